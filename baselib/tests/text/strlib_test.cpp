@@ -1,0 +1,184 @@
+#include "baselib/text/strlib.h"
+#include "baselib/text/utf8stream.h"
+
+#include <boost/lexical_cast.hpp>
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace {
+
+std::string ReadBytes(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Runs a test body under a given C run-time locale and restores the previous one.
+class VScopedCLocale
+{
+public:
+    explicit VScopedCLocale(const char* name) : saved(std::setlocale(LC_ALL, nullptr))
+    {
+        ok = std::setlocale(LC_ALL, name) != nullptr;
+    }
+    ~VScopedCLocale() { std::setlocale(LC_ALL, saved.c_str()); }
+    bool ok = false;
+
+private:
+    std::string saved;
+};
+
+const std::string cp1251Word = "\xCF\xF0\xE8\xE2\xE5\xF2"; // "Привет" in CP1251
+const std::string utf8Word = "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82";
+
+} // namespace
+
+TEST(StrlibTest, Utf8RoundTripAndReplacement)
+{
+    EXPECT_EQ(Utf8ToWString(utf8Word), L"Привет");
+    EXPECT_EQ(WStringToUtf8(L"Привет"), utf8Word);
+    // Beyond the BMP: one four-byte sequence, also when the text holds it as a surrogate pair.
+    EXPECT_EQ(WStringToUtf8(std::wstring(1, wchar_t(0x1F600))), "\xF0\x9F\x98\x80");
+    EXPECT_EQ(WStringToUtf8(std::wstring{wchar_t(0xD83D), wchar_t(0xDE00)}), "\xF0\x9F\x98\x80");
+    EXPECT_EQ(WStringToUtf8(std::wstring{wchar_t(0xD83D), L'a'}), "\xEF\xBF\xBD" "a");
+    EXPECT_EQ(Utf8ToWString("\xF0\x9F\x98\x80"), std::wstring(1, wchar_t(0x1F600)));
+    EXPECT_EQ(Utf8ToWString("a\xFF" "b"), L"a\xFFFD" L"b");
+    EXPECT_EQ(Utf8ToWString("\xC0\x80").find(L'\xFFFD'), 0u);
+}
+
+TEST(StrlibTest, Utf16Forms)
+{
+    const std::wstring text = L"aА" + std::wstring(1, wchar_t(0x1F600));
+    EXPECT_EQ(WStringToUtf16(text), (std::u16string{u'a', u'\x0410', u'\xD83D', u'\xDE00'}));
+    EXPECT_EQ(Utf16ToWString(WStringToUtf16(text)), text);
+    const std::string le = WStringToUtf16Le(L"aА");
+    EXPECT_EQ(le, std::string("a\0\x10\x04", 4));
+    EXPECT_EQ(Utf16LeToWString(le.data(), le.size()), L"aА");
+}
+
+TEST(StrlibTest, Cp1251Conversions)
+{
+    EXPECT_EQ(Cp1251ToWString(cp1251Word), L"Привет");
+    EXPECT_EQ(WStringToCp1251(L"Привет"), cp1251Word);
+    EXPECT_EQ(WStringToCp1251(L"a中b"), "a?b");
+    // A NUL byte ends the text.
+    EXPECT_EQ(Cp1251ToWString(std::string("ab\0cd", 5)), L"ab");
+    // 0x98 is undefined in CP1251: a replacement character, never an exception.
+    EXPECT_EQ(Cp1251ToWString("a\x98" "b"), L"a\xFFFD" L"b");
+    EXPECT_EQ(Cp1251ToWString(""), L"");
+}
+
+TEST(StrlibTest, DecodeToWStringDetection)
+{
+    EXPECT_EQ(DecodeToWString(cp1251Word), L"Привет");
+    EXPECT_EQ(DecodeToWString(utf8Word), L"Привет");
+    EXPECT_EQ(DecodeToWString("\xEF\xBB\xBF" + utf8Word), L"\xFEFF" L"Привет");
+    // "Её" in CP1251 has the structure of UTF-8 and decodes as U+0178.
+    EXPECT_EQ(DecodeToWString("\xC5\xB8"), std::wstring(1, wchar_t(0x178)));
+    std::string withBom = "\xEF\xBB\xBFx";
+    StripUtf8Bom(withBom);
+    EXPECT_EQ(withBom, "x");
+    std::string shortText = "\xEF\xBB";
+    StripUtf8Bom(shortText);
+    EXPECT_EQ(shortText, "\xEF\xBB");
+}
+
+TEST(StrlibTest, IsUtf8TextStructure)
+{
+    const struct { std::string bytes; bool utf8; } cases[] = {
+        {"", true}, {"abc", true}, {"\xC0\x80", true}, {utf8Word, true}, {"\xED\xA0\x80", true},
+        {"\xEF\xBB\xBF\xFF", true}, {"\x80", false}, {"\xF8\x80\x80\x80\x80", false},
+        {"\xD0", false}, {"\xD0" "a", false}, {cp1251Word, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(IsUtf8Text(c.bytes), c.utf8) << c.bytes;
+    EXPECT_EQ(Utf8SequenceLength(0x7F), 1);
+    EXPECT_EQ(Utf8SequenceLength(0x7FF), 2);
+    EXPECT_EQ(Utf8SequenceLength(0xFFFF), 3);
+    EXPECT_EQ(Utf8SequenceLength(0x10000), 4);
+}
+
+TEST(StrlibTest, CurrentCodePageConversions)
+{
+    VScopedCLocale cp1251("ru_RU.CP1251");
+    ASSERT_TRUE(cp1251.ok) << "ru_RU.CP1251 locale is not installed (scripts/setup.sh generates it)";
+    EXPECT_EQ(WStringToString(L"Привет"), cp1251Word);
+    EXPECT_EQ(WStringToString(L"a中b"), "a?b");
+    EXPECT_EQ(StringToWString(cp1251Word), L"Привет");
+    EXPECT_EQ(StringToWString(std::string("ab\0cd", 5)), L"ab");
+
+    VScopedCLocale utf8("C.UTF-8");
+    ASSERT_TRUE(utf8.ok);
+    EXPECT_EQ(WStringToString(L"Привет"), utf8Word);
+    EXPECT_EQ(StringToWString("a\xFF" "b"), L"a?b");
+    // An incomplete character at the end is dropped.
+    EXPECT_EQ(StringToWString("ab\xD0"), L"ab");
+    EXPECT_EQ(CharToWString(nullptr), L"");
+}
+
+TEST(StrlibTest, NumbersFromText)
+{
+    EXPECT_DOUBLE_EQ(WStringToDouble(L"1,5"), 1.5);
+    EXPECT_DOUBLE_EQ(WStringToDouble(L"1.5"), 1.5);
+    EXPECT_DOUBLE_EQ(WStringToDouble(L"-2e3"), -2000.0);
+    for (const wchar_t* bad : {L"1,5,7", L"", L"1.5 ", L" 1.5", L"abc"})
+        EXPECT_THROW(WStringToDouble(bad), boost::bad_lexical_cast) << bad;
+    EXPECT_EQ(WStringToInt(L"42abc"), 42);
+    EXPECT_EQ(WStringToInt(L"  -7"), -7);
+    EXPECT_EQ(WStringToInt(L"abc"), 0);
+}
+
+TEST(StrlibTest, TextUtilities)
+{
+    EXPECT_TRUE(ContainsWord(L"x t+ y", L"t+"));
+    EXPECT_TRUE(ContainsWord(L"t+", L"t+"));
+    EXPECT_TRUE(ContainsWord(L"xt+ t+", L"t+"));
+    EXPECT_FALSE(ContainsWord(L"xt+", L"t+"));
+    EXPECT_FALSE(ContainsWord(L"t+y", L"t+"));
+    EXPECT_EQ(TrimCopy(L" \t a b \n"), L"a b");
+    EXPECT_TRUE(IsAsciiAlphanumeric(L""));
+    EXPECT_TRUE(IsAsciiAlphanumeric(L"Az09"));
+    EXPECT_FALSE(IsAsciiAlphanumeric(L"a_b"));
+    EXPECT_FALSE(IsAsciiAlphanumeric(L"Я"));
+    EXPECT_EQ(CheckMarkText(true), std::wstring(1, wchar_t(0x2713)));
+    EXPECT_EQ(CheckMarkText(false), L"");
+    const std::wstring separator = GetListSeparator();
+    EXPECT_TRUE(separator == L";" || separator == L",");
+}
+
+TEST(Utf8StreamTest, SaveAppendAndOpenFile)
+{
+    const auto dir = std::filesystem::temp_directory_path() / ("utf8stream_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const auto saved = dir / "saved.txt";
+
+    VUtf8Stream stream;
+    stream << L"a";
+    stream.WriteNewLines(1);
+    stream << L"b";
+    EXPECT_EQ(stream.GetBuffer(), "a\nb");
+    ASSERT_TRUE(stream.SaveToFile(saved.wstring()));
+    EXPECT_EQ(ReadBytes(saved), "\xEF\xBB\xBF" "a\r\nb");
+
+    const auto appended = dir / "appended.txt";
+    ASSERT_TRUE(stream.AppendToFile(appended.wstring()));
+    ASSERT_TRUE(stream.AppendToFile(appended.wstring()));
+    EXPECT_EQ(ReadBytes(appended), "a\r\nba\r\nb");
+    EXPECT_FALSE(stream.SaveToFile((dir / "missing" / "x.txt").wstring()));
+    EXPECT_EQ(stream.GetSize(), 3u);
+
+    VUtf8Stream direct;
+    const auto opened = dir / "opened.txt";
+    ASSERT_TRUE(direct.OpenFile(opened.wstring()));
+    direct.Stream() << 1.5 << L" Я";
+    direct.Flush();
+    direct.WriteTabs(2);
+    EXPECT_TRUE(direct.GetBuffer().empty());
+    EXPECT_EQ(direct.GetSize(), 3u + 6u + 2u);
+    EXPECT_EQ(ReadBytes(opened), "\xEF\xBB\xBF" "1.5 \xD0\xAF\t\t");
+    std::filesystem::remove_all(dir);
+}

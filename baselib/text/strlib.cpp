@@ -1,0 +1,394 @@
+#include "baselib/text/strlib.h"
+
+#include "baselib/core/exception.h"
+
+#include <boost/lexical_cast.hpp>
+#include <boost/nowide/convert.hpp>
+
+#include <cerrno>
+#include <clocale>
+#include <cstring>
+#include <cwchar>
+#include <iconv.h>
+#include <langinfo.h>
+#include <locale>
+#include <sstream>
+#include <vector>
+
+namespace {
+
+constexpr wchar_t replacementChar = 0xFFFD;
+
+bool IsHighSurrogate(wchar_t c) { return c >= 0xD800 && c <= 0xDBFF; }
+bool IsLowSurrogate(wchar_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+
+bool IsClassicSpace(wchar_t c)
+{
+    return std::isspace(c, std::locale::classic());
+}
+
+// RAII holder of an iconv descriptor.
+class VIconv
+{
+public:
+    VIconv(const char* to, const char* from) : cd(iconv_open(to, from))
+    {
+        if (cd == reinterpret_cast<iconv_t>(-1))
+            throw RUNTIME_ERROR("iconv_open error");
+    }
+    ~VIconv() { iconv_close(cd); }
+    VIconv(const VIconv&) = delete;
+    VIconv& operator=(const VIconv&) = delete;
+
+    // Converts the whole input; a byte sequence the source set does not define is skipped
+    // after `onInvalid` appended its replacement to the output.
+    template <class OnInvalid>
+    std::string Convert(const char* data, std::size_t size, OnInvalid onInvalid)
+    {
+        std::string out;
+        std::vector<char> buffer(4 * size + 16);
+        char* in = const_cast<char*>(data);
+        std::size_t inLeft = size;
+        while (inLeft > 0)
+        {
+            char* outPtr = buffer.data();
+            std::size_t outLeft = buffer.size();
+            const std::size_t rc = iconv(cd, &in, &inLeft, &outPtr, &outLeft);
+            out.append(buffer.data(), outPtr);
+            if (rc == static_cast<std::size_t>(-1))
+            {
+                if (errno == E2BIG)
+                    continue;
+                // EILSEQ or EINVAL: replace the offending unit and go on after it.
+                onInvalid(out, in, inLeft);
+            }
+        }
+        return out;
+    }
+
+private:
+    iconv_t cd;
+};
+
+// Wide characters of a CP1251 text, as the converter produces them (native wchar_t).
+std::wstring WideFromBytes(const std::string& bytes)
+{
+    std::wstring result(bytes.size() / sizeof(wchar_t), L'\0');
+    std::memcpy(result.data(), bytes.data(), result.size() * sizeof(wchar_t));
+    return result;
+}
+
+} // namespace
+
+std::string WStringToString(const std::wstring& text)
+{
+    std::string result;
+    std::mbstate_t state{};
+    char buffer[MB_LEN_MAX];
+    for (wchar_t c : text)
+    {
+        const std::size_t n = std::wcrtomb(buffer, c, &state);
+        if (n == static_cast<std::size_t>(-1))
+        {
+            result += '?';
+            state = std::mbstate_t{};
+        }
+        else
+            result.append(buffer, n);
+    }
+    return result;
+}
+
+std::string WCharToString(const wchar_t* text)
+{
+    return text ? WStringToString(text) : std::string();
+}
+
+std::wstring StringToWString(const std::string& text)
+{
+    std::wstring result;
+    std::mbstate_t state{};
+    std::size_t pos = 0;
+    while (pos < text.size())
+    {
+        wchar_t c = 0;
+        const std::size_t n = std::mbrtowc(&c, text.data() + pos, text.size() - pos, &state);
+        if (n == 0)
+            break;
+        if (n == static_cast<std::size_t>(-1))
+        {
+            result += L'?';
+            state = std::mbstate_t{};
+            ++pos;
+        }
+        else if (n == static_cast<std::size_t>(-2))
+        {
+            // Incomplete character at the end: dropped.
+            break;
+        }
+        else
+        {
+            result += c;
+            pos += n;
+        }
+    }
+    return result;
+}
+
+std::wstring CharToWString(const char* text)
+{
+    return text ? StringToWString(text) : std::wstring();
+}
+
+std::string WStringToUtf8(const std::wstring& text)
+{
+    // Join surrogate pairs first, so that text that came through UTF-16 encodes as one character.
+    std::wstring joined;
+    joined.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i)
+    {
+        const wchar_t c = text[i];
+        if (IsHighSurrogate(c) && i + 1 < text.size() && IsLowSurrogate(text[i + 1]))
+        {
+            joined += static_cast<wchar_t>(0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00));
+            ++i;
+        }
+        else if (IsHighSurrogate(c) || IsLowSurrogate(c))
+            joined += replacementChar;
+        else
+            joined += c;
+    }
+    return boost::nowide::narrow(joined);
+}
+
+std::wstring Utf8ToWString(const std::string& text)
+{
+    return boost::nowide::widen(text);
+}
+
+std::u16string WStringToUtf16(const std::wstring& text)
+{
+    std::u16string result;
+    result.reserve(text.size());
+    for (wchar_t c : text)
+    {
+        const auto code = static_cast<std::uint32_t>(c);
+        if (code >= 0x10000 && code <= 0x10FFFF)
+        {
+            const std::uint32_t v = code - 0x10000;
+            result += static_cast<char16_t>(0xD800 + (v >> 10));
+            result += static_cast<char16_t>(0xDC00 + (v & 0x3FF));
+        }
+        else if (code > 0x10FFFF)
+            result += static_cast<char16_t>(replacementChar);
+        else
+            result += static_cast<char16_t>(code);
+    }
+    return result;
+}
+
+std::wstring Utf16ToWString(const std::u16string& text)
+{
+    std::wstring result;
+    result.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i)
+    {
+        const char16_t c = text[i];
+        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF)
+        {
+            result += static_cast<wchar_t>(0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00));
+            ++i;
+        }
+        else
+            result += static_cast<wchar_t>(c);
+    }
+    return result;
+}
+
+std::string WStringToUtf16Le(const std::wstring& text)
+{
+    const std::u16string units = WStringToUtf16(text);
+    std::string bytes;
+    bytes.reserve(units.size() * 2);
+    for (char16_t u : units)
+    {
+        bytes += static_cast<char>(u & 0xFF);
+        bytes += static_cast<char>(u >> 8);
+    }
+    return bytes;
+}
+
+std::wstring Utf16LeToWString(const void* data, std::size_t byteCount)
+{
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    std::u16string units(byteCount / 2, u'\0');
+    for (std::size_t i = 0; i < units.size(); ++i)
+        units[i] = static_cast<char16_t>(bytes[2 * i] | (bytes[2 * i + 1] << 8));
+    return Utf16ToWString(units);
+}
+
+std::wstring Cp1251ToWString(const std::string& text)
+{
+    const std::string bounded = text.substr(0, text.find('\0'));
+    VIconv converter("WCHAR_T", "CP1251");
+    const std::string bytes = converter.Convert(bounded.data(), bounded.size(),
+        [](std::string& out, char*& in, std::size_t& inLeft) {
+            const wchar_t replacement = replacementChar;
+            out.append(reinterpret_cast<const char*>(&replacement), sizeof(replacement));
+            ++in;
+            --inLeft;
+        });
+    return WideFromBytes(bytes);
+}
+
+std::string WStringToCp1251(const std::wstring& text)
+{
+    VIconv converter("CP1251", "WCHAR_T");
+    return converter.Convert(reinterpret_cast<const char*>(text.data()), text.size() * sizeof(wchar_t),
+        [](std::string& out, char*& in, std::size_t& inLeft) {
+            out += '?';
+            const std::size_t skip = std::min(inLeft, sizeof(wchar_t));
+            in += skip;
+            inLeft -= skip;
+        });
+}
+
+std::wstring DecodeToWString(const std::string& text)
+{
+    return IsUtf8Text(text) ? Utf8ToWString(text) : Cp1251ToWString(text);
+}
+
+bool IsUtf8Text(const std::string& text)
+{
+    if (text.size() > 2 && text.compare(0, 3, "\xEF\xBB\xBF") == 0)
+        return true;
+    std::size_t i = 0;
+    while (i < text.size())
+    {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        int continuation = 0;
+        if (lead < 0x80)
+            continuation = 0;
+        else if ((lead & 0xE0) == 0xC0)
+            continuation = 1;
+        else if ((lead & 0xF0) == 0xE0)
+            continuation = 2;
+        else if ((lead & 0xF8) == 0xF0)
+            continuation = 3;
+        else
+            return false;
+        ++i;
+        for (int k = 0; k < continuation; ++k, ++i)
+        {
+            if (i >= text.size())
+                return false;
+            const auto c = static_cast<unsigned char>(text[i]);
+            if (c < 0x80 || c > 0xBF)
+                return false;
+        }
+    }
+    return true;
+}
+
+void StripUtf8Bom(std::string& text)
+{
+    if (text.size() >= 3 && text.compare(0, 3, "\xEF\xBB\xBF") == 0)
+        text.erase(0, 3);
+}
+
+int Utf8SequenceLength(char32_t codePoint)
+{
+    if (codePoint < 0x80)
+        return 1;
+    if (codePoint < 0x800)
+        return 2;
+    if (codePoint < 0x10000)
+        return 3;
+    return 4;
+}
+
+double WStringToDouble(const std::wstring& text)
+{
+    std::wstring value = text;
+    const auto comma = value.find(L',');
+    if (comma != std::wstring::npos)
+        value[comma] = L'.';
+    return boost::lexical_cast<double>(value);
+}
+
+int WStringToInt(const std::wstring& text)
+{
+    std::wistringstream stream(text);
+    stream.imbue(std::locale::classic());
+    int value = 0;
+    stream >> value;
+    return stream.fail() ? 0 : value;
+}
+
+bool ContainsWord(const std::wstring& text, const std::wstring& word)
+{
+    if (word.empty())
+        return false;
+    for (auto pos = text.find(word); pos != std::wstring::npos; pos = text.find(word, pos + 1))
+    {
+        const std::size_t end = pos + word.size();
+        const bool startsWord = pos == 0 || IsClassicSpace(text[pos - 1]);
+        const bool endsWord = end == text.size() || IsClassicSpace(text[end]);
+        if (startsWord && endsWord)
+            return true;
+    }
+    return false;
+}
+
+std::wstring TrimCopy(const std::wstring& text)
+{
+    std::size_t begin = 0;
+    std::size_t end = text.size();
+    while (begin < end && IsClassicSpace(text[begin]))
+        ++begin;
+    while (end > begin && IsClassicSpace(text[end - 1]))
+        --end;
+    return text.substr(begin, end - begin);
+}
+
+bool IsAsciiAlphanumeric(const std::wstring& text)
+{
+    for (wchar_t c : text)
+    {
+        if (!((c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z') || (c >= L'0' && c <= L'9')))
+            return false;
+    }
+    return true;
+}
+
+std::wstring CheckMarkText(bool checked)
+{
+    return checked ? std::wstring(1, wchar_t(0x2713)) : std::wstring();
+}
+
+std::wstring GetListSeparator()
+{
+    // The numeric category of the process is "C"; the user's own decimal point decides.
+    locale_t userLocale = newlocale(LC_NUMERIC_MASK, "", static_cast<locale_t>(0));
+    if (userLocale == static_cast<locale_t>(0))
+        return L",";
+    const char* radix = nl_langinfo_l(RADIXCHAR, userLocale);
+    const bool commaDecimal = radix && std::strcmp(radix, ",") == 0;
+    freelocale(userLocale);
+    return commaDecimal ? L";" : L",";
+}
+
+void WriteUtf8Bom(std::ostream& stream)
+{
+    stream.write("\xEF\xBB\xBF", 3);
+}
+
+std::ostream& operator<<(std::ostream& stream, const std::wstring& text)
+{
+    return stream << WStringToString(text);
+}
+
+std::ostream& operator<<(std::ostream& stream, const wchar_t* text)
+{
+    return stream << WCharToString(text);
+}

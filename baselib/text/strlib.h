@@ -1,0 +1,58 @@
+#pragma once
+
+// Conversions between the text forms of the program: wide strings (std::wstring, code points),
+// UTF-8, UTF-16 (stored and hashed forms), CP1251 (files and peers of Windows systems) and the
+// current code page of the C run-time locale.
+
+#include <cstddef>
+#include <ostream>
+#include <string>
+
+// Current code page of the C run-time locale; an unrepresentable character becomes "?".
+std::string WStringToString(const std::wstring& text);
+std::string WCharToString(const wchar_t* text);
+// Current code page to wide; an invalid byte becomes "?", a NUL ends the text,
+// an incomplete character at the end is dropped.
+std::wstring StringToWString(const std::string& text);
+std::wstring CharToWString(const char* text);
+
+// UTF-8; never fail: invalid sequences and unpaired surrogates become U+FFFD.
+std::string WStringToUtf8(const std::wstring& text);
+std::wstring Utf8ToWString(const std::string& text);
+
+// UTF-16 code units, with surrogate pairs for characters beyond the BMP. Every stored or
+// hashed form defined over 16-bit characters goes through these two.
+std::u16string WStringToUtf16(const std::wstring& text);
+std::wstring Utf16ToWString(const std::u16string& text);
+// UTF-16 little-endian bytes and back (an odd trailing byte is ignored).
+std::string WStringToUtf16Le(const std::wstring& text);
+std::wstring Utf16LeToWString(const void* data, std::size_t byteCount);
+
+// CP1251 to wide through iconv; a NUL byte ends the text. A byte CP1251 does not define
+// (0x98) becomes U+FFFD instead of failing, because option files and imported texts pass here.
+std::wstring Cp1251ToWString(const std::string& text);
+// Wide to CP1251 through iconv; a character CP1251 lacks becomes "?".
+std::string WStringToCp1251(const std::wstring& text);
+// UTF-8 when the bytes look like UTF-8 (IsUtf8Text), else CP1251.
+std::wstring DecodeToWString(const std::string& text);
+
+bool IsUtf8Text(const std::string& text);
+void StripUtf8Bom(std::string& text);
+int Utf8SequenceLength(char32_t codePoint);
+
+// The first comma becomes a point; the whole text must be a number. Throws boost::bad_lexical_cast.
+double WStringToDouble(const std::wstring& text);
+// Leading white space skipped, trailing text ignored; 0 when no number could be read.
+int WStringToInt(const std::wstring& text);
+
+bool ContainsWord(const std::wstring& text, const std::wstring& word);
+std::wstring TrimCopy(const std::wstring& text);
+bool IsAsciiAlphanumeric(const std::wstring& text);
+std::wstring CheckMarkText(bool checked);
+// Field separator of CSV exports: ";" where the user's decimal point is ",", else ",".
+std::wstring GetListSeparator();
+void WriteUtf8Bom(std::ostream& stream);
+
+// Wide text into a narrow stream is converted to the current code page as formatted output.
+std::ostream& operator<<(std::ostream& stream, const std::wstring& text);
+std::ostream& operator<<(std::ostream& stream, const wchar_t* text);

@@ -1,0 +1,100 @@
+#include "baselib/text/utf8stream.h"
+
+#include "baselib/platform/atomicfile.h"
+#include "baselib/text/strlib.h"
+
+#include <locale>
+
+std::string ToCrLf(const std::string& text)
+{
+    std::string result;
+    result.reserve(text.size() + text.size() / 16);
+    for (char c : text)
+    {
+        if (c == '\n')
+            result += '\r';
+        result += c;
+    }
+    return result;
+}
+
+VUtf8Stream::VUtf8Stream(bool keepLocale)
+{
+    if (!keepLocale)
+        wide.imbue(std::locale::classic());
+}
+
+VUtf8Stream& VUtf8Stream::operator<<(const wchar_t* text)
+{
+    if (text)
+        wide << text;
+    Flush();
+    return *this;
+}
+
+VUtf8Stream& VUtf8Stream::operator<<(const std::wstring& text)
+{
+    wide << text;
+    Flush();
+    return *this;
+}
+
+void VUtf8Stream::Flush()
+{
+    const std::string utf8 = WStringToUtf8(wide.str());
+    wide.str(std::wstring());
+    wide.clear();
+    if (file.is_open())
+    {
+        const std::string bytes = ToCrLf(utf8);
+        file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        file.flush();
+    }
+    else
+        buffer += utf8;
+}
+
+void VUtf8Stream::WriteNewLines(int count)
+{
+    wide << std::wstring(static_cast<std::size_t>(std::max(count, 0)), L'\n');
+    Flush();
+}
+
+void VUtf8Stream::WriteTabs(int count)
+{
+    wide << std::wstring(static_cast<std::size_t>(std::max(count, 0)), L'\t');
+    Flush();
+}
+
+bool VUtf8Stream::OpenFile(const std::wstring& path)
+{
+    file.open(WStringToString(path), std::ios::binary | std::ios::trunc);
+    if (!file.is_open())
+        return false;
+    WriteUtf8Bom(file);
+    file.flush();
+    return true;
+}
+
+bool VUtf8Stream::SaveToFile(const std::wstring& path) const
+{
+    return WriteFileAtomically(WStringToString(path), "\xEF\xBB\xBF" + ToCrLf(buffer));
+}
+
+bool VUtf8Stream::AppendToFile(const std::wstring& path) const
+{
+    std::ofstream out(WStringToString(path), std::ios::binary | std::ios::app);
+    if (!out.is_open())
+        return false;
+    const std::string bytes = ToCrLf(buffer);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    return !out.fail();
+}
+
+std::size_t VUtf8Stream::GetSize()
+{
+    if (file.is_open())
+        return static_cast<std::size_t>(file.tellp());
+    return buffer.size();
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+// Writer of produced HTML, CSV and XML texts: callers write wide text, which is converted to
+// UTF-8 on every flush. The result goes either into an open file or into a buffer that can be
+// saved (with a byte order mark) or appended to a file later. Files get CR LF line ends.
+class VUtf8Stream
+{
+public:
+    explicit VUtf8Stream(bool keepLocale = true);
+
+    VUtf8Stream& operator<<(const wchar_t* text);
+    VUtf8Stream& operator<<(const std::wstring& text);
+
+    // The wide stream callers may write numbers and manipulators into before Flush.
+    std::wostringstream& Stream() { return wide; }
+
+    void Flush();
+    void WriteNewLines(int count);
+    void WriteTabs(int count);
+
+    bool OpenFile(const std::wstring& path);
+    // Whole file or nothing: the old file stays when writing fails.
+    bool SaveToFile(const std::wstring& path) const;
+    bool AppendToFile(const std::wstring& path) const;
+
+    std::size_t GetSize();
+    void ClearBuffer() { buffer.clear(); }
+    const std::string& GetBuffer() const { return buffer; }
+
+private:
+    std::wostringstream wide;
+    std::string buffer;
+    std::ofstream file;
+};
+
+// "\n" to "\r\n", as text files are stored.
+std::string ToCrLf(const std::string& text);

@@ -1,0 +1,35 @@
+# One static library per top folder: every .cpp below the folder except tests/ and benchmarks/.
+# Its GoogleTest executable is built from tests/, its benchmarks (not tests) from benchmarks/.
+#
+#   sledix_library(NAME baselib
+#                  PUBLIC_LIBS ...        libraries the headers expose
+#                  PRIVATE_LIBS ...       libraries only the sources use
+#                  TEST_LIBS ...)         extra libraries of the tests
+function(sledix_library)
+  cmake_parse_arguments(ARG "" "NAME" "PUBLIC_LIBS;PRIVATE_LIBS;TEST_LIBS" ${ARGN})
+  set(dir ${CMAKE_CURRENT_SOURCE_DIR})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${dir}/*.cpp)
+  list(FILTER sources EXCLUDE REGEX "^${dir}/(tests|benchmarks)/")
+  add_library(${ARG_NAME} STATIC ${sources})
+  target_include_directories(${ARG_NAME} PUBLIC ${CMAKE_SOURCE_DIR})
+  target_link_libraries(${ARG_NAME} PUBLIC ${ARG_PUBLIC_LIBS} PRIVATE ${ARG_PRIVATE_LIBS})
+
+  file(GLOB_RECURSE test_sources CONFIGURE_DEPENDS ${dir}/tests/*.cpp)
+  if(test_sources)
+    add_executable(${ARG_NAME}_tests ${test_sources})
+    target_link_libraries(${ARG_NAME}_tests PRIVATE ${ARG_NAME} ${ARG_TEST_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+    target_compile_definitions(${ARG_NAME}_tests PRIVATE SLEDIX_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+    gtest_discover_tests(${ARG_NAME}_tests DISCOVERY_MODE PRE_TEST
+                         WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+                         PROPERTIES TIMEOUT 600)
+  endif()
+
+  file(GLOB benchmark_sources CONFIGURE_DEPENDS ${dir}/benchmarks/*.cpp)
+  if(benchmark_sources AND benchmark_FOUND)
+    foreach(src ${benchmark_sources})
+      get_filename_component(stem ${src} NAME_WE)
+      add_executable(${ARG_NAME}_bench_${stem} ${src})
+      target_link_libraries(${ARG_NAME}_bench_${stem} PRIVATE ${ARG_NAME} ${ARG_TEST_LIBS} benchmark::benchmark)
+    endforeach()
+  endif()
+endfunction()

@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Installs what is needed, builds everything and runs every test.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+./scripts/setup.sh
+cmake -S . -B build -G Ninja
+cmake --build build --parallel "$(nproc)"
+# Window tests need a display: the whole suite runs under a virtual X server.
+xvfb-run -a -s "-screen 0 1280x1024x24" \
+  ctest --test-dir build --parallel "$(nproc)" --output-on-failure --timeout 900
