@@ -106,6 +106,13 @@ void VTime::Now()
     millisecond = static_cast<uint16_t>(sinceEpoch - seconds * 1000);
 }
 
+VTime VTime::CurrentTime()
+{
+    VTime now;
+    now.Now();
+    return now;
+}
+
 std::tm VTime::ToTm() const
 {
     std::tm tm{};

@@ -32,7 +32,9 @@ public:
     // Fills year to second from the local time of timeT, millisecond 0; unchanged on failure.
     void SetTimeT(int64_t timeT);
     void SetTm(const std::tm& tm);
+    // Sets the current local time, with the millisecond from the same reading of the clock.
     void Now();
+    static VTime CurrentTime();
 
     // Seconds since 1970 of the local fields (the millisecond is ignored).
     int64_t ToTimeT() const;
