@@ -7,6 +7,7 @@
 #include "baselib/platform/fspath.h"
 #include "baselib/text/strlib.h"
 #include "baselib/text/utf8stream.h"
+#include "t6flib/files/programfolders.h"
 
 #include <boost/algorithm/string/case_conv.hpp>
 #include <boost/algorithm/string/replace.hpp>
@@ -156,6 +157,15 @@ void VOptions::SaveToFile() const
 {
     if (!fileName.empty())
         Save(fileName);
+}
+
+std::wstring VOptions::GetSaveFolder() const
+{
+    const VOption& mode = GetOption(L"SAVE_MODE");
+    const std::wstring folder = GetOption(L"SAVE_FOLDER").GetValue();
+    if (mode.IsValue(L"В пользовательскую папку"))
+        return VProgramFolders::Instance().GetReportFolder().GetPath();
+    return folder;
 }
 
 void VOptions::ResetStatus()

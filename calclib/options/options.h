@@ -50,6 +50,10 @@ public:
     void ResetStatus();
     const std::wstring& GetStatus() const { return status; }
 
+    // The folder produced files are saved into: the report folder of the user's folder set when
+    // SAVE_MODE says so, else SAVE_FOLDER as it stands (the caller reports a folder that fails).
+    std::wstring GetSaveFolder() const;
+
     const std::wstring& GetFileName() const { return fileName; }
     void SetFileName(const std::wstring& name) { fileName = name; }
 

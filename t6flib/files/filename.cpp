@@ -283,16 +283,6 @@ const std::wstring& PathSeparator()
     return separator;
 }
 
-fs::path ToFsPath(const std::wstring& path)
-{
-    return fs::path(WStringToUtf8(path));
-}
-
-std::wstring FromFsPath(const fs::path& path)
-{
-    return Utf8ToWString(path.native());
-}
-
 VFileName GetHomeFolder()
 {
     const char* home = std::getenv("HOME");

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "baselib/platform/fspath.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -94,10 +96,6 @@ void MakeValidName(std::wstring& text);
 // Two characters: a Latin letter and a colon.
 bool IsDriveName(const std::wstring& text);
 const std::wstring& PathSeparator();
-
-// Conversions between wide paths and file-system paths (file names are UTF-8 bytes).
-std::filesystem::path ToFsPath(const std::wstring& path);
-std::wstring FromFsPath(const std::filesystem::path& path);
 
 // The home folder ($HOME) as a path whose last component is the name; empty when $HOME is unset.
 VFileName GetHomeFolder();

@@ -6,6 +6,7 @@
 #include "baselib/core/singleton.h"
 #include "baselib/core/strhash.h"
 #include "baselib/text/strlib.h"
+#include "t6flib/files/programfolders.h"
 
 #include <gtest/gtest.h>
 
@@ -416,4 +417,20 @@ TEST(OptionAccessorsTest, CalculationAndReportAccessors)
     EXPECT_EQ(system.GetOpenCommand(), L"viewer --x \"%f\"");
     system.GetOption(L"OPEN_MODE").SetValue(L"Встроенный просмотр");
     EXPECT_EQ(system.GetOpenCommand(), L"");
+}
+
+TEST_F(OptionsFileTest, SaveFolderByMode)
+{
+    ::setenv("HOME", dir.c_str(), 1);
+    VSystemOptions report;
+    const std::wstring userFolder = report.GetSaveFolder();
+    EXPECT_EQ(userFolder, VProgramFolders::Instance().GetReportFolder().GetPath());
+    EXPECT_EQ(userFolder.rfind(Utf8ToWString(dir.string()), 0), 0u);
+    report.GetOption(L"SAVE_MODE").SetValue(L"Спрашивать при сохранении");
+    EXPECT_EQ(report.GetSaveFolder(), L"");
+    VExportOptions exportOptions;
+    exportOptions.GetOption(L"SAVE_MODE").SetValue(L"В произвольную папку");
+    exportOptions.GetOption(L"SAVE_FOLDER").SetValue(L"/srv/выгрузка");
+    EXPECT_EQ(exportOptions.GetSaveFolder(), L"/srv/выгрузка");
+    EXPECT_THROW(VCalcOptions().GetSaveFolder(), std::runtime_error);
 }
