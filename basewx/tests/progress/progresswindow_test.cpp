@@ -1,4 +1,5 @@
 #include "basewx/progress/progresswindow.h"
+#include "basewx/theme/windowtheme.h"
 
 #include <gtest/gtest.h>
 
@@ -351,4 +352,22 @@ TEST_F(ProgressWindowTest, OtherWindowsAreDisabledWhileItExists)
         EXPECT_FALSE(box.GetStopFlag());
     }
     EXPECT_TRUE(mainFrame->IsEnabled());
+}
+
+TEST_F(ProgressWindowTest, DarkThemeColoursTheWindowAndItsControls)
+{
+    SetDarkWindowTheme(true);
+    VTestProgressWindow window(2, L"Экспорт", true, nullptr);
+    SetDarkWindowTheme(false);
+    EXPECT_EQ(window.GetParent(), nullptr);
+    const wxColour background = window.GetBackgroundColour();
+    EXPECT_LT(background.Red() + background.Green() + background.Blue(), 3 * 128);
+    for (wxWindow* control : window.GetChildren())
+    {
+        EXPECT_EQ(control->GetBackgroundColour(), background);
+        EXPECT_EQ(control->GetForegroundColour(), window.GetForegroundColour());
+    }
+    // Without the dark theme the toolkit's own colours stay.
+    auto light = MakeWindow(1);
+    EXPECT_NE(light->GetBackgroundColour(), background);
 }
