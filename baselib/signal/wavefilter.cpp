@@ -62,14 +62,15 @@ bool VWaveFilter::IsSplit(const VWave& wave) const
     const double lower = std::min(wave.GetStart().coordinate, wave.GetEnd().coordinate);
     const double upper = std::max(wave.GetStart().coordinate, wave.GetEnd().coordinate);
     const int sign = SlopeSign(wave);
+    // The cheap position test first: most of the history lies elsewhere.
     for (const auto& h : history)
     {
-        const bool significant = h->GetLength() >= minLength || h->GetAmplitude() >= minAmplitude;
-        if (!significant || SlopeSign(*h) == sign)
-            continue;
         const double hLower = std::min(h->GetStart().coordinate, h->GetEnd().coordinate);
         const double hUpper = std::max(h->GetStart().coordinate, h->GetEnd().coordinate);
-        if (lower < hLower && hUpper < upper)
+        if (!(lower < hLower && hUpper < upper))
+            continue;
+        const bool significant = h->GetLength() >= minLength || h->GetAmplitude() >= minAmplitude;
+        if (significant && SlopeSign(*h) != sign)
             return true;
     }
     return false;
