@@ -1,4 +1,4 @@
-#include "basewx/theme/windowtheme.h"
+#include "baselib/theme/windowtheme.h"
 
 #include "baselib/log/log.h"
 
