@@ -3,6 +3,7 @@
 #include <boost/lexical_cast.hpp>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <ctime>
 #include <optional>
@@ -319,10 +320,15 @@ TEST(TimeTest, Comparison)
 
 TEST(TimeTest, NowIsTheCurrentTime)
 {
-    const std::time_t before = std::time(nullptr);
+    // The same clock as Now (time() may read a coarser one).
+    auto seconds = [] {
+        return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count();
+    };
+    const int64_t before = seconds();
     VTime now;
     now.Now();
-    const std::time_t after = std::time(nullptr);
+    const int64_t after = seconds();
     EXPECT_GE(now.ToTimeT(), before);
     EXPECT_LE(now.ToTimeT(), after);
     EXPECT_LT(now.millisecond, 1000);

@@ -1,0 +1,53 @@
+#include "baselib/settings/reportintegritykey.h"
+
+#include "baselib/core/exception.h"
+
+#include <cstdlib>
+#include <optional>
+
+const char* const REPORT_INTEGRITY_KEY_VARIABLE = "SLEDIX_REPORT_INTEGRITY_KEY";
+const char* const REPORT_INTEGRITY_KEY_DEFAULT = "Sl3d1x-R3p0rt-K1";
+
+namespace
+{
+const wchar_t* const BAD_KEY_MESSAGE = L"Ключ подписи отчётов должен состоять из 16 печатных символов ASCII";
+
+std::optional<std::string>& CurrentKey()
+{
+    static std::optional<std::string> key;
+    return key;
+}
+}
+
+bool IsValidReportIntegrityKey(const std::string& key)
+{
+    if (key.size() != 16)
+        return false;
+    for (char c : key)
+    {
+        if (c < 0x20 || c > 0x7E)
+            return false;
+    }
+    return true;
+}
+
+const std::string& ReportIntegrityKey()
+{
+    std::optional<std::string>& key = CurrentKey();
+    if (!key)
+    {
+        const char* fromEnvironment = std::getenv(REPORT_INTEGRITY_KEY_VARIABLE);
+        std::string value = fromEnvironment != nullptr ? fromEnvironment : REPORT_INTEGRITY_KEY_DEFAULT;
+        if (!IsValidReportIntegrityKey(value))
+            throw VSimpleException(BAD_KEY_MESSAGE, L"SLEDIX_REPORT_INTEGRITY_KEY", V_SOURCE);
+        key = value;
+    }
+    return *key;
+}
+
+void SetReportIntegrityKey(const std::string& key)
+{
+    if (!IsValidReportIntegrityKey(key))
+        throw VSimpleException(BAD_KEY_MESSAGE, L"", V_SOURCE);
+    CurrentKey() = key;
+}
