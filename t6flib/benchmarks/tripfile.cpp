@@ -117,6 +117,28 @@ BENCHMARK(BM_LoadBlocks)
     ->Unit(benchmark::kMillisecond)
     ->MinTime(2.0);
 
+// Saving a block again: the new block is appended and the old one, now inside the file, removed
+// by writing the file anew.
+void BM_ReplaceBlock(benchmark::State& state)
+{
+    SaveAll(TripPath(false), false);
+    VBaseDataFile file;
+    file.Open(TripPath(false), VMappedFile::MODE_READ_WRITE);
+    std::int32_t type = 1;
+    for (auto _ : state)
+    {
+        VDataBlock block;
+        block.Create(type, ELEMENT_FLOAT, BLOCK_BYTES, FLOATS_PER_BLOCK, sizeof(float), type, false, false);
+        std::uint64_t offset = 0;
+        block.Write(Parameters()[0].data(), BLOCK_BYTES, offset);
+        if (!block.Save(file))
+            throw std::runtime_error("save failed");
+        type = type % std::int32_t(BLOCK_COUNT) + 1;
+    }
+    state.counters["file_MB"] = double(file.GetFileSize()) / 1e6;
+}
+BENCHMARK(BM_ReplaceBlock)->Unit(benchmark::kMillisecond)->Iterations(5);
+
 // The same blocks compressed once, for the plain decompression runs.
 const std::vector<std::string>& Compressed()
 {

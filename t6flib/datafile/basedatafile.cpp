@@ -47,6 +47,8 @@ bool VBaseDataFile::CheckFileType()
 
 void VBaseDataFile::Open(const std::wstring& name, int mode)
 {
+    // Views of an earlier file would outlive its mapping.
+    Close();
     if (!file.Open(name, mode))
         Throw(L"Не удалось открыть файл", name);
     if (mode == VMappedFile::MODE_CREATE)
