@@ -104,10 +104,7 @@ bool VBaseDataFile::MapHeader()
     headerView = file.MapView(0, FILE_HEADER_SIZE);
     if (headerView == nullptr)
         return false;
-    auto* bytes = static_cast<std::uint8_t*>(headerView);
-    signature = reinterpret_cast<char*>(bytes);
-    fileDescription = bytes + FILE_DESCRIPTION_OFFSET;
-    tripDescription = bytes + TRIP_DESCRIPTION_OFFSET;
+    tripDescription = static_cast<std::uint8_t*>(headerView) + TRIP_DESCRIPTION_OFFSET;
     return true;
 }
 
@@ -118,8 +115,6 @@ bool VBaseDataFile::UnmapHeader()
     if (!file.UnmapView(headerView))
         return false;
     headerView = nullptr;
-    signature = nullptr;
-    fileDescription = nullptr;
     tripDescription = nullptr;
     return true;
 }
