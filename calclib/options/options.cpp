@@ -7,6 +7,7 @@
 #include "baselib/platform/fspath.h"
 #include "baselib/text/strlib.h"
 #include "baselib/text/utf8stream.h"
+#include "t6flib/datafile/datablock.h"
 #include "t6flib/files/programfolders.h"
 
 #include <boost/algorithm/string/case_conv.hpp>
@@ -166,6 +167,22 @@ std::wstring VOptions::GetSaveFolder() const
     if (mode.IsValue(L"В пользовательскую папку"))
         return VProgramFolders::Instance().GetReportFolder().GetPath();
     return folder;
+}
+
+bool VOptions::LoadBlock(VBaseDataFile& file, int32_t blockType)
+{
+    VDataBlock block;
+    if (!block.Load(file, blockType, false))
+    {
+        status = block.GetStatus();
+        return false;
+    }
+    std::istringstream text(std::string(reinterpret_cast<const char*>(block.GetData()), block.GetDataSize()));
+    ReadOptions(text, *this);
+    VDataBlock::Release(file, blockType);
+    block.Clear();
+    status.clear();
+    return true;
 }
 
 void VOptions::ResetStatus()

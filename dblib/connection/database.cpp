@@ -56,7 +56,10 @@ void VIBDatabase::Connect(const char* serverName, const char* path, const char* 
     databasePath = path;
     user = userName;
     password = userPassword;
-    attachment = 0;
+    // An attachment still open is closed properly (its transactions rolled back) rather than
+    // forgotten with its transactions left open on the server.
+    if (IsConnected())
+        Disconnect();
     Open(quiet);
 }
 

@@ -6,6 +6,8 @@
 #include "baselib/core/singleton.h"
 #include "baselib/core/strhash.h"
 #include "baselib/text/strlib.h"
+#include "t6flib/datafile/basedatafile.h"
+#include "t6flib/datafile/datablock.h"
 #include "t6flib/files/programfolders.h"
 
 #include <gtest/gtest.h>
@@ -433,4 +435,36 @@ TEST_F(OptionsFileTest, SaveFolderByMode)
     exportOptions.GetOption(L"SAVE_FOLDER").SetValue(L"/srv/выгрузка");
     EXPECT_EQ(exportOptions.GetSaveFolder(), L"/srv/выгрузка");
     EXPECT_THROW(VCalcOptions().GetSaveFolder(), std::runtime_error);
+}
+
+TEST_F(OptionsFileTest, OptionLinesFromTripFileBlock)
+{
+    // A ride keeps its detection options in block 221 as option lines with LF ends and a NUL.
+    VDetectOptions ride;
+    ride.GetOption(L"INSTRUCTION").SetValue(L"ГН-617");
+    ride.GetOption(L"VPS").SetValue(L"ЭРА-1");
+    std::ostringstream lines;
+    WriteOptions(lines, ride);
+    const std::string text = lines.str() + std::string(1, '\0');
+
+    VBaseDataFile file;
+    file.Open(Utf8ToWString((dir / "поездка.t6f").string()), VMappedFile::MODE_CREATE);
+    VDataBlock block;
+    ASSERT_TRUE(block.Create(221, ELEMENT_CHAR, text.size(), text.size(), 1, 0, false, true));
+    std::uint64_t offset = 0;
+    ASSERT_TRUE(block.Write(text.data(), text.size(), offset));
+    ASSERT_TRUE(block.Save(file)) << WStringToUtf8(block.GetStatus());
+
+    VDetectOptions loaded;
+    loaded.ResetStatus();
+    EXPECT_EQ(loaded.GetStatus(), L"Загрузка не производилась");
+    ASSERT_TRUE(loaded.LoadBlock(file, 221));
+    EXPECT_EQ(loaded.GetStatus(), L"");
+    EXPECT_TRUE(loaded.IsInstruction617());
+    EXPECT_EQ(loaded.GetOption(L"VPS").GetValue(), L"ЭРА-1");
+
+    VDetectOptions missing;
+    EXPECT_FALSE(missing.LoadBlock(file, 222));
+    EXPECT_EQ(missing.GetStatus(), VDataBlock::MissingBlockText());
+    EXPECT_TRUE(missing.IsInstruction436());
 }

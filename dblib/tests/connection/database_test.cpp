@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <locale>
 
 namespace
@@ -220,4 +221,23 @@ TEST(DatabaseTest, DestructorRollsBackAndSwallowsFailures)
     EXPECT_TRUE(LogContains(LogTextsSince(mark), L"Максимальное число открытых транзакций: 1"));
     auto database = testDatabase.Connect();
     EXPECT_EQ(0u, CountRows(*database, "SELECT A FROM T"));
+}
+
+TEST(DatabaseTest, ConnectingAgainClosesTheOpenAttachment)
+{
+    VTestDatabase first;
+    VTestDatabase second;
+    first.Run({"CREATE TABLE T (A INTEGER)"});
+    VIBDatabase database;
+    database.Connect("", first.GetPath().c_str(), "SYSDBA", "x", true);
+    VIBTransaction transaction;
+    database.StartTransaction(transaction);
+    database.ExecuteImmediate(transaction, "INSERT INTO T VALUES (1)");
+    database.Connect("", second.GetPath().c_str(), "SYSDBA", "x", true);
+    EXPECT_EQ(0u, database.GetOpenTransactionCount());
+    EXPECT_EQ(second.GetPath(), database.GetConnectionString());
+    database.Disconnect();
+    // The first database is free again and its unfinished change was rolled back.
+    database.Connect("", first.GetPath().c_str(), "SYSDBA", "x", true);
+    EXPECT_EQ(0u, CountRows(database, "SELECT A FROM T"));
 }

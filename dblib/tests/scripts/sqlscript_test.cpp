@@ -150,3 +150,9 @@ TEST_F(SqlScriptTest, FilesMustBeUtf8)
             << e.what();
     }
 }
+
+TEST_F(SqlScriptTest, BlankTextBetweenTerminatorsGoesToTheServer)
+{
+    EXPECT_THROW(RunSqlScriptText(*database, transaction, L"INSERT INTO T (A) VALUES (1);\n ;"), VException);
+    EXPECT_EQ((std::vector<std::wstring>{L"1:"}), Rows());
+}
