@@ -174,7 +174,8 @@ void* VMappedFile::MapView(std::uint64_t offset, std::size_t length)
         return nullptr;
     }
     const int protection = mode == MODE_READ ? PROT_READ : PROT_READ | PROT_WRITE;
-    void* view = ::mmap(nullptr, length, protection, MAP_SHARED, fd, static_cast<off_t>(offset));
+    // Views are read whole (block data, the header, search windows): map their pages at once.
+    void* view = ::mmap(nullptr, length, protection, MAP_SHARED | MAP_POPULATE, fd, static_cast<off_t>(offset));
     if (view == MAP_FAILED)
     {
         Fail(errno);
