@@ -31,17 +31,22 @@ bool IsValidReportIntegrityKey(const std::string& key)
     return true;
 }
 
+std::string ReportIntegrityKeyFromEnvironment()
+{
+    const char* fromEnvironment = std::getenv(REPORT_INTEGRITY_KEY_VARIABLE);
+    if (fromEnvironment == nullptr)
+        return REPORT_INTEGRITY_KEY_DEFAULT;
+    // The details name the variable, never its value: the key is not to be shown.
+    if (!IsValidReportIntegrityKey(fromEnvironment))
+        throw VSimpleException(BAD_KEY_MESSAGE, L"SLEDIX_REPORT_INTEGRITY_KEY", V_SOURCE);
+    return fromEnvironment;
+}
+
 const std::string& ReportIntegrityKey()
 {
     std::optional<std::string>& key = CurrentKey();
     if (!key)
-    {
-        const char* fromEnvironment = std::getenv(REPORT_INTEGRITY_KEY_VARIABLE);
-        std::string value = fromEnvironment != nullptr ? fromEnvironment : REPORT_INTEGRITY_KEY_DEFAULT;
-        if (!IsValidReportIntegrityKey(value))
-            throw VSimpleException(BAD_KEY_MESSAGE, L"SLEDIX_REPORT_INTEGRITY_KEY", V_SOURCE);
-        key = value;
-    }
+        key = ReportIntegrityKeyFromEnvironment();
     return *key;
 }
 

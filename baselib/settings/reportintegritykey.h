@@ -15,7 +15,10 @@ extern const char* const REPORT_INTEGRITY_KEY_DEFAULT;
 // True for exactly 16 printable ASCII characters.
 bool IsValidReportIntegrityKey(const std::string& key);
 
-// The key in force. Throws VSimpleException when the environment holds an invalid key: a wrong
+// The key the environment gives, else the default. Throws VSimpleException for an invalid key.
+std::string ReportIntegrityKeyFromEnvironment();
+
+// The key in force: the one set for this process, else the environment's (read once). Throws VSimpleException when the environment holds an invalid key: a wrong
 // key would make marks that no other program verifies.
 const std::string& ReportIntegrityKey();
 
