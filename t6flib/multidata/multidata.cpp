@@ -18,6 +18,7 @@
 #include <fstream>
 #include <iomanip>
 #include <iterator>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -302,6 +303,35 @@ VMultiData VMultiData::GetIndexed(std::uint64_t index) const
             result.entries.emplace(key.substr(prefix.size()), value);
     }
     return result;
+}
+
+std::map<std::uint64_t, VMultiData> VMultiData::SplitIndexed(const std::wstring& prefix) const
+{
+    const std::wstring head = prefix.empty() ? std::wstring() : prefix + L".";
+    std::map<std::uint64_t, VMultiData> items;
+    for (const auto& [key, value] : entries)
+    {
+        if (key.compare(0, head.size(), head) != 0)
+            continue;
+        // The index is written as std::to_wstring writes it: decimal digits without a leading
+        // zero (except "0" itself), within 64 bits, followed by a point.
+        std::size_t end = head.size();
+        std::uint64_t index = 0;
+        bool fits = true;
+        while (end < key.size() && key[end] >= L'0' && key[end] <= L'9')
+        {
+            const std::uint64_t digit = static_cast<std::uint64_t>(key[end] - L'0');
+            if (index > (std::numeric_limits<std::uint64_t>::max() - digit) / 10)
+                fits = false;
+            index = index * 10 + digit;
+            ++end;
+        }
+        const std::size_t digits = end - head.size();
+        if (!fits || digits == 0 || end >= key.size() || key[end] != L'.' || (digits > 1 && key[head.size()] == L'0'))
+            continue;
+        items[index].entries.emplace(key.substr(end + 1), value);
+    }
+    return items;
 }
 
 std::uint64_t VMultiData::DefinedCount() const

@@ -6,6 +6,7 @@
 #include "t6flib/datafile/picture.h"
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <unordered_map>
 
@@ -82,6 +83,11 @@ public:
     void AddIndexed(std::uint64_t index, const VMultiData& other);
     // The entries whose keys begin with "index.", with that beginning removed.
     VMultiData GetIndexed(std::uint64_t index) const;
+    // Every list item at once, in one pass over the store: the entries whose keys are
+    // MakeMultiDataKey(prefix, index, field), grouped by index and keyed by field. With an empty
+    // prefix each group is what GetIndexed gives for its index; a list rebuilt item by item with
+    // GetIndexed reads the whole store once per item.
+    std::map<std::uint64_t, VMultiData> SplitIndexed(const std::wstring& prefix = std::wstring()) const;
 
     // Entries of undefined type have no stored form and are left out.
     bool Serialize(VDataBlock& block, std::int32_t blockType, std::int32_t parameterCode) const;

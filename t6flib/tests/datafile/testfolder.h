@@ -1,6 +1,7 @@
 #pragma once
 
 #include "baselib/log/log.h"
+#include "baselib/platform/fspath.h"
 
 #include <gtest/gtest.h>
 
@@ -26,16 +27,18 @@ protected:
     }
     void TearDown() override { std::filesystem::remove_all(folder); }
 
-    std::wstring Path(const std::string& name) const { return (folder / name).wstring(); }
+    // Names are UTF-8 (Cyrillic ones included); the wide forms go through the UTF-8 path helpers,
+    // never through the classic locale of std::filesystem.
+    std::wstring Path(const std::string& name) const { return FromFsPath(folder / name); }
 
     static std::string ReadBytes(const std::wstring& path)
     {
-        std::ifstream in(std::filesystem::path(path), std::ios::binary);
+        std::ifstream in(ToFsPath(path), std::ios::binary);
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
     static void WriteBytes(const std::wstring& path, const std::string& bytes)
     {
-        std::ofstream out(std::filesystem::path(path), std::ios::binary | std::ios::trunc);
+        std::ofstream out(ToFsPath(path), std::ios::binary | std::ios::trunc);
         out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     }
 

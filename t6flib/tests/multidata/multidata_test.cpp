@@ -7,6 +7,8 @@
 #include "t6flib/tests/datafile/testfolder.h"
 
 #include <cstring>
+#include <iterator>
+#include <vector>
 
 namespace {
 
@@ -99,6 +101,47 @@ TEST_F(MultiDataTest, KeysAndIndexedItems)
     EXPECT_EQ(list.GetInt(L"2.km", 0), 99) << "an existing key keeps its value";
     EXPECT_EQ(list.GetInt(L"2.m", 0), 2);
     EXPECT_EQ(list.GetInt(L"2", 0), 3);
+}
+
+TEST_F(MultiDataTest, SplitIndexedGroupsEveryItemInOnePass)
+{
+    // Keys of a list of items, and keys that belong to no item: no point after the index, a
+    // leading zero, an index beyond 64 bits, another prefix.
+    const std::wstring keys[] = {L"0.km",     L"1.km", L"1.m", L"10.km", L"1.",     L"18446744073709551615.a",
+                                 L"1",        L"01.km", L"x.1.km", L"18446744073709551616.a", L".km", L"recCount"};
+    VMultiData store;
+    for (std::size_t i = 0; i < std::size(keys); ++i)
+        store.SetInt(keys[i], static_cast<std::int64_t>(i));
+    const auto items = store.SplitIndexed();
+    std::vector<std::uint64_t> indexes;
+    for (const auto& [index, item] : items)
+    {
+        indexes.push_back(index);
+        EXPECT_EQ(item.Dump(L"", 0, VMultiData::DUMP_HTML, false),
+                  store.GetIndexed(index).Dump(L"", 0, VMultiData::DUMP_HTML, false))
+            << "the group of " << index << " is what GetIndexed gives";
+    }
+    EXPECT_EQ(indexes, (std::vector<std::uint64_t>{0, 1, 10, 18446744073709551615ull}));
+    EXPECT_EQ(items.at(1).GetCount(), 3u);
+    EXPECT_EQ(items.at(1).GetInt(L"", -1), 4) << "\"1.\" is the item's field with the empty name";
+
+    // A prefixed list: the inverse of MakeMultiDataKey.
+    VMultiData prefixed;
+    for (std::uint64_t index : {3u, 12u})
+    {
+        prefixed.SetInt(MakeMultiDataKey(L"ovr", index, L"km"), static_cast<std::int64_t>(index));
+        prefixed.SetString(MakeMultiDataKey(L"ovr", index, L"name"), L"№" + std::to_wstring(index));
+    }
+    prefixed.SetInt(L"ovr3.km", 0);
+    prefixed.SetInt(L"ovr.x.km", 0);
+    prefixed.SetInt(L"3.km", 0);
+    prefixed.SetInt(L"ovr.recCount", 2);
+    const auto overs = prefixed.SplitIndexed(L"ovr");
+    ASSERT_EQ(overs.size(), 2u);
+    EXPECT_EQ(overs.at(3).GetCount(), 2u);
+    EXPECT_EQ(overs.at(12).GetInt(L"km", 0), 12);
+    EXPECT_EQ(overs.at(12).GetString(L"name", L""), L"№12");
+    EXPECT_TRUE(VMultiData().SplitIndexed().empty());
 }
 
 TEST_F(MultiDataTest, BlockFormRoundTrip)
