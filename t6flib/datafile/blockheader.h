@@ -75,9 +75,20 @@ struct VBlockHeader
 #pragma pack(pop)
 
 static_assert(sizeof(VBlockHeader) == BLOCK_HEADER_SIZE);
+static_assert(offsetof(VBlockHeader, storedSize) == 4);
+static_assert(offsetof(VBlockHeader, blockType) == 8);
+static_assert(offsetof(VBlockHeader, flags) == 12);
+static_assert(offsetof(VBlockHeader, recordCount) == 16);
+static_assert(offsetof(VBlockHeader, recordSize) == 20);
+static_assert(offsetof(VBlockHeader, elementType) == 28);
 static_assert(offsetof(VBlockHeader, parameterCode) == 36);
+static_assert(offsetof(VBlockHeader, beginTime) == 40);
+static_assert(offsetof(VBlockHeader, endTime) == 56);
 static_assert(offsetof(VBlockHeader, crc) == 76);
+static_assert(offsetof(VBlockHeader, unpackedSize) == 84);
+static_assert(offsetof(VBlockHeader, extraValue) == 88);
 static_assert(offsetof(VBlockHeader, packed) == 92);
+static_assert(offsetof(VBlockHeader, version) == 93);
 static_assert(offsetof(VBlockHeader, mark) == BLOCK_MARK_OFFSET);
 
 // The seven letters of the mark at offset 120 (what the block walk checks).

@@ -264,7 +264,8 @@ bool VDataBlock::ReadHeader(const VBlockInfo* entry)
     extraValue = header.extraValue;
     packed = (flags & BLOCK_FLAG_PACKED) != 0;
     const std::size_t versionLength = strnlen(header.version, BLOCK_VERSION_LENGTH);
-    version = StringToWString(std::string(header.version, versionLength));
+    // Narrow text of the code page the stored formats use, whatever the locale of this process.
+    version = Cp1251ToWString(std::string(header.version, versionLength));
     if (packed)
     {
         const unsigned long long content = ZSTD_getFrameContentSize(entry->data, storedSize);

@@ -449,6 +449,7 @@ bool VMultiData::LoadFile(const VFileName& fileName)
     const std::size_t dataSize = bytes.size() - dataOffset;
     if (dataSize == 0)
     {
+        // No entry bytes: an empty store, or a file cut off right after its count.
         entries.clear();
         return count == 0;
     }

@@ -123,6 +123,67 @@ TEST_F(DataBlockTest, SavedHeaderAndReadBack)
     }
 }
 
+TEST_F(DataBlockTest, StoredBlockByteByByte)
+{
+    // A packed block with every optional header field, read back from the raw bytes of the file.
+    const std::size_t n = 3000;
+    VDataBlock block;
+    ASSERT_TRUE(block.Create(11, ELEMENT_DOUBLE, n * 8, n, 8, -3, true, true));
+    std::vector<double> values(n);
+    std::iota(values.begin(), values.end(), 0.5);
+    std::uint64_t offset = 0;
+    ASSERT_TRUE(block.Write(values.data(), n * 8, offset));
+    block.SetExtraValue(77);
+    VTime begin, end;
+    begin.year = 2025, begin.month = 2, begin.dayOfWeek = 3, begin.day = 4, begin.hour = 5, begin.minute = 6;
+    begin.second = 7, begin.millisecond = 8;
+    end = begin;
+    end.millisecond = 999;
+    block.SetBeginTime(begin);
+    block.SetEndTime(end);
+    ASSERT_TRUE(block.Save(file));
+    EXPECT_FALSE(Logged(L"Попытка записать абсолютную координату")) << "8-byte doubles are right for type 11";
+
+    const std::string bytes = ReadBytes(path);
+    ASSERT_GT(bytes.size(), FILE_HEADER_SIZE + 128);
+    const std::string header = bytes.substr(FILE_HEADER_SIZE, 128);
+    const auto u32 = [&](std::size_t at) {
+        std::uint32_t value = 0;
+        std::memcpy(&value, header.data() + at, 4);
+        return value;
+    };
+    const auto u16 = [&](std::size_t at) {
+        std::uint16_t value = 0;
+        std::memcpy(&value, header.data() + at, 2);
+        return value;
+    };
+    const std::size_t packedSize = bytes.size() - FILE_HEADER_SIZE - 128;
+    const std::pair<std::size_t, std::uint32_t> words[] = {
+        {0, 128},    {4, static_cast<std::uint32_t>(packedSize)}, {8, 11},
+        {12, 0x0CEB}, // counts, element type, code, times, extra value, packed
+        {16, n},     {20, 8},  {24, 0},  {28, 1},  {32, 0},  {36, static_cast<std::uint32_t>(-3)},
+        {72, 0},     {76, BlockCrc32(values.data(), n * 8)}, {80, 0}, {84, n * 8}, {88, 77},
+    };
+    for (const auto& [at, value] : words)
+        EXPECT_EQ(u32(at), value) << "offset " << at;
+    const std::uint16_t beginFields[] = {2025, 2, 3, 4, 5, 6, 7, 8};
+    for (std::size_t i = 0; i < 8; ++i)
+    {
+        EXPECT_EQ(u16(40 + 2 * i), beginFields[i]) << "begin time field " << i;
+        EXPECT_EQ(u16(56 + 2 * i), i == 7 ? 999 : beginFields[i]) << "end time field " << i;
+    }
+    EXPECT_EQ(header[92], 1);
+    std::string version = GetVersionWithBuildNarrow().substr(0, 17);
+    version.resize(17, '\0');
+    EXPECT_EQ(header.substr(93, 17), version);
+    EXPECT_EQ(header.substr(110, 10), std::string(10, '\0'));
+    EXPECT_EQ(header.substr(120, 8), std::string("DATABLK\0", 8));
+
+    std::vector<double> unpacked(n);
+    EXPECT_EQ(ZSTD_decompress(unpacked.data(), n * 8, bytes.data() + FILE_HEADER_SIZE + 128, packedSize), n * 8);
+    EXPECT_EQ(unpacked, values);
+}
+
 TEST_F(DataBlockTest, PackedBlock)
 {
     VDataBlock block;
@@ -242,9 +303,13 @@ TEST_F(DataBlockTest, HeaderWithoutRecordFlagsAndZeroChecksum)
     header.recordCount = 99;
     header.recordSize = 77;
     header.elementType = 3;
+    // A version text of the full 17 characters has no terminating zero.
+    std::memcpy(header.version, "ABCDEFGHIJKLMNOPQ", 17);
+    std::memset(header.reserved110, 'x', sizeof(header.reserved110));
     AddRaw(header, "abcdef");
     VDataBlock block;
     ASSERT_TRUE(block.Load(file, 8, false));
+    EXPECT_EQ(block.GetVersion(), L"ABCDEFGHIJKLMNOPQ");
     EXPECT_EQ(block.GetRecordCount(), 1u);
     EXPECT_EQ(block.GetRecordSize(), 6u);
     EXPECT_EQ(block.GetElementType(), ELEMENT_USER_DEFINED);

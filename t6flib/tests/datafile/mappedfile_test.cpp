@@ -142,12 +142,13 @@ TEST_F(MappedFileTest, DeletePartRemovesARange)
 
 TEST_F(MappedFileTest, FailedRewriteLeavesTheFileAsItWas)
 {
-    const std::wstring path = Path("a.bin");
+    const std::wstring path = Path("запись.bin");
     const std::string old = Sequence(50);
     WriteBytes(path, old);
     VMappedFile file;
     ASSERT_TRUE(file.Open(path, VMappedFile::MODE_READ_WRITE));
     // The copy cannot be created where a folder of its name stands.
+    EXPECT_EQ(file.GetRewritePath(), (folder / ".запись.bin.rewrite").string());
     std::filesystem::create_directory(file.GetRewritePath());
     EXPECT_FALSE(file.DeletePart(10, 20));
     EXPECT_FALSE(file.InsertPart(10, 20));
@@ -157,7 +158,8 @@ TEST_F(MappedFileTest, FailedRewriteLeavesTheFileAsItWas)
     ASSERT_TRUE(file.DeletePart(10, 20)) << "the object stays usable";
     file.Close();
     EXPECT_EQ(ReadBytes(path), old.substr(0, 10) + old.substr(20));
-    EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(path).parent_path() / ".a.bin.rewrite"));
+    EXPECT_FALSE(std::filesystem::exists(folder / ".запись.bin.rewrite"));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 1);
 }
 
 TEST_F(MappedFileTest, OffsetsBeyondFourGibibytes)

@@ -7,6 +7,7 @@
 #include "t6flib/tests/datafile/testfolder.h"
 
 #include <cstring>
+#include <functional>
 #include <iterator>
 #include <vector>
 
@@ -180,6 +181,52 @@ TEST_F(MultiDataTest, BlockFormRoundTrip)
     EXPECT_FALSE(read.Load(file, 121));
 }
 
+TEST_F(MultiDataTest, EntryBytesOfEveryType)
+{
+    const auto bytesOf = [](const auto& value) {
+        return std::string(reinterpret_cast<const char*>(&value), sizeof(value));
+    };
+    VTime time;
+    time.year = 2024, time.month = 3, time.dayOfWeek = 6, time.day = 2, time.hour = 1, time.minute = 2;
+    time.second = 3, time.millisecond = 4;
+    const std::uint16_t timeFields[] = {2024, 3, 6, 2, 1, 2, 3, 4};
+    std::uint16_t packedSpeeds[18] = {0x3, 0, 140, 90};
+    const std::uint32_t eighteen = 18;
+    struct Case
+    {
+        std::function<void(VMultiData&)> set;
+        std::string value; // the bytes after the key
+    };
+    const Case cases[] = {
+        {[](VMultiData& m) { m.SetDouble(L"k", 2.5); }, Entry("", 0xABECAE11, bytesOf(2.5)).substr(8)},
+        {[](VMultiData& m) { m.SetInt(L"k", -7); }, Entry("", 0xABECAE10, Int64(-7)).substr(8)},
+        {[](VMultiData& m) { m.SetBool(L"k", true); }, Entry("", 0xABECAE10, Int64(1)).substr(8)},
+        {[](VMultiData& m) { m.SetString(L"k", L"Жа"); }, Key("\xD0\x96\xD0\xB0")},
+        {[](VMultiData& m) { m.SetSpeeds(L"k", VSpeeds(140, 90)); },
+         Entry("", 0xABECAE02, bytesOf(eighteen) + bytesOf(packedSpeeds)).substr(8)},
+        {[&](VMultiData& m) { m.SetTime(L"k", time); }, Entry("", 0xABECAE04, bytesOf(timeFields)).substr(8)},
+        {[](VMultiData& m) { m.SetWayCoord(L"k", VWayCoord(12, 345.5f)); },
+         Entry("", 0xABECAE12, bytesOf(std::int32_t(12)) + bytesOf(345.5f)).substr(8)},
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+    {
+        VMultiData store;
+        cases[i].set(store);
+        VDataBlock block;
+        ASSERT_TRUE(store.Serialize(block, 77, 9));
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(block.GetData()), block.GetDataSize()),
+                  Key("k") + cases[i].value)
+            << "case " << i;
+        EXPECT_EQ(block.GetBlockType(), 77);
+        EXPECT_EQ(block.GetParameterCode(), 9);
+        EXPECT_EQ(block.GetRecordCount(), 1u);
+        EXPECT_EQ(block.GetRecordSize(), 0u);
+        EXPECT_EQ(block.GetElementType(), ELEMENT_USER_DEFINED);
+        EXPECT_TRUE(block.HasExtraValue());
+        EXPECT_EQ(block.GetExtraValue(), 1u);
+    }
+}
+
 TEST_F(MultiDataTest, EmptyStoreSaveRemovesTheBlockAndSucceeds)
 {
     VBaseDataFile file;
@@ -258,7 +305,8 @@ TEST_F(MultiDataTest, DamagedBlocksGiveFalse)
 
 TEST_F(MultiDataTest, StandAloneFile)
 {
-    const VFileName name(Path("cache.tmp"));
+    // A Cyrillic name, while the locale of the process is the classic one.
+    const VFileName name(Path("кэш списка.tmp"));
     ASSERT_TRUE(VMultiData().SaveFile(name));
     const std::string empty = ReadBytes(name.GetPath());
     EXPECT_EQ(empty, std::string("MultiData000\0\0\0\0", 16));
@@ -279,6 +327,9 @@ TEST_F(MultiDataTest, StandAloneFile)
     EXPECT_FALSE(read.LoadFile(name));
     WriteBytes(name.GetPath(), bytes.substr(0, bytes.size() - 3));
     EXPECT_FALSE(read.LoadFile(name));
+    WriteBytes(name.GetPath(), bytes.substr(0, 16));
+    EXPECT_FALSE(read.LoadFile(name)) << "six entries counted, none there";
+    EXPECT_EQ(read.GetCount(), 0u);
     EXPECT_FALSE(read.LoadFile(VFileName(Path("missing.tmp"))));
 }
 
@@ -313,7 +364,7 @@ TEST_F(MultiDataTest, Listings)
     EXPECT_NE(text.find("\na<1>" + separator + "double" + separator + "0.500000\n"), std::string::npos);
     EXPECT_EQ(store.Dump(L"", 0, 3, true), "");
 
-    const VFileName name(Path("dump.html"));
+    const VFileName name(Path("список.html"));
     ASSERT_TRUE(store.SaveHtml(name, L"T", 0, VMultiData::DUMP_HTML));
     const std::string saved = ReadBytes(name.GetPath());
     EXPECT_EQ(saved.substr(0, 3), "\xEF\xBB\xBF");
