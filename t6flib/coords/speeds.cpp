@@ -213,17 +213,14 @@ void VSpeeds::RemoveSpeed(VSpeedCategory category)
 
 bool VSpeeds::Limit(std::int32_t limit)
 {
+    // Some speed above the limit makes the answer true even where the cap of 0 for a negative
+    // limit leaves every speed as it was (speeds of 0 under a limit of -5).
     if (limit >= GetMaxSpeed())
         return false;
     const std::int32_t cap = std::max(limit, 0);
-    bool changed = false;
     for (auto& entry : speeds)
-        if (entry.second > cap)
-        {
-            entry.second = cap;
-            changed = true;
-        }
-    return changed;
+        entry.second = std::min(entry.second, cap);
+    return true;
 }
 
 bool VSpeeds::LimitSpeed(VSpeedCategory category, std::int32_t limit)

@@ -95,7 +95,8 @@ public:
     // Stores the speed only where the category has no entry yet.
     void AddSpeed(VSpeedCategory category, std::int32_t speed);
     void RemoveSpeed(VSpeedCategory category);
-    // Caps every speed at the limit (0 for a limit below 1); false when nothing was above it.
+    // Caps every speed at the limit (0 for a limit below 1); false, changing nothing, when the
+    // limit is not below the highest speed.
     bool Limit(std::int32_t limit);
     bool LimitSpeed(VSpeedCategory category, std::int32_t limit);
     // Lowers every speed above (maximum - amount) to that value, not below 0.

@@ -3,6 +3,7 @@
 #include <boost/format.hpp>
 
 #include <cmath>
+#include <iomanip>
 #include <locale>
 
 std::wstring WayCoordToString(const VWayCoord& coord)
@@ -12,8 +13,10 @@ std::wstring WayCoordToString(const VWayCoord& coord)
     text % coord.km;
     // Metres read from a damaged file may be no number at all: they are shown as they are
     // rather than rounded into an arbitrary integer.
+    // A huge value of a damaged file would overflow a conversion to an integer, so the rounded
+    // value stays a double, written without decimals (and without the sign of a negative zero).
     if (std::isfinite(coord.m))
-        text % std::lround(coord.m);
+        text % boost::io::group(std::fixed, std::setprecision(0), std::round(double(coord.m)) + 0.0);
     else
         text % coord.m;
     return text.str();

@@ -168,9 +168,14 @@ TEST(SpeedsTest, Limits)
         EXPECT_TRUE(capped.Limit(limit));
         EXPECT_EQ(capped, VSpeeds(0, 0, 0)) << limit;
     }
+    VSpeeds stopped(0, 0);
+    EXPECT_TRUE(stopped.Limit(-5)) << "the speeds are above the limit, though the cap of 0 changes nothing";
+    EXPECT_EQ(stopped, VSpeeds(0, 0));
+    VSpeeds unset(NoSpeed);
+    EXPECT_TRUE(unset.Limit(-5));
+    EXPECT_EQ(unset, VSpeeds(NoSpeed)) << "entries without a speed stay as they are";
     VSpeeds empty;
     EXPECT_FALSE(empty.Limit(100));
-    EXPECT_FALSE(empty.Limit(-5));
     EXPECT_FALSE(empty.IsDefined());
 
     VSpeeds one(120, 80);
