@@ -136,6 +136,19 @@ bool VDataBlock::Save(VBaseDataFile& file)
         return Fail(statustext::FILE_NOT_LOADED);
     if (!loaded || data == nullptr || dataSize > std::numeric_limits<std::uint32_t>::max())
         return Fail(statustext::BAD_BLOCK);
+    if (!ownsData)
+    {
+        // Borrowed data lies in a view of a file, and writing a block releases every view of
+        // the file written to: the block takes its own copy first.
+        std::uint8_t* const borrowed = data;
+        data = nullptr;
+        if (!Allocate(dataSize))
+        {
+            data = borrowed;
+            return false;
+        }
+        std::memcpy(data, borrowed, static_cast<std::size_t>(dataSize));
+    }
 
     VBlockHeader header{};
     header.headerSize = BLOCK_HEADER_SIZE;

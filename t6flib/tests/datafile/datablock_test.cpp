@@ -229,6 +229,28 @@ TEST_F(DataBlockTest, SaveReplacesTheFirstBlockOfItsType)
     }
 }
 
+TEST_F(DataBlockTest, BorrowedBlockSavedIntoItsOwnFile)
+{
+    // Saving releases every view of the file, the one the borrowed data lies in too.
+    VDataBlock block;
+    MakeFloats(block, 12, 3000, false);
+    ASSERT_TRUE(block.Save(file));
+    VDataBlock other;
+    MakeFloats(other, 13, 10, false);
+    ASSERT_TRUE(other.Save(file));
+    VDataBlock borrowed;
+    ASSERT_TRUE(borrowed.Load(file, 12, false));
+    ASSERT_FALSE(borrowed.OwnsData());
+    ASSERT_TRUE(borrowed.Save(file)) << borrowed.GetStatus();
+    EXPECT_TRUE(borrowed.OwnsData()) << "the saved block keeps its own copy";
+    EXPECT_EQ(std::memcmp(borrowed.GetData(), block.GetData(), 3000 * sizeof(float)), 0);
+    ASSERT_EQ(file.GetBlockCount(), 2u);
+    EXPECT_EQ(StoredHeader(1).blockType, 12u);
+    VDataBlock read;
+    ASSERT_TRUE(read.Load(file, 12, true));
+    EXPECT_EQ(std::memcmp(read.GetData(), block.GetData(), 3000 * sizeof(float)), 0);
+}
+
 TEST_F(DataBlockTest, FailedSaveKeepsTheOldBlock)
 {
     VDataBlock old;
