@@ -334,18 +334,25 @@ void VBaseDataFile::WriteBlock(const VBlockHeader* header, const void* data, std
         Throw(L"Не удалось добавить блок данных");
     const std::uint64_t offset = position < blocks.size() ? blocks[position].offset : file.GetSize();
     const std::uint64_t length = BLOCK_HEADER_SIZE + std::uint64_t(header->storedSize);
-    if (!UnmapHeader())
-        Throw(L"Не удалось добавить блок данных");
-    UnloadBlocks();
+    // The header and the data may lie in views of this very file (a block copied within it).
+    // Views stay readable while the file grows or is replaced by its rewritten copy, so they
+    // are released only once the block is written.
+    const VBlockHeader stored = *header;
     bool written = file.InsertPart(offset, length);
-    if (written && !(file.Write(offset, header, BLOCK_HEADER_SIZE) &&
-                     file.Write(offset + BLOCK_HEADER_SIZE, data, header->storedSize)))
+    if (written && !(file.Write(offset, &stored, BLOCK_HEADER_SIZE) &&
+                     file.Write(offset + BLOCK_HEADER_SIZE, data, stored.storedSize)))
     {
         VLogStream(LOG_LEVEL_ERROR) << L"Не удалось записать блок данных: " << file.GetLastErrorText();
         // Take the gap out again so that the file holds what it held before.
-        file.DeletePart(offset, offset + length);
+        if (!file.DeletePart(offset, offset + length))
+            VLogStream(LOG_LEVEL_ERROR) << L"Не удалось удалить незаписанный блок данных по смещению " << offset;
         written = false;
     }
+    // A failed release leaves the view mapped; the header is mapped afresh in any case, since
+    // a rewritten file is a new one.
+    if (headerView != nullptr && !UnmapHeader())
+        headerView = nullptr;
+    UnloadBlocks();
     const bool restored = MapHeader() && InitBlockList();
     if (!written || !restored)
         Throw(L"Не удалось добавить блок данных");

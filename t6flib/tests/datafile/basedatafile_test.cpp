@@ -171,6 +171,29 @@ TEST_F(BaseDataFileTest, AddInsertFindLoadAndDelete)
     EXPECT_EQ(ReadBytes(path).size(), FILE_HEADER_SIZE + 128 + 8);
 }
 
+TEST_F(BaseDataFileTest, BlockCopiedWithinItsOwnFile)
+{
+    // The header and data given to the writer lie in a view of the file being written: appended,
+    // inserted in front (the file is rewritten) and put in place of another block.
+    const std::string first = Payload(10000, 'a');
+    const std::wstring path = Create({{1, first}, {2, "second"}});
+    VBaseDataFile file;
+    file.Open(path, VMappedFile::MODE_READ_WRITE);
+    const VBlockInfo* source = file.LoadBlock(0);
+    file.AddBlock(source->header, source->data);
+    source = file.LoadBlock(1);
+    file.InsertBlock(source->header, source->data, 0);
+    source = file.LoadBlock(0);
+    file.ReplaceBlock(2, source->header, source->data);
+    ASSERT_EQ(file.GetBlockCount(), 4u);
+    const std::pair<std::uint32_t, std::string> expected[] = {{2, "second"}, {1, first}, {1, first}, {2, "second"}};
+    for (std::uint64_t i = 0; i < 4; ++i)
+    {
+        EXPECT_EQ(file.GetBlockInfo(i)->headerCopy.blockType, expected[i].first) << i;
+        EXPECT_EQ(BlockData(file, i), expected[i].second) << i;
+    }
+}
+
 TEST_F(BaseDataFileTest, MarkInsideDataIsNoBlock)
 {
     // Data that holds the mark where a header's mark would be (packed data can).
