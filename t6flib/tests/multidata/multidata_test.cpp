@@ -340,6 +340,13 @@ TEST_F(MultiDataTest, Listings)
     store.SetDouble(L"a<1>", 0.5);
     store.SetString(L"c", L"x<y>");
     store.SetWayCoord(L"B", VWayCoord(7, 999.5f));
+    VTime time;
+    time.year = 2024, time.month = 3, time.day = 2, time.hour = 1, time.minute = 2, time.second = 3;
+    time.millisecond = 456;
+    store.SetTime(L"t", time);
+    VSpeeds speeds(140, 90, 80);
+    speeds.SetSpeed(SPEED_TARVEL, 200);
+    store.SetSpeeds(L"v", speeds);
     const std::string html = store.Dump(L"Заголовок", 0, VMultiData::DUMP_HTML, false);
     EXPECT_EQ(html,
               "<table><thead><tr><th>Тэг</th><th>Тип<br>данных</th><th>Значение</th></tr></thead>\n\n"
@@ -347,6 +354,8 @@ TEST_F(MultiDataTest, Listings)
               "<tr><th class=left>a&lt;1&gt;</th>\n<td class=\"left\">double</td><td>0.500000</td></tr>\n"
               "<tr><th class=left>b</th>\n<td class=\"left\">int64_t</td><td>2</td></tr>\n"
               "<tr><th class=left>c</th>\n<td class=\"left\">std::wstring</td><td>x&lt;y&gt;</td></tr>\n"
+              "<tr><th class=left>t</th>\n<td class=\"left\">VTime</td><td>2024-03-02 01:02:03</td></tr>\n"
+              "<tr><th class=left>v</th>\n<td class=\"left\">VSpeeds</td><td>140/90/80/Тарвел(200)</td></tr>\n"
               "</table>");
 
     SetParameterTitleLookup([](int code) { return code == 5 ? std::wstring(L"Ширина колеи") : L"Неизвестный параметр"; });
