@@ -1,7 +1,5 @@
 #pragma once
 
-
-
 // The fixed status texts through which data blocks, stores and record classes report the
 // outcome of their last operation; the empty text means success.
 namespace statustext {
