@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <locale>
 
 namespace
@@ -215,26 +216,37 @@ TEST_F(ExecuteTest, NoTransactionIsRefusedBeforeTheServer)
 {
     VIBTransaction none;
     VIBDataHandlerParameter rows;
-    const char* sql = "SELECT 1 FROM RDB$DATABASE";
-    try
+    const char* select = "SELECT 1 FROM RDB$DATABASE";
+    const char* secret = "ALTER USER TORV6 PASSWORD 'QAZW7'";
+    isc_stmt_handle statement = 0;
+    XSQLDA output{};
+    struct Case
     {
-        database->ExecuteQuery(none, sql, rows);
-        FAIL();
-    }
-    catch (const VException& e)
+        const char* operation;
+        std::function<void()> run;
+        std::wstring details;
+    };
+    const Case cases[] = {
+        {"ExecuteQuery", [&] { database->ExecuteQuery(none, select, rows); }, L"SELECT 1 FROM RDB$DATABASE"},
+        {"ExecuteQueryWithParams", [&] { database->ExecuteQueryWithParams(none, select, {}, rows); }, L""},
+        {"ExecuteWithParams", [&] { database->ExecuteWithParams(none, select, {}); }, L""},
+        {"ExecuteText", [&] { database->ExecuteText(none, select); }, L"SELECT 1 FROM RDB$DATABASE"},
+        {"PrepareStatement", [&] { database->PrepareStatement(none, &statement, select, &output); }, L""},
+        // The statement shown to the user never carries a password.
+        {"ExecuteImmediate", [&] { database->ExecuteImmediate(none, secret); }, L"ALTER USER TORV6 PASSWORD '***'"},
+    };
+    for (const Case& c : cases)
     {
-        EXPECT_EQ(L"Нет активной транзакции.", e.GetMessage());
-        EXPECT_EQ(L"SELECT 1 FROM RDB$DATABASE", e.GetDetails());
-    }
-    try
-    {
-        database->ExecuteQueryWithParams(none, sql, {}, rows);
-        FAIL();
-    }
-    catch (const VException& e)
-    {
-        EXPECT_EQ(L"Нет активной транзакции.", e.GetMessage());
-        EXPECT_EQ(L"", e.GetDetails());
+        try
+        {
+            c.run();
+            ADD_FAILURE() << c.operation;
+        }
+        catch (const VException& e)
+        {
+            EXPECT_EQ(L"Нет активной транзакции.", e.GetMessage()) << c.operation;
+            EXPECT_EQ(c.details, e.GetDetails()) << c.operation;
+        }
     }
 }
 
