@@ -21,6 +21,9 @@ const wchar_t* const badTransactionMessage = L"Неверный дескрипт
 
 void AppendDpbItem(std::string& block, char tag, const std::string& value)
 {
+    // One length byte: a longer value would be read partly as further items of the block.
+    if (value.size() > 255)
+        throw OUT_OF_BOUNDS_ERROR;
     block += tag;
     block += static_cast<char>(value.size() & 0xFF);
     block += value;
