@@ -233,10 +233,16 @@ VIBField VIBField::FromTimestamp(const std::tm& value)
 
 VIBField VIBField::Null(int type)
 {
+    // A placeholder value of the type: the TIMESTAMP constructor reads a whole calendar record.
     const std::int64_t zero = 0;
+    const std::tm zeroTime{};
     const char empty[1] = {0};
-    VIBField field(type & ~1, IsTextType(type) ? static_cast<const void*>(empty) : &zero,
-                   IsTextType(type) ? 1 : 0);
+    const void* value = &zero;
+    if (IsTextType(type))
+        value = empty;
+    else if ((type & ~1) == SQL_TIMESTAMP)
+        value = &zeroTime;
+    VIBField field(type & ~1, value, IsTextType(type) ? 1 : 0);
     if (IsTextType(type))
         field.sqllen = 0;
     field.sqltype = static_cast<ISC_SHORT>(type | 1);
@@ -430,8 +436,8 @@ void PrepareOutputDescriptor(XSQLDA* descriptor)
     for (int i = 0; i < descriptor->sqld; ++i)
     {
         XSQLVAR& var = descriptor->sqlvar[i];
-        // Nullable VARCHAR columns keep their nullable bit, so that a NULL is fetched as NULL
-        // instead of failing the fetch.
+        // Nullable VARCHAR columns keep their nullable bit, so that a NULL reads as NULL
+        // rather than as an empty text that is not NULL.
         if ((var.sqltype & ~1) == SQL_VARYING)
             var.sqltype = static_cast<ISC_SHORT>(SQL_TEXT | (var.sqltype & 1));
         const std::size_t size = static_cast<std::size_t>(var.sqllen) + (IsTextType(var.sqltype) ? 2 : 0);

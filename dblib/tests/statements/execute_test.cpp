@@ -161,14 +161,15 @@ TEST_F(ExecuteTest, OutsideValuesAreBoundNotPasted)
     database->ExecuteImmediate(transaction, "INSERT INTO T_VALUES (ID) VALUES (7)");
     database->ExecuteImmediateWithParams(transaction, "INSERT INTO T_VALUES (ID, V) VALUES (?, ?)",
                                          {VIBField::FromLong(8), VIBField::FromText(hostile.substr(0, 20))});
-    database->ExecuteWithParams(transaction, "INSERT INTO T_VALUES (ID, V, L) VALUES (?, ?, ?)",
-                                {VIBField::FromLong(9), VIBField::Null(SQL_TEXT), VIBField::Null(SQL_LONG)});
+    database->ExecuteWithParams(transaction, "INSERT INTO T_VALUES (ID, V, L, TS) VALUES (?, ?, ?, ?)",
+                                {VIBField::FromLong(9), VIBField::Null(SQL_TEXT), VIBField::Null(SQL_LONG),
+                                 VIBField::Null(SQL_TIMESTAMP)});
     VIBDataHandlerParameter rows;
-    database->ExecuteQuery(transaction, "SELECT ID, V, L FROM T_VALUES ORDER BY ID", rows);
+    database->ExecuteQuery(transaction, "SELECT ID, V, L, TS FROM T_VALUES ORDER BY ID", rows);
     ASSERT_EQ(3u, rows.GetRowCount());
     EXPECT_EQ(hostile.substr(0, 20), rows.GetValue(1, 1).ToString(classic));
-    EXPECT_TRUE(rows.GetValue(2, 1).IsNull());
-    EXPECT_TRUE(rows.GetValue(2, 2).IsNull());
+    for (std::size_t column : {1, 2, 3})
+        EXPECT_TRUE(rows.GetValue(2, column).IsNull()) << column;
 }
 
 TEST_F(ExecuteTest, LongTextBlobIsReadWhole)
