@@ -3,6 +3,7 @@
 #include "dblib/tests/testdatabase.h"
 #include "dblib/timing/querystatistics.h"
 #include "baselib/core/exception.h"
+#include "baselib/text/strlib.h"
 
 #include <gtest/gtest.h>
 
@@ -342,4 +343,67 @@ TEST_F(ExecuteTest, ServerFailureCarriesConstraintMessageAndIsTimed)
                   e.GetDetails().find(L"Априорная кривая должна быть уникальной по координате начала"))
             << e.GetDetails();
     }
+}
+
+TEST_F(ExecuteTest, ServerFailuresTakeTheKindOfTheirStep)
+{
+    const char* badSyntax = "SELEC ID FROM T_VALUES";
+    const char* nullKey = "INSERT INTO T_VALUES (ID) VALUES (NULL)";
+    VIBDataHandlerParameter rows;
+    isc_stmt_handle statement = 0;
+    XSQLDA output{};
+    output.version = SQLDA_VERSION1;
+    // Empty message: a standard exception carrying the server text; else the VException message.
+    struct Case
+    {
+        const char* name;
+        std::function<void()> run;
+        std::wstring message;
+    };
+    const Case cases[] = {
+        {"ExecuteQuery prepare", [&] { database->ExecuteQuery(transaction, badSyntax, rows); }, L""},
+        {"ExecuteQuery execute", [&] { database->ExecuteQuery(transaction, nullKey, rows); },
+         L"Не удалось выполнить запрос."},
+        {"ExecuteQueryWithParams prepare", [&] { database->ExecuteQueryWithParams(transaction, badSyntax, {}, rows); },
+         L"Не удалось выполнить запрос."},
+        {"ExecuteWithParams execute", [&] { database->ExecuteWithParams(transaction, nullKey, {}); },
+         L"Не удалось выполнить запрос."},
+        {"ExecuteText prepare", [&] { database->ExecuteText(transaction, badSyntax); }, L"Не удалось выполнить запрос."},
+        {"ExecuteText execute", [&] { database->ExecuteText(transaction, nullKey); }, L""},
+        {"ExecuteImmediate", [&] { database->ExecuteImmediate(transaction, badSyntax); }, L"Не удалось выполнить запрос."},
+        {"ExecuteImmediateWithParams", [&] { database->ExecuteImmediateWithParams(transaction, nullKey, {}); },
+         L"Не удалось выполнить запрос."},
+        {"PrepareStatement", [&] { database->PrepareStatement(transaction, &statement, badSyntax, &output); },
+         L"Не удалось подготовить запрос."},
+        {"PrepareStatement empty", [&] { database->PrepareStatement(transaction, &statement, "", &output); },
+         L"Подготовка пустого запроса!."},
+    };
+    for (const Case& c : cases)
+    {
+        std::wstring message = L"no exception";
+        std::wstring serverText;
+        try
+        {
+            c.run();
+        }
+        catch (const VException& e)
+        {
+            message = e.GetMessage();
+            serverText = e.GetDetails();
+        }
+        catch (const std::runtime_error& e)
+        {
+            message.clear();
+            serverText = Utf8ToWString(e.what());
+        }
+        EXPECT_EQ(c.message, message) << c.name;
+        if (c.message != L"Подготовка пустого запроса!.")
+        {
+            EXPECT_FALSE(serverText.empty()) << c.name;
+        }
+    }
+    // A failed statement leaves the transaction usable and its flag as it was.
+    EXPECT_FALSE(transaction.executed);
+    database->ExecuteImmediate(transaction, "INSERT INTO T_VALUES (ID) VALUES (1)");
+    EXPECT_TRUE(transaction.executed);
 }
