@@ -84,14 +84,20 @@ std::wstring FormatFloating(double value, const std::locale& locale)
     return text;
 }
 
-// The classic locale's "%x" has a two-digit year that cannot be read back; there the
-// calendar values are written in ISO form instead.
+// The C locale (classic, POSIX or C with an encoding such as C.UTF-8) writes "%x" with a
+// two-digit year that cannot be read back; there calendar values are written in ISO form.
+bool IsCLocale(const std::locale& locale)
+{
+    const std::string name = locale.name();
+    return locale == std::locale::classic() || name == "POSIX" || name.starts_with("C.");
+}
+
 std::wstring FormatCalendar(const std::tm& value, const wchar_t* localePattern, const wchar_t* isoPattern,
                             const std::locale& locale)
 {
     std::wostringstream stream;
     stream.imbue(locale);
-    stream << std::put_time(&value, locale == std::locale::classic() ? isoPattern : localePattern);
+    stream << std::put_time(&value, IsCLocale(locale) ? isoPattern : localePattern);
     return stream.str();
 }
 
