@@ -24,15 +24,9 @@ const std::vector<VCloseToUpperRow> CLOSE_TO_UPPER_WINDOWS = {
 
 const VCloseToUpperRow* FindCloseToUpperRow(std::int32_t passengerSpeed, std::int32_t freightSpeed)
 {
-    // The passenger speed chooses the row; the freight speed only when no row holds it.
     for (const VCloseToUpperRow& row : CLOSE_TO_UPPER_WINDOWS)
     {
-        if (row.passengerSpeeds.Holds(passengerSpeed))
-            return &row;
-    }
-    for (const VCloseToUpperRow& row : CLOSE_TO_UPPER_WINDOWS)
-    {
-        if (row.freightSpeeds.Holds(freightSpeed))
+        if (row.passengerSpeeds.Holds(passengerSpeed) || row.freightSpeeds.Holds(freightSpeed))
             return &row;
     }
     return nullptr;

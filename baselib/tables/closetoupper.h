@@ -46,8 +46,8 @@ enum class VCloseToUpperKind
     Level
 };
 
-// The first row whose passenger band holds the passenger speed or, when no row does, the first
-// whose freight band holds the freight speed; nullptr when neither speed has a row.
+// The first row whose passenger band holds the passenger speed or whose freight band holds the
+// freight speed; nullptr when none does.
 const VCloseToUpperRow* FindCloseToUpperRow(std::int32_t passengerSpeed, std::int32_t freightSpeed);
 
 // The window of a row that applies to an overstep of the kind (length matters for alignment only).
