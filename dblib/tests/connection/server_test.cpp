@@ -1,71 +1,110 @@
 #include "dblib/connection/accounts.h"
 #include "dblib/connection/database.h"
+#include "dblib/errors/statusvector.h"
 #include "dblib/statements/datahandler.h"
 #include "dblib/tests/testdatabase.h"
-#include "dblib/tests/testserver.h"
 #include "baselib/core/exception.h"
 #include "baselib/text/strlib.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <locale>
-#include <memory>
+#include <stdexcept>
+
+// Attaching through a server: these run against the Firebird server that the server test
+// script of this library starts on 127.0.0.1 (its address, a folder the server may create
+// databases in and the administrator's password come in the environment); without it they
+// are skipped.
 
 namespace
 {
 
-// One server for the suite: starting it takes about a second.
-class ServerTest : public ::testing::Test
+struct VServerEnvironment
 {
-protected:
-    static void SetUpTestSuite() { server = std::make_unique<VTestServer>(); }
-    static void TearDownTestSuite() { server.reset(); }
+    std::string host;
+    std::string folder;
+    std::string password;
+};
 
-    void SetUp() override
+bool ReadServerEnvironment(VServerEnvironment& environment)
+{
+    const char* host = std::getenv("SLEDIX_TEST_SERVER");
+    const char* folder = std::getenv("SLEDIX_TEST_SERVER_FOLDER");
+    if (!host || !folder)
+        return false;
+    const char* password = std::getenv("SLEDIX_SYSDBA_PASSWORD");
+    environment.host = host;
+    environment.folder = folder;
+    environment.password = password ? password : VDatabaseAccounts().administratorPassword;
+    return true;
+}
+
+// A new WIN1251 database of its own on the server; returns its path there.
+std::string CreateServerDatabase(const VServerEnvironment& environment, const std::string& name)
+{
+    const std::string path = environment.folder + "/" + name;
+    std::string password;
+    for (char c : environment.password)
+        password += c == '\'' ? std::string("''") : std::string(1, c);
+    const std::string sql = "CREATE DATABASE '" + environment.host + ":" + path + "' USER 'SYSDBA' PASSWORD '" +
+                            password + "' DEFAULT CHARACTER SET WIN1251";
+    ISC_STATUS_ARRAY status{};
+    isc_db_handle database = 0;
+    isc_tr_handle transaction = 0;
+    if (isc_dsql_execute_immediate(status, &database, &transaction, 0, sql.c_str(), SQL_DIALECT_V6, nullptr))
+        throw std::runtime_error("CREATE DATABASE failed: " + FormatStatusVector(status));
+    isc_detach_database(status, &database);
+    return path;
+}
+
+void RunCommitted(VIBDatabase& database, const std::vector<std::string>& statements)
+{
+    VIBTransaction transaction;
+    database.StartTransaction(transaction);
+    for (const std::string& sql : statements)
+        database.ExecuteImmediate(transaction, sql.c_str());
+    database.Commit(transaction);
+}
+
+// The administrator's password of the test server as the setting, restored afterwards.
+class VAccountsScope
+{
+public:
+    explicit VAccountsScope(const std::string& administratorPassword) : saved(DatabaseAccounts())
     {
-        if (!server->IsRunning())
-            GTEST_SKIP() << "no Firebird server for the test: " << server->GetFailure();
-        saved = DatabaseAccounts();
-        DatabaseAccounts().administratorPassword = server->GetAdministratorPassword();
+        DatabaseAccounts().administratorPassword = administratorPassword;
     }
+    ~VAccountsScope() { DatabaseAccounts() = saved; }
 
-    void TearDown() override { DatabaseAccounts() = saved; }
-
-    void Run(VIBDatabase& database, const std::vector<std::string>& statements)
-    {
-        VIBTransaction transaction;
-        database.StartTransaction(transaction);
-        for (const std::string& sql : statements)
-            database.ExecuteImmediate(transaction, sql.c_str());
-        database.Commit(transaction);
-    }
-
-    static std::unique_ptr<VTestServer> server;
+private:
     VDatabaseAccounts saved;
 };
 
-std::unique_ptr<VTestServer> ServerTest::server;
-
 } // namespace
 
-TEST_F(ServerTest, HostAndPathAttachThroughTheServer)
+TEST(ServerTest, HostAndPathAttachThroughTheServer)
 {
-    const std::string path = server->CreateDatabase("base.fdb");
-    const std::string& password = server->GetAdministratorPassword();
-    EXPECT_EQ(3, VIBDatabase::GetServerGeneration(server->GetHost()));
+    VServerEnvironment server;
+    if (!ReadServerEnvironment(server))
+        GTEST_SKIP() << "needs the server that run_server_test.sh starts";
+    const VAccountsScope accounts(server.password);
+    const std::string path = CreateServerDatabase(server, "attach.fdb");
+    const std::string& password = server.password;
+    EXPECT_EQ(3, VIBDatabase::GetServerGeneration(server.host));
     {
         VIBDatabase setup;
-        setup.Connect(server->GetHost().c_str(), path.c_str(), "SYSDBA", password.c_str(), true);
-        Run(setup, {"CREATE TABLE SRV_VERSION (ID INTEGER, VERSION INTEGER)", "CREATE TABLE T (S VARCHAR(20))"});
-        Run(setup, {"INSERT INTO SRV_VERSION VALUES (1, 1400)"});
+        setup.Connect(server.host.c_str(), path.c_str(), "SYSDBA", password.c_str(), true);
+        RunCommitted(setup, {"CREATE TABLE SRV_VERSION (ID INTEGER, VERSION INTEGER)", "CREATE TABLE T (S VARCHAR(20))"});
+        RunCommitted(setup, {"INSERT INTO SRV_VERSION VALUES (1, 1400)"});
     }
 
     const std::size_t mark = LogMark();
     VIBDatabase database;
-    database.Connect(server->GetHost().c_str(), path.c_str(), "SYSDBA", password.c_str(), false);
+    database.Connect(server.host.c_str(), path.c_str(), "SYSDBA", password.c_str(), false);
     ASSERT_TRUE(database.IsConnected());
     EXPECT_EQ(3, database.GetServerGenerationFound());
-    EXPECT_EQ(server->GetHost() + ":" + path, database.GetConnectionString());
+    EXPECT_EQ(server.host + ":" + path, database.GetConnectionString());
 
     // Cyrillic text through the UTF8 connection into the WIN1251 database of a server.
     const std::wstring text = L"Съешь ещё этих булок";
@@ -80,27 +119,31 @@ TEST_F(ServerTest, HostAndPathAttachThroughTheServer)
     database.Disconnect();
 
     const std::vector<std::wstring> log = LogTextsSince(mark);
-    EXPECT_TRUE(LogContains(log, L"Соединение с БД: " + Utf8ToWString(server->GetHost() + ":" + path) +
+    EXPECT_TRUE(LogContains(log, L"Соединение с БД: " + Utf8ToWString(server.host + ":" + path) +
                                      L"(WIN1251) Версия сервера: "));
     EXPECT_TRUE(LogContains(log, L"V3.0"));
     EXPECT_TRUE(LogContains(log, L"Версия БД: 1400"));
     EXPECT_FALSE(LogContains(log, Utf8ToWString(password)));
 }
 
-TEST_F(ServerTest, ApplicationAccountAttachesWithItsRole)
+TEST(ServerTest, ApplicationAccountAttachesWithItsRole)
 {
-    const std::string path = server->CreateDatabase("accounts.fdb");
-    const std::string applicationPassword = "Ap7-" + server->GetAdministratorPassword().substr(0, 6);
+    VServerEnvironment server;
+    if (!ReadServerEnvironment(server))
+        GTEST_SKIP() << "needs the server that run_server_test.sh starts";
+    const VAccountsScope accounts(server.password);
+    const std::string path = CreateServerDatabase(server, "accounts.fdb");
+    const std::string applicationPassword = "Ap7-application";
     const std::size_t mark = LogMark();
     {
         VIBDatabase administrator;
-        administrator.Connect(server->GetHost().c_str(), path.c_str(), "SYSDBA",
-                              server->GetAdministratorPassword().c_str(), true);
-        Run(administrator, {"CREATE OR ALTER USER TORV6 PASSWORD '" + applicationPassword + "' GRANT ADMIN ROLE",
-                            "GRANT RDB$ADMIN TO TORV6"});
+        administrator.Connect(server.host.c_str(), path.c_str(), "SYSDBA", server.password.c_str(), true);
+        RunCommitted(administrator,
+                     {"CREATE OR ALTER USER TORV6 PASSWORD '" + applicationPassword + "' GRANT ADMIN ROLE",
+                      "GRANT RDB$ADMIN TO TORV6"});
     }
     VIBDatabase database;
-    database.Connect(server->GetHost().c_str(), path.c_str(), "TORV6", applicationPassword.c_str(), true);
+    database.Connect(server.host.c_str(), path.c_str(), "TORV6", applicationPassword.c_str(), true);
     ASSERT_TRUE(database.IsConnected());
     VIBTransaction transaction;
     database.StartTransaction(transaction);
@@ -115,13 +158,17 @@ TEST_F(ServerTest, ApplicationAccountAttachesWithItsRole)
     EXPECT_FALSE(LogContains(LogTextsSince(mark), Utf8ToWString(applicationPassword)));
 }
 
-TEST_F(ServerTest, WrongPasswordIsRefusedAndNotShown)
+TEST(ServerTest, WrongPasswordIsRefusedAndNotShown)
 {
-    const std::string path = server->CreateDatabase("refused.fdb");
+    VServerEnvironment server;
+    if (!ReadServerEnvironment(server))
+        GTEST_SKIP() << "needs the server that run_server_test.sh starts";
+    const VAccountsScope accounts(server.password);
+    const std::string path = CreateServerDatabase(server, "refused.fdb");
     VIBDatabase database;
     try
     {
-        database.Connect(server->GetHost().c_str(), path.c_str(), "SYSDBA", "Not-the-one-9", true);
+        database.Connect(server.host.c_str(), path.c_str(), "SYSDBA", "Not-the-one-9", true);
         FAIL() << "a wrong password must be refused";
     }
     catch (const VException& e)
@@ -134,7 +181,7 @@ TEST_F(ServerTest, WrongPasswordIsRefusedAndNotShown)
 
     // A server name without a password is a missing setting, not an attempt.
     const std::size_t mark = LogMark();
-    database.Connect(server->GetHost().c_str(), path.c_str(), "SYSDBA", "", false);
+    database.Connect(server.host.c_str(), path.c_str(), "SYSDBA", "", false);
     EXPECT_FALSE(database.IsConnected());
     EXPECT_TRUE(LogContains(LogTextsSince(mark), L"Отсутствует конфигурационный файл с описаниями баз данных"));
 }
