@@ -55,14 +55,15 @@ void VIBDatabase::Connect(const char* serverName, const char* path, const char* 
                                V_SOURCE);
     if (std::strlen(userPassword) > 32)
         throw VSimpleException(L"Длина пароля превышает 32 символов.", L"", V_SOURCE);
+    // An attachment still open is closed properly (its transactions rolled back) rather than
+    // forgotten with its transactions left open on the server; when that fails, the object
+    // keeps the settings of the attachment it still has.
+    if (IsConnected())
+        Disconnect();
     server = serverName;
     databasePath = path;
     user = userName;
     password = userPassword;
-    // An attachment still open is closed properly (its transactions rolled back) rather than
-    // forgotten with its transactions left open on the server.
-    if (IsConnected())
-        Disconnect();
     Open(quiet);
 }
 
