@@ -1,6 +1,8 @@
 #include "dblib/values/field.h"
 
 #include "baselib/core/exception.h"
+#include "baselib/text/strlib.h"
+#include "baselib/time/timelib.h"
 
 #include <boost/lexical_cast.hpp>
 #include <gtest/gtest.h>
@@ -176,6 +178,11 @@ TEST(FieldTest, CalendarValuesAreWrittenWithFourDigitYears)
         }
         EXPECT_EQ(text, field.ToString(locale)) << name;
     }
+    // The text reads back whole, the year included.
+    const VTime parsed = ParseTime(WStringToUtf8(field.ToString(classic)));
+    EXPECT_EQ(2024, parsed.year);
+    EXPECT_EQ(5, parsed.day);
+    EXPECT_EQ(30, parsed.second);
 }
 
 TEST(FieldTest, OtherTypes)
