@@ -100,6 +100,9 @@ void VIBDatabase::Open(bool quiet)
 
 void VIBDatabase::Attach(bool quiet)
 {
+    // A second attach would lose the handle of the first and its open transactions.
+    if (IsConnected())
+        Disconnect();
     std::string block(1, static_cast<char>(isc_dpb_version1));
     AppendDpbItem(block, isc_dpb_user_name, user);
     AppendDpbItem(block, isc_dpb_password, password);

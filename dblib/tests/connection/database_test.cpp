@@ -248,4 +248,11 @@ TEST(DatabaseTest, ConnectingAgainClosesTheOpenAttachment)
     // The first database is free again and its unfinished change was rolled back.
     database.Connect("", first.GetPath().c_str(), "SYSDBA", "x", true);
     EXPECT_EQ(0u, CountRows(database, "SELECT A FROM T"));
+
+    // Attaching again directly closes the attachment it replaces as well.
+    database.StartTransaction(transaction);
+    database.ExecuteImmediate(transaction, "INSERT INTO T VALUES (2)");
+    database.Attach(true);
+    EXPECT_EQ(0u, database.GetOpenTransactionCount());
+    EXPECT_EQ(0u, CountRows(database, "SELECT A FROM T"));
 }
