@@ -2,7 +2,6 @@
 
 #include "baselib/core/exception.h"
 
-#include <complex>
 #include <utility>
 
 VFFTFilter::VFFTFilter(boost::shared_ptr<VFIRFilter> filter)
@@ -15,6 +14,8 @@ VFFTFilter::VFFTFilter(boost::shared_ptr<VFIRFilter> filter)
       forwardPlan(VFftwPlan::RealToComplex(blockLength, realInput.Get(), complexBuffer.Get())),
       backwardPlan(VFftwPlan::ComplexToReal(blockLength, complexBuffer.Get(), realOutput.Get()))
 {
+    for (std::size_t i = 0; i <= blockLength / 2; ++i)
+        conjugateSpectrum.push_back(std::conj(this->filter->GetSpectrumValue(i)));
 }
 
 void VFFTFilter::Put(const VPoint& sample)
@@ -40,7 +41,7 @@ void VFFTFilter::ProcessBlock()
     // backward transform reads only the first L / 2 + 1 values.
     std::complex<double>* spectrum = AsComplex(complexBuffer.Get());
     for (std::size_t i = 0; i <= blockLength / 2; ++i)
-        spectrum[i] *= std::conj(filter->GetSpectrumValue(i));
+        spectrum[i] *= conjugateSpectrum[i];
     backwardPlan.Execute();
 
     const double* output = realOutput.Get();

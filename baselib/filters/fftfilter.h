@@ -7,8 +7,10 @@
 
 #include <boost/shared_ptr.hpp>
 
+#include <complex>
 #include <cstddef>
 #include <deque>
+#include <vector>
 
 // A pipeline stage that filters a stream of samples by FFT block correlation with a FIR kernel.
 //
@@ -35,6 +37,8 @@ private:
     boost::shared_ptr<VFIRFilter> filter;
     std::size_t kernelSize;
     std::size_t blockLength;
+    // The conjugate of the kernel's spectrum, bins 0 .. L / 2; the filter never changes.
+    std::vector<std::complex<double>> conjugateSpectrum;
     std::deque<VPoint> inputBuffer;
     // The leading buffered samples whose coordinates the last block has already put out.
     std::size_t emittedOverlap = 0;

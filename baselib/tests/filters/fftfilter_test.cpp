@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -235,4 +236,29 @@ TEST(FFTFilterTest, WithoutABlockOnlyFlushGivesOutput)
 TEST(FFTFilterTest, NeedsAFilter)
 {
     EXPECT_THROW(VFFTFilter(boost::shared_ptr<VFIRFilter>()), std::runtime_error);
+}
+
+TEST(FFTFilterTest, FiltersAreBuiltOnSeveralThreadsAtOnce)
+{
+    // Plans are made and destroyed under one lock; every thread must get the same results.
+    const std::vector<VPoint> samples = RandomSamples(700, 8);
+    const auto filterOnce = [&samples] {
+        std::vector<double> values;
+        for (int round = 0; round < 10; ++round)
+        {
+            VFFTFilter stage(boost::make_shared<VBandPassSinc>(0.02, 0.05));
+            for (const VPoint& p : RunThrough(stage, samples, true).outputs)
+                values.push_back(p.value);
+        }
+        return values;
+    };
+    const std::vector<double> expected = filterOnce();
+    std::vector<std::vector<double>> results(8);
+    std::vector<std::thread> threads;
+    for (auto& result : results)
+        threads.emplace_back([&result, &filterOnce] { result = filterOnce(); });
+    for (auto& thread : threads)
+        thread.join();
+    for (const auto& result : results)
+        EXPECT_EQ(result, expected);
 }
