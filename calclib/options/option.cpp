@@ -39,7 +39,7 @@ VOption::VOption(int kind, const std::wstring& key, const std::wstring& value, c
 }
 
 VOption::VOption(const VOption& other)
-    : kind(other.kind), key(other.key), value(other.value.load()), defaultValue(other.defaultValue),
+    : kind(other.kind), key(other.key), value(other.Published()), defaultValue(other.defaultValue),
       group(other.group), description(other.description), allowed(other.allowed), keyHash(other.keyHash),
       valueHash(other.valueHash.load())
 {
@@ -56,8 +56,7 @@ VOption& VOption::operator=(const VOption& other)
         description = other.description;
         allowed = other.allowed;
         keyHash = other.keyHash;
-        value.store(other.value.load());
-        valueHash.store(other.valueHash.load());
+        Publish(other.Published(), other.valueHash.load());
     }
     return *this;
 }
@@ -68,9 +67,25 @@ VOption& VOption::AddAllowedValue(const std::wstring& text)
     return *this;
 }
 
+std::shared_ptr<const std::wstring> VOption::Published() const
+{
+    std::lock_guard<std::mutex> lock(valueMutex);
+    return value;
+}
+
+void VOption::Publish(std::shared_ptr<const std::wstring> text, uint64_t hash)
+{
+    {
+        std::lock_guard<std::mutex> lock(valueMutex);
+        value.swap(text);
+    }
+    valueHash.store(hash, std::memory_order_release);
+    // The old text is freed here, outside the lock, once no reader holds it.
+}
+
 std::wstring VOption::GetValue() const
 {
-    return *value.load(std::memory_order_acquire);
+    return *Published();
 }
 
 const std::wstring& VOption::GetAllowedValue(std::size_t index) const
@@ -80,8 +95,7 @@ const std::wstring& VOption::GetAllowedValue(std::size_t index) const
 
 void VOption::Store(const std::wstring& text)
 {
-    value.store(std::make_shared<const std::wstring>(text), std::memory_order_release);
-    valueHash.store(HashWString(text), std::memory_order_release);
+    Publish(std::make_shared<const std::wstring>(text), HashWString(text));
 }
 
 void VOption::SetValue(const std::wstring& text)

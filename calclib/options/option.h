@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,9 @@ enum VOptionKind : int
 // One named option: key, current and default value, group, description and, for a choice,
 // its allowed values. The value is published atomically as an immutable text with its hash, so
 // threads that read an option while the option file is reloaded never see a torn value.
+// The text is swapped under a lock of its own held only for the pointer exchange: the
+// std::atomic<std::shared_ptr> of GCC 12 releases its internal lock with relaxed order after a
+// load, which leaves the reader's access unordered against the next store.
 class VOption
 {
 public:
@@ -66,10 +70,13 @@ public:
 
 private:
     void Store(const std::wstring& text);
+    std::shared_ptr<const std::wstring> Published() const;
+    void Publish(std::shared_ptr<const std::wstring> text, uint64_t hash);
 
     int kind;
     std::wstring key;
-    std::atomic<std::shared_ptr<const std::wstring>> value;
+    mutable std::mutex valueMutex;
+    std::shared_ptr<const std::wstring> value;
     std::wstring defaultValue;
     std::wstring group;
     std::wstring description;

@@ -17,6 +17,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -495,9 +496,16 @@ TEST(OptionAccessorsTest, ExportChoicesPasswordsAndSizes)
 
 TEST_F(OptionsFileTest, SaveFolderByMode)
 {
+    // The process-wide folder set is built here, under a home folder of the test's own.
+    const char* home = std::getenv("HOME");
+    const std::string savedHome = home ? home : "";
     ::setenv("HOME", dir.c_str(), 1);
     VSystemOptions report;
     const std::wstring userFolder = report.GetSaveFolder();
+    if (home)
+        ::setenv("HOME", savedHome.c_str(), 1);
+    else
+        ::unsetenv("HOME");
     EXPECT_EQ(userFolder, VProgramFolders::Instance().GetReportFolder().GetPath());
     EXPECT_EQ(userFolder.rfind(Utf8ToWString(dir.string()), 0), 0u);
     report.GetOption(L"SAVE_MODE").SetValue(L"Спрашивать при сохранении");
