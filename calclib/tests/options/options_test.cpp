@@ -265,8 +265,13 @@ TEST_F(OptionsFileTest, FreshFileIsWrittenWhole)
     EXPECT_EQ(text.rfind("// Общие настройки : Сохранять в ... [В пользовательскую папку;В произвольную папку;"
                          "Спрашивать при сохранении]\r\nSAVE_MODE=В пользовательскую папку\r\n", 0), 0u);
 
+    // The export options hold the FTP passwords: only their owner may read the file.
+    EXPECT_EQ(fs::status(path).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+
     const fs::path report = dir / ".reportoptions";
     VSystemOptions().Save(report.wstring());
+    EXPECT_EQ(fs::status(report).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
     EXPECT_EQ(Read(report).rfind("// Вид : Тема (требует перезапуска) [системная;светлая;тёмная]\r\nUI_THEME=системная\r\n"
                                  "// Ведомости : Сохранять ведомости в ... [", 0), 0u);
 }
