@@ -11,6 +11,7 @@
 #include "baselib/signal/findwave.h"
 #include "baselib/signal/rangecondition.h"
 #include "baselib/signal/slopewindow.h"
+#include "baselib/signal/symmetricbasecalculator.h"
 #include "baselib/signal/wavefilter.h"
 #include "baselib/stats/leastsquareswindow.h"
 #include "baselib/stats/pointwindow.h"
@@ -198,6 +199,25 @@ void SlopeWindow(benchmark::State& state)
         [&] { FlushTransfer(slope, sink); });
 }
 
+// The gauge ramp chain of the 436 norms: ramp and smallest magnitude over symmetric 2 m bases.
+void SymmetricBaseChain(benchmark::State& state)
+{
+    VSymmetricBaseCalculator<VPoint, VPoint, VOtvodCalculator> ramp(2, 2);
+    VSymmetricBaseCalculator<VPoint, VPoint, VAbsMinCalculator> absMin(2, 2);
+    Counter<VPoint> sink;
+    Stream(
+        state,
+        [&](std::size_t i) {
+            ramp.Put(Sample(i));
+            TransferReady(ramp, absMin);
+            TransferReady(absMin, sink);
+        },
+        [&] {
+            FlushTransfer(ramp, absMin);
+            FlushTransfer(absMin, sink);
+        });
+}
+
 void ChainOfSampleStages(benchmark::State& state)
 {
     VDataChain<VPoint> chain;
@@ -266,6 +286,7 @@ BENCHMARK(FindExtremum)->Arg(10)->Arg(30)->Iterations(1)->Unit(benchmark::kMilli
 BENCHMARK(FindExcess)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(SlopeWindow<VFindLSQ>)->Arg(2)->Arg(10)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(SlopeWindow<VFindOtvod>)->Arg(2)->Arg(10)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(SymmetricBaseChain)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(ChainOfSampleStages)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(LeastSquaresWindow)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(PointWindow)->Iterations(1)->Unit(benchmark::kMillisecond);

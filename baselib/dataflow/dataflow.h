@@ -1,8 +1,8 @@
 #pragma once
 
+#include "baselib/dataflow/stagequeue.h"
 #include "baselib/log/log.h"
 
-#include <deque>
 #include <string>
 
 // The push-style stage contract every processing chain is built from. A stage takes input
@@ -47,7 +47,7 @@ protected:
             VLogStream(LOG_LEVEL_ERROR) << className << L": Необработанные данные...";
     }
 
-    std::deque<T> outputQueue;
+    VStageQueue<T> outputQueue;
 };
 
 // A stage with an input and an output; the input side comes first.

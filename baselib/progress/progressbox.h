@@ -2,7 +2,7 @@
 
 // How long operations report their progress: an outer line and bar (level 0), optionally an
 // inner line and bar (level 1), and a stop flag the operation tests between steps. The window
-// behind the interface lives in the window library (basewx/progress/progresswindow.h);
+// behind the interface is in progresswindow.h;
 // calculation code only sees this header, so it builds and runs without a display.
 
 #include <memory>

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "baselib/dataflow/dataflow.h"
+#include "baselib/dataflow/stagequeue.h"
 #include "baselib/signal/point.h"
 
-#include <deque>
 
 // Collapses each run of equal values to its middle sample, so that a flat top becomes one
 // extremum. A signal that stays unchanged for longer than `length` metres is reported once and
@@ -20,7 +20,7 @@ public:
     bool IsEnabled() const { return enabled; }
 
 private:
-    std::deque<VPoint> run;
+    VStageQueue<VPoint> run;
     double length;
     bool enabled;
 };

@@ -3,6 +3,7 @@
 #include "baselib/signal/point.h"
 
 #include <deque>
+#include <utility>
 
 // A local maximum (type +1) or minimum (type −1) of a stream of samples, with the samples
 // around it (the finder's whole input buffer when it was found). An excluded extremum is
@@ -10,8 +11,8 @@
 struct VExtremum
 {
     VExtremum() = default;
-    VExtremum(const VPoint& point, const std::deque<VPoint>& samples, int type)
-        : point(point), samples(samples), type(type)
+    VExtremum(const VPoint& point, std::deque<VPoint> samples, int type)
+        : point(point), samples(std::move(samples)), type(type)
     {
     }
 

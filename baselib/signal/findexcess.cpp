@@ -31,7 +31,10 @@ void VFindExcess::Flush()
 {
     if (run.empty())
         return;
-    outputQueue.push_back(boost::make_shared<VExcess>(run, companions));
+    auto excess = boost::make_shared<VExcess>();
+    excess->points.assign(run.begin(), run.end());
+    excess->companions.assign(companions.begin(), companions.end());
+    outputQueue.push_back(excess);
     run.clear();
     companions.clear();
 }

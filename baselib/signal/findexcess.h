@@ -1,13 +1,13 @@
 #pragma once
 
 #include "baselib/dataflow/dataflow.h"
+#include "baselib/dataflow/stagequeue.h"
 #include "baselib/signal/excess.h"
 #include "baselib/signal/overstepcondition.h"
 #include "baselib/signal/point.h"
 
 #include <boost/shared_ptr.hpp>
 
-#include <deque>
 
 // Cuts a stream of samples into runs over which a condition holds. The condition is given
 // with every sample, so one finder serves conditions that change along the track. A run ends
@@ -26,6 +26,6 @@ public:
 private:
     bool Accept(const VPoint& sample, const VOverstepCondition& condition);
 
-    std::deque<VPoint> run;
-    std::deque<VPoint> companions;
+    VStageQueue<VPoint> run;
+    VStageQueue<VPoint> companions;
 };

@@ -66,7 +66,13 @@ void VFindExtremum::Examine()
     examinedPrefix = i + 1;
 
     if (const int type = Classify(i); type != 0)
-        outputQueue.push_back(boost::make_shared<VExtremum>(input[i], input, type));
+    {
+        auto extremum = boost::make_shared<VExtremum>();
+        extremum->point = input[i];
+        extremum->samples.assign(input.begin(), input.end());
+        extremum->type = type;
+        outputQueue.push_back(extremum);
+    }
 }
 
 int VFindExtremum::Classify(std::size_t i) const

@@ -1,13 +1,13 @@
 #pragma once
 
 #include "baselib/dataflow/dataflow.h"
+#include "baselib/dataflow/stagequeue.h"
 #include "baselib/signal/extremum.h"
 #include "baselib/signal/point.h"
 
 #include <boost/shared_ptr.hpp>
 
 #include <cstddef>
-#include <deque>
 #include <optional>
 
 // Finds local maxima and minima of a stream of samples. A sample is examined once the input
@@ -34,7 +34,7 @@ private:
 
     double base;
     double delay;
-    std::deque<VPoint> input;
+    VStageQueue<VPoint> input;
     // The smallest and the largest coordinate examined so far.
     std::optional<double> examinedLower;
     std::optional<double> examinedUpper;

@@ -3,7 +3,6 @@
 #include "baselib/math/planepoint.h"
 
 #include <cmath>
-#include <deque>
 
 // One sample of one measured parameter at one track coordinate, with the frame data the
 // overstep detectors carry on into their oversteps. A plain value, copied into the queues.
@@ -58,7 +57,22 @@ struct VPoint
 
 // The sample whose coordinate is nearest to the given one, the first of equally near ones;
 // end() when there are none.
-std::deque<VPoint>::const_iterator FindNearestSample(const std::deque<VPoint>& samples, double coordinate);
+template <class Samples>
+typename Samples::const_iterator FindNearestSample(const Samples& samples, double coordinate)
+{
+    auto nearest = samples.end();
+    double nearestDistance = 0;
+    for (auto it = samples.begin(); it != samples.end(); ++it)
+    {
+        const double distance = std::fabs(it->coordinate - coordinate);
+        if (nearest == samples.end() || distance < nearestDistance)
+        {
+            nearest = it;
+            nearestDistance = distance;
+        }
+    }
+    return nearest;
+}
 
 inline double CoordinateDistance(const VPoint& p, const VPoint& q)
 {

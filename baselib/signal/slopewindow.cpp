@@ -27,7 +27,7 @@ void VSlopeWindow::ReportUnread(const wchar_t* className) const
         VLogStream(LOG_LEVEL_ERROR) << className << L": output buffer is not empty";
 }
 
-double VFindLSQ::Slope(const std::deque<VPoint>& window) const
+double VFindLSQ::Slope(const VStageQueue<VPoint>& window) const
 {
     // A fresh fit over the whole window, so rounding does not accumulate along the trip.
     VLeastSquaresSums sums;
@@ -36,7 +36,7 @@ double VFindLSQ::Slope(const std::deque<VPoint>& window) const
     return sums.GetLine().GetSlope();
 }
 
-double VFindOtvod::Slope(const std::deque<VPoint>& window) const
+double VFindOtvod::Slope(const VStageQueue<VPoint>& window) const
 {
     return (window.back().value - window.front().value) / (window.back().coordinate - window.front().coordinate);
 }

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "baselib/dataflow/dataflow.h"
+#include "baselib/dataflow/stagequeue.h"
 #include "baselib/signal/point.h"
 
 #include <cstddef>
-#include <deque>
 
 // A signal's slope over a sliding window of `base` metres. Once the input reaches more than
 // base beyond the window's first sample, a result sample goes out at the window's middle sample
@@ -18,13 +18,13 @@ public:
     void Put(const VPoint& sample) override;
 
 protected:
-    virtual double Slope(const std::deque<VPoint>& window) const = 0;
+    virtual double Slope(const VStageQueue<VPoint>& window) const = 0;
     // Logs an error when result samples were left unread; the window is freed silently.
     void ReportUnread(const wchar_t* className) const;
 
 private:
     double base;
-    std::deque<VPoint> window;
+    VStageQueue<VPoint> window;
     // Window samples flagged corrupt and on a crossover, kept as they enter and leave.
     std::size_t corruptCount = 0;
     std::size_t crossoverCount = 0;
@@ -38,7 +38,7 @@ public:
     ~VFindLSQ() override { ReportUnread(L"VFindLSQ"); }
 
 protected:
-    double Slope(const std::deque<VPoint>& window) const override;
+    double Slope(const VStageQueue<VPoint>& window) const override;
 };
 
 // The ramp: the slope from the window's first to its last sample.
@@ -49,5 +49,5 @@ public:
     ~VFindOtvod() override { ReportUnread(L"VFindOtvod"); }
 
 protected:
-    double Slope(const std::deque<VPoint>& window) const override;
+    double Slope(const VStageQueue<VPoint>& window) const override;
 };

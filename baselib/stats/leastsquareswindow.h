@@ -1,10 +1,10 @@
 #pragma once
 
+#include "baselib/dataflow/stagequeue.h"
 #include "baselib/math/lineequation.h"
 #include "baselib/math/planepoint.h"
 
 #include <cstddef>
-#include <deque>
 
 // The five running sums of a least-squares line fit over n points.
 struct VLeastSquaresSums
@@ -41,5 +41,5 @@ public:
 
 private:
     VLeastSquaresSums sums;
-    std::deque<VPlanePoint> points;
+    VStageQueue<VPlanePoint> points;
 };

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "baselib/dataflow/stagequeue.h"
 #include "baselib/math/interval.h"
 #include "baselib/math/lineequation.h"
 #include "baselib/math/planepoint.h"
 
 #include <cstddef>
-#include <deque>
 
 // A window of (x, y) points that tracks the range of its y values. The range is rescanned only
 // when a value at or beyond a bound enters or leaves.
@@ -35,6 +35,6 @@ public:
     VLineEquation FitResistantLine() const;
 
 private:
-    std::deque<VPlanePoint> points;
+    VStageQueue<VPlanePoint> points;
     VInterval range{0, 0, false, false};
 };

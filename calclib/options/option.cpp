@@ -39,7 +39,7 @@ VOption::VOption(int kind, const std::wstring& key, const std::wstring& value, c
 }
 
 VOption::VOption(const VOption& other)
-    : kind(other.kind), key(other.key), value(other.Published()), defaultValue(other.defaultValue),
+    : kind(other.kind), key(other.key), value(other.Load()), defaultValue(other.defaultValue),
       group(other.group), description(other.description), allowed(other.allowed), keyHash(other.keyHash),
       valueHash(other.valueHash.load())
 {
@@ -56,7 +56,13 @@ VOption& VOption::operator=(const VOption& other)
         description = other.description;
         allowed = other.allowed;
         keyHash = other.keyHash;
-        Publish(other.Published(), other.valueHash.load());
+        const auto text = other.Load();
+        const uint64_t hash = other.valueHash.load();
+        {
+            std::lock_guard lock(valueMutex);
+            value = text;
+        }
+        valueHash.store(hash);
     }
     return *this;
 }
@@ -67,25 +73,15 @@ VOption& VOption::AddAllowedValue(const std::wstring& text)
     return *this;
 }
 
-std::shared_ptr<const std::wstring> VOption::Published() const
+std::shared_ptr<const std::wstring> VOption::Load() const
 {
-    std::lock_guard<std::mutex> lock(valueMutex);
+    std::lock_guard lock(valueMutex);
     return value;
-}
-
-void VOption::Publish(std::shared_ptr<const std::wstring> text, uint64_t hash)
-{
-    {
-        std::lock_guard<std::mutex> lock(valueMutex);
-        value.swap(text);
-    }
-    valueHash.store(hash, std::memory_order_release);
-    // The old text is freed here, outside the lock, once no reader holds it.
 }
 
 std::wstring VOption::GetValue() const
 {
-    return *Published();
+    return *Load();
 }
 
 const std::wstring& VOption::GetAllowedValue(std::size_t index) const
@@ -95,7 +91,12 @@ const std::wstring& VOption::GetAllowedValue(std::size_t index) const
 
 void VOption::Store(const std::wstring& text)
 {
-    Publish(std::make_shared<const std::wstring>(text), HashWString(text));
+    auto stored = std::make_shared<const std::wstring>(text);
+    {
+        std::lock_guard lock(valueMutex);
+        value.swap(stored);
+    }
+    valueHash.store(HashWString(text), std::memory_order_release);
 }
 
 void VOption::SetValue(const std::wstring& text)

@@ -17,11 +17,8 @@ enum VOptionKind : int
 };
 
 // One named option: key, current and default value, group, description and, for a choice,
-// its allowed values. The value is published atomically as an immutable text with its hash, so
+// its allowed values. The value is replaced whole, as an immutable text with its hash, so
 // threads that read an option while the option file is reloaded never see a torn value.
-// The text is swapped under a lock of its own held only for the pointer exchange: the
-// std::atomic<std::shared_ptr> of GCC 12 releases its internal lock with relaxed order after a
-// load, which leaves the reader's access unordered against the next store.
 class VOption
 {
 public:
@@ -70,11 +67,11 @@ public:
 
 private:
     void Store(const std::wstring& text);
-    std::shared_ptr<const std::wstring> Published() const;
-    void Publish(std::shared_ptr<const std::wstring> text, uint64_t hash);
+    std::shared_ptr<const std::wstring> Load() const;
 
     int kind;
     std::wstring key;
+    // The current text; replaced as a whole under the lock, read as a shared snapshot.
     mutable std::mutex valueMutex;
     std::shared_ptr<const std::wstring> value;
     std::wstring defaultValue;

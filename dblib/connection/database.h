@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+class VIBBlob;
 class VIBDataHandler;
 
 // The one connection of a program to a Firebird database: settings, attachment, transactions
@@ -81,6 +82,12 @@ public:
     void ExecutePrepared(VIBTransaction& transaction, isc_stmt_handle* statement, XSQLDA* input);
     void ExecutePreparedReturning(VIBTransaction& transaction, isc_stmt_handle* statement, XSQLDA* input,
                                   XSQLDA* output);
+
+    // Creates a BLOB of the bytes in 4096-byte segments and fills its id, which the caller then
+    // stores into a BLOB column. A failure cancels the BLOB and throws.
+    ISC_QUAD& WriteBlob(ISC_QUAD& blobId, VIBTransaction& transaction, const VIBBlob& blob);
+    // Replaces the value with the whole BLOB; a failure throws and leaves the value as it was.
+    void ReadBlob(VIBTransaction& transaction, ISC_QUAD blobId, VIBBlob& blob);
 
     // Runs every statement of a UTF-8 SQL script file in the transaction.
     void RunScript(VIBTransaction& transaction, const std::string& path);

@@ -9,6 +9,7 @@
 #include "t6flib/datafile/checksum.h"
 #include "t6flib/datafile/statustexts.h"
 
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <new>

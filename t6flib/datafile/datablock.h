@@ -3,7 +3,6 @@
 #include "baselib/time/timelib.h"
 
 #include <cstdint>
-#include <cstring>
 #include <string>
 #include <type_traits>
 #include <vector>

@@ -2,7 +2,8 @@
 #include "baselib/log/log.h"
 #include "baselib/signal/constantfilter.h"
 #include "baselib/signal/slopewindow.h"
-#include "baselib/signal/symmetricbasecalculators.h"
+#include "baselib/dataflow/stagequeue.h"
+#include "baselib/signal/symmetricbasecalculator.h"
 
 #include <gtest/gtest.h>
 
@@ -198,8 +199,8 @@ namespace {
 // Samples around a centre at 20 m: ahead from the centre forwards, behind up to the centre.
 struct Windows
 {
-    std::deque<VPoint> ahead;
-    std::deque<VPoint> behind;
+    VStageQueue<VPoint> ahead;
+    VStageQueue<VPoint> behind;
 };
 
 Windows Around(double step, const std::function<double(double)>& f, std::vector<double> corruptAt = {})
@@ -221,7 +222,7 @@ Windows Around(double step, const std::function<double(double)>& f, std::vector<
 
 VPoint Calculate(const auto& calculator, double base, const Windows& w)
 {
-    std::deque<VPoint> output;
+    VStageQueue<VPoint> output;
     calculator.Calculate(base, w.ahead, w.behind, output);
     EXPECT_EQ(output.size(), 1u);
     return output.back();
@@ -261,7 +262,7 @@ TEST(SymmetricBaseCalculators, RampBetweenThePointsHalfABaseAway)
     Windows noBehind = Around(1, cube);
     noBehind.behind.clear();
     EXPECT_EQ(Calculate(otvod, 10, noBehind).value, 0.0);
-    std::deque<VPoint> output;
+    VStageQueue<VPoint> output;
     EXPECT_THROW(otvod.Calculate(10, {}, {}, output), std::runtime_error);
 }
 
@@ -292,4 +293,44 @@ TEST(SymmetricBaseCalculators, SmallestMagnitudeWithinHalfABase)
         EXPECT_EQ(result.value, c.value) << c.name;
         EXPECT_EQ(result.corrupt, c.corrupt) << c.name;
     }
+}
+
+TEST(SymmetricBaseCalculator, OutputOnlyWithEnoughTrackOnBothSides)
+{
+    // b1 = b2 = 2 m, samples every 0.25 m from 0 m to 10 m of the ramp value = 3·x.
+    VSymmetricBaseCalculator<VPoint, VPoint, VOtvodCalculator> ramp(2, 2);
+    std::vector<std::pair<double, std::size_t>> firstOutputs; // (coordinate, samples put so far)
+    Sink sink;
+    for (int i = 0; i <= 40; ++i)
+    {
+        ramp.Put(VPoint(i * 0.25, 3 * i * 0.25));
+        TransferReady(ramp, sink);
+        if (sink.items.size() == 1 && firstOutputs.empty())
+            firstOutputs.emplace_back(sink.items.front().coordinate, i + 1);
+    }
+    // The first output is for 2.25 m once the input reaches 4.5 m (sample 19).
+    ASSERT_EQ(firstOutputs.size(), 1u);
+    EXPECT_EQ(firstOutputs.front(), (std::pair<double, std::size_t>{2.25, 19}));
+    // Nothing for the last 2 m of input, and End or Flush add nothing.
+    ramp.End();
+    FlushTransfer(ramp, sink);
+    ASSERT_FALSE(sink.items.empty());
+    EXPECT_EQ(sink.items.back().coordinate, 7.75);
+    EXPECT_EQ(sink.items.size(), 23u);
+    for (const VPoint& p : sink.items)
+        EXPECT_DOUBLE_EQ(p.value, 3.0) << p.coordinate;
+}
+
+TEST(SymmetricBaseCalculator, UnevenSpacingHandsACentreOverAgain)
+{
+    // With a gap behind it, a centre is handed over once per sample that leaves its behind window.
+    VSymmetricBaseCalculator<VPoint, VPoint, VAbsMinCalculator> absMin(2, 2);
+    Sink sink;
+    for (double x : {0.0, 0.5, 1.0, 1.5, 4.0, 4.5, 5.0, 5.5, 6.0, 6.5})
+        absMin.Put(VPoint(x, x));
+    FlushTransfer(absMin, sink);
+    std::vector<double> centres;
+    for (const VPoint& p : sink.items)
+        centres.push_back(p.coordinate);
+    EXPECT_EQ(centres, (std::vector<double>{4.0, 4.0, 4.0, 4.0}));
 }

@@ -1,5 +1,6 @@
-#include "basewx/progress/progresswindow.h"
-#include "basewx/theme/windowtheme.h"
+#include "baselib/progress/progresswindow.h"
+#include "baselib/tests/progress/wxtestapp.h"
+#include "baselib/theme/windowtheme.h"
 
 #include <gtest/gtest.h>
 
@@ -40,6 +41,8 @@ class ProgressWindowTest : public ::testing::Test
 protected:
     void SetUp() override
     {
+        EnsureWxTestApp();
+        ASSERT_NE(wxTheApp, nullptr);
         mainFrame = new wxFrame(nullptr, wxID_ANY, L"Главное окно", wxPoint(0, 0), wxSize(400, 300));
         wxTheApp->SetTopWindow(mainFrame);
         mainFrame->Show();

@@ -1,6 +1,6 @@
-#include "basewx/progress/progresswindow.h"
+#include "baselib/progress/progresswindow.h"
 
-#include "basewx/theme/windowtheme.h"
+#include "baselib/theme/windowtheme.h"
 
 #include <wx/app.h>
 #include <wx/button.h>

@@ -1,4 +1,4 @@
-#include "baselib/signal/symmetricbasecalculators.h"
+#include "baselib/signal/symmetricbasecalculator.h"
 
 #include "baselib/core/exception.h"
 
@@ -32,7 +32,7 @@ struct Reach
     std::size_t backward = 0; // steps of bb back from the centre in behind
 };
 
-Reach FindReach(double base, const std::deque<VPoint>& ahead, const std::deque<VPoint>& behind)
+Reach FindReach(double base, const VStageQueue<VPoint>& ahead, const VStageQueue<VPoint>& behind)
 {
     if (ahead.empty())
         throw OUT_OF_BOUNDS_ERROR;
@@ -53,8 +53,8 @@ VPoint ResultAt(const VPoint& centre, double value, bool corrupt, bool onCrossov
 
 } // namespace
 
-void VAbsMinCalculator::Calculate(double base, const std::deque<VPoint>& ahead, const std::deque<VPoint>& behind,
-                                  std::deque<VPoint>& output) const
+void VAbsMinCalculator::Calculate(double base, const VStageQueue<VPoint>& ahead, const VStageQueue<VPoint>& behind,
+                                  VStageQueue<VPoint>& output) const
 {
     const Reach reach = FindReach(base, ahead, behind);
     bool corrupt = false;
@@ -85,8 +85,8 @@ void VAbsMinCalculator::Calculate(double base, const std::deque<VPoint>& ahead, 
     output.push_back(ResultAt(ahead.front(), value, corrupt, onCrossover));
 }
 
-void VOtvodCalculator::Calculate(double base, const std::deque<VPoint>& ahead, const std::deque<VPoint>& behind,
-                                 std::deque<VPoint>& output) const
+void VOtvodCalculator::Calculate(double base, const VStageQueue<VPoint>& ahead, const VStageQueue<VPoint>& behind,
+                                 VStageQueue<VPoint>& output) const
 {
     const Reach reach = FindReach(base, ahead, behind);
     const VPoint& centre = ahead.front();
