@@ -5,7 +5,7 @@ Every table gets a BIGINT identity key `id` (unless it declares its own key),
 foreign keys from `<table>_id` columns to existing non-enumeration tables
 (ON DELETE CASCADE where the child row belongs to its parent), and the named
 constraints of CONSTRAINTS.  Hand-written routines come from
-sql/routines.sql, which is appended as it stands.
+tools/schema_routines.sql, which is appended as it stands.
 
     gen_schema.py > sql/create.sql
 """
@@ -345,7 +345,16 @@ for kind, tables in sorted(CURVE_FAMILIES.items()):
         parent = OWNERS[fam] if pk == 0 else CURVE_FAMILIES[pk][fam]
         if parent is None:  # planned-speed curves hang on their section directly
             parent = OWNERS[fam]
-        cols = CURVE_COLUMNS.get(name, 'start_abs end_abs prog_version:text').split()
+        # the families share one shape: every table of a kind has the columns of all of them
+        cols = []
+        for other in tables:
+            for c in CURVE_COLUMNS.get(other, '').split() if other else []:
+                if c not in cols and c.split(':')[0] != 'speed_sections_id':
+                    cols.append(c)
+        if not cols:
+            cols = 'start_abs end_abs prog_version:text'.split()
+        if kind in (18, 19):
+            cols = CURVE_COLUMNS[name].split()
         cols = [c for c in cols if not c.startswith(parent + '_id')]
         date = ' date_comp:now' if kind == 1 else ''
         table(name, parent + '_id' + date + ' ' + ' '.join(cols))
@@ -661,7 +670,7 @@ def emit():
         name = short('IDX_%s_%s' % (tbl, cols.replace(', ', '_')))
         out.append('CREATE INDEX %s ON %s (%s);' % (name, tbl, cols))
     out.append('')
-    routines = os.path.join(SQL, 'routines.sql')
+    routines = os.path.join(HERE, 'schema_routines.sql')
     if os.path.exists(routines):
         out.append(open(routines, encoding='utf-8').read().rstrip('\n'))
     return '\n'.join(out) + '\n'
