@@ -366,7 +366,7 @@ for name, cols in [
         ('enu_dir_type', 'name'), ('enu_dist_name', 'name s_name:t32'), ('enu_station_type', 'stype name'),
         ('enu_point_object_type', 'number:int stype name'), ('enu_side', 'name s_name:t32'),
         ('enu_cross_mark', 'mark:t64 len itype:int'), ('enu_switch_dir', 'name name2:t32'),
-        ('enu_park_type', 'ptype name'), ('enu_way_type', 'wtype name'), ('enu_object_type', 'stype name'),
+        ('enu_park_type', 'ptype:t64 name'), ('enu_way_type', 'wtype:t64 name'), ('enu_object_type', 'stype name'),
         ('enu_point_type', 'name'), ('enu_tempspeed_reason', 'name s_name:t32'),
         ('enu_type_train', 'name s_name:t32'), ('enu_grade', 'cmark:t32 name'),
         ('enu_norma_width', 'norma:int'), ('enu_norma_level', 'side:t64 norma:int'),
