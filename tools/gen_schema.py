@@ -355,6 +355,9 @@ for kind, tables in sorted(CURVE_FAMILIES.items()):
             cols = 'start_abs end_abs prog_version:text'.split()
         if kind in (18, 19):
             cols = CURVE_COLUMNS[name].split()
+        # untyped curve columns hold reals whatever their names say
+        cols = ['picture_mime_type:t64' if c.startswith('picture_mime_type') else c if ':' in c else c + ':real'
+                for c in cols]
         cols = [c for c in cols if not c.startswith(parent + '_id')]
         date = ' date_comp:now' if kind == 1 else ''
         table(name, parent + '_id' + date + ' ' + ' '.join(cols))
@@ -550,6 +553,7 @@ unique('UNQ_TRAIL', 'msr_trail', 'filename')
 unique('UNQ_STATION_WAY', 'stw_way', 'stw_park_id, code')
 unique('UNQ_POINT_TO_OBJECT', 'stw_point_to_object', 'stw_way_id, stw_object_id, enu_point_object_type_id')
 unique('UNQ_PARK', 'stw_park', 'adm_station_id, name')
+unique('UNQ_POINT_TO_PRIV', 'stw_function_to_point', 'stw_point_to_object_id, enu_point_type_id')
 unique('UNQ_MARK_TO_POINT', 'stw_opmark_to_point', 'stw_opmark_id, stw_point_to_object_id')
 unique('UNQ_STATION_OBJECT', 'stw_object', 'stw_park_id, enu_object_type_id, name')
 unique('UNQ_NON_STD_PK', 'stw_nst_picket', 'stw_way_id, km, piket')
