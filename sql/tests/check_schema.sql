@@ -14,7 +14,7 @@ DECLARE VARIABLE c VARCHAR(63);
 BEGIN
   FOR SELECT e.tbl, e.col FROM expected_column e WHERE NOT EXISTS (
       SELECT 1 FROM rdb$relation_fields rf INNER JOIN rdb$fields f ON f.rdb$field_name = rf.rdb$field_source
-      WHERE TRIM(rf.rdb$relation_name) = e.tbl AND TRIM(rf.rdb$field_name) = e.col
+      WHERE rf.rdb$relation_name = e.tbl AND rf.rdb$field_name = e.col
         AND (e.kind = '*'
              OR (e.kind = 'i' AND f.rdb$field_type IN (7, 8, 16) AND COALESCE(f.rdb$field_scale, 0) = 0)
              OR (e.kind = 'r' AND (f.rdb$field_type IN (10, 27)
@@ -41,7 +41,7 @@ DECLARE VARIABLE n VARCHAR(63);
 BEGIN
   FOR SELECT e.name FROM expected_constraint e WHERE NOT EXISTS (
       SELECT 1 FROM rdb$relation_constraints rc
-      WHERE TRIM(rc.rdb$constraint_name) = e.name AND TRIM(rc.rdb$relation_name) = e.tbl)
+      WHERE rc.rdb$constraint_name = e.name AND rc.rdb$relation_name = e.tbl)
     INTO :n
   DO
     missing = missing || ' ' || n;
