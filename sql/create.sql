@@ -738,8 +738,8 @@ CREATE TABLE apr_check_sections (
   r_plecho_sko DOUBLE PRECISION,
   box_mo DOUBLE PRECISION,
   box_sko DOUBLE PRECISION,
-  r_box_mo DOUBLE PRECISION,
-  r_box_sko DOUBLE PRECISION,
+  dkol_mo DOUBLE PRECISION,
+  dkol_sko DOUBLE PRECISION,
   rowstamp BIGINT,
   bpd_id INTEGER,
   CONSTRAINT PK_APR_CHECK_SECTIONS PRIMARY KEY (id)
@@ -1227,6 +1227,7 @@ CREATE TABLE repair_oversteps (
   ove2 INTEGER,
   ove3 INTEGER,
   ove4 INTEGER,
+  enu_grade_id BIGINT,
   CONSTRAINT PK_REPAIR_OVERSTEPS PRIMARY KEY (id)
 );
 
@@ -1235,6 +1236,7 @@ CREATE TABLE repair_opmarks (
   repair_project_id BIGINT,
   km INTEGER,
   m INTEGER,
+  profile DOUBLE PRECISION,
   CONSTRAINT PK_REPAIR_OPMARKS PRIMARY KEY (id)
 );
 

@@ -96,7 +96,7 @@ periodic('apr_crosstie', 'enu_crosstie_type_id ' + COORDS)
 periodic('apr_straight_side', 'enu_side_id ' + COORDS)
 CHECK_STATS = ' '.join('%s_%s' % (p, s) for p in (
     'gab', 'r_gab', 'podukl', 'r_podukl', 'shgr', 'r_shgr', 'izn_ng', 'r_izn_ng', 'plecho', 'r_plecho',
-    'box', 'r_box') for s in ('mo', 'sko'))
+    'box', 'dkol') for s in ('mo', 'sko'))
 periodic('apr_check_sections', COORDS + ' avg_width:NUMERIC(6,2) avg_level:float sko_width:NUMERIC(6,2) '
          'sko_level:float ' + CHECK_STATS)
 periodic('apr_long_rails', 'enu_side_id:small num:t255 ' + COORDS)
@@ -135,8 +135,8 @@ table('repair_project', 'adm_way_id enu_repair_type_id start_date:date end_date:
 table('repair_speeds', 'repair_project_id ' + COORDS + ' speed1:int speed2:int speed3:int')
 table('repair_train', 'repair_project_id enu_type_train_id')
 table('repair_speed_tr', 'repair_train_id ' + COORDS + ' speed:int')
-table('repair_oversteps', 'repair_project_id km ove2:int ove3:int ove4:int')
-table('repair_opmarks', 'repair_project_id km m')
+table('repair_oversteps', 'repair_project_id km ove2:int ove3:int ove4:int enu_grade_id')
+table('repair_opmarks', 'repair_project_id km m profile')
 table('repair_profmarks', 'repair_project_id km m profile')
 table('repair_curves', 'repair_project_id ' + COORDS + ' prlength1 prlength2 prlevel prradius num_curve:int '
       'col_radius:int enu_side_id enu_norma_width_id')
