@@ -2,7 +2,7 @@
 -- Runs after create.sql, in a transaction of its own. Ids are those that the programs use as literals.
 
 -- srv_version
-INSERT INTO srv_version (version, date_comp, last_backup, last_check) VALUES (1400, CURRENT_TIMESTAMP, '01.01.1970', '01.01.1970');
+INSERT INTO srv_version (version, date_comp, last_backup, last_check) VALUES (1400, CAST(CURRENT_DATE AS TIMESTAMP), '01.01.1970', '01.01.1970');
 
 INSERT INTO srv_db_info (db_id) VALUES (REPLACE(UUID_TO_CHAR(GEN_UUID()), '-', ''));
 
