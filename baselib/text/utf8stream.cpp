@@ -1,6 +1,7 @@
 #include "baselib/text/utf8stream.h"
 
 #include "baselib/platform/atomicfile.h"
+#include "baselib/platform/fspath.h"
 #include "baselib/text/strlib.h"
 
 #include <locale>
@@ -68,7 +69,7 @@ void VUtf8Stream::WriteTabs(int count)
 
 bool VUtf8Stream::OpenFile(const std::wstring& path)
 {
-    file.open(WStringToString(path), std::ios::binary | std::ios::trunc);
+    file.open(ToNativePath(path), std::ios::binary | std::ios::trunc);
     if (!file.is_open())
         return false;
     WriteUtf8Bom(file);
@@ -78,12 +79,12 @@ bool VUtf8Stream::OpenFile(const std::wstring& path)
 
 bool VUtf8Stream::SaveToFile(const std::wstring& path) const
 {
-    return WriteFileAtomically(WStringToString(path), "\xEF\xBB\xBF" + ToCrLf(buffer));
+    return WriteFileAtomically(ToNativePath(path), "\xEF\xBB\xBF" + ToCrLf(buffer));
 }
 
 bool VUtf8Stream::AppendToFile(const std::wstring& path) const
 {
-    std::ofstream out(WStringToString(path), std::ios::binary | std::ios::app);
+    std::ofstream out(ToNativePath(path), std::ios::binary | std::ios::app);
     if (!out.is_open())
         return false;
     const std::string bytes = ToCrLf(buffer);

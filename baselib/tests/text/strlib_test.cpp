@@ -1,3 +1,4 @@
+#include "baselib/platform/fspath.h"
 #include "baselib/text/strlib.h"
 #include "baselib/text/utf8stream.h"
 
@@ -180,5 +181,20 @@ TEST(Utf8StreamTest, SaveAppendAndOpenFile)
     EXPECT_TRUE(direct.GetBuffer().empty());
     EXPECT_EQ(direct.GetSize(), 3u + 6u + 2u);
     EXPECT_EQ(ReadBytes(opened), "\xEF\xBB\xBF" "1.5 \xD0\xAF\t\t");
+    std::filesystem::remove_all(dir);
+}
+
+TEST(Utf8StreamTest, CyrillicPathsWhateverTheLocale)
+{
+    VScopedCLocale classic("C");
+    ASSERT_TRUE(classic.ok);
+    const auto dir = std::filesystem::temp_directory_path() / ("utf8stream_ru_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const std::wstring path = Utf8ToWString(dir.string()) + L"/отчёт.html";
+    VUtf8Stream stream;
+    stream << L"ы";
+    ASSERT_TRUE(stream.SaveToFile(path));
+    EXPECT_EQ(ReadBytes(ToFsPath(path)), "\xEF\xBB\xBF\xD1\x8B");
+    EXPECT_EQ(FromFsPath(ToFsPath(path)), path);
     std::filesystem::remove_all(dir);
 }

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "baselib/dataflow/dataflow.h"
+#include "baselib/dataflow/dummyprocessor.h"
+
+#include <boost/make_shared.hpp>
+#include <boost/shared_ptr.hpp>
+
+#include <vector>
+
+// An ordered sequence of stages over one item type, itself a stage. The chain keeps no
+// output of its own: its output operations act on the last stage. A chain without stages
+// passes items through unchanged.
+template <class T>
+class VDataChain : public VDataProcessor<T, T>
+{
+public:
+    using Stage = VDataProcessor<T, T>;
+
+    // Stages are added before the first item is put and never removed.
+    void Add(const boost::shared_ptr<Stage>& stage) { stages.push_back(stage); }
+
+    // The item enters the first stage; every item that becomes ready is carried on through
+    // as many stages as it can. The last stage's output stays for the chain's consumer.
+    void Put(const T& item) override
+    {
+        EnsureStage();
+        stages.front()->Put(item);
+        for (std::size_t i = 1; i < stages.size(); ++i)
+            TransferReady(*stages[i - 1], *stages[i]);
+    }
+
+    bool Ready() override { return EnsureStage().Ready(); }
+    bool Empty() override { return EnsureStage().Empty(); }
+    T& Front() override { return EnsureStage().Front(); }
+    void Pop() override { EnsureStage().Pop(); }
+
+    // Flushes the stages in the order of the flow, draining each one whole into the next;
+    // the last stage is flushed and its output left for the consumer.
+    void Flush() override
+    {
+        EnsureStage();
+        for (std::size_t i = 1; i < stages.size(); ++i)
+            FlushTransfer(*stages[i - 1], *stages[i]);
+        stages.back()->Flush();
+    }
+
+    // The frame stages of a chain finish in Flush; End is deliberately not forwarded.
+    void End() override {}
+
+private:
+    Stage& EnsureStage()
+    {
+        if (stages.empty())
+            stages.push_back(boost::make_shared<VDummyProcessor<T>>());
+        return *stages.back();
+    }
+
+    std::vector<boost::shared_ptr<Stage>> stages;
+};

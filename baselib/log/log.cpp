@@ -1,0 +1,172 @@
+#include "baselib/log/log.h"
+
+#include "baselib/text/strlib.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iomanip>
+#include <stdexcept>
+#include <system_error>
+
+std::wstring GetLevelName(int level)
+{
+    switch (level)
+    {
+    case LOG_LEVEL_ERROR:
+        return L"error";
+    case LOG_LEVEL_WARN:
+        return L"warn";
+    case LOG_LEVEL_INFO:
+        return L"info";
+    case LOG_LEVEL_DEBUG:
+        return L"debug";
+    default:
+        return std::wstring();
+    }
+}
+
+VLogRecord::VLogRecord(std::wstring text, int level)
+    : text(std::move(text)), level(level), time(VTime::CurrentTime())
+{
+}
+
+VLogRecord::VLogRecord(const std::string& text, int level) : VLogRecord(Utf8ToWString(text), level)
+{
+}
+
+VLogRecord::VLogRecord(std::wstring text, int level, const VTime& time, bool continuation)
+    : text(std::move(text)), level(level), time(time), continuation(continuation)
+{
+}
+
+std::string FormatLogLine(const VLogRecord& record)
+{
+    std::ostringstream line;
+    line << record.GetTime().ToString(3) << " [" << std::setw(3) << record.GetLevel() << '|' << std::setw(5)
+         << WStringToUtf8(GetLevelName(record.GetLevel())) << (record.IsContinuation() ? ">  " : "]  ")
+         << WStringToUtf8(record.GetText());
+    return line.str();
+}
+
+VLog& VLog::Instance()
+{
+    static VLog log;
+    return log;
+}
+
+void VLog::Open(const std::wstring& newPath, int newLevel)
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    path = newPath;
+    level = newLevel;
+    const std::filesystem::path file(WStringToUtf8(path));
+    std::error_code error;
+    const bool exists = std::filesystem::exists(file, error);
+    if (error)
+        throw std::filesystem::filesystem_error("Cannot check the log file", file, error);
+    if (!exists)
+    {
+        std::ofstream out(file, std::ios::binary);
+        if (out)
+            WriteUtf8Bom(out);
+    }
+}
+
+void VLog::Write(const VLogRecord& record)
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    std::ofstream file;
+    if (!path.empty())
+        file.open(std::filesystem::path(WStringToUtf8(path)), std::ios::binary | std::ios::app);
+
+    const std::wstring& text = record.GetText();
+    bool first = true;
+    std::size_t begin = 0;
+    while (begin <= text.size())
+    {
+        std::size_t end = text.find(L'\n', begin);
+        if (end == std::wstring::npos)
+            end = text.size();
+        std::size_t stop = end;
+        // A CR LF line end of the message must not leave a bare CR in the line.
+        if (stop > begin && text[stop - 1] == L'\r')
+            --stop;
+        if (stop > begin)
+        {
+            VLogRecord line(text.substr(begin, stop - begin), record.GetLevel(), record.GetTime(), !first);
+            first = false;
+            if (line.GetLevel() <= level)
+                shown.push_back(line);
+            if (file.is_open())
+                file << FormatLogLine(line) << "\r\n";
+            all.push_back(std::move(line));
+        }
+        begin = end + 1;
+    }
+    if (file.is_open())
+        file.flush();
+}
+
+void VLog::SetLevel(int newLevel)
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    level = newLevel;
+    shown.clear();
+    for (const VLogRecord& record : all)
+        if (record.GetLevel() <= level)
+            shown.push_back(record);
+}
+
+int VLog::GetLevel() const
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    return level;
+}
+
+std::size_t VLog::GetRecordCount() const
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    return shown.size();
+}
+
+VLogRecord VLog::GetRecord(std::size_t index) const
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    return shown.at(index);
+}
+
+std::wstring VLog::GetPath() const
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    return path;
+}
+
+VLogStream::VLogStream(int level) : level(level)
+{
+    stream << std::fixed << std::setprecision(2);
+}
+
+VLogStream::~VLogStream()
+{
+    // A destructor must not throw: a message that cannot be logged is lost, not fatal.
+    try
+    {
+        VLog::Instance().Write(VLogRecord(stream.str(), level));
+    }
+    catch (...)
+    {
+    }
+}
+
+VLogStream& VLogStream::operator<<(const std::string& text)
+{
+    stream << Utf8ToWString(text);
+    return *this;
+}
+
+VLogStream& VLogStream::operator<<(const char* text)
+{
+    if (text)
+        stream << Utf8ToWString(text);
+    return *this;
+}

@@ -1,0 +1,72 @@
+#include "baselib/math/interval.h"
+
+#include <algorithm>
+#include <cmath>
+
+bool VInterval::IsEmpty() const
+{
+    return lower > upper || (lower == upper && !(lowerInclusive && upperInclusive));
+}
+
+bool VInterval::Contains(double x) const
+{
+    return ((lowerInclusive && x == lower) || x > lower) && ((upperInclusive && x == upper) || x < upper);
+}
+
+bool VInterval::Extend(double x)
+{
+    if (std::isnan(x))
+        return false;
+    if (IsEmpty())
+    {
+        *this = VInterval(x, x, true, true);
+        return true;
+    }
+    if (Contains(x))
+        return false;
+    // The end that moves to x must hold it, so it becomes inclusive; this also takes in a value
+    // lying on an open end.
+    if (x <= lower)
+    {
+        lower = x;
+        lowerInclusive = true;
+    }
+    else
+    {
+        upper = x;
+        upperInclusive = true;
+    }
+    return true;
+}
+
+std::partial_ordering VInterval::Compare(const VInterval& other) const
+{
+    if (lower == other.lower && lowerInclusive == other.lowerInclusive && upper == other.upper &&
+        upperInclusive == other.upperInclusive)
+        return std::partial_ordering::equivalent;
+    if (!(upper > other.lower))
+        return std::partial_ordering::less;
+    if (lower < other.upper)
+        return std::partial_ordering::unordered;
+    return std::partial_ordering::greater;
+}
+
+bool VInterval::Less(const VInterval& a, const VInterval& b)
+{
+    return a.Compare(b) == std::partial_ordering::less;
+}
+
+bool VInterval::Intersects(const VInterval& other) const
+{
+    // The two share a point when their common part, from the greater lower bound to the smaller
+    // upper bound, is not empty. Where two bounds are equal, both flags must include it.
+    const bool lowerInside = lower > other.lower   ? lowerInclusive
+                             : other.lower > lower ? other.lowerInclusive
+                                                   : lowerInclusive && other.lowerInclusive;
+    const bool upperInside = upper < other.upper   ? upperInclusive
+                             : other.upper < upper ? other.upperInclusive
+                                                   : upperInclusive && other.upperInclusive;
+    if (std::isnan(lower) || std::isnan(upper) || std::isnan(other.lower) || std::isnan(other.upper))
+        return false;
+    return !VInterval(std::max(lower, other.lower), std::min(upper, other.upper), lowerInside, upperInside).IsEmpty();
+}

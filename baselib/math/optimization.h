@@ -1,0 +1,103 @@
+#pragma once
+
+// Pieces of a derivative-free coordinate pattern search (Hooke and Jeeves). The driver loop
+// belongs to the caller: it repeats exploratory moves, and pattern moves after a successful
+// exploration, until IsElementwiseLess(steps, minimum steps) holds.
+
+#include "baselib/core/exception.h"
+#include "baselib/math/planepoint.h"
+
+#include <concepts>
+#include <cstddef>
+#include <deque>
+#include <vector>
+
+// The parameters of a model as a point, scaled so that equal steps suit every coordinate.
+using VSearchPoint = std::vector<double>;
+// One step (or minimum step) per coordinate.
+using VSearchSteps = std::deque<double>;
+
+// A model to fit: SetPoint of a point shorter than GetPoint's fails with std::out_of_range.
+template <class T>
+concept VPatternSearchModel = requires(T& model, const VSearchPoint& point) {
+    { model.GetPoint() } -> std::convertible_to<VSearchPoint>;
+    model.SetPoint(point);
+    { model.FitError() } -> std::convertible_to<double>;
+};
+
+// Tries the point moved by +step, then by -step along coordinate i, and keeps the first that
+// lowers the error strictly; otherwise restores the point and returns false.
+template <VPatternSearchModel Model>
+bool TryStep(Model& model, std::size_t i, double step)
+{
+    const double startError = model.FitError();
+    const VSearchPoint start = model.GetPoint();
+    for (const double move : {step, -step})
+    {
+        VSearchPoint moved = start;
+        moved.at(i) += move;
+        model.SetPoint(moved);
+        if (model.FitError() < startError)
+            return true;
+    }
+    model.SetPoint(start);
+    return false;
+}
+
+// One exploratory move over every coordinate; a step that fails and is not yet below its
+// minimum shrinks to a fifth.
+template <VPatternSearchModel Model>
+void Explore(Model& model, VSearchSteps& steps, const VSearchSteps& minSteps)
+{
+    if (steps.size() != model.GetPoint().size())
+        throw OUT_OF_BOUNDS_ERROR;
+    for (std::size_t i = 0; i < steps.size(); ++i)
+    {
+        if (!TryStep(model, i, steps[i]) && steps[i] >= minSteps.at(i))
+            steps[i] /= 5;
+    }
+}
+
+// The reflection of p through c: the pattern move from the old base p past the new base c.
+VSearchPoint ReflectPoint(const VSearchPoint& p, const VSearchPoint& c);
+
+// True when both lists have the same length and every a[i] < b[i]; true for two empty lists.
+bool IsElementwiseLess(const VSearchSteps& a, const VSearchSteps& b);
+
+// Fit of measured track positions (candidates) to reference points by a shift (dx, dy) and a
+// rotation θ: a candidate (x, y) moves to (x cos θ + y sin θ + dx, -x sin θ + y cos θ + dy).
+// The search point is (dx·shiftScale, dy·shiftScale, θ·angleScale).
+class VReferencePointFit
+{
+public:
+    // The candidates stay owned by the caller and must outlive the fit. The window is cut to
+    // the candidates there are.
+    VReferencePointFit(std::vector<VPlanePoint> referencePoints, const std::vector<VPlanePoint>& candidates,
+                       std::size_t firstCandidate, std::size_t candidateCount, double shiftScale, double angleScale);
+    VReferencePointFit(std::vector<VPlanePoint>, std::vector<VPlanePoint>&&, std::size_t, std::size_t, double,
+                       double) = delete;
+
+    VSearchPoint GetPoint() const;
+    void SetPoint(const VSearchPoint& point);
+    // √(Σ d² / (n·m)) over the n reference points, d the distance of each to the nearest of the m
+    // transformed candidates of the window; 0 when there are no reference points or candidates.
+    double FitError() const;
+
+    double GetShiftX() const { return dx; }
+    double GetShiftY() const { return dy; }
+    double GetAngle() const { return angle; }
+    void SetShift(double shiftX, double shiftY);
+    void SetAngle(double radians);
+    VPlanePoint Transform(const VPlanePoint& candidate) const;
+
+private:
+    std::vector<VPlanePoint> referencePoints;
+    const std::vector<VPlanePoint>& candidates;
+    std::size_t firstCandidate;
+    std::size_t candidateCount;
+    double shiftScale;
+    double angleScale;
+    double dx = 0;
+    double dy = 0;
+    double angle = 0;
+};

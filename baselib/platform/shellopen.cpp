@@ -1,0 +1,90 @@
+#include "baselib/platform/shellopen.h"
+
+#include "baselib/core/exception.h"
+#include "baselib/log/log.h"
+#include "baselib/text/strlib.h"
+
+#include <boost/algorithm/string/join.hpp>
+#include <boost/algorithm/string/replace.hpp>
+#include <boost/format.hpp>
+
+#include <cerrno>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <thread>
+
+extern char** environ;
+
+std::vector<std::string> BuildCommandArguments(const std::wstring& commandTemplate, const std::wstring& path)
+{
+    std::vector<std::wstring> pieces;
+    std::wstring current;
+    bool quoted = false;
+    bool inArgument = false;
+    for (wchar_t c : commandTemplate)
+    {
+        if (c == L'"')
+        {
+            quoted = !quoted;
+            inArgument = true;
+        }
+        else if (!quoted && (c == L' ' || c == L'\t'))
+        {
+            if (inArgument)
+                pieces.push_back(current);
+            current.clear();
+            inArgument = false;
+        }
+        else
+        {
+            current += c;
+            inArgument = true;
+        }
+    }
+    if (inArgument)
+        pieces.push_back(current);
+
+    std::vector<std::string> arguments;
+    for (auto& piece : pieces)
+    {
+        boost::algorithm::replace_all(piece, L"%f", path);
+        arguments.push_back(WStringToUtf8(piece));
+    }
+    return arguments;
+}
+
+bool StartDetachedProcess(const std::vector<std::string>& arguments)
+{
+    if (arguments.empty())
+        return false;
+    std::vector<char*> argv;
+    for (const auto& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
+        return false;
+    // Reap the child when it ends so that it leaves no zombie behind.
+    std::thread([pid] {
+        int status = 0;
+        while (waitpid(pid, &status, 0) < 0 && errno == EINTR)
+        {
+        }
+    }).detach();
+    return true;
+}
+
+void OpenWithShell(const std::wstring& commandTemplate, const std::wstring& path)
+{
+    const auto arguments = BuildCommandArguments(commandTemplate, path);
+    const std::string command = boost::algorithm::join(arguments, " ");
+    VLogStream(LOG_LEVEL_DEBUG) << "Выполнение команды: " << command;
+    if (StartDetachedProcess(arguments))
+        return;
+    VLogStream(LOG_LEVEL_DEBUG) << "Не удалось выполнить команду \"" << command
+                                << "\". Попытка открыть отчетную форму командой по умолчанию...";
+    const auto fallback = BuildCommandArguments(DEFAULT_OPEN_COMMAND, path);
+    if (!StartDetachedProcess(fallback))
+        throw RUNTIME_ERROR((boost::format("Не удалось выполнить команду по умолчанию. %1%") %
+                             boost::algorithm::join(fallback, " ")).str());
+}

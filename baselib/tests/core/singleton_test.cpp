@@ -1,0 +1,117 @@
+#include "baselib/core/singleton.h"
+#include "baselib/core/strhash.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <stdexcept>
+#include <thread>
+#include <vector>
+
+namespace {
+
+struct VSlowObject
+{
+    static inline std::atomic<int> constructions{0};
+    VSlowObject()
+    {
+        ++constructions;
+        // Keep the first construction open long enough for the other threads to arrive.
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    bool IsLoaded() const { return true; }
+};
+
+struct VLoadableSet
+{
+    bool loaded = false;
+    int value = 7;
+    bool IsLoaded() const { return loaded; }
+};
+
+uint64_t ByteWiseFnv1a(const std::string& bytes)
+{
+    uint64_t hash = 0xcbf29ce484222325ULL;
+    for (unsigned char c : bytes)
+    {
+        hash ^= c;
+        hash *= 0x100000001b3ULL;
+    }
+    return hash;
+}
+
+} // namespace
+
+TEST(SingletonTest, ConcurrentFirstUseBuildsOneObject)
+{
+    std::vector<VSlowObject*> seen(8, nullptr);
+    std::vector<std::thread> threads;
+    for (std::size_t i = 0; i < seen.size(); ++i)
+        threads.emplace_back([&seen, i] { seen[i] = &VSingleton<VSlowObject>::Instance(); });
+    for (std::thread& t : threads)
+        t.join();
+    for (VSlowObject* p : seen)
+        EXPECT_EQ(p, seen.front());
+    EXPECT_EQ(VSlowObject::constructions.load(), 1);
+    EXPECT_EQ(&VSingleton<VSlowObject>::Instance(), seen.front());
+}
+
+TEST(SingletonTest, CheckInitialized)
+{
+    VLoadableSet& set = VSingleton<VLoadableSet>::Instance();
+    try
+    {
+        VSingleton<VLoadableSet>::CheckInitialized(set);
+        FAIL() << "no exception";
+    }
+    catch (const std::runtime_error& e)
+    {
+        const std::string text = e.what();
+        EXPECT_NE(text.find("Object "), std::string::npos) << text;
+        EXPECT_NE(text.find("VLoadableSet is not initialaized. [singleton.h:"), std::string::npos) << text;
+    }
+    set.loaded = true;
+    set.value = 11;
+    VLoadableSet& checked = VSingleton<VLoadableSet>::CheckInitialized(VSingleton<VLoadableSet>::Instance());
+    EXPECT_EQ(&checked, &set);
+    EXPECT_EQ(checked.value, 11);
+}
+
+TEST(HashWStringTest, KnownValues)
+{
+    struct Case
+    {
+        std::wstring text;
+        uint64_t hash;
+    };
+    const Case cases[] = {
+        {L"", 0xcbf29ce484222325ULL},
+        {L"a", 0xaf63dc4c8601ec8cULL},
+        {L"\x0410", 0xaf67cd4c86089f0fULL},
+    };
+    for (const Case& c : cases)
+    {
+        EXPECT_EQ(HashWString(c.text), c.hash);
+        EXPECT_EQ(HashWString(c.text.c_str()), c.hash);
+    }
+}
+
+TEST(HashWStringTest, UnitsNotBytes)
+{
+    // Below U+0100 the hash is the byte-wise FNV-1a of the characters as single bytes.
+    EXPECT_EQ(HashWString(L"NORMA_KIND"), ByteWiseFnv1a("NORMA_KIND"));
+    EXPECT_EQ(HashWString(L"\x00e9t\x00e9"), ByteWiseFnv1a("\xe9t\xe9"));
+    // Above it, a whole 16-bit unit per step, unlike the UTF-16 bytes.
+    EXPECT_NE(HashWString(L"\x0410"), ByteWiseFnv1a(std::string("\x10\x04", 2)));
+
+    // Beyond the BMP: the surrogate pair, exactly as if the text held the two units.
+    const std::wstring emoji(1, wchar_t(0x1F600));
+    uint64_t pair = 0xcbf29ce484222325ULL;
+    for (uint64_t unit : {0xD83DULL, 0xDE00ULL})
+        pair = (pair ^ unit) * 0x100000001b3ULL;
+    EXPECT_EQ(HashWString(emoji), pair);
+    EXPECT_NE(HashWString(emoji), HashWString(std::wstring(1, wchar_t(0xF600))));
+    // A NUL ends the C string.
+    EXPECT_EQ(HashWString(L"ab\0cd"), HashWString(L"ab"));
+}

@@ -1,0 +1,218 @@
+#include "baselib/math/optimization.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <stdexcept>
+#include <string>
+
+namespace {
+
+bool IsOutOfBounds(const std::runtime_error& e)
+{
+    return std::string(e.what()).rfind("Out of bounds [optimization.", 0) == 0;
+}
+
+// Quadratic bowl with its minimum at `centre`.
+struct VBowl
+{
+    VSearchPoint point;
+    VSearchPoint centre;
+
+    VSearchPoint GetPoint() const { return point; }
+    void SetPoint(const VSearchPoint& p)
+    {
+        for (std::size_t i = 0; i < point.size(); ++i)
+            point[i] = p.at(i);
+    }
+    double FitError() const
+    {
+        double sum = 0;
+        for (std::size_t i = 0; i < point.size(); ++i)
+            sum += (point[i] - centre[i]) * (point[i] - centre[i]);
+        return sum;
+    }
+};
+
+// A model whose error is the same everywhere.
+struct VFlat
+{
+    VSearchPoint point{1, 2};
+    VSearchPoint GetPoint() const { return point; }
+    void SetPoint(const VSearchPoint& p) { point = {p.at(0), p.at(1)}; }
+    double FitError() const { return 5; }
+};
+
+const std::vector<VPlanePoint> Track{{0, 0}, {10, 1}, {20, 3}, {30, 6}, {40, 10}, {50, 15}};
+
+// A driver as the callers write it: exploratory moves, and a pattern move after each success.
+template <class Model>
+int Search(Model& model, VSearchSteps& steps, const VSearchSteps& minSteps)
+{
+    int moves = 0;
+    VSearchPoint base = model.GetPoint();
+    while (!IsElementwiseLess(steps, minSteps) && moves < 10000)
+    {
+        ++moves;
+        const double before = model.FitError();
+        Explore(model, steps, minSteps);
+        if (model.FitError() < before)
+        {
+            const VSearchPoint newBase = model.GetPoint();
+            const double explored = model.FitError();
+            model.SetPoint(ReflectPoint(base, newBase));
+            if (!(model.FitError() < explored))
+                model.SetPoint(newBase);
+            base = newBase;
+        }
+    }
+    return moves;
+}
+
+} // namespace
+
+TEST(PatternSearchTest, ReflectPoint)
+{
+    EXPECT_EQ(ReflectPoint({0, 0, 0}, {1, 2, 3}), (VSearchPoint{2, 4, 6}));
+    EXPECT_EQ(ReflectPoint({1, -1}, {1, 1}), (VSearchPoint{1, 3}));
+    EXPECT_EQ(ReflectPoint({}, {}), VSearchPoint{});
+    try
+    {
+        ReflectPoint({0, 0}, {1, 2, 3});
+        ADD_FAILURE() << "no error for points of different lengths";
+    }
+    catch (const std::runtime_error& e)
+    {
+        EXPECT_TRUE(IsOutOfBounds(e)) << e.what();
+    }
+}
+
+TEST(PatternSearchTest, IsElementwiseLess)
+{
+    const VSearchSteps minimum{0.1, 0.1, 0.1};
+    EXPECT_TRUE(IsElementwiseLess({0.05, 0.05, 0.05}, minimum));
+    EXPECT_FALSE(IsElementwiseLess({0.05, 0.1, 0.05}, minimum));
+    EXPECT_FALSE(IsElementwiseLess({0.05, 0.05, 0.5}, minimum));
+    EXPECT_TRUE(IsElementwiseLess({}, {}));
+    EXPECT_THROW(IsElementwiseLess({0.05}, minimum), std::runtime_error);
+}
+
+TEST(PatternSearchTest, TryStepKeepsOnlyStrictImprovements)
+{
+    VBowl bowl{{0, 0}, {3, -2}};
+    EXPECT_TRUE(TryStep(bowl, 0, 1));
+    EXPECT_EQ(bowl.point, (VSearchPoint{1, 0}));
+    // The minus move is tried when the plus move fails.
+    EXPECT_TRUE(TryStep(bowl, 1, 1));
+    EXPECT_EQ(bowl.point, (VSearchPoint{1, -1}));
+    // Overshooting both ways fails and restores the point.
+    EXPECT_FALSE(TryStep(bowl, 0, 10));
+    EXPECT_EQ(bowl.point, (VSearchPoint{1, -1}));
+
+    // An equal error is no improvement.
+    VFlat flat;
+    EXPECT_FALSE(TryStep(flat, 0, 1));
+    EXPECT_FALSE(TryStep(flat, 1, -1));
+    EXPECT_EQ(flat.point, (VSearchPoint{1, 2}));
+    EXPECT_THROW(TryStep(flat, 2, 1), std::out_of_range);
+}
+
+TEST(PatternSearchTest, ExploreShrinksFailedStepsDownToTheirMinimum)
+{
+    // Every reference point is a candidate: the zero parameters are the minimum.
+    VReferencePointFit fit({{10, 1}, {30, 6}}, Track, 0, Track.size(), 1, 100);
+    ASSERT_EQ(fit.FitError(), 0);
+    VSearchSteps steps{1, 1, 1};
+    const VSearchSteps minimum{0.1, 0.1, 0.1};
+    const double expected[] = {0.2, 0.04, 0.04};
+    for (double step : expected)
+    {
+        Explore(fit, steps, minimum);
+        EXPECT_EQ(fit.GetPoint(), (VSearchPoint{0, 0, 0}));
+        for (double s : steps)
+            EXPECT_DOUBLE_EQ(s, step);
+    }
+    EXPECT_TRUE(IsElementwiseLess(steps, minimum));
+}
+
+TEST(PatternSearchTest, ExploreChecksTheStepCount)
+{
+    VReferencePointFit fit({{10, 1}}, Track, 0, Track.size(), 1, 1);
+    VSearchSteps twoSteps{1, 1};
+    const VSearchSteps minimum{0.1, 0.1, 0.1};
+    try
+    {
+        Explore(fit, twoSteps, minimum);
+        ADD_FAILURE() << "no error for two steps of a three-coordinate model";
+    }
+    catch (const std::runtime_error& e)
+    {
+        EXPECT_TRUE(IsOutOfBounds(e)) << e.what();
+    }
+    VSearchSteps steps{1, 1, 1};
+    const VSearchSteps shortMinimum{0.1};
+    EXPECT_THROW(Explore(fit, steps, shortMinimum), std::out_of_range);
+}
+
+TEST(PatternSearchTest, SearchFindsTheBowlMinimum)
+{
+    VBowl bowl{{0, 0, 0}, {3.7, -2.2, 0.45}};
+    VSearchSteps steps{1, 1, 1};
+    const VSearchSteps minimum{1e-6, 1e-6, 1e-6};
+    Search(bowl, steps, minimum);
+    for (std::size_t i = 0; i < 3; ++i)
+        EXPECT_NEAR(bowl.point[i], bowl.centre[i], 1e-5);
+}
+
+TEST(ReferencePointFitTest, PointScalingAndTransform)
+{
+    VReferencePointFit fit({}, Track, 0, Track.size(), 10, 1000);
+    fit.SetPoint({20, -10, 5});
+    EXPECT_DOUBLE_EQ(fit.GetShiftX(), 2);
+    EXPECT_DOUBLE_EQ(fit.GetShiftY(), -1);
+    EXPECT_DOUBLE_EQ(fit.GetAngle(), 0.005);
+    EXPECT_EQ(fit.GetPoint(), (VSearchPoint{20, -10, 5}));
+    EXPECT_THROW(fit.SetPoint({1, 2}), std::out_of_range);
+
+    fit.SetShift(1, 2);
+    fit.SetAngle(std::acos(0.0));
+    // A quarter turn: (x, y) -> (y, -x), then shifted.
+    const auto p = fit.Transform({3, 4});
+    EXPECT_NEAR(p.x, 4 + 1, 1e-12);
+    EXPECT_NEAR(p.y, -3 + 2, 1e-12);
+}
+
+TEST(ReferencePointFitTest, FitError)
+{
+    // Reference points 3 and 4 m beside candidates 0 and 1; the window holds the first two.
+    VReferencePointFit fit({{0, 3}, {10, 5}}, Track, 0, 2, 1, 1);
+    EXPECT_DOUBLE_EQ(fit.FitError(), std::sqrt((9.0 + 16.0) / (2 * 2)));
+    // The nearest candidate of the window counts, not the nearest of the whole list.
+    VReferencePointFit windowed({{20, 3}}, Track, 4, 2, 1, 1);
+    EXPECT_DOUBLE_EQ(windowed.FitError(), std::hypot(20, 7) / std::sqrt(2.0));
+    // A window beyond the list is cut to it.
+    VReferencePointFit cut({{50, 15}}, Track, 5, 10, 1, 1);
+    EXPECT_EQ(cut.FitError(), 0);
+    // Nothing to match.
+    EXPECT_EQ(VReferencePointFit({}, Track, 0, 6, 1, 1).FitError(), 0);
+    EXPECT_EQ(VReferencePointFit({{1, 1}}, Track, 6, 3, 1, 1).FitError(), 0);
+}
+
+TEST(ReferencePointFitTest, SearchRecoversShiftAndRotation)
+{
+    VReferencePointFit truth({}, Track, 0, Track.size(), 1, 1);
+    truth.SetShift(2, -1.5);
+    truth.SetAngle(0.02);
+    std::vector<VPlanePoint> references;
+    for (std::size_t i = 1; i < Track.size(); i += 2)
+        references.push_back(truth.Transform(Track[i]));
+
+    VReferencePointFit fit(references, Track, 0, Track.size(), 1, 100);
+    VSearchSteps steps{0.5, 0.5, 0.5};
+    const VSearchSteps minimum{1e-7, 1e-7, 1e-7};
+    Search(fit, steps, minimum);
+    EXPECT_LT(fit.FitError(), 1e-5);
+    EXPECT_NEAR(fit.GetShiftX(), 2, 1e-4);
+    EXPECT_NEAR(fit.GetShiftY(), -1.5, 1e-4);
+    EXPECT_NEAR(fit.GetAngle(), 0.02, 1e-6);
+}

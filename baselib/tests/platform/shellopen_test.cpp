@@ -1,0 +1,43 @@
+#include "baselib/platform/shellopen.h"
+#include "baselib/text/strlib.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <thread>
+
+namespace fs = std::filesystem;
+
+TEST(ShellOpenTest, TemplateBecomesArgumentVector)
+{
+    const std::wstring path = L"/tmp/a b/\"q\"; rm -rf x $(y).html";
+    const auto args = BuildCommandArguments(L"winword /p\"%f\" \"%f\"  --flag", path);
+    ASSERT_EQ(args.size(), 4u);
+    EXPECT_EQ(args[0], "winword");
+    EXPECT_EQ(args[1], "/p/tmp/a b/\"q\"; rm -rf x $(y).html");
+    EXPECT_EQ(args[2], "/tmp/a b/\"q\"; rm -rf x $(y).html");
+    EXPECT_EQ(args[3], "--flag");
+    EXPECT_TRUE(BuildCommandArguments(L"", path).empty());
+    EXPECT_EQ(BuildCommandArguments(L"viewer", path), std::vector<std::string>{"viewer"});
+}
+
+TEST(ShellOpenTest, StartsProgramWithPathAsOneArgument)
+{
+    const fs::path dir = fs::temp_directory_path() / ("shellopen_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    const fs::path source = dir / "отчёт; $(touch pwned) \"x\".html";
+    std::ofstream(source) << "report";
+    const fs::path copy = dir / "copy.html";
+
+    OpenWithShell(L"cp \"%f\" \"" + Utf8ToWString(copy.string()) + L"\"", Utf8ToWString(source.string()));
+    for (int i = 0; i < 200 && !fs::exists(copy); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(fs::exists(copy));
+    EXPECT_FALSE(fs::exists(dir / "pwned"));
+    EXPECT_FALSE(StartDetachedProcess({"/no/such/program"}));
+    EXPECT_FALSE(StartDetachedProcess({}));
+    fs::remove_all(dir);
+}

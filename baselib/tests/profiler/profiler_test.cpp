@@ -1,0 +1,72 @@
+#include "baselib/profiler/profiler.h"
+
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <thread>
+#include <vector>
+
+TEST(ProfileScopeTest, ReportsStartAndWallTime)
+{
+    std::vector<std::string> lines;
+    {
+        VProfileScope scope("Формирование ведомости: km", [&lines](const std::string& line) { lines.push_back(line); });
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(lines[0], "Profile scope: Формирование ведомости: km");
+        // Sleeping uses no processor time: a processor-time clock would report about 0 here.
+        std::this_thread::sleep_for(std::chrono::milliseconds(120));
+    }
+    ASSERT_EQ(lines.size(), 2u);
+    std::smatch match;
+    ASSERT_TRUE(std::regex_match(lines[1], match, std::regex("Complete in ([0-9.]+) sec\\."))) << lines[1];
+    const double seconds = std::stod(match[1].str());
+    EXPECT_GE(seconds, 0.12);
+    EXPECT_LT(seconds, 5.0);
+    EXPECT_LE(match[1].str().size(), 7u); // whole milliseconds, default stream notation
+}
+
+TEST(ProfileScopeTest, StartLineIsNotMeasured)
+{
+    std::vector<std::string> lines;
+    {
+        VProfileScope scope("slow sink", [&lines](const std::string& line) {
+            if (lines.empty())
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            lines.push_back(line);
+        });
+    }
+    ASSERT_EQ(lines.size(), 2u);
+    const double seconds = std::stod(lines[1].substr(std::string("Complete in ").size()));
+    EXPECT_LT(seconds, 0.05) << lines[1];
+}
+
+TEST(ProfileScopeTest, EmptySinkRefusesTheScope)
+{
+    EXPECT_THROW(VProfileScope("x", VProfileSink()), std::bad_function_call);
+    // A sink that fails on the end line does not escape the destructor.
+    int calls = 0;
+    EXPECT_NO_THROW({
+        VProfileScope scope("x", [&calls](const std::string&) {
+            if (++calls == 2)
+                throw std::runtime_error("sink down");
+        });
+    });
+    EXPECT_EQ(calls, 2);
+}
+
+TEST(ProfilerTest, Report)
+{
+    VProfiler& profiler = VProfiler::Instance();
+    EXPECT_EQ(&profiler, &VProfiler::Instance());
+    int calls = 0;
+    profiler.Report([&calls](const std::string&) { ++calls; });
+    EXPECT_EQ(calls, 0);
+
+    profiler.Add("decode", std::chrono::milliseconds(1500));
+    profiler.Add("decode", std::chrono::milliseconds(500));
+    profiler.Add("detect", std::chrono::microseconds(125000));
+    std::vector<std::string> lines;
+    profiler.Report([&lines](const std::string& line) { lines.push_back(line); });
+    EXPECT_EQ(lines, (std::vector<std::string>{"Profiler report:", "Tag: decode", "Hits: 2 Time: 2 sec.", "Tag: detect",
+                                               "Hits: 1 Time: 0.125 sec."}));
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "calclib/options/optionset.h"
+
+// Detection options: norm document, passports, zero lines, tapes, data sources, channels,
+// binding, express assessment, measurements and the diagnostic vehicle. Every accessor reads
+// the current values at the moment of the call.
+class VDetectOptions : public VOptionSet
+{
+public:
+    VDetectOptions();
+    explicit VDetectOptions(const std::wstring& path);
+
+    bool IsInstruction436() const;
+    bool IsInstruction617() const;
+    bool UsePassport() const;
+    bool IsPassportAuto() const;
+    bool IsPassportOwn() const;
+    bool IsPassportVekton() const;
+    bool IsPassportOI() const;
+    bool UseGpsCorrection() const;
+    bool UseRfidCorrection() const;
+
+    bool UseCurv() const;
+    bool UseLevel() const;
+    bool UsePitLeft() const;
+    bool UsePitRight() const;
+    bool UseRichLeft() const;
+    bool UseRichRight() const;
+    bool UseZazorLeft() const;
+    bool UseZazorRight() const;
+    bool UseMagZazorLeft() const;
+    bool UseMagZazorRight() const;
+    bool UseTempLeft() const;
+    bool UseTempRight() const;
+    bool UseButtStrapLeft() const;
+    bool UseButtStrapRight() const;
+
+    // A channel counts as used only when the channel its chosen source needs is switched on.
+    bool UseWidth() const;
+    bool UseWearLeft() const;
+    bool UseWearRight() const;
+
+    // Tape scales chosen by SCALE.
+    double GetTapeScaleA() const;
+    double GetTapeScaleB() const;
+    double GetTapeScaleC() const;
+
+private:
+    bool Is(const wchar_t* key, const wchar_t* value) const;
+    bool IsYes(const wchar_t* key) const;
+    bool UseWear(const wchar_t* innerKey, const wchar_t* wearKey) const;
+    double GetTapeScale(int column) const;
+};

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+// How the options dialog edits a value.
+enum VOptionKind : int
+{
+    OPTION_KIND_TEXT = 1,
+    OPTION_KIND_FOLDER = 2,
+    OPTION_KIND_FILE = 3,
+    OPTION_KIND_COLOUR = 4,
+};
+
+// One named option: key, current and default value, group, description and, for a choice,
+// its allowed values. The value is replaced whole, as an immutable text with its hash, so
+// threads that read an option while the option file is reloaded never see a torn value.
+class VOption
+{
+public:
+    VOption(int kind, const std::wstring& key, const std::wstring& value, const std::wstring& group,
+            const std::wstring& description);
+    // Allowed values given as one text split at ";" ("Да;Нет").
+    VOption(int kind, const std::wstring& key, const std::wstring& value, const std::wstring& group,
+            const std::wstring& description, const std::wstring& allowedValues);
+    VOption(const VOption& other);
+    VOption& operator=(const VOption& other);
+
+    VOption& AddAllowedValue(const std::wstring& text);
+
+    int GetKind() const { return kind; }
+    const std::wstring& GetKey() const { return key; }
+    std::wstring GetValue() const;
+    const std::wstring& GetDefault() const { return defaultValue; }
+    const std::wstring& GetGroup() const { return group; }
+    const std::wstring& GetDescription() const { return description; }
+    uint64_t GetKeyHash() const { return keyHash; }
+    uint64_t GetValueHash() const { return valueHash.load(std::memory_order_acquire); }
+    std::size_t GetAllowedValueCount() const { return allowed.size(); }
+    // std::out_of_range at or beyond the count.
+    const std::wstring& GetAllowedValue(std::size_t index) const;
+
+    // A text outside the allowed values silently becomes the default.
+    void SetValue(const std::wstring& text);
+    // std::out_of_range at or beyond the count.
+    void SelectValue(std::size_t index);
+    void ResetToDefault();
+    // Position of the value among the allowed values; their count when it is not among them.
+    std::size_t GetValueIndex() const;
+
+    bool IsValue(const wchar_t* text) const;
+    bool IsValue(const std::wstring& text) const;
+    bool IsValueHash(uint64_t hash) const { return GetValueHash() == hash; }
+    bool IsYes() const;
+    bool IsNo() const;
+
+    // The whole value as a number; std::runtime_error "Некорректное значение %1% параметра %2%".
+    double GetDouble() const;
+    int GetInt() const;
+
+private:
+    void Store(const std::wstring& text);
+    std::shared_ptr<const std::wstring> Load() const;
+
+    int kind;
+    std::wstring key;
+    // The current text; replaced as a whole under the lock, read as a shared snapshot.
+    mutable std::mutex valueMutex;
+    std::shared_ptr<const std::wstring> value;
+    std::wstring defaultValue;
+    std::wstring group;
+    std::wstring description;
+    std::vector<std::wstring> allowed;
+    uint64_t keyHash;
+    std::atomic<uint64_t> valueHash;
+};

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "calclib/options/optionrow.h"
+#include "calclib/options/options.h"
+
+#include <string>
+
+// What the four option sets share: the registry filled from a registration table, the loaded
+// flag of the process-wide instance, and saving to the option file when the set is destroyed.
+class VOptionSet : public VOptions
+{
+public:
+    bool IsLoaded() const { return loaded; }
+    void SetLoaded(bool value = true) { loaded = value; }
+
+protected:
+    explicit VOptionSet(const std::vector<VOptionRow>& rows);
+    VOptionSet(const std::vector<VOptionRow>& rows, const std::wstring& path);
+    VOptionSet(const VOptionSet&) = default;
+    VOptionSet& operator=(const VOptionSet&) = default;
+    // Saves to the file name when there is one; a failure is logged, never thrown.
+    ~VOptionSet();
+
+private:
+    void RegisterOptions(const std::vector<VOptionRow>& rows);
+
+    bool loaded = false;
+};

@@ -1,0 +1,470 @@
+#include "calclib/options/calcoptions.h"
+#include "calclib/options/detectoptions.h"
+#include "calclib/options/exportoptions.h"
+#include "calclib/options/systemoptions.h"
+
+#include "baselib/core/singleton.h"
+#include "baselib/core/strhash.h"
+#include "baselib/text/strlib.h"
+#include "t6flib/datafile/basedatafile.h"
+#include "t6flib/datafile/datablock.h"
+#include "t6flib/files/programfolders.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <thread>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class OptionsFileTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        dir = fs::temp_directory_path() /
+              ("options_" + std::to_string(::getpid()) + "_" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    std::string Read(const fs::path& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+    void Write(const fs::path& path, const std::string& bytes)
+    {
+        std::ofstream(path, std::ios::binary) << bytes;
+    }
+
+    fs::path dir;
+};
+
+std::string ToText(const VOptions& options)
+{
+    std::ostringstream out;
+    out << options;
+    return out.str();
+}
+
+} // namespace
+
+TEST(OptionRegistrationTest, CountsGroupsAndOrder)
+{
+    const struct { const VOptions& options; std::size_t count; std::size_t groups; const wchar_t* first; const wchar_t* last; } sets[] = {
+        {VCalcOptions(), 87, 19, L"MIN_CURVE_ANGLE", nullptr},
+        {VDetectOptions(), 145, 11, L"INSTRUCTION", L"EXPAND_VISIBLE_RANGE"},
+        {VExportOptions(), 38, 8, L"SAVE_MODE", nullptr},
+        {VSystemOptions(), 7, 2, L"UI_THEME", L"REPORT_FILE_FORMAT"},
+    };
+    for (const auto& set : sets)
+    {
+        EXPECT_EQ(set.options.GetCount(), set.count);
+        EXPECT_EQ(set.options.GetGroups().size(), set.groups);
+        EXPECT_EQ(set.options.GetAt(0).GetKey(), set.first);
+        if (set.last)
+        {
+            EXPECT_EQ(set.options.GetAt(set.count - 1).GetKey(), set.last);
+        }
+        for (std::size_t i = 0; i < set.options.GetCount(); ++i)
+            EXPECT_EQ(set.options.GetAt(i).GetValue(), set.options.GetAt(i).GetDefault());
+    }
+}
+
+TEST(OptionRegistrationTest, SampleRows)
+{
+    const VDetectOptions detect;
+    // The option after the last one of the decoding groups starts the channel switches.
+    std::size_t plan = 0;
+    while (detect.GetAt(plan).GetKey() != L"PLAN_TRUSTED_DATA")
+        ++plan;
+    EXPECT_EQ(detect.GetAt(plan + 1).GetKey(), L"USE_CURV");
+    EXPECT_EQ(detect.GetAt(plan + 1).GetGroup(), L"Каналы измерений");
+    EXPECT_EQ(detect.GetAt(plan + 1).GetDescription(), L"Кривизна");
+    EXPECT_EQ(detect.GetOption(L"PASSPORT").GetAllowedValueCount(), 5u);
+    EXPECT_EQ(detect.GetOption(L"PASSPORT").GetAllowedValue(4), L"нет");
+
+    const VCalcOptions calc;
+    const VOption& folder = calc.GetOption(L"RA_ZAZ_XML_FOLDER");
+    EXPECT_EQ(folder.GetKind(), OPTION_KIND_FOLDER);
+    EXPECT_EQ(folder.GetDefault(), L"D:\\VEKTON\\DATA\\ZAZOR\\");
+    // The letter before "XML" is the Latin c.
+    EXPECT_EQ(folder.GetDescription(), L"Путь к папке c XML (зазоры)");
+    EXPECT_TRUE(calc.HasOption(L"JOINT_APR_COORD_PRORITY"));
+    EXPECT_EQ(calc.GetGroups().front(), L"План");
+
+    const VExportOptions exportOptions;
+    EXPECT_EQ(exportOptions.GetOption(L"SAVE_FOLDER").GetKind(), OPTION_KIND_FOLDER);
+    EXPECT_EQ(exportOptions.GetOption(L"RAILS_FTP_PASSWORD").GetDefault(), L"7316KXWQTN");
+    EXPECT_EQ(exportOptions.GetOption(L"LIRS_TELM_RA_RAILGAP").GetAllowedValueCount(), 2u);
+}
+
+TEST(OptionTest, ChoicesAndHashes)
+{
+    VOption option(1, L"KEY", L"Да", L"g", L"d", L"Да;Нет");
+    EXPECT_EQ(option.GetAllowedValueCount(), 2u);
+    option.SetValue(L"да");
+    EXPECT_EQ(option.GetValue(), L"Да");
+    option.SetValue(L"Нет");
+    EXPECT_TRUE(option.IsNo());
+    EXPECT_FALSE(option.IsValue(L"нет"));
+    EXPECT_EQ(option.GetValueHash(), HashWString(L"Нет"));
+    EXPECT_EQ(option.GetValueIndex(), 1u);
+    option.SelectValue(0);
+    EXPECT_TRUE(option.IsYes());
+    EXPECT_THROW(option.SelectValue(2), std::out_of_range);
+    EXPECT_THROW(option.GetAllowedValue(2), std::out_of_range);
+
+    VOption free(1, L"FREE", L"x", L"g", L"d");
+    EXPECT_EQ(free.GetValueIndex(), 0u);
+    VOption outside(1, L"OUT", L"z", L"g", L"d");
+    outside.AddAllowedValue(L"a").AddAllowedValue(L"b");
+    EXPECT_EQ(outside.GetValueIndex(), 2u);
+}
+
+TEST(OptionTest, TypedReads)
+{
+    const struct { const wchar_t* value; bool ok; double number; } doubles[] = {
+        {L"2.5", true, 2.5}, {L"-1e3", true, -1000}, {L"2,5", false, 0}, {L" 2.5", false, 0},
+        {L"2.5 ", false, 0}, {L"1e", false, 0}, {L"", false, 0},
+    };
+    for (const auto& c : doubles)
+    {
+        VOption option(1, L"K", c.value, L"g", L"описание");
+        if (c.ok)
+        {
+            EXPECT_DOUBLE_EQ(option.GetDouble(), c.number);
+        }
+        else
+        {
+            try
+            {
+                option.GetDouble();
+                ADD_FAILURE() << "accepted " << WStringToUtf8(c.value);
+            }
+            catch (const std::runtime_error& e)
+            {
+                const std::string expected = "Некорректное значение " + WStringToUtf8(c.value) + " параметра описание [";
+                EXPECT_EQ(std::string(e.what()).rfind(expected, 0), 0u) << e.what();
+            }
+        }
+    }
+    EXPECT_TRUE(std::isnan(VOption(1, L"K", L"NaN", L"g", L"d").GetDouble()));
+    EXPECT_EQ(VOption(1, L"K", L"30", L"g", L"d").GetInt(), 30);
+    EXPECT_EQ(VOption(1, L"K", L"-2147483648", L"g", L"d").GetInt(), -2147483648);
+    for (const wchar_t* bad : {L"30.0", L"2147483648", L" 30", L"x"})
+        EXPECT_THROW(VOption(1, L"K", bad, L"g", L"d").GetInt(), std::runtime_error);
+}
+
+TEST(OptionsTest, LookupsAndMacros)
+{
+    VDetectOptions detect;
+    try
+    {
+        detect.GetOption(L"OPEN_MODE");
+        FAIL();
+    }
+    catch (const std::runtime_error& e)
+    {
+        EXPECT_EQ(std::string(e.what()).rfind("Переменная OPEN_MODE отсутствует в списке. [options.cpp:", 0), 0u) << e.what();
+    }
+    EXPECT_THROW(detect.GetOptionByHash(HashWString(L"NOPE")), std::runtime_error);
+    EXPECT_THROW(detect.GetAt(145), std::out_of_range);
+
+    VOptions twice;
+    twice.AddOption(VOption(1, L"K", L"first", L"g", L"d"));
+    twice.AddOption(VOption(1, L"K", L"second", L"g", L"d"));
+    EXPECT_EQ(twice.GetCount(), 2u);
+    EXPECT_EQ(twice.GetOption(L"K").GetValue(), L"second");
+
+    VSystemOptions system;
+    std::wstring text = L"a %save_mode% b %SAVE_MODE% %NO_SUCH_KEY%";
+    system.ExpandMacros(text);
+    EXPECT_EQ(text, L"a В пользовательскую папку b В пользовательскую папку %NO_SUCH_KEY%");
+    std::wstring plain = L"no markers";
+    system.ExpandMacros(plain);
+    EXPECT_EQ(plain, L"no markers");
+
+    system.GetOption(L"UI_THEME").SetValue(L"тёмная");
+    system.ResetToDefaults();
+    for (std::size_t i = 0; i < system.GetCount(); ++i)
+        EXPECT_EQ(system.GetAt(i).GetValueHash(), HashWString(system.GetAt(i).GetDefault()));
+}
+
+TEST(OptionsTest, ReadOptionsFormat)
+{
+    VSystemOptions options;
+    std::istringstream text(
+        "\xEF\xBB\xBF// comment\r\n"
+        "OPEN_COMMAND=cmd /C start x --opt=1 \"%f\"\r\n"
+        "// c\n"
+        "SAVE_FOLDER=\xCF\xE0\xEF\xEA\xE0\n"          // CP1251 "Папка"
+        "// c\n"
+        "OPEN_MODE=В Microsoft Edge\n"
+        "// c\n"
+        "UI_THEME=светлая\n"
+        "// c\n"
+        "UI_THEME=тёмная\n"
+        "// c\n"
+        "SAVE_MODE =В произвольную папку\n"
+        "// c\n"
+        "no equals sign\n"
+        "// c\n"
+        "REPORT_FILE_FORMAT=XML");
+    text >> options;
+    EXPECT_EQ(options.GetOption(L"OPEN_COMMAND").GetValue(), L"cmd /C start x --opt=1 \"%f\"");
+    EXPECT_EQ(options.GetOption(L"SAVE_FOLDER").GetValue(), L"Папка");
+    EXPECT_EQ(options.GetOption(L"OPEN_MODE").GetValue(), L"Определяется ОС");
+    EXPECT_EQ(options.GetOption(L"UI_THEME").GetValue(), L"тёмная");
+    EXPECT_EQ(options.GetOption(L"SAVE_MODE").GetValue(), L"В пользовательскую папку");
+    EXPECT_EQ(options.GetOption(L"REPORT_FILE_FORMAT").GetValue(), L"XML");
+
+    // Value lines only: the pairing shifts and every other line is taken for a comment.
+    VSystemOptions shifted;
+    std::istringstream valuesOnly("UI_THEME=светлая\nCHART_IMAGE_FORMAT=SVG\nREPORT_FILE_FORMAT=XML\nOPEN_COMMAND=\n");
+    valuesOnly >> shifted;
+    EXPECT_EQ(shifted.GetOption(L"UI_THEME").GetValue(), L"системная");
+    EXPECT_EQ(shifted.GetOption(L"CHART_IMAGE_FORMAT").GetValue(), L"SVG");
+    EXPECT_EQ(shifted.GetOption(L"REPORT_FILE_FORMAT").GetValue(), L"HTML");
+}
+
+TEST_F(OptionsFileTest, FreshFileIsWrittenWhole)
+{
+    const fs::path path = dir / ".exportoptions";
+    {
+        VExportOptions options(path.wstring());
+    }
+    const std::string text = Read(path);
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 76);
+    EXPECT_EQ(text.rfind("// Общие настройки : Сохранять в ... [В пользовательскую папку;В произвольную папку;"
+                         "Спрашивать при сохранении]\r\nSAVE_MODE=В пользовательскую папку\r\n", 0), 0u);
+
+    const fs::path report = dir / ".reportoptions";
+    VSystemOptions().Save(report.wstring());
+    EXPECT_EQ(Read(report).rfind("// Вид : Тема (требует перезапуска) [системная;светлая;тёмная]\r\nUI_THEME=системная\r\n"
+                                 "// Ведомости : Сохранять ведомости в ... [", 0), 0u);
+}
+
+TEST_F(OptionsFileTest, SaveAndLoadRoundTrip)
+{
+    const fs::path path = dir / ".calcoptions";
+    VCalcOptions changed;
+    changed.GetOption(L"MIN_CURVE_ANGLE").SetValue(L"45");
+    changed.GetOption(L"RA_ZAZ_XML_FOLDER").SetValue(L"/data/zazor=1; x");
+    changed.Save(path.wstring());
+    EXPECT_TRUE(changed.GetFileName().empty());
+
+    VCalcOptions loaded;
+    loaded.LoadFrom(path.wstring());
+    EXPECT_EQ(loaded.GetFileName(), path.wstring());
+    for (std::size_t i = 0; i < loaded.GetCount(); ++i)
+        EXPECT_EQ(loaded.GetAt(i).GetValue(), changed.GetAt(i).GetValue()) << WStringToUtf8(loaded.GetAt(i).GetKey());
+
+    // A file that cannot be opened changes nothing.
+    loaded.Load((dir / "missing").wstring());
+    EXPECT_EQ(loaded.GetOption(L"MIN_CURVE_ANGLE").GetValue(), L"45");
+}
+
+TEST_F(OptionsFileTest, FailedSaveKeepsTheOldFile)
+{
+    const fs::path path = dir / ".reportoptions";
+    Write(path, "// old\nUI_THEME=светлая\n");
+    // The target is taken by a folder and no temporary may be left behind.
+    const fs::path blocked = dir / "blocked";
+    fs::create_directories(blocked / "inner");
+    VSystemOptions options;
+    try
+    {
+        options.Save(blocked.wstring());
+        FAIL();
+    }
+    catch (const std::runtime_error& e)
+    {
+        EXPECT_EQ(std::string(e.what()).rfind("Не удалось записать файл конфигурации " + blocked.string(), 0), 0u);
+    }
+    EXPECT_THROW(options.Save((dir / "no" / "such" / "dir" / "x").wstring()), std::runtime_error);
+    EXPECT_EQ(Read(path), "// old\nUI_THEME=светлая\n");
+    std::size_t files = 0;
+    for ([[maybe_unused]] const auto& entry : fs::directory_iterator(dir))
+        ++files;
+    EXPECT_EQ(files, 2u);
+}
+
+TEST_F(OptionsFileTest, ReloadWhileReadersRun)
+{
+    const fs::path path = dir / ".detectoptions";
+    VDetectOptions shared;
+    shared.SetFileName(path.wstring());
+    VDetectOptions a;
+    a.GetOption(L"VPS").SetValue(std::wstring(200, L'а'));
+    a.GetOption(L"INSTRUCTION").SetValue(L"ГН-617");
+    VDetectOptions b;
+    b.GetOption(L"VPS").SetValue(L"короткое");
+    const std::string textA = ToText(a);
+    const std::string textB = ToText(b);
+
+    std::atomic<bool> stop{false};
+    std::atomic<long> reads{0};
+    std::vector<std::thread> readers;
+    for (int t = 0; t < 4; ++t)
+        readers.emplace_back([&] {
+            while (!stop)
+            {
+                const std::wstring vps = shared.GetOption(L"VPS").GetValue();
+                // Every value read is one of the values ever written, never a torn one.
+                if (!(vps.empty() || vps == L"короткое" || vps == std::wstring(200, L'а')))
+                    ADD_FAILURE() << "torn value";
+                shared.IsInstruction436();
+                ++reads;
+            }
+        });
+    for (int i = 0; i < 300; ++i)
+    {
+        Write(path, i % 2 ? textA : textB);
+        shared.LoadFrom(path.wstring());
+    }
+    stop = true;
+    for (auto& reader : readers)
+        reader.join();
+    EXPECT_GT(reads.load(), 0);
+    EXPECT_EQ(shared.GetOption(L"VPS").GetValue(), std::wstring(200, L'а'));
+    shared.SetFileName(L"");
+}
+
+TEST(OptionSetTest, ProcessWideInstanceNeedsLoading)
+{
+    VSystemOptions& instance = VSingleton<VSystemOptions>::Instance();
+    EXPECT_THROW(VSingleton<VSystemOptions>::CheckInitialized(instance), std::runtime_error);
+    VSystemOptions loaded;
+    loaded.GetOption(L"UI_THEME").SetValue(L"светлая");
+    instance = loaded;
+    instance.SetLoaded();
+    EXPECT_EQ(VSingleton<VSystemOptions>::CheckInitialized(instance).GetOption(L"UI_THEME").GetValue(), L"светлая");
+}
+
+TEST(OptionAccessorsTest, DetectionAccessors)
+{
+    VDetectOptions o;
+    EXPECT_TRUE(o.IsInstruction436());
+    o.GetOption(L"INSTRUCTION").SetValue(L"ГН-617");
+    EXPECT_TRUE(o.IsInstruction617());
+    o.GetOption(L"INSTRUCTION").SetValue(L"ГН-515");
+    EXPECT_TRUE(o.IsInstruction436());
+
+    o.GetOption(L"PASSPORT").SetValue(L"нет");
+    EXPECT_FALSE(o.UsePassport() || o.IsPassportAuto() || o.IsPassportOwn() || o.IsPassportVekton() || o.IsPassportOI());
+    o.GetOption(L"PASSPORT").SetValue(L"кривые ВЕКТОН");
+    EXPECT_TRUE(o.UsePassport() && o.IsPassportVekton());
+
+    auto set = [&](const wchar_t* key, const wchar_t* value) { o.GetOption(key).SetValue(value); };
+    for (const wchar_t* key : {L"USE_WIDTH", L"USE_WIDTH_FRONT", L"USE_WIDTH_BACK", L"USE_WIDTH_PPR"})
+        set(key, L"Нет");
+    set(L"WIDTH_SOURCE", L"авто");
+    set(L"USE_WIDTH_FRONT", L"Да");
+    EXPECT_FALSE(o.UseWidth());
+    set(L"USE_WIDTH_BACK", L"Да");
+    EXPECT_TRUE(o.UseWidth());
+    set(L"WIDTH_SOURCE", L"стандарт");
+    set(L"USE_WIDTH_PPR", L"Да");
+    EXPECT_FALSE(o.UseWidth());
+
+    set(L"WEAR_SOURCE", L"ППР");
+    set(L"USE_WEAR_LEFT_PPR", L"Да");
+    set(L"USE_WEAR_INT_LEFT_PPR", L"Нет");
+    EXPECT_TRUE(o.UseWearLeft());
+    set(L"WEAR_SOURCE", L"ППР по рабочей грани");
+    EXPECT_FALSE(o.UseWearLeft());
+
+    set(L"SCALE", L"дополнительный 2");
+    EXPECT_EQ(o.GetTapeScaleA(), 40);
+    EXPECT_EQ(o.GetTapeScaleB(), 10);
+    EXPECT_EQ(o.GetTapeScaleC(), 20);
+
+    set(L"COORDINATES_CORRECTION_GPS", L"Нет");
+    EXPECT_FALSE(o.UseGpsCorrection());
+    EXPECT_EQ(o.UseRfidCorrection(), !o.GetOption(L"COORDINATES_CORRECTION_RFID").IsNo());
+    set(L"USE_CURV", L"Нет");
+    EXPECT_FALSE(o.UseCurv());
+    EXPECT_TRUE(o.UseLevel());
+}
+
+TEST(OptionAccessorsTest, CalculationAndReportAccessors)
+{
+    VCalcOptions calc;
+    EXPECT_EQ(calc.GetMaxDiffWidth(), 5);
+    calc.GetOption(L"MAX_DIFF_WIDTH").SetValue(L"3");
+    EXPECT_EQ(calc.GetMaxDiffWidth(), 3);
+    calc.GetOption(L"MAX_DIFF_WIDTH").SetValue(L"5.0");
+    EXPECT_EQ(calc.GetOption(L"MAX_DIFF_WIDTH").GetValue(), L"УТН-436/р");
+    EXPECT_EQ(calc.GetMinCurveAngleBound(true), 20);
+    EXPECT_EQ(calc.GetMinCurveAngleBound(false), 40);
+    calc.GetOption(L"CURVE_IMAGE_FORMAT").SetValue(L"png");
+    EXPECT_EQ(calc.GetOption(L"CURVE_IMAGE_FORMAT").GetValue(), L"PNG");
+
+    VSystemOptions system;
+    EXPECT_EQ(system.GetOpenCommand(), L"xdg-open \"%f\"");
+    system.GetOption(L"OPEN_MODE").SetValue(L"Произвольная команда");
+    EXPECT_EQ(system.GetOpenCommand(), L"");
+    system.GetOption(L"OPEN_COMMAND").SetValue(L"viewer --x \"%f\"");
+    EXPECT_EQ(system.GetOpenCommand(), L"viewer --x \"%f\"");
+    system.GetOption(L"OPEN_MODE").SetValue(L"Встроенный просмотр");
+    EXPECT_EQ(system.GetOpenCommand(), L"");
+}
+
+TEST_F(OptionsFileTest, SaveFolderByMode)
+{
+    ::setenv("HOME", dir.c_str(), 1);
+    VSystemOptions report;
+    const std::wstring userFolder = report.GetSaveFolder();
+    EXPECT_EQ(userFolder, VProgramFolders::Instance().GetReportFolder().GetPath());
+    EXPECT_EQ(userFolder.rfind(Utf8ToWString(dir.string()), 0), 0u);
+    report.GetOption(L"SAVE_MODE").SetValue(L"Спрашивать при сохранении");
+    EXPECT_EQ(report.GetSaveFolder(), L"");
+    VExportOptions exportOptions;
+    exportOptions.GetOption(L"SAVE_MODE").SetValue(L"В произвольную папку");
+    exportOptions.GetOption(L"SAVE_FOLDER").SetValue(L"/srv/выгрузка");
+    EXPECT_EQ(exportOptions.GetSaveFolder(), L"/srv/выгрузка");
+    EXPECT_THROW(VCalcOptions().GetSaveFolder(), std::runtime_error);
+}
+
+TEST_F(OptionsFileTest, OptionLinesFromTripFileBlock)
+{
+    // A ride keeps its detection options in block 221 as option lines with LF ends and a NUL.
+    VDetectOptions ride;
+    ride.GetOption(L"INSTRUCTION").SetValue(L"ГН-617");
+    ride.GetOption(L"VPS").SetValue(L"ЭРА-1");
+    std::ostringstream lines;
+    WriteOptions(lines, ride);
+    const std::string text = lines.str() + std::string(1, '\0');
+
+    VBaseDataFile file;
+    file.Open(Utf8ToWString((dir / "поездка.t6f").string()), VMappedFile::MODE_CREATE);
+    VDataBlock block;
+    ASSERT_TRUE(block.Create(221, ELEMENT_CHAR, text.size(), text.size(), 1, 0, false, true));
+    std::uint64_t offset = 0;
+    ASSERT_TRUE(block.Write(text.data(), text.size(), offset));
+    ASSERT_TRUE(block.Save(file)) << WStringToUtf8(block.GetStatus());
+
+    VDetectOptions loaded;
+    loaded.ResetStatus();
+    EXPECT_EQ(loaded.GetStatus(), L"Загрузка не производилась");
+    ASSERT_TRUE(loaded.LoadBlock(file, 221));
+    EXPECT_EQ(loaded.GetStatus(), L"");
+    EXPECT_TRUE(loaded.IsInstruction617());
+    EXPECT_EQ(loaded.GetOption(L"VPS").GetValue(), L"ЭРА-1");
+
+    VDetectOptions missing;
+    EXPECT_FALSE(missing.LoadBlock(file, 222));
+    EXPECT_EQ(missing.GetStatus(), VDataBlock::MissingBlockText());
+    EXPECT_TRUE(missing.IsInstruction436());
+}

@@ -1,0 +1,7 @@
+#include "dblib/connection/accounts.h"
+
+VDatabaseAccounts& DatabaseAccounts()
+{
+    static VDatabaseAccounts accounts;
+    return accounts;
+}

@@ -1,0 +1,285 @@
+#include "dblib/connection/database.h"
+
+#include "dblib/errors/statusvector.h"
+#include "dblib/services/serverversion.h"
+#include "dblib/statements/datahandler.h"
+#include "dblib/timing/querystatistics.h"
+#include "baselib/core/exception.h"
+#include "baselib/log/log.h"
+#include "baselib/text/strlib.h"
+
+#include <boost/format.hpp>
+
+#include <cstring>
+#include <locale>
+
+namespace
+{
+
+const wchar_t* const notConnectedMessage = L"Нет соединения с базой данных.";
+const wchar_t* const badTransactionMessage = L"Неверный дескриптор транзакции.";
+
+void AppendDpbItem(std::string& block, char tag, const std::string& value)
+{
+    block += tag;
+    block += static_cast<char>(value.size() & 0xFF);
+    block += value;
+}
+
+} // namespace
+
+VIBDatabase::VIBDatabase() = default;
+
+VIBDatabase::~VIBDatabase()
+{
+    try
+    {
+        Disconnect();
+    }
+    catch (...)
+    {
+        // A destructor must not throw; the server ends what a lost attachment left open.
+    }
+}
+
+void VIBDatabase::Connect(const char* serverName, const char* path, const char* userName, const char* userPassword,
+                          bool quiet)
+{
+    if (!serverName || !path || !userName || !userPassword)
+        throw NULL_POINTER_ERROR;
+    if (std::strlen(userName) > 128)
+        throw VSimpleException(L"Длина имени пользователя превышает 128 символов.", Utf8ToWString(userName),
+                               V_SOURCE);
+    if (std::strlen(userPassword) > 32)
+        throw VSimpleException(L"Длина пароля превышает 32 символов.", L"", V_SOURCE);
+    server = serverName;
+    databasePath = path;
+    user = userName;
+    password = userPassword;
+    // An attachment still open is closed properly (its transactions rolled back) rather than
+    // forgotten with its transactions left open on the server.
+    if (IsConnected())
+        Disconnect();
+    Open(quiet);
+}
+
+void VIBDatabase::Open(bool quiet)
+{
+    // A server is not needed: a bare path opens the embedded engine. The password is only
+    // checked by a server, so only a server attachment needs one.
+    if (databasePath.empty() || user.empty() || (!server.empty() && password.empty()))
+    {
+        if (!quiet)
+            VLogStream(LOG_LEVEL_ERROR) << L"Отсутствует конфигурационный файл с описаниями баз данных";
+        return;
+    }
+    if (IsConnected())
+        Disconnect();
+
+    // The embedded engine is the one of this client library, a Firebird 3 engine.
+    serverGeneration = server.empty() ? 3 : GetServerGeneration(server);
+    switch (serverGeneration)
+    {
+    case 0:
+        throw VSimpleException(L"Сервер Firebird не найден.", L"\nПодключение к БД невозможно.", V_SOURCE);
+    case 1:
+        VLogStream(LOG_LEVEL_DEBUG) << L"Connect - SV_UNKNOWN: " << GetServerVersion(server);
+        Attach(quiet);
+        break;
+    case 2:
+        throw VSimpleException(L"Firebird 2.1 не поддерживается. Требуется версия 3.0", L"", V_SOURCE);
+    default:
+        Attach(quiet);
+        break;
+    }
+}
+
+void VIBDatabase::Attach(bool quiet)
+{
+    std::string block(1, static_cast<char>(isc_dpb_version1));
+    AppendDpbItem(block, isc_dpb_user_name, user);
+    AppendDpbItem(block, isc_dpb_password, password);
+    AppendDpbItem(block, isc_dpb_sql_role_name, role);
+    AppendDpbItem(block, isc_dpb_lc_ctype, characterSet);
+
+    const std::string name = GetConnectionString();
+    isc_db_handle handle = 0;
+    if (isc_attach_database(status, 0, name.c_str(), &handle, static_cast<short>(block.size()), block.data()))
+        throw VSimpleException(L"Не удалось соединиться с базой.", Utf8ToWString(GetErrorText()), V_SOURCE);
+    attachment = handle;
+    if (!quiet)
+        WriteConnectionRecord();
+}
+
+void VIBDatabase::WriteConnectionRecord()
+{
+    const std::wstring characterSetName = GetCharacterSet();
+    const std::wstring serverVersion = GetServerVersion(server);
+    const int schemaVersion = GetSchemaVersion();
+    VLogStream(LOG_LEVEL_INFO) << (boost::wformat(L"Соединение с БД: %1%(%2%) Версия сервера: %3% Версия БД: %4%")
+                                   % Utf8ToWString(GetConnectionString()) % characterSetName % serverVersion
+                                   % schemaVersion).str();
+}
+
+void VIBDatabase::Disconnect()
+{
+    if (!IsConnected())
+        return;
+    for (auto it = openTransactions.begin(); it != openTransactions.end();)
+    {
+        isc_tr_handle handle = *it;
+        VLogStream(LOG_LEVEL_DEBUG) << L"Откат транзакции: " << std::to_wstring(handle);
+        if (isc_rollback_transaction(status, &handle))
+            throw VSimpleException(L"Не удалось отключиться от базы.", Utf8ToWString(GetErrorText()), V_SOURCE);
+        it = openTransactions.erase(it);
+    }
+    if (isc_detach_database(status, &attachment))
+        throw VSimpleException(L"Не удалось отключиться от базы.", Utf8ToWString(GetErrorText()), V_SOURCE);
+    attachment = 0;
+    serverGeneration = 0;
+    LogQueryStatistics();
+    VLogStream(LOG_LEVEL_DEBUG) << L"Максимальное число открытых транзакций: " << std::to_wstring(maximumOpen);
+}
+
+std::string VIBDatabase::GetConnectionString() const
+{
+    return server.empty() ? databasePath : server + ":" + databasePath;
+}
+
+std::string VIBDatabase::GetErrorText() const
+{
+    return FormatStatusVector(status);
+}
+
+VIBTransaction& VIBDatabase::StartTransaction(VIBTransaction& transaction)
+{
+    if (!IsConnected())
+        throw VSimpleException(notConnectedMessage, L"", V_SOURCE);
+    transaction = VIBTransaction{};
+    if (isc_start_transaction(status, &transaction.handle, 1, &attachment, 0, nullptr))
+        throw VSimpleException(L"Не удалось начать транзакцию.", Utf8ToWString(GetErrorText()), V_SOURCE);
+    openTransactions.insert(transaction.handle);
+    VLogStream(LOG_LEVEL_DEBUG) << L"Старт транзакции: " << GetTransactionInfo(transaction)
+                                << L". Текущих транзакций: " << std::to_wstring(openTransactions.size());
+    if (!maximumSet || openTransactions.size() > maximumOpen)
+        maximumOpen = openTransactions.size();
+    maximumSet = true;
+    return transaction;
+}
+
+void VIBDatabase::Commit(VIBTransaction& transaction)
+{
+    if (!IsConnected())
+        throw RUNTIME_ERROR(WStringToUtf8(notConnectedMessage));
+    if (transaction.handle == 0)
+        throw RUNTIME_ERROR(WStringToUtf8(badTransactionMessage));
+    const std::string number = GetTransactionInfo(transaction);
+    const isc_tr_handle handle = transaction.handle;
+    // The handle stays counted until the commit has succeeded, so that a transaction whose
+    // commit failed is still rolled back by Rollback or Disconnect.
+    if (isc_commit_transaction(status, &transaction.handle))
+        throw RUNTIME_ERROR(GetErrorText());
+    openTransactions.erase(handle);
+    VLogStream(LOG_LEVEL_DEBUG) << L"Подтверждение транзакции: " << number << L". Текущих транзакций: "
+                                << std::to_wstring(openTransactions.size());
+    transaction = VIBTransaction{};
+}
+
+void VIBDatabase::Rollback(VIBTransaction& transaction)
+{
+    if (!IsConnected())
+        throw VSimpleException(notConnectedMessage, L"", V_SOURCE);
+    if (transaction.handle == 0)
+        throw VSimpleException(badTransactionMessage, L"", V_SOURCE);
+    const std::string number = GetTransactionInfo(transaction);
+    openTransactions.erase(transaction.handle);
+    if (isc_rollback_transaction(status, &transaction.handle))
+        throw VSimpleException(L"Не удалось откатить транзакцию.", Utf8ToWString(GetErrorText()), V_SOURCE);
+    VLogStream(LOG_LEVEL_DEBUG) << L"Откат транзакции: " << number << L". Текущих транзакций: "
+                                << std::to_wstring(openTransactions.size());
+    transaction = VIBTransaction{};
+}
+
+void VIBDatabase::CommitOrRollback(VIBTransaction transaction)
+{
+    try
+    {
+        Commit(transaction);
+        return;
+    }
+    catch (const VException& e)
+    {
+        VLogStream(LOG_LEVEL_ERROR) << e.GetMessage();
+    }
+    catch (const std::exception& e)
+    {
+        VLogStream(LOG_LEVEL_ERROR) << std::string(e.what());
+    }
+    Rollback(transaction);
+}
+
+std::string VIBDatabase::GetTransactionInfo(const VIBTransaction& transaction)
+{
+    if (!IsConnected())
+        throw VSimpleException(notConnectedMessage, L"", V_SOURCE);
+    if (transaction.handle == 0)
+        throw VSimpleException(badTransactionMessage, L"", V_SOURCE);
+    const char item = isc_info_tra_id;
+    char buffer[32] = {};
+    isc_tr_handle handle = transaction.handle;
+    if (isc_transaction_info(status, &handle, 1, &item, sizeof(buffer), buffer))
+        throw VSimpleException(L"Не удалось получить информацию о транзакции.", Utf8ToWString(GetErrorText()),
+                               V_SOURCE);
+    if (buffer[0] != isc_info_tra_id)
+        throw VSimpleException(L"Не удалось получить информацию о транзакции.", L"", V_SOURCE);
+    const short length = static_cast<short>(isc_vax_integer(buffer + 1, 2));
+    if (length <= 0 || length > 8 || 3 + length > static_cast<int>(sizeof(buffer)))
+        throw VSimpleException(L"Не удалось получить информацию о транзакции.", L"", V_SOURCE);
+    return std::to_string(isc_portable_integer(reinterpret_cast<const ISC_UCHAR*>(buffer + 3), length));
+}
+
+int VIBDatabase::GetServerGeneration(const std::string& serverName)
+{
+    const std::wstring version = GetServerVersion(serverName);
+    if (version.rfind(L"не удалось соединиться: ", 0) == 0)
+        return 0;
+    const std::size_t mark = version.find_first_of(L"-V");
+    if (mark == std::wstring::npos || mark + 2 > version.size())
+        return 1;
+    const std::wstring number = version.substr(mark + 2, 3);
+    if (number.rfind(L"3.", 0) == 0)
+        return 3;
+    if (number == L"2.1")
+        return 2;
+    return 1;
+}
+
+std::wstring VIBDatabase::GetCharacterSet()
+{
+    if (!IsConnected())
+        return L"нет соединения с базой";
+    VIBTransaction transaction;
+    StartTransaction(transaction);
+    VIBDataHandlerParameter handler;
+    ExecuteQuery(transaction, "SELECT r.RDB$CHARACTER_SET_NAME FROM RDB$DATABASE r;", handler);
+    std::wstring name;
+    if (handler.GetRowCount() == 1)
+        name = handler.GetValue(0, 0).ToString(std::locale::classic());
+    Commit(transaction);
+    return name;
+}
+
+int VIBDatabase::GetSchemaVersion()
+{
+    if (!IsConnected())
+        return -1;
+    VIBTransaction transaction;
+    StartTransaction(transaction);
+    VIBDataHandlerParameter handler;
+    ExecuteQueryW(transaction, L"select max(version) from srv_version;", handler);
+    int version = 0;
+    if (handler.GetRowCount() == 1)
+        version = static_cast<int>(handler.GetValue(0, 0).GetInt64());
+    Commit(transaction);
+    return version;
+}

@@ -1,0 +1,117 @@
+#pragma once
+
+#include "dblib/connection/transaction.h"
+#include "dblib/values/field.h"
+
+#include <ibase.h>
+
+#include <cstdint>
+#include <set>
+#include <string>
+#include <vector>
+
+class VIBBlob;
+class VIBDataHandler;
+
+// The one connection of a program to a Firebird database: settings, attachment, transactions
+// and statement execution. A database path without a server opens the embedded engine;
+// "server" with a path attaches to that server. Narrow texts (paths, names, SQL) are UTF-8,
+// the connection's character set. Failures are thrown; see the operations.
+class VIBDatabase
+{
+public:
+    VIBDatabase();
+    ~VIBDatabase();
+    VIBDatabase(const VIBDatabase&) = delete;
+    VIBDatabase& operator=(const VIBDatabase&) = delete;
+
+    // Stores the settings and opens the connection. User names are limited to 128 bytes,
+    // passwords to 32. Quiet leaves out the log records of a missing setting and of the
+    // established connection.
+    void Connect(const char* server, const char* databasePath, const char* user, const char* password,
+                 bool quiet);
+    // (Re)opens with the stored settings; without a database path or user it only logs.
+    void Open(bool quiet);
+    void Attach(bool quiet);
+    // Rolls back every transaction still open, detaches and logs the query statistics.
+    void Disconnect();
+    bool IsConnected() const { return attachment != 0; }
+
+    // "server:path", or the bare path for the embedded engine.
+    std::string GetConnectionString() const;
+    const std::string& GetServer() const { return server; }
+    const std::string& GetDatabasePath() const { return databasePath; }
+    // The server's text of the last failed call, constraint names replaced by their messages.
+    std::string GetErrorText() const;
+
+    void SetRole(const std::string& value) { role = value; }
+    void SetCharacterSet(const std::string& value) { characterSet = value; }
+
+    VIBTransaction& StartTransaction(VIBTransaction& transaction);
+    void Commit(VIBTransaction& transaction);
+    void Rollback(VIBTransaction& transaction);
+    // Commits; when that fails, logs the failure and rolls the transaction back.
+    void CommitOrRollback(VIBTransaction transaction);
+    // The transaction number as text.
+    std::string GetTransactionInfo(const VIBTransaction& transaction);
+    std::size_t GetOpenTransactionCount() const { return openTransactions.size(); }
+    std::uint64_t GetMaximumOpenTransactions() const { return maximumOpen; }
+
+    // 0 server not reachable, 1 other, 2 Firebird 2.1, 3 Firebird 3.
+    static int GetServerGeneration(const std::string& server);
+    int GetServerGenerationFound() const { return serverGeneration; }
+
+    // The default character set of the database; "нет соединения с базой" when detached.
+    std::wstring GetCharacterSet();
+    // Highest applied schema version: -1 when detached, 0 when unknown.
+    int GetSchemaVersion();
+
+    // Statement execution. Every value from outside goes in as a bound parameter ("?").
+    void ExecuteQuery(VIBTransaction& transaction, const char* sql, VIBDataHandler& handler);
+    void ExecuteQueryW(VIBTransaction& transaction, const std::wstring& sql, VIBDataHandler& handler);
+    void ExecuteQueryWithParams(VIBTransaction& transaction, const char* sql, const std::vector<VIBField>& params,
+                                VIBDataHandler& handler);
+    void ExecuteWithParams(VIBTransaction& transaction, const char* sql, const std::vector<VIBField>& params);
+    void ExecuteText(VIBTransaction& transaction, const char* sql);
+    void ExecuteImmediate(VIBTransaction& transaction, const char* sql);
+    void ExecuteImmediateW(VIBTransaction& transaction, const std::wstring& sql);
+    void ExecuteImmediateWithParams(VIBTransaction& transaction, const char* sql,
+                                    const std::vector<VIBField>& params);
+    void PrepareStatement(VIBTransaction& transaction, isc_stmt_handle* statement, const char* sql,
+                          XSQLDA* output);
+    void ExecutePrepared(VIBTransaction& transaction, isc_stmt_handle* statement, XSQLDA* input);
+    void ExecutePreparedReturning(VIBTransaction& transaction, isc_stmt_handle* statement, XSQLDA* input,
+                                  XSQLDA* output);
+
+    // Creates a BLOB of the bytes in 4096-byte segments and fills its id, which the caller then
+    // stores into a BLOB column. A failure cancels the BLOB and throws.
+    ISC_QUAD& WriteBlob(ISC_QUAD& blobId, VIBTransaction& transaction, const VIBBlob& blob);
+    // Replaces the value with the whole BLOB; a failure throws and leaves the value as it was.
+    void ReadBlob(VIBTransaction& transaction, ISC_QUAD blobId, VIBBlob& blob);
+
+    // Runs every statement of a UTF-8 SQL script file in the transaction.
+    void RunScript(VIBTransaction& transaction, const std::string& path);
+
+    isc_db_handle* GetAttachment() { return &attachment; }
+
+private:
+    void WriteConnectionRecord();
+    int GetStatementType(isc_stmt_handle* statement, bool& known);
+    void RunSelect(VIBTransaction& transaction, isc_stmt_handle* statement, XSQLDA* input, VIBDataHandler& handler);
+
+    std::string server;
+    std::string databasePath;
+    std::string user;
+    std::string password;
+    std::string role = "RDB$ADMIN";
+    std::string characterSet = "UTF8";
+    isc_db_handle attachment = 0;
+    mutable ISC_STATUS_ARRAY status{};
+    std::set<isc_tr_handle> openTransactions;
+    bool maximumSet = false;
+    std::uint64_t maximumOpen = 0;
+    int serverGeneration = 0;
+};
+
+// The longest statement text the layer sends, in bytes.
+constexpr std::size_t MaxStatementLength = 65536;

@@ -1,0 +1,85 @@
+#include "dblib/errors/statusvector.h"
+
+#include "dblib/errors/constraintmessages.h"
+#include "baselib/text/strlib.h"
+
+#include <cwctype>
+#include <locale>
+
+const VConstraintMessages& GetConstraintMessages()
+{
+    static const VConstraintMessages messages = [] {
+        VConstraintMessages built;
+        BuildConstraintMessages(built);
+        return built;
+    }();
+    return messages;
+}
+
+namespace
+{
+
+// Built while the program starts, so that no failure path pays for it.
+const VConstraintMessages& startupMessages = GetConstraintMessages();
+
+bool IsNameCharacter(wchar_t c)
+{
+    return c == L'_' || std::isalnum(c, std::locale());
+}
+
+std::wstring ToUpper(const std::wstring& text)
+{
+    std::wstring upper(text);
+    const std::locale locale;
+    for (wchar_t& c : upper)
+        c = std::toupper(c, locale);
+    return upper;
+}
+
+} // namespace
+
+bool IsStatusFailure(const ISC_STATUS* status)
+{
+    return status[0] == 1 && status[1] != 0;
+}
+
+std::wstring ReplaceConstraintNames(const std::wstring& text)
+{
+    std::wstring result(text);
+    for (const auto& [name, message] : startupMessages)
+    {
+        const std::wstring upperText = ToUpper(result);
+        const std::wstring upperName = ToUpper(name);
+        for (std::size_t pos = upperText.find(upperName); pos != std::wstring::npos;
+             pos = upperText.find(upperName, pos + 1))
+        {
+            const std::size_t end = pos + upperName.size();
+            const bool wholeBefore = pos == 0 || !IsNameCharacter(upperText[pos - 1]);
+            const bool wholeAfter = end >= upperText.size() || !IsNameCharacter(upperText[end]);
+            if (wholeBefore && wholeAfter)
+            {
+                result.replace(pos, upperName.size(), message);
+                break;
+            }
+        }
+    }
+    return result;
+}
+
+std::string FormatStatusVector(const ISC_STATUS* status)
+{
+    std::wstring text;
+    if (IsStatusFailure(status))
+    {
+        const ISC_STATUS* cursor = status;
+        char buffer[4096];
+        while (fb_interpret(buffer, sizeof(buffer), &cursor) > 0)
+        {
+            text += DecodeToWString(buffer);
+            text += L' ';
+        }
+    }
+    else
+        text = L"Success!";
+    return WStringToUtf8(ReplaceConstraintNames(text));
+}

@@ -1,0 +1,99 @@
+#include "dblib/services/serverversion.h"
+
+#include "dblib/connection/accounts.h"
+#include "dblib/errors/statusvector.h"
+#include "baselib/core/exception.h"
+#include "baselib/text/strlib.h"
+
+#include <boost/format.hpp>
+
+#include <cstring>
+#include <stdexcept>
+
+namespace
+{
+
+const char* const roleName = "RDB$ADMIN";
+
+void AppendItem(std::string& block, char tag, const std::string& value)
+{
+    block += tag;
+    block += static_cast<char>(value.size());
+    block += value;
+}
+
+} // namespace
+
+void ServiceAttach(isc_svc_handle& handle, const std::string& host, const std::string& user,
+                   const std::string& password)
+{
+    handle = 0;
+    std::string block;
+    block += static_cast<char>(isc_spb_version);
+    block += static_cast<char>(isc_spb_current_version);
+    AppendItem(block, isc_spb_user_name, user);
+    AppendItem(block, isc_spb_password, password);
+    // The product's account works through its administrator role.
+    if (user == DatabaseAccounts().applicationUser)
+        AppendItem(block, isc_spb_sql_role_name, roleName);
+    if (user.size() > 255 || password.size() > 255 || block.size() > 128)
+        throw RUNTIME_ERROR(WStringToUtf8(L"Имя пользователя или пароль слишком длинные для подключения к серверу"));
+
+    const std::string service = host.empty() ? "service_mgr" : host + ":service_mgr";
+    ISC_STATUS_ARRAY status{};
+    if (isc_service_attach(status, 0, service.c_str(), &handle, static_cast<unsigned short>(block.size()),
+                           block.data()))
+    {
+        handle = 0;
+        throw RUNTIME_ERROR(FormatStatusVector(status));
+    }
+}
+
+void ServiceDetach(isc_svc_handle& handle)
+{
+    if (handle == 0)
+        return;
+    ISC_STATUS_ARRAY status{};
+    if (isc_service_detach(status, &handle))
+        throw RUNTIME_ERROR(FormatStatusVector(status));
+    handle = 0;
+}
+
+void ServiceQueryServerVersion(isc_svc_handle& handle, std::wstring& text, char item)
+{
+    // The version is answered without starting a service action, which the embedded engine
+    // could not run without a security database.
+    ISC_STATUS_ARRAY status{};
+    char buffer[1024];
+    std::memset(buffer, 0, sizeof(buffer));
+    if (isc_service_query(status, &handle, nullptr, 0, nullptr, 1, &item, sizeof(buffer), buffer))
+        throw RUNTIME_ERROR(FormatStatusVector(status));
+    std::string answer;
+    for (std::size_t i = 3; i < sizeof(buffer) && buffer[i] != isc_info_end; ++i)
+        answer += buffer[i];
+    text = Utf8ToWString(answer);
+}
+
+std::wstring GetServerVersion(const std::string& host)
+{
+    isc_svc_handle handle = 0;
+    try
+    {
+        const VDatabaseAccounts& accounts = DatabaseAccounts();
+        ServiceAttach(handle, host, accounts.administratorUser, accounts.administratorPassword);
+        std::wstring text;
+        ServiceQueryServerVersion(handle, text, isc_info_svc_server_version);
+        ServiceDetach(handle);
+        return text;
+    }
+    catch (const VException& e)
+    {
+        try { ServiceDetach(handle); } catch (...) {}
+        return (boost::wformat(L"не удалось соединиться: %1%") % e.GetFullDescription()).str();
+    }
+    catch (const std::exception& e)
+    {
+        try { ServiceDetach(handle); } catch (...) {}
+        return (boost::wformat(L"не удалось соединиться: %1%") % Utf8ToWString(e.what())).str();
+    }
+}

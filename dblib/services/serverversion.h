@@ -1,0 +1,17 @@
+#pragma once
+
+#include <ibase.h>
+
+#include <string>
+
+// The service manager of a server ("host:service_mgr"), or of the embedded engine when the
+// host is empty. Failures throw std::runtime_error "text [file:line]" with the server's text.
+void ServiceAttach(isc_svc_handle& handle, const std::string& host, const std::string& user,
+                   const std::string& password);
+void ServiceDetach(isc_svc_handle& handle);
+// Fills the text with the server's answer to a request item (isc_info_svc_server_version).
+void ServiceQueryServerVersion(isc_svc_handle& handle, std::wstring& text, char item);
+
+// The server's version text (for example "LI-V3.0.11.33637 Firebird 3.0"), asked as the
+// administrator account; "не удалось соединиться: %1%" with the failure when it cannot be read.
+std::wstring GetServerVersion(const std::string& host);

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "dblib/connection/transaction.h"
+#include "dblib/values/field.h"
+
+#include <ibase.h>
+
+#include <cstdint>
+#include <deque>
+#include <set>
+#include <string>
+#include <vector>
+
+class VIBDatabase;
+
+// Receiver of the rows of a query: SetColumns once per result, then AddRow per fetched row.
+class VIBDataHandler
+{
+public:
+    virtual ~VIBDataHandler() = default;
+    virtual void SetColumns(XSQLDA* descriptor) = 0;
+    virtual void AddRow(XSQLDA* descriptor, isc_db_handle* attachment, isc_tr_handle* transaction) = 0;
+
+    // Set by the execute operation before the first call.
+    void SetConnection(VIBDatabase* database, VIBTransaction* transaction);
+
+protected:
+    VIBDatabase* database = nullptr;
+    VIBTransaction* transaction = nullptr;
+};
+
+// The rows of a query in memory, read by row and column index or by column name (any case).
+// Text BLOB columns arrive as text cells of any length.
+class VIBDataHandlerParameter : public VIBDataHandler
+{
+public:
+    void SetColumns(XSQLDA* descriptor) override;
+    void AddRow(XSQLDA* descriptor, isc_db_handle* attachment, isc_tr_handle* transaction) override;
+
+    std::size_t GetRowCount() const { return rows.size(); }
+    std::size_t GetColumnCount() const { return columnCount; }
+    // std::out_of_range beyond the rows or columns.
+    const VIBField& GetValue(std::size_t row, std::size_t column) const;
+    // The first cell whose alias equals the name, case aside; VSimpleException when none does.
+    const VIBField& GetValueByName(std::size_t row, const std::wstring& name) const;
+    bool HasColumn(const std::wstring& name) const;
+
+private:
+    std::uint64_t columnCount = 0;
+    std::deque<std::vector<VIBField>> rows;
+    std::set<std::wstring> columnNames;
+};
+
+// The whole text of a text BLOB; a read failure other than its end throws.
+std::string ReadTextBlob(isc_db_handle* attachment, isc_tr_handle* transaction, ISC_QUAD blobId);

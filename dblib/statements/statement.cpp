@@ -1,0 +1,618 @@
+#include "dblib/statements/statement.h"
+
+#include "dblib/connection/database.h"
+#include "dblib/errors/statusvector.h"
+#include "dblib/timing/querystatistics.h"
+#include "baselib/core/exception.h"
+#include "baselib/log/log.h"
+#include "baselib/text/strlib.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <limits>
+#include <locale>
+#include <sstream>
+
+namespace
+{
+
+const wchar_t* const errorMessage = L"Ошибка!";
+const wchar_t* const allocateFailedMessage = L"Не удалось выделить память под запрос.";
+const wchar_t* const unknownParameterText = L"VIBStatement: такого параметра не существует";
+const wchar_t* const notNullText = L"VIBStatement: параметр не может быть NULL";
+const wchar_t* const tooLongText = L"VIBStatement: строка превышает максимальную длину параметра";
+const wchar_t* const wrongTypeText = L"VIBStatement: тип значения не совпадает с типом параметра";
+
+VSimpleException Misuse(const wchar_t* text, const wchar_t* sourceFile, int line)
+{
+    return VSimpleException(errorMessage, text, sourceFile, line);
+}
+
+XSQLDA* AllocateDescriptor(std::size_t count)
+{
+    const std::size_t room = count > 0 ? count : 1;
+    XSQLDA* descriptor = static_cast<XSQLDA*>(std::calloc(1, XSQLDA_LENGTH(room)));
+    if (!descriptor)
+        throw BAD_ALLOCATION_ERROR;
+    descriptor->version = SQLDA_VERSION1;
+    descriptor->sqln = static_cast<ISC_SHORT>(room);
+    return descriptor;
+}
+
+std::string Join(const std::vector<std::string>& items, const std::string& separator)
+{
+    std::string text;
+    for (std::size_t i = 0; i < items.size(); ++i)
+    {
+        if (i > 0)
+            text += separator;
+        text += items[i];
+    }
+    return text;
+}
+
+double PowerOfTen(int digits)
+{
+    double factor = 1.0;
+    for (int i = 0; i < digits; ++i)
+        factor *= 10.0;
+    return factor;
+}
+
+// A store of the parameter's type and scale, for the checks of the Set operations.
+bool IsScaled(std::int16_t sqlType, std::int16_t scale)
+{
+    return sqlType == SQL_LONG && scale < 0;
+}
+
+} // namespace
+
+void VIBStatement::VFreeDescriptor::operator()(XSQLDA* descriptor) const
+{
+    std::free(descriptor);
+}
+
+VIBStatement::VIBStatement(std::shared_ptr<VIBDatabase> owner, VIBTransaction* current, const std::string& name)
+    : database(std::move(owner)), transaction(current), table(name)
+{
+}
+
+VIBStatement::~VIBStatement()
+{
+    if (statement == 0)
+        return;
+    ISC_STATUS_ARRAY status{};
+    if (isc_dsql_free_statement(status, &statement, DSQL_drop))
+    {
+        // A destructor must not throw; the server drops the statement with the attachment.
+        VLogStream(LOG_LEVEL_ERROR) << L"Не удалось освободить память из-под запроса. "
+                                    << Utf8ToWString(FormatStatusVector(status));
+    }
+}
+
+void VIBStatement::Declare(const std::string& name, int kind, std::int16_t sqlType, std::uint16_t maxLength,
+                           std::int16_t scale)
+{
+    // A name declared twice would bind two markers to one slot and leave a column without a value.
+    auto& params = kind == Returning ? outputParams : inputParams;
+    if (params.count(name) > 0)
+        throw Misuse(L"VIBStatement: параметр с таким именем уже объявлен", V_SOURCE);
+    VParam param;
+    param.kind = kind;
+    param.sqlType = sqlType;
+    param.maxLength = maxLength;
+    param.scale = scale;
+    params.emplace(name, param);
+    if (kind == Returning)
+        outputNames.push_back(name);
+    else
+    {
+        inputNames.push_back(name);
+        if (kind == InputNullable)
+            ++nullableInputs;
+    }
+}
+
+void VIBStatement::AddParamInt64(const std::string& name, int kind)
+{
+    Declare(name, kind, SQL_INT64, 0, 0);
+}
+
+void VIBStatement::AddParamDouble(const std::string& name, int kind)
+{
+    Declare(name, kind, SQL_DOUBLE, 0, 0);
+}
+
+void VIBStatement::AddParamFloat(const std::string& name, int kind)
+{
+    Declare(name, kind, SQL_FLOAT, 0, 0);
+}
+
+void VIBStatement::AddParamLong(const std::string& name, int kind, std::uint8_t digits)
+{
+    Declare(name, kind, SQL_LONG, 0, static_cast<std::int16_t>(-digits));
+}
+
+void VIBStatement::AddParamShort(const std::string& name, int kind)
+{
+    Declare(name, kind, SQL_SHORT, 0, 0);
+}
+
+void VIBStatement::AddParamTimestamp(const std::string& name, int kind)
+{
+    Declare(name, kind, SQL_TIMESTAMP, 0, 0);
+}
+
+void VIBStatement::AddParamDate(const std::string& name, int kind)
+{
+    Declare(name, kind, SQL_TYPE_DATE, 0, 0);
+}
+
+void VIBStatement::AddParamString(const std::string& name, int kind, std::uint16_t maxLength)
+{
+    Declare(name, kind, SQL_VARYING, maxLength, 0);
+}
+
+void VIBStatement::AddParamChar(const std::string& name, int kind, std::int16_t length)
+{
+    Declare(name, kind, SQL_TEXT, static_cast<std::uint16_t>(length), 0);
+}
+
+void VIBStatement::Init()
+{
+    if (initialised)
+        throw Misuse(L"VIBStatement: повторная инициализация недопустима!", V_SOURCE);
+    if (table.empty())
+        throw Misuse(L"VIBStatement: Не установлена таблица", V_SOURCE);
+    if (inputNames.empty())
+        throw Misuse(L"VIBStatement: Нет входных параметров", V_SOURCE);
+    if (!database || !transaction)
+        throw NULL_POINTER_ERROR;
+
+    prefix = "INSERT INTO " + table + "(" + Join(inputNames, ", ") + ") values(";
+    returning = outputNames.empty() ? std::string() : " RETURNING " + Join(outputNames, ", ");
+    sql = prefix + Join(std::vector<std::string>(inputNames.size(), "?"), ", ") + ")" + returning;
+
+    input.reset(AllocateDescriptor(inputNames.size()));
+    if (!outputNames.empty())
+        output.reset(AllocateDescriptor(outputNames.size()));
+
+    if (statement != 0)
+        throw VSimpleException(L"Не удалось выделить память под запрос.\nNot NULL.", L"", V_SOURCE);
+    ISC_STATUS_ARRAY status{};
+    if (isc_dsql_allocate_statement(status, database->GetAttachment(), &statement))
+        throw VSimpleException(allocateFailedMessage, Utf8ToWString(FormatStatusVector(status)), V_SOURCE);
+
+    VDescriptor described(AllocateDescriptor(1));
+    database->PrepareStatement(*transaction, &statement, sql.c_str(), described.get());
+
+    if (isc_dsql_describe_bind(status, &statement, SQLDA_VERSION1, input.get()) ||
+        input->sqld != static_cast<ISC_SHORT>(inputNames.size()))
+        throw VSimpleException(L"Не удалось связать входные параметры запроса.",
+                               Utf8ToWString(FormatStatusVector(status)), V_SOURCE);
+    if (output && (isc_dsql_describe(status, &statement, SQLDA_VERSION1, output.get()) ||
+                   output->sqld != static_cast<ISC_SHORT>(outputNames.size())))
+        throw VSimpleException(L"Не удалось связать выходные параметры запроса.",
+                               Utf8ToWString(FormatStatusVector(status)), V_SOURCE);
+
+    SizeStores(inputNames, inputParams, inputStores, nullableInputs);
+    SizeStores(outputNames, outputParams, outputStores, outputNames.size());
+
+    std::vector<std::size_t> used(11, 0);
+    for (std::size_t i = 0; i < inputNames.size(); ++i)
+        Bind(input->sqlvar[i], inputParams.at(inputNames[i]), inputStores, used);
+
+    std::ostringstream record;
+    record << "VIBStatement.Init(" << FormatHandle() << "): query=\"" << sql << "\"; in_sqlda size="
+           << inputNames.size() << ";";
+    if (output)
+    {
+        std::vector<std::size_t> usedOutput(11, 0);
+        for (std::size_t i = 0; i < outputNames.size(); ++i)
+            Bind(output->sqlvar[i], outputParams.at(outputNames[i]), outputStores, usedOutput);
+        record << " out_sqlda size=" << outputNames.size() << ";";
+    }
+    VLogStream(QueryTraceLevel) << record.str();
+    initialised = true;
+}
+
+void VIBStatement::SizeStores(const std::vector<std::string>& names,
+                              const std::unordered_map<std::string, VParam>& params, VStores& stores,
+                              std::size_t indicatorCount)
+{
+    // Every store gets its final size here, before the first address is handed to the server.
+    stores = VStores{};
+    std::size_t int64s = 0, doubles = 0, floats = 0, longs = 0, scaled = 0, shorts = 0, timestamps = 0, dates = 0,
+                texts = 0, chars = 0;
+    for (const std::string& name : names)
+    {
+        const VParam& param = params.at(name);
+        switch (param.sqlType)
+        {
+        case SQL_INT64: ++int64s; break;
+        case SQL_DOUBLE: ++doubles; break;
+        case SQL_FLOAT: ++floats; break;
+        case SQL_LONG: ++(param.scale < 0 ? scaled : longs); break;
+        case SQL_SHORT: ++shorts; break;
+        case SQL_TIMESTAMP: ++timestamps; break;
+        case SQL_TYPE_DATE: ++dates; break;
+        case SQL_VARYING: ++texts; break;
+        case SQL_TEXT: ++chars; break;
+        default: break;
+        }
+    }
+    stores.int64s.assign(int64s, 0);
+    stores.doubles.assign(doubles, 0.0);
+    stores.floats.assign(floats, 0.0f);
+    stores.longs.assign(longs, 0);
+    stores.scaled.assign(scaled, 0);
+    stores.shorts.assign(shorts, 0);
+    stores.timestamps.assign(timestamps, ISC_TIMESTAMP{});
+    stores.dates.assign(dates, 0);
+    stores.texts.resize(texts);
+    stores.chars.resize(chars);
+    stores.indicators.assign(indicatorCount, 0);
+}
+
+void VIBStatement::Bind(XSQLVAR& variable, VParam& param, VStores& stores, std::vector<std::size_t>& used)
+{
+    if (param.kind < InputNotNull || param.kind > Returning)
+        throw Misuse(L"VIBStatement: wrong ptype", V_SOURCE);
+    // used: the next free slot of each store, the indicators last.
+    auto take = [&used](std::size_t store) { return used[store]++; };
+    variable.sqltype = static_cast<ISC_SHORT>(param.kind == InputNotNull ? param.sqlType : param.sqlType + 1);
+    // The value set is the value stored: only a declared NUMERIC carries a scale.
+    variable.sqlscale = 0;
+    switch (param.sqlType)
+    {
+    case SQL_INT64:
+        param.slot = take(0);
+        variable.sqldata = reinterpret_cast<ISC_SCHAR*>(&stores.int64s[param.slot]);
+        variable.sqllen = sizeof(std::int64_t);
+        break;
+    case SQL_DOUBLE:
+        param.slot = take(1);
+        variable.sqldata = reinterpret_cast<ISC_SCHAR*>(&stores.doubles[param.slot]);
+        variable.sqllen = sizeof(double);
+        break;
+    case SQL_FLOAT:
+        param.slot = take(2);
+        variable.sqldata = reinterpret_cast<ISC_SCHAR*>(&stores.floats[param.slot]);
+        variable.sqllen = sizeof(float);
+        break;
+    case SQL_LONG:
+        if (param.scale < 0)
+        {
+            param.slot = take(4);
+            variable.sqldata = reinterpret_cast<ISC_SCHAR*>(&stores.scaled[param.slot]);
+            variable.sqlscale = param.scale;
+        }
+        else
+        {
+            param.slot = take(3);
+            variable.sqldata = reinterpret_cast<ISC_SCHAR*>(&stores.longs[param.slot]);
+        }
+        variable.sqllen = sizeof(std::int32_t);
+        break;
+    case SQL_SHORT:
+        param.slot = take(5);
+        variable.sqldata = reinterpret_cast<ISC_SCHAR*>(&stores.shorts[param.slot]);
+        variable.sqllen = sizeof(std::int16_t);
+        break;
+    case SQL_TIMESTAMP:
+        param.slot = take(6);
+        variable.sqldata = reinterpret_cast<ISC_SCHAR*>(&stores.timestamps[param.slot]);
+        variable.sqllen = sizeof(ISC_TIMESTAMP);
+        break;
+    case SQL_TYPE_DATE:
+        param.slot = take(7);
+        variable.sqldata = reinterpret_cast<ISC_SCHAR*>(&stores.dates[param.slot]);
+        variable.sqllen = sizeof(ISC_DATE);
+        break;
+    case SQL_VARYING:
+    case SQL_TEXT:
+    {
+        // A VARCHAR value is its 2-byte count and up to the described length of bytes; the
+        // server writes that much into a returned one. A CHAR is the described length of bytes.
+        const std::size_t length = static_cast<std::size_t>(variable.sqllen > 0 ? variable.sqllen : 0);
+        auto& buffers = param.sqlType == SQL_VARYING ? stores.texts : stores.chars;
+        param.slot = take(param.sqlType == SQL_VARYING ? 8 : 9);
+        buffers[param.slot].reset(new char[length + 2]());
+        if (param.sqlType == SQL_TEXT)
+            std::memset(buffers[param.slot].get(), ' ', length);
+        param.maxLength = static_cast<std::uint16_t>(variable.sqllen);
+        variable.sqldata = buffers[param.slot].get();
+        break;
+    }
+    default:
+        throw Misuse(L"VIBStatement: SQLTYPE не поддерживается", V_SOURCE);
+    }
+    if (param.kind != InputNotNull)
+    {
+        param.indicator = take(10);
+        stores.indicators[param.indicator] = 0;
+        variable.sqlind = &stores.indicators[param.indicator];
+    }
+    else
+        variable.sqlind = nullptr;
+}
+
+
+VIBStatement::VParam& VIBStatement::FindInput(const std::string& name, std::int16_t sqlType, bool scaled)
+{
+    // The slots exist only after Init.
+    if (!initialised)
+        throw Misuse(L"VIBStatement: перед выполнением запрос нужно инициализировать!", V_SOURCE);
+    auto found = inputParams.find(name);
+    if (found == inputParams.end())
+        throw Misuse(unknownParameterText, V_SOURCE);
+    VParam& param = found->second;
+    if (param.sqlType != sqlType || IsScaled(param.sqlType, param.scale) != scaled)
+        throw Misuse(wrongTypeText, V_SOURCE);
+    return param;
+}
+
+bool VIBStatement::ApplyNull(VParam& param, bool isNull)
+{
+    if (param.kind == InputNullable)
+        inputStores.indicators[param.indicator] = isNull ? -1 : 0;
+    else if (isNull)
+        throw Misuse(notNullText, V_SOURCE);
+    return !isNull;
+}
+
+void VIBStatement::SetInt64(const std::string& name, std::int64_t value, bool isNull)
+{
+    VParam& param = FindInput(name, SQL_INT64, false);
+    if (ApplyNull(param, isNull))
+        inputStores.int64s[param.slot] = value;
+}
+
+void VIBStatement::SetDouble(const std::string& name, double value, bool isNull)
+{
+    VParam& param = FindInput(name, SQL_DOUBLE, false);
+    if (ApplyNull(param, isNull))
+        inputStores.doubles[param.slot] = value;
+}
+
+void VIBStatement::SetFloat(const std::string& name, float value, bool isNull)
+{
+    VParam& param = FindInput(name, SQL_FLOAT, false);
+    if (ApplyNull(param, isNull))
+        inputStores.floats[param.slot] = value;
+}
+
+void VIBStatement::SetLong(const std::string& name, std::int32_t value, bool isNull)
+{
+    VParam& param = FindInput(name, SQL_LONG, false);
+    if (ApplyNull(param, isNull))
+        inputStores.longs[param.slot] = value;
+}
+
+void VIBStatement::SetShort(const std::string& name, int value, bool isNull)
+{
+    VParam& param = FindInput(name, SQL_SHORT, false);
+    if (ApplyNull(param, isNull))
+        inputStores.shorts[param.slot] = static_cast<std::int16_t>(static_cast<std::uint16_t>(value & 0xFFFF));
+}
+
+void VIBStatement::SetTimestamp(const std::string& name, const VTime& value, bool isNull)
+{
+    VParam& param = FindInput(name, SQL_TIMESTAMP, false);
+    if (!ApplyNull(param, isNull))
+        return;
+    // The local calendar fields as they are: a day number of the UTC instant would put every
+    // time between local midnight and the zone's offset on the neighbouring day.
+    std::tm fields{};
+    fields.tm_year = value.year - 1900;
+    fields.tm_mon = value.month - 1;
+    fields.tm_mday = value.day;
+    fields.tm_hour = value.hour;
+    fields.tm_min = value.minute;
+    fields.tm_sec = value.second;
+    ISC_TIMESTAMP& stamp = inputStores.timestamps[param.slot];
+    isc_encode_timestamp(&fields, &stamp);
+    stamp.timestamp_time += static_cast<ISC_TIME>(value.millisecond) * 10;
+}
+
+void VIBStatement::SetDate(const std::string& name, std::int32_t day, bool isNull)
+{
+    VParam& param = FindInput(name, SQL_TYPE_DATE, false);
+    if (ApplyNull(param, isNull))
+        inputStores.dates[param.slot] = day;
+}
+
+void VIBStatement::SetString(const std::string& name, const std::string& value, bool isNull)
+{
+    VParam& param = FindInput(name, SQL_VARYING, false);
+    // The buffer of the described length holds the 2-byte count and the bytes.
+    if (value.size() + 2 > param.maxLength)
+        throw Misuse(tooLongText, V_SOURCE);
+    if (!ApplyNull(param, isNull))
+        return;
+    char* buffer = inputStores.texts[param.slot].get();
+    const std::uint16_t length = static_cast<std::uint16_t>(value.size());
+    std::memcpy(buffer, &length, sizeof(length));
+    std::memcpy(buffer + sizeof(length), value.data(), value.size());
+}
+
+void VIBStatement::SetChar(const std::string& name, char value, bool isNull)
+{
+    VParam& param = FindInput(name, SQL_TEXT, false);
+    if (param.maxLength == 0)
+        throw Misuse(tooLongText, V_SOURCE);
+    if (ApplyNull(param, isNull))
+        inputStores.chars[param.slot][0] = value;
+}
+
+void VIBStatement::SetNumeric(const std::string& name, double value, bool isNull)
+{
+    VParam& param = FindInput(name, SQL_LONG, true);
+    const double scaled = std::round(value * PowerOfTen(-param.scale));
+    // A value outside the 32-bit range would wrap into another number.
+    if (!isNull && !(scaled >= std::numeric_limits<std::int32_t>::min() &&
+                     scaled <= std::numeric_limits<std::int32_t>::max()))
+        throw Misuse(L"VIBStatement: значение вне допустимого диапазона параметра", V_SOURCE);
+    if (ApplyNull(param, isNull))
+        inputStores.scaled[param.slot] = static_cast<std::int32_t>(scaled);
+}
+
+void VIBStatement::SetNull(const std::string& name)
+{
+    auto found = inputParams.find(name);
+    if (found == inputParams.end())
+        throw Misuse(unknownParameterText, V_SOURCE);
+    if (!initialised)
+        throw Misuse(L"VIBStatement: перед выполнением запрос нужно инициализировать!", V_SOURCE);
+    ApplyNull(found->second, true);
+}
+
+void VIBStatement::Exec()
+{
+    if (!initialised)
+        throw Misuse(L"VIBStatement: перед выполнением запрос нужно инициализировать!", V_SOURCE);
+    std::ostringstream record;
+    record.imbue(std::locale::classic());
+    record << "VIBStatement.Exec(" << FormatHandle() << "): in_params=(";
+    LogParams(record, 0);
+    record << ");";
+    try
+    {
+        if (output)
+        {
+            database->ExecutePreparedReturning(*transaction, &statement, input.get(), output.get());
+            record << " out_params=(";
+            LogParams(record, 1);
+            record << ");";
+        }
+        else
+            database->ExecutePrepared(*transaction, &statement, input.get());
+    }
+    catch (const VException&)
+    {
+        VLogStream(LOG_LEVEL_ERROR) << record.str();
+        throw;
+    }
+    catch (const std::exception&)
+    {
+        VLogStream(LOG_LEVEL_ERROR) << record.str();
+        throw;
+    }
+    VLogStream(QueryTraceLevel) << record.str();
+}
+
+const VIBStatement::VParam& VIBStatement::FindReturned(const std::string& name) const
+{
+    auto found = outputParams.find(name);
+    if (found == outputParams.end())
+        throw Misuse(unknownParameterText, V_SOURCE);
+    if (!initialised)
+        throw Misuse(L"VIBStatement: перед выполнением запрос нужно инициализировать!", V_SOURCE);
+    return found->second;
+}
+
+std::int32_t VIBStatement::GetReturnedLong(const std::string& name) const
+{
+    const VParam& param = FindReturned(name);
+    if (param.sqlType != SQL_LONG || param.scale < 0)
+        throw Misuse(wrongTypeText, V_SOURCE);
+    if (outputStores.indicators[param.indicator] == -1)
+        throw Misuse(L"VIBStatement: параметр = NULL", V_SOURCE);
+    return outputStores.longs[param.slot];
+}
+
+bool VIBStatement::IsReturnedNull(const std::string& name) const
+{
+    const VParam& param = FindReturned(name);
+    return outputStores.indicators[param.indicator] == -1;
+}
+
+std::string VIBStatement::GetSqlWithValues() const
+{
+    std::ostringstream text;
+    text.imbue(std::locale::classic());
+    text << prefix;
+    LogParams(text, 0);
+    text << ")" << returning;
+    return text.str();
+}
+
+void VIBStatement::LogParams(std::ostream& stream, int direction) const
+{
+    const bool returned = direction == 1;
+    const std::vector<std::string>& names = returned ? outputNames : inputNames;
+    const auto& params = returned ? outputParams : inputParams;
+    const VStores& stores = returned ? outputStores : inputStores;
+    for (std::size_t i = 0; i < names.size(); ++i)
+    {
+        if (i > 0)
+            stream << ", ";
+        const VParam& param = params.at(names[i]);
+        if (param.kind != InputNotNull && initialised && stores.indicators[param.indicator] == -1)
+            stream << "NULL";
+        else if (initialised)
+            WriteValue(stream, param, stores);
+    }
+}
+
+void VIBStatement::WriteValue(std::ostream& stream, const VParam& param, const VStores& stores) const
+{
+    switch (param.sqlType)
+    {
+    case SQL_INT64:
+        stream << stores.int64s[param.slot];
+        break;
+    case SQL_DOUBLE:
+        stream << stores.doubles[param.slot];
+        break;
+    case SQL_FLOAT:
+        stream << stores.floats[param.slot];
+        break;
+    case SQL_LONG:
+        if (param.scale < 0)
+            stream << stores.scaled[param.slot] / PowerOfTen(-param.scale);
+        else
+            stream << stores.longs[param.slot];
+        break;
+    case SQL_SHORT:
+        stream << stores.shorts[param.slot];
+        break;
+    case SQL_TIMESTAMP:
+    {
+        std::tm fields{};
+        isc_decode_timestamp(&stores.timestamps[param.slot], &fields);
+        stream << fields.tm_year + 1900 << '.' << fields.tm_mon + 1 << '.' << fields.tm_mday << ' ' << fields.tm_hour
+               << ':' << fields.tm_min << ':' << fields.tm_sec;
+        break;
+    }
+    case SQL_TYPE_DATE:
+    {
+        std::tm fields{};
+        isc_decode_sql_date(&stores.dates[param.slot], &fields);
+        stream << fields.tm_year + 1900 << '.' << fields.tm_mon + 1 << '.' << fields.tm_mday;
+        break;
+    }
+    case SQL_VARYING:
+    {
+        const char* buffer = stores.texts[param.slot].get();
+        std::uint16_t length = 0;
+        std::memcpy(&length, buffer, sizeof(length));
+        stream << '\'' << std::string(buffer + sizeof(length), length) << '\'';
+        break;
+    }
+    case SQL_TEXT:
+        stream << '\'' << std::string(stores.chars[param.slot].get(), param.maxLength) << '\'';
+        break;
+    default:
+        throw Misuse(L"VIBStatement.Log: wrong type!", V_SOURCE);
+    }
+}
+
+std::string VIBStatement::FormatHandle() const
+{
+    std::ostringstream text;
+    text << std::hex << statement;
+    return text.str();
+}

@@ -1,0 +1,243 @@
+#include "dblib/connection/accounts.h"
+#include "dblib/connection/database.h"
+#include "dblib/statements/datahandler.h"
+#include "dblib/tests/testdatabase.h"
+#include "baselib/core/exception.h"
+#include "baselib/text/strlib.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <locale>
+
+namespace
+{
+
+std::size_t CountRows(VIBDatabase& database, const char* sql)
+{
+    VIBTransaction transaction;
+    database.StartTransaction(transaction);
+    VIBDataHandlerParameter rows;
+    database.ExecuteQuery(transaction, sql, rows);
+    database.Commit(transaction);
+    return rows.GetRowCount();
+}
+
+std::wstring MessageOf(const std::function<void()>& action)
+{
+    try
+    {
+        action();
+    }
+    catch (const VException& e)
+    {
+        return e.GetMessage() + L"|" + e.GetDetails();
+    }
+    return L"no exception";
+}
+
+} // namespace
+
+TEST(DatabaseTest, PlainPathOpensTheEmbeddedEngine)
+{
+    VTestDatabase testDatabase;
+    testDatabase.Run({"CREATE TABLE SRV_VERSION (ID INTEGER, VERSION INTEGER)",
+                      "INSERT INTO SRV_VERSION VALUES (1, 1400)"});
+    const std::size_t mark = LogMark();
+    VIBDatabase database;
+    database.Connect("", testDatabase.GetPath().c_str(), "SYSDBA", "not checked here", false);
+    EXPECT_TRUE(database.IsConnected());
+    EXPECT_EQ(3, database.GetServerGenerationFound());
+    EXPECT_EQ(testDatabase.GetPath(), database.GetConnectionString());
+    EXPECT_EQ(L"WIN1251", database.GetCharacterSet());
+    EXPECT_EQ(1400, database.GetSchemaVersion());
+    const std::vector<std::wstring> log = LogTextsSince(mark);
+    EXPECT_TRUE(LogContains(log, L"Соединение с БД: " + Utf8ToWString(testDatabase.GetPath()) +
+                                     L"(WIN1251) Версия сервера: "));
+    EXPECT_TRUE(LogContains(log, L"Версия БД: 1400"));
+    EXPECT_TRUE(LogContains(log, L"V3.0"));
+    EXPECT_FALSE(LogContains(log, L"not checked here"));
+    database.Disconnect();
+    EXPECT_FALSE(database.IsConnected());
+    EXPECT_EQ(-1, database.GetSchemaVersion());
+    EXPECT_EQ(L"нет соединения с базой", database.GetCharacterSet());
+}
+
+TEST(DatabaseTest, MissingSettingsOnlyLog)
+{
+    for (bool quiet : {false, true})
+    {
+        const std::size_t mark = LogMark();
+        VIBDatabase database;
+        database.Connect("", "", "SYSDBA", "x", quiet);
+        EXPECT_FALSE(database.IsConnected());
+        EXPECT_EQ(!quiet, LogContains(LogTextsSince(mark), L"Отсутствует конфигурационный файл с описаниями баз данных"));
+    }
+    VIBDatabase database;
+    EXPECT_THROW(database.Connect(nullptr, "", "", "", true), std::runtime_error);
+}
+
+TEST(DatabaseTest, NameAndPasswordLengthLimits)
+{
+    VTestDatabase testDatabase;
+    VIBDatabase database;
+    const std::string longName(129, 'u');
+    EXPECT_EQ(L"Длина имени пользователя превышает 128 символов.|" + std::wstring(129, L'u'),
+              MessageOf([&] { database.Connect("", testDatabase.GetPath().c_str(), longName.c_str(), "x", true); }));
+    EXPECT_EQ(L"Длина пароля превышает 32 символов.|",
+              MessageOf([&] {
+                  database.Connect("", testDatabase.GetPath().c_str(), "SYSDBA", std::string(33, 'p').c_str(), true);
+              }));
+    const std::wstring atLimit = MessageOf(
+        [&] { database.Connect("", testDatabase.GetPath().c_str(), std::string(128, 'u').c_str(), "x", true); });
+    EXPECT_EQ(std::wstring::npos, atLimit.find(L"Длина имени")) << atLimit;
+    database.Disconnect();
+    database.Connect("", testDatabase.GetPath().c_str(), "SYSDBA", std::string(32, 'p').c_str(), true);
+    EXPECT_TRUE(database.IsConnected());
+}
+
+TEST(DatabaseTest, ServerNameAttachesThroughTheServer)
+{
+    PrepareEmbeddedEngine();
+    // Port 1 of the loopback has no server: the server path is taken and reports it.
+    VIBDatabase database;
+    EXPECT_EQ(L"Сервер Firebird не найден.|\nПодключение к БД невозможно.",
+              MessageOf([&] { database.Connect("127.0.0.1/1", "/data/base.fdb", "TORV6", "secret", true); }));
+    EXPECT_EQ("127.0.0.1/1:/data/base.fdb", database.GetConnectionString());
+    EXPECT_FALSE(database.IsConnected());
+    EXPECT_EQ(0, VIBDatabase::GetServerGeneration("127.0.0.1/1"));
+}
+
+TEST(DatabaseTest, AccountsAreSettingsWithTheirDefaults)
+{
+    const VDatabaseAccounts defaults;
+    EXPECT_EQ("TORV6", defaults.applicationUser);
+    EXPECT_EQ("QAZW7", defaults.applicationPassword);
+    EXPECT_EQ("SYSDBA", defaults.administratorUser);
+    EXPECT_EQ("quillfern", defaults.administratorPassword);
+    DatabaseAccounts().administratorPassword = "changed";
+    EXPECT_EQ("changed", DatabaseAccounts().administratorPassword);
+    DatabaseAccounts() = defaults;
+}
+
+TEST(DatabaseTest, TransactionsAreCountedLoggedAndRolledBackAtDisconnect)
+{
+    VTestDatabase testDatabase;
+    testDatabase.Run({"CREATE TABLE T (A INTEGER)"});
+    const std::size_t mark = LogMark();
+    {
+        auto database = testDatabase.Connect();
+        VIBTransaction first;
+        VIBTransaction second;
+        database->StartTransaction(first);
+        database->StartTransaction(second);
+        EXPECT_EQ(2u, database->GetOpenTransactionCount());
+        database->ExecuteImmediate(first, "INSERT INTO T VALUES (1)");
+        database->ExecuteImmediate(second, "INSERT INTO T VALUES (2)");
+        const std::string number = database->GetTransactionInfo(first);
+        EXPECT_FALSE(number.empty());
+        const isc_tr_handle open = second.handle;
+        database->Commit(first);
+        EXPECT_EQ(0u, first.handle);
+        EXPECT_FALSE(first.executed);
+        database->Disconnect();
+        const std::vector<std::wstring> log = LogTextsSince(mark);
+        EXPECT_TRUE(LogContains(log, L"Подтверждение транзакции: " + Utf8ToWString(number) + L". Текущих транзакций: 1"));
+        EXPECT_TRUE(LogContains(log, L"Откат транзакции: " + std::to_wstring(open)));
+        EXPECT_TRUE(LogContains(log, L"Статистика времени выполнения запросов:"));
+        EXPECT_EQ(L"Максимальное число открытых транзакций: 2", log.back());
+    }
+    auto database = testDatabase.Connect();
+    EXPECT_EQ(1u, CountRows(*database, "SELECT A FROM T"));
+
+    // Disconnecting a detached object writes nothing.
+    const std::size_t quietMark = LogMark();
+    VIBDatabase detached;
+    detached.Disconnect();
+    EXPECT_TRUE(LogTextsSince(quietMark).empty());
+}
+
+TEST(DatabaseTest, MisuseOfTransactions)
+{
+    VTestDatabase testDatabase;
+    auto database = testDatabase.Connect();
+    VIBTransaction none;
+    try
+    {
+        database->Commit(none);
+        FAIL();
+    }
+    catch (const std::runtime_error& e)
+    {
+        EXPECT_TRUE(std::string(e.what()).starts_with(WStringToUtf8(L"Неверный дескриптор транзакции. [database.cpp:")))
+            << e.what();
+    }
+    EXPECT_EQ(L"Неверный дескриптор транзакции.|", MessageOf([&] { database->Rollback(none); }));
+    database->Disconnect();
+    EXPECT_EQ(L"Нет соединения с базой данных.|", MessageOf([&] { database->StartTransaction(none); }));
+    EXPECT_THROW(database->Commit(none), std::runtime_error);
+}
+
+TEST(DatabaseTest, FailedCommitStaysOpenUntilRolledBack)
+{
+    VTestDatabase testDatabase;
+    testDatabase.Run({"CREATE TABLE T (A INTEGER)",
+                      "CREATE EXCEPTION E_NO_COMMIT 'commit refused'",
+                      "CREATE TRIGGER T_COMMIT ON TRANSACTION COMMIT AS BEGIN "
+                      "IF (RDB$GET_CONTEXT('USER_TRANSACTION', 'REFUSE') = '1') THEN EXCEPTION E_NO_COMMIT; END"});
+    auto database = testDatabase.Connect();
+    VIBTransaction transaction;
+    database->StartTransaction(transaction);
+    database->ExecuteImmediate(transaction, "INSERT INTO T VALUES (1)");
+    VIBDataHandlerParameter ignored;
+    database->ExecuteQuery(transaction, "SELECT RDB$SET_CONTEXT('USER_TRANSACTION', 'REFUSE', '1') FROM RDB$DATABASE",
+                           ignored);
+    EXPECT_THROW(database->Commit(transaction), std::runtime_error);
+    // Still live and still counted, so that Disconnect would roll it back.
+    EXPECT_EQ(1u, database->GetOpenTransactionCount());
+    EXPECT_NE(0u, transaction.handle);
+
+    const std::size_t mark = LogMark();
+    database->CommitOrRollback(transaction);
+    EXPECT_EQ(0u, database->GetOpenTransactionCount());
+    const std::vector<std::wstring> log = LogTextsSince(mark);
+    ASSERT_FALSE(log.empty());
+    EXPECT_TRUE(LogContains(log, L"commit refused"));
+    EXPECT_TRUE(LogContains(log, L"Откат транзакции: "));
+    EXPECT_EQ(0u, CountRows(*database, "SELECT A FROM T"));
+}
+
+TEST(DatabaseTest, DestructorRollsBackAndSwallowsFailures)
+{
+    VTestDatabase testDatabase;
+    testDatabase.Run({"CREATE TABLE T (A INTEGER)"});
+    const std::size_t mark = LogMark();
+    {
+        auto database = testDatabase.Connect();
+        VIBTransaction transaction;
+        database->StartTransaction(transaction);
+        database->ExecuteImmediate(transaction, "INSERT INTO T VALUES (1)");
+    }
+    EXPECT_TRUE(LogContains(LogTextsSince(mark), L"Максимальное число открытых транзакций: 1"));
+    auto database = testDatabase.Connect();
+    EXPECT_EQ(0u, CountRows(*database, "SELECT A FROM T"));
+}
+
+TEST(DatabaseTest, ConnectingAgainClosesTheOpenAttachment)
+{
+    VTestDatabase first;
+    VTestDatabase second;
+    first.Run({"CREATE TABLE T (A INTEGER)"});
+    VIBDatabase database;
+    database.Connect("", first.GetPath().c_str(), "SYSDBA", "x", true);
+    VIBTransaction transaction;
+    database.StartTransaction(transaction);
+    database.ExecuteImmediate(transaction, "INSERT INTO T VALUES (1)");
+    database.Connect("", second.GetPath().c_str(), "SYSDBA", "x", true);
+    EXPECT_EQ(0u, database.GetOpenTransactionCount());
+    EXPECT_EQ(second.GetPath(), database.GetConnectionString());
+    database.Disconnect();
+    // The first database is free again and its unfinished change was rolled back.
+    database.Connect("", first.GetPath().c_str(), "SYSDBA", "x", true);
+    EXPECT_EQ(0u, CountRows(database, "SELECT A FROM T"));
+}

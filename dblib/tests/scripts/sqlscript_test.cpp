@@ -1,0 +1,158 @@
+#include "dblib/scripts/sqlscript.h"
+
+#include "dblib/connection/database.h"
+#include "dblib/statements/datahandler.h"
+#include "dblib/tests/testdatabase.h"
+#include "baselib/core/exception.h"
+#include "baselib/text/strlib.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <locale>
+
+namespace
+{
+
+class SqlScriptTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        testDatabase.Run({"CREATE TABLE T (A INTEGER, S VARCHAR(40))"});
+        database = testDatabase.Connect();
+        database->StartTransaction(transaction);
+    }
+
+    void TearDown() override
+    {
+        if (transaction.handle)
+            database->Rollback(transaction);
+    }
+
+    std::vector<std::wstring> Rows(const char* sql = "SELECT A, S FROM T ORDER BY A")
+    {
+        VIBDataHandlerParameter rows;
+        database->ExecuteQuery(transaction, sql, rows);
+        std::vector<std::wstring> texts;
+        for (std::size_t i = 0; i < rows.GetRowCount(); ++i)
+            texts.push_back(rows.GetValue(i, 0).ToString(std::locale::classic()) + L":" +
+                            rows.GetValue(i, 1).ToString(std::locale::classic()));
+        return texts;
+    }
+
+    std::string WriteFile(const std::string& name, const std::string& bytes)
+    {
+        const std::string path = testDatabase.GetFolder() + "/" + name;
+        std::ofstream(path, std::ios::binary) << bytes;
+        return path;
+    }
+
+    VTestDatabase testDatabase;
+    std::shared_ptr<VIBDatabase> database;
+    VIBTransaction transaction;
+};
+
+} // namespace
+
+TEST_F(SqlScriptTest, SetTermAndProcedures)
+{
+    RunSqlScriptText(*database, transaction,
+                     L"SET TERM ^ ;\n"
+                     L"CREATE PROCEDURE P_ADD (V INTEGER) AS BEGIN INSERT INTO T (A) VALUES (:V); END^\n"
+                     L"SET TERM ; ^\n"
+                     L"EXECUTE PROCEDURE P_ADD 1;\n"
+                     L"set term ! ;\n"
+                     L"EXECUTE PROCEDURE P_ADD 2!\n"
+                     L"SET TERM ; !\n"
+                     L"INSERT INTO T (A) VALUES (3);\n");
+    EXPECT_EQ((std::vector<std::wstring>{L"1:", L"2:", L"3:"}), Rows());
+}
+
+TEST_F(SqlScriptTest, LastStatementWithoutTerminatorIsRun)
+{
+    RunSqlScriptText(*database, transaction, L"INSERT INTO T (A) VALUES (1);\nINSERT INTO T (A) VALUES (2)\n");
+    EXPECT_EQ((std::vector<std::wstring>{L"1:", L"2:"}), Rows());
+    RunSqlScriptText(*database, transaction, L"INSERT INTO T (A) VALUES (3);\n  \n");
+    EXPECT_EQ(3u, Rows().size());
+}
+
+TEST_F(SqlScriptTest, CommentsAreRemovedButNotInsideStrings)
+{
+    RunSqlScriptText(*database, transaction,
+                     L"-- a heading comment; with a semicolon\n"
+                     L"INSERT INTO T VALUES (1, 'a--b'); -- trailing comment\n"
+                     L"INSERT INTO T VALUES (2, 'x /* y */ z'); /* one-line; comment */\n"
+                     L"/* a block comment\n over lines */ INSERT INTO T VALUES (3, 'с;точкой');\n"
+                     L"INSERT INTO T VALUES (4, 'it''s') -- no terminator, then a comment");
+    EXPECT_EQ((std::vector<std::wstring>{L"1:a--b", L"2:x /* y */ z", L"3:с;точкой", L"4:it's"}), Rows());
+}
+
+TEST_F(SqlScriptTest, EmptyScriptsRunNothing)
+{
+    RunSqlScriptText(*database, transaction, L"");
+    RunSqlScriptText(*database, transaction, L"-- only a comment\n/* and another */\n");
+    EXPECT_TRUE(Rows().empty());
+    EXPECT_FALSE(transaction.executed);
+}
+
+TEST_F(SqlScriptTest, FailureStopsTheScriptAndRollbackUndoesIt)
+{
+    try
+    {
+        RunSqlScriptText(*database, transaction,
+                         L"INSERT INTO T (A) VALUES (1);\nINSERT INTO NO_SUCH_TABLE VALUES (2);\nINSERT INTO T (A) VALUES (3);");
+        FAIL();
+    }
+    catch (const VException& e)
+    {
+        EXPECT_EQ(L"Не удалось выполнить запрос.", e.GetMessage());
+        EXPECT_NE(std::wstring::npos, e.GetDetails().find(L"NO_SUCH_TABLE")) << e.GetDetails();
+    }
+    EXPECT_EQ((std::vector<std::wstring>{L"1:"}), Rows());
+    database->Rollback(transaction);
+    database->StartTransaction(transaction);
+    EXPECT_TRUE(Rows().empty());
+}
+
+TEST_F(SqlScriptTest, FilesMustBeUtf8)
+{
+    const std::wstring script = L"INSERT INTO T VALUES (1, 'Привет');\r\nINSERT INTO T VALUES (2, 'мир');\r\n";
+    const std::string withBom = WriteFile("bom.sql", "\xEF\xBB\xBF" + WStringToUtf8(script));
+    const std::string plain = WriteFile("plain.sql", WStringToUtf8(script));
+    const std::string cp1251 = WriteFile("cp1251.sql", WStringToCp1251(script));
+
+    try
+    {
+        database->RunScript(transaction, cp1251);
+        FAIL();
+    }
+    catch (const std::runtime_error& e)
+    {
+        EXPECT_TRUE(std::string(e.what()).starts_with(WStringToUtf8(L"Требуется файл SQL в UTF-8 (" + Utf8ToWString(cp1251) + L") [")))
+            << e.what();
+    }
+    EXPECT_TRUE(Rows().empty());
+
+    database->RunScript(transaction, withBom);
+    database->RunScript(transaction, plain);
+    EXPECT_EQ((std::vector<std::wstring>{L"1:Привет", L"1:Привет", L"2:мир", L"2:мир"}), Rows());
+
+    const std::string missing = testDatabase.GetFolder() + "/missing.sql";
+    try
+    {
+        database->RunScript(transaction, missing);
+        FAIL();
+    }
+    catch (const std::runtime_error& e)
+    {
+        EXPECT_TRUE(std::string(e.what()).starts_with(WStringToUtf8(L"Не удалось открыть файл (" + Utf8ToWString(missing) + L") [")))
+            << e.what();
+    }
+}
+
+TEST_F(SqlScriptTest, BlankTextBetweenTerminatorsGoesToTheServer)
+{
+    EXPECT_THROW(RunSqlScriptText(*database, transaction, L"INSERT INTO T (A) VALUES (1);\n ;"), VException);
+    EXPECT_EQ((std::vector<std::wstring>{L"1:"}), Rows());
+}

@@ -1,0 +1,214 @@
+#include "dblib/values/field.h"
+
+#include "baselib/core/exception.h"
+
+#include <boost/lexical_cast.hpp>
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <locale>
+
+namespace
+{
+
+const std::locale classic = std::locale::classic();
+
+VIBField Char10(const char* text)
+{
+    char buffer[11];
+    std::memset(buffer, ' ', 10);
+    std::memcpy(buffer, text, std::strlen(text));
+    buffer[10] = 0;
+    return VIBField(SQL_TEXT, buffer, 10);
+}
+
+VIBField Scaled(int type, std::int64_t stored, short scale)
+{
+    VIBField field = type == SQL_LONG ? VIBField::FromLong(static_cast<std::int32_t>(stored)) : VIBField::FromInt64(stored);
+    field.sqlscale = scale;
+    return field;
+}
+
+std::wstring ExpectUnsupported(const std::function<void()>& action)
+{
+    try
+    {
+        action();
+    }
+    catch (const VException& e)
+    {
+        EXPECT_EQ(L"Тип данных не поддерживается.", e.GetMessage());
+        return e.GetDetails();
+    }
+    ADD_FAILURE() << "expected an unsupported type";
+    return L"";
+}
+
+} // namespace
+
+TEST(FieldTest, TextCellsTrimAndParseWholeNumbers)
+{
+    EXPECT_EQ(L"abc", Char10("abc").ToString(classic));
+    EXPECT_THROW(Char10("abc").GetInt64(), boost::bad_lexical_cast);
+    EXPECT_EQ(42, Char10("42").GetInt64());
+    EXPECT_EQ(42, Char10("+42").GetInt64());
+    EXPECT_EQ(-42, Char10("-42").GetInt64());
+    EXPECT_THROW(Char10(" 42").GetInt64(), boost::bad_lexical_cast);
+    EXPECT_THROW(Char10("4.2").GetInt64(), boost::bad_lexical_cast);
+    EXPECT_THROW(Char10("").GetInt64(), boost::bad_lexical_cast);
+    EXPECT_EQ(L"  x", Char10("  x").ToString(classic));
+
+    const VIBField abc(SQL_TEXT, "abc", 0);
+    EXPECT_EQ(3, abc.sqllen);
+    EXPECT_EQ(0, std::memcmp(abc.sqldata, "abc\0", 4));
+    EXPECT_EQ(L"Щи", VIBField::FromText(L"Щи").ToString(classic));
+    ExpectUnsupported([&] { abc.GetDouble(); });
+}
+
+TEST(FieldTest, ScaledIntegers)
+{
+    struct Case
+    {
+        int type;
+        std::int64_t stored;
+        short scale;
+        const wchar_t* text;
+        double value;
+    };
+    const Case cases[] = {
+        {SQL_LONG, 12345, -2, L"123.45", 123.45},
+        {SQL_LONG, -5, -2, L"-0.05", -0.05},
+        {SQL_INT64, -50005, -4, L"-5.0005", -5.0005},
+        {SQL_INT64, 922337203685477580LL, -3, L"922337203685477.580", 922337203685477.580},
+        {SQL_LONG, 7, 0, L"7", 7.0},
+    };
+    for (const Case& c : cases)
+    {
+        const VIBField field = Scaled(c.type, c.stored, c.scale);
+        EXPECT_EQ(c.text, field.ToString(classic)) << c.stored;
+        EXPECT_DOUBLE_EQ(c.value, field.GetDouble()) << c.stored;
+        EXPECT_EQ(c.stored, field.GetInt64()) << c.stored;
+    }
+    const std::int16_t small = -300;
+    EXPECT_EQ(L"-300", VIBField(SQL_SHORT, &small).ToString(classic));
+}
+
+TEST(FieldTest, FloatingTextsDropTrailingZeros)
+{
+    const std::pair<double, const wchar_t*> cases[] = {
+        {0.1, L"0.1"}, {100.0, L"100"}, {-0.5, L"-0.5"}, {2.5, L"2.5"}, {3.0, L"3"}, {1.0e20, L"100000000000000000000"},
+    };
+    for (const auto& [value, text] : cases)
+        EXPECT_EQ(text, VIBField::FromDouble(value).ToString(classic)) << value;
+    const float single = 2.25f;
+    const VIBField floatField(SQL_FLOAT, &single);
+    EXPECT_EQ(L"2.25", floatField.ToString(classic));
+    EXPECT_EQ(2, floatField.GetInt64());
+    EXPECT_EQ(-2, VIBField::FromDouble(-2.9).GetInt64());
+}
+
+TEST(FieldTest, NullCells)
+{
+    for (int type : {SQL_TEXT, SQL_LONG, SQL_DOUBLE, SQL_TIMESTAMP})
+    {
+        const VIBField field = VIBField::Null(type);
+        EXPECT_TRUE(field.IsNull());
+        EXPECT_EQ(L"", field.ToString(classic));
+        EXPECT_EQ(0.0, field.GetDouble());
+        EXPECT_EQ(0, field.GetInt64());
+        const std::tm zero = field.GetTimestamp();
+        EXPECT_EQ(0, zero.tm_year + zero.tm_mon + zero.tm_mday + zero.tm_hour + zero.tm_min + zero.tm_sec);
+    }
+    // Without the nullable bit a cell is never NULL, whatever its indicator holds.
+    VIBField notNullable = VIBField::FromLong(5);
+    *notNullable.sqlind = -1;
+    EXPECT_FALSE(notNullable.IsNull());
+    EXPECT_EQ(5, notNullable.GetInt64());
+}
+
+TEST(FieldTest, CalendarValuesAreWrittenWithFourDigitYears)
+{
+    std::tm stamp{};
+    stamp.tm_year = 124;
+    stamp.tm_mon = 0;
+    stamp.tm_mday = 5;
+    stamp.tm_hour = 23;
+    stamp.tm_min = 7;
+    stamp.tm_sec = 30;
+    const VIBField field = VIBField::FromTimestamp(stamp);
+    EXPECT_EQ(SQL_TIMESTAMP, field.GetType());
+    EXPECT_EQ(8, field.sqllen);
+    EXPECT_EQ(L"2024-01-05 23:07:30", field.ToString(classic));
+    const std::tm back = field.GetTimestamp();
+    EXPECT_EQ(124, back.tm_year);
+    EXPECT_EQ(0, back.tm_mon);
+    EXPECT_EQ(5, back.tm_mday);
+    EXPECT_EQ(23, back.tm_hour);
+
+    ISC_DATE date = 0;
+    isc_encode_sql_date(&stamp, &date);
+    const VIBField dateField(SQL_TYPE_DATE, &date);
+    EXPECT_EQ(L"2024-01-05", dateField.ToString(classic));
+    EXPECT_EQ(0, dateField.GetTimestamp().tm_hour);
+    ISC_TIME time = 0;
+    isc_encode_sql_time(&stamp, &time);
+    const VIBField timeField(SQL_TYPE_TIME, &time);
+    EXPECT_EQ(L"23:07:30", timeField.ToString(classic));
+    EXPECT_EQ(0, timeField.GetTimestamp().tm_year);
+    ExpectUnsupported([] { VIBField::FromInt64(1).GetTimestamp(); });
+}
+
+TEST(FieldTest, OtherTypes)
+{
+    const std::int64_t id = 0x0000000100000002LL;
+    EXPECT_EQ(L"BLOB(id=4294967298)", VIBField(SQL_BLOB, &id).ToString(classic));
+    EXPECT_EQ(L"SQL_QUAD", VIBField(SQL_QUAD, &id).ToString(classic));
+    EXPECT_EQ(L"[520]", ExpectUnsupported([&] { VIBField(SQL_BLOB, &id).GetInt64(); }));
+    ExpectUnsupported([&] { VIBField(SQL_BLOB, &id).GetDouble(); });
+
+    VIBField varying = VIBField::FromLong(1);
+    varying.sqltype = SQL_VARYING;
+    try
+    {
+        varying.ToString(classic);
+        FAIL();
+    }
+    catch (const VException& e)
+    {
+        EXPECT_EQ(L"Все поля SQL_VARYING должны быть преобразованы в SQL_TEXT.", e.GetMessage());
+    }
+}
+
+TEST(FieldTest, LengthRule)
+{
+    const std::int64_t value = 0;
+    const std::pair<short, int> lengths[] = {
+        {SQL_DOUBLE, 8}, {SQL_TIMESTAMP, 8}, {SQL_BLOB, 8}, {SQL_BLOB + 1, 8}, {SQL_QUAD, 8}, {SQL_INT64, 8},
+        {SQL_FLOAT, 4}, {SQL_LONG, 4}, {SQL_TYPE_TIME, 4}, {SQL_TYPE_DATE, 4}, {SQL_SHORT, 2},
+    };
+    for (const auto& [type, length] : lengths)
+        EXPECT_EQ(length, GetSqlDataLength(type, &value)) << type;
+    EXPECT_EQ(5, GetSqlDataLength(SQL_TEXT, "hello"));
+    EXPECT_EQ(L"SQL_D_FLOAT", ExpectUnsupported([&] { GetSqlDataLength(SQL_D_FLOAT, &value); }));
+    EXPECT_EQ(L"SQL_ARRAY", ExpectUnsupported([&] { GetSqlDataLength(SQL_ARRAY, &value); }));
+    EXPECT_EQ(L"", ExpectUnsupported([&] { GetSqlDataLength(SQL_LONG + 1, &value); }));
+    EXPECT_THROW(GetSqlDataLength(SQL_VARYING, &value), VException);
+}
+
+TEST(FieldTest, CopiesAreIndependent)
+{
+    VIBField original = VIBField::FromText(L"один");
+    std::strcpy(original.aliasname, "NAME");
+    original.aliasname_length = 4;
+    VIBField copy(original);
+    EXPECT_NE(original.sqldata, copy.sqldata);
+    EXPECT_EQ(L"NAME", copy.GetName());
+    original.sqldata[0] = 'x';
+    EXPECT_EQ(L"один", copy.ToString(classic));
+    VIBField moved(std::move(copy));
+    EXPECT_EQ(nullptr, copy.sqldata);
+    EXPECT_EQ(L"один", moved.ToString(classic));
+    copy = moved;
+    EXPECT_EQ(L"один", copy.ToString(classic));
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+// The way coordinate (kilometre and metres) and its texts.
+
+#include <cstdint>
+#include <ostream>
+#include <string>
+
+struct VWayCoord
+{
+    std::int32_t km = 0;
+    float m = 0;
+
+    VWayCoord() = default;
+    VWayCoord(std::int32_t km, float m) : km(km), m(m) {}
+
+    bool operator==(const VWayCoord& other) const = default;
+};
+
+// "12 км 346 м": metres rounded to whole metres, halves away from zero, never carried
+// into the kilometre (999.5 m reads "1000 м").
+std::wstring WayCoordToString(const VWayCoord& coord);
+std::wostream& operator<<(std::wostream& stream, const VWayCoord& coord);
+
+// "name: 12 км 345.25 м - 13 км 0 м": metres as written by a stream, not rounded.
+std::wstring WaySectionToString(const std::wstring& name, const VWayCoord& start, const VWayCoord& end);

@@ -1,0 +1,93 @@
+#pragma once
+
+#include "t6flib/datafile/blockheader.h"
+#include "t6flib/datafile/mappedfile.h"
+
+#include <cstdint>
+#include <deque>
+#include <string>
+
+// One entry of the block list of a trip data file.
+struct VBlockInfo
+{
+    VBlockHeader* header = nullptr;  // mapped block header, null while the block is not loaded
+    std::uint8_t* data = nullptr;    // mapped block data, null while not loaded
+    void* view = nullptr;            // the view that holds the block, null while not loaded
+    std::uint64_t offset = 0;        // file offset of the block header
+    VBlockHeader headerCopy{};       // copy of the header taken when the list was built
+};
+
+// Block-level access to a trip data file (t6f, r6f): the 1088-byte file header, then blocks
+// back to back. The block list is rebuilt on open and after every change by walking the block
+// headers by their stored sizes; a byte search for the block mark is only the recovery path for
+// a damaged file, and is logged. Block data is never copied here: a loaded block is a view of
+// the mapped file. Failures are thrown as VSimpleException.
+class VBaseDataFile
+{
+public:
+    VBaseDataFile() = default;
+    VBaseDataFile(const VBaseDataFile&) = delete;
+    VBaseDataFile& operator=(const VBaseDataFile&) = delete;
+
+    // Whether the opened file has the content its class expects; this class accepts any file.
+    virtual bool CheckFileType();
+    virtual ~VBaseDataFile();
+    // Appends a block at the end of the file.
+    virtual void AddBlock(const VBlockHeader* header, const void* data);
+    // Inserts a block in front of block "position" (at the end when there is no such block).
+    // The header is complete; header size and stored size say how many bytes are copied.
+    virtual void InsertBlock(const VBlockHeader* header, const void* data, std::uint64_t position);
+    // The number of the n-th block (from 0) of the type, -1 when there is none.
+    virtual std::int64_t FindBlock(std::uint32_t type, std::uint64_t n) const;
+
+    // Mode 1 read, 2 read and write an existing file, 3 create (an existing file is emptied).
+    void Open(const std::wstring& fileName, int mode);
+    void Close();
+    bool IsOpen() const { return isOpen; }
+    const std::wstring& GetFileName() const { return fileName; }
+    int GetMode() const { return file.GetMode(); }
+    std::uint64_t GetFileSize() const { return file.GetSize(); }
+
+    // The trip description: TRIP_DESCRIPTION_SIZE bytes at byte 68 of the mapped header.
+    std::uint8_t* GetFileHeader() { return tripDescription; }
+
+    std::uint64_t GetBlockCount() const { return blocks.size(); }
+    // Null when n is not below the block count.
+    VBlockInfo* GetBlockInfo(std::uint64_t n);
+
+    // Maps block n (header and data) and returns its entry.
+    VBlockInfo* LoadBlock(std::uint64_t n);
+    void UnloadBlock(std::uint64_t n);
+    void UnloadBlocks();
+
+    void DeleteBlock(std::uint64_t n);
+    // Puts a new block in place of block n: the new block is written at the end of the file
+    // first and the old one removed afterwards, so any failure leaves the old block readable.
+    // Subclasses that refuse blocks of a type already present do not refuse a replacement.
+    void ReplaceBlock(std::uint64_t n, const VBlockHeader* header, const void* data);
+
+    // Rebuilds the block list from the file; false when a part of the file cannot be read.
+    bool InitBlockList();
+    // Maps the file header and sets the header pointers; false when the mapping fails.
+    bool MapHeader();
+
+    static std::wstring SaveFileErrorText(const std::wstring& fileName);
+
+protected:
+    // Writes a block in front of block "position" without asking a subclass.
+    void WriteBlock(const VBlockHeader* header, const void* data, std::uint64_t position);
+
+private:
+    bool UnmapHeader();
+    bool WalkBlocks(std::uint64_t from);
+    bool RecoverBlocks(std::uint64_t from, std::uint64_t& found);
+    void AddEntry(std::uint64_t offset, const VBlockHeader& header);
+    void CheckGap(std::uint64_t offset);
+
+    VMappedFile file;
+    std::deque<VBlockInfo> blocks;
+    void* headerView = nullptr;
+    std::uint8_t* tripDescription = nullptr;
+    bool isOpen = false;
+    std::wstring fileName;
+};

@@ -1,0 +1,13 @@
+#include "t6flib/datafile/blockheader.h"
+
+#include <cstring>
+
+bool HasBlockMark(const VBlockHeader& header)
+{
+    return std::memcmp(header.mark, BLOCK_MARK, 7) == 0;
+}
+
+bool HasCompleteBlockMark(const VBlockHeader& header)
+{
+    return std::memcmp(header.mark, BLOCK_MARK, 8) == 0;
+}

@@ -1,0 +1,68 @@
+#include "t6flib/files/programfolders.h"
+
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const wchar_t rootFolderName[] = L"Sledix3";
+
+VFileName AsFolder(const fs::path& path)
+{
+    return VFileName(FromFsPath(path) + PathSeparator());
+}
+
+} // namespace
+
+const VProgramFolders& VProgramFolders::Instance()
+{
+    static const VProgramFolders folders(GetHomeFolder(), GetProgramFileName());
+    return folders;
+}
+
+VProgramFolders::VProgramFolders(const VFileName& home, const VFileName& programFile)
+    : root(home, rootFolderName),
+      settingsRoot(home, rootFolderName),
+      config(settingsRoot, L"config"),
+      log(settingsRoot, L"log"),
+      logBackup(settingsRoot, L"logbackup"),
+      backup(root, L"backup"),
+      report(root, L"report"),
+      spooler(root, L"spooler"),
+      routes(root, L"routes"),
+      video(root, L"video"),
+      temp(settingsRoot, L"temp"),
+      debug(settingsRoot, L"debug"),
+      vekton(root, L"vekton"),
+      vektonLirs(root, L"vekton_lirs"),
+      updates(root, L"updates"),
+      templates(root, L"template"),
+      exports(root, L"export"),
+      graphics(root, L"graphics"),
+      programFolder(FindProgramDataFolder(programFile)),
+      sql(programFolder, L"sql"),
+      xsl(programFolder, L"xsl"),
+      programTemplates(programFolder, L"template"),
+      programExports(programFolder, L"export"),
+      programGraphics(programFolder, L"graphics")
+{
+    // A folder that cannot be created is not reported here: whatever writes into it later
+    // fails with its own error.
+    for (const VFileName* folder : {&config, &log, &logBackup, &backup, &report, &spooler, &routes, &video, &temp,
+                                    &debug, &vekton, &vektonLirs, &updates, &templates, &exports, &graphics})
+        folder->CreateFolders();
+}
+
+VFileName FindProgramDataFolder(const VFileName& programFile)
+{
+    const fs::path bin = ToFsPath(programFile.GetFolder()).parent_path();
+    std::error_code error;
+    for (const char* name : {"sql", "xsl", "template", "graphics"})
+        if (fs::is_directory(bin / name, error))
+            return AsFolder(bin);
+    const fs::path share = (bin.parent_path() / "share" / "sledix").lexically_normal();
+    if (!bin.empty() && fs::is_directory(share, error))
+        return AsFolder(share);
+    return VFileName(programFile.GetFolder());
+}

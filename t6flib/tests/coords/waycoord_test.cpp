@@ -1,0 +1,131 @@
+#include "t6flib/coords/interval.h"
+#include "t6flib/coords/tracktexts.h"
+#include "t6flib/coords/waycoord.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <sstream>
+#include <vector>
+
+TEST(WayCoordTest, CoordinateTextRoundsHalvesAwayFromZero)
+{
+    struct Row
+    {
+        VWayCoord coord;
+        const wchar_t* text;
+    };
+    const std::vector<Row> rows = {
+        {{12, 345.6f}, L"12 км 346 м"},  {{7, 999.5f}, L"7 км 1000 м"}, {{7, 0.4f}, L"7 км 0 м"},
+        {{7, 0.5f}, L"7 км 1 м"},        {{7, 2.5f}, L"7 км 3 м"},     {{-3, -0.5f}, L"-3 км -1 м"},
+        {{12345, 0.0f}, L"12345 км 0 м"}, {{0, 99.49f}, L"0 км 99 м"},
+        {{1, std::numeric_limits<float>::quiet_NaN()}, L"1 км nan м"},
+        {{1, std::numeric_limits<float>::infinity()}, L"1 км inf м"},
+    };
+    for (const Row& row : rows)
+    {
+        EXPECT_EQ(WayCoordToString(row.coord), row.text);
+        std::wostringstream stream;
+        stream << row.coord;
+        EXPECT_EQ(stream.str(), row.text);
+    }
+}
+
+TEST(WayCoordTest, SectionTextKeepsMetres)
+{
+    EXPECT_EQ(WaySectionToString(L"1", {12, 345.25f}, {13, 345.0f}), L"1: 12 км 345.25 м - 13 км 345 м");
+    EXPECT_EQ(WaySectionToString(L"Главный", {0, 0.5f}, {1000, 999.875f}),
+              L"Главный: 0 км 0.5 м - 1000 км 999.875 м");
+}
+
+TEST(IntervalTest, Operations)
+{
+    const lix::interval<double> a(0, 10);
+    EXPECT_TRUE(a.contains(0));
+    EXPECT_TRUE(a.contains(9.999));
+    EXPECT_FALSE(a.contains(10));
+    EXPECT_FALSE(a.contains(-0.001));
+    EXPECT_DOUBLE_EQ(a.length(), 10);
+    EXPECT_DOUBLE_EQ(a.center(), 5);
+    EXPECT_TRUE(a.is_valid());
+    EXPECT_FALSE(a.is_zero());
+    EXPECT_TRUE(lix::interval<double>().is_zero());
+    EXPECT_TRUE(lix::interval<double>(0, 0).is_zero());
+    EXPECT_FALSE(lix::interval<double>(0, 0).is_valid());
+    EXPECT_FALSE(lix::interval<double>(5, 1).is_valid());
+
+    const lix::interval<double> apart = a.intersect({20, 30});
+    EXPECT_EQ(apart, (lix::interval<double>(20, 10)));
+    EXPECT_FALSE(apart.is_valid());
+    EXPECT_EQ(a.intersect({5, 30}), (lix::interval<double>(5, 10)));
+    EXPECT_EQ(a.hull({20, 30}), (lix::interval<double>(0, 30)));
+    EXPECT_EQ(a.hull({-5, 3}), (lix::interval<double>(-5, 10)));
+}
+
+TEST(TrackTextsTest, DirectionsAndSides)
+{
+    struct Row
+    {
+        int code;
+        const wchar_t* direction;
+        const wchar_t* move;
+        const wchar_t* side;
+        const wchar_t* sideShort;
+    };
+    const std::vector<Row> rows = {
+        {-1, L"на убывание", L"назад", L"левая", L"лев."},
+        {1, L"на нарастание", L"вперед", L"правая", L"прав."},
+        {0, L"не определено", L"не определено", L"не определено", L"неопр."},
+        {2, L"не определено", L"не определено", L"не определено", L"неопр."},
+        {-2, L"не определено", L"не определено", L"не определено", L"неопр."},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.code);
+        EXPECT_EQ(DirectionName(row.code), row.direction);
+        EXPECT_EQ(MoveDirectionName(row.code), row.move);
+        EXPECT_EQ(SideName(row.code), row.side);
+        EXPECT_EQ(SideShortName(row.code), row.sideShort);
+    }
+
+    EXPECT_TRUE(IsOppositeDirection(1, -1));
+    EXPECT_TRUE(IsOppositeDirection(-1, 1));
+    EXPECT_FALSE(IsOppositeDirection(1, 1));
+    EXPECT_FALSE(IsOppositeDirection(-1, -1));
+    EXPECT_FALSE(IsOppositeDirection(0, -1));
+    EXPECT_FALSE(IsOppositeDirection(0, 0));
+    EXPECT_FALSE(IsOppositeDirection(2, -2));
+    EXPECT_EQ(ReverseDirection(1), -1);
+    EXPECT_EQ(ReverseDirection(-1), 1);
+    EXPECT_EQ(ReverseDirection(0), 0);
+    EXPECT_EQ(OrientBySides(5, 1, -1), -5);
+    EXPECT_EQ(OrientBySides(5, -1, 1), -5);
+    EXPECT_EQ(OrientBySides(5, 1, 0), 5);
+    EXPECT_EQ(OrientBySides(5, -1, -1), 5);
+}
+
+TEST(TrackTextsTest, RideKindsAndElementTypes)
+{
+    const std::vector<std::pair<const wchar_t*, const wchar_t*>> kinds = {
+        {L"Рабочий", L"Раб."},        {L"Контрольный", L"Контр."}, {L"Сверочный", L"Свер."},
+        {L"Дополнительный", L"Доп."}, {L"Отладочный", L"Отл."},
+    };
+    for (int kind = 0; kind < static_cast<int>(kinds.size()); ++kind)
+    {
+        EXPECT_EQ(RideKindName(kind), kinds[kind].first);
+        EXPECT_EQ(RideKindShortName(kind), kinds[kind].second);
+    }
+    for (int kind : {5, -1, 100})
+    {
+        EXPECT_EQ(RideKindName(kind), L"Неизвестно");
+        EXPECT_EQ(RideKindShortName(kind), L"Неизв.");
+    }
+
+    const std::vector<const wchar_t*> types = {L"float", L"double", L"int",   L"unsigned int",  L"long",
+                                               L"unsigned long", L"char", L"unsigned char", L"short",
+                                               L"unsigned short"};
+    for (int type = 0; type < static_cast<int>(types.size()); ++type)
+        EXPECT_EQ(ElementTypeName(type), types[type]);
+    EXPECT_EQ(ElementTypeName(10), L"определяется пользователем");
+    EXPECT_EQ(ElementTypeName(-1), L"определяется пользователем");
+}

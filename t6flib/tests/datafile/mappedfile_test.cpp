@@ -1,0 +1,180 @@
+#include "t6flib/datafile/mappedfile.h"
+#include "t6flib/tests/datafile/testfolder.h"
+
+#include <cstring>
+#include <numeric>
+
+namespace {
+
+std::string Sequence(std::size_t n)
+{
+    std::string bytes(n, '\0');
+    std::iota(bytes.begin(), bytes.end(), 'A');
+    return bytes;
+}
+
+class MappedFileTest : public VTestFolder
+{
+};
+
+} // namespace
+
+TEST_F(MappedFileTest, AlignOffsetGivesTheViewStartBelowTheOffset)
+{
+    VMappedFile file;
+    const std::uint64_t g = file.GetGranularity();
+    EXPECT_EQ(g, static_cast<std::uint64_t>(::sysconf(_SC_PAGESIZE)));
+    EXPECT_EQ(file.AlignOffset(0), 0u);
+    EXPECT_EQ(file.AlignOffset(g), 0u);
+    EXPECT_EQ(file.AlignOffset(g + 1), g);
+    EXPECT_EQ(file.AlignOffset(5 * g + 7), 5 * g);
+}
+
+TEST_F(MappedFileTest, CreatedFileIsEmptyUntilItGetsASize)
+{
+    const std::wstring path = Path("a.bin");
+    WriteBytes(path, "old contents");
+    VMappedFile file;
+    ASSERT_TRUE(file.Open(path, VMappedFile::MODE_CREATE));
+    EXPECT_EQ(file.GetSize(), 0u);
+    EXPECT_EQ(file.MapView(0, 1), nullptr);
+    ASSERT_TRUE(file.SetSize(100));
+    auto* view = static_cast<char*>(file.MapView(0, 100));
+    ASSERT_NE(view, nullptr);
+    std::memcpy(view, "xyz", 3);
+    EXPECT_TRUE(file.UnmapView(view));
+    EXPECT_TRUE(file.Close());
+    const std::string bytes = ReadBytes(path);
+    ASSERT_EQ(bytes.size(), 100u);
+    EXPECT_EQ(bytes.substr(0, 4), std::string("xyz\0", 4));
+}
+
+TEST_F(MappedFileTest, OpenModesAndLocks)
+{
+    const std::wstring path = Path("a.bin");
+    VMappedFile file;
+    EXPECT_FALSE(file.Open(path, VMappedFile::MODE_READ));
+    EXPECT_FALSE(file.Open(path, VMappedFile::MODE_READ_WRITE));
+    EXPECT_FALSE(file.Open(path, 4));
+    WriteBytes(path, Sequence(10));
+
+    ASSERT_TRUE(file.Open(path, VMappedFile::MODE_READ));
+    VMappedFile reader;
+    EXPECT_TRUE(reader.Open(path, VMappedFile::MODE_READ)) << "readers share the file";
+    VMappedFile writer;
+    EXPECT_FALSE(writer.Open(path, VMappedFile::MODE_READ_WRITE)) << "a writer needs it alone";
+    EXPECT_FALSE(file.SetSize(20));
+    EXPECT_FALSE(file.Write(0, "x", 1));
+    EXPECT_FALSE(file.InsertPart(0, 5));
+    reader.Close();
+    file.Close();
+
+    ASSERT_TRUE(writer.Open(path, VMappedFile::MODE_READ_WRITE));
+    EXPECT_FALSE(reader.Open(path, VMappedFile::MODE_READ));
+    EXPECT_EQ(writer.GetSize(), 10u);
+}
+
+TEST_F(MappedFileTest, ViewsAndReadsStayInsideTheFile)
+{
+    const std::wstring path = Path("a.bin");
+    WriteBytes(path, Sequence(100));
+    VMappedFile file;
+    ASSERT_TRUE(file.Open(path, VMappedFile::MODE_READ));
+    EXPECT_EQ(file.MapView(0, 101), nullptr);
+    EXPECT_EQ(file.MapView(1, 10), nullptr) << "unaligned offset";
+    char buffer[10];
+    EXPECT_FALSE(file.Read(95, buffer, 10));
+    EXPECT_TRUE(file.Read(90, buffer, 10));
+    EXPECT_EQ(buffer[0], char('A' + 90));
+    void* view = file.MapView(0, 100);
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(file.GetViewCount(), 1u);
+    EXPECT_TRUE(file.UnmapView(view));
+    EXPECT_FALSE(file.UnmapView(view));
+}
+
+TEST_F(MappedFileTest, InsertPartOpensAZeroGap)
+{
+    const std::wstring path = Path("a.bin");
+    const std::string old = Sequence(100);
+    WriteBytes(path, old);
+    VMappedFile file;
+    ASSERT_TRUE(file.Open(path, VMappedFile::MODE_READ_WRITE));
+    EXPECT_TRUE(file.InsertPart(100, 0));
+    ASSERT_TRUE(file.InsertPart(0, 10));
+    EXPECT_EQ(file.GetSize(), 110u);
+    ASSERT_TRUE(file.InsertPart(110, 5)) << "at the end nothing moves";
+    ASSERT_TRUE(file.InsertPart(60, 3));
+    file.Close();
+    EXPECT_EQ(ReadBytes(path), std::string(10, '\0') + old.substr(0, 50) + std::string(3, '\0') + old.substr(50) +
+                                   std::string(5, '\0'));
+}
+
+TEST_F(MappedFileTest, DeletePartRemovesARange)
+{
+    struct Case
+    {
+        std::uint64_t target, source;
+        bool ok;
+        std::string expected;
+    };
+    const std::string old = "0123456789ab";
+    const Case cases[] = {
+        {4, 8, true, "012389ab"},
+        {8, 12, true, "01234567"},
+        {0, 12, true, ""},
+        {5, 5, false, old},
+        {4, 13, false, old},
+        {6, 4, false, old},
+    };
+    for (const Case& c : cases)
+    {
+        const std::wstring path = Path("a.bin");
+        WriteBytes(path, old);
+        VMappedFile file;
+        ASSERT_TRUE(file.Open(path, VMappedFile::MODE_READ_WRITE));
+        EXPECT_EQ(file.DeletePart(c.target, c.source), c.ok) << c.target << ".." << c.source;
+        file.Close();
+        EXPECT_EQ(ReadBytes(path), c.expected) << c.target << ".." << c.source;
+    }
+    EXPECT_TRUE(Logged(L"Delete block: Target >= Source || Source > FileSize"));
+}
+
+TEST_F(MappedFileTest, FailedRewriteLeavesTheFileAsItWas)
+{
+    const std::wstring path = Path("a.bin");
+    const std::string old = Sequence(50);
+    WriteBytes(path, old);
+    VMappedFile file;
+    ASSERT_TRUE(file.Open(path, VMappedFile::MODE_READ_WRITE));
+    // The copy cannot be created where a folder of its name stands.
+    std::filesystem::create_directory(file.GetRewritePath());
+    EXPECT_FALSE(file.DeletePart(10, 20));
+    EXPECT_FALSE(file.InsertPart(10, 20));
+    EXPECT_TRUE(Logged(L"Delete block: rewrite failed"));
+    EXPECT_EQ(file.GetSize(), 50u);
+    std::filesystem::remove(file.GetRewritePath());
+    ASSERT_TRUE(file.DeletePart(10, 20)) << "the object stays usable";
+    file.Close();
+    EXPECT_EQ(ReadBytes(path), old.substr(0, 10) + old.substr(20));
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(path).parent_path() / ".a.bin.rewrite"));
+}
+
+TEST_F(MappedFileTest, OffsetsBeyondFourGibibytes)
+{
+    const std::wstring path = Path("big.bin");
+    const std::uint64_t big = (5ull << 30) + 123;
+    VMappedFile file;
+    ASSERT_TRUE(file.Open(path, VMappedFile::MODE_CREATE));
+    ASSERT_TRUE(file.SetSize(big)); // sparse
+    const std::uint64_t at = (9ull << 29) + 17; // 4.5 GiB
+    ASSERT_TRUE(file.Write(at, "far", 3));
+    file.Close();
+    ASSERT_TRUE(file.Open(path, VMappedFile::MODE_READ));
+    EXPECT_EQ(file.GetSize(), big);
+    const std::uint64_t start = file.AlignOffset(at);
+    auto* view = static_cast<const char*>(file.MapView(start, static_cast<std::size_t>(at - start + 3)));
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(std::string(view + (at - start), 3), "far");
+    file.UnmapView(const_cast<char*>(view));
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "baselib/log/log.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+// A fresh folder per test, removed afterwards.
+class VTestFolder : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        folder = std::filesystem::temp_directory_path() /
+                 (std::string("t6flib_") + info->test_suite_name() + "_" + info->name() + "_" +
+                  std::to_string(::getpid()));
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        VLog::Instance().SetLevel(LOG_LEVEL_DEBUG);
+        firstLogRecord = VLog::Instance().GetRecordCount();
+    }
+    void TearDown() override { std::filesystem::remove_all(folder); }
+
+    std::wstring Path(const std::string& name) const { return (folder / name).wstring(); }
+
+    static std::string ReadBytes(const std::wstring& path)
+    {
+        std::ifstream in(std::filesystem::path(path), std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+    static void WriteBytes(const std::wstring& path, const std::string& bytes)
+    {
+        std::ofstream out(std::filesystem::path(path), std::ios::binary | std::ios::trunc);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    }
+
+    // Whether a record written since the test began contains the text.
+    bool Logged(const std::wstring& text) const
+    {
+        const VLog& log = VLog::Instance();
+        for (std::size_t i = firstLogRecord; i < log.GetRecordCount(); ++i)
+        {
+            if (log.GetRecord(i).GetText().find(text) != std::wstring::npos)
+                return true;
+        }
+        return false;
+    }
+
+    std::filesystem::path folder;
+    std::size_t firstLogRecord = 0;
+};

@@ -1,0 +1,139 @@
+#include "t6flib/files/programfolders.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <optional>
+#include <set>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class ProgramFoldersTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        folder = fs::temp_directory_path() /
+                 ("folders_test_" + std::to_string(::getpid()) + "_" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(folder);
+        fs::create_directories(folder / "home" / "ivan");
+        fs::create_directories(folder / "opt" / "bin");
+    }
+    void TearDown() override { fs::remove_all(folder); }
+
+    VFileName Home() const { return VFileName(FromFsPath(folder / "home" / "ivan")); }
+    VFileName Program() const { return VFileName(FromFsPath(folder / "opt" / "bin" / "admin")); }
+
+    static std::set<std::string> Children(const fs::path& path)
+    {
+        std::set<std::string> names;
+        for (const fs::directory_entry& entry : fs::directory_iterator(path))
+            names.insert(entry.path().filename().string());
+        return names;
+    }
+
+    fs::path folder;
+};
+
+const std::set<std::string> perUserFolders = {"config", "log",    "logbackup", "backup",      "report",  "spooler",
+                                              "routes", "video",  "temp",      "debug",       "vekton",  "vekton_lirs",
+                                              "updates", "template", "export", "graphics"};
+
+} // namespace
+
+TEST_F(ProgramFoldersTest, CreatesThePerUserFolders)
+{
+    const VProgramFolders folders(Home(), Program());
+    const fs::path root = folder / "home" / "ivan" / "Sledix3";
+    EXPECT_EQ(Children(folder / "home" / "ivan"), std::set<std::string>{"Sledix3"});
+    EXPECT_EQ(Children(root), perUserFolders);
+    EXPECT_EQ(Children(folder / "opt" / "bin"), std::set<std::string>{});
+
+    const std::wstring rootText = FromFsPath(root);
+    EXPECT_EQ(folders.GetRootFolder().GetPath(), rootText);
+    EXPECT_EQ(folders.GetSettingsRootFolder().GetPath(), rootText);
+    struct Case
+    {
+        const VFileName& entry;
+        const wchar_t* name;
+    };
+    const Case cases[] = {
+        {folders.GetConfigFolder(), L"config"},       {folders.GetLogFolder(), L"log"},
+        {folders.GetLogBackupFolder(), L"logbackup"}, {folders.GetBackupFolder(), L"backup"},
+        {folders.GetReportFolder(), L"report"},       {folders.GetSpoolerFolder(), L"spooler"},
+        {folders.GetRoutesFolder(), L"routes"},       {folders.GetVideoFolder(), L"video"},
+        {folders.GetTempFolder(), L"temp"},           {folders.GetDebugFolder(), L"debug"},
+        {folders.GetTemplateFolder(), L"template"},   {folders.GetGraphicsFolder(), L"graphics"},
+        {folders.GetExportFolder(), L"export"},       {folders.GetVektonFolder(), L"vekton"},
+        {folders.GetVektonLirsFolder(), L"vekton_lirs"}, {folders.GetUpdatesFolder(), L"updates"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.entry.GetPath(), rootText + L"/" + c.name);
+
+    // A file in a folder is named as its child.
+    EXPECT_EQ(VFileName(folders.GetConfigFolder(), L".calcoptions").GetPath(), rootText + L"/config/.calcoptions");
+}
+
+TEST_F(ProgramFoldersTest, InstalledFilesBesideTheProgram)
+{
+    const std::wstring bin = FromFsPath(folder / "opt" / "bin");
+    {
+        const VProgramFolders folders(Home(), Program());
+        EXPECT_EQ(folders.GetProgramFolder().GetPath(), bin + L"/");
+        EXPECT_EQ(folders.GetSqlFolder().GetPath(), bin + L"/sql");
+        EXPECT_EQ(folders.GetXslFolder().GetPath(), bin + L"/xsl");
+        EXPECT_EQ(folders.GetProgramTemplateFolder().GetPath(), bin + L"/template");
+        EXPECT_EQ(folders.GetProgramExportFolder().GetPath(), bin + L"/export");
+        EXPECT_EQ(folders.GetProgramGraphicsFolder().GetPath(), bin + L"/graphics");
+        EXPECT_FALSE(folders.GetSqlFolder().Exists());
+    }
+
+    // Installed under a prefix: the files are in <prefix>/share/sledix.
+    fs::create_directories(folder / "opt" / "share" / "sledix" / "sql");
+    const std::wstring share = FromFsPath(folder / "opt" / "share" / "sledix");
+    EXPECT_EQ(VProgramFolders(Home(), Program()).GetSqlFolder().GetPath(), share + L"/sql");
+    EXPECT_EQ(VProgramFolders(Home(), Program()).GetXslFolder().GetPath(), share + L"/xsl");
+
+    // Files beside the program (a build tree) win over the share folder.
+    fs::create_directories(folder / "opt" / "bin" / "xsl");
+    EXPECT_EQ(VProgramFolders(Home(), Program()).GetSqlFolder().GetPath(), bin + L"/sql");
+}
+
+TEST_F(ProgramFoldersTest, WithoutHomeTheRootIsRelative)
+{
+    const fs::path saved = fs::current_path();
+    fs::current_path(folder);
+    const VProgramFolders folders(VFileName(std::wstring()), Program());
+    fs::current_path(saved);
+    EXPECT_EQ(folders.GetConfigFolder().GetPath(), L"Sledix3/config");
+    EXPECT_EQ(Children(folder / "Sledix3"), perUserFolders);
+}
+
+TEST_F(ProgramFoldersTest, ProcessWideInstance)
+{
+    const char* old = std::getenv("HOME");
+    const std::optional<std::string> savedHome = old ? std::optional<std::string>(old) : std::nullopt;
+    setenv("HOME", (folder / "home" / "ivan").c_str(), 1);
+    const VProgramFolders& first = VProgramFolders::Instance();
+    if (savedHome)
+        setenv("HOME", savedHome->c_str(), 1);
+    else
+        unsetenv("HOME");
+
+    const fs::path root = folder / "home" / "ivan" / "Sledix3";
+    if (first.GetRootFolder().GetPath() != FromFsPath(root))
+        GTEST_SKIP() << "the folder set was built earlier in this process";
+    EXPECT_EQ(Children(root), perUserFolders);
+    // Later calls give the same object and leave the disk alone.
+    fs::remove_all(root / "temp");
+    EXPECT_EQ(&VProgramFolders::Instance(), &first);
+    EXPECT_FALSE(fs::exists(root / "temp"));
+    EXPECT_EQ(first.GetProgramFolder(), FindProgramDataFolder(GetProgramFileName()));
+}
