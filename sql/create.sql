@@ -4441,9 +4441,6 @@ DECLARE VARIABLE k0 INTEGER;
 DECLARE VARIABLE d DOUBLE PRECISION;
 DECLARE VARIABLE s0 DOUBLE PRECISION;
 DECLARE VARIABLE shift DOUBLE PRECISION;
-DECLARE VARIABLE k INTEGER;
-DECLARE VARIABLE s DOUBLE PRECISION;
-DECLARE VARIABLE l DOUBLE PRECISION;
 BEGIN
   SELECT COALESCE(MAX(default_km_length), 1000) FROM srv_options WHERE default_km_length > 0 INTO :d;
   SELECT MIN(s.start_km)
@@ -4454,18 +4451,14 @@ BEGIN
   IF (k0 IS NULL OR k0 > km) THEN
     k0 = km;
   SELECT start_m FROM GET_KM_LAYOUT(:adm_way_id, :k0, :at_date) INTO :s0;
-  shift = 0;
-  FOR SELECT DISTINCT t.km
+  SELECT COALESCE(SUM(IIF(t.len IS NOT NULL
+                             AND ABS(t.end_m - t.len - IIF(t.start_m = 0 AND t.end_m <> 0, 1, t.start_m)) > 1,
+                             t.len, t.end_m - IIF(t.start_m = 0 AND t.end_m <> 0, 1, t.start_m)) - :d), 0)
     FROM tpl_nst_km t
     INNER JOIN tpl_nst_km_period p ON p.id = t.tpl_nst_km_period_id
     WHERE p.adm_way_id = :adm_way_id AND t.km >= :k0 AND t.km < :km
       AND IN_PERIOD(p.start_date, p.end_date, :at_date) = 1
-    INTO :k
-  DO
-  BEGIN
-    SELECT len FROM GET_KM_LAYOUT(:adm_way_id, :k, :at_date) INTO :l;
-    shift = shift + l - d;
-  END
+    INTO :shift;
   SELECT start_m, len FROM GET_KM_LAYOUT(:adm_way_id, :km, :at_date) INTO :start_m, :len;
   base = k0 * 1000 + s0 + (km - k0) * d + shift;
   SUSPEND;

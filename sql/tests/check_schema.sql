@@ -109,6 +109,8 @@ INSERT INTO tpl_dist_section (tpl_dist_section_period_id, adm_distantion_id, sta
   VALUES (1, 1, 6, 0, 10, 500);
 INSERT INTO tpl_nst_km_period (id, adm_way_id, start_date, end_date) VALUES (1, 1, '01.01.2000', '31.12.9999');
 INSERT INTO tpl_nst_km (tpl_nst_km_period_id, km, start_m, end_m, len) VALUES (1, 5, 1, 1201, 1200);
+-- km 8 is short: metres 1 to 901.
+INSERT INTO tpl_nst_km (tpl_nst_km_period_id, km, start_m, end_m, len) VALUES (1, 8, 1, 901, 900);
 COMMIT;
 
 SET TERM ^ ;
@@ -136,6 +138,11 @@ BEGIN
   SELECT km, m FROM get_realcoord_fast(1, 6300, '01.06.2020') INTO :k, :m;
   IF (k IS DISTINCT FROM 6 OR m IS DISTINCT FROM 100) THEN
     EXCEPTION schema_check_failed 'way coordinate of 6300 is ' || COALESCE(k, 'NULL') || ' km ' || COALESCE(m, 'NULL');
+  SELECT abscoord FROM get_abscoord_fast(1, 9, 1, '01.06.2020') INTO :a;
+  IF (a IS DISTINCT FROM 9101) THEN EXCEPTION schema_check_failed 'abscoord of 9 km 1 m is ' || COALESCE(a, 'NULL');
+  SELECT km, m FROM get_realcoord_fast(1, 9100, '01.06.2020') INTO :k, :m;
+  IF (k IS DISTINCT FROM 8 OR m IS DISTINCT FROM 900) THEN
+    EXCEPTION schema_check_failed 'way coordinate of 9100 is ' || COALESCE(k, 'NULL') || ' km ' || COALESCE(m, 'NULL');
   SELECT km, m FROM GET_REALCOORD(1, 2001, '01.06.2020') INTO :k, :m;
   IF (k IS DISTINCT FROM 2 OR m IS DISTINCT FROM 1) THEN
     EXCEPTION schema_check_failed 'way coordinate of 2001 is ' || COALESCE(k, 'NULL') || ' km ' || COALESCE(m, 'NULL');
@@ -152,6 +159,10 @@ BEGIN
   IF (k <> 2 OR m <> 50) THEN EXCEPTION schema_check_failed 'GET_PIKET(150) gives ' || k || '+' || m;
   SELECT abs_start FROM tpl_nst_km WHERE km = 5 INTO :a;
   IF (a IS DISTINCT FROM 5001) THEN EXCEPTION schema_check_failed 'abs_start of km 5 is ' || COALESCE(a, 'NULL');
+  SELECT abs_start FROM tpl_nst_km WHERE km = 8 INTO :a;
+  IF (a IS DISTINCT FROM 8201) THEN EXCEPTION schema_check_failed 'abs_start of km 8 is ' || COALESCE(a, 'NULL');
+  SELECT end_m FROM GET_KM(1, '01.06.2020') WHERE km = 8 INTO :m;
+  IF (m IS DISTINCT FROM 901) THEN EXCEPTION schema_check_failed 'km 8 ends at ' || COALESCE(m, 'NULL');
   SELECT COUNT(*), MIN(start_km), MAX(end_km) FROM GET_WAY_COORD_DP WHERE adm_way_id = 1 INTO :n, :k, :m;
   IF (n <> 1 OR k <> 1 OR m <> 10) THEN EXCEPTION schema_check_failed 'GET_WAY_COORD_DP gives ' || n || ' rows';
   SELECT COUNT(*) FROM GET_WAY_ROAD_COORD_DP WHERE adm_way_id = 1 AND adm_road_id = 1 INTO :n;
