@@ -8,6 +8,7 @@ constraints of CONSTRAINTS.  Hand-written routines come from
 tools/schema_routines.sql, which is appended as it stands.
 
     gen_schema.py > sql/create.sql
+    gen_schema.py --constraints > sql/tests/expected_constraints.sql
 """
 import os
 import re
@@ -153,7 +154,7 @@ table('stw_point_to_object', 'stw_way_id stw_object_id enu_point_object_type_id 
       'height_apr:float bpd_id:int')
 table('stw_function_to_point', 'stw_point_to_object_id enu_point_type_id')
 table('stw_nst_picket', 'stw_way_id km piket:int len:int')
-table('stw_trail', 'stw_way_id filename:t1024 nvps:t64 date_trail:ts date_comp:now start_abs end_abs '
+table('stw_trail', 'stw_way_id filename:t255 nvps:t64 date_trail:ts date_comp:now start_abs end_abs '
       'prog_version:t255 crv_count:int crv_date:ts crv_optics:small opmark_count:int opmark_date:ts')
 table('stw_opmark', 'stw_trail_id abscoord height enu_opmark_type_id')
 table('stw_opmark_to_point', 'stw_opmark_id stw_point_to_object_id')
@@ -161,7 +162,7 @@ table('stw_opmark_to_point', 'stw_opmark_id stw_point_to_object_id')
 # --- trips ----------------------------------------------------------------
 KINDS = ('otst crv pasp stat zaz prof planspd jag opmark spala_marker per_kuz per_tel uklon pulled pr_ngr '
          'marker').split()
-table('msr_trail', 'adm_way_id enu_type_of_trail_id nvps:t64 date_trail:ts date_comp:now filename:t1024 '
+table('msr_trail', 'adm_way_id enu_type_of_trail_id nvps:t64 date_trail:ts date_comp:now filename:t255 '
       'start_abs end_abs ' + 'start_km start_m:real end_km end_m:real prog_version:t255 vps_vendor:t255 '
       'vps_model:t255 fio:t255 version_live:t32 source_live:t32 crv_optics:small reference_file:small '
       'enu_gn_515_id enu_iznos_type_id enu_crv_instruction_id '
@@ -684,5 +685,13 @@ def emit():
 INDICES = [('msr_trail', 'adm_way_id, date_trail'), ('stw_trail', 'filename'),
            ('apr_crv_points', 'adm_way_id, ptype, km, m')]
 
+def emit_constraints():
+    lines = ['-- Named constraints and the tables they belong to.',
+             'CREATE TABLE expected_constraint (name VARCHAR(63), tbl VARCHAR(63));']
+    for name, tbl, kind, what in CONSTRAINTS:
+        lines.append("INSERT INTO expected_constraint VALUES ('%s', '%s');" % (name, tbl.upper()))
+    return '\n'.join(lines) + '\n'
+
+
 if __name__ == '__main__':
-    sys.stdout.write(emit())
+    sys.stdout.write(emit_constraints() if sys.argv[1:] == ['--constraints'] else emit())
