@@ -1,6 +1,7 @@
 // The FFT filter stage against a direct FIR correlation with the same kernel, each over
-// 10 million samples, reported as samples per second. The direct loop reads a plain array of
-// values, its most favourable layout; the stage takes and hands out whole samples one by one.
+// 10 million samples, reported as samples per second and, at the end of the run, as the ratio
+// of the two rates for each kernel length. The direct loop reads a plain array of values, its
+// most favourable layout; the stage takes and hands out whole samples one by one.
 
 #include "baselib/filters/fftfilter.h"
 
@@ -8,8 +9,11 @@
 #include <boost/make_shared.hpp>
 
 #include <cmath>
+#include <cstdio>
+#include <map>
 #include <numbers>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace {
@@ -90,4 +94,48 @@ void DirectFIR(benchmark::State& state)
 BENCHMARK(FFTFilter)->Arg(81)->Arg(401)->Arg(1601)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(DirectFIR)->Arg(81)->Arg(401)->Arg(1601)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+// The console report followed by the FFT stage's rate over the direct loop's for each length.
+class VRatioReporter : public benchmark::ConsoleReporter
+{
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        benchmark::ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs)
+        {
+            const auto rate = run.counters.find("items_per_second");
+            if (run.error_occurred || rate == run.counters.end())
+                continue;
+            auto& [fft, direct] = rates[std::stol(run.run_name.args)];
+            (run.run_name.function_name == "FFTFilter" ? fft : direct) = rate->second.value;
+        }
+    }
+
+    void Finalize() override
+    {
+        std::FILE* out = stdout;
+        std::fprintf(out, "\n%10s %22s %22s %8s\n", "taps", "FFT samples/s", "direct samples/s", "ratio");
+        for (const auto& [taps, pair] : rates)
+        {
+            const auto& [fft, direct] = pair;
+            if (fft > 0 && direct > 0)
+                std::fprintf(out, "%10ld %22.0f %22.0f %8.2f\n", taps, fft, direct, fft / direct);
+        }
+        benchmark::ConsoleReporter::Finalize();
+    }
+
+private:
+    // Kernel length -> (FFT stage rate, direct loop rate), samples per second.
+    std::map<long, std::pair<double, double>> rates;
+};
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    VRatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}

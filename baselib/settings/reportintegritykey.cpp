@@ -3,6 +3,7 @@
 #include "baselib/core/exception.h"
 
 #include <cstdlib>
+#include <mutex>
 #include <optional>
 
 const char* const REPORT_INTEGRITY_KEY_VARIABLE = "SLEDIX_REPORT_INTEGRITY_KEY";
@@ -12,10 +13,17 @@ namespace
 {
 const wchar_t* const BAD_KEY_MESSAGE = L"Ключ подписи отчётов должен состоять из 16 печатных символов ASCII";
 
+// The key in force, unset until first asked for or set; guarded by KeyMutex.
 std::optional<std::string>& CurrentKey()
 {
     static std::optional<std::string> key;
     return key;
+}
+
+std::mutex& KeyMutex()
+{
+    static std::mutex mutex;
+    return mutex;
 }
 }
 
@@ -42,8 +50,9 @@ std::string ReportIntegrityKeyFromEnvironment()
     return fromEnvironment;
 }
 
-const std::string& ReportIntegrityKey()
+std::string ReportIntegrityKey()
 {
+    const std::lock_guard lock(KeyMutex());
     std::optional<std::string>& key = CurrentKey();
     if (!key)
         key = ReportIntegrityKeyFromEnvironment();
@@ -54,5 +63,6 @@ void SetReportIntegrityKey(const std::string& key)
 {
     if (!IsValidReportIntegrityKey(key))
         throw VSimpleException(BAD_KEY_MESSAGE, L"", V_SOURCE);
+    const std::lock_guard lock(KeyMutex());
     CurrentKey() = key;
 }

@@ -18,10 +18,11 @@ bool IsValidReportIntegrityKey(const std::string& key);
 // The key the environment gives, else the default. Throws VSimpleException for an invalid key.
 std::string ReportIntegrityKeyFromEnvironment();
 
-// The key in force: the one set for this process, else the environment's (read once). Throws VSimpleException when the environment holds an invalid key: a wrong
-// key would make marks that no other program verifies.
-const std::string& ReportIntegrityKey();
+// The key in force: the one set for this process, else the environment's (read once). Throws
+// VSimpleException when the environment holds an invalid key: a wrong key would make marks that
+// no other program verifies. Safe to call from several threads.
+std::string ReportIntegrityKey();
 
-// Replaces the key for this process (called at start, before any thread uses it). Throws
+// Replaces the key for this process (called at start, from the program's settings). Throws
 // VSimpleException for an invalid key and keeps the old one.
 void SetReportIntegrityKey(const std::string& key);

@@ -29,10 +29,14 @@ void VFindExtremum::DropOldest()
 
 void VFindExtremum::Put(const VPoint& sample)
 {
+    // A sample without a coordinate has no place in the buffer's span: at its front it would
+    // stop examining and dropping for the rest of the data while the buffer grew without bound.
+    if (std::isnan(sample.coordinate))
+        return;
     input.push_back(sample);
     if (BufferSpan() > delay)
         Examine();
-    while (BufferSpan() > 2 * delay)
+    while (input.size() > 1 && BufferSpan() > 2 * delay)
         DropOldest();
 }
 

@@ -20,6 +20,7 @@ public:
     // Logs an error for each queue still holding items: the finder was not finished.
     ~VFindExtremum() override;
 
+    // A sample whose coordinate is not a number is left out.
     void Put(const VPoint& sample) override;
     // Examines what the buffer still holds and empties it.
     void End() override;

@@ -21,7 +21,7 @@ void VFindWave::Put(const boost::shared_ptr<VExtremum>& extremum)
         return;
     extrema.push_back(extremum);
     BuildWaves();
-    while (std::fabs(extrema.front()->point.coordinate - extrema.back()->point.coordinate) > span)
+    while (extrema.size() > 1 && std::fabs(extrema.front()->point.coordinate - extrema.back()->point.coordinate) > span)
         extrema.pop_front();
 }
 

@@ -7,6 +7,10 @@
 
 void VSlopeWindow::Put(const VPoint& sample)
 {
+    // A sample without a coordinate would never leave the window's front, which would then grow
+    // without bound and give no further output.
+    if (std::isnan(sample.coordinate))
+        return;
     while (!window.empty() && std::fabs(window.front().coordinate - sample.coordinate) > base)
     {
         const VPoint& m = window[window.size() / 2];

@@ -9,7 +9,7 @@
 // A signal's slope over a sliding window of `base` metres. Once the input reaches more than
 // base beyond the window's first sample, a result sample goes out at the window's middle sample
 // and the first sample leaves the window. Samples still in the window at the end of the data
-// produce no output.
+// produce no output. A sample whose coordinate is not a number is left out.
 class VSlopeWindow : public VDataProcessor<VPoint, VPoint>
 {
 public:

@@ -39,14 +39,19 @@ class VSymmetricBaseCalculator : public VDataProcessor<In, Out>
 public:
     VSymmetricBaseCalculator(double b1, double b2) : b1(b1), b2(b2) {}
 
+    // A sample whose coordinate is not a number is left out: it would never leave the front of
+    // the ahead window, which would then grow without bound.
     void Put(const In& sample) override
     {
+        if (std::isnan(sample.coordinate))
+            return;
         const double m = std::max(b1, b2);
         ahead.push_back(sample);
-        while (Span(ahead) > m)
+        // A single sample spans nothing; the size tests keep a negative base from emptying a window.
+        while (ahead.size() > 1 && Span(ahead) > m)
         {
             behind.push_back(ahead.front());
-            while (Span(behind) > m)
+            while (behind.size() > 1 && Span(behind) > m)
             {
                 calculator.Calculate(b1, ahead, behind, this->outputQueue);
                 behind.pop_front();

@@ -19,8 +19,9 @@ class VHistogram
 public:
     explicit VHistogram(double width) : width(width) {}
 
-    // Adds the weight to the bin (k·width − width, k·width] with k = ceil(value/width), so 2.0
-    // with width 1 falls into (1, 2]. A value that is not a number belongs to no bin and is skipped.
+    // Adds the weight to the bin ((k − 1)·width, k·width] with k = ceil(value/width), so 2.0
+    // with width 1 falls into (1, 2]. A value that is not a number belongs to no bin and is
+    // skipped, as is every value when the width is not positive.
     void Add(double value, double weight);
     VHistogramBins GetBins() const { return bins; }
     double GetWidth() const { return width; }

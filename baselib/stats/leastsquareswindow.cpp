@@ -1,5 +1,7 @@
 #include "baselib/stats/leastsquareswindow.h"
 
+#include "baselib/core/exception.h"
+
 #include <limits>
 
 void VLeastSquaresSums::Add(double x, double y)
@@ -45,8 +47,18 @@ double VLeastSquaresWindow::PutXY(double x, double y)
     return Put(VPlanePoint{x, y});
 }
 
+double VLeastSquaresWindow::GetFrontX() const
+{
+    if (points.empty())
+        throw OUT_OF_BOUNDS_ERROR;
+    return points.front().x;
+}
+
 void VLeastSquaresWindow::PopFront()
 {
+    // Dropping from an empty window would subtract a point that is not there from the sums.
+    if (points.empty())
+        throw OUT_OF_BOUNDS_ERROR;
     const VPlanePoint& oldest = points.front();
     sums.Subtract(oldest.x, oldest.y);
     points.pop_front();

@@ -32,11 +32,12 @@ public:
     // Appends the point and returns the new sum of x·y.
     double Put(const VPlanePoint& point);
     double PutXY(double x, double y);
-    // Drops the oldest point; the window must not be empty.
+    // Drops the oldest point; an empty window fails with an out-of-bounds error.
     void PopFront();
 
     VLineEquation GetLine() const { return sums.GetLine(); }
-    double GetFrontX() const { return points.front().x; }
+    // x of the oldest point; an empty window fails with an out-of-bounds error.
+    double GetFrontX() const;
     std::size_t GetCount() const { return points.size(); }
 
 private:

@@ -34,10 +34,19 @@ void VPointWindow::Put(const VPlanePoint& point)
 
 void VPointWindow::PopFront()
 {
+    if (points.empty())
+        throw OUT_OF_BOUNDS_ERROR;
     const double y = points.front().y;
     points.pop_front();
     if (!range.Contains(y))
         UpdateRange();
+}
+
+void VPointWindow::Pop()
+{
+    if (points.empty())
+        throw OUT_OF_BOUNDS_ERROR;
+    points.pop_front();
 }
 
 void VPointWindow::UpdateRange()

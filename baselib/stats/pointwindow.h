@@ -14,11 +14,12 @@ class VPointWindow
 public:
     // Appends the point, updating the range when it is not strictly inside.
     void Put(const VPlanePoint& point);
-    // Drops the oldest point, updating the range when it lay on or beyond a bound.
+    // Drops the oldest point, updating the range when it lay on or beyond a bound. Dropping from
+    // an empty window (PopFront or Pop) fails with an out-of-bounds error.
     void PopFront();
     // Append and drop without touching the range.
     void Push(const VPlanePoint& point) { points.push_back(point); }
-    void Pop() { points.pop_front(); }
+    void Pop();
     void Clear() { points.clear(); }
     // Rescans the range: smallest and largest y, both ends open. An empty window keeps it.
     void UpdateRange();

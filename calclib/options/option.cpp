@@ -143,6 +143,12 @@ bool VOption::IsNo() const
     return GetValueHash() == noHash;
 }
 
+bool VOption::IsSecret() const
+{
+    static const std::wstring marker = L"PASSWORD";
+    return key.size() >= marker.size() && key.compare(key.size() - marker.size(), marker.size(), marker) == 0;
+}
+
 double VOption::GetDouble() const
 {
     const std::wstring text = GetValue();

@@ -57,6 +57,9 @@ public:
     bool IsValueHash(uint64_t hash) const { return GetValueHash() == hash; }
     bool IsYes() const;
     bool IsNo() const;
+    // A password (the key ends in "PASSWORD"): kept and saved like every value, but the options
+    // dialog masks it, nothing logs it, and it reaches a report only when the report asks for it.
+    bool IsSecret() const;
 
     // The whole value as a number; std::runtime_error "Некорректное значение %1% параметра %2%".
     double GetDouble() const;

@@ -14,6 +14,7 @@
 #include <boost/algorithm/string/replace.hpp>
 #include <boost/format.hpp>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -150,7 +151,10 @@ void VOptions::Save(const std::wstring& path) const
 {
     std::ostringstream text;
     WriteOptions(text, *this);
-    if (!WriteFileAtomically(ToNativePath(path), ToCrLf(text.str())))
+    // A file that holds passwords is readable by its owner only.
+    const bool secret =
+        std::any_of(entries.begin(), entries.end(), [](const VOption& entry) { return entry.IsSecret(); });
+    if (!WriteFileAtomically(ToNativePath(path), ToCrLf(text.str()), secret ? 0600 : 0644))
         throw RUNTIME_ERROR((boost::format("Не удалось записать файл конфигурации %1%") % WStringToUtf8(path)).str());
 }
 

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <wx/app.h>
 #include <wx/button.h>
 #include <wx/display.h>
@@ -41,7 +43,10 @@ class ProgressWindowTest : public ::testing::Test
 protected:
     void SetUp() override
     {
+        if (!std::getenv("DISPLAY"))
+            GTEST_SKIP() << "window tests need an X display: run them under xvfb-run";
         EnsureWxTestApp();
+        ASSERT_FALSE(HasFatalFailure());
         ASSERT_NE(wxTheApp, nullptr);
         mainFrame = new wxFrame(nullptr, wxID_ANY, L"Главное окно", wxPoint(0, 0), wxSize(400, 300));
         wxTheApp->SetTopWindow(mainFrame);
@@ -50,6 +55,8 @@ protected:
 
     void TearDown() override
     {
+        if (!mainFrame)
+            return;
         mainFrame->Destroy();
         wxTheApp->SetTopWindow(nullptr);
         wxTheApp->ProcessPendingEvents();

@@ -459,3 +459,31 @@ TEST(SignalPipeline, PlateauExtremumWaveAndFilterStagesSampleBySample)
     EXPECT_TRUE(plateau.Empty());
     EXPECT_TRUE(extrema.Empty());
 }
+
+TEST(FindExtremum, SamplesWithoutACoordinateAreLeftOut)
+{
+    // First in the data such a sample would stop the finder for good; in the middle it would
+    // break the neighbourhood of the peak.
+    auto samples = Signal(0, 40, 0.25, BrokenLine({{0, 0}, {20, 8}, {40, 0}}));
+    samples.insert(samples.begin() + 80, VPoint(std::nan(""), 50));
+    samples.insert(samples.begin(), VPoint(std::nan(""), -50));
+    VFindExtremum finder(1, 10);
+    EXPECT_EQ(FindExtrema(finder, samples), (std::vector<FoundExtremum>{{20, +1, 124}}));
+}
+
+TEST(Finders, NegativeSpansNeverEmptyTheBuffers)
+{
+    // Settings no detector uses; the buffers keep their newest item instead of running dry.
+    VFindExtremum extrema(1, -1);
+    EXPECT_TRUE(FindExtrema(extrema, Signal(0, 10, 0.25, BrokenLine({{0, 0}, {5, 5}, {10, 0}}))).empty());
+
+    VFindWave waves(-1, 0, 1);
+    Sink<boost::shared_ptr<VWave>> sink;
+    for (double x : {0.0, 5.0, 10.0})
+    {
+        waves.Put(Extremum(x, x, x == 5 ? -1 : +1));
+        TransferReady(waves, sink);
+    }
+    waves.End();
+    EXPECT_EQ(Ends(sink.items), (std::vector<WaveEnds>{{0, 0}, {5, 5}, {0, 5}, {10, 10}, {5, 10}}));
+}

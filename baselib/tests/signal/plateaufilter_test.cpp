@@ -334,3 +334,39 @@ TEST(SymmetricBaseCalculator, UnevenSpacingHandsACentreOverAgain)
         centres.push_back(p.coordinate);
     EXPECT_EQ(centres, (std::vector<double>{4.0, 4.0, 4.0, 4.0}));
 }
+
+TEST(SampleStages, SamplesWithoutACoordinateAreLeftOut)
+{
+    // A sample whose coordinate is not a number, first in the data or in its middle, must not
+    // stall a window: the output is that of the data without it.
+    using Make = std::function<std::unique_ptr<VDataProcessor<VPoint, VPoint>>()>;
+    const std::vector<std::pair<const char*, Make>> stages = {
+        {"least squares", [] { return std::make_unique<VFindLSQ>(2); }},
+        {"ramp", [] { return std::make_unique<VFindOtvod>(2); }},
+        {"symmetric ramp", [] { return std::make_unique<VSymmetricBaseCalculator<VPoint, VPoint, VOtvodCalculator>>(2, 2); }},
+        {"symmetric smallest magnitude",
+         [] { return std::make_unique<VSymmetricBaseCalculator<VPoint, VPoint, VAbsMinCalculator>>(2, 2); }},
+    };
+    std::vector<VPoint> clean;
+    for (int i = 0; i <= 40; ++i)
+        clean.emplace_back(i * 0.25, std::sin(i * 0.3));
+    std::vector<VPoint> withGaps = clean;
+    withGaps.insert(withGaps.begin() + 20, VPoint(std::nan(""), 100));
+    withGaps.insert(withGaps.begin(), VPoint(std::nan(""), -100));
+    for (const auto& [name, make] : stages)
+    {
+        auto expected = make();
+        auto stage = make();
+        const auto cleanOutput = Feed(*expected, clean);
+        EXPECT_FALSE(cleanOutput.first.empty()) << name;
+        EXPECT_EQ(Feed(*stage, withGaps), cleanOutput) << name;
+    }
+}
+
+TEST(SymmetricBaseCalculator, NegativeBaseNeverEmptiesItsWindows)
+{
+    VSymmetricBaseCalculator<VPoint, VPoint, VOtvodCalculator> ramp(-1, -1);
+    const auto [during, atEnd] = Feed(ramp, Points({{0, 0}, {1, 1}, {2, 2}}));
+    EXPECT_EQ(during.size(), 1u);
+    EXPECT_TRUE(atEnd.empty());
+}

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <limits>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -135,4 +137,82 @@ TEST(Histogram, BinsAndTailSums)
     };
     for (const Case& c : {Case{2.0, 6.0}, Case{1.0, 7.0}, Case{1.5, 6.0}, Case{-5.0, 31.0}, Case{2.5, 0.0}})
         EXPECT_EQ(HistogramTailSum(bins, c.x), c.sum) << c.x;
+}
+
+TEST(Histogram, NeighbouringBinsStayApartForFractionalWidths)
+{
+    // For width 0.1, k·0.1 − 0.1 and (k − 1)·0.1 differ in the last bit for many k; bins whose
+    // bounds overlapped by that bit would merge. A value in the middle of each bin fills its own bin.
+    for (double width : {0.1, 0.3, 0.7, 2.5})
+    {
+        VHistogram histogram(width);
+        for (int k = -700; k <= 700; ++k)
+            histogram.Add((k - 0.5) * width, 1.0);
+        const VHistogramBins bins = histogram.GetBins();
+        EXPECT_EQ(bins.size(), 1401u) << width;
+        const VInterval* previous = nullptr;
+        for (const auto& [bin, weight] : bins)
+        {
+            EXPECT_EQ(weight, 1.0) << width << " " << bin.upper;
+            if (previous != nullptr)
+            {
+                EXPECT_EQ(bin.lower, previous->upper) << width;
+            }
+            previous = &bin;
+        }
+    }
+}
+
+TEST(Histogram, ValuesWithoutABinAreSkipped)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    for (double width : {1.0, 0.0, -1.0, nan})
+    {
+        VHistogram histogram(width);
+        histogram.Add(nan, 1.0);
+        if (width > 0)
+        {
+            histogram.Add(3.0, 2.0);
+        }
+        else
+        {
+            for (double value : {0.0, 3.0, -3.0})
+                histogram.Add(value, 2.0);
+        }
+        EXPECT_EQ(HistogramTailSum(histogram.GetBins(), -1e300), width > 0 ? 2.0 : 0.0) << width;
+    }
+}
+
+TEST(Windows, DroppingFromAnEmptyWindowIsAnInternalError)
+{
+    VLeastSquaresWindow leastSquares;
+    leastSquares.PutXY(1, 2);
+    leastSquares.PopFront();
+    VPointWindow points;
+    points.Put({1, 2});
+    points.PopFront();
+    const std::vector<std::pair<const char*, std::function<void()>>> drops = {
+        {"least squares PopFront", [&] { leastSquares.PopFront(); }},
+        {"least squares GetFrontX", [&] { leastSquares.GetFrontX(); }},
+        {"point window PopFront", [&] { points.PopFront(); }},
+        {"point window Pop", [&] { points.Pop(); }},
+    };
+    for (const auto& [name, drop] : drops)
+    {
+        try
+        {
+            drop();
+            ADD_FAILURE() << name << ": no error";
+        }
+        catch (const std::runtime_error& e)
+        {
+            EXPECT_EQ(std::string(e.what()).rfind("Out of bounds [", 0), 0u) << name << ": " << e.what();
+        }
+    }
+    // The windows stay usable and their sums untouched.
+    leastSquares.PutXY(0, 1);
+    leastSquares.PutXY(1, 3);
+    EXPECT_DOUBLE_EQ(leastSquares.GetLine().GetSlope(), 2.0);
+    EXPECT_EQ(leastSquares.GetCount(), 2u);
+    EXPECT_EQ(points.GetRange(), 0.0);
 }
