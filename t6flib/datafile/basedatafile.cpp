@@ -333,21 +333,16 @@ void VBaseDataFile::WriteBlock(const VBlockHeader* header, const void* data, std
     if (!isOpen || header->headerSize != BLOCK_HEADER_SIZE || !HasCompleteBlockMark(*header))
         Throw(L"Не удалось добавить блок данных");
     const std::uint64_t offset = position < blocks.size() ? blocks[position].offset : file.GetSize();
-    const std::uint64_t length = BLOCK_HEADER_SIZE + std::uint64_t(header->storedSize);
-    // The header and the data may lie in views of this very file (a block copied within it).
-    // Views stay readable while the file grows or is replaced by its rewritten copy, so they
-    // are released only once the block is written.
+    // The file takes the whole block or nothing: an append is cut back on failure, an insertion
+    // inside the file writes the block into the rewritten copy before it replaces the file.
+    // The header and the data may lie in views of this very file (a block copied within it);
+    // views stay readable while the file grows or is replaced by its copy, so they are released
+    // only once the block is written.
     const VBlockHeader stored = *header;
-    bool written = file.InsertPart(offset, length);
-    if (written && !(file.Write(offset, &stored, BLOCK_HEADER_SIZE) &&
-                     file.Write(offset + BLOCK_HEADER_SIZE, data, stored.storedSize)))
-    {
+    const VMappedFile::VByteRange ranges[] = {{&stored, BLOCK_HEADER_SIZE}, {data, stored.storedSize}};
+    const bool written = file.InsertBytes(offset, ranges, 2);
+    if (!written)
         VLogStream(LOG_LEVEL_ERROR) << L"Не удалось записать блок данных: " << file.GetLastErrorText();
-        // Take the gap out again so that the file holds what it held before.
-        if (!file.DeletePart(offset, offset + length))
-            VLogStream(LOG_LEVEL_ERROR) << L"Не удалось удалить незаписанный блок данных по смещению " << offset;
-        written = false;
-    }
     // A failed release leaves the view mapped; the header is mapped afresh in any case, since
     // a rewritten file is a new one.
     if (headerView != nullptr && !UnmapHeader())

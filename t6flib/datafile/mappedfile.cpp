@@ -225,12 +225,17 @@ bool VMappedFile::Write(std::uint64_t offset, const void* source, std::size_t le
         return Fail(EBADF);
     if (offset > size || length > size - offset)
         return Fail(EINVAL);
+    return WriteAll(fd, offset, source, length);
+}
+
+bool VMappedFile::WriteAll(int descriptor, std::uint64_t offset, const void* source, std::size_t length)
+{
     // Written with pwrite rather than through a view: a full disk then gives an error code
     // instead of a fault on a page of the view.
     const auto* in = static_cast<const char*>(source);
     while (length > 0)
     {
-        const ssize_t n = ::pwrite(fd, in, length, static_cast<off_t>(offset));
+        const ssize_t n = ::pwrite(descriptor, in, length, static_cast<off_t>(offset));
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
@@ -282,6 +287,49 @@ bool VMappedFile::InsertPart(std::uint64_t offset, std::uint64_t n)
     }
     const VCopySpan spans[] = {{0, offset, 0}, {offset, size - offset, offset + n}};
     if (!Rewrite(spans, 2, size + n))
+    {
+        LogError(L"Insert part: rewrite failed: " + GetLastErrorText());
+        return false;
+    }
+    return true;
+}
+
+bool VMappedFile::InsertBytes(std::uint64_t offset, const VByteRange* ranges, std::size_t count)
+{
+    if (!isOpen || mode == MODE_READ)
+    {
+        LogError(L"Insert part: file is not loaded");
+        return Fail(EBADF);
+    }
+    if (offset > size)
+    {
+        LogError(L"Insert part: Offset > FileSize");
+        return Fail(EINVAL);
+    }
+    std::uint64_t n = 0;
+    for (std::size_t i = 0; i < count; ++i)
+        n += ranges[i].length;
+    if (n == 0)
+        return true;
+    if (offset == size)
+    {
+        const std::uint64_t oldSize = size;
+        bool ok = SetSize(size + n);
+        for (std::uint64_t at = offset, i = 0; ok && i < count; at += ranges[i].length, ++i)
+            ok = WriteAll(fd, at, ranges[i].data, ranges[i].length);
+        if (!ok)
+        {
+            LogError(L"Insert part: write failed: " + GetLastErrorText());
+            // Cut back to what the file held; the error of the write is the one kept.
+            const int error = lastError;
+            if (size != oldSize && !SetSize(oldSize))
+                LogError(L"Insert part: SetFileSize() failed: " + GetLastErrorText());
+            return Fail(error);
+        }
+        return true;
+    }
+    const VCopySpan spans[] = {{0, offset, 0}, {offset, size - offset, offset + n}};
+    if (!Rewrite(spans, 2, size + n, ranges, count, offset))
     {
         LogError(L"Insert part: rewrite failed: " + GetLastErrorText());
         return false;
@@ -366,7 +414,8 @@ bool VMappedFile::CopyRange(int target, const VCopySpan& span)
     return true;
 }
 
-bool VMappedFile::Rewrite(const VCopySpan* spans, std::size_t count, std::uint64_t newSize)
+bool VMappedFile::Rewrite(const VCopySpan* spans, std::size_t count, std::uint64_t newSize, const VByteRange* fill,
+                          std::size_t fillCount, std::uint64_t fillOffset)
 {
     if (mode == MODE_READ)
         return Fail(EBADF);
@@ -382,6 +431,8 @@ bool VMappedFile::Rewrite(const VCopySpan* spans, std::size_t count, std::uint64
         ok = Fail(errno);
     for (std::size_t i = 0; ok && i < count; ++i)
         ok = CopyRange(target, spans[i]);
+    for (std::size_t i = 0; ok && i < fillCount; fillOffset += fill[i].length, ++i)
+        ok = WriteAll(target, fillOffset, fill[i].data, fill[i].length);
     if (ok && ::fsync(target) != 0)
         ok = Fail(errno);
     if (ok && !Lock(target))

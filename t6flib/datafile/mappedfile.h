@@ -56,6 +56,16 @@ public:
     bool SetSize(std::uint64_t newSize);
     // Opens a gap of n zero bytes at the offset (at the end: the file just grows).
     bool InsertPart(std::uint64_t offset, std::uint64_t n);
+
+    struct VByteRange
+    {
+        const void* data;
+        std::size_t length;
+    };
+    // Inserts the bytes of the ranges, one after the other, at the offset. At the end the file
+    // grows in place and is cut back when a write fails; inside it the rewritten copy holds the
+    // new bytes before it replaces the file, so the file is never seen with an empty gap.
+    bool InsertBytes(std::uint64_t offset, const VByteRange* ranges, std::size_t count);
     // Removes the bytes from target (included) to source (excluded).
     bool DeletePart(std::uint64_t target, std::uint64_t source);
 
@@ -73,7 +83,11 @@ private:
     };
 
     bool Fail(int error);
-    bool Rewrite(const VCopySpan* spans, std::size_t count, std::uint64_t newSize);
+    bool WriteAll(int descriptor, std::uint64_t offset, const void* source, std::size_t length);
+    // The new file of newSize bytes: the spans of the old one, then the ranges written from
+    // fillOffset on.
+    bool Rewrite(const VCopySpan* spans, std::size_t count, std::uint64_t newSize,
+                 const VByteRange* fill = nullptr, std::size_t fillCount = 0, std::uint64_t fillOffset = 0);
     bool CopyRange(int target, const VCopySpan& span);
     bool Lock(int descriptor);
 

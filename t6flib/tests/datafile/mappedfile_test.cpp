@@ -1,6 +1,9 @@
 #include "t6flib/datafile/mappedfile.h"
 #include "t6flib/tests/datafile/testfolder.h"
 
+#include <sys/resource.h>
+
+#include <csignal>
 #include <cstring>
 #include <numeric>
 
@@ -108,6 +111,50 @@ TEST_F(MappedFileTest, InsertPartOpensAZeroGap)
     file.Close();
     EXPECT_EQ(ReadBytes(path), std::string(10, '\0') + old.substr(0, 50) + std::string(3, '\0') + old.substr(50) +
                                    std::string(5, '\0'));
+}
+
+TEST_F(MappedFileTest, InsertBytesWritesWholeOrNothing)
+{
+    const std::string old = Sequence(50);
+    const VMappedFile::VByteRange ranges[] = {{"head", 4}, {"body!", 5}};
+    struct Case
+    {
+        std::uint64_t offset;
+        bool blocked; // the file cannot grow, or its copy cannot be made
+        std::string expected;
+    };
+    const Case cases[] = {
+        {50, false, old + "headbody!"},
+        {10, false, old.substr(0, 10) + "headbody!" + old.substr(10)},
+        {0, false, "headbody!" + old},
+        {50, true, old},
+        {10, true, old},
+    };
+    std::signal(SIGXFSZ, SIG_IGN);
+    for (const Case& c : cases)
+    {
+        const std::wstring path = Path("a.bin");
+        WriteBytes(path, old);
+        VMappedFile file;
+        ASSERT_TRUE(file.Open(path, VMappedFile::MODE_READ_WRITE));
+        rlimit saved{};
+        ::getrlimit(RLIMIT_FSIZE, &saved);
+        if (c.blocked)
+        {
+            std::filesystem::create_directory(file.GetRewritePath());
+            rlimit limited = saved;
+            limited.rlim_cur = 54; // room for the first range only
+            ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+        }
+        EXPECT_EQ(file.InsertBytes(c.offset, ranges, 2), !c.blocked) << c.offset;
+        ::setrlimit(RLIMIT_FSIZE, &saved);
+        EXPECT_EQ(file.GetSize(), c.expected.size()) << c.offset;
+        file.Close();
+        std::filesystem::remove(file.GetRewritePath());
+        EXPECT_EQ(ReadBytes(path), c.expected) << c.offset << (c.blocked ? " blocked" : "");
+    }
+    EXPECT_TRUE(Logged(L"Insert part: write failed"));
+    EXPECT_TRUE(Logged(L"Insert part: rewrite failed"));
 }
 
 TEST_F(MappedFileTest, DeletePartRemovesARange)
