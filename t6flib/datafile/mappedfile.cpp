@@ -298,7 +298,7 @@ bool VMappedFile::InsertBytes(std::uint64_t offset, const VByteRange* ranges, st
 {
     if (!isOpen || mode == MODE_READ)
     {
-        LogError(L"Insert part: file is not loaded");
+        LogError(isOpen ? L"Insert part: file is opened for reading" : L"Insert part: file is not loaded");
         return Fail(EBADF);
     }
     if (offset > size)
