@@ -289,9 +289,11 @@ bool VDataBlock::ReadHeader(const VBlockInfo* entry)
             VLogStream(LOG_LEVEL_WARN) << L"Неизвестна длина блока данных";
             return Fail(statustext::BAD_BLOCK);
         }
-        // The header records the unpacked size too; a frame that claims another size is damaged
-        // and is not trusted with an allocation of that size.
-        if (content != header.unpackedSize)
+        // The frame gives the size. Where the header records one too (a writer that leaves it 0
+        // is read by the frame alone), a frame that claims another size is damaged and is not
+        // trusted with an allocation of that size; nor is one beyond what a block can hold.
+        if ((header.unpackedSize != 0 && content != header.unpackedSize) ||
+            content > std::numeric_limits<std::uint32_t>::max())
         {
             VLogStream(LOG_LEVEL_ERROR) << L"Размер разархивированного блока [" << content
                                         << L"] не совпадает с ожидаемым [" << header.unpackedSize << L"]";

@@ -201,6 +201,16 @@ TEST_F(DataBlockTest, PackedBlock)
     EXPECT_EQ(read.GetPackingMarker(), 1);
     ASSERT_EQ(read.GetDataSize(), 40000u);
     EXPECT_EQ(std::memcmp(read.GetData(), block.GetData(), 40000), 0);
+
+    // A header that leaves the unpacked size 0: the size of the frame holds.
+    VBlockHeader bare = StoredHeader(0);
+    bare.blockType = 22;
+    bare.unpackedSize = 0;
+    const VBlockInfo* stored = file.LoadBlock(0);
+    AddRaw(bare, std::string(reinterpret_cast<const char*>(stored->data), bare.storedSize));
+    ASSERT_TRUE(read.Load(file, 22, false)) << read.GetStatus();
+    ASSERT_EQ(read.GetDataSize(), 40000u);
+    EXPECT_EQ(std::memcmp(read.GetData(), block.GetData(), 40000), 0);
 }
 
 TEST_F(DataBlockTest, SaveReplacesTheFirstBlockOfItsType)
