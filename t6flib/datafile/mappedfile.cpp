@@ -4,10 +4,13 @@
 #include "baselib/text/strlib.h"
 
 #include <algorithm>
+#include <climits>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <limits>
+#include <sstream>
 #include <vector>
 
 #include <fcntl.h>
@@ -72,7 +75,16 @@ std::wstring VMappedFile::GetLastErrorText() const
 
 std::string VMappedFile::GetRewritePath() const
 {
-    return FolderOf(path) + "/." + NameOf(path) + ".rewrite";
+    const std::string fileName = NameOf(path);
+    std::string rewriteName = "." + fileName + ".rewrite";
+    // A folder entry holds at most NAME_MAX bytes: a long name gets a short stand-in.
+    if (rewriteName.size() > NAME_MAX)
+    {
+        std::ostringstream hashed;
+        hashed << ".rewrite-" << std::hex << std::hash<std::string>{}(fileName);
+        rewriteName = hashed.str();
+    }
+    return FolderOf(path) + "/" + rewriteName;
 }
 
 bool VMappedFile::Lock(int descriptor)

@@ -209,6 +209,19 @@ TEST_F(MappedFileTest, FailedRewriteLeavesTheFileAsItWas)
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 1);
 }
 
+TEST_F(MappedFileTest, LongestNameIsRewritten)
+{
+    // A name of the full 255 bytes leaves no room for a longer name of its copy.
+    const std::wstring path = Path(std::string(255 - 4, 'n') + ".t6f");
+    const std::string old = Sequence(30);
+    WriteBytes(path, old);
+    VMappedFile file;
+    ASSERT_TRUE(file.Open(path, VMappedFile::MODE_READ_WRITE));
+    ASSERT_TRUE(file.DeletePart(5, 10)) << file.GetLastErrorText();
+    file.Close();
+    EXPECT_EQ(ReadBytes(path), old.substr(0, 5) + old.substr(10));
+}
+
 TEST_F(MappedFileTest, OffsetsBeyondFourGibibytes)
 {
     const std::wstring path = Path("big.bin");
