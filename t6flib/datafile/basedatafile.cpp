@@ -63,6 +63,8 @@ void VBaseDataFile::Open(const std::wstring& name, int mode)
             Close();
             Throw(L"Не удалось инициализировать заголовок файла", name);
         }
+        // The bare header holds no blocks: the empty list reaches the end of the file.
+        walkedToEnd = true;
     }
     else
     {
@@ -91,6 +93,7 @@ void VBaseDataFile::Close()
     UnmapHeader();
     UnloadBlocks();
     blocks.clear();
+    walkedToEnd = false;
     file.Close();
     isOpen = false;
 }
@@ -188,6 +191,7 @@ bool VBaseDataFile::WalkBlocks(std::uint64_t from)
 {
     const std::uint64_t size = file.GetSize();
     std::uint64_t position = from;
+    walkedToEnd = false;
     while (position + BLOCK_HEADER_SIZE <= size)
     {
         VBlockHeader header;
@@ -236,6 +240,7 @@ bool VBaseDataFile::WalkBlocks(std::uint64_t from)
     }
     if (position != size)
         VLogStream(LOG_LEVEL_WARN) << L"В конце файла данных " << (size - position) << L" байт не принадлежат ни одному блоку";
+    walkedToEnd = position == size;
     return true;
 }
 
@@ -333,6 +338,10 @@ void VBaseDataFile::WriteBlock(const VBlockHeader* header, const void* data, std
     if (!isOpen || header->headerSize != BLOCK_HEADER_SIZE || !HasCompleteBlockMark(*header))
         Throw(L"Не удалось добавить блок данных");
     const std::uint64_t offset = position < blocks.size() ? blocks[position].offset : file.GetSize();
+    // The last block of a list that reached the end of the file is followed directly by an
+    // appended one: the list then grows by the walk from there, which gives what a walk of the
+    // whole file would, without reading every header again for every block written.
+    const bool append = offset == file.GetSize() && walkedToEnd;
     // The file takes the whole block or nothing: an append is cut back on failure, an insertion
     // inside the file writes the block into the rewritten copy before it replaces the file.
     // The header and the data may lie in views of this very file (a block copied within it);
@@ -348,7 +357,7 @@ void VBaseDataFile::WriteBlock(const VBlockHeader* header, const void* data, std
     if (headerView != nullptr && !UnmapHeader())
         headerView = nullptr;
     UnloadBlocks();
-    const bool restored = MapHeader() && InitBlockList();
+    const bool restored = MapHeader() && (written && append ? WalkBlocks(offset) : InitBlockList());
     if (!written || !restored)
         Throw(L"Не удалось добавить блок данных");
 }

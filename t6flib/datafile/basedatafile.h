@@ -90,4 +90,6 @@ private:
     std::uint8_t* tripDescription = nullptr;
     bool isOpen = false;
     std::wstring fileName;
+    // The last walk of the block headers ended exactly at the end of the file.
+    bool walkedToEnd = false;
 };

@@ -4,8 +4,8 @@
 #include "baselib/text/strlib.h"
 
 #include <algorithm>
-#include <climits>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <functional>

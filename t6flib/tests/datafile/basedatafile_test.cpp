@@ -194,6 +194,37 @@ TEST_F(BaseDataFileTest, BlockCopiedWithinItsOwnFile)
     }
 }
 
+TEST_F(BaseDataFileTest, ListAfterAnAppendIsTheListOfTheWholeFile)
+{
+    // An append extends the list by walking from the old end only where the list reached it;
+    // otherwise (bytes of no block at the end, a block cut short) the whole file is walked.
+    const std::string clean = ReadBytes(Create({{1, "one"}, {2, "two"}}));
+    const std::string tails[] = {"", "junk", HeaderBytes(3, 500) + "cut short"};
+    for (const std::string& tail : tails)
+    {
+        const std::wstring path = Path("append.t6f");
+        WriteBytes(path, clean + tail);
+        std::vector<std::pair<std::uint64_t, std::uint32_t>> appended, reopened;
+        {
+            VBaseDataFile file;
+            file.Open(path, VMappedFile::MODE_READ_WRITE);
+            for (std::uint32_t type : {4u, 5u})
+            {
+                const VBlockHeader header = MakeHeader(type, 4);
+                file.AddBlock(&header, "data");
+            }
+            for (std::uint64_t i = 0; i < file.GetBlockCount(); ++i)
+                appended.emplace_back(file.GetBlockInfo(i)->offset, file.GetBlockInfo(i)->headerCopy.blockType);
+        }
+        VBaseDataFile file;
+        file.Open(path, VMappedFile::MODE_READ);
+        for (std::uint64_t i = 0; i < file.GetBlockCount(); ++i)
+            reopened.emplace_back(file.GetBlockInfo(i)->offset, file.GetBlockInfo(i)->headerCopy.blockType);
+        EXPECT_EQ(appended, reopened) << tail.size();
+        EXPECT_EQ(file.FindBlock(5, 0), static_cast<std::int64_t>(file.GetBlockCount()) - 1) << tail.size();
+    }
+}
+
 TEST_F(BaseDataFileTest, MarkInsideDataIsNoBlock)
 {
     // Data that holds the mark where a header's mark would be (packed data can).
