@@ -411,6 +411,32 @@ TEST_F(DataBlockTest, TaggedValuesRoundTrip)
     EXPECT_EQ(readPicture.image, picture.image);
 }
 
+TEST_F(DataBlockTest, TaggedPictureByteByByte)
+{
+    // Tag, frame index, id, source type (in this order), then the tagged name, time and image.
+    VPicture picture;
+    picture.frameIndex = 0x01020304, picture.id = -2, picture.sourceType = 7, picture.name = L"Ф";
+    picture.time.year = 2020, picture.time.month = 5, picture.time.dayOfWeek = 1, picture.time.day = 4;
+    picture.image = {0xAA, 0xBB};
+    const auto words = [](std::initializer_list<std::uint32_t> values) {
+        std::string bytes;
+        for (std::uint32_t value : values)
+            bytes.append(reinterpret_cast<const char*>(&value), 4);
+        return bytes;
+    };
+    const std::uint16_t time[8] = {2020, 5, 1, 4, 0, 0, 0, 0};
+    const std::string expected = words({0xABECAE06, 0x01020304, static_cast<std::uint32_t>(-2), 7}) +
+                                 words({0xABECAE13, 2}) + "\xD0\xA4" + words({0xABECAE04}) +
+                                 std::string(reinterpret_cast<const char*>(time), 16) + words({0xABECAE05, 2}) +
+                                 "\xAA\xBB";
+    ASSERT_EQ(TaggedPictureSize(picture), expected.size());
+    VDataBlock block;
+    ASSERT_TRUE(block.Create(1, ELEMENT_USER_DEFINED, expected.size(), 1, 0, 0, false, false));
+    std::uint64_t offset = 0;
+    ASSERT_TRUE(WriteTaggedPicture(block, picture, offset));
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(block.GetData()), expected.size()), expected);
+}
+
 TEST_F(DataBlockTest, TaggedSizesAndReaders)
 {
     EXPECT_EQ(VDataBlock::TaggedStringSize(L"abc"), 11u);
