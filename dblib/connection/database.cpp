@@ -237,18 +237,7 @@ std::string VIBDatabase::GetTransactionInfo(const VIBTransaction& transaction)
 
 int VIBDatabase::GetServerGeneration(const std::string& serverName)
 {
-    const std::wstring version = GetServerVersion(serverName);
-    if (version.rfind(L"не удалось соединиться: ", 0) == 0)
-        return 0;
-    const std::size_t mark = version.find_first_of(L"-V");
-    if (mark == std::wstring::npos || mark + 2 > version.size())
-        return 1;
-    const std::wstring number = version.substr(mark + 2, 3);
-    if (number.rfind(L"3.", 0) == 0)
-        return 3;
-    if (number == L"2.1")
-        return 2;
-    return 1;
+    return GetServerGenerationFromVersion(GetServerVersion(serverName));
 }
 
 std::wstring VIBDatabase::GetCharacterSet()
