@@ -1,7 +1,7 @@
 #include "baselib/crypto/standardsha1.h"
 
 #include "baselib/core/exception.h"
-#include "baselib/text/strlib.h"
+#include "baselib/platform/fspath.h"
 
 #include <openssl/evp.h>
 
@@ -50,7 +50,7 @@ std::string StandardSha1OfFile(const std::filesystem::path& path)
 {
     std::ifstream file(path, std::ios::binary);
     if (!file)
-        throw VSimpleException(L"Не удалось открыть файл", Utf8ToWString(path.string()), V_SOURCE);
+        throw VSimpleException(L"Не удалось открыть файл", FromFsPath(path), V_SOURCE);
     VStandardSHA1 digest;
     std::vector<char> buffer(1 << 16);
     while (file)
@@ -59,6 +59,6 @@ std::string StandardSha1OfFile(const std::filesystem::path& path)
         digest.AddBytes(buffer.data(), static_cast<std::size_t>(file.gcount()));
     }
     if (!file.eof())
-        throw VSimpleException(L"Не удалось прочитать файл", Utf8ToWString(path.string()), V_SOURCE);
+        throw VSimpleException(L"Не удалось прочитать файл", FromFsPath(path), V_SOURCE);
     return digest.Final();
 }

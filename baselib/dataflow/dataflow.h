@@ -1,6 +1,9 @@
 #pragma once
 
-#include <deque>
+#include "baselib/dataflow/stagequeue.h"
+#include "baselib/log/log.h"
+
+#include <string>
 
 // The push-style stage contract every processing chain is built from. A stage takes input
 // items one at a time through Put and offers its output in a first-in first-out queue,
@@ -36,7 +39,15 @@ public:
     virtual void End() {}
 
 protected:
-    std::deque<T> outputQueue;
+    // For the destructors of stages: a stage destroyed with output still queued lost data that
+    // nobody read; it says so in the log as "<class name>: Необработанные данные...".
+    void ReportUnprocessedData(const std::wstring& className) const
+    {
+        if (!outputQueue.empty())
+            VLogStream(LOG_LEVEL_ERROR) << className << L": Необработанные данные...";
+    }
+
+    VStageQueue<T> outputQueue;
 };
 
 // A stage with an input and an output; the input side comes first.

@@ -7,8 +7,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <utility>
 #include <vector>
 
+// valueAt(frame) gives a reference to the value of a frame below frameCount.
 // For each pair of consecutive gap frames a < b (frames are sorted first, any order is taken):
 // value(j) = c + (j - a) * ((d - c) / (b - a)) for a <= j < b, with c and d the values at a and b;
 // the difference and the step are single precision, the rest double, as stored results have
@@ -16,9 +18,9 @@
 // (isCorrupt(a)) is skipped; every frame filled is passed to clearCorrupt. Pairs that reach
 // beyond the values are skipped, so a list that does not fit the parameter never writes
 // outside it. Fewer than two gaps change nothing.
-template <typename IsCorrupt, typename ClearCorrupt>
-void InterpolateBetweenGaps(std::vector<std::uint64_t> frames, std::span<float> values, IsCorrupt isCorrupt,
-                            ClearCorrupt clearCorrupt)
+template <typename ValueAt, typename IsCorrupt, typename ClearCorrupt>
+void InterpolateBetweenGaps(std::vector<std::uint64_t> frames, std::uint64_t frameCount, ValueAt valueAt,
+                            IsCorrupt isCorrupt, ClearCorrupt clearCorrupt)
 {
     if (frames.size() < 2)
         return;
@@ -27,19 +29,29 @@ void InterpolateBetweenGaps(std::vector<std::uint64_t> frames, std::span<float> 
     {
         const std::uint64_t a = frames[i];
         const std::uint64_t b = frames[i + 1];
-        if (b >= values.size())
+        if (b >= frameCount)
             break;
         if (a == b || isCorrupt(a))
             continue;
-        const float c = values[a];
-        const float d = values[b];
+        const float c = valueAt(a);
+        const float d = valueAt(b);
         const float step = (d - c) / static_cast<float>(b - a);
         for (std::uint64_t j = a; j < b; ++j)
         {
-            values[j] = static_cast<float>(c + static_cast<double>(j - a) * step);
+            valueAt(j) = static_cast<float>(c + static_cast<double>(j - a) * step);
             clearCorrupt(j);
         }
     }
+}
+
+// The same over values in memory.
+template <typename IsCorrupt, typename ClearCorrupt>
+void InterpolateBetweenGaps(std::vector<std::uint64_t> frames, std::span<float> values, IsCorrupt isCorrupt,
+                            ClearCorrupt clearCorrupt)
+{
+    InterpolateBetweenGaps(
+        std::move(frames), values.size(), [values](std::uint64_t frame) -> float& { return values[frame]; },
+        isCorrupt, clearCorrupt);
 }
 
 // The same for values that keep no corrupt flags.

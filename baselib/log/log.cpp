@@ -50,8 +50,10 @@ std::string FormatLogLine(const VLogRecord& record)
 
 VLog& VLog::Instance()
 {
-    static VLog log;
-    return log;
+    // Never destroyed: destructors of other process-wide objects (an option set saving its file
+    // at exit) may still log after the end of main, whatever the order of their construction.
+    static VLog* const log = new VLog();
+    return *log;
 }
 
 void VLog::Open(const std::wstring& newPath, int newLevel)

@@ -60,6 +60,9 @@ bool VInterval::Intersects(const VInterval& other) const
 {
     // The two share a point when their common part, from the greater lower bound to the smaller
     // upper bound, is not empty. Where two bounds are equal, both flags must include it.
+    // Testing only whether an end of one lies in the other would miss two equal intervals open at
+    // both ends, (0, 2) and (0, 2), which share every inner point, and would let an empty or
+    // reversed interval meet any interval holding one of its ends.
     const bool lowerInside = lower > other.lower   ? lowerInclusive
                              : other.lower > lower ? other.lowerInclusive
                                                    : lowerInclusive && other.lowerInclusive;

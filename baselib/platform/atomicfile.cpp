@@ -29,15 +29,15 @@ bool WriteAll(int fd, const std::string& bytes)
 
 } // namespace
 
-bool WriteFileAtomically(const std::string& path, const std::string& bytes)
+bool WriteFileAtomically(const std::string& path, const std::string& bytes, unsigned int permissions)
 {
     const boost::filesystem::path target(path);
     std::string pattern = (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
     const int fd = ::mkstemp(pattern.data());
     if (fd < 0)
         return false;
-    // mkstemp creates the file 0600; give it the usual mode of a user file.
-    ::fchmod(fd, 0644);
+    // mkstemp creates the file 0600; give it the mode asked for.
+    ::fchmod(fd, static_cast<mode_t>(permissions));
     const bool written = WriteAll(fd, bytes) && ::fsync(fd) == 0;
     const bool closed = ::close(fd) == 0;
     if (!written || !closed || std::rename(pattern.c_str(), path.c_str()) != 0)

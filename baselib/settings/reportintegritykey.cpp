@@ -3,6 +3,7 @@
 #include "baselib/core/exception.h"
 
 #include <cstdlib>
+#include <mutex>
 #include <optional>
 
 const char* const REPORT_INTEGRITY_KEY_VARIABLE = "SLEDIX_REPORT_INTEGRITY_KEY";
@@ -12,10 +13,17 @@ namespace
 {
 const wchar_t* const BAD_KEY_MESSAGE = L"Ключ подписи отчётов должен состоять из 16 печатных символов ASCII";
 
+// The key in force, unset until first asked for or set; guarded by KeyMutex.
 std::optional<std::string>& CurrentKey()
 {
     static std::optional<std::string> key;
     return key;
+}
+
+std::mutex& KeyMutex()
+{
+    static std::mutex mutex;
+    return mutex;
 }
 }
 
@@ -31,17 +39,23 @@ bool IsValidReportIntegrityKey(const std::string& key)
     return true;
 }
 
-const std::string& ReportIntegrityKey()
+std::string ReportIntegrityKeyFromEnvironment()
 {
+    const char* fromEnvironment = std::getenv(REPORT_INTEGRITY_KEY_VARIABLE);
+    if (fromEnvironment == nullptr)
+        return REPORT_INTEGRITY_KEY_DEFAULT;
+    // The details name the variable, never its value: the key is not to be shown.
+    if (!IsValidReportIntegrityKey(fromEnvironment))
+        throw VSimpleException(BAD_KEY_MESSAGE, L"SLEDIX_REPORT_INTEGRITY_KEY", V_SOURCE);
+    return fromEnvironment;
+}
+
+std::string ReportIntegrityKey()
+{
+    const std::lock_guard lock(KeyMutex());
     std::optional<std::string>& key = CurrentKey();
     if (!key)
-    {
-        const char* fromEnvironment = std::getenv(REPORT_INTEGRITY_KEY_VARIABLE);
-        std::string value = fromEnvironment != nullptr ? fromEnvironment : REPORT_INTEGRITY_KEY_DEFAULT;
-        if (!IsValidReportIntegrityKey(value))
-            throw VSimpleException(BAD_KEY_MESSAGE, L"SLEDIX_REPORT_INTEGRITY_KEY", V_SOURCE);
-        key = value;
-    }
+        key = ReportIntegrityKeyFromEnvironment();
     return *key;
 }
 
@@ -49,5 +63,6 @@ void SetReportIntegrityKey(const std::string& key)
 {
     if (!IsValidReportIntegrityKey(key))
         throw VSimpleException(BAD_KEY_MESSAGE, L"", V_SOURCE);
+    const std::lock_guard lock(KeyMutex());
     CurrentKey() = key;
 }

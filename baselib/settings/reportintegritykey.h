@@ -15,10 +15,14 @@ extern const char* const REPORT_INTEGRITY_KEY_DEFAULT;
 // True for exactly 16 printable ASCII characters.
 bool IsValidReportIntegrityKey(const std::string& key);
 
-// The key in force. Throws VSimpleException when the environment holds an invalid key: a wrong
-// key would make marks that no other program verifies.
-const std::string& ReportIntegrityKey();
+// The key the environment gives, else the default. Throws VSimpleException for an invalid key.
+std::string ReportIntegrityKeyFromEnvironment();
 
-// Replaces the key for this process (called at start, before any thread uses it). Throws
+// The key in force: the one set for this process, else the environment's (read once). Throws
+// VSimpleException when the environment holds an invalid key: a wrong key would make marks that
+// no other program verifies. Safe to call from several threads.
+std::string ReportIntegrityKey();
+
+// Replaces the key for this process (called at start, from the program's settings). Throws
 // VSimpleException for an invalid key and keeps the old one.
 void SetReportIntegrityKey(const std::string& key);

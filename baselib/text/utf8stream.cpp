@@ -69,6 +69,11 @@ void VUtf8Stream::WriteTabs(int count)
 
 bool VUtf8Stream::OpenFile(const std::wstring& path)
 {
+    // A second file replaces the first: opening an open stream would fail and leave the
+    // writer writing into the old file.
+    if (file.is_open())
+        file.close();
+    file.clear();
     file.open(ToNativePath(path), std::ios::binary | std::ios::trunc);
     if (!file.is_open())
         return false;
@@ -96,6 +101,9 @@ bool VUtf8Stream::AppendToFile(const std::wstring& path) const
 std::size_t VUtf8Stream::GetSize()
 {
     if (file.is_open())
-        return static_cast<std::size_t>(file.tellp());
+    {
+        const std::streamoff position = file.tellp();
+        return position < 0 ? 0 : static_cast<std::size_t>(position);
+    }
     return buffer.size();
 }

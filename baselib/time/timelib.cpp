@@ -151,7 +151,11 @@ int32_t VTime::GetMJD() const
 
 int32_t VTime::GetTimeOfDay() const
 {
-    return millisecond * 10 + second * 10000 + minute * 600000 + hour * 36000000;
+    // Fields set by hand or parsed may lie outside their ranges: the sum is taken in 64 bits and
+    // wraps to 32 instead of overflowing.
+    const int64_t units = int64_t{millisecond} * 10 + int64_t{second} * 10000 + int64_t{minute} * 600000 +
+                          int64_t{hour} * 36000000;
+    return static_cast<int32_t>(static_cast<uint32_t>(units));
 }
 
 bool VTime::IsEmpty() const

@@ -39,7 +39,7 @@ VOption::VOption(int kind, const std::wstring& key, const std::wstring& value, c
 }
 
 VOption::VOption(const VOption& other)
-    : kind(other.kind), key(other.key), value(other.value.load()), defaultValue(other.defaultValue),
+    : kind(other.kind), key(other.key), value(other.Load()), defaultValue(other.defaultValue),
       group(other.group), description(other.description), allowed(other.allowed), keyHash(other.keyHash),
       valueHash(other.valueHash.load())
 {
@@ -56,8 +56,13 @@ VOption& VOption::operator=(const VOption& other)
         description = other.description;
         allowed = other.allowed;
         keyHash = other.keyHash;
-        value.store(other.value.load());
-        valueHash.store(other.valueHash.load());
+        const auto text = other.Load();
+        const uint64_t hash = other.valueHash.load();
+        {
+            std::lock_guard lock(valueMutex);
+            value = text;
+        }
+        valueHash.store(hash);
     }
     return *this;
 }
@@ -68,9 +73,15 @@ VOption& VOption::AddAllowedValue(const std::wstring& text)
     return *this;
 }
 
+std::shared_ptr<const std::wstring> VOption::Load() const
+{
+    std::lock_guard lock(valueMutex);
+    return value;
+}
+
 std::wstring VOption::GetValue() const
 {
-    return *value.load(std::memory_order_acquire);
+    return *Load();
 }
 
 const std::wstring& VOption::GetAllowedValue(std::size_t index) const
@@ -80,7 +91,11 @@ const std::wstring& VOption::GetAllowedValue(std::size_t index) const
 
 void VOption::Store(const std::wstring& text)
 {
-    value.store(std::make_shared<const std::wstring>(text), std::memory_order_release);
+    auto stored = std::make_shared<const std::wstring>(text);
+    {
+        std::lock_guard lock(valueMutex);
+        value.swap(stored);
+    }
     valueHash.store(HashWString(text), std::memory_order_release);
 }
 
@@ -126,6 +141,12 @@ bool VOption::IsYes() const
 bool VOption::IsNo() const
 {
     return GetValueHash() == noHash;
+}
+
+bool VOption::IsSecret() const
+{
+    static const std::wstring marker = L"PASSWORD";
+    return key.size() >= marker.size() && key.compare(key.size() - marker.size(), marker.size(), marker) == 0;
 }
 
 double VOption::GetDouble() const

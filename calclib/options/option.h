@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -16,7 +17,7 @@ enum VOptionKind : int
 };
 
 // One named option: key, current and default value, group, description and, for a choice,
-// its allowed values. The value is published atomically as an immutable text with its hash, so
+// its allowed values. The value is replaced whole, as an immutable text with its hash, so
 // threads that read an option while the option file is reloaded never see a torn value.
 class VOption
 {
@@ -56,6 +57,9 @@ public:
     bool IsValueHash(uint64_t hash) const { return GetValueHash() == hash; }
     bool IsYes() const;
     bool IsNo() const;
+    // A password (the key ends in "PASSWORD"): kept and saved like every value, but the options
+    // dialog masks it, nothing logs it, and it reaches a report only when the report asks for it.
+    bool IsSecret() const;
 
     // The whole value as a number; std::runtime_error "Некорректное значение %1% параметра %2%".
     double GetDouble() const;
@@ -63,10 +67,13 @@ public:
 
 private:
     void Store(const std::wstring& text);
+    std::shared_ptr<const std::wstring> Load() const;
 
     int kind;
     std::wstring key;
-    std::atomic<std::shared_ptr<const std::wstring>> value;
+    // The current text; replaced as a whole under the lock, read as a shared snapshot.
+    mutable std::mutex valueMutex;
+    std::shared_ptr<const std::wstring> value;
     std::wstring defaultValue;
     std::wstring group;
     std::wstring description;

@@ -7,12 +7,14 @@
 #include "baselib/platform/fspath.h"
 #include "baselib/text/strlib.h"
 #include "baselib/text/utf8stream.h"
+#include "t6flib/datafile/datablock.h"
 #include "t6flib/files/programfolders.h"
 
 #include <boost/algorithm/string/case_conv.hpp>
 #include <boost/algorithm/string/replace.hpp>
 #include <boost/format.hpp>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -149,7 +151,10 @@ void VOptions::Save(const std::wstring& path) const
 {
     std::ostringstream text;
     WriteOptions(text, *this);
-    if (!WriteFileAtomically(ToNativePath(path), ToCrLf(text.str())))
+    // A file that holds passwords is readable by its owner only.
+    const bool secret =
+        std::any_of(entries.begin(), entries.end(), [](const VOption& entry) { return entry.IsSecret(); });
+    if (!WriteFileAtomically(ToNativePath(path), ToCrLf(text.str()), secret ? 0600 : 0644))
         throw RUNTIME_ERROR((boost::format("Не удалось записать файл конфигурации %1%") % WStringToUtf8(path)).str());
 }
 
@@ -166,6 +171,22 @@ std::wstring VOptions::GetSaveFolder() const
     if (mode.IsValue(L"В пользовательскую папку"))
         return VProgramFolders::Instance().GetReportFolder().GetPath();
     return folder;
+}
+
+bool VOptions::LoadBlock(VBaseDataFile& file, int32_t blockType)
+{
+    VDataBlock block;
+    if (!block.Load(file, blockType, false))
+    {
+        status = block.GetStatus();
+        return false;
+    }
+    std::istringstream text(std::string(reinterpret_cast<const char*>(block.GetData()), block.GetDataSize()));
+    ReadOptions(text, *this);
+    VDataBlock::Release(file, blockType);
+    block.Clear();
+    status.clear();
+    return true;
 }
 
 void VOptions::ResetStatus()

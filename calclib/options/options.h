@@ -9,6 +9,8 @@
 #include <unordered_map>
 #include <vector>
 
+class VBaseDataFile;
+
 // A registry of named options in registration order, found by the hash of their key, kept in
 // an option file of two lines per option.
 class VOptions
@@ -47,6 +49,9 @@ public:
     // Writes the whole registry, whole or not at all; std::runtime_error when it cannot.
     void Save(const std::wstring& path) const;
     void SaveToFile() const;
+    // Option lines kept in the first data block of the type in an open trip data file; false,
+    // with the block's reason in the status text, when it cannot be read.
+    bool LoadBlock(VBaseDataFile& file, int32_t blockType);
     void ResetStatus();
     const std::wstring& GetStatus() const { return status; }
 

@@ -22,6 +22,9 @@ const wchar_t* const badTransactionMessage = L"Неверный дескрипт
 
 void AppendDpbItem(std::string& block, char tag, const std::string& value)
 {
+    // One length byte: a longer value would be read partly as further items of the block.
+    if (value.size() > 255)
+        throw OUT_OF_BOUNDS_ERROR;
     block += tag;
     block += static_cast<char>(value.size() & 0xFF);
     block += value;
@@ -53,11 +56,15 @@ void VIBDatabase::Connect(const char* serverName, const char* path, const char* 
                                V_SOURCE);
     if (std::strlen(userPassword) > 32)
         throw VSimpleException(L"Длина пароля превышает 32 символов.", L"", V_SOURCE);
+    // An attachment still open is closed properly (its transactions rolled back) rather than
+    // forgotten with its transactions left open on the server; when that fails, the object
+    // keeps the settings of the attachment it still has.
+    if (IsConnected())
+        Disconnect();
     server = serverName;
     databasePath = path;
     user = userName;
     password = userPassword;
-    attachment = 0;
     Open(quiet);
 }
 
@@ -94,6 +101,9 @@ void VIBDatabase::Open(bool quiet)
 
 void VIBDatabase::Attach(bool quiet)
 {
+    // A second attach would lose the handle of the first and its open transactions.
+    if (IsConnected())
+        Disconnect();
     std::string block(1, static_cast<char>(isc_dpb_version1));
     AppendDpbItem(block, isc_dpb_user_name, user);
     AppendDpbItem(block, isc_dpb_password, password);

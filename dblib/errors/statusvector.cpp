@@ -46,7 +46,9 @@ bool IsStatusFailure(const ISC_STATUS* status)
 std::wstring ReplaceConstraintNames(const std::wstring& text)
 {
     std::wstring result(text);
-    for (const auto& [name, message] : startupMessages)
+    // Through the accessor, so that a failure reported while other files are still being
+    // initialised finds the table too.
+    for (const auto& [name, message] : GetConstraintMessages())
     {
         const std::wstring upperText = ToUpper(result);
         const std::wstring upperName = ToUpper(name);

@@ -77,7 +77,8 @@ std::wstring RemoveComments(const std::wstring& text)
     return result;
 }
 
-// Where the terminator next stands outside quoted strings, at or after a position.
+// Where the terminator next stands outside quoted strings and block comments (those over
+// several lines stay in the text), at or after a position.
 std::size_t FindTerminator(const std::string& text, const std::string& terminator, std::size_t from)
 {
     std::size_t i = from;
@@ -90,6 +91,13 @@ std::size_t FindTerminator(const std::string& text, const std::string& terminato
             if (close == std::string::npos)
                 return std::string::npos;
             i = close + 1;
+        }
+        else if (c == '/' && i + 1 < text.size() && text[i + 1] == '*')
+        {
+            const std::size_t close = text.find("*/", i + 2);
+            if (close == std::string::npos)
+                return std::string::npos;
+            i = close + 2;
         }
         else if (text.compare(i, terminator.size(), terminator) == 0)
             return i;

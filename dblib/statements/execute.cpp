@@ -72,10 +72,12 @@ void CheckLength(const char* sql)
         throw STATEMENT_TOO_LONG_ERROR;
 }
 
-void CheckTransaction(const VIBTransaction& transaction, const std::wstring& details)
+// The statement may become the details of the failure, which are shown and logged: a password
+// in it is masked as in the log of statements.
+void CheckTransaction(const VIBTransaction& transaction, const std::wstring& statement)
 {
     if (transaction.handle == 0)
-        throw VSimpleException(noTransactionMessage, details, V_SOURCE);
+        throw VSimpleException(noTransactionMessage, MaskPasswords(statement), V_SOURCE);
 }
 
 // Copies the caller's cells over the described input markers; more markers than cells fail.
@@ -99,10 +101,11 @@ int VIBDatabase::GetStatementType(isc_stmt_handle* statement, bool& known)
     char buffer[8] = {};
     if (isc_dsql_sql_info(status, statement, 1, &item, sizeof(buffer), buffer))
         return -1;
-    known = buffer[0] == isc_info_sql_stmt_type;
+    const short length = static_cast<short>(isc_vax_integer(buffer + 1, 2));
+    // The value must lie inside the answer; anything else is an answer without the type.
+    known = buffer[0] == isc_info_sql_stmt_type && length > 0 && length <= 4;
     if (!known)
         return 0;
-    const short length = static_cast<short>(isc_vax_integer(buffer + 1, 2));
     return static_cast<int>(isc_vax_integer(buffer + 3, length));
 }
 

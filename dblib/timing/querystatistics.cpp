@@ -37,6 +37,7 @@ VQueryStatistics& VQueryStatistics::Instance()
 
 void VQueryStatistics::Add(double seconds, const std::wstring& sql)
 {
+    const std::lock_guard lock(mutex);
     slowest.push(VEntry{seconds, sql});
     total += seconds;
     while (slowest.size() > MaxKept)
@@ -45,6 +46,7 @@ void VQueryStatistics::Add(double seconds, const std::wstring& sql)
 
 std::vector<VQueryStatistics::VEntry> VQueryStatistics::TakeSlowest()
 {
+    const std::lock_guard lock(mutex);
     std::vector<VEntry> entries;
     while (!slowest.empty())
     {
@@ -54,13 +56,27 @@ std::vector<VQueryStatistics::VEntry> VQueryStatistics::TakeSlowest()
     return entries;
 }
 
+std::size_t VQueryStatistics::GetSlowestCount() const
+{
+    const std::lock_guard lock(mutex);
+    return slowest.size();
+}
+
+double VQueryStatistics::GetTotal() const
+{
+    const std::lock_guard lock(mutex);
+    return total;
+}
+
 void LogQueryStatistics()
 {
     VQueryStatistics& statistics = VQueryStatistics::Instance();
+    // Taken at once, so that the count line and the entries agree while other threads add.
+    const std::vector<VQueryStatistics::VEntry> entries = statistics.TakeSlowest();
     VLogStream(LOG_LEVEL_DEBUG) << L"Статистика времени выполнения запросов:";
     VLogStream(LOG_LEVEL_DEBUG) << (boost::wformat(L"%1% запросов с наибольшим временем выполнения:")
-                                    % statistics.GetSlowestCount()).str();
-    for (const VQueryStatistics::VEntry& entry : statistics.TakeSlowest())
+                                    % entries.size()).str();
+    for (const VQueryStatistics::VEntry& entry : entries)
         VLogStream(LOG_LEVEL_DEBUG) << (boost::wformat(L"[%0.3f sec.] %s") % entry.seconds % entry.sql).str();
     VLogStream(LOG_LEVEL_DEBUG) << (boost::wformat(L"Суммарное время выполнения запросов: %0.3f sec.")
                                     % statistics.GetTotal()).str();

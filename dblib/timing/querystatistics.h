@@ -3,6 +3,7 @@
 #include <ibase.h>
 
 #include <chrono>
+#include <mutex>
 #include <queue>
 #include <string>
 #include <vector>
@@ -26,7 +27,8 @@ private:
     bool stopped = false;
 };
 
-// Total time of every timed statement and the ten slowest since the last summary.
+// Total time of every timed statement and the ten slowest since the last summary. Shared by
+// every connection of the process, so a connection used on another thread is counted safely.
 class VQueryStatistics
 {
 public:
@@ -41,8 +43,8 @@ public:
     void Add(double seconds, const std::wstring& sql);
     // Removes and returns the kept entries, shortest first.
     std::vector<VEntry> TakeSlowest();
-    std::size_t GetSlowestCount() const { return slowest.size(); }
-    double GetTotal() const { return total; }
+    std::size_t GetSlowestCount() const;
+    double GetTotal() const;
 
     static constexpr std::size_t MaxKept = 10;
 
@@ -53,6 +55,7 @@ private:
     };
     std::priority_queue<VEntry, std::vector<VEntry>, VLonger> slowest;
     double total = 0.0;
+    mutable std::mutex mutex;
 };
 
 // Writes the summary of the statistics to the log (debug level) and empties the list of the

@@ -84,14 +84,20 @@ std::wstring FormatFloating(double value, const std::locale& locale)
     return text;
 }
 
-// The classic locale's "%x" has a two-digit year that cannot be read back; there the
-// calendar values are written in ISO form instead.
+// The C locale (classic, POSIX or C with an encoding such as C.UTF-8) writes "%x" with a
+// two-digit year that cannot be read back; there calendar values are written in ISO form.
+bool IsCLocale(const std::locale& locale)
+{
+    const std::string name = locale.name();
+    return locale == std::locale::classic() || name == "POSIX" || name.starts_with("C.");
+}
+
 std::wstring FormatCalendar(const std::tm& value, const wchar_t* localePattern, const wchar_t* isoPattern,
                             const std::locale& locale)
 {
     std::wostringstream stream;
     stream.imbue(locale);
-    stream << std::put_time(&value, locale == std::locale::classic() ? isoPattern : localePattern);
+    stream << std::put_time(&value, IsCLocale(locale) ? isoPattern : localePattern);
     return stream.str();
 }
 
@@ -233,10 +239,16 @@ VIBField VIBField::FromTimestamp(const std::tm& value)
 
 VIBField VIBField::Null(int type)
 {
+    // A placeholder value of the type: the TIMESTAMP constructor reads a whole calendar record.
     const std::int64_t zero = 0;
+    const std::tm zeroTime{};
     const char empty[1] = {0};
-    VIBField field(type & ~1, IsTextType(type) ? static_cast<const void*>(empty) : &zero,
-                   IsTextType(type) ? 1 : 0);
+    const void* value = &zero;
+    if (IsTextType(type))
+        value = empty;
+    else if ((type & ~1) == SQL_TIMESTAMP)
+        value = &zeroTime;
+    VIBField field(type & ~1, value, IsTextType(type) ? 1 : 0);
     if (IsTextType(type))
         field.sqllen = 0;
     field.sqltype = static_cast<ISC_SHORT>(type | 1);
@@ -430,8 +442,8 @@ void PrepareOutputDescriptor(XSQLDA* descriptor)
     for (int i = 0; i < descriptor->sqld; ++i)
     {
         XSQLVAR& var = descriptor->sqlvar[i];
-        // Nullable VARCHAR columns keep their nullable bit, so that a NULL is fetched as NULL
-        // instead of failing the fetch.
+        // Nullable VARCHAR columns keep their nullable bit, so that a NULL reads as NULL
+        // rather than as an empty text that is not NULL.
         if ((var.sqltype & ~1) == SQL_VARYING)
             var.sqltype = static_cast<ISC_SHORT>(SQL_TEXT | (var.sqltype & 1));
         const std::size_t size = static_cast<std::size_t>(var.sqllen) + (IsTextType(var.sqltype) ? 2 : 0);

@@ -8,7 +8,15 @@
 std::wstring WayCoordToString(const VWayCoord& coord)
 {
     // The classic locale keeps digits ungrouped whatever the user's settings.
-    return (boost::wformat(L"%1% км %2% м", std::locale::classic()) % coord.km % std::lround(coord.m)).str();
+    boost::wformat text(L"%1% км %2% м", std::locale::classic());
+    text % coord.km;
+    // Metres read from a damaged file may be no number at all: they are shown as they are
+    // rather than rounded into an arbitrary integer.
+    if (std::isfinite(coord.m))
+        text % std::lround(coord.m);
+    else
+        text % coord.m;
+    return text.str();
 }
 
 std::wostream& operator<<(std::wostream& stream, const VWayCoord& coord)

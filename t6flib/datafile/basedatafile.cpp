@@ -47,6 +47,8 @@ bool VBaseDataFile::CheckFileType()
 
 void VBaseDataFile::Open(const std::wstring& name, int mode)
 {
+    // Views of an earlier file would outlive its mapping.
+    Close();
     if (!file.Open(name, mode))
         Throw(L"Не удалось открыть файл", name);
     if (mode == VMappedFile::MODE_CREATE)
@@ -102,10 +104,7 @@ bool VBaseDataFile::MapHeader()
     headerView = file.MapView(0, FILE_HEADER_SIZE);
     if (headerView == nullptr)
         return false;
-    auto* bytes = static_cast<std::uint8_t*>(headerView);
-    signature = reinterpret_cast<char*>(bytes);
-    fileDescription = bytes + FILE_DESCRIPTION_OFFSET;
-    tripDescription = bytes + TRIP_DESCRIPTION_OFFSET;
+    tripDescription = static_cast<std::uint8_t*>(headerView) + TRIP_DESCRIPTION_OFFSET;
     return true;
 }
 
@@ -116,8 +115,6 @@ bool VBaseDataFile::UnmapHeader()
     if (!file.UnmapView(headerView))
         return false;
     headerView = nullptr;
-    signature = nullptr;
-    fileDescription = nullptr;
     tripDescription = nullptr;
     return true;
 }

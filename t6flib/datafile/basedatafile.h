@@ -87,8 +87,6 @@ private:
     VMappedFile file;
     std::deque<VBlockInfo> blocks;
     void* headerView = nullptr;
-    char* signature = nullptr;
-    std::uint8_t* fileDescription = nullptr;
     std::uint8_t* tripDescription = nullptr;
     bool isOpen = false;
     std::wstring fileName;

@@ -174,7 +174,8 @@ void* VMappedFile::MapView(std::uint64_t offset, std::size_t length)
         return nullptr;
     }
     const int protection = mode == MODE_READ ? PROT_READ : PROT_READ | PROT_WRITE;
-    void* view = ::mmap(nullptr, length, protection, MAP_SHARED, fd, static_cast<off_t>(offset));
+    // Views are read whole (block data, the header, search windows): map their pages at once.
+    void* view = ::mmap(nullptr, length, protection, MAP_SHARED | MAP_POPULATE, fd, static_cast<off_t>(offset));
     if (view == MAP_FAILED)
     {
         Fail(errno);
@@ -279,8 +280,8 @@ bool VMappedFile::InsertPart(std::uint64_t offset, std::uint64_t n)
         }
         return true;
     }
-    const VPiece pieces[] = {{0, offset, 0}, {offset, size - offset, offset + n}};
-    if (!Rewrite(pieces, 2, size + n))
+    const VCopySpan spans[] = {{0, offset, 0}, {offset, size - offset, offset + n}};
+    if (!Rewrite(spans, 2, size + n))
     {
         LogError(L"Insert part: rewrite failed: " + GetLastErrorText());
         return false;
@@ -309,8 +310,8 @@ bool VMappedFile::DeletePart(std::uint64_t target, std::uint64_t source)
         }
         return true;
     }
-    const VPiece pieces[] = {{0, target, 0}, {source, size - source, target}};
-    if (!Rewrite(pieces, 2, size - (source - target)))
+    const VCopySpan spans[] = {{0, target, 0}, {source, size - source, target}};
+    if (!Rewrite(spans, 2, size - (source - target)))
     {
         LogError(L"Delete block: rewrite failed: " + GetLastErrorText());
         return false;
@@ -318,11 +319,11 @@ bool VMappedFile::DeletePart(std::uint64_t target, std::uint64_t source)
     return true;
 }
 
-bool VMappedFile::CopyRange(int target, const VPiece& piece)
+bool VMappedFile::CopyRange(int target, const VCopySpan& span)
 {
-    loff_t in = static_cast<loff_t>(piece.from);
-    loff_t out = static_cast<loff_t>(piece.to);
-    std::uint64_t left = piece.length;
+    loff_t in = static_cast<loff_t>(span.from);
+    loff_t out = static_cast<loff_t>(span.to);
+    std::uint64_t left = span.length;
     // In the kernel where the file system allows it; otherwise through a buffer.
     while (left > 0)
     {
@@ -365,7 +366,7 @@ bool VMappedFile::CopyRange(int target, const VPiece& piece)
     return true;
 }
 
-bool VMappedFile::Rewrite(const VPiece* pieces, std::size_t count, std::uint64_t newSize)
+bool VMappedFile::Rewrite(const VCopySpan* spans, std::size_t count, std::uint64_t newSize)
 {
     if (mode == MODE_READ)
         return Fail(EBADF);
@@ -380,7 +381,7 @@ bool VMappedFile::Rewrite(const VPiece* pieces, std::size_t count, std::uint64_t
     if (::ftruncate(target, static_cast<off_t>(newSize)) != 0)
         ok = Fail(errno);
     for (std::size_t i = 0; ok && i < count; ++i)
-        ok = CopyRange(target, pieces[i]);
+        ok = CopyRange(target, spans[i]);
     if (ok && ::fsync(target) != 0)
         ok = Fail(errno);
     if (ok && !Lock(target))

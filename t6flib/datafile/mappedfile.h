@@ -65,7 +65,7 @@ public:
     std::string GetRewritePath() const;
 
 private:
-    struct VPiece
+    struct VCopySpan
     {
         std::uint64_t from;   // offset in the old file
         std::uint64_t length; // bytes to copy
@@ -73,8 +73,8 @@ private:
     };
 
     bool Fail(int error);
-    bool Rewrite(const VPiece* pieces, std::size_t count, std::uint64_t newSize);
-    bool CopyRange(int target, const VPiece& piece);
+    bool Rewrite(const VCopySpan* spans, std::size_t count, std::uint64_t newSize);
+    bool CopyRange(int target, const VCopySpan& span);
     bool Lock(int descriptor);
 
     int fd = -1;

@@ -1,5 +1,6 @@
 #include "baselib/core/singleton.h"
 #include "baselib/core/strhash.h"
+#include "baselib/text/strlib.h"
 
 #include <gtest/gtest.h>
 
@@ -114,4 +115,12 @@ TEST(HashWStringTest, UnitsNotBytes)
     EXPECT_NE(HashWString(emoji), HashWString(std::wstring(1, wchar_t(0xF600))));
     // A NUL ends the C string.
     EXPECT_EQ(HashWString(L"ab\0cd"), HashWString(L"ab"));
+
+    // Always the units of the stored UTF-16 form, out-of-range characters included.
+    const std::wstring mixed = L"Ключ_A" + emoji + std::wstring(1, wchar_t(0x110000));
+    uint64_t units = 0xcbf29ce484222325ULL;
+    for (char16_t unit : WStringToUtf16(mixed))
+        units = (units ^ unit) * 0x100000001b3ULL;
+    EXPECT_EQ(HashWString(mixed), units);
+    EXPECT_EQ(HashWString(mixed.c_str()), units);
 }

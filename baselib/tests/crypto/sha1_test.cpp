@@ -1,6 +1,7 @@
 #include "baselib/core/exception.h"
 #include "baselib/crypto/sha1.h"
 #include "baselib/crypto/standardsha1.h"
+#include "baselib/platform/fspath.h"
 
 #include <gtest/gtest.h>
 
@@ -105,7 +106,8 @@ TEST(Sha1Test, StandardDigestOfFile)
 {
     const auto dir = std::filesystem::temp_directory_path() / ("sha1_test_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
-    const auto path = dir / "download.bin";
+    // A Cyrillic name, opened under the "C" locale the tests run in.
+    const auto path = dir / ToFsPath(L"обновление.bin");
     // Larger than the read buffer and of length 55 modulo 64.
     const std::string contents = Pattern(3 * 65536 + 55);
     {
@@ -114,6 +116,14 @@ TEST(Sha1Test, StandardDigestOfFile)
     }
     EXPECT_EQ(StandardSha1OfFile(path), StandardDigest(contents));
     EXPECT_NE(StandardSha1OfFile(path), SignatureDigest(contents));
-    EXPECT_THROW(StandardSha1OfFile(dir / "missing.bin"), VException);
+    try
+    {
+        StandardSha1OfFile(dir / ToFsPath(L"нет такого.bin"));
+        ADD_FAILURE() << "a missing file was read";
+    }
+    catch (const VException& error)
+    {
+        EXPECT_NE(error.GetDetails().find(L"нет такого.bin"), std::wstring::npos);
+    }
     std::filesystem::remove_all(dir);
 }

@@ -119,6 +119,29 @@ TEST(DataFlow, PoppingReleasesSharedItems)
     EXPECT_EQ(item.use_count(), 1);
 }
 
+TEST(DataFlow, StageDestroyedWithQueuedOutputLogsIt)
+{
+    struct Named : VDummyProcessor<int>
+    {
+        ~Named() override { ReportUnprocessedData(L"VNamed"); }
+    };
+    const std::size_t before = VLog::Instance().GetRecordCount();
+    {
+        Named drained;
+        drained.Put(1);
+        drained.Pop();
+    }
+    EXPECT_EQ(VLog::Instance().GetRecordCount(), before);
+    {
+        Named left;
+        left.Put(1);
+    }
+    ASSERT_EQ(VLog::Instance().GetRecordCount(), before + 1);
+    const VLogRecord record = VLog::Instance().GetRecord(before);
+    EXPECT_EQ(record.GetText(), L"VNamed: Необработанные данные...");
+    EXPECT_EQ(record.GetLevel(), LOG_LEVEL_ERROR);
+}
+
 TEST(DataChain, EmptyChainPassesItemsThroughInOrder)
 {
     VDataChain<int> chain;

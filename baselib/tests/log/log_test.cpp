@@ -4,6 +4,8 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -282,4 +284,29 @@ TEST(LogStreamTest, WritesOneRecordToTheProcessLog)
     EXPECT_EQ(log.GetRecord(before).GetLevel(), LOG_LEVEL_ERROR);
     EXPECT_EQ(log.GetRecord(before + 1).GetText(), L"вторая");
     EXPECT_TRUE(log.GetRecord(before + 1).IsContinuation());
+}
+
+TEST(ProcessLogTest, OutlivesObjectsDestroyedAtExit)
+{
+    // A fresh process, so that the exit handler is registered before the log is first used:
+    // such handlers (and destructors of statics built earlier) run after the end of main. The
+    // child runs this test again from the start and finds its file through the environment.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const char* variable = "LOG_TEST_EXIT_FILE";
+    if (std::getenv(variable) == nullptr)
+        setenv(variable, (fs::temp_directory_path() / ("log_exit_" + std::to_string(::getpid()) + ".log")).c_str(), 1);
+    const fs::path file = std::getenv(variable);
+    EXPECT_EXIT(
+        {
+            std::atexit([] { VLogStream(LOG_LEVEL_INFO) << L"Сохранение при выходе"; });
+            VLog::Instance().Open(file.wstring(), LOG_LEVEL_DEBUG);
+            VLogStream(LOG_LEVEL_INFO) << L"Работа";
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+    const std::string text = ReadBytes(file);
+    fs::remove(file);
+    unsetenv(variable);
+    EXPECT_NE(text.find("]  Работа\r\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("]  Сохранение при выходе\r\n"), std::string::npos) << text;
 }

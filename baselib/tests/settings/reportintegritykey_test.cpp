@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 TEST(ReportIntegrityKey, Validation)
 {
     EXPECT_TRUE(IsValidReportIntegrityKey(REPORT_INTEGRITY_KEY_DEFAULT));
@@ -24,4 +26,23 @@ TEST(ReportIntegrityKey, SetReplacesAndRejects)
     SetReportIntegrityKey("AnotherKey-16chr");
     EXPECT_EQ(ReportIntegrityKey(), "AnotherKey-16chr");
     SetReportIntegrityKey(before);
+}
+
+TEST(ReportIntegrityKey, EnvironmentOverridesTheDefault)
+{
+    ASSERT_EQ(unsetenv(REPORT_INTEGRITY_KEY_VARIABLE), 0);
+    EXPECT_EQ(ReportIntegrityKeyFromEnvironment(), REPORT_INTEGRITY_KEY_DEFAULT);
+    ASSERT_EQ(setenv(REPORT_INTEGRITY_KEY_VARIABLE, "Installation-Key", 1), 0);
+    EXPECT_EQ(ReportIntegrityKeyFromEnvironment(), "Installation-Key");
+    ASSERT_EQ(setenv(REPORT_INTEGRITY_KEY_VARIABLE, "secret", 1), 0);
+    try
+    {
+        ReportIntegrityKeyFromEnvironment();
+        ADD_FAILURE() << "an invalid key was accepted";
+    }
+    catch (const VException& error)
+    {
+        EXPECT_EQ(error.GetDescription().find(L"secret"), std::wstring::npos);
+    }
+    unsetenv(REPORT_INTEGRITY_KEY_VARIABLE);
 }

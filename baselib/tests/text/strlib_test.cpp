@@ -181,6 +181,14 @@ TEST(Utf8StreamTest, SaveAppendAndOpenFile)
     EXPECT_TRUE(direct.GetBuffer().empty());
     EXPECT_EQ(direct.GetSize(), 3u + 6u + 2u);
     EXPECT_EQ(ReadBytes(opened), "\xEF\xBB\xBF" "1.5 \xD0\xAF\t\t");
+
+    // Opening another file moves the writer there; the first file keeps what it got.
+    const auto second = dir / "second.txt";
+    ASSERT_TRUE(direct.OpenFile(second.wstring()));
+    direct << L"b";
+    EXPECT_EQ(ReadBytes(second), "\xEF\xBB\xBF" "b");
+    EXPECT_EQ(ReadBytes(opened), "\xEF\xBB\xBF" "1.5 \xD0\xAF\t\t");
+    EXPECT_FALSE(direct.OpenFile((dir / "missing" / "x.txt").wstring()));
     std::filesystem::remove_all(dir);
 }
 

@@ -246,6 +246,8 @@ TEST(TimeTest, ConversionsWithTheRunTime)
 
     EXPECT_EQ(MakeTime(2024, 1, 5, 10, 7, 30, 45).GetTimeOfDay(), 45 * 10 + 30 * 10000 + 7 * 600000 + 10 * 36000000);
     EXPECT_EQ(MakeTime(2024, 1, 5, 23, 59, 59, 999).GetTimeOfDay(), 863999990);
+    // A parsed hour of 65535 wraps in 32 bits instead of overflowing.
+    EXPECT_EQ(ParseTime("2024-01-05 -1").GetTimeOfDay(), static_cast<int32_t>(static_cast<uint32_t>(65535LL * 36000000)));
 }
 
 TEST(TimeTest, SummerTimeConvertsBack)

@@ -5,13 +5,19 @@
 
 #include "baselib/core/singleton.h"
 #include "baselib/core/strhash.h"
+#include "baselib/log/log.h"
+#include "baselib/platform/fspath.h"
 #include "baselib/text/strlib.h"
+#include "t6flib/datafile/basedatafile.h"
+#include "t6flib/datafile/datablock.h"
+#include "t6flib/files/filename.h"
 #include "t6flib/files/programfolders.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -134,7 +140,8 @@ TEST(OptionTest, TypedReads)
 {
     const struct { const wchar_t* value; bool ok; double number; } doubles[] = {
         {L"2.5", true, 2.5}, {L"-1e3", true, -1000}, {L"2,5", false, 0}, {L" 2.5", false, 0},
-        {L"2.5 ", false, 0}, {L"1e", false, 0}, {L"", false, 0},
+        {L"2.5 ", false, 0}, {L"1e", false, 0}, {L"", false, 0}, {L"1e+", false, 0}, {L"-", false, 0},
+        {L"-Infinity", true, -HUGE_VAL}, {L"INF", true, HUGE_VAL}, {L"+inf", true, HUGE_VAL},
     };
     for (const auto& c : doubles)
     {
@@ -157,8 +164,10 @@ TEST(OptionTest, TypedReads)
             }
         }
     }
-    EXPECT_TRUE(std::isnan(VOption(1, L"K", L"NaN", L"g", L"d").GetDouble()));
+    for (const wchar_t* nan : {L"NaN", L"-nan", L"+NAN"})
+        EXPECT_TRUE(std::isnan(VOption(1, L"K", nan, L"g", L"d").GetDouble())) << WStringToUtf8(nan);
     EXPECT_EQ(VOption(1, L"K", L"30", L"g", L"d").GetInt(), 30);
+    EXPECT_EQ(VOption(1, L"K", L"+30", L"g", L"d").GetInt(), 30);
     EXPECT_EQ(VOption(1, L"K", L"-2147483648", L"g", L"d").GetInt(), -2147483648);
     for (const wchar_t* bad : {L"30.0", L"2147483648", L" 30", L"x"})
         EXPECT_THROW(VOption(1, L"K", bad, L"g", L"d").GetInt(), std::runtime_error);
@@ -189,6 +198,15 @@ TEST(OptionsTest, LookupsAndMacros)
     std::wstring text = L"a %save_mode% b %SAVE_MODE% %NO_SUCH_KEY%";
     system.ExpandMacros(text);
     EXPECT_EQ(text, L"a В пользовательскую папку b В пользовательскую папку %NO_SUCH_KEY%");
+    // A value holding the marker of a later key is expanded again; of an earlier key it is not.
+    VOptions chain;
+    chain.AddOption(VOption(1, L"FIRST", L"1", L"g", L"d"));
+    chain.AddOption(VOption(1, L"SECOND", L"[%THIRD% %FIRST%]", L"g", L"d"));
+    chain.AddOption(VOption(1, L"THIRD", L"3", L"g", L"d"));
+    std::wstring chained = L"%second% %First%";
+    chain.ExpandMacros(chained);
+    EXPECT_EQ(chained, L"[3 %FIRST%] 1");
+
     std::wstring plain = L"no markers";
     system.ExpandMacros(plain);
     EXPECT_EQ(plain, L"no markers");
@@ -247,30 +265,50 @@ TEST_F(OptionsFileTest, FreshFileIsWrittenWhole)
     EXPECT_EQ(text.rfind("// Общие настройки : Сохранять в ... [В пользовательскую папку;В произвольную папку;"
                          "Спрашивать при сохранении]\r\nSAVE_MODE=В пользовательскую папку\r\n", 0), 0u);
 
+    // The export options hold the FTP passwords: only their owner may read the file.
+    EXPECT_EQ(fs::status(path).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+
     const fs::path report = dir / ".reportoptions";
     VSystemOptions().Save(report.wstring());
+    EXPECT_EQ(fs::status(report).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
     EXPECT_EQ(Read(report).rfind("// Вид : Тема (требует перезапуска) [системная;светлая;тёмная]\r\nUI_THEME=системная\r\n"
                                  "// Ведомости : Сохранять ведомости в ... [", 0), 0u);
 }
 
 TEST_F(OptionsFileTest, SaveAndLoadRoundTrip)
 {
-    const fs::path path = dir / ".calcoptions";
+    // A Cyrillic folder name, while the C run-time and the global locale are the classic ones.
+    ASSERT_TRUE(CreateFolderPath(Utf8ToWString(dir.string()) + L"/настройки"));
+    const fs::path path = ToFsPath(Utf8ToWString(dir.string()) + L"/настройки/.calcoptions");
     VCalcOptions changed;
     changed.GetOption(L"MIN_CURVE_ANGLE").SetValue(L"45");
     changed.GetOption(L"RA_ZAZ_XML_FOLDER").SetValue(L"/data/zazor=1; x");
-    changed.Save(path.wstring());
+    changed.Save(FromFsPath(path));
     EXPECT_TRUE(changed.GetFileName().empty());
+    EXPECT_TRUE(fs::exists(path));
 
     VCalcOptions loaded;
-    loaded.LoadFrom(path.wstring());
-    EXPECT_EQ(loaded.GetFileName(), path.wstring());
+    loaded.LoadFrom(FromFsPath(path));
+    EXPECT_EQ(loaded.GetFileName(), FromFsPath(path));
     for (std::size_t i = 0; i < loaded.GetCount(); ++i)
         EXPECT_EQ(loaded.GetAt(i).GetValue(), changed.GetAt(i).GetValue()) << WStringToUtf8(loaded.GetAt(i).GetKey());
 
     // A file that cannot be opened changes nothing.
     loaded.Load((dir / "missing").wstring());
     EXPECT_EQ(loaded.GetOption(L"MIN_CURVE_ANGLE").GetValue(), L"45");
+    loaded.SetFileName(L"");
+}
+
+TEST_F(OptionsFileTest, FailedSaveOnDestructionIsLoggedNotThrown)
+{
+    const std::wstring path = Utf8ToWString((dir / "missing" / ".reportoptions").string());
+    EXPECT_NO_THROW({ VSystemOptions options(path); });
+    const VLog& log = VLog::Instance();
+    ASSERT_GT(log.GetRecordCount(), 0u);
+    const VLogRecord last = log.GetRecord(log.GetRecordCount() - 1);
+    EXPECT_EQ(last.GetLevel(), LOG_LEVEL_ERROR);
+    EXPECT_EQ(last.GetText().rfind(L"Не удалось записать файл конфигурации " + path, 0), 0u) << WStringToUtf8(last.GetText());
 }
 
 TEST_F(OptionsFileTest, FailedSaveKeepsTheOldFile)
@@ -409,21 +447,70 @@ TEST(OptionAccessorsTest, CalculationAndReportAccessors)
     calc.GetOption(L"CURVE_IMAGE_FORMAT").SetValue(L"png");
     EXPECT_EQ(calc.GetOption(L"CURVE_IMAGE_FORMAT").GetValue(), L"PNG");
 
-    VSystemOptions system;
-    EXPECT_EQ(system.GetOpenCommand(), L"xdg-open \"%f\"");
-    system.GetOption(L"OPEN_MODE").SetValue(L"Произвольная команда");
-    EXPECT_EQ(system.GetOpenCommand(), L"");
-    system.GetOption(L"OPEN_COMMAND").SetValue(L"viewer --x \"%f\"");
-    EXPECT_EQ(system.GetOpenCommand(), L"viewer --x \"%f\"");
-    system.GetOption(L"OPEN_MODE").SetValue(L"Встроенный просмотр");
-    EXPECT_EQ(system.GetOpenCommand(), L"");
+    // Every choice of OPEN_MODE, with and without a command of the user's own; a choice the
+    // list does not offer is the default. The desktop programs stand for the Windows ones.
+    const struct { const wchar_t* mode; const wchar_t* command; const wchar_t* expected; } modes[] = {
+        {L"Определяется ОС", L"viewer \"%f\"", L"xdg-open \"%f\""},
+        {L"В Microsoft Edge", L"", L"xdg-open \"%f\""},
+        {L"В Microsoft Internet Explorer", L"", L"x-www-browser \"%f\""},
+        {L"В Microsoft Word", L"", L"libreoffice --writer \"%f\""},
+        {L"В Microsoft Excel", L"", L"libreoffice --calc \"%f\""},
+        {L"Встроенный просмотр", L"viewer \"%f\"", L""},
+        {L"Произвольная команда", L"", L""},
+        {L"Произвольная команда", L"viewer --x \"%f\"", L"viewer --x \"%f\""},
+    };
+    for (const auto& c : modes)
+    {
+        VSystemOptions system;
+        system.GetOption(L"OPEN_MODE").SetValue(c.mode);
+        system.GetOption(L"OPEN_COMMAND").SetValue(c.command);
+        EXPECT_EQ(system.GetOpenCommand(), c.expected) << WStringToUtf8(c.mode);
+    }
+}
+
+TEST(OptionAccessorsTest, ExportChoicesPasswordsAndSizes)
+{
+    VExportOptions options;
+    options.GetOption(L"UPLOAD_PREVIEW").SetValue(L"нет");
+    EXPECT_EQ(options.GetOption(L"UPLOAD_PREVIEW").GetValue(), L"Да");
+    options.GetOption(L"MAX_EXPORT_FILE_SIZE").SetValue(L"30.5");
+    try
+    {
+        options.GetOption(L"MAX_EXPORT_FILE_SIZE").GetInt();
+        FAIL();
+    }
+    catch (const std::runtime_error& e)
+    {
+        EXPECT_EQ(std::string(e.what()).rfind("Некорректное значение 30.5 параметра Максимальный размер файла (Мб) [", 0), 0u)
+            << e.what();
+    }
+
+    // Exactly the six FTP passwords are secrets; no other option of any set is.
+    std::vector<std::wstring> secrets;
+    const VCalcOptions calc;
+    const VDetectOptions detect;
+    const VSystemOptions system;
+    for (const VOptions* set : std::initializer_list<const VOptions*>{&calc, &detect, &options, &system})
+        for (std::size_t i = 0; i < set->GetCount(); ++i)
+            if (set->GetAt(i).IsSecret())
+                secrets.push_back(set->GetAt(i).GetKey());
+    EXPECT_EQ(secrets, (std::vector<std::wstring>{L"FTP_PASSWORD", L"RAILS_FTP_PASSWORD", L"OVERSTEPS_FTP_PASSWORD",
+                                                  L"PU32_FTP_PASSWORD", L"CURVE_WEAR_FTP_PASSWORD",
+                                                  L"REALTIME_FTP_PASSWORD"}));
 }
 
 TEST_F(OptionsFileTest, SaveFolderByMode)
 {
+    // The process-wide folder set is built here, under a home folder of the test's own.
+    const char* home = std::getenv("HOME");
+    const std::string savedHome = home ? home : "";
     ::setenv("HOME", dir.c_str(), 1);
     VSystemOptions report;
     const std::wstring userFolder = report.GetSaveFolder();
+    if (home)
+        ::setenv("HOME", savedHome.c_str(), 1);
+    else
+        ::unsetenv("HOME");
     EXPECT_EQ(userFolder, VProgramFolders::Instance().GetReportFolder().GetPath());
     EXPECT_EQ(userFolder.rfind(Utf8ToWString(dir.string()), 0), 0u);
     report.GetOption(L"SAVE_MODE").SetValue(L"Спрашивать при сохранении");
@@ -433,4 +520,36 @@ TEST_F(OptionsFileTest, SaveFolderByMode)
     exportOptions.GetOption(L"SAVE_FOLDER").SetValue(L"/srv/выгрузка");
     EXPECT_EQ(exportOptions.GetSaveFolder(), L"/srv/выгрузка");
     EXPECT_THROW(VCalcOptions().GetSaveFolder(), std::runtime_error);
+}
+
+TEST_F(OptionsFileTest, OptionLinesFromTripFileBlock)
+{
+    // A ride keeps its detection options in block 221 as option lines with LF ends and a NUL.
+    VDetectOptions ride;
+    ride.GetOption(L"INSTRUCTION").SetValue(L"ГН-617");
+    ride.GetOption(L"VPS").SetValue(L"ЭРА-1");
+    std::ostringstream lines;
+    WriteOptions(lines, ride);
+    const std::string text = lines.str() + std::string(1, '\0');
+
+    VBaseDataFile file;
+    file.Open(Utf8ToWString((dir / "поездка.t6f").string()), VMappedFile::MODE_CREATE);
+    VDataBlock block;
+    ASSERT_TRUE(block.Create(221, ELEMENT_CHAR, text.size(), text.size(), 1, 0, false, true));
+    std::uint64_t offset = 0;
+    ASSERT_TRUE(block.Write(text.data(), text.size(), offset));
+    ASSERT_TRUE(block.Save(file)) << WStringToUtf8(block.GetStatus());
+
+    VDetectOptions loaded;
+    loaded.ResetStatus();
+    EXPECT_EQ(loaded.GetStatus(), L"Загрузка не производилась");
+    ASSERT_TRUE(loaded.LoadBlock(file, 221));
+    EXPECT_EQ(loaded.GetStatus(), L"");
+    EXPECT_TRUE(loaded.IsInstruction617());
+    EXPECT_EQ(loaded.GetOption(L"VPS").GetValue(), L"ЭРА-1");
+
+    VDetectOptions missing;
+    EXPECT_FALSE(missing.LoadBlock(file, 222));
+    EXPECT_EQ(missing.GetStatus(), VDataBlock::MissingBlockText());
+    EXPECT_TRUE(missing.IsInstruction436());
 }

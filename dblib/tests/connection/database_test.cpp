@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <locale>
 
 namespace
@@ -93,6 +94,12 @@ TEST(DatabaseTest, NameAndPasswordLengthLimits)
     database.Disconnect();
     database.Connect("", testDatabase.GetPath().c_str(), "SYSDBA", std::string(32, 'p').c_str(), true);
     EXPECT_TRUE(database.IsConnected());
+
+    // A role too long for its length byte is refused before the attach.
+    database.Disconnect();
+    database.SetRole(std::string(256, 'R'));
+    EXPECT_THROW(database.Connect("", testDatabase.GetPath().c_str(), "SYSDBA", "x", true), std::runtime_error);
+    EXPECT_FALSE(database.IsConnected());
 }
 
 TEST(DatabaseTest, ServerNameAttachesThroughTheServer)
@@ -134,13 +141,15 @@ TEST(DatabaseTest, TransactionsAreCountedLoggedAndRolledBackAtDisconnect)
         database->ExecuteImmediate(first, "INSERT INTO T VALUES (1)");
         database->ExecuteImmediate(second, "INSERT INTO T VALUES (2)");
         const std::string number = database->GetTransactionInfo(first);
-        EXPECT_FALSE(number.empty());
+        const std::string secondNumber = database->GetTransactionInfo(second);
+        EXPECT_NE(number, secondNumber);
         const isc_tr_handle open = second.handle;
         database->Commit(first);
         EXPECT_EQ(0u, first.handle);
         EXPECT_FALSE(first.executed);
         database->Disconnect();
         const std::vector<std::wstring> log = LogTextsSince(mark);
+        EXPECT_TRUE(LogContains(log, L"Старт транзакции: " + Utf8ToWString(secondNumber) + L". Текущих транзакций: 2"));
         EXPECT_TRUE(LogContains(log, L"Подтверждение транзакции: " + Utf8ToWString(number) + L". Текущих транзакций: 1"));
         EXPECT_TRUE(LogContains(log, L"Откат транзакции: " + std::to_wstring(open)));
         EXPECT_TRUE(LogContains(log, L"Статистика времени выполнения запросов:"));
@@ -220,4 +229,30 @@ TEST(DatabaseTest, DestructorRollsBackAndSwallowsFailures)
     EXPECT_TRUE(LogContains(LogTextsSince(mark), L"Максимальное число открытых транзакций: 1"));
     auto database = testDatabase.Connect();
     EXPECT_EQ(0u, CountRows(*database, "SELECT A FROM T"));
+}
+
+TEST(DatabaseTest, ConnectingAgainClosesTheOpenAttachment)
+{
+    VTestDatabase first;
+    VTestDatabase second;
+    first.Run({"CREATE TABLE T (A INTEGER)"});
+    VIBDatabase database;
+    database.Connect("", first.GetPath().c_str(), "SYSDBA", "x", true);
+    VIBTransaction transaction;
+    database.StartTransaction(transaction);
+    database.ExecuteImmediate(transaction, "INSERT INTO T VALUES (1)");
+    database.Connect("", second.GetPath().c_str(), "SYSDBA", "x", true);
+    EXPECT_EQ(0u, database.GetOpenTransactionCount());
+    EXPECT_EQ(second.GetPath(), database.GetConnectionString());
+    database.Disconnect();
+    // The first database is free again and its unfinished change was rolled back.
+    database.Connect("", first.GetPath().c_str(), "SYSDBA", "x", true);
+    EXPECT_EQ(0u, CountRows(database, "SELECT A FROM T"));
+
+    // Attaching again directly closes the attachment it replaces as well.
+    database.StartTransaction(transaction);
+    database.ExecuteImmediate(transaction, "INSERT INTO T VALUES (2)");
+    database.Attach(true);
+    EXPECT_EQ(0u, database.GetOpenTransactionCount());
+    EXPECT_EQ(0u, CountRows(database, "SELECT A FROM T"));
 }

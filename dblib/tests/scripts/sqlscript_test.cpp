@@ -83,7 +83,7 @@ TEST_F(SqlScriptTest, CommentsAreRemovedButNotInsideStrings)
                      L"-- a heading comment; with a semicolon\n"
                      L"INSERT INTO T VALUES (1, 'a--b'); -- trailing comment\n"
                      L"INSERT INTO T VALUES (2, 'x /* y */ z'); /* one-line; comment */\n"
-                     L"/* a block comment\n over lines */ INSERT INTO T VALUES (3, 'с;точкой');\n"
+                     L"/* the block comment's lines; they\n stay */ INSERT INTO T VALUES (3, 'с;точкой');\n"
                      L"INSERT INTO T VALUES (4, 'it''s') -- no terminator, then a comment");
     EXPECT_EQ((std::vector<std::wstring>{L"1:a--b", L"2:x /* y */ z", L"3:с;точкой", L"4:it's"}), Rows());
 }
@@ -119,7 +119,8 @@ TEST_F(SqlScriptTest, FilesMustBeUtf8)
 {
     const std::wstring script = L"INSERT INTO T VALUES (1, 'Привет');\r\nINSERT INTO T VALUES (2, 'мир');\r\n";
     const std::string withBom = WriteFile("bom.sql", "\xEF\xBB\xBF" + WStringToUtf8(script));
-    const std::string plain = WriteFile("plain.sql", WStringToUtf8(script));
+    // A Cyrillic file name opens under the "C" locale of the tests.
+    const std::string plain = WriteFile(WStringToUtf8(L"скрипт.sql"), WStringToUtf8(script));
     const std::string cp1251 = WriteFile("cp1251.sql", WStringToCp1251(script));
 
     try
@@ -149,4 +150,10 @@ TEST_F(SqlScriptTest, FilesMustBeUtf8)
         EXPECT_TRUE(std::string(e.what()).starts_with(WStringToUtf8(L"Не удалось открыть файл (" + Utf8ToWString(missing) + L") [")))
             << e.what();
     }
+}
+
+TEST_F(SqlScriptTest, BlankTextBetweenTerminatorsGoesToTheServer)
+{
+    EXPECT_THROW(RunSqlScriptText(*database, transaction, L"INSERT INTO T (A) VALUES (1);\n ;"), VException);
+    EXPECT_EQ((std::vector<std::wstring>{L"1:"}), Rows());
 }

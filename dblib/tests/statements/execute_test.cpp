@@ -3,9 +3,11 @@
 #include "dblib/tests/testdatabase.h"
 #include "dblib/timing/querystatistics.h"
 #include "baselib/core/exception.h"
+#include "baselib/text/strlib.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <locale>
 
 namespace
@@ -160,10 +162,15 @@ TEST_F(ExecuteTest, OutsideValuesAreBoundNotPasted)
     database->ExecuteImmediate(transaction, "INSERT INTO T_VALUES (ID) VALUES (7)");
     database->ExecuteImmediateWithParams(transaction, "INSERT INTO T_VALUES (ID, V) VALUES (?, ?)",
                                          {VIBField::FromLong(8), VIBField::FromText(hostile.substr(0, 20))});
+    database->ExecuteWithParams(transaction, "INSERT INTO T_VALUES (ID, V, L, TS) VALUES (?, ?, ?, ?)",
+                                {VIBField::FromLong(9), VIBField::Null(SQL_TEXT), VIBField::Null(SQL_LONG),
+                                 VIBField::Null(SQL_TIMESTAMP)});
     VIBDataHandlerParameter rows;
-    database->ExecuteQuery(transaction, "SELECT ID, V FROM T_VALUES ORDER BY ID", rows);
-    ASSERT_EQ(2u, rows.GetRowCount());
+    database->ExecuteQuery(transaction, "SELECT ID, V, L, TS FROM T_VALUES ORDER BY ID", rows);
+    ASSERT_EQ(3u, rows.GetRowCount());
     EXPECT_EQ(hostile.substr(0, 20), rows.GetValue(1, 1).ToString(classic));
+    for (std::size_t column : {1, 2, 3})
+        EXPECT_TRUE(rows.GetValue(2, column).IsNull()) << column;
 }
 
 TEST_F(ExecuteTest, LongTextBlobIsReadWhole)
@@ -211,26 +218,37 @@ TEST_F(ExecuteTest, NoTransactionIsRefusedBeforeTheServer)
 {
     VIBTransaction none;
     VIBDataHandlerParameter rows;
-    const char* sql = "SELECT 1 FROM RDB$DATABASE";
-    try
+    const char* select = "SELECT 1 FROM RDB$DATABASE";
+    const char* secret = "ALTER USER TORV6 PASSWORD 'QAZW7'";
+    isc_stmt_handle statement = 0;
+    XSQLDA output{};
+    struct Case
     {
-        database->ExecuteQuery(none, sql, rows);
-        FAIL();
-    }
-    catch (const VException& e)
+        const char* operation;
+        std::function<void()> run;
+        std::wstring details;
+    };
+    const Case cases[] = {
+        {"ExecuteQuery", [&] { database->ExecuteQuery(none, select, rows); }, L"SELECT 1 FROM RDB$DATABASE"},
+        {"ExecuteQueryWithParams", [&] { database->ExecuteQueryWithParams(none, select, {}, rows); }, L""},
+        {"ExecuteWithParams", [&] { database->ExecuteWithParams(none, select, {}); }, L""},
+        {"ExecuteText", [&] { database->ExecuteText(none, select); }, L"SELECT 1 FROM RDB$DATABASE"},
+        {"PrepareStatement", [&] { database->PrepareStatement(none, &statement, select, &output); }, L""},
+        // The statement shown to the user never carries a password.
+        {"ExecuteImmediate", [&] { database->ExecuteImmediate(none, secret); }, L"ALTER USER TORV6 PASSWORD '***'"},
+    };
+    for (const Case& c : cases)
     {
-        EXPECT_EQ(L"Нет активной транзакции.", e.GetMessage());
-        EXPECT_EQ(L"SELECT 1 FROM RDB$DATABASE", e.GetDetails());
-    }
-    try
-    {
-        database->ExecuteQueryWithParams(none, sql, {}, rows);
-        FAIL();
-    }
-    catch (const VException& e)
-    {
-        EXPECT_EQ(L"Нет активной транзакции.", e.GetMessage());
-        EXPECT_EQ(L"", e.GetDetails());
+        try
+        {
+            c.run();
+            ADD_FAILURE() << c.operation;
+        }
+        catch (const VException& e)
+        {
+            EXPECT_EQ(L"Нет активной транзакции.", e.GetMessage()) << c.operation;
+            EXPECT_EQ(c.details, e.GetDetails()) << c.operation;
+        }
     }
 }
 
@@ -325,4 +343,67 @@ TEST_F(ExecuteTest, ServerFailureCarriesConstraintMessageAndIsTimed)
                   e.GetDetails().find(L"Априорная кривая должна быть уникальной по координате начала"))
             << e.GetDetails();
     }
+}
+
+TEST_F(ExecuteTest, ServerFailuresTakeTheKindOfTheirStep)
+{
+    const char* badSyntax = "SELEC ID FROM T_VALUES";
+    const char* nullKey = "INSERT INTO T_VALUES (ID) VALUES (NULL)";
+    VIBDataHandlerParameter rows;
+    isc_stmt_handle statement = 0;
+    XSQLDA output{};
+    output.version = SQLDA_VERSION1;
+    // Empty message: a standard exception carrying the server text; else the VException message.
+    struct Case
+    {
+        const char* name;
+        std::function<void()> run;
+        std::wstring message;
+    };
+    const Case cases[] = {
+        {"ExecuteQuery prepare", [&] { database->ExecuteQuery(transaction, badSyntax, rows); }, L""},
+        {"ExecuteQuery execute", [&] { database->ExecuteQuery(transaction, nullKey, rows); },
+         L"Не удалось выполнить запрос."},
+        {"ExecuteQueryWithParams prepare", [&] { database->ExecuteQueryWithParams(transaction, badSyntax, {}, rows); },
+         L"Не удалось выполнить запрос."},
+        {"ExecuteWithParams execute", [&] { database->ExecuteWithParams(transaction, nullKey, {}); },
+         L"Не удалось выполнить запрос."},
+        {"ExecuteText prepare", [&] { database->ExecuteText(transaction, badSyntax); }, L"Не удалось выполнить запрос."},
+        {"ExecuteText execute", [&] { database->ExecuteText(transaction, nullKey); }, L""},
+        {"ExecuteImmediate", [&] { database->ExecuteImmediate(transaction, badSyntax); }, L"Не удалось выполнить запрос."},
+        {"ExecuteImmediateWithParams", [&] { database->ExecuteImmediateWithParams(transaction, nullKey, {}); },
+         L"Не удалось выполнить запрос."},
+        {"PrepareStatement", [&] { database->PrepareStatement(transaction, &statement, badSyntax, &output); },
+         L"Не удалось подготовить запрос."},
+        {"PrepareStatement empty", [&] { database->PrepareStatement(transaction, &statement, "", &output); },
+         L"Подготовка пустого запроса!."},
+    };
+    for (const Case& c : cases)
+    {
+        std::wstring message = L"no exception";
+        std::wstring serverText;
+        try
+        {
+            c.run();
+        }
+        catch (const VException& e)
+        {
+            message = e.GetMessage();
+            serverText = e.GetDetails();
+        }
+        catch (const std::runtime_error& e)
+        {
+            message.clear();
+            serverText = Utf8ToWString(e.what());
+        }
+        EXPECT_EQ(c.message, message) << c.name;
+        if (c.message != L"Подготовка пустого запроса!.")
+        {
+            EXPECT_FALSE(serverText.empty()) << c.name;
+        }
+    }
+    // A failed statement leaves the transaction usable and its flag as it was.
+    EXPECT_FALSE(transaction.executed);
+    database->ExecuteImmediate(transaction, "INSERT INTO T_VALUES (ID) VALUES (1)");
+    EXPECT_TRUE(transaction.executed);
 }

@@ -4,6 +4,8 @@
 #include <boost/format.hpp>
 #include <gtest/gtest.h>
 
+#include <thread>
+
 namespace
 {
 
@@ -85,4 +87,22 @@ TEST(QueryStatisticsTest, PasswordsNeverReachTheLog)
     LogQueryStatistics();
     for (std::size_t start : {mark, summary})
         EXPECT_FALSE(LogContains(LogTextsSince(start), L"QAZW7"));
+}
+
+TEST(QueryStatisticsTest, StatementsOfSeveralThreadsAreAllCounted)
+{
+    VQueryStatistics& statistics = VQueryStatistics::Instance();
+    const double totalBefore = statistics.GetTotal();
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([&statistics, t] {
+            for (int i = 0; i < 500; ++i)
+                statistics.Add(0.5, L"SELECT " + std::to_wstring(t));
+        });
+    for (std::thread& thread : threads)
+        thread.join();
+    // A lost update would miss by half a second.
+    EXPECT_NEAR(totalBefore + 1000.0, statistics.GetTotal(), 1e-6);
+    EXPECT_EQ(VQueryStatistics::MaxKept, statistics.GetSlowestCount());
+    statistics.TakeSlowest();
 }

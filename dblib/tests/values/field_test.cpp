@@ -1,11 +1,14 @@
 #include "dblib/values/field.h"
 
 #include "baselib/core/exception.h"
+#include "baselib/text/strlib.h"
+#include "baselib/time/timelib.h"
 
 #include <boost/lexical_cast.hpp>
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <locale>
 
 namespace
@@ -156,6 +159,30 @@ TEST(FieldTest, CalendarValuesAreWrittenWithFourDigitYears)
     EXPECT_EQ(L"23:07:30", timeField.ToString(classic));
     EXPECT_EQ(0, timeField.GetTimestamp().tm_year);
     ExpectUnsupported([] { VIBField::FromInt64(1).GetTimestamp(); });
+
+    // The C locale with an encoding writes ISO too; another locale uses its own patterns.
+    const std::pair<const char*, const wchar_t*> locales[] = {
+        {"C.UTF-8", L"2024-01-05 23:07:30"},
+        {"ru_RU.UTF-8", L"05.01.2024 23:07:30"},
+    };
+    for (const auto& [name, text] : locales)
+    {
+        std::locale locale;
+        try
+        {
+            locale = std::locale(name);
+        }
+        catch (const std::runtime_error&)
+        {
+            continue;
+        }
+        EXPECT_EQ(text, field.ToString(locale)) << name;
+    }
+    // The text reads back whole, the year included.
+    const VTime parsed = ParseTime(WStringToUtf8(field.ToString(classic)));
+    EXPECT_EQ(2024, parsed.year);
+    EXPECT_EQ(5, parsed.day);
+    EXPECT_EQ(30, parsed.second);
 }
 
 TEST(FieldTest, OtherTypes)

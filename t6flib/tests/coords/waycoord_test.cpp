@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <sstream>
 #include <vector>
 
@@ -18,6 +19,8 @@ TEST(WayCoordTest, CoordinateTextRoundsHalvesAwayFromZero)
         {{12, 345.6f}, L"12 км 346 м"},  {{7, 999.5f}, L"7 км 1000 м"}, {{7, 0.4f}, L"7 км 0 м"},
         {{7, 0.5f}, L"7 км 1 м"},        {{7, 2.5f}, L"7 км 3 м"},     {{-3, -0.5f}, L"-3 км -1 м"},
         {{12345, 0.0f}, L"12345 км 0 м"}, {{0, 99.49f}, L"0 км 99 м"},
+        {{1, std::numeric_limits<float>::quiet_NaN()}, L"1 км nan м"},
+        {{1, std::numeric_limits<float>::infinity()}, L"1 км inf м"},
     };
     for (const Row& row : rows)
     {

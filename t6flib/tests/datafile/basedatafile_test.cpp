@@ -37,9 +37,10 @@ std::string Payload(std::size_t n, char first)
 class BaseDataFileTest : public VTestFolder
 {
 protected:
-    std::wstring Create(const std::vector<std::pair<std::uint32_t, std::string>>& blocks)
+    std::wstring Create(const std::vector<std::pair<std::uint32_t, std::string>>& blocks,
+                        const std::string& name = "trip.t6f")
     {
-        const std::wstring path = Path("trip.t6f");
+        const std::wstring path = Path(name);
         VBaseDataFile file;
         file.Open(path, VMappedFile::MODE_CREATE);
         for (const auto& [type, data] : blocks)
@@ -92,6 +93,12 @@ TEST_F(BaseDataFileTest, NewFileIsTheBareFileHeader)
     EXPECT_EQ(file.GetBlockCount(), 0u);
     EXPECT_EQ(file.GetFileName(), path);
     EXPECT_EQ(file.GetFileHeader()[-TRIP_DESCRIPTION_OFFSET + 28], 0xFC); // 1020 = 0x3FC
+
+    // Opening another file closes the first one, with its views.
+    const std::wstring other = Create({{4, "blok"}}, "other.t6f");
+    file.Open(other, VMappedFile::MODE_READ);
+    EXPECT_EQ(file.GetBlockCount(), 1u);
+    EXPECT_EQ(file.GetFileHeader()[-TRIP_DESCRIPTION_OFFSET], 'T');
 }
 
 TEST_F(BaseDataFileTest, OpenFailures)

@@ -1,0 +1,223 @@
+#include "baselib/progress/progresswindow.h"
+
+#include "baselib/theme/windowtheme.h"
+
+#include <wx/app.h>
+#include <wx/button.h>
+#include <wx/gauge.h>
+#include <wx/msgdlg.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+#include <wx/utils.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+
+constexpr int windowWidth = 640;
+constexpr int initialRange0 = 200;
+
+bool AskToStop(wxWindow* parent)
+{
+    return wxMessageBox(L"Прервать текущую операцию?", L"Вопрос", wxYES_NO | wxICON_QUESTION, parent) == wxYES;
+}
+
+} // namespace
+
+VProgressWindow::VProgressWindow(unsigned levels, const std::wstring& title, bool allowCancel)
+    : VProgressWindow(levels, title, allowCancel, wxTheApp ? wxTheApp->GetTopWindow() : nullptr)
+{
+}
+
+VProgressWindow::VProgressWindow(unsigned levels, const std::wstring& title, bool allowCancel, wxWindow* parent)
+    : wxDialog(parent, wxID_ANY, title), cancelQuestion(AskToStop)
+{
+    disabler = std::make_unique<wxWindowDisabler>(this);
+    Build(levels, allowCancel);
+}
+
+VProgressWindow::~VProgressWindow()
+{
+    // The other windows come back before this one goes.
+    disabler.reset();
+}
+
+void VProgressWindow::Build(unsigned levels, bool allowCancel)
+{
+    EnableCloseButton(false);
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    const auto border = wxSizerFlags().Border(wxALL);
+
+    message0 = new wxStaticText(this, wxID_ANY, wxEmptyString);
+    sizer->Add(message0, border);
+    if (levels >= 1)
+    {
+        bar0 = new wxGauge(this, wxID_ANY, initialRange0, wxDefaultPosition, wxDefaultSize,
+                           wxGA_HORIZONTAL | wxGA_SMOOTH);
+        sizer->Add(bar0, wxSizerFlags(border).Expand());
+    }
+    if (levels >= 2)
+    {
+        message1 = new wxStaticText(this, wxID_ANY, wxEmptyString);
+        sizer->Add(message1, border);
+        bar1 = new wxGauge(this, wxID_ANY, 0, wxDefaultPosition, wxDefaultSize, wxGA_HORIZONTAL | wxGA_SMOOTH);
+        sizer->Add(bar1, wxSizerFlags(border).Expand());
+    }
+    cancelButton = new wxButton(this, wxID_CANCEL, L"Отмена");
+    cancelButton->Enable(allowCancel);
+    sizer->Add(cancelButton, wxSizerFlags(border).Center());
+    Bind(wxEVT_BUTTON, &VProgressWindow::OnCancel, this, wxID_CANCEL);
+    Bind(wxEVT_CLOSE_WINDOW, &VProgressWindow::OnClose, this);
+
+    SetSizerAndFit(sizer);
+    SetSize(windowWidth, GetSize().GetHeight() + 8);
+    CentreOnScreen(wxBOTH);
+    ApplyWindowTheme(this);
+    Show();
+}
+
+wxStaticText* VProgressWindow::GetMessageLine(unsigned level) const
+{
+    return level == 0 ? message0 : level == 1 ? message1 : nullptr;
+}
+
+wxGauge* VProgressWindow::GetBar(unsigned level) const
+{
+    return level == 0 ? bar0 : level == 1 ? bar1 : nullptr;
+}
+
+bool VProgressWindow::IsDeterminate(unsigned level) const
+{
+    return level == 0 ? determinate0 : determinate1;
+}
+
+int VProgressWindow::GetPixelStep(wxGauge* bar) const
+{
+    // A bar not laid out yet has no width; then every value counts.
+    const int range = bar->GetRange();
+    const int pixels = std::min(range, bar->GetSize().GetWidth());
+    return pixels > 0 ? range / pixels : 1;
+}
+
+void VProgressWindow::SetRange(unsigned level, int range)
+{
+    if (wxGauge* bar = GetBar(level))
+    {
+        bool& determinate = level == 0 ? determinate0 : determinate1;
+        // A negative range is no range: the bar pulses, as for 0.
+        determinate = range > 0;
+        if (determinate)
+            bar->SetRange(range);
+    }
+    Update();
+}
+
+void VProgressWindow::SetPosition(unsigned level, int value)
+{
+    wxGauge* bar = GetBar(level);
+    if (!bar)
+        return;
+    if (IsDeterminate(level))
+    {
+        if (std::abs(value - bar->GetValue()) <= GetPixelStep(bar))
+            return;
+        bar->SetValue(std::clamp(value, 0, bar->GetRange()));
+    }
+    else
+        bar->Pulse();
+    Update();
+}
+
+void VProgressWindow::Step(unsigned level)
+{
+    wxGauge* bar = GetBar(level);
+    if (!bar || (level == 0 && bar->GetRange() == 0))
+        return;
+    if (IsDeterminate(level))
+    {
+        const int value = std::min(bar->GetRange(), bar->GetValue() + 1);
+        bar->SetValue(value);
+        if (value % GetPixelStep(bar) != 0)
+            return;
+    }
+    else
+        bar->Pulse();
+    Update();
+}
+
+void VProgressWindow::SetMessage(unsigned level, const wchar_t* text)
+{
+    if (wxStaticText* line = GetMessageLine(level))
+        line->SetLabelText(text ? text : L"");
+    Update();
+}
+
+void VProgressWindow::SetTitle(const wchar_t* text)
+{
+    wxDialog::SetTitle(text ? text : L"");
+}
+
+bool VProgressWindow::GetStopFlag()
+{
+    return stopFlag;
+}
+
+void VProgressWindow::Update()
+{
+    // wxWidgets itself may call Update on this window; only repaint then.
+    if (updating)
+    {
+        wxDialog::Update();
+        return;
+    }
+    updating = true;
+    // The yield repaints this window, its controls and the main window: GTK paints in its
+    // frame cycle, which the yield runs. Forcing a paint before it (wxWindow::Update) would
+    // draw a gauge before its new value is laid out, and the bar would stay behind.
+    wxSafeYield(this, true);
+    if (!IsShown())
+        stopFlag = true;
+    updating = false;
+}
+
+void VProgressWindow::SetCancelQuestion(VCancelQuestion question)
+{
+    cancelQuestion = std::move(question);
+}
+
+void VProgressWindow::OnCancel(wxCommandEvent&)
+{
+    if (!cancelButton->IsEnabled())
+        return;
+    cancelButton->Disable();
+    if (cancelQuestion(this))
+        stopFlag = true;
+    else
+        cancelButton->Enable();
+}
+
+void VProgressWindow::OnClose(wxCloseEvent& event)
+{
+    // Closing from the window manager counts as a press of Cancel: the window stays until the
+    // operation ends, and cannot be closed at all when cancelling is not allowed.
+    if (!event.CanVeto())
+    {
+        // The program is going away: the operation stops at its next test of the flag.
+        stopFlag = true;
+        Hide();
+        return;
+    }
+    event.Veto();
+    if (cancelButton->IsEnabled())
+    {
+        wxCommandEvent press(wxEVT_BUTTON, wxID_CANCEL);
+        press.SetEventObject(cancelButton);
+        OnCancel(press);
+    }
+}
+
+std::unique_ptr<VProgressInterface> NewProgressWindow(unsigned levels, const std::wstring& title, bool allowCancel)
+{
+    return std::make_unique<VProgressWindow>(levels, title, allowCancel);
+}

@@ -1,0 +1,73 @@
+#pragma once
+
+// The progress window of long operations: one or two message lines with their bars and a
+// Cancel button. While it exists every other window of the program is disabled; each update
+// repaints it and handles pending input, which is where a press of Cancel is noticed.
+// It belongs to the user interface thread.
+
+#include "baselib/progress/progressbox.h"
+
+#include <wx/dialog.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+class wxButton;
+class wxGauge;
+class wxStaticText;
+class wxWindowDisabler;
+
+class VProgressWindow : public wxDialog, public VProgressInterface
+{
+public:
+    // The question asked when the user presses Cancel; true stops the operation.
+    using VCancelQuestion = std::function<bool(wxWindow* parent)>;
+
+    // levels 0: a message line and the Cancel button; 1: one bar; 2 or more: two lines and
+    // two bars. The first form's parent is the application's main window.
+    VProgressWindow(unsigned levels, const std::wstring& title, bool allowCancel);
+    VProgressWindow(unsigned levels, const std::wstring& title, bool allowCancel, wxWindow* parent);
+    ~VProgressWindow() override;
+
+    void SetRange(unsigned level, int range) override;
+    void SetPosition(unsigned level, int value) override;
+    void Step(unsigned level) override;
+    void SetMessage(unsigned level, const wchar_t* text) override;
+    void SetTitle(const wchar_t* text) override;
+    bool GetStopFlag() override;
+    // Also stands in for wxWindow::Update: repaints this window and the main window and
+    // handles pending events while only this window accepts input.
+    void Update() override;
+
+    // Replaces the message box "Прервать текущую операцию?" (tests answer it themselves).
+    void SetCancelQuestion(VCancelQuestion question);
+
+protected:
+    wxStaticText* GetMessageLine(unsigned level) const;
+    wxGauge* GetBar(unsigned level) const;
+    wxButton* GetCancelButton() const { return cancelButton; }
+    // Bar values that differ by no more than this move the bar by less than a pixel.
+    int GetPixelStep(wxGauge* bar) const;
+
+private:
+    void Build(unsigned levels, bool allowCancel);
+    bool IsDeterminate(unsigned level) const;
+    void OnCancel(wxCommandEvent& event);
+    void OnClose(wxCloseEvent& event);
+
+    std::unique_ptr<wxWindowDisabler> disabler;
+    wxStaticText* message0 = nullptr;
+    wxGauge* bar0 = nullptr;
+    bool determinate0 = false;
+    wxStaticText* message1 = nullptr;
+    wxGauge* bar1 = nullptr;
+    bool determinate1 = false;
+    wxButton* cancelButton = nullptr;
+    bool stopFlag = false;
+    bool updating = false;
+    VCancelQuestion cancelQuestion;
+};
+
+// A progress window over the application's main window; the caller owns it.
+std::unique_ptr<VProgressInterface> NewProgressWindow(unsigned levels, const std::wstring& title, bool allowCancel);

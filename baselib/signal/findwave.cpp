@@ -1,0 +1,59 @@
+#include "baselib/signal/findwave.h"
+
+#include "baselib/log/log.h"
+
+#include <boost/make_shared.hpp>
+
+#include <algorithm>
+#include <cmath>
+
+VFindWave::~VFindWave()
+{
+    if (!extrema.empty())
+        VLogStream(LOG_LEVEL_ERROR) << L"VFindWave: input buffer is not empty";
+    if (!outputQueue.empty())
+        VLogStream(LOG_LEVEL_ERROR) << L"VFindWave: output buffer is not empty";
+}
+
+void VFindWave::Put(const boost::shared_ptr<VExtremum>& extremum)
+{
+    if (extremum->excluded)
+        return;
+    extrema.push_back(extremum);
+    BuildWaves();
+    while (extrema.size() > 1 && std::fabs(extrema.front()->point.coordinate - extrema.back()->point.coordinate) > span)
+        extrema.pop_front();
+}
+
+void VFindWave::End()
+{
+    extrema.clear();
+}
+
+void VFindWave::BuildWaves()
+{
+    const VExtremum& n = *extrema.back();
+    const bool checkClean = (mode & 1) != 0;
+    for (std::size_t ci = extrema.size(); ci-- > 0;)
+    {
+        const VExtremum& c = *extrema[ci];
+        const bool regular = (n.IsMinimum() && c.IsMaximum() && c.point.value > n.point.value) ||
+                             (n.IsMaximum() && c.IsMinimum() && n.point.value > c.point.value);
+        if (regular && checkClean && std::fabs(c.point.coordinate - n.point.coordinate) <= span &&
+            std::fabs(c.point.value - n.point.value) >= minAmplitude)
+        {
+            // A regular pair is no half-wave when an extremum between them leaves its value range.
+            const double lower = std::min(c.point.value, n.point.value);
+            const double upper = std::max(c.point.value, n.point.value);
+            bool interrupted = false;
+            for (std::size_t k = ci + 1; k < extrema.size() && !interrupted; ++k)
+            {
+                const double v = extrema[k]->point.value;
+                interrupted = !(v >= lower && v <= upper);
+            }
+            if (interrupted)
+                continue;
+        }
+        outputQueue.push_back(boost::make_shared<VWave>(c, n));
+    }
+}

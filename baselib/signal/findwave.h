@@ -1,0 +1,34 @@
+#pragma once
+
+#include "baselib/dataflow/dataflow.h"
+#include "baselib/signal/extremum.h"
+#include "baselib/signal/wave.h"
+
+#include <boost/shared_ptr.hpp>
+
+#include <deque>
+
+// Joins extrema into half-waves. For each new extremum it hands on a wave back to every
+// buffered extremum (the extremum to itself included), holding back only the regular pairs
+// that an extremum beyond their value range interrupts (when bit 0 of the mode is set).
+// The wave filter and the detectors' checks reject the pairs that are no half-waves.
+class VFindWave : public VDataProcessor<boost::shared_ptr<VExtremum>, boost::shared_ptr<VWave>>
+{
+public:
+    VFindWave(double span, double minAmplitude, int mode) : span(span), minAmplitude(minAmplitude), mode(mode) {}
+    // Logs an error for each queue still holding items: the finder was not finished.
+    ~VFindWave() override;
+
+    // An excluded extremum is ignored.
+    void Put(const boost::shared_ptr<VExtremum>& extremum) override;
+    // Drops the buffered extrema; no further wave comes of them.
+    void End() override;
+
+private:
+    void BuildWaves();
+
+    std::deque<boost::shared_ptr<VExtremum>> extrema;
+    double span;
+    double minAmplitude;
+    int mode;
+};

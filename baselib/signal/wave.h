@@ -1,0 +1,59 @@
+#pragma once
+
+#include "baselib/math/interval.h"
+#include "baselib/math/lineequation.h"
+#include "baselib/signal/extremum.h"
+#include "baselib/signal/point.h"
+
+#include <deque>
+#include <utility>
+
+class VWave;
+using VWavePair = std::pair<VWave, VWave>;
+
+// A half-wave from one extremum to the next, in the order of the data (so the end's
+// coordinate may be smaller than the start's), with the samples it spans.
+class VWave
+{
+public:
+    VWave() = default;
+    // From the first extremum's sample to the second's; the second extremum's samples that lie
+    // within 1 m of the wave's coordinate range.
+    VWave(const VExtremum& first, const VExtremum& second);
+    // From start to end, with the listed samples that lie within 1 m of that range.
+    VWave(const VPoint& start, const VPoint& end, const std::deque<VPoint>& samples);
+
+    double GetLength() const;
+    double GetAmplitude() const;
+    // (end − start value)/(end − start coordinate); 0 when the coordinates are equal.
+    double GetSlope() const;
+    double GetMiddleCoordinate() const;
+    // The sample nearest to the middle coordinate, the first of equally near ones; the wave
+    // must have samples (out-of-bounds error otherwise).
+    const VPoint& GetCentreSample() const;
+    VInterval GetCoordinateInterval() const;
+    const VPoint& GetStart() const { return start; }
+    const VPoint& GetEnd() const { return end; }
+    const std::deque<VPoint>& GetSamples() const { return samples; }
+    // The samples reach over both the start and the end coordinate; false without samples.
+    bool IsCoveredBySamples() const;
+    bool IsAllValid() const;
+    // The amplitude measured from a reference line (a zero or trend line)...
+    double GetAmplitudeToLine(const VLineEquation& line) const;
+    // ...or from one line at the start and another at the end.
+    double GetAmplitudeToLines(const VLineEquation& startLine, const VLineEquation& endLine) const;
+    // ((end.value − L1(end)) − (start.value − L2(start)))/(end − start coordinate); 0 when the
+    // coordinates are equal.
+    double GetSlopeToLines(const VLineEquation& l1, const VLineEquation& l2) const;
+    // The two ends of the wave, each about d metres long: (start to the sample nearest d from
+    // the start, the sample nearest d from the end to end). The wave must have samples.
+    VWavePair Split(double d) const;
+    // The samples within width/2 of the middle span less than maxRange in value (also true when
+    // there are none); false for a wave without samples.
+    bool IsFlatAroundMiddle(double width, double maxRange) const;
+
+private:
+    VPoint start;
+    VPoint end;
+    std::deque<VPoint> samples;
+};

@@ -1,0 +1,383 @@
+#include "baselib/progress/progresswindow.h"
+#include "baselib/tests/progress/wxtestapp.h"
+#include "baselib/theme/windowtheme.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include <wx/app.h>
+#include <wx/button.h>
+#include <wx/display.h>
+#include <wx/frame.h>
+#include <wx/gauge.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+
+#include <vector>
+
+namespace {
+
+// Counts the window's updates (the costly refresh and yield) and opens its controls to the test.
+class VTestProgressWindow : public VProgressWindow
+{
+public:
+    using VProgressWindow::VProgressWindow;
+    using VProgressWindow::GetBar;
+    using VProgressWindow::GetCancelButton;
+    using VProgressWindow::GetMessageLine;
+    using VProgressWindow::GetPixelStep;
+
+    void Update() override
+    {
+        ++updates;
+        VProgressWindow::Update();
+    }
+
+    int updates = 0;
+};
+
+// The program's main window, which the progress window disables while it exists.
+class ProgressWindowTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (!std::getenv("DISPLAY"))
+            GTEST_SKIP() << "window tests need an X display: run them under xvfb-run";
+        EnsureWxTestApp();
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_NE(wxTheApp, nullptr);
+        mainFrame = new wxFrame(nullptr, wxID_ANY, L"Главное окно", wxPoint(0, 0), wxSize(400, 300));
+        wxTheApp->SetTopWindow(mainFrame);
+        mainFrame->Show();
+    }
+
+    void TearDown() override
+    {
+        if (!mainFrame)
+            return;
+        mainFrame->Destroy();
+        wxTheApp->SetTopWindow(nullptr);
+        wxTheApp->ProcessPendingEvents();
+    }
+
+    std::unique_ptr<VTestProgressWindow> MakeWindow(unsigned levels, bool allowCancel = true)
+    {
+        auto window = std::make_unique<VTestProgressWindow>(levels, L"Загрузка поездки", allowCancel);
+        window->SetCancelQuestion([this](wxWindow* parent) {
+            questionParents.push_back(parent);
+            return answer;
+        });
+        return window;
+    }
+
+    static void PressEscape(wxWindow* window)
+    {
+        wxKeyEvent key(wxEVT_CHAR_HOOK);
+        key.m_keyCode = WXK_ESCAPE;
+        key.SetEventObject(window);
+        window->GetEventHandler()->ProcessEvent(key);
+    }
+
+    static void PressCancel(VTestProgressWindow& window)
+    {
+        wxCommandEvent press(wxEVT_BUTTON, wxID_CANCEL);
+        press.SetEventObject(window.GetCancelButton());
+        window.GetCancelButton()->GetEventHandler()->ProcessEvent(press);
+    }
+
+    wxFrame* mainFrame = nullptr;
+    bool answer = false;
+    std::vector<wxWindow*> questionParents;
+};
+
+} // namespace
+
+TEST_F(ProgressWindowTest, LayoutByLevels)
+{
+    struct Row
+    {
+        unsigned levels;
+        bool bar0, line1, bar1;
+    };
+    for (const Row& row : {Row{0, false, false, false}, Row{1, true, false, false}, Row{2, true, true, true},
+                           Row{5, true, true, true}})
+    {
+        SCOPED_TRACE(row.levels);
+        auto window = MakeWindow(row.levels);
+        EXPECT_TRUE(window->IsShown());
+        EXPECT_EQ(window->GetParent(), mainFrame);
+        EXPECT_EQ(window->GetTitle(), L"Загрузка поездки");
+        EXPECT_EQ(window->GetSize().GetWidth(), 640);
+        EXPECT_NE(window->GetMessageLine(0), nullptr);
+        EXPECT_EQ(window->GetBar(0) != nullptr, row.bar0);
+        EXPECT_EQ(window->GetMessageLine(1) != nullptr, row.line1);
+        EXPECT_EQ(window->GetBar(1) != nullptr, row.bar1);
+        EXPECT_EQ(window->GetBar(2), nullptr);
+        ASSERT_NE(window->GetCancelButton(), nullptr);
+        EXPECT_EQ(window->GetCancelButton()->GetId(), wxID_CANCEL);
+        EXPECT_EQ(window->GetCancelButton()->GetLabel(), L"Отмена");
+        EXPECT_TRUE(window->GetCancelButton()->IsEnabled());
+        if (row.bar0)
+        {
+            EXPECT_EQ(window->GetBar(0)->GetRange(), 200);
+            // The bar spans the window but for the default border on each side.
+            EXPECT_EQ(window->GetBar(0)->GetSize().GetWidth(), 640 - 2 * wxSizerFlags::GetDefaultBorder());
+        }
+        if (row.bar1)
+        {
+            EXPECT_EQ(window->GetBar(1)->GetRange(), 0);
+        }
+        // Centred on the screen.
+        const wxRect screen = wxDisplay(0u).GetGeometry();
+        EXPECT_NEAR(window->GetPosition().x, (screen.width - 640) / 2, 1);
+        EXPECT_NEAR(window->GetPosition().y, (screen.height - window->GetSize().GetHeight()) / 2, 1);
+        EXPECT_EQ(window->updates, 0);
+    }
+}
+
+TEST_F(ProgressWindowTest, LevelsWithoutBarsOnlyUpdate)
+{
+    auto none = MakeWindow(0);
+    none->SetRange(0, 100);
+    EXPECT_EQ(none->updates, 1);
+    none->SetPosition(0, 50);
+    none->Step(0);
+    none->SetPosition(1, 50);
+    none->Step(1);
+    EXPECT_EQ(none->updates, 1);
+    none->SetMessage(0, L"Шаг 1");
+    EXPECT_EQ(none->GetMessageLine(0)->GetLabel(), L"Шаг 1");
+    EXPECT_EQ(none->updates, 2);
+    none.reset();
+
+    auto one = MakeWindow(1);
+    one->SetRange(1, 100);
+    one->SetMessage(1, L"не показывается");
+    EXPECT_EQ(one->updates, 2);
+    one->SetPosition(1, 50);
+    one->Step(1);
+    one->SetPosition(7, 50);
+    one->Step(7);
+    EXPECT_EQ(one->updates, 2);
+    EXPECT_EQ(one->GetBar(0)->GetValue(), 0);
+}
+
+TEST_F(ProgressWindowTest, PositionMovesOnlyByMoreThanAPixel)
+{
+    auto window = MakeWindow(2);
+    wxGauge* bar = window->GetBar(0);
+    // About 630 pixels wide (the border differs between toolkits).
+    ASSERT_NEAR(bar->GetSize().GetWidth(), 630, 4);
+    window->SetRange(0, 1000);
+    EXPECT_EQ(bar->GetRange(), 1000);
+    EXPECT_EQ(window->GetPixelStep(bar), 1);
+    const int start = window->updates;
+    window->SetPosition(0, 500);
+    EXPECT_EQ(bar->GetValue(), 500);
+    EXPECT_EQ(window->updates, start + 1);
+    window->SetPosition(0, 501);
+    EXPECT_EQ(bar->GetValue(), 500);
+    EXPECT_EQ(window->updates, start + 1);
+    window->SetPosition(0, 502);
+    EXPECT_EQ(bar->GetValue(), 502);
+    EXPECT_EQ(window->updates, start + 2);
+    window->SetPosition(0, 499);
+    EXPECT_EQ(bar->GetValue(), 499);
+
+    // Beyond the ends the bar stops at them.
+    window->SetPosition(0, 5000);
+    EXPECT_EQ(bar->GetValue(), 1000);
+    window->SetPosition(0, -50);
+    EXPECT_EQ(bar->GetValue(), 0);
+
+    window->SetRange(0, 6300);
+    EXPECT_EQ(window->GetPixelStep(bar), 10);
+    window->SetPosition(0, 10);
+    EXPECT_EQ(bar->GetValue(), 0);
+    window->SetPosition(0, 11);
+    EXPECT_EQ(bar->GetValue(), 11);
+
+    // The inner bar goes the same way once it has a range.
+    window->SetRange(1, 100);
+    window->SetPosition(1, 40);
+    EXPECT_EQ(window->GetBar(1)->GetValue(), 40);
+}
+
+TEST_F(ProgressWindowTest, StepsRefreshOncePerPixel)
+{
+    auto window = MakeWindow(1);
+    wxGauge* bar = window->GetBar(0);
+    window->SetRange(0, 2000);
+    EXPECT_EQ(window->GetPixelStep(bar), 3);
+    const int start = window->updates;
+    for (int i = 0; i < 2000; ++i)
+        window->Step(0);
+    EXPECT_EQ(bar->GetValue(), 2000);
+    EXPECT_EQ(window->updates - start, 666);
+    for (int i = 0; i < 10; ++i)
+        window->Step(0);
+    EXPECT_EQ(bar->GetValue(), 2000);
+    EXPECT_EQ(window->updates - start, 666);
+
+    // A range smaller than the bar refreshes on every step.
+    window->SetRange(0, 100);
+    window->SetPosition(0, 0);
+    const int before = window->updates;
+    for (int i = 0; i < 100; ++i)
+        window->Step(0);
+    EXPECT_EQ(bar->GetValue(), 100);
+    EXPECT_EQ(window->updates - before, 100);
+}
+
+TEST_F(ProgressWindowTest, NoRangeMakesTheBarsPulse)
+{
+    auto window = MakeWindow(2);
+    // The inner bar starts without a range; the outer one pulses once its range is set to 0.
+    window->SetRange(0, 0);
+    EXPECT_EQ(window->GetBar(0)->GetRange(), 200);
+    const int start = window->updates;
+    for (int i = 0; i < 5; ++i)
+    {
+        window->SetPosition(0, 1);
+        window->Step(0);
+        window->SetPosition(1, 1);
+        window->Step(1);
+    }
+    EXPECT_EQ(window->updates - start, 20);
+    EXPECT_EQ(window->GetBar(1)->GetValue(), 0);
+
+    window->SetRange(1, 3);
+    for (int i = 0; i < 5; ++i)
+        window->Step(1);
+    EXPECT_EQ(window->GetBar(1)->GetValue(), 3);
+    window->SetRange(1, -4);
+    const int before = window->updates;
+    window->Step(1);
+    EXPECT_EQ(window->updates - before, 1);
+    EXPECT_EQ(window->GetBar(1)->GetRange(), 3);
+}
+
+TEST_F(ProgressWindowTest, MessagesAndTitle)
+{
+    auto window = MakeWindow(2);
+    window->SetMessage(0, L"Файл A&B.t6f");
+    window->SetMessage(1, L"Блок 3 из 10");
+    window->SetMessage(1, nullptr);
+    window->SetMessage(1, L"Блок 4 из 10");
+    EXPECT_EQ(window->GetMessageLine(0)->GetLabelText(), L"Файл A&B.t6f");
+    EXPECT_EQ(window->GetMessageLine(1)->GetLabelText(), L"Блок 4 из 10");
+    EXPECT_EQ(window->updates, 4);
+    window->SetTitle(L"Пересчет");
+    EXPECT_EQ(window->GetTitle(), L"Пересчет");
+    EXPECT_EQ(window->updates, 4);
+}
+
+TEST_F(ProgressWindowTest, CancelAsksAndStopsOnYes)
+{
+    auto window = MakeWindow(1);
+    answer = false;
+    PressCancel(*window);
+    EXPECT_EQ(questionParents, std::vector<wxWindow*>{window.get()});
+    EXPECT_FALSE(window->GetStopFlag());
+    EXPECT_TRUE(window->GetCancelButton()->IsEnabled());
+
+    answer = true;
+    PressEscape(window.get());
+    EXPECT_EQ(questionParents.size(), 2u);
+    EXPECT_TRUE(window->GetStopFlag());
+    EXPECT_FALSE(window->GetCancelButton()->IsEnabled());
+
+    // Once stopped, neither a press nor Escape asks again, and the flag stays.
+    answer = false;
+    PressCancel(*window);
+    PressEscape(window.get());
+    window->Update();
+    EXPECT_EQ(questionParents.size(), 2u);
+    EXPECT_TRUE(window->GetStopFlag());
+}
+
+TEST_F(ProgressWindowTest, PressIsHandledInsideUpdate)
+{
+    auto window = MakeWindow(1);
+    answer = true;
+    wxCommandEvent* press = new wxCommandEvent(wxEVT_BUTTON, wxID_CANCEL);
+    press->SetEventObject(window->GetCancelButton());
+    window->GetCancelButton()->GetEventHandler()->QueueEvent(press);
+    EXPECT_FALSE(window->GetStopFlag());
+    window->SetRange(0, 10); // updates, and so handles the queued press
+    EXPECT_EQ(questionParents.size(), 1u);
+    EXPECT_TRUE(window->GetStopFlag());
+}
+
+TEST_F(ProgressWindowTest, WithoutCancelTheWindowCannotBeStoppedByTheUser)
+{
+    auto window = MakeWindow(1, false);
+    EXPECT_FALSE(window->GetCancelButton()->IsEnabled());
+    answer = true;
+    PressCancel(*window);
+    PressEscape(window.get());
+    EXPECT_FALSE(window->Close());
+    window->Update();
+    EXPECT_TRUE(questionParents.empty());
+    EXPECT_TRUE(window->IsShown());
+    EXPECT_FALSE(window->GetStopFlag());
+
+    // Closing from the window manager counts as Cancel where cancelling is allowed.
+    auto cancellable = MakeWindow(1);
+    EXPECT_FALSE(cancellable->Close());
+    EXPECT_TRUE(cancellable->IsShown());
+    EXPECT_EQ(questionParents.size(), 1u);
+    EXPECT_TRUE(cancellable->GetStopFlag());
+}
+
+TEST_F(ProgressWindowTest, HiddenWindowStopsTheOperation)
+{
+    auto window = MakeWindow(0, false);
+    window->Update();
+    EXPECT_FALSE(window->GetStopFlag());
+    window->Hide();
+    window->Update();
+    EXPECT_TRUE(window->GetStopFlag());
+}
+
+TEST_F(ProgressWindowTest, OtherWindowsAreDisabledWhileItExists)
+{
+    bool handled = false;
+    EXPECT_TRUE(mainFrame->IsEnabled());
+    {
+        VProgressBox box(NewProgressWindow(2, L"Отчет", true));
+        auto* window = dynamic_cast<VProgressWindow*>(box.GetInterface());
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(window->GetParent(), mainFrame);
+        EXPECT_TRUE(window->IsEnabled());
+        EXPECT_FALSE(mainFrame->IsEnabled());
+
+        // Pending events are handled during an update.
+        wxTheApp->CallAfter([&handled] { handled = true; });
+        box.SetMessage(0, L"Формирование отчета");
+        EXPECT_TRUE(handled);
+        EXPECT_FALSE(mainFrame->IsEnabled());
+        EXPECT_FALSE(box.GetStopFlag());
+    }
+    EXPECT_TRUE(mainFrame->IsEnabled());
+}
+
+TEST_F(ProgressWindowTest, DarkThemeColoursTheWindowAndItsControls)
+{
+    SetDarkWindowTheme(true);
+    VTestProgressWindow window(2, L"Экспорт", true, nullptr);
+    SetDarkWindowTheme(false);
+    EXPECT_EQ(window.GetParent(), nullptr);
+    const wxColour background = window.GetBackgroundColour();
+    EXPECT_LT(background.Red() + background.Green() + background.Blue(), 3 * 128);
+    for (wxWindow* control : window.GetChildren())
+    {
+        EXPECT_EQ(control->GetBackgroundColour(), background);
+        EXPECT_EQ(control->GetForegroundColour(), window.GetForegroundColour());
+    }
+    // Without the dark theme the toolkit's own colours stay.
+    auto light = MakeWindow(1);
+    EXPECT_NE(light->GetBackgroundColour(), background);
+}

@@ -1,0 +1,489 @@
+#include "baselib/dataflow/dataflow.h"
+#include "baselib/log/log.h"
+#include "baselib/signal/constantfilter.h"
+#include "baselib/signal/findexcess.h"
+#include "baselib/signal/findextremum.h"
+#include "baselib/signal/findwave.h"
+#include "baselib/signal/rangecondition.h"
+#include "baselib/signal/wavefilter.h"
+
+#include <gtest/gtest.h>
+#include <boost/make_shared.hpp>
+
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+constexpr double MAX = std::numeric_limits<double>::max();
+
+template <class T>
+class Sink : public VDataIn<T>
+{
+public:
+    void Put(const T& item) override { items.push_back(item); }
+    std::vector<T> items;
+};
+
+// Samples every `step` metres from `from` to `to` of a function of the coordinate.
+std::vector<VPoint> Signal(double from, double to, double step, const std::function<double(double)>& f)
+{
+    std::vector<VPoint> samples;
+    const int count = static_cast<int>(std::round((to - from) / step));
+    for (int i = 0; i <= count; ++i)
+    {
+        const double x = from + i * step;
+        samples.emplace_back(x, f(x));
+    }
+    return samples;
+}
+
+// A broken line through the given (coordinate, value) corners.
+std::function<double(double)> BrokenLine(std::vector<std::pair<double, double>> corners)
+{
+    return [corners](double x) {
+        for (std::size_t i = 1; i < corners.size(); ++i)
+            if (x <= corners[i].first)
+            {
+                const auto [x0, y0] = corners[i - 1];
+                const auto [x1, y1] = corners[i];
+                return y0 + (y1 - y0) * (x - x0) / (x1 - x0);
+            }
+        return corners.back().second;
+    };
+}
+
+struct FoundExtremum
+{
+    double coordinate;
+    int type;
+    std::size_t afterSample; // how many samples had been put when it came out; 0 at End
+    bool operator==(const FoundExtremum&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& os, const FoundExtremum& e)
+{
+    return os << "(" << e.coordinate << ", " << e.type << ", " << e.afterSample << ")";
+}
+
+// Feeds an extremum finder sample by sample and finishes it as a chain does.
+std::vector<FoundExtremum> FindExtrema(VFindExtremum& finder, const std::vector<VPoint>& samples)
+{
+    std::vector<FoundExtremum> found;
+    Sink<boost::shared_ptr<VExtremum>> sink;
+    for (std::size_t i = 0; i < samples.size(); ++i)
+    {
+        finder.Put(samples[i]);
+        TransferReady(finder, sink);
+        for (const auto& e : sink.items)
+            found.push_back({e->point.coordinate, e->type, i + 1});
+        sink.items.clear();
+    }
+    finder.End();
+    FlushTransfer(finder, sink);
+    for (const auto& e : sink.items)
+        found.push_back({e->point.coordinate, e->type, 0});
+    return found;
+}
+
+std::size_t LogRecords()
+{
+    return VLog::Instance().GetRecordCount();
+}
+
+std::wstring LastLogText()
+{
+    return VLog::Instance().GetRecord(VLog::Instance().GetRecordCount() - 1).GetText();
+}
+
+} // namespace
+
+TEST(FindExcess, CutsRunsWhereTheConditionHolds)
+{
+    const VRangeCondition aboveFive(VInterval(5, MAX, false, true), VInterval(0, MAX, true, true));
+    VFindExcess finder;
+    Sink<boost::shared_ptr<VExcess>> sink;
+    std::vector<std::size_t> readyAfter;
+    const std::vector<double> values = {1, 6, 7, 2, 8};
+    for (std::size_t i = 0; i < values.size(); ++i)
+    {
+        finder.Put(VPoint(static_cast<double>(i), values[i]), aboveFive);
+        if (finder.Ready())
+            readyAfter.push_back(i);
+        TransferReady(finder, sink);
+    }
+    EXPECT_EQ(readyAfter, (std::vector<std::size_t>{3}));
+    ASSERT_EQ(sink.items.size(), 1u);
+    FlushTransfer(finder, sink);
+    ASSERT_EQ(sink.items.size(), 2u);
+    EXPECT_EQ(sink.items[0]->points.size(), 2u);
+    EXPECT_EQ(sink.items[0]->GetMinValue(), 6.0);
+    EXPECT_EQ(sink.items[0]->GetMaxValue(), 7.0);
+    EXPECT_TRUE(sink.items[0]->companions.empty());
+    EXPECT_EQ(sink.items[1]->points.size(), 1u);
+    EXPECT_EQ(sink.items[1]->GetMaxValue(), 8.0);
+    // A second flush has nothing more to give.
+    FlushTransfer(finder, sink);
+    EXPECT_EQ(sink.items.size(), 2u);
+}
+
+TEST(FindExcess, LengthIsMeasuredFromTheRunsFirstSample)
+{
+    // Holds for lengths up to 2 m: a long run is cut after 2 m, the failing sample is dropped.
+    const VRangeCondition shortRun(VInterval(-MAX, MAX, true, true), VInterval(0, 2, true, true));
+    VFindExcess finder;
+    Sink<boost::shared_ptr<VExcess>> sink;
+    for (int x = 0; x <= 6; ++x)
+    {
+        finder.PutWithCompanion(VPoint(x, 0), shortRun, VPoint(x, -x));
+        TransferReady(finder, sink);
+    }
+    FlushTransfer(finder, sink);
+    ASSERT_EQ(sink.items.size(), 2u);
+    EXPECT_EQ(sink.items[0]->GetCoordinateInterval(), VInterval(0, 2, true, true));
+    EXPECT_EQ(sink.items[1]->GetCoordinateInterval(), VInterval(4, 6, true, true));
+    ASSERT_EQ(sink.items[1]->companions.size(), 3u);
+    EXPECT_EQ(sink.items[1]->companions.back().value, -6.0);
+}
+
+TEST(RangeCondition, HonoursTheFlags)
+{
+    struct Case
+    {
+        VInterval values, lengths;
+        double value, length;
+        bool result;
+    };
+    const std::vector<Case> cases = {
+        {VInterval(5, 10, false, true), VInterval(0, MAX, true, true), 5, 0, false},
+        {VInterval(5, 10, true, true), VInterval(0, MAX, true, true), 5, 0, true},
+        {VInterval(5, 10, true, true), VInterval(0, MAX, true, true), 10, 0, true},
+        {VInterval(5, 10, true, false), VInterval(0, MAX, true, true), 10, 0, false},
+        {VInterval(5, 10, true, true), VInterval(0, 3, true, false), 7, 3, false},
+        {VInterval(5, 10, true, true), VInterval(0, 3, true, true), 7, 3, true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(VRangeCondition(c.values, c.lengths).Test(c.value, c.length), c.result)
+            << c.value << " " << c.length;
+}
+
+TEST(FindExtremum, OnePeakIsFoundAboutDelayLater)
+{
+    VFindExtremum finder(1, 10);
+    const auto samples = Signal(0, 40, 0.25, BrokenLine({{0, 0}, {20, 8}, {40, 0}}));
+    // The peak at 20 m is examined once the input is more than 10 m beyond it (sample 122, at 30.25 m).
+    EXPECT_EQ(FindExtrema(finder, samples), (std::vector<FoundExtremum>{{20, +1, 122}}));
+}
+
+TEST(FindExtremum, ExtremaAtTheStreamsEnds)
+{
+    VFindExtremum finder(1, 10);
+    // A trough at 2 m near the start, peaks at 0.25 m (too few neighbours before it) and at
+    // 27 m, 3 m before the end of the data: the last one comes out only at End.
+    const auto samples = Signal(0, 30, 0.25, BrokenLine({{0, 0}, {0.25, 1}, {2, -4}, {27, 6}, {30, 5}}));
+    EXPECT_EQ(FindExtrema(finder, samples), (std::vector<FoundExtremum>{{2, -1, 50}, {27, +1, 0}}));
+    EXPECT_TRUE(finder.Empty());
+}
+
+TEST(FindExtremum, NeighbourhoodRules)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<VPoint> samples;
+        std::vector<FoundExtremum> found;
+    };
+    auto spike = [](double at, double height, bool corruptNeighbour) {
+        auto samples = Signal(-12, 12, 0.25, [&](double x) { return x == at ? height : 0.1 * x * x; });
+        for (auto& p : samples)
+            p.corrupt = corruptNeighbour && p.coordinate == at + 0.5;
+        return samples;
+    };
+    const std::vector<Case> cases = {
+        {"trough at exactly 0 m", spike(0, 0, false), {{0, -1, 90}}},
+        {"corrupt neighbour", spike(0, 0, true), {}},
+        {"flat top two samples wide",
+         Signal(0, 24, 0.25, BrokenLine({{0, 0}, {11.75, 7}, {12, 7}, {24, 0}})),
+         {{11.75, +1, 89}, {12, +1, 90}}},
+    };
+    for (const Case& c : cases)
+    {
+        VFindExtremum finder(1, 10);
+        EXPECT_EQ(FindExtrema(finder, c.samples), c.found) << c.name;
+    }
+}
+
+TEST(FindExtremum, UnfinishedFinderLogsItsQueues)
+{
+    const std::size_t before = LogRecords();
+    {
+        VFindExtremum finder(1, 1);
+        for (const VPoint& p : Signal(0, 10, 0.25, BrokenLine({{0, 0}, {5, 5}, {10, 0}})))
+            finder.Put(p);
+        EXPECT_FALSE(finder.Empty());
+    }
+    ASSERT_EQ(LogRecords(), before + 2);
+    EXPECT_EQ(VLog::Instance().GetRecord(before).GetText(), L"VFindExtremum: input buffer is not empty");
+    EXPECT_EQ(LastLogText(), L"VFindExtremum: output buffer is not empty");
+}
+
+namespace {
+
+boost::shared_ptr<VExtremum> Extremum(double coordinate, double value, int type)
+{
+    return boost::make_shared<VExtremum>(VPoint(coordinate, value), std::deque<VPoint>{}, type);
+}
+
+using WaveEnds = std::pair<double, double>;
+
+std::vector<WaveEnds> Ends(const std::vector<boost::shared_ptr<VWave>>& waves)
+{
+    std::vector<WaveEnds> ends;
+    for (const auto& w : waves)
+        ends.emplace_back(w->GetStart().coordinate, w->GetEnd().coordinate);
+    return ends;
+}
+
+} // namespace
+
+TEST(FindWave, EveryNewExtremumPairsWithEveryBufferedOne)
+{
+    VFindWave finder(30, 0, 1);
+    Sink<boost::shared_ptr<VWave>> sink;
+    finder.Put(Extremum(10, 5, +1));
+    TransferReady(finder, sink);
+    EXPECT_EQ(Ends(sink.items), (std::vector<WaveEnds>{{10, 10}}));
+
+    sink.items.clear();
+    finder.Put(Extremum(20, -5, -1));
+    TransferReady(finder, sink);
+    EXPECT_EQ(Ends(sink.items), (std::vector<WaveEnds>{{20, 20}, {10, 20}}));
+
+    // Excluded extrema are ignored.
+    auto excluded = Extremum(25, 0, +1);
+    excluded->excluded = true;
+    finder.Put(excluded);
+    EXPECT_TRUE(finder.Empty());
+
+    // More than 30 m from the first extremum: the first leaves the buffer after pairing.
+    sink.items.clear();
+    finder.Put(Extremum(45, 3, +1));
+    finder.Put(Extremum(50, 2, -1));
+    TransferReady(finder, sink);
+    EXPECT_EQ(Ends(sink.items), (std::vector<WaveEnds>{{45, 45}, {20, 45}, {10, 45}, {50, 50}, {45, 50}, {20, 50}}));
+
+    finder.End();
+    FlushTransfer(finder, sink);
+    EXPECT_EQ(sink.items.size(), 6u);
+}
+
+TEST(FindWave, InterruptedRegularPairsAreHeldBackInCleanMode)
+{
+    struct Case
+    {
+        int mode;
+        double minAmplitude;
+        std::vector<WaveEnds> waves; // those ending at the last extremum
+    };
+    // Maximum 5 at 0 m, minimum -1 at 4 m, maximum 8 at 8 m, minimum 0 at 12 m: the pair
+    // 0 m - 12 m is regular, and the extrema between lie outside its range [0, 5].
+    const std::vector<Case> cases = {
+        {1, 0, {{12, 12}, {8, 12}, {4, 12}}},
+        {0, 0, {{12, 12}, {8, 12}, {4, 12}, {0, 12}}},
+        {1, 6, {{12, 12}, {8, 12}, {4, 12}, {0, 12}}}, // amplitude 5 below the minimum: not tested
+    };
+    for (const Case& c : cases)
+    {
+        VFindWave finder(30, c.minAmplitude, c.mode);
+        Sink<boost::shared_ptr<VWave>> sink;
+        finder.Put(Extremum(0, 5, +1));
+        finder.Put(Extremum(4, -1, -1));
+        finder.Put(Extremum(8, 8, +1));
+        TransferReady(finder, sink);
+        sink.items.clear();
+        finder.Put(Extremum(12, 0, -1));
+        TransferReady(finder, sink);
+        EXPECT_EQ(Ends(sink.items), c.waves) << c.mode << " " << c.minAmplitude;
+        finder.End();
+    }
+}
+
+namespace {
+
+boost::shared_ptr<VWave> Wave(double startCoordinate, double startValue, double endCoordinate, double endValue)
+{
+    return boost::make_shared<VWave>(VPoint(startCoordinate, startValue), VPoint(endCoordinate, endValue),
+                                     std::deque<VPoint>{});
+}
+
+} // namespace
+
+TEST(WaveFilter, DropsWavesSplitBySignificantOppositeWaves)
+{
+    struct Case
+    {
+        const char* name;
+        boost::shared_ptr<VWave> inner;
+        bool outerKept;
+    };
+    const std::vector<Case> cases = {
+        {"falling 4-6 m by 2 inside", Wave(4, 3, 6, 1), false},
+        {"falling 4-6 m by 0.5: insignificant", Wave(4, 3, 6, 2.5), true},
+        {"falling 2-8 m by 0.5: long enough", Wave(2, 3, 8, 2.5), false},
+        {"falling 0-6 m: not strictly inside", Wave(0, 3, 6, 1), true},
+        {"rising 4-6 m by 2: same direction", Wave(4, 1, 6, 3), true},
+    };
+    for (const Case& c : cases)
+    {
+        VWaveFilter filter(1, 1, 3);
+        Sink<boost::shared_ptr<VWave>> sink;
+        const auto outer = Wave(0, 0, 10, 5);
+        filter.Put(outer);
+        TransferReady(filter, sink);
+        filter.Put(c.inner);
+        TransferReady(filter, sink);
+        EXPECT_TRUE(sink.items.empty()) << c.name << ": the cluster is still open";
+        filter.End();
+        FlushTransfer(filter, sink);
+        std::vector<boost::shared_ptr<VWave>> expected;
+        if (c.outerKept)
+            expected.push_back(outer);
+        expected.push_back(c.inner);
+        EXPECT_EQ(sink.items, expected) << c.name;
+    }
+}
+
+TEST(WaveFilter, ClustersAreJudgedWhenADisjointWaveArrives)
+{
+    VWaveFilter filter(1, 1, 3);
+    Sink<boost::shared_ptr<VWave>> sink;
+    const auto outer = Wave(0, 0, 10, 5);
+    const auto inner = Wave(4, 3, 6, 1);
+    const auto later = Wave(20, 0, 30, 1);
+    filter.Put(outer);
+    filter.Put(inner);
+    filter.Put(later);
+    TransferReady(filter, sink);
+    EXPECT_EQ(sink.items, (std::vector<boost::shared_ptr<VWave>>{inner}));
+    filter.End();
+    FlushTransfer(filter, sink);
+    EXPECT_EQ(sink.items, (std::vector<boost::shared_ptr<VWave>>{inner, later}));
+}
+
+TEST(WaveFilter, HistoryKeepsAboutAHundredMetres)
+{
+    // A split wave far behind in the history no longer vetoes: the history is cut to 100 m
+    // between the middles of its oldest and newest wave whenever a cluster is judged.
+    VWaveFilter filter(1, 1, 3);
+    Sink<boost::shared_ptr<VWave>> sink;
+    filter.Put(Wave(4, 3, 6, 1));
+    filter.Put(Wave(200, 0, 201, 0));
+    filter.Put(Wave(300, 0, 301, 0));
+    const auto outer = Wave(0, 0, 10, 5);
+    filter.Put(outer);
+    filter.End();
+    FlushTransfer(filter, sink);
+    ASSERT_EQ(sink.items.size(), 4u);
+    EXPECT_EQ(sink.items.back(), outer);
+}
+
+TEST(WaveFilter, DisabledPassesEverythingThrough)
+{
+    VWaveFilter filter(0, 1, 3);
+    Sink<boost::shared_ptr<VWave>> sink;
+    const auto outer = Wave(0, 0, 10, 5);
+    const auto inner = Wave(4, 3, 6, 1);
+    filter.Put(outer);
+    filter.Put(inner);
+    TransferReady(filter, sink);
+    EXPECT_EQ(sink.items, (std::vector<boost::shared_ptr<VWave>>{outer, inner}));
+    filter.End();
+    EXPECT_TRUE(filter.Empty());
+}
+
+TEST(WaveFilter, UnfinishedFilterLogsItsQueues)
+{
+    const std::size_t before = LogRecords();
+    {
+        VWaveFilter filter(1, 1, 3);
+        filter.Put(Wave(0, 0, 10, 5));
+        filter.Put(Wave(20, 0, 30, 1));
+    }
+    ASSERT_EQ(LogRecords(), before + 2);
+    EXPECT_EQ(VLog::Instance().GetRecord(before).GetText(), L"VWaveFilter: input buffer is not empty");
+    EXPECT_EQ(LastLogText(), L"VWaveFilter: output buffer is not empty");
+}
+
+TEST(SignalPipeline, PlateauExtremumWaveAndFilterStagesSampleBySample)
+{
+    // The pit detector's chain: plateau filter, extrema, waves, wave filter.
+    VConstantFilter plateau(5, true);
+    VFindExtremum extrema(1, 10);
+    VFindWave waves(30, 0, 1);
+    VWaveFilter filter(1, 1, 3);
+    Sink<boost::shared_ptr<VWave>> sink;
+
+    // Peak at 10 m with a flat top, trough at 25 m, peak at 47 m: 3 m before the end.
+    auto samples = Signal(0, 50, 0.25, BrokenLine({{0, 0}, {10, 5}, {10.5, 5}, {25, -5}, {47, 3}, {50, 0}}));
+    std::vector<WaveEnds> duringData;
+    for (const VPoint& p : samples)
+    {
+        plateau.Put(p);
+        TransferReady(plateau, extrema);
+        TransferReady(extrema, waves);
+        TransferReady(waves, filter);
+        TransferReady(filter, sink);
+    }
+    duringData = Ends(sink.items);
+
+    plateau.End();
+    FlushTransfer(plateau, extrema);
+    extrema.End();
+    FlushTransfer(extrema, waves);
+    waves.End();
+    FlushTransfer(waves, filter);
+    filter.End();
+    FlushTransfer(filter, sink);
+
+    // The flat top collapses to its middle, 10.25 m. Each cluster of overlapping waves is
+    // judged when a disjoint wave comes; the waves of the peak at 47 m appear only at the end.
+    EXPECT_EQ(duringData, (std::vector<WaveEnds>{{10.25, 10.25}, {25, 25}}));
+    EXPECT_EQ(Ends(sink.items), (std::vector<WaveEnds>{{10.25, 10.25}, {25, 25}, {10.25, 25}, {47, 47},
+                                                        {25, 47}, {10.25, 47}}));
+    for (auto* stage : std::initializer_list<VDataOut<boost::shared_ptr<VWave>>*>{&waves, &filter})
+        EXPECT_TRUE(stage->Empty());
+    EXPECT_TRUE(plateau.Empty());
+    EXPECT_TRUE(extrema.Empty());
+}
+
+TEST(FindExtremum, SamplesWithoutACoordinateAreLeftOut)
+{
+    // First in the data such a sample would stop the finder for good; in the middle it would
+    // break the neighbourhood of the peak.
+    auto samples = Signal(0, 40, 0.25, BrokenLine({{0, 0}, {20, 8}, {40, 0}}));
+    samples.insert(samples.begin() + 80, VPoint(std::nan(""), 50));
+    samples.insert(samples.begin(), VPoint(std::nan(""), -50));
+    VFindExtremum finder(1, 10);
+    EXPECT_EQ(FindExtrema(finder, samples), (std::vector<FoundExtremum>{{20, +1, 124}}));
+}
+
+TEST(Finders, NegativeSpansNeverEmptyTheBuffers)
+{
+    // Settings no detector uses; the buffers keep their newest item instead of running dry.
+    VFindExtremum extrema(1, -1);
+    EXPECT_TRUE(FindExtrema(extrema, Signal(0, 10, 0.25, BrokenLine({{0, 0}, {5, 5}, {10, 0}}))).empty());
+
+    VFindWave waves(-1, 0, 1);
+    Sink<boost::shared_ptr<VWave>> sink;
+    for (double x : {0.0, 5.0, 10.0})
+    {
+        waves.Put(Extremum(x, x, x == 5 ? -1 : +1));
+        TransferReady(waves, sink);
+    }
+    waves.End();
+    EXPECT_EQ(Ends(sink.items), (std::vector<WaveEnds>{{0, 0}, {5, 5}, {0, 5}, {10, 10}, {5, 10}}));
+}

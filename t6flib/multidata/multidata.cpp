@@ -1,0 +1,506 @@
+#include "t6flib/multidata/multidata.h"
+
+#include "baselib/core/exception.h"
+#include "baselib/html/htmlpage.h"
+#include "baselib/log/log.h"
+#include "baselib/platform/atomicfile.h"
+#include "baselib/text/strlib.h"
+#include "baselib/text/utf8stream.h"
+#include "t6flib/datafile/basedatafile.h"
+#include "t6flib/datafile/datablock.h"
+#include "t6flib/datafile/parametertitles.h"
+#include "t6flib/debug/debugoption.h"
+#include "t6flib/debug/debugtags.h"
+#include "t6flib/files/filename.h"
+
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+#include <iomanip>
+#include <iterator>
+#include <vector>
+
+namespace {
+
+const char FILE_SIGNATURE[] = "MultiData000";
+constexpr std::size_t FILE_SIGNATURE_LENGTH = 12;
+const std::wstring REC_COUNT_KEY = L"recCount";
+
+// Bytes of a value after its key.
+std::uint64_t ValueSize(const VMultiDataValue& value)
+{
+    switch (value.type)
+    {
+    case MULTIDATA_DOUBLE:
+    case MULTIDATA_INT:
+    case MULTIDATA_WAY_COORD:
+        return 12;
+    case MULTIDATA_STRING:
+        return VDataBlock::TaggedStringSize(value.text);
+    case MULTIDATA_SPEEDS:
+        return VDataBlock::TaggedSpeedsSize();
+    case MULTIDATA_TIME:
+        return VDataBlock::TaggedTimeSize();
+    case MULTIDATA_PICTURE:
+        return TaggedPictureSize(value.picture);
+    default:
+        return 0;
+    }
+}
+
+bool WriteValue(VDataBlock& block, const VMultiDataValue& value, std::uint64_t& offset)
+{
+    switch (value.type)
+    {
+    case MULTIDATA_DOUBLE:
+        return block.WriteValue(std::uint32_t(TAG_DOUBLE), offset) && block.WriteValue(value.doubleValue, offset);
+    case MULTIDATA_INT:
+        return block.WriteValue(std::uint32_t(TAG_INT64), offset) && block.WriteValue(value.intValue, offset);
+    case MULTIDATA_WAY_COORD:
+        return block.WriteValue(std::uint32_t(TAG_WAY_COORD), offset) && block.WriteValue(value.wayCoord.km, offset) &&
+               block.WriteValue(value.wayCoord.m, offset);
+    case MULTIDATA_STRING:
+        return block.WriteTaggedString(value.text, offset);
+    case MULTIDATA_SPEEDS:
+        return block.WriteTaggedSpeeds(value.speeds, offset);
+    case MULTIDATA_TIME:
+        return block.WriteTaggedTime(value.time, offset);
+    case MULTIDATA_PICTURE:
+        return WriteTaggedPicture(block, value.picture, offset);
+    default:
+        return false;
+    }
+}
+
+// Reads the value whose tag has just been read; an unknown tag gives an undefined value.
+bool ReadValue(VDataBlock& block, std::uint32_t tag, VMultiDataValue& value, std::uint64_t& offset)
+{
+    const std::uint64_t tagOffset = offset - sizeof(tag);
+    switch (tag)
+    {
+    case TAG_STRING_UTF16:
+    case TAG_STRING_UTF8:
+        value.type = MULTIDATA_STRING;
+        offset = tagOffset;
+        return block.ReadTaggedString(value.text, offset);
+    case TAG_SPEEDS:
+        value.type = MULTIDATA_SPEEDS;
+        offset = tagOffset;
+        return block.ReadTaggedSpeeds(value.speeds, offset);
+    case TAG_TIME:
+        value.type = MULTIDATA_TIME;
+        offset = tagOffset;
+        return block.ReadTaggedTime(value.time, offset);
+    case TAG_PICTURE:
+        value.type = MULTIDATA_PICTURE;
+        offset = tagOffset;
+        return ReadTaggedPicture(block, value.picture, offset);
+    case TAG_INT64:
+        value.type = MULTIDATA_INT;
+        return block.ReadValue(value.intValue, offset);
+    case TAG_DOUBLE:
+        value.type = MULTIDATA_DOUBLE;
+        return block.ReadValue(value.doubleValue, offset);
+    case TAG_WAY_COORD:
+        value.type = MULTIDATA_WAY_COORD;
+        return block.ReadValue(value.wayCoord.km, offset) && block.ReadValue(value.wayCoord.m, offset);
+    default:
+        value.type = MULTIDATA_UNDEFINED;
+        return true;
+    }
+}
+
+const wchar_t* TypeName(std::int32_t type)
+{
+    switch (type)
+    {
+    case MULTIDATA_DOUBLE:
+        return L"double";
+    case MULTIDATA_INT:
+        return L"int64_t";
+    case MULTIDATA_STRING:
+        return L"std::wstring";
+    case MULTIDATA_SPEEDS:
+        return L"VSpeeds";
+    case MULTIDATA_TIME:
+        return L"VTime";
+    case MULTIDATA_WAY_COORD:
+        return L"VWayCoord";
+    case MULTIDATA_PICTURE:
+        return L"VPicture";
+    default:
+        return L"";
+    }
+}
+
+// The value as the listings show it; texts escaped for HTML when asked.
+void WriteValueText(VUtf8Stream& out, const VMultiDataValue& value, bool html)
+{
+    switch (value.type)
+    {
+    case MULTIDATA_DOUBLE:
+        out.Stream() << std::fixed << std::setprecision(6) << value.doubleValue;
+        out.Flush();
+        break;
+    case MULTIDATA_INT:
+        out.Stream() << value.intValue;
+        out.Flush();
+        break;
+    case MULTIDATA_STRING:
+        out << (html ? VMultiData::HtmlEscape(value.text) : value.text);
+        break;
+    case MULTIDATA_SPEEDS:
+        out << value.speeds.ToLongString();
+        break;
+    case MULTIDATA_TIME:
+        out << value.time.ToWString(2);
+        break;
+    case MULTIDATA_WAY_COORD:
+        out << WayCoordToString(value.wayCoord);
+        break;
+    case MULTIDATA_PICTURE:
+        out << value.picture.name << L"; ";
+        out.Stream() << value.picture.image.size();
+        out << L" байт";
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace
+
+std::wstring MakeMultiDataKey(const std::wstring& prefix, std::uint64_t index, const std::wstring& field)
+{
+    std::wstring key = prefix.empty() ? std::wstring() : prefix + L".";
+    key += std::to_wstring(index);
+    if (!field.empty())
+        key += L"." + field;
+    return key;
+}
+
+const VMultiDataValue& VMultiData::Find(const std::wstring& key) const
+{
+    const auto found = entries.find(key);
+    return found == entries.end() ? undefined : found->second;
+}
+
+double VMultiData::GetDouble(const std::wstring& key, double defaultValue) const
+{
+    const VMultiDataValue& value = Find(key);
+    return value.type == MULTIDATA_DOUBLE ? value.doubleValue : defaultValue;
+}
+
+std::int64_t VMultiData::GetInt(const std::wstring& key, std::int64_t defaultValue) const
+{
+    const VMultiDataValue& value = Find(key);
+    return value.type == MULTIDATA_INT ? value.intValue : defaultValue;
+}
+
+bool VMultiData::GetBool(const std::wstring& key, bool defaultValue) const
+{
+    const VMultiDataValue& value = Find(key);
+    return value.type == MULTIDATA_INT ? value.intValue != 0 : defaultValue;
+}
+
+std::wstring VMultiData::GetString(const std::wstring& key, const std::wstring& defaultValue) const
+{
+    const VMultiDataValue& value = Find(key);
+    return value.type == MULTIDATA_STRING ? value.text : defaultValue;
+}
+
+const VSpeeds& VMultiData::GetSpeeds(const std::wstring& key) const
+{
+    static const VSpeeds empty;
+    const VMultiDataValue& value = Find(key);
+    return value.type == MULTIDATA_SPEEDS ? value.speeds : empty;
+}
+
+const VTime& VMultiData::GetTime(const std::wstring& key) const
+{
+    static const VTime empty;
+    const VMultiDataValue& value = Find(key);
+    return value.type == MULTIDATA_TIME ? value.time : empty;
+}
+
+const VWayCoord& VMultiData::GetWayCoord(const std::wstring& key) const
+{
+    static const VWayCoord empty;
+    const VMultiDataValue& value = Find(key);
+    return value.type == MULTIDATA_WAY_COORD ? value.wayCoord : empty;
+}
+
+const VPicture& VMultiData::GetPicture(const std::wstring& key) const
+{
+    static const VPicture empty;
+    const VMultiDataValue& value = Find(key);
+    return value.type == MULTIDATA_PICTURE ? value.picture : empty;
+}
+
+std::int64_t VMultiData::GetRecCount() const
+{
+    return Find(REC_COUNT_KEY).intValue;
+}
+
+VMultiDataValue& VMultiData::Slot(const std::wstring& key, std::int32_t type)
+{
+    VMultiDataValue& value = entries[key];
+    value = VMultiDataValue();
+    value.type = type;
+    return value;
+}
+
+void VMultiData::SetDouble(const std::wstring& key, double value)
+{
+    Slot(key, MULTIDATA_DOUBLE).doubleValue = value;
+}
+
+void VMultiData::SetInt(const std::wstring& key, std::int64_t value)
+{
+    Slot(key, MULTIDATA_INT).intValue = value;
+}
+
+void VMultiData::SetBool(const std::wstring& key, bool value)
+{
+    SetInt(key, value ? 1 : 0);
+}
+
+void VMultiData::SetString(const std::wstring& key, const std::wstring& value)
+{
+    Slot(key, MULTIDATA_STRING).text = value;
+}
+
+void VMultiData::SetSpeeds(const std::wstring& key, const VSpeeds& value)
+{
+    Slot(key, MULTIDATA_SPEEDS).speeds = value;
+}
+
+void VMultiData::SetTime(const std::wstring& key, const VTime& value)
+{
+    Slot(key, MULTIDATA_TIME).time = value;
+}
+
+void VMultiData::SetWayCoord(const std::wstring& key, const VWayCoord& value)
+{
+    Slot(key, MULTIDATA_WAY_COORD).wayCoord = value;
+}
+
+void VMultiData::AddIndexed(std::uint64_t index, const VMultiData& other)
+{
+    const std::wstring prefix = std::to_wstring(index);
+    for (const auto& [key, value] : other.entries)
+        entries.emplace(key.empty() ? prefix : prefix + L"." + key, value);
+}
+
+VMultiData VMultiData::GetIndexed(std::uint64_t index) const
+{
+    const std::wstring prefix = std::to_wstring(index) + L".";
+    VMultiData result;
+    for (const auto& [key, value] : entries)
+    {
+        if (key.compare(0, prefix.size(), prefix) == 0)
+            result.entries.emplace(key.substr(prefix.size()), value);
+    }
+    return result;
+}
+
+std::uint64_t VMultiData::DefinedCount() const
+{
+    return static_cast<std::uint64_t>(std::count_if(entries.begin(), entries.end(), [](const auto& entry) {
+        return entry.second.type != MULTIDATA_UNDEFINED;
+    }));
+}
+
+bool VMultiData::Serialize(VDataBlock& block, std::int32_t blockType, std::int32_t parameterCode) const
+{
+    // An undefined value has no tag of its own; writing its key alone would make the reader take
+    // the next key for its value, so such entries are not written at all.
+    std::uint64_t size = 0;
+    for (const auto& [key, value] : entries)
+    {
+        if (value.type != MULTIDATA_UNDEFINED)
+            size += VDataBlock::TaggedStringSize(key) + ValueSize(value);
+    }
+    const bool packed = DebugOptionValue<debugtags::ZIPPED_MULTIDATA>();
+    if (!block.Create(blockType, ELEMENT_USER_DEFINED, size, DefinedCount(), 0, parameterCode, true, packed))
+        return false;
+    std::uint64_t offset = 0;
+    for (const auto& [key, value] : entries)
+    {
+        if (value.type == MULTIDATA_UNDEFINED)
+            continue;
+        if (!block.WriteTaggedString(key, offset) || !WriteValue(block, value, offset))
+            return false;
+    }
+    const std::int64_t recCount = GetRecCount();
+    block.SetExtraValue(recCount == 0 ? 1 : static_cast<std::uint64_t>(recCount));
+    return true;
+}
+
+bool VMultiData::Deserialize(VDataBlock& block)
+{
+    entries.clear();
+    std::uint64_t offset = 0;
+    for (std::uint64_t i = 0; i < block.GetRecordCount(); ++i)
+    {
+        std::wstring key;
+        std::uint32_t tag = 0;
+        VMultiDataValue value;
+        if (!block.ReadTaggedString(key, offset) || !block.ReadValue(tag, offset) ||
+            !ReadValue(block, tag, value, offset))
+            return false;
+        entries.emplace(std::move(key), std::move(value));
+    }
+    return true;
+}
+
+bool VMultiData::Save(VBaseDataFile& file, std::int32_t blockType) const
+{
+    if (!file.IsOpen())
+        return false;
+    if (DefinedCount() == 0)
+    {
+        // An empty list has no block: the earlier one goes, and the store is saved.
+        try
+        {
+            const std::int64_t earlier = file.FindBlock(static_cast<std::uint32_t>(blockType), 0);
+            if (earlier >= 0)
+                file.DeleteBlock(static_cast<std::uint64_t>(earlier));
+        }
+        catch (const VException& e)
+        {
+            VLogStream(LOG_LEVEL_ERROR) << e.GetFullDescription();
+            return false;
+        }
+        return true;
+    }
+    VDataBlock block;
+    return Serialize(block, blockType, 0) && block.Save(file);
+}
+
+bool VMultiData::Load(VBaseDataFile& file, std::int32_t blockType)
+{
+    VDataBlock block;
+    if (!block.Load(file, blockType, false))
+        return false;
+    const bool ok = Deserialize(block);
+    block.Clear();
+    VDataBlock::Release(file, blockType);
+    return ok;
+}
+
+bool VMultiData::SaveFile(const VFileName& fileName) const
+{
+    const std::uint32_t count = static_cast<std::uint32_t>(DefinedCount());
+    std::string bytes(FILE_SIGNATURE, FILE_SIGNATURE_LENGTH);
+    bytes.append(reinterpret_cast<const char*>(&count), sizeof(count));
+    if (count != 0)
+    {
+        VDataBlock block;
+        if (!Serialize(block, 0, 0))
+            return false;
+        bytes.append(reinterpret_cast<const char*>(block.GetData()), static_cast<std::size_t>(block.GetDataSize()));
+    }
+    return WriteFileAtomically(WStringToUtf8(fileName.GetPath()), bytes);
+}
+
+bool VMultiData::LoadFile(const VFileName& fileName)
+{
+    std::ifstream in(WStringToUtf8(fileName.GetPath()), std::ios::binary);
+    if (!in)
+        return false;
+    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (bytes.size() < FILE_SIGNATURE_LENGTH + sizeof(std::uint32_t) ||
+        bytes.compare(0, FILE_SIGNATURE_LENGTH, FILE_SIGNATURE) != 0)
+        return false;
+    std::uint32_t count = 0;
+    std::memcpy(&count, bytes.data() + FILE_SIGNATURE_LENGTH, sizeof(count));
+    const std::size_t dataOffset = FILE_SIGNATURE_LENGTH + sizeof(count);
+    const std::size_t dataSize = bytes.size() - dataOffset;
+    if (dataSize == 0)
+    {
+        entries.clear();
+        return count == 0;
+    }
+    VDataBlock block;
+    if (!block.Create(0, ELEMENT_USER_DEFINED, dataSize, count, 0, 0, false, false))
+        return false;
+    std::memcpy(block.GetData(), bytes.data() + dataOffset, dataSize);
+    return Deserialize(block);
+}
+
+std::wstring VMultiData::HtmlEscape(const std::wstring& text)
+{
+    std::wstring escaped;
+    escaped.reserve(text.size());
+    for (wchar_t c : text)
+    {
+        if (c == L'<')
+            escaped += L"&lt;";
+        else if (c == L'>')
+            escaped += L"&gt;";
+        else
+            escaped += c;
+    }
+    return escaped;
+}
+
+std::string VMultiData::Dump(const std::wstring& title, std::int32_t parameterCode, int form, bool page) const
+{
+    VUtf8Stream out(false);
+    if (form == DUMP_HTML)
+    {
+        if (page)
+            out << HtmlPageBegin(title, L"", 1);
+        if (parameterCode != 0)
+            out << L"<h3>" << LookUpParameterTitle(parameterCode) << L"</h3>\n";
+        out << L"<table><thead><tr><th>Тэг</th><th>Тип<br>данных</th><th>Значение</th></tr></thead>\n\n";
+        // Sorted by UTF-16 code units, as the listings of the other platform are.
+        std::vector<std::pair<std::u16string, const std::pair<const std::wstring, VMultiDataValue>*>> sorted;
+        sorted.reserve(entries.size());
+        for (const auto& entry : entries)
+            sorted.emplace_back(WStringToUtf16(entry.first), &entry);
+        std::sort(sorted.begin(), sorted.end(),
+                  [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (const auto& item : sorted)
+        {
+            const auto& [key, value] = *item.second;
+            out << L"<tr><th class=left>" << HtmlEscape(key) << L"</th>\n" << HtmlCellBegin(L"left");
+            if (value.type == MULTIDATA_UNDEFINED)
+                out << L"&mdash;</td><td>Значение не определено";
+            else if (value.type == MULTIDATA_PICTURE)
+                out << L"VPicture</td><td class=left>";
+            else
+                out << TypeName(value.type) << L"</td><td>";
+            WriteValueText(out, value, true);
+            out << L"</td></tr>\n";
+        }
+        out << L"</table>";
+        if (page)
+            out << HtmlPageEnd();
+    }
+    else if (form == DUMP_TEXT)
+    {
+        const std::wstring separator = GetListSeparator();
+        out << L"Тэг" << separator << L"Тип данных" << separator << L"Значение" << separator << L"\n";
+        for (const auto& [key, value] : entries)
+        {
+            if (value.type == MULTIDATA_UNDEFINED)
+                out << key << separator << separator << separator << L"Значение не определено";
+            else
+            {
+                out << key << separator << TypeName(value.type) << separator;
+                WriteValueText(out, value, false);
+            }
+            out << L"\n";
+        }
+    }
+    return out.GetBuffer();
+}
+
+bool VMultiData::SaveHtml(const VFileName& fileName, const std::wstring& title, std::int32_t parameterCode,
+                          int form) const
+{
+    const std::string text = Dump(title, parameterCode, form, true);
+    return WriteFileAtomically(WStringToUtf8(fileName.GetPath()), "\xEF\xBB\xBF" + ToCrLf(text));
+}

@@ -1,0 +1,109 @@
+#pragma once
+
+#include "baselib/time/timelib.h"
+#include "t6flib/coords/speeds.h"
+#include "t6flib/coords/waycoord.h"
+#include "t6flib/datafile/picture.h"
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+
+class VBaseDataFile;
+class VDataBlock;
+class VFileName;
+
+enum VMultiDataType : std::int32_t
+{
+    MULTIDATA_UNDEFINED = 0,
+    MULTIDATA_DOUBLE = 1,
+    MULTIDATA_INT = 2,
+    MULTIDATA_STRING = 3,
+    MULTIDATA_SPEEDS = 4,
+    MULTIDATA_TIME = 5,
+    MULTIDATA_WAY_COORD = 6,
+    MULTIDATA_PICTURE = 7
+};
+
+// One typed value of a key/value store; only the slot of its type is meaningful.
+struct VMultiDataValue
+{
+    std::int32_t type = MULTIDATA_UNDEFINED;
+    double doubleValue = 0;
+    std::int64_t intValue = 0;
+    std::wstring text;
+    VWayCoord wayCoord;
+    VSpeeds speeds;
+    VTime time;
+    VPicture picture;
+};
+
+// The key of a list item's field: "prefix.index.field", without the parts that are empty.
+std::wstring MakeMultiDataKey(const std::wstring& prefix, std::uint64_t index, const std::wstring& field);
+
+// The tagged key/value store of trip data files and stand-alone "MultiData000" files. Each entry
+// is a text key with a typed value; list items are groups of entries whose keys share a prefix,
+// and the list length is kept under "recCount". Reports through bool results.
+class VMultiData
+{
+public:
+    // Form of Dump.
+    enum VDumpForm : int
+    {
+        DUMP_TEXT = 1,
+        DUMP_HTML = 2
+    };
+
+    void Clear() { entries.clear(); }
+    std::uint64_t GetCount() const { return entries.size(); }
+    bool Has(const std::wstring& key) const { return entries.count(key) != 0; }
+    const VMultiDataValue& Find(const std::wstring& key) const;
+
+    double GetDouble(const std::wstring& key, double defaultValue) const;
+    std::int64_t GetInt(const std::wstring& key, std::int64_t defaultValue) const;
+    bool GetBool(const std::wstring& key, bool defaultValue) const;
+    std::wstring GetString(const std::wstring& key, const std::wstring& defaultValue) const;
+    const VSpeeds& GetSpeeds(const std::wstring& key) const;
+    const VTime& GetTime(const std::wstring& key) const;
+    const VWayCoord& GetWayCoord(const std::wstring& key) const;
+    const VPicture& GetPicture(const std::wstring& key) const;
+    std::int64_t GetRecCount() const;
+
+    void SetDouble(const std::wstring& key, double value);
+    void SetInt(const std::wstring& key, std::int64_t value);
+    void SetBool(const std::wstring& key, bool value);
+    void SetString(const std::wstring& key, const std::wstring& value);
+    void SetSpeeds(const std::wstring& key, const VSpeeds& value);
+    void SetTime(const std::wstring& key, const VTime& value);
+    void SetWayCoord(const std::wstring& key, const VWayCoord& value);
+    void SetRecCount(std::int64_t count) { SetInt(L"recCount", count); }
+
+    // Copies every entry of the other store under "index.key" (an existing key keeps its value).
+    void AddIndexed(std::uint64_t index, const VMultiData& other);
+    // The entries whose keys begin with "index.", with that beginning removed.
+    VMultiData GetIndexed(std::uint64_t index) const;
+
+    // Entries of undefined type have no stored form and are left out.
+    bool Serialize(VDataBlock& block, std::int32_t blockType, std::int32_t parameterCode) const;
+    // Replaces the entries by those of the block; false when the block cannot be read to its end
+    // (the entries read so far stay).
+    bool Deserialize(VDataBlock& block);
+    // Writes the store in place of the first block of the type. An empty store removes that block.
+    bool Save(VBaseDataFile& file, std::int32_t blockType) const;
+    bool Load(VBaseDataFile& file, std::int32_t blockType);
+    // The stand-alone file, written whole or not at all.
+    bool SaveFile(const VFileName& fileName) const;
+    bool LoadFile(const VFileName& fileName);
+
+    // The table of entries as UTF-8 text (DUMP_TEXT or DUMP_HTML); with page a whole HTML page.
+    std::string Dump(const std::wstring& title, std::int32_t parameterCode, int form, bool page) const;
+    bool SaveHtml(const VFileName& fileName, const std::wstring& title, std::int32_t parameterCode, int form) const;
+    static std::wstring HtmlEscape(const std::wstring& text);
+
+private:
+    std::uint64_t DefinedCount() const;
+    VMultiDataValue& Slot(const std::wstring& key, std::int32_t type);
+
+    VMultiDataValue undefined;
+    std::unordered_map<std::wstring, VMultiDataValue> entries;
+};

@@ -1,0 +1,61 @@
+#include "t6flib/debug/debugoption.h"
+#include "t6flib/debug/debugtags.h"
+#include "t6flib/tests/datafile/testfolder.h"
+
+namespace {
+
+class DebugOptionTest : public VTestFolder
+{
+protected:
+    std::string Settings(const std::string& text)
+    {
+        const std::wstring path = Path(".debug");
+        WriteBytes(path, text);
+        return (folder / ".debug").string();
+    }
+};
+
+} // namespace
+
+TEST_F(DebugOptionTest, DefaultsWithoutAFile)
+{
+    const std::string missing = (folder / "none").string();
+    EXPECT_DOUBLE_EQ(VDebugOption<debugtags::DEFAULT_KM_LENGTH>(missing).value, 1000.0);
+    EXPECT_TRUE(VDebugOption<debugtags::ZIPPED_MULTIDATA>(missing).value);
+    EXPECT_EQ(VDebugOption<debugtags::RA_IMAGE_SERVER>(missing).value, "");
+    EXPECT_EQ(VDebugOption<debugtags::MAX_MARKER_COUNT>(missing).value, 30u);
+    EXPECT_FLOAT_EQ(VDebugOption<debugtags::WRONG_LEVEL_SIDE_CURVE_THRESHOLD>(missing).value, 10.0f);
+    EXPECT_EQ(std::string(debugtags::CONST_PARAM_ERROR::FILE_NAME), ".livedebug");
+    EXPECT_EQ(VDebugOption<debugtags::MIN_LEVEL>(missing).name, "MIN_LEVEL");
+    // The option of the process reads the file of the configuration folder.
+    EXPECT_NE(VDebugOption<debugtags::MIN_LEVEL>().file.find("config/.debug"), std::string::npos);
+}
+
+TEST_F(DebugOptionTest, LinesOfTheSettingsFile)
+{
+    struct Case
+    {
+        std::string text;
+        double minLevel;
+    };
+    const Case cases[] = {
+        {"MIN_LEVEL=7.5\n", 7.5},
+        {"MIN_LEVEL = 3 mm\n", 3},
+        {"MIN_LEVEL = \n", 5},
+        {" MIN_LEVEL = 3\n", 5},
+        {"#MIN_LEVEL = 3\n", 5},
+        {"MIN_LEVELS = 3\nMIN_LEVEL = 3\nMIN_LEVEL = 4\n", 3},
+        {"OTHER = 1\r\nMIN_LEVEL = 6\r\n", 6},
+    };
+    for (const Case& c : cases)
+        EXPECT_DOUBLE_EQ(VDebugOption<debugtags::MIN_LEVEL>(Settings(c.text)).value, c.minLevel) << c.text;
+
+    const std::string file = Settings("CURVE_DETECTION_RANGE_HIGH = 3\nSYMMETRIC_RICH = 1\nZIPPED_MULTIDATA = 0\n"
+                                      "DEFAULT_KM_LENGTH = 1250.9\nRA_IMAGE_SERVER = host:1 rest\n");
+    EXPECT_DOUBLE_EQ(VDebugOption<debugtags::CURVE_DETECTION_RANGE_HIGH>(file).value, 3.0);
+    EXPECT_DOUBLE_EQ(VDebugOption<debugtags::CURVE_DETECTION_RANGE>(file).value, 2.0);
+    EXPECT_TRUE(VDebugOption<debugtags::SYMMETRIC_RICH>(file).value);
+    EXPECT_FALSE(VDebugOption<debugtags::ZIPPED_MULTIDATA>(file).value);
+    EXPECT_DOUBLE_EQ(VDebugOption<debugtags::DEFAULT_KM_LENGTH>(file).value, 1250.9);
+    EXPECT_EQ(VDebugOption<debugtags::RA_IMAGE_SERVER>(file).value, "host:1");
+}
