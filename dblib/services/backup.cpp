@@ -1,6 +1,7 @@
 #include "dblib/services/backup.h"
 
 #include "dblib/services/serviceoutput.h"
+#include "baselib/progress/progressbox.h"
 #include "baselib/core/exception.h"
 #include "baselib/text/strlib.h"
 
@@ -19,19 +20,30 @@ bool IsErrorLine(const std::string& line)
 
 } // namespace
 
-void ServiceBackupDatabase(isc_svc_handle& handle, const std::string& databasePath, const std::string& backupPath)
+void ServiceBackupDatabase(isc_svc_handle& handle, const std::string& databasePath, const std::string& backupPath,
+                           VProgressInterface* wait)
 {
     VServiceBlock block(isc_action_svc_backup);
     block.AddText(isc_spb_dbname, databasePath).AddText(isc_spb_bkp_file, backupPath).AddTag(isc_spb_verbose);
     StartServiceAction(handle, block);
+    if (wait)
+    {
+        wait->SetTitle(L"Резервное копирование БД");
+        wait->Update();
+    }
 
     std::wstring errors;
     int endValue = 0;
     const VServiceEnd end = ReadServiceOutput(
         handle,
-        [&errors](const std::string& line) {
+        [&errors, wait](const std::string& line) {
             if (IsErrorLine(line))
                 errors += DecodeToWString(line) + L"\n";
+            if (wait)
+            {
+                wait->SetPosition(0, 1);
+                wait->Update();
+            }
         },
         endValue);
     // A backup that did not finish cleanly is no backup: an upgrade must not go on after it.

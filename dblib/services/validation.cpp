@@ -1,6 +1,7 @@
 #include "dblib/services/validation.h"
 
 #include "dblib/services/serviceoutput.h"
+#include "baselib/progress/progressbox.h"
 #include "baselib/core/exception.h"
 #include "baselib/log/log.h"
 #include "baselib/text/strlib.h"
@@ -74,8 +75,13 @@ std::string TranslateValidationLine(const std::string& line)
 }
 
 void ServiceValidateDatabase(isc_svc_handle& handle, const std::string& databasePath, std::string& result,
-                             bool keepOnline)
+                             bool keepOnline, VProgressInterface* wait)
 {
+    if (wait)
+    {
+        wait->SetTitle(L"Проверка БД");
+        wait->Update();
+    }
     std::unique_ptr<VDatabaseOnlineGuard> online;
     if (!keepOnline)
     {
@@ -92,7 +98,16 @@ void ServiceValidateDatabase(isc_svc_handle& handle, const std::string& database
     std::string lines;
     int endValue = 0;
     const VServiceEnd end =
-        ReadServiceOutput(handle, [&lines](const std::string& line) { lines += TranslateValidationLine(line); }, endValue);
+        ReadServiceOutput(handle,
+                          [&lines, wait](const std::string& line) {
+                              lines += TranslateValidationLine(line);
+                              if (wait)
+                              {
+                                  wait->SetPosition(0, 1);
+                                  wait->Update();
+                              }
+                          },
+                          endValue);
     if (end != VServiceEnd::Finished)
         throw VSimpleException(L"Не удалось проверить базу данных.",
                                (boost::wformat(L"Вывод сервера прерван: <%d>") % endValue).str(), V_SOURCE);

@@ -4,14 +4,17 @@
 
 #include <string>
 
+class VProgressInterface;
+
 // Validates a database through an attached service manager (the path as the server sees it)
 // and appends one line per kind of error the server counted, "Количество ошибок <kind>: <n>";
 // nothing when it found none. Without keepOnline the database is shut down first and is
 // brought online again afterwards, also when the validation fails. Failed calls throw
 // std::runtime_error with the server's text; output that does not end in the finished state
-// throws VSimpleException "Не удалось проверить базу данных.".
+// throws VSimpleException "Не удалось проверить базу данных.". A wait window, when given, gets the
+// title "Проверка БД" and moves with the output.
 void ServiceValidateDatabase(isc_svc_handle& handle, const std::string& databasePath, std::string& result,
-                             bool keepOnline);
+                             bool keepOnline, VProgressInterface* wait = nullptr);
 
 // Shuts the database down at once (existing attachments are ended) and brings it online again,
 // through an attached service manager; failures throw std::runtime_error with the server's text.

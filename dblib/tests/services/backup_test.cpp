@@ -9,6 +9,7 @@
 #include "dblib/statements/datahandler.h"
 #include "dblib/tests/testdatabase.h"
 #include "baselib/core/exception.h"
+#include "baselib/progress/progressbox.h"
 #include "baselib/text/strlib.h"
 
 #include <gtest/gtest.h>
@@ -48,6 +49,23 @@ std::int64_t ShutdownMode(const VTestDatabase& testDatabase)
     return rows.GetValue(0, 0).GetInt64();
 }
 
+// Records what a wait window is told.
+class VRecordingWait : public VProgressInterface
+{
+public:
+    void SetRange(unsigned, int) override {}
+    void SetPosition(unsigned level, int value) override { positions.push_back(level * 100 + value); }
+    void Step(unsigned) override {}
+    void SetMessage(unsigned, const wchar_t*) override {}
+    void SetTitle(const wchar_t* text) override { title = text; }
+    bool GetStopFlag() override { return false; }
+    void Update() override { ++updates; }
+
+    std::wstring title;
+    std::vector<int> positions;
+    int updates = 0;
+};
+
 // An attachment to the embedded engine's service manager, detached with the object.
 class VEmbeddedService
 {
@@ -71,10 +89,15 @@ TEST(ServiceTest, BackupWritesAFileWhoseVersionReadsBack)
     // The engine converts paths to its locale's character set: this process runs under "C".
     const std::string backup = testDatabase.GetFolder() + "/copy.fbk";
     const std::size_t mark = LogMark();
+    VRecordingWait wait;
     {
         VEmbeddedService service;
-        ServiceBackupDatabase(service.handle, testDatabase.GetPath(), backup);
+        ServiceBackupDatabase(service.handle, testDatabase.GetPath(), backup, &wait);
     }
+    EXPECT_EQ(L"Резервное копирование БД", wait.title);
+    EXPECT_GT(wait.positions.size(), 10u);
+    EXPECT_EQ(std::vector<int>(wait.positions.size(), 1), wait.positions);
+    EXPECT_GT(wait.updates, 10);
     EXPECT_EQ(3, GetBackupFileVersion(backup));
     EXPECT_GT(std::filesystem::file_size(backup), 0u);
     const std::vector<std::wstring> log = LogTextsSince(mark);
@@ -109,7 +132,10 @@ TEST(ServiceTest, ValidationLeavesAHealthyDatabaseOnline)
     for (bool keepOnline : {true, false})
     {
         std::string result = "kept\n";
-        ServiceValidateDatabase(service.handle, testDatabase.GetPath(), result, keepOnline);
+        VRecordingWait wait;
+        ServiceValidateDatabase(service.handle, testDatabase.GetPath(), result, keepOnline, &wait);
+        EXPECT_EQ(L"Проверка БД", wait.title);
+        EXPECT_GE(wait.updates, 1);
         EXPECT_EQ("kept\n", result);
         EXPECT_EQ(0, ShutdownMode(testDatabase));
     }

@@ -220,3 +220,28 @@ TEST_F(DatabaseInfoTest, SingleValueQueries)
     EXPECT_EQ(1u, database->GetOpenTransactionCount());
     database->Rollback(transaction);
 }
+
+TEST(DatabaseInfoSchemaTest, ANewDatabaseOfTheSchemaScripts)
+{
+    VTestDatabase testDatabase;
+    auto database = testDatabase.Connect();
+    for (const char* script : {SLEDIX_SOURCE_DIR "/sql/create.sql", SLEDIX_SOURCE_DIR "/sql/insert.sql"})
+    {
+        VIBTransaction transaction;
+        database->StartTransaction(transaction);
+        database->RunScript(transaction, script);
+        database->Commit(transaction);
+    }
+    // Made today, never backed up, never checked ('01.01.1970'). The age counts from today's
+    // midnight to the creation time, which the server rounds to 0 or, after noon, to -1.
+    EXPECT_EQ(1400, database->GetSchemaVersion());
+    const int age = database->GetDaysSinceBackup();
+    EXPECT_TRUE(age == 0 || age == -1) << age;
+    EXPECT_FALSE(database->IsBackupDue(0));
+    EXPECT_EQ(-1, database->GetDaysSinceCheck());
+    EXPECT_TRUE(database->IsCheckDue(30));
+    EXPECT_FALSE(database->IsCheckDue(INT_MAX));
+    const std::wstring info = GetDatabaseInfo(*database);
+    EXPECT_NE(std::wstring::npos, info.find(L"\nВерсия базы данных: 1400\n")) << info;
+    EXPECT_NE(std::wstring::npos, info.find(L"\nВремя с последней проверки: информация отсутствует\n")) << info;
+}
