@@ -13,7 +13,6 @@
 #include <cstring>
 #include <ctime>
 #include <limits>
-#include <locale>
 #include <sstream>
 #include <type_traits>
 
@@ -63,7 +62,7 @@ double PowerOfTen(int digits)
     return factor;
 }
 
-// A store of the parameter's type and scale, for the checks of the Set operations.
+// Whether a parameter lives in the store of scaled INTEGER (NUMERIC) values.
 bool IsScaled(std::int16_t sqlType, std::int16_t scale)
 {
     return sqlType == SQL_LONG && scale < 0;
