@@ -5,9 +5,10 @@ Every table gets a BIGINT identity key `id` (unless it declares its own key),
 foreign keys from `<table>_id` columns to existing non-enumeration tables
 (ON DELETE CASCADE where the child row belongs to its parent), and the named
 constraints of CONSTRAINTS.  Hand-written routines come from
-sql/routines.sql, which is appended as it stands.
+tools/schema_routines.sql, which is appended as it stands.
 
     gen_schema.py > sql/create.sql
+    gen_schema.py --constraints > sql/tests/expected_constraints.sql
 """
 import os
 import re
@@ -96,7 +97,7 @@ periodic('apr_crosstie', 'enu_crosstie_type_id ' + COORDS)
 periodic('apr_straight_side', 'enu_side_id ' + COORDS)
 CHECK_STATS = ' '.join('%s_%s' % (p, s) for p in (
     'gab', 'r_gab', 'podukl', 'r_podukl', 'shgr', 'r_shgr', 'izn_ng', 'r_izn_ng', 'plecho', 'r_plecho',
-    'box', 'r_box') for s in ('mo', 'sko'))
+    'box', 'dkol') for s in ('mo', 'sko'))
 periodic('apr_check_sections', COORDS + ' avg_width:NUMERIC(6,2) avg_level:float sko_width:NUMERIC(6,2) '
          'sko_level:float ' + CHECK_STATS)
 periodic('apr_long_rails', 'enu_side_id:small num:t255 ' + COORDS)
@@ -135,8 +136,8 @@ table('repair_project', 'adm_way_id enu_repair_type_id start_date:date end_date:
 table('repair_speeds', 'repair_project_id ' + COORDS + ' speed1:int speed2:int speed3:int')
 table('repair_train', 'repair_project_id enu_type_train_id')
 table('repair_speed_tr', 'repair_train_id ' + COORDS + ' speed:int')
-table('repair_oversteps', 'repair_project_id km ove2:int ove3:int ove4:int')
-table('repair_opmarks', 'repair_project_id km m')
+table('repair_oversteps', 'repair_project_id km ove2:int ove3:int ove4:int enu_grade_id')
+table('repair_opmarks', 'repair_project_id km m profile')
 table('repair_profmarks', 'repair_project_id km m profile')
 table('repair_curves', 'repair_project_id ' + COORDS + ' prlength1 prlength2 prlevel prradius num_curve:int '
       'col_radius:int enu_side_id enu_norma_width_id')
@@ -153,7 +154,7 @@ table('stw_point_to_object', 'stw_way_id stw_object_id enu_point_object_type_id 
       'height_apr:float bpd_id:int')
 table('stw_function_to_point', 'stw_point_to_object_id enu_point_type_id')
 table('stw_nst_picket', 'stw_way_id km piket:int len:int')
-table('stw_trail', 'stw_way_id filename:t1024 nvps:t64 date_trail:ts date_comp:now start_abs end_abs '
+table('stw_trail', 'stw_way_id filename:t255 nvps:t64 date_trail:ts date_comp:now start_abs end_abs '
       'prog_version:t255 crv_count:int crv_date:ts crv_optics:small opmark_count:int opmark_date:ts')
 table('stw_opmark', 'stw_trail_id abscoord height enu_opmark_type_id')
 table('stw_opmark_to_point', 'stw_opmark_id stw_point_to_object_id')
@@ -161,7 +162,7 @@ table('stw_opmark_to_point', 'stw_opmark_id stw_point_to_object_id')
 # --- trips ----------------------------------------------------------------
 KINDS = ('otst crv pasp stat zaz prof planspd jag opmark spala_marker per_kuz per_tel uklon pulled pr_ngr '
          'marker').split()
-table('msr_trail', 'adm_way_id enu_type_of_trail_id nvps:t64 date_trail:ts date_comp:now filename:t1024 '
+table('msr_trail', 'adm_way_id enu_type_of_trail_id nvps:t64 date_trail:ts date_comp:now filename:t255 '
       'start_abs end_abs ' + 'start_km start_m:real end_km end_m:real prog_version:t255 vps_vendor:t255 '
       'vps_model:t255 fio:t255 version_live:t32 source_live:t32 crv_optics:small reference_file:small '
       'enu_gn_515_id enu_iznos_type_id enu_crv_instruction_id '
@@ -345,7 +346,19 @@ for kind, tables in sorted(CURVE_FAMILIES.items()):
         parent = OWNERS[fam] if pk == 0 else CURVE_FAMILIES[pk][fam]
         if parent is None:  # planned-speed curves hang on their section directly
             parent = OWNERS[fam]
-        cols = CURVE_COLUMNS.get(name, 'start_abs end_abs prog_version:text').split()
+        # the families share one shape: every table of a kind has the columns of all of them
+        cols = []
+        for other in tables:
+            for c in CURVE_COLUMNS.get(other, '').split() if other else []:
+                if c not in cols and c.split(':')[0] != 'speed_sections_id':
+                    cols.append(c)
+        if not cols:
+            cols = 'start_abs end_abs prog_version:text'.split()
+        if kind in (18, 19):
+            cols = CURVE_COLUMNS[name].split()
+        # untyped curve columns hold reals whatever their names say
+        cols = ['picture_mime_type:t64' if c.startswith('picture_mime_type') else c if ':' in c else c + ':real'
+                for c in cols]
         cols = [c for c in cols if not c.startswith(parent + '_id')]
         date = ' date_comp:now' if kind == 1 else ''
         table(name, parent + '_id' + date + ' ' + ' '.join(cols))
@@ -357,7 +370,7 @@ for name, cols in [
         ('enu_dir_type', 'name'), ('enu_dist_name', 'name s_name:t32'), ('enu_station_type', 'stype name'),
         ('enu_point_object_type', 'number:int stype name'), ('enu_side', 'name s_name:t32'),
         ('enu_cross_mark', 'mark:t64 len itype:int'), ('enu_switch_dir', 'name name2:t32'),
-        ('enu_park_type', 'ptype name'), ('enu_way_type', 'wtype name'), ('enu_object_type', 'stype name'),
+        ('enu_park_type', 'ptype:t64 name'), ('enu_way_type', 'wtype:t64 name'), ('enu_object_type', 'stype name'),
         ('enu_point_type', 'name'), ('enu_tempspeed_reason', 'name s_name:t32'),
         ('enu_type_train', 'name s_name:t32'), ('enu_grade', 'cmark:t32 name'),
         ('enu_norma_width', 'norma:int'), ('enu_norma_level', 'side:t64 norma:int'),
@@ -541,6 +554,7 @@ unique('UNQ_TRAIL', 'msr_trail', 'filename')
 unique('UNQ_STATION_WAY', 'stw_way', 'stw_park_id, code')
 unique('UNQ_POINT_TO_OBJECT', 'stw_point_to_object', 'stw_way_id, stw_object_id, enu_point_object_type_id')
 unique('UNQ_PARK', 'stw_park', 'adm_station_id, name')
+unique('UNQ_POINT_TO_PRIV', 'stw_function_to_point', 'stw_point_to_object_id, enu_point_type_id')
 unique('UNQ_MARK_TO_POINT', 'stw_opmark_to_point', 'stw_opmark_id, stw_point_to_object_id')
 unique('UNQ_STATION_OBJECT', 'stw_object', 'stw_park_id, enu_object_type_id, name')
 unique('UNQ_NON_STD_PK', 'stw_nst_picket', 'stw_way_id, km, piket')
@@ -661,7 +675,7 @@ def emit():
         name = short('IDX_%s_%s' % (tbl, cols.replace(', ', '_')))
         out.append('CREATE INDEX %s ON %s (%s);' % (name, tbl, cols))
     out.append('')
-    routines = os.path.join(SQL, 'routines.sql')
+    routines = os.path.join(HERE, 'schema_routines.sql')
     if os.path.exists(routines):
         out.append(open(routines, encoding='utf-8').read().rstrip('\n'))
     return '\n'.join(out) + '\n'
@@ -671,5 +685,13 @@ def emit():
 INDICES = [('msr_trail', 'adm_way_id, date_trail'), ('stw_trail', 'filename'),
            ('apr_crv_points', 'adm_way_id, ptype, km, m')]
 
+def emit_constraints():
+    lines = ['-- Named constraints and the tables they belong to.',
+             'CREATE TABLE expected_constraint (name VARCHAR(63), tbl VARCHAR(63));']
+    for name, tbl, kind, what in CONSTRAINTS:
+        lines.append("INSERT INTO expected_constraint VALUES ('%s', '%s');" % (name, tbl.upper()))
+    return '\n'.join(lines) + '\n'
+
+
 if __name__ == '__main__':
-    sys.stdout.write(emit())
+    sys.stdout.write(emit_constraints() if sys.argv[1:] == ['--constraints'] else emit())

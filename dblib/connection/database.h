@@ -108,6 +108,12 @@ private:
     void WriteConnectionRecord();
     VIBTransaction& StartTransactionWith(VIBTransaction& transaction, const std::string& parameters);
     int GetStatementType(isc_stmt_handle* statement, bool& known);
+    // Allocates and prepares a statement and tells its type; a failure is thrown as the
+    // user-visible execution failure or, when userFailure is false, as an internal error.
+    int AllocateAndPrepare(VIBTransaction& transaction, const char* sql, isc_stmt_handle& statement, bool& known,
+                           bool userFailure);
+    void DescribeAndBind(isc_stmt_handle& statement, XSQLDA* input, const std::vector<VIBField>& params);
+    [[noreturn]] void ThrowStepFailure(bool userFailure);
     void RunSelect(VIBTransaction& transaction, isc_stmt_handle* statement, XSQLDA* input, VIBDataHandler& handler);
 
     std::string server;

@@ -140,6 +140,34 @@ void VIBDatabase::RunSelect(VIBTransaction& transaction, isc_stmt_handle* statem
     }
 }
 
+void VIBDatabase::ThrowStepFailure(bool userFailure)
+{
+    if (userFailure)
+        throw VSimpleException(executeFailedMessage, Utf8ToWString(GetErrorText()), V_SOURCE);
+    throw RUNTIME_ERROR(GetErrorText());
+}
+
+int VIBDatabase::AllocateAndPrepare(VIBTransaction& transaction, const char* sql, isc_stmt_handle& statement,
+                                    bool& known, bool userFailure)
+{
+    // The operations differ only in how a failure of these first steps reaches the caller.
+    if (isc_dsql_allocate_statement(status, &attachment, &statement))
+        ThrowStepFailure(userFailure);
+    if (isc_dsql_prepare(status, &transaction.handle, &statement, 0, sql, SQL_DIALECT_V6, nullptr))
+        ThrowStepFailure(userFailure);
+    const int type = GetStatementType(&statement, known);
+    if (type < 0)
+        ThrowStepFailure(userFailure);
+    return type;
+}
+
+void VIBDatabase::DescribeAndBind(isc_stmt_handle& statement, XSQLDA* input, const std::vector<VIBField>& params)
+{
+    if (isc_dsql_describe_bind(status, &statement, SQLDA_VERSION1, input))
+        ThrowStepFailure(true);
+    BindParameters(input, params);
+}
+
 void VIBDatabase::ExecuteQuery(VIBTransaction& transaction, const char* sql, VIBDataHandler& handler)
 {
     if (!sql)
@@ -149,15 +177,9 @@ void VIBDatabase::ExecuteQuery(VIBTransaction& transaction, const char* sql, VIB
     CheckTransaction(transaction, Utf8ToWString(sql));
 
     isc_stmt_handle statement = 0;
-    if (isc_dsql_allocate_statement(status, &attachment, &statement))
-        throw RUNTIME_ERROR(GetErrorText());
     VStatementGuard statementGuard(statement);
-    if (isc_dsql_prepare(status, &transaction.handle, &statement, 0, sql, SQL_DIALECT_V6, nullptr))
-        throw RUNTIME_ERROR(GetErrorText());
     bool known = false;
-    const int type = GetStatementType(&statement, known);
-    if (type < 0)
-        throw RUNTIME_ERROR(GetErrorText());
+    const int type = AllocateAndPrepare(transaction, sql, statement, known, false);
 
     if (type == isc_info_sql_stmt_select || !known)
         RunSelect(transaction, &statement, nullptr, handler);
@@ -187,20 +209,12 @@ void VIBDatabase::ExecuteQueryWithParams(VIBTransaction& transaction, const char
     CheckTransaction(transaction, L"");
 
     isc_stmt_handle statement = 0;
-    if (isc_dsql_allocate_statement(status, &attachment, &statement))
-        throw VSimpleException(executeFailedMessage, Utf8ToWString(GetErrorText()), V_SOURCE);
     VStatementGuard statementGuard(statement);
-    if (isc_dsql_prepare(status, &transaction.handle, &statement, 0, sql, SQL_DIALECT_V6, nullptr))
-        throw VSimpleException(executeFailedMessage, Utf8ToWString(GetErrorText()), V_SOURCE);
     bool known = false;
-    const int type = GetStatementType(&statement, known);
-    if (type < 0)
-        throw VSimpleException(executeFailedMessage, Utf8ToWString(GetErrorText()), V_SOURCE);
+    const int type = AllocateAndPrepare(transaction, sql, statement, known, true);
 
     VDescriptor input = MakeDescriptor(static_cast<int>(params.size()));
-    if (isc_dsql_describe_bind(status, &statement, SQLDA_VERSION1, input.get()))
-        throw VSimpleException(executeFailedMessage, Utf8ToWString(GetErrorText()), V_SOURCE);
-    BindParameters(input.get(), params);
+    DescribeAndBind(statement, input.get(), params);
 
     if (type == isc_info_sql_stmt_select || !known)
         RunSelect(transaction, &statement, input.get(), handler);
@@ -224,20 +238,12 @@ void VIBDatabase::ExecuteWithParams(VIBTransaction& transaction, const char* sql
     CheckTransaction(transaction, L"");
 
     isc_stmt_handle statement = 0;
-    if (isc_dsql_allocate_statement(status, &attachment, &statement))
-        throw VSimpleException(executeFailedMessage, Utf8ToWString(GetErrorText()), V_SOURCE);
     VStatementGuard statementGuard(statement);
-    if (isc_dsql_prepare(status, &transaction.handle, &statement, 0, sql, SQL_DIALECT_V6, nullptr))
-        throw VSimpleException(executeFailedMessage, Utf8ToWString(GetErrorText()), V_SOURCE);
     bool known = false;
-    const int type = GetStatementType(&statement, known);
-    if (type < 0)
-        throw VSimpleException(executeFailedMessage, Utf8ToWString(GetErrorText()), V_SOURCE);
+    const int type = AllocateAndPrepare(transaction, sql, statement, known, true);
 
     VDescriptor input = MakeDescriptor(static_cast<int>(params.size()));
-    if (isc_dsql_describe_bind(status, &statement, SQLDA_VERSION1, input.get()))
-        throw VSimpleException(executeFailedMessage, Utf8ToWString(GetErrorText()), V_SOURCE);
-    BindParameters(input.get(), params);
+    DescribeAndBind(statement, input.get(), params);
 
     if (known && type != isc_info_sql_stmt_select)
     {
@@ -259,15 +265,9 @@ void VIBDatabase::ExecuteText(VIBTransaction& transaction, const char* sql)
     CheckTransaction(transaction, Utf8ToWString(sql));
 
     isc_stmt_handle statement = 0;
-    if (isc_dsql_allocate_statement(status, &attachment, &statement))
-        throw VSimpleException(executeFailedMessage, Utf8ToWString(GetErrorText()), V_SOURCE);
     VStatementGuard statementGuard(statement);
-    if (isc_dsql_prepare(status, &transaction.handle, &statement, 0, sql, SQL_DIALECT_V6, nullptr))
-        throw VSimpleException(executeFailedMessage, Utf8ToWString(GetErrorText()), V_SOURCE);
     bool known = false;
-    const int type = GetStatementType(&statement, known);
-    if (type < 0)
-        throw VSimpleException(executeFailedMessage, Utf8ToWString(GetErrorText()), V_SOURCE);
+    const int type = AllocateAndPrepare(transaction, sql, statement, known, true);
     if (known && type != isc_info_sql_stmt_select)
     {
         if (isc_dsql_execute(status, &transaction.handle, &statement, SQLDA_VERSION1, nullptr))

@@ -27,8 +27,14 @@ run() {  # run SQL read from stdin, fail on the first error
 }
 
 { echo "CREATE DATABASE '$db' DEFAULT CHARACTER SET WIN1251;"; } | run >/dev/null
-{ echo "CONNECT '$db';"; echo "SET AUTODDL OFF;"; cat "$sqldir/create.sql"; echo; echo "COMMIT;"; } | run >/dev/null
-{ echo "CONNECT '$db';"; cat "$sqldir/insert.sql"; echo; echo "COMMIT;"; } | run >/dev/null
+# The programs' script runner drops "--" comments together with their line
+# end and one-line block comments before it splits the statements; do the
+# same, so that a script that only works with its comments kept fails here.
+strip_comments() {
+  perl -0pe 's{--[^\n\r]*[\n\r]}{}g; s{--[^\n\r]*\z}{}; s{/\*[^\n\r]*\*/}{}g' "$1"
+}
+{ echo "CONNECT '$db';"; echo "SET AUTODDL OFF;"; strip_comments "$sqldir/create.sql"; echo; echo "COMMIT;"; } | run >/dev/null
+{ echo "CONNECT '$db';"; strip_comments "$sqldir/insert.sql"; echo; echo "COMMIT;"; } | run >/dev/null
 version=$(printf "CONNECT '%s';\nSET HEADING OFF;\nSELECT version FROM srv_version;\n" "$db" | run | tr -d ' \n')
 if [ "$version" != "1400" ]; then
   echo "schema version is '$version', expected 1400" >&2
