@@ -1,5 +1,7 @@
 #include "baselib/log/log.h"
 
+#include <algorithm>
+
 #include "baselib/text/strlib.h"
 
 #include <filesystem>
@@ -72,14 +74,21 @@ void VLog::Open(const std::wstring& newPath, int newLevel)
         if (out)
             WriteUtf8Bom(out);
     }
+    output.close();
+    output.clear();
 }
 
 void VLog::Write(const VLogRecord& record)
 {
     std::lock_guard<std::mutex> lock(mutex);
-    std::ofstream file;
-    if (!path.empty())
-        file.open(std::filesystem::path(WStringToUtf8(path)), std::ios::binary | std::ios::app);
+    // The file stays open between records; a file that could not be opened is tried again
+    // with the next record.
+    if (!output.is_open() && !path.empty())
+    {
+        output.clear();
+        output.open(std::filesystem::path(WStringToUtf8(path)), std::ios::binary | std::ios::app);
+    }
+    std::ofstream& file = output;
 
     const std::wstring& text = record.GetText();
     bool first = true;
@@ -101,7 +110,11 @@ void VLog::Write(const VLogRecord& record)
                 shown.push_back(line);
             if (file.is_open())
                 file << FormatLogLine(line) << "\r\n";
-            all.push_back(std::move(line));
+            // Traces deeper than both debug and the current level go to the file only: the pane
+            // never shows them, and a long run of them (statement traces of a bulk load) would
+            // fill the memory.
+            if (line.GetLevel() <= std::max<int>(level, LOG_LEVEL_DEBUG))
+                all.push_back(std::move(line));
         }
         begin = end + 1;
     }

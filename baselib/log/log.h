@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <deque>
+#include <fstream>
 #include <mutex>
 #include <sstream>
 #include <string>
@@ -80,6 +81,7 @@ private:
     mutable std::mutex mutex;
     std::wstring path;
     std::deque<VLogRecord> all;
+    std::ofstream output;
     std::deque<VLogRecord> shown;
     int level = LOG_LEVEL_INFO;
 };

@@ -1,5 +1,6 @@
 #include "dblib/connection/database.h"
 
+#include "dblib/connection/transactionguard.h"
 #include "dblib/errors/statusvector.h"
 #include "dblib/services/serverversion.h"
 #include "dblib/statements/datahandler.h"
@@ -160,10 +161,23 @@ std::string VIBDatabase::GetErrorText() const
 
 VIBTransaction& VIBDatabase::StartTransaction(VIBTransaction& transaction)
 {
+    return StartTransactionWith(transaction, std::string());
+}
+
+VIBTransaction& VIBDatabase::StartReadOnlyTransaction(VIBTransaction& transaction)
+{
+    const char parameters[] = {isc_tpb_version3, isc_tpb_read, isc_tpb_concurrency, isc_tpb_wait};
+    return StartTransactionWith(transaction, std::string(parameters, sizeof(parameters)));
+}
+
+VIBTransaction& VIBDatabase::StartTransactionWith(VIBTransaction& transaction, const std::string& parameters)
+{
     if (!IsConnected())
         throw VSimpleException(notConnectedMessage, L"", V_SOURCE);
     transaction = VIBTransaction{};
-    if (isc_start_transaction(status, &transaction.handle, 1, &attachment, 0, nullptr))
+    if (isc_start_transaction(status, &transaction.handle, 1, &attachment,
+                              static_cast<unsigned short>(parameters.size()),
+                              parameters.empty() ? nullptr : parameters.data()))
         throw VSimpleException(L"Не удалось начать транзакцию.", Utf8ToWString(GetErrorText()), V_SOURCE);
     openTransactions.insert(transaction.handle);
     VLogStream(LOG_LEVEL_DEBUG) << L"Старт транзакции: " << GetTransactionInfo(transaction)
@@ -247,32 +261,20 @@ std::string VIBDatabase::GetTransactionInfo(const VIBTransaction& transaction)
 
 int VIBDatabase::GetServerGeneration(const std::string& serverName)
 {
-    const std::wstring version = GetServerVersion(serverName);
-    if (version.rfind(L"не удалось соединиться: ", 0) == 0)
-        return 0;
-    const std::size_t mark = version.find_first_of(L"-V");
-    if (mark == std::wstring::npos || mark + 2 > version.size())
-        return 1;
-    const std::wstring number = version.substr(mark + 2, 3);
-    if (number.rfind(L"3.", 0) == 0)
-        return 3;
-    if (number == L"2.1")
-        return 2;
-    return 1;
+    return GetServerGenerationFromVersion(GetServerVersion(serverName));
 }
 
 std::wstring VIBDatabase::GetCharacterSet()
 {
     if (!IsConnected())
         return L"нет соединения с базой";
-    VIBTransaction transaction;
-    StartTransaction(transaction);
+    VTransactionGuard transaction(*this);
     VIBDataHandlerParameter handler;
-    ExecuteQuery(transaction, "SELECT r.RDB$CHARACTER_SET_NAME FROM RDB$DATABASE r;", handler);
+    ExecuteQuery(transaction.Get(), "SELECT r.RDB$CHARACTER_SET_NAME FROM RDB$DATABASE r;", handler);
     std::wstring name;
     if (handler.GetRowCount() == 1)
         name = handler.GetValue(0, 0).ToString(std::locale::classic());
-    Commit(transaction);
+    transaction.Commit();
     return name;
 }
 
@@ -280,13 +282,12 @@ int VIBDatabase::GetSchemaVersion()
 {
     if (!IsConnected())
         return -1;
-    VIBTransaction transaction;
-    StartTransaction(transaction);
+    VTransactionGuard transaction(*this);
     VIBDataHandlerParameter handler;
-    ExecuteQueryW(transaction, L"select max(version) from srv_version;", handler);
+    ExecuteQueryW(transaction.Get(), L"select max(version) from srv_version;", handler);
     int version = 0;
     if (handler.GetRowCount() == 1)
         version = static_cast<int>(handler.GetValue(0, 0).GetInt64());
-    Commit(transaction);
+    transaction.Commit();
     return version;
 }

@@ -48,6 +48,8 @@ public:
     void SetCharacterSet(const std::string& value) { characterSet = value; }
 
     VIBTransaction& StartTransaction(VIBTransaction& transaction);
+    // A transaction that can only read: for SQL text that a user wrote.
+    VIBTransaction& StartReadOnlyTransaction(VIBTransaction& transaction);
     void Commit(VIBTransaction& transaction);
     void Rollback(VIBTransaction& transaction);
     // Commits; when that fails, logs the failure and rolls the transaction back.
@@ -65,6 +67,14 @@ public:
     std::wstring GetCharacterSet();
     // Highest applied schema version: -1 when detached, 0 when unknown.
     int GetSchemaVersion();
+    // Days since the last backup, or since the first schema version when none is recorded;
+    // starts its transaction first, so it throws when detached.
+    int GetDaysSinceBackup();
+    // Days since the last check; -1 when none is recorded or the schema records no checks.
+    int GetDaysSinceCheck();
+    // Whether the last backup or check is more than the given number of days old.
+    bool IsBackupDue(int days);
+    bool IsCheckDue(int days);
 
     // Statement execution. Every value from outside goes in as a bound parameter ("?").
     void ExecuteQuery(VIBTransaction& transaction, const char* sql, VIBDataHandler& handler);
@@ -96,6 +106,7 @@ public:
 
 private:
     void WriteConnectionRecord();
+    VIBTransaction& StartTransactionWith(VIBTransaction& transaction, const std::string& parameters);
     int GetStatementType(isc_stmt_handle* statement, bool& known);
     // Allocates and prepares a statement and tells its type; a failure is thrown as the
     // user-visible execution failure or, when userFailure is false, as an internal error.

@@ -24,10 +24,9 @@ void AppendItem(std::string& block, char tag, const std::string& value)
 
 } // namespace
 
-void ServiceAttach(isc_svc_handle& handle, const std::string& host, const std::string& user,
-                   const std::string& password)
+std::string MakeServiceAttachBlock(const std::string& user, const std::string& password)
 {
-    handle = 0;
+    // One-byte lengths in a block of at most 128 bytes: longer names are refused, never cut.
     std::string block;
     block += static_cast<char>(isc_spb_version);
     block += static_cast<char>(isc_spb_current_version);
@@ -36,8 +35,19 @@ void ServiceAttach(isc_svc_handle& handle, const std::string& host, const std::s
     // The product's account works through its administrator role.
     if (user == DatabaseAccounts().applicationUser)
         AppendItem(block, isc_spb_sql_role_name, roleName);
+    // Every text of the session (names, paths) is UTF-8 whatever the locale; without this mark
+    // the client converts them from the locale's character set and refuses Cyrillic paths.
+    AppendItem(block, isc_spb_utf8_filename, "");
     if (user.size() > 255 || password.size() > 255 || block.size() > 128)
         throw RUNTIME_ERROR(WStringToUtf8(L"Имя пользователя или пароль слишком длинные для подключения к серверу"));
+    return block;
+}
+
+void ServiceAttach(isc_svc_handle& handle, const std::string& host, const std::string& user,
+                   const std::string& password)
+{
+    handle = 0;
+    const std::string block = MakeServiceAttachBlock(user, password);
 
     const std::string service = host.empty() ? "service_mgr" : host + ":service_mgr";
     ISC_STATUS_ARRAY status{};
@@ -72,6 +82,21 @@ void ServiceQueryServerVersion(isc_svc_handle& handle, std::wstring& text, char 
     for (std::size_t i = 3; i < sizeof(buffer) && buffer[i] != isc_info_end; ++i)
         answer += buffer[i];
     text = Utf8ToWString(answer);
+}
+
+int GetServerGenerationFromVersion(const std::wstring& version)
+{
+    if (version.rfind(L"не удалось соединиться: ", 0) == 0)
+        return 0;
+    const std::size_t mark = version.find_first_of(L"-V");
+    if (mark == std::wstring::npos || mark + 2 > version.size())
+        return 1;
+    const std::wstring number = version.substr(mark + 2, 3);
+    if (number.rfind(L"3.", 0) == 0)
+        return 3;
+    if (number == L"2.1")
+        return 2;
+    return 1;
 }
 
 std::wstring GetServerVersion(const std::string& host)

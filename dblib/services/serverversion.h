@@ -6,6 +6,9 @@
 
 // The service manager of a server ("host:service_mgr"), or of the embedded engine when the
 // host is empty. Failures throw std::runtime_error "text [file:line]" with the server's text.
+// The attach block: user name, password and, for the product's account, its administrator role.
+// std::runtime_error when they do not fit the 128-byte block.
+std::string MakeServiceAttachBlock(const std::string& user, const std::string& password);
 void ServiceAttach(isc_svc_handle& handle, const std::string& host, const std::string& user,
                    const std::string& password);
 void ServiceDetach(isc_svc_handle& handle);
@@ -15,3 +18,7 @@ void ServiceQueryServerVersion(isc_svc_handle& handle, std::wstring& text, char 
 // The server's version text (for example "LI-V3.0.11.33637 Firebird 3.0"), asked as the
 // administrator account; "не удалось соединиться: %1%" with the failure when it cannot be read.
 std::wstring GetServerVersion(const std::string& host);
+
+// 0 for a failure text of GetServerVersion, 3 for a version 3 server ("WI-V3.0..."), 2 for 2.1,
+// 1 for any other.
+int GetServerGenerationFromVersion(const std::wstring& version);

@@ -7,13 +7,14 @@
 #include "baselib/log/log.h"
 #include "baselib/text/strlib.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <limits>
-#include <locale>
 #include <sstream>
+#include <type_traits>
 
 namespace
 {
@@ -61,7 +62,7 @@ double PowerOfTen(int digits)
     return factor;
 }
 
-// A store of the parameter's type and scale, for the checks of the Set operations.
+// Whether a parameter lives in the store of scaled INTEGER (NUMERIC) values.
 bool IsScaled(std::int16_t sqlType, std::int16_t scale)
 {
     return sqlType == SQL_LONG && scale < 0;
@@ -219,7 +220,7 @@ void VIBStatement::Init()
 }
 
 void VIBStatement::SizeStores(const std::vector<std::string>& names,
-                              const std::unordered_map<std::string, VParam>& params, VStores& stores,
+                              const VParamMap& params, VStores& stores,
                               std::size_t indicatorCount)
 {
     // Every store gets its final size here, before the first address is handed to the server.
@@ -340,7 +341,7 @@ void VIBStatement::Bind(XSQLVAR& variable, VParam& param, VStores& stores, std::
 }
 
 
-VIBStatement::VParam& VIBStatement::FindInput(const std::string& name, std::int16_t sqlType, bool scaled)
+VIBStatement::VParam& VIBStatement::FindInput(std::string_view name, std::int16_t sqlType, bool scaled)
 {
     // The slots exist only after Init.
     if (!initialised)
@@ -363,42 +364,42 @@ bool VIBStatement::ApplyNull(VParam& param, bool isNull)
     return !isNull;
 }
 
-void VIBStatement::SetInt64(const std::string& name, std::int64_t value, bool isNull)
+void VIBStatement::SetInt64(std::string_view name, std::int64_t value, bool isNull)
 {
     VParam& param = FindInput(name, SQL_INT64, false);
     if (ApplyNull(param, isNull))
         inputStores.int64s[param.slot] = value;
 }
 
-void VIBStatement::SetDouble(const std::string& name, double value, bool isNull)
+void VIBStatement::SetDouble(std::string_view name, double value, bool isNull)
 {
     VParam& param = FindInput(name, SQL_DOUBLE, false);
     if (ApplyNull(param, isNull))
         inputStores.doubles[param.slot] = value;
 }
 
-void VIBStatement::SetFloat(const std::string& name, float value, bool isNull)
+void VIBStatement::SetFloat(std::string_view name, float value, bool isNull)
 {
     VParam& param = FindInput(name, SQL_FLOAT, false);
     if (ApplyNull(param, isNull))
         inputStores.floats[param.slot] = value;
 }
 
-void VIBStatement::SetLong(const std::string& name, std::int32_t value, bool isNull)
+void VIBStatement::SetLong(std::string_view name, std::int32_t value, bool isNull)
 {
     VParam& param = FindInput(name, SQL_LONG, false);
     if (ApplyNull(param, isNull))
         inputStores.longs[param.slot] = value;
 }
 
-void VIBStatement::SetShort(const std::string& name, int value, bool isNull)
+void VIBStatement::SetShort(std::string_view name, int value, bool isNull)
 {
     VParam& param = FindInput(name, SQL_SHORT, false);
     if (ApplyNull(param, isNull))
         inputStores.shorts[param.slot] = static_cast<std::int16_t>(static_cast<std::uint16_t>(value & 0xFFFF));
 }
 
-void VIBStatement::SetTimestamp(const std::string& name, const VTime& value, bool isNull)
+void VIBStatement::SetTimestamp(std::string_view name, const VTime& value, bool isNull)
 {
     VParam& param = FindInput(name, SQL_TIMESTAMP, false);
     if (!ApplyNull(param, isNull))
@@ -417,14 +418,14 @@ void VIBStatement::SetTimestamp(const std::string& name, const VTime& value, boo
     stamp.timestamp_time += static_cast<ISC_TIME>(value.millisecond) * 10;
 }
 
-void VIBStatement::SetDate(const std::string& name, std::int32_t day, bool isNull)
+void VIBStatement::SetDate(std::string_view name, std::int32_t day, bool isNull)
 {
     VParam& param = FindInput(name, SQL_TYPE_DATE, false);
     if (ApplyNull(param, isNull))
         inputStores.dates[param.slot] = day;
 }
 
-void VIBStatement::SetString(const std::string& name, const std::string& value, bool isNull)
+void VIBStatement::SetString(std::string_view name, std::string_view value, bool isNull)
 {
     VParam& param = FindInput(name, SQL_VARYING, false);
     // The buffer of the described length holds the 2-byte count and the bytes.
@@ -438,7 +439,7 @@ void VIBStatement::SetString(const std::string& name, const std::string& value, 
     std::memcpy(buffer + sizeof(length), value.data(), value.size());
 }
 
-void VIBStatement::SetChar(const std::string& name, char value, bool isNull)
+void VIBStatement::SetChar(std::string_view name, char value, bool isNull)
 {
     VParam& param = FindInput(name, SQL_TEXT, false);
     if (param.maxLength == 0)
@@ -447,7 +448,7 @@ void VIBStatement::SetChar(const std::string& name, char value, bool isNull)
         inputStores.chars[param.slot][0] = value;
 }
 
-void VIBStatement::SetNumeric(const std::string& name, double value, bool isNull)
+void VIBStatement::SetNumeric(std::string_view name, double value, bool isNull)
 {
     VParam& param = FindInput(name, SQL_LONG, true);
     const double scaled = std::round(value * PowerOfTen(-param.scale));
@@ -459,7 +460,7 @@ void VIBStatement::SetNumeric(const std::string& name, double value, bool isNull
         inputStores.scaled[param.slot] = static_cast<std::int32_t>(scaled);
 }
 
-void VIBStatement::SetNull(const std::string& name)
+void VIBStatement::SetNull(std::string_view name)
 {
     auto found = inputParams.find(name);
     if (found == inputParams.end())
@@ -473,37 +474,38 @@ void VIBStatement::Exec()
 {
     if (!initialised)
         throw Misuse(L"VIBStatement: перед выполнением запрос нужно инициализировать!", V_SOURCE);
-    std::ostringstream record;
-    record.imbue(std::locale::classic());
-    record << "VIBStatement.Exec(" << FormatHandle() << "): in_params=(";
-    LogParams(record, 0);
-    record << ");";
+    record.clear();
+    record += "VIBStatement.Exec(";
+    record += FormatHandle();
+    record += "): in_params=(";
+    AppendParams(record, 0);
+    record += ");";
     try
     {
         if (output)
         {
             database->ExecutePreparedReturning(*transaction, &statement, input.get(), output.get());
-            record << " out_params=(";
-            LogParams(record, 1);
-            record << ");";
+            record += " out_params=(";
+            AppendParams(record, 1);
+            record += ");";
         }
         else
             database->ExecutePrepared(*transaction, &statement, input.get());
     }
     catch (const VException&)
     {
-        VLogStream(LOG_LEVEL_ERROR) << record.str();
+        VLog::Instance().Write(VLogRecord(record, LOG_LEVEL_ERROR));
         throw;
     }
     catch (const std::exception&)
     {
-        VLogStream(LOG_LEVEL_ERROR) << record.str();
+        VLog::Instance().Write(VLogRecord(record, LOG_LEVEL_ERROR));
         throw;
     }
-    VLogStream(QueryTraceLevel) << record.str();
+    VLog::Instance().Write(VLogRecord(record, QueryTraceLevel));
 }
 
-const VIBStatement::VParam& VIBStatement::FindReturned(const std::string& name) const
+const VIBStatement::VParam& VIBStatement::FindReturned(std::string_view name) const
 {
     auto found = outputParams.find(name);
     if (found == outputParams.end())
@@ -513,7 +515,7 @@ const VIBStatement::VParam& VIBStatement::FindReturned(const std::string& name) 
     return found->second;
 }
 
-std::int32_t VIBStatement::GetReturnedLong(const std::string& name) const
+std::int32_t VIBStatement::GetReturnedLong(std::string_view name) const
 {
     const VParam& param = FindReturned(name);
     if (param.sqlType != SQL_LONG || param.scale < 0)
@@ -523,7 +525,7 @@ std::int32_t VIBStatement::GetReturnedLong(const std::string& name) const
     return outputStores.longs[param.slot];
 }
 
-bool VIBStatement::IsReturnedNull(const std::string& name) const
+bool VIBStatement::IsReturnedNull(std::string_view name) const
 {
     const VParam& param = FindReturned(name);
     return outputStores.indicators[param.indicator] == -1;
@@ -531,67 +533,99 @@ bool VIBStatement::IsReturnedNull(const std::string& name) const
 
 std::string VIBStatement::GetSqlWithValues() const
 {
-    std::ostringstream text;
-    text.imbue(std::locale::classic());
-    text << prefix;
-    LogParams(text, 0);
-    text << ")" << returning;
-    return text.str();
+    std::string text = prefix;
+    AppendParams(text, 0);
+    return text + ")" + returning;
 }
 
 void VIBStatement::LogParams(std::ostream& stream, int direction) const
 {
+    std::string text;
+    AppendParams(text, direction);
+    stream << text;
+}
+
+void VIBStatement::AppendParams(std::string& text, int direction) const
+{
     const bool returned = direction == 1;
     const std::vector<std::string>& names = returned ? outputNames : inputNames;
-    const auto& params = returned ? outputParams : inputParams;
+    const VParamMap& params = returned ? outputParams : inputParams;
     const VStores& stores = returned ? outputStores : inputStores;
     for (std::size_t i = 0; i < names.size(); ++i)
     {
         if (i > 0)
-            stream << ", ";
-        const VParam& param = params.at(names[i]);
+            text += ", ";
+        const VParam& param = params.find(names[i])->second;
         if (param.kind != InputNotNull && initialised && stores.indicators[param.indicator] == -1)
-            stream << "NULL";
+            text += "NULL";
         else if (initialised)
-            WriteValue(stream, param, stores);
+            AppendValue(text, param, stores);
     }
 }
 
-void VIBStatement::WriteValue(std::ostream& stream, const VParam& param, const VStores& stores) const
+namespace
+{
+
+// Numbers as a default-formatted stream writes them: integers in decimal, reals with six
+// significant digits ("%g").
+template <class T>
+void AppendNumber(std::string& text, T value)
+{
+    char buffer[64];
+    std::to_chars_result result;
+    if constexpr (std::is_floating_point_v<T>)
+        result = std::to_chars(buffer, buffer + sizeof(buffer), value, std::chars_format::general, 6);
+    else
+        result = std::to_chars(buffer, buffer + sizeof(buffer), value);
+    text.append(buffer, result.ptr);
+}
+
+} // namespace
+
+void VIBStatement::AppendValue(std::string& text, const VParam& param, const VStores& stores) const
 {
     switch (param.sqlType)
     {
     case SQL_INT64:
-        stream << stores.int64s[param.slot];
+        AppendNumber(text, stores.int64s[param.slot]);
         break;
     case SQL_DOUBLE:
-        stream << stores.doubles[param.slot];
+        AppendNumber(text, stores.doubles[param.slot]);
         break;
     case SQL_FLOAT:
-        stream << stores.floats[param.slot];
+        AppendNumber(text, stores.floats[param.slot]);
         break;
     case SQL_LONG:
         if (param.scale < 0)
-            stream << stores.scaled[param.slot] / PowerOfTen(-param.scale);
+            AppendNumber(text, stores.scaled[param.slot] / PowerOfTen(-param.scale));
         else
-            stream << stores.longs[param.slot];
+            AppendNumber(text, stores.longs[param.slot]);
         break;
     case SQL_SHORT:
-        stream << stores.shorts[param.slot];
+        AppendNumber(text, stores.shorts[param.slot]);
         break;
     case SQL_TIMESTAMP:
-    {
-        std::tm fields{};
-        isc_decode_timestamp(&stores.timestamps[param.slot], &fields);
-        stream << fields.tm_year + 1900 << '.' << fields.tm_mon + 1 << '.' << fields.tm_mday << ' ' << fields.tm_hour
-               << ':' << fields.tm_min << ':' << fields.tm_sec;
-        break;
-    }
     case SQL_TYPE_DATE:
     {
         std::tm fields{};
-        isc_decode_sql_date(&stores.dates[param.slot], &fields);
-        stream << fields.tm_year + 1900 << '.' << fields.tm_mon + 1 << '.' << fields.tm_mday;
+        if (param.sqlType == SQL_TIMESTAMP)
+            isc_decode_timestamp(&stores.timestamps[param.slot], &fields);
+        else
+            isc_decode_sql_date(&stores.dates[param.slot], &fields);
+        AppendNumber(text, fields.tm_year + 1900);
+        text += '.';
+        AppendNumber(text, fields.tm_mon + 1);
+        text += '.';
+        AppendNumber(text, fields.tm_mday);
+        if (param.sqlType == SQL_TIMESTAMP)
+        {
+            text += ' ';
+            AppendNumber(text, fields.tm_hour);
+            text += ':';
+            AppendNumber(text, fields.tm_min);
+            text += ':';
+            AppendNumber(text, fields.tm_sec);
+        }
         break;
     }
     case SQL_VARYING:
@@ -599,11 +633,15 @@ void VIBStatement::WriteValue(std::ostream& stream, const VParam& param, const V
         const char* buffer = stores.texts[param.slot].get();
         std::uint16_t length = 0;
         std::memcpy(&length, buffer, sizeof(length));
-        stream << '\'' << std::string(buffer + sizeof(length), length) << '\'';
+        text += '\'';
+        text.append(buffer + sizeof(length), length);
+        text += '\'';
         break;
     }
     case SQL_TEXT:
-        stream << '\'' << std::string(stores.chars[param.slot].get(), param.maxLength) << '\'';
+        text += '\'';
+        text.append(stores.chars[param.slot].get(), param.maxLength);
+        text += '\'';
         break;
     default:
         throw Misuse(L"VIBStatement.Log: wrong type!", V_SOURCE);

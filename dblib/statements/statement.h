@@ -9,6 +9,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -51,30 +52,30 @@ public:
     // Builds "INSERT INTO t(a, b) values(?, ?)[ RETURNING id]", prepares and binds it.
     void Init();
 
-    void SetInt64(const std::string& name, std::int64_t value, bool isNull = false);
-    void SetDouble(const std::string& name, double value, bool isNull = false);
-    void SetFloat(const std::string& name, float value, bool isNull = false);
-    void SetLong(const std::string& name, std::int32_t value, bool isNull = false);
+    void SetInt64(std::string_view name, std::int64_t value, bool isNull = false);
+    void SetDouble(std::string_view name, double value, bool isNull = false);
+    void SetFloat(std::string_view name, float value, bool isNull = false);
+    void SetLong(std::string_view name, std::int32_t value, bool isNull = false);
     // Keeps the low 16 bits.
-    void SetShort(const std::string& name, int value, bool isNull = false);
+    void SetShort(std::string_view name, int value, bool isNull = false);
     // The local date and time as given.
-    void SetTimestamp(const std::string& name, const VTime& value, bool isNull = false);
+    void SetTimestamp(std::string_view name, const VTime& value, bool isNull = false);
     // A day number: days since 17 November 1858.
-    void SetDate(const std::string& name, std::int32_t day, bool isNull = false);
+    void SetDate(std::string_view name, std::int32_t day, bool isNull = false);
     // At most the described length less 2 bytes.
-    void SetString(const std::string& name, const std::string& value, bool isNull = false);
+    void SetString(std::string_view name, std::string_view value, bool isNull = false);
     // Writes the first character of the column; the rest stays blank.
-    void SetChar(const std::string& name, char value, bool isNull = false);
+    void SetChar(std::string_view name, char value, bool isNull = false);
     // Scaled by the declared digits, rounded half away from zero.
-    void SetNumeric(const std::string& name, double value, bool isNull = false);
-    void SetNull(const std::string& name);
+    void SetNumeric(std::string_view name, double value, bool isNull = false);
+    void SetNull(std::string_view name);
 
     // Inserts one row with the current values; a value stays until it is set again.
     void Exec();
 
     // A returned INTEGER column of the last Exec; throws when it came back NULL.
-    std::int32_t GetReturnedLong(const std::string& name) const;
-    bool IsReturnedNull(const std::string& name) const;
+    std::int32_t GetReturnedLong(std::string_view name) const;
+    bool IsReturnedNull(std::string_view name) const;
 
     const std::string& GetSql() const { return sql; }
     // The statement with the current input values in place of the markers.
@@ -109,6 +110,14 @@ private:
         std::vector<short> indicators;
     };
 
+    // Lookup by any text form of a name, without building a string per row.
+    struct VNameHash
+    {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+    };
+    using VParamMap = std::unordered_map<std::string, VParam, VNameHash, std::equal_to<>>;
+
     struct VFreeDescriptor
     {
         void operator()(XSQLDA* descriptor) const;
@@ -117,16 +126,18 @@ private:
 
     void Declare(const std::string& name, int kind, std::int16_t sqlType, std::uint16_t maxLength,
                  std::int16_t scale);
-    void SizeStores(const std::vector<std::string>& names, const std::unordered_map<std::string, VParam>& params,
+    void SizeStores(const std::vector<std::string>& names, const VParamMap& params,
                     VStores& stores, std::size_t indicatorCount);
     void Bind(XSQLVAR& variable, VParam& param, VStores& stores, std::vector<std::size_t>& used);
     // The record of an input of the given store; throws for an unknown name or another type,
     // whose value would land in the slot of another parameter.
-    VParam& FindInput(const std::string& name, std::int16_t sqlType, bool scaled);
+    VParam& FindInput(std::string_view name, std::int16_t sqlType, bool scaled);
     // Sets the null indicator; false when the value is NULL and is not to be written.
     bool ApplyNull(VParam& param, bool isNull);
-    const VParam& FindReturned(const std::string& name) const;
-    void WriteValue(std::ostream& stream, const VParam& param, const VStores& stores) const;
+    const VParam& FindReturned(std::string_view name) const;
+    // The values as LogParams writes them, appended to a text.
+    void AppendParams(std::string& text, int direction) const;
+    void AppendValue(std::string& text, const VParam& param, const VStores& stores) const;
     std::string FormatHandle() const;
 
     bool initialised = false;
@@ -141,9 +152,11 @@ private:
     std::string table;
     std::vector<std::string> inputNames;
     std::vector<std::string> outputNames;
-    std::unordered_map<std::string, VParam> inputParams;
-    std::unordered_map<std::string, VParam> outputParams;
+    VParamMap inputParams;
+    VParamMap outputParams;
     VStores inputStores;
     VStores outputStores;
     std::size_t nullableInputs = 0;
+    // The trace record of Exec, kept to reuse its buffer.
+    std::string record;
 };

@@ -310,3 +310,16 @@ TEST(ProcessLogTest, OutlivesObjectsDestroyedAtExit)
     EXPECT_NE(text.find("]  Работа\r\n"), std::string::npos) << text;
     EXPECT_NE(text.find("]  Сохранение при выходе\r\n"), std::string::npos) << text;
 }
+
+TEST(LogMemoryTest, DeepTracesReachOnlyTheFile)
+{
+    VLog log;
+    log.SetLevel(LOG_LEVEL_DEBUG);
+    log.Write(VLogRecord(L"trace", 100));
+    log.Write(VLogRecord(L"debug", LOG_LEVEL_DEBUG));
+    log.SetLevel(100);
+    ASSERT_EQ(log.GetRecordCount(), 1u);
+    EXPECT_EQ(log.GetRecord(0).GetText(), L"debug");
+    log.Write(VLogRecord(L"kept while the level asks for it", 100));
+    EXPECT_EQ(log.GetRecordCount(), 2u);
+}

@@ -54,6 +54,8 @@ TEST(ProgramLocaleTest, TextFromTheEnvironmentNumbersWithAPoint)
         {"ru_RU.UTF-8", "ru_RU.UTF-8", "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82"},
         // A locale that is not installed still gives UTF-8 text handling.
         {"xx_NO.SUCH", "C.UTF-8", "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82"},
+        // So does an environment without a locale.
+        {"C", "C.UTF-8", "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82"},
     };
     for (const auto& c : cases)
     {

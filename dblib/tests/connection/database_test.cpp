@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
+#include <filesystem>
 #include <functional>
 #include <locale>
 
@@ -255,4 +257,20 @@ TEST(DatabaseTest, ConnectingAgainClosesTheOpenAttachment)
     database.Attach(true);
     EXPECT_EQ(0u, database.GetOpenTransactionCount());
     EXPECT_EQ(0u, CountRows(database, "SELECT A FROM T"));
+}
+
+TEST(DatabaseTest, CyrillicPathAttachesUnderTheProgramLocale)
+{
+    // The client library takes the code page of file names from the locale in force when it
+    // is first used: the programs set theirs (UTF-8 where the environment has none) at start.
+    const std::string savedLocale = std::setlocale(LC_ALL, nullptr);
+    ASSERT_NE(std::setlocale(LC_ALL, "C.UTF-8"), nullptr);
+    VTestDatabase testDatabase;
+    const std::string cyrillic = testDatabase.GetFolder() + "/база данных.fdb";
+    std::filesystem::copy_file(testDatabase.GetPath(), cyrillic);
+    VIBDatabase database;
+    EXPECT_NO_THROW(database.Connect("", cyrillic.c_str(), "SYSDBA", "", true));
+    EXPECT_TRUE(database.IsConnected());
+    database.Disconnect();
+    std::setlocale(LC_ALL, savedLocale.c_str());
 }

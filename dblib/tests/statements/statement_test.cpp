@@ -429,3 +429,19 @@ TEST_F(StatementTest, HundredThousandRowsInOneTransaction)
     EXPECT_EQ(100000 - 14286, rows.GetValue(0, 3).GetInt64());
     EXPECT_DOUBLE_EQ(2499975000.0, rows.GetValue(0, 4).GetDouble());
 }
+
+TEST_F(StatementTest, DestroyedAfterItsConnectionClosed)
+{
+    auto statement = std::make_unique<VIBStatement>(database, &transaction, "T_MAIN");
+    statement->AddParamLong("L", VIBStatement::InputNotNull);
+    statement->Init();
+    statement->SetLong("L", 1);
+    statement->Exec();
+    database->Disconnect();
+    transaction = VIBTransaction{};
+    EXPECT_THROW(statement->Exec(), VException);
+    // The failure to drop the statement is logged, not thrown.
+    const std::size_t mark = LogMark();
+    statement.reset();
+    EXPECT_TRUE(LogContains(LogTextsSince(mark), L"Не удалось освободить память из-под запроса."));
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "dblib/connection/transaction.h"
+
+class VIBDatabase;
+
+// A transaction of its own for one short piece of work: started by the constructor, ended by
+// Commit, and rolled back by the destructor when the work failed before that, so that a failed
+// query never leaves a transaction open on the shared connection.
+class VTransactionGuard
+{
+public:
+    explicit VTransactionGuard(VIBDatabase& database, bool readOnly = false);
+    ~VTransactionGuard();
+    VTransactionGuard(const VTransactionGuard&) = delete;
+    VTransactionGuard& operator=(const VTransactionGuard&) = delete;
+
+    VIBTransaction& Get() { return transaction; }
+    void Commit();
+
+private:
+    VIBDatabase& database;
+    VIBTransaction transaction;
+};

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <ibase.h>
+
+#include <string>
+
+class VProgressInterface;
+
+// Backs the database up into the backup file through an attached service manager (paths as the
+// server sees them) and returns once the server has finished. Anything but a finished backup
+// without an error line throws: a std::runtime_error with the server's text when a call fails,
+// otherwise VSimpleException "Не удалось создать резервную копию базы данных." with the
+// server's error lines. The output lines go to the log at debug level. A wait window (one
+// level, no cancel), when given, gets the title "Резервное копирование БД" and moves with the output.
+void ServiceBackupDatabase(isc_svc_handle& handle, const std::string& databasePath, const std::string& backupPath,
+                           VProgressInterface* wait = nullptr);
+
+// The generation of the server that wrote a backup file, from the format version in its header:
+// 0 unreadable or not a backup, 1 another format, 2 Firebird 2.1 (format 8), 3 Firebird 3 (10).
+int GetBackupFileVersion(const std::string& path);

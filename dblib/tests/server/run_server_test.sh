@@ -1,0 +1,157 @@
+#!/usr/bin/env bash
+# Runs the server tests of the database library against a Firebird 3 server of their own:
+# installs firebird3.0-server when it is missing, starts a private server instance on
+# 127.0.0.1 and a free port (its own configuration, security database and lock folder; the
+# system's server and its settings are not touched), sets the SYSDBA password from
+# SLEDIX_SYSDBA_PASSWORD (default: the programs' default), runs the ServerTest cases of the
+# test executable given as the argument, and stops the server. Every step is bounded in time.
+#
+#   run_server_test.sh path/to/dblib_tests
+#
+# Exit code 77 (skipped) when the server is missing and cannot be installed (not root).
+set -euo pipefail
+
+TESTS=${1:?usage: run_server_test.sh path/to/dblib_tests}
+PASSWORD=${SLEDIX_SYSDBA_PASSWORD:-quillfern}
+SERVER_BINARY=/usr/sbin/firebird
+ENGINE_ROOT=/usr/lib/x86_64-linux-gnu/firebird/3.0
+
+WORK=""
+SERVER_PID=""
+POLICY_CREATED=""
+
+log() { echo "server test: $*"; }
+
+stop_server() {
+  if [ -n "$SERVER_PID" ] && kill -0 "$SERVER_PID" 2>/dev/null; then
+    kill -TERM "$SERVER_PID" 2>/dev/null || true
+    for _ in $(seq 1 40); do
+      kill -0 "$SERVER_PID" 2>/dev/null || break
+      sleep 0.25
+    done
+    if kill -0 "$SERVER_PID" 2>/dev/null; then
+      log "server did not stop in 10 s; killing it"
+      kill -KILL "$SERVER_PID" 2>/dev/null || true
+    fi
+    wait "$SERVER_PID" 2>/dev/null || true
+  fi
+  SERVER_PID=""
+}
+
+cleanup() {
+  stop_server
+  if [ -n "$POLICY_CREATED" ]; then rm -f /usr/sbin/policy-rc.d; fi
+  if [ -n "$WORK" ]; then rm -rf "$WORK"; fi
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM
+
+install_server() {
+  if [ -x "$SERVER_BINARY" ]; then return 0; fi
+  if [ "$(id -u)" -ne 0 ]; then
+    log "firebird3.0-server is not installed and this user cannot install it; skipped"
+    exit 77
+  fi
+  # The package would start the system's server on every interface; this test wants none of it.
+  if [ ! -e /usr/sbin/policy-rc.d ]; then
+    printf '#!/bin/sh\nexit 101\n' > /usr/sbin/policy-rc.d
+    chmod 755 /usr/sbin/policy-rc.d
+    POLICY_CREATED=1
+  fi
+  export DEBIAN_FRONTEND=noninteractive
+  log "installing firebird3.0-server"
+  if ! timeout 300 apt-get install -y -qq --no-install-recommends firebird3.0-server >/dev/null; then
+    timeout 300 apt-get update -qq
+    timeout 300 apt-get install -y -qq --no-install-recommends firebird3.0-server >/dev/null
+  fi
+  if [ -n "$POLICY_CREATED" ]; then rm -f /usr/sbin/policy-rc.d; POLICY_CREATED=""; fi
+  [ -x "$SERVER_BINARY" ] || { log "installation gave no $SERVER_BINARY"; exit 1; }
+}
+
+port_in_use() {
+  (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null
+}
+
+# Runs SQL (from standard input, so that no password reaches a command line) with the embedded
+# engine of the private instance.
+embedded_isql() {
+  timeout 60 env FIREBIRD="$WORK" FIREBIRD_LOCK="$WORK/lock" isql-fb -q -user SYSDBA "$@"
+}
+
+install_server
+
+WORK=$(mktemp -d "${TMPDIR:-/tmp}/sledix-fbserver-XXXXXX")
+mkdir -p "$WORK/lock" "$WORK/data"
+# The instance's root: its own configuration and security database, the engine's character
+# sets (copied: the engine does not read its character set module through a linked folder) and
+# messages.
+mkdir -p "$WORK/intl"
+cp -L "$ENGINE_ROOT/intl/fbintl.conf" "$ENGINE_ROOT/intl/libfbintl.so" "$WORK/intl/"
+ln -s "$ENGINE_ROOT/firebird.msg" "$WORK/firebird.msg"
+ln -s "$ENGINE_ROOT/plugins.conf" "$WORK/plugins.conf"
+
+write_config() {
+  cat > "$WORK/firebird.conf" <<EOF
+RemoteBindAddress = 127.0.0.1
+RemoteServicePort = $1
+SecurityDatabase = $WORK/security3.fdb
+DatabaseAccess = Restrict $WORK/data
+UdfAccess = None
+EOF
+}
+
+write_config 3050
+echo "create database '$WORK/security3.fdb'; exit;" | embedded_isql >/dev/null
+ESCAPED=${PASSWORD//\'/\'\'}
+printf "create or alter user SYSDBA password '%s' using plugin Srp;\ncommit;\nexit;\n" "$ESCAPED" |
+  embedded_isql "$WORK/security3.fdb" >/dev/null
+echo "create database '$WORK/data/server.fdb' default character set WIN1251; exit;" | embedded_isql >/dev/null
+
+# Whether the listener of the port is this server (when ss can tell).
+listens_here() {
+  if command -v ss >/dev/null 2>&1; then
+    ss -ltnpH "sport = :$1" 2>/dev/null | grep -q "pid=$SERVER_PID,"
+  else
+    kill -0 "$SERVER_PID" 2>/dev/null
+  fi
+}
+
+# A free port picked at random (not the default 3050, which a system server or another test may
+# hold), retried when the server cannot bind it.
+PORT=""
+for attempt in 1 2 3 4 5 6; do
+  candidate=$((20000 + RANDOM % 40000))
+  if port_in_use "$candidate"; then continue; fi
+  write_config "$candidate"
+  env FIREBIRD="$WORK" FIREBIRD_LOCK="$WORK/lock" "$SERVER_BINARY" >"$WORK/server.out" 2>&1 &
+  SERVER_PID=$!
+  for _ in $(seq 1 60); do
+    if ! kill -0 "$SERVER_PID" 2>/dev/null; then break; fi
+    if port_in_use "$candidate" && listens_here "$candidate"; then PORT=$candidate; break; fi
+    sleep 0.25
+  done
+  if [ -n "$PORT" ]; then break; fi
+  log "server did not listen on port $candidate"
+  stop_server
+done
+[ -n "$PORT" ] || { log "no server could be started"; cat "$WORK/server.out" || true; exit 1; }
+log "server $SERVER_PID listens on 127.0.0.1:$PORT"
+
+set +e
+OUTPUT=$(timeout 180 env SLEDIX_TEST_SERVER="127.0.0.1/$PORT" SLEDIX_TEST_SERVER_DATABASE="$WORK/data/server.fdb" \
+  SLEDIX_TEST_SERVER_FOLDER="$WORK/data" SLEDIX_SYSDBA_PASSWORD="$PASSWORD" \
+  "$TESTS" --gtest_filter='ServerTest.*' 2>&1)
+STATUS=$?
+set -e
+echo "$OUTPUT"
+stop_server
+if [ "$STATUS" -ne 0 ]; then
+  log "tests failed ($STATUS)"
+  tail -n 20 /var/log/firebird/firebird3.0.log 2>/dev/null || true
+  exit 1
+fi
+if ! echo "$OUTPUT" | grep -q '^\[  PASSED  \]' || echo "$OUTPUT" | grep -q '^\[  SKIPPED \]'; then
+  log "the server tests did not run"
+  exit 1
+fi
+log "passed; server stopped"
