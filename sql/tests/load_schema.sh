@@ -27,7 +27,7 @@ run() {  # run SQL read from stdin, fail on the first error
 }
 
 { echo "CREATE DATABASE '$db' DEFAULT CHARACTER SET WIN1251;"; } | run >/dev/null
-{ echo "CONNECT '$db';"; echo "SET AUTODDL OFF;"; cat "$sqldir/create.sql"; echo; echo "COMMIT;"; } | run >/dev/null
+{ echo "CONNECT '$db';"; echo "SET AUTODDL OFF;"; cat "$sqldir/create.sql"; echo; cat "$sqldir/procedures.sql"; echo; echo "COMMIT;"; } | run >/dev/null
 { echo "CONNECT '$db';"; cat "$sqldir/insert.sql"; echo; echo "COMMIT;"; } | run >/dev/null
 version=$(printf "CONNECT '%s';\nSET HEADING OFF;\nSELECT version FROM srv_version;\n" "$db" | run | tr -d ' \n')
 if [ "$version" != "1400" ]; then
