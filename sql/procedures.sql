@@ -457,4 +457,610 @@ BEGIN
   END
 END^
 
+
+-- Fills the cached start coordinate of the non-standard kilometres of a
+-- period from a kilometre on (the kilometres after it shift with it).
+CREATE OR ALTER PROCEDURE refresh_nst_km_abs_start (period_id BIGINT, from_km INTEGER)
+AS
+DECLARE VARIABLE way_id BIGINT;
+DECLARE VARIABLE period_start DATE;
+DECLARE VARIABLE row_id BIGINT;
+DECLARE VARIABLE km INTEGER;
+DECLARE VARIABLE start_m INTEGER;
+DECLARE VARIABLE abscoord DOUBLE PRECISION;
+BEGIN
+  SELECT p.adm_way_id, p.start_date FROM tpl_nst_km_period p WHERE p.id = :period_id
+    INTO :way_id, :period_start;
+  FOR SELECT k.id, k.km, k.start_m FROM tpl_nst_km k
+      WHERE k.tpl_nst_km_period_id = :period_id AND (k.km >= :from_km OR :from_km IS NULL)
+      INTO :row_id, :km, :start_m DO
+  BEGIN
+    SELECT abscoord FROM get_abscoord_base(:way_id, :km, :start_m, :period_start) INTO :abscoord;
+    UPDATE tpl_nst_km SET abs_start = :abscoord WHERE id = :row_id;
+  END
+END^
+
+-- Keeps tpl_nst_km.abs_start right when non-standard kilometres are added,
+-- changed or removed.  Bulk imports switch it off and recompute the cache in
+-- one pass afterwards.  Changes of abs_start alone do nothing.
+CREATE OR ALTER TRIGGER trg_afterins_non_std_km FOR tpl_nst_km
+ACTIVE AFTER INSERT OR UPDATE OR DELETE POSITION 0
+AS
+BEGIN
+  IF (UPDATING) THEN
+    IF (NEW.km IS NOT DISTINCT FROM OLD.km AND NEW.start_m IS NOT DISTINCT FROM OLD.start_m
+        AND NEW.end_m IS NOT DISTINCT FROM OLD.end_m AND NEW.len IS NOT DISTINCT FROM OLD.len
+        AND NEW.tpl_nst_km_period_id IS NOT DISTINCT FROM OLD.tpl_nst_km_period_id) THEN
+      EXIT;
+  IF (NOT INSERTING) THEN
+    EXECUTE PROCEDURE refresh_nst_km_abs_start(OLD.tpl_nst_km_period_id, OLD.km);
+  IF (NOT DELETING) THEN
+    EXECUTE PROCEDURE refresh_nst_km_abs_start(NEW.tpl_nst_km_period_id, NEW.km);
+END^
+
+-- Time of the latest computation stored for a way's trips (one row).
+CREATE OR ALTER PROCEDURE get_last_date_comp (way_id BIGINT)
+RETURNS (date_comp TIMESTAMP)
+AS
+BEGIN
+  SELECT MAX(t.date_comp) FROM msr_trail t WHERE t.adm_way_id = :way_id INTO :date_comp;
+  SUSPEND;
+END^
+
+-- Speed limits as events along the absolute coordinate: where a section of a
+-- speed category starts (is_start 1, its speed) and ends (is_start 0).
+-- Categories 1 to 3 are the passenger, freight and empty-freight speeds,
+-- 4 to 13 the train kinds (enu_type_train).  source 0: the a-priori speeds of
+-- the way key_id in force on on_date; source 1: the speeds of the repair
+-- project key_id, placed on the way at the project's end date.
+CREATE OR ALTER PROCEDURE get_speed_events (source SMALLINT, key_id BIGINT, on_date DATE)
+RETURNS (pos DOUBLE PRECISION, idx SMALLINT, speed INTEGER, is_start SMALLINT)
+AS
+DECLARE VARIABLE way_id BIGINT;
+DECLARE VARIABLE s_km INTEGER;
+DECLARE VARIABLE s_m INTEGER;
+DECLARE VARIABLE e_km INTEGER;
+DECLARE VARIABLE e_m INTEGER;
+DECLARE VARIABLE v1 INTEGER;
+DECLARE VARIABLE v2 INTEGER;
+DECLARE VARIABLE v3 INTEGER;
+DECLARE VARIABLE kind BIGINT;
+DECLARE VARIABLE start_abs DOUBLE PRECISION;
+DECLARE VARIABLE end_abs DOUBLE PRECISION;
+BEGIN
+  way_id = key_id;
+  IF (source = 1) THEN
+    SELECT r.adm_way_id, r.end_date FROM repair_project r WHERE r.id = :key_id INTO :way_id, :on_date;
+  FOR SELECT s.start_km, s.start_m, s.end_km, s.end_m, s.speed1, s.speed2, s.speed3
+      FROM apr_speed s JOIN apr_speed_period p ON p.id = s.apr_speed_period_id
+      WHERE :source = 0 AND p.adm_way_id = :way_id AND p.start_date <= :on_date AND :on_date <= p.end_date
+      UNION ALL
+      SELECT s.start_km, s.start_m, s.end_km, s.end_m, s.speed1, s.speed2, s.speed3
+      FROM repair_speeds s WHERE :source = 1 AND s.repair_project_id = :key_id
+      INTO :s_km, :s_m, :e_km, :e_m, :v1, :v2, :v3 DO
+  BEGIN
+    SELECT abscoord FROM get_abscoord_fast(:way_id, :s_km, :s_m, :on_date) INTO :start_abs;
+    SELECT abscoord FROM get_abscoord_fast(:way_id, :e_km, :e_m, :on_date) INTO :end_abs;
+    idx = 1;
+    WHILE (idx <= 3) DO
+    BEGIN
+      speed = CASE idx WHEN 1 THEN v1 WHEN 2 THEN v2 ELSE v3 END;
+      IF (speed IS NOT NULL) THEN
+      BEGIN
+        pos = start_abs; is_start = 1; SUSPEND;
+        pos = end_abs; is_start = 0; SUSPEND;
+      END
+      idx = idx + 1;
+    END
+  END
+  FOR SELECT s.start_km, s.start_m, s.end_km, s.end_m, s.speed, p.enu_type_train_id
+      FROM apr_speed_tr s JOIN apr_speed_tr_period p ON p.id = s.apr_speed_tr_period_id
+      WHERE :source = 0 AND p.adm_way_id = :way_id AND p.start_date <= :on_date AND :on_date <= p.end_date
+      UNION ALL
+      SELECT s.start_km, s.start_m, s.end_km, s.end_m, s.speed, t.enu_type_train_id
+      FROM repair_speed_tr s JOIN repair_train t ON t.id = s.repair_train_id
+      WHERE :source = 1 AND t.repair_project_id = :key_id
+      INTO :s_km, :s_m, :e_km, :e_m, :speed, :kind DO
+  BEGIN
+    IF (speed IS NOT NULL AND kind BETWEEN 4 AND 13) THEN
+    BEGIN
+      idx = kind;
+      SELECT abscoord FROM get_abscoord_fast(:way_id, :s_km, :s_m, :on_date) INTO :pos;
+      is_start = 1; SUSPEND;
+      SELECT abscoord FROM get_abscoord_fast(:way_id, :e_km, :e_m, :on_date) INTO :pos;
+      is_start = 0; SUSPEND;
+    END
+  END
+END^
+
+-- Speed sections: the coordinate is cut at every start and end of a speed
+-- section, and each piece that has a speed of some category gives one row
+-- with the speed of every category in force over it (NULL where none).
+CREATE OR ALTER PROCEDURE get_speed_pieces (source SMALLINT, key_id BIGINT, on_date DATE)
+RETURNS (speed1 INTEGER, speed2 INTEGER, speed3 INTEGER, speed4 INTEGER, speed5 INTEGER, speed6 INTEGER,
+         speed7 INTEGER, speed8 INTEGER, speed9 INTEGER, speed10 INTEGER, speed11 INTEGER, speed12 INTEGER,
+         speed13 INTEGER, start_abs DOUBLE PRECISION, end_abs DOUBLE PRECISION)
+AS
+DECLARE VARIABLE pos DOUBLE PRECISION;
+DECLARE VARIABLE idx SMALLINT;
+DECLARE VARIABLE speed INTEGER;
+DECLARE VARIABLE is_start SMALLINT;
+DECLARE VARIABLE val INTEGER;
+BEGIN
+  start_abs = NULL;
+  FOR SELECT e.pos, e.idx, e.speed, e.is_start FROM get_speed_events(:source, :key_id, :on_date) e
+      WHERE e.pos IS NOT NULL ORDER BY e.pos, e.is_start
+      INTO :pos, :idx, :speed, :is_start DO
+  BEGIN
+    IF (start_abs IS NOT NULL AND pos > start_abs AND COALESCE(speed1, speed2, speed3, speed4, speed5, speed6,
+        speed7, speed8, speed9, speed10, speed11, speed12, speed13) IS NOT NULL) THEN
+    BEGIN
+      end_abs = pos;
+      SUSPEND;
+    END
+    start_abs = pos;
+    val = CASE WHEN is_start = 1 THEN speed ELSE NULL END;
+    IF (idx = 1) THEN speed1 = val;
+    ELSE IF (idx = 2) THEN speed2 = val;
+    ELSE IF (idx = 3) THEN speed3 = val;
+    ELSE IF (idx = 4) THEN speed4 = val;
+    ELSE IF (idx = 5) THEN speed5 = val;
+    ELSE IF (idx = 6) THEN speed6 = val;
+    ELSE IF (idx = 7) THEN speed7 = val;
+    ELSE IF (idx = 8) THEN speed8 = val;
+    ELSE IF (idx = 9) THEN speed9 = val;
+    ELSE IF (idx = 10) THEN speed10 = val;
+    ELSE IF (idx = 11) THEN speed11 = val;
+    ELSE IF (idx = 12) THEN speed12 = val;
+    ELSE speed13 = val;
+  END
+END^
+
+-- Set speeds of a way on a date, by sections.  The instruction argument
+-- (0 for УТН-436/р, 1 otherwise) is accepted for the callers; the stored
+-- speeds are the same under both.
+CREATE OR ALTER PROCEDURE get_speeds_sections (way_id BIGINT, instruction SMALLINT, on_date DATE)
+RETURNS (speed1 INTEGER, speed2 INTEGER, speed3 INTEGER, speed4 INTEGER, speed5 INTEGER, speed6 INTEGER,
+         speed7 INTEGER, speed8 INTEGER, speed9 INTEGER, speed10 INTEGER, speed11 INTEGER, speed12 INTEGER,
+         speed13 INTEGER, start_abs DOUBLE PRECISION, end_abs DOUBLE PRECISION)
+AS
+BEGIN
+  FOR SELECT speed1, speed2, speed3, speed4, speed5, speed6, speed7, speed8, speed9, speed10, speed11, speed12,
+             speed13, start_abs, end_abs FROM get_speed_pieces(0, :way_id, :on_date)
+      INTO :speed1, :speed2, :speed3, :speed4, :speed5, :speed6, :speed7, :speed8, :speed9, :speed10, :speed11,
+           :speed12, :speed13, :start_abs, :end_abs DO
+    SUSPEND;
+END^
+
+-- Speeds of a repair project, by sections (train kinds 4 to 9).
+CREATE OR ALTER PROCEDURE get_repair_speeds_sections (repair_id BIGINT)
+RETURNS (speed1 INTEGER, speed2 INTEGER, speed3 INTEGER, speed4 INTEGER, speed5 INTEGER, speed6 INTEGER,
+         speed7 INTEGER, speed8 INTEGER, speed9 INTEGER, start_abs DOUBLE PRECISION, end_abs DOUBLE PRECISION)
+AS
+BEGIN
+  FOR SELECT speed1, speed2, speed3, speed4, speed5, speed6, speed7, speed8, speed9, start_abs, end_abs
+      FROM get_speed_pieces(1, :repair_id, NULL)
+      WHERE COALESCE(speed1, speed2, speed3, speed4, speed5, speed6, speed7, speed8, speed9) IS NOT NULL
+      INTO :speed1, :speed2, :speed3, :speed4, :speed5, :speed6, :speed7, :speed8, :speed9, :start_abs,
+           :end_abs DO
+    SUSPEND;
+END^
+
+-- Repair sections of a way, old projects included: every project of the way
+-- in the order of its start (kilometre, metre), older projects first.
+CREATE OR ALTER PROCEDURE get_repair_sections (way_id BIGINT)
+RETURNS (repair_id BIGINT, start_km INTEGER, start_m INTEGER, end_km INTEGER, end_m INTEGER)
+AS
+BEGIN
+  FOR SELECT r.id, r.start_km, r.start_m, r.end_km, r.end_m FROM repair_project r
+      WHERE r.adm_way_id = :way_id
+      ORDER BY r.start_km, r.start_m, r.start_date
+      INTO :repair_id, :start_km, :start_m, :end_km, :end_m DO
+    SUSPEND;
+END^
+
+-- Sections between consecutive plan points of the imported curve points of a
+-- way, each with the gauge norm (shab) and wear norm (izn) of its first point.
+CREATE OR ALTER PROCEDURE get_crv_point_coord (way_id BIGINT)
+RETURNS (stkm INTEGER, stm INTEGER, enkm INTEGER, enm INTEGER, wear INTEGER, shab INTEGER)
+AS
+DECLARE VARIABLE km INTEGER;
+DECLARE VARIABLE m INTEGER;
+DECLARE VARIABLE izn INTEGER;
+DECLARE VARIABLE width INTEGER;
+BEGIN
+  stkm = NULL;
+  FOR SELECT p.km, p.m, p.izn, p.shab FROM apr_crv_points p
+      WHERE p.adm_way_id = :way_id AND p.ptype = 0 AND p.km IS NOT NULL
+      ORDER BY p.km, p.m
+      INTO :km, :m, :izn, :width DO
+  BEGIN
+    IF (stkm IS NOT NULL) THEN
+    BEGIN
+      enkm = km;
+      enm = m;
+      SUSPEND;
+    END
+    stkm = km;
+    stm = m;
+    wear = izn;
+    shab = width;
+  END
+END^
+
+-- Transition lengths of an a-priori elementary curve: before its circular
+-- part (per_crv_1) and after it (per_crv_2).  The first and last elementary
+-- curves take the curve's own transitions; between two elementary curves the
+-- stretch joining them is shared half and half.
+CREATE OR ALTER PROCEDURE get_apr_perehod_elcurve (elcurve_id BIGINT)
+RETURNS (per_crv_1 DOUBLE PRECISION, per_crv_2 DOUBLE PRECISION)
+AS
+DECLARE VARIABLE curve_id BIGINT;
+DECLARE VARIABLE way_id BIGINT;
+DECLARE VARIABLE on_date DATE;
+DECLARE VARIABLE c_start DOUBLE PRECISION;
+DECLARE VARIABLE c_end DOUBLE PRECISION;
+DECLARE VARIABLE e_start DOUBLE PRECISION;
+DECLARE VARIABLE e_end DOUBLE PRECISION;
+DECLARE VARIABLE prev_end DOUBLE PRECISION;
+DECLARE VARIABLE next_start DOUBLE PRECISION;
+DECLARE VARIABLE km INTEGER;
+DECLARE VARIABLE m INTEGER;
+DECLARE VARIABLE len DOUBLE PRECISION;
+DECLARE VARIABLE a DOUBLE PRECISION;
+BEGIN
+  per_crv_1 = NULL;
+  per_crv_2 = NULL;
+  SELECT e.apr_curve_id, p.adm_way_id, p.start_date, e.crv_start_km, e.crv_start_m, e.crv_len
+    FROM apr_elcurve e JOIN apr_curve c ON c.id = e.apr_curve_id JOIN apr_curve_period p ON p.id = c.apr_curve_period_id
+    WHERE e.id = :elcurve_id
+    INTO :curve_id, :way_id, :on_date, :km, :m, :len;
+  IF (curve_id IS NOT NULL) THEN
+  BEGIN
+    SELECT abscoord FROM get_abscoord_fast(:way_id, :km, :m, :on_date) INTO :e_start;
+    e_end = e_start + COALESCE(len, 0);
+    SELECT s.abscoord, f.abscoord FROM apr_curve c
+      LEFT JOIN get_abscoord_fast(:way_id, c.crv_start_km, c.crv_start_m, :on_date) s ON 1 = 1
+      LEFT JOIN get_abscoord_fast(:way_id, c.crv_end_km, c.crv_end_m, :on_date) f ON 1 = 1
+      WHERE c.id = :curve_id INTO :c_start, :c_end;
+    prev_end = NULL;
+    next_start = NULL;
+    FOR SELECT a.abscoord, e.crv_len FROM apr_elcurve e
+        LEFT JOIN get_abscoord_fast(:way_id, e.crv_start_km, e.crv_start_m, :on_date) a ON 1 = 1
+        WHERE e.apr_curve_id = :curve_id AND e.id <> :elcurve_id
+        INTO :a, :len DO
+    BEGIN
+      IF (a < e_start AND (prev_end IS NULL OR a + COALESCE(len, 0) > prev_end)) THEN
+        prev_end = a + COALESCE(len, 0);
+      IF (a > e_start AND (next_start IS NULL OR a < next_start)) THEN
+        next_start = a;
+    END
+    per_crv_1 = MAXVALUE(0, CASE WHEN prev_end IS NULL THEN e_start - c_start ELSE (e_start - prev_end) / 2 END);
+    per_crv_2 = MAXVALUE(0, CASE WHEN next_start IS NULL THEN c_end - e_end ELSE (next_start - e_end) / 2 END);
+  END
+  SUSPEND;
+END^
+
+-- Station picketage of a point of a station-way trip: the picket number
+-- counted continuously from the way's picket binding point (km * 10 + picket
+-- number - 1) and the metres into that picket.  Picket lengths come from
+-- stw_nst_picket (100 m where none is given); the counting direction is that
+-- of the way from its start point to its end point on the trip.  No row when
+-- the trip has no binding point.
+CREATE OR ALTER PROCEDURE get_realpiket_piketazh (stw_trail_id BIGINT, abscoord DOUBLE PRECISION)
+RETURNS (pk INTEGER, m DOUBLE PRECISION)
+AS
+DECLARE VARIABLE bind_abs DOUBLE PRECISION;
+DECLARE VARIABLE bind_km INTEGER;
+DECLARE VARIABLE bind_m DOUBLE PRECISION;
+DECLARE VARIABLE way_id BIGINT;
+DECLARE VARIABLE way_start DOUBLE PRECISION;
+DECLARE VARIABLE way_end DOUBLE PRECISION;
+DECLARE VARIABLE dir SMALLINT = 1;
+DECLARE VARIABLE t DOUBLE PRECISION;
+DECLARE VARIABLE km INTEGER;
+DECLARE VARIABLE piket INTEGER;
+DECLARE VARIABLE piket_len DOUBLE PRECISION;
+DECLARE VARIABLE pickets INTEGER;
+DECLARE VARIABLE km_len DOUBLE PRECISION;
+DECLARE VARIABLE guard INTEGER = 0;
+BEGIN
+  IF (abscoord IS NULL) THEN
+    EXIT;
+  SELECT FIRST 1 o.abscoord, pt.km, pt.m, pt.stw_way_id
+    FROM stw_opmark o
+    JOIN stw_opmark_to_point op ON op.stw_opmark_id = o.id
+    JOIN stw_point_to_object pt ON pt.id = op.stw_point_to_object_id
+    JOIN stw_function_to_point f ON f.stw_point_to_object_id = pt.id
+    JOIN enu_point_type e ON e.id = f.enu_point_type_id
+    WHERE o.stw_trail_id = :stw_trail_id AND e.name = 'Точка привязки пикетажа'
+      AND pt.km IS NOT NULL AND pt.m IS NOT NULL
+    INTO :bind_abs, :bind_km, :bind_m, :way_id;
+  IF (bind_abs IS NULL) THEN
+    EXIT;
+  SELECT FIRST 1 o.abscoord FROM stw_opmark o
+    JOIN stw_opmark_to_point op ON op.stw_opmark_id = o.id
+    JOIN stw_function_to_point f ON f.stw_point_to_object_id = op.stw_point_to_object_id
+    JOIN enu_point_type e ON e.id = f.enu_point_type_id
+    WHERE o.stw_trail_id = :stw_trail_id AND e.name = 'Начало пути' INTO :way_start;
+  SELECT FIRST 1 o.abscoord FROM stw_opmark o
+    JOIN stw_opmark_to_point op ON op.stw_opmark_id = o.id
+    JOIN stw_function_to_point f ON f.stw_point_to_object_id = op.stw_point_to_object_id
+    JOIN enu_point_type e ON e.id = f.enu_point_type_id
+    WHERE o.stw_trail_id = :stw_trail_id AND e.name = 'Конец пути' INTO :way_end;
+  IF (way_start IS NOT NULL AND way_end IS NOT NULL AND way_start > way_end) THEN
+    dir = -1;
+  -- metres from the start of the binding point's kilometre, in counting direction
+  t = bind_m + dir * (abscoord - bind_abs);
+  km = bind_km;
+  -- walk whole kilometres (lengths from their pickets) until t lies in km
+  WHILE (guard < 1000) DO
+  BEGIN
+    guard = guard + 1;
+    SELECT COUNT(*), SUM(q.len) FROM stw_nst_picket q WHERE q.stw_way_id = :way_id AND q.km = :km
+      AND q.piket BETWEEN 1 AND 10 INTO :pickets, :km_len;
+    km_len = COALESCE(km_len, 0) + (10 - pickets) * 100;
+    IF (t < 0) THEN
+    BEGIN
+      km = km - 1;
+      SELECT COUNT(*), SUM(q.len) FROM stw_nst_picket q WHERE q.stw_way_id = :way_id AND q.km = :km
+        AND q.piket BETWEEN 1 AND 10 INTO :pickets, :km_len;
+      t = t + COALESCE(km_len, 0) + (10 - pickets) * 100;
+    END
+    ELSE IF (t >= km_len) THEN
+    BEGIN
+      t = t - km_len;
+      km = km + 1;
+    END
+    ELSE
+      LEAVE;
+  END
+  piket = 1;
+  WHILE (piket <= 10) DO
+  BEGIN
+    piket_len = 100;
+    SELECT FIRST 1 q.len FROM stw_nst_picket q WHERE q.stw_way_id = :way_id AND q.km = :km AND q.piket = :piket
+      INTO :piket_len;
+    IF (t < piket_len OR piket = 10) THEN
+      LEAVE;
+    t = t - piket_len;
+    piket = piket + 1;
+  END
+  pk = km * 10 + piket - 1;
+  m = t;
+  SUSPEND;
+END^
+
+-- Clears the measured heights of the points of every way of a station park.
+CREATE OR ALTER PROCEDURE set_null_height (park_id BIGINT)
+AS
+BEGIN
+  UPDATE stw_point_to_object pt SET pt.height = NULL
+    WHERE pt.stw_way_id IN (SELECT w.id FROM stw_way w WHERE w.stw_park_id = :park_id);
+END^
+
+
+-- Carries the passport curves of chosen trips into the a-priori curves of a
+-- curve period.  trail_ids lists the trip ids as ",id,id,...,".  A passport
+-- curve is a model plan element of kind 3 with its curve model; its plan
+-- marks give the curve's bounds (first and last mark) and, for circular part
+-- l, its start and end (marks 2l + 1 and 2l + 2); the level marks give the
+-- same for the elevation.  Coordinates are placed on the period's way at the
+-- period's start date.  With delete_existing = 1 the period's curves are
+-- removed first; otherwise a curve overlapping one already in the period is
+-- left out.  With fill_norm = 1 the gauge of every elementary curve is 1520.
+-- The wear starts at 0 (SET_APR_IZNOS fills it from measurements).
+CREATE OR ALTER PROCEDURE set_apr_crv (period_id BIGINT, delete_existing SMALLINT, trail_ids VARCHAR(32000),
+                                       fill_norm SMALLINT)
+AS
+DECLARE VARIABLE way_id BIGINT;
+DECLARE VARIABLE on_date DATE;
+DECLARE VARIABLE model_id BIGINT;
+DECLARE VARIABLE side BIGINT;
+DECLARE VARIABLE angle DOUBLE PRECISION;
+DECLARE VARIABLE elem_start DOUBLE PRECISION;
+DECLARE VARIABLE elem_end DOUBLE PRECISION;
+DECLARE VARIABLE crv_start DOUBLE PRECISION;
+DECLARE VARIABLE crv_end DOUBLE PRECISION;
+DECLARE VARIABLE lvl_start DOUBLE PRECISION;
+DECLARE VARIABLE lvl_end DOUBLE PRECISION;
+DECLARE VARIABLE curve_id BIGINT;
+DECLARE VARIABLE k1 INTEGER;
+DECLARE VARIABLE m1 NUMERIC(9,2);
+DECLARE VARIABLE k2 INTEGER;
+DECLARE VARIABLE m2 NUMERIC(9,2);
+DECLARE VARIABLE k3 INTEGER;
+DECLARE VARIABLE m3 NUMERIC(9,2);
+DECLARE VARIABLE k4 INTEGER;
+DECLARE VARIABLE m4 NUMERIC(9,2);
+DECLARE VARIABLE radius DOUBLE PRECISION;
+DECLARE VARIABLE lvl DOUBLE PRECISION;
+DECLARE VARIABLE num INTEGER;
+DECLARE VARIABLE circ_start DOUBLE PRECISION;
+DECLARE VARIABLE circ_end DOUBLE PRECISION;
+DECLARE VARIABLE circ_lvl_start DOUBLE PRECISION;
+DECLARE VARIABLE circ_lvl_end DOUBLE PRECISION;
+BEGIN
+  SELECT p.adm_way_id, p.start_date FROM apr_curve_period p WHERE p.id = :period_id INTO :way_id, :on_date;
+  IF (way_id IS NULL) THEN
+    EXIT;
+  IF (delete_existing = 1) THEN
+    DELETE FROM apr_curve WHERE apr_curve_period_id = :period_id;
+  FOR SELECT cm.id, cm.enu_side_id, cm.angle_model, pe.start_abs, pe.end_abs
+      FROM msr_plan_elem_model pe
+      JOIN msr_curve_model cm ON cm.msr_plan_elem_model_id = pe.id
+      WHERE pe.enu_elem_type_id = 3 AND POSITION(',' || pe.msr_trail_id || ',' IN :trail_ids) > 0
+      ORDER BY pe.start_abs
+      INTO :model_id, :side, :angle, :elem_start, :elem_end DO
+  BEGIN
+    SELECT MIN(k.crv_abs), MAX(k.crv_abs), MIN(k.lvl_abs), MAX(k.lvl_abs) FROM msr_curve_mark_model k
+      WHERE k.msr_curve_model_id = :model_id
+      INTO :crv_start, :crv_end, :lvl_start, :lvl_end;
+    crv_start = COALESCE(crv_start, elem_start);
+    crv_end = COALESCE(crv_end, elem_end);
+    lvl_start = COALESCE(lvl_start, crv_start);
+    lvl_end = COALESCE(lvl_end, crv_end);
+    SELECT km, ROUND(m) FROM get_realcoord_fast(:way_id, :crv_start, :on_date) INTO :k1, :m1;
+    SELECT km, ROUND(m) FROM get_realcoord_fast(:way_id, :crv_end, :on_date) INTO :k2, :m2;
+    SELECT km, ROUND(m) FROM get_realcoord_fast(:way_id, :lvl_start, :on_date) INTO :k3, :m3;
+    SELECT km, ROUND(m) FROM get_realcoord_fast(:way_id, :lvl_end, :on_date) INTO :k4, :m4;
+    IF (crv_start < crv_end AND (k1 < k2 OR (k1 = k2 AND m1 < m2))
+        AND NOT EXISTS (SELECT 1 FROM apr_curve c
+              LEFT JOIN get_abscoord_fast(:way_id, c.crv_start_km, c.crv_start_m, :on_date) a ON 1 = 1
+              LEFT JOIN get_abscoord_fast(:way_id, c.crv_end_km, c.crv_end_m, :on_date) b ON 1 = 1
+              WHERE c.apr_curve_period_id = :period_id AND a.abscoord < :crv_end AND b.abscoord > :crv_start)) THEN
+    BEGIN
+      INSERT INTO apr_curve (apr_curve_period_id, enu_side_id, angle, crv_start_km, crv_start_m, crv_end_km,
+                             crv_end_m, lvl_start_km, lvl_start_m, lvl_end_km, lvl_end_m)
+        VALUES (:period_id, :side, :angle, :k1, :m1, :k2, :m2, :k3, :m3, :k4, :m4)
+        RETURNING id INTO :curve_id;
+      FOR SELECT e.radius_avg_circ, e.level_pasp_avg_circ, e.radius_model_number FROM msr_elcurve_model e
+          WHERE e.msr_curve_model_id = :model_id ORDER BY e.radius_model_number
+          INTO :radius, :lvl, :num DO
+      BEGIN
+        circ_start = NULL; circ_end = NULL; circ_lvl_start = NULL; circ_lvl_end = NULL;
+        SELECT FIRST 1 k.crv_abs, k.lvl_abs FROM msr_curve_mark_model k
+          WHERE k.msr_curve_model_id = :model_id AND k.num_model_mark = 2 * :num + 1
+          INTO :circ_start, :circ_lvl_start;
+        SELECT FIRST 1 k.crv_abs, k.lvl_abs FROM msr_curve_mark_model k
+          WHERE k.msr_curve_model_id = :model_id AND k.num_model_mark = 2 * :num + 2
+          INTO :circ_end, :circ_lvl_end;
+        circ_start = COALESCE(circ_start, crv_start);
+        circ_end = COALESCE(circ_end, crv_end);
+        -- the elevation's circular part may not start after the plan's
+        circ_lvl_start = MINVALUE(COALESCE(circ_lvl_start, circ_start), circ_start);
+        circ_lvl_end = MAXVALUE(COALESCE(circ_lvl_end, circ_end), circ_lvl_start);
+        IF (ABS(radius) > 0 AND circ_end >= circ_start) THEN
+        BEGIN
+          SELECT km, ROUND(m) FROM get_realcoord_fast(:way_id, :circ_start, :on_date) INTO :k1, :m1;
+          SELECT km, ROUND(m) FROM get_realcoord_fast(:way_id, :circ_lvl_start, :on_date) INTO :k3, :m3;
+          IF (k3 > k1 OR (k3 = k1 AND m3 > m1)) THEN
+          BEGIN
+            k3 = k1;
+            m3 = m1;
+          END
+          INSERT INTO apr_elcurve (apr_curve_id, radius, lvl, width, wear, crv_start_km, crv_start_m, crv_len,
+                                   lvl_start_km, lvl_start_m, lvl_len)
+            VALUES (:curve_id, ABS(:radius), MINVALUE(ABS(COALESCE(:lvl, 0)), 150),
+                    CASE WHEN :fill_norm = 1 THEN 1520 ELSE NULL END, 0, :k1, :m1, :circ_end - :circ_start,
+                    :k3, :m3, :circ_lvl_end - :circ_lvl_start);
+        END
+      END
+    END
+  END
+END^
+
+-- Updates the wear of the a-priori elementary curves of a curve period from
+-- the measured elementary curves: for each one, the measured elementary curve
+-- of the latest trip of the way whose circular part (plan marks num_mark_2 to
+-- num_mark_3) overlaps the a-priori circular part widened by tolerance metres
+-- at both ends gives its average wear.  Elementary curves without such a
+-- measurement keep their wear.
+CREATE OR ALTER PROCEDURE set_apr_iznos (period_id BIGINT, tolerance DOUBLE PRECISION)
+AS
+DECLARE VARIABLE way_id BIGINT;
+DECLARE VARIABLE on_date DATE;
+DECLARE VARIABLE elcurve_id BIGINT;
+DECLARE VARIABLE circ_start DOUBLE PRECISION;
+DECLARE VARIABLE circ_end DOUBLE PRECISION;
+DECLARE VARIABLE wear DOUBLE PRECISION;
+BEGIN
+  SELECT p.adm_way_id, p.start_date FROM apr_curve_period p WHERE p.id = :period_id INTO :way_id, :on_date;
+  tolerance = COALESCE(tolerance, 0);
+  FOR SELECT e.id, a.abscoord, a.abscoord + COALESCE(e.crv_len, 0)
+      FROM apr_elcurve e JOIN apr_curve c ON c.id = e.apr_curve_id
+      LEFT JOIN get_abscoord_fast(:way_id, e.crv_start_km, e.crv_start_m, :on_date) a ON 1 = 1
+      WHERE c.apr_curve_period_id = :period_id
+      INTO :elcurve_id, :circ_start, :circ_end DO
+  BEGIN
+    wear = NULL;
+    SELECT FIRST 1 me.wear_avg FROM msr_elcurve me
+      JOIN msr_curve mc ON mc.id = me.msr_curve_id
+      JOIN msr_plan_elem pe ON pe.id = mc.msr_plan_elem_id
+      JOIN msr_trail t ON t.id = pe.msr_trail_id
+      JOIN msr_curve_mark k2 ON k2.msr_curve_id = mc.id AND k2.num_mark = me.num_mark_2
+      JOIN msr_curve_mark k3 ON k3.msr_curve_id = mc.id AND k3.num_mark = me.num_mark_3
+      WHERE t.adm_way_id = :way_id AND me.wear_avg IS NOT NULL
+        AND k2.crv_abs < :circ_end + :tolerance AND k3.crv_abs > :circ_start - :tolerance
+      ORDER BY t.date_trail DESC
+      INTO :wear;
+    IF (wear IS NOT NULL) THEN
+      UPDATE apr_elcurve SET wear = MAXVALUE(0, :wear) WHERE id = :elcurve_id;
+  END
+END^
+
+-- Adds one imported curve point of a way at an absolute coordinate.
+CREATE OR ALTER PROCEDURE add_crv_point (way_id BIGINT, ptype SMALLINT, abscoord DOUBLE PRECISION, on_date DATE,
+                                         riht INTEGER, shab INTEGER, izn INTEGER, urov FLOAT)
+AS
+DECLARE VARIABLE km INTEGER;
+DECLARE VARIABLE m NUMERIC(9,2);
+BEGIN
+  SELECT km, m FROM get_realcoord_fast(:way_id, :abscoord, :on_date) INTO :km, :m;
+  IF (km IS NOT NULL) THEN
+    INSERT INTO apr_crv_points (adm_way_id, ptype, km, m, riht, shab, izn, urov)
+      VALUES (:way_id, :ptype, :km, ROUND(:m), :riht, :shab, :izn, :urov);
+END^
+
+-- Replaces the imported curve points of a way by the break points of the
+-- zero lines of its a-priori curves (the curve period in force today, else
+-- the latest one).  Plan points (ptype 0): the curve's start and end with
+-- radius 0, and both ends of every circular part with the signed radius
+-- (radius times side), its gauge (1520 when not given) and its wear.  Level
+-- points (ptype 1): the curve's elevation start and end with 0, and both ends
+-- of every elevation circular part with the signed elevation.
+CREATE OR ALTER PROCEDURE convert_from_apr_crv_to_points (way_id BIGINT)
+AS
+DECLARE VARIABLE period_id BIGINT;
+DECLARE VARIABLE curve_id BIGINT;
+DECLARE VARIABLE side INTEGER;
+DECLARE VARIABLE a DOUBLE PRECISION;
+DECLARE VARIABLE b DOUBLE PRECISION;
+DECLARE VARIABLE la DOUBLE PRECISION;
+DECLARE VARIABLE lb DOUBLE PRECISION;
+DECLARE VARIABLE radius DOUBLE PRECISION;
+DECLARE VARIABLE lvl DOUBLE PRECISION;
+DECLARE VARIABLE width DOUBLE PRECISION;
+DECLARE VARIABLE wear DOUBLE PRECISION;
+DECLARE VARIABLE len DOUBLE PRECISION;
+DECLARE VARIABLE lvl_len DOUBLE PRECISION;
+BEGIN
+  DELETE FROM apr_crv_points WHERE adm_way_id = :way_id;
+  SELECT FIRST 1 p.id FROM apr_curve_period p WHERE p.adm_way_id = :way_id
+    ORDER BY CASE WHEN p.start_date <= CURRENT_DATE AND CURRENT_DATE <= p.end_date THEN 0 ELSE 1 END,
+             p.start_date DESC
+    INTO :period_id;
+  FOR SELECT c.id, COALESCE(c.enu_side_id, 1), s.abscoord, e.abscoord, ls.abscoord, le.abscoord
+      FROM apr_curve c
+      LEFT JOIN get_abscoord_fast(:way_id, c.crv_start_km, c.crv_start_m, CURRENT_DATE) s ON 1 = 1
+      LEFT JOIN get_abscoord_fast(:way_id, c.crv_end_km, c.crv_end_m, CURRENT_DATE) e ON 1 = 1
+      LEFT JOIN get_abscoord_fast(:way_id, c.lvl_start_km, c.lvl_start_m, CURRENT_DATE) ls ON 1 = 1
+      LEFT JOIN get_abscoord_fast(:way_id, c.lvl_end_km, c.lvl_end_m, CURRENT_DATE) le ON 1 = 1
+      WHERE c.apr_curve_period_id = :period_id
+      ORDER BY c.crv_start_km, c.crv_start_m
+      INTO :curve_id, :side, :a, :b, :la, :lb DO
+  BEGIN
+    EXECUTE PROCEDURE add_crv_point(:way_id, 0, :a, CURRENT_DATE, 0, 1520, 0, NULL);
+    EXECUTE PROCEDURE add_crv_point(:way_id, 1, :la, CURRENT_DATE, NULL, NULL, NULL, 0);
+    FOR SELECT x.abscoord, e.crv_len, y.abscoord, e.lvl_len, e.radius, e.lvl, e.width, e.wear
+        FROM apr_elcurve e
+        LEFT JOIN get_abscoord_fast(:way_id, e.crv_start_km, e.crv_start_m, CURRENT_DATE) x ON 1 = 1
+        LEFT JOIN get_abscoord_fast(:way_id, e.lvl_start_km, e.lvl_start_m, CURRENT_DATE) y ON 1 = 1
+        WHERE e.apr_curve_id = :curve_id
+        ORDER BY e.crv_start_km, e.crv_start_m
+        INTO :a, :len, :la, :lvl_len, :radius, :lvl, :width, :wear DO
+    BEGIN
+      EXECUTE PROCEDURE add_crv_point(:way_id, 0, :a, CURRENT_DATE, ROUND(:radius) * :side,
+                                      ROUND(COALESCE(:width, 1520)), ROUND(:wear), NULL);
+      EXECUTE PROCEDURE add_crv_point(:way_id, 0, :a + COALESCE(:len, 0), CURRENT_DATE, ROUND(:radius) * :side,
+                                      ROUND(COALESCE(:width, 1520)), ROUND(:wear), NULL);
+      EXECUTE PROCEDURE add_crv_point(:way_id, 1, :la, CURRENT_DATE, NULL, NULL, NULL, COALESCE(:lvl, 0) * :side);
+      EXECUTE PROCEDURE add_crv_point(:way_id, 1, :la + COALESCE(:lvl_len, 0), CURRENT_DATE, NULL, NULL, NULL,
+                                      COALESCE(:lvl, 0) * :side);
+    END
+    EXECUTE PROCEDURE add_crv_point(:way_id, 0, :b, CURRENT_DATE, 0, 1520, 0, NULL);
+    EXECUTE PROCEDURE add_crv_point(:way_id, 1, :lb, CURRENT_DATE, NULL, NULL, NULL, 0);
+  END
+END^
+
 SET TERM ; ^
