@@ -116,10 +116,10 @@ BEGIN
 END^
 
 -- Way position of an absolute coordinate, computed from the non-standard
--- kilometres themselves.  The metre has two decimals, so that callers can
--- print it as text of at most 8 characters.
+-- kilometres themselves.  The metre has three decimals (millimetres), so
+-- that callers can print it as text of at most 8 characters.
 CREATE OR ALTER PROCEDURE get_realcoord (way_id BIGINT, abscoord DOUBLE PRECISION, on_date DATE)
-RETURNS (km INTEGER, m NUMERIC(9,2))
+RETURNS (km INTEGER, m NUMERIC(9,3))
 AS
 DECLARE VARIABLE period_id BIGINT;
 DECLARE VARIABLE shift DOUBLE PRECISION = 0;
@@ -161,7 +161,7 @@ END^
 -- Way position of an absolute coordinate on a date (one row), from the cached
 -- start coordinates of the non-standard kilometres.
 CREATE OR ALTER PROCEDURE get_realcoord_fast (way_id BIGINT, abscoord DOUBLE PRECISION, on_date DATE)
-RETURNS (km INTEGER, m NUMERIC(9,2))
+RETURNS (km INTEGER, m NUMERIC(9,3))
 AS
 DECLARE VARIABLE period_id BIGINT;
 DECLARE VARIABLE nst_km INTEGER;
@@ -994,7 +994,7 @@ CREATE OR ALTER PROCEDURE add_crv_point (way_id BIGINT, ptype SMALLINT, abscoord
                                          riht INTEGER, shab INTEGER, izn INTEGER, urov FLOAT)
 AS
 DECLARE VARIABLE km INTEGER;
-DECLARE VARIABLE m NUMERIC(9,2);
+DECLARE VARIABLE m NUMERIC(9,3);
 BEGIN
   SELECT km, m FROM get_realcoord_fast(:way_id, :abscoord, :on_date) INTO :km, :m;
   IF (km IS NOT NULL) THEN

@@ -63,7 +63,7 @@ DECLARE m DOUBLE PRECISION;
 DECLARE a DOUBLE PRECISION;
 DECLARE got DOUBLE PRECISION;
 DECLARE got_km INTEGER;
-DECLARE got_m NUMERIC(9,2);
+DECLARE got_m NUMERIC(9,3);
 BEGIN
   FOR SELECT on_date, km, m, abscoord FROM coord_case INTO :d, :k, :m, :a DO
   BEGIN
@@ -200,7 +200,7 @@ BEGIN
     EXCEPTION check_failed 'grid kilometres: ' || n;
   -- the trip-list text of a position fits its varchar(8) casts
   SELECT COUNT(*) FROM get_realcoord_fast(901, 13200.5, '2024-05-01')
-    WHERE CAST(km AS VARCHAR(8)) || ' км ' || CAST(m AS VARCHAR(8)) || ' м' = '12 км 1200.50 м' INTO :n;
+    WHERE CAST(km AS VARCHAR(8)) || ' км ' || CAST(m AS VARCHAR(8)) || ' м' = '12 км 1200.500 м' INTO :n;
   IF (n <> 1) THEN
     EXCEPTION check_failed 'way position as text';
 END^
@@ -444,5 +444,107 @@ BEGIN
   SELECT COUNT(*) FROM stw_point_to_object WHERE stw_way_id = 901 AND height IS NOT NULL INTO :n;
   IF (n <> 0) THEN
     EXCEPTION check_failed 'SET_NULL_HEIGHT left heights';
+END^
+
+-- Statements of the programs, run as they stand over the rows above.
+EXECUTE BLOCK AS
+DECLARE n INTEGER;
+DECLARE a DOUBLE PRECISION;
+DECLARE b DOUBLE PRECISION;
+DECLARE t VARCHAR(100);
+BEGIN
+  -- way sections of the report and tree statements
+  SELECT COUNT(*), MIN(start_abs), MAX(end_abs) FROM (select s.ADM_WAY_ID as ADM_WAY_ID, s.start_km as start_km,
+      s.start_m as start_m, s.end_km as end_km, s.end_m as end_m, cast(sa.abscoord as integer) as start_abs,
+      cast(ea.abscoord as integer) as end_abs  from GET_WAY_COORD_DATE_PERIOD s inner join ADM_WAY w
+      on w.id=s.ADM_WAY_ID inner join ADM_DIRECTION d on d.id=w.ADM_DIRECTION_ID left join
+      get_abscoord_fast(s.ADM_WAY_ID, s.start_km, s.start_m, s.end_date) sa on 1=1 left join
+      get_abscoord_fast(s.ADM_WAY_ID, s.end_km, s.end_m, s.end_date) ea on 1=1 where s.end_date = (select
+      max(p.end_date) from TPL_DIST_SECTION_PERIOD p where p.adm_way_id=w.id) order by d.code, w.code) q
+    WHERE q.ADM_WAY_ID = 901 INTO :n, :a, :b;
+  IF (n <> 1 OR a <> 10001 OR b <> 15500) THEN
+    EXCEPTION check_failed 'way sections statement: ' || n || ' rows';
+  -- trip list with the trip's ends as way positions
+  SELECT (select cast(km as varchar(8)) || ' км ' || cast(m as varchar(8)) || ' м' from
+      get_realcoord_fast(t.ADM_WAY_ID, t.start_abs, t.date_trail)) FROM MSR_TRAIL t WHERE t.id = 901 INTO :t;
+  IF (t IS DISTINCT FROM '10 км 1000.000 м') THEN
+    EXCEPTION check_failed 'trip start as text: ' || COALESCE(t, 'NULL');
+  -- the sections and kilometres of a trip for the statements
+  SELECT COUNT(*) FROM (select distinct t.adm_way_id as adm_way_id, c.start_km as start_km, c.start_m as start_m,
+      c.end_km as end_km, c.end_m as end_m, cast(s.abscoord as integer) as start_abs, cast (e.abscoord as integer)
+      as end_abs from msr_trail t left join GET_WAY_COORD_DATES(t.adm_way_id, CURRENT_DATE, CURRENT_DATE) c on 1=1
+      left join get_abscoord_fast(t.adm_way_id, c.START_KM, c.START_M, CURRENT_DATE) s on 1=1 left join
+      get_abscoord_fast(t.adm_way_id, c.END_KM, c.END_M, CURRENT_DATE) e on 1=1 where filename in ('a.t6f'))
+    INTO :n;
+  IF (n <> 1) THEN
+    EXCEPTION check_failed 'trip sections statement: ' || n || ' rows';
+  SELECT COUNT(*) FROM (select km, start_abs, end_abs from get_km_abs((select adm_way_id from msr_trail where
+      filename in ('a.t6f')), current_date) where not start_abs > (select msr_trail.end_abs from msr_trail where
+      filename in ('a.t6f')) and not end_abs < (select msr_trail.start_abs from msr_trail where filename in
+      ('a.t6f'))) INTO :n;
+  IF (n <> 5) THEN
+    EXCEPTION check_failed 'trip kilometres statement: ' || n || ' rows';
+  -- planned-speed variants of a trip
+  INSERT INTO speed_project (id, adm_way_id, var_name, start_km, start_m, end_km, end_m)
+    VALUES (901, 901, 'Вариант', 13, 1, 14, 801);
+  SELECT sa, ea FROM (select sp.id, sp.var_name, sp.start_km, sp.end_km, (select abscoord from
+      get_abscoord_fast(sp.adm_way_id, sp.start_km, sp.start_m, mt.date_trail)) sa, (select abscoord from
+      get_abscoord_fast(sp.adm_way_id, sp.end_km, sp.end_m, mt.date_trail)) ea from speed_project sp inner join
+      msr_trail mt on sp.adm_way_id = mt.adm_way_id where mt.id = '901') INTO :a, :b;
+  IF (a <> 13201 OR b <> 15001) THEN
+    EXCEPTION check_failed 'planned-speed variant: ' || a || ' - ' || b;
+  -- object label of the profile chart: picket and metres of a switch
+  INSERT INTO tpl_switch_period (id, adm_way_id, start_date, end_date) VALUES (901, 901, '2020-01-01', '2099-12-31');
+  INSERT INTO tpl_switch (tpl_switch_period_id, km, m, num, enu_side_id) VALUES (901, 12, 451, '7', 1);
+  SELECT label FROM (select ga.abscoord, s.NUM || ';' || 'пк ' || cast((s.km-1)*10+(pk.piket-1) as varchar(8)) ||
+      '+'  ||  cast(pk.metre as numeric(1,0)) as label from TPL_SWITCH s inner join TPL_SWITCH_PERIOD sp on
+      s.TPL_SWITCH_PERIOD_ID=sp.ID left join get_abscoord_fast(sp.ADM_WAY_ID, s.KM, s.M, '2024-05-01') ga on 1=1
+      left join GET_PIKET(s.m) pk on 1=1 where sp.ADM_WAY_ID = 901 and sp.START_DATE <'2024-05-01' and
+      '2024-05-01' < sp.END_DATE and 11000 < ga.abscoord and ga.abscoord < 15000) INTO :t;
+  IF (t IS DISTINCT FROM '7;пк 114+50') THEN
+    EXCEPTION check_failed 'switch label: ' || COALESCE(t, 'NULL');
+  -- the chart's set-speed sections
+  SELECT COUNT(*) FROM (Select gs.START_ABS as x, maxvalue(coalesce(gs.SPEED1,-1), coalesce(gs.SPEED2,-1),
+      coalesce(gs.SPEED3,-1), coalesce(gs.SPEED4, -1), coalesce(gs.SPEED5, -1)) as y, (coalesce(gs.SPEED1, '-') ||
+      '/' || coalesce(gs.SPEED2, '-')) as label from GET_SPEEDS_SECTIONS(901, case when ('УТН-436/р'='УТН-436/р')
+      then 0 else 1 end, '2024-05-01') gs) WHERE y = 160 INTO :n;
+  IF (n <> 2) THEN
+    EXCEPTION check_failed 'chart speed sections: ' || n;
+  -- the wear sections of the chart over the imported curve points
+  SELECT COUNT(*) FROM (select cast(st.abscoord as numeric(9,0)) as x, coalesce(c.shab, '-') || '/' ||
+      coalesce(c.wear, '-') as label, cast(en.abscoord-st.abscoord as numeric(9,0)) as size_x from
+      get_crv_point_coord(901) c left join get_abscoord_fast(901, c.stkm, c.stm, '2024-05-01') st on 1=1
+      left join get_abscoord_fast(901, c.enkm, c.enm, '2024-05-01') en on 1=1 where c.wear is not null and
+      c.shab is not null) WHERE label = '1530/4' AND size_x = 300 INTO :n;
+  IF (n <> 1) THEN
+    EXCEPTION check_failed 'chart wear sections: ' || n;
+END^
+
+-- The chart's kilometre and picket grid, as the chart runs it.
+execute block returns (x float, y float, label varchar(32), flags integer) as
+  declare variable km integer; declare variable start_m integer; declare variable end_m integer;
+  declare variable start_abs integer; declare variable end_abs integer; declare variable pk integer;
+begin
+  for select k.km, k.start_m, k.end_m, s.abscoord, e.abscoord from GET_KM(901, '2024-05-01') k
+    left join get_abscoord_fast(901, k.km, k.start_m, '2024-05-01') s on 1=1
+    left join get_abscoord_fast(901, k.km, k.end_m, '2024-05-01') e on 1=1
+    into :km, :start_m, :end_m, :start_abs, :end_abs do
+  begin
+    if (start_abs < end_abs and km = 14) then
+    begin
+      x=:start_abs; y=0; label=cast(km as varchar(32)); flags=1; suspend;
+    end
+  end
+end^
+
+-- The editor's statements of the a-priori curve commands, as written.
+execute procedure CONVERT_FROM_APR_CRV_TO_POINTS(select w.id from adm_way w inner join adm_direction d
+  on d.id=w.adm_direction_id where w.code='1' and d.code='10001')^
+EXECUTE BLOCK AS
+DECLARE n INTEGER;
+BEGIN
+  SELECT COUNT(*) FROM apr_crv_points WHERE adm_way_id = 901 AND ptype = 0 AND riht = -650 INTO :n;
+  IF (n <> 2) THEN
+    EXCEPTION check_failed 'points of the carried-over curve: ' || n;
 END^
 SET TERM ; ^
