@@ -646,15 +646,68 @@ BEGIN
     SUSPEND;
 END^
 
--- Repair sections of a way, old projects included: every project of the way
--- in the order of its start (kilometre, metre), older projects first.
+-- Repair sections of a way, old projects included: each project keeps the
+-- parts of its section that no project of the way started later (by start
+-- date, then by id) covers, so every place of the way belongs to the latest
+-- repair there.  Positions compare by kilometre, then metre.
+CREATE OR ALTER PROCEDURE get_repair_pieces (way_id BIGINT)
+RETURNS (repair_id BIGINT, start_km INTEGER, start_m INTEGER, end_km INTEGER, end_m INTEGER)
+AS
+DECLARE VARIABLE project_start DATE;
+DECLARE VARIABLE s_km INTEGER;
+DECLARE VARIABLE s_m INTEGER;
+DECLARE VARIABLE e_km INTEGER;
+DECLARE VARIABLE e_m INTEGER;
+DECLARE VARIABLE l_s_km INTEGER;
+DECLARE VARIABLE l_s_m INTEGER;
+DECLARE VARIABLE l_e_km INTEGER;
+DECLARE VARIABLE l_e_m INTEGER;
+DECLARE VARIABLE cur_km INTEGER;
+DECLARE VARIABLE cur_m INTEGER;
+BEGIN
+  FOR SELECT r.id, r.start_date, r.start_km, r.start_m, r.end_km, r.end_m FROM repair_project r
+      WHERE r.adm_way_id = :way_id AND r.start_km IS NOT NULL AND r.end_km IS NOT NULL
+      INTO :repair_id, :project_start, :s_km, :s_m, :e_km, :e_m DO
+  BEGIN
+    s_m = COALESCE(s_m, 0);
+    e_m = COALESCE(e_m, 0);
+    cur_km = s_km;
+    cur_m = s_m;
+    -- the later projects that overlap this one, by their start
+    FOR SELECT l.start_km, COALESCE(l.start_m, 0), l.end_km, COALESCE(l.end_m, 0) FROM repair_project l
+        WHERE l.adm_way_id = :way_id AND l.id <> :repair_id
+          AND (l.start_date > :project_start OR (l.start_date = :project_start AND l.id > :repair_id))
+          AND (l.start_km < :e_km OR (l.start_km = :e_km AND COALESCE(l.start_m, 0) < :e_m))
+          AND (l.end_km > :s_km OR (l.end_km = :s_km AND COALESCE(l.end_m, 0) > :s_m))
+        ORDER BY l.start_km, l.start_m
+        INTO :l_s_km, :l_s_m, :l_e_km, :l_e_m DO
+    BEGIN
+      IF (l_s_km > cur_km OR (l_s_km = cur_km AND l_s_m > cur_m)) THEN
+      BEGIN
+        start_km = cur_km; start_m = cur_m; end_km = l_s_km; end_m = l_s_m;
+        SUSPEND;
+      END
+      IF (l_e_km > cur_km OR (l_e_km = cur_km AND l_e_m > cur_m)) THEN
+      BEGIN
+        cur_km = l_e_km;
+        cur_m = l_e_m;
+      END
+    END
+    IF (e_km > cur_km OR (e_km = cur_km AND e_m > cur_m)) THEN
+    BEGIN
+      start_km = cur_km; start_m = cur_m; end_km = e_km; end_m = e_m;
+      SUSPEND;
+    END
+  END
+END^
+
+-- Repair sections of a way in the order of their start.
 CREATE OR ALTER PROCEDURE get_repair_sections (way_id BIGINT)
 RETURNS (repair_id BIGINT, start_km INTEGER, start_m INTEGER, end_km INTEGER, end_m INTEGER)
 AS
 BEGIN
-  FOR SELECT r.id, r.start_km, r.start_m, r.end_km, r.end_m FROM repair_project r
-      WHERE r.adm_way_id = :way_id
-      ORDER BY r.start_km, r.start_m, r.start_date
+  FOR SELECT repair_id, start_km, start_m, end_km, end_m FROM get_repair_pieces(:way_id)
+      ORDER BY start_km, start_m
       INTO :repair_id, :start_km, :start_m, :end_km, :end_m DO
     SUSPEND;
 END^

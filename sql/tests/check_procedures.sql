@@ -224,6 +224,7 @@ END^
 
 -- Set speeds and the speeds of a repair project, cut into sections.
 EXECUTE BLOCK AS
+DECLARE t VARCHAR(200);
 DECLARE n INTEGER;
 DECLARE v INTEGER;
 DECLARE w INTEGER;
@@ -269,12 +270,16 @@ BEGIN
   SELECT speed1, speed4, end_abs FROM get_repair_speeds_sections(901) WHERE start_abs = 12301 INTO :v, :w, :b;
   IF (v <> 60 OR w <> 50 OR b <> 12601) THEN
     EXCEPTION check_failed 'get_repair_speeds_sections at 12301';
-  SELECT COUNT(*), MIN(repair_id) FROM get_repair_sections(901) INTO :n, :v;
-  IF (n <> 2 OR v <> 901) THEN
-    EXCEPTION check_failed 'get_repair_sections';
-  SELECT FIRST 1 repair_id FROM get_repair_sections(901) INTO :v;
-  IF (v <> 902) THEN
-    EXCEPTION check_failed 'get_repair_sections order';
+  -- an older project (10 km 1 m to 12 km 301 m) keeps what the newer one
+  -- (12 km 1 m to 13 km 1 m) does not cover; the newest one inside the
+  -- older one splits it
+  UPDATE repair_project SET end_km = 12, end_m = 301 WHERE id = 902;
+  INSERT INTO repair_project (id, adm_way_id, enu_repair_type_id, start_date, end_date, start_km, start_m, end_km, end_m)
+    VALUES (903, 901, 1, '2022-05-01', '2022-06-01', 11, 1, 11, 501);
+  SELECT LIST(repair_id || ':' || start_km || '.' || start_m || '-' || end_km || '.' || end_m, ' ')
+    FROM get_repair_sections(901) INTO :t;
+  IF (t IS DISTINCT FROM '902:10.1-11.1 903:11.1-11.501 902:11.501-12.1 901:12.1-13.1') THEN
+    EXCEPTION check_failed 'get_repair_sections: ' || COALESCE(t, 'NULL');
 END^
 
 -- A-priori curve: km 13 metres 101 to 701, circular part 201 to 501.
