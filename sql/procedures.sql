@@ -370,8 +370,8 @@ BEGIN
 END^
 
 -- Kilometres of a way on a date with their start and end metres (a standard
--- kilometre runs from metre 1 to metre 1001).  The last kilometre is listed
--- only when the way goes beyond its start.
+-- kilometre runs from metre 1 to metre 1001).  The way's last kilometre ends
+-- at the way's end metre and is listed only when that metre is above 0.
 CREATE OR ALTER PROCEDURE get_km (way_id BIGINT, on_date DATE)
 RETURNS (km INTEGER, start_m INTEGER, end_m INTEGER, len DOUBLE PRECISION)
 AS
@@ -385,7 +385,7 @@ BEGIN
     INTO :first_km, :dummy, :last_km, :last_m;
   IF (first_km IS NULL OR last_km IS NULL) THEN
     EXIT;
-  IF (COALESCE(last_m, 0) <= 1) THEN
+  IF (COALESCE(last_m, 0) <= 0) THEN
     last_km = last_km - 1;
   SELECT id FROM get_nst_km_period(:way_id, :on_date) INTO :period_id;
   km = first_km;
@@ -395,6 +395,8 @@ BEGIN
     len = 1000;
     SELECT n.start_m, n.len FROM get_nst_km_list(:period_id) n WHERE n.km = :km INTO :start_m, :len;
     end_m = start_m + len;
+    IF (km = last_km AND last_m > 0) THEN
+      end_m = last_m;
     SUSPEND;
     km = km + 1;
   END
@@ -416,7 +418,7 @@ BEGIN
 END^
 
 -- Picket of a metre of a kilometre: picket n covers metres (n - 1) * 100 + 1
--- up to n * 100 + 1; metre is the distance from the picket's start.
+-- up to n * 100 + 1; metre is the metre counted within the picket (1 to 100).
 CREATE OR ALTER PROCEDURE get_piket (m DOUBLE PRECISION)
 RETURNS (piket INTEGER, metre DOUBLE PRECISION)
 AS
@@ -426,7 +428,7 @@ BEGIN
   IF (m IS NOT NULL) THEN
   BEGIN
     piket = MAXVALUE(1, FLOOR((m - 1) / 100e0) + 1);
-    metre = MAXVALUE(0, m - 1 - (piket - 1) * 100e0);
+    metre = m - (piket - 1) * 100e0;
   END
   SUSPEND;
 END^
@@ -795,11 +797,14 @@ BEGIN
 END^
 
 -- Station picketage of a point of a station-way trip: the picket number
--- counted continuously from the way's picket binding point (km * 10 + picket
--- number - 1) and the metres into that picket.  Picket lengths come from
--- stw_nst_picket (100 m where none is given); the counting direction is that
--- of the way from its start point to its end point on the trip.  No row when
--- the trip has no binding point.
+-- counted continuously (km * 10 + picket number - 1) and the metres into that
+-- picket.  The kilometres are laid out as for the trip's a-priori
+-- information: from the way's picket binding point (its km and metre at its
+-- mark on the trip) with the picket lengths of stw_nst_picket (100 m where
+-- none is given); the counting direction is that of the way from its start
+-- point to its end point on the trip.  A trip without a binding point counts
+-- from kilometre 0 at the lower bound of the way on the trip (its start and
+-- end points, else the trip's bounds) with 100 m pickets.
 CREATE OR ALTER PROCEDURE get_realpiket_piketazh (stw_trail_id BIGINT, abscoord DOUBLE PRECISION)
 RETURNS (pk INTEGER, m DOUBLE PRECISION)
 AS
@@ -829,8 +834,6 @@ BEGIN
     WHERE o.stw_trail_id = :stw_trail_id AND e.name = 'Точка привязки пикетажа'
       AND pt.km IS NOT NULL AND pt.m IS NOT NULL
     INTO :bind_abs, :bind_km, :bind_m, :way_id;
-  IF (bind_abs IS NULL) THEN
-    EXIT;
   SELECT FIRST 1 o.abscoord FROM stw_opmark o
     JOIN stw_opmark_to_point op ON op.stw_opmark_id = o.id
     JOIN stw_function_to_point f ON f.stw_point_to_object_id = op.stw_point_to_object_id
@@ -843,6 +846,17 @@ BEGIN
     WHERE o.stw_trail_id = :stw_trail_id AND e.name = 'Конец пути' INTO :way_end;
   IF (way_start IS NOT NULL AND way_end IS NOT NULL AND way_start > way_end) THEN
     dir = -1;
+  IF (bind_abs IS NULL) THEN
+  BEGIN
+    IF (way_start IS NULL OR way_end IS NULL) THEN
+      SELECT t.start_abs, t.end_abs FROM stw_trail t WHERE t.id = :stw_trail_id INTO :way_start, :way_end;
+    bind_abs = MINVALUE(way_start, way_end);
+    IF (bind_abs IS NULL) THEN
+      EXIT;
+    bind_km = 0;
+    bind_m = 0;
+    way_id = -1;
+  END
   -- metres from the start of the binding point's kilometre, in counting direction
   t = bind_m + dir * (abscoord - bind_abs);
   km = bind_km;
@@ -896,8 +910,10 @@ END^
 -- Carries the passport curves of chosen trips into the a-priori curves of a
 -- curve period.  trail_ids lists the trip ids as ",id,id,...,".  A passport
 -- curve is a model plan element of kind 3 with its curve model; its plan
--- marks give the curve's bounds (first and last mark) and, for circular part
--- l, its start and end (marks 2l + 1 and 2l + 2); the level marks give the
+-- marks give the curve's bounds (first and last mark) and, for the l-th
+-- radius element (counted from 0 in the order of radius_model_number), the
+-- start and end of its circular part (marks 2l + 1 and 2l + 2, numbered by
+-- num_model_mark, or num_mark where that is empty); the level marks give the
 -- same for the elevation.  Coordinates are placed on the period's way at the
 -- period's start date.  With delete_existing = 1 the period's curves are
 -- removed first; otherwise a curve overlapping one already in the period is
@@ -967,16 +983,18 @@ BEGIN
                              crv_end_m, lvl_start_km, lvl_start_m, lvl_end_km, lvl_end_m)
         VALUES (:period_id, :side, :angle, :k1, :m1, :k2, :m2, :k3, :m3, :k4, :m4)
         RETURNING id INTO :curve_id;
-      FOR SELECT e.radius_avg_circ, e.level_pasp_avg_circ, e.radius_model_number FROM msr_elcurve_model e
-          WHERE e.msr_curve_model_id = :model_id ORDER BY e.radius_model_number
-          INTO :radius, :lvl, :num DO
+      num = -1;
+      FOR SELECT e.radius_avg_circ, e.level_pasp_avg_circ FROM msr_elcurve_model e
+          WHERE e.msr_curve_model_id = :model_id ORDER BY e.radius_model_number, e.id
+          INTO :radius, :lvl DO
       BEGIN
+        num = num + 1;
         circ_start = NULL; circ_end = NULL; circ_lvl_start = NULL; circ_lvl_end = NULL;
         SELECT FIRST 1 k.crv_abs, k.lvl_abs FROM msr_curve_mark_model k
-          WHERE k.msr_curve_model_id = :model_id AND k.num_model_mark = 2 * :num + 1
+          WHERE k.msr_curve_model_id = :model_id AND COALESCE(k.num_model_mark, k.num_mark) = 2 * :num + 1
           INTO :circ_start, :circ_lvl_start;
         SELECT FIRST 1 k.crv_abs, k.lvl_abs FROM msr_curve_mark_model k
-          WHERE k.msr_curve_model_id = :model_id AND k.num_model_mark = 2 * :num + 2
+          WHERE k.msr_curve_model_id = :model_id AND COALESCE(k.num_model_mark, k.num_mark) = 2 * :num + 2
           INTO :circ_end, :circ_lvl_end;
         circ_start = COALESCE(circ_start, crv_start);
         circ_end = COALESCE(circ_end, crv_end);

@@ -179,10 +179,10 @@ BEGIN
   IF (n <> 12 OR a <> 12001 OR b <> 13201) THEN
     EXCEPTION check_failed 'get_piket_abs of km 12: ' || n || ' pickets';
   SELECT piket, metre FROM get_piket(345.5) INTO :n, :a;
-  IF (n <> 4 OR a <> 44.5) THEN
+  IF (n <> 4 OR a <> 45.5) THEN
     EXCEPTION check_failed 'get_piket(345.5)';
   SELECT piket, metre FROM get_piket(1) INTO :n, :a;
-  IF (n <> 1 OR a <> 0) THEN
+  IF (n <> 1 OR a <> 1) THEN
     EXCEPTION check_failed 'get_piket(1)';
 END^
 
@@ -341,6 +341,13 @@ BEGIN
   -- a passport curve of a trip that is not chosen
   INSERT INTO msr_plan_elem_model (id, msr_trail_id, enu_elem_type_id, start_abs, end_abs) VALUES (902, 902, 3, 14301, 14501);
   INSERT INTO msr_curve_model (id, msr_plan_elem_model_id, enu_side_id) VALUES (902, 902, 1);
+  -- its marks carry only num_mark, its element is numbered from 1
+  INSERT INTO msr_curve_mark_model (msr_curve_model_id, num_mark, crv_abs, lvl_abs) VALUES (902, 0, 14301, 14301);
+  INSERT INTO msr_curve_mark_model (msr_curve_model_id, num_mark, crv_abs, lvl_abs) VALUES (902, 1, 14351, 14351);
+  INSERT INTO msr_curve_mark_model (msr_curve_model_id, num_mark, crv_abs, lvl_abs) VALUES (902, 2, 14451, 14451);
+  INSERT INTO msr_curve_mark_model (msr_curve_model_id, num_mark, crv_abs, lvl_abs) VALUES (902, 3, 14501, 14501);
+  INSERT INTO msr_elcurve_model (msr_curve_model_id, radius_avg_circ, level_pasp_avg_circ, radius_model_number)
+    VALUES (902, 800, 40, 1);
 END^
 EXECUTE PROCEDURE set_apr_crv((select p.id from apr_curve_period p inner join adm_way w on p.adm_way_id=w.id
   inner join adm_direction d on w.adm_direction_id=d.id where p.start_date='2020-01-01' and w.code='1'
@@ -366,6 +373,12 @@ BEGIN
   SELECT COUNT(*) FROM apr_curve WHERE apr_curve_period_id = 901 INTO :n;
   IF (n <> 1) THEN
     EXCEPTION check_failed 'set_apr_crv added an overlapping curve';
+  EXECUTE PROCEDURE set_apr_crv(901, 0, ',902,', 0);
+  SELECT COUNT(*) FROM apr_elcurve e JOIN apr_curve c ON c.id = e.apr_curve_id
+    WHERE c.apr_curve_period_id = 901 AND c.crv_start_km = 14 AND c.crv_start_m = 101 AND e.radius = 800
+      AND e.width IS NULL AND e.crv_start_km = 14 AND e.crv_start_m = 151 AND e.crv_len = 100 INTO :n;
+  IF (n <> 1) THEN
+    EXCEPTION check_failed 'set_apr_crv of a curve with marks numbered by num_mark';
 
   INSERT INTO msr_plan_elem (id, msr_trail_id, enu_elem_type_id, start_abs, end_abs) VALUES (901, 902, 3, 13301, 13901);
   INSERT INTO msr_curve (id, msr_plan_elem_id, number_in_trail) VALUES (901, 901, 1);
@@ -441,7 +454,12 @@ BEGIN
     EXCEPTION check_failed 'get_realpiket_piketazh before km 0: ' || pk || '+' || m;
   SELECT COUNT(*) FROM get_realpiket_piketazh(-1, 1200) INTO :n;
   IF (n <> 0) THEN
-    EXCEPTION check_failed 'get_realpiket_piketazh without a binding point';
+    EXCEPTION check_failed 'get_realpiket_piketazh of no trip';
+  -- a trip without a binding point counts 100 m pickets from the way's start
+  INSERT INTO stw_trail (id, stw_way_id, filename, start_abs, end_abs) VALUES (902, 901, 't.r6f', 500, 1500);
+  SELECT pk, m FROM get_realpiket_piketazh(902, 650) INTO :pk, :m;
+  IF (pk <> 1 OR m <> 50) THEN
+    EXCEPTION check_failed 'get_realpiket_piketazh without a binding point: ' || pk || '+' || m;
 
   -- the admin program's reset of the park's heights for a station trip
   EXECUTE PROCEDURE SET_NULL_HEIGHT((SELECT w.stw_park_id FROM stw_way w
@@ -506,7 +524,7 @@ BEGIN
       s.TPL_SWITCH_PERIOD_ID=sp.ID left join get_abscoord_fast(sp.ADM_WAY_ID, s.KM, s.M, '2024-05-01') ga on 1=1
       left join GET_PIKET(s.m) pk on 1=1 where sp.ADM_WAY_ID = 901 and sp.START_DATE <'2024-05-01' and
       '2024-05-01' < sp.END_DATE and 11000 < ga.abscoord and ga.abscoord < 15000) INTO :t;
-  IF (t IS DISTINCT FROM '7;пк 114+50') THEN
+  IF (t IS DISTINCT FROM '7;пк 114+51') THEN
     EXCEPTION check_failed 'switch label: ' || COALESCE(t, 'NULL');
   -- the chart's set-speed sections
   SELECT COUNT(*) FROM (Select gs.START_ABS as x, maxvalue(coalesce(gs.SPEED1,-1), coalesce(gs.SPEED2,-1),
