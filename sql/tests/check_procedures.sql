@@ -5,7 +5,8 @@ SET TERM ^ ;
 
 -- A way with the non-standard kilometres 12 (1200 m) and 14 (800 m) from
 -- 2020 on; before 2020 every kilometre is standard.  Its distance sections of
--- 2020 on lie on two roads.
+-- 2020 on lie on two roads.  Kilometre 5, below the way's first kilometre 10,
+-- is non-standard too and moves nothing of the way.
 EXECUTE BLOCK AS
 BEGIN
   INSERT INTO adm_road (id, code, name) VALUES (901, '91', 'Дорога 1');
@@ -32,6 +33,7 @@ BEGIN
   INSERT INTO tpl_nst_km_period (id, adm_way_id, start_date, end_date) VALUES (901, 901, '2020-01-01', '2099-12-31');
   INSERT INTO tpl_nst_km (tpl_nst_km_period_id, km, start_m, end_m, len) VALUES (901, 14, 1, 801, 800);
   INSERT INTO tpl_nst_km (tpl_nst_km_period_id, km, start_m, end_m, len) VALUES (901, 12, 1, 1201, 1200);
+  INSERT INTO tpl_nst_km (tpl_nst_km_period_id, km, start_m, end_m, len) VALUES (901, 5, 1, 1201, 1200);
   INSERT INTO tpl_nst_km_period (id, adm_way_id, start_date, end_date) VALUES (902, 901, '2010-01-01', '2019-12-31');
 END^
 
@@ -53,8 +55,8 @@ BEGIN
   INSERT INTO coord_case VALUES ('2015-06-01', 15, 1, 15001);
 END^
 
--- Both ways of the conversion, by the fast procedures (cache filled by the
--- trigger or empty) and by the full ones.
+-- Both ways of the conversion, by the fast procedures and by the full ones,
+-- with the cached kilometre starts filled by the trigger, emptied or refilled.
 CREATE PROCEDURE check_coord_cases (label VARCHAR(20))
 AS
 DECLARE d DATE;
@@ -91,7 +93,7 @@ BEGIN
   IF (n <> 0) THEN
     EXCEPTION check_failed 'the trigger left abs_start empty';
   EXECUTE PROCEDURE check_coord_cases('cached');
-  -- the editor's reset: the fast procedures fall back to the full computation
+  -- the editor's reset: the conversions do not depend on the cache
   UPDATE tpl_nst_km SET abs_start = NULL;
   EXECUTE PROCEDURE check_coord_cases('uncached');
   -- the editor's refill of the cache
