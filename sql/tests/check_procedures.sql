@@ -188,6 +188,42 @@ BEGIN
     EXCEPTION check_failed 'get_piket(1)';
 END^
 
+-- The kilometres of the way follow the database's default kilometre length
+-- (a length of 0 or less counts as 1000 m); a way without distance sections
+-- has no bounds and no kilometres.
+EXECUTE BLOCK AS
+DECLARE n INTEGER;
+DECLARE k INTEGER;
+DECLARE m NUMERIC(9,3);
+DECLARE a DOUBLE PRECISION;
+BEGIN
+  UPDATE srv_options SET default_km_length = 1200;
+  SELECT abscoord FROM get_abscoord_fast(901, 11, 1, '2024-05-01') INTO :a;
+  IF (a <> 11201) THEN
+    EXCEPTION check_failed '1200 m kilometres: km 11 starts at ' || a;
+  SELECT abscoord FROM get_abscoord_fast(901, 13, 1, '2024-05-01') INTO :a;
+  IF (a <> 13601) THEN
+    EXCEPTION check_failed '1200 m kilometres: km 13 starts at ' || a;
+  SELECT km, m FROM get_realcoord_fast(901, 13600.5, '2024-05-01') INTO :k, :m;
+  IF (k <> 12 OR m <> 1200.5) THEN
+    EXCEPTION check_failed '1200 m kilometres: 13600.5 is ' || k || ' km ' || m;
+  SELECT end_m FROM get_km(901, '2024-05-01') WHERE km = 11 INTO :a;
+  IF (a <> 1201) THEN
+    EXCEPTION check_failed '1200 m kilometres: km 11 ends at ' || a;
+  UPDATE srv_options SET default_km_length = 0;
+  SELECT abscoord FROM get_abscoord_fast(901, 11, 1, '2024-05-01') INTO :a;
+  IF (a <> 11001) THEN
+    EXCEPTION check_failed 'no default length: km 11 starts at ' || a;
+  UPDATE srv_options SET default_km_length = 1000;
+
+  INSERT INTO adm_way (id, adm_direction_id, code) VALUES (903, 901, '3');
+  SELECT (SELECT COUNT(*) FROM get_way_coord_new(903, '2024-05-01'))
+       + (SELECT COUNT(*) FROM get_coordinates_by_way('10001', '3'))
+       + (SELECT COUNT(*) FROM get_km(903, '2024-05-01')) FROM rdb$database INTO :n;
+  IF (n <> 0) THEN
+    EXCEPTION check_failed 'a way without distance sections gives ' || n || ' rows';
+END^
+
 -- The chart's coordinate grid runs as written over the procedures: every
 -- kilometre row lies at the kilometre's start.
 EXECUTE BLOCK AS
@@ -282,6 +318,21 @@ BEGIN
     FROM get_repair_sections(901) INTO :t;
   IF (t IS DISTINCT FROM '902:10.1-11.1 903:11.1-11.501 902:11.501-12.1 901:12.1-13.1') THEN
     EXCEPTION check_failed 'get_repair_sections: ' || COALESCE(t, 'NULL');
+END^
+
+-- A temporary restriction leaves the set speeds as they are (the loader and
+-- the charts read the restrictions themselves).
+EXECUTE BLOCK AS
+DECLARE n INTEGER;
+DECLARE v INTEGER;
+BEGIN
+  INSERT INTO apr_tempspeed_period (id, adm_way_id, start_date, end_date) VALUES (901, 901, '2020-01-01', '2099-12-31');
+  INSERT INTO apr_tempspeed (apr_tempspeed_period_id, start_km, start_m, end_km, end_m, speed1, speed2, speed3)
+    VALUES (901, 10, 101, 10, 601, 25, 25, 25);
+  SELECT COUNT(*) FROM get_speeds_sections(901, 1, '2024-05-01') INTO :n;
+  SELECT speed1 FROM get_speeds_sections(901, 1, '2024-05-01') WHERE start_abs = 10001 INTO :v;
+  IF (n <> 4 OR v IS DISTINCT FROM 120) THEN
+    EXCEPTION check_failed 'set speeds under a temporary restriction: ' || n || ' sections, ' || COALESCE(v, 'NULL');
 END^
 
 -- A-priori curve: km 13 metres 101 to 701, circular part 201 to 501.
@@ -395,11 +446,25 @@ execute procedure SET_APR_IZNOS((select p.id from apr_curve_period p inner join 
   and d.code='10001'),50)^
 EXECUTE BLOCK AS
 DECLARE x DOUBLE PRECISION;
+DECLARE n INTEGER;
 BEGIN
   SELECT MAX(e.wear) FROM apr_elcurve e JOIN apr_curve c ON c.id = e.apr_curve_id WHERE c.apr_curve_period_id = 901
     INTO :x;
   IF (x IS DISTINCT FROM 7.5) THEN
     EXCEPTION check_failed 'SET_APR_IZNOS wear: ' || COALESCE(x, 'NULL');
+  -- the 800 m curve has no measured curve near it and keeps its wear
+  SELECT COUNT(*) FROM apr_elcurve e JOIN apr_curve c ON c.id = e.apr_curve_id
+    WHERE c.apr_curve_period_id = 901 AND e.radius = 800 AND e.wear = 0 INTO :n;
+  IF (n <> 1) THEN
+    EXCEPTION check_failed 'SET_APR_IZNOS changed an unmeasured curve';
+  -- a passport curve of a trip on another way is not carried over
+  INSERT INTO msr_trail (id, adm_way_id, filename, date_trail) VALUES (903, 902, 'c.t6f', '2024-04-01');
+  INSERT INTO msr_plan_elem_model (id, msr_trail_id, enu_elem_type_id, start_abs, end_abs) VALUES (903, 903, 3, 15101, 15301);
+  INSERT INTO msr_curve_model (id, msr_plan_elem_model_id, enu_side_id) VALUES (903, 903, 1);
+  EXECUTE PROCEDURE set_apr_crv(901, 0, ',903,', 0);
+  SELECT COUNT(*) FROM apr_curve WHERE apr_curve_period_id = 901 INTO :n;
+  IF (n <> 2) THEN
+    EXCEPTION check_failed 'set_apr_crv carried a curve of another way';
 END^
 
 -- A station-way trip: the way runs forward from its start point at 900 to
@@ -462,6 +527,32 @@ BEGIN
   SELECT pk, m FROM get_realpiket_piketazh(902, 650) INTO :pk, :m;
   IF (pk <> 1 OR m <> 50) THEN
     EXCEPTION check_failed 'get_realpiket_piketazh without a binding point: ' || pk || '+' || m;
+  -- a trip run from its end to its start counts downwards from its lower bound
+  INSERT INTO stw_trail (id, stw_way_id, filename, start_abs, end_abs) VALUES (904, 901, 'u.r6f', 1500, 500);
+  SELECT pk, m FROM get_realpiket_piketazh(904, 650) INTO :pk, :m;
+  IF (pk <> -2 OR m <> 50) THEN
+    EXCEPTION check_failed 'get_realpiket_piketazh of a reversed trip: ' || pk || '+' || m;
+  -- the way's start point after its end point: the binding point km 0 m 50
+  -- at 1900 counts downwards, through the 120 m first picket
+  INSERT INTO stw_trail (id, stw_way_id, filename, start_abs, end_abs) VALUES (903, 901, 'v.r6f', 800, 2100);
+  INSERT INTO stw_opmark (id, stw_trail_id, abscoord) VALUES (904, 903, 2000);
+  INSERT INTO stw_opmark (id, stw_trail_id, abscoord) VALUES (905, 903, 900);
+  INSERT INTO stw_opmark (id, stw_trail_id, abscoord) VALUES (906, 903, 1900);
+  INSERT INTO stw_opmark_to_point (stw_opmark_id, stw_point_to_object_id) VALUES (904, 901);
+  INSERT INTO stw_opmark_to_point (stw_opmark_id, stw_point_to_object_id) VALUES (905, 902);
+  INSERT INTO stw_opmark_to_point (stw_opmark_id, stw_point_to_object_id) VALUES (906, 903);
+  SELECT pk, m FROM get_realpiket_piketazh(903, 1700) INTO :pk, :m;
+  IF (pk <> 2 OR m <> 30) THEN
+    EXCEPTION check_failed 'get_realpiket_piketazh counted downwards: ' || pk || '+' || m;
+  -- two binding points on one trip: no picketage, as the loader refuses it
+  INSERT INTO stw_point_to_object (id, stw_way_id, enu_point_object_type_id, km, m) VALUES (904, 901, 4, 0, 60);
+  INSERT INTO stw_function_to_point (stw_point_to_object_id, enu_point_type_id)
+    VALUES (904, (SELECT id FROM enu_point_type WHERE name = 'Точка привязки пикетажа'));
+  INSERT INTO stw_opmark (id, stw_trail_id, abscoord) VALUES (907, 903, 1950);
+  INSERT INTO stw_opmark_to_point (stw_opmark_id, stw_point_to_object_id) VALUES (907, 904);
+  SELECT COUNT(*) FROM get_realpiket_piketazh(903, 1700) INTO :n;
+  IF (n <> 0) THEN
+    EXCEPTION check_failed 'get_realpiket_piketazh with two binding points';
 
   -- the admin program's reset of the park's heights for a station trip
   EXECUTE PROCEDURE SET_NULL_HEIGHT((SELECT w.stw_park_id FROM stw_way w
