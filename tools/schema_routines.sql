@@ -26,32 +26,43 @@ BEGIN
   RETURN 0;
 END^
 
+-- Start metre of a non-standard kilometre row: 0 counts as 1 when the end
+-- metre is not 0.
+CREATE OR ALTER FUNCTION NST_KM_START (start_m INTEGER, end_m INTEGER)
+RETURNS INTEGER
+AS
+BEGIN
+  IF (start_m IS NULL OR (start_m = 0 AND COALESCE(end_m, 0) <> 0)) THEN
+    RETURN 1;
+  RETURN start_m;
+END^
+
+-- Length of a non-standard kilometre row: its metre span, unless that differs
+-- from the stored length by more than a metre (NULL when neither is known).
+CREATE OR ALTER FUNCTION NST_KM_LEN (start_m INTEGER, end_m INTEGER, len INTEGER)
+RETURNS DOUBLE PRECISION
+AS
+DECLARE VARIABLE s INTEGER;
+BEGIN
+  s = NST_KM_START(start_m, end_m);
+  IF (len IS NOT NULL AND (end_m IS NULL OR ABS(end_m - len - s) > 1)) THEN
+    RETURN len;
+  RETURN end_m - s;
+END^
+
 -- Start metre and length of one kilometre of a way at a date.
 CREATE OR ALTER PROCEDURE GET_KM_LAYOUT (adm_way_id BIGINT, km INTEGER, at_date TIMESTAMP)
 RETURNS (start_m DOUBLE PRECISION, len DOUBLE PRECISION)
 AS
-DECLARE VARIABLE s INTEGER;
-DECLARE VARIABLE e INTEGER;
-DECLARE VARIABLE l INTEGER;
 BEGIN
   start_m = 1;
   len = NULL;
-  SELECT FIRST 1 t.start_m, t.end_m, t.len
+  SELECT FIRST 1 NST_KM_START(t.start_m, t.end_m), NST_KM_LEN(t.start_m, t.end_m, t.len)
     FROM tpl_nst_km t
     INNER JOIN tpl_nst_km_period p ON p.id = t.tpl_nst_km_period_id
     WHERE p.adm_way_id = :adm_way_id AND t.km = :km AND IN_PERIOD(p.start_date, p.end_date, :at_date) = 1
     ORDER BY p.start_date DESC
-    INTO :s, :e, :l;
-  IF (ROW_COUNT > 0) THEN
-  BEGIN
-    s = COALESCE(s, 1);
-    IF (s = 0 AND COALESCE(e, 0) <> 0) THEN
-      s = 1;
-    start_m = s;
-    len = COALESCE(e - s, l);
-    IF (l IS NOT NULL AND ABS(e - l - s) > 1) THEN
-      len = l;
-  END
+    INTO :start_m, :len;
   IF (len IS NULL) THEN
     SELECT COALESCE(MAX(default_km_length), 1000) FROM srv_options WHERE default_km_length > 0 INTO :len;
   SUSPEND;
@@ -65,8 +76,6 @@ DECLARE VARIABLE k0 INTEGER;
 DECLARE VARIABLE d DOUBLE PRECISION;
 DECLARE VARIABLE s0 DOUBLE PRECISION;
 DECLARE VARIABLE shift DOUBLE PRECISION;
-DECLARE VARIABLE k INTEGER;
-DECLARE VARIABLE l DOUBLE PRECISION;
 BEGIN
   SELECT COALESCE(MAX(default_km_length), 1000) FROM srv_options WHERE default_km_length > 0 INTO :d;
   SELECT MIN(s.start_km)
@@ -78,18 +87,18 @@ BEGIN
     k0 = km;
   SELECT start_m FROM GET_KM_LAYOUT(:adm_way_id, :k0, :at_date) INTO :s0;
   -- every non-standard kilometre between the first one and km moves km by
-  -- its difference from the default length
-  shift = 0;
-  FOR SELECT DISTINCT t.km FROM tpl_nst_km t
+  -- its difference from the default length (the row of the latest period in
+  -- force, as GET_KM_LAYOUT takes it)
+  SELECT COALESCE(SUM(COALESCE(NST_KM_LEN(t.start_m, t.end_m, t.len), :d) - :d), 0)
+    FROM tpl_nst_km t
     INNER JOIN tpl_nst_km_period p ON p.id = t.tpl_nst_km_period_id
     WHERE p.adm_way_id = :adm_way_id AND t.km >= :k0 AND t.km < :km
       AND IN_PERIOD(p.start_date, p.end_date, :at_date) = 1
-    INTO :k
-  DO
-  BEGIN
-    SELECT len FROM GET_KM_LAYOUT(:adm_way_id, :k, :at_date) INTO :l;
-    shift = shift + l - d;
-  END
+      AND NOT EXISTS (SELECT 1 FROM tpl_nst_km u
+                        INNER JOIN tpl_nst_km_period q ON q.id = u.tpl_nst_km_period_id
+                        WHERE q.adm_way_id = :adm_way_id AND u.km = t.km AND q.start_date > p.start_date
+                          AND IN_PERIOD(q.start_date, q.end_date, :at_date) = 1)
+    INTO :shift;
   SELECT start_m, len FROM GET_KM_LAYOUT(:adm_way_id, :km, :at_date) INTO :start_m, :len;
   base = k0 * 1000 + s0 + (km - k0) * d + shift;
   SUSPEND;
