@@ -210,6 +210,12 @@ BEGIN
   SELECT end_m FROM get_km(901, '2024-05-01') WHERE km = 11 INTO :a;
   IF (a <> 1201) THEN
     EXCEPTION check_failed '1200 m kilometres: km 11 ends at ' || a;
+  -- a 30 m remainder of a kilometre is a picket of its own, as the loader lays it
+  UPDATE srv_options SET default_km_length = 1030;
+  SELECT COUNT(*), MAX(end_abs - start_abs) FROM get_piket_abs(901, '2024-05-01') WHERE km = 11 AND piket = 11
+    INTO :n, :a;
+  IF (n <> 1 OR a <> 30) THEN
+    EXCEPTION check_failed '1030 m kilometres: picket 11 of km 11: ' || n;
   UPDATE srv_options SET default_km_length = 0;
   SELECT abscoord FROM get_abscoord_fast(901, 11, 1, '2024-05-01') INTO :a;
   IF (a <> 11001) THEN
