@@ -480,6 +480,7 @@ void VIBStatement::Exec()
     record += "): in_params=(";
     AppendParams(record, 0);
     record += ");";
+    // The values are traced before the row is sent, or with the returned values after it.
     try
     {
         if (output)
@@ -488,9 +489,13 @@ void VIBStatement::Exec()
             record += " out_params=(";
             AppendParams(record, 1);
             record += ");";
+            VLog::Instance().Write(VLogRecord(record, QueryTraceLevel));
         }
         else
+        {
+            VLog::Instance().Write(VLogRecord(record, QueryTraceLevel));
             database->ExecutePrepared(*transaction, &statement, input.get());
+        }
     }
     catch (const VException&)
     {
@@ -502,7 +507,6 @@ void VIBStatement::Exec()
         VLog::Instance().Write(VLogRecord(record, LOG_LEVEL_ERROR));
         throw;
     }
-    VLog::Instance().Write(VLogRecord(record, QueryTraceLevel));
 }
 
 const VIBStatement::VParam& VIBStatement::FindReturned(std::string_view name) const

@@ -90,28 +90,34 @@ TEST_F(DatabaseInfoTest, EmptyTablesReadAsUnknown)
 
 TEST_F(DatabaseInfoTest, BackupAgeByTheSchemaVersion)
 {
-    // From 606 on: the newest srv_backup row, counted from tomorrow's midnight as the server does.
-    AddVersion(1000, 40);
-    AddVersion(1400, 20);
-    EXPECT_EQ(40, database->GetDaysSinceBackup()) << "never backed up: the age of the first schema version";
-    Run({"INSERT INTO srv_backup (filename, time_backup) VALUES ('a.fbk', " + DaysAgo(30) + ")",
-         "INSERT INTO srv_backup (filename, time_backup) VALUES ('b.fbk', " + DaysAgo(6) + ")"});
-    EXPECT_EQ(7, database->GetDaysSinceBackup());
-    EXPECT_TRUE(database->IsBackupDue(6));
-    EXPECT_FALSE(database->IsBackupDue(7));
-
-    // Below 606: last_backup of the newest schema version row.
-    Run({"DELETE FROM srv_version"});
-    AddVersion(600, 50, DaysAgo(30));
-    AddVersion(605, 40, DaysAgo(9));
-    EXPECT_EQ(9, database->GetDaysSinceBackup());
-    EXPECT_TRUE(database->IsBackupDue(8));
-    EXPECT_FALSE(database->IsBackupDue(9));
-
-    // Below 594 no backup is ever due.
-    Run({"UPDATE srv_version SET version = version - 12"});
-    EXPECT_EQ(593, database->GetSchemaVersion());
-    EXPECT_FALSE(database->IsBackupDue(0));
+    // Every case: a first schema version row 40 days old, the newest one 20 days old with
+    // last_backup 9 days ago, and srv_backup rows 30 and 6 days ago, or none. From 606 on the
+    // newest srv_backup row counts, from tomorrow's midnight as the server computes it; without
+    // one the age of the first schema version. Below 606 last_backup of the newest version row.
+    const struct
+    {
+        int version;
+        bool backupRows;
+        int days;
+        bool due;
+    } cases[] = {
+        {1400, true, 7, true}, {1400, false, 40, true}, {606, true, 7, true}, {606, false, 40, true},
+        {605, true, 9, true},  {605, false, 9, true},   {594, true, 9, true}, {593, true, 9, false},
+    };
+    for (const auto& c : cases)
+    {
+        Run({"DELETE FROM srv_version", "DELETE FROM srv_backup"});
+        AddVersion(c.version - 1, 40);
+        AddVersion(c.version, 20, DaysAgo(9));
+        if (c.backupRows)
+            Run({"INSERT INTO srv_backup (filename, time_backup) VALUES ('a.fbk', " + DaysAgo(30) + ")",
+                 "INSERT INTO srv_backup (filename, time_backup) VALUES ('b.fbk', " + DaysAgo(6) + ")"});
+        const std::string name = std::to_string(c.version) + (c.backupRows ? " with" : " without") + " backups";
+        EXPECT_EQ(c.days, database->GetDaysSinceBackup()) << name;
+        // Due only past the period: a backup exactly as old as the period is not due yet.
+        EXPECT_EQ(c.due, database->IsBackupDue(c.days - 1)) << name;
+        EXPECT_FALSE(database->IsBackupDue(c.days)) << name;
+    }
     EXPECT_EQ(0u, database->GetOpenTransactionCount());
 }
 

@@ -3,6 +3,7 @@
 #include "dblib/connection/database.h"
 #include "dblib/statements/datahandler.h"
 #include "dblib/tests/testdatabase.h"
+#include "dblib/timing/querystatistics.h"
 #include "baselib/core/exception.h"
 #include "baselib/log/log.h"
 
@@ -350,14 +351,16 @@ TEST_F(StatementTest, AFailedInsertLogsItsValuesAndPassesTheServerFailureOn)
         EXPECT_EQ(L"Не удалось выполнить запрос.", e.GetMessage());
         EXPECT_NE(std::wstring::npos, e.GetDetails().find(L"FOREIGN KEY"));
     }
-    bool logged = false;
+    // The row is traced before it is sent and written again at error level when it fails.
+    std::vector<int> levels;
     for (std::size_t i = mark; i < VLog::Instance().GetRecordCount(); ++i)
     {
         const VLogRecord record = VLog::Instance().GetRecord(i);
-        if (record.GetLevel() == LOG_LEVEL_ERROR && record.GetText().find(L"): in_params=(777, 5);") != std::wstring::npos)
-            logged = true;
+        if (record.GetText().find(L"VIBStatement.Exec(") != std::wstring::npos &&
+            record.GetText().find(L"): in_params=(777, 5);") != std::wstring::npos)
+            levels.push_back(record.GetLevel());
     }
-    EXPECT_TRUE(logged);
+    EXPECT_EQ((std::vector<int>{QueryTraceLevel, LOG_LEVEL_ERROR}), levels);
 }
 
 TEST_F(StatementTest, TimestampsKeepTheLocalDateAtEveryHour)
