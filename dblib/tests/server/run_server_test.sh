@@ -19,6 +19,7 @@ ENGINE_ROOT=/usr/lib/x86_64-linux-gnu/firebird/3.0
 WORK=""
 SERVER_PID=""
 POLICY_CREATED=""
+WATCHDOG_PID=""
 
 log() { echo "server test: $*"; }
 
@@ -40,6 +41,7 @@ stop_server() {
 
 cleanup() {
   stop_server
+  if [ -n "$WATCHDOG_PID" ]; then kill "$WATCHDOG_PID" 2>/dev/null || true; fi
   if [ -n "$POLICY_CREATED" ]; then rm -f /usr/sbin/policy-rc.d; fi
   if [ -n "$WORK" ]; then rm -rf "$WORK"; fi
 }
@@ -59,10 +61,12 @@ install_server() {
     POLICY_CREATED=1
   fi
   export DEBIAN_FRONTEND=noninteractive
+  # Another installation running at the same time holds the package lock: wait for it.
+  local apt=(timeout 300 apt-get -o DPkg::Lock::Timeout=120)
   log "installing firebird3.0-server"
-  if ! timeout 300 apt-get install -y -qq --no-install-recommends firebird3.0-server >/dev/null; then
-    timeout 300 apt-get update -qq
-    timeout 300 apt-get install -y -qq --no-install-recommends firebird3.0-server >/dev/null
+  if ! "${apt[@]}" install -y -qq --no-install-recommends firebird3.0-server >/dev/null; then
+    "${apt[@]}" update -qq
+    "${apt[@]}" install -y -qq --no-install-recommends firebird3.0-server >/dev/null
   fi
   if [ -n "$POLICY_CREATED" ]; then rm -f /usr/sbin/policy-rc.d; POLICY_CREATED=""; fi
   [ -x "$SERVER_BINARY" ] || { log "installation gave no $SERVER_BINARY"; exit 1; }
@@ -78,9 +82,39 @@ embedded_isql() {
   timeout 60 env FIREBIRD="$WORK" FIREBIRD_LOCK="$WORK/lock" isql-fb -q -user SYSDBA "$@"
 }
 
+# Folders of earlier runs that were killed before they could clean up (a run killed as a whole
+# takes its server with it, not its folder); a folder whose run still lives is left alone.
+remove_stale_folders() {
+  local folder owner
+  for folder in "${TMPDIR:-/tmp}"/sledix-fbserver-*; do
+    [ -d "$folder" ] || continue
+    owner=$(cat "$folder/owner" 2>/dev/null || true)
+    if [ -n "$owner" ] && kill -0 "$owner" 2>/dev/null; then continue; fi
+    # A folder just made by a run that has not written its owner yet is young; leave it.
+    if [ -z "$owner" ] && [ -z "$(find "$folder" -maxdepth 0 -mmin +10)" ]; then continue; fi
+    rm -rf "$folder"
+  done
+}
+
 install_server
+remove_stale_folders
 
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/sledix-fbserver-XXXXXX")
+echo $$ > "$WORK/owner"
+
+# The server puts itself into a process group of its own, so a kill of this script's group (a
+# timeout) would leave it running. A watchdog in a session of its own outlives such a kill:
+# when this script is gone it stops the server of this folder, if it still runs, and removes
+# the folder.
+setsid bash -c '
+  script=$1 work=$2
+  while kill -0 "$script" 2>/dev/null; do sleep 1; done
+  server=$(cat "$work/server.pid" 2>/dev/null)
+  if [ -n "$server" ] && tr "\0" "\n" < "/proc/$server/environ" 2>/dev/null | grep -qxF "FIREBIRD=$work"; then
+    kill -KILL "$server"
+  fi
+  rm -rf "$work"' watchdog "$$" "$WORK" </dev/null >/dev/null 2>&1 &
+WATCHDOG_PID=$!
 mkdir -p "$WORK/lock" "$WORK/data"
 # The instance's root: its own configuration and security database, the engine's character
 # sets (copied: the engine does not read its character set module through a linked folder) and
@@ -125,6 +159,7 @@ for attempt in 1 2 3 4 5 6; do
   write_config "$candidate"
   env FIREBIRD="$WORK" FIREBIRD_LOCK="$WORK/lock" "$SERVER_BINARY" >"$WORK/server.out" 2>&1 &
   SERVER_PID=$!
+  echo "$SERVER_PID" > "$WORK/server.pid"
   for _ in $(seq 1 60); do
     if ! kill -0 "$SERVER_PID" 2>/dev/null; then break; fi
     if port_in_use "$candidate" && listens_here "$candidate"; then PORT=$candidate; break; fi
@@ -138,9 +173,10 @@ done
 log "server $SERVER_PID listens on 127.0.0.1:$PORT"
 
 set +e
-OUTPUT=$(timeout 180 env SLEDIX_TEST_SERVER="127.0.0.1/$PORT" SLEDIX_TEST_SERVER_DATABASE="$WORK/data/server.fdb" \
+# The settings go in the environment, not on a command line where the password would show.
+OUTPUT=$(SLEDIX_TEST_SERVER="127.0.0.1/$PORT" SLEDIX_TEST_SERVER_DATABASE="$WORK/data/server.fdb" \
   SLEDIX_TEST_SERVER_FOLDER="$WORK/data" SLEDIX_SYSDBA_PASSWORD="$PASSWORD" \
-  "$TESTS" --gtest_filter='ServerTest.*' 2>&1)
+  timeout 180 "$TESTS" --gtest_filter='ServerTest.*' 2>&1)
 STATUS=$?
 set -e
 echo "$OUTPUT"
