@@ -95,8 +95,20 @@ void DrainServiceOutput(isc_svc_handle& handle)
 
 } // namespace
 
+std::vector<std::string> StatusMessages(const ISC_STATUS* status)
+{
+    std::vector<std::string> messages;
+    if (!IsStatusFailure(status))
+        return messages;
+    char buffer[1024];
+    const ISC_STATUS* cursor = status;
+    while (fb_interpret(buffer, sizeof(buffer), &cursor) > 0)
+        messages.push_back(WStringToUtf8(DecodeToWString(buffer)));
+    return messages;
+}
+
 VServiceEnd ReadServiceOutput(isc_svc_handle& handle, const std::function<void(const std::string&)>& receiver,
-                              int& endValue)
+                              int& endValue, std::vector<std::string>* failure)
 {
     const char request = isc_info_svc_line;
     char reply[512];
@@ -107,7 +119,12 @@ VServiceEnd ReadServiceOutput(isc_svc_handle& handle, const std::function<void(c
         if (isc_service_query(status, &handle, nullptr, 0, nullptr, 1, &request, sizeof(reply), reply))
         {
             const std::string error = FormatStatusVector(status);
+            // The messages are taken before the next call reuses the client's text buffers.
+            if (failure)
+                *failure = StatusMessages(status);
             DrainServiceOutput(handle);
+            if (failure)
+                return VServiceEnd::Failed;
             throw RUNTIME_ERROR(error);
         }
         const VServiceReply parsed = ParseServiceReply(reply, sizeof(reply));

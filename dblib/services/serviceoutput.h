@@ -36,6 +36,7 @@ enum class VServiceEnd
     Finished,      // the service reported its end
     UnexpectedTag, // a reply without a line item
     BadEndState,   // an empty line whose end byte was not the end of the output
+    Failed,        // a query failed; its status is the caller's to judge
 };
 
 // One reply to a query of one output line.
@@ -59,6 +60,10 @@ VServiceReply ParseServiceReply(const char* reply, std::size_t size);
 
 // Reads the output of the running action one line at a time (each non-empty line goes to the
 // log at debug level and to the receiver) until it ends; a failed query throws
-// std::runtime_error with the server's text. The end tells whether the service finished.
+// std::runtime_error with the server's text, or, when the caller takes the failure, leaves its
+// messages there and ends with Failed. The end tells whether the service finished.
 VServiceEnd ReadServiceOutput(isc_svc_handle& handle, const std::function<void(const std::string&)>& receiver,
-                              int& endValue);
+                              int& endValue, std::vector<std::string>* failure = nullptr);
+
+// The messages of a failed call's status vector, each as the server wrote it (UTF-8).
+std::vector<std::string> StatusMessages(const ISC_STATUS* status);

@@ -3,12 +3,15 @@
 #include <ibase.h>
 
 #include <string>
+#include <vector>
 
 class VProgressInterface;
 
 // Validates a database through an attached service manager (the path as the server sees it)
 // and appends one line per kind of error the server counted, "Количество ошибок <kind>: <n>";
-// nothing when it found none. Without keepOnline the database is shut down first and is
+// nothing when it found none. The counts come as output lines or, from Firebird 3 servers, as
+// the report in the failure status of the action, which is read wherever it arrives and is no
+// failure of the operation. Without keepOnline the database is shut down first and is
 // brought online again afterwards, also when the validation fails. Failed calls throw
 // std::runtime_error with the server's text; output that does not end in the finished state
 // throws VSimpleException "Не удалось проверить базу данных.". A wait window, when given, gets the
@@ -32,7 +35,8 @@ public:
     VDatabaseOnlineGuard(const VDatabaseOnlineGuard&) = delete;
     VDatabaseOnlineGuard& operator=(const VDatabaseOnlineGuard&) = delete;
 
-    void Release();
+    // A validation report still pending on the handle goes to the report when one is given.
+    void Release(std::vector<std::string>* report = nullptr);
 
 private:
     isc_svc_handle& handle;

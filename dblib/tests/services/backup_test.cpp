@@ -170,6 +170,43 @@ TEST(ServiceTest, AShutDownDatabaseComesOnlineOnEveryWayOut)
     EXPECT_EQ(0, ShutdownMode(testDatabase));
 }
 
+TEST(ServiceTest, ValidationOfADamagedDatabaseCountsItsErrors)
+{
+    VTestDatabase testDatabase;
+    testDatabase.Run({"CREATE TABLE T (ID INTEGER, S VARCHAR(100))", "INSERT INTO T VALUES (1, 'ZZMARKERZZ')"});
+    std::int64_t pageSize = 0;
+    {
+        auto database = testDatabase.Connect();
+        VIBTransaction transaction;
+        database->StartTransaction(transaction);
+        VIBDataHandlerParameter rows;
+        database->ExecuteQuery(transaction, "SELECT MON$PAGE_SIZE FROM MON$DATABASE", rows);
+        database->Commit(transaction);
+        pageSize = rows.GetValue(0, 0).GetInt64();
+    }
+    // The data page of the row gets a page type that does not exist.
+    {
+        std::fstream file(testDatabase.GetPath(), std::ios::in | std::ios::out | std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        const std::size_t marker = bytes.find("ZZMARKERZZ");
+        ASSERT_NE(std::string::npos, marker);
+        file.clear();
+        file.seekp(static_cast<std::streamoff>(marker - marker % pageSize));
+        file.put(99);
+        ASSERT_TRUE(file.good());
+    }
+    // The server reports "Number of database page errors : 1" (and a warning, which gives no
+    // line) in the status of the action; the report must neither be lost nor block what follows.
+    VEmbeddedService service;
+    for (bool keepOnline : {true, false, true})
+    {
+        std::string result = "kept\n";
+        ServiceValidateDatabase(service.handle, testDatabase.GetPath(), result, keepOnline);
+        EXPECT_EQ("kept\nКоличество ошибок database page : 1\n", result) << keepOnline;
+        EXPECT_EQ(0, ShutdownMode(testDatabase)) << keepOnline;
+    }
+}
+
 TEST(ServiceTest, ValidationLinesBecomeErrorCounts)
 {
     const struct
