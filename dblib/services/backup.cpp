@@ -12,6 +12,9 @@
 namespace
 {
 
+// The last line of the verbose output of a backup that was written whole.
+const char* const finishedLine = "closing file, committing, and finishing";
+
 // gbak reports a failure by these lines and ends its output normally.
 bool IsErrorLine(const std::string& line)
 {
@@ -33,12 +36,15 @@ void ServiceBackupDatabase(isc_svc_handle& handle, const std::string& databasePa
     }
 
     std::wstring errors;
+    bool confirmed = false;
     int endValue = 0;
     const VServiceEnd end = ReadServiceOutput(
         handle,
-        [&errors, wait](const std::string& line) {
+        [&errors, &confirmed, wait](const std::string& line) {
             if (IsErrorLine(line))
                 errors += DecodeToWString(line) + L"\n";
+            if (line.find(finishedLine) != std::string::npos)
+                confirmed = true;
             if (wait)
             {
                 wait->SetPosition(0, 1);
@@ -49,6 +55,10 @@ void ServiceBackupDatabase(isc_svc_handle& handle, const std::string& databasePa
     // A backup that did not finish cleanly is no backup: an upgrade must not go on after it.
     if (end != VServiceEnd::Finished)
         errors += (boost::wformat(L"Вывод сервера прерван: <%d>") % endValue).str();
+    // The server reports a failure in the status of the action, which may arrive only after the
+    // output has ended: a backup counts as made when its last step is in the output.
+    else if (errors.empty() && !confirmed)
+        errors += L"Сервер не подтвердил завершение резервного копирования.";
     if (!errors.empty())
         throw VSimpleException(L"Не удалось создать резервную копию базы данных.", errors, V_SOURCE);
 }
