@@ -150,11 +150,12 @@ listens_here() {
   fi
 }
 
-# A free port picked at random (not the default 3050, which a system server or another test may
-# hold), retried when the server cannot bind it.
+# The default port 3050 when it is free, so that the programs' plain "127.0.0.1:path" form is
+# what attaches; otherwise (a system server or another run holds it, or this server cannot bind
+# it) a free port picked at random, attached as "127.0.0.1/port:path".
 PORT=""
-for attempt in 1 2 3 4 5 6; do
-  candidate=$((20000 + RANDOM % 40000))
+for attempt in 1 2 3 4 5 6 7; do
+  if [ "$attempt" -eq 1 ]; then candidate=3050; else candidate=$((20000 + RANDOM % 40000)); fi
   if port_in_use "$candidate"; then continue; fi
   write_config "$candidate"
   env FIREBIRD="$WORK" FIREBIRD_LOCK="$WORK/lock" "$SERVER_BINARY" >"$WORK/server.out" 2>&1 &
@@ -174,7 +175,8 @@ log "server $SERVER_PID listens on 127.0.0.1:$PORT"
 
 set +e
 # The settings go in the environment, not on a command line where the password would show.
-OUTPUT=$(SLEDIX_TEST_SERVER="127.0.0.1/$PORT" SLEDIX_TEST_SERVER_DATABASE="$WORK/data/server.fdb" \
+if [ "$PORT" -eq 3050 ]; then HOST=127.0.0.1; else HOST="127.0.0.1/$PORT"; fi
+OUTPUT=$(SLEDIX_TEST_SERVER="$HOST" SLEDIX_TEST_SERVER_DATABASE="$WORK/data/server.fdb" \
   SLEDIX_TEST_SERVER_FOLDER="$WORK/data" SLEDIX_SYSDBA_PASSWORD="$PASSWORD" \
   timeout 180 "$TESTS" --gtest_filter='ServerTest.*' 2>&1)
 STATUS=$?
