@@ -108,6 +108,7 @@ INSERT INTO enu_object_type (id, stype, name) VALUES (9, 'Искусственн
 INSERT INTO enu_point_type (id, name) VALUES (1, 'Начало пути');
 INSERT INTO enu_point_type (id, name) VALUES (2, 'Конец пути');
 INSERT INTO enu_point_type (id, name) VALUES (3, 'Точка привязки пикетажа');
+INSERT INTO enu_point_type (id, name) VALUES (6, 'Ось станции');
 
 -- enu_elem_type
 INSERT INTO enu_elem_type (id, name) VALUES (0, 'Полная прямая');
@@ -229,12 +230,23 @@ INSERT INTO enu_brace_type (id, type_of_brace) VALUES (2, 'ЖБР');
 INSERT INTO enu_brace_type (id, type_of_brace) VALUES (3, 'АРС');
 INSERT INTO enu_brace_type (id, type_of_brace) VALUES (4, 'Пандрол');
 INSERT INTO enu_brace_type (id, type_of_brace) VALUES (5, 'Костыльное');
+INSERT INTO enu_brace_type (id, type_of_brace) VALUES (7, 'Тип скреплений 7');
+INSERT INTO enu_brace_type (id, type_of_brace) VALUES (8, 'Тип скреплений 8');
+INSERT INTO enu_brace_type (id, type_of_brace) VALUES (10, 'Тип скреплений 10');
+INSERT INTO enu_brace_type (id, type_of_brace) VALUES (11, 'Тип скреплений 11');
+INSERT INTO enu_brace_type (id, type_of_brace) VALUES (14, 'Тип скреплений 14');
+INSERT INTO enu_brace_type (id, type_of_brace) VALUES (15, 'Тип скреплений 15');
+INSERT INTO enu_brace_type (id, type_of_brace) VALUES (17, 'Тип скреплений 17');
+INSERT INTO enu_brace_type (id, type_of_brace) VALUES (18, 'Тип скреплений 18');
+INSERT INTO enu_brace_type (id, type_of_brace) VALUES (20, 'Тип скреплений 20');
+INSERT INTO enu_brace_type (id, type_of_brace) VALUES (21, 'Тип скреплений 21');
 
 -- enu_rails_type
 INSERT INTO enu_rails_type (id, type_of_rail, rail_head) VALUES (1, 'Р65', 'Р65');
 INSERT INTO enu_rails_type (id, type_of_rail, rail_head) VALUES (2, 'Р50', 'Р50');
 INSERT INTO enu_rails_type (id, type_of_rail, rail_head) VALUES (3, 'Р75', 'Р75');
 INSERT INTO enu_rails_type (id, type_of_rail, rail_head) VALUES (4, 'Р43', 'Р43');
+INSERT INTO enu_rails_type (id, type_of_rail, rail_head) VALUES (5, 'Тип рельсов 5', 'Тип рельсов 5');
 
 -- enu_summ_mark
 INSERT INTO enu_summ_mark (id, name) VALUES (1, 'Отлично');
@@ -275,7 +287,9 @@ INSERT INTO enu_norma_width (id, norma) VALUES (6, 1545);
 INSERT INTO enu_norma_width (id, norma) VALUES (7, 1548);
 
 -- enu_norma_level
-INSERT INTO enu_norma_level (id, side, norma) VALUES (1, 'Нет', 0);
+INSERT INTO enu_norma_level (id, side, norma) VALUES (1, 'Правая', -6);
+INSERT INTO enu_norma_level (id, side, norma) VALUES (2, 'Нет', 0);
+INSERT INTO enu_norma_level (id, side, norma) VALUES (3, 'Левая', 6);
 
 -- enu_norma_diameter
 INSERT INTO enu_norma_diameter (id, norma) VALUES (1, 36);
@@ -309,11 +323,21 @@ INSERT INTO enu_special_lines (id, name, s_name) VALUES (1, 'Скоростна�
 INSERT INTO enu_special_lines (id, name, s_name) VALUES (2, 'Высокоскоростная линия', 'ВСК');
 
 -- enu_repair_type
-INSERT INTO enu_repair_type (id, name) VALUES (1, 'Капитальный');
-INSERT INTO enu_repair_type (id, name) VALUES (2, 'Средний');
-INSERT INTO enu_repair_type (id, name) VALUES (3, 'Подъемочный');
+INSERT INTO enu_repair_type (id, name) VALUES (0, 'Не определен');
+INSERT INTO enu_repair_type (id, name) VALUES (1, 'Усиленный капитальный ремонт пути');
+INSERT INTO enu_repair_type (id, name) VALUES (2, 'Капремонт пути на новых материалах');
+INSERT INTO enu_repair_type (id, name) VALUES (3, 'Капремонт пути на старых материалах');
 INSERT INTO enu_repair_type (id, name) VALUES (4, 'Сплошная смена рельсов');
-INSERT INTO enu_repair_type (id, name) VALUES (5, 'Планово-предупредительный');
+INSERT INTO enu_repair_type (id, name) VALUES (5, 'Планово-предупредительный ремонт пути');
+INSERT INTO enu_repair_type (id, name) VALUES (6, 'Усиленный средний ремонт пути');
+INSERT INTO enu_repair_type (id, name) VALUES (7, 'Средний ремонт пути');
+INSERT INTO enu_repair_type (id, name) VALUES (8, 'Подъемочный ремонт пути');
+INSERT INTO enu_repair_type (id, name) VALUES (10, 'Вид ремонта 10');
+INSERT INTO enu_repair_type (id, name) VALUES (11, 'Вид ремонта 11');
+INSERT INTO enu_repair_type (id, name) VALUES (16, 'Вид ремонта 16');
+INSERT INTO enu_repair_type (id, name) VALUES (26, 'Реконструкция пути');
+INSERT INTO enu_repair_type (id, name) VALUES (27, 'Вид ремонта 27');
+INSERT INTO enu_repair_type (id, name) VALUES (30, 'Вид ремонта 30');
 
 -- enu_repair_section_type
 INSERT INTO enu_repair_section_type (id, name) VALUES (-1, 'До ремонта');
@@ -326,6 +350,9 @@ INSERT INTO enu_manage_uklon (id, name, uklon) VALUES (0, 'Нет', 0);
 INSERT INTO enu_tempspeed_reason (id, name, s_name) VALUES (1, 'Ремонт пути', 'Ремонт');
 INSERT INTO enu_tempspeed_reason (id, name, s_name) VALUES (2, 'Неисправность пути', 'Неиспр.');
 INSERT INTO enu_tempspeed_reason (id, name, s_name) VALUES (3, 'Прочие', 'Проч.');
+INSERT INTO enu_tempspeed_reason (id, name, s_name) VALUES (4, 'Причина 513', '513');
+INSERT INTO enu_tempspeed_reason (id, name, s_name) VALUES (5, 'Причина 514', '514');
+INSERT INTO enu_tempspeed_reason (id, name, s_name) VALUES (6, 'Причина 515', '515');
 
 -- enu_machine_type
 INSERT INTO enu_machine_type (id, name, s_name) VALUES (1, 'ВПО', 'ВПО');

@@ -442,6 +442,14 @@ SECTION = '(start_km < end_km or (start_km = end_km and start_m < end_m))'
 CRV_SECTION = '(crv_start_km < crv_end_km or (crv_start_km = crv_end_km and crv_start_m < crv_end_m))'
 LVL_SECTION = '(lvl_start_km < lvl_end_km or (lvl_start_km = lvl_end_km and lvl_start_m < lvl_end_m))'
 CONSTRAINTS = []  # (name, table, 'unique' | 'check', columns or condition)
+# The error-text table also knows constraint names of tables this schema does
+# not have: UNQ_OBJECT_CODE, UNQ_OBJECT_NAME, UNQ_LONG_MARKS, VALID_BRIDGE_PERIOD,
+# VALID_TUNNEL_PERIOD (bridges and tunnels have validity only through their
+# section periods), UNQ_KM_ESTIM_REPAIR, UNQ_COMPLETE_FILL (a table with a
+# TABLE_NAME column), UNQ_ISSO and CHECK_ISSO_SECTION (structures are stored as
+# bridge, tunnel and crossing sections), UNQ_REP*_TR (repair curve results by
+# train kind) and the *RMNK* names (separate РМН-К copies of the a-priori
+# tables; the imports write into the a-priori tables themselves).
 
 
 def unique(name, tbl, cols):

@@ -7,7 +7,9 @@
 
 #include <boost/format.hpp>
 
+#include <chrono>
 #include <cstring>
+#include <thread>
 
 VServiceBlock::VServiceBlock(char action) : bytes(1, action)
 {
@@ -41,10 +43,19 @@ VServiceBlock& VServiceBlock::AddTag(char tag)
 
 void StartServiceAction(isc_svc_handle& handle, const VServiceBlock& block)
 {
-    ISC_STATUS_ARRAY status{};
-    if (isc_service_start(status, &handle, nullptr, static_cast<unsigned short>(block.GetBytes().size()),
-                          block.GetBytes().data()))
-        throw RUNTIME_ERROR(FormatStatusVector(status));
+    // A service whose previous action failed may still be finishing it for a moment after its
+    // output ended; the new action waits for it, within a bounded time.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    for (;;)
+    {
+        ISC_STATUS_ARRAY status{};
+        if (!isc_service_start(status, &handle, nullptr, static_cast<unsigned short>(block.GetBytes().size()),
+                               block.GetBytes().data()))
+            return;
+        if (status[1] != isc_svc_in_use || std::chrono::steady_clock::now() >= deadline)
+            throw RUNTIME_ERROR(FormatStatusVector(status));
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
 }
 
 VServiceReply ParseServiceReply(const char* reply, std::size_t size)

@@ -49,6 +49,119 @@ BEGIN
     EXCEPTION schema_check_failed 'constraints missing:' || missing;
 END^
 
+-- The reference rows that the programs and imports write or compare by id
+-- without looking them up, and the texts that some of them compare.
+EXECUTE BLOCK AS
+DECLARE VARIABLE missing VARCHAR(8000) = '';
+DECLARE VARIABLE t VARCHAR(63);
+DECLARE VARIABLE i INTEGER;
+DECLARE VARIABLE txt VARCHAR(255);
+DECLARE VARIABLE n INTEGER;
+BEGIN
+  FOR SELECT t, i, txt FROM (
+        SELECT 'enu_brace_type', 4, NULL FROM rdb$database
+        UNION ALL SELECT 'enu_brace_type', 7, NULL FROM rdb$database
+        UNION ALL SELECT 'enu_brace_type', 8, NULL FROM rdb$database
+        UNION ALL SELECT 'enu_brace_type', 10, NULL FROM rdb$database
+        UNION ALL SELECT 'enu_brace_type', 11, NULL FROM rdb$database
+        UNION ALL SELECT 'enu_brace_type', 14, NULL FROM rdb$database
+        UNION ALL SELECT 'enu_brace_type', 15, NULL FROM rdb$database
+        UNION ALL SELECT 'enu_brace_type', 17, NULL FROM rdb$database
+        UNION ALL SELECT 'enu_brace_type', 18, NULL FROM rdb$database
+        UNION ALL SELECT 'enu_brace_type', 20, NULL FROM rdb$database
+        UNION ALL SELECT 'enu_brace_type', 21, NULL FROM rdb$database
+        UNION ALL SELECT 'enu_rails_type', 1, NULL FROM rdb$database
+        UNION ALL SELECT 'enu_rails_type', 2, NULL FROM rdb$database
+        UNION ALL SELECT 'enu_rails_type', 4, NULL FROM rdb$database
+        UNION ALL SELECT 'enu_rails_type', 5, NULL FROM rdb$database
+        UNION ALL SELECT 'enu_repair_type', 0, NULL FROM rdb$database
+        UNION ALL SELECT 'enu_repair_type', 10, NULL FROM rdb$database
+        UNION ALL SELECT 'enu_repair_type', 11, NULL FROM rdb$database
+        UNION ALL SELECT 'enu_repair_type', 16, NULL FROM rdb$database
+        UNION ALL SELECT 'enu_repair_type', 27, NULL FROM rdb$database
+        UNION ALL SELECT 'enu_repair_type', 30, NULL FROM rdb$database
+        UNION ALL SELECT 'enu_repair_type', 1, 'Усиленный капитальный ремонт пути' FROM rdb$database
+        UNION ALL SELECT 'enu_repair_type', 2, 'Капремонт пути на новых материалах' FROM rdb$database
+        UNION ALL SELECT 'enu_repair_type', 3, 'Капремонт пути на старых материалах' FROM rdb$database
+        UNION ALL SELECT 'enu_repair_type', 6, 'Усиленный средний ремонт пути' FROM rdb$database
+        UNION ALL SELECT 'enu_repair_type', 7, 'Средний ремонт пути' FROM rdb$database
+        UNION ALL SELECT 'enu_repair_type', 8, 'Подъемочный ремонт пути' FROM rdb$database
+        UNION ALL SELECT 'enu_repair_type', 26, 'Реконструкция пути' FROM rdb$database
+        UNION ALL SELECT 'enu_tempspeed_reason', 2, NULL FROM rdb$database
+        UNION ALL SELECT 'enu_tempspeed_reason', 3, NULL FROM rdb$database
+        UNION ALL SELECT 'enu_tempspeed_reason', 4, NULL FROM rdb$database
+        UNION ALL SELECT 'enu_tempspeed_reason', 5, NULL FROM rdb$database
+        UNION ALL SELECT 'enu_tempspeed_reason', 6, NULL FROM rdb$database
+        UNION ALL SELECT 'enu_norma_level', 1, NULL FROM rdb$database
+        UNION ALL SELECT 'enu_norma_level', 2, NULL FROM rdb$database
+        UNION ALL SELECT 'enu_norma_level', 3, NULL FROM rdb$database
+        UNION ALL SELECT 'enu_point_type', 1, 'Начало пути' FROM rdb$database
+        UNION ALL SELECT 'enu_point_type', 2, 'Конец пути' FROM rdb$database
+        UNION ALL SELECT 'enu_point_type', 3, 'Точка привязки пикетажа' FROM rdb$database
+        UNION ALL SELECT 'enu_point_type', 6, NULL FROM rdb$database
+        UNION ALL SELECT 'enu_point_object_type', 9, NULL FROM rdb$database
+        UNION ALL SELECT 'enu_point_object_type', 10, NULL FROM rdb$database
+        UNION ALL SELECT 'enu_point_object_type', 11, NULL FROM rdb$database
+        UNION ALL SELECT 'enu_point_object_type', 12, NULL FROM rdb$database
+        UNION ALL SELECT 'enu_point_object_type', 13, NULL FROM rdb$database
+        UNION ALL SELECT 'enu_point_object_type', 14, NULL FROM rdb$database
+        UNION ALL SELECT 'enu_point_object_type', 26, NULL FROM rdb$database
+        UNION ALL SELECT 'enu_point_object_type', 41, NULL FROM rdb$database
+        UNION ALL SELECT 'enu_point_object_type', 100, NULL FROM rdb$database
+        UNION ALL SELECT 'enu_dir_type', -1, NULL FROM rdb$database
+        UNION ALL SELECT 'enu_dir_type', 0, NULL FROM rdb$database
+        UNION ALL SELECT 'enu_dir_type', 1, NULL FROM rdb$database
+        UNION ALL SELECT 'enu_dir_type', 2, NULL FROM rdb$database
+        UNION ALL SELECT 'enu_side', -1, NULL FROM rdb$database
+        UNION ALL SELECT 'enu_side', 0, NULL FROM rdb$database
+        UNION ALL SELECT 'enu_side', 1, NULL FROM rdb$database
+        UNION ALL SELECT 'enu_switch_dir', -1, NULL FROM rdb$database
+        UNION ALL SELECT 'enu_switch_dir', 0, NULL FROM rdb$database
+        UNION ALL SELECT 'enu_switch_dir', 1, NULL FROM rdb$database
+        UNION ALL SELECT 'enu_crosstie_type', 1, NULL FROM rdb$database
+        UNION ALL SELECT 'enu_crosstie_type', 2, NULL FROM rdb$database
+        UNION ALL SELECT 'enu_norma_diameter', 1, NULL FROM rdb$database
+        UNION ALL SELECT 'enu_norma_diameter', 2, NULL FROM rdb$database
+        UNION ALL SELECT 'enu_object_type', 1, NULL FROM rdb$database
+        UNION ALL SELECT 'enu_object_type', 3, NULL FROM rdb$database
+        UNION ALL SELECT 'enu_object_type', 9, NULL FROM rdb$database
+        UNION ALL SELECT 'enu_bridge_type', 1, NULL FROM rdb$database
+        UNION ALL SELECT 'enu_dist_name', 1, NULL FROM rdb$database
+        UNION ALL SELECT 'enu_dist_name', 2, NULL FROM rdb$database
+        UNION ALL SELECT 'enu_station_type', 1, NULL FROM rdb$database
+        UNION ALL SELECT 'enu_park_type', 3, NULL FROM rdb$database
+        UNION ALL SELECT 'enu_way_type', 2, NULL FROM rdb$database
+        UNION ALL SELECT 'enu_way_type', 8, NULL FROM rdb$database
+        UNION ALL SELECT 'enu_type_train', 1, NULL FROM rdb$database
+        UNION ALL SELECT 'enu_type_train', 2, NULL FROM rdb$database
+        UNION ALL SELECT 'enu_type_train', 3, NULL FROM rdb$database
+        UNION ALL SELECT 'enu_type_train', 4, NULL FROM rdb$database
+        UNION ALL SELECT 'enu_type_train', 5, NULL FROM rdb$database
+        UNION ALL SELECT 'enu_type_train', 6, NULL FROM rdb$database
+        UNION ALL SELECT 'enu_type_train', 7, NULL FROM rdb$database
+        UNION ALL SELECT 'enu_type_train', 8, NULL FROM rdb$database
+        UNION ALL SELECT 'enu_type_train', 9, NULL FROM rdb$database
+        UNION ALL SELECT 'enu_type_train', 10, NULL FROM rdb$database
+        UNION ALL SELECT 'enu_type_train', 11, NULL FROM rdb$database
+        UNION ALL SELECT 'enu_type_train', 12, NULL FROM rdb$database
+        UNION ALL SELECT 'enu_type_train', 13, NULL FROM rdb$database
+        UNION ALL SELECT 'enu_cross_mark', 10, NULL FROM rdb$database
+        UNION ALL SELECT 'enu_cross_mark', 11, NULL FROM rdb$database
+        UNION ALL SELECT 'enu_cross_mark', 12, NULL FROM rdb$database) r (t, i, txt)
+    INTO :t, :i, :txt
+  DO
+  BEGIN
+    IF (txt IS NULL) THEN
+      EXECUTE STATEMENT ('SELECT COUNT(*) FROM ' || t || ' WHERE id = ?') (i) INTO :n;
+    ELSE
+      EXECUTE STATEMENT ('SELECT COUNT(*) FROM ' || t || ' WHERE id = ? AND name = ?') (i, txt) INTO :n;
+    IF (n = 0) THEN
+      missing = missing || ' ' || TRIM(t) || '.' || i;
+  END
+  IF (missing <> '') THEN
+    EXCEPTION schema_check_failed 'reference rows missing:' || missing;
+END^
+
 -- The rows that hang on a trip, a curve, a period or a project go with it.
 EXECUTE BLOCK AS
 DECLARE VARIABLE missing VARCHAR(8000) = '';

@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-// Moves a file or folder into the user's trash as the freedesktop.org trash specification
+// Moves a file or folder into the user's trash as the freedesktop.org trash rules
 // describes it ($XDG_DATA_HOME/Trash, else ~/.local/share/Trash: the item under files/, its
 // original path and deletion time in info/<name>.trashinfo), so that the desktop can restore it.
 // An item on another file system is copied and then deleted. Returns false, leaving the item

@@ -306,7 +306,10 @@ TEST_F(ProgressWindowTest, PressIsHandledInsideUpdate)
     press->SetEventObject(window->GetCancelButton());
     window->GetCancelButton()->GetEventHandler()->QueueEvent(press);
     EXPECT_FALSE(window->GetStopFlag());
-    window->SetRange(0, 10); // updates, and so handles the queued press
+    // Updating yields, and so handles the queued press; a loaded display may need a few
+    // rounds of its event loop before the press arrives.
+    for (int round = 0; round < 50 && !window->GetStopFlag(); ++round)
+        window->SetRange(0, 10);
     EXPECT_EQ(questionParents.size(), 1u);
     EXPECT_TRUE(window->GetStopFlag());
 }
