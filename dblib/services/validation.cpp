@@ -47,9 +47,6 @@ void KeepReport(std::vector<std::string>& report, const std::vector<std::string>
         report = messages;
 }
 
-// The service still ends the previous action (the client library has no name for this code).
-constexpr ISC_STATUS serviceBusy = 335544716;
-
 // Starts an action. A validation report is no failure of the call: when the action is the
 // validation itself, the report is its result (the action ran to its end within the call);
 // otherwise it is the report of the validation before, still pending on the handle, which a
@@ -66,7 +63,7 @@ void StartAfterValidation(isc_svc_handle& handle, const VServiceBlock& block, st
             return;
         const std::vector<std::string> messages = StatusMessages(status);
         const bool pendingReport = IsValidationReport(messages);
-        if ((!pendingReport && status[1] != serviceBusy) || attempt == 100)
+        if ((!pendingReport && status[1] != isc_svc_in_use) || attempt == 100)
             throw RUNTIME_ERROR(FormatStatusVector(status));
         if (pendingReport)
         {
