@@ -4,9 +4,10 @@
 #   sledix_library(NAME baselib
 #                  PUBLIC_LIBS ...        libraries the headers expose
 #                  PRIVATE_LIBS ...       libraries only the sources use
-#                  TEST_LIBS ...)         extra libraries of the tests
+#                  TEST_LIBS ...          extra libraries of the tests
+#                  TEST_FILTER expr)      GoogleTest filter of the cases CTest lists one by one
 function(sledix_library)
-  cmake_parse_arguments(ARG "" "NAME" "PUBLIC_LIBS;PRIVATE_LIBS;TEST_LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "NAME;TEST_FILTER" "PUBLIC_LIBS;PRIVATE_LIBS;TEST_LIBS" ${ARGN})
   set(dir ${CMAKE_CURRENT_SOURCE_DIR})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${dir}/*.cpp)
   list(FILTER sources EXCLUDE REGEX "^${dir}/(tests|benchmarks)/")
@@ -26,7 +27,11 @@ function(sledix_library)
     add_executable(${ARG_NAME}_tests ${test_sources})
     target_link_libraries(${ARG_NAME}_tests PRIVATE ${ARG_NAME} ${ARG_TEST_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
     target_compile_definitions(${ARG_NAME}_tests PRIVATE SLEDIX_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
-    gtest_discover_tests(${ARG_NAME}_tests DISCOVERY_MODE PRE_TEST
+    set(filter)
+    if(ARG_TEST_FILTER)
+      set(filter TEST_FILTER ${ARG_TEST_FILTER})
+    endif()
+    gtest_discover_tests(${ARG_NAME}_tests DISCOVERY_MODE PRE_TEST ${filter}
                          WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
                          PROPERTIES TIMEOUT 600)
   endif()
