@@ -113,6 +113,9 @@ private:
     int AllocateAndPrepare(VIBTransaction& transaction, const char* sql, isc_stmt_handle& statement, bool& known,
                            bool userFailure);
     void DescribeAndBind(isc_stmt_handle& statement, XSQLDA* input, const std::vector<VIBField>& params);
+    void ExecuteStatement(VIBTransaction& transaction, isc_stmt_handle& statement, XSQLDA* input, bool userFailure);
+    // Frees a statement on the normal way out, reporting a failure; zeroes the handle.
+    void FreeStatement(isc_stmt_handle& statement);
     [[noreturn]] void ThrowStepFailure(bool userFailure);
     void RunSelect(VIBTransaction& transaction, isc_stmt_handle* statement, XSQLDA* input, VIBDataHandler& handler);
 

@@ -161,6 +161,21 @@ int VIBDatabase::AllocateAndPrepare(VIBTransaction& transaction, const char* sql
     return type;
 }
 
+void VIBDatabase::ExecuteStatement(VIBTransaction& transaction, isc_stmt_handle& statement, XSQLDA* input,
+                                   bool userFailure)
+{
+    if (isc_dsql_execute(status, &transaction.handle, &statement, SQLDA_VERSION1, input))
+        ThrowStepFailure(userFailure);
+    transaction.executed = true;
+}
+
+void VIBDatabase::FreeStatement(isc_stmt_handle& statement)
+{
+    if (isc_dsql_free_statement(status, &statement, DSQL_drop))
+        ThrowStepFailure(true);
+    statement = 0;
+}
+
 void VIBDatabase::DescribeAndBind(isc_stmt_handle& statement, XSQLDA* input, const std::vector<VIBField>& params)
 {
     if (isc_dsql_describe_bind(status, &statement, SQLDA_VERSION1, input))
@@ -185,13 +200,9 @@ void VIBDatabase::ExecuteQuery(VIBTransaction& transaction, const char* sql, VIB
         RunSelect(transaction, &statement, nullptr, handler);
     else
     {
-        if (isc_dsql_execute(status, &transaction.handle, &statement, SQLDA_VERSION1, nullptr))
-            throw VSimpleException(executeFailedMessage, Utf8ToWString(GetErrorText()), V_SOURCE);
-        transaction.executed = true;
+        ExecuteStatement(transaction, statement, nullptr, true);
     }
-    if (isc_dsql_free_statement(status, &statement, DSQL_drop))
-        throw VSimpleException(executeFailedMessage, Utf8ToWString(GetErrorText()), V_SOURCE);
-    statement = 0;
+    FreeStatement(statement);
 }
 
 void VIBDatabase::ExecuteQueryW(VIBTransaction& transaction, const std::wstring& sql, VIBDataHandler& handler)
@@ -220,13 +231,9 @@ void VIBDatabase::ExecuteQueryWithParams(VIBTransaction& transaction, const char
         RunSelect(transaction, &statement, input.get(), handler);
     else
     {
-        if (isc_dsql_execute(status, &transaction.handle, &statement, SQLDA_VERSION1, input.get()))
-            throw VSimpleException(executeFailedMessage, Utf8ToWString(GetErrorText()), V_SOURCE);
-        transaction.executed = true;
+        ExecuteStatement(transaction, statement, input.get(), true);
     }
-    if (isc_dsql_free_statement(status, &statement, DSQL_drop))
-        throw VSimpleException(executeFailedMessage, Utf8ToWString(GetErrorText()), V_SOURCE);
-    statement = 0;
+    FreeStatement(statement);
 }
 
 void VIBDatabase::ExecuteWithParams(VIBTransaction& transaction, const char* sql, const std::vector<VIBField>& params)
@@ -247,13 +254,9 @@ void VIBDatabase::ExecuteWithParams(VIBTransaction& transaction, const char* sql
 
     if (known && type != isc_info_sql_stmt_select)
     {
-        if (isc_dsql_execute(status, &transaction.handle, &statement, SQLDA_VERSION1, input.get()))
-            throw VSimpleException(executeFailedMessage, Utf8ToWString(GetErrorText()), V_SOURCE);
-        transaction.executed = true;
+        ExecuteStatement(transaction, statement, input.get(), true);
     }
-    if (isc_dsql_free_statement(status, &statement, DSQL_drop))
-        throw VSimpleException(executeFailedMessage, Utf8ToWString(GetErrorText()), V_SOURCE);
-    statement = 0;
+    FreeStatement(statement);
 }
 
 void VIBDatabase::ExecuteText(VIBTransaction& transaction, const char* sql)
@@ -270,13 +273,9 @@ void VIBDatabase::ExecuteText(VIBTransaction& transaction, const char* sql)
     const int type = AllocateAndPrepare(transaction, sql, statement, known, true);
     if (known && type != isc_info_sql_stmt_select)
     {
-        if (isc_dsql_execute(status, &transaction.handle, &statement, SQLDA_VERSION1, nullptr))
-            throw RUNTIME_ERROR(GetErrorText());
-        transaction.executed = true;
+        ExecuteStatement(transaction, statement, nullptr, false);
     }
-    if (isc_dsql_free_statement(status, &statement, DSQL_drop))
-        throw VSimpleException(executeFailedMessage, Utf8ToWString(GetErrorText()), V_SOURCE);
-    statement = 0;
+    FreeStatement(statement);
 }
 
 void VIBDatabase::ExecuteImmediate(VIBTransaction& transaction, const char* sql)
