@@ -199,9 +199,7 @@ void VIBDatabase::ExecuteQuery(VIBTransaction& transaction, const char* sql, VIB
     if (type == isc_info_sql_stmt_select || !known)
         RunSelect(transaction, &statement, nullptr, handler);
     else
-    {
         ExecuteStatement(transaction, statement, nullptr, true);
-    }
     FreeStatement(statement);
 }
 
@@ -230,9 +228,7 @@ void VIBDatabase::ExecuteQueryWithParams(VIBTransaction& transaction, const char
     if (type == isc_info_sql_stmt_select || !known)
         RunSelect(transaction, &statement, input.get(), handler);
     else
-    {
         ExecuteStatement(transaction, statement, input.get(), true);
-    }
     FreeStatement(statement);
 }
 
@@ -253,9 +249,7 @@ void VIBDatabase::ExecuteWithParams(VIBTransaction& transaction, const char* sql
     DescribeAndBind(statement, input.get(), params);
 
     if (known && type != isc_info_sql_stmt_select)
-    {
         ExecuteStatement(transaction, statement, input.get(), true);
-    }
     FreeStatement(statement);
 }
 
@@ -272,9 +266,7 @@ void VIBDatabase::ExecuteText(VIBTransaction& transaction, const char* sql)
     bool known = false;
     const int type = AllocateAndPrepare(transaction, sql, statement, known, true);
     if (known && type != isc_info_sql_stmt_select)
-    {
         ExecuteStatement(transaction, statement, nullptr, false);
-    }
     FreeStatement(statement);
 }
 
