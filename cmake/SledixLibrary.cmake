@@ -1,16 +1,34 @@
-# One static library per top folder: every .cpp below the folder except tests/ and benchmarks/.
+# One static library per top folder: every .cpp below the folder except tests/, benchmarks/ and fuzz/.
 # Its GoogleTest executable is built from tests/, its benchmarks (not tests) from benchmarks/.
+# The bodies of its fuzz targets (fuzz/*.cpp) form the library <name>_fuzz, which the tests link to
+# replay the corpus; fuzz/tools/<tool>.cpp become <name>_fuzz_<tool> (the seed generator), and the
+# libFuzzer entry points fuzz/targets/<target>.cpp become <name>_fuzz_<target> with SLEDIX_FUZZ.
+# Test fixtures shared with the test programs of the libraries above (tests/fixtures/*.cpp, not
+# their own *_test.cpp) form the library <name>_testfixtures: the library's own tests and benchmarks
+# link it, and a library above names it in TEST_LIBS instead of copying the fixture.
 #
 #   sledix_library(NAME baselib
 #                  PUBLIC_LIBS ...        libraries the headers expose
 #                  PRIVATE_LIBS ...       libraries only the sources use
 #                  TEST_LIBS ...          extra libraries of the tests
 #                  TEST_FILTER expr)      GoogleTest filter of the cases CTest lists one by one
+
+# SLEDIX_FUZZ adds the coverage that libFuzzer needs to a sanitizer build (SLEDIX_SANITIZE) with
+# clang and builds the libFuzzer entry points; scripts/fuzz.sh configures it and runs them.
+option(SLEDIX_FUZZ "Build the libFuzzer targets (clang, with SLEDIX_SANITIZE)" OFF)
+if(SLEDIX_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang" OR NOT SLEDIX_SANITIZE)
+    message(FATAL_ERROR "SLEDIX_FUZZ needs clang and SLEDIX_SANITIZE: configure with "
+                        "-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DSLEDIX_SANITIZE=ON")
+  endif()
+  add_compile_options(-fsanitize=fuzzer-no-link)
+endif()
+
 function(sledix_library)
   cmake_parse_arguments(ARG "" "NAME;TEST_FILTER" "PUBLIC_LIBS;PRIVATE_LIBS;TEST_LIBS" ${ARGN})
   set(dir ${CMAKE_CURRENT_SOURCE_DIR})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${dir}/*.cpp)
-  list(FILTER sources EXCLUDE REGEX "^${dir}/(tests|benchmarks)/")
+  list(FILTER sources EXCLUDE REGEX "^${dir}/(tests|benchmarks|fuzz)/")
   if(sources)
     add_library(${ARG_NAME} STATIC ${sources})
     target_include_directories(${ARG_NAME} PUBLIC ${CMAKE_SOURCE_DIR})
@@ -22,10 +40,45 @@ function(sledix_library)
     target_link_libraries(${ARG_NAME} INTERFACE ${ARG_PUBLIC_LIBS} ${ARG_PRIVATE_LIBS})
   endif()
 
+  file(GLOB fuzz_sources CONFIGURE_DEPENDS ${dir}/fuzz/*.cpp)
+  set(fuzz_library)
+  if(fuzz_sources)
+    set(fuzz_library ${ARG_NAME}_fuzz)
+    add_library(${fuzz_library} STATIC ${fuzz_sources})
+    target_link_libraries(${fuzz_library} PUBLIC ${ARG_NAME})
+    file(GLOB fuzz_tools CONFIGURE_DEPENDS ${dir}/fuzz/tools/*.cpp)
+    foreach(src ${fuzz_tools})
+      get_filename_component(stem ${src} NAME_WE)
+      add_executable(${ARG_NAME}_fuzz_${stem} ${src})
+      target_link_libraries(${ARG_NAME}_fuzz_${stem} PRIVATE ${fuzz_library})
+    endforeach()
+    if(SLEDIX_FUZZ)
+      file(GLOB fuzz_targets CONFIGURE_DEPENDS ${dir}/fuzz/targets/*.cpp)
+      foreach(src ${fuzz_targets})
+        get_filename_component(stem ${src} NAME_WE)
+        add_executable(${ARG_NAME}_fuzz_${stem} ${src})
+        target_link_libraries(${ARG_NAME}_fuzz_${stem} PRIVATE ${fuzz_library})
+        target_link_options(${ARG_NAME}_fuzz_${stem} PRIVATE -fsanitize=fuzzer)
+      endforeach()
+    endif()
+  endif()
+
+  file(GLOB fixture_sources CONFIGURE_DEPENDS ${dir}/tests/fixtures/*.cpp)
+  list(FILTER fixture_sources EXCLUDE REGEX "_test\\.cpp$")
+  set(fixture_library)
+  if(fixture_sources)
+    set(fixture_library ${ARG_NAME}_testfixtures)
+    add_library(${fixture_library} STATIC ${fixture_sources})
+    target_link_libraries(${fixture_library} PUBLIC ${ARG_NAME})
+  endif()
+
   file(GLOB_RECURSE test_sources CONFIGURE_DEPENDS ${dir}/tests/*.cpp)
+  if(fixture_sources)
+    list(REMOVE_ITEM test_sources ${fixture_sources})
+  endif()
   if(test_sources)
     add_executable(${ARG_NAME}_tests ${test_sources})
-    target_link_libraries(${ARG_NAME}_tests PRIVATE ${ARG_NAME} ${ARG_TEST_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+    target_link_libraries(${ARG_NAME}_tests PRIVATE ${ARG_NAME} ${fixture_library} ${fuzz_library} ${ARG_TEST_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
     target_compile_definitions(${ARG_NAME}_tests PRIVATE SLEDIX_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
     set(filter)
     if(ARG_TEST_FILTER)
@@ -41,7 +94,7 @@ function(sledix_library)
     foreach(src ${benchmark_sources})
       get_filename_component(stem ${src} NAME_WE)
       add_executable(${ARG_NAME}_bench_${stem} ${src})
-      target_link_libraries(${ARG_NAME}_bench_${stem} PRIVATE ${ARG_NAME} ${ARG_TEST_LIBS} benchmark::benchmark)
+      target_link_libraries(${ARG_NAME}_bench_${stem} PRIVATE ${ARG_NAME} ${fixture_library} ${ARG_TEST_LIBS} benchmark::benchmark)
     endforeach()
   endif()
 endfunction()

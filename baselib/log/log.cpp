@@ -2,7 +2,10 @@
 
 #include <algorithm>
 
+#include "baselib/core/exception.h"
 #include "baselib/text/strlib.h"
+
+#include <boost/format.hpp>
 
 #include <filesystem>
 #include <fstream>
@@ -62,6 +65,8 @@ void VLog::Open(const std::wstring& newPath, int newLevel)
 {
     std::lock_guard<std::mutex> lock(mutex);
     path = newPath;
+    // Records already held are not filtered again; the next level change lists them anew.
+    shownMatchesLevel = shownMatchesLevel && newLevel == level;
     level = newLevel;
     const std::filesystem::path file(WStringToUtf8(path));
     std::error_code error;
@@ -106,15 +111,18 @@ void VLog::Write(const VLogRecord& record)
         {
             VLogRecord line(text.substr(begin, stop - begin), record.GetLevel(), record.GetTime(), !first);
             first = false;
-            if (line.GetLevel() <= level)
-                shown.push_back(line);
             if (file.is_open())
                 file << FormatLogLine(line) << "\r\n";
             // Traces deeper than both debug and the current level go to the file only: the pane
             // never shows them, and a long run of them (statement traces of a bulk load) would
-            // fill the memory.
+            // push the records worth showing out of memory.
             if (line.GetLevel() <= std::max<int>(level, LOG_LEVEL_DEBUG))
+            {
+                if (line.GetLevel() <= level)
+                    shown.push_back(droppedCount + all.size());
                 all.push_back(std::move(line));
+                DropOldRecords();
+            }
         }
         begin = end + 1;
     }
@@ -125,11 +133,16 @@ void VLog::Write(const VLogRecord& record)
 void VLog::SetLevel(int newLevel)
 {
     std::lock_guard<std::mutex> lock(mutex);
+    if (newLevel == level && shownMatchesLevel)
+        return;
     level = newLevel;
+    shownMatchesLevel = true;
+    // The list anew gets indices never given out before.
+    firstShownIndex += shown.size();
     shown.clear();
-    for (const VLogRecord& record : all)
-        if (record.GetLevel() <= level)
-            shown.push_back(record);
+    for (std::size_t i = 0; i < all.size(); ++i)
+        if (all[i].GetLevel() <= level)
+            shown.push_back(droppedCount + i);
 }
 
 int VLog::GetLevel() const
@@ -138,16 +151,59 @@ int VLog::GetLevel() const
     return level;
 }
 
+std::size_t VLog::GetFirstRecordIndex() const
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    return firstShownIndex;
+}
+
 std::size_t VLog::GetRecordCount() const
 {
     std::lock_guard<std::mutex> lock(mutex);
-    return shown.size();
+    return firstShownIndex + shown.size();
 }
 
 VLogRecord VLog::GetRecord(std::size_t index) const
 {
     std::lock_guard<std::mutex> lock(mutex);
-    return shown.at(index);
+    if (index < firstShownIndex)
+        throw std::out_of_range(
+            (boost::format("Log record %1% is no longer held; the oldest one held is %2%") % index % firstShownIndex)
+                .str());
+    if (index - firstShownIndex >= shown.size())
+        throw std::out_of_range((boost::format("Log record %1% does not exist; the log has %2% records") % index %
+                                 (firstShownIndex + shown.size()))
+                                    .str());
+    return all[shown[index - firstShownIndex] - droppedCount];
+}
+
+void VLog::SetRecordLimit(std::size_t limit)
+{
+    if (limit == 0)
+        throw VSimpleException(L"Журнал должен хранить в памяти хотя бы одну запись", L"0", V_SOURCE);
+    std::lock_guard<std::mutex> lock(mutex);
+    recordLimit = limit;
+    DropOldRecords();
+}
+
+std::size_t VLog::GetRecordLimit() const
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    return recordLimit;
+}
+
+void VLog::DropOldRecords()
+{
+    while (all.size() > recordLimit)
+    {
+        if (!shown.empty() && shown.front() == droppedCount)
+        {
+            shown.pop_front();
+            ++firstShownIndex;
+        }
+        all.pop_front();
+        ++droppedCount;
+    }
 }
 
 std::wstring VLog::GetPath() const

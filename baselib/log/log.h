@@ -3,6 +3,7 @@
 #include "baselib/time/timelib.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <fstream>
 #include <mutex>
@@ -49,12 +50,22 @@ private:
 // "2024-01-05 10:07:30.045 [  3| info]  text", a continuation with ">  " instead of "]  ".
 std::string FormatLogLine(const VLogRecord& record);
 
-// The program log: every record since the start in memory (the log pane reads the shown ones)
-// and, once opened, in a UTF-8 file with a byte order mark and CR LF line ends. Any thread may
-// write; the lines of one message stay together.
+// The program log: every line goes to a UTF-8 file with a byte order mark and CR LF line ends
+// once the log is opened, and the latest lines stay in memory, where the log pane reads the shown
+// ones. Memory holds at most a set number of records: the oldest drop out as new ones come, and
+// the file keeps them all. Any thread may write; the lines of one message stay together.
+//
+// Shown records are read by index. Each record gets the next index when it is shown, either as it
+// is written or when a level change lists it anew, so an index never names two records: the held
+// ones are those from GetFirstRecordIndex up to GetRecordCount, and a record that has dropped out
+// is reported as such, never replaced by another. A pane shows indices first..count-1:
+//   for (std::size_t i = log.GetFirstRecordIndex(); i < log.GetRecordCount(); ++i) ...
 class VLog
 {
 public:
+    // The number of records kept in memory unless set otherwise.
+    static constexpr std::size_t DEFAULT_RECORD_LIMIT = 100000;
+
     VLog() = default;
     VLog(const VLog&) = delete;
     VLog& operator=(const VLog&) = delete;
@@ -69,20 +80,43 @@ public:
     // Splits the record at line feeds (empty lines dropped), keeps the lines and appends them
     // to the file. A file that cannot be written loses only the file lines.
     void Write(const VLogRecord& record);
-    // Shows exactly the records whose level is at most the new level, in order.
+    // Shows exactly the held records whose level is at most the new level, in order, under new
+    // indices. Setting the level in force changes nothing, so indices taken before stay valid.
     void SetLevel(int level);
     int GetLevel() const;
+    // The index of the oldest shown record still held in memory.
+    std::size_t GetFirstRecordIndex() const;
+    // One past the index of the newest shown record: the number of indices given out so far.
     std::size_t GetRecordCount() const;
-    // A copy of a shown record; std::out_of_range beyond the count.
+    // A copy of a shown record. std::out_of_range for an index not given out yet, and for one
+    // no longer held (dropped out of memory, or listed anew by a level change), saying which.
     VLogRecord GetRecord(std::size_t index) const;
     std::wstring GetPath() const;
 
+    // The most records kept in memory; a lower limit drops the oldest at once. Throws
+    // VSimpleException for 0.
+    void SetRecordLimit(std::size_t limit);
+    std::size_t GetRecordLimit() const;
+
 private:
+    // Drops the oldest records beyond the limit, with their places in the shown list.
+    void DropOldRecords();
+
     mutable std::mutex mutex;
     std::wstring path;
-    std::deque<VLogRecord> all;
     std::ofstream output;
-    std::deque<VLogRecord> shown;
+    // The latest records, oldest first.
+    std::deque<VLogRecord> all;
+    // How many records have dropped out of the front of all: a record's place in the whole run
+    // of kept records is droppedCount plus its position in all.
+    std::uint64_t droppedCount = 0;
+    // The places of the shown records in the whole run, oldest first; the first one has the
+    // index firstShownIndex.
+    std::deque<std::uint64_t> shown;
+    std::size_t firstShownIndex = 0;
+    // False after Open changed the level without listing the held records anew.
+    bool shownMatchesLevel = true;
+    std::size_t recordLimit = DEFAULT_RECORD_LIMIT;
     int level = LOG_LEVEL_INFO;
 };
 

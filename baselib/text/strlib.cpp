@@ -12,6 +12,7 @@
 #include <iconv.h>
 #include <langinfo.h>
 #include <locale>
+#include <new>
 #include <sstream>
 #include <vector>
 
@@ -69,6 +70,21 @@ public:
 private:
     iconv_t cd;
 };
+
+// Runs a code-page conversion; a buffer that cannot be obtained is reported as the located
+// internal error rather than as a bare std::bad_alloc.
+template <class Conversion>
+auto ReportingBadAllocation(Conversion conversion)
+{
+    try
+    {
+        return conversion();
+    }
+    catch (const std::bad_alloc&)
+    {
+        throw BAD_ALLOCATION_ERROR;
+    }
+}
 
 // Wide characters of a CP1251 text, as the converter produces them (native wchar_t).
 std::wstring WideFromBytes(const std::string& bytes)
@@ -229,28 +245,33 @@ std::wstring Utf16LeToWString(const void* data, std::size_t byteCount)
 
 std::wstring Cp1251ToWString(const std::string& text)
 {
-    const std::string bounded = text.substr(0, text.find('\0'));
-    VIconv converter("WCHAR_T", "CP1251");
-    const std::string bytes = converter.Convert(bounded.data(), bounded.size(),
-        [](std::string& out, char*& in, std::size_t& inLeft) {
-            const wchar_t replacement = replacementChar;
-            out.append(reinterpret_cast<const char*>(&replacement), sizeof(replacement));
-            ++in;
-            --inLeft;
-        });
-    return WideFromBytes(bytes);
+    return ReportingBadAllocation([&] {
+        // A NUL byte ends the text: only the part before it is converted.
+        const std::size_t size = std::min(text.find('\0'), text.size());
+        VIconv converter("WCHAR_T", "CP1251");
+        const std::string bytes = converter.Convert(text.data(), size,
+            [](std::string& out, char*& in, std::size_t& inLeft) {
+                const wchar_t replacement = replacementChar;
+                out.append(reinterpret_cast<const char*>(&replacement), sizeof(replacement));
+                ++in;
+                --inLeft;
+            });
+        return WideFromBytes(bytes);
+    });
 }
 
 std::string WStringToCp1251(const std::wstring& text)
 {
-    VIconv converter("CP1251", "WCHAR_T");
-    return converter.Convert(reinterpret_cast<const char*>(text.data()), text.size() * sizeof(wchar_t),
-        [](std::string& out, char*& in, std::size_t& inLeft) {
-            out += '?';
-            const std::size_t skip = std::min(inLeft, sizeof(wchar_t));
-            in += skip;
-            inLeft -= skip;
-        });
+    return ReportingBadAllocation([&] {
+        VIconv converter("CP1251", "WCHAR_T");
+        return converter.Convert(reinterpret_cast<const char*>(text.data()), text.size() * sizeof(wchar_t),
+            [](std::string& out, char*& in, std::size_t& inLeft) {
+                out += '?';
+                const std::size_t skip = std::min(inLeft, sizeof(wchar_t));
+                in += skip;
+                inLeft -= skip;
+            });
+    });
 }
 
 std::wstring DecodeToWString(const std::string& text)

@@ -5,13 +5,11 @@
 // machine: the summary line compares the best run of each.
 
 #include "dblib/connection/database.h"
-#include "dblib/errors/statusvector.h"
 #include "dblib/statements/datahandler.h"
 #include "dblib/statements/statement.h"
 #include "baselib/text/strlib.h"
 
 #include <benchmark/benchmark.h>
-#include <ibase.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -146,13 +144,7 @@ std::string MakeFolder()
 
 void CreateDatabase(const std::string& path)
 {
-    const std::string sql = "CREATE DATABASE '" + path + "' USER 'SYSDBA' DEFAULT CHARACTER SET WIN1251";
-    ISC_STATUS_ARRAY status{};
-    isc_db_handle database = 0;
-    isc_tr_handle transaction = 0;
-    if (isc_dsql_execute_immediate(status, &database, &transaction, 0, sql.c_str(), SQL_DIALECT_V6, nullptr))
-        throw std::runtime_error("CREATE DATABASE failed: " + FormatStatusVector(status));
-    isc_detach_database(status, &database);
+    VIBDatabase::CreateDatabaseFile(path, "SYSDBA", "", "WIN1251");
     VIBDatabase connection;
     connection.Connect("", path.c_str(), "SYSDBA", "", true);
     VIBTransaction create;

@@ -1,5 +1,6 @@
 #include "dblib/connection/database.h"
 
+#include "dblib/connection/firebirdclient.h"
 #include "dblib/connection/transactionguard.h"
 #include "dblib/errors/statusvector.h"
 #include "dblib/services/serverversion.h"
@@ -28,6 +29,31 @@ void AppendDpbItem(std::string& block, char tag, const std::string& value)
     block += tag;
     block += static_cast<char>(value.size() & 0xFF);
     block += value;
+}
+
+// The items that every attach and create begins with. Every text of the block, the file name
+// first, is UTF-8 whatever the locale: without the mark the client converts the name from the
+// locale's character set and refuses a Cyrillic path under "C".
+std::string StartDpb(const std::string& user, const std::string& password)
+{
+    std::string block(1, static_cast<char>(isc_dpb_version1));
+    AppendDpbItem(block, isc_dpb_utf8_filename, std::string());
+    AppendDpbItem(block, isc_dpb_user_name, user);
+    AppendDpbItem(block, isc_dpb_password, password);
+    return block;
+}
+
+// The server's text of a failed attach or create, after an explanation in the user's words
+// where the cause is one a user can act on.
+std::wstring AttachFailureDetails(const ISC_STATUS* status)
+{
+    std::wstring details = Utf8ToWString(FormatStatusVector(status));
+    if (StatusContainsCode(status, isc_already_opened))
+        details = L"Файл базы данных уже открыт другой программой, которая работает с ним в другом режиме "
+                  L"Firebird (сервер или встроенный сервер с другими настройками). Закройте эту программу "
+                  L"или подключайтесь к базе через сервер.\n" +
+                  details;
+    return details;
 }
 
 } // namespace
@@ -104,19 +130,38 @@ void VIBDatabase::Attach(bool quiet)
     // A second attach would lose the handle of the first and its open transactions.
     if (IsConnected())
         Disconnect();
-    std::string block(1, static_cast<char>(isc_dpb_version1));
-    AppendDpbItem(block, isc_dpb_user_name, user);
-    AppendDpbItem(block, isc_dpb_password, password);
+    PrepareFirebirdClient();
+    std::string block = StartDpb(user, password);
     AppendDpbItem(block, isc_dpb_sql_role_name, role);
     AppendDpbItem(block, isc_dpb_lc_ctype, characterSet);
 
     const std::string name = GetConnectionString();
     isc_db_handle handle = 0;
     if (isc_attach_database(status, 0, name.c_str(), &handle, static_cast<short>(block.size()), block.data()))
-        throw VSimpleException(L"Не удалось соединиться с базой.", Utf8ToWString(GetErrorText()), V_SOURCE);
+        throw VSimpleException(L"Не удалось соединиться с базой.", AttachFailureDetails(status), V_SOURCE);
     attachment = handle;
     if (!quiet)
         WriteConnectionRecord();
+}
+
+void VIBDatabase::CreateDatabaseFile(const std::string& connectionString, const std::string& userName,
+                                     const std::string& userPassword, const std::string& defaultCharacterSet)
+{
+    PrepareFirebirdClient();
+    std::string block = StartDpb(userName, userPassword);
+    AppendDpbItem(block, isc_dpb_lc_ctype, "UTF8");
+    AppendDpbItem(block, isc_dpb_set_db_charset, defaultCharacterSet);
+    const char dialect[] = {SQL_DIALECT_V6, 0, 0, 0};
+    AppendDpbItem(block, isc_dpb_sql_dialect, std::string(dialect, sizeof(dialect)));
+
+    ISC_STATUS_ARRAY createStatus{};
+    isc_db_handle handle = 0;
+    if (isc_create_database(createStatus, 0, connectionString.c_str(), &handle, static_cast<short>(block.size()),
+                            block.data(), 0))
+        throw VSimpleException(L"Не удалось создать БД.", AttachFailureDetails(createStatus), V_SOURCE);
+    if (isc_detach_database(createStatus, &handle))
+        throw VSimpleException(L"Не удалось отключиться от базы.", Utf8ToWString(FormatStatusVector(createStatus)),
+                               V_SOURCE);
 }
 
 void VIBDatabase::WriteConnectionRecord()

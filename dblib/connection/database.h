@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dblib/connection/transaction.h"
+#include "dblib/statements/sqltext.h"
 #include "dblib/values/field.h"
 
 #include <ibase.h>
@@ -14,9 +15,10 @@ class VIBBlob;
 class VIBDataHandler;
 
 // The one connection of a program to a Firebird database: settings, attachment, transactions
-// and statement execution. A database path without a server opens the embedded engine;
-// "server" with a path attaches to that server. Narrow texts (paths, names, SQL) are UTF-8,
-// the connection's character set. Failures are thrown; see the operations.
+// and statement execution. A database path without a server opens the embedded engine, which
+// other programs may have open at the same time (see firebirdclient.h); "server" with a path
+// attaches to that server. Narrow texts (paths, names, SQL) are UTF-8, the connection's
+// character set. Failures are thrown; see the operations.
 class VIBDatabase
 {
 public:
@@ -33,6 +35,11 @@ public:
     // (Re)opens with the stored settings; without a database path or user it only logs.
     void Open(bool quiet);
     void Attach(bool quiet);
+    // Creates a database (a plain path, or "server:path") with the default character set,
+    // owned by the user, and detaches from it; "Не удалось создать БД." with the server's
+    // text when that fails.
+    static void CreateDatabaseFile(const std::string& connectionString, const std::string& user,
+                                   const std::string& password, const std::string& defaultCharacterSet);
     // Rolls back every transaction still open, detaches and logs the query statistics.
     void Disconnect();
     bool IsConnected() const { return attachment != 0; }
@@ -76,18 +83,19 @@ public:
     bool IsBackupDue(int days);
     bool IsCheckDue(int days);
 
-    // Statement execution. Every value from outside goes in as a bound parameter ("?").
-    void ExecuteQuery(VIBTransaction& transaction, const char* sql, VIBDataHandler& handler);
+    // Statement execution. Every value from outside goes in as a bound parameter ("?"). A text
+    // holding a NUL byte is refused before anything is sent.
+    void ExecuteQuery(VIBTransaction& transaction, const VSqlText& sql, VIBDataHandler& handler);
     void ExecuteQueryW(VIBTransaction& transaction, const std::wstring& sql, VIBDataHandler& handler);
-    void ExecuteQueryWithParams(VIBTransaction& transaction, const char* sql, const std::vector<VIBField>& params,
-                                VIBDataHandler& handler);
-    void ExecuteWithParams(VIBTransaction& transaction, const char* sql, const std::vector<VIBField>& params);
-    void ExecuteText(VIBTransaction& transaction, const char* sql);
-    void ExecuteImmediate(VIBTransaction& transaction, const char* sql);
+    void ExecuteQueryWithParams(VIBTransaction& transaction, const VSqlText& sql,
+                                const std::vector<VIBField>& params, VIBDataHandler& handler);
+    void ExecuteWithParams(VIBTransaction& transaction, const VSqlText& sql, const std::vector<VIBField>& params);
+    void ExecuteText(VIBTransaction& transaction, const VSqlText& sql);
+    void ExecuteImmediate(VIBTransaction& transaction, const VSqlText& sql);
     void ExecuteImmediateW(VIBTransaction& transaction, const std::wstring& sql);
-    void ExecuteImmediateWithParams(VIBTransaction& transaction, const char* sql,
+    void ExecuteImmediateWithParams(VIBTransaction& transaction, const VSqlText& sql,
                                     const std::vector<VIBField>& params);
-    void PrepareStatement(VIBTransaction& transaction, isc_stmt_handle* statement, const char* sql,
+    void PrepareStatement(VIBTransaction& transaction, isc_stmt_handle* statement, const VSqlText& sql,
                           XSQLDA* output);
     void ExecutePrepared(VIBTransaction& transaction, isc_stmt_handle* statement, XSQLDA* input);
     void ExecutePreparedReturning(VIBTransaction& transaction, isc_stmt_handle* statement, XSQLDA* input,

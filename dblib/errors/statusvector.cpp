@@ -43,6 +43,20 @@ bool IsStatusFailure(const ISC_STATUS* status)
     return status[0] == 1 && status[1] != 0;
 }
 
+bool StatusContainsCode(const ISC_STATUS* status, ISC_STATUS code)
+{
+    if (!IsStatusFailure(status))
+        return false;
+    // Entries are a kind and its value; a counted string has a length before its pointer.
+    for (std::size_t i = 0; i < ISC_STATUS_LENGTH && status[i] != isc_arg_end;)
+    {
+        if (status[i] == isc_arg_gds && i + 1 < ISC_STATUS_LENGTH && status[i + 1] == code)
+            return true;
+        i += status[i] == isc_arg_cstring ? 3 : 2;
+    }
+    return false;
+}
+
 std::wstring ReplaceConstraintNames(const std::wstring& text)
 {
     std::wstring result(text);

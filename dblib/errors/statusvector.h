@@ -6,6 +6,8 @@
 
 // True when a client call reported a failure in its status vector.
 bool IsStatusFailure(const ISC_STATUS* status);
+// True when a failure of the status vector carries the error code anywhere in its chain.
+bool StatusContainsCode(const ISC_STATUS* status, ISC_STATUS code);
 
 // The server's messages of a status vector as one text (UTF-8), each message followed by a
 // blank, with every known constraint name replaced by its message; "Success!" when the vector

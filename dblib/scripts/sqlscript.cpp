@@ -1,14 +1,18 @@
 #include "dblib/scripts/sqlscript.h"
 
 #include "dblib/connection/database.h"
+#include "dblib/statements/sqltext.h"
 #include "baselib/core/exception.h"
 #include "baselib/text/strlib.h"
 
 #include <boost/format.hpp>
 
+#include <algorithm>
+#include <cctype>
 #include <fstream>
 #include <iterator>
 #include <regex>
+#include <vector>
 
 namespace
 {
@@ -107,22 +111,49 @@ std::size_t FindTerminator(const std::string& text, const std::string& terminato
     return std::string::npos;
 }
 
-void RunStatement(VIBDatabase& database, VIBTransaction& transaction, const std::string& statement,
-                  std::string& terminator)
+// The first words of a statement in capitals, white space and block comments skipped.
+std::vector<std::string> LeadingWords(const std::string& statement, std::size_t count)
 {
-    static const std::regex setTerm("[Ss][Ee][Tt]\\s+[Tt][Ee][Rr][Mm]\\s+");
-    std::smatch match;
-    if (std::regex_search(statement, match, setTerm))
-        terminator = Trim(match.suffix().str());
-    else
-        database.ExecuteImmediate(transaction, statement.c_str());
+    std::vector<std::string> words;
+    std::size_t i = 0;
+    while (i < statement.size() && words.size() < count)
+    {
+        if (IsBlank(statement[i]))
+            ++i;
+        else if (statement.compare(i, 2, "/*") == 0)
+        {
+            const std::size_t close = statement.find("*/", i + 2);
+            i = close == std::string::npos ? statement.size() : close + 2;
+        }
+        else
+        {
+            std::string word;
+            for (; i < statement.size() && !IsBlank(statement[i]) && statement.compare(i, 2, "/*") != 0; ++i)
+                word += static_cast<char>(std::toupper(static_cast<unsigned char>(statement[i])));
+            words.push_back(word);
+        }
+    }
+    return words;
 }
 
-} // namespace
-
-void RunSqlScriptText(VIBDatabase& database, VIBTransaction& transaction, const std::wstring& text)
+// COMMIT or ROLLBACK with or without WORK: the statements that end the transaction. With
+// RETAIN, or TO a savepoint, they keep it and go to the server as they are.
+bool EndsTransaction(const std::vector<std::string>& words)
 {
-    const std::string script = WStringToUtf8(RemoveComments(text));
+    return (words.size() == 1 || (words.size() == 2 && words[1] == "WORK")) &&
+           (words[0] == "COMMIT" || words[0] == "ROLLBACK");
+}
+
+bool StartsTransaction(const std::vector<std::string>& words)
+{
+    return words.size() == 2 && words[0] == "SET" && words[1] == "TRANSACTION";
+}
+
+// The statements of a script in order; SET TERM statements only change the terminator.
+std::vector<std::string> SplitStatements(const std::string& script)
+{
+    static const std::regex setTerm("[Ss][Ee][Tt]\\s+[Tt][Ee][Rr][Mm]\\s+");
+    std::vector<std::string> statements;
     std::string terminator = ";";
     std::size_t start = 0;
     for (;;)
@@ -131,13 +162,54 @@ void RunSqlScriptText(VIBDatabase& database, VIBTransaction& transaction, const 
         if (found == std::string::npos)
             break;
         const std::size_t length = terminator.size();
-        RunStatement(database, transaction, script.substr(start, found - start), terminator);
+        const std::string statement = script.substr(start, found - start);
+        std::smatch match;
+        if (std::regex_search(statement, match, setTerm))
+        {
+            terminator = Trim(match.suffix().str());
+            if (terminator.empty())
+                throw VSimpleException(L"В SET TERM скрипта SQL не указан новый терминатор.",
+                                       Utf8ToWString(Trim(statement)), V_SOURCE);
+        }
+        else
+            statements.push_back(statement);
         start = found + length;
     }
     // A last statement without its terminator is run as well instead of being skipped.
     const std::string rest = script.substr(std::min(start, script.size()));
-    if (!Trim(rest).empty())
-        RunStatement(database, transaction, rest, terminator);
+    if (!Trim(rest).empty() && !std::regex_search(rest, setTerm))
+        statements.push_back(rest);
+    return statements;
+}
+
+} // namespace
+
+void RunSqlScriptText(VIBDatabase& database, VIBTransaction& transaction, const std::wstring& text)
+{
+    // What the runner refuses is refused before the first statement runs.
+    CheckNoNulByte(WStringToUtf8(text));
+    const std::vector<std::string> statements = SplitStatements(WStringToUtf8(RemoveComments(text)));
+    for (const std::string& statement : statements)
+        if (StartsTransaction(LeadingWords(statement, 2)))
+            throw VSimpleException(L"Скрипт SQL не может начинать транзакцию: её начинает программа.",
+                                   Utf8ToWString(Trim(statement)), V_SOURCE);
+
+    for (const std::string& statement : statements)
+    {
+        const std::vector<std::string> words = LeadingWords(statement, 3);
+        if (EndsTransaction(words))
+        {
+            // COMMIT and ROLLBACK of a script are steps of their own. Their retaining forms
+            // commit (or undo) the work so far and go on in a new transaction under the same
+            // handle and with the same parameters (a read-only transaction stays read-only):
+            // the caller's handle and the connection's set of open transactions stay true, and
+            // the caller commits or rolls back what follows, as after any script.
+            database.ExecuteImmediate(transaction, words[0] == "COMMIT" ? "COMMIT RETAIN" : "ROLLBACK RETAIN");
+            transaction.executed = false;
+        }
+        else
+            database.ExecuteImmediate(transaction, statement);
+    }
 }
 
 void VIBDatabase::RunScript(VIBTransaction& transaction, const std::string& path)

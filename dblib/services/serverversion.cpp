@@ -1,6 +1,7 @@
 #include "dblib/services/serverversion.h"
 
 #include "dblib/connection/accounts.h"
+#include "dblib/connection/firebirdclient.h"
 #include "dblib/errors/statusvector.h"
 #include "baselib/core/exception.h"
 #include "baselib/text/strlib.h"
@@ -48,6 +49,7 @@ void ServiceAttach(isc_svc_handle& handle, const std::string& host, const std::s
 {
     handle = 0;
     const std::string block = MakeServiceAttachBlock(user, password);
+    PrepareFirebirdClient();
 
     const std::string service = host.empty() ? "service_mgr" : host + ":service_mgr";
     ISC_STATUS_ARRAY status{};

@@ -6,11 +6,15 @@
 #include "dblib/statements/datahandler.h"
 #include "dblib/timing/querystatistics.h"
 #include "baselib/core/exception.h"
+#include "baselib/log/log.h"
 #include "baselib/text/strlib.h"
+
+#include <boost/format.hpp>
 
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <set>
 
 namespace
 {
@@ -19,6 +23,8 @@ const wchar_t* const noTransactionMessage = L"Нет активной транз
 const wchar_t* const executeFailedMessage = L"Не удалось выполнить запрос.";
 const wchar_t* const fetchFailedMessage = L"Не удалось получить результаты запроса.";
 const wchar_t* const tooFewParametersMessage = L"Не выделена память под результаты запроса.";
+// The parameter's name, or its number when it has none, and the text's length in bytes.
+const wchar_t* const tooLongTextMessage = L"Текст параметра %1% слишком длинный: %2% байт, допустимо не более 32767.";
 
 struct VFreeDescriptor
 {
@@ -66,10 +72,30 @@ private:
     XSQLDA* descriptor;
 };
 
-void CheckLength(const char* sql)
+std::wstring Wide(const VSqlText& sql)
 {
-    if (std::strlen(sql) > MaxStatementLength)
+    return Utf8ToWString(std::string(sql.View()));
+}
+
+void CheckText(const VSqlText& sql)
+{
+    if (sql.View().size() > MaxStatementLength)
         throw STATEMENT_TOO_LONG_ERROR;
+    CheckNoNulByte(sql.View());
+}
+
+// After a successful run. A statement such as COMMIT or ROLLBACK ends the transaction on the
+// server, which zeroes the handle: the connection then no longer counts it as open, so that
+// Disconnect does not try to roll it back.
+void MarkExecuted(std::set<isc_tr_handle>& openTransactions, isc_tr_handle handle, VIBTransaction& transaction)
+{
+    transaction.executed = true;
+    if (transaction.handle != 0)
+        return;
+    openTransactions.erase(handle);
+    transaction.executed = false;
+    VLogStream(LOG_LEVEL_DEBUG) << L"Транзакция завершена запросом: " << std::to_wstring(handle)
+                                << L". Текущих транзакций: " << std::to_wstring(openTransactions.size());
 }
 
 // The statement may become the details of the failure, which are shown and logged: a password
@@ -87,8 +113,14 @@ void BindParameters(XSQLDA* input, const std::vector<VIBField>& params)
         throw VSimpleException(tooFewParametersMessage, L"", V_SOURCE);
     for (std::size_t i = 0; i < params.size() && i < static_cast<std::size_t>(input->sqln); ++i)
     {
+        // A text longer than the 16-bit length of a parameter keeps the length -1.
         if (params[i].sqllen < 0)
-            throw VSimpleException(L"Тип данных не поддерживается.", L"", V_SOURCE);
+        {
+            const std::wstring name = params[i].GetName();
+            const std::wstring label = name.empty() ? std::to_wstring(i + 1) : name;
+            const std::wstring text = (boost::wformat(tooLongTextMessage) % label % params[i].GetTextLength()).str();
+            throw VSimpleException(text, L"", V_SOURCE);
+        }
         std::memcpy(&input->sqlvar[i], &params[i], sizeof(XSQLVAR));
     }
 }
@@ -164,9 +196,10 @@ int VIBDatabase::AllocateAndPrepare(VIBTransaction& transaction, const char* sql
 void VIBDatabase::ExecuteStatement(VIBTransaction& transaction, isc_stmt_handle& statement, XSQLDA* input,
                                    bool userFailure)
 {
+    const isc_tr_handle handle = transaction.handle;
     if (isc_dsql_execute(status, &transaction.handle, &statement, SQLDA_VERSION1, input))
         ThrowStepFailure(userFailure);
-    transaction.executed = true;
+    MarkExecuted(openTransactions, handle, transaction);
 }
 
 void VIBDatabase::FreeStatement(isc_stmt_handle& statement)
@@ -183,18 +216,18 @@ void VIBDatabase::DescribeAndBind(isc_stmt_handle& statement, XSQLDA* input, con
     BindParameters(input, params);
 }
 
-void VIBDatabase::ExecuteQuery(VIBTransaction& transaction, const char* sql, VIBDataHandler& handler)
+void VIBDatabase::ExecuteQuery(VIBTransaction& transaction, const VSqlText& sql, VIBDataHandler& handler)
 {
-    if (!sql)
+    if (sql.IsNull())
         throw NULL_POINTER_ERROR;
-    VQueryTimer timer(Utf8ToWString(sql), transaction.handle);
-    CheckLength(sql);
-    CheckTransaction(transaction, Utf8ToWString(sql));
+    VQueryTimer timer(Wide(sql), transaction.handle);
+    CheckText(sql);
+    CheckTransaction(transaction, Wide(sql));
 
     isc_stmt_handle statement = 0;
     VStatementGuard statementGuard(statement);
     bool known = false;
-    const int type = AllocateAndPrepare(transaction, sql, statement, known, false);
+    const int type = AllocateAndPrepare(transaction, sql.CStr(), statement, known, false);
 
     if (type == isc_info_sql_stmt_select || !known)
         RunSelect(transaction, &statement, nullptr, handler);
@@ -205,22 +238,22 @@ void VIBDatabase::ExecuteQuery(VIBTransaction& transaction, const char* sql, VIB
 
 void VIBDatabase::ExecuteQueryW(VIBTransaction& transaction, const std::wstring& sql, VIBDataHandler& handler)
 {
-    ExecuteQuery(transaction, WStringToUtf8(sql).c_str(), handler);
+    ExecuteQuery(transaction, WStringToUtf8(sql), handler);
 }
 
-void VIBDatabase::ExecuteQueryWithParams(VIBTransaction& transaction, const char* sql,
+void VIBDatabase::ExecuteQueryWithParams(VIBTransaction& transaction, const VSqlText& sql,
                                          const std::vector<VIBField>& params, VIBDataHandler& handler)
 {
-    if (!sql)
+    if (sql.IsNull())
         throw NULL_POINTER_ERROR;
-    VQueryTimer timer(Utf8ToWString(sql), transaction.handle);
-    CheckLength(sql);
+    VQueryTimer timer(Wide(sql), transaction.handle);
+    CheckText(sql);
     CheckTransaction(transaction, L"");
 
     isc_stmt_handle statement = 0;
     VStatementGuard statementGuard(statement);
     bool known = false;
-    const int type = AllocateAndPrepare(transaction, sql, statement, known, true);
+    const int type = AllocateAndPrepare(transaction, sql.CStr(), statement, known, true);
 
     VDescriptor input = MakeDescriptor(static_cast<int>(params.size()));
     DescribeAndBind(statement, input.get(), params);
@@ -232,18 +265,19 @@ void VIBDatabase::ExecuteQueryWithParams(VIBTransaction& transaction, const char
     FreeStatement(statement);
 }
 
-void VIBDatabase::ExecuteWithParams(VIBTransaction& transaction, const char* sql, const std::vector<VIBField>& params)
+void VIBDatabase::ExecuteWithParams(VIBTransaction& transaction, const VSqlText& sql,
+                                    const std::vector<VIBField>& params)
 {
-    if (!sql)
+    if (sql.IsNull())
         throw NULL_POINTER_ERROR;
-    VQueryTimer timer(Utf8ToWString(sql), transaction.handle);
-    CheckLength(sql);
+    VQueryTimer timer(Wide(sql), transaction.handle);
+    CheckText(sql);
     CheckTransaction(transaction, L"");
 
     isc_stmt_handle statement = 0;
     VStatementGuard statementGuard(statement);
     bool known = false;
-    const int type = AllocateAndPrepare(transaction, sql, statement, known, true);
+    const int type = AllocateAndPrepare(transaction, sql.CStr(), statement, known, true);
 
     VDescriptor input = MakeDescriptor(static_cast<int>(params.size()));
     DescribeAndBind(statement, input.get(), params);
@@ -253,67 +287,69 @@ void VIBDatabase::ExecuteWithParams(VIBTransaction& transaction, const char* sql
     FreeStatement(statement);
 }
 
-void VIBDatabase::ExecuteText(VIBTransaction& transaction, const char* sql)
+void VIBDatabase::ExecuteText(VIBTransaction& transaction, const VSqlText& sql)
 {
-    if (!sql)
+    if (sql.IsNull())
         throw NULL_POINTER_ERROR;
-    VQueryTimer timer(Utf8ToWString(sql), transaction.handle);
-    CheckLength(sql);
-    CheckTransaction(transaction, Utf8ToWString(sql));
+    VQueryTimer timer(Wide(sql), transaction.handle);
+    CheckText(sql);
+    CheckTransaction(transaction, Wide(sql));
 
     isc_stmt_handle statement = 0;
     VStatementGuard statementGuard(statement);
     bool known = false;
-    const int type = AllocateAndPrepare(transaction, sql, statement, known, true);
+    const int type = AllocateAndPrepare(transaction, sql.CStr(), statement, known, true);
     if (known && type != isc_info_sql_stmt_select)
         ExecuteStatement(transaction, statement, nullptr, false);
     FreeStatement(statement);
 }
 
-void VIBDatabase::ExecuteImmediate(VIBTransaction& transaction, const char* sql)
+void VIBDatabase::ExecuteImmediate(VIBTransaction& transaction, const VSqlText& sql)
 {
-    if (!sql)
+    if (sql.IsNull())
         throw NULL_POINTER_ERROR;
-    VQueryTimer timer(Utf8ToWString(sql), transaction.handle);
-    CheckLength(sql);
-    CheckTransaction(transaction, Utf8ToWString(sql));
-    if (isc_dsql_execute_immediate(status, &attachment, &transaction.handle, 0, sql, SQL_DIALECT_V6, nullptr))
+    VQueryTimer timer(Wide(sql), transaction.handle);
+    CheckText(sql);
+    CheckTransaction(transaction, Wide(sql));
+    const isc_tr_handle handle = transaction.handle;
+    if (isc_dsql_execute_immediate(status, &attachment, &transaction.handle, 0, sql.CStr(), SQL_DIALECT_V6, nullptr))
         throw VSimpleException(executeFailedMessage, Utf8ToWString(GetErrorText()), V_SOURCE);
-    transaction.executed = true;
+    MarkExecuted(openTransactions, handle, transaction);
 }
 
 void VIBDatabase::ExecuteImmediateW(VIBTransaction& transaction, const std::wstring& sql)
 {
-    ExecuteImmediate(transaction, WStringToUtf8(sql).c_str());
+    ExecuteImmediate(transaction, WStringToUtf8(sql));
 }
 
-void VIBDatabase::ExecuteImmediateWithParams(VIBTransaction& transaction, const char* sql,
+void VIBDatabase::ExecuteImmediateWithParams(VIBTransaction& transaction, const VSqlText& sql,
                                              const std::vector<VIBField>& params)
 {
-    if (!sql)
+    if (sql.IsNull())
         throw NULL_POINTER_ERROR;
-    VQueryTimer timer(Utf8ToWString(sql), transaction.handle);
-    CheckLength(sql);
-    CheckTransaction(transaction, Utf8ToWString(sql));
+    VQueryTimer timer(Wide(sql), transaction.handle);
+    CheckText(sql);
+    CheckTransaction(transaction, Wide(sql));
     VDescriptor input = MakeDescriptor(static_cast<int>(params.size()));
     input->sqld = static_cast<ISC_SHORT>(params.size());
     BindParameters(input.get(), params);
-    if (isc_dsql_execute_immediate(status, &attachment, &transaction.handle, 0, sql, SQL_DIALECT_V6,
+    const isc_tr_handle handle = transaction.handle;
+    if (isc_dsql_execute_immediate(status, &attachment, &transaction.handle, 0, sql.CStr(), SQL_DIALECT_V6,
                                    params.empty() ? nullptr : input.get()))
         throw VSimpleException(executeFailedMessage, Utf8ToWString(GetErrorText()), V_SOURCE);
-    transaction.executed = true;
+    MarkExecuted(openTransactions, handle, transaction);
 }
 
-void VIBDatabase::PrepareStatement(VIBTransaction& transaction, isc_stmt_handle* statement, const char* sql,
+void VIBDatabase::PrepareStatement(VIBTransaction& transaction, isc_stmt_handle* statement, const VSqlText& sql,
                                    XSQLDA* output)
 {
-    if (!statement || !sql || !output)
+    if (!statement || sql.IsNull() || !output)
         throw NULL_POINTER_ERROR;
-    CheckLength(sql);
-    if (*sql == '\0')
+    CheckText(sql);
+    if (sql.View().empty())
         throw VSimpleException(L"Подготовка пустого запроса!.", L"", V_SOURCE);
     CheckTransaction(transaction, L"");
-    if (isc_dsql_prepare(status, &transaction.handle, statement, 0, sql, SQL_DIALECT_V6, output))
+    if (isc_dsql_prepare(status, &transaction.handle, statement, 0, sql.CStr(), SQL_DIALECT_V6, output))
         throw VSimpleException(L"Не удалось подготовить запрос.", Utf8ToWString(GetErrorText()), V_SOURCE);
 }
 
@@ -322,9 +358,10 @@ void VIBDatabase::ExecutePrepared(VIBTransaction& transaction, isc_stmt_handle* 
     if (!statement || !input)
         throw NULL_POINTER_ERROR;
     CheckTransaction(transaction, L"");
+    const isc_tr_handle handle = transaction.handle;
     if (isc_dsql_execute(status, &transaction.handle, statement, SQLDA_VERSION1, input))
         throw VSimpleException(executeFailedMessage, Utf8ToWString(GetErrorText()), V_SOURCE);
-    transaction.executed = true;
+    MarkExecuted(openTransactions, handle, transaction);
 }
 
 void VIBDatabase::ExecutePreparedReturning(VIBTransaction& transaction, isc_stmt_handle* statement, XSQLDA* input,
@@ -333,7 +370,8 @@ void VIBDatabase::ExecutePreparedReturning(VIBTransaction& transaction, isc_stmt
     if (!statement || !input || !output)
         throw NULL_POINTER_ERROR;
     CheckTransaction(transaction, L"");
+    const isc_tr_handle handle = transaction.handle;
     if (isc_dsql_execute2(status, &transaction.handle, statement, SQLDA_VERSION1, input, output))
         throw VSimpleException(executeFailedMessage, Utf8ToWString(GetErrorText()), V_SOURCE);
-    transaction.executed = true;
+    MarkExecuted(openTransactions, handle, transaction);
 }

@@ -187,7 +187,7 @@ void VIBStatement::Init()
         throw VSimpleException(allocateFailedMessage, Utf8ToWString(FormatStatusVector(status)), V_SOURCE);
 
     VDescriptor described(AllocateDescriptor(1));
-    database->PrepareStatement(*transaction, &statement, sql.c_str(), described.get());
+    database->PrepareStatement(*transaction, &statement, sql, described.get());
 
     if (isc_dsql_describe_bind(status, &statement, SQLDA_VERSION1, input.get()) ||
         input->sqld != static_cast<ISC_SHORT>(inputNames.size()))
@@ -343,12 +343,13 @@ void VIBStatement::Bind(XSQLVAR& variable, VParam& param, VStores& stores, std::
 
 VIBStatement::VParam& VIBStatement::FindInput(std::string_view name, std::int16_t sqlType, bool scaled)
 {
-    // The slots exist only after Init.
-    if (!initialised)
-        throw Misuse(L"VIBStatement: перед выполнением запрос нужно инициализировать!", V_SOURCE);
+    // A name never declared is the caller's mistake whether or not Init has run; the slots
+    // exist only after Init.
     auto found = inputParams.find(name);
     if (found == inputParams.end())
         throw Misuse(unknownParameterText, V_SOURCE);
+    if (!initialised)
+        throw Misuse(L"VIBStatement: перед выполнением запрос нужно инициализировать!", V_SOURCE);
     VParam& param = found->second;
     if (param.sqlType != sqlType || IsScaled(param.sqlType, param.scale) != scaled)
         throw Misuse(wrongTypeText, V_SOURCE);

@@ -1,10 +1,8 @@
 #include "dblib/tests/testdatabase.h"
 
 #include "baselib/log/log.h"
-#include "dblib/errors/statusvector.h"
 
 #include <gtest/gtest.h>
-#include <ibase.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -16,9 +14,10 @@ void PrepareEmbeddedEngine()
 {
     static std::once_flag once;
     std::call_once(once, [] {
-        // The embedded engine keeps its lock files in FIREBIRD_LOCK (default /tmp/firebird,
-        // which a server or another user may own). A folder of this user's own avoids that;
-        // each test uses its own database, so processes never share a file across folders.
+        // Processes that use one database file must share one lock folder. The test databases
+        // lie in private temporary folders that only test processes touch, so the tests of this
+        // user share a lock folder of their own (inherited by the processes they start) instead
+        // of Firebird's /tmp/firebird, which a server or another user may own.
         const std::filesystem::path lock =
             std::filesystem::temp_directory_path() / ("sledix-firebird-lock-" + std::to_string(getuid()));
         std::filesystem::create_directories(lock);
@@ -28,25 +27,25 @@ void PrepareEmbeddedEngine()
     });
 }
 
-VTestDatabase::VTestDatabase()
+VTestDatabase::VTestDatabase(const std::string& name)
 {
     PrepareEmbeddedEngine();
     std::string pattern = (std::filesystem::temp_directory_path() / "sledix-db-XXXXXX").string();
     if (!mkdtemp(pattern.data()))
         throw std::runtime_error("mkdtemp failed");
     folder = pattern;
-    path = folder + "/test.fdb";
-
-    std::string quoted;
-    for (char c : path)
-        quoted += c == '\'' ? std::string("''") : std::string(1, c);
-    const std::string sql = "CREATE DATABASE '" + quoted + "' USER 'SYSDBA' DEFAULT CHARACTER SET WIN1251";
-    ISC_STATUS_ARRAY status{};
-    isc_db_handle database = 0;
-    isc_tr_handle transaction = 0;
-    if (isc_dsql_execute_immediate(status, &database, &transaction, 0, sql.c_str(), SQL_DIALECT_V6, nullptr))
-        throw std::runtime_error("CREATE DATABASE failed: " + FormatStatusVector(status));
-    isc_detach_database(status, &database);
+    path = folder + "/" + name;
+    try
+    {
+        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+        VIBDatabase::CreateDatabaseFile(path, "SYSDBA", "", "WIN1251");
+    }
+    catch (...)
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
+        throw;
+    }
 }
 
 VTestDatabase::~VTestDatabase()

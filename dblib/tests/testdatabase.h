@@ -6,11 +6,12 @@
 #include <string>
 #include <vector>
 
-// A new WIN1251 database of the embedded engine in a temporary folder, removed with the object.
+// A new WIN1251 database of the embedded engine in a temporary folder, removed with the object;
+// the name may lead through subfolders of that folder.
 class VTestDatabase
 {
 public:
-    VTestDatabase();
+    explicit VTestDatabase(const std::string& name = "test.fdb");
     ~VTestDatabase();
     VTestDatabase(const VTestDatabase&) = delete;
     VTestDatabase& operator=(const VTestDatabase&) = delete;
@@ -27,8 +28,8 @@ private:
     std::string path;
 };
 
-// Sets up what the embedded engine needs in this process (its lock folder); called by
-// VTestDatabase, and by tests that use the client library without a database.
+// Sets up what the embedded engine needs in the test processes (their shared lock folder); called
+// by VTestDatabase, and by tests that use the client library without a database.
 void PrepareEmbeddedEngine();
 
 // The texts of the log records written since a record count.

@@ -63,8 +63,6 @@ void VBaseDataFile::Open(const std::wstring& name, int mode)
             Close();
             Throw(L"Не удалось инициализировать заголовок файла", name);
         }
-        // The bare header holds no blocks: the empty list reaches the end of the file.
-        walkedToEnd = true;
     }
     else
     {
@@ -93,7 +91,6 @@ void VBaseDataFile::Close()
     UnmapHeader();
     UnloadBlocks();
     blocks.clear();
-    walkedToEnd = false;
     file.Close();
     isOpen = false;
 }
@@ -142,12 +139,14 @@ void VBaseDataFile::AddEntry(std::uint64_t offset, const VBlockHeader& header)
 {
     CheckGap(offset);
     const std::uint32_t size = (header.flags & BLOCK_FLAG_PACKED) ? header.unpackedSize : header.storedSize;
-    if (header.recordCount != 0 && header.recordSize != 0 &&
-        static_cast<std::uint32_t>(header.recordCount * header.recordSize) != size)
+    // Fields of the packed header are copied out before the formatter takes them by reference.
+    const std::uint32_t recordCount = header.recordCount;
+    const std::uint32_t recordSize = header.recordSize;
+    if (recordCount != 0 && recordSize != 0 && static_cast<std::uint32_t>(recordCount * recordSize) != size)
     {
         LogHeaderError(LOG_LEVEL_ERROR, header.blockType,
                        (boost::wformat(L"Размер данных %1% != размер записи %2% * число записей %3%") % size %
-                        header.recordSize % header.recordCount)
+                        recordSize % recordCount)
                            .str());
     }
     VBlockInfo entry;
@@ -191,7 +190,6 @@ bool VBaseDataFile::WalkBlocks(std::uint64_t from)
 {
     const std::uint64_t size = file.GetSize();
     std::uint64_t position = from;
-    walkedToEnd = false;
     while (position + BLOCK_HEADER_SIZE <= size)
     {
         VBlockHeader header;
@@ -240,7 +238,6 @@ bool VBaseDataFile::WalkBlocks(std::uint64_t from)
     }
     if (position != size)
         VLogStream(LOG_LEVEL_WARN) << L"В конце файла данных " << (size - position) << L" байт не принадлежат ни одному блоку";
-    walkedToEnd = position == size;
     return true;
 }
 
@@ -331,23 +328,48 @@ void VBaseDataFile::InsertBlock(const VBlockHeader* header, const void* data, st
     WriteBlock(header, data, position);
 }
 
-void VBaseDataFile::WriteBlock(const VBlockHeader* header, const void* data, std::uint64_t position)
+std::uint64_t VBaseDataFile::BlockEnd(std::uint64_t n) const
+{
+    return blocks[n].offset + BLOCK_HEADER_SIZE + blocks[n].headerCopy.storedSize;
+}
+
+bool VBaseDataFile::IsWholeBlock(std::uint64_t n) const
+{
+    if (n >= blocks.size())
+        return false;
+    const std::uint64_t limit = n + 1 < blocks.size() ? blocks[n + 1].offset : file.GetSize();
+    return BlockEnd(n) <= limit;
+}
+
+std::uint64_t VBaseDataFile::TailPosition() const
+{
+    // A block cut short keeps its place at the end: a block written after it could lie within
+    // its stored size, where the walk would pass over it. Bytes of no block after the last whole
+    // block stay at the end too; they may be the rest of a block whose size is damaged.
+    const std::uint64_t count = blocks.size();
+    return count > 0 && !IsWholeBlock(count - 1) ? count - 1 : count;
+}
+
+std::uint64_t VBaseDataFile::WriteBlock(const VBlockHeader* header, const void* data, std::uint64_t position)
 {
     if (header == nullptr || data == nullptr)
         throw NULL_POINTER_ERROR;
     if (!isOpen || header->headerSize != BLOCK_HEADER_SIZE || !HasCompleteBlockMark(*header))
         Throw(L"Не удалось добавить блок данных");
-    const std::uint64_t offset = position < blocks.size() ? blocks[position].offset : file.GetSize();
+    const std::uint64_t at = std::min<std::uint64_t>(position, TailPosition());
+    const std::uint64_t offset =
+        at < blocks.size() ? blocks[at].offset : (blocks.empty() ? FILE_HEADER_SIZE : BlockEnd(blocks.size() - 1));
     // The last block of a list that reached the end of the file is followed directly by an
     // appended one: the list then grows by the walk from there, which gives what a walk of the
     // whole file would, without reading every header again for every block written.
-    const bool append = offset == file.GetSize() && walkedToEnd;
+    const bool append = offset == file.GetSize();
     // The file takes the whole block or nothing: an append is cut back on failure, an insertion
     // inside the file writes the block into the rewritten copy before it replaces the file.
     // The header and the data may lie in views of this very file (a block copied within it);
     // views stay readable while the file grows or is replaced by its copy, so they are released
     // only once the block is written.
     const VBlockHeader stored = *header;
+    const std::deque<VBlockInfo> before = blocks;
     const VMappedFile::VByteRange ranges[] = {{&stored, BLOCK_HEADER_SIZE}, {data, stored.storedSize}};
     const bool written = file.InsertBytes(offset, ranges, 2);
     if (!written)
@@ -358,16 +380,44 @@ void VBaseDataFile::WriteBlock(const VBlockHeader* header, const void* data, std
         headerView = nullptr;
     UnloadBlocks();
     const bool restored = MapHeader() && (written && append ? WalkBlocks(offset) : InitBlockList());
-    if (!written || !restored)
+    // A block counts as written only when the walk lists it where it was put, with every block
+    // listed before still there.
+    const bool listed = written && restored && ListShowsInsertion(before, at, offset, stored);
+    if (written && !listed)
+    {
+        VLogStream(LOG_LEVEL_ERROR) << L"Записанный блок данных по смещению " << offset
+                                    << L" не найден в списке блоков файла: запись отменена";
+        TakeBack(offset, offset + BLOCK_HEADER_SIZE + stored.storedSize);
+    }
+    if (!listed)
         Throw(L"Не удалось добавить блок данных");
+    return at;
 }
 
-void VBaseDataFile::DeleteBlock(std::uint64_t n)
+bool VBaseDataFile::ListShowsInsertion(const std::deque<VBlockInfo>& before, std::uint64_t at, std::uint64_t offset,
+                                       const VBlockHeader& header) const
 {
-    if (n >= blocks.size())
-        return;
-    const std::uint64_t begin = blocks[n].offset;
-    const std::uint64_t end = n + 1 < blocks.size() ? blocks[n + 1].offset : file.GetSize();
+    if (blocks.size() != before.size() + 1)
+        return false;
+    const std::uint64_t length = BLOCK_HEADER_SIZE + header.storedSize;
+    const auto same = [](const VBlockHeader& a, const VBlockHeader& b) { return std::memcmp(&a, &b, sizeof(a)) == 0; };
+    for (std::uint64_t i = 0; i < blocks.size(); ++i)
+    {
+        if (i == at)
+        {
+            if (blocks[i].offset != offset || !same(blocks[i].headerCopy, header))
+                return false;
+            continue;
+        }
+        const VBlockInfo& old = before[i < at ? i : i - 1];
+        if (blocks[i].offset != old.offset + (i < at ? 0 : length) || !same(blocks[i].headerCopy, old.headerCopy))
+            return false;
+    }
+    return true;
+}
+
+void VBaseDataFile::RemoveRange(std::uint64_t begin, std::uint64_t end)
+{
     if (!UnmapHeader())
         Throw(L"Не удалось удалить блок данных (unmap headers)");
     UnloadBlocks();
@@ -383,29 +433,58 @@ void VBaseDataFile::DeleteBlock(std::uint64_t n)
         Throw(L"Не удалось удалить блок данных (init block list)");
 }
 
+void VBaseDataFile::TakeBack(std::uint64_t begin, std::uint64_t end)
+{
+    try
+    {
+        RemoveRange(begin, end);
+    }
+    catch (const VException& e)
+    {
+        VLogStream(LOG_LEVEL_ERROR) << L"Не удалось отменить запись блока данных: " << e.GetFullDescription();
+    }
+}
+
+void VBaseDataFile::DeleteBlock(std::uint64_t n)
+{
+    if (n >= blocks.size())
+        return;
+    // The bytes of a damaged block cannot be told from those of the blocks its stored size
+    // covers: they stay.
+    if (!IsWholeBlock(n))
+    {
+        Throw(L"Не удалось удалить блок данных: блок поврежден",
+              (boost::wformat(L"Размер блока данных по смещению %1% выходит за начало следующего блока или за конец файла") %
+               blocks[n].offset)
+                  .str());
+    }
+    RemoveRange(blocks[n].offset, BlockEnd(n));
+}
+
 void VBaseDataFile::ReplaceBlock(std::uint64_t n, const VBlockHeader* header, const void* data)
 {
     if (n >= blocks.size())
         Throw(L"Блок не найден в файле");
-    const std::uint64_t oldOffset = blocks[n].offset;
-    WriteBlock(header, data, blocks.size());
-    if (n >= blocks.size() || blocks[n].offset != oldOffset)
-        Throw(L"Не удалось удалить блок данных (init block list)");
+    if (!IsWholeBlock(n))
+    {
+        VLogStream(LOG_LEVEL_WARN) << L"Блок данных по смещению " << blocks[n].offset
+                                   << L" поврежден и остается в файле; новый блок записан перед ним";
+        WriteBlock(header, data, n);
+        return;
+    }
+    // The new block goes after every whole block, so block n keeps its number.
+    const std::uint64_t written = WriteBlock(header, data, blocks.size());
+    const std::uint64_t size = file.GetSize();
     try
     {
-        DeleteBlock(n);
+        RemoveRange(blocks[n].offset, BlockEnd(n));
     }
     catch (const VException&)
     {
-        // The old block stays; the new one at the end is taken back so that readers of the
+        // While the old block is still there, the new one is taken back so that readers of the
         // first block of the type do not see two versions.
-        try
-        {
-            DeleteBlock(blocks.size() - 1);
-        }
-        catch (const VException&)
-        {
-        }
+        if (file.GetSize() == size && written < blocks.size())
+            TakeBack(blocks[written].offset, BlockEnd(written));
         throw;
     }
 }

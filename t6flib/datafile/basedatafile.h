@@ -22,6 +22,10 @@ struct VBlockInfo
 // headers by their stored sizes; a byte search for the block mark is only the recovery path for
 // a damaged file, and is logged. Block data is never copied here: a loaded block is a view of
 // the mapped file. Failures are thrown as VSimpleException.
+//
+// A damaged file (cut short by a full card or a crash) is written to without losing anything:
+// a block is written only where the walk lists it afterwards, in front of a damaged tail rather
+// than after it, and is taken back otherwise; only whole blocks are removed.
 class VBaseDataFile
 {
 public:
@@ -60,11 +64,19 @@ public:
     void UnloadBlock(std::uint64_t n);
     void UnloadBlocks();
 
+    // Removes the bytes of a whole block (header and stored size); a damaged block is refused.
+    // Bytes of no block between it and the next one stay.
     void DeleteBlock(std::uint64_t n);
     // Puts a new block in place of block n: the new block is written at the end of the file
     // first and the old one removed afterwards, so any failure leaves the old block readable.
-    // Subclasses that refuse blocks of a type already present do not refuse a replacement.
+    // A damaged block n is kept, and the new block goes in front of it, so that it comes first
+    // among the blocks of its type. Subclasses that refuse blocks of a type already present do
+    // not refuse a replacement.
     void ReplaceBlock(std::uint64_t n, const VBlockHeader* header, const void* data);
+
+    // Whether the walk found block n whole: its header and stored size of data lie in the file
+    // and end at or before the next listed block. False when n is out of range.
+    bool IsWholeBlock(std::uint64_t n) const;
 
     // Rebuilds the block list from the file; false when a part of the file cannot be read.
     bool InitBlockList();
@@ -74,11 +86,22 @@ public:
     static std::wstring SaveFileErrorText(const std::wstring& fileName);
 
 protected:
-    // Writes a block in front of block "position" without asking a subclass.
-    void WriteBlock(const VBlockHeader* header, const void* data, std::uint64_t position);
+    // Writes a block in front of block "position" without asking a subclass, and returns its
+    // number. A block written at the end goes in front of a damaged tail.
+    std::uint64_t WriteBlock(const VBlockHeader* header, const void* data, std::uint64_t position);
 
 private:
     bool UnmapHeader();
+    std::uint64_t BlockEnd(std::uint64_t n) const;
+    // The number that a block written at the end gets.
+    std::uint64_t TailPosition() const;
+    // Whether the list is the list before a block was written at number "at": that block there,
+    // the blocks before it as they were, the ones after it moved by its length.
+    bool ListShowsInsertion(const std::deque<VBlockInfo>& before, std::uint64_t at, std::uint64_t offset,
+                            const VBlockHeader& header) const;
+    // Removes the bytes [begin, end) and lists the blocks again.
+    void RemoveRange(std::uint64_t begin, std::uint64_t end);
+    void TakeBack(std::uint64_t begin, std::uint64_t end);
     bool WalkBlocks(std::uint64_t from);
     bool RecoverBlocks(std::uint64_t from, std::uint64_t& found);
     void AddEntry(std::uint64_t offset, const VBlockHeader& header);
@@ -90,6 +113,4 @@ private:
     std::uint8_t* tripDescription = nullptr;
     bool isOpen = false;
     std::wstring fileName;
-    // The last walk of the block headers ended exactly at the end of the file.
-    bool walkedToEnd = false;
 };

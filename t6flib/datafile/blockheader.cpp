@@ -2,6 +2,13 @@
 
 #include <cstring>
 
+VBlockHeader CopyBlockHeader(const void* bytes)
+{
+    VBlockHeader header;
+    std::memcpy(&header, bytes, sizeof(header));
+    return header;
+}
+
 bool HasBlockMark(const VBlockHeader& header)
 {
     return std::memcmp(header.mark, BLOCK_MARK, 7) == 0;

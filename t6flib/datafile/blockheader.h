@@ -47,7 +47,9 @@ constexpr std::size_t BLOCK_MARK_OFFSET = 120;
 constexpr std::size_t BLOCK_VERSION_LENGTH = 17;
 
 #pragma pack(push, 1)
-// The 128-byte block header exactly as stored.
+// The 128-byte block header exactly as stored. Packed, since a header in a file lies at any
+// offset (after a block of odd size, at an odd one): its fields are read by value only. A
+// pointer or reference to a field would be misaligned; copy the field out first.
 struct VBlockHeader
 {
     std::uint32_t headerSize;      // 0: always 128
@@ -90,6 +92,9 @@ static_assert(offsetof(VBlockHeader, extraValue) == 88);
 static_assert(offsetof(VBlockHeader, packed) == 92);
 static_assert(offsetof(VBlockHeader, version) == 93);
 static_assert(offsetof(VBlockHeader, mark) == BLOCK_MARK_OFFSET);
+
+// A copy of the header that lies at these bytes (mapped file data, at any address).
+VBlockHeader CopyBlockHeader(const void* bytes);
 
 // The seven letters of the mark at offset 120 (what the block walk checks).
 bool HasBlockMark(const VBlockHeader& header);

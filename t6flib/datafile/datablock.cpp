@@ -9,28 +9,64 @@
 #include "t6flib/datafile/checksum.h"
 #include "t6flib/datafile/statustexts.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <limits>
 #include <memory>
 #include <new>
 
 #include <zstd.h>
+#include <zstd_errors.h>
 
 namespace {
 
 constexpr std::int32_t ABSOLUTE_COORDINATE_BLOCK = 11;
 constexpr std::uint32_t LAST_KNOWN_BLOCK_TYPE = 300;
 constexpr int ZSTD_LEVEL = 3;
+// Unpacked data first gets a buffer of a few times the packed bytes that are really there (at
+// least 64 KiB), then grows as the decompressor fills it, up to the size the frame claims: a
+// claim alone never buys memory. A buffer that holds the whole claim from the start lets the
+// decompressor write into it directly, which most blocks of measurements allow.
+constexpr std::size_t UNPACK_FIRST_SIZE = 64 * 1024;
+constexpr std::uint64_t UNPACK_FIRST_RATIO = 8;
+// The decompressor keeps a window of the size the frame asks for: at most 2 MiB at level 3, at
+// most 8 MiB at every level up to 19. A frame that asks for more is refused.
+constexpr int ZSTD_WINDOW_LOG_MAX = 23;
+// A stored time: eight 16-bit fields.
+constexpr std::size_t TIME_BYTES = 16;
 
-void TimeToFields(const VTime& time, std::uint16_t* fields)
+struct VZstdContextFree
+{
+    void operator()(ZSTD_DCtx* context) const { ZSTD_freeDCtx(context); }
+};
+
+// A field of a header as bytes: headers are packed, and a pointer of the field's own type
+// would be misaligned.
+std::uint8_t* HeaderField(VBlockHeader& header, std::size_t offset)
+{
+    return reinterpret_cast<std::uint8_t*>(&header) + offset;
+}
+
+const std::uint8_t* HeaderField(const VBlockHeader& header, std::size_t offset)
+{
+    return reinterpret_cast<const std::uint8_t*>(&header) + offset;
+}
+
+// Times are stored as bytes at any address (a header or a record inside block data).
+void TimeToFields(const VTime& time, std::uint8_t* bytes)
 {
     const std::uint16_t values[8] = {time.year, time.month, time.dayOfWeek, time.day,
                                      time.hour, time.minute, time.second, time.millisecond};
-    std::memcpy(fields, values, sizeof(values));
+    static_assert(sizeof(values) == TIME_BYTES);
+    std::memcpy(bytes, values, sizeof(values));
 }
 
-VTime FieldsToTime(const std::uint16_t* fields)
+VTime FieldsToTime(const std::uint8_t* bytes)
 {
+    std::uint16_t fields[8];
+    static_assert(sizeof(fields) == TIME_BYTES);
+    std::memcpy(fields, bytes, sizeof(fields));
     VTime time;
     time.year = fields[0];
     time.month = fields[1];
@@ -154,8 +190,8 @@ bool VDataBlock::Save(VBaseDataFile& file)
     header.headerSize = BLOCK_HEADER_SIZE;
     header.storedSize = static_cast<std::uint32_t>(dataSize);
     header.blockType = static_cast<std::uint32_t>(blockType);
-    TimeToFields(beginTime, header.beginTime);
-    TimeToFields(endTime, header.endTime);
+    TimeToFields(beginTime, HeaderField(header, offsetof(VBlockHeader, beginTime)));
+    TimeToFields(endTime, HeaderField(header, offsetof(VBlockHeader, endTime)));
     header.parameterCode = parameterCode;
     header.recordCount = static_cast<std::uint32_t>(recordCount);
     header.recordSize = static_cast<std::uint32_t>(recordSize);
@@ -248,15 +284,21 @@ void VDataBlock::Release(VBaseDataFile& file, std::int32_t type)
 bool VDataBlock::ReadHeader(const VBlockInfo* entry)
 {
     Clear();
-    if (entry == nullptr || entry->header == nullptr || entry->data == nullptr || entry->header->storedSize == 0)
+    if (entry == nullptr || entry->header == nullptr || entry->data == nullptr)
         return Fail(statustext::BAD_BLOCK);
-    const VBlockHeader& header = *entry->header;
+    // The mapped header lies where the block lies in the file, at any offset: it is read from a copy.
+    const VBlockHeader header = CopyBlockHeader(entry->header);
+    if (header.storedSize == 0)
+        return Fail(statustext::BAD_BLOCK);
     flags = header.flags;
-    blockType = static_cast<std::int32_t>(header.blockType);
-    if (header.blockType > LAST_KNOWN_BLOCK_TYPE)
-        VLogStream(LOG_LEVEL_WARN) << L"Неизвестный тип параметра [" << header.blockType << L"]";
-    beginTime = (flags & BLOCK_FLAG_BEGIN_TIME) ? FieldsToTime(header.beginTime) : CurrentTime();
-    endTime = (flags & BLOCK_FLAG_END_TIME) ? FieldsToTime(header.endTime) : CurrentTime();
+    const std::uint32_t type = header.blockType;
+    blockType = static_cast<std::int32_t>(type);
+    if (type > LAST_KNOWN_BLOCK_TYPE)
+        VLogStream(LOG_LEVEL_WARN) << L"Неизвестный тип параметра [" << type << L"]";
+    beginTime = (flags & BLOCK_FLAG_BEGIN_TIME) ? FieldsToTime(HeaderField(header, offsetof(VBlockHeader, beginTime)))
+                                                : CurrentTime();
+    endTime = (flags & BLOCK_FLAG_END_TIME) ? FieldsToTime(HeaderField(header, offsetof(VBlockHeader, endTime)))
+                                            : CurrentTime();
     parameterCode = (flags & BLOCK_FLAG_PARAMETER_CODE) ? header.parameterCode : 0;
     dataSize = header.storedSize;
     storedSize = header.storedSize;
@@ -290,13 +332,14 @@ bool VDataBlock::ReadHeader(const VBlockInfo* entry)
             return Fail(statustext::BAD_BLOCK);
         }
         // The frame gives the size. Where the header records one too (a writer that leaves it 0
-        // is read by the frame alone), a frame that claims another size is damaged and is not
-        // trusted with an allocation of that size; nor is one beyond what a block can hold.
-        if ((header.unpackedSize != 0 && content != header.unpackedSize) ||
-            content > std::numeric_limits<std::uint32_t>::max())
+        // is read by the frame alone), a frame that claims another size is damaged; so is one
+        // beyond what a block can hold. Either size is only a claim: memory is taken as the
+        // data comes out of the frame (Unpack).
+        const std::uint32_t unpackedSize = header.unpackedSize;
+        if ((unpackedSize != 0 && content != unpackedSize) || content > std::numeric_limits<std::uint32_t>::max())
         {
             VLogStream(LOG_LEVEL_ERROR) << L"Размер разархивированного блока [" << content
-                                        << L"] не совпадает с ожидаемым [" << header.unpackedSize << L"]";
+                                        << L"] не совпадает с ожидаемым [" << unpackedSize << L"]";
             return Fail(statustext::BAD_BLOCK);
         }
         dataSize = content;
@@ -306,27 +349,72 @@ bool VDataBlock::ReadHeader(const VBlockInfo* entry)
     return true;
 }
 
+bool VDataBlock::Unpack(const std::uint8_t* source)
+{
+    const std::unique_ptr<ZSTD_DCtx, VZstdContextFree> context(ZSTD_createDCtx());
+    if (!context)
+        return Fail(statustext::ALLOCATION_FAILED);
+    ZSTD_DCtx_setParameter(context.get(), ZSTD_d_windowLogMax, ZSTD_WINDOW_LOG_MAX);
+    // The size the header and the frame claim bounds the buffer, which grows only when the
+    // decompressor has filled it. The data size follows what has come out, so that after a
+    // failure the block's size is what its buffer holds.
+    const std::uint64_t expected = dataSize;
+    const std::uint64_t first = std::max<std::uint64_t>(UNPACK_FIRST_SIZE, storedSize * UNPACK_FIRST_RATIO);
+    std::uint64_t capacity = 0;
+    dataSize = 0;
+    ZSTD_inBuffer in{source, static_cast<std::size_t>(storedSize), 0};
+    for (;;)
+    {
+        if (dataSize == capacity && capacity < expected)
+        {
+            capacity = std::min(expected, capacity == 0 ? first : capacity * 2);
+            std::uint8_t* const grown = new (std::nothrow) std::uint8_t[static_cast<std::size_t>(capacity)];
+            if (grown == nullptr)
+                return Fail(statustext::ALLOCATION_FAILED);
+            if (dataSize != 0)
+                std::memcpy(grown, data, static_cast<std::size_t>(dataSize));
+            if (ownsData)
+                delete[] data;
+            data = grown;
+            ownsData = true;
+        }
+        ZSTD_outBuffer out{data, static_cast<std::size_t>(capacity), static_cast<std::size_t>(dataSize)};
+        const std::size_t consumed = in.pos;
+        const std::size_t result = ZSTD_decompressStream(context.get(), &out, &in);
+        if (ZSTD_isError(result))
+        {
+            VLogStream(LOG_LEVEL_ERROR) << L"Ошибка распаковки: " << ZSTD_getErrorName(result);
+            return Fail(statustext::ZSTD_ERROR);
+        }
+        const bool progress = out.pos != dataSize || in.pos != consumed;
+        dataSize = out.pos;
+        if (result == 0 && in.pos == in.size)
+            break;
+        if (!progress)
+        {
+            // The stored bytes end inside a frame, or the frames hold more than they claim.
+            const ZSTD_ErrorCode error = in.pos == in.size ? ZSTD_error_srcSize_wrong : ZSTD_error_dstSize_tooSmall;
+            VLogStream(LOG_LEVEL_ERROR) << L"Ошибка распаковки: " << ZSTD_getErrorString(error);
+            return Fail(statustext::ZSTD_ERROR);
+        }
+    }
+    if (dataSize != expected)
+    {
+        VLogStream(LOG_LEVEL_ERROR) << L"Размер разархивированного блока [" << dataSize
+                                    << L"] не совпадает с ожидаемым [" << expected << L"]";
+        return Fail(statustext::ZSTD_ERROR);
+    }
+    return true;
+}
+
 bool VDataBlock::ReadBlock(const VBlockInfo* entry, bool copy)
 {
     if (!ReadHeader(entry))
         return false;
     if (packed)
     {
-        if (!Allocate(dataSize))
+        if (!Unpack(entry->data))
             return false;
-        const std::size_t length =
-            ZSTD_decompress(data, static_cast<std::size_t>(dataSize), entry->data, static_cast<std::size_t>(storedSize));
-        if (ZSTD_isError(length))
-        {
-            VLogStream(LOG_LEVEL_ERROR) << L"Ошибка распаковки: " << ZSTD_getErrorName(length);
-            return Fail(statustext::ZSTD_ERROR);
-        }
-        if (length != dataSize)
-        {
-            VLogStream(LOG_LEVEL_ERROR) << L"Размер разархивированного блока [" << length
-                                        << L"] не совпадает с ожидаемым [" << dataSize << L"]";
-            return Fail(statustext::ZSTD_ERROR);
-        }
     }
     else if (copy)
     {
@@ -339,7 +427,7 @@ bool VDataBlock::ReadBlock(const VBlockInfo* entry, bool copy)
         data = entry->data;
         ownsData = false;
     }
-    const std::uint32_t crc = entry->header->crc;
+    const std::uint32_t crc = CopyBlockHeader(entry->header).crc;
     if (crc != 0 && BlockCrc32(data, static_cast<std::size_t>(dataSize)) != crc)
     {
         VLogStream(LOG_LEVEL_ERROR) << L"Контрольная сумма блока не совпадает с записанной в заголовке ["
@@ -418,7 +506,7 @@ std::uint64_t VDataBlock::TaggedStringSize(const std::wstring& text)
 
 bool VDataBlock::ReadTaggedTime(VTime& time, std::uint64_t& offset)
 {
-    std::uint16_t fields[8];
+    std::uint8_t fields[TIME_BYTES];
     if (!ReadTag(TAG_TIME, offset) || !Read(fields, sizeof(fields), offset))
         return false;
     time = FieldsToTime(fields);
@@ -427,7 +515,7 @@ bool VDataBlock::ReadTaggedTime(VTime& time, std::uint64_t& offset)
 
 bool VDataBlock::WriteTaggedTime(const VTime& time, std::uint64_t& offset)
 {
-    std::uint16_t fields[8];
+    std::uint8_t fields[TIME_BYTES];
     TimeToFields(time, fields);
     const std::uint32_t tag = TAG_TIME;
     return WriteValue(tag, offset) && Write(fields, sizeof(fields), offset);

@@ -111,6 +111,8 @@ public:
 
 private:
     bool Allocate(std::uint64_t size);
+    // Decompresses the stored bytes into a buffer that grows with the output.
+    bool Unpack(const std::uint8_t* source);
     bool Fail(const wchar_t* text);
 
     bool loaded = false;

@@ -1,13 +1,18 @@
 #include "baselib/log/log.h"
 
+#include "baselib/core/exception.h"
+
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
 #include <cstdlib>
 
+#include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
 #include <map>
 #include <sstream>
@@ -56,9 +61,28 @@ protected:
     std::vector<std::pair<std::wstring, bool>> Shown(const VLog& log)
     {
         std::vector<std::pair<std::wstring, bool>> result;
-        for (std::size_t i = 0; i < log.GetRecordCount(); ++i)
+        for (std::size_t i = log.GetFirstRecordIndex(); i < log.GetRecordCount(); ++i)
             result.emplace_back(log.GetRecord(i).GetText(), log.GetRecord(i).IsContinuation());
         return result;
+    }
+
+    // The texts of the shown records held in memory, oldest first.
+    static std::vector<std::wstring> Texts(const VLog& log)
+    {
+        std::vector<std::wstring> result;
+        for (std::size_t i = log.GetFirstRecordIndex(); i < log.GetRecordCount(); ++i)
+            result.push_back(log.GetRecord(i).GetText());
+        return result;
+    }
+
+    static int CountLines(const fs::path& path)
+    {
+        std::istringstream lines(ReadBytes(path));
+        std::string line;
+        int count = 0;
+        while (std::getline(lines, line))
+            ++count;
+        return count;
     }
 
     fs::path folder;
@@ -196,25 +220,14 @@ TEST_F(LogTest, LevelFiltersShownRecordsOnly)
     for (const auto& [text, level] : messages)
         log.Write(VLogRecord(text, level));
 
-    auto texts = [&log] {
-        std::vector<std::wstring> result;
-        for (std::size_t i = 0; i < log.GetRecordCount(); ++i)
-            result.push_back(log.GetRecord(i).GetText());
-        return result;
-    };
-    EXPECT_EQ(texts(), (std::vector<std::wstring>{L"info", L"zero", L"error"}));
+    EXPECT_EQ(Texts(log), (std::vector<std::wstring>{L"info", L"zero", L"error"}));
     log.SetLevel(4);
-    EXPECT_EQ(texts(), (std::vector<std::wstring>{L"info", L"debug", L"zero", L"error"}));
+    EXPECT_EQ(Texts(log), (std::vector<std::wstring>{L"info", L"debug", L"zero", L"error"}));
     log.SetLevel(1);
-    EXPECT_EQ(texts(), (std::vector<std::wstring>{L"zero", L"error"}));
+    EXPECT_EQ(Texts(log), (std::vector<std::wstring>{L"zero", L"error"}));
 
     // Every record reaches the file whatever the level.
-    std::istringstream lines(ReadBytes(path));
-    std::string line;
-    int count = 0;
-    while (std::getline(lines, line))
-        ++count;
-    EXPECT_EQ(count, 5);
+    EXPECT_EQ(CountLines(path), 5);
 
     EXPECT_THROW(log.GetRecord(log.GetRecordCount()), std::out_of_range);
 }
@@ -318,8 +331,210 @@ TEST(LogMemoryTest, DeepTracesReachOnlyTheFile)
     log.Write(VLogRecord(L"trace", 100));
     log.Write(VLogRecord(L"debug", LOG_LEVEL_DEBUG));
     log.SetLevel(100);
-    ASSERT_EQ(log.GetRecordCount(), 1u);
-    EXPECT_EQ(log.GetRecord(0).GetText(), L"debug");
+    ASSERT_EQ(log.GetRecordCount() - log.GetFirstRecordIndex(), 1u);
+    EXPECT_EQ(log.GetRecord(log.GetFirstRecordIndex()).GetText(), L"debug");
     log.Write(VLogRecord(L"kept while the level asks for it", 100));
-    EXPECT_EQ(log.GetRecordCount(), 2u);
+    EXPECT_EQ(log.GetRecordCount() - log.GetFirstRecordIndex(), 2u);
+}
+
+namespace {
+
+// The text of the std::out_of_range that GetRecord throws for the index; empty when it returns.
+std::string GetRecordFailure(const VLog& log, std::size_t index)
+{
+    try
+    {
+        log.GetRecord(index);
+    }
+    catch (const std::out_of_range& error)
+    {
+        return error.what();
+    }
+    return {};
+}
+
+// "r4", "r6", ... for the numbers.
+std::vector<std::wstring> Names(std::initializer_list<int> numbers)
+{
+    std::vector<std::wstring> result;
+    for (int n : numbers)
+        result.push_back(L"r" + std::to_wstring(n));
+    return result;
+}
+
+} // namespace
+
+TEST_F(LogTest, FileKeepsEveryLineMemoryTheLatest)
+{
+    const fs::path path = folder / "bounded.log";
+    VLog log;
+    EXPECT_EQ(log.GetRecordLimit(), VLog::DEFAULT_RECORD_LIMIT);
+    log.SetRecordLimit(5);
+    log.Open(path.wstring(), LOG_LEVEL_INFO);
+    auto write = [&log](int from, int to) {
+        for (int i = from; i < to; ++i)
+            log.Write(VLogRecord(L"r" + std::to_wstring(i), LOG_LEVEL_INFO));
+    };
+
+    write(0, 10);
+    EXPECT_EQ(log.GetFirstRecordIndex(), 5u);
+    EXPECT_EQ(log.GetRecordCount(), 10u);
+    EXPECT_EQ(Texts(log), Names({5, 6, 7, 8, 9}));
+    EXPECT_NE(GetRecordFailure(log, 4).find("no longer held"), std::string::npos);
+    EXPECT_NE(GetRecordFailure(log, 10).find("does not exist"), std::string::npos);
+
+    // An index names the same record for as long as it is held.
+    write(10, 14);
+    EXPECT_EQ(log.GetRecord(9).GetText(), L"r9");
+    write(14, 15);
+    EXPECT_NE(GetRecordFailure(log, 9).find("no longer held"), std::string::npos);
+    EXPECT_EQ(Texts(log), Names({10, 11, 12, 13, 14}));
+
+    // A lower limit drops the oldest at once; a limit of 0 is refused.
+    log.SetRecordLimit(2);
+    EXPECT_EQ(Texts(log), Names({13, 14}));
+    EXPECT_THROW(log.SetRecordLimit(0), VException);
+    EXPECT_EQ(log.GetRecordLimit(), 2u);
+
+    std::istringstream lines(ReadBytes(path).substr(bom.size()));
+    std::string line;
+    int count = 0;
+    while (std::getline(lines, line))
+    {
+        const std::string tail = "]  r" + std::to_string(count++) + "\r";
+        ASSERT_EQ(line.substr(line.size() - std::min(line.size(), tail.size())), tail) << line;
+    }
+    EXPECT_EQ(count, 15);
+}
+
+TEST_F(LogTest, LevelChangeAfterDropsListsTheHeldRecords)
+{
+    VLog log;
+    log.SetRecordLimit(6);
+    // Even numbers at info, odd ones at debug: the pane shows only the even ones at level 3.
+    auto write = [&log](int from, int to) {
+        for (int i = from; i < to; ++i)
+            log.Write(VLogRecord(L"r" + std::to_wstring(i), i % 2 == 0 ? LOG_LEVEL_INFO : LOG_LEVEL_DEBUG));
+    };
+    write(0, 10);
+    // Held: r4..r9; shown ones got the indices 0..4 (r0, r2, r4, r6, r8).
+    EXPECT_EQ(log.GetFirstRecordIndex(), 2u);
+    EXPECT_EQ(log.GetRecordCount(), 5u);
+    EXPECT_EQ(Texts(log), Names({4, 6, 8}));
+
+    // The level in force changes nothing, so marks stay valid.
+    log.SetLevel(LOG_LEVEL_INFO);
+    EXPECT_EQ(log.GetFirstRecordIndex(), 2u);
+    EXPECT_EQ(log.GetRecord(3).GetText(), L"r6");
+
+    // Listed anew under indices never given out before.
+    log.SetLevel(LOG_LEVEL_DEBUG);
+    EXPECT_EQ(log.GetFirstRecordIndex(), 5u);
+    EXPECT_EQ(Texts(log), Names({4, 5, 6, 7, 8, 9}));
+    EXPECT_NE(GetRecordFailure(log, 3).find("no longer held"), std::string::npos);
+
+    write(10, 11);
+    EXPECT_EQ(Texts(log), Names({5, 6, 7, 8, 9, 10}));
+    EXPECT_EQ(log.GetRecord(6).GetText(), L"r5");
+    log.SetLevel(LOG_LEVEL_INFO);
+    EXPECT_EQ(Texts(log), Names({6, 8, 10}));
+
+    // Open changes the level without filtering the held records; a later level change does.
+    VLog early;
+    early.Write(VLogRecord(L"debug", LOG_LEVEL_DEBUG));
+    early.Open((folder / "early.log").wstring(), LOG_LEVEL_DEBUG);
+    EXPECT_TRUE(Texts(early).empty());
+    early.SetLevel(LOG_LEVEL_DEBUG);
+    EXPECT_EQ(Texts(early), (std::vector<std::wstring>{L"debug"}));
+}
+
+TEST_F(LogTest, MultiLineMessagesDropLineByLine)
+{
+    const fs::path path = folder / "lines.log";
+    VLog log;
+    log.SetRecordLimit(3);
+    log.Open(path.wstring(), LOG_LEVEL_INFO);
+    log.Write(VLogRecord(L"a\nb\n\nc\nd\ne", LOG_LEVEL_INFO));
+    EXPECT_EQ(Shown(log), (std::vector<std::pair<std::wstring, bool>>{{L"c", true}, {L"d", true}, {L"e", true}}));
+    log.Write(VLogRecord(L"f\ng", LOG_LEVEL_INFO));
+    EXPECT_EQ(Shown(log), (std::vector<std::pair<std::wstring, bool>>{{L"e", true}, {L"f", false}, {L"g", true}}));
+    EXPECT_EQ(CountLines(path), 7);
+}
+
+TEST_F(LogTest, ConcurrentWritersAndAReaderByIndex)
+{
+    const fs::path path = folder / "bounded_threads.log";
+    constexpr std::size_t limit = 50;
+    constexpr int threadCount = 4;
+    constexpr int messageCount = 500;
+    VLog log;
+    log.SetRecordLimit(limit);
+    log.Open(path.wstring(), LOG_LEVEL_INFO);
+
+    std::atomic<bool> done = false;
+    std::map<std::size_t, std::wstring> seen;
+    std::string fault;
+    std::thread reader([&] {
+        // One more pass after the writers end, so that the reader always reads the last records.
+        for (bool last = false; !last && fault.empty();)
+        {
+            last = done;
+            // At no moment are more than limit records held, so the first index, asked after
+            // the count, is at least the count less the limit.
+            const std::size_t count = log.GetRecordCount();
+            const std::size_t first = log.GetFirstRecordIndex();
+            if (first + limit < count)
+                fault = "held " + std::to_string(first) + ".." + std::to_string(count);
+            for (std::size_t i = first; i < count && fault.empty(); ++i)
+            {
+                try
+                {
+                    const std::wstring text = log.GetRecord(i).GetText();
+                    const auto [place, added] = seen.emplace(i, text);
+                    if (!added && place->second != text)
+                        fault = "index " + std::to_string(i) + " named two records";
+                }
+                catch (const std::out_of_range& error)
+                {
+                    // Only a record that has dropped out meanwhile may be missing.
+                    if (i >= log.GetFirstRecordIndex())
+                        fault = error.what();
+                }
+            }
+        }
+    });
+    std::vector<std::thread> writers;
+    for (int t = 0; t < threadCount; ++t)
+        writers.emplace_back([&log, t] {
+            for (int m = 0; m < messageCount; ++m)
+            {
+                const std::wstring id = std::to_wstring(t) + L":" + std::to_wstring(m);
+                log.Write(VLogRecord(L"head " + id + L"\ntail " + id, LOG_LEVEL_INFO));
+            }
+        });
+    for (std::thread& writer : writers)
+        writer.join();
+    done = true;
+    reader.join();
+
+    constexpr std::size_t total = 2 * threadCount * messageCount;
+    EXPECT_EQ(log.GetRecordCount(), total);
+    EXPECT_EQ(log.GetFirstRecordIndex(), total - limit);
+    EXPECT_EQ(fault, "");
+    for (std::size_t i = total - limit; i < total; ++i)
+    {
+        ASSERT_EQ(seen.count(i), 1u) << i;
+        EXPECT_EQ(seen.at(i), log.GetRecord(i).GetText()) << i;
+    }
+    // Every message's lines take neighbouring indices, head first.
+    for (const auto& [index, text] : seen)
+    {
+        const bool head = index % 2 == 0;
+        EXPECT_TRUE(text.starts_with(head ? L"head " : L"tail ")) << index;
+        if (head && seen.count(index + 1) != 0)
+        {
+            EXPECT_EQ(seen.at(index + 1), L"tail " + text.substr(5)) << index;
+        }
+    }
+    EXPECT_EQ(CountLines(path), static_cast<int>(total));
 }

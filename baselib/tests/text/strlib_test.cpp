@@ -5,9 +5,14 @@
 #include <boost/lexical_cast.hpp>
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <clocale>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iostream>
 #include <iterator>
 
 namespace {
@@ -35,6 +40,28 @@ private:
 
 const std::string cp1251Word = "\xCF\xF0\xE8\xE2\xE5\xF2"; // "Привет" in CP1251
 const std::string utf8Word = "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82";
+
+// Leaves the process 16 MB of address space beyond what it uses, runs the conversion, writes
+// the text of the error it throws and exits with 0; exits with 1 when it does not throw one.
+[[noreturn]] void ConvertWithLittleMemory(const std::function<void()>& convert)
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line) && !line.starts_with("VmSize:"))
+        ;
+    const rlimit limit{(std::stoul(line.substr(7)) << 10) + (16 << 20), RLIM_INFINITY};
+    setrlimit(RLIMIT_AS, &limit);
+    try
+    {
+        convert();
+    }
+    catch (const std::runtime_error& e)
+    {
+        std::cerr << e.what();
+        std::exit(0);
+    }
+    std::exit(1);
+}
 
 } // namespace
 
@@ -71,6 +98,29 @@ TEST(StrlibTest, Cp1251Conversions)
     // 0x98 is undefined in CP1251: a replacement character, never an exception.
     EXPECT_EQ(Cp1251ToWString("a\x98" "b"), L"a\xFFFD" L"b");
     EXPECT_EQ(Cp1251ToWString(""), L"");
+}
+
+TEST(StrlibTest, AnAllocationFailureOfACodePageConversionIsTheLocatedError)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    // The address sanitizer ends the process on a failed allocation instead of throwing.
+    GTEST_SKIP() << "Allocation failures cannot be caught under the address sanitizer";
+#endif
+    // The child process runs this test again from the start, makes the inputs and then limits
+    // its address space, so that only the conversion's buffers (four times the input) fail.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const std::string bytes(32 << 20, '\xC0');
+    const std::wstring wide(8 << 20, L'Ж');
+    const std::function<void()> conversions[] = {
+        [&] { Cp1251ToWString(bytes); },
+        [&] { WStringToCp1251(wide); },
+        [&] { DecodeToWString(bytes); },
+    };
+    for (const auto& convert : conversions)
+    {
+        EXPECT_EXIT(ConvertWithLittleMemory(convert),
+                    ::testing::ExitedWithCode(0), "^Bad allocation \\[strlib\\.cpp:[0-9]+\\]$");
+    }
 }
 
 TEST(StrlibTest, DecodeToWStringDetection)

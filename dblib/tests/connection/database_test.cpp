@@ -1,5 +1,9 @@
 #include "dblib/connection/accounts.h"
 #include "dblib/connection/database.h"
+#include "dblib/connection/transactionguard.h"
+#include "dblib/services/backup.h"
+#include "dblib/services/serverversion.h"
+#include "dblib/services/validation.h"
 #include "dblib/statements/datahandler.h"
 #include "dblib/tests/testdatabase.h"
 #include "baselib/core/exception.h"
@@ -259,18 +263,36 @@ TEST(DatabaseTest, ConnectingAgainClosesTheOpenAttachment)
     EXPECT_EQ(0u, CountRows(database, "SELECT A FROM T"));
 }
 
-TEST(DatabaseTest, CyrillicPathAttachesUnderTheProgramLocale)
+TEST(DatabaseTest, CyrillicPathsWorkUnderEveryLocale)
 {
-    // The client library takes the code page of file names from the locale in force when it
-    // is first used: the programs set theirs (UTF-8 where the environment has none) at start.
+    // "C" first: run alone, this is the first client call of the process, and the client keeps
+    // the file-name character set of its first call.
     const std::string savedLocale = std::setlocale(LC_ALL, nullptr);
-    ASSERT_NE(std::setlocale(LC_ALL, "C.UTF-8"), nullptr);
-    VTestDatabase testDatabase;
-    const std::string cyrillic = testDatabase.GetFolder() + "/база данных.fdb";
-    std::filesystem::copy_file(testDatabase.GetPath(), cyrillic);
-    VIBDatabase database;
-    EXPECT_NO_THROW(database.Connect("", cyrillic.c_str(), "SYSDBA", "", true));
-    EXPECT_TRUE(database.IsConnected());
-    database.Disconnect();
+    for (const char* locale : {"C", "C.UTF-8"})
+    {
+        SCOPED_TRACE(locale);
+        ASSERT_NE(std::setlocale(LC_ALL, locale), nullptr);
+        VTestDatabase testDatabase("папка Ё/база данных.fdb");
+        testDatabase.Run({"CREATE TABLE T (TXT VARCHAR(10))", "INSERT INTO T VALUES ('Путь')"});
+        {
+            auto database = testDatabase.Connect();
+            VTransactionGuard transaction(*database);
+            VIBDataHandlerParameter rows;
+            database->ExecuteQuery(transaction.Get(), "SELECT TXT FROM T", rows);
+            transaction.Commit();
+            ASSERT_EQ(1u, rows.GetRowCount());
+            EXPECT_EQ(L"Путь", rows.GetValue(0, 0).ToString(std::locale::classic()));
+        }
+        // The service manager of the embedded engine converts names in threads of its own.
+        const std::string backup = testDatabase.GetFolder() + "/папка Ё/копия.fbk";
+        isc_svc_handle service = 0;
+        ServiceAttach(service, "", "SYSDBA", "masterkey");
+        std::string result;
+        EXPECT_NO_THROW(ServiceBackupDatabase(service, testDatabase.GetPath(), backup));
+        EXPECT_NO_THROW(ServiceValidateDatabase(service, testDatabase.GetPath(), result, true));
+        ServiceDetach(service);
+        EXPECT_EQ(3, GetBackupFileVersion(backup));
+        EXPECT_EQ("", result);
+    }
     std::setlocale(LC_ALL, savedLocale.c_str());
 }

@@ -1,6 +1,5 @@
 #include "dblib/connection/accounts.h"
 #include "dblib/connection/database.h"
-#include "dblib/errors/statusvector.h"
 #include "dblib/statements/datahandler.h"
 #include "dblib/tests/testdatabase.h"
 #include "baselib/core/exception.h"
@@ -10,7 +9,6 @@
 
 #include <cstdlib>
 #include <locale>
-#include <stdexcept>
 
 // Attaching through a server: these run against the Firebird server that the server test
 // script of this library starts on 127.0.0.1 (its address, a folder the server may create
@@ -44,17 +42,7 @@ bool ReadServerEnvironment(VServerEnvironment& environment)
 std::string CreateServerDatabase(const VServerEnvironment& environment, const std::string& name)
 {
     const std::string path = environment.folder + "/" + name;
-    std::string password;
-    for (char c : environment.password)
-        password += c == '\'' ? std::string("''") : std::string(1, c);
-    const std::string sql = "CREATE DATABASE '" + environment.host + ":" + path + "' USER 'SYSDBA' PASSWORD '" +
-                            password + "' DEFAULT CHARACTER SET WIN1251";
-    ISC_STATUS_ARRAY status{};
-    isc_db_handle database = 0;
-    isc_tr_handle transaction = 0;
-    if (isc_dsql_execute_immediate(status, &database, &transaction, 0, sql.c_str(), SQL_DIALECT_V6, nullptr))
-        throw std::runtime_error("CREATE DATABASE failed: " + FormatStatusVector(status));
-    isc_detach_database(status, &database);
+    VIBDatabase::CreateDatabaseFile(environment.host + ":" + path, "SYSDBA", environment.password, "WIN1251");
     return path;
 }
 

@@ -77,3 +77,21 @@ TEST(StatusVectorTest, Cp1251AndUtf8MessagesReadAlike)
         EXPECT_EQ(russian + L" ", Utf8ToWString(FormatStatusVector(status)));
     }
 }
+
+TEST(StatusVectorTest, CodesAreFoundAnywhereInTheChainButNotAmongArguments)
+{
+    const char* file = "/data/база.fdb";
+    const ISC_STATUS refused[] = {isc_arg_gds, isc_io_error, isc_arg_string, reinterpret_cast<ISC_STATUS>("lock"),
+                                  isc_arg_string, reinterpret_cast<ISC_STATUS>(file), isc_arg_gds,
+                                  isc_already_opened, isc_arg_end};
+    EXPECT_TRUE(StatusContainsCode(refused, isc_already_opened));
+    EXPECT_TRUE(StatusContainsCode(refused, isc_io_error));
+    EXPECT_FALSE(StatusContainsCode(refused, isc_lock_dir_access));
+    // A counted string takes a length and a pointer; a number is an argument, not a code.
+    const ISC_STATUS counted[] = {isc_arg_gds, isc_io_error, isc_arg_cstring, 4, reinterpret_cast<ISC_STATUS>(file),
+                                  isc_arg_number, isc_already_opened, isc_arg_gds, isc_lock_dir_access, isc_arg_end};
+    EXPECT_TRUE(StatusContainsCode(counted, isc_lock_dir_access));
+    EXPECT_FALSE(StatusContainsCode(counted, isc_already_opened));
+    const ISC_STATUS clean[] = {isc_arg_gds, 0, isc_arg_end};
+    EXPECT_FALSE(StatusContainsCode(clean, 0));
+}

@@ -157,3 +157,146 @@ TEST_F(SqlScriptTest, BlankTextBetweenTerminatorsGoesToTheServer)
     EXPECT_THROW(RunSqlScriptText(*database, transaction, L"INSERT INTO T (A) VALUES (1);\n ;"), VException);
     EXPECT_EQ((std::vector<std::wstring>{L"1:"}), Rows());
 }
+
+TEST_F(SqlScriptTest, CommitAndRollbackOfTheScriptAreStepsOfTheirOwn)
+{
+    struct Case
+    {
+        std::wstring statement;
+        bool commits;
+    };
+    const Case cases[] = {
+        {L"COMMIT", true},
+        {L"commit work", true},
+        {L"COMMIT /* a block comment\n over two lines */ WORK", true},
+        {L"COMMIT RETAIN", true},
+        {L"COMMIT WORK RETAIN", true},
+        {L"ROLLBACK", false},
+        {L"Rollback Work", false},
+        {L"ROLLBACK RETAIN", false},
+    };
+    for (const Case& c : cases)
+    {
+        const std::string number = database->GetTransactionInfo(transaction);
+        // "insert; COMMIT; failing statement": the failure is reported, the caller's rollback
+        // undoes only what followed the COMMIT.
+        try
+        {
+            RunSqlScriptText(*database, transaction,
+                             L"INSERT INTO T (A) VALUES (1);\n" + c.statement +
+                                 L";\nINSERT INTO T (A) VALUES (2);\nINSERT INTO NO_SUCH_TABLE VALUES (3);");
+            ADD_FAILURE() << WStringToUtf8(c.statement);
+        }
+        catch (const VException& e)
+        {
+            EXPECT_NE(std::wstring::npos, e.GetDetails().find(L"NO_SUCH_TABLE")) << e.GetDetails();
+        }
+        EXPECT_NE(number, database->GetTransactionInfo(transaction)) << WStringToUtf8(c.statement);
+        EXPECT_EQ(1u, database->GetOpenTransactionCount());
+        database->Rollback(transaction);
+        EXPECT_EQ(0u, database->GetOpenTransactionCount());
+        database->StartTransaction(transaction);
+        EXPECT_EQ(c.commits ? std::vector<std::wstring>{L"1:"} : std::vector<std::wstring>{}, Rows())
+            << WStringToUtf8(c.statement);
+        database->ExecuteImmediate(transaction, "DELETE FROM T");
+        database->Commit(transaction);
+        database->StartTransaction(transaction);
+    }
+
+    // A savepoint keeps the transaction; only the work after it is undone.
+    RunSqlScriptText(*database, transaction,
+                     L"INSERT INTO T (A) VALUES (1);\nSAVEPOINT S1;\nINSERT INTO T (A) VALUES (2);\n"
+                     L"ROLLBACK WORK TO SAVEPOINT S1;\nINSERT INTO T (A) VALUES (3);");
+    EXPECT_EQ((std::vector<std::wstring>{L"1:", L"3:"}), Rows());
+    database->Rollback(transaction);
+    database->StartTransaction(transaction);
+    EXPECT_TRUE(Rows().empty());
+}
+
+TEST_F(SqlScriptTest, AScriptEndingInCommitSucceedsAndTheConnectionStaysUsable)
+{
+    const isc_tr_handle handle = transaction.handle;
+    RunSqlScriptText(*database, transaction,
+                     L"INSERT INTO T (A) VALUES (1);\nINSERT INTO T (A) VALUES (2);\nCOMMIT;\n");
+    EXPECT_EQ(handle, transaction.handle);
+    EXPECT_FALSE(transaction.executed);
+    {
+        // Committed: another connection sees the rows.
+        auto other = testDatabase.Connect();
+        VIBTransaction reading;
+        other->StartTransaction(reading);
+        VIBDataHandlerParameter rows;
+        other->ExecuteQuery(reading, "SELECT COUNT(*) FROM T", rows);
+        EXPECT_EQ(2, rows.GetValue(0, 0).GetInt64());
+        other->Commit(reading);
+    }
+    database->Commit(transaction);
+    EXPECT_EQ(0u, database->GetOpenTransactionCount());
+
+    // Disconnect after a script with a COMMIT and a failure, with its transaction still open.
+    database->StartTransaction(transaction);
+    EXPECT_THROW(RunSqlScriptText(*database, transaction,
+                                  L"INSERT INTO T (A) VALUES (3);\ncommit;\nINSERT INTO T (A) VALUES (4);\nFAIL;"),
+                 VException);
+    database->Disconnect();
+    EXPECT_FALSE(database->IsConnected());
+    EXPECT_EQ(0u, database->GetOpenTransactionCount());
+    database->Connect("", testDatabase.GetPath().c_str(), "SYSDBA", "masterkey", true);
+    database->StartTransaction(transaction);
+    EXPECT_EQ((std::vector<std::wstring>{L"1:", L"2:", L"3:"}), Rows());
+}
+
+TEST_F(SqlScriptTest, ACommitKeepsTheKindOfTheTransaction)
+{
+    // Script text that a user wrote runs read-only; a COMMIT in it must not open a way to write.
+    database->Rollback(transaction);
+    database->StartReadOnlyTransaction(transaction);
+    try
+    {
+        RunSqlScriptText(*database, transaction, L"COMMIT;\nINSERT INTO T (A) VALUES (1);");
+        FAIL();
+    }
+    catch (const VException& e)
+    {
+        EXPECT_NE(std::wstring::npos, e.GetDetails().find(L"read-only")) << e.GetDetails();
+    }
+    database->Rollback(transaction);
+    database->StartTransaction(transaction);
+    EXPECT_TRUE(Rows().empty());
+}
+
+TEST_F(SqlScriptTest, RefusalsComeBeforeAnyStatementRuns)
+{
+    struct Case
+    {
+        std::wstring script;
+        std::wstring message;
+        std::wstring details;
+    };
+    const Case cases[] = {
+        {L"INSERT INTO T (A) VALUES (1);\nset  transaction READ ONLY;\nINSERT INTO T (A) VALUES (2);",
+         L"Скрипт SQL не может начинать транзакцию: её начинает программа.", L"set  transaction READ ONLY"},
+        {L"INSERT INTO T (A) VALUES (1);\nDELETE FROM T WHERE A = 1" + std::wstring(1, L'\0') + L" AND A = 2;",
+         L"Текст SQL содержит нулевой байт.", L"Строка 2, символ 26."},
+        // Inside a comment as well: the text is checked as it was given.
+        {L"INSERT INTO T (A) VALUES (1);\n-- Ж" + std::wstring(1, L'\0'), L"Текст SQL содержит нулевой байт.",
+         L"Строка 2, символ 5."},
+        {L"INSERT INTO T (A) VALUES (1);\nSET TERM ;\nINSERT INTO T (A) VALUES (2);",
+         L"В SET TERM скрипта SQL не указан новый терминатор.", L"SET TERM"},
+    };
+    for (const Case& c : cases)
+    {
+        try
+        {
+            RunSqlScriptText(*database, transaction, c.script);
+            ADD_FAILURE() << WStringToUtf8(c.message);
+        }
+        catch (const VException& e)
+        {
+            EXPECT_EQ(c.message, e.GetMessage());
+            EXPECT_EQ(c.details, e.GetDetails());
+        }
+        EXPECT_FALSE(transaction.executed) << WStringToUtf8(c.message);
+    }
+    EXPECT_TRUE(Rows().empty());
+}

@@ -86,7 +86,6 @@ TEST(ServiceTest, BackupWritesAFileWhoseVersionReadsBack)
 {
     VTestDatabase testDatabase;
     testDatabase.Run({"CREATE TABLE T (ID INTEGER)", "INSERT INTO T VALUES (1)"});
-    // The engine converts paths to its locale's character set: this process runs under "C".
     const std::string backup = testDatabase.GetFolder() + "/copy.fbk";
     const std::size_t mark = LogMark();
     VRecordingWait wait;

@@ -1,5 +1,7 @@
 #include "dblib/connection/database.h"
+#include "dblib/scripts/sqlscript.h"
 #include "dblib/statements/datahandler.h"
+#include "dblib/statements/statement.h"
 #include "dblib/tests/testdatabase.h"
 #include "dblib/timing/querystatistics.h"
 #include "baselib/core/exception.h"
@@ -7,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
 #include <locale>
 
@@ -406,4 +409,140 @@ TEST_F(ExecuteTest, ServerFailuresTakeTheKindOfTheirStep)
     EXPECT_FALSE(transaction.executed);
     database->ExecuteImmediate(transaction, "INSERT INTO T_VALUES (ID) VALUES (1)");
     EXPECT_TRUE(transaction.executed);
+}
+
+TEST_F(ExecuteTest, ANulByteIsRefusedOnEveryPathBeforeAnythingRuns)
+{
+    database->ExecuteImmediate(transaction, "INSERT INTO T_VALUES (ID) VALUES (1)");
+    database->ExecuteImmediate(transaction, "INSERT INTO T_VALUES (ID) VALUES (2)");
+    // Cut at the NUL, the statement would delete row 1.
+    const char text[] = "DELETE FROM T_VALUES WHERE ID = 1\0 AND ID = 2";
+    const std::string sql(text, sizeof(text) - 1);
+    const std::wstring wide = Utf8ToWString(sql);
+    const std::string script = testDatabase.GetFolder() + "/nul.sql";
+    std::ofstream(script, std::ios::binary) << sql << ";\n";
+    VIBDataHandlerParameter rows;
+    isc_stmt_handle statement = 0;
+    XSQLDA output{};
+    output.version = SQLDA_VERSION1;
+    struct Case
+    {
+        const char* name;
+        std::function<void()> run;
+    };
+    const Case cases[] = {
+        {"ExecuteQuery", [&] { database->ExecuteQuery(transaction, sql, rows); }},
+        {"ExecuteQueryW", [&] { database->ExecuteQueryW(transaction, wide, rows); }},
+        {"ExecuteQueryWithParams", [&] { database->ExecuteQueryWithParams(transaction, sql, {}, rows); }},
+        {"ExecuteWithParams", [&] { database->ExecuteWithParams(transaction, sql, {}); }},
+        {"ExecuteText", [&] { database->ExecuteText(transaction, sql); }},
+        {"ExecuteImmediate", [&] { database->ExecuteImmediate(transaction, sql); }},
+        {"ExecuteImmediateW", [&] { database->ExecuteImmediateW(transaction, wide); }},
+        {"ExecuteImmediateWithParams", [&] { database->ExecuteImmediateWithParams(transaction, sql, {}); }},
+        {"PrepareStatement", [&] { database->PrepareStatement(transaction, &statement, sql, &output); }},
+        {"RunSqlScriptText", [&] { RunSqlScriptText(*database, transaction, wide); }},
+        {"RunScript", [&] { database->RunScript(transaction, script); }},
+        {"VIBStatement",
+         [&] {
+             VIBStatement insert(database, &transaction, std::string("T_VALUES\0 X", 11));
+             insert.AddParamLong("ID", VIBStatement::InputNotNull);
+             insert.Init();
+         }},
+    };
+    for (const Case& c : cases)
+    {
+        try
+        {
+            c.run();
+            ADD_FAILURE() << c.name;
+        }
+        catch (const VException& e)
+        {
+            EXPECT_EQ(L"Текст SQL содержит нулевой байт.", e.GetMessage()) << c.name;
+            EXPECT_EQ(c.name == std::string("VIBStatement") ? L"Строка 1, символ 21." : L"Строка 1, символ 34.",
+                      e.GetDetails())
+                << c.name;
+        }
+        database->ExecuteQuery(transaction, "SELECT COUNT(*) FROM T_VALUES", rows);
+        EXPECT_EQ(2, rows.GetValue(0, 0).GetInt64()) << c.name;
+    }
+}
+
+TEST_F(ExecuteTest, AnOverlongTextParameterIsNamedWithItsLength)
+{
+    // 16384 Cyrillic letters are 32768 bytes of UTF-8; a nameless parameter is named by its number.
+    const std::vector<VIBField> overlong = {VIBField::FromLong(1), VIBField::FromText(std::wstring(16384, L'я'))};
+    const char* insert = "INSERT INTO T_VALUES (ID, TX) VALUES (?, ?)";
+    const std::wstring message = L"Текст параметра 2 слишком длинный: 32768 байт, допустимо не более 32767.";
+    VIBDataHandlerParameter rows;
+    for (const auto& run : std::vector<std::function<void()>>{
+             [&] { database->ExecuteWithParams(transaction, insert, overlong); },
+             [&] { database->ExecuteQueryWithParams(transaction, insert, overlong, rows); },
+             [&] { database->ExecuteImmediateWithParams(transaction, insert, overlong); }})
+    {
+        try
+        {
+            run();
+            ADD_FAILURE();
+        }
+        catch (const VException& e)
+        {
+            EXPECT_EQ(message, e.GetMessage());
+        }
+    }
+    // The longest text a parameter holds goes in.
+    database->ExecuteWithParams(transaction, insert,
+                                {VIBField::FromLong(1), VIBField::FromText(std::wstring(32767, L'x'))});
+    // A cell of a row carries its column's name.
+    database->ExecuteImmediate(transaction, "UPDATE T_VALUES SET TX = TX || 'x'");
+    database->ExecuteQuery(transaction, "SELECT TX AS LONGTEXT FROM T_VALUES", rows);
+    ASSERT_EQ(1u, rows.GetRowCount());
+    EXPECT_EQ(32768u, rows.GetValue(0, 0).GetTextLength());
+    try
+    {
+        database->ExecuteWithParams(transaction, "UPDATE T_VALUES SET TX = ?", {rows.GetValue(0, 0)});
+        FAIL();
+    }
+    catch (const VException& e)
+    {
+        EXPECT_EQ(L"Текст параметра LONGTEXT слишком длинный: 32768 байт, допустимо не более 32767.", e.GetMessage());
+    }
+}
+
+TEST_F(ExecuteTest, AStatementThatEndsTheTransactionLeavesTheOpenSet)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void()> run;
+        bool commits;
+    };
+    const Case cases[] = {
+        {"ExecuteImmediate COMMIT", [&] { database->ExecuteImmediate(transaction, "COMMIT"); }, true},
+        {"ExecuteText ROLLBACK", [&] { database->ExecuteText(transaction, "ROLLBACK"); }, false},
+        {"ExecuteQuery COMMIT WORK",
+         [&] {
+             VIBDataHandlerParameter rows;
+             database->ExecuteQuery(transaction, "COMMIT WORK", rows);
+         },
+         true},
+    };
+    for (const Case& c : cases)
+    {
+        database->ExecuteImmediate(transaction, "INSERT INTO T_VALUES (ID) VALUES (1)");
+        c.run();
+        EXPECT_EQ(0u, transaction.handle) << c.name;
+        EXPECT_FALSE(transaction.executed) << c.name;
+        EXPECT_EQ(0u, database->GetOpenTransactionCount()) << c.name;
+        // The connection closes and opens again.
+        database->Disconnect();
+        database->Connect("", testDatabase.GetPath().c_str(), "SYSDBA", "masterkey", true);
+        database->StartTransaction(transaction);
+        VIBDataHandlerParameter rows;
+        database->ExecuteQuery(transaction, "SELECT COUNT(*) FROM T_VALUES", rows);
+        EXPECT_EQ(c.commits ? 1 : 0, rows.GetValue(0, 0).GetInt64()) << c.name;
+        database->ExecuteImmediate(transaction, "DELETE FROM T_VALUES");
+        database->Commit(transaction);
+        database->StartTransaction(transaction);
+    }
 }

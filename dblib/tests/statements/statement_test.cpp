@@ -14,6 +14,7 @@
 #include <functional>
 #include <locale>
 #include <sstream>
+#include <vector>
 
 namespace
 {
@@ -315,6 +316,12 @@ TEST_F(StatementTest, MisuseFailsBeforeAnythingIsSent)
     EXPECT_EQ(prefix + L"перед выполнением запрос нужно инициализировать!", DetailsOf([&] { statement.Exec(); }));
     EXPECT_EQ(prefix + L"перед выполнением запрос нужно инициализировать!",
               DetailsOf([&] { statement.SetLong("L", 1); }));
+    // A name never declared is named as such before and after Init.
+    for (const auto& set : std::vector<std::function<void()>>{[&] { statement.SetLong("X", 1); },
+                                                              [&] { statement.SetString("X", "a"); },
+                                                              [&] { statement.SetNumeric("X", 1.0); },
+                                                              [&] { statement.SetNull("X"); }})
+        EXPECT_EQ(prefix + L"такого параметра не существует", DetailsOf(set));
     statement.Init();
     EXPECT_EQ(prefix + L"повторная инициализация недопустима!", DetailsOf([&] { statement.Init(); }));
     EXPECT_EQ(prefix + L"такого параметра не существует", DetailsOf([&] { statement.SetLong("X", 1); }));

@@ -1,9 +1,13 @@
 #include "baselib/core/exception.h"
+#include "baselib/text/strlib.h"
 #include "t6flib/datafile/basedatafile.h"
+#include "t6flib/datafile/datablock.h"
+#include "t6flib/datafile/statustexts.h"
 #include "t6flib/tests/datafile/testfolder.h"
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstring>
 
@@ -198,10 +202,14 @@ TEST_F(BaseDataFileTest, ListAfterAnAppendIsTheListOfTheWholeFile)
 {
     // An append extends the list by walking from the old end only where the list reached it;
     // otherwise (bytes of no block at the end, a block cut short) the whole file is walked.
+    // Appended blocks go in front of such a tail, which stays at the end.
     const std::string clean = ReadBytes(Create({{1, "one"}, {2, "two"}}));
     const std::string tails[] = {"", "junk", HeaderBytes(3, 500) + "cut short"};
     for (const std::string& tail : tails)
     {
+        std::vector<std::uint32_t> types = {1, 2, 4, 5};
+        if (tail.size() > BLOCK_HEADER_SIZE)
+            types.push_back(3);
         const std::wstring path = Path("append.t6f");
         WriteBytes(path, clean + tail);
         std::vector<std::pair<std::uint64_t, std::uint32_t>> appended, reopened;
@@ -221,7 +229,11 @@ TEST_F(BaseDataFileTest, ListAfterAnAppendIsTheListOfTheWholeFile)
         for (std::uint64_t i = 0; i < file.GetBlockCount(); ++i)
             reopened.emplace_back(file.GetBlockInfo(i)->offset, file.GetBlockInfo(i)->headerCopy.blockType);
         EXPECT_EQ(appended, reopened) << tail.size();
-        EXPECT_EQ(file.FindBlock(5, 0), static_cast<std::int64_t>(file.GetBlockCount()) - 1) << tail.size();
+        std::vector<std::uint32_t> listed;
+        for (const auto& entry : reopened)
+            listed.push_back(entry.second);
+        EXPECT_EQ(listed, types) << tail.size();
+        EXPECT_EQ(ReadBytes(path).substr(clean.size() + 2 * (128 + 4)), tail);
     }
 }
 
@@ -422,4 +434,207 @@ TEST_F(BaseDataFileTest, FilesBeyondFourGibibytes)
     file.DeleteBlock(2);
     EXPECT_EQ(file.GetFileSize(), third);
     EXPECT_EQ(file.GetBlockCount(), 2u);
+}
+
+namespace {
+
+// A file of three blocks, "first" (type 1), A (type 2) and B (type 3), cut short at every
+// offset inside A and B, as a full card or a crash leaves it.
+class CutFileTest : public BaseDataFileTest
+{
+protected:
+    struct VOldBlock
+    {
+        std::uint32_t type;
+        std::string data;
+        std::uint64_t offset;
+        std::uint64_t End() const { return offset + BLOCK_HEADER_SIZE + data.size(); }
+    };
+
+    void SetUp() override
+    {
+        BaseDataFileTest::SetUp();
+        // B is longer than a block header, so that for cuts inside it a new block can end
+        // exactly where B's stored size says B ends.
+        old = {{1, Payload(10, 'f'), 0}, {2, Payload(150, 'a'), 0}, {3, Payload(200, 'b'), 0}};
+        std::uint64_t offset = FILE_HEADER_SIZE;
+        for (VOldBlock& block : old)
+        {
+            block.offset = offset;
+            offset = block.End();
+        }
+        uncut = ReadBytes(Create({{1, old[0].data}, {2, old[1].data}, {3, old[2].data}}, "uncut.t6f"));
+        path = Path("trip.t6f");
+    }
+
+    // The blocks that lie whole in front of the cut.
+    std::vector<VOldBlock> WholeBefore(std::uint64_t cut) const
+    {
+        std::vector<VOldBlock> whole;
+        for (const VOldBlock& block : old)
+        {
+            if (block.End() <= cut)
+                whole.push_back(block);
+        }
+        return whole;
+    }
+
+    static bool SaveBlock(VBaseDataFile& file, std::uint32_t type, const std::string& data)
+    {
+        VDataBlock block;
+        std::uint64_t offset = 0;
+        return block.Create(static_cast<std::int32_t>(type), ELEMENT_UNSIGNED_CHAR, data.size(), data.size(), 1, 0,
+                            false, false) &&
+               block.Write(data.data(), data.size(), offset) && block.Save(file);
+    }
+
+    // The data of the first block of the type, read afresh; the error when it does not load.
+    std::string LoadData(std::uint32_t type) const
+    {
+        try
+        {
+            VBaseDataFile file;
+            file.Open(path, VMappedFile::MODE_READ);
+            VDataBlock block;
+            if (!block.Load(file, static_cast<std::int32_t>(type), true))
+                return WStringToUtf8(block.GetStatus());
+            return std::string(reinterpret_cast<const char*>(block.GetData()), block.GetDataSize());
+        }
+        catch (const VException& e)
+        {
+            return WStringToUtf8(e.GetMessage());
+        }
+    }
+
+    std::vector<VOldBlock> old;
+    std::string uncut;
+    std::wstring path;
+};
+
+} // namespace
+
+TEST_F(CutFileTest, SaveKeepsEveryWholeBlockAndTheCutTail)
+{
+    for (std::uint64_t cut = old[1].offset; cut < uncut.size(); ++cut)
+    {
+        const std::vector<VOldBlock> whole = WholeBefore(cut);
+        const std::uint64_t wholeEnd = whole.back().End();
+        const std::string tail = uncut.substr(wholeEnd, cut - wholeEnd);
+        // Besides a small block, one that ends exactly where the stored size of the block that
+        // the cut falls in says it ends: appended after it, the new block would lie inside it.
+        std::vector<std::size_t> sizes = {5};
+        const std::uint64_t rest = (cut < old[2].offset ? old[1] : old[2]).End() - cut;
+        if (rest > BLOCK_HEADER_SIZE)
+            sizes.push_back(static_cast<std::size_t>(rest - BLOCK_HEADER_SIZE));
+        // A whole block, the block cut short (or its header), the block cut off, a new type.
+        for (std::uint32_t type : {1u, 2u, 3u, 9u})
+        {
+            for (std::size_t size : sizes)
+            {
+                const std::string context =
+                    "cut at " + std::to_string(cut) + ", type " + std::to_string(type) + ", size " + std::to_string(size);
+                WriteBytes(path, uncut.substr(0, cut));
+                const std::string data = Payload(size, 'n');
+                {
+                    VBaseDataFile file;
+                    file.Open(path, VMappedFile::MODE_READ_WRITE);
+                    EXPECT_TRUE(SaveBlock(file, type, data)) << context;
+                }
+                EXPECT_EQ(LoadData(type), data) << context;
+                for (const VOldBlock& block : whole)
+                {
+                    if (block.type != type)
+                    {
+                        EXPECT_EQ(LoadData(block.type), block.data) << context;
+                    }
+                }
+                const std::string bytes = ReadBytes(path);
+                EXPECT_EQ(bytes.substr(bytes.size() - std::min(bytes.size(), tail.size())), tail)
+                    << context << ": the cut tail stays at the end";
+            }
+        }
+    }
+}
+
+TEST_F(CutFileTest, DeleteRemovesOnlyWholeBlocks)
+{
+    for (std::uint64_t cut = old[1].offset; cut < uncut.size(); ++cut)
+    {
+        const std::string bytes = uncut.substr(0, cut);
+        const std::vector<VOldBlock> whole = WholeBefore(cut);
+        WriteBytes(path, bytes);
+        std::vector<std::uint64_t> offsets;
+        {
+            VBaseDataFile file;
+            file.Open(path, VMappedFile::MODE_READ);
+            for (std::uint64_t n = 0; n < file.GetBlockCount(); ++n)
+                offsets.push_back(file.GetBlockInfo(n)->offset);
+        }
+        for (std::uint64_t n = 0; n < offsets.size(); ++n)
+        {
+            const std::string context = "cut at " + std::to_string(cut) + ", block " + std::to_string(n);
+            const auto found = std::find_if(whole.begin(), whole.end(),
+                                            [&](const VOldBlock& block) { return block.offset == offsets[n]; });
+            WriteBytes(path, bytes);
+            std::string expected = bytes;
+            {
+                VBaseDataFile file;
+                file.Open(path, VMappedFile::MODE_READ_WRITE);
+                if (found != whole.end())
+                {
+                    EXPECT_NO_THROW(file.DeleteBlock(n)) << context;
+                    expected.erase(found->offset, found->End() - found->offset);
+                }
+                else
+                {
+                    try
+                    {
+                        file.DeleteBlock(n);
+                        ADD_FAILURE() << context << ": a damaged block is removed";
+                    }
+                    catch (const VException& e)
+                    {
+                        EXPECT_EQ(e.GetMessage(), L"Не удалось удалить блок данных: блок поврежден") << context;
+                    }
+                    EXPECT_EQ(file.GetBlockCount(), offsets.size()) << context;
+                }
+            }
+            EXPECT_EQ(ReadBytes(path), expected) << context;
+        }
+    }
+}
+
+TEST_F(CutFileTest, BlockTheWalkWouldPassOverIsTakenBack)
+{
+    // A's stored size runs past the end of the file, so B, cut short, is found by the search.
+    // A new block in front of B makes A's stored size end exactly at B: the walk would go from
+    // A to B and never list the new block.
+    const std::string data = Payload(50, 'n');
+    const std::string partA = Payload(20, 'a');
+    std::string bytes = uncut.substr(0, old[1].offset);
+    bytes += HeaderBytes(2, partA.size() + BLOCK_HEADER_SIZE + data.size()) + partA;
+    bytes += HeaderBytes(3, 300) + Payload(10, 'b');
+    WriteBytes(path, bytes);
+    {
+        VBaseDataFile file;
+        file.Open(path, VMappedFile::MODE_READ_WRITE);
+        ASSERT_EQ(file.GetBlockCount(), 3u);
+        EXPECT_FALSE(file.IsWholeBlock(1));
+        EXPECT_FALSE(file.IsWholeBlock(2));
+        VDataBlock block;
+        std::uint64_t offset = 0;
+        ASSERT_TRUE(block.Create(9, ELEMENT_UNSIGNED_CHAR, data.size(), data.size(), 1, 0, false, false));
+        ASSERT_TRUE(block.Write(data.data(), data.size(), offset));
+        EXPECT_FALSE(block.Save(file));
+        EXPECT_EQ(block.GetStatus(), statustext::CANNOT_WRITE_BLOCK);
+        EXPECT_EQ(ReadBytes(path), bytes) << "the file is as it was";
+        EXPECT_EQ(file.GetBlockCount(), 3u);
+        EXPECT_EQ(file.FindBlock(9, 0), -1);
+        EXPECT_TRUE(Logged(L"не найден в списке блоков файла: запись отменена"));
+        // A block the walk does list still goes in.
+        EXPECT_TRUE(SaveBlock(file, 9, Payload(60, 'n')));
+        EXPECT_EQ(file.GetBlockCount(), 4u);
+    }
+    EXPECT_EQ(ReadBytes(path).size(), bytes.size() + BLOCK_HEADER_SIZE + 60);
+    EXPECT_EQ(LoadData(9), Payload(60, 'n'));
 }

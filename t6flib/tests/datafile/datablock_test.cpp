@@ -10,11 +10,67 @@
 #include <sys/resource.h>
 #include <zstd.h>
 
+#include <atomic>
 #include <csignal>
 #include <cstring>
+#include <new>
 #include <numeric>
 
 namespace {
+
+// The largest buffer asked for with new (std::nothrow) [], the way data blocks take memory.
+std::atomic<std::size_t> largestNothrowArray{0};
+
+} // namespace
+
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept
+{
+    std::size_t largest = largestNothrowArray.load();
+    while (size > largest && !largestNothrowArray.compare_exchange_weak(largest, size))
+    {
+    }
+    try
+    {
+        return ::operator new[](size);
+    }
+    catch (const std::bad_alloc&)
+    {
+        return nullptr;
+    }
+}
+
+namespace {
+
+// Pieces of zstd frames built by hand, to claim sizes their content does not have.
+std::string Frame(std::uint64_t claimed, int windowLog, const std::string& blocks)
+{
+    // Frame header: the content size in 4 or 8 bytes; a window descriptor unless the frame is
+    // one segment (windowLog 0), whose window is then its content size.
+    const bool wide = claimed > 0xFFFFFFFFu;
+    std::string frame("\x28\xB5\x2F\xFD", 4);
+    frame += static_cast<char>((wide ? 0xC0 : 0x80) | (windowLog == 0 ? 0x20 : 0));
+    if (windowLog != 0)
+        frame += static_cast<char>((windowLog - 10) << 3);
+    frame.append(reinterpret_cast<const char*>(&claimed), wide ? 8 : 4);
+    return frame + blocks;
+}
+
+std::string BlockHead(std::uint32_t type, std::uint32_t size, bool last)
+{
+    const std::uint32_t head = (last ? 1 : 0) | type << 1 | size << 3;
+    return std::string(reinterpret_cast<const char*>(&head), 3);
+}
+
+std::string RawBlock(const std::string& bytes, bool last)
+{
+    return BlockHead(0, static_cast<std::uint32_t>(bytes.size()), last) + bytes;
+}
+
+// 128 KiB of one byte from four bytes of frame.
+std::string RleBlock(char byte, bool last)
+{
+    return BlockHead(1, 128 * 1024, last) + byte;
+}
 
 class DataBlockTest : public VTestFolder
 {
@@ -211,6 +267,217 @@ TEST_F(DataBlockTest, PackedBlock)
     ASSERT_TRUE(read.Load(file, 22, false)) << read.GetStatus();
     ASSERT_EQ(read.GetDataSize(), 40000u);
     EXPECT_EQ(std::memcmp(read.GetData(), block.GetData(), 40000), 0);
+}
+
+TEST_F(DataBlockTest, PackedBlocksGrowWithTheirData)
+{
+    // Blocks larger than the decompressor's window: one that packs to little, whose buffer grows
+    // in steps as the data comes out, and one that packs to more than an eighth of its data,
+    // unpacked in one go. Each is read with the unpacked size in its header and without it.
+    const std::size_t n = 1500000;
+    const std::pair<std::int32_t, std::size_t> patterns[] = {{23, 1000}, {25, n}};
+    std::vector<std::vector<float>> values;
+    for (const auto& [type, period] : patterns)
+    {
+        values.emplace_back(n);
+        for (std::size_t i = 0; i < n; ++i)
+            values.back()[i] = static_cast<float>(i % period);
+        VDataBlock block;
+        ASSERT_TRUE(block.Create(type, ELEMENT_FLOAT, n * 4, n, 4, 0, false, true));
+        std::memcpy(block.GetData(), values.back().data(), n * 4);
+        ASSERT_TRUE(block.Save(file));
+        VBlockHeader bare = StoredHeader(file.GetBlockCount() - 1);
+        ASSERT_EQ(bare.unpackedSize, n * 4);
+        bare.blockType = static_cast<std::uint32_t>(type + 1);
+        bare.unpackedSize = 0;
+        const VBlockInfo* stored = file.LoadBlock(file.GetBlockCount() - 1);
+        AddRaw(bare, std::string(reinterpret_cast<const char*>(stored->data), bare.storedSize));
+    }
+    EXPECT_LT(StoredHeader(0).storedSize * 8, n * 4) << "the first block grows in steps";
+    EXPECT_GT(StoredHeader(2).storedSize * 8, n * 4) << "the second one is unpacked in one go";
+    for (std::size_t p = 0; p < std::size(patterns); ++p)
+    {
+        for (const std::int32_t type : {patterns[p].first, patterns[p].first + 1})
+        {
+            for (const bool copy : {false, true})
+            {
+                largestNothrowArray = 0;
+                VDataBlock read;
+                ASSERT_TRUE(read.Load(file, type, copy)) << type << read.GetStatus();
+                ASSERT_EQ(read.GetDataSize(), n * 4);
+                EXPECT_EQ(std::memcmp(read.GetData(), values[p].data(), n * 4), 0) << type;
+                EXPECT_LE(largestNothrowArray.load(), n * 4) << type;
+            }
+        }
+    }
+}
+
+TEST_F(DataBlockTest, PackedSizeClaimsBuyNoMemory)
+{
+    // Small frames whose header, frame or both claim far more than the frames hold. They fail
+    // without a buffer larger than twice what really comes out of them (1.1 MiB at most here).
+    const std::string hello = RawBlock("hello", false);
+    std::string rle;
+    for (int i = 0; i < 8; ++i)
+        rle += RleBlock('x', false);
+    struct Case
+    {
+        const char* what;
+        std::uint32_t unpackedField;
+        std::string frame;
+        std::wstring status;
+    };
+    const Case cases[] = {
+        {"field 0, one-segment frame of 4 GiB - 1, cut", 0, Frame(0xFFFFFFFFu, 0, hello), L"Ошибка распаковки ZSTD"},
+        {"field 0, frame of 4 GiB - 1 whose blocks end", 0, Frame(0xFFFFFFFFu, 17, RawBlock("hello", true)),
+         L"Ошибка распаковки ZSTD"},
+        {"field 0, frame of 4 GiB", 0, Frame(0x100000000u, 17, hello), L"Некорректный блок данных"},
+        {"field 0, 1 MiB of content, frame cut", 0, Frame(0xF0000000u, 17, rle), L"Ошибка распаковки ZSTD"},
+        {"field and frame claim 3.75 GiB, 1.1 MiB of content", 0xF0000000u,
+         Frame(0xF0000000u, 17, rle + RleBlock('x', true)), L"Ошибка распаковки ZSTD"},
+        {"field and frame claim 3.75 GiB, frame cut", 0xF0000000u, Frame(0xF0000000u, 17, hello),
+         L"Ошибка распаковки ZSTD"},
+        {"field 3.75 GiB, frame of 5 bytes", 0xF0000000u, Frame(5, 0, RawBlock("hello", true)),
+         L"Некорректный блок данных"},
+        {"a window of 2 GiB", 0, Frame(100000000, 31, hello), L"Ошибка распаковки ZSTD"},
+    };
+    for (std::uint32_t i = 0; i < std::size(cases); ++i)
+    {
+        VBlockHeader header = RawHeader(40 + i, cases[i].frame.size(), BLOCK_FLAG_PACKED);
+        header.unpackedSize = cases[i].unpackedField;
+        AddRaw(header, cases[i].frame);
+    }
+    for (std::uint32_t i = 0; i < std::size(cases); ++i)
+    {
+        largestNothrowArray = 0;
+        VDataBlock block;
+        EXPECT_FALSE(block.Load(file, static_cast<std::int32_t>(40 + i), true)) << cases[i].what;
+        EXPECT_FALSE(block.IsLoaded()) << cases[i].what;
+        EXPECT_EQ(block.GetStatus(), cases[i].status) << cases[i].what;
+        EXPECT_LE(largestNothrowArray.load(), std::size_t(2) << 20) << cases[i].what;
+        EXPECT_LE(block.GetDataSize(), std::uint64_t(1) << 20) << "the size of what came out: " << cases[i].what;
+    }
+    // A frame like these whose claim is true loads, its buffer grown as the data came out.
+    std::string content;
+    for (int i = 0; i < 3; ++i)
+        content += std::string(128 * 1024, 'x');
+    VBlockHeader header = RawHeader(60, 0, BLOCK_FLAG_PACKED);
+    const std::string frame = Frame(content.size(), 17, RleBlock('x', false) + RleBlock('x', false) + RleBlock('x', true));
+    header.storedSize = static_cast<std::uint32_t>(frame.size());
+    AddRaw(header, frame);
+    VDataBlock block;
+    ASSERT_TRUE(block.Load(file, 60, false)) << block.GetStatus();
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(block.GetData()), block.GetDataSize()), content);
+}
+
+TEST_F(DataBlockTest, BlocksAtOddOffsets)
+{
+    // Blocks of odd sizes put the headers after them at odd offsets, and the values inside at
+    // any offset: everything reads back from the mapped file, borrowed or copied, packed or not.
+    VPicture picture;
+    picture.frameIndex = 3, picture.id = 5, picture.sourceType = 1, picture.name = L"кадр 12";
+    picture.time.year = 2021, picture.time.month = 7, picture.time.day = 9, picture.time.millisecond = 321;
+    picture.image = {1, 2, 3};
+    const std::wstring text = L"путь";
+    const std::uint64_t size = 1 + VDataBlock::TaggedStringSize(text) + VDataBlock::TaggedTimeSize() +
+                               TaggedPictureSize(picture);
+    ASSERT_EQ(size % 2, 1u);
+    VTime begin;
+    begin.year = 2022, begin.month = 11, begin.dayOfWeek = 2, begin.day = 8, begin.hour = 23, begin.minute = 59;
+    begin.second = 58, begin.millisecond = 997;
+    VTime end = begin;
+    end.second = 59;
+    const std::uint32_t sizes[] = {1, 3, 2, 5, 7};
+    for (const bool packed : {false, true})
+    {
+        for (const std::uint32_t n : sizes)
+        {
+            VDataBlock block;
+            const auto type = static_cast<std::int32_t>(n + (packed ? 300 : 100));
+            ASSERT_TRUE(block.Create(type, ELEMENT_UNSIGNED_CHAR, n, n, 1, -9, true, packed));
+            std::memset(block.GetData(), static_cast<int>(n), n);
+            block.SetExtraValue(n * 10);
+            block.SetBeginTime(begin);
+            block.SetEndTime(end);
+            ASSERT_TRUE(block.Save(file));
+        }
+        VDataBlock values;
+        ASSERT_TRUE(values.Create(packed ? 350 : 150, ELEMENT_USER_DEFINED, size, 1, 0, 0, false, packed));
+        std::uint64_t offset = 1;
+        values.GetData()[0] = 0;
+        ASSERT_TRUE(values.WriteTaggedString(text, offset));
+        ASSERT_TRUE(values.WriteTaggedTime(begin, offset));
+        ASSERT_TRUE(WriteTaggedPicture(values, picture, offset));
+        ASSERT_TRUE(values.Save(file));
+    }
+    // Blocks whose header fields go into log texts, each at an odd offset: a packed block whose
+    // header claims another size than its frame, and one of an unknown type.
+    const auto addAtOddOffset = [&](const VBlockHeader& header, const std::string& data) {
+        if (file.GetFileSize() % 2 == 0)
+            AddRaw(RawHeader(5, 1, 0), "x");
+        AddRaw(header, data);
+    };
+    const std::string plain = "hello world";
+    std::string frame(ZSTD_compressBound(plain.size()), '\0');
+    frame.resize(ZSTD_compress(frame.data(), frame.size(), plain.data(), plain.size(), 3));
+    VBlockHeader damaged = RawHeader(4, frame.size(), BLOCK_FLAG_PACKED);
+    damaged.unpackedSize = 12345;
+    addAtOddOffset(damaged, frame);
+    addAtOddOffset(RawHeader(333, 3, BLOCK_FLAG_BEGIN_TIME), "abc");
+    file.Close();
+    file.Open(path, VMappedFile::MODE_READ);
+    std::uint64_t odd = 0;
+    for (std::uint64_t i = 0; i < file.GetBlockCount(); ++i)
+        odd += file.GetBlockInfo(i)->offset % 2;
+    EXPECT_GE(odd, 4u);
+    for (const std::uint32_t type : {4u, 333u})
+        EXPECT_EQ(file.GetBlockInfo(static_cast<std::uint64_t>(file.FindBlock(type, 0)))->offset % 2, 1u) << type;
+
+    for (const std::uint32_t base : {100u, 300u})
+    {
+        for (const bool copy : {false, true})
+        {
+            for (const std::uint32_t n : sizes)
+            {
+                VDataBlock block;
+                const auto type = static_cast<std::int32_t>(base + n);
+                ASSERT_TRUE(block.Load(file, type, copy)) << type << block.GetStatus();
+                EXPECT_EQ(block.GetDataSize(), n);
+                EXPECT_EQ(block.GetData()[n - 1], n);
+                EXPECT_EQ(block.GetRecordCount(), n);
+                EXPECT_EQ(block.GetElementType(), ELEMENT_UNSIGNED_CHAR);
+                EXPECT_EQ(block.GetParameterCode(), -9);
+                EXPECT_EQ(block.GetExtraValue(), n * 10);
+                EXPECT_EQ(block.GetBeginTime().ToString(3), "2022-11-08 23:59:58.997");
+                EXPECT_EQ(block.GetEndTime().ToString(3), "2022-11-08 23:59:59.997");
+                EXPECT_EQ(block.GetBeginTime().dayOfWeek, 2);
+            }
+            VDataBlock values;
+            ASSERT_TRUE(values.Load(file, static_cast<std::int32_t>(base + 50), copy));
+            std::uint64_t offset = 1;
+            std::wstring readText;
+            VTime readTime;
+            VPicture readPicture;
+            ASSERT_TRUE(values.ReadTaggedString(readText, offset));
+            ASSERT_TRUE(values.ReadTaggedTime(readTime, offset));
+            ASSERT_TRUE(ReadTaggedPicture(values, readPicture, offset));
+            EXPECT_EQ(offset, size);
+            EXPECT_EQ(readText, text);
+            EXPECT_EQ(readTime.ToString(3), begin.ToString(3));
+            EXPECT_EQ(readPicture.name, picture.name);
+            EXPECT_EQ(readPicture.time.ToString(3), "2021-07-09 00:00:00.321");
+            EXPECT_EQ(readPicture.image, picture.image);
+            EXPECT_EQ(readPicture.id, 5);
+        }
+    }
+    // The texts logged from header fields.
+    EXPECT_TRUE(Logged(L"Неизвестный тип параметра [301]"));
+    VDataBlock block;
+    ASSERT_TRUE(block.Load(file, 333, false));
+    EXPECT_TRUE(Logged(L"Неизвестный тип параметра [333]"));
+    EXPECT_TRUE(block.GetBeginTime().IsEmpty()) << "the zero time of the header";
+    EXPECT_FALSE(block.Load(file, 4, false));
+    EXPECT_TRUE(Logged(L"Размер разархивированного блока [11] не совпадает с ожидаемым [12345]"));
 }
 
 TEST_F(DataBlockTest, SaveReplacesTheFirstBlockOfItsType)

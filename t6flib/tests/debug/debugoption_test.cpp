@@ -22,6 +22,7 @@ TEST_F(DebugOptionTest, DefaultsWithoutAFile)
     const std::string missing = (folder / "none").string();
     EXPECT_DOUBLE_EQ(VDebugOption<debugtags::DEFAULT_KM_LENGTH>(missing).value, 1000.0);
     EXPECT_TRUE(VDebugOption<debugtags::ZIPPED_MULTIDATA>(missing).value);
+    EXPECT_FALSE(VDebugOption<debugtags::ZIPPED_PARAMETER>(missing).value);
     EXPECT_EQ(VDebugOption<debugtags::RA_IMAGE_SERVER>(missing).value, "");
     EXPECT_EQ(VDebugOption<debugtags::MAX_MARKER_COUNT>(missing).value, 30u);
     EXPECT_FLOAT_EQ(VDebugOption<debugtags::WRONG_LEVEL_SIDE_CURVE_THRESHOLD>(missing).value, 10.0f);
@@ -51,11 +52,13 @@ TEST_F(DebugOptionTest, LinesOfTheSettingsFile)
         EXPECT_DOUBLE_EQ(VDebugOption<debugtags::MIN_LEVEL>(Settings(c.text)).value, c.minLevel) << c.text;
 
     const std::string file = Settings("CURVE_DETECTION_RANGE_HIGH = 3\nSYMMETRIC_RICH = 1\nZIPPED_MULTIDATA = 0\n"
-                                      "DEFAULT_KM_LENGTH = 1250.9\nRA_IMAGE_SERVER = host:1 rest\n");
+                                      "DEFAULT_KM_LENGTH = 1250.9\nRA_IMAGE_SERVER = host:1 rest\nZIPPED_PARAMETER\t=\t2\n");
     EXPECT_DOUBLE_EQ(VDebugOption<debugtags::CURVE_DETECTION_RANGE_HIGH>(file).value, 3.0);
     EXPECT_DOUBLE_EQ(VDebugOption<debugtags::CURVE_DETECTION_RANGE>(file).value, 2.0);
     EXPECT_TRUE(VDebugOption<debugtags::SYMMETRIC_RICH>(file).value);
     EXPECT_FALSE(VDebugOption<debugtags::ZIPPED_MULTIDATA>(file).value);
+    // A flag takes any number other than 0 for on.
+    EXPECT_TRUE(VDebugOption<debugtags::ZIPPED_PARAMETER>(file).value);
     EXPECT_DOUBLE_EQ(VDebugOption<debugtags::DEFAULT_KM_LENGTH>(file).value, 1250.9);
     EXPECT_EQ(VDebugOption<debugtags::RA_IMAGE_SERVER>(file).value, "host:1");
 }

@@ -1,8 +1,13 @@
 #include "t6flib/files/programlog.h"
 
+#include "baselib/core/exception.h"
+#include "baselib/settings/logrecordlimit.h"
+
 #include <gtest/gtest.h>
 
 #include <unistd.h>
+
+#include <cstdlib>
 
 #include <fstream>
 #include <iterator>
@@ -32,5 +37,27 @@ TEST(ProgramLogTest, OpensADatedFileInTheLogFolder)
     EXPECT_TRUE(std::regex_match(bytes.substr(3), std::regex("\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d\\.\\d{3} "
                                                              "\\[  4\\|debug\\]  Начало работы\r\n")))
         << bytes;
+    fs::remove_all(folder);
+}
+
+TEST(ProgramLogTest, TakesTheRecordLimitFromTheEnvironment)
+{
+    const fs::path folder = fs::temp_directory_path() / ("programlog_limit_test_" + std::to_string(::getpid()));
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+
+    ASSERT_EQ(setenv(LOG_RECORD_LIMIT_VARIABLE, "3", 1), 0);
+    VLog log;
+    OpenProgramLog(log, VFileName(FromFsPath(folder) + L"/"), L"report");
+    EXPECT_EQ(log.GetRecordLimit(), 3u);
+
+    // A bad setting stops the start before a file is made.
+    ASSERT_EQ(setenv(LOG_RECORD_LIMIT_VARIABLE, "many", 1), 0);
+    VLog refused;
+    EXPECT_THROW(OpenProgramLog(refused, VFileName(FromFsPath(folder) + L"/"), L"keeper"), VException);
+    EXPECT_EQ(refused.GetPath(), L"");
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
+
+    unsetenv(LOG_RECORD_LIMIT_VARIABLE);
     fs::remove_all(folder);
 }

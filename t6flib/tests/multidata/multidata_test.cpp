@@ -181,6 +181,54 @@ TEST_F(MultiDataTest, BlockFormRoundTrip)
     EXPECT_FALSE(read.Load(file, 121));
 }
 
+TEST_F(MultiDataTest, UnpackedStoreAtAnOddOffset)
+{
+    // Stores are read in place from the mapped file when unpacked: here the store's header and
+    // its values lie at odd offsets (after a block of 3 bytes, behind keys of odd length).
+    VBaseDataFile file;
+    file.Open(Path("trip.t6f"), VMappedFile::MODE_CREATE);
+    VDataBlock odd;
+    ASSERT_TRUE(odd.Create(1, ELEMENT_UNSIGNED_CHAR, 3, 3, 1, 0, false, false));
+    std::memcpy(odd.GetData(), "abc", 3);
+    ASSERT_TRUE(odd.Save(file));
+
+    VPicture picture;
+    picture.name = L"снимок";
+    picture.frameIndex = 77;
+    picture.time.year = 2020, picture.time.month = 2, picture.time.day = 29, picture.time.millisecond = 5;
+    picture.image = {5, 6, 7};
+    VDataBlock pictureBlock;
+    ASSERT_TRUE(pictureBlock.Create(1, ELEMENT_USER_DEFINED, TaggedPictureSize(picture), 1, 0, 0, false, false));
+    std::uint64_t offset = 0;
+    ASSERT_TRUE(WriteTaggedPicture(pictureBlock, picture, offset));
+    VDataBlock serialized;
+    ASSERT_TRUE(Sample().Serialize(serialized, 120, 0));
+    const std::string bytes = std::string(reinterpret_cast<const char*>(serialized.GetData()), serialized.GetDataSize()) +
+                              Key("pic") + std::string(reinterpret_cast<const char*>(pictureBlock.GetData()), offset);
+    VBlockHeader header{};
+    header.headerSize = BLOCK_HEADER_SIZE;
+    header.storedSize = static_cast<std::uint32_t>(bytes.size());
+    header.blockType = 120;
+    header.flags = BLOCK_FLAG_RECORD_COUNT | BLOCK_FLAG_EXTRA_VALUE;
+    header.recordCount = 7;
+    std::memcpy(header.mark, BLOCK_MARK, sizeof(header.mark));
+    file.AddBlock(&header, bytes.data());
+    ASSERT_EQ(file.GetBlockInfo(1)->offset % 2, 1u);
+
+    VMultiData read;
+    ASSERT_TRUE(read.Load(file, 120));
+    ASSERT_EQ(read.GetCount(), 7u);
+    EXPECT_DOUBLE_EQ(read.GetDouble(L"d", 0), 2.5);
+    EXPECT_EQ(read.GetInt(L"i", 0), -7);
+    EXPECT_EQ(read.GetString(L"s", L""), L"Текст <b>");
+    EXPECT_TRUE(read.GetSpeeds(L"v") == VSpeeds(140, 90, 80));
+    EXPECT_EQ(read.GetTime(L"t").ToString(3), "2024-03-02 01:02:03.000");
+    EXPECT_TRUE(read.GetWayCoord(L"w") == VWayCoord(12, 345.6f));
+    EXPECT_EQ(read.GetPicture(L"pic").frameIndex, 77);
+    EXPECT_EQ(read.GetPicture(L"pic").time.ToString(3), "2020-02-29 00:00:00.005");
+    EXPECT_EQ(read.GetPicture(L"pic").image, picture.image);
+}
+
 TEST_F(MultiDataTest, EntryBytesOfEveryType)
 {
     const auto bytesOf = [](const auto& value) {

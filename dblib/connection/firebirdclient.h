@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+
+// Makes the Firebird client of this process ready for its first call; every connection and
+// service call runs it first (only the first run does anything):
+// - FIREBIRD names the programs' engine configuration, written or refreshed here: a
+//   firebird.conf with ServerMode = SuperClassic, so that several programs use one database file
+//   at once, copies of the engine's character sets (the engine does not load them through a
+//   linked folder) and links to its messages and plugin list. A FIREBIRD set before is replaced:
+//   a program in another mode would hold a file alone and lock the others out.
+// - FIREBIRD_LOCK is left as it is: Firebird's own lock folder (/tmp/firebird), or the one value
+//   the machine gives every Firebird process. Processes that use one file with different lock
+//   folders do not see each other's locks and lose committed rows.
+// - the client takes every file name as UTF-8 from then on, whatever the locale: it fixes the
+//   character set of file names at its first conversion, from the locale of that moment.
+// A folder that cannot be written throws VSimpleException "Не удалось подготовить настройки
+// Firebird." with the folder and the reason.
+void PrepareFirebirdClient();
+
+// The folder of the configuration: $XDG_CACHE_HOME/sledix/firebird, or .cache/sledix/firebird
+// in the home folder (empty without one). Every user has their own: only its contents must be
+// the same everywhere.
+std::string GetFirebirdConfigurationFolder();

@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Builds the tests of baselib and t6flib with the address and undefined-behaviour sanitizers
+# (SLEDIX_SANITIZE) and runs them: each test program whole, then every case on its own through
+# ctest. The first sanitizer report stops the program with an error, so a clean run is a pass.
+#   scripts/sanitize.sh [build folder, default build-asan]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build="${1:-build-asan}"
+libs=(baselib t6flib)
+
+cmake -S . -B "$build" -G Ninja -DSLEDIX_SANITIZE=ON
+targets=()
+for lib in "${libs[@]}"; do targets+=("${lib}_tests"); done
+cmake --build "$build" --parallel "$(nproc)" --target "${targets[@]}"
+
+export ASAN_OPTIONS="detect_leaks=1:detect_stack_use_after_return=1"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+failed=()
+for lib in "${libs[@]}"; do
+  echo "sanitize: ${lib}_tests as one process"
+  (cd "$build/$lib" && "./${lib}_tests") || failed+=("${lib}_tests whole")
+done
+for lib in "${libs[@]}"; do
+  echo "sanitize: ${lib}_tests case by case"
+  ctest --test-dir "$build/$lib" --parallel "$(nproc)" --output-on-failure --timeout 900 ||
+    failed+=("${lib}_tests case by case")
+done
+if [ ${#failed[@]} -gt 0 ]; then
+  printf 'sanitize: failed: %s\n' "${failed[@]}"
+  exit 1
+fi
+echo "sanitize: no reports, every test passed"

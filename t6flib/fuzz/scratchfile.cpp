@@ -1,0 +1,53 @@
+#include "t6flib/fuzz/scratchfile.h"
+
+#include "baselib/platform/fspath.h"
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+
+#include <unistd.h>
+
+namespace {
+
+std::filesystem::path ScratchFolder()
+{
+    std::error_code error;
+    const std::filesystem::path ram("/dev/shm");
+    return std::filesystem::is_directory(ram, error) ? ram : std::filesystem::temp_directory_path();
+}
+
+} // namespace
+
+VScratchFile::VScratchFile(const std::string& extension)
+{
+    static std::atomic<unsigned> counter{0};
+    const std::string name = "sledix_fuzz_" + std::to_string(::getpid()) + "_" + std::to_string(counter++) + extension;
+    path = FromFsPath(ScratchFolder() / name);
+    std::error_code error;
+    std::filesystem::remove(ToFsPath(path), error);
+}
+
+VScratchFile::VScratchFile(const std::string& extension, const std::uint8_t* data, std::size_t size)
+    : VScratchFile(extension)
+{
+    std::ofstream out(ToFsPath(path), std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    out.close();
+    if (!out)
+        throw std::runtime_error("Cannot write the scratch file " + ToNativePath(path));
+}
+
+VScratchFile::~VScratchFile()
+{
+    std::error_code error;
+    std::filesystem::remove(ToFsPath(path), error);
+}
+
+std::string VScratchFile::ReadBytes() const
+{
+    std::ifstream in(ToFsPath(path), std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
