@@ -10,6 +10,7 @@
 #include <concepts>
 #include <cstddef>
 #include <deque>
+#include <stdexcept>
 #include <vector>
 
 // The parameters of a model as a point, scaled so that equal steps suit every coordinate.
@@ -45,17 +46,30 @@ bool TryStep(Model& model, std::size_t i, double step)
 }
 
 // One exploratory move over every coordinate; a step that fails and is not yet below its
-// minimum shrinks to a fifth.
+// minimum shrinks to a fifth. Returns what is left for the last coordinate: 0 when its move
+// improved the error, else its (possibly shrunk) step; 0 for a model without coordinates.
+// A step count other than the model's coordinate count, or fewer minimum steps than steps,
+// throws before anything moves.
 template <VPatternSearchModel Model>
-void Explore(Model& model, VSearchSteps& steps, const VSearchSteps& minSteps)
+double Explore(Model& model, VSearchSteps& steps, const VSearchSteps& minSteps)
 {
     if (steps.size() != model.GetPoint().size())
         throw OUT_OF_BOUNDS_ERROR;
+    if (minSteps.size() < steps.size())
+        throw std::out_of_range("Explore: fewer minimum steps than steps");
+    double left = 0;
     for (std::size_t i = 0; i < steps.size(); ++i)
     {
-        if (!TryStep(model, i, steps[i]) && steps[i] >= minSteps.at(i))
+        if (TryStep(model, i, steps[i]))
+        {
+            left = 0;
+            continue;
+        }
+        if (steps[i] >= minSteps[i])
             steps[i] /= 5;
+        left = steps[i];
     }
+    return left;
 }
 
 // The reflection of p through c: the pattern move from the old base p past the new base c.

@@ -9,10 +9,6 @@
 class VRaRailgapList : public VIndexList<VRaRailgap>
 {
 public:
-    // Back to the state before any load: no records, not loaded, frame count 0 and the status
-    // "Загрузка не производилась". The list is emptied this way before it is filled again.
-    void Unload();
-
     const std::wstring& GetText() const { return text; }
     void SetText(const std::wstring& value) { text = value; }
 

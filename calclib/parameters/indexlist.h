@@ -1,8 +1,15 @@
 #pragma once
 
+#include "calclib/parameters/listblock.h"
 #include "calclib/parameters/templateparameter.h"
+#include "t6flib/datafile/basedatafile.h"
+#include "t6flib/datafile/datablock.h"
+#include "t6flib/datafile/statustexts.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
+#include <new>
 #include <vector>
 
 // A list parameter: records placed at frames of a trip (marks, gaps, joints...), counted and
@@ -23,7 +30,141 @@ public:
     void Clear() { items.clear(); }
     void Add(const T& item) { items.push_back(item); }
 
+    // Back to the state before any load: no records, not loaded, frame count 0 and the status
+    // "Загрузка не производилась". A reader empties a list this way before it fills it again.
+    void Unload()
+    {
+        items.clear();
+        this->loaded = false;
+        frameCount = 0;
+        this->status = parameterNotLoadedStatus;
+    }
+
+    // The position of the record at exactly this frame, -1 when there is none. The records lie
+    // in frame order.
+    std::int64_t FindByIndex(std::uint64_t frame) const
+        requires requires(const T& item) { item.frameIndex; }
+    {
+        auto it = std::lower_bound(items.begin(), items.end(), frame,
+                                   [](const T& item, std::uint64_t wanted) { return item.frameIndex < wanted; });
+        for (; it != items.end(); ++it)
+        {
+            if (it->frameIndex == frame)
+                return it - items.begin();
+        }
+        return -1;
+    }
+
 protected:
+    void SetLoaded(std::uint64_t frames)
+    {
+        frameCount = frames;
+        this->status.clear();
+        this->loaded = true;
+    }
+
+    // Reads a block of fixed-size records: a loaded list stays as it is; otherwise the list is
+    // unloaded and filled from the first block of the type, which must hold exactly its record
+    // count of records of recordSize bytes. decode(record bytes, item) fills an item and says
+    // whether to keep it. On any failure the list stays empty and not loaded, with the reason as
+    // its status.
+    template <class Decode>
+    bool ReadRecords(VBaseDataFile& file, std::int32_t blockType, std::uint64_t recordSize, std::uint64_t frames,
+                     Decode decode)
+    {
+        if (this->loaded)
+            return true;
+        Unload();
+        VDataBlock block;
+        if (!LoadParameterBlock(block, file, blockType, this->status))
+            return false;
+        if (!HoldsRecords(block, recordSize))
+        {
+            ReleaseParameterBlock(block, file, blockType);
+            this->status = statustext::BAD_VERSION_OR_RECORD_SIZE;
+            return false;
+        }
+        try
+        {
+            // The count is bounded by the bytes the block really holds.
+            const std::uint64_t count = block.GetRecordCount();
+            items.reserve(static_cast<std::size_t>(count));
+            const std::uint8_t* record = block.GetData();
+            for (std::uint64_t i = 0; i < count; ++i, record += recordSize)
+            {
+                T item;
+                if (decode(record, item))
+                    items.push_back(std::move(item));
+            }
+        }
+        catch (const std::bad_alloc&)
+        {
+            ReleaseParameterBlock(block, file, blockType);
+            Unload();
+            this->status = statustext::ALLOCATION_FAILED;
+            return false;
+        }
+        ReleaseParameterBlock(block, file, blockType);
+        SetLoaded(frames);
+        return true;
+    }
+
+    // Writes the records, recordSize bytes each, as the block of the type and record version
+    // (replacing the one there); encode(item, zeroed record bytes) fills one. A list never
+    // loaded writes nothing; an empty one removes the block.
+    template <class Encode>
+    bool WriteRecords(VBaseDataFile& file, std::int32_t blockType, std::uint64_t recordSize, Encode encode,
+                      std::int32_t version = 1)
+    {
+        if (!this->loaded)
+        {
+            this->status = parameterNotLoadedStatus;
+            return false;
+        }
+        if (items.empty())
+            return Written(DeleteParameterBlock(file, blockType));
+        VDataBlock block;
+        if (!block.Create(blockType, ELEMENT_USER_DEFINED, items.size() * recordSize, items.size(), recordSize, version,
+                          false, false))
+        {
+            this->status = statustext::CANNOT_CREATE_BLOCK;
+            return false;
+        }
+        std::uint8_t* record = block.GetData();
+        std::memset(record, 0, static_cast<std::size_t>(block.GetDataSize()));
+        for (const T& item : items)
+        {
+            encode(item, record);
+            record += recordSize;
+        }
+        return Written(block.Save(file));
+    }
+
+    // The outcome of a write as result and status.
+    bool Written(bool ok)
+    {
+        if (ok)
+            this->status.clear();
+        else
+            this->status = statustext::CANNOT_WRITE_BLOCK;
+        return ok;
+    }
+
     std::uint64_t frameCount = 0;
     std::vector<T> items;
 };
+
+// Copies a little-endian field of a stored record in or out.
+template <class V>
+V ReadField(const std::uint8_t* record, std::size_t offset)
+{
+    V value;
+    std::memcpy(&value, record + offset, sizeof(V));
+    return value;
+}
+
+template <class V>
+void WriteField(std::uint8_t* record, std::size_t offset, V value)
+{
+    std::memcpy(record + offset, &value, sizeof(V));
+}

@@ -1,13 +1,218 @@
 #pragma once
 
+#include "baselib/math/interval.h"
+#include "baselib/math/lineequation.h"
+#include "baselib/signal/point.h"
+#include "baselib/stats/histogram.h"
 #include "calclib/parameters/templateparameter.h"
 
+#include <boost/shared_ptr.hpp>
+
+#include <cstdint>
+#include <functional>
+#include <span>
 #include <string>
 
-// The per-frame float parameter of a trip, base of the derived parameters.
+class VPiecewiseLinear;
+class VWave;
+
+// The coordinate array of a trip (ABS_COORD): ascending metres, one per frame.
+using VCoordinateParameter = VTemplateParameter<double>;
+
+// Whether a frame (by index) is taken by a statistic.
+using VFramePredicate = std::function<bool(std::size_t)>;
+
+// What VParameter::GetStatisticsIf found; all zero when no value was taken.
+struct VParameterStatistics
+{
+    std::uint64_t count = 0;
+    double mean = 0;
+    // The P-square estimate of the median.
+    double median = 0;
+    double max = 0;
+    double min = 0;
+    // Population variance.
+    double variance = 0;
+};
+
+// The per-frame float parameter of a trip, base of the derived parameters. Its statistics keep
+// caches (a running sum of the mean window, the first and last non-zero value); every change of
+// the values drops them.
 class VParameter : public VTemplateParameter<float>
 {
 public:
     // A text about the parameter; derived parameters describe themselves.
     virtual std::wstring GetInfo() const { return std::wstring(); }
+
+    // Every value multiplied by factor.
+    void Scale(float factor);
+    // delta added to every value.
+    void AddOffset(float delta);
+    // Moves the values count frames towards the end (count > 0) or the start (count < 0); the
+    // frames left behind take the old edge value with repeatEdge, else -1. The corrupt flags
+    // stay where they are. A count beyond the number of values fills every frame.
+    void Shift(std::int16_t count, bool repeatEdge);
+
+    // Turns the running-sum cache of the mean on or off; the caches stay as they are.
+    void SetMeanCaching(bool caching) { meanCaching = caching; }
+    bool IsMeanCaching() const { return meanCaching; }
+    // Drops the caches (the caching switch stays); needed after values were changed in place
+    // through GetItem.
+    void ResetCaches();
+
+    // Statistics. Frame indexes are unsigned; parameterNoIndex lies beyond every count and so
+    // fails every bound check. Ranges [from, to] hold both ends unless said otherwise. Ranges
+    // outside their guards give 0 (or the value said) instead of failing; only the regression
+    // line and what uses it throw. A window around frame i of length L runs from the frame of
+    // coordinate(i) - L/2 to that of coordinate(i) + L/2; a time window of t seconds is the
+    // window of the length the car covers in t at the speed (km/h) of frame i.
+
+    // Whether frame i is flagged corrupt; a flag set of size 0 flags nothing.
+    bool IsCorrupt(std::size_t i) const;
+
+    // The data span: the first and last index of a value that is not 0 (NaN counts as not 0),
+    // -1 when there is none. Computed once and kept until the values change.
+    std::int64_t GetFirstNonZero() const;
+    std::int64_t GetLastNonZero() const;
+    // index lies in the data span.
+    bool IsInsideData(std::size_t index) const;
+
+    // Copies count values from source over the values; a shorter source throws
+    // std::length_error and changes nothing.
+    void SetValues(std::span<const float> source);
+    // Reverses the order of the values.
+    void Reverse();
+
+    // Means. GetMean: 0 when from >= to, to >= count or the range leaves the data span; uses the
+    // running-sum cache when mean caching is on.
+    double GetMean(std::size_t from, std::size_t to) const;
+    // The mean over the data span; 0 for an empty parameter.
+    double GetTotalMean() const;
+    double GetMeanAround(std::size_t i, double length, const VCoordinateParameter& coordinate) const;
+    double GetMeanOverTime(std::size_t i, double seconds, const VCoordinateParameter& coordinate,
+                           const VParameter& speed) const;
+    // v[i] minus the mean around it; 0 when that mean is 0.
+    double GetDeviationFromMeanAround(std::size_t i, double length, const VCoordinateParameter& coordinate) const;
+    double GetMeanAbs(std::size_t from, std::size_t to) const;
+    // The mean of the frames that satisfy the predicate; 0 unless loaded and from < to < count.
+    double GetMeanIf(std::size_t from, std::size_t to, const VFramePredicate& predicate) const;
+    // The mean of the frames not flagged corrupt; 0 unless from < to < count.
+    double GetValidMean(std::size_t from, std::size_t to) const;
+    // The same summed in float, a single frame included; to must lie below the count.
+    double GetMeanOfValid(std::size_t from, std::size_t to) const;
+    // The mean of the window weighted by VAdaptiveWindow with the base table (width by the
+    // swing of the window's values), as a sample at coordinate i (the frame index). Corrupt
+    // when a frame of the window is, or when the window or its weights are empty (value 0).
+    VPoint GetAdaptiveMean(std::size_t i, double length, const VCoordinateParameter& coordinate,
+                           const VPiecewiseLinear& baseTable) const;
+
+    // Extremes over the half-open [from, to) unless said otherwise; an end beyond the count
+    // stops at the count.
+    double GetMax(std::size_t from, std::size_t to) const;
+    double GetMin(std::size_t from, std::size_t to) const;
+    // The largest |v|; the smallest normal float when from equals to.
+    double GetMaxAbs(std::size_t from, std::size_t to) const;
+    // The smallest |v|; the largest float when from equals to.
+    double GetMinAbs(std::size_t from, std::size_t to) const;
+    // The index of the (first) largest |v|; from for an empty range.
+    std::size_t GetMaxAbsIndex(std::size_t from, std::size_t to) const;
+    // Over [first non-zero, last non-zero).
+    double GetTotalMax() const;
+    double GetTotalMin() const;
+    double GetMaxAround(std::size_t i, double length, const VCoordinateParameter& coordinate) const;
+    // Over [from, to], the frames that satisfy the predicate.
+    double GetMaxIf(std::size_t from, std::size_t to, const VFramePredicate& predicate) const;
+    double GetMinIf(std::size_t from, std::size_t to, const VFramePredicate& predicate) const;
+    // Over [from, to], the frames not flagged corrupt.
+    double GetMaxOfValid(std::size_t from, std::size_t to) const;
+    // The same; its index goes to index when given. 0 and no index when no frame is valid.
+    double GetMaxValidWithIndex(std::size_t from, std::size_t to, std::size_t* index) const;
+    // Max minus min over [from, to).
+    double GetSwing(std::size_t from, std::size_t to) const;
+    double GetSwingAround(std::size_t i, double length, const VCoordinateParameter& coordinate) const;
+    double GetSwingOverTime(std::size_t i, double seconds, const VCoordinateParameter& coordinate,
+                            const VParameter& speed) const;
+    // The upper median of [from, to]; an empty range fails with std::out_of_range.
+    double GetMedian(std::size_t from, std::size_t to) const;
+
+    // Spread about a given mean, over [from, to].
+    double GetVariance(std::size_t from, std::size_t to, double mean) const;
+    double GetStdDev(std::size_t from, std::size_t to, double mean) const;
+    double GetTotalStdDev(double mean) const;
+    // 0 unless the window lies wholly inside the trip.
+    double GetStdDevAround(std::size_t i, double length, const VCoordinateParameter& coordinate, double mean) const;
+    double GetStdDevOverTime(std::size_t i, double seconds, const VCoordinateParameter& coordinate,
+                             const VParameter& speed) const;
+    // Over the frames not flagged corrupt.
+    double GetValidStdDev(std::size_t from, std::size_t to, double mean) const;
+    // Population variance of the frames that satisfy the predicate.
+    double GetVarianceIf(std::size_t from, std::size_t to, const VFramePredicate& predicate) const;
+    VParameterStatistics GetStatisticsIf(std::size_t from, std::size_t to, const VFramePredicate& predicate) const;
+
+    // Counting over [from, to].
+    std::size_t GetCorruptCount(std::size_t from, std::size_t to) const;
+    std::size_t GetCorruptCountAround(std::size_t i, double length, const VCoordinateParameter& coordinate) const;
+    double CountIf(std::size_t from, std::size_t to, const VFramePredicate& predicate) const;
+    // The frames that satisfy the predicate in percent of the range's frames.
+    double GetPercentIf(std::size_t from, std::size_t to, const VFramePredicate& predicate) const;
+    double GetCorruptPercent(std::size_t from, std::size_t to) const;
+    // Of the valid frames that satisfy the predicate, the percentage whose value lies in the
+    // interval (each bound counts only when closed).
+    double GetPercentInRange(std::size_t from, std::size_t to, const VInterval& interval,
+                             const VFramePredicate& predicate) const;
+    // Metres of track per value bin (lower bound open, upper closed, of the given width), the
+    // values rounded to the decimals first; corrupt frames are left out.
+    VHistogramBins GetLengthDistribution(std::size_t from, std::size_t to, const VCoordinateParameter& coordinate,
+                                         double binWidth, int decimals) const;
+
+    // Geometry against the coordinate.
+    // v[b] - v[a]; 0 when either lies beyond the count.
+    double GetDifference(std::size_t a, std::size_t b) const;
+    // The slope between the ends of the window.
+    double SlopeOverBase(std::size_t i, double length, const VCoordinateParameter& coordinate) const;
+    // The largest |slope over the window| of the frames of [from, to] whose window holds no
+    // corrupt frame.
+    double GetMaxSlope(std::size_t from, std::size_t to, double length, const VCoordinateParameter& coordinate) const;
+    // (v[a] - 2 v[i] + v[b]) / x², a and b the frames x metres before and after i.
+    double GetSecondDifference(std::size_t i, double x, const VCoordinateParameter& coordinate) const;
+    // The line through (coordinate(a), v[a]) and (coordinate(b), v[b]).
+    VLineEquation GetChord(std::size_t a, std::size_t b, const VCoordinateParameter& coordinate) const;
+    // The signed distance of frame i from the chord over the window.
+    double GetChordDeviation(std::size_t i, double length, const VCoordinateParameter& coordinate) const;
+    // The least-squares line of [from, to]; throws std::runtime_error unless from < to < count.
+    VLineEquation GetRegressionLine(std::size_t from, std::size_t to, const VCoordinateParameter& coordinate) const;
+    double GetRegressionSlopeOverTime(std::size_t i, double seconds, const VCoordinateParameter& coordinate,
+                                      const VParameter& speed) const;
+    // 1 / radius of the circle through frame i and the two regression lines of the window's
+    // halves; collinear points throw.
+    double GetCircleCurvature(std::size_t i, double length, const VCoordinateParameter& coordinate) const;
+    // The half-wave of the largest amplitude in the window; empty when there is none.
+    boost::shared_ptr<VWave> FindMaxWave(std::size_t i, double length, const VCoordinateParameter& coordinate,
+                                         double threshold, double minLength) const;
+
+    // The sign (1, -1, 0) of the sum of about ten values sampled along the trip.
+    int GetSampledSign() const;
+
+protected:
+    void ValuesReplaced() override { ResetCaches(); }
+
+    // The window of frame i, its ends found with or without clamping.
+    static std::pair<std::size_t, std::size_t> FindWindow(std::size_t i, double length,
+                                                          const VCoordinateParameter& coordinate, bool clamp);
+    // The length covered in seconds at the speed of frame i.
+    static double TimeWindowLength(std::size_t i, double seconds, const VParameter& speed);
+    // The sum of [from, to], through the running-sum cache when it is on.
+    double SumForMean(std::size_t from, std::size_t to) const;
+    // The index of the largest value of [from, to] not flagged corrupt; parameterNoIndex when none.
+    std::size_t FindMaxValid(std::size_t from, std::size_t to) const;
+
+    bool meanCaching = false;
+    // The caches change on reads; the statistics are const all the same.
+    // Sum of the values of the cached window [cachedFirst, cachedLast]; both -1 when there is none.
+    mutable double cachedSum = 0;
+    mutable std::int64_t cachedFirst = -1;
+    mutable std::int64_t cachedLast = -1;
+    // Indices of the first and last non-zero value; -2 while not computed, -1 when there is none.
+    mutable std::int64_t firstNonZero = -2;
+    mutable std::int64_t lastNonZero = -2;
 };

@@ -1,7 +1,11 @@
 #include "calclib/parameters/zazorlist.h"
 
 #include "baselib/helpers/gapinterpolation.h"
+#include "baselib/log/log.h"
 #include "calclib/parameters/parameter.h"
+#include "t6flib/multidata/multidata.h"
+
+#include <algorithm>
 
 void VZazorList::InterpolateParameter(VParameter& parameter) const
 {
@@ -20,4 +24,109 @@ void VZazorList::InterpolateParameter(VParameter& parameter) const
             if (frame < corrupt.GetCount())
                 corrupt.Set(frame, false);
         });
+}
+
+namespace {
+
+// The least value a gap may have: -1 stands for no measurement.
+constexpr double NO_GAP = -1;
+
+} // namespace
+
+bool VZazorList::ReadBlockOwnFlags(VBaseDataFile& file, std::int32_t blockType)
+{
+    return ReadBlock(file, blockType, VParameterCorrupt());
+}
+
+bool VZazorList::ReadBlock(VBaseDataFile& file, std::int32_t blockType, const VParameterCorrupt& flags)
+{
+    if (loaded)
+        return true;
+    Unload();
+    VDataBlock block;
+    if (!LoadParameterBlock(block, file, blockType, status))
+        return false;
+    const bool keyValue = block.HasExtraValue();
+    ReleaseParameterBlock(block, file, blockType);
+    if (keyValue)
+    {
+        VMultiData store;
+        if (store.Load(file, blockType) && LoadKeyValue(store))
+            return true;
+        Unload();
+        status = statustext::BAD_RECORD;
+        return false;
+    }
+    VTemplateParameter<float> channel;
+    if (!channel.Load(file, blockType))
+    {
+        status = channel.GetStatus();
+        return false;
+    }
+    std::vector<float> values(channel.GetCount());
+    for (std::size_t i = 0; i < values.size(); ++i)
+        values[i] = channel.GetItem(i);
+    FromChannel(values, &flags);
+    return true;
+}
+
+void VZazorList::FromChannel(const std::vector<float>& values, const VParameterCorrupt* flags)
+{
+    items.clear();
+    float previous = static_cast<float>(NO_GAP);
+    for (std::size_t i = 0; i < values.size(); ++i)
+    {
+        const float value = values[i];
+        // A value that is not a number differs from every other.
+        if (value >= 0 && !(value == previous))
+            items.push_back(VZazor{i, value, flags != nullptr && i < flags->GetCount() && flags->Get(i)});
+        previous = value;
+    }
+    SetLoaded(values.size());
+}
+
+bool VZazorList::LoadKeyValue(const VMultiData& store)
+{
+    const std::int64_t count = store.GetRecCount();
+    if (count < 0 || static_cast<std::uint64_t>(count) > store.GetCount())
+        return false;
+    items.clear();
+    for (std::uint64_t i = 0; i < static_cast<std::uint64_t>(count); ++i)
+    {
+        const double value = store.GetDouble(MakeMultiDataKey(std::wstring(), i, L"value"), 0);
+        if (value < NO_GAP)
+        {
+            VLogStream(LOG_LEVEL_ERROR) << L"Некорректная величина зазора.";
+            continue;
+        }
+        items.push_back(VZazor{static_cast<std::uint64_t>(store.GetInt(MakeMultiDataKey(std::wstring(), i, L"index"), 0)),
+                               static_cast<float>(value),
+                               store.GetInt(MakeMultiDataKey(std::wstring(), i, L"corrupt"), 0) != 0});
+    }
+    SetLoaded(static_cast<std::uint64_t>(std::max<std::int64_t>(store.GetInt(L"kadrCount", 0), 0)));
+    return true;
+}
+
+void VZazorList::SaveKeyValue(VMultiData& store) const
+{
+    store.SetInt(L"kadrCount", static_cast<std::int64_t>(frameCount));
+    for (std::size_t i = 0; i < items.size(); ++i)
+    {
+        store.SetInt(MakeMultiDataKey(std::wstring(), i, L"index"), static_cast<std::int64_t>(items[i].frameIndex));
+        store.SetDouble(MakeMultiDataKey(std::wstring(), i, L"value"), items[i].value);
+        store.SetInt(MakeMultiDataKey(std::wstring(), i, L"corrupt"), items[i].corrupt ? 1 : 0);
+    }
+    store.SetRecCount(static_cast<std::int64_t>(items.size()));
+}
+
+bool VZazorList::SaveBlock(VBaseDataFile& file, std::int32_t blockType)
+{
+    if (!loaded)
+    {
+        status = parameterNotLoadedStatus;
+        return false;
+    }
+    VMultiData store;
+    SaveKeyValue(store);
+    return Written(store.Save(file, blockType));
 }

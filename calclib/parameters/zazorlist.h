@@ -3,8 +3,11 @@
 #include "calclib/parameters/indexlist.h"
 
 #include <cstdint>
+#include <vector>
 
+class VMultiData;
 class VParameter;
+class VParameterCorrupt;
 
 // One rail gap: the frame it lies at, the gap in millimetres and the frame's corrupt flag.
 struct VZazor
@@ -14,10 +17,29 @@ struct VZazor
     bool corrupt = false;
 };
 
-// The rail gaps of one source and side.
+// The rail gaps of one source and side, in frame order. Stored as a key/value block; the older
+// per-frame channel (a float per frame, -1 where no gap was measured) is read too.
 class VZazorList : public VIndexList<VZazor>
 {
 public:
+    // A loaded list answers true without reading. The channel form takes the corrupt flags of
+    // its frames from flags (clear past their end). On failure the list stays empty and not
+    // loaded with the reason as its status.
+    bool ReadBlock(VBaseDataFile& file, std::int32_t blockType, const VParameterCorrupt& flags);
+    // The same with the channel's own flags, which are clear.
+    bool ReadBlockOwnFlags(VBaseDataFile& file, std::int32_t blockType);
+    // Writes the key/value block of a loaded list (replacing the block there).
+    bool SaveBlock(VBaseDataFile& file, std::int32_t blockType);
+
+    // A gap at the first frame of every run of equal values that are not negative; the frame
+    // count becomes the channel's length. Loaded.
+    void FromChannel(const std::vector<float>& values, const VParameterCorrupt* flags);
+    // The records "index", "value", "corrupt" under "recCount" and the frame count "kadrCount".
+    // A record whose value is below -1 is logged and skipped; a count the store cannot hold
+    // is refused with false.
+    bool LoadKeyValue(const VMultiData& store);
+    void SaveKeyValue(VMultiData& store) const;
+
     // Fills a float parameter of the same trip linearly between the frames of the gaps (in frame
     // order) from its values at the gaps; the frames filled become sound. A pair that begins at
     // a corrupt frame is left alone, and the value at the last gap stays as it was.

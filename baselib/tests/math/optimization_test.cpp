@@ -149,9 +149,53 @@ TEST(PatternSearchTest, ExploreChecksTheStepCount)
     {
         EXPECT_TRUE(IsOutOfBounds(e)) << e.what();
     }
+    EXPECT_EQ(twoSteps, (VSearchSteps{1, 1}));
     VSearchSteps steps{1, 1, 1};
     const VSearchSteps shortMinimum{0.1};
     EXPECT_THROW(Explore(fit, steps, shortMinimum), std::out_of_range);
+    // Neither refusal moves the model or changes a step.
+    EXPECT_EQ(steps, (VSearchSteps{1, 1, 1}));
+    EXPECT_EQ(fit.GetPoint(), (VSearchPoint{0, 0, 0}));
+}
+
+TEST(PatternSearchTest, ExploreReturnsWhatIsLeftForTheLastCoordinate)
+{
+    struct VCase
+    {
+        const char* what;
+        VSearchPoint centre;
+        VSearchSteps steps;
+        VSearchSteps minSteps;
+        VSearchPoint point;
+        VSearchSteps stepsAfter;
+        double left;
+    };
+    const VCase cases[] = {
+        {"last improves after a failed first", {0, 3}, {1, 1}, {0.1, 0.1}, {0, 1}, {0.2, 1}, 0},
+        {"last fails above its minimum", {3, 0}, {1, 1}, {0.1, 0.1}, {1, 0}, {1, 0.2}, 0.2},
+        {"last fails at its minimum", {3, 0}, {1, 0.1}, {0.1, 0.1}, {1, 0}, {1, 0.1 / 5}, 0.1 / 5},
+        {"last fails below its minimum", {3, 0}, {1, 0.05}, {0.1, 0.1}, {1, 0}, {1, 0.05}, 0.05},
+        {"minus move of the last", {0, -3}, {1, 1}, {0.1, 0.1}, {0, -1}, {0.2, 1}, 0},
+        {"no coordinates", {}, {}, {}, {}, {}, 0},
+    };
+    for (const VCase& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        VBowl bowl{VSearchPoint(c.centre.size(), 0.0), c.centre};
+        VSearchSteps steps = c.steps;
+        EXPECT_DOUBLE_EQ(Explore(bowl, steps, c.minSteps), c.left);
+        EXPECT_EQ(bowl.point, c.point);
+        ASSERT_EQ(steps.size(), c.stepsAfter.size());
+        for (std::size_t i = 0; i < steps.size(); ++i)
+            EXPECT_DOUBLE_EQ(steps[i], c.stepsAfter[i]) << i;
+    }
+
+    // Nothing improves: the point stays exactly where it was.
+    VFlat flat;
+    VSearchSteps steps{0.5, 0.01};
+    EXPECT_DOUBLE_EQ(Explore(flat, steps, {0.1, 0.1}), 0.01);
+    EXPECT_EQ(flat.point, (VSearchPoint{1, 2}));
+    EXPECT_DOUBLE_EQ(steps[0], 0.1);
 }
 
 TEST(PatternSearchTest, SearchFindsTheBowlMinimum)

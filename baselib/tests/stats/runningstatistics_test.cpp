@@ -1,5 +1,6 @@
 #include "baselib/stats/correlationaccumulator.h"
 #include "baselib/stats/meanwindow.h"
+#include "baselib/stats/runningstat.h"
 #include "baselib/stats/runningvariance.h"
 
 #include <gtest/gtest.h>
@@ -29,18 +30,23 @@ VarianceCase Direct(const std::vector<double>& values)
     return {values, mean, variance / static_cast<double>(values.size())};
 }
 
-} // namespace
-
-TEST(RunningVariance, MatchesPopulationStatistics)
+// Streams of values with their population mean and variance.
+std::vector<VarianceCase> VarianceCases()
 {
-    const std::vector<VarianceCase> cases = {
+    return {
         {{1, 2, 3, 4}, 2.5, 1.25},
         {{7}, 7.0, 0.0},
         {{3, 3, 3}, 3.0, 0.0},
         {{-1, 1}, 0.0, 1.0},
         Direct({0.5, 12.25, -3.0, 8.0, 8.0, 1e3, -42.5}),
     };
-    for (const auto& c : cases)
+}
+
+} // namespace
+
+TEST(RunningVariance, MatchesPopulationStatistics)
+{
+    for (const auto& c : VarianceCases())
     {
         VRunningVariance rv;
         for (double v : c.values)
@@ -53,6 +59,31 @@ TEST(RunningVariance, MatchesPopulationStatistics)
     EXPECT_EQ(empty.GetCount(), 0u);
     EXPECT_EQ(empty.GetMean(), 0.0);
     EXPECT_EQ(empty.GetVariance(), 0.0);
+}
+
+TEST(RunningStat, MatchesPopulationStatisticsAndResets)
+{
+    VRunningStat stat;
+    EXPECT_TRUE(std::isnan(stat.GetMean()));
+    for (const auto& c : VarianceCases())
+    {
+        // One object for every case: each starts from a reset.
+        stat.Reset();
+        EXPECT_EQ(stat.GetCount(), 0u);
+        EXPECT_EQ(stat.GetSum(), 0.0);
+        EXPECT_EQ(stat.GetVariance(), 0.0);
+        EXPECT_TRUE(std::isnan(stat.GetMean()));
+        double sum = 0.0;
+        for (double v : c.values)
+        {
+            stat.Add(v);
+            sum += v;
+        }
+        EXPECT_EQ(stat.GetCount(), c.values.size());
+        EXPECT_EQ(stat.GetSum(), sum);
+        EXPECT_NEAR(stat.GetMean(), c.mean, 1e-9 * (1 + std::abs(c.mean)));
+        EXPECT_NEAR(stat.GetVariance(), c.variance, 1e-9 * (1 + c.variance));
+    }
 }
 
 TEST(MeanWindow, TotalsAndMean)

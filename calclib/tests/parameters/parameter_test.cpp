@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <stdexcept>
+#include <vector>
 
 TEST(ParameterTest, NewParameterHoldsNothing)
 {
@@ -57,4 +59,67 @@ TEST(ParameterTest, ResizeDropsOldFlags)
     flags.Resize(0);
     EXPECT_TRUE(flags.IsEmpty());
     EXPECT_THROW(flags.Get(0), std::out_of_range);
+}
+
+namespace {
+
+VParameter Floats(const std::vector<float>& values)
+{
+    VParameter parameter;
+    parameter.Create(values.size(), 0, 0.0f);
+    for (std::size_t i = 0; i < values.size(); ++i)
+        parameter.GetItem(i) = values[i];
+    return parameter;
+}
+
+std::vector<float> ValuesOf(const VParameter& parameter)
+{
+    std::vector<float> values;
+    for (std::size_t i = 0; i < parameter.GetCount(); ++i)
+        values.push_back(parameter.GetItem(i));
+    return values;
+}
+
+} // namespace
+
+TEST(ParameterTest, ShiftMovesValuesAndFillsTheEdge)
+{
+    struct VCase
+    {
+        std::int16_t count;
+        bool repeatEdge;
+        std::vector<float> after;
+    };
+    const VCase cases[] = {
+        {2, false, {-1, -1, 1, 2, 3}}, {2, true, {1, 1, 1, 2, 3}},   {-2, true, {3, 4, 5, 5, 5}},
+        {-2, false, {3, 4, 5, -1, -1}}, {0, false, {1, 2, 3, 4, 5}}, {5, true, {1, 1, 1, 1, 1}},
+        {-5, false, {-1, -1, -1, -1, -1}}, {7, false, {-1, -1, -1, -1, -1}}, {-32768, true, {5, 5, 5, 5, 5}},
+    };
+    for (const VCase& c : cases)
+    {
+        VParameter parameter = Floats({1, 2, 3, 4, 5});
+        parameter.GetCorrupt()->Set(1, true);
+        parameter.Shift(c.count, c.repeatEdge);
+        EXPECT_EQ(ValuesOf(parameter), c.after) << c.count << (c.repeatEdge ? " repeat" : "");
+        // The flags stay with their frames.
+        EXPECT_TRUE(parameter.GetCorrupt()->Get(1));
+        EXPECT_FALSE(parameter.GetCorrupt()->Get(3));
+    }
+    VParameter empty;
+    empty.Shift(3, true);
+    EXPECT_EQ(empty.GetCount(), 0u);
+}
+
+TEST(ParameterTest, ScaleAndOffset)
+{
+    VParameter parameter = Floats({1, -2, 0.5f});
+    parameter.Scale(-2);
+    EXPECT_EQ(ValuesOf(parameter), (std::vector<float>{-2, 4, -1}));
+    parameter.AddOffset(1.5f);
+    EXPECT_EQ(ValuesOf(parameter), (std::vector<float>{-0.5f, 5.5f, 0.5f}));
+
+    EXPECT_FALSE(parameter.IsMeanCaching());
+    parameter.SetMeanCaching(true);
+    parameter.Create(1, 0, 0.0f);
+    EXPECT_TRUE(parameter.IsMeanCaching());
 }

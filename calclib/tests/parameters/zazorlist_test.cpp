@@ -1,5 +1,7 @@
 #include "calclib/parameters/parameter.h"
 #include "calclib/parameters/zazorlist.h"
+#include "calclib/tests/lists/listfiletest.h"
+#include "t6flib/multidata/multidata.h"
 
 #include <gtest/gtest.h>
 
@@ -81,4 +83,78 @@ TEST(ZazorList, ParameterWithoutFlagsOrShorterThanTheGaps)
     EXPECT_EQ(parameter.GetItem(1), 2.0f);
     EXPECT_EQ(parameter.GetItem(4), 8.0f);
     EXPECT_EQ(parameter.GetCorrupt()->GetCount(), 0u);
+}
+
+namespace
+{
+class ZazorListFileTest : public VListFileTest
+{
+};
+}
+
+TEST_F(ZazorListFileTest, ChannelBecomesGapsAtTheStartOfEachRun)
+{
+    VParameter channel;
+    channel.Create(8, 0, -1.0f);
+    const float values[] = {-1, 5, 5, -1, 5, 7, 7, 0};
+    for (std::size_t i = 0; i < 8; ++i)
+        channel.GetItem(i) = values[i];
+    ASSERT_TRUE(channel.Save(file, 42));
+    VParameterCorrupt flags;
+    flags.Resize(5);
+    flags.Set(4, true);
+
+    VZazorList list;
+    ASSERT_TRUE(list.ReadBlock(file, 42, flags));
+    EXPECT_EQ(list.GetFrameCount(), 8u);
+    const std::uint64_t frames[] = {1, 4, 5, 7};
+    const bool corrupt[] = {false, true, false, false};
+    ASSERT_EQ(list.GetCount(), 4u);
+    for (std::size_t i = 0; i < 4; ++i)
+    {
+        EXPECT_EQ(list.GetItem(i).frameIndex, frames[i]);
+        EXPECT_EQ(list.GetItem(i).corrupt, corrupt[i]);
+    }
+
+    // written back in the key/value form, which replaces the channel
+    ASSERT_TRUE(list.SaveBlock(file, 42));
+    VMultiData store;
+    ASSERT_TRUE(store.Load(file, 42));
+    EXPECT_EQ(store.GetInt(L"kadrCount", 0), 8);
+    EXPECT_EQ(store.GetRecCount(), 4);
+    EXPECT_EQ(store.GetInt(L"1.corrupt", 0), 1);
+    VZazorList again;
+    ASSERT_TRUE(again.ReadBlockOwnFlags(file, 42));
+    ASSERT_EQ(again.GetCount(), 4u);
+    EXPECT_EQ(again.GetItem(2).value, 7.0f);
+    EXPECT_TRUE(again.GetItem(1).corrupt);
+    EXPECT_EQ(again.GetFrameCount(), 8u);
+}
+
+TEST_F(ZazorListFileTest, BadStoresAndChannelsAreRefused)
+{
+    VZazorList list;
+    EXPECT_FALSE(list.SaveBlock(file, 43));
+    EXPECT_EQ(list.GetStatus(), L"Загрузка не производилась");
+
+    VMultiData store;
+    store.SetDouble(L"0.value", -5);
+    store.SetDouble(L"1.value", 2);
+    store.SetInt(L"1.index", 9);
+    store.SetRecCount(2);
+    VZazorList skipped;
+    ASSERT_TRUE(skipped.LoadKeyValue(store));
+    ASSERT_EQ(skipped.GetCount(), 1u);
+    EXPECT_EQ(skipped.GetItem(0).frameIndex, 9u);
+
+    store.SetRecCount(1'000'000'000'000);
+    ASSERT_TRUE(store.Save(file, 43));
+    EXPECT_FALSE(list.ReadBlockOwnFlags(file, 43));
+    EXPECT_EQ(list.GetStatus(), L"Некорректная запись в файле");
+    EXPECT_FALSE(list.IsLoaded());
+
+    WriteRaw(44, 3, 4, std::string(10, '\0'));
+    EXPECT_FALSE(list.ReadBlockOwnFlags(file, 44));
+    EXPECT_EQ(list.GetStatus(), L"Некорректная запись в файле");
+    EXPECT_EQ(list.GetCount(), 0u);
 }

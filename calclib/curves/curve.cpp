@@ -1,0 +1,112 @@
+#include "calclib/curves/curve.h"
+
+#include "t6flib/multidata/multidata.h"
+
+#include <algorithm>
+
+namespace {
+
+void AddMark(std::vector<VCurveMark>& marks, std::uint64_t index, double value)
+{
+    auto it = std::lower_bound(marks.begin(), marks.end(), index,
+                               [](const VCurveMark& mark, std::uint64_t wanted) { return mark.index < wanted; });
+    if (it == marks.end() || it->index != index)
+        marks.insert(it, VCurveMark{index, value});
+}
+
+bool IsWhole(const std::vector<VCurveMark>& marks)
+{
+    if (marks.size() < 4 || marks.size() % 2 != 0)
+        return false;
+    return std::adjacent_find(marks.begin(), marks.end(), [](const VCurveMark& a, const VCurveMark& b) {
+               return a.index >= b.index;
+           }) == marks.end();
+}
+
+void SaveMarks(VMultiData& store, const std::wstring& key, const std::vector<VCurveMark>& marks)
+{
+    store.SetInt(key + L".recCount", static_cast<std::int64_t>(marks.size()));
+    for (std::size_t j = 0; j < marks.size(); ++j)
+    {
+        store.SetInt(MakeMultiDataKey(key, j, L"index"), static_cast<std::int64_t>(marks[j].index));
+        store.SetDouble(MakeMultiDataKey(key, j, L"value"), marks[j].value);
+    }
+}
+
+bool LoadMarks(const VMultiData& store, const std::wstring& key, std::vector<VCurveMark>& marks)
+{
+    const std::int64_t count = std::max<std::int64_t>(store.GetInt(key + L".recCount", 0), 0);
+    if (static_cast<std::uint64_t>(count) > store.GetCount())
+        return false;
+    marks.clear();
+    for (std::int64_t j = 0; j < count; ++j)
+    {
+        const auto i = static_cast<std::uint64_t>(j);
+        marks.push_back(VCurveMark{static_cast<std::uint64_t>(store.GetInt(MakeMultiDataKey(key, i, L"index"), 0)),
+                                   store.GetDouble(MakeMultiDataKey(key, i, L"value"), 0)});
+    }
+    return true;
+}
+
+} // namespace
+
+VCurve::VCurve()
+{
+    speeds.SetSpeed(SPEED_PASSENGER, 100);
+    speeds.SetSpeed(SPEED_FREIGHT, 80);
+    speeds.SetSpeed(SPEED_AVERAGE_FREIGHT, 60);
+}
+
+void VCurve::AddPlanMark(std::uint64_t index, double value)
+{
+    AddMark(planMarks, index, value);
+}
+
+void VCurve::AddLevelMark(std::uint64_t index, double value)
+{
+    AddMark(levelMarks, index, value);
+}
+
+bool VCurve::HasWholeMarks() const
+{
+    return IsWhole(planMarks) && IsWhole(levelMarks);
+}
+
+int VCurve::CompareRange(const std::vector<VCurveMark>& marks, std::uint64_t frame)
+{
+    if (marks.empty())
+        return 0;
+    if (frame < marks.front().index)
+        return -1;
+    return frame > marks.back().index ? 1 : 0;
+}
+
+void VCurve::Save(VMultiData& store, std::uint64_t index, const std::wstring& prefix) const
+{
+    const std::wstring model = MakeMultiDataKey(prefix, index, L"model");
+    store.SetInt(model + L".status", status);
+    store.SetString(model + L".comment", comment);
+    store.SetSpeeds(model + L".spd", speeds);
+    store.SetInt(MakeMultiDataKey(prefix, index, L"isModel"), isModel ? 1 : 0);
+    store.SetInt(MakeMultiDataKey(prefix, index, L"instruction"), instruction);
+    SaveMarks(store, MakeMultiDataKey(prefix, index, L"planMark"), planMarks);
+    SaveMarks(store, MakeMultiDataKey(prefix, index, L"levelMark"), levelMarks);
+}
+
+bool VCurve::Load(const VMultiData& store, std::uint64_t index, const std::wstring& prefix)
+{
+    std::vector<VCurveMark> plan;
+    std::vector<VCurveMark> level;
+    if (!LoadMarks(store, MakeMultiDataKey(prefix, index, L"planMark"), plan) ||
+        !LoadMarks(store, MakeMultiDataKey(prefix, index, L"levelMark"), level))
+        return false;
+    const std::wstring model = MakeMultiDataKey(prefix, index, L"model");
+    status = static_cast<std::int32_t>(store.GetInt(model + L".status", 0));
+    comment = store.GetString(model + L".comment", std::wstring());
+    speeds = store.GetSpeeds(model + L".spd");
+    isModel = store.GetInt(MakeMultiDataKey(prefix, index, L"isModel"), 0) != 0;
+    instruction = static_cast<std::int32_t>(store.GetInt(MakeMultiDataKey(prefix, index, L"instruction"), 0));
+    planMarks = std::move(plan);
+    levelMarks = std::move(level);
+    return true;
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+class VBaseDataFile;
+class VDataBlock;
+
+// Steps that every reader and writer of a parameter's trip-file block shares.
+
+// Whether the block holds exactly its record count of records of the given size.
+bool HoldsRecords(const VDataBlock& block, std::uint64_t recordSize);
+
+// Loads the first block of the type without copying its data. A block that the file cannot map
+// (damaged since the file was opened) fails like any other unavailable block; the reason goes to
+// failure.
+bool LoadParameterBlock(VDataBlock& block, VBaseDataFile& file, std::int32_t blockType, std::wstring& failure);
+
+// Drops the block's data and the file's mapping of the first block of the type.
+void ReleaseParameterBlock(VDataBlock& block, VBaseDataFile& file, std::int32_t blockType);
+
+// Removes the first block of the type when the file has one; false when the file refuses.
+bool DeleteParameterBlock(VBaseDataFile& file, std::int32_t blockType);
