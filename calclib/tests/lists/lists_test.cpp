@@ -1,11 +1,24 @@
+#include "calclib/curves/curvelist.h"
+#include "calclib/joints/rarailgaplist.h"
 #include "calclib/lists/controlarea.h"
+#include "calclib/lists/line.h"
 #include "calclib/lists/linemark.h"
 #include "calclib/lists/magzazor.h"
 #include "calclib/lists/opmark.h"
+#include "calclib/lists/per.h"
+#include "calclib/lists/perline.h"
 #include "calclib/lists/picturelist.h"
 #include "calclib/lists/sideway.h"
 #include "calclib/lists/spalamarker.h"
 #include "calclib/lists/ugon.h"
+#include "calclib/lists/uskor.h"
+#include "calclib/parameters/zazorlist.h"
+#include "calclib/plan/planelement.h"
+#include "calclib/profile/profilemark.h"
+#include "calclib/profile/slope.h"
+#include "calclib/profile/uklon.h"
+#include "calclib/statistics/prngrareas.h"
+#include "calclib/statistics/statdata.h"
 #include "calclib/tests/lists/listfiletest.h"
 #include "t6flib/datafile/statustexts.h"
 #include "t6flib/multidata/multidata.h"
@@ -14,6 +27,8 @@
 
 #include <stdexcept>
 #include <tuple>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -232,6 +247,41 @@ TYPED_TEST(FixedRecordListTest, EmptyLoadedListRemovesItsBlock)
     EXPECT_EQ(list.GetStatus(), L"");
     list.Unload();
     this->ExpectNotLoaded(list, L"Загрузка не производилась");
+}
+
+// Every list parameter of a trip, those filled from blocks and those computed.
+template <class L>
+class EveryListTest : public ::testing::Test
+{
+protected:
+    using Item = std::remove_cvref_t<decltype(std::declval<const L&>().GetItem(0))>;
+};
+
+using EveryList =
+    ::testing::Types<VOpMarkList, VMagZazorList, VZazorList, VUgonList, VSpalaMarkerList, VCurveList, VLineList,
+                     VLineMarkList, VProfileMarkList, VSidewayList, VControlAreaList, VSlopeList, VStatList,
+                     VPlanElemList, VPrNgrAreas, VPictureList, VRaRailgapList, VUklonList, VPerKuzList, VPerTelList,
+                     VPerLineList, VUskorList>;
+TYPED_TEST_SUITE(EveryListTest, EveryList);
+
+TYPED_TEST(EveryListTest, StartsNotLoadedAndRefusesTheIndexOfItsCount)
+{
+    TypeParam list;
+    EXPECT_FALSE(list.IsLoaded());
+    EXPECT_EQ(list.GetStatus(), L"Загрузка не производилась");
+    EXPECT_EQ(list.GetCount(), 0u);
+    EXPECT_EQ(list.GetFrameCount(), 0u);
+    EXPECT_THROW(list.GetItem(0), std::out_of_range);
+
+    list.Add(typename TestFixture::Item{});
+    list.Add(typename TestFixture::Item{});
+    // reached through the interface every parameter shares
+    const VParameterProto<typename TestFixture::Item>& parameter = list;
+    EXPECT_THROW(list.GetItem(2), std::out_of_range);
+    EXPECT_THROW(parameter.GetItem(2), std::out_of_range);
+    EXPECT_EQ(parameter.GetCount(), 2u);
+    EXPECT_EQ(&parameter.GetItem(1), &list.GetItem(1));
+    EXPECT_FALSE(list.IsLoaded());
 }
 
 TEST(OpMark, TextsAndKindsFollowTheFlags)
