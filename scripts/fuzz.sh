@@ -4,47 +4,67 @@
 #
 #   ./scripts/fuzz.sh [seconds per target, default 60] [target ...]
 #
-# Targets: tripfile (reading a trip data file), tripfilesave (saving into one), multidata (a
-# stand-alone key/value store file and its round trips); all three by default.
+# A target is the libFuzzer entry point <library>/fuzz/targets/<target>.cpp: tripfile (reading a
+# trip data file), tripfilesave (saving into one), multidata (a stand-alone key/value store file
+# and its round trips) of t6flib; history (the operation history and comment blocks of a trip data
+# file) of calclib; all four by default. Each starts from the seeds its library's seed tool
+# writes and from the inputs saved in <library>/fuzz/corpus/<target>/.
 #
 # A target stops at the first crash, sanitizer report, broken property, single allocation over
 # MALLOC_LIMIT_MB (default 256: no valid small input needs more) or process over RSS_LIMIT_MB
 # (default 2048); the input that did it is left as build-fuzz/fuzz/<target>/crash-*, oom-*,
-# leak-* or timeout-*. Reproduce it with build-fuzz/t6flib/t6flib_fuzz_<target> <file>, shrink it
-# with -minimize_crash=1 -runs=10000, and keep it in t6flib/fuzz/corpus/<target>/, where the
-# ordinary tests replay it, or in t6flib/fuzz/pending/<target>/ while it still breaks the code.
+# leak-* or timeout-*. Reproduce it with build-fuzz/<library>/<library>_fuzz_<target> <file>,
+# shrink it with -minimize_crash=1 -runs=10000, and keep it in <library>/fuzz/corpus/<target>/,
+# where the ordinary tests replay it, or in <library>/fuzz/pending/<target>/ while it still breaks
+# the code.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 seconds=${1:-60}
 shift || true
 targets=("$@")
-if [ ${#targets[@]} -eq 0 ]; then targets=(tripfile tripfilesave multidata); fi
+if [ ${#targets[@]} -eq 0 ]; then targets=(tripfile tripfilesave multidata history); fi
 build=build-fuzz
+
+# The library of each target, and what to build: the targets and their libraries' seed tools.
+declare -A library
+for target in "${targets[@]}"; do
+  sources=(*/fuzz/targets/"$target".cpp)
+  if [ ! -f "${sources[0]}" ]; then
+    echo "fuzz: unknown target $target (no */fuzz/targets/$target.cpp)" >&2
+    exit 2
+  fi
+  library[$target]=${sources[0]%%/*}
+done
+mapfile -t libraries < <(printf '%s\n' "${library[@]}" | sort -u)
+builds=()
+for lib in "${libraries[@]}"; do builds+=("${lib}_fuzz_seeds"); done
+for target in "${targets[@]}"; do builds+=("${library[$target]}_fuzz_$target"); done
 
 ./scripts/setup.sh
 cmake -S . -B "$build" -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DSLEDIX_SANITIZE=ON -DSLEDIX_FUZZ=ON >/dev/null
-cmake --build "$build" --parallel "$(nproc)" --target t6flib_fuzz_seeds "${targets[@]/#/t6flib_fuzz_}"
+cmake --build "$build" --parallel "$(nproc)" --target "${builds[@]}"
 
 seeds="$build/fuzz/seeds"
 rm -rf "$seeds"
-"$build/t6flib/t6flib_fuzz_seeds" "$seeds"
+for lib in "${libraries[@]}"; do "$build/$lib/${lib}_fuzz_seeds" "$seeds"; done
 
 export UBSAN_OPTIONS=print_stacktrace=1
 status=0
 for target in "${targets[@]}"; do
+  lib=${library[$target]}
   work="$build/fuzz/$target"
   mkdir -p "$work/corpus"
   echo "fuzz: $target for $seconds s"
   # The first folder collects what the run finds; the seeds and the saved inputs are only read.
   # Saving starts from the saved trip file inputs too.
-  folders=("t6flib/fuzz/corpus/$target")
+  folders=("$lib/fuzz/corpus/$target")
   if [ "$target" = tripfilesave ]; then folders+=(t6flib/fuzz/corpus/tripfile); fi
   saved=()
   for folder in "${folders[@]}"; do
     if [ -d "$folder" ]; then saved+=("$folder"); fi
   done
-  "$build/t6flib/t6flib_fuzz_$target" -max_total_time="$seconds" -max_len=16384 -timeout=10 \
+  "$build/$lib/${lib}_fuzz_$target" -max_total_time="$seconds" -max_len=16384 -timeout=10 \
     -rss_limit_mb="${RSS_LIMIT_MB:-2048}" -malloc_limit_mb="${MALLOC_LIMIT_MB:-256}" \
     -artifact_prefix="$work/" -print_final_stats=1 \
     "$work/corpus" "$seeds/$target" "${saved[@]}" || status=1

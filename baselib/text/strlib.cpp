@@ -186,8 +186,9 @@ std::u16string WStringToUtf16(const std::wstring& text)
 {
     std::u16string result;
     result.reserve(text.size());
-    for (wchar_t c : text)
+    for (std::size_t i = 0; i < text.size(); ++i)
     {
+        const wchar_t c = text[i];
         const auto code = static_cast<std::uint32_t>(c);
         if (code >= 0x10000 && code <= 0x10FFFF)
         {
@@ -195,7 +196,13 @@ std::u16string WStringToUtf16(const std::wstring& text)
             result += static_cast<char16_t>(0xD800 + (v >> 10));
             result += static_cast<char16_t>(0xDC00 + (v & 0x3FF));
         }
-        else if (code > 0x10FFFF)
+        else if (IsHighSurrogate(c) && i + 1 < text.size() && IsLowSurrogate(text[i + 1]))
+        {
+            // A pair held as two characters stays the one character it encodes, as in UTF-8.
+            result += static_cast<char16_t>(c);
+            result += static_cast<char16_t>(text[++i]);
+        }
+        else if (code > 0x10FFFF || IsHighSurrogate(c) || IsLowSurrogate(c))
             result += static_cast<char16_t>(replacementChar);
         else
             result += static_cast<char16_t>(code);
@@ -210,10 +217,16 @@ std::wstring Utf16ToWString(const std::u16string& text)
     for (std::size_t i = 0; i < text.size(); ++i)
     {
         const char16_t c = text[i];
-        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF)
+        if (IsHighSurrogate(c) && i + 1 < text.size() && IsLowSurrogate(text[i + 1]))
         {
             result += static_cast<wchar_t>(0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00));
             ++i;
+        }
+        else if (IsHighSurrogate(c) || IsLowSurrogate(c))
+        {
+            // An unpaired surrogate reads as the replacement character every writer turns it
+            // into: texts that differ only there would otherwise become one when written back.
+            result += replacementChar;
         }
         else
             result += static_cast<wchar_t>(c);

@@ -21,7 +21,8 @@ std::string WStringToUtf8(const std::wstring& text);
 std::wstring Utf8ToWString(const std::string& text);
 
 // UTF-16 code units, with surrogate pairs for characters beyond the BMP. Every stored or
-// hashed form defined over 16-bit characters goes through these two.
+// hashed form defined over 16-bit characters goes through these two. Never fail: as in UTF-8,
+// an unpaired surrogate (either way) and a character beyond U+10FFFF become U+FFFD.
 std::u16string WStringToUtf16(const std::wstring& text);
 std::wstring Utf16ToWString(const std::u16string& text);
 // UTF-16 little-endian bytes and back (an odd trailing byte is ignored).

@@ -76,6 +76,37 @@ bool VTemplateParameter<T>::Load(VBaseDataFile& file, std::int32_t blockType)
 }
 
 template <class T>
+bool VTemplateParameter<T>::Save(VBaseDataFile& file, std::int32_t blockType) const
+{
+    const bool packed = DebugOptionValue<debugtags::ZIPPED_PARAMETER>();
+    const std::uint64_t bytes = values.size() * sizeof(T);
+    VDataBlock block;
+    if (!block.Create(blockType, ElementTypeOf<T>(), bytes, values.size(), sizeof(T), recordVersion, false, packed))
+        return false;
+    std::memcpy(block.GetData(), values.data(), static_cast<std::size_t>(bytes));
+    return block.Save(file);
+}
+
+template <class T>
+bool VTemplateParameter<T>::Create(std::size_t count, std::int32_t version, T fill)
+{
+    Reset();
+    values.assign(count, fill);
+    recordVersion = version;
+    corrupt->Resize(count);
+    SetLoaded();
+    return true;
+}
+
+// A class instantiation takes only the members defined before it. The members of one element type
+// come after it and are instantiated for their type alone at the end: clang 14 would otherwise
+// instantiate them for every type, whatever their constraints.
+template class VTemplateParameter<unsigned short>;
+template class VTemplateParameter<unsigned int>;
+template class VTemplateParameter<float>;
+template class VTemplateParameter<double>;
+
+template <class T>
 bool VTemplateParameter<T>::Load(VBaseDataFile& file, std::int32_t blockType,
                                  const std::shared_ptr<VParameterCorrupt>& flags)
     requires std::same_as<T, float>
@@ -125,29 +156,6 @@ bool VTemplateParameter<T>::LoadOrConvert(VBaseDataFile& file, std::int32_t bloc
         std::memcpy(&value, data + i * sizeof(value), sizeof(value));
         values[i] = static_cast<float>(value);
     }
-    return true;
-}
-
-template <class T>
-bool VTemplateParameter<T>::Save(VBaseDataFile& file, std::int32_t blockType) const
-{
-    const bool packed = DebugOptionValue<debugtags::ZIPPED_PARAMETER>();
-    const std::uint64_t bytes = values.size() * sizeof(T);
-    VDataBlock block;
-    if (!block.Create(blockType, ElementTypeOf<T>(), bytes, values.size(), sizeof(T), recordVersion, false, packed))
-        return false;
-    std::memcpy(block.GetData(), values.data(), static_cast<std::size_t>(bytes));
-    return block.Save(file);
-}
-
-template <class T>
-bool VTemplateParameter<T>::Create(std::size_t count, std::int32_t version, T fill)
-{
-    Reset();
-    values.assign(count, fill);
-    recordVersion = version;
-    corrupt->Resize(count);
-    SetLoaded();
     return true;
 }
 
@@ -321,7 +329,18 @@ std::size_t VTemplateParameter<T>::FindIndex(T a) const
     return static_cast<std::size_t>(found - values.begin());
 }
 
-template class VTemplateParameter<unsigned short>;
-template class VTemplateParameter<unsigned int>;
-template class VTemplateParameter<float>;
-template class VTemplateParameter<double>;
+template bool VTemplateParameter<float>::Load(VBaseDataFile&, std::int32_t, const std::shared_ptr<VParameterCorrupt>&);
+template bool VTemplateParameter<float>::LoadOrConvert(VBaseDataFile&, std::int32_t);
+template std::size_t VTemplateParameter<double>::FindIndex(double, bool) const;
+template std::size_t VTemplateParameter<double>::FindIndexBefore(double, bool) const;
+template std::size_t VTemplateParameter<double>::FindIndexAfter(double, bool) const;
+template std::pair<std::size_t, std::size_t> VTemplateParameter<double>::FindIndexWindow(double, double, bool) const;
+template bool VTemplateParameter<double>::TranslateIndex(std::size_t&, const VTemplateParameter&) const;
+template double VTemplateParameter<double>::GetLastValue() const;
+template double VTemplateParameter<double>::GetAverageStep() const;
+template std::size_t VTemplateParameter<double>::AddOffset(double);
+template void VTemplateParameter<double>::AddDrift(double);
+template void VTemplateParameter<double>::ShiftAndStretch(double, double);
+template void VTemplateParameter<double>::SubtractLine(const VLineEquation&);
+template void VTemplateParameter<double>::SubtractPiecewise(VPiecewiseLinear);
+template std::size_t VTemplateParameter<unsigned int>::FindIndex(unsigned int) const;

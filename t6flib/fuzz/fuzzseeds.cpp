@@ -8,7 +8,11 @@
 #include "t6flib/fuzz/scratchfile.h"
 #include "t6flib/multidata/multidata.h"
 
+#include <algorithm>
 #include <cstring>
+#include <fstream>
+#include <iostream>
+#include <iterator>
 #include <stdexcept>
 
 namespace {
@@ -124,6 +128,18 @@ std::string StoreFileBytes(const std::string& entries, std::uint64_t count)
     return std::string("MultiData000") + std::string(reinterpret_cast<const char*>(&count32), 4) + entries;
 }
 
+void WriteSeeds(const std::filesystem::path& folder, const std::vector<VFuzzSeed>& seeds)
+{
+    std::filesystem::create_directories(folder);
+    for (const VFuzzSeed& seed : seeds)
+    {
+        std::ofstream out(folder / seed.name, std::ios::binary | std::ios::trunc);
+        out.write(seed.bytes.data(), static_cast<std::streamsize>(seed.bytes.size()));
+        if (!out)
+            throw std::runtime_error("Cannot write " + (folder / seed.name).string());
+    }
+}
+
 } // namespace
 
 std::vector<VFuzzSeed> MakeTripFileSeeds()
@@ -169,4 +185,40 @@ std::vector<VFuzzSeed> MakeMultiDataSeeds()
     const std::string pictures = PictureStoreEntries(count);
     seeds.push_back({"picture-and-utf16-text.mdt", StoreFileBytes(pictures, count)});
     return seeds;
+}
+
+std::vector<VFuzzSeed> ReadFuzzInputs(const std::filesystem::path& folder)
+{
+    std::vector<VFuzzSeed> inputs;
+    for (const auto& item : std::filesystem::directory_iterator(folder))
+    {
+        if (!item.is_regular_file())
+            continue;
+        std::ifstream in(item.path(), std::ios::binary);
+        inputs.push_back({item.path().filename().string(),
+                          std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>())});
+    }
+    std::sort(inputs.begin(), inputs.end(), [](const VFuzzSeed& a, const VFuzzSeed& b) { return a.name < b.name; });
+    return inputs;
+}
+
+int WriteSeedCorpus(int argc, char** argv, const std::vector<std::pair<std::string, VFuzzSeedMaker>>& targets)
+{
+    if (argc != 2)
+    {
+        std::cerr << "usage: " << argv[0] << " <folder>\n";
+        return 2;
+    }
+    try
+    {
+        const std::filesystem::path folder(argv[1]);
+        for (const auto& [target, make] : targets)
+            WriteSeeds(folder / target, make());
+    }
+    catch (const std::exception& e)
+    {
+        std::cerr << e.what() << "\n";
+        return 1;
+    }
+    return 0;
 }

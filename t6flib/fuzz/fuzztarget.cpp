@@ -4,10 +4,22 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 
 namespace {
 
 constexpr std::size_t FUZZ_LOG_RECORD_LIMIT = 16;
+
+std::uint64_t PeakVirtualSize()
+{
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+    {
+        if (line.rfind("VmPeak:", 0) == 0)
+            return std::stoull(line.substr(7)) * 1024;
+    }
+    return 0;
+}
 
 } // namespace
 
@@ -17,6 +29,16 @@ void FailOnBrokenProperty(const VFuzzOutcome& outcome)
         return;
     std::fprintf(stderr, "Broken property: %s\n", outcome.failure.c_str());
     std::abort();
+}
+
+VFuzzOutcome ReplayFuzzInput(VFuzzBody body, const std::string& bytes)
+{
+    const std::uint64_t before = PeakVirtualSize();
+    VFuzzOutcome outcome = body(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+    const std::uint64_t grown = PeakVirtualSize() - before;
+    if (outcome.failure.empty() && grown > FUZZ_MEMORY_LIMIT)
+        outcome.failure = "the process grew by " + std::to_string(grown >> 20) + " MiB";
+    return outcome;
 }
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)

@@ -17,6 +17,18 @@ struct VFuzzOutcome
 // fuzzer keeps the input as a crash.
 void FailOnBrokenProperty(const VFuzzOutcome& outcome);
 
+// The body of a fuzz target: what one input did.
+using VFuzzBody = VFuzzOutcome (*)(const std::uint8_t* data, std::size_t size);
+
+// What an input of a few kilobytes may make the process take, as the fuzzer's allocation limit.
+inline constexpr std::uint64_t FUZZ_MEMORY_LIMIT = 256ull << 20;
+
+// The body's outcome for an input as the ordinary tests replay it. The process growing by more
+// than FUZZ_MEMORY_LIMIT is a failure too: its peak virtual size is measured, in which an
+// allocation shows even when none of its pages is touched, as with a buffer sized by a claim
+// that the data does not fill.
+VFuzzOutcome ReplayFuzzInput(VFuzzBody body, const std::string& bytes);
+
 // libFuzzer calls it once before the first input: the log keeps only the latest few records in
 // memory, so that the records each damaged input adds neither grow the process nor make every
 // run look like a leak.

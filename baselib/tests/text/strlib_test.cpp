@@ -88,6 +88,75 @@ TEST(StrlibTest, Utf16Forms)
     EXPECT_EQ(Utf16LeToWString(le.data(), le.size()), L"aА");
 }
 
+// Text read from UTF-16 or UTF-8 is the text its writers write: an unpaired or encoded surrogate
+// reads as U+FFFD, so two texts that differ only there are one text already when read, never
+// two that become one when saved.
+TEST(StrlibTest, SurrogatesReadAsTheyAreWritten)
+{
+    struct Case
+    {
+        const char* name;
+        std::u16string utf16; // read unless empty, else the UTF-8 bytes are
+        std::string utf8;
+        std::wstring read;
+    };
+    const std::wstring replacement(1, L'\xFFFD');
+    const std::wstring emoji(1, wchar_t(0x1F600));
+    const Case cases[] = {
+        {"high alone", {u'a', u'\xD800'}, "", L"a" + replacement},
+        {"low alone", {u'\xDC00', u'b'}, "", replacement + L"b"},
+        {"low before high", {u'\xDC00', u'\xD800'}, "", replacement + replacement},
+        {"high before a pair", {u'\xD800', u'\xD83D', u'\xDE00'}, "", replacement + emoji},
+        {"pair", {u'\xD83D', u'\xDE00'}, "", emoji},
+        {"UTF-8 high", {}, "\xED\xA0\x80", replacement},
+        {"UTF-8 low", {}, "a\xED\xB0\x80", L"a" + replacement},
+        {"UTF-8 pair of surrogates", {}, "\xED\xA0\xBD\xED\xB8\x80", replacement + replacement},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        std::wstring read;
+        if (c.utf16.empty())
+            read = Utf8ToWString(c.utf8);
+        else
+        {
+            read = Utf16ToWString(c.utf16);
+            std::string le;
+            for (char16_t unit : c.utf16)
+                le += {static_cast<char>(unit & 0xFF), static_cast<char>(unit >> 8)};
+            EXPECT_EQ(Utf16LeToWString(le.data(), le.size()), c.read);
+        }
+        EXPECT_EQ(read, c.read);
+        EXPECT_EQ(Utf16ToWString(WStringToUtf16(read)), read);
+        EXPECT_EQ(Utf8ToWString(WStringToUtf8(read)), read);
+    }
+}
+
+// A wide text that holds surrogates (made by hand, never read) is written alike in UTF-16 and
+// UTF-8: a pair as the character it encodes, anything else unpaired as U+FFFD.
+TEST(StrlibTest, SurrogatesOfWideTextsWrittenAlike)
+{
+    struct Case
+    {
+        const char* name;
+        std::wstring text;
+        std::u16string utf16;
+    };
+    const Case cases[] = {
+        {"high alone", {L'a', wchar_t(0xD800)}, {u'a', u'\xFFFD'}},
+        {"low alone", {wchar_t(0xDFFF), L'b'}, {u'\xFFFD', u'b'}},
+        {"low before high", {wchar_t(0xDE00), wchar_t(0xD83D)}, {u'\xFFFD', u'\xFFFD'}},
+        {"pair", {wchar_t(0xD83D), wchar_t(0xDE00)}, {u'\xD83D', u'\xDE00'}},
+        {"beyond U+10FFFF", {wchar_t(0x110000)}, {u'\xFFFD'}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(WStringToUtf16(c.text), c.utf16);
+        EXPECT_EQ(Utf8ToWString(WStringToUtf8(c.text)), Utf16ToWString(c.utf16));
+    }
+}
+
 TEST(StrlibTest, Cp1251Conversions)
 {
     EXPECT_EQ(Cp1251ToWString(cp1251Word), L"Привет");

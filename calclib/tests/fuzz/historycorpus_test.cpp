@@ -3,19 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <set>
 #include <string>
-
-namespace {
-
-VFuzzOutcome RunHistoryBody(const std::string& bytes)
-{
-    return FuzzHistory(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
-}
-
-} // namespace
+#include <vector>
 
 // The seeds are histories the library wrote, a comment and a cut history: every property holds
 // for them, and together they take the body through every stage.
@@ -24,7 +14,7 @@ TEST(HistoryFuzzCorpusTest, SeedsReachEveryStage)
     std::set<std::string> reached;
     for (const VFuzzSeed& seed : MakeHistorySeeds())
     {
-        const VFuzzOutcome outcome = RunHistoryBody(seed.bytes);
+        const VFuzzOutcome outcome = ReplayFuzzInput(FuzzHistory, seed.bytes);
         EXPECT_EQ(outcome.failure, "") << seed.name;
         reached.insert(outcome.reached.begin(), outcome.reached.end());
     }
@@ -32,21 +22,15 @@ TEST(HistoryFuzzCorpusTest, SeedsReachEveryStage)
 }
 
 // Every saved input (damaged histories and faults found by fuzzing) goes through the body without
-// a crash or an escaping exception, and every property holds.
+// a crash or an escaping exception, every property holds, and the process does not grow beyond
+// what a small input may need.
 TEST(HistoryFuzzCorpusTest, RegressionInputsReplay)
 {
     const std::filesystem::path folder =
         std::filesystem::path(SLEDIX_SOURCE_DIR) / "calclib" / "fuzz" / "corpus" / "history";
     ASSERT_TRUE(std::filesystem::is_directory(folder)) << folder;
-    std::size_t count = 0;
-    for (const auto& item : std::filesystem::directory_iterator(folder))
-    {
-        if (!item.is_regular_file())
-            continue;
-        std::ifstream in(item.path(), std::ios::binary);
-        const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-        EXPECT_EQ(RunHistoryBody(bytes).failure, "") << item.path().filename();
-        ++count;
-    }
-    EXPECT_GT(count, 0u);
+    const std::vector<VFuzzSeed> inputs = ReadFuzzInputs(folder);
+    for (const VFuzzSeed& input : inputs)
+        EXPECT_EQ(ReplayFuzzInput(FuzzHistory, input.bytes).failure, "") << input.name;
+    EXPECT_FALSE(inputs.empty());
 }

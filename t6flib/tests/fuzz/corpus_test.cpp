@@ -6,9 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <set>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -17,8 +17,8 @@ namespace {
 struct VFuzzTarget
 {
     std::string name;
-    VFuzzOutcome (*body)(const std::uint8_t*, std::size_t);
-    std::vector<VFuzzSeed> (*seeds)();
+    VFuzzBody body;
+    VFuzzSeedMaker seeds;
     std::set<std::string> stages;
     std::vector<std::string> folders;
 };
@@ -26,33 +26,6 @@ struct VFuzzTarget
 void PrintTo(const VFuzzTarget& target, std::ostream* out)
 {
     *out << target.name;
-}
-
-// What an input of a few kilobytes may make the process take, as the fuzzer's allocation limit.
-constexpr std::uint64_t MEMORY_LIMIT = 256ull << 20;
-
-// The peak virtual size of the process: an allocation shows in it even when none of its pages
-// is ever touched, as with a buffer sized by a claim that the data does not fill.
-std::uint64_t PeakVirtualSize()
-{
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);)
-    {
-        if (line.rfind("VmPeak:", 0) == 0)
-            return std::stoull(line.substr(7)) * 1024;
-    }
-    return 0;
-}
-
-// The body's outcome; memory beyond the limit is a failure too.
-VFuzzOutcome RunBody(const VFuzzTarget& target, const std::string& bytes)
-{
-    const std::uint64_t before = PeakVirtualSize();
-    VFuzzOutcome outcome = target.body(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
-    const std::uint64_t grown = PeakVirtualSize() - before;
-    if (outcome.failure.empty() && grown > MEMORY_LIMIT)
-        outcome.failure = "the process grew by " + std::to_string(grown >> 20) + " MiB";
-    return outcome;
 }
 
 class FuzzCorpusTest : public ::testing::TestWithParam<VFuzzTarget>
@@ -68,7 +41,7 @@ TEST_P(FuzzCorpusTest, SeedsReachEveryStage)
     std::set<std::string> reached;
     for (const VFuzzSeed& seed : GetParam().seeds())
     {
-        const VFuzzOutcome outcome = RunBody(GetParam(), seed.bytes);
+        const VFuzzOutcome outcome = ReplayFuzzInput(GetParam().body, seed.bytes);
         EXPECT_EQ(outcome.failure, "") << seed.name;
         reached.insert(outcome.reached.begin(), outcome.reached.end());
     }
@@ -87,13 +60,9 @@ TEST_P(FuzzCorpusTest, RegressionInputsReplay)
         const std::filesystem::path folder = std::filesystem::path(SLEDIX_SOURCE_DIR) / "t6flib" / "fuzz" / "corpus" / name;
         if (!std::filesystem::is_directory(folder))
             continue;
-        for (const auto& item : std::filesystem::directory_iterator(folder))
+        for (const VFuzzSeed& input : ReadFuzzInputs(folder))
         {
-            if (!item.is_regular_file())
-                continue;
-            std::ifstream in(item.path(), std::ios::binary);
-            const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-            EXPECT_EQ(RunBody(GetParam(), bytes).failure, "") << name << "/" << item.path().filename().string();
+            EXPECT_EQ(ReplayFuzzInput(GetParam().body, input.bytes).failure, "") << name << "/" << input.name;
             ++replayed;
         }
     }
