@@ -10,7 +10,7 @@ PACKAGES=(
   libboost-dev libboost-filesystem-dev libboost-system-dev libboost-thread-dev
   libboost-nowide-dev libboost-locale-dev libboost-date-time-dev
   firebird-dev libfbclient2 firebird3.0-server-core firebird3.0-utils
-  libcairo2-dev libfftw3-dev libzip-dev libzstd-dev zlib1g-dev
+  libcairo2-dev libfftw3-dev libzip-dev libzstd-dev zlib1g-dev libisal-dev
   libssl-dev libxml2-dev libxslt1-dev libjpeg62-turbo-dev libpng-dev libxlsxwriter-dev
   xvfb xauth fonts-liberation locales
   clang libclang-rt-14-dev llvm

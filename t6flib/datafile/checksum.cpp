@@ -1,13 +1,14 @@
 #include "t6flib/datafile/checksum.h"
 
-#include <zlib.h>
+#include <isa-l/crc.h>
 
 std::uint32_t BlockCrc32(const void* data, std::size_t size)
 {
-    // zlib inverts the register before and after; starting it from all ones and inverting
-    // its result gives the plain register started from 0.
+    // ISA-L keeps the register inverted before and after, as zlib does, and folds the data with
+    // carry-less multiplication, choosing the widest the processor has: starting it from all ones
+    // and inverting its result gives the plain register started from 0. An empty buffer may have no
+    // address and is not passed on.
     if (size == 0)
         return 0;
-    return ~static_cast<std::uint32_t>(
-        crc32_z(0xFFFFFFFFUL, static_cast<const Bytef*>(data), size));
+    return ~crc32_gzip_refl(0xFFFFFFFFu, static_cast<const unsigned char*>(data), size);
 }
