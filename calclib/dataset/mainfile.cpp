@@ -1,40 +1,16 @@
 #include "calclib/dataset/mainfile.h"
 
-#include <cstring>
-
-namespace {
-
-// Fields of the trip description (offsets from its start) that tell a trip of a way from a
-// station trip. Texts are narrow and end at a zero inside their field when shorter.
-constexpr std::size_t DIRECTION_CODE_OFFSET = 24;
-constexpr std::size_t STATION_CODE_OFFSET = 881;
-constexpr std::size_t DIRECTION_CODE_TEXT_OFFSET = 941;
-constexpr std::size_t STATION_CODE_TEXT_OFFSET = 957;
-constexpr std::size_t CODE_TEXT_SIZE = 16;
-
-std::int32_t Number(const std::uint8_t* description, std::size_t offset)
-{
-    std::int32_t value = 0;
-    std::memcpy(&value, description + offset, sizeof(value));
-    return value;
-}
-
-bool HasText(const std::uint8_t* description, std::size_t offset)
-{
-    return ::strnlen(reinterpret_cast<const char*>(description + offset), CODE_TEXT_SIZE) != 0;
-}
-
-} // namespace
+#include "calclib/dataset/tripheader.h"
 
 bool VMainFile::CheckFileType()
 {
     const std::uint8_t* description = GetFileHeader();
     if (description == nullptr || FindBlock(ABSOLUTE_COORDINATE_BLOCK, 0) < 0)
         return false;
-    const bool direction =
-        Number(description, DIRECTION_CODE_OFFSET) != 0 || HasText(description, DIRECTION_CODE_TEXT_OFFSET);
-    const bool station =
-        Number(description, STATION_CODE_OFFSET) != 0 || HasText(description, STATION_CODE_TEXT_OFFSET);
+    // A code counts when its number or its text is set.
+    const VTripHeader header(description);
+    const bool direction = !header.GetDirCode().empty();
+    const bool station = !header.GetStationCode().empty();
     if (direction)
         return !station && FindBlock(APRINFO_BLOCK, 0) >= 0;
     return station;
