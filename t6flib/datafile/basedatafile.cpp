@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
+#include <new>
 #include <string_view>
 
 #include <boost/format.hpp>
@@ -337,6 +339,9 @@ bool VBaseDataFile::IsWholeBlock(std::uint64_t n) const
 {
     if (n >= blocks.size())
         return false;
+    // A block found inside the stored size of the one before belongs to no walk from there.
+    if (n > 0 && BlockEnd(n - 1) > blocks[n].offset)
+        return false;
     const std::uint64_t limit = n + 1 < blocks.size() ? blocks[n + 1].offset : file.GetSize();
     return BlockEnd(n) <= limit;
 }
@@ -361,8 +366,11 @@ std::uint64_t VBaseDataFile::WriteBlock(const VBlockHeader* header, const void* 
         at < blocks.size() ? blocks[at].offset : (blocks.empty() ? FILE_HEADER_SIZE : BlockEnd(blocks.size() - 1));
     // The last block of a list that reached the end of the file is followed directly by an
     // appended one: the list then grows by the walk from there, which gives what a walk of the
-    // whole file would, without reading every header again for every block written.
-    const bool append = offset == file.GetSize();
+    // whole file would, without reading every header again for every block written. Not so when
+    // a stored size runs past the end of the file: in the grown file it may end anywhere.
+    bool append = offset == file.GetSize();
+    for (std::uint64_t n = 0; append && n < blocks.size(); ++n)
+        append = BlockEnd(n) <= offset;
     // The file takes the whole block or nothing: an append is cut back on failure, an insertion
     // inside the file writes the block into the rewritten copy before it replaces the file.
     // The header and the data may lie in views of this very file (a block copied within it);
@@ -371,18 +379,11 @@ std::uint64_t VBaseDataFile::WriteBlock(const VBlockHeader* header, const void* 
     const VBlockHeader stored = *header;
     const std::deque<VBlockInfo> before = blocks;
     const VMappedFile::VByteRange ranges[] = {{&stored, BLOCK_HEADER_SIZE}, {data, stored.storedSize}};
-    const bool written = file.InsertBytes(offset, ranges, 2);
-    if (!written)
-        VLogStream(LOG_LEVEL_ERROR) << L"Не удалось записать блок данных: " << file.GetLastErrorText();
-    // A failed release leaves the view mapped; the header is mapped afresh in any case, since
-    // a rewritten file is a new one.
-    if (headerView != nullptr && !UnmapHeader())
-        headerView = nullptr;
-    UnloadBlocks();
-    const bool restored = MapHeader() && (written && append ? WalkBlocks(offset) : InitBlockList());
+    bool restored = false;
+    const bool written = PutBytes(offset, ranges, 2, append, restored);
     // A block counts as written only when the walk lists it where it was put, with every block
     // listed before still there.
-    const bool listed = written && restored && ListShowsInsertion(before, at, offset, stored);
+    const bool listed = written && restored && ListIs(Inserted(before, at, offset, stored));
     if (written && !listed)
     {
         VLogStream(LOG_LEVEL_ERROR) << L"Записанный блок данных по смещению " << offset
@@ -394,26 +395,49 @@ std::uint64_t VBaseDataFile::WriteBlock(const VBlockHeader* header, const void* 
     return at;
 }
 
-bool VBaseDataFile::ListShowsInsertion(const std::deque<VBlockInfo>& before, std::uint64_t at, std::uint64_t offset,
-                                       const VBlockHeader& header) const
+bool VBaseDataFile::PutBytes(std::uint64_t offset, const VMappedFile::VByteRange* ranges, std::size_t count,
+                             bool append, bool& listed)
 {
-    if (blocks.size() != before.size() + 1)
-        return false;
+    const bool written = file.InsertBytes(offset, ranges, count);
+    if (!written)
+        VLogStream(LOG_LEVEL_ERROR) << L"Не удалось записать блок данных: " << file.GetLastErrorText();
+    // A failed release leaves the view mapped; the header is mapped afresh in any case, since
+    // a rewritten file is a new one.
+    if (headerView != nullptr && !UnmapHeader())
+        headerView = nullptr;
+    UnloadBlocks();
+    listed = MapHeader() && (written && append ? WalkBlocks(offset) : InitBlockList());
+    return written;
+}
+
+std::deque<VBlockInfo> VBaseDataFile::Inserted(std::deque<VBlockInfo> list, std::uint64_t at, std::uint64_t offset,
+                                               const VBlockHeader& header)
+{
     const std::uint64_t length = BLOCK_HEADER_SIZE + header.storedSize;
-    const auto same = [](const VBlockHeader& a, const VBlockHeader& b) { return std::memcmp(&a, &b, sizeof(a)) == 0; };
-    for (std::uint64_t i = 0; i < blocks.size(); ++i)
-    {
-        if (i == at)
-        {
-            if (blocks[i].offset != offset || !same(blocks[i].headerCopy, header))
-                return false;
-            continue;
-        }
-        const VBlockInfo& old = before[i < at ? i : i - 1];
-        if (blocks[i].offset != old.offset + (i < at ? 0 : length) || !same(blocks[i].headerCopy, old.headerCopy))
-            return false;
-    }
-    return true;
+    for (std::uint64_t i = at; i < list.size(); ++i)
+        list[i].offset += length;
+    VBlockInfo entry;
+    entry.offset = offset;
+    entry.headerCopy = header;
+    list.insert(list.begin() + static_cast<std::ptrdiff_t>(at), entry);
+    return list;
+}
+
+std::deque<VBlockInfo> VBaseDataFile::Removed(std::deque<VBlockInfo> list, std::uint64_t n, std::uint64_t length)
+{
+    list.erase(list.begin() + static_cast<std::ptrdiff_t>(n));
+    for (std::uint64_t i = n; i < list.size(); ++i)
+        list[i].offset -= length;
+    return list;
+}
+
+bool VBaseDataFile::ListIs(const std::deque<VBlockInfo>& expected) const
+{
+    return std::equal(blocks.begin(), blocks.end(), expected.begin(), expected.end(),
+                      [](const VBlockInfo& a, const VBlockInfo& b) {
+                          return a.offset == b.offset &&
+                                 std::memcmp(&a.headerCopy, &b.headerCopy, sizeof(VBlockHeader)) == 0;
+                      });
 }
 
 void VBaseDataFile::RemoveRange(std::uint64_t begin, std::uint64_t end)
@@ -458,7 +482,41 @@ void VBaseDataFile::DeleteBlock(std::uint64_t n)
                blocks[n].offset)
                   .str());
     }
-    RemoveRange(blocks[n].offset, BlockEnd(n));
+    RemoveBlock(n);
+}
+
+void VBaseDataFile::RemoveBlock(std::uint64_t n)
+{
+    const std::uint64_t begin = blocks[n].offset;
+    const std::size_t length = static_cast<std::size_t>(BlockEnd(n) - begin);
+    // The bytes are kept until the walk has listed the file without them.
+    std::unique_ptr<std::uint8_t[]> bytes(new (std::nothrow) std::uint8_t[length]);
+    if (!bytes || !file.Read(begin, bytes.get(), length))
+        Throw(L"Не удалось удалить блок данных (read)");
+    const std::deque<VBlockInfo> expected = Removed(blocks, n, length);
+    const std::uint64_t size = file.GetSize();
+    try
+    {
+        RemoveRange(begin, begin + length);
+        if (ListIs(expected))
+            return;
+        // The bytes that followed the block lead the walk elsewhere now (into the stored size of
+        // the block before, or to a mark inside a header).
+        VLogStream(LOG_LEVEL_ERROR) << L"После удаления блока данных по смещению " << begin
+                                    << L" список блоков файла изменился иначе: удаление отменено";
+    }
+    catch (const VException&)
+    {
+        if (file.GetSize() == size)
+            throw;
+    }
+    // The bytes are put back, and the file is what it was.
+    const VMappedFile::VByteRange range = {bytes.get(), length};
+    bool listed = false;
+    if (!PutBytes(begin, &range, 1, false, listed) || !listed)
+        Throw(L"Не удалось вернуть удаленный блок данных");
+    Throw(L"Не удалось удалить блок данных: другие блоки перестали бы читаться",
+          (boost::wformat(L"Блок данных по смещению %1% оставлен в файле") % begin).str());
 }
 
 void VBaseDataFile::ReplaceBlock(std::uint64_t n, const VBlockHeader* header, const void* data)
@@ -475,16 +533,18 @@ void VBaseDataFile::ReplaceBlock(std::uint64_t n, const VBlockHeader* header, co
     // The new block goes after every whole block, so block n keeps its number.
     const std::uint64_t written = WriteBlock(header, data, blocks.size());
     const std::uint64_t size = file.GetSize();
+    const std::uint64_t begin = blocks[written].offset;
+    const std::uint64_t end = BlockEnd(written);
     try
     {
-        RemoveRange(blocks[n].offset, BlockEnd(n));
+        RemoveBlock(n);
     }
     catch (const VException&)
     {
-        // While the old block is still there, the new one is taken back so that readers of the
-        // first block of the type do not see two versions.
-        if (file.GetSize() == size && written < blocks.size())
-            TakeBack(blocks[written].offset, BlockEnd(written));
+        // While the old block is still there, the new one is taken back, so that readers of the
+        // first block of the type do not see two versions and the file is as it was.
+        if (file.GetSize() == size)
+            TakeBack(begin, end);
         throw;
     }
 }

@@ -20,12 +20,14 @@ struct VBlockInfo
 // Block-level access to a trip data file (t6f, r6f): the 1088-byte file header, then blocks
 // back to back. The block list is rebuilt on open and after every change by walking the block
 // headers by their stored sizes; a byte search for the block mark is only the recovery path for
-// a damaged file, and is logged. Block data is never copied here: a loaded block is a view of
-// the mapped file. Failures are thrown as VSimpleException.
+// a damaged file, and is logged. Block data is not copied here (a loaded block is a view of the
+// mapped file), but for the bytes of a removed block, kept until the list shows the removal.
+// Failures are thrown as VSimpleException.
 //
 // A damaged file (cut short by a full card or a crash) is written to without losing anything:
 // a block is written only where the walk lists it afterwards, in front of a damaged tail rather
-// than after it, and is taken back otherwise; only whole blocks are removed.
+// than after it, and is taken back otherwise; only whole blocks are removed, and a removal is
+// put back when the walk lists the other blocks differently afterwards.
 class VBaseDataFile
 {
 public:
@@ -65,17 +67,21 @@ public:
     void UnloadBlocks();
 
     // Removes the bytes of a whole block (header and stored size); a damaged block is refused.
-    // Bytes of no block between it and the next one stay.
+    // Bytes of no block between it and the next one stay. The removal is put back, and fails,
+    // when the walk would then list the other blocks differently.
     void DeleteBlock(std::uint64_t n);
     // Puts a new block in place of block n: the new block is written at the end of the file
-    // first and the old one removed afterwards, so any failure leaves the old block readable.
+    // first and the old one removed afterwards, so any failure leaves the old block readable;
+    // when the old block cannot go (see DeleteBlock), the new one is taken back and the file is
+    // as it was.
     // A damaged block n is kept, and the new block goes in front of it, so that it comes first
     // among the blocks of its type. Subclasses that refuse blocks of a type already present do
     // not refuse a replacement.
     void ReplaceBlock(std::uint64_t n, const VBlockHeader* header, const void* data);
 
-    // Whether the walk found block n whole: its header and stored size of data lie in the file
-    // and end at or before the next listed block. False when n is out of range.
+    // Whether the walk found block n whole: it starts at or after the end of the stored size of
+    // the block before, and its header and stored size of data lie in the file and end at or
+    // before the next listed block. False when n is out of range.
     bool IsWholeBlock(std::uint64_t n) const;
 
     // Rebuilds the block list from the file; false when a part of the file cannot be read.
@@ -95,10 +101,22 @@ private:
     std::uint64_t BlockEnd(std::uint64_t n) const;
     // The number that a block written at the end gets.
     std::uint64_t TailPosition() const;
-    // Whether the list is the list before a block was written at number "at": that block there,
-    // the blocks before it as they were, the ones after it moved by its length.
-    bool ListShowsInsertion(const std::deque<VBlockInfo>& before, std::uint64_t at, std::uint64_t offset,
-                            const VBlockHeader& header) const;
+    // The list with a block written at number "at" (at "offset"): the blocks after it moved by
+    // its length.
+    static std::deque<VBlockInfo> Inserted(std::deque<VBlockInfo> list, std::uint64_t at, std::uint64_t offset,
+                                           const VBlockHeader& header);
+    // The list without block n of "length" bytes: the blocks after it moved back by that length.
+    static std::deque<VBlockInfo> Removed(std::deque<VBlockInfo> list, std::uint64_t n, std::uint64_t length);
+    // Whether the walk listed exactly these blocks: the same offsets and headers.
+    bool ListIs(const std::deque<VBlockInfo>& expected) const;
+    // Removes the bytes of whole block n; when the walk then lists anything but the other blocks
+    // as they were, the bytes are put back and the removal fails.
+    void RemoveBlock(std::uint64_t n);
+    // Inserts the bytes at "offset" and lists the blocks again: walking on from there when they
+    // follow the last listed block at the end of the file ("append"), from the start otherwise.
+    // False when the file did not take them; "listed" false when the list could not be rebuilt.
+    bool PutBytes(std::uint64_t offset, const VMappedFile::VByteRange* ranges, std::size_t count, bool append,
+                  bool& listed);
     // Removes the bytes [begin, end) and lists the blocks again.
     void RemoveRange(std::uint64_t begin, std::uint64_t end);
     void TakeBack(std::uint64_t begin, std::uint64_t end);

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <csignal>
 #include <cstring>
+#include <set>
 
 namespace {
 
@@ -506,6 +507,47 @@ protected:
         }
     }
 
+    // Saves blocks of the type with 1 to 80 bytes into copies of the file: each save either
+    // leaves every listed block and the new one readable in a fresh walk, or fails and leaves
+    // the file as it was. Returns the number of saves that went in.
+    int SavesKeepEveryBlock(const std::string& bytes, std::uint32_t type,
+                            const std::set<std::pair<std::uint32_t, std::string>>& kept)
+    {
+        int saves = 0;
+        for (std::size_t size = 1; size <= 80; ++size)
+        {
+            const std::string context = "new block of " + std::to_string(size) + " bytes";
+            const std::string data = Payload(size, 'n');
+            WriteBytes(path, bytes);
+            bool saved = false;
+            {
+                VBaseDataFile file;
+                file.Open(path, VMappedFile::MODE_READ_WRITE);
+                saved = SaveBlock(file, type, data);
+            }
+            if (!saved)
+            {
+                EXPECT_EQ(ReadBytes(path), bytes) << context << ": a failed save leaves the file as it was";
+                continue;
+            }
+            ++saves;
+            std::set<std::pair<std::uint32_t, std::string>> read;
+            VBaseDataFile file;
+            file.Open(path, VMappedFile::MODE_READ);
+            for (std::uint64_t n = 0; n < file.GetBlockCount(); ++n)
+            {
+                // A block whose stored size runs past the end of the file does not load.
+                if (file.GetBlockInfo(n)->offset + BLOCK_HEADER_SIZE + file.GetBlockInfo(n)->headerCopy.storedSize <=
+                    file.GetFileSize())
+                    read.emplace(file.GetBlockInfo(n)->headerCopy.blockType, BlockData(file, n));
+            }
+            EXPECT_EQ(read.count({type, data}), 1u) << context;
+            for (const auto& block : kept)
+                EXPECT_EQ(read.count(block), 1u) << context << ": block of type " << block.first;
+        }
+        return saves;
+    }
+
     std::vector<VOldBlock> old;
     std::string uncut;
     std::wstring path;
@@ -637,4 +679,86 @@ TEST_F(CutFileTest, BlockTheWalkWouldPassOverIsTakenBack)
     }
     EXPECT_EQ(ReadBytes(path).size(), bytes.size() + BLOCK_HEADER_SIZE + 60);
     EXPECT_EQ(LoadData(9), Payload(60, 'n'));
+}
+
+TEST_F(CutFileTest, RemovalThatHidesABlockIsPutBack)
+{
+    // "first" holds a header in its data. A gap of no block lies between A and B, so B is found
+    // by the search from A's data. Without A the search starts in the data of "first" and finds
+    // the header there, whose stored size ends at the new end of the file, passing over B.
+    const std::string gap(5, 'g');
+    const std::string rest = Payload(10, 'f');
+    const std::uint64_t innerSize = rest.size() + gap.size() + BLOCK_HEADER_SIZE + old[2].data.size();
+    const std::string first = HeaderBytes(7, innerSize) + rest;
+    std::string bytes = uncut.substr(0, FILE_HEADER_SIZE) + HeaderBytes(1, first.size()) + first;
+    const std::uint64_t offsetA = bytes.size();
+    bytes += HeaderBytes(2, old[1].data.size()) + old[1].data + gap;
+    const std::uint64_t offsetB = bytes.size();
+    bytes += HeaderBytes(3, old[2].data.size()) + old[2].data;
+    WriteBytes(path, bytes);
+    {
+        VBaseDataFile file;
+        file.Open(path, VMappedFile::MODE_READ_WRITE);
+        ASSERT_EQ(file.GetBlockCount(), 3u);
+        EXPECT_EQ(file.GetBlockInfo(1)->offset, offsetA);
+        EXPECT_EQ(file.GetBlockInfo(2)->offset, offsetB);
+        ASSERT_TRUE(file.IsWholeBlock(1));
+        EXPECT_THROW(file.DeleteBlock(1), VException);
+        EXPECT_TRUE(Logged(L"список блоков файла изменился иначе: удаление отменено"));
+        EXPECT_EQ(ReadBytes(path), bytes) << "the file is as it was";
+        ASSERT_EQ(file.GetBlockCount(), 3u);
+        EXPECT_EQ(BlockData(file, 2), old[2].data);
+        // Replacing A appends the new block and then cannot remove A: the new block goes too.
+        EXPECT_FALSE(SaveBlock(file, 2, Payload(40, 'n')));
+        EXPECT_EQ(ReadBytes(path), bytes) << "the file is as it was";
+        EXPECT_EQ(file.GetBlockCount(), 3u);
+    }
+    EXPECT_EQ(LoadData(2), old[1].data);
+    EXPECT_EQ(LoadData(3), old[2].data);
+}
+
+TEST_F(CutFileTest, BlockInsideTheStoredSizeOfTheOneBeforeStays)
+{
+    // A's stored size runs into B, which the search finds. Removed, B would bring what follows
+    // it (an appended block) into A's stored size, where the walk passes over it: a new block of
+    // 40 bytes would end exactly where A's stored size ends, at the end of the file.
+    const std::string partA = Payload(20, 'a');
+    const std::string dataB = Payload(30, 'b');
+    std::string bytes = uncut.substr(0, old[1].offset);
+    bytes += HeaderBytes(2, partA.size() + BLOCK_HEADER_SIZE + 40) + partA;
+    bytes += HeaderBytes(3, dataB.size()) + dataB;
+    WriteBytes(path, bytes);
+    {
+        VBaseDataFile file;
+        file.Open(path, VMappedFile::MODE_READ_WRITE);
+        ASSERT_EQ(file.GetBlockCount(), 3u);
+        EXPECT_FALSE(file.IsWholeBlock(2));
+        try
+        {
+            file.DeleteBlock(2);
+            ADD_FAILURE() << "a block inside the stored size of the one before is removed";
+        }
+        catch (const VException& e)
+        {
+            EXPECT_EQ(e.GetMessage(), L"Не удалось удалить блок данных: блок поврежден");
+        }
+    }
+    EXPECT_EQ(ReadBytes(path), bytes);
+    EXPECT_GT(SavesKeepEveryBlock(bytes, 3, {{1, old[0].data}, {3, dataB}}), 0);
+}
+
+TEST_F(CutFileTest, AppendAfterAStoredSizePastTheEndIsCheckedByTheWholeWalk)
+{
+    // A's stored size runs past the end of the file; B, found by the search, and C after it are
+    // whole. A block of 40 bytes appended after C ends exactly where A's stored size ends, and
+    // a walk of the whole file passes from A over B, C and the new block.
+    const std::string partA = Payload(20, 'a');
+    const std::string dataB = Payload(30, 'b');
+    const std::string dataC = Payload(25, 'c');
+    const std::uint64_t lengthA =
+        partA.size() + 3 * BLOCK_HEADER_SIZE + dataB.size() + dataC.size() + 40;
+    std::string bytes = uncut.substr(0, old[1].offset);
+    bytes += HeaderBytes(2, lengthA) + partA;
+    bytes += HeaderBytes(3, dataB.size()) + dataB + HeaderBytes(4, dataC.size()) + dataC;
+    EXPECT_GT(SavesKeepEveryBlock(bytes, 9, {{1, old[0].data}, {3, dataB}, {4, dataC}}), 0);
 }
