@@ -8,3 +8,5 @@ cmake --build build --parallel "$(nproc)"
 # Window tests need a display: the whole suite runs under a virtual X server.
 xvfb-run -a -s "-screen 0 1280x1024x24" \
   ctest --test-dir build --parallel "$(nproc)" --output-on-failure --timeout 900
+# The trip file and base libraries again under the address and undefined-behaviour sanitizers.
+./scripts/sanitize.sh
