@@ -95,16 +95,8 @@ bool VCurveList::Load(VBaseDataFile& file, std::int32_t blockType, const VParame
 {
     if (loaded)
         return true;
-    if (!coordinates.IsLoaded())
-    {
-        status = statustext::PARAMETER_NOT_LOADED;
+    if (!CanReadAgainstCoordinates(coordinates, file, status))
         return false;
-    }
-    if (!file.IsOpen())
-    {
-        status = statustext::FILE_NOT_LOADED;
-        return false;
-    }
     Unload();
     ClearCurves();
     VDataBlock block;

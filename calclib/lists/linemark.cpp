@@ -13,16 +13,8 @@ bool VLineMarkList::Load(VBaseDataFile& file, std::int32_t blockType, const VTem
 {
     if (loaded)
         return true;
-    if (!coordinates.IsLoaded())
-    {
-        status = statustext::PARAMETER_NOT_LOADED;
+    if (!CanReadAgainstCoordinates(coordinates, file, status))
         return false;
-    }
-    if (!file.IsOpen())
-    {
-        status = statustext::FILE_NOT_LOADED;
-        return false;
-    }
     Unload();
     VDataBlock block;
     if (!LoadParameterBlock(block, file, blockType, status))

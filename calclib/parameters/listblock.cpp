@@ -2,9 +2,26 @@
 
 #include "baselib/core/exception.h"
 #include "baselib/log/log.h"
+#include "calclib/parameters/templateparameter.h"
 #include "t6flib/datafile/basedatafile.h"
 #include "t6flib/datafile/datablock.h"
 #include "t6flib/datafile/statustexts.h"
+
+bool CanReadAgainstCoordinates(const VParameterProto<double>& coordinates, const VBaseDataFile& file,
+                               std::wstring& status)
+{
+    if (!coordinates.IsLoaded())
+    {
+        status = statustext::PARAMETER_NOT_LOADED;
+        return false;
+    }
+    if (!file.IsOpen())
+    {
+        status = statustext::FILE_NOT_LOADED;
+        return false;
+    }
+    return true;
+}
 
 bool HoldsRecords(const VDataBlock& block, std::uint64_t recordSize)
 {

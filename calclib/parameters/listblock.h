@@ -5,8 +5,15 @@
 
 class VBaseDataFile;
 class VDataBlock;
+template <class T>
+class VParameterProto;
 
 // Steps that every reader and writer of a parameter's trip-file block shares.
+
+// What a list read against the trip's coordinates needs before it reads its block: the
+// coordinates loaded and the file open. Otherwise the status says which is missing.
+bool CanReadAgainstCoordinates(const VParameterProto<double>& coordinates, const VBaseDataFile& file,
+                               std::wstring& status);
 
 // Whether the block holds exactly its record count of records of the given size.
 bool HoldsRecords(const VDataBlock& block, std::uint64_t recordSize);

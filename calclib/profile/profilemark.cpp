@@ -15,11 +15,8 @@ bool VProfileMarkList::Load(VBaseDataFile& file, std::int32_t blockType,
 {
     if (loaded)
         return true;
-    if (!coordinates.IsLoaded())
-    {
-        status = statustext::PARAMETER_NOT_LOADED;
+    if (!CanReadAgainstCoordinates(coordinates, file, status))
         return false;
-    }
     Unload();
     VDataBlock block;
     if (!LoadParameterBlock(block, file, blockType, status))
