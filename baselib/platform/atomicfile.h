@@ -7,3 +7,35 @@
 // temporary is removed and false is returned. The file gets the given permission bits (0600 for
 // a file that holds secrets).
 bool WriteFileAtomically(const std::string& path, const std::string& bytes, unsigned int permissions = 0644);
+
+// The new content of a file, prepared in a temporary file in the same folder and put in place of
+// the file only by Commit: flushed, renamed over the target and the folder flushed, so that the
+// target holds either its old or its new content whatever fails. A replacement not committed is
+// removed with its object.
+class VFileReplacement
+{
+public:
+    explicit VFileReplacement(const std::string& target);
+    ~VFileReplacement();
+    VFileReplacement(const VFileReplacement&) = delete;
+    VFileReplacement& operator=(const VFileReplacement&) = delete;
+
+    // An empty temporary file with the permission bits; false when it cannot be made.
+    bool Create(unsigned int permissions = 0644);
+    // A temporary copy of the target with the target's permission bits; false when the target
+    // cannot be read or the copy cannot be written whole.
+    bool CreateCopy();
+    // The temporary file to write the new content into (empty before Create).
+    const std::string& GetPath() const { return temporary; }
+    // Flushes the temporary file and renames it over the target; false, with the temporary
+    // removed and the target untouched, when any step fails.
+    bool Commit();
+    // Removes the temporary file.
+    void Discard();
+
+private:
+    int MakeTemporary(unsigned int permissions);
+
+    std::string target;
+    std::string temporary;
+};

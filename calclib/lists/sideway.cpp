@@ -41,3 +41,11 @@ bool VSidewayList::IsOnCrossover(std::uint64_t frame) const
         return section.kind == CROSSOVER && section.start <= frame && frame <= section.end;
     });
 }
+
+std::int64_t VSidewayList::FindSection(std::uint64_t frame) const
+{
+    const auto found = std::find_if(items.begin(), items.end(), [frame](const VSideway& section) {
+        return section.start < frame && frame < section.end;
+    });
+    return found == items.end() ? -1 : found - items.begin();
+}

@@ -28,4 +28,7 @@ public:
 
     // Whether a crossover section (kind 1) holds the frame, its ends included.
     bool IsOnCrossover(std::uint64_t frame) const;
+    // Position of the first section whose start is below the frame and whose end is above it
+    // (a frame at either end lies outside), -1 when there is none.
+    std::int64_t FindSection(std::uint64_t frame) const;
 };

@@ -1,0 +1,339 @@
+#pragma once
+
+#include "baselib/signal/point.h"
+#include "calclib/curves/curvelist.h"
+#include "calclib/dataset/corruptdata.h"
+#include "calclib/dataset/mainfile.h"
+#include "calclib/dataset/trailproperties.h"
+#include "calclib/dataset/tripheader.h"
+#include "calclib/history/history.h"
+#include "calclib/joints/rarailgaplist.h"
+#include "calclib/lists/controlarea.h"
+#include "calclib/lists/linemark.h"
+#include "calclib/lists/magzazor.h"
+#include "calclib/lists/opmark.h"
+#include "calclib/lists/picturelist.h"
+#include "calclib/lists/sideway.h"
+#include "calclib/lists/spalamarker.h"
+#include "calclib/lists/ugon.h"
+#include "calclib/options/detectoptions.h"
+#include "calclib/profile/profilemark.h"
+#include "calclib/parameters/parameter.h"
+#include "calclib/parameters/parametercodes.h"
+#include "calclib/parameters/textblock.h"
+#include "calclib/parameters/timestampdata.h"
+#include "calclib/parameters/zazorlist.h"
+#include "t6flib/files/filename.h"
+#include "t6flib/multidata/multidata.h"
+
+#include <boost/enable_shared_from_this.hpp>
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+
+class VDataBlock;
+
+// The GNSS values of one frame and which of them the trip has.
+struct VGpsPoint
+{
+    double latitude = 0;
+    double longitude = 0;
+    double altitude = 0;
+    bool hasLatitude = false;
+    bool hasLongitude = false;
+    bool hasAltitude = false;
+};
+
+// "Не загружен параметр: " and the code's title.
+std::wstring NotLoadedMessage(std::int32_t code);
+// "Ошибка <kind> <title>", then ": reason" when there is one; kinds 0 block initialisation,
+// 1 loading, 2 copying, any other processing.
+std::wstring FormatParameterError(std::int32_t code, int kind, const std::wstring& reason);
+
+// One trip in memory: the open trip data file, a copy of its trip description and one member
+// per parameter code that is read from the file or computed. Nothing is read when the trip is
+// opened but the car orientation and the stored a-priori block; every code is read or computed
+// by Load the first time it is asked for, and dropped again by Unload. The typed accessors never
+// load: they return the member of the code in whatever state it is.
+//
+// A data set is held by a boost::shared_ptr. It has no lock: one thread at a time uses it.
+class VDataSet : public boost::enable_shared_from_this<VDataSet>
+{
+public:
+    // The code that stands for every code when unloading.
+    static constexpr std::int32_t ALL_CODES = 267;
+
+    VDataSet();
+    VDataSet(const VDataSet&) = delete;
+    VDataSet& operator=(const VDataSet&) = delete;
+
+    // Opening. Mode 1 reads, 2 reads and writes back. True when the file is open and holds a
+    // stored a-priori block; a data set whose file is open already answers true and keeps it.
+    bool Open(const VFileName& name, int mode);
+    bool IsOpen() const { return file.IsOpen(); }
+    // 0 without a file, 1 read, 2 read and write, 3 created with a new file.
+    int GetOpenMode() const { return openMode; }
+    const VFileName& GetFileName() const { return fileName; }
+    // The sign of the speed summed over every tenth of the trip: -1, 0 or +1.
+    int GetCarOrientation() const { return carOrientation; }
+    // The trip description as the file held it when opened.
+    const VTripHeader& GetHeader() const { return header; }
+    VTripHeader& GetHeader() { return header; }
+    VTrailProperties& GetTrailProperties() { return trailProperties; }
+    // Whether opening found the stored a-priori block (type 229, else 10), and which type.
+    bool HasStoredAprinfo() const { return storedAprinfoBlock != 0; }
+    std::int32_t GetStoredAprinfoBlock() const { return storedAprinfoBlock; }
+
+    // Loading. True when the parameter of the code is available afterwards; otherwise false
+    // with the reason in the last error text. speed chooses the entry of the per-speed codes.
+    bool Load(std::int32_t code, std::uint16_t speed = 0);
+    bool IsLoaded(std::int32_t code) const { return loadState.count(code) != 0; }
+    bool IsChanged(std::int32_t code) const { return changed.count(code) != 0; }
+    // Records an edit of a code: a save writes it.
+    void MarkChanged(std::int32_t code);
+    const std::set<std::int32_t>& GetChangedCodes() const { return changed; }
+    const std::wstring& GetLastError() const { return lastError; }
+    // Enters a code into the loaded set; an entry there keeps its changed mark.
+    void SetLoaded(std::int32_t code) { loadState.emplace(code, false); }
+    // Sets the last error text as a load failure of the code.
+    bool FailLoad(std::int32_t code, const std::wstring& reason);
+    void SetLastError(const std::wstring& text) { lastError = text; }
+
+    // Unloading: the codes dropped (ALL_CODES drops everything), so that their next Load reads
+    // or computes them again.
+    std::set<std::int32_t> Unload(std::int32_t code);
+    // Removes the entry of one speed category of a per-speed code (99, 100, 147).
+    std::set<std::int32_t> UnloadSpeedParameter(std::int32_t code, std::uint16_t speed);
+
+    // "Не загружен параметр: " and the code's title, then " (reason)" when there is a reason.
+    static std::wstring FormatLoadError(std::int32_t code, const std::wstring& reason);
+
+    // Typed access by code; any other code throws VSimpleException.
+    VParameter& GetParameter(std::int32_t code, std::uint16_t speed = 0);
+    VTemplateParameter<double>& GetDoubleParameter(std::int32_t code);
+    VTemplateParameter<unsigned int>& GetUlongParameter(std::int32_t code);
+    VTemplateParameter<unsigned short>& GetUshortParameter(std::int32_t code);
+    VPictureList& GetPictureList(std::int32_t code);
+    VZazorList& GetZazorList(std::int32_t code);
+    VZazorList& GetLeftZazorList() { return GetZazorList(GetZazorSourceCode(-1)); }
+    VZazorList& GetRightZazorList() { return GetZazorList(GetZazorSourceCode(1)); }
+    // Throws std::runtime_error "Bad parameter code file:line" for any other code.
+    VUgonList& GetUgonList(std::int32_t code);
+    VCurveList& GetCurveList(std::int32_t code);
+    VParameter& GetPsiReal(std::uint16_t speed) { return GetParameter(PSI_REAL, speed); }
+    VTemplateParameter<double>& GetAbsCoord() { return absCoord; }
+    VTimestampData& GetTimestamp() { return timestamp; }
+    VTemplateParameter<unsigned int>& GetCorruptBlock(std::int32_t code);
+    VCorruptData& GetCorruptData() { return corruptData; }
+    VTextBlock& GetComment() { return comment; }
+    VTextBlock& GetOptionsText() { return optionsText; }
+    // The detection options stored with the trip, and the source choices made by them.
+    VDetectOptions& GetDetectOptions() { return detectOptions; }
+    VOpMarkList& GetOpMarks() { return opMarks; }
+    VMagZazorList& GetMagZazors() { return magZazors; }
+    VSpalaMarkerList& GetSpalaMarkers() { return spalaMarkers; }
+    VLineMarkList& GetLineMarks() { return lineMarks; }
+    VProfileMarkList& GetProfileMarks() { return profileMarks; }
+    VSidewayList& GetSideways() { return sideways; }
+    VControlAreaList& GetControlAreas() { return controlAreas; }
+    VHistory& GetHistory() { return history; }
+    VRaRailgapList& GetRaRailgaps() { return raRailgaps; }
+    VMultiData& GetRepairEstimation() { return repairEstimation; }
+
+    // The frame count: the number of absolute coordinates, loaded first when they are not.
+    std::uint64_t GetFrameCount();
+    // Whether GetParameter accepts the code.
+    static bool IsVParameterCode(std::int32_t code);
+    // The file is open and holds a block of the code's type.
+    bool FileHasParameter(std::int32_t code) const;
+    // The records of the code's block, -1 when the code has no block type or no block.
+    std::int64_t GetBlockRecordCount(std::int32_t code);
+    // The modification time of the code's block, its creation time when that is empty; an
+    // empty time when the code has no block.
+    VTime GetParameterTime(std::int32_t code);
+
+    // One frame of a float parameter as a point with the frame's data (crossover, odometer,
+    // profile-unit codes, GNSS, time); throws VSimpleException when the coordinate or the
+    // parameter is not loaded.
+    VPoint GetPoint(std::int32_t code, std::size_t frame);
+    // The GNSS point of a frame, loading the GNSS channels the file holds; of a coordinate, an
+    // empty point outside the trip.
+    VGpsPoint GetGpsPointAt(std::size_t frame);
+    VGpsPoint GetGpsPoint(double coordinate);
+    // Loads both parameters; the correlation of their frames that neither flags corrupt, 0 when
+    // their counts differ. Throws std::runtime_error when either is not loaded.
+    double GetCorrelation(std::int32_t a, std::int32_t b);
+    // The shift in frames (within ±range) that puts most gaps of a rail-profile gap list (242,
+    // 243) on the operator's joint-bar marks of its rail; 0 when none does.
+    int FindPprZazorShift(std::int32_t code, int range);
+    // The tagged key/value block of the code read from the file on every call; throws
+    // VSimpleException when the file is not open or the block is missing or unreadable.
+    VMultiData GetMultiData(std::int32_t code);
+
+    // Source choices by the detection options of the data set; 0 when no source applies.
+    // Side -1 is the left rail, any other value the right one.
+    std::int32_t GetWidthSourceCode() const;
+    std::int32_t GetZazorSourceCode(int side) const;
+    std::int32_t GetTemperatureSourceCode(int side) const;
+    std::int32_t GetPictureSourceCode() const;
+    // The first gauge code of 65, 32, 33, 31 whose block the file holds; 0 when none.
+    std::int32_t FindAvailableWidthCode() const;
+
+    VMainFile& GetFile() { return file; }
+
+    // Saving: every changed code with a writer, in a fixed order, and the header go into a
+    // copy of the trip file that replaces the file only when everything was written; any
+    // failure leaves the file as it was and every code marked. The path names the new file of
+    // a data set without one. Afterwards the file is open for reading again. True when no
+    // write failed; otherwise the last error text lists the codes still marked.
+    bool Save(const std::wstring& path = std::wstring());
+    // Removes the code's changed mark (the loaded set keeps it).
+    void ClearChanged(std::int32_t code) { changed.erase(code); }
+
+    // Header fields of the trip.
+    std::wstring GetDirCode() const { return header.GetDirCode(); }
+    std::wstring GetDirName() const { return header.GetDirName(); }
+    std::wstring GetWayCode() const { return header.GetWayCode(); }
+    std::wstring GetPeregon() const { return header.GetPeregon(); }
+    std::wstring GetStationCode() const { return header.GetStationCode(); }
+    std::wstring GetRoadNumber() const { return header.GetRoadNumber(); }
+    std::wstring GetCarNumber() const { return header.GetCarNumber(); }
+    std::wstring GetDataSource() const { return header.GetDataSource(); }
+    std::uint8_t GetDirType() const { return header.GetDirType(); }
+    bool IsStation() const { return header.IsStation(); }
+    std::int8_t GetMoveDirection() const { return header.GetMoveDirection(); }
+    int GetTrailType() const { return header.GetTrailType(); }
+    VTime GetCreationTime() const { return header.GetCreationTime(); }
+    VTime GetUpdateTime() const { return header.GetUpdateTime(); }
+    double GetStartLatitude() const { return header.GetStartLatitude(); }
+    double GetStartLongitude() const { return header.GetStartLongitude(); }
+
+    // Header edits; the header is written whole by the next Save.
+    void SetCarNumber(const std::wstring& number) { header.SetCarNumber(number); }
+    void SetDataSource(const std::wstring& source) { header.SetDataSource(source); }
+    bool SetDirWay(const std::wstring& dirCode, const std::wstring& wayCode, const std::wstring& dirName,
+                   const std::wstring& peregon)
+    {
+        return header.SetDirWay(dirCode, wayCode, dirName, peregon);
+    }
+    bool SetStationWay(const std::wstring& stationCode, const std::wstring& stationName, const std::wstring& parkName,
+                       const std::wstring& wayCode)
+    {
+        return header.SetStationWay(stationCode, stationName, parkName, wayCode);
+    }
+    void SetMoveDirection(std::int8_t direction) { header.SetMoveDirection(direction); }
+    void SetRoadNumber(const std::wstring& number) { header.SetRoadNumber(number); }
+    void SetTrailType(std::int8_t type) { header.SetTrailType(type); }
+    void SetWaySection(const VWaySection& section) { header.SetWaySection(section); }
+
+    // Identities of the ride: the additional trip value, else made from the header.
+    std::wstring GetSessionId() const { return header.GetSessionId(trailProperties); }
+    std::wstring GetRideId() const { return header.GetRideId(trailProperties); }
+    std::wstring GetMachineId() const { return header.GetMachineId(trailProperties); }
+
+    // Additional trip values.
+    std::wstring GetVps() const { return trailProperties.GetVps(); }
+    std::wstring GetBoardNumber() const { return trailProperties.GetBoardNumber(); }
+    std::wstring GetVpsVektonCode() const { return trailProperties.GetVpsVektonCode(); }
+    std::wstring GetVpsVendor() const { return trailProperties.GetVpsVendor(detectOptions); }
+    std::wstring GetVpsModel() const { return trailProperties.GetVpsModel(detectOptions); }
+    std::wstring GetChief() const { return trailProperties.GetChief(); }
+    std::wstring GetAccompanied() const { return trailProperties.GetAccompanied(); }
+    std::wstring GetProgVersion() const { return trailProperties.GetProgVersion(); }
+    std::wstring GetDfxPath() const { return trailProperties.GetDfxPath(); }
+    // Sets the car's values and marks them changed for the save.
+    void SetTrailProperties(const std::wstring& vps, const std::wstring& boardNumber, const std::wstring& vektonCode,
+                            const std::wstring& vendor, const std::wstring& model, const std::wstring& chief,
+                            const std::wstring& accompanied);
+    // Sets the identities without marking anything changed.
+    void SetRideIds(const VRideIds& ids) { trailProperties.SetRideIds(ids); }
+
+    // The way section of the ride from its first and last coordinate (loading them); the zero
+    // section when they cannot be loaded or are no ride's.
+    VWaySection GetWaySection();
+    // The last minus the first coordinate when they are loaded, else 0; does not load.
+    double GetTrailLength() const;
+    // The first frame whose local date differs from the frame before, by the ride time, the
+    // local time or the timestamps, whichever the trip has first; 0 when the date does not change.
+    std::size_t GetDateChangeIndex();
+
+private:
+    // Writes the member of a changed code into the file: 1 written, 0 failed, -1 the code has
+    // no writer (it is not written and keeps its mark).
+    int WriteCode(std::int32_t code, VMainFile& target);
+    // Refreshes the header (frame count, way section, save time) and writes it and the changed
+    // codes into the target; false when a write failed.
+    bool WriteAll(VMainFile& target, std::set<std::int32_t>& written);
+
+    bool LoadCode(std::int32_t code, std::uint16_t speed);
+    bool LoadMeasured(std::int32_t code, bool withCorrupt);
+    bool LoadStored(std::int32_t code, bool& handled);
+    bool LoadDerived(std::int32_t code, std::uint16_t speed);
+    bool Loaded(std::int32_t code, bool ok, const std::wstring& reason);
+    void Drop(std::int32_t code, std::set<std::int32_t>& dropped);
+    void ComputeCarOrientation();
+    // The header of the code's first block; false when the code has no block type or block.
+    bool ReadBlockHeader(std::int32_t code, VDataBlock& block);
+    VParameter* FindFloatMember(std::int32_t code, std::uint16_t speed);
+    std::map<std::uint16_t, std::shared_ptr<VParameter>>* FindSpeedMap(std::int32_t code);
+
+    VMainFile file;
+    int openMode = 0;
+    VFileName fileName;
+    VTripHeader header;
+    int carOrientation = 0;
+    std::int32_t storedAprinfoBlock = 0;
+    VTrailProperties trailProperties;
+
+    VTemplateParameter<double> absCoord;
+    VCorruptData corruptData;
+    // CORRUPT_BLOCK, HAND_CORRUPT_BLOCK, CORRUPT_EXT_BLOCK and the second extended block.
+    std::array<VTemplateParameter<unsigned int>, 4> corruptBlocks;
+    VParameter speed;
+    VTextBlock comment;
+    VTextBlock optionsText;
+    VDetectOptions detectOptions;
+    VOpMarkList opMarks;
+    VMagZazorList magZazors;
+    // By code: the ten gap and rail-length lists.
+    std::map<std::int32_t, VZazorList> zazorLists;
+    // By code: creep, beacon and sleeper lists.
+    std::map<std::int32_t, VUgonList> ugonLists;
+    VSpalaMarkerList spalaMarkers;
+    VCurveList curveMarks;
+    VCurveList modelCurves;
+    VProfileMarkList profileMarks;
+    VLineMarkList lineMarks;
+    VSidewayList sideways;
+    VControlAreaList controlAreas;
+    VHistory history;
+    // The measured float parameters, one per generic code.
+    std::map<std::int32_t, std::shared_ptr<VParameter>> generic;
+    // The computed float parameters with a fixed code (but SPEED, the per-speed codes and
+    // TIMESTAMP), each empty until its computing class fills it.
+    std::map<std::int32_t, VParameter> derivedFloat;
+    VTimestampData timestamp;
+    // Per speed category: ANP_REAL, ANP_MODEL_PSP, PSI_REAL.
+    std::map<std::uint16_t, std::shared_ptr<VParameter>> anpReal;
+    std::map<std::uint16_t, std::shared_ptr<VParameter>> anpModel;
+    std::map<std::uint16_t, std::shared_ptr<VParameter>> psiReal;
+    // GPS_TIME, GPS_LATITUDE, GPS_LONGITUDE, GPS_ALTITUDE.
+    std::map<std::int32_t, VTemplateParameter<double>> doubles;
+    VTemplateParameter<unsigned short> gpsStatus;
+    // DPP, RA_SYSCOORD, PPR_DPP, PPR_FILE_CODE, PPR_KADR_CODE, the four LSF codes, LOCAL_TIME,
+    // RIDE_TIME.
+    std::map<std::int32_t, VTemplateParameter<unsigned int>> ulongs;
+    // PICTURES, RA_PICTURES, PPR_GRAPH, TRACKMEASURE.
+    std::map<std::int32_t, VPictureList> pictures;
+    VMultiData repairEstimation;
+    VRaRailgapList raRailgaps;
+
+    // Loaded codes, each with the mark that an edit entered it.
+    std::map<std::int32_t, bool> loadState;
+    std::set<std::int32_t> changed;
+    std::wstring lastError;
+};

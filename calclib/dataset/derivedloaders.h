@@ -1,0 +1,18 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+class VDataSet;
+
+// The computing functions of the derived rows (see derivedtable.h): each computes the parameter
+// of its code into the data set once the row's inputs are loaded, or gives the reason it cannot.
+
+// The axle-box acceleration sum of one side (USK_BUKS_SUM_LEFT, USK_BUKS_SUM_RIGHT): per frame
+// the length of the (X, Y, Z) acceleration vector of that side's axle box, with clear corrupt
+// flags. A sum loaded already stays as it is.
+bool ComputeAxleBoxSum(VDataSet& dataSet, std::int32_t code, std::uint16_t speed, std::wstring& reason);
+
+// The time of every frame (TIMESTAMP) from the speed and the coordinate, standing frames timed by
+// the ride clock (RIDE_TIME) when it is loaded.
+bool ComputeTimestamp(VDataSet& dataSet, std::int32_t code, std::uint16_t speed, std::wstring& reason);

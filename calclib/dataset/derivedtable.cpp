@@ -1,0 +1,138 @@
+#include "calclib/dataset/derivedtable.h"
+
+#include "calclib/dataset/derivedloaders.h"
+#include "calclib/parameters/parametercodes.h"
+
+#include <map>
+
+namespace {
+
+// Derived parameters: code, inputs in loading order ({code, required}), source option, computing
+// class, fixed failure text, whether that text stands alone, computing function. A row gets its
+// computing function when its class is built.
+const std::vector<VDerivedRow> DERIVED_ROWS = {
+    {MID_LEVEL, {{ABS_COORD, true}, {LEVEL, true}}, nullptr, nullptr, nullptr, false},
+    {MID_CURV, {{ABS_COORD, true}, {CURV, true}}, nullptr, nullptr, nullptr, false},
+    {MID_WIDTH, {{ABS_COORD, true}, {WIDTH, true}}, nullptr, nullptr, nullptr, false},
+    {MID_RICH_LEFT, {{ABS_COORD, true}, {RICH_LEFT, true}}, nullptr, nullptr, nullptr, false},
+    {MID_RICH_RIGHT, {{ABS_COORD, true}, {RICH_RIGHT, true}}, nullptr, nullptr, nullptr, false},
+    {MID_CURV_FROM_KURS, {{ABS_COORD, true}, {CURV_FROM_KURS, true}}, nullptr, nullptr, nullptr, false},
+    {AWMA_CURV, {{ABS_COORD, true}, {CURV, true}, {APRINFO, true}}, nullptr, nullptr, nullptr, false},
+    {AWMA_LEVEL, {{ABS_COORD, true}, {LEVEL, true}, {APRINFO, true}}, nullptr, nullptr, nullptr, false},
+    {AWMA_CURV_LOW, {{ABS_COORD, true}, {CURV, true}, {APRINFO, true}}, nullptr, nullptr, nullptr, false},
+    {AWMA_LEVEL_LOW, {{ABS_COORD, true}, {LEVEL, true}, {APRINFO, true}}, nullptr, nullptr, nullptr, false},
+    {COURSE, {}, nullptr, L"VCourse", L"Не удалось загрузить скорректированный курс", true},
+    {COURSE_LEFT, {}, nullptr, L"VCourseRich", L"Не удалось загрузить курс по левой рихтовке", true},
+    {COURSE_RIGHT, {}, nullptr, L"VCourseRich", L"Не удалось загрузить курс по  правой рихтовке", true},
+    {IDEAL_COURSE, {{ABS_COORD, true}, {COURSE, true}}, nullptr, L"VIdealCourse", L"Не удалось загрузить скорректированный курс", true},
+    {CURV_FROM_KURS, {{ABS_COORD, true}, {COURSE, true}}, nullptr, L"VCurvFromKurs", nullptr, false},
+    {PLAN, {{ABS_COORD, true}, {COURSE, true}, {GPS_LATITUDE, false}, {GPS_LONGITUDE, false}}, nullptr, L"VPlan", nullptr, false},
+    {IDEAL_PLAN, {{COURSE, true}, {ABS_COORD, true}, {PLAN_ELEM_LIST, true}, {PLAN, true}}, nullptr, L"VIdealPlan", nullptr, false},
+    {MODEL_IDEAL_PLAN, {{COURSE, true}, {ABS_COORD, true}, {MODEL_PLAN_ELEM_LIST, true}, {MODEL_CURVES, true}, {PLAN, true}}, nullptr, L"VIdealPlan", nullptr, false},
+    {PLAN_ELEM_LIST, {{ABS_COORD, true}, {SIDEWAYS, false}, {CURVE_MARKS, false}}, nullptr, L"VPlanElemList", nullptr, false},
+    {MODEL_PLAN_ELEM_LIST, {{ABS_COORD, true}, {SIDEWAYS, false}, {MODEL_CURVES, false}}, nullptr, L"VPlanElemList", nullptr, false},
+    {PLAN_OFFSET, {{ABS_COORD, true}, {PLAN, true}, {IDEAL_PLAN, true}}, nullptr, L"VPlanOffset", nullptr, false},
+    {MODEL_PLAN_OFFSET, {{ABS_COORD, true}, {PLAN, true}, {MODEL_IDEAL_PLAN, true}}, nullptr, L"VPlanOffset", nullptr, false},
+    {LINES, {{ABS_COORD, true}, {MODEL_CURVES, false}, {LINE_MARKS, false}, {SIDEWAYS, false}, {PLAN, false}}, nullptr, L"VLineList", nullptr, false},
+    {JAGGY_PLAN, {{PLAN_OFFSET, true}, {ABS_COORD, true}}, nullptr, L"VJaggyPlan", nullptr, false},
+    {DIFF_LEVEL, {{ABS_COORD, true}, {LEVEL, true}, {CURVE_MARKS, true}}, nullptr, L"VDiffLevel", nullptr, false},
+    {DIFF_LEVEL_MODEL, {{ABS_COORD, true}, {LEVEL, true}, {MODEL_CURVES, true}}, nullptr, L"VDiffLevel", nullptr, false},
+    {LEVEL_ZLINE, {{ABS_COORD, true}, {APRINFO, true}, {CURVE_MARKS, false}}, nullptr, L"VZLine", nullptr, false},
+    {CURVE_SECTIONS, {{ABS_COORD, false}, {CURV_FROM_KURS, false}}, nullptr, L"VCurveSections", nullptr, false},
+    {LEVEL_WEIGHT, {{ABS_COORD, false}, {MID_CURV, false}}, nullptr, L"VLevelWeight", nullptr, false},
+    {WEIGHTED_LEVEL, {{LEVEL, false}, {LEVEL_WEIGHT, false}}, nullptr, L"VWeightedLevel", nullptr, false},
+    {CLIMBING_SPEED, {{ABS_COORD, true}, {LEVEL, true}}, nullptr, L"VClimbingSpeed", nullptr, false},
+    {ANP_REAL, {{ABS_COORD, true}, {CURV_FROM_KURS, true}, {PLAN_ELEM_LIST, true}, {LEVEL, true}}, nullptr, L"VAnpReal", nullptr, false},
+    {PSI_REAL, {{ANP_REAL, true}}, nullptr, L"VPsiReal", nullptr, false},
+    {ANP_MODEL_PSP, {{ABS_COORD, true}}, nullptr, L"VAnpModel", nullptr, false},
+    {JAGGY_ACCELERATION_HORIZONTAL, {{ABS_COORD, true}, {PLAN_OFFSET, true}, {JAGGY_PLAN, true}}, nullptr, L"VAccelerationHorizontal", nullptr, false},
+    {JAGGY_ACCELERATION_VERTICAL, {{ABS_COORD, true}, {JAGGY_PROFILE, true}}, nullptr, L"VAccelerationVertical", nullptr, false},
+    {PROFILE, {{APRINFO, false}, {ABS_COORD, false}, {GPS_ALTITUDE, false}, {GRADIENT, false}, {TANGAGE, false}, {LEVEL, false}, {SPEED, false}}, nullptr, L"VProfile", nullptr, false},
+    {DIFF_PROFILE, {{APROX_PROFILE, true}}, nullptr, L"VDiffProfile", nullptr, false},
+    {APROX_PROFILE, {{ABS_COORD, true}, {PROFILE, true}, {PROF_MARKS, true}, {PROFILE_SLOPE_ELEMENT, true}}, nullptr, L"VAproxProfile", nullptr, false},
+    {JAGGY_PROFILE, {{ABS_COORD, true}}, nullptr, L"VJaggyProfile", nullptr, false},
+    {PROFILE_SLOPE_ELEMENT, {{ABS_COORD, true}, {PROFILE, true}, {APRINFO, true}, {PROF_MARKS, true}}, nullptr, L"VSlopeList", nullptr, false},
+    {PROFILE_SLOPE_KM, {{ABS_COORD, true}, {PROFILE, true}, {APRINFO, true}}, nullptr, L"VSlopeList", nullptr, false},
+    {PROFILE_SLOPE_PK, {{ABS_COORD, true}, {PROFILE, true}, {APRINFO, true}}, nullptr, L"VSlopeList", nullptr, false},
+    {PROFILE_SLOPE_HPK, {{ABS_COORD, true}, {PROFILE, true}, {APRINFO, true}}, nullptr, L"VSlopeList", nullptr, false},
+    {PROFILE_SLOPE_FICTION, {{ABS_COORD, true}, {PROFILE, true}, {APRINFO, true}}, nullptr, L"VSlopeList", nullptr, false},
+    {UNI_WEAR, {}, L"WEAR_SOURCE", L"VWear", nullptr, false},
+    {UNI_WEAR_UNLOADED, {}, L"WEAR_SOURCE", L"VWear", nullptr, false},
+    {SUM_WEAR, {}, nullptr, L"VWear", nullptr, false},
+    {EXT_WEAR, {}, nullptr, L"VWear", nullptr, false},
+    {WIDTH_CORRECTION_WEAR, {}, nullptr, L"VWidthCorrectionWear", nullptr, false},
+    {REDUCED_WEAR_LEFT, {}, nullptr, L"VReducedWear", nullptr, false},
+    {REDUCED_WEAR_RIGHT, {}, nullptr, L"VReducedWear", nullptr, false},
+    {ACTIVE_WIDTH, {}, nullptr, L"VWidth", nullptr, false},
+    {DIFF_WIDTH, {{ABS_COORD, true}, {WIDTH, false}, {WIDTH_BACK, false}, {WIDTH_FRONT, false}, {PPR_WIDTH, false}}, nullptr, L"VDiffWidth", nullptr, false},
+    {NSHAB_LIRS, {{ABS_COORD, true}, {WIDTH, false}, {WIDTH_FRONT, false}, {WIDTH_BACK, false}, {PPR_WIDTH, false}}, nullptr, L"VNshabLIRS", nullptr, false},
+    {ZSHP_LIRS, {{BK_LEFT, false}, {BK_RIGHT, false}, {RKV_LEFT, false}, {RKV_RIGHT, false}, {RICH_LEFT, false}, {RICH_RIGHT, false}, {PIT_LEFT, false}, {PIT_RIGHT, false}}, nullptr, L"VZshpLIRS", nullptr, false},
+    {KRIV_L_LIRS, {{RICH_LEFT, true}}, nullptr, L"VKrivLIRS", nullptr, false},
+    {KRIV_R_LIRS, {{RICH_RIGHT, true}}, nullptr, L"VKrivLIRS", nullptr, false},
+    {KRIV_L_F_LIRS, {{KRIV_L_LIRS, true}}, nullptr, L"VKrivFLIRS", nullptr, false},
+    {KRIV_R_F_LIRS, {{KRIV_R_LIRS, true}}, nullptr, L"VKrivFLIRS", nullptr, false},
+    {BALLAST_DEPTH_PERCENT, {{ABS_COORD, false}, {SLEEPER_BOX_DEPTH_LEFT, false}, {SLEEPER_BOX_DEPTH_RIGHT, true}}, nullptr, L"VBallastDepthPercent", nullptr, false},
+    {RAIL_SWITCHES, {{ABS_COORD, true}, {OP_MARKS, true}, {PPR_IZN_INT_LEFT, true}, {PPR_IZN_INT_RIGHT, true}}, nullptr, nullptr, L"Ошибка при загрузке износа рамного рельса", false},
+    {RAILS_LEFT, {{DPP, false}, {ZAZOR_LEFT, false}, {RAIL_LEN_LEFT, false}, {TEMP_LEFT, false}, {ABS_COORD, false}, {APRINFO, false}, {UNI_WEAR, false}}, nullptr, L"VRailLengthList", nullptr, false},
+    {RAILS_RIGHT, {{DPP, false}, {ZAZOR_RIGHT, false}, {RAIL_LEN_RIGHT, false}, {TEMP_RIGHT, false}, {ABS_COORD, false}, {APRINFO, false}, {UNI_WEAR, false}}, nullptr, L"VRailLengthList", nullptr, false},
+    {COMPLEX_JOINTS, {{DPP, false}, {ABS_COORD, false}, {APRINFO, false}, {OVRS3, false}, {OP_MARKS, false}, {PICTURES, false}, {ZAZOR_LEFT_FROM_CONFIG, false}, {TEMP_LEFT, false}, {PIT_LEFT, false}, {WEAR_LEFT, false}, {STEP_VERTICAL_LEFT, false}, {STEP_HORIZONTAL_LEFT, false}, {ZAZOR_RIGHT_FROM_CONFIG, false}, {TEMP_RIGHT, false}, {PIT_RIGHT, false}, {WEAR_RIGHT, false}, {STEP_VERTICAL_RIGHT, false}, {STEP_HORIZONTAL_RIGHT, false}, {JOINT_DEFECTS, false}}, nullptr, nullptr, nullptr, false},
+    {SLEEPER_LIST, {{DPP, false}, {ABS_COORD, false}, {APRINFO, false}, {SLEEPERS, false}, {BALLAST_ARM_LEFT, false}, {BALLAST_ARM_RIGHT, false}, {SLEEPER_BOX_DEPTH_LEFT, false}, {SLEEPER_BOX_DEPTH_RIGHT, false}, {ZSHP_LIRS, false}}, nullptr, nullptr, nullptr, false},
+    {RAIL_MOVEMENT, {{ABS_COORD, false}, {APRINFO, false}, {BEACONS_LEFT, false}, {BEACONS_RIGHT, false}}, nullptr, nullptr, nullptr, false},
+    {PR_NGR_AREAS, {{ABS_COORD, true}, {APRINFO, true}, {PPR_POD_LEFT, true}, {PPR_POD_RIGHT, true}, {PPR_NAK_LEFT, true}, {PPR_NAK_RIGHT, true}, {SITUATION, true}, {SIDEWAYS, false}}, nullptr, L"VPrNgrAreas", nullptr, false},
+    {TIMESTAMP, {{ABS_COORD, false}, {SPEED, false}}, nullptr, L"VTimestampData", nullptr, false, ComputeTimestamp},
+    {TILT, {{LEVEL, false}, {WIDTH, false}}, nullptr, L"VTilt", nullptr, false},
+    {USK_SUMMARY, {{USK_VERT, false}, {USK_HOR, false}}, nullptr, L"VSummaryAcceleration", nullptr, false},
+    {USK_INTEGRAL, {{USK_VERT, false}, {USK_HOR, false}, {USK_LINEAR, false}}, nullptr, L"VIntegralAcceleration", nullptr, false},
+    {COMFORT_INDICATOR_DISCRETE, {{ABS_COORD, false}, {SPEED, false}, {USK_INTEGRAL, false}, {TIMESTAMP, false}}, nullptr, L"VComfortIndicatorDiscrete", nullptr, false},
+    {USK_BUKS_SUM_LEFT, {{USK_BUKS_X_LEFT, true}, {USK_BUKS_Y_LEFT, true}, {USK_BUKS_Z_LEFT, true}}, nullptr, L"VParameter", nullptr, false, ComputeAxleBoxSum},
+    {USK_BUKS_SUM_RIGHT, {{USK_BUKS_X_RIGHT, true}, {USK_BUKS_Y_RIGHT, true}, {USK_BUKS_Z_RIGHT, true}}, nullptr, L"VParameter", nullptr, false, ComputeAxleBoxSum},
+    {JAGGY_PROFILE_OVERSTEP, {{JAGGY_PROFILE, true}}, nullptr, L"VOverstepList", nullptr, false},
+    {JAGGY_PLAN_OVERSTEP, {{JAGGY_PLAN, true}}, nullptr, L"VOverstepList", nullptr, false},
+    {ACCELERATION_HORIZONTAL_OVERSTEP, {{JAGGY_ACCELERATION_HORIZONTAL, true}}, nullptr, L"VOverstepList", nullptr, false},
+    {ACCELERATION_VERTICAL_OVERSTEP, {{JAGGY_ACCELERATION_VERTICAL, true}, {MODEL_PLAN_ELEM_LIST, true}}, nullptr, L"VOverstepList", nullptr, false},
+    {DIFF_WIDTH_OVERSTEP, {{DIFF_WIDTH, true}, {CURVE_MARKS, true}, {SITUATION, true}}, nullptr, L"VOverstepList", nullptr, false},
+    {CANTING_LEFT_OVERSTEPS, {{PPR_POD_LEFT, true}, {SITUATION, true}, {OP_MARKS, false}}, nullptr, L"VOverstepList", nullptr, false},
+    {CANTING_RIGHT_OVERSTEPS, {{PPR_POD_RIGHT, true}, {SITUATION, true}, {OP_MARKS, false}}, nullptr, L"VOverstepList", nullptr, false},
+    {EQUIVALENT_CONICITY_OVERSTEP, {{EQUIVALENT_CONICITY, true}, {SITUATION, true}}, nullptr, L"VOverstepList", nullptr, false},
+    {EXT_WEAR_LEFT_OVERSTEPS, {{PPR_IZN_EXT_LEFT, true}}, nullptr, L"VOverstepList", nullptr, false},
+    {EXT_WEAR_RIGHT_OVERSTEPS, {{PPR_IZN_EXT_RIGHT, true}}, nullptr, L"VOverstepList", nullptr, false},
+    {BALLAST_ARM_LEFT_OVERSTEPS, {{BALLAST_ARM_LEFT, true}}, nullptr, L"VBallastArmOverstep", nullptr, false},
+    {BALLAST_ARM_RIGHT_OVERSTEPS, {{BALLAST_ARM_RIGHT, true}}, nullptr, L"VBallastArmOverstep", nullptr, false},
+    {BALLAST_DEPTH_OVERSTEP, {{BALLAST_DEPTH_PERCENT, true}}, nullptr, L"VBallastDepthOverstep", nullptr, false},
+    {CONTROL_SECTION_OVERSTEP, {{WIDTH, false}, {PPR_WIDTH, false}, {WIDTH_FRONT, false}, {WIDTH_BACK, false}, {LEVEL, false}, {PPR_POD_LEFT, false}, {PPR_POD_RIGHT, false}, {PPR_IZN_LEFT, false}, {PPR_IZN_RIGHT, false}, {PPR_IZN_EXT_LEFT, false}, {PPR_IZN_EXT_RIGHT, false}, {WEAR_LEFT, false}, {WEAR_RIGHT, false}, {BALLAST_ARM_LEFT, false}, {BALLAST_ARM_RIGHT, false}, {BALLAST_DEPTH_PERCENT, false}}, nullptr, L"VOverstepList", nullptr, false},
+    {SUMMARY_ACCELERATION_OVERSTEPS, {{APRINFO, false}, {USK_SUMMARY, false}}, nullptr, L"VOverstepList", L"Ошибка при загрузке", false},
+    {COMFORT_INDICATOR_DISCRETE_OVERSTEPS, {{APRINFO, false}, {COMFORT_INDICATOR_DISCRETE, false}}, nullptr, L"VOverstepList", L"Ошибка при загрузке", false},
+    {IMPULSE_LEFT_OVERSTEP02, {}, L"IMPULSE_SOURCE", L"VImpulseOverstep", nullptr, false},
+    {IMPULSE_RIGHT_OVERSTEP02, {}, L"IMPULSE_SOURCE", L"VImpulseOverstep", nullptr, false},
+    {IMPULSE_LEFT_OVERSTEP07, {}, L"IMPULSE_SOURCE", L"VImpulseOverstep", nullptr, false},
+    {IMPULSE_RIGHT_OVERSTEP07, {}, L"IMPULSE_SOURCE", L"VImpulseOverstep", nullptr, false},
+    {IMPULSE_LEFT_OVERSTEP10, {}, L"IMPULSE_SOURCE", L"VImpulseOverstep", nullptr, false},
+    {IMPULSE_RIGHT_OVERSTEP10, {}, L"IMPULSE_SOURCE", L"VImpulseOverstep", nullptr, false},
+    {IMPULSE_LEFT_OVERSTEP15, {}, L"IMPULSE_SOURCE", L"VImpulseOverstep", nullptr, false},
+    {IMPULSE_RIGHT_OVERSTEP15, {}, L"IMPULSE_SOURCE", L"VImpulseOverstep", nullptr, false},
+    {RAIL_JAGGY_KM_LIST, {}, nullptr, L"VOverstepList", nullptr, false},
+    {WAY_MARKERS, {{ABS_COORD, true}, {SPEED, false}, {CURV, false}, {KURS, false}, {OP_MARKS, false}, {GPS_LATITUDE, false}, {GPS_LONGITUDE, false}, {RFID, false}}, nullptr, nullptr, nullptr, false},
+    {WAY_MARKERS_DEVIATION, {{APRINFO, true}, {WAY_MARKERS, true}}, nullptr, nullptr, nullptr, false},
+    {STATISTICS, {}, nullptr, L"VStatistics", nullptr, false},
+    {SITUATION, {}, nullptr, L"VSituation", L"Не загружена априорная информация", false}
+};
+
+} // namespace
+
+const std::vector<VDerivedRow>& GetDerivedRows()
+{
+    return DERIVED_ROWS;
+}
+
+const VDerivedRow* FindDerivedRow(std::int32_t code)
+{
+    static const std::map<std::int32_t, const VDerivedRow*> byCode = []
+    {
+        std::map<std::int32_t, const VDerivedRow*> map;
+        for (const VDerivedRow& row : DERIVED_ROWS)
+            map.emplace(row.code, &row);
+        return map;
+    }();
+    const auto found = byCode.find(code);
+    return found == byCode.end() ? nullptr : found->second;
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "calclib/curves/curvecalcsample.h"
+#include "calclib/derived/liveparameter.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+class VAprinfo;
+class VDataSet;
+class VDetectOptions;
+
+// The frames of a loaded trip as the processing chain takes them when the trip is recalculated:
+// a frame record per frame and the sample of the curve calculation. Only codes the data set has
+// loaded go into the records; nothing is loaded here but the coordinate.
+class VFrameRecords
+{
+public:
+    explicit VFrameRecords(VDataSet& dataSet) : dataSet(dataSet) {}
+
+    // A new valid record of the frame: coordinates (the way coordinate by the a-priori
+    // information, the distance from the trip's start in its motion direction), speed and
+    // odometer (0 past their arrays), the slot of every loaded channel with its corrupt flag and
+    // the channel's bits in the corrupt word, the operator mark, crossover, rail-profile codes
+    // and times. Throws VSimpleException when the coordinate cannot be loaded and
+    // std::out_of_range for a frame past the trip.
+    std::shared_ptr<VLiveParameter> GetLiveParameter(const VAprinfo& aprinfo, std::size_t frame);
+
+    // The points of the frame in the sample's order; an empty point for a code not loaded.
+    VCurveCalcSample GetCurveCalcSample(std::size_t frame);
+
+private:
+    void FillChannel(VLiveParameter& record, const VLiveChannel& channel, std::size_t frame);
+    std::uint32_t GetTripStartTime();
+
+    VDataSet& dataSet;
+    // The trip's start as seconds since 1970, computed on first use.
+    std::optional<std::uint32_t> tripStartTime;
+};
+
+// The name prefix of the files a recalculation writes: the data set name and "_" when the
+// detection options ask for it and name one, the direction code, "_", the way name, "_" and the
+// time in base 36 (empty for 0).
+std::wstring MakeResultFilePrefix(const VDetectOptions& options, const VAprinfo& aprinfo, std::int64_t time);

@@ -1,0 +1,1140 @@
+#include "calclib/dataset/dataset.h"
+
+#include "baselib/core/exception.h"
+#include "calclib/dataset/derivedtable.h"
+#include "calclib/parameters/parametercodes.h"
+#include "calclib/parameters/parameterregistry.h"
+#include "calclib/tests/fixtures/synthetictrip.h"
+#include "t6flib/datafile/blockheader.h"
+#include "t6flib/datafile/datablock.h"
+#include "t6flib/tests/datafile/testfolder.h"
+
+#include <boost/make_shared.hpp>
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+const std::wstring NOT_LOADED = L"Загрузка не производилась";
+const std::wstring MISSING = L"Отсутствует блок данных в файле";
+
+std::wstring LoadError(std::int32_t code, const std::wstring& reason)
+{
+    return L"Не загружен параметр: " + GetParameterTitle(code) + L" (" + reason + L")";
+}
+
+// The measured codes the fixture writes.
+const std::vector<std::int32_t> MEASURED = {KURS,     GRADIENT,  LEVEL,     CURV,      WIDTH,
+                                            PIT_LEFT, PIT_RIGHT, RICH_LEFT, RICH_RIGHT};
+
+class DataSetTest : public VTestFolder
+{
+protected:
+    // A station trip (it needs no a-priori block to open) with the a-priori blocks asked for.
+    VSyntheticTrip WriteTrip(const std::string& name, VSyntheticTripSpec spec,
+                             const std::vector<std::uint32_t>& aprinfoBlocks = {10})
+    {
+        spec.header.directionCode = 0;
+        spec.header.stationCode = 77;
+        const VSyntheticTrip trip = WriteSyntheticTrip(Path(name), spec);
+        VBaseDataFile file;
+        file.Open(trip.fileName, VMappedFile::MODE_READ_WRITE);
+        for (std::uint32_t type : aprinfoBlocks)
+            AddRawBlock(file, type, "stored a-priori information");
+        return trip;
+    }
+
+    VSyntheticTrip WriteTypical(const std::vector<std::uint32_t>& aprinfoBlocks = {10})
+    {
+        return WriteTrip("typical.t6f", VSyntheticTripSpec::Typical(2500, 7), aprinfoBlocks);
+    }
+
+    static void AddRawBlock(VBaseDataFile& file, std::uint32_t type, const std::string& bytes)
+    {
+        VBlockHeader header{};
+        header.headerSize = BLOCK_HEADER_SIZE;
+        header.storedSize = static_cast<std::uint32_t>(bytes.size());
+        header.blockType = type;
+        std::memcpy(header.mark, BLOCK_MARK, sizeof(header.mark));
+        file.AddBlock(&header, bytes.data());
+    }
+
+    static boost::shared_ptr<VDataSet> OpenTrip(const VSyntheticTrip& trip, int mode = 1)
+    {
+        auto dataSet = boost::make_shared<VDataSet>();
+        dataSet->Open(VFileName(trip.fileName), mode);
+        return dataSet;
+    }
+};
+
+TEST_F(DataSetTest, NewDataSetIsEmptyClosedAndHoldsEveryGenericParameter)
+{
+    VDataSet dataSet;
+    EXPECT_FALSE(dataSet.IsOpen());
+    EXPECT_EQ(dataSet.GetOpenMode(), 0);
+    EXPECT_EQ(dataSet.GetCarOrientation(), 0);
+    EXPECT_EQ(dataSet.GetLastError(), NOT_LOADED);
+    EXPECT_TRUE(dataSet.GetChangedCodes().empty());
+    std::size_t generic = 0;
+    for (std::int32_t code = 0; code <= 267; ++code)
+    {
+        EXPECT_FALSE(dataSet.IsLoaded(code)) << code;
+        EXPECT_FALSE(dataSet.IsChanged(code)) << code;
+        if (!VDataSet::IsVParameterCode(code) || code == ANP_REAL || code == PSI_REAL)
+            continue;
+        const VParameter& parameter = dataSet.GetParameter(code);
+        EXPECT_EQ(parameter.GetCount(), 0u) << code;
+        EXPECT_FALSE(parameter.IsLoaded()) << code;
+        EXPECT_EQ(parameter.GetStatus(), NOT_LOADED) << code;
+        ++generic;
+    }
+    // 84 measured codes and 55 computed ones with a member (SPEED and TIMESTAMP included).
+    EXPECT_EQ(generic, 84u + 55u);
+    for (std::int32_t code : {ZAZOR_LEFT, RAIL_LEN_RIGHT, RA_ZAZOR_LEFT})
+        EXPECT_EQ(dataSet.GetZazorList(code).GetStatus(), NOT_LOADED);
+    EXPECT_EQ(dataSet.GetComment().GetStatus(), NOT_LOADED);
+    EXPECT_EQ(dataSet.GetCorruptData().GetStatus(), NOT_LOADED);
+}
+
+TEST_F(DataSetTest, LoadWithoutFileFailsWithTheFileText)
+{
+    VDataSet dataSet;
+    for (std::int32_t code : {std::int32_t(ABS_COORD), std::int32_t(LEVEL), std::int32_t(COMMENT), 0})
+    {
+        EXPECT_FALSE(dataSet.Load(code));
+        EXPECT_EQ(dataSet.GetLastError(), L"Не загружен файл.");
+    }
+}
+
+TEST_F(DataSetTest, OpenInEachModeCopiesHeaderAndFindsStoredAprinfo)
+{
+    const VSyntheticTrip trip = WriteTypical();
+    for (int mode : {1, 2})
+    {
+        SCOPED_TRACE(mode);
+        VDataSet dataSet;
+        ASSERT_TRUE(dataSet.Open(VFileName(trip.fileName), mode)) << dataSet.GetLastError();
+        EXPECT_TRUE(dataSet.IsOpen());
+        EXPECT_EQ(dataSet.GetOpenMode(), mode);
+        EXPECT_EQ(dataSet.GetFile().GetMode(), mode);
+        EXPECT_EQ(dataSet.GetFileName().GetPath(), trip.fileName);
+        EXPECT_EQ(dataSet.GetLastError(), L"");
+        EXPECT_TRUE(dataSet.HasStoredAprinfo());
+        EXPECT_EQ(dataSet.GetStoredAprinfoBlock(), 10);
+        EXPECT_EQ(dataSet.GetHeader().GetFrameCount(), trip.frameCount);
+        EXPECT_EQ(dataSet.GetHeader().GetTripDate().ToTimeT(), trip.startTime.ToTimeT());
+        // Opening reads the speed for the orientation and lets it go again.
+        EXPECT_FALSE(dataSet.IsLoaded(SPEED));
+        EXPECT_EQ(dataSet.GetParameter(SPEED).GetCount(), 0u);
+    }
+}
+
+TEST_F(DataSetTest, SecondOpenKeepsTheFirstFile)
+{
+    const VSyntheticTrip first = WriteTrip("first.t6f", VSyntheticTripSpec::Typical(2500, 1));
+    const VSyntheticTrip second = WriteTrip("second.t6f", VSyntheticTripSpec::Typical(3000, 2));
+    VDataSet dataSet;
+    ASSERT_TRUE(dataSet.Open(VFileName(first.fileName), 1));
+    EXPECT_TRUE(dataSet.Open(VFileName(second.fileName), 2));
+    EXPECT_EQ(dataSet.GetOpenMode(), 1);
+    EXPECT_EQ(dataSet.GetFileName().GetPath(), first.fileName);
+    EXPECT_EQ(dataSet.GetFrameCount(), first.frameCount);
+}
+
+TEST_F(DataSetTest, OpenOfAMissingFileNamesThePath)
+{
+    const std::wstring path = Path("нет такой.t6f");
+    VDataSet dataSet;
+    EXPECT_FALSE(dataSet.Open(VFileName(path), 1));
+    EXPECT_FALSE(dataSet.IsOpen());
+    EXPECT_EQ(dataSet.GetLastError(), L"Не удалось открыть файл для чтения (" + path + L")");
+    EXPECT_EQ(dataSet.GetFileName().GetPath(), path);
+    EXPECT_EQ(dataSet.GetOpenMode(), 0);
+}
+
+TEST_F(DataSetTest, StoredAprinfoBlockChoice)
+{
+    struct VCase
+    {
+        std::vector<std::uint32_t> blocks;
+        std::int32_t chosen;
+    };
+    const VCase cases[] = {{{10}, 10}, {{229}, 229}, {{10, 229}, 229}, {{}, 0}};
+    int n = 0;
+    for (const VCase& c : cases)
+    {
+        SCOPED_TRACE(n);
+        const VSyntheticTrip trip =
+            WriteTrip("aprinfo" + std::to_string(n++) + ".t6f", VSyntheticTripSpec::Typical(2500, 3), c.blocks);
+        VDataSet dataSet;
+        EXPECT_EQ(dataSet.Open(VFileName(trip.fileName), 1), c.chosen != 0);
+        EXPECT_EQ(dataSet.GetStoredAprinfoBlock(), c.chosen);
+        if (c.chosen == 0)
+        {
+            // The trip stays open and usable; only the stored information is missing.
+            EXPECT_EQ(dataSet.GetLastError(), LoadError(APRINFO, MISSING));
+            EXPECT_TRUE(dataSet.IsOpen());
+            EXPECT_TRUE(dataSet.Load(LEVEL)) << dataSet.GetLastError();
+        }
+    }
+}
+
+TEST_F(DataSetTest, CarOrientationFollowsTheSignOfTheSpeed)
+{
+    struct VCase
+    {
+        float speed;
+        bool withSpeed;
+        int orientation;
+    };
+    const VCase cases[] = {{60, true, 1}, {-45, true, -1}, {60, false, 0}, {0, true, 0}};
+    int n = 0;
+    for (const VCase& c : cases)
+    {
+        SCOPED_TRACE(n);
+        VSyntheticTripSpec spec;
+        spec.length = 500;
+        if (!c.withSpeed)
+            spec.codes = {ABS_COORD, LEVEL};
+        const VSyntheticTrip trip = WriteTrip("orientation" + std::to_string(n++) + ".t6f", spec);
+        if (c.withSpeed)
+        {
+            // The car writes a negative speed when it runs backwards.
+            VBaseDataFile file;
+            file.Open(trip.fileName, VMappedFile::MODE_READ_WRITE);
+            VParameter speed;
+            speed.Create(trip.frameCount, 1, c.speed);
+            ASSERT_TRUE(speed.Save(file, GetParameterBlockType(SPEED)));
+        }
+        auto dataSet = OpenTrip(trip);
+        EXPECT_EQ(dataSet->GetCarOrientation(), c.orientation);
+        EXPECT_FALSE(dataSet->IsLoaded(SPEED));
+    }
+}
+
+TEST_F(DataSetTest, MeasuredParametersLoadWithTheTripsCorruptFlagsUnloadAndReload)
+{
+    const VSyntheticTrip trip = WriteTypical();
+    auto dataSet = OpenTrip(trip);
+    ASSERT_FALSE(trip.corrupt.empty());
+    for (std::int32_t code : MEASURED)
+    {
+        SCOPED_TRACE(code);
+        ASSERT_TRUE(dataSet->Load(code)) << dataSet->GetLastError();
+        EXPECT_TRUE(dataSet->IsLoaded(code));
+        EXPECT_TRUE(dataSet->IsLoaded(ABS_COORD));
+        EXPECT_TRUE(dataSet->IsLoaded(CORRUPT));
+        VParameter& parameter = dataSet->GetParameter(code);
+        ASSERT_EQ(parameter.GetCount(), trip.frameCount);
+        // The flags are the store's shared set of the code.
+        EXPECT_EQ(parameter.GetCorrupt(), dataSet->GetCorruptData().GetCorrupt(code));
+
+        VTemplateParameter<float> direct;
+        ASSERT_TRUE(direct.Load(dataSet->GetFile(), GetParameterBlockType(code)));
+        const float middle = direct.GetItem(trip.frameCount / 2);
+        EXPECT_EQ(parameter.GetItem(trip.frameCount / 2), middle);
+
+        EXPECT_EQ(dataSet->Unload(code), std::set<std::int32_t>{code});
+        EXPECT_FALSE(dataSet->IsLoaded(code));
+        EXPECT_EQ(dataSet->GetParameter(code).GetCount(), 0u);
+        EXPECT_EQ(dataSet->GetParameter(code).GetStatus(), NOT_LOADED);
+        ASSERT_TRUE(dataSet->Load(code));
+        EXPECT_EQ(dataSet->GetParameter(code).GetItem(trip.frameCount / 2), middle);
+    }
+    for (const VSyntheticCorruptPlace& place : trip.corrupt)
+    {
+        const VParameter& parameter = dataSet->GetParameter(place.corrupt.code);
+        EXPECT_TRUE(parameter.IsCorrupt(place.first));
+        EXPECT_TRUE(parameter.IsCorrupt(place.last));
+        EXPECT_FALSE(parameter.IsCorrupt(place.last + 1));
+        EXPECT_FALSE(parameter.IsCorrupt(place.first - 1));
+    }
+}
+
+TEST_F(DataSetTest, EveryTypedCodeLoadsUnloadsAndReloads)
+{
+    const VSyntheticTrip trip = WriteTypical();
+    const std::size_t frames = trip.frameCount;
+    {
+        // Channels of the other value types and a comment, added as the car would write them.
+        VBaseDataFile file;
+        file.Open(trip.fileName, VMappedFile::MODE_READ_WRITE);
+        VTemplateParameter<double> latitude;
+        latitude.Create(frames, 1, 55.75);
+        ASSERT_TRUE(latitude.Save(file, GetParameterBlockType(GPS_LATITUDE)));
+        VTemplateParameter<unsigned int> dpp;
+        dpp.Create(frames, 1, 12345u);
+        ASSERT_TRUE(dpp.Save(file, 211));
+        VTemplateParameter<unsigned int> lsf;
+        lsf.Create(frames, 1, 9u);
+        ASSERT_TRUE(lsf.Save(file, GetParameterBlockType(LSF_NAME_LEFT)));
+        VTemplateParameter<unsigned short> status;
+        status.Create(frames, 1, 3);
+        ASSERT_TRUE(status.Save(file, GetParameterBlockType(GPS_STATUS)));
+        VTemplateParameter<float> temperature;
+        temperature.Create(frames, 1, 21.5f);
+        ASSERT_TRUE(temperature.Save(file, GetParameterBlockType(TEMP_LEFT)));
+        VTextBlock comment;
+        comment.SetText(L"Проверка пути");
+        ASSERT_TRUE(comment.Save(file, 133));
+    }
+    auto dataSet = OpenTrip(trip);
+
+    // Each case: the code and how its loaded values are read back.
+    struct VCase
+    {
+        std::int32_t code;
+        std::function<double()> value;
+        std::function<std::size_t()> count;
+    };
+    VDataSet& d = *dataSet;
+    const std::vector<VCase> cases = {
+        {ABS_COORD, [&] { return d.GetAbsCoord().GetItem(0); }, [&] { return d.GetAbsCoord().GetCount(); }},
+        {SPEED, [&] { return d.GetParameter(SPEED).GetItem(0); }, [&] { return d.GetParameter(SPEED).GetCount(); }},
+        {TEMP_LEFT, [&] { return d.GetParameter(TEMP_LEFT).GetItem(0); },
+         [&] { return d.GetParameter(TEMP_LEFT).GetCount(); }},
+        {GPS_LATITUDE, [&] { return d.GetDoubleParameter(GPS_LATITUDE).GetItem(0); },
+         [&] { return d.GetDoubleParameter(GPS_LATITUDE).GetCount(); }},
+        {DPP, [&] { return d.GetUlongParameter(DPP).GetItem(0); }, [&] { return d.GetUlongParameter(DPP).GetCount(); }},
+        {LSF_NAME_LEFT, [&] { return d.GetUlongParameter(LSF_NAME_LEFT).GetItem(0); },
+         [&] { return d.GetUlongParameter(LSF_NAME_LEFT).GetCount(); }},
+        {GPS_STATUS, [&] { return d.GetUshortParameter(GPS_STATUS).GetItem(0); },
+         [&] { return d.GetUshortParameter(GPS_STATUS).GetCount(); }},
+        {CORRUPT_BLOCK, [&] { return d.GetCorruptBlock(CORRUPT_BLOCK).GetItem(0); },
+         [&] { return d.GetCorruptBlock(CORRUPT_BLOCK).GetCount(); }},
+    };
+    for (const VCase& c : cases)
+    {
+        SCOPED_TRACE(c.code);
+        ASSERT_TRUE(d.Load(c.code)) << d.GetLastError();
+        EXPECT_TRUE(d.IsLoaded(c.code));
+        EXPECT_EQ(c.count(), frames);
+        const double first = c.value();
+        if (c.code == ABS_COORD)
+            continue; // every code loads it again at once
+        const std::set<std::int32_t> dropped = d.Unload(c.code);
+        if (c.code == GPS_LATITUDE || c.code == SPEED || c.code == TEMP_LEFT)
+        {
+            EXPECT_EQ(dropped, std::set<std::int32_t>{c.code});
+            EXPECT_FALSE(d.IsLoaded(c.code));
+            EXPECT_EQ(c.count(), 0u);
+        }
+        ASSERT_TRUE(d.Load(c.code));
+        EXPECT_EQ(c.value(), first);
+    }
+    EXPECT_EQ(d.GetDoubleParameter(GPS_LATITUDE).GetItem(frames - 1), 55.75);
+    EXPECT_EQ(d.GetUlongParameter(DPP).GetItem(1), 12345u);
+    EXPECT_EQ(d.GetUshortParameter(GPS_STATUS).GetItem(1), 3u);
+
+    ASSERT_TRUE(d.Load(COMMENT));
+    EXPECT_EQ(d.GetComment().GetText(), L"Проверка пути");
+    EXPECT_EQ(d.Unload(COMMENT), std::set<std::int32_t>{COMMENT});
+    EXPECT_EQ(d.GetComment().GetText(), L"");
+    ASSERT_TRUE(d.Load(COMMENT));
+    EXPECT_EQ(d.GetComment().GetText(), L"Проверка пути");
+}
+
+TEST_F(DataSetTest, ErrorTexts)
+{
+    VSyntheticTripSpec spec = VSyntheticTripSpec::Typical(2500, 5);
+    spec.corrupt.clear();
+    spec.defects.clear();
+    spec.codes = {ABS_COORD, SPEED, LEVEL, WIDTH};
+    const VSyntheticTrip trip = WriteTrip("errors.t6f", spec);
+    auto dataSet = OpenTrip(trip);
+    VDataSet& d = *dataSet;
+
+    // A missing block names the reader's reason.
+    EXPECT_FALSE(d.Load(TEMP_LEFT));
+    EXPECT_EQ(d.GetLastError(), LoadError(TEMP_LEFT, MISSING));
+    EXPECT_FALSE(d.IsLoaded(TEMP_LEFT));
+    EXPECT_FALSE(d.Load(GPS_LONGITUDE));
+    EXPECT_EQ(d.GetLastError(), LoadError(GPS_LONGITUDE, MISSING));
+
+    // A measured code read with corrupt flags fails by the corrupt words, although its own
+    // block is there: the text is that of CORRUPT.
+    EXPECT_FALSE(d.Load(LEVEL));
+    EXPECT_EQ(d.GetLastError(), LoadError(CORRUPT, MISSING));
+
+    // Unknown codes and codes without a case.
+    for (std::int32_t code :
+         {0, 267, -1, std::int32_t(WAY_COORD), std::int32_t(KADR_COUNT), std::int32_t(RA_TEMP_LEFT)})
+    {
+        SCOPED_TRACE(code);
+        EXPECT_FALSE(d.Load(code));
+        EXPECT_EQ(d.GetLastError(), LoadError(code, L"Неизвестный параметр"));
+        EXPECT_FALSE(d.IsLoaded(code));
+    }
+    EXPECT_EQ(d.GetLastError(), L"Не загружен параметр: Температура Радиоавионика, левая нить (Неизвестный параметр)");
+    EXPECT_FALSE(d.Load(0));
+    EXPECT_EQ(d.GetLastError(), L"Не загружен параметр: Неизвестный параметр (Неизвестный параметр)");
+
+    // A gap alias loads the chosen list, here through the missing corrupt words, and is never
+    // entered itself.
+    EXPECT_FALSE(d.Load(ZAZOR_LEFT_FROM_CONFIG));
+    EXPECT_EQ(d.GetLastError(), LoadError(CORRUPT, MISSING));
+    EXPECT_FALSE(d.IsLoaded(ZAZOR_LEFT_FROM_CONFIG));
+}
+
+TEST_F(DataSetTest, DerivedCodesLoadTheirInputsThenFailUntilTheirClassExists)
+{
+    const VSyntheticTrip trip = WriteTypical();
+    auto dataSet = OpenTrip(trip);
+    VDataSet& d = *dataSet;
+
+    // Inputs are loaded in the row's order; the computing class answers "not loaded".
+    EXPECT_FALSE(d.Load(MID_LEVEL));
+    EXPECT_EQ(d.GetLastError(), LoadError(MID_LEVEL, NOT_LOADED));
+    EXPECT_TRUE(d.IsLoaded(LEVEL));
+    EXPECT_FALSE(d.IsLoaded(MID_LEVEL));
+
+    // A direct failure text stands alone.
+    EXPECT_FALSE(d.Load(COURSE));
+    EXPECT_EQ(d.GetLastError(), L"Не удалось загрузить скорректированный курс");
+    EXPECT_FALSE(d.Load(COURSE_RIGHT));
+    EXPECT_EQ(d.GetLastError(), L"Не удалось загрузить курс по  правой рихтовке");
+    // A required input's failure leaves the input's text.
+    EXPECT_FALSE(d.Load(IDEAL_COURSE));
+    EXPECT_EQ(d.GetLastError(), L"Не удалось загрузить скорректированный курс");
+    EXPECT_FALSE(d.Load(KRIV_L_LIRS));
+    EXPECT_EQ(d.GetLastError(), LoadError(KRIV_L_LIRS, NOT_LOADED));
+    // A fixed reason of the row.
+    EXPECT_FALSE(d.Load(SUMMARY_ACCELERATION_OVERSTEPS));
+    EXPECT_EQ(d.GetLastError(), LoadError(SUMMARY_ACCELERATION_OVERSTEPS, L"Ошибка при загрузке"));
+
+    // A per-speed code gets its entry for the speed asked for, and only for it.
+    EXPECT_FALSE(d.Load(PSI_REAL, 80));
+    EXPECT_NO_THROW(d.GetPsiReal(80));
+    EXPECT_NO_THROW(d.GetParameter(ANP_REAL, 80));
+    try
+    {
+        d.GetParameter(ANP_REAL, 60);
+        FAIL() << "no entry for 60";
+    }
+    catch (const VSimpleException& e)
+    {
+        EXPECT_NE(e.GetDescription().find(L"Некорректный код параметра"), std::wstring::npos);
+        EXPECT_NE(e.GetDescription().find(L"Фактическое Анп для скорости"), std::wstring::npos);
+    }
+    d.UnloadSpeedParameter(ANP_REAL, 80);
+    EXPECT_THROW(d.GetParameter(ANP_REAL, 80), VSimpleException);
+}
+
+TEST_F(DataSetTest, EveryCodeHasACaseOrIsRefusedAsUnknown)
+{
+    const std::set<std::int32_t> withoutCase = {WAY_COORD,   KADR_COUNT,   OVRS2,        SHORT_GRADIENT,
+                                                KN_LEFT,     KN_RIGHT,     PPR_WAY,      MID_LEVEL_HS,
+                                                MID_CURV_HS, RA_TEMP_LEFT, RA_TEMP_RIGHT};
+    const VSyntheticTrip trip = WriteTypical();
+    auto dataSet = OpenTrip(trip);
+    for (std::int32_t code = 1; code <= 266; ++code)
+    {
+        const bool loaded = dataSet->Load(code);
+        const bool unknown = dataSet->GetLastError().ends_with(L"(Неизвестный параметр)");
+        EXPECT_EQ(!loaded && unknown, withoutCase.count(code) != 0) << code << " " << dataSet->GetLastError();
+    }
+    for (const VDerivedRow& row : GetDerivedRows())
+    {
+        EXPECT_EQ(FindDerivedRow(row.code), &row);
+        for (const VDerivedInput& input : row.inputs)
+            EXPECT_TRUE(input.code >= 1 && input.code <= 266 && withoutCase.count(input.code) == 0) << row.code;
+    }
+}
+
+TEST_F(DataSetTest, UnloadAllDropsEveryLoadedCodeOnce)
+{
+    const VSyntheticTrip trip = WriteTypical();
+    auto dataSet = OpenTrip(trip);
+    VDataSet& d = *dataSet;
+    for (std::int32_t code : MEASURED)
+        ASSERT_TRUE(d.Load(code));
+    ASSERT_TRUE(d.Load(SPEED));
+    const std::set<std::int32_t> dropped = d.Unload(VDataSet::ALL_CODES);
+    for (std::int32_t code : MEASURED)
+        EXPECT_EQ(dropped.count(code), 1u);
+    for (std::int32_t code : {ABS_COORD, CORRUPT, SPEED, PSI_REAL, ANP_REAL, GPS_TIME, HISTORY, CURVE_MARKS, OPTIONS})
+        EXPECT_EQ(dropped.count(code), 1u) << code;
+    for (std::int32_t code = 1; code <= 266; ++code)
+        EXPECT_FALSE(d.IsLoaded(code)) << code;
+    // Entries that edits made are dropped too, whether or not the code has a member yet.
+    d.MarkChanged(PLAN);
+    d.MarkChanged(PROFILE_SLOPE_KM);
+    EXPECT_EQ(d.Unload(VDataSet::ALL_CODES).count(PLAN), 1u);
+    EXPECT_FALSE(d.IsLoaded(PLAN));
+    EXPECT_FALSE(d.IsLoaded(PROFILE_SLOPE_KM));
+    EXPECT_EQ(d.GetAbsCoord().GetCount(), 0u);
+    EXPECT_FALSE(d.GetCorruptData().IsLoaded());
+    // A code of no group drops nothing.
+    EXPECT_TRUE(d.Unload(LINES).empty());
+    EXPECT_TRUE(d.Unload(ANP_MODEL_PSP).empty());
+    // Everything reads again.
+    ASSERT_TRUE(d.Load(LEVEL));
+    EXPECT_EQ(d.GetParameter(LEVEL).GetCount(), trip.frameCount);
+}
+
+TEST_F(DataSetTest, ChangedCodesAreMarkedForTheSave)
+{
+    const VSyntheticTrip trip = WriteTypical();
+    auto dataSet = OpenTrip(trip, 2);
+    ASSERT_TRUE(dataSet->Load(LEVEL));
+    dataSet->MarkChanged(LEVEL);
+    dataSet->MarkChanged(COMMENT);
+    EXPECT_TRUE(dataSet->IsChanged(LEVEL));
+    EXPECT_TRUE(dataSet->IsLoaded(COMMENT));
+    EXPECT_FALSE(dataSet->IsChanged(WIDTH));
+    ASSERT_TRUE(dataSet->Load(LEVEL));
+    EXPECT_EQ(dataSet->GetChangedCodes(), (std::set<std::int32_t>{COMMENT, LEVEL}));
+}
+
+TEST_F(DataSetTest, TypedAccessRefusesCodesOfAnotherType)
+{
+    VDataSet d;
+    struct VCase
+    {
+        std::function<void()> access;
+        std::wstring message;
+    };
+    const std::vector<VCase> cases = {
+        {[&] { d.GetParameter(ZAZOR_LEFT); }, L"Параметр ZAZOR_LEFT не может быть возвращен как VParameter"},
+        {[&] { d.GetParameter(999); }, L"Параметр  не может быть возвращен как VParameter"},
+        {[&] { d.GetDoubleParameter(LEVEL); }, L"Параметр LEVEL не может быть возвращен как VDoubleParameter"},
+        {[&] { d.GetUlongParameter(GPS_TIME); }, L"Параметр GPS_TIME не может быть возвращен как VUlongParameter"},
+        {[&] { d.GetPictureList(ZAZOR_LEFT); }, L"Параметр ZAZOR_LEFT не может быть возвращен как VPictureList"},
+        {[&] { d.GetZazorList(PICTURES); }, L"Параметр PICTURES не может быть возвращен как VZazorList"},
+    };
+    for (const VCase& c : cases)
+    {
+        try
+        {
+            c.access();
+            ADD_FAILURE() << "no exception";
+        }
+        catch (const VSimpleException& e)
+        {
+            EXPECT_EQ(e.GetDescription().substr(0, c.message.size()), c.message);
+        }
+    }
+    EXPECT_THROW(d.GetUgonList(LEVEL), std::runtime_error);
+    EXPECT_EQ(&d.GetParameter(EQUIVALENT_CONICITY), &d.GetParameter(EQUIVALENT_CONICITY));
+    EXPECT_TRUE(VDataSet::IsVParameterCode(EQUIVALENT_CONICITY));
+    EXPECT_FALSE(VDataSet::IsVParameterCode(ZAZOR_LEFT));
+}
+
+TEST_F(DataSetTest, SourceChoicesFollowTheOptions)
+{
+    const VSyntheticTrip trip = WriteTypical();
+    auto dataSet = OpenTrip(trip);
+    VDataSet& d = *dataSet;
+    ASSERT_EQ(d.GetCarOrientation(), 1);
+    VDetectOptions& options = d.GetDetectOptions();
+
+    const std::pair<const wchar_t*, std::int32_t> widths[] = {{L"ППР", PPR_WIDTH},
+                                                              {L"спереди", WIDTH_FRONT},
+                                                              {L"сзади", WIDTH_BACK},
+                                                              {L"стандарт", WIDTH},
+                                                              {L"авто", WIDTH_BACK}};
+    for (const auto& [value, code] : widths)
+    {
+        options.GetOption(L"WIDTH_SOURCE").SetValue(value);
+        EXPECT_EQ(d.GetWidthSourceCode(), code) << code;
+    }
+
+    struct VSided
+    {
+        const wchar_t* value;
+        std::int32_t zazorLeft, zazorRight, temperatureLeft, temperatureRight, picture;
+    };
+    const VSided sided[] = {
+        {L"стандарт", ZAZOR_LEFT, ZAZOR_RIGHT, TEMP_LEFT, TEMP_RIGHT, PICTURES},
+        // The picture option does not allow "ППР" and falls back to its default.
+        {L"ППР", PPR_ZAZOR_LEFT, PPR_ZAZOR_RIGHT, PPR_TEMP_LEFT, PPR_TEMP_RIGHT, PICTURES},
+        {L"Радиоавионика", RA_ZAZOR_LEFT, RA_ZAZOR_RIGHT, RA_TEMP_LEFT, RA_TEMP_RIGHT, RA_PICTURES},
+    };
+    for (const VSided& s : sided)
+    {
+        options.GetOption(L"ZAZOR_SOURCE").SetValue(s.value);
+        options.GetOption(L"TEMPERATURE_SOURCE").SetValue(s.value);
+        options.GetOption(L"PICTURE_SOURCE").SetValue(s.value);
+        EXPECT_EQ(d.GetZazorSourceCode(-1), s.zazorLeft);
+        EXPECT_EQ(d.GetZazorSourceCode(1), s.zazorRight);
+        EXPECT_EQ(d.GetTemperatureSourceCode(-1), s.temperatureLeft);
+        EXPECT_EQ(d.GetTemperatureSourceCode(7), s.temperatureRight);
+        EXPECT_EQ(d.GetPictureSourceCode(), s.picture);
+        EXPECT_EQ(&d.GetZazorList(JOINTS_LEFT), &d.GetZazorList(s.zazorLeft));
+        EXPECT_EQ(&d.GetRightZazorList(), &d.GetZazorList(s.zazorRight));
+    }
+    // Only the standard gauge is in the file.
+    EXPECT_EQ(d.FindAvailableWidthCode(), WIDTH);
+}
+
+TEST_F(DataSetTest, BlockTimesAndCounts)
+{
+    const VSyntheticTrip trip = WriteTypical();
+    auto dataSet = OpenTrip(trip);
+    VDataSet& d = *dataSet;
+    EXPECT_EQ(d.GetBlockRecordCount(LEVEL), static_cast<std::int64_t>(trip.frameCount));
+    EXPECT_EQ(d.GetBlockRecordCount(CORRUPT_BLOCK), static_cast<std::int64_t>(trip.frameCount));
+    EXPECT_EQ(d.GetBlockRecordCount(TEMP_LEFT), -1) << "no block";
+    EXPECT_EQ(d.GetBlockRecordCount(MID_LEVEL), -1) << "no block type";
+    EXPECT_EQ(d.GetParameterTime(LEVEL).ToTimeT(), trip.endTime.ToTimeT());
+    EXPECT_TRUE(d.GetParameterTime(TEMP_LEFT).IsEmpty());
+    EXPECT_TRUE(d.GetParameterTime(MID_LEVEL).IsEmpty());
+    EXPECT_TRUE(d.FileHasParameter(WIDTH));
+    EXPECT_FALSE(d.FileHasParameter(WIDTH_FRONT));
+    d.Unload(ABS_COORD);
+    EXPECT_EQ(d.GetAbsCoord().GetCount(), 0u);
+    EXPECT_EQ(d.GetFrameCount(), trip.frameCount);
+    EXPECT_TRUE(d.IsLoaded(ABS_COORD));
+    EXPECT_EQ(VDataSet().GetFrameCount(), 0u);
+}
+
+TEST_F(DataSetTest, StoredListsLoadUnloadAndReload)
+{
+    const VSyntheticTrip trip = WriteTypical();
+    const std::size_t frames = trip.frameCount;
+    std::vector<float> channel(frames, -1.0f);
+    for (std::size_t i = 100; i < frames; i += 1000)
+        channel[i] = 8.0f;
+    {
+        VBaseDataFile file;
+        file.Open(trip.fileName, VMappedFile::MODE_READ_WRITE);
+        VZazorList gaps;
+        gaps.FromChannel(channel, nullptr);
+        for (std::int32_t type : {113, 279, 295})
+            ASSERT_TRUE(gaps.SaveBlock(file, type));
+        VHistory history;
+        ASSERT_TRUE(history.AddText(file, L"Запись"));
+        ASSERT_TRUE(history.Save(file));
+    }
+    auto dataSet = OpenTrip(trip);
+    VDataSet& d = *dataSet;
+
+    struct VCase
+    {
+        std::int32_t code;
+        std::function<std::size_t()> count;
+    };
+    const std::vector<VCase> cases = {
+        {ZAZOR_LEFT, [&] { return d.GetZazorList(ZAZOR_LEFT).GetCount(); }},
+        {PPR_ZAZOR_LEFT, [&] { return d.GetZazorList(PPR_ZAZOR_LEFT).GetCount(); }},
+        {HISTORY, [&] { return d.GetHistory().GetCount(); }},
+    };
+    for (const VCase& c : cases)
+    {
+        SCOPED_TRACE(c.code);
+        ASSERT_TRUE(d.Load(c.code)) << d.GetLastError();
+        const std::size_t count = c.count();
+        EXPECT_GT(count, 0u);
+        EXPECT_EQ(d.Unload(c.code), std::set<std::int32_t>{c.code});
+        EXPECT_FALSE(d.IsLoaded(c.code));
+        EXPECT_EQ(c.count(), 0u);
+        ASSERT_TRUE(d.Load(c.code));
+        EXPECT_EQ(c.count(), count);
+    }
+    // The gap list read with the trip's flags: a gap on a corrupt gauge frame stays sound, as
+    // gaps have no bit of their own.
+    EXPECT_TRUE(d.IsLoaded(CORRUPT));
+    EXPECT_EQ(d.GetZazorList(ZAZOR_LEFT).GetItem(0).frameIndex, 100u);
+    EXPECT_EQ(d.GetZazorList(ZAZOR_LEFT).GetItem(0).value, 8.0f);
+
+    // The outside system's list is read without flags; the alias loads the chosen source.
+    d.GetDetectOptions().GetOption(L"ZAZOR_SOURCE").SetValue(L"Радиоавионика");
+    ASSERT_TRUE(d.Load(JOINTS_LEFT));
+    EXPECT_TRUE(d.IsLoaded(RA_ZAZOR_LEFT));
+    EXPECT_FALSE(d.IsLoaded(JOINTS_LEFT));
+    EXPECT_EQ(d.GetZazorList(JOINTS_LEFT).GetCount(), d.GetZazorList(ZAZOR_LEFT).GetCount());
+    EXPECT_FALSE(d.Load(ZAZOR_RIGHT_FROM_CONFIG));
+    EXPECT_EQ(d.GetLastError(), LoadError(RA_ZAZOR_RIGHT, MISSING));
+}
+
+TEST_F(DataSetTest, StoredCodesWithoutTheirBlockFailWithTheReadersReason)
+{
+    const VSyntheticTrip trip = WriteTypical();
+    auto dataSet = OpenTrip(trip);
+    const std::int32_t codes[] = {
+        COMMENT,           OPTIONS,      DPP,           OP_MARKS,       MAG_ZAZOR,      UGON_LEFT,
+        UGON_RIGHT,        RFID,         LINE_MARKS,    SIDEWAYS,       CURVE_MARKS,    MODEL_CURVES,
+        PROF_MARKS,        CONTROL_AREA, ZAZOR_RIGHT,   MAG_ZAZOR_LEFT, RAIL_LEN_LEFT,  HAND_CORRUPT_BLOCK,
+        PICTURES,          PPR_GRAPH,    PPR_FILE_CODE, PPR_DPP,        HEADER_ADDON,   TRACKMEASURE,
+        REPAIR_ESTIMATION, BEACONS_LEFT, SLEEPERS,      RA_SYSCOORD,    LOCAL_TIME,     RIDE_TIME,
+        RA_ZAZOR_RIGHT,    RA_PICTURES,  RA_RAILGAP,    GPS_STATUS,     LSF_INDEX_RIGHT};
+    for (std::int32_t code : codes)
+    {
+        EXPECT_FALSE(dataSet->Load(code)) << code;
+        EXPECT_EQ(dataSet->GetLastError(), LoadError(code, MISSING)) << code;
+        EXPECT_FALSE(dataSet->IsLoaded(code));
+    }
+    // Readers not built yet leave their codes not loaded with their own texts.
+    EXPECT_FALSE(dataSet->Load(APRINFO));
+    EXPECT_EQ(dataSet->GetLastError(), LoadError(APRINFO, NOT_LOADED));
+    EXPECT_FALSE(dataSet->Load(ZEROLINE_PLAN));
+    EXPECT_EQ(dataSet->GetLastError(), LoadError(ZEROLINE_PLAN, L"Не удалось загрузить параметр из файла: "));
+}
+
+TEST_F(DataSetTest, WiredDerivedRowsComputeTheirParameters)
+{
+    const VSyntheticTrip trip = WriteTypical();
+    {
+        VBaseDataFile file;
+        file.Open(trip.fileName, VMappedFile::MODE_READ_WRITE);
+        const std::pair<std::int32_t, float> channels[] = {
+            {USK_BUKS_X_LEFT, 3}, {USK_BUKS_Y_LEFT, 4}, {USK_BUKS_Z_LEFT, 12}, {USK_BUKS_X_RIGHT, 1}};
+        for (const auto& [code, value] : channels)
+        {
+            VParameter channel;
+            channel.Create(trip.frameCount, 1, value);
+            ASSERT_TRUE(channel.Save(file, GetParameterBlockType(code)));
+        }
+    }
+    auto dataSet = OpenTrip(trip);
+    VDataSet& d = *dataSet;
+    ASSERT_TRUE(d.Load(USK_BUKS_SUM_LEFT)) << d.GetLastError();
+    const VParameter& sum = d.GetParameter(USK_BUKS_SUM_LEFT);
+    ASSERT_EQ(sum.GetCount(), trip.frameCount);
+    EXPECT_EQ(sum.GetItem(0), 13.0f);
+    EXPECT_EQ(sum.GetItem(trip.frameCount - 1), 13.0f);
+    EXPECT_FALSE(sum.IsCorrupt(0));
+    // The right side lacks its Y channel: the required input stops the case with its text.
+    EXPECT_FALSE(d.Load(USK_BUKS_SUM_RIGHT));
+    EXPECT_EQ(d.GetLastError(), LoadError(USK_BUKS_Y_RIGHT, MISSING));
+    // TIMESTAMP is computed from the speed and the coordinate.
+    ASSERT_TRUE(d.Load(TIMESTAMP)) << d.GetLastError();
+    EXPECT_TRUE(d.IsLoaded(SPEED));
+    EXPECT_EQ(d.GetParameter(TIMESTAMP).GetCount(), trip.frameCount);
+    EXPECT_EQ(&d.GetParameter(TIMESTAMP), &d.GetTimestamp());
+    EXPECT_GT(d.GetParameter(TIMESTAMP).GetItem(trip.frameCount - 1), 0.0f);
+
+    // Unloaded with the derived floats, computed again on the next request.
+    EXPECT_EQ(d.Unload(USK_BUKS_SUM_LEFT), std::set<std::int32_t>{USK_BUKS_SUM_LEFT});
+    EXPECT_EQ(d.GetParameter(USK_BUKS_SUM_LEFT).GetCount(), 0u);
+    ASSERT_TRUE(d.Load(USK_BUKS_SUM_LEFT));
+    EXPECT_EQ(d.GetParameter(USK_BUKS_SUM_LEFT).GetItem(5), 13.0f);
+}
+
+TEST_F(DataSetTest, CompoundReadsOfFrames)
+{
+    const VSyntheticTrip trip = WriteTypical();
+    const std::size_t frames = trip.frameCount;
+    {
+        VBaseDataFile file;
+        file.Open(trip.fileName, VMappedFile::MODE_READ_WRITE);
+        VTemplateParameter<double> latitude;
+        latitude.Create(frames, 1, 56.5);
+        ASSERT_TRUE(latitude.Save(file, GetParameterBlockType(GPS_LATITUDE)));
+        VTemplateParameter<unsigned int> dpp;
+        dpp.Create(frames, 1, 77u);
+        ASSERT_TRUE(dpp.Save(file, 211));
+        VMultiData store;
+        store.SetString(L"ключ", L"значение");
+        ASSERT_TRUE(store.Save(file, GetParameterBlockType(REPAIR_ESTIMATION)));
+    }
+    auto dataSet = OpenTrip(trip);
+    VDataSet& d = *dataSet;
+
+    EXPECT_THROW(d.GetPoint(LEVEL, 0), VSimpleException) << "LEVEL is not loaded";
+    ASSERT_TRUE(d.Load(LEVEL));
+    ASSERT_TRUE(d.Load(DPP));
+    const VSyntheticCorruptPlace& corrupt = trip.corrupt.front();
+    ASSERT_TRUE(d.Load(corrupt.corrupt.code));
+    const VPoint point = d.GetPoint(corrupt.corrupt.code, corrupt.first);
+    EXPECT_EQ(point.GetCoordinate(), d.GetAbsCoord().GetItem(corrupt.first));
+    EXPECT_EQ(point.GetValue(), d.GetParameter(corrupt.corrupt.code).GetItem(corrupt.first));
+    EXPECT_TRUE(point.GetCorrupt());
+    EXPECT_EQ(point.GetDpp(), 77);
+    EXPECT_EQ(point.GetLatitude(), 0.0) << "GNSS not loaded";
+
+    // The GNSS point loads what the file holds and tells what it lacks.
+    const VGpsPoint gps = d.GetGpsPoint(trip.CoordinateOf(10));
+    EXPECT_TRUE(gps.hasLatitude);
+    EXPECT_EQ(gps.latitude, 56.5);
+    EXPECT_FALSE(gps.hasLongitude);
+    EXPECT_FALSE(gps.hasAltitude);
+    EXPECT_TRUE(d.IsLoaded(GPS_LATITUDE));
+    EXPECT_FALSE(d.GetGpsPoint(trip.CoordinateOf(0) - 100).hasLatitude) << "before the trip";
+
+    // A parameter correlates with itself over its sound frames; different counts give 0.
+    EXPECT_NEAR(d.GetCorrelation(LEVEL, LEVEL), 1.0, 1e-9);
+    EXPECT_EQ(d.GetCorrelation(LEVEL, TEMP_LEFT), 0.0);
+
+    const VMultiData store = d.GetMultiData(REPAIR_ESTIMATION);
+    EXPECT_EQ(store.GetString(L"ключ", L""), L"значение");
+    try
+    {
+        d.GetMultiData(RA_RAILGAP);
+        ADD_FAILURE() << "no block";
+    }
+    catch (const VSimpleException& e)
+    {
+        EXPECT_EQ(e.GetDescription(), MISSING + L" " + GetParameterTitle(RA_RAILGAP));
+    }
+    EXPECT_THROW(VDataSet().GetMultiData(REPAIR_ESTIMATION), VSimpleException);
+
+    // No joint-bar marks: no shift.
+    EXPECT_EQ(d.FindPprZazorShift(PPR_ZAZOR_LEFT, 5), 0);
+}
+
+TEST_F(DataSetTest, PprGapShiftAgainstJointBarMarks)
+{
+    const VSyntheticTrip trip = WriteTypical();
+    std::vector<float> channel(trip.frameCount, -1.0f);
+    const std::vector<std::size_t> gapFrames = {100, 1100, 2100, 3100};
+    for (std::size_t frame : gapFrames)
+        channel[frame] = 6.0f;
+    {
+        VBaseDataFile file;
+        file.Open(trip.fileName, VMappedFile::MODE_READ_WRITE);
+        VZazorList gaps;
+        gaps.FromChannel(channel, nullptr);
+        ASSERT_TRUE(gaps.SaveBlock(file, 279));
+        // Left joint-bar marks 3 frames after every gap, one more 2 frames before the first, and
+        // a right one that must not count.
+        VOpMark leftBar;
+        leftBar.flags[13] = true;
+        VOpMark rightBar;
+        rightBar.flags[14] = true;
+        std::vector<std::pair<std::uint32_t, std::uint32_t>> marks = {{98, leftBar.GetFileWord()}};
+        for (std::size_t frame : gapFrames)
+            marks.emplace_back(static_cast<std::uint32_t>(frame + 3), leftBar.GetFileWord());
+        marks.emplace_back(4000, rightBar.GetFileWord());
+        VDataBlock block;
+        ASSERT_TRUE(block.Create(21, ELEMENT_USER_DEFINED, marks.size() * 8, marks.size(), 8, 1, false, false));
+        std::memcpy(block.GetData(), marks.data(), marks.size() * 8);
+        ASSERT_TRUE(block.Save(file));
+    }
+    auto dataSet = OpenTrip(trip);
+    VDataSet& d = *dataSet;
+    ASSERT_TRUE(d.Load(PPR_ZAZOR_LEFT));
+    ASSERT_TRUE(d.Load(OP_MARKS)) << d.GetLastError();
+    EXPECT_EQ(d.GetOpMarks().GetCount(), gapFrames.size() + 2);
+    EXPECT_EQ(d.FindPprZazorShift(PPR_ZAZOR_LEFT, 5), 3);
+    EXPECT_EQ(d.FindPprZazorShift(PPR_ZAZOR_LEFT, 2), -2) << "the only match within the range";
+    EXPECT_EQ(d.FindPprZazorShift(PPR_ZAZOR_LEFT, 0), 0);
+    EXPECT_EQ(d.FindPprZazorShift(PPR_ZAZOR_RIGHT, 5), 0) << "an empty list";
+    EXPECT_EQ(d.Unload(OP_MARKS), std::set<std::int32_t>{OP_MARKS});
+    EXPECT_EQ(d.GetOpMarks().GetCount(), 0u);
+    ASSERT_TRUE(d.Load(OP_MARKS));
+    EXPECT_EQ(d.GetOpMarks().GetCount(), gapFrames.size() + 2);
+}
+
+TEST_F(DataSetTest, StoredOptionsChooseTheSources)
+{
+    const VSyntheticTrip trip = WriteTypical();
+    {
+        VBaseDataFile file;
+        file.Open(trip.fileName, VMappedFile::MODE_READ_WRITE);
+        VTextBlock options;
+        options.SetText(L"// Источники данных : Зазоры [стандарт;ППР;Радиоавионика]\nZAZOR_SOURCE=ППР\n");
+        ASSERT_TRUE(options.Save(file, 221));
+    }
+    auto dataSet = OpenTrip(trip);
+    VDataSet& d = *dataSet;
+    EXPECT_EQ(d.GetZazorSourceCode(-1), ZAZOR_LEFT);
+    ASSERT_TRUE(d.Load(OPTIONS)) << d.GetLastError();
+    EXPECT_NE(d.GetOptionsText().GetText().find(L"ZAZOR_SOURCE=ППР"), std::wstring::npos);
+    EXPECT_EQ(d.GetZazorSourceCode(-1), PPR_ZAZOR_LEFT);
+    EXPECT_EQ(&d.GetLeftZazorList(), &d.GetZazorList(PPR_ZAZOR_LEFT));
+    EXPECT_EQ(d.Unload(OPTIONS), std::set<std::int32_t>{OPTIONS});
+    EXPECT_EQ(d.GetOptionsText().GetText(), L"");
+    ASSERT_TRUE(d.Load(OPTIONS));
+}
+
+TEST(DataSetTexts, ParameterErrorTexts)
+{
+    const std::wstring title = GetParameterTitle(LEVEL);
+    EXPECT_EQ(NotLoadedMessage(LEVEL), L"Не загружен параметр: " + title);
+    EXPECT_EQ(VDataSet::FormatLoadError(LEVEL, L""), L"Не загружен параметр: " + title);
+    EXPECT_EQ(FormatParameterError(LEVEL, 0, L"причина"), L"Ошибка инициализации блока " + title + L": причина");
+    EXPECT_EQ(FormatParameterError(LEVEL, 1, L""), L"Ошибка загрузки параметра " + title);
+    EXPECT_EQ(FormatParameterError(LEVEL, 2, L"x"), L"Ошибка копирования параметра " + title + L": x");
+    EXPECT_EQ(FormatParameterError(LEVEL, 7, L""), L"Ошибка обработки параметра (общая) " + title);
+}
+
+// Saving
+
+class DataSetSaveTest : public DataSetTest
+{
+protected:
+    static constexpr float EDITED_COURSE = 123.5f;
+
+    // Edits of a few codes and of the header as a correction makes them; false when a code
+    // cannot be loaded.
+    static bool Edit(VDataSet& d)
+    {
+        for (std::int32_t code : {KURS, RICH_RIGHT, SPEED})
+        {
+            if (!d.Load(code))
+                return false;
+            d.MarkChanged(code);
+        }
+        d.GetParameter(KURS).GetItem(5) = EDITED_COURSE;
+        d.GetParameter(RICH_RIGHT).GetItem(7) += 1;
+        d.GetParameter(SPEED).GetItem(0) = 42;
+        d.SetTrailProperties(L"ПС-1", L"17", L"V-9", L"Завод", L"Модель", L"Иванов", L"Петров");
+        d.SetRideIds({L"m1", L"r1", L"s1"});
+        d.SetCarNumber(L"ВИК-77");
+        d.SetRoadNumber(L"28");
+        d.SetMoveDirection(-1);
+        d.MarkChanged(LINES);
+        d.MarkChanged(PROFILE);
+        return true;
+    }
+
+    // The stored bytes (header and data) of the first block of the type; empty when absent.
+    static std::string BlockBytes(const std::wstring& path, std::uint32_t type)
+    {
+        VBaseDataFile file;
+        file.Open(path, VMappedFile::MODE_READ);
+        const std::int64_t n = file.FindBlock(type, 0);
+        if (n < 0)
+            return std::string();
+        const VBlockInfo* info = file.LoadBlock(static_cast<std::uint64_t>(n));
+        std::string bytes(reinterpret_cast<const char*>(info->header), info->header->headerSize);
+        bytes.append(reinterpret_cast<const char*>(info->data), info->header->storedSize);
+        return bytes;
+    }
+
+    static std::vector<std::uint32_t> BlockTypes(const std::wstring& path)
+    {
+        VBaseDataFile file;
+        file.Open(path, VMappedFile::MODE_READ);
+        std::vector<std::uint32_t> types;
+        for (std::uint64_t n = 0; n < file.GetBlockCount(); ++n)
+            types.push_back(file.GetBlockInfo(n)->headerCopy.blockType);
+        return types;
+    }
+
+    std::vector<std::string> FolderEntries() const
+    {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
+            names.push_back(entry.path().filename().string());
+        return names;
+    }
+
+    // The trip holds what Edit made of it.
+    static void ExpectEdited(const VSyntheticTrip& trip)
+    {
+        VDataSet d;
+        ASSERT_TRUE(d.Open(VFileName(trip.fileName), 1)) << d.GetLastError();
+        ASSERT_TRUE(d.Load(KURS)) << d.GetLastError();
+        EXPECT_EQ(d.GetParameter(KURS).GetItem(5), EDITED_COURSE);
+        ASSERT_TRUE(d.Load(SPEED));
+        EXPECT_EQ(d.GetParameter(SPEED).GetItem(0), 42);
+        EXPECT_EQ(d.GetCarNumber(), L"ВИК-77");
+        EXPECT_EQ(d.GetRoadNumber(), L"28");
+        EXPECT_EQ(d.GetMoveDirection(), -1);
+        EXPECT_EQ(d.GetVps(), L"ПС-1");
+        EXPECT_EQ(d.GetBoardNumber(), L"17");
+        EXPECT_EQ(d.GetChief(), L"Иванов");
+        EXPECT_EQ(d.GetAccompanied(), L"Петров");
+        // The identities went along with the properties that were marked changed.
+        EXPECT_EQ(d.GetSessionId(), L"s1");
+        EXPECT_EQ(d.GetRideId(), L"r1");
+        EXPECT_EQ(d.GetMachineId(), L"m1");
+        EXPECT_EQ(d.GetHeader().GetFrameCount(), trip.frameCount);
+        EXPECT_EQ(d.GetHeader().GetStoredWaySection(), d.GetWaySection());
+        EXPECT_EQ(d.GetWaySection(), MakeWaySection(trip.CoordinateOf(0), trip.CoordinateOf(trip.frameCount - 1)));
+        EXPECT_DOUBLE_EQ(d.GetTrailLength(), trip.CoordinateOf(trip.frameCount - 1) - trip.CoordinateOf(0));
+    }
+};
+
+TEST_F(DataSetSaveTest, SaveWritesTheChangedCodesInOrderKeepsTheOthersAndReopens)
+{
+    VSyntheticTripSpec spec;
+    spec.length = 500;
+    const VSyntheticTrip trip = WriteTrip("save.t6f", spec);
+    const std::vector<std::uint32_t> unchangedTypes = {
+        VMainFile::ABSOLUTE_COORDINATE_BLOCK, std::uint32_t(GetParameterBlockType(GRADIENT)),
+        std::uint32_t(GetParameterBlockType(LEVEL)), std::uint32_t(GetParameterBlockType(WIDTH)),
+        VMainFile::APRINFO_BLOCK};
+    std::vector<std::string> unchanged;
+    for (std::uint32_t type : unchangedTypes)
+        unchanged.push_back(BlockBytes(trip.fileName, type));
+
+    for (int mode : {1, 2})
+    {
+        SCOPED_TRACE(mode);
+        VDataSet d;
+        ASSERT_TRUE(d.Open(VFileName(trip.fileName), mode));
+        ASSERT_TRUE(Edit(d));
+        VTime before;
+        before.Now();
+        ASSERT_TRUE(d.Save()) << d.GetLastError();
+        EXPECT_EQ(d.GetLastError(), L"");
+        EXPECT_EQ(d.GetOpenMode(), 1);
+        EXPECT_EQ(d.GetFile().GetMode(), 1);
+        // Written codes and the lines lose their marks; a code without a writer keeps it.
+        EXPECT_EQ(d.GetChangedCodes(), std::set<std::int32_t>{PROFILE});
+        // The members keep their values across the reopening.
+        EXPECT_EQ(d.GetParameter(KURS).GetItem(5), EDITED_COURSE);
+        EXPECT_GE(d.GetUpdateTime().ToTimeT(), before.ToTimeT());
+
+        // Each replaced block goes to the end of the file, so the tail shows the order of writing.
+        const std::vector<std::uint32_t> types = BlockTypes(trip.fileName);
+        ASSERT_GE(types.size(), 4u);
+        const std::vector<std::uint32_t> tail(types.end() - 4, types.end());
+        EXPECT_EQ(tail, (std::vector<std::uint32_t>{VTrailProperties::BLOCK_TYPE, 100,
+                                                    std::uint32_t(GetParameterBlockType(KURS)),
+                                                    std::uint32_t(GetParameterBlockType(RICH_RIGHT))}));
+        for (std::size_t i = 0; i < unchangedTypes.size(); ++i)
+            EXPECT_EQ(BlockBytes(trip.fileName, unchangedTypes[i]), unchanged[i]) << unchangedTypes[i];
+        EXPECT_EQ(FolderEntries(), std::vector<std::string>{"save.t6f"});
+        ExpectEdited(trip);
+    }
+}
+
+TEST_F(DataSetSaveTest, FailedWriteLeavesTheFileAsItWasAndEveryCodeMarked)
+{
+    VSyntheticTripSpec spec;
+    spec.length = 500;
+    const VSyntheticTrip trip = WriteTrip("failed.t6f", spec);
+    const std::string original = ReadBytes(trip.fileName);
+
+    VDataSet d;
+    ASSERT_TRUE(d.Open(VFileName(trip.fileName), 1));
+    ASSERT_TRUE(Edit(d));
+    // A list never loaded cannot be written; it comes between the codes that can.
+    d.MarkChanged(OP_MARKS);
+    const VTripHeader edited = d.GetHeader();
+    EXPECT_FALSE(d.Save());
+    EXPECT_TRUE(Logged(L"Не удалось записать в файл параметр: " + GetParameterTitle(OP_MARKS)));
+    EXPECT_EQ(d.GetHeader(), edited);
+    EXPECT_EQ(ReadBytes(trip.fileName), original);
+    EXPECT_EQ(FolderEntries(), std::vector<std::string>{"failed.t6f"});
+    // Nothing is taken as written; the list is in ascending code order.
+    std::wstring expected = L"Следующие параметры не были записаны:";
+    for (std::int32_t code : {SPEED, OP_MARKS, KURS, RICH_RIGHT, PROFILE, LINES, HEADER_ADDON})
+        EXPECT_TRUE(d.IsChanged(code)) << code;
+    for (std::int32_t code : d.GetChangedCodes())
+        expected += L"\n" + GetParameterTitle(code);
+    EXPECT_EQ(d.GetLastError(), expected);
+    // The edits in memory survive for the next attempt.
+    EXPECT_EQ(d.GetOpenMode(), 1);
+    EXPECT_EQ(d.GetCarNumber(), L"ВИК-77");
+    EXPECT_EQ(d.GetVps(), L"ПС-1");
+    EXPECT_EQ(d.GetParameter(KURS).GetItem(5), EDITED_COURSE);
+
+    d.ClearChanged(OP_MARKS);
+    ASSERT_TRUE(d.Save()) << d.GetLastError();
+    ExpectEdited(trip);
+}
+
+TEST_F(DataSetSaveTest, SaveInterruptedAtAnyPointLeavesTheOldFile)
+{
+    VSyntheticTripSpec spec;
+    spec.length = 500;
+    const VSyntheticTrip trip = WriteTrip("interrupted.t6f", spec);
+    const std::string original = ReadBytes(trip.fileName);
+
+    // A save in a child process whose files may not grow beyond the limit: every write past it
+    // fails as on a full disk. 0 when the save succeeded.
+    auto saveWithin = [&](rlim_t limit)
+    {
+        const pid_t pid = ::fork();
+        if (pid == 0)
+        {
+            std::signal(SIGXFSZ, SIG_IGN);
+            const rlimit size{limit, limit};
+            ::setrlimit(RLIMIT_FSIZE, &size);
+            VDataSet d;
+            const bool saved = d.Open(VFileName(trip.fileName), 1) && Edit(d) && d.Save();
+            ::_exit(saved ? 0 : 1);
+        }
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    };
+
+    // From a copy cut short through every step of writing the blocks, until the save fits.
+    std::vector<rlim_t> limits = {original.size() / 2, original.size() - 1};
+    for (rlim_t extra = 0; extra <= 64 * 1024; extra += 512)
+        limits.push_back(original.size() + extra);
+    int failuresAfterTheCopy = 0;
+    bool saved = false;
+    for (rlim_t limit : limits)
+    {
+        SCOPED_TRACE(limit);
+        const int result = saveWithin(limit);
+        ASSERT_NE(result, -1);
+        if (result == 0)
+        {
+            saved = true;
+            break;
+        }
+        ASSERT_EQ(ReadBytes(trip.fileName), original);
+        ASSERT_EQ(FolderEntries(), std::vector<std::string>{"interrupted.t6f"});
+        if (limit >= original.size())
+            ++failuresAfterTheCopy;
+    }
+    ASSERT_TRUE(saved);
+    EXPECT_GT(failuresAfterTheCopy, 3);
+    ExpectEdited(trip);
+}
+
+TEST_F(DataSetSaveTest, DataSetWithoutFileIsSavedIntoANewFile)
+{
+    VDataSet d;
+    VTemplateParameter<double>& coord = d.GetAbsCoord();
+    ASSERT_TRUE(coord.Create(400, 1, 0.0));
+    for (std::size_t i = 0; i < coord.GetCount(); ++i)
+        coord.GetItem(i) = 2000 + 0.25 * double(i);
+    d.MarkChanged(ABS_COORD);
+    ASSERT_TRUE(d.SetStationWay(L"77", L"Станция", L"Парк", L"3"));
+
+    const std::wstring missingFolder = Path("absent") + L"/new.t6f";
+    EXPECT_FALSE(d.Save(missingFolder));
+    EXPECT_EQ(d.GetLastError(), L"Не удалось создать файл(" + missingFolder + L")");
+    EXPECT_TRUE(d.IsChanged(ABS_COORD));
+
+    const std::wstring path = Path("new.t6f");
+    ASSERT_TRUE(d.Save(path)) << d.GetLastError();
+    EXPECT_EQ(d.GetOpenMode(), 1);
+    EXPECT_EQ(d.GetFileName().GetPath(), path);
+    EXPECT_EQ(FolderEntries(), std::vector<std::string>{"new.t6f"});
+
+    VDataSet reopened;
+    reopened.Open(VFileName(path), 1);
+    ASSERT_TRUE(reopened.IsOpen());
+    EXPECT_EQ(reopened.GetStationCode(), L"77");
+    EXPECT_EQ(reopened.GetDirName(), L"Станция");
+    EXPECT_EQ(reopened.GetPeregon(), L"Парк");
+    EXPECT_EQ(reopened.GetWayCode(), L"3");
+    EXPECT_TRUE(reopened.IsStation());
+    EXPECT_EQ(reopened.GetHeader().GetFrameCount(), 400u);
+    EXPECT_EQ(reopened.GetWaySection(), MakeWaySection(2000, 2000 + 0.25 * 399));
+}
+
+TEST_F(DataSetSaveTest, DateChangeIndexFollowsTheRideTime)
+{
+    VSyntheticTripSpec spec;
+    spec.length = 500;
+    const VSyntheticTrip trip = WriteTrip("midnight.t6f", spec);
+    EXPECT_EQ(OpenTrip(trip)->GetDateChangeIndex(), 0u);
+    const std::size_t change = trip.frameCount / 3;
+    {
+        // A day later from the frame on: another local date in every time zone.
+        VBaseDataFile file;
+        file.Open(trip.fileName, VMappedFile::MODE_READ_WRITE);
+        VTemplateParameter<unsigned int> seconds;
+        ASSERT_TRUE(seconds.Create(trip.frameCount, 1, 0));
+        const auto start = static_cast<unsigned int>(trip.startTime.ToTimeT());
+        for (std::size_t i = 0; i < trip.frameCount; ++i)
+            seconds.GetItem(i) = start + (i < change ? 0 : 86400);
+        ASSERT_TRUE(seconds.Save(file, GetParameterBlockType(RIDE_TIME)));
+    }
+    EXPECT_EQ(OpenTrip(trip)->GetDateChangeIndex(), change);
+}
+
+} // namespace
