@@ -224,6 +224,35 @@ bool VDataSet::Open(const VFileName& name, int mode)
     return FailLoad(APRINFO, statustext::MISSING_BLOCK);
 }
 
+bool VDataSet::CreateFile(const VFileName& name)
+{
+    const std::wstring path = name.GetPath();
+    try
+    {
+        file.Open(path, VMappedFile::MODE_CREATE);
+    }
+    catch (const VException& e)
+    {
+        VLogStream(LOG_LEVEL_ERROR) << e.GetFullDescription();
+    }
+    catch (const std::exception& e)
+    {
+        VLogStream(LOG_LEVEL_ERROR) << Utf8ToWString(e.what());
+    }
+    if (!file.IsOpen())
+    {
+        lastError = L"Не удалось создать файл (" + path + L")";
+        return false;
+    }
+    fileName = name;
+    VTime now;
+    now.Now();
+    header.SetCreationTime(now);
+    openMode = VMappedFile::MODE_CREATE;
+    lastError.clear();
+    return true;
+}
+
 void VDataSet::ComputeCarOrientation()
 {
     carOrientation = 0;
@@ -720,7 +749,16 @@ std::int64_t VDataSet::GetBlockRecordCount(std::int32_t code)
     VDataBlock block;
     if (!ReadBlockHeader(code, block))
         return -1;
-    return static_cast<std::int64_t>(block.GetRecordCount());
+    if (!block.HasExtraValue())
+        return static_cast<std::int64_t>(block.GetRecordCount());
+    // A key/value block counts its records itself.
+    const std::int32_t type = GetParameterBlockType(code);
+    VMultiData store;
+    VDataBlock data;
+    const bool read = data.Load(file, type, false) && store.Deserialize(data);
+    data.Clear();
+    VDataBlock::Release(file, type);
+    return read ? store.GetRecCount() : -1;
 }
 
 VTime VDataSet::GetParameterTime(std::int32_t code)
@@ -730,7 +768,9 @@ VTime VDataSet::GetParameterTime(std::int32_t code)
         return VTime();
     if (!block.GetEndTime().IsEmpty())
         return block.GetEndTime();
-    return block.GetBeginTime();
+    if (!block.GetBeginTime().IsEmpty())
+        return block.GetBeginTime();
+    return header.GetCreationTime();
 }
 
 // Compound reads
@@ -848,6 +888,12 @@ VMultiData VDataSet::GetMultiData(std::int32_t code)
     VDataBlock block;
     if (!block.Load(file, GetParameterBlockType(code), false))
         throw VSimpleException(statustext::MISSING_BLOCK, GetParameterTitle(code));
+    if (!block.HasExtraValue())
+    {
+        block.Clear();
+        VDataBlock::Release(file, GetParameterBlockType(code));
+        ThrowNotReturnable(code, L"VMultiData");
+    }
     const bool read = store.Deserialize(block);
     VDataBlock::Release(file, GetParameterBlockType(code));
     if (!read)
@@ -1026,6 +1072,8 @@ int VDataSet::WriteCode(std::int32_t code, VMainFile& target)
         return absCoord.Save(target, VMainFile::ABSOLUTE_COORDINATE_BLOCK);
     case HEADER_ADDON:
         return trailProperties.Save(target);
+    case CORRUPT:
+        return corruptData.Save(target);
     case SPEED:
         return speed.Save(target, 100);
     case OP_MARKS:
@@ -1062,8 +1110,8 @@ int VDataSet::WriteCode(std::int32_t code, VMainFile& target)
     case REPAIR_ESTIMATION:
         return repairEstimation.Save(target, GetParameterBlockType(code));
     default:
-        // The corrupt flags, the a-priori information, the overstep analysis, the zero lines
-        // and the joint assessments have no writer here yet.
+        // The a-priori information, the overstep analysis, the zero lines and the joint
+        // assessments have no writer here yet.
         return -1;
     }
 }
@@ -1115,10 +1163,26 @@ bool VDataSet::WriteAll(VMainFile& target, std::set<std::int32_t>& written)
     return ok;
 }
 
+void VDataSet::KeepCreatedFile()
+{
+    try
+    {
+        file.Open(fileName.GetPath(), VMappedFile::MODE_READ_WRITE);
+    }
+    catch (const VException& e)
+    {
+        VLogStream(LOG_LEVEL_ERROR) << e.GetFullDescription();
+    }
+}
+
 bool VDataSet::Save(const std::wstring& path)
 {
+    // A created file holds nothing yet but is held exclusively: it is let go and written anew.
+    const bool created = openMode == VMappedFile::MODE_CREATE && file.IsOpen();
+    if (created)
+        file.Close();
     const bool hasFile = openMode != 0 && file.IsOpen();
-    const std::wstring targetName = hasFile ? fileName.GetPath() : path;
+    const std::wstring targetName = hasFile || created ? fileName.GetPath() : path;
     VFileReplacement replacement(ToNativePath(targetName));
     VMainFile target;
     bool prepared = hasFile ? replacement.CreateCopy() : replacement.Create();
@@ -1136,6 +1200,8 @@ bool VDataSet::Save(const std::wstring& path)
     }
     if (!prepared)
     {
+        if (created)
+            KeepCreatedFile();
         lastError = hasFile ? L"Не удалось открыть файл для записи (" + targetName + L")"
                             : L"Не удалось создать файл(" + targetName + L")";
         return false;
@@ -1158,6 +1224,8 @@ bool VDataSet::Save(const std::wstring& path)
     // The file is as it was and stays open as it was: reopening would read the old header and
     // speed over the edits still to be saved.
     header = edited;
+    if (created)
+        KeepCreatedFile();
     VLogStream(LOG_LEVEL_ERROR) << VBaseDataFile::SaveFileErrorText(targetName);
     lastError = L"Следующие параметры не были записаны:";
     for (std::int32_t code : changed)

@@ -75,6 +75,10 @@ public:
     // stored a-priori block; a data set whose file is open already answers true and keeps it.
     bool Open(const VFileName& name, int mode);
     bool IsOpen() const { return file.IsOpen(); }
+    // Creates a new empty trip file at the path for a data set without one (mode 3) and stamps
+    // the creation time into the header; false with "Не удалось создать файл (path)" when the
+    // file cannot be created. The next Save writes the header and the changed codes into it.
+    bool CreateFile(const VFileName& name);
     // 0 without a file, 1 read, 2 read and write, 3 created with a new file.
     int GetOpenMode() const { return openMode; }
     const VFileName& GetFileName() const { return fileName; }
@@ -150,10 +154,11 @@ public:
     static bool IsVParameterCode(std::int32_t code);
     // The file is open and holds a block of the code's type.
     bool FileHasParameter(std::int32_t code) const;
-    // The records of the code's block, -1 when the code has no block type or no block.
+    // The records of the code's block (of a key/value block, its records), -1 when the code has
+    // no block type or no block.
     std::int64_t GetBlockRecordCount(std::int32_t code);
-    // The modification time of the code's block, its creation time when that is empty; an
-    // empty time when the code has no block.
+    // The modification time of the code's block, its creation time when that is empty, else
+    // the creation time of the trip file; an empty time when the code has no block.
     VTime GetParameterTime(std::int32_t code);
 
     // One frame of a float parameter as a point with the frame's data (crossover, odometer,
@@ -171,7 +176,8 @@ public:
     // 243) on the operator's joint-bar marks of its rail; 0 when none does.
     int FindPprZazorShift(std::int32_t code, int range);
     // The tagged key/value block of the code read from the file on every call; throws
-    // VSimpleException when the file is not open or the block is missing or unreadable.
+    // VSimpleException when the file is not open or the block is missing, holds no key/value
+    // records or is unreadable.
     VMultiData GetMultiData(std::int32_t code);
 
     // Source choices by the detection options of the data set; 0 when no source applies.
@@ -188,7 +194,8 @@ public:
     // Saving: every changed code with a writer, in a fixed order, and the header go into a
     // copy of the trip file that replaces the file only when everything was written; any
     // failure leaves the file as it was and every code marked. The path names the new file of
-    // a data set without one. Afterwards the file is open for reading again. True when no
+    // a data set without one; a created file (mode 3) is written whole like a new one.
+    // Afterwards the file is open for reading again. True when no
     // write failed; otherwise the last error text lists the codes still marked.
     bool Save(const std::wstring& path = std::wstring());
     // Removes the code's changed mark (the loaded set keeps it).
@@ -268,6 +275,8 @@ private:
     // Refreshes the header (frame count, way section, save time) and writes it and the changed
     // codes into the target; false when a write failed.
     bool WriteAll(VMainFile& target, std::set<std::int32_t>& written);
+    // After a failed save of a created file: holds the file again, writable, in mode 3.
+    void KeepCreatedFile();
 
     bool LoadCode(std::int32_t code, std::uint16_t speed);
     bool LoadMeasured(std::int32_t code, bool withCorrupt);

@@ -151,5 +151,5 @@ std::wstring MakeResultFilePrefix(const VDetectOptions& options, const VAprinfo&
     const std::wstring vps = options.GetOption(L"VPS").GetValue();
     if (options.GetOption(L"APPEND_VPS_TO_FILENAME").IsYes() && !vps.empty())
         prefix = vps + L"_";
-    return prefix + aprinfo.GetDirCode() + L"_" + aprinfo.GetWayName() + L"_" + ToBase36(time);
+    return prefix + aprinfo.GetDirCode() + L"_" + aprinfo.GetWayName() + L"_" + UnsignedToBase36(time);
 }

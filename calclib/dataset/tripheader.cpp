@@ -1,6 +1,7 @@
 #include "calclib/dataset/tripheader.h"
 
 #include "baselib/text/strlib.h"
+#include "t6flib/files/filename.h"
 #include "calclib/dataset/trailproperties.h"
 
 #include <boost/format.hpp>
@@ -88,15 +89,6 @@ std::string Utf8Prefix(const std::wstring& text, std::size_t limit)
         --end;
     bytes.resize(end);
     return bytes;
-}
-
-std::wstring ToBase36(std::uint64_t value)
-{
-    static constexpr wchar_t DIGITS[] = L"0123456789abcdefghijklmnopqrstuvwxyz";
-    std::wstring text;
-    for (; value != 0; value /= 36)
-        text.insert(text.begin(), DIGITS[value % 36]);
-    return text;
 }
 
 bool IsRideCoordinateRange(double first, double last)
@@ -197,6 +189,11 @@ VTime VTripHeader::GetCreationTime() const
     return Get<VTime>(CREATION_TIME_OFFSET);
 }
 
+void VTripHeader::SetCreationTime(const VTime& time)
+{
+    Set(CREATION_TIME_OFFSET, time);
+}
+
 VTime VTripHeader::GetUpdateTime() const
 {
     return Get<VTime>(UPDATE_TIME_OFFSET);
@@ -292,7 +289,7 @@ std::uint64_t VTripHeader::GetMachineCode() const
 
 std::wstring VTripHeader::GetSessionId(const VTrailProperties& properties) const
 {
-    return properties.Has(L"SESSION_ID") ? properties.Get(L"SESSION_ID") : ToBase36(GetSessionNumber());
+    return properties.Has(L"SESSION_ID") ? properties.Get(L"SESSION_ID") : UnsignedToBase36(GetSessionNumber());
 }
 
 std::wstring VTripHeader::GetRideId(const VTrailProperties& properties) const
@@ -306,7 +303,7 @@ std::wstring VTripHeader::GetRideId(const VTrailProperties& properties) const
 
 std::wstring VTripHeader::GetMachineId(const VTrailProperties& properties) const
 {
-    return properties.Has(L"MACHINE_ID") ? properties.Get(L"MACHINE_ID") : ToBase36(GetMachineCode());
+    return properties.Has(L"MACHINE_ID") ? properties.Get(L"MACHINE_ID") : UnsignedToBase36(GetMachineCode());
 }
 
 double VTripHeader::GetStartLatitude() const

@@ -44,6 +44,7 @@ public:
     void SetFrameCount(std::uint32_t count);
     VTime GetTripDate() const;
     VTime GetCreationTime() const;
+    void SetCreationTime(const VTime& time);
     VTime GetUpdateTime() const;
     void SetUpdateTime(const VTime& time);
 
@@ -114,8 +115,6 @@ private:
 
 // The UTF-8 form of the text, cut to at most the byte limit at a character boundary.
 std::string Utf8Prefix(const std::wstring& text, std::size_t limit);
-// Digits "0123456789abcdefghijklmnopqrstuvwxyz", most significant first; 0 gives empty text.
-std::wstring ToBase36(std::uint64_t value);
 
 // The section of a ride from its first and last absolute coordinate (m), without a-priori
 // information: kilometre and metres of each end. Coordinates that cannot be a ride's (both 0,

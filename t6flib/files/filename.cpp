@@ -323,13 +323,18 @@ bool GetFileInfo(VFileStamp* stamp, const VFileName& file)
     return true;
 }
 
-std::wstring ToBase36(int64_t value)
+std::wstring UnsignedToBase36(uint64_t value)
 {
     static const wchar_t digits[] = L"0123456789abcdefghijklmnopqrstuvwxyz";
     std::wstring text;
-    for (; value > 0; value /= 36)
+    for (; value != 0; value /= 36)
         text.insert(text.begin(), digits[value % 36]);
     return text;
+}
+
+std::wstring ToBase36(int64_t value)
+{
+    return value > 0 ? UnsignedToBase36(static_cast<uint64_t>(value)) : std::wstring();
 }
 
 std::string Base36String(int64_t value)

@@ -109,6 +109,8 @@ bool GetFileInfo(VFileStamp* stamp, const VFileName& file);
 
 // Base 36 with digits 0-9a-z, most significant first; empty for 0 or less.
 std::wstring ToBase36(int64_t value);
+// The same for the whole unsigned range (64-bit identifiers); empty for 0.
+std::wstring UnsignedToBase36(uint64_t value);
 std::string Base36String(int64_t value);
 
 // "base[YYYYMMDD.hhmmss.pid].extension" of the current local time and process: log files and

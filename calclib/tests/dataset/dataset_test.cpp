@@ -16,6 +16,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -785,6 +786,50 @@ TEST_F(DataSetTest, CompoundReadsOfFrames)
     EXPECT_EQ(d.FindPprZazorShift(PPR_ZAZOR_LEFT, 5), 0);
 }
 
+TEST_F(DataSetTest, KeyValueBlocksAreToldByTheirHeaderFlag)
+{
+    const VSyntheticTrip trip = WriteTypical();
+    {
+        VBaseDataFile file;
+        file.Open(trip.fileName, VMappedFile::MODE_READ_WRITE);
+        // Five entries in the block header, three records in the store.
+        VMultiData store;
+        store.SetRecCount(3);
+        for (int i = 0; i < 4; ++i)
+            store.SetInt(MakeMultiDataKey(L"", std::uint64_t(i), L"km"), i);
+        ASSERT_TRUE(store.Save(file, GetParameterBlockType(REPAIR_ESTIMATION)));
+        // A block whose header records both times as empty.
+        VBlockHeader header{};
+        header.headerSize = BLOCK_HEADER_SIZE;
+        header.storedSize = 1;
+        header.blockType = std::uint32_t(GetParameterBlockType(TEMP_LEFT));
+        header.flags = BLOCK_FLAG_BEGIN_TIME | BLOCK_FLAG_END_TIME;
+        std::memcpy(header.mark, BLOCK_MARK, sizeof(header.mark));
+        file.AddBlock(&header, "x");
+    }
+    auto dataSet = OpenTrip(trip);
+    VDataSet& d = *dataSet;
+    EXPECT_EQ(d.GetBlockRecordCount(REPAIR_ESTIMATION), 3);
+    EXPECT_EQ(d.GetMultiData(REPAIR_ESTIMATION).GetInt(L"3.km", -1), 3);
+    EXPECT_EQ(d.GetBlockRecordCount(LEVEL), static_cast<std::int64_t>(trip.frameCount));
+    try
+    {
+        d.GetMultiData(LEVEL);
+        ADD_FAILURE() << "a block of values";
+    }
+    catch (const VSimpleException& e)
+    {
+        EXPECT_EQ(e.GetMessage(), L"Параметр LEVEL не может быть возвращен как VMultiData");
+        EXPECT_EQ(e.GetDetails(), L"");
+    }
+    // The refused block is released: the values still load.
+    EXPECT_TRUE(d.Load(LEVEL)) << d.GetLastError();
+
+    // A block without times takes the creation time of the trip file.
+    ASSERT_FALSE(d.GetCreationTime().IsEmpty());
+    EXPECT_EQ(d.GetParameterTime(TEMP_LEFT).ToTimeT(), d.GetCreationTime().ToTimeT());
+}
+
 TEST_F(DataSetTest, PprGapShiftAgainstJointBarMarks)
 {
     const VSyntheticTrip trip = WriteTypical();
@@ -1114,6 +1159,99 @@ TEST_F(DataSetSaveTest, DataSetWithoutFileIsSavedIntoANewFile)
     EXPECT_TRUE(reopened.IsStation());
     EXPECT_EQ(reopened.GetHeader().GetFrameCount(), 400u);
     EXPECT_EQ(reopened.GetWaySection(), MakeWaySection(2000, 2000 + 0.25 * 399));
+}
+
+TEST_F(DataSetSaveTest, ChangedCorruptFlagsAreSavedAndReadBack)
+{
+    const VSyntheticTrip trip = WriteTypical();
+    ASSERT_FALSE(trip.corrupt.empty());
+    const std::vector<std::uint32_t> unchangedTypes = {
+        VMainFile::ABSOLUTE_COORDINATE_BLOCK, std::uint32_t(GetParameterBlockType(LEVEL)),
+        std::uint32_t(GetParameterBlockType(WIDTH)), VMainFile::APRINFO_BLOCK};
+    std::vector<std::string> unchanged;
+    for (std::uint32_t type : unchangedTypes)
+        unchanged.push_back(BlockBytes(trip.fileName, type));
+    std::vector<std::int32_t> channels;
+    for (std::int32_t code = 0; code <= 300; ++code)
+    {
+        if (VCorruptData::GetMainBit(code) != 0 || VCorruptData::GetExtBit(code) != 0)
+            channels.push_back(code);
+    }
+
+    const VSyntheticCorruptPlace& place = trip.corrupt.front();
+    std::map<std::int32_t, VParameterCorrupt> edited;
+    {
+        VDataSet d;
+        ASSERT_TRUE(d.Open(VFileName(trip.fileName), 2));
+        ASSERT_TRUE(d.Load(place.corrupt.code)) << d.GetLastError();
+        VCorruptData& flags = d.GetCorruptData();
+        // The operator clears a measured range and flags channels of both words by hand.
+        for (std::size_t i = place.first; i <= place.last; ++i)
+            flags.GetCorrupt(place.corrupt.code)->Set(i, false);
+        flags.GetCorrupt(WIDTH)->Set(3, true);
+        flags.GetCorrupt(PPR_WIDTH)->Set(4, true);
+        flags.GetCorrupt(RAIL_LEN_RIGHT)->Set(5, true);
+        d.MarkChanged(CORRUPT);
+        for (std::int32_t code : channels)
+            edited[code] = *flags.GetCorrupt(code);
+        ASSERT_TRUE(d.Save()) << d.GetLastError();
+        EXPECT_FALSE(d.IsChanged(CORRUPT));
+        EXPECT_FALSE(d.GetParameter(place.corrupt.code).IsCorrupt(place.first));
+    }
+    for (std::size_t i = 0; i < unchangedTypes.size(); ++i)
+        EXPECT_EQ(BlockBytes(trip.fileName, unchangedTypes[i]), unchanged[i]) << unchangedTypes[i];
+
+    VDataSet reopened;
+    ASSERT_TRUE(reopened.Open(VFileName(trip.fileName), 1));
+    ASSERT_TRUE(reopened.Load(place.corrupt.code)) << reopened.GetLastError();
+    EXPECT_FALSE(reopened.GetParameter(place.corrupt.code).IsCorrupt(place.first));
+    for (std::int32_t code : channels)
+    {
+        const VParameterCorrupt& read = *reopened.GetCorruptData().GetCorrupt(code);
+        ASSERT_EQ(read.GetCount(), trip.frameCount) << code;
+        for (std::size_t i = 0; i < read.GetCount(); ++i)
+            ASSERT_EQ(read.Get(i), edited[code].Get(i)) << code << " " << i;
+    }
+    EXPECT_TRUE(reopened.GetCorruptData().GetCorrupt(PPR_WIDTH)->Get(4));
+}
+
+TEST_F(DataSetSaveTest, CreatedFileReceivesTheSave)
+{
+    VDataSet d;
+    const std::wstring missingFolder = Path("absent") + L"/created.t6f";
+    EXPECT_FALSE(d.CreateFile(VFileName(missingFolder)));
+    EXPECT_EQ(d.GetLastError(), L"Не удалось создать файл (" + missingFolder + L")");
+    EXPECT_FALSE(d.IsOpen());
+    EXPECT_EQ(d.GetOpenMode(), 0);
+
+    const std::wstring path = Path("created.t6f");
+    VTime before;
+    before.Now();
+    ASSERT_TRUE(d.CreateFile(VFileName(path))) << d.GetLastError();
+    EXPECT_TRUE(d.IsOpen());
+    EXPECT_EQ(d.GetOpenMode(), 3);
+    EXPECT_EQ(d.GetLastError(), L"");
+    EXPECT_EQ(d.GetFileName().GetPath(), path);
+    const VTime created = d.GetCreationTime();
+    EXPECT_GE(created.ToTimeT(), before.ToTimeT());
+
+    VTemplateParameter<double>& coord = d.GetAbsCoord();
+    ASSERT_TRUE(coord.Create(300, 1, 0.0));
+    for (std::size_t i = 0; i < coord.GetCount(); ++i)
+        coord.GetItem(i) = 1000 + 0.25 * double(i);
+    d.MarkChanged(ABS_COORD);
+    ASSERT_TRUE(d.SetStationWay(L"77", L"Станция", L"Парк", L"3"));
+    ASSERT_TRUE(d.Save()) << d.GetLastError();
+    EXPECT_EQ(d.GetOpenMode(), 1);
+    EXPECT_EQ(FolderEntries(), std::vector<std::string>{"created.t6f"});
+
+    VDataSet reopened;
+    reopened.Open(VFileName(path), 1);
+    ASSERT_TRUE(reopened.IsOpen());
+    EXPECT_EQ(reopened.GetCreationTime().ToTimeT(), created.ToTimeT());
+    EXPECT_EQ(reopened.GetHeader().GetFrameCount(), 300u);
+    EXPECT_EQ(reopened.GetStationCode(), L"77");
+    EXPECT_EQ(reopened.GetFrameCount(), 300u);
 }
 
 TEST_F(DataSetSaveTest, DateChangeIndexFollowsTheRideTime)

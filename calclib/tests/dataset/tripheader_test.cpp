@@ -412,15 +412,8 @@ TEST(TripHeader, SetDirWayAndSetStationWay)
     }
 }
 
-TEST(TripHeader, Base36AndIdentities)
+TEST(TripHeader, Identities)
 {
-    const std::pair<std::uint64_t, std::wstring> cases[] = {
-        {0, L""}, {1, L"1"}, {35, L"z"}, {36, L"10"}, {255, L"73"}, {1295, L"zz"},
-        {std::numeric_limits<std::uint64_t>::max(), L"3w5e11264sgsf"},
-    };
-    for (const auto& [value, text] : cases)
-        EXPECT_EQ(ToBase36(value), text) << value;
-
     std::vector<std::uint8_t> bytes(VTripHeader::SIZE, 0);
     Poke<std::uint32_t>(bytes, 1000, 255);
     Poke<std::uint64_t>(bytes, 992, 36 * 36 + 35);

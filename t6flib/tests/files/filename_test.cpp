@@ -242,6 +242,11 @@ TEST(FileNameTest, GeneratedNames)
         EXPECT_EQ(ToBase36(value), text) << value;
         EXPECT_EQ(Base36String(value), std::string(text.begin(), text.end()));
     }
+    // 64-bit identifiers use the whole unsigned range.
+    const std::pair<uint64_t, std::wstring> unsignedBase36[] = {
+        {0, L""}, {1, L"1"}, {255, L"73"}, {1295, L"zz"}, {UINT64_MAX, L"3w5e11264sgsf"}};
+    for (const auto& [value, text] : unsignedBase36)
+        EXPECT_EQ(UnsignedToBase36(value), text) << value;
 
     EXPECT_EQ(MakeUniqueFileName(L"тележка", L"Путь1", L"Участок", 36, L"t6f"), L"тележка_Путь1_Участок_10.t6f");
     EXPECT_EQ(MakeUniqueFileName(L"", L"a", L"b", 35, L"t6f"), L"a_b_z.t6f");
