@@ -28,6 +28,13 @@ double FloorToStep(double x, double step)
     return std::floor(x / step) * step;
 }
 
+double RoundToSixtieth(double x)
+{
+    const double above = std::ceil(60 * x) / 60;
+    const double below = std::floor(60 * x) / 60;
+    return std::abs(below - x) > std::abs(above - x) ? above : below;
+}
+
 bool IsNearlyEqual(double a, double b)
 {
     constexpr double max = std::numeric_limits<double>::max();

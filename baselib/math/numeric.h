@@ -11,6 +11,8 @@ double Round(double x);
 double RoundTo(double x, int digits);
 double RoundToStep(double x, double step);
 double FloorToStep(double x, double step);
+// The nearest multiple of 1/60 (a whole minute of a degree); the lower one on a tie.
+double RoundToSixtieth(double x);
 // True when b is a or one of its neighbouring doubles.
 bool IsNearlyEqual(double a, double b);
 // |a - b| in percent of a, rounded half up.

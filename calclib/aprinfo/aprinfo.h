@@ -1,18 +1,10 @@
 #pragma once
 
+#include "calclib/aprinfo/kmrecord.h"
 #include "t6flib/coords/waycoord.h"
 
-#include <cstdint>
 #include <string>
 #include <vector>
-
-// One kilometre of the way: its number and the absolute coordinates of its start and end, m.
-struct VAprinfoKmRecord
-{
-    std::int32_t km = 0;
-    double base = 0;
-    double end = 0;
-};
 
 // The a-priori information of a trip's way: the direction and way it describes and its
 // kilometres in the order of the absolute coordinate.

@@ -15,6 +15,8 @@ struct VWayCoord
     VWayCoord(std::int32_t km, float m) : km(km), m(m) {}
 
     bool operator==(const VWayCoord& other) const = default;
+    // Further along the kilometre numbering: a greater km, or the same km and more metres.
+    bool operator>(const VWayCoord& other) const { return km > other.km || (km == other.km && m > other.m); }
 };
 
 // "12 км 346 м": metres rounded to whole metres, halves away from zero, never carried

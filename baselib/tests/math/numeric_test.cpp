@@ -26,6 +26,14 @@ TEST(NumericTest, Rounding)
         EXPECT_DOUBLE_EQ(RoundToStep(c.x, c.step), c.nearest) << c.x;
         EXPECT_DOUBLE_EQ(FloorToStep(c.x, c.step), c.floor) << c.x;
     }
+
+    // A whole minute of a degree; the lower one on a tie (1/120 lies halfway between 0 and 1/60).
+    const struct { double x, sixtieth; } sixtieths[] = {
+        {0.02, 1.0 / 60},  {0.01, 1.0 / 60},   {0.005, 0},   {1.0 / 120, 0},
+        {0.125, 7.0 / 60}, {-0.02, -1.0 / 60}, {2.5, 2.5},   {0.03, 2.0 / 60},
+    };
+    for (const auto& c : sixtieths)
+        EXPECT_DOUBLE_EQ(RoundToSixtieth(c.x), c.sixtieth) << c.x;
 }
 
 TEST(NumericTest, IsNearlyEqual)

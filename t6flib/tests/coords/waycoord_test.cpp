@@ -32,6 +32,16 @@ TEST(WayCoordTest, CoordinateTextRoundsHalvesAwayFromZero)
     }
 }
 
+TEST(WayCoordTest, GreaterByKmThenMetres)
+{
+    const struct { VWayCoord a, b; bool greater; } cases[] = {
+        {{12, 0}, {11, 999}, true}, {{11, 999}, {12, 0}, false}, {{12, 5}, {12, 4.5f}, true},
+        {{12, 5}, {12, 5}, false},  {{-1, 0}, {-2, 100}, true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.a > c.b, c.greater) << WayCoordToString(c.a) << " " << WayCoordToString(c.b);
+}
+
 TEST(WayCoordTest, SectionTextKeepsMetres)
 {
     EXPECT_EQ(WaySectionToString(L"1", {12, 345.25f}, {13, 345.0f}), L"1: 12 км 345.25 м - 13 км 345 м");
