@@ -1,29 +1,198 @@
 #pragma once
 
+// The a-priori information of one way over one section, and the way coordinates over its km list.
+
+#include "baselib/math/interval.h"
+#include "baselib/time/timelib.h"
+#include "calclib/aprinfo/aprinforecord.h"
+#include "calclib/aprinfo/curverecord.h"
 #include "calclib/aprinfo/kmrecord.h"
+#include "calclib/aprinfo/switchrecord.h"
+#include "calclib/aprinfo/waysection.h"
+#include "t6flib/coords/interval.h"
 #include "t6flib/coords/waycoord.h"
 
+#include <cstdint>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
-// The a-priori information of a trip's way: the direction and way it describes and its
-// kilometres in the order of the absolute coordinate.
+// A set of curves with their zero lines, gauge norms and alignment threads.
+class VAprinfoCurves
+{
+public:
+    std::vector<VAprinfoPlanCurve> curvePlanList;
+    std::vector<VAprinfoLevelCurve> curveLevelList;
+    std::vector<VAprinfoZLRecord> zlLevelList;
+    std::vector<VAprinfoZLRecord> zlPlanList;
+    std::vector<VAprinfoZLRecord> zlRichList;
+    std::vector<VAprinfoWidthRecord> widthList;
+    std::vector<VAprinfoIndexRecord> threadList;
+    // Name of the curve source.
+    std::wstring dataSource;
+
+    // Empties the seven lists; the source name stays.
+    void Clear();
+};
+
+// What the railway knows about one way of a direction (or one station way) over one section:
+// the texts naming it, dates, codes and the lists of a-priori records, each in coordinate
+// order. A plain value: copies copy every list.
+//
+// The way coordinate conversions work over `kmList`. Kms outside the list are made up as
+// needed, 1000 m each; every search over the list is a binary search. Coordinates that no km
+// holds inside the list's range (a gap between kms, a section reaching past the list) give the
+// nearest km's answer, a NaN coordinate gives the empty way coordinate: no call walks without
+// end.
 class VAprinfo
 {
 public:
-    void SetWay(const std::wstring& dirCode, const std::wstring& wayName);
-    void SetKmList(std::vector<VAprinfoKmRecord> records);
+    // Load modes.
+    static constexpr std::int32_t NotLoaded = 0;
+    static constexpr std::int32_t Manual = 1;
+    static constexpr std::int32_t FromFile = 2;
+    static constexpr std::int32_t FromDatabaseRideDate = 3;
+    static constexpr std::int32_t FromDatabaseCurrentDate = 4;
+    static constexpr std::int32_t FromDatabaseRepair = 5;
 
+    // The check-section types a new container uses: 0 to this one.
+    static constexpr std::int32_t LastDefaultCheckSectionType = 10;
+
+    // An empty container for the trip-file block `paramCode` (1 for the a-priori block).
+    explicit VAprinfo(std::int32_t paramCode = 1);
+
+    // Empties what a loader fills; the station and file texts, the ride and make dates, the
+    // further speed list, the speed source description, the codes, the check-section types and
+    // the Vekton codes stay.
+    void Clear();
+
+    bool IsLoaded() const { return loadMode != NotLoaded; }
+    std::int32_t GetLoadMode() const { return loadMode; }
+    void SetLoadMode(std::int32_t mode) { loadMode = mode; }
+    // The user's name of a load mode; "Не загружено" for an unknown one.
+    static std::wstring GetLoadModeName(std::int32_t mode);
+    double GetDefaultKmLength() const { return defaultKmLength; }
+
+    // Adds the types 0..10 to the check-section types; nothing is removed.
+    void ResetCheckSectionTypes();
+    // Gives every check-section type without a list an empty one; existing lists stay.
+    void SyncCheckSections();
+
+    void SetWay(const std::wstring& dirCode, const std::wstring& wayName);
+    // Replaces the km list and makes the section its outer bounds.
+    void SetKmList(std::vector<VAprinfoKmRecord> records);
     const std::wstring& GetDirCode() const { return dirCode; }
     const std::wstring& GetWayName() const { return wayName; }
 
-    // The kilometre holding the coordinate and the metres from its start. A coordinate before
-    // the first kilometre or after the last counts from that kilometre's start (negative or
-    // beyond its length); without kilometres {0, 0}.
-    VWayCoord GetRealCoord(double absCoord) const;
+    // +1 when the km numbers grow along the coordinate, -1 when they fall, 0 without kms.
+    std::int32_t GetKmDirection() const;
+    // Position of the first km record with the number, -1 when there is none.
+    std::int64_t FindKmIndex(std::int32_t km) const;
+    // The number lies between the first and the last km numbers in the numbering direction.
+    bool IsKmInList(std::int32_t km) const;
+    bool IsFirstKm(std::int32_t km) const;
+    bool IsLastKm(std::int32_t km) const;
+    // The km record of the number, or a made-up km of 1000 m beyond the list's ends. A number
+    // inside the numbering range that no record carries gives a made-up km at the end of the
+    // record that precedes it in the numbering.
+    VAprinfoKmRecord GetKmRecord(std::int32_t km) const;
+    // Signed length of the km; direction x 1000 outside the list. Throws when the list has a
+    // gap in its numbering at this number.
+    float GetKmLength(std::int32_t km) const;
+    // The km's metres as a section; {km, 0} to {km, 1000} outside the list. Throws as GetKmLength.
+    VWaySection GetKmWaySection(std::int32_t km) const;
+    bool IsValidWayCoord(const VWayCoord& coord) const;
+
+    // Way coordinate of an absolute coordinate.
+    VWayCoord GetRealCoord(double x) const;
+    // Absolute coordinate of a way coordinate; without `extrapolate` a metre outside its km
+    // gives the km's nearer end.
+    double GetAbsCoord(const VWayCoord& coord, bool extrapolate = false) const;
+    VWaySection GetRealSection(const lix::interval<double>& range) const;
+    lix::interval<double> GetAbsSection(const VWaySection& section, bool extrapolate = false) const;
+
+    // Copies of the kms of positive length that overlap the loaded section, uncut.
+    std::vector<VAprinfoKmRecord> GetSectionKmList() const;
+    // The picket holding x; the empty picket (size 0) when none does.
+    VPicket GetPk(double x) const;
+    std::vector<VPicket> GetKmPkList(std::int32_t km) const;
+    // The pickets overlapping (a, b), from the km of a to the km of b; with `clip` the outer
+    // ones are cut to a and b. Empty when b's km does not follow a's in the numbering.
+    std::vector<VPicket> GetPkList(double a, double b, bool clip) const;
+    // The interval meets the closed loaded section.
+    bool IntersectsSection(const VInterval& range) const;
+
+    std::wstring message;
+    bool error = false;
+    std::wstring mode;
+    std::int32_t dirType = -1;
+    std::int32_t defaultKmLength;
+    std::int32_t paramCode;
+    std::int32_t loadMode = NotLoaded;
+    std::wstring dirCode;
+    std::wstring dirName;
+    std::wstring stName;
+    std::wstring stCode;
+    std::wstring parkName;
+    std::wstring fileName;
+    std::wstring wayName;
+    std::set<std::int32_t> checkSectionTypes;
+    // Road code to the way's identifier in the operator's Vekton system.
+    std::map<std::wstring, std::wstring> vektonWayCode;
+    VWaySection section;
+    double absCoordBase = 0;
+    double absCoordEnd = 0;
+    VTime dateComp;
+    VTime dateRide;
+    VTime dateMakeinfo;
+
+    std::vector<VAprinfoKmRecord> kmList;
+    std::vector<VAprinfoDistRecord> pchList;
+    std::vector<VAprinfoDivisionRecord> divisionList;
+    std::vector<VAprinfoIndexRecord> wayCatList;
+    std::vector<VAprinfoLineClassRecord> lineClassList;
+    std::vector<VAprinfoPntRecord> pntList;
+    std::vector<VAprinfoIndexRecord> bridgeList;
+    std::vector<VAprinfoIndexRecord> tonnelList;
+    std::vector<VAprinfoSwitchRecord> switchList;
+    std::vector<VAprinfoSpeedRecord> speedList;
+    std::vector<VAprinfoSpeedRecord> speedExpList;
+    std::vector<VAprinfoTempSpeedRecord> speedTmpList;
+    std::vector<VAprinfoSpeedRecord> speedProjList;
+    // 0 none, 1 the system's database, 2 the operator's database, 3 the measurement file,
+    // 4 repair project data, 5 project speeds.
+    std::int32_t speedStatus = 0;
+    std::wstring speedDescription;
+    std::vector<VAprinfoIndexRecord> nwidthStraightList;
+    std::vector<VAprinfoIndexRecord> nlevelStraightList;
+    std::vector<VAprinfoIndexRecord> threadStraightList;
+    std::vector<VAprinfoSpalaRecord> spalaList;
+    std::vector<VAprinfoIndexRecord> holeList;
+    std::vector<VAprinfoBasicRecord> routeList;
+    std::vector<VAprinfoWobRecord> wobLeftList;
+    std::vector<VAprinfoWobRecord> wobRightList;
+    std::vector<VAprinfoProfLabel> profList;
+    std::vector<VAprinfoRepairRecord> repairList;
+    std::vector<VAprinfoCrossing> crossingList;
+    std::vector<VAprinfoChamJointRecord> chamJointList;
+    std::vector<VAprinfoTestrunRecord> testrunList;
+    std::vector<VAprinfoIndexRecord> chrouteList;
+    std::vector<VAprinfoRailRecord> railsType;
+    std::vector<VAprinfoIndexDescrRecord> railsBrace;
+    std::vector<VAprinfoBasicLabel> insJointList;
+    std::vector<VAprinfoTrafficRecord> trafficList;
+    std::vector<VAprinfoRFID> rfidList;
+    std::vector<VAprinfoObjectDescrRecord> subgradeList;
+    std::vector<VAprinfoIndexRecord> wayClassList;
+    std::map<std::int32_t, std::vector<VAprinfoControlAreaRecord>> checkSections;
+    std::vector<VAprinfoGNSSLabel> gnssList;
+    VAprinfoCurves crvFact;
+    VAprinfoCurves crvPassport;
 
 private:
-    std::wstring dirCode;
-    std::wstring wayName;
-    std::vector<VAprinfoKmRecord> kms;
+    // A made-up km of 1000 m numbered `km` over [base, base + 1000).
+    VAprinfoKmRecord SyntheticKm(std::int32_t km, double base) const;
+    // Position of the first record numbered at or past `km` in the numbering direction.
+    std::size_t NumberBound(std::int32_t km) const;
 };
