@@ -30,13 +30,13 @@ bool IsKmNumber(std::int64_t number)
 
 void VAprinfoCurves::Clear()
 {
-    curvePlanList.clear();
-    curveLevelList.clear();
-    zlLevelList.clear();
-    zlPlanList.clear();
-    zlRichList.clear();
-    widthList.clear();
-    threadList.clear();
+    curvePlanList.Clear();
+    curveLevelList.Clear();
+    zlLevelList.Clear();
+    zlPlanList.Clear();
+    zlRichList.Clear();
+    widthList.Clear();
+    threadList.Clear();
 }
 
 VAprinfo::VAprinfo(std::int32_t paramCode)
@@ -60,43 +60,43 @@ void VAprinfo::Clear()
     absCoordBase = 0;
     absCoordEnd = 0;
     dateComp = VTime();
-    kmList.clear();
-    pchList.clear();
-    divisionList.clear();
-    wayCatList.clear();
-    lineClassList.clear();
-    pntList.clear();
-    bridgeList.clear();
-    tonnelList.clear();
-    switchList.clear();
-    speedList.clear();
-    speedTmpList.clear();
-    speedProjList.clear();
+    kmList.Clear();
+    pchList.Clear();
+    divisionList.Clear();
+    wayCatList.Clear();
+    lineClassList.Clear();
+    pntList.Clear();
+    bridgeList.Clear();
+    tonnelList.Clear();
+    switchList.Clear();
+    speedList.Clear();
+    speedTmpList.Clear();
+    speedProjList.Clear();
     speedStatus = 0;
-    nwidthStraightList.clear();
-    nlevelStraightList.clear();
-    threadStraightList.clear();
-    spalaList.clear();
-    holeList.clear();
-    routeList.clear();
-    wobLeftList.clear();
-    wobRightList.clear();
-    profList.clear();
-    repairList.clear();
-    crossingList.clear();
-    chamJointList.clear();
-    testrunList.clear();
-    chrouteList.clear();
-    railsType.clear();
-    railsBrace.clear();
-    insJointList.clear();
-    trafficList.clear();
-    rfidList.clear();
-    subgradeList.clear();
-    wayClassList.clear();
+    nwidthStraightList.Clear();
+    nlevelStraightList.Clear();
+    threadStraightList.Clear();
+    spalaList.Clear();
+    holeList.Clear();
+    routeList.Clear();
+    wobLeftList.Clear();
+    wobRightList.Clear();
+    profList.Clear();
+    repairList.Clear();
+    crossingList.Clear();
+    chamJointList.Clear();
+    testrunList.Clear();
+    chrouteList.Clear();
+    railsType.Clear();
+    railsBrace.Clear();
+    insJointList.Clear();
+    trafficList.Clear();
+    rfidList.Clear();
+    subgradeList.Clear();
+    wayClassList.Clear();
     for (auto& entry : checkSections)
-        entry.second.clear();
-    gnssList.clear();
+        entry.second.Clear();
+    gnssList.Clear();
     crvFact.Clear();
     crvPassport.Clear();
 }
@@ -138,19 +138,22 @@ void VAprinfo::SetWay(const std::wstring& dirCodeText, const std::wstring& wayNa
     wayName = wayNameText;
 }
 
-void VAprinfo::SetKmList(std::vector<VAprinfoKmRecord> records)
+void VAprinfo::SetKmList(const std::vector<VAprinfoKmRecord>& records)
 {
-    kmList = std::move(records);
-    absCoordBase = kmList.empty() ? 0 : kmList.front().base;
-    absCoordEnd = kmList.empty() ? 0 : kmList.back().end;
+    kmList.Clear();
+    for (const VAprinfoKmRecord& record : records)
+        kmList.Add(record);
+    absCoordBase = records.empty() ? 0 : records.front().base;
+    absCoordEnd = records.empty() ? 0 : records.back().end;
 }
 
 std::int32_t VAprinfo::GetKmDirection() const
 {
-    if (kmList.empty())
+    const std::vector<VAprinfoKmRecord>& kms = kmList.GetItems();
+    if (kms.empty())
         return 0;
-    const VAprinfoKmRecord& first = kmList.front();
-    const VAprinfoKmRecord& last = kmList.back();
+    const VAprinfoKmRecord& first = kms.front();
+    const VAprinfoKmRecord& last = kms.back();
     if (last.km != first.km)
         return last.km > first.km ? 1 : -1;
     if (first.km >= 0)
@@ -161,16 +164,18 @@ std::int32_t VAprinfo::GetKmDirection() const
 std::size_t VAprinfo::NumberBound(std::int32_t km) const
 {
     const std::int64_t d = GetKmDirection();
-    const auto found = std::partition_point(kmList.begin(), kmList.end(), [&](const VAprinfoKmRecord& record) {
+    const std::vector<VAprinfoKmRecord>& kms = kmList.GetItems();
+    const auto found = std::partition_point(kms.begin(), kms.end(), [&](const VAprinfoKmRecord& record) {
         return d * record.km < d * km;
     });
-    return static_cast<std::size_t>(found - kmList.begin());
+    return static_cast<std::size_t>(found - kms.begin());
 }
 
 std::int64_t VAprinfo::FindKmIndex(std::int32_t km) const
 {
     const std::size_t pos = NumberBound(km);
-    if (pos < kmList.size() && kmList[pos].km == km)
+    const std::vector<VAprinfoKmRecord>& kms = kmList.GetItems();
+    if (pos < kms.size() && kms[pos].km == km)
         return static_cast<std::int64_t>(pos);
     return -1;
 }
@@ -178,17 +183,17 @@ std::int64_t VAprinfo::FindKmIndex(std::int32_t km) const
 bool VAprinfo::IsKmInList(std::int32_t km) const
 {
     const std::int64_t d = GetKmDirection();
-    return d != 0 && d * kmList.front().km <= d * km && d * km <= d * kmList.back().km;
+    return d != 0 && d * kmList.GetItem(0).km <= d * km && d * km <= d * kmList.GetLastItem().km;
 }
 
 bool VAprinfo::IsFirstKm(std::int32_t km) const
 {
-    return !kmList.empty() && FindKmIndex(km) == 0;
+    return kmList.GetCount() > 0 && FindKmIndex(km) == 0;
 }
 
 bool VAprinfo::IsLastKm(std::int32_t km) const
 {
-    return !kmList.empty() && FindKmIndex(km) == static_cast<std::int64_t>(kmList.size()) - 1;
+    return kmList.GetCount() > 0 && FindKmIndex(km) == static_cast<std::int64_t>(kmList.GetCount()) - 1;
 }
 
 VAprinfoKmRecord VAprinfo::SyntheticKm(std::int32_t km, double base) const
@@ -202,12 +207,12 @@ VAprinfoKmRecord VAprinfo::GetKmRecord(std::int32_t km) const
 {
     const std::int64_t index = FindKmIndex(km);
     if (index >= 0)
-        return kmList[static_cast<std::size_t>(index)];
-    if (kmList.empty())
+        return kmList.GetItem(index);
+    if (kmList.GetCount() == 0)
         return SyntheticKm(km, static_cast<double>(static_cast<float>(km) * 1000.0f));
     const std::int64_t d = GetKmDirection();
-    const VAprinfoKmRecord& first = kmList.front();
-    const VAprinfoKmRecord& last = kmList.back();
+    const VAprinfoKmRecord& first = kmList.GetItem(0);
+    const VAprinfoKmRecord& last = kmList.GetLastItem();
     const std::int64_t afterLast = d * (static_cast<std::int64_t>(km) - last.km);
     if (afterLast > 0)
         return SyntheticKm(km, last.end + static_cast<double>(afterLast - 1) * SyntheticKmLength);
@@ -216,7 +221,7 @@ VAprinfoKmRecord VAprinfo::GetKmRecord(std::int32_t km) const
         return SyntheticKm(km, first.base - static_cast<double>(beforeFirst) * SyntheticKmLength);
     // A number the numbering skips: the made-up km follows the record numbered before it.
     const std::size_t pos = NumberBound(km);
-    return SyntheticKm(km, pos == 0 ? first.base - SyntheticKmLength : kmList[pos - 1].end);
+    return SyntheticKm(km, pos == 0 ? first.base - SyntheticKmLength : kmList.GetItem(pos - 1).end);
 }
 
 float VAprinfo::GetKmLength(std::int32_t km) const
@@ -226,7 +231,7 @@ float VAprinfo::GetKmLength(std::int32_t km) const
     const std::int64_t index = FindKmIndex(km);
     if (index < 0)
         throw VSimpleException(L"Выход за пределы массива", std::to_wstring(km));
-    return kmList[static_cast<std::size_t>(index)].len;
+    return kmList.GetItem(index).len;
 }
 
 VWaySection VAprinfo::GetKmWaySection(std::int32_t km) const
@@ -241,7 +246,7 @@ VWaySection VAprinfo::GetKmWaySection(std::int32_t km) const
     const std::int64_t index = FindKmIndex(km);
     if (index < 0)
         throw VSimpleException(L"Выход за пределы массива", std::to_wstring(km));
-    const VAprinfoKmRecord& record = kmList[static_cast<std::size_t>(index)];
+    const VAprinfoKmRecord& record = kmList.GetItem(index);
     result.start = VWayCoord(km, record.start_m);
     result.end = VWayCoord(km, record.start_m + static_cast<float>(record.end - record.base));
     return result;
@@ -256,16 +261,18 @@ VWayCoord VAprinfo::GetRealCoord(double x) const
 {
     if (!std::isfinite(x))
         return {};
-    if (kmList.empty())
+    if (kmList.GetCount() == 0)
     {
         const double km = std::trunc(x / SyntheticKmLength);
         if (!IsKmNumber(static_cast<std::int64_t>(std::clamp(km, -1e18, 1e18))))
             return {};
         return {static_cast<std::int32_t>(km), static_cast<float>(x - km * SyntheticKmLength)};
     }
-    const auto next = std::partition_point(kmList.begin(), kmList.end(),
+    // One search gives both the km holding x and, for a gap, its neighbours.
+    const std::vector<VAprinfoKmRecord>& kms = kmList.GetItems();
+    const auto next = std::partition_point(kms.begin(), kms.end(),
                                            [x](const VAprinfoKmRecord& record) { return record.end <= x; });
-    if (next != kmList.end() && next->base <= x)
+    if (next != kms.end() && next->base <= x)
         return next->GetWayCoord(x);
 
     const std::int64_t d = GetKmDirection();
@@ -288,16 +295,16 @@ VWayCoord VAprinfo::GetRealCoord(double x) const
             base += SyntheticKmLength;
             steps += up ? 1 : -1;
         }
-        const std::int64_t number = up ? kmList.back().km + d * (static_cast<std::int64_t>(steps) + 1)
-                                       : kmList.front().km - d * (static_cast<std::int64_t>(steps) + 1);
+        const std::int64_t number = up ? kms.back().km + d * (static_cast<std::int64_t>(steps) + 1)
+                                       : kms.front().km - d * (static_cast<std::int64_t>(steps) + 1);
         if (!IsKmNumber(number))
             return {};
         return SyntheticKm(static_cast<std::int32_t>(number), base).GetWayCoord(x);
     }
     // Inside the section but in no km: the nearest km, at its nearer end.
-    if (next == kmList.end())
-        return kmList.back().GetWayCoord(x);
-    if (next == kmList.begin())
+    if (next == kms.end())
+        return kms.back().GetWayCoord(x);
+    if (next == kms.begin())
         return next->GetWayCoord(x);
     const auto previous = std::prev(next);
     return (x - previous->end <= next->base - x ? previous : next)->GetWayCoord(x);
@@ -308,7 +315,7 @@ double VAprinfo::GetAbsCoord(const VWayCoord& coord, bool extrapolate) const
     // Found records are used in place: no copy of their pickets per call.
     const std::int64_t index = FindKmIndex(coord.km);
     if (index >= 0)
-        return kmList[static_cast<std::size_t>(index)].GetAbsCoord(coord.m, extrapolate);
+        return kmList.GetItems()[static_cast<std::size_t>(index)].GetAbsCoord(coord.m, extrapolate);
     return GetKmRecord(coord.km).GetAbsCoord(coord.m, extrapolate);
 }
 
@@ -325,12 +332,18 @@ lix::interval<double> VAprinfo::GetAbsSection(const VWaySection& waySection, boo
     return {GetAbsCoord(waySection.start, extrapolate), GetAbsCoord(waySection.end, extrapolate)};
 }
 
+std::vector<VAprinfoKmRecord> VAprinfo::GetKmList(double a, double b, bool clip) const
+{
+    return kmList.GetRange(a, b, HasPositiveLength, clip);
+}
+
 std::vector<VAprinfoKmRecord> VAprinfo::GetSectionKmList() const
 {
     std::vector<VAprinfoKmRecord> result;
-    auto record = std::partition_point(kmList.begin(), kmList.end(),
+    const std::vector<VAprinfoKmRecord>& kms = kmList.GetItems();
+    auto record = std::partition_point(kms.begin(), kms.end(),
                                        [this](const VAprinfoKmRecord& r) { return r.end <= absCoordBase; });
-    for (; record != kmList.end() && record->base < absCoordEnd; ++record)
+    for (; record != kms.end() && record->base < absCoordEnd; ++record)
     {
         if (record->len > 0)
             result.push_back(*record);
@@ -345,7 +358,7 @@ VPicket VAprinfo::GetPk(double x) const
     const std::int64_t index = FindKmIndex(GetRealCoord(x).km);
     if (index < 0)
         return {};
-    const VAprinfoKmRecord& record = kmList[static_cast<std::size_t>(index)];
+    const VAprinfoKmRecord& record = kmList.GetItem(index);
     const auto picket = std::partition_point(record.pk.begin(), record.pk.end(),
                                              [x](const VAprinfoPkRecord& p) { return p.end <= x; });
     if (picket == record.pk.end() || picket->base > x)
@@ -358,7 +371,7 @@ std::vector<VPicket> VAprinfo::GetKmPkList(std::int32_t km) const
     const std::int64_t index = FindKmIndex(km);
     if (index < 0)
         return {};
-    return kmList[static_cast<std::size_t>(index)].GetPickets();
+    return kmList.GetItem(index).GetPickets();
 }
 
 std::vector<VPicket> VAprinfo::GetPkList(double a, double b, bool clip) const
@@ -372,11 +385,12 @@ std::vector<VPicket> VAprinfo::GetPkList(double a, double b, bool clip) const
     if (d * kb < d * ka)
         return result;
     // Made-up kms have no pickets: only the records numbered ka to kb can give any.
-    for (std::size_t pos = NumberBound(ka); pos < kmList.size() && d * kmList[pos].km <= d * kb; ++pos)
+    const std::vector<VAprinfoKmRecord>& kms = kmList.GetItems();
+    for (std::size_t pos = NumberBound(ka); pos < kms.size() && d * kms[pos].km <= d * kb; ++pos)
     {
-        if (pos > 0 && kmList[pos - 1].km == kmList[pos].km)
+        if (pos > 0 && kms[pos - 1].km == kms[pos].km)
             continue;
-        for (const VPicket& picket : kmList[pos].GetPickets())
+        for (const VPicket& picket : kms[pos].GetPickets())
         {
             if (picket.base < b && picket.end > a)
                 result.push_back(picket);

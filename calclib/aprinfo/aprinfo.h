@@ -4,6 +4,7 @@
 
 #include "baselib/math/interval.h"
 #include "baselib/time/timelib.h"
+#include "calclib/aprinfo/aprinfolist.h"
 #include "calclib/aprinfo/aprinforecord.h"
 #include "calclib/aprinfo/curverecord.h"
 #include "calclib/aprinfo/kmrecord.h"
@@ -22,13 +23,13 @@
 class VAprinfoCurves
 {
 public:
-    std::vector<VAprinfoPlanCurve> curvePlanList;
-    std::vector<VAprinfoLevelCurve> curveLevelList;
-    std::vector<VAprinfoZLRecord> zlLevelList;
-    std::vector<VAprinfoZLRecord> zlPlanList;
-    std::vector<VAprinfoZLRecord> zlRichList;
-    std::vector<VAprinfoWidthRecord> widthList;
-    std::vector<VAprinfoIndexRecord> threadList;
+    VAprinfoParameter<VAprinfoPlanCurve> curvePlanList;
+    VAprinfoParameter<VAprinfoLevelCurve> curveLevelList;
+    VAprinfoParameter<VAprinfoZLRecord> zlLevelList;
+    VAprinfoParameter<VAprinfoZLRecord> zlPlanList;
+    VAprinfoParameter<VAprinfoZLRecord> zlRichList;
+    VAprinfoParameter<VAprinfoWidthRecord> widthList;
+    VAprinfoParameter<VAprinfoIndexRecord> threadList;
     // Name of the curve source.
     std::wstring dataSource;
 
@@ -81,7 +82,7 @@ public:
 
     void SetWay(const std::wstring& dirCode, const std::wstring& wayName);
     // Replaces the km list and makes the section its outer bounds.
-    void SetKmList(std::vector<VAprinfoKmRecord> records);
+    void SetKmList(const std::vector<VAprinfoKmRecord>& records);
     const std::wstring& GetDirCode() const { return dirCode; }
     const std::wstring& GetWayName() const { return wayName; }
 
@@ -112,6 +113,8 @@ public:
     VWaySection GetRealSection(const lix::interval<double>& range) const;
     lix::interval<double> GetAbsSection(const VWaySection& section, bool extrapolate = false) const;
 
+    // Copies of the kms of positive length that overlap (a, b); with `clip` cut to [a, b].
+    std::vector<VAprinfoKmRecord> GetKmList(double a, double b, bool clip) const;
     // Copies of the kms of positive length that overlap the loaded section, uncut.
     std::vector<VAprinfoKmRecord> GetSectionKmList() const;
     // The picket holding x; the empty picket (size 0) when none does.
@@ -147,46 +150,46 @@ public:
     VTime dateRide;
     VTime dateMakeinfo;
 
-    std::vector<VAprinfoKmRecord> kmList;
-    std::vector<VAprinfoDistRecord> pchList;
-    std::vector<VAprinfoDivisionRecord> divisionList;
-    std::vector<VAprinfoIndexRecord> wayCatList;
-    std::vector<VAprinfoLineClassRecord> lineClassList;
-    std::vector<VAprinfoPntRecord> pntList;
-    std::vector<VAprinfoIndexRecord> bridgeList;
-    std::vector<VAprinfoIndexRecord> tonnelList;
-    std::vector<VAprinfoSwitchRecord> switchList;
-    std::vector<VAprinfoSpeedRecord> speedList;
-    std::vector<VAprinfoSpeedRecord> speedExpList;
-    std::vector<VAprinfoTempSpeedRecord> speedTmpList;
-    std::vector<VAprinfoSpeedRecord> speedProjList;
+    VAprinfoParameter<VAprinfoKmRecord> kmList;
+    VAprinfoParameter<VAprinfoDistRecord> pchList;
+    VAprinfoParameter<VAprinfoDivisionRecord> divisionList;
+    VAprinfoParameter<VAprinfoIndexRecord> wayCatList;
+    VAprinfoParameter<VAprinfoLineClassRecord> lineClassList;
+    VAprinfoParameter<VAprinfoPntRecord> pntList;
+    VAprinfoParameter<VAprinfoIndexRecord> bridgeList;
+    VAprinfoParameter<VAprinfoIndexRecord> tonnelList;
+    VAprinfoParameter<VAprinfoSwitchRecord> switchList;
+    VAprinfoParameter<VAprinfoSpeedRecord> speedList;
+    VAprinfoParameter<VAprinfoSpeedRecord> speedExpList;
+    VAprinfoParameter<VAprinfoTempSpeedRecord> speedTmpList;
+    VAprinfoParameter<VAprinfoSpeedRecord> speedProjList;
     // 0 none, 1 the system's database, 2 the operator's database, 3 the measurement file,
     // 4 repair project data, 5 project speeds.
     std::int32_t speedStatus = 0;
     std::wstring speedDescription;
-    std::vector<VAprinfoIndexRecord> nwidthStraightList;
-    std::vector<VAprinfoIndexRecord> nlevelStraightList;
-    std::vector<VAprinfoIndexRecord> threadStraightList;
-    std::vector<VAprinfoSpalaRecord> spalaList;
-    std::vector<VAprinfoIndexRecord> holeList;
-    std::vector<VAprinfoBasicRecord> routeList;
-    std::vector<VAprinfoWobRecord> wobLeftList;
-    std::vector<VAprinfoWobRecord> wobRightList;
-    std::vector<VAprinfoProfLabel> profList;
-    std::vector<VAprinfoRepairRecord> repairList;
-    std::vector<VAprinfoCrossing> crossingList;
-    std::vector<VAprinfoChamJointRecord> chamJointList;
-    std::vector<VAprinfoTestrunRecord> testrunList;
-    std::vector<VAprinfoIndexRecord> chrouteList;
-    std::vector<VAprinfoRailRecord> railsType;
-    std::vector<VAprinfoIndexDescrRecord> railsBrace;
-    std::vector<VAprinfoBasicLabel> insJointList;
-    std::vector<VAprinfoTrafficRecord> trafficList;
-    std::vector<VAprinfoRFID> rfidList;
-    std::vector<VAprinfoObjectDescrRecord> subgradeList;
-    std::vector<VAprinfoIndexRecord> wayClassList;
-    std::map<std::int32_t, std::vector<VAprinfoControlAreaRecord>> checkSections;
-    std::vector<VAprinfoGNSSLabel> gnssList;
+    VAprinfoParameter<VAprinfoIndexRecord> nwidthStraightList;
+    VAprinfoParameter<VAprinfoIndexRecord> nlevelStraightList;
+    VAprinfoParameter<VAprinfoIndexRecord> threadStraightList;
+    VAprinfoParameter<VAprinfoSpalaRecord> spalaList;
+    VAprinfoParameter<VAprinfoIndexRecord> holeList;
+    VAprinfoParameter<VAprinfoBasicRecord> routeList;
+    VAprinfoParameter<VAprinfoWobRecord> wobLeftList;
+    VAprinfoParameter<VAprinfoWobRecord> wobRightList;
+    VAprinfoParameter<VAprinfoProfLabel> profList;
+    VAprinfoParameter<VAprinfoRepairRecord> repairList;
+    VAprinfoParameter<VAprinfoCrossing> crossingList;
+    VAprinfoParameter<VAprinfoChamJointRecord> chamJointList;
+    VAprinfoParameter<VAprinfoTestrunRecord> testrunList;
+    VAprinfoParameter<VAprinfoIndexRecord> chrouteList;
+    VAprinfoParameter<VAprinfoRailRecord> railsType;
+    VAprinfoParameter<VAprinfoIndexDescrRecord> railsBrace;
+    VAprinfoParameter<VAprinfoBasicLabel> insJointList;
+    VAprinfoParameter<VAprinfoTrafficRecord> trafficList;
+    VAprinfoParameter<VAprinfoRFID> rfidList;
+    VAprinfoParameter<VAprinfoObjectDescrRecord> subgradeList;
+    VAprinfoParameter<VAprinfoIndexRecord> wayClassList;
+    std::map<std::int32_t, VAprinfoParameter<VAprinfoControlAreaRecord>> checkSections;
+    VAprinfoParameter<VAprinfoGNSSLabel> gnssList;
     VAprinfoCurves crvFact;
     VAprinfoCurves crvPassport;
 

@@ -51,7 +51,7 @@ TEST(Aprinfo, NewContainerIsEmptyAndUnloaded)
     EXPECT_EQ(aprinfo.checkSectionTypes.size(), 11u);
     ASSERT_EQ(aprinfo.checkSections.size(), 11u);
     for (const auto& [type, list] : aprinfo.checkSections)
-        EXPECT_TRUE(list.empty()) << type;
+        EXPECT_EQ(list.GetCount(), 0u) << type;
     EXPECT_EQ(aprinfo.checkSections.begin()->first, 0);
     EXPECT_EQ(aprinfo.checkSections.rbegin()->first, 10);
 }
@@ -87,22 +87,23 @@ TEST(Aprinfo, ClearEmptiesWhatLoadersFillAndKeepsTheRest)
     aprinfo.vektonWayCode[L"17"] = L"W1";
     aprinfo.checkSectionTypes.insert(12);
     aprinfo.SyncCheckSections();
-    aprinfo.checkSections[12].emplace_back();
-    aprinfo.checkSections[0].emplace_back();
+    aprinfo.checkSections[12].Add({});
+    aprinfo.checkSections[0].Add({});
     aprinfo.SetKmList({{5, 0, 1000}});
     aprinfo.dateComp.year = 2020;
     aprinfo.dateRide.year = 2021;
-    aprinfo.speedList.emplace_back();
-    aprinfo.speedExpList.emplace_back();
+    aprinfo.speedList.Add({});
+    aprinfo.speedExpList.Add({});
     aprinfo.speedStatus = 2;
     aprinfo.speedDescription = L"ТОРВ";
-    aprinfo.wayClassList.emplace_back();
-    aprinfo.gnssList.emplace_back();
-    aprinfo.crvFact.curvePlanList.emplace_back();
+    aprinfo.wayClassList.Add({});
+    aprinfo.gnssList.Add({});
+    aprinfo.crvFact.curvePlanList.Add({});
     aprinfo.crvFact.dataSource = L"паспорт";
+    aprinfo.pchList.isDefault = true;
 
     const VAprinfo copy = aprinfo;
-    EXPECT_EQ(copy.kmList.size(), 1u) << "copies copy the lists";
+    EXPECT_EQ(copy.kmList.GetCount(), 1u) << "copies copy the lists";
 
     aprinfo.Clear();
     EXPECT_FALSE(aprinfo.IsLoaded());
@@ -112,17 +113,17 @@ TEST(Aprinfo, ClearEmptiesWhatLoadersFillAndKeepsTheRest)
     EXPECT_TRUE(aprinfo.GetDirCode().empty());
     EXPECT_TRUE(aprinfo.GetWayName().empty());
     EXPECT_TRUE(aprinfo.dirName.empty());
-    EXPECT_TRUE(aprinfo.kmList.empty());
+    EXPECT_EQ(aprinfo.kmList.GetCount(), 0u);
     EXPECT_DOUBLE_EQ(aprinfo.absCoordEnd, 0);
     EXPECT_EQ(aprinfo.dateComp.year, 0);
-    EXPECT_TRUE(aprinfo.speedList.empty());
+    EXPECT_EQ(aprinfo.speedList.GetCount(), 0u);
     EXPECT_EQ(aprinfo.speedStatus, 0);
-    EXPECT_TRUE(aprinfo.wayClassList.empty());
-    EXPECT_TRUE(aprinfo.gnssList.empty());
-    EXPECT_TRUE(aprinfo.crvFact.curvePlanList.empty());
+    EXPECT_EQ(aprinfo.wayClassList.GetCount(), 0u);
+    EXPECT_EQ(aprinfo.gnssList.GetCount(), 0u);
+    EXPECT_EQ(aprinfo.crvFact.curvePlanList.GetCount(), 0u);
     ASSERT_EQ(aprinfo.checkSections.size(), 12u) << "the entries stay";
-    EXPECT_TRUE(aprinfo.checkSections[0].empty());
-    EXPECT_TRUE(aprinfo.checkSections[12].empty());
+    EXPECT_EQ(aprinfo.checkSections[0].GetCount(), 0u);
+    EXPECT_EQ(aprinfo.checkSections[12].GetCount(), 0u);
 
     // What Clear keeps.
     EXPECT_EQ(aprinfo.dirType, 3);
@@ -131,21 +132,22 @@ TEST(Aprinfo, ClearEmptiesWhatLoadersFillAndKeepsTheRest)
     EXPECT_EQ(aprinfo.vektonWayCode.at(L"17"), L"W1");
     EXPECT_EQ(aprinfo.checkSectionTypes.size(), 12u);
     EXPECT_EQ(aprinfo.dateRide.year, 2021);
-    EXPECT_EQ(aprinfo.speedExpList.size(), 1u);
+    EXPECT_EQ(aprinfo.speedExpList.GetCount(), 1u);
     EXPECT_EQ(aprinfo.speedDescription, L"ТОРВ");
     EXPECT_EQ(aprinfo.crvFact.dataSource, L"паспорт");
+    EXPECT_TRUE(aprinfo.pchList.isDefault);
 }
 
 TEST(Aprinfo, CheckSectionsFollowTheirTypesWithoutLosingLists)
 {
     VAprinfo aprinfo;
-    aprinfo.checkSections[3].emplace_back();
+    aprinfo.checkSections[3].Add({});
     aprinfo.checkSectionTypes = {3, 20};
     aprinfo.ResetCheckSectionTypes();
     aprinfo.SyncCheckSections();
     EXPECT_EQ(aprinfo.checkSectionTypes.size(), 12u);
     EXPECT_EQ(aprinfo.checkSections.size(), 12u);
-    EXPECT_EQ(aprinfo.checkSections[3].size(), 1u);
+    EXPECT_EQ(aprinfo.checkSections[3].GetCount(), 1u);
 }
 
 // Kms 5 and 6 over [0, 2000) numbered upwards.
@@ -246,8 +248,8 @@ TEST(AprinfoWayCoord, GapsNanAndUnreachableNumbersEnd)
 {
     VAprinfo aprinfo;
     aprinfo.SetKmList({{5, 0, 1000}, {6, 1000, 2000}, {8, 3000, 4000}});
-    for (VAprinfoKmRecord& km : aprinfo.kmList)
-        km.FillPk();
+    for (std::uint64_t i = 0; i < aprinfo.kmList.GetCount(); ++i)
+        aprinfo.kmList.GetItem(i).FillPk();
     ExpectRealCoords(aprinfo, {{2200, {6, 1000}}, {2900, {8, 0}}, {3500, {8, 500}}});
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double inf = std::numeric_limits<double>::infinity();
@@ -287,8 +289,8 @@ TEST(AprinfoWayCoord, PicketsByCoordinate)
 {
     VAprinfo aprinfo;
     aprinfo.SetKmList({{5, 0, 1000}, {6, 1000, 2000}});
-    for (VAprinfoKmRecord& km : aprinfo.kmList)
-        km.FillPk();
+    for (std::uint64_t i = 0; i < aprinfo.kmList.GetCount(); ++i)
+        aprinfo.kmList.GetItem(i).FillPk();
     const std::vector<VPicket> km5 = aprinfo.GetKmPkList(5);
     ASSERT_GT(km5.size(), 2u);
     for (std::size_t i = 0; i + 1 < km5.size(); ++i)
@@ -339,6 +341,42 @@ TEST(AprinfoWayCoord, SectionsAndKmLists)
     EXPECT_FALSE(aprinfo.IntersectsSection({3000, 3500, false, true}));
     EXPECT_TRUE(aprinfo.IntersectsSection({0, 500, false, true}));
     EXPECT_FALSE(aprinfo.IntersectsSection({0, 500, false, false}));
+}
+
+// Kms of positive length overlapping the open interval, cut to it on request; pickets go along.
+TEST(AprinfoWayCoord, KmListOverAnInterval)
+{
+    VAprinfo aprinfo;
+    aprinfo.SetKmList({{5, 0, 1000}, Km(6, 1000, 2000, -1000), Km(7, 2000, 2000, 0), {8, 2000, 3000}, {9, 3000, 4000}});
+    aprinfo.kmList.GetItem(3).FillPk();
+    struct Case
+    {
+        double a;
+        double b;
+        bool clip;
+        std::vector<std::int32_t> kms;
+        std::vector<double> bounds;
+    };
+    const Case cases[] = {
+        {500, 2500, false, {5, 8}, {0, 1000, 2000, 3000}},
+        {500, 2500, true, {5, 8}, {500, 1000, 2000, 2500}},
+        {1000, 2000, false, {}, {}},
+        {2500, 2500, true, {8}, {2500, 2500}},
+        {-500, 5000, true, {5, 8, 9}, {0, 1000, 2000, 3000, 3000, 4000}},
+        {4000, 5000, false, {}, {}},
+    };
+    for (const Case& c : cases)
+    {
+        const std::vector<VAprinfoKmRecord> kms = aprinfo.GetKmList(c.a, c.b, c.clip);
+        ASSERT_EQ(kms.size(), c.kms.size()) << c.a << ".." << c.b;
+        for (std::size_t i = 0; i < kms.size(); ++i)
+        {
+            EXPECT_EQ(kms[i].km, c.kms[i]) << c.a << ".." << c.b;
+            EXPECT_DOUBLE_EQ(kms[i].base, c.bounds[2 * i]) << c.a << ".." << c.b;
+            EXPECT_DOUBLE_EQ(kms[i].end, c.bounds[2 * i + 1]) << c.a << ".." << c.b;
+        }
+    }
+    EXPECT_EQ(aprinfo.GetKmList(2500, 2600, true).front().pk.size(), aprinfo.kmList.GetItem(3).pk.size());
 }
 
 } // namespace
