@@ -1,0 +1,106 @@
+#include "calclib/fuzz/datasetfuzz.h"
+
+#include "baselib/core/exception.h"
+#include "baselib/text/strlib.h"
+#include "calclib/dataset/dataset.h"
+#include "calclib/parameters/parametercodes.h"
+#include "calclib/tests/fixtures/synthetictrip.h"
+#include "t6flib/files/filename.h"
+#include "t6flib/fuzz/scratchfile.h"
+
+#include <boost/make_shared.hpp>
+
+#include <string>
+
+namespace {
+
+constexpr std::int32_t LAST_CODE = 266;
+
+// Loads every code and keeps which ones loaded; false with the failure when a refusal gives no
+// reason.
+bool LoadEveryCode(VDataSet& dataSet, std::vector<bool>& loaded, VFuzzOutcome& outcome)
+{
+    loaded.assign(LAST_CODE + 1, false);
+    for (std::int32_t code = 1; code <= LAST_CODE; ++code)
+    {
+        loaded[code] = dataSet.Load(code);
+        if (!loaded[code] && dataSet.GetLastError().empty())
+        {
+            outcome.failure = "code " + std::to_string(code) + " does not load and gives no reason";
+            return false;
+        }
+        outcome.reached.insert(loaded[code] ? "code loaded" : "code refused");
+    }
+    return true;
+}
+
+void Run(const std::uint8_t* data, std::size_t size, VFuzzOutcome& outcome)
+{
+    const VScratchFile file(".t6f", data, size);
+    const boost::shared_ptr<VDataSet> dataSet = boost::make_shared<VDataSet>();
+    dataSet->Open(VFileName(file.GetPath()), 1);
+    if (!dataSet->IsOpen())
+    {
+        if (dataSet->GetLastError().empty())
+            outcome.failure = "a file that does not open gives no reason";
+        return;
+    }
+    outcome.reached.insert("opened");
+    std::vector<bool> first;
+    if (!LoadEveryCode(*dataSet, first, outcome))
+        return;
+    dataSet->Unload(VDataSet::ALL_CODES);
+    std::vector<bool> again;
+    if (!LoadEveryCode(*dataSet, again, outcome))
+        return;
+    for (std::int32_t code = 1; code <= LAST_CODE; ++code)
+    {
+        if (first[code] != again[code])
+        {
+            outcome.failure = "code " + std::to_string(code) + " loads differently after unloading";
+            return;
+        }
+    }
+    outcome.reached.insert("reloaded");
+}
+
+VFuzzSeed TripSeed(const std::string& name, bool station)
+{
+    VSyntheticTripSpec spec;
+    spec.length = 10;
+    spec.codes = {ABS_COORD, SPEED, LEVEL, WIDTH, CORRUPT_BLOCK};
+    spec.corrupt = {{WIDTH, spec.startCoordinate + 2, 2}};
+    if (station)
+    {
+        spec.header.directionCode = 0;
+        spec.header.stationCode = 77;
+    }
+    const VScratchFile file(".t6f");
+    WriteSyntheticTrip(file.GetPath(), spec);
+    return {name, file.ReadBytes()};
+}
+
+} // namespace
+
+VFuzzOutcome FuzzDataSet(const std::uint8_t* data, std::size_t size)
+{
+    VFuzzOutcome outcome;
+    try
+    {
+        Run(data, size, outcome);
+    }
+    catch (const VException& e)
+    {
+        outcome.failure = "an exception escapes the data set: " + WStringToUtf8(e.GetFullDescription());
+    }
+    catch (const std::exception& e)
+    {
+        outcome.failure = std::string("an exception escapes the data set: ") + e.what();
+    }
+    return outcome;
+}
+
+std::vector<VFuzzSeed> MakeDataSetSeeds()
+{
+    return {TripSeed("station-trip.t6f", true), TripSeed("way-trip.t6f", false)};
+}
