@@ -35,6 +35,10 @@ public:
 
     // Empties the seven lists; the source name stays.
     void Clear();
+
+    // Completion and checks of the curve set.
+
+    // The key/value form of the curve set.
 };
 
 // What the railway knows about one way of a direction (or one station way) over one section:
@@ -125,6 +129,14 @@ public:
     std::vector<VPicket> GetPkList(double a, double b, bool clip) const;
     // The interval meets the closed loaded section.
     bool IntersectsSection(const VInterval& range) const;
+
+    // Answers at a coordinate and over a range.
+
+    // Derived lists, default filling and the manual build.
+
+    // The key/value form and the a-priori block of the trip data file.
+
+    // The legacy layouts of the a-priori block.
 
     std::wstring message;
     bool error = false;

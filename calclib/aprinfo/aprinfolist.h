@@ -106,6 +106,12 @@ public:
         return result;
     }
 
+    // Gap filling over a section.
+
+    // The key/value form of the list.
+
+    // The byte form of the list in a legacy a-priori block.
+
 private:
     std::vector<T> records;
 

@@ -1,5 +1,33 @@
 #include "calclib/aprinfo/aprinforecord.h"
 
+#include "t6flib/datafile/datablock.h"
+#include "t6flib/multidata/multidata.h"
+
+std::uint64_t VAprinfoObjectBasis::GetSize() const
+{
+    return sizeof(std::uint32_t);
+}
+
+bool VAprinfoObjectBasis::Write(VDataBlock& block, std::uint64_t& offset) const
+{
+    return block.WriteValue(GetSignature(), offset);
+}
+
+bool VAprinfoObjectBasis::Read(VDataBlock& block, std::uint64_t& offset)
+{
+    return block.ReadValue(signature, offset) && CheckSignature();
+}
+
+bool VAprinfoObjectBasis::Save(VMultiData&, const std::wstring&, std::uint64_t) const
+{
+    return false;
+}
+
+bool VAprinfoObjectBasis::Load(const VMultiData&, const std::wstring&, std::uint64_t)
+{
+    return false;
+}
+
 std::wstring VAprinfoChamJointRecord::GetTypeName() const
 {
     switch (value)

@@ -11,6 +11,9 @@
 #include <string>
 #include <vector>
 
+class VDataBlock;
+class VMultiData;
+
 // The root of every record. `signature` is the value last read from a stored form or copied from
 // another record (0 in a new one), not necessarily the class's own.
 class VAprinfoObjectBasis
@@ -29,6 +32,18 @@ public:
     virtual std::uint32_t GetSignature() const = 0;
     // Whether `signature` is the class's signature (or an older one the class still reads).
     virtual bool CheckSignature() const { return signature == GetSignature(); }
+
+    // The byte form inside a raw a-priori block: the byte count Write produces, and writing and
+    // reading at a running offset into the block's data. Read fills an existing object and
+    // returns false when a signature, tag or count is refused or the data end early.
+    virtual std::uint64_t GetSize() const;
+    virtual bool Write(VDataBlock& block, std::uint64_t& offset) const;
+    virtual bool Read(VDataBlock& block, std::uint64_t& offset);
+
+    // The key/value form: one store entry per field under MakeMultiDataKey(prefix, index, name).
+    // The root writes and reads nothing and returns false; every record class overrides both.
+    virtual bool Save(VMultiData& store, const std::wstring& prefix, std::uint64_t index) const;
+    virtual bool Load(const VMultiData& store, const std::wstring& prefix, std::uint64_t index);
 };
 
 // An object over the absolute interval [base, end], m.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "baselib/signal/point.h"
+#include "calclib/aprinfo/aprinfo.h"
 #include "calclib/curves/curvelist.h"
 #include "calclib/dataset/corruptdata.h"
 #include "calclib/dataset/mainfile.h"
@@ -259,6 +260,18 @@ public:
     // Sets the identities without marking anything changed.
     void SetRideIds(const VRideIds& ids) { trailProperties.SetRideIds(ids); }
 
+    // The a-priori information of the trip.
+    VAprinfo& GetAprinfo() { return aprInfo; }
+    const VAprinfo& GetAprinfo() const { return aprInfo; }
+
+    // Corrections of parameters and coordinates, and list edits.
+
+    // Copying measurements between trips.
+
+    // Table exports and the deviation summary page.
+
+    // Measurement frames, their export, and the start coordinates from GPS.
+
     // The way section of the ride from its first and last coordinate (loading them); the zero
     // section when they cannot be loaded or are no ride's.
     VWaySection GetWaySection();
@@ -340,6 +353,7 @@ private:
     std::map<std::int32_t, VPictureList> pictures;
     VMultiData repairEstimation;
     VRaRailgapList raRailgaps;
+    VAprinfo aprInfo;
 
     // Loaded codes, each with the mark that an edit entered it.
     std::map<std::int32_t, bool> loadState;
