@@ -38,3 +38,33 @@ std::wstring HtmlCellBegin(const std::wstring& cssClass)
 {
     return HtmlCellTag(false, 0, 0, cssClass);
 }
+
+std::wstring HtmlEscape(const std::wstring& text)
+{
+    std::wstring result;
+    result.reserve(text.size());
+    for (wchar_t c : text)
+    {
+        switch (c)
+        {
+        case L'&':
+            result += L"&amp;";
+            break;
+        case L'<':
+            result += L"&lt;";
+            break;
+        case L'>':
+            result += L"&gt;";
+            break;
+        case L'"':
+            result += L"&quot;";
+            break;
+        case L'\'':
+            result += L"&#39;";
+            break;
+        default:
+            result += c;
+        }
+    }
+    return result;
+}

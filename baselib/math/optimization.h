@@ -1,7 +1,7 @@
 #pragma once
 
-// Pieces of a derivative-free coordinate pattern search (Hooke and Jeeves). The driver loop
-// belongs to the caller: it repeats exploratory moves, and pattern moves after a successful
+// A derivative-free coordinate pattern search (Hooke and Jeeves): its pieces, and the driver
+// PatternSearchMinimise that repeats exploratory moves, and pattern moves after a successful
 // exploration, until IsElementwiseLess(steps, minimum steps) holds.
 
 #include "baselib/core/exception.h"
@@ -77,6 +77,43 @@ VSearchPoint ReflectPoint(const VSearchPoint& p, const VSearchPoint& c);
 
 // True when both lists have the same length and every a[i] < b[i]; true for two empty lists.
 bool IsElementwiseLess(const VSearchSteps& a, const VSearchSteps& b);
+
+// Moves the model's point to a local minimum of its error: every coordinate starts with the
+// initial step and the search ends once every step has shrunk below the tolerance. After each
+// improving exploration the pattern moves go on past the new point while they keep improving;
+// a failed pattern move returns to the best point. A point the model refuses (SetPoint leaves
+// it and its error as they were) counts as no improvement.
+template <VPatternSearchModel Model>
+void PatternSearchMinimise(Model& model, double initialStep, double tolerance)
+{
+    const std::size_t n = model.GetPoint().size();
+    VSearchSteps steps(n, initialStep);
+    const VSearchSteps minSteps(n, tolerance);
+    VSearchPoint base = model.GetPoint();
+    double best = model.FitError();
+    while (!IsElementwiseLess(steps, minSteps))
+    {
+        Explore(model, steps, minSteps);
+        if (!(model.FitError() < best))
+            continue;
+        VSearchPoint previous = base;
+        base = model.GetPoint();
+        best = model.FitError();
+        while (!IsElementwiseLess(steps, minSteps))
+        {
+            model.SetPoint(ReflectPoint(previous, base));
+            Explore(model, steps, minSteps);
+            if (!(model.FitError() < best))
+            {
+                model.SetPoint(base);
+                break;
+            }
+            previous = base;
+            base = model.GetPoint();
+            best = model.FitError();
+        }
+    }
+}
 
 // Fit of measured track positions (candidates) to reference points by a shift (dx, dy) and a
 // rotation θ: a candidate (x, y) moves to (x cos θ + y sin θ + dx, -x sin θ + y cos θ + dy).

@@ -85,3 +85,13 @@ const std::unordered_set<std::int32_t> WEAR_CODES = {
 
 const std::unordered_set<std::int32_t> DEGREE2_SUM_CODES = {
     5, 6, 9, 11, 13, 14, 92, 1, 2, 0};
+
+const std::unordered_set<std::int32_t> RESTRICTING_CODES = {
+    1, 2, 3, 5, 6, 7, 8, 9, 10, 11, 13, 14, 17, 18, 19, 37, 38, 53, 54, 55, 56, 57, 58, 59, 74, 75,
+    76, 77, 81, 84, 85, 92, 94};
+
+const std::unordered_set<std::int32_t> DEGREE3_SUM_CODES = {
+    0, 5, 6, 9, 11, 13, 14, 92};
+
+const std::unordered_set<std::int32_t> DEGREE3_SECOND_SUM_CODES = {
+    1, 2};

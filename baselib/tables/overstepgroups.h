@@ -37,3 +37,8 @@ extern const std::unordered_set<std::int32_t> WEAR_CODES;
 // Degree-2 oversteps whose amounts the kilometre score adds up apart. Code 0 is a member:
 // the list it was first made from was padded with zeros, and counters rely on that.
 extern const std::unordered_set<std::int32_t> DEGREE2_SUM_CODES;
+// The kilometre score's other code groups: oversteps whose speed restriction the kilometre
+// counts, and the two groups of degree-3 oversteps whose amounts it adds up apart.
+extern const std::unordered_set<std::int32_t> RESTRICTING_CODES;
+extern const std::unordered_set<std::int32_t> DEGREE3_SUM_CODES;
+extern const std::unordered_set<std::int32_t> DEGREE3_SECOND_SUM_CODES;

@@ -40,6 +40,27 @@ VUtf8Stream& VUtf8Stream::operator<<(const std::wstring& text)
     return *this;
 }
 
+VUtf8Stream& VUtf8Stream::operator<<(std::uint32_t value)
+{
+    wide << value;
+    Flush();
+    return *this;
+}
+
+VUtf8Stream& VUtf8Stream::operator<<(float value)
+{
+    wide << value;
+    Flush();
+    return *this;
+}
+
+VUtf8Stream& VUtf8Stream::operator<<(double value)
+{
+    wide << value;
+    Flush();
+    return *this;
+}
+
 void VUtf8Stream::Flush()
 {
     const std::string utf8 = WStringToUtf8(wide.str());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -14,6 +15,10 @@ public:
 
     VUtf8Stream& operator<<(const wchar_t* text);
     VUtf8Stream& operator<<(const std::wstring& text);
+    // Numbers in the wide stream's current format, flushed at once.
+    VUtf8Stream& operator<<(std::uint32_t value);
+    VUtf8Stream& operator<<(float value);
+    VUtf8Stream& operator<<(double value);
 
     // The wide stream callers may write numbers and manipulators into before Flush.
     std::wostringstream& Stream() { return wide; }

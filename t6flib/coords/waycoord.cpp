@@ -6,10 +6,13 @@
 #include <iomanip>
 #include <locale>
 
-std::wstring WayCoordToString(const VWayCoord& coord)
+namespace
+{
+// Fills the two placeholders with the km and the metres rounded to whole metres.
+std::wstring FormatWayCoord(const wchar_t* format, const VWayCoord& coord)
 {
     // The classic locale keeps digits ungrouped whatever the user's settings.
-    boost::wformat text(L"%1% км %2% м", std::locale::classic());
+    boost::wformat text(format, std::locale::classic());
     text % coord.km;
     // Metres read from a damaged file may be no number at all: they are shown as they are
     // rather than rounded into an arbitrary integer.
@@ -20,6 +23,17 @@ std::wstring WayCoordToString(const VWayCoord& coord)
     else
         text % coord.m;
     return text.str();
+}
+}
+
+std::wstring WayCoordToString(const VWayCoord& coord)
+{
+    return FormatWayCoord(L"%1% км %2% м", coord);
+}
+
+std::wstring WayCoordToShortString(const VWayCoord& coord)
+{
+    return FormatWayCoord(L"%1%:%2%", coord);
 }
 
 std::wostream& operator<<(std::wostream& stream, const VWayCoord& coord)

@@ -23,6 +23,8 @@ struct VWayCoord
 // into the kilometre (999.5 m reads "1000 м").
 std::wstring WayCoordToString(const VWayCoord& coord);
 std::wostream& operator<<(std::wostream& stream, const VWayCoord& coord);
+// "12:346": the same kilometre and rounded metres, for gap reports and curve texts.
+std::wstring WayCoordToShortString(const VWayCoord& coord);
 
 // "name: 12 км 345.25 м - 13 км 0 м": metres as written by a stream, not rounded.
 std::wstring WaySectionToString(const std::wstring& name, const VWayCoord& start, const VWayCoord& end);

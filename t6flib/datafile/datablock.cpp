@@ -268,7 +268,16 @@ bool VDataBlock::Load(VBaseDataFile& file, std::int32_t type, bool copy)
     const std::int64_t number = file.FindBlock(static_cast<std::uint32_t>(type), 0);
     if (number < 0)
         return Fail(statustext::MISSING_BLOCK);
-    const VBlockInfo* entry = file.LoadBlock(static_cast<std::uint64_t>(number));
+    // A block whose header or data a damaged file has cut off cannot be mapped: that is a
+    // block that is not available, not an error of the caller.
+    const VBlockInfo* entry = nullptr;
+    try
+    {
+        entry = file.LoadBlock(static_cast<std::uint64_t>(number));
+    }
+    catch (const VException&)
+    {
+    }
     if (entry == nullptr)
         return Fail(statustext::BLOCK_UNAVAILABLE);
     return ReadBlock(entry, copy);

@@ -21,3 +21,9 @@ TEST(HtmlPageTest, Cells)
     EXPECT_EQ(HtmlCellBegin(L"left"), L"<td class=\"left\">");
     EXPECT_EQ(HtmlCellTag(true, 2, 1, L"x"), L"<th class=\"x\" colspan=2 rowspan=1>");
 }
+
+TEST(HtmlPageTest, EscapeTurnsMarkupCharactersIntoText)
+{
+    EXPECT_EQ(HtmlEscape(L"Перегон <А & Б> \"1\" 'x'"), L"Перегон &lt;А &amp; Б&gt; &quot;1&quot; &#39;x&#39;");
+    EXPECT_EQ(HtmlEscape(L"&amp;"), L"&amp;amp;");
+}

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -43,31 +45,40 @@ struct VFlat
     double FitError() const { return 5; }
 };
 
-const std::vector<VPlanePoint> Track{{0, 0}, {10, 1}, {20, 3}, {30, 6}, {40, 10}, {50, 15}};
-
-// A driver as the callers write it: exploratory moves, and a pattern move after each success.
-template <class Model>
-int Search(Model& model, VSearchSteps& steps, const VSearchSteps& minSteps)
+// A mark placed on whole frames: SetPoint takes the first value rounded down as the frame and
+// ignores it outside [lowest, highest]. The error is the distance to the target frame.
+struct VFrameMark
 {
-    int moves = 0;
-    VSearchPoint base = model.GetPoint();
-    while (!IsElementwiseLess(steps, minSteps) && moves < 10000)
+    int frame;
+    int lowest;
+    int highest;
+    int target;
+    std::vector<double> applied;
+
+    VSearchPoint GetPoint() const { return {static_cast<double>(frame)}; }
+    void SetPoint(const VSearchPoint& p)
     {
-        ++moves;
-        const double before = model.FitError();
-        Explore(model, steps, minSteps);
-        if (model.FitError() < before)
-        {
-            const VSearchPoint newBase = model.GetPoint();
-            const double explored = model.FitError();
-            model.SetPoint(ReflectPoint(base, newBase));
-            if (!(model.FitError() < explored))
-                model.SetPoint(newBase);
-            base = newBase;
-        }
+        applied.push_back(p.at(0));
+        const double v = std::floor(p.at(0));
+        if (v >= lowest && v <= highest)
+            frame = static_cast<int>(v);
     }
-    return moves;
-}
+    double FitError() const { return std::abs(frame - target); }
+};
+
+// A bowl that records every point applied to it.
+struct VRecordedBowl : VBowl
+{
+    std::vector<VSearchPoint> applied;
+
+    void SetPoint(const VSearchPoint& p)
+    {
+        applied.push_back(p);
+        VBowl::SetPoint(p);
+    }
+};
+
+const std::vector<VPlanePoint> Track{{0, 0}, {10, 1}, {20, 3}, {30, 6}, {40, 10}, {50, 15}};
 
 } // namespace
 
@@ -201,11 +212,51 @@ TEST(PatternSearchTest, ExploreReturnsWhatIsLeftForTheLastCoordinate)
 TEST(PatternSearchTest, SearchFindsTheBowlMinimum)
 {
     VBowl bowl{{0, 0, 0}, {3.7, -2.2, 0.45}};
-    VSearchSteps steps{1, 1, 1};
-    const VSearchSteps minimum{1e-6, 1e-6, 1e-6};
-    Search(bowl, steps, minimum);
+    PatternSearchMinimise(bowl, 1, 1e-6);
     for (std::size_t i = 0; i < 3; ++i)
         EXPECT_NEAR(bowl.point[i], bowl.centre[i], 1e-5);
+}
+
+TEST(PatternSearchTest, MinimiseWithoutImprovementShrinksEveryStepAndStays)
+{
+    // Each step is tried both ways and undone at 10, 2 and 0.4; at 0.08 the search ends.
+    VRecordedBowl bowl;
+    bowl.point = {3, -1};
+    bowl.centre = {3, -1};
+    PatternSearchMinimise(bowl, 10, 0.1);
+    std::vector<VSearchPoint> expected;
+    for (const double step : {10.0, 2.0, 0.4})
+        for (std::size_t i = 0; i < 2; ++i)
+            for (const double move : {step, -step, 0.0})
+            {
+                VSearchPoint p{3, -1};
+                p[i] += move;
+                expected.push_back(p);
+            }
+    EXPECT_EQ(bowl.applied, expected);
+    EXPECT_EQ(bowl.point, (VSearchPoint{3, -1}));
+}
+
+TEST(PatternSearchTest, MinimiseReachesAMinimumThroughPatternMoves)
+{
+    VFrameMark mark{0, -100, 100, 25, {}};
+    PatternSearchMinimise(mark, 10, 0.1);
+    EXPECT_EQ(mark.frame, 25);
+    EXPECT_EQ(mark.FitError(), 0);
+    // The first exploration succeeds at +10, the pattern move then jumps on to 20.
+    ASSERT_GE(mark.applied.size(), 2u);
+    EXPECT_EQ(mark.applied[0], 10);
+    EXPECT_EQ(mark.applied[1], 20);
+}
+
+TEST(PatternSearchTest, MinimiseCountsARefusedPointAsNoImprovement)
+{
+    // Every improving move lies beyond the mark's range: the mark stays at its end.
+    VFrameMark mark{5, 0, 5, 40, {}};
+    PatternSearchMinimise(mark, 10, 0.1);
+    EXPECT_EQ(mark.frame, 5);
+    EXPECT_EQ(mark.FitError(), 35);
+    EXPECT_EQ(mark.applied, (std::vector<double>{15, -5, 5, 7, 3, 5, 5.4, 4.6, 5}));
 }
 
 TEST(ReferencePointFitTest, PointScalingAndTransform)
@@ -252,9 +303,7 @@ TEST(ReferencePointFitTest, SearchRecoversShiftAndRotation)
         references.push_back(truth.Transform(Track[i]));
 
     VReferencePointFit fit(references, Track, 0, Track.size(), 1, 100);
-    VSearchSteps steps{0.5, 0.5, 0.5};
-    const VSearchSteps minimum{1e-7, 1e-7, 1e-7};
-    Search(fit, steps, minimum);
+    PatternSearchMinimise(fit, 0.5, 1e-7);
     EXPECT_LT(fit.FitError(), 1e-5);
     EXPECT_NEAR(fit.GetShiftX(), 2, 1e-4);
     EXPECT_NEAR(fit.GetShiftY(), -1.5, 1e-4);

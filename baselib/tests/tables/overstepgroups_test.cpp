@@ -33,6 +33,9 @@ const VGroupCase GROUPS[] = {
     {"RICH_CODES", &RICH_CODES, 5},
     {"WEAR_CODES", &WEAR_CODES, 1},
     {"DEGREE2_SUM_CODES", &DEGREE2_SUM_CODES, 10},
+    {"RESTRICTING_CODES", &RESTRICTING_CODES, 33},
+    {"DEGREE3_SUM_CODES", &DEGREE3_SUM_CODES, 8},
+    {"DEGREE3_SECOND_SUM_CODES", &DEGREE3_SECOND_SUM_CODES, 2},
 };
 
 bool Contains(const std::unordered_set<std::int32_t>& group, std::int32_t code)

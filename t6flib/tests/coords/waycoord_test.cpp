@@ -32,6 +32,13 @@ TEST(WayCoordTest, CoordinateTextRoundsHalvesAwayFromZero)
     }
 }
 
+TEST(WayCoordTest, ShortTextRoundsLikeTheLongOne)
+{
+    EXPECT_EQ(WayCoordToShortString({12, 345.6f}), L"12:346");
+    EXPECT_EQ(WayCoordToShortString({-3, -0.5f}), L"-3:-1");
+    EXPECT_EQ(WayCoordToShortString({14, 0.0f}), L"14:0");
+}
+
 TEST(WayCoordTest, GreaterByKmThenMetres)
 {
     const struct { VWayCoord a, b; bool greater; } cases[] = {

@@ -43,15 +43,19 @@ protected:
     }
 
     // Whether a record written since the test began contains the text.
-    bool Logged(const std::wstring& text) const
+    bool Logged(const std::wstring& text) const { return CountLogged(text) != 0; }
+
+    // The records written since the test began that contain the text.
+    std::size_t CountLogged(const std::wstring& text) const
     {
         const VLog& log = VLog::Instance();
+        std::size_t count = 0;
         for (std::size_t i = firstLogRecord; i < log.GetRecordCount(); ++i)
         {
             if (log.GetRecord(i).GetText().find(text) != std::wstring::npos)
-                return true;
+                ++count;
         }
-        return false;
+        return count;
     }
 
     std::filesystem::path folder;
