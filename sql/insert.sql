@@ -33,18 +33,18 @@ INSERT INTO enu_switch_dir (id, name, name2) VALUES (0, 'Нет', 'нет');
 INSERT INTO enu_switch_dir (id, name, name2) VALUES (1, 'Противошерстная', 'прш');
 
 -- enu_cross_mark
-INSERT INTO enu_cross_mark (id, mark, itype) VALUES (1, 'Дв.', 1);
+INSERT INTO enu_cross_mark (id, mark, itype) VALUES (1, 'Дв.перекр.', 1);
 INSERT INTO enu_cross_mark (id, mark, itype) VALUES (2, '1/6', 2);
 INSERT INTO enu_cross_mark (id, mark, itype) VALUES (3, '1/9', 3);
 INSERT INTO enu_cross_mark (id, mark, itype) VALUES (4, '1/11', 4);
-INSERT INTO enu_cross_mark (id, mark, itype) VALUES (5, '1/11П', 5);
+INSERT INTO enu_cross_mark (id, mark, itype) VALUES (5, '1/11п', 5);
 INSERT INTO enu_cross_mark (id, mark, itype) VALUES (6, '1/18', 6);
-INSERT INTO enu_cross_mark (id, mark, itype) VALUES (7, '1/18П', 7);
+INSERT INTO enu_cross_mark (id, mark, itype) VALUES (7, '1/18п', 7);
 INSERT INTO enu_cross_mark (id, mark, itype) VALUES (8, '1/22', 8);
-INSERT INTO enu_cross_mark (id, mark, itype) VALUES (9, '1/22П', 9);
-INSERT INTO enu_cross_mark (id, mark, itype) VALUES (10, 'Глухое пересечение 2/9', 10);
-INSERT INTO enu_cross_mark (id, mark, itype) VALUES (11, 'Глухое пересечение 2/11', 11);
-INSERT INTO enu_cross_mark (id, mark, itype) VALUES (12, 'Глухое пересечение 2/18', 12);
+INSERT INTO enu_cross_mark (id, mark, itype) VALUES (9, '1/22п', 9);
+INSERT INTO enu_cross_mark (id, mark, itype) VALUES (10, 'Гл.пер.2/9', 10);
+INSERT INTO enu_cross_mark (id, mark, itype) VALUES (11, 'Гл.пер.2/11', 11);
+INSERT INTO enu_cross_mark (id, mark, itype) VALUES (12, 'Гл.пер.2/18', 12);
 INSERT INTO enu_cross_mark (id, mark, itype) VALUES (13, 'Обрыв', 13);
 INSERT INTO enu_cross_mark (id, mark, itype) VALUES (14, 'Тупик', 14);
 INSERT INTO enu_cross_mark (id, mark, itype) VALUES (21, '1/7', 21);

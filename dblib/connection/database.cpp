@@ -204,6 +204,11 @@ std::string VIBDatabase::GetErrorText() const
     return FormatStatusVector(status);
 }
 
+std::wstring VIBDatabase::GetErrorTextW() const
+{
+    return Utf8ToWString(GetErrorText());
+}
+
 VIBTransaction& VIBDatabase::StartTransaction(VIBTransaction& transaction)
 {
     return StartTransactionWith(transaction, std::string());

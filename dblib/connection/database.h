@@ -50,6 +50,8 @@ public:
     const std::string& GetDatabasePath() const { return databasePath; }
     // The server's text of the last failed call, constraint names replaced by their messages.
     std::string GetErrorText() const;
+    // The same as wide text.
+    std::wstring GetErrorTextW() const;
 
     void SetRole(const std::string& value) { role = value; }
     void SetCharacterSet(const std::string& value) { characterSet = value; }

@@ -5,7 +5,7 @@
 #include "dblib/services/serverversion.h"
 #include "dblib/services/validation.h"
 #include "dblib/statements/datahandler.h"
-#include "dblib/tests/testdatabase.h"
+#include "dblib/tests/fixtures/testdatabase.h"
 #include "baselib/core/exception.h"
 #include "baselib/text/strlib.h"
 

@@ -2,7 +2,7 @@
 
 #include "dblib/connection/database.h"
 #include "dblib/statements/datahandler.h"
-#include "dblib/tests/testdatabase.h"
+#include "dblib/tests/fixtures/testdatabase.h"
 #include "baselib/core/exception.h"
 #include "baselib/text/strlib.h"
 

@@ -8,7 +8,7 @@
 #include "dblib/services/validation.h"
 #include "dblib/statements/datahandler.h"
 #include "dblib/statements/statement.h"
-#include "dblib/tests/testdatabase.h"
+#include "dblib/tests/fixtures/testdatabase.h"
 #include "baselib/text/strlib.h"
 
 #include <gtest/gtest.h>

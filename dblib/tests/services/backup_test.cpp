@@ -7,7 +7,7 @@
 #include "dblib/services/serviceoutput.h"
 #include "dblib/services/validation.h"
 #include "dblib/statements/datahandler.h"
-#include "dblib/tests/testdatabase.h"
+#include "dblib/tests/fixtures/testdatabase.h"
 #include "baselib/core/exception.h"
 #include "baselib/progress/progressbox.h"
 #include "baselib/text/strlib.h"

@@ -1,7 +1,7 @@
 #include "dblib/services/databaseinfo.h"
 
 #include "dblib/connection/database.h"
-#include "dblib/tests/testdatabase.h"
+#include "dblib/tests/fixtures/testdatabase.h"
 #include "baselib/core/exception.h"
 #include "baselib/text/strlib.h"
 

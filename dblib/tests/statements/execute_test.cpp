@@ -2,7 +2,7 @@
 #include "dblib/scripts/sqlscript.h"
 #include "dblib/statements/datahandler.h"
 #include "dblib/statements/statement.h"
-#include "dblib/tests/testdatabase.h"
+#include "dblib/tests/fixtures/testdatabase.h"
 #include "dblib/timing/querystatistics.h"
 #include "baselib/core/exception.h"
 #include "baselib/text/strlib.h"

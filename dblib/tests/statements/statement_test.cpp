@@ -2,7 +2,7 @@
 
 #include "dblib/connection/database.h"
 #include "dblib/statements/datahandler.h"
-#include "dblib/tests/testdatabase.h"
+#include "dblib/tests/fixtures/testdatabase.h"
 #include "dblib/timing/querystatistics.h"
 #include "baselib/core/exception.h"
 #include "baselib/log/log.h"

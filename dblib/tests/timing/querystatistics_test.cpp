@@ -1,5 +1,5 @@
 #include "dblib/timing/querystatistics.h"
-#include "dblib/tests/testdatabase.h"
+#include "dblib/tests/fixtures/testdatabase.h"
 
 #include <boost/format.hpp>
 #include <gtest/gtest.h>
