@@ -37,8 +37,36 @@ public:
     void Clear();
 
     // Completion and checks of the curve set.
+    // Each of the two brings one side of the set into shape over the section [a, b] and returns
+    // the findings, one text each: the curve completion, then the rebuild of the zero lines from
+    // the present curves and the norms on straights of the container.
+    std::vector<std::wstring> CheckLevelOverlaps(double a, double b, const VAprinfo& aprinfo);
+    std::vector<std::wstring> CheckPlanOverlaps(double a, double b, const VAprinfo& aprinfo);
+    // Completes the curve list: absent filler curves over the stretches of [a, b] between the
+    // curves (also of no length where curves touch), a text per overlapping pair, the list
+    // sorted. Fillers of an earlier completion are replaced, so completing again changes nothing.
+    std::vector<std::wstring> CheckLevelCurveOverlaps(double a, double b);
+    std::vector<std::wstring> CheckPlanCurveOverlaps(double a, double b);
+    // Rebuilds the level zero line over [a, b]: curve elements cut to the section, overlapping
+    // elements met at their middle, straights from the norms, connectors over what is left.
+    std::vector<std::wstring> CheckLevelZeroLineOverlaps(double a, double b, const VAprinfo& aprinfo);
+    // Rebuilds the plan and alignment zero lines, the gauge and wear norms and the rail threads
+    // over [a, b].
+    std::vector<std::wstring> CheckPlanZeroLineOverlaps(double a, double b, const VAprinfo& aprinfo);
+
+    // Zero-line records of the type with the constant value of each index record.
+    static std::vector<VAprinfoZLRecord> MakeZeroLineRecords(const std::vector<VAprinfoIndexRecord>& records,
+                                                             std::int32_t zlType);
+    // Width records of the type between each two neighbouring points of the records' ramp
+    // profile, no wear.
+    static std::vector<VAprinfoWidthRecord> MakeWidthRecords(const std::vector<VAprinfoIndexRecord>& records,
+                                                             std::int32_t zlType);
 
     // The key/value form of the curve set.
+    // The seven lists under the prefix and their key suffix (".curvePlanList" ...), the source
+    // name under prefix.dataSource; true.
+    bool Save(VMultiData& store, const std::wstring& prefix) const;
+    bool Load(const VMultiData& store, const std::wstring& prefix);
 };
 
 // What the railway knows about one way of a direction (or one station way) over one section:
@@ -131,12 +159,276 @@ public:
     bool IntersectsSection(const VInterval& range) const;
 
     // Answers at a coordinate and over a range.
+    // A point query answers from the record holding x (the first with base <= x < end) and gives
+    // a fixed value where none does; every one is a halving search. A range query gives copies of
+    // the records overlapping (a, b) in list order, found by halving searches at both ends; the
+    // section forms ask over [absCoordBase, absCoordEnd]. A speed of -1 is not set.
+
+    VSpeeds GetSpeeds(double x) const;
+    std::int32_t GetSpeed(VSpeedCategory category, double x) const;
+    VSpeeds GetTempSpeeds(double x) const;
+    std::int32_t GetTempSpeedReason(double x) const;
+    VSpeeds GetTestrunSpeeds(double x) const;
+    std::uint32_t GetTestrunMachine(double x) const;
+    // Gauge norm on straights, mm; 1520 where none is given.
+    std::int32_t GetNormWidth(double x) const;
+    std::int32_t GetNormLevel(double x) const;
+    std::int32_t GetStraightThread(double x) const;
+    // The passport curves' alignment thread, else the one on straights; 1 where neither has one.
+    std::int32_t GetThread(double x) const;
+    std::int32_t GetHoleDiameter(double x) const;
+    std::int32_t GetBridge(double x) const;
+    double GetBridgeLength(double x) const;
+    std::int32_t GetTunnel(double x) const;
+    double GetTunnelLength(double x) const;
+    std::int32_t GetChroute(double x) const;
+    std::int32_t GetWayClass(double x) const;
+    std::int32_t GetSpala(double x) const;
+    std::int32_t GetSpalaOriginal(double x) const;
+    // What the ballast evaluation adds to the rail height, mm: 30 on wooden sleepers, else 50.
+    double GetSleeperAllowance(double x) const;
+    std::int32_t GetRailsType(double x) const;
+    // Rail height of the rail type, mm.
+    double GetRailHeight(double x) const;
+    double GetLightRailAllowance(double x) const;
+    std::wstring GetPchShortName(double x) const;
+    std::wstring GetPchName(double x) const;
+    std::wstring GetRoadName(double x) const;
+    std::wstring GetRoadCode(double x) const;
+    bool IsInsideDirection(double x) const;
+    std::int32_t GetPntCode(double x) const;
+    // "Ст. name" or the stage's name in the direction of travel (1 forward, else back); with
+    // `withDistance` the km left to its end in that direction follow in brackets.
+    std::wstring GetPntName(double x, std::int32_t direction, bool withDistance) const;
+    std::wstring GetLineClassDescr(double x) const;
+    std::wstring GetLineSpecDescr(double x) const;
+    bool HasSwitch(double x) const;
+    bool HasWobLeft(double x) const;
+    bool HasWobRight(double x) const;
+    std::wstring GetWobLeftNum(double x) const;
+    std::wstring GetWobRightNum(double x) const;
+    bool HasSubgradeDeformation(double x) const;
+    // A check section of the type; false, 0 for a type without a list.
+    bool IsCheckSection(std::int32_t type, double x) const;
+    float GetCheckSectionMo(std::int32_t type, double x) const;
+    float GetCheckSectionSko(std::int32_t type, double x) const;
+    std::int64_t GetPassportCurveId(double x) const;
+    std::int32_t GetPassportCurveOrientation(double x) const;
+    std::int32_t GetPassportCurveSide(double x) const;
+    std::int64_t GetPassportRadiusCount(double x) const;
+    // The passport plan radius at x: a circular element's own, on a transition the smaller of
+    // its neighbours; 50000 off the curves. Throws when a mark refers to a missing element.
+    float GetPassportRadius(double x) const;
+    // The circular element of the passport plan curve at x; throws "Ошибка Aprinfo" off one.
+    VAprinfoPlanRadius GetPassportRadiusElement(double x) const;
+    float GetPassportLevelZeroLine(double x) const;
+    float GetPassportPlanZeroLine(double x) const;
+    std::int32_t GetPassportLevelZeroLineType(double x) const;
+    std::int32_t GetPassportPlanZeroLineType(double x) const;
+    bool IsOnPassportLevelCurve(double x) const;
+    bool IsOnPassportPlanCurve(double x) const;
+    float GetPassportWidthNorm(double x) const;
+    // The gauge norm of the measured curves' width records, as the passport one.
+    float GetWidthNorm(double x) const;
+
+    // Extremes of the set speeds of records overlapping (a, b); -1 when none sets one.
+    std::int32_t GetMaxSpeed(VSpeedCategory category, double a, double b) const;
+    std::int32_t GetMinSpeed(VSpeedCategory category, double a, double b) const;
+    std::int32_t GetMinTempSpeed(VSpeedCategory category, double a, double b) const;
+    std::int32_t GetMaxSpeedOf(const VSpeedCategorySet& categories, double a, double b) const;
+    std::int32_t GetMinSpeedOf(const VSpeedCategorySet& categories, double a, double b) const;
+    VSpeeds GetMaxSpeeds(double a, double b) const;
+    VSpeeds GetMinSpeeds(double a, double b) const;
+    VSpeeds GetMinTempSpeeds(double a, double b) const;
+    // The set speed at x, limited by ramps of at least 0.5 km/h per metre towards slower
+    // neighbouring speed zones; -1 where the category has no speed.
+    std::int32_t GetSpeedWithTransitions(VSpeedCategory category, double x) const;
+    // Some speed record meeting [a, b] (touching included) has a high-speed category.
+    bool HasHighSpeedInRange(double a, double b) const;
+    bool HasHighSpeed() const;
+    // The lowest way category over (a, b), at most 7; 7 without records.
+    std::int32_t GetWayCategory(double a, double b) const;
+    // An insulating joint in [x - d, x + d).
+    bool HasInsJoint(double x, double d) const;
+    // Way coordinate of the first such joint; {0, 0} without one.
+    VWayCoord GetInsJointWayCoord(double x, double d) const;
+    // Empty for a road without a code.
+    std::wstring GetVektonWayCode(const std::wstring& roadCode) const;
+    // The greatest Vekton version of the distances, in UTF-16 order.
+    std::wstring GetVektonVersion() const;
+    // "dirCode-wayName (dirName)".
+    std::wstring GetDirWayString() const;
+
+    std::vector<VAprinfoDistRecord> GetPchList(double a, double b, bool clip) const;
+    std::vector<VAprinfoDistRecord> GetSectionPchList() const;
+    std::vector<VAprinfoDivisionRecord> GetDivisionList(double a, double b, bool clip) const;
+    std::vector<VAprinfoDivisionRecord> GetSectionDivisions() const;
+    // Bridges (code 1; with `withCode2` also code 2) and tunnels likewise.
+    std::vector<VAprinfoIndexRecord> GetBridgeList(double a, double b, bool withCode2) const;
+    std::vector<VAprinfoIndexRecord> GetSectionBridgeList(bool withCode2) const;
+    std::vector<VAprinfoIndexRecord> GetTunnelList(double a, double b, bool withCode2) const;
+    std::vector<VAprinfoIndexRecord> GetSectionTunnelList(bool withCode2) const;
+    std::vector<VAprinfoChamJointRecord> GetChamJointList(double a, double b) const;
+    std::vector<VAprinfoChamJointRecord> GetSectionChamJointList() const;
+    std::vector<VAprinfoObjectDescrRecord> GetSubgradeList(double a, double b) const;
+    std::vector<VAprinfoPntRecord> GetPntList(double a, double b) const;
+    std::vector<VAprinfoSpeedRecord> GetSpeedList(double a, double b, bool clip) const;
+    std::vector<VAprinfoSpeedRecord> GetSectionSpeedList() const;
+    // Temporary restrictions that set some speed.
+    std::vector<VAprinfoTempSpeedRecord> GetTempSpeedList(double a, double b, bool clip) const;
+    std::vector<VAprinfoTempSpeedRecord> GetSectionTempSpeedList() const;
+    std::vector<VAprinfoSpalaRecord> GetSpalaList(double a, double b, bool clip) const;
+    std::vector<VAprinfoRailRecord> GetRailsTypeList(double a, double b, bool clip) const;
+    std::vector<VAprinfoIndexDescrRecord> GetRailsBraceList(double a, double b, bool clip) const;
+    std::vector<VAprinfoIndexRecord> GetNormLevelList(double a, double b, bool clip) const;
+    std::vector<VAprinfoIndexRecord> GetStraightThreadList(double a, double b, bool clip) const;
+    std::vector<VAprinfoRepairRecord> GetRepairList(double a, double b, bool clip) const;
+    std::vector<VAprinfoSwitchRecord> GetSwitchList(double a, double b) const;
+    std::vector<VAprinfoSwitchRecord> GetSectionSwitches() const;
+    std::vector<VAprinfoTestrunRecord> GetTestrunList(double a, double b) const;
+    std::vector<VAprinfoWobRecord> GetWobLeftList(double a, double b) const;
+    std::vector<VAprinfoWobRecord> GetWobRightList(double a, double b) const;
+    std::vector<VAprinfoIndexRecord> GetWayClassList(double a, double b) const;
+    // Line classes above 0, cut to [a, b].
+    std::vector<VAprinfoLineClassRecord> GetLineClassList(double a, double b) const;
+    std::vector<VAprinfoPlanCurve> GetPassportPlanCurves(double a, double b) const;
+    std::vector<VAprinfoPlanCurve> GetSectionPassportPlanCurves() const;
+    std::vector<VAprinfoLevelCurve> GetSectionPassportLevelCurves() const;
+    std::vector<VAprinfoZLRecord> GetPassportLevelZeroLineList(double a, double b) const;
+    std::vector<VAprinfoZLRecord> GetSectionPassportLevelZeroLineList() const;
+    std::vector<VAprinfoZLRecord> GetSectionPassportPlanZeroLineList() const;
+    std::vector<VAprinfoZLRecord> GetPassportRichZeroLineList(double a, double b) const;
+    std::vector<VAprinfoZLRecord> GetSectionPassportRichZeroLineList() const;
+    std::vector<VAprinfoWidthRecord> GetPassportWidthList(double a, double b, bool clip) const;
+    std::vector<VAprinfoWidthRecord> GetSectionPassportWidth() const;
+    // Labels in [a, b].
+    std::vector<VAprinfoGNSSLabel> GetGnssList(double a, double b) const;
+    std::vector<VAprinfoGNSSLabel> GetSectionGnssList() const;
+    std::vector<VAprinfoBasicLabel> GetInsJointList(double a, double b) const;
+    std::vector<VAprinfoBasicLabel> GetSectionInsJointList() const;
+    std::vector<VAprinfoProfLabel> GetProfLabels(double a, double b) const;
+    std::vector<VAprinfoProfLabel> GetSectionProfLabels() const;
+    // Crossings with coord in [a, b], both ends included.
+    std::vector<VAprinfoCrossing> GetCrossingList(double a, double b) const;
+    std::vector<VAprinfoCrossing> GetSectionCrossingList() const;
+    // The HTML page "Информация об априорных данных": the header, a table of contents and one
+    // section per list that has something to show; `pageFrame` adds the page head and end,
+    // `allLists` shows lists filled with defaults too. Texts from outside are escaped.
+    class VUtf8Stream GetHtmlReport(bool pageFrame, bool allLists) const;
+    // Writes that page whole as UTF-8 with a byte order mark, or leaves the old file; throws
+    // VSimpleException "Не удалось сохранить файл: " + path when it cannot.
+    void SaveHtmlReport(const std::wstring& path, bool pageFrame, bool allLists) const;
+    // Which parts of the range lack set speeds or named divisions, as lines for the user; empty
+    // when nothing is missing.
+    std::wstring GetMissingDataText(const lix::interval<double>& range) const;
 
     // Derived lists, default filling and the manual build.
+    // The check-section type holding the control areas of the parameter; throws for a parameter
+    // without one.
+    static std::int32_t GetCheckSectionType(std::int32_t paramCode);
+    // The replacements take a list only when it covers exactly [absCoordBase, absCoordEnd]; a
+    // refused list changes nothing and gives false. The way categories must follow each other
+    // without gaps; speed records may leave gaps of at most 5 m, which are closed (as overlaps are)
+    // by moving each record's base to the end of the one before.
+    bool ReplacePchList(const std::vector<VAprinfoDistRecord>& records);
+    bool ReplaceDivisionList(const std::vector<VAprinfoDivisionRecord>& records);
+    bool ReplaceWayCatList(const std::vector<VAprinfoIndexRecord>& records);
+    bool ReplaceSpeedList(const std::vector<VAprinfoSpeedRecord>& records, std::int32_t status,
+                          const std::wstring& description);
+    // Replaces the profile marks by those inside the section, logging each one left out; an empty
+    // list is logged and the marks stay. Always true.
+    bool ReplaceProfLabels(const std::vector<VAprinfoProfLabel>& labels);
+    // Replaces the passport curves by those lying inside the section and checks both sides; the
+    // findings are logged and returned, each followed by a line break (empty when none).
+    std::wstring SetPassportCurves(const std::vector<VAprinfoPlanCurve>& planCurves,
+                                   const std::vector<VAprinfoLevelCurve>& levelCurves);
+    // The parts of the range covered by speed records without any set speed.
+    std::vector<lix::interval<double>> GetUnsetSpeedSections(const lix::interval<double>& range) const;
+    // Logs each text as an error and appends it with a line break to `out`; true when there is none.
+    static bool ReportProblems(const std::vector<std::wstring>& texts, std::wstring& out);
+    // The number of present plan curves, and the span from the lowest base to the highest end
+    // among them (0 without any).
+    static std::uint64_t CountPresentCurves(const VAprinfoParameter<VAprinfoPlanCurve>& curves);
+    static double GetPresentCurveSpan(const VAprinfoParameter<VAprinfoPlanCurve>& curves);
+    static lix::interval<double> GetRecordRange(const VAprinfoBasicRecord& record);
+
+    // Gives every empty list its default over the section so that the answers at a coordinate
+    // always find a record there; lists with records stay. Nothing at all without kms.
+    void FillDefaults();
+    // "Сформировано вручную": kms of 1000 m numbered up from firstKm over [a, b] (the last one
+    // shorter), one speed record of 40 km/h for passenger, freight and empty freight trains,
+    // then the defaults. Adds to the lists, so it is for an empty container. False, changing
+    // nothing, when a > b, a bound is not finite or the km numbers would not fit.
+    bool MakeManual(double a, double b, std::int32_t firstKm);
 
     // The key/value form and the a-priori block of the trip data file.
+    // Empties the store and writes every member of the key/value form into it; true.
+    bool Save(VMultiData& store) const;
+    // Replaces every member of the key/value form by what the store holds (a missing key gives
+    // its default) and counts as loaded from file (load mode 2); true. The members outside the
+    // form (the block's parameter code among them) stay.
+    bool Load(const VMultiData& store);
+    // Writes the container as a key/value block of the type (10 for a trip) in place of the
+    // earlier one, and only then removes a block 229, so that a failed write leaves the file's
+    // a-priori blocks as they were. False with the status text "Не удалось записать блок в
+    // файл" when the block or the removal fails; the status text is empty after success.
+    bool WriteToFile(class VBaseDataFile& file, std::int32_t blockType);
+    // Fills the container from a loaded block: the key/value form, or a legacy layout (the ride
+    // date is used there). A loaded container is left as it is and gives true. False, with the
+    // reason in the status text, for a block that cannot be read.
+    bool ReadBlock(VDataBlock& block, const VTime& rideDate);
+    // True at once for a loaded container; otherwise empties it and reads the first block of
+    // the type through ReadBlock, taking the type's parameter code. False with the reason in
+    // the status text when the block is missing or cannot be read.
+    bool ReadFromFile(VBaseDataFile& file, const VTime& rideDate, std::int32_t blockType);
+
+    // Loading from the database.
+    // Loads the way `wayCode` of the direction `dirCode` as valid on `date` from the database under
+    // the detection options (norm document, USE_PDB), all reads in one transaction: the way header, the track lists (LoadTrackLists), distances, units,
+    // temporary restrictions, RFID tags, test runs and subgrade deformations, then the defaults.
+    // The container is cleared first. Data problems and failed statements go to `message` and
+    // `error` and the load goes on; false, with a cleared container that is not loaded, when there
+    // is no connection ("Отсутствует соединение с БД", `error` not set) or the way has no stretch
+    // meeting the section ("Направление/путь отсутствуют в базе"). A failure of the database layer
+    // outside the statements (the transaction, the commit) rolls back, clears the container with
+    // the reason in `message` and passes on; no transaction is ever left open.
+    bool LoadFromDB(class VIBDatabase& database, const std::wstring& dirCode, const std::wstring& wayCode,
+                    const VWaySection& waySection, const VTime& date, std::int32_t mode,
+                    const class VDetectOptions& options);
+    // The track lists of the way `wayId` on the date (year-month-day) in their fixed order, inside
+    // the transaction of LoadFromDB; `instruction436` selects the speeds of that norm document.
+    // Always true.
+    bool LoadTrackLists(VIBDatabase& database, struct VIBTransaction& transaction, std::int64_t wayId,
+                        const std::wstring& dateText, bool instruction436);
+    // Steps of LoadTrackLists. The km grid of `section` with the way's non-standard kms, which
+    // sets `absCoordBase` and `absCoordEnd`; the gauge and level norms on straights; the check
+    // sections; the stations with the stages between them; the set speeds (speedStatus 1).
+    void LoadKmGrid(VIBDatabase& database, VIBTransaction& transaction, std::int64_t wayId,
+                    const std::wstring& dateText);
+    void LoadStraightNorms(VIBDatabase& database, VIBTransaction& transaction, std::int64_t wayId,
+                           const std::wstring& dateText);
+    void LoadCheckSections(VIBDatabase& database, VIBTransaction& transaction, std::int64_t wayId,
+                           const std::wstring& dateText);
+    void LoadStations(VIBDatabase& database, VIBTransaction& transaction, std::int64_t wayId,
+                      const std::wstring& dateText);
+    void LoadSetSpeeds(VIBDatabase& database, VIBTransaction& transaction, std::int64_t wayId,
+                       const std::wstring& dateText, bool instruction436);
 
     // The legacy layouts of the a-priori block.
+    // A block without the key/value mark: "APRINFO ", an i32 version and the layout of that
+    // version. On success the ride date is set, the defaults fill what the layout left empty,
+    // the load mode becomes FromFile, the status empties and the speeds count as taken from the
+    // measurement file. False with a status text for a block that is not a legacy layout or ends
+    // early, false with the status unchanged for an unknown version; what was read stays.
+    bool ReadLegacyBlock(VDataBlock& block, const VTime& rideDate);
+    // The two layouts, read from the offset just behind the version. They only read: the
+    // finishing is ReadLegacyBlock's. Layout 1 refuses an unknown chunk code (load mode
+    // NotLoaded, status text); layout 2 logs and steps over a list it cannot read and refuses
+    // a count or size beyond the data. Every read stays inside the block's data.
+    bool ReadBlockV1(VDataBlock& block, std::uint64_t& offset);
+    bool ReadBlockV2(VDataBlock& block, std::uint64_t& offset);
+    // A speed set in its packed form of 18 u16 words (36 bytes).
+    static bool ReadPackedSpeeds(VDataBlock& block, std::uint64_t& offset, VSpeeds& speeds);
 
     std::wstring message;
     bool error = false;
@@ -206,6 +498,25 @@ public:
     VAprinfoCurves crvPassport;
 
 private:
+    // The database's lists of structures, superstructure, repairs, traffic and classes.
+    // Bridges and tunnels with their approach zones (cut to the section), insulated joints,
+    // profile marks, level crossings and switches.
+    void LoadStructures(VIBDatabase& database, VIBTransaction& transaction, std::int64_t wayId,
+                        const std::wstring& dateText);
+    // Long rails of both sides, sleepers, the alignment side on straights and the bolt holes.
+    void LoadSuperstructure(VIBDatabase& database, VIBTransaction& transaction, std::int64_t wayId,
+                            const std::wstring& dateText);
+    // Repairs as absent and present stretches over the section: with `oldRepairs` the pieces of
+    // every project that no later one covers, else only the projects that no later one overlaps.
+    void LoadRepairs(VIBDatabase& database, VIBTransaction& transaction, std::int64_t wayId,
+                     const std::wstring& dateText, bool oldRepairs);
+    // Rail types, rail fastenings and chamfered joints.
+    void LoadRailLists(VIBDatabase& database, VIBTransaction& transaction, std::int64_t wayId,
+                       const std::wstring& dateText);
+    // Traffic loads, way classes, line classes (of any date) and GNSS points.
+    void LoadTrafficAndClasses(VIBDatabase& database, VIBTransaction& transaction, std::int64_t wayId,
+                               const std::wstring& dateText);
+
     // A made-up km of 1000 m numbered `km` over [base, base + 1000).
     VAprinfoKmRecord SyntheticKm(std::int32_t km, double base) const;
     // Position of the first record numbered at or past `km` in the numbering direction.

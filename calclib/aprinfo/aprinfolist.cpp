@@ -1,5 +1,8 @@
 #include "calclib/aprinfo/aprinfolist.h"
 
+#include "calclib/aprinfo/aprinfo.h"
+#include "t6flib/coords/waycoord.h"
+
 namespace {
 
 // Metres of ramp per unit of difference between neighbouring values.
@@ -111,4 +114,47 @@ std::function<bool(const VAprinfoBasicRecord&)> IntersectsSection(double section
     return [sectionBase, sectionEnd](const VAprinfoBasicRecord& record) {
         return record.base < sectionEnd && record.end > sectionBase;
     };
+}
+
+template <>
+bool VAprinfoParameter<VAprinfoSpeedRecord>::FillSpeedGaps(double a, double b, const VAprinfo* aprinfo,
+                                                           std::wstring& report)
+{
+    // Holes up to this long are closed by stretching, longer ones get a record without speeds, m.
+    constexpr double maxStretchedSpeedGap = 100.0;
+    report.clear();
+    if (records.empty())
+    {
+        report = L" список пуст";
+        return false;
+    }
+    std::vector<VAprinfoSpeedRecord> fillers;
+    // Reports the hole [from, to] when it is longer than 2 m; true when the neighbour is to be
+    // stretched over it, else a record without speeds is collected for it.
+    const auto hole = [&](double from, double to) {
+        if (to - from > MaxStretch && aprinfo != nullptr)
+            report += L" " + WayCoordToShortString(aprinfo->GetRealCoord(from)) + L"-" +
+                      WayCoordToShortString(aprinfo->GetRealCoord(to));
+        if (to - from <= maxStretchedSpeedGap)
+            return true;
+        VAprinfoSpeedRecord filler;
+        filler.base = from;
+        filler.end = to;
+        fillers.push_back(filler);
+        return false;
+    };
+    if (records.front().base > a && hole(a, records.front().base))
+        records.front().base = a;
+    for (std::size_t i = 1; i < records.size(); ++i)
+        if (records[i].base > records[i - 1].end && hole(records[i - 1].end, records[i].base))
+            records[i - 1].end = records[i].base;
+    if (b > records.back().end && hole(records.back().end, b))
+        records.back().end = b;
+    if (!fillers.empty())
+    {
+        for (const VAprinfoSpeedRecord& filler : fillers)
+            Add(filler);
+        Sort();
+    }
+    return true;
 }

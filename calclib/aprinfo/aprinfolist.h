@@ -6,6 +6,7 @@
 // labels sit at `coord`.
 
 #include "baselib/core/exception.h"
+#include "baselib/log/log.h"
 #include "calclib/aprinfo/aprinforecord.h"
 #include "calclib/aprinfo/kmrecord.h"
 #include "t6flib/coords/interval.h"
@@ -15,7 +16,11 @@
 #include <concepts>
 #include <cstdint>
 #include <functional>
+#include <ios>
+#include <string>
 #include <vector>
+
+class VAprinfo;
 
 template <class T>
 class VAprinfoParameter
@@ -64,24 +69,26 @@ public:
 
     // Copies of the records overlapping the open interval (a, b) that pass the test, in list order;
     // with clip each copy is cut to [a, b] (nothing but `base` and `end` changes). With a = b a
-    // record strictly containing the point is returned.
+    // record strictly containing the point is returned. Two halving searches bound the records,
+    // as bases and ends ascend along the list.
     template <class Predicate>
     std::vector<T> GetRange(double a, double b, Predicate predicate, bool clip) const
         requires std::derived_from<T, VAprinfoBasicRecord>
     {
         std::vector<T> result;
-        for (const T& record : records)
+        const auto first = std::partition_point(records.begin(), records.end(),
+                                                [a](const T& record) { return !(record.end > a); });
+        const auto last = std::partition_point(first, records.end(),
+                                               [b](const T& record) { return record.base < b; });
+        for (auto record = first; record != last; ++record)
         {
-            if (!(record.base < b))
-                break;
-            if (record.end > a && std::invoke(predicate, record))
+            if (!std::invoke(predicate, *record))
+                continue;
+            T& copy = result.emplace_back(*record);
+            if (clip)
             {
-                result.push_back(record);
-                if (clip)
-                {
-                    result.back().end = std::min(result.back().end, b);
-                    result.back().base = std::max(result.back().base, a);
-                }
+                copy.end = std::min(copy.end, b);
+                copy.base = std::max(copy.base, a);
             }
         }
         return result;
@@ -106,14 +113,164 @@ public:
         return result;
     }
 
-    // Gap filling over a section.
+    // Sorts the records by base, then by end, equal ones keeping their order; `isDefault` stays.
+    void Sort()
+        requires std::derived_from<T, VAprinfoBasicRecord>
+    {
+        std::stable_sort(records.begin(), records.end(),
+                         [](const T& left, const T& right) { return left < right; });
+    }
+
+    // Gap filling over a section [a, b]. Holes under 2 m are closed by moving the later
+    // record's base back, longer ones get a copy of `filler` with the hole's base and end;
+    // the first and the last record are pulled to a and b the same way. An empty list stays
+    // empty (the default filling covers it).
+    void FillGaps(double a, double b, const T& filler)
+        requires std::derived_from<T, VAprinfoBasicRecord>
+    {
+        if (records.empty())
+            return;
+        Sort();
+        const std::size_t n = records.size();
+        const auto fill = [this, &filler](double base, double end) {
+            T record = filler;
+            record.base = base;
+            record.end = end;
+            Add(record);
+        };
+        if (records[0].base - a < MaxStretch)
+            records[0].base = a;
+        else
+            fill(a, records[0].base);
+        for (std::size_t i = 0; i + 1 < n; ++i)
+        {
+            if (records[i + 1].base - records[i].end < MaxStretch)
+                records[i + 1].base = records[i].end;
+            else
+                fill(records[i].end, records[i + 1].base);
+        }
+        if (b - records[n - 1].end < MaxStretch)
+            records[n - 1].end = b;
+        else
+            fill(records[n - 1].end, b);
+        Sort();
+    }
+
+    // Makes the records meet end to base from a to b, whatever their gaps and overlaps; nothing
+    // is added or removed.
+    void CloseGaps(double a, double b)
+        requires std::derived_from<T, VAprinfoBasicRecord>
+    {
+        if (records.empty())
+            return;
+        Sort();
+        records.front().base = a;
+        for (std::size_t i = 1; i < records.size(); ++i)
+            records[i].base = records[i - 1].end;
+        records.back().end = b;
+    }
+
+    // Structures (value 1) and their approach zones (2) cut into pieces covering [a, b] with one
+    // code each: a structure wins over a zone, the rest of the section is 0, equal neighbours
+    // merge and whatever lies outside [a, b] is dropped. A section with a >= b has no piece and
+    // leaves the list empty.
+    void FlattenByPriority(double a, double b)
+        requires std::derived_from<T, VAprinfoIndexRecord>
+    {
+        if (records.empty())
+            return;
+        std::vector<double> cuts;
+        if (a < b)
+        {
+            cuts = {a, b};
+            for (const T& record : records)
+                for (double x : {record.base, record.end})
+                    if (a < x && x < b)
+                        cuts.push_back(x);
+            std::sort(cuts.begin(), cuts.end());
+            cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
+        }
+        std::vector<T> pieces;
+        for (std::size_t i = 0; i + 1 < cuts.size(); ++i)
+        {
+            const double p = cuts[i];
+            const double q = cuts[i + 1];
+            bool structure = false;
+            bool zone = false;
+            for (const T& record : records)
+            {
+                if (std::max(record.base, p) < std::min(record.end, q))
+                {
+                    structure = structure || record.value == 1;
+                    zone = zone || record.value == 2;
+                }
+            }
+            const std::int32_t code = structure ? 1 : zone ? 2 : 0;
+            if (!pieces.empty() && pieces.back().value == code)
+            {
+                pieces.back().end = q;
+                continue;
+            }
+            T piece;
+            piece.base = p;
+            piece.end = q;
+            piece.value = code;
+            pieces.push_back(piece);
+        }
+        records = std::move(pieces);
+    }
+
+    // The rule of the set speeds over [a, b], taking the list in its order: holes up to 100 m
+    // are closed by stretching the earlier record (the first one back to a), longer ones get a
+    // record without speeds. Every uncovered stretch over 2 m is listed in `report` as
+    // " km:m-km:m" by the way coordinates of `aprinfo` (none without it). False with
+    // " список пуст" for an empty list.
+    bool FillSpeedGaps(double a, double b, const VAprinfo* aprinfo, std::wstring& report);
 
     // The key/value form of the list.
+    // Writes the record count under prefix.recCount, the isDefault flag under prefix.isDefault
+    // and each record under the prefix and its position; true.
+    bool Save(VMultiData& store, const std::wstring& prefix) const;
+    // Replaces the records by those the store holds under the prefix, in position order, then
+    // takes the isDefault flag; missing keys give the records' defaults, a negative count an
+    // empty list. A count above the number of store entries is cut to it (a written list has
+    // keys for each of its records), so a damaged count cannot make records without end. True.
+    bool Load(const VMultiData& store, const std::wstring& prefix);
 
     // The byte form of the list in a legacy a-priori block.
+    // Replaces the records by `count` records read in their byte form from the offset; `size` is
+    // the byte count the section declares and `type` names it in the log. False, logged as an
+    // error, when a record is refused (the records before it stay; the log names the position
+    // where it starts) or when the records took another number of bytes than `size`.
+    bool Read(std::uint32_t type, std::uint32_t count, std::uint32_t size, VDataBlock& block, std::uint64_t& offset)
+    {
+        const std::uint64_t start = offset;
+        records.clear();
+        for (std::uint32_t i = 0; i < count; ++i)
+        {
+            T record;
+            const std::uint64_t position = offset;
+            if (!record.Read(block, offset))
+            {
+                VLogStream(LOG_LEVEL_ERROR) << L"Не удалось чтение записи номер " << i << L" блока данных типа "
+                                            << std::hex << type << std::dec << L" на позиции " << position;
+                return false;
+            }
+            Add(record);
+        }
+        if (offset - start == size)
+            return true;
+        VLogStream(LOG_LEVEL_ERROR) << L"Сбой при чтении параметра с кодом " << std::hex << type << std::dec
+                                    << L": размер данных " << offset - start << L" против ожидаемых " << size;
+        return false;
+    }
 
 private:
+    // Holes shorter than this are closed by stretching, m.
+    static constexpr double MaxStretch = 2.0;
+
     std::vector<T> records;
+
 
     std::size_t CheckedIndex(std::uint64_t i) const
     {
@@ -129,6 +286,10 @@ private:
         return records.size() - 1;
     }
 };
+
+template <>
+bool VAprinfoParameter<VAprinfoSpeedRecord>::FillSpeedGaps(double a, double b, const VAprinfo* aprinfo,
+                                                           std::wstring& report);
 
 // A point of a value profile: the value at the coordinate, m.
 struct VAprinfoProfilePoint
@@ -161,3 +322,25 @@ bool HasSetSpeeds(const VAprinfoTempSpeedRecord& record);
 // ends included); the record overlaps it.
 std::function<bool(const VAprinfoBasicRecord&)> IsBaseInSection(double sectionBase, double sectionEnd);
 std::function<bool(const VAprinfoBasicRecord&)> IntersectsSection(double sectionBase, double sectionEnd);
+
+// A record over [base, end] with every other field at its default.
+template <class T>
+T MakeRecord(double base, double end)
+{
+    T record;
+    record.base = base;
+    record.end = end;
+    return record;
+}
+
+// Replaces the records of the list by copies of `records`, in their order; `isDefault` stays.
+template <class T>
+void ReplaceRecords(VAprinfoParameter<T>& list, const std::vector<T>& records)
+{
+    const bool isDefault = list.isDefault;
+    list.Clear();
+    for (const T& record : records)
+        list.Add(record);
+    list.isDefault = isDefault;
+}
+

@@ -55,6 +55,11 @@ public:
     double end = 0;
 
     std::uint32_t GetSignature() const override { return Signature; }
+    std::uint64_t GetSize() const override;
+    bool Write(VDataBlock& block, std::uint64_t& offset) const override;
+    bool Read(VDataBlock& block, std::uint64_t& offset) override;
+    bool Save(VMultiData& store, const std::wstring& prefix, std::uint64_t index) const override;
+    bool Load(const VMultiData& store, const std::wstring& prefix, std::uint64_t index) override;
     // Whether the object is really there; lists leave out the records that are not.
     virtual bool IsPresent() const { return true; }
 
@@ -73,6 +78,11 @@ public:
     std::uint8_t isThere = 0;
 
     std::uint32_t GetSignature() const override { return Signature; }
+    std::uint64_t GetSize() const override;
+    bool Write(VDataBlock& block, std::uint64_t& offset) const override;
+    bool Read(VDataBlock& block, std::uint64_t& offset) override;
+    bool Save(VMultiData& store, const std::wstring& prefix, std::uint64_t index) const override;
+    bool Load(const VMultiData& store, const std::wstring& prefix, std::uint64_t index) override;
     bool IsPresent() const override { return isThere != 0; }
 };
 
@@ -84,6 +94,11 @@ public:
     std::int32_t value = 0;
 
     std::uint32_t GetSignature() const override { return Signature; }
+    std::uint64_t GetSize() const override;
+    bool Write(VDataBlock& block, std::uint64_t& offset) const override;
+    bool Read(VDataBlock& block, std::uint64_t& offset) override;
+    bool Save(VMultiData& store, const std::wstring& prefix, std::uint64_t index) const override;
+    bool Load(const VMultiData& store, const std::wstring& prefix, std::uint64_t index) override;
     bool IsPresent() const override { return value == 1; }
 };
 
@@ -94,6 +109,8 @@ public:
     std::int32_t value_original = 2;
 
     bool IsPresent() const override { return true; }
+    bool Save(VMultiData& store, const std::wstring& prefix, std::uint64_t index) const override;
+    bool Load(const VMultiData& store, const std::wstring& prefix, std::uint64_t index) override;
 };
 
 // An expansion joint: `value` is its kind.
@@ -110,6 +127,11 @@ public:
     std::wstring descr;
 
     std::uint32_t GetSignature() const override { return Signature; }
+    std::uint64_t GetSize() const override;
+    bool Write(VDataBlock& block, std::uint64_t& offset) const override;
+    bool Read(VDataBlock& block, std::uint64_t& offset) override;
+    bool Save(VMultiData& store, const std::wstring& prefix, std::uint64_t index) const override;
+    bool Load(const VMultiData& store, const std::wstring& prefix, std::uint64_t index) override;
 };
 
 // Rails: `value` is the rail type code, `descr` its text.
@@ -120,6 +142,11 @@ public:
     std::int32_t head = 0;
 
     std::uint32_t GetSignature() const override { return Signature; }
+    std::uint64_t GetSize() const override;
+    bool Write(VDataBlock& block, std::uint64_t& offset) const override;
+    bool Read(VDataBlock& block, std::uint64_t& offset) override;
+    bool Save(VMultiData& store, const std::wstring& prefix, std::uint64_t index) const override;
+    bool Load(const VMultiData& store, const std::wstring& prefix, std::uint64_t index) override;
 };
 
 // An object with a description (subgrade defects and the like).
@@ -130,6 +157,11 @@ public:
     std::wstring descr;
 
     std::uint32_t GetSignature() const override { return Signature; }
+    std::uint64_t GetSize() const override;
+    bool Write(VDataBlock& block, std::uint64_t& offset) const override;
+    bool Read(VDataBlock& block, std::uint64_t& offset) override;
+    bool Save(VMultiData& store, const std::wstring& prefix, std::uint64_t index) const override;
+    bool Load(const VMultiData& store, const std::wstring& prefix, std::uint64_t index) override;
 };
 
 // Set speeds.
@@ -140,6 +172,11 @@ public:
     VSpeeds spd;
 
     std::uint32_t GetSignature() const override { return Signature; }
+    std::uint64_t GetSize() const override;
+    bool Write(VDataBlock& block, std::uint64_t& offset) const override;
+    bool Read(VDataBlock& block, std::uint64_t& offset) override;
+    bool Save(VMultiData& store, const std::wstring& prefix, std::uint64_t index) const override;
+    bool Load(const VMultiData& store, const std::wstring& prefix, std::uint64_t index) override;
 };
 
 // A temporary speed restriction, its reason and validity.
@@ -154,6 +191,11 @@ public:
     VTime time_end;
 
     std::uint32_t GetSignature() const override { return Signature; }
+    std::uint64_t GetSize() const override;
+    bool Write(VDataBlock& block, std::uint64_t& offset) const override;
+    bool Read(VDataBlock& block, std::uint64_t& offset) override;
+    bool Save(VMultiData& store, const std::wstring& prefix, std::uint64_t index) const override;
+    bool Load(const VMultiData& store, const std::wstring& prefix, std::uint64_t index) override;
 };
 
 // A track distance and the road division and railway it belongs to.
@@ -171,6 +213,11 @@ public:
     std::wstring distType = L"ПЧ";
 
     std::uint32_t GetSignature() const override { return Signature; }
+    std::uint64_t GetSize() const override;
+    bool Write(VDataBlock& block, std::uint64_t& offset) const override;
+    bool Read(VDataBlock& block, std::uint64_t& offset) override;
+    bool Save(VMultiData& store, const std::wstring& prefix, std::uint64_t index) const override;
+    bool Load(const VMultiData& store, const std::wstring& prefix, std::uint64_t index) override;
     // "ПЧ-12".
     std::wstring GetShortName() const;
 };
@@ -193,6 +240,11 @@ public:
     std::wstring pdbFio;
 
     std::uint32_t GetSignature() const override { return Signature; }
+    std::uint64_t GetSize() const override;
+    bool Write(VDataBlock& block, std::uint64_t& offset) const override;
+    bool Read(VDataBlock& block, std::uint64_t& offset) override;
+    bool Save(VMultiData& store, const std::wstring& prefix, std::uint64_t index) const override;
+    bool Load(const VMultiData& store, const std::wstring& prefix, std::uint64_t index) override;
     std::wstring GetShortName() const;
     // The units that have a code ("ПЧ-12", "ПЧУ-3", "ПД-5", "ПДБ-7") joined by the separator.
     std::wstring GetFullName(const std::wstring& separator) const;
@@ -210,6 +262,11 @@ public:
     std::int32_t code = 0;
 
     std::uint32_t GetSignature() const override { return Signature; }
+    std::uint64_t GetSize() const override;
+    bool Write(VDataBlock& block, std::uint64_t& offset) const override;
+    bool Read(VDataBlock& block, std::uint64_t& offset) override;
+    bool Save(VMultiData& store, const std::wstring& prefix, std::uint64_t index) const override;
+    bool Load(const VMultiData& store, const std::wstring& prefix, std::uint64_t index) override;
 };
 
 // Gauge and level statistics of a check section.
@@ -223,6 +280,11 @@ public:
     float sko_level = 0;
 
     std::uint32_t GetSignature() const override { return Signature; }
+    std::uint64_t GetSize() const override;
+    bool Write(VDataBlock& block, std::uint64_t& offset) const override;
+    bool Read(VDataBlock& block, std::uint64_t& offset) override;
+    bool Save(VMultiData& store, const std::wstring& prefix, std::uint64_t index) const override;
+    bool Load(const VMultiData& store, const std::wstring& prefix, std::uint64_t index) override;
 };
 
 class VAprinfoRepairRecord : public VAprinfoObjectRecord
@@ -235,6 +297,11 @@ public:
     std::wstring type_descr;
 
     std::uint32_t GetSignature() const override { return Signature; }
+    std::uint64_t GetSize() const override;
+    bool Write(VDataBlock& block, std::uint64_t& offset) const override;
+    bool Read(VDataBlock& block, std::uint64_t& offset) override;
+    bool Save(VMultiData& store, const std::wstring& prefix, std::uint64_t index) const override;
+    bool Load(const VMultiData& store, const std::wstring& prefix, std::uint64_t index) override;
 };
 
 // A test run of a track machine and the speeds set for it.
@@ -248,6 +315,11 @@ public:
     VSpeeds spd;
 
     std::uint32_t GetSignature() const override { return Signature; }
+    std::uint64_t GetSize() const override;
+    bool Write(VDataBlock& block, std::uint64_t& offset) const override;
+    bool Read(VDataBlock& block, std::uint64_t& offset) override;
+    bool Save(VMultiData& store, const std::wstring& prefix, std::uint64_t index) const override;
+    bool Load(const VMultiData& store, const std::wstring& prefix, std::uint64_t index) override;
     std::wstring GetMachineName() const;
 };
 
@@ -259,6 +331,11 @@ public:
     float sko = 0;
 
     std::uint32_t GetSignature() const override { return Signature; }
+    std::uint64_t GetSize() const override;
+    bool Write(VDataBlock& block, std::uint64_t& offset) const override;
+    bool Read(VDataBlock& block, std::uint64_t& offset) override;
+    bool Save(VMultiData& store, const std::wstring& prefix, std::uint64_t index) const override;
+    bool Load(const VMultiData& store, const std::wstring& prefix, std::uint64_t index) override;
 };
 
 class VAprinfoTrafficRecord : public VAprinfoBasicRecord
@@ -268,6 +345,11 @@ public:
     double traffic = 0;
 
     std::uint32_t GetSignature() const override { return Signature; }
+    std::uint64_t GetSize() const override;
+    bool Write(VDataBlock& block, std::uint64_t& offset) const override;
+    bool Read(VDataBlock& block, std::uint64_t& offset) override;
+    bool Save(VMultiData& store, const std::wstring& prefix, std::uint64_t index) const override;
+    bool Load(const VMultiData& store, const std::wstring& prefix, std::uint64_t index) override;
 };
 
 class VAprinfoLineClassRecord : public VAprinfoBasicRecord
@@ -281,6 +363,11 @@ public:
     std::wstring descr_line_spec_short;
 
     std::uint32_t GetSignature() const override { return Signature; }
+    std::uint64_t GetSize() const override;
+    bool Write(VDataBlock& block, std::uint64_t& offset) const override;
+    bool Read(VDataBlock& block, std::uint64_t& offset) override;
+    bool Save(VMultiData& store, const std::wstring& prefix, std::uint64_t index) const override;
+    bool Load(const VMultiData& store, const std::wstring& prefix, std::uint64_t index) override;
 };
 
 // An object at one absolute coordinate, m.
@@ -291,6 +378,11 @@ public:
     double coord = 0;
 
     std::uint32_t GetSignature() const override { return Signature; }
+    std::uint64_t GetSize() const override;
+    bool Write(VDataBlock& block, std::uint64_t& offset) const override;
+    bool Read(VDataBlock& block, std::uint64_t& offset) override;
+    bool Save(VMultiData& store, const std::wstring& prefix, std::uint64_t index) const override;
+    bool Load(const VMultiData& store, const std::wstring& prefix, std::uint64_t index) override;
     virtual bool IsPresent() const { return true; }
 };
 
@@ -305,6 +397,11 @@ public:
     std::int32_t startShift = 0;
 
     std::uint32_t GetSignature() const override { return Signature; }
+    std::uint64_t GetSize() const override;
+    bool Write(VDataBlock& block, std::uint64_t& offset) const override;
+    bool Read(VDataBlock& block, std::uint64_t& offset) override;
+    bool Save(VMultiData& store, const std::wstring& prefix, std::uint64_t index) const override;
+    bool Load(const VMultiData& store, const std::wstring& prefix, std::uint64_t index) override;
 };
 
 // A profile height mark.
@@ -315,6 +412,11 @@ public:
     float value = 0;
 
     std::uint32_t GetSignature() const override { return Signature; }
+    std::uint64_t GetSize() const override;
+    bool Write(VDataBlock& block, std::uint64_t& offset) const override;
+    bool Read(VDataBlock& block, std::uint64_t& offset) override;
+    bool Save(VMultiData& store, const std::wstring& prefix, std::uint64_t index) const override;
+    bool Load(const VMultiData& store, const std::wstring& prefix, std::uint64_t index) override;
 };
 
 class VAprinfoCrossing : public VAprinfoBasicLabel
@@ -326,6 +428,11 @@ public:
     double len = 20.0;
 
     std::uint32_t GetSignature() const override { return Signature; }
+    std::uint64_t GetSize() const override;
+    bool Write(VDataBlock& block, std::uint64_t& offset) const override;
+    bool Read(VDataBlock& block, std::uint64_t& offset) override;
+    bool Save(VMultiData& store, const std::wstring& prefix, std::uint64_t index) const override;
+    bool Load(const VMultiData& store, const std::wstring& prefix, std::uint64_t index) override;
 };
 
 class VAprinfoRFID : public VAprinfoBasicLabel
@@ -335,6 +442,11 @@ public:
     std::wstring name;
 
     std::uint32_t GetSignature() const override { return Signature; }
+    std::uint64_t GetSize() const override;
+    bool Write(VDataBlock& block, std::uint64_t& offset) const override;
+    bool Read(VDataBlock& block, std::uint64_t& offset) override;
+    bool Save(VMultiData& store, const std::wstring& prefix, std::uint64_t index) const override;
+    bool Load(const VMultiData& store, const std::wstring& prefix, std::uint64_t index) override;
 };
 
 class VAprinfoGNSSLabel : public VAprinfoBasicLabel
@@ -346,6 +458,11 @@ public:
     double altitude = 0;
 
     std::uint32_t GetSignature() const override { return Signature; }
+    std::uint64_t GetSize() const override;
+    bool Write(VDataBlock& block, std::uint64_t& offset) const override;
+    bool Read(VDataBlock& block, std::uint64_t& offset) override;
+    bool Save(VMultiData& store, const std::wstring& prefix, std::uint64_t index) const override;
+    bool Load(const VMultiData& store, const std::wstring& prefix, std::uint64_t index) override;
 };
 
 // A continuous welded rail string and its labels.
@@ -357,6 +474,11 @@ public:
     std::vector<VAprinfoWobLabel> labels;
 
     std::uint32_t GetSignature() const override { return Signature; }
+    std::uint64_t GetSize() const override;
+    bool Write(VDataBlock& block, std::uint64_t& offset) const override;
+    bool Read(VDataBlock& block, std::uint64_t& offset) override;
+    bool Save(VMultiData& store, const std::wstring& prefix, std::uint64_t index) const override;
+    bool Load(const VMultiData& store, const std::wstring& prefix, std::uint64_t index) override;
 };
 
 // Name of a track machine code (empty for an unknown code).

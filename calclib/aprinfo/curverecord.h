@@ -17,6 +17,11 @@ public:
     float value = 0;
 
     std::uint32_t GetSignature() const override { return Signature; }
+    std::uint64_t GetSize() const override;
+    bool Write(VDataBlock& block, std::uint64_t& offset) const override;
+    bool Read(VDataBlock& block, std::uint64_t& offset) override;
+    bool Save(VMultiData& store, const std::wstring& prefix, std::uint64_t index) const override;
+    bool Load(const VMultiData& store, const std::wstring& prefix, std::uint64_t index) override;
 };
 
 // One element of a plan curve.
@@ -33,6 +38,11 @@ public:
     double longEnd = 0;
 
     std::uint32_t GetSignature() const override { return Signature; }
+    std::uint64_t GetSize() const override;
+    bool Write(VDataBlock& block, std::uint64_t& offset) const override;
+    bool Read(VDataBlock& block, std::uint64_t& offset) override;
+    bool Save(VMultiData& store, const std::wstring& prefix, std::uint64_t index) const override;
+    bool Load(const VMultiData& store, const std::wstring& prefix, std::uint64_t index) override;
 };
 
 // One element of a level curve.
@@ -43,6 +53,11 @@ public:
     double level = 0;
 
     std::uint32_t GetSignature() const override { return Signature; }
+    std::uint64_t GetSize() const override;
+    bool Write(VDataBlock& block, std::uint64_t& offset) const override;
+    bool Read(VDataBlock& block, std::uint64_t& offset) override;
+    bool Save(VMultiData& store, const std::wstring& prefix, std::uint64_t index) const override;
+    bool Load(const VMultiData& store, const std::wstring& prefix, std::uint64_t index) override;
 };
 
 // A curve: its database id and its marks in coordinate order, in pairs.
@@ -54,6 +69,11 @@ public:
     std::vector<VAprinfoCrvLabel> label;
 
     std::uint32_t GetSignature() const override { return Signature; }
+    std::uint64_t GetSize() const override;
+    bool Write(VDataBlock& block, std::uint64_t& offset) const override;
+    bool Read(VDataBlock& block, std::uint64_t& offset) override;
+    bool Save(VMultiData& store, const std::wstring& prefix, std::uint64_t index) const override;
+    bool Load(const VMultiData& store, const std::wstring& prefix, std::uint64_t index) override;
     // "Нечетное число меток на кривой", "Неверный порядок меток на кривой", or empty when the
     // marks are fine.
     std::wstring CheckLabels() const;
@@ -72,6 +92,11 @@ public:
     std::vector<VAprinfoPlanRadius> radius;
 
     std::uint32_t GetSignature() const override { return Signature; }
+    std::uint64_t GetSize() const override;
+    bool Write(VDataBlock& block, std::uint64_t& offset) const override;
+    bool Read(VDataBlock& block, std::uint64_t& offset) override;
+    bool Save(VMultiData& store, const std::wstring& prefix, std::uint64_t index) const override;
+    bool Load(const VMultiData& store, const std::wstring& prefix, std::uint64_t index) override;
     // The turning angle in degrees: `angle` when given, else the integral of the curvature over
     // the marks.
     double GetAngle() const;
@@ -86,6 +111,11 @@ public:
     std::vector<VAprinfoLevelRadius> radius;
 
     std::uint32_t GetSignature() const override { return Signature; }
+    std::uint64_t GetSize() const override;
+    bool Write(VDataBlock& block, std::uint64_t& offset) const override;
+    bool Read(VDataBlock& block, std::uint64_t& offset) override;
+    bool Save(VMultiData& store, const std::wstring& prefix, std::uint64_t index) const override;
+    bool Load(const VMultiData& store, const std::wstring& prefix, std::uint64_t index) override;
     // Back to a new curve; the id and the signature stay.
     void Clear();
 };
@@ -100,6 +130,11 @@ public:
     double value_end = 0;
 
     std::uint32_t GetSignature() const override { return Signature; }
+    std::uint64_t GetSize() const override;
+    bool Write(VDataBlock& block, std::uint64_t& offset) const override;
+    bool Read(VDataBlock& block, std::uint64_t& offset) override;
+    bool Save(VMultiData& store, const std::wstring& prefix, std::uint64_t index) const override;
+    bool Load(const VMultiData& store, const std::wstring& prefix, std::uint64_t index) override;
     // 1 straight, 2 transition, 3 constant section, 4 any other curve stretch; the straight lies
     // below 5 on the plan, below 10 on the level.
     void SetType(bool plan);
@@ -121,4 +156,9 @@ public:
     float wear_end = 0;
 
     std::uint32_t GetSignature() const override { return Signature; }
+    std::uint64_t GetSize() const override;
+    bool Write(VDataBlock& block, std::uint64_t& offset) const override;
+    bool Read(VDataBlock& block, std::uint64_t& offset) override;
+    bool Save(VMultiData& store, const std::wstring& prefix, std::uint64_t index) const override;
+    bool Load(const VMultiData& store, const std::wstring& prefix, std::uint64_t index) override;
 };

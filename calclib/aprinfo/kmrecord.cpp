@@ -1,7 +1,13 @@
 #include "calclib/aprinfo/kmrecord.h"
 
+#include "calclib/aprinfo/recordform.h"
+
 #include <algorithm>
 #include <cmath>
+
+using recordform::FieldsSize;
+using recordform::ReadFields;
+using recordform::WriteFields;
 
 namespace {
 
@@ -30,6 +36,37 @@ VPicket VAprinfoPkRecord::GetPicket(const VAprinfoKmRecord& kmRecord) const
     picket.base = base;
     picket.end = end;
     return picket;
+}
+
+std::uint64_t VAprinfoPkRecord::GetSize() const
+{
+    return VAprinfoBasicRecord::GetSize() + FieldsSize(km, pk, len);
+}
+
+bool VAprinfoPkRecord::Write(VDataBlock& block, std::uint64_t& offset) const
+{
+    return VAprinfoBasicRecord::Write(block, offset) && WriteFields(block, offset, km, pk, len);
+}
+
+bool VAprinfoPkRecord::Read(VDataBlock& block, std::uint64_t& offset)
+{
+    return VAprinfoBasicRecord::Read(block, offset) && ReadFields(block, offset, km, pk, len);
+}
+
+bool VAprinfoPkRecord::Save(VMultiData& store, const std::wstring& prefix, std::uint64_t index) const
+{
+    if (!VAprinfoBasicRecord::Save(store, prefix, index))
+        return false;
+    VRecordSaver(store, prefix, index).Put(L"km", km).Put(L"pk", pk).Put(L"len", len);
+    return true;
+}
+
+bool VAprinfoPkRecord::Load(const VMultiData& store, const std::wstring& prefix, std::uint64_t index)
+{
+    if (!VAprinfoBasicRecord::Load(store, prefix, index))
+        return false;
+    VRecordLoader(store, prefix, index).Get(L"km", km).Get(L"pk", pk).Get(L"len", len);
+    return true;
 }
 
 VAprinfoKmRecord::VAprinfoKmRecord(std::int32_t number, double base, double end)
@@ -86,8 +123,9 @@ void VAprinfoKmRecord::FillPk()
     const float e = s + std::abs(len);
     const float sign = len > 0 ? 1.0f : -1.0f;
     std::vector<VAprinfoPkRecord> pickets;
-    // Metres that are not finite or lie beyond any real way give no pickets.
-    constexpr float farMetre = 1e9f;
+    // Metres that are not finite or lie beyond any real km (100 km) are damaged data and give no
+    // pickets, which also bounds the pickets of one km to a thousand.
+    constexpr float farMetre = 1e5f;
     if (std::abs(s) < farMetre && std::abs(e) < farMetre)
     {
         // Pickets below the one holding the start metre are skipped without a walk over them.
@@ -185,4 +223,61 @@ std::vector<VPicket> VAprinfoKmRecord::GetPickets() const
         if (picket.len != 0)
             pickets.push_back(picket.GetPicket(*this));
     return pickets;
+}
+
+void VAprinfoKmRecord::SetPkStartMetres()
+{
+    float metre = start_m;
+    const auto place = [&metre](VAprinfoPkRecord& picket) {
+        picket.start_m = metre;
+        metre += std::abs(picket.len);
+    };
+    // The pickets lie in ascending absolute order, which is the counting order of an ascending km.
+    if (len < 0)
+        std::for_each(pk.rbegin(), pk.rend(), place);
+    else
+        std::for_each(pk.begin(), pk.end(), place);
+}
+
+// The pickets are not part of the byte form.
+std::uint64_t VAprinfoKmRecord::GetSize() const
+{
+    return VAprinfoBasicRecord::GetSize() + FieldsSize(km, len, start_m);
+}
+
+bool VAprinfoKmRecord::Write(VDataBlock& block, std::uint64_t& offset) const
+{
+    return VAprinfoBasicRecord::Write(block, offset) && WriteFields(block, offset, km, len, start_m);
+}
+
+// The older form ends before the start metre, which is then 0.
+bool VAprinfoKmRecord::Read(VDataBlock& block, std::uint64_t& offset)
+{
+    if (!VAprinfoBasicRecord::Read(block, offset) || !ReadFields(block, offset, km, len))
+        return false;
+    if (signature != Signature)
+    {
+        start_m = 0;
+        return true;
+    }
+    return ReadFields(block, offset, start_m);
+}
+
+bool VAprinfoKmRecord::Save(VMultiData& store, const std::wstring& prefix, std::uint64_t index) const
+{
+    if (!VAprinfoBasicRecord::Save(store, prefix, index))
+        return false;
+    VRecordSaver(store, prefix, index).Put(L"km", km).Put(L"len", len).Put(L"start_m", start_m).PutList(L"pk", pk);
+    return true;
+}
+
+// The stored pickets are kept as they are, so that a picket table of any layout comes back as it
+// was saved, and a km saved without pickets comes back without them, as from a legacy block.
+bool VAprinfoKmRecord::Load(const VMultiData& store, const std::wstring& prefix, std::uint64_t index)
+{
+    if (!VAprinfoBasicRecord::Load(store, prefix, index))
+        return false;
+    VRecordLoader(store, prefix, index).Get(L"km", km).Get(L"len", len).Get(L"start_m", start_m).GetList(L"pk", pk);
+    SetPkStartMetres();
+    return true;
 }

@@ -36,6 +36,11 @@ public:
     float start_m = 0;
 
     std::uint32_t GetSignature() const override { return Signature; }
+    std::uint64_t GetSize() const override;
+    bool Write(VDataBlock& block, std::uint64_t& offset) const override;
+    bool Read(VDataBlock& block, std::uint64_t& offset) override;
+    bool Save(VMultiData& store, const std::wstring& prefix, std::uint64_t index) const override;
+    bool Load(const VMultiData& store, const std::wstring& prefix, std::uint64_t index) override;
     VPicket GetPicket(const VAprinfoKmRecord& kmRecord) const;
 };
 
@@ -59,6 +64,14 @@ public:
 
     std::uint32_t GetSignature() const override { return Signature; }
     bool CheckSignature() const override { return signature == Signature || signature == OlderSignature; }
+    // The byte form has no pickets; Read takes the older form too, with `start_m` 0.
+    std::uint64_t GetSize() const override;
+    bool Write(VDataBlock& block, std::uint64_t& offset) const override;
+    bool Read(VDataBlock& block, std::uint64_t& offset) override;
+    // The key/value form keeps the pickets; Load takes them as stored (none stays none) and lays
+    // out their start metres (SetPkStartMetres).
+    bool Save(VMultiData& store, const std::wstring& prefix, std::uint64_t index) const override;
+    bool Load(const VMultiData& store, const std::wstring& prefix, std::uint64_t index) override;
 
     // The absolute coordinate of a metre of the km; without `extrapolate` a metre outside the km
     // gives the nearer end.
@@ -71,6 +84,9 @@ public:
     // Replaces the pickets by the default ones: cut at metres 1, 101, 201 ..., a first or last
     // picket of at most 50 m merged into its neighbour, laid out from base.
     void FillPk();
+    // Sets the pickets' start metres in the counting direction: the first picket counted starts
+    // at the km's `start_m`, each next one where the one before ends.
+    void SetPkStartMetres();
     // Builds the km from picket lengths (picket number to metres, zero lengths at the ends
     // dropped), counting metres in `direction` (+1 or -1); laid out up from base when
     // `forward`, else down from end. Without a picket of some length the km gets no length.

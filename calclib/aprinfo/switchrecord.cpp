@@ -1,6 +1,12 @@
 #include "calclib/aprinfo/switchrecord.h"
 
+#include "calclib/aprinfo/recordform.h"
+
 #include <algorithm>
+
+using recordform::FieldsSize;
+using recordform::ReadFields;
+using recordform::WriteFields;
 
 double GetSwitchLength(const std::wstring& crossMark, std::int32_t kind)
 {
@@ -32,8 +38,73 @@ void VAprinfoSwitchRecord::PlaceByMark()
 {
     const double l2 = GetSwitchLength(cross_mark, 2);
     x = dir == 1 ? o + l2 : dir == -1 ? o - l2 : o;
+    PlaceEnds();
+}
+
+void VAprinfoSwitchRecord::PlaceEnds()
+{
     pointEnd = o + GetSwitchLength(cross_mark, 1) * (o - x >= 0 ? 1 : -1);
     frogEnd = x + GetSwitchLength(cross_mark, 3) * (x - o >= 0 ? 1 : -1);
     base = std::min(pointEnd, frogEnd);
     end = std::max(pointEnd, frogEnd);
+}
+
+std::uint64_t VAprinfoSwitchRecord::GetSize() const
+{
+    return VAprinfoObjectRecord::GetSize() + FieldsSize(dir, side, o, x, num, cross_mark, uid);
+}
+
+bool VAprinfoSwitchRecord::Write(VDataBlock& block, std::uint64_t& offset) const
+{
+    return VAprinfoObjectRecord::Write(block, offset) &&
+           WriteFields(block, offset, dir, side, o, x, num, cross_mark, uid);
+}
+
+// The older form ends before the identifier, which is then NoUid.
+bool VAprinfoSwitchRecord::Read(VDataBlock& block, std::uint64_t& offset)
+{
+    if (!VAprinfoObjectRecord::Read(block, offset) || !ReadFields(block, offset, dir, side, o, x, num, cross_mark))
+        return false;
+    if (signature != Signature)
+    {
+        uid = NoUid;
+        return true;
+    }
+    return ReadFields(block, offset, uid);
+}
+
+bool VAprinfoSwitchRecord::Save(VMultiData& store, const std::wstring& prefix, std::uint64_t index) const
+{
+    if (!VAprinfoObjectRecord::Save(store, prefix, index))
+        return false;
+    VRecordSaver(store, prefix, index)
+        .Put(L"dir", dir)
+        .Put(L"side", side)
+        .Put(L"o", o)
+        .Put(L"x", x)
+        .Put(L"num", num)
+        .Put(L"cross_mark", cross_mark)
+        .Put(L"uid", uid);
+    return true;
+}
+
+// The ends are not stored: they are placed again from the point, the frog mark and, for a
+// direction of 1 or -1, the frog placed by the mark; any other direction keeps the stored frog.
+bool VAprinfoSwitchRecord::Load(const VMultiData& store, const std::wstring& prefix, std::uint64_t index)
+{
+    if (!VAprinfoObjectRecord::Load(store, prefix, index))
+        return false;
+    VRecordLoader(store, prefix, index)
+        .Get(L"dir", dir)
+        .Get(L"side", side)
+        .Get(L"o", o)
+        .Get(L"x", x)
+        .Get(L"num", num)
+        .Get(L"cross_mark", cross_mark)
+        .Get(L"uid", uid);
+    if (dir == 1 || dir == -1)
+        PlaceByMark();
+    else
+        PlaceEnds();
+    return true;
 }

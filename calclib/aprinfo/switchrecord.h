@@ -49,7 +49,18 @@ public:
 
     std::uint32_t GetSignature() const override { return Signature; }
     bool CheckSignature() const override { return signature == Signature || signature == OlderSignature; }
+    // Neither form stores the ends. Read takes the older form too, with `uid` NoUid, and leaves
+    // the ends as they were; Load places them again (for `dir` 1 or -1 the frog too).
+    std::uint64_t GetSize() const override;
+    bool Write(VDataBlock& block, std::uint64_t& offset) const override;
+    bool Read(VDataBlock& block, std::uint64_t& offset) override;
+    bool Save(VMultiData& store, const std::wstring& prefix, std::uint64_t index) const override;
+    bool Load(const VMultiData& store, const std::wstring& prefix, std::uint64_t index) override;
 
     // Places the frog, both ends, base and end from `dir`, `o` and the frog mark.
     void PlaceByMark();
+
+private:
+    // Places both ends, base and end from `o`, `x` and the frog mark.
+    void PlaceEnds();
 };

@@ -1,0 +1,6 @@
+#include "calclib/aprinfo/waysectiontext.h"
+
+std::wstring FormatWaySection(const VWaySection& section)
+{
+    return WayCoordToString(section.start) + L" - " + WayCoordToString(section.end);
+}
