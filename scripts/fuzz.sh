@@ -7,9 +7,11 @@
 # A target is the libFuzzer entry point <library>/fuzz/targets/<target>.cpp: tripfile (reading a
 # trip data file), tripfilesave (saving into one), multidata (a stand-alone key/value store file
 # and its round trips) of t6flib; history (the operation history and comment blocks of a trip data
-# file) and dataset (a trip data file opened by the data set, every code loaded) of calclib; all five
-# by default. Each starts from the seeds its library's seed tool
-# writes and from the inputs saved in <library>/fuzz/corpus/<target>/.
+# file), dataset (a trip data file opened by the data set, every code loaded), aprinfoblock (the
+# legacy layouts of the a-priori block), aprinfostore (the key/value a-priori block) and tripcopy (a
+# trip data file copied block by block over a section) of calclib; all eight by default. Each
+# starts from the seeds its library's seed tool writes and from the inputs saved in
+# <library>/fuzz/corpus/<target>/.
 #
 # A target stops at the first crash, sanitizer report, broken property, single allocation over
 # MALLOC_LIMIT_MB (default 256: no valid small input needs more) or process over RSS_LIMIT_MB
@@ -24,7 +26,7 @@ cd "$(dirname "$0")/.."
 seconds=${1:-60}
 shift || true
 targets=("$@")
-if [ ${#targets[@]} -eq 0 ]; then targets=(tripfile tripfilesave multidata history dataset); fi
+if [ ${#targets[@]} -eq 0 ]; then targets=(tripfile tripfilesave multidata history dataset aprinfoblock aprinfostore tripcopy); fi
 build=build-fuzz
 
 # The library of each target, and what to build: the targets and their libraries' seed tools.

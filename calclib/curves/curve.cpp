@@ -1,5 +1,6 @@
 #include "calclib/curves/curve.h"
 
+#include "calclib/parameters/parameter.h"
 #include "t6flib/multidata/multidata.h"
 
 #include <algorithm>
@@ -65,6 +66,36 @@ void VCurve::AddPlanMark(std::uint64_t index, double value)
 void VCurve::AddLevelMark(std::uint64_t index, double value)
 {
     AddMark(levelMarks, index, value);
+}
+
+void VCurve::FitPlanMarksToCourse(const VTemplateParameter<double>& coordinates, const VParameter& course)
+{
+    const std::size_t count = planMarks.size();
+    if (count < 3)
+        return;
+    const std::uint64_t first = planMarks.front().index;
+    const std::uint64_t last = planMarks.back().index;
+    if (last >= coordinates.GetCount() || last >= course.GetCount())
+        return;
+    // The turn of each step between marks (curvature 50000 / R gives radians), split into the
+    // part of the two end marks and the part of the inner ones, which the factor scales.
+    const auto length = [&](std::size_t k) {
+        return coordinates.GetItem(planMarks[k + 1].index) - coordinates.GetItem(planMarks[k].index);
+    };
+    double ends = 0;
+    double inner = 0;
+    for (std::size_t k = 0; k + 1 < count; ++k)
+    {
+        const double left = planMarks[k].value * length(k) / 100000;
+        const double right = planMarks[k + 1].value * length(k) / 100000;
+        (k == 0 ? ends : inner) += left;
+        (k + 2 == count ? ends : inner) += right;
+    }
+    if (inner == 0)
+        return;
+    const double factor = (double(course.GetItem(last)) - course.GetItem(first) - ends) / inner;
+    for (std::size_t k = 1; k + 1 < count; ++k)
+        planMarks[k].value *= factor;
 }
 
 bool VCurve::HasWholeMarks() const

@@ -7,6 +7,9 @@
 #include <vector>
 
 class VMultiData;
+class VParameter;
+template <class T>
+class VTemplateParameter;
 
 // A mark of a curve: the frame it lies at and its value (curvature 50000 / R for a plan mark,
 // elevation in millimetres for a level mark).
@@ -63,6 +66,13 @@ public:
         }
         return true;
     }
+
+    // Fits the plan marks to the course after the coordinates changed under them: the inner
+    // marks (all but the first and the last) are scaled so that the turn of the marks, the
+    // trapezoid sum of curvature / 50000 over the coordinates of their frames, equals the change
+    // of the course between the first and the last mark. A curve of fewer than three plan marks,
+    // with a mark beyond either array or whose inner marks give no turn stays as it is.
+    void FitPlanMarksToCourse(const VTemplateParameter<double>& coordinates, const VParameter& course);
 
     // The layout that marking needs before it may end: an even number of at least four marks
     // on each list, at strictly increasing frames.

@@ -98,6 +98,17 @@ constexpr std::int32_t UNLOADED_WITHOUT_MEMBER[] = {
     OVRS3, PROFILE_SLOPE_ELEMENT, PROFILE_SLOPE_KM, PROFILE_SLOPE_PK, PROFILE_SLOPE_HPK, PROFILE_SLOPE_FICTION,
     STATISTICS, PLAN, IDEAL_PLAN, PLAN_ELEM_LIST, MODEL_PLAN_ELEM_LIST, WAY_MARKERS, WAY_MARKERS_DEVIATION};
 
+// Reads the a-priori information from the block of APRINFO_2's type when the file holds one,
+// else (or when that block cannot be read) from the older type 10. The type read, 0 when none.
+std::int32_t ReadAprinfoBlock(VMainFile& file, VAprinfo& info, const VTime& rideDate)
+{
+    const std::int32_t newer = GetParameterBlockType(APRINFO_2);
+    if (file.FindBlock(static_cast<std::uint32_t>(newer), 0) >= 0 && info.ReadFromFile(file, rideDate, newer))
+        return newer;
+    const std::int32_t older = VMainFile::APRINFO_BLOCK;
+    return info.ReadFromFile(file, rideDate, older) ? older : 0;
+}
+
 template <class Range>
 bool Contains(const Range& range, std::int32_t code)
 {
@@ -211,17 +222,11 @@ bool VDataSet::Open(const VFileName& name, int mode)
     ComputeCarOrientation();
     Load(HEADER_ADDON);
 
-    // The stored a-priori information: the block of APRINFO_2's type, else the older type 10.
-    for (std::int32_t type : {GetParameterBlockType(APRINFO_2), std::int32_t(VMainFile::APRINFO_BLOCK)})
-    {
-        if (file.FindBlock(static_cast<std::uint32_t>(type), 0) >= 0)
-        {
-            storedAprinfoBlock = type;
-            lastError.clear();
-            return true;
-        }
-    }
-    return FailLoad(APRINFO, statustext::MISSING_BLOCK);
+    storedAprinfoBlock = ReadAprinfoBlock(file, storedAprinfo, header.GetTripDate());
+    if (storedAprinfoBlock == 0)
+        return FailLoad(APRINFO, storedAprinfo.message);
+    lastError.clear();
+    return true;
 }
 
 bool VDataSet::CreateFile(const VFileName& name)
@@ -324,7 +329,7 @@ bool VDataSet::LoadMeasured(std::int32_t code, bool withCorrupt)
     {
         if (!Load(CORRUPT))
             return false;
-        ok = parameter.Load(file, blockType, corruptData.GetCorrupt(code));
+        ok = parameter.Load(file, blockType, corruptFlags.GetFlags(code));
     }
     else
     {
@@ -359,7 +364,7 @@ bool VDataSet::LoadStored(std::int32_t code, bool& handled)
             // The PPR gaps take the flags present; the others load the trip's flags first.
             if (code != PPR_ZAZOR_LEFT && code != PPR_ZAZOR_RIGHT && !Load(CORRUPT))
                 return false;
-            ok = list.ReadBlock(file, type, *corruptData.GetCorrupt(code));
+            ok = list.ReadBlock(file, type, *corruptFlags.GetFlags(code));
         }
         return Loaded(code, ok, list.GetStatus());
     }
@@ -367,7 +372,7 @@ bool VDataSet::LoadStored(std::int32_t code, bool& handled)
     if (std::int32_t type = BlockOf(UGON_BLOCKS, code); type != 0)
     {
         VUgonList& list = ugonLists.at(code);
-        return Loaded(code, list.Load(file, type, frames), list.GetStatus());
+        return Loaded(code, list.LoadSorted(file, type, frames), list.GetStatus());
     }
     if (std::int32_t type = BlockOf(PICTURE_BLOCKS, code); type != 0)
     {
@@ -383,12 +388,11 @@ bool VDataSet::LoadStored(std::int32_t code, bool& handled)
     {
     case APRINFO:
     case APRINFO_2:
-        // The a-priori reader is not built yet: the working information stays not loaded.
-        return FailLoad(code, parameterNotLoadedStatus);
+        return Loaded(code, ReadAprinfoBlock(file, aprInfo, header.GetTripDate()) != 0, aprInfo.message);
     case ABS_COORD:
         return Loaded(code, absCoord.Load(file, VMainFile::ABSOLUTE_COORDINATE_BLOCK), absCoord.GetStatus());
     case CORRUPT:
-        return Loaded(code, corruptData.Load(file), corruptData.GetStatus());
+        return Loaded(code, corruptFlags.Load(file), corruptFlags.GetStatus());
     case SPEED:
         return Loaded(code, speed.LoadOrConvert(file, 100), speed.GetStatus());
     case COMMENT:
@@ -505,10 +509,13 @@ std::set<std::int32_t> VDataSet::Unload(std::int32_t code)
         Drop(ABS_COORD, dropped);
     }
     if (applies(APRINFO))
+    {
+        aprInfo.Clear();
         Drop(APRINFO, dropped);
+    }
     if (applies(CORRUPT))
     {
-        corruptData.Clear();
+        corruptFlags.Unload();
         Drop(CORRUPT, dropped);
     }
     for (std::int32_t c : GENERIC_CODES)
@@ -1073,7 +1080,7 @@ int VDataSet::WriteCode(std::int32_t code, VMainFile& target)
     case HEADER_ADDON:
         return trailProperties.Save(target);
     case CORRUPT:
-        return corruptData.Save(target);
+        return corruptFlags.Save(target);
     case SPEED:
         return speed.Save(target, 100);
     case OP_MARKS:
@@ -1109,9 +1116,13 @@ int VDataSet::WriteCode(std::int32_t code, VMainFile& target)
         return optionsText.Save(target, 221);
     case REPAIR_ESTIMATION:
         return repairEstimation.Save(target, GetParameterBlockType(code));
+    case APRINFO:
+    case APRINFO_2:
+        // Both codes write the working information into block 10, which replaces a block 229.
+        return aprInfo.WriteToFile(target, VMainFile::APRINFO_BLOCK);
     default:
-        // The a-priori information, the overstep analysis, the zero lines and the joint
-        // assessments have no writer here yet.
+        // The overstep analysis, the zero lines and the joint assessments have no writer here
+        // yet.
         return -1;
     }
 }
@@ -1132,12 +1143,15 @@ bool VDataSet::WriteAll(VMainFile& target, std::set<std::int32_t>& written)
     header.SetWaySection(SectionOf(*coord));
     header.SetFrameCount(static_cast<std::uint32_t>(coord->GetCount()));
     header.SetUpdateTime(now);
+    const bool aprinfoChanged = IsChanged(APRINFO) || IsChanged(APRINFO_2);
+    if (aprinfoChanged && aprInfo.dirType >= 0)
+        header.SetDirType(static_cast<std::uint8_t>(aprInfo.dirType));
     header.CopyTo(target.GetFileHeader());
 
     bool ok = true;
     for (std::int32_t code : SaveOrder())
     {
-        if (!IsChanged(code))
+        if (!IsChanged(code) || (code == APRINFO_2 && IsChanged(APRINFO)))
             continue;
         int result = -1;
         try
@@ -1152,11 +1166,16 @@ bool VDataSet::WriteAll(VMainFile& target, std::set<std::int32_t>& written)
         {
             result = 0;
         }
+        // The a-priori information is written once for both of its codes.
+        const bool aprinfoCode = code == APRINFO || code == APRINFO_2;
         if (result == 1)
             written.insert(code);
+        if (result == 1 && aprinfoCode)
+            written.insert({APRINFO, APRINFO_2});
         if (result == 0)
         {
-            VLogStream(LOG_LEVEL_ERROR) << L"Не удалось записать в файл параметр: " << GetParameterTitle(code);
+            VLogStream(LOG_LEVEL_ERROR) << L"Не удалось записать в файл параметр: "
+                                        << GetParameterTitle(aprinfoCode ? APRINFO : code);
             ok = false;
         }
     }
@@ -1214,6 +1233,12 @@ bool VDataSet::Save(const std::wstring& path)
     ok = ok && replacement.Commit();
     if (ok)
     {
+        // The file now stores the working a-priori information.
+        if (written.count(APRINFO) != 0)
+        {
+            storedAprinfo = aprInfo;
+            storedAprinfoBlock = VMainFile::APRINFO_BLOCK;
+        }
         for (std::int32_t code : written)
             ClearChanged(code);
         file.Close();

@@ -3,7 +3,8 @@
 #include "baselib/signal/point.h"
 #include "calclib/aprinfo/aprinfo.h"
 #include "calclib/curves/curvelist.h"
-#include "calclib/dataset/corruptdata.h"
+#include "calclib/dataset/corruptflags.h"
+#include "calclib/dataset/inmframe.h"
 #include "calclib/dataset/mainfile.h"
 #include "calclib/dataset/trailproperties.h"
 #include "calclib/dataset/tripheader.h"
@@ -37,6 +38,8 @@
 #include <string>
 
 class VDataBlock;
+class VProgressBox;
+class VUtf8Stream;
 
 // The GNSS values of one frame and which of them the trip has.
 struct VGpsPoint
@@ -133,7 +136,7 @@ public:
     VTemplateParameter<double>& GetAbsCoord() { return absCoord; }
     VTimestampData& GetTimestamp() { return timestamp; }
     VTemplateParameter<unsigned int>& GetCorruptBlock(std::int32_t code);
-    VCorruptData& GetCorruptData() { return corruptData; }
+    VCorruptFlags& GetCorruptFlags() { return corruptFlags; }
     VTextBlock& GetComment() { return comment; }
     VTextBlock& GetOptionsText() { return optionsText; }
     // The detection options stored with the trip, and the source choices made by them.
@@ -263,14 +266,184 @@ public:
     // The a-priori information of the trip.
     VAprinfo& GetAprinfo() { return aprInfo; }
     const VAprinfo& GetAprinfo() const { return aprInfo; }
+    // The a-priori information stored in the trip file, read when the file is opened.
+    const VAprinfo& GetStoredAprinfo() const { return storedAprinfo; }
+    // Fills the working information from the database for the trip's direction, way and
+    // section on the date (the trip date when it is empty) in the load mode. What the last
+    // successful load gave is used again only when the mode, date, direction, way and section
+    // are the same. After a new load every parameter is unloaded, so that nothing derived from
+    // the older information stays; HEADER_ADDON, SPEED and ABS_COORD are loaded again. False
+    // with the reason in the working information's status text.
+    bool LoadAprinfo(const std::shared_ptr<class VIBDatabase>& database, const VTime& date, std::int32_t mode);
+    // LoadAprinfo over a connected database; when there is none or the load fails, the logged
+    // reason and the stored information in place of the working one.
+    VAprinfo& PrepareAprinfo(const std::shared_ptr<VIBDatabase>& database, const VTime& date, std::int32_t mode);
+    // The working information of the trip's station way from the database. The station way's
+    // loader does not exist yet: false, with the reason in the working information's status.
+    bool LoadStationAprinfo(const std::shared_ptr<VIBDatabase>& database, const std::wstring& extra);
+    // LoadStationAprinfo, and the stored information when it fails.
+    VAprinfo& PrepareStationAprinfo(const std::shared_ptr<VIBDatabase>& database, const std::wstring& extra);
 
     // Corrections of parameters and coordinates, and list edits.
+    // Every edit marks what it changed, so that the next Save writes it, and those that change
+    // measured data add a history record. An edit that needs a history record checks first that
+    // the history can take it (the stored history read, or none stored): otherwise it changes
+    // nothing and returns false with the reason in the last error text.
+
+    // Appends a history record (a note, or an entry of the operation code) after the stored
+    // history, which is read first when it is not loaded, and marks HISTORY changed. False, with
+    // the reason in the last error text, when the file is not open or its history is unreadable.
+    bool AddHistoryRecord(const std::wstring& text);
+    bool AddHistoryRecord(std::int32_t operation, const std::wstring& text);
+    // Whether the data set holds a measured parameter under the code: true for every generic
+    // measured code (the data set holds one from construction on), false for any other code.
+    bool CreateGenericParameter(std::int32_t code) const;
+    // The code has a block type and its first block of that type can be read from the file.
+    bool CanReadBlock(std::int32_t code);
+
+    // Placement checks of hand-set marks; list selects CURVE_MARKS or MODEL_CURVES (any other
+    // code throws VSimpleException). A section "holds" a frame strictly between its ends.
+    // A level mark: on no other curve's level span, in no side-track section, and for the active
+    // curve between the last level mark of the curve before and the first of the curve after.
+    bool IsLevelMarkAllowed(std::uint64_t frame, std::int32_t list);
+    // A plan mark: on no other curve, in no crossover or incomplete-curve section, for the active
+    // curve between its neighbours' plan marks and with no straight mark under the curve.
+    bool IsPlanMarkAllowed(std::uint64_t frame, std::int32_t list);
+    // A straight mark: no curve being marked, inside no curve's plan marks and no section.
+    bool IsLineMarkAllowed(std::uint64_t frame);
+    // A profile mark at least 5 m from every other one (CanMove leaves the moved mark out).
+    bool CanAddProfileMark(std::uint64_t frame);
+    bool CanMoveProfileMark(std::uint64_t frame, std::size_t moved);
+    // A section of a blocking kind (1 crossover, 2 incomplete curve) touches no curve's marks,
+    // straight mark or blocking section, all bounds inclusive; other kinds always go.
+    bool CanDeclareSideway(std::uint64_t start, std::uint64_t end, std::int32_t list, std::int32_t kind);
+    // No straight mark between the frame and the curve's plan marks (a curve without plan marks
+    // has none).
+    bool IsCurveClearOfLineMarks(std::uint64_t frame, const VCurve& curve) const;
+    // Appends the section between the frames of two coordinates (clamped to the trip) after the
+    // stored sections. Throws VSimpleException when it crosses a curve, a straight mark or a
+    // blocking section of either curve list, or when the coordinates or the stored sections
+    // cannot be loaded; the list is unchanged then.
+    void DeclareSideway(double start, double end, std::int32_t kind);
+
+    // Makes the coordinate step constant (the mean step, from the first coordinate on) and drops
+    // the way markers and their deviations for recomputation. False for fewer than two frames.
+    bool SetConstantStep();
+    // Subtracts the line's y at each frame's coordinate from the course (KURS); true when done.
+    bool CorrectCourseDrift(const VLineEquation& line);
+    // Multiply a float parameter by the factor, or add the shift to it (the note ends the history
+    // text); false, with nothing changed, when the parameter or the history cannot be loaded.
+    bool ScaleParameter(std::int32_t code, double factor);
+    bool CorrectZero(std::int32_t code, double shift, const std::wstring& note);
+    // Exchanges two parameters recorded on each other's channel, with their corrupt flags: two
+    // float parameters of equal length, two double parameters of equal length or two gap lists.
+    // False, with nothing changed, for any other pair.
+    bool SwapParameters(std::int32_t a, std::int32_t b);
+    // Rebuilds the curvature (CURV) from the two alignment channels, the course (KURS) from it
+    // and its mean (MID_CURV); false, with nothing changed, without coordinates, both alignment
+    // channels or a history that can take the record.
+    bool RestoreCourseFromRich();
+    // Coordinate corrections: coordinate i becomes x(i) + shift + i · step · stretch / 1000, the
+    // step being the mean step before the change (stretch in metres per kilometre). The marks
+    // tied to frames (curves, profile marks) are marked changed to be written against the new
+    // coordinates, and with the course (COURSE) at hand the curves' plan marks are fitted to it
+    // again. False, with nothing changed, when the coordinates cannot be loaded.
+    bool CorrectCoordinates(double shift, double stretch);
+    // The same as a stretch of millimetres per frame; and as a shift only, true when there is a
+    // coordinate to shift.
+    bool ScaleCoordinates(double stretch);
+    bool ShiftCoordinates(double shift);
+    // Gives every profile mark the height of the profile (PROFILE) at its frame and drops the
+    // profile elements computed from the marks (slopes per element, approximated profile and its
+    // differences), so that their next load computes them again. False without a profile.
+    bool UpdateProfileMarkHeights();
+
+    // Marks the incomplete curves at the trip's ends: every section of kind 2 goes, then each end
+    // stretch, from the trip's first frame to first and from last to its last frame, becomes a
+    // section of kind 2 when the course (COURSE) turns over it by more than the smallest curve
+    // angle (the calculation options' bound for a stretch with or without high speeds, in whole
+    // minutes). A stretch that would cross a curve, a straight mark or a blocking section stays
+    // unmarked. False, with nothing changed, for a frame beyond the trip or without the course
+    // of every frame.
+    bool MarkIncompleteCurvesAtEnds(std::uint64_t first, std::uint64_t last, const class VCalcOptions& options);
+    // Removes the code's block from the trip file and drops what the data set holds of it. False
+    // when the code has no block type, the file no block of it or the block cannot be read.
+    bool DeleteParameter(std::int32_t code);
+    // The measured codes whose blocks the file holds: the float parameters, the GPS doubles,
+    // SPEED and RFID; empty without an open file.
+    std::set<std::int32_t> GetStoredMeasuredCodes() const;
 
     // Copying measurements between trips.
+    // Makes this fresh data set the stretch of the source trip between the section's two way
+    // coordinates (turned into absolute ones by the source's a-priori information): arrays cut to
+    // the frames of the section, list records moved to the frames of their coordinates, the
+    // header and the history carried over with a note, every copied code marked changed for the
+    // caller's save. Codes that cannot be copied are listed in the last error text. False, with
+    // nothing copied and the reason as the last error, when the section runs backwards or the
+    // source has no coordinates.
+    bool CopyMeasurements(VDataSet& source, const VWaySection& section, VProgressBox* progress = nullptr);
+    // The same from a trip file, read block by block through a data set of its own; failures of
+    // single blocks are logged and skipped. False, with nothing copied, when the file does not
+    // open or has no coordinates, no a-priori information or a backward section.
+    bool CopyMeasurementsFromFile(const VFileName& source, const VWaySection& section,
+                                  VProgressBox* progress = nullptr);
+    // The block walk of CopyMeasurementsFromFile over a source opened for reading; an a-priori
+    // information the source holds loaded already is taken as it is.
+    bool CopyMeasurementsFromBlocks(VDataSet& source, const VWaySection& section, VProgressBox* progress = nullptr);
 
     // Table exports and the deviation summary page.
+    // The text tables of a trip, written into a UTF-8 writer with the separator between cells;
+    // a cell holding the separator, a quote or a line break is quoted. Each loads what it needs
+    // and writes nothing (result 0) when the coordinates or the a-priori information it needs
+    // are missing.
+    //
+    // One row per frame of the section (the clamped frames of its way coordinates): the frame
+    // number, odometer, coordinate and way coordinate, corrupt words, operator marks and creep
+    // lists, then the requested codes that load, ascending. Rows closer than minStep frames or
+    // minDistance metres to the previous row are left out; inside side-track sections mode 1
+    // writes zero rows and mode 2 none. Corrupt words as "0x%08x" with hexCorrupt, else as the
+    // names of the flagged channels. The number of rows.
+    std::uint64_t ExportMeasurementsCsv(VUtf8Stream& out, const std::set<std::int32_t>& codes, std::uint64_t minStep,
+                                        float minDistance, const VWaySection& section, int sidewayMode,
+                                        bool hexCorrupt, const std::wstring& separator,
+                                        VProgressBox* progress = nullptr);
+    // The plan and level marks of every curve of CURVE_MARKS (MODEL_CURVES with model), a line
+    // per plan mark with the level mark of the same position; the number of mark lines.
+    std::uint64_t ExportCurveMarks(VUtf8Stream& out, const std::wstring& separator, bool model);
+    // The operator marks with their coordinates; the number of marks.
+    std::uint64_t ExportCoordinates(VUtf8Stream& out, const std::wstring& separator);
+    // The profile marks with their coordinates and heights; the number of marks.
+    std::uint64_t ExportProfileMarks(VUtf8Stream& out, const std::wstring& separator);
+    // Per km of the a-priori section that has frames: its length, then the mean and standard
+    // deviation of each statistics parameter that loads, and of the alignment and level
+    // deviations from their 50 m moving mean. A trip without coordinates gets the header only.
+    void ExportStatisticsTable(VUtf8Stream& out, const std::wstring& separator);
+    // The codes the measurement table can offer for this trip file; empty unless the file holds
+    // the coordinates and the a-priori block.
+    std::set<std::int32_t> GetExportableCodes() const;
+    // "Ведомость СКО параметров": mean and root-mean-square deviation of sixteen parameters, the
+    // gauge against its norm and the level, curvature and alignment against the marked curves.
+    // Format 2 writes an HTML page, 1 a text table with the separator, any other nothing.
+    // Always 0.
+    int WriteHtmlSummary(VUtf8Stream& out, int format, const std::wstring& separator);
 
     // Measurement frames, their export, and the start coordinates from GPS.
+    // The measurement frame of a frame from the members loaded (nothing is loaded here): the
+    // coordinate plus the offset (m), the distance from the reference frame, the step (m), the
+    // time stamp split in halves, every loaded channel with its corrupt bits, the lists' items at
+    // the frame and the marks. Throws std::out_of_range for a frame past the coordinates.
+    VInmFrame BuildInmFrame(std::size_t frame, std::size_t referenceFrame, std::uint32_t timeStamp,
+                            double coordinateOffset, double step);
+    // Writes every frame of the trip in movement order as an INM file at the path, whole or not
+    // at all: the frames go into a temporary file that replaces the file only when all of them
+    // were written (a device or pipe is written in place). False with the last error text when
+    // the coordinate cannot be loaded or the file cannot be opened or written.
+    bool WriteInm(const std::wstring& path, VProgressBox& progress);
+    // The start of the ride from the first 1000 frames in movement order: the first latitude and
+    // longitude that are not 0, of GPS when it has one, else of the inertial system, go into the
+    // header (radians, as measured). True when both were found; the text names the sources and
+    // the degrees, or the measurement that is missing, and the header is then unchanged.
+    bool CheckGps(std::wstring& text);
 
     // The way section of the ride from its first and last coordinate (loading them); the zero
     // section when they cannot be loaded or are no ride's.
@@ -312,7 +485,7 @@ private:
     VTrailProperties trailProperties;
 
     VTemplateParameter<double> absCoord;
-    VCorruptData corruptData;
+    VCorruptFlags corruptFlags;
     // CORRUPT_BLOCK, HAND_CORRUPT_BLOCK, CORRUPT_EXT_BLOCK and the second extended block.
     std::array<VTemplateParameter<unsigned int>, 4> corruptBlocks;
     VParameter speed;
@@ -354,6 +527,19 @@ private:
     VMultiData repairEstimation;
     VRaRailgapList raRailgaps;
     VAprinfo aprInfo;
+    VAprinfo storedAprinfo;
+    // What the working information was last loaded from the database for.
+    struct VAprinfoRequest
+    {
+        std::int32_t mode = 0;
+        std::int64_t date = 0;
+        std::wstring dirCode;
+        std::wstring wayCode;
+        VWaySection section;
+
+        bool operator==(const VAprinfoRequest&) const = default;
+    };
+    VAprinfoRequest aprinfoRequest;
 
     // Loaded codes, each with the mark that an edit entered it.
     std::map<std::int32_t, bool> loadState;

@@ -318,6 +318,14 @@ double VTripHeader::GetStartLongitude() const
     return value != 0 ? value : Get<float>(START_LONGITUDE_OLD_OFFSET);
 }
 
+void VTripHeader::SetStartCoordinates(double latitude, double longitude)
+{
+    Set<double>(START_LATITUDE_OFFSET, latitude);
+    Set<double>(START_LONGITUDE_OFFSET, longitude);
+    Set<float>(START_LATITUDE_OLD_OFFSET, static_cast<float>(latitude));
+    Set<float>(START_LONGITUDE_OLD_OFFSET, static_cast<float>(longitude));
+}
+
 VWaySection VTripHeader::GetStoredWaySection() const
 {
     VWaySection section;

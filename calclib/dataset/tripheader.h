@@ -79,6 +79,9 @@ public:
     // Degrees: the double field, or the float field of the old form while the double one is 0.
     double GetStartLatitude() const;
     double GetStartLongitude() const;
+    // The start of the ride as measured: the double fields as given, the float fields of the old
+    // form rounded to float.
+    void SetStartCoordinates(double latitude, double longitude);
 
     // The way section stored in the header (the ride's section is computed by the data set).
     VWaySection GetStoredWaySection() const;

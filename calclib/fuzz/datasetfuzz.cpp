@@ -64,12 +64,28 @@ void Run(const std::uint8_t* data, std::size_t size, VFuzzOutcome& outcome)
     outcome.reached.insert("reloaded");
 }
 
-VFuzzSeed TripSeed(const std::string& name, bool station)
+VFuzzSeed TripSeed(const std::string& name, bool station, bool lists = false)
 {
     VSyntheticTripSpec spec;
     spec.length = 10;
     spec.codes = {ABS_COORD, SPEED, LEVEL, WIDTH, CORRUPT_BLOCK};
     spec.corrupt = {{WIDTH, spec.startCoordinate + 2, 2}};
+    if (lists)
+    {
+        // Operator marks, magnetic gaps, sleeper tags and creep in the car's form (1.5 mm).
+        const double x = spec.startCoordinate;
+        spec.listItems = {{21, {{x + 1, 0x84}, {x + 6, 0x40}}},
+                          {130, {{x + 2, 3}}},
+                          {159, {{x + 3, 0xDEADBEEF}}},
+                          {19, {{x + 4, 0x3FC00000}}}};
+        // A camera picture and a tape page without a format.
+        VPicture picture;
+        picture.image = {0x89, 'P', 'N', 'G'};
+        picture.name = L"image/png";
+        VPicture page = picture;
+        page.frameIndex = 20, page.sourceType = 3, page.name.clear();
+        spec.pictureBlocks = {{228, {picture}}, {246, {picture, page}}};
+    }
     if (station)
     {
         spec.header.directionCode = 0;
@@ -78,6 +94,22 @@ VFuzzSeed TripSeed(const std::string& name, bool station)
     const VScratchFile file(".t6f");
     WriteSyntheticTrip(file.GetPath(), spec);
     return {name, file.ReadBytes()};
+}
+
+// A trip of a way with all four corrupt word blocks; the hand-corrected ones are shorter than the
+// trip and the main one of version 0, so the second half of the main word comes from block 158.
+VFuzzSeed CorruptBlocksSeed()
+{
+    VSyntheticTripSpec spec;
+    spec.length = 10;
+    spec.codes = {ABS_COORD, WIDTH};
+    spec.wordBlocks = {{13, {4, 1, std::vector<std::uint32_t>(40, 0x2)}},
+                       {158, {4, 0, {0x8000, 0x400000, 0x80000}}},
+                       {216, {4, 1, std::vector<std::uint32_t>(40, 0x600)}},
+                       {217, {4, 1, {0x20000000}}}};
+    const VScratchFile file(".t6f");
+    WriteSyntheticTrip(file.GetPath(), spec);
+    return {"trip-with-corrupt-blocks.t6f", file.ReadBytes()};
 }
 
 } // namespace
@@ -102,5 +134,6 @@ VFuzzOutcome FuzzDataSet(const std::uint8_t* data, std::size_t size)
 
 std::vector<VFuzzSeed> MakeDataSetSeeds()
 {
-    return {TripSeed("station-trip.t6f", true), TripSeed("way-trip.t6f", false)};
+    return {TripSeed("station-trip.t6f", true), TripSeed("way-trip.t6f", false),
+            TripSeed("station-trip-with-lists.t6f", true, true), CorruptBlocksSeed()};
 }

@@ -40,21 +40,27 @@ bool VHistory::AddText(VBaseDataFile& file, const std::wstring& text)
     return Add(file, OPERATION_NOTE, text);
 }
 
+bool VHistory::LoadOrStart(VBaseDataFile& file)
+{
+    if (Load(file))
+        return true;
+    if (!file.IsOpen())
+    {
+        status = statustext::FILE_NOT_LOADED;
+        return false;
+    }
+    if (file.FindBlock(BLOCK_TYPE, 0) >= 0)
+        return false;
+    // Nothing stored yet: the history of the file starts here.
+    loaded = true;
+    status.clear();
+    return true;
+}
+
 bool VHistory::Add(VBaseDataFile& file, std::int32_t code, const std::wstring& text)
 {
-    if (!Load(file))
-    {
-        if (!file.IsOpen())
-        {
-            status = statustext::FILE_NOT_LOADED;
-            return false;
-        }
-        if (file.FindBlock(BLOCK_TYPE, 0) >= 0)
-            return false;
-        // Nothing stored yet: the history of the file starts here.
-        loaded = true;
-        status.clear();
-    }
+    if (!LoadOrStart(file))
+        return false;
     VOperationRecord record;
     record.time.Now();
     record.code = code;

@@ -32,6 +32,11 @@ public:
     // status, when the file is not open or holds a history block that cannot be read.
     bool AddText(VBaseDataFile& file, const std::wstring& text);
     bool Add(VBaseDataFile& file, std::int32_t code, const std::wstring& text);
+    // Makes the history ready to take records: the stored records loaded, or an empty loaded
+    // history when the file holds no history block. False, with the reason in the status, when
+    // the file is not open or its history block cannot be read; an editor checks this before it
+    // changes anything, so that an edit never goes without its record.
+    bool LoadOrStart(VBaseDataFile& file);
 
     // The version (3.x.y, with an optional trailing M) of the program that created the file, as
     // the first record of code OPERATION_FILE_CREATED names it after "live-" or "версии ";

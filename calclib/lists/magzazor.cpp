@@ -2,11 +2,22 @@
 
 namespace {
 constexpr std::size_t RECORD_SIZE = 8;
+// The gap bits of a frame's mark word.
+constexpr std::uint16_t FIRST_MARK = 0x4000;
+constexpr std::uint16_t SECOND_MARK = 0x2000;
 }
 
 std::uint16_t VMagZazor::GetMarkCode() const
 {
-    return static_cast<std::uint16_t>((first ? 0x4000 : 0) | (second ? 0x2000 : 0));
+    return static_cast<std::uint16_t>((first ? FIRST_MARK : 0) | (second ? SECOND_MARK : 0));
+}
+
+bool VMagZazor::FromMarkByte(std::uint8_t high, std::uint64_t frame)
+{
+    frameIndex = frame;
+    first = (high & (FIRST_MARK >> 8)) != 0;
+    second = (high & (SECOND_MARK >> 8)) != 0;
+    return first || second;
 }
 
 bool VMagZazorList::Load(VBaseDataFile& file, std::int32_t blockType, std::uint64_t frames)

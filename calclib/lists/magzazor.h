@@ -13,6 +13,9 @@ struct VMagZazor
 
     // The bits of the frame mark word: 0x4000 for the first flag, 0x2000 for the second.
     std::uint16_t GetMarkCode() const;
+    // Takes the frame and both flags from the high byte of a frame's mark word (bits 6 and 5);
+    // true when either is set.
+    bool FromMarkByte(std::uint8_t high, std::uint64_t frame);
 };
 
 // The magnetic gap marks of a trip (block of 8-byte records: 32-bit frame index, 32-bit word).

@@ -1,33 +1,36 @@
 #include "calclib/lists/opmark.h"
 
+#include "baselib/helpers/opmarkflags.h"
+
 namespace {
 
 constexpr std::size_t RECORD_SIZE = 8;
 
-// What each flag stands for: its bit in the stored word, its object name and its type code.
+// What each flag stands for: its object name, short name and type code. The bits of both stored
+// words are those of VOpMarkFlags.
 struct VOpMarkFlag
 {
-    unsigned fileBit;
     const wchar_t* name;
+    const wchar_t* shortName;
     int kind;
 };
 
 constexpr VOpMarkFlag FLAGS[VOpMark::FLAG_COUNT] = {
-    {0, nullptr, 0},
-    {2, L"мост", 1},
-    {3, L"радар", 2},
-    {4, L"разд. пункт", 3},
-    {5, L"стрелка", 4},
-    {7, L"пикет", 6},
-    {6, L"км столб", 5},
-    {8, L"остряк левый", 7},
-    {9, L"остряк правый", 8},
-    {10, L"крестовина левая (ппр)", 9},
-    {11, L"крестовина правая (ппр)", 10},
-    {12, L"остряк левый (ппр)", 12},
-    {13, L"остряк правый (ппр)", 13},
-    {14, L"накладка левая (ппр)", 14},
-    {15, L"накладка правая (ппр)", 15},
+    {nullptr, nullptr, 0},
+    {L"мост", L"м", 1},
+    {L"радар", L"р", 2},
+    {L"разд. пункт", L"в", 3},
+    {L"стрелка", L"с", 4},
+    {L"пикет", L"п", 6},
+    {L"км столб", L"к", 5},
+    {L"остряк левый", L"о лв.", 7},
+    {L"остряк правый", L"о пр.", 8},
+    {L"крестовина левая (ппр)", L"х лв.", 9},
+    {L"крестовина правая (ппр)", L"х пр.", 10},
+    {L"остряк левый (ппр)", L"оп лв.", 12},
+    {L"остряк правый (ппр)", L"оп пр.", 13},
+    {L"накладка левая (ппр)", L"н лв.", 14},
+    {L"накладка правая (ппр)", L"н пр.", 15},
 };
 
 // The flags in the order of texts and kinds: the km post comes before the picket.
@@ -35,23 +38,32 @@ constexpr std::size_t TEXT_ORDER[] = {1, 2, 3, 4, 6, 5, 7, 8, 9, 10, 11, 12, 13,
 
 constexpr int NO_OBJECT_KIND = 11;
 
+VOpMarkFlags ToFlags(const std::array<bool, VOpMark::FLAG_COUNT>& flags)
+{
+    VOpMarkFlags packed;
+    for (std::size_t i = 0; i < VOpMark::FLAG_COUNT; ++i)
+        packed.Set(i, flags[i]);
+    return packed;
+}
+
+void FromFlags(std::array<bool, VOpMark::FLAG_COUNT>& flags, const VOpMarkFlags& packed)
+{
+    for (std::size_t i = 0; i < VOpMark::FLAG_COUNT; ++i)
+        flags[i] = packed.Get(i);
+}
+
 } // namespace
 
 std::uint32_t VOpMark::GetFileWord() const
 {
-    std::uint32_t word = 0;
-    for (std::size_t i = 0; i < FLAG_COUNT; ++i)
-    {
-        if (flags[i])
-            word |= 1u << FLAGS[i].fileBit;
-    }
-    return word;
+    return ToFlags(flags).ToFileWord();
 }
 
 void VOpMark::SetFileWord(std::uint32_t word)
 {
-    for (std::size_t i = 0; i < FLAG_COUNT; ++i)
-        flags[i] = (word >> FLAGS[i].fileBit & 1u) != 0;
+    VOpMarkFlags packed;
+    packed.FromFileWord(static_cast<std::uint16_t>(word));
+    FromFlags(flags, packed);
 }
 
 std::wstring VOpMark::GetObjectText() const
@@ -68,6 +80,17 @@ std::wstring VOpMark::GetObjectText() const
     return text;
 }
 
+std::wstring VOpMark::GetShortText() const
+{
+    std::wstring text;
+    for (std::size_t i : TEXT_ORDER)
+    {
+        if (flags[i])
+            text += FLAGS[i].shortName;
+    }
+    return text;
+}
+
 int VOpMark::GetKindCode() const
 {
     for (std::size_t i : TEXT_ORDER)
@@ -76,6 +99,20 @@ int VOpMark::GetKindCode() const
             return FLAGS[i].kind;
     }
     return NO_OBJECT_KIND;
+}
+
+std::uint16_t VOpMark::GetMarkCode() const
+{
+    return ToFlags(flags).ToMarkCode();
+}
+
+bool VOpMark::FromMarkCode(std::uint16_t code, std::uint64_t frame)
+{
+    frameIndex = frame;
+    VOpMarkFlags packed = ToFlags(flags);
+    packed.FromMarkCode(code);
+    FromFlags(flags, packed);
+    return packed.Any();
 }
 
 bool VOpMarkList::Load(VBaseDataFile& file, std::int32_t blockType, std::uint64_t frames)

@@ -58,6 +58,7 @@ bool VUgonList::ReadStore(VBaseDataFile& file, std::int32_t blockType, std::uint
     {
         VUgon item;
         item.Load(store, i, std::wstring());
+        // Dropped past the trip as in the fixed form: readers index the trip's arrays by frame.
         if (item.frameIndex < frames)
             items.push_back(item);
     }

@@ -29,6 +29,13 @@ public:
     // Removes the records only: the loaded flag, status and frame count stay as they are.
     void Clear() { items.clear(); }
     void Add(const T& item) { items.push_back(item); }
+    // Replaces the records by these (in frame order) as a list read against a trip of `frames`
+    // frames: loaded, status empty. Copies of a list into another trip end this way.
+    void Assign(std::vector<T> records, std::uint64_t frames)
+    {
+        items = std::move(records);
+        SetLoaded(frames);
+    }
 
     // Back to the state before any load: no records, not loaded, frame count 0 and the status
     // "Загрузка не производилась". A reader empties a list this way before it fills it again.
@@ -53,6 +60,30 @@ public:
                 return it - items.begin();
         }
         return -1;
+    }
+
+    // Replaces the records by those of another trip's list whose frames lie on this trip: each
+    // frame becomes the frame of this trip at the same coordinate, the others are dropped. The
+    // list is then loaded against this trip's frames, also when nothing was kept; true.
+    bool CopyFrom(const VIndexList& other, const VTemplateParameter<double>& ownCoordinates,
+                  const VTemplateParameter<double>& otherCoordinates)
+        requires requires(T& item) { item.frameIndex; }
+    {
+        Unload();
+        std::vector<T> kept;
+        if (ownCoordinates.GetCount() != 0)
+        {
+            for (T item : other.items)
+            {
+                std::size_t index = static_cast<std::size_t>(item.frameIndex);
+                if (!ownCoordinates.TranslateIndex(index, otherCoordinates))
+                    continue;
+                item.frameIndex = static_cast<decltype(item.frameIndex)>(index);
+                kept.push_back(std::move(item));
+            }
+        }
+        Assign(std::move(kept), ownCoordinates.GetCount());
+        return true;
     }
 
 protected:

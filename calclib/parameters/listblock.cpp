@@ -30,11 +30,12 @@ bool HoldsRecords(const VDataBlock& block, std::uint64_t recordSize)
            bytes / recordSize == block.GetRecordCount();
 }
 
-bool LoadParameterBlock(VDataBlock& block, VBaseDataFile& file, std::int32_t blockType, std::wstring& failure)
+bool LoadParameterBlock(VDataBlock& block, VBaseDataFile& file, std::int32_t blockType, std::wstring& failure,
+                        bool copy)
 {
     try
     {
-        if (block.Load(file, blockType, false))
+        if (block.Load(file, blockType, copy))
             return true;
         failure = block.GetStatus();
     }

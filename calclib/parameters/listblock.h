@@ -18,10 +18,11 @@ bool CanReadAgainstCoordinates(const VParameterProto<double>& coordinates, const
 // Whether the block holds exactly its record count of records of the given size.
 bool HoldsRecords(const VDataBlock& block, std::uint64_t recordSize);
 
-// Loads the first block of the type without copying its data. A block that the file cannot map
-// (damaged since the file was opened) fails like any other unavailable block; the reason goes to
-// failure.
-bool LoadParameterBlock(VDataBlock& block, VBaseDataFile& file, std::int32_t blockType, std::wstring& failure);
+// Loads the first block of the type, without copying its data unless asked to. A block that the
+// file cannot map (damaged since the file was opened) fails like any other unavailable block; the
+// reason goes to failure.
+bool LoadParameterBlock(VDataBlock& block, VBaseDataFile& file, std::int32_t blockType, std::wstring& failure,
+                        bool copy = false);
 
 // Drops the block's data and the file's mapping of the first block of the type.
 void ReleaseParameterBlock(VDataBlock& block, VBaseDataFile& file, std::int32_t blockType);

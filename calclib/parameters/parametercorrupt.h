@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 // One corrupt-frame flag per frame, shared through a shared pointer by a parameter and the
@@ -12,12 +13,22 @@ public:
     // count flags, all cleared; no old flag survives.
     void Resize(std::size_t count);
 
-    std::size_t GetCount() const { return flags.size(); }
-    bool IsEmpty() const { return flags.empty(); }
+    std::size_t GetCount() const { return count; }
+    bool IsEmpty() const { return count == 0; }
     // Both throw std::out_of_range for an index not below the count.
-    bool Get(std::size_t index) const { return flags.at(index); }
-    void Set(std::size_t index, bool corrupt) { flags.at(index) = corrupt; }
+    bool Get(std::size_t index) const;
+    void Set(std::size_t index, bool corrupt);
+    // The first flagged frame at or after from; the count when there is none. Skips clear runs a
+    // word at a time, so walking the flagged frames of a mostly sound trip is cheap.
+    std::size_t FindNext(std::size_t from) const;
+    // Moves every flag n frames toward the end (n > 0) or the start (n < 0). The frames left
+    // behind are flagged, since nothing was measured for them; a shift by the count or more
+    // flags every frame. The count stays.
+    void Shift(std::int32_t n);
 
 private:
-    std::vector<bool> flags;
+    static constexpr std::size_t WORD_BITS = 64;
+
+    std::vector<std::uint64_t> words;
+    std::size_t count = 0;
 };

@@ -1,8 +1,15 @@
 // Writes the seed corpus of each fuzz target of the calculation library into <folder>/<target>/.
+#include "calclib/fuzz/aprinfoblockfuzz.h"
+#include "calclib/fuzz/aprinfostorefuzz.h"
 #include "calclib/fuzz/datasetfuzz.h"
 #include "calclib/fuzz/historyfuzz.h"
+#include "calclib/fuzz/tripcopyfuzz.h"
 
 int main(int argc, char** argv)
 {
-    return WriteSeedCorpus(argc, argv, {{"history", MakeHistorySeeds}, {"dataset", MakeDataSetSeeds}});
+    return WriteSeedCorpus(argc, argv, {{"history", MakeHistorySeeds},
+                                        {"dataset", MakeDataSetSeeds},
+                                        {"aprinfoblock", MakeAprinfoBlockSeeds},
+                                        {"aprinfostore", MakeAprinfoStoreSeeds},
+                                        {"tripcopy", MakeTripCopySeeds}});
 }

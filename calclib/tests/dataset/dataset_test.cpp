@@ -49,27 +49,13 @@ protected:
     {
         spec.header.directionCode = 0;
         spec.header.stationCode = 77;
-        const VSyntheticTrip trip = WriteSyntheticTrip(Path(name), spec);
-        VBaseDataFile file;
-        file.Open(trip.fileName, VMappedFile::MODE_READ_WRITE);
-        for (std::uint32_t type : aprinfoBlocks)
-            AddRawBlock(file, type, "stored a-priori information");
-        return trip;
+        spec.aprinfoBlocks = aprinfoBlocks;
+        return WriteSyntheticTrip(Path(name), spec);
     }
 
     VSyntheticTrip WriteTypical(const std::vector<std::uint32_t>& aprinfoBlocks = {10})
     {
         return WriteTrip("typical.t6f", VSyntheticTripSpec::Typical(2500, 7), aprinfoBlocks);
-    }
-
-    static void AddRawBlock(VBaseDataFile& file, std::uint32_t type, const std::string& bytes)
-    {
-        VBlockHeader header{};
-        header.headerSize = BLOCK_HEADER_SIZE;
-        header.storedSize = static_cast<std::uint32_t>(bytes.size());
-        header.blockType = type;
-        std::memcpy(header.mark, BLOCK_MARK, sizeof(header.mark));
-        file.AddBlock(&header, bytes.data());
     }
 
     static boost::shared_ptr<VDataSet> OpenTrip(const VSyntheticTrip& trip, int mode = 1)
@@ -106,7 +92,7 @@ TEST_F(DataSetTest, NewDataSetIsEmptyClosedAndHoldsEveryGenericParameter)
     for (std::int32_t code : {ZAZOR_LEFT, RAIL_LEN_RIGHT, RA_ZAZOR_LEFT})
         EXPECT_EQ(dataSet.GetZazorList(code).GetStatus(), NOT_LOADED);
     EXPECT_EQ(dataSet.GetComment().GetStatus(), NOT_LOADED);
-    EXPECT_EQ(dataSet.GetCorruptData().GetStatus(), NOT_LOADED);
+    EXPECT_EQ(dataSet.GetCorruptFlags().GetStatus(), NOT_LOADED);
 }
 
 TEST_F(DataSetTest, LoadWithoutFileFailsWithTheFileText)
@@ -240,7 +226,7 @@ TEST_F(DataSetTest, MeasuredParametersLoadWithTheTripsCorruptFlagsUnloadAndReloa
         VParameter& parameter = dataSet->GetParameter(code);
         ASSERT_EQ(parameter.GetCount(), trip.frameCount);
         // The flags are the store's shared set of the code.
-        EXPECT_EQ(parameter.GetCorrupt(), dataSet->GetCorruptData().GetCorrupt(code));
+        EXPECT_EQ(parameter.GetCorrupt(), dataSet->GetCorruptFlags().GetFlags(code));
 
         VTemplateParameter<float> direct;
         ASSERT_TRUE(direct.Load(dataSet->GetFile(), GetParameterBlockType(code)));
@@ -476,7 +462,7 @@ TEST_F(DataSetTest, UnloadAllDropsEveryLoadedCodeOnce)
     EXPECT_FALSE(d.IsLoaded(PLAN));
     EXPECT_FALSE(d.IsLoaded(PROFILE_SLOPE_KM));
     EXPECT_EQ(d.GetAbsCoord().GetCount(), 0u);
-    EXPECT_FALSE(d.GetCorruptData().IsLoaded());
+    EXPECT_FALSE(d.GetCorruptFlags().IsLoaded());
     // A code of no group drops nothing.
     EXPECT_TRUE(d.Unload(LINES).empty());
     EXPECT_TRUE(d.Unload(ANP_MODEL_PSP).empty());
@@ -678,8 +664,6 @@ TEST_F(DataSetTest, StoredCodesWithoutTheirBlockFailWithTheReadersReason)
         EXPECT_FALSE(dataSet->IsLoaded(code));
     }
     // Readers not built yet leave their codes not loaded with their own texts.
-    EXPECT_FALSE(dataSet->Load(APRINFO));
-    EXPECT_EQ(dataSet->GetLastError(), LoadError(APRINFO, NOT_LOADED));
     EXPECT_FALSE(dataSet->Load(ZEROLINE_PLAN));
     EXPECT_EQ(dataSet->GetLastError(), LoadError(ZEROLINE_PLAN, L"Не удалось загрузить параметр из файла: "));
 }
@@ -1174,7 +1158,7 @@ TEST_F(DataSetSaveTest, ChangedCorruptFlagsAreSavedAndReadBack)
     std::vector<std::int32_t> channels;
     for (std::int32_t code = 0; code <= 300; ++code)
     {
-        if (VCorruptData::GetMainBit(code) != 0 || VCorruptData::GetExtBit(code) != 0)
+        if (VCorruptFlags::GetWordBit(code, false) != 0 || VCorruptFlags::GetWordBit(code, true) != 0)
             channels.push_back(code);
     }
 
@@ -1184,16 +1168,16 @@ TEST_F(DataSetSaveTest, ChangedCorruptFlagsAreSavedAndReadBack)
         VDataSet d;
         ASSERT_TRUE(d.Open(VFileName(trip.fileName), 2));
         ASSERT_TRUE(d.Load(place.corrupt.code)) << d.GetLastError();
-        VCorruptData& flags = d.GetCorruptData();
+        VCorruptFlags& flags = d.GetCorruptFlags();
         // The operator clears a measured range and flags channels of both words by hand.
         for (std::size_t i = place.first; i <= place.last; ++i)
-            flags.GetCorrupt(place.corrupt.code)->Set(i, false);
-        flags.GetCorrupt(WIDTH)->Set(3, true);
-        flags.GetCorrupt(PPR_WIDTH)->Set(4, true);
-        flags.GetCorrupt(RAIL_LEN_RIGHT)->Set(5, true);
+            flags.GetFlags(place.corrupt.code)->Set(i, false);
+        flags.GetFlags(WIDTH)->Set(3, true);
+        flags.GetFlags(PPR_WIDTH)->Set(4, true);
+        flags.GetFlags(RAIL_LEN_RIGHT)->Set(5, true);
         d.MarkChanged(CORRUPT);
         for (std::int32_t code : channels)
-            edited[code] = *flags.GetCorrupt(code);
+            edited[code] = *flags.GetFlags(code);
         ASSERT_TRUE(d.Save()) << d.GetLastError();
         EXPECT_FALSE(d.IsChanged(CORRUPT));
         EXPECT_FALSE(d.GetParameter(place.corrupt.code).IsCorrupt(place.first));
@@ -1207,12 +1191,12 @@ TEST_F(DataSetSaveTest, ChangedCorruptFlagsAreSavedAndReadBack)
     EXPECT_FALSE(reopened.GetParameter(place.corrupt.code).IsCorrupt(place.first));
     for (std::int32_t code : channels)
     {
-        const VParameterCorrupt& read = *reopened.GetCorruptData().GetCorrupt(code);
+        const VParameterCorrupt& read = *reopened.GetCorruptFlags().GetFlags(code);
         ASSERT_EQ(read.GetCount(), trip.frameCount) << code;
         for (std::size_t i = 0; i < read.GetCount(); ++i)
             ASSERT_EQ(read.Get(i), edited[code].Get(i)) << code << " " << i;
     }
-    EXPECT_TRUE(reopened.GetCorruptData().GetCorrupt(PPR_WIDTH)->Get(4));
+    EXPECT_TRUE(reopened.GetCorruptFlags().GetFlags(PPR_WIDTH)->Get(4));
 }
 
 TEST_F(DataSetSaveTest, CreatedFileReceivesTheSave)

@@ -290,14 +290,18 @@ TEST(OpMark, TextsAndKindsFollowTheFlags)
     {
         std::vector<std::size_t> flags;
         std::wstring text;
+        std::wstring shortText;
         int kind;
     } cases[] = {
-        {{}, L"", 11},
-        {{0}, L"", 11},
-        {{1, 5}, L"мост,пикет", 1},
-        {{5, 6}, L"км столб,пикет", 5},
-        {{11}, L"остряк левый (ппр)", 12},
-        {{14, 9}, L"крестовина левая (ппр),накладка правая (ппр)", 9},
+        {{}, L"", L"", 11},
+        {{0}, L"", L"", 11},
+        {{1, 5}, L"мост,пикет", L"мп", 1},
+        {{5, 6}, L"км столб,пикет", L"кп", 5},
+        {{11}, L"остряк левый (ппр)", L"оп лв.", 12},
+        {{14, 9}, L"крестовина левая (ппр),накладка правая (ппр)", L"х лв.н пр.", 9},
+        {{2, 3, 4, 7, 8, 10, 12, 13}, L"радар,разд. пункт,стрелка,остряк левый,остряк правый,крестовина правая (ппр),"
+                                      L"остряк правый (ппр),накладка левая (ппр)",
+         L"рвсо лв.о пр.х пр.оп пр.н лв.", 2},
     };
     for (const auto& c : cases)
     {
@@ -305,6 +309,7 @@ TEST(OpMark, TextsAndKindsFollowTheFlags)
         for (std::size_t flag : c.flags)
             mark.flags[flag] = true;
         EXPECT_EQ(mark.GetObjectText(), c.text);
+        EXPECT_EQ(mark.GetShortText(), c.shortText);
         EXPECT_EQ(mark.GetKindCode(), c.kind);
     }
 }

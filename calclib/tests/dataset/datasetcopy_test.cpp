@@ -1,0 +1,225 @@
+#include "calclib/dataset/dataset.h"
+
+#include "calclib/parameters/parameterregistry.h"
+#include "calclib/tests/dataset/tripwithkms.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+class DataSetCopyTest : public VTripWithKmsTest
+{
+protected:
+    // A 1 km trip (4000 frames) with a corrupt level range at 300..310 m.
+    VSyntheticTrip WriteSource(const std::string& name = "source.t6f")
+    {
+        VSyntheticTripSpec spec;
+        spec.corrupt.push_back({LEVEL, start + 300, 10});
+        return WriteTrip(name, 1000, spec);
+    }
+
+    // Writes marks into the trip file through a data set of its own.
+    static void StoreBridgeMarks(const VSyntheticTrip& trip, const std::vector<std::uint64_t>& frames)
+    {
+        auto writer = Open(trip, 2);
+        SetBridgeMarks(*writer, frames);
+        writer->MarkChanged(OP_MARKS);
+        ASSERT_TRUE(writer->Save()) << writer->GetLastError();
+    }
+
+    // Replaces the level block by one of a few values only.
+    static void StoreShortLevel(const VSyntheticTrip& trip)
+    {
+        VBaseDataFile file;
+        file.Open(trip.fileName, VMappedFile::MODE_READ_WRITE);
+        VParameter shortLevel;
+        shortLevel.Create(10, 0, 1.0f);
+        ASSERT_TRUE(shortLevel.Save(file, GetParameterBlockType(LEVEL)));
+    }
+
+    // The frames 200..700 m of the source (800..2800) reached the target.
+    static void ExpectSection(VDataSet& target, VDataSet& source)
+    {
+        ASSERT_EQ(target.GetAbsCoord().GetCount(), 2001u);
+        EXPECT_DOUBLE_EQ(target.GetAbsCoord().GetItem(0), start + 200);
+        EXPECT_DOUBLE_EQ(target.GetAbsCoord().GetItem(2000), start + 700);
+        ASSERT_TRUE(source.Load(CURV));
+        if (!target.IsLoaded(CURV))
+            ASSERT_TRUE(target.Load(CURV)) << target.GetLastError();
+        const VParameter& curv = target.GetParameter(CURV);
+        ASSERT_EQ(curv.GetCount(), 2001u);
+        for (std::size_t i : {0u, 777u, 2000u})
+            EXPECT_EQ(curv.GetItem(i), source.GetParameter(CURV).GetItem(800 + i)) << i;
+    }
+};
+
+TEST_F(DataSetCopyTest, InMemoryCopyCutsArraysTranslatesMarksAndSavesWhole)
+{
+    const VSyntheticTrip trip = WriteSource();
+    auto source = Open(trip);
+    // 100 lies before the section, 3999 after it; 2000 is 1200 frames into it.
+    SetBridgeMarks(*source, {100, 2000, 3999});
+    // The copy goes into a new file made for it, which begins its history.
+    auto target = boost::make_shared<VDataSet>();
+    ASSERT_TRUE(target->CreateFile(VFileName(Path("copy.t6f"))));
+    ASSERT_TRUE(target->CopyMeasurements(*source, Section(200, 700)));
+
+    ExpectSection(*target, *source);
+    // The level keeps its corrupt frames (300..310 m of the source, from 100 m of the section).
+    const VParameter& level = target->GetParameter(LEVEL);
+    EXPECT_TRUE(level.IsCorrupt(400));
+    EXPECT_FALSE(level.IsCorrupt(399));
+    ASSERT_EQ(target->GetOpMarks().GetCount(), 1u);
+    EXPECT_EQ(target->GetOpMarks().GetItem(0).frameIndex, 1200u);
+    for (std::int32_t code : {ABS_COORD, LEVEL, CURV, SPEED, OP_MARKS, CORRUPT, HISTORY})
+        EXPECT_TRUE(target->IsChanged(code)) << code;
+    EXPECT_FALSE(target->IsChanged(SIDEWAYS));
+    // What the source lacks is listed with the fresh member's status.
+    EXPECT_EQ(target->GetLastError().rfind(L"Не удалось скопировать параметры:\n", 0), 0u);
+    EXPECT_NE(target->GetLastError().find(GetParameterTitle(SIDEWAYS) + L" (Загрузка не производилась)\n"),
+              std::wstring::npos);
+
+    // Saved and read back, the copy is a trip of its own.
+    ASSERT_TRUE(target->Save()) << target->GetLastError();
+    auto copy = Open(VSyntheticTrip{Path("copy.t6f")});
+    ExpectSection(*copy, *source);
+    ASSERT_TRUE(copy->Load(OP_MARKS));
+    ASSERT_EQ(copy->GetOpMarks().GetCount(), 1u);
+    EXPECT_EQ(copy->GetOpMarks().GetItem(0).frameIndex, 1200u);
+    ASSERT_TRUE(copy->Load(HISTORY));
+    ASSERT_GT(copy->GetHistory().GetCount(), 0u);
+    EXPECT_EQ(copy->GetHistory().GetItem(copy->GetHistory().GetCount() - 1).text,
+              L"Измерения скопированы из файла source.t6f");
+}
+
+TEST_F(DataSetCopyTest, SectionBeyondTheTripIsClampedToItsEnds)
+{
+    const VSyntheticTrip trip = WriteSource();
+    auto source = Open(trip);
+    struct Case
+    {
+        VWaySection section;
+        std::size_t frames;
+        double first;
+    };
+    // Before the trip to 100 m; 900 m to past its end; wholly past its end: the last frame.
+    const Case cases[] = {{Section(firstKm - 1, 500, firstKm, 100), 401, start},
+                          {Section(firstKm, 900, firstKm + 1, 500), 400, start + 900},
+                          {Section(firstKm + 1, 500, firstKm + 1, 600), 1, start + 999.75}};
+    for (const Case& c : cases)
+    {
+        auto target = boost::make_shared<VDataSet>();
+        ASSERT_TRUE(target->CopyMeasurements(*source, c.section));
+        ASSERT_EQ(target->GetAbsCoord().GetCount(), c.frames);
+        EXPECT_DOUBLE_EQ(target->GetAbsCoord().GetItem(0), c.first);
+    }
+}
+
+TEST_F(DataSetCopyTest, BackwardSectionOrMissingCoordinatesAreRefusedBeforeAnythingIsCopied)
+{
+    const VSyntheticTrip trip = WriteSource();
+    // A file without coordinates does not even open.
+    VSyntheticTripSpec noCoordinates;
+    noCoordinates.codes = {SPEED, LEVEL};
+    const VSyntheticTrip bare = WriteTrip("bare.t6f", 100, noCoordinates);
+
+    struct Case
+    {
+        const VSyntheticTrip* trip;
+        VWaySection section;
+        std::wstring reason;
+    };
+    const Case cases[] = {
+        {&trip, Section(700, 200),
+         L"Копирование невозможно: начало участка (101 км 700 м) лежит после его конца (101 км 200 м)"},
+        {&bare, Section(10, 20), L"Копирование невозможно: в исходной поездке нет абсолютной координаты"}};
+    for (const Case& c : cases)
+    {
+        for (bool fromFile : {false, true})
+        {
+            auto source = Open(*c.trip);
+            auto target = boost::make_shared<VDataSet>();
+            ASSERT_TRUE(target->CreateFile(VFileName(Path("target.t6f"))));
+            const bool copied = fromFile ? target->CopyMeasurementsFromBlocks(*source, c.section)
+                                         : target->CopyMeasurements(*source, c.section);
+            EXPECT_FALSE(copied);
+            EXPECT_EQ(target->GetLastError().rfind(c.reason, 0), 0u) << target->GetLastError();
+            EXPECT_TRUE(target->GetChangedCodes().empty());
+            EXPECT_EQ(target->GetAbsCoord().GetCount(), 0u);
+        }
+    }
+}
+
+TEST_F(DataSetCopyTest, FileCopyWalksTheBlocksIntoTheSectionsFrames)
+{
+    const VSyntheticTrip trip = WriteSource();
+    StoreBridgeMarks(trip, {100, 2000, 3999});
+    auto source = Open(trip);
+    auto target = boost::make_shared<VDataSet>();
+    ASSERT_TRUE(target->CreateFile(VFileName(Path("copy.t6f"))));
+    ASSERT_TRUE(target->CopyMeasurementsFromBlocks(*source, Section(200, 700)));
+
+    auto reference = Open(trip);
+    ExpectSection(*target, *reference);
+    ASSERT_EQ(target->GetOpMarks().GetCount(), 1u);
+    EXPECT_EQ(target->GetOpMarks().GetItem(0).frameIndex, 1200u);
+    // The corrupt words go as their blocks; the float arrays carry no flags of their own.
+    ASSERT_TRUE(target->IsChanged(CORRUPT_BLOCK));
+    EXPECT_EQ(target->GetCorruptBlock(CORRUPT_BLOCK).GetCount(), 2001u);
+    EXPECT_FALSE(target->GetParameter(LEVEL).IsCorrupt(400));
+    for (std::int32_t code : {APRINFO, ABS_COORD, LEVEL, OP_MARKS, HISTORY})
+        EXPECT_TRUE(target->IsChanged(code)) << code;
+    const VHistory& history = target->GetHistory();
+    ASSERT_GT(history.GetCount(), 0u);
+    const std::wstring note = L"Измерения скопированы из файла source.t6f программой версии ";
+    EXPECT_EQ(history.GetItem(history.GetCount() - 1).text.rfind(note, 0), 0u);
+}
+
+TEST_F(DataSetCopyTest, FileCopyReadsTheSourcesStoredAprinfo)
+{
+    VSyntheticTripSpec spec;
+    spec.aprinfoBlocks = {10};
+    const VSyntheticTrip trip = WriteTrip("stored.t6f", 1000, spec);
+    VDataSet reader;
+    ASSERT_TRUE(reader.Open(VFileName(trip.fileName), 1));
+    ASSERT_TRUE(reader.Load(APRINFO)) << reader.GetLastError();
+    VWaySection section;
+    section.start = reader.GetAprinfo().GetRealCoord(start + 200);
+    section.end = reader.GetAprinfo().GetRealCoord(start + 700);
+
+    auto target = boost::make_shared<VDataSet>();
+    ASSERT_TRUE(target->CreateFile(VFileName(Path("copy.t6f"))));
+    ASSERT_TRUE(target->CopyMeasurementsFromFile(VFileName(trip.fileName), section)) << target->GetLastError();
+    ASSERT_EQ(target->GetAbsCoord().GetCount(), 2001u);
+    EXPECT_DOUBLE_EQ(target->GetAbsCoord().GetItem(0), start + 200);
+    ASSERT_TRUE(target->Save()) << target->GetLastError();
+}
+
+TEST_F(DataSetCopyTest, ShortArrayBlockIsRefusedByBothCopies)
+{
+    const VSyntheticTrip trip = WriteSource();
+    StoreShortLevel(trip);
+
+    auto inMemory = boost::make_shared<VDataSet>();
+    auto source = Open(trip);
+    ASSERT_TRUE(inMemory->CopyMeasurements(*source, Section(200, 700)));
+    EXPECT_FALSE(inMemory->IsChanged(LEVEL));
+    EXPECT_NE(inMemory->GetLastError().find(GetParameterTitle(LEVEL) +
+                                            L" (в массиве 10 значений, а поездка содержит 4000 кадров)"),
+              std::wstring::npos)
+        << inMemory->GetLastError();
+    EXPECT_TRUE(inMemory->IsChanged(CURV));
+
+    auto fromFile = boost::make_shared<VDataSet>();
+    auto fileSource = Open(trip);
+    ASSERT_TRUE(fromFile->CopyMeasurementsFromBlocks(*fileSource, Section(200, 700)));
+    EXPECT_FALSE(fromFile->IsChanged(LEVEL));
+    EXPECT_TRUE(fromFile->IsChanged(CURV));
+    EXPECT_TRUE(Logged(L"Ошибка копирования параметра " + GetParameterTitle(LEVEL) +
+                       L": в массиве 10 значений, а поездка содержит 4000 кадров"));
+}
+
+} // namespace
