@@ -1,4 +1,5 @@
 #include "calclib/dataset/dataset.h"
+#include "calclib/dataset/datasetcodes.h"
 
 #include "baselib/core/exception.h"
 #include "baselib/log/log.h"
@@ -62,9 +63,6 @@ constexpr std::int32_t CORRUPT_FLAGGED_CODES[] = {
 constexpr std::int32_t CODES_WITHOUT_CASE[] = {
     WAY_COORD, KADR_COUNT, OVRS2, SHORT_GRADIENT, KN_LEFT, KN_RIGHT, PPR_WAY, MID_LEVEL_HS, MID_CURV_HS,
     RA_TEMP_LEFT, RA_TEMP_RIGHT};
-
-constexpr std::int32_t DOUBLE_CODES[] = {
-    GPS_TIME, GPS_LATITUDE, GPS_LONGITUDE, GPS_ALTITUDE};
 
 // A member read from a block: the code and the block type (0: the registry's type of the code).
 struct VCodeBlock

@@ -1,5 +1,6 @@
 // Copying a stretch of one trip into a new data set.
 #include "calclib/dataset/dataset.h"
+#include "calclib/dataset/datasetcodes.h"
 
 #include "baselib/core/exception.h"
 #include "baselib/core/version.h"
@@ -41,16 +42,11 @@ constexpr std::int32_t COPY_CODES[] = {
     RA_ZAZOR_LEFT, RA_ZAZOR_RIGHT, OVRS3, CURVE_MARKS, MODEL_CURVES, CONTROL_AREA, SIDEWAYS, COMPLEX_JOINTS,
     ZEROLINE_PLAN, ZEROLINE_LEVEL, ZEROLINE_RICH_LEFT, ZEROLINE_RICH_RIGHT};
 
-constexpr std::int32_t DOUBLE_CODES[] = {GPS_TIME, GPS_LATITUDE, GPS_LONGITUDE, GPS_ALTITUDE};
 constexpr std::int32_t ULONG_CODES[] = {DPP,           PPR_FILE_CODE,  PPR_KADR_CODE,  PPR_DPP,
                                         LSF_NAME_LEFT, LSF_INDEX_LEFT, LSF_NAME_RIGHT, LSF_INDEX_RIGHT,
                                         RA_SYSCOORD,   LOCAL_TIME,     RIDE_TIME};
 constexpr std::int32_t CORRUPT_BLOCK_CODES[] = {CORRUPT_BLOCK, HAND_CORRUPT_BLOCK, CORRUPT_EXT_BLOCK,
                                                 HAND_CORRUPT_EXT_BLOCK};
-constexpr std::int32_t RAIL_GAP_CODES[] = {ZAZOR_LEFT,     ZAZOR_RIGHT,     MAG_ZAZOR_LEFT, MAG_ZAZOR_RIGHT,
-                                           PPR_ZAZOR_LEFT, PPR_ZAZOR_RIGHT, RA_ZAZOR_LEFT,  RA_ZAZOR_RIGHT,
-                                           RAIL_LEN_LEFT,  RAIL_LEN_RIGHT};
-constexpr std::int32_t UGON_CODES[] = {UGON_LEFT, UGON_RIGHT, BEACONS_LEFT, BEACONS_RIGHT, SLEEPERS};
 constexpr std::int32_t ZERO_LINE_CODES[] = {ZEROLINE_PLAN, ZEROLINE_LEVEL, ZEROLINE_RICH_LEFT, ZEROLINE_RICH_RIGHT};
 // Blocks the copy from a file takes before it walks the blocks.
 constexpr std::int32_t COPIED_BEFORE_WALK[] = {APRINFO, APRINFO_2, ABS_COORD, DPP};

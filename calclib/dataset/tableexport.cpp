@@ -1,5 +1,6 @@
 // Text table exports of a trip.
 #include "calclib/dataset/dataset.h"
+#include "calclib/dataset/datasetcodes.h"
 
 #include "baselib/log/log.h"
 #include "baselib/math/trackformulas.h"
@@ -33,15 +34,10 @@ constexpr std::int32_t COMPUTED_FLOAT_CODES[] = {
     DIFF_LEVEL, DIFF_LEVEL_MODEL, DIFF_WIDTH, NSHAB_LIRS, ZSHP_LIRS, TIMESTAMP, TILT, USK_SUMMARY, USK_INTEGRAL,
     COMFORT_INDICATOR_DISCRETE, USK_BUKS_SUM_LEFT, USK_BUKS_SUM_RIGHT, KRIV_L_LIRS, KRIV_R_LIRS, KRIV_L_F_LIRS,
     KRIV_R_F_LIRS, BALLAST_DEPTH_PERCENT, CURVE_SECTIONS, LEVEL_WEIGHT, WEIGHTED_LEVEL, ACTIVE_WIDTH};
-constexpr std::int32_t DOUBLE_CODES[] = {GPS_TIME, GPS_LATITUDE, GPS_LONGITUDE, GPS_ALTITUDE};
 constexpr std::int32_t ULONG_CODES[] = {PPR_FILE_CODE,  PPR_KADR_CODE, PPR_DPP,   LSF_NAME_LEFT, LSF_INDEX_LEFT,
                                         LSF_NAME_RIGHT, LSF_INDEX_RIGHT, RA_SYSCOORD, LOCAL_TIME,  RIDE_TIME};
 constexpr std::int32_t CORRUPT_BLOCK_CODES[] = {CORRUPT_BLOCK, CORRUPT_EXT_BLOCK, HAND_CORRUPT_BLOCK,
                                                 HAND_CORRUPT_EXT_BLOCK};
-constexpr std::int32_t RAIL_GAP_CODES[] = {ZAZOR_LEFT,     ZAZOR_RIGHT,     MAG_ZAZOR_LEFT, MAG_ZAZOR_RIGHT,
-                                           PPR_ZAZOR_LEFT, PPR_ZAZOR_RIGHT, RA_ZAZOR_LEFT,  RA_ZAZOR_RIGHT,
-                                           RAIL_LEN_LEFT,  RAIL_LEN_RIGHT};
-constexpr std::int32_t UGON_CODES[] = {UGON_LEFT, UGON_RIGHT, BEACONS_LEFT, BEACONS_RIGHT, SLEEPERS};
 // Lists a trip file may offer besides the arrays.
 constexpr std::int32_t OFFERED_LISTS[] = {GPS_STATUS,     ZAZOR_LEFT,      ZAZOR_RIGHT,   MAG_ZAZOR_LEFT,
                                           MAG_ZAZOR_RIGHT, PPR_ZAZOR_LEFT, PPR_ZAZOR_RIGHT, MAG_ZAZOR,
