@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+class VBaseDataFile;
+
 // A set of curves with their zero lines, gauge norms and alignment threads.
 class VAprinfoCurves
 {
@@ -372,7 +374,7 @@ public:
     // earlier one, and only then removes a block 229, so that a failed write leaves the file's
     // a-priori blocks as they were. False with the status text "Не удалось записать блок в
     // файл" when the block or the removal fails; the status text is empty after success.
-    bool WriteToFile(class VBaseDataFile& file, std::int32_t blockType);
+    bool WriteToFile(VBaseDataFile& file, std::int32_t blockType);
     // Fills the container from a loaded block: the key/value form, or a legacy layout (the ride
     // date is used there). A loaded container is left as it is and gives true. False, with the
     // reason in the status text, for a block that cannot be read.

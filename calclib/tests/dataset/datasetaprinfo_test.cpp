@@ -115,7 +115,9 @@ TEST_F(DataSetAprinfoTest, WithoutAReadableBlockTheTripOpensWithTheReason)
         const std::wstring error = d.GetLastError();
         EXPECT_EQ(error.rfind(L"Не загружен параметр: Априорная информация (", 0), 0u) << error;
         if (c.missing)
+        {
             EXPECT_EQ(error, L"Не загружен параметр: Априорная информация (Отсутствует блок данных в файле)");
+        }
         EXPECT_FALSE(d.GetStoredAprinfo().IsLoaded());
         EXPECT_FALSE(d.Load(APRINFO));
         EXPECT_TRUE(d.Load(LEVEL)) << d.GetLastError();

@@ -48,7 +48,9 @@ protected:
         EXPECT_DOUBLE_EQ(target.GetAbsCoord().GetItem(2000), start + 700);
         ASSERT_TRUE(source.Load(CURV));
         if (!target.IsLoaded(CURV))
+        {
             ASSERT_TRUE(target.Load(CURV)) << target.GetLastError();
+        }
         const VParameter& curv = target.GetParameter(CURV);
         ASSERT_EQ(curv.GetCount(), 2001u);
         for (std::size_t i : {0u, 777u, 2000u})
@@ -84,7 +86,9 @@ TEST_F(DataSetCopyTest, InMemoryCopyCutsArraysTranslatesMarksAndSavesWhole)
 
     // Saved and read back, the copy is a trip of its own.
     ASSERT_TRUE(target->Save()) << target->GetLastError();
-    auto copy = Open(VSyntheticTrip{Path("copy.t6f")});
+    VSyntheticTrip copied;
+    copied.fileName = Path("copy.t6f");
+    auto copy = Open(copied);
     ExpectSection(*copy, *source);
     ASSERT_TRUE(copy->Load(OP_MARKS));
     ASSERT_EQ(copy->GetOpMarks().GetCount(), 1u);
