@@ -8,8 +8,10 @@
 #include "calclib/aprinfo/aprinforecord.h"
 #include "calclib/aprinfo/curverecord.h"
 #include "calclib/aprinfo/kmrecord.h"
+#include "calclib/aprinfo/repairproject.h"
 #include "calclib/aprinfo/switchrecord.h"
 #include "calclib/aprinfo/waysection.h"
+#include "calclib/markers/waymarker.h"
 #include "t6flib/coords/interval.h"
 #include "t6flib/coords/waycoord.h"
 
@@ -398,10 +400,11 @@ public:
                     const VWaySection& waySection, const VTime& date, std::int32_t mode,
                     const class VDetectOptions& options);
     // The track lists of the way `wayId` on the date (year-month-day) in their fixed order, inside
-    // the transaction of LoadFromDB; `instruction436` selects the speeds of that norm document.
-    // Always true.
+    // the transaction of LoadFromDB; `instruction436` selects the speeds of that norm document,
+    // `passportSource` (the option PASSPORT) the passport curves. Always true.
     bool LoadTrackLists(VIBDatabase& database, struct VIBTransaction& transaction, std::int64_t wayId,
-                        const std::wstring& dateText, bool instruction436);
+                        const std::wstring& dateText, bool instruction436,
+                        const std::wstring& passportSource = L"автоматический выбор");
     // Steps of LoadTrackLists. The km grid of `section` with the way's non-standard kms, which
     // sets `absCoordBase` and `absCoordEnd`; the gauge and level norms on straights; the check
     // sections; the stations with the stages between them; the set speeds (speedStatus 1).
@@ -415,6 +418,63 @@ public:
                       const std::wstring& dateText);
     void LoadSetSpeeds(VIBDatabase& database, VIBTransaction& transaction, std::int64_t wayId,
                        const std::wstring& dateText, bool instruction436);
+
+    // Passport curves from the database.
+    // Fills `crvPassport` from the source the detection option PASSPORT names (`source`): one of
+    // the loaders below, or, in the automatic choice, the Vekton set when it has a present curve,
+    // else the directorate's, else the system's own. Any other value loads nothing and names the
+    // source "нет".
+    void LoadPassportCurves(VIBDatabase& database, VIBTransaction& transaction, std::int64_t wayId,
+                            const std::wstring& dateText, const std::wstring& source);
+    // The three loaders build a new curve set over the section from their tables. A failed
+    // statement goes to `message` and `error` and reads as no rows; skipped curves are logged;
+    // the overlaps left after the completion are logged and added to `message` (not for Vekton).
+    VAprinfoCurves LoadPassportCurvesSystem(VIBDatabase& database, VIBTransaction& transaction,
+                                            std::int64_t wayId, const std::wstring& dateText);
+    VAprinfoCurves LoadPassportCurvesVekton(VIBDatabase& database, VIBTransaction& transaction,
+                                            std::int64_t wayId);
+    VAprinfoCurves LoadPassportCurvesZeroLines(VIBDatabase& database, VIBTransaction& transaction,
+                                               std::int64_t wayId, const std::wstring& dateText);
+
+    // Way markers of the way.
+    // Step of LoadFromDB: the markers of the reference trips and then those of the loaded lists.
+    // A failed database read is appended to `message` and sets `error`; the passport markers
+    // are built all the same.
+    void LoadWayMarkers(VIBDatabase& database, VIBTransaction& transaction, const VDetectOptions& options);
+
+    // Station ways from the database.
+    // The a-priori information of a station way for one of its trips (the trip file's name), from
+    // the station-way tables, all reads in one transaction: the way's bounds on the trip from its
+    // start and end points, kms and pickets counted from the picket binding point, one speed
+    // record of 40 km/h for the passenger and both freight categories, the profile marks, then
+    // the defaults; load mode 3. False with the reason in `message` (`error` set for a failed
+    // statement, whose server text goes to the log) and load mode 0; what was set before the
+    // failure stays.
+    bool LoadStationWayFromDB(VIBDatabase& database, const std::wstring& stationName,
+                              const std::wstring& stationCode, const std::wstring& park,
+                              const std::wstring& wayCode, const std::wstring& tripFileName);
+    // Replaces `profList` by the marks of the trip whose point has a height, in coordinate order;
+    // fewer than two add a line to `message`. False, changing nothing, when not loaded; false
+    // without a connection; true otherwise, a failed statement included (then `error` is set).
+    bool LoadStationWayProfMarks(VIBDatabase& database, const std::wstring& tripFileName);
+    // Picket number to length (m) of the km of the station way: the stored rows (the first of a
+    // number wins), then 100 m for every missing number from 1 to the larger of 10 and the
+    // largest stored one. A failed statement rolls the transaction back and gives an empty map.
+    static std::map<std::int32_t, std::int32_t> GetStationPicketLengths(VIBDatabase& database,
+                                                                        VIBTransaction& transaction,
+                                                                        std::int64_t stationWayId, std::int32_t km);
+
+    // Repair projects and their evaluation load.
+    // Loads the way of the project in mode 3 or 4 (LoadFromDB) over the repair section and
+    // replaces the speeds, way categories, distances, divisions, profile marks and passport curves
+    // by the project's design. The replacements are made on a copy and taken only all together:
+    // on failure the reason is in `message` (and the log), `error` is set and the lists are the
+    // ordinary ones. A project whose curves cannot be built keeps the ordinary passport curves.
+    // Success keeps the project and sets load mode 5.
+    bool LoadRepairProject(VIBDatabase& database, std::int32_t projectId, const VTime& date, std::int32_t mode,
+                           const VDetectOptions& options);
+    bool LoadRepairProject(VIBDatabase& database, VRepairProject project, const VTime& date, std::int32_t mode,
+                           const VDetectOptions& options);
 
     // The legacy layouts of the a-priori block.
     // A block without the key/value mark: "APRINFO ", an i32 version and the layout of that
@@ -496,8 +556,13 @@ public:
     VAprinfoParameter<VAprinfoIndexRecord> wayClassList;
     std::map<std::int32_t, VAprinfoParameter<VAprinfoControlAreaRecord>> checkSections;
     VAprinfoParameter<VAprinfoGNSSLabel> gnssList;
+    // The project of load mode 5; identifier -1 when there is none.
+    VRepairProject repairProject;
     VAprinfoCurves crvFact;
     VAprinfoCurves crvPassport;
+    // Way markers: measured on reference trips, and those of the a-priori lists.
+    VWayMarkerList markers;
+    VWayMarkerList markers_passport;
 
 private:
     // The database's lists of structures, superstructure, repairs, traffic and classes.

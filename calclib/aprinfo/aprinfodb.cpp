@@ -412,12 +412,14 @@ bool VAprinfo::LoadFromDB(VIBDatabase& database, const std::wstring& wantedDirCo
         const VLoadContext context{*this, database, transaction, wayId, dateText};
         LoadVektonCodes(context);
         LoadDateComp(context);
-        LoadTrackLists(database, transaction, wayId, dateText, options.IsInstruction436());
+        LoadTrackLists(database, transaction, wayId, dateText, options.IsInstruction436(),
+                       options.GetOption(L"PASSPORT").GetValue());
         LoadDistances(context);
         LoadDivisions(context, options.GetOption(L"USE_PDB").GetValue() == L"Да");
         LoadTempSpeeds(context);
         LoadRfid(context);
         LoadTestruns(context);
+        LoadWayMarkers(database, transaction, options);
         LoadSubgrade(context);
         message = GetMissingDataText(lix::interval<double>(absCoordBase, absCoordEnd)) + message;
         guard.Commit();
@@ -447,7 +449,8 @@ bool VAprinfo::LoadFromDB(VIBDatabase& database, const std::wstring& wantedDirCo
 }
 
 bool VAprinfo::LoadTrackLists(VIBDatabase& database, VIBTransaction& transaction, std::int64_t wayId,
-                              const std::wstring& dateText, bool instruction436)
+                              const std::wstring& dateText, bool instruction436,
+                              const std::wstring& passportSource)
 {
     mode = DATABASE_MODE;
     if (instruction436)
@@ -459,6 +462,7 @@ bool VAprinfo::LoadTrackLists(VIBDatabase& database, VIBTransaction& transaction
     LoadSetSpeeds(database, transaction, wayId, dateText, instruction436);
     LoadStructures(database, transaction, wayId, dateText);
     LoadSuperstructure(database, transaction, wayId, dateText);
+    LoadPassportCurves(database, transaction, wayId, dateText, passportSource);
     LoadRepairs(database, transaction, wayId, dateText, DebugOptionValue<debugtags::LOAD_OLD_REPAIRS>());
     LoadRailLists(database, transaction, wayId, dateText);
     LoadTrafficAndClasses(database, transaction, wayId, dateText);

@@ -466,9 +466,10 @@ const VControlAreaKind ControlAreaKinds[] = {
      L"Контрольные участки по заполнению балластных ящиков", L"ctrlareasbd"},
 };
 
-std::wstring ReportHeader(const VAprinfo& a)
+// The direction or station lines and the way line of the header.
+std::wstring WayHeader(const VAprinfo& a)
 {
-    std::wstring text = std::wstring(L"<a name=top></a><h3>") + ReportTitle + L"</h3>\n";
+    std::wstring text;
     if (!a.dirCode.empty())
     {
         text += L"<p><strong>Направление:</strong> " + HtmlEscape(a.dirCode) + L" [" + HtmlEscape(a.dirName) +
@@ -481,6 +482,22 @@ std::wstring ReportHeader(const VAprinfo& a)
         text += L"<strong>Парк:</strong> " + HtmlEscape(a.parkName) + L"<br>\n";
     }
     text += L"<strong>Путь:</strong> " + HtmlEscape(a.wayName) + L" [" + FormatWaySection(a.section) + L"]<br>\n";
+    return text;
+}
+
+std::wstring ReportHeader(const VAprinfo& a)
+{
+    std::wstring text;
+    if (a.repairProject.id >= 0)
+    {
+        text = std::wstring(L"<a name=top></a><h3>") + ReportTitle + L" (Оценка ремонта)</h3>\n" +
+               a.repairProject.GetHtml(false);
+    }
+    else
+    {
+        text = std::wstring(L"<a name=top></a><h3>") + ReportTitle + L"</h3>\n";
+        text += WayHeader(a);
+    }
     text += L"<strong>Статус загрузки априорной информации:</strong> " + VAprinfo::GetLoadModeName(a.GetLoadMode()) +
             L"<br>\n";
     text += L"<strong>Источник данных:</strong> " + (a.mode.empty() ? L"Не указано" : HtmlEscape(a.mode)) + L"<br>\n";

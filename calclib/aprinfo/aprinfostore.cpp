@@ -75,6 +75,8 @@ void VisitTrailingLists(Info& info, Visit visit)
     visit(L"trafficList", info.trafficList);
     visit(L"rfidList", info.rfidList);
     visit(L"subgradeList", info.subgradeList);
+    visit(L"markers", info.markers);
+    visit(L"markers_passport", info.markers_passport);
 }
 
 // The scalar texts in the order they are written.

@@ -406,7 +406,7 @@ bool VDataSet::LoadStored(std::int32_t code, bool& handled)
     case LINE_MARKS:
         return Loaded(code, lineMarks.Load(file, 22, absCoord), lineMarks.GetStatus());
     case SIDEWAYS:
-        return Loaded(code, sideways.Load(file, 131, frames), sideways.GetStatus());
+        return Loaded(code, sideways.LoadSorted(file, 131, frames), sideways.GetStatus());
     case HISTORY:
         return Loaded(code, history.Load(file), history.GetStatus());
     case CURVE_MARKS:

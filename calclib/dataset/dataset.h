@@ -20,6 +20,7 @@
 #include "calclib/lists/ugon.h"
 #include "calclib/options/detectoptions.h"
 #include "calclib/profile/profilemark.h"
+#include "calclib/situation/situation.h"
 #include "calclib/parameters/parameter.h"
 #include "calclib/parameters/parametercodes.h"
 #include "calclib/parameters/textblock.h"
@@ -268,6 +269,9 @@ public:
     const VAprinfo& GetAprinfo() const { return aprInfo; }
     // The a-priori information stored in the trip file, read when the file is opened.
     const VAprinfo& GetStoredAprinfo() const { return storedAprinfo; }
+    // The track situation of the trip, filled from the a-priori information by Load(SITUATION).
+    VSituation& GetSituation() { return situation; }
+    const VSituation& GetSituation() const { return situation; }
     // Fills the working information from the database for the trip's direction, way and
     // section on the date (the trip date when it is empty) in the load mode. What the last
     // successful load gave is used again only when the mode, date, direction, way and section
@@ -278,8 +282,9 @@ public:
     // LoadAprinfo over a connected database; when there is none or the load fails, the logged
     // reason and the stored information in place of the working one.
     VAprinfo& PrepareAprinfo(const std::shared_ptr<VIBDatabase>& database, const VTime& date, std::int32_t mode);
-    // The working information of the trip's station way from the database. The station way's
-    // loader does not exist yet: false, with the reason in the working information's status.
+    // The working information of the trip's station way from the station-way tables, the way named
+    // by the header and the trip by `extra` (its file name there); false with the reason in the
+    // working information's status.
     bool LoadStationAprinfo(const std::shared_ptr<VIBDatabase>& database, const std::wstring& extra);
     // LoadStationAprinfo, and the stored information when it fails.
     VAprinfo& PrepareStationAprinfo(const std::shared_ptr<VIBDatabase>& database, const std::wstring& extra);
@@ -528,6 +533,7 @@ private:
     VRaRailgapList raRailgaps;
     VAprinfo aprInfo;
     VAprinfo storedAprinfo;
+    VSituation situation;
     // What the working information was last loaded from the database for.
     struct VAprinfoRequest
     {

@@ -7,7 +7,6 @@
 namespace {
 
 const wchar_t NO_CONNECTION[] = L"Отсутствует соединение с базой данных";
-const wchar_t NO_STATION_LOADER[] = L"Загрузка априорной информации станционного пути из базы данных недоступна";
 const wchar_t STORED_FALLBACK[] = L"Будет использована априорная информация, сохраненная в файле";
 
 bool IsConnected(const std::shared_ptr<VIBDatabase>& database)
@@ -78,12 +77,17 @@ VAprinfo& VDataSet::PrepareAprinfo(const std::shared_ptr<VIBDatabase>& database,
     return aprInfo;
 }
 
-// The station way's loading from the database is not part of this library yet: a connected
-// database gives that as the reason.
-bool VDataSet::LoadStationAprinfo(const std::shared_ptr<VIBDatabase>& database, const std::wstring&)
+// The station way of the header (station name, station code, park name, way code); `extra` names
+// the trip in the station-way tables.
+bool VDataSet::LoadStationAprinfo(const std::shared_ptr<VIBDatabase>& database, const std::wstring& extra)
 {
-    aprInfo.message = IsConnected(database) ? NO_STATION_LOADER : NO_CONNECTION;
-    return false;
+    if (!database)
+    {
+        aprInfo.message = NO_CONNECTION;
+        return false;
+    }
+    return aprInfo.LoadStationWayFromDB(*database, header.GetDirName(), header.GetStationCode(), header.GetPeregon(),
+                                        header.GetWayCode(), extra);
 }
 
 VAprinfo& VDataSet::PrepareStationAprinfo(const std::shared_ptr<VIBDatabase>& database, const std::wstring& extra)

@@ -37,3 +37,14 @@ bool ComputeTimestamp(VDataSet& dataSet, std::int32_t, std::uint16_t, std::wstri
     reason = timestamp.GetStatus();
     return false;
 }
+
+bool ComputeSituation(VDataSet& dataSet, std::int32_t, std::uint16_t, std::wstring& reason)
+{
+    if (!dataSet.IsLoaded(APRINFO))
+    {
+        reason = L"Не загружена априорная информация";
+        return false;
+    }
+    dataSet.GetSituation().Update(dataSet.GetAprinfo());
+    return true;
+}

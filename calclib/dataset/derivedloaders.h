@@ -16,3 +16,7 @@ bool ComputeAxleBoxSum(VDataSet& dataSet, std::int32_t code, std::uint16_t speed
 // The time of every frame (TIMESTAMP) from the speed and the coordinate, standing frames timed by
 // the ride clock (RIDE_TIME) when it is loaded.
 bool ComputeTimestamp(VDataSet& dataSet, std::int32_t code, std::uint16_t speed, std::wstring& reason);
+
+// The trip's track situation (SITUATION) from its a-priori information; fails with "Не загружена
+// априорная информация" when that is not loaded.
+bool ComputeSituation(VDataSet& dataSet, std::int32_t code, std::uint16_t speed, std::wstring& reason);

@@ -114,7 +114,7 @@ const std::vector<VDerivedRow> DERIVED_ROWS = {
     {WAY_MARKERS, {{ABS_COORD, true}, {SPEED, false}, {CURV, false}, {KURS, false}, {OP_MARKS, false}, {GPS_LATITUDE, false}, {GPS_LONGITUDE, false}, {RFID, false}}, nullptr, nullptr, nullptr, false},
     {WAY_MARKERS_DEVIATION, {{APRINFO, true}, {WAY_MARKERS, true}}, nullptr, nullptr, nullptr, false},
     {STATISTICS, {}, nullptr, L"VStatistics", nullptr, false},
-    {SITUATION, {}, nullptr, L"VSituation", L"Не загружена априорная информация", false}
+    {SITUATION, {{APRINFO, false}}, nullptr, L"VSituation", nullptr, false, ComputeSituation}
 };
 
 } // namespace

@@ -271,4 +271,37 @@ TEST_F(DataSetAprinfoTest, TheFixtureWayLoadsFromTheDatabaseAndIsReusedOnlyForTh
     EXPECT_EQ(d.GetAprinfo().dateRide.ToTimeT(), VTime(later).ToTimeT());
 }
 
+TEST_F(DataSetAprinfoTest, AStationWayTripLoadsFromTheStationTablesAndFallsBackToItsStoredInformation)
+{
+    // Station "123" ("Альфа"), park "Парк А", way "1" of the fixture scripts.
+    VSyntheticTripSpec spec;
+    spec.length = 2000;
+    spec.header.directionCode = 0;
+    spec.header.stationCode = 123;
+    spec.header.directionName = L"Альфа";
+    spec.header.stageName = L"Парк А";
+    spec.aprinfoBlocks = {10};
+    const VSyntheticTrip trip = WriteSyntheticTrip(Path("station.t6f"), spec);
+    const auto database = VAprinfoTestDatabase::Get().Connect();
+    VDataSet d;
+    ASSERT_TRUE(d.Open(VFileName(trip.fileName), 1));
+
+    const VAprinfo& loaded = d.PrepareStationAprinfo(database, L"w1_down.r6f");
+    EXPECT_EQ(loaded.GetLoadMode(), VAprinfo::FromDatabaseRideDate) << loaded.message;
+    EXPECT_EQ(loaded.mode, L"Станционные пути");
+    EXPECT_EQ(loaded.stName, L"Альфа");
+    EXPECT_EQ(loaded.stCode, L"123");
+    EXPECT_EQ(loaded.parkName, L"Парк А");
+    EXPECT_EQ(loaded.absCoordBase, 120);
+    EXPECT_EQ(loaded.absCoordEnd, 820);
+    EXPECT_FALSE(Logged(FALLBACK));
+
+    // A trip the station tables do not know: the reason, then the information of the file.
+    const VAprinfo& stored = d.PrepareStationAprinfo(database, L"unknown.r6f");
+    EXPECT_EQ(stored.GetLoadMode(), VAprinfo::FromFile);
+    EXPECT_EQ(stored.kmList.GetCount(), 2u);
+    EXPECT_TRUE(Logged(L"Отсутствует информация о поездке"));
+    EXPECT_TRUE(Logged(FALLBACK));
+}
+
 } // namespace

@@ -605,9 +605,11 @@ TEST_F(MarkPlacementTest, SideTrackDeclaration)
     auto reopened = Open(trip);
     ASSERT_TRUE(reopened->Load(SIDEWAYS));
     const VSidewayList& stored = reopened->GetSideways();
+    // Both sections are kept, read back in the order of their first frames.
     ASSERT_EQ(stored.GetCount(), 2u);
-    EXPECT_EQ(stored.GetItem(0).kind, 2);
-    EXPECT_EQ(stored.GetItem(1).start, 100u);
-    EXPECT_EQ(stored.GetItem(1).end, 200u);
-    EXPECT_EQ(stored.GetItem(1).kind, 1);
+    EXPECT_EQ(stored.GetItem(0).start, 100u);
+    EXPECT_EQ(stored.GetItem(0).end, 200u);
+    EXPECT_EQ(stored.GetItem(0).kind, 1);
+    EXPECT_EQ(stored.GetItem(1).start, 910u);
+    EXPECT_EQ(stored.GetItem(1).kind, 2);
 }

@@ -1,0 +1,142 @@
+#pragma once
+
+// Zero lines: the idealised base line of a measured quantity along the way.
+
+#include "calclib/aprinfo/curverecord.h"
+
+#include "baselib/math/interval.h"
+#include "baselib/math/lineequation.h"
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+// A point of a zero line: absolute coordinate (or DPP count when stored) and value.
+struct point_t
+{
+    double x = 0;
+    double value = 0;
+
+    bool operator==(const point_t&) const = default;
+};
+
+// What steers the fit and simplification of a zero line. The base answers: no check changes
+// anything; transition weight 1, slopes 0.005 to 50, transitions and arcs of at least 10 m.
+class VZeroLineTraits
+{
+public:
+    using VPoints = std::deque<point_t>;
+    using VSamples = std::vector<point_t>;
+
+    virtual ~VZeroLineTraits() = default;
+    virtual bool ClearInsignificant(VPoints& points, const VSamples& directions, const VSpeeds& speeds,
+                                    bool largeRadii) const;
+    virtual bool Simplify(VPoints& points, const VSamples& curvatures, const VSpeeds& speeds,
+                          const VPoints& passport, bool skipRadiusChecks) const;
+    virtual bool CheckDeviation(const VPoints& points, const VSamples& samples) const;
+    virtual double GetTransitionWeight() const { return 1.0; }
+    double GetMinTransitionSlope() const { return 0.005; }
+    double GetMaxTransitionSlope() const { return 50; }
+    double GetMinTransitionLength() const { return 10; }
+    double GetMinArcLength() const { return 10; }
+};
+
+// Traits of a plan line; its values are alignment values (or curvatures).
+class VZeroLineTraitsPlan : public VZeroLineTraits
+{
+public:
+    explicit VZeroLineTraitsPlan(bool richValues) : richValues(richValues) {}
+    bool richValues;
+};
+
+// Traits of a level line.
+class VZeroLineTraitsLevel : public VZeroLineTraits
+{
+public:
+    double minTransitionLevel = 10.0;
+};
+
+// A polyline of points ordered by x with its build inputs: passport elements it may reuse and
+// the traits steering the fit. Lines made from curves carry the end points (-DBL_MAX, 0) and
+// (+DBL_MAX, 0); lines from width records or a point list do not. Queries answer from the
+// segment holding x; outside a regular segment the default value. Queries may run on several
+// threads while nobody changes the line.
+class VZeroLine
+{
+public:
+    using VElement = std::vector<point_t>;
+
+    // Only the end points, base traits.
+    VZeroLine();
+    // The present curves' marks: merged into the points (sorted), or one main element each.
+    VZeroLine(const std::vector<VAprinfoLevelCurve>& levelCurves, bool merge);
+    // As above with the curvatures as alignment values on the 17.4 m / 4.1 m chord.
+    VZeroLine(const std::vector<VAprinfoPlanCurve>& planCurves, bool merge);
+    // End points only; one main element per present curve in alignment values.
+    VZeroLine(const std::vector<VAprinfoPlanCurve>& planCurves, std::shared_ptr<VZeroLineTraits> traits);
+    // End points only; level curves as main, plan curves (alignment) as additional elements.
+    VZeroLine(const std::vector<VAprinfoLevelCurve>& levelCurves, const std::vector<VAprinfoPlanCurve>& planCurves,
+              std::shared_ptr<VZeroLineTraits> traits);
+    // (base, begin field) of each record, then (end, end field) of the last; no end points.
+    VZeroLine(const std::vector<VAprinfoWidthRecord>& records, double defaultValue,
+              float VAprinfoWidthRecord::*beginField, float VAprinfoWidthRecord::*endField);
+    // The points as given; no traits.
+    explicit VZeroLine(std::deque<point_t> points);
+
+    VZeroLine(const VZeroLine&) = default;
+    VZeroLine(VZeroLine&&) = default;
+    // Copies share the traits.
+    VZeroLine& operator=(const VZeroLine&) = default;
+    VZeroLine& operator=(VZeroLine&& other);
+
+    // Puts the end points around the points.
+    void ResetEnds();
+
+    double GetValue(double x) const;
+    VLineEquation GetLine(double x) const;
+    point_t GetMaxPoint(double x) const;
+    double GetMaxValue(double x) const;
+    double GetMinValue(double x) const;
+    std::int32_t GetSign(double x) const;
+    // 0 none, 1 equal values counting as zero (|v| <= 1), 2 a ramp from or to zero, 3 equal
+    // non-zero values, 4 a ramp between non-zero values.
+    std::int32_t GetSegmentType(double x) const;
+    VInterval GetSegmentRange(double x) const;
+    double GetSegmentLength(double x) const;
+    bool HasPointOfSign(const VInterval& range, std::int32_t sign) const;
+    std::uint64_t CountPointsInRange(const VInterval& range) const;
+    // Throws std::out_of_range past the last point.
+    const point_t& GetPoint(std::uint64_t i) const;
+    std::int32_t GetPointTag(std::uint64_t i) const;
+    bool HasPoints() const { return points.size() > 2; }
+    std::uint64_t GetPointCount() const { return points.size(); }
+    double GetDefaultValue() const { return defaultValue; }
+    const std::vector<VElement>& GetMainRepository() const { return mainRepository; }
+    const std::vector<VElement>& GetAdditionalRepository() const { return additionalRepository; }
+    const std::shared_ptr<VZeroLineTraits>& GetTraits() const { return traits; }
+
+    // Append the element without points repeating the one kept before them.
+    void AddMainElement(const VElement& element);
+    void AddAdditionalElement(const VElement& element);
+
+private:
+    // The segment points at x: left and right positions, or none when x lies outside.
+    struct VSegment
+    {
+        const point_t* left = nullptr;
+        const point_t* right = nullptr;
+        bool regular = false;
+    };
+    VSegment FindSegment(double x) const;
+    std::uint64_t FirstInRange(const VInterval& range) const;
+
+    std::uint32_t version = 2;
+    std::vector<VElement> mainRepository;
+    std::vector<VElement> additionalRepository;
+    std::deque<point_t> points;
+    std::unordered_map<double, std::int32_t> dppTags;
+    double defaultValue = 0;
+    std::shared_ptr<VZeroLineTraits> traits;
+};

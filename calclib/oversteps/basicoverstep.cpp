@@ -1,0 +1,458 @@
+#include "calclib/oversteps/basicoverstep.h"
+
+#include "baselib/core/singleton.h"
+#include "baselib/log/log.h"
+#include "baselib/math/trackformulas.h"
+#include "baselib/tables/overstepcodes.h"
+#include "baselib/tables/overstepgroups.h"
+#include "baselib/time/timelib.h"
+#include "calclib/options/detectoptions.h"
+#include "calclib/situation/situation.h"
+#include "t6flib/debug/debugoption.h"
+#include "t6flib/debug/debugtags.h"
+
+#include <boost/format.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <regex>
+
+namespace {
+
+constexpr std::uint32_t CODE_MASK = 0xFFFF;
+
+double RoundMetres(double x)
+{
+    return std::floor(x + 0.5);
+}
+
+// Short name of a code or a whole type; the table's first entry (the empty name) when unlisted.
+const std::wstring& ShortName(std::uint32_t type)
+{
+    const auto found = OVERSTEP_SHORT_NAMES.find(static_cast<std::int32_t>(type));
+    return found != OVERSTEP_SHORT_NAMES.end() ? found->second : OVERSTEP_SHORT_NAMES.begin()->second;
+}
+
+std::wstring VariantMarks(std::uint32_t type)
+{
+    std::wstring marks;
+    if (type & OVERSTEP_VARIANT_M)
+        marks += L"м ";
+    if (type & OVERSTEP_VARIANT_IS)
+        marks += L"ис ";
+    if (type & OVERSTEP_VARIANT_GR)
+        marks += L"гр ";
+    return marks;
+}
+
+// Whether `lower` holds an explicit speed of the category below that of `than` (-1 when absent).
+bool IsLowerIn(const VSpeeds& lower, const VSpeeds& than, VSpeedCategory category)
+{
+    return lower.HasSpeed(category) && lower.GetSpeed(category) < than.GetSpeed(category);
+}
+
+bool IsLowerSomewhere(const VSpeeds& lower, const VSpeeds& than)
+{
+    for (VSpeedCategory c = 0; c < SPEED_CATEGORY_COUNT; ++c)
+        if (IsLowerIn(lower, than, c))
+            return true;
+    return false;
+}
+
+// The first comment that the ECMAScript pattern matches over its whole length.
+std::deque<std::wstring>::const_iterator FindMatching(const std::deque<std::wstring>& comments,
+                                                      const std::wstring& pattern)
+{
+    const std::wregex expression(pattern, std::regex_constants::ECMAScript);
+    return std::find_if(comments.begin(), comments.end(),
+                        [&expression](const std::wstring& comment) { return std::regex_match(comment, expression); });
+}
+
+const VDetectOptions& DetectOptions()
+{
+    return VSingleton<VDetectOptions>::Instance();
+}
+
+template <class T>
+std::wstring Text(const T& x)
+{
+    return (boost::wformat(L"%1%") % x).str();
+}
+
+} // namespace
+
+std::wstring SpeedsToText(const VSpeeds& speeds)
+{
+    return DetectOptions().IsInstruction436() ? speeds.ToShortString() : speeds.ToString();
+}
+
+void VBasicOverstep::Bind(const VSituation& situation)
+{
+    const double x = GetAbsCoord();
+    const VInterval extent(std::min(GetEnd(), GetStart()), std::max(GetEnd(), GetStart()), true, true);
+    carNumber = situation.GetCarNumber();
+    roadName = situation.GetRoadName(x);
+    roadCode = situation.GetRoadCode(x);
+    directionCode = situation.GetDirCode();
+    wayName = situation.GetWayName();
+    pchNum = situation.GetPchNum(x);
+    onBridge = situation.IsOnLongStructure(x);
+    passportRadius = situation.GetRadius(x);
+    passportLevel = situation.GetCurveLevel(x);
+    nearInsulatedJoint = situation.IsNearInsulatedJoint(VInterval(x, x, true, true));
+    onSwitch = situation.IsOnSwitch(extent).first;
+    nearExpansionJoint = situation.IsNearExpansionJoint(extent);
+    wayClass = situation.GetWayClass(x);
+    testRunKind = situation.GetTestRunKind(x);
+    tempSpeedReason = situation.GetTempSpeedReason(x);
+    prjRestricted = situation.IsPrjRestricted(x);
+    moveDirection = situation.GetMoveDirection();
+    carOrientation = situation.GetCarOrientation();
+    subgradeMark = static_cast<std::uint8_t>(situation.GetSubgradeMark(x));
+    adminIndex = situation.GetAdminIndex(x);
+}
+
+double VBasicOverstep::GetStart() const
+{
+    return RoundMetres(start);
+}
+
+double VBasicOverstep::GetEnd() const
+{
+    return RoundMetres(end);
+}
+
+VInterval VBasicOverstep::GetRange() const
+{
+    return VInterval(std::min(GetEnd(), GetStart()), std::max(GetEnd(), GetStart()), true, true);
+}
+
+double VBasicOverstep::GetAbsCoord() const
+{
+    return RoundMetres(absCoord);
+}
+
+int VBasicOverstep::GetSeverity() const
+{
+    if (IsExcluded())
+        return 0;
+    if (HasRestriction() || GetDegree() > 2)
+        return 4;
+    if (GetDegree() == 2 && IsCloseToUpper())
+        return 4;
+    return 3;
+}
+
+std::wstring VBasicOverstep::GetDescription() const
+{
+    return (boost::wformat(L"%d км %0.0f м (%0.2f) %s %s %s %s %s %s %s") % wayCoord.km % wayCoord.m %
+            GetAbsCoord() % GetFullTypeText() % GetDegreeText() % GetValueText() % GetLengthText() %
+            GetExtraText() % GetRestrictionText() % GetCommentText())
+        .str();
+}
+
+void VBasicOverstep::AddComment(const std::wstring& text)
+{
+    if (std::find(comments.begin(), comments.end(), text) == comments.end())
+        comments.push_back(text);
+}
+
+std::wstring VBasicOverstep::WriteComments() const
+{
+    return JoinComments(L" ");
+}
+
+void VBasicOverstep::AddPrefix(const std::wstring& text)
+{
+    prefix.push_back(text);
+}
+
+std::wstring VBasicOverstep::WritePrefix() const
+{
+    std::wstring result;
+    for (const std::wstring& part : prefix)
+        result += part;
+    return result;
+}
+
+std::wstring VBasicOverstep::JoinComments(const std::wstring& separator) const
+{
+    std::wstring result;
+    for (std::size_t i = 0; i < comments.size(); ++i)
+    {
+        if (i > 0)
+            result += separator;
+        result += comments[i];
+    }
+    return result;
+}
+
+std::wstring VBasicOverstep::GetComment() const
+{
+    return JoinComments(L"\t");
+}
+
+bool VBasicOverstep::HasComment(const std::wstring& text, bool asPattern) const
+{
+    if (!asPattern)
+        return std::find(comments.begin(), comments.end(), text) != comments.end();
+    return FindMatching(comments, text) != comments.end();
+}
+
+std::wstring VBasicOverstep::FindComment(const std::wstring& pattern) const
+{
+    const auto found = FindMatching(comments, pattern);
+    return found != comments.end() ? *found : std::wstring();
+}
+
+bool VBasicOverstep::Intersects(const VBasicOverstep& other) const
+{
+    return std::min(start, end) <= std::max(other.start, other.end) &&
+           std::min(other.start, other.end) <= std::max(start, end);
+}
+
+bool VBasicOverstep::IsCloseTo(const VBasicOverstep& other, double distance) const
+{
+    return GetDistance(other) <= distance;
+}
+
+bool VBasicOverstep::IsNear(const VBasicOverstep& other) const
+{
+    return GetDistance(other) <= DebugOptionValue<debugtags::WAVE_SELECTOR_DISTANCE>();
+}
+
+double VBasicOverstep::GetCentreDistance(const VBasicOverstep& other) const
+{
+    return Intersects(other) ? 0.0 : std::fabs(GetAbsCoord() - other.GetAbsCoord());
+}
+
+double VBasicOverstep::GetDistance(const VBasicOverstep& other) const
+{
+    if (Intersects(other))
+        return 0.0;
+    return std::min({std::fabs(end - other.start), std::fabs(start - other.end), std::fabs(start - other.start),
+                     std::fabs(end - other.end)});
+}
+
+double VBasicOverstep::GetMaxDistance(const VBasicOverstep& other) const
+{
+    if (Intersects(other))
+        return 0.0;
+    return std::max({std::fabs(end - other.start), std::fabs(start - other.end), std::fabs(start - other.start),
+                     std::fabs(end - other.end)});
+}
+
+std::uint32_t VBasicOverstep::GetCode() const
+{
+    return type & CODE_MASK;
+}
+
+int VBasicOverstep::GetGroup() const
+{
+    const auto code = static_cast<std::int32_t>(GetCode());
+    if (EXTRA_CATEGORY_CODES.contains(code))
+        return 2;
+    if (MAIN_CATEGORY_CODES.contains(code) || CURVE_CATEGORY_CODES.contains(code))
+        return 1;
+    return 0;
+}
+
+bool VBasicOverstep::RestrictsSpeed(VSpeedCategory category) const
+{
+    return !IsExcluded() && IsLowerIn(restriction, speeds, category);
+}
+
+bool VBasicOverstep::HasRestriction() const
+{
+    return restriction.IsDefined() && IsLowerSomewhere(restriction, speeds);
+}
+
+bool VBasicOverstep::HasTempRestriction() const
+{
+    return HasTempSpeeds() && HasRestriction() && IsLowerSomewhere(restriction, tempSpeeds);
+}
+
+void VBasicOverstep::Exclude(const std::wstring& reason)
+{
+    isExcluded = true;
+    exclReason = reason;
+}
+
+void VBasicOverstep::Unexclude()
+{
+    isExcluded = false;
+    exclReason.clear();
+}
+
+void VBasicOverstep::MarkCloseToUnsafe(bool exclude)
+{
+    closeToUnsafe = true;
+    AddComment(L"?");
+    if (exclude)
+        Exclude(L"Близкое к предельному");
+}
+
+bool VBasicOverstep::CheckPenalty(int& penalty) const
+{
+    const bool inconsistent = FindPenaltyProblem(penalty);
+    if (inconsistent)
+        VLogStream(LOG_LEVEL_DEBUG) << L"Ошибка вычисления баллов: " << GetDescription();
+    return inconsistent;
+}
+
+bool VBasicOverstep::FindPenaltyProblem(int& penalty) const
+{
+    bool inconsistent = false;
+    if (penalty > 0 && GetDegree() <= 1)
+    {
+        penalty = 0;
+        inconsistent = true;
+    }
+    else if (penalty == 0)
+        inconsistent = GetDegree() > 1;
+    if (HasRestriction() && penalty < 100)
+        inconsistent = true;
+    return inconsistent;
+}
+
+bool VBasicOverstep::VerifyPenaltyTable(int& penalty, int norm, int radius, int wear) const
+{
+    if (!DetectOptions().IsInstruction436())
+        return false;
+    const int passed = penalty;
+    if (!FindPenaltyProblem(penalty))
+        return false;
+    std::wstring line = L"Penalty table verification warning: " + GetDescription() + L" " + L" Прк " +
+                        speeds.ToShortString() + L" ";
+    if (norm != 0)
+        line += (boost::wformat(L"Норма %d ") % norm).str();
+    if (radius != 0 && radius < 50000)
+        line += (boost::wformat(L"R %d ") % radius).str();
+    if (wear != 0)
+        line += (boost::wformat(L"Изн %d ") % wear).str();
+    line += (boost::wformat(L"Балл %d") % passed).str();
+    VLogStream(LOG_LEVEL_DEBUG) << line;
+    return true;
+}
+
+std::wstring VBasicOverstep::GetMText() const
+{
+    return (boost::wformat(L"%0.0f") % wayCoord.m).str();
+}
+
+std::wstring VBasicOverstep::GetFullTypeText() const
+{
+    return GetPrefix() + ShortName(GetCode());
+}
+
+std::wstring VBasicOverstep::GetTypeText() const
+{
+    return (boost::wformat(L"%1% %2%") % ShortName(GetType()) % VariantMarks(GetType())).str();
+}
+
+std::wstring VBasicOverstep::GetDegreeText() const
+{
+    if (GetDegree() == 0 || IsExcluded())
+        return std::wstring();
+    return (boost::wformat(L"%d") % GetDegree()).str();
+}
+
+std::wstring VBasicOverstep::GetValueText() const
+{
+    return Text(GetValue());
+}
+
+std::wstring VBasicOverstep::GetLengthText() const
+{
+    return Text(GetLength());
+}
+
+std::wstring VBasicOverstep::GetPenaltyText() const
+{
+    if (GetPenalty() == 0 || IsExcluded())
+        return std::wstring();
+    return (boost::wformat(L"%d") % GetPenalty()).str();
+}
+
+std::wstring VBasicOverstep::GetSpeedText(VSpeedCategory category) const
+{
+    return speeds.HasSpeed(category) ? Text(speeds.GetSpeed(category)) : L"-";
+}
+
+std::wstring VBasicOverstep::GetSpeedsText() const
+{
+    return SpeedsToText(speeds);
+}
+
+std::wstring VBasicOverstep::GetRestrictionSpeedText(VSpeedCategory category) const
+{
+    if (speeds.HasSpeed(category) && IsLowerIn(restriction, speeds, category))
+        return Text(restriction.GetSpeed(category));
+    return L"-";
+}
+
+std::wstring VBasicOverstep::GetRestrictionText() const
+{
+    if (!HasRestriction() || IsExcluded())
+        return std::wstring();
+    VSpeeds restricted;
+    for (VSpeedCategory c = 0; c < SPEED_CATEGORY_COUNT; ++c)
+        if (IsLowerIn(restriction, speeds, c))
+            restricted.SetSpeed(c, restriction.GetSpeed(c));
+    return SpeedsToText(restricted);
+}
+
+std::wstring VBasicOverstep::GetCommentText() const
+{
+    return WriteComments();
+}
+
+std::wstring VBasicOverstep::GetPrefix() const
+{
+    return WritePrefix();
+}
+
+std::wstring VBasicOverstep::GetTimeText() const
+{
+    return VTime(time).ToWStringRu(3);
+}
+
+std::wstring VBasicOverstep::GetWayClassText() const
+{
+    return Text(wayClass);
+}
+
+std::wstring VBasicOverstep::GetKmText() const
+{
+    return Text(wayCoord.km);
+}
+
+std::wstring VBasicOverstep::GetMetreText() const
+{
+    return (boost::wformat(L"%0.0f") % wayCoord.m).str();
+}
+
+std::wstring VBasicOverstep::GetPassportRadiusText() const
+{
+    return IsValidRadius(passportRadius) ? Text(passportRadius) : L"-";
+}
+
+std::wstring VBasicOverstep::GetPassportLevelText() const
+{
+    return passportLevel == 0 ? L"-" : Text(passportLevel);
+}
+
+std::wstring VBasicOverstep::GetOnSwitchText() const
+{
+    return onSwitch ? L"+" : L"-";
+}
+
+bool VBasicOverstep::IsVisible() const
+{
+    return GetDegree() != 1 || DetectOptions().GetOption(L"SHOW_DEGREE1_GEOMETRY").IsYes();
+}
+
+bool VBasicOverstep::IsVisibleSecondary() const
+{
+    return VBasicOverstep::IsVisible();
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+// The oversteps of one derived overstep parameter of the trip data set, computed on first request.
+
+#include "calclib/oversteps/basicoverstep.h"
+
+#include <boost/shared_ptr.hpp>
+
+#include <cstddef>
+#include <deque>
+
+class VOverstepList
+{
+public:
+    // Whether the list has been computed; an empty list may be loaded.
+    bool IsLoaded() const { return loaded; }
+    void SetLoaded() { loaded = true; }
+    // Back to the state of a new list: empty and not loaded.
+    void Unload();
+
+    void Add(const boost::shared_ptr<VBasicOverstep>& overstep);
+    std::size_t GetCount() const { return items.size(); }
+    // std::out_of_range for an index at or beyond the count.
+    const boost::shared_ptr<VBasicOverstep>& GetItem(std::size_t index) const;
+    boost::shared_ptr<VBasicOverstep>& GetItem(std::size_t index);
+
+private:
+    bool loaded = false;
+    // In the order in which they were computed.
+    std::deque<boost::shared_ptr<VBasicOverstep>> items;
+};

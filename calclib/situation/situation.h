@@ -1,0 +1,299 @@
+#pragma once
+
+// The track situation: what the a-priori information and the current ride say is at a coordinate.
+
+#include "calclib/aprinfo/aprinfo.h"
+#include "calclib/curves/zeroline.h"
+#include "calclib/situation/situationcache.h"
+#include "calclib/situation/situationswitch.h"
+
+#include "baselib/math/interval.h"
+#include "t6flib/coords/speeds.h"
+
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+// Answers for an absolute coordinate from its own copy of the a-priori information, with the
+// ride's state (car, orientation, direction, corrected joints and switches). A value type; one
+// process-wide instance is returned by CurrentSituation. The km, division and speed lookups and
+// GetPkSpeeds may be called from several threads at once; everything else is read-only after
+// Update, which like the setters must not run while others query.
+class VSituation
+{
+public:
+    VSituation();
+    explicit VSituation(const VAprinfo& aprinfo);
+    VSituation(const VSituation& other);
+    // Copies all but the cache mutexes and the initialised flag; caches start a new search,
+    // the override speeds are shared.
+    VSituation& operator=(const VSituation& other);
+
+    // Rebuilds everything taken from the a-priori information; the ride state stays.
+    void Update(const VAprinfo& aprinfo);
+
+    // Whether the situation has been installed as the process-wide one.
+    bool IsLoaded() const { return initialized; }
+    void SetLoaded(bool loaded) { initialized = loaded; }
+
+    // The ride's state, kept by Update.
+    void SetCarNumber(const std::wstring& text) { carNumber = text; }
+    void SetVpsVendor(const std::wstring& text) { vpsVendor = text; }
+    void SetVpsModel(const std::wstring& text) { vpsModel = text; }
+    void SetTripFolder(const std::wstring& text) { tripFolder = text; }
+    void SetLogName(const std::wstring& text) { logName = text; }
+    void SetTrailType(std::int32_t type) { trailType = type; }
+    // From now on every set-speed answer is this set.
+    void SetOverrideSpeeds(const VSpeeds& speeds) { overrideSpeeds = std::make_shared<VSpeeds>(speeds); }
+    void SetCarOrientation(std::int32_t orientation) { carOrientation = orientation; }
+    void SetMoveDirection(std::int32_t direction) { moveDirection = direction; }
+    void SetRideTimeBase(double time) { rideTimeBase = time; }
+    void SetRideStartTime(std::uint32_t time) { rideStartTime = time; }
+
+    const std::wstring& GetCarNumber() const { return carNumber; }
+    const std::wstring& GetVpsVendor() const { return vpsVendor; }
+    const std::wstring& GetVpsModel() const { return vpsModel; }
+    const std::wstring& GetTripFolder() const { return tripFolder; }
+    const std::wstring& GetLogName() const { return logName; }
+    std::int32_t GetTrailType() const { return trailType; }
+    std::int32_t GetCarOrientation() const { return carOrientation; }
+    std::int32_t GetMoveDirection() const { return moveDirection; }
+    double GetRideTimeBase() const { return rideTimeBase; }
+    std::uint32_t GetRideStartTime() const { return rideStartTime; }
+    bool HasSpeeds() const { return hasSpeeds; }
+    const VAprinfo& GetAprinfo() const { return aprinfo; }
+    // Replace the working line by one made of the points.
+    void SetWorkLevelZeroLine(const std::deque<point_t>& points) { workLevelLine = VZeroLine(points); }
+    void SetWorkPlanZeroLine(const std::deque<point_t>& points) { workPlanLine = VZeroLine(points); }
+    const VZeroLine& GetWorkLevelZeroLine() const { return workLevelLine; }
+    const VZeroLine& GetWorkPlanZeroLine() const { return workPlanLine; }
+    const VZeroLine& GetPassportLevelZeroLine() const { return passportLevelLine; }
+    const VZeroLine& GetPassportPlanZeroLine() const { return passportPlanLine; }
+    const VZeroLine& GetGaugeNormZeroLine() const { return gaugeNormLine; }
+    const VZeroLine& GetWearNormZeroLine() const { return wearNormLine; }
+
+    // Position and administrative units. Indices are -1 (all ones) where no record holds x.
+    VWayCoord GetRealCoord(double x) const;
+    VAprinfoKmRecord GetKmRecord(double km) const;
+    std::int32_t GetKmNum(double x) const;
+    std::uint64_t GetKmIndex(double x) const;
+    std::uint64_t GetDivisionIndex(double x) const;
+    // The km index, with the division index in the high 32 bits unless the speeds come from a
+    // repair project (speed status 4).
+    std::uint64_t GetAdminIndex(double x) const;
+    std::wstring GetDistantionType(double x) const;
+    std::wstring GetPchNum(double x) const;
+    std::wstring GetPchuNum(double x) const;
+    // "Км-0012_ПЧ-5_ПЧУ-2_ПД-1" (file names).
+    std::wstring GetAdminSectionPostfix(double x) const;
+    // "Км: 12ПЧ-5/ПЧУ-2/ПД-1", or "Км: 12Выход за пределы направления" without a distance.
+    std::wstring GetAdminSectionString(double x) const;
+    VPicket GetPk(double x) const;
+    std::wstring GetPntName(double x) const;
+    std::wstring GetRoadCode(double x) const;
+    std::wstring GetRoadName(double x) const;
+    const std::wstring& GetDirCode() const;
+    const std::wstring& GetWayName() const;
+    VTime GetDateRide() const;
+    bool IsInsideDirection(double x) const;
+    bool HasSpeedStatus4() const;
+
+    // Speeds. The override speeds, when set, answer every set-speed query but the temporary ones.
+    VSpeeds GetSpeeds(double x) const;
+    std::int32_t GetSpeed(double x, VSpeedCategory category) const;
+    VSpeeds GetTempSpeeds(double x) const;
+    std::int32_t GetTempSpeedReason(double x) const;
+    // 1 to 4 for the reasons 9 to 12, else 0.
+    std::int32_t GetTempSpeedReasonGroup(double x) const;
+    // The highest (lowest) speed per category of the records overlapping [min(a, b), max(a, b)),
+    // or of the first record after it when none overlaps.
+    VSpeeds GetSpeedsInRange(double a, double b) const;
+    VSpeeds GetMinSpeedsInRange(double a, double b) const;
+    VSpeeds GetMaxSpeeds() const;
+    // The highest speeds of the picket holding x, computed once per picket.
+    VSpeeds GetPkSpeeds(double x) const;
+    // The categories 0, 1 and 4 to 13 with a speed over [a, b].
+    std::set<VSpeedCategory> GetSetCategories(double a, double b) const;
+    // Above 140 km/h somewhere over the interval.
+    bool IsHighSpeed(const VInterval& range) const;
+    std::vector<VAprinfoSpeedRecord> GetSpeedList(double a, double b) const;
+    std::vector<VAprinfoTempSpeedRecord> GetTempSpeedList(double a, double b) const;
+    // Half the unbalanced-acceleration base for the highest (base) speed, smoothed over +-10 m
+    // where the base changes.
+    double GetHalfAnpBase(double x) const;
+    double GetHalfAnpBaseBySpeed(double x) const;
+    // The group of the temporary restriction's reason at x (as GetTempSpeedReasonGroup).
+    std::int32_t GetTestRunKind(double x) const { return GetTempSpeedReasonGroup(x); }
+
+    // Curves, zero lines and norms. Outside every zone the passport lines serve the radius and
+    // level queries, inside a zone the working ones.
+    // The radius in whole metres; 50000 on a straight.
+    double GetRadius(double x) const;
+    double GetPassportRadius(double x) const;
+    double GetZeroLineRadius(double x) const;
+    double GetPlanCurvature(double x) const;
+    double GetPlanZeroLine(double x) const;
+    double GetPassportPlanValue(double x) const;
+    double GetWorkLevelValue(double x) const;
+    double GetLevelMaxValue(double x) const;
+    double GetPassportLevelMaxValue(double x) const;
+    double GetWorkLevelMaxValue(double x) const;
+    // The curve elevation in whole mm at x.
+    double GetCurveLevel(double x) const { return GetLevelMaxValue(x); }
+    // The norm elevation: the straight norm where the line's value lies between it and 0,
+    // else the line's value.
+    double GetLevelNorm(double x, const VZeroLine& line) const;
+    double GetPassportLevelNorm(double x) const { return GetLevelNorm(x, passportLevelLine); }
+    double GetWorkLevelNorm(double x) const { return GetLevelNorm(x, workLevelLine); }
+    // The gauge norm, averaged over +-5 m where the straight norm changes there.
+    double GetNormWidth(double x) const;
+    double GetNormWidthMax(double x) const;
+    double GetNormWidthMin(double x) const;
+    double GetNormWear(double x) const;
+    bool IsStandardGauge(double x) const;
+    std::int32_t GetPassportCurveSign(double x) const { return passportPlanLine.GetSign(x); }
+    std::int32_t GetCurveSign(double x) const { return workPlanLine.GetSign(x); }
+    std::int32_t GetLevelCurveSign(double x) const { return workLevelLine.GetSign(x); }
+    bool IsOnPlanCurve(double x) const { return GetCurveSign(x) != 0; }
+    std::int32_t GetPassportLevelSegmentType(double x) const { return passportLevelLine.GetSegmentType(x); }
+    std::int32_t GetLevelSegmentType(double x) const { return workLevelLine.GetSegmentType(x); }
+    std::int32_t GetPlanSegmentType(double x) const { return workPlanLine.GetSegmentType(x); }
+    std::int32_t GetWidthSegmentType(double x) const { return gaugeNormLine.GetSegmentType(x); }
+    double GetPassportLevelSegmentLength(double x) const { return passportLevelLine.GetSegmentLength(x); }
+    double GetWorkLevelSegmentLength(double x) const { return workLevelLine.GetSegmentLength(x); }
+    VInterval GetWorkPlanSegmentRange(double x) const { return workPlanLine.GetSegmentRange(x); }
+    VLineEquation GetWorkLevelSegment(double x) const { return workLevelLine.GetLine(x); }
+    VLineEquation GetWorkPlanSegment(double x) const { return workPlanLine.GetLine(x); }
+    std::uint64_t CountWorkLevelPoints(const VInterval& range) const { return workLevelLine.CountPointsInRange(range); }
+    std::uint64_t CountWorkPlanPoints(const VInterval& range) const { return workPlanLine.CountPointsInRange(range); }
+    // The rail the alignment is measured on: 0 outside the direction, -1 / +1 on curves.
+    std::int32_t GetRichSide(double x) const;
+    // The ПРЖ restriction: above 60 km/h for category 2 on a radius of at most 650 m (850 m on
+    // sleeper type 2), not under УТН-436/р and not with ENABLE_PRJ off.
+    bool IsPrjRestricted(double x) const;
+    std::vector<VAprinfoPlanCurve> GetPassportPlanCurves(double a, double b) const;
+
+    // Objects along the way.
+    std::int32_t GetRailsType(double x) const;
+    std::vector<VAprinfoRailRecord> GetRailsTypeList(double a, double b) const;
+    // -1 outside the direction; type 3 reads as 0 unless the norm document is ГН-617.
+    std::int32_t GetSpalaType(double x) const;
+    std::int32_t GetHoleDiameter(double x) const;
+    // A bridge or tunnel of at least 25 m at x.
+    bool IsOnLongStructure(double x) const;
+    std::int32_t GetWayClass(double x) const;
+    // The value of the subgrade record at x, 0 where none.
+    std::int32_t GetSubgradeMark(double x) const;
+    std::vector<VAprinfoObjectDescrRecord> GetSubgrades(double a, double b) const;
+    std::vector<VAprinfoDivisionRecord> GetDivisions(double a, double b) const;
+    std::vector<VAprinfoPntRecord> GetPntList(double a, double b) const;
+    std::vector<VAprinfoRepairRecord> GetRepairs(double a, double b) const;
+    std::vector<VAprinfoTestrunRecord> GetTestruns(double a, double b) const;
+    bool HasWob(double x, std::int32_t side) const;
+    std::vector<VAprinfoWobRecord> GetWobs(double a, double b, std::int32_t side) const;
+    float GetCheckSectionMeanWidth(std::int32_t type, double x) const;
+    float GetCheckSectionSkoWidth(std::int32_t type, double x) const;
+    bool IsInCheckSection(std::int32_t type, double x) const;
+    std::vector<VAprinfoBasicLabel> GetInsulatedJoints(const VInterval& range) const;
+    // An insulated joint within 6 m of the interval.
+    bool IsNearInsulatedJoint(const VInterval& range) const;
+    // An expansion joint (a chamfered-joint record of non-zero value) within 10 m of the interval.
+    bool IsNearChamJoint(const VInterval& range) const;
+    bool IsNearExpansionJoint(const VInterval& range) const { return IsNearChamJoint(range); }
+    // Zones in which the working plan line serves the radius queries; none are made yet.
+    bool IsOutsideZones(double x) const;
+    std::pair<std::size_t, bool> FindZone(double x) const;
+    void AddZone(const VInterval& zone) { zones.push_back(zone); }
+
+    // Switches and joints.
+    // The switch queries answer by the positions corrected by the marks; "found" answers are
+    // {found, the switch has no marks}.
+    void AddSwitchMark(const VSituationSwitchMark& mark);
+    // Records a rail joint the ride found on a side (-1 left, +1 right); the nearest insulated
+    // joint 1 to 6 m away moves to it, once.
+    void AddJointMark(double x, std::int32_t side);
+    std::pair<bool, bool> IsOnSwitch(const VInterval& range) const;
+    std::pair<bool, bool> IsOnSwitch(double x) const;
+    // A switch on the side (or of unknown side) whose extended zone meets the interval (touching
+    // true) or holds both its ends (touching false).
+    std::pair<bool, bool> FindSwitchOnSide(const VInterval& range, std::int32_t side, bool touching) const;
+    // A switch of known side, not on the side, whose zone meets or holds the interval.
+    std::pair<bool, bool> FindSwitchNotOnSide(const VInterval& range, std::int32_t side, bool touching) const;
+    std::pair<bool, bool> FindSwitch1to22(const VInterval& range) const;
+    bool HasSwitchFrontIn(const VInterval& range) const;
+    // Side 0 takes a switch of any side.
+    bool HasSwitchTailIn(const VInterval& range, std::int32_t side) const;
+    bool HasSwitchFrogIn(const VInterval& range, std::int32_t side) const;
+    bool HasSwitchFrontPartIn(const VInterval& range) const;
+    bool IsAwayFromFrogs(const VInterval& range) const;
+    bool IsAwayFromFrogs(double x) const;
+    std::vector<VSituationSwitch> GetSwitches(const VInterval& range) const;
+    // The first switch mark that matched no switch within 20 m of x.
+    std::optional<double> FindSwitchMarkNear(double x) const;
+    // The joints the ride found on a side, empty for a side other than -1 and +1.
+    const std::deque<double>& GetMeasuredJoints(std::int32_t side) const;
+    const std::deque<std::pair<double, std::wstring>>& GetCorrectionNotes() const { return correctionNotes; }
+    // Writes the switches with marks as a CP1251 CSV table, whole or not at all; false, with a
+    // warning logged, when the file cannot be written.
+    bool WriteSwitchCorrectionCsv(const std::wstring& path) const;
+
+private:
+    std::wstring carNumber;
+    std::wstring vpsVendor;
+    std::wstring vpsModel;
+    VAprinfo aprinfo{1};
+    bool hasSpeeds = false;
+    std::int32_t carOrientation = 0;
+    std::int32_t moveDirection = 0;
+    double rideTimeBase = 0;
+    std::uint32_t rideStartTime = 0;
+    std::int32_t trailType = 0;
+    std::wstring tripFolder;
+    std::wstring logName;
+    std::vector<VAprinfoKmRecord> sectionKms;
+    VSituationCache<VAprinfoKmRecord> kmCache;
+    VSituationCache<VAprinfoDivisionRecord> divisionCache;
+    std::vector<VAprinfoSpeedRecord> sectionSpeeds;
+    VSituationCache<VAprinfoSpeedRecord> speedCache;
+    std::shared_ptr<VSpeeds> overrideSpeeds;
+    std::deque<VInterval> zones;
+    VSituationSwitchList switches;
+    std::vector<VAprinfoChamJointRecord> chamJoints;
+    std::vector<VAprinfoBasicLabel> insJoints;
+    std::unordered_set<double> correctedJoints;
+    std::deque<double> measuredJointsLeft;
+    std::deque<double> measuredJointsRight;
+    std::vector<VAprinfoCrossing> crossings;
+    std::vector<VAprinfoIndexRecord> bridges;
+    std::vector<VAprinfoIndexRecord> tunnels;
+    std::vector<VAprinfoGNSSLabel> gnssPoints;
+    std::deque<std::pair<double, std::wstring>> correctionNotes;
+    VZeroLine passportLevelLine;
+    VZeroLine passportPlanLine;
+    VZeroLine gaugeNormLine;
+    VZeroLine wearNormLine;
+    VZeroLine workLevelLine;
+    VZeroLine workPlanLine;
+    mutable std::map<std::pair<std::int32_t, std::int32_t>, VSpeeds> pkSpeeds;
+    mutable std::mutex pkSpeedsLock;
+    bool initialized = false;
+
+    // The speeds of the records overlapping the range, per category the one `better` prefers.
+    template <class Better>
+    VSpeeds SpeedsInRange(double a, double b, Better better) const;
+    // Half the unbalanced-acceleration base for the speed `speedOf` picks, smoothed.
+    template <class SpeedOf>
+    double HalfAnpBase(double x, SpeedOf speedOf) const;
+};
+
+// The process-wide situation, made on first use.
+VSituation& CurrentSituation();
+// Installs the situation of a trip's a-priori information as the process-wide one.
+void InstallSituation(const VAprinfo& aprinfo);
