@@ -1,7 +1,28 @@
 #include "baselib/math/interval.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
+
+VInterval VInterval::Unit(double x)
+{
+    return VInterval(x, x + 1, true, false);
+}
+
+VInterval VInterval::Span(double a, double b)
+{
+    return VInterval(std::min(a, b), std::max(a, b) + 1, true, false);
+}
+
+VInterval VInterval::From(double x)
+{
+    return VInterval(x, DBL_MAX, true, false);
+}
+
+VInterval VInterval::All()
+{
+    return VInterval(-DBL_MAX, DBL_MAX, true, true);
+}
 
 bool VInterval::IsEmpty() const
 {

@@ -9,10 +9,17 @@ class VInterval
 public:
     // An empty interval; the first Extend makes it [x, x].
     VInterval() = default;
-    VInterval(double lower, double upper, bool lowerInclusive, bool upperInclusive)
+    constexpr VInterval(double lower, double upper, bool lowerInclusive, bool upperInclusive)
         : lower(lower), lowerInclusive(lowerInclusive), upper(upper), upperInclusive(upperInclusive)
     {
     }
+
+    // The shorthands of the built-in tables: [x, x + 1), [min(a, b), max(a, b) + 1), [x, DBL_MAX)
+    // and [-DBL_MAX, DBL_MAX].
+    static VInterval Unit(double x);
+    static VInterval Span(double a, double b);
+    static VInterval From(double x);
+    static VInterval All();
 
     bool IsEmpty() const;
     bool Contains(double x) const;

@@ -10,7 +10,7 @@
 #include "calclib/aprinfo/kmrecord.h"
 #include "calclib/aprinfo/repairproject.h"
 #include "calclib/aprinfo/switchrecord.h"
-#include "calclib/aprinfo/waysection.h"
+#include "t6flib/coords/waysection.h"
 #include "calclib/markers/waymarker.h"
 #include "t6flib/coords/interval.h"
 #include "t6flib/coords/waycoord.h"

@@ -6,7 +6,7 @@
 #include "baselib/text/strlib.h"
 #include "baselib/text/utf8stream.h"
 #include "calclib/aprinfo/aprinfo.h"
-#include "calclib/aprinfo/waysectiontext.h"
+#include "t6flib/coords/waysection.h"
 #include "t6flib/coords/tracktexts.h"
 #include "t6flib/datafile/basedatafile.h"
 

@@ -3,7 +3,7 @@
 // Kilometres and pickets: the way coordinate (km and metres) over the absolute coordinate.
 
 #include "calclib/aprinfo/aprinforecord.h"
-#include "calclib/aprinfo/waysection.h"
+#include "t6flib/coords/waysection.h"
 #include "t6flib/coords/waycoord.h"
 
 #include <cstdint>

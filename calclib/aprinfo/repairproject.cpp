@@ -5,7 +5,7 @@
 #include "baselib/text/strlib.h"
 #include "calclib/aprinfo/aprinfo.h"
 #include "calclib/aprinfo/aprinfodbrules.h"
-#include "calclib/aprinfo/waysectiontext.h"
+#include "t6flib/coords/waysection.h"
 #include "dblib/connection/database.h"
 #include "dblib/connection/transactionguard.h"
 #include "dblib/statements/datahandler.h"

@@ -7,7 +7,7 @@
 #include "baselib/time/timelib.h"
 #include "calclib/aprinfo/aprinforecord.h"
 #include "calclib/aprinfo/curverecord.h"
-#include "calclib/aprinfo/waysection.h"
+#include "t6flib/coords/waysection.h"
 #include "t6flib/coords/speeds.h"
 
 #include <cstdint>

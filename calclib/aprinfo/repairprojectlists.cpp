@@ -1,7 +1,7 @@
 #include "calclib/aprinfo/repairproject.h"
 
 #include "calclib/aprinfo/aprinfo.h"
-#include "calclib/aprinfo/waysectiontext.h"
+#include "t6flib/coords/waysection.h"
 
 namespace
 {

@@ -91,10 +91,10 @@ constexpr VCodeBlock UGON_BLOCKS[] = {
 constexpr VCodeBlock PICTURE_BLOCKS[] = {{PICTURES, 228}, {RA_PICTURES, 299}, {PPR_GRAPH, 285}, {TRACKMEASURE, 246}};
 
 // Codes that unloading drops whose members the data set does not hold yet (overstep analysis,
-// slopes, statistics, plan, way markers).
+// slopes, statistics, plan, way-marker deviations).
 constexpr std::int32_t UNLOADED_WITHOUT_MEMBER[] = {
     OVRS3, PROFILE_SLOPE_ELEMENT, PROFILE_SLOPE_KM, PROFILE_SLOPE_PK, PROFILE_SLOPE_HPK, PROFILE_SLOPE_FICTION,
-    STATISTICS, PLAN, IDEAL_PLAN, PLAN_ELEM_LIST, MODEL_PLAN_ELEM_LIST, WAY_MARKERS, WAY_MARKERS_DEVIATION};
+    STATISTICS, PLAN, IDEAL_PLAN, PLAN_ELEM_LIST, MODEL_PLAN_ELEM_LIST, WAY_MARKERS_DEVIATION};
 
 // Reads the a-priori information from the block of APRINFO_2's type when the file holds one,
 // else (or when that block cannot be read) from the older type 10. The type read, 0 when none.
@@ -479,9 +479,10 @@ bool VDataSet::LoadDerived(std::int32_t code, std::uint16_t speedCategory)
         SetLoaded(code);
         return true;
     }
-    if (row->failure != nullptr && row->directFailure)
+    if (row->directFailure)
     {
-        lastError = row->failure;
+        if (row->failure != nullptr)
+            lastError = row->failure;
         return false;
     }
     return FailLoad(code, row->failure != nullptr ? row->failure : reason);
@@ -589,6 +590,11 @@ std::set<std::int32_t> VDataSet::Unload(std::int32_t code)
     unloadList(MODEL_CURVES, modelCurves);
     unloadList(PROF_MARKS, profileMarks);
     unloadList(SIDEWAYS, sideways);
+    if (applies(WAY_MARKERS))
+    {
+        wayMarkers.Clear();
+        Drop(WAY_MARKERS, dropped);
+    }
     if (applies(HISTORY))
     {
         Reset(history);
@@ -978,20 +984,22 @@ void VDataSet::SetTrailProperties(const std::wstring& vps, const std::wstring& b
     MarkChanged(HEADER_ADDON);
 }
 
-namespace {
-
-// The section between the first and the last coordinate; the zero section when there are none
-// or they are no ride's.
-VWaySection SectionOf(const VTemplateParameter<double>& coord)
+VWaySection VDataSet::SectionOf(const VTemplateParameter<double>& coord) const
 {
     if (coord.GetCount() == 0)
         return VWaySection();
     const double first = coord.GetItem(0);
     const double last = coord.GetItem(coord.GetCount() - 1);
-    return IsRideCoordinateRange(first, last) ? MakeWaySection(first, last) : VWaySection();
+    if (!IsRideCoordinateRange(first, last))
+        return VWaySection();
+    // Numbered by the working a-priori information, else by the stored one, else in plain kms.
+    for (const VAprinfo* info : {&aprInfo, &storedAprinfo})
+    {
+        if (info->IsLoaded())
+            return info->GetRealSection(lix::interval<double>(first, last));
+    }
+    return MakeWaySection(first, last);
 }
-
-} // namespace
 
 VWaySection VDataSet::GetWaySection()
 {

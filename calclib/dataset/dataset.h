@@ -18,6 +18,8 @@
 #include "calclib/lists/sideway.h"
 #include "calclib/lists/spalamarker.h"
 #include "calclib/lists/ugon.h"
+#include "calclib/markers/waymarkercorrection.h"
+#include "calclib/markers/waymarker.h"
 #include "calclib/options/detectoptions.h"
 #include "calclib/profile/profilemark.h"
 #include "calclib/situation/situation.h"
@@ -41,6 +43,8 @@
 class VDataBlock;
 class VProgressBox;
 class VUtf8Stream;
+template <class T>
+class VConstParamChecker;
 
 // The GNSS values of one frame and which of them the trip has.
 struct VGpsPoint
@@ -272,12 +276,30 @@ public:
     // The track situation of the trip, filled from the a-priori information by Load(SITUATION).
     VSituation& GetSituation() { return situation; }
     const VSituation& GetSituation() const { return situation; }
+    // -- Measured way markers (WAY_MARKERS)
+    // The way markers the trip passes, found by Load(WAY_MARKERS) and emptied by its Unload.
+    VWayMarkerList& GetWayMarkers() { return wayMarkers; }
+    const VWayMarkerList& GetWayMarkers() const { return wayMarkers; }
+    // -- Way-marker binding (WAY_MARKERS_DEVIATION) and the automatic coordinate correction
+    // The way-marker correction, bound again from the a-priori and the measured markers on every
+    // request of WAY_MARKERS_DEVIATION.
+    VWayMarkerCorrection& GetWayMarkerCorrection() { return wayMarkerCorrection; }
+    const VWayMarkerCorrection& GetWayMarkerCorrection() const { return wayMarkerCorrection; }
+    // The way-marker correction holds at least one correction line.
+    bool HasWayMarkerCorrection() const { return wayMarkerCorrection.IsValid(); }
+    // Corrects the coordinate by the way markers bound again: every coordinate x becomes x - y(x),
+    // y being the correction's last line (linear) or its piecewise function, and the history
+    // tells it. The curve and profile marks are marked changed to be written against the new
+    // coordinates, and the markers are bound again afterwards. True when corrected; false, with
+    // nothing changed and the reason in the last error text, when the coordinates or the history
+    // cannot be loaded, or the binding gives no line (no function) or one that fails at a frame.
+    bool AutoCorrectCoordinates(bool linear);
     // Fills the working information from the database for the trip's direction, way and
     // section on the date (the trip date when it is empty) in the load mode. What the last
-    // successful load gave is used again only when the mode, date, direction, way and section
-    // are the same. After a new load every parameter is unloaded, so that nothing derived from
-    // the older information stays; HEADER_ADDON, SPEED and ABS_COORD are loaded again. False
-    // with the reason in the working information's status text.
+    // successful load gave is used again only when the mode, date, direction, way and the ride's
+    // coordinates are the same. After a new load every parameter is unloaded, so that nothing
+    // derived from the older information stays; HEADER_ADDON, SPEED and ABS_COORD are loaded
+    // again. False with the reason in the working information's status text.
     bool LoadAprinfo(const std::shared_ptr<class VIBDatabase>& database, const VTime& date, std::int32_t mode);
     // LoadAprinfo over a connected database; when there is none or the load fails, the logged
     // reason and the stored information in place of the working one.
@@ -450,14 +472,23 @@ public:
     // the degrees, or the measurement that is missing, and the header is then unchanged.
     bool CheckGps(std::wstring& text);
 
-    // The way section of the ride from its first and last coordinate (loading them); the zero
-    // section when they cannot be loaded or are no ride's.
+    // The way section of the ride from its first and last coordinate (loading them), numbered by
+    // the working a-priori information when it is loaded, else by the stored one, else in kms of
+    // 1000 m; the zero section when they cannot be loaded or are no ride's.
     VWaySection GetWaySection();
     // The last minus the first coordinate when they are loaded, else 0; does not load.
     double GetTrailLength() const;
     // The first frame whose local date differs from the frame before, by the ride time, the
     // local time or the timestamps, whichever the trip has first; 0 when the date does not change.
     std::size_t GetDateChangeIndex();
+
+    // The sample of a float code at a frame for a frame record. A loaded code gives the field the
+    // value and the corrupt flag of the frame (through the field's constant check); a frame past
+    // the values, or past corrupt flags that are not empty, throws std::out_of_range. A code not
+    // loaded leaves the field as it is. Then a field that is corrupt sets the status bit (0 for
+    // none) in the status word.
+    static void FillFloatSample(VConstParamChecker<float>& field, std::uint32_t& status, VDataSet& dataSet,
+                                std::size_t frame, std::int32_t code, std::uint32_t bit);
 
 private:
     // Writes the member of a changed code into the file: 1 written, 0 failed, -1 the code has
@@ -468,6 +499,9 @@ private:
     bool WriteAll(VMainFile& target, std::set<std::int32_t>& written);
     // After a failed save of a created file: holds the file again, writable, in mode 3.
     void KeepCreatedFile();
+    // The way section between the first and the last of the coordinates, numbered as
+    // GetWaySection numbers it.
+    VWaySection SectionOf(const VTemplateParameter<double>& coord) const;
 
     bool LoadCode(std::int32_t code, std::uint16_t speed);
     bool LoadMeasured(std::int32_t code, bool withCorrupt);
@@ -534,6 +568,10 @@ private:
     VAprinfo aprInfo;
     VAprinfo storedAprinfo;
     VSituation situation;
+    // -- Measured way markers: members
+    VWayMarkerList wayMarkers;
+    // -- Way-marker binding: members
+    VWayMarkerCorrection wayMarkerCorrection;
     // What the working information was last loaded from the database for.
     struct VAprinfoRequest
     {
@@ -541,7 +579,10 @@ private:
         std::int64_t date = 0;
         std::wstring dirCode;
         std::wstring wayCode;
-        VWaySection section;
+        // The ride's first and last coordinate: the way section depends on the information
+        // that numbers it, so two equal requests would differ once the working one is loaded.
+        double first = 0;
+        double last = 0;
 
         bool operator==(const VAprinfoRequest&) const = default;
     };

@@ -23,7 +23,12 @@ bool VDataSet::LoadAprinfo(const std::shared_ptr<VIBDatabase>& database, const V
     VAprinfoRequest request;
     request.mode = mode;
     request.date = rideDate.ToTimeT();
-    request.section = GetWaySection();
+    const VWaySection section = GetWaySection();
+    if (IsLoaded(ABS_COORD) && absCoord.GetCount() > 0)
+    {
+        request.first = absCoord.GetItem(0);
+        request.last = absCoord.GetItem(absCoord.GetCount() - 1);
+    }
     request.wayCode = GetWayCode();
     request.dirCode = GetDirCode();
     if (aprInfo.IsLoaded() && aprInfo.GetLoadMode() == mode && aprinfoRequest == request)
@@ -36,7 +41,7 @@ bool VDataSet::LoadAprinfo(const std::shared_ptr<VIBDatabase>& database, const V
     const std::int32_t oldMode = aprInfo.GetLoadMode();
     bool loaded = false;
     if (database)
-        loaded = aprInfo.LoadFromDB(*database, request.dirCode, request.wayCode, request.section, rideDate, mode,
+        loaded = aprInfo.LoadFromDB(*database, request.dirCode, request.wayCode, section, rideDate, mode,
                                     detectOptions);
     else
         aprInfo.message = NO_CONNECTION;

@@ -3,6 +3,7 @@
 #include "baselib/core/exception.h"
 #include "baselib/log/log.h"
 #include "baselib/math/trackformulas.h"
+#include "baselib/text/strlib.h"
 #include "calclib/options/calcoptions.h"
 #include "calclib/parameters/listblock.h"
 #include "calclib/parameters/parameterregistry.h"
@@ -135,20 +136,26 @@ bool PrepareSideways(VDataSet& dataSet)
     return true;
 }
 
-// The one coordinate correction behind the shift, the stretch and their sum: the coordinates
-// loaded, they and the marks tied to frames marked changed (the marks are written again against
-// the new coordinates), the change, and the curves' plan marks fitted to the course again, as
-// their frames now lie at other distances.
-bool ChangeCoordinates(VDataSet& dataSet, const std::function<void(VTemplateParameter<double>&)>& change)
+// Marks the coordinates changed, and with them the marks tied to frames (curves, profile marks)
+// that load: the marks are written again against the new coordinates.
+void MarkCoordinatesChanged(VDataSet& dataSet)
 {
-    if (!dataSet.Load(ABS_COORD))
-        return false;
     dataSet.MarkChanged(ABS_COORD);
     for (const std::int32_t code : {CURVE_MARKS, MODEL_CURVES, PROF_MARKS})
     {
         if (dataSet.Load(code))
             dataSet.MarkChanged(code);
     }
+}
+
+// The one coordinate correction behind the shift, the stretch and their sum: the coordinates
+// loaded, they and the marks tied to frames marked changed, the change, and the curves' plan
+// marks fitted to the course again, as their frames now lie at other distances.
+bool ChangeCoordinates(VDataSet& dataSet, const std::function<void(VTemplateParameter<double>&)>& change)
+{
+    if (!dataSet.Load(ABS_COORD))
+        return false;
+    MarkCoordinatesChanged(dataSet);
     const bool withCourse = dataSet.IsLoaded(COURSE) || dataSet.Load(COURSE);
     change(dataSet.GetAbsCoord());
     const VParameter& course = dataSet.GetParameter(COURSE);
@@ -495,6 +502,58 @@ bool VDataSet::ShiftCoordinates(double shift)
 {
     return ChangeCoordinates(*this, [&](VTemplateParameter<double>& coordinates) { coordinates.AddOffset(shift); }) &&
            absCoord.GetCount() != 0;
+}
+
+bool VDataSet::AutoCorrectCoordinates(bool linear)
+{
+    if (!Load(ABS_COORD) || !PrepareHistory(*this) || !Load(APRINFO) || !Load(WAY_MARKERS))
+        return false;
+    // Binds the markers again against the coordinates as they are; the request never counts as
+    // loaded.
+    Load(WAY_MARKERS_DEVIATION);
+    // Corrected aside: the marks are loaded against the coordinates before the change.
+    VTemplateParameter<double> corrected = absCoord;
+    std::wstring note;
+    if (linear)
+    {
+        if (!wayMarkerCorrection.IsValid())
+        {
+            lastError = L"Коррекция координаты по маркерам невозможна: нет линии поправки";
+            return false;
+        }
+        const VLineEquation line = wayMarkerCorrection.GetLastLine();
+        corrected.SubtractLine(line);
+        note = (boost::wformat(L"Автоматическая коррекция координаты по маркерам: a=%1$.1e, b=%2$.1f м") %
+                line.GetSlope() % line.GetYIntercept()).str();
+    }
+    else
+    {
+        if (wayMarkerCorrection.GetFunction().GetSections().empty())
+        {
+            lastError = L"Коррекция координаты по маркерам невозможна: нет функции поправки";
+            return false;
+        }
+        try
+        {
+            corrected.SubtractPiecewise(wayMarkerCorrection.GetFunction());
+        }
+        catch (const std::exception& error)
+        {
+            lastError = L"Коррекция координаты по маркерам невозможна: функция поправки не определена для "
+                        L"координат поездки (" + Utf8ToWString(error.what()) + L")";
+            return false;
+        }
+        note = L"Автоматическая коррекция координаты по маркерам (нелинейная)";
+    }
+    MarkCoordinatesChanged(*this);
+    absCoord = std::move(corrected);
+    AddHistoryRecord(note);
+    // The markers lie at other coordinates now: found and bound again.
+    Unload(WAY_MARKERS);
+    Unload(WAY_MARKERS_DEVIATION);
+    Load(WAY_MARKERS);
+    Load(WAY_MARKERS_DEVIATION);
+    return true;
 }
 
 bool VDataSet::UpdateProfileMarkHeights()

@@ -111,8 +111,8 @@ const std::vector<VDerivedRow> DERIVED_ROWS = {
     {IMPULSE_LEFT_OVERSTEP15, {}, L"IMPULSE_SOURCE", L"VImpulseOverstep", nullptr, false},
     {IMPULSE_RIGHT_OVERSTEP15, {}, L"IMPULSE_SOURCE", L"VImpulseOverstep", nullptr, false},
     {RAIL_JAGGY_KM_LIST, {}, nullptr, L"VOverstepList", nullptr, false},
-    {WAY_MARKERS, {{ABS_COORD, true}, {SPEED, false}, {CURV, false}, {KURS, false}, {OP_MARKS, false}, {GPS_LATITUDE, false}, {GPS_LONGITUDE, false}, {RFID, false}}, nullptr, nullptr, nullptr, false},
-    {WAY_MARKERS_DEVIATION, {{APRINFO, true}, {WAY_MARKERS, true}}, nullptr, nullptr, nullptr, false},
+    {WAY_MARKERS, {{ABS_COORD, true}, {SPEED, false}, {CURV, false}, {KURS, false}, {OP_MARKS, false}, {GPS_LATITUDE, false}, {GPS_LONGITUDE, false}, {RFID, false}}, nullptr, L"VWayMarkerList", nullptr, false, ComputeWayMarkers},
+    {WAY_MARKERS_DEVIATION, {{APRINFO, true}, {WAY_MARKERS, true}}, nullptr, L"VWayMarkerCorrection", nullptr, true, ComputeWayMarkerDeviation},
     {STATISTICS, {}, nullptr, L"VStatistics", nullptr, false},
     {SITUATION, {{APRINFO, false}}, nullptr, L"VSituation", nullptr, false, ComputeSituation}
 };

@@ -23,7 +23,8 @@ using VDerivedCompute = bool (*)(VDataSet& dataSet, std::int32_t code, std::uint
 // source (nullptr when none), the class that computes it (for the reader), the computing
 // function (nullptr while that class is not built: the load fails as not loaded), and the fixed
 // failure text (nullptr: the reason the computing function gives). A direct failure text is the
-// whole error text, without the "not loaded" frame.
+// whole error text, without the "not loaded" frame; a direct failure without a text leaves the
+// error text as it was.
 struct VDerivedRow
 {
     std::int32_t code = 0;

@@ -76,7 +76,7 @@ std::shared_ptr<VLiveParameter> VFrameRecords::GetLiveParameter(const VAprinfo& 
         record->markText = marks.GetItem(std::size_t(mark)).GetObjectText();
     }
     const VSidewayList& sideways = dataSet.GetSideways();
-    const std::int64_t section = sideways.FindSection(frame);
+    const std::int64_t section = sideways.FindIndex(frame);
     record->onCrossover = section >= 0 && sideways.GetItem(std::size_t(section)).kind == CROSSOVER;
 
     if (dataSet.IsLoaded(PPR_DPP) && dataSet.IsLoaded(PPR_FILE_CODE) && dataSet.IsLoaded(PPR_KADR_CODE))

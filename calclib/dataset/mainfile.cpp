@@ -2,6 +2,8 @@
 
 #include "calclib/dataset/tripheader.h"
 
+#include <charconv>
+
 bool VMainFile::CheckFileType()
 {
     const std::uint8_t* description = GetFileHeader();
@@ -37,4 +39,14 @@ void VMainFile::InsertBlock(const VBlockHeader* header, const void* data, std::u
 std::int64_t VMainFile::FindBlock(std::uint32_t type, std::uint64_t n) const
 {
     return VBaseDataFile::FindBlock(type, n);
+}
+
+std::int32_t ParseNonNegativeInt(std::string_view text)
+{
+    // from_chars reads a minus but no plus.
+    if (!text.empty() && text.front() == '+')
+        text.remove_prefix(1);
+    std::int32_t value = -1;
+    const std::errc error = std::from_chars(text.data(), text.data() + text.size(), value).ec;
+    return error == std::errc() && value >= 0 ? value : -1;
 }

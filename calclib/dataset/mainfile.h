@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 // The trip data file as the data set opens it: a block file that must hold the absolute
 // coordinate and, for a trip of a way, the a-priori information, and that never holds two
@@ -26,3 +27,7 @@ public:
 private:
     bool HoldsType(const VBlockHeader* header) const;
 };
+
+// The optionally signed decimal number at the start of the text, as a number of the a-priori
+// block is written: -1 when there is none, when it is negative or when it exceeds 32 bits.
+std::int32_t ParseNonNegativeInt(std::string_view text);

@@ -288,7 +288,7 @@ std::uint64_t VDataSet::ExportMeasurementsCsv(VUtf8Stream& out, const std::set<s
     std::size_t previous = 0;
     for (std::size_t n = first; n <= last && last != parameterNoIndex; ++n)
     {
-        const bool inSideway = sidewaysCount && sideways.FindSection(n) >= 0;
+        const bool inSideway = sidewaysCount && sideways.FindIndex(n) >= 0;
         if (inSideway && sidewayMode == 2)
             continue;
         const bool skipped =

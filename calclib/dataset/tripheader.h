@@ -1,7 +1,7 @@
 #pragma once
 
 #include "baselib/time/timelib.h"
-#include "calclib/aprinfo/waysection.h"
+#include "t6flib/coords/waysection.h"
 
 #include <array>
 #include <cstddef>

@@ -3,6 +3,7 @@
 #include "baselib/core/exception.h"
 #include "baselib/text/strlib.h"
 #include "calclib/dataset/dataset.h"
+#include "calclib/lists/opmark.h"
 #include "calclib/parameters/parametercodes.h"
 #include "calclib/tests/fixtures/synthetictrip.h"
 #include "t6flib/files/filename.h"
@@ -10,6 +11,7 @@
 
 #include <boost/make_shared.hpp>
 
+#include <numbers>
 #include <string>
 
 namespace {
@@ -112,6 +114,26 @@ VFuzzSeed CorruptBlocksSeed()
     return {"trip-with-corrupt-blocks.t6f", file.ReadBytes()};
 }
 
+// A station trip that passes way markers: a curve closed before the end, 56° N crossed by both
+// position sources, a km post and an RFID tag.
+VFuzzSeed WayMarkersSeed()
+{
+    VSyntheticTripSpec spec;
+    spec.length = 40;
+    spec.codes = {ABS_COORD, SPEED, KURS, CURV, CORRUPT_BLOCK, GPS_LATITUDE, GPS_LONGITUDE, LATITUDE, LONGITUDE};
+    const double x = spec.startCoordinate;
+    spec.curves = {{x + 5, 5, 20, 5, 100, 0, 0}};
+    spec.startLatitude = (56 - 0.0002) * std::numbers::pi / 180;
+    VOpMark kmPost;
+    kmPost.flags[6] = true;
+    spec.listItems = {{21, {{x + 30, kmPost.GetFileWord()}}}, {159, {{x + 35, 0x80000001}}}};
+    spec.header.directionCode = 0;
+    spec.header.stationCode = 77;
+    const VScratchFile file(".t6f");
+    WriteSyntheticTrip(file.GetPath(), spec);
+    return {"trip-with-way-markers.t6f", file.ReadBytes()};
+}
+
 } // namespace
 
 VFuzzOutcome FuzzDataSet(const std::uint8_t* data, std::size_t size)
@@ -135,5 +157,5 @@ VFuzzOutcome FuzzDataSet(const std::uint8_t* data, std::size_t size)
 std::vector<VFuzzSeed> MakeDataSetSeeds()
 {
     return {TripSeed("station-trip.t6f", true), TripSeed("way-trip.t6f", false),
-            TripSeed("station-trip-with-lists.t6f", true, true), CorruptBlocksSeed()};
+            TripSeed("station-trip-with-lists.t6f", true, true), CorruptBlocksSeed(), WayMarkersSeed()};
 }

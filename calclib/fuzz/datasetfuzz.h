@@ -15,5 +15,6 @@
 VFuzzOutcome FuzzDataSet(const std::uint8_t* data, std::size_t size);
 
 // Short trips written by the library: a station trip and a trip of a way, with measured
-// channels and corrupt words, and a station trip with the lists attached to its frames.
+// channels and corrupt words, a station trip with the lists attached to its frames and one that
+// passes way markers.
 std::vector<VFuzzSeed> MakeDataSetSeeds();

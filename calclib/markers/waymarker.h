@@ -6,6 +6,7 @@
 
 #include "baselib/core/singleton.h"
 #include "baselib/time/timelib.h"
+#include "calclib/options/calcoptions.h"
 #include "calclib/options/detectoptions.h"
 
 #include <cstdint>
@@ -13,6 +14,7 @@
 #include <vector>
 
 class VAprinfo;
+class VDataSet;
 class VIBDatabase;
 class VMultiData;
 struct VIBTransaction;
@@ -107,6 +109,15 @@ public:
     // The same in a read-only transaction of its own.
     bool LoadFromDatabase(VIBDatabase& database, const std::wstring& dirCode, const std::wstring& wayCode,
                           const VDetectOptions& options = VSingleton<VDetectOptions>::Instance());
+    // The markers the trip of the data set passes, source "измерения", stamped with the trip's
+    // date: the start and end of every curve closed in CURV before the last frame that turns by
+    // more than the smallest curve angle over more than the smallest curve length, the km posts
+    // of the operator marks within 500 m of a km start, the RFID tags and, with a position
+    // source (COORDINATES_CORRECTION_SOURCE), a GNSS point wherever the whole degrees of the
+    // latitude or longitude change. Frames without a position fix make no GNSS point. Reads only
+    // what the data set has loaded; a loaded list stays as it is. True.
+    bool LoadFromDataSet(VDataSet& dataSet, const VDetectOptions& options = VSingleton<VDetectOptions>::Instance(),
+                         const VCalcOptions& calcOptions = VSingleton<VCalcOptions>::Instance());
     // The statement LoadFromDatabase runs, for failure texts.
     static const std::wstring& GetDatabaseStatement();
 

@@ -3,10 +3,10 @@
 #include "baselib/core/singleton.h"
 #include "baselib/log/log.h"
 #include "baselib/math/trackformulas.h"
-#include "baselib/tables/overstepcodes.h"
 #include "baselib/tables/overstepgroups.h"
 #include "baselib/time/timelib.h"
 #include "calclib/options/detectoptions.h"
+#include "calclib/oversteps/overstepcodetable.h"
 #include "calclib/situation/situation.h"
 #include "t6flib/debug/debugoption.h"
 #include "t6flib/debug/debugtags.h"
@@ -15,6 +15,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <locale>
+#include <map>
 #include <regex>
 
 namespace {
@@ -26,37 +28,10 @@ double RoundMetres(double x)
     return std::floor(x + 0.5);
 }
 
-// Short name of a code or a whole type; the table's first entry (the empty name) when unlisted.
-const std::wstring& ShortName(std::uint32_t type)
-{
-    const auto found = OVERSTEP_SHORT_NAMES.find(static_cast<std::int32_t>(type));
-    return found != OVERSTEP_SHORT_NAMES.end() ? found->second : OVERSTEP_SHORT_NAMES.begin()->second;
-}
-
-std::wstring VariantMarks(std::uint32_t type)
-{
-    std::wstring marks;
-    if (type & OVERSTEP_VARIANT_M)
-        marks += L"м ";
-    if (type & OVERSTEP_VARIANT_IS)
-        marks += L"ис ";
-    if (type & OVERSTEP_VARIANT_GR)
-        marks += L"гр ";
-    return marks;
-}
-
 // Whether `lower` holds an explicit speed of the category below that of `than` (-1 when absent).
 bool IsLowerIn(const VSpeeds& lower, const VSpeeds& than, VSpeedCategory category)
 {
     return lower.HasSpeed(category) && lower.GetSpeed(category) < than.GetSpeed(category);
-}
-
-bool IsLowerSomewhere(const VSpeeds& lower, const VSpeeds& than)
-{
-    for (VSpeedCategory c = 0; c < SPEED_CATEGORY_COUNT; ++c)
-        if (IsLowerIn(lower, than, c))
-            return true;
-    return false;
 }
 
 // The first comment that the ECMAScript pattern matches over its whole length.
@@ -68,6 +43,13 @@ std::deque<std::wstring>::const_iterator FindMatching(const std::deque<std::wstr
                         [&expression](const std::wstring& comment) { return std::regex_match(comment, expression); });
 }
 
+// Numbers are written with a point and without grouping whatever the global locale: the
+// description is the source of the stored identity hash.
+boost::wformat Format(const wchar_t* pattern)
+{
+    return boost::wformat(pattern, std::locale::classic());
+}
+
 const VDetectOptions& DetectOptions()
 {
     return VSingleton<VDetectOptions>::Instance();
@@ -76,7 +58,7 @@ const VDetectOptions& DetectOptions()
 template <class T>
 std::wstring Text(const T& x)
 {
-    return (boost::wformat(L"%1%") % x).str();
+    return (Format(L"%1%") % x).str();
 }
 
 } // namespace
@@ -84,6 +66,35 @@ std::wstring Text(const T& x)
 std::wstring SpeedsToText(const VSpeeds& speeds)
 {
     return DetectOptions().IsInstruction436() ? speeds.ToShortString() : speeds.ToString();
+}
+
+std::wstring SpeedsToSlashText(const VSpeeds& speeds)
+{
+    const auto speed = [&speeds](VSpeedCategory category) { return SpeedToString(speeds.GetSpeed(category)); };
+    if (speeds.HasHighSpeed())
+        return (Format(L"%1%/%2%/%3%/%4%/%5%") % speed(SPEED_PASSENGER) % speed(SPEED_FREIGHT) % speed(SPEED_TARVEL) %
+                speed(SPEED_MIRENA) % speed(SPEED_VELTON))
+            .str();
+    return (Format(L"%1%/%2%") % speed(SPEED_PASSENGER) % speed(SPEED_FREIGHT)).str();
+}
+
+std::wstring GetExclusionMark(const VBasicOverstep& overstep)
+{
+    static const std::map<std::wstring, std::wstring> marks = {
+        {L"Стрелка или уравнительный прибор", L"?"},
+        {L"Крестовина", L"?"},
+        {L"Съезд на боковой путь", L"?"},
+        {L"Км исключен из оценки", L"?"},
+        {L"Сбой аппаратуры", L"У"},
+        {L"Несоответствие паспортных данных", L"У"},
+        {L"Ошибка привязки", L"У"},
+        {L"Ошибка ПМО", L"У"},
+        {L"Плеть бесстыкового пути", L"У"},
+        {L"Не оценивается", L"~"},
+        {L"Близкое к предельному", L"~"},
+    };
+    const auto found = marks.find(overstep.GetExclReason());
+    return found != marks.end() ? found->second : std::wstring();
 }
 
 void VBasicOverstep::Bind(const VSituation& situation)
@@ -98,12 +109,12 @@ void VBasicOverstep::Bind(const VSituation& situation)
     pchNum = situation.GetPchNum(x);
     onBridge = situation.IsOnLongStructure(x);
     passportRadius = situation.GetRadius(x);
-    passportLevel = situation.GetCurveLevel(x);
+    passportLevel = situation.GetLevelMaxValue(x);
     nearInsulatedJoint = situation.IsNearInsulatedJoint(VInterval(x, x, true, true));
     onSwitch = situation.IsOnSwitch(extent).first;
-    nearExpansionJoint = situation.IsNearExpansionJoint(extent);
+    nearExpansionJoint = situation.IsNearChamJoint(extent);
     wayClass = situation.GetWayClass(x);
-    testRunKind = situation.GetTestRunKind(x);
+    testRunKind = situation.GetTempSpeedReasonGroup(x);
     tempSpeedReason = situation.GetTempSpeedReason(x);
     prjRestricted = situation.IsPrjRestricted(x);
     moveDirection = situation.GetMoveDirection();
@@ -145,7 +156,7 @@ int VBasicOverstep::GetSeverity() const
 
 std::wstring VBasicOverstep::GetDescription() const
 {
-    return (boost::wformat(L"%d км %0.0f м (%0.2f) %s %s %s %s %s %s %s") % wayCoord.km % wayCoord.m %
+    return (Format(L"%d км %0.0f м (%0.2f) %s %s %s %s %s %s %s") % wayCoord.km % wayCoord.m %
             GetAbsCoord() % GetFullTypeText() % GetDegreeText() % GetValueText() % GetLengthText() %
             GetExtraText() % GetRestrictionText() % GetCommentText())
         .str();
@@ -264,12 +275,12 @@ bool VBasicOverstep::RestrictsSpeed(VSpeedCategory category) const
 
 bool VBasicOverstep::HasRestriction() const
 {
-    return restriction.IsDefined() && IsLowerSomewhere(restriction, speeds);
+    return restriction.IsDefined() && restriction.HasLowerSpeed(speeds);
 }
 
 bool VBasicOverstep::HasTempRestriction() const
 {
-    return HasTempSpeeds() && HasRestriction() && IsLowerSomewhere(restriction, tempSpeeds);
+    return HasTempSpeeds() && HasRestriction() && restriction.HasLowerSpeed(tempSpeeds);
 }
 
 void VBasicOverstep::Exclude(const std::wstring& reason)
@@ -325,36 +336,36 @@ bool VBasicOverstep::VerifyPenaltyTable(int& penalty, int norm, int radius, int 
     std::wstring line = L"Penalty table verification warning: " + GetDescription() + L" " + L" Прк " +
                         speeds.ToShortString() + L" ";
     if (norm != 0)
-        line += (boost::wformat(L"Норма %d ") % norm).str();
+        line += (Format(L"Норма %d ") % norm).str();
     if (radius != 0 && radius < 50000)
-        line += (boost::wformat(L"R %d ") % radius).str();
+        line += (Format(L"R %d ") % radius).str();
     if (wear != 0)
-        line += (boost::wformat(L"Изн %d ") % wear).str();
-    line += (boost::wformat(L"Балл %d") % passed).str();
+        line += (Format(L"Изн %d ") % wear).str();
+    line += (Format(L"Балл %d") % passed).str();
     VLogStream(LOG_LEVEL_DEBUG) << line;
     return true;
 }
 
 std::wstring VBasicOverstep::GetMText() const
 {
-    return (boost::wformat(L"%0.0f") % wayCoord.m).str();
+    return (Format(L"%0.0f") % wayCoord.m).str();
 }
 
 std::wstring VBasicOverstep::GetFullTypeText() const
 {
-    return GetPrefix() + ShortName(GetCode());
+    return (Format(L"%1%%2%") % GetPrefix() % GetOverstepShortName(GetCode())).str();
 }
 
 std::wstring VBasicOverstep::GetTypeText() const
 {
-    return (boost::wformat(L"%1% %2%") % ShortName(GetType()) % VariantMarks(GetType())).str();
+    return (Format(L"%1% %2%") % GetOverstepShortName(GetType()) % GetOverstepFlagsText(GetType())).str();
 }
 
 std::wstring VBasicOverstep::GetDegreeText() const
 {
     if (GetDegree() == 0 || IsExcluded())
         return std::wstring();
-    return (boost::wformat(L"%d") % GetDegree()).str();
+    return (Format(L"%d") % GetDegree()).str();
 }
 
 std::wstring VBasicOverstep::GetValueText() const
@@ -371,7 +382,7 @@ std::wstring VBasicOverstep::GetPenaltyText() const
 {
     if (GetPenalty() == 0 || IsExcluded())
         return std::wstring();
-    return (boost::wformat(L"%d") % GetPenalty()).str();
+    return (Format(L"%d") % GetPenalty()).str();
 }
 
 std::wstring VBasicOverstep::GetSpeedText(VSpeedCategory category) const
@@ -395,11 +406,7 @@ std::wstring VBasicOverstep::GetRestrictionText() const
 {
     if (!HasRestriction() || IsExcluded())
         return std::wstring();
-    VSpeeds restricted;
-    for (VSpeedCategory c = 0; c < SPEED_CATEGORY_COUNT; ++c)
-        if (IsLowerIn(restriction, speeds, c))
-            restricted.SetSpeed(c, restriction.GetSpeed(c));
-    return SpeedsToText(restricted);
+    return SpeedsToText(RestrictedSpeeds(speeds, restriction));
 }
 
 std::wstring VBasicOverstep::GetCommentText() const
@@ -429,7 +436,8 @@ std::wstring VBasicOverstep::GetKmText() const
 
 std::wstring VBasicOverstep::GetMetreText() const
 {
-    return (boost::wformat(L"%0.0f") % wayCoord.m).str();
+    // The base metre text even where a kind overrides GetMText.
+    return VBasicOverstep::GetMText();
 }
 
 std::wstring VBasicOverstep::GetPassportRadiusText() const

@@ -17,6 +17,9 @@ class VSituation;
 
 // The set speeds as text: the short form under "УТН-436/р", else the ordinary one.
 std::wstring SpeedsToText(const VSpeeds& speeds);
+// "120/80" of the passenger and freight speeds; with a high-speed category "140/90/200/-/-" of
+// the categories 0, 1, 4, 6 and 5. A missing speed reads "-".
+std::wstring SpeedsToSlashText(const VSpeeds& speeds);
 
 class VBasicOverstep
 {
@@ -108,10 +111,11 @@ public:
     virtual const VSpeeds& GetTempSpeeds() const { return tempSpeeds; }
     virtual const VSpeeds& GetRestriction() const { return restriction; }
     virtual void SetRestriction(const VSpeeds& speedLimits) { restriction = speedLimits; }
-    // A category restricts only where the restriction holds an explicit speed below the set one:
-    // a category the restriction lacks is not restricted.
+    // Not excluded, and the restriction holds an explicit speed of the category below the set one.
     virtual bool RestrictsSpeed(VSpeedCategory category) const;
-    // Whether some category is restricted; the exclusion is not looked at.
+    // A non-empty restriction lower than the set speeds in some category, where a missing speed
+    // reads -1: a category the set speeds have and the restriction lacks counts as restricted.
+    // The exclusion is not looked at.
     virtual bool HasRestriction() const;
     virtual bool HasTempRestriction() const;
     virtual bool HasTempSpeeds() const { return tempSpeeds.IsDefined(); }
@@ -246,3 +250,7 @@ protected:
     // Km index in the low 32 bits, division index in the high ones; all ones when not found.
     std::uint64_t adminIndex = 0;
 };
+
+// The one-character mark of the exclusion reason that the diagnostics export writes beside it:
+// "?", "У" or "~"; empty for any other reason, the empty one included.
+std::wstring GetExclusionMark(const VBasicOverstep& overstep);

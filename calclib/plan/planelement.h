@@ -1,6 +1,6 @@
 #pragma once
 
-#include "calclib/aprinfo/waysection.h"
+#include "t6flib/coords/waysection.h"
 #include "calclib/parameters/indexlist.h"
 
 #include <cstdint>

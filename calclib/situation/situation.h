@@ -129,8 +129,6 @@ public:
     // where the base changes.
     double GetHalfAnpBase(double x) const;
     double GetHalfAnpBaseBySpeed(double x) const;
-    // The group of the temporary restriction's reason at x (as GetTempSpeedReasonGroup).
-    std::int32_t GetTestRunKind(double x) const { return GetTempSpeedReasonGroup(x); }
 
     // Curves, zero lines and norms. Outside every zone the passport lines serve the radius and
     // level queries, inside a zone the working ones.
@@ -145,8 +143,6 @@ public:
     double GetLevelMaxValue(double x) const;
     double GetPassportLevelMaxValue(double x) const;
     double GetWorkLevelMaxValue(double x) const;
-    // The curve elevation in whole mm at x.
-    double GetCurveLevel(double x) const { return GetLevelMaxValue(x); }
     // The norm elevation: the straight norm where the line's value lies between it and 0,
     // else the line's value.
     double GetLevelNorm(double x, const VZeroLine& line) const;
@@ -206,7 +202,6 @@ public:
     bool IsNearInsulatedJoint(const VInterval& range) const;
     // An expansion joint (a chamfered-joint record of non-zero value) within 10 m of the interval.
     bool IsNearChamJoint(const VInterval& range) const;
-    bool IsNearExpansionJoint(const VInterval& range) const { return IsNearChamJoint(range); }
     // Zones in which the working plan line serves the radius queries; none are made yet.
     bool IsOutsideZones(double x) const;
     std::pair<std::size_t, bool> FindZone(double x) const;

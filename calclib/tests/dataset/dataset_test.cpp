@@ -128,6 +128,25 @@ TEST_F(DataSetTest, OpenInEachModeCopiesHeaderAndFindsStoredAprinfo)
     }
 }
 
+TEST_F(DataSetTest, WaySectionIsNumberedByTheWorkingThenTheStoredAprinfo)
+{
+    const VSyntheticTrip trip = WriteTypical();
+    VDataSet dataSet;
+    ASSERT_TRUE(dataSet.Open(VFileName(trip.fileName), 1)) << dataSet.GetLastError();
+    const lix::interval<double> ride(trip.CoordinateOf(0), trip.CoordinateOf(trip.frameCount - 1));
+    ASSERT_TRUE(dataSet.GetStoredAprinfo().IsLoaded());
+    const VWaySection stored = dataSet.GetStoredAprinfo().GetRealSection(ride);
+    ASSERT_NE(stored, MakeWaySection(ride.begin, ride.end));
+    EXPECT_EQ(dataSet.GetWaySection(), stored);
+
+    // A working information of other kms takes over.
+    VAprinfo working;
+    ASSERT_TRUE(working.MakeManual(ride.begin - 5000, ride.end + 5000, 700));
+    dataSet.GetAprinfo() = working;
+    EXPECT_EQ(dataSet.GetWaySection(), working.GetRealSection(ride));
+    EXPECT_EQ(dataSet.GetWaySection().start.km, 705);
+}
+
 TEST_F(DataSetTest, SecondOpenKeepsTheFirstFile)
 {
     const VSyntheticTrip first = WriteTrip("first.t6f", VSyntheticTripSpec::Typical(2500, 1));
@@ -974,7 +993,9 @@ protected:
         EXPECT_EQ(d.GetMachineId(), L"m1");
         EXPECT_EQ(d.GetHeader().GetFrameCount(), trip.frameCount);
         EXPECT_EQ(d.GetHeader().GetStoredWaySection(), d.GetWaySection());
-        EXPECT_EQ(d.GetWaySection(), MakeWaySection(trip.CoordinateOf(0), trip.CoordinateOf(trip.frameCount - 1)));
+        // Numbered by the information stored in the trip.
+        EXPECT_EQ(d.GetWaySection(), d.GetStoredAprinfo().GetRealSection(lix::interval<double>(
+                                         trip.CoordinateOf(0), trip.CoordinateOf(trip.frameCount - 1))));
         EXPECT_DOUBLE_EQ(d.GetTrailLength(), trip.CoordinateOf(trip.frameCount - 1) - trip.CoordinateOf(0));
     }
 };

@@ -99,6 +99,7 @@ TEST_F(MainFileTest, TripFileCheck)
         {{0, "", 0, "st"}, {11}, true, "a station given as text"},
         {{5, "", 7, ""}, {10, 11}, false, "both a direction and a station"},
         {{0, "12345", 0, "st"}, {10, 11}, false, "both, as texts"},
+        {{5, "", 0, "st"}, {10, 11}, false, "a direction number and a station text"},
         {{0, "", 0, ""}, {10, 11}, false, "neither a direction nor a station"},
     };
     for (const Case& c : cases)
@@ -141,4 +142,19 @@ TEST_F(MainFileTest, NoSecondBlockOfAType)
     VDataBlock read;
     ASSERT_TRUE(read.Load(file, 20, true));
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(read.GetData()), 3), "new");
+}
+
+TEST(ParseNonNegativeInt, ReadsTheNumberAtTheStart)
+{
+    const struct
+    {
+        const char* text;
+        std::int32_t value;
+    } cases[] = {
+        {"12", 12}, {"+7x", 7}, {"-3", -1}, {"", -1}, {"x", -1}, {"0", 0}, {"-0", 0}, {"12 34", 12},
+        // beyond 32 bits, a sign alone or twice, a leading blank
+        {"2147483647", 2147483647}, {"2147483648", -1}, {"+", -1}, {"+-3", -1}, {" 5", -1},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ParseNonNegativeInt(c.text), c.value) << '"' << c.text << '"';
 }

@@ -4,14 +4,23 @@
 #include "calclib/oversteps/basicoverstep.h"
 #include "calclib/oversteps/oversteplist.h"
 #include "calclib/situation/situation.h"
+#include "calclib/aprinfo/switchrecord.h"
 #include "calclib/tests/fixtures/situationfixture.h"
+#include "t6flib/debug/debugoption.h"
+#include "t6flib/debug/debugtags.h"
 
 #include <gtest/gtest.h>
 
 #include <boost/make_shared.hpp>
 
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <locale>
 #include <stdexcept>
 #include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -58,6 +67,18 @@ public:
         passportLevel = level;
         return *this;
     }
+    VTestOverstep& Points(int points)
+    {
+        penalty = points;
+        return *this;
+    }
+    VTestOverstep& At(double seconds)
+    {
+        time = seconds;
+        return *this;
+    }
+
+    int GetPenalty() const override { return penalty; }
 
     // The context flags that only Bind fills.
     bool OnBridge() const { return onBridge; }
@@ -69,6 +90,9 @@ public:
     std::uint8_t SubgradeMark() const { return subgradeMark; }
     std::int32_t MoveDirection() const { return moveDirection; }
     std::int32_t CarOrientation() const { return carOrientation; }
+
+private:
+    int penalty = 0;
 };
 
 // The debug records written to the process log while the object lives.
@@ -97,6 +121,44 @@ private:
     int oldLevel;
     std::size_t first = 0;
 };
+
+// Puts a global locale in place for the object's life and the old one back.
+class VScopedGlobalLocale
+{
+public:
+    explicit VScopedGlobalLocale(const std::locale& locale) : old(std::locale::global(locale)) {}
+    ~VScopedGlobalLocale() { std::locale::global(old); }
+    VScopedGlobalLocale(const VScopedGlobalLocale&) = delete;
+    VScopedGlobalLocale& operator=(const VScopedGlobalLocale&) = delete;
+
+private:
+    std::locale old;
+};
+
+// A decimal comma and grouping by blanks, as in a Russian locale.
+template <class Char>
+class VCommaNumbers : public std::numpunct<Char>
+{
+protected:
+    Char do_decimal_point() const override { return Char(','); }
+    Char do_thousands_sep() const override { return Char(' '); }
+    std::string do_grouping() const override { return "\3"; }
+};
+
+// The locales with a decimal comma: a made one always, ru_RU.UTF-8 where it is installed.
+std::vector<std::locale> CommaLocales()
+{
+    std::vector<std::locale> locales{
+        std::locale(std::locale(std::locale::classic(), new VCommaNumbers<char>), new VCommaNumbers<wchar_t>)};
+    try
+    {
+        locales.emplace_back("ru_RU.UTF-8");
+    }
+    catch (const std::runtime_error&)
+    {
+    }
+    return locales;
+}
 
 const VSpeeds SET_SPEEDS(120, 80);
 const VSpeeds RESTRICTED(60, 80);
@@ -192,8 +254,9 @@ TEST(BasicOverstep, SeverityFromExclusionRestrictionAndDegree)
     }
 }
 
-// Only an explicit lower speed restricts: a category the restriction lacks is not restricted.
-TEST(BasicOverstep, RestrictionOnlyByExplicitLowerSpeeds)
+// A category the set speeds have and the restriction lacks reads -1 there, so the overstep has
+// a restriction; RestrictsSpeed of a category asks for an explicit lower speed.
+TEST(BasicOverstep, RestrictionAgainstSetAndTemporarySpeeds)
 {
     VSpeeds lacksFreight;
     lacksFreight.SetSpeed(SPEED_PASSENGER, 120);
@@ -208,15 +271,19 @@ TEST(BasicOverstep, RestrictionOnlyByExplicitLowerSpeeds)
         bool tempRestricted;
         std::wstring passengerText;
         std::wstring freightText;
+        std::wstring restrictionText;
     };
     const VCase cases[] = {
-        {L"equal", SET_SPEEDS, VSpeeds(), false, false, false, L"-", L"-"},
-        {L"passenger lowered", RESTRICTED, VSpeeds(), true, true, false, L"60", L"-"},
-        {L"below temporary", RESTRICTED, VSpeeds(80, 80), true, true, true, L"60", L"-"},
-        {L"above temporary", RESTRICTED, VSpeeds(40, 40), true, true, false, L"60", L"-"},
-        {L"closed", closed, VSpeeds(), true, true, false, L"0", L"-"},
-        {L"category missing", lacksFreight, VSpeeds(), false, false, false, L"-", L"-"},
-        {L"empty", VSpeeds(), VSpeeds(), false, false, false, L"-", L"-"},
+        {L"equal", SET_SPEEDS, VSpeeds(), false, false, false, L"-", L"-", L""},
+        {L"passenger lowered", RESTRICTED, VSpeeds(), true, true, false, L"60", L"-", L"60/-"},
+        {L"below temporary", RESTRICTED, VSpeeds(80, 80), true, true, true, L"60", L"-", L"60/-"},
+        {L"above temporary", RESTRICTED, VSpeeds(40, 40), true, true, false, L"60", L"-", L"60/-"},
+        {L"equal to temporary", RESTRICTED, VSpeeds(60, 80), true, true, false, L"60", L"-", L"60/-"},
+        {L"closed", closed, VSpeeds(), true, true, false, L"0", L"-", L"0/-"},
+        {L"category missing", lacksFreight, VSpeeds(), true, false, false, L"-", L"-", L"-/-"},
+        {L"category missing, temporary set", lacksFreight, VSpeeds(80, 80), true, false, true, L"-", L"-", L"-/-"},
+        {L"empty", VSpeeds(), VSpeeds(), false, false, false, L"-", L"-", L""},
+        {L"empty, temporary set", VSpeeds(), VSpeeds(80, 80), false, false, false, L"-", L"-", L""},
     };
     for (const VCase& c : cases)
     {
@@ -229,7 +296,7 @@ TEST(BasicOverstep, RestrictionOnlyByExplicitLowerSpeeds)
         EXPECT_EQ(c.tempRestricted, o.HasTempRestriction());
         EXPECT_EQ(c.passengerText, o.GetRestrictionSpeedText(SPEED_PASSENGER));
         EXPECT_EQ(c.freightText, o.GetRestrictionSpeedText(SPEED_FREIGHT));
-        EXPECT_EQ(c.restricted, !o.GetRestrictionText().empty());
+        EXPECT_EQ(c.restrictionText, o.GetRestrictionText());
         o.Exclude(L"Сбой аппаратуры");
         EXPECT_FALSE(o.RestrictsSpeed(SPEED_PASSENGER));
         EXPECT_EQ(c.restricted, o.HasRestriction());
@@ -248,7 +315,7 @@ TEST(BasicOverstep, PenaltyCheckAgainstDegreeAndRestriction)
         int checked;
     };
     const VCase cases[] = {
-        {50, 1, false, true, 0},   {40, 0, false, true, 0},    {0, 3, false, true, 0},
+        {50, 1, false, true, 0},   {40, 1, false, true, 0},    {40, 0, false, true, 0},   {0, 3, false, true, 0},
         {150, 4, true, false, 150}, {50, 3, true, true, 50},   {0, 1, false, false, 0},
         {20, 2, false, false, 20}, {-5, 3, false, false, -5},
     };
@@ -275,10 +342,11 @@ TEST(BasicOverstep, PenaltyTableVerifiedOnlyUnder436)
     VTestOverstep o(0, 10, 5, 1);
     o.Speeds(SET_SPEEDS, SET_SPEEDS);
     {
+        // The option takes no other document: "ГН-515" would load the default "УТН-436/р".
         const VScopedDetectOption instruction(L"INSTRUCTION", L"ГН-617");
         const VDebugLogCapture log;
         int penalty = 40;
-        EXPECT_FALSE(o.VerifyPenaltyTable(penalty, 10, 600, 3));
+        EXPECT_FALSE(o.VerifyPenaltyTable(penalty, 1520, 600, 5));
         EXPECT_EQ(40, penalty);
         EXPECT_TRUE(log.Lines().empty());
     }
@@ -292,7 +360,7 @@ TEST(BasicOverstep, PenaltyTableVerifiedOnlyUnder436)
         std::wstring tail;
     };
     const VCase cases[] = {
-        {1520, 49999, 4, L"Норма 1520 R 49999 Изн 4 Балл 40"},
+        {1520, 49999, 5, L"Норма 1520 R 49999 Изн 5 Балл 40"},
         {0, 50000, 0, L"Балл 40"},
         {0, 0, 2, L"Изн 2 Балл 40"},
     };
@@ -535,4 +603,296 @@ TEST(BasicOverstep, BindOnTheTestWay)
     EXPECT_EQ(L"Выход за пределы направления", beyond.GetRoadCode());
     EXPECT_EQ(-1, beyond.GetWayClass());
     EXPECT_EQ(~std::uint64_t(0), beyond.GetAdminIndex());
+}
+
+TEST(BasicOverstep, IsNearWithinTheDebugDistance)
+{
+    // The distance is read once per process from the ".debug" file of the user's config folder:
+    // a child process runs this test again with a home folder whose file sets it to 2 m, handed
+    // down through the environment.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const char* variable = "BASIC_OVERSTEP_HOME";
+    const char* home = std::getenv("HOME");
+    const std::string savedHome = home ? home : "";
+    const bool parent = std::getenv(variable) == nullptr;
+    const VTestOverstep left(100, 110);
+    const VTestOverstep right(113, 120);
+    if (parent)
+    {
+        EXPECT_TRUE(left.IsNear(right));
+    }
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("basicoverstep_" + std::to_string(::getpid()));
+    if (parent)
+    {
+        std::filesystem::create_directories(folder / "Sledix3" / "config");
+        std::ofstream(folder / "Sledix3" / "config" / ".debug") << "WAVE_SELECTOR_DISTANCE = 2\n";
+        setenv(variable, folder.c_str(), 1);
+        setenv("HOME", folder.c_str(), 1);
+    }
+    EXPECT_EXIT(std::exit(DebugOptionValue<debugtags::WAVE_SELECTOR_DISTANCE>() == 2 && !left.IsNear(right) &&
+                                  left.IsNear(VTestOverstep(112, 120))
+                              ? 0
+                              : 1),
+                ::testing::ExitedWithCode(0), "");
+    if (parent)
+    {
+        if (home)
+            setenv("HOME", savedHome.c_str(), 1);
+        else
+            unsetenv("HOME");
+        unsetenv(variable);
+        std::filesystem::remove_all(folder);
+    }
+}
+
+TEST(BasicOverstep, BindTheContextOfTheDetailedWay)
+{
+    const VSituation situation(VSituationTestWay::MakeDetailed());
+    const double frog = VSituationTestWay::SwitchPoint + GetSwitchLength(VSituationTestWay::SwitchMark, 2);
+    struct VCase
+    {
+        const wchar_t* name;
+        double start;
+        double end;
+        std::int32_t testRunKind;
+        std::int32_t tempSpeedReason;
+        std::uint8_t subgradeMark;
+        bool onSwitch;
+        std::uint64_t adminIndex;
+    };
+    const VCase cases[] = {
+        {L"temporary restriction of reason 10", 345, 355, 2, 10, 0, false, 0},
+        {L"subgrade record", 915, 925, 0, 0, VSituationTestWay::SubgradeValue, false, 0},
+        {L"inside the switch zone", 2305, 2310, 0, 0, 0, true, (std::uint64_t(1) << 32) | 2},
+        {L"touching the frog", frog, frog + 5, 0, 0, 0, true, (std::uint64_t(1) << 32) | 2},
+        {L"second division", 1595, 1605, 0, 0, 0, false, (std::uint64_t(1) << 32) | 1},
+        {L"nothing", 1985, 1995, 0, 0, 0, false, (std::uint64_t(1) << 32) | 1},
+    };
+    for (const VCase& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.name);
+        VTestOverstep o(c.start, c.end);
+        o.Bind(situation);
+        EXPECT_EQ(c.testRunKind, o.TestRunKind());
+        EXPECT_EQ(c.tempSpeedReason, o.TempSpeedReason());
+        EXPECT_EQ(c.subgradeMark, o.SubgradeMark());
+        EXPECT_EQ(c.onSwitch, o.IsOnSwitch());
+        EXPECT_EQ(c.adminIndex, o.GetAdminIndex());
+    }
+}
+
+TEST(BasicOverstep, CopyIsIndependent)
+{
+    VTestOverstep original(100, 110, 0x01000005, 3);
+    original.Speeds(SET_SPEEDS, RESTRICTED, VSpeeds(80, 80));
+    original.AddComment(L"м");
+    original.AddPrefix(L"3");
+    original.Exclude(L"Сбой аппаратуры");
+    original.Bind(VSituation(VSituationTestWay::MakeDetailed()));
+    const VTestOverstep copy(original);
+    const std::wstring description = copy.GetDescription();
+    EXPECT_EQ(original.GetDescription(), description);
+    EXPECT_EQ(original.GetPchNum(), copy.GetPchNum());
+
+    original.AddComment(L"ис");
+    original.AddPrefix(L"x");
+    original.SetRestriction(SET_SPEEDS);
+    original.Unexclude();
+    original.SetDegree(1);
+    EXPECT_EQ(L"м", copy.GetComment());
+    EXPECT_EQ(L"3", copy.WritePrefix());
+    EXPECT_EQ(RESTRICTED, copy.GetRestriction());
+    EXPECT_TRUE(copy.IsExcluded());
+    EXPECT_EQ(L"Сбой аппаратуры", copy.GetExclReason());
+    EXPECT_EQ(3u, copy.GetDegree());
+    EXPECT_EQ(description, copy.GetDescription());
+}
+
+TEST(BasicOverstep, CommentsMatchWholeAsText)
+{
+    const VTestOverstep none(0, 10);
+    EXPECT_EQ(L"", none.WriteComments());
+    EXPECT_EQ(L"", none.GetComment());
+    EXPECT_EQ(L"", none.FindComment(L".*"));
+    EXPECT_FALSE(none.HasComment(L"", false));
+
+    VTestOverstep bridge(0, 10);
+    bridge.AddComment(L"мост");
+    struct VCase
+    {
+        std::wstring text;
+        bool asPattern;
+        bool found;
+    };
+    const VCase cases[] = {
+        {L"м", false, false}, {L"мост", false, true}, {L"м.*", true, true},
+        {L"ст", true, false}, {L"МОСТ", false, false}, {L"[а-я]+", true, true},
+    };
+    for (const VCase& c : cases)
+        EXPECT_EQ(c.found, bridge.HasComment(c.text, c.asPattern)) << c.text << " " << c.asPattern;
+    EXPECT_EQ(L"мост", bridge.FindComment(L"м.*"));
+}
+
+TEST(BasicOverstep, MarkCloseToUnsafe)
+{
+    VTestOverstep marked(0, 10, 5, 2);
+    marked.AddComment(L"м");
+    marked.AddComment(L"?");
+    marked.MarkCloseToUnsafe(false);
+    EXPECT_TRUE(marked.IsCloseToUnsafe());
+    EXPECT_EQ(L"м\t?", marked.GetComment());
+    EXPECT_FALSE(marked.IsExcluded());
+    EXPECT_EQ(L"", marked.GetExclReason());
+    EXPECT_EQ(2u, marked.GetDegree());
+
+    VTestOverstep excluded(0, 10, 5, 2);
+    excluded.Exclude(L"Крестовина");
+    excluded.MarkCloseToUnsafe(true);
+    EXPECT_TRUE(excluded.IsExcluded());
+    EXPECT_EQ(L"Близкое к предельному", excluded.GetExclReason());
+    EXPECT_EQ(L"?", excluded.GetComment());
+}
+
+TEST(BasicOverstep, ExclusionMarks)
+{
+    struct VCase
+    {
+        std::wstring reason;
+        std::wstring mark;
+    };
+    const VCase cases[] = {
+        {L"Стрелка или уравнительный прибор", L"?"},
+        {L"Крестовина", L"?"},
+        {L"Съезд на боковой путь", L"?"},
+        {L"Км исключен из оценки", L"?"},
+        {L"Сбой аппаратуры", L"У"},
+        {L"Несоответствие паспортных данных", L"У"},
+        {L"Ошибка привязки", L"У"},
+        {L"Ошибка ПМО", L"У"},
+        {L"Плеть бесстыкового пути", L"У"},
+        {L"Не оценивается", L"~"},
+        {L"Близкое к предельному", L"~"},
+        {L"Ошибка пмо", L""},
+        {L"", L""},
+    };
+    for (const VCase& c : cases)
+    {
+        VTestOverstep o(0, 10);
+        o.Exclude(c.reason);
+        EXPECT_EQ(c.mark, GetExclusionMark(o)) << c.reason;
+        o.Unexclude();
+        EXPECT_EQ(L"", GetExclusionMark(o)) << c.reason;
+    }
+}
+
+// The "%1%" form: up to 6 significant digits, no trailing zeros, exponent form at the extremes,
+// and a point whatever the global locale.
+TEST(BasicOverstep, NumberTextsIgnoreTheGlobalLocale)
+{
+    struct VCase
+    {
+        double value;
+        std::wstring text;
+    };
+    const VCase cases[] = {
+        {25, L"25"},           {8.2, L"8.2"},         {0.05, L"0.05"},          {-0.31, L"-0.31"},
+        {123456.7, L"123457"}, {1234567, L"1.23457e+06"}, {1e-05, L"1e-05"},
+    };
+    VTestOverstep described(123450, 123460, 5, 3);
+    described.Centre(123456.4, VWayCoord(123, 456.4f)).Values(25, 8.2);
+    const std::wstring description = L"123 км 456 м (123456.00) Пр.лв 3 25 8.2   ";
+    EXPECT_EQ(description, described.GetDescription());
+
+    for (const std::locale& locale : CommaLocales())
+    {
+        const VScopedGlobalLocale global(locale);
+        SCOPED_TRACE(locale.name());
+        for (const VCase& c : cases)
+        {
+            VTestOverstep o(0, 10);
+            o.Values(c.value, c.value);
+            EXPECT_EQ(c.text, o.GetValueText()) << c.value;
+            EXPECT_EQ(c.text, o.GetLengthText()) << c.value;
+        }
+        EXPECT_EQ(description, described.GetDescription());
+        EXPECT_EQ(L"49999", VTestOverstep(0, 10).Passport(49999, 1234.5).GetPassportRadiusText());
+        EXPECT_EQ(L"1234.5", VTestOverstep(0, 10).Passport(49999, 1234.5).GetPassportLevelText());
+        EXPECT_EQ(L"123456", VTestOverstep(0, 10).Centre(0, VWayCoord(123456, 0)).GetKmText());
+    }
+}
+
+TEST(BasicOverstep, TypeDegreeAndPenaltyTexts)
+{
+    VTestOverstep typed(0, 10, 0x01000005, 4);
+    typed.AddPrefix(L"3");
+    EXPECT_EQ(L"3Пр.лв", typed.GetFullTypeText());
+    EXPECT_EQ(L"Пр.лв. м ", typed.GetTypeText());
+
+    typed.Points(150);
+    EXPECT_EQ(L"4", typed.GetDegreeText());
+    EXPECT_EQ(L"150", typed.GetPenaltyText());
+    typed.Exclude(L"Сбой аппаратуры");
+    EXPECT_EQ(L"", typed.GetDegreeText());
+    EXPECT_EQ(L"", typed.GetPenaltyText());
+}
+
+TEST(BasicOverstep, SpeedsAsSlashText)
+{
+    VSpeeds high(140, 90);
+    high.SetSpeed(SPEED_TARVEL, 200);
+    VSpeeds allHigh(150, 90);
+    allHigh.SetSpeed(SPEED_TARVEL, 200);
+    allHigh.SetSpeed(SPEED_VELTON, 180);
+    allHigh.SetSpeed(SPEED_MIRENA, 160);
+    VSpeeds noFreight;
+    noFreight.SetSpeed(SPEED_PASSENGER, 100);
+    struct VCase
+    {
+        VSpeeds speeds;
+        std::wstring text;
+    };
+    const VCase cases[] = {
+        {SET_SPEEDS, L"120/80"},
+        {high, L"140/90/200/-/-"},
+        {allHigh, L"150/90/200/160/180"},
+        {noFreight, L"100/-"},
+        {VSpeeds(), L"-/-"},
+    };
+    for (const VCase& c : cases)
+        EXPECT_EQ(c.text, SpeedsToSlashText(c.speeds)) << c.text;
+}
+
+TEST(BasicOverstep, TimeTextWithMilliseconds)
+{
+    const char* zone = std::getenv("TZ");
+    const std::string savedZone = zone ? zone : "";
+    setenv("TZ", "UTC", 1);
+    tzset();
+    const std::wstring text = VTestOverstep(0, 10).At(0.5).GetTimeText();
+    const std::wstring later = VTestOverstep(0, 10).At(86400 + 3723.25).GetTimeText();
+    if (zone)
+        setenv("TZ", savedZone.c_str(), 1);
+    else
+        unsetenv("TZ");
+    tzset();
+    EXPECT_EQ(L"01.01.1970 00:00:00:500", text);
+    EXPECT_EQ(L"02.01.1970 01:02:03:250", later);
+}
+
+TEST(BasicOverstep, MetreTextStaysTheBaseOne)
+{
+    // A kilometre-level kind shows no metre on the tapes, but the statement keeps the metre.
+    class VKmRecord : public VTestOverstep
+    {
+    public:
+        VKmRecord() : VTestOverstep(123450, 123460) { Centre(123455.5, VWayCoord(123, 455.5f)); }
+        std::wstring GetMText() const override { return std::wstring(); }
+    };
+    const VKmRecord km;
+    const VBasicOverstep& base = km;
+    EXPECT_EQ(L"", base.GetMText());
+    EXPECT_EQ(L"456", base.GetMetreText());
+    EXPECT_EQ(L"123", base.GetKmText());
+    EXPECT_EQ(L"456", VTestOverstep(0, 10).Centre(0, VWayCoord(123, 455.6f)).GetMText());
 }

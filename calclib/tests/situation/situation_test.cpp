@@ -188,7 +188,6 @@ TEST(VSituationTest, TemporaryRestrictionReasonGroups)
         const VSituation situation(way);
         const std::int32_t group = reason >= 9 && reason <= 12 ? reason - 8 : 0;
         EXPECT_EQ(situation.GetTempSpeedReasonGroup(100), group) << reason;
-        EXPECT_EQ(situation.GetTestRunKind(100), group) << reason;
     }
 }
 
@@ -220,7 +219,7 @@ TEST(VSituationTest, RadiusAndLevelFromThePassportCurve)
     EXPECT_EQ(situation.GetRadius(500), 50000);
     EXPECT_EQ(situation.GetRadius(1300), VSituationTestWay::CurveRadius);
     EXPECT_EQ(situation.GetPassportRadius(1300), VSituationTestWay::CurveRadius);
-    EXPECT_EQ(situation.GetCurveLevel(1300), VSituationTestWay::CurveLevel);
+    EXPECT_EQ(situation.GetLevelMaxValue(1300), VSituationTestWay::CurveLevel);
     EXPECT_EQ(situation.GetPassportCurveSign(1300), 1);
     // The curve's elevation lies outside [0, 0] of the straight norm.
     EXPECT_EQ(situation.GetPassportLevelNorm(1300), VSituationTestWay::CurveLevel);
@@ -310,7 +309,7 @@ TEST(VSituationTest, JointsAndStructures)
     EXPECT_EQ(situation.GetInsulatedJoints(VInterval(500, 2600, false, true)).size(), 1u);
     // Only the record of value 3 is a joint; the records of value 0 around it are none.
     EXPECT_FALSE(situation.IsNearChamJoint(VInterval(300, 310, true, true)));
-    EXPECT_FALSE(situation.IsNearExpansionJoint(VInterval(2000, 2010, true, true)));
+    EXPECT_FALSE(situation.IsNearChamJoint(VInterval(2000, 2010, true, true)));
     EXPECT_TRUE(situation.IsNearChamJoint(VInterval(815, 820, true, true)));
     EXPECT_TRUE(situation.IsNearChamJoint(VInterval(780, 790, true, true)));
     EXPECT_FALSE(situation.IsNearChamJoint(VInterval(821, 830, true, true)));

@@ -1,6 +1,7 @@
 #include "t6flib/coords/interval.h"
 #include "t6flib/coords/tracktexts.h"
 #include "t6flib/coords/waycoord.h"
+#include "t6flib/coords/waysection.h"
 
 #include <gtest/gtest.h>
 
@@ -30,6 +31,15 @@ TEST(WayCoordTest, CoordinateTextRoundsHalvesAwayFromZero)
         stream << row.coord;
         EXPECT_EQ(stream.str(), row.text);
     }
+}
+
+TEST(WayCoordTest, SectionTextJoinsBothEnds)
+{
+    VWaySection section;
+    section.start = VWayCoord(12, 349.5f);
+    section.end = VWayCoord(13, 20.2f);
+    EXPECT_EQ(FormatWaySection(section), L"12 км 350 м - 13 км 20 м");
+    EXPECT_EQ(FormatWaySection(VWaySection()), L"0 км 0 м - 0 км 0 м");
 }
 
 TEST(WayCoordTest, ShortTextRoundsLikeTheLongOne)

@@ -1,4 +1,4 @@
-#include "calclib/aprinfo/waysectiontext.h"
+#include "t6flib/coords/waysection.h"
 
 std::wstring FormatWaySection(const VWaySection& section)
 {

@@ -1,0 +1,85 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+
+// The repeat limit of the constant-value check, one for the whole process: CONST_PARAM_ERROR of
+// the live debug options, read from ".livedebug" on first use. A later change of the file takes
+// effect only in a new process.
+class VConstParamLimit
+{
+public:
+    // The limit; the first call reads it.
+    static std::int32_t Get();
+    // Replaces the limit for the rest of the process (tests set it; the programs never do).
+    static void Set(std::int32_t limit);
+
+    // The repeat count above which a channel must be judged: the limit widened with its sign and
+    // taken unsigned (so a negative limit is never exceeded), and 0 until the limit is read. A
+    // relaxed read is enough: a stale 0 only sends the channel to Judge, which reads the limit.
+    static std::uint64_t GetThreshold() { return threshold.load(std::memory_order_relaxed); }
+
+    // Whether a channel with the code and repeat count is frozen: never for code 0, else when the
+    // count exceeds the limit. The warning is written when the count is the limit plus one.
+    static bool Judge(std::int32_t code, std::uint64_t repeatCount);
+
+private:
+    static std::int32_t& Value();
+
+    inline static std::atomic<std::uint64_t> threshold{0};
+};
+
+// One channel of a frame record: its value with its corrupt flag, and what it takes to notice a
+// frozen sensor: the value before, how many times in a row the value came again, and the
+// channel's parameter code (0 switches the check off). A channel never set counts as corrupt.
+// Set is not synchronised: one thread at a time fills a record.
+template <class T>
+class VConstParamChecker
+{
+public:
+    explicit VConstParamChecker(std::int32_t code = 0, T initial = T()) : value(initial), code(code) {}
+    VConstParamChecker(const VConstParamChecker&) = default;
+    // Takes value, previous value, repeat count and both flags; the code stays this channel's.
+    VConstParamChecker& operator=(const VConstParamChecker& other)
+    {
+        value = other.value;
+        previous = other.previous;
+        repeatCount = other.repeatCount;
+        rawCorrupt = other.rawCorrupt;
+        corrupt = other.corrupt;
+        return *this;
+    }
+
+    // The next value of the channel with its corrupt flag. A value equal to the one before counts
+    // as a repetition (a NaN never equals anything, so it always counts as a change); a channel
+    // with a code is corrupt for this value when the repetitions exceed the limit, and the
+    // warning is written once, at the first repetition beyond it. A negative limit never trips.
+    void Set(T newValue, bool newCorrupt)
+    {
+        previous = value;
+        value = newValue;
+        rawCorrupt = newCorrupt;
+        corrupt = newCorrupt;
+        // Without a branch: a change of value comes at random, so a branch would be mispredicted.
+        repeatCount = (repeatCount + 1) * std::uint64_t(previous == newValue);
+        if (repeatCount > VConstParamLimit::GetThreshold() && VConstParamLimit::Judge(code, repeatCount))
+            corrupt = true;
+    }
+
+    T GetValue() const { return value; }
+    // The flag given with the value, raised by the constant check.
+    bool IsCorrupt() const { return corrupt; }
+    // The flag as it was given with the value.
+    bool IsRawCorrupt() const { return rawCorrupt; }
+    T GetPrevious() const { return previous; }
+    std::uint64_t GetRepeatCount() const { return repeatCount; }
+    std::int32_t GetCode() const { return code; }
+
+private:
+    T value;
+    T previous = T();
+    std::uint64_t repeatCount = 0;
+    std::int32_t code;
+    bool rawCorrupt = true;
+    bool corrupt = true;
+};

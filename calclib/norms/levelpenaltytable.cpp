@@ -1,0 +1,90 @@
+// Cross level: points by highest set speed and deviation in mm, any length.
+// Rows in lookup order: the first row that matches decides.
+#include "calclib/norms/penaltytables.h"
+
+VPenaltyTable LevelPenaltyRows()
+{
+    const VInterval any = VInterval::All();
+    return {
+        // 201-250 km/h
+        MakePenaltyRowAllBase(1, VIntRange(201, 250), VInterval::Span(8, 9), any, any),
+        MakePenaltyRowAllBase(2, VIntRange(201, 250), VInterval::Unit(10), any, any),
+        MakePenaltyRowAllBase(3, VIntRange(201, 250), VInterval::Unit(11), any, any),
+        MakePenaltyRowAllBase(4, VIntRange(201, 250), VInterval::Unit(12), any, any),
+        MakePenaltyRowAllBase(6, VIntRange(201, 250), VInterval::Unit(13), any, any),
+        MakePenaltyRowAllBase(18, VIntRange(201, 250), VInterval::Unit(14), any, any),
+        MakePenaltyRowAllBase(24, VIntRange(201, 250), VInterval::Unit(15), any, any),
+        MakePenaltyRowAllBase(50, VIntRange(201, 250), VInterval::Unit(16), any, any),
+        MakePenaltyRowAllBase(100, VIntRange(201, 250), VInterval::From(17), any, any),
+        // 141-200 km/h
+        MakePenaltyRowAllBase(1, VIntRange(141, 200), VInterval::Unit(10), any, any),
+        MakePenaltyRowAllBase(2, VIntRange(141, 200), VInterval::Unit(11), any, any),
+        MakePenaltyRowAllBase(3, VIntRange(141, 200), VInterval::Unit(12), any, any),
+        MakePenaltyRowAllBase(4, VIntRange(141, 200), VInterval::Unit(13), any, any),
+        MakePenaltyRowAllBase(6, VIntRange(141, 200), VInterval::Unit(14), any, any),
+        MakePenaltyRowAllBase(18, VIntRange(141, 200), VInterval::Unit(15), any, any),
+        MakePenaltyRowAllBase(20, VIntRange(141, 200), VInterval::Unit(16), any, any),
+        MakePenaltyRowAllBase(24, VIntRange(141, 200), VInterval::Unit(17), any, any),
+        MakePenaltyRowAllBase(32, VIntRange(141, 200), VInterval::Unit(18), any, any),
+        MakePenaltyRowAllBase(100, VIntRange(141, 200), VInterval::From(19), any, any),
+        // 121-140 km/h
+        MakePenaltyRowAllBase(1, VIntRange(121, 140), VInterval::Span(11, 12), any, any),
+        MakePenaltyRowAllBase(2, VIntRange(121, 140), VInterval::Unit(13), any, any),
+        MakePenaltyRowAllBase(3, VIntRange(121, 140), VInterval::Unit(14), any, any),
+        MakePenaltyRowAllBase(4, VIntRange(121, 140), VInterval::Unit(15), any, any),
+        MakePenaltyRowAllBase(6, VIntRange(121, 140), VInterval::Unit(16), any, any),
+        MakePenaltyRowAllBase(18, VIntRange(121, 140), VInterval::Unit(17), any, any),
+        MakePenaltyRowAllBase(20, VIntRange(121, 140), VInterval::Unit(18), any, any),
+        MakePenaltyRowAllBase(24, VIntRange(121, 140), VInterval::Unit(19), any, any),
+        MakePenaltyRowAllBase(50, VIntRange(121, 140), VInterval::Unit(20), any, any),
+        MakePenaltyRowAllBase(100, VIntRange(121, 140), VInterval::From(21), any, any),
+        // 61-120 km/h
+        MakePenaltyRowAllBase(1, VIntRange(61, 120), VInterval::Span(13, 14), any, any),
+        MakePenaltyRowAllBase(2, VIntRange(61, 120), VInterval::Span(15, 16), any, any),
+        MakePenaltyRowAllBase(3, VIntRange(61, 120), VInterval::Span(17, 18), any, any),
+        MakePenaltyRowAllBase(4, VIntRange(61, 120), VInterval::Unit(19), any, any),
+        MakePenaltyRowAllBase(6, VIntRange(61, 120), VInterval::Unit(20), any, any),
+        MakePenaltyRowAllBase(18, VIntRange(61, 120), VInterval::Unit(21), any, any),
+        MakePenaltyRowAllBase(20, VIntRange(61, 120), VInterval::Unit(22), any, any),
+        MakePenaltyRowAllBase(24, VIntRange(61, 120), VInterval::Unit(23), any, any),
+        MakePenaltyRowAllBase(32, VIntRange(61, 120), VInterval::Unit(24), any, any),
+        MakePenaltyRowAllBase(50, VIntRange(61, 120), VInterval::Unit(25), any, any),
+        MakePenaltyRowAllBase(100, VIntRange(61, 120), VInterval::From(26), any, any),
+        // 41-60 km/h
+        MakePenaltyRowAllBase(1, VIntRange(41, 60), VInterval::Span(15, 18), any, any),
+        MakePenaltyRowAllBase(2, VIntRange(41, 60), VInterval::Span(19, 20), any, any),
+        MakePenaltyRowAllBase(3, VIntRange(41, 60), VInterval::Span(21, 22), any, any),
+        MakePenaltyRowAllBase(4, VIntRange(41, 60), VInterval::Span(23, 24), any, any),
+        MakePenaltyRowAllBase(6, VIntRange(41, 60), VInterval::Unit(25), any, any),
+        MakePenaltyRowAllBase(18, VIntRange(41, 60), VInterval::Unit(26), any, any),
+        MakePenaltyRowAllBase(20, VIntRange(41, 60), VInterval::Unit(27), any, any),
+        MakePenaltyRowAllBase(24, VIntRange(41, 60), VInterval::Unit(28), any, any),
+        MakePenaltyRowAllBase(32, VIntRange(41, 60), VInterval::Unit(29), any, any),
+        MakePenaltyRowAllBase(50, VIntRange(41, 60), VInterval::Unit(30), any, any),
+        MakePenaltyRowAllBase(100, VIntRange(41, 60), VInterval::From(31), any, any),
+        // 16-40 km/h
+        MakePenaltyRowAllBase(1, VIntRange(16, 40), VInterval::Span(17, 19), any, any),
+        MakePenaltyRowAllBase(2, VIntRange(16, 40), VInterval::Span(20, 22), any, any),
+        MakePenaltyRowAllBase(3, VIntRange(16, 40), VInterval::Span(23, 25), any, any),
+        MakePenaltyRowAllBase(4, VIntRange(16, 40), VInterval::Span(26, 28), any, any),
+        MakePenaltyRowAllBase(6, VIntRange(16, 40), VInterval::Span(29, 30), any, any),
+        MakePenaltyRowAllBase(18, VIntRange(16, 40), VInterval::Unit(31), any, any),
+        MakePenaltyRowAllBase(20, VIntRange(16, 40), VInterval::Unit(32), any, any),
+        MakePenaltyRowAllBase(24, VIntRange(16, 40), VInterval::Unit(33), any, any),
+        MakePenaltyRowAllBase(32, VIntRange(16, 40), VInterval::Unit(34), any, any),
+        MakePenaltyRowAllBase(50, VIntRange(16, 40), VInterval::Unit(35), any, any),
+        MakePenaltyRowAllBase(100, VIntRange(16, 40), VInterval::From(36), any, any),
+        // 0-15 km/h
+        MakePenaltyRowAllBase(1, VIntRange(0, 15), VInterval::Span(17, 20), any, any),
+        MakePenaltyRowAllBase(2, VIntRange(0, 15), VInterval::Span(21, 24), any, any),
+        MakePenaltyRowAllBase(3, VIntRange(0, 15), VInterval::Span(25, 29), any, any),
+        MakePenaltyRowAllBase(4, VIntRange(0, 15), VInterval::Span(30, 32), any, any),
+        MakePenaltyRowAllBase(6, VIntRange(0, 15), VInterval::Span(33, 34), any, any),
+        MakePenaltyRowAllBase(18, VIntRange(0, 15), VInterval::Span(35, 38), any, any),
+        MakePenaltyRowAllBase(20, VIntRange(0, 15), VInterval::Span(39, 42), any, any),
+        MakePenaltyRowAllBase(24, VIntRange(0, 15), VInterval::Span(43, 46), any, any),
+        MakePenaltyRowAllBase(32, VIntRange(0, 15), VInterval::Span(47, 48), any, any),
+        MakePenaltyRowAllBase(50, VIntRange(0, 15), VInterval::Span(49, 50), any, any),
+        MakePenaltyRowAllBase(100, VIntRange(0, 15), VInterval::From(51), any, any),
+    };
+}
