@@ -1,5 +1,6 @@
 #include "calclib/aprinfo/aprinfo.h"
 #include "calclib/tests/fixtures/aprinfodatabase.h"
+#include "calclib/tests/fixtures/childprocesshome.h"
 #include "baselib/log/log.h"
 #include "baselib/text/strlib.h"
 #include "t6flib/debug/debugoption.h"
@@ -10,8 +11,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
-#include <filesystem>
-#include <fstream>
 #include <functional>
 #include <iostream>
 #include <ostream>
@@ -339,23 +338,10 @@ TEST_F(AprinfoDbListsTest, RepairPiecesOfAllProjects)
 
 TEST_F(AprinfoDbListsTest, LatestRepairsOnlyWithoutOldRepairs)
 {
-    // The option is read once per process from the settings of the user's home folder: a child
-    // process runs this test again with a home folder whose settings turn it off, handed down
-    // through the environment.
+    // The option is read once per process: a child process with a home whose ".debug" turns it
+    // off.
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    const char* variable = "APRINFO_DB_LISTS_HOME";
-    const char* home = std::getenv("HOME");
-    const std::string savedHome = home ? home : "";
-    const bool parent = std::getenv(variable) == nullptr;
-    const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("aprinfodblists_" + std::to_string(::getpid()));
-    if (parent)
-    {
-        std::filesystem::create_directories(folder / "Sledix3" / "config");
-        std::ofstream(folder / "Sledix3" / "config" / ".debug") << "LOAD_OLD_REPAIRS = 0\n";
-        setenv(variable, folder.c_str(), 1);
-        setenv("HOME", folder.c_str(), 1);
-    }
+    const VChildProcessHome home("APRINFO_DB_LISTS_HOME", {{".debug", "LOAD_OLD_REPAIRS = 0\n"}});
     // Of overlapping projects only the later-starting one; touching counts as overlapping, a metre
     // apart does not. The child tells what it found on a mismatch.
     const auto latestOnly = [this]() {
@@ -377,15 +363,6 @@ TEST_F(AprinfoDbListsTest, LatestRepairsOnlyWithoutOldRepairs)
         return found == expected;
     };
     EXPECT_EXIT(std::exit(latestOnly() ? 0 : 1), ::testing::ExitedWithCode(0), "");
-    if (parent)
-    {
-        if (home)
-            setenv("HOME", savedHome.c_str(), 1);
-        else
-            unsetenv("HOME");
-        unsetenv(variable);
-        std::filesystem::remove_all(folder);
-    }
 }
 
 TEST_F(AprinfoDbListsTest, TrafficAndClassesWithoutOverlapTest)

@@ -1,6 +1,7 @@
 #include "calclib/derived/constparamchecker.h"
 
 #include "calclib/parameters/parametercodes.h"
+#include "calclib/tests/fixtures/childprocesshome.h"
 #include "t6flib/debug/debugoption.h"
 #include "t6flib/debug/debugtags.h"
 #include "t6flib/tests/datafile/testfolder.h"
@@ -8,7 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <limits>
@@ -163,27 +163,15 @@ TYPED_TEST(ConstParamCheckerTest, NewAndCopiedChannels)
 
 TEST(ConstParamLimit, ReadOnceFromTheLiveDebugFile)
 {
-    // The limit is read once per process from the configuration folder of the home folder: a
-    // child process runs this test again with a home folder whose ".livedebug" sets it, handed
-    // down through the environment. The child changes the file after the first read.
+    // The limit is read once per process: a child process with a home whose ".livedebug" sets it.
+    // The child changes the file after the first read.
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    const char* variable = "CONST_PARAM_LIMIT_HOME";
-    const char* home = std::getenv("HOME");
-    const std::string savedHome = home ? home : "";
-    const bool parent = std::getenv(variable) == nullptr;
-    const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("constparamlimit_" + std::to_string(::getpid()));
-    const std::filesystem::path settings = folder / "Sledix3" / "config" / ".livedebug";
-    if (parent)
-    {
-        std::filesystem::create_directories(settings.parent_path());
-        std::ofstream(settings) << "DEBUG_APRINFO_READ = 1\nCONST_PARAM_ERROR = 2\n";
-        setenv(variable, folder.c_str(), 1);
-        setenv("HOME", folder.c_str(), 1);
-    }
-    const auto readOnce = [&settings]() {
+    const VChildProcessHome home("CONST_PARAM_LIMIT_HOME",
+                                 {{".livedebug", "DEBUG_APRINFO_READ = 1\nCONST_PARAM_ERROR = 2\n"}});
+    const auto readOnce = [&home]() {
         const std::int32_t first = VConstParamLimit::Get();
-        std::ofstream(settings) << "CONST_PARAM_ERROR = 50\n";
+        const std::int32_t aprinfoRead = DebugOptionValue<debugtags::DEBUG_APRINFO_READ>();
+        std::ofstream(home.GetConfigFile(".livedebug")) << "CONST_PARAM_ERROR = 50\n";
         VConstParamChecker<float> channel(LEVEL);
         int frozenAt = 0;
         for (int i = 1; i <= 10 && frozenAt == 0; ++i)
@@ -194,17 +182,8 @@ TEST(ConstParamLimit, ReadOnceFromTheLiveDebugFile)
         }
         std::cerr << "limit " << first << " then " << VConstParamLimit::Get() << ", frozen at value " << frozenAt
                   << ", aprinfo debug " << DebugOptionValue<debugtags::DEBUG_APRINFO_READ>() << "\n";
-        return first == 2 && VConstParamLimit::Get() == 2 && frozenAt == 4 &&
+        return first == 2 && VConstParamLimit::Get() == 2 && frozenAt == 4 && aprinfoRead == 1 &&
                DebugOptionValue<debugtags::DEBUG_APRINFO_READ>() == 1;
     };
     EXPECT_EXIT(std::exit(readOnce() ? 0 : 1), ::testing::ExitedWithCode(0), "limit 2 then 2");
-    if (parent)
-    {
-        if (home)
-            setenv("HOME", savedHome.c_str(), 1);
-        else
-            unsetenv("HOME");
-        unsetenv(variable);
-        std::filesystem::remove_all(folder);
-    }
 }

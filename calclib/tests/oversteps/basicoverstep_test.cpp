@@ -4,6 +4,7 @@
 #include "calclib/oversteps/basicoverstep.h"
 #include "calclib/oversteps/oversteplist.h"
 #include "calclib/situation/situation.h"
+#include "calclib/tests/fixtures/childprocesshome.h"
 #include "calclib/aprinfo/switchrecord.h"
 #include "calclib/tests/fixtures/situationfixture.h"
 #include "t6flib/debug/debugoption.h"
@@ -15,12 +16,9 @@
 
 #include <cstdlib>
 #include <ctime>
-#include <filesystem>
-#include <fstream>
 #include <locale>
 #include <stdexcept>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
@@ -607,43 +605,22 @@ TEST(BasicOverstep, BindOnTheTestWay)
 
 TEST(BasicOverstep, IsNearWithinTheDebugDistance)
 {
-    // The distance is read once per process from the ".debug" file of the user's config folder:
-    // a child process runs this test again with a home folder whose file sets it to 2 m, handed
-    // down through the environment.
+    // The distance is read once per process: a child process with a home whose ".debug" sets it
+    // to 2 m.
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    const char* variable = "BASIC_OVERSTEP_HOME";
-    const char* home = std::getenv("HOME");
-    const std::string savedHome = home ? home : "";
-    const bool parent = std::getenv(variable) == nullptr;
     const VTestOverstep left(100, 110);
     const VTestOverstep right(113, 120);
-    if (parent)
+    // The built-in 4 m, read before the home changes.
+    if (!VChildProcessHome::IsChild("BASIC_OVERSTEP_HOME"))
     {
         EXPECT_TRUE(left.IsNear(right));
     }
-    const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("basicoverstep_" + std::to_string(::getpid()));
-    if (parent)
-    {
-        std::filesystem::create_directories(folder / "Sledix3" / "config");
-        std::ofstream(folder / "Sledix3" / "config" / ".debug") << "WAVE_SELECTOR_DISTANCE = 2\n";
-        setenv(variable, folder.c_str(), 1);
-        setenv("HOME", folder.c_str(), 1);
-    }
+    const VChildProcessHome home("BASIC_OVERSTEP_HOME", {{".debug", "WAVE_SELECTOR_DISTANCE = 2\n"}});
     EXPECT_EXIT(std::exit(DebugOptionValue<debugtags::WAVE_SELECTOR_DISTANCE>() == 2 && !left.IsNear(right) &&
                                   left.IsNear(VTestOverstep(112, 120))
                               ? 0
                               : 1),
                 ::testing::ExitedWithCode(0), "");
-    if (parent)
-    {
-        if (home)
-            setenv("HOME", savedHome.c_str(), 1);
-        else
-            unsetenv("HOME");
-        unsetenv(variable);
-        std::filesystem::remove_all(folder);
-    }
 }
 
 TEST(BasicOverstep, BindTheContextOfTheDetailedWay)
