@@ -8,10 +8,13 @@
 # trip data file), tripfilesave (saving into one), multidata (a stand-alone key/value store file
 # and its round trips) of t6flib; history (the operation history and comment blocks of a trip data
 # file), dataset (a trip data file opened by the data set, every code loaded), aprinfoblock (the
-# legacy layouts of the a-priori block), aprinfostore (the key/value a-priori block) and tripcopy (a
-# trip data file copied block by block over a section) of calclib; all eight by default. Each
-# starts from the seeds its library's seed tool writes and from the inputs saved in
-# <library>/fuzz/corpus/<target>/.
+# legacy layouts of the a-priori block), aprinfostore (the key/value a-priori block), tripcopy (a
+# trip data file copied block by block over a section), framedecoder (one 512-byte measurement
+# frame decoded into a frame record) and functionparser (the text of a chart formula evaluated over
+# a short trip) of calclib; all ten by default. Each starts from the seeds its library's seed tool
+# writes and from the inputs saved in
+# <library>/fuzz/corpus/<target>/, with the dictionary <library>/fuzz/dictionaries/<target>.dict
+# when there is one.
 #
 # A target stops at the first crash, sanitizer report, broken property, single allocation over
 # MALLOC_LIMIT_MB (default 256: no valid small input needs more) or process over RSS_LIMIT_MB
@@ -26,7 +29,7 @@ cd "$(dirname "$0")/.."
 seconds=${1:-60}
 shift || true
 targets=("$@")
-if [ ${#targets[@]} -eq 0 ]; then targets=(tripfile tripfilesave multidata history dataset aprinfoblock aprinfostore tripcopy); fi
+if [ ${#targets[@]} -eq 0 ]; then targets=(tripfile tripfilesave multidata history dataset aprinfoblock aprinfostore tripcopy framedecoder functionparser); fi
 build=build-fuzz
 
 # The library of each target, and what to build: the targets and their libraries' seed tools.
@@ -67,7 +70,9 @@ for target in "${targets[@]}"; do
   for folder in "${folders[@]}"; do
     if [ -d "$folder" ]; then saved+=("$folder"); fi
   done
-  "$build/$lib/${lib}_fuzz_$target" -max_total_time="$seconds" -max_len=16384 -timeout=10 \
+  dictionary=()
+  if [ -f "$lib/fuzz/dictionaries/$target.dict" ]; then dictionary=(-dict="$lib/fuzz/dictionaries/$target.dict"); fi
+  "$build/$lib/${lib}_fuzz_$target" "${dictionary[@]}" -max_total_time="$seconds" -max_len=16384 -timeout=10 \
     -rss_limit_mb="${RSS_LIMIT_MB:-2048}" -malloc_limit_mb="${MALLOC_LIMIT_MB:-256}" \
     -artifact_prefix="$work/" -print_final_stats=1 \
     "$work/corpus" "$seeds/$target" "${saved[@]}" || status=1

@@ -2,6 +2,7 @@
 // streamed through the finders, the slope windows and the running windows, reported as samples
 // per second, with the heap allocations per sample.
 
+#include "baselib/benchmarks/allocationcount.h"
 #include "baselib/dataflow/datachain.h"
 #include "baselib/dataflow/dataflow.h"
 #include "baselib/math/interval.h"
@@ -26,31 +27,6 @@
 #include <limits>
 #include <new>
 #include <vector>
-
-namespace {
-
-std::atomic<std::size_t> allocations{0};
-
-} // namespace
-
-// Counts every allocation; kept out of line so that the compiler pairs it with the delete below.
-[[gnu::noinline]] void* operator new(std::size_t size)
-{
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size))
-        return p;
-    throw std::bad_alloc();
-}
-
-[[gnu::noinline]] void operator delete(void* p) noexcept
-{
-    std::free(p);
-}
-
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept
-{
-    std::free(p);
-}
 
 namespace {
 
@@ -98,11 +74,11 @@ void Stream(benchmark::State& state, Body body, Finish finish)
     std::size_t allocated = 0;
     for (auto _ : state)
     {
-        const std::size_t before = allocations.load();
+        const std::size_t before = allocationcount::Count();
         for (std::size_t i = 0; i < SampleCount; ++i)
             body(i);
         finish();
-        allocated += allocations.load() - before;
+        allocated += allocationcount::Count() - before;
     }
     const double samples = static_cast<double>(SampleCount) * static_cast<double>(state.iterations());
     state.SetItemsProcessed(static_cast<int64_t>(samples));

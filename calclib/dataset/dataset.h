@@ -276,11 +276,9 @@ public:
     // The track situation of the trip, filled from the a-priori information by Load(SITUATION).
     VSituation& GetSituation() { return situation; }
     const VSituation& GetSituation() const { return situation; }
-    // -- Measured way markers (WAY_MARKERS)
     // The way markers the trip passes, found by Load(WAY_MARKERS) and emptied by its Unload.
     VWayMarkerList& GetWayMarkers() { return wayMarkers; }
     const VWayMarkerList& GetWayMarkers() const { return wayMarkers; }
-    // -- Way-marker binding (WAY_MARKERS_DEVIATION) and the automatic coordinate correction
     // The way-marker correction, bound again from the a-priori and the measured markers on every
     // request of WAY_MARKERS_DEVIATION.
     VWayMarkerCorrection& GetWayMarkerCorrection() { return wayMarkerCorrection; }
@@ -482,13 +480,22 @@ public:
     // local time or the timestamps, whichever the trip has first; 0 when the date does not change.
     std::size_t GetDateChangeIndex();
 
-    // The sample of a float code at a frame for a frame record. A loaded code gives the field the
-    // value and the corrupt flag of the frame (through the field's constant check); a frame past
-    // the values, or past corrupt flags that are not empty, throws std::out_of_range. A code not
-    // loaded leaves the field as it is. Then a field that is corrupt sets the status bit (0 for
-    // none) in the status word.
+    // The samples of a code at a frame for a frame record. A loaded float (double) code gives the
+    // field the value and the corrupt flag of the frame (through the field's constant check); a
+    // frame past the values, or past corrupt flags that are not empty, throws std::out_of_range.
+    // A code not loaded leaves the field as it is. Then a field that is corrupt sets the status
+    // bit (0 for none) in the status word.
     static void FillFloatSample(VConstParamChecker<float>& field, std::uint32_t& status, VDataSet& dataSet,
                                 std::size_t frame, std::int32_t code, std::uint32_t bit);
+    static void FillDoubleSample(VConstParamChecker<double>& field, std::uint32_t& status, VDataSet& dataSet,
+                                 std::size_t frame, std::int32_t code, std::uint32_t bit);
+    // A gap code: the field takes NO_GAP_VALUE with a clear flag, then, when the code is loaded
+    // and its gap list has a gap at exactly the frame, that gap's value and flag; then the
+    // status bit as above.
+    static void FillGapSample(VConstParamChecker<float>& field, std::uint32_t& status, VDataSet& dataSet,
+                              std::size_t frame, std::int32_t code, std::uint32_t bit);
+    // The gap sample of a frame without a gap.
+    static constexpr float NO_GAP_VALUE = -1;
 
 private:
     // Writes the member of a changed code into the file: 1 written, 0 failed, -1 the code has
@@ -568,9 +575,7 @@ private:
     VAprinfo aprInfo;
     VAprinfo storedAprinfo;
     VSituation situation;
-    // -- Measured way markers: members
     VWayMarkerList wayMarkers;
-    // -- Way-marker binding: members
     VWayMarkerCorrection wayMarkerCorrection;
     // What the working information was last loaded from the database for.
     struct VAprinfoRequest

@@ -2,14 +2,58 @@
 
 #include "calclib/derived/constparamchecker.h"
 
+namespace {
+
+// The frame's corrupt bit; an empty flag set flags nothing, a frame beyond a non-empty one is a
+// range error.
+bool FrameCorrupt(const VParameterCorrupt& flags, std::size_t frame)
+{
+    return !flags.IsEmpty() && flags.Get(frame);
+}
+
+template <class T>
+void RaiseStatus(const VConstParamChecker<T>& field, std::uint32_t& status, std::uint32_t bit)
+{
+    if (bit != 0 && field.IsCorrupt())
+        status |= bit;
+}
+
+} // namespace
+
 void VDataSet::FillFloatSample(VConstParamChecker<float>& field, std::uint32_t& status, VDataSet& dataSet,
                                std::size_t frame, std::int32_t code, std::uint32_t bit)
 {
     if (dataSet.IsLoaded(code))
     {
         const VParameter& values = dataSet.GetParameter(code);
-        field.Set(values.GetItem(frame), values.IsCorrupt(frame));
+        field.Set(values.GetItem(frame), FrameCorrupt(*values.GetCorrupt(), frame));
     }
-    if (bit != 0 && field.IsCorrupt())
-        status |= bit;
+    RaiseStatus(field, status, bit);
+}
+
+void VDataSet::FillDoubleSample(VConstParamChecker<double>& field, std::uint32_t& status, VDataSet& dataSet,
+                                std::size_t frame, std::int32_t code, std::uint32_t bit)
+{
+    if (dataSet.IsLoaded(code))
+    {
+        const VTemplateParameter<double>& values = dataSet.GetDoubleParameter(code);
+        field.Set(values.GetItem(frame), FrameCorrupt(*values.GetCorrupt(), frame));
+    }
+    RaiseStatus(field, status, bit);
+}
+
+void VDataSet::FillGapSample(VConstParamChecker<float>& field, std::uint32_t& status, VDataSet& dataSet,
+                             std::size_t frame, std::int32_t code, std::uint32_t bit)
+{
+    field.Set(NO_GAP_VALUE, false);
+    if (dataSet.IsLoaded(code))
+    {
+        const VZazorList& gaps = dataSet.GetZazorList(code);
+        if (const std::int64_t found = gaps.FindByIndex(frame); found >= 0)
+        {
+            const VZazor& gap = gaps.GetItem(static_cast<std::size_t>(found));
+            field.Set(gap.value, gap.corrupt);
+        }
+    }
+    RaiseStatus(field, status, bit);
 }

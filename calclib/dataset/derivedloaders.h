@@ -21,12 +21,10 @@ bool ComputeTimestamp(VDataSet& dataSet, std::int32_t code, std::uint16_t speed,
 // априорная информация" when that is not loaded.
 bool ComputeSituation(VDataSet& dataSet, std::int32_t code, std::uint16_t speed, std::wstring& reason);
 
-// -- Measured way markers (WAY_MARKERS)
 // The way markers the trip passes (WAY_MARKERS), found once from what the data set has loaded
 // with the process-wide detection and calculation options.
 bool ComputeWayMarkers(VDataSet& dataSet, std::int32_t code, std::uint16_t speed, std::wstring& reason);
 
-// -- Way-marker binding (WAY_MARKERS_DEVIATION)
 // The deviations of the measured way markers (WAY_MARKERS) from the a-priori ones: the data set's
 // correction is started anew with no limits and the process-wide detection options, every marker
 // is bound in coordinate order and the correction line is fitted. Always false, so that every

@@ -13,13 +13,6 @@ namespace {
 
 // The side-track kind of a crossover.
 constexpr std::int32_t CROSSOVER = 1;
-// The gap slot of a frame without a gap.
-constexpr double NO_GAP = -1;
-
-bool IsFlagged(const VParameterCorrupt& flags, std::size_t frame)
-{
-    return frame < flags.GetCount() && flags.Get(frame);
-}
 
 // The value of an integer array at the frame, 0 past its end.
 std::uint32_t ValueOrZero(const VTemplateParameter<unsigned int>& values, std::size_t frame)
@@ -42,11 +35,14 @@ std::shared_ptr<VLiveParameter> VFrameRecords::GetLiveParameter(const VAprinfo& 
         throw VSimpleException(NotLoadedMessage(ABS_COORD), dataSet.GetLastError(), V_SOURCE);
     const VTemplateParameter<double>& coordinates = dataSet.GetAbsCoord();
 
-    record->direction = dataSet.GetHeader().GetMoveDirection();
-    const double start = coordinates.GetItem(record->direction == 1 ? 0 : frameCount - 1);
+    record->moveDirection = dataSet.GetHeader().GetMoveDirection();
+    record->currentMoveDirection = record->moveDirection;
+    const double start = coordinates.GetItem(record->moveDirection == 1 ? 0 : frameCount - 1);
     record->absCoord = coordinates.GetItem(frame);
+    record->coord = record->absCoord;
+    record->measuredCoord = record->absCoord;
     record->wayCoord = aprinfo.GetRealCoord(record->absCoord);
-    record->distance = std::fabs(record->absCoord - start);
+    record->path = std::fabs(record->absCoord - start);
 
     if (dataSet.IsLoaded(SPEED))
     {
@@ -57,71 +53,55 @@ std::shared_ptr<VLiveParameter> VFrameRecords::GetLiveParameter(const VAprinfo& 
         record->dpp = ValueOrZero(dataSet.GetUlongParameter(DPP), frame);
 
     for (const VLiveChannel& channel : VLiveParameter::GetChannels())
-    {
         FillChannel(*record, channel, frame);
-        if (channel.mask != 0 && record->GetSlot(channel.code).IsCorrupt())
-            record->AddCorruptBits(channel.mask);
-    }
-    if (record->direction == -1)
-    {
-        VLiveSlot& gradient = record->GetSlot(GRADIENT);
-        if (gradient.IsFilled())
-            gradient.Set(-gradient.GetValue(), gradient.IsCorrupt());
-    }
+    // The gradient is measured along the car: a trip in the decreasing direction turns its sign.
+    if (record->moveDirection == -1 && dataSet.IsLoaded(GRADIENT))
+        record->gradient.Set(-record->gradient.GetValue(), record->gradient.IsCorrupt());
 
+    record->marks.Reset();
     const VOpMarkList& marks = dataSet.GetOpMarks();
     if (const std::int64_t mark = marks.FindByIndex(frame); mark >= 0)
     {
-        record->markKind = marks.GetItem(std::size_t(mark)).GetKindCode();
-        record->markText = marks.GetItem(std::size_t(mark)).GetObjectText();
+        const VOpMark& found = marks.GetItem(std::size_t(mark));
+        for (std::size_t flag = 0; flag < VOpMark::FLAG_COUNT; ++flag)
+            record->marks.flags.Set(flag, found.flags[flag]);
+        record->markCode = record->marks.flags.ToMarkCode();
     }
     const VSidewayList& sideways = dataSet.GetSideways();
     const std::int64_t section = sideways.FindIndex(frame);
     record->onCrossover = section >= 0 && sideways.GetItem(std::size_t(section)).kind == CROSSOVER;
 
-    if (dataSet.IsLoaded(PPR_DPP) && dataSet.IsLoaded(PPR_FILE_CODE) && dataSet.IsLoaded(PPR_KADR_CODE))
-    {
-        record->pprDpp = ValueOrZero(dataSet.GetUlongParameter(PPR_DPP), frame);
-        record->pprFileCode = ValueOrZero(dataSet.GetUlongParameter(PPR_FILE_CODE), frame);
-        record->pprFrameCode = ValueOrZero(dataSet.GetUlongParameter(PPR_KADR_CODE), frame);
-    }
+    for (auto [code, channel] : {std::pair{PPR_DPP, &record->pprDpp}, std::pair{PPR_FILE_CODE, &record->pprFileCode},
+                                 std::pair{PPR_KADR_CODE, &record->pprFrameCode}})
+        if (dataSet.IsLoaded(code))
+            channel->Set(static_cast<int>(ValueOrZero(dataSet.GetUlongParameter(code), frame)), false);
 
-    record->tripStartTime = GetTripStartTime();
-    record->localTime = dataSet.IsLoaded(LOCAL_TIME) ? ValueOrZero(dataSet.GetUlongParameter(LOCAL_TIME), frame) : Now();
-    record->rideTime = dataSet.IsLoaded(RIDE_TIME) ? ValueOrZero(dataSet.GetUlongParameter(RIDE_TIME), frame) : Now();
-    record->valid = true;
+    record->startTime = GetTripStartTime();
+    record->receiveTime = dataSet.IsLoaded(LOCAL_TIME) ? ValueOrZero(dataSet.GetUlongParameter(LOCAL_TIME), frame) : Now();
+    record->frameTime = dataSet.IsLoaded(RIDE_TIME) ? ValueOrZero(dataSet.GetUlongParameter(RIDE_TIME), frame) : Now();
+    record->filled = 1;
     return record;
 }
 
 void VFrameRecords::FillChannel(VLiveParameter& record, const VLiveChannel& channel, std::size_t frame)
 {
-    VLiveSlot& slot = record.GetSlot(channel.code);
     switch (channel.kind)
     {
-    case VLiveSlotKind::VALUE:
+    case VLiveChannelKind::VALUE:
+        // Only the trip's own channels reach the status word: those it has not keep their
+        // initial values and flags.
         if (dataSet.IsLoaded(channel.code))
-        {
-            const VParameter& values = dataSet.GetParameter(channel.code);
-            if (frame < values.GetCount())
-                slot.Set(values.GetItem(frame), values.IsCorrupt(frame));
-        }
+            VDataSet::FillFloatSample(record.GetFloatChannel(channel.code), record.status, dataSet, frame,
+                                      channel.code, channel.mask);
         break;
-    case VLiveSlotKind::DOUBLE:
+    case VLiveChannelKind::DOUBLE:
         if (dataSet.IsLoaded(channel.code))
-        {
-            const VTemplateParameter<double>& values = dataSet.GetDoubleParameter(channel.code);
-            if (frame < values.GetCount())
-                slot.Set(values.GetItem(frame), IsFlagged(*values.GetCorrupt(), frame));
-        }
+            VDataSet::FillDoubleSample(record.GetDoubleChannel(channel.code), record.status, dataSet, frame,
+                                       channel.code, 0);
         break;
-    case VLiveSlotKind::GAP:
-        slot.Set(NO_GAP, false);
-        if (dataSet.IsLoaded(channel.code))
-        {
-            const VZazorList& gaps = dataSet.GetZazorList(channel.code);
-            if (const std::int64_t gap = gaps.FindByIndex(frame); gap >= 0)
-                slot.Set(gaps.GetItem(std::size_t(gap)).value, gaps.GetItem(std::size_t(gap)).corrupt);
-        }
+    case VLiveChannelKind::GAP:
+        VDataSet::FillGapSample(record.GetFloatChannel(channel.code), record.status, dataSet, frame, channel.code,
+                                channel.mask);
         break;
     }
 }

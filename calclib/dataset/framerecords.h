@@ -1,7 +1,7 @@
 #pragma once
 
 #include "calclib/curves/curvecalcsample.h"
-#include "calclib/derived/liveparameter.h"
+#include "calclib/frames/liveparameter.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -21,12 +21,13 @@ class VFrameRecords
 public:
     explicit VFrameRecords(VDataSet& dataSet) : dataSet(dataSet) {}
 
-    // A new valid record of the frame: coordinates (the way coordinate by the a-priori
-    // information, the distance from the trip's start in its motion direction), speed and
-    // odometer (0 past their arrays), the slot of every loaded channel with its corrupt flag and
-    // the channel's bits in the corrupt word, the operator mark, crossover, rail-profile codes
-    // and times. Throws VSimpleException when the coordinate cannot be loaded and
-    // std::out_of_range for a frame past the trip.
+    // A new filled record of the frame: movement direction, the coordinates (the way coordinate
+    // by the a-priori information, the path from the trip's first frame in its movement
+    // direction), speed and odometer (0 past their arrays), every channel of a loaded code with
+    // its corrupt flag, the bits of its corrupt channels in the status word, the gradient negated
+    // for a trip in the decreasing direction, the operator mark, crossover, rail-profile codes and
+    // times. Throws VSimpleException when the coordinate cannot be loaded and std::out_of_range
+    // for a frame past the trip or past a loaded channel's values.
     std::shared_ptr<VLiveParameter> GetLiveParameter(const VAprinfo& aprinfo, std::size_t frame);
 
     // The points of the frame in the sample's order; an empty point for a code not loaded.

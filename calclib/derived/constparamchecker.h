@@ -66,6 +66,10 @@ public:
             corrupt = true;
     }
 
+    // Replaces the stored value after Set (a rule that rounds what the check has seen); the value
+    // before, the repeat count and the flags stay.
+    void ReplaceValue(T newValue) { value = newValue; }
+
     T GetValue() const { return value; }
     // The flag given with the value, raised by the constant check.
     bool IsCorrupt() const { return corrupt; }

@@ -316,14 +316,7 @@ std::vector<VAprinfoTempSpeedRecord> VSituation::GetTempSpeedList(double a, doub
 template <class SpeedOf>
 double VSituation::HalfAnpBase(double x, SpeedOf speedOf) const
 {
-    const ANP_BASE base;
-    const auto length = [&](double p) { return base.GetValue(speedOf(GetSpeeds(p))); };
-    if (length(x - 10) == length(x + 10))
-        return length(x) / 2;
-    VMeanWindow window;
-    for (int d = -10; d <= 10; ++d)
-        window.Put(length(x + d));
-    return window.GetMean() / 2;
+    return GetBaseAt(ANP_BASE(), [&](double p) { return speedOf(GetSpeeds(p)); }, x) / 2;
 }
 
 double VSituation::GetHalfAnpBase(double x) const

@@ -111,13 +111,20 @@ VSpeeds::VSpeeds(std::int32_t passenger, std::int32_t freight, std::int32_t empt
 VSpeeds::VSpeeds(std::int32_t all)
 {
     for (VSpeedCategory c = 0; c < SPEED_CATEGORY_COUNT; ++c)
-        speeds[c] = all;
+        StoreEntry(c, all);
+}
+
+void VSpeeds::StoreEntry(VSpeedCategory category, std::int32_t speed)
+{
+    if (!IsCategory(category))
+        return;
+    speeds[category] = speed;
+    entries |= EntryBit(category);
 }
 
 std::int32_t VSpeeds::GetSpeed(VSpeedCategory category) const
 {
-    const auto found = speeds.find(category);
-    return found == speeds.end() ? NoSpeed : found->second;
+    return HasEntry(category) ? speeds[category] : NoSpeed;
 }
 
 bool VSpeeds::HasSpeed(VSpeedCategory category) const
@@ -127,14 +134,17 @@ bool VSpeeds::HasSpeed(VSpeedCategory category) const
 
 bool VSpeeds::IsDefined() const
 {
-    return std::any_of(speeds.begin(), speeds.end(), [](const auto& entry) { return IsSpeedSet(entry.second); });
+    for (VSpeedCategory c = 0; c < SPEED_CATEGORY_COUNT; ++c)
+        if (HasSpeed(c))
+            return true;
+    return false;
 }
 
 std::int32_t VSpeeds::GetMaxSpeed() const
 {
     std::int32_t result = NoSpeed;
-    for (const auto& entry : speeds)
-        result = std::max(result, entry.second);
+    for (VSpeedCategory c = 0; c < SPEED_CATEGORY_COUNT; ++c)
+        result = std::max(result, GetSpeed(c));
     return result;
 }
 
@@ -151,15 +161,18 @@ std::int32_t VSpeeds::GetBaseSpeed(bool useMax) const
 std::int32_t VSpeeds::GetMaxSpeedOf(const VSpeeds& other) const
 {
     std::int32_t result = NoSpeed;
-    for (const auto& entry : other.speeds)
-        result = std::max(result, GetSpeed(entry.first));
+    for (VSpeedCategory c = 0; c < SPEED_CATEGORY_COUNT; ++c)
+        if (other.HasEntry(c))
+            result = std::max(result, GetSpeed(c));
     return result;
 }
 
 bool VSpeeds::HasHighSpeed() const
 {
-    const VSpeedCategorySet& high = HighSpeedCategories();
-    return std::any_of(high.begin(), high.end(), [this](VSpeedCategory c) { return HasSpeed(c); });
+    for (VSpeedCategory c = SPEED_TARVEL; c <= SPEED_EXPERIMENTAL; ++c)
+        if (HasSpeed(c))
+            return true;
+    return false;
 }
 
 bool VSpeeds::HasFreightLimits() const
@@ -178,37 +191,32 @@ bool VSpeeds::HasLowerSpeed(const VSpeeds& other) const
 bool VSpeeds::operator!=(const VSpeeds& other) const
 {
     // Entries are compared as they are stored: an entry holding NoSpeed differs from none.
+    if (entries != other.entries)
+        return true;
     for (VSpeedCategory c = 0; c < SPEED_CATEGORY_COUNT; ++c)
-    {
-        const auto mine = speeds.find(c);
-        const auto theirs = other.speeds.find(c);
-        const bool hasMine = mine != speeds.end();
-        if (hasMine != (theirs != other.speeds.end()))
+        if (HasEntry(c) && speeds[c] != other.speeds[c])
             return true;
-        if (hasMine && mine->second != theirs->second)
-            return true;
-    }
     return false;
 }
 
 void VSpeeds::SetSpeed(VSpeedCategory category, std::int32_t speed)
 {
     if (IsSpeedSet(speed))
-        speeds[category] = speed;
+        StoreEntry(category, speed);
     else
         RemoveSpeed(category);
 }
 
 void VSpeeds::AddSpeed(VSpeedCategory category, std::int32_t speed)
 {
-    if (IsSpeedSet(speed) && speeds.find(category) == speeds.end())
-        speeds[category] = speed;
+    if (IsSpeedSet(speed) && !HasEntry(category))
+        StoreEntry(category, speed);
 }
 
 void VSpeeds::RemoveSpeed(VSpeedCategory category)
 {
     if (HasSpeed(category))
-        speeds.erase(category);
+        entries &= static_cast<std::uint16_t>(~EntryBit(category));
 }
 
 bool VSpeeds::Limit(std::int32_t limit)
@@ -218,8 +226,9 @@ bool VSpeeds::Limit(std::int32_t limit)
     if (limit >= GetMaxSpeed())
         return false;
     const std::int32_t cap = std::max(limit, 0);
-    for (auto& entry : speeds)
-        entry.second = std::min(entry.second, cap);
+    for (VSpeedCategory c = 0; c < SPEED_CATEGORY_COUNT; ++c)
+        if (HasEntry(c))
+            speeds[c] = std::min(speeds[c], cap);
     return true;
 }
 
@@ -237,8 +246,9 @@ void VSpeeds::DecreaseMaxSpeed(std::int32_t amount)
     if (!IsDefined())
         return;
     const std::int32_t cap = std::max(GetMaxSpeed() - amount, 0);
-    for (auto& entry : speeds)
-        entry.second = std::min(entry.second, cap);
+    for (VSpeedCategory c = 0; c < SPEED_CATEGORY_COUNT; ++c)
+        if (HasEntry(c))
+            speeds[c] = std::min(speeds[c], cap);
 }
 
 void VSpeeds::DecreaseSpeed(VSpeedCategory category, std::int32_t amount)
@@ -266,16 +276,25 @@ std::size_t VSpeeds::Pack(VPackedWords& words) const
 
 std::size_t VSpeeds::Unpack(const VPackedWords& words)
 {
-    speeds.clear();
+    entries = 0;
     std::size_t next = 2;
     for (VSpeedCategory c = 0; c < SPEED_CATEGORY_COUNT; ++c)
         if (words[0] & SpeedCategoryBit(c))
         {
             const auto speed = static_cast<std::int16_t>(words[next++]);
             if (speed >= 0)
-                speeds[c] = speed;
+                StoreEntry(c, speed);
         }
     return next;
+}
+
+std::map<VSpeedCategory, std::int32_t> VSpeeds::GetSpeeds() const
+{
+    std::map<VSpeedCategory, std::int32_t> result;
+    for (VSpeedCategory c = 0; c < SPEED_CATEGORY_COUNT; ++c)
+        if (HasEntry(c))
+            result.emplace(c, speeds[c]);
+    return result;
 }
 
 std::wstring VSpeeds::ToShortString() const

@@ -119,10 +119,19 @@ public:
     // "140/90/80/Тарвел(200)": labelled special kinds and freight limits after the base speeds.
     std::wstring ToLongString() const;
 
-    const std::map<VSpeedCategory, std::int32_t>& GetSpeeds() const { return speeds; }
+    // The entries as a map, built on each call: for inspection, not for hot paths.
+    std::map<VSpeedCategory, std::int32_t> GetSpeeds() const;
 
 private:
-    std::map<VSpeedCategory, std::int32_t> speeds;
+    // A fixed array behind the map-like interface, so that copying a set allocates nothing.
+    // An entry may exist and hold NoSpeed (see the one-speed constructor); codes above 13 have none.
+    static bool IsCategory(VSpeedCategory category) { return category < SPEED_CATEGORY_COUNT; }
+    static std::uint16_t EntryBit(VSpeedCategory category) { return static_cast<std::uint16_t>(1u << category); }
+    bool HasEntry(VSpeedCategory category) const { return IsCategory(category) && (entries & EntryBit(category)); }
+    void StoreEntry(VSpeedCategory category, std::int32_t speed);
+
+    std::array<std::int32_t, SPEED_CATEGORY_COUNT> speeds{};
+    std::uint16_t entries = 0;
 };
 
 // Categories that both sets have, each with the lower speed.

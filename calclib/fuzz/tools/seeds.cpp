@@ -2,6 +2,7 @@
 #include "calclib/fuzz/aprinfoblockfuzz.h"
 #include "calclib/fuzz/aprinfostorefuzz.h"
 #include "calclib/fuzz/datasetfuzz.h"
+#include "calclib/fuzz/framedecoderfuzz.h"
 #include "calclib/fuzz/historyfuzz.h"
 #include "calclib/fuzz/tripcopyfuzz.h"
 
@@ -11,5 +12,6 @@ int main(int argc, char** argv)
                                         {"dataset", MakeDataSetSeeds},
                                         {"aprinfoblock", MakeAprinfoBlockSeeds},
                                         {"aprinfostore", MakeAprinfoStoreSeeds},
-                                        {"tripcopy", MakeTripCopySeeds}});
+                                        {"tripcopy", MakeTripCopySeeds},
+                                        {"framedecoder", MakeFrameDecoderSeeds}});
 }

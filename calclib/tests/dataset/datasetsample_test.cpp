@@ -116,3 +116,62 @@ TEST_F(DataSetSampleTest, FramePastTheTripIsARangeError)
     EXPECT_EQ(field.GetValue(), 1521.0f);
     EXPECT_EQ(status, 0u);
 }
+
+TEST_F(DataSetSampleTest, DoubleSampleTakesTheLatitude)
+{
+    VSyntheticTripSpec spec;
+    spec.length = 40;
+    spec.codes.push_back(GPS_LATITUDE);
+    spec.header.directionCode = 0;
+    spec.header.stationCode = 77;
+    const VSyntheticTrip gnss = WriteSyntheticTrip(Path("gnss.t6f"), spec);
+    VDataSet withGnss;
+    withGnss.Open(VFileName(gnss.fileName), 1);
+    ASSERT_TRUE(withGnss.IsOpen()) << withGnss.GetLastError();
+    VConstParamChecker<double> field(GPS_LATITUDE);
+    std::uint32_t status = 0;
+    VDataSet::FillDoubleSample(field, status, withGnss, 7, GPS_LATITUDE, 0x8);
+    EXPECT_TRUE(field.IsCorrupt()) << "not loaded: the field as it was";
+    EXPECT_EQ(status, 0x8u);
+
+    ASSERT_TRUE(withGnss.Load(GPS_LATITUDE)) << withGnss.GetLastError();
+    status = 0;
+    VDataSet::FillDoubleSample(field, status, withGnss, 7, GPS_LATITUDE, 0x8);
+    EXPECT_EQ(field.GetValue(), withGnss.GetDoubleParameter(GPS_LATITUDE).GetItem(7));
+    EXPECT_FALSE(field.IsCorrupt());
+    EXPECT_EQ(status, 0u);
+    EXPECT_THROW(VDataSet::FillDoubleSample(field, status, withGnss, gnss.frameCount, GPS_LATITUDE, 0x8),
+                 std::out_of_range);
+}
+
+TEST_F(DataSetSampleTest, GapSampleIsTheGapAtExactlyTheFrameElseMinusOne)
+{
+    VZazorList& gaps = dataSet.GetZazorList(ZAZOR_LEFT);
+    gaps.Add({100, 12.5f, true});
+    gaps.Add({200, 8.0f, false});
+    const struct
+    {
+        bool loaded;
+        std::size_t frame;
+        float value;
+        bool corrupt;
+    } cases[] = {
+        {false, 100, VDataSet::NO_GAP_VALUE, false},
+        {true, 100, 12.5f, true},
+        {true, 101, VDataSet::NO_GAP_VALUE, false},
+        {true, 200, 8.0f, false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.loaded << " " << c.frame);
+        if (c.loaded)
+            dataSet.SetLoaded(ZAZOR_LEFT);
+        VConstParamChecker<float> field;
+        field.Set(33, true);
+        std::uint32_t status = 0;
+        VDataSet::FillGapSample(field, status, dataSet, c.frame, ZAZOR_LEFT, 0x10);
+        EXPECT_EQ(field.GetValue(), c.value);
+        EXPECT_EQ(field.IsCorrupt(), c.corrupt);
+        EXPECT_EQ(status, c.corrupt ? 0x10u : 0u);
+    }
+}

@@ -70,14 +70,14 @@ TEST_F(FrameRecordsTest, DefectPeaksAndCorruptRangesReachSlotsAndCorruptWord)
     for (const VSyntheticDefectPlace& place : trip.defects)
     {
         const auto record = records.GetLiveParameter(noAprinfo, place.peak);
-        const VLiveSlot& slot = record->GetSlot(place.defect.code);
-        ASSERT_TRUE(slot.IsFilled()) << place.defect.code;
+        const VLiveChannelValue& slot = record->GetFloatChannel(place.defect.code);
+        ASSERT_FALSE(slot.IsRawCorrupt()) << place.defect.code;
         // Defects lie on straights: the peak is the amplitude over the nominal value.
         const double nominal = place.defect.code == WIDTH ? 1520.0 : 0.0;
         EXPECT_NEAR(slot.GetValue(), nominal + place.defect.amplitude, 1e-3) << place.defect.code;
         EXPECT_FALSE(slot.IsCorrupt());
-        EXPECT_EQ(record->GetCorruptWord(), 0u) << place.defect.code;
-        EXPECT_TRUE(record->valid);
+        EXPECT_EQ(record->status, 0u) << place.defect.code;
+        EXPECT_EQ(record->filled, 1);
     }
 
     ASSERT_EQ(trip.corrupt.size(), 2u);
@@ -88,27 +88,31 @@ TEST_F(FrameRecordsTest, DefectPeaksAndCorruptRangesReachSlotsAndCorruptWord)
         for (std::size_t frame : {place.first, (place.first + place.last) / 2, place.last})
         {
             const auto record = records.GetLiveParameter(noAprinfo, frame);
-            EXPECT_TRUE(record->GetSlot(place.corrupt.code).IsCorrupt()) << frame;
-            EXPECT_EQ(record->GetCorruptWord(), mask) << frame;
+            EXPECT_TRUE(record->GetFloatChannel(place.corrupt.code).IsCorrupt()) << frame;
+            EXPECT_EQ(record->status, mask) << frame;
         }
         for (std::size_t frame : {place.first - 1, place.last + 1})
         {
             const auto record = records.GetLiveParameter(noAprinfo, frame);
-            EXPECT_FALSE(record->GetSlot(place.corrupt.code).IsCorrupt()) << frame;
-            EXPECT_EQ(record->GetCorruptWord(), 0u) << frame;
+            EXPECT_FALSE(record->GetFloatChannel(place.corrupt.code).IsCorrupt()) << frame;
+            EXPECT_EQ(record->status, 0u) << frame;
         }
     }
 
-    // Channels the trip does not have stay empty; gap slots hold "no gap" without a flag.
+    // Channels the trip does not have keep their initial values, corrupt; gap channels hold
+    // "no gap" without a flag.
     const auto record = records.GetLiveParameter(noAprinfo, trip.corrupt[0].first);
-    EXPECT_FALSE(record->GetSlot(WEAR_LEFT).IsFilled());
-    EXPECT_FALSE(record->GetSlot(GPS_LATITUDE).IsFilled());
+    EXPECT_EQ(record->GetFloatChannel(WEAR_LEFT).GetValue(), 0);
+    EXPECT_TRUE(record->GetFloatChannel(WEAR_LEFT).IsCorrupt());
+    EXPECT_EQ(record->GetFloatChannel(WIDTH_FRONT).GetValue(), 1520);
+    EXPECT_TRUE(record->GetDoubleChannel(GPS_LATITUDE).IsCorrupt());
     for (std::int32_t code : {ZAZOR_LEFT, MAG_ZAZOR_RIGHT, RAIL_LEN_LEFT, PPR_ZAZOR_RIGHT, RA_ZAZOR_LEFT})
     {
-        EXPECT_EQ(record->GetSlot(code).GetValue(), -1) << code;
-        EXPECT_FALSE(record->GetSlot(code).IsCorrupt()) << code;
+        EXPECT_EQ(record->GetFloatChannel(code).GetValue(), -1) << code;
+        EXPECT_FALSE(record->GetFloatChannel(code).IsCorrupt()) << code;
     }
-    EXPECT_THROW(record->GetSlot(SPEED), VException);
+    EXPECT_THROW(record->GetFloatChannel(SPEED), VException);
+    EXPECT_THROW(record->GetDoubleChannel(WIDTH), VException);
 }
 
 TEST_F(FrameRecordsTest, CoordinatesFollowTheMotionDirection)
@@ -126,15 +130,15 @@ TEST_F(FrameRecordsTest, CoordinatesFollowTheMotionDirection)
         {
             const auto record = records.GetLiveParameter(aprinfo, frame);
             const double x = trip.CoordinateOf(frame);
-            EXPECT_EQ(record->direction, direction);
+            EXPECT_EQ(record->moveDirection, direction);
             EXPECT_DOUBLE_EQ(record->absCoord, x);
             const double start = direction == 1 ? trip.CoordinateOf(0) : trip.CoordinateOf(trip.frameCount - 1);
-            EXPECT_DOUBLE_EQ(record->distance, std::abs(x - start));
+            EXPECT_DOUBLE_EQ(record->path, std::abs(x - start));
             EXPECT_EQ(record->wayCoord.km, 10 + int((x - trip.startCoordinate) / 1000));
             EXPECT_FLOAT_EQ(record->wayCoord.m, float(std::fmod(x - trip.startCoordinate, 1000.0)));
             EXPECT_FLOAT_EQ(record->speed, speed.GetItem(frame));
             // The gradient is measured along the car: a trip backwards turns its sign.
-            EXPECT_FLOAT_EQ(record->GetSlot(GRADIENT).GetValue(), direction * gradient.GetItem(frame));
+            EXPECT_FLOAT_EQ(record->gradient.GetValue(), direction * gradient.GetItem(frame));
         }
         EXPECT_THROW(records.GetLiveParameter(aprinfo, trip.frameCount), std::out_of_range);
     }
@@ -169,13 +173,13 @@ TEST_F(FrameRecordsTest, EveryChannelOfTheTableFillsFromItsMember)
     for (const VLiveChannel& channel : VLiveParameter::GetChannels())
     {
         allMasks |= channel.mask;
-        if (channel.kind == VLiveSlotKind::VALUE)
+        if (channel.kind == VLiveChannelKind::VALUE)
         {
             VParameter& values = dataSet.GetParameter(channel.code);
             values.Create(trip.frameCount, 0, float(channel.code));
             values.GetCorrupt()->Set(7, true);
         }
-        else if (channel.kind == VLiveSlotKind::DOUBLE)
+        else if (channel.kind == VLiveChannelKind::DOUBLE)
         {
             dataSet.GetDoubleParameter(channel.code).Create(trip.frameCount, 0, double(channel.code));
         }
@@ -189,11 +193,17 @@ TEST_F(FrameRecordsTest, EveryChannelOfTheTableFillsFromItsMember)
     const auto record = records.GetLiveParameter(noAprinfo, 7);
     for (const VLiveChannel& channel : VLiveParameter::GetChannels())
     {
-        EXPECT_EQ(record->GetSlot(channel.code).GetValue(), channel.code) << channel.code;
-        EXPECT_EQ(record->GetSlot(channel.code).IsCorrupt(), channel.kind != VLiveSlotKind::DOUBLE) << channel.code;
+        if (channel.kind == VLiveChannelKind::DOUBLE)
+        {
+            EXPECT_EQ(record->GetDoubleChannel(channel.code).GetValue(), channel.code);
+            EXPECT_FALSE(record->GetDoubleChannel(channel.code).IsCorrupt()) << channel.code;
+            continue;
+        }
+        EXPECT_EQ(record->GetFloatChannel(channel.code).GetValue(), channel.code) << channel.code;
+        EXPECT_TRUE(record->GetFloatChannel(channel.code).IsCorrupt()) << channel.code;
     }
-    EXPECT_EQ(record->GetCorruptWord(), allMasks);
-    EXPECT_EQ(records.GetLiveParameter(noAprinfo, 8)->GetCorruptWord(), 0u);
+    EXPECT_EQ(record->status, allMasks);
+    EXPECT_EQ(records.GetLiveParameter(noAprinfo, 8)->status, 0u);
 }
 
 TEST_F(FrameRecordsTest, GapSlotsTakeTheGapOfTheirFrame)
@@ -230,9 +240,9 @@ TEST_F(FrameRecordsTest, GapSlotsTakeTheGapOfTheirFrame)
     for (const Case& c : cases)
     {
         const auto record = records.GetLiveParameter(noAprinfo, c.frame);
-        EXPECT_EQ(record->GetSlot(c.code).GetValue(), c.value) << c.frame << " " << c.code;
-        EXPECT_EQ(record->GetSlot(c.code).IsCorrupt(), c.corrupt) << c.frame << " " << c.code;
-        EXPECT_EQ(record->GetCorruptWord(), c.word) << c.frame << " " << c.code;
+        EXPECT_EQ(record->GetFloatChannel(c.code).GetValue(), c.value) << c.frame << " " << c.code;
+        EXPECT_EQ(record->GetFloatChannel(c.code).IsCorrupt(), c.corrupt) << c.frame << " " << c.code;
+        EXPECT_EQ(record->status, c.word) << c.frame << " " << c.code;
     }
 }
 
@@ -260,28 +270,31 @@ TEST_F(FrameRecordsTest, MarksCrossoversProfileCodesAndTimes)
     const std::uint32_t before = static_cast<std::uint32_t>(std::time(nullptr));
     auto record = records.GetLiveParameter(noAprinfo, 50);
     const std::uint32_t after = static_cast<std::uint32_t>(std::time(nullptr));
-    EXPECT_EQ(record->markKind, mark.GetKindCode());
-    EXPECT_NE(record->markKind, 0);
-    EXPECT_EQ(record->markText, mark.GetObjectText());
+    EXPECT_EQ(record->markCode, mark.GetMarkCode());
+    EXPECT_NE(record->markCode, 0);
+    EXPECT_TRUE(record->marks.flags.Get(4));
     EXPECT_FALSE(record->onCrossover) << "section 45..70 of kind 3 comes first";
-    // The profile codes go in only when all three are loaded.
-    EXPECT_EQ(record->pprDpp, 0u);
-    EXPECT_EQ(record->tripStartTime, std::uint32_t(VSyntheticHeader::DefaultStart().ToTimeT()));
-    EXPECT_EQ(record->localTime, std::uint32_t(LOCAL_TIME * 1000 + 50));
-    EXPECT_GE(record->rideTime, before);
-    EXPECT_LE(record->rideTime, after);
+    // Each profile code goes in when it is loaded.
+    EXPECT_EQ(record->pprDpp.GetValue(), PPR_DPP * 1000 + 50);
+    EXPECT_EQ(record->pprFrameCode.GetValue(), -1);
+    EXPECT_TRUE(record->pprFrameCode.IsCorrupt());
+    EXPECT_EQ(record->startTime, std::uint32_t(VSyntheticHeader::DefaultStart().ToTimeT()));
+    EXPECT_EQ(record->receiveTime, std::uint32_t(LOCAL_TIME * 1000 + 50));
+    EXPECT_GE(record->frameTime, before);
+    EXPECT_LE(record->frameTime, after);
 
     dataSet.SetLoaded(PPR_KADR_CODE);
     record = records.GetLiveParameter(noAprinfo, 51);
-    EXPECT_EQ(record->markKind, 0);
-    EXPECT_TRUE(record->markText.empty());
-    EXPECT_EQ(record->pprDpp, std::uint32_t(PPR_DPP * 1000 + 51));
-    EXPECT_EQ(record->pprFileCode, std::uint32_t(PPR_FILE_CODE * 1000 + 51));
-    EXPECT_EQ(record->pprFrameCode, std::uint32_t(PPR_KADR_CODE * 1000 + 51));
+    EXPECT_EQ(record->markCode, 0);
+    EXPECT_FALSE(record->marks.flags.Any());
+    EXPECT_EQ(record->pprDpp.GetValue(), PPR_DPP * 1000 + 51);
+    EXPECT_EQ(record->pprFileCode.GetValue(), PPR_FILE_CODE * 1000 + 51);
+    EXPECT_EQ(record->pprFrameCode.GetValue(), PPR_KADR_CODE * 1000 + 51);
+    EXPECT_FALSE(record->pprFrameCode.IsCorrupt());
 
     for (const auto& [frame, onCrossover] : std::vector<std::pair<std::size_t, bool>>{
              {10, false}, {11, true}, {19, true}, {20, false}, {42, true}, {45, true}, {46, false}, {75, true}})
-        EXPECT_EQ(records.GetLiveParameter(noAprinfo, frame)->onCrossover, onCrossover) << frame;
+        EXPECT_EQ(records.GetLiveParameter(noAprinfo, frame)->onCrossover != 0, onCrossover) << frame;
 }
 
 TEST_F(FrameRecordsTest, CurveSampleHoldsLoadedCodesAndEmptyPointsForTheRest)

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <type_traits>
 #include <vector>
 
 namespace {
@@ -306,4 +307,23 @@ TEST(SpeedsTest, PackedForm)
     const VSpeeds::VPackedWords odd = {0xC000 | 1 | 2 | 4, 0, 0xFFFF, 0, 60};
     EXPECT_EQ(back.Unpack(odd), 5u);
     EXPECT_EQ(back.GetSpeeds(), (std::map<VSpeedCategory, std::int32_t>{{1, 0}, {2, 60}}));
+}
+
+TEST(SpeedsTest, FixedStorageOfFourteenCategories)
+{
+    // Conditions copy a speed set for every sample: a copy must be a plain memory copy.
+    static_assert(std::is_trivially_copyable_v<VSpeeds>);
+
+    // Codes above 13 name no category: they neither get an entry nor change the answers.
+    VSpeeds speeds(120, 80);
+    speeds.SetSpeed(SPEED_CATEGORY_COUNT, 300);
+    speeds.AddSpeed(0xFFFF, 300);
+    EXPECT_EQ(speeds, VSpeeds(120, 80));
+    EXPECT_EQ(speeds.GetSpeed(SPEED_CATEGORY_COUNT), NoSpeed);
+    EXPECT_EQ(speeds.GetMaxSpeed(), 120);
+    EXPECT_FALSE(speeds.LimitSpeed(SPEED_CATEGORY_COUNT, 10));
+
+    const VSpeeds copy = speeds;
+    speeds.SetSpeed(SPEED_PASSENGER, 60);
+    EXPECT_EQ(copy.GetSpeed(SPEED_PASSENGER), 120) << "a copy shares nothing with its source";
 }

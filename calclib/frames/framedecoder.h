@@ -1,0 +1,55 @@
+#pragma once
+
+#include "calclib/frames/liveparameter.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+// Size of a measurement frame of the measuring computer, as INM files hold it too.
+inline constexpr std::size_t MEASUREMENT_FRAME_SIZE = 512;
+
+// What decoding a measurement frame takes besides its bytes.
+struct VFrameDecodeSettings
+{
+    // PPR_ONLY of the live debug options: above 0 only the satellite values, times, odometer,
+    // versions and the rail-profile part are taken.
+    std::int32_t pprOnly = 0;
+    // Added to the outside system's coordinate at a speed >= 0, subtracted below.
+    std::int32_t raOffsetPositive = 0;
+    std::int32_t raOffsetNegative = 0;
+    // The clock when the frame was taken in, seconds since 1970.
+    std::uint32_t receiveTime = 0;
+
+    // The process's settings: the debug option, the detection options and the clock now.
+    static VFrameDecodeSettings Current();
+};
+
+// The range rule: NaN gives nanValue, a value below lo gives lo and above hi gives hi, all
+// three corrupt; otherwise the value, corrupt when flagged. Goes through the channel's Set.
+template <class T>
+void SetCheckedValue(VConstParamChecker<T>& channel, T value, T lo, T hi, T nanValue, bool flagged)
+{
+    if (value != value)
+        channel.Set(nanValue, true);
+    else if (value < lo)
+        channel.Set(lo, true);
+    else if (value > hi)
+        channel.Set(hi, true);
+    else
+        channel.Set(value, flagged);
+}
+
+// The range rule, and a value inside the range outside the band [bandLo, bandHi] is corrupt too.
+template <class T>
+void SetCheckedBandValue(VConstParamChecker<T>& channel, T value, T lo, T hi, T nanValue, T bandLo, T bandHi,
+                         bool flagged)
+{
+    SetCheckedValue(channel, value, lo, hi, nanValue, flagged || value < bandLo || value > bandHi);
+}
+
+// Fills the record from one measurement frame (little-endian, packed) by the frame's version,
+// each channel through its value rule and status bit; then filled := 1. The record should be
+// made with VLiveParameter::FromFrame.
+void DecodeMeasurementFrame(std::span<const std::uint8_t, MEASUREMENT_FRAME_SIZE> frame, VLiveParameter& record,
+                            const VFrameDecodeSettings& settings);

@@ -1,0 +1,621 @@
+#include "calclib/frames/parametersources.h"
+
+#include "baselib/core/singleton.h"
+#include "baselib/core/strhash.h"
+#include "baselib/math/trackformulas.h"
+#include "baselib/time/timelib.h"
+#include "calclib/options/calcoptions.h"
+#include "calclib/options/detectoptions.h"
+#include "calclib/situation/situation.h"
+
+#include <boost/format.hpp>
+
+#include <algorithm>
+#include <atomic>
+#include <limits>
+#include <cmath>
+#include <ctime>
+
+namespace {
+
+// An option of a set looked up by the hash of its key: the first lookup remembers the option's
+// place in the set, later ones take the option there while it still has that key.
+class VOptionKey
+{
+public:
+    explicit VOptionKey(const wchar_t* key) : hash(HashWString(key)) {}
+
+    const VOption& In(const VOptions& options) const
+    {
+        const std::size_t at = place.load(std::memory_order_relaxed);
+        if (at < options.GetCount() && options.GetAt(at).GetKeyHash() == hash)
+            return options.GetAt(at);
+        for (std::size_t i = 0; i < options.GetCount(); ++i)
+            if (options.GetAt(i).GetKeyHash() == hash)
+            {
+                place.store(i, std::memory_order_relaxed);
+                return options.GetAt(i);
+            }
+        return options.GetOptionByHash(hash);
+    }
+
+private:
+    std::uint64_t hash;
+    mutable std::atomic<std::size_t> place{std::numeric_limits<std::size_t>::max()};
+};
+
+// Option keys, and option values by the hashes they are compared with.
+struct VHashes
+{
+    VOptionKey useLevel = VOptionKey(L"USE_LEVEL");
+    VOptionKey useCurv = VOptionKey(L"USE_CURV");
+    VOptionKey usePitLeft = VOptionKey(L"USE_PIT_LEFT");
+    VOptionKey usePitRight = VOptionKey(L"USE_PIT_RIGHT");
+    VOptionKey useRichLeft = VOptionKey(L"USE_RICH_LEFT");
+    VOptionKey useRichRight = VOptionKey(L"USE_RICH_RIGHT");
+    VOptionKey useWidth = VOptionKey(L"USE_WIDTH");
+    VOptionKey useWidthFront = VOptionKey(L"USE_WIDTH_FRONT");
+    VOptionKey useWidthBack = VOptionKey(L"USE_WIDTH_BACK");
+    VOptionKey useWidthPpr = VOptionKey(L"USE_WIDTH_PPR");
+    VOptionKey diffWidthUsePpr = VOptionKey(L"DIFF_WIDTH_USE_PPR");
+    VOptionKey widthSource = VOptionKey(L"WIDTH_SOURCE");
+    VOptionKey zazorSource = VOptionKey(L"ZAZOR_SOURCE");
+    VOptionKey temperatureSource = VOptionKey(L"TEMPERATURE_SOURCE");
+    VOptionKey dateTimeSource = VOptionKey(L"DATE_TIME_SOURCE");
+    VOptionKey zazorLeft[3] = {VOptionKey(L"USE_ZAZOR_LEFT"), VOptionKey(L"USE_ZAZOR_LEFT_PPR"),
+                                  VOptionKey(L"USE_ZAZOR_LEFT_RA")};
+    VOptionKey zazorRight[3] = {VOptionKey(L"USE_ZAZOR_RIGHT"), VOptionKey(L"USE_ZAZOR_RIGHT_PPR"),
+                                   VOptionKey(L"USE_ZAZOR_RIGHT_RA")};
+    VOptionKey tempLeft[3] = {VOptionKey(L"USE_TEMP_LEFT"), VOptionKey(L"USE_PPR_TEMP_LEFT"),
+                                 VOptionKey(L"USE_RA_TEMP_LEFT")};
+    VOptionKey tempRight[3] = {VOptionKey(L"USE_TEMP_RIGHT"), VOptionKey(L"USE_PPR_TEMP_RIGHT"),
+                                  VOptionKey(L"USE_RA_TEMP_RIGHT")};
+
+    VOptionKey wearSource = VOptionKey(L"WEAR_SOURCE");
+    VOptionKey useP50Correction = VOptionKey(L"USE_P50_CORRECTION");
+    // Per wear source (rail profile, its working face, the standard sensors): left, right.
+    VOptionKey wear[3][2] = {{VOptionKey(L"USE_WEAR_LEFT_PPR"), VOptionKey(L"USE_WEAR_RIGHT_PPR")},
+                                {VOptionKey(L"USE_WEAR_INT_LEFT_PPR"), VOptionKey(L"USE_WEAR_INT_RIGHT_PPR")},
+                                {VOptionKey(L"USE_WEAR_LEFT"), VOptionKey(L"USE_WEAR_RIGHT")}};
+    VOptionKey extWear[2] = {VOptionKey(L"USE_WEAR_EXT_LEFT_PPR"), VOptionKey(L"USE_WEAR_EXT_RIGHT_PPR")};
+    VOptionKey canting[2] = {VOptionKey(L"USE_CANTING_LEFT_PPR"), VOptionKey(L"USE_CANTING_RIGHT_PPR")};
+    VOptionKey npk[2] = {VOptionKey(L"USE_NPK_LEFT_PPR"), VOptionKey(L"USE_NPK_RIGHT_PPR")};
+
+    std::uint64_t workingFace = HashWString(L"ППР по рабочей грани");
+    std::uint64_t standard = HashWString(L"стандарт");
+    std::uint64_t front = HashWString(L"спереди");
+    std::uint64_t back = HashWString(L"сзади");
+    std::uint64_t ppr = HashWString(L"ППР");
+    std::uint64_t automatic = HashWString(L"авто");
+    std::uint64_t ra = HashWString(L"Радиоавионика");
+    std::uint64_t systemTime = HashWString(L"системное время");
+    std::uint64_t computerTime = HashWString(L"системное время ПЭВМ-1");
+    std::uint64_t gpsTime = HashWString(L"время GPS");
+};
+
+const VHashes& H()
+{
+    static const VHashes hashes;
+    return hashes;
+}
+
+const VDetectOptions& Options()
+{
+    return VSingleton<VDetectOptions>::Instance();
+}
+
+bool IsOn(const VOptionKey& key)
+{
+    return key.In(Options()).IsYes();
+}
+
+std::uint64_t ValueOf(const VOptionKey& key)
+{
+    return key.In(Options()).GetValueHash();
+}
+
+VPoint Sample(const VLiveParameter& record, double value, bool corrupt)
+{
+    return VPoint(record.coord, value, corrupt, record.onCrossover != 0, int(record.dpp),
+                  record.pprFrameCode.GetValue(), record.pprFileCode.GetValue(), record.gpsLatitude.GetValue(),
+                  record.gpsLongitude.GetValue(), record.gpsAltitude.GetValue(), GetSampleTime(record));
+}
+
+template <class T>
+VPoint ChannelSample(const VLiveParameter& record, const VConstParamChecker<T>& channel)
+{
+    return Sample(record, channel.GetValue(), channel.IsCorrupt());
+}
+
+VPoint Off(const VLiveParameter& record)
+{
+    return Sample(record, 0, true);
+}
+
+VPoint Switched(const VLiveParameter& record, const VOptionKey& option, const VLiveChannelValue& channel)
+{
+    return IsOn(option) ? ChannelSample(record, channel) : Off(record);
+}
+
+// Index of a source value among standard, rail-profile and the outside system; 3 for others.
+std::size_t SourceIndex(std::uint64_t value)
+{
+    const VHashes& h = H();
+    return value == h.standard ? 0 : value == h.ppr ? 1 : value == h.ra ? 2 : 3;
+}
+
+// The rail of a side: 0 left for -1, 1 right for +1; 2 for any other side.
+std::size_t RailOf(std::int32_t side)
+{
+    return side == -1 ? 0 : side == 1 ? 1 : 2;
+}
+
+// The outer rail of a curve side: the left one for +1, the right one for -1; 2 on a straight.
+std::size_t OuterRail(std::int32_t curveSide)
+{
+    return RailOf(-curveSide);
+}
+
+// The wear correction of the rail type at x while USE_P50_CORRECTION is on and the situation is
+// installed: 3 mm for type 4, 5 mm for type 5.
+double WearCorrection(double x)
+{
+    const VSituation& situation = CurrentSituation();
+    if (!situation.IsLoaded() || !IsOn(H().useP50Correction))
+        return 0;
+    const std::int32_t type = situation.GetRailsType(x);
+    return type == 4 ? 3 : type == 5 ? 5 : 0;
+}
+
+// A wear channel less the correction, never below 0; off when its option is.
+VPoint CorrectedWear(const VLiveParameter& record, const VOptionKey& option, const VLiveChannelValue& channel,
+                     double correction)
+{
+    if (!IsOn(option))
+        return Off(record);
+    return Sample(record, std::max(channel.GetValue() - correction, 0.0), channel.IsCorrupt());
+}
+
+// The curvature from a curvature channel and two alignment channels of the same base.
+VPoint CurvOrRich(const VLiveParameter& record, const VLiveChannelValue& curv, const VLiveChannelValue& left,
+                  const VLiveChannelValue& right)
+{
+    if (IsOn(H().useCurv) && !curv.IsCorrupt())
+        return ChannelSample(record, curv);
+    if (IsOn(H().useRichLeft) && IsOn(H().useRichRight))
+        return Sample(record, RichToCurvature((left.GetValue() + right.GetValue()) / 2.0f),
+                      left.IsCorrupt() || right.IsCorrupt());
+    return Off(record);
+}
+
+VPoint Always(const VLiveParameter& record, const VLiveChannelValue& channel)
+{
+    return Sample(record, channel.GetValue(), false);
+}
+
+VPoint Weighted(const VLiveParameter& record, std::int32_t side, const VLiveChannelValue& channel)
+{
+    if (!IsOn(H().useLevel))
+        return Off(record);
+    return Sample(record, record.LevelWeight(side).GetValue() * channel.GetValue(), channel.IsCorrupt());
+}
+
+} // namespace
+
+std::int32_t GetCurveSide(const VLiveParameter& record)
+{
+    if (IsOn(H().useCurv))
+        return record.marks.curveSide;
+    return CurrentSituation().GetPassportCurveSign(record.coord);
+}
+
+namespace {
+
+// The sample time with the clock read only when the source needs it.
+template <class Now>
+std::uint32_t SampleTime(const VLiveParameter& record, Now now)
+{
+    const std::uint32_t start = record.startTime;
+    const std::uint32_t frame = record.frameTime;
+    const std::uint32_t receive = record.receiveTime;
+    const VSituation& situation = CurrentSituation();
+    // A satellite time that gives no count of seconds (no number, out of range) leaves the start.
+    const auto satelliteTime = [&]() {
+        const double seconds = WeekSecondsDiff(situation.GetRideTimeBase(), record.gpsTime.GetValue());
+        return seconds >= 0 && seconds < 4294967296.0 ? start + std::uint32_t(seconds) : start;
+    };
+    const std::uint64_t source = ValueOf(H().dateTimeSource);
+    if (source == H().systemTime)
+        return receive;
+    if (source == H().computerTime)
+        return frame;
+    if (source == H().gpsTime)
+        return situation.IsLoaded() ? satelliteTime() : start;
+    if (source == H().automatic)
+    {
+        if (start <= frame && frame <= now())
+            return frame;
+        if (record.gpsStatus == 0xFFFF && situation.IsLoaded())
+            return satelliteTime();
+        if (start <= receive && receive <= now())
+            return receive;
+    }
+    return start;
+}
+
+} // namespace
+
+std::uint32_t GetSampleTime(const VLiveParameter& record, std::uint32_t now)
+{
+    return SampleTime(record, [now] { return now; });
+}
+
+std::uint32_t GetSampleTime(const VLiveParameter& record)
+{
+    return SampleTime(record, [] { return static_cast<std::uint32_t>(std::time(nullptr)); });
+}
+
+std::wstring GetWidthSourceText(float speed)
+{
+    const VOption& option = H().widthSource.In(Options());
+    if (!option.IsValueHash(H().automatic))
+        return option.GetValue();
+    return (boost::wformat(L"%1% (%2%)") % L"авто" % (speed > 0 ? L"сзади" : L"спереди")).str();
+}
+
+VPoint VLevelExtractor::operator()(const VLiveParameter& record) const
+{
+    return Switched(record, H().useLevel, record.level);
+}
+
+VPoint VPitExtractor::operator()(const VLiveParameter& record) const
+{
+    if (side == -1)
+        return Switched(record, H().usePitLeft, record.pitLeft);
+    if (side == 1)
+        return Switched(record, H().usePitRight, record.pitRight);
+    return Off(record);
+}
+
+VPoint VRichExtractor::operator()(const VLiveParameter& record) const
+{
+    const bool left = IsOn(H().useRichLeft);
+    const bool right = IsOn(H().useRichRight);
+    if (side == -1)
+        return left ? ChannelSample(record, record.richLeft) : Off(record);
+    if (side == 1)
+        return right ? ChannelSample(record, record.richRight) : Off(record);
+    double sum = 0;
+    int count = 0;
+    for (const auto& [on, channel] : {std::pair{left, &record.richLeft}, std::pair{right, &record.richRight}})
+        if (on && !channel->IsCorrupt())
+        {
+            sum += channel->GetValue();
+            ++count;
+        }
+    return count == 0 ? Off(record) : Sample(record, sum / count, false);
+}
+
+VPoint VWidthExtractor::operator()(const VLiveParameter& record) const
+{
+    std::uint64_t source = ValueOf(H().widthSource);
+    if (source == H().automatic)
+        source = record.speed > 0 ? H().back : H().front;
+    if (source == H().standard)
+        return GetWidthStandardSample(record);
+    if (source == H().ppr)
+        return GetPprWidthSample(record);
+    if (source == H().front)
+        return GetWidthFrontSample(record);
+    if (source == H().back)
+        return GetWidthBackSample(record);
+    return GetMinWidthSample(record);
+}
+
+VPoint GetWidthStandardSample(const VLiveParameter& record)
+{
+    return Switched(record, H().useWidth, record.width);
+}
+
+VPoint GetWidthFrontSample(const VLiveParameter& record)
+{
+    return Switched(record, H().useWidthFront, record.widthFront);
+}
+
+VPoint GetWidthBackSample(const VLiveParameter& record)
+{
+    return Switched(record, H().useWidthBack, record.widthBack);
+}
+
+VPoint GetPprWidthSample(const VLiveParameter& record)
+{
+    return Switched(record, H().useWidthPpr, record.ppr.Channel(1));
+}
+
+VPoint GetMinWidthSample(const VLiveParameter& record)
+{
+    const VHashes& h = H();
+    bool any = false;
+    float smallest = 0;
+    for (const auto& [option, channel] :
+         {std::pair{&h.useWidth, &record.width}, std::pair{&h.useWidthFront, &record.widthFront},
+          std::pair{&h.useWidthBack, &record.widthBack}, std::pair{&h.useWidthPpr, &record.ppr.Channel(1)}})
+        if (!channel->IsCorrupt() && IsOn(*option))
+        {
+            smallest = any ? std::min(smallest, channel->GetValue()) : channel->GetValue();
+            any = true;
+        }
+    return any ? Sample(record, smallest, false) : Off(record);
+}
+
+VPoint GetDiffWidthSample(const VLiveParameter& record)
+{
+    const VHashes& h = H();
+    const bool usePpr = h.diffWidthUsePpr.In(VSingleton<VCalcOptions>::Instance()).IsYes();
+    int count = 0;
+    float smallest = 0;
+    float largest = 0;
+    for (const auto& [on, channel] :
+         {std::pair{IsOn(h.useWidth), &record.Derived(9)}, std::pair{IsOn(h.useWidthFront), &record.Derived(10)},
+          std::pair{IsOn(h.useWidthBack), &record.Derived(11)},
+          std::pair{usePpr && IsOn(h.useWidthPpr), &record.Derived(12)}})
+        if (on && !channel->IsCorrupt())
+        {
+            smallest = count == 0 ? channel->GetValue() : std::min(smallest, channel->GetValue());
+            largest = count == 0 ? channel->GetValue() : std::max(largest, channel->GetValue());
+            ++count;
+        }
+    return Sample(record, largest - smallest, count < 3);
+}
+
+VPoint GetZazorSample(const VLiveParameter& record, std::int32_t side)
+{
+    const std::size_t source = SourceIndex(ValueOf(H().zazorSource));
+    if (source < 3 && (side == -1 || side == 1))
+    {
+        const VLiveChannelValue* left[3] = {&record.zazorLeft, &record.ppr.Channel(26), &record.raZazorLeft};
+        const VLiveChannelValue* right[3] = {&record.zazorRight, &record.ppr.Channel(27), &record.raZazorRight};
+        if (IsOn(side == -1 ? H().zazorLeft[source] : H().zazorRight[source]))
+            return ChannelSample(record, side == -1 ? *left[source] : *right[source]);
+    }
+    return Sample(record, -1, true);
+}
+
+VPoint GetTemperatureSample(const VLiveParameter& record, std::int32_t side)
+{
+    const std::size_t source = SourceIndex(ValueOf(H().temperatureSource));
+    if (source < 3 && (side == -1 || side == 1))
+    {
+        const VLiveChannelValue* left[3] = {&record.tempLeft, &record.ppr.Channel(28), &record.raTempLeft};
+        const VLiveChannelValue* right[3] = {&record.tempRight, &record.ppr.Channel(29), &record.raTempRight};
+        if (IsOn(side == -1 ? H().tempLeft[source] : H().tempRight[source]))
+            return ChannelSample(record, side == -1 ? *left[source] : *right[source]);
+    }
+    return Off(record);
+}
+
+VPoint GetKursSample(const VLiveParameter& record)
+{
+    return ChannelSample(record, record.kurs);
+}
+
+VPoint GetGeometryCorruptSample(const VLiveParameter& record)
+{
+    const bool corrupt = VPitExtractor{-1}(record).corrupt || VPitExtractor{1}(record).corrupt ||
+                         VWidthExtractor{}(record).corrupt || VRichExtractor{-1}(record).corrupt ||
+                         VRichExtractor{1}(record).corrupt || VLevelExtractor{}(record).corrupt;
+    return Sample(record, 0, corrupt);
+}
+
+VPoint GetMeanLevelSample(const VLiveParameter& record)
+{
+    return Switched(record, H().useLevel, record.Derived(8));
+}
+
+VPoint GetSecondLevelSample(const VLiveParameter& record)
+{
+    return Switched(record, H().useLevel, record.Derived(16));
+}
+
+VPoint GetThirdBaseLevelSample(const VLiveParameter& record)
+{
+    return Switched(record, H().useLevel, record.Derived(18));
+}
+
+VPoint GetSpeedBaseLevelSample(const VLiveParameter& record)
+{
+    return Switched(record, H().useLevel, record.Derived(22));
+}
+
+VPoint GetWeightedLevelSample(const VLiveParameter& record, std::int32_t side)
+{
+    return Weighted(record, side, record.level);
+}
+
+VPoint GetWeightedMeanLevelSample(const VLiveParameter& record, std::int32_t side)
+{
+    return Weighted(record, side, record.Derived(8));
+}
+
+VPoint GetLevelWeightSample(const VLiveParameter& record, std::int32_t side)
+{
+    return Always(record, record.LevelWeight(side));
+}
+
+VPoint GetLevelFromWorkNormSample(const VLiveParameter& record)
+{
+    VPoint sample = VLevelExtractor{}(record);
+    if (IsOn(H().useLevel))
+        sample.value -= CurrentSituation().GetWorkLevelNorm(record.coord);
+    return sample;
+}
+
+VPoint GetWorkLevelNormSample(const VLiveParameter& record)
+{
+    return Sample(record, CurrentSituation().GetWorkLevelNorm(record.coord), false);
+}
+
+VPoint GetLevelNormDiffSample(const VLiveParameter& record)
+{
+    const VSituation& situation = CurrentSituation();
+    return Sample(record, situation.GetWorkLevelNorm(record.coord) - situation.GetPassportLevelNorm(record.coord),
+                  false);
+}
+
+VPoint GetMeanRichSample(const VLiveParameter& record, std::int32_t side)
+{
+    if (side == -1)
+        return Switched(record, H().useRichLeft, record.Derived(6));
+    if (side == 1)
+        return Switched(record, H().useRichRight, record.Derived(7));
+    return Off(record);
+}
+
+VPoint GetRichFromZeroLineSample(const VLiveParameter& record, std::int32_t side)
+{
+    VPoint sample = VRichExtractor{side}(record);
+    const bool off = side == -1 ? !IsOn(H().useRichLeft)
+                     : side == 1 ? !IsOn(H().useRichRight)
+                                 : !IsOn(H().useRichLeft) && !IsOn(H().useRichRight);
+    if (!off)
+        sample.value -= CurrentSituation().GetPlanZeroLine(record.coord);
+    return sample;
+}
+
+VPoint GetRawCurvSample(const VLiveParameter& record)
+{
+    return Switched(record, H().useCurv, record.curv);
+}
+
+VPoint GetRawCurvOrRichSample(const VLiveParameter& record)
+{
+    return CurvOrRich(record, record.curv, record.richLeft, record.richRight);
+}
+
+VPoint GetCurvSample(const VLiveParameter& record)
+{
+    return CurvOrRich(record, record.Derived(5), record.Derived(6), record.Derived(7));
+}
+
+VPoint GetThirdBaseCurvSample(const VLiveParameter& record)
+{
+    return CurvOrRich(record, record.Derived(17), record.Derived(19), record.Derived(20));
+}
+
+VPoint GetSpeedBaseCurvSample(const VLiveParameter& record)
+{
+    return CurvOrRich(record, record.Derived(21), record.Derived(23), record.Derived(24));
+}
+
+VPoint GetMeanCurvSample(const VLiveParameter& record)
+{
+    double sum = 0;
+    int count = 0;
+    const auto add = [&](const VOptionKey& option, const VLiveChannelValue& channel, bool rich) {
+        if (!channel.IsCorrupt() && IsOn(option))
+        {
+            sum += rich ? RichToCurvature(channel.GetValue()) : channel.GetValue();
+            ++count;
+        }
+    };
+    add(H().useCurv, record.Derived(5), false);
+    add(H().useRichLeft, record.Derived(6), true);
+    add(H().useRichRight, record.Derived(7), true);
+    return count == 0 ? Off(record) : Sample(record, sum / count, false);
+}
+
+VPoint GetCurvAsRichSample(const VLiveParameter& record)
+{
+    if (IsOn(H().useCurv) && !record.curv.IsCorrupt())
+        return Sample(record, CurvatureToRich(record.curv.GetValue()), false);
+    if (IsOn(H().useRichLeft) && IsOn(H().useRichRight))
+        return Sample(record, (record.richLeft.GetValue() + record.richRight.GetValue()) / 2.0f,
+                      record.richLeft.IsCorrupt() || record.richRight.IsCorrupt());
+    return Off(record);
+}
+
+VPoint GetRichOrCurvSample(const VLiveParameter& record, std::int32_t side)
+{
+    if (VPoint own = VRichExtractor{side}(record); !own.corrupt)
+        return own;
+    if (side != 0)
+        if (VPoint other = VRichExtractor{-side}(record); !other.corrupt)
+            return other;
+    VPoint curv = GetRawCurvSample(record);
+    curv.value = CurvatureToRich(curv.value);
+    return curv;
+}
+
+VPoint GetWearSample(const VLiveParameter& record, std::int32_t side)
+{
+    const std::uint64_t source = ValueOf(H().wearSource);
+    const std::size_t kind = source == H().ppr ? 0 : source == H().workingFace ? 1 : 2;
+    const VLiveChannelValue* channels[3][2] = {{&record.ppr.Channel(2), &record.ppr.Channel(3)},
+                                               {&record.ppr.Channel(8), &record.ppr.Channel(9)},
+                                               {&record.wearLeft, &record.wearRight}};
+    std::size_t rail = RailOf(side);
+    if (side == 0)
+        rail = OuterRail(kind == 2 ? record.marks.curveSide : GetCurveSide(record));
+    if (rail == 2)
+        return Sample(record, 0, false);
+    return CorrectedWear(record, H().wear[kind][rail], *channels[kind][rail], WearCorrection(record.coord));
+}
+
+VPoint GetPprWearSample(const VLiveParameter& record, std::int32_t side)
+{
+    const std::size_t rail = side == 0 ? OuterRail(GetCurveSide(record)) : RailOf(side);
+    if (rail == 2)
+        return Sample(record, 0, false);
+    return CorrectedWear(record, H().wear[0][rail], record.ppr.Channel(2 + rail), WearCorrection(record.coord));
+}
+
+VPoint GetExtWearSample(const VLiveParameter& record, std::int32_t side)
+{
+    const std::size_t rail = side == 0 ? OuterRail(GetCurveSide(record)) : RailOf(side);
+    if (rail == 2)
+        return Sample(record, 0, false);
+    return CorrectedWear(record, H().extWear[rail], record.ppr.Channel(10 + rail), 0);
+}
+
+VPoint GetPprCantingSample(const VLiveParameter& record, std::int32_t side)
+{
+    const std::size_t rail = RailOf(side);
+    if (rail == 2)
+        return Sample(record, 0, false);
+    return Switched(record, H().canting[rail], record.ppr.Channel(4 + rail));
+}
+
+VPoint GetPprNpkSample(const VLiveParameter& record, std::int32_t side)
+{
+    const std::size_t rail = RailOf(side);
+    if (rail == 2)
+        return Sample(record, 0, false);
+    return Switched(record, H().npk[rail], record.ppr.Channel(6 + rail));
+}
+
+VPoint GetJaggyPlanSample(const VLiveParameter& record)
+{
+    return Always(record, record.Derived(1));
+}
+
+VPoint GetJaggyProfileSample(const VLiveParameter& record)
+{
+    return Always(record, record.Derived(2));
+}
+
+VPoint GetJaggyAccelerationHorizontalSample(const VLiveParameter& record)
+{
+    return Always(record, record.Derived(3));
+}
+
+VPoint GetJaggyAccelerationVerticalSample(const VLiveParameter& record)
+{
+    return Always(record, record.Derived(4));
+}
+
+VPoint GetProfileDeviationSample(const VLiveParameter& record)
+{
+    const VLiveChannelValue& height = record.Derived(13);
+    const VLiveChannelValue& mean = record.Derived(14);
+    return Sample(record, (height.GetValue() - mean.GetValue()) * 10.0, height.IsCorrupt() || mean.IsCorrupt());
+}

@@ -1,0 +1,68 @@
+#pragma once
+
+// Lookups over the built-in criteria tables: the norm range of a degree at a speed set, the
+// norms of curves and ramps, and the speed limits of the overstep kinds. The tables with a
+// variant of "ГН-617" are chosen by the detection option INSTRUCTION at each call, which needs
+// the detection options to be loaded. A range lookup that finds no row returns EMPTY_NORM_RANGE,
+// which holds no value. No lookup allocates.
+
+#include "baselib/math/interval.h"
+#include "t6flib/coords/speeds.h"
+
+#include <cstdint>
+
+class VDetectOptions;
+
+// The detection options of the process; the not-initialised error until they are loaded.
+const VDetectOptions& NormDetectOptions();
+
+// Pit range of the degree; the empty range unless 0 <= length <= 6 m.
+const VInterval& FindPitNormRow(std::int64_t degree, const VSpeeds& speeds, double length);
+// Distortion range of the degree; the empty range unless 0 < length <= 20 m.
+const VInterval& FindDistortionNormRow(std::int64_t degree, const VSpeeds& speeds, double length);
+// Range of the absolute level deviation of the degree.
+const VInterval& FindLevelNormRow(std::int64_t degree, const VSpeeds& speeds);
+// Pit range of the degree on an insulated joint; the same table under every instruction.
+const VInterval& FindInsulatedJointPitNormRow(std::int64_t degree, const VSpeeds& speeds);
+// Narrowing range of the degree for a norm gauge (mm) that a row gives to within one double step.
+const VInterval& FindNarrowNormRow(std::int64_t degree, const VSpeeds& speeds, double normWidth);
+// Widening range of the degree for a norm gauge (mm) and a curve radius (m).
+const VInterval& FindWidenNormRow(std::int64_t degree, const VSpeeds& speeds, double normWidth, double radius);
+// Alignment range of the degree for a length (m); the general table ignores the freight speed.
+const VInterval& FindRichNormRow(std::int64_t degree, const VSpeeds& speeds, double length);
+// Range of the passport level deviation at the highest speed.
+const VInterval& FindPassportLevelNormRow(const VSpeeds& speeds);
+// Range of the gauge gradient (mm/m) at the highest speed.
+const VInterval& FindOtvodWidthNormRow(const VSpeeds& speeds);
+
+// Columns of the bridge speed limit table.
+enum VSpeedLimitColumn : int
+{
+    SPEED_LIMIT_RICH_LONG = 0,
+    SPEED_LIMIT_RICH_SHORT = 1,
+    SPEED_LIMIT_PIT = 2,
+    SPEED_LIMIT_DISTORTION = 3,
+    SPEED_LIMIT_LEVEL = 4
+};
+
+// The speed limit (km/h) of the first row whose threshold in the column lies strictly below the
+// value; -1 when none does (a NaN value, a column outside 0 to 4).
+std::int32_t FindSpeedLimitByValue(int column, double value);
+// Permitted joint gap (mm) at the highest speed of the set.
+double GetZazorNorm(const VSpeeds& speeds);
+
+// Permitted unbalanced acceleration (m/s²) of a category on a curve of the radius (m): the
+// table's row, the option MRN_ANP_NORMA for category 6 above 400 m, else 0.9.
+double GetAnpNorm(VSpeedCategory category, double radius);
+// The same for the average unbalanced acceleration; 0.7 without a row.
+double GetAnpAverageNorm(VSpeedCategory category, double radius);
+// The unbalanced acceleration from which a deviation is close to unsafe; 0.65 without a row.
+double GetAnpCloseToUnsafeNorm(VSpeedCategory category, double radius);
+// Permitted rate of change of the unbalanced acceleration (m/s³).
+double GetPsiNorm(VSpeedCategory category);
+// Permitted side wear (mm) at the highest speed of the set and the radius (m); DBL_MAX without a row.
+double GetWearNorm(const VSpeeds& speeds, double radius);
+// Permitted ramp slope at a speed (km/h) of a category; 0 above the fastest step.
+double GetTapNorm(VSpeedCategory category, std::int32_t speed);
+// Radius step (m) of the derived radius parameter.
+double GetRadiusNormStep(double radius);

@@ -1,0 +1,271 @@
+#include "calclib/norms/overstepconditions.h"
+
+#include "baselib/core/singleton.h"
+#include "baselib/math/numeric.h"
+#include "calclib/norms/normlookups.h"
+#include "calclib/norms/sleeperraisetable.h"
+#include "calclib/options/calcoptions.h"
+#include "calclib/options/detectoptions.h"
+#include "t6flib/debug/debugoption.h"
+#include "t6flib/debug/debugtags.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+
+namespace {
+
+bool RoundToLess()
+{
+    return DebugOptionValue<debugtags::OVERSTEP_VALUE_ROUND_TO_LESS>();
+}
+
+// The length a norm row is looked up for: whole metres, at least 1.
+double NormLength(double length)
+{
+    return std::max(std::floor(std::fabs(length) + 0.5), 1.0);
+}
+
+// Longest runs of narrowing (exclusive) and widening (inclusive).
+constexpr double MAX_GAUGE_RUN = 300;
+// A rounded gauge above this is a widening of degree 4 whatever the norm rows say.
+constexpr double MAX_GAUGE = 1548;
+// Under "ГН-617" degree 2 of the gauge does not apply on curves below this radius (m).
+constexpr double GN617_GAUGE_MIN_RADIUS = 1200;
+
+} // namespace
+
+double RoundOverstepValue(double x)
+{
+    return RoundToLess() ? std::floor(x) : Round(x);
+}
+
+double RoundLevelValue(double x)
+{
+    return RoundToLess() ? std::trunc(x) : Round(x);
+}
+
+double RoundNarrowValue(double x)
+{
+    return RoundToLess() ? std::ceil(x) : Round(x);
+}
+
+VPitCondition::VPitCondition(std::int64_t degree, const VSpeeds& speeds) : degree(degree), speeds(speeds)
+{
+}
+
+bool VPitCondition::Test(double value, double length) const
+{
+    return speeds.IsDefined() && FindPitNormRow(degree, speeds, NormLength(length)).Contains(RoundOverstepValue(value));
+}
+
+VRichCondition::VRichCondition(std::int64_t degree, const VSpeeds& speeds, double radius, std::int32_t emptyFreight)
+    : degree(degree), speeds(speeds), radius(radius), emptyFreight(emptyFreight)
+{
+}
+
+bool VRichCondition::Test(double value, double length) const
+{
+    return speeds.IsDefined() && FindRichNormRow(degree, speeds, NormLength(length)).Contains(RoundOverstepValue(value));
+}
+
+VDistortionCondition::VDistortionCondition(std::int64_t degree, const VSpeeds& speeds, std::int32_t kind)
+    : degree(degree), speeds(speeds), kind(kind)
+{
+}
+
+bool VDistortionCondition::Test(double value, double length) const
+{
+    return speeds.IsDefined() &&
+           FindDistortionNormRow(degree, speeds, NormLength(length)).Contains(RoundOverstepValue(value));
+}
+
+VInsulatedJointPitCondition::VInsulatedJointPitCondition(std::int64_t degree, const VSpeeds& speeds)
+    : degree(degree), speeds(speeds)
+{
+}
+
+bool VInsulatedJointPitCondition::Test(double value, double) const
+{
+    return speeds.IsDefined() && FindInsulatedJointPitNormRow(degree, speeds).Contains(Round(value));
+}
+
+VLevelCondition::VLevelCondition(std::int64_t degree, const VSpeeds& speeds) : degree(degree), speeds(speeds)
+{
+}
+
+bool VLevelCondition::Test(double value, double length) const
+{
+    return speeds.IsDefined() && length <= 1000 &&
+           FindLevelNormRow(degree, speeds).Contains(std::fabs(RoundLevelValue(value)));
+}
+
+VPassportLevelCondition::VPassportLevelCondition(const VSpeeds& speeds, double addend)
+    : speeds(speeds), addend(addend)
+{
+}
+
+bool VPassportLevelCondition::Test(double value, double) const
+{
+    return speeds.IsDefined() && FindPassportLevelNormRow(speeds).Contains(std::fabs(Round(value)) + addend);
+}
+
+VOtvodWidthCondition::VOtvodWidthCondition(const VSpeeds& speeds, double addend) : speeds(speeds), addend(addend)
+{
+}
+
+bool VOtvodWidthCondition::Test(double value, double) const
+{
+    return FindOtvodWidthNormRow(speeds).Contains(Round(std::fabs(value) * 100) / 100 + addend);
+}
+
+VNarrowCondition::VNarrowCondition(std::int64_t degree, const VSpeeds& speeds, double base, double normWidth,
+                                   double radius, bool oldConcreteSleeper1520)
+    : degree(degree), speeds(speeds), base(base), normWidth(normWidth), radius(radius),
+      oldConcreteSleeper1520(oldConcreteSleeper1520)
+{
+}
+
+bool VNarrowCondition::Test(double value, double length) const
+{
+    if (!speeds.IsDefined())
+        return false;
+    const double gauge = RoundNarrowValue(value);
+    VInterval range = FindNarrowNormRow(degree, speeds, normWidth);
+    const VDetectOptions& options = NormDetectOptions();
+    if (options.IsInstruction617())
+    {
+        if (degree == 2 && radius < GN617_GAUGE_MIN_RADIUS)
+            return false;
+        if (oldConcreteSleeper1520)
+        {
+            range.lower += 2;
+            range.upper += 2;
+        }
+    }
+    else if (options.IsInstruction436() && oldConcreteSleeper1520)
+    {
+        const VSleeperRaise raise = FindSleeperRaise436(degree, speeds.GetMaxSpeed());
+        range.lower += raise.lower;
+        range.upper += raise.upper;
+    }
+    return range.Contains(base - gauge) && length < MAX_GAUGE_RUN;
+}
+
+VWidenCondition::VWidenCondition(std::int64_t degree, const VSpeeds& speeds, double base, double normWidth,
+                                 double radius, double wearNorm)
+    : degree(degree), speeds(speeds), base(base), normWidth(normWidth), radius(radius), wearNorm(wearNorm)
+{
+}
+
+VInterval VWidenCondition::AdjustedRange(std::int32_t maxSpeed) const
+{
+    VInterval range = FindWidenNormRow(degree, speeds, normWidth, radius);
+    const VDetectOptions& options = NormDetectOptions();
+    if (options.IsInstruction617())
+    {
+        if (degree != 2)
+            return range;
+        if (radius < GN617_GAUGE_MIN_RADIUS)
+            return VInterval();
+        if (maxSpeed <= 50 && normWidth != 1540)
+            range.lower = 10;
+        return range;
+    }
+    if (!options.IsInstruction436() || maxSpeed <= 60 || maxSpeed > 140 || (normWidth != 1520 && normWidth != 1524))
+        return range;
+
+    // The side wear allowance of the norm document widens degrees 1 to 3.
+    if (DebugOptionValue<debugtags::WIDEN_WEAR_EXPERIMENTAL>())
+    {
+        const double degree4Lower = FindWidenNormRow(4, speeds, normWidth, radius).lower;
+        if (degree == 1 || degree == 2)
+            range.upper = std::min(range.upper + wearNorm, degree4Lower);
+        if (degree == 2 || degree == 3)
+            range.lower += wearNorm;
+        return range;
+    }
+    if (degree == 1)
+    {
+        range.upper += wearNorm;
+        return range;
+    }
+    if (degree != 2 && degree != 3)
+        return range;
+    const VInterval& degree2 = FindWidenNormRow(2, speeds, normWidth, radius);
+    const VInterval& degree4 = FindWidenNormRow(4, speeds, normWidth, radius);
+    const VInterval allowance(degree2.lower + wearNorm, degree4.upper, degree2.lowerInclusive, degree4.upperInclusive);
+    if (!allowance.Intersects(range))
+        return VInterval();
+    // The tighter bound of the two wins; on a tie the excluding one.
+    if (allowance.lower > range.lower ||
+        (allowance.lower == range.lower && range.lowerInclusive && !allowance.lowerInclusive))
+    {
+        range.lower = allowance.lower;
+        range.lowerInclusive = allowance.lowerInclusive;
+    }
+    if (allowance.upper < range.upper ||
+        (allowance.upper == range.upper && range.upperInclusive && !allowance.upperInclusive))
+    {
+        range.upper = allowance.upper;
+        range.upperInclusive = allowance.upperInclusive;
+    }
+    return range;
+}
+
+bool VWidenCondition::Test(double value, double length) const
+{
+    if (!speeds.IsDefined())
+        return false;
+    const double gauge = RoundOverstepValue(value);
+    if (gauge > MAX_GAUGE)
+        return degree == 4;
+    return AdjustedRange(speeds.GetMaxSpeed()).Contains(gauge - base) && length <= MAX_GAUGE_RUN;
+}
+
+bool VLevel150Condition::Test(double value, double) const
+{
+    const double level = std::fabs(Round(value));
+    return nearLimit ? level > 147 && level <= 150 : level > 150;
+}
+
+bool VLevel75Condition::Test(double value, double) const
+{
+    const double level = Round(value);
+    return enabled && (level < -75 || level > 75);
+}
+
+bool VReverseLevelCondition::Test(double value, double) const
+{
+    const double limit = speeds.GetMaxSpeed() < 15 ? 40 : 20;
+    const double level = std::fabs(Round(value));
+    return nearLimit ? level > limit - 5 && level <= limit : level > limit;
+}
+
+bool VTransitionWidthCondition::Test(double value, double) const
+{
+    return Round(std::fabs(value) * 10) / 10 > 1;
+}
+
+namespace {
+
+// MAX_DIFF_WIDTH: "-" and "УТН-436/р" stand for the 5 mm of the norm document.
+double DiffWidthThreshold(bool useDefault)
+{
+    if (useDefault)
+        return 5.0;
+    const VCalcOptions& options = VSingleton<VCalcOptions>::CheckInitialized(VSingleton<VCalcOptions>::Instance());
+    return options.GetOption(L"MAX_DIFF_WIDTH").IsValue(L"-") ? 5.0 : options.GetMaxDiffWidth();
+}
+
+} // namespace
+
+VDiffWidthCondition::VDiffWidthCondition(bool useDefault)
+    : threshold(DiffWidthThreshold(useDefault), DBL_MAX, false, false)
+{
+}
+
+bool VDiffWidthCondition::Test(double value, double) const
+{
+    return threshold.Contains(Round(std::fabs(value)));
+}

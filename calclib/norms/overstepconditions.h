@@ -1,0 +1,207 @@
+#pragma once
+
+// The track geometry conditions: whether a sample value (mm) over a length (m) is a deviation of
+// one degree at a place with the given set speeds, by the norm tables of the instruction in force
+// (the detection option INSTRUCTION, read at each test). A speed set without any speed, a length
+// outside a table's range and a missing norm row all make a test false.
+
+#include "baselib/math/interval.h"
+#include "baselib/signal/overstepcondition.h"
+#include "t6flib/coords/speeds.h"
+
+#include <cstdint>
+
+// Whole millimetres before a norm test: half up, or with the debug option
+// OVERSTEP_VALUE_ROUND_TO_LESS toward the smaller deviation.
+// Pit, alignment, distortion and widening: floor when the option is on.
+double RoundOverstepValue(double x);
+// Level: toward zero when the option is on.
+double RoundLevelValue(double x);
+// Narrowing gauge: ceil when the option is on (the narrowing is the base minus the value).
+double RoundNarrowValue(double x);
+
+// The rounded value, signed, lies in the pit range of the degree for the length.
+class VPitCondition : public VOverstepCondition
+{
+public:
+    VPitCondition(std::int64_t degree, const VSpeeds& speeds);
+    bool Test(double value, double length) const override;
+
+private:
+    std::int64_t degree;
+    VSpeeds speeds;
+};
+
+// The rounded value lies in the alignment range of the degree for the length. The radius and
+// the empty-freight sign are kept for the builders; the norm does not depend on them.
+class VRichCondition : public VOverstepCondition
+{
+public:
+    VRichCondition(std::int64_t degree, const VSpeeds& speeds, double radius, std::int32_t emptyFreight);
+    bool Test(double value, double length) const override;
+
+private:
+    std::int64_t degree;
+    VSpeeds speeds;
+    double radius;
+    std::int32_t emptyFreight;
+};
+
+// The rounded value lies in the distortion range of the degree for the length; the kind of
+// distortion is kept for the builders.
+class VDistortionCondition : public VOverstepCondition
+{
+public:
+    VDistortionCondition(std::int64_t degree, const VSpeeds& speeds, std::int32_t kind);
+    bool Test(double value, double length) const override;
+
+private:
+    std::int64_t degree;
+    VSpeeds speeds;
+    std::int32_t kind;
+};
+
+// A pit on an insulated joint: the rounded value lies in the joint pit range; any length.
+class VInsulatedJointPitCondition : public VOverstepCondition
+{
+public:
+    VInsulatedJointPitCondition(std::int64_t degree, const VSpeeds& speeds);
+    bool Test(double value, double length) const override;
+
+private:
+    std::int64_t degree;
+    VSpeeds speeds;
+};
+
+// The rounded level, as an absolute value, lies in the level range; at most 1000 m long.
+class VLevelCondition : public VOverstepCondition
+{
+public:
+    VLevelCondition(std::int64_t degree, const VSpeeds& speeds);
+    bool Test(double value, double length) const override;
+
+private:
+    std::int64_t degree;
+    VSpeeds speeds;
+};
+
+// The rounded absolute deviation from the passport level plus the addend lies in the passport
+// level range of the highest speed; any length.
+class VPassportLevelCondition : public VOverstepCondition
+{
+public:
+    VPassportLevelCondition(const VSpeeds& speeds, double addend);
+    bool Test(double value, double length) const override;
+
+private:
+    VSpeeds speeds;
+    double addend;
+};
+
+// The absolute gauge gradient rounded to 0.01 plus the addend lies in the gradient range of the
+// highest speed; no speed is needed and any length passes.
+class VOtvodWidthCondition : public VOverstepCondition
+{
+public:
+    VOtvodWidthCondition(const VSpeeds& speeds, double addend);
+    bool Test(double value, double length) const override;
+
+private:
+    VSpeeds speeds;
+    double addend;
+};
+
+// Gauge narrowing: base minus the rounded gauge lies in the narrowing range of the degree for
+// the norm gauge, over less than 300 m. Old concrete sleepers on 1520 mm track raise the range
+// under "ГН-617" and "УТН-436/р"; under "ГН-617" degree 2 does not apply on curves below 1200 m.
+class VNarrowCondition : public VOverstepCondition
+{
+public:
+    VNarrowCondition(std::int64_t degree, const VSpeeds& speeds, double base, double normWidth, double radius,
+                     bool oldConcreteSleeper1520);
+    bool Test(double value, double length) const override;
+
+private:
+    std::int64_t degree;
+    VSpeeds speeds;
+    double base;
+    double normWidth;
+    double radius;
+    bool oldConcreteSleeper1520;
+};
+
+// Gauge widening: the rounded gauge minus base lies in the widening range of the degree for the
+// norm gauge and the radius, over at most 300 m. A gauge above 1548 mm is degree 4 whatever the
+// rows say. Under "УТН-436/р" the side wear allowance widens the ranges at 61 to 140 km/h.
+class VWidenCondition : public VOverstepCondition
+{
+public:
+    VWidenCondition(std::int64_t degree, const VSpeeds& speeds, double base, double normWidth, double radius,
+                    double wearNorm);
+    bool Test(double value, double length) const override;
+
+private:
+    // The range of the degree as the instruction adjusts it.
+    VInterval AdjustedRange(std::int32_t maxSpeed) const;
+
+    std::int64_t degree;
+    VSpeeds speeds;
+    double base;
+    double normWidth;
+    double radius;
+    double wearNorm;
+};
+
+// A level beyond 150 mm, or near that limit (above 147 up to 150).
+class VLevel150Condition : public VOverstepCondition
+{
+public:
+    explicit VLevel150Condition(bool nearLimit) : nearLimit(nearLimit) {}
+    bool Test(double value, double length) const override;
+
+private:
+    bool nearLimit;
+};
+
+// A level beyond ±75 mm, when enabled.
+class VLevel75Condition : public VOverstepCondition
+{
+public:
+    explicit VLevel75Condition(bool enabled) : enabled(enabled) {}
+    bool Test(double value, double length) const override;
+
+private:
+    bool enabled;
+};
+
+// A level against the curve's elevation: beyond 40 mm below 15 km/h, else beyond 20 mm; near the
+// limit means within 5 mm below it.
+class VReverseLevelCondition : public VOverstepCondition
+{
+public:
+    VReverseLevelCondition(const VSpeeds& speeds, bool nearLimit) : speeds(speeds), nearLimit(nearLimit) {}
+    bool Test(double value, double length) const override;
+
+private:
+    VSpeeds speeds;
+    bool nearLimit;
+};
+
+// A gauge gradient above 1 mm/m, rounded to 0.1.
+class VTransitionWidthCondition : public VOverstepCondition
+{
+public:
+    bool Test(double value, double length) const override;
+};
+
+// A gauge difference with and without load above the threshold: 5 mm, or with useDefault off the
+// calculation option MAX_DIFF_WIDTH, read when the condition is built.
+class VDiffWidthCondition : public VOverstepCondition
+{
+public:
+    explicit VDiffWidthCondition(bool useDefault);
+    bool Test(double value, double length) const override;
+
+private:
+    VInterval threshold;
+};

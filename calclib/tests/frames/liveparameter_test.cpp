@@ -1,0 +1,212 @@
+#include "calclib/frames/liveparameter.h"
+
+#include "calclib/aprinfo/aprinfo.h"
+#include "calclib/dataset/dataset.h"
+#include "calclib/dataset/framerecords.h"
+#include "calclib/parameters/parametercodes.h"
+#include "calclib/tests/fixtures/situationfixture.h"
+#include "calclib/tests/fixtures/synthetictrip.h"
+#include "t6flib/tests/datafile/testfolder.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Every float channel of a record with where it starts.
+struct VInitialChannel
+{
+    const char* name;
+    const VLiveChannelValue& channel;
+    float value;
+    std::int32_t code;
+};
+
+std::vector<VInitialChannel> InitialChannels(const VLiveParameter& r)
+{
+    std::vector<VInitialChannel> channels = {
+        {"gauge", r.width, 1520, WIDTH},
+        {"front gauge", r.widthFront, 1520, WIDTH_FRONT},
+        {"back gauge", r.widthBack, 1520, WIDTH_BACK},
+        {"level", r.level, 0, LEVEL},
+        {"gap left", r.zazorLeft, -1, 0},
+        {"gap right", r.zazorRight, -1, 0},
+        {"magnetic gap left", r.magZazorLeft, -1, 0},
+        {"magnetic gap right", r.magZazorRight, -1, 0},
+        {"rail length left", r.railLenLeft, -1, 0},
+        {"rail length right", r.railLenRight, -1, 0},
+        {"outside gap left", r.raZazorLeft, 0, 0},
+        {"outside gap right", r.raZazorRight, 0, 0},
+        {"rail-profile gauge", r.ppr.Channel(1), 1520, PPR_WIDTH},
+        {"underslope left", r.ppr.Channel(4), 5, PPR_POD_LEFT},
+        {"inclination right", r.ppr.Channel(7), 5, PPR_NAK_RIGHT},
+        {"rail-profile 14", r.ppr.Channel(14), -1, 0},
+        {"rail-profile 22", r.ppr.Channel(22), 600, 0},
+        {"rail-profile 23", r.ppr.Channel(23), 600, 0},
+        {"rail-profile 24", r.ppr.Channel(24), 250, 0},
+        {"rail-profile 25", r.ppr.Channel(25), 250, 0},
+        {"rail-profile gap left", r.ppr.Channel(26), -1, 0},
+        {"short irregularities", r.shortIrregularities[5], 0, SHNR15},
+        {"БК left", r.bkLeft, 0, BK_LEFT},
+        {"derived 1", r.Derived(1), 0, 0},
+        {"derived 30", r.Derived(30), 0, 0},
+        {"right curve weight", r.LevelWeight(1), 0, 0},
+    };
+    return channels;
+}
+
+TEST(LiveParameter, DefaultRecordStartsCorruptWithItsInitialValues)
+{
+    const VLiveParameter record;
+    for (const VInitialChannel& c : InitialChannels(record))
+    {
+        EXPECT_FLOAT_EQ(c.channel.GetValue(), c.value) << c.name;
+        EXPECT_TRUE(c.channel.IsCorrupt()) << c.name;
+        EXPECT_EQ(c.channel.GetCode(), c.code) << c.name;
+    }
+    EXPECT_EQ(record.pprFrameCode.GetValue(), -1);
+    EXPECT_EQ(record.pprFrameCode.GetCode(), PPR_KADR_CODE);
+    EXPECT_TRUE(record.gpsTime.IsCorrupt());
+    EXPECT_EQ(record.gpsStatus, 0xFFFF);
+    EXPECT_EQ(record.filled, 0);
+    EXPECT_EQ(record.ppr.noData, 1);
+    EXPECT_FLOAT_EQ(record.reservedBlock.gauge, 1520);
+    EXPECT_EQ(record.reservedBlock.wide, -1);
+    EXPECT_TRUE(record.marks.events.empty());
+    EXPECT_THROW(record.Derived(31), std::out_of_range);
+    EXPECT_THROW(record.ppr.Channel(0), std::out_of_range);
+}
+
+TEST(LiveParameter, FrameRecordCodesTheGapsAndRailLengths)
+{
+    const VLiveParameter record{VLiveParameter::FromFrame{}};
+    EXPECT_EQ(record.zazorLeft.GetCode(), ZAZOR_LEFT);
+    EXPECT_EQ(record.zazorRight.GetCode(), ZAZOR_RIGHT);
+    EXPECT_EQ(record.magZazorLeft.GetCode(), MAG_ZAZOR_LEFT);
+    EXPECT_EQ(record.magZazorRight.GetCode(), MAG_ZAZOR_RIGHT);
+    EXPECT_EQ(record.railLenLeft.GetCode(), RAIL_LEN_LEFT);
+    EXPECT_EQ(record.railLenRight.GetCode(), RAIL_LEN_RIGHT);
+    EXPECT_EQ(record.raZazorLeft.GetCode(), 0);
+    EXPECT_FLOAT_EQ(record.zazorLeft.GetValue(), -1);
+}
+
+TEST(LiveParameter, CopiesTakeEveryValueFlagMarkAndEventButNoCode)
+{
+    VLiveParameter source{VLiveParameter::FromFrame{}};
+    source.zazorLeft.Set(12, false);
+    source.zazorLeft.Set(12, true);
+    source.width.Set(1531, false);
+    source.ppr.Channel(22).Set(610, false);
+    source.ppr.noData = 0;
+    source.Derived(9).Set(1522, false);
+    source.LevelWeight(-1).Set(0.5f, false);
+    source.pprFileCode.Set(17, false);
+    source.marks.flags.Set(3, true);
+    source.marks.curveSide = -1;
+    source.marks.AddEvent(2, 40);
+    source.sets[1].insert(5);
+    source.speed = 60;
+    source.filled = 1;
+
+    VLiveParameter assigned;
+    assigned = source;
+    const VLiveParameter constructed(source);
+    for (const VLiveParameter* copy : {static_cast<const VLiveParameter*>(&assigned), &constructed})
+    {
+        EXPECT_FLOAT_EQ(copy->zazorLeft.GetValue(), 12);
+        EXPECT_TRUE(copy->zazorLeft.IsCorrupt());
+        EXPECT_TRUE(copy->zazorLeft.IsRawCorrupt());
+        EXPECT_EQ(copy->zazorLeft.GetRepeatCount(), 1u);
+        EXPECT_EQ(copy->zazorLeft.GetCode(), 0) << "a copy keeps its own codes";
+        EXPECT_FLOAT_EQ(copy->width.GetValue(), 1531);
+        EXPECT_FALSE(copy->width.IsCorrupt());
+        EXPECT_FLOAT_EQ(copy->ppr.Channel(22).GetValue(), 610);
+        EXPECT_EQ(copy->ppr.noData, 0);
+        EXPECT_FLOAT_EQ(copy->Derived(9).GetValue(), 1522);
+        EXPECT_FLOAT_EQ(copy->LevelWeight(-1).GetValue(), 0.5f);
+        EXPECT_EQ(copy->pprFileCode.GetValue(), 17);
+        EXPECT_TRUE(copy->marks.flags.Get(3));
+        EXPECT_EQ(copy->marks.curveSide, -1);
+        EXPECT_EQ(copy->marks.events, (std::map<std::int32_t, std::int32_t>{{2, 40}}));
+        EXPECT_EQ(copy->sets[1], std::set<std::int32_t>{5});
+        EXPECT_EQ(copy->speed, 60);
+        EXPECT_EQ(copy->filled, 1);
+    }
+    // The copy is deep: the source's events change alone.
+    source.marks.AddEvent(3, 1);
+    EXPECT_EQ(assigned.marks.events.size(), 1u);
+
+    // The measured part alone.
+    VLiveParameter measured{VLiveParameter::FromFrame{}};
+    static_cast<VLiveMeasuredPart&>(measured) = source;
+    EXPECT_FLOAT_EQ(measured.width.GetValue(), 1531);
+    EXPECT_EQ(measured.zazorLeft.GetCode(), ZAZOR_LEFT);
+    EXPECT_TRUE(measured.marks.events.empty());
+}
+
+TEST(FrameMarks, AddEventKeepsTheFirstValueOfEnabledTypes)
+{
+    struct Case
+    {
+        const wchar_t* rfid;
+        const wchar_t* gps;
+        std::int32_t type;
+        bool recorded;
+    };
+    const Case cases[] = {
+        {L"Нет", L"Нет", 1, true}, {L"Нет", L"Нет", 3, true},  {L"Нет", L"Нет", 4, false},
+        {L"Нет", L"Да", 5, false}, {L"Да", L"Нет", 5, true},   {L"Да", L"Нет", 6, false},
+        {L"Нет", L"Да", 8, true},  {L"Да", L"Да", 9, false},   {L"Да", L"Да", 0, false},
+    };
+    for (const Case& c : cases)
+    {
+        const VScopedDetectOption rfid(L"COORDINATES_CORRECTION_RFID", c.rfid);
+        const VScopedDetectOption gps(L"COORDINATES_CORRECTION_GPS", c.gps);
+        VFrameMarks marks;
+        marks.AddEvent(c.type, 10);
+        EXPECT_EQ(marks.events.count(c.type), c.recorded ? 1u : 0u) << c.type;
+    }
+    VFrameMarks marks;
+    marks.AddEvent(2, 10);
+    marks.AddEvent(2, 20);
+    EXPECT_EQ(marks.events.at(2), 10);
+    marks.flags.Set(5, true);
+    marks.curveSide = 1;
+    marks.Reset();
+    EXPECT_FALSE(marks.flags.Any());
+    EXPECT_EQ(marks.curveSide, 0);
+    EXPECT_TRUE(marks.events.empty());
+}
+
+class LiveParameterFromTrip : public VTestFolder
+{
+};
+
+TEST_F(LiveParameterFromTrip, UnloadedDerivedChannelsAndSharedStatusBits)
+{
+    VSyntheticTripSpec spec = VSyntheticTripSpec::Typical(2500, 3);
+    spec.header.directionCode = 0;
+    spec.header.stationCode = 77;
+    const VSyntheticTrip trip = WriteSyntheticTrip(Path("trip.t6f"), spec);
+    VDataSet dataSet;
+    dataSet.Open(VFileName(trip.fileName), 1);
+    ASSERT_TRUE(dataSet.IsOpen()) << dataSet.GetLastError();
+    ASSERT_TRUE(dataSet.Load(LEVEL)) << dataSet.GetLastError();
+    dataSet.GetZazorList(RAIL_LEN_LEFT).Add({30, 24.0f, true});
+    dataSet.SetLoaded(RAIL_LEN_LEFT);
+    VFrameRecords records(dataSet);
+
+    const auto record = records.GetLiveParameter(VAprinfo(), 30);
+    // Without JAGGY_PLAN derived channel 1 keeps 0, corrupt.
+    EXPECT_FLOAT_EQ(record->Derived(1).GetValue(), 0);
+    EXPECT_TRUE(record->Derived(1).IsCorrupt());
+    // The rail length shares its status bit with the magnetic gap, but each keeps its own flag.
+    EXPECT_TRUE(record->railLenLeft.IsCorrupt());
+    EXPECT_EQ(record->status & 0x40000000u, 0x40000000u);
+    EXPECT_FALSE(record->magZazorLeft.IsCorrupt());
+    EXPECT_FLOAT_EQ(record->magZazorLeft.GetValue(), -1);
+    EXPECT_DOUBLE_EQ(record->coord, record->absCoord);
+    EXPECT_DOUBLE_EQ(record->measuredCoord, record->absCoord);
+    EXPECT_EQ(record->frameVersion, 0);
+}
+
+} // namespace

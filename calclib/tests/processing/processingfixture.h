@@ -1,0 +1,38 @@
+#pragma once
+
+// A synthetic trip opened as a data set for the tests of the processing functions, with helpers
+// that give a loaded parameter chosen values and make results of the trip's frame count.
+
+#include "calclib/dataset/dataset.h"
+#include "calclib/tests/fixtures/synthetictrip.h"
+#include "t6flib/tests/datafile/testfolder.h"
+
+#include <boost/shared_ptr.hpp>
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+class VProcessingTest : public VTestFolder
+{
+protected:
+    // A way trip of 300 m (1200 frames) with level, gauge, alignment and speed, and the stored
+    // a-priori information (1000 m kms, no set speeds).
+    static VSyntheticTripSpec DefaultSpec();
+    // Writes the trip and opens it as the data set, its a-priori information loaded when stored.
+    void OpenTrip(const VSyntheticTripSpec& spec);
+
+    VParameter& Loaded(std::int32_t code);
+    const VCoordinateParameter& Coordinate();
+    // The loaded parameter with value(frame) in every frame and every flag cleared.
+    VParameter& Fill(std::int32_t code, const std::function<double(std::size_t)>& value);
+    // A result as the caller creates it: the trip's frame count, zeros, flags clear.
+    VParameter MakeResult() const;
+
+    VSyntheticTrip trip;
+    boost::shared_ptr<VDataSet> dataSet;
+};
+
+// What the located error says before its " [file:line]".
+std::string ErrorText(const std::function<void()>& call);
