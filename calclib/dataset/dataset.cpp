@@ -590,11 +590,17 @@ std::set<std::int32_t> VDataSet::Unload(std::int32_t code)
     unloadList(MODEL_CURVES, modelCurves);
     unloadList(PROF_MARKS, profileMarks);
     unloadList(SIDEWAYS, sideways);
+    for (auto& [c, list] : overstepLists)
+        unloadList(c, list);
+    if (all)
+        uskorList.Unload();
     if (applies(WAY_MARKERS))
     {
         wayMarkers.Clear();
         Drop(WAY_MARKERS, dropped);
     }
+    unloadList(PR_NGR_AREAS, prNgrAreas);
+    unloadList(RAIL_MOVEMENT, railMovement);
     if (applies(HISTORY))
     {
         Reset(history);

@@ -15,14 +15,18 @@
 #include "calclib/lists/magzazor.h"
 #include "calclib/lists/opmark.h"
 #include "calclib/lists/picturelist.h"
+#include "calclib/lists/railmovement.h"
 #include "calclib/lists/sideway.h"
 #include "calclib/lists/spalamarker.h"
 #include "calclib/lists/ugon.h"
+#include "calclib/lists/uskor.h"
 #include "calclib/markers/waymarkercorrection.h"
 #include "calclib/markers/waymarker.h"
+#include "calclib/oversteps/oversteplist.h"
 #include "calclib/options/detectoptions.h"
 #include "calclib/profile/profilemark.h"
 #include "calclib/situation/situation.h"
+#include "calclib/statistics/prngrareas.h"
 #include "calclib/parameters/parameter.h"
 #include "calclib/parameters/parametercodes.h"
 #include "calclib/parameters/textblock.h"
@@ -279,6 +283,16 @@ public:
     // The way markers the trip passes, found by Load(WAY_MARKERS) and emptied by its Unload.
     VWayMarkerList& GetWayMarkers() { return wayMarkers; }
     const VWayMarkerList& GetWayMarkers() const { return wayMarkers; }
+    // The rail type and fastening sections with their underslope and tilt statistics, computed by
+    // Load(PR_NGR_AREAS) and emptied by its Unload.
+    VPrNgrAreas& GetPrNgrAreas() { return prNgrAreas; }
+    // The creep positions of continuous welded rails, built by Load(RAIL_MOVEMENT) and emptied by
+    // its Unload.
+    VRailMovementList& GetRailMovement() { return railMovement; }
+    // The overstep list of a derived overstep code, built by its Load and emptied by its Unload.
+    VOverstepList& GetOverstepList(std::int32_t code) { return overstepLists[code]; }
+    // The body-acceleration runs of the trip, built by VUskorList::Load.
+    VUskorList& GetUskorList() { return uskorList; }
     // The way-marker correction, bound again from the a-priori and the measured markers on every
     // request of WAY_MARKERS_DEVIATION.
     VWayMarkerCorrection& GetWayMarkerCorrection() { return wayMarkerCorrection; }
@@ -576,6 +590,11 @@ private:
     VAprinfo storedAprinfo;
     VSituation situation;
     VWayMarkerList wayMarkers;
+    VPrNgrAreas prNgrAreas;
+    VRailMovementList railMovement;
+    // By code: the derived overstep lists.
+    std::map<std::int32_t, VOverstepList> overstepLists;
+    VUskorList uskorList;
     VWayMarkerCorrection wayMarkerCorrection;
     // What the working information was last loaded from the database for.
     struct VAprinfoRequest

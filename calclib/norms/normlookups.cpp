@@ -209,3 +209,9 @@ double GetRadiusNormStep(double radius)
         return 35;
     return 40;
 }
+
+double AllowedRailCreep(double radius)
+{
+    // The creep norm is banded by radius exactly as the radius step.
+    return GetRadiusNormStep(radius);
+}

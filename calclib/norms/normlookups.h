@@ -66,3 +66,6 @@ double GetWearNorm(const VSpeeds& speeds, double radius);
 double GetTapNorm(VSpeedCategory category, std::int32_t speed);
 // Radius step (m) of the derived radius parameter.
 double GetRadiusNormStep(double radius);
+// Allowed creep (mm) of continuous welded rails on a curve of the radius (m): 20 below 300 m,
+// 25 below 350 m, 30 below 400 m, 35 below 2000 m, else 40.
+double AllowedRailCreep(double radius);

@@ -23,11 +23,6 @@ namespace {
 
 constexpr std::uint32_t CODE_MASK = 0xFFFF;
 
-double RoundMetres(double x)
-{
-    return std::floor(x + 0.5);
-}
-
 // Whether `lower` holds an explicit speed of the category below that of `than` (-1 when absent).
 bool IsLowerIn(const VSpeeds& lower, const VSpeeds& than, VSpeedCategory category)
 {
@@ -62,6 +57,32 @@ std::wstring Text(const T& x)
 }
 
 } // namespace
+
+double RoundMetres(double x)
+{
+    return std::floor(x + 0.5);
+}
+
+void VBasicOverstep::TakeSamplePositions(const VPoint& first, const VPoint& centre, const VPoint& last)
+{
+    start = first.coordinate;
+    end = last.coordinate;
+    dpp = static_cast<std::uint32_t>(centre.GetDpp());
+    startDpp = static_cast<std::uint32_t>(first.GetDpp());
+    endDpp = static_cast<std::uint32_t>(last.GetDpp());
+    pprKadrCode = centre.GetPprFrameCode();
+    pprFileCode = centre.GetPprFileCode();
+    latitude = centre.latitude;
+    longitude = centre.longitude;
+    altitude = centre.altitude;
+    time = centre.time;
+    startLatitude = first.latitude;
+    startLongitude = first.longitude;
+    startAltitude = first.altitude;
+    endLatitude = last.latitude;
+    endLongitude = last.longitude;
+    endAltitude = last.altitude;
+}
 
 std::wstring SpeedsToText(const VSpeeds& speeds)
 {

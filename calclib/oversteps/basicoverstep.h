@@ -6,6 +6,7 @@
 // so that a list of mixed kinds can be described, rated, drawn and stored without knowing them.
 
 #include "baselib/math/interval.h"
+#include "baselib/signal/point.h"
 #include "t6flib/coords/speeds.h"
 #include "t6flib/coords/waycoord.h"
 
@@ -20,6 +21,9 @@ std::wstring SpeedsToText(const VSpeeds& speeds);
 // "120/80" of the passenger and freight speeds; with a high-speed category "140/90/200/-/-" of
 // the categories 0, 1, 4, 6 and 5. A missing speed reads "-".
 std::wstring SpeedsToSlashText(const VSpeeds& speeds);
+
+// Whole metres, halves upwards: the positions and lengths of oversteps.
+double RoundMetres(double x);
 
 class VBasicOverstep
 {
@@ -180,6 +184,10 @@ public:
     virtual bool IsVisibleSecondary() const;
 
 protected:
+    // The ends, the frame identities and the positions of a run or wave from its first, centre
+    // and last sample; the overstep's own coordinate is left to the kind.
+    void TakeSamplePositions(const VPoint& first, const VPoint& centre, const VPoint& last);
+
     // The three tests of the penalty checks; resets points on degree 0 or 1 to 0.
     bool FindPenaltyProblem(int& penalty) const;
 

@@ -2,10 +2,14 @@
 
 #include "t6flib/coords/waysection.h"
 #include "calclib/parameters/indexlist.h"
+#include "calclib/parameters/parameter.h"
 
 #include <array>
 #include <cstdint>
 #include <string>
+
+class VAprinfo;
+class VSidewayList;
 
 // The statistics of one rail-profile channel over a section: smallest, mean and largest value,
 // per cent of corrupt frames, and the metres above 100/11 and below 100/61.
@@ -51,4 +55,19 @@ struct VPrNgrAreaDescr
 // computed from the a-priori information and the rail-profile channels.
 class VPrNgrAreas : public VIndexList<VPrNgrAreaDescr>
 {
+public:
+    // The edges of the lengths above and below, in the channels' unit (radians x 100).
+    static constexpr float UPPER_EDGE = 100.0f / 11.0f;
+    static constexpr float LOWER_EDGE = 100.0f / 61.0f;
+
+    // Cuts the trip at the start of the first and the end of every rail type and fastening record
+    // and appends each piece that has exactly one described rail type and exactly one described
+    // fastening record, with the statistics of the four channels over its frames. Frames on a
+    // switch, on a crossover or flagged corrupt in the channel are left out of the extremes, the
+    // mean and the lengths; the corrupt percentage counts every frame. A piece within one frame
+    // step gets all statistics 0. False with "Необходимый параметр не загружен" when the a-priori
+    // information, the coordinate or a channel is not loaded.
+    bool Load(const VAprinfo& aprinfo, const VCoordinateParameter& coordinate, const VParameter& underslopeLeft,
+              const VParameter& underslopeRight, const VParameter& tiltLeft, const VParameter& tiltRight,
+              const VSidewayList& sideways);
 };

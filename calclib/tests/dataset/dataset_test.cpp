@@ -416,9 +416,10 @@ TEST_F(DataSetTest, DerivedCodesLoadTheirInputsThenFailUntilTheirClassExists)
     EXPECT_EQ(d.GetLastError(), L"Не удалось загрузить скорректированный курс");
     EXPECT_FALSE(d.Load(KRIV_L_LIRS));
     EXPECT_EQ(d.GetLastError(), LoadError(KRIV_L_LIRS, NOT_LOADED));
-    // A fixed reason of the row.
-    EXPECT_FALSE(d.Load(SUMMARY_ACCELERATION_OVERSTEPS));
-    EXPECT_EQ(d.GetLastError(), LoadError(SUMMARY_ACCELERATION_OVERSTEPS, L"Ошибка при загрузке"));
+    // An overstep list whose source cannot be computed is loaded empty.
+    EXPECT_TRUE(d.Load(SUMMARY_ACCELERATION_OVERSTEPS));
+    EXPECT_FALSE(d.IsLoaded(USK_SUMMARY));
+    EXPECT_EQ(d.GetOverstepList(SUMMARY_ACCELERATION_OVERSTEPS).GetCount(), 0u);
 
     // A per-speed code gets its entry for the speed asked for, and only for it.
     EXPECT_FALSE(d.Load(PSI_REAL, 80));

@@ -433,6 +433,14 @@ TEST(CurveNormLookups, PsiAndRadiusStep)
         EXPECT_EQ(GetRadiusNormStep(radius), step) << radius;
 }
 
+TEST(CurveNormLookups, AllowedRailCreepByRadiusBand)
+{
+    const std::pair<double, double> bands[] = {{299, 20},  {300, 25},  {349, 25},   {350, 30},   {399, 30},
+                                               {400, 35},  {1999, 35}, {2000, 40},  {50000, 40}};
+    for (const auto& [radius, creep] : bands)
+        EXPECT_EQ(AllowedRailCreep(radius), creep) << radius;
+}
+
 TEST(CurveNormLookups, SideWear)
 {
     struct VCase

@@ -26,7 +26,9 @@ void VProcessingTest::OpenTrip(const VSyntheticTripSpec& spec)
     dataSet->Open(VFileName(trip.fileName), 1);
     ASSERT_TRUE(dataSet->IsOpen());
     if (!spec.aprinfoBlocks.empty())
+    {
         ASSERT_TRUE(dataSet->Load(APRINFO));
+    }
 }
 
 VParameter& VProcessingTest::Loaded(std::int32_t code)
