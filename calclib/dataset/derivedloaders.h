@@ -60,6 +60,12 @@ bool ComputePrNgrAreas(VDataSet& dataSet, std::int32_t code, std::uint16_t speed
 // of both threads on every request; the list's status is the reason of a failure.
 bool ComputeRailMovement(VDataSet& dataSet, std::int32_t code, std::uint16_t speed, std::wstring& reason);
 
+// The runs of one rail's underslope outside its norm (CANTING_LEFT_OVERSTEPS, CANTING_RIGHT_OVERSTEPS)
+// off crossovers, corrupt frames skipped, a run open at the last frame closed there: each whole run
+// longer than 4 m is an overstep unless it touches a switch, where its samples feed the median of
+// the underslope at switches, logged as in the norm or to be checked. Built once.
+bool ComputeCantingOversteps(VDataSet& dataSet, std::int32_t code, std::uint16_t speed, std::wstring& reason);
+
 // The runs of one rail's non-working-face wear (EXT_WEAR_LEFT_OVERSTEPS, EXT_WEAR_RIGHT_OVERSTEPS)
 // at or above the calculation option EXT_WEAR_THRESHOLD, each an overstep whatever its length;
 // frames flagged corrupt are skipped and a run open at the last frame is closed there. Built once.

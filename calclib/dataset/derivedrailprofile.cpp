@@ -1,17 +1,24 @@
 #include "calclib/dataset/derivedloaders.h"
 
 #include "baselib/core/singleton.h"
+#include "baselib/log/log.h"
 #include "baselib/math/interval.h"
+#include "baselib/math/numeric.h"
 #include "baselib/signal/findexcess.h"
 #include "baselib/signal/rangecondition.h"
+#include "baselib/stats/medianaccumulator.h"
 #include "calclib/dataset/dataset.h"
 #include "calclib/options/calcoptions.h"
+#include "calclib/norms/cantingcondition.h"
 #include "calclib/norms/conicitycondition.h"
 #include "calclib/oversteps/conicityoverstep.h"
 #include "calclib/oversteps/extwearoverstep.h"
+#include "calclib/oversteps/leveloversteps.h"
 #include "calclib/parameters/parametercodes.h"
+#include "t6flib/coords/tracktexts.h"
 
 #include <cfloat>
+#include <cmath>
 
 namespace {
 
@@ -40,7 +47,67 @@ void TakeConicityRuns(VFindExcess& finder, VOverstepList& list, double minLength
     }
 }
 
+// Moves the closed underslope runs that are whole and longer than 4 m into the list; the samples
+// of a run touching a switch go to the switch median instead.
+void TakeCantingRuns(VFindExcess& finder, VOverstepList& list, std::int32_t side, const VSituation& situation,
+                     VMedianAccumulator& switchSamples)
+{
+    while (finder.Ready())
+    {
+        const VExcess& run = *finder.Front();
+        if (!run.HasCorrupt() && run.GetLength() > 4)
+        {
+            if (situation.IsOnSwitch(run.GetCoordinateInterval()).first)
+            {
+                for (const VPoint& sample : run.GetPoints())
+                    if (!sample.corrupt)
+                        switchSamples.Put(sample.value);
+            }
+            else
+                list.Add(boost::shared_ptr<VBasicOverstep>(new VCantingOverstep(run, side, situation)));
+        }
+        finder.Pop();
+    }
+}
+
 } // namespace
+
+bool ComputeCantingOversteps(VDataSet& dataSet, std::int32_t code, std::uint16_t, std::wstring&)
+{
+    VOverstepList& list = dataSet.GetOverstepList(code);
+    if (list.IsLoaded())
+        return true;
+    const std::int32_t side = code == CANTING_LEFT_OVERSTEPS ? -1 : 1;
+    const VParameter& canting = dataSet.GetParameter(side == -1 ? PPR_POD_LEFT : PPR_POD_RIGHT);
+    const VCoordinateParameter& coordinate = dataSet.GetAbsCoord();
+    const VAprinfo& aprinfo = dataSet.GetAprinfo();
+    const VSituation& situation = dataSet.GetSituation();
+    const VSidewayList& sideways = dataSet.GetSideways();
+    list.Unload();
+    VFindExcess finder;
+    VMedianAccumulator switchSamples;
+    for (std::size_t i = 0; i < canting.GetCount(); ++i)
+    {
+        if (canting.IsCorrupt(i) || sideways.IsOnCrossover(i))
+            continue;
+        const double x = coordinate.GetItem(i);
+        const double levelNorm = std::fabs(aprinfo.GetPassportLevelZeroLine(x));
+        const bool outerRail = aprinfo.GetPassportCurveSide(x) == side;
+        finder.Put(VPoint(x, canting.GetItem(i), false), VCantingCondition(levelNorm, outerRail));
+        TakeCantingRuns(finder, list, side, situation, switchSamples);
+    }
+    finder.Flush();
+    TakeCantingRuns(finder, list, side, situation, switchSamples);
+    list.SetLoaded();
+    // The underslope at switches must be near zero.
+    const double gradient = switchSamples.GetMedian() / 100;
+    const std::wstring text = L"Подуклонка на стрелках [" + SideName(side) + FormatGradient(gradient);
+    if (std::fabs(gradient) <= 0.01)
+        VLogStream(LOG_LEVEL_DEBUG) << text << L"] в норме";
+    else
+        VLogStream(LOG_LEVEL_WARN) << text << L"] требуется проверка";
+    return true;
+}
 
 bool ComputeExtWearOversteps(VDataSet& dataSet, std::int32_t code, std::uint16_t, std::wstring&)
 {

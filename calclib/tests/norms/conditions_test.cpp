@@ -1,5 +1,6 @@
 #include "baselib/math/interval.h"
 #include "baselib/signal/rangecondition.h"
+#include "calclib/norms/cantingcondition.h"
 #include "calclib/norms/criteriarow.h"
 #include "calclib/norms/normlookups.h"
 #include "calclib/norms/overstepconditions.h"
@@ -494,5 +495,28 @@ TEST(OverstepConditions, InstructionIsReadAtEachTest)
         EXPECT_EQ(pit.Test(10.4, 1), !gn617);
         // Widening 9 mm: general degree 1 (9, 18] holds it, "ГН-617" degree 2 (8, 18] does.
         EXPECT_EQ(widen.Test(1529, 1), gn617);
+    }
+}
+
+// Outside 1/11 above, and below 1/31 on the inner rail where the level norm exceeds 85 mm, else
+// below 1/61; the length plays no part.
+TEST(OverstepConditions, CantingLimitsByLevelNormAndRail)
+{
+    struct Case
+    {
+        double value;
+        double levelNorm;
+        bool onRichSide;
+        bool holds;
+    };
+    const std::vector<Case> cases = {
+        {3.0, 90, false, true},         {3.0, 85, false, false},        {3.0, 90, true, false},
+        {100.0 / 31, 90, false, false}, {1.6, 0, false, true},          {100.0 / 61, 0, false, false},
+        {100.0 / 11, 0, false, false},  {9.1, 90, false, true},         {-0.5, 0, true, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.value << " at " << c.levelNorm << (c.onRichSide ? " rich side" : ""));
+        EXPECT_EQ(VCantingCondition(c.levelNorm, c.onRichSide).Test(c.value, 1000), c.holds);
     }
 }

@@ -1,6 +1,9 @@
+#include "baselib/log/log.h"
 #include "calclib/dataset/derivedloaders.h"
+#include "calclib/lists/sideway.h"
 #include "calclib/oversteps/conicityoverstep.h"
 #include "calclib/oversteps/extwearoverstep.h"
+#include "calclib/oversteps/leveloversteps.h"
 #include "calclib/parameters/parametercodes.h"
 #include "calclib/tests/fixtures/situationfixture.h"
 #include "calclib/tests/norms/normoptionsfixture.h"
@@ -162,6 +165,110 @@ TEST_F(RailProfileOverstepTest, ConicityRunsAboveTheThresholdAndLongerThanFiveMe
         EXPECT_EQ(list.GetItem(0)->GetType(), VEquivalentConicityOverstep::TYPE);
         EXPECT_DOUBLE_EQ(list.GetItem(0)->GetNorma(), 0.4);
         EXPECT_EQ(list.GetItem(0)->GetSpeeds().GetMaxSpeed(), 120);
+    }
+}
+
+// The underslope lists on the whole hand-made way: its curve (level 120, the left rail outer) from
+// 1200 to 1400, its switch at 2300 and a crossover over [850, 860].
+class UnderslopeOverstepTest : public RailProfileOverstepTest
+{
+protected:
+    void SetUp() override
+    {
+        VProcessingTest::SetUp();
+        VSyntheticTripSpec spec = DefaultSpec();
+        spec.startCoordinate = 100;
+        spec.length = 2400;
+        OpenTrip(spec);
+        dataSet->GetAprinfo() = VSituationTestWay::Make();
+        VAprinfo& aprinfo = dataSet->GetAprinfo();
+        aprinfo.crvPassport.curvePlanList.GetItem(0).orientation = 1;
+        aprinfo.crvPassport.CheckLevelZeroLineOverlaps(100, 2500, aprinfo);
+        dataSet->GetSituation().Update(dataSet->GetAprinfo());
+        dataSet->DeclareSideway(850, 860, VSideway::CROSSOVER);
+        VLog::Instance().SetLevel(LOG_LEVEL_DEBUG);
+    }
+
+    void TearDown() override
+    {
+        VLog::Instance().SetLevel(logLevel);
+        RailProfileOverstepTest::TearDown();
+    }
+
+    const int logLevel = VLog::Instance().GetLevel();
+
+    static std::size_t Frame(double x) { return static_cast<std::size_t>((x - 100) * 4); }
+
+    // The underslope list of the side over a background of 1/20, and the last log line it wrote.
+    const VOverstepList& Oversteps(std::int32_t side, const std::vector<std::pair<std::size_t, float>>& values,
+                                   const std::set<std::size_t>& corrupt, VLogRecord& logLine)
+    {
+        const std::int32_t code = side == -1 ? CANTING_LEFT_OVERSTEPS : CANTING_RIGHT_OVERSTEPS;
+        dataSet->Unload(code);
+        Channel(side == -1 ? PPR_POD_LEFT : PPR_POD_RIGHT, 5.0f, values, corrupt);
+        std::wstring reason;
+        EXPECT_TRUE(ComputeCantingOversteps(*dataSet, code, 0, reason));
+        const VLog& log = VLog::Instance();
+        EXPECT_GT(log.GetRecordCount(), 0u);
+        logLine = log.GetRecord(log.GetRecordCount() - 1);
+        return dataSet->GetOverstepList(code);
+    }
+};
+
+TEST_F(UnderslopeOverstepTest, RunsOutsideTheNormAndTheSwitchMedian)
+{
+    struct Case
+    {
+        const char* name;
+        std::int32_t side;
+        std::vector<std::pair<std::size_t, float>> values;
+        std::set<std::size_t> corrupt;
+        std::size_t count;
+        double value;
+        std::wstring logText;
+        int logLevel;
+    };
+    const std::wstring inNormLeft = L"Подуклонка на стрелках [левая0] в норме";
+    const std::wstring inNormRight = L"Подуклонка на стрелках [правая0] в норме";
+    const std::size_t last = trip.frameCount - 1;
+    auto withCorrupt = Run(Frame(600), Frame(606), 10.0f);
+    auto nearZeroAtSwitch = Run(Frame(2290), Frame(2310), 0.5f);
+    for (std::size_t k = 0; k < 5; ++k)
+        nearZeroAtSwitch[k].second = 100.0f;
+    const std::vector<Case> cases = {
+        {"1/50 on the inner rail of the curve", 1, Run(Frame(1270), Frame(1290), 2.0f), {}, 1, 2.0, inNormRight,
+         LOG_LEVEL_DEBUG},
+        {"1/50 on the outer rail", -1, Run(Frame(1270), Frame(1290), 2.0f), {}, 0, 0, inNormLeft, LOG_LEVEL_DEBUG},
+        {"1/50 on a straight", 1, Run(Frame(600), Frame(620), 2.0f), {}, 0, 0, inNormRight, LOG_LEVEL_DEBUG},
+        {"1/10 on a straight", -1, Run(Frame(600), Frame(620), 10.0f), {}, 1, 10.0, inNormLeft, LOG_LEVEL_DEBUG},
+        {"1/70 on the outer rail", -1, Run(Frame(1270), Frame(1290), 1.43f), {}, 1, 1.43, inNormLeft,
+         LOG_LEVEL_DEBUG},
+        {"exactly 4 m", -1, Run(Frame(600), Frame(604), 10.0f), {}, 0, 0, inNormLeft, LOG_LEVEL_DEBUG},
+        {"4.25 m", -1, Run(Frame(600), Frame(604.25), 10.0f), {}, 1, 10.0, inNormLeft, LOG_LEVEL_DEBUG},
+        {"a corrupt frame neither ends nor extends the run", -1, withCorrupt, {Frame(602)}, 1, 10.0, inNormLeft,
+         LOG_LEVEL_DEBUG},
+        {"cut short by the crossover", -1, Run(Frame(847), Frame(860), 10.0f), {}, 0, 0, inNormLeft,
+         LOG_LEVEL_DEBUG},
+        {"open at the last frame", -1, Run(last - 40, last, 10.0f), {}, 1, 10.0, inNormLeft, LOG_LEVEL_DEBUG},
+        {"1/10 touching the switch", 1, Run(Frame(2290), Frame(2310), 10.0f), {}, 0, 0,
+         L"Подуклонка на стрелках [правая1/10] требуется проверка", LOG_LEVEL_WARN},
+        {"mostly 1/200 touching the switch: the median, not the mean", -1, nearZeroAtSwitch, {}, 0, 0, inNormLeft,
+         LOG_LEVEL_DEBUG},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        VLogRecord logLine(L"", 0);
+        const VOverstepList& list = Oversteps(c.side, c.values, c.corrupt, logLine);
+        EXPECT_TRUE(list.IsLoaded());
+        EXPECT_EQ(logLine.GetText(), c.logText);
+        EXPECT_EQ(logLine.GetLevel(), c.logLevel);
+        ASSERT_EQ(list.GetCount(), c.count);
+        if (c.count == 0)
+            continue;
+        EXPECT_DOUBLE_EQ(list.GetItem(0)->GetValue(), c.value);
+        EXPECT_EQ(list.GetItem(0)->GetSide(), c.side);
+        EXPECT_NE(dynamic_cast<const VCantingOverstep*>(list.GetItem(0).get()), nullptr);
     }
 }
 
