@@ -2,6 +2,7 @@
 // and Save against loading and saving the four blocks alone with VDataBlock in the same run, so
 // the cost of unpacking the words into 55 flag sets and packing them back shows as a ratio.
 
+#include "calclib/benchmarks/benchmarkfolder.h"
 #include "calclib/dataset/corruptflags.h"
 #include "calclib/parameters/parametercodes.h"
 #include "calclib/tests/fixtures/synthetictrip.h"
@@ -16,7 +17,6 @@
 #include <random>
 #include <stdexcept>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
@@ -24,19 +24,9 @@ constexpr std::size_t FRAMES = 400000;
 constexpr std::int32_t BLOCK_TYPES[] = {VCorruptFlags::MAIN_BLOCK, VCorruptFlags::HAND_MAIN_BLOCK,
                                         VCorruptFlags::EXT_BLOCK, VCorruptFlags::HAND_EXT_BLOCK};
 
-std::filesystem::path Folder()
-{
-    static const std::filesystem::path folder = [] {
-        auto path = std::filesystem::temp_directory_path() / ("calclib_bench_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(path);
-        return path;
-    }();
-    return folder;
-}
-
 std::wstring PathOf(const char* name)
 {
-    return (Folder() / name).wstring();
+    return (BenchmarkFolder() / name).wstring();
 }
 
 // A measured trip's words: runs of a few hundred frames in which a random channel fails, about

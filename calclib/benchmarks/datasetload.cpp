@@ -2,6 +2,7 @@
 // against reading the same blocks with the plain block reader in the same run (mapped, and
 // copied out as a parameter keeps them).
 
+#include "calclib/benchmarks/benchmarkfolder.h"
 #include "baselib/platform/fspath.h"
 #include "calclib/dataset/dataset.h"
 #include "calclib/parameters/parametercodes.h"
@@ -16,22 +17,11 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
 
 constexpr double TRIP_LENGTH = 100000;
-
-std::filesystem::path Folder()
-{
-    static const std::filesystem::path folder = [] {
-        auto path = std::filesystem::temp_directory_path() / ("calclib_bench_load_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(path);
-        return path;
-    }();
-    return folder;
-}
 
 // The twenty main parameters: the fixture's default codes and its further measured channels.
 const std::vector<std::int32_t>& MainCodes()
@@ -53,7 +43,7 @@ const std::wstring& TripPath()
         spec.codes = MainCodes();
         spec.header.directionCode = 0;
         spec.header.stationCode = 77;
-        return WriteSyntheticTrip(FromFsPath(Folder() / "trip100km.t6f"), spec).fileName;
+        return WriteSyntheticTrip(FromFsPath(BenchmarkFolder() / "trip100km.t6f"), spec).fileName;
     }();
     return path;
 }
@@ -136,6 +126,6 @@ int main(int argc, char** argv)
     MainBytes();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    std::filesystem::remove_all(Folder());
+    std::filesystem::remove_all(BenchmarkFolder());
     return 0;
 }

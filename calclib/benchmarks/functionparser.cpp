@@ -3,6 +3,7 @@
 // loop summing the level array as the baseline of the run. The parser is meant to add at most
 // 20 % to the direct calls.
 
+#include "calclib/benchmarks/benchmarkfolder.h"
 #include "baselib/platform/fspath.h"
 #include "calclib/dataset/dataset.h"
 #include "calclib/parameters/parametercodes.h"
@@ -20,7 +21,6 @@
 #include <filesystem>
 #include <stdexcept>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -33,9 +33,7 @@ constexpr double MEAN_LENGTH = 25;
 boost::shared_ptr<VDataSet> OpenTrip()
 {
     static const boost::shared_ptr<VDataSet> dataSet = [] {
-        const auto folder =
-            std::filesystem::temp_directory_path() / ("calclib_bench_parser_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(folder);
+        const std::filesystem::path folder = BenchmarkFolder();
         VSyntheticTripSpec spec = VSyntheticTripSpec::Typical(TRIP_LENGTH, 1);
         spec.header.directionCode = 0;
         spec.header.stationCode = 77;

@@ -4,6 +4,7 @@
 // FFT filter fed the same samples, and as the baseline of the run a plain loop summing the
 // same float array. Items are frames: the frames per second and the ratios show in one run.
 
+#include "calclib/benchmarks/benchmarkfolder.h"
 #include "baselib/filters/fftfilter.h"
 #include "baselib/filters/firfilter.h"
 #include "baselib/platform/fspath.h"
@@ -23,22 +24,10 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
 constexpr double TRIP_LENGTH = 100000;
-
-std::filesystem::path Folder()
-{
-    static const std::filesystem::path folder = [] {
-        auto path =
-            std::filesystem::temp_directory_path() / ("calclib_bench_processing_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(path);
-        return path;
-    }();
-    return folder;
-}
 
 // The trip, written and opened once, with its level, gauge and alignment loaded.
 VDataSet& Trip()
@@ -50,7 +39,7 @@ VDataSet& Trip()
         spec.defects.clear();
         spec.header.directionCode = 0;
         spec.header.stationCode = 77;
-        const VSyntheticTrip trip = WriteSyntheticTrip(FromFsPath(Folder() / "trip100km.t6f"), spec);
+        const VSyntheticTrip trip = WriteSyntheticTrip(FromFsPath(BenchmarkFolder() / "trip100km.t6f"), spec);
         auto opened = std::make_unique<VDataSet>();
         opened->Open(VFileName(trip.fileName), 1);
         if (!opened->IsOpen() || !opened->Load(ABS_COORD) || !opened->Load(LEVEL) ||
@@ -165,6 +154,6 @@ int main(int argc, char** argv)
     Trip();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    std::filesystem::remove_all(Folder());
+    std::filesystem::remove_all(BenchmarkFolder());
     return 0;
 }

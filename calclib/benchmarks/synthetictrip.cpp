@@ -2,6 +2,7 @@
 // parameters with curves, noise, defects and corrupt ranges), against its own baseline, the
 // saving of twelve arrays of the same size through the value arrays alone.
 
+#include "calclib/benchmarks/benchmarkfolder.h"
 #include "baselib/platform/fspath.h"
 #include "calclib/parameters/parameter.h"
 #include "calclib/parameters/parameterregistry.h"
@@ -13,25 +14,14 @@
 
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
 constexpr double TRIP_LENGTH = 10000;
 
-std::filesystem::path Folder()
-{
-    static const std::filesystem::path folder = [] {
-        auto path = std::filesystem::temp_directory_path() / ("calclib_bench_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(path);
-        return path;
-    }();
-    return folder;
-}
-
 std::wstring TripPath(const char* name)
 {
-    return FromFsPath(Folder() / name);
+    return FromFsPath(BenchmarkFolder() / name);
 }
 
 void SyntheticTrip(benchmark::State& state)
@@ -79,6 +69,6 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    std::filesystem::remove_all(Folder());
+    std::filesystem::remove_all(BenchmarkFolder());
     return 0;
 }

@@ -15,25 +15,6 @@ namespace {
 
 constexpr std::uint64_t None = VSituationCache<VAprinfoKmRecord>::NotFound;
 
-template <class Record>
-Record Index(double base, double end, std::int32_t value)
-{
-    Record record;
-    record.base = base;
-    record.end = end;
-    record.value = value;
-    return record;
-}
-
-VAprinfoSpeedRecord SpeedRecord(double base, double end, VSpeeds speeds)
-{
-    VAprinfoSpeedRecord record;
-    record.base = base;
-    record.end = end;
-    record.spd = speeds;
-    return record;
-}
-
 // A way whose passport curve has the radius and whose sleepers are of the type, category 2 at the speed.
 VAprinfo PrjWay(double radius, std::int32_t sleepers, std::int32_t speed)
 {
@@ -41,11 +22,11 @@ VAprinfo PrjWay(double radius, std::int32_t sleepers, std::int32_t speed)
     way.crvPassport.curvePlanList.GetItem(0).label[1].value = static_cast<float>(50000 / radius);
     way.crvPassport.curvePlanList.GetItem(0).label[2].value = static_cast<float>(50000 / radius);
     way.spalaList.Clear();
-    way.spalaList.Add(Index<VAprinfoSpalaRecord>(0, 3000, sleepers));
+    way.spalaList.Add(VSituationTestWay::IndexRecord<VAprinfoSpalaRecord>(0, 3000, sleepers));
     way.speedList.Clear();
     VSpeeds speeds;
     speeds.SetSpeed(2, speed);
-    way.speedList.Add(SpeedRecord(0, 3000, speeds));
+    way.speedList.Add(VSituationTestWay::SpeedRecord(0, 3000, speeds));
     return way;
 }
 
@@ -147,9 +128,9 @@ TEST(VSituationTest, SpeedsInRange)
     VAprinfo way = VSituationTestWay::MakeKms();
     VSpeeds withoutFreight;
     withoutFreight.SetSpeed(0, 100);
-    way.speedList.Add(SpeedRecord(0, 1000, VSpeeds(120, 80)));
-    way.speedList.Add(SpeedRecord(1000, 1500, withoutFreight));
-    way.speedList.Add(SpeedRecord(2000, 3000, VSpeeds(141, 60)));
+    way.speedList.Add(VSituationTestWay::SpeedRecord(0, 1000, VSpeeds(120, 80)));
+    way.speedList.Add(VSituationTestWay::SpeedRecord(1000, 1500, withoutFreight));
+    way.speedList.Add(VSituationTestWay::SpeedRecord(2000, 3000, VSpeeds(141, 60)));
     const VSituation situation(way);
     struct
     {
@@ -229,8 +210,8 @@ TEST(VSituationTest, RadiusAndLevelFromThePassportCurve)
 TEST(VSituationTest, LevelNormAveragesWhereTheStraightNormChanges)
 {
     VAprinfo way = VSituationTestWay::MakeKms();
-    way.nlevelStraightList.Add(Index<VAprinfoIndexRecord>(0, 1000, 20));
-    way.nlevelStraightList.Add(Index<VAprinfoIndexRecord>(1000, 3000, 0));
+    way.nlevelStraightList.Add(VSituationTestWay::IndexRecord<VAprinfoIndexRecord>(0, 1000, 20));
+    way.nlevelStraightList.Add(VSituationTestWay::IndexRecord<VAprinfoIndexRecord>(1000, 3000, 0));
     const VSituation situation(way);
     // 21 of the 41 probes read 20, 20 read 0: a mean, never 0 or a negative norm.
     EXPECT_NEAR(situation.GetPassportLevelNorm(999.75), 20.0 * 21 / 41, 1e-9);
@@ -240,8 +221,8 @@ TEST(VSituationTest, LevelNormAveragesWhereTheStraightNormChanges)
 TEST(VSituationTest, GaugeNormAndHalfBaseSmoothOnlyAtChanges)
 {
     VAprinfo way = VSituationTestWay::Make();
-    way.nwidthStraightList.Add(Index<VAprinfoIndexRecord>(0, 1000, 1530));
-    way.nwidthStraightList.Add(Index<VAprinfoIndexRecord>(1000, 3000, 1520));
+    way.nwidthStraightList.Add(VSituationTestWay::IndexRecord<VAprinfoIndexRecord>(0, 1000, 1530));
+    way.nwidthStraightList.Add(VSituationTestWay::IndexRecord<VAprinfoIndexRecord>(1000, 3000, 1520));
     const VSituation situation(way);
     EXPECT_NEAR(situation.GetNormWidth(1000), (5 * 1530 + 6 * 1520) / 11.0, 1e-9);
     EXPECT_EQ(situation.GetNormWidth(500), 1530);
