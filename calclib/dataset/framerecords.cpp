@@ -113,12 +113,12 @@ std::uint32_t VFrameRecords::GetTripStartTime()
     return *tripStartTime;
 }
 
-VCurveCalcSample VFrameRecords::GetCurveCalcSample(std::size_t frame)
+VCurveSample VFrameRecords::GetCurveSample(std::size_t frame)
 {
-    VCurveCalcSample sample;
-    for (std::size_t k = 0; k < VCurveCalcSample::CODES.size(); ++k)
+    VCurveSample sample;
+    for (std::size_t k = 0; k < VCurveSample::CODES.size(); ++k)
     {
-        const std::int32_t code = VCurveCalcSample::CODES[k];
+        const std::int32_t code = VCurveSample::CODES[k];
         if (dataSet.IsLoaded(code))
             sample.points[k] = dataSet.GetPoint(code, frame);
     }

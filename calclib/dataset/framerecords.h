@@ -1,6 +1,6 @@
 #pragma once
 
-#include "calclib/curves/curvecalcsample.h"
+#include "calclib/curves/curvesample.h"
 #include "calclib/frames/liveparameter.h"
 
 #include <cstddef>
@@ -31,7 +31,7 @@ public:
     std::shared_ptr<VLiveParameter> GetLiveParameter(const VAprinfo& aprinfo, std::size_t frame);
 
     // The points of the frame in the sample's order; an empty point for a code not loaded.
-    VCurveCalcSample GetCurveCalcSample(std::size_t frame);
+    VCurveSample GetCurveSample(std::size_t frame);
 
 private:
     void FillChannel(VLiveParameter& record, const VLiveChannel& channel, std::size_t frame);

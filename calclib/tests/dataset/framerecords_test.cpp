@@ -302,10 +302,10 @@ TEST_F(FrameRecordsTest, CurveSampleHoldsLoadedCodesAndEmptyPointsForTheRest)
     const VSyntheticTrip trip = OpenTypical();
     VFrameRecords records(dataSet);
     const std::size_t frame = trip.curves.at(0).bodyFirst + 10;
-    const VCurveCalcSample sample = records.GetCurveCalcSample(frame);
-    for (std::size_t k = 0; k < VCurveCalcSample::CODES.size(); ++k)
+    const VCurveSample sample = records.GetCurveSample(frame);
+    for (std::size_t k = 0; k < VCurveSample::CODES.size(); ++k)
     {
-        const std::int32_t code = VCurveCalcSample::CODES[k];
+        const std::int32_t code = VCurveSample::CODES[k];
         const VPoint& point = sample.points[k];
         if (code == CURV || code == LEVEL)
         {
@@ -319,8 +319,8 @@ TEST_F(FrameRecordsTest, CurveSampleHoldsLoadedCodesAndEmptyPointsForTheRest)
             EXPECT_EQ(point.value, 0) << code;
         }
     }
-    EXPECT_EQ(VCurveCalcSample::CODES[7], CURV);
-    EXPECT_EQ(VCurveCalcSample::CODES[8], LEVEL);
+    EXPECT_EQ(VCurveSample::CODES[7], CURV);
+    EXPECT_EQ(VCurveSample::CODES[8], LEVEL);
 }
 
 TEST(ResultFilePrefix, DataSetNameDirectionWayAndBase36Time)
