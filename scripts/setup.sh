@@ -13,6 +13,7 @@ PACKAGES=(
   libcairo2-dev libfftw3-dev libzip-dev libzstd-dev zlib1g-dev libisal-dev
   libssl-dev libxml2-dev libxslt1-dev libjpeg62-turbo-dev libpng-dev libxlsxwriter-dev
   xvfb xauth fonts-liberation locales
+  libreoffice-calc
   clang libclang-rt-14-dev llvm
 )
 

@@ -3,6 +3,7 @@
 #include "baselib/core/exception.h"
 
 #include <algorithm>
+#include <iterator>
 #include <limits>
 
 namespace {
@@ -67,7 +68,12 @@ const VPiecewiseSection* VPiecewiseLinear::FindSection(double x) const
     const auto found = std::partition_point(sections.begin(), sections.end(),
                                             [x](const VPiecewiseSection& s) { return !(s.interval.upper > x); });
     if (found != sections.end())
+    {
         cached = static_cast<std::size_t>(found - sections.begin());
+        // A shared end that the found section leaves out (open lower end) belongs to the one before.
+        if (!found->interval.Contains(x) && found != sections.begin() && std::prev(found)->interval.Contains(x))
+            --cached;
+    }
     else if (!sections.empty() && sections.back().interval.upperInclusive && sections.back().interval.upper == x)
         cached = sections.size() - 1;
     else

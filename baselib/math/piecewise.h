@@ -30,8 +30,9 @@ public:
     void AddSection(const VPiecewiseSection& section);
     void AddSection(const VInterval& interval, const VLineEquation& line);
 
-    // The section used for x: the first whose upper bound lies beyond x, or the last one when x
-    // is its closed upper end; nullptr when there is none. x need not lie in the section.
+    // The section used for x: the first whose upper bound lies beyond x, or the one before it when
+    // only that one holds x (its closed upper end), or the last one when x is its closed upper
+    // end; nullptr when there is none. x need not lie in the section.
     // The pointer is valid until the next AddSection.
     const VPiecewiseSection* FindSection(double x) const;
     // The value at x; 0 when the section found does not hold x. Throws "Section not found.".

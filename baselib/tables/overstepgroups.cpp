@@ -18,6 +18,9 @@ const std::unordered_set<std::int32_t> CURVE_CATEGORY_CODES = {
 const std::unordered_set<std::int32_t> EXTRA_CATEGORY_CODES = {
     21, 22, 4, 97, 90, 20101, 20100, 83};
 
+const std::vector<std::pair<std::uint16_t, const wchar_t*>> SPECIAL_SPEED_CATEGORY_MARKS = {
+    {4, L"трвл"}, {5, L"влт"}, {6, L"мрн"}, {7, L"нрд"}, {8, L"нрд(нк)"}, {9, L"о.э."}, {13, L"эксп."}};
+
 const std::unordered_set<std::int32_t> COUNTED_CODES_436 = {
     1, 2, 3, 5, 6, 9, 11, 12, 13, 14, 17, 101, 102, 103, 104, 18, 4, 21, 22, 37, 38, 56, 57, 58, 59,
     74, 76, 77, 84, 85, 86, 87, 90, 20101, 20100, 92, 93, 10011, 10012, 96, OVERSTEP_VARIANT_M | 5,

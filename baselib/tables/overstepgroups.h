@@ -4,11 +4,17 @@
 
 #include <cstdint>
 #include <unordered_set>
+#include <utility>
+#include <vector>
 
 // Kilometre categories: main ("Осн"), curve ("Крив") and additional ("Доп").
 extern const std::unordered_set<std::int32_t> MAIN_CATEGORY_CODES;
 extern const std::unordered_set<std::int32_t> CURVE_CATEGORY_CODES;
 extern const std::unordered_set<std::int32_t> EXTRA_CATEGORY_CODES;
+// The short marks of the special speed categories in the kilometre's restriction counts, in the
+// order they are written ("трвл" for category 4 ... "эксп." for 13). The pit variants that the
+// kilometre score singles out are FLAGGED_PIT_CODES.
+extern const std::vector<std::pair<std::uint16_t, const wchar_t*>> SPECIAL_SPEED_CATEGORY_MARKS;
 
 // Codes the detector stages count on a kilometre: under the norm document "УТН-436/р" and otherwise.
 extern const std::unordered_set<std::int32_t> COUNTED_CODES_436;

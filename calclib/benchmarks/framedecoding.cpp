@@ -1,5 +1,6 @@
 // Measurement frames into records: 10^6 frames of 512 bytes decoded into frame records with every
-// parameter source run on each record, against a plain loop that copies the same fields of the
+// parameter source run on each record (what the sources of a frame share worked out once per
+// record, as the chain does), against a plain loop that copies the same fields of the
 // same frames into a flat struct, and decoding alone. Compare the items per second: decoding with
 // all sources is to stay within ten times the plain copy.
 
@@ -125,6 +126,7 @@ void BM_DecodeAndAllSources(benchmark::State& state)
         {
             VLiveParameter record{VLiveParameter::FromFrame{}};
             DecodeMeasurementFrame(frames[i % DISTINCT], record, settings);
+            StampSourceContext(record);
             sum += RunSources(record);
         }
         benchmark::DoNotOptimize(sum);

@@ -1,9 +1,11 @@
 #include "calclib/curves/curve.h"
 
+#include "baselib/math/trackformulas.h"
 #include "calclib/parameters/parameter.h"
 #include "t6flib/multidata/multidata.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -15,13 +17,30 @@ void AddMark(std::vector<VCurveMark>& marks, std::uint64_t index, double value)
         marks.insert(it, VCurveMark{index, value});
 }
 
-bool IsWhole(const std::vector<VCurveMark>& marks)
+int Sign(double value)
 {
-    if (marks.size() < 4 || marks.size() % 2 != 0)
-        return false;
-    return std::adjacent_find(marks.begin(), marks.end(), [](const VCurveMark& a, const VCurveMark& b) {
-               return a.index >= b.index;
-           }) == marks.end();
+    return (value > 0) - (value < 0);
+}
+
+// The value of the marks at the frame, interpolated by coordinate.
+double Interpolate(const std::vector<VCurveMark>& marks, std::uint64_t frame,
+                   const VTemplateParameter<double>& coordinates)
+{
+    if (marks.size() < 4 || frame >= coordinates.GetCount() || marks.back().index >= coordinates.GetCount())
+        return 0;
+    if (frame <= marks.front().index)
+        return marks.front().value;
+    if (frame >= marks.back().index)
+        return marks.back().value;
+    const auto next = std::lower_bound(marks.begin(), marks.end(), frame,
+                                       [](const VCurveMark& mark, std::uint64_t wanted) { return mark.index < wanted; });
+    const VCurveMark& right = *next;
+    const VCurveMark& left = *(next - 1);
+    const double from = coordinates.GetItem(left.index);
+    const double length = coordinates.GetItem(right.index) - from;
+    if (length == 0)
+        return (left.value + right.value) / 2;
+    return left.value + (coordinates.GetItem(frame) - from) / length * (right.value - left.value);
 }
 
 void SaveMarks(VMultiData& store, const std::wstring& key, const std::vector<VCurveMark>& marks)
@@ -98,9 +117,68 @@ void VCurve::FitPlanMarksToCourse(const VTemplateParameter<double>& coordinates,
         planMarks[k].value *= factor;
 }
 
-bool VCurve::HasWholeMarks() const
+bool VCurve::CheckList(const std::vector<VCurveMark>& marks, bool withSigns)
 {
-    return IsWhole(planMarks) && IsWhole(levelMarks);
+    if (marks.empty())
+        return true;
+    if (marks.size() < 4 || marks.size() % 2 != 0)
+        return false;
+    return std::adjacent_find(marks.begin(), marks.end(), [withSigns](const VCurveMark& a, const VCurveMark& b) {
+               return a.index >= b.index || (withSigns && Sign(a.value) * Sign(b.value) < 0);
+           }) == marks.end();
+}
+
+bool VCurve::CheckMarks(bool withSigns) const
+{
+    if (!CheckPlanMarks(withSigns) || !CheckLevelMarks(withSigns) || planMarks.empty() ||
+        planMarks.size() != levelMarks.size())
+        return false;
+    for (std::size_t i = 1; i + 1 < levelMarks.size(); ++i)
+    {
+        const double level = levelMarks[i].value;
+        if (std::abs(level) > 150 || (level != 0 && (level >= 0) != (planMarks[i].value >= 0)))
+            return false;
+    }
+    return true;
+}
+
+double VCurve::GetModelCurvatureAt(std::uint64_t frame, const VTemplateParameter<double>& coordinates) const
+{
+    return Interpolate(planMarks, frame, coordinates);
+}
+
+double VCurve::GetModelLevelAt(std::uint64_t frame, const VTemplateParameter<double>& coordinates) const
+{
+    return Interpolate(levelMarks, frame, coordinates);
+}
+
+double VCurve::GetModelRadiusAt(std::uint64_t frame, const VTemplateParameter<double>& coordinates) const
+{
+    double curvature = 0;
+    if (planMarks.size() >= 4 && frame < coordinates.GetCount())
+    {
+        if (frame <= planMarks.front().index)
+            curvature = planMarks.front().value;
+        else if (frame >= planMarks.back().index)
+            curvature = planMarks.back().value;
+        else
+        {
+            const auto next = std::lower_bound(
+                planMarks.begin(), planMarks.end(), frame,
+                [](const VCurveMark& mark, std::uint64_t wanted) { return mark.index < wanted; });
+            const double left = (next - 1)->value;
+            curvature = std::abs(next->value) > std::abs(left) ? next->value : left;
+        }
+    }
+    return RadiusToCurvature(std::abs(curvature));
+}
+
+int VCurve::GetOrientation() const
+{
+    double sum = 0;
+    for (const VCurveMark& mark : planMarks)
+        sum += mark.value;
+    return Sign(sum);
 }
 
 int VCurve::CompareRange(const std::vector<VCurveMark>& marks, std::uint64_t frame)

@@ -74,9 +74,26 @@ public:
     // with a mark beyond either array or whose inner marks give no turn stays as it is.
     void FitPlanMarksToCourse(const VTemplateParameter<double>& coordinates, const VParameter& course);
 
-    // The layout that marking needs before it may end: an even number of at least four marks
-    // on each list, at strictly increasing frames.
-    bool HasWholeMarks() const;
+    // A list passes when it is empty, or holds an even number of at least four marks at strictly
+    // increasing frames; with signs, no two neighbouring marks also have strictly opposite signs
+    // (a zero value goes with either).
+    bool CheckPlanMarks(bool withSigns) const { return CheckList(planMarks, withSigns); }
+    bool CheckLevelMarks(bool withSigns) const { return CheckList(levelMarks, withSigns); }
+    // Both lists pass and hold the same number of marks, at least one; every inner level mark
+    // is 0 or has the sign of the plan mark of its number, and is at most 150 mm either way.
+    bool CheckMarks(bool withSigns) const;
+
+    // The marks interpolated at the frame: the first (last) mark's value before (after) the
+    // marks, linear by coordinate between the two marks around it, their mean where both share a
+    // coordinate; 0 with fewer than four marks or a frame or mark past the coordinates.
+    double GetModelCurvatureAt(std::uint64_t frame, const VTemplateParameter<double>& coordinates) const;
+    double GetModelLevelAt(std::uint64_t frame, const VTemplateParameter<double>& coordinates) const;
+    // The radius (m) of the plan mark that rules the frame: the first or last mark outside the
+    // marks, else the sharper of the two around it (the earlier on a tie); 50000 for a curvature
+    // of at most 1, fewer than four plan marks or a frame past the coordinates.
+    double GetModelRadiusAt(std::uint64_t frame, const VTemplateParameter<double>& coordinates) const;
+    // The sign of the sum of the plan mark values: -1, 0 or +1; 0 without plan marks.
+    int GetOrientation() const;
 
     // The entries of curve "index" in a key/value store under the prefix. A mark count the store
     // cannot hold (negative, or more than its entries) is refused with false and the curve
@@ -89,9 +106,13 @@ public:
     VSpeeds speeds;
     bool isModel = false;
     std::int32_t instruction = 0;
+    // The text of the model that made the curve (model curves of older trips); not stored in
+    // the key/value form.
+    std::wstring modelText;
 
 private:
     static int CompareRange(const std::vector<VCurveMark>& marks, std::uint64_t frame);
+    static bool CheckList(const std::vector<VCurveMark>& marks, bool withSigns);
 
     std::vector<VCurveMark> planMarks;
     std::vector<VCurveMark> levelMarks;

@@ -1,8 +1,15 @@
 #include "calclib/curves/curvelist.h"
 
+#include "baselib/log/log.h"
+#include "baselib/text/strlib.h"
 #include "t6flib/multidata/multidata.h"
 
+#include <boost/format.hpp>
+
 #include <algorithm>
+#include <set>
+#include <string>
+#include <utility>
 
 namespace {
 
@@ -24,20 +31,139 @@ std::int64_t FindCurve(const std::vector<VCurve>& curves, std::int64_t& cache, C
     return -1;
 }
 
+// A little-endian field of a record read from the block's data.
+template <class V>
+V Field(const std::string& record, std::size_t offset)
+{
+    return ReadField<V>(reinterpret_cast<const std::uint8_t*>(record.data()), offset);
+}
+
+// The speeds a curve of a model block of the version carries, read after its status.
+bool ReadSpeeds(VDataBlock& block, std::uint64_t& offset, std::int32_t version, VSpeeds& speeds)
+{
+    if (version >= 2 && version <= 4)
+    {
+        std::int16_t words[4];
+        if (!block.Read(words, sizeof(words), offset))
+            return false;
+        const VSpeedCategory categories[] = {SPEED_PASSENGER, SPEED_FREIGHT, SPEED_AVERAGE_FREIGHT};
+        for (std::size_t i = 0; i < 3; ++i)
+            speeds.SetSpeed(categories[i], words[i]);
+    }
+    else if (version == 5)
+    {
+        std::int32_t values[6];
+        if (!block.Read(values, sizeof(values), offset))
+            return false;
+        const VSpeedCategory categories[] = {SPEED_NORIDA, SPEED_TARVEL, SPEED_PASSENGER, SPEED_FREIGHT,
+                                             SPEED_AVERAGE_FREIGHT};
+        for (std::size_t i = 0; i < 5; ++i)
+        {
+            if (values[i] < 0)
+                speeds.RemoveSpeed(categories[i]);
+            else
+                speeds.SetSpeed(categories[i], values[i]);
+        }
+    }
+    else if (version == 6)
+    {
+        VSpeeds::VPackedWords words{};
+        if (!block.Read(words.data(), sizeof(words), offset))
+            return false;
+        speeds.Unpack(words);
+    }
+    return true;
+}
+
+// One curve of a binary block at the offset; false when the data ends inside it.
+bool ReadBinaryCurve(VDataBlock& block, std::uint64_t& offset, bool model, std::int32_t version,
+                     const VTemplateParameter<double>& coordinates, VCurve& curve)
+{
+    std::string header(32, '\0');
+    if (!block.Read(header.data(), header.size(), offset))
+        return false;
+    const std::int32_t groups = Field<std::int32_t>(header, 8);
+    if (model)
+    {
+        curve.isModel = true;
+        if (version >= 3 && !block.ReadValue(curve.status, offset))
+            return false;
+        if (!ReadSpeeds(block, offset, version, curve.speeds))
+            return false;
+    }
+    const std::size_t lastFrame = coordinates.GetCount() == 0 ? 0 : coordinates.GetCount() - 1;
+    std::string mark(28, '\0');
+    for (std::int32_t g = 0; g < groups; ++g)
+    {
+        if (!block.Read(header.data(), header.size(), offset))
+            return false;
+        const std::uint32_t marks = Field<std::uint32_t>(header, 12);
+        for (std::uint32_t m = 0; m < marks; ++m)
+        {
+            if (!block.Read(mark.data(), mark.size(), offset))
+                return false;
+            const std::int32_t kind = Field<std::int32_t>(mark, 4);
+            const double value = Field<float>(mark, 16);
+            const double coordinate = Field<double>(mark, 20);
+            const std::size_t found = coordinates.GetCount() == 0 ? 0 : coordinates.FindIndex(coordinate, true);
+            const std::uint64_t frame = std::min(found, lastFrame);
+            if (kind == 0)
+                curve.AddPlanMark(frame, value);
+            else if (kind == 1)
+                curve.AddLevelMark(frame, value);
+        }
+    }
+    if (model && version > 3)
+    {
+        std::string text(260, '\0');
+        if (!block.Read(text.data(), text.size(), offset))
+            return false;
+        curve.modelText = Cp1251ToWString(text);
+    }
+    return true;
+}
+
 } // namespace
+
+bool VCurveList::HasValidMarks(const VCurve& curve)
+{
+    return curve.CheckPlanMarks(true) && curve.CheckLevelMarks(true);
+}
 
 void VCurveList::SetActiveCurve(std::int64_t index)
 {
     const bool noneActive = activeCurve < 0 || static_cast<std::uint64_t>(activeCurve) >= items.size();
-    if (noneActive || items[static_cast<std::size_t>(activeCurve)].HasWholeMarks())
+    if (noneActive || HasValidMarks(items[static_cast<std::size_t>(activeCurve)]))
         activeCurve = index;
 }
 
 void VCurveList::ApplyActiveCurve()
 {
     if (items.empty() || activeCurve < 0 || static_cast<std::uint64_t>(activeCurve) >= items.size() ||
-        items[static_cast<std::size_t>(activeCurve)].HasWholeMarks())
+        HasValidMarks(items[static_cast<std::size_t>(activeCurve)]))
         activeCurve = -1;
+}
+
+void VCurveList::DeleteActiveCurve()
+{
+    if (activeCurve < 0)
+        return;
+    DeleteCurve(activeCurve);
+    activeCurve = -1;
+}
+
+void VCurveList::DeleteCurve(std::int64_t index)
+{
+    if (index < 0 || static_cast<std::uint64_t>(index) >= items.size())
+        return;
+    items.erase(items.begin() + index);
+    // The active curve keeps its place in the marking, or ends with its deletion.
+    if (index == activeCurve)
+        activeCurve = -1;
+    else if (index < activeCurve)
+        --activeCurve;
+    lastPlanCurve = -1;
+    lastLevelCurve = -1;
 }
 
 void VCurveList::ClearCurves()
@@ -56,6 +182,66 @@ std::int64_t VCurveList::FindByPlanMarks(std::uint64_t frame)
 std::int64_t VCurveList::FindByLevelMarks(std::uint64_t frame)
 {
     return FindCurve(items, lastLevelCurve, [frame](const VCurve& curve) { return curve.CompareLevelRange(frame); });
+}
+
+std::vector<std::int64_t> VCurveList::FindEachByLevelMarks(std::uint64_t frames)
+{
+    // Each curve holds the frames of its level span (all without level marks); the first of the
+    // curves holding a frame is the smallest index among those open at it.
+    std::vector<std::pair<std::uint64_t, std::size_t>> starts;
+    std::vector<std::pair<std::uint64_t, std::size_t>> ends;
+    for (std::size_t i = 0; i < items.size(); ++i)
+    {
+        const VCurve& curve = items[i];
+        const std::size_t count = curve.GetLevelMarkCount();
+        starts.emplace_back(count == 0 ? 0 : curve.GetLevelMark(0).index, i);
+        if (count != 0)
+            ends.emplace_back(curve.GetLevelMark(count - 1).index, i);
+    }
+    std::sort(starts.begin(), starts.end());
+    std::sort(ends.begin(), ends.end());
+    std::vector<std::int64_t> found(static_cast<std::size_t>(frames), -1);
+    std::set<std::size_t> open;
+    std::size_t nextStart = 0;
+    std::size_t nextEnd = 0;
+    for (std::uint64_t frame = 0; frame < frames; ++frame)
+    {
+        for (; nextStart < starts.size() && starts[nextStart].first <= frame; ++nextStart)
+            open.insert(starts[nextStart].second);
+        for (; nextEnd < ends.size() && ends[nextEnd].first < frame; ++nextEnd)
+            open.erase(ends[nextEnd].second);
+        const bool cached = lastLevelCurve >= 0 && static_cast<std::size_t>(lastLevelCurve) < items.size() &&
+                            items[static_cast<std::size_t>(lastLevelCurve)].CompareLevelRange(frame) == 0;
+        if (!cached && !open.empty())
+            lastLevelCurve = static_cast<std::int64_t>(*open.begin());
+        if (cached || !open.empty())
+            found[static_cast<std::size_t>(frame)] = lastLevelCurve;
+    }
+    return found;
+}
+
+double VCurveList::GetModelLevelAt(std::uint64_t frame, const VTemplateParameter<double>& coordinates)
+{
+    const std::int64_t found = FindByLevelMarks(frame);
+    return found < 0 ? 0 : items[static_cast<std::size_t>(found)].GetModelLevelAt(frame, coordinates);
+}
+
+double VCurveList::GetModelPlanAt(std::uint64_t frame, const VTemplateParameter<double>& coordinates)
+{
+    const std::int64_t found = FindByPlanMarks(frame);
+    return found < 0 ? 0 : items[static_cast<std::size_t>(found)].GetModelCurvatureAt(frame, coordinates);
+}
+
+double VCurveList::GetModelRadiusAt(std::uint64_t frame, const VTemplateParameter<double>& coordinates)
+{
+    const std::int64_t found = FindByPlanMarks(frame);
+    return found < 0 ? 0 : items[static_cast<std::size_t>(found)].GetModelRadiusAt(frame, coordinates);
+}
+
+int VCurveList::GetOrientationAt(std::uint64_t frame)
+{
+    const std::int64_t found = FindByPlanMarks(frame);
+    return found < 0 ? 0 : items[static_cast<std::size_t>(found)].GetOrientation();
 }
 
 bool VCurveList::IsInCurve(std::uint64_t frame) const
@@ -91,7 +277,7 @@ bool VCurveList::CopyFrom(const VCurveList& other, const VTemplateParameter<doub
     return true;
 }
 
-bool VCurveList::Load(VBaseDataFile& file, std::int32_t blockType, const VParameterProto<double>& coordinates)
+bool VCurveList::Load(VBaseDataFile& file, std::int32_t blockType, const VTemplateParameter<double>& coordinates)
 {
     if (loaded)
         return true;
@@ -102,21 +288,47 @@ bool VCurveList::Load(VBaseDataFile& file, std::int32_t blockType, const VParame
     VDataBlock block;
     if (!LoadParameterBlock(block, file, blockType, status))
         return false;
-    VMultiData store;
-    const bool keyValue = block.HasExtraValue();
-    const bool read = keyValue && store.Deserialize(block);
+    const bool read = ReadBlock(block, blockType, coordinates);
     ReleaseParameterBlock(block, file, blockType);
-    if (!keyValue)
+    return read;
+}
+
+bool VCurveList::ReadBlock(VDataBlock& block, std::int32_t blockType, const VTemplateParameter<double>& coordinates)
+{
+    ClearCurves();
+    if (block.HasExtraValue())
     {
-        status = statustext::BAD_VERSION_OR_RECORD_SIZE;
-        return false;
+        VMultiData store;
+        if (!store.Deserialize(block))
+        {
+            Unload();
+            status = statustext::BAD_RECORD;
+            return false;
+        }
+        return FromStore(store);
     }
-    if (!read)
+    std::wstring problems;
+    if (block.GetDataSize() == 0)
+        problems = statustext::UNEXPECTED_END;
+    const bool model = blockType == MODEL_CURVES_BLOCK;
+    const std::int32_t version = block.GetParameterCode();
+    std::uint64_t offset = 0;
+    for (std::uint64_t i = 0; block.GetDataSize() != 0 && i < block.GetRecordCount(); ++i)
     {
-        status = statustext::BAD_RECORD;
-        return false;
+        VCurve curve;
+        if (!ReadBinaryCurve(block, offset, model, version, coordinates, curve))
+        {
+            problems += statustext::UNEXPECTED_END;
+            break;
+        }
+        if (curve.CheckMarks(true))
+            items.push_back(std::move(curve));
+        else
+            problems += L"Кривая " + std::to_wstring(i + 1) + L" пропущена: некорректная разметка\n";
     }
-    return FromStore(store);
+    SetLoaded(coordinates.GetCount());
+    status = problems;
+    return true;
 }
 
 bool VCurveList::FromStore(const VMultiData& store)
@@ -134,6 +346,7 @@ bool VCurveList::FromStore(const VMultiData& store)
     if (!ok)
     {
         Unload();
+        ClearCurves();
         status = statustext::BAD_RECORD;
         return false;
     }
@@ -150,17 +363,21 @@ bool VCurveList::WriteBlock(VBaseDataFile& file, std::int32_t blockType)
         status = parameterNotLoadedStatus;
         return false;
     }
-    if (activeCurve >= 0 && static_cast<std::uint64_t>(activeCurve) < items.size())
-    {
-        if (!items[static_cast<std::size_t>(activeCurve)].HasWholeMarks())
-            items.erase(items.begin() + activeCurve);
-        activeCurve = -1;
-    }
+    // The operator's curve is written whatever its marks: the key/value form holds any marks.
+    const bool incomplete = activeCurve >= 0 && static_cast<std::uint64_t>(activeCurve) < items.size() &&
+                            !items[static_cast<std::size_t>(activeCurve)].CheckMarks(true);
+    if (!incomplete)
+        ApplyActiveCurve();
     if (items.empty())
         return Written(DeleteParameterBlock(file, blockType));
     VMultiData store;
     for (std::size_t i = 0; i < items.size(); ++i)
         items[i].Save(store, i, std::wstring());
     store.SetRecCount(static_cast<std::int64_t>(items.size()));
-    return Written(store.Save(file, blockType));
+    if (!Written(store.Save(file, blockType)) || !incomplete)
+        return status.empty();
+    status = (boost::wformat(L"Разметка кривой %1% не завершена: кривая сохранена с неполной разметкой") %
+              (activeCurve + 1)).str();
+    VLogStream(LOG_LEVEL_WARN) << status;
+    return true;
 }

@@ -88,6 +88,7 @@ VZeroLine::VZeroLine(const std::vector<VAprinfoLevelCurve>& levelCurves, bool me
             points.insert(points.end() - 1, element.begin(), element.end());
     }
     std::stable_sort(points.begin(), points.end(), [](const point_t& a, const point_t& b) { return a.x < b.x; });
+    IndexPoints();
 }
 
 VZeroLine::VZeroLine(const std::vector<VAprinfoPlanCurve>& planCurves, bool merge) : VZeroLine()
@@ -100,6 +101,7 @@ VZeroLine::VZeroLine(const std::vector<VAprinfoPlanCurve>& planCurves, bool merg
             points.insert(points.end() - 1, element.begin(), element.end());
     }
     std::stable_sort(points.begin(), points.end(), [](const point_t& a, const point_t& b) { return a.x < b.x; });
+    IndexPoints();
 }
 
 VZeroLine::VZeroLine(const std::vector<VAprinfoPlanCurve>& planCurves, std::shared_ptr<VZeroLineTraits> traits)
@@ -129,9 +131,13 @@ VZeroLine::VZeroLine(const std::vector<VAprinfoWidthRecord>& records, double def
         points.push_back({record.base, record.*beginField});
     if (!records.empty())
         points.push_back({records.back().end, records.back().*endField});
+    IndexPoints();
 }
 
-VZeroLine::VZeroLine(std::deque<point_t> points) : points(std::move(points)) {}
+VZeroLine::VZeroLine(std::deque<point_t> points) : points(std::move(points))
+{
+    IndexPoints();
+}
 
 VZeroLine& VZeroLine::operator=(VZeroLine&& other)
 {
@@ -142,6 +148,9 @@ VZeroLine& VZeroLine::operator=(VZeroLine&& other)
     dppTags = std::move(other.dppTags);
     defaultValue = other.defaultValue;
     traits = std::move(other.traits);
+    ordered = other.ordered;
+    regularSegments = std::move(other.regularSegments);
+    hint = other.hint;
     return *this;
 }
 
@@ -149,6 +158,19 @@ void VZeroLine::ResetEnds()
 {
     points.push_front({-DBL_MAX, 0});
     points.push_back({DBL_MAX, 0});
+    IndexPoints();
+}
+
+void VZeroLine::IndexPoints()
+{
+    ordered = true;
+    regularSegments.assign(points.size(), false);
+    for (std::size_t i = 1; i < points.size(); ++i)
+    {
+        ordered = ordered && points[i - 1].x <= points[i].x;
+        regularSegments[i] = !SamePoint(points[i - 1], points[i]);
+    }
+    hint.Set(0);
 }
 
 void VZeroLine::AddMainElement(const VElement& element)
@@ -166,12 +188,31 @@ VZeroLine::VSegment VZeroLine::FindSegment(double x) const
     VSegment segment;
     if (points.empty() || !(points.front().x <= x && x <= points.back().x))
         return segment;
-    const auto right =
-        std::partition_point(points.begin(), points.end(), [x](const point_t& p) { return p.x < x; });
-    segment.right = &*right;
-    segment.left = right == points.begin() ? segment.right : &*(right - 1);
-    segment.regular = right != points.begin() && !SamePoint(*segment.left, *segment.right);
+    const std::size_t right = FindRight(x);
+    segment.right = &points[right];
+    segment.left = right == 0 ? segment.right : &points[right - 1];
+    segment.regular = regularSegments[right];
     return segment;
+}
+
+std::size_t VZeroLine::FindRight(double x) const
+{
+    if (ordered)
+    {
+        const std::size_t at = hint.Get();
+        for (std::size_t right = at; right < points.size() && right <= at + 1; ++right)
+            if (x <= points[right].x && (right == 0 || points[right - 1].x < x))
+            {
+                if (right != at)
+                    hint.Set(right);
+                return right;
+            }
+    }
+    const std::size_t right =
+        std::partition_point(points.begin(), points.end(), [x](const point_t& p) { return p.x < x; }) -
+        points.begin();
+    hint.Set(right);
+    return right;
 }
 
 double VZeroLine::GetValue(double x) const

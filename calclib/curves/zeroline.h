@@ -7,6 +7,8 @@
 #include "baselib/math/interval.h"
 #include "baselib/math/lineequation.h"
 
+#include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -130,7 +132,33 @@ private:
         bool regular = false;
     };
     VSegment FindSegment(double x) const;
+    // The place of the first point not left of x: the hint's segment or the next one when x
+    // lies there, else a binary search.
+    std::size_t FindRight(double x) const;
     std::uint64_t FirstInRange(const VInterval& range) const;
+    // Works out what the lookups keep of the points: whether they are ordered and which
+    // segments are regular. Called whenever the points change.
+    void IndexPoints();
+
+    // The place of the right point of the segment found last, where the next lookup looks first
+    // (frames come in order, so x mostly lies in the same or the next segment). Threads that
+    // query the line share it and check it before use; a copy starts without one.
+    class VHint
+    {
+    public:
+        VHint() = default;
+        VHint(const VHint&) {}
+        VHint& operator=(const VHint&)
+        {
+            at.store(0, std::memory_order_relaxed);
+            return *this;
+        }
+        std::size_t Get() const { return at.load(std::memory_order_relaxed); }
+        void Set(std::size_t place) const { at.store(place, std::memory_order_relaxed); }
+
+    private:
+        mutable std::atomic<std::size_t> at{0};
+    };
 
     std::uint32_t version = 2;
     std::vector<VElement> mainRepository;
@@ -139,4 +167,10 @@ private:
     std::unordered_map<double, std::int32_t> dppTags;
     double defaultValue = 0;
     std::shared_ptr<VZeroLineTraits> traits;
+    // Whether x never decreases from point to point: only then the hint is used, since on other
+    // points the binary search alone gives the answer.
+    bool ordered = true;
+    // For each point after the first: its segment joins two points that are not the same.
+    std::vector<bool> regularSegments;
+    VHint hint;
 };

@@ -90,11 +90,11 @@ constexpr VCodeBlock UGON_BLOCKS[] = {
 
 constexpr VCodeBlock PICTURE_BLOCKS[] = {{PICTURES, 228}, {RA_PICTURES, 299}, {PPR_GRAPH, 285}, {TRACKMEASURE, 246}};
 
-// Codes that unloading drops whose members the data set does not hold yet (overstep analysis,
-// slopes, statistics, plan, way-marker deviations).
+// Codes that unloading drops whose members the data set does not hold yet (slopes, statistics,
+// plan, way-marker deviations).
 constexpr std::int32_t UNLOADED_WITHOUT_MEMBER[] = {
-    OVRS3, PROFILE_SLOPE_ELEMENT, PROFILE_SLOPE_KM, PROFILE_SLOPE_PK, PROFILE_SLOPE_HPK, PROFILE_SLOPE_FICTION,
-    STATISTICS, PLAN, IDEAL_PLAN, PLAN_ELEM_LIST, MODEL_PLAN_ELEM_LIST, WAY_MARKERS_DEVIATION};
+    PROFILE_SLOPE_ELEMENT, PROFILE_SLOPE_KM, PROFILE_SLOPE_PK, PROFILE_SLOPE_HPK, PROFILE_SLOPE_FICTION,
+    STATISTICS, PLAN, IDEAL_PLAN, WAY_MARKERS_DEVIATION};
 
 // Reads the a-priori information from the block of APRINFO_2's type when the file holds one,
 // else (or when that block cannot be read) from the older type 10. The type read, 0 when none.
@@ -404,7 +404,10 @@ bool VDataSet::LoadStored(std::int32_t code, bool& handled)
     case RFID:
         return Loaded(code, spalaMarkers.Load(file, 159, frames), spalaMarkers.GetStatus());
     case LINE_MARKS:
-        return Loaded(code, lineMarks.Load(file, 22, absCoord), lineMarks.GetStatus());
+        // The older groups of marks are placed by way coordinate: the trip's a-priori
+        // information goes first when the file has it.
+        Load(APRINFO);
+        return Loaded(code, lineMarks.Load(file, 22, absCoord, aprInfo), lineMarks.GetStatus());
     case SIDEWAYS:
         return Loaded(code, sideways.LoadSorted(file, 131, frames), sideways.GetStatus());
     case HISTORY:
@@ -417,6 +420,9 @@ bool VDataSet::LoadStored(std::int32_t code, bool& handled)
         return Loaded(code, profileMarks.Load(file, 17, absCoord), profileMarks.GetStatus());
     case CONTROL_AREA:
         return Loaded(code, controlAreas.Load(file, 157, frames), controlAreas.GetStatus());
+    case OVRS3:
+        return Loaded(code, overstepAnalysis.Load(file, GetParameterBlockType(code), frames),
+                      overstepAnalysis.GetStatus());
     case REPAIR_ESTIMATION:
         return Loaded(code, repairEstimation.Load(file, GetParameterBlockType(code)), statustext::MISSING_BLOCK);
     case RA_RAILGAP:
@@ -426,7 +432,6 @@ bool VDataSet::LoadStored(std::int32_t code, bool& handled)
     case GPS_STATUS:
         return Loaded(code, gpsStatus.Load(file, GetParameterBlockType(code)), gpsStatus.GetStatus());
     // Stored codes whose readers are not built yet: they stay not loaded.
-    case OVRS3:
     case JOINT_DEFECTS:
         return FailLoad(code, code == JOINT_DEFECTS ? statustext::BAD_RECORD : parameterNotLoadedStatus);
     case ZEROLINE_PLAN:
@@ -590,6 +595,7 @@ std::set<std::int32_t> VDataSet::Unload(std::int32_t code)
     unloadList(MODEL_CURVES, modelCurves);
     unloadList(PROF_MARKS, profileMarks);
     unloadList(SIDEWAYS, sideways);
+    unloadList(OVRS3, overstepAnalysis);
     for (auto& [c, list] : overstepLists)
         unloadList(c, list);
     if (all)
@@ -601,6 +607,11 @@ std::set<std::int32_t> VDataSet::Unload(std::int32_t code)
     }
     unloadList(PR_NGR_AREAS, prNgrAreas);
     unloadList(RAIL_MOVEMENT, railMovement);
+    unloadList(PLAN_ELEM_LIST, planElemLists[PLAN_ELEM_LIST]);
+    unloadList(MODEL_PLAN_ELEM_LIST, planElemLists[MODEL_PLAN_ELEM_LIST]);
+    for (auto& [c, list] : railLengths)
+        unloadList(c, list);
+    unloadList(SLEEPER_LIST, sleeperStates);
     if (applies(HISTORY))
     {
         Reset(history);
@@ -1115,6 +1126,8 @@ int VDataSet::WriteCode(std::int32_t code, VMainFile& target)
         return sideways.Save(target, 131);
     case CONTROL_AREA:
         return controlAreas.Save(target, 157);
+    case OVRS3:
+        return overstepAnalysis.Save(target, GetParameterBlockType(code));
     case LINES:
         // Nothing is stored for the lines: the mark only goes.
         return 1;
@@ -1133,8 +1146,7 @@ int VDataSet::WriteCode(std::int32_t code, VMainFile& target)
         // Both codes write the working information into block 10, which replaces a block 229.
         return aprInfo.WriteToFile(target, VMainFile::APRINFO_BLOCK);
     default:
-        // The overstep analysis, the zero lines and the joint assessments have no writer here
-        // yet.
+        // The zero lines and the joint assessments have no writer here yet.
         return -1;
     }
 }

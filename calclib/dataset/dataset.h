@@ -10,7 +10,10 @@
 #include "calclib/dataset/tripheader.h"
 #include "calclib/history/history.h"
 #include "calclib/joints/rarailgaplist.h"
+#include "calclib/joints/raillengths.h"
+#include "calclib/lists/ballast.h"
 #include "calclib/lists/controlarea.h"
+#include "calclib/lists/line.h"
 #include "calclib/lists/linemark.h"
 #include "calclib/lists/magzazor.h"
 #include "calclib/lists/opmark.h"
@@ -22,6 +25,7 @@
 #include "calclib/lists/uskor.h"
 #include "calclib/markers/waymarkercorrection.h"
 #include "calclib/markers/waymarker.h"
+#include "calclib/oversteps/overstepanalysislist.h"
 #include "calclib/oversteps/oversteplist.h"
 #include "calclib/options/detectoptions.h"
 #include "calclib/profile/profilemark.h"
@@ -32,6 +36,7 @@
 #include "calclib/parameters/textblock.h"
 #include "calclib/parameters/timestampdata.h"
 #include "calclib/parameters/zazorlist.h"
+#include "calclib/plan/planelement.h"
 #include "t6flib/files/filename.h"
 #include "t6flib/multidata/multidata.h"
 
@@ -157,6 +162,8 @@ public:
     VProfileMarkList& GetProfileMarks() { return profileMarks; }
     VSidewayList& GetSideways() { return sideways; }
     VControlAreaList& GetControlAreas() { return controlAreas; }
+    // The stored oversteps of the trip (OVRS3) with their corrections.
+    VOverstepAnalysisList& GetOverstepAnalysis() { return overstepAnalysis; }
     VHistory& GetHistory() { return history; }
     VRaRailgapList& GetRaRailgaps() { return raRailgaps; }
     VMultiData& GetRepairEstimation() { return repairEstimation; }
@@ -289,6 +296,15 @@ public:
     // The creep positions of continuous welded rails, built by Load(RAIL_MOVEMENT) and emptied by
     // its Unload.
     VRailMovementList& GetRailMovement() { return railMovement; }
+    // The rails of a thread (RAILS_LEFT, RAILS_RIGHT), built by their Load and emptied by their Unload.
+    VRailLengthList& GetRailLengths(std::int32_t code) { return railLengths[code]; }
+    // The ballast state at the marked sleepers, built anew by every Load(SLEEPER_LIST).
+    VSleeperStateList& GetSleeperStates() { return sleeperStates; }
+    // The plan elements by the marked or the model curves (PLAN_ELEM_LIST, MODEL_PLAN_ELEM_LIST),
+    // built by their Load and emptied by their Unload.
+    VPlanElemList& GetPlanElemList(std::int32_t code) { return planElemLists[code]; }
+    // The straight pieces (LINES), built anew by every Load(LINES).
+    VLineList& GetLines() { return lines; }
     // The overstep list of a derived overstep code, built by its Load and emptied by its Unload.
     VOverstepList& GetOverstepList(std::int32_t code) { return overstepLists[code]; }
     // The body-acceleration runs of the trip, built by VUskorList::Load.
@@ -565,6 +581,7 @@ private:
     VLineMarkList lineMarks;
     VSidewayList sideways;
     VControlAreaList controlAreas;
+    VOverstepAnalysisList overstepAnalysis;
     VHistory history;
     // The measured float parameters, one per generic code.
     std::map<std::int32_t, std::shared_ptr<VParameter>> generic;
@@ -592,6 +609,12 @@ private:
     VWayMarkerList wayMarkers;
     VPrNgrAreas prNgrAreas;
     VRailMovementList railMovement;
+    // By code: the rails of the two threads.
+    std::map<std::int32_t, VRailLengthList> railLengths;
+    VSleeperStateList sleeperStates;
+    // By code: the plan elements by the marked and by the model curves.
+    std::map<std::int32_t, VPlanElemList> planElemLists;
+    VLineList lines;
     // By code: the derived overstep lists.
     std::map<std::int32_t, VOverstepList> overstepLists;
     VUskorList uskorList;

@@ -296,6 +296,12 @@ bool CopyLoadedCode(const VCopyWindow& window, std::int32_t code, std::wstring& 
         case CONTROL_AREA:
             CopyControlAreas(target.GetControlAreas(), source.GetControlAreas(), window);
             break;
+        case RA_RAILGAP:
+            CopyTranslated(target.GetRaRailgaps(), source.GetRaRailgaps(), window);
+            break;
+        case OVRS3:
+            copied = target.GetOverstepAnalysis().CopyFrom(source.GetOverstepAnalysis(), window.section);
+            break;
         case CURVE_MARKS:
         case MODEL_CURVES:
             target.GetCurveList(code).CopyFrom(source.GetCurveList(code), target.GetAbsCoord(),
@@ -309,7 +315,7 @@ bool CopyLoadedCode(const VCopyWindow& window, std::int32_t code, std::wstring& 
                          code == TRACKMEASURE && !window.fromFile);
             break;
         default:
-            // The overstep list and the joint assessments have no member to copy into.
+            // The joint assessments have no member to copy into.
             failure = parameterNotLoadedStatus;
             return false;
         }
@@ -522,14 +528,20 @@ bool VDataSet::CopyMeasurementsFromBlocks(VDataSet& source, const VWaySection& s
         if (std::ranges::count(COPIED_BEFORE_WALK, code) != 0)
             continue;
         const bool known = (std::ranges::count(COPY_CODES, code) != 0 ||
-                            std::ranges::count(CORRUPT_BLOCK_CODES, code) != 0 || code == RA_PICTURES) &&
+                            std::ranges::count(CORRUPT_BLOCK_CODES, code) != 0 || code == RA_PICTURES ||
+                            code == RA_RAILGAP) &&
                            std::ranges::count(NOT_COPIED_FROM_FILE, code) == 0;
         if (!known)
             VLogStream(LOG_LEVEL_ERROR) << L"Необработанный параметр: " << GetParameterTitle(code);
         else if (!source.Load(code))
             LogCopyError(code, 1, source.GetLastError());
-        else if (!CopyLoadedCode(window, code, failure))
-            LogCopyError(code, 2, failure);
+        else
+        {
+            if (code == RA_RAILGAP)
+                VLogStream(LOG_LEVEL_INFO) << L"RA_RAILGAP: " << source.GetRaRailgaps().GetCount();
+            if (!CopyLoadedCode(window, code, failure))
+                LogCopyError(code, 2, failure);
+        }
         step(0);
     }
 

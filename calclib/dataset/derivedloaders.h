@@ -76,3 +76,83 @@ bool ComputeExtWearOversteps(VDataSet& dataSet, std::int32_t code, std::uint16_t
 // and longer than EQUIVALENT_CONICITY_LENGTH is an overstep; a run open at the last frame is
 // closed there. Built once.
 bool ComputeConicityOversteps(VDataSet& dataSet, std::int32_t code, std::uint16_t speed, std::wstring& reason);
+
+// The wear of the thread that matters in a curve (UNI_WEAR, UNI_WEAR_UNLOADED by WEAR_SOURCE;
+// SUM_WEAR the total, EXT_WEAR the non-working face, both of the loaded thread): per frame the
+// channel of the loaded (outer) or unloaded rail of the curve there, marked curves when they load,
+// else the passport curves; 0 and clear outside curves, 0 and flagged where the channel is missing;
+// less the rail type's correction with USE_P50_CORRECTION, negatives 0 with WEAR_FORCE_OVER_ZERO.
+// The wear for the gauge correction (WIDTH_CORRECTION_WEAR): the loaded thread of the pair that
+// WIDTH_CORRECTION_WEAR_SOURCE chooses among the channels that load, else the car's sensors.
+// The reduced wear of a rail (REDUCED_WEAR_LEFT, REDUCED_WEAR_RIGHT): vertical + half the total
+// wear. The gauge of the channel WIDTH_SOURCE chooses (ACTIVE_WIDTH). Without what they need:
+// "Необходимый параметр не загружен".
+bool ComputeWear(VDataSet& dataSet, std::int32_t code, std::uint16_t speed, std::wstring& reason);
+bool ComputeWidthCorrectionWear(VDataSet& dataSet, std::int32_t code, std::uint16_t speed, std::wstring& reason);
+bool ComputeReducedWear(VDataSet& dataSet, std::int32_t code, std::uint16_t speed, std::wstring& reason);
+bool ComputeActiveWidth(VDataSet& dataSet, std::int32_t code, std::uint16_t speed, std::wstring& reason);
+
+// The gauge difference under load (DIFF_WIDTH): per frame the largest less the smallest mean of
+// the gauge channels (the rail-profile one with DIFF_WIDTH_USE_PPR) that are loaded and whole over
+// the ±5 m window; the spread of the same means (NSHAB_LIRS) as their population standard
+// deviation. With fewer than two channels a frame is 0 and flagged.
+bool ComputeDiffWidth(VDataSet& dataSet, std::int32_t code, std::uint16_t speed, std::wstring& reason);
+bool ComputeNshabLirs(VDataSet& dataSet, std::int32_t code, std::uint16_t speed, std::wstring& reason);
+// The track-panel shift of the sleeper-box sensors (ZSHP_LIRS): half the sum of the alignment
+// sensors' less the box sensors' deviation from their trip means over a 10 m window, flagged where
+// the alignment or a pit channel is corrupt in the window, less the result's own mean. False
+// without any of its eight inputs.
+bool ComputeZshpLirs(VDataSet& dataSet, std::int32_t code, std::uint16_t speed, std::wstring& reason);
+// The weakened fastenings (DIFF_WIDTH_OVERSTEP): runs of the gauge difference above MAX_DIFF_WIDTH
+// in curves below its radius limit inside the direction, whole and longer than its shortest run,
+// a run open at the last frame closed there; straight frames neither extend nor end a run. A mean
+// difference on straights above 2 mm puts the check of the equipment into the list's status.
+// Built once; never fails.
+bool ComputeDiffWidthOversteps(VDataSet& dataSet, std::int32_t code, std::uint16_t speed, std::wstring& reason);
+
+// The rails of one thread (RAILS_LEFT, RAILS_RIGHT) between the joints of the gap list that
+// ZAZOR_SOURCE chooses, with the thread's rail temperature and the unified wear; built anew on
+// every request. Never fails.
+bool ComputeRailLengths(VDataSet& dataSet, std::int32_t code, std::uint16_t speed, std::wstring& reason);
+
+// The sleeper-box filling in per cent (BALLAST_DEPTH_PERCENT): the a-priori rail height and
+// fastening allowance over the mean of the sound box depths of both sides; 0 and flagged where
+// that mean is not above 0. Fails without either box-depth channel.
+bool ComputeBallastDepthPercent(VDataSet& dataSet, std::int32_t code, std::uint16_t speed, std::wstring& reason);
+
+// The runs of a ballast shoulder narrower than BALLAST_ARM_THRESHOLD (BALLAST_ARM_LEFT_OVERSTEPS,
+// BALLAST_ARM_RIGHT_OVERSTEPS) and of a sleeper-box filling below 75 % (BALLAST_DEPTH_OVERSTEP):
+// a corrupt sample or a side-track frame ends a run, a run open at the last frame closes there,
+// and each run longer than 1 m is an overstep. Built once; the shoulder lists fail while the
+// calculation options are not loaded.
+bool ComputeBallastArmOversteps(VDataSet& dataSet, std::int32_t code, std::uint16_t speed, std::wstring& reason);
+bool ComputeBallastDepthOversteps(VDataSet& dataSet, std::int32_t code, std::uint16_t speed, std::wstring& reason);
+
+// The ballast state at the marked sleepers (SLEEPER_LIST), rebuilt from empty on every request;
+// fails with the list's status without the sleeper marks, DPP, coordinate or a-priori information.
+bool ComputeSleeperList(VDataSet& dataSet, std::int32_t code, std::uint16_t speed, std::wstring& reason);
+
+// The mean and deviation records of every control section (CONTROL_SECTION_OVERSTEP), per loaded
+// channel whose samples more than 10 times were sound inside the section; a section open at the
+// last frame closes there. Built once.
+bool ComputeControlSectionOversteps(VDataSet& dataSet, std::int32_t code, std::uint16_t speed, std::wstring& reason);
+
+// The plan elements (PLAN_ELEM_LIST by the marked curves, MODEL_PLAN_ELEM_LIST by the model
+// curves): whole curves, side tracks and the straights between them cut at the marks of
+// straights, built once from what the data set has loaded; the list's status is the reason of a
+// failure.
+bool ComputePlanElemList(VDataSet& dataSet, std::int32_t code, std::uint16_t speed, std::wstring& reason);
+
+// The straight pieces (LINES) of the model curves, the marks of straights and the side tracks,
+// built anew on every request so that new marks show; the list's status is the reason of a
+// failure.
+bool ComputeLines(VDataSet& dataSet, std::int32_t code, std::uint16_t speed, std::wstring& reason);
+
+// The level zero line (LEVEL_ZLINE) from the marked curves and the a-priori norm elevation of
+// straights; without curve marks the warning "В файле отсутствует разметка кривых" is logged and
+// the norms alone make the line.
+bool ComputeLevelZeroLine(VDataSet& dataSet, std::int32_t code, std::uint16_t speed, std::wstring& reason);
+
+// The deviation of the level from the level marks of the marked curves (DIFF_LEVEL) or of the
+// model curves (DIFF_LEVEL_MODEL).
+bool ComputeLevelDeviation(VDataSet& dataSet, std::int32_t code, std::uint16_t speed, std::wstring& reason);

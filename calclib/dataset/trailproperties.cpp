@@ -2,27 +2,62 @@
 
 #include "calclib/options/detectoptions.h"
 #include "t6flib/datafile/basedatafile.h"
+#include "t6flib/datafile/blockheader.h"
+#include "t6flib/datafile/datablock.h"
 #include "t6flib/files/filename.h"
 
 bool VTrailProperties::Load(VBaseDataFile& file)
 {
     if (loaded)
         return true;
-    values.Clear();
-    loaded = values.Load(file, BLOCK_TYPE);
-    if (!loaded)
-        values.Clear();
+    values.clear();
+    VDataBlock block;
+    if (!block.Load(file, BLOCK_TYPE, false))
+        return false;
+    loaded = Read(block);
+    block.Clear();
+    VDataBlock::Release(file, BLOCK_TYPE);
     return loaded;
+}
+
+bool VTrailProperties::Read(VDataBlock& block)
+{
+    const bool older = block.GetBlockType() == BLOCK_TYPE;
+    std::uint64_t offset = 0;
+    for (std::uint64_t i = 0; i < block.GetRecordCount(); ++i)
+    {
+        std::wstring key;
+        std::wstring value;
+        if (!block.ReadTaggedString(key, offset) || !block.ReadTaggedString(value, offset))
+            return false;
+        if (older && key == L"ACCOMPANIED`")
+            key = L"ACCOMPANIED";
+        else if (older && key.empty())
+            key = L"PROG_VERSION";
+        values.emplace(std::move(key), std::move(value));
+    }
+    return true;
 }
 
 bool VTrailProperties::Save(VBaseDataFile& file) const
 {
-    return !IsEmpty() && values.Save(file, BLOCK_TYPE);
+    std::uint64_t size = 0;
+    for (const auto& [key, value] : values)
+        size += VDataBlock::TaggedStringSize(key) + VDataBlock::TaggedStringSize(value);
+    VDataBlock block;
+    if (values.empty() ||
+        !block.Create(BLOCK_TYPE, ELEMENT_USER_DEFINED, size, values.size(), 0, 0, false, false))
+        return false;
+    std::uint64_t offset = 0;
+    for (const auto& [key, value] : values)
+        if (!block.WriteTaggedString(key, offset) || !block.WriteTaggedString(value, offset))
+            return false;
+    return block.Save(file);
 }
 
 void VTrailProperties::Clear()
 {
-    values.Clear();
+    values.clear();
     loaded = false;
 }
 
@@ -34,12 +69,13 @@ const std::wstring& VTrailProperties::GetStatusText() const
 
 std::wstring VTrailProperties::Get(const std::wstring& key) const
 {
-    return values.GetString(key, std::wstring());
+    const auto found = values.find(key);
+    return found == values.end() ? std::wstring() : found->second;
 }
 
 void VTrailProperties::Set(const std::wstring& key, const std::wstring& value)
 {
-    values.SetString(key, value);
+    values[key] = value;
 }
 
 std::wstring VTrailProperties::GetOrOption(const std::wstring& key, const VDetectOptions& options) const

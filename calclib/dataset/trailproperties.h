@@ -1,11 +1,11 @@
 #pragma once
 
-#include "t6flib/multidata/multidata.h"
-
 #include <cstdint>
+#include <map>
 #include <string>
 
 class VBaseDataFile;
+class VDataBlock;
 class VDetectOptions;
 
 // The identities of a ride as the car and the database know them.
@@ -16,27 +16,32 @@ struct VRideIds
     std::wstring sessionId;
 };
 
-// The additional trip values (HEADER_ADDON): texts by key, kept in the trip file as a tagged
-// key/value store. An absent key reads as empty text; a key counts as present even with an
-// empty value.
+// The additional trip values (HEADER_ADDON): texts by key, kept in the trip file as one block of
+// pairs of tagged texts (key, then value, in key order). An absent key reads as empty text; a key
+// counts as present even with an empty value.
 class VTrailProperties
 {
 public:
     // Block type of the store in the trip file.
     static constexpr std::int32_t BLOCK_TYPE = 239;
 
-    // True at once when loaded; else reads the store, false with GetStatusText when the file
-    // has no readable store.
+    // True at once when loaded; else reads the first block of the type, false with GetStatusText
+    // when the file has none or it does not read to its end.
     bool Load(VBaseDataFile& file);
-    // Writes the store in place of the earlier one; false when there is nothing to write or the
-    // write fails.
+    // Adds the pairs of a block read already: its record count of pairs, key then value (UTF-8 or
+    // UTF-16 tagged texts). The first value of a key stays. In a block of BLOCK_TYPE a key
+    // "ACCOMPANIED`" is "ACCOMPANIED" and an empty key "PROG_VERSION", as older recorders wrote
+    // them. False when a text cannot be read; the pairs read before stay.
+    bool Read(VDataBlock& block);
+    // Writes the block (version 1, element type 10, one record per pair, UTF-8 tagged texts) in
+    // place of the earlier one; false when there is nothing to write or the write fails.
     bool Save(VBaseDataFile& file) const;
     void Clear();
     bool IsLoaded() const { return loaded; }
-    bool IsEmpty() const { return values.GetCount() == 0; }
+    bool IsEmpty() const { return values.empty(); }
     const std::wstring& GetStatusText() const;
 
-    bool Has(const std::wstring& key) const { return values.Has(key); }
+    bool Has(const std::wstring& key) const { return values.count(key) != 0; }
     std::wstring Get(const std::wstring& key) const;
     // Inserts the key or replaces its value.
     void Set(const std::wstring& key, const std::wstring& value);
@@ -61,6 +66,6 @@ public:
 private:
     std::wstring GetOrOption(const std::wstring& key, const VDetectOptions& options) const;
 
-    VMultiData values;
+    std::map<std::wstring, std::wstring> values;
     bool loaded = false;
 };

@@ -32,28 +32,33 @@ private:
 // One channel of a frame record: its value with its corrupt flag, and what it takes to notice a
 // frozen sensor: the value before, how many times in a row the value came again, and the
 // channel's parameter code (0 switches the check off). A channel never set counts as corrupt.
+// The check compares the values as they were set, so a rule that rounds the stored value does
+// not hide a sensor stuck at a value that rounding changes.
 // Set is not synchronised: one thread at a time fills a record.
 template <class T>
 class VConstParamChecker
 {
 public:
-    explicit VConstParamChecker(std::int32_t code = 0, T initial = T()) : value(initial), code(code) {}
+    explicit VConstParamChecker(std::int32_t code = 0, T initial = T()) : value(initial), code(code), seen(initial)
+    {
+    }
     VConstParamChecker(const VConstParamChecker&) = default;
     // Takes value, previous value, repeat count and both flags; the code stays this channel's.
     VConstParamChecker& operator=(const VConstParamChecker& other)
     {
         value = other.value;
         previous = other.previous;
+        seen = other.seen;
         repeatCount = other.repeatCount;
         rawCorrupt = other.rawCorrupt;
         corrupt = other.corrupt;
         return *this;
     }
 
-    // The next value of the channel with its corrupt flag. A value equal to the one before counts
-    // as a repetition (a NaN never equals anything, so it always counts as a change); a channel
-    // with a code is corrupt for this value when the repetitions exceed the limit, and the
-    // warning is written once, at the first repetition beyond it. A negative limit never trips.
+    // The next value of the channel with its corrupt flag. A value equal to the one set before
+    // counts as a repetition (a NaN never equals anything, so it always counts as a change); a
+    // channel with a code is corrupt for this value when the repetitions exceed the limit, and
+    // the warning is written once, at the first repetition beyond it. A negative limit never trips.
     void Set(T newValue, bool newCorrupt)
     {
         previous = value;
@@ -61,13 +66,14 @@ public:
         rawCorrupt = newCorrupt;
         corrupt = newCorrupt;
         // Without a branch: a change of value comes at random, so a branch would be mispredicted.
-        repeatCount = (repeatCount + 1) * std::uint64_t(previous == newValue);
+        repeatCount = (repeatCount + 1) * std::uint64_t(seen == newValue);
+        seen = newValue;
         if (repeatCount > VConstParamLimit::GetThreshold() && VConstParamLimit::Judge(code, repeatCount))
             corrupt = true;
     }
 
     // Replaces the stored value after Set (a rule that rounds what the check has seen); the value
-    // before, the repeat count and the flags stay.
+    // before, the repeat count, the flags and the value the next Set is compared with stay.
     void ReplaceValue(T newValue) { value = newValue; }
 
     T GetValue() const { return value; }
@@ -84,6 +90,8 @@ private:
     T previous = T();
     std::uint64_t repeatCount = 0;
     std::int32_t code;
+    // The value last given to Set (the initial value before), which the next Set is compared with.
+    T seen;
     bool rawCorrupt = true;
     bool corrupt = true;
 };

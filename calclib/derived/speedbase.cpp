@@ -33,6 +33,33 @@ double JAGGY_BASE::GetValue(std::int32_t speed) const
     return 60;
 }
 
+double JAGGY_OTVOD_BASE::GetValue(std::int32_t speed) const
+{
+    if (speed >= 161 && speed <= 200)
+        return 40;
+    if (speed >= 201 && speed <= 250)
+        return 50;
+    return 30;
+}
+
+double LEVEL_OTVOD_BASE::GetValue(std::int32_t speed) const
+{
+    if (speed > 140)
+        return 40;
+    if (speed < 60)
+        return 20;
+    return 30;
+}
+
+double PSI_BASE::GetValue(std::int32_t speed) const
+{
+    if (speed > 140)
+        return 40;
+    if (speed > 60)
+        return 30;
+    return 20;
+}
+
 double GetBaseAt(const SPEED_DEPENDED_BASE& base, const std::function<std::int32_t(double)>& speedAt, double x)
 {
     const double before = base.GetValue(speedAt(x - 10));

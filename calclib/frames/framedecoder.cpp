@@ -95,6 +95,7 @@ void DecodeMeasurementFrame(std::span<const std::uint8_t, MEASUREMENT_FRAME_SIZE
     const std::int32_t version = versionWord & 0x7FFF;
     const bool full = settings.pprOnly <= 0;
 
+    record.sourceContext.reset();
     record.frameVersion = version;
     record.versionFlag = std::uint8_t(versionWord >> 15);
     record.receiveTime = settings.receiveTime;

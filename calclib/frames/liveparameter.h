@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <set>
 
 // A float channel of a frame record.
@@ -137,6 +138,20 @@ struct VLiveMeasuredPart
     std::uint8_t onCrossover = 0;
 };
 
+// What the parameter sources of one frame share: the time of its samples (seconds since 1970)
+// and the track situation's values at the coordinate they were taken for.
+struct VSourceContext
+{
+    std::uint32_t sampleTime = 0;
+    double coord = 0;
+    double workLevelNorm = 0;
+    double passportLevelNorm = 0;
+    double planZeroLine = 0;
+    std::int32_t passportCurveSign = 0;
+    // The wear correction of USE_P50_CORRECTION, mm.
+    double wearCorrection = 0;
+};
+
 // State of processing steps that lie outside the frame's own values.
 struct VLiveReservedBlock
 {
@@ -192,6 +207,9 @@ public:
     double coord = 0;
     // The measured coordinate, left as it is.
     double measuredCoord = 0;
+    // What every parameter source of this frame shares, once StampSourceContext has worked it
+    // out; empty before, and again after the frame decoder fills the record anew.
+    std::optional<VSourceContext> sourceContext;
     VWayCoord wayCoord;
     std::uint8_t reservedFlag = 0;
     // -1 decreasing coordinates, 1 increasing, 0 unknown.

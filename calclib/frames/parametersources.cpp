@@ -11,6 +11,7 @@
 #include <boost/format.hpp>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <limits>
 #include <cmath>
@@ -18,12 +19,42 @@
 
 namespace {
 
+const VOptions& DetectionOptions()
+{
+    return VSingleton<VDetectOptions>::Instance();
+}
+
+const VOptions& CalculationOptions()
+{
+    return VSingleton<VCalcOptions>::Instance();
+}
+
+class VOptionKey;
+
+// As many option keys as the sources may have.
+constexpr std::size_t KEY_CAPACITY = 48;
+
+// The option keys of the sources in slot order.
+struct VOptionKeys
+{
+    std::array<const VOptionKey*, KEY_CAPACITY> keys{};
+    std::size_t count = 0;
+};
+
 // An option of a set looked up by the hash of its key: the first lookup remembers the option's
-// place in the set, later ones take the option there while it still has that key.
+// place in the set, later ones take the option there while it still has that key. Each key has
+// its slot in the list of keys it was made with, where the sources' option values keep it.
 class VOptionKey
 {
 public:
-    explicit VOptionKey(const wchar_t* key) : hash(HashWString(key)) {}
+    VOptionKey(const wchar_t* key, VOptionKeys& keys, const VOptions& (*set)() = DetectionOptions)
+        : hash(HashWString(key)), set(set), slot(keys.count)
+    {
+        keys.keys.at(slot) = this;
+        ++keys.count;
+    }
+    VOptionKey(const VOptionKey&) = delete;
+    VOptionKey& operator=(const VOptionKey&) = delete;
 
     const VOption& In(const VOptions& options) const
     {
@@ -38,49 +69,61 @@ public:
             }
         return options.GetOptionByHash(hash);
     }
+    // The option in its own set.
+    const VOption& Get() const { return In(set()); }
+    std::size_t GetSlot() const { return slot; }
 
 private:
     std::uint64_t hash;
+    const VOptions& (*set)();
+    std::size_t slot;
     mutable std::atomic<std::size_t> place{std::numeric_limits<std::size_t>::max()};
 };
 
 // Option keys, and option values by the hashes they are compared with.
 struct VHashes
 {
-    VOptionKey useLevel = VOptionKey(L"USE_LEVEL");
-    VOptionKey useCurv = VOptionKey(L"USE_CURV");
-    VOptionKey usePitLeft = VOptionKey(L"USE_PIT_LEFT");
-    VOptionKey usePitRight = VOptionKey(L"USE_PIT_RIGHT");
-    VOptionKey useRichLeft = VOptionKey(L"USE_RICH_LEFT");
-    VOptionKey useRichRight = VOptionKey(L"USE_RICH_RIGHT");
-    VOptionKey useWidth = VOptionKey(L"USE_WIDTH");
-    VOptionKey useWidthFront = VOptionKey(L"USE_WIDTH_FRONT");
-    VOptionKey useWidthBack = VOptionKey(L"USE_WIDTH_BACK");
-    VOptionKey useWidthPpr = VOptionKey(L"USE_WIDTH_PPR");
-    VOptionKey diffWidthUsePpr = VOptionKey(L"DIFF_WIDTH_USE_PPR");
-    VOptionKey widthSource = VOptionKey(L"WIDTH_SOURCE");
-    VOptionKey zazorSource = VOptionKey(L"ZAZOR_SOURCE");
-    VOptionKey temperatureSource = VOptionKey(L"TEMPERATURE_SOURCE");
-    VOptionKey dateTimeSource = VOptionKey(L"DATE_TIME_SOURCE");
-    VOptionKey zazorLeft[3] = {VOptionKey(L"USE_ZAZOR_LEFT"), VOptionKey(L"USE_ZAZOR_LEFT_PPR"),
-                                  VOptionKey(L"USE_ZAZOR_LEFT_RA")};
-    VOptionKey zazorRight[3] = {VOptionKey(L"USE_ZAZOR_RIGHT"), VOptionKey(L"USE_ZAZOR_RIGHT_PPR"),
-                                   VOptionKey(L"USE_ZAZOR_RIGHT_RA")};
-    VOptionKey tempLeft[3] = {VOptionKey(L"USE_TEMP_LEFT"), VOptionKey(L"USE_PPR_TEMP_LEFT"),
-                                 VOptionKey(L"USE_RA_TEMP_LEFT")};
-    VOptionKey tempRight[3] = {VOptionKey(L"USE_TEMP_RIGHT"), VOptionKey(L"USE_PPR_TEMP_RIGHT"),
-                                  VOptionKey(L"USE_RA_TEMP_RIGHT")};
+    // The detection option keys, in slot order, whose values the sources keep.
+    VOptionKeys keys;
+    // The calculation option keys, read anew at each call: a process that only detects may have
+    // no calculation options.
+    VOptionKeys calculationKeys;
+    VOptionKey useLevel = VOptionKey{L"USE_LEVEL", keys};
+    VOptionKey useCurv = VOptionKey{L"USE_CURV", keys};
+    VOptionKey usePitLeft = VOptionKey{L"USE_PIT_LEFT", keys};
+    VOptionKey usePitRight = VOptionKey{L"USE_PIT_RIGHT", keys};
+    VOptionKey useRichLeft = VOptionKey{L"USE_RICH_LEFT", keys};
+    VOptionKey useRichRight = VOptionKey{L"USE_RICH_RIGHT", keys};
+    VOptionKey useWidth = VOptionKey{L"USE_WIDTH", keys};
+    VOptionKey useWidthFront = VOptionKey{L"USE_WIDTH_FRONT", keys};
+    VOptionKey useWidthBack = VOptionKey{L"USE_WIDTH_BACK", keys};
+    VOptionKey useWidthPpr = VOptionKey{L"USE_WIDTH_PPR", keys};
+    VOptionKey diffWidthUsePpr = VOptionKey{L"DIFF_WIDTH_USE_PPR", calculationKeys, CalculationOptions};
+    VOptionKey widthSource = VOptionKey{L"WIDTH_SOURCE", keys};
+    VOptionKey zazorSource = VOptionKey{L"ZAZOR_SOURCE", keys};
+    VOptionKey temperatureSource = VOptionKey{L"TEMPERATURE_SOURCE", keys};
+    VOptionKey dateTimeSource = VOptionKey{L"DATE_TIME_SOURCE", keys};
+    VOptionKey zazorLeft[3] = {VOptionKey{L"USE_ZAZOR_LEFT", keys}, VOptionKey{L"USE_ZAZOR_LEFT_PPR", keys},
+                               VOptionKey{L"USE_ZAZOR_LEFT_RA", keys}};
+    VOptionKey zazorRight[3] = {VOptionKey{L"USE_ZAZOR_RIGHT", keys}, VOptionKey{L"USE_ZAZOR_RIGHT_PPR", keys},
+                                VOptionKey{L"USE_ZAZOR_RIGHT_RA", keys}};
+    VOptionKey tempLeft[3] = {VOptionKey{L"USE_TEMP_LEFT", keys}, VOptionKey{L"USE_PPR_TEMP_LEFT", keys},
+                              VOptionKey{L"USE_RA_TEMP_LEFT", keys}};
+    VOptionKey tempRight[3] = {VOptionKey{L"USE_TEMP_RIGHT", keys}, VOptionKey{L"USE_PPR_TEMP_RIGHT", keys},
+                               VOptionKey{L"USE_RA_TEMP_RIGHT", keys}};
 
-    VOptionKey wearSource = VOptionKey(L"WEAR_SOURCE");
-    VOptionKey useP50Correction = VOptionKey(L"USE_P50_CORRECTION");
+    VOptionKey wearSource = VOptionKey{L"WEAR_SOURCE", keys};
+    VOptionKey useP50Correction = VOptionKey{L"USE_P50_CORRECTION", keys};
     // Per wear source (rail profile, its working face, the standard sensors): left, right.
-    VOptionKey wear[3][2] = {{VOptionKey(L"USE_WEAR_LEFT_PPR"), VOptionKey(L"USE_WEAR_RIGHT_PPR")},
-                                {VOptionKey(L"USE_WEAR_INT_LEFT_PPR"), VOptionKey(L"USE_WEAR_INT_RIGHT_PPR")},
-                                {VOptionKey(L"USE_WEAR_LEFT"), VOptionKey(L"USE_WEAR_RIGHT")}};
-    VOptionKey extWear[2] = {VOptionKey(L"USE_WEAR_EXT_LEFT_PPR"), VOptionKey(L"USE_WEAR_EXT_RIGHT_PPR")};
-    VOptionKey canting[2] = {VOptionKey(L"USE_CANTING_LEFT_PPR"), VOptionKey(L"USE_CANTING_RIGHT_PPR")};
-    VOptionKey npk[2] = {VOptionKey(L"USE_NPK_LEFT_PPR"), VOptionKey(L"USE_NPK_RIGHT_PPR")};
+    VOptionKey wear[3][2] = {
+        {VOptionKey{L"USE_WEAR_LEFT_PPR", keys}, VOptionKey{L"USE_WEAR_RIGHT_PPR", keys}},
+        {VOptionKey{L"USE_WEAR_INT_LEFT_PPR", keys}, VOptionKey{L"USE_WEAR_INT_RIGHT_PPR", keys}},
+        {VOptionKey{L"USE_WEAR_LEFT", keys}, VOptionKey{L"USE_WEAR_RIGHT", keys}}};
+    VOptionKey extWear[2] = {VOptionKey{L"USE_WEAR_EXT_LEFT_PPR", keys}, VOptionKey{L"USE_WEAR_EXT_RIGHT_PPR", keys}};
+    VOptionKey canting[2] = {VOptionKey{L"USE_CANTING_LEFT_PPR", keys}, VOptionKey{L"USE_CANTING_RIGHT_PPR", keys}};
+    VOptionKey npk[2] = {VOptionKey{L"USE_NPK_LEFT_PPR", keys}, VOptionKey{L"USE_NPK_RIGHT_PPR", keys}};
 
+    std::uint64_t yes = HashWString(L"Да");
     std::uint64_t workingFace = HashWString(L"ППР по рабочей грани");
     std::uint64_t standard = HashWString(L"стандарт");
     std::uint64_t front = HashWString(L"спереди");
@@ -99,26 +142,53 @@ const VHashes& H()
     return hashes;
 }
 
-const VDetectOptions& Options()
+// The value hashes of the sources' options by slot, with the options' change count when they
+// were taken. One per thread: threads never share what they take.
+struct VOptionValues
 {
-    return VSingleton<VDetectOptions>::Instance();
+    std::array<std::uint64_t, KEY_CAPACITY> values;
+    std::uint64_t takenAt;
+    bool taken;
+};
+
+thread_local VOptionValues optionValues{};
+
+void TakeOptionValues(std::uint64_t count)
+{
+    const VOptionKeys& keys = H().keys;
+    std::array<std::uint64_t, KEY_CAPACITY> values{};
+    for (std::size_t slot = 0; slot < keys.count; ++slot)
+        values[slot] = keys.keys[slot]->Get().GetValueHash();
+    optionValues = {values, count, true};
+}
+
+// An option's value hash as taken anew whenever an option has changed since (by the options'
+// change count), so that a source call reads an option as one array element.
+std::uint64_t ValueOf(const VOptionKey& key)
+{
+    const std::uint64_t count = VOption::GetChangeCount();
+    if (!optionValues.taken || optionValues.takenAt != count) [[unlikely]]
+        TakeOptionValues(count);
+    return optionValues.values[key.GetSlot()];
 }
 
 bool IsOn(const VOptionKey& key)
 {
-    return key.In(Options()).IsYes();
-}
-
-std::uint64_t ValueOf(const VOptionKey& key)
-{
-    return key.In(Options()).GetValueHash();
+    return ValueOf(key) == H().yes;
 }
 
 VPoint Sample(const VLiveParameter& record, double value, bool corrupt)
 {
     return VPoint(record.coord, value, corrupt, record.onCrossover != 0, int(record.dpp),
                   record.pprFrameCode.GetValue(), record.pprFileCode.GetValue(), record.gpsLatitude.GetValue(),
-                  record.gpsLongitude.GetValue(), record.gpsAltitude.GetValue(), GetSampleTime(record));
+                  record.gpsLongitude.GetValue(), record.gpsAltitude.GetValue(),
+                  record.sourceContext ? record.sourceContext->sampleTime : GetSampleTime(record));
+}
+
+// The context of the record while it belongs to the record's coordinate, else none.
+const VSourceContext* ContextAt(const VLiveParameter& record)
+{
+    return record.sourceContext && record.sourceContext->coord == record.coord ? &*record.sourceContext : nullptr;
 }
 
 template <class T>
@@ -157,14 +227,43 @@ std::size_t OuterRail(std::int32_t curveSide)
 }
 
 // The wear correction of the rail type at x while USE_P50_CORRECTION is on and the situation is
-// installed: 3 mm for type 4, 5 mm for type 5.
-double WearCorrection(double x)
+// installed.
+double WearCorrectionAt(double x)
 {
     const VSituation& situation = CurrentSituation();
     if (!situation.IsLoaded() || !IsOn(H().useP50Correction))
         return 0;
-    const std::int32_t type = situation.GetRailsType(x);
-    return type == 4 ? 3 : type == 5 ? 5 : 0;
+    return situation.GetP50Correction(x);
+}
+
+double WearCorrection(const VLiveParameter& record)
+{
+    const VSourceContext* context = ContextAt(record);
+    return context != nullptr ? context->wearCorrection : WearCorrectionAt(record.coord);
+}
+
+double WorkLevelNorm(const VLiveParameter& record)
+{
+    const VSourceContext* context = ContextAt(record);
+    return context != nullptr ? context->workLevelNorm : CurrentSituation().GetWorkLevelNorm(record.coord);
+}
+
+double PassportLevelNorm(const VLiveParameter& record)
+{
+    const VSourceContext* context = ContextAt(record);
+    return context != nullptr ? context->passportLevelNorm : CurrentSituation().GetPassportLevelNorm(record.coord);
+}
+
+double PlanZeroLine(const VLiveParameter& record)
+{
+    const VSourceContext* context = ContextAt(record);
+    return context != nullptr ? context->planZeroLine : CurrentSituation().GetPlanZeroLine(record.coord);
+}
+
+std::int32_t PassportCurveSign(const VLiveParameter& record)
+{
+    const VSourceContext* context = ContextAt(record);
+    return context != nullptr ? context->passportCurveSign : CurrentSituation().GetPassportCurveSign(record.coord);
 }
 
 // A wear channel less the correction, never below 0; off when its option is.
@@ -206,7 +305,7 @@ std::int32_t GetCurveSide(const VLiveParameter& record)
 {
     if (IsOn(H().useCurv))
         return record.marks.curveSide;
-    return CurrentSituation().GetPassportCurveSign(record.coord);
+    return PassportCurveSign(record);
 }
 
 namespace {
@@ -255,9 +354,36 @@ std::uint32_t GetSampleTime(const VLiveParameter& record)
     return SampleTime(record, [] { return static_cast<std::uint32_t>(std::time(nullptr)); });
 }
 
+namespace {
+
+void Stamp(VLiveParameter& record, std::uint32_t sampleTime)
+{
+    const VSituation& situation = CurrentSituation();
+    const double x = record.coord;
+    record.sourceContext = VSourceContext{sampleTime,
+                                          x,
+                                          situation.GetWorkLevelNorm(x),
+                                          situation.GetPassportLevelNorm(x),
+                                          situation.GetPlanZeroLine(x),
+                                          situation.GetPassportCurveSign(x),
+                                          WearCorrectionAt(x)};
+}
+
+} // namespace
+
+void StampSourceContext(VLiveParameter& record, std::uint32_t now)
+{
+    Stamp(record, GetSampleTime(record, now));
+}
+
+void StampSourceContext(VLiveParameter& record)
+{
+    Stamp(record, GetSampleTime(record));
+}
+
 std::wstring GetWidthSourceText(float speed)
 {
-    const VOption& option = H().widthSource.In(Options());
+    const VOption& option = H().widthSource.Get();
     if (!option.IsValueHash(H().automatic))
         return option.GetValue();
     return (boost::wformat(L"%1% (%2%)") % L"авто" % (speed > 0 ? L"сзади" : L"спереди")).str();
@@ -351,7 +477,7 @@ VPoint GetMinWidthSample(const VLiveParameter& record)
 VPoint GetDiffWidthSample(const VLiveParameter& record)
 {
     const VHashes& h = H();
-    const bool usePpr = h.diffWidthUsePpr.In(VSingleton<VCalcOptions>::Instance()).IsYes();
+    const bool usePpr = h.diffWidthUsePpr.Get().IsYes();
     int count = 0;
     float smallest = 0;
     float largest = 0;
@@ -446,20 +572,18 @@ VPoint GetLevelFromWorkNormSample(const VLiveParameter& record)
 {
     VPoint sample = VLevelExtractor{}(record);
     if (IsOn(H().useLevel))
-        sample.value -= CurrentSituation().GetWorkLevelNorm(record.coord);
+        sample.value -= WorkLevelNorm(record);
     return sample;
 }
 
 VPoint GetWorkLevelNormSample(const VLiveParameter& record)
 {
-    return Sample(record, CurrentSituation().GetWorkLevelNorm(record.coord), false);
+    return Sample(record, WorkLevelNorm(record), false);
 }
 
 VPoint GetLevelNormDiffSample(const VLiveParameter& record)
 {
-    const VSituation& situation = CurrentSituation();
-    return Sample(record, situation.GetWorkLevelNorm(record.coord) - situation.GetPassportLevelNorm(record.coord),
-                  false);
+    return Sample(record, WorkLevelNorm(record) - PassportLevelNorm(record), false);
 }
 
 VPoint GetMeanRichSample(const VLiveParameter& record, std::int32_t side)
@@ -478,7 +602,7 @@ VPoint GetRichFromZeroLineSample(const VLiveParameter& record, std::int32_t side
                      : side == 1 ? !IsOn(H().useRichRight)
                                  : !IsOn(H().useRichLeft) && !IsOn(H().useRichRight);
     if (!off)
-        sample.value -= CurrentSituation().GetPlanZeroLine(record.coord);
+        sample.value -= PlanZeroLine(record);
     return sample;
 }
 
@@ -558,7 +682,7 @@ VPoint GetWearSample(const VLiveParameter& record, std::int32_t side)
         rail = OuterRail(kind == 2 ? record.marks.curveSide : GetCurveSide(record));
     if (rail == 2)
         return Sample(record, 0, false);
-    return CorrectedWear(record, H().wear[kind][rail], *channels[kind][rail], WearCorrection(record.coord));
+    return CorrectedWear(record, H().wear[kind][rail], *channels[kind][rail], WearCorrection(record));
 }
 
 VPoint GetPprWearSample(const VLiveParameter& record, std::int32_t side)
@@ -566,7 +690,7 @@ VPoint GetPprWearSample(const VLiveParameter& record, std::int32_t side)
     const std::size_t rail = side == 0 ? OuterRail(GetCurveSide(record)) : RailOf(side);
     if (rail == 2)
         return Sample(record, 0, false);
-    return CorrectedWear(record, H().wear[0][rail], record.ppr.Channel(2 + rail), WearCorrection(record.coord));
+    return CorrectedWear(record, H().wear[0][rail], record.ppr.Channel(2 + rail), WearCorrection(record));
 }
 
 VPoint GetExtWearSample(const VLiveParameter& record, std::int32_t side)

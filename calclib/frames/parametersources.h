@@ -18,6 +18,15 @@ std::int32_t GetCurveSide(const VLiveParameter& record);
 // Seconds since 1970 of the record by DATE_TIME_SOURCE, judged against the clock `now`.
 std::uint32_t GetSampleTime(const VLiveParameter& record, std::uint32_t now);
 std::uint32_t GetSampleTime(const VLiveParameter& record);
+// Works out once for the frame what its sources share (the sample time, and the situation's
+// level norms, plan zero line, passport curve sign and wear correction at the record's
+// coordinate) and keeps it in the record: the sources then take it from there instead of reading
+// the option, the clock and the situation for each sample. The chain calls it when the record is
+// filled, before the detectors read the frame (and after the ride's satellite time base is
+// stored). A source of a record without it works everything out itself; one of a record whose
+// coordinate has moved since takes the time from it and asks the situation again.
+void StampSourceContext(VLiveParameter& record, std::uint32_t now);
+void StampSourceContext(VLiveParameter& record);
 
 // The gauge source for the tapes: "авто (сзади)" or "авто (спереди)" by the speed under "авто",
 // else the option's value.

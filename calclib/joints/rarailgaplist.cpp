@@ -1,6 +1,8 @@
 #include "calclib/joints/rarailgaplist.h"
 
 #include <map>
+#include <utility>
+#include <vector>
 
 namespace {
 const wchar_t* const INDEX_KEY = L"index";
@@ -70,4 +72,22 @@ bool VRaRailgapList::Save(VBaseDataFile& file, std::int32_t blockType)
     }
     store.SetRecCount(static_cast<std::int64_t>(items.size()));
     return Written(store.Save(file, blockType));
+}
+
+bool VRaRailgapList::CopyFrom(const VRaRailgapList& other, const VTemplateParameter<double>& ownCoordinates,
+                              const VTemplateParameter<double>& otherCoordinates)
+{
+    Unload();
+    std::vector<VRaRailgap> kept;
+    if (ownCoordinates.GetCount() != 0)
+        for (VRaRailgap joint : other.items)
+        {
+            std::size_t index = static_cast<std::size_t>(joint.GetFrameIndex());
+            if (!ownCoordinates.TranslateIndex(index, otherCoordinates))
+                continue;
+            joint.SetFrameIndex(index);
+            kept.push_back(std::move(joint));
+        }
+    Assign(std::move(kept), ownCoordinates.GetCount());
+    return true;
 }

@@ -22,6 +22,10 @@ public:
     // Writes every joint, each with its frame over any "index" entry it carries, in place of the
     // first block of the type; an empty loaded list writes a block of no joints.
     bool Save(VBaseDataFile& file, std::int32_t blockType);
+    // Replaces the joints by those of another trip's list whose frames lie on this trip, each
+    // with the frame of this trip at the same coordinate; loaded against this trip's frames.
+    bool CopyFrom(const VRaRailgapList& other, const VTemplateParameter<double>& ownCoordinates,
+                  const VTemplateParameter<double>& otherCoordinates);
 
     const std::wstring& GetText() const { return text; }
     void SetText(const std::wstring& value) { text = value; }

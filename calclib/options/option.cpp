@@ -29,6 +29,7 @@ VOption::VOption(int kind, const std::wstring& key, const std::wstring& value, c
     : kind(kind), key(key), value(std::make_shared<const std::wstring>(value)), defaultValue(value), group(group),
       description(description), keyHash(HashWString(key)), valueHash(HashWString(value))
 {
+    CountChange();
 }
 
 VOption::VOption(int kind, const std::wstring& key, const std::wstring& value, const std::wstring& group,
@@ -43,6 +44,7 @@ VOption::VOption(const VOption& other)
       group(other.group), description(other.description), allowed(other.allowed), keyHash(other.keyHash),
       valueHash(other.valueHash.load())
 {
+    CountChange();
 }
 
 VOption& VOption::operator=(const VOption& other)
@@ -63,6 +65,7 @@ VOption& VOption::operator=(const VOption& other)
             value = text;
         }
         valueHash.store(hash);
+        CountChange();
     }
     return *this;
 }
@@ -97,6 +100,7 @@ void VOption::Store(const std::wstring& text)
         value.swap(stored);
     }
     valueHash.store(HashWString(text), std::memory_order_release);
+    CountChange();
 }
 
 void VOption::SetValue(const std::wstring& text)

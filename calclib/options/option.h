@@ -61,6 +61,10 @@ public:
     // dialog masks it, nothing logs it, and it reaches a report only when the report asks for it.
     bool IsSecret() const;
 
+    // How many times any option's value has been set (stored, assigned or copied into being) in
+    // this process: a reader that keeps option values takes them anew when the count moves.
+    static std::uint64_t GetChangeCount() { return changeCount.load(std::memory_order_acquire); }
+
     // The whole value as a number; std::runtime_error "Некорректное значение %1% параметра %2%".
     double GetDouble() const;
     int GetInt() const;
@@ -68,6 +72,9 @@ public:
 private:
     void Store(const std::wstring& text);
     std::shared_ptr<const std::wstring> Load() const;
+    static void CountChange() { changeCount.fetch_add(1, std::memory_order_acq_rel); }
+
+    inline static std::atomic<std::uint64_t> changeCount{0};
 
     int kind;
     std::wstring key;

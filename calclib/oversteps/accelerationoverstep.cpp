@@ -1,10 +1,16 @@
 #include "calclib/oversteps/accelerationoverstep.h"
 
 #include "baselib/math/numeric.h"
+#include "baselib/text/classicformat.h"
 #include "calclib/aprinfo/aprinfo.h"
+#include "calclib/oversteps/gaugeoversteps.h"
+#include "calclib/situation/situation.h"
+
+#include <boost/format.hpp>
 
 #include <algorithm>
 #include <cmath>
+#include <locale>
 
 bool VSummmaryAccelerationCondition::Test(double value, double) const
 {
@@ -65,4 +71,69 @@ VSummaryAccelerationOverstep::VSummaryAccelerationOverstep(const VExcess& run, c
         }
     }
     type = TYPE;
+}
+
+VBodyAccelerationOverstep::VBodyAccelerationOverstep(const VExcess& run, std::uint32_t code,
+                                                     const VSituation& situation)
+{
+    VRunPosition::Apply(*this, run, situation);
+    SetValue(code);
+    norma = NORMA;
+    speeds = situation.GetSpeeds(GetAbsCoord());
+    restriction = speeds;
+    Bind(situation);
+}
+
+VBodyAccelerationOverstep::VBodyAccelerationOverstep(const VExcess& run, std::uint32_t code, const VAprinfo& aprinfo)
+{
+    // The centre first: a run without samples fails there before anything is read.
+    absCoord = run.GetCentrePoint().coordinate;
+    start = run.GetPoints().front().coordinate;
+    end = run.GetPoints().back().coordinate;
+    wayCoord = aprinfo.GetRealCoord(absCoord);
+    leftValue = run.GetMaxValue();
+    rightValue = run.GetMinValue();
+    SetValue(code);
+}
+
+void VBodyAccelerationOverstep::SetValue(std::uint32_t code)
+{
+    value = RoundTo(std::fabs(leftValue) > std::fabs(rightValue) ? leftValue : rightValue, 2);
+    length = std::ceil(std::fabs(start - end));
+    type = code;
+    degree = 0;
+}
+
+std::wstring VBodyAccelerationOverstep::GetDescription() const
+{
+    // Numbers with a point whatever the locale.
+    boost::wformat format = ClassicFormat(L"%d км %0.0f м %s %s %s %s %s %s %s");
+    return (format % wayCoord.km % wayCoord.m % GetFullTypeText() %
+            GetDegreeText() % GetValueText() % GetLengthText() % GetExtraText() % GetRestrictionText() %
+            GetCommentText())
+        .str();
+}
+
+VAccelerationHorizontalOverstep::VAccelerationHorizontalOverstep(const boost::shared_ptr<VExcess>& run,
+                                                                 const VSituation& situation)
+    : VBodyAccelerationOverstep(*run, TYPE, situation)
+{
+}
+
+VAccelerationHorizontalOverstep::VAccelerationHorizontalOverstep(const boost::shared_ptr<VExcess>& run,
+                                                                 const VAprinfo& aprinfo)
+    : VBodyAccelerationOverstep(*run, TYPE, aprinfo)
+{
+}
+
+VAccelerationVerticalOverstep::VAccelerationVerticalOverstep(const boost::shared_ptr<VExcess>& run,
+                                                             const VSituation& situation)
+    : VBodyAccelerationOverstep(*run, TYPE, situation)
+{
+}
+
+VAccelerationVerticalOverstep::VAccelerationVerticalOverstep(const boost::shared_ptr<VExcess>& run,
+                                                             const VAprinfo& aprinfo)
+    : VBodyAccelerationOverstep(*run, TYPE, aprinfo)
+{
 }

@@ -4,9 +4,12 @@
 #include "baselib/log/log.h"
 #include "baselib/math/trackformulas.h"
 #include "baselib/tables/overstepgroups.h"
+#include "baselib/text/classicformat.h"
 #include "baselib/time/timelib.h"
+#include "calclib/curves/curvesample.h"
 #include "calclib/options/detectoptions.h"
 #include "calclib/oversteps/overstepcodetable.h"
+#include "calclib/oversteps/overstepspeeds.h"
 #include "calclib/situation/situation.h"
 #include "t6flib/debug/debugoption.h"
 #include "t6flib/debug/debugtags.h"
@@ -38,13 +41,6 @@ std::deque<std::wstring>::const_iterator FindMatching(const std::deque<std::wstr
                         [&expression](const std::wstring& comment) { return std::regex_match(comment, expression); });
 }
 
-// Numbers are written with a point and without grouping whatever the global locale: the
-// description is the source of the stored identity hash.
-boost::wformat Format(const wchar_t* pattern)
-{
-    return boost::wformat(pattern, std::locale::classic());
-}
-
 const VDetectOptions& DetectOptions()
 {
     return VSingleton<VDetectOptions>::Instance();
@@ -53,7 +49,7 @@ const VDetectOptions& DetectOptions()
 template <class T>
 std::wstring Text(const T& x)
 {
-    return (Format(L"%1%") % x).str();
+    return (ClassicFormat(L"%1%") % x).str();
 }
 
 } // namespace
@@ -61,6 +57,25 @@ std::wstring Text(const T& x)
 double RoundMetres(double x)
 {
     return std::floor(x + 0.5);
+}
+
+void VBasicOverstep::TakeSectionPositions(const VCurveSection& section, const VSituation& situation)
+{
+    const VCurveSample& middle = section.At(section.Size() / 2);
+    TakeSamplePositions(section.Front().GetSpeedCurvature(), middle.GetSpeedCurvature(),
+                        section.Back().GetSpeedCurvature());
+    pprKadrCode = 0;
+    pprFileCode = 0;
+    absCoord = middle.GetCoordinate();
+    wayCoord = situation.GetRealCoord(std::floor(absCoord + 0.5));
+}
+
+void VBasicOverstep::RestrictForTestRun(const std::function<bool(const VSpeeds&)>& holds)
+{
+    const VSpeeds lowered = LowerBy5While(tempSpeeds, holds);
+    if (lowered != tempSpeeds)
+        restriction = lowered;
+    AddComment(L"о");
 }
 
 void VBasicOverstep::TakeSamplePositions(const VPoint& first, const VPoint& centre, const VPoint& last)
@@ -93,10 +108,10 @@ std::wstring SpeedsToSlashText(const VSpeeds& speeds)
 {
     const auto speed = [&speeds](VSpeedCategory category) { return SpeedToString(speeds.GetSpeed(category)); };
     if (speeds.HasHighSpeed())
-        return (Format(L"%1%/%2%/%3%/%4%/%5%") % speed(SPEED_PASSENGER) % speed(SPEED_FREIGHT) % speed(SPEED_TARVEL) %
+        return (ClassicFormat(L"%1%/%2%/%3%/%4%/%5%") % speed(SPEED_PASSENGER) % speed(SPEED_FREIGHT) % speed(SPEED_TARVEL) %
                 speed(SPEED_MIRENA) % speed(SPEED_VELTON))
             .str();
-    return (Format(L"%1%/%2%") % speed(SPEED_PASSENGER) % speed(SPEED_FREIGHT)).str();
+    return (ClassicFormat(L"%1%/%2%") % speed(SPEED_PASSENGER) % speed(SPEED_FREIGHT)).str();
 }
 
 std::wstring GetExclusionMark(const VBasicOverstep& overstep)
@@ -177,7 +192,7 @@ int VBasicOverstep::GetSeverity() const
 
 std::wstring VBasicOverstep::GetDescription() const
 {
-    return (Format(L"%d км %0.0f м (%0.2f) %s %s %s %s %s %s %s") % wayCoord.km % wayCoord.m %
+    return (ClassicFormat(L"%d км %0.0f м (%0.2f) %s %s %s %s %s %s %s") % wayCoord.km % wayCoord.m %
             GetAbsCoord() % GetFullTypeText() % GetDegreeText() % GetValueText() % GetLengthText() %
             GetExtraText() % GetRestrictionText() % GetCommentText())
         .str();
@@ -357,36 +372,36 @@ bool VBasicOverstep::VerifyPenaltyTable(int& penalty, int norm, int radius, int 
     std::wstring line = L"Penalty table verification warning: " + GetDescription() + L" " + L" Прк " +
                         speeds.ToShortString() + L" ";
     if (norm != 0)
-        line += (Format(L"Норма %d ") % norm).str();
+        line += (ClassicFormat(L"Норма %d ") % norm).str();
     if (radius != 0 && radius < 50000)
-        line += (Format(L"R %d ") % radius).str();
+        line += (ClassicFormat(L"R %d ") % radius).str();
     if (wear != 0)
-        line += (Format(L"Изн %d ") % wear).str();
-    line += (Format(L"Балл %d") % passed).str();
+        line += (ClassicFormat(L"Изн %d ") % wear).str();
+    line += (ClassicFormat(L"Балл %d") % passed).str();
     VLogStream(LOG_LEVEL_DEBUG) << line;
     return true;
 }
 
 std::wstring VBasicOverstep::GetMText() const
 {
-    return (Format(L"%0.0f") % wayCoord.m).str();
+    return (ClassicFormat(L"%0.0f") % wayCoord.m).str();
 }
 
 std::wstring VBasicOverstep::GetFullTypeText() const
 {
-    return (Format(L"%1%%2%") % GetPrefix() % GetOverstepShortName(GetCode())).str();
+    return (ClassicFormat(L"%1%%2%") % GetPrefix() % GetOverstepShortName(GetCode())).str();
 }
 
 std::wstring VBasicOverstep::GetTypeText() const
 {
-    return (Format(L"%1% %2%") % GetOverstepShortName(GetType()) % GetOverstepFlagsText(GetType())).str();
+    return (ClassicFormat(L"%1% %2%") % GetOverstepShortName(GetType()) % GetOverstepFlagsText(GetType())).str();
 }
 
 std::wstring VBasicOverstep::GetDegreeText() const
 {
     if (GetDegree() == 0 || IsExcluded())
         return std::wstring();
-    return (Format(L"%d") % GetDegree()).str();
+    return (ClassicFormat(L"%d") % GetDegree()).str();
 }
 
 std::wstring VBasicOverstep::GetValueText() const
@@ -403,7 +418,7 @@ std::wstring VBasicOverstep::GetPenaltyText() const
 {
     if (GetPenalty() == 0 || IsExcluded())
         return std::wstring();
-    return (Format(L"%d") % GetPenalty()).str();
+    return (ClassicFormat(L"%d") % GetPenalty()).str();
 }
 
 std::wstring VBasicOverstep::GetSpeedText(VSpeedCategory category) const

@@ -12,8 +12,10 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <string>
 
+class VCurveSection;
 class VSituation;
 
 // The set speeds as text: the short form under "УТН-436/р", else the ordinary one.
@@ -187,6 +189,13 @@ protected:
     // The ends, the frame identities and the positions of a run or wave from its first, centre
     // and last sample; the overstep's own coordinate is left to the kind.
     void TakeSamplePositions(const VPoint& first, const VPoint& centre, const VPoint& last);
+    // The same from a curve section's first, middle and last speed-base curvature, with no
+    // rail-profile frame; the centre is the middle sample. Refuses an empty section as out of
+    // bounds.
+    void TakeSectionPositions(const VCurveSection& section, const VSituation& situation);
+    // Under a test-run kind: the temporary speeds lowered by 5 km/h while the criterion holds
+    // become the restriction when that lowered them, and the comment "о" is added.
+    void RestrictForTestRun(const std::function<bool(const VSpeeds&)>& holds);
 
     // The three tests of the penalty checks; resets points on degree 0 or 1 to 0.
     bool FindPenaltyProblem(int& penalty) const;

@@ -1,5 +1,6 @@
 #include "calclib/oversteps/extwearoverstep.h"
 
+#include "baselib/text/classicformat.h"
 #include <boost/format.hpp>
 
 #include <cmath>
@@ -20,5 +21,5 @@ VExtWearOverstep::VExtWearOverstep(double start, double end, double maxValue, do
 
 std::wstring VExtWearOverstep::GetDescription() const
 {
-    return (boost::wformat(L"%1% / %2$.1f") % type % value).str();
+    return (ClassicFormat(L"%1% / %2$.1f") % type % value).str();
 }

@@ -1,6 +1,7 @@
 #include "calclib/oversteps/gaugeoversteps.h"
 
 #include "baselib/math/numeric.h"
+#include "baselib/text/classicformat.h"
 
 #include "baselib/core/singleton.h"
 #include "calclib/norms/normlookups.h"
@@ -34,12 +35,6 @@ const VDetectOptions& DetectOptions()
 double MaxAbsValue(const VExcess& run)
 {
     return std::max(std::fabs(run.GetMaxValue()), std::fabs(run.GetMinValue()));
-}
-
-// Numbers with a point whatever the global locale.
-boost::wformat Format(const wchar_t* pattern)
-{
-    return boost::wformat(pattern, std::locale::classic());
 }
 
 // The length per 4 m: rounded up under "ГН-617" when asked, else to nearest.
@@ -148,7 +143,7 @@ int VNarrowOverstep::GetPenalty() const
 
 std::wstring VNarrowOverstep::GetExtraText() const
 {
-    return (Format(L"%d") % GetAmount()).str();
+    return (ClassicFormat(L"%d") % GetAmount()).str();
 }
 
 unsigned VNarrowOverstep::GetAmountAt(const VSpeeds& restrictionSpeeds) const
@@ -238,7 +233,7 @@ int VWidenOverstep::GetPenalty() const
 std::wstring VWidenOverstep::GetExtraText() const
 {
     const int amount = GetAmount();
-    return amount == 0 ? std::wstring() : (Format(L"%d") % amount).str();
+    return amount == 0 ? std::wstring() : (ClassicFormat(L"%d") % amount).str();
 }
 
 unsigned VWidenOverstep::GetAmountAt(const VSpeeds& restrictionSpeeds) const
@@ -278,7 +273,7 @@ VOtvodWidthOverstep::VOtvodWidthOverstep(const boost::shared_ptr<VExcess>& run, 
         Exclude(SWITCH_REASON);
     }
     if (wayClass > 3)
-        AddComment((Format(L"класс %1%") % wayClass).str());
+        AddComment((ClassicFormat(L"класс %1%") % wayClass).str());
     if (DetectOptions().IsInstruction436() && subgradeMark)
         AddComment(L"дз");
     if (!IsExcluded() && !HasRestriction())
@@ -339,7 +334,7 @@ VDiffWidthOverstep::VDiffWidthOverstep(const boost::shared_ptr<VExcess>& run, co
 
 std::wstring VDiffWidthOverstep::GetDescription() const
 {
-    return (Format(L"%s %0.1f %s") % GetFullTypeText() % value %
+    return (ClassicFormat(L"%s %0.1f %s") % GetFullTypeText() % value %
             (HasRestriction() ? SpeedsToText(restriction) : std::wstring()))
         .str();
 }
@@ -354,14 +349,14 @@ VWidthZeroOverstep::VWidthZeroOverstep(double coordinate, double zeroValue, doub
     length = 1;
     type = code;
     degree = 0;
-    AddComment((Format(L"%1$.2f") % extraValue).str());
+    AddComment((ClassicFormat(L"%1$.2f") % extraValue).str());
     moveDirection = situation.GetMoveDirection();
     carOrientation = situation.GetCarOrientation();
 }
 
 std::wstring VWidthZeroOverstep::GetValueText() const
 {
-    return (Format(L"%1$.2f") % zeroValue).str();
+    return (ClassicFormat(L"%1$.2f") % zeroValue).str();
 }
 
 VWidthCorrelationOverstep::VWidthCorrelationOverstep(double from, double to, double correlation, std::uint32_t code,
@@ -381,7 +376,7 @@ VWidthCorrelationOverstep::VWidthCorrelationOverstep(double from, double to, dou
 
 std::wstring VWidthCorrelationOverstep::GetValueText() const
 {
-    return (Format(L"%1$.2f") % value).str();
+    return (ClassicFormat(L"%1$.2f") % value).str();
 }
 
 double GetDiffWidthThreshold()

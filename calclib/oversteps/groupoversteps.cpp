@@ -1,5 +1,6 @@
 #include "calclib/oversteps/groupoversteps.h"
 
+#include "baselib/text/classicformat.h"
 #include "calclib/norms/normlookups.h"
 #include "calclib/norms/overstepconditions.h"
 #include "calclib/options/detectoptions.h"
@@ -80,7 +81,7 @@ std::wstring VClusterOverstep::GetExtraText() const
     double sum = 0;
     for (const auto& member : members)
         sum += member->GetAmount();
-    return (boost::wformat(L"%0.0f") % sum).str();
+    return (ClassicFormat(L"%0.0f") % sum).str();
 }
 
 VW10Overstep::VW10Overstep(const VOverstepSeries& series, const VSituation& situation)
@@ -146,7 +147,7 @@ VSeriesOverstep::VSeriesOverstep(const VOverstepSeries& series, std::uint32_t co
     tempSpeeds = situation.GetTempSpeeds(x);
     restriction = speeds;
     Bind(situation);
-    AddComment((boost::wformat(L"[%0.0f-%0.0f]") % situation.GetRealCoord(start).m % situation.GetRealCoord(end).m)
+    AddComment((ClassicFormat(L"[%0.0f-%0.0f]") % situation.GetRealCoord(start).m % situation.GetRealCoord(end).m)
                    .str());
 }
 

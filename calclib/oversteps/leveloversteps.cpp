@@ -55,14 +55,6 @@ bool IsRunningInReason(std::int32_t code)
     }
 }
 
-// Lowers the highest speed by 5 km/h while the speeds are above 0 and the criterion holds.
-template <class Criterion>
-void LowerBy5While(VSpeeds& speeds, Criterion criterion)
-{
-    while (speeds.GetMaxSpeed() > 0 && criterion(speeds))
-        speeds.DecreaseMaxSpeed(5);
-}
-
 // The level of degree 4 at the speeds while they are above 0.
 std::function<bool(const VSpeeds&)> Degree4Holds(double value, double length)
 {
@@ -108,15 +100,8 @@ void VLevelOverstep::RestrictUnder617()
     if (degree == 4)
         restriction = StepDownWhile(restriction, Degree4Holds(value, length));
     if (testRunKind != 0)
-    {
-        VSpeeds lowered = tempSpeeds;
-        LowerBy5While(lowered, [this](const VSpeeds& s) {
-            return VLevelConditionTestRun(s, testRunKind, 0).Test(value, length);
-        });
-        if (lowered != tempSpeeds)
-            restriction = lowered;
-        AddComment(L"о");
-    }
+        RestrictForTestRun(
+            [this](const VSpeeds& s) { return VLevelConditionTestRun(s, testRunKind, 0).Test(value, length); });
     if (onBridge)
     {
         AddComment(L"м");
@@ -150,7 +135,7 @@ void VLevelOverstep::RestrictUnderOthers(const VSituation& situation)
         restriction = StepDownWhile(restriction, Degree4Holds(value, length));
     if (IsRunningInReason(tempSpeedReason))
     {
-        LowerBy5While(restriction, [this](const VSpeeds& s) {
+        restriction = LowerBy5While(restriction, [this](const VSpeeds& s) {
             return VLevelConditionTestRun(s, testRunKind, 0).Test(value, length);
         });
         AddComment(L"о");

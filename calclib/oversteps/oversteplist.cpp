@@ -4,6 +4,7 @@ void VOverstepList::Unload()
 {
     items.clear();
     loaded = false;
+    status.clear();
 }
 
 void VOverstepList::Add(const boost::shared_ptr<VBasicOverstep>& overstep)

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <deque>
+#include <string>
 
 class VOverstepList
 {
@@ -23,9 +24,14 @@ public:
     // std::out_of_range for an index at or beyond the count.
     const boost::shared_ptr<VBasicOverstep>& GetItem(std::size_t index) const;
     boost::shared_ptr<VBasicOverstep>& GetItem(std::size_t index);
+    // What the computation had to say about the list as a whole (for example a check of the
+    // equipment it asks for); empty when nothing.
+    const std::wstring& GetStatus() const { return status; }
+    void SetStatus(const std::wstring& text) { status = text; }
 
 private:
     bool loaded = false;
     // In the order in which they were computed.
     std::deque<boost::shared_ptr<VBasicOverstep>> items;
+    std::wstring status;
 };

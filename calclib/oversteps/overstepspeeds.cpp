@@ -45,7 +45,11 @@ bool IsRowLower(const VSpeeds& row, const VSpeeds& speeds)
 
 VSpeeds StepDownSpeeds(const VSpeeds& speeds)
 {
-    const VSpeedLadder& ladder = Ladder();
+    return StepDownSpeeds(speeds, Ladder());
+}
+
+VSpeeds StepDownSpeeds(const VSpeeds& speeds, const std::vector<VSpeeds>& ladder)
+{
     const auto row = std::find_if(ladder.begin(), ladder.end(),
                                   [&speeds](const VSpeeds& candidate) { return IsRowLower(candidate, speeds); });
     const VSpeeds start = row != ladder.end() ? *row : speeds;
@@ -66,6 +70,18 @@ VSpeeds StepDownWhile(VSpeeds restriction, const std::function<bool(const VSpeed
         restriction = lower;
     }
     return restriction;
+}
+
+VSpeeds LowerBy5While(VSpeeds speeds, const std::function<bool(const VSpeeds&)>& criterion)
+{
+    while (speeds.GetMaxSpeed() > 0 && criterion(speeds))
+    {
+        const VSpeeds before = speeds;
+        speeds.DecreaseMaxSpeed(5);
+        if (speeds == before)
+            break;
+    }
+    return speeds;
 }
 
 int GetTablePenalty(const VBasicOverstep& overstep, const VTablePenaltyKeys& keys)

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 class VBasicOverstep;
 
@@ -17,10 +18,16 @@ class VBasicOverstep;
 // category 3, which no row holds, is dropped once a row was taken. With no lower row the set
 // comes back unchanged. Under "ГН-617" the ladder has a 180 km/h high-speed row more.
 VSpeeds StepDownSpeeds(const VSpeeds& speeds);
+// The same rule over another ladder, its rows from the highest down.
+VSpeeds StepDownSpeeds(const VSpeeds& speeds, const std::vector<VSpeeds>& ladder);
 
 // Steps the restriction down while the criterion holds at it. A step that changes nothing ends
 // the loop, so a set no ladder row can lower (only category 3, or all zero) cannot hang it.
 VSpeeds StepDownWhile(VSpeeds restriction, const std::function<bool(const VSpeeds&)>& criterion);
+
+// Lowers the highest speeds by 5 km/h while any is above 0 and the criterion holds at them; a
+// step that changes nothing ends the loop. The running-in rules of the test-run sections.
+VSpeeds LowerBy5While(VSpeeds speeds, const std::function<bool(const VSpeeds&)>& criterion);
 
 // Close to the upper bound of degree 2 under "ГН-617": the deviation beyond three quarters of
 // the degree-2 range, rounded to whole millimetres.

@@ -33,20 +33,6 @@ std::uint32_t PitCode(std::int32_t side)
     return side == -1 ? PIT_LEFT_CODE : PIT_RIGHT_CODE;
 }
 
-// Lowers the highest speeds by 5 km/h while any is above 0 and the criterion holds; a step that
-// changes nothing ends the loop.
-VSpeeds LowerBy5While(VSpeeds speeds, const std::function<bool(const VSpeeds&)>& criterion)
-{
-    while (speeds.GetMaxSpeed() > 0 && criterion(speeds))
-    {
-        const VSpeeds before = speeds;
-        speeds.DecreaseMaxSpeed(5);
-        if (speeds == before)
-            break;
-    }
-    return speeds;
-}
-
 // Degree-2 nearness to the upper bound of a norm row under "ГН-617"; a missing row is never near.
 bool IsNearUpperBound(const VInterval& row, double value)
 {
@@ -144,11 +130,7 @@ void VPitOverstep::Restrict617(const VSituation&)
     if (testRunKind != 0)
     {
         const VPitConditionTestRun testRun;
-        const VSpeeds lowered =
-            LowerBy5While(tempSpeeds, [&](const VSpeeds&) { return testRun.Test(value, length); });
-        if (lowered != tempSpeeds)
-            restriction = lowered;
-        AddComment(L"о");
+        RestrictForTestRun([&](const VSpeeds&) { return testRun.Test(value, length); });
     }
     if (onBridge)
     {
@@ -286,14 +268,8 @@ VDistortionOverstep::VDistortionOverstep(const boost::shared_ptr<VWave>& wave, d
 void VDistortionOverstep::Restrict617(const VWave&)
 {
     if (testRunKind != 0)
-    {
-        const VSpeeds lowered = LowerBy5While(tempSpeeds, [&](const VSpeeds& r) {
-            return VDistortionConditionTestRun(r, testRunKind).Test(value, length);
-        });
-        if (lowered != tempSpeeds)
-            restriction = lowered;
-        AddComment(L"о");
-    }
+        RestrictForTestRun(
+            [&](const VSpeeds& r) { return VDistortionConditionTestRun(r, testRunKind).Test(value, length); });
     if (onBridge)
     {
         AddComment(L"м");

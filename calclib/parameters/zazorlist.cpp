@@ -1,11 +1,15 @@
 #include "calclib/parameters/zazorlist.h"
 
 #include "baselib/helpers/gapinterpolation.h"
+#include "baselib/core/exception.h"
 #include "baselib/log/log.h"
+#include "baselib/text/strlib.h"
 #include "calclib/parameters/parameter.h"
 #include "t6flib/multidata/multidata.h"
 
 #include <algorithm>
+#include <cmath>
+#include <stdexcept>
 
 void VZazorList::InterpolateParameter(VParameter& parameter) const
 {
@@ -32,6 +36,27 @@ namespace {
 constexpr double NO_GAP = -1;
 
 } // namespace
+
+float CheckZazorValue(float value)
+{
+    if (std::isnan(value))
+        return static_cast<float>(NO_GAP);
+    if (value < NO_GAP)
+        throw RUNTIME_ERROR("Некорректная величина зазора.");
+    return value;
+}
+
+VZazor::VZazor(std::uint64_t frameIndex, float value, bool corrupt)
+    : frameIndex(frameIndex), value(CheckZazorValue(value)), corrupt(corrupt)
+{
+}
+
+VZazor::VZazor(const VMultiData& store, std::uint64_t item)
+    : VZazor(static_cast<std::uint64_t>(store.GetInt(MakeMultiDataKey(std::wstring(), item, L"index"), 0)),
+             static_cast<float>(store.GetDouble(MakeMultiDataKey(std::wstring(), item, L"value"), 0)),
+             store.GetInt(MakeMultiDataKey(std::wstring(), item, L"corrupt"), 0) != 0)
+{
+}
 
 bool VZazorList::ReadBlockOwnFlags(VBaseDataFile& file, std::int32_t blockType)
 {
@@ -93,15 +118,14 @@ bool VZazorList::LoadKeyValue(const VMultiData& store)
     items.clear();
     for (std::uint64_t i = 0; i < static_cast<std::uint64_t>(count); ++i)
     {
-        const double value = store.GetDouble(MakeMultiDataKey(std::wstring(), i, L"value"), 0);
-        if (value < NO_GAP)
+        try
         {
-            VLogStream(LOG_LEVEL_ERROR) << L"Некорректная величина зазора.";
-            continue;
+            items.push_back(VZazor(store, i));
         }
-        items.push_back(VZazor{static_cast<std::uint64_t>(store.GetInt(MakeMultiDataKey(std::wstring(), i, L"index"), 0)),
-                               static_cast<float>(value),
-                               store.GetInt(MakeMultiDataKey(std::wstring(), i, L"corrupt"), 0) != 0});
+        catch (const std::runtime_error& error)
+        {
+            VLogStream(LOG_LEVEL_ERROR) << Utf8ToWString(error.what());
+        }
     }
     SetLoaded(static_cast<std::uint64_t>(std::max<std::int64_t>(store.GetInt(L"kadrCount", 0), 0)));
     return true;

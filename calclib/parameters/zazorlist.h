@@ -9,9 +9,19 @@ class VMultiData;
 class VParameter;
 class VParameterCorrupt;
 
-// One rail gap: the frame it lies at, the gap in millimetres and the frame's corrupt flag.
+// The value a gap record stores: -1 (no measurement) and any value above as it is, a value that
+// is not a number as -1. Below -1: std::runtime_error "Некорректная величина зазора. [file:line]".
+float CheckZazorValue(float value);
+
+// One rail gap: the frame it lies at, the gap in millimetres and the frame's corrupt flag. Both
+// ways of making one pass the value through CheckZazorValue.
 struct VZazor
 {
+    VZazor() = default;
+    VZazor(std::uint64_t frameIndex, float value, bool corrupt);
+    // Record `item` of a key/value store: "index", "value" and "corrupt" under its number.
+    VZazor(const VMultiData& store, std::uint64_t item);
+
     std::uint64_t frameIndex = 0;
     float value = 0;
     bool corrupt = false;
@@ -35,8 +45,8 @@ public:
     // count becomes the channel's length. Loaded.
     void FromChannel(const std::vector<float>& values, const VParameterCorrupt* flags);
     // The records "index", "value", "corrupt" under "recCount" and the frame count "kadrCount".
-    // A record whose value is below -1 is logged and skipped; a count the store cannot hold
-    // is refused with false.
+    // A record whose value is below -1 is logged and skipped, one that is not a number reads as
+    // -1; a count the store cannot hold is refused with false.
     bool LoadKeyValue(const VMultiData& store);
     void SaveKeyValue(VMultiData& store) const;
 

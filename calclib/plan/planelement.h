@@ -40,8 +40,48 @@ struct VPlanElement
 // The name of an element kind; "неизвестный тип" for a value that is not a kind.
 std::wstring GetPlanElementKindName(std::int32_t kind);
 
+class VAprinfo;
+class VCurveList;
+class VLineMarkList;
+class VSidewayList;
+
 // The plan elements of a trip in frame order, built from its curves, side tracks and the marks
 // of straights.
 class VPlanElemList : public VIndexList<VPlanElement>
 {
+public:
+    // Cuts the trip into elements: each curve of a loaded list with at least two plan marks
+    // (whole, kind 3, or with byParts its transitions and circular parts, kinds 7 and 6 in turn),
+    // each crossover (kind 5) and half-curve section (kind 4) of a loaded side-track list, and
+    // the straights between them (AddStraights), sorted by start frame, then end frame.
+    // Neighbours share their boundary frame. A loaded list answers true at once. Fails, not
+    // loaded, with "Необходимый параметр не загружен" without coordinates or a-priori
+    // information, "Элементы плана пересекаются: ..." when an element starts before the way
+    // coordinate where the one before it ends (or both lie at 0 км 0 м), and "Элемент плана
+    // пересекается с концом пути" when an element reaches past the last frame.
+    bool Build(const VCurveList& curves, const VLineMarkList& lineMarks, const VSidewayList& sideways,
+               const VAprinfo& aprinfo, const VTemplateParameter<double>& coordinates, bool byParts, bool split);
+    // Appends the straight from frame `from` to `to` (nothing when to < from): with split and a
+    // loaded list of marks, kind-0 pieces cut at the marks strictly inside; otherwise one element,
+    // of kind 2 when marks lie inside, else 0.
+    void AddStraights(std::uint32_t from, std::uint32_t to, bool split, const VLineMarkList& lineMarks,
+                      const VAprinfo& aprinfo, const VTemplateParameter<double>& coordinates);
+
+    // The first element whose closed coordinate span holds x, -1 when none. The elements must lie
+    // in order without overlapping, as Build leaves them: a halving search.
+    std::int64_t FindElement(double x) const;
+    // Whether the element at x (FindElement) is a curve or a side-track element.
+    bool IsOnCurve(double x) const;
+    bool IsOnSideway(double x) const;
+
+private:
+    // An element between two frames of the trip with its coordinates filled.
+    static VPlanElement MakeElement(std::int32_t kind, std::uint32_t from, std::uint32_t to, std::int64_t curve,
+                                    const VAprinfo& aprinfo, const VTemplateParameter<double>& coordinates);
+    // Adds the elements of the curves and side tracks; false with the status when one reaches
+    // past the last frame.
+    bool AddMarkedElements(const VCurveList& curves, const VSidewayList& sideways, const VAprinfo& aprinfo,
+                           const VTemplateParameter<double>& coordinates, bool byParts);
+    bool Fail(const std::wstring& reason);
+    void SortElements();
 };

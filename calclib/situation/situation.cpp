@@ -569,6 +569,31 @@ std::pair<std::size_t, bool> VSituation::FindZone(double x) const
     return {static_cast<std::size_t>(zone - zones.begin()), true};
 }
 
+std::int32_t VSituation::GetRampedSpeed(VSpeedCategory category, double x) const
+{
+    if (overrideSpeeds)
+        return overrideSpeeds->GetSpeed(category);
+    return aprinfo.GetSpeedWithTransitions(category, x);
+}
+
+double VSituation::GetP50Correction(double x) const
+{
+    const std::int32_t type = GetRailsType(x);
+    return type == 4 ? 3 : type == 5 ? 5 : 0;
+}
+
+double VSituation::GetPlanRadius(double x) const
+{
+    const double curvature = RichToCurvatureByChord(GetPlanZeroLine(x), 17.4, 4.1);
+    return std::floor(std::fabs(RadiusToCurvature(curvature)) + 0.5);
+}
+
+VSpeeds VSituation::GetTempSpeedsInRange(double a, double b) const
+{
+    return aprinfo.GetMinTempSpeeds(a, b);
+}
+
+
 VSituation& CurrentSituation()
 {
     return VSingleton<VSituation>::Instance();

@@ -108,7 +108,12 @@ public:
     // Speeds. The override speeds, when set, answer every set-speed query but the temporary ones.
     VSpeeds GetSpeeds(double x) const;
     std::int32_t GetSpeed(double x, VSpeedCategory category) const;
+    // The speed of the category at x: the override speed when set, else the set speed limited by
+    // the ramps towards slower neighbouring speed zones; -1 where the category has none.
+    std::int32_t GetRampedSpeed(VSpeedCategory category, double x) const;
     VSpeeds GetTempSpeeds(double x) const;
+    // Per category the lowest temporary restriction speed over [a, b]; empty without one.
+    VSpeeds GetTempSpeedsInRange(double a, double b) const;
     std::int32_t GetTempSpeedReason(double x) const;
     // 1 to 4 for the reasons 9 to 12, else 0.
     std::int32_t GetTempSpeedReasonGroup(double x) const;
@@ -136,6 +141,11 @@ public:
     double GetRadius(double x) const;
     double GetPassportRadius(double x) const;
     double GetZeroLineRadius(double x) const;
+    // The wear correction of the rail type at x, mm: 3 for type 4, 5 for type 5, else 0.
+    double GetP50Correction(double x) const;
+    // The absolute radius (m, whole metres) of the plan zero line at x, the versine on a chord with
+    // arms 17.4 and 4.1 m; no valid radius on a straight.
+    double GetPlanRadius(double x) const;
     double GetPlanCurvature(double x) const;
     double GetPlanZeroLine(double x) const;
     double GetPassportPlanValue(double x) const;

@@ -111,6 +111,91 @@ bool ReadValue(VDataBlock& block, std::uint32_t tag, VMultiDataValue& value, std
     }
 }
 
+// Back to the default of the member that the value's type uses.
+void ClearMember(VMultiDataValue& value)
+{
+    switch (value.type)
+    {
+    case MULTIDATA_DOUBLE:
+        value.doubleValue = 0;
+        break;
+    case MULTIDATA_INT:
+        value.intValue = 0;
+        break;
+    case MULTIDATA_STRING:
+        value.text.clear();
+        break;
+    case MULTIDATA_SPEEDS:
+        value.speeds = VSpeeds();
+        break;
+    case MULTIDATA_TIME:
+        value.time = VTime();
+        break;
+    case MULTIDATA_WAY_COORD:
+        value.wayCoord = VWayCoord();
+        break;
+    case MULTIDATA_PICTURE:
+        value.picture = VPicture();
+        break;
+    default:
+        break;
+    }
+}
+
+// Keys are nearly always ASCII, whose UTF-8 form is the characters themselves.
+bool IsAscii(const std::wstring& key)
+{
+    return std::all_of(key.begin(), key.end(), [](wchar_t c) { return c >= 0 && c < 0x80; });
+}
+
+// The UTF-8 form of a key into the buffer.
+void KeyToUtf8(const std::wstring& key, std::string& utf8)
+{
+    if (IsAscii(key))
+        utf8.assign(key.begin(), key.end());
+    else
+        utf8 = WStringToUtf8(key);
+}
+
+// Bytes of a key as WriteKey writes it.
+std::uint64_t KeySize(const std::wstring& key)
+{
+    if (IsAscii(key))
+        return key.size() + 8;
+    return VDataBlock::TaggedStringSize(key);
+}
+
+// Reads a key written as tagged text (VDataBlock::ReadTaggedString); a UTF-8 key of ASCII alone,
+// as nearly all are, is taken without conversion.
+bool ReadKey(VDataBlock& block, std::wstring& key, std::uint64_t& offset)
+{
+    const std::uint64_t start = offset;
+    std::uint32_t tag = 0;
+    std::uint32_t length = 0;
+    if (block.ReadValue(tag, offset) && tag == TAG_STRING_UTF8 && block.ReadValue(length, offset) &&
+        offset <= block.GetDataSize() && length <= block.GetDataSize() - offset)
+    {
+        const std::uint8_t* bytes = block.GetData() + offset;
+        if (std::all_of(bytes, bytes + length, [](std::uint8_t c) { return c < 0x80; }))
+        {
+            key.assign(bytes, bytes + length);
+            offset += length;
+            return true;
+        }
+    }
+    offset = start;
+    return block.ReadTaggedString(key, offset);
+}
+
+// The key as a tagged UTF-8 text (VDataBlock::WriteTaggedString), through the buffer of the caller.
+bool WriteKey(VDataBlock& block, const std::wstring& key, std::string& utf8, std::uint64_t& offset)
+{
+    KeyToUtf8(key, utf8);
+    return block.WriteValue(std::uint32_t(TAG_STRING_UTF8), offset) &&
+           block.WriteValue(static_cast<std::uint32_t>(utf8.size()), offset) &&
+           block.Write(utf8.data(), utf8.size(), offset);
+}
+
 const wchar_t* TypeName(std::int32_t type)
 {
     switch (type)
@@ -245,8 +330,10 @@ std::int64_t VMultiData::GetRecCount() const
 
 VMultiDataValue& VMultiData::Slot(const std::wstring& key, std::int32_t type)
 {
-    VMultiDataValue& value = entries[key];
-    value = VMultiDataValue();
+    // Only the member of a value's type is ever set, so a key set again clears that member
+    // alone instead of building a whole fresh value.
+    VMultiDataValue& value = entries.try_emplace(key).first->second;
+    ClearMember(value);
     value.type = type;
     return value;
 }
@@ -341,25 +428,36 @@ std::uint64_t VMultiData::DefinedCount() const
     }));
 }
 
+bool VMultiData::HasDefined() const
+{
+    return std::any_of(entries.begin(), entries.end(),
+                       [](const auto& entry) { return entry.second.type != MULTIDATA_UNDEFINED; });
+}
+
 bool VMultiData::Serialize(VDataBlock& block, std::int32_t blockType, std::int32_t parameterCode) const
 {
     // An undefined value has no tag of its own; writing its key alone would make the reader take
     // the next key for its value, so such entries are not written at all.
     std::uint64_t size = 0;
+    std::uint64_t count = 0;
     for (const auto& [key, value] : entries)
     {
         if (value.type != MULTIDATA_UNDEFINED)
-            size += VDataBlock::TaggedStringSize(key) + ValueSize(value);
+        {
+            size += KeySize(key) + ValueSize(value);
+            ++count;
+        }
     }
     const bool packed = DebugOptionValue<debugtags::ZIPPED_MULTIDATA>();
-    if (!block.Create(blockType, ELEMENT_USER_DEFINED, size, DefinedCount(), 0, parameterCode, true, packed))
+    if (!block.Create(blockType, ELEMENT_USER_DEFINED, size, count, 0, parameterCode, true, packed))
         return false;
     std::uint64_t offset = 0;
+    std::string utf8;
     for (const auto& [key, value] : entries)
     {
         if (value.type == MULTIDATA_UNDEFINED)
             continue;
-        if (!block.WriteTaggedString(key, offset) || !WriteValue(block, value, offset))
+        if (!WriteKey(block, key, utf8, offset) || !WriteValue(block, value, offset))
             return false;
     }
     const std::int64_t recCount = GetRecCount();
@@ -376,10 +474,11 @@ bool VMultiData::Deserialize(VDataBlock& block)
         std::wstring key;
         std::uint32_t tag = 0;
         VMultiDataValue value;
-        if (!block.ReadTaggedString(key, offset) || !block.ReadValue(tag, offset) ||
+        if (!ReadKey(block, key, offset) || !block.ReadValue(tag, offset) ||
             !ReadValue(block, tag, value, offset))
             return false;
-        entries.emplace(std::move(key), std::move(value));
+        // A key stored twice keeps its first value.
+        entries.try_emplace(std::move(key), std::move(value));
     }
     return true;
 }
@@ -388,7 +487,7 @@ bool VMultiData::Save(VBaseDataFile& file, std::int32_t blockType) const
 {
     if (!file.IsOpen())
         return false;
-    if (DefinedCount() == 0)
+    if (!HasDefined())
     {
         // An empty list has no block: the earlier one goes, and the store is saved.
         try

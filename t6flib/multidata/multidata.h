@@ -108,6 +108,7 @@ public:
 
 private:
     std::uint64_t DefinedCount() const;
+    bool HasDefined() const;
     VMultiDataValue& Slot(const std::wstring& key, std::int32_t type);
 
     VMultiDataValue undefined;

@@ -82,6 +82,18 @@ TEST(VPiecewiseLinearTest, SharedPointBelongsToTheSectionFound)
     EXPECT_EQ(f.GetValue(10), 10);
 }
 
+TEST(VPiecewiseLinearTest, HalfOpenSectionsKeepTheirClosedEnds)
+{
+    VPiecewiseLinear f;
+    f.AddSection(VInterval(0, 10, false, true), VLineEquation::Horizontal(3));
+    f.AddSection(VInterval(10, 20, false, true), VLineEquation::FromTwoPoints({10, 5}, {20, 7}));
+    // Searched afresh and after a lookup in the other section: 10 belongs to (0, 10].
+    EXPECT_EQ(f.GetValue(10), 3);
+    EXPECT_DOUBLE_EQ(f.GetValue(20), 7);
+    EXPECT_EQ(f.GetValue(10), 3);
+    EXPECT_DOUBLE_EQ(f.GetValue(15), 6);
+}
+
 TEST(VPiecewiseLinearTest, OnePointIsAConstant)
 {
     for (bool keepEnds : {true, false})

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace
 {
 struct VGroupCase
@@ -95,4 +98,25 @@ TEST(OverstepGroups, PitsAreLeftAndRight)
         EXPECT_EQ(Contains(LEFT_PIT_CODES, code), base == 5) << code;
         EXPECT_EQ(Contains(RIGHT_PIT_CODES, code), base == 6) << code;
     }
+}
+
+TEST(OverstepGroups, SpecialSpeedMarksAreTheSpecialCategoriesInOrder)
+{
+    std::vector<std::uint16_t> categories;
+    for (const auto& [category, mark] : SPECIAL_SPEED_CATEGORY_MARKS)
+    {
+        categories.push_back(category);
+        EXPECT_NE(std::wstring(mark), L"") << category;
+    }
+    EXPECT_EQ(categories, (std::vector<std::uint16_t>{4, 5, 6, 7, 8, 9, 13}));
+    EXPECT_EQ(std::wstring(SPECIAL_SPEED_CATEGORY_MARKS.front().second), L"трвл");
+    EXPECT_EQ(std::wstring(SPECIAL_SPEED_CATEGORY_MARKS.back().second), L"эксп.");
+}
+
+TEST(OverstepGroups, PitVariantsAreTheFlaggedPits)
+{
+    for (std::int32_t code : {OVERSTEP_VARIANT_IS | 5, OVERSTEP_VARIANT_IS | 6, OVERSTEP_VARIANT_M | OVERSTEP_VARIANT_IS | 5,
+                              OVERSTEP_VARIANT_M | OVERSTEP_VARIANT_IS | 6})
+        EXPECT_TRUE(Contains(FLAGGED_PIT_CODES, code)) << code;
+    EXPECT_FALSE(Contains(FLAGGED_PIT_CODES, OVERSTEP_VARIANT_M | 5));
 }

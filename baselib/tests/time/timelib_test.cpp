@@ -5,36 +5,14 @@
 
 #include <chrono>
 #include <cstdlib>
+#include "baselib/tests/fixtures/scopedtimezone.h"
+
 #include <ctime>
 #include <optional>
 #include <stdexcept>
 #include <string>
 
 namespace {
-
-// Runs a test under a POSIX time-zone rule (no zone database needed) and restores the old one.
-class VScopedTimeZone
-{
-public:
-    explicit VScopedTimeZone(const char* zone)
-    {
-        if (const char* old = std::getenv("TZ"))
-            saved = old;
-        setenv("TZ", zone, 1);
-        tzset();
-    }
-    ~VScopedTimeZone()
-    {
-        if (saved)
-            setenv("TZ", saved->c_str(), 1);
-        else
-            unsetenv("TZ");
-        tzset();
-    }
-
-private:
-    std::optional<std::string> saved;
-};
 
 VTime MakeTime(int year, int month, int day, int hour = 0, int minute = 0, int second = 0, int ms = 0)
 {

@@ -1,9 +1,13 @@
 // Writes the seed corpus of each fuzz target of the calculation library into <folder>/<target>/.
 #include "calclib/fuzz/aprinfoblockfuzz.h"
 #include "calclib/fuzz/aprinfostorefuzz.h"
+#include "calclib/fuzz/curveblocksfuzz.h"
 #include "calclib/fuzz/datasetfuzz.h"
 #include "calclib/fuzz/framedecoderfuzz.h"
 #include "calclib/fuzz/historyfuzz.h"
+#include "calclib/fuzz/linemarksfuzz.h"
+#include "calclib/fuzz/overstepanalysisfuzz.h"
+#include "calclib/fuzz/tripblocksfuzz.h"
 #include "calclib/fuzz/tripcopyfuzz.h"
 
 int main(int argc, char** argv)
@@ -13,5 +17,9 @@ int main(int argc, char** argv)
                                         {"aprinfoblock", MakeAprinfoBlockSeeds},
                                         {"aprinfostore", MakeAprinfoStoreSeeds},
                                         {"tripcopy", MakeTripCopySeeds},
-                                        {"framedecoder", MakeFrameDecoderSeeds}});
+                                        {"tripblocks", MakeTripBlocksSeeds},
+                                        {"framedecoder", MakeFrameDecoderSeeds},
+                                        {"overstepanalysis", MakeOverstepAnalysisSeeds},
+                                        {"linemarks", MakeLineMarkSeeds},
+                                        {"curveblocks", MakeCurveBlockSeeds}});
 }

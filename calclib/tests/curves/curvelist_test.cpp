@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstring>
 #include <stdexcept>
+#include <vector>
 
 namespace {
 
@@ -30,6 +33,8 @@ protected:
     {
         VListFileTest::SetUp();
         coordinates.Create(1000, 0, 0.0);
+        for (std::size_t i = 0; i < coordinates.GetCount(); ++i)
+            coordinates.GetItem(i) = static_cast<double>(i);
     }
 
     // A loaded list holding the curves, saved into block 15 and read back.
@@ -136,13 +141,15 @@ TEST_F(CurveListTest, LoadNeedsCoordinatesAndAKeyValueBlock)
     EXPECT_EQ(list.GetStatus(), L"Необходимый параметр не загружен");
     EXPECT_FALSE(list.Load(file, CURVES, coordinates));
     EXPECT_FALSE(list.GetStatus().empty());
+    // a binary curve without marks is no valid curve
     WriteRaw(CURVES, 1, 32, std::string(32, '\0'));
-    EXPECT_FALSE(list.Load(file, CURVES, coordinates));
-    EXPECT_EQ(list.GetStatus(), L"Некорректная версия или размер записи");
-    EXPECT_FALSE(list.IsLoaded());
+    EXPECT_TRUE(list.Load(file, CURVES, coordinates));
+    EXPECT_EQ(list.GetStatus(), L"Кривая 1 пропущена: некорректная разметка\n");
+    EXPECT_TRUE(list.IsLoaded());
+    EXPECT_EQ(list.GetCount(), 0u);
 }
 
-TEST_F(CurveListTest, ActiveCurveWithoutWholeMarksIsNotWritten)
+TEST_F(CurveListTest, ActiveCurveWithIncompleteMarksIsKeptAndWritten)
 {
     VMultiData empty;
     VCurveList list;
@@ -160,10 +167,22 @@ TEST_F(CurveListTest, ActiveCurveWithoutWholeMarksIsNotWritten)
     list.ApplyActiveCurve();
     EXPECT_EQ(list.GetActiveCurve(), 1);
 
+    // the operator's half-finished marking survives the save, and the marking goes on
     VCurveList read = SavedAndRead(list);
+    EXPECT_EQ(list.GetActiveCurve(), 1);
+    EXPECT_EQ(list.GetCount(), 2u);
+    EXPECT_EQ(list.GetStatus(), L"Разметка кривой 2 не завершена: кривая сохранена с неполной разметкой");
+    ASSERT_EQ(read.GetCount(), 2u);
+    EXPECT_EQ(read.GetItem(1).GetPlanMarkCount(), 3u);
+    EXPECT_EQ(read.GetItem(1).GetPlanMark(1), (VCurveMark{210, 500}));
+
+    // once whole, the save ends the marking
+    list.GetItem(1).AddPlanMark(230, 0);
+    for (std::uint64_t frame : {200u, 210u, 220u, 230u})
+        list.GetItem(1).AddLevelMark(frame, 0);
+    ASSERT_TRUE(list.WriteBlock(file, CURVES));
     EXPECT_EQ(list.GetActiveCurve(), -1);
-    EXPECT_EQ(list.GetCount(), 1u);
-    EXPECT_EQ(read.GetCount(), 1u);
+    EXPECT_EQ(list.GetStatus(), L"");
 }
 
 TEST_F(CurveListTest, FindsTheCurveAtAFrame)
@@ -179,6 +198,26 @@ TEST_F(CurveListTest, FindsTheCurveAtAFrame)
     EXPECT_EQ(list.FindByLevelMarks(200), 2);
     // the curve found last is tried first
     EXPECT_EQ(list.FindByLevelMarks(310), 2);
+}
+
+TEST_F(CurveListTest, OneSweepFindsWhatTheSearchAtEachFrameFinds)
+{
+    // overlapping spans, a curve out of order and, later, one without marks
+    VCurveList sweep;
+    sweep.Add(Curve(100, 1));
+    sweep.Add(Curve(120, -1));
+    sweep.Add(Curve(50, 1));
+    sweep.Add(Curve(300, 1));
+    for (int round = 0; round < 2; ++round)
+    {
+        VCurveList each = sweep;
+        const std::vector<std::int64_t> found = sweep.FindEachByLevelMarks(400);
+        ASSERT_EQ(found.size(), 400u);
+        for (std::uint64_t frame = 0; frame < 400; ++frame)
+            ASSERT_EQ(found[frame], each.FindByLevelMarks(frame)) << round << " " << frame;
+        EXPECT_EQ(sweep.FindByLevelMarks(400), each.FindByLevelMarks(400));
+        sweep.Add(VCurve());
+    }
 }
 
 TEST_F(CurveListTest, FrameTakenByACurveOtherThanTheActiveOne)
@@ -228,6 +267,255 @@ TEST_F(CurveListTest, CopyKeepsTheCurvesWhoseMarksAllTranslate)
     ASSERT_TRUE(copy.CopyFrom(source, empty, other));
     EXPECT_EQ(copy.GetCount(), 0u);
     EXPECT_TRUE(copy.IsLoaded());
+}
+
+// Binary curve blocks, built byte by byte.
+std::string CurveHeader(std::int32_t groups)
+{
+    std::string header(32, '\0');
+    std::memcpy(header.data() + 8, &groups, sizeof(groups));
+    return header;
+}
+
+std::string Group(std::uint32_t marks)
+{
+    std::string header(32, '\0');
+    std::memcpy(header.data() + 12, &marks, sizeof(marks));
+    return header;
+}
+
+std::string Mark(std::int32_t kind, float value, double coordinate)
+{
+    std::string mark(28, '\0');
+    std::memcpy(mark.data() + 4, &kind, sizeof(kind));
+    std::memcpy(mark.data() + 16, &value, sizeof(value));
+    std::memcpy(mark.data() + 20, &coordinate, sizeof(coordinate));
+    return mark;
+}
+
+// The mark groups of a curve at coordinates first .. first + 30 (frames, as the coordinates are
+// the frame numbers): the plan marks, then the level marks with a mark of another kind.
+std::string CurveMarks(double first, std::uint32_t planMarks = 4)
+{
+    std::string bytes = Group(planMarks);
+    for (std::uint32_t i = 0; i < planMarks; ++i)
+        bytes += Mark(0, i == 0 || i + 1 == planMarks ? 0.f : 700.f, first + 10 * i);
+    bytes += Group(5) + Mark(1, 0, first) + Mark(1, 90, first + 10) + Mark(2, 55, first + 15) +
+             Mark(1, 90, first + 20) + Mark(1, 0, first + 30);
+    return bytes;
+}
+
+std::string ModelText(const std::string& cp1251)
+{
+    std::string text(260, '\0');
+    std::memcpy(text.data(), cp1251.data(), cp1251.size());
+    return text;
+}
+
+TEST_F(CurveListTest, BinaryBlocksOfEveryVersionRead)
+{
+    const std::string none;
+    const std::string status = Bytes(std::int32_t{3});
+    const std::string text = ModelText("\xcc\xee\xe4\xe5\xeb\xfc 1"); // "Модель 1" in CP1251
+    const std::string speeds16 = Bytes(std::int16_t{120}, std::int16_t{90}, std::int16_t{70}, std::int16_t{0});
+    const std::string speeds32 = Bytes(std::int32_t{200}, std::int32_t{160}, std::int32_t{140}, std::int32_t{-1},
+                                       std::int32_t{75}, std::int32_t{0});
+    VSpeeds packed;
+    packed.SetSpeed(SPEED_PASSENGER, 110);
+    packed.SetSpeed(SPEED_AVERAGE_FREIGHT, 65);
+    VSpeeds::VPackedWords words{};
+    packed.Pack(words);
+    const std::string speedsPacked(reinterpret_cast<const char*>(words.data()), sizeof(words));
+    // passenger, freight, average freight, Norida and Tarvel speeds; -1 for none
+    using VExpected = std::array<std::int32_t, 5>;
+    const struct
+    {
+        std::int32_t type;
+        std::int32_t version;
+        std::string beforeMarks;
+        std::string afterMarks;
+        std::int32_t status;
+        VExpected speeds;
+        std::wstring text;
+    } cases[] = {
+        {15, 6, none, none, 0, {100, 80, 60, -1, -1}, L""},
+        {154, 0, none, none, 0, {100, 80, 60, -1, -1}, L""},
+        {154, 1, none, none, 0, {100, 80, 60, -1, -1}, L""},
+        {154, 2, speeds16, none, 0, {120, 90, 70, -1, -1}, L""},
+        {154, 3, status + speeds16, none, 3, {120, 90, 70, -1, -1}, L""},
+        {154, 4, status + speeds16, text, 3, {120, 90, 70, -1, -1}, L"Модель 1"},
+        {154, 5, status + speeds32, text, 3, {140, -1, 75, 200, 160}, L"Модель 1"},
+        {154, 6, status + speedsPacked, text, 3, {110, -1, 65, -1, -1}, L"Модель 1"},
+    };
+    for (const auto& c : cases)
+    {
+        const std::string curve = CurveHeader(2) + c.beforeMarks + CurveMarks(100) + c.afterMarks;
+        WriteVersioned(c.type, c.version, 2, 0, curve + CurveHeader(2) + c.beforeMarks + CurveMarks(300) + c.afterMarks);
+        VCurveList list;
+        ASSERT_TRUE(list.Load(file, c.type, coordinates)) << c.version;
+        EXPECT_EQ(list.GetStatus(), L"") << c.type << " " << c.version;
+        ASSERT_EQ(list.GetCount(), 2u) << c.type << " " << c.version;
+        const VCurve& read = list.GetItem(1);
+        EXPECT_EQ(read.isModel, c.type == 154);
+        EXPECT_EQ(read.status, c.status) << c.version;
+        const VSpeedCategory categories[] = {SPEED_PASSENGER, SPEED_FREIGHT, SPEED_AVERAGE_FREIGHT, SPEED_NORIDA,
+                                             SPEED_TARVEL};
+        for (std::size_t k = 0; k < 5; ++k)
+            EXPECT_EQ(read.speeds.HasSpeed(categories[k]) ? read.speeds.GetSpeed(categories[k]) : -1, c.speeds[k])
+                << c.version << " category " << categories[k];
+        EXPECT_EQ(read.modelText, c.text) << c.version;
+        ASSERT_EQ(read.GetPlanMarkCount(), 4u);
+        ASSERT_EQ(read.GetLevelMarkCount(), 4u);
+        EXPECT_EQ(read.GetPlanMark(2), (VCurveMark{320, 700}));
+        EXPECT_EQ(read.GetLevelMark(1), (VCurveMark{310, 90}));
+    }
+}
+
+TEST_F(CurveListTest, DamagedBinaryBlocksKeepTheWholeCurves)
+{
+    const std::string good = CurveHeader(2) + CurveMarks(100);
+    const std::string threePlanMarks = CurveHeader(2) + CurveMarks(200, 3);
+    const std::string last = CurveHeader(2) + CurveMarks(300);
+    const struct
+    {
+        const char* name;
+        std::uint32_t count;
+        std::string data;
+        std::size_t curves;
+        std::wstring status;
+    } cases[] = {
+        {"a curve of three plan marks", 3, good + threePlanMarks + last, 2,
+         L"Кривая 2 пропущена: некорректная разметка\n"},
+        {"cut inside a mark", 2, good + last.substr(0, last.size() - 5), 1, L"Неожиданный конец блока"},
+        {"more curves counted than stored", 9, good + last, 2, L"Неожиданный конец блока"},
+        {"a group count past the data", 2, good + CurveHeader(0x7fffffff) + CurveMarks(300), 1,
+         L"Неожиданный конец блока"},
+        {"a mark count past the data", 2, good + CurveHeader(1) + Group(0xffffffffu) + Mark(0, 0, 300), 1,
+         L"Неожиданный конец блока"},
+    };
+    for (const auto& c : cases)
+    {
+        WriteRaw(CURVES, c.count, 0, c.data);
+        VCurveList list;
+        EXPECT_TRUE(list.Load(file, CURVES, coordinates)) << c.name;
+        EXPECT_TRUE(list.IsLoaded()) << c.name;
+        EXPECT_EQ(list.GetStatus(), c.status) << c.name;
+        ASSERT_EQ(list.GetCount(), c.curves) << c.name;
+        if (c.curves != 0)
+        {
+            EXPECT_EQ(list.GetItem(0).GetPlanMark(0).index, 100u) << c.name;
+        }
+    }
+    // a block of no data (neither the file nor a block made in memory holds one)
+    VDataBlock empty;
+    VCurveList list;
+    EXPECT_TRUE(list.ReadBlock(empty, CURVES, coordinates));
+    EXPECT_TRUE(list.IsLoaded());
+    EXPECT_EQ(list.GetStatus(), L"Неожиданный конец блока");
+    EXPECT_EQ(list.GetCount(), 0u);
+}
+
+TEST_F(CurveListTest, ModelValuesOfTheCurveAtAFrame)
+{
+    VCurveList list;
+    list.Add(Curve(100, 1));
+    VCurve sharp;
+    const double plan[] = {0, 400, 1000, 0};
+    const double level[] = {0, 60, 100, 0};
+    for (std::uint64_t i = 0; i < 4; ++i)
+    {
+        sharp.AddPlanMark(300 + 10 * i, -plan[i]);
+        sharp.AddLevelMark(300 + 10 * i, -level[i]);
+    }
+    list.Add(sharp);
+    const struct
+    {
+        std::uint64_t frame;
+        double plan;
+        double level;
+        double radius;
+        int orientation;
+    } cases[] = {
+        {100, 0, 0, 50000, 1},       // the first mark of curvature 0
+        {105, 350, 45, 50000 / 700.0, 1}, // the sharper of the two marks around
+        {115, 700, 90, 50000 / 700.0, 1},
+        {200, 0, 0, 0, 0},           // between the curves
+        {305, -200, -30, 125, -1},
+        {312, -520, -68, 50, -1},
+        {330, 0, 0, 50000, -1},
+    };
+    for (const auto& c : cases)
+    {
+        EXPECT_DOUBLE_EQ(list.GetModelPlanAt(c.frame, coordinates), c.plan) << c.frame;
+        EXPECT_DOUBLE_EQ(list.GetModelLevelAt(c.frame, coordinates), c.level) << c.frame;
+        EXPECT_DOUBLE_EQ(list.GetModelRadiusAt(c.frame, coordinates), c.radius) << c.frame;
+        EXPECT_EQ(list.GetOrientationAt(c.frame), c.orientation) << c.frame;
+    }
+    // without coordinates there is no model value
+    VTemplateParameter<double> none;
+    EXPECT_EQ(list.GetModelLevelAt(105, none), 0);
+    EXPECT_EQ(list.GetModelRadiusAt(105, none), 50000);
+}
+
+TEST_F(CurveListTest, CurvesAreDeletedAndRestoredFromTheBackup)
+{
+    VCurveList list;
+    list.Add(Curve(100, 1));
+    list.Add(Curve(200, 1));
+    list.Add(Curve(300, 1));
+    list.SaveBackup();
+    list.DeleteActiveCurve();
+    EXPECT_EQ(list.GetCount(), 3u);
+    EXPECT_EQ(list.FindByPlanMarks(310), 2);
+    list.SetActiveCurve(1);
+    list.DeleteCurve(0);
+    list.DeleteCurve(5);
+    ASSERT_EQ(list.GetCount(), 2u);
+    EXPECT_EQ(list.FindByPlanMarks(310), 1);
+    EXPECT_EQ(list.GetActiveCurve(), 0);
+    list.DeleteActiveCurve();
+    EXPECT_EQ(list.GetActiveCurve(), -1);
+    ASSERT_EQ(list.GetCount(), 1u);
+    EXPECT_EQ(list.GetItem(0).GetPlanMark(0).index, 300u);
+    list.RestoreBackup();
+    ASSERT_EQ(list.GetCount(), 3u);
+    EXPECT_EQ(list.GetItem(1).GetPlanMark(0).index, 200u);
+}
+
+TEST(Curve, MarkChecks)
+{
+    const struct
+    {
+        const char* name;
+        std::vector<double> plan;
+        std::vector<double> level;
+        bool plainPlan;   // CheckPlanMarks(false)
+        bool signedPlan;  // CheckPlanMarks(true)
+        bool marks;       // CheckMarks(true)
+    } cases[] = {
+        {"whole", {0, 500, 500, 0}, {0, 100, 100, 0}, true, true, true},
+        {"no marks", {}, {}, true, true, false},
+        {"plan marks only", {0, 500, 500, 0}, {}, true, true, false},
+        {"three plan marks", {0, 500, 0}, {0, 100, 0}, false, false, false},
+        {"two plan marks", {0, 0}, {0, 0}, false, false, false},
+        {"opposite signs", {0, 500, -500, 0}, {0, 0, 0, 0}, true, false, false},
+        {"level against the plan", {0, 500, 500, 0}, {0, -100, -100, 0}, true, true, false},
+        {"level 0 against the plan", {0, -500, -500, 0}, {0, 0, 0, 0}, true, true, true},
+        {"level over 150", {0, 500, 500, 0}, {0, 151, 151, 0}, true, true, false},
+        {"level of 150", {0, 500, 500, 0}, {0, 150, 150, 0}, true, true, true},
+        {"six against four", {0, 500, 500, 300, 300, 0}, {0, 100, 100, 0}, true, true, false},
+    };
+    for (const auto& c : cases)
+    {
+        VCurve curve;
+        for (std::size_t i = 0; i < c.plan.size(); ++i)
+            curve.AddPlanMark(10 * i, c.plan[i]);
+        for (std::size_t i = 0; i < c.level.size(); ++i)
+            curve.AddLevelMark(10 * i, c.level[i]);
+        EXPECT_EQ(curve.CheckPlanMarks(false), c.plainPlan) << c.name;
+        EXPECT_EQ(curve.CheckPlanMarks(true), c.signedPlan) << c.name;
+        EXPECT_EQ(curve.CheckMarks(true), c.marks) << c.name;
+    }
 }
 
 TEST(Curve, MarksStaySortedWithoutDuplicateFrames)

@@ -127,3 +127,37 @@ TEST(VZeroLineTest, CopiesShareTheTraitsPointListsHaveNone)
     EXPECT_EQ(ends.GetPointCount(), 3u);
     EXPECT_EQ(ends.GetPoint(2).x, DBL_MAX);
 }
+
+// Lookups in any order (forward along the line, a jump backwards, exactly at points, across a
+// vertical step) answer as a line that has seen no lookup before; so do lookups on points out
+// of order, and on copies.
+TEST(VZeroLineTest, LookupsInAnyOrderAnswerAsAFreshLine)
+{
+    const std::deque<point_t> ordered = {{0, 0}, {10, 0}, {10, 5}, {20, 5}, {30, -5}, {40, -5}};
+    const std::deque<point_t> unordered = {{0, 0}, {20, 10}, {10, 0}, {30, 5}, {25, 2}};
+    const double order[] = {5, 10, 15, 20, 25, 35, 2, 40, 39.5, 10, 30, 0, -1, 45, 12, 11, 0.5, 25};
+    for (const std::deque<point_t>& points : {ordered, unordered})
+    {
+        const VZeroLine line(points);
+        const VZeroLine copy = line;
+        for (double x : order)
+        {
+            const VZeroLine fresh(points);
+            EXPECT_EQ(line.GetValue(x), fresh.GetValue(x)) << x;
+            EXPECT_EQ(line.GetSegmentRange(x), fresh.GetSegmentRange(x)) << x;
+            EXPECT_EQ(line.GetSegmentType(x), fresh.GetSegmentType(x)) << x;
+            EXPECT_EQ(copy.GetMaxPoint(x), fresh.GetMaxPoint(x)) << x;
+        }
+    }
+    // The same answers as the segments give them.
+    const VZeroLine line(ordered);
+    struct
+    {
+        double x, value, length;
+    } const cases[] = {{35, -5, 10}, {15, 5, 10}, {10, 0, 10}, {25, 0, 10}, {5, 0, 10}, {40, -5, 10}, {0, 0, 0}};
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ(line.GetValue(c.x), c.value) << c.x;
+        EXPECT_EQ(line.GetSegmentLength(c.x), c.length) << c.x;
+    }
+}

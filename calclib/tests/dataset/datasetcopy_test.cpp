@@ -2,6 +2,7 @@
 
 #include "calclib/parameters/parameterregistry.h"
 #include "calclib/tests/dataset/tripwithkms.h"
+#include "t6flib/multidata/multidata.h"
 
 #include <gtest/gtest.h>
 
@@ -224,6 +225,57 @@ TEST_F(DataSetCopyTest, ShortArrayBlockIsRefusedByBothCopies)
     EXPECT_TRUE(fromFile->IsChanged(CURV));
     EXPECT_TRUE(Logged(L"Ошибка копирования параметра " + GetParameterTitle(LEVEL) +
                        L": в массиве 10 значений, а поездка содержит 4000 кадров"));
+}
+
+TEST_F(DataSetCopyTest, FileCopyTranslatesTheOutsideSystemsJoints)
+{
+    const VSyntheticTrip trip = WriteSource();
+    {
+        // Joints at frames 100 (before the section) and 2000 (1200 frames into it).
+        VBaseDataFile file;
+        file.Open(trip.fileName, VMappedFile::MODE_READ_WRITE);
+        VMultiData joints;
+        for (std::uint64_t i = 0; i < 2; ++i)
+        {
+            joints.SetInt(MakeMultiDataKey(std::wstring(), i, L"index"), i == 0 ? 100 : 2000);
+            joints.SetString(MakeMultiDataKey(std::wstring(), i, L"gapid"), std::to_wstring(i));
+        }
+        joints.SetRecCount(2);
+        ASSERT_TRUE(joints.Save(file, GetParameterBlockType(RA_RAILGAP)));
+    }
+    auto target = boost::make_shared<VDataSet>();
+    auto source = Open(trip);
+    ASSERT_TRUE(target->CopyMeasurementsFromBlocks(*source, Section(200, 700)));
+    EXPECT_TRUE(target->IsChanged(RA_RAILGAP));
+    ASSERT_EQ(target->GetRaRailgaps().GetCount(), 1u);
+    EXPECT_EQ(target->GetRaRailgaps().GetItem(0).GetFrameIndex(), 1200u);
+    EXPECT_EQ(target->GetRaRailgaps().GetItem(0).GetGapId(), L"1");
+    EXPECT_TRUE(Logged(L"RA_RAILGAP: 2"));
+    EXPECT_FALSE(Logged(L"Необработанный параметр: " + GetParameterTitle(RA_RAILGAP)));
+}
+
+TEST_F(DataSetCopyTest, ControlAreasTouchingTheSectionAreKept)
+{
+    const VSyntheticTrip trip = WriteSource();
+    auto source = Open(trip);
+    // Areas of km 101 by their metres: both ends of the section count as inside it.
+    const auto area = [](std::int32_t id, float from, float to) {
+        VControlArea result;
+        result.a = id;
+        result.start = VWayCoord(firstKm, from);
+        result.end = VWayCoord(firstKm, to);
+        return result;
+    };
+    source->GetControlAreas().Assign({area(1, 100, 200), area(2, 100, 199), area(3, 700, 800), area(4, 701, 800)},
+                                     source->GetAbsCoord().GetCount());
+    source->SetLoaded(CONTROL_AREA);
+    auto target = boost::make_shared<VDataSet>();
+    ASSERT_TRUE(target->CopyMeasurements(*source, Section(200, 700)));
+    const VControlAreaList& copied = target->GetControlAreas();
+    ASSERT_EQ(copied.GetCount(), 2u);
+    EXPECT_EQ(copied.GetItem(0).a, 1);
+    EXPECT_EQ(copied.GetItem(1).a, 3);
+    EXPECT_TRUE(target->IsChanged(CONTROL_AREA));
 }
 
 } // namespace

@@ -37,3 +37,38 @@ TEST(SpeedBaseTest, BaseAtIsSmoothedAcrossASpeedChange)
     EXPECT_EQ(GetBaseAt(JAGGY_BASE(), speedAt, 1500), 100);
     EXPECT_NEAR(GetBaseAt(ANP_BASE(), speedAt, 1005.5), (5 * 50 + 16 * 70) / 21.0, 1e-9);
 }
+
+// Every class at the edges of its rows (the first row that matches wins), and the lengths used
+// where no speed applies.
+TEST(SpeedBaseTest, EveryBaseAtItsEdges)
+{
+    const ANP_BASE anp;
+    const ACCELERATION_BASE acceleration;
+    const JAGGY_BASE jaggy;
+    const JAGGY_OTVOD_BASE jaggyOtvod;
+    const LEVEL_OTVOD_BASE levelOtvod;
+    const PSI_BASE psi;
+    struct VCase
+    {
+        const char* name;
+        const SPEED_DEPENDED_BASE& base;
+        std::int32_t speed;
+        double length;
+    };
+    const std::vector<VCase> cases = {
+        {"anp", anp, 140, 50},          {"anp", anp, 141, 70},          {"anp", anp, 60, 30},
+        {"anp", anp, 61, 50},           {"anp", anp, -1, 30},           {"level ramp", levelOtvod, 59, 20},
+        {"level ramp", levelOtvod, 60, 30}, {"level ramp", levelOtvod, 140, 30}, {"level ramp", levelOtvod, 141, 40},
+        {"level ramp", levelOtvod, -1, 20}, {"jaggy", jaggy, 120, 60},   {"jaggy", jaggy, 121, 70},
+        {"jaggy", jaggy, 250, 150},     {"jaggy", jaggy, 251, 60},      {"acceleration", acceleration, 251, 40},
+        {"jaggy ramp", jaggyOtvod, 140, 30}, {"jaggy ramp", jaggyOtvod, 160, 30}, {"jaggy ramp", jaggyOtvod, 161, 40},
+        {"jaggy ramp", jaggyOtvod, 200, 40}, {"jaggy ramp", jaggyOtvod, 201, 50}, {"jaggy ramp", jaggyOtvod, 250, 50},
+        {"jaggy ramp", jaggyOtvod, 251, 30}, {"psi", psi, 60, 20},       {"psi", psi, 61, 30},
+        {"psi", psi, 140, 30},          {"psi", psi, 141, 40},          {"psi", psi, -1, 20},
+    };
+    for (const VCase& c : cases)
+        EXPECT_EQ(c.base.GetValue(c.speed), c.length) << c.name << " at " << c.speed;
+    EXPECT_EQ(anp.GetFixedValue(), 55);
+    EXPECT_EQ(levelOtvod.GetFixedValue(), 30);
+    EXPECT_EQ(psi.GetFixedValue(), 35);
+}

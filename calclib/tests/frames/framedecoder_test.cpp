@@ -41,6 +41,11 @@ public:
         DecodeMeasurementFrame(bytes, record, settings);
         return record;
     }
+    // Into a record kept from the frames before.
+    void Decode(VLiveParameter& record, const VFrameDecodeSettings& settings) const
+    {
+        DecodeMeasurementFrame(bytes, record, settings);
+    }
 
 private:
     std::array<std::uint8_t, MEASUREMENT_FRAME_SIZE> bytes{};
@@ -329,3 +334,62 @@ TEST_F(FrameDecoderRoundTrip, WrittenFrameDecodesToTheTripValues)
 }
 
 } // namespace
+
+// A record reused from frame to frame, as the live program keeps one, with the repeat limit 3.
+class FrameDecoderConstantCheck : public VTestFolder
+{
+protected:
+    void SetUp() override
+    {
+        VTestFolder::SetUp();
+        savedLimit = VConstParamLimit::Get();
+        VConstParamLimit::Set(3);
+    }
+    void TearDown() override
+    {
+        VConstParamLimit::Set(savedLimit);
+        VTestFolder::TearDown();
+    }
+
+    std::int32_t savedLimit = 0;
+};
+
+TEST_F(FrameDecoderConstantCheck, GapStuckAtAFractionTripsThoughItIsStoredWhole)
+{
+    struct VCase
+    {
+        const char* what;
+        float first;
+        float second;
+        bool frozen;
+    };
+    // The gap is stored rounded down; the check compares the gaps as the frames gave them.
+    const VCase cases[] = {
+        {"stuck at a fraction", 12.7f, 12.7f, true},
+        {"stuck at a whole value", 12, 12, true},
+        {"moving inside one millimetre", 12.7f, 12.2f, false},
+    };
+    for (const VCase& c : cases)
+    {
+        VFrameDecodeSettings settings;
+        VLiveParameter record{VLiveParameter::FromFrame{}};
+        for (int frame = 0; frame < 5; ++frame)
+        {
+            VTestFrame bytes(7);
+            bytes.Put(77, frame % 2 == 0 ? c.first : c.second);
+            bytes.Decode(record, settings);
+            EXPECT_FLOAT_EQ(record.zazorLeft.GetValue(), 12) << c.what;
+        }
+        // Four repetitions exceed the limit.
+        EXPECT_EQ(record.zazorLeft.IsCorrupt(), c.frozen) << c.what;
+        EXPECT_FALSE(record.zazorLeft.IsRawCorrupt()) << c.what;
+    }
+}
+
+TEST(FrameDecoder, NewFillingDropsTheSourceContextOfTheFrameBefore)
+{
+    VLiveParameter record{VLiveParameter::FromFrame{}};
+    record.sourceContext = VSourceContext{};
+    VTestFrame(7).Decode(record, VFrameDecodeSettings{});
+    EXPECT_FALSE(record.sourceContext.has_value());
+}

@@ -1,11 +1,14 @@
 #include "calclib/frames/parametersources.h"
 
+#include "baselib/core/singleton.h"
+#include "calclib/options/detectoptions.h"
 #include "calclib/situation/situation.h"
 #include "calclib/tests/fixtures/situationfixture.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -286,4 +289,138 @@ TEST(ParameterSources, SampleTimeFallsBackInOrder)
     }
 }
 
+TEST(ParameterSources, SourceContextWorkedOutOncePerRecord)
+{
+    // Times of a ride long past, so that the clock of the unstamped samples cannot decide.
+    constexpr std::uint32_t start = 1702000000;
+    VSituation rideSituation(VSituationTestWay::Make());
+    rideSituation.SetRideTimeBase(600);
+    VLiveParameter record = SoundRecord();
+    record.startTime = start;
+    record.frameTime = start + 10;
+    record.receiveTime = start + 20;
+    record.gpsTime.Set(630, false);
+    const std::vector<std::function<VPoint(const VLiveParameter&)>> sources{
+        VLevelExtractor{},
+        VWidthExtractor{},
+        VRichExtractor{0},
+        [](const VLiveParameter& r) { return GetZazorSample(r, -1); },
+        [](const VLiveParameter& r) { return GetWearSample(r, 0); },
+        [](const VLiveParameter& r) { return GetPprWearSample(r, 0); },
+        [](const VLiveParameter& r) { return GetRichFromZeroLineSample(r, 1); },
+        GetMeanCurvSample,
+        GetDiffWidthSample,
+        GetGeometryCorruptSample,
+        GetLevelFromWorkNormSample,
+        GetWorkLevelNormSample,
+        GetLevelNormDiffSample,
+    };
+    const auto samples = [&] {
+        std::vector<VPoint> result;
+        for (const auto& source : sources)
+            result.push_back(source(record));
+        return result;
+    };
+    struct Case
+    {
+        const wchar_t* source;
+        std::uint16_t gpsStatus;
+        bool situationLoaded;
+        // In the passport curve, on the straight.
+        double coord;
+        std::uint32_t expected;
+    };
+    const Case cases[] = {
+        {L"авто", 0xFFFF, true, 1300, start + 10},
+        {L"время GPS", 0, true, 1230, start + 30},
+        {L"время GPS", 0, false, 500, start},
+        {L"системное время", 0, false, 1300, start + 20},
+        {L"системное время ПЭВМ-1", 0, true, 500, start + 10},
+        {L"время начала проезда", 0, true, 1300, start},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.situationLoaded << " " << c.coord);
+        const VScopedDetectOption option(L"DATE_TIME_SOURCE", c.source);
+        const VScopedDetectOption curve(L"USE_CURV", L"Нет");
+        const VScopedDetectOption correction(L"USE_P50_CORRECTION", L"Да");
+        const VScopedSituation situation(rideSituation, c.situationLoaded);
+        record.gpsStatus = c.gpsStatus;
+        record.coord = c.coord;
+        record.sourceContext.reset();
+        // Each sample works out what it needs itself; stamped, the record gives the same.
+        const std::vector<VPoint> own = samples();
+        StampSourceContext(record);
+        ASSERT_TRUE(record.sourceContext.has_value());
+        EXPECT_EQ(record.sourceContext->sampleTime, c.expected);
+        const std::vector<VPoint> stamped = samples();
+        for (std::size_t i = 0; i < sources.size(); ++i)
+        {
+            EXPECT_EQ(own[i].time, c.expected) << i;
+            EXPECT_EQ(stamped[i].time, c.expected) << i;
+            EXPECT_EQ(stamped[i].value, own[i].value) << i;
+            EXPECT_EQ(stamped[i].corrupt, own[i].corrupt) << i;
+        }
+    }
+    // The situation values belong to the coordinate they were taken at: a record moved since
+    // asks the situation again, while its time stays the frame's.
+    const VScopedSituation situation(rideSituation, true);
+    const VScopedDetectOption curve(L"USE_CURV", L"Нет");
+    record.coord = 1300;
+    StampSourceContext(record);
+    EXPECT_NE(record.sourceContext->passportCurveSign, 0);
+    EXPECT_EQ(GetCurveSide(record), record.sourceContext->passportCurveSign);
+    record.coord = 500;
+    EXPECT_EQ(GetCurveSide(record), 0);
+    // A copy keeps the stamp, and its sources take the frame's time whatever the option says.
+    const VScopedDetectOption option(L"DATE_TIME_SOURCE", L"системное время");
+    StampSourceContext(record, start + 1000);
+    EXPECT_EQ(record.sourceContext->sampleTime, start + 20);
+    const VScopedDetectOption later(L"DATE_TIME_SOURCE", L"время начала проезда");
+    const VLiveParameter copy(record);
+    EXPECT_EQ(VLevelExtractor{}(copy).time, start + 20);
+}
+
 } // namespace
+
+// The sources keep the option values they read until an option changes: a change between two
+// frames, of a detection or a calculation option, by a value or by assigning a whole set, and on
+// another thread, is seen by the next source call.
+TEST(ParameterSources, OptionChangesSeenByTheNextCall)
+{
+    VLiveParameter record = SoundRecord();
+    record.speed = 5;
+    for (const auto& [number, gauge] : {std::pair{9, 1520}, {10, 1522}, {11, 1525}, {12, 1518}})
+        record.Derived(number).Set(gauge, false);
+    const VScopedDetectOption level(L"USE_LEVEL", L"Да");
+    const VScopedDetectOption width(L"WIDTH_SOURCE", L"стандарт");
+    const VScopedCalcOption diffPpr(L"DIFF_WIDTH_USE_PPR", L"Да");
+    EXPECT_FALSE(VLevelExtractor{}(record).corrupt);
+    EXPECT_DOUBLE_EQ(VWidthExtractor{}(record).value, 1522);
+    EXPECT_DOUBLE_EQ(GetDiffWidthSample(record).value, 7);
+    {
+        const VScopedDetectOption levelOff(L"USE_LEVEL", L"Нет");
+        const VScopedDetectOption widthAuto(L"WIDTH_SOURCE", L"авто");
+        const VScopedCalcOption diffPprOff(L"DIFF_WIDTH_USE_PPR", L"Нет");
+        EXPECT_TRUE(VLevelExtractor{}(record).corrupt);
+        EXPECT_DOUBLE_EQ(VWidthExtractor{}(record).value, 1524);
+        EXPECT_DOUBLE_EQ(GetDiffWidthSample(record).value, 5);
+    }
+    EXPECT_FALSE(VLevelExtractor{}(record).corrupt);
+    EXPECT_DOUBLE_EQ(VWidthExtractor{}(record).value, 1522);
+
+    VOptions& options = VSingleton<VDetectOptions>::Instance();
+    VOptions changed = options;
+    changed.GetOption(L"USE_LEVEL").SetValue(L"Нет");
+    const VOptions saved = options;
+    options = changed;
+    EXPECT_TRUE(VLevelExtractor{}(record).corrupt);
+    bool seenOnThread = false;
+    std::thread([&] {
+        VLevelExtractor{}(record);
+        options = saved;
+        seenOnThread = !VLevelExtractor{}(record).corrupt;
+    }).join();
+    EXPECT_TRUE(seenOnThread);
+    EXPECT_FALSE(VLevelExtractor{}(record).corrupt);
+}

@@ -218,3 +218,66 @@ TEST_F(RaRailgapBlockTest, OnlyALoadedListIsWrittenAndAnEmptyOneStaysLoadable)
     EXPECT_EQ(empty.GetCount(), 0u);
 }
 }
+
+TEST(RaRailgapList, CopyKeepsTheJointsOnThisTripWithTheirFramesTranslated)
+{
+    // The other trip covers 100..109 m, this one 105..114 m.
+    const auto coordinates = [](double first) {
+        VTemplateParameter<double> coord;
+        coord.Create(10, 0, 0.0);
+        for (std::size_t i = 0; i < 10; ++i)
+            coord.GetItem(i) = first + static_cast<double>(i);
+        return coord;
+    };
+    const VTemplateParameter<double> other = coordinates(100);
+    const VTemplateParameter<double> own = coordinates(105);
+    VRaRailgapList source;
+    for (std::uint64_t frame : {2u, 6u, 9u})
+    {
+        VRaRailgap joint;
+        joint.SetFrameIndex(frame);
+        joint.SetString(L"gapid", std::to_wstring(frame));
+        source.Add(joint);
+    }
+    VLoadedRailgapList list;
+    ASSERT_TRUE(list.CopyFrom(source, own, other));
+    EXPECT_TRUE(list.IsLoaded());
+    EXPECT_EQ(list.GetFrameCount(), 10u);
+    ASSERT_EQ(list.GetCount(), 2u);
+    EXPECT_EQ(list.GetItem(0).GetFrameIndex(), 1u);
+    EXPECT_EQ(list.GetItem(0).GetString(L"gapid", L""), L"6");
+    EXPECT_EQ(list.GetItem(1).GetFrameIndex(), 4u);
+    EXPECT_EQ(list.GetItem(1).GetString(L"gapid", L""), L"9");
+}
+
+TEST(RaRailgap, NamedValuesWithTheirDefaults)
+{
+    VRaRailgap joint;
+    EXPECT_FALSE(joint.GetLeft());
+    EXPECT_FALSE(joint.HasLeft());
+    struct VCase
+    {
+        std::int64_t stored;
+        bool left;
+    };
+    for (const VCase& c : {VCase{1, true}, VCase{0, false}})
+    {
+        joint.SetInt(L"left", c.stored);
+        EXPECT_EQ(joint.GetLeft(), c.left) << c.stored;
+        EXPECT_TRUE(joint.HasLeft());
+    }
+    joint.SetSneg(true);
+    joint.SetM(12.5);
+    joint.SetBolt(2);
+    joint.SetString(L"zazor", L"12");
+    EXPECT_EQ(joint.GetInt(L"sneg", -1), 1);
+    EXPECT_TRUE(joint.GetSneg());
+    EXPECT_DOUBLE_EQ(joint.GetM(), 12.5);
+    EXPECT_EQ(joint.GetBolt(), 2);
+    // A value of another type reads as the type's default, yet counts as present.
+    EXPECT_EQ(joint.GetZazor(), 0);
+    EXPECT_TRUE(joint.HasZazor());
+    EXPECT_EQ(joint.GetGapId(), L"");
+    EXPECT_FALSE(joint.HasGapId());
+    EXPECT_DOUBLE_EQ(joint.GetLatitude(), 0);
+}

@@ -20,6 +20,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <sstream>
 #include <thread>
@@ -556,4 +557,27 @@ TEST_F(OptionsFileTest, OptionLinesFromTripFileBlock)
     EXPECT_FALSE(missing.LoadBlock(file, 222));
     EXPECT_EQ(missing.GetStatus(), VDataBlock::MissingBlockText());
     EXPECT_TRUE(missing.IsInstruction436());
+}
+
+// Every way a value is set moves the change count; reading does not.
+TEST(OptionTest, ChangeCountMovesWithEveryValueSet)
+{
+    VOption option(1, L"KEY", L"Да", L"g", L"d", L"Да;Нет");
+    VOption other(1, L"KEY", L"Нет", L"g", L"d", L"Да;Нет");
+    const std::function<void()> changes[] = {[&] { option.SetValue(L"Нет"); },
+                                             [&] { option.SetValue(L"не из списка"); },
+                                             [&] { option.SelectValue(0); },
+                                             [&] { option.ResetToDefault(); },
+                                             [&] { option = other; },
+                                             [&] { VOption copy(option); }};
+    for (const auto& change : changes)
+    {
+        const std::uint64_t before = VOption::GetChangeCount();
+        change();
+        EXPECT_GT(VOption::GetChangeCount(), before);
+    }
+    const std::uint64_t before = VOption::GetChangeCount();
+    EXPECT_TRUE(option.IsNo());
+    EXPECT_EQ(option.GetValue(), L"Нет");
+    EXPECT_EQ(VOption::GetChangeCount(), before);
 }

@@ -1,10 +1,16 @@
 #include "calclib/oversteps/accelerationoverstep.h"
 #include "calclib/parameters/parametercodes.h"
+#include "calclib/situation/situation.h"
+#include "calclib/tests/fixtures/situationfixture.h"
 #include "calclib/tests/processing/processingfixture.h"
 
 #include <gtest/gtest.h>
 
+#include <boost/make_shared.hpp>
+
+#include <deque>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -136,3 +142,105 @@ TEST_F(AccelerationOverstepTest, ListsAreBuiltOnceAndEmptiedByUnload)
 }
 
 } // namespace
+
+namespace {
+
+// A run over [1450.4, 1462.9] on the test way (km 13 from 1000, 160/90 km/h): its centre sample is
+// at 1456.4 and it is 12.5 m long. The samples between the ends carry the largest and the smallest
+// value; every sample has DPP 7.
+boost::shared_ptr<VExcess> MakeBodyRun(double largest, double smallest)
+{
+    std::deque<VPoint> points;
+    for (double x = 1450.4; x < 1462.5; x += 1)
+        points.emplace_back(x, 0.21, false, false, 7, 0, 0, 0.0, 0.0, 0.0, 0.0);
+    points.emplace_back(1462.9, 0.21, false, false, 7, 0, 0, 0.0, 0.0, 0.0, 0.0);
+    points[3].value = largest;
+    points[5].value = smallest;
+    return boost::make_shared<VExcess>(points, std::deque<VPoint>());
+}
+
+using VBodyFactory = std::function<std::unique_ptr<VBasicOverstep>(const boost::shared_ptr<VExcess>&)>;
+
+} // namespace
+
+// The value is the extreme of the larger magnitude, the smallest one on a tie, rounded to 0.01
+// with its sign; both kinds and both constructors alike.
+TEST(BodyAccelerationOversteps, ValueIsTheLargerExtreme)
+{
+    const VAprinfo aprinfo = VSituationTestWay::Make();
+    const VSituation situation(aprinfo);
+    const std::vector<VBodyFactory> factories = {
+        [&](const auto& run) { return std::make_unique<VAccelerationHorizontalOverstep>(run, situation); },
+        [&](const auto& run) { return std::make_unique<VAccelerationVerticalOverstep>(run, situation); },
+        [&](const auto& run) { return std::make_unique<VAccelerationHorizontalOverstep>(run, aprinfo); },
+        [&](const auto& run) { return std::make_unique<VAccelerationVerticalOverstep>(run, aprinfo); },
+    };
+    struct VCase
+    {
+        double largest;
+        double smallest;
+        double value;
+    };
+    const VCase cases[] = {{0.25, -0.31, -0.31}, {0.25, -0.25, -0.25}, {0.314, -0.2, 0.31}, {0.256, 0.21, 0.26}};
+    for (const VBodyFactory& make : factories)
+    {
+        for (const VCase& c : cases)
+        {
+            SCOPED_TRACE(testing::Message() << c.largest << " / " << c.smallest);
+            const auto overstep = make(MakeBodyRun(c.largest, c.smallest));
+            EXPECT_DOUBLE_EQ(overstep->GetValue(), c.value);
+            EXPECT_EQ(overstep->GetLeftValue(), c.largest);
+            EXPECT_EQ(overstep->GetRightValue(), c.smallest);
+            EXPECT_EQ(overstep->GetLength(), 13);
+            EXPECT_EQ(overstep->GetDegree(), 0u);
+            EXPECT_EQ(overstep->GetGroup(), 2);
+            EXPECT_DOUBLE_EQ(overstep->GetAbsCoordExact(), 1456.4);
+            EXPECT_EQ(overstep->GetStart(), 1450);
+            EXPECT_EQ(overstep->GetEnd(), 1463);
+        }
+    }
+}
+
+TEST(BodyAccelerationOversteps, BuiltWithTheSituation)
+{
+    const VSituation situation(VSituationTestWay::Make());
+    const VAccelerationHorizontalOverstep horizontal(MakeBodyRun(0.25, -0.31), situation);
+    const VAccelerationVerticalOverstep vertical(MakeBodyRun(0.25, -0.31), situation);
+    EXPECT_EQ(horizontal.GetType(), 20100u);
+    EXPECT_EQ(vertical.GetType(), 20101u);
+    EXPECT_EQ(horizontal.GetNorma(), 0.2);
+    EXPECT_EQ(horizontal.GetDpp(), 7u);
+    EXPECT_EQ(horizontal.GetSpeeds(), VSpeeds(160, 90));
+    EXPECT_EQ(horizontal.GetRestriction(), VSpeeds(160, 90));
+    EXPECT_FALSE(horizontal.HasRestriction());
+    EXPECT_FALSE(horizontal.GetPchNum().empty()) << "bound to the a-priori context";
+    // The way coordinate of the rounded centre; no absolute coordinate, degree or comment.
+    EXPECT_EQ(horizontal.GetWayCoord().m, 456);
+    EXPECT_EQ(horizontal.GetDescription(), L"13 км 456 м УДНг  -0.31 13   ");
+    EXPECT_EQ(vertical.GetDescription(), L"13 км 456 м УДНв  -0.31 13   ");
+}
+
+TEST(BodyAccelerationOversteps, BuiltFromTheAprioriInformationOnly)
+{
+    const VAprinfo aprinfo = VSituationTestWay::Make();
+    const VAccelerationVerticalOverstep overstep(MakeBodyRun(0.25, -0.31), aprinfo);
+    EXPECT_EQ(overstep.GetType(), 20101u);
+    EXPECT_EQ(overstep.GetNorma(), 0);
+    EXPECT_FALSE(overstep.GetSpeeds().IsDefined());
+    EXPECT_FALSE(overstep.GetRestriction().IsDefined());
+    EXPECT_EQ(overstep.GetDpp(), 0u);
+    EXPECT_TRUE(overstep.GetPchNum().empty());
+    // The way coordinate of the exact centre.
+    EXPECT_EQ(overstep.GetWayCoord().km, 13);
+    EXPECT_NEAR(overstep.GetWayCoord().m, 456.4, 1e-3);
+    EXPECT_EQ(overstep.GetDescription(), L"13 км 456 м УДНв  -0.31 13   ");
+}
+
+TEST(BodyAccelerationOversteps, RunWithoutSamplesThrows)
+{
+    const VAprinfo aprinfo = VSituationTestWay::Make();
+    const VSituation situation(aprinfo);
+    const auto empty = boost::make_shared<VExcess>();
+    EXPECT_ANY_THROW(VAccelerationHorizontalOverstep(empty, situation));
+    EXPECT_ANY_THROW(VAccelerationVerticalOverstep(empty, aprinfo));
+}

@@ -1,10 +1,12 @@
 #include "baselib/core/singleton.h"
 #include "baselib/log/log.h"
+#include "baselib/tests/fixtures/scopedtimezone.h"
 #include "calclib/options/detectoptions.h"
 #include "calclib/oversteps/basicoverstep.h"
 #include "calclib/oversteps/oversteplist.h"
 #include "calclib/situation/situation.h"
 #include "calclib/tests/fixtures/childprocesshome.h"
+#include "calclib/tests/fixtures/debuglogcapture.h"
 #include "calclib/aprinfo/switchrecord.h"
 #include "calclib/tests/fixtures/situationfixture.h"
 #include "t6flib/debug/debugoption.h"
@@ -91,33 +93,6 @@ public:
 
 private:
     int penalty = 0;
-};
-
-// The debug records written to the process log while the object lives.
-class VDebugLogCapture
-{
-public:
-    VDebugLogCapture() : oldLevel(VLog::Instance().GetLevel())
-    {
-        VLog::Instance().SetLevel(LOG_LEVEL_DEBUG);
-        first = VLog::Instance().GetRecordCount();
-    }
-    ~VDebugLogCapture() { VLog::Instance().SetLevel(oldLevel); }
-    VDebugLogCapture(const VDebugLogCapture&) = delete;
-    VDebugLogCapture& operator=(const VDebugLogCapture&) = delete;
-
-    std::vector<std::wstring> Lines() const
-    {
-        std::vector<std::wstring> lines;
-        for (std::size_t i = first; i < VLog::Instance().GetRecordCount(); ++i)
-            if (VLog::Instance().GetRecord(i).GetLevel() == LOG_LEVEL_DEBUG)
-                lines.push_back(VLog::Instance().GetRecord(i).GetText());
-        return lines;
-    }
-
-private:
-    int oldLevel;
-    std::size_t first = 0;
 };
 
 // Puts a global locale in place for the object's life and the old one back.
@@ -842,17 +817,9 @@ TEST(BasicOverstep, SpeedsAsSlashText)
 
 TEST(BasicOverstep, TimeTextWithMilliseconds)
 {
-    const char* zone = std::getenv("TZ");
-    const std::string savedZone = zone ? zone : "";
-    setenv("TZ", "UTC", 1);
-    tzset();
+    const VScopedTimeZone utc("UTC0");
     const std::wstring text = VTestOverstep(0, 10).At(0.5).GetTimeText();
     const std::wstring later = VTestOverstep(0, 10).At(86400 + 3723.25).GetTimeText();
-    if (zone)
-        setenv("TZ", savedZone.c_str(), 1);
-    else
-        unsetenv("TZ");
-    tzset();
     EXPECT_EQ(L"01.01.1970 00:00:00:500", text);
     EXPECT_EQ(L"02.01.1970 01:02:03:250", later);
 }

@@ -355,3 +355,54 @@ TEST(GaugeOverstepComments, SubgradeAndExpansionJoint)
         }
     }
 }
+
+TEST(GaugeOverstepComments, WayClassAboveThree)
+{
+    // Way class 5 over [1000, 2000) beside the class 2 of [0, 1000).
+    VAprinfo aprinfo = VSituationTestWay::Make();
+    aprinfo.wayClassList.Add(VSituationTestWay::IndexRecord<VAprinfoIndexRecord>(1000, 2000, 5));
+    const VSituation situation(aprinfo);
+    for (const wchar_t* instruction : ALL_INSTRUCTIONS)
+    {
+        SCOPED_TRACE(testing::Message() << instruction);
+        const VNormOptions options(instruction);
+        const VOtvodWidthOverstep high(MakeRun(1100, 1110, 5), situation);
+        EXPECT_TRUE(high.HasComment(L"класс 5", false));
+        // Under "УТН-436/р" the 5 km/h steps stop at 25 km/h on such a way, as under "ГН-617".
+        EXPECT_EQ(high.GetRestriction().GetMaxSpeed(), instruction == GN515 ? 0 : 25);
+        const VOtvodWidthOverstep low(MakeRun(100, 110, 5), situation);
+        EXPECT_FALSE(low.HasComment(L"класс 2", false));
+    }
+}
+
+TEST(GaugeOverstepThresholds, DiffWidthThresholdOfTheCalculationOptions)
+{
+    VCalcOptions& calc = VNormOptions::Calc();
+    const bool loaded = calc.IsLoaded();
+    VOption& option = calc.GetOption(L"MAX_DIFF_WIDTH");
+    const std::wstring old = option.GetValue();
+    calc.SetLoaded(false);
+    try
+    {
+        GetDiffWidthThreshold();
+        ADD_FAILURE() << "no error";
+    }
+    catch (const std::runtime_error& error)
+    {
+        EXPECT_NE(std::string(error.what()).find("Object VCalcOptions is not initialaized."), std::string::npos)
+            << error.what();
+    }
+    calc.SetLoaded(true);
+    struct VCase
+    {
+        const wchar_t* value;
+        double threshold;
+    };
+    for (const VCase& c : std::vector<VCase>{{L"УТН-436/р", 5}, {L"8", 8}, {L"0", 0}})
+    {
+        option.SetValue(c.value);
+        EXPECT_EQ(GetDiffWidthThreshold(), c.threshold) << c.value;
+    }
+    option.SetValue(old);
+    calc.SetLoaded(loaded);
+}

@@ -193,6 +193,45 @@ TEST(PitGroupOverstep, SeriesRule)
     EXPECT_EQ(eight.GetCode(), 87u);
 }
 
+TEST(DistortionGroupOverstep, SeriesRule)
+{
+    // Members of 3 m at set speeds 120/80/80, outside curves: degree 3 is (16, 20] there.
+    struct VCase
+    {
+        const wchar_t* instruction;
+        std::vector<double> values;
+        VSpeeds expected;
+        bool prj;
+    };
+    const std::vector<VCase> cases{
+        // Other documents: more than two members above 16 limit every speed to 60, else only the
+        // empty freight.
+        {GN515, {17, 17, 16}, VSpeeds(120, 80, 60), true},
+        {GN515, {17, 17, 17}, VSpeeds(60, 60, 60), false},
+        // "ГН-617": members below degree 3 keep the set speeds; one of degree 3 steps down until
+        // it is no longer of degree 3 or 4 there.
+        {GN617, {10, 10, 10}, VSpeeds(120, 80, 80), false},
+        {GN617, {18, 10}, VSpeeds(60, 60, 60), false},
+    };
+    for (const VCase& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.values.size() << " " << c.values.back());
+        const VNormOptions options(c.instruction);
+        VSituation situation(VSituationTestWay::Make());
+        situation.SetOverrideSpeeds(VSpeeds(120, 80, 80));
+        VOverstepSeries series;
+        for (std::size_t i = 0; i < c.values.size(); ++i)
+            series.push_back(Member(11, 100 + 10.0 * i, c.values[i]));
+        const VDistortionGroupOverstep group(series, situation);
+        EXPECT_EQ(group.GetCode(), 12u);
+        EXPECT_EQ(group.GetRestriction().ToString(), c.expected.ToString());
+        EXPECT_EQ(group.HasComment(L"прж", false), c.prj);
+        EXPECT_EQ(group.GetPenalty(), group.HasRestriction() ? 100 : 0);
+        EXPECT_EQ(group.GetValueText(), L"");
+        EXPECT_EQ(group.GetLengthText(), L"");
+    }
+}
+
 TEST(PitGroupOverstep, MergesTwoSeries)
 {
     const auto a100 = Member(5, 100, 10);

@@ -1,5 +1,6 @@
 #include "calclib/oversteps/pitoversteps.h"
 
+#include "calclib/aprinfo/switchrecord.h"
 #include "calclib/norms/detecttables.h"
 #include "calclib/situation/situation.h"
 #include "calclib/tests/fixtures/childprocesshome.h"
@@ -12,7 +13,9 @@
 
 #include <boost/make_shared.hpp>
 
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -35,6 +38,13 @@ boost::shared_ptr<VWave> MakeWave(double from, double to, double first = 0, doub
 VPitOverstep MakePit(double x, double value, std::uint64_t degree, const VSituation& situation)
 {
     return VPitOverstep(MakeWave(x - 1.5, x + 1.5), value, 3, -1, degree, situation);
+}
+
+// A pit or a distortion behind its base, for the tables that hold both.
+template <class Overstep, class... Args>
+std::unique_ptr<VBasicOverstep> MakeOverstep(Args&&... args)
+{
+    return std::make_unique<Overstep>(std::forward<Args>(args)...);
 }
 
 // The penalty tables count as installed while the object lives.
@@ -123,11 +133,17 @@ TEST(PitOverstep, BridgeAndSwitchMarks)
         std::uint32_t type;
         bool bridgeMark;
         bool switchMark;
+        bool frogMark = false;
     };
+    // The frog of the switch; its direction and side make it the frog of a pit on the left rail.
+    const double frog =
+        VAprinfoSwitchRecord(1, 1, VSituationTestWay::SwitchPoint, L"12", VSituationTestWay::SwitchMark, 1).x;
     const std::vector<VCase> cases{
         {GN515, 615, 2, 0x01000005, true, false},  {UTN436, 615, 2, 0x01000005, true, false},
         {GN617, 615, 2, 0x00000005, true, false},  {GN515, 2300, 2, 0x00000005, false, true},
         {GN515, 2300, 1, 0x00000005, false, false}, {GN617, 2300, 3, 0x00000005, false, false},
+        {GN515, frog, 2, 0x00000005, false, false, true}, {UTN436, frog, 3, 0x00000005, false, false, true},
+        {GN515, frog, 1, 0x00000005, false, false, false}, {GN617, frog, 3, 0x00000005, false, false, false},
     };
     for (const VCase& c : cases)
     {
@@ -137,6 +153,13 @@ TEST(PitOverstep, BridgeAndSwitchMarks)
         EXPECT_EQ(pit.GetType(), c.type);
         EXPECT_EQ(pit.HasComment(L"м", false), c.bridgeMark);
         EXPECT_EQ(pit.HasComment(L"стр.р", false), c.switchMark);
+        EXPECT_EQ(pit.HasComment(L"стр.к", false), c.frogMark);
+    }
+    {
+        // The frog of this switch lies on the left rail: a pit on the right one is not marked.
+        const VNormOptions options(GN515);
+        const VPitOverstep right(MakeWave(frog - 1.5, frog + 1.5), 13, 3, 1, 2, situation);
+        EXPECT_FALSE(right.HasComment(L"стр.к", false));
     }
     // A deep pit on the bridge is stepped down to the bridge speed of its depth.
     const VNormOptions options(GN515);
@@ -267,5 +290,81 @@ TEST(DistortionOverstep, PenaltyTables)
         const VDistortionOverstep distortion(MakeWave(98, 102), 15, c.length, 2, situation);
         const VInstalledTables tables;
         EXPECT_EQ(distortion.GetPenalty(), c.points);
+    }
+}
+
+TEST(PitOverstep, CloseToUpperUnder617)
+{
+    // Set speeds 120/80 at 100 and on the bridge at 615: the band 61-120 of the norms, where a pit
+    // of degree 2 lies in (10, 20] and of degree 4 above 25, a distortion of degree 2 in (10, 16]
+    // and of degree 4 above 20.
+    const VSituation situation(VSituationTestWay::Make());
+    const VNormOptions options(GN617);
+    struct VCase
+    {
+        bool pit;
+        double x;
+        std::uint64_t degree;
+        double value;
+        bool close;
+        bool unsafe;
+    };
+    const std::vector<VCase> cases{
+        // Degree 2: above ceil((3 x upper + lower) / 4 - 0.5) of its row.
+        {true, 100, 2, 18, true, false},   {true, 100, 2, 17, false, false},
+        {false, 100, 2, 15, true, false},  {false, 100, 2, 14, false, false},
+        // Degree 3: one more would be degree 4 at the restriction.
+        {true, 100, 3, 25, true, false},   {true, 100, 3, 24, false, false},
+        {false, 100, 3, 20, true, false},  {false, 100, 3, 19, false, false},
+        // Close to unsafe only for degree 2 on a long bridge.
+        {true, 615, 2, 18, true, true},    {false, 615, 2, 15, true, true},
+        // On the bridge degree 3 steps the restriction down first; judged there, one more is not
+        // of degree 4.
+        {true, 615, 3, 25, false, false},
+    };
+    for (const VCase& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.pit << " " << c.x << " " << c.degree << " " << c.value);
+        const auto wave = MakeWave(c.x - 1.5, c.x + 1.5);
+        const std::unique_ptr<VBasicOverstep> overstep =
+            c.pit ? MakeOverstep<VPitOverstep>(wave, c.value, 3, -1, c.degree, situation)
+                  : MakeOverstep<VDistortionOverstep>(wave, c.value, 5, c.degree, situation);
+        EXPECT_EQ(overstep->IsCloseToUpper(), c.close);
+        EXPECT_EQ(overstep->IsCloseToUnsafe(), c.unsafe);
+    }
+}
+
+TEST(PitOverstep, EmptyFreightLimitUnder617)
+{
+    // Inside the curve of radius 500 at 1300 the speeds 120/80/80 fall under the ПРЖ limits.
+    VSituation situation(VSituationTestWay::Make());
+    situation.SetOverrideSpeeds(VSpeeds(120, 80, 80));
+    struct VCase
+    {
+        const wchar_t* instruction;
+        bool pit;
+        double x;
+        std::uint64_t degree;
+        double length;
+        bool limited;
+    };
+    const std::vector<VCase> cases{
+        {GN617, true, 1300, 3, 3, true},    {GN617, true, 1300, 2, 3, false},
+        {GN617, true, 100, 3, 3, false},    {GN515, true, 1300, 3, 3, false},
+        {GN617, false, 1300, 3, 10, true},  {GN617, false, 1300, 3, 11, false},
+        {GN617, false, 1300, 2, 5, false},  {GN617, false, 100, 3, 5, false},
+    };
+    for (const VCase& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.pit << " " << c.x << " " << c.degree << " " << c.length);
+        const VNormOptions options(c.instruction);
+        const auto wave = MakeWave(c.x - 1.5, c.x + 1.5);
+        // Values of degree 3 at 120/80 (and of degree 2 for the rows of degree 2).
+        const std::unique_ptr<VBasicOverstep> overstep =
+            c.pit ? MakeOverstep<VPitOverstep>(wave, 22, c.length, -1, c.degree, situation)
+                  : MakeOverstep<VDistortionOverstep>(wave, 18, c.length, c.degree, situation);
+        EXPECT_EQ(overstep->HasComment(L"прж", false), c.limited);
+        EXPECT_EQ(overstep->GetRestriction().GetSpeed(SPEED_EMPTY_FREIGHT), c.limited ? 60 : 80);
+        EXPECT_EQ(overstep->GetRestriction().GetSpeed(SPEED_PASSENGER), 120);
     }
 }

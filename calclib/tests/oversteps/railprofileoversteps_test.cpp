@@ -23,12 +23,7 @@ protected:
     void SetUp() override
     {
         VProcessingTest::SetUp();
-        // On the hand-made way of the situation tests, inside its direction.
-        VSyntheticTripSpec spec = DefaultSpec();
-        spec.startCoordinate = 100;
-        OpenTrip(spec);
-        dataSet->GetAprinfo() = VSituationTestWay::Make();
-        dataSet->GetSituation().Update(dataSet->GetAprinfo());
+        OpenTripOnTestWay();
     }
 
     // A rail-profile channel as the car would have measured it (the trips of the fixture carry

@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <limits>
 #include <stdexcept>
+#include <string>
 
 namespace
 {
@@ -157,4 +160,50 @@ TEST_F(ZazorListFileTest, BadStoresAndChannelsAreRefused)
     EXPECT_FALSE(list.ReadBlockOwnFlags(file, 44));
     EXPECT_EQ(list.GetStatus(), L"Некорректная запись в файле");
     EXPECT_EQ(list.GetCount(), 0u);
+}
+
+TEST(ZazorValue, CheckedThroughBothWaysOfMakingAGap)
+{
+    struct VCase
+    {
+        float value;
+        bool refused;
+        float stored;
+    };
+    // -1 stands for no measurement; a value that is not a number becomes it.
+    const VCase cases[] = {
+        {-1, false, -1}, {0, false, 0}, {12.5f, false, 12.5f}, {-1.5f, true, 0},
+        {std::numeric_limits<float>::quiet_NaN(), false, -1},
+    };
+    for (const VCase& c : cases)
+    {
+        SCOPED_TRACE(c.value);
+        VMultiData store;
+        store.SetInt(L"3.index", 7);
+        store.SetDouble(L"3.value", c.value);
+        store.SetInt(L"3.corrupt", 1);
+        const std::function<VZazor()> makers[] = {[&] { return VZazor(7, c.value, true); },
+                                                  [&] { return VZazor(store, 3); }};
+        for (const auto& make : makers)
+        {
+            if (c.refused)
+            {
+                try
+                {
+                    make();
+                    ADD_FAILURE() << "no error";
+                }
+                catch (const std::runtime_error& error)
+                {
+                    EXPECT_EQ(std::string(error.what()).rfind("Некорректная величина зазора. [zazorlist.cpp:", 0), 0u)
+                        << error.what();
+                }
+                continue;
+            }
+            const VZazor gap = make();
+            EXPECT_EQ(gap.frameIndex, 7u);
+            EXPECT_EQ(gap.value, c.stored);
+            EXPECT_TRUE(gap.corrupt);
+        }
+    }
 }

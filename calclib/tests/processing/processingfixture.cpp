@@ -1,6 +1,7 @@
 #include "calclib/tests/processing/processingfixture.h"
 
 #include "calclib/parameters/parametercodes.h"
+#include "calclib/tests/fixtures/situationfixture.h"
 #include "t6flib/files/filename.h"
 
 #include <boost/make_shared.hpp>
@@ -29,6 +30,16 @@ void VProcessingTest::OpenTrip(const VSyntheticTripSpec& spec)
     {
         ASSERT_TRUE(dataSet->Load(APRINFO));
     }
+}
+
+void VProcessingTest::OpenTripOnTestWay(double length)
+{
+    VSyntheticTripSpec spec = DefaultSpec();
+    spec.startCoordinate = 100;
+    spec.length = length;
+    OpenTrip(spec);
+    dataSet->GetAprinfo() = VSituationTestWay::Make();
+    dataSet->GetSituation().Update(dataSet->GetAprinfo());
 }
 
 VParameter& VProcessingTest::Loaded(std::int32_t code)

@@ -22,6 +22,9 @@ protected:
     static VSyntheticTripSpec DefaultSpec();
     // Writes the trip and opens it as the data set, its a-priori information loaded when stored.
     void OpenTrip(const VSyntheticTripSpec& spec);
+    // The default trip of the given length from 100 m on the hand-made way of the situation
+    // tests, inside its direction, with the situation made from that way.
+    void OpenTripOnTestWay(double length = 300);
 
     VParameter& Loaded(std::int32_t code);
     const VCoordinateParameter& Coordinate();

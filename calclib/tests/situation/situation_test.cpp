@@ -1,5 +1,6 @@
 #include "calclib/situation/situation.h"
 
+#include "calclib/tests/fixtures/debuglogcapture.h"
 #include "calclib/tests/fixtures/situationfixture.h"
 
 #include "baselib/core/singleton.h"
@@ -29,28 +30,6 @@ VAprinfo PrjWay(double radius, std::int32_t sleepers, std::int32_t speed)
     way.speedList.Add(VSituationTestWay::SpeedRecord(0, 3000, speeds));
     return way;
 }
-
-// The log records written since the object was made, at debug level.
-class VLogCapture
-{
-public:
-    VLogCapture() : oldLevel(VLog::Instance().GetLevel()), first(VLog::Instance().GetRecordCount())
-    {
-        VLog::Instance().SetLevel(LOG_LEVEL_DEBUG);
-    }
-    ~VLogCapture() { VLog::Instance().SetLevel(oldLevel); }
-    bool Contains(const std::wstring& text) const
-    {
-        for (std::size_t i = first; i < VLog::Instance().GetRecordCount(); ++i)
-            if (VLog::Instance().GetRecord(i).GetText() == text)
-                return true;
-        return false;
-    }
-
-private:
-    int oldLevel;
-    std::size_t first;
-};
 
 } // namespace
 
@@ -251,7 +230,7 @@ TEST(VSituationTest, UpdateMakesTheSixZeroLines)
     way.crvPassport.widthList.Add(normal);
 
     VScopedDetectOption instruction(L"INSTRUCTION", L"ГН-617");
-    VLogCapture log;
+    VDebugLogCapture log;
     const VSituation situation(way);
     EXPECT_TRUE(log.Contains(L"Источник кривых: Паспорт"));
 

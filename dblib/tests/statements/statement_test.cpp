@@ -6,6 +6,7 @@
 #include "dblib/timing/querystatistics.h"
 #include "baselib/core/exception.h"
 #include "baselib/log/log.h"
+#include "baselib/tests/fixtures/scopedtimezone.h"
 
 #include <gtest/gtest.h>
 
@@ -33,31 +34,6 @@ std::wstring DetailsOf(const std::function<void()>& action)
     }
     return L"no exception";
 }
-
-// Sets the process time zone for the life of the object.
-class VTimeZone
-{
-public:
-    explicit VTimeZone(const char* zone)
-    {
-        if (const char* old = std::getenv("TZ"))
-            previous = old, hadPrevious = true;
-        setenv("TZ", zone, 1);
-        tzset();
-    }
-    ~VTimeZone()
-    {
-        if (hadPrevious)
-            setenv("TZ", previous.c_str(), 1);
-        else
-            unsetenv("TZ");
-        tzset();
-    }
-
-private:
-    std::string previous;
-    bool hadPrevious = false;
-};
 
 class StatementTest : public ::testing::Test
 {
@@ -382,7 +358,7 @@ TEST_F(StatementTest, TimestampsKeepTheLocalDateAtEveryHour)
     int key = 0;
     for (const char* zone : zones)
     {
-        VTimeZone timeZone(zone);
+        VScopedTimeZone timeZone(zone);
         for (const auto& day : days)
             for (int hour = 0; hour < 24; ++hour)
             {

@@ -429,3 +429,41 @@ TEST_F(MultiDataTest, Listings)
     EXPECT_FALSE(store.SaveHtml(VFileName(Path("no/such/folder/dump.html")), L"T", 0, VMultiData::DUMP_HTML));
     EXPECT_EQ(VMultiData::HtmlEscape(L"a<b>&c"), L"a&lt;b&gt;&c");
 }
+
+TEST_F(MultiDataTest, KeysOfAnyTextAreWrittenAsUtf8)
+{
+    // ASCII, Cyrillic, a character beyond the BMP as a surrogate pair and a lone surrogate.
+    const std::wstring keys[] = {L"3.start_dpp", L"Ключ", std::wstring{L'a', wchar_t(0xD83D), wchar_t(0xDE00)},
+                                 std::wstring{L'b', wchar_t(0xDC00)}};
+    for (const std::wstring& key : keys)
+    {
+        VMultiData store;
+        store.SetInt(key, -7);
+        VDataBlock block;
+        ASSERT_TRUE(store.Serialize(block, 77, 0));
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(block.GetData()), block.GetDataSize()),
+                  Entry(WStringToUtf8(key), 0xABECAE10, Int64(-7)));
+        VMultiData read;
+        ASSERT_TRUE(read.Deserialize(block));
+        EXPECT_EQ(read.GetInt(Utf8ToWString(WStringToUtf8(key)), 0), -7);
+    }
+}
+
+TEST_F(MultiDataTest, KeySetAgainHoldsOnlyItsNewValue)
+{
+    VMultiData store;
+    store.SetString(L"k", L"текст");
+    store.SetSpeeds(L"k", VSpeeds(140, 90));
+    store.SetInt(L"k", 5);
+    store.SetDouble(L"k", 2.5);
+    const VMultiDataValue& value = store.Find(L"k");
+    EXPECT_EQ(value.type, MULTIDATA_DOUBLE);
+    EXPECT_EQ(value.doubleValue, 2.5);
+    EXPECT_EQ(value.intValue, 0);
+    EXPECT_TRUE(value.text.empty());
+    EXPECT_EQ(value.speeds, VSpeeds());
+    store.SetString(L"k", L"");
+    EXPECT_EQ(store.Find(L"k").doubleValue, 0);
+    EXPECT_EQ(store.GetString(L"k", L"нет"), L"");
+    EXPECT_EQ(store.GetCount(), 1u);
+}

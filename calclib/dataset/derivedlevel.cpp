@@ -1,0 +1,38 @@
+#include "calclib/dataset/derivedloaders.h"
+
+#include "baselib/log/log.h"
+#include "calclib/curves/levelzeroline.h"
+#include "calclib/dataset/dataset.h"
+#include "calclib/parameters/parametercodes.h"
+
+bool ComputeLevelZeroLine(VDataSet& dataSet, std::int32_t code, std::uint16_t, std::wstring& reason)
+{
+    if (dataSet.IsLoaded(code))
+        return true;
+    if (!dataSet.IsLoaded(ABS_COORD))
+    {
+        reason = L"Необходимый параметр не загружен";
+        return false;
+    }
+    // Without curve marks the line follows the norms of straights alone.
+    if (!dataSet.IsLoaded(CURVE_MARKS))
+        VLogStream(LOG_LEVEL_WARN) << L"В файле отсутствует разметка кривых";
+    BuildLevelZeroLine(dataSet.GetParameter(code), dataSet.GetAbsCoord(), dataSet.GetCurveList(CURVE_MARKS),
+                       dataSet.GetAprinfo());
+    return true;
+}
+
+bool ComputeLevelDeviation(VDataSet& dataSet, std::int32_t code, std::uint16_t, std::wstring& reason)
+{
+    if (dataSet.IsLoaded(code))
+        return true;
+    const std::int32_t curves = code == DIFF_LEVEL_MODEL ? MODEL_CURVES : CURVE_MARKS;
+    if (!dataSet.IsLoaded(ABS_COORD) || !dataSet.IsLoaded(LEVEL) || !dataSet.IsLoaded(curves))
+    {
+        reason = L"Необходимый параметр не загружен";
+        return false;
+    }
+    BuildLevelDeviation(dataSet.GetParameter(code), dataSet.GetCurveList(curves), dataSet.GetParameter(LEVEL),
+                        dataSet.GetAbsCoord());
+    return true;
+}

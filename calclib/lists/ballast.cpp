@@ -1,0 +1,83 @@
+#include "calclib/lists/ballast.h"
+
+#include "baselib/math/numeric.h"
+#include "calclib/aprinfo/aprinfo.h"
+#include "calclib/lists/ugon.h"
+
+#include <algorithm>
+#include <cmath>
+
+double VSleeperState::GetMetre() const
+{
+    return std::floor(wayCoord.m);
+}
+
+double VSleeperState::GetCentimetre() const
+{
+    return Round((wayCoord.m - std::floor(wayCoord.m)) * 100);
+}
+
+double VSleeperState::GetFillBefore() const
+{
+    return RoundTo(fillBefore, 0);
+}
+
+double VSleeperState::GetZshp() const
+{
+    return RoundTo(zshp, 0);
+}
+
+bool VSleeperStateList::Build(const VSleeperInputs& inputs)
+{
+    if (inputs.sleepers == nullptr || inputs.dpp == nullptr || inputs.coordinate == nullptr ||
+        inputs.aprinfo == nullptr)
+    {
+        status = L"Не загружены отметки шпал, ДПП, координата или априорная информация";
+        return false;
+    }
+    rows.clear();
+    status.clear();
+    const VUgonList& sleepers = *inputs.sleepers;
+    const VTemplateParameter<double>& coordinate = *inputs.coordinate;
+    const std::size_t frames = coordinate.GetCount();
+    auto valueAt = [](const VParameter* parameter, std::size_t frame, double& field)
+    {
+        if (parameter != nullptr && frame < parameter->GetCount())
+            field = parameter->GetItem(frame);
+    };
+    for (std::size_t k = 1; k + 1 < sleepers.GetCount(); ++k)
+    {
+        const std::uint64_t mark = sleepers.GetItem(k).frameIndex;
+        if (mark >= frames)
+            continue;
+        const std::size_t f = static_cast<std::size_t>(mark);
+        VSleeperState row;
+        if (f < inputs.dpp->GetCount())
+            row.dpp = inputs.dpp->GetItem(f);
+        row.coordinate = coordinate.GetItem(f);
+        row.wayCoord = inputs.aprinfo->GetRealCoord(row.coordinate);
+        row.sleeperType = inputs.aprinfo->GetSpala(row.coordinate);
+        row.railType = inputs.aprinfo->GetRailsType(row.coordinate);
+        if (inputs.fillPercent != nullptr)
+        {
+            if (f > 0)
+                row.fillBefore = inputs.fillPercent->GetMean(coordinate.FindIndex(coordinate.GetItem(f - 1), true), f);
+            if (f + 1 < frames)
+                row.fillAfter = inputs.fillPercent->GetMean(f, coordinate.FindIndex(coordinate.GetItem(f + 1), true));
+        }
+        valueAt(inputs.armLeft, f, row.armLeft);
+        valueAt(inputs.armRight, f, row.armRight);
+        valueAt(inputs.zshp, f, row.zshp);
+        row.zshp = std::fabs(row.zshp);
+        rows.push_back(row);
+    }
+    std::stable_sort(rows.begin(), rows.end(),
+                     [](const VSleeperState& a, const VSleeperState& b) { return a.coordinate < b.coordinate; });
+    return true;
+}
+
+void VSleeperStateList::Unload()
+{
+    rows.clear();
+    status.clear();
+}

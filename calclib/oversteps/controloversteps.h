@@ -1,0 +1,49 @@
+#pragma once
+
+// The statistics of a control section: the mean or the standard deviation of one measured
+// channel over a stretch of track whose reference values the a-priori information holds. The
+// record travels with the oversteps and says whether the measurement agrees with the reference.
+
+#include "calclib/oversteps/basicoverstep.h"
+
+#include "baselib/signal/excess.h"
+
+#include <cstdint>
+#include <string>
+
+class VSituation;
+
+// The mean ("МО") and the standard-deviation ("СКО") codes of the control-section channels.
+bool IsControlSectionMeanCode(std::uint32_t code);
+bool IsControlSectionSdCode(std::uint32_t code);
+
+// One control-section record: value the mean (or the deviation) of the run's valid samples,
+// norma the reference of the control area at its centre (0 when none lies there), group 8.
+class VControlSectionOverstep : public VBasicOverstep
+{
+public:
+    // The run is the channel's samples inside the control section; the parameter code is that of
+    // the measured channel and chooses the control-area kind. Throws VSimpleException for a
+    // parameter that has no control-area kind.
+    VControlSectionOverstep(const VExcess& run, const VSituation& situation, std::uint32_t typeCode,
+                            std::int32_t parameterCode);
+
+    // Whether the value agrees with the norma by the row of the code. The percentage rows never
+    // divide: against a norma of 0 only the value 0 is in norm.
+    bool IsInNorm() const;
+    // "в норме!" or "не в норме!".
+    std::wstring GetNormText() const;
+
+    int GetGroup() const override { return 8; }
+    // 3 in norm, 4 out of it.
+    int GetSeverity() const override;
+    // The type name followed by the comments.
+    std::wstring GetFullTypeText() const override;
+    std::wstring GetValueText() const override { return std::wstring(); }
+    std::wstring GetLengthText() const override { return std::wstring(); }
+    std::wstring GetRestrictionText() const override { return std::wstring(); }
+    std::wstring GetCommentText() const override { return std::wstring(); }
+    // Codes 29 and 30 always; 44 and 45 when SHOW_CONTROL_SECTION_SKO is "Да"; others never.
+    bool IsVisible() const override;
+    bool IsVisibleSecondary() const override { return false; }
+};

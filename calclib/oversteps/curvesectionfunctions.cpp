@@ -1,0 +1,43 @@
+#include "calclib/oversteps/curvesectionfunctions.h"
+
+#include "baselib/core/exception.h"
+#include "baselib/core/singleton.h"
+#include "baselib/text/classicformat.h"
+#include "calclib/options/detectoptions.h"
+#include "calclib/situation/situation.h"
+
+#include <algorithm>
+#include <cmath>
+
+std::size_t CountGoodSamples(const VCurveSection& section)
+{
+    return static_cast<std::size_t>(std::count_if(section.begin(), section.end(), [](const VCurveSample& sample) {
+        return !sample.GetRawCurvature().corrupt && !sample.GetRawLevel().corrupt &&
+               !sample.GetRawCurvature().onCrossover;
+    }));
+}
+
+bool IsSectionValid(const VCurveSection& section, double percentage)
+{
+    if (section.Empty())
+        throw OUT_OF_BOUNDS_ERROR;
+    return percentage <= static_cast<double>(CountGoodSamples(section)) * 100 / static_cast<double>(section.Size());
+}
+
+double GetCurveSectionRadius(const VCurveSection& section, const VSituation& situation)
+{
+    const double first = section.Front().GetCoordinate();
+    const double last = section.Back().GetCoordinate();
+    const double length = std::fabs(last - first);
+    if (VSingleton<VDetectOptions>::Instance().GetOption(L"USE_COURSE").IsYes() && length > 20)
+    {
+        const double turn = std::fabs(section.Front().GetCourse().value - section.Back().GetCourse().value);
+        return turn == 0 ? HUGE_VAL : std::floor(length / turn + 0.5);
+    }
+    return situation.GetZeroLineRadius((first + last) / 2);
+}
+
+std::wstring TwoDecimalsText(double x)
+{
+    return (ClassicFormat(L"%1$.2f") % x).str();
+}

@@ -1,0 +1,353 @@
+#include "calclib/oversteps/overstepanalysislist.h"
+
+#include "baselib/log/log.h"
+#include "calclib/oversteps/normdocuments.h"
+#include "t6flib/datafile/basedatafile.h"
+#include "t6flib/datafile/datablock.h"
+#include "t6flib/datafile/statustexts.h"
+#include "t6flib/multidata/multidata.h"
+
+#include <boost/format.hpp>
+#include <boost/make_shared.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <locale>
+#include <unordered_map>
+#include <unordered_set>
+
+namespace {
+
+constexpr const wchar_t* CORRECTED_REASON = L"Произведена коррекция";
+
+// Reads the stored entries; false when the count claims more entries than the store holds
+// beside the count itself, so that a damaged count allocates nothing.
+bool ReadEntries(const VMultiData& store, std::vector<VOverstepAnalysisList::VEntry>& read)
+{
+    const std::int64_t count = store.GetRecCount();
+    if (count > 0 && static_cast<std::uint64_t>(count) >= store.GetCount())
+        return false;
+    read.clear();
+    read.reserve(static_cast<std::size_t>(std::max<std::int64_t>(count, 0)));
+    for (std::int64_t i = 0; i < count; ++i)
+    {
+        read.push_back(boost::make_shared<VOverstepAnalysis>());
+        read.back()->Load(store, static_cast<std::uint64_t>(i), std::wstring());
+    }
+    return true;
+}
+
+// Reads the older block of fixed records; false when its record size or data size is not theirs.
+bool ReadRecords(const VDataBlock& block, std::vector<VOverstepAnalysisList::VEntry>& read)
+{
+    constexpr std::uint64_t size = VOverstepAnalysis::RECORD_SIZE;
+    if (block.GetRecordSize() != size || block.GetDataSize() % size != 0 ||
+        block.GetDataSize() / size != block.GetRecordCount())
+        return false;
+    read.clear();
+    read.reserve(static_cast<std::size_t>(block.GetRecordCount()));
+    for (std::uint64_t i = 0; i < block.GetRecordCount(); ++i)
+    {
+        read.push_back(boost::make_shared<VOverstepAnalysis>());
+        read.back()->LoadRecord(block.GetData() + i * size);
+    }
+    return true;
+}
+
+// Rounded centres in a total order: a centre that is not a number (a damaged file) sorts last.
+int CompareCentres(double a, double b)
+{
+    if (std::isnan(a) || std::isnan(b))
+        return std::isnan(a) - std::isnan(b);
+    return a < b ? -1 : (b < a ? 1 : 0);
+}
+
+} // namespace
+
+void VOverstepAnalysisList::Unload()
+{
+    loaded = false;
+    status = statustext::NOT_LOADED;
+    frameCount = 0;
+    entries.clear();
+    visible.clear();
+}
+
+void VOverstepAnalysisList::ReplaceEntries(std::vector<VEntry> newEntries)
+{
+    entries = std::move(newEntries);
+    Sort();
+    loaded = true;
+    status = statustext::SUCCESS;
+}
+
+bool VOverstepAnalysisList::Assign(const std::vector<boost::shared_ptr<VBasicOverstep>>& oversteps)
+{
+    std::vector<VEntry> stored;
+    stored.reserve(oversteps.size());
+    for (const boost::shared_ptr<VBasicOverstep>& overstep : oversteps)
+        stored.push_back(boost::make_shared<VOverstepAnalysis>(overstep));
+    ReplaceEntries(std::move(stored));
+    return true;
+}
+
+bool VOverstepAnalysisList::CopyFrom(const VOverstepAnalysisList& other, const VWaySection& section)
+{
+    std::vector<VEntry> inside;
+    for (const VEntry& entry : other.entries)
+    {
+        const VWayCoord& at = entry->GetWayCoord();
+        if (!(section.start > at) && !(at > section.end))
+            inside.push_back(entry);
+    }
+    ReplaceEntries(std::move(inside));
+    return true;
+}
+
+void VOverstepAnalysisList::Add(const VEntry& entry)
+{
+    entries.push_back(entry);
+    RebuildVisible();
+    loaded = true;
+}
+
+bool VOverstepAnalysisList::Load(VBaseDataFile& file, std::int32_t blockType, std::uint64_t frames)
+{
+    if (loaded)
+        return true;
+    status = statustext::NOT_LOADED;
+    VDataBlock block;
+    if (!block.Load(file, blockType, false))
+    {
+        status = block.GetStatus();
+        return false;
+    }
+    const bool read = ReadBlock(block, frames);
+    block.Clear();
+    VDataBlock::Release(file, blockType);
+    return read;
+}
+
+bool VOverstepAnalysisList::ReadBlock(VDataBlock& block, std::uint64_t frames)
+{
+    std::vector<VEntry> read;
+    const wchar_t* failure = nullptr;
+    if (block.HasExtraValue())
+    {
+        VMultiData store;
+        if (!store.Deserialize(block))
+            failure = statustext::UNEXPECTED_END;
+        else if (!ReadEntries(store, read))
+            failure = statustext::BAD_RECORD;
+    }
+    else if (!ReadRecords(block, read))
+        failure = statustext::BAD_VERSION_OR_RECORD_SIZE;
+    if (failure != nullptr)
+    {
+        status = failure;
+        return false;
+    }
+    entries = std::move(read);
+    NormaliseByHash();
+    Sort();
+    frameCount = frames;
+    status = statustext::SUCCESS;
+    loaded = true;
+    return true;
+}
+
+bool VOverstepAnalysisList::Save(VBaseDataFile& file, std::int32_t blockType)
+{
+    if (!loaded)
+    {
+        status = statustext::NOT_LOADED;
+        return false;
+    }
+    // An empty store removes the block.
+    VMultiData store;
+    if (!entries.empty())
+        SaveToStore(store);
+    if (!store.Save(file, blockType))
+    {
+        status = statustext::CANNOT_WRITE_BLOCK;
+        return false;
+    }
+    status = statustext::SUCCESS;
+    return true;
+}
+
+bool VOverstepAnalysisList::LoadFromStore(const VMultiData& store)
+{
+    std::vector<VEntry> read;
+    if (!ReadEntries(store, read))
+    {
+        status = statustext::BAD_RECORD;
+        return false;
+    }
+    entries = std::move(read);
+    RebuildVisible();
+    loaded = true;
+    return true;
+}
+
+bool VOverstepAnalysisList::SaveToStore(VMultiData& store) const
+{
+    store.Clear();
+    store.SetRecCount(static_cast<std::int64_t>(entries.size()));
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        entries[i]->Save(store, i, std::wstring());
+    return true;
+}
+
+void VOverstepAnalysisList::Sort()
+{
+    std::sort(entries.begin(), entries.end(), [](const VEntry& a, const VEntry& b) {
+        if (const int order = CompareCentres(a->GetAbsCoord(), b->GetAbsCoord()); order != 0)
+            return order < 0;
+        if (a->GetNumberInRow() != b->GetNumberInRow())
+            return a->GetNumberInRow() < b->GetNumberInRow();
+        return a->GetHash() < b->GetHash();
+    });
+    RebuildVisible();
+}
+
+void VOverstepAnalysisList::RebuildVisible()
+{
+    visible.clear();
+    for (const VEntry& entry : entries)
+    {
+        if (entry->GetNumberInRow() == 0)
+            visible.push_back(entry);
+    }
+}
+
+std::size_t VOverstepAnalysisList::CountOfHash(std::uint64_t hash) const
+{
+    return static_cast<std::size_t>(
+        std::count_if(entries.begin(), entries.end(), [hash](const VEntry& entry) { return entry->GetHash() == hash; }));
+}
+
+std::vector<VOverstepAnalysisList::VEntry> VOverstepAnalysisList::FindByHash(std::uint64_t hash) const
+{
+    std::vector<VEntry> found;
+    std::copy_if(entries.begin(), entries.end(), std::back_inserter(found),
+                 [hash](const VEntry& entry) { return entry->GetHash() == hash; });
+    return found;
+}
+
+// Each hash keeps the overstep in force (0) and the original behind it (-1). Two entries are
+// taken as such a pair; of a longer chain of corrections 0, -1, ..., 1 - n the first and the last
+// (the detected original) stay. Without such a chain the entries belong to distinct oversteps of
+// one description: every original stays, so that no detected overstep is lost, with a warning.
+void VOverstepAnalysisList::NormaliseByHash()
+{
+    std::unordered_map<std::uint64_t, int> counts;
+    for (const VEntry& entry : entries)
+        ++counts[entry->GetHash()];
+    std::unordered_set<std::uint64_t> chains;
+    for (const VEntry& entry : entries)
+    {
+        const int n = counts[entry->GetHash()];
+        if (n >= 3 && entry->GetNumberInRow() == 1 - n)
+            chains.insert(entry->GetHash());
+    }
+    std::unordered_set<std::uint64_t> warned;
+    std::vector<VEntry> kept;
+    kept.reserve(entries.size());
+    for (const VEntry& entry : entries)
+    {
+        const std::uint64_t hash = entry->GetHash();
+        const int n = counts[hash];
+        const int number = entry->GetNumberInRow();
+        if (n == 1 || (n == 2 && number >= 0))
+            entry->SetNumberInRow(0);
+        else if (n == 2 || (chains.count(hash) != 0 ? number == 1 - n : number < 0))
+            entry->SetNumberInRow(-1);
+        else if (number != 0)
+            continue;
+        if (n >= 3 && chains.count(hash) == 0 && warned.insert(hash).second)
+        {
+            VLogStream(LOG_LEVEL_WARN)
+                << (boost::wformat(L"Несколько отступлений с одинаковым описанием (хэш %1$#018x): сохранены все "
+                                   L"исходные отступления",
+                                   std::locale::classic()) %
+                    hash)
+                       .str();
+        }
+        kept.push_back(entry);
+    }
+    entries = std::move(kept);
+}
+
+std::wstring VOverstepAnalysisList::ApplyCorrection(std::uint64_t hash, std::wstring& log, int kind, int reason,
+                                                    int point)
+{
+    if (kind == CORRECTION_INSERT || kind == CORRECTION_CHANGE)
+        return L"Корректировка с коррекцией параметров отступления не поддерживается";
+    const std::vector<VEntry> matches = FindByHash(hash);
+    if (matches.empty())
+        return L"Отступление не найдено";
+    if (kind == CORRECTION_NONE)
+    {
+        RemoveCorrection(hash, log);
+        return std::wstring();
+    }
+    // An overstep in force that is not corrected yet gets hidden behind a corrected copy; else the
+    // copy in force carries the new correction. Never the original hidden behind a copy.
+    const auto inForce = [](bool corrected) {
+        return [corrected](const VEntry& entry) {
+            return entry->GetNumberInRow() == 0 && entry->IsCorrected() == corrected;
+        };
+    };
+    const auto detected = std::find_if(matches.begin(), matches.end(), inForce(false));
+    VEntry target;
+    if (detected != matches.end())
+    {
+        (*detected)->SetNumberInRow(-1);
+        target = boost::make_shared<VOverstepAnalysis>(**detected);
+        target->SetNumberInRow(0);
+        target->Exclude(CORRECTED_REASON);
+        Add(target);
+        Sort();
+    }
+    else
+    {
+        const auto copy = std::find_if(matches.begin(), matches.end(), inForce(true));
+        target = copy != matches.end() ? *copy : matches.front();
+    }
+    target->SetCorrection(kind, reason, point);
+    log = L"Произведена коррекция: " + target->GetCorrectionText();
+    return std::wstring();
+}
+
+void VOverstepAnalysisList::RemoveCorrection(std::uint64_t hash, std::wstring& log)
+{
+    const std::size_t n = CountOfHash(hash);
+    std::vector<VEntry> kept;
+    kept.reserve(entries.size());
+    for (const VEntry& entry : entries)
+    {
+        if (entry->GetHash() == hash)
+        {
+            if (n != 1 && entry->GetNumberInRow() >= 0)
+                continue;
+            entry->ResetCorrection();
+            log = L"Удалена коррекция: " + entry->GetDescription();
+        }
+        kept.push_back(entry);
+    }
+    entries = std::move(kept);
+    RebuildVisible();
+}
+
+int VOverstepAnalysisList::GetInstruction() const
+{
+    for (const VEntry& entry : entries)
+    {
+        if (CheckInstructionCode(entry->GetInstruction()) != INSTRUCTION_UNKNOWN)
+            return entry->GetInstruction();
+    }
+    VLogStream(LOG_LEVEL_WARN) << L"Отсутствует информация об инструкции по расшифровке - используется информация "
+                                  L"из настроек программы";
+    return GetInstructionCode(L"INSTRUCTION");
+}

@@ -1,0 +1,70 @@
+#pragma once
+
+// The Excel statements of a recalculation: the oversteps, the control-section results and the
+// kilometre summary. As the last stage of the kilometre chain it collects every finished
+// kilometre; the recalculation then calls Finish, which writes the three workbooks (plain values,
+// one sheet each, headers in row 0) into the output folder.
+
+#include "baselib/dataflow/dataflow.h"
+
+#include <boost/shared_ptr.hpp>
+
+#include <deque>
+#include <string>
+
+class VBasicOverstep;
+class VLiveKmData;
+
+class VOverstepReportXLSX : public VDataIn<boost::shared_ptr<VLiveKmData>>
+{
+public:
+    // The workbooks "<name>_oversteps.xlsx", "<name>_control.xlsx" and "<name>_km.xlsx" go into
+    // the folder.
+    VOverstepReportXLSX(const std::wstring& folder, const std::wstring& name);
+    // Logs an error when the statements were never written whole.
+    ~VOverstepReportXLSX() override;
+    VOverstepReportXLSX(const VOverstepReportXLSX&) = delete;
+    VOverstepReportXLSX& operator=(const VOverstepReportXLSX&) = delete;
+
+    // Adds the kilometre's summary row and the oversteps that belong in the statements; the
+    // record is only read. Needs the process-wide situation.
+    void Put(const boost::shared_ptr<VLiveKmData>& record) override;
+
+    // Writes the three workbooks, each whole or not at all: into a temporary file of the folder,
+    // renamed into place only when the library closed it without an error. Every workbook is
+    // tried; when one fails, VSimpleException "Не удалось записать ведомость" names the files
+    // that failed. Needs the process-wide situation and the detection options.
+    void Finish();
+    // The last Finish wrote all three workbooks.
+    bool IsFinished() const { return finished; }
+
+private:
+    struct VKmRow
+    {
+        int km = 0;
+        double checkedFraction = 0;
+        double checkedLength = 0;
+        int mainScore = 0;
+        int curveScore = 0;
+        int extraScore = 0;
+        std::wstring setSpeeds;
+        std::wstring restriction;
+        std::wstring gradeMark;
+        std::wstring comment;
+    };
+
+    // One workbook of one sheet while it is written.
+    class VSheet;
+
+    std::wstring FilePath(const std::wstring& suffix) const;
+    void WriteOverstepSheet(VSheet& sheet) const;
+    void WriteControlSheet(VSheet& sheet) const;
+    void WriteKmSheet(VSheet& sheet) const;
+
+    std::deque<boost::shared_ptr<VBasicOverstep>> statementOversteps;
+    std::deque<boost::shared_ptr<VBasicOverstep>> controlOversteps;
+    std::deque<VKmRow> kmRows;
+    std::wstring folder;
+    std::wstring name;
+    bool finished = false;
+};

@@ -1,0 +1,181 @@
+#include "calclib/aprinfo/aprinfo.h"
+#include "calclib/curves/curvelist.h"
+#include "calclib/lists/linemark.h"
+#include "calclib/lists/sideway.h"
+#include "calclib/plan/planelement.h"
+#include "t6flib/coords/waycoord.h"
+#include "t6flib/datafile/statustexts.h"
+
+#include <algorithm>
+
+namespace {
+
+const wchar_t* const PAST_TRIP_END = L"Элемент плана пересекается с концом пути";
+
+bool IsZero(const VWayCoord& coord)
+{
+    return coord.km == 0 && coord.m == 0;
+}
+
+} // namespace
+
+VPlanElement VPlanElemList::MakeElement(std::int32_t kind, std::uint32_t from, std::uint32_t to, std::int64_t curve,
+                                        const VAprinfo& aprinfo, const VTemplateParameter<double>& coordinates)
+{
+    VPlanElement element;
+    element.kind = kind;
+    element.startFrame = from;
+    element.endFrame = to;
+    element.curveIndex = curve;
+    element.startCoord = coordinates.GetItem(from);
+    element.endCoord = coordinates.GetItem(to);
+    element.section.start = aprinfo.GetRealCoord(element.startCoord);
+    element.section.end = aprinfo.GetRealCoord(element.endCoord);
+    return element;
+}
+
+bool VPlanElemList::Fail(const std::wstring& reason)
+{
+    loaded = false;
+    status = reason;
+    return false;
+}
+
+void VPlanElemList::SortElements()
+{
+    std::stable_sort(items.begin(), items.end(), [](const VPlanElement& a, const VPlanElement& b) {
+        return a.startFrame != b.startFrame ? a.startFrame < b.startFrame : a.endFrame < b.endFrame;
+    });
+}
+
+bool VPlanElemList::AddMarkedElements(const VCurveList& curves, const VSidewayList& sideways, const VAprinfo& aprinfo,
+                                      const VTemplateParameter<double>& coordinates, bool byParts)
+{
+    const std::uint64_t frames = coordinates.GetCount();
+    // Every frame is checked against the trip before its coordinate is read.
+    auto add = [&](std::int32_t kind, std::uint64_t from, std::uint64_t to, std::int64_t curve) {
+        if (from >= frames || to >= frames)
+            return false;
+        items.push_back(MakeElement(kind, static_cast<std::uint32_t>(from), static_cast<std::uint32_t>(to), curve,
+                                    aprinfo, coordinates));
+        return true;
+    };
+    if (curves.IsLoaded())
+    {
+        for (std::size_t n = 0; n < curves.GetCount(); ++n)
+        {
+            const VCurve& curve = curves.GetItem(n);
+            const std::size_t marks = curve.GetPlanMarkCount();
+            if (marks < 2)
+                continue;
+            const auto index = static_cast<std::int64_t>(n);
+            if (!byParts && !add(VPlanElement::CURVE, curve.GetPlanMark(0).index, curve.GetPlanMark(marks - 1).index, index))
+                return Fail(PAST_TRIP_END);
+            for (std::size_t i = 1; byParts && i < marks; ++i)
+            {
+                const std::int32_t kind = i % 2 == 1 ? VPlanElement::TRANSITION_CURVE : VPlanElement::CIRCULAR_CURVE;
+                if (!add(kind, curve.GetPlanMark(i - 1).index, curve.GetPlanMark(i).index, index))
+                    return Fail(PAST_TRIP_END);
+            }
+        }
+    }
+    if (sideways.IsLoaded())
+    {
+        for (std::size_t n = 0; n < sideways.GetCount(); ++n)
+        {
+            const VSideway& section = sideways.GetItem(n);
+            if (section.kind != VSideway::CROSSOVER && section.kind != VSideway::HALF_CURVE)
+                continue;
+            const std::int32_t kind = section.kind == VSideway::CROSSOVER ? VPlanElement::SIDEWAY : VPlanElement::HALF_CURVE;
+            if (!add(kind, section.start, section.end, -1))
+                return Fail(PAST_TRIP_END);
+        }
+    }
+    return true;
+}
+
+bool VPlanElemList::Build(const VCurveList& curves, const VLineMarkList& lineMarks, const VSidewayList& sideways,
+                          const VAprinfo& aprinfo, const VTemplateParameter<double>& coordinates, bool byParts,
+                          bool split)
+{
+    if (loaded)
+        return true;
+    if (!coordinates.IsLoaded() || !aprinfo.IsLoaded())
+        return Fail(statustext::PARAMETER_NOT_LOADED);
+    items.clear();
+    if (!AddMarkedElements(curves, sideways, aprinfo, coordinates, byParts))
+        return false;
+    SortElements();
+    const auto last = static_cast<std::uint32_t>(coordinates.GetCount() == 0 ? 0 : coordinates.GetCount() - 1);
+    const std::size_t marked = items.size();
+    if (marked == 0)
+    {
+        if (coordinates.GetCount() != 0)
+            AddStraights(0, last, split, lineMarks, aprinfo, coordinates);
+        SetLoaded(coordinates.GetCount());
+        return true;
+    }
+    AddStraights(0, items[0].startFrame, split, lineMarks, aprinfo, coordinates);
+    for (std::size_t i = 1; i < marked; ++i)
+    {
+        // Appended straights lie behind the marked elements: indices below `marked` stay theirs.
+        const VPlanElement& before = items[i - 1];
+        const VPlanElement& after = items[i];
+        const VWayCoord end = aprinfo.GetRealCoord(coordinates.GetItem(before.endFrame));
+        const VWayCoord start = aprinfo.GetRealCoord(coordinates.GetItem(after.startFrame));
+        if (end > start || (IsZero(end) && IsZero(start)))
+        {
+            return Fail(L"Элементы плана пересекаются: " + GetPlanElementKindName(before.kind) + L" (конец " +
+                        WayCoordToString(end) + L") и " + GetPlanElementKindName(after.kind) + L" (начало " +
+                        WayCoordToString(start) + L")");
+        }
+        AddStraights(before.endFrame, after.startFrame, split, lineMarks, aprinfo, coordinates);
+    }
+    AddStraights(items[marked - 1].endFrame, last, split, lineMarks, aprinfo, coordinates);
+    SortElements();
+    SetLoaded(coordinates.GetCount());
+    return true;
+}
+
+void VPlanElemList::AddStraights(std::uint32_t from, std::uint32_t to, bool split, const VLineMarkList& lineMarks,
+                                 const VAprinfo& aprinfo, const VTemplateParameter<double>& coordinates)
+{
+    if (to < from)
+        return;
+    const std::vector<std::uint64_t> marks = lineMarks.GetMarksBetween(from, to);
+    if (!split || !lineMarks.IsLoaded() || lineMarks.GetCount() == 0)
+    {
+        const std::int32_t kind = marks.empty() ? VPlanElement::STRAIGHT : VPlanElement::COMPLEX_STRAIGHT;
+        items.push_back(MakeElement(kind, from, to, -1, aprinfo, coordinates));
+        return;
+    }
+    std::uint32_t start = from;
+    for (std::uint64_t mark : marks)
+    {
+        items.push_back(MakeElement(VPlanElement::STRAIGHT, start, static_cast<std::uint32_t>(mark), -1, aprinfo,
+                                    coordinates));
+        start = static_cast<std::uint32_t>(mark);
+    }
+    items.push_back(MakeElement(VPlanElement::STRAIGHT, start, to, -1, aprinfo, coordinates));
+}
+
+std::int64_t VPlanElemList::FindElement(double x) const
+{
+    const auto found = std::partition_point(items.begin(), items.end(),
+                                            [x](const VPlanElement& element) { return element.endCoord < x; });
+    if (found == items.end() || found->startCoord > x)
+        return -1;
+    return found - items.begin();
+}
+
+bool VPlanElemList::IsOnCurve(double x) const
+{
+    const std::int64_t index = FindElement(x);
+    return index >= 0 && items[static_cast<std::size_t>(index)].IsCurve();
+}
+
+bool VPlanElemList::IsOnSideway(double x) const
+{
+    const std::int64_t index = FindElement(x);
+    return index >= 0 && items[static_cast<std::size_t>(index)].IsSideway();
+}

@@ -1,0 +1,76 @@
+#pragma once
+
+// An overstep whose type, degree, value, length, centre, speeds, restriction, penalty, amount,
+// exclusion and comments the kilometre tests set directly; its texts are the base's.
+
+#include "calclib/oversteps/basicoverstep.h"
+
+#include <boost/make_shared.hpp>
+#include <boost/shared_ptr.hpp>
+
+#include <cstdint>
+#include <string>
+
+class VKmTestOverstep : public VBasicOverstep
+{
+public:
+    // Set speeds 120/80 and no restriction.
+    VKmTestOverstep(std::uint32_t overstepType, std::uint64_t overstepDegree, double x)
+    {
+        type = overstepType;
+        degree = overstepDegree;
+        start = end = absCoord = x;
+        speeds = restriction = VSpeeds(120, 80);
+    }
+
+    VKmTestOverstep& Value(double v)
+    {
+        value = v;
+        return *this;
+    }
+    VKmTestOverstep& Length(double metres)
+    {
+        length = metres;
+        return *this;
+    }
+    // The set speeds; the restriction is lifted.
+    VKmTestOverstep& Speeds(const VSpeeds& set)
+    {
+        speeds = restriction = set;
+        return *this;
+    }
+    VKmTestOverstep& Restrict(const VSpeeds& allowed)
+    {
+        restriction = allowed;
+        return *this;
+    }
+    VKmTestOverstep& Penalty(int points)
+    {
+        penalty = points;
+        return *this;
+    }
+    VKmTestOverstep& Amount(int count)
+    {
+        amount = count;
+        return *this;
+    }
+    VKmTestOverstep& Comment(const std::wstring& text)
+    {
+        AddComment(text);
+        return *this;
+    }
+    VKmTestOverstep& Excluded()
+    {
+        Exclude(L"Близкое к предельному");
+        return *this;
+    }
+    // A shared copy for the record.
+    boost::shared_ptr<VBasicOverstep> Share() const { return boost::make_shared<VKmTestOverstep>(*this); }
+
+    int GetPenalty() const override { return penalty; }
+    int GetAmount() const override { return amount; }
+
+private:
+    int penalty = 0;
+    int amount = 1;
+};

@@ -1,0 +1,190 @@
+#include "calclib/aprinfo/aprinfo.h"
+#include "calclib/curves/curvelist.h"
+#include "calclib/lists/linemark.h"
+#include "calclib/lists/sideway.h"
+#include "calclib/plan/planelement.h"
+#include "calclib/tests/fixtures/situationfixture.h"
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <string>
+#include <tuple>
+#include <vector>
+
+namespace {
+
+// A frame every metre over kilometres 12 to 14 of the test way.
+constexpr std::size_t FRAMES = 3000;
+
+// Kind, first and last frame of an element.
+using VSpan = std::tuple<std::int32_t, std::uint32_t, std::uint32_t>;
+
+VCurve Curve(std::initializer_list<std::uint64_t> marks)
+{
+    VCurve curve;
+    for (std::uint64_t frame : marks)
+        curve.AddPlanMark(frame, 100);
+    return curve;
+}
+
+class PlanElemBuildTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        coordinates.Create(FRAMES, 0, 0.0);
+        for (std::size_t i = 0; i < FRAMES; ++i)
+            coordinates.GetItem(i) = static_cast<double>(i);
+        curves.Assign({}, FRAMES);
+        sideways.Assign({}, FRAMES);
+        marks.Assign({}, FRAMES);
+    }
+
+    bool Build(bool byParts = false, bool split = true)
+    {
+        return list.Build(curves, marks, sideways, aprinfo, coordinates, byParts, split);
+    }
+
+    std::vector<VSpan> Spans() const
+    {
+        std::vector<VSpan> spans;
+        for (std::size_t i = 0; i < list.GetCount(); ++i)
+            spans.emplace_back(list.GetItem(i).kind, list.GetItem(i).startFrame, list.GetItem(i).endFrame);
+        return spans;
+    }
+
+    VTemplateParameter<double> coordinates;
+    VAprinfo aprinfo = VSituationTestWay::MakeKms();
+    VCurveList curves;
+    VLineMarkList marks;
+    VSidewayList sideways;
+    VPlanElemList list;
+};
+
+// Without curves and side tracks the trip is one straight; marks inside make it a complex
+// straight, or cut it into straights when split.
+TEST_F(PlanElemBuildTest, TripWithoutCurvesIsOneStraight)
+{
+    ASSERT_TRUE(Build());
+    EXPECT_EQ(Spans(), (std::vector<VSpan>{{0, 0, 2999}}));
+    EXPECT_TRUE(list.IsLoaded());
+    EXPECT_EQ(list.GetStatus(), L"");
+
+    marks.Assign({VLineMark{1000}, VLineMark{2000}}, FRAMES);
+    const struct
+    {
+        bool split;
+        std::vector<VSpan> spans;
+    } cases[] = {
+        {false, {{2, 0, 2999}}},
+        {true, {{0, 0, 1000}, {0, 1000, 2000}, {0, 2000, 2999}}},
+    };
+    for (const auto& c : cases)
+    {
+        VPlanElemList fresh;
+        ASSERT_TRUE(fresh.Build(curves, marks, sideways, aprinfo, coordinates, false, c.split));
+        list = fresh;
+        EXPECT_EQ(Spans(), c.spans) << c.split;
+    }
+}
+
+// Curves, crossovers and half-curve sections become elements with their coordinates; other
+// side-track kinds lie on straights; touching elements and a curve at frame 0 get zero-length
+// straights; the list is in frame order.
+TEST_F(PlanElemBuildTest, ElementsAndStraightsBetween)
+{
+    curves.Assign({Curve({500, 550, 650, 700}), Curve({0, 20, 80, 100})}, FRAMES);
+    sideways.Assign({{700, 800, VSideway::CROSSOVER},
+                     {1200, 1300, VSideway::HALF_CURVE},
+                     {1500, 1600, VSideway::UNMARKED_CURVE},
+                     {1700, 1800, VSideway::WAY}},
+                    FRAMES);
+    ASSERT_TRUE(Build()) << list.GetStatus();
+    EXPECT_EQ(Spans(), (std::vector<VSpan>{{0, 0, 0},
+                                           {3, 0, 100},
+                                           {0, 100, 500},
+                                           {3, 500, 700},
+                                           {0, 700, 700},
+                                           {5, 700, 800},
+                                           {0, 800, 1200},
+                                           {4, 1200, 1300},
+                                           {0, 1300, 2999}}));
+    const VPlanElement& curve = list.GetItem(3);
+    EXPECT_EQ(curve.curveIndex, 0);
+    EXPECT_EQ(list.GetItem(1).curveIndex, 1);
+    EXPECT_EQ(list.GetItem(5).curveIndex, -1);
+    EXPECT_DOUBLE_EQ(curve.startCoord, 500);
+    EXPECT_DOUBLE_EQ(curve.endCoord, 700);
+    EXPECT_EQ(curve.section.start, VWayCoord(12, 500));
+    EXPECT_EQ(curve.section.end, VWayCoord(12, 700));
+
+    // A shared coordinate belongs to the earlier element; a point off the trip to none.
+    const struct
+    {
+        double x;
+        std::int64_t element;
+        bool curve;
+        bool sideway;
+    } finds[] = {
+        {0, 0, false, false},   {50, 1, true, false},     {700, 3, true, false}, {750, 5, false, true},
+        {1250, 7, false, true}, {1550, 8, false, false}, {-1, -1, false, false}, {3000, -1, false, false},
+    };
+    for (const auto& f : finds)
+    {
+        EXPECT_EQ(list.FindElement(f.x), f.element) << f.x;
+        EXPECT_EQ(list.IsOnCurve(f.x), f.curve) << f.x;
+        EXPECT_EQ(list.IsOnSideway(f.x), f.sideway) << f.x;
+    }
+}
+
+// By parts a curve gives its transitions and circular parts in turn, touching parts with a
+// zero-length straight between them.
+TEST_F(PlanElemBuildTest, CurveByParts)
+{
+    curves.Assign({Curve({100, 150, 250, 300}), Curve({1000, 1050, 1100, 1150, 1200})}, FRAMES);
+    ASSERT_TRUE(Build(true));
+    EXPECT_EQ(Spans(), (std::vector<VSpan>{{0, 0, 100},       {7, 100, 150},     {0, 150, 150},
+                                           {6, 150, 250},     {0, 250, 250},     {7, 250, 300},
+                                           {0, 300, 1000},    {7, 1000, 1050},   {0, 1050, 1050},
+                                           {6, 1050, 1100},   {0, 1100, 1100},   {7, 1100, 1150},
+                                           {0, 1150, 1150},   {6, 1150, 1200},   {0, 1200, 2999}}));
+}
+
+// An element may start exactly where the one before it ends, not a metre earlier; an element
+// past the last frame fails the build before any coordinate is read; without coordinates or
+// a-priori information nothing is built.
+TEST_F(PlanElemBuildTest, RefusedLayouts)
+{
+    const struct
+    {
+        const char* name;
+        std::vector<VCurve> curves;
+        bool built;
+        std::wstring status;
+    } cases[] = {
+        {"touching", {Curve({100, 300}), Curve({300, 400})}, true, L""},
+        {"a metre earlier",
+         {Curve({100, 300}), Curve({299, 400})},
+         false,
+         L"Элементы плана пересекаются: кривая (конец 12 км 300 м) и кривая (начало 12 км 299 м)"},
+        {"past the end", {Curve({2900, 3000})}, false, L"Элемент плана пересекается с концом пути"},
+    };
+    for (const auto& c : cases)
+    {
+        curves.Assign(c.curves, FRAMES);
+        VPlanElemList fresh;
+        EXPECT_EQ(fresh.Build(curves, marks, sideways, aprinfo, coordinates, false, true), c.built) << c.name;
+        EXPECT_EQ(fresh.IsLoaded(), c.built) << c.name;
+        EXPECT_EQ(fresh.GetStatus(), c.status) << c.name;
+    }
+
+    VPlanElemList noAprinfo;
+    EXPECT_FALSE(noAprinfo.Build(curves, marks, sideways, VAprinfo(), coordinates, false, true));
+    EXPECT_EQ(noAprinfo.GetStatus(), L"Необходимый параметр не загружен");
+    VPlanElemList noCoordinates;
+    EXPECT_FALSE(noCoordinates.Build(curves, marks, sideways, aprinfo, VTemplateParameter<double>(), false, true));
+    EXPECT_EQ(noCoordinates.GetStatus(), L"Необходимый параметр не загружен");
+}
+
+} // namespace
