@@ -90,11 +90,11 @@ constexpr VCodeBlock UGON_BLOCKS[] = {
 
 constexpr VCodeBlock PICTURE_BLOCKS[] = {{PICTURES, 228}, {RA_PICTURES, 299}, {PPR_GRAPH, 285}, {TRACKMEASURE, 246}};
 
-// Codes that unloading drops whose members the data set does not hold yet (slopes, statistics,
+// Codes that unloading drops whose members the data set does not hold yet (slopes,
 // plan, way-marker deviations).
 constexpr std::int32_t UNLOADED_WITHOUT_MEMBER[] = {
     PROFILE_SLOPE_ELEMENT, PROFILE_SLOPE_KM, PROFILE_SLOPE_PK, PROFILE_SLOPE_HPK, PROFILE_SLOPE_FICTION,
-    STATISTICS, PLAN, IDEAL_PLAN, WAY_MARKERS_DEVIATION};
+    PLAN, IDEAL_PLAN, WAY_MARKERS_DEVIATION};
 
 // Reads the a-priori information from the block of APRINFO_2's type when the file holds one,
 // else (or when that block cannot be read) from the older type 10. The type read, 0 when none.
@@ -606,6 +606,11 @@ std::set<std::int32_t> VDataSet::Unload(std::int32_t code)
         Drop(WAY_MARKERS, dropped);
     }
     unloadList(PR_NGR_AREAS, prNgrAreas);
+    if (applies(STATISTICS))
+    {
+        statistics = VStatistics();
+        Drop(STATISTICS, dropped);
+    }
     unloadList(RAIL_MOVEMENT, railMovement);
     unloadList(PLAN_ELEM_LIST, planElemLists[PLAN_ELEM_LIST]);
     unloadList(MODEL_PLAN_ELEM_LIST, planElemLists[MODEL_PLAN_ELEM_LIST]);

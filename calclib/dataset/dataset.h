@@ -31,6 +31,7 @@
 #include "calclib/profile/profilemark.h"
 #include "calclib/situation/situation.h"
 #include "calclib/statistics/prngrareas.h"
+#include "calclib/statistics/statistics.h"
 #include "calclib/parameters/parameter.h"
 #include "calclib/parameters/parametercodes.h"
 #include "calclib/parameters/textblock.h"
@@ -293,6 +294,9 @@ public:
     // The rail type and fastening sections with their underslope and tilt statistics, computed by
     // Load(PR_NGR_AREAS) and emptied by its Unload.
     VPrNgrAreas& GetPrNgrAreas() { return prNgrAreas; }
+    // The picket and kilometre statistics of the trip, computed by Load(STATISTICS) and emptied by
+    // its Unload.
+    VStatistics& GetStatistics() { return statistics; }
     // The creep positions of continuous welded rails, built by Load(RAIL_MOVEMENT) and emptied by
     // its Unload.
     VRailMovementList& GetRailMovement() { return railMovement; }
@@ -608,6 +612,7 @@ private:
     VSituation situation;
     VWayMarkerList wayMarkers;
     VPrNgrAreas prNgrAreas;
+    VStatistics statistics;
     VRailMovementList railMovement;
     // By code: the rails of the two threads.
     std::map<std::int32_t, VRailLengthList> railLengths;

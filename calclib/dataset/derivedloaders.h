@@ -56,6 +56,12 @@ bool ComputeSummaryAccelerationOversteps(VDataSet& dataSet, std::int32_t code, s
 // side tracks; a list computed already stays as it is until unloaded.
 bool ComputePrNgrAreas(VDataSet& dataSet, std::int32_t code, std::uint16_t speed, std::wstring& reason);
 
+// The picket and kilometre statistics with their speed index (STATISTICS), computed once from the
+// level, zero line, pits, the gauge WIDTH_SOURCE chooses, alignments, rail-profile and ballast
+// channels, plan elements and side tracks, with the debug options SSSP_LEVEL_EXPERIMENT and
+// MEAN_PARAMETER_BASE; the statistics' status is the reason of a failure.
+bool ComputeStatistics(VDataSet& dataSet, std::int32_t code, std::uint16_t speed, std::wstring& reason);
+
 // The creep positions of continuous welded rails (RAIL_MOVEMENT), built anew from the beacon marks
 // of both threads on every request; the list's status is the reason of a failure.
 bool ComputeRailMovement(VDataSet& dataSet, std::int32_t code, std::uint16_t speed, std::wstring& reason);

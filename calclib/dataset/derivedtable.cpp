@@ -113,7 +113,7 @@ const std::vector<VDerivedRow> DERIVED_ROWS = {
     {RAIL_JAGGY_KM_LIST, {}, nullptr, L"VOverstepList", nullptr, false},
     {WAY_MARKERS, {{ABS_COORD, true}, {SPEED, false}, {CURV, false}, {KURS, false}, {OP_MARKS, false}, {GPS_LATITUDE, false}, {GPS_LONGITUDE, false}, {RFID, false}}, nullptr, L"VWayMarkerList", nullptr, false, ComputeWayMarkers},
     {WAY_MARKERS_DEVIATION, {{APRINFO, true}, {WAY_MARKERS, true}}, nullptr, L"VWayMarkerCorrection", nullptr, true, ComputeWayMarkerDeviation},
-    {STATISTICS, {}, nullptr, L"VStatistics", nullptr, false},
+    {STATISTICS, {{ABS_COORD, true}, {APRINFO, true}, {LEVEL, true}, {LEVEL_ZLINE, true}, {PIT_LEFT, true}, {PIT_RIGHT, true}, {ACTIVE_WIDTH, true}, {RICH_LEFT, true}, {RICH_RIGHT, true}, {PPR_POD_LEFT, false}, {PPR_POD_RIGHT, false}, {PPR_NAK_LEFT, false}, {PPR_NAK_RIGHT, false}, {BALLAST_ARM_LEFT, false}, {BALLAST_ARM_RIGHT, false}, {SIDEWAYS, false}, {PLAN_ELEM_LIST, true}}, nullptr, L"VStatistics", nullptr, false, ComputeStatistics},
     {SITUATION, {{APRINFO, false}}, nullptr, L"VSituation", nullptr, false, ComputeSituation}
 };
 

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // One element of the track plan of a trip: a straight, a curve or a part of one, or a side-track
 // section, between two frames.
@@ -41,6 +42,7 @@ struct VPlanElement
 std::wstring GetPlanElementKindName(std::int32_t kind);
 
 class VAprinfo;
+class VInterval;
 class VCurveList;
 class VLineMarkList;
 class VSidewayList;
@@ -73,6 +75,13 @@ public:
     // Whether the element at x (FindElement) is a curve or a side-track element.
     bool IsOnCurve(double x) const;
     bool IsOnSideway(double x) const;
+    // The positions of all elements whose frame span (both ends included) holds the frame, in
+    // list order: several where the frame is a shared boundary. A halving search as FindElement.
+    std::vector<std::size_t> GetElementsAt(std::uint32_t frame) const;
+    // Whether a curve, or a side-track element, has a closed coordinate span that meets the
+    // interval (its own inclusive flags honoured). Only the elements near the interval are read.
+    bool CurveIntersects(const VInterval& interval) const;
+    bool SidewayIntersects(const VInterval& interval) const;
 
 private:
     // An element between two frames of the trip with its coordinates filled.
@@ -83,5 +92,7 @@ private:
     bool AddMarkedElements(const VCurveList& curves, const VSidewayList& sideways, const VAprinfo& aprinfo,
                            const VTemplateParameter<double>& coordinates, bool byParts);
     bool Fail(const std::wstring& reason);
+    // Whether an element of the kinds `isKind` accepts meets the interval.
+    bool KindIntersects(const VInterval& interval, bool (VPlanElement::*isKind)() const) const;
     void SortElements();
 };

@@ -1,3 +1,4 @@
+#include "baselib/math/interval.h"
 #include "calclib/aprinfo/aprinfo.h"
 #include "calclib/curves/curvelist.h"
 #include "calclib/lists/linemark.h"
@@ -15,6 +16,16 @@ const wchar_t* const PAST_TRIP_END = L"Элемент плана пересек�
 bool IsZero(const VWayCoord& coord)
 {
     return coord.km == 0 && coord.m == 0;
+}
+
+// The first element that does not end before `value`: the elements lie in order without
+// overlapping, so their ends (frames and coordinates alike) never decrease.
+template <class T>
+std::vector<VPlanElement>::const_iterator FirstEndingFrom(const std::vector<VPlanElement>& items,
+                                                          T VPlanElement::*end, T value)
+{
+    return std::partition_point(items.begin(), items.end(),
+                                [end, value](const VPlanElement& element) { return element.*end < value; });
 }
 
 } // namespace
@@ -161,8 +172,7 @@ void VPlanElemList::AddStraights(std::uint32_t from, std::uint32_t to, bool spli
 
 std::int64_t VPlanElemList::FindElement(double x) const
 {
-    const auto found = std::partition_point(items.begin(), items.end(),
-                                            [x](const VPlanElement& element) { return element.endCoord < x; });
+    const auto found = FirstEndingFrom(items, &VPlanElement::endCoord, x);
     if (found == items.end() || found->startCoord > x)
         return -1;
     return found - items.begin();
@@ -178,4 +188,34 @@ bool VPlanElemList::IsOnSideway(double x) const
 {
     const std::int64_t index = FindElement(x);
     return index >= 0 && items[static_cast<std::size_t>(index)].IsSideway();
+}
+
+std::vector<std::size_t> VPlanElemList::GetElementsAt(std::uint32_t frame) const
+{
+    std::vector<std::size_t> found;
+    for (auto it = FirstEndingFrom(items, &VPlanElement::endFrame, frame); it != items.end() && it->startFrame <= frame;
+         ++it)
+        found.push_back(static_cast<std::size_t>(it - items.begin()));
+    return found;
+}
+
+bool VPlanElemList::KindIntersects(const VInterval& interval, bool (VPlanElement::*isKind)() const) const
+{
+    for (auto it = FirstEndingFrom(items, &VPlanElement::endCoord, interval.lower);
+         it != items.end() && it->startCoord <= interval.upper; ++it)
+    {
+        if (((*it).*isKind)() && VInterval(it->startCoord, it->endCoord, true, true).Intersects(interval))
+            return true;
+    }
+    return false;
+}
+
+bool VPlanElemList::CurveIntersects(const VInterval& interval) const
+{
+    return KindIntersects(interval, &VPlanElement::IsCurve);
+}
+
+bool VPlanElemList::SidewayIntersects(const VInterval& interval) const
+{
+    return KindIntersects(interval, &VPlanElement::IsSideway);
 }

@@ -75,4 +75,8 @@ struct VStatData
 // The picket or the kilometre statistics of a trip, computed from its parameters.
 class VStatList : public VIndexList<VStatData>
 {
+public:
+    // A copy of the first record of this km and pk; the empty record (precision 20, all else 0)
+    // when none matches.
+    VStatData Find(std::int16_t km, std::int16_t pk) const;
 };

@@ -1,3 +1,4 @@
+#include "baselib/math/interval.h"
 #include "calclib/aprinfo/aprinfo.h"
 #include "calclib/curves/curvelist.h"
 #include "calclib/lists/linemark.h"
@@ -44,6 +45,19 @@ protected:
     bool Build(bool byParts = false, bool split = true)
     {
         return list.Build(curves, marks, sideways, aprinfo, coordinates, byParts, split);
+    }
+
+    // Two curves (one from frame 0), a crossover touching the second curve, a half-curve section
+    // and two side-track kinds that lie on straights.
+    bool BuildMixed()
+    {
+        curves.Assign({Curve({500, 550, 650, 700}), Curve({0, 20, 80, 100})}, FRAMES);
+        sideways.Assign({{700, 800, VSideway::CROSSOVER},
+                         {1200, 1300, VSideway::HALF_CURVE},
+                         {1500, 1600, VSideway::UNMARKED_CURVE},
+                         {1700, 1800, VSideway::WAY}},
+                        FRAMES);
+        return Build();
     }
 
     std::vector<VSpan> Spans() const
@@ -94,13 +108,7 @@ TEST_F(PlanElemBuildTest, TripWithoutCurvesIsOneStraight)
 // straights; the list is in frame order.
 TEST_F(PlanElemBuildTest, ElementsAndStraightsBetween)
 {
-    curves.Assign({Curve({500, 550, 650, 700}), Curve({0, 20, 80, 100})}, FRAMES);
-    sideways.Assign({{700, 800, VSideway::CROSSOVER},
-                     {1200, 1300, VSideway::HALF_CURVE},
-                     {1500, 1600, VSideway::UNMARKED_CURVE},
-                     {1700, 1800, VSideway::WAY}},
-                    FRAMES);
-    ASSERT_TRUE(Build()) << list.GetStatus();
+    ASSERT_TRUE(BuildMixed()) << list.GetStatus();
     EXPECT_EQ(Spans(), (std::vector<VSpan>{{0, 0, 0},
                                            {3, 0, 100},
                                            {0, 100, 500},
@@ -135,6 +143,55 @@ TEST_F(PlanElemBuildTest, ElementsAndStraightsBetween)
         EXPECT_EQ(list.FindElement(f.x), f.element) << f.x;
         EXPECT_EQ(list.IsOnCurve(f.x), f.curve) << f.x;
         EXPECT_EQ(list.IsOnSideway(f.x), f.sideway) << f.x;
+    }
+}
+
+// A frame belongs to every element whose frame span holds it: a shared boundary to all elements
+// that meet there, a zero-length straight included; a frame off the trip to none.
+TEST_F(PlanElemBuildTest, ElementsAtFrame)
+{
+    ASSERT_TRUE(BuildMixed()) << list.GetStatus();
+    const struct
+    {
+        std::uint32_t frame;
+        std::vector<std::size_t> elements;
+    } cases[] = {
+        {0, {0, 1}}, {50, {1}}, {100, {1, 2}}, {700, {3, 4, 5}}, {750, {5}}, {2999, {8}}, {3000, {}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(list.GetElementsAt(c.frame), c.elements) << c.frame;
+}
+
+// An interval meets a curve or side-track element when they share a point: a closed element end
+// counts only where the interval's own end there is inclusive; side-track kinds that lie on
+// straights, an empty or reversed interval and a span off the trip meet nothing.
+TEST_F(PlanElemBuildTest, IntervalsAgainstCurvesAndSideways)
+{
+    ASSERT_TRUE(BuildMixed()) << list.GetStatus();
+    const struct
+    {
+        const char* name;
+        VInterval interval;
+        bool curve;
+        bool sideway;
+    } cases[] = {
+        {"inside a straight", {300, 400, true, true}, false, false},
+        {"a curve's end point", {100, 100, true, true}, true, false},
+        {"open between two curves", {100, 500, false, false}, false, false},
+        {"closed at the second curve", {100, 500, false, true}, true, false},
+        {"inside a half-curve section", {1250, 1250, true, true}, false, true},
+        {"closed at the crossover end", {800, 1200, true, false}, false, true},
+        {"open at both side-track ends", {800, 1200, false, false}, false, false},
+        {"unmarked curve and way", {1500, 1800, true, true}, false, false},
+        {"reversed", {750, 50, true, true}, false, false},
+        {"empty at a curve", {600, 600, true, false}, false, false},
+        {"whole trip", VInterval::All(), true, true},
+        {"past the trip", {3000, 4000, true, true}, false, false},
+    };
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ(list.CurveIntersects(c.interval), c.curve) << c.name;
+        EXPECT_EQ(list.SidewayIntersects(c.interval), c.sideway) << c.name;
     }
 }
 

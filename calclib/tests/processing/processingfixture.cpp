@@ -32,9 +32,10 @@ void VProcessingTest::OpenTrip(const VSyntheticTripSpec& spec)
     }
 }
 
-void VProcessingTest::OpenTripOnTestWay(double length)
+void VProcessingTest::OpenTripOnTestWay(double length, const std::vector<std::int32_t>& moreCodes)
 {
     VSyntheticTripSpec spec = DefaultSpec();
+    spec.codes.insert(spec.codes.end(), moreCodes.begin(), moreCodes.end());
     spec.startCoordinate = 100;
     spec.length = length;
     OpenTrip(spec);

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 class VProcessingTest : public VTestFolder
 {
@@ -23,8 +24,9 @@ protected:
     // Writes the trip and opens it as the data set, its a-priori information loaded when stored.
     void OpenTrip(const VSyntheticTripSpec& spec);
     // The default trip of the given length from 100 m on the hand-made way of the situation
-    // tests, inside its direction, with the situation made from that way.
-    void OpenTripOnTestWay(double length = 300);
+    // tests, inside its direction, with the situation made from that way; further codes are
+    // written beside the default ones.
+    void OpenTripOnTestWay(double length = 300, const std::vector<std::int32_t>& moreCodes = {});
 
     VParameter& Loaded(std::int32_t code);
     const VCoordinateParameter& Coordinate();

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 namespace {
 
 TEST(StatData, StatusFromTheStepCounts)
@@ -42,6 +45,34 @@ TEST(StatData, EmptyRecordHasASectionOfPrecisionTwentyAndNothingElse)
     EXPECT_FALSE(empty.hasProfileData);
     for (float band : empty.underslopeRightBands)
         EXPECT_EQ(band, 0);
+}
+
+TEST(StatList, FindGivesTheFirstMatchingRecordOrTheEmptyOne)
+{
+    std::vector<VStatData> records(3);
+    records[0].km = 5;
+    records[0].pk = 1;
+    records[0].sigma = 1;
+    records[1].km = 5;
+    records[1].pk = 2;
+    records[1].sigma = 2;
+    records[2].km = 5;
+    records[2].pk = 2;
+    records[2].sigma = 3;
+    VStatList list;
+    list.Assign(records, 100);
+
+    EXPECT_EQ(list.Find(5, 1).sigma, 1);
+    EXPECT_EQ(list.Find(5, 2).sigma, 2);
+    // the km alone does not match a record of another picket
+    for (const auto& [km, pk] : {std::pair<std::int16_t, std::int16_t>{5, 0}, {6, 1}, {1, 5}})
+    {
+        const VStatData missing = list.Find(km, pk);
+        EXPECT_EQ(missing.section, (VWaySection{20, VWayCoord(0, 0), VWayCoord(0, 0)}));
+        EXPECT_EQ(missing.km, 0);
+        EXPECT_EQ(missing.pk, 0);
+        EXPECT_EQ(missing.sigma, 0);
+    }
 }
 
 } // namespace
