@@ -156,7 +156,9 @@ bool ComputeZshpLirs(VDataSet& dataSet, std::int32_t code, std::uint16_t, std::w
     result.Create(coordinate.GetCount(), 1, 0.0f);
     for (std::size_t i = 0; i < result.GetCount(); ++i)
     {
-        const auto [from, to] = coordinate.FindIndexWindow(coordinate.GetItem(i), 10, true);
+        const auto span = coordinate.FindIndexWindow(coordinate.GetItem(i), 10, true);
+        const auto from = span.first;
+        const auto to = span.second;
         double window[4];
         for (std::size_t k = 0; k < 4; ++k)
             window[k] = sensors[k]->GetMean(from, to) - means[k];
