@@ -70,11 +70,6 @@ std::wstring SourceMessage(std::int32_t thread, int mode)
     }
 }
 
-const VDetectOptions& DetectOptions()
-{
-    return VSingleton<VDetectOptions>::Instance();
-}
-
 // The mode of UNI_WEAR and UNI_WEAR_UNLOADED by WEAR_SOURCE.
 int ModeOfWearSource()
 {

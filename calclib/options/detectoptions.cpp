@@ -1,5 +1,6 @@
 #include "calclib/options/detectoptions.h"
 
+#include "baselib/core/singleton.h"
 #include "baselib/core/strhash.h"
 
 namespace {
@@ -106,3 +107,8 @@ double VDetectOptions::GetTapeScale(int column) const
 double VDetectOptions::GetTapeScaleA() const { return GetTapeScale(0); }
 double VDetectOptions::GetTapeScaleB() const { return GetTapeScale(1); }
 double VDetectOptions::GetTapeScaleC() const { return GetTapeScale(2); }
+
+const VDetectOptions& DetectOptions()
+{
+    return VSingleton<VDetectOptions>::Instance();
+}

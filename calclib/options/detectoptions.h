@@ -52,3 +52,6 @@ private:
     bool UseWear(const wchar_t* innerKey, const wchar_t* wearKey) const;
     double GetTapeScale(int column) const;
 };
+
+// The process-wide detection options, whether loaded or not (unloaded ones answer their defaults).
+const VDetectOptions& DetectOptions();

@@ -31,16 +31,6 @@ constexpr double SWITCH_RADIUS = 350;
 constexpr double COURSE_SECTION_LENGTH = 20;
 constexpr std::int32_t SPEED_STEP = 5;
 
-const VDetectOptions& DetectOptions()
-{
-    return VSingleton<VDetectOptions>::Instance();
-}
-
-double RoundWhole(double x)
-{
-    return std::floor(x + 0.5);
-}
-
 // The samples' coordinates span |first - last|.
 double SectionSpan(const VCurveSection& section)
 {
@@ -212,7 +202,7 @@ void VAnpAverageOverstep::MoveCentre(const VCurveSection& section, const VSituat
             median.Put(sample.GetCoordinate());
     absCoord = median.GetCount() > 0 ? median.GetMedian()
                                      : (section.Front().GetCoordinate() + section.Back().GetCoordinate()) / 2;
-    wayCoord = situation.GetRealCoord(RoundWhole(absCoord));
+    wayCoord = situation.GetRealCoord(Round(absCoord));
 }
 
 VAnpAverageGroupOverstep::VAnpAverageGroupOverstep(const VOverstepSeries& series, const VSituation& situation)
@@ -240,7 +230,7 @@ VAnpAverageGroupOverstep::VAnpAverageGroupOverstep(const VOverstepSeries& series
     latitude = chosen.GetLatitude();
     longitude = chosen.GetLongitude();
     altitude = chosen.GetAltitude();
-    wayCoord = situation.GetRealCoord(RoundWhole(absCoord));
+    wayCoord = situation.GetRealCoord(Round(absCoord));
     value = chosen.GetValue();
     length = std::fabs(start - end);
     type = TYPE;
@@ -266,7 +256,7 @@ VAnpRunOverstep::VAnpRunOverstep(const VExcess& run, VSpeedCategory category, st
     TakeSamplePositions(run.GetPoints().at(0), run.GetCentrePoint(), run.GetPoints().back());
     pprKadrCode = pprFileCode = 0;
     absCoord = run.GetCentrePoint().coordinate;
-    const double x = RoundWhole(absCoord);
+    const double x = Round(absCoord);
     wayCoord = situation.GetRealCoord(x);
     value = leftValue = rightValue = RoundTo(run.GetMaxValue(), 2);
     length = std::ceil(std::fabs(end - start));
@@ -300,7 +290,7 @@ VAnpHorizontalOverstep::VAnpHorizontalOverstep(const boost::shared_ptr<VExcess>&
     : VAnpRunOverstep(*run, category, TYPE, situation)
 {
     norma = GetAnpNorm(category, passportRadius);
-    const double x = RoundWhole(absCoord);
+    const double x = Round(absCoord);
     if (speeds.HasSpeed(category) &&
         VAnpHorizontalCondition(category, situation.GetZeroLineRadius(x)).Test(value, length))
     {
@@ -342,7 +332,7 @@ VAnpOverstepOldBase::VAnpOverstepOldBase(const VCurveSection& section, VSpeedCat
     });
     TakeSectionPositions(section, situation);
     start = end = absCoord = peak.coordinate;
-    const double x = RoundWhole(absCoord);
+    const double x = Round(absCoord);
     wayCoord = situation.GetRealCoord(x);
     speeds = situation.GetSpeeds(x);
     value = leftValue = rightValue = RoundTo(std::fabs(peak.anp), 2);
@@ -381,7 +371,7 @@ VPsiOverstepOldBase::VPsiOverstepOldBase(const VCurveSection& section, VSpeedCat
                                          const VSituation& situation)
 {
     TakeSectionPositions(section, situation);
-    const double x = RoundWhole(absCoord);
+    const double x = Round(absCoord);
     speeds = situation.GetSpeeds(x);
     double largest = 0;
     for (const VPsiRecord& record : GetPsiWindows(section, category, [&](double at) {

@@ -1,6 +1,7 @@
 #include "calclib/oversteps/basicoverstep.h"
 
 #include "baselib/core/singleton.h"
+#include "baselib/math/numeric.h"
 #include "baselib/log/log.h"
 #include "baselib/math/trackformulas.h"
 #include "baselib/tables/overstepgroups.h"
@@ -41,11 +42,6 @@ std::deque<std::wstring>::const_iterator FindMatching(const std::deque<std::wstr
                         [&expression](const std::wstring& comment) { return std::regex_match(comment, expression); });
 }
 
-const VDetectOptions& DetectOptions()
-{
-    return VSingleton<VDetectOptions>::Instance();
-}
-
 template <class T>
 std::wstring Text(const T& x)
 {
@@ -67,7 +63,7 @@ void VBasicOverstep::TakeSectionPositions(const VCurveSection& section, const VS
     pprKadrCode = 0;
     pprFileCode = 0;
     absCoord = middle.GetCoordinate();
-    wayCoord = situation.GetRealCoord(std::floor(absCoord + 0.5));
+    wayCoord = situation.GetRealCoord(Round(absCoord));
 }
 
 void VBasicOverstep::RestrictForTestRun(const std::function<bool(const VSpeeds&)>& holds)

@@ -1,7 +1,7 @@
 #include "calclib/oversteps/curvesectionfunctions.h"
 
 #include "baselib/core/exception.h"
-#include "baselib/core/singleton.h"
+#include "baselib/math/numeric.h"
 #include "baselib/text/classicformat.h"
 #include "calclib/options/detectoptions.h"
 #include "calclib/situation/situation.h"
@@ -29,10 +29,10 @@ double GetCurveSectionRadius(const VCurveSection& section, const VSituation& sit
     const double first = section.Front().GetCoordinate();
     const double last = section.Back().GetCoordinate();
     const double length = std::fabs(last - first);
-    if (VSingleton<VDetectOptions>::Instance().GetOption(L"USE_COURSE").IsYes() && length > 20)
+    if (DetectOptions().GetOption(L"USE_COURSE").IsYes() && length > 20)
     {
         const double turn = std::fabs(section.Front().GetCourse().value - section.Back().GetCourse().value);
-        return turn == 0 ? HUGE_VAL : std::floor(length / turn + 0.5);
+        return turn == 0 ? HUGE_VAL : Round(length / turn);
     }
     return situation.GetZeroLineRadius((first + last) / 2);
 }

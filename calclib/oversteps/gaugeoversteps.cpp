@@ -27,11 +27,6 @@ constexpr std::uint32_t CODE_TRANSITION_WIDTH = 93;
 
 const wchar_t* const SWITCH_REASON = L"Стрелка или уравнительный прибор";
 
-const VDetectOptions& DetectOptions()
-{
-    return VSingleton<VDetectOptions>::Instance();
-}
-
 double MaxAbsValue(const VExcess& run)
 {
     return std::max(std::fabs(run.GetMaxValue()), std::fabs(run.GetMinValue()));

@@ -1,5 +1,6 @@
 #include "calclib/oversteps/groupoversteps.h"
 
+#include "baselib/math/numeric.h"
 #include "baselib/text/classicformat.h"
 #include "calclib/norms/normlookups.h"
 #include "calclib/norms/overstepconditions.h"
@@ -33,11 +34,6 @@ constexpr std::uint32_t LEVEL_CODE = 9;
 constexpr std::uint32_t DISTORTION_CODE = 11;
 constexpr std::uint32_t RICH_CODE = 13;
 
-double RoundWhole(double x)
-{
-    return std::floor(x + 0.5);
-}
-
 // A condition of degree 3 or, failing that, of degree 4 holds for the member.
 template <class Make>
 bool IsDegree3Or4(const VBasicOverstep& member, Make make)
@@ -67,7 +63,7 @@ VClusterOverstep::VClusterOverstep(const VOverstepSeries& series, std::uint32_t 
     start = members.front()->GetAbsCoord();
     end = members.back()->GetAbsCoord();
     absCoord = std::max(start, end) - 1;
-    wayCoord = situation.GetRealCoord(RoundWhole(absCoord));
+    wayCoord = situation.GetRealCoord(Round(absCoord));
     type = code;
     length = std::floor(std::fabs(end - start));
     speeds = situation.GetSpeedsInRange(std::min(start, end), std::max(start, end));
@@ -139,10 +135,10 @@ VSeriesOverstep::VSeriesOverstep(const VOverstepSeries& series, std::uint32_t co
     endLongitude = last.GetEndLongitude();
     endAltitude = last.GetEndAltitude();
     absCoord = (start + end) / 2;
-    wayCoord = situation.GetRealCoord(RoundWhole(absCoord));
+    wayCoord = situation.GetRealCoord(Round(absCoord));
     length = std::ceil(std::fabs(end - start));
     type = code;
-    const double x = RoundWhole(absCoord);
+    const double x = Round(absCoord);
     speeds = situation.GetSpeeds(x);
     tempSpeeds = situation.GetTempSpeeds(x);
     restriction = speeds;

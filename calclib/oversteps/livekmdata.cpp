@@ -31,11 +31,6 @@ const wchar_t* const NOT_RATED_REASON = L"Км исключен из оценк�
 constexpr std::uint32_t KM_CORRUPT_CODE = 10035;
 constexpr std::uint32_t KM_NO_SPEEDS_CODE = 10080;
 
-const VDetectOptions& DetectOptions()
-{
-    return VSingleton<VDetectOptions>::Instance();
-}
-
 // Numbers in the texts: the stream's default form with a point, whatever the global locale.
 std::wostringstream TextStream()
 {

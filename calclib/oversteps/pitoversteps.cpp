@@ -1,5 +1,6 @@
 #include "calclib/oversteps/pitoversteps.h"
 
+#include "baselib/math/numeric.h"
 #include "calclib/norms/detecttables.h"
 #include "calclib/norms/normlookups.h"
 #include "calclib/norms/overstepconditions.h"
@@ -22,11 +23,6 @@ namespace {
 constexpr std::uint32_t PIT_LEFT_CODE = 5;
 constexpr std::uint32_t PIT_RIGHT_CODE = 6;
 constexpr std::uint32_t DISTORTION_CODE = 11;
-
-double RoundWhole(double x)
-{
-    return std::floor(x + 0.5);
-}
 
 std::uint32_t PitCode(std::int32_t side)
 {
@@ -54,7 +50,7 @@ const VDetectTables& PenaltyTables()
 
 bool VPitConditionTestRun::Test(double value, double) const
 {
-    return RoundWhole(value) > 30;
+    return Round(value) > 30;
 }
 
 bool IsTestRunRestrictionKind(std::int32_t reason)
@@ -91,12 +87,12 @@ void VWaveOverstep::SetPosition(const VWave& wave, bool middleCentre, const VSit
         altitude = centre.altitude;
         time = centre.time;
     }
-    wayCoord = situation.GetRealCoord(RoundWhole(absCoord));
+    wayCoord = situation.GetRealCoord(Round(absCoord));
 }
 
 void VWaveOverstep::SetSpeeds(const VSituation& situation)
 {
-    const double x = RoundWhole(absCoord);
+    const double x = Round(absCoord);
     speeds = situation.GetSpeeds(x);
     tempSpeeds = situation.GetTempSpeeds(x);
     restriction = speeds;
@@ -191,7 +187,7 @@ void VPitOverstep::RestrictOther(const VSituation& situation)
             });
         }
     }
-    const double centre = RoundWhole(absCoord);
+    const double centre = Round(absCoord);
     const VInterval near(centre - 6, centre + 6, true, true);
     switchPointFlag = situation.HasSwitchFrontIn(near);
     if (switchPointFlag && degree >= 2)
@@ -227,7 +223,7 @@ VPitExpressOverstep::VPitExpressOverstep(const boost::shared_ptr<VWave>& wave, s
 {
     SetPosition(*wave, true, situation);
     leftValue = rightValue = wave->GetAmplitude();
-    value = RoundWhole(leftValue);
+    value = Round(leftValue);
     length = std::ceil(wave->GetLength());
     type = PitCode(side);
     this->side = side;
@@ -236,7 +232,7 @@ VPitExpressOverstep::VPitExpressOverstep(const boost::shared_ptr<VWave>& wave, s
 VPitExpressOverstep::VPitExpressOverstep(double coordinate, std::int32_t side, const VSituation& situation)
 {
     start = end = absCoord = coordinate;
-    wayCoord = situation.GetRealCoord(RoundWhole(coordinate));
+    wayCoord = situation.GetRealCoord(Round(coordinate));
     type = PitCode(side);
     this->side = side;
 }
@@ -246,7 +242,7 @@ VDistortionOverstep::VDistortionOverstep(const boost::shared_ptr<VWave>& wave, d
 {
     SetPosition(*wave, false, situation);
     leftValue = rightValue = value;
-    this->value = RoundWhole(value);
+    this->value = Round(value);
     this->length = std::ceil(length);
     type = DISTORTION_CODE;
     this->degree = degree;
@@ -293,7 +289,7 @@ void VDistortionOverstep::Restrict617(const VWave&)
 
 void VDistortionOverstep::RestrictOther(const VWave& wave)
 {
-    if (IsTestRunRestrictionKind(tempSpeedReason) && std::max(RoundWhole(wave.GetLength()), 1.0) <= 20)
+    if (IsTestRunRestrictionKind(tempSpeedReason) && std::max(Round(wave.GetLength()), 1.0) <= 20)
     {
         restriction = LowerBy5While(restriction, [&](const VSpeeds& r) {
             return VDistortionConditionTestRun(r, testRunKind).Test(value, length);

@@ -42,11 +42,6 @@ constexpr double TAP_VALID_PERCENTAGE = 50;
 // A wide bolt hole, mm, noted beside the gap.
 constexpr double WIDE_HOLE_DIAMETER = 40;
 
-const VDetectOptions& DetectOptions()
-{
-    return VSingleton<VDetectOptions>::Instance();
-}
-
 std::uint32_t SideType(std::int32_t side, std::uint32_t left, std::uint32_t right)
 {
     return side == -1 ? left : right;

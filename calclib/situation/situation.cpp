@@ -25,11 +25,6 @@ auto Closed(double x)
     return [x](const VAprinfoBasicRecord& record) { return record.base <= x && x <= record.end; };
 }
 
-const VDetectOptions& DetectOptions()
-{
-    return VSingleton<VDetectOptions>::Instance();
-}
-
 } // namespace
 
 VSituation::VSituation() = default;
