@@ -101,6 +101,8 @@ public:
     void Save(VMultiData& store, std::uint64_t index, const std::wstring& prefix) const;
     bool Load(const VMultiData& store, std::uint64_t index, const std::wstring& prefix);
 
+    // ANCHOR c31b cache
+    // ANCHOR c31c editing
     std::int32_t status = 0;
     std::wstring comment;
     VSpeeds speeds;
@@ -111,6 +113,8 @@ public:
     std::wstring modelText;
 
 private:
+    // ANCHOR c31b cache private
+    // ANCHOR c31c editing private
     static int CompareRange(const std::vector<VCurveMark>& marks, std::uint64_t frame);
     static bool CheckList(const std::vector<VCurveMark>& marks, bool withSigns);
 

@@ -3,6 +3,7 @@
 // Zero lines: the idealised base line of a measured quantity along the way.
 
 #include "calclib/aprinfo/curverecord.h"
+#include "calclib/curves/zerolinetraits.h"
 
 #include "baselib/math/interval.h"
 #include "baselib/math/lineequation.h"
@@ -14,51 +15,6 @@
 #include <memory>
 #include <unordered_map>
 #include <vector>
-
-// A point of a zero line: absolute coordinate (or DPP count when stored) and value.
-struct point_t
-{
-    double x = 0;
-    double value = 0;
-
-    bool operator==(const point_t&) const = default;
-};
-
-// What steers the fit and simplification of a zero line. The base answers: no check changes
-// anything; transition weight 1, slopes 0.005 to 50, transitions and arcs of at least 10 m.
-class VZeroLineTraits
-{
-public:
-    using VPoints = std::deque<point_t>;
-    using VSamples = std::vector<point_t>;
-
-    virtual ~VZeroLineTraits() = default;
-    virtual bool ClearInsignificant(VPoints& points, const VSamples& directions, const VSpeeds& speeds,
-                                    bool largeRadii) const;
-    virtual bool Simplify(VPoints& points, const VSamples& curvatures, const VSpeeds& speeds,
-                          const VPoints& passport, bool skipRadiusChecks) const;
-    virtual bool CheckDeviation(const VPoints& points, const VSamples& samples) const;
-    virtual double GetTransitionWeight() const { return 1.0; }
-    double GetMinTransitionSlope() const { return 0.005; }
-    double GetMaxTransitionSlope() const { return 50; }
-    double GetMinTransitionLength() const { return 10; }
-    double GetMinArcLength() const { return 10; }
-};
-
-// Traits of a plan line; its values are alignment values (or curvatures).
-class VZeroLineTraitsPlan : public VZeroLineTraits
-{
-public:
-    explicit VZeroLineTraitsPlan(bool richValues) : richValues(richValues) {}
-    bool richValues;
-};
-
-// Traits of a level line.
-class VZeroLineTraitsLevel : public VZeroLineTraits
-{
-public:
-    double minTransitionLevel = 10.0;
-};
 
 // A polyline of points ordered by x with its build inputs: passport elements it may reuse and
 // the traits steering the fit. Lines made from curves carry the end points (-DBL_MAX, 0) and
