@@ -1,8 +1,9 @@
 #pragma once
 
-// A derivative-free coordinate pattern search (Hooke and Jeeves): its pieces, and the driver
-// PatternSearchMinimise that repeats exploratory moves, and pattern moves after a successful
-// exploration, until IsElementwiseLess(steps, minimum steps) holds.
+// The derivative-free coordinate pattern search (Hooke and Jeeves), written once as the class
+// template VOptimizer over a problem: exploratory moves along each coordinate with shrinking
+// steps, and pattern moves along the last successful direction, until every step has shrunk
+// below its minimum (IsElementwiseLess).
 
 #include "baselib/core/exception.h"
 #include "baselib/math/planepoint.h"
@@ -10,66 +11,39 @@
 #include <concepts>
 #include <cstddef>
 #include <deque>
+#include <map>
 #include <stdexcept>
 #include <vector>
 
-// The parameters of a model as a point, scaled so that equal steps suit every coordinate.
+// The parameters of a problem as a point, scaled so that equal steps suit every coordinate.
 using VSearchPoint = std::vector<double>;
 // One step (or minimum step) per coordinate.
 using VSearchSteps = std::deque<double>;
+// The objectives of the points a problem has evaluated, compared element by element: pattern
+// moves often come back to a known point, which then costs no evaluation.
+using VSearchMemo = std::map<VSearchPoint, double>;
 
-// A model to fit: SetPoint of a point shorter than GetPoint's fails with std::out_of_range.
+// A problem to minimise. GetPoint gives its current point, whose length stays fixed; SetPoint
+// applies a point and recomputes FitError (the objective, smaller is better), or leaves the
+// state and FitError as they were when the point is not admissible. SetPoint of a point
+// shorter than GetPoint's fails with std::out_of_range or an "Out of bounds" error.
 template <class T>
-concept VPatternSearchModel = requires(T& model, const VSearchPoint& point) {
-    { model.GetPoint() } -> std::convertible_to<VSearchPoint>;
-    model.SetPoint(point);
-    { model.FitError() } -> std::convertible_to<double>;
+concept VSearchProblem = requires(T& problem, const VSearchPoint& point) {
+    { problem.GetPoint() } -> std::convertible_to<VSearchPoint>;
+    problem.SetPoint(point);
+    { problem.FitError() } -> std::convertible_to<double>;
 };
 
-// Tries the point moved by +step, then by -step along coordinate i, and keeps the first that
-// lowers the error strictly; otherwise restores the point and returns false.
-template <VPatternSearchModel Model>
-bool TryStep(Model& model, std::size_t i, double step)
+// The memo's objective of the point; a point not in it is evaluated once and remembered.
+template <std::invocable Evaluate>
+double RecallOrEvaluate(VSearchMemo& memo, const VSearchPoint& point, Evaluate&& evaluate)
 {
-    const double startError = model.FitError();
-    const VSearchPoint start = model.GetPoint();
-    for (const double move : {step, -step})
-    {
-        VSearchPoint moved = start;
-        moved.at(i) += move;
-        model.SetPoint(moved);
-        if (model.FitError() < startError)
-            return true;
-    }
-    model.SetPoint(start);
-    return false;
-}
-
-// One exploratory move over every coordinate; a step that fails and is not yet below its
-// minimum shrinks to a fifth. Returns what is left for the last coordinate: 0 when its move
-// improved the error, else its (possibly shrunk) step; 0 for a model without coordinates.
-// A step count other than the model's coordinate count, or fewer minimum steps than steps,
-// throws before anything moves.
-template <VPatternSearchModel Model>
-double Explore(Model& model, VSearchSteps& steps, const VSearchSteps& minSteps)
-{
-    if (steps.size() != model.GetPoint().size())
-        throw OUT_OF_BOUNDS_ERROR;
-    if (minSteps.size() < steps.size())
-        throw std::out_of_range("Explore: fewer minimum steps than steps");
-    double left = 0;
-    for (std::size_t i = 0; i < steps.size(); ++i)
-    {
-        if (TryStep(model, i, steps[i]))
-        {
-            left = 0;
-            continue;
-        }
-        if (steps[i] >= minSteps[i])
-            steps[i] /= 5;
-        left = steps[i];
-    }
-    return left;
+    const auto known = memo.find(point);
+    if (known != memo.end())
+        return known->second;
+    const double value = evaluate();
+    memo.emplace(point, value);
+    return value;
 }
 
 // The reflection of p through c: the pattern move from the old base p past the new base c.
@@ -78,42 +52,99 @@ VSearchPoint ReflectPoint(const VSearchPoint& p, const VSearchPoint& c);
 // True when both lists have the same length and every a[i] < b[i]; true for two empty lists.
 bool IsElementwiseLess(const VSearchSteps& a, const VSearchSteps& b);
 
-// Moves the model's point to a local minimum of its error: every coordinate starts with the
-// initial step and the search ends once every step has shrunk below the tolerance. After each
-// improving exploration the pattern moves go on past the new point while they keep improving;
-// a failed pattern move returns to the best point. A point the model refuses (SetPoint leaves
-// it and its error as they were) counts as no improvement.
-template <VPatternSearchModel Model>
-void PatternSearchMinimise(Model& model, double initialStep, double tolerance)
+// The search over one problem, which it changes in place; the problem must outlive it.
+template <VSearchProblem Problem>
+class VOptimizer
 {
-    const std::size_t n = model.GetPoint().size();
-    VSearchSteps steps(n, initialStep);
-    const VSearchSteps minSteps(n, tolerance);
-    VSearchPoint base = model.GetPoint();
-    double best = model.FitError();
-    while (!IsElementwiseLess(steps, minSteps))
+public:
+    explicit VOptimizer(Problem& problem) : problem(problem) {}
+
+    // Moves the problem to a local minimum of its objective: every coordinate starts with the
+    // initial step, and the passes go on until every step has shrunk below the minimum step (the
+    // test follows each pass). After an improving exploration the pattern moves go on past the
+    // new point while they keep improving; a failed pattern move returns to the best point.
+    // A point the problem refuses counts as no improvement, and so does an equal objective.
+    // A problem whose point changes its length fails with "Out of bounds", left at the point
+    // it last applied.
+    void Minimize(double initialStep, double minStep)
     {
-        Explore(model, steps, minSteps);
-        if (!(model.FitError() < best))
-            continue;
-        VSearchPoint previous = base;
-        base = model.GetPoint();
-        best = model.FitError();
-        while (!IsElementwiseLess(steps, minSteps))
+        const std::size_t n = problem.GetPoint().size();
+        VSearchSteps steps(n, initialStep);
+        const VSearchSteps minSteps(n, minStep);
+        VSearchPoint base = problem.GetPoint();
+        do
         {
-            model.SetPoint(ReflectPoint(previous, base));
-            Explore(model, steps, minSteps);
-            if (!(model.FitError() < best))
+            double best = problem.FitError();
+            Explore(steps, minSteps);
+            if (!(problem.FitError() < best))
+                continue;
+            VSearchPoint previous = base;
+            base = problem.GetPoint();
+            best = problem.FitError();
+            while (!IsElementwiseLess(steps, minSteps))
             {
-                model.SetPoint(base);
-                break;
+                problem.SetPoint(ReflectPoint(previous, base));
+                Explore(steps, minSteps);
+                if (!(problem.FitError() < best))
+                {
+                    problem.SetPoint(base);
+                    break;
+                }
+                previous = base;
+                base = problem.GetPoint();
+                best = problem.FitError();
             }
-            previous = base;
-            base = model.GetPoint();
-            best = model.FitError();
-        }
+        } while (!IsElementwiseLess(steps, minSteps));
     }
-}
+
+    // One exploratory move over every coordinate; a step that fails and is not yet below its
+    // minimum shrinks to a fifth, a successful one stays. Returns what is left for the last
+    // coordinate: 0 when its move improved the objective, else its (possibly shrunk) step; 0 for
+    // a problem without coordinates. A step count other than the problem's coordinate count
+    // fails with "Out of bounds", fewer minimum steps than steps with std::out_of_range, both
+    // before anything moves.
+    double Explore(VSearchSteps& steps, const VSearchSteps& minSteps)
+    {
+        if (steps.size() != problem.GetPoint().size())
+            throw OUT_OF_BOUNDS_ERROR;
+        if (minSteps.size() < steps.size())
+            throw std::out_of_range("Explore: fewer minimum steps than steps");
+        double left = 0;
+        for (std::size_t i = 0; i < steps.size(); ++i)
+        {
+            if (TryCoordinate(i, steps[i]))
+            {
+                left = 0;
+                continue;
+            }
+            if (steps[i] >= minSteps[i])
+                steps[i] /= 5;
+            left = steps[i];
+        }
+        return left;
+    }
+
+    // Tries the point moved by +step, then by -step along coordinate i, and keeps the first that
+    // lowers the objective strictly; otherwise applies the point again and returns false.
+    bool TryCoordinate(std::size_t i, double step)
+    {
+        const double startValue = problem.FitError();
+        const VSearchPoint start = problem.GetPoint();
+        for (const double move : {step, -step})
+        {
+            VSearchPoint moved = start;
+            moved.at(i) += move;
+            problem.SetPoint(moved);
+            if (problem.FitError() < startValue)
+                return true;
+        }
+        problem.SetPoint(start);
+        return false;
+    }
+
+private:
+    Problem& problem;
+};
 
 // Fit of measured track positions (candidates) to reference points by a shift (dx, dy) and a
 // rotation θ: a candidate (x, y) moves to (x cos θ + y sin θ + dx, -x sin θ + y cos θ + dy).

@@ -4,6 +4,7 @@
 // same frames into a flat struct, and decoding alone. Compare the items per second: decoding with
 // all sources is to stay within ten times the plain copy.
 
+#include "baselib/benchmarks/allocationcount.h"
 #include "calclib/frames/framedecoder.h"
 #include "calclib/frames/parametersources.h"
 
@@ -60,11 +61,11 @@ std::vector<VFrameBytes> MakeFrames()
     return frames;
 }
 
-// Every source once, summed so that none is optimised away.
-double RunSources(const VLiveParameter& r)
+// Every source once, each sample kept as the plain loop keeps its struct: so that none is
+// optimised away, without chaining the sources through one running sum.
+void RunSources(const VLiveParameter& r)
 {
-    double sum = 0;
-    const auto add = [&sum](const VPoint& p) { sum += p.value + double(p.corrupt); };
+    const auto add = [](const VPoint& p) { benchmark::DoNotOptimize(p); };
     add(VLevelExtractor{}(r));
     add(GetMeanLevelSample(r));
     add(GetSecondLevelSample(r));
@@ -112,26 +113,33 @@ double RunSources(const VLiveParameter& r)
         add(GetZazorSample(r, side));
         add(GetTemperatureSample(r, side));
     }
-    return sum + GetCurveSide(r);
+    benchmark::DoNotOptimize(GetCurveSide(r));
+}
+
+// Heap allocations per frame of the loop just measured.
+void CountAllocations(benchmark::State& state, std::size_t before)
+{
+    state.counters["allocs/frame"] = static_cast<double>(allocationcount::Count() - before) /
+                                     (static_cast<double>(state.iterations()) * static_cast<double>(FRAMES));
 }
 
 void BM_DecodeAndAllSources(benchmark::State& state)
 {
     const std::vector<VFrameBytes> frames = MakeFrames();
     const VFrameDecodeSettings settings = VFrameDecodeSettings::Current();
+    const std::size_t before = allocationcount::Count();
     for (auto _ : state)
     {
-        double sum = 0;
         for (std::size_t i = 0; i < FRAMES; ++i)
         {
             VLiveParameter record{VLiveParameter::FromFrame{}};
             DecodeMeasurementFrame(frames[i % DISTINCT], record, settings);
             StampSourceContext(record);
-            sum += RunSources(record);
+            RunSources(record);
         }
-        benchmark::DoNotOptimize(sum);
     }
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * FRAMES));
+    CountAllocations(state, before);
 }
 
 // Decoding alone, to tell its share from the sources'.

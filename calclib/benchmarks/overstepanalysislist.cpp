@@ -1,8 +1,8 @@
 // The stored oversteps of a long trip through block 210: a list of 50,000 oversteps, a few
-// hundred of them corrected, saved into a trip file and loaded again (the store built and read
-// back, the entries normalised by hash, sorted and the visible ones picked out), against the plain
-// key/value store of the same entries written and read in the same run. The counters give both
-// times per round trip and their ratio (the goal: within 1.5).
+// hundred of them corrected, saved into a trip file and loaded again (the block written and read
+// with the entries, the entries normalised by hash, sorted and the visible ones picked out),
+// against the plain key/value store of the same entries written and read in the same run. The
+// counters give the times of each way and the ratio of the round trips (the goal: within 1.5).
 
 #include "calclib/benchmarks/benchmarkfolder.h"
 #include "baselib/platform/fspath.h"
@@ -71,7 +71,8 @@ double Seconds(std::chrono::steady_clock::time_point since)
 }
 
 // One round trip each way per iteration: the list saved and loaded, then the same entries as a
-// store written and read; the time taken is the list's.
+// store written and read; the time taken is the list's. Each way is also timed on its own, so
+// that the counters show which of the two is off.
 void BM_ListAgainstStore(benchmark::State& state)
 {
     VBaseDataFile file;
@@ -79,30 +80,43 @@ void BM_ListAgainstStore(benchmark::State& state)
     VOverstepAnalysisList list = List();
     VMultiData store;
     list.SaveToStore(store);
-    double listTime = 0;
-    double storeTime = 0;
+    double listSave = 0;
+    double listLoad = 0;
+    double storeSave = 0;
+    double storeLoad = 0;
     for (auto _ : state)
     {
         const auto listStart = std::chrono::steady_clock::now();
+        if (!list.Save(file, BLOCK))
+            throw std::runtime_error("the overstep list is not saved");
+        const double saved = Seconds(listStart);
+        const auto loadStart = std::chrono::steady_clock::now();
         VOverstepAnalysisList loaded;
-        if (!list.Save(file, BLOCK) || !loaded.Load(file, BLOCK, 0))
-            throw std::runtime_error("the overstep list does not go through its block");
-        const double listRound = Seconds(listStart);
-        listTime += listRound;
+        if (!loaded.Load(file, BLOCK, 0))
+            throw std::runtime_error("the overstep list is not loaded");
+        const double read = Seconds(loadStart);
+        listSave += saved;
+        listLoad += read;
         benchmark::DoNotOptimize(loaded.GetVisible().size());
 
         const auto storeStart = std::chrono::steady_clock::now();
-        VMultiData read;
-        if (!store.Save(file, BLOCK) || !read.Load(file, BLOCK))
-            throw std::runtime_error("the store does not go through its block");
-        storeTime += Seconds(storeStart);
-        benchmark::DoNotOptimize(read.GetCount());
-        state.SetIterationTime(listRound);
+        if (!store.Save(file, BLOCK))
+            throw std::runtime_error("the store is not saved");
+        storeSave += Seconds(storeStart);
+        const auto storeLoadStart = std::chrono::steady_clock::now();
+        VMultiData readStore;
+        if (!readStore.Load(file, BLOCK))
+            throw std::runtime_error("the store is not loaded");
+        storeLoad += Seconds(storeLoadStart);
+        benchmark::DoNotOptimize(readStore.GetCount());
+        state.SetIterationTime(saved + read);
     }
     const double rounds = static_cast<double>(state.iterations());
-    state.counters["list_ms"] = 1000 * listTime / rounds;
-    state.counters["store_ms"] = 1000 * storeTime / rounds;
-    state.counters["ratio"] = listTime / storeTime;
+    state.counters["list_save_ms"] = 1000 * listSave / rounds;
+    state.counters["list_load_ms"] = 1000 * listLoad / rounds;
+    state.counters["store_save_ms"] = 1000 * storeSave / rounds;
+    state.counters["store_load_ms"] = 1000 * storeLoad / rounds;
+    state.counters["ratio"] = (listSave + listLoad) / (storeSave + storeLoad);
     state.counters["entries"] = static_cast<double>(list.GetEntries().size());
 }
 

@@ -1,6 +1,7 @@
 #include "calclib/curves/curve.h"
 
 #include "baselib/math/trackformulas.h"
+#include "calclib/oversteps/normdocuments.h"
 #include "calclib/parameters/parameter.h"
 #include "t6flib/multidata/multidata.h"
 
@@ -9,12 +10,15 @@
 
 namespace {
 
-void AddMark(std::vector<VCurveMark>& marks, std::uint64_t index, double value)
+// False, changing nothing, when the frame has a mark already.
+bool AddMark(std::vector<VCurveMark>& marks, std::uint64_t index, double value)
 {
     auto it = std::lower_bound(marks.begin(), marks.end(), index,
                                [](const VCurveMark& mark, std::uint64_t wanted) { return mark.index < wanted; });
-    if (it == marks.end() || it->index != index)
-        marks.insert(it, VCurveMark{index, value});
+    if (it != marks.end() && it->index == index)
+        return false;
+    marks.insert(it, VCurveMark{index, value});
+    return true;
 }
 
 int Sign(double value)
@@ -47,44 +51,101 @@ void SaveMarks(VMultiData& store, const std::wstring& key, const std::vector<VCu
 {
     store.SetInt(key + L".recCount", static_cast<std::int64_t>(marks.size()));
     for (std::size_t j = 0; j < marks.size(); ++j)
-    {
-        store.SetInt(MakeMultiDataKey(key, j, L"index"), static_cast<std::int64_t>(marks[j].index));
-        store.SetDouble(MakeMultiDataKey(key, j, L"value"), marks[j].value);
-    }
+        marks[j].Save(store, j, key);
 }
 
+// The marks of a list as stored: none for an absent or negative count; false when the store
+// holds another number of marks than its count says, or a mark that does not read. The count
+// is never trusted further than the stored marks, so a damaged one costs no more than they do.
 bool LoadMarks(const VMultiData& store, const std::wstring& key, std::vector<VCurveMark>& marks)
 {
-    const std::int64_t count = std::max<std::int64_t>(store.GetInt(key + L".recCount", 0), 0);
-    if (static_cast<std::uint64_t>(count) > store.GetCount())
-        return false;
+    const std::int64_t count = store.GetInt(key + L".recCount", 0);
     marks.clear();
-    for (std::int64_t j = 0; j < count; ++j)
+    for (std::uint64_t j = 0; count > 0 && j < static_cast<std::uint64_t>(count); ++j)
     {
-        const auto i = static_cast<std::uint64_t>(j);
-        marks.push_back(VCurveMark{static_cast<std::uint64_t>(store.GetInt(MakeMultiDataKey(key, i, L"index"), 0)),
-                                   store.GetDouble(MakeMultiDataKey(key, i, L"value"), 0)});
+        if (!marks.emplace_back().Load(store, j, key))
+            return false;
     }
-    return true;
+    return !store.Has(MakeMultiDataKey(key, marks.size(), L"index")) &&
+           !store.Has(MakeMultiDataKey(key, marks.size(), L"value"));
 }
 
 } // namespace
 
-VCurve::VCurve()
+void VCurveMark::Save(VMultiData& store, std::uint64_t j, const std::wstring& listKey) const
+{
+    store.SetInt(MakeMultiDataKey(listKey, j, L"index"), static_cast<std::int64_t>(index));
+    store.SetDouble(MakeMultiDataKey(listKey, j, L"value"), value);
+}
+
+bool VCurveMark::Load(const VMultiData& store, std::uint64_t j, const std::wstring& listKey)
+{
+    const VMultiDataValue& frame = store.Find(MakeMultiDataKey(listKey, j, L"index"));
+    const VMultiDataValue& stored = store.Find(MakeMultiDataKey(listKey, j, L"value"));
+    if (frame.type != MULTIDATA_INT || frame.intValue < 0 || stored.type != MULTIDATA_DOUBLE)
+        return false;
+    index = static_cast<std::uint64_t>(frame.intValue);
+    value = stored.doubleValue;
+    return true;
+}
+
+VCurve::VCurve() : instruction(GetInstructionCode(L"INSTRUCTION"))
 {
     speeds.SetSpeed(SPEED_PASSENGER, 100);
     speeds.SetSpeed(SPEED_FREIGHT, 80);
     speeds.SetSpeed(SPEED_AVERAGE_FREIGHT, 60);
 }
 
+VCurve::VCurve(const VCurve& other)
+    : status(other.status),
+      comment(other.comment),
+      speeds(other.speeds),
+      isModel(other.isModel),
+      instruction(other.instruction),
+      modelText(other.modelText),
+      cache(other.cache),
+      planMarks(other.planMarks),
+      levelMarks(other.levelMarks),
+      planTraits(true),
+      levelTraits(other.levelTraits)
+{
+}
+
+VCurve& VCurve::operator=(const VCurve& other)
+{
+    status = other.status;
+    comment = other.comment;
+    speeds = other.speeds;
+    isModel = other.isModel;
+    instruction = other.instruction;
+    modelText = other.modelText;
+    cache = other.cache;
+    planHistory = VMarkHistory();
+    levelHistory = VMarkHistory();
+    planMarks = other.planMarks;
+    levelMarks = other.levelMarks;
+    planTraits.richValues = true;
+    levelTraits = other.levelTraits;
+    return *this;
+}
+
 void VCurve::AddPlanMark(std::uint64_t index, double value)
 {
-    AddMark(planMarks, index, value);
+    if (AddMark(planMarks, index, value))
+        cache.Clear();
 }
 
 void VCurve::AddLevelMark(std::uint64_t index, double value)
 {
-    AddMark(levelMarks, index, value);
+    if (AddMark(levelMarks, index, value))
+        cache.Clear();
+}
+
+bool VCurve::HasMarksWithin(std::uint64_t frames) const
+{
+    const auto within = [frames](const VCurveMark& mark) { return mark.index < frames; };
+    return std::all_of(planMarks.begin(), planMarks.end(), within) &&
+           std::all_of(levelMarks.begin(), levelMarks.end(), within);
 }
 
 void VCurve::FitPlanMarksToCourse(const VTemplateParameter<double>& coordinates, const VParameter& course)
@@ -95,6 +156,12 @@ void VCurve::FitPlanMarksToCourse(const VTemplateParameter<double>& coordinates,
     const std::uint64_t first = planMarks.front().index;
     const std::uint64_t last = planMarks.back().index;
     if (last >= coordinates.GetCount() || last >= course.GetCount())
+        return;
+    // A course that does not turn between the ends says nothing about the curve (a course not
+    // measured there): the marks stay rather than being flattened to nothing. The course values
+    // are single precision, and so is their difference.
+    const float turn = course.GetItem(last) - course.GetItem(first);
+    if (turn == 0)
         return;
     // The turn of each step between marks (curvature 50000 / R gives radians), split into the
     // part of the two end marks and the part of the inner ones, which the factor scales.
@@ -112,9 +179,10 @@ void VCurve::FitPlanMarksToCourse(const VTemplateParameter<double>& coordinates,
     }
     if (inner == 0)
         return;
-    const double factor = (double(course.GetItem(last)) - course.GetItem(first) - ends) / inner;
+    const double factor = (turn - ends) / inner;
     for (std::size_t k = 1; k + 1 < count; ++k)
         planMarks[k].value *= factor;
+    cache.Clear();
 }
 
 bool VCurve::CheckList(const std::vector<VCurveMark>& marks, bool withSigns)
@@ -190,16 +258,28 @@ int VCurve::CompareRange(const std::vector<VCurveMark>& marks, std::uint64_t fra
     return frame > marks.back().index ? 1 : 0;
 }
 
-void VCurve::Save(VMultiData& store, std::uint64_t index, const std::wstring& prefix) const
+void VCurve::SaveAttributes(VMultiData& store, const std::wstring& key) const
 {
-    const std::wstring model = MakeMultiDataKey(prefix, index, L"model");
-    store.SetInt(model + L".status", status);
-    store.SetString(model + L".comment", comment);
-    store.SetSpeeds(model + L".spd", speeds);
+    store.SetInt(key + L".status", status);
+    store.SetString(key + L".comment", comment);
+    store.SetSpeeds(key + L".spd", speeds);
+}
+
+void VCurve::LoadAttributes(const VMultiData& store, const std::wstring& key)
+{
+    status = static_cast<std::int32_t>(store.GetInt(key + L".status", 0));
+    comment = store.GetString(key + L".comment", std::wstring());
+    speeds = store.GetSpeeds(key + L".spd");
+}
+
+bool VCurve::Save(VMultiData& store, std::uint64_t index, const std::wstring& prefix) const
+{
+    SaveAttributes(store, MakeMultiDataKey(prefix, index, L"model"));
     store.SetInt(MakeMultiDataKey(prefix, index, L"isModel"), isModel ? 1 : 0);
     store.SetInt(MakeMultiDataKey(prefix, index, L"instruction"), instruction);
     SaveMarks(store, MakeMultiDataKey(prefix, index, L"planMark"), planMarks);
     SaveMarks(store, MakeMultiDataKey(prefix, index, L"levelMark"), levelMarks);
+    return true;
 }
 
 bool VCurve::Load(const VMultiData& store, std::uint64_t index, const std::wstring& prefix)
@@ -209,13 +289,11 @@ bool VCurve::Load(const VMultiData& store, std::uint64_t index, const std::wstri
     if (!LoadMarks(store, MakeMultiDataKey(prefix, index, L"planMark"), plan) ||
         !LoadMarks(store, MakeMultiDataKey(prefix, index, L"levelMark"), level))
         return false;
-    const std::wstring model = MakeMultiDataKey(prefix, index, L"model");
-    status = static_cast<std::int32_t>(store.GetInt(model + L".status", 0));
-    comment = store.GetString(model + L".comment", std::wstring());
-    speeds = store.GetSpeeds(model + L".spd");
+    LoadAttributes(store, MakeMultiDataKey(prefix, index, L"model"));
     isModel = store.GetInt(MakeMultiDataKey(prefix, index, L"isModel"), 0) != 0;
     instruction = static_cast<std::int32_t>(store.GetInt(MakeMultiDataKey(prefix, index, L"instruction"), 0));
     planMarks = std::move(plan);
     levelMarks = std::move(level);
+    cache.Clear();
     return true;
 }

@@ -1,11 +1,18 @@
 #pragma once
 
+#include "baselib/math/angle.h"
+#include "calclib/curves/curvecache.h"
+#include "calclib/curves/zerolinetraits.h"
 #include "t6flib/coords/speeds.h"
+#include "t6flib/coords/waysection.h"
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
+class VCurveList;
+class VDataSet;
 class VMultiData;
 class VParameter;
 template <class T>
@@ -18,16 +25,60 @@ struct VCurveMark
     std::uint64_t index = 0;
     double value = 0;
 
+    // The entries "index" (integer) and "value" (double) of mark j under the key of its list.
+    void Save(VMultiData& store, std::uint64_t j, const std::wstring& listKey) const;
+    // False, the mark unchanged, unless both entries are there with their types and the index is
+    // not negative.
+    bool Load(const VMultiData& store, std::uint64_t j, const std::wstring& listKey);
+
     bool operator==(const VCurveMark& other) const = default;
 };
+
+// Which marks a mark frame is taken from: the plan marks, the level marks, or both (the outer
+// of the two frames of a mark number).
+enum VCurveMarkKind : int
+{
+    CURVE_MARK_PLAN = 0,
+    CURVE_MARK_LEVEL = 1,
+    CURVE_MARK_BOTH = 2
+};
+
+// The four marks that bound a circular part: the start of its entry transition, its own start
+// and end, and the end of its exit transition.
+enum VCurveMarkPosition : int
+{
+    CURVE_ENTRY_START = 0,
+    CURVE_ARC_START = 1,
+    CURVE_ARC_END = 2,
+    CURVE_EXIT_END = 3
+};
+
+// Element kinds of GetElementKind.
+enum VCurveElementKind : int
+{
+    CURVE_ELEMENT_END_TRANSITION = 2,
+    CURVE_ELEMENT_ARC = 3,
+    CURVE_ELEMENT_INNER_TRANSITION = 4
+};
+
+// Radius number of the whole curve in the radius queries.
+inline constexpr int WHOLE_CURVE = -1;
 
 // One curve of the track plan as marked on a trip: its plan and level marks, each list in frame
 // order, and what the evaluation decided about it.
 class VCurve
 {
 public:
-    // Status 0, no comment, speeds 100/80/60 for passenger, freight and average freight trains.
+    // Status 0, no comment, speeds 100/80/60 for passenger, freight and average freight trains,
+    // the instruction of the detection option INSTRUCTION, plan traits without rich values.
     VCurve();
+    // A copy takes the attributes, the marks and the computation cache; its plan traits have
+    // rich values (the curves of a list are copies), and it starts without an undo history.
+    VCurve(const VCurve& other);
+    VCurve& operator=(const VCurve& other);
+    // A move (a list growing) keeps everything, the history too.
+    VCurve(VCurve&& other) noexcept = default;
+    VCurve& operator=(VCurve&& other) noexcept = default;
 
     // A mark at a frame that has one already changes nothing; otherwise the list stays sorted.
     void AddPlanMark(std::uint64_t index, double value);
@@ -37,6 +88,10 @@ public:
     const VCurveMark& GetLevelMark(std::size_t i) const { return levelMarks.at(i); }
     std::size_t GetPlanMarkCount() const { return planMarks.size(); }
     std::size_t GetLevelMarkCount() const { return levelMarks.size(); }
+    // Whether every mark of either list lies on a frame of a trip of the frame count.
+    bool HasMarksWithin(std::uint64_t frames) const;
+    // Whether no state of either mark list is saved for undoing.
+    bool IsHistoryEmpty() const { return planHistory.states.empty() && levelHistory.states.empty(); }
 
     // -1 for a frame before the first mark, +1 after the last, 0 within or without marks.
     int ComparePlanRange(std::uint64_t frame) const { return CompareRange(planMarks, frame); }
@@ -71,7 +126,8 @@ public:
     // marks (all but the first and the last) are scaled so that the turn of the marks, the
     // trapezoid sum of curvature / 50000 over the coordinates of their frames, equals the change
     // of the course between the first and the last mark. A curve of fewer than three plan marks,
-    // with a mark beyond either array or whose inner marks give no turn stays as it is.
+    // with a mark beyond either array, whose inner marks give no turn or whose course does not turn
+    // between its ends stays as it is.
     void FitPlanMarksToCourse(const VTemplateParameter<double>& coordinates, const VParameter& course);
 
     // A list passes when it is empty, or holds an even number of at least four marks at strictly
@@ -94,15 +150,182 @@ public:
     double GetModelRadiusAt(std::uint64_t frame, const VTemplateParameter<double>& coordinates) const;
     // The sign of the sum of the plan mark values: -1, 0 or +1; 0 without plan marks.
     int GetOrientation() const;
+    // The unbalanced acceleration at every mark, by frame (a plan and a level mark on one frame
+    // give two entries, the plan one first), at the curve's speed of the category: each mark
+    // with the other list interpolated at its frame. Empty when the category has no speed.
+    std::vector<std::pair<std::uint64_t, double>> GetMarkAnp(const VTemplateParameter<double>& coordinates,
+                                                             VSpeedCategory category) const;
 
-    // The entries of curve "index" in a key/value store under the prefix. A mark count the store
-    // cannot hold (negative, or more than its entries) is refused with false and the curve
-    // unchanged; missing entries otherwise read as 0 or empty.
-    void Save(VMultiData& store, std::uint64_t index, const std::wstring& prefix) const;
+    // Elements run from plan mark i to plan mark i + 1; an element outside the marks throws
+    // std::out_of_range. Coordinates come from the data set's absolute coordinates (loaded when
+    // they are not).
+    double GetElementStartCoord(VDataSet& dataSet, std::size_t i) const;
+    double GetElementEndCoord(VDataSet& dataSet, std::size_t i) const;
+    double GetElementLength(VDataSet& dataSet, std::size_t i) const;
+    // The smaller radius of the element's two plan marks.
+    double GetElementRadius(std::size_t i) const;
+    // The absolute mean of the element's two level marks.
+    double GetElementLevel(std::size_t i) const;
+    // Odd elements are circular parts.
+    static bool IsRadiusElement(std::size_t i) { return i % 2 == 1; }
+    // CURVE_ELEMENT_END_TRANSITION for the first and the last element, else CURVE_ELEMENT_ARC
+    // for a circular part and CURVE_ELEMENT_INNER_TRANSITION between two of them.
+    int GetElementKind(std::size_t i) const;
+    // The number of circular parts by the plan marks, 0 for fewer than four.
+    std::size_t GetRadiusCount() const;
+
+    // The number of the plan mark at a position (VCurveMarkPosition) of radius r (WHOLE_CURVE
+    // for the whole curve, which a curve of one circular part answers for every r): a transition
+    // between two circular parts goes with the sharper one, neighbouring radii sharing the
+    // boundary mark. Another position gives 0.
+    std::size_t GetMarkIndex(int r, int position) const;
+    // The frame of that mark in the marks of the kind (VCurveMarkKind); std::out_of_range for a
+    // mark outside the list or another kind.
+    std::uint64_t GetMarkFrame(int kind, int position, int r) const;
+    double GetMarkAbsCoord(VDataSet& dataSet, int kind, int position, int r) const;
+    // The middle of the plan marks' span in absolute coordinates.
+    double GetMiddleCoord(VDataSet& dataSet) const;
+    // The way section from the start of the entry to the end of the exit of radius r.
+    VWaySection GetRangeText(VDataSet& dataSet, int kind, int r) const;
+    // The course change over radius r, from its entry start to its exit end (single precision).
+    VAngle GetTurnAngle(VDataSet& dataSet, int r) const;
+
+    // Whether the middle coordinate lies in the section of the a-priori information (end
+    // excluded).
+    bool IsInsideSection(VDataSet& dataSet) const;
+    // Whether the middle coordinate lies in a crossover section of the side-track list.
+    bool IntersectsSideway(VDataSet& dataSet) const;
+    // The lowest way category of the a-priori information over the curve's marks, 7 when none;
+    // the cache's frame range is set first.
+    std::int32_t GetWayCategory(VDataSet& dataSet) const;
+    // Whether the speeds of the cache (computed first when they are not) have the category.
+    bool HasSpeedCategory(VDataSet& dataSet, VSpeedCategory category) const;
+
+    // The frames the neighbours of the active curve of this curve's list (marked or model, by
+    // isModel) leave to its level and plan marks: from the last mark of the curve before (0 for
+    // the first curve) to the first mark of the curve after (the last frame of the trip for the
+    // last curve). A neighbour without marks of the kind throws std::out_of_range.
+    std::uint64_t GetLevelMarkLowerBound(VDataSet& dataSet) const;
+    std::uint64_t GetLevelMarkUpperBound(VDataSet& dataSet) const;
+    std::uint64_t GetPlanMarkLowerBound(VDataSet& dataSet) const;
+    std::uint64_t GetPlanMarkUpperBound(VDataSet& dataSet) const;
+    // The same bounds over a list of a trip of the frame count.
+    static std::uint64_t GetMarkLowerBound(const VCurveList& list, int kind);
+    static std::uint64_t GetMarkUpperBound(const VCurveList& list, std::uint64_t frames, int kind);
+
+    // The text of the status; that of status 0 for a status outside 0..4.
+    std::wstring GetStatusText() const;
+
+    const VZeroLineTraitsPlan& GetPlanTraits() const { return planTraits; }
+    const VZeroLineTraitsLevel& GetLevelTraits() const { return levelTraits; }
+
+    // The entries of curve "index" in a key/value store under the prefix: the attributes under
+    // "model" (status, comment, speeds), the model flag, the instruction and both mark lists
+    // with their counts. Save always succeeds. Load reads into this curve and refuses with false,
+    // the curve unchanged, a mark count or a mark the store does not hold; an absent or negative
+    // count reads as no marks, absent speeds as no speeds at all.
+    bool Save(VMultiData& store, std::uint64_t index, const std::wstring& prefix) const;
     bool Load(const VMultiData& store, std::uint64_t index, const std::wstring& prefix);
+    void SaveAttributes(VMultiData& store, const std::wstring& key) const;
+    void LoadAttributes(const VMultiData& store, const std::wstring& key);
 
-    // ANCHOR c31b cache
-    // ANCHOR c31c editing
+    // The computation cache of the curve, bound to this curve; it fills itself on request, and
+    // every change of the marks empties it.
+    VCurveCache& GetCache() const;
+    // The modelled unbalanced acceleration of the category per frame of the cache's range (the
+    // curve's model flag chooses the sources); empty for a category without speeds.
+    std::vector<double> GetModelAnpArray(VDataSet& dataSet, VSpeedCategory category) const;
+    // The first frame of the cache's range; throws for a curve without marks.
+    std::uint64_t GetFirstFrame(VDataSet& dataSet) const;
+    // Remove mark i and empty the cache; false, changing nothing, for an index past the list.
+    bool DeletePlanMark(std::size_t i);
+    bool DeleteLevelMark(std::size_t i);
+    // Undo history of the marks, one stack per list. StoreMarks pushes each list that passes its
+    // check with signs and differs from the top of its stack; RestoreMarks makes each list with a
+    // saved state that state again and drops it from its stack. A copied curve has no history.
+    void StoreMarks();
+    void RestoreMarks();
+
+    // Level editing (millimetres). Increase and decrease shift every inner level mark; the marks
+    // are stored first, and a result that fails the level check with signs is undone.
+    void IncreaseLevel(double delta);
+    void DecreaseLevel(double delta);
+    // With both lists of one length, level mark i takes the frame of plan mark i where a level
+    // mark may lie: every mark with all, else the inner marks 2 .. n-3 of a curve of more than
+    // four. Stored first; undone when the curve then fails its mark check with signs.
+    void SyncLevelMarkFrames(class VDataSet& dataSet, bool all);
+    // With both lists of one length, a level mark whose sign (0 counts positive) differs from its
+    // plan mark's becomes 0; when every level value is then 0, the frames are synced.
+    void FixLevelMarkSigns(VDataSet& dataSet);
+    // Each circular part's two level marks take the standard elevation nearest to the mean
+    // measured level (LEVEL) between them; nothing with fewer than four level marks.
+    void RoundLevelToStandard(VDataSet& dataSet);
+    // The elevation close to the measured one: sync, round and fix the signs, when both lists
+    // pass their checks with signs.
+    void CreateLevelFact(VDataSet& dataSet);
+    // The 57 standard elevations, ascending: -150 .. -15 and 15 .. 150 in steps of 5, and 0.
+    static const std::vector<double>& GetStandardLevels();
+    // The standard elevation nearest to the value; the lower one on a tie.
+    static double RoundToStandardLevel(double level);
+
+    // Level marks from the plan marks: the inner marks rebuilt with five level marks or more,
+    // else every mark from the plan.
+    void RebuildLevelMarks(VDataSet& dataSet);
+    // One level mark per plan mark, in plan order: a frame where no level mark may lie moves
+    // frame by frame towards the middle of the plan marks (the middle taken untested); the value
+    // is the weighted level (WEIGHTED_LEVEL) there when its sign is the plan mark's, else 0.
+    void BuildLevelMarksFromPlan(VDataSet& dataSet);
+    // The first two and the last two level marks kept; between them a mark at each inner plan
+    // mark 2 .. n-3 whose frame may hold one, valued by LEVEL there when its sign is the plan
+    // mark's, else 0; the list sorted by frame.
+    void BuildInnerLevelMarks(VDataSet& dataSet);
+
+    // Scales the inner plan marks so that the marked curvature turns by the change of the course
+    // (COURSE) between the first and the last plan mark; a course that does not turn, or marks
+    // that give no turn, leave the marks.
+    void FitPlanMarksToTurnAngle(VDataSet& dataSet);
+    // A curve marked by its two end marks becomes a curve of one radius: its marks 20 m inside
+    // the ends take the mean curvature from the course (CURV_FROM_KURS) between them, the ends 0,
+    // and the level marks the same frames with 0. Only with exactly two plan marks.
+    void MarkAsBigRadius(VDataSet& dataSet);
+    // On a list of an even number of at least four marks at increasing frames: the end marks 0
+    // and both marks of each circular part their mean; plan marks are then fitted to the turn,
+    // level means of at most MIN_LEVEL (debug option, mm) become 0.
+    void NormalizePlanMarks(VDataSet& dataSet);
+    void NormalizeLevelMarks();
+    // Normalises the plan marks, fits them to the measured curvature, rebuilds the level marks
+    // when the counts differ, normalises and fits the level marks.
+    void Normalize(VDataSet& dataSet);
+    // A new curve from the measured signals over the frames [from, to] of the list isModel
+    // chooses: plan marks where the zero line of the curvature from the course (CURV_FROM_KURS)
+    // breaks, level marks where that of the weighted level (WEIGHTED_LEVEL, 0 where its sign is
+    // not the curvature's) does. Nothing without the curvature from the course.
+    void AutoMark(VDataSet& dataSet, std::uint64_t from, std::uint64_t to, bool model);
+
+    // Moves the plan marks (and, with more than four, the curvature of each circular part) so
+    // that the ideal plan keeps closest to the measured one, with elements long enough and
+    // plausible transitions; with wanted radii (m), one per circular part from the first on,
+    // the parts also keep close to them. The marks are stored once before, so that one
+    // RestoreMarks undoes the whole optimisation. Fewer than four plan marks fail with
+    // "Оптимизация невозможна. Меток на кривой меньше 4-х"; a failure leaves the marks and the
+    // history as they were.
+    void Optimize(VDataSet& dataSet);
+    void OptimizeWithRadii(VDataSet& dataSet, const std::vector<double>& radii);
+    // Fits the plan marks, as a line, to the curvature from the course (CURV_FROM_KURS) within
+    // 50 m around them; with refine, the plan traits then simplify the line between refits and
+    // clear what is not a curve. Nothing without that curvature or with fewer than four marks.
+    void FitPlanMarks(VDataSet& dataSet, bool refine);
+    // Fits level marks that are not all 0 to the weighted level (WEIGHTED_LEVEL), which must
+    // load; then, unless it did not, rounds the circular parts to standard elevations and
+    // clears level values against the plan's sign.
+    void FitLevelMarks(VDataSet& dataSet);
+    // The frames mark i may take: not closer to its neighbours than the shortest element
+    // (debug options MIN_LENGTH_TRANS, MIN_LENGTH_CIRC, m); the first (last) mark not past the
+    // first refused frame before (after) it, nor past the trip.
+    std::uint64_t GetPlanMarkMinFrame(VDataSet& dataSet, std::size_t i) const;
+    std::uint64_t GetPlanMarkMaxFrame(VDataSet& dataSet, std::size_t i) const;
+    std::uint64_t GetLevelMarkMinFrame(VDataSet& dataSet, std::size_t i) const;
+    std::uint64_t GetLevelMarkMaxFrame(VDataSet& dataSet, std::size_t i) const;
     std::int32_t status = 0;
     std::wstring comment;
     VSpeeds speeds;
@@ -113,11 +336,71 @@ public:
     std::wstring modelText;
 
 private:
-    // ANCHOR c31b cache private
-    // ANCHOR c31c editing private
+    // Computed on request, also for a constant curve.
+    mutable VCurveCache cache;
+    // Saved states of one mark list. A copy starts empty, as a copied curve has no history;
+    // a move keeps it.
+    class VMarkHistory
+    {
+    public:
+        VMarkHistory() = default;
+        VMarkHistory(const VMarkHistory&) {}
+        VMarkHistory(VMarkHistory&&) noexcept = default;
+        VMarkHistory& operator=(const VMarkHistory&)
+        {
+            states.clear();
+            return *this;
+        }
+        VMarkHistory& operator=(VMarkHistory&&) noexcept = default;
+
+        std::vector<std::vector<VCurveMark>> states;
+    };
+    friend class VCurvePlanFit;
+    // Runs an edit as one undoable step: the marks are stored first, and when check() fails
+    // afterwards, or the edit throws, the marks and the history are put back as they were.
+    template <class Edit, class Check>
+    void EditMarks(Edit edit, Check check)
+    {
+        const std::vector<VCurveMark> plan = planMarks;
+        const std::vector<VCurveMark> level = levelMarks;
+        const std::size_t planDepth = planHistory.states.size();
+        const std::size_t levelDepth = levelHistory.states.size();
+        const auto undo = [&] {
+            planMarks = plan;
+            levelMarks = level;
+            planHistory.states.resize(planDepth);
+            levelHistory.states.resize(levelDepth);
+        };
+        StoreMarks();
+        try
+        {
+            edit();
+        }
+        catch (...)
+        {
+            undo();
+            throw;
+        }
+        if (!check())
+            undo();
+    }
+    // The curve list this curve belongs to: the model curves or the marked ones.
+    std::int32_t GetListCode() const;
+    // The frame limits of mark i of a list: the first and last marks walk over the frames the
+    // test allows, the others keep the shortest element from their neighbours.
+    std::uint64_t GetMarkMinFrame(VDataSet& dataSet, const std::vector<VCurveMark>& marks, std::size_t i,
+                                  bool level) const;
+    std::uint64_t GetMarkMaxFrame(VDataSet& dataSet, const std::vector<VCurveMark>& marks, std::size_t i,
+                                  bool level) const;
+
+    VMarkHistory planHistory;
+    VMarkHistory levelHistory;
     static int CompareRange(const std::vector<VCurveMark>& marks, std::uint64_t frame);
     static bool CheckList(const std::vector<VCurveMark>& marks, bool withSigns);
+    const std::vector<VCurveMark>& GetMarks(int kind) const;
 
     std::vector<VCurveMark> planMarks;
     std::vector<VCurveMark> levelMarks;
+    VZeroLineTraitsPlan planTraits{false};
+    VZeroLineTraitsLevel levelTraits;
 };

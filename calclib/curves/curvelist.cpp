@@ -123,6 +123,12 @@ bool ReadBinaryCurve(VDataBlock& block, std::uint64_t& offset, bool model, std::
     return true;
 }
 
+// The status line of a curve left out of the list.
+std::wstring SkippedCurveText(std::uint64_t i)
+{
+    return L"Кривая " + std::to_wstring(i + 1) + L" пропущена: некорректная разметка\n";
+}
+
 } // namespace
 
 bool VCurveList::HasValidMarks(const VCurve& curve)
@@ -184,19 +190,33 @@ std::int64_t VCurveList::FindByLevelMarks(std::uint64_t frame)
     return FindCurve(items, lastLevelCurve, [frame](const VCurve& curve) { return curve.CompareLevelRange(frame); });
 }
 
+std::vector<std::int64_t> VCurveList::FindEachByPlanMarks(std::uint64_t frames)
+{
+    return FindEach(frames, lastPlanCurve, &VCurve::GetPlanMarkCount, &VCurve::GetPlanMark,
+                    &VCurve::ComparePlanRange);
+}
+
 std::vector<std::int64_t> VCurveList::FindEachByLevelMarks(std::uint64_t frames)
 {
-    // Each curve holds the frames of its level span (all without level marks); the first of the
+    return FindEach(frames, lastLevelCurve, &VCurve::GetLevelMarkCount, &VCurve::GetLevelMark,
+                    &VCurve::CompareLevelRange);
+}
+
+template <class Count, class Mark, class Compare>
+std::vector<std::int64_t> VCurveList::FindEach(std::uint64_t frames, std::int64_t& last, Count count, Mark mark,
+                                               Compare compare)
+{
+    // Each curve holds the frames of its span (all without marks of the kind); the first of the
     // curves holding a frame is the smallest index among those open at it.
     std::vector<std::pair<std::uint64_t, std::size_t>> starts;
     std::vector<std::pair<std::uint64_t, std::size_t>> ends;
     for (std::size_t i = 0; i < items.size(); ++i)
     {
         const VCurve& curve = items[i];
-        const std::size_t count = curve.GetLevelMarkCount();
-        starts.emplace_back(count == 0 ? 0 : curve.GetLevelMark(0).index, i);
-        if (count != 0)
-            ends.emplace_back(curve.GetLevelMark(count - 1).index, i);
+        const std::size_t n = (curve.*count)();
+        starts.emplace_back(n == 0 ? 0 : (curve.*mark)(0).index, i);
+        if (n != 0)
+            ends.emplace_back((curve.*mark)(n - 1).index, i);
     }
     std::sort(starts.begin(), starts.end());
     std::sort(ends.begin(), ends.end());
@@ -210,12 +230,12 @@ std::vector<std::int64_t> VCurveList::FindEachByLevelMarks(std::uint64_t frames)
             open.insert(starts[nextStart].second);
         for (; nextEnd < ends.size() && ends[nextEnd].first < frame; ++nextEnd)
             open.erase(ends[nextEnd].second);
-        const bool cached = lastLevelCurve >= 0 && static_cast<std::size_t>(lastLevelCurve) < items.size() &&
-                            items[static_cast<std::size_t>(lastLevelCurve)].CompareLevelRange(frame) == 0;
+        const bool cached = last >= 0 && static_cast<std::size_t>(last) < items.size() &&
+                            (items[static_cast<std::size_t>(last)].*compare)(frame) == 0;
         if (!cached && !open.empty())
-            lastLevelCurve = static_cast<std::int64_t>(*open.begin());
+            last = static_cast<std::int64_t>(*open.begin());
         if (cached || !open.empty())
-            found[static_cast<std::size_t>(frame)] = lastLevelCurve;
+            found[static_cast<std::size_t>(frame)] = last;
     }
     return found;
 }
@@ -305,7 +325,7 @@ bool VCurveList::ReadBlock(VDataBlock& block, std::int32_t blockType, const VTem
             status = statustext::BAD_RECORD;
             return false;
         }
-        return FromStore(store);
+        return FromStore(store, coordinates.GetCount());
     }
     std::wstring problems;
     if (block.GetDataSize() == 0)
@@ -324,33 +344,34 @@ bool VCurveList::ReadBlock(VDataBlock& block, std::int32_t blockType, const VTem
         if (curve.CheckMarks(true))
             items.push_back(std::move(curve));
         else
-            problems += L"Кривая " + std::to_wstring(i + 1) + L" пропущена: некорректная разметка\n";
+            problems += SkippedCurveText(i);
     }
     SetLoaded(coordinates.GetCount());
     status = problems;
     return true;
 }
 
-bool VCurveList::FromStore(const VMultiData& store)
+bool VCurveList::FromStore(const VMultiData& store, std::uint64_t frames)
 {
     ClearCurves();
     const std::int64_t count = store.GetRecCount();
-    bool ok = count >= 0 && static_cast<std::uint64_t>(count) <= store.GetCount();
-    for (std::int64_t i = 0; ok && i < count; ++i)
-    {
-        VCurve curve;
-        ok = curve.Load(store, static_cast<std::uint64_t>(i), std::wstring());
-        if (ok)
-            items.push_back(std::move(curve));
-    }
-    if (!ok)
+    if (count < 0 || static_cast<std::uint64_t>(count) > store.GetCount())
     {
         Unload();
-        ClearCurves();
         status = statustext::BAD_RECORD;
         return false;
     }
-    SetLoaded(frameCount);
+    std::wstring problems;
+    for (std::int64_t i = 0; i < count; ++i)
+    {
+        VCurve curve;
+        if (curve.Load(store, static_cast<std::uint64_t>(i), std::wstring()) && curve.HasMarksWithin(frames))
+            items.push_back(std::move(curve));
+        else
+            problems += SkippedCurveText(static_cast<std::uint64_t>(i));
+    }
+    SetLoaded(frames);
+    status = problems;
     return true;
 }
 

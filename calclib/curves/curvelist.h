@@ -40,9 +40,10 @@ public:
     // found last is tried first; a curve without marks of that kind holds every frame.
     std::int64_t FindByPlanMarks(std::uint64_t frame);
     std::int64_t FindByLevelMarks(std::uint64_t frame);
-    // FindByLevelMarks of every frame from 0 to frames - 1 in turn, with the same answers and the
-    // same cache afterwards, in one sweep over the curves' spans rather than a walk of the list
-    // at each frame outside the cached curve.
+    // FindByPlanMarks (FindByLevelMarks) of every frame from 0 to frames - 1 in turn, with the
+    // same answers and the same cache afterwards, in one sweep over the curves' spans rather than
+    // a walk of the list at each frame outside the cached curve.
+    std::vector<std::int64_t> FindEachByPlanMarks(std::uint64_t frames);
     std::vector<std::int64_t> FindEachByLevelMarks(std::uint64_t frames);
 
     // The model values at a frame of the curve found by level (plan) marks, 0 outside every
@@ -74,9 +75,12 @@ public:
     // a curve ends the reading ("Неожиданный конец блока") with the whole curves kept. Every
     // curve of a model block (154) is a model curve. A binary block always gives a loaded list.
     bool ReadBlock(VDataBlock& block, std::int32_t blockType, const VTemplateParameter<double>& coordinates);
-    // The curves from a store: "recCount" curves under their positions; false, with the list
-    // empty, not loaded and "Некорректная запись в файле", when a count does not fit the store.
-    bool FromStore(const VMultiData& store);
+    // The curves from a store: "recCount" curves under their positions, for a trip of the frame
+    // count; false, with the list empty, not loaded and "Некорректная запись в файле", when the
+    // count does not fit the store. A curve that does not read (VCurve::Load) or has a mark past
+    // the trip is skipped ("Кривая N пропущена: некорректная разметка" and a line end in the
+    // status).
+    bool FromStore(const VMultiData& store, std::uint64_t frames);
     // Writes the curves of a loaded list into block 15 or 154 (no other type) in the key/value
     // form; an empty list removes the block. The active curve is never dropped: with valid marks
     // its marking ends, otherwise it stays active and is written as it is, the status and the
@@ -85,6 +89,10 @@ public:
 
 private:
     static bool HasValidMarks(const VCurve& curve);
+    // The sweep of FindEachBy...Marks over the spans of one kind of marks.
+    template <class Count, class Mark, class Compare>
+    std::vector<std::int64_t> FindEach(std::uint64_t frames, std::int64_t& last, Count count, Mark mark,
+                                       Compare compare);
 
     std::int64_t activeCurve = -1;
     std::int64_t lastPlanCurve = -1;

@@ -1,14 +1,27 @@
 #include "calclib/curves/zeroline.h"
 
+#include "baselib/log/log.h"
 #include "baselib/math/numeric.h"
 #include "baselib/math/trackformulas.h"
+#include "baselib/text/classicformat.h"
+#include "baselib/text/utf8stream.h"
+#include "calclib/parameters/listblock.h"
+#include "calclib/parameters/parameterregistry.h"
+#include "t6flib/datafile/basedatafile.h"
+#include "t6flib/datafile/blockheader.h"
+#include "t6flib/datafile/datablock.h"
+#include "t6flib/datafile/statustexts.h"
 
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <cstring>
 #include <stdexcept>
 
 namespace {
+
+// A stored point: x, then value, both little-endian doubles.
+constexpr std::uint64_t RECORD_SIZE = 2 * sizeof(double);
 
 double PlanValue(float curvature)
 {
@@ -136,7 +149,13 @@ VZeroLine& VZeroLine::operator=(VZeroLine&& other)
     ordered = other.ordered;
     regularSegments = std::move(other.regularSegments);
     hint = other.hint;
+    status = std::move(other.status);
     return *this;
+}
+
+void VZeroLine::AssignPoints(const VZeroLine& other)
+{
+    *this = VZeroLine(other.points);
 }
 
 void VZeroLine::ResetEnds()
@@ -174,8 +193,10 @@ VZeroLine::VSegment VZeroLine::FindSegment(double x) const
     if (points.empty() || !(points.front().x <= x && x <= points.back().x))
         return segment;
     const std::size_t right = FindRight(x);
-    segment.right = &points[right];
-    segment.left = right == 0 ? segment.right : &points[right - 1];
+    // One step into the deque for both points: indexing a deque divides.
+    const auto place = points.begin() + std::ptrdiff_t(right);
+    segment.right = &*place;
+    segment.left = right == 0 ? segment.right : &*std::prev(place);
     segment.regular = regularSegments[right];
     return segment;
 }
@@ -184,9 +205,11 @@ std::size_t VZeroLine::FindRight(double x) const
 {
     if (ordered)
     {
+        // The hint's point and the next one, reached with one step into the deque.
         const std::size_t at = hint.Get();
-        for (std::size_t right = at; right < points.size() && right <= at + 1; ++right)
-            if (x <= points[right].x && (right == 0 || points[right - 1].x < x))
+        auto point = points.begin() + std::ptrdiff_t(std::min(at, points.size()));
+        for (std::size_t right = at; right < points.size() && right <= at + 1; ++right, ++point)
+            if (x <= point->x && (right == 0 || std::prev(point)->x < x))
             {
                 if (right != at)
                     hint.Set(right);
@@ -312,4 +335,121 @@ std::int32_t VZeroLine::GetPointTag(std::uint64_t i) const
 {
     const auto tag = dppTags.find(GetPoint(i).x);
     return tag == dppTags.end() ? 0 : tag->second;
+}
+
+std::vector<VZeroLine::VElement> VZeroLine::GetElements() const
+{
+    std::vector<VElement> elements;
+    VElement current;
+    for (std::size_t i = 1; i + 1 < points.size(); ++i)
+    {
+        if (current.size() > 1 && current.back().value == 0 && points[i].value == 0)
+        {
+            elements.push_back(std::move(current));
+            current.clear();
+        }
+        current.push_back(points[i]);
+    }
+    if (!current.empty())
+        elements.push_back(std::move(current));
+    return elements;
+}
+
+void VZeroLine::WriteText(VUtf8Stream& stream, const std::wstring& separator) const
+{
+    for (std::size_t i = 1; i + 1 < points.size(); ++i)
+        stream << (ClassicFormat(L"%1$.6f%2%%3$.6f%2%%4%\n") % points[i].x % separator % points[i].value %
+                   GetPointTag(i))
+                      .str();
+}
+
+void VZeroLine::SetPointTag(double x, std::int32_t tag)
+{
+    dppTags[x] = tag;
+}
+
+void VZeroLine::CoordinatesToDpp()
+{
+    std::deque<point_t> stored;
+    for (std::size_t i = 0; i < points.size(); ++i)
+    {
+        const auto tag = dppTags.find(points[i].x);
+        const bool end = i == 0 || i + 1 == points.size();
+        if (tag == dppTags.end() && !end)
+        {
+            VLogStream(LOG_LEVEL_WARN) << (ClassicFormat(L"Точка нулевой линии без отметки ДПП не сохраняется: "
+                                                         L"x = %1$.3f, значение = %2$.3f") %
+                                           points[i].x % points[i].value)
+                                              .str();
+            continue;
+        }
+        stored.push_back({tag == dppTags.end() ? 0.0 : tag->second, points[i].value});
+    }
+    points = std::move(stored);
+    IndexPoints();
+}
+
+bool VZeroLine::Load(VBaseDataFile& file, std::int32_t code)
+{
+    if (HasPoints())
+        return true;
+    if (!file.IsOpen())
+    {
+        status = statustext::FILE_NOT_LOADED;
+        return false;
+    }
+    const std::int32_t blockType = GetParameterBlockType(code);
+    VDataBlock block;
+    if (!LoadParameterBlock(block, file, blockType, status))
+        return false;
+    const std::uint64_t count = block.GetRecordCount();
+    bool read = false;
+    if (count == 0 || block.GetRecordSize() != RECORD_SIZE)
+        status = statustext::BAD_VERSION_OR_RECORD_SIZE;
+    else if (block.GetDataSize() / RECORD_SIZE < count)
+        status = statustext::BAD_RECORD;
+    else
+    {
+        std::deque<point_t> stored;
+        const std::uint8_t* record = block.GetData();
+        for (std::uint64_t i = 0; i < count; ++i, record += RECORD_SIZE)
+        {
+            point_t point;
+            std::memcpy(&point.x, record, sizeof(double));
+            std::memcpy(&point.value, record + sizeof(double), sizeof(double));
+            stored.push_back(point);
+        }
+        points = std::move(stored);
+        version = static_cast<std::uint32_t>(block.GetParameterCode());
+        IndexPoints();
+        status.clear();
+        read = true;
+    }
+    ReleaseParameterBlock(block, file, blockType);
+    return read;
+}
+
+bool VZeroLine::Save(VBaseDataFile& file, std::int32_t code)
+{
+    VDataBlock block;
+    if (!block.Create(GetParameterBlockType(code), ELEMENT_USER_DEFINED, points.size() * RECORD_SIZE, points.size(),
+                      RECORD_SIZE, static_cast<std::int32_t>(version), false, false))
+    {
+        status = block.GetStatus();
+        return false;
+    }
+    std::uint8_t* record = block.GetData();
+    for (const point_t& point : points)
+    {
+        std::memcpy(record, &point.x, sizeof(double));
+        std::memcpy(record + sizeof(double), &point.value, sizeof(double));
+        record += RECORD_SIZE;
+    }
+    if (!block.Save(file))
+    {
+        status = block.GetStatus();
+        return false;
+    }
+    status.clear();
+    return true;
 }

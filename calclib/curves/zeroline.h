@@ -12,9 +12,57 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <map>
 #include <memory>
+#include <string>
 #include <unordered_map>
 #include <vector>
+
+class VBaseDataFile;
+class VUtf8Stream;
+
+// What the build of one curve's element takes. Sample lists are (x, value) in increasing x.
+struct VZeroLineBuildInput
+{
+    // Where the automatic marking starts from; their x range selects and places the passport
+    // elements.
+    VZeroLineTraits::VSamples initialSamples;
+    // What every fit matches.
+    VZeroLineTraits::VSamples fitSamples;
+    // (x, -1/0/+1): the sign of their sum is the side the curve is expected on.
+    VZeroLineTraits::VSamples directions;
+    // (x, DPP count) of the curve's frames.
+    VZeroLineTraits::VSamples dppCounts;
+    VZeroLineTraits::VSamples curvatures;
+    // Of the automatic marking's fit, metres.
+    double minTransitionLength = 10;
+    double minArcLength = 10;
+    VSpeeds speeds;
+    // A switch lies within the curve: no additional passport variant and no passport priority.
+    bool switchInRange = false;
+    // The passport variants may be tried.
+    bool useRepository = true;
+};
+
+// Sources of a built element: the measured samples alone, the main and the additional passport.
+enum VZeroLineSource : int
+{
+    ZERO_LINE_AUTOMATIC = 1,
+    ZERO_LINE_MAIN_REPOSITORY = 2,
+    ZERO_LINE_ADDITIONAL_REPOSITORY = 3,
+};
+
+// A candidate element of one build with its fit cost (smaller is better).
+struct VZeroLineVariant
+{
+    VZeroLineTraits::VPoints points;
+    double cost = 0;
+};
+using VZeroLineVariants = std::map<int, VZeroLineVariant>;
+
+// The factor on the main passport variant's cost by PASSPORT_PRIORITY: "нет" 1, "низкий" 0.9,
+// "высокий" 0.1, "безусловный" 0, any other 0.7. Fails while the detection options are not loaded.
+double GetPassportPriorityFactor();
 
 // A polyline of points ordered by x with its build inputs: passport elements it may reuse and
 // the traits steering the fit. Lines made from curves carry the end points (-DBL_MAX, 0) and
@@ -51,6 +99,9 @@ public:
 
     // Puts the end points around the points.
     void ResetEnds();
+    // Becomes the line of the other's points as they are: no repositories, tags or traits,
+    // version 2, default value 0.
+    void AssignPoints(const VZeroLine& other);
 
     double GetValue(double x) const;
     VLineEquation GetLine(double x) const;
@@ -74,12 +125,66 @@ public:
     const std::vector<VElement>& GetMainRepository() const { return mainRepository; }
     const std::vector<VElement>& GetAdditionalRepository() const { return additionalRepository; }
     const std::shared_ptr<VZeroLineTraits>& GetTraits() const { return traits; }
+    std::uint32_t GetVersion() const { return version; }
+    // The reason the last Load or Save failed; empty after success.
+    const std::wstring& GetStatus() const { return status; }
+
+    // The points between the first and the last, split into elements: each runs from a zero
+    // point through the non-zero points to the next zero point, and two zero points in a row
+    // end one element and begin the next.
+    std::vector<VElement> GetElements() const;
+    // One line per point between the first and the last: x, separator, value, separator, DPP
+    // tag (0 without one); x and value with six decimals.
+    void WriteText(VUtf8Stream& stream, const std::wstring& separator) const;
+
+    // Tags the point at x (compared exactly) with the DPP count of its frame.
+    void SetPointTag(double x, std::int32_t tag);
+    // The stored form: x of every point becomes its DPP tag, the first and the last point get
+    // 0 when untagged. A point between them without a tag is logged and left out, so that the
+    // stored points between the ends stay in frame order.
+    void CoordinatesToDpp();
+
+    // Reads the points from the code's block: a line with real points keeps them and answers
+    // true. False with the status, the line unchanged, when the file is closed, the block is
+    // missing, empty, of another record size or shorter than its record count says.
+    bool Load(VBaseDataFile& file, std::int32_t code);
+    // Writes every point, end points included, as the code's block (16-byte records of x and
+    // value, the line's version), replacing the one there; false with the status on failure.
+    bool Save(VBaseDataFile& file, std::int32_t code);
 
     // Append the element without points repeating the one kept before them.
     void AddMainElement(const VElement& element);
     void AddAdditionalElement(const VElement& element);
 
+    // Builds one curve's element: the automatic marking and, when allowed, the elements of both
+    // passports moved onto the samples are fitted, each on a thread of its own; the cheapest is
+    // merged into the line and its points tagged with the nearest frames' DPP counts. A variant
+    // that fails is logged and left out; every thread has ended before the call returns. Returns
+    // the chosen points, empty when no variant gave any (the line is then unchanged). The choice
+    // goes to the log.
+    VZeroLineTraits::VPoints Build(const VZeroLineBuildInput& input);
+    // The choice of Build among the variants given: logs them, favours the main passport by
+    // PASSPORT_PRIORITY when it has fewer points than the automatic marking (not with a switch in
+    // range), and accepts the cheapest (ties go to the lower source).
+    VZeroLineTraits::VPoints ChooseVariant(VZeroLineVariants variants, const VZeroLineTraits::VSamples& dppCounts,
+                                           bool switchInRange);
+    // Puts an element of more than three points between the end points; where it overlaps the
+    // line's first or last point, the two meet halfway. Answers the x of the points it placed or
+    // moved; a point that moves keeps its DPP tag.
+    std::vector<double> MergeElement(VZeroLineTraits::VPoints element);
+
 private:
+    VZeroLineVariants BuildVariants(const VZeroLineBuildInput& input) const;
+    VZeroLineVariant BuildAutomatic(const VZeroLineBuildInput& input, const VZeroLineTraits& used) const;
+    VZeroLineVariant BuildFromRepository(const VZeroLineBuildInput& input, const VZeroLineTraits& used,
+                                         bool additional) const;
+    // The passport elements on the side of the curve whose middle lies over the samples, as one
+    // sorted point list; empty (and logged) unless it has 4 points or more and ends at 0.
+    VZeroLineTraits::VPoints GetRepositoryPoints(const VZeroLineTraits::VSamples& initialSamples, int side,
+                                                 bool additional) const;
+    // Merges the points and tags them, and the line's points they moved, with the DPP counts.
+    void AcceptVariant(const VZeroLineTraits::VPoints& points, const VZeroLineTraits::VSamples& dppCounts);
+
     // The segment points at x: left and right positions, or none when x lies outside.
     struct VSegment
     {
@@ -129,4 +234,5 @@ private:
     // For each point after the first: its segment joins two points that are not the same.
     std::vector<bool> regularSegments;
     VHint hint;
+    std::wstring status;
 };

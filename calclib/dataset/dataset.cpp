@@ -91,10 +91,10 @@ constexpr VCodeBlock UGON_BLOCKS[] = {
 constexpr VCodeBlock PICTURE_BLOCKS[] = {{PICTURES, 228}, {RA_PICTURES, 299}, {PPR_GRAPH, 285}, {TRACKMEASURE, 246}};
 
 // Codes that unloading drops whose members the data set does not hold yet (slopes,
-// plan, way-marker deviations).
+// way-marker deviations).
 constexpr std::int32_t UNLOADED_WITHOUT_MEMBER[] = {
     PROFILE_SLOPE_ELEMENT, PROFILE_SLOPE_KM, PROFILE_SLOPE_PK, PROFILE_SLOPE_HPK, PROFILE_SLOPE_FICTION,
-    PLAN, IDEAL_PLAN, WAY_MARKERS_DEVIATION};
+    WAY_MARKERS_DEVIATION};
 
 // Reads the a-priori information from the block of APRINFO_2's type when the file holds one,
 // else (or when that block cannot be read) from the older type 10. The type read, 0 when none.
@@ -438,7 +438,7 @@ bool VDataSet::LoadStored(std::int32_t code, bool& handled)
     case ZEROLINE_LEVEL:
     case ZEROLINE_RICH_LEFT:
     case ZEROLINE_RICH_RIGHT:
-        return FailLoad(code, L"Не удалось загрузить параметр из файла: ");
+        return Loaded(code, GetZeroLine(code).Load(file, code), GetZeroLine(code).GetStatus());
     default:
         handled = false;
         return false;
@@ -594,6 +594,14 @@ std::set<std::int32_t> VDataSet::Unload(std::int32_t code)
         modelCurves.ClearCurves();
     unloadList(MODEL_CURVES, modelCurves);
     unloadList(PROF_MARKS, profileMarks);
+    for (auto& [c, line] : zeroLines)
+    {
+        if (applies(c))
+        {
+            line = VZeroLine();
+            Drop(c, dropped);
+        }
+    }
     unloadList(SIDEWAYS, sideways);
     unloadList(OVRS3, overstepAnalysis);
     for (auto& [c, list] : overstepLists)
@@ -614,6 +622,19 @@ std::set<std::int32_t> VDataSet::Unload(std::int32_t code)
     unloadList(RAIL_MOVEMENT, railMovement);
     unloadList(PLAN_ELEM_LIST, planElemLists[PLAN_ELEM_LIST]);
     unloadList(MODEL_PLAN_ELEM_LIST, planElemLists[MODEL_PLAN_ELEM_LIST]);
+    if (applies(PLAN))
+    {
+        plan.Reset();
+        Drop(PLAN, dropped);
+    }
+    for (std::int32_t c : {IDEAL_PLAN, MODEL_IDEAL_PLAN})
+    {
+        if (applies(c))
+        {
+            idealPlans[c].Reset();
+            Drop(c, dropped);
+        }
+    }
     for (auto& [c, list] : railLengths)
         unloadList(c, list);
     unloadList(SLEEPER_LIST, sleeperStates);
@@ -748,6 +769,13 @@ VCurveList& VDataSet::GetCurveList(std::int32_t code)
     if (code == MODEL_CURVES)
         return modelCurves;
     ThrowNotReturnable(code, L"VCurveList");
+}
+
+VZeroLine& VDataSet::GetZeroLine(std::int32_t code)
+{
+    if (code == ZEROLINE_PLAN || code == ZEROLINE_LEVEL || code == ZEROLINE_RICH_LEFT || code == ZEROLINE_RICH_RIGHT)
+        return zeroLines[code];
+    ThrowNotReturnable(code, L"VZeroLine");
 }
 
 std::uint64_t VDataSet::GetFrameCount()
@@ -1150,8 +1178,13 @@ int VDataSet::WriteCode(std::int32_t code, VMainFile& target)
     case APRINFO_2:
         // Both codes write the working information into block 10, which replaces a block 229.
         return aprInfo.WriteToFile(target, VMainFile::APRINFO_BLOCK);
+    case ZEROLINE_PLAN:
+    case ZEROLINE_LEVEL:
+    case ZEROLINE_RICH_LEFT:
+    case ZEROLINE_RICH_RIGHT:
+        return GetZeroLine(code).Save(target, code);
     default:
-        // The zero lines and the joint assessments have no writer here yet.
+        // The joint assessments have no writer here yet.
         return -1;
     }
 }

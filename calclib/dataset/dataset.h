@@ -37,6 +37,7 @@
 #include "calclib/parameters/textblock.h"
 #include "calclib/parameters/timestampdata.h"
 #include "calclib/parameters/zazorlist.h"
+#include "calclib/plan/idealplan.h"
 #include "calclib/plan/planelement.h"
 #include "t6flib/files/filename.h"
 #include "t6flib/multidata/multidata.h"
@@ -147,6 +148,8 @@ public:
     // Throws std::runtime_error "Bad parameter code file:line" for any other code.
     VUgonList& GetUgonList(std::int32_t code);
     VCurveList& GetCurveList(std::int32_t code);
+    // The zero line of a code 224 to 227; any other code throws VSimpleException.
+    VZeroLine& GetZeroLine(std::int32_t code);
     VParameter& GetPsiReal(std::uint16_t speed) { return GetParameter(PSI_REAL, speed); }
     VTemplateParameter<double>& GetAbsCoord() { return absCoord; }
     VTimestampData& GetTimestamp() { return timestamp; }
@@ -307,8 +310,24 @@ public:
     // The plan elements by the marked or the model curves (PLAN_ELEM_LIST, MODEL_PLAN_ELEM_LIST),
     // built by their Load and emptied by their Unload.
     VPlanElemList& GetPlanElemList(std::int32_t code) { return planElemLists[code]; }
+    // The plan of the car's path (PLAN) and the ideal plans by the marked and by the model curves
+    // (IDEAL_PLAN, MODEL_IDEAL_PLAN), built by their Load; any other code of an ideal plan throws
+    // VSimpleException "Некорректный код параметра" with the code in brackets.
+    VPlan& GetPlan() { return plan; }
+    VIdealPlan& GetIdealPlan(std::int32_t code);
     // The straight pieces (LINES), built anew by every Load(LINES).
     VLineList& GetLines() { return lines; }
+    // After the marks of a curve changed around the frame: the plan elements of the marked (model)
+    // curves and the straights are built again; when the frame lies on an element (or the
+    // elements cannot be built), the ideal plan and the plan offsets of those curves are dropped,
+    // so that their next load follows the new elements. A frame on no element leaves them.
+    void RecalcPlanAt(std::uint64_t frame, bool model);
+    // After the level marks changed: the level deviation from the marked (model) curves,
+    // DIFF_LEVEL (DIFF_LEVEL_MODEL). One already built changes between the first and the last
+    // level mark of the active curve, or everywhere when no curve is active; one not built yet is
+    // built whole when the curves, the coordinates and LEVEL are loaded (nothing is read for it),
+    // else false with "Необходимый параметр не загружен" in the last error. Marks nothing changed.
+    bool CalcDiffLevel(bool model);
     // The overstep list of a derived overstep code, built by its Load and emptied by its Unload.
     VOverstepList& GetOverstepList(std::int32_t code) { return overstepLists[code]; }
     // The body-acceleration runs of the trip, built by VUskorList::Load.
@@ -581,6 +600,8 @@ private:
     VSpalaMarkerList spalaMarkers;
     VCurveList curveMarks;
     VCurveList modelCurves;
+    // By code: ZEROLINE_PLAN, ZEROLINE_LEVEL, ZEROLINE_RICH_LEFT, ZEROLINE_RICH_RIGHT.
+    std::map<std::int32_t, VZeroLine> zeroLines;
     VProfileMarkList profileMarks;
     VLineMarkList lineMarks;
     VSidewayList sideways;
@@ -619,6 +640,9 @@ private:
     VSleeperStateList sleeperStates;
     // By code: the plan elements by the marked and by the model curves.
     std::map<std::int32_t, VPlanElemList> planElemLists;
+    VPlan plan;
+    // By code: the ideal plans by the marked and by the model curves.
+    std::map<std::int32_t, VIdealPlan> idealPlans;
     VLineList lines;
     // By code: the derived overstep lists.
     std::map<std::int32_t, VOverstepList> overstepLists;

@@ -62,17 +62,11 @@ bool HasLineMarkIn(const VLineMarkList& marks, std::uint64_t from, std::uint64_t
     return false;
 }
 
-// The bounds that the active curve's neighbours set to a new mark of one kind: the last mark of
-// the curve before (0 for the first curve) and the first mark of the curve after (the last frame
-// for the last curve).
-template <class LastMark, class FirstMark>
-bool WithinNeighbours(const VCurveList& list, std::uint64_t frame, std::uint64_t frames, LastMark lastMark,
-                      FirstMark firstMark)
+// Whether the frame lies within the bounds that the active curve's neighbours set to its marks
+// of the kind.
+bool WithinNeighbours(const VCurveList& list, std::uint64_t frame, std::uint64_t frames, int kind)
 {
-    const auto active = static_cast<std::size_t>(list.GetActiveCurve());
-    const std::uint64_t lower = active == 0 ? 0 : lastMark(list.GetItem(active - 1));
-    const std::uint64_t upper = active + 1 < list.GetCount() ? firstMark(list.GetItem(active + 1)) : frames - 1;
-    return lower <= frame && frame <= upper;
+    return VCurve::GetMarkLowerBound(list, kind) <= frame && frame <= VCurve::GetMarkUpperBound(list, frames, kind);
 }
 
 std::uint64_t FirstPlanMark(const VCurve& curve)
@@ -246,7 +240,7 @@ bool VDataSet::IsLevelMarkAllowed(std::uint64_t frame, std::int32_t list)
         return false;
     if (curves.GetActiveCurve() < 0)
         return true;
-    return WithinNeighbours(curves, frame, GetFrameCount(), LastLevelMark, FirstLevelMark);
+    return WithinNeighbours(curves, frame, GetFrameCount(), CURVE_MARK_LEVEL);
 }
 
 bool VDataSet::IsPlanMarkAllowed(std::uint64_t frame, std::int32_t list)
@@ -256,7 +250,7 @@ bool VDataSet::IsPlanMarkAllowed(std::uint64_t frame, std::int32_t list)
         return false;
     if (curves.GetActiveCurve() < 0)
         return true;
-    return WithinNeighbours(curves, frame, GetFrameCount(), LastPlanMark, FirstPlanMark) &&
+    return WithinNeighbours(curves, frame, GetFrameCount(), CURVE_MARK_PLAN) &&
            IsCurveClearOfLineMarks(frame, curves.GetItem(static_cast<std::size_t>(curves.GetActiveCurve())));
 }
 

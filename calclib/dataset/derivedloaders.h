@@ -143,6 +143,32 @@ bool ComputeSleeperList(VDataSet& dataSet, std::int32_t code, std::uint16_t spee
 // last frame closes there. Built once.
 bool ComputeControlSectionOversteps(VDataSet& dataSet, std::int32_t code, std::uint16_t speed, std::wstring& reason);
 
+// The course and plan rows below compute once: a code loaded already stays as it is until it is
+// unloaded.
+// The corrected course (COURSE): the measured course (KURS) with the meridian convergence of the
+// satellite or else the inertial coordinates when USE_CONVERGENCE asks for it, single-frame jumps
+// removed; without coordinates the warning "Курс рассчитан без учета схождения меридианов." is
+// logged. False, leaving the row's text, without KURS.
+bool ComputeCourse(VDataSet& dataSet, std::int32_t code, std::uint16_t speed, std::wstring& reason);
+// The course integrated from the left or right alignment (COURSE_LEFT, COURSE_RIGHT), starting at
+// the measured course of frame 0 (0 without KURS). False without the alignment or the coordinates.
+bool ComputeCourseRich(VDataSet& dataSet, std::int32_t code, std::uint16_t speed, std::wstring& reason);
+// The ideal course (IDEAL_COURSE) over the plan elements of the model curves cut at their plan
+// marks and at the marks of straights; "Необходимый параметр не загружен" when they cannot be built.
+bool ComputeIdealCourse(VDataSet& dataSet, std::int32_t code, std::uint16_t speed, std::wstring& reason);
+// The alignment curvature of the diagnostics export (KRIV_L_LIRS, KRIV_R_LIRS) and its band of
+// 6 m to 9 m waves (KRIV_L_F_LIRS, KRIV_R_F_LIRS).
+bool ComputeKrivLirs(VDataSet& dataSet, std::int32_t code, std::uint16_t speed, std::wstring& reason);
+bool ComputeKrivFilteredLirs(VDataSet& dataSet, std::int32_t code, std::uint16_t speed, std::wstring& reason);
+// The plan of the car's path (PLAN) from the course.
+bool ComputePlan(VDataSet& dataSet, std::int32_t code, std::uint16_t speed, std::wstring& reason);
+// The ideal plan by the marked (IDEAL_PLAN) or the model curves (MODEL_IDEAL_PLAN) over their
+// plan elements, junctions smoothed over BEZIER_POINTS_DISTANCE frames; the plan's status is the
+// reason of a failure.
+bool ComputeIdealPlan(VDataSet& dataSet, std::int32_t code, std::uint16_t speed, std::wstring& reason);
+// The offset of the plan from the ideal plan of its variant (PLAN_OFFSET, MODEL_PLAN_OFFSET), cm.
+bool ComputePlanOffset(VDataSet& dataSet, std::int32_t code, std::uint16_t speed, std::wstring& reason);
+
 // The plan elements (PLAN_ELEM_LIST by the marked curves, MODEL_PLAN_ELEM_LIST by the model
 // curves): whole curves, side tracks and the straights between them cut at the marks of
 // straights, built once from what the data set has loaded; the list's status is the reason of a

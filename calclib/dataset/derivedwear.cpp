@@ -11,6 +11,8 @@
 #include "t6flib/debug/debugtags.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <vector>
 
 namespace {
 
@@ -104,13 +106,16 @@ public:
     {
         if (!marked)
             VLogStream(LOG_LEVEL_WARN) << L"Объединенный износ: кривые на загружены";
+        else
+            curveAt = dataSet.GetCurveList(CURVE_MARKS).FindEachByPlanMarks(coordinate.GetCount());
     }
 
     int OrientationAt(std::size_t frame) const
     {
-        if (marked)
-            return dataSet.GetCurveList(CURVE_MARKS).GetOrientationAt(frame);
-        return dataSet.GetAprinfo().GetPassportCurveOrientation(coordinate.GetItem(frame));
+        if (!marked)
+            return dataSet.GetAprinfo().GetPassportCurveOrientation(coordinate.GetItem(frame));
+        const std::int64_t curve = curveAt.at(frame);
+        return curve < 0 ? 0 : dataSet.GetCurveList(CURVE_MARKS).GetItem(static_cast<std::size_t>(curve)).GetOrientation();
     }
 
     // The source value less the correction, negative results 0 unless WEAR_FORCE_OVER_ZERO is off.
@@ -129,6 +134,8 @@ private:
     const VCoordinateParameter& coordinate;
     bool marked;
     bool corrected;
+    // The curve by plan marks at each frame, found in one sweep.
+    std::vector<std::int64_t> curveAt;
 };
 
 // The channel of the pair on the thread of a curve side: the loaded thread is the left rail in a

@@ -6,6 +6,8 @@
 #include "calclib/parameters/parametercodes.h"
 #include "calclib/parameters/parameterregistry.h"
 
+#include <type_traits>
+
 namespace {
 
 constexpr VLiveChannelKind V = VLiveChannelKind::VALUE;
@@ -164,6 +166,10 @@ Channel& Checked(Channel* channel, std::int32_t code)
 
 constexpr std::int32_t RFID_EVENT = 5;
 
+// A record per frame copies its measured part and its derived channels as one block.
+static_assert(std::is_trivially_copy_constructible_v<VLiveMeasuredPart>);
+static_assert(std::is_trivially_copy_constructible_v<std::array<VLiveChannelValue, VLiveParameter::DERIVED_COUNT>>);
+
 } // namespace
 
 VPprFrameBlock::VPprFrameBlock()
@@ -222,7 +228,16 @@ void VFrameMarks::AddEvent(std::int32_t type, std::int32_t value)
         events.emplace(type, value);
 }
 
-VLiveMeasuredPart::VLiveMeasuredPart(bool frameCodes)
+VLiveMeasuredPart::VLiveMeasuredPart(bool frameCodes) : VLiveMeasuredPart(Initial(frameCodes)) {}
+
+const VLiveMeasuredPart& VLiveMeasuredPart::Initial(bool frameCodes)
+{
+    static const VLiveMeasuredPart withCodes(true, VInitial{});
+    static const VLiveMeasuredPart withoutCodes(false, VInitial{});
+    return frameCodes ? withCodes : withoutCodes;
+}
+
+VLiveMeasuredPart::VLiveMeasuredPart(bool frameCodes, VInitial)
     : pitLeft(PIT_LEFT), pitRight(PIT_RIGHT), richLeft(RICH_LEFT), richRight(RICH_RIGHT), width(WIDTH, 1520),
       uniWear(UNI_WEAR), widthFront(WIDTH_FRONT, 1520), widthBack(WIDTH_BACK, 1520), wearLeft(WEAR_LEFT),
       wearRight(WEAR_RIGHT), tempLeft(TEMP_LEFT), tempRight(TEMP_RIGHT), level(LEVEL), gradient(GRADIENT),
@@ -242,9 +257,28 @@ VLiveMeasuredPart::VLiveMeasuredPart(bool frameCodes)
 {
 }
 
-VLiveParameter::VLiveParameter() = default;
+namespace {
 
-VLiveParameter::VLiveParameter(FromFrame) : VLiveMeasuredPart(true) {}
+// N channels never set, copied as one block into each new record.
+template <std::size_t N>
+const std::array<VLiveChannelValue, N>& UnsetChannels()
+{
+    static const std::array<VLiveChannelValue, N> channels;
+    return channels;
+}
+
+} // namespace
+
+VLiveParameter::VLiveParameter()
+    : derived(UnsetChannels<DERIVED_COUNT>()), levelWeights(UnsetChannels<CURVE_SIDES>())
+{
+}
+
+VLiveParameter::VLiveParameter(FromFrame)
+    : VLiveMeasuredPart(true), derived(UnsetChannels<DERIVED_COUNT>()),
+      levelWeights(UnsetChannels<CURVE_SIDES>())
+{
+}
 
 VLiveParameter::VLiveParameter(const VLiveParameter& other) : VLiveParameter()
 {

@@ -76,7 +76,8 @@ public:
 struct VLiveMeasuredPart
 {
     // With frame codes the standard and magnetic gaps and the rail lengths carry their parameter
-    // codes; without, they have none.
+    // codes; without, they have none. Copies the part of its kind built once per process, so that
+    // a record per frame costs one block copy instead of setting up each channel.
     explicit VLiveMeasuredPart(bool frameCodes = false);
 
     // 1 once the record has been filled.
@@ -136,6 +137,15 @@ struct VLiveMeasuredPart
     std::uint8_t reservedByte = 0;
     // 1 inside a crossover's side-track section.
     std::uint8_t onCrossover = 0;
+
+private:
+    struct VInitial
+    {
+    };
+    // Sets up every channel of the part.
+    VLiveMeasuredPart(bool frameCodes, VInitial);
+    // The part as a record of the kind starts.
+    static const VLiveMeasuredPart& Initial(bool frameCodes);
 };
 
 // What the parameter sources of one frame share: the time of its samples (seconds since 1970)
@@ -227,5 +237,6 @@ public:
 private:
     std::array<VLiveChannelValue, DERIVED_COUNT> derived;
     // No curve, left curve, right curve.
-    std::array<VLiveChannelValue, 3> levelWeights;
+    static constexpr std::size_t CURVE_SIDES = 3;
+    std::array<VLiveChannelValue, CURVE_SIDES> levelWeights;
 };

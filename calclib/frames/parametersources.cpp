@@ -142,39 +142,51 @@ const VHashes& H()
     return hashes;
 }
 
-// The value hashes of the sources' options by slot, with the options' change count when they
-// were taken. One per thread: threads never share what they take.
+// The change count of options never taken: the count only grows from 0, so it never gets there.
+constexpr std::uint64_t NEVER_TAKEN = std::numeric_limits<std::uint64_t>::max();
+
+// The value hashes of the sources' options by slot, whether each is "Да", and the options'
+// change count when they were taken. One per thread: threads never share what they take.
 struct VOptionValues
 {
-    std::array<std::uint64_t, KEY_CAPACITY> values;
-    std::uint64_t takenAt;
-    bool taken;
+    std::array<std::uint64_t, KEY_CAPACITY> values{};
+    std::array<bool, KEY_CAPACITY> on{};
+    std::uint64_t takenAt = NEVER_TAKEN;
 };
 
-thread_local VOptionValues optionValues{};
+thread_local VOptionValues optionValues;
 
 void TakeOptionValues(std::uint64_t count)
 {
-    const VOptionKeys& keys = H().keys;
-    std::array<std::uint64_t, KEY_CAPACITY> values{};
-    for (std::size_t slot = 0; slot < keys.count; ++slot)
-        values[slot] = keys.keys[slot]->Get().GetValueHash();
-    optionValues = {values, count, true};
+    const VHashes& h = H();
+    VOptionValues taken;
+    for (std::size_t slot = 0; slot < h.keys.count; ++slot)
+    {
+        taken.values[slot] = h.keys.keys[slot]->Get().GetValueHash();
+        taken.on[slot] = taken.values[slot] == h.yes;
+    }
+    taken.takenAt = count;
+    optionValues = taken;
 }
 
-// An option's value hash as taken anew whenever an option has changed since (by the options'
-// change count), so that a source call reads an option as one array element.
-std::uint64_t ValueOf(const VOptionKey& key)
+// The option values as taken anew whenever an option has changed since (by the options' change
+// count), so that a source call reads an option as one array element.
+const VOptionValues& OptionValues()
 {
     const std::uint64_t count = VOption::GetChangeCount();
-    if (!optionValues.taken || optionValues.takenAt != count) [[unlikely]]
+    if (optionValues.takenAt != count) [[unlikely]]
         TakeOptionValues(count);
-    return optionValues.values[key.GetSlot()];
+    return optionValues;
+}
+
+std::uint64_t ValueOf(const VOptionKey& key)
+{
+    return OptionValues().values[key.GetSlot()];
 }
 
 bool IsOn(const VOptionKey& key)
 {
-    return ValueOf(key) == H().yes;
+    return OptionValues().on[key.GetSlot()];
 }
 
 VPoint Sample(const VLiveParameter& record, double value, bool corrupt)
@@ -205,6 +217,12 @@ VPoint Off(const VLiveParameter& record)
 VPoint Switched(const VLiveParameter& record, const VOptionKey& option, const VLiveChannelValue& channel)
 {
     return IsOn(option) ? ChannelSample(record, channel) : Off(record);
+}
+
+// Whether Switched gives a corrupt sample, without making it.
+bool SwitchedCorrupt(const VOptionKey& option, const VLiveChannelValue& channel)
+{
+    return !IsOn(option) || channel.IsCorrupt();
 }
 
 // Index of a source value among standard, rail-profile and the outside system; 3 for others.
@@ -403,23 +421,43 @@ VPoint VPitExtractor::operator()(const VLiveParameter& record) const
     return Off(record);
 }
 
-VPoint VRichExtractor::operator()(const VLiveParameter& record) const
+namespace {
+
+// A sample's value and flag before they become a sample.
+struct VSampleValue
+{
+    double value;
+    bool corrupt;
+};
+
+// VRichExtractor's value and flag.
+VSampleValue RichOf(const VLiveParameter& record, std::int32_t side)
 {
     const bool left = IsOn(H().useRichLeft);
     const bool right = IsOn(H().useRichRight);
+    const VSampleValue off{0, true};
     if (side == -1)
-        return left ? ChannelSample(record, record.richLeft) : Off(record);
+        return left ? VSampleValue{record.richLeft.GetValue(), record.richLeft.IsCorrupt()} : off;
     if (side == 1)
-        return right ? ChannelSample(record, record.richRight) : Off(record);
+        return right ? VSampleValue{record.richRight.GetValue(), record.richRight.IsCorrupt()} : off;
+    const bool takeLeft = left && !record.richLeft.IsCorrupt();
+    const bool takeRight = right && !record.richRight.IsCorrupt();
+    if (!takeLeft && !takeRight)
+        return off;
     double sum = 0;
-    int count = 0;
-    for (const auto& [on, channel] : {std::pair{left, &record.richLeft}, std::pair{right, &record.richRight}})
-        if (on && !channel->IsCorrupt())
-        {
-            sum += channel->GetValue();
-            ++count;
-        }
-    return count == 0 ? Off(record) : Sample(record, sum / count, false);
+    if (takeLeft)
+        sum += record.richLeft.GetValue();
+    if (takeRight)
+        sum += record.richRight.GetValue();
+    return {sum / (int(takeLeft) + int(takeRight)), false};
+}
+
+} // namespace
+
+VPoint VRichExtractor::operator()(const VLiveParameter& record) const
+{
+    const VSampleValue rich = RichOf(record, side);
+    return Sample(record, rich.value, rich.corrupt);
 }
 
 VPoint VWidthExtractor::operator()(const VLiveParameter& record) const
@@ -527,9 +565,11 @@ VPoint GetKursSample(const VLiveParameter& record)
 
 VPoint GetGeometryCorruptSample(const VLiveParameter& record)
 {
-    const bool corrupt = VPitExtractor{-1}(record).corrupt || VPitExtractor{1}(record).corrupt ||
-                         VWidthExtractor{}(record).corrupt || VRichExtractor{-1}(record).corrupt ||
-                         VRichExtractor{1}(record).corrupt || VLevelExtractor{}(record).corrupt;
+    const VHashes& h = H();
+    const bool corrupt = SwitchedCorrupt(h.usePitLeft, record.pitLeft) ||
+                         SwitchedCorrupt(h.usePitRight, record.pitRight) || VWidthExtractor{}(record).corrupt ||
+                         SwitchedCorrupt(h.useRichLeft, record.richLeft) ||
+                         SwitchedCorrupt(h.useRichRight, record.richRight) || SwitchedCorrupt(h.useLevel, record.level);
     return Sample(record, 0, corrupt);
 }
 
@@ -597,13 +637,13 @@ VPoint GetMeanRichSample(const VLiveParameter& record, std::int32_t side)
 
 VPoint GetRichFromZeroLineSample(const VLiveParameter& record, std::int32_t side)
 {
-    VPoint sample = VRichExtractor{side}(record);
+    VSampleValue sample = RichOf(record, side);
     const bool off = side == -1 ? !IsOn(H().useRichLeft)
                      : side == 1 ? !IsOn(H().useRichRight)
                                  : !IsOn(H().useRichLeft) && !IsOn(H().useRichRight);
     if (!off)
         sample.value -= PlanZeroLine(record);
-    return sample;
+    return Sample(record, sample.value, sample.corrupt);
 }
 
 VPoint GetRawCurvSample(const VLiveParameter& record)
@@ -660,11 +700,11 @@ VPoint GetCurvAsRichSample(const VLiveParameter& record)
 
 VPoint GetRichOrCurvSample(const VLiveParameter& record, std::int32_t side)
 {
-    if (VPoint own = VRichExtractor{side}(record); !own.corrupt)
-        return own;
+    if (const VSampleValue own = RichOf(record, side); !own.corrupt)
+        return Sample(record, own.value, false);
     if (side != 0)
-        if (VPoint other = VRichExtractor{-side}(record); !other.corrupt)
-            return other;
+        if (const VSampleValue other = RichOf(record, -side); !other.corrupt)
+            return Sample(record, other.value, false);
     VPoint curv = GetRawCurvSample(record);
     curv.value = CurvatureToRich(curv.value);
     return curv;

@@ -42,8 +42,7 @@ void CheckBinary(const VCurveList& list, bool model, VFuzzOutcome& outcome)
             outcome.failure = "a binary block gives a curve of invalid marks or of the wrong list";
             return;
         }
-        if (curve.GetPlanMark(curve.GetPlanMarkCount() - 1).index >= FRAMES ||
-            curve.GetLevelMark(curve.GetLevelMarkCount() - 1).index >= FRAMES)
+        if (!curve.HasMarksWithin(FRAMES))
         {
             outcome.failure = "a binary block gives a mark past the trip";
             return;
@@ -88,6 +87,14 @@ void Run(const std::uint8_t* data, std::size_t size, VFuzzOutcome& outcome)
         if (!outcome.failure.empty())
             return;
     }
+    for (std::size_t i = 0; keyValue && i < list.GetCount(); ++i)
+    {
+        if (!list.GetItem(i).HasMarksWithin(FRAMES))
+        {
+            outcome.failure = "a key/value block gives a mark past the trip";
+            return;
+        }
+    }
     outcome.reached.insert(keyValue ? "key/value read" : "binary read");
 
     VMultiData store;
@@ -95,7 +102,7 @@ void Run(const std::uint8_t* data, std::size_t size, VFuzzOutcome& outcome)
         list.GetItem(i).Save(store, i, std::wstring());
     store.SetRecCount(static_cast<std::int64_t>(list.GetCount()));
     VCurveList again;
-    if (!again.FromStore(store) || Listing(again) != Listing(list))
+    if (!again.FromStore(store, FRAMES) || Listing(again) != Listing(list))
         outcome.failure = "the list read from its own store writes another store";
 }
 
@@ -198,10 +205,14 @@ std::vector<VFuzzSeed> MakeCurveBlockSeeds()
     VMultiData claims;
     claims.SetRecCount(1ll << 40);
     claims.SetInt(L"0.planMark.recCount", 0);
+    VMultiData damaged = store;
+    damaged.SetInt(L"0.planMark.recCount", 1ll << 40);
+    damaged.SetInt(L"1.levelMark.3.index", FRAMES);
 
     std::vector<VFuzzSeed> seeds = {{"two-curves.kv", full},
                                     {"curves-cut.kv", full.substr(0, full.size() / 2)},
-                                    {"count-past-the-store.kv", StoreInput(claims)}};
+                                    {"count-past-the-store.kv", StoreInput(claims)},
+                                    {"marks-past-the-store-and-trip.kv", StoreInput(damaged)}};
     for (std::uint8_t version = 0; version <= 6; ++version)
     {
         const std::string curves = BinaryCurve(true, version, 1010, true) + BinaryCurve(true, version, 1050, true);

@@ -71,8 +71,12 @@ bool VSleeperStateList::Build(const VSleeperInputs& inputs)
         row.zshp = std::fabs(row.zshp);
         rows.push_back(row);
     }
-    std::stable_sort(rows.begin(), rows.end(),
-                     [](const VSleeperState& a, const VSleeperState& b) { return a.coordinate < b.coordinate; });
+    // Marks in frame order are in coordinate order already on a ride along the kilometres.
+    const auto byCoordinate = [](const VSleeperState& a, const VSleeperState& b) {
+        return a.coordinate < b.coordinate;
+    };
+    if (!std::is_sorted(rows.begin(), rows.end(), byCoordinate))
+        std::stable_sort(rows.begin(), rows.end(), byCoordinate);
     return true;
 }
 

@@ -12,6 +12,7 @@
 #include <array>
 #include <cstring>
 #include <limits>
+#include <unordered_map>
 
 namespace {
 
@@ -124,6 +125,67 @@ VSpeeds GetPackedSpeeds(const std::uint8_t* record, std::size_t offset)
     return speeds;
 }
 
+// The fields of the key/value form, in the order Save writes them.
+enum VStoredField : std::size_t
+{
+    FIELD_ABS_COORD,
+    FIELD_START,
+    FIELD_END,
+    FIELD_KM,
+    FIELD_METRES,
+    FIELD_VALUE,
+    FIELD_LENGTH,
+    FIELD_DEGREE,
+    FIELD_GROUP,
+    FIELD_TYPE,
+    FIELD_SPEEDS,
+    FIELD_RESTRICTION,
+    FIELD_TEMP_SPEEDS,
+    FIELD_AMOUNT,
+    FIELD_PENALTY,
+    FIELD_CLOSE_TO_UPPER,
+    FIELD_INSTRUCTION,
+    FIELD_IS_EXCLUDED,
+    FIELD_EXCL_REASON,
+    FIELD_IS_EDITED,
+    FIELD_DESCRIPTION,
+    FIELD_COMMENT,
+    FIELD_PREFIX,
+    FIELD_DPP,
+    FIELD_START_DPP,
+    FIELD_END_DPP,
+    FIELD_NORMA,
+    FIELD_CLOSE_TO_UNSAFE,
+    FIELD_ON_SWITCH,
+    FIELD_PASSPORT_LEVEL,
+    FIELD_PASSPORT_RADIUS,
+    FIELD_SIDE,
+    FIELD_TIME,
+    FIELD_LATITUDE,
+    FIELD_LONGITUDE,
+    FIELD_ALTITUDE,
+    FIELD_START_LATITUDE,
+    FIELD_START_LONGITUDE,
+    FIELD_START_ALTITUDE,
+    FIELD_END_LATITUDE,
+    FIELD_END_LONGITUDE,
+    FIELD_END_ALTITUDE,
+    FIELD_HASH,
+    FIELD_NUMBER_IN_ROW,
+    FIELD_CORRECTION_KIND,
+    FIELD_CORRECTION_REASON,
+    FIELD_CORRECTION_POINT,
+};
+
+// Key names by field.
+constexpr std::array<const wchar_t*, VOverstepAnalysis::STORED_FIELD_COUNT> FIELD_NAMES = {
+    L"absCoord", L"start", L"end", L"km", L"m", L"value", L"length", L"degree", L"group", L"type", L"spdPrk",
+    L"spdRestriction", L"spdTemp", L"amount", L"penalty", L"closeToUpper", L"instruction", L"isExcluded",
+    L"exclReason", L"isEdited", L"description", L"comment", L"prefix", L"dpp", L"start_dpp", L"end_dpp", L"norma",
+    L"close_to_unsafe", L"on_switch", L"bpd_level", L"bpd_radius", L"side", L"time", L"latitude", L"longitude",
+    L"altitude", L"start_latitude", L"start_longitude", L"start_altitude", L"end_latitude", L"end_longitude",
+    L"end_altitude", L"hash", L"number_in_row", L"correction_kind", L"correction_reason", L"correction_point"};
+
 // The keys of one overstep's fields, MakeMultiDataKey(prefix, index, field), built in one buffer:
 // a long trip stores tens of thousands of oversteps of 47 keys each.
 class VFieldKeys
@@ -133,10 +195,10 @@ public:
         : key(MakeMultiDataKey(prefix, index, std::wstring()) + L"."), stem(key.size())
     {
     }
-    const std::wstring& operator()(const wchar_t* field)
+    const std::wstring& operator()(std::size_t field)
     {
         key.resize(stem);
-        key += field;
+        key += FIELD_NAMES[field];
         return key;
     }
 
@@ -277,114 +339,185 @@ void VOverstepAnalysis::SetPrefix(const std::wstring& text)
 bool VOverstepAnalysis::Save(VMultiData& store, std::uint64_t index, const std::wstring& keyPrefix) const
 {
     VFieldKeys key(keyPrefix, index);
-    store.SetDouble(key(L"absCoord"), GetAbsCoord());
-    store.SetDouble(key(L"start"), GetStart());
-    store.SetDouble(key(L"end"), GetEnd());
-    store.SetInt(key(L"km"), GetWayCoord().km);
-    store.SetDouble(key(L"m"), GetWayCoord().m);
-    store.SetDouble(key(L"value"), GetValue());
-    store.SetDouble(key(L"length"), GetLength());
-    store.SetInt(key(L"degree"), static_cast<std::int64_t>(GetDegree()));
-    store.SetInt(key(L"group"), GetGroup());
-    store.SetInt(key(L"type"), GetType());
-    store.SetSpeeds(key(L"spdPrk"), GetSpeeds());
-    store.SetSpeeds(key(L"spdRestriction"), GetRestriction());
-    store.SetSpeeds(key(L"spdTemp"), GetTempSpeeds());
-    store.SetInt(key(L"amount"), GetAmount());
-    store.SetInt(key(L"penalty"), GetPenalty());
-    store.SetBool(key(L"closeToUpper"), IsCloseToUpper());
-    store.SetInt(key(L"instruction"), InstructionToDbId(CheckInstructionCode(instruction)));
-    store.SetBool(key(L"isExcluded"), IsExcluded());
-    if (IsExcluded())
-        store.SetString(key(L"exclReason"), GetExclReason());
-    store.SetBool(key(L"isEdited"), isEdited);
-    store.SetString(key(L"description"), GetDescription());
-    store.SetString(key(L"comment"), GetComment());
-    store.SetString(key(L"prefix"), GetPrefix());
-    store.SetInt(key(L"dpp"), GetDpp());
-    store.SetInt(key(L"start_dpp"), GetStartDpp());
-    store.SetInt(key(L"end_dpp"), GetEndDpp());
-    store.SetDouble(key(L"norma"), GetNorma());
-    store.SetBool(key(L"close_to_unsafe"), IsCloseToUnsafe());
-    store.SetBool(key(L"on_switch"), IsOnSwitch());
-    store.SetDouble(key(L"bpd_level"), GetPassportLevel());
-    store.SetDouble(key(L"bpd_radius"), GetPassportRadius());
-    store.SetInt(key(L"side"), GetSide());
-    store.SetDouble(key(L"time"), GetTime());
-    store.SetDouble(key(L"latitude"), GetLatitude());
-    store.SetDouble(key(L"longitude"), GetLongitude());
-    store.SetDouble(key(L"altitude"), GetAltitude());
-    store.SetDouble(key(L"start_latitude"), GetStartLatitude());
-    store.SetDouble(key(L"start_longitude"), GetStartLongitude());
-    store.SetDouble(key(L"start_altitude"), GetStartAltitude());
-    store.SetDouble(key(L"end_latitude"), GetEndLatitude());
-    store.SetDouble(key(L"end_longitude"), GetEndLongitude());
-    store.SetDouble(key(L"end_altitude"), GetEndAltitude());
-    store.SetInt(key(L"hash"), static_cast<std::int64_t>(hash));
-    store.SetInt(key(L"number_in_row"), numberInRow);
-    store.SetInt(key(L"correction_kind"), correctionKind);
-    store.SetInt(key(L"correction_reason"), correctionReason);
-    store.SetInt(key(L"correction_point"), correctionPoint);
+    for (std::size_t field = 0; field < STORED_FIELD_COUNT; ++field)
+    {
+        if (!HasStoredField(field))
+            continue;
+        VMultiDataValue stored;
+        GetStoredValue(field, stored);
+        store.Set(key(field), stored);
+    }
     return true;
+}
+
+const wchar_t* VOverstepAnalysis::StoredFieldName(std::size_t field)
+{
+    return FIELD_NAMES.at(field);
+}
+
+bool VOverstepAnalysis::HasStoredField(std::size_t field) const
+{
+    return field < STORED_FIELD_COUNT && (field != FIELD_EXCL_REASON || IsExcluded());
+}
+
+void VOverstepAnalysis::GetStoredValue(std::size_t field, VMultiDataValue& stored) const
+{
+    const auto setInt = [&stored](std::int64_t x) {
+        stored.type = MULTIDATA_INT;
+        stored.intValue = x;
+    };
+    const auto setDouble = [&stored](double x) {
+        stored.type = MULTIDATA_DOUBLE;
+        stored.doubleValue = x;
+    };
+    const auto setText = [&stored](const std::wstring& x) {
+        stored.type = MULTIDATA_STRING;
+        stored.text = x;
+    };
+    const auto setSpeeds = [&stored](const VSpeeds& x) {
+        stored.type = MULTIDATA_SPEEDS;
+        stored.speeds = x;
+    };
+    switch (field)
+    {
+    case FIELD_ABS_COORD: setDouble(GetAbsCoord()); break;
+    case FIELD_START: setDouble(GetStart()); break;
+    case FIELD_END: setDouble(GetEnd()); break;
+    case FIELD_KM: setInt(GetWayCoord().km); break;
+    case FIELD_METRES: setDouble(GetWayCoord().m); break;
+    case FIELD_VALUE: setDouble(GetValue()); break;
+    case FIELD_LENGTH: setDouble(GetLength()); break;
+    case FIELD_DEGREE: setInt(static_cast<std::int64_t>(GetDegree())); break;
+    case FIELD_GROUP: setInt(GetGroup()); break;
+    case FIELD_TYPE: setInt(GetType()); break;
+    case FIELD_SPEEDS: setSpeeds(GetSpeeds()); break;
+    case FIELD_RESTRICTION: setSpeeds(GetRestriction()); break;
+    case FIELD_TEMP_SPEEDS: setSpeeds(GetTempSpeeds()); break;
+    case FIELD_AMOUNT: setInt(GetAmount()); break;
+    case FIELD_PENALTY: setInt(GetPenalty()); break;
+    case FIELD_CLOSE_TO_UPPER: setInt(IsCloseToUpper() ? 1 : 0); break;
+    case FIELD_INSTRUCTION: setInt(InstructionToDbId(CheckInstructionCode(instruction))); break;
+    case FIELD_IS_EXCLUDED: setInt(IsExcluded() ? 1 : 0); break;
+    case FIELD_EXCL_REASON: setText(GetExclReason()); break;
+    case FIELD_IS_EDITED: setInt(isEdited ? 1 : 0); break;
+    case FIELD_DESCRIPTION: setText(GetDescription()); break;
+    case FIELD_COMMENT: setText(GetComment()); break;
+    case FIELD_PREFIX: setText(GetPrefix()); break;
+    case FIELD_DPP: setInt(GetDpp()); break;
+    case FIELD_START_DPP: setInt(GetStartDpp()); break;
+    case FIELD_END_DPP: setInt(GetEndDpp()); break;
+    case FIELD_NORMA: setDouble(GetNorma()); break;
+    case FIELD_CLOSE_TO_UNSAFE: setInt(IsCloseToUnsafe() ? 1 : 0); break;
+    case FIELD_ON_SWITCH: setInt(IsOnSwitch() ? 1 : 0); break;
+    case FIELD_PASSPORT_LEVEL: setDouble(GetPassportLevel()); break;
+    case FIELD_PASSPORT_RADIUS: setDouble(GetPassportRadius()); break;
+    case FIELD_SIDE: setInt(GetSide()); break;
+    case FIELD_TIME: setDouble(GetTime()); break;
+    case FIELD_LATITUDE: setDouble(GetLatitude()); break;
+    case FIELD_LONGITUDE: setDouble(GetLongitude()); break;
+    case FIELD_ALTITUDE: setDouble(GetAltitude()); break;
+    case FIELD_START_LATITUDE: setDouble(GetStartLatitude()); break;
+    case FIELD_START_LONGITUDE: setDouble(GetStartLongitude()); break;
+    case FIELD_START_ALTITUDE: setDouble(GetStartAltitude()); break;
+    case FIELD_END_LATITUDE: setDouble(GetEndLatitude()); break;
+    case FIELD_END_LONGITUDE: setDouble(GetEndLongitude()); break;
+    case FIELD_END_ALTITUDE: setDouble(GetEndAltitude()); break;
+    case FIELD_HASH: setInt(static_cast<std::int64_t>(hash)); break;
+    case FIELD_NUMBER_IN_ROW: setInt(numberInRow); break;
+    case FIELD_CORRECTION_KIND: setInt(correctionKind); break;
+    case FIELD_CORRECTION_REASON: setInt(correctionReason); break;
+    case FIELD_CORRECTION_POINT: setInt(correctionPoint); break;
+    default: stored.type = MULTIDATA_UNDEFINED; break;
+    }
 }
 
 bool VOverstepAnalysis::Load(const VMultiData& store, std::uint64_t index, const std::wstring& keyPrefix)
 {
     VFieldKeys key(keyPrefix, index);
-    const auto getInt = [&](const wchar_t* field) { return store.GetInt(key(field), 0); };
-    const auto getDouble = [&](const wchar_t* field) { return store.GetDouble(key(field), 0); };
-    const auto getBool = [&](const wchar_t* field) { return store.GetBool(key(field), false); };
-    const auto getText = [&](const wchar_t* field) { return store.GetString(key(field), std::wstring()); };
-    absCoord = getDouble(L"absCoord");
-    start = getDouble(L"start");
-    end = getDouble(L"end");
-    wayCoord.m = static_cast<float>(getDouble(L"m"));
-    wayCoord.km = static_cast<std::int32_t>(getInt(L"km"));
-    value = getDouble(L"value");
-    length = getDouble(L"length");
-    degree = static_cast<std::uint64_t>(getInt(L"degree"));
-    group = static_cast<int>(getInt(L"group"));
-    type = static_cast<std::uint32_t>(getInt(L"type"));
-    speeds = store.GetSpeeds(key(L"spdPrk"));
-    restriction = store.GetSpeeds(key(L"spdRestriction"));
-    tempSpeeds = store.GetSpeeds(key(L"spdTemp"));
-    amount = static_cast<int>(getInt(L"amount"));
-    penalty = static_cast<int>(getInt(L"penalty"));
-    closeToUpper = getBool(L"closeToUpper");
-    instruction = CheckInstructionCode(static_cast<int>(getInt(L"instruction")));
-    if (getBool(L"isExcluded"))
-        Exclude(getText(L"exclReason"));
-    isEdited = getBool(L"isEdited");
-    description = getText(L"description");
-    SetComment(getText(L"comment"));
-    SetPrefix(getText(L"prefix"));
-    dpp = static_cast<std::uint32_t>(getInt(L"dpp"));
-    startDpp = static_cast<std::uint32_t>(getInt(L"start_dpp"));
-    endDpp = static_cast<std::uint32_t>(getInt(L"end_dpp"));
-    norma = getDouble(L"norma");
-    closeToUnsafe = getBool(L"close_to_unsafe");
-    onSwitch = getBool(L"on_switch");
-    passportLevel = getDouble(L"bpd_level");
-    passportRadius = getDouble(L"bpd_radius");
-    side = static_cast<std::int32_t>(getInt(L"side"));
-    time = getDouble(L"time");
-    latitude = getDouble(L"latitude");
-    longitude = getDouble(L"longitude");
-    altitude = getDouble(L"altitude");
-    startLatitude = getDouble(L"start_latitude");
-    startLongitude = getDouble(L"start_longitude");
-    startAltitude = getDouble(L"start_altitude");
-    endLatitude = getDouble(L"end_latitude");
-    endLongitude = getDouble(L"end_longitude");
-    endAltitude = getDouble(L"end_altitude");
-    hash = static_cast<std::uint64_t>(getInt(L"hash"));
+    for (std::size_t field = 0; field < STORED_FIELD_COUNT; ++field)
+        ReadStoredField(field, store.Find(key(field)));
+    FinishStoredRead();
+    return false;
+}
+
+std::size_t VOverstepAnalysis::FindStoredField(std::wstring_view name)
+{
+    static const std::unordered_map<std::wstring_view, std::size_t> fields = [] {
+        std::unordered_map<std::wstring_view, std::size_t> byName;
+        for (std::size_t field = 0; field < STORED_FIELD_COUNT; ++field)
+            byName.emplace(FIELD_NAMES[field], field);
+        return byName;
+    }();
+    const auto found = fields.find(name);
+    return found == fields.end() ? STORED_FIELD_COUNT : found->second;
+}
+
+void VOverstepAnalysis::ReadStoredField(std::size_t field, const VMultiDataValue& stored)
+{
+    const auto asInt = [&stored] { return stored.type == MULTIDATA_INT ? stored.intValue : 0; };
+    const auto asDouble = [&stored] { return stored.type == MULTIDATA_DOUBLE ? stored.doubleValue : 0.0; };
+    const auto asText = [&stored] { return stored.type == MULTIDATA_STRING ? stored.text : std::wstring(); };
+    const auto asSpeeds = [&stored] { return stored.type == MULTIDATA_SPEEDS ? stored.speeds : VSpeeds(); };
+    switch (field)
+    {
+    case FIELD_ABS_COORD: absCoord = asDouble(); break;
+    case FIELD_START: start = asDouble(); break;
+    case FIELD_END: end = asDouble(); break;
+    case FIELD_KM: wayCoord.km = static_cast<std::int32_t>(asInt()); break;
+    case FIELD_METRES: wayCoord.m = static_cast<float>(asDouble()); break;
+    case FIELD_VALUE: value = asDouble(); break;
+    case FIELD_LENGTH: length = asDouble(); break;
+    case FIELD_DEGREE: degree = static_cast<std::uint64_t>(asInt()); break;
+    case FIELD_GROUP: group = static_cast<int>(asInt()); break;
+    case FIELD_TYPE: type = static_cast<std::uint32_t>(asInt()); break;
+    case FIELD_SPEEDS: speeds = asSpeeds(); break;
+    case FIELD_RESTRICTION: restriction = asSpeeds(); break;
+    case FIELD_TEMP_SPEEDS: tempSpeeds = asSpeeds(); break;
+    case FIELD_AMOUNT: amount = static_cast<int>(asInt()); break;
+    case FIELD_PENALTY: penalty = static_cast<int>(asInt()); break;
+    case FIELD_CLOSE_TO_UPPER: closeToUpper = asInt() != 0; break;
+    case FIELD_INSTRUCTION: instruction = CheckInstructionCode(static_cast<int>(asInt())); break;
+    case FIELD_IS_EXCLUDED: isExcluded = asInt() != 0; break;
+    case FIELD_EXCL_REASON: exclReason = asText(); break;
+    case FIELD_IS_EDITED: isEdited = asInt() != 0; break;
+    case FIELD_DESCRIPTION: description = asText(); break;
+    case FIELD_COMMENT: SetComment(asText()); break;
+    case FIELD_PREFIX: SetPrefix(asText()); break;
+    case FIELD_DPP: dpp = static_cast<std::uint32_t>(asInt()); break;
+    case FIELD_START_DPP: startDpp = static_cast<std::uint32_t>(asInt()); break;
+    case FIELD_END_DPP: endDpp = static_cast<std::uint32_t>(asInt()); break;
+    case FIELD_NORMA: norma = asDouble(); break;
+    case FIELD_CLOSE_TO_UNSAFE: closeToUnsafe = asInt() != 0; break;
+    case FIELD_ON_SWITCH: onSwitch = asInt() != 0; break;
+    case FIELD_PASSPORT_LEVEL: passportLevel = asDouble(); break;
+    case FIELD_PASSPORT_RADIUS: passportRadius = asDouble(); break;
+    case FIELD_SIDE: side = static_cast<std::int32_t>(asInt()); break;
+    case FIELD_TIME: time = asDouble(); break;
+    case FIELD_LATITUDE: latitude = asDouble(); break;
+    case FIELD_LONGITUDE: longitude = asDouble(); break;
+    case FIELD_ALTITUDE: altitude = asDouble(); break;
+    case FIELD_START_LATITUDE: startLatitude = asDouble(); break;
+    case FIELD_START_LONGITUDE: startLongitude = asDouble(); break;
+    case FIELD_START_ALTITUDE: startAltitude = asDouble(); break;
+    case FIELD_END_LATITUDE: endLatitude = asDouble(); break;
+    case FIELD_END_LONGITUDE: endLongitude = asDouble(); break;
+    case FIELD_END_ALTITUDE: endAltitude = asDouble(); break;
+    case FIELD_HASH: hash = static_cast<std::uint64_t>(asInt()); break;
+    case FIELD_NUMBER_IN_ROW: numberInRow = static_cast<int>(asInt()); break;
+    case FIELD_CORRECTION_KIND: correctionKind = static_cast<int>(asInt()); break;
+    case FIELD_CORRECTION_REASON: correctionReason = static_cast<int>(asInt()); break;
+    case FIELD_CORRECTION_POINT: correctionPoint = static_cast<int>(asInt()); break;
+    default: break;
+    }
+}
+
+void VOverstepAnalysis::FinishStoredRead()
+{
+    // A reason stored beside a mark that says "not excluded" is not taken.
+    if (!isExcluded)
+        exclReason.clear();
     if (hash == 0)
         RecomputeHash();
-    numberInRow = static_cast<int>(getInt(L"number_in_row"));
-    correctionKind = static_cast<int>(getInt(L"correction_kind"));
-    correctionReason = static_cast<int>(getInt(L"correction_reason"));
-    correctionPoint = static_cast<int>(getInt(L"correction_point"));
-    return false;
 }
 
 void VOverstepAnalysis::LoadRecord(const std::uint8_t* record)

@@ -13,8 +13,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 class VMultiData;
+struct VMultiDataValue;
 
 // Kinds of a correction: 0 none, then "Удаление", "Вставка", "Изменение параметров отступления",
 // "Присвоение признака "стрелка"", "Отмена признака "стрелка"".
@@ -46,6 +48,8 @@ class VOverstepAnalysis : public VBasicOverstep
 public:
     // Bytes of one record of the older fixed-record block.
     static constexpr std::size_t RECORD_SIZE = 2048;
+    // Fields of the key/value form: the keys "absCoord" ... "correction_point".
+    static constexpr std::size_t STORED_FIELD_COUNT = 47;
 
     // A default base part; every own member 0, false or empty.
     VOverstepAnalysis() = default;
@@ -114,9 +118,21 @@ public:
 
     // Writes the overstep under the keys MakeMultiDataKey(prefix, index, field); returns true.
     bool Save(VMultiData& store, std::uint64_t index, const std::wstring& prefix) const;
+    // The same field by field, for a writer that walks the fields without a store: the key name
+    // of a field, whether the overstep stores it (the exclusion reason only when excluded), and
+    // its value, which sets the type and the member of that type alone.
+    static const wchar_t* StoredFieldName(std::size_t field);
+    bool HasStoredField(std::size_t field) const;
+    void GetStoredValue(std::size_t field, VMultiDataValue& stored) const;
     // Reads it back: an absent key or one of another type gives its default, a stored hash of 0
     // is recomputed. Never fails; returns false as its callers expect nothing of it.
     bool Load(const VMultiData& store, std::uint64_t index, const std::wstring& prefix);
+    // The same field by field, in any order, for a reader that walks a block without a store:
+    // the field of a key name (STORED_FIELD_COUNT for none), one field's value (an undefined
+    // value or one of another type gives the default), and the end once every field was read.
+    static std::size_t FindStoredField(std::wstring_view name);
+    void ReadStoredField(std::size_t field, const VMultiDataValue& stored);
+    void FinishStoredRead();
     // Fills the overstep from one record of RECORD_SIZE bytes of the older block; a text field
     // is read up to its first 0 and never past its end. The hash is that of the description.
     void LoadRecord(const std::uint8_t* record);

@@ -13,12 +13,14 @@
 #include <algorithm>
 #include <cmath>
 #include <locale>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 
 namespace {
 
 constexpr const wchar_t* CORRECTED_REASON = L"Произведена коррекция";
+const std::wstring REC_COUNT_KEY = L"recCount";
 
 // Reads the stored entries; false when the count claims more entries than the store holds
 // beside the count itself, so that a damaged count allocates nothing.
@@ -52,6 +54,59 @@ bool ReadRecords(const VDataBlock& block, std::vector<VOverstepAnalysisList::VEn
         read.back()->LoadRecord(block.GetData() + i * size);
     }
     return true;
+}
+
+// Reads a key/value block straight into the entries, without a store between: a first walk
+// over the block finds the count, a second one puts every field into its entry, a repeated key
+// keeping its first value as a store would. The count is checked as ReadEntries checks it, the
+// number of entries in the block standing for those of the store.
+const wchar_t* ReadStoredBlock(VDataBlock& block, std::vector<VOverstepAnalysisList::VEntry>& read)
+{
+    std::int64_t count = 0;
+    bool counted = false;
+    std::uint64_t stored = 0;
+    const bool whole = VMultiData::VisitEntries(block, [&](std::wstring& key, VMultiDataValue& value) {
+        ++stored;
+        if (!counted && key == REC_COUNT_KEY)
+        {
+            count = value.intValue;
+            counted = true;
+        }
+    });
+    if (!whole)
+        return statustext::UNEXPECTED_END;
+    if (count > 0 && static_cast<std::uint64_t>(count) >= stored)
+        return statustext::BAD_RECORD;
+    const std::size_t size = static_cast<std::size_t>(std::max<std::int64_t>(count, 0));
+    read.clear();
+    read.reserve(size);
+    for (std::size_t i = 0; i < size; ++i)
+        read.push_back(boost::make_shared<VOverstepAnalysis>());
+    // Bit f of an entry's mask: field f has its value.
+    static_assert(VOverstepAnalysis::STORED_FIELD_COUNT <= 64);
+    std::vector<std::uint64_t> taken(size, 0);
+    VMultiData::VisitEntries(block, [&](std::wstring& key, VMultiDataValue& value) {
+        std::uint64_t index = 0;
+        std::size_t fieldAt = 0;
+        if (!ParseMultiDataKey(key, 0, index, fieldAt) || index >= size)
+            return;
+        const std::size_t field = VOverstepAnalysis::FindStoredField(std::wstring_view(key).substr(fieldAt));
+        if (field == VOverstepAnalysis::STORED_FIELD_COUNT || (taken[index] >> field & 1) != 0)
+            return;
+        taken[index] |= std::uint64_t(1) << field;
+        read[index]->ReadStoredField(field, value);
+    });
+    const VMultiDataValue absent;
+    for (std::size_t i = 0; i < size; ++i)
+    {
+        for (std::size_t field = 0; field < VOverstepAnalysis::STORED_FIELD_COUNT; ++field)
+        {
+            if ((taken[i] >> field & 1) == 0)
+                read[i]->ReadStoredField(field, absent);
+        }
+        read[i]->FinishStoredRead();
+    }
+    return nullptr;
 }
 
 // Rounded centres in a total order: a centre that is not a number (a damaged file) sorts last.
@@ -133,13 +188,7 @@ bool VOverstepAnalysisList::ReadBlock(VDataBlock& block, std::uint64_t frames)
     std::vector<VEntry> read;
     const wchar_t* failure = nullptr;
     if (block.HasExtraValue())
-    {
-        VMultiData store;
-        if (!store.Deserialize(block))
-            failure = statustext::UNEXPECTED_END;
-        else if (!ReadEntries(store, read))
-            failure = statustext::BAD_RECORD;
-    }
+        failure = ReadStoredBlock(block, read);
     else if (!ReadRecords(block, read))
         failure = statustext::BAD_VERSION_OR_RECORD_SIZE;
     if (failure != nullptr)
@@ -163,11 +212,37 @@ bool VOverstepAnalysisList::Save(VBaseDataFile& file, std::int32_t blockType)
         status = statustext::NOT_LOADED;
         return false;
     }
-    // An empty store removes the block.
-    VMultiData store;
+    // The entries SaveToStore would put into a store, in its order: the count, then the fields of
+    // each overstep (its index above the low byte, the field in it); written without the store.
+    std::vector<std::uint64_t> fields;
     if (!entries.empty())
-        SaveToStore(store);
-    if (!store.Save(file, blockType))
+    {
+        fields.reserve(entries.size() * VOverstepAnalysis::STORED_FIELD_COUNT);
+        for (std::size_t i = 0; i < entries.size(); ++i)
+        {
+            for (std::size_t field = 0; field < VOverstepAnalysis::STORED_FIELD_COUNT; ++field)
+            {
+                if (entries[i]->HasStoredField(field))
+                    fields.push_back(static_cast<std::uint64_t>(i) << 8 | field);
+            }
+        }
+    }
+    static const std::wstring NO_PREFIX;
+    const auto source = [this, &fields](std::uint64_t n, std::wstring& key, VMultiDataValue& value) {
+        if (n == 0)
+        {
+            key = REC_COUNT_KEY;
+            value.type = MULTIDATA_INT;
+            value.intValue = static_cast<std::int64_t>(entries.size());
+            return;
+        }
+        const std::uint64_t index = fields[n - 1] >> 8;
+        const std::size_t field = static_cast<std::size_t>(fields[n - 1] & 0xff);
+        MakeMultiDataKey(key, NO_PREFIX, index, VOverstepAnalysis::StoredFieldName(field));
+        entries[static_cast<std::size_t>(index)]->GetStoredValue(field, value);
+    };
+    // An empty list removes the block.
+    if (!VMultiData::SaveEntries(file, blockType, entries.empty() ? 0 : fields.size() + 1, source))
     {
         status = statustext::CANNOT_WRITE_BLOCK;
         return false;
@@ -201,13 +276,16 @@ bool VOverstepAnalysisList::SaveToStore(VMultiData& store) const
 
 void VOverstepAnalysisList::Sort()
 {
-    std::sort(entries.begin(), entries.end(), [](const VEntry& a, const VEntry& b) {
+    const auto before = [](const VEntry& a, const VEntry& b) {
         if (const int order = CompareCentres(a->GetAbsCoord(), b->GetAbsCoord()); order != 0)
             return order < 0;
         if (a->GetNumberInRow() != b->GetNumberInRow())
             return a->GetNumberInRow() < b->GetNumberInRow();
         return a->GetHash() < b->GetHash();
-    });
+    };
+    // A list read back from its block is in order already.
+    if (!std::is_sorted(entries.begin(), entries.end(), before))
+        std::sort(entries.begin(), entries.end(), before);
     RebuildVisible();
 }
 

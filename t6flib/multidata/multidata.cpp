@@ -14,11 +14,14 @@
 #include "t6flib/files/filename.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <iomanip>
 #include <iterator>
 #include <limits>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -196,6 +199,96 @@ bool WriteKey(VDataBlock& block, const std::wstring& key, std::string& utf8, std
            block.Write(utf8.data(), utf8.size(), offset);
 }
 
+// Writes the entries that the walk hands out into a new block of the size and count found
+// before; the walk stops at the first failed write.
+using VEntryWrite = std::function<bool(const std::wstring& key, const VMultiDataValue& value)>;
+bool WriteEntries(VDataBlock& block, std::int32_t blockType, std::int32_t parameterCode, std::uint64_t size,
+                  std::uint64_t count, std::int64_t recCount, const std::function<bool(const VEntryWrite&)>& walk)
+{
+    const bool packed = DebugOptionValue<debugtags::ZIPPED_MULTIDATA>();
+    if (!block.Create(blockType, ELEMENT_USER_DEFINED, size, count, 0, parameterCode, true, packed))
+        return false;
+    std::uint64_t offset = 0;
+    std::string utf8;
+    const bool written = walk([&](const std::wstring& key, const VMultiDataValue& value) {
+        return value.type == MULTIDATA_UNDEFINED ||
+               (WriteKey(block, key, utf8, offset) && WriteValue(block, value, offset));
+    });
+    if (!written)
+        return false;
+    block.SetExtraValue(recCount == 0 ? 1 : static_cast<std::uint64_t>(recCount));
+    return true;
+}
+
+// The order in which a new store holds keys put into it one after another (each once), from
+// their hashes in that order: the table of std::unordered_map in libstdc++ followed step by step
+// (a new key goes first in its bucket, or first in the list when its bucket is empty; the table
+// grows as its rehash policy says and keeps the list order bucket by bucket as it meets them),
+// on arrays of indexes instead of nodes. Serialize writes a store in this order.
+std::vector<std::uint32_t> StoreOrder(const std::vector<std::size_t>& hashes)
+{
+    constexpr std::uint32_t NONE = std::numeric_limits<std::uint32_t>::max();
+    // A bucket's entry: the index before its first key, HEAD when that key opens the list.
+    constexpr std::uint32_t HEAD = NONE - 1;
+    std::__detail::_Prime_rehash_policy policy;
+    std::vector<std::uint32_t> buckets(1, NONE);
+    std::vector<std::uint32_t> next(hashes.size(), NONE);
+    std::uint32_t first = NONE;
+    const auto after = [&](std::uint32_t before) -> std::uint32_t& { return before == HEAD ? first : next[before]; };
+    for (std::uint32_t n = 0; n < hashes.size(); ++n)
+    {
+        if (const auto grow = policy._M_need_rehash(buckets.size(), n, 1); grow.first)
+        {
+            std::vector<std::uint32_t> grown(grow.second, NONE);
+            std::size_t firstBucket = 0;
+            std::uint32_t p = first;
+            first = NONE;
+            while (p != NONE)
+            {
+                const std::uint32_t following = next[p];
+                const std::size_t bucket = hashes[p] % grown.size();
+                if (grown[bucket] == NONE)
+                {
+                    next[p] = first;
+                    first = p;
+                    grown[bucket] = HEAD;
+                    if (next[p] != NONE)
+                        grown[firstBucket] = p;
+                    firstBucket = bucket;
+                }
+                else
+                {
+                    std::uint32_t& link = after(grown[bucket]);
+                    next[p] = link;
+                    link = p;
+                }
+                p = following;
+            }
+            buckets.swap(grown);
+        }
+        const std::size_t bucket = hashes[n] % buckets.size();
+        if (buckets[bucket] != NONE)
+        {
+            std::uint32_t& link = after(buckets[bucket]);
+            next[n] = link;
+            link = n;
+        }
+        else
+        {
+            next[n] = first;
+            first = n;
+            if (next[n] != NONE)
+                buckets[hashes[next[n]] % buckets.size()] = n;
+            buckets[bucket] = HEAD;
+        }
+    }
+    std::vector<std::uint32_t> order;
+    order.reserve(hashes.size());
+    for (std::uint32_t p = first; p != NONE; p = next[p])
+        order.push_back(p);
+    return order;
+}
+
 const wchar_t* TypeName(std::int32_t type)
 {
     switch (type)
@@ -258,11 +351,54 @@ void WriteValueText(VUtf8Stream& out, const VMultiDataValue& value, bool html)
 
 std::wstring MakeMultiDataKey(const std::wstring& prefix, std::uint64_t index, const std::wstring& field)
 {
-    std::wstring key = prefix.empty() ? std::wstring() : prefix + L".";
-    key += std::to_wstring(index);
-    if (!field.empty())
-        key += L"." + field;
+    std::wstring key;
+    MakeMultiDataKey(key, prefix, index, field);
     return key;
+}
+
+void MakeMultiDataKey(std::wstring& key, const std::wstring& prefix, std::uint64_t index, std::wstring_view field)
+{
+    key.clear();
+    if (!prefix.empty())
+    {
+        key += prefix;
+        key += L'.';
+    }
+    // The digits as std::to_wstring writes them, without a string of their own.
+    std::array<wchar_t, std::numeric_limits<std::uint64_t>::digits10 + 1> digits{};
+    std::size_t count = 0;
+    do
+    {
+        digits[count++] = static_cast<wchar_t>(L'0' + index % 10);
+        index /= 10;
+    } while (index != 0);
+    while (count != 0)
+        key += digits[--count];
+    if (!field.empty())
+    {
+        key += L'.';
+        key += field;
+    }
+}
+
+bool ParseMultiDataKey(const std::wstring& key, std::size_t from, std::uint64_t& index, std::size_t& fieldAt)
+{
+    std::size_t end = from;
+    index = 0;
+    bool fits = true;
+    while (end < key.size() && key[end] >= L'0' && key[end] <= L'9')
+    {
+        const std::uint64_t digit = static_cast<std::uint64_t>(key[end] - L'0');
+        if (index > (std::numeric_limits<std::uint64_t>::max() - digit) / 10)
+            fits = false;
+        index = index * 10 + digit;
+        ++end;
+    }
+    const std::size_t digits = end - from;
+    if (!fits || digits == 0 || end >= key.size() || key[end] != L'.' || (digits > 1 && key[from] == L'0'))
+        return false;
+    fieldAt = end + 1;
+    return true;
 }
 
 const VMultiDataValue& VMultiData::Find(const std::wstring& key) const
@@ -398,25 +534,10 @@ std::map<std::uint64_t, VMultiData> VMultiData::SplitIndexed(const std::wstring&
     std::map<std::uint64_t, VMultiData> items;
     for (const auto& [key, value] : entries)
     {
-        if (key.compare(0, head.size(), head) != 0)
-            continue;
-        // The index is written as std::to_wstring writes it: decimal digits without a leading
-        // zero (except "0" itself), within 64 bits, followed by a point.
-        std::size_t end = head.size();
         std::uint64_t index = 0;
-        bool fits = true;
-        while (end < key.size() && key[end] >= L'0' && key[end] <= L'9')
-        {
-            const std::uint64_t digit = static_cast<std::uint64_t>(key[end] - L'0');
-            if (index > (std::numeric_limits<std::uint64_t>::max() - digit) / 10)
-                fits = false;
-            index = index * 10 + digit;
-            ++end;
-        }
-        const std::size_t digits = end - head.size();
-        if (!fits || digits == 0 || end >= key.size() || key[end] != L'.' || (digits > 1 && key[head.size()] == L'0'))
-            continue;
-        items[index].entries.emplace(key.substr(end + 1), value);
+        std::size_t fieldAt = 0;
+        if (key.compare(0, head.size(), head) == 0 && ParseMultiDataKey(key, head.size(), index, fieldAt))
+            items[index].entries.emplace(key.substr(fieldAt), value);
     }
     return items;
 }
@@ -448,39 +569,79 @@ bool VMultiData::Serialize(VDataBlock& block, std::int32_t blockType, std::int32
             ++count;
         }
     }
-    const bool packed = DebugOptionValue<debugtags::ZIPPED_MULTIDATA>();
-    if (!block.Create(blockType, ELEMENT_USER_DEFINED, size, count, 0, parameterCode, true, packed))
+    return WriteEntries(block, blockType, parameterCode, size, count, GetRecCount(), [this](const VEntryWrite& write) {
+        return std::all_of(entries.begin(), entries.end(),
+                           [&write](const auto& entry) { return write(entry.first, entry.second); });
+    });
+}
+
+bool VMultiData::SerializeEntries(VDataBlock& block, std::int32_t blockType, std::int32_t parameterCode,
+                                  std::uint64_t count, const VEntrySource& source)
+{
+    if (count >= std::numeric_limits<std::uint32_t>::max() - 1)
         return false;
-    std::uint64_t offset = 0;
-    std::string utf8;
-    for (const auto& [key, value] : entries)
+    std::vector<std::size_t> hashes;
+    hashes.reserve(static_cast<std::size_t>(count));
+    const std::hash<std::wstring> hash;
+    std::wstring key;
+    VMultiDataValue value;
+    std::uint64_t size = 0;
+    std::uint64_t defined = 0;
+    std::int64_t recCount = 0;
+    for (std::uint64_t n = 0; n < count; ++n)
     {
-        if (value.type == MULTIDATA_UNDEFINED)
-            continue;
-        if (!WriteKey(block, key, utf8, offset) || !WriteValue(block, value, offset))
-            return false;
+        source(n, key, value);
+        hashes.push_back(hash(key));
+        if (value.type != MULTIDATA_UNDEFINED)
+        {
+            size += KeySize(key) + ValueSize(value);
+            ++defined;
+        }
+        if (key == REC_COUNT_KEY && value.type == MULTIDATA_INT)
+            recCount = value.intValue;
     }
-    const std::int64_t recCount = GetRecCount();
-    block.SetExtraValue(recCount == 0 ? 1 : static_cast<std::uint64_t>(recCount));
+    const std::vector<std::uint32_t> order = StoreOrder(hashes);
+    return WriteEntries(block, blockType, parameterCode, size, defined, recCount, [&](const VEntryWrite& write) {
+        return std::all_of(order.begin(), order.end(), [&](std::uint32_t n) {
+            source(n, key, value);
+            return write(key, value);
+        });
+    });
+}
+
+bool VMultiData::SaveEntries(VBaseDataFile& file, std::int32_t blockType, std::uint64_t count,
+                             const VEntrySource& source)
+{
+    if (count == 0)
+        return VMultiData().Save(file, blockType);
+    VDataBlock block;
+    return file.IsOpen() && SerializeEntries(block, blockType, 0, count, source) && block.Save(file);
+}
+
+bool VMultiData::VisitEntries(VDataBlock& block, const VEntryVisitor& visit)
+{
+    std::uint64_t offset = 0;
+    std::wstring key;
+    VMultiDataValue value;
+    for (std::uint64_t i = 0; i < block.GetRecordCount(); ++i)
+    {
+        // The value is reused: only the member of the last type read can differ from its default.
+        ClearMember(value);
+        std::uint32_t tag = 0;
+        if (!ReadKey(block, key, offset) || !block.ReadValue(tag, offset) || !ReadValue(block, tag, value, offset))
+            return false;
+        visit(key, value);
+    }
     return true;
 }
 
 bool VMultiData::Deserialize(VDataBlock& block)
 {
     entries.clear();
-    std::uint64_t offset = 0;
-    for (std::uint64_t i = 0; i < block.GetRecordCount(); ++i)
-    {
-        std::wstring key;
-        std::uint32_t tag = 0;
-        VMultiDataValue value;
-        if (!ReadKey(block, key, offset) || !block.ReadValue(tag, offset) ||
-            !ReadValue(block, tag, value, offset))
-            return false;
-        // A key stored twice keeps its first value.
+    // A key stored twice keeps its first value.
+    return VisitEntries(block, [this](std::wstring& key, VMultiDataValue& value) {
         entries.try_emplace(std::move(key), std::move(value));
-    }
-    return true;
+    });
 }
 
 bool VMultiData::Save(VBaseDataFile& file, std::int32_t blockType) const

@@ -6,8 +6,10 @@
 #include "t6flib/datafile/picture.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 class VBaseDataFile;
@@ -41,6 +43,12 @@ struct VMultiDataValue
 
 // The key of a list item's field: "prefix.index.field", without the parts that are empty.
 std::wstring MakeMultiDataKey(const std::wstring& prefix, std::uint64_t index, const std::wstring& field);
+// The same into a buffer, which keeps its memory from key to key.
+void MakeMultiDataKey(std::wstring& key, const std::wstring& prefix, std::uint64_t index, std::wstring_view field);
+// Reads back the index of such a key from the position from, just after "prefix.": the index as
+// std::to_wstring writes it (no leading zero, within 64 bits) and a point; fieldAt is where the
+// field begins. False for a key that has no such index there.
+bool ParseMultiDataKey(const std::wstring& key, std::size_t from, std::uint64_t& index, std::size_t& fieldAt);
 
 // The tagged key/value store of trip data files and stand-alone "MultiData000" files. Each entry
 // is a text key with a typed value; list items are groups of entries whose keys share a prefix,
@@ -77,6 +85,8 @@ public:
     void SetSpeeds(const std::wstring& key, const VSpeeds& value);
     void SetTime(const std::wstring& key, const VTime& value);
     void SetWayCoord(const std::wstring& key, const VWayCoord& value);
+    // A value of any type, kept as it is given.
+    void Set(const std::wstring& key, const VMultiDataValue& value) { entries.insert_or_assign(key, value); }
     void SetRecCount(std::int64_t count) { SetInt(L"recCount", count); }
 
     // Copies every entry of the other store under "index.key" (an existing key keeps its value).
@@ -89,8 +99,24 @@ public:
     // GetIndexed reads the whole store once per item.
     std::map<std::uint64_t, VMultiData> SplitIndexed(const std::wstring& prefix = std::wstring()) const;
 
+    // Reads the entries of a block one by one in stored order, without keeping them: the visitor
+    // gets each key and value and may take them over. A value's members other than those of its
+    // type hold their defaults. False when the block cannot be read to its end.
+    using VEntryVisitor = std::function<void(std::wstring& key, VMultiDataValue& value)>;
+    static bool VisitEntries(VDataBlock& block, const VEntryVisitor& visit);
+
     // Entries of undefined type have no stored form and are left out.
     bool Serialize(VDataBlock& block, std::int32_t blockType, std::int32_t parameterCode) const;
+    // Entries held outside a store, written as Serialize writes a new store into which they were
+    // put in the order of n, each key once: the same bytes, without building the store. The
+    // source fills the key and value of entry n (0 to count - 1) into the buffers it is given; it
+    // is asked twice for each entry and must answer the same.
+    using VEntrySource = std::function<void(std::uint64_t n, std::wstring& key, VMultiDataValue& value)>;
+    static bool SerializeEntries(VDataBlock& block, std::int32_t blockType, std::int32_t parameterCode,
+                                 std::uint64_t count, const VEntrySource& source);
+    // The same in place of the first block of the type, as Save; no entries remove that block.
+    static bool SaveEntries(VBaseDataFile& file, std::int32_t blockType, std::uint64_t count,
+                            const VEntrySource& source);
     // Replaces the entries by those of the block; false when the block cannot be read to its end
     // (the entries read so far stay).
     bool Deserialize(VDataBlock& block);

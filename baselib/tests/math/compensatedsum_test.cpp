@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <vector>
 
 namespace {
@@ -45,6 +47,20 @@ TEST(CompensatedSumTest, AddingAndRemovingAWindowReturnsToZero)
     for (int i = 400000 - 40; i < 400000; ++i)
         expected += (100000 + 0.25 * i) * (100000 + 0.25 * i);
     EXPECT_NEAR(sum.GetSum(), expected, expected * 1e-15);
+}
+
+TEST(CompensatedSumTest, LongRunOfSmallStepsDoesNotDrift)
+{
+    // The course of a 100 km trip summed from 400,000 steps of a tenth.
+    VCompensatedSum sum;
+    double plain = 0;
+    for (int i = 0; i < 400000; ++i)
+    {
+        sum.Add(0.1);
+        plain += 0.1;
+    }
+    EXPECT_NEAR(sum.GetSum(), 40000, 1e-9);
+    EXPECT_GT(std::fabs(plain - 40000), 1e-7);
 }
 
 } // namespace

@@ -82,7 +82,7 @@ const std::vector<VPlanePoint> Track{{0, 0}, {10, 1}, {20, 3}, {30, 6}, {40, 10}
 
 } // namespace
 
-TEST(PatternSearchTest, ReflectPoint)
+TEST(VOptimizerTest, ReflectPoint)
 {
     EXPECT_EQ(ReflectPoint({0, 0, 0}, {1, 2, 3}), (VSearchPoint{2, 4, 6}));
     EXPECT_EQ(ReflectPoint({1, -1}, {1, 1}), (VSearchPoint{1, 3}));
@@ -98,7 +98,7 @@ TEST(PatternSearchTest, ReflectPoint)
     }
 }
 
-TEST(PatternSearchTest, IsElementwiseLess)
+TEST(VOptimizerTest, IsElementwiseLess)
 {
     const VSearchSteps minimum{0.1, 0.1, 0.1};
     EXPECT_TRUE(IsElementwiseLess({0.05, 0.05, 0.05}, minimum));
@@ -108,27 +108,27 @@ TEST(PatternSearchTest, IsElementwiseLess)
     EXPECT_THROW(IsElementwiseLess({0.05}, minimum), std::runtime_error);
 }
 
-TEST(PatternSearchTest, TryStepKeepsOnlyStrictImprovements)
+TEST(VOptimizerTest, TryCoordinateKeepsOnlyStrictImprovements)
 {
     VBowl bowl{{0, 0}, {3, -2}};
-    EXPECT_TRUE(TryStep(bowl, 0, 1));
+    EXPECT_TRUE(VOptimizer(bowl).TryCoordinate(0, 1));
     EXPECT_EQ(bowl.point, (VSearchPoint{1, 0}));
     // The minus move is tried when the plus move fails.
-    EXPECT_TRUE(TryStep(bowl, 1, 1));
+    EXPECT_TRUE(VOptimizer(bowl).TryCoordinate(1, 1));
     EXPECT_EQ(bowl.point, (VSearchPoint{1, -1}));
     // Overshooting both ways fails and restores the point.
-    EXPECT_FALSE(TryStep(bowl, 0, 10));
+    EXPECT_FALSE(VOptimizer(bowl).TryCoordinate(0, 10));
     EXPECT_EQ(bowl.point, (VSearchPoint{1, -1}));
 
     // An equal error is no improvement.
     VFlat flat;
-    EXPECT_FALSE(TryStep(flat, 0, 1));
-    EXPECT_FALSE(TryStep(flat, 1, -1));
+    EXPECT_FALSE(VOptimizer(flat).TryCoordinate(0, 1));
+    EXPECT_FALSE(VOptimizer(flat).TryCoordinate(1, -1));
     EXPECT_EQ(flat.point, (VSearchPoint{1, 2}));
-    EXPECT_THROW(TryStep(flat, 2, 1), std::out_of_range);
+    EXPECT_THROW(VOptimizer(flat).TryCoordinate(2, 1), std::out_of_range);
 }
 
-TEST(PatternSearchTest, ExploreShrinksFailedStepsDownToTheirMinimum)
+TEST(VOptimizerTest, ExploreShrinksFailedStepsDownToTheirMinimum)
 {
     // Every reference point is a candidate: the zero parameters are the minimum.
     VReferencePointFit fit({{10, 1}, {30, 6}}, Track, 0, Track.size(), 1, 100);
@@ -138,7 +138,7 @@ TEST(PatternSearchTest, ExploreShrinksFailedStepsDownToTheirMinimum)
     const double expected[] = {0.2, 0.04, 0.04};
     for (double step : expected)
     {
-        Explore(fit, steps, minimum);
+        VOptimizer(fit).Explore(steps, minimum);
         EXPECT_EQ(fit.GetPoint(), (VSearchPoint{0, 0, 0}));
         for (double s : steps)
             EXPECT_DOUBLE_EQ(s, step);
@@ -146,14 +146,14 @@ TEST(PatternSearchTest, ExploreShrinksFailedStepsDownToTheirMinimum)
     EXPECT_TRUE(IsElementwiseLess(steps, minimum));
 }
 
-TEST(PatternSearchTest, ExploreChecksTheStepCount)
+TEST(VOptimizerTest, ExploreChecksTheStepCount)
 {
     VReferencePointFit fit({{10, 1}}, Track, 0, Track.size(), 1, 1);
     VSearchSteps twoSteps{1, 1};
     const VSearchSteps minimum{0.1, 0.1, 0.1};
     try
     {
-        Explore(fit, twoSteps, minimum);
+        VOptimizer(fit).Explore(twoSteps, minimum);
         ADD_FAILURE() << "no error for two steps of a three-coordinate model";
     }
     catch (const std::runtime_error& e)
@@ -163,13 +163,13 @@ TEST(PatternSearchTest, ExploreChecksTheStepCount)
     EXPECT_EQ(twoSteps, (VSearchSteps{1, 1}));
     VSearchSteps steps{1, 1, 1};
     const VSearchSteps shortMinimum{0.1};
-    EXPECT_THROW(Explore(fit, steps, shortMinimum), std::out_of_range);
+    EXPECT_THROW(VOptimizer(fit).Explore(steps, shortMinimum), std::out_of_range);
     // Neither refusal moves the model or changes a step.
     EXPECT_EQ(steps, (VSearchSteps{1, 1, 1}));
     EXPECT_EQ(fit.GetPoint(), (VSearchPoint{0, 0, 0}));
 }
 
-TEST(PatternSearchTest, ExploreReturnsWhatIsLeftForTheLastCoordinate)
+TEST(VOptimizerTest, ExploreReturnsWhatIsLeftForTheLastCoordinate)
 {
     struct VCase
     {
@@ -194,7 +194,7 @@ TEST(PatternSearchTest, ExploreReturnsWhatIsLeftForTheLastCoordinate)
         SCOPED_TRACE(c.what);
         VBowl bowl{VSearchPoint(c.centre.size(), 0.0), c.centre};
         VSearchSteps steps = c.steps;
-        EXPECT_DOUBLE_EQ(Explore(bowl, steps, c.minSteps), c.left);
+        EXPECT_DOUBLE_EQ(VOptimizer(bowl).Explore(steps, c.minSteps), c.left);
         EXPECT_EQ(bowl.point, c.point);
         ASSERT_EQ(steps.size(), c.stepsAfter.size());
         for (std::size_t i = 0; i < steps.size(); ++i)
@@ -204,26 +204,26 @@ TEST(PatternSearchTest, ExploreReturnsWhatIsLeftForTheLastCoordinate)
     // Nothing improves: the point stays exactly where it was.
     VFlat flat;
     VSearchSteps steps{0.5, 0.01};
-    EXPECT_DOUBLE_EQ(Explore(flat, steps, {0.1, 0.1}), 0.01);
+    EXPECT_DOUBLE_EQ(VOptimizer(flat).Explore(steps, {0.1, 0.1}), 0.01);
     EXPECT_EQ(flat.point, (VSearchPoint{1, 2}));
     EXPECT_DOUBLE_EQ(steps[0], 0.1);
 }
 
-TEST(PatternSearchTest, SearchFindsTheBowlMinimum)
+TEST(VOptimizerTest, SearchFindsTheBowlMinimum)
 {
     VBowl bowl{{0, 0, 0}, {3.7, -2.2, 0.45}};
-    PatternSearchMinimise(bowl, 1, 1e-6);
+    VOptimizer(bowl).Minimize(1, 1e-6);
     for (std::size_t i = 0; i < 3; ++i)
         EXPECT_NEAR(bowl.point[i], bowl.centre[i], 1e-5);
 }
 
-TEST(PatternSearchTest, MinimiseWithoutImprovementShrinksEveryStepAndStays)
+TEST(VOptimizerTest, MinimiseWithoutImprovementShrinksEveryStepAndStays)
 {
     // Each step is tried both ways and undone at 10, 2 and 0.4; at 0.08 the search ends.
     VRecordedBowl bowl;
     bowl.point = {3, -1};
     bowl.centre = {3, -1};
-    PatternSearchMinimise(bowl, 10, 0.1);
+    VOptimizer(bowl).Minimize(10, 0.1);
     std::vector<VSearchPoint> expected;
     for (const double step : {10.0, 2.0, 0.4})
         for (std::size_t i = 0; i < 2; ++i)
@@ -237,10 +237,10 @@ TEST(PatternSearchTest, MinimiseWithoutImprovementShrinksEveryStepAndStays)
     EXPECT_EQ(bowl.point, (VSearchPoint{3, -1}));
 }
 
-TEST(PatternSearchTest, MinimiseReachesAMinimumThroughPatternMoves)
+TEST(VOptimizerTest, MinimiseReachesAMinimumThroughPatternMoves)
 {
     VFrameMark mark{0, -100, 100, 25, {}};
-    PatternSearchMinimise(mark, 10, 0.1);
+    VOptimizer(mark).Minimize(10, 0.1);
     EXPECT_EQ(mark.frame, 25);
     EXPECT_EQ(mark.FitError(), 0);
     // The first exploration succeeds at +10, the pattern move then jumps on to 20.
@@ -249,14 +249,96 @@ TEST(PatternSearchTest, MinimiseReachesAMinimumThroughPatternMoves)
     EXPECT_EQ(mark.applied[1], 20);
 }
 
-TEST(PatternSearchTest, MinimiseCountsARefusedPointAsNoImprovement)
+TEST(VOptimizerTest, MinimiseCountsARefusedPointAsNoImprovement)
 {
     // Every improving move lies beyond the mark's range: the mark stays at its end.
     VFrameMark mark{5, 0, 5, 40, {}};
-    PatternSearchMinimise(mark, 10, 0.1);
+    VOptimizer(mark).Minimize(10, 0.1);
     EXPECT_EQ(mark.frame, 5);
     EXPECT_EQ(mark.FitError(), 35);
     EXPECT_EQ(mark.applied, (std::vector<double>{15, -5, 5, 7, 3, 5, 5.4, 4.6, 5}));
+}
+
+TEST(VOptimizerTest, MinimiseMakesOnePassEvenWithStepsBelowTheMinimum)
+{
+    // The end test follows each pass: one exploration runs, and no pattern move follows it.
+    VRecordedBowl bowl;
+    bowl.point = {0};
+    bowl.centre = {0.05};
+    VOptimizer(bowl).Minimize(0.01, 0.1);
+    EXPECT_EQ(bowl.applied, (std::vector<VSearchPoint>{{0.01}}));
+}
+
+TEST(VOptimizerTest, MinimiseRefusesAPointOfAnotherLength)
+{
+    // A problem whose point grows by a coordinate with every point applied to it.
+    struct VGrowing
+    {
+        VSearchPoint point{0};
+        VSearchPoint GetPoint() const { return point; }
+        void SetPoint(const VSearchPoint& p)
+        {
+            point = p;
+            point.push_back(0);
+        }
+        double FitError() const { return -static_cast<double>(point.size()); }
+    } growing;
+    try
+    {
+        VOptimizer(growing).Minimize(10, 0.1);
+        ADD_FAILURE() << "no error for a point that changed its length";
+    }
+    catch (const std::runtime_error& e)
+    {
+        EXPECT_TRUE(IsOutOfBounds(e)) << e.what();
+    }
+    // Left at the point it applied last: the first trial, grown by one coordinate.
+    EXPECT_EQ(growing.point, (VSearchPoint{10, 0}));
+}
+
+TEST(VOptimizerTest, MinimiseTakesKnownPointsFromTheMemo)
+{
+    // A bowl at its minimum that evaluates through a memo: each try returns to the start point,
+    // which the memo answers; only the 12 moved points (2 coordinates, 2 moves, 3 rounds) and
+    // the start cost an evaluation.
+    struct VMemoBowl
+    {
+        VSearchPoint point{3, -1};
+        double value = 0;
+        VSearchMemo memo;
+        int evaluations = 0;
+        int applied = 0;
+
+        VSearchPoint GetPoint() const { return point; }
+        void SetPoint(const VSearchPoint& p)
+        {
+            ++applied;
+            point = p;
+            value = RecallOrEvaluate(memo, p, [this] {
+                ++evaluations;
+                return (point[0] - 3) * (point[0] - 3) + (point[1] + 1) * (point[1] + 1);
+            });
+        }
+        double FitError() const { return value; }
+    } bowl;
+    bowl.SetPoint(bowl.point);
+    VOptimizer(bowl).Minimize(10, 0.1);
+    EXPECT_EQ(bowl.applied, 1 + 18);
+    EXPECT_EQ(bowl.evaluations, 1 + 12);
+    EXPECT_EQ(bowl.memo.size(), 13u);
+    EXPECT_EQ(bowl.point, (VSearchPoint{3, -1}));
+}
+
+TEST(VOptimizerTest, MemoEvaluatesEachPointOnce)
+{
+    VSearchMemo memo;
+    int evaluations = 0;
+    const auto evaluate = [&evaluations] { return static_cast<double>(++evaluations); };
+    EXPECT_EQ(RecallOrEvaluate(memo, {1, 2}, evaluate), 1);
+    EXPECT_EQ(RecallOrEvaluate(memo, {2, 1}, evaluate), 2);
+    EXPECT_EQ(RecallOrEvaluate(memo, {1, 2}, evaluate), 1);
+    EXPECT_EQ(RecallOrEvaluate(memo, {1, 2, 0}, evaluate), 3);
+    EXPECT_EQ(evaluations, 3);
 }
 
 TEST(ReferencePointFitTest, PointScalingAndTransform)
@@ -303,7 +385,7 @@ TEST(ReferencePointFitTest, SearchRecoversShiftAndRotation)
         references.push_back(truth.Transform(Track[i]));
 
     VReferencePointFit fit(references, Track, 0, Track.size(), 1, 100);
-    PatternSearchMinimise(fit, 0.5, 1e-7);
+    VOptimizer(fit).Minimize(0.5, 1e-7);
     EXPECT_LT(fit.FitError(), 1e-5);
     EXPECT_NEAR(fit.GetShiftX(), 2, 1e-4);
     EXPECT_NEAR(fit.GetShiftY(), -1.5, 1e-4);

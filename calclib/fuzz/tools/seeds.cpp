@@ -9,6 +9,7 @@
 #include "calclib/fuzz/overstepanalysisfuzz.h"
 #include "calclib/fuzz/tripblocksfuzz.h"
 #include "calclib/fuzz/tripcopyfuzz.h"
+#include "calclib/fuzz/zerolineblockfuzz.h"
 
 int main(int argc, char** argv)
 {
@@ -21,5 +22,6 @@ int main(int argc, char** argv)
                                         {"framedecoder", MakeFrameDecoderSeeds},
                                         {"overstepanalysis", MakeOverstepAnalysisSeeds},
                                         {"linemarks", MakeLineMarkSeeds},
-                                        {"curveblocks", MakeCurveBlockSeeds}});
+                                        {"curveblocks", MakeCurveBlockSeeds},
+                                        {"zerolineblock", MakeZeroLineBlockSeeds}});
 }

@@ -66,7 +66,7 @@ TEST_F(CurveListTest, CurvesRoundTripThroughTheirKeyValueBlock)
     VMultiData empty;
     empty.SetRecCount(0);
     VCurveList list;
-    ASSERT_TRUE(list.FromStore(empty));
+    ASSERT_TRUE(list.FromStore(empty, coordinates.GetCount()));
     VCurve first = Curve(100, 1);
     first.status = 3;
     first.comment = L"кривая №1";
@@ -104,33 +104,31 @@ TEST_F(CurveListTest, CurvesRoundTripThroughTheirKeyValueBlock)
 
 TEST_F(CurveListTest, CountsBeyondTheStoreAreRefused)
 {
-    const struct
-    {
-        const wchar_t* key;
-        std::int64_t count;
-    } cases[] = {{L"recCount", 1'000'000'000}, {L"recCount", -1}, {L"0.planMark.recCount", 1LL << 40}};
-    for (const auto& c : cases)
+    for (const std::int64_t count : {std::int64_t{1'000'000'000}, std::int64_t{-1}})
     {
         VMultiData store;
         store.SetRecCount(1);
         store.SetInt(L"0.planMark.recCount", 0);
-        store.SetInt(c.key, c.count);
+        store.SetRecCount(count);
         ASSERT_TRUE(store.Save(file, CURVES));
         VCurveList list;
-        EXPECT_FALSE(list.Load(file, CURVES, coordinates)) << c.count;
+        EXPECT_FALSE(list.Load(file, CURVES, coordinates)) << count;
         EXPECT_FALSE(list.IsLoaded());
         EXPECT_EQ(list.GetCount(), 0u);
         EXPECT_EQ(list.GetStatus(), L"Некорректная запись в файле");
     }
-    // fewer stored marks than counted read as marks at frame 0
+    // a mark count beyond the stored marks costs the curve, not the list
     VMultiData store;
-    store.SetRecCount(1);
-    store.SetInt(L"0.planMark.recCount", 2);
+    store.SetRecCount(2);
+    store.SetInt(L"0.planMark.recCount", 1LL << 40);
     store.SetInt(L"0.planMark.1.index", 7);
+    Curve(100, 1).Save(store, 1, std::wstring());
+    ASSERT_TRUE(store.Save(file, CURVES));
     VCurveList list;
-    ASSERT_TRUE(list.FromStore(store));
-    EXPECT_EQ(list.GetItem(0).GetPlanMark(0), (VCurveMark{0, 0}));
-    EXPECT_EQ(list.GetItem(0).GetPlanMark(1), (VCurveMark{7, 0}));
+    ASSERT_TRUE(list.Load(file, CURVES, coordinates));
+    ASSERT_EQ(list.GetCount(), 1u);
+    EXPECT_EQ(list.GetItem(0).GetPlanMark(0), (VCurveMark{100, 0}));
+    EXPECT_EQ(list.GetStatus(), L"Кривая 1 пропущена: некорректная разметка\n");
 }
 
 TEST_F(CurveListTest, LoadNeedsCoordinatesAndAKeyValueBlock)
@@ -153,7 +151,7 @@ TEST_F(CurveListTest, ActiveCurveWithIncompleteMarksIsKeptAndWritten)
 {
     VMultiData empty;
     VCurveList list;
-    ASSERT_TRUE(list.FromStore(empty));
+    ASSERT_TRUE(list.FromStore(empty, coordinates.GetCount()));
     list.Add(Curve(100, 1));
     VCurve open;
     open.AddPlanMark(200, 0);
@@ -208,14 +206,28 @@ TEST_F(CurveListTest, OneSweepFindsWhatTheSearchAtEachFrameFinds)
     sweep.Add(Curve(120, -1));
     sweep.Add(Curve(50, 1));
     sweep.Add(Curve(300, 1));
+    // plan and level spans apart
+    VCurve shifted;
+    for (std::uint64_t i = 0; i < 4; ++i)
+    {
+        shifted.AddPlanMark(200 + i * 10, i == 0 || i == 3 ? 0 : 500);
+        shifted.AddLevelMark(215 + i * 10, i == 0 || i == 3 ? 0 : 60);
+    }
+    sweep.Add(shifted);
     for (int round = 0; round < 2; ++round)
     {
         VCurveList each = sweep;
         const std::vector<std::int64_t> found = sweep.FindEachByLevelMarks(400);
+        const std::vector<std::int64_t> foundByPlan = sweep.FindEachByPlanMarks(400);
         ASSERT_EQ(found.size(), 400u);
+        ASSERT_EQ(foundByPlan.size(), 400u);
         for (std::uint64_t frame = 0; frame < 400; ++frame)
+        {
             ASSERT_EQ(found[frame], each.FindByLevelMarks(frame)) << round << " " << frame;
+            ASSERT_EQ(foundByPlan[frame], each.FindByPlanMarks(frame)) << round << " " << frame;
+        }
         EXPECT_EQ(sweep.FindByLevelMarks(400), each.FindByLevelMarks(400));
+        EXPECT_EQ(sweep.FindByPlanMarks(400), each.FindByPlanMarks(400));
         sweep.Add(VCurve());
     }
 }

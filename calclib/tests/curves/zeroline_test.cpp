@@ -1,9 +1,22 @@
 #include "calclib/curves/zeroline.h"
 
+#include "baselib/core/exception.h"
+#include "baselib/text/utf8stream.h"
+#include "calclib/dataset/dataset.h"
+#include "calclib/parameters/parametercodes.h"
+#include "calclib/parameters/parameterregistry.h"
+#include "calclib/tests/fixtures/synthetictrip.h"
+#include "t6flib/datafile/basedatafile.h"
+#include "t6flib/datafile/blockheader.h"
+#include "t6flib/datafile/datablock.h"
+#include "t6flib/tests/datafile/testfolder.h"
+
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <cstring>
 #include <stdexcept>
+#include <string>
 
 namespace {
 
@@ -31,6 +44,55 @@ VAprinfoWidthRecord Width(double base, double end, float begin, float finish)
     record.width_begin = begin;
     record.width_end = finish;
     return record;
+}
+
+// The points with the end points around them.
+VZeroLine WithEnds(std::deque<point_t> points)
+{
+    VZeroLine line(std::move(points));
+    line.ResetEnds();
+    return line;
+}
+
+// Points at x 10, 20, ... with the values.
+std::deque<point_t> Values(const std::vector<double>& values)
+{
+    std::deque<point_t> points;
+    for (double value : values)
+        points.push_back({10.0 * double(points.size() + 1), value});
+    return points;
+}
+
+std::vector<std::vector<double>> ElementValues(const VZeroLine& line)
+{
+    std::vector<std::vector<double>> elements;
+    for (const VZeroLine::VElement& element : line.GetElements())
+    {
+        elements.emplace_back();
+        for (const point_t& point : element)
+            elements.back().push_back(point.value);
+    }
+    return elements;
+}
+
+// The stored bytes of points: x and value as little-endian doubles.
+std::string RecordBytes(const std::vector<point_t>& points)
+{
+    std::string bytes;
+    for (const point_t& point : points)
+    {
+        bytes.append(reinterpret_cast<const char*>(&point.x), sizeof(double));
+        bytes.append(reinterpret_cast<const char*>(&point.value), sizeof(double));
+    }
+    return bytes;
+}
+
+std::vector<point_t> Points(const VZeroLine& line)
+{
+    std::vector<point_t> points;
+    for (std::uint64_t i = 0; i < line.GetPointCount(); ++i)
+        points.push_back(line.GetPoint(i));
+    return points;
 }
 
 } // namespace
@@ -64,6 +126,7 @@ TEST(VZeroLineTest, SegmentKinds)
         EXPECT_EQ(line.GetSegmentType(5), c.type) << c.left << " " << c.right;
     }
     EXPECT_EQ(VZeroLine({{0, 0}, {10, 0}}).GetSegmentType(20), 0);
+    EXPECT_EQ(VZeroLine({{0, -3}, {10, 2}}).GetSign(20), 0);
 }
 
 TEST(VZeroLineTest, SegmentQueries)
@@ -160,4 +223,200 @@ TEST(VZeroLineTest, LookupsInAnyOrderAnswerAsAFreshLine)
         EXPECT_EQ(line.GetValue(c.x), c.value) << c.x;
         EXPECT_EQ(line.GetSegmentLength(c.x), c.length) << c.x;
     }
+}
+
+// Two zero values in a row end an element; the end points never belong to one.
+TEST(VZeroLineTest, ElementsSplitAtConsecutiveZeros)
+{
+    struct
+    {
+        std::vector<double> values;
+        std::vector<std::vector<double>> elements;
+    } const cases[] = {
+        {{0, 5, 5, 0, 0, -3, 0}, {{0, 5, 5, 0}, {0, -3, 0}}},
+        {{0, 0, 0}, {{0, 0}, {0}}},
+        {{0, 5, 0, 7, 0}, {{0, 5, 0, 7, 0}}},
+        {{}, {}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ElementValues(WithEnds(Values(c.values))), c.elements) << c.values.size();
+    // The first and the last point are left out whatever they are.
+    EXPECT_EQ(ElementValues(VZeroLine(Values({4, 0, 6, 0, 8}))), (std::vector<std::vector<double>>{{0, 6, 0}}));
+}
+
+TEST(VZeroLineTest, TextListsTheRealPointsWithTheirTags)
+{
+    VZeroLine line = WithEnds({{10, 0}, {25.5, -3.25}, {1e6 / 3, 1.0 / 3}});
+    line.SetPointTag(25.5, 1234);
+    VUtf8Stream stream;
+    line.WriteText(stream, L";");
+    EXPECT_EQ(stream.GetBuffer(), "10.000000;0.000000;0\n25.500000;-3.250000;1234\n333333.333333;0.333333;0\n");
+}
+
+// A line of points as the stored form has them, with the DPP counts as x.
+class VZeroLineStorageTest : public VTestFolder
+{
+protected:
+    void SetUp() override
+    {
+        VTestFolder::SetUp();
+        file.Open(Path("trip.t6f"), VMappedFile::MODE_CREATE);
+    }
+
+    // A zero-line block as a damaged or foreign writer may leave it.
+    void WriteBlock(std::int32_t type, std::uint64_t count, std::uint64_t recordSize, const std::string& bytes)
+    {
+        VDataBlock block;
+        ASSERT_TRUE(block.Create(type, ELEMENT_USER_DEFINED, bytes.size(), count, recordSize, 2, false, false));
+        std::memcpy(block.GetData(), bytes.data(), bytes.size());
+        ASSERT_TRUE(block.Save(file));
+    }
+
+    VBaseDataFile file;
+};
+
+// Each code has its block; the stored line is the points in order, 16 bytes each, version 2, not
+// packed, and reads back and writes again byte for byte, its x = 0 ends as first and last point.
+TEST_F(VZeroLineStorageTest, BlocksRoundTripByteForByte)
+{
+    const std::pair<std::int32_t, std::int32_t> codes[] = {
+        {ZEROLINE_PLAN, 262}, {ZEROLINE_LEVEL, 263}, {ZEROLINE_RICH_LEFT, 264}, {ZEROLINE_RICH_RIGHT, 265}};
+    for (const auto& [code, type] : codes)
+    {
+        VZeroLine line = WithEnds({{100.25, 0}, {130, 50.5 + code}, {160, -0.125}});
+        line.SetPointTag(100.25, 4000);
+        line.SetPointTag(130, 4120);
+        line.SetPointTag(160, 4240);
+        line.CoordinatesToDpp();
+        const std::vector<point_t> stored = {{0, 0}, {4000, 0}, {4120, 50.5 + code}, {4240, -0.125}, {0, 0}};
+        ASSERT_EQ(Points(line), stored);
+        ASSERT_TRUE(line.Save(file, code)) << code;
+
+        VDataBlock block;
+        ASSERT_TRUE(block.Load(file, type, true)) << type;
+        EXPECT_EQ(block.GetElementType(), ELEMENT_USER_DEFINED);
+        EXPECT_EQ(block.GetRecordSize(), 16u);
+        EXPECT_EQ(block.GetRecordCount(), stored.size());
+        EXPECT_EQ(block.GetParameterCode(), 2);
+        EXPECT_FALSE(block.IsPacked());
+        const std::string bytes = RecordBytes(stored);
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(block.GetData()), block.GetDataSize()), bytes);
+
+        VZeroLine loaded(std::deque<point_t>{});
+        ASSERT_TRUE(loaded.Load(file, code)) << loaded.GetStatus();
+        EXPECT_EQ(Points(loaded), stored);
+        EXPECT_EQ(loaded.GetVersion(), 2u);
+        ASSERT_TRUE(loaded.Save(file, code));
+        ASSERT_TRUE(block.Load(file, type, true));
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(block.GetData()), block.GetDataSize()), bytes);
+    }
+}
+
+// A refused block leaves the line as it was, with the reason.
+TEST_F(VZeroLineStorageTest, LoadRefusesBlocksItCannotRead)
+{
+    const std::string two = RecordBytes({{0, 0}, {5, 1}});
+    struct
+    {
+        std::int32_t code;
+        std::uint64_t count, recordSize;
+        std::string bytes;
+        std::wstring status;
+    } const cases[] = {
+        {ZEROLINE_PLAN, 4, 8, two, L"Некорректная версия или размер записи"},
+        {ZEROLINE_LEVEL, 0, 16, two, L"Некорректная версия или размер записи"},
+        // A count past the data.
+        {ZEROLINE_RICH_LEFT, 3, 16, two, L"Некорректная запись в файле"},
+        {ZEROLINE_RICH_RIGHT, 0x10000001, 16, two, L"Некорректная запись в файле"},
+    };
+    VZeroLine missing;
+    EXPECT_FALSE(missing.Load(file, ZEROLINE_PLAN));
+    EXPECT_EQ(missing.GetStatus(), L"Отсутствует блок данных в файле");
+    for (const auto& c : cases)
+    {
+        WriteBlock(GetParameterBlockType(c.code), c.count, c.recordSize, c.bytes);
+        VZeroLine line;
+        EXPECT_FALSE(line.Load(file, c.code)) << c.code;
+        EXPECT_EQ(line.GetStatus(), c.status) << c.code;
+        EXPECT_EQ(Points(line), Points(VZeroLine())) << c.code;
+    }
+    VBaseDataFile closed;
+    EXPECT_FALSE(missing.Load(closed, ZEROLINE_PLAN));
+    EXPECT_EQ(missing.GetStatus(), L"Файл данных не загружен");
+    // A line with real points keeps them without reading.
+    VZeroLine held = WithEnds({{1, 2}});
+    EXPECT_TRUE(held.Load(closed, ZEROLINE_PLAN));
+    EXPECT_TRUE(held.Load(file, ZEROLINE_PLAN));
+    EXPECT_EQ(Points(held), Points(WithEnds({{1, 2}})));
+}
+
+// Only points with a DPP tag are stored between the ends, so the stored inner points stay in
+// frame order; the ends are stored as 0.
+TEST_F(VZeroLineStorageTest, CoordinatesToDppStoresOnlyTaggedInnerPoints)
+{
+    VZeroLine untagged = WithEnds({{10, 0}, {20, 5}, {30, 0}});
+    untagged.CoordinatesToDpp();
+    EXPECT_EQ(Points(untagged), (std::vector<point_t>{{0, 0}, {0, 0}}));
+    EXPECT_TRUE(Logged(L"x = 20.000, значение = 5.000"));
+
+    VZeroLine mixed = WithEnds({{10, 0}, {20, 5}, {25, 6}, {30, 0}});
+    for (const auto& [x, tag] : {std::pair{10.0, 40}, std::pair{20.0, 80}, std::pair{30.0, 120}})
+        mixed.SetPointTag(x, tag);
+    mixed.CoordinatesToDpp();
+    EXPECT_EQ(Points(mixed), (std::vector<point_t>{{0, 0}, {40, 0}, {80, 5}, {120, 0}, {0, 0}}));
+
+    // A line without end points keeps its first and last point, tagged or not.
+    VZeroLine gauge({{0, 1530}, {100, 1520}, {300, 1520}});
+    gauge.SetPointTag(300, 1200);
+    gauge.CoordinatesToDpp();
+    EXPECT_EQ(Points(gauge), (std::vector<point_t>{{0, 1530}, {1200, 1520}}));
+}
+
+// Whatever the other line was built with, only its points come along, end points included.
+TEST(VZeroLineTest, AssignPointsTakesOnlyThePoints)
+{
+    const std::vector<VAprinfoLevelCurve> curves = {LevelCurve({{10, 0}, {20, 50}, {30, 0}})};
+    VZeroLine merged(curves, true);
+    merged.SetPointTag(20, 7);
+    const VZeroLine elements(curves, std::vector<VAprinfoPlanCurve>{}, std::make_shared<VZeroLineTraitsLevel>());
+    for (const VZeroLine* source : {static_cast<const VZeroLine*>(&merged), &elements})
+    {
+        VZeroLine line;
+        line.AssignPoints(*source);
+        EXPECT_EQ(Points(line), Points(*source));
+        EXPECT_EQ(line.GetPoint(0).x, -DBL_MAX);
+        EXPECT_EQ(line.GetTraits(), nullptr);
+        EXPECT_TRUE(line.GetMainRepository().empty());
+        for (std::uint64_t i = 0; i < line.GetPointCount(); ++i)
+            EXPECT_EQ(line.GetPointTag(i), 0);
+        EXPECT_EQ(line.GetVersion(), 2u);
+    }
+    EXPECT_EQ(merged.GetPointTag(2), 7);
+}
+
+// The data set holds one line per zero-line code, saves a changed one with the trip and reads
+// it again after an unload.
+TEST_F(VZeroLineStorageTest, DataSetStoresItsLines)
+{
+    VSyntheticTripSpec spec;
+    spec.length = 100;
+    spec.header.directionCode = 0;
+    spec.header.stationCode = 77;
+    spec.aprinfoBlocks = {10};
+    const VSyntheticTrip trip = WriteSyntheticTrip(Path("ride.t6f"), spec);
+    VDataSet dataSet;
+    ASSERT_TRUE(dataSet.Open(VFileName(trip.fileName), 2)) << dataSet.GetLastError();
+    EXPECT_THROW(dataSet.GetZeroLine(LEVEL), VException);
+    EXPECT_FALSE(dataSet.Load(ZEROLINE_LEVEL));
+
+    const std::deque<point_t> stored = {{0, 0}, {40, 0}, {80, 5}, {120, 0}, {0, 0}};
+    dataSet.GetZeroLine(ZEROLINE_LEVEL) = VZeroLine(stored);
+    dataSet.SetLoaded(ZEROLINE_LEVEL);
+    dataSet.MarkChanged(ZEROLINE_LEVEL);
+    ASSERT_TRUE(dataSet.Save()) << dataSet.GetLastError();
+    EXPECT_TRUE(dataSet.Unload(ZEROLINE_LEVEL).count(ZEROLINE_LEVEL));
+    EXPECT_FALSE(dataSet.GetZeroLine(ZEROLINE_LEVEL).HasPoints());
+    ASSERT_TRUE(dataSet.Load(ZEROLINE_LEVEL)) << dataSet.GetLastError();
+    EXPECT_EQ(Points(dataSet.GetZeroLine(ZEROLINE_LEVEL)), Points(VZeroLine(stored)));
+    EXPECT_FALSE(dataSet.GetZeroLine(ZEROLINE_PLAN).HasPoints());
 }

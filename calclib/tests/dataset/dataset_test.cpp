@@ -406,16 +406,11 @@ TEST_F(DataSetTest, DerivedCodesLoadTheirInputsThenFailUntilTheirClassExists)
     EXPECT_TRUE(d.IsLoaded(LEVEL));
     EXPECT_FALSE(d.IsLoaded(MID_LEVEL));
 
-    // A direct failure text stands alone.
-    EXPECT_FALSE(d.Load(COURSE));
-    EXPECT_EQ(d.GetLastError(), L"Не удалось загрузить скорректированный курс");
-    EXPECT_FALSE(d.Load(COURSE_RIGHT));
-    EXPECT_EQ(d.GetLastError(), L"Не удалось загрузить курс по  правой рихтовке");
-    // A required input's failure leaves the input's text.
-    EXPECT_FALSE(d.Load(IDEAL_COURSE));
-    EXPECT_EQ(d.GetLastError(), L"Не удалось загрузить скорректированный курс");
-    EXPECT_FALSE(d.Load(KRIV_L_LIRS));
-    EXPECT_EQ(d.GetLastError(), LoadError(KRIV_L_LIRS, NOT_LOADED));
+    // A row without its class fails as not loaded once its inputs are in (the direct failure
+    // texts of the course rows: derivedcourse_test.cpp).
+    EXPECT_FALSE(d.Load(CLIMBING_SPEED));
+    EXPECT_EQ(d.GetLastError(), LoadError(CLIMBING_SPEED, NOT_LOADED));
+    EXPECT_FALSE(d.IsLoaded(CLIMBING_SPEED));
     // An overstep list whose source cannot be computed is loaded empty.
     EXPECT_TRUE(d.Load(SUMMARY_ACCELERATION_OVERSTEPS));
     EXPECT_FALSE(d.IsLoaded(USK_SUMMARY));
@@ -676,16 +671,14 @@ TEST_F(DataSetTest, StoredCodesWithoutTheirBlockFailWithTheReadersReason)
         PROF_MARKS,        CONTROL_AREA, ZAZOR_RIGHT,   MAG_ZAZOR_LEFT, RAIL_LEN_LEFT,  HAND_CORRUPT_BLOCK,
         PICTURES,          PPR_GRAPH,    PPR_FILE_CODE, PPR_DPP,        HEADER_ADDON,   TRACKMEASURE,
         REPAIR_ESTIMATION, BEACONS_LEFT, SLEEPERS,      RA_SYSCOORD,    LOCAL_TIME,     RIDE_TIME,
-        RA_ZAZOR_RIGHT,    RA_PICTURES,  RA_RAILGAP,    GPS_STATUS,     LSF_INDEX_RIGHT};
+        RA_ZAZOR_RIGHT,    RA_PICTURES,  RA_RAILGAP,    GPS_STATUS,     LSF_INDEX_RIGHT,
+        ZEROLINE_PLAN,     ZEROLINE_LEVEL, ZEROLINE_RICH_LEFT, ZEROLINE_RICH_RIGHT};
     for (std::int32_t code : codes)
     {
         EXPECT_FALSE(dataSet->Load(code)) << code;
         EXPECT_EQ(dataSet->GetLastError(), LoadError(code, MISSING)) << code;
         EXPECT_FALSE(dataSet->IsLoaded(code));
     }
-    // Readers not built yet leave their codes not loaded with their own texts.
-    EXPECT_FALSE(dataSet->Load(ZEROLINE_PLAN));
-    EXPECT_EQ(dataSet->GetLastError(), LoadError(ZEROLINE_PLAN, L"Не удалось загрузить параметр из файла: "));
 }
 
 TEST_F(DataSetTest, WiredDerivedRowsComputeTheirParameters)

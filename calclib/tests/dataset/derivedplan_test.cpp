@@ -8,6 +8,8 @@
 
 namespace {
 
+using VSpans = std::vector<std::tuple<std::int32_t, std::uint32_t, std::uint32_t>>;
+
 VCurve Curve(std::initializer_list<std::uint64_t> marks)
 {
     VCurve curve;
@@ -42,11 +44,11 @@ TEST_F(DerivedPlanTest, PlanElementsByTheMarkedCurves)
     ASSERT_TRUE(dataSet->Load(PLAN_ELEM_LIST)) << dataSet->GetLastError();
     const VPlanElemList& list = dataSet->GetPlanElemList(PLAN_ELEM_LIST);
     const auto last = static_cast<std::uint32_t>(frames - 1);
-    std::vector<std::tuple<std::int32_t, std::uint32_t, std::uint32_t>> spans;
+    VSpans spans;
     for (std::size_t i = 0; i < list.GetCount(); ++i)
         spans.emplace_back(list.GetItem(i).kind, list.GetItem(i).startFrame, list.GetItem(i).endFrame);
     // The mark at 1200 cuts a straight here: only the model curve holds it.
-    EXPECT_EQ(spans, (std::vector<std::tuple<std::int32_t, std::uint32_t, std::uint32_t>>{
+    EXPECT_EQ(spans, (VSpans{
                          {0, 0, 200}, {0, 200, 400}, {3, 400, 800}, {0, 800, 1200}, {0, 1200, 1600}, {0, 1600, last}}));
     EXPECT_EQ(list.GetItem(2).section.start, VWayCoord(firstKm, 100));
     EXPECT_TRUE(list.IsOnCurve(start + 150));
@@ -76,6 +78,99 @@ TEST_F(DerivedPlanTest, LinesFollowTheMarksOnEveryRequest)
     dataSet->GetAprinfo().SetLoadMode(VAprinfo::NotLoaded);
     EXPECT_FALSE(dataSet->Load(LINES));
     EXPECT_FALSE(dataSet->Load(MODEL_PLAN_ELEM_LIST));
+}
+
+// A marked curve over frames 400 to 800, a model curve over 1000 to 1400 and marks of straights;
+// both variants' plan elements, ideal plans and plan offsets are held as computed.
+class DataSetPlanTest : public DerivedPlanTest
+{
+protected:
+    void SetUp() override
+    {
+        DerivedPlanTest::SetUp();
+        ASSERT_TRUE(dataSet->Load(PLAN_ELEM_LIST)) << dataSet->GetLastError();
+        ASSERT_TRUE(dataSet->Load(MODEL_PLAN_ELEM_LIST)) << dataSet->GetLastError();
+        for (std::int32_t code : {IDEAL_PLAN, MODEL_IDEAL_PLAN})
+            dataSet->SetLoaded(code);
+        for (std::int32_t code : {PLAN_OFFSET, MODEL_PLAN_OFFSET})
+        {
+            dataSet->GetParameter(code).Create(frames, 1, 1.5f);
+            dataSet->SetLoaded(code);
+        }
+    }
+
+    VSpans Spans(std::int32_t code)
+    {
+        const VPlanElemList& list = dataSet->GetPlanElemList(code);
+        VSpans spans;
+        for (std::size_t i = 0; i < list.GetCount(); ++i)
+            spans.emplace_back(list.GetItem(i).kind, list.GetItem(i).startFrame, list.GetItem(i).endFrame);
+        return spans;
+    }
+
+    // Whether the ideal plan and the plan offsets of a variant are held as before.
+    bool PlanKept(bool model)
+    {
+        const std::int32_t offset = model ? MODEL_PLAN_OFFSET : PLAN_OFFSET;
+        return dataSet->IsLoaded(model ? MODEL_IDEAL_PLAN : IDEAL_PLAN) && dataSet->IsLoaded(offset) &&
+               dataSet->GetParameter(offset).GetCount() == frames;
+    }
+};
+
+TEST_F(DataSetPlanTest, PlanAtAFrameFollowsTheMovedMarks)
+{
+    const auto last = static_cast<std::uint32_t>(frames - 1);
+    const VSpans modelSpans = Spans(MODEL_PLAN_ELEM_LIST);
+    dataSet->GetCurveList(CURVE_MARKS).Assign({Curve({300, 480, 720, 900})}, frames);
+    dataSet->RecalcPlanAt(480, false);
+    EXPECT_EQ(Spans(PLAN_ELEM_LIST),
+              (VSpans{{0, 0, 200}, {0, 200, 300}, {3, 300, 900}, {0, 900, 1200}, {0, 1200, 1600}, {0, 1600, last}}));
+    // The ideal plan and the offsets of the marked curves are computed again on their next load.
+    EXPECT_FALSE(dataSet->IsLoaded(IDEAL_PLAN));
+    EXPECT_FALSE(dataSet->IsLoaded(PLAN_OFFSET));
+    EXPECT_EQ(dataSet->GetParameter(PLAN_OFFSET).GetCount(), 0u);
+    // The model curves' plan is not touched.
+    EXPECT_TRUE(PlanKept(true));
+    EXPECT_EQ(Spans(MODEL_PLAN_ELEM_LIST), modelSpans);
+
+    // The model variant; the straights follow the model curves.
+    dataSet->GetCurveList(MODEL_CURVES).Assign({Curve({1300, 1350, 1450, 1500})}, frames);
+    dataSet->RecalcPlanAt(1400, true);
+    EXPECT_EQ(Spans(MODEL_PLAN_ELEM_LIST), (VSpans{{0, 0, 200},
+                                                   {0, 200, 1200},
+                                                   {0, 1200, 1300},
+                                                   {3, 1300, 1500},
+                                                   {0, 1500, 1600},
+                                                   {0, 1600, last}}));
+    EXPECT_FALSE(dataSet->IsLoaded(MODEL_IDEAL_PLAN));
+    EXPECT_FALSE(dataSet->IsLoaded(MODEL_PLAN_OFFSET));
+    const VLineList& lines = dataSet->GetLines();
+    std::vector<std::int32_t> pieces;
+    for (std::size_t i = 0; i < lines.GetCount(); ++i)
+        pieces.push_back(lines.GetItem(i).piece);
+    EXPECT_EQ(pieces, (std::vector<std::int32_t>{0, 1, 2, 0, 1}));
+}
+
+TEST_F(DataSetPlanTest, FrameOnNoElementKeepsTheIdealPlan)
+{
+    dataSet->GetCurveList(CURVE_MARKS).Assign({Curve({300, 480, 720, 900})}, frames);
+    dataSet->RecalcPlanAt(frames + 10, false);
+    // The elements are built again all the same.
+    EXPECT_EQ(std::get<1>(Spans(PLAN_ELEM_LIST).at(2)), 300u);
+    EXPECT_TRUE(PlanKept(false));
+    EXPECT_TRUE(PlanKept(true));
+}
+
+TEST_F(DataSetPlanTest, ElementsThatCannotBeBuiltLeaveNoIdealPlan)
+{
+    // Without a-priori information no element is built: the ideal plan of the old elements goes.
+    dataSet->GetAprinfo().Clear();
+    dataSet->GetAprinfo().SetLoadMode(VAprinfo::NotLoaded);
+    dataSet->RecalcPlanAt(frames + 10, false);
+    EXPECT_FALSE(dataSet->GetPlanElemList(PLAN_ELEM_LIST).IsLoaded());
+    EXPECT_FALSE(dataSet->IsLoaded(IDEAL_PLAN));
+    EXPECT_FALSE(dataSet->IsLoaded(PLAN_OFFSET));
+    EXPECT_TRUE(PlanKept(true));
 }
 
 } // namespace

@@ -76,6 +76,34 @@ TEST(LiveParameter, DefaultRecordStartsCorruptWithItsInitialValues)
     EXPECT_THROW(record.ppr.Channel(0), std::out_of_range);
 }
 
+TEST(LiveParameter, NewRecordsStartAfreshWhateverWasSetInRecordsBefore)
+{
+    for (int round = 0; round < 2; ++round)
+    {
+        VLiveParameter used;
+        VLiveParameter usedFrame{VLiveParameter::FromFrame{}};
+        for (VLiveParameter* r : {&used, &usedFrame})
+        {
+            r->width.Set(1500, false);
+            r->zazorLeft.Set(7, false);
+            r->ppr.Channel(22).Set(1, false);
+            r->Derived(30).Set(2, false);
+            r->LevelWeight(1).Set(3, false);
+        }
+    }
+    const VLiveParameter record;
+    const VLiveParameter frameRecord{VLiveParameter::FromFrame{}};
+    for (const VLiveParameter* r : {&record, &frameRecord})
+        for (const VInitialChannel& c : InitialChannels(*r))
+        {
+            EXPECT_FLOAT_EQ(c.channel.GetValue(), c.value) << c.name;
+            EXPECT_TRUE(c.channel.IsCorrupt()) << c.name;
+            EXPECT_EQ(c.channel.GetRepeatCount(), 0u) << c.name;
+        }
+    EXPECT_EQ(record.zazorLeft.GetCode(), 0);
+    EXPECT_EQ(frameRecord.zazorLeft.GetCode(), ZAZOR_LEFT);
+}
+
 TEST(LiveParameter, FrameRecordCodesTheGapsAndRailLengths)
 {
     const VLiveParameter record{VLiveParameter::FromFrame{}};

@@ -1,6 +1,7 @@
 #include "calclib/frames/parametersources.h"
 
 #include "baselib/core/singleton.h"
+#include "baselib/math/trackformulas.h"
 #include "calclib/options/detectoptions.h"
 #include "calclib/situation/situation.h"
 #include "calclib/tests/fixtures/situationfixture.h"
@@ -177,6 +178,46 @@ TEST(ParameterSources, ChannelChoiceBySettings)
          GetGeometryCorruptSample,
          0,
          true},
+        {"geometry with the left pit switched off",
+         {{L"USE_PIT_LEFT", L"Нет"}},
+         none,
+         GetGeometryCorruptSample,
+         0,
+         true},
+        {"geometry with a corrupt right alignment",
+         {},
+         [](VLiveParameter& r) { r.richRight.Set(8, true); },
+         GetGeometryCorruptSample,
+         0,
+         true},
+        {"alignment or curvature: its own side",
+         {},
+         none,
+         [](const VLiveParameter& r) { return GetRichOrCurvSample(r, -1); },
+         4,
+         false},
+        {"alignment or curvature: the other side when its own is corrupt",
+         {},
+         [](VLiveParameter& r) { r.richLeft.Set(4, true); },
+         [](const VLiveParameter& r) { return GetRichOrCurvSample(r, -1); },
+         8,
+         false},
+        {"alignment or curvature: the curvature when both sides are corrupt",
+         {},
+         [](VLiveParameter& r) {
+             r.richLeft.Set(4, true);
+             r.richRight.Set(8, true);
+             r.curv.Set(2, false);
+         },
+         [](const VLiveParameter& r) { return GetRichOrCurvSample(r, 1); },
+         CurvatureToRich(2),
+         false},
+        {"alignment or curvature of side 0: the mean of the sides",
+         {},
+         none,
+         [](const VLiveParameter& r) { return GetRichOrCurvSample(r, 0); },
+         6,
+         false},
         {"geometry with a corrupt back gauge",
          {{L"WIDTH_SOURCE", L"авто"}},
          [](VLiveParameter& r) {

@@ -182,6 +182,54 @@ TEST_F(OverstepAnalysisListTest, DamagedBlocksLoadNothing)
     EXPECT_TRUE(store.GetEntries().empty());
 }
 
+TEST_F(OverstepAnalysisListTest, BlockReadsAsThroughAStore)
+{
+    // The block is read straight into the entries; what a store would keep of it is the measure.
+    // Two oversteps; then keys the entries do not take (an index with a leading zero, an unknown
+    // field, an index beyond the count), a hash of another type, and the data of a second store
+    // that repeats keys of the first.
+    const VNormOptions options(GN515);
+    VMultiData first;
+    VOverstepAnalysis(Detected(1, 12, 500)).Save(first, 0, L"");
+    VOverstepAnalysis(Detected(2, 12, 300)).Save(first, 1, L"");
+    first.SetRecCount(2);
+    first.SetDouble(L"01.value", 9);
+    first.SetDouble(L"1.unknown", 9);
+    first.SetDouble(L"2.value", 9);
+    first.SetString(L"1.hash", L"7");
+    VMultiData repeated;
+    repeated.SetDouble(L"0.value", 99);
+    repeated.SetInt(L"recCount", 5);
+    std::string data;
+    std::uint32_t count = 0;
+    for (const VMultiData* store : {&first, &repeated})
+    {
+        VDataBlock part;
+        ASSERT_TRUE(store->Serialize(part, BLOCK, 0));
+        data.append(reinterpret_cast<const char*>(part.GetData()), part.GetDataSize());
+        count += static_cast<std::uint32_t>(part.GetRecordCount());
+    }
+    WriteRaw(BLOCK, count, 0, data, true);
+    const VOverstepAnalysisList direct = Reload();
+
+    VDataBlock block;
+    ASSERT_TRUE(block.Load(file, BLOCK, true));
+    VMultiData kept;
+    ASSERT_TRUE(kept.Deserialize(block));
+    VOverstepAnalysisList throughStore;
+    ASSERT_TRUE(throughStore.LoadFromStore(kept));
+    throughStore.Sort();
+    ASSERT_EQ(direct.GetEntries().size(), 2u);
+    EXPECT_EQ(direct.GetEntries()[1]->GetValue(), 10);
+    EXPECT_EQ(direct.GetEntries()[0]->GetHash(), OverstepIdentityHash(direct.GetEntries()[0]->GetDescription()));
+    VMultiData directForm;
+    VMultiData storeForm;
+    direct.SaveToStore(directForm);
+    throughStore.SaveToStore(storeForm);
+    EXPECT_EQ(directForm.Dump(L"", 0, VMultiData::DUMP_TEXT, false),
+              storeForm.Dump(L"", 0, VMultiData::DUMP_TEXT, false));
+}
+
 TEST_F(OverstepAnalysisListTest, SavedListLoadsTheSame)
 {
     const VOverstepAnalysisList list = Corrected();

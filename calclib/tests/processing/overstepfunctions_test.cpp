@@ -66,6 +66,24 @@ TEST(OverstepFunctions, MainRangeFollowsTheNormDocument)
     }
 }
 
+TEST(OverstepFunctions, CompositeCodesCount)
+{
+    // A base code in the lower 24 bits with a variant number above it; the overstep's code is the
+    // base code, which both norm documents count.
+    const std::vector<std::uint32_t> composite{16777221, 16777222, 33554437, 33554438, 50331653, 50331654,
+                                               16777229, 16777230, 16777225, 16777227, 67108875, 83886091};
+    for (const wchar_t* instruction : {L"УТН-436/р", L"ГН-617"})
+    {
+        const VNormOptions options(instruction);
+        for (const std::uint32_t code : composite)
+        {
+            EXPECT_TRUE(IsMainRange(code, 2)) << code;
+            EXPECT_FALSE(IsMainRange(code, 1)) << code;
+            EXPECT_FALSE(IsMainRange(code, 3, true)) << code;
+        }
+    }
+}
+
 TEST(OverstepFunctions, WholeMetreLength)
 {
     EXPECT_EQ(WholeMetreLength(10.0, 10.4), 1);

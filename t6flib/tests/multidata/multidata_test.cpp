@@ -83,6 +83,11 @@ TEST_F(MultiDataTest, KeysAndIndexedItems)
     EXPECT_EQ(MakeMultiDataKey(L"", 3, L"km"), L"3.km");
     EXPECT_EQ(MakeMultiDataKey(L"", 0, L""), L"0");
     EXPECT_EQ(MakeMultiDataKey(L"a", 12, L""), L"a.12");
+    std::wstring key = L"a long key left from before";
+    MakeMultiDataKey(key, L"", 18446744073709551615u, L"m");
+    EXPECT_EQ(key, L"18446744073709551615.m");
+    MakeMultiDataKey(key, L"p", 10, L"");
+    EXPECT_EQ(key, L"p.10");
 
     VMultiData store;
     store.SetInt(L"1.km", 5);
@@ -273,6 +278,63 @@ TEST_F(MultiDataTest, EntryBytesOfEveryType)
         EXPECT_TRUE(block.HasExtraValue());
         EXPECT_EQ(block.GetExtraValue(), 1u);
     }
+}
+
+TEST_F(MultiDataTest, EntriesWithoutAStoreWriteTheStoresBytes)
+{
+    // Entries handed out one by one must give the bytes of a new store filled in the same order,
+    // whose order follows its table as it grew: sizes around and well past several growths.
+    const auto fill = [](std::uint64_t n, std::wstring& key, VMultiDataValue& value) {
+        if (n == 0)
+        {
+            key = L"recCount";
+            value.type = MULTIDATA_INT;
+            value.intValue = 3;
+            return;
+        }
+        MakeMultiDataKey(key, n % 3 == 0 ? L"ключ" : L"", n / 5, std::to_wstring(n % 5));
+        if (n % 4 == 0)
+        {
+            value.type = MULTIDATA_STRING;
+            value.text = L"текст " + std::to_wstring(n);
+        }
+        else
+        {
+            value.type = MULTIDATA_DOUBLE;
+            value.doubleValue = 0.5 * static_cast<double>(n);
+        }
+    };
+    for (std::uint64_t count : {1u, 2u, 12u, 13u, 30u, 1000u, 25000u})
+    {
+        VMultiData store;
+        std::wstring key;
+        VMultiDataValue value;
+        for (std::uint64_t n = 0; n < count; ++n)
+        {
+            fill(n, key, value);
+            store.Set(key, value);
+        }
+        VDataBlock expected;
+        ASSERT_TRUE(store.Serialize(expected, 120, 7));
+        VDataBlock written;
+        ASSERT_TRUE(VMultiData::SerializeEntries(written, 120, 7, count, fill)) << count;
+        ASSERT_EQ(written.GetDataSize(), expected.GetDataSize()) << count;
+        EXPECT_EQ(written.GetRecordCount(), expected.GetRecordCount()) << count;
+        EXPECT_EQ(written.GetExtraValue(), expected.GetExtraValue()) << count;
+        EXPECT_EQ(written.GetParameterCode(), 7) << count;
+        EXPECT_EQ(std::memcmp(written.GetData(), expected.GetData(), written.GetDataSize()), 0) << count;
+    }
+
+    VBaseDataFile file;
+    file.Open(Path("trip.t6f"), VMappedFile::MODE_CREATE);
+    ASSERT_TRUE(VMultiData::SaveEntries(file, 120, 100, fill));
+    VMultiData read;
+    ASSERT_TRUE(read.Load(file, 120));
+    EXPECT_EQ(read.GetCount(), 100u);
+    EXPECT_EQ(read.GetRecCount(), 3);
+    EXPECT_EQ(read.GetString(L"ключ.7.1", L""), L"текст 36") << "keys of any text";
+    ASSERT_TRUE(VMultiData::SaveEntries(file, 120, 0, fill));
+    EXPECT_EQ(file.GetBlockCount(), 0u) << "no entries remove the block";
 }
 
 TEST_F(MultiDataTest, EmptyStoreSaveRemovesTheBlockAndSucceeds)

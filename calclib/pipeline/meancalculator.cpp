@@ -1,0 +1,244 @@
+#include "calclib/pipeline/meancalculator.h"
+
+#include "baselib/core/exception.h"
+#include "baselib/core/singleton.h"
+#include "calclib/frames/liveparameter.h"
+#include "calclib/situation/situation.h"
+#include "t6flib/debug/debugoption.h"
+#include "t6flib/debug/debugtags.h"
+
+#include <boost/format.hpp>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// A frame is computed once the data reach this far past it, and leaves this far behind the
+// frame being computed.
+constexpr double HALF_RELEASE_DISTANCE = 80.0;
+constexpr double GAUGE_HALF = 5.0;
+
+enum VMeanGroup : std::size_t
+{
+    FIRST_BASE,
+    ANP_LEVEL,
+    BASE_SPEED,
+    MAX_SPEED,
+    PROFILE,
+    GAUGE
+};
+
+using VSource = const VLiveChannelValue& (*)(const VLiveParameter&);
+
+// An averaged channel: its group, the measured channel and the derived channel it goes to.
+struct VMeanChannel
+{
+    VMeanGroup group;
+    VSource source;
+    std::size_t target;
+};
+
+const VLiveChannelValue& Curv(const VLiveParameter& f) { return f.curv; }
+const VLiveChannelValue& Level(const VLiveParameter& f) { return f.level; }
+const VLiveChannelValue& RichLeft(const VLiveParameter& f) { return f.richLeft; }
+const VLiveChannelValue& RichRight(const VLiveParameter& f) { return f.richRight; }
+const VLiveChannelValue& ProfileHeight(const VLiveParameter& f) { return f.Derived(13); }
+const VLiveChannelValue& Width(const VLiveParameter& f) { return f.width; }
+const VLiveChannelValue& WidthFront(const VLiveParameter& f) { return f.widthFront; }
+const VLiveChannelValue& WidthBack(const VLiveParameter& f) { return f.widthBack; }
+const VLiveChannelValue& PprWidth(const VLiveParameter& f) { return f.ppr.Channel(1); }
+const VLiveChannelValue& WearLeft(const VLiveParameter& f) { return f.wearLeft; }
+const VLiveChannelValue& WearRight(const VLiveParameter& f) { return f.wearRight; }
+const VLiveChannelValue& PprWearLeft(const VLiveParameter& f) { return f.ppr.Channel(2); }
+const VLiveChannelValue& PprWearRight(const VLiveParameter& f) { return f.ppr.Channel(3); }
+
+const std::array<VMeanChannel, VMeanCalculator::CHANNEL_COUNT> MEAN_CHANNELS{{
+    {FIRST_BASE, Curv, 5},
+    {FIRST_BASE, Level, 8},
+    {FIRST_BASE, RichLeft, 6},
+    {FIRST_BASE, RichRight, 7},
+    {ANP_LEVEL, Level, 16},
+    {BASE_SPEED, Curv, 17},
+    {BASE_SPEED, Level, 18},
+    {BASE_SPEED, RichLeft, 19},
+    {BASE_SPEED, RichRight, 20},
+    {MAX_SPEED, Curv, 21},
+    {MAX_SPEED, Level, 22},
+    {MAX_SPEED, RichLeft, 23},
+    {MAX_SPEED, RichRight, 24},
+    {PROFILE, ProfileHeight, 14},
+    {GAUGE, Width, 9},
+    {GAUGE, WidthFront, 10},
+    {GAUGE, WidthBack, 11},
+    {GAUGE, PprWidth, 12},
+}};
+
+// Channels carried over as they were measured.
+const std::array<std::pair<VSource, std::size_t>, 4> WEAR_COPIES{{
+    {WearLeft, 25},
+    {WearRight, 26},
+    {PprWearLeft, 27},
+    {PprWearRight, 28},
+}};
+
+double CheckedBase(double base, const char* name)
+{
+    if (!(base >= 0 && base <= VMeanCalculator::MAX_BASE))
+        throw VSimpleException(L"Недопустимая отладочная настройка",
+                               (boost::wformat(L"%1% = %2%: окно среднего должно быть от 0 до %3% м") %
+                                std::wstring(name, name + std::char_traits<char>::length(name)) % base %
+                                VMeanCalculator::MAX_BASE)
+                                   .str());
+    return base;
+}
+
+} // namespace
+
+VMeanCalculator::VMeanCalculator()
+    : meanHalf(CheckedBase(DebugOptionValue<debugtags::DEFAULT_MEAN_BASE>(), debugtags::DEFAULT_MEAN_BASE::NAME) *
+               0.5),
+      profileHalf(CheckedBase(DebugOptionValue<debugtags::MEAN_PROFILE_BASE>(), debugtags::MEAN_PROFILE_BASE::NAME) *
+                  0.5)
+{
+}
+
+void VMeanCalculator::Put(const VFramePtr& frame)
+{
+    buffer.push_back(frame);
+    coordinates.push_back(frame->absCoord);
+    VLiveParameter& newest = *frame;
+    for (const VMeanChannel& channel : MEAN_CHANNELS)
+        if (channel.group != ANP_LEVEL)
+            newest.Derived(channel.target) = channel.source(newest);
+    for (const auto& [source, target] : WEAR_COPIES)
+        newest.Derived(target) = source(newest);
+
+    // Computed frames always precede the others.
+    const auto next = std::partition_point(buffer.begin(), buffer.end(),
+                                           [](const VFramePtr& f) { return f->meansWritten != 0; });
+    if (next == buffer.end())
+        return;
+    const VFramePtr centre = *next;
+    if (std::fabs(newest.absCoord - centre->absCoord) > HALF_RELEASE_DISTANCE)
+        ComputeMeans(static_cast<std::size_t>(next - buffer.begin()));
+    while (std::fabs(buffer.front()->absCoord - centre->absCoord) > HALF_RELEASE_DISTANCE)
+    {
+        outputQueue.push_back(buffer.front());
+        buffer.pop_front();
+        coordinates.pop_front();
+    }
+}
+
+void VMeanCalculator::Flush()
+{
+    for (std::size_t i = 0; i < buffer.size(); ++i)
+        if (buffer[i]->meansWritten == 0)
+            ComputeMeans(i);
+    for (const VFramePtr& frame : buffer)
+        outputQueue.push_back(frame);
+    buffer.clear();
+    coordinates.clear();
+}
+
+std::size_t VMeanCalculator::ArrivalIndex(std::size_t ordered, bool reversed) const
+{
+    return reversed ? buffer.size() - 1 - ordered : ordered;
+}
+
+VMeanCalculator::VRun VMeanCalculator::FindWindow(double centre, double half, bool reversed) const
+{
+    // Binary searches over the positions in the order of increasing coordinate.
+    const auto firstNotBelow = [&](auto inside) {
+        std::size_t low = 0;
+        std::size_t high = buffer.size();
+        while (low < high)
+        {
+            const std::size_t middle = low + (high - low) / 2;
+            if (inside(coordinates[ArrivalIndex(middle, reversed)]))
+                high = middle;
+            else
+                low = middle + 1;
+        }
+        return low;
+    };
+    return VRun{firstNotBelow([&](double c) { return c >= centre - half; }),
+                firstNotBelow([&](double c) { return c > centre + half; })};
+}
+
+void VMeanCalculator::ComputeMeans(std::size_t index)
+{
+    const VSituation& situation = VSingleton<VSituation>::CheckInitialized(CurrentSituation());
+    VLiveParameter& frame = *buffer[index];
+    const double x = frame.absCoord;
+    const bool reversed = coordinates.front() > coordinates.back();
+    const double reach = std::min(std::fabs(coordinates.front() - x), std::fabs(coordinates.back() - x));
+    const bool hasSpeeds = situation.HasSpeeds();
+
+    std::array<double, GROUP_COUNT> nominal{};
+    nominal[FIRST_BASE] = meanHalf;
+    nominal[ANP_LEVEL] = situation.GetHalfAnpBase(x);
+    nominal[BASE_SPEED] = situation.GetHalfAnpBaseBySpeed(x);
+    nominal[MAX_SPEED] = hasSpeeds ? nominal[ANP_LEVEL] : 0;
+    nominal[PROFILE] = profileHalf;
+    nominal[GAUGE] = GAUGE_HALF;
+
+    std::array<double, GROUP_COUNT> half{};
+    std::array<VRun, GROUP_COUNT> newRun{};
+    std::array<VRun, GROUP_COUNT> oldRun{};
+    for (std::size_t group = 0; group < GROUP_COUNT; ++group)
+    {
+        half[group] = std::min(reach, nominal[group]);
+        // The unbalanced-acceleration groups often share their widths: search once.
+        std::size_t same = 0;
+        while (same < group && (half[same] != half[group] || previousHalf[same] != previousHalf[group]))
+            ++same;
+        if (same < group)
+        {
+            newRun[group] = newRun[same];
+            oldRun[group] = oldRun[same];
+            continue;
+        }
+        newRun[group] = FindWindow(x, half[group], reversed);
+        // Before the first frame the old windows are empty, wherever they are taken.
+        oldRun[group] = started ? FindWindow(previousCentre, previousHalf[group], reversed) : VRun{};
+    }
+
+    for (std::size_t c = 0; c < CHANNEL_COUNT; ++c)
+    {
+        const VMeanChannel& channel = MEAN_CHANNELS[c];
+        if (channel.group == MAX_SPEED && !hasSpeeds)
+            continue;
+        const VRun& now = newRun[channel.group];
+        const VRun& old = oldRun[channel.group];
+        // The frames from p up to q, negated when q comes first.
+        const auto span = [&](std::size_t p, std::size_t q, double& sum, std::int32_t& corrupt) {
+            const double sign = p <= q ? 1 : -1;
+            for (std::size_t i = std::min(p, q); i < std::max(p, q); ++i)
+            {
+                const VLiveChannelValue& value = channel.source(*buffer[ArrivalIndex(i, reversed)]);
+                sum += sign * value.GetValue();
+                corrupt += static_cast<std::int32_t>(sign) * (value.IsCorrupt() ? 1 : 0);
+            }
+        };
+        double entered = 0;
+        double left = 0;
+        std::int32_t corruptEntered = 0;
+        std::int32_t corruptLeft = 0;
+        span(old.last, now.last, entered, corruptEntered);
+        span(old.first, now.first, left, corruptLeft);
+        VAccumulator& accumulator = accumulators[c];
+        accumulator.sum.Add(entered - left);
+        accumulator.corruptCount += corruptEntered - corruptLeft;
+
+        const double count = static_cast<double>(now.last - now.first);
+        const bool cut = channel.group != FIRST_BASE && channel.group != PROFILE && channel.group != GAUGE &&
+                         half[channel.group] < nominal[channel.group] * 0.5;
+        frame.Derived(channel.target)
+            .Set(static_cast<float>(accumulator.sum.GetSum() / count), accumulator.corruptCount > 0 || cut);
+    }
+    previousHalf = half;
+    previousCentre = x;
+    started = true;
+    frame.meansWritten = 1;
+}
