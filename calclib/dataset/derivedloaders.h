@@ -45,6 +45,17 @@ bool ComputeComfortIndicator(VDataSet& dataSet, std::int32_t code, std::uint16_t
 // inputs that fails leaves their error text.
 bool ComputeCurvFromKurs(VDataSet& dataSet, std::int32_t code, std::uint16_t speed, std::wstring& reason);
 
+// The curve sections (CURVE_SECTIONS): +1 or -1 over the frames of the curves found in AWMA_CURV
+// that turn the course by more than the curve angle bound over more than MIN_CURVE_LENGTH; a curve
+// under way at the first or the last frame is left out. Zeros where the inputs are missing.
+bool ComputeCurveSections(VDataSet& dataSet, std::int32_t code, std::uint16_t speed, std::wstring& reason);
+// The level weight (LEVEL_WEIGHT): the share of curve frames within the weight base around each
+// frame, scaled and limited to 1, divided by |MID_CURV| where the mean curvature points against
+// the mean level (only when MID_LEVEL is loaded).
+bool ComputeLevelWeight(VDataSet& dataSet, std::int32_t code, std::uint16_t speed, std::wstring& reason);
+// The weighted level (WEIGHTED_LEVEL): LEVEL times LEVEL_WEIGHT with the corrupt flags of LEVEL.
+bool ComputeWeightedLevel(VDataSet& dataSet, std::int32_t code, std::uint16_t speed, std::wstring& reason);
+
 // The overstep lists of the comfort indicator above 10 (COMFORT_INDICATOR_DISCRETE_OVERSTEPS) and
 // of the summary acceleration in the bands of degrees 2 to 4 (SUMMARY_ACCELERATION_OVERSTEPS),
 // built once; a run open at the last frame is closed there. Empty without their source; never fail.

@@ -64,6 +64,9 @@ void Run(const std::uint8_t* data, std::size_t size, VFuzzOutcome& outcome)
     std::memcpy(block.GetData(), data + HEADER_SIZE, size - HEADER_SIZE);
     if (!block.Save(file))
         return;
+    // A block stored without a record count or size reads back as one record of all its data.
+    if (count == 0 && recordSize == 0)
+        count = 1;
 
     VZeroLine line;
     if (!line.Load(file, ZEROLINE_LEVEL))

@@ -1,3 +1,4 @@
+#include "calclib/curves/curvelist.h"
 #include "calclib/curves/curveplanfit.h"
 #include "calclib/dataset/dataset.h"
 #include "calclib/dataset/derivedloaders.h"
@@ -378,6 +379,44 @@ TEST_F(CurvePlanFitOnCurveTripTest, PlanMarksFitTheMeasuredCurvature)
     VCurve three = PlanCurve({place.start, place.bodyFirst, place.end}, {0, 70, 0});
     three.FitPlanMarks(*dataSet, true);
     EXPECT_EQ(PlanMarks(three), PlanMarks(PlanCurve({place.start, place.bodyFirst, place.end}, {0, 70, 0})));
+}
+
+TEST_F(CurvePlanFitOnCurveTripTest, OptimizeBringsDisplacedMarksBackAndOneUndoRestoresThem)
+{
+    // The trip heads due north, where the course is 0 and the plan would not start before the
+    // curve: the whole trip is turned a little.
+    VParameter& course = dataSet->GetParameter(COURSE);
+    for (std::size_t i = 0; i < course.GetCount(); ++i)
+        course.GetItem(i) += 0.3f;
+    course.ResetCaches();
+    ASSERT_TRUE(dataSet->Load(CURVE_MARKS));
+    VCurveList& list = dataSet->GetCurveList(CURVE_MARKS);
+    ASSERT_EQ(list.GetCount(), 1u);
+    // Every mark displaced by 15 m (60 frames), the inner ones towards the middle of the curve.
+    const std::uint64_t truth[] = {place.start, place.bodyFirst, place.bodyLast, place.end};
+    const std::uint64_t displaced[] = {place.start + 60, place.bodyFirst + 60, place.bodyLast - 60, place.end - 60};
+    VCurve moved;
+    ASSERT_TRUE(list.GetItem(0).TranslateMarks(moved, [&](std::uint64_t& frame) {
+        const auto found = std::find(std::begin(truth), std::end(truth), frame);
+        if (found == std::end(truth))
+            return false;
+        frame = displaced[found - std::begin(truth)];
+        return true;
+    }));
+    list.Assign({moved}, trip.frameCount);
+    VCurve& curve = list.GetItem(0);
+    const std::vector<VCurveMark> before = PlanMarks(curve);
+
+    curve.Optimize(*dataSet);
+    ASSERT_EQ(curve.GetPlanMarkCount(), 4u);
+    for (std::size_t i = 0; i < 4; ++i)
+        EXPECT_NEAR(Coordinate().GetItem(curve.GetPlanMark(i).index), Coordinate().GetItem(truth[i]), 3) << i;
+    EXPECT_NEAR(curve.GetPlanMark(1).value, 50000.0 / 600, 50000.0 / 600 * 0.05);
+
+    // The optimisation is one step of the history.
+    curve.RestoreMarks();
+    EXPECT_EQ(PlanMarks(curve), before);
+    EXPECT_TRUE(curve.IsHistoryEmpty());
 }
 
 } // namespace
