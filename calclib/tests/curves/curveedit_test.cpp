@@ -66,17 +66,6 @@ protected:
 
     virtual VSyntheticTripSpec Spec() const { return DefaultSpec(); }
 
-    // A computed parameter with value(frame) in every frame, entered as loaded.
-    void Put(std::int32_t code, const std::function<double(std::size_t)>& value)
-    {
-        VParameter& parameter = dataSet->GetParameter(code);
-        parameter.Create(trip.frameCount, 1, 0.0f);
-        for (std::size_t i = 0; i < trip.frameCount; ++i)
-            parameter.GetItem(i) = static_cast<float>(value(i));
-        parameter.ResetCaches();
-        dataSet->SetLoaded(code);
-    }
-
     // The course of a curve of the curvature (50000 / R) over the frames [from, to], ramping
     // linearly in and out over the given frames: the integral of curvature / 50000 over metres.
     void PutCourseOfCurve(std::size_t from, std::size_t to, std::size_t ramp, double curvature)
@@ -89,7 +78,7 @@ protected:
         std::vector<double> course(trip.frameCount, 0.0);
         for (std::size_t i = 1; i < trip.frameCount; ++i)
             course[i] = course[i - 1] + (at(i - 1) + at(i)) / 2 * syntheticFrameStep / 50000;
-        Put(COURSE, [&](std::size_t i) { return course[i]; });
+        Enter(COURSE, [&](std::size_t i) { return course[i]; });
     }
 
     // Another curve of the marked list whose level marks cover the frames [from, to].
@@ -268,7 +257,7 @@ TEST_F(CurveEditTest, NormalizedPlanMarksTurnByTheCourse)
     EXPECT_EQ(curve.GetPlanMark(1).value, curve.GetPlanMark(2).value);
 
     // A course that does not turn leaves the marks.
-    Put(COURSE, [](std::size_t) { return 0.25; });
+    Enter(COURSE, [](std::size_t) { return 0.25; });
     VCurve straight = MakeCurve({0, 90, 110, 0}, {}, 100, 200);
     straight.NormalizePlanMarks(*dataSet);
     EXPECT_EQ(PlanValues(straight), (std::vector<double>{0, 100, 100, 0}));
@@ -281,7 +270,7 @@ TEST_F(CurveEditTest, NormalizedPlanMarksTurnByTheCourse)
 
 TEST_F(CurveEditTest, BigRadiusFromTheTwoEndMarks)
 {
-    Put(CURV_FROM_KURS, [](std::size_t i) { return i < 300 ? 10.0 : 40.0; });
+    Enter(CURV_FROM_KURS, [](std::size_t i) { return i < 300 ? 10.0 : 40.0; });
     VCurve four = MakeCurve({0, 20, 20, 0}, {0, 0, 0, 0});
     four.MarkAsBigRadius(*dataSet);
     EXPECT_EQ(PlanValues(four), (std::vector<double>{0, 20, 20, 0}));
@@ -338,7 +327,7 @@ TEST_F(CurveEditTest, LevelFramesFollowThePlanWhereALevelMarkMayLie)
 TEST_F(CurveEditTest, LevelMarksFromThePlanAvoidRefusedFrames)
 {
     AddNeighbour(0, 110);
-    Put(WEIGHTED_LEVEL, [](std::size_t i) { return i < 500 ? 50.0 : -30.0; });
+    Enter(WEIGHTED_LEVEL, [](std::size_t i) { return i < 500 ? 50.0 : -30.0; });
     VCurve curve = MakeCurve({0, -100, -100, 0}, {1, 2, 3, 4, 5, 6});
     curve.BuildLevelMarksFromPlan(*dataSet);
     // Frame 100 lies on the other curve: the mark moves to 111, towards the middle (250).
@@ -379,7 +368,7 @@ protected:
         ASSERT_TRUE(ComputeCurvFromKurs(*dataSet, CURV_FROM_KURS, 0, reason));
         dataSet->SetLoaded(CURV_FROM_KURS);
         const VParameter& level = Loaded(LEVEL);
-        Put(WEIGHTED_LEVEL, [&level](std::size_t i) { return level.GetItem(i); });
+        Enter(WEIGHTED_LEVEL, [&level](std::size_t i) { return level.GetItem(i); });
         place = trip.curves.at(0);
     }
 

@@ -24,18 +24,6 @@ protected:
         OpenTrip(DefaultSpec());
     }
 
-    // Enters a code as loaded with value(frame) in every frame and every flag cleared.
-    VParameter& Enter(std::int32_t code, const std::function<double(std::size_t)>& value)
-    {
-        VParameter& parameter = dataSet->GetParameter(code);
-        parameter.Create(trip.frameCount, 1, 0.0f);
-        for (std::size_t i = 0; i < trip.frameCount; ++i)
-            parameter.GetItem(i) = static_cast<float>(value(i));
-        parameter.ResetCaches();
-        dataSet->SetLoaded(code);
-        return parameter;
-    }
-
     // AWMA_CURV with the curvature over frames [first, last] and the course turned by it.
     void EnterCurve(std::size_t first, std::size_t last, double curvature)
     {

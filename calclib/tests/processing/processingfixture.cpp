@@ -67,6 +67,17 @@ VParameter& VProcessingTest::Fill(std::int32_t code, const std::function<double(
     return parameter;
 }
 
+VParameter& VProcessingTest::Enter(std::int32_t code, const std::function<double(std::size_t)>& value)
+{
+    VParameter& parameter = dataSet->GetParameter(code);
+    parameter.Create(trip.frameCount, 1, 0.0f);
+    for (std::size_t i = 0; i < trip.frameCount; ++i)
+        parameter.GetItem(i) = static_cast<float>(value(i));
+    parameter.ResetCaches();
+    dataSet->SetLoaded(code);
+    return parameter;
+}
+
 VParameter VProcessingTest::MakeResult() const
 {
     VParameter result;

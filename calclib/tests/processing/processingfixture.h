@@ -32,6 +32,9 @@ protected:
     const VCoordinateParameter& Coordinate();
     // The loaded parameter with value(frame) in every frame and every flag cleared.
     VParameter& Fill(std::int32_t code, const std::function<double(std::size_t)>& value);
+    // A computed parameter entered by hand as loaded: the trip's frame count, value(frame) in
+    // every frame, flags clear, without computing or reading it.
+    VParameter& Enter(std::int32_t code, const std::function<double(std::size_t)>& value);
     // A result as the caller creates it: the trip's frame count, zeros, flags clear.
     VParameter MakeResult() const;
 
