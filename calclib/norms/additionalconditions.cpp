@@ -171,43 +171,24 @@ bool VAccelerationVerticalCondition::Test(double value, double length) const
     return VAccelerationHorizontalCondition(speeds).Test(value, length);
 }
 
-VAnpHorizontalCondition::VAnpHorizontalCondition(VSpeedCategory category, double radius)
-    : category(category), radius(radius)
+bool VAnpNormCondition::Test(double value, double) const
 {
+    return std::fabs(value) > norm(category, radius);
 }
 
-bool VAnpHorizontalCondition::Test(double value, double) const
+VAnpHorizontalCondition::VAnpHorizontalCondition(VSpeedCategory category, double radius)
+    : VAnpNormCondition(GetAnpNorm, category, radius)
 {
-    return std::fabs(value) > GetAnpNorm(category, radius);
 }
 
 VAnpAverageCondition::VAnpAverageCondition(VSpeedCategory category, double radius)
-    : category(category), radius(radius)
+    : VAnpNormCondition(GetAnpAverageNorm, category, radius)
 {
-}
-
-bool VAnpAverageCondition::Test(double value, double) const
-{
-    return std::fabs(value) > GetAnpAverageNorm(category, radius);
-}
-
-VModelAnpCondition::VModelAnpCondition(VSpeedCategory category, double radius) : category(category), radius(radius)
-{
-}
-
-bool VModelAnpCondition::Test(double value, double length) const
-{
-    return VAnpAverageCondition(category, radius).Test(value, length);
 }
 
 VAnpCloseToUnsafeCondition::VAnpCloseToUnsafeCondition(VSpeedCategory category, double radius)
-    : category(category), radius(radius)
+    : VAnpNormCondition(GetAnpCloseToUnsafeNorm, category, radius)
 {
-}
-
-bool VAnpCloseToUnsafeCondition::Test(double value, double) const
-{
-    return std::fabs(value) > GetAnpCloseToUnsafeNorm(category, radius);
 }
 
 VPsiCondition::VPsiCondition(VSpeedCategory category) : category(category)

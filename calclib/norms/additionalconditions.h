@@ -129,53 +129,50 @@ private:
     VSpeeds speeds;
 };
 
-// Unbalanced acceleration (m/s²) of a category on a curve of the radius (m), in absolute value
-// above the permitted one; the length is ignored.
-class VAnpHorizontalCondition : public VOverstepCondition
+// Unbalanced acceleration (m/s²), in absolute value, above a norm of the category on a curve of
+// the radius (m); the length is ignored. The kinds below differ only in the norm they read.
+class VAnpNormCondition : public VOverstepCondition
+{
+public:
+    using VNorm = double (*)(VSpeedCategory category, double radius);
+    VAnpNormCondition(VNorm norm, VSpeedCategory category, double radius)
+        : norm(norm), category(category), radius(radius)
+    {
+    }
+    bool Test(double value, double length) const override;
+
+private:
+    VNorm norm;
+    VSpeedCategory category;
+    double radius;
+};
+
+// Above the permitted unbalanced acceleration.
+class VAnpHorizontalCondition : public VAnpNormCondition
 {
 public:
     VAnpHorizontalCondition(VSpeedCategory category, double radius);
-    bool Test(double value, double length) const override;
-
-private:
-    VSpeedCategory category;
-    double radius;
 };
 
 // Average unbalanced acceleration above the permitted average.
-class VAnpAverageCondition : public VOverstepCondition
+class VAnpAverageCondition : public VAnpNormCondition
 {
 public:
     VAnpAverageCondition(VSpeedCategory category, double radius);
-    bool Test(double value, double length) const override;
-
-private:
-    VSpeedCategory category;
-    double radius;
 };
 
 // The average rule for the unbalanced acceleration of a model curve.
-class VModelAnpCondition : public VOverstepCondition
+class VModelAnpCondition : public VAnpAverageCondition
 {
 public:
-    VModelAnpCondition(VSpeedCategory category, double radius);
-    bool Test(double value, double length) const override;
-
-private:
-    VSpeedCategory category;
-    double radius;
+    using VAnpAverageCondition::VAnpAverageCondition;
 };
 
 // Unbalanced acceleration above the level from which it is close to unsafe.
-class VAnpCloseToUnsafeCondition : public VOverstepCondition
+class VAnpCloseToUnsafeCondition : public VAnpNormCondition
 {
 public:
     VAnpCloseToUnsafeCondition(VSpeedCategory category, double radius);
-    bool Test(double value, double length) const override;
-
-private:
-    VSpeedCategory category;
-    double radius;
 };
 
 // Rate of change of the unbalanced acceleration (m/s³) above the category's norm.
