@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -312,14 +313,26 @@ TEST_F(AprinfoDbDriverTest, MessageOrderAndFailedStatements)
     EXPECT_EQ(2u, aprinfo.rfidList.GetCount());
 }
 
+// The dump without the times of the passport markers, which are stamped with the time of loading.
+std::string DumpWithoutLoadTimes(const VAprinfo& aprinfo)
+{
+    std::istringstream lines(Dump(aprinfo));
+    std::string kept;
+    for (std::string line; std::getline(lines, line);)
+        if (!(line.starts_with("markers_passport.") && line.find(".timestamp,") != std::string::npos))
+            kept += line + '\n';
+    return kept;
+}
+
 TEST_F(AprinfoDbDriverTest, LoadingTwiceGivesTheSameResult)
 {
     VAprinfo aprinfo;
     ASSERT_TRUE(Load(aprinfo, *database));
-    const std::string first = Dump(aprinfo);
+    ASSERT_FALSE(aprinfo.markers_passport.GetItems().empty());
+    const std::string first = DumpWithoutLoadTimes(aprinfo);
     const std::wstring message = aprinfo.message;
     ASSERT_TRUE(Load(aprinfo, *database));
-    EXPECT_EQ(first, Dump(aprinfo));
+    EXPECT_EQ(first, DumpWithoutLoadTimes(aprinfo));
     EXPECT_EQ(message, aprinfo.message);
 }
 
