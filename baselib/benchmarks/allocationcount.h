@@ -3,10 +3,14 @@
 // The heap allocations of a benchmark program: included once, by the program's only source, it
 // replaces the global operator new and delete and counts every allocation.
 
+#include <benchmark/benchmark.h>
+
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <new>
+#include <string>
 
 namespace allocationcount {
 
@@ -16,6 +20,14 @@ inline std::atomic<std::size_t> allocations{0};
 inline std::size_t Count()
 {
     return allocations.load(std::memory_order_relaxed);
+}
+
+// Reports the items the loop just measured handled and its heap allocations per item, under
+// "allocs/<item>", counted from the allocations made before the loop.
+inline void CountPerItem(benchmark::State& state, std::int64_t items, std::size_t before, const std::string& item)
+{
+    state.SetItemsProcessed(items);
+    state.counters["allocs/" + item] = static_cast<double>(Count() - before) / static_cast<double>(items);
 }
 
 } // namespace allocationcount

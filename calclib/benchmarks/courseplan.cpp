@@ -2,11 +2,17 @@
 // every 2.5 km): COURSE, COURSE_LEFT, PLAN, IDEAL_PLAN and PLAN_OFFSET each computed from scratch
 // on inputs in memory, beside the baseline of one pass that reads the course and the coordinate.
 // Each of these is one pass over the frames: its time stays within a few baselines.
+// JAGGY_PLAN (set speeds changing every 5 km) is measured beside a second baseline, a pass that
+// makes 21 set-speed lookups per frame: its window mean must not cost in proportion to the
+// window, so it stays within twice that pass plus the reading pass.
 
 #include "baselib/math/trackformulas.h"
+#include "calclib/aprinfo/aprinfo.h"
 #include "calclib/curves/curvelist.h"
+#include "calclib/derived/accelerations.h"
 #include "calclib/plan/course.h"
 #include "calclib/plan/idealplan.h"
+#include "calclib/plan/jaggyplan.h"
 #include "calclib/plan/planelement.h"
 #include "calclib/plan/planoffset.h"
 
@@ -169,6 +175,68 @@ void BM_PlanOffset(benchmark::State& state)
     }
 }
 
+// Set speeds over the trip: 120, 160, 200 and 250 km/h in turn, 5 km each.
+const VAprinfo& Speeds()
+{
+    static const VAprinfo aprinfo = [] {
+        VAprinfo result;
+        const std::int32_t speeds[] = {120, 160, 200, 250};
+        for (int k = 0; k < 20; ++k)
+        {
+            VAprinfoSpeedRecord record;
+            record.base = 100000 + 5000.0 * k;
+            record.end = record.base + 5000;
+            record.spd = VSpeeds(speeds[k % 4], 80);
+            result.speedList.Add(record);
+        }
+        return result;
+    }();
+    return aprinfo;
+}
+
+void BM_SpeedLookups(benchmark::State& state)
+{
+    const VTrip& trip = Trip();
+    const VAprinfo& aprinfo = Speeds();
+    for (auto _ : state)
+    {
+        std::int64_t sum = 0;
+        for (std::size_t i = 0; i < FRAMES; ++i)
+            for (int d = -10; d <= 10; ++d)
+                sum += aprinfo.GetSpeeds(trip.coordinates.GetItem(i) + d).GetMaxSpeed();
+        benchmark::DoNotOptimize(sum);
+    }
+}
+
+void BM_JaggyPlan(benchmark::State& state)
+{
+    const VTrip& trip = Trip();
+    VIdealPlan ideal;
+    ideal.Build(trip.Source(), 50);
+    VParameter offsets;
+    VPlanOffset(offsets).Build(trip.plan, ideal);
+    for (auto _ : state)
+    {
+        VParameter jaggy;
+        BuildJaggyPlan(offsets, trip.coordinates, trip.elements, Speeds(), false, jaggy);
+        benchmark::DoNotOptimize(jaggy.GetItem(FRAMES / 2));
+    }
+}
+
+// ANP_REAL of one category: one set-speed lookup per frame over a pair of means (here any two
+// channels of the trip).
+void BM_AnpReal(benchmark::State& state)
+{
+    const VTrip& trip = Trip();
+    for (auto _ : state)
+    {
+        VParameter anp;
+        anp.Create(FRAMES, 1, 0.0f);
+        CalcAnpReal({trip.rich, trip.course, trip.coordinates, trip.elements, Speeds(), SPEED_PASSENGER}, anp);
+        benchmark::DoNotOptimize(anp.GetItem(FRAMES / 2));
+    }
+}
+
 } // namespace
 
 BENCHMARK(BM_ReadCourseAndCoordinate)->Unit(benchmark::kMillisecond);
@@ -177,4 +245,7 @@ BENCHMARK(BM_CourseLeft)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Plan)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_IdealPlan)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlanOffset)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SpeedLookups)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_JaggyPlan)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AnpReal)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

@@ -133,17 +133,33 @@ VRichCalculator::VChordEnds VRichCalculator::FindChordEnds(std::size_t i, double
         --ends.back;
     while (ahead > std::fabs(buffer[i].x - buffer[ends.front].x) && ends.front + 1 < buffer.size())
         ++ends.front;
+    // The end frame lies up to a frame beyond the arm: the chord ends where the arm does, between
+    // that frame and its inner neighbour.
+    const auto weight = [&](std::size_t end, std::size_t inner, double arm) {
+        const double beyond = std::fabs(buffer[end].x - buffer[i].x);
+        const double within = std::fabs(buffer[inner].x - buffer[i].x);
+        return beyond > arm && beyond > within ? (arm - within) / (beyond - within) : 1.0;
+    };
+    if (ends.back < i)
+        ends.backWeight = weight(ends.back, ends.back + 1, behind);
+    if (ends.front > i)
+        ends.frontWeight = weight(ends.front, ends.front - 1, ahead);
     return ends;
 }
 
 double VRichCalculator::Versine(VRailPoint VRichRecord::*rail, std::size_t i, const VChordEnds& ends) const
 {
-    const VRailPoint& k = buffer[ends.back].*rail;
-    const VRailPoint& l = buffer[ends.front].*rail;
+    const auto at = [&](std::size_t end, std::size_t inner, double weight) {
+        const VRailPoint& e = buffer[end].*rail;
+        const VRailPoint& n = buffer[inner].*rail;
+        return std::pair{n.x + weight * (e.x - n.x), n.y + weight * (e.y - n.y)};
+    };
+    const auto [kx, ky] = at(ends.back, ends.back < i ? ends.back + 1 : i, ends.backWeight);
+    const auto [lx, ly] = at(ends.front, ends.front > i ? ends.front - 1 : i, ends.frontWeight);
     const VRailPoint& p = buffer[i].*rail;
-    const double a = k.y - l.y;
-    const double b = l.x - k.x;
-    const double c = k.x * l.y - k.y * l.x;
+    const double a = ky - ly;
+    const double b = lx - kx;
+    const double c = kx * ly - ky * lx;
     return 1000 * (a * p.x + b * p.y + c) / std::sqrt(a * a + b * b);
 }
 

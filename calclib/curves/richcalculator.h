@@ -86,6 +86,9 @@ private:
     {
         std::size_t back = 0;
         std::size_t front = 0;
+        // Where each end lies between its frame (1) and the frame inside it (0).
+        double backWeight = 1;
+        double frontWeight = 1;
     };
 
     // The span of the buffer by the frames' own coordinates.

@@ -431,9 +431,8 @@ bool VDataSet::LoadStored(std::int32_t code, bool& handled)
         return Loaded(code, trailProperties.Load(file), trailProperties.GetStatusText());
     case GPS_STATUS:
         return Loaded(code, gpsStatus.Load(file, GetParameterBlockType(code)), gpsStatus.GetStatus());
-    // Stored codes whose readers are not built yet: they stay not loaded.
     case JOINT_DEFECTS:
-        return FailLoad(code, code == JOINT_DEFECTS ? statustext::BAD_RECORD : parameterNotLoadedStatus);
+        return Loaded(code, jointDefects.Load(file, GetParameterBlockType(code), frames), jointDefects.GetStatus());
     case ZEROLINE_PLAN:
     case ZEROLINE_LEVEL:
     case ZEROLINE_RICH_LEFT:
@@ -451,8 +450,6 @@ std::map<std::uint16_t, std::shared_ptr<VParameter>>* VDataSet::FindSpeedMap(std
     {
     case ANP_REAL:
         return &anpReal;
-    case ANP_MODEL_PSP:
-        return &anpModel;
     case PSI_REAL:
         return &psiReal;
     default:
@@ -472,6 +469,8 @@ bool VDataSet::LoadDerived(std::int32_t code, std::uint16_t speedCategory)
         if (!entry)
             entry = std::make_shared<VParameter>();
     }
+    if (code == ANP_MODEL_PSP && !anpModel[speedCategory])
+        anpModel[speedCategory] = std::make_shared<VAnpModel>();
     for (const VDerivedInput& input : row->inputs)
     {
         const bool ok = Load(input.code, perSpeed ? speedCategory : 0);
@@ -580,6 +579,7 @@ std::set<std::int32_t> VDataSet::Unload(std::int32_t code)
     unloadList(OP_MARKS, opMarks);
     unloadList(MAG_ZAZOR, magZazors);
     unloadList(RFID, spalaMarkers);
+    unloadList(JOINT_DEFECTS, jointDefects);
     for (const VCodeBlock& row : ZAZOR_BLOCKS)
     {
         if (row.code != RA_ZAZOR_LEFT && row.code != RA_ZAZOR_RIGHT)
@@ -635,6 +635,14 @@ std::set<std::int32_t> VDataSet::Unload(std::int32_t code)
             Drop(c, dropped);
         }
     }
+    // The unsplit variants have no code of their own: only RecalcPlan builds them.
+    if (all)
+    {
+        for (auto& [c, list] : unsplitPlanElemLists)
+            list.Unload();
+        for (auto& [c, ideal] : unsplitIdealPlans)
+            ideal.Reset();
+    }
     for (auto& [c, list] : railLengths)
         unloadList(c, list);
     unloadList(SLEEPER_LIST, sleeperStates);
@@ -666,7 +674,21 @@ std::set<std::int32_t> VDataSet::UnloadSpeedParameter(std::int32_t code, std::ui
 {
     if (auto* map = FindSpeedMap(code))
         map->erase(speedCategory);
+    if (auto found = anpModel.find(speedCategory); code == ANP_MODEL_PSP && found != anpModel.end())
+    {
+        found->second->Reset();
+        anpModel.erase(found);
+    }
     return {};
+}
+
+VAnpModel& VDataSet::GetAnpModel(std::uint16_t speedCategory)
+{
+    auto found = anpModel.find(speedCategory);
+    if (found == anpModel.end())
+        throw VSimpleException(L"Некорректный код параметра",
+                               L"Модельное Анп для скорости " + std::to_wstring(speedCategory));
+    return *found->second;
 }
 
 // Typed access
@@ -1147,6 +1169,8 @@ int VDataSet::WriteCode(std::int32_t code, VMainFile& target)
         return spalaMarkers.Save(target, 159);
     case RA_RAILGAP:
         return raRailgaps.Save(target, GetParameterBlockType(code));
+    case JOINT_DEFECTS:
+        return jointDefects.Save(target, GetParameterBlockType(code));
     case GPS_STATUS:
         return gpsStatus.Save(target, GetParameterBlockType(code));
     case CURVE_MARKS:
@@ -1184,7 +1208,7 @@ int VDataSet::WriteCode(std::int32_t code, VMainFile& target)
     case ZEROLINE_RICH_RIGHT:
         return GetZeroLine(code).Save(target, code);
     default:
-        // The joint assessments have no writer here yet.
+        // The complex joint assessment has no writer here yet.
         return -1;
     }
 }

@@ -8,7 +8,9 @@
 #include "calclib/dataset/mainfile.h"
 #include "calclib/dataset/trailproperties.h"
 #include "calclib/dataset/tripheader.h"
+#include "calclib/derived/anpmodel.h"
 #include "calclib/history/history.h"
+#include "calclib/joints/jointdefects.h"
 #include "calclib/joints/rarailgaplist.h"
 #include "calclib/joints/raillengths.h"
 #include "calclib/lists/ballast.h"
@@ -151,6 +153,9 @@ public:
     // The zero line of a code 224 to 227; any other code throws VSimpleException.
     VZeroLine& GetZeroLine(std::int32_t code);
     VParameter& GetPsiReal(std::uint16_t speed) { return GetParameter(PSI_REAL, speed); }
+    // The model unbalanced acceleration of a speed category (ANP_MODEL_PSP), made by its first
+    // Load; a category not requested yet throws VSimpleException.
+    VAnpModel& GetAnpModel(std::uint16_t speed);
     VTemplateParameter<double>& GetAbsCoord() { return absCoord; }
     VTimestampData& GetTimestamp() { return timestamp; }
     VTemplateParameter<unsigned int>& GetCorruptBlock(std::int32_t code);
@@ -170,6 +175,7 @@ public:
     VOverstepAnalysisList& GetOverstepAnalysis() { return overstepAnalysis; }
     VHistory& GetHistory() { return history; }
     VRaRailgapList& GetRaRailgaps() { return raRailgaps; }
+    VJointDefectsList& GetJointDefects() { return jointDefects; }
     VMultiData& GetRepairEstimation() { return repairEstimation; }
 
     // The frame count: the number of absolute coordinates, loaded first when they are not.
@@ -308,13 +314,21 @@ public:
     // The ballast state at the marked sleepers, built anew by every Load(SLEEPER_LIST).
     VSleeperStateList& GetSleeperStates() { return sleeperStates; }
     // The plan elements by the marked or the model curves (PLAN_ELEM_LIST, MODEL_PLAN_ELEM_LIST),
-    // built by their Load and emptied by their Unload.
-    VPlanElemList& GetPlanElemList(std::int32_t code) { return planElemLists[code]; }
+    // built by their Load and emptied by their Unload; any other code throws as GetIdealPlan does.
+    VPlanElemList& GetPlanElemList(std::int32_t code);
     // The plan of the car's path (PLAN) and the ideal plans by the marked and by the model curves
     // (IDEAL_PLAN, MODEL_IDEAL_PLAN), built by their Load; any other code of an ideal plan throws
     // VSimpleException "Некорректный код параметра" with the code in brackets.
     VPlan& GetPlan() { return plan; }
     VIdealPlan& GetIdealPlan(std::int32_t code);
+    // The variants built without splitting straights at their marks, filled only by RecalcPlan:
+    // the plan elements (PLAN_ELEM_LIST, MODEL_PLAN_ELEM_LIST) and the ideal plans over them
+    // (IDEAL_PLAN, MODEL_IDEAL_PLAN). Any other code throws as GetIdealPlan does.
+    VPlanElemList& GetUnsplitPlanElemList(std::int32_t code);
+    VIdealPlan& GetUnsplitIdealPlan(std::int32_t code);
+    // The plan offset from the marked (PLAN_OFFSET) or the model (MODEL_PLAN_OFFSET) ideal plan;
+    // any other code throws as GetIdealPlan does.
+    VParameter& GetPlanOffset(std::int32_t code);
     // The straight pieces (LINES), built anew by every Load(LINES).
     VLineList& GetLines() { return lines; }
     // After the marks of a curve changed around the frame: the plan elements of the marked (model)
@@ -322,6 +336,11 @@ public:
     // elements cannot be built), the ideal plan and the plan offsets of those curves are dropped,
     // so that their next load follows the new elements. A frame on no element leaves them.
     void RecalcPlanAt(std::uint64_t frame, bool model);
+    // After the curves or the marks of straights changed: the plan elements of the marked (model)
+    // curves, the straights, the ideal plan and the plan offset of those curves are built again
+    // over the whole trip, and so are the unsplit elements and the unsplit ideal plan. False, with
+    // the reason in the last error text, when the ideal plan or its offset cannot be built.
+    bool RecalcPlan(bool model);
     // After the level marks changed: the level deviation from the marked (model) curves,
     // DIFF_LEVEL (DIFF_LEVEL_MODEL). One already built changes between the first and the last
     // level mark of the active curve, or everywhere when no curve is active; one not built yet is
@@ -616,7 +635,7 @@ private:
     VTimestampData timestamp;
     // Per speed category: ANP_REAL, ANP_MODEL_PSP, PSI_REAL.
     std::map<std::uint16_t, std::shared_ptr<VParameter>> anpReal;
-    std::map<std::uint16_t, std::shared_ptr<VParameter>> anpModel;
+    std::map<std::uint16_t, std::shared_ptr<VAnpModel>> anpModel;
     std::map<std::uint16_t, std::shared_ptr<VParameter>> psiReal;
     // GPS_TIME, GPS_LATITUDE, GPS_LONGITUDE, GPS_ALTITUDE.
     std::map<std::int32_t, VTemplateParameter<double>> doubles;
@@ -628,6 +647,7 @@ private:
     std::map<std::int32_t, VPictureList> pictures;
     VMultiData repairEstimation;
     VRaRailgapList raRailgaps;
+    VJointDefectsList jointDefects;
     VAprinfo aprInfo;
     VAprinfo storedAprinfo;
     VSituation situation;
@@ -643,6 +663,9 @@ private:
     VPlan plan;
     // By code: the ideal plans by the marked and by the model curves.
     std::map<std::int32_t, VIdealPlan> idealPlans;
+    // By code: the plan elements and ideal plans without straights split at their marks.
+    std::map<std::int32_t, VPlanElemList> unsplitPlanElemLists;
+    std::map<std::int32_t, VIdealPlan> unsplitIdealPlans;
     VLineList lines;
     // By code: the derived overstep lists.
     std::map<std::int32_t, VOverstepList> overstepLists;

@@ -21,7 +21,8 @@
 namespace {
 
 // The codes of the copy from a data set, in the order they are copied: the coordinates come
-// before every list, so that the lists are translated into the frames of the section.
+// before every list, so that the lists are translated into the frames of the section. The joint
+// defects go as a list of their own, so that a copy keeps them whatever the joint assessment does.
 constexpr std::int32_t COPY_CODES[] = {
     APRINFO, ABS_COORD, CORRUPT, SPEED, DPP, RA_SYSCOORD, HEADER_ADDON, PICTURES, PPR_GRAPH, TRACKMEASURE,
     PPR_FILE_CODE, PPR_KADR_CODE, PPR_DPP, GPS_STATUS, LSF_NAME_LEFT, LSF_NAME_RIGHT, LSF_INDEX_LEFT,
@@ -40,7 +41,7 @@ constexpr std::int32_t COPY_CODES[] = {
     PROF_MARKS, RFID, LINE_MARKS, ZAZOR_LEFT, ZAZOR_RIGHT, MAG_ZAZOR, MAG_ZAZOR_LEFT, MAG_ZAZOR_RIGHT,
     PPR_ZAZOR_LEFT, PPR_ZAZOR_RIGHT, RAIL_LEN_LEFT, RAIL_LEN_RIGHT, BEACONS_LEFT, BEACONS_RIGHT, SLEEPERS,
     RA_ZAZOR_LEFT, RA_ZAZOR_RIGHT, OVRS3, CURVE_MARKS, MODEL_CURVES, CONTROL_AREA, SIDEWAYS, COMPLEX_JOINTS,
-    ZEROLINE_PLAN, ZEROLINE_LEVEL, ZEROLINE_RICH_LEFT, ZEROLINE_RICH_RIGHT};
+    JOINT_DEFECTS, ZEROLINE_PLAN, ZEROLINE_LEVEL, ZEROLINE_RICH_LEFT, ZEROLINE_RICH_RIGHT};
 
 constexpr std::int32_t ULONG_CODES[] = {DPP,           PPR_FILE_CODE,  PPR_KADR_CODE,  PPR_DPP,
                                         LSF_NAME_LEFT, LSF_INDEX_LEFT, LSF_NAME_RIGHT, LSF_INDEX_RIGHT,
@@ -241,10 +242,8 @@ bool CopyLoadedCode(const VCopyWindow& window, std::int32_t code, std::wstring& 
     else if (std::ranges::count(UGON_CODES, code) != 0)
         CopyTranslated(target.GetUgonList(code), source.GetUgonList(code), window);
     else if (std::ranges::count(ZERO_LINE_CODES, code) != 0)
-    {
-        failure = UNKNOWN_ERROR;
-        return false;
-    }
+        // Stored zero lines are placed by odometer counts, which a cut trip keeps.
+        target.GetZeroLine(code) = source.GetZeroLine(code);
     else if (VDataSet::IsVParameterCode(code))
         copied = CopyFloats(target.GetParameter(code), source.GetParameter(code), window, failure);
     else
@@ -298,6 +297,9 @@ bool CopyLoadedCode(const VCopyWindow& window, std::int32_t code, std::wstring& 
             break;
         case RA_RAILGAP:
             CopyTranslated(target.GetRaRailgaps(), source.GetRaRailgaps(), window);
+            break;
+        case JOINT_DEFECTS:
+            CopyTranslated(target.GetJointDefects(), source.GetJointDefects(), window);
             break;
         case OVRS3:
             copied = target.GetOverstepAnalysis().CopyFrom(source.GetOverstepAnalysis(), window.section);

@@ -48,13 +48,18 @@ std::int32_t IdealPlanOf(std::int32_t offsetCode)
     return offsetCode == MODEL_PLAN_OFFSET ? MODEL_IDEAL_PLAN : IDEAL_PLAN;
 }
 
-// The frames each side of a junction of plan elements that its smoothing may reach.
+} // namespace
+
 std::size_t GetJunctionSmoothing()
 {
     return static_cast<std::size_t>(std::max(DebugOptionValue<debugtags::BEZIER_POINTS_DISTANCE>(), 0));
 }
 
-} // namespace
+VIdealPlan::VSource MakeIdealPlanSource(VDataSet& dataSet, bool model, const VPlanElemList& elements)
+{
+    return {dataSet.GetParameter(COURSE), dataSet.GetPlan(), dataSet.GetAbsCoord(), elements,
+            dataSet.GetCurveList(model ? MODEL_CURVES : CURVE_MARKS)};
+}
 
 bool ComputeCourse(VDataSet& dataSet, std::int32_t code, std::uint16_t, std::wstring&)
 {
@@ -135,9 +140,8 @@ bool ComputeIdealPlan(VDataSet& dataSet, std::int32_t code, std::uint16_t, std::
     const bool model = code == MODEL_IDEAL_PLAN;
     VIdealPlan& ideal = dataSet.GetIdealPlan(code);
     ideal.Reset();
-    const VIdealPlan::VSource source{dataSet.GetParameter(COURSE), dataSet.GetPlan(), dataSet.GetAbsCoord(),
-                                     dataSet.GetPlanElemList(model ? MODEL_PLAN_ELEM_LIST : PLAN_ELEM_LIST),
-                                     dataSet.GetCurveList(model ? MODEL_CURVES : CURVE_MARKS)};
+    const VIdealPlan::VSource source =
+        MakeIdealPlanSource(dataSet, model, dataSet.GetPlanElemList(model ? MODEL_PLAN_ELEM_LIST : PLAN_ELEM_LIST));
     if (ideal.Build(source, GetJunctionSmoothing()))
         return true;
     reason = ideal.GetStatus();

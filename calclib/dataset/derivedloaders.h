@@ -1,5 +1,8 @@
 #pragma once
 
+#include "calclib/plan/idealplan.h"
+
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -173,12 +176,26 @@ bool ComputeKrivLirs(VDataSet& dataSet, std::int32_t code, std::uint16_t speed, 
 bool ComputeKrivFilteredLirs(VDataSet& dataSet, std::int32_t code, std::uint16_t speed, std::wstring& reason);
 // The plan of the car's path (PLAN) from the course.
 bool ComputePlan(VDataSet& dataSet, std::int32_t code, std::uint16_t speed, std::wstring& reason);
+// The frames each side of a junction of plan elements that its smoothing may reach
+// (BEZIER_POINTS_DISTANCE, a negative value as 0).
+std::size_t GetJunctionSmoothing();
+// What an ideal plan of the marked (model) curves is built from over the given elements: the
+// main or the unsplit ones.
+VIdealPlan::VSource MakeIdealPlanSource(VDataSet& dataSet, bool model, const VPlanElemList& elements);
 // The ideal plan by the marked (IDEAL_PLAN) or the model curves (MODEL_IDEAL_PLAN) over their
 // plan elements, junctions smoothed over BEZIER_POINTS_DISTANCE frames; the plan's status is the
 // reason of a failure.
 bool ComputeIdealPlan(VDataSet& dataSet, std::int32_t code, std::uint16_t speed, std::wstring& reason);
 // The offset of the plan from the ideal plan of its variant (PLAN_OFFSET, MODEL_PLAN_OFFSET), cm.
 bool ComputePlanOffset(VDataSet& dataSet, std::int32_t code, std::uint16_t speed, std::wstring& reason);
+
+// The jaggy plan (JAGGY_PLAN) from the plan offset over the base of the set speeds, frames near
+// side tracks (and near curves unless JAGGY_PLAN_ON_CURVES is "Да") 0 and flagged; the plan
+// elements and the a-priori information are requested, their failure ignored.
+bool ComputeJaggyPlan(VDataSet& dataSet, std::int32_t code, std::uint16_t speed, std::wstring& reason);
+// The half-waves of the jaggy plan too large for the set speed (JAGGY_PLAN_OVERSTEP), found once
+// with the course, the coordinates and the a-priori information it requests. Never fails.
+bool ComputeJaggyPlanOversteps(VDataSet& dataSet, std::int32_t code, std::uint16_t speed, std::wstring& reason);
 
 // The plan elements (PLAN_ELEM_LIST by the marked curves, MODEL_PLAN_ELEM_LIST by the model
 // curves): whole curves, side tracks and the straights between them cut at the marks of
@@ -199,3 +216,19 @@ bool ComputeLevelZeroLine(VDataSet& dataSet, std::int32_t code, std::uint16_t sp
 // The deviation of the level from the level marks of the marked curves (DIFF_LEVEL) or of the
 // model curves (DIFF_LEVEL_MODEL).
 bool ComputeLevelDeviation(VDataSet& dataSet, std::int32_t code, std::uint16_t speed, std::wstring& reason);
+
+// The accelerations, each computed once (a per-category one once per category). The unbalanced
+// acceleration (ANP_REAL) and its rate of change (PSI_REAL) of a speed category over the
+// high-speed means (AWMA_CURV, AWMA_LEVEL) or those without the high-speed trains; "Необходимый
+// параметр не загружен" without them. The model unbalanced acceleration at the marks of the
+// model curves (ANP_MODEL_PSP). The horizontal acceleration of the jaggy plan
+// (JAGGY_ACCELERATION_HORIZONTAL) and its runs above the norm on straights longer than
+// ACCELERATION_LENGTH (ACCELERATION_HORIZONTAL_OVERSTEP). The wheel climbing speed from the level
+// (CLIMBING_SPEED). Frames without a set speed are 0 and not flagged.
+bool ComputeAnpReal(VDataSet& dataSet, std::int32_t code, std::uint16_t speed, std::wstring& reason);
+bool ComputePsiReal(VDataSet& dataSet, std::int32_t code, std::uint16_t speed, std::wstring& reason);
+bool ComputeAnpModel(VDataSet& dataSet, std::int32_t code, std::uint16_t speed, std::wstring& reason);
+bool ComputeAccelerationHorizontal(VDataSet& dataSet, std::int32_t code, std::uint16_t speed, std::wstring& reason);
+bool ComputeAccelerationHorizontalOversteps(VDataSet& dataSet, std::int32_t code, std::uint16_t speed,
+                                            std::wstring& reason);
+bool ComputeClimbingSpeed(VDataSet& dataSet, std::int32_t code, std::uint16_t speed, std::wstring& reason);

@@ -705,6 +705,13 @@ VPoint GetRichOrCurvSample(const VLiveParameter& record, std::int32_t side)
     if (side != 0)
         if (const VSampleValue other = RichOf(record, -side); !other.corrupt)
             return Sample(record, other.value, false);
+    return GetSideRichSample(record, 0);
+}
+
+VPoint GetSideRichSample(const VLiveParameter& record, std::int32_t side)
+{
+    if (side != 0)
+        return VRichExtractor{side}(record);
     VPoint curv = GetRawCurvSample(record);
     curv.value = CurvatureToRich(curv.value);
     return curv;

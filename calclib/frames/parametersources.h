@@ -96,6 +96,9 @@ VPoint GetCurvAsRichSample(const VLiveParameter& record);
 // The valid alignment of the side, else of the other side, else the curvature on the alignment
 // scale; side 0 the mean alignment, else the curvature.
 VPoint GetRichOrCurvSample(const VLiveParameter& record, std::int32_t side);
+// The alignment of the side as VRichExtractor gives it; side 0 the curvature on the alignment
+// scale, off without USE_CURV.
+VPoint GetSideRichSample(const VLiveParameter& record, std::int32_t side);
 
 // The wear by WEAR_SOURCE less the wear correction, never below 0; side 0 takes the outer rail
 // of the curve (left for +1, right for -1) and gives 0, valid, on a straight.

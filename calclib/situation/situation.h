@@ -10,6 +10,8 @@
 #include "baselib/math/interval.h"
 #include "t6flib/coords/speeds.h"
 
+#include <boost/shared_ptr.hpp>
+
 #include <cstdint>
 #include <deque>
 #include <map>
@@ -20,6 +22,8 @@
 #include <unordered_set>
 #include <utility>
 #include <vector>
+
+class VLiveParameter;
 
 // Answers for an absolute coordinate from its own copy of the a-priori information, with the
 // ride's state (car, orientation, direction, corrected joints and switches). A value type; one
@@ -248,6 +252,23 @@ public:
     // Writes the switches with marks as a CP1251 CSV table, whole or not at all; false, with a
     // warning logged, when the file cannot be written.
     bool WriteSwitchCorrectionCsv(const std::wstring& path) const;
+
+    // The frames of one measured curve region, in ride order.
+    using VLiveFrames = std::deque<boost::shared_ptr<VLiveParameter>>;
+    // A copy of the region completed at an end cut by the ride (cut 1 the start, 2 the end) by
+    // copies of its frames mirrored about that end, so that it holds a whole curve; other cuts
+    // give the frames as they are. The caller's frames are not changed.
+    static VLiveFrames CompleteCutRegion(const VLiveFrames& frames, std::int32_t cut);
+    // Build the element of the region's curve of the side (-1, +1) into the working level or
+    // plan zero line; cut as above, applied when the cut end lies on the curve. A region without
+    // frames of the curve, without samples or (level) with too little elevation where the
+    // passport has no curve of the side is skipped with a debug record.
+    void MarkLevelCurveEnds(const VLiveFrames& frames, std::int32_t side, std::int32_t cut);
+    void MarkPlanCurveEnds(const VLiveFrames& frames, std::int32_t side, std::int32_t cut);
+    // Write the points of the working line but its ends as a CP1251 CSV file, whole or not at
+    // all; false, with a warning logged, when the file cannot be written.
+    bool WriteLevelZeroLineCsv(const std::wstring& path) const;
+    bool WritePlanZeroLineCsv(const std::wstring& path) const;
 
 private:
     std::wstring carNumber;

@@ -5,6 +5,7 @@
 #include "calclib/fuzz/datasetfuzz.h"
 #include "calclib/fuzz/framedecoderfuzz.h"
 #include "calclib/fuzz/historyfuzz.h"
+#include "calclib/fuzz/jointdefectsfuzz.h"
 #include "calclib/fuzz/linemarksfuzz.h"
 #include "calclib/fuzz/overstepanalysisfuzz.h"
 #include "calclib/fuzz/tripblocksfuzz.h"
@@ -23,5 +24,6 @@ int main(int argc, char** argv)
                                         {"overstepanalysis", MakeOverstepAnalysisSeeds},
                                         {"linemarks", MakeLineMarkSeeds},
                                         {"curveblocks", MakeCurveBlockSeeds},
-                                        {"zerolineblock", MakeZeroLineBlockSeeds}});
+                                        {"zerolineblock", MakeZeroLineBlockSeeds},
+                                        {"jointdefects", MakeJointDefectsSeeds}});
 }

@@ -1,6 +1,7 @@
 #include "calclib/curves/richcalculator.h"
 
 #include "calclib/frames/liveparameter.h"
+#include "calclib/tests/fixtures/framestream.h"
 #include "t6flib/tests/datafile/testfolder.h"
 
 #include <boost/make_shared.hpp>
@@ -13,11 +14,11 @@
 
 namespace {
 
-// Frames every 0.1 m: the chords the stage lays from frame to frame then match the measuring
-// chord's arms (with 0.25 m they reach 17.5 m and 4.25 m, and the results lie up to 2 % off).
-constexpr double FRAME_STEP = 0.1;
-// The plan is drawn finer than the frames lie, so that its versines do not depend on them.
-constexpr int PLAN_POINTS_PER_FRAME = 4;
+// Frames every 0.25 m, as the car writes them: the arms of 17.4 m and 4.1 m end between frames.
+constexpr double FRAME_STEP = 0.25;
+// The plan is drawn finer than the frames lie, with points at exactly both arms of the
+// measuring chord, so that its versines do not depend on the frames.
+constexpr int PLAN_POINTS_PER_FRAME = 10;
 constexpr double LAG = 27.4;
 constexpr double NO_RESULT = 2 * LAG + 1;
 
@@ -91,23 +92,7 @@ std::vector<double> Measured(const VTestPlan& plan, double behind = 17.4, double
 VFrames PassThrough(const VFrames& frames)
 {
     VRichCalculator calculator;
-    VFrames output;
-    for (const auto& frame : frames)
-    {
-        calculator.Put(frame);
-        while (calculator.Ready())
-        {
-            output.push_back(calculator.Front());
-            calculator.Pop();
-        }
-    }
-    calculator.Flush();
-    while (!calculator.Empty())
-    {
-        output.push_back(calculator.Front());
-        calculator.Pop();
-    }
-    return output;
+    return PassFrames(calculator, frames);
 }
 
 // Whether a frame lies far enough from both ends of the ride to get a result.

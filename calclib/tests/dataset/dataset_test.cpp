@@ -408,9 +408,12 @@ TEST_F(DataSetTest, DerivedCodesLoadTheirInputsThenFailUntilTheirClassExists)
 
     // A row without its class fails as not loaded once its inputs are in (the direct failure
     // texts of the course rows: derivedcourse_test.cpp).
-    EXPECT_FALSE(d.Load(CLIMBING_SPEED));
-    EXPECT_EQ(d.GetLastError(), LoadError(CLIMBING_SPEED, NOT_LOADED));
-    EXPECT_FALSE(d.IsLoaded(CLIMBING_SPEED));
+    EXPECT_FALSE(d.Load(JAGGY_PROFILE));
+    EXPECT_EQ(d.GetLastError(), LoadError(JAGGY_PROFILE, NOT_LOADED));
+    EXPECT_FALSE(d.IsLoaded(JAGGY_PROFILE));
+    // Once its class is there, the same row loads.
+    EXPECT_TRUE(d.Load(CLIMBING_SPEED));
+    EXPECT_TRUE(d.IsLoaded(CLIMBING_SPEED));
     // An overstep list whose source cannot be computed is loaded empty.
     EXPECT_TRUE(d.Load(SUMMARY_ACCELERATION_OVERSTEPS));
     EXPECT_FALSE(d.IsLoaded(USK_SUMMARY));

@@ -1,11 +1,13 @@
 #include "calclib/dataset/dataset.h"
 
+#include "calclib/curves/zeroline.h"
 #include "calclib/parameters/parameterregistry.h"
 #include "calclib/tests/dataset/tripwithkms.h"
 #include "t6flib/multidata/multidata.h"
 
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -276,6 +278,49 @@ TEST_F(DataSetCopyTest, ControlAreasTouchingTheSectionAreKept)
     EXPECT_EQ(copied.GetItem(0).a, 1);
     EXPECT_EQ(copied.GetItem(1).a, 3);
     EXPECT_TRUE(target->IsChanged(CONTROL_AREA));
+}
+
+TEST_F(DataSetCopyTest, StoredZeroLinesAreCopiedWholeByBothCopies)
+{
+    const VSyntheticTrip trip = WriteSource();
+    // A level line stored by odometer counts; the trip has no plan line.
+    const VZeroLine stored(std::deque<point_t>{{0, 0}, {1200, 0}, {1300, 45.5}, {1500, 45.5}, {1600, 0}, {0, 0}});
+    {
+        VBaseDataFile file;
+        file.Open(trip.fileName, VMappedFile::MODE_READ_WRITE);
+        VZeroLine line = stored;
+        ASSERT_TRUE(line.Save(file, ZEROLINE_LEVEL)) << line.GetStatus();
+    }
+    auto expectLine = [&](VDataSet& target)
+    {
+        EXPECT_TRUE(target.IsChanged(ZEROLINE_LEVEL));
+        const VZeroLine& line = target.GetZeroLine(ZEROLINE_LEVEL);
+        ASSERT_EQ(line.GetPointCount(), stored.GetPointCount());
+        for (std::uint64_t i = 0; i < stored.GetPointCount(); ++i)
+        {
+            EXPECT_EQ(line.GetPoint(i).x, stored.GetPoint(i).x) << i;
+            EXPECT_EQ(line.GetPoint(i).value, stored.GetPoint(i).value) << i;
+        }
+        EXPECT_FALSE(target.IsChanged(ZEROLINE_PLAN));
+    };
+
+    auto inMemory = boost::make_shared<VDataSet>();
+    ASSERT_TRUE(inMemory->CreateFile(VFileName(Path("copy.t6f"))));
+    ASSERT_TRUE(inMemory->CopyMeasurements(*Open(trip), Section(200, 700)));
+    expectLine(*inMemory);
+    EXPECT_EQ(inMemory->GetLastError().find(GetParameterTitle(ZEROLINE_LEVEL)), std::wstring::npos);
+    EXPECT_NE(inMemory->GetLastError().find(GetParameterTitle(ZEROLINE_PLAN) + L" (Неизвестная ошибка)"),
+              std::wstring::npos);
+    ASSERT_TRUE(inMemory->Save()) << inMemory->GetLastError();
+    VSyntheticTrip copied;
+    copied.fileName = Path("copy.t6f");
+    auto copy = Open(copied);
+    ASSERT_TRUE(copy->Load(ZEROLINE_LEVEL)) << copy->GetLastError();
+    EXPECT_EQ(copy->GetZeroLine(ZEROLINE_LEVEL).GetPointCount(), stored.GetPointCount());
+
+    auto fromFile = boost::make_shared<VDataSet>();
+    ASSERT_TRUE(fromFile->CopyMeasurementsFromBlocks(*Open(trip), Section(200, 700)));
+    expectLine(*fromFile);
 }
 
 } // namespace

@@ -1,7 +1,10 @@
+#include "calclib/dataset/derivedloaders.h"
 #include "calclib/tests/dataset/tripwithkms.h"
+#include "calclib/tests/fixtures/childprocesshome.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <initializer_list>
 #include <tuple>
 #include <vector>
@@ -78,6 +81,80 @@ TEST_F(DerivedPlanTest, LinesFollowTheMarksOnEveryRequest)
     dataSet->GetAprinfo().SetLoadMode(VAprinfo::NotLoaded);
     EXPECT_FALSE(dataSet->Load(LINES));
     EXPECT_FALSE(dataSet->Load(MODEL_PLAN_ELEM_LIST));
+}
+
+TEST_F(DerivedPlanTest, WholeRecalculationBuildsTheUnsplitVariantBeside)
+{
+    ASSERT_TRUE(dataSet->RecalcPlan(false)) << dataSet->GetLastError();
+    const auto last = static_cast<std::uint32_t>(frames - 1);
+    auto spans = [](const VPlanElemList& list) {
+        VSpans result;
+        for (std::size_t i = 0; i < list.GetCount(); ++i)
+            result.emplace_back(list.GetItem(i).kind, list.GetItem(i).startFrame, list.GetItem(i).endFrame);
+        return result;
+    };
+    EXPECT_EQ(spans(dataSet->GetPlanElemList(PLAN_ELEM_LIST)).size(), 6u);
+    // The straights are not cut at their marks: one element each, of kind 2 where marks lie.
+    EXPECT_EQ(spans(dataSet->GetUnsplitPlanElemList(PLAN_ELEM_LIST)),
+              (VSpans{{2, 0, 400}, {3, 400, 800}, {2, 800, last}}));
+    EXPECT_TRUE(dataSet->IsLoaded(IDEAL_PLAN));
+    EXPECT_TRUE(dataSet->IsLoaded(PLAN_OFFSET));
+    const VIdealPlan& ideal = dataSet->GetIdealPlan(IDEAL_PLAN);
+    const VIdealPlan& unsplit = dataSet->GetUnsplitIdealPlan(IDEAL_PLAN);
+    ASSERT_TRUE(unsplit.IsLoaded());
+    ASSERT_EQ(unsplit.GetCount(), frames);
+    // The curve is the same element in both, far from its junctions the same points.
+    EXPECT_EQ(unsplit.GetItem(600).x, ideal.GetItem(600).x);
+    EXPECT_EQ(unsplit.GetItem(600).y, ideal.GetItem(600).y);
+    // The model variant is not touched, and unloading everything drops the unsplit ones too.
+    EXPECT_FALSE(dataSet->GetUnsplitPlanElemList(MODEL_PLAN_ELEM_LIST).IsLoaded());
+    EXPECT_FALSE(dataSet->IsLoaded(MODEL_IDEAL_PLAN));
+    dataSet->Unload(VDataSet::ALL_CODES);
+    EXPECT_FALSE(dataSet->GetUnsplitPlanElemList(PLAN_ELEM_LIST).IsLoaded());
+    EXPECT_FALSE(dataSet->GetUnsplitIdealPlan(IDEAL_PLAN).IsLoaded());
+}
+
+TEST_F(DerivedPlanTest, JunctionSmoothingFollowsTheDebugLineInItsOwnProcess)
+{
+    // BEZIER_POINTS_DISTANCE is read once per process: each value is checked in a child whose
+    // ".debug" sets it; a text that is no number reads as 0, no smoothing.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const struct
+    {
+        const char* variable;
+        const char* line;
+        std::size_t smoothing;
+    } cases[] = {
+        {"BEZIER_POINTS_80_HOME", "BEZIER_POINTS_DISTANCE = 80\n", 80},
+        {"BEZIER_POINTS_TEXT_HOME", "BEZIER_POINTS_DISTANCE = много\n", 0},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.variable);
+        const VChildProcessHome home(c.variable, {{".debug", c.line}});
+        // The ideal plan of the data set is the one built with the smoothing of the line, and not
+        // the one of the default 50 frames.
+        const auto check = [&]() {
+            if (!dataSet->Load(IDEAL_PLAN))
+                return false;
+            const VIdealPlan& loaded = dataSet->GetIdealPlan(IDEAL_PLAN);
+            auto build = [&](std::size_t smoothing) {
+                VIdealPlan ideal;
+                ideal.Build(MakeIdealPlanSource(*dataSet, false, dataSet->GetPlanElemList(PLAN_ELEM_LIST)), smoothing);
+                return ideal;
+            };
+            auto same = [&](const VIdealPlan& other) {
+                for (std::size_t i = 0; i < loaded.GetCount(); ++i)
+                {
+                    if (loaded.GetItem(i).x != other.GetItem(i).x || loaded.GetItem(i).y != other.GetItem(i).y)
+                        return false;
+                }
+                return loaded.GetCount() == other.GetCount();
+            };
+            return same(build(c.smoothing)) && !same(build(50));
+        };
+        EXPECT_EXIT(std::exit(check() ? 0 : 1), ::testing::ExitedWithCode(0), "");
+    }
 }
 
 // A marked curve over frames 400 to 800, a model curve over 1000 to 1400 and marks of straights;

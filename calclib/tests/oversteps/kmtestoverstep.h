@@ -1,7 +1,7 @@
 #pragma once
 
-// An overstep whose type, degree, value, length, centre, speeds, restriction, penalty, amount,
-// exclusion and comments the kilometre tests set directly; its texts are the base's.
+// An overstep whose type, degree, value, length, centre, ends, side, speeds, restriction, penalty,
+// amount, exclusion and comments the kilometre tests set directly; its texts are the base's.
 
 #include "calclib/oversteps/basicoverstep.h"
 
@@ -37,6 +37,18 @@ public:
     VKmTestOverstep& Speeds(const VSpeeds& set)
     {
         speeds = restriction = set;
+        return *this;
+    }
+    // The ends around the centre, which stays where it is.
+    VKmTestOverstep& Extent(double first, double last)
+    {
+        start = first;
+        end = last;
+        return *this;
+    }
+    VKmTestOverstep& Side(std::int32_t rail)
+    {
+        side = rail;
         return *this;
     }
     VKmTestOverstep& Restrict(const VSpeeds& allowed)

@@ -7,6 +7,7 @@
 #include "baselib/log/log.h"
 #include "calclib/frames/liveparameter.h"
 #include "calclib/tests/fixtures/situationfixture.h"
+#include "calclib/tests/fixtures/stagedrain.h"
 #include "calclib/tests/norms/normoptionsfixture.h"
 
 #include <gtest/gtest.h>
@@ -34,31 +35,6 @@ VFramePtr MakeFrame(double coord, double gpsTime = 0)
     frame->coord = coord;
     frame->gpsTime.Set(gpsTime, false);
     return frame;
-}
-
-// What the stage offers now.
-std::vector<VFramePtr> TakeReady(VFrameStage& stage)
-{
-    std::vector<VFramePtr> out;
-    while (stage.Ready())
-    {
-        out.push_back(stage.Front());
-        stage.Pop();
-    }
-    return out;
-}
-
-// Everything the stage still holds, after Flush.
-std::vector<VFramePtr> TakeAll(VFrameStage& stage)
-{
-    stage.Flush();
-    std::vector<VFramePtr> out;
-    while (!stage.Empty())
-    {
-        out.push_back(stage.Front());
-        stage.Pop();
-    }
-    return out;
 }
 
 std::vector<double> GpsTimes(const std::vector<VFramePtr>& frames)

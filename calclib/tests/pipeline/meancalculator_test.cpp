@@ -3,6 +3,7 @@
 #include "baselib/core/exception.h"
 #include "baselib/log/log.h"
 #include "calclib/frames/liveparameter.h"
+#include "calclib/tests/fixtures/framestream.h"
 #include "calclib/tests/fixtures/situationfixture.h"
 #include "calclib/tests/norms/normoptionsfixture.h"
 
@@ -44,16 +45,7 @@ std::vector<VFramePtr> MakeStream(std::size_t count, double first, double step, 
 std::vector<VFramePtr> PassThrough(const std::vector<VFramePtr>& frames)
 {
     VMeanCalculator stage;
-    std::vector<VFramePtr> out;
-    for (const VFramePtr& frame : frames)
-    {
-        stage.Put(frame);
-        for (; stage.Ready(); stage.Pop())
-            out.push_back(stage.Front());
-    }
-    for (stage.Flush(); !stage.Empty(); stage.Pop())
-        out.push_back(stage.Front());
-    return out;
+    return PassFrames(stage, frames);
 }
 
 void SetAll(VLiveParameter& f, float value, bool corrupt = false)

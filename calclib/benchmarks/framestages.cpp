@@ -1,0 +1,78 @@
+// The frame stages from the input filters to the delay, in the order of the recalculation chain,
+// over the test way's direction (2500 m at 0.25 m, its curve measured, with noise), against a
+// plain copy of the same frames: each pass of either copies the stream, since the stages change
+// the frames in place. Frames per second and heap allocations per frame, the copy's included.
+
+#include "baselib/benchmarks/allocationcount.h"
+#include "calclib/frames/liveparameter.h"
+#include "calclib/tests/fixtures/framestream.h"
+#include "calclib/tests/fixtures/situationfixture.h"
+
+#include <benchmark/benchmark.h>
+
+#include <boost/make_shared.hpp>
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace {
+
+using VFramePtr = boost::shared_ptr<VLiveParameter>;
+
+const std::vector<VFramePtr>& Stream()
+{
+    static const std::vector<VFramePtr> frames = [] {
+        VFrameStreamSpec spec = VFrameStreamSpec::OverSituationTestWay();
+        spec.length = 2500;
+        spec.noise = 1;
+        spec.gradient = 2;
+        return MakeFrameStream(spec).frames;
+    }();
+    return frames;
+}
+
+// Frames per second and heap allocations per frame of the loop just measured.
+void CountFrames(benchmark::State& state, std::size_t allocationsBefore)
+{
+    allocationcount::CountPerItem(state, state.iterations() * static_cast<std::int64_t>(Stream().size()),
+                                  allocationsBefore, "frame");
+}
+
+std::vector<VFramePtr> Copy(const std::vector<VFramePtr>& frames)
+{
+    std::vector<VFramePtr> copies;
+    copies.reserve(frames.size());
+    for (const VFramePtr& frame : frames)
+        copies.push_back(boost::make_shared<VLiveParameter>(*frame));
+    return copies;
+}
+
+void BM_CopyFrames(benchmark::State& state)
+{
+    Stream();
+    const std::size_t before = allocationcount::Count();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(Copy(Stream()));
+    CountFrames(state, before);
+}
+
+void BM_FrameStages(benchmark::State& state)
+{
+    const VScopedCurrentSituation situation{VSituation(VSituationTestWay::Make())};
+    Stream();
+    const std::size_t before = allocationcount::Count();
+    for (auto _ : state)
+    {
+        const std::vector<VFramePtr> frames = Copy(Stream());
+        benchmark::DoNotOptimize(PassFrameStages(frames));
+    }
+    CountFrames(state, before);
+}
+
+BENCHMARK(BM_CopyFrames)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrameStages)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,113 @@
+// The five wave chains that run on every frame (the pits and alignments of both rails and the
+// distortions), frames in and oversteps out, over the test way's direction (2500 m at 0.25 m,
+// its curve measured, with noise and planted pits, alignment deviations and distortions),
+// against the baseline of taking the same samples from the frames alone. Frames per second and
+// heap allocations per frame.
+
+#include "baselib/benchmarks/allocationcount.h"
+#include "baselib/core/singleton.h"
+#include "calclib/frames/liveparameter.h"
+#include "calclib/frames/parametersources.h"
+#include "calclib/norms/detecttables.h"
+#include "calclib/options/detectoptions.h"
+#include "calclib/pipeline/wavedetectors.h"
+#include "calclib/tests/fixtures/framestream.h"
+#include "calclib/tests/fixtures/situationfixture.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace {
+
+using VFramePtr = boost::shared_ptr<VLiveParameter>;
+
+const std::vector<VFramePtr>& Stream()
+{
+    static const std::vector<VFramePtr> frames = [] {
+        VFrameStreamSpec spec = VFrameStreamSpec::OverSituationTestWay();
+        spec.length = 2500;
+        spec.noise = 1;
+        for (double x = 100; x < 2400; x += 150)
+        {
+            spec.defects.push_back({VStreamChannel::PIT_LEFT, x, 8, -16, VStreamDefect::VShape::HALF_WAVE});
+            spec.defects.push_back({VStreamChannel::PIT_RIGHT, x + 50, 8, -22, VStreamDefect::VShape::HALF_WAVE});
+            spec.defects.push_back({VStreamChannel::RICH_LEFT, x + 20, 10, 12, VStreamDefect::VShape::HALF_WAVE});
+            spec.defects.push_back({VStreamChannel::LEVEL, x + 90, 10, 10, VStreamDefect::VShape::HALF_WAVE});
+        }
+        return MakeFrameStream(spec).frames;
+    }();
+    return frames;
+}
+
+// Frames per second and heap allocations per frame of the loop just measured.
+void CountFrames(benchmark::State& state, std::size_t allocationsBefore)
+{
+    allocationcount::CountPerItem(state, state.iterations() * static_cast<std::int64_t>(Stream().size()),
+                                  allocationsBefore, "frame");
+}
+
+// The detection options count as loaded, and the penalty tables of the severity order are in place.
+void PrepareDetection()
+{
+    VSingleton<VDetectOptions>::Instance().SetLoaded(true);
+    InstallDetectTables();
+}
+
+void BM_SamplesOnly(benchmark::State& state)
+{
+    const VScopedCurrentSituation situation{VSituation(VSituationTestWay::Make())};
+    PrepareDetection();
+    Stream();
+    const std::size_t before = allocationcount::Count();
+    for (auto _ : state)
+    {
+        double sum = 0;
+        for (const VFramePtr& frame : Stream())
+            sum += VPitExtractor{-1}(*frame).value + VPitExtractor{1}(*frame).value +
+                   VRichExtractor{-1}(*frame).value + VRichExtractor{1}(*frame).value +
+                   VLevelExtractor{}(*frame).value;
+        benchmark::DoNotOptimize(sum);
+    }
+    CountFrames(state, before);
+}
+
+void BM_WaveDetectors(benchmark::State& state)
+{
+    const VScopedCurrentSituation situation{VSituation(VSituationTestWay::Make())};
+    PrepareDetection();
+    Stream();
+    const std::size_t before = allocationcount::Count();
+    for (auto _ : state)
+    {
+        std::vector<std::unique_ptr<VWaveOverstepDetector>> detectors;
+        detectors.push_back(std::make_unique<VPitOverstepDetector>(-1));
+        detectors.push_back(std::make_unique<VPitOverstepDetector>(1));
+        detectors.push_back(std::make_unique<VRichOverstepDetector>(-1));
+        detectors.push_back(std::make_unique<VRichOverstepDetector>(1));
+        detectors.push_back(std::make_unique<VDistortionOverstepDetector>());
+        std::size_t oversteps = 0;
+        for (const VFramePtr& frame : Stream())
+            for (const auto& detector : detectors)
+            {
+                detector->Put(frame);
+                for (; detector->Ready(); detector->Pop())
+                    ++oversteps;
+            }
+        for (const auto& detector : detectors)
+            for (detector->End(); !detector->Empty(); detector->Pop())
+                ++oversteps;
+        state.counters["oversteps"] = static_cast<double>(oversteps);
+    }
+    CountFrames(state, before);
+}
+
+BENCHMARK(BM_SamplesOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WaveDetectors)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

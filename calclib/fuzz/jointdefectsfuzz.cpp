@@ -1,0 +1,143 @@
+#include "calclib/fuzz/jointdefectsfuzz.h"
+
+#include "baselib/core/exception.h"
+#include "baselib/text/strlib.h"
+#include "calclib/joints/jointdefects.h"
+#include "calclib/parameters/parametercodes.h"
+#include "calclib/parameters/parameterregistry.h"
+#include "t6flib/datafile/basedatafile.h"
+#include "t6flib/datafile/blockheader.h"
+#include "t6flib/datafile/datablock.h"
+#include "t6flib/fuzz/scratchfile.h"
+
+#include <cstring>
+#include <string>
+
+namespace {
+
+constexpr std::size_t HEADER_SIZE = 2 * sizeof(std::uint32_t);
+constexpr std::uint64_t FRAMES = 1000;
+constexpr std::size_t RESERVED_OFFSET = 56;
+
+// The stored data of the block as it is in the file now; empty when there is none.
+std::string StoredBytes(VBaseDataFile& file, std::int32_t type)
+{
+    VDataBlock block;
+    if (!block.Load(file, type, true))
+        return std::string();
+    return std::string(reinterpret_cast<const char*>(block.GetData()), block.GetDataSize());
+}
+
+// The record as the list should hold it: every field read from its place.
+VJointDefects Expected(const std::string& record)
+{
+    std::int32_t fields[13];
+    std::memcpy(fields, record.data() + 4, sizeof(fields));
+    std::uint32_t frame = 0;
+    std::memcpy(&frame, record.data() + 4, sizeof(frame));
+    return {frame,     fields[1], fields[2], fields[3],  fields[4],  fields[5], fields[6],
+            fields[7], fields[8], fields[9], fields[10], fields[11], fields[12]};
+}
+
+void Run(const std::uint8_t* data, std::size_t size, VFuzzOutcome& outcome)
+{
+    if (size < HEADER_SIZE)
+        return;
+    std::uint32_t count = 0;
+    std::uint32_t recordSize = 0;
+    std::memcpy(&count, data, sizeof(count));
+    std::memcpy(&recordSize, data + sizeof(count), sizeof(recordSize));
+    const std::int32_t type = GetParameterBlockType(JOINT_DEFECTS);
+    const VScratchFile trip(".t6f");
+    VBaseDataFile file;
+    file.Open(trip.GetPath(), VMappedFile::MODE_CREATE);
+    VDataBlock block;
+    if (!block.Create(type, ELEMENT_USER_DEFINED, size - HEADER_SIZE, count, recordSize, 1, false, false))
+        return;
+    std::memcpy(block.GetData(), data + HEADER_SIZE, size - HEADER_SIZE);
+    if (!block.Save(file))
+        return;
+    const std::string stored = StoredBytes(file, type);
+
+    VJointDefectsList list;
+    if (!list.Load(file, type, FRAMES))
+    {
+        if (list.GetStatus().empty() || list.IsLoaded() || list.GetCount() != 0)
+            outcome.failure = "a refused block gives no reason or leaves records";
+        else if (list.Save(file, type) || StoredBytes(file, type) != stored)
+            outcome.failure = "a refused list writes over the stored block";
+        else
+            outcome.reached.insert("refused");
+        return;
+    }
+    const std::size_t recordBytes = static_cast<std::size_t>(VJointDefectsList::RECORD_SIZE);
+    if (list.GetCount() * recordBytes != stored.size() || !list.GetStatus().empty())
+    {
+        outcome.failure = "the list read does not hold one record per stored record";
+        return;
+    }
+    std::string expected = stored;
+    for (std::size_t i = 0; i < list.GetCount(); ++i)
+    {
+        const std::string record = stored.substr(i * recordBytes, recordBytes);
+        std::uint32_t signature = 0;
+        std::memcpy(&signature, record.data(), sizeof(signature));
+        if (signature != VJointDefectsList::SIGNATURE || !(list.GetItem(i) == Expected(record)))
+        {
+            outcome.failure = "a record read differs from the stored one";
+            return;
+        }
+        std::memset(expected.data() + i * recordBytes + RESERVED_OFFSET, 0, recordBytes - RESERVED_OFFSET);
+    }
+    outcome.reached.insert("read");
+    if (!list.Save(file, type) || StoredBytes(file, type) != expected)
+        outcome.failure = "the list written back differs from the records read";
+    else
+        outcome.reached.insert("written");
+}
+
+std::string BlockInput(std::uint32_t count, std::uint32_t recordSize, const std::string& records)
+{
+    std::string input(reinterpret_cast<const char*>(&count), sizeof(count));
+    input.append(reinterpret_cast<const char*>(&recordSize), sizeof(recordSize));
+    return input + records;
+}
+
+std::string Record(std::uint32_t signature, std::uint32_t frame, std::int32_t side, char reserved)
+{
+    std::string record(reinterpret_cast<const char*>(&signature), sizeof(signature));
+    record.append(reinterpret_cast<const char*>(&frame), sizeof(frame));
+    record.append(reinterpret_cast<const char*>(&side), sizeof(side));
+    for (std::int32_t code = 1; code <= 11; ++code)
+        record.append(reinterpret_cast<const char*>(&code), sizeof(code));
+    return record + std::string(20, reserved);
+}
+
+} // namespace
+
+VFuzzOutcome FuzzJointDefects(const std::uint8_t* data, std::size_t size)
+{
+    VFuzzOutcome outcome;
+    try
+    {
+        Run(data, size, outcome);
+    }
+    catch (const VException& e)
+    {
+        outcome.failure = "an exception escapes the defects list: " + WStringToUtf8(e.GetFullDescription());
+    }
+    catch (const std::exception& e)
+    {
+        outcome.failure = std::string("an exception escapes the defects list: ") + e.what();
+    }
+    return outcome;
+}
+
+std::vector<VFuzzSeed> MakeJointDefectsSeeds()
+{
+    const std::uint32_t signature = VJointDefectsList::SIGNATURE;
+    const std::string stored = Record(signature, 120, -1, 0) + Record(signature, 0xFFFFFFFF, 1, 'x');
+    return {{"stored", BlockInput(2, 76, stored)},
+            {"bad-signature", BlockInput(3, 76, stored + Record(0xABECAE08, 7, 1, 0))},
+            {"cut-record", BlockInput(2, 76, stored.substr(0, 120))}};
+}

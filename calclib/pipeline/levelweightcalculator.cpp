@@ -1,0 +1,94 @@
+#include "calclib/pipeline/levelweightcalculator.h"
+
+#include "baselib/core/exception.h"
+#include "calclib/frames/liveparameter.h"
+#include "t6flib/debug/debugoption.h"
+#include "t6flib/debug/debugtags.h"
+
+#include <boost/format.hpp>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr std::size_t MEAN_LEVEL = 8;
+// Mean cross level (mm) from which a frame between two curves of its side counts as in a curve.
+constexpr double CURVE_LEVEL = 15.0;
+
+double CheckedReach(double reach)
+{
+    if (!(reach >= 0))
+        throw VSimpleException(L"Недопустимая отладочная настройка",
+                               (boost::wformat(L"LEVEL_WEIGHT_BASE = %1%: охват должен быть не меньше 0 м") % reach)
+                                   .str());
+    return reach;
+}
+
+bool IsBeyond(const VStageQueue<VLevelWeightCalculator::VFramePtr>& frames, double reach)
+{
+    return std::fabs(frames.front()->absCoord - frames.back()->absCoord) > reach;
+}
+
+} // namespace
+
+VLevelWeightCalculator::VLevelWeightCalculator()
+    : reach(CheckedReach(DebugOptionValue<debugtags::LEVEL_WEIGHT_BASE>()))
+{
+}
+
+void VLevelWeightCalculator::Put(const VFramePtr& frame)
+{
+    ahead.push_back(frame);
+    while (IsBeyond(ahead, reach))
+        ProcessFront();
+}
+
+void VLevelWeightCalculator::Flush()
+{
+    while (!ahead.empty())
+        ProcessFront();
+}
+
+bool VLevelWeightCalculator::Ready() { return outputQueue.size() > 1; }
+
+void VLevelWeightCalculator::ProcessFront()
+{
+    VLiveParameter& frame = *ahead.front();
+    for (const std::int32_t side : {-1, 1})
+        frame.LevelWeight(side).Set(static_cast<float>(ComputeWeight(side)), false);
+    history.push_back(ahead.front());
+    outputQueue.push_back(ahead.front());
+    ahead.pop_front();
+    while (IsBeyond(history, reach))
+        history.pop_front();
+}
+
+double VLevelWeightCalculator::ComputeWeight(std::int32_t side) const
+{
+    const VLiveParameter& frame = *ahead.front();
+    if (frame.marks.curveSide == side)
+        return 1;
+    const auto ofSide = [side](const VFramePtr& f) { return f->marks.curveSide == side; };
+    // Distances in frames: B history frames after the nearest one behind, D from the frame to the
+    // nearest one ahead.
+    const auto behind = std::find_if(history.rbegin(), history.rend(), ofSide);
+    const auto further = std::find_if(ahead.begin() + 1, ahead.end(), ofSide);
+    const bool hasBehind = behind != history.rend();
+    const bool hasAhead = further != ahead.end();
+    const auto b = static_cast<double>(behind - history.rbegin());
+    const auto d = static_cast<double>(further - ahead.begin());
+    const auto a = static_cast<double>(ahead.size());
+    const auto h = static_cast<double>(history.size());
+    if (hasBehind && hasAhead)
+    {
+        if (std::fabs(frame.Derived(MEAN_LEVEL).GetValue()) >= CURVE_LEVEL)
+            return 1;
+        return std::min(2 * std::fabs(b - d) / (b + d), 1.0);
+    }
+    if (hasAhead)
+        return std::min(2 * (a - d) / a, 1.0);
+    if (hasBehind)
+        return std::min(2 * (h - b) / h, 1.0);
+    return 0;
+}

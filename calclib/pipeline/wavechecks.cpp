@@ -1,0 +1,244 @@
+#include "calclib/pipeline/wavechecks.h"
+
+#include "baselib/core/singleton.h"
+#include "baselib/math/numeric.h"
+#include "calclib/curves/zeroline.h"
+#include "calclib/norms/normlookups.h"
+#include "calclib/norms/overstepconditions.h"
+#include "calclib/options/detectoptions.h"
+#include "calclib/oversteps/pitoversteps.h"
+#include "calclib/oversteps/railoversteps.h"
+#include "calclib/oversteps/richoversteps.h"
+#include "calclib/oversteps/richvaluecorrectors.h"
+#include "calclib/situation/situation.h"
+#include "t6flib/debug/debugoption.h"
+#include "t6flib/debug/debugtags.h"
+
+#include <boost/make_shared.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+namespace {
+
+using VOverstepPtr = boost::shared_ptr<VBasicOverstep>;
+
+// Pit half-waves are judged by their ends of this length, alignment and distortion ones by ends
+// of the other.
+constexpr double PIT_END_PART = 6.0;
+constexpr double LONG_END_PART = 20.0;
+
+const VSituation& Situation()
+{
+    return VSingleton<VSituation>::CheckInitialized(CurrentSituation());
+}
+
+// Whole metres, at least 1.
+double RoundedLength(double length)
+{
+    return std::max(Round(std::fabs(length)), 1.0);
+}
+
+// The whole half-wave, or its two marked end parts of `part` metres when `split`, through the
+// check; the most severe of the candidates goes to the output.
+template <class Check>
+void CheckWholeOrEnds(const boost::shared_ptr<VWave>& wave, bool split, double part, const Check& check,
+                      VStageQueue<VOverstepPtr>& output)
+{
+    VOverstepSeries candidates;
+    if (split)
+    {
+        const VWavePair ends = wave->Split(part);
+        check(boost::make_shared<VWave>(ends.first), candidates, true);
+        check(boost::make_shared<VWave>(ends.second), candidates, true);
+    }
+    else
+    {
+        check(wave, candidates, false);
+    }
+    if (!candidates.empty())
+        output.push_back(GetWorstOverstep(candidates));
+}
+
+// The rated value of an alignment or distortion half-wave against the working zero line; none
+// when the half-wave spans more than one point of the line. With one point inside, the least of
+// the amplitudes over the start segment, over the end segment and across both; with none inside
+// but some within `expand` metres, the lesser of the plain amplitude and the one across both
+// segments; else the one across both.
+std::optional<double> ValueFromZeroLine(const VWave& wave, const VZeroLine& line, double expand)
+{
+    const VInterval inner = wave.GetCoordinateInterval();
+    const std::uint64_t innerPoints = line.CountPointsInRange(inner);
+    if (innerPoints > 1)
+        return std::nullopt;
+    const VLineEquation atStart = line.GetLine(wave.GetStart().coordinate);
+    const VLineEquation atEnd = line.GetLine(wave.GetEnd().coordinate);
+    const double across = RoundOverstepValue(wave.GetAmplitudeToLines(atStart, atEnd));
+    if (innerPoints == 1)
+        return std::min({RoundOverstepValue(wave.GetAmplitudeToLines(atStart, atStart)),
+                         RoundOverstepValue(wave.GetAmplitudeToLines(atEnd, atEnd)), across});
+    const VInterval outer(inner.lower - expand, inner.upper + expand, true, true);
+    if (line.CountPointsInRange(outer) > 0)
+        return std::min(RoundOverstepValue(wave.GetAmplitude()), across);
+    return across;
+}
+
+bool IsOptionYes(const wchar_t* key)
+{
+    return NormDetectOptions().GetOption(key).IsYes();
+}
+
+} // namespace
+
+VCheckPit::~VCheckPit() { ReportUnprocessedData(L"VCheckPit"); }
+
+void VCheckPit::Put(const boost::shared_ptr<VWave>& wave)
+{
+    const double length = RoundedLength(wave->GetLength());
+    const bool under436 = NormDetectOptions().IsInstruction436();
+    if (length > (under436 ? 10 : 6))
+        return;
+    const bool split = under436 && length > 6 && wave->IsCoveredBySamples();
+    CheckWholeOrEnds(
+        wave, split, PIT_END_PART, [this](const auto& w, auto& c, bool m) { CheckWave(w, c, m); }, outputQueue);
+}
+
+void VCheckPit::CheckWave(const boost::shared_ptr<VWave>& wave, VOverstepSeries& candidates, bool marked) const
+{
+    const VSituation& situation = Situation();
+    const VSpeeds speeds = situation.GetSpeeds(wave->GetMiddleCoordinate());
+    const double length = RoundedLength(wave->GetLength());
+    const double value = RoundOverstepValue(wave->GetAmplitude());
+    for (std::uint64_t degree = 5; degree-- > 0;)
+    {
+        if (!VPitCondition(static_cast<std::int64_t>(degree), speeds).Test(value, length) || !wave->IsAllValid())
+            continue;
+        const auto pit = boost::make_shared<VPitOverstep>(wave, value, length, side, degree, situation);
+        if (marked)
+            pit->AddComment(L"*");
+        candidates.push_back(pit);
+        return;
+    }
+}
+
+VCheckRich::VCheckRich(std::int32_t side) : side(side)
+{
+    if (DebugOptionValue<debugtags::SYMMETRIC_RICH>())
+        corrector = boost::make_shared<VRichCorrectorDefault>();
+    else if (NormDetectOptions().IsInstruction617())
+        corrector = boost::make_shared<VRichPalet>();
+    else
+        corrector = boost::make_shared<VRichCorrectionTable>();
+}
+
+VCheckRich::~VCheckRich() { ReportUnprocessedData(L"VCheckRich"); }
+
+void VCheckRich::Put(const boost::shared_ptr<VWave>& wave)
+{
+    const double length = RoundedLength(wave->GetLength());
+    if (length > 30)
+        return;
+    const bool under436 = NormDetectOptions().IsInstruction436();
+    if (under436 && wave->IsFlatAroundMiddle(8.0, 3.0))
+        return;
+    if (Situation().CountWorkPlanPoints(wave->GetCoordinateInterval()) > 1)
+        return;
+    const bool split = under436 && length > 20 && wave->IsCoveredBySamples() && wave->IsAllValid();
+    CheckWholeOrEnds(
+        wave, split, LONG_END_PART, [this](const auto& w, auto& c, bool m) { CheckWave(w, c, m); }, outputQueue);
+}
+
+void VCheckRich::CheckWave(const boost::shared_ptr<VWave>& wave, VOverstepSeries& candidates, bool marked) const
+{
+    const double length = std::max(Round(2 * wave->GetLength()), 1.0);
+    if (length > (NormDetectOptions().IsInstruction436() ? 60 : 40))
+        return;
+    const VSituation& situation = Situation();
+    const std::optional<double> value = ValueFromZeroLine(
+        *wave, situation.GetWorkPlanZeroLine(), DebugOptionValue<debugtags::RICH_OVERSTEP_RANGE_EXPAND_VALUE>());
+    if (!value)
+        return;
+    const double centre = wave->GetMiddleCoordinate();
+    const VSpeeds speeds = situation.GetSpeeds(centre);
+    const double radius = situation.GetRadius(centre);
+    const std::int32_t restricted = situation.IsPrjRestricted(centre) ? 1 : 0;
+    for (std::uint64_t degree = 4; degree >= 1; --degree)
+    {
+        const double corrected = corrector->Correct(degree, speeds, *value, length);
+        if (!VRichCondition(static_cast<std::int64_t>(degree), speeds, radius, restricted).Test(corrected, length) ||
+            !wave->IsAllValid())
+            continue;
+        const auto rich = boost::make_shared<VRichOverstep>(wave, corrected, length, side, degree, situation);
+        if (!CheckSide(*rich))
+            continue;
+        if (marked)
+            rich->AddComment(L"*");
+        candidates.push_back(rich);
+        return;
+    }
+}
+
+bool VCheckRich::CheckSide(const VBasicOverstep& overstep) const
+{
+    const VSituation& situation = Situation();
+    const double x = overstep.GetAbsCoord();
+    const auto byThread = [&] {
+        if (situation.GetRichSide(x) == side)
+            return true;
+        if (situation.IsOnPlanCurve(x))
+            return false;
+        return overstep.HasRestriction();
+    };
+    if (NormDetectOptions().IsInstruction617())
+        return byThread();
+
+    const VInterval range = overstep.GetRange();
+    const double threshold = IsOptionYes(L"ENABLE_RST_SIDEWAY_DETECTION") ? 0
+                             : situation.FindSwitch1to22(range).first     ? 1500
+                                                                          : 1000;
+    if (situation.FindSwitchOnSide(range, side, true).first)
+        return situation.GetZeroLineRadius(x) > threshold && IsOptionYes(L"ENABLE_RST_BOTH_SIDES_DETECTION");
+    if (situation.FindSwitchNotOnSide(range, side, true).first)
+        return situation.GetZeroLineRadius(x) > threshold;
+    return byThread();
+}
+
+VCheckDistortion::~VCheckDistortion() { ReportUnprocessedData(L"VCheckDistortion"); }
+
+void VCheckDistortion::Put(const boost::shared_ptr<VWave>& wave)
+{
+    const double length = RoundedLength(wave->GetLength());
+    const bool under436 = NormDetectOptions().IsInstruction436();
+    if (length > (under436 ? 30 : 20))
+        return;
+    const bool split = under436 && length > 20 && wave->IsCoveredBySamples();
+    CheckWholeOrEnds(
+        wave, split, LONG_END_PART, [this](const auto& w, auto& c, bool m) { CheckWave(w, c, m); }, outputQueue);
+}
+
+void VCheckDistortion::CheckWave(const boost::shared_ptr<VWave>& wave, VOverstepSeries& candidates,
+                                 bool marked) const
+{
+    const VSituation& situation = Situation();
+    const std::optional<double> value =
+        ValueFromZeroLine(*wave, situation.GetWorkLevelZeroLine(),
+                          DebugOptionValue<debugtags::DISTORTION_OVERSTEP_RANGE_EXPAND_VALUE>());
+    if (!value)
+        return;
+    const double length = RoundedLength(wave->GetLength());
+    const double centre = wave->GetMiddleCoordinate();
+    const VSpeeds speeds = situation.GetSpeeds(centre);
+    const std::int32_t restricted = situation.IsPrjRestricted(centre) ? 1 : 0;
+    for (std::uint64_t degree = 4; degree >= 1; --degree)
+    {
+        if (!VDistortionCondition(static_cast<std::int64_t>(degree), speeds, restricted).Test(*value, length) ||
+            !wave->IsAllValid())
+            continue;
+        const auto distortion = boost::make_shared<VDistortionOverstep>(wave, *value, length, degree, situation);
+        if (marked)
+            distortion->AddComment(L"*");
+        candidates.push_back(distortion);
+        return;
+    }
+}

@@ -1,0 +1,79 @@
+#pragma once
+
+// The check stages of the wave detectors: each takes a half-wave of its signal and hands on at
+// most one overstep, of the highest degree whose norm the half-wave reaches at the speeds of its
+// centre. Long half-waves are judged by their two end parts where the norm document asks for
+// it; such an overstep carries the comment "*". The checks read the process-wide situation and
+// detection options at each half-wave and keep nothing between half-waves.
+
+#include "calclib/oversteps/groupoversteps.h"
+
+#include "baselib/dataflow/dataflow.h"
+#include "baselib/signal/wave.h"
+
+#include <boost/shared_ptr.hpp>
+
+#include <cstdint>
+
+class VBasicOverstep;
+class VRichCorrector;
+
+// Pits of one rail (side -1 left, +1 right), degrees 4 down to 0. Under "УТН-436/р" a half-wave
+// of 7 to 10 m that its samples cover is judged by its two 6 m ends, a longer one gives nothing;
+// under the other documents a half-wave over 6 m gives nothing.
+class VCheckPit : public VDataProcessor<boost::shared_ptr<VWave>, boost::shared_ptr<VBasicOverstep>>
+{
+public:
+    explicit VCheckPit(std::int32_t side) : side(side) {}
+    VCheckPit(const VCheckPit&) = delete;
+    VCheckPit& operator=(const VCheckPit&) = delete;
+    ~VCheckPit() override;
+
+    void Put(const boost::shared_ptr<VWave>& wave) override;
+    // Appends the pit overstep of the half-wave, if any, to the candidates; "*" when marked.
+    void CheckWave(const boost::shared_ptr<VWave>& wave, VOverstepSeries& candidates, bool marked) const;
+
+private:
+    std::int32_t side;
+};
+
+// Alignment deviations of one rail, degrees 4 down to 1, rated after the value corrector the
+// options choose (none with SYMMETRIC_RICH, the palette under "ГН-617", else the length table).
+// The overstep length is the full wavelength, twice the half-wave. A half-wave over more than one
+// point of the working plan zero line gives nothing.
+class VCheckRich : public VDataProcessor<boost::shared_ptr<VWave>, boost::shared_ptr<VBasicOverstep>>
+{
+public:
+    explicit VCheckRich(std::int32_t side);
+    VCheckRich(const VCheckRich&) = delete;
+    VCheckRich& operator=(const VCheckRich&) = delete;
+    ~VCheckRich() override;
+
+    void Put(const boost::shared_ptr<VWave>& wave) override;
+    // Appends the alignment overstep of the half-wave, if any; a degree whose overstep CheckSide
+    // rejects gives way to the next lower one.
+    void CheckWave(const boost::shared_ptr<VWave>& wave, VOverstepSeries& candidates, bool marked) const;
+    // Whether the alignment overstep is reported on this stage's rail: under "ГН-617" by the
+    // alignment thread, the curve and the restriction; under the others first by the switches
+    // near it, their sides, the "1/22" marks and the zero-line radius.
+    bool CheckSide(const VBasicOverstep& overstep) const;
+
+private:
+    std::int32_t side;
+    boost::shared_ptr<VRichCorrector> corrector;
+};
+
+// Distortions of the cross level, degrees 4 down to 1, measured from the working level zero line.
+// A half-wave over more than one of its points gives nothing; over 20 m (30 m under
+// "УТН-436/р", where a covered one of 21 to 30 m is judged by its 20 m ends) nothing either.
+class VCheckDistortion : public VDataProcessor<boost::shared_ptr<VWave>, boost::shared_ptr<VBasicOverstep>>
+{
+public:
+    VCheckDistortion() = default;
+    VCheckDistortion(const VCheckDistortion&) = delete;
+    VCheckDistortion& operator=(const VCheckDistortion&) = delete;
+    ~VCheckDistortion() override;
+
+    void Put(const boost::shared_ptr<VWave>& wave) override;
+    void CheckWave(const boost::shared_ptr<VWave>& wave, VOverstepSeries& candidates, bool marked) const;
+};

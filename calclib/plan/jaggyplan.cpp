@@ -1,0 +1,181 @@
+#include "calclib/plan/jaggyplan.h"
+
+#include "baselib/math/angle.h"
+#include "baselib/math/interval.h"
+#include "calclib/aprinfo/aprinfo.h"
+#include "calclib/derived/speedbase.h"
+#include "calclib/oversteps/jaggyplanoverstep.h"
+#include "calclib/oversteps/oversteplist.h"
+#include "calclib/plan/planelement.h"
+
+#include <boost/make_shared.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+namespace {
+
+std::int32_t MaxSpeedAt(const VAprinfo& aprinfo, double x)
+{
+    return aprinfo.GetSpeeds(x).GetMaxSpeed();
+}
+
+// One row of the jaggy plan norms: the speed band (both ends included), the lengths [minLength,
+// maxLength) it covers and the lower bounds of the degrees 1 and 2 (mm).
+struct VJaggyPlanNorm
+{
+    std::int32_t minSpeed;
+    std::int32_t maxSpeed;
+    double minLength;
+    double maxLength;
+    double degree1;
+    double degree2;
+};
+
+constexpr double NO_LIMIT = std::numeric_limits<double>::max();
+
+const VJaggyPlanNorm JAGGY_PLAN_NORMS[] = {
+    {141, 160, 0, NO_LIMIT, 35, 60},
+    {161, 200, 0, 100, 25, 50},
+    {161, 200, 100, NO_LIMIT, 30, 80},
+    {201, 250, 0, 150, 30, 60},
+    {201, 250, 150, NO_LIMIT, 45, 90},
+};
+
+// The running minimum or maximum of a half-wave with the coordinate of the last frame at which
+// the running extreme changed: that coordinate is kept across half-waves, as the sequence of
+// running extremes is.
+class VRunningExtreme
+{
+public:
+    VRunningExtreme(bool lowest, double firstCoordinate) : lowest(lowest), coordinate(firstCoordinate) {}
+
+    void Put(double v, double x)
+    {
+        const double next = !started ? v : lowest ? std::min(value, v) : std::max(value, v);
+        if (any && next != value)
+            coordinate = x;
+        value = next;
+        started = true;
+        any = true;
+    }
+    // The next value starts a new half-wave.
+    void Restart() { started = false; }
+    double GetValue() const { return value; }
+    double GetCoordinate() const { return coordinate; }
+
+private:
+    bool lowest;
+    double value = 0;
+    double coordinate;
+    bool started = false;
+    bool any = false;
+};
+
+// How far the course turns from coordinate a to coordinate b; 0 when either has no frame.
+double CourseTurn(const VParameter& course, const VCoordinateParameter& coordinate, double a, double b)
+{
+    const std::size_t from = coordinate.FindIndex(a, false);
+    const std::size_t to = coordinate.FindIndex(b, false);
+    if (from >= course.GetCount() || to >= course.GetCount())
+        return 0;
+    return std::fabs(double(course.GetItem(to)) - course.GetItem(from));
+}
+
+} // namespace
+
+double GetJaggyPlanBase(const VAprinfo& aprinfo, double x)
+{
+    return GetBaseAt(JAGGY_BASE(), [&aprinfo](double d) { return MaxSpeedAt(aprinfo, d); }, x);
+}
+
+void BuildJaggyPlan(VParameter& offset, const VCoordinateParameter& coordinate, const VPlanElemList& elements,
+                    const VAprinfo& aprinfo, bool onCurves, VParameter& jaggy)
+{
+    const std::size_t count = coordinate.GetCount();
+    jaggy.Create(count, 1, 0.0f);
+    const std::int64_t first = offset.GetFirstNonZero();
+    const std::int64_t last = offset.GetLastNonZero();
+    if (first < 0)
+        return;
+    const bool caching = offset.IsMeanCaching();
+    offset.SetMeanCaching(true);
+    const std::size_t end = std::min(static_cast<std::size_t>(last), count);
+    for (std::size_t i = static_cast<std::size_t>(first); i < end; ++i)
+    {
+        const double x = coordinate.GetItem(i);
+        const double base = GetJaggyPlanBase(aprinfo, x);
+        const VInterval reach(x - base / 2, x + base / 2, true, true);
+        if ((!onCurves && elements.CurveIntersects(reach)) || elements.SidewayIntersects(reach))
+            jaggy.GetCorrupt()->Set(i, true);
+        else
+            jaggy.GetItem(i) = static_cast<float>(10 * offset.GetDeviationFromMeanAround(i, base, coordinate));
+    }
+    offset.SetMeanCaching(caching);
+    jaggy.ResetCaches();
+}
+
+void FindJaggyPlanOversteps(VOverstepList& list, const VParameter& jaggy, const VCoordinateParameter& coordinate,
+                            const VParameter& course, const VAprinfo& aprinfo)
+{
+    const std::size_t count = std::min(jaggy.GetCount(), coordinate.GetCount());
+    if (count == 0)
+        return;
+    const double maxTurn = VAngle::FromDegMinSec(0, 20, 0).GetRadians();
+    const JAGGY_OTVOD_BASE slopeBase;
+    VRunningExtreme minimum(true, coordinate.GetItem(0));
+    VRunningExtreme maximum(false, coordinate.GetItem(0));
+    double start = coordinate.GetItem(0);
+    double slope = 0;
+    bool sloped = false;
+    int lastSign = 0;
+    for (std::size_t i = 0; i < count; ++i)
+    {
+        const double v = jaggy.GetItem(i);
+        const double x = coordinate.GetItem(i);
+        minimum.Put(v, x);
+        maximum.Put(v, x);
+        const double g =
+            std::fabs(jaggy.SlopeOverBase(i, slopeBase.GetValue(MaxSpeedAt(aprinfo, x)), coordinate));
+        slope = sloped ? std::max(slope, g) : g;
+        sloped = true;
+        const int sign = v >= 0 ? 1 : -1;
+        if (lastSign != 0 && sign != lastSign)
+        {
+            if (CourseTurn(course, coordinate, start, x) < maxTurn)
+            {
+                const bool takeMinimum = std::fabs(minimum.GetValue()) > std::fabs(maximum.GetValue());
+                const VRunningExtreme& extreme = takeMinimum ? minimum : maximum;
+                ClassifyJaggyPlanWave(list, start, x, extreme.GetCoordinate(), extreme.GetValue(), slope, aprinfo);
+            }
+            minimum.Restart();
+            maximum.Restart();
+            sloped = false;
+            start = x;
+        }
+        lastSign = sign;
+    }
+}
+
+void ClassifyJaggyPlanWave(VOverstepList& list, double start, double end, double extremeCoord, double value,
+                           double slope, const VAprinfo& aprinfo)
+{
+    const std::int32_t speed = MaxSpeedAt(aprinfo, (start + end) / 2);
+    const double length = std::fabs(end - start);
+    const double size = std::fabs(value);
+    for (const VJaggyPlanNorm& norm : JAGGY_PLAN_NORMS)
+    {
+        if (speed < norm.minSpeed || speed > norm.maxSpeed || !(length >= norm.minLength && length < norm.maxLength))
+            continue;
+        int degree = 0;
+        if (size >= norm.degree2 && size < NO_LIMIT)
+            degree = 2;
+        else if (size >= norm.degree1 && size < norm.degree2)
+            degree = 1;
+        if (degree != 0)
+            list.Add(boost::make_shared<VJaggyPlanOverstep>(start, end, extremeCoord, value, slope, degree, aprinfo));
+        return;
+    }
+}
