@@ -54,6 +54,8 @@ void VFindWave::BuildWaves()
             if (interrupted)
                 continue;
         }
-        outputQueue.push_back(boost::make_shared<VWave>(c, n));
+        // Every wave of the newest extremum shares its buffer, unchanged once found, instead of
+        // copying its part.
+        outputQueue.push_back(boost::make_shared<VWave>(c, extrema.back()));
     }
 }

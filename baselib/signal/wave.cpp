@@ -9,7 +9,8 @@
 namespace {
 
 // The samples within 1 m of the range between the two coordinates, ends included, in order.
-std::deque<VPoint> SamplesAround(const VPoint& start, const VPoint& end, const std::deque<VPoint>& samples)
+template <class Samples>
+std::deque<VPoint> SamplesAround(const VPoint& start, const VPoint& end, const Samples& samples)
 {
     const double lower = std::min(start.coordinate, end.coordinate) - 1;
     const double upper = std::max(start.coordinate, end.coordinate) + 1;
@@ -40,6 +41,18 @@ VWave::VWave(const VPoint& start, const VPoint& end, const std::deque<VPoint>& s
 {
 }
 
+VWave::VWave(const VExtremum& first, const boost::shared_ptr<const VExtremum>& second)
+    : start(first.point), end(second->point), source(second, &second->samples)
+{
+}
+
+const std::deque<VPoint>& VWave::GetSamples() const
+{
+    if (!samples)
+        samples = source ? SamplesAround(start, end, *source) : std::deque<VPoint>();
+    return *samples;
+}
+
 double VWave::GetLength() const
 {
     return std::fabs(start.coordinate - end.coordinate);
@@ -64,7 +77,7 @@ double VWave::GetMiddleCoordinate() const
 
 const VPoint& VWave::GetCentreSample() const
 {
-    return Nearest(samples, GetMiddleCoordinate());
+    return Nearest(GetSamples(), GetMiddleCoordinate());
 }
 
 VInterval VWave::GetCoordinateInterval() const
@@ -74,17 +87,19 @@ VInterval VWave::GetCoordinateInterval() const
 
 bool VWave::IsCoveredBySamples() const
 {
-    if (samples.empty())
+    const std::deque<VPoint>& points = GetSamples();
+    if (points.empty())
         return false;
-    const double lower = std::min(samples.front().coordinate, samples.back().coordinate);
-    const double upper = std::max(samples.front().coordinate, samples.back().coordinate);
+    const double lower = std::min(points.front().coordinate, points.back().coordinate);
+    const double upper = std::max(points.front().coordinate, points.back().coordinate);
     auto covered = [&](double x) { return x >= lower && x <= upper; };
     return covered(start.coordinate) && covered(end.coordinate);
 }
 
 bool VWave::IsAllValid() const
 {
-    return std::all_of(samples.begin(), samples.end(), [](const VPoint& p) { return p.IsValid(); });
+    const std::deque<VPoint>& points = GetSamples();
+    return std::all_of(points.begin(), points.end(), [](const VPoint& p) { return p.IsValid(); });
 }
 
 double VWave::GetAmplitudeToLine(const VLineEquation& line) const
@@ -108,18 +123,20 @@ double VWave::GetSlopeToLines(const VLineEquation& l1, const VLineEquation& l2) 
 VWavePair VWave::Split(double d) const
 {
     const double s = end.coordinate - start.coordinate >= 0 ? 1.0 : -1.0;
-    const VPoint& f = Nearest(samples, start.coordinate + s * d);
-    const VPoint& g = Nearest(samples, end.coordinate - s * d);
-    return {VWave(start, f, samples), VWave(g, end, samples)};
+    const std::deque<VPoint>& points = GetSamples();
+    const VPoint& f = Nearest(points, start.coordinate + s * d);
+    const VPoint& g = Nearest(points, end.coordinate - s * d);
+    return {VWave(start, f, points), VWave(g, end, points)};
 }
 
 bool VWave::IsFlatAroundMiddle(double width, double maxRange) const
 {
-    if (samples.empty())
+    const std::deque<VPoint>& points = GetSamples();
+    if (points.empty())
         return false;
     const double middle = GetMiddleCoordinate();
     VPointWindow window;
-    for (const VPoint& p : samples)
+    for (const VPoint& p : points)
         if (std::fabs(p.coordinate - middle) <= width / 2)
             window.Put(p.ToXY());
     return maxRange > window.GetRange();

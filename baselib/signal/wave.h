@@ -5,8 +5,12 @@
 #include "baselib/signal/extremum.h"
 #include "baselib/signal/point.h"
 
+#include <boost/shared_ptr.hpp>
+
 #include <deque>
+#include <optional>
 #include <utility>
+#include <vector>
 
 class VWave;
 using VWavePair = std::pair<VWave, VWave>;
@@ -22,6 +26,10 @@ public:
     VWave(const VExtremum& first, const VExtremum& second);
     // From start to end, with the listed samples that lie within 1 m of that range.
     VWave(const VPoint& start, const VPoint& end, const std::deque<VPoint>& samples);
+    // As from two extrema, but the samples are taken from the second extremum's buffer, which
+    // the wave shares, only when first asked for (most half-waves are dropped before that). The
+    // extremum's samples must not change while the wave lives.
+    VWave(const VExtremum& first, const boost::shared_ptr<const VExtremum>& second);
 
     double GetLength() const;
     double GetAmplitude() const;
@@ -34,7 +42,7 @@ public:
     VInterval GetCoordinateInterval() const;
     const VPoint& GetStart() const { return start; }
     const VPoint& GetEnd() const { return end; }
-    const std::deque<VPoint>& GetSamples() const { return samples; }
+    const std::deque<VPoint>& GetSamples() const;
     // The samples reach over both the start and the end coordinate; false without samples.
     bool IsCoveredBySamples() const;
     bool IsAllValid() const;
@@ -55,5 +63,8 @@ public:
 private:
     VPoint start;
     VPoint end;
-    std::deque<VPoint> samples;
+    boost::shared_ptr<const std::vector<VPoint>> source;
+    // Filled on first use, so a wave must not be read by two threads at once; an empty optional
+    // costs no allocation, unlike an empty deque.
+    mutable std::optional<std::deque<VPoint>> samples;
 };

@@ -15,17 +15,6 @@ VInterval OpenRange(const VWave& wave)
     return VInterval(std::min(a, b), std::max(a, b), false, false);
 }
 
-// +1 rising or flat (also for a wave without length), −1 falling.
-int SlopeSign(const VWave& wave)
-{
-    return wave.GetSlope() >= 0 ? 1 : -1;
-}
-
-double Middle(const VWave& wave)
-{
-    return (wave.GetStart().coordinate + wave.GetEnd().coordinate) / 2;
-}
-
 } // namespace
 
 VWaveFilter::~VWaveFilter()
@@ -49,7 +38,7 @@ void VWaveFilter::Put(const boost::shared_ptr<VWave>& wave)
     if (!joins)
         ProcessCluster();
     cluster.push_back(wave);
-    history.push_back(wave);
+    Remember(*wave);
 }
 
 void VWaveFilter::End()
@@ -57,23 +46,71 @@ void VWaveFilter::End()
     ProcessCluster();
 }
 
+void VWaveFilter::Remember(const VWave& wave)
+{
+    const double middle = (wave.GetStart().coordinate + wave.GetEnd().coordinate) / 2;
+    if (wave.GetLength() >= minLength || wave.GetAmplitude() >= minAmplitude)
+        significant[wave.GetSlope() >= 0].Push(
+            {wave.GetStart().coordinate, wave.GetEnd().coordinate, oldestOrder + middles.size()});
+    middles.push_back(middle);
+}
+
+void VWaveFilter::ForgetOldest()
+{
+    for (VDirectionHistory& waves : significant)
+        if (!waves.waves.empty() && waves.waves.front().order == oldestOrder)
+            waves.PopFront();
+    middles.pop_front();
+    ++oldestOrder;
+}
+
 bool VWaveFilter::IsSplit(const VWave& wave) const
 {
     const double lower = std::min(wave.GetStart().coordinate, wave.GetEnd().coordinate);
     const double upper = std::max(wave.GetStart().coordinate, wave.GetEnd().coordinate);
-    const int sign = SlopeSign(wave);
-    // The cheap position test first: most of the history lies elsewhere.
-    for (const auto& h : history)
+    return significant[!(wave.GetSlope() >= 0)].HasInside(lower, upper);
+}
+
+void VWaveFilter::VDirectionHistory::Push(const VWaveBounds& bounds)
+{
+    if (!waves.empty())
     {
-        const double hLower = std::min(h->GetStart().coordinate, h->GetEnd().coordinate);
-        const double hUpper = std::max(h->GetStart().coordinate, h->GetEnd().coordinate);
-        if (!(lower < hLower && hUpper < upper))
-            continue;
-        const bool significant = h->GetLength() >= minLength || h->GetAmplitude() >= minAmplitude;
-        if (significant && SlopeSign(*h) != sign)
-            return true;
+        const double previous = waves.back().end;
+        ascents += !(bounds.end <= previous);
+        descents += !(bounds.end >= previous);
     }
-    return false;
+    waves.push_back(bounds);
+}
+
+void VWaveFilter::VDirectionHistory::PopFront()
+{
+    if (waves.size() > 1)
+    {
+        ascents -= !(waves[1].end <= waves[0].end);
+        descents -= !(waves[1].end >= waves[0].end);
+    }
+    waves.pop_front();
+}
+
+bool VWaveFilter::VDirectionHistory::HasInside(double lower, double upper) const
+{
+    // A wave strictly inside has its end strictly inside too: with ends running one way those
+    // waves are one stretch of the history.
+    auto first = waves.begin();
+    auto last = waves.end();
+    if (descents == 0)
+    {
+        first = std::partition_point(first, last, [&](const VWaveBounds& h) { return h.end <= lower; });
+        last = std::partition_point(first, last, [&](const VWaveBounds& h) { return h.end < upper; });
+    }
+    else if (ascents == 0)
+    {
+        first = std::partition_point(first, last, [&](const VWaveBounds& h) { return h.end >= upper; });
+        last = std::partition_point(first, last, [&](const VWaveBounds& h) { return h.end > lower; });
+    }
+    return std::any_of(first, last, [&](const VWaveBounds& h) {
+        return lower < std::min(h.start, h.end) && std::max(h.start, h.end) < upper;
+    });
 }
 
 void VWaveFilter::ProcessCluster()
@@ -82,6 +119,6 @@ void VWaveFilter::ProcessCluster()
         if (!IsSplit(*wave))
             outputQueue.push_back(wave);
     cluster.clear();
-    while (!history.empty() && std::fabs(Middle(*history.front()) - Middle(*history.back())) > 100)
-        history.pop_front();
+    while (!middles.empty() && std::fabs(middles.front() - middles.back()) > 100)
+        ForgetOldest();
 }

@@ -10,6 +10,9 @@
 // Drops the half-waves that a significant opposite half-wave lying strictly inside them
 // splits. Waves whose coordinate ranges overlap form a cluster, judged when a wave arrives
 // that overlaps none of them (or at End) against the recent waves (about 100 m of history).
+// The history keeps only the bounds of its significant waves, apart by direction, and the middle
+// of every wave; while the ends of the waves of one direction run one way, as the finder builds
+// them, the split test looks only at the opposite waves whose end lies inside the judged one.
 class VWaveFilter : public VDataProcessor<boost::shared_ptr<VWave>, boost::shared_ptr<VWave>>
 {
 public:
@@ -31,9 +34,37 @@ private:
     void ProcessCluster();
     bool IsSplit(const VWave& wave) const;
 
+    // A significant wave of the history: its bounds and its place in the order of arrival.
+    struct VWaveBounds
+    {
+        double start;
+        double end;
+        std::size_t order;
+    };
+    // The significant waves of one direction in the order of arrival, with the number of
+    // neighbours whose end coordinate grows and falls (a missing coordinate counts as both).
+    struct VDirectionHistory
+    {
+        void Push(const VWaveBounds& bounds);
+        void PopFront();
+        bool HasInside(double lower, double upper) const;
+
+        std::deque<VWaveBounds> waves;
+        std::size_t ascents = 0;
+        std::size_t descents = 0;
+    };
+
+    void Remember(const VWave& wave);
+    void ForgetOldest();
+
     bool enabled;
     std::deque<boost::shared_ptr<VWave>> cluster;
-    std::deque<boost::shared_ptr<VWave>> history;
+    // The middle of every wave of the history in the order of arrival; the oldest has the order
+    // oldestOrder.
+    std::deque<double> middles;
+    std::size_t oldestOrder = 0;
+    // Falling [0] and rising [1] significant waves.
+    VDirectionHistory significant[2];
     double minAmplitude;
     double minLength;
 };

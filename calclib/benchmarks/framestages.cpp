@@ -1,9 +1,10 @@
 // The frame stages from the input filters to the delay, in the order of the recalculation chain,
+// and every frame stage of that chain with the curve, switch and joint detectors,
 // over the test way's direction (2500 m at 0.25 m, its curve measured, with noise), against a
 // plain copy of the same frames: each pass of either copies the stream, since the stages change
 // the frames in place. Frames per second and heap allocations per frame, the copy's included.
 
-#include "baselib/benchmarks/allocationcount.h"
+#include "calclib/benchmarks/detectorbenchmark.h"
 #include "calclib/frames/liveparameter.h"
 #include "calclib/tests/fixtures/framestream.h"
 #include "calclib/tests/fixtures/situationfixture.h"
@@ -32,13 +33,6 @@ const std::vector<VFramePtr>& Stream()
     return frames;
 }
 
-// Frames per second and heap allocations per frame of the loop just measured.
-void CountFrames(benchmark::State& state, std::size_t allocationsBefore)
-{
-    allocationcount::CountPerItem(state, state.iterations() * static_cast<std::int64_t>(Stream().size()),
-                                  allocationsBefore, "frame");
-}
-
 std::vector<VFramePtr> Copy(const std::vector<VFramePtr>& frames)
 {
     std::vector<VFramePtr> copies;
@@ -54,7 +48,7 @@ void BM_CopyFrames(benchmark::State& state)
     const std::size_t before = allocationcount::Count();
     for (auto _ : state)
         benchmark::DoNotOptimize(Copy(Stream()));
-    CountFrames(state, before);
+    CountFrames(state, Stream().size(), before);
 }
 
 void BM_FrameStages(benchmark::State& state)
@@ -67,11 +61,26 @@ void BM_FrameStages(benchmark::State& state)
         const std::vector<VFramePtr> frames = Copy(Stream());
         benchmark::DoNotOptimize(PassFrameStages(frames));
     }
-    CountFrames(state, before);
+    CountFrames(state, Stream().size(), before);
+}
+
+// Every frame stage of the recalculation chain but the alignment recalculation, detectors included.
+void BM_RecalculationStages(benchmark::State& state)
+{
+    const VScopedCurrentSituation situation{VSituation(VSituationTestWay::Make())};
+    Stream();
+    const std::size_t before = allocationcount::Count();
+    for (auto _ : state)
+    {
+        const std::vector<VFramePtr> frames = Copy(Stream());
+        benchmark::DoNotOptimize(PassRecalculationStages(frames));
+    }
+    CountFrames(state, Stream().size(), before);
 }
 
 BENCHMARK(BM_CopyFrames)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FrameStages)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RecalculationStages)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

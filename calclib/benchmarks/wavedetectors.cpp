@@ -4,7 +4,7 @@
 // against the baseline of taking the same samples from the frames alone. Frames per second and
 // heap allocations per frame.
 
-#include "baselib/benchmarks/allocationcount.h"
+#include "calclib/benchmarks/detectorbenchmark.h"
 #include "baselib/core/singleton.h"
 #include "calclib/frames/liveparameter.h"
 #include "calclib/frames/parametersources.h"
@@ -43,20 +43,6 @@ const std::vector<VFramePtr>& Stream()
     return frames;
 }
 
-// Frames per second and heap allocations per frame of the loop just measured.
-void CountFrames(benchmark::State& state, std::size_t allocationsBefore)
-{
-    allocationcount::CountPerItem(state, state.iterations() * static_cast<std::int64_t>(Stream().size()),
-                                  allocationsBefore, "frame");
-}
-
-// The detection options count as loaded, and the penalty tables of the severity order are in place.
-void PrepareDetection()
-{
-    VSingleton<VDetectOptions>::Instance().SetLoaded(true);
-    InstallDetectTables();
-}
-
 void BM_SamplesOnly(benchmark::State& state)
 {
     const VScopedCurrentSituation situation{VSituation(VSituationTestWay::Make())};
@@ -72,7 +58,7 @@ void BM_SamplesOnly(benchmark::State& state)
                    VLevelExtractor{}(*frame).value;
         benchmark::DoNotOptimize(sum);
     }
-    CountFrames(state, before);
+    CountFrames(state, Stream().size(), before);
 }
 
 void BM_WaveDetectors(benchmark::State& state)
@@ -89,20 +75,9 @@ void BM_WaveDetectors(benchmark::State& state)
         detectors.push_back(std::make_unique<VRichOverstepDetector>(-1));
         detectors.push_back(std::make_unique<VRichOverstepDetector>(1));
         detectors.push_back(std::make_unique<VDistortionOverstepDetector>());
-        std::size_t oversteps = 0;
-        for (const VFramePtr& frame : Stream())
-            for (const auto& detector : detectors)
-            {
-                detector->Put(frame);
-                for (; detector->Ready(); detector->Pop())
-                    ++oversteps;
-            }
-        for (const auto& detector : detectors)
-            for (detector->End(); !detector->Empty(); detector->Pop())
-                ++oversteps;
-        state.counters["oversteps"] = static_cast<double>(oversteps);
+        state.counters["oversteps"] = static_cast<double>(DriveDetectors(detectors, Stream()));
     }
-    CountFrames(state, before);
+    CountFrames(state, Stream().size(), before);
 }
 
 BENCHMARK(BM_SamplesOnly)->Unit(benchmark::kMillisecond);

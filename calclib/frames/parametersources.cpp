@@ -154,7 +154,7 @@ struct VOptionValues
     std::uint64_t takenAt = NEVER_TAKEN;
 };
 
-thread_local VOptionValues optionValues;
+constinit thread_local VOptionValues optionValues;
 
 void TakeOptionValues(std::uint64_t count)
 {

@@ -25,8 +25,8 @@ bool VControlSectionAccumulator::HasEnoughSamples() const
     return static_cast<double>(sound) > 10.0;
 }
 
-std::vector<boost::shared_ptr<VBasicOverstep>> BuildControlSectionOversteps(const VControlSectionAccumulator& accumulator,
-                                                                            const VSituation& situation)
+std::vector<boost::shared_ptr<VBasicOverstep>> MakeControlSectionOversteps(const VControlSectionAccumulator& accumulator,
+                                                                           const VSituation& situation)
 {
     const VExcess run(accumulator.GetSamples(), {});
     std::vector<boost::shared_ptr<VBasicOverstep>> result;
@@ -35,6 +35,13 @@ std::vector<boost::shared_ptr<VBasicOverstep>> BuildControlSectionOversteps(cons
         new VControlSectionOverstep(run, situation, accumulator.GetSdType(), accumulator.GetFamily()));
     if (sd->GetNorma() != 0 || DebugOptionValue<debugtags::FORCE_CONTROL_SECTION_SKO>())
         result.push_back(sd);
+    return result;
+}
+
+std::vector<boost::shared_ptr<VBasicOverstep>> BuildControlSectionOversteps(const VControlSectionAccumulator& accumulator,
+                                                                            const VSituation& situation)
+{
+    std::vector<boost::shared_ptr<VBasicOverstep>> result = MakeControlSectionOversteps(accumulator, situation);
     for (const auto& overstep : result)
         VLogStream(LOG_LEVEL_DEBUG) << overstep->GetDescription();
     return result;

@@ -42,6 +42,9 @@ private:
 
 // The records of the samples collected, as one run: the mean record, then the
 // standard-deviation record when its norm is not 0 or the debug option FORCE_CONTROL_SECTION_SKO
-// is on. Each is logged at debug level. The accumulator holds at least one sample.
+// is on. The accumulator holds at least one sample.
+std::vector<boost::shared_ptr<VBasicOverstep>> MakeControlSectionOversteps(const VControlSectionAccumulator& accumulator,
+                                                                           const VSituation& situation);
+// The same records, each logged at debug level with its description.
 std::vector<boost::shared_ptr<VBasicOverstep>> BuildControlSectionOversteps(const VControlSectionAccumulator& accumulator,
                                                                             const VSituation& situation);

@@ -76,6 +76,12 @@ VNarrowOverstep::VNarrowOverstep(const boost::shared_ptr<VExcess>& run, std::uin
     Evaluate(situation);
 }
 
+void VNarrowOverstep::AppendRun(const VExcess& other, const VSituation& situation)
+{
+    run->AppendRun(other);
+    Evaluate(situation);
+}
+
 void VNarrowOverstep::Evaluate(const VSituation& situation)
 {
     VRunPosition::Apply(*this, *run, situation);
@@ -154,6 +160,12 @@ VWidenOverstep::VWidenOverstep(const boost::shared_ptr<VExcess>& run, std::uint6
 {
     this->degree = degree;
     type = CODE_WIDEN;
+    Evaluate(situation);
+}
+
+void VWidenOverstep::AppendRun(const VExcess& other, const VSituation& situation)
+{
+    run->AppendRun(other);
     Evaluate(situation);
 }
 

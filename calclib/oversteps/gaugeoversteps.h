@@ -31,6 +31,8 @@ public:
     // Fills the overstep from its whole run: position, value, length, speeds, norms, restriction,
     // marks and comments.
     void Evaluate(const VSituation& situation);
+    // Appends a copy of the other run's samples to the run and evaluates the overstep again.
+    void AppendRun(const VExcess& other, const VSituation& situation);
 
     int GetGroup() const override { return 1; }
     // Degree 4: 1; else the length per 4 m, rounded up under "ГН-617", to nearest otherwise.
@@ -58,6 +60,7 @@ public:
     VWidenOverstep(const boost::shared_ptr<VExcess>& run, std::uint64_t degree, const VSituation& situation);
 
     void Evaluate(const VSituation& situation);
+    void AppendRun(const VExcess& other, const VSituation& situation);
 
     int GetGroup() const override { return 1; }
     // Degree 4: 1; else the length per 4 m rounded to nearest.

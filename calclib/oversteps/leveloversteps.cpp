@@ -185,6 +185,29 @@ VLevel150Overstep::VLevel150Overstep(const boost::shared_ptr<VExcess>& run) : ru
     type = 84;
 }
 
+void VLevel150Overstep::Recalculate(const VSituation& situation)
+{
+    VRunPosition::Apply(*this, *run, situation);
+    value = Round(LargestAbsValue(*run));
+    length = RunLength(start, end);
+    speeds = situation.GetSpeeds(GetAbsCoord());
+    restriction = speeds;
+    norma = 150;
+    Bind(situation);
+    if (VLevel150Condition(false).Test(value, length))
+        restriction.Limit(0);
+    else
+        MarkCloseToUnsafe(true);
+    if (NormDetectOptions().IsInstruction436() && subgradeMark != 0)
+        AddComment(L"дз");
+}
+
+void VLevel150Overstep::Join(const VLevel150Overstep& other, const VSituation& situation)
+{
+    run->AppendRun(*other.run);
+    Recalculate(situation);
+}
+
 int VLevel150Overstep::GetPenalty() const
 {
     return !IsExcluded() && HasRestriction() ? 100 : 0;
@@ -409,9 +432,10 @@ VControlCantOverstep::VControlCantOverstep(const std::deque<VPoint>& section, do
     carOrientation = situation.GetCarOrientation();
 }
 
+// The value is already the statistic over 100, the gradient itself.
 std::wstring VControlCantOverstep::GetValueText() const
 {
-    return FormatGradient(value / 100);
+    return FormatGradient(value);
 }
 
 VControlCantingOverstep::VControlCantingOverstep(const std::deque<VPoint>& section, double statistic,

@@ -27,6 +27,8 @@ public:
     // Fills position, value, length, speeds, restriction, the close-to-upper flag and the
     // comments from the whole run; may be called again after the run was appended to.
     void Evaluate(const VSituation& situation);
+    // The run it was made of; a merge appends a neighbour's run to it before evaluating again.
+    const boost::shared_ptr<VExcess>& GetRun() const { return run; }
 
     int GetGroup() const override { return 1; }
     // Degree 4: 1; else the length in tens of metres (twenties under "УТН-436/р"), rounded up
@@ -51,12 +53,20 @@ public:
     // Type 84; keeps the run.
     explicit VLevel150Overstep(const boost::shared_ptr<VExcess>& run);
 
+    // Fills every field from the whole run: beyond 150 mm every speed is restricted to 0,
+    // otherwise it is excluded as close to the limit.
+    void Recalculate(const VSituation& situation);
+    // Takes the other's samples into the run and fills the overstep again.
+    void Join(const VLevel150Overstep& other, const VSituation& situation);
+
     int GetGroup() const override { return 1; }
     // 100 when it restricts speed, else 0; 0 when excluded.
     int GetPenalty() const override;
 
 protected:
     boost::shared_ptr<VExcess> run;
+
+    friend class VRunPosition;
 };
 
 // A level beyond 75 mm: the track is closed, every category restricted to 0.

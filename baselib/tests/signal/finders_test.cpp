@@ -357,6 +357,40 @@ TEST(WaveFilter, DropsWavesSplitBySignificantOppositeWaves)
     }
 }
 
+TEST(WaveFilter, SplitsWhateverWayTheEndsOfTheHistoryRun)
+{
+    // The split test looks only at the waves whose end lies inside the judged one while the ends
+    // run one way (as the finder builds waves in either direction of travel), and at all of them
+    // otherwise: each order must give the same verdicts. Indexes of the waves that pass, in order.
+    struct Case
+    {
+        std::string name;
+        std::vector<boost::shared_ptr<VWave>> waves;
+        std::vector<std::size_t> passed;
+    };
+    const std::vector<Case> cases = {
+        {"ends rising: inner before outer", {Wave(4, 3, 6, 1), Wave(0, 0, 10, 5)}, {0}},
+        {"ends falling: descending travel", {Wave(6, 3, 4, 1), Wave(10, 0, 0, 5)}, {0}},
+        {"ends mixed", {Wave(0, 0, 10, 5), Wave(4, 3, 6, 1), Wave(8, 2, 9, 2.2)}, {1, 2}},
+        {"equal ends", {Wave(5, 3, 6, 1), Wave(4, 1, 6, 1.5), Wave(0, 0, 10, 5)}, {0, 1}},
+        {"inner ends on the outer's bound", {Wave(4, 3, 10, 1), Wave(0, 0, 10, 5)}, {0, 1}},
+        {"falling ends, inner ends on the bound", {Wave(6, 3, 0, 1), Wave(10, 0, 0, 5)}, {0, 1}},
+    };
+    for (const Case& c : cases)
+    {
+        VWaveFilter filter(1, 1, 3);
+        Sink<boost::shared_ptr<VWave>> sink;
+        for (const auto& wave : c.waves)
+            filter.Put(wave);
+        filter.End();
+        FlushTransfer(filter, sink);
+        std::vector<boost::shared_ptr<VWave>> expected;
+        for (const std::size_t i : c.passed)
+            expected.push_back(c.waves[i]);
+        EXPECT_EQ(sink.items, expected) << c.name;
+    }
+}
+
 TEST(WaveFilter, ClustersAreJudgedWhenADisjointWaveArrives)
 {
     VWaveFilter filter(1, 1, 3);

@@ -507,4 +507,7 @@ TEST_F(LevelOverstepsTest, ControlValues)
     EXPECT_EQ(VControlCantingOverstep(section, 500, 1, situation).GetType(), 10002u);
     EXPECT_EQ(VControlNPKOverstep(section, 500, -1, situation).GetType(), 10003u);
     EXPECT_EQ(VControlNPKOverstep(section, 500, 1, situation).GetType(), 10004u);
+    // A median cant of 100/20 is the gradient 1/20.
+    EXPECT_EQ(VControlCantingOverstep(section, 5, -1, situation).GetValueText(), L"1/20");
+    EXPECT_EQ(VControlNPKOverstep(section, 4, 1, situation).GetValueText(), L"1/25");
 }

@@ -1,15 +1,4 @@
-#include "calclib/pipeline/curvedetector.h"
-#include "calclib/pipeline/gpstimeinterpolation.h"
-#include "calclib/pipeline/invalidcoordfilter.h"
-#include "calclib/pipeline/jointdetector.h"
-#include "calclib/pipeline/levelweightcalculator.h"
-#include "calclib/pipeline/meancalculator.h"
-#include "calclib/pipeline/profilecalculator.h"
-#include "calclib/pipeline/switchdetector.h"
-#include "calclib/pipeline/trashfilter.h"
-#include "calclib/pipeline/verifytime.h"
 
-#include "baselib/dataflow/datachain.h"
 #include "calclib/frames/liveparameter.h"
 #include "calclib/tests/fixtures/framestream.h"
 #include "calclib/tests/fixtures/situationfixture.h"
@@ -46,20 +35,7 @@ TEST(DetectorChain, FramesLeaveInOrderWithMeansMarksAndReports)
     joint.zazorRight.Set(0, false);
     stream.frames[stream.IndexAt(2600)]->zazorLeft.Set(6, false);
 
-    VDataChain<VFramePtr> chain;
-    chain.Add(boost::make_shared<VTrashFilter>());
-    chain.Add(boost::make_shared<VGPSTimeInterpolation>());
-    chain.Add(boost::make_shared<VVerifyTime>());
-    chain.Add(boost::make_shared<VProfileCalculator>());
-    chain.Add(boost::make_shared<VMeanCalculator>());
-    chain.Add(boost::make_shared<VCurveDetector>(-1));
-    chain.Add(boost::make_shared<VCurveDetector>(1));
-    chain.Add(boost::make_shared<VCurveDetectorPassport>());
-    chain.Add(boost::make_shared<VLevelWeightCalculator>());
-    chain.Add(boost::make_shared<VSwitchDetector>());
-    chain.Add(boost::make_shared<VJointDetector>());
-    chain.Add(boost::make_shared<VInvalidCoordFilter>());
-    const std::vector<VFramePtr> out = PassFrames(chain, stream.frames);
+    const std::vector<VFramePtr> out = PassRecalculationStages(stream.frames);
 
     std::vector<VFramePtr> kept;
     for (const VFramePtr& frame : stream.frames)

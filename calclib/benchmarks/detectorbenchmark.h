@@ -1,0 +1,51 @@
+#pragma once
+
+// What the benchmarks of the frame stages and detectors share. Included by the program's only
+// source: it brings the allocation count, which replaces the global operator new.
+
+#include "baselib/benchmarks/allocationcount.h"
+#include "baselib/core/singleton.h"
+#include "calclib/norms/detecttables.h"
+#include "calclib/options/detectoptions.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstddef>
+#include <cstdint>
+
+// Frames per second and heap allocations per frame of the loop just measured, each pass of which
+// took a stream of streamFrames frames.
+inline void CountFrames(benchmark::State& state, std::size_t streamFrames, std::size_t allocationsBefore)
+{
+    allocationcount::CountPerItem(state, state.iterations() * static_cast<std::int64_t>(streamFrames),
+                                  allocationsBefore, "frame");
+}
+
+// The detection options count as loaded, and the penalty tables of the oversteps are in place.
+inline void PrepareDetection()
+{
+    VSingleton<VDetectOptions>::Instance().SetLoaded(true);
+    InstallDetectTables();
+}
+
+// Feeds every frame to each detector in turn, taking what each has ready, then flushes and ends
+// them and takes the rest, as a chain does at the end of the data; the number of oversteps.
+template <class Detectors, class Frames>
+std::size_t DriveDetectors(const Detectors& detectors, const Frames& frames)
+{
+    std::size_t oversteps = 0;
+    for (const auto& frame : frames)
+        for (const auto& detector : detectors)
+        {
+            detector->Put(frame);
+            for (; detector->Ready(); detector->Pop())
+                ++oversteps;
+        }
+    for (const auto& detector : detectors)
+    {
+        detector->Flush();
+        for (detector->End(); !detector->Empty(); detector->Pop())
+            ++oversteps;
+    }
+    return oversteps;
+}

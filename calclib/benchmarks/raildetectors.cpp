@@ -1,0 +1,95 @@
+// The side-wear detector and the cant and rolling-surface inclination detectors of both rails,
+// which run on every frame, frames in and oversteps out, over the test way's direction (2500 m at
+// 0.25 m, its curve measured, with stretches of wear and of steep cant), against the baseline of
+// taking the same samples from the frames alone. Frames per second and heap allocations per frame.
+
+#include "calclib/benchmarks/detectorbenchmark.h"
+#include "baselib/core/singleton.h"
+#include "calclib/frames/liveparameter.h"
+#include "calclib/frames/parametersources.h"
+#include "calclib/norms/detecttables.h"
+#include "calclib/options/detectoptions.h"
+#include "calclib/pipeline/cantingdetectors.h"
+#include "calclib/pipeline/weardetector.h"
+#include "calclib/tests/fixtures/framestream.h"
+#include "calclib/tests/fixtures/situationfixture.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace {
+
+using VFramePtr = boost::shared_ptr<VLiveParameter>;
+using VOverstepPtr = boost::shared_ptr<VBasicOverstep>;
+using VDetector = VDataProcessor<VFramePtr, VOverstepPtr>;
+
+const std::vector<VFramePtr>& Stream()
+{
+    static const std::vector<VFramePtr> frames = [] {
+        VFrameStreamSpec spec = VFrameStreamSpec::OverSituationTestWay();
+        spec.length = 2500;
+        spec.noise = 1;
+        std::vector<VFramePtr> made = MakeFrameStream(spec).frames;
+        // Every 40 m: 10 m of wear of 18 mm and of cant and inclination of 1/10, else 5 mm and 1/20.
+        for (const VFramePtr& frame : made)
+        {
+            const bool stretch = std::fmod(frame->absCoord, 40) < 10;
+            for (std::size_t channel : {8, 9})
+                frame->ppr.Channel(channel).Set(stretch ? 18 : 5, false);
+            for (std::size_t channel : {4, 5, 6, 7})
+                frame->ppr.Channel(channel).Set(stretch ? 10 : 5, false);
+        }
+        return made;
+    }();
+    return frames;
+}
+
+void BM_SamplesOnly(benchmark::State& state)
+{
+    const VScopedCurrentSituation situation{VSituation(VSituationTestWay::Make())};
+    PrepareDetection();
+    Stream();
+    const std::size_t before = allocationcount::Count();
+    for (auto _ : state)
+    {
+        double sum = 0;
+        for (const VFramePtr& frame : Stream())
+            sum += GetWearSample(*frame, 0).value + GetPprCantingSample(*frame, -1).value +
+                   GetPprCantingSample(*frame, 1).value + GetPprNpkSample(*frame, -1).value +
+                   GetPprNpkSample(*frame, 1).value;
+        benchmark::DoNotOptimize(sum);
+    }
+    CountFrames(state, Stream().size(), before);
+}
+
+void BM_RailDetectors(benchmark::State& state)
+{
+    const VScopedCurrentSituation situation{VSituation(VSituationTestWay::Make())};
+    PrepareDetection();
+    Stream();
+    const std::size_t before = allocationcount::Count();
+    for (auto _ : state)
+    {
+        std::vector<std::unique_ptr<VDetector>> detectors;
+        detectors.push_back(std::make_unique<VWearOverstepDetector>());
+        for (std::int32_t side : {-1, 1})
+        {
+            detectors.push_back(std::make_unique<VCantingOverstepDetector>(side));
+            detectors.push_back(std::make_unique<VNPKOverstepDetector>(side));
+        }
+        state.counters["oversteps"] = static_cast<double>(DriveDetectors(detectors, Stream()));
+    }
+    CountFrames(state, Stream().size(), before);
+}
+
+BENCHMARK(BM_SamplesOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RailDetectors)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
