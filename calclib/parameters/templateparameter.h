@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -57,6 +58,8 @@ public:
     // Both throw std::out_of_range for an index not below the count.
     const T& GetItem(std::size_t index) const override { return values.at(index); }
     T& GetItem(std::size_t index) override { return values.at(index); }
+    // All values at once, for passes over every frame that would pay for a checked call each.
+    std::span<const T> GetValues() const { return values; }
 
     // The values of a block of records of sizeof(T) bytes, whatever element type it records;
     // the flag set becomes count cleared flags. A block without records is refused with

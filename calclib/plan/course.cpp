@@ -11,7 +11,10 @@
 #include <boost/make_shared.hpp>
 
 #include <cmath>
+#include <algorithm>
 #include <numbers>
+#include <span>
+#include <stdexcept>
 #include <vector>
 
 double GetCentralMeridian(double startLongitude, double longitude)
@@ -39,8 +42,14 @@ void CorrectCourse(const VParameter& measured, const std::function<double(std::s
     {
         const auto from = static_cast<std::size_t>(first);
         const auto to = static_cast<std::size_t>(last);
-        for (std::size_t j = from; j <= to; ++j)
-            values[j] = convergence ? static_cast<float>(measured.GetItem(j) + convergence(j)) : measured.GetItem(j);
+        const std::span<const float> measuredValues = measured.GetValues();
+        if (convergence)
+        {
+            for (std::size_t j = from; j <= to; ++j)
+                values[j] = static_cast<float>(measuredValues[j] + convergence(j));
+        }
+        else
+            std::copy(measuredValues.begin() + from, measuredValues.begin() + to + 1, values.begin() + from);
         // A single frame far off both neighbours is a sensor glitch; each corrected value is the
         // left neighbour of the next frame.
         constexpr double JUMP = std::numbers::pi / 2;
@@ -66,11 +75,15 @@ void IntegrateRichCourse(const VParameter& rich, const VCoordinateParameter& coo
         VCompensatedSum sum;
         sum.Add(start);
         values[0] = start;
-        double previous = RichToCurvature(rich.GetItem(0));
+        const std::span<const float> richValues = rich.GetValues();
+        const std::span<const double> x = coordinate.GetValues();
+        if (x.size() < count)
+            throw std::out_of_range("IntegrateRichCourse: fewer coordinates than alignment values");
+        double previous = RichToCurvature(richValues[0]);
         for (std::size_t i = 1; i < count; ++i)
         {
-            const double current = RichToCurvature(rich.GetItem(i));
-            sum.Add((previous + current) * (coordinate.GetItem(i) - coordinate.GetItem(i - 1)) / TURN_SCALE);
+            const double current = RichToCurvature(richValues[i]);
+            sum.Add((previous + current) * (x[i] - x[i - 1]) / TURN_SCALE);
             values[i] = static_cast<float>(sum.GetSum());
             previous = current;
         }

@@ -1,6 +1,9 @@
 #include "calclib/plan/plan.h"
 
+#include <algorithm>
 #include <cmath>
+#include <span>
+#include <stdexcept>
 
 void VPlanPoints::Reset()
 {
@@ -20,12 +23,16 @@ bool VPlan::Build(const VParameter& course, const VCoordinateParameter& coordina
     const std::int64_t last = course.GetLastNonZero();
     if (first >= 0 && last >= first)
     {
+        const std::span<const float> angles = course.GetValues();
+        const std::span<const double> x = coordinate.GetValues();
+        if (static_cast<std::size_t>(last) >= std::min(angles.size(), x.size()))
+            throw std::out_of_range("VPlan::Build: the course reaches beyond the coordinates");
         for (auto i = static_cast<std::size_t>(first) + 1; i <= static_cast<std::size_t>(last); ++i)
         {
-            const double angle = (double(course.GetItem(i - 1)) + double(course.GetItem(i))) / 2;
-            const double step = coordinate.GetItem(i) - coordinate.GetItem(i - 1);
-            const VPlanePoint& previous = points.at(i - 1);
-            points.at(i) = {previous.x + step * std::sin(angle), previous.y + step * std::cos(angle)};
+            const double angle = (double(angles[i - 1]) + double(angles[i])) / 2;
+            const double step = x[i] - x[i - 1];
+            const VPlanePoint& previous = points[i - 1];
+            points[i] = {previous.x + step * std::sin(angle), previous.y + step * std::cos(angle)};
         }
     }
     loaded = true;
