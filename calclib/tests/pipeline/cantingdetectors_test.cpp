@@ -5,6 +5,7 @@
 #include "calclib/oversteps/basicoverstep.h"
 #include "calclib/oversteps/leveloversteps.h"
 #include "calclib/situation/situation.h"
+#include "calclib/tests/fixtures/detectortest.h"
 #include "calclib/tests/fixtures/debuglogcapture.h"
 #include "calclib/tests/fixtures/framestream.h"
 #include "calclib/tests/fixtures/situationfixture.h"
@@ -102,12 +103,9 @@ VInterval SwitchZone()
 const VMakeDetector makeCanting = [] { return std::make_unique<VCantingOverstepDetector>(-1); };
 const VMakeDetector makeNpk = [] { return std::make_unique<VNPKOverstepDetector>(-1); };
 
-class CantingDetectorsTest : public testing::Test
+class CantingDetectorsTest : public VDetectorTest
 {
 protected:
-    static void SetUpTestSuite() { InstallDetectTables(); }
-
-    VScopedCurrentSituation situation{VSituation(VSituationTestWay::Make())};
     VNormOptions options{L"ГН-617"};
 };
 

@@ -4,6 +4,7 @@
 #include "calclib/norms/detecttables.h"
 #include "calclib/oversteps/basicoverstep.h"
 #include "calclib/situation/situation.h"
+#include "calclib/tests/fixtures/detectortest.h"
 #include "calclib/tests/fixtures/debuglogcapture.h"
 #include "calclib/tests/fixtures/framestream.h"
 #include "calclib/tests/fixtures/situationfixture.h"
@@ -61,12 +62,9 @@ std::vector<VFramePtr> SpreadFrames(double from, double to, double corruptFrom =
     return frames;
 }
 
-class DiffWidthDetectorTest : public testing::Test
+class DiffWidthDetectorTest : public VDetectorTest
 {
 protected:
-    static void SetUpTestSuite() { InstallDetectTables(); }
-
-    VScopedCurrentSituation situation{VSituation(VSituationTestWay::Make())};
     VNormOptions options{GN515};
 };
 

@@ -5,6 +5,7 @@
 #include "calclib/norms/normlookups.h"
 #include "calclib/oversteps/gaugeoversteps.h"
 #include "calclib/situation/situation.h"
+#include "calclib/tests/fixtures/detectortest.h"
 #include "calclib/tests/fixtures/debuglogcapture.h"
 #include "calclib/tests/fixtures/framestream.h"
 #include "calclib/tests/fixtures/situationfixture.h"
@@ -123,13 +124,7 @@ const VExcess& RunOf(const VBasicOverstep& overstep)
 
 std::size_t SampleCount(const VBasicOverstep& overstep) { return RunOf(overstep).GetPoints().size(); }
 
-class GaugeDetectorsTest : public testing::Test
-{
-protected:
-    static void SetUpTestSuite() { InstallDetectTables(); }
-
-    VScopedCurrentSituation situation{VSituation(VSituationTestWay::Make())};
-};
+using GaugeDetectorsTest = VDetectorTest;
 
 } // namespace
 

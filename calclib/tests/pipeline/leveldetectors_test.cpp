@@ -5,6 +5,7 @@
 #include "calclib/norms/normlookups.h"
 #include "calclib/oversteps/basicoverstep.h"
 #include "calclib/situation/situation.h"
+#include "calclib/tests/fixtures/detectortest.h"
 #include "calclib/tests/fixtures/debuglogcapture.h"
 #include "calclib/tests/fixtures/framestream.h"
 #include "calclib/tests/fixtures/situationfixture.h"
@@ -105,13 +106,7 @@ std::vector<VFramePtr> WithAnpLevel(const VFrameStream& stream)
     return stream.frames;
 }
 
-class LevelDetectorsTest : public testing::Test
-{
-protected:
-    static void SetUpTestSuite() { InstallDetectTables(); }
-
-    VScopedCurrentSituation situation{VSituation(VSituationTestWay::Make())};
-};
+using LevelDetectorsTest = VDetectorTest;
 
 } // namespace
 

@@ -5,6 +5,7 @@
 #include "calclib/oversteps/richoversteps.h"
 #include "calclib/oversteps/richvaluecorrectors.h"
 #include "calclib/situation/situation.h"
+#include "calclib/tests/fixtures/detectortest.h"
 #include "calclib/tests/fixtures/debuglogcapture.h"
 #include "calclib/tests/fixtures/situationfixture.h"
 #include "calclib/tests/norms/normoptionsfixture.h"
@@ -93,14 +94,7 @@ void ExpectOutcome(const std::vector<VOverstepPtr>& out, const std::optional<VEx
     EXPECT_EQ(IsMarked(*out[0]), expected->marked);
 }
 
-class WaveChecksTest : public testing::Test
-{
-protected:
-    static void SetUpTestSuite() { InstallDetectTables(); }
-
-    // The test way: 120/80 km/h and straight over [0, 1000).
-    VScopedCurrentSituation situation{VSituation(VSituationTestWay::Make())};
-};
+using WaveChecksTest = VDetectorTest;
 
 } // namespace
 

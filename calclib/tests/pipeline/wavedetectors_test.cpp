@@ -4,6 +4,7 @@
 #include "calclib/norms/detecttables.h"
 #include "calclib/oversteps/basicoverstep.h"
 #include "calclib/situation/situation.h"
+#include "calclib/tests/fixtures/detectortest.h"
 #include "calclib/tests/fixtures/debuglogcapture.h"
 #include "calclib/tests/fixtures/framestream.h"
 #include "calclib/tests/fixtures/situationfixture.h"
@@ -63,13 +64,7 @@ VStreamDefect HalfWave(VStreamChannel channel, double centre, double length, dou
 
 using VMakeDetector = std::function<std::unique_ptr<VWaveOverstepDetector>()>;
 
-class WaveDetectorsTest : public testing::Test
-{
-protected:
-    static void SetUpTestSuite() { InstallDetectTables(); }
-
-    VScopedCurrentSituation situation{VSituation(VSituationTestWay::Make())};
-};
+using WaveDetectorsTest = VDetectorTest;
 
 } // namespace
 

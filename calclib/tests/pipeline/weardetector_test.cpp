@@ -5,6 +5,7 @@
 #include "calclib/oversteps/basicoverstep.h"
 #include "calclib/oversteps/railoversteps.h"
 #include "calclib/situation/situation.h"
+#include "calclib/tests/fixtures/detectortest.h"
 #include "calclib/tests/fixtures/debuglogcapture.h"
 #include "calclib/tests/fixtures/framestream.h"
 #include "calclib/tests/fixtures/situationfixture.h"
@@ -96,13 +97,7 @@ void ExpectRuns(const std::vector<VOverstepPtr>& out, const std::vector<VExpecte
     }
 }
 
-class WearDetectorTest : public testing::Test
-{
-protected:
-    static void SetUpTestSuite() { InstallDetectTables(); }
-
-    VScopedCurrentSituation situation{VSituation(VSituationTestWay::Make())};
-};
+using WearDetectorTest = VDetectorTest;
 
 } // namespace
 
