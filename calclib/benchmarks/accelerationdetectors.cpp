@@ -48,10 +48,7 @@ void BM_LookupsOnly(benchmark::State& state)
 {
     const VScopedCurrentSituation situation{Way()};
     PrepareDetection();
-    Stream();
-    const std::size_t before = allocationcount::Count();
-    for (auto _ : state)
-    {
+    MeasureFrames(state, Stream(), [&] {
         double sum = 0;
         for (const VFramePtr& frame : Stream())
         {
@@ -62,18 +59,14 @@ void BM_LookupsOnly(benchmark::State& state)
                    GetJaggyPlanSample(*frame).value;
         }
         benchmark::DoNotOptimize(sum);
-    }
-    CountFrames(state, Stream().size(), before);
+    });
 }
 
 void BM_AccelerationDetectors(benchmark::State& state)
 {
     const VScopedCurrentSituation situation{Way()};
     PrepareDetection();
-    Stream();
-    const std::size_t before = allocationcount::Count();
-    for (auto _ : state)
-    {
+    MeasureFrames(state, Stream(), [&] {
         VAccelerationOverstepDetector acceleration;
         VAnpOverstepDetectorOld anp;
         std::size_t oversteps = 0;
@@ -91,8 +84,7 @@ void BM_AccelerationDetectors(benchmark::State& state)
         for (anp.End(); !anp.Empty(); anp.Pop())
             ++oversteps;
         state.counters["oversteps"] = static_cast<double>(oversteps);
-    }
-    CountFrames(state, Stream().size(), before);
+    });
 }
 
 BENCHMARK(BM_LookupsOnly)->Unit(benchmark::kMillisecond);

@@ -21,6 +21,17 @@ inline void CountFrames(benchmark::State& state, std::size_t streamFrames, std::
                                   allocationsBefore, "frame");
 }
 
+// Runs one pass over the frames per benchmark iteration and reports frames per second and heap
+// allocations per frame; the frames are made before the count starts.
+template <class Frames, class Pass>
+void MeasureFrames(benchmark::State& state, const Frames& frames, Pass pass)
+{
+    const std::size_t before = allocationcount::Count();
+    for (auto _ : state)
+        pass();
+    CountFrames(state, frames.size(), before);
+}
+
 // The detection options count as loaded, and the penalty tables of the oversteps are in place.
 inline void PrepareDetection()
 {

@@ -44,38 +44,26 @@ std::vector<VFramePtr> Copy(const std::vector<VFramePtr>& frames)
 
 void BM_CopyFrames(benchmark::State& state)
 {
-    Stream();
-    const std::size_t before = allocationcount::Count();
-    for (auto _ : state)
-        benchmark::DoNotOptimize(Copy(Stream()));
-    CountFrames(state, Stream().size(), before);
+    MeasureFrames(state, Stream(), [] { benchmark::DoNotOptimize(Copy(Stream())); });
 }
 
 void BM_FrameStages(benchmark::State& state)
 {
     const VScopedCurrentSituation situation{VSituation(VSituationTestWay::Make())};
-    Stream();
-    const std::size_t before = allocationcount::Count();
-    for (auto _ : state)
-    {
+    MeasureFrames(state, Stream(), [&] {
         const std::vector<VFramePtr> frames = Copy(Stream());
         benchmark::DoNotOptimize(PassFrameStages(frames));
-    }
-    CountFrames(state, Stream().size(), before);
+    });
 }
 
 // Every frame stage of the recalculation chain but the alignment recalculation, detectors included.
 void BM_RecalculationStages(benchmark::State& state)
 {
     const VScopedCurrentSituation situation{VSituation(VSituationTestWay::Make())};
-    Stream();
-    const std::size_t before = allocationcount::Count();
-    for (auto _ : state)
-    {
+    MeasureFrames(state, Stream(), [&] {
         const std::vector<VFramePtr> frames = Copy(Stream());
         benchmark::DoNotOptimize(PassRecalculationStages(frames));
-    }
-    CountFrames(state, Stream().size(), before);
+    });
 }
 
 BENCHMARK(BM_CopyFrames)->Unit(benchmark::kMillisecond);

@@ -75,30 +75,22 @@ void BM_SamplesOnly(benchmark::State& state)
 {
     const VScopedCurrentSituation situation{VSituation(VSituationTestWay::Make())};
     PrepareDetection();
-    Stream();
-    const std::size_t before = allocationcount::Count();
-    for (auto _ : state)
-    {
+    MeasureFrames(state, Stream(), [&] {
         double sum = 0;
         for (const VFramePtr& frame : Stream())
             sum += VLevelExtractor{}(*frame).value + GetSecondLevelSample(*frame).value;
         benchmark::DoNotOptimize(sum);
-    }
-    CountFrames(state, Stream().size(), before);
+    });
 }
 
 void BM_LevelAnalyser(benchmark::State& state)
 {
     const VScopedCurrentSituation situation{VSituation(VSituationTestWay::Make())};
     PrepareDetection();
-    Stream();
-    const std::size_t before = allocationcount::Count();
-    for (auto _ : state)
-    {
+    MeasureFrames(state, Stream(), [&] {
         VLevelAnalyser analyser;
         RunStages(state, analyser);
-    }
-    CountFrames(state, Stream().size(), before);
+    });
 }
 
 void BM_LevelDetectors436(benchmark::State& state)
@@ -106,16 +98,12 @@ void BM_LevelDetectors436(benchmark::State& state)
     const VScopedCurrentSituation situation{VSituation(VSituationTestWay::Make())};
     PrepareDetection();
     VSingleton<VDetectOptions>::Instance().GetOption(L"INSTRUCTION").SetValue(L"УТН-436/р");
-    Stream();
-    const std::size_t before = allocationcount::Count();
-    for (auto _ : state)
-    {
+    MeasureFrames(state, Stream(), [&] {
         VDistortionOverstepDetector distortions;
         VLevelOverstepDetector436 level;
         VLevel75OverstepDetector level75;
         RunStages(state, distortions, level, level75);
-    }
-    CountFrames(state, Stream().size(), before);
+    });
 }
 
 BENCHMARK(BM_SamplesOnly)->Unit(benchmark::kMillisecond);

@@ -53,28 +53,21 @@ void BM_SamplesOnly(benchmark::State& state)
 {
     const VScopedCurrentSituation situation{VSituation(VSituationTestWay::Make())};
     PrepareDetection();
-    Stream();
-    const std::size_t before = allocationcount::Count();
-    for (auto _ : state)
-    {
+    MeasureFrames(state, Stream(), [&] {
         double sum = 0;
         for (const VFramePtr& frame : Stream())
             sum += GetWearSample(*frame, 0).value + GetPprCantingSample(*frame, -1).value +
                    GetPprCantingSample(*frame, 1).value + GetPprNpkSample(*frame, -1).value +
                    GetPprNpkSample(*frame, 1).value;
         benchmark::DoNotOptimize(sum);
-    }
-    CountFrames(state, Stream().size(), before);
+    });
 }
 
 void BM_RailDetectors(benchmark::State& state)
 {
     const VScopedCurrentSituation situation{VSituation(VSituationTestWay::Make())};
     PrepareDetection();
-    Stream();
-    const std::size_t before = allocationcount::Count();
-    for (auto _ : state)
-    {
+    MeasureFrames(state, Stream(), [&] {
         std::vector<std::unique_ptr<VDetector>> detectors;
         detectors.push_back(std::make_unique<VWearOverstepDetector>());
         for (std::int32_t side : {-1, 1})
@@ -83,8 +76,7 @@ void BM_RailDetectors(benchmark::State& state)
             detectors.push_back(std::make_unique<VNPKOverstepDetector>(side));
         }
         state.counters["oversteps"] = static_cast<double>(DriveDetectors(detectors, Stream()));
-    }
-    CountFrames(state, Stream().size(), before);
+    });
 }
 
 BENCHMARK(BM_SamplesOnly)->Unit(benchmark::kMillisecond);

@@ -41,36 +41,28 @@ void BM_SamplesOnly(benchmark::State& state)
 {
     const VScopedCurrentSituation situation{VSituation(VSituationTestWay::MakeWithControlSections())};
     PrepareDetection();
-    Stream();
-    const std::size_t before = allocationcount::Count();
-    for (auto _ : state)
-    {
+    MeasureFrames(state, Stream(), [&] {
         double sum = 0;
         for (const VFramePtr& frame : Stream())
             sum += VWidthExtractor{}(*frame).value + GetWidthStandardSample(*frame).value +
                    GetPprWidthSample(*frame).value + GetWidthFrontSample(*frame).value +
                    GetWidthBackSample(*frame).value + VLevelExtractor{}(*frame).value;
         benchmark::DoNotOptimize(sum);
-    }
-    CountFrames(state, Stream().size(), before);
+    });
 }
 
 void BM_ServiceDetectors(benchmark::State& state)
 {
     const VScopedCurrentSituation situation{VSituation(VSituationTestWay::MakeWithControlSections())};
     PrepareDetection();
-    Stream();
-    const std::size_t before = allocationcount::Count();
-    for (auto _ : state)
-    {
+    MeasureFrames(state, Stream(), [&] {
         std::vector<std::unique_ptr<VDetector>> detectors;
         detectors.push_back(std::make_unique<VControlSectionDetector>());
         detectors.push_back(std::make_unique<VWidthZeroDetector>());
         detectors.push_back(std::make_unique<VCorrelationVerificator>());
         detectors.push_back(std::make_unique<VWheelDiameterDetector>());
         state.counters["oversteps"] = static_cast<double>(DriveDetectors(detectors, Stream()));
-    }
-    CountFrames(state, Stream().size(), before);
+    });
 }
 
 BENCHMARK(BM_SamplesOnly)->Unit(benchmark::kMillisecond);

@@ -47,28 +47,21 @@ void BM_SamplesOnly(benchmark::State& state)
 {
     const VScopedCurrentSituation situation{VSituation(VSituationTestWay::Make())};
     PrepareDetection();
-    Stream();
-    const std::size_t before = allocationcount::Count();
-    for (auto _ : state)
-    {
+    MeasureFrames(state, Stream(), [&] {
         double sum = 0;
         for (const VFramePtr& frame : Stream())
             sum += VPitExtractor{-1}(*frame).value + VPitExtractor{1}(*frame).value +
                    VRichExtractor{-1}(*frame).value + VRichExtractor{1}(*frame).value +
                    VLevelExtractor{}(*frame).value;
         benchmark::DoNotOptimize(sum);
-    }
-    CountFrames(state, Stream().size(), before);
+    });
 }
 
 void BM_WaveDetectors(benchmark::State& state)
 {
     const VScopedCurrentSituation situation{VSituation(VSituationTestWay::Make())};
     PrepareDetection();
-    Stream();
-    const std::size_t before = allocationcount::Count();
-    for (auto _ : state)
-    {
+    MeasureFrames(state, Stream(), [&] {
         std::vector<std::unique_ptr<VWaveOverstepDetector>> detectors;
         detectors.push_back(std::make_unique<VPitOverstepDetector>(-1));
         detectors.push_back(std::make_unique<VPitOverstepDetector>(1));
@@ -76,8 +69,7 @@ void BM_WaveDetectors(benchmark::State& state)
         detectors.push_back(std::make_unique<VRichOverstepDetector>(1));
         detectors.push_back(std::make_unique<VDistortionOverstepDetector>());
         state.counters["oversteps"] = static_cast<double>(DriveDetectors(detectors, Stream()));
-    }
-    CountFrames(state, Stream().size(), before);
+    });
 }
 
 BENCHMARK(BM_SamplesOnly)->Unit(benchmark::kMillisecond);

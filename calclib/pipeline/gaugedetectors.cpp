@@ -63,8 +63,12 @@ struct VWidenContext
     double radius;
     double wearNorm;
 
-    VWidenContext(const VSituation& situation, double x)
-        : normWidth(situation.GetNormWidthMax(x)), speeds(situation.GetSpeeds(x)), radius(situation.GetRadius(x)),
+    VWidenContext(const VSituation& situation, double x) : VWidenContext(situation, x, situation.GetNormWidthMax(x))
+    {
+    }
+    // With the norm gauge at x already looked up.
+    VWidenContext(const VSituation& situation, double x, double normWidth)
+        : normWidth(normWidth), speeds(situation.GetSpeeds(x)), radius(situation.GetRadius(x)),
           wearNorm(radius <= WEAR_RADIUS ? situation.GetNormWear(x) : 0.0)
     {
     }
@@ -80,6 +84,27 @@ struct VWidenContext
     {
         return VAllOfCondition<VNotCondition<VWidenCondition>, VWidenCondition>(
             VNotCondition<VWidenCondition>(Condition(degree)), Condition(degree, 0.0));
+    }
+};
+
+// What a narrowing is judged by at a coordinate whose norm gauge is already known: looked up only
+// for samples below that norm, which most frames are not.
+struct VNarrowContext
+{
+    double normWidth;
+    VSpeeds speeds;
+    double radius;
+    bool oldConcrete;
+
+    VNarrowContext(const VSituation& situation, double x, double normWidth)
+        : normWidth(normWidth), speeds(situation.GetSpeeds(x)), radius(situation.GetRadius(x)),
+          oldConcrete(situation.IsStandardGauge(x))
+    {
+    }
+
+    VNarrowCondition Condition(std::int64_t degree) const
+    {
+        return VNarrowCondition(degree, speeds, normWidth, normWidth, radius, oldConcrete);
     }
 };
 
@@ -201,14 +226,11 @@ void VNarrowOverstepDetector::Put(const VFramePtr& frame)
     const double normWidth = situation.GetNormWidthMin(x);
     if (sample.value > normWidth)
         return Flush();
-    const VSpeeds speeds = situation.GetSpeeds(x);
-    const double radius = situation.GetRadius(x);
-    const bool oldConcrete = situation.IsStandardGauge(x);
+    const VNarrowContext context(situation, x, normWidth);
     if (!sample.IsValid())
         return Flush();
-    FeedDegrees(sample, DetectOptions().IsInstruction436() ? 1 : 2, [&](std::int64_t degree) {
-        return VNarrowCondition(degree, speeds, normWidth, normWidth, radius, oldConcrete);
-    });
+    FeedDegrees(sample, DetectOptions().IsInstruction436() ? 1 : 2,
+                [&context](std::int64_t degree) { return context.Condition(degree); });
     Process();
 }
 
@@ -242,14 +264,10 @@ void VNarrowOverstepDetector436::Put(const VFramePtr& frame)
     const double normWidth = situation.GetNormWidthMin(x);
     if (sample.value > normWidth)
         return Flush();
-    const VSpeeds speeds = situation.GetSpeeds(x);
-    const double radius = situation.GetRadius(x);
-    const bool oldConcrete = situation.IsStandardGauge(x);
-    if (!PassesGate(sample, normWidth - sample.value, FindNarrowNormRow(1, speeds, normWidth).lower))
+    const VNarrowContext context(situation, x, normWidth);
+    if (!PassesGate(sample, normWidth - sample.value, FindNarrowNormRow(1, context.speeds, normWidth).lower))
         return Flush();
-    FeedDegrees(sample, 1, [&](std::int64_t degree) {
-        return VNarrowCondition(degree, speeds, normWidth, normWidth, radius, oldConcrete);
-    });
+    FeedDegrees(sample, 1, [&context](std::int64_t degree) { return context.Condition(degree); });
 }
 
 VWidenOverstepDetector436::VWidenOverstepDetector436()
@@ -264,7 +282,7 @@ void VWidenOverstepDetector436::Put(const VFramePtr& frame)
     const double normWidth = situation.GetNormWidthMax(sample.coordinate);
     if (normWidth > sample.value)
         return Flush();
-    const VWidenContext context(situation, sample.coordinate);
+    const VWidenContext context(situation, sample.coordinate, normWidth);
     const double degree1Lower = FindWidenNormRow(1, context.speeds, normWidth, context.radius).lower;
     if (!PassesGate(sample, sample.value - normWidth, degree1Lower))
         return Flush();

@@ -45,13 +45,7 @@ std::vector<VFramePtr> Frames(double from, double to, const std::function<void(V
 template <class Detector>
 std::vector<VOverstepPtr> Detect(Detector& detector, const std::vector<VFramePtr>& frames)
 {
-    std::vector<VOverstepPtr> out;
-    for (const VFramePtr& frame : frames)
-    {
-        detector.Put(frame);
-        const std::vector<VOverstepPtr> ready = TakeReady<VOverstepPtr>(detector);
-        out.insert(out.end(), ready.begin(), ready.end());
-    }
+    std::vector<VOverstepPtr> out = TakeWhileFeeding<VOverstepPtr>(detector, frames);
     std::vector<VOverstepPtr> rest = TakeAll<VOverstepPtr>(detector);
     out.insert(out.end(), rest.begin(), rest.end());
     detector.End();

@@ -71,13 +71,7 @@ VFrameStream MakeCantStream(const std::vector<VCantStretch>& stretches)
 // Feeds the frames as a chain does, then the end-of-data transfer; what left, in order.
 std::vector<VOverstepPtr> Detect(VRailCantDetector& detector, const std::vector<VFramePtr>& frames)
 {
-    std::vector<VOverstepPtr> out;
-    for (const VFramePtr& frame : frames)
-    {
-        detector.Put(frame);
-        const std::vector<VOverstepPtr> ready = TakeReady<VOverstepPtr>(detector);
-        out.insert(out.end(), ready.begin(), ready.end());
-    }
+    std::vector<VOverstepPtr> out = TakeWhileFeeding<VOverstepPtr>(detector, frames);
     detector.End();
     const std::vector<VOverstepPtr> rest = TakeAll<VOverstepPtr>(detector);
     out.insert(out.end(), rest.begin(), rest.end());

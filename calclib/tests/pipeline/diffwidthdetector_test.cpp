@@ -94,13 +94,7 @@ TEST_F(DiffWidthDetectorTest, RunsOfSharpCurves)
         SCOPED_TRACE(c.what);
         SetPlanCurves(c.curves);
         VDiffWidthOverstepDetector detector;
-        std::vector<VOverstepPtr> found;
-        for (const VFramePtr& frame : SpreadFrames(c.from, c.to))
-        {
-            detector.Put(frame);
-            const std::vector<VOverstepPtr> ready = TakeReady<VOverstepPtr>(detector);
-            found.insert(found.end(), ready.begin(), ready.end());
-        }
+        std::vector<VOverstepPtr> found = TakeWhileFeeding<VOverstepPtr>(detector, SpreadFrames(c.from, c.to));
         const std::vector<VOverstepPtr> rest = TakeAll<VOverstepPtr>(detector);
         found.insert(found.end(), rest.begin(), rest.end());
         ASSERT_EQ(found.size(), c.count);

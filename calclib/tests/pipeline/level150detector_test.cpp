@@ -49,13 +49,7 @@ std::vector<VFramePtr> LevelFrames(double from, double length, const std::vector
 // Feeds the frames, flushes, and hands out all that left.
 std::vector<VOverstepPtr> Detect(VLevel150OverstepDetector& detector, const std::vector<VFramePtr>& frames)
 {
-    std::vector<VOverstepPtr> out;
-    for (const VFramePtr& frame : frames)
-    {
-        detector.Put(frame);
-        const std::vector<VOverstepPtr> ready = TakeReady<VOverstepPtr>(detector);
-        out.insert(out.end(), ready.begin(), ready.end());
-    }
+    std::vector<VOverstepPtr> out = TakeWhileFeeding<VOverstepPtr>(detector, frames);
     detector.Flush();
     const std::vector<VOverstepPtr> rest = TakeAll<VOverstepPtr>(detector);
     out.insert(out.end(), rest.begin(), rest.end());

@@ -40,12 +40,7 @@ struct VDetected
 VDetected Detect(VGaugeSlopeDetector& detector, const std::vector<VFramePtr>& frames)
 {
     VDetected detected;
-    for (const VFramePtr& frame : frames)
-    {
-        detector.Put(frame);
-        const std::vector<VOverstepPtr> ready = TakeReady<VOverstepPtr>(detector);
-        detected.during.insert(detected.during.end(), ready.begin(), ready.end());
-    }
+    detected.during = TakeWhileFeeding<VOverstepPtr>(detector, frames);
     detected.atFlush = TakeAll<VOverstepPtr>(detector);
     return detected;
 }

@@ -52,13 +52,7 @@ std::vector<VFramePtr> LevelFrames(double from, double length, const VLevelProfi
 template <class Detector>
 std::vector<VOverstepPtr> Detect(Detector& detector, const std::vector<VFramePtr>& frames)
 {
-    std::vector<VOverstepPtr> out;
-    for (const VFramePtr& frame : frames)
-    {
-        detector.Put(frame);
-        const std::vector<VOverstepPtr> ready = TakeReady<VOverstepPtr>(detector);
-        out.insert(out.end(), ready.begin(), ready.end());
-    }
+    std::vector<VOverstepPtr> out = TakeWhileFeeding<VOverstepPtr>(detector, frames);
     detector.Flush();
     const std::vector<VOverstepPtr> rest = TakeAll<VOverstepPtr>(detector);
     out.insert(out.end(), rest.begin(), rest.end());

@@ -31,13 +31,7 @@ using VFramePtr = boost::shared_ptr<VLiveParameter>;
 // Feeds the frames as a chain does, then ends the detector; what left, in order.
 std::vector<VOverstepPtr> Detect(VWaveOverstepDetector& detector, const std::vector<VFramePtr>& frames)
 {
-    std::vector<VOverstepPtr> out;
-    for (const VFramePtr& frame : frames)
-    {
-        detector.Put(frame);
-        const std::vector<VOverstepPtr> ready = TakeReady<VOverstepPtr>(detector);
-        out.insert(out.end(), ready.begin(), ready.end());
-    }
+    std::vector<VOverstepPtr> out = TakeWhileFeeding<VOverstepPtr>(detector, frames);
     detector.End();
     const std::vector<VOverstepPtr> rest = TakeAll<VOverstepPtr>(detector);
     out.insert(out.end(), rest.begin(), rest.end());

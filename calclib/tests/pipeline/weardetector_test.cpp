@@ -66,13 +66,7 @@ VFrameStream MakeWearStream(const std::vector<VWearStretch>& stretches)
 std::vector<VOverstepPtr> Detect(const std::vector<VFramePtr>& frames)
 {
     VWearOverstepDetector detector;
-    std::vector<VOverstepPtr> out;
-    for (const VFramePtr& frame : frames)
-    {
-        detector.Put(frame);
-        const std::vector<VOverstepPtr> ready = TakeReady<VOverstepPtr>(detector);
-        out.insert(out.end(), ready.begin(), ready.end());
-    }
+    std::vector<VOverstepPtr> out = TakeWhileFeeding<VOverstepPtr>(detector, frames);
     detector.End();
     const std::vector<VOverstepPtr> rest = TakeAll<VOverstepPtr>(detector);
     out.insert(out.end(), rest.begin(), rest.end());
