@@ -16,6 +16,8 @@ public:
 
     // Children are added before the first item is put and never removed.
     void Add(const boost::shared_ptr<Stage>& stage) { children.push_back(stage); }
+    // The children in the order they were added.
+    const std::vector<boost::shared_ptr<Stage>>& GetChildren() const { return children; }
 
     // For one item the ready output of the first child precedes that of the second.
     void Put(const In& item) override

@@ -7,22 +7,58 @@
 #include <algorithm>
 #include <cmath>
 
+namespace {
+
+// The samples a new block holds at least, so that blocks are made rarely.
+constexpr std::size_t BLOCK_SAMPLES = 4096;
+
+} // namespace
+
 VFindExtremum::~VFindExtremum()
 {
-    if (!input.empty())
+    if (!Input().empty())
         VLogStream(LOG_LEVEL_ERROR) << L"VFindExtremum: input buffer is not empty";
     if (!outputQueue.empty())
         VLogStream(LOG_LEVEL_ERROR) << L"VFindExtremum: output buffer is not empty";
 }
 
+std::span<const VPoint> VFindExtremum::Input() const
+{
+    return block ? std::span<const VPoint>(*block).subspan(blockFirst) : std::span<const VPoint>();
+}
+
 double VFindExtremum::BufferSpan() const
 {
+    const std::span<const VPoint> input = Input();
     return std::fabs(input.front().coordinate - input.back().coordinate);
+}
+
+void VFindExtremum::Append(const VPoint& sample)
+{
+    if (block && block->size() == block->capacity())
+    {
+        if (block.use_count() == 1)
+            block->erase(block->begin(), block->begin() + static_cast<std::ptrdiff_t>(blockFirst));
+        else
+        {
+            auto fresh = boost::make_shared<std::vector<VPoint>>();
+            fresh->reserve(std::max(BLOCK_SAMPLES, 2 * Input().size()));
+            fresh->assign(block->begin() + static_cast<std::ptrdiff_t>(blockFirst), block->end());
+            block = std::move(fresh);
+        }
+        blockFirst = 0;
+    }
+    if (!block)
+    {
+        block = boost::make_shared<std::vector<VPoint>>();
+        block->reserve(BLOCK_SAMPLES);
+    }
+    block->push_back(sample);
 }
 
 void VFindExtremum::DropOldest()
 {
-    input.pop_front();
+    ++blockFirst;
     if (examinedPrefix > 0)
         --examinedPrefix;
 }
@@ -33,16 +69,16 @@ void VFindExtremum::Put(const VPoint& sample)
     // stop examining and dropping for the rest of the data while the buffer grew without bound.
     if (std::isnan(sample.coordinate))
         return;
-    input.push_back(sample);
+    Append(sample);
     if (BufferSpan() > delay)
         Examine();
-    while (input.size() > 1 && BufferSpan() > 2 * delay)
+    while (Input().size() > 1 && BufferSpan() > 2 * delay)
         DropOldest();
 }
 
 void VFindExtremum::End()
 {
-    while (!input.empty())
+    while (!Input().empty())
     {
         if (BufferSpan() > base)
             Examine();
@@ -57,6 +93,7 @@ bool VFindExtremum::IsExamined(double coordinate) const
 
 void VFindExtremum::Examine()
 {
+    const std::span<const VPoint> input = Input();
     std::size_t i = examinedPrefix;
     while (i < input.size() && IsExamined(input[i].coordinate))
         ++i;
@@ -71,16 +108,14 @@ void VFindExtremum::Examine()
 
     if (const int type = Classify(i); type != 0)
     {
-        auto extremum = boost::make_shared<VExtremum>();
-        extremum->point = input[i];
-        extremum->samples.assign(input.begin(), input.end());
-        extremum->type = type;
-        outputQueue.push_back(extremum);
+        outputQueue.push_back(boost::allocate_shared<VExtremum>(VPoolAllocator<VExtremum>(extremumPool), input[i], block, blockFirst,
+                                                                input.size(), type));
     }
 }
 
 int VFindExtremum::Classify(std::size_t i) const
 {
+    const std::span<const VPoint> input = Input();
     const VPoint& centre = input[i];
     const double v = centre.value;
     if (centre.corrupt)

@@ -1,18 +1,22 @@
 #pragma once
 
 #include "baselib/dataflow/dataflow.h"
-#include "baselib/dataflow/stagequeue.h"
+#include "baselib/dataflow/nodepool.h"
 #include "baselib/signal/extremum.h"
 #include "baselib/signal/point.h"
 
 #include <boost/shared_ptr.hpp>
 
 #include <cstddef>
+#include <memory>
 #include <optional>
+#include <span>
+#include <vector>
 
 // Finds local maxima and minima of a stream of samples. A sample is examined once the input
 // reaches more than `delay` metres beyond the oldest buffered sample, against its neighbours
-// within `base` metres on either side; the buffer keeps about 2·delay metres of input.
+// within `base` metres on either side; the buffer keeps about 2·delay metres of input. The
+// buffer lies at the end of a block that the extrema found in it share instead of copying it.
 class VFindExtremum : public VDataProcessor<VPoint, boost::shared_ptr<VExtremum>>
 {
 public:
@@ -31,11 +35,19 @@ private:
     int Classify(std::size_t i) const;
     bool IsExamined(double coordinate) const;
     double BufferSpan() const;
+    void Append(const VPoint& sample);
     void DropOldest();
+    // The buffered samples, oldest first.
+    std::span<const VPoint> Input() const;
 
     double base;
     double delay;
-    VStageQueue<VPoint> input;
+    // The buffer is the block from blockFirst on; the block is replaced (or, when no extremum
+    // shares it, compacted) once it is full, so it never moves the samples the extrema see.
+    boost::shared_ptr<std::vector<VPoint>> block;
+    std::size_t blockFirst = 0;
+    // The extrema are made from a pool: one comes every few samples.
+    std::shared_ptr<VNodePool> extremumPool = std::make_shared<VNodePool>();
     // The smallest and the largest coordinate examined so far.
     std::optional<double> examinedLower;
     std::optional<double> examinedUpper;

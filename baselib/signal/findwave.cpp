@@ -2,7 +2,7 @@
 
 #include "baselib/log/log.h"
 
-#include <boost/make_shared.hpp>
+#include <boost/smart_ptr/make_shared_object.hpp>
 
 #include <algorithm>
 #include <cmath>
@@ -56,6 +56,6 @@ void VFindWave::BuildWaves()
         }
         // Every wave of the newest extremum shares its buffer, unchanged once found, instead of
         // copying its part.
-        outputQueue.push_back(boost::make_shared<VWave>(c, extrema.back()));
+        outputQueue.push_back(boost::allocate_shared<VWave>(VPoolAllocator<VWave>(wavePool), c, extrema.back()));
     }
 }

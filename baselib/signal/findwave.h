@@ -1,12 +1,14 @@
 #pragma once
 
 #include "baselib/dataflow/dataflow.h"
+#include "baselib/dataflow/nodepool.h"
+#include "baselib/dataflow/stagequeue.h"
 #include "baselib/signal/extremum.h"
 #include "baselib/signal/wave.h"
 
 #include <boost/shared_ptr.hpp>
 
-#include <deque>
+#include <memory>
 
 // Joins extrema into half-waves. For each new extremum it hands on a wave back to every
 // buffered extremum (the extremum to itself included), holding back only the regular pairs
@@ -27,7 +29,9 @@ public:
 private:
     void BuildWaves();
 
-    std::deque<boost::shared_ptr<VExtremum>> extrema;
+    VStageQueue<boost::shared_ptr<VExtremum>> extrema;
+    // The half-waves are made from a pool: the finder makes many for each extremum.
+    std::shared_ptr<VNodePool> wavePool = std::make_shared<VNodePool>();
     double span;
     double minAmplitude;
     int mode;

@@ -1,56 +1,93 @@
 #include "baselib/signal/wave.h"
 
 #include "baselib/core/exception.h"
-#include "baselib/stats/pointwindow.h"
+
+#include <boost/make_shared.hpp>
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <optional>
+#include <vector>
 
 namespace {
 
-// The samples within 1 m of the range between the two coordinates, ends included, in order.
-template <class Samples>
-std::deque<VPoint> SamplesAround(const VPoint& start, const VPoint& end, const Samples& samples)
+// The sample nearest to the coordinate, the first of equally near ones.
+const VPoint& Nearest(std::span<const VPoint> samples, double coordinate)
 {
-    const double lower = std::min(start.coordinate, end.coordinate) - 1;
-    const double upper = std::max(start.coordinate, end.coordinate) + 1;
-    std::deque<VPoint> result;
+    if (samples.empty())
+        throw OUT_OF_BOUNDS_ERROR;
+    const VPoint* nearest = &samples.front();
+    double nearestDistance = std::fabs(nearest->coordinate - coordinate);
     for (const VPoint& p : samples)
-        if (p.coordinate >= lower && p.coordinate <= upper)
-            result.push_back(p);
-    return result;
+    {
+        const double distance = std::fabs(p.coordinate - coordinate);
+        if (distance < nearestDistance)
+        {
+            nearest = &p;
+            nearestDistance = distance;
+        }
+    }
+    return *nearest;
 }
 
-const VPoint& Nearest(const std::deque<VPoint>& samples, double coordinate)
+boost::shared_ptr<const std::vector<VPoint>> Copy(const std::deque<VPoint>& samples)
 {
-    auto it = FindNearestSample(samples, coordinate);
-    if (it == samples.end())
-        throw OUT_OF_BOUNDS_ERROR;
-    return *it;
+    return boost::make_shared<const std::vector<VPoint>>(samples.begin(), samples.end());
 }
 
 } // namespace
 
-VWave::VWave(const VExtremum& first, const VExtremum& second)
-    : start(first.point), end(second.point), samples(SamplesAround(first.point, second.point, second.samples))
+VWave::VWave(const VExtremum& first, const VExtremum& second) : start(first.point), end(second.point)
 {
+    const std::span<const VPoint> from = second.GetSamples();
+    const auto copy = boost::make_shared<const std::vector<VPoint>>(from.begin(), from.end());
+    TakeSamplesAround(*copy, copy);
 }
 
-VWave::VWave(const VPoint& start, const VPoint& end, const std::deque<VPoint>& samples)
-    : start(start), end(end), samples(SamplesAround(start, end, samples))
+VWave::VWave(const VPoint& start, const VPoint& end, const std::deque<VPoint>& samples) : start(start), end(end)
 {
+    const auto copy = Copy(samples);
+    TakeSamplesAround(*copy, copy);
 }
 
 VWave::VWave(const VExtremum& first, const boost::shared_ptr<const VExtremum>& second)
-    : start(first.point), end(second->point), source(second, &second->samples)
+    : start(first.point), end(second->point), source(second)
 {
 }
 
-const std::deque<VPoint>& VWave::GetSamples() const
+VWave::VWave(const VPoint& start, const VPoint& end, std::span<const VPoint> from,
+             boost::shared_ptr<const void> fromKeeper)
+    : start(start), end(end)
 {
-    if (!samples)
-        samples = source ? SamplesAround(start, end, *source) : std::deque<VPoint>();
-    return *samples;
+    TakeSamplesAround(from, std::move(fromKeeper));
+}
+
+void VWave::TakeSamplesAround(std::span<const VPoint> from, boost::shared_ptr<const void> fromKeeper) const
+{
+    const double lower = std::min(start.coordinate, end.coordinate) - 1;
+    const double upper = std::max(start.coordinate, end.coordinate) + 1;
+    const auto inside = [&](const VPoint& p) { return p.coordinate >= lower && p.coordinate <= upper; };
+    const auto first = std::find_if(from.begin(), from.end(), inside);
+    const auto last = std::find_if(std::make_reverse_iterator(from.end()), std::make_reverse_iterator(first), inside).base();
+    samplesTaken = true;
+    if (std::all_of(first, last, inside))
+    {
+        samples = std::span<const VPoint>(first, last);
+        keeper = std::move(fromKeeper);
+        return;
+    }
+    auto copy = boost::make_shared<std::vector<VPoint>>();
+    std::copy_if(first, last, std::back_inserter(*copy), inside);
+    samples = *copy;
+    keeper = std::move(copy);
+}
+
+std::span<const VPoint> VWave::GetSamples() const
+{
+    if (!samplesTaken && source)
+        TakeSamplesAround(source->GetSamples(), source);
+    return samples;
 }
 
 double VWave::GetLength() const
@@ -87,7 +124,7 @@ VInterval VWave::GetCoordinateInterval() const
 
 bool VWave::IsCoveredBySamples() const
 {
-    const std::deque<VPoint>& points = GetSamples();
+    const std::span<const VPoint> points = GetSamples();
     if (points.empty())
         return false;
     const double lower = std::min(points.front().coordinate, points.back().coordinate);
@@ -98,7 +135,7 @@ bool VWave::IsCoveredBySamples() const
 
 bool VWave::IsAllValid() const
 {
-    const std::deque<VPoint>& points = GetSamples();
+    const std::span<const VPoint> points = GetSamples();
     return std::all_of(points.begin(), points.end(), [](const VPoint& p) { return p.IsValid(); });
 }
 
@@ -123,21 +160,30 @@ double VWave::GetSlopeToLines(const VLineEquation& l1, const VLineEquation& l2) 
 VWavePair VWave::Split(double d) const
 {
     const double s = end.coordinate - start.coordinate >= 0 ? 1.0 : -1.0;
-    const std::deque<VPoint>& points = GetSamples();
+    const std::span<const VPoint> points = GetSamples();
     const VPoint& f = Nearest(points, start.coordinate + s * d);
     const VPoint& g = Nearest(points, end.coordinate - s * d);
-    return {VWave(start, f, points), VWave(g, end, points)};
+    return {VWave(start, f, points, keeper), VWave(g, end, points, keeper)};
 }
 
 bool VWave::IsFlatAroundMiddle(double width, double maxRange) const
 {
-    const std::deque<VPoint>& points = GetSamples();
+    const std::span<const VPoint> points = GetSamples();
     if (points.empty())
         return false;
     const double middle = GetMiddleCoordinate();
-    VPointWindow window;
+    // The value range as a point window of these samples gives it, without filling one.
+    std::optional<double> lower;
+    double upper = 0;
     for (const VPoint& p : points)
         if (std::fabs(p.coordinate - middle) <= width / 2)
-            window.Put(p.ToXY());
-    return maxRange > window.GetRange();
+        {
+            if (!lower)
+                lower = upper = p.value;
+            if (p.value < *lower)
+                lower = p.value;
+            if (p.value >= upper)
+                upper = p.value;
+        }
+    return maxRange > (lower ? upper - *lower : 0.0);
 }

@@ -8,9 +8,8 @@
 #include <boost/shared_ptr.hpp>
 
 #include <deque>
-#include <optional>
+#include <span>
 #include <utility>
-#include <vector>
 
 class VWave;
 using VWavePair = std::pair<VWave, VWave>;
@@ -42,7 +41,8 @@ public:
     VInterval GetCoordinateInterval() const;
     const VPoint& GetStart() const { return start; }
     const VPoint& GetEnd() const { return end; }
-    const std::deque<VPoint>& GetSamples() const;
+    // In the order of the data.
+    std::span<const VPoint> GetSamples() const;
     // The samples reach over both the start and the end coordinate; false without samples.
     bool IsCoveredBySamples() const;
     bool IsAllValid() const;
@@ -61,10 +61,20 @@ public:
     bool IsFlatAroundMiddle(double width, double maxRange) const;
 
 private:
+    // From start to end, with the samples of `from` that lie within 1 m of that range; keeper
+    // owns what `from` points into.
+    VWave(const VPoint& start, const VPoint& end, std::span<const VPoint> from, boost::shared_ptr<const void> keeper);
+
+    // Takes the samples of `from` within 1 m of the wave's range: a part of `from` when they lie
+    // there in one stretch, as they do in the finder's buffer, else a copy of them.
+    void TakeSamplesAround(std::span<const VPoint> from, boost::shared_ptr<const void> fromKeeper) const;
+
     VPoint start;
     VPoint end;
-    boost::shared_ptr<const std::vector<VPoint>> source;
-    // Filled on first use, so a wave must not be read by two threads at once; an empty optional
-    // costs no allocation, unlike an empty deque.
-    mutable std::optional<std::deque<VPoint>> samples;
+    boost::shared_ptr<const VExtremum> source;
+    // Filled on first use, so a wave must not be read by two threads at once. The samples lie in
+    // what keeper owns (the source extremum's block or a copy), so copies of the wave share them.
+    mutable boost::shared_ptr<const void> keeper;
+    mutable std::span<const VPoint> samples;
+    mutable bool samplesTaken = false;
 };

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <limits>
 
 namespace {
 
@@ -80,6 +82,17 @@ void VWaveFilter::VDirectionHistory::Push(const VWaveBounds& bounds)
         descents += !(bounds.end >= previous);
     }
     waves.push_back(bounds);
+    startsAfterEnd += bounds.start > bounds.end;
+    startsBeforeEnd += bounds.start < bounds.end;
+    if (batches.empty() || !(batches.back().end == bounds.end))
+        batches.push_back({bounds.end, -std::numeric_limits<double>::infinity(),
+                           std::numeric_limits<double>::infinity(), 0, false});
+    VEndBatch& batch = batches.back();
+    ++batch.count;
+    if (bounds.start > batch.maxStart)
+        batch.maxStart = bounds.start;
+    if (bounds.start < batch.minStart)
+        batch.minStart = bounds.start;
 }
 
 void VWaveFilter::VDirectionHistory::PopFront()
@@ -89,11 +102,45 @@ void VWaveFilter::VDirectionHistory::PopFront()
         ascents -= !(waves[1].end <= waves[0].end);
         descents -= !(waves[1].end >= waves[0].end);
     }
+    startsAfterEnd -= waves[0].start > waves[0].end;
+    startsBeforeEnd -= waves[0].start < waves[0].end;
     waves.pop_front();
+    VEndBatch& batch = batches.front();
+    batch.partial = true;
+    if (--batch.count == 0)
+        batches.pop_front();
+}
+
+bool VWaveFilter::VDirectionHistory::BatchHasInside(const VEndBatch& batch, double lower, double upper,
+                                                    bool ascending) const
+{
+    if (!batch.partial)
+        return ascending ? batch.maxStart > lower : batch.minStart < upper;
+    // The batch that lost waves is the oldest: its rest leads the history.
+    return std::any_of(waves.begin(), waves.begin() + static_cast<std::ptrdiff_t>(batch.count),
+                       [&](const VWaveBounds& h) { return ascending ? h.start > lower : h.start < upper; });
 }
 
 bool VWaveFilter::VDirectionHistory::HasInside(double lower, double upper) const
 {
+    if (descents == 0 && startsAfterEnd == 0)
+    {
+        auto batch = std::partition_point(batches.begin(), batches.end(),
+                                          [&](const VEndBatch& b) { return b.end <= lower; });
+        for (; batch != batches.end() && batch->end < upper; ++batch)
+            if (BatchHasInside(*batch, lower, upper, true))
+                return true;
+        return false;
+    }
+    if (ascents == 0 && startsBeforeEnd == 0)
+    {
+        auto batch = std::partition_point(batches.begin(), batches.end(),
+                                          [&](const VEndBatch& b) { return b.end >= upper; });
+        for (; batch != batches.end() && batch->end > lower; ++batch)
+            if (BatchHasInside(*batch, lower, upper, false))
+                return true;
+        return false;
+    }
     // A wave strictly inside has its end strictly inside too: with ends running one way those
     // waves are one stretch of the history.
     auto first = waves.begin();

@@ -1,11 +1,12 @@
 #pragma once
 
 #include "baselib/dataflow/dataflow.h"
+#include "baselib/dataflow/stagequeue.h"
 #include "baselib/signal/wave.h"
 
 #include <boost/shared_ptr.hpp>
 
-#include <deque>
+#include <cstddef>
 
 // Drops the half-waves that a significant opposite half-wave lying strictly inside them
 // splits. Waves whose coordinate ranges overlap form a cluster, judged when a wave arrives
@@ -41,27 +42,48 @@ private:
         double end;
         std::size_t order;
     };
+    // Neighbouring significant waves of one end coordinate (the finder makes them from one new
+    // extremum): the extreme start coordinates, and how many of them the history still holds.
+    struct VEndBatch
+    {
+        double end;
+        double maxStart;
+        double minStart;
+        std::size_t count;
+        // Some of its waves were forgotten: the extreme starts may be theirs.
+        bool partial;
+    };
     // The significant waves of one direction in the order of arrival, with the number of
-    // neighbours whose end coordinate grows and falls (a missing coordinate counts as both).
+    // neighbours whose end coordinate grows and falls (a missing coordinate counts as both) and
+    // of the waves whose start lies beyond and before their end.
     struct VDirectionHistory
     {
         void Push(const VWaveBounds& bounds);
         void PopFront();
         bool HasInside(double lower, double upper) const;
 
-        std::deque<VWaveBounds> waves;
+        VStageQueue<VWaveBounds> waves;
+        VStageQueue<VEndBatch> batches;
         std::size_t ascents = 0;
         std::size_t descents = 0;
+        std::size_t startsAfterEnd = 0;
+        std::size_t startsBeforeEnd = 0;
+
+    private:
+        // With the ends running one way and every start on the near side of its end, a wave
+        // whose end lies inside the range lies inside exactly when its start does: one test
+        // for each batch instead of each wave.
+        bool BatchHasInside(const VEndBatch& batch, double lower, double upper, bool ascending) const;
     };
 
     void Remember(const VWave& wave);
     void ForgetOldest();
 
     bool enabled;
-    std::deque<boost::shared_ptr<VWave>> cluster;
+    VStageQueue<boost::shared_ptr<VWave>> cluster;
     // The middle of every wave of the history in the order of arrival; the oldest has the order
     // oldestOrder.
-    std::deque<double> middles;
+    VStageQueue<double> middles;
     std::size_t oldestOrder = 0;
     // Falling [0] and rising [1] significant waves.
     VDirectionHistory significant[2];

@@ -262,6 +262,8 @@ public:
     std::wstring GetVektonVersion() const;
     // "dirCode-wayName (dirName)".
     std::wstring GetDirWayString() const;
+    // The ride date the information was taken for.
+    const VTime& GetRideDate() const { return dateRide; }
 
     std::vector<VAprinfoDistRecord> GetPchList(double a, double b, bool clip) const;
     std::vector<VAprinfoDistRecord> GetSectionPchList() const;

@@ -1,8 +1,10 @@
 // The two body-dynamics detectors on every frame, frames in and oversteps out, over the test way's
 // direction (2500 m at 0.25 m, its curve measured, with noise), whose working zero lines ramp
 // apart at the curve ends so that the anp window collects there; against the baseline of the
-// situation lookups and samples the detectors read from the frames alone. Frames per second and
-// heap allocations per frame.
+// situation lookups and samples the detectors read from the frames alone. The profile detector
+// over the same frames, whose profile deviates from its mean in waves of 40 m, some beyond the
+// limits, against the baseline of its samples and speed lookups. Frames per second and heap
+// allocations per frame.
 
 #include "calclib/benchmarks/detectorbenchmark.h"
 #include "baselib/core/singleton.h"
@@ -10,14 +12,18 @@
 #include "calclib/frames/parametersources.h"
 #include "calclib/options/detectoptions.h"
 #include "calclib/pipeline/accelerationdetectors.h"
+#include "calclib/pipeline/profiledetector.h"
 #include "calclib/situation/situation.h"
 #include "calclib/tests/fixtures/framestream.h"
 #include "calclib/tests/fixtures/situationfixture.h"
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <numbers>
 #include <vector>
 
 namespace {
@@ -30,7 +36,16 @@ const std::vector<VFramePtr>& Stream()
         VFrameStreamSpec spec = VFrameStreamSpec::OverSituationTestWay();
         spec.length = 2500;
         spec.noise = 1;
-        return MakeFrameStream(spec).frames;
+        std::vector<VFramePtr> stream = MakeFrameStream(spec).frames;
+        // Profile height (cm) in waves of 40 m whose amplitude grows from 0 to 6 cm every 500 m.
+        for (const VFramePtr& frame : stream)
+        {
+            const double x = frame->absCoord;
+            const double height = 0.012 * std::fmod(x, 500) * std::sin(x * std::numbers::pi / 20);
+            frame->Derived(13).Set(static_cast<float>(height), false);
+            frame->Derived(14).Set(0, false);
+        }
+        return stream;
     }();
     return frames;
 }
@@ -87,8 +102,36 @@ void BM_AccelerationDetectors(benchmark::State& state)
     });
 }
 
+void BM_ProfileSamplesOnly(benchmark::State& state)
+{
+    const VScopedCurrentSituation situation{Way()};
+    PrepareDetection();
+    MeasureFrames(state, Stream(), [&] {
+        double sum = 0;
+        for (const VFramePtr& frame : Stream())
+        {
+            const VPoint sample = GetProfileDeviationSample(*frame);
+            sum += sample.value + CurrentSituation().GetSpeeds(sample.coordinate).GetMaxSpeed();
+        }
+        benchmark::DoNotOptimize(sum);
+    });
+}
+
+void BM_ProfileDetector(benchmark::State& state)
+{
+    const VScopedCurrentSituation situation{Way()};
+    PrepareDetection();
+    MeasureFrames(state, Stream(), [&] {
+        std::vector<std::unique_ptr<VProfileOverstepDetector>> detectors;
+        detectors.push_back(std::make_unique<VProfileOverstepDetector>());
+        state.counters["oversteps"] = static_cast<double>(DriveDetectors(detectors, Stream()));
+    });
+}
+
 BENCHMARK(BM_LookupsOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AccelerationDetectors)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ProfileSamplesOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ProfileDetector)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

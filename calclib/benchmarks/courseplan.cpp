@@ -1,6 +1,8 @@
 // The course and plan of a 100 km trip (400,000 frames a quarter metre apart, a curve of 600 m
 // every 2.5 km): COURSE, COURSE_LEFT, PLAN, IDEAL_PLAN and PLAN_OFFSET each computed from scratch
 // on inputs in memory, beside the baseline of one pass that reads the course and the coordinate.
+// LEVEL_WEIGHT and WEIGHTED_LEVEL (curve sections on the curves, level and its mean of 60 mm there,
+// every 500th level frame flagged) are measured the same way.
 // Each of these is one pass over the frames: its time stays within a few baselines.
 // JAGGY_PLAN (set speeds changing every 5 km) is measured beside a second baseline, a pass that
 // makes 21 set-speed lookups per frame: its window mean must not cost in proportion to the
@@ -10,6 +12,7 @@
 #include "calclib/aprinfo/aprinfo.h"
 #include "calclib/curves/curvelist.h"
 #include "calclib/derived/accelerations.h"
+#include "calclib/derived/levelweight.h"
 #include "calclib/plan/course.h"
 #include "calclib/plan/idealplan.h"
 #include "calclib/plan/jaggyplan.h"
@@ -38,6 +41,8 @@ struct VTrip
     VPlan plan;
     VCurveList curves;
     VPlanElemList elements;
+    VParameter sections;
+    VParameter level;
 
     VTrip()
     {
@@ -65,6 +70,19 @@ struct VTrip
         course.Create(FRAMES, 1, 0.0f);
         course.SetValues(angle);
         plan.Build(course, coordinates);
+        std::vector<float> marks(FRAMES);
+        std::vector<float> levels(FRAMES);
+        for (std::size_t i = 0; i < FRAMES; ++i)
+        {
+            marks[i] = curvature[i] != 0 ? 1.0f : 0.0f;
+            levels[i] = 60 * marks[i];
+        }
+        sections.Create(FRAMES, 1, 0.0f);
+        sections.SetValues(marks);
+        level.Create(FRAMES, 1, 0.0f);
+        level.SetValues(levels);
+        for (std::size_t i = 0; i < FRAMES; i += 500)
+            level.GetCorrupt()->Set(i, true);
 
         std::vector<VCurve> marked;
         std::vector<VPlanElement> parts;
@@ -175,6 +193,35 @@ void BM_PlanOffset(benchmark::State& state)
     }
 }
 
+// The level stands for its own mean and the alignment for the mean curvature: the wrong-side
+// rule reads both at every frame.
+void BM_LevelWeight(benchmark::State& state)
+{
+    const VTrip& trip = Trip();
+    for (auto _ : state)
+    {
+        VParameter weight;
+        weight.Create(FRAMES, 1, 0.0f);
+        BuildLevelWeight(trip.sections, trip.coordinates, trip.rich, &trip.level, VLevelWeightSettings(), weight);
+        benchmark::DoNotOptimize(weight.GetItem(FRAMES / 2));
+    }
+}
+
+void BM_WeightedLevel(benchmark::State& state)
+{
+    const VTrip& trip = Trip();
+    VParameter weight;
+    weight.Create(FRAMES, 1, 0.0f);
+    BuildLevelWeight(trip.sections, trip.coordinates, trip.rich, &trip.level, VLevelWeightSettings(), weight);
+    for (auto _ : state)
+    {
+        VParameter weighted;
+        weighted.Create(FRAMES, 1, 0.0f);
+        BuildWeightedLevel(trip.level, weight, weighted);
+        benchmark::DoNotOptimize(weighted.GetItem(FRAMES / 2));
+    }
+}
+
 // Set speeds over the trip: 120, 160, 200 and 250 km/h in turn, 5 km each.
 const VAprinfo& Speeds()
 {
@@ -245,6 +292,8 @@ BENCHMARK(BM_CourseLeft)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Plan)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_IdealPlan)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlanOffset)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LevelWeight)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WeightedLevel)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SpeedLookups)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_JaggyPlan)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AnpReal)->Unit(benchmark::kMillisecond);

@@ -3,9 +3,13 @@
 // over the test way's direction (2500 m at 0.25 m, its curve measured, with noise), against a
 // plain copy of the same frames: each pass of either copies the stream, since the stages change
 // the frames in place. Frames per second and heap allocations per frame, the copy's included.
+// The zero-line creators take the frames those stages put out: over the curve (a copy each pass,
+// their marks change) and over straight track (the same frames each pass, nothing to copy).
 
 #include "calclib/benchmarks/detectorbenchmark.h"
+#include "baselib/dataflow/datachain.h"
 #include "calclib/frames/liveparameter.h"
+#include "calclib/pipeline/zerolinecreators.h"
 #include "calclib/tests/fixtures/framestream.h"
 #include "calclib/tests/fixtures/situationfixture.h"
 
@@ -66,9 +70,54 @@ void BM_RecalculationStages(benchmark::State& state)
     });
 }
 
+// The frames of the stream as the zero-line creators receive them.
+const std::vector<VFramePtr>& DetectedStream(bool straight)
+{
+    const auto detect = [](bool withCurve) {
+        const VScopedCurrentSituation situation{VSituation(VSituationTestWay::Make())};
+        VFrameStreamSpec spec = VFrameStreamSpec::OverSituationTestWay();
+        spec.length = 2500;
+        spec.noise = 1;
+        spec.markCurves = false;
+        if (!withCurve)
+            spec.curves.clear();
+        return PassRecalculationStages(MakeFrameStream(spec).frames);
+    };
+    static const std::vector<VFramePtr> curved = detect(true);
+    static const std::vector<VFramePtr> plain = detect(false);
+    return straight ? plain : curved;
+}
+
+// Both creators in a chain, driven as the recalculation drives it.
+void PassZeroLineCreators(const std::vector<VFramePtr>& frames)
+{
+    VDataChain<VFramePtr> chain;
+    chain.Add(boost::make_shared<VZeroLineCreatorPlan>());
+    chain.Add(boost::make_shared<VZeroLineCreatorLevel>());
+    for (const VFramePtr& frame : frames)
+        for (chain.Put(frame); chain.Ready(); chain.Pop())
+            benchmark::DoNotOptimize(chain.Front());
+    for (chain.Flush(); !chain.Empty(); chain.Pop())
+        benchmark::DoNotOptimize(chain.Front());
+}
+
+void BM_ZeroLineCreators(benchmark::State& state)
+{
+    const bool straight = state.range(0) != 0;
+    const std::vector<VFramePtr>& stream = DetectedStream(straight);
+    const VScopedCurrentSituation situation{VSituation(VSituationTestWay::Make())};
+    MeasureFrames(state, stream, [&] {
+        if (straight)
+            PassZeroLineCreators(stream);
+        else
+            PassZeroLineCreators(Copy(stream));
+    });
+}
+
 BENCHMARK(BM_CopyFrames)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FrameStages)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RecalculationStages)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ZeroLineCreators)->ArgName("straight")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

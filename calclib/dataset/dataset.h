@@ -10,6 +10,7 @@
 #include "calclib/dataset/tripheader.h"
 #include "calclib/derived/anpmodel.h"
 #include "calclib/history/history.h"
+#include "calclib/joints/complexjoint.h"
 #include "calclib/joints/jointdefects.h"
 #include "calclib/joints/rarailgaplist.h"
 #include "calclib/joints/raillengths.h"
@@ -176,6 +177,8 @@ public:
     VHistory& GetHistory() { return history; }
     VRaRailgapList& GetRaRailgaps() { return raRailgaps; }
     VJointDefectsList& GetJointDefects() { return jointDefects; }
+    // The joints of the complex joint evaluation (COMPLEX_JOINTS), in the order of their coordinates.
+    VComplexJointList& GetComplexJoints() { return complexJoints; }
     VMultiData& GetRepairEstimation() { return repairEstimation; }
 
     // The frame count: the number of absolute coordinates, loaded first when they are not.
@@ -648,6 +651,7 @@ private:
     VMultiData repairEstimation;
     VRaRailgapList raRailgaps;
     VJointDefectsList jointDefects;
+    VComplexJointList complexJoints;
     VAprinfo aprInfo;
     VAprinfo storedAprinfo;
     VSituation situation;

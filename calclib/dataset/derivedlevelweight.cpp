@@ -4,6 +4,7 @@
 #include "baselib/core/singleton.h"
 #include "baselib/math/angle.h"
 #include "calclib/curves/findcurve.h"
+#include "calclib/derived/levelweight.h"
 #include "calclib/options/calcoptions.h"
 #include "calclib/parameters/parametercodes.h"
 #include "t6flib/debug/debugoption.h"
@@ -11,7 +12,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <deque>
 
 namespace {
 
@@ -92,46 +92,14 @@ bool ComputeLevelWeight(VDataSet& dataSet, std::int32_t code, std::uint16_t, std
     VParameter& weight = MakeZeros(dataSet, code);
     if (!dataSet.IsLoaded(ABS_COORD) || !dataSet.IsLoaded(MID_CURV))
         return false;
-    const VTemplateParameter<double>& coordinate = dataSet.GetAbsCoord();
-    const VParameter& sections = dataSet.GetParameter(CURVE_SECTIONS);
-    const VParameter& meanCurvature = dataSet.GetParameter(MID_CURV);
     // Without the mean level the side of the level is unknown: the wrong-side rule is skipped.
     const VParameter* meanLevel = dataSet.IsLoaded(MID_LEVEL) ? &dataSet.GetParameter(MID_LEVEL) : nullptr;
-    const double base = DebugOptionValue<debugtags::LEVEL_WEIGHT_BASE>();
-    const double scale = DebugOptionValue<debugtags::LEVEL_WEIGHT_SCALE>();
-    const bool wrongSideRule = DebugOptionValue<debugtags::ZERO_LEVEL_WEIGHT_ON_WRONG_SIDE>();
-    const double threshold = DebugOptionValue<debugtags::WRONG_LEVEL_SIDE_CURVE_THRESHOLD>();
-    const std::size_t count = std::min(weight.GetCount(), coordinate.GetCount());
-    auto section = [&](std::size_t i) { return i < sections.GetCount() ? std::abs(double(sections.GetItem(i))) : 0.0; };
-
-    // The frames with X[j] - B <= X < X[j] + B, each entering and leaving once.
-    std::deque<std::size_t> window;
-    double sum = 0;
-    std::size_t next = 0;
-    for (std::size_t j = 0; j < count; ++j)
-    {
-        const double x = coordinate.GetItem(j);
-        for (; next < count && coordinate.GetItem(next) < x + base; ++next)
-        {
-            window.push_back(next);
-            sum += section(next);
-        }
-        while (!window.empty() && coordinate.GetItem(window.front()) < x - base)
-        {
-            sum -= section(window.front());
-            window.pop_front();
-        }
-        double value = window.empty() ? 0.0 : std::min(1.0, std::abs(sum * scale / double(window.size())));
-        if (wrongSideRule && meanLevel != nullptr)
-        {
-            const double side = meanLevel->GetItem(j) >= 0 ? 1.0 : -1.0;
-            const double curvature = meanCurvature.GetItem(j);
-            if (-threshold > side * curvature)
-                value /= std::abs(curvature);
-        }
-        weight.GetItem(j) = static_cast<float>(value);
-    }
-    weight.ResetCaches();
+    const VLevelWeightSettings settings = {DebugOptionValue<debugtags::LEVEL_WEIGHT_BASE>(),
+                                           DebugOptionValue<debugtags::LEVEL_WEIGHT_SCALE>(),
+                                           DebugOptionValue<debugtags::ZERO_LEVEL_WEIGHT_ON_WRONG_SIDE>(),
+                                           DebugOptionValue<debugtags::WRONG_LEVEL_SIDE_CURVE_THRESHOLD>()};
+    BuildLevelWeight(dataSet.GetParameter(CURVE_SECTIONS), dataSet.GetAbsCoord(), dataSet.GetParameter(MID_CURV),
+                     meanLevel, settings, weight);
     return true;
 }
 
@@ -144,14 +112,6 @@ bool ComputeWeightedLevel(VDataSet& dataSet, std::int32_t code, std::uint16_t, s
     VParameter& weighted = MakeZeros(dataSet, code);
     if (!dataSet.IsLoaded(LEVEL) || !dataSet.IsLoaded(LEVEL_WEIGHT))
         return false;
-    const VParameter& level = dataSet.GetParameter(LEVEL);
-    const VParameter& weight = dataSet.GetParameter(LEVEL_WEIGHT);
-    const std::size_t count = std::min({weighted.GetCount(), level.GetCount(), weight.GetCount()});
-    for (std::size_t i = 0; i < count; ++i)
-    {
-        weighted.GetItem(i) = weight.GetItem(i) * level.GetItem(i);
-        weighted.GetCorrupt()->Set(i, level.IsCorrupt(i));
-    }
-    weighted.ResetCaches();
+    BuildWeightedLevel(dataSet.GetParameter(LEVEL), dataSet.GetParameter(LEVEL_WEIGHT), weighted);
     return true;
 }

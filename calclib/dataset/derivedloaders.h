@@ -232,3 +232,10 @@ bool ComputeAccelerationHorizontal(VDataSet& dataSet, std::int32_t code, std::ui
 bool ComputeAccelerationHorizontalOversteps(VDataSet& dataSet, std::int32_t code, std::uint16_t speed,
                                             std::wstring& reason);
 bool ComputeClimbingSpeed(VDataSet& dataSet, std::int32_t code, std::uint16_t speed, std::wstring& reason);
+
+// The impulse irregularities of a side and base (IMPULSE_LEFT_OVERSTEP02 to
+// IMPULSE_RIGHT_OVERSTEP15), found once. Only the lists of base 1.0 m are computed, from the
+// channel IMPULSE_RANGE10_SOURCE and IMPULSE_SOURCE choose; the others, and a list whose channel
+// does not load, fail with the reason and stay not loaded, so that no reader takes them for
+// lists without defects.
+bool ComputeImpulseOversteps(VDataSet& dataSet, std::int32_t code, std::uint16_t speed, std::wstring& reason);

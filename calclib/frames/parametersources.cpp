@@ -29,29 +29,14 @@ const VOptions& CalculationOptions()
     return VSingleton<VCalcOptions>::Instance();
 }
 
-class VOptionKey;
-
-// As many option keys as the sources may have.
-constexpr std::size_t KEY_CAPACITY = 48;
-
-// The option keys of the sources in slot order.
-struct VOptionKeys
-{
-    std::array<const VOptionKey*, KEY_CAPACITY> keys{};
-    std::size_t count = 0;
-};
-
 // An option of a set looked up by the hash of its key: the first lookup remembers the option's
-// place in the set, later ones take the option there while it still has that key. Each key has
-// its slot in the list of keys it was made with, where the sources' option values keep it.
+// place in the set, later ones take the option there while it still has that key.
 class VOptionKey
 {
 public:
-    VOptionKey(const wchar_t* key, VOptionKeys& keys, const VOptions& (*set)() = DetectionOptions)
-        : hash(HashWString(key)), set(set), slot(keys.count)
+    explicit VOptionKey(const wchar_t* key, const VOptions& (*set)() = DetectionOptions)
+        : hash(HashWString(key)), set(set)
     {
-        keys.keys.at(slot) = this;
-        ++keys.count;
     }
     VOptionKey(const VOptionKey&) = delete;
     VOptionKey& operator=(const VOptionKey&) = delete;
@@ -71,57 +56,48 @@ public:
     }
     // The option in its own set.
     const VOption& Get() const { return In(set()); }
-    std::size_t GetSlot() const { return slot; }
 
 private:
     std::uint64_t hash;
     const VOptions& (*set)();
-    std::size_t slot;
     mutable std::atomic<std::size_t> place{std::numeric_limits<std::size_t>::max()};
 };
 
-// Option keys, and option values by the hashes they are compared with.
+// Option keys, and option values by the hashes they are compared with. Pairs are left, right.
 struct VHashes
 {
-    // The detection option keys, in slot order, whose values the sources keep.
-    VOptionKeys keys;
-    // The calculation option keys, read anew at each call: a process that only detects may have
-    // no calculation options.
-    VOptionKeys calculationKeys;
-    VOptionKey useLevel = VOptionKey{L"USE_LEVEL", keys};
-    VOptionKey useCurv = VOptionKey{L"USE_CURV", keys};
-    VOptionKey usePitLeft = VOptionKey{L"USE_PIT_LEFT", keys};
-    VOptionKey usePitRight = VOptionKey{L"USE_PIT_RIGHT", keys};
-    VOptionKey useRichLeft = VOptionKey{L"USE_RICH_LEFT", keys};
-    VOptionKey useRichRight = VOptionKey{L"USE_RICH_RIGHT", keys};
-    VOptionKey useWidth = VOptionKey{L"USE_WIDTH", keys};
-    VOptionKey useWidthFront = VOptionKey{L"USE_WIDTH_FRONT", keys};
-    VOptionKey useWidthBack = VOptionKey{L"USE_WIDTH_BACK", keys};
-    VOptionKey useWidthPpr = VOptionKey{L"USE_WIDTH_PPR", keys};
-    VOptionKey diffWidthUsePpr = VOptionKey{L"DIFF_WIDTH_USE_PPR", calculationKeys, CalculationOptions};
-    VOptionKey widthSource = VOptionKey{L"WIDTH_SOURCE", keys};
-    VOptionKey zazorSource = VOptionKey{L"ZAZOR_SOURCE", keys};
-    VOptionKey temperatureSource = VOptionKey{L"TEMPERATURE_SOURCE", keys};
-    VOptionKey dateTimeSource = VOptionKey{L"DATE_TIME_SOURCE", keys};
-    VOptionKey zazorLeft[3] = {VOptionKey{L"USE_ZAZOR_LEFT", keys}, VOptionKey{L"USE_ZAZOR_LEFT_PPR", keys},
-                               VOptionKey{L"USE_ZAZOR_LEFT_RA", keys}};
-    VOptionKey zazorRight[3] = {VOptionKey{L"USE_ZAZOR_RIGHT", keys}, VOptionKey{L"USE_ZAZOR_RIGHT_PPR", keys},
-                                VOptionKey{L"USE_ZAZOR_RIGHT_RA", keys}};
-    VOptionKey tempLeft[3] = {VOptionKey{L"USE_TEMP_LEFT", keys}, VOptionKey{L"USE_PPR_TEMP_LEFT", keys},
-                              VOptionKey{L"USE_RA_TEMP_LEFT", keys}};
-    VOptionKey tempRight[3] = {VOptionKey{L"USE_TEMP_RIGHT", keys}, VOptionKey{L"USE_PPR_TEMP_RIGHT", keys},
-                               VOptionKey{L"USE_RA_TEMP_RIGHT", keys}};
+    VOptionKey useLevel{L"USE_LEVEL"};
+    VOptionKey useCurv{L"USE_CURV"};
+    VOptionKey usePit[2] = {VOptionKey{L"USE_PIT_LEFT"}, VOptionKey{L"USE_PIT_RIGHT"}};
+    VOptionKey useRich[2] = {VOptionKey{L"USE_RICH_LEFT"}, VOptionKey{L"USE_RICH_RIGHT"}};
+    VOptionKey useWidth{L"USE_WIDTH"};
+    VOptionKey useWidthFront{L"USE_WIDTH_FRONT"};
+    VOptionKey useWidthBack{L"USE_WIDTH_BACK"};
+    VOptionKey useWidthPpr{L"USE_WIDTH_PPR"};
+    // A calculation option, read anew at each call: a process that only detects may have no
+    // calculation options.
+    VOptionKey diffWidthUsePpr{L"DIFF_WIDTH_USE_PPR", CalculationOptions};
+    VOptionKey widthSource{L"WIDTH_SOURCE"};
+    VOptionKey zazorSource{L"ZAZOR_SOURCE"};
+    VOptionKey temperatureSource{L"TEMPERATURE_SOURCE"};
+    VOptionKey dateTimeSource{L"DATE_TIME_SOURCE"};
+    // Per source (standard, rail profile, the outside system).
+    VOptionKey zazor[3][2] = {{VOptionKey{L"USE_ZAZOR_LEFT"}, VOptionKey{L"USE_ZAZOR_RIGHT"}},
+                              {VOptionKey{L"USE_ZAZOR_LEFT_PPR"}, VOptionKey{L"USE_ZAZOR_RIGHT_PPR"}},
+                              {VOptionKey{L"USE_ZAZOR_LEFT_RA"}, VOptionKey{L"USE_ZAZOR_RIGHT_RA"}}};
+    VOptionKey temperature[3][2] = {{VOptionKey{L"USE_TEMP_LEFT"}, VOptionKey{L"USE_TEMP_RIGHT"}},
+                                    {VOptionKey{L"USE_PPR_TEMP_LEFT"}, VOptionKey{L"USE_PPR_TEMP_RIGHT"}},
+                                    {VOptionKey{L"USE_RA_TEMP_LEFT"}, VOptionKey{L"USE_RA_TEMP_RIGHT"}}};
 
-    VOptionKey wearSource = VOptionKey{L"WEAR_SOURCE", keys};
-    VOptionKey useP50Correction = VOptionKey{L"USE_P50_CORRECTION", keys};
-    // Per wear source (rail profile, its working face, the standard sensors): left, right.
-    VOptionKey wear[3][2] = {
-        {VOptionKey{L"USE_WEAR_LEFT_PPR", keys}, VOptionKey{L"USE_WEAR_RIGHT_PPR", keys}},
-        {VOptionKey{L"USE_WEAR_INT_LEFT_PPR", keys}, VOptionKey{L"USE_WEAR_INT_RIGHT_PPR", keys}},
-        {VOptionKey{L"USE_WEAR_LEFT", keys}, VOptionKey{L"USE_WEAR_RIGHT", keys}}};
-    VOptionKey extWear[2] = {VOptionKey{L"USE_WEAR_EXT_LEFT_PPR", keys}, VOptionKey{L"USE_WEAR_EXT_RIGHT_PPR", keys}};
-    VOptionKey canting[2] = {VOptionKey{L"USE_CANTING_LEFT_PPR", keys}, VOptionKey{L"USE_CANTING_RIGHT_PPR", keys}};
-    VOptionKey npk[2] = {VOptionKey{L"USE_NPK_LEFT_PPR", keys}, VOptionKey{L"USE_NPK_RIGHT_PPR", keys}};
+    VOptionKey wearSource{L"WEAR_SOURCE"};
+    VOptionKey useP50Correction{L"USE_P50_CORRECTION"};
+    // Per wear source (rail profile, its working face, the standard sensors).
+    VOptionKey wear[3][2] = {{VOptionKey{L"USE_WEAR_LEFT_PPR"}, VOptionKey{L"USE_WEAR_RIGHT_PPR"}},
+                             {VOptionKey{L"USE_WEAR_INT_LEFT_PPR"}, VOptionKey{L"USE_WEAR_INT_RIGHT_PPR"}},
+                             {VOptionKey{L"USE_WEAR_LEFT"}, VOptionKey{L"USE_WEAR_RIGHT"}}};
+    VOptionKey extWear[2] = {VOptionKey{L"USE_WEAR_EXT_LEFT_PPR"}, VOptionKey{L"USE_WEAR_EXT_RIGHT_PPR"}};
+    VOptionKey canting[2] = {VOptionKey{L"USE_CANTING_LEFT_PPR"}, VOptionKey{L"USE_CANTING_RIGHT_PPR"}};
+    VOptionKey npk[2] = {VOptionKey{L"USE_NPK_LEFT_PPR"}, VOptionKey{L"USE_NPK_RIGHT_PPR"}};
 
     std::uint64_t yes = HashWString(L"Да");
     std::uint64_t workingFace = HashWString(L"ППР по рабочей грани");
@@ -142,51 +118,125 @@ const VHashes& H()
     return hashes;
 }
 
+// The gauge WIDTH_SOURCE names; any other value takes the smallest valid gauge.
+enum class VWidthChoice
+{
+    STANDARD,
+    PPR,
+    FRONT,
+    BACK,
+    AUTOMATIC,
+    SMALLEST
+};
+
+// The clock DATE_TIME_SOURCE names; any other value takes the ride's start.
+enum class VTimeChoice
+{
+    SYSTEM,
+    COMPUTER,
+    SATELLITE,
+    AUTOMATIC,
+    START
+};
+
 // The change count of options never taken: the count only grows from 0, so it never gets there.
 constexpr std::uint64_t NEVER_TAKEN = std::numeric_limits<std::uint64_t>::max();
 
-// The value hashes of the sources' options by slot, whether each is "Да", and the options'
-// change count when they were taken. One per thread: threads never share what they take.
-struct VOptionValues
+// Rail pairs are left, right; source triples standard, rail profile, the outside system.
+using VRailFlags = std::array<bool, 2>;
+
+// The sources' options as they use them: each switch whether it is "Да", each source option as
+// its choice, and the options' change count when they were taken. One per thread: threads never
+// share what they take.
+struct VSourceOptions
 {
-    std::array<std::uint64_t, KEY_CAPACITY> values{};
-    std::array<bool, KEY_CAPACITY> on{};
+    bool level = false;
+    bool curv = false;
+    VRailFlags pit{};
+    VRailFlags rich{};
+    bool width = false;
+    bool widthFront = false;
+    bool widthBack = false;
+    bool widthPpr = false;
+    VWidthChoice widthSource = VWidthChoice::SMALLEST;
+    // Index of the source in the triples; 3 for another source.
+    std::size_t zazorSource = 3;
+    std::size_t temperatureSource = 3;
+    std::array<VRailFlags, 3> zazor{};
+    std::array<VRailFlags, 3> temperature{};
+    // Rail profile, its working face, the standard sensors.
+    std::size_t wearSource = 2;
+    std::array<VRailFlags, 3> wear{};
+    VRailFlags extWear{};
+    VRailFlags canting{};
+    VRailFlags npk{};
+    bool p50Correction = false;
+    VTimeChoice timeSource = VTimeChoice::START;
     std::uint64_t takenAt = NEVER_TAKEN;
 };
 
-constinit thread_local VOptionValues optionValues;
+constinit thread_local VSourceOptions sourceOptions;
 
-void TakeOptionValues(std::uint64_t count)
+// Index of a source value among standard, rail-profile and the outside system; 3 for others.
+std::size_t SourceIndex(const VHashes& h, std::uint64_t value)
+{
+    return value == h.standard ? 0 : value == h.ppr ? 1 : value == h.ra ? 2 : 3;
+}
+
+[[gnu::noinline]] void TakeSourceOptions(std::uint64_t count)
 {
     const VHashes& h = H();
-    VOptionValues taken;
-    for (std::size_t slot = 0; slot < h.keys.count; ++slot)
+    const auto on = [&h](const VOptionKey& key) { return key.Get().GetValueHash() == h.yes; };
+    const auto rails = [&on](const VOptionKey (&keys)[2]) { return VRailFlags{on(keys[0]), on(keys[1])}; };
+    const auto value = [](const VOptionKey& key) { return key.Get().GetValueHash(); };
+    VSourceOptions taken;
+    taken.level = on(h.useLevel);
+    taken.curv = on(h.useCurv);
+    taken.pit = rails(h.usePit);
+    taken.rich = rails(h.useRich);
+    taken.width = on(h.useWidth);
+    taken.widthFront = on(h.useWidthFront);
+    taken.widthBack = on(h.useWidthBack);
+    taken.widthPpr = on(h.useWidthPpr);
+    const std::uint64_t width = value(h.widthSource);
+    taken.widthSource = width == h.standard    ? VWidthChoice::STANDARD
+                        : width == h.ppr       ? VWidthChoice::PPR
+                        : width == h.front     ? VWidthChoice::FRONT
+                        : width == h.back      ? VWidthChoice::BACK
+                        : width == h.automatic ? VWidthChoice::AUTOMATIC
+                                               : VWidthChoice::SMALLEST;
+    taken.zazorSource = SourceIndex(h, value(h.zazorSource));
+    taken.temperatureSource = SourceIndex(h, value(h.temperatureSource));
+    for (std::size_t source = 0; source < 3; ++source)
     {
-        taken.values[slot] = h.keys.keys[slot]->Get().GetValueHash();
-        taken.on[slot] = taken.values[slot] == h.yes;
+        taken.zazor[source] = rails(h.zazor[source]);
+        taken.temperature[source] = rails(h.temperature[source]);
+        taken.wear[source] = rails(h.wear[source]);
     }
+    const std::uint64_t wear = value(h.wearSource);
+    taken.wearSource = wear == h.ppr ? 0 : wear == h.workingFace ? 1 : 2;
+    taken.extWear = rails(h.extWear);
+    taken.canting = rails(h.canting);
+    taken.npk = rails(h.npk);
+    taken.p50Correction = on(h.useP50Correction);
+    const std::uint64_t time = value(h.dateTimeSource);
+    taken.timeSource = time == h.systemTime     ? VTimeChoice::SYSTEM
+                       : time == h.computerTime ? VTimeChoice::COMPUTER
+                       : time == h.gpsTime      ? VTimeChoice::SATELLITE
+                       : time == h.automatic    ? VTimeChoice::AUTOMATIC
+                                                : VTimeChoice::START;
     taken.takenAt = count;
-    optionValues = taken;
+    sourceOptions = taken;
 }
 
-// The option values as taken anew whenever an option has changed since (by the options' change
-// count), so that a source call reads an option as one array element.
-const VOptionValues& OptionValues()
+// The options as taken anew whenever an option has changed since (by the options' change count),
+// so that a source reads its options as plain flags.
+const VSourceOptions& Options()
 {
     const std::uint64_t count = VOption::GetChangeCount();
-    if (optionValues.takenAt != count) [[unlikely]]
-        TakeOptionValues(count);
-    return optionValues;
-}
-
-std::uint64_t ValueOf(const VOptionKey& key)
-{
-    return OptionValues().values[key.GetSlot()];
-}
-
-bool IsOn(const VOptionKey& key)
-{
-    return OptionValues().on[key.GetSlot()];
+    if (sourceOptions.takenAt != count) [[unlikely]]
+        TakeSourceOptions(count);
+    return sourceOptions;
 }
 
 VPoint Sample(const VLiveParameter& record, double value, bool corrupt)
@@ -214,22 +264,9 @@ VPoint Off(const VLiveParameter& record)
     return Sample(record, 0, true);
 }
 
-VPoint Switched(const VLiveParameter& record, const VOptionKey& option, const VLiveChannelValue& channel)
+VPoint Switched(const VLiveParameter& record, bool on, const VLiveChannelValue& channel)
 {
-    return IsOn(option) ? ChannelSample(record, channel) : Off(record);
-}
-
-// Whether Switched gives a corrupt sample, without making it.
-bool SwitchedCorrupt(const VOptionKey& option, const VLiveChannelValue& channel)
-{
-    return !IsOn(option) || channel.IsCorrupt();
-}
-
-// Index of a source value among standard, rail-profile and the outside system; 3 for others.
-std::size_t SourceIndex(std::uint64_t value)
-{
-    const VHashes& h = H();
-    return value == h.standard ? 0 : value == h.ppr ? 1 : value == h.ra ? 2 : 3;
+    return on ? ChannelSample(record, channel) : Off(record);
 }
 
 // The rail of a side: 0 left for -1, 1 right for +1; 2 for any other side.
@@ -249,7 +286,7 @@ std::size_t OuterRail(std::int32_t curveSide)
 double WearCorrectionAt(double x)
 {
     const VSituation& situation = CurrentSituation();
-    if (!situation.IsLoaded() || !IsOn(H().useP50Correction))
+    if (!situation.IsLoaded() || !Options().p50Correction)
         return 0;
     return situation.GetP50Correction(x);
 }
@@ -285,10 +322,9 @@ std::int32_t PassportCurveSign(const VLiveParameter& record)
 }
 
 // A wear channel less the correction, never below 0; off when its option is.
-VPoint CorrectedWear(const VLiveParameter& record, const VOptionKey& option, const VLiveChannelValue& channel,
-                     double correction)
+VPoint CorrectedWear(const VLiveParameter& record, bool on, const VLiveChannelValue& channel, double correction)
 {
-    if (!IsOn(option))
+    if (!on)
         return Off(record);
     return Sample(record, std::max(channel.GetValue() - correction, 0.0), channel.IsCorrupt());
 }
@@ -297,9 +333,10 @@ VPoint CorrectedWear(const VLiveParameter& record, const VOptionKey& option, con
 VPoint CurvOrRich(const VLiveParameter& record, const VLiveChannelValue& curv, const VLiveChannelValue& left,
                   const VLiveChannelValue& right)
 {
-    if (IsOn(H().useCurv) && !curv.IsCorrupt())
+    const VSourceOptions& o = Options();
+    if (o.curv && !curv.IsCorrupt())
         return ChannelSample(record, curv);
-    if (IsOn(H().useRichLeft) && IsOn(H().useRichRight))
+    if (o.rich[0] && o.rich[1])
         return Sample(record, RichToCurvature((left.GetValue() + right.GetValue()) / 2.0f),
                       left.IsCorrupt() || right.IsCorrupt());
     return Off(record);
@@ -312,18 +349,22 @@ VPoint Always(const VLiveParameter& record, const VLiveChannelValue& channel)
 
 VPoint Weighted(const VLiveParameter& record, std::int32_t side, const VLiveChannelValue& channel)
 {
-    if (!IsOn(H().useLevel))
+    if (!Options().level)
         return Off(record);
     return Sample(record, record.LevelWeight(side).GetValue() * channel.GetValue(), channel.IsCorrupt());
+}
+
+// The curve side by the options already taken.
+std::int32_t CurveSide(const VLiveParameter& record, const VSourceOptions& o)
+{
+    return o.curv ? record.marks.curveSide : PassportCurveSign(record);
 }
 
 } // namespace
 
 std::int32_t GetCurveSide(const VLiveParameter& record)
 {
-    if (IsOn(H().useCurv))
-        return record.marks.curveSide;
-    return PassportCurveSign(record);
+    return CurveSide(record, Options());
 }
 
 namespace {
@@ -341,21 +382,20 @@ std::uint32_t SampleTime(const VLiveParameter& record, Now now)
         const double seconds = WeekSecondsDiff(situation.GetRideTimeBase(), record.gpsTime.GetValue());
         return seconds >= 0 && seconds < 4294967296.0 ? start + std::uint32_t(seconds) : start;
     };
-    const std::uint64_t source = ValueOf(H().dateTimeSource);
-    if (source == H().systemTime)
-        return receive;
-    if (source == H().computerTime)
-        return frame;
-    if (source == H().gpsTime)
-        return situation.IsLoaded() ? satelliteTime() : start;
-    if (source == H().automatic)
+    switch (Options().timeSource)
     {
+    case VTimeChoice::SYSTEM: return receive;
+    case VTimeChoice::COMPUTER: return frame;
+    case VTimeChoice::SATELLITE: return situation.IsLoaded() ? satelliteTime() : start;
+    case VTimeChoice::AUTOMATIC:
         if (start <= frame && frame <= now())
             return frame;
         if (record.gpsStatus == 0xFFFF && situation.IsLoaded())
             return satelliteTime();
         if (start <= receive && receive <= now())
             return receive;
+        return start;
+    case VTimeChoice::START: break;
     }
     return start;
 }
@@ -409,15 +449,16 @@ std::wstring GetWidthSourceText(float speed)
 
 VPoint VLevelExtractor::operator()(const VLiveParameter& record) const
 {
-    return Switched(record, H().useLevel, record.level);
+    return Switched(record, Options().level, record.level);
 }
 
 VPoint VPitExtractor::operator()(const VLiveParameter& record) const
 {
+    const VSourceOptions& o = Options();
     if (side == -1)
-        return Switched(record, H().usePitLeft, record.pitLeft);
+        return Switched(record, o.pit[0], record.pitLeft);
     if (side == 1)
-        return Switched(record, H().usePitRight, record.pitRight);
+        return Switched(record, o.pit[1], record.pitRight);
     return Off(record);
 }
 
@@ -431,10 +472,10 @@ struct VSampleValue
 };
 
 // VRichExtractor's value and flag.
-VSampleValue RichOf(const VLiveParameter& record, std::int32_t side)
+VSampleValue RichOf(const VLiveParameter& record, const VSourceOptions& o, std::int32_t side)
 {
-    const bool left = IsOn(H().useRichLeft);
-    const bool right = IsOn(H().useRichRight);
+    const bool left = o.rich[0];
+    const bool right = o.rich[1];
     const VSampleValue off{0, true};
     if (side == -1)
         return left ? VSampleValue{record.richLeft.GetValue(), record.richLeft.IsCorrupt()} : off;
@@ -452,77 +493,100 @@ VSampleValue RichOf(const VLiveParameter& record, std::int32_t side)
     return {sum / (int(takeLeft) + int(takeRight)), false};
 }
 
+// The gauge the options choose at the record's speed.
+VWidthChoice WidthChoice(const VLiveParameter& record, const VSourceOptions& o)
+{
+    if (o.widthSource == VWidthChoice::AUTOMATIC)
+        return record.speed > 0 ? VWidthChoice::BACK : VWidthChoice::FRONT;
+    return o.widthSource;
+}
+
+// The smallest of the valid enabled gauges; none: 0, corrupt.
+VSampleValue MinWidth(const VLiveParameter& record, const VSourceOptions& o)
+{
+    bool any = false;
+    float smallest = 0;
+    for (const auto& [on, channel] : {std::pair{o.width, &record.width}, std::pair{o.widthFront, &record.widthFront},
+                                      std::pair{o.widthBack, &record.widthBack},
+                                      std::pair{o.widthPpr, &record.ppr.Channel(1)}})
+        if (on && !channel->IsCorrupt())
+        {
+            smallest = any ? std::min(smallest, channel->GetValue()) : channel->GetValue();
+            any = true;
+        }
+    return any ? VSampleValue{smallest, false} : VSampleValue{0, true};
+}
+
+// VWidthExtractor's flag.
+bool WidthCorrupt(const VLiveParameter& record, const VSourceOptions& o)
+{
+    switch (WidthChoice(record, o))
+    {
+    case VWidthChoice::STANDARD: return !o.width || record.width.IsCorrupt();
+    case VWidthChoice::PPR: return !o.widthPpr || record.ppr.Channel(1).IsCorrupt();
+    case VWidthChoice::FRONT: return !o.widthFront || record.widthFront.IsCorrupt();
+    case VWidthChoice::BACK: return !o.widthBack || record.widthBack.IsCorrupt();
+    default: return MinWidth(record, o).corrupt;
+    }
+}
+
 } // namespace
 
 VPoint VRichExtractor::operator()(const VLiveParameter& record) const
 {
-    const VSampleValue rich = RichOf(record, side);
+    const VSampleValue rich = RichOf(record, Options(), side);
     return Sample(record, rich.value, rich.corrupt);
 }
 
 VPoint VWidthExtractor::operator()(const VLiveParameter& record) const
 {
-    std::uint64_t source = ValueOf(H().widthSource);
-    if (source == H().automatic)
-        source = record.speed > 0 ? H().back : H().front;
-    if (source == H().standard)
-        return GetWidthStandardSample(record);
-    if (source == H().ppr)
-        return GetPprWidthSample(record);
-    if (source == H().front)
-        return GetWidthFrontSample(record);
-    if (source == H().back)
-        return GetWidthBackSample(record);
-    return GetMinWidthSample(record);
+    const VSourceOptions& o = Options();
+    switch (WidthChoice(record, o))
+    {
+    case VWidthChoice::STANDARD: return Switched(record, o.width, record.width);
+    case VWidthChoice::PPR: return Switched(record, o.widthPpr, record.ppr.Channel(1));
+    case VWidthChoice::FRONT: return Switched(record, o.widthFront, record.widthFront);
+    case VWidthChoice::BACK: return Switched(record, o.widthBack, record.widthBack);
+    default: return GetMinWidthSample(record);
+    }
 }
 
 VPoint GetWidthStandardSample(const VLiveParameter& record)
 {
-    return Switched(record, H().useWidth, record.width);
+    return Switched(record, Options().width, record.width);
 }
 
 VPoint GetWidthFrontSample(const VLiveParameter& record)
 {
-    return Switched(record, H().useWidthFront, record.widthFront);
+    return Switched(record, Options().widthFront, record.widthFront);
 }
 
 VPoint GetWidthBackSample(const VLiveParameter& record)
 {
-    return Switched(record, H().useWidthBack, record.widthBack);
+    return Switched(record, Options().widthBack, record.widthBack);
 }
 
 VPoint GetPprWidthSample(const VLiveParameter& record)
 {
-    return Switched(record, H().useWidthPpr, record.ppr.Channel(1));
+    return Switched(record, Options().widthPpr, record.ppr.Channel(1));
 }
 
 VPoint GetMinWidthSample(const VLiveParameter& record)
 {
-    const VHashes& h = H();
-    bool any = false;
-    float smallest = 0;
-    for (const auto& [option, channel] :
-         {std::pair{&h.useWidth, &record.width}, std::pair{&h.useWidthFront, &record.widthFront},
-          std::pair{&h.useWidthBack, &record.widthBack}, std::pair{&h.useWidthPpr, &record.ppr.Channel(1)}})
-        if (!channel->IsCorrupt() && IsOn(*option))
-        {
-            smallest = any ? std::min(smallest, channel->GetValue()) : channel->GetValue();
-            any = true;
-        }
-    return any ? Sample(record, smallest, false) : Off(record);
+    const VSampleValue smallest = MinWidth(record, Options());
+    return Sample(record, smallest.value, smallest.corrupt);
 }
 
 VPoint GetDiffWidthSample(const VLiveParameter& record)
 {
-    const VHashes& h = H();
-    const bool usePpr = h.diffWidthUsePpr.Get().IsYes();
+    const VSourceOptions& o = Options();
+    const bool usePpr = H().diffWidthUsePpr.Get().IsYes();
     int count = 0;
     float smallest = 0;
     float largest = 0;
     for (const auto& [on, channel] :
-         {std::pair{IsOn(h.useWidth), &record.Derived(9)}, std::pair{IsOn(h.useWidthFront), &record.Derived(10)},
-          std::pair{IsOn(h.useWidthBack), &record.Derived(11)},
-          std::pair{usePpr && IsOn(h.useWidthPpr), &record.Derived(12)}})
+         {std::pair{o.width, &record.Derived(9)}, std::pair{o.widthFront, &record.Derived(10)},
+          std::pair{o.widthBack, &record.Derived(11)}, std::pair{usePpr && o.widthPpr, &record.Derived(12)}})
         if (on && !channel->IsCorrupt())
         {
             smallest = count == 0 ? channel->GetValue() : std::min(smallest, channel->GetValue());
@@ -534,26 +598,28 @@ VPoint GetDiffWidthSample(const VLiveParameter& record)
 
 VPoint GetZazorSample(const VLiveParameter& record, std::int32_t side)
 {
-    const std::size_t source = SourceIndex(ValueOf(H().zazorSource));
-    if (source < 3 && (side == -1 || side == 1))
+    const VSourceOptions& o = Options();
+    const std::size_t rail = RailOf(side);
+    if (o.zazorSource < 3 && rail < 2 && o.zazor[o.zazorSource][rail])
     {
-        const VLiveChannelValue* left[3] = {&record.zazorLeft, &record.ppr.Channel(26), &record.raZazorLeft};
-        const VLiveChannelValue* right[3] = {&record.zazorRight, &record.ppr.Channel(27), &record.raZazorRight};
-        if (IsOn(side == -1 ? H().zazorLeft[source] : H().zazorRight[source]))
-            return ChannelSample(record, side == -1 ? *left[source] : *right[source]);
+        const VLiveChannelValue* channels[3][2] = {{&record.zazorLeft, &record.zazorRight},
+                                                   {&record.ppr.Channel(26), &record.ppr.Channel(27)},
+                                                   {&record.raZazorLeft, &record.raZazorRight}};
+        return ChannelSample(record, *channels[o.zazorSource][rail]);
     }
     return Sample(record, -1, true);
 }
 
 VPoint GetTemperatureSample(const VLiveParameter& record, std::int32_t side)
 {
-    const std::size_t source = SourceIndex(ValueOf(H().temperatureSource));
-    if (source < 3 && (side == -1 || side == 1))
+    const VSourceOptions& o = Options();
+    const std::size_t rail = RailOf(side);
+    if (o.temperatureSource < 3 && rail < 2 && o.temperature[o.temperatureSource][rail])
     {
-        const VLiveChannelValue* left[3] = {&record.tempLeft, &record.ppr.Channel(28), &record.raTempLeft};
-        const VLiveChannelValue* right[3] = {&record.tempRight, &record.ppr.Channel(29), &record.raTempRight};
-        if (IsOn(side == -1 ? H().tempLeft[source] : H().tempRight[source]))
-            return ChannelSample(record, side == -1 ? *left[source] : *right[source]);
+        const VLiveChannelValue* channels[3][2] = {{&record.tempLeft, &record.tempRight},
+                                                   {&record.ppr.Channel(28), &record.ppr.Channel(29)},
+                                                   {&record.raTempLeft, &record.raTempRight}};
+        return ChannelSample(record, *channels[o.temperatureSource][rail]);
     }
     return Off(record);
 }
@@ -565,32 +631,31 @@ VPoint GetKursSample(const VLiveParameter& record)
 
 VPoint GetGeometryCorruptSample(const VLiveParameter& record)
 {
-    const VHashes& h = H();
-    const bool corrupt = SwitchedCorrupt(h.usePitLeft, record.pitLeft) ||
-                         SwitchedCorrupt(h.usePitRight, record.pitRight) || VWidthExtractor{}(record).corrupt ||
-                         SwitchedCorrupt(h.useRichLeft, record.richLeft) ||
-                         SwitchedCorrupt(h.useRichRight, record.richRight) || SwitchedCorrupt(h.useLevel, record.level);
+    const VSourceOptions& o = Options();
+    const bool corrupt = !o.pit[0] || record.pitLeft.IsCorrupt() || !o.pit[1] || record.pitRight.IsCorrupt() ||
+                         WidthCorrupt(record, o) || !o.rich[0] || record.richLeft.IsCorrupt() || !o.rich[1] ||
+                         record.richRight.IsCorrupt() || !o.level || record.level.IsCorrupt();
     return Sample(record, 0, corrupt);
 }
 
 VPoint GetMeanLevelSample(const VLiveParameter& record)
 {
-    return Switched(record, H().useLevel, record.Derived(8));
+    return Switched(record, Options().level, record.Derived(8));
 }
 
 VPoint GetSecondLevelSample(const VLiveParameter& record)
 {
-    return Switched(record, H().useLevel, record.Derived(16));
+    return Switched(record, Options().level, record.Derived(16));
 }
 
 VPoint GetThirdBaseLevelSample(const VLiveParameter& record)
 {
-    return Switched(record, H().useLevel, record.Derived(18));
+    return Switched(record, Options().level, record.Derived(18));
 }
 
 VPoint GetSpeedBaseLevelSample(const VLiveParameter& record)
 {
-    return Switched(record, H().useLevel, record.Derived(22));
+    return Switched(record, Options().level, record.Derived(22));
 }
 
 VPoint GetWeightedLevelSample(const VLiveParameter& record, std::int32_t side)
@@ -610,10 +675,9 @@ VPoint GetLevelWeightSample(const VLiveParameter& record, std::int32_t side)
 
 VPoint GetLevelFromWorkNormSample(const VLiveParameter& record)
 {
-    VPoint sample = VLevelExtractor{}(record);
-    if (IsOn(H().useLevel))
-        sample.value -= WorkLevelNorm(record);
-    return sample;
+    if (!Options().level)
+        return Off(record);
+    return Sample(record, record.level.GetValue() - WorkLevelNorm(record), record.level.IsCorrupt());
 }
 
 VPoint GetWorkLevelNormSample(const VLiveParameter& record)
@@ -628,19 +692,19 @@ VPoint GetLevelNormDiffSample(const VLiveParameter& record)
 
 VPoint GetMeanRichSample(const VLiveParameter& record, std::int32_t side)
 {
+    const VSourceOptions& o = Options();
     if (side == -1)
-        return Switched(record, H().useRichLeft, record.Derived(6));
+        return Switched(record, o.rich[0], record.Derived(6));
     if (side == 1)
-        return Switched(record, H().useRichRight, record.Derived(7));
+        return Switched(record, o.rich[1], record.Derived(7));
     return Off(record);
 }
 
 VPoint GetRichFromZeroLineSample(const VLiveParameter& record, std::int32_t side)
 {
-    VSampleValue sample = RichOf(record, side);
-    const bool off = side == -1 ? !IsOn(H().useRichLeft)
-                     : side == 1 ? !IsOn(H().useRichRight)
-                                 : !IsOn(H().useRichLeft) && !IsOn(H().useRichRight);
+    const VSourceOptions& o = Options();
+    VSampleValue sample = RichOf(record, o, side);
+    const bool off = side == -1 ? !o.rich[0] : side == 1 ? !o.rich[1] : !o.rich[0] && !o.rich[1];
     if (!off)
         sample.value -= PlanZeroLine(record);
     return Sample(record, sample.value, sample.corrupt);
@@ -648,7 +712,7 @@ VPoint GetRichFromZeroLineSample(const VLiveParameter& record, std::int32_t side
 
 VPoint GetRawCurvSample(const VLiveParameter& record)
 {
-    return Switched(record, H().useCurv, record.curv);
+    return Switched(record, Options().curv, record.curv);
 }
 
 VPoint GetRawCurvOrRichSample(const VLiveParameter& record)
@@ -673,26 +737,28 @@ VPoint GetSpeedBaseCurvSample(const VLiveParameter& record)
 
 VPoint GetMeanCurvSample(const VLiveParameter& record)
 {
+    const VSourceOptions& o = Options();
     double sum = 0;
     int count = 0;
-    const auto add = [&](const VOptionKey& option, const VLiveChannelValue& channel, bool rich) {
-        if (!channel.IsCorrupt() && IsOn(option))
+    const auto add = [&](bool on, const VLiveChannelValue& channel, bool rich) {
+        if (on && !channel.IsCorrupt())
         {
             sum += rich ? RichToCurvature(channel.GetValue()) : channel.GetValue();
             ++count;
         }
     };
-    add(H().useCurv, record.Derived(5), false);
-    add(H().useRichLeft, record.Derived(6), true);
-    add(H().useRichRight, record.Derived(7), true);
+    add(o.curv, record.Derived(5), false);
+    add(o.rich[0], record.Derived(6), true);
+    add(o.rich[1], record.Derived(7), true);
     return count == 0 ? Off(record) : Sample(record, sum / count, false);
 }
 
 VPoint GetCurvAsRichSample(const VLiveParameter& record)
 {
-    if (IsOn(H().useCurv) && !record.curv.IsCorrupt())
+    const VSourceOptions& o = Options();
+    if (o.curv && !record.curv.IsCorrupt())
         return Sample(record, CurvatureToRich(record.curv.GetValue()), false);
-    if (IsOn(H().useRichLeft) && IsOn(H().useRichRight))
+    if (o.rich[0] && o.rich[1])
         return Sample(record, (record.richLeft.GetValue() + record.richRight.GetValue()) / 2.0f,
                       record.richLeft.IsCorrupt() || record.richRight.IsCorrupt());
     return Off(record);
@@ -700,10 +766,11 @@ VPoint GetCurvAsRichSample(const VLiveParameter& record)
 
 VPoint GetRichOrCurvSample(const VLiveParameter& record, std::int32_t side)
 {
-    if (const VSampleValue own = RichOf(record, side); !own.corrupt)
+    const VSourceOptions& o = Options();
+    if (const VSampleValue own = RichOf(record, o, side); !own.corrupt)
         return Sample(record, own.value, false);
     if (side != 0)
-        if (const VSampleValue other = RichOf(record, -side); !other.corrupt)
+        if (const VSampleValue other = RichOf(record, o, -side); !other.corrupt)
             return Sample(record, other.value, false);
     return GetSideRichSample(record, 0);
 }
@@ -719,33 +786,35 @@ VPoint GetSideRichSample(const VLiveParameter& record, std::int32_t side)
 
 VPoint GetWearSample(const VLiveParameter& record, std::int32_t side)
 {
-    const std::uint64_t source = ValueOf(H().wearSource);
-    const std::size_t kind = source == H().ppr ? 0 : source == H().workingFace ? 1 : 2;
+    const VSourceOptions& o = Options();
+    const std::size_t kind = o.wearSource;
+    std::size_t rail = RailOf(side);
+    if (side == 0)
+        rail = OuterRail(kind == 2 ? record.marks.curveSide : CurveSide(record, o));
+    if (rail == 2)
+        return Sample(record, 0, false);
     const VLiveChannelValue* channels[3][2] = {{&record.ppr.Channel(2), &record.ppr.Channel(3)},
                                                {&record.ppr.Channel(8), &record.ppr.Channel(9)},
                                                {&record.wearLeft, &record.wearRight}};
-    std::size_t rail = RailOf(side);
-    if (side == 0)
-        rail = OuterRail(kind == 2 ? record.marks.curveSide : GetCurveSide(record));
-    if (rail == 2)
-        return Sample(record, 0, false);
-    return CorrectedWear(record, H().wear[kind][rail], *channels[kind][rail], WearCorrection(record));
+    return CorrectedWear(record, o.wear[kind][rail], *channels[kind][rail], WearCorrection(record));
 }
 
 VPoint GetPprWearSample(const VLiveParameter& record, std::int32_t side)
 {
-    const std::size_t rail = side == 0 ? OuterRail(GetCurveSide(record)) : RailOf(side);
+    const VSourceOptions& o = Options();
+    const std::size_t rail = side == 0 ? OuterRail(CurveSide(record, o)) : RailOf(side);
     if (rail == 2)
         return Sample(record, 0, false);
-    return CorrectedWear(record, H().wear[0][rail], record.ppr.Channel(2 + rail), WearCorrection(record));
+    return CorrectedWear(record, o.wear[0][rail], record.ppr.Channel(2 + rail), WearCorrection(record));
 }
 
 VPoint GetExtWearSample(const VLiveParameter& record, std::int32_t side)
 {
-    const std::size_t rail = side == 0 ? OuterRail(GetCurveSide(record)) : RailOf(side);
+    const VSourceOptions& o = Options();
+    const std::size_t rail = side == 0 ? OuterRail(CurveSide(record, o)) : RailOf(side);
     if (rail == 2)
         return Sample(record, 0, false);
-    return CorrectedWear(record, H().extWear[rail], record.ppr.Channel(10 + rail), 0);
+    return CorrectedWear(record, o.extWear[rail], record.ppr.Channel(10 + rail), 0);
 }
 
 VPoint GetPprCantingSample(const VLiveParameter& record, std::int32_t side)
@@ -753,7 +822,7 @@ VPoint GetPprCantingSample(const VLiveParameter& record, std::int32_t side)
     const std::size_t rail = RailOf(side);
     if (rail == 2)
         return Sample(record, 0, false);
-    return Switched(record, H().canting[rail], record.ppr.Channel(4 + rail));
+    return Switched(record, Options().canting[rail], record.ppr.Channel(4 + rail));
 }
 
 VPoint GetPprNpkSample(const VLiveParameter& record, std::int32_t side)
@@ -761,7 +830,7 @@ VPoint GetPprNpkSample(const VLiveParameter& record, std::int32_t side)
     const std::size_t rail = RailOf(side);
     if (rail == 2)
         return Sample(record, 0, false);
-    return Switched(record, H().npk[rail], record.ppr.Channel(6 + rail));
+    return Switched(record, Options().npk[rail], record.ppr.Channel(6 + rail));
 }
 
 VPoint GetJaggyPlanSample(const VLiveParameter& record)

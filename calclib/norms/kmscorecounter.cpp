@@ -110,7 +110,16 @@ int VKmScoreCounter::ComputePoints() const
 
 int VKmScoreCounter::GetScore() const
 {
-    return method == INSTRUCTION_436 ? mainSum : points;
+    switch (method)
+    {
+    case INSTRUCTION_GN515:
+    case INSTRUCTION_GN617:
+        return points;
+    case INSTRUCTION_436:
+        return mainSum;
+    default:
+        return 0;
+    }
 }
 
 int VKmScoreCounter::GetGrade() const

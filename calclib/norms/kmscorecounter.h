@@ -19,10 +19,12 @@ public:
     // Adds one overstep; excluded ones only raise the highest passenger speed.
     void AddOverstep(const boost::shared_ptr<VBasicOverstep>& overstep);
 
-    // The grade points under methods 1 and 3, the main penalty sum under method 2.
+    // The grade points under methods 1 and 3, the main penalty sum under method 2, 0 under any
+    // other method.
     int GetScore() const;
     // 5, 4, 3 or 2. Under method 2 any restriction gives 2, and the thresholds of a kilometre
-    // whose highest passenger speed is 60 km/h or more are the strict ones.
+    // whose highest passenger speed is 60 km/h or more are the strict ones. Any other method has
+    // no thresholds and grades 5.
     int GetGrade() const;
 
     int GetMainSum() const { return mainSum; }

@@ -55,6 +55,11 @@ double RoundMetres(double x)
     return std::floor(x + 0.5);
 }
 
+double GetOverstepLength(double start, double end)
+{
+    return std::max(RoundMetres(std::fabs(end - start)), 1.0);
+}
+
 void VBasicOverstep::TakeSectionPositions(const VCurveSection& section, const VSituation& situation)
 {
     const VCurveSample& middle = section.At(section.Size() / 2);

@@ -26,6 +26,9 @@ std::wstring SpeedsToSlashText(const VSpeeds& speeds);
 
 // Whole metres, halves upwards: the positions and lengths of oversteps.
 double RoundMetres(double x);
+// The length of an overstep from start to end: |end - start| in whole metres, halves upwards,
+// and at least 1.
+double GetOverstepLength(double start, double end);
 
 class VBasicOverstep
 {

@@ -354,6 +354,20 @@ int VLiveKmData::GetCategoryRestrictionCount(int group, VSpeedCategory category)
     }));
 }
 
+const VBasicOverstep* VLiveKmData::GetWorstJaggyProfileOverstep() const
+{
+    return FindWorst(oversteps, [](const VBasicOverstep& o) {
+        return o.IsOfCode(90) && VJaggyProfileCondition(2, o.GetSpeeds()).Test(o.GetValue(), o.GetLength());
+    });
+}
+
+bool VLiveKmData::HasMarkedJaggyProfile(const VCodeSet& codes) const
+{
+    return std::any_of(oversteps.begin(), oversteps.end(), [&](const VOverstepPtr& o) {
+        return !o->IsExcluded() && InSet(codes, o->GetCode()) && o->IsOfCode(90) && o->HasComment(L"П", false);
+    });
+}
+
 std::optional<std::pair<double, double>> VLiveKmData::GetRatedExtent() const
 {
     const VBasicOverstep* lowest = nullptr;
@@ -395,7 +409,6 @@ int VLiveKmData::GetCategoryScore(const VCodeSet& codes) const
         return 0;
     int score = 0;
     bool pitVariant = false;
-    bool profileMark = false;
     bool restrictingGap = false;
     bool gap = false;
     bool device = false;
@@ -407,7 +420,6 @@ int VLiveKmData::GetCategoryScore(const VCodeSet& codes) const
             continue;
         score += o->GetPenalty();
         pitVariant |= IsPitVariant(*o) && o->GetDegree() == 2 && !o->HasRestriction();
-        profileMark |= code == 90 && o->HasComment(L"П", false);
         if (code == 21 || code == 22)
         {
             gap = true;
@@ -417,7 +429,7 @@ int VLiveKmData::GetCategoryScore(const VCodeSet& codes) const
         curveAddition |= code == 10083;
     }
     // Each addition counts once, however many oversteps call for it.
-    for (bool addition : {pitVariant, profileMark, device, curveAddition})
+    for (bool addition : {pitVariant, HasMarkedJaggyProfile(codes), device, curveAddition})
         if (addition)
             score += 50;
     if (restrictingGap)
@@ -562,9 +574,7 @@ std::wstring VLiveKmData::GetCategoryText(const VCodeSet& codes) const
                 text << o->GetFullTypeText() << L" " << o->GetValueText() << L" ";
     if (InSet(codes, 90))
     {
-        const VBasicOverstep* worst = FindWorst(oversteps, [](const VBasicOverstep& o) {
-            return o.IsOfCode(90) && VJaggyProfileCondition(2, o.GetSpeeds()).Test(o.GetValue(), o.GetLength());
-        });
+        const VBasicOverstep* worst = GetWorstJaggyProfileOverstep();
         if (worst)
             valueAndLength(*worst);
     }

@@ -43,6 +43,8 @@ public:
     // excluded with "Км исключен из оценки".
     void AddFrame(const VFramePtr& frame);
     void AddOverstep(const VOverstepPtr& overstep);
+    // Appends as it is: the kilometre-level oversteps and the marks of a kilometre not rated.
+    void AppendOverstep(const VOverstepPtr& overstep) { oversteps.push_back(overstep); }
     void SetFinished() { finished = true; }
     bool IsFinished() const { return finished; }
 
@@ -132,6 +134,12 @@ public:
     bool HasGroupRestriction(int group) const { return GetGroupRestrictionCount(group) != 0; }
     int GetCategoryRestrictionCount(int group, VSpeedCategory category) const;
 
+    // The rough-profile overstep (code 90) of the greatest value among those the degree-2 rough-
+    // profile norm at their set speeds holds for, the first of equal values; null when none.
+    const VBasicOverstep* GetWorstJaggyProfileOverstep() const;
+    // A not excluded rough-profile overstep of the set carries the mark "П".
+    bool HasMarkedJaggyProfile(const VCodeSet& codes) const;
+
     // The extent [lower, upper] of the oversteps the kilometre counts; none without them.
     std::optional<std::pair<double, double>> GetRatedExtent() const;
 
@@ -173,9 +181,10 @@ public:
     // The speeds the group's restrictions lower.
     std::wstring GetRestrictedSpeedsText(int group) const;
 
-private:
     // [first, last) of the frames of the record's administrative unit.
     std::pair<std::size_t, std::size_t> OwnFrameRange(const VSituation& situation) const;
+
+private:
     bool HasCode(std::uint32_t code) const;
     // Whether the high-speed grade thresholds apply.
     bool IsHighSpeed() const;

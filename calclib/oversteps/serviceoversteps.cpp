@@ -3,6 +3,7 @@
 #include "baselib/text/classicformat.h"
 #include "calclib/norms/additionalconditions.h"
 #include "calclib/norms/normlookups.h"
+#include "calclib/frames/liveparameter.h"
 #include "calclib/options/detectoptions.h"
 #include "calclib/oversteps/overstepcodetable.h"
 #include "calclib/situation/situation.h"
@@ -223,19 +224,10 @@ bool VFallbackOverstep::IsVisible() const
     return NormDetectOptions().GetOption(L"SHOW_FALLBACK_OVERSTEPS").IsYes();
 }
 
-void VFallbackOverstepDetector::Put(double coordinate, const VSituation& situation)
+void VFallbackOverstepDetector::Put(const boost::shared_ptr<VLiveParameter>& frame)
 {
-    const std::uint64_t index = situation.GetKmIndex(coordinate);
-    if (started && index == kmIndex)
-        return;
-    started = true;
-    kmIndex = index;
-    output.push_back(boost::make_shared<VFallbackOverstep>(coordinate, typeCode, group, situation));
-}
-
-VOverstepSeries VFallbackOverstepDetector::TakeOversteps()
-{
-    VOverstepSeries taken;
-    taken.swap(output);
-    return taken;
+    const VSituation& situation = CurrentSituation();
+    const double x = frame->absCoord;
+    if (kmWatch.Put(situation.GetKmIndex(x)))
+        outputQueue.push_back(boost::make_shared<VFallbackOverstep>(x, typeCode, group, situation));
 }

@@ -9,12 +9,17 @@
 #include "calclib/oversteps/basicoverstep.h"
 #include "calclib/oversteps/groupoversteps.h"
 
+#include "baselib/dataflow/dataflow.h"
+#include "baselib/signal/changetracker.h"
 #include "baselib/signal/excess.h"
+
+#include <boost/shared_ptr.hpp>
 
 #include <cstdint>
 #include <deque>
 #include <string>
 
+class VLiveParameter;
 class VSituation;
 
 
@@ -146,21 +151,23 @@ private:
     int group = 0;
 };
 
-// Emits one fallback record at the first frame of every kilometre it sees.
+// The stage that stands in for a switched-off channel: one fallback record at the first frame of
+// every kilometre entered after the one in which the data begin, for as long as frames come.
 class VFallbackOverstepDetector
+    : public VDataProcessor<boost::shared_ptr<VLiveParameter>, boost::shared_ptr<VBasicOverstep>>
 {
 public:
     VFallbackOverstepDetector(int group, std::uint32_t typeCode) : group(group), typeCode(typeCode) {}
 
-    // A frame at the absolute coordinate; a new kilometre index adds a record.
-    void Put(double coordinate, const VSituation& situation);
-    // The records made so far, taken out.
-    VOverstepSeries TakeOversteps();
+    // The frame's kilometre index in the process-wide situation goes to the watch; a change adds a
+    // record at the frame's absolute coordinate.
+    void Put(const boost::shared_ptr<VLiveParameter>& frame) override;
+
+    int GetGroup() const { return group; }
+    std::uint32_t GetTypeCode() const { return typeCode; }
 
 private:
     int group;
+    VChangeTracker<std::uint64_t> kmWatch;
     std::uint32_t typeCode;
-    bool started = false;
-    std::uint64_t kmIndex = 0;
-    VOverstepSeries output;
 };

@@ -98,6 +98,17 @@ bool VTemplateParameter<T>::Create(std::size_t count, std::int32_t version, T fi
     return true;
 }
 
+template <class T>
+bool VTemplateParameter<T>::Create(std::vector<T>&& source, std::int32_t version)
+{
+    Reset();
+    values = std::move(source);
+    recordVersion = version;
+    corrupt->Resize(values.size());
+    SetLoaded();
+    return true;
+}
+
 // A class instantiation takes only the members defined before it. The members of one element type
 // come after it and are instantiated for their type alone at the end: clang 14 would otherwise
 // instantiate them for every type, whatever their constraints.

@@ -71,6 +71,8 @@ public:
     bool Save(VBaseDataFile& file, std::int32_t blockType) const;
     // count copies of fill with cleared flags (cleared for every holder of a shared set); loaded.
     bool Create(std::size_t count, std::int32_t version, T fill);
+    // The values given, taken over without a copy, with cleared flags; loaded.
+    bool Create(std::vector<T>&& source, std::int32_t version);
 
     // The float load that adopts a flag set shared with other parameters as it is. It also takes
     // a block of no records and no data bytes, as an empty array.

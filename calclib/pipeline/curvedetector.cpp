@@ -94,9 +94,11 @@ bool IsCutCurve(const VLiveParameter& first, const VLiveParameter& last)
     return std::fabs(GetCurvSample(first).value) > threshold || std::fabs(GetCurvSample(last).value) > threshold;
 }
 
+double HalfCurveAngleLimit(bool highSpeed) { return AngleLimit(MinCurveAngleBound(highSpeed) * 0.5); }
+
 bool PassesHalfAngleAndLength(double angle, double length, bool highSpeed)
 {
-    return std::fabs(angle) > AngleLimit(MinCurveAngleBound(highSpeed) * 0.5) && length > MinCurveLength();
+    return std::fabs(angle) > HalfCurveAngleLimit(highSpeed) && length > MinCurveLength();
 }
 
 VCurveDetector::VCurveDetector(std::int32_t side)

@@ -18,8 +18,9 @@ double GetRunTurnAngle(const VFrameRun& run);
 // The mean curvature of the first or of the last frame lies above CURVE_HALF_CURVE_THRESHOLD:
 // the curve goes on beyond the data, cut by the start or the end of the ride.
 bool IsCutCurve(const VLiveParameter& first, const VLiveParameter& last);
-// The angle exceeds half the least curve angle (whole minutes) of the section's speeds and the
-// length exceeds MIN_CURVE_LENGTH.
+// Half the least curve angle of the section's speeds, cut to whole minutes, in radians.
+double HalfCurveAngleLimit(bool highSpeed);
+// The angle exceeds HalfCurveAngleLimit and the length exceeds MIN_CURVE_LENGTH.
 bool PassesHalfAngleAndLength(double angle, double length, bool highSpeed);
 
 // Marks the frames of the plan curves of one side found by the measurement. A run of frames whose

@@ -146,6 +146,10 @@ bool VGeneralGaugeOverstepDetector::Ready() { return outputQueue.size() > 1; }
 
 void VGeneralGaugeOverstepDetector::Process()
 {
+    // Most frames end no run: the options are read only when one has ended.
+    const auto ended = [](VFindExcess& finder) { return !finder.Empty(); };
+    if (std::none_of(finders.begin(), finders.end(), ended))
+        return;
     const double tolerance = GetTolerance();
     const bool merging = DetectOptions().IsInstruction436();
     for (const std::size_t degree : {std::size_t{4}, std::size_t{3}, std::size_t{2}, lastFinder})

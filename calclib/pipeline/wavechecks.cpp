@@ -41,12 +41,13 @@ double RoundedLength(double length)
 }
 
 // The whole half-wave, or its two marked end parts of `part` metres when `split`, through the
-// check; the most severe of the candidates goes to the output.
+// check into the candidates (the stage's own list, emptied first); the most severe of them goes
+// to the output.
 template <class Check>
 void CheckWholeOrEnds(const boost::shared_ptr<VWave>& wave, bool split, double part, const Check& check,
-                      VStageQueue<VOverstepPtr>& output)
+                      VOverstepSeries& candidates, VStageQueue<VOverstepPtr>& output)
 {
-    VOverstepSeries candidates;
+    candidates.clear();
     if (split)
     {
         const VWavePair ends = wave->Split(part);
@@ -101,7 +102,8 @@ void VCheckPit::Put(const boost::shared_ptr<VWave>& wave)
         return;
     const bool split = under436 && length > 6 && wave->IsCoveredBySamples();
     CheckWholeOrEnds(
-        wave, split, PIT_END_PART, [this](const auto& w, auto& c, bool m) { CheckWave(w, c, m); }, outputQueue);
+        wave, split, PIT_END_PART, [this](const auto& w, auto& c, bool m) { CheckWave(w, c, m); }, candidates,
+        outputQueue);
 }
 
 void VCheckPit::CheckWave(const boost::shared_ptr<VWave>& wave, VOverstepSeries& candidates, bool marked) const
@@ -146,7 +148,8 @@ void VCheckRich::Put(const boost::shared_ptr<VWave>& wave)
         return;
     const bool split = under436 && length > 20 && wave->IsCoveredBySamples() && wave->IsAllValid();
     CheckWholeOrEnds(
-        wave, split, LONG_END_PART, [this](const auto& w, auto& c, bool m) { CheckWave(w, c, m); }, outputQueue);
+        wave, split, LONG_END_PART, [this](const auto& w, auto& c, bool m) { CheckWave(w, c, m); }, candidates,
+        outputQueue);
 }
 
 void VCheckRich::CheckWave(const boost::shared_ptr<VWave>& wave, VOverstepSeries& candidates, bool marked) const
@@ -214,7 +217,8 @@ void VCheckDistortion::Put(const boost::shared_ptr<VWave>& wave)
         return;
     const bool split = under436 && length > 20 && wave->IsCoveredBySamples();
     CheckWholeOrEnds(
-        wave, split, LONG_END_PART, [this](const auto& w, auto& c, bool m) { CheckWave(w, c, m); }, outputQueue);
+        wave, split, LONG_END_PART, [this](const auto& w, auto& c, bool m) { CheckWave(w, c, m); }, candidates,
+        outputQueue);
 }
 
 void VCheckDistortion::CheckWave(const boost::shared_ptr<VWave>& wave, VOverstepSeries& candidates,

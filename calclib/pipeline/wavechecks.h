@@ -35,6 +35,8 @@ public:
 
 private:
     std::int32_t side;
+    // The candidates of the half-wave in hand, kept between half-waves only for their storage.
+    VOverstepSeries candidates;
 };
 
 // Alignment deviations of one rail, degrees 4 down to 1, rated after the value corrector the
@@ -61,6 +63,8 @@ public:
 private:
     std::int32_t side;
     boost::shared_ptr<VRichCorrector> corrector;
+    // The candidates of the half-wave in hand, kept between half-waves only for their storage.
+    VOverstepSeries candidates;
 };
 
 // Distortions of the cross level, degrees 4 down to 1, measured from the working level zero line.
@@ -76,4 +80,8 @@ public:
 
     void Put(const boost::shared_ptr<VWave>& wave) override;
     void CheckWave(const boost::shared_ptr<VWave>& wave, VOverstepSeries& candidates, bool marked) const;
+
+private:
+    // The candidates of the half-wave in hand, kept between half-waves only for their storage.
+    VOverstepSeries candidates;
 };

@@ -15,6 +15,7 @@
 #include <numbers>
 #include <span>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 double GetCentralMeridian(double startLongitude, double longitude)
@@ -53,14 +54,19 @@ void CorrectCourse(const VParameter& measured, const std::function<double(std::s
         // A single frame far off both neighbours is a sensor glitch; each corrected value is the
         // left neighbour of the next frame.
         constexpr double JUMP = std::numbers::pi / 2;
-        for (std::size_t i = std::max<std::size_t>(from, 1); i <= to && i + 1 < count; ++i)
+        const std::size_t begin = std::max<std::size_t>(from, 1);
+        const std::size_t end = std::min(to + 1, count - 1);
+        float left = values[begin - 1];
+        for (std::size_t i = begin; i < end; ++i)
         {
-            if (std::fabs(values[i - 1] - values[i]) > JUMP && std::fabs(values[i + 1] - values[i]) > JUMP)
-                values[i] = (values[i - 1] + values[i + 1]) / 2;
+            const float value = values[i];
+            const float right = values[i + 1];
+            if (std::fabs(left - value) > JUMP && std::fabs(right - value) > JUMP)
+                values[i] = (left + right) / 2;
+            left = values[i];
         }
     }
-    course.Create(count, 1, 0.0f);
-    course.SetValues(values);
+    course.Create(std::move(values), 1);
 }
 
 void IntegrateRichCourse(const VParameter& rich, const VCoordinateParameter& coordinate, float start,
@@ -80,16 +86,17 @@ void IntegrateRichCourse(const VParameter& rich, const VCoordinateParameter& coo
         if (x.size() < count)
             throw std::out_of_range("IntegrateRichCourse: fewer coordinates than alignment values");
         double previous = RichToCurvature(richValues[0]);
+        double previousX = x[0];
         for (std::size_t i = 1; i < count; ++i)
         {
             const double current = RichToCurvature(richValues[i]);
-            sum.Add((previous + current) * (x[i] - x[i - 1]) / TURN_SCALE);
+            sum.Add((previous + current) * (x[i] - previousX) / TURN_SCALE);
             values[i] = static_cast<float>(sum.GetSum());
             previous = current;
+            previousX = x[i];
         }
     }
-    course.Create(count, 1, 0.0f);
-    course.SetValues(values);
+    course.Create(std::move(values), 1);
 }
 
 void BuildIdealCourse(const VParameter& course, const VCoordinateParameter& coordinate, const VPlanElemList& elements,

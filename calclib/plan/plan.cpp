@@ -5,6 +5,56 @@
 #include <span>
 #include <stdexcept>
 
+namespace {
+
+// The unit vector of a course (sin, cos), followed along the steps of a plan. A step that keeps
+// the course keeps the vector as it is; a small turn rotates it by series of the turn, which are
+// exact to the last place below MAX_TURN; a large turn, and every ANCHOR-th rotation, takes it
+// from the library anew, so the rounding of the rotations never adds up.
+class VCourseDirection
+{
+public:
+    double GetSin() const { return sine; }
+    double GetCos() const { return cosine; }
+
+    void TurnTo(double angle)
+    {
+        const double turn = angle - course;
+        if (turn == 0)
+            return;
+        if (rotations < ANCHOR && std::fabs(turn) < MAX_TURN)
+        {
+            const double t2 = turn * turn;
+            const double sinTurn = turn * (1 - t2 / 6 * (1 - t2 / 20 * (1 - t2 / 42)));
+            const double cosTurn = 1 - t2 / 2 * (1 - t2 / 12 * (1 - t2 / 30 * (1 - t2 / 56)));
+            const double rotated = sine * cosTurn + cosine * sinTurn;
+            cosine = cosine * cosTurn - sine * sinTurn;
+            sine = rotated;
+            ++rotations;
+        }
+        else
+        {
+            sine = std::sin(angle);
+            cosine = std::cos(angle);
+            rotations = 0;
+        }
+        course = angle;
+    }
+
+private:
+    // The series stop at the 7th (sin) and the 8th (cos) power of the turn: their next terms stay
+    // below 1e-17 of the result for turns below 1/32 radian.
+    static constexpr double MAX_TURN = 1.0 / 32;
+    static constexpr int ANCHOR = 32;
+
+    double course = 0;
+    double sine = 0;
+    double cosine = 1;
+    int rotations = 0;
+};
+
+} // namespace
+
 void VPlanPoints::Reset()
 {
     points.clear();
@@ -27,12 +77,14 @@ bool VPlan::Build(const VParameter& course, const VCoordinateParameter& coordina
         const std::span<const double> x = coordinate.GetValues();
         if (static_cast<std::size_t>(last) >= std::min(angles.size(), x.size()))
             throw std::out_of_range("VPlan::Build: the course reaches beyond the coordinates");
+        VCourseDirection direction;
+        VPlanePoint point = points[static_cast<std::size_t>(first)];
         for (auto i = static_cast<std::size_t>(first) + 1; i <= static_cast<std::size_t>(last); ++i)
         {
-            const double angle = (double(angles[i - 1]) + double(angles[i])) / 2;
+            direction.TurnTo((double(angles[i - 1]) + double(angles[i])) / 2);
             const double step = x[i] - x[i - 1];
-            const VPlanePoint& previous = points[i - 1];
-            points[i] = {previous.x + step * std::sin(angle), previous.y + step * std::cos(angle)};
+            point = {point.x + step * direction.GetSin(), point.y + step * direction.GetCos()};
+            points[i] = point;
         }
     }
     loaded = true;

@@ -4,6 +4,7 @@
 #include "calclib/parameters/parameter.h"
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 // Points of a track plan, one per frame: x eastward and y northward, metres. Indexes past the
@@ -14,6 +15,8 @@ public:
     std::size_t GetCount() const override { return points.size(); }
     const VPlanePoint& GetItem(std::size_t index) const override { return points.at(index); }
     VPlanePoint& GetItem(std::size_t index) override { return points.at(index); }
+    // All points at once, for passes over every frame that would pay for a checked call each.
+    std::span<const VPlanePoint> GetPoints() const { return points; }
 
     // No points, not loaded.
     void Reset();
@@ -27,8 +30,10 @@ class VPlan : public VPlanPoints
 {
 public:
     // One point per coordinate: (0, 0) up to the first frame whose course is not 0 and after the
-    // last one, between them each step goes its length along the mean course of its ends. A
-    // loaded plan answers true at once.
+    // last one, between them each step goes its length along the mean course of its ends. The
+    // direction of a step is rotated on from the one before by the small turn between them and
+    // taken anew at every large turn and every few steps, so it stays within a few units of the
+    // last place of sin and cos. A loaded plan answers true at once.
     bool Build(const VParameter& course, const VCoordinateParameter& coordinate);
 
     // The first and the last point with both x and y not 0, -1 when none; searched once and kept.

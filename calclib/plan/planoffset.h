@@ -1,5 +1,6 @@
 #pragma once
 
+#include "baselib/math/planepoint.h"
 #include "calclib/parameters/parameter.h"
 
 #include <cstddef>
@@ -23,8 +24,9 @@ public:
     void LoadRange(const VPlan& plan, const VIdealPlan& ideal, std::size_t first, std::size_t last);
 
 private:
-    // Centimetres from the point of frame i to the chord of the ideal points of frames i-1 and i+1.
-    static float OffsetAt(const VPlan& plan, const VIdealPlan& ideal, std::size_t i);
+    // Centimetres from the measured point of a frame to the chord of the ideal points of the
+    // frames before and after it.
+    static float OffsetAt(const VPlanePoint& p, const VPlanePoint& before, const VPlanePoint& after);
 
     VParameter& offsets;
 };

@@ -10,9 +10,11 @@
 #include <gtest/gtest.h>
 #include <boost/make_shared.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -177,6 +179,40 @@ TEST(FindExtremum, OnePeakIsFoundAboutDelayLater)
     const auto samples = Signal(0, 40, 0.25, BrokenLine({{0, 0}, {20, 8}, {40, 0}}));
     // The peak at 20 m is examined once the input is more than 10 m beyond it (sample 122, at 30.25 m).
     EXPECT_EQ(FindExtrema(finder, samples), (std::vector<FoundExtremum>{{20, +1, 122}}));
+}
+
+TEST(FindExtremum, ExtremaKeepTheirSamplesWhileTheFinderRunsOn)
+{
+    // A long noisy stream, so that the finder moves its buffer to fresh storage many times while
+    // the extrema found earlier are still held: each keeps the samples of the buffer it was
+    // found in, the 2·delay metres up to the sample that made it examined.
+    VFindExtremum finder(1, 10);
+    const double step = 0.25;
+    std::vector<VPoint> samples;
+    for (int i = 0; i < 40000; ++i)
+        samples.emplace_back(i * step, std::sin(i * 0.37) + std::sin(i * 0.05));
+    std::vector<std::pair<boost::shared_ptr<VExtremum>, std::size_t>> held; // with the samples put so far
+    for (std::size_t i = 0; i < samples.size(); ++i)
+    {
+        finder.Put(samples[i]);
+        for (; finder.Ready(); finder.Pop())
+            held.emplace_back(finder.Front(), i + 1);
+    }
+    finder.End();
+    for (; !finder.Empty(); finder.Pop())
+        held.emplace_back(finder.Front(), samples.size());
+    ASSERT_GT(held.size(), 1000u);
+    for (const auto& [extremum, put] : held)
+    {
+        const std::span<const VPoint> kept = extremum->GetSamples();
+        ASSERT_FALSE(kept.empty());
+        const auto first = static_cast<std::size_t>(std::lround(kept.front().coordinate / step));
+        ASSERT_LE(first + kept.size(), put);
+        for (std::size_t k = 0; k < kept.size(); ++k)
+            ASSERT_EQ(kept[k].value, samples[first + k].value) << extremum->point.coordinate;
+        EXPECT_GE(extremum->point.coordinate, kept.front().coordinate);
+        EXPECT_LE(extremum->point.coordinate, kept.back().coordinate);
+    }
 }
 
 TEST(FindExtremum, ExtremaAtTheStreamsEnds)
@@ -355,6 +391,24 @@ TEST(WaveFilter, DropsWavesSplitBySignificantOppositeWaves)
         expected.push_back(c.inner);
         EXPECT_EQ(sink.items, expected) << c.name;
     }
+}
+
+TEST(WaveFilter, ForgottenWavesNoLongerSplit)
+{
+    // Two rising waves end at 100 m, the shorter first. A falling wave about 100 m back makes the
+    // history forget the shorter one, which alone lay inside (90, 110): a falling wave over that
+    // range judged afterwards is no longer split.
+    VWaveFilter filter(1, 1, 3);
+    Sink<boost::shared_ptr<VWave>> sink;
+    const auto judged = Wave(90, 5, 110, 0);
+    for (const auto& wave : {Wave(95, 0, 100, 5), Wave(60, 0, 100, 5), Wave(-20, 5, 0, 0), judged})
+    {
+        filter.Put(wave);
+        TransferReady(filter, sink);
+    }
+    filter.End();
+    FlushTransfer(filter, sink);
+    EXPECT_NE(std::find(sink.items.begin(), sink.items.end(), judged), sink.items.end());
 }
 
 TEST(WaveFilter, SplitsWhateverWayTheEndsOfTheHistoryRun)

@@ -23,7 +23,8 @@ std::deque<VPoint> Samples(double from, double to, double step, double (*value)(
     return samples;
 }
 
-std::vector<double> Coordinates(const std::deque<VPoint>& samples)
+template <class Samples>
+std::vector<double> Coordinates(const Samples& samples)
 {
     std::vector<double> result;
     for (const VPoint& p : samples)

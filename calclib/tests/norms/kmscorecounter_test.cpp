@@ -99,3 +99,27 @@ TEST(KmScoreCounter, Grades)
     EXPECT_EQ(Count(INSTRUCTION_436, {At(5, 2, 80).Penalty(101)}).GetGrade(), 2);
     EXPECT_EQ(Count(INSTRUCTION_436, {At(21, 0, 80).Restrict(VSpeeds(40, 40))}).GetGrade(), 2);
 }
+
+// A counter of no known instruction (the code of an unknown INSTRUCTION text) has no score and
+// grades 5, whatever it was given.
+TEST(KmScoreCounter, UnknownMethod)
+{
+    const VKmScoreCounter counter =
+        Count(INSTRUCTION_UNKNOWN, {At(5, 3, 80), At(1, 2, 80).Restrict(VSpeeds(40, 40)).Penalty(100)});
+    EXPECT_EQ(counter.GetPoints(), 500);
+    EXPECT_EQ(counter.GetScore(), 0);
+    EXPECT_EQ(counter.GetGrade(), 5);
+}
+
+// One restricting gap overstep without penalty counts as a gap and a restriction only.
+TEST(KmScoreCounter, RestrictingGapAlone)
+{
+    for (const int method : {INSTRUCTION_GN515, INSTRUCTION_436, INSTRUCTION_GN617})
+    {
+        const VKmScoreCounter counter = Count(method, {At(21, 0, 80).Restrict(VSpeeds(40, 40))});
+        EXPECT_EQ(counter.GetGapCount(), 1) << method;
+        EXPECT_EQ(counter.GetRestrictionCount(), 1u) << method;
+        EXPECT_EQ(counter.GetPoints(), 10) << method;
+        EXPECT_EQ(counter.GetMainSum(), 0) << method;
+    }
+}

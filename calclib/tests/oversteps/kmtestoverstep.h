@@ -1,7 +1,7 @@
 #pragma once
 
 // An overstep whose type, degree, value, length, centre, ends, side, speeds, restriction, penalty,
-// amount, exclusion and comments the kilometre tests set directly; its texts are the base's.
+// amount, group, exclusion and comments the kilometre tests set directly; its texts are the base's.
 
 #include "calclib/oversteps/basicoverstep.h"
 
@@ -9,6 +9,7 @@
 #include <boost/shared_ptr.hpp>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 class VKmTestOverstep : public VBasicOverstep
@@ -71,6 +72,18 @@ public:
         AddComment(text);
         return *this;
     }
+    // The administrative index the overstep names itself.
+    VKmTestOverstep& Admin(std::uint64_t index)
+    {
+        adminIndex = index;
+        return *this;
+    }
+    // The group reported instead of the one of the code.
+    VKmTestOverstep& Group(int number)
+    {
+        group = number;
+        return *this;
+    }
     VKmTestOverstep& Excluded()
     {
         Exclude(L"Близкое к предельному");
@@ -81,8 +94,10 @@ public:
 
     int GetPenalty() const override { return penalty; }
     int GetAmount() const override { return amount; }
+    int GetGroup() const override { return group ? *group : VBasicOverstep::GetGroup(); }
 
 private:
     int penalty = 0;
     int amount = 1;
+    std::optional<int> group;
 };

@@ -1,8 +1,10 @@
 #include "calclib/oversteps/serviceoversteps.h"
 
+#include "calclib/frames/liveparameter.h"
 #include "calclib/situation/situation.h"
 #include "calclib/tests/fixtures/curvesectionfixture.h"
 #include "calclib/tests/fixtures/situationfixture.h"
+#include "calclib/tests/fixtures/stagedrain.h"
 #include "calclib/tests/norms/normoptionsfixture.h"
 
 #include <gtest/gtest.h>
@@ -271,18 +273,28 @@ TEST(FallbackOverstep, OnePerKilometreAndShownOnRequest)
 {
     const VNormOptions options(L"УТН-436/р");
     // Kms 12 [0, 1000), 13 [1000, 2000), 14 [2000, 3000).
-    const VSituation situation(VSituationTestWay::Make());
+    const VScopedCurrentSituation scoped{VSituation(VSituationTestWay::Make())};
+    const VSituation& situation = CurrentSituation();
     VFallbackOverstepDetector detector(3, 62);
-    for (double x : {100.0, 200.0, 999.0, 1000.0, 1500.0})
-        detector.Put(x, situation);
-    const VOverstepSeries first = detector.TakeOversteps();
-    detector.Put(1600, situation);
-    detector.Put(2100, situation);
-    const VOverstepSeries second = detector.TakeOversteps();
-    ASSERT_EQ(first.size(), 2u);
+    const auto put = [&detector](double x) {
+        auto frame = boost::make_shared<VLiveParameter>();
+        frame->absCoord = x;
+        detector.Put(frame);
+    };
+    // The kilometre the data begin in gives no record.
+    for (double x : {100.0, 200.0, 999.0})
+        put(x);
+    EXPECT_FALSE(detector.Ready());
+    for (double x : {1000.0, 1500.0})
+        put(x);
+    const std::vector<boost::shared_ptr<VBasicOverstep>> first = TakeReady(detector);
+    put(1600);
+    put(2100);
+    // Nothing is held back for the end of the data.
+    const std::vector<boost::shared_ptr<VBasicOverstep>> second = TakeAll(detector);
+    ASSERT_EQ(first.size(), 1u);
     ASSERT_EQ(second.size(), 1u);
-    EXPECT_EQ(first[0]->GetAbsCoord(), 100);
-    EXPECT_EQ(first[1]->GetAbsCoord(), 1000);
+    EXPECT_EQ(first[0]->GetAbsCoord(), 1000);
     EXPECT_EQ(second[0]->GetAbsCoord(), 2100);
     EXPECT_EQ(second[0]->GetStart(), 2100);
     EXPECT_EQ(second[0]->GetEnd(), 2100);
@@ -290,7 +302,7 @@ TEST(FallbackOverstep, OnePerKilometreAndShownOnRequest)
     EXPECT_EQ(second[0]->GetType(), 62u);
     EXPECT_EQ(second[0]->GetGroup(), 3);
     EXPECT_EQ(second[0]->GetLength(), 0);
-    EXPECT_TRUE(detector.TakeOversteps().empty());
+    EXPECT_TRUE(detector.Empty());
 
     const VFallbackOverstep record(500, 68, 4, situation);
     EXPECT_EQ(record.GetGroup(), 4);

@@ -328,6 +328,28 @@ TEST_F(ParameterFileTest, FloatLoadAdoptsASharedFlagSet)
     EXPECT_FALSE(first.GetCorrupt()->Get(1));
 }
 
+TEST(TemplateParameterTest, CreatingFromValuesTakesThemWithClearedFlagsAndFreshCaches)
+{
+    VParameter parameter;
+    parameter.Create(3, 0, 5.0f);
+    const auto flags = parameter.GetCorrupt();
+    flags->Set(1, true);
+    ASSERT_EQ(parameter.GetFirstNonZero(), 0);
+
+    EXPECT_TRUE(parameter.Create(std::vector<float>{0.0f, 0.0f, 2.0f, 0.0f}, 4));
+    EXPECT_EQ(ValuesOf<float>(parameter), (std::vector<float>{0.0f, 0.0f, 2.0f, 0.0f}));
+    EXPECT_TRUE(parameter.IsLoaded());
+    EXPECT_TRUE(parameter.GetStatus().empty());
+    EXPECT_EQ(parameter.GetRecordVersion(), 4);
+    // The same flag set, resized to the new values and cleared.
+    EXPECT_EQ(parameter.GetCorrupt(), flags);
+    EXPECT_EQ(flags->GetCount(), 4u);
+    EXPECT_EQ(flags->FindNext(0), 4u);
+    // The data span is searched anew.
+    EXPECT_EQ(parameter.GetFirstNonZero(), 2);
+    EXPECT_EQ(parameter.GetLastNonZero(), 2);
+}
+
 TEST_F(ParameterFileTest, LoadOrConvertTakesFloatsOrSignedShorts)
 {
     struct VCase

@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -132,6 +133,39 @@ TEST(AccelerationOverstepDetector, RunOpenBeforeCurveContinuesAfterIt)
     ASSERT_EQ(out.size(), 1u);
     EXPECT_EQ(out[0]->GetStart(), 1295);
     EXPECT_EQ(out[0]->GetEnd(), 1356);
+}
+
+namespace {
+
+// The vertical acceleration `value` over [1100, 1100 + length] at 160 km/h, no horizontal one:
+// the number of vertical oversteps and of all.
+std::pair<std::size_t, std::size_t> DetectVerticalRun(double length, float value)
+{
+    const VScopedCurrentSituation situation(AccelerationWay());
+    VAccelerationOverstepDetector detector;
+    const std::vector<VOverstepPtr> out = Detect(detector, Frames(1090, 1150, [=](VLiveParameter& frame) {
+        frame.Derived(3).Set(0.0f, false);
+        frame.Derived(4).Set(frame.coord >= 1100 && frame.coord <= 1100 + length ? value : 0.0f, false);
+    }));
+    return {CountOfType(out, VAccelerationVerticalOverstep::TYPE), out.size()};
+}
+
+} // namespace
+
+TEST(AccelerationOverstepDetector, NoVerticalRunsByDefault)
+{
+    EXPECT_EQ(DetectVerticalRun(30, 0.4f), std::make_pair(std::size_t{0}, std::size_t{0}));
+}
+
+TEST(AccelerationOverstepDetector, VerticalRunsWithTheirDebugOption)
+{
+    // ENABLE_ACCELERATIONS_VERTICAL_DETECTOR is read once per process: a child process with its
+    // own ".debug" file; the vertical runs follow the same minimum length as the horizontal ones.
+    ExpectWithDebugOptions("ACCELERATION_VERTICAL_TEST", "ENABLE_ACCELERATIONS_VERTICAL_DETECTOR = 1\n", [] {
+        EXPECT_EQ(DetectVerticalRun(10.0, 0.4f), std::make_pair(std::size_t{0}, std::size_t{0}));
+        EXPECT_EQ(DetectVerticalRun(10.01, 0.4f), std::make_pair(std::size_t{1}, std::size_t{1}));
+        EXPECT_EQ(DetectVerticalRun(30, -0.25f), std::make_pair(std::size_t{1}, std::size_t{1}));
+    });
 }
 
 TEST(AccelerationOverstepDetector, FlushEndsOpenRunAndNothingIsLogged)

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -339,4 +340,156 @@ TEST_F(GaugeDetectorsTest, DetectorsLeftWithOverstepsSayTheyLostThem)
           L"VNarrowOverstepDetector436: Необработанные данные...",
           L"VWidenOverstepDetector436: Необработанные данные..."})
         EXPECT_EQ(std::count(errors.begin(), errors.end(), text), 1) << text;
+}
+
+namespace {
+
+// Oversteps of the degree.
+std::vector<VOverstepPtr> OfDegree(const std::vector<VOverstepPtr>& oversteps, std::uint64_t degree)
+{
+    std::vector<VOverstepPtr> found;
+    std::copy_if(oversteps.begin(), oversteps.end(), std::back_inserter(found),
+                 [degree](const VOverstepPtr& overstep) { return overstep->GetDegree() == degree; });
+    return found;
+}
+
+// A gauge of the given millimetres over [from, to] on a stream whose gauge is elsewhere the norm.
+VGaugeRun GaugeRun(double from, double to, double gauge, double norm)
+{
+    return {from, to, 0, [gauge, norm] { return gauge - norm; }};
+}
+
+// The first kilometre of the worn-curve way, gauge 1543 mm over [180, 183] (3 m) and [220, 222]
+// (2 m): a widening of degree 3 or 2 there only when the side wear allowance is left out.
+std::vector<VOverstepPtr> DetectNearLimitWidenings()
+{
+    const VScopedCurrentSituation way{VSituation(VSituationTestWay::MakeWithWornCurve())};
+    const VNormOptions options(UTN436);
+    EXPECT_LE(CurrentSituation().GetRadius(200), 1200);
+    EXPECT_EQ(CurrentSituation().GetNormWear(200), VSituationTestWay::WornCurveWear);
+    VWidenOverstepDetector436 detector;
+    const VFrameStreamSpec spec =
+        MakeSpec({GaugeRun(180, 183, 1543, NORM_GAUGE), GaugeRun(220, 222, 1543, NORM_GAUGE)});
+    return Detect(detector, MakeFrameStream(spec).frames);
+}
+
+} // namespace
+
+// Degree 3 and degree 4 either side of the degree-4 bound of each norm gauge, at 120/80 km/h on a
+// straight under "ГН-515". At 1530 mm the narrowing ranges of degrees 2 and 3 overlap on
+// (14, 15]; at 1540 mm no widening row serves these speeds, so only a gauge above 1548 mm counts.
+TEST_F(GaugeDetectorsTest, ThresholdsOfEachNormGauge)
+{
+    struct VCase
+    {
+        VMakeDetector make;
+        std::int32_t norm;
+        double gauge;
+        std::vector<std::uint64_t> degrees;
+    };
+    const std::vector<VCase> cases{
+        {narrow, 1520, 1512, {3}}, {narrow, 1520, 1511, {4}}, {narrow, 1524, 1512, {3}},
+        {narrow, 1524, 1511, {4}}, {narrow, 1530, 1515, {3, 2}}, {narrow, 1530, 1514, {4}},
+        {narrow, 1535, 1517, {3}}, {narrow, 1535, 1516, {4}}, {narrow, 1540, 1520, {3}},
+        {narrow, 1540, 1519, {4}}, {widen, 1520, 1542, {3}},  {widen, 1520, 1543, {4}},
+        {widen, 1524, 1542, {3}},  {widen, 1524, 1543, {4}},  {widen, 1530, 1546, {3}},
+        {widen, 1530, 1547, {4}},  {widen, 1535, 1546, {3}},  {widen, 1535, 1547, {4}},
+        {widen, 1540, 1548, {}},   {widen, 1540, 1549, {4}},
+    };
+    const VNormOptions options(GN515);
+    for (const VCase& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.norm) + " mm norm, gauge " + std::to_string(c.gauge));
+        const VScopedCurrentSituation way{VSituation(VSituationTestWay::MakeWithNormGauge(c.norm))};
+        std::vector<VGaugeRun> runs{GaugeRun(100, 101, c.gauge, c.norm)};
+        if (c.norm != NORM_GAUGE)
+            runs.push_back(GaugeRun(0, 1000, c.norm, NORM_GAUGE));
+        const std::unique_ptr<VGaugeOverstepDetector> detector = c.make();
+        EXPECT_EQ(Degrees(Detect(*detector, MakeFrameStream(MakeSpec(runs)).frames)), c.degrees);
+    }
+}
+
+TEST_F(GaugeDetectorsTest, ExcludedWidensShownByDefault)
+{
+    const std::vector<VOverstepPtr> out = DetectNearLimitWidenings();
+    // Only the 3 m run: a rounded length of 2 m does not exceed the tolerance.
+    const std::vector<VOverstepPtr> nearLimit = OfDegree(out, 0);
+    ASSERT_EQ(nearLimit.size(), 1u);
+    EXPECT_EQ(SampleCount(*nearLimit[0]), 13u);
+    EXPECT_NEAR(nearLimit[0]->GetAbsCoord(), 181.5, 0.5);
+}
+
+TEST_F(GaugeDetectorsTest, ExcludedWidensHiddenWhenSwitchedOff)
+{
+    ExpectWithDebugOptions("SHOW_EXCLUDED_WIDENS_TEST", "SHOW_EXCLUDED_WIDENS = 0\n", [] {
+        const std::vector<VOverstepPtr> out = DetectNearLimitWidenings();
+        EXPECT_TRUE(OfDegree(out, 0).empty());
+        // The degree-1 widenings (with the wear allowance) of both runs remain.
+        EXPECT_EQ(OfDegree(out, 1).size(), 2u);
+    });
+}
+
+// Under "ГН-617" the widening ranges take no wear allowance, so in a worn curve of radius up to
+// 1200 m a degree-3 widening stays a degree-3 overstep and the near-limit finder never holds.
+TEST_F(GaugeDetectorsTest, NoNearLimitWideningUnderGn617)
+{
+    const VScopedCurrentSituation way{VSituation(VSituationTestWay::MakeWithWornCurve())};
+    const VNormOptions options(GN617);
+    const VSituation& situation = CurrentSituation();
+    ASSERT_LE(situation.GetRadius(200), 1200);
+    ASSERT_GT(situation.GetNormWear(200), 0);
+    const VSpeeds speeds = situation.GetSpeeds(200);
+    const VInterval& degree3 = FindWidenNormRow(3, speeds, NORM_GAUGE, situation.GetRadius(200));
+    ASSERT_GT(degree3.upper, degree3.lower);
+    VWidenOverstepDetector detector;
+    const std::vector<VOverstepPtr> out = Detect(
+        detector, MakeFrameStream(MakeSpec({GaugeRun(190, 193, NORM_GAUGE + degree3.upper, NORM_GAUGE),
+                                            GaugeRun(210, 213, NORM_GAUGE + std::floor(degree3.lower) + 1,
+                                                     NORM_GAUGE)}))
+                      .frames);
+    EXPECT_EQ(Degrees(out), (std::vector<std::uint64_t>{3, 3}));
+}
+
+// A sample within 7.5 m of a frog, 2.5 m for the movable-frog marks, or inside a double crossover
+// flushes the "УТН-436/р" detectors: a run towards the frog ends before the zone.
+TEST_F(GaugeDetectorsTest, FrogZonesOfEachMark)
+{
+    struct VCase
+    {
+        const wchar_t* mark;
+        double halfZone; // 0: the whole switch
+    };
+    const std::vector<VCase> cases{
+        {L"1/11", 7.5}, {L"1/11п", 2.5}, {L"1/18п", 2.5}, {L"1/22п", 2.5}, {L"Дв.перекр.", 0}};
+    const VNormOptions options(UTN436);
+    for (const VCase& c : cases)
+        for (const bool widening : {false, true})
+        {
+            SCOPED_TRACE(std::string(widening ? "widening, case " : "narrowing, case ") +
+                         std::to_string(&c - cases.data()));
+            const VScopedCurrentSituation way{VSituation(VSituationTestWay::MakeWithSwitchMark(c.mark))};
+            const VSituation& situation = CurrentSituation();
+            const std::vector<VSituationSwitch> switches =
+                situation.GetSwitches(VInterval(VSituationTestWay::SwitchPoint - 100,
+                                                VSituationTestWay::SwitchPoint + 100, true, true));
+            ASSERT_EQ(switches.size(), 1u);
+            const double zoneStart =
+                c.halfZone > 0 ? switches[0].GetCoord(2) - c.halfZone : switches[0].GetZone().lower;
+            const VSpeeds speeds = situation.GetSpeeds(zoneStart);
+            const double excess = widening ? FindWidenNormRow(2, speeds, NORM_GAUGE, 50000).upper
+                                           : -FindNarrowNormRow(2, speeds, NORM_GAUGE).upper;
+            ASSERT_NE(excess, 0);
+            VFrameStreamSpec spec;
+            spec.start = zoneStart - 50;
+            spec.length = 60;
+            for (VStreamChannel channel :
+                 {VStreamChannel::WIDTH, VStreamChannel::WIDTH_FRONT, VStreamChannel::WIDTH_BACK})
+                spec.defects.push_back({channel, zoneStart - 3, 10, excess, VStreamDefect::VShape::RUN});
+            const std::unique_ptr<VGaugeOverstepDetector> detector = widening ? widen436() : narrow436();
+            const std::vector<VOverstepPtr> out = Detect(*detector, MakeFrameStream(spec).frames);
+            ASSERT_EQ(out.size(), 1u);
+            const double last = RunOf(*out[0]).GetPoints().back().coordinate;
+            EXPECT_LT(last, zoneStart);
+            EXPECT_GE(last, zoneStart - frameStreamStep);
+        }
 }

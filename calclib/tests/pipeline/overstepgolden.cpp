@@ -33,7 +33,8 @@ std::string PrintOverstep(const VBasicOverstep& overstep)
 }
 
 std::string PrintOversteps(std::vector<VNamedOverstepStage>& stages,
-                           const std::vector<boost::shared_ptr<VLiveParameter>>& frames)
+                           const std::vector<boost::shared_ptr<VLiveParameter>>& frames,
+                           const std::vector<double>& boundaries)
 {
     std::vector<std::string> released(stages.size());
     const auto take = [&](std::size_t i, bool all) {
@@ -41,16 +42,25 @@ std::string PrintOversteps(std::vector<VNamedOverstepStage>& stages,
         for (; all ? !stage.Empty() : stage.Ready(); stage.Pop())
             released[i] += PrintOverstep(*stage.Front()) + "\n";
     };
+    auto boundary = boundaries.begin();
     for (const auto& frame : frames)
+    {
+        const bool crossed = boundary != boundaries.end() && frame->absCoord >= *boundary;
+        if (crossed)
+            ++boundary;
         for (std::size_t i = 0; i < stages.size(); ++i)
         {
             stages[i].second->Put(frame);
+            if (crossed)
+                stages[i].second->Flush();
             take(i, false);
         }
+    }
     std::string text;
     for (std::size_t i = 0; i < stages.size(); ++i)
     {
         stages[i].second->End();
+        stages[i].second->Flush();
         take(i, true);
         text += "# " + stages[i].first + "\n" + released[i];
     }

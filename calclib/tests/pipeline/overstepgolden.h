@@ -24,11 +24,13 @@ using VNamedOverstepStage = std::pair<std::string, std::unique_ptr<VOverstepStag
 // restriction and speeds as "пасс/груз/порож" texts, "-" where there is none.
 std::string PrintOverstep(const VBasicOverstep& overstep);
 
-// Feeds every frame to each stage as a chain does (Put, then what is ready), ends the stages after
-// the last frame and prints what each released, in order: a "# name" line before each stage's
-// oversteps.
+// Feeds every frame to each stage as a chain does (Put, then what is ready), flushes the stages
+// after the first frame at or beyond each of the boundaries (ascending coordinates, as at
+// kilometre and division boundaries), ends and then flushes them after the last frame, as the
+// composite does, and prints what each released, in order: a "# name" line before each stage's oversteps.
 std::string PrintOversteps(std::vector<VNamedOverstepStage>& stages,
-                           const std::vector<boost::shared_ptr<VLiveParameter>>& frames);
+                           const std::vector<boost::shared_ptr<VLiveParameter>>& frames,
+                           const std::vector<double>& boundaries = {});
 
 // The reviewed list of the file (relative to the golden folder); an empty string when it is missing.
 std::string ReadGoldenList(const std::string& name);

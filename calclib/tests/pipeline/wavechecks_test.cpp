@@ -440,3 +440,38 @@ TEST_F(WaveChecksTest, CheckSideByThreadCurveAndRestriction)
     EXPECT_TRUE(VCheckRich(1).CheckSide(MakeRich(110, 1, 1, way)));
     EXPECT_FALSE(VCheckRich(-1).CheckSide(MakeRich(110, -1, 1, way)));
 }
+
+TEST_F(WaveChecksTest, SideRejectionAtDegree3LeavesNoUncheckedLowerDegree)
+{
+    // On the straight at 110 m the alignment thread is the right rail. A half-wave first rated
+    // degree 3 on its thread is rejected on the left rail, where it restricts nothing; the
+    // degrees 2 and 1 it is then tried at restrict nothing either and are rejected as well, so
+    // nothing comes out. A degree-4 one restricts and is kept on either rail.
+    struct VCase
+    {
+        std::string what;
+        double amplitude;
+        std::int32_t side;
+        std::optional<std::uint64_t> degree;
+    };
+    const std::vector<VCase> cases{
+        {"degree 3 on the thread", 22, 1, 3},
+        {"degree 3 off the thread, 2 and 1 rejected too", 22, -1, std::nullopt},
+        {"degree 4 off the thread, restricting", 30, -1, 4},
+    };
+    for (const wchar_t* instruction : {GN617, UTN436})
+        for (const VCase& c : cases)
+        {
+            SCOPED_TRACE(testing::Message() << c.what << " " << instruction);
+            const VNormOptions options(instruction);
+            ASSERT_EQ(CurrentSituation().GetRichSide(110), 1);
+            VCheckRich stage(c.side);
+            const std::vector<VOverstepPtr> out = Check(stage, MakeWave(105, 115, 0, c.amplitude));
+            ASSERT_EQ(out.size(), c.degree ? 1u : 0u);
+            if (c.degree)
+            {
+                EXPECT_EQ(out[0]->GetDegree(), *c.degree);
+                EXPECT_EQ(out[0]->HasRestriction(), *c.degree == 4);
+            }
+        }
+}

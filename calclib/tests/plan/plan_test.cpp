@@ -5,8 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <functional>
+#include <span>
 #include <vector>
 
 namespace {
@@ -94,6 +97,49 @@ TEST_F(PlanTest, CourseTurningAtAConstantRateGivesACircleOfThatRadius)
     // 1000 m of a 600 m circle: the chord from the first point.
     EXPECT_NEAR(std::hypot(plan.GetItem(1000).x - start.x, plan.GetItem(1000).y - start.y),
                 2 * RADIUS * std::sin(1000 / RADIUS / 2), 0.01);
+}
+
+// 100 km of a measured course: straights, curves of both signs and radii from 300 m to 2000 m
+// with 60 m transitions, a float jitter of a few tenths of a milliradian on every frame and a
+// glitch of 0.1 rad every 7 km. The plan stays on the one stepped with a library sine and cosine
+// per frame to far below the millimetre the offsets are read in.
+TEST_F(PlanTest, PlanFollowsTheStepsTakenWithTheLibrarySineAndCosine)
+{
+    constexpr std::size_t FRAMES = 100000;
+    constexpr double RADII[] = {300, -650, 2000, -1200};
+    std::vector<double> angles(FRAMES, 0.3);
+    double curvature = 0;
+    for (std::size_t i = 1; i < FRAMES; ++i)
+    {
+        // A curve of 900 m in every 2500 m: 60 m of rising curvature, 780 m of body, 60 m falling.
+        const std::size_t inPeriod = i % 2500;
+        const double full = 1 / RADII[(i / 2500) % std::size(RADII)];
+        if (inPeriod < 900)
+            curvature = full * std::min({1.0, double(inPeriod) / 60, double(900 - inPeriod) / 60});
+        else
+            curvature = 0;
+        angles[i] = angles[i - 1] + curvature;
+    }
+    std::uint32_t noise = 12345;
+    MakeTrip(FRAMES, [&](std::size_t i) {
+        noise = noise * 1664525u + 1013904223u;
+        const double jitter = (double(noise >> 8) / double(1u << 24) - 0.5) * 6e-4;
+        return angles[i] + (i % 2500 < 1200 ? jitter : 0.0) + (i % 7000 == 3500 ? 0.1 : 0.0);
+    });
+    const std::span<const float> course = this->course.GetValues();
+    VPlanePoint expected;
+    double largest = 0;
+    for (std::size_t i = 1; i < FRAMES; ++i)
+    {
+        const double angle = (double(course[i - 1]) + double(course[i])) / 2;
+        expected = {expected.x + std::sin(angle), expected.y + std::cos(angle)};
+        const VPlanePoint& actual = plan.GetItem(i);
+        largest = std::max({largest, std::abs(actual.x - expected.x), std::abs(actual.y - expected.y)});
+    }
+    EXPECT_LT(largest, 1e-7);
+    // The trip really went far and turned: the plan is not a short or straight one.
+    EXPECT_GT(std::hypot(expected.x, expected.y), 1000);
+    EXPECT_GT(std::fabs(angles.back() - angles.front()), 10);
 }
 
 TEST_F(PlanTest, OffsetIsTheSignedDistanceFromTheIdealChordInCentimetres)

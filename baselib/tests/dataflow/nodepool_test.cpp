@@ -1,0 +1,50 @@
+#include "baselib/dataflow/nodepool.h"
+
+#include <gtest/gtest.h>
+
+#include <boost/make_shared.hpp>
+#include <boost/shared_ptr.hpp>
+
+#include <memory>
+#include <string>
+
+TEST(NodePool, DroppedItemsLeaveTheirNodesForTheNext)
+{
+    auto pool = std::make_shared<VNodePool>();
+    const VPoolAllocator<std::string> allocator(pool);
+    auto first = boost::allocate_shared<std::string>(allocator, "first");
+    auto second = boost::allocate_shared<std::string>(allocator, "second");
+    const void* firstNode = first.get();
+    EXPECT_NE(firstNode, static_cast<const void*>(second.get()));
+
+    first.reset();
+    auto third = boost::allocate_shared<std::string>(allocator, "third");
+    EXPECT_EQ(static_cast<const void*>(third.get()), firstNode);
+    EXPECT_EQ(*second, "second");
+    EXPECT_EQ(*third, "third");
+}
+
+TEST(NodePool, ItemsKeepThePoolAlive)
+{
+    boost::shared_ptr<std::string> item;
+    {
+        auto pool = std::make_shared<VNodePool>();
+        item = boost::allocate_shared<std::string>(VPoolAllocator<std::string>(pool), "outlives its maker");
+        const std::weak_ptr<VNodePool> watched = pool;
+        pool.reset();
+        EXPECT_FALSE(watched.expired());
+    }
+    EXPECT_EQ(*item, "outlives its maker");
+}
+
+TEST(NodePool, RequestsOfAnotherSizeGoToTheHeap)
+{
+    VNodePool pool;
+    void* node = pool.Take(64);
+    void* other = pool.Take(128);
+    pool.Give(node, 64);
+    pool.Give(other, 128);
+    // Only the node of the pool's size is handed out again.
+    EXPECT_EQ(pool.Take(64), node);
+    pool.Give(node, 64);
+}

@@ -1,0 +1,64 @@
+#include "calclib/derived/levelweight.h"
+
+#include <algorithm>
+#include <cmath>
+#include <span>
+#include <stdexcept>
+#include <utility>
+#include <vector>
+
+void BuildLevelWeight(const VParameter& sections, const VCoordinateParameter& coordinate,
+                      const VParameter& meanCurvature, const VParameter* meanLevel,
+                      const VLevelWeightSettings& settings, VParameter& weight)
+{
+    const std::size_t count = std::min(weight.GetCount(), coordinate.GetCount());
+    const std::span<const double> x = coordinate.GetValues();
+    const std::span<const float> marks = sections.GetValues();
+    const std::span<const float> curvature = meanCurvature.GetValues();
+    const std::span<const float> level = meanLevel != nullptr ? meanLevel->GetValues() : std::span<const float>();
+    const bool wrongSideRule = settings.wrongSideRule && meanLevel != nullptr;
+    if (wrongSideRule && (curvature.size() < count || level.size() < count))
+        throw std::out_of_range("BuildLevelWeight: a mean is shorter than the frames");
+    auto section = [&](std::size_t i) { return i < marks.size() ? std::abs(double(marks[i])) : 0.0; };
+
+    std::vector<float> values(weight.GetCount(), 0.0f);
+    // The window is the frames [first, next): the coordinates ascend, so each frame enters and
+    // leaves it once.
+    double sum = 0;
+    std::size_t first = 0;
+    std::size_t next = 0;
+    for (std::size_t j = 0; j < count; ++j)
+    {
+        for (; next < count && x[next] < x[j] + settings.base; ++next)
+            sum += section(next);
+        for (; first < next && x[first] < x[j] - settings.base; ++first)
+            sum -= section(first);
+        double value = first == next ? 0.0 : std::min(1.0, std::abs(sum * settings.scale / double(next - first)));
+        if (wrongSideRule)
+        {
+            const double side = level[j] >= 0 ? 1.0 : -1.0;
+            const double mean = curvature[j];
+            if (-settings.threshold > side * mean)
+                value /= std::abs(mean);
+        }
+        values[j] = static_cast<float>(value);
+    }
+    weight.Create(std::move(values), 1);
+}
+
+void BuildWeightedLevel(const VParameter& level, const VParameter& weight, VParameter& weighted)
+{
+    const std::size_t frames = weighted.GetCount();
+    const std::span<const float> levels = level.GetValues();
+    const std::span<const float> weights = weight.GetValues();
+    const std::size_t count = std::min({frames, levels.size(), weights.size()});
+    std::vector<float> values(frames, 0.0f);
+    for (std::size_t i = 0; i < count; ++i)
+        values[i] = weights[i] * levels[i];
+    weighted.Create(std::move(values), 1);
+    // The flags were all cleared: only the flagged frames of the level are visited.
+    const VParameterCorrupt& flags = *level.GetCorrupt();
+    VParameterCorrupt& marked = *weighted.GetCorrupt();
+    for (std::size_t i = flags.FindNext(0); i < count; i = flags.FindNext(i + 1))
+        marked.Set(i, true);
+}

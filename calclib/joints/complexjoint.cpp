@@ -1,0 +1,108 @@
+#include "calclib/joints/complexjoint.h"
+
+#include "calclib/aprinfo/aprinfo.h"
+#include "calclib/joints/raillengths.h"
+#include "t6flib/debug/debugoption.h"
+#include "t6flib/debug/debugtags.h"
+
+#include <algorithm>
+#include <cmath>
+
+VJointObservation::VJointObservation(const VZazor& gap, const VTemplateParameter<unsigned int>& dpp,
+                                     const VTemplateParameter<double>& coordinates, const VAprinfo& aprinfo,
+                                     const VParameter& temperature, bool corrupt, std::int32_t gapType,
+                                     std::int32_t overlayType, std::int32_t braceType)
+    : frameIndex(static_cast<std::int64_t>(gap.frameIndex)), gap(gap.value), gapFlag(gap.corrupt ? 1 : 0),
+      corrupt(corrupt ? 1 : 0), overlayType(overlayType), braceType(braceType)
+{
+    // The place of the gap is found as for the rail ends of the rail lengths.
+    const VRailEndJoint joint = MakeRailEndJoint(gap, dpp, coordinates, aprinfo,
+                                                 temperature.IsLoaded() ? &temperature : nullptr, corrupt, 0, gapType, 0);
+    this->dpp = joint.dpp;
+    coordinate = joint.coordinate;
+    hasTemperature = joint.hasTemperature ? 1 : 0;
+    this->temperature = joint.temperature;
+    wayCoord = joint.wayCoord;
+    this->gapType = joint.insulated;
+}
+
+VComplexJoint::VComplexJoint(const VJointObservation& left, const VJointObservation& right, const VAprinfo& aprinfo)
+    : left(left), right(right)
+{
+    Complete(aprinfo);
+    if (left.HasGap())
+    {
+        leftInfo.frameIndex = left.frameIndex;
+        leftInfo.side = -1;
+    }
+    if (right.HasGap())
+    {
+        rightInfo.frameIndex = right.frameIndex;
+        rightInfo.side = 1;
+    }
+}
+
+void VComplexJoint::Complete(const VAprinfo& aprinfo)
+{
+    const double x = GetCoordinate();
+    wayCoord = aprinfo.GetRealCoord(x);
+    speeds = aprinfo.GetSpeeds(x);
+    if (aprinfo.HasInsJoint(x, DebugOptionValue<debugtags::JOINT_DETECTION_RANGE>()))
+    {
+        for (VJointObservation* rail : {&left, &right})
+            if (rail->gapType == JOINT_KIND_UNDEFINED)
+                rail->gapType = JOINT_KIND_INSULATED;
+    }
+}
+
+double VComplexJoint::GetCoordinate() const
+{
+    if (left.HasGap() && right.HasGap())
+        return (left.coordinate + right.coordinate) / 2;
+    if (left.HasGap())
+        return left.coordinate;
+    if (right.HasGap())
+        return right.coordinate;
+    return 0;
+}
+
+std::int32_t VComplexJoint::GetKind(std::int32_t side) const
+{
+    return side == -1 ? left.gapType : right.gapType;
+}
+
+void VComplexJointList::Add(const VComplexJoint& joint)
+{
+    const double x = joint.GetCoordinate();
+    const auto place = std::upper_bound(joints.begin(), joints.end(), x,
+                                        [](double a, const VComplexJoint& b) { return a < b.GetCoordinate(); });
+    joints.insert(place, joint);
+}
+
+void VComplexJointList::Clear()
+{
+    joints.clear();
+    status.clear();
+}
+
+template <class Test>
+bool VComplexJointList::AnyNear(double x, Test test) const
+{
+    const double range = DebugOptionValue<debugtags::JOINT_DETECTION_RANGE>();
+    auto i = std::upper_bound(joints.begin(), joints.end(), x - range,
+                              [](double a, const VComplexJoint& b) { return a < b.GetCoordinate(); });
+    for (; i != joints.end() && i->GetCoordinate() < x + range; ++i)
+        if (test(*i))
+            return true;
+    return false;
+}
+
+bool VComplexJointList::HasJointNear(double x) const
+{
+    return AnyNear(x, [](const VComplexJoint&) { return true; });
+}
+
+bool VComplexJointList::HasWeldedJointNear(double x, std::int32_t side) const
+{
+    return AnyNear(x, [side](const VComplexJoint& joint) { return joint.GetKind(side) == JOINT_KIND_WELDED; });
+}

@@ -1,0 +1,134 @@
+#pragma once
+
+// The records of the complex joint evaluation: the gap seen on each rail, the inspector's
+// description of each rail end, the joint built of the two and the trip's list of joints kept in
+// the order of their coordinates, so that the per-frame joint tests are halving searches.
+
+#include "calclib/joints/jointdefects.h"
+#include "calclib/parameters/parameter.h"
+#include "calclib/parameters/zazorlist.h"
+#include "t6flib/coords/speeds.h"
+#include "t6flib/coords/waycoord.h"
+
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <string>
+
+class VAprinfo;
+
+// Joint kinds of a rail (the gap type of its observation).
+inline constexpr std::int32_t JOINT_KIND_UNDEFINED = -1;
+inline constexpr std::int32_t JOINT_KIND_BOLTED = 0;
+inline constexpr std::int32_t JOINT_KIND_INSULATED = 1;
+inline constexpr std::int32_t JOINT_KIND_WELDED = 2;
+
+// One gap seen on one rail.
+struct VJointObservation
+{
+    VJointObservation() = default;
+    // The gap of the rail's gap list at its frame: the DPP count, the coordinate, the rail
+    // temperature (when that parameter is loaded) and the way coordinate of the frame; a frame at
+    // or beyond the coordinates leaves them 0. The gap type is the one given, or insulated when
+    // the a-priori information has an insulated joint within JOINT_DETECTION_RANGE.
+    VJointObservation(const VZazor& gap, const VTemplateParameter<unsigned int>& dpp,
+                      const VTemplateParameter<double>& coordinates, const VAprinfo& aprinfo,
+                      const VParameter& temperature, bool corrupt, std::int32_t gapType, std::int32_t overlayType,
+                      std::int32_t braceType);
+
+    // A gap that is not negative: the rail has a gap at this joint.
+    bool HasGap() const { return gap >= 0; }
+
+    std::int64_t frameIndex = 0;
+    // mm; negative when the rail has no gap at this joint.
+    float gap = -1;
+    // The gap item's own flag.
+    std::uint8_t gapFlag = 0;
+    std::uint8_t corrupt = 0;
+    std::uint32_t dpp = 0;
+    double coordinate = 0;
+    std::uint8_t hasTemperature = 0;
+    // °C; 0 when the temperature is not loaded.
+    double temperature = 0;
+    VWayCoord wayCoord;
+    std::int32_t gapType = JOINT_KIND_UNDEFINED;
+    std::int32_t overlayType = 0;
+    std::int32_t braceType = 0;
+    float extraA = -1;
+    float extraB = -1;
+};
+
+// The inspector's description of one rail end of a joint: the eleven defect items (defaults of
+// a sound joint) and five further values of the evaluation.
+struct VJointRailInfo : VJointDefects
+{
+    std::array<std::int32_t, 5> extra{};
+};
+
+// A joint: the observations and descriptions of both rails and what the a-priori information
+// says at its place.
+class VComplexJoint
+{
+public:
+    VComplexJoint() = default;
+    // Both observations, default descriptions, completed from the a-priori information; a rail
+    // with a gap gets its frame and side (-1 left, 1 right) in its description.
+    VComplexJoint(const VJointObservation& left, const VJointObservation& right, const VAprinfo& aprinfo);
+
+    // The way coordinate and set speeds at the joint's coordinate, and insulated as the kind of
+    // an undefined rail when the a-priori information has an insulated joint within
+    // JOINT_DETECTION_RANGE.
+    void Complete(const VAprinfo& aprinfo);
+
+    // The mean of the two rails' coordinates when both have a gap, the one of the rail that has
+    // one, else 0.
+    double GetCoordinate() const;
+    // The joint kind of the rail of the side (-1 left, else right).
+    std::int32_t GetKind(std::int32_t side) const;
+
+    const VJointObservation& GetLeft() const { return left; }
+    const VJointObservation& GetRight() const { return right; }
+    const VJointRailInfo& GetLeftInfo() const { return leftInfo; }
+    const VJointRailInfo& GetRightInfo() const { return rightInfo; }
+    VJointRailInfo& GetLeftInfo() { return leftInfo; }
+    VJointRailInfo& GetRightInfo() { return rightInfo; }
+    const VWayCoord& GetWayCoord() const { return wayCoord; }
+    const VSpeeds& GetSpeeds() const { return speeds; }
+
+private:
+    VJointObservation left;
+    VJointObservation right;
+    VJointRailInfo leftInfo;
+    VJointRailInfo rightInfo;
+    VWayCoord wayCoord;
+    VSpeeds speeds;
+};
+
+// The joints of a trip, kept in ascending order of their coordinates (equal ones in the order
+// they were added).
+class VComplexJointList
+{
+public:
+    void Add(const VComplexJoint& joint);
+    void Clear();
+    std::size_t GetCount() const { return joints.size(); }
+    // Throws std::out_of_range beyond the count.
+    const VComplexJoint& GetItem(std::size_t index) const { return joints.at(index); }
+
+    // A joint lies strictly nearer than JOINT_DETECTION_RANGE to x.
+    bool HasJointNear(double x) const;
+    // The same among the joints whose rail of the side (-1 left, +1 right) is welded.
+    bool HasWeldedJointNear(double x, std::int32_t side) const;
+
+    const std::wstring& GetStatus() const { return status; }
+    void SetStatus(const std::wstring& text) { status = text; }
+
+private:
+    // Whether a joint within the range of x passes the test; a halving search to the first
+    // joint of the range.
+    template <class Test>
+    bool AnyNear(double x, Test test) const;
+
+    std::deque<VComplexJoint> joints;
+    std::wstring status;
+};

@@ -1,0 +1,545 @@
+#include "calclib/assembly/compositedetectors.h"
+
+#include "calclib/norms/detecttables.h"
+#include "calclib/situation/situation.h"
+#include "calclib/tests/fixtures/debuglogcapture.h"
+#include "calclib/tests/fixtures/detectortest.h"
+#include "calclib/tests/fixtures/stagedrain.h"
+#include "calclib/tests/oversteps/kmtestoverstep.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <functional>
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using VFramePtr = boost::shared_ptr<VLiveParameter>;
+using VOverstepPtr = boost::shared_ptr<VBasicOverstep>;
+
+constexpr std::uint32_t DETECTOR_TYPE = 5;
+constexpr std::uint32_t CHANNEL_STATE_TYPE = 62;
+constexpr std::uint32_t STAGE_TYPE = 99;
+
+VOverstepPtr At(double x, std::uint32_t type = DETECTOR_TYPE)
+{
+    return VKmTestOverstep(type, 2, x).Share();
+}
+
+// A frame detector that remembers the frames, flushes and ends it gets. At a frame of `ready`
+// it emits oversteps at once, at a frame of `held` it keeps them until it is flushed, and the
+// centres of `atEnd` come out only when it is ended.
+class VFakeDetector : public VDataProcessor<VFramePtr, VOverstepPtr>
+{
+public:
+    std::map<double, std::vector<double>> ready;
+    std::map<double, std::vector<double>> held;
+    std::vector<double> atEnd;
+    std::uint32_t type = DETECTOR_TYPE;
+
+    std::vector<double> seen;
+    // The coordinate of the last frame seen at each flush.
+    std::vector<double> flushedAfter;
+    int ends = 0;
+
+    void Put(const VFramePtr& frame) override
+    {
+        const double x = frame->absCoord;
+        seen.push_back(x);
+        for (double centre : Planted(ready, x))
+            outputQueue.push_back(At(centre, type));
+        for (double centre : Planted(held, x))
+            holding.push_back(At(centre, type));
+    }
+    void Flush() override
+    {
+        flushedAfter.push_back(seen.empty() ? -1 : seen.back());
+        outputQueue.insert(outputQueue.end(), holding.begin(), holding.end());
+        holding.clear();
+    }
+    void End() override
+    {
+        ++ends;
+        for (double centre : atEnd)
+            outputQueue.push_back(At(centre, type));
+        atEnd.clear();
+    }
+
+private:
+    static std::vector<double> Planted(const std::map<double, std::vector<double>>& plant, double x)
+    {
+        const auto found = plant.find(x);
+        return found == plant.end() ? std::vector<double>{} : found->second;
+    }
+
+    std::vector<VOverstepPtr> holding;
+};
+
+// A group or combination stage stand-in: answers every overstep with one of STAGE_TYPE at the
+// same centre.
+class VFakeStage : public VDataProcessor<VOverstepPtr, VOverstepPtr>
+{
+public:
+    std::vector<double> received;
+
+    void Put(const VOverstepPtr& overstep) override
+    {
+        received.push_back(overstep->GetAbsCoord());
+        outputQueue.push_back(At(overstep->GetAbsCoord(), STAGE_TYPE));
+    }
+};
+
+using VFakes = std::vector<boost::shared_ptr<VFakeDetector>>;
+
+// One of the three composites with fake children in its frame groups, in member order.
+struct VKind
+{
+    const char* name;
+    const wchar_t* className;
+    std::size_t groups;
+    std::function<std::unique_ptr<VCompositeOverstepDetector>(const VFakes&)> make;
+
+    VFakes MakeFakes() const
+    {
+        VFakes fakes;
+        for (std::size_t i = 0; i < groups; ++i)
+            fakes.push_back(boost::make_shared<VFakeDetector>());
+        return fakes;
+    }
+};
+
+const std::vector<VKind>& Kinds()
+{
+    static const std::vector<VKind> kinds{
+        {"geometry", L"VGeometryOverstepDetector", 2,
+         [](const VFakes& fakes) {
+             return std::make_unique<VGeometryOverstepDetector>(
+                 [fakes](VFrameDetectorGroup& channelState, VFrameDetectorGroup& primary, VOverstepStageGroup&) {
+                     channelState.Add(fakes[0]);
+                     primary.Add(fakes[1]);
+                 });
+         }},
+        {"extra", L"VExtraOverstepDetector", 2,
+         [](const VFakes& fakes) {
+             return std::make_unique<VExtraOverstepDetector>(
+                 [fakes](VFrameDetectorGroup& markers, VFrameDetectorGroup& detectors) {
+                     markers.Add(fakes[0]);
+                     detectors.Add(fakes[1]);
+                 });
+         }},
+        {"service", L"VServiceOverstepDetector", 1,
+         [](const VFakes& fakes) {
+             return std::make_unique<VServiceOverstepDetector>(
+                 [fakes](VFrameDetectorGroup& detectors) { detectors.Add(fakes[0]); });
+         }},
+    };
+    return kinds;
+}
+
+VFramePtr Frame(double x, float speed = 60)
+{
+    auto frame = boost::make_shared<VLiveParameter>();
+    frame->absCoord = x;
+    frame->speed = speed;
+    return frame;
+}
+
+// Frames from `first` to `last` inclusive, `step` apart (negative for decreasing coordinates).
+std::vector<VFramePtr> Frames(double first, double last, double step, float speed = 60)
+{
+    std::vector<VFramePtr> frames;
+    for (double x = first; step > 0 ? x <= last : x >= last; x += step)
+        frames.push_back(Frame(x, speed));
+    return frames;
+}
+
+std::vector<double> Centres(const std::vector<VOverstepPtr>& oversteps)
+{
+    std::vector<double> centres;
+    for (const VOverstepPtr& overstep : oversteps)
+        centres.push_back(overstep->GetAbsCoord());
+    return centres;
+}
+
+// Everything the composite gives out while the frames pass and after End and Flush.
+std::vector<double> RunWhole(VCompositeOverstepDetector& composite, const std::vector<VFramePtr>& frames)
+{
+    std::vector<double> out = Centres(TakeWhileFeeding<VOverstepPtr>(composite, frames));
+    composite.End();
+    for (double centre : Centres(TakeAll(composite)))
+        out.push_back(centre);
+    return out;
+}
+
+class CompositeDetectorsTest : public VDetectorTest
+{
+};
+
+} // namespace
+
+// The test way: kilometres change at 1000 and 2000, divisions at 1500, the direction ends at 2500.
+// A frame at the previous coordinate is fed to the groups but moves nothing out of them; while
+// no frame has moved there is no arranger and nothing to flush into.
+TEST_F(CompositeDetectorsTest, StillFramesReachTheGroupsButMoveNothing)
+{
+    for (const VKind& kind : Kinds())
+    {
+        SCOPED_TRACE(kind.name);
+        const VFakes fakes = kind.MakeFakes();
+        fakes.back()->ready = {{100, {100}}};
+        auto composite = kind.make(fakes);
+        for (int i = 0; i < 3; ++i)
+            composite->Put(Frame(100));
+        EXPECT_EQ(fakes.back()->seen, (std::vector<double>{100, 100, 100}));
+        EXPECT_TRUE(composite->Empty());
+        EXPECT_FALSE(composite->Ready());
+        composite->Flush();
+        EXPECT_TRUE(composite->Empty());
+        for (const auto& fake : fakes)
+            EXPECT_TRUE(fake->flushedAfter.empty());
+
+        // The first frame that moves makes the arranger, a still one after it moves nothing.
+        composite->Put(Frame(110));
+        composite->Put(Frame(110));
+        EXPECT_TRUE(composite->Empty());
+        composite->Put(Frame(120));
+        EXPECT_FALSE(composite->Empty());
+        EXPECT_FALSE(composite->Ready());
+        EXPECT_EQ(Centres(TakeAll(*composite)), (std::vector<double>{100, 100, 100}));
+    }
+}
+
+TEST_F(CompositeDetectorsTest, ReleasesInTheOrderOfTravel)
+{
+    struct VCase
+    {
+        const char* what;
+        double first, last, step;
+        std::map<double, std::vector<double>> ready;
+        std::vector<double> expected;
+    };
+    const std::vector<VCase> cases{
+        {"growing", 0, 900, 10, {{400, {350, 120, 260}}, {500, {480}}}, {120, 260, 350, 480}},
+        {"decreasing", 900, 0, -10, {{400, {450, 700, 520}}, {300, {330}}}, {700, 520, 450, 330}},
+    };
+    for (const VKind& kind : Kinds())
+        for (const VCase& c : cases)
+        {
+            SCOPED_TRACE(std::string(kind.name) + ": " + c.what);
+            const VFakes fakes = kind.MakeFakes();
+            fakes.back()->ready = c.ready;
+            auto composite = kind.make(fakes);
+            EXPECT_EQ(RunWhole(*composite, Frames(c.first, c.last, c.step)), c.expected);
+        }
+}
+
+// A kilometre or division boundary flushes the groups before the frame enters them; the first
+// frames never do.
+TEST_F(CompositeDetectorsTest, BoundariesFlushTheGroups)
+{
+    struct VCase
+    {
+        const char* what;
+        double first, last, step;
+        std::vector<double> flushedAfter;
+    };
+    const std::vector<VCase> cases{
+        {"kilometre, growing", 900, 1100, 10, {990}},
+        {"division, growing", 1400, 1600, 10, {1490}},
+        {"kilometre and division, decreasing", 2100, 1400, -50, {2000, 1500}},
+    };
+    for (const VKind& kind : Kinds())
+        for (const VCase& c : cases)
+        {
+            SCOPED_TRACE(std::string(kind.name) + ": " + c.what);
+            const VFakes fakes = kind.MakeFakes();
+            fakes.back()->held = {{c.first + 2 * c.step, {c.first + 2 * c.step}}};
+            auto composite = kind.make(fakes);
+            const std::vector<double> out = Centres(TakeWhileFeeding<VOverstepPtr>(*composite, Frames(c.first, c.last, c.step)));
+            for (const auto& fake : fakes)
+                EXPECT_EQ(fake->flushedAfter, c.flushedAfter);
+            // The held overstep reached the arranger at the first boundary and left 150 m later.
+            EXPECT_EQ(out, std::vector<double>{c.first + 2 * c.step});
+        }
+}
+
+// Outside the way's direction the frames are not passed on and every one flushes the groups.
+TEST_F(CompositeDetectorsTest, FramesOutsideTheDirectionFlushTheGroups)
+{
+    for (const VKind& kind : Kinds())
+    {
+        SCOPED_TRACE(kind.name);
+        const VFakes fakes = kind.MakeFakes();
+        fakes.back()->held = {{2470, {2470}}};
+        auto composite = kind.make(fakes);
+        const std::vector<double> out = Centres(TakeWhileFeeding<VOverstepPtr>(*composite, Frames(2450, 2530, 20)));
+        for (const auto& fake : fakes)
+        {
+            EXPECT_EQ(fake->seen, (std::vector<double>{2450, 2470, 2490}));
+            // The division ends at 2500 (one flush of the composite), then one per frame outside.
+            EXPECT_EQ(fake->flushedAfter, (std::vector<double>{2490, 2490, 2490}));
+        }
+        EXPECT_TRUE(out.empty());
+        EXPECT_EQ(Centres(TakeAll(*composite)), std::vector<double>{2470});
+    }
+}
+
+// The owner's end of the data is End, then Flush, then the drain by Empty: only that order gives
+// out what the detectors hold back and what they complete at End.
+TEST_F(CompositeDetectorsTest, EndAndFlushAtTheEndOfTheData)
+{
+    enum class VEnd
+    {
+        FLUSH_ONLY,
+        END_ONLY,
+        END_THEN_FLUSH,
+    };
+    struct VCase
+    {
+        const char* what;
+        VEnd end;
+        std::vector<double> expected;
+    };
+    const std::vector<VCase> cases{
+        {"Flush without End leaves what End completes", VEnd::FLUSH_ONLY, {100, 150}},
+        {"End without Flush gives only what reached the arranger", VEnd::END_ONLY, {100}},
+        {"End, then Flush gives everything", VEnd::END_THEN_FLUSH, {100, 150, 180}},
+    };
+    for (const VKind& kind : Kinds())
+        for (const VCase& c : cases)
+        {
+            SCOPED_TRACE(std::string(kind.name) + ": " + c.what);
+            const VFakes fakes = kind.MakeFakes();
+            fakes.back()->ready = {{100, {100}}};
+            fakes.back()->held = {{150, {150}}};
+            fakes.back()->atEnd = {180};
+            auto composite = kind.make(fakes);
+            EXPECT_TRUE(TakeWhileFeeding<VOverstepPtr>(*composite, Frames(0, 200, 10)).empty());
+            if (c.end != VEnd::FLUSH_ONLY)
+                composite->End();
+            if (c.end != VEnd::END_ONLY)
+                composite->Flush();
+            std::vector<double> out;
+            for (; !composite->Empty(); composite->Pop())
+                out.push_back(composite->Front()->GetAbsCoord());
+            EXPECT_EQ(out, c.expected);
+            for (const auto& fake : fakes)
+                EXPECT_EQ(fake->ends, c.end == VEnd::FLUSH_ONLY ? 0 : 1);
+        }
+}
+
+TEST_F(CompositeDetectorsTest, ReportsOverstepsLeftInTheArranger)
+{
+    for (const VKind& kind : Kinds())
+    {
+        SCOPED_TRACE(kind.name);
+        const std::wstring error = std::wstring(kind.className) + L": Необработанные данные...";
+        for (bool drained : {false, true})
+        {
+            const VDebugLogCapture log;
+            {
+                const VFakes fakes = kind.MakeFakes();
+                fakes.back()->ready = {{10, {10}}};
+                auto composite = kind.make(fakes);
+                TakeWhileFeeding<VOverstepPtr>(*composite, Frames(0, 50, 10));
+                if (drained)
+                    TakeAll(*composite);
+            }
+            EXPECT_EQ(log.Contains(error), !drained);
+        }
+    }
+}
+
+// The geometry composite's oversteps of one centre leave in the order of its groups: the
+// channel state, the primary detectors, then the stages, which get the primary ones only.
+TEST_F(CompositeDetectorsTest, GeometryPassesPrimaryOverstepsToTheStages)
+{
+    const auto channelState = boost::make_shared<VFakeDetector>();
+    channelState->type = CHANNEL_STATE_TYPE;
+    channelState->ready = {{100, {100}}};
+    const auto primary = boost::make_shared<VFakeDetector>();
+    primary->ready = {{100, {100}}};
+    primary->held = {{200, {200}}};
+    const auto stage = boost::make_shared<VFakeStage>();
+    VGeometryOverstepDetector composite(
+        [&](VFrameDetectorGroup& stateGroup, VFrameDetectorGroup& primaryGroup, VOverstepStageGroup& stages) {
+            stateGroup.Add(channelState);
+            primaryGroup.Add(primary);
+            stages.Add(stage);
+        });
+    std::vector<VOverstepPtr> out = TakeWhileFeeding<VOverstepPtr>(composite, Frames(0, 300, 10));
+    composite.End();
+    for (const VOverstepPtr& overstep : TakeAll(composite))
+        out.push_back(overstep);
+    std::vector<std::pair<double, std::uint32_t>> kinds;
+    for (const VOverstepPtr& overstep : out)
+        kinds.emplace_back(overstep->GetAbsCoord(), overstep->GetType());
+    const std::vector<std::pair<double, std::uint32_t>> expected{
+        {100, CHANNEL_STATE_TYPE}, {100, DETECTOR_TYPE}, {100, STAGE_TYPE}, {200, DETECTOR_TYPE}, {200, STAGE_TYPE}};
+    EXPECT_EQ(kinds, expected);
+    EXPECT_EQ(stage->received, (std::vector<double>{100, 200}));
+}
+
+// The first frame that moves sets the direction of motion and the car orientation, once, and
+// says so in the log; the first frame sets the ride's time base and start time.
+TEST_F(CompositeDetectorsTest, GeometrySetsTheRideFromItsFirstFrames)
+{
+    struct VCase
+    {
+        const char* what;
+        double step;
+        float speed;
+        std::int32_t direction, orientation;
+        const wchar_t* line;
+    };
+    const std::vector<VCase> cases{
+        {"growing, forwards", 5, 40, 1, 1, L"Ориентация вагона: вперед // Направление движения: на нарастание"},
+        {"decreasing, backwards", -5, -40, -1, -1, L"Ориентация вагона: назад // Направление движения: на убывание"},
+        {"growing, backwards", 5, -40, 1, -1, L"Ориентация вагона: назад // Направление движения: на нарастание"},
+        {"standing orientation counts as backwards", -5, 0, -1, -1,
+         L"Ориентация вагона: назад // Направление движения: на убывание"},
+    };
+    for (const VCase& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        VSituation& situation = CurrentSituation();
+        situation.SetMoveDirection(0);
+        situation.SetCarOrientation(0);
+        const VDebugLogCapture log;
+        VGeometryOverstepDetector composite([](VFrameDetectorGroup&, VFrameDetectorGroup&, VOverstepStageGroup&) {});
+        VFramePtr first = Frame(500, c.speed);
+        first->gpsTime.Set(3600.5, false);
+        first->startTime = 1700000000;
+        composite.Put(first);
+        composite.Put(Frame(500, c.speed));
+        EXPECT_EQ(situation.GetMoveDirection(), 0);
+        EXPECT_EQ(situation.GetCarOrientation(), 0);
+        EXPECT_EQ(situation.GetRideTimeBase(), 3600.5);
+        EXPECT_EQ(situation.GetRideStartTime(), 1700000000u);
+
+        composite.Put(Frame(500 + c.step, c.speed));
+        EXPECT_EQ(situation.GetMoveDirection(), c.direction);
+        EXPECT_EQ(situation.GetCarOrientation(), c.orientation);
+        // Later frames, whatever they say, change nothing.
+        VFramePtr later = Frame(500 - c.step, -c.speed);
+        later->gpsTime.Set(7200, false);
+        later->startTime = 1800000000;
+        composite.Put(later);
+        EXPECT_EQ(situation.GetMoveDirection(), c.direction);
+        EXPECT_EQ(situation.GetCarOrientation(), c.orientation);
+        EXPECT_EQ(situation.GetRideTimeBase(), 3600.5);
+        EXPECT_EQ(situation.GetRideStartTime(), 1700000000u);
+        EXPECT_EQ(log.Lines(), std::vector<std::wstring>{c.line});
+    }
+}
+
+TEST_F(CompositeDetectorsTest, ExtraAndServiceLeaveTheRideAlone)
+{
+    for (const VKind& kind : Kinds())
+    {
+        if (std::wstring(kind.className) == L"VGeometryOverstepDetector")
+            continue;
+        SCOPED_TRACE(kind.name);
+        VSituation& situation = CurrentSituation();
+        situation.SetMoveDirection(7);
+        situation.SetCarOrientation(7);
+        situation.SetRideTimeBase(1);
+        situation.SetRideStartTime(2);
+        const VDebugLogCapture log;
+        auto composite = kind.make(kind.MakeFakes());
+        for (const VFramePtr& frame : Frames(900, 0, -100, -40))
+        {
+            frame->gpsTime.Set(5, false);
+            frame->startTime = 6;
+            composite->Put(frame);
+        }
+        EXPECT_EQ(situation.GetMoveDirection(), 7);
+        EXPECT_EQ(situation.GetCarOrientation(), 7);
+        EXPECT_EQ(situation.GetRideTimeBase(), 1);
+        EXPECT_EQ(situation.GetRideStartTime(), 2u);
+        EXPECT_TRUE(log.Lines().empty());
+    }
+}
+
+TEST_F(CompositeDetectorsTest, FramesNeedTheSituation)
+{
+    VSituation& situation = CurrentSituation();
+    situation.SetLoaded(false);
+    for (const VKind& kind : Kinds())
+    {
+        SCOPED_TRACE(kind.name);
+        const VFakes fakes = kind.MakeFakes();
+        auto composite = kind.make(fakes);
+        EXPECT_THROW(composite->Put(Frame(0)), std::runtime_error);
+        EXPECT_TRUE(fakes.back()->seen.empty());
+    }
+    situation.SetLoaded(true);
+}
+
+// Building geometry composites while another thread scores penalties leaves the process-wide
+// tables as they are: the same object and the same rows.
+TEST_F(CompositeDetectorsTest, BuildingGeometryKeepsThePenaltyTables)
+{
+    VDetectTables& installed = VSingleton<VDetectTables>::Instance();
+    std::vector<VPenaltyTable> before;
+    for (std::size_t slot = 0; slot < PENALTY_SLOT_COUNT; ++slot)
+        before.push_back(installed.GetTable(VPenaltySlot(slot)));
+    const VPenaltyRow* firstPitRow = &installed.GetPitTable().front();
+
+    std::atomic<bool> stop = false;
+    std::atomic<int> wrong = 0;
+    std::thread reader([&] {
+        for (int i = 0; i < 100000 && !stop; ++i)
+        {
+            const VDetectTables& tables = VSingleton<VDetectTables>::CheckInitialized(installed);
+            wrong += FindPenalty(tables.GetPitTable(), 0, 150, 18.5, 5, 1000) != 60;
+            wrong += FindPenalty(tables.GetRichTable(), 0, 180, 30, 50, 50000) != 50;
+        }
+    });
+    for (int i = 0; i < 200; ++i)
+    {
+        const VGeometryOverstepDetector composite(
+            [](VFrameDetectorGroup&, VFrameDetectorGroup&, VOverstepStageGroup&) {});
+    }
+    stop = true;
+    reader.join();
+
+    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(&VSingleton<VDetectTables>::CheckInitialized(VSingleton<VDetectTables>::Instance()), &installed);
+    EXPECT_EQ(&installed.GetPitTable().front(), firstPitRow);
+    for (std::size_t slot = 0; slot < PENALTY_SLOT_COUNT; ++slot)
+        EXPECT_EQ(installed.GetTable(VPenaltySlot(slot)), before[slot]) << slot;
+}
+
+// No penalty before a geometry composite was built, in a process of its own: neither of the
+// other composites installs the tables.
+TEST(CompositeDetectorsTables, OnlyTheGeometryCompositeInstallsThePenaltyTables)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const auto installedOnlyByGeometry = [] {
+        const auto installed = [] { return VSingleton<VDetectTables>::Instance().IsLoaded(); };
+        const bool before = installed();
+        VExtraOverstepDetector extra([](VFrameDetectorGroup&, VFrameDetectorGroup&) {});
+        VServiceOverstepDetector service([](VFrameDetectorGroup&) {});
+        const bool afterOthers = installed();
+        bool refused = false;
+        try
+        {
+            VSingleton<VDetectTables>::CheckInitialized(VSingleton<VDetectTables>::Instance());
+        }
+        catch (const std::runtime_error&)
+        {
+            refused = true;
+        }
+        VGeometryOverstepDetector geometry([](VFrameDetectorGroup&, VFrameDetectorGroup&, VOverstepStageGroup&) {});
+        return !before && !afterOthers && refused && installed();
+    };
+    EXPECT_EXIT(std::exit(installedOnlyByGeometry() ? 0 : 1), ::testing::ExitedWithCode(0), "");
+}
