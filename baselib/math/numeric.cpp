@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <string>
 
@@ -14,7 +15,13 @@ double RoundTo(double x, int digits)
 {
     if (digits == -1)
         return x;
-    const double scale = std::pow(10.0, digits);
+    // The powers of ten that a double holds exactly, the very values pow gives, without its cost
+    // on every frame of a trip.
+    static constexpr double exactPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                             1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                             1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    const double scale = digits >= 0 && digits < int(std::size(exactPowers)) ? exactPowers[digits]
+                                                                             : std::pow(10.0, digits);
     return std::floor(scale * x + 0.5) / scale;
 }
 

@@ -250,6 +250,8 @@ public:
     // Some speed record meeting [a, b] (touching included) has a high-speed category.
     bool HasHighSpeedInRange(double a, double b) const;
     bool HasHighSpeed() const;
+    // Some speed record has set speeds.
+    bool HasSpeeds() const;
     // The lowest way category over (a, b), at most 7; 7 without records.
     std::int32_t GetWayCategory(double a, double b) const;
     // An insulating joint in [x - d, x + d).

@@ -610,6 +610,13 @@ bool VAprinfo::HasHighSpeed() const
                        [](const VAprinfoSpeedRecord& record) { return record.spd.HasHighSpeed(); });
 }
 
+bool VAprinfo::HasSpeeds() const
+{
+    const std::vector<VAprinfoSpeedRecord>& records = speedList.GetItems();
+    return std::any_of(records.begin(), records.end(),
+                       [](const VAprinfoSpeedRecord& record) { return record.spd.IsDefined(); });
+}
+
 std::int32_t VAprinfo::GetWayCategory(double a, double b) const
 {
     std::int32_t result = LowestWayCategory;

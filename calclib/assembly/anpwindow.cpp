@@ -25,7 +25,7 @@ void VAnpWindow::Add(const VLiveParameter& frame)
 {
     VAnpFrameRecord record;
     BuildRecord(record, frame);
-    section.PushBack(record);
+    section.PushPoint(record);
 }
 
 double VAnpWindow::GetLength() const

@@ -5,7 +5,7 @@
 // with the running mean of the records' measured curvature. The coordinates and the length of
 // the window are those of the records' measured-curvature sample.
 
-#include "calclib/curves/curvesample.h"
+#include "calclib/assembly/curvecalc.h"
 #include "calclib/oversteps/anpoversteps.h"
 
 #include "t6flib/coords/speeds.h"
@@ -51,8 +51,8 @@ public:
     VSpeeds GetSpeedsInRange(const VSituation& situation) const;
 
     // The records, in the form the anp overstep kinds read.
-    const VCurveSection& GetSection() const { return section; }
+    const VCurveCalc& GetSection() const { return section; }
 
 private:
-    VCurveSection section;
+    VCurveCalc section;
 };

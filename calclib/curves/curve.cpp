@@ -120,6 +120,7 @@ VCurve& VCurve::operator=(const VCurve& other)
     instruction = other.instruction;
     modelText = other.modelText;
     cache = other.cache;
+    wearOversteps.reset();
     planHistory = VMarkHistory();
     levelHistory = VMarkHistory();
     planMarks = other.planMarks;

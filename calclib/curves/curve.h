@@ -1,16 +1,27 @@
 #pragma once
 
 #include "baselib/math/angle.h"
+#include "baselib/math/planepoint.h"
+#include "baselib/stats/histogram.h"
 #include "calclib/curves/curvecache.h"
+#include "calclib/curves/curvewear.h"
+#include "calclib/curves/curvewearspan.h"
 #include "calclib/curves/zerolinetraits.h"
+#include "t6flib/coords/interval.h"
 #include "t6flib/coords/speeds.h"
+#include "t6flib/coords/waycoord.h"
 #include "t6flib/coords/waysection.h"
 
+#include <boost/shared_ptr.hpp>
+
 #include <cstdint>
+#include <deque>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+class VBasicOverstep;
 class VCurveList;
 class VDataSet;
 class VMultiData;
@@ -216,6 +227,54 @@ public:
     // The text of the status; that of status 0 for a status outside 0..4.
     std::wstring GetStatusText() const;
 
+    // Transition geometry, comfort and wear, straight from the marks. Transition t runs from mark
+    // 2t to mark 2t + 1 of a list (t = 0 the entry); a mark outside its list throws
+    // std::out_of_range. Coordinates are the data set's absolute coordinates, loaded when needed.
+    // |coord(plan mark i) - coord(level mark i)| in whole metres, for mark i and for marks i, i + 1.
+    std::int64_t GetMarkMismatch(VDataSet& dataSet, std::size_t i) const;
+    std::pair<std::int64_t, std::int64_t> GetMarkMismatchPair(VDataSet& dataSet, std::size_t i) const;
+    // The larger distance between the plan and the level mark at the two ends of the transition.
+    double GetTransitionMismatch(VDataSet& dataSet, std::size_t t) const;
+    // From the earlier start to the later end of the plan and level transitions, m; and the way
+    // coordinate of the middle of that extent.
+    double GetTransitionLength(VDataSet& dataSet, std::size_t t) const;
+    VWayCoord GetTransitionMiddle(VDataSet& dataSet, std::size_t t) const;
+    // |elevation at level mark 2t - elevation at level mark 2t + 1| of the cache (by isModel).
+    double GetLevelChange(VDataSet& dataSet, std::size_t t) const;
+    // The ramp of level element i, |value change| / length in mm/m to 0.01; 0 for an element of
+    // no length. The length of level element i, m.
+    double GetModelLevelOtvod(VDataSet& dataSet, std::size_t i) const;
+    double GetLevelElementLength(VDataSet& dataSet, std::size_t i) const;
+    // Where the tangents of the plan (PLAN) at the first and the last plan mark, along the course
+    // (COURSE) there, meet; (0, 0) for parallel tangents, and for plan marks that are missing or
+    // fail CheckPlanMarks(true) or a plan or course that does not load. The tangent lengths are
+    // the distances from the plan points of the first and the last mark to that point (so from
+    // the origin for parallel tangents); 0 in the other cases of (0, 0).
+    VPlanePoint GetTangentPoint(VDataSet& dataSet) const;
+    double GetTangent1(VDataSet& dataSet) const;
+    double GetTangent2(VDataSet& dataSet) const;
+    // The passenger comfort index of plan element i, over the frames of its two marks (both
+    // included) and the 1 s window of each: 100 ((3.64 c)^2.283 + max(0, 0.2069 a + 0.2854 b -
+    // 0.111)) with b the largest |mean| and a the largest |slope per metre| of the lateral
+    // acceleration (USK_HOR), c the largest |slope| of the roll (KREN, else TILT). A speed,
+    // acceleration or roll that does not load throws the runtime error "Не загружен параметр: ..."
+    double GetComfortIndex(VDataSet& dataSet, std::size_t i) const;
+    // Metres of the valid frames (UNI_WEAR) from the frame before the first plan mark to the frame
+    // after the last one, by whole millimetre (k - 1, k]; empty without plan marks.
+    VHistogramBins GetWearHistogram(VDataSet& dataSet) const;
+    // The outer rail's code of the non-working edge wear: PPR_IZN_EXT_RIGHT when the plan mark
+    // values sum below 0, else PPR_IZN_EXT_LEFT.
+    std::int32_t GetExtWearCode() const;
+    // The status when it is 0 to 4, else 0.
+    std::int32_t GetStatus() const;
+    // The curve's own speed of the category; NoSpeed when not set.
+    std::int32_t GetSetSpeed(VSpeedCategory category) const;
+    const std::vector<VCurveMark>& GetLevelMarks() const { return levelMarks; }
+    // The speed categories of the cache (by isModel).
+    VSpeedCategorySet GetSpeedCategories(VDataSet& dataSet) const;
+    // [coord of position CURVE_ENTRY_START, coord of position CURVE_EXIT_END) of radius r.
+    lix::interval<double> GetMarkRange(VDataSet& dataSet, int kind, int r) const;
+
     const VZeroLineTraitsPlan& GetPlanTraits() const { return planTraits; }
     const VZeroLineTraitsLevel& GetLevelTraits() const { return levelTraits; }
 
@@ -267,6 +326,32 @@ public:
     static const std::vector<double>& GetStandardLevels();
     // The standard elevation nearest to the value; the lower one on a tie.
     static double RoundToStandardLevel(double level);
+
+    // Elevation modelling and wear spans. The modelling needs both mark lists to pass their
+    // checks with signs and to hold as many marks each; it puts the level marks on the frames of
+    // the plan marks (SyncLevelMarkFrames, all) and gives both level marks of each circular part a
+    // standard elevation signed like the curve (-1 when its plan mark values sum below 0, else
+    // +1), for the design radius of the part's first plan mark (GetDesignRadius) and the curve's
+    // own speeds. A part without an acceptable elevation throws std::runtime_error "Невозможно
+    // подобрать оптимальное (рациональное) возвышение. Кривая с координатами km:m - km:m" with
+    // the way coordinates of its level marks; the parts before it keep their new values.
+    // The optimal elevation (FindOptimalElevation, checked); returns the last one written
+    // (signed), 0 when the marks are not valid.
+    double CreateLevelOptimal(VDataSet& dataSet);
+    // The rational elevation: after CreateLevelFact, the standard elevation nearest to the part's
+    // present one (the lower on a tie) at which neither the passenger nor the "ср взв" speed of
+    // the curve exceeds its average acceleration norm (VModelAnpCondition).
+    void CreateLevelRational(VDataSet& dataSet);
+    // Every inner level mark takes the standard elevation nearest to the measured mean elevation
+    // of the whole curve (GetAvgMeasuredLevel, signed like the curve; the first in order on a
+    // tie); the end marks keep theirs. The marks are not checked.
+    void EqualizeLevel(VDataSet& dataSet);
+    // The cache's frame range cut at the joints of the rail on the turning side (the left one for
+    // orientation -1, else the right one; a joint within 5 m of the boundary before it is
+    // passed over), every piece longer than 50 m cut into 25 m pieces from its start; pieces
+    // shorter than 5 m are dropped. In ascending order; empty for a curve without marks and when
+    // UNI_WEAR, UNI_WEAR_UNLOADED, the active gauge or the corrupt flags (CORRUPT) do not load.
+    std::vector<VCurveWearSpan> GetWearSpans(VDataSet& dataSet) const;
 
     // Level marks from the plan marks: the inner marks rebuilt with five level marks or more,
     // else every mark from the plan.
@@ -326,6 +411,148 @@ public:
     std::uint64_t GetPlanMarkMaxFrame(VDataSet& dataSet, std::size_t i) const;
     std::uint64_t GetLevelMarkMinFrame(VDataSet& dataSet, std::size_t i) const;
     std::uint64_t GetLevelMarkMaxFrame(VDataSet& dataSet, std::size_t i) const;
+
+    // Side wear of the thrust rail (UNI_WEAR) and of the other one (UNI_WEAR_UNLOADED), each
+    // value taken rounded to whole millimetres; r is a radius number (WHOLE_CURVE the whole curve).
+    // The side-wear oversteps over the frames of the marks, computed on the first call and kept
+    // for the life of the curve; a copy of the kept list.
+    std::deque<boost::shared_ptr<VBasicOverstep>> GetWearOversteps(VDataSet& dataSet) const;
+    // The wear runs of degree 1 to 4 from plan mark 0 to the last plan mark, those of UNI_WEAR
+    // first; a corrupt value ends a run. Empty, with an error logged, without coordinates.
+    std::deque<VCurveWearSection> GetPicketWear(VDataSet& dataSet) const;
+    // The wear figures of each a-priori picket over the plan marks. The data set's situation is
+    // left as it was.
+    std::vector<VCurvePicketWear> GetWearSections(VDataSet& dataSet) const;
+    // Sections longer than 20 m (a section open at the last frame from 20 m) above the level of
+    // EXT_WEAR_THRESHOLD, or above every whole millimetre (0, 1, ..., at most 100) with allLevels;
+    // by start, then level. Empty, with a warning logged, when the parameter does not load.
+    std::vector<VCurveExtWearSection> GetExtWearSections(VDataSet& dataSet, std::int32_t code,
+                                                         bool allLevels) const;
+    // Metres of valid UNI_WEAR frames of radius r whose rounded wear lies in the range (above t).
+    double GetWearLenInRange(VDataSet& dataSet, const VInterval& range, int r) const;
+    double GetWearLenOver(VDataSet& dataSet, float threshold, int r) const;
+    // Metres of valid UNI_WEAR_UNLOADED frames strictly inside radius r of wear t or more.
+    double GetWearUnloadedLenOver(VDataSet& dataSet, float threshold, int r) const;
+    // The largest side-wear overstep value with its centre in [coord(from), coord(to)), else the
+    // largest rounded valid UNI_WEAR of [from, to); 0 without data.
+    double GetMaxWearBetween(VDataSet& dataSet, std::size_t from, std::size_t to) const;
+
+    // Curve statistics: the figures of the reports, the curve rows and the exports for radius r
+    // (WHOLE_CURVE the whole curve). The circular range of r runs from its arc start to its arc
+    // end mark, the element range from its entry start to its exit end mark, both half-open
+    // unless said closed, by the plan marks unless said by the level marks. A parameter that
+    // does not load gives the query's fixed "missing" value and an empty range its "empty" one;
+    // nothing throws for missing data and no query returns NaN. Wear and gauge in mm.
+    // UNI_WEAR (thrust rail): mean, smallest over the circular range of the valid frames, rounded
+    // whole; the largest over the element range (GetMaxWearBetween); the population deviation
+    // over the closed circular range; 0 when missing or empty.
+    double GetAvgWear(VDataSet& dataSet, int r) const;
+    double GetMinWear(VDataSet& dataSet, int r) const;
+    double GetMaxWear(VDataSet& dataSet, int r) const;
+    double GetSKOWear(VDataSet& dataSet, int r) const;
+    // UNI_WEAR_UNLOADED: the same, the largest of the element range's valid values rounded
+    // first, the deviation the sample one about the mean, rounded whole.
+    double GetAvgWearUnloaded(VDataSet& dataSet, int r) const;
+    double GetMinWearUnloaded(VDataSet& dataSet, int r) const;
+    double GetMaxWearUnloaded(VDataSet& dataSet, int r) const;
+    double GetSKOWearUnloaded(VDataSet& dataSet, int r) const;
+    // WIDTH_CORRECTION_WEAR: mean + 1.5 deviations of the valid frames of the closed circular
+    // range; its corrupt share (100 when missing or empty).
+    double GetCorrWear(VDataSet& dataSet, int r) const;
+    double GetCorrWearCorruptPercent(VDataSet& dataSet, int r) const;
+    // Corrupt shares of the element range, 100 when missing or empty.
+    double GetWearCorruptPercent(VDataSet& dataSet, int r) const;
+    double GetWearUnloadedCorruptPercent(VDataSet& dataSet, int r) const;
+    // The largest rounded valid wear of the non-working face of the outer rail (GetExtWearCode).
+    double GetMaxExtWear(VDataSet& dataSet, int r) const;
+    // The frame of the largest |UNI_WEAR| of the element range; its start when empty, -1 when
+    // missing.
+    std::int64_t GetMaxWearFrame(VDataSet& dataSet, int r) const;
+    // The active gauge (GetWidthSourceCode) over the circular range: mean and smallest of the
+    // valid frames (1520 when none), the largest of all frames rounded as an overstep value, the
+    // sample deviation about the mean, the corrupt share; 0 (the share 100) when missing.
+    double GetAvgWidth(VDataSet& dataSet, int r) const;
+    double GetMinWidth(VDataSet& dataSet, int r) const;
+    double GetMaxWidth(VDataSet& dataSet, int r) const;
+    double GetWidthSKO(VDataSet& dataSet, int r) const;
+    double GetWidthCorruptPercent(VDataSet& dataSet, int r) const;
+    // |active gauge - front (back) gauge| over the valid active frames of the element range:
+    // mean and largest; 0 when either is missing. The shares of frames where either is corrupt
+    // are 100 when either gauge or the trip's corrupt flags (CORRUPT, not loaded here) are
+    // missing: flags never checked are no evidence of good data.
+    double GetAvgWidthIncrease(VDataSet& dataSet, int r) const;
+    double GetMaxWidthIncrease(VDataSet& dataSet, int r) const;
+    double GetAvgWidthDecrease(VDataSet& dataSet, int r) const;
+    double GetMaxWidthDecrease(VDataSet& dataSet, int r) const;
+    double GetWidthFrontCorruptPercent(VDataSet& dataSet, int r) const;
+    double GetWidthBackCorruptPercent(VDataSet& dataSet, int r) const;
+    // The gauge difference (DIFF_WIDTH) of the element range: valid mean and largest, rounded.
+    double GetAvgDiffWidth(VDataSet& dataSet, int r) const;
+    double GetMaxDiffWidth(VDataSet& dataSet, int r) const;
+    // |PLAN_OFFSET| (MODEL_PLAN_OFFSET for a model curve) of the element range: the mean over it
+    // closed, the largest over it (the smallest normal float when empty).
+    double GetAvgPlanOffset(VDataSet& dataSet, int r) const;
+    double GetMaxPlanOffset(VDataSet& dataSet, int r) const;
+    // The mean measured LEVEL times the orientation over the closed circular range by level marks.
+    double GetAvgMeasuredLevel(VDataSet& dataSet, int r) const;
+    // The mean radius: a circular part's element radius; for the whole curve (and any r that is
+    // no circular part) the length of the circular extent over its total turn, an inner
+    // transition turning by its length times the mean curvature of its neighbours; 50000 for
+    // no turn.
+    double GetAvgRadius(VDataSet& dataSet, int r) const;
+    // The cache's per-frame radius over the circular range: its extremes scaled by the mean
+    // radius over the per-frame mean (a result above 1000000 m is logged at debug level), and
+    // its deviation about its mean; 0 for an empty range or one outside the cache.
+    double GetMaxRadius(VDataSet& dataSet, int r) const;
+    double GetMinRadius(VDataSet& dataSet, int r) const;
+    double GetRadiusSKO(VDataSet& dataSet, int r) const;
+    // The cache's elevation over the circular range by level marks: the mean (a model curve's
+    // circular part from its level marks), largest, smallest and the deviation about the mean.
+    double GetAvgLevel(VDataSet& dataSet, int r) const;
+    double GetMaxLevel(VDataSet& dataSet, int r) const;
+    double GetMinLevel(VDataSet& dataSet, int r) const;
+    double GetLevelSKO(VDataSet& dataSet, int r) const;
+    // The cache's |modelled - measured elevation| over the element range by level marks: mean
+    // and largest; 0 without LEVEL.
+    double GetAvgLevelOffset(VDataSet& dataSet, int r) const;
+    double GetMaxLevelOffset(VDataSet& dataSet, int r) const;
+    // Ramps of transition t (marks 2t, 2t + 1) to 0.01: the mean ramp between the marks (mm/m for
+    // the elevation, per metre for the curvature), and the largest per-frame ramp, which for a
+    // transition shorter than the ramp base is at least the mean one.
+    double GetAvgLevelOtvod(VDataSet& dataSet, std::size_t t) const;
+    double GetMaxLevelOtvod(VDataSet& dataSet, std::size_t t) const;
+    double GetAvgCurvatureOtvod(VDataSet& dataSet, std::size_t t) const;
+    double GetMaxCurvatureOtvod(VDataSet& dataSet, std::size_t t) const;
+
+    // Permitted speeds: speed lists per category over the range of element e (a radius number,
+    // WHOLE_CURVE the whole curve) from the set speeds (Vpz), the unbalanced acceleration (Vkr),
+    // its rate of change (Viz) and the elevation ramp (Vpr, with rpr by VTapRprCondition); a
+    // measured curve cuts the cache's per-frame speeds along its speed zones, a model curve gives
+    // one segment from its marks. HasVpz: some segment has a set speed.
+    std::vector<VCurveSpeedSegment> GetVpz(VDataSet& dataSet, VSpeedCategory category, int e) const;
+    bool HasVpz(VDataSet& dataSet, VSpeedCategory category, int e) const;
+    std::vector<VCurveSpeedSegment> GetVkr(VDataSet& dataSet, VSpeedCategory category, int e) const;
+    std::vector<VCurveSpeedSegment> GetViz(VDataSet& dataSet, VSpeedCategory category, int e) const;
+    std::vector<VCurveSpeedSegment> GetVpr(VDataSet& dataSet, VSpeedCategory category, bool rpr, int e) const;
+    // Whether the mean anp of circular part r limits its speeds: not when a switch lies at its
+    // start, middle or end, it is shorter than 30 m and its mean radius is below 350 m.
+    bool IsAnpAveraged(VDataSet& dataSet, int r) const;
+    // Whether a set speed over level transition t (both marks included) exceeds the speed its
+    // rounded ramp permits; frames past the cache's arrays are skipped.
+    bool IsTapLimited(VDataSet& dataSet, bool rpr, std::size_t t) const;
+
+    // Acceleration norms and model accelerations of plan element i (WHOLE_CURVE: the smallest
+    // norm over the elements). The model points are (frame, anp at V) of plan marks i, i + 1 with
+    // the level interpolated there and of level marks i, i + 1 with the curvature interpolated,
+    // by frame; none for NoSpeed. GetModelAnp: the point of largest |anp| (the first on a tie),
+    // GetModelPsi: the largest |psi| between consecutive points apart, both to 0.01, 0 without.
+    double GetAnpNorm(VSpeedCategory category, int i) const;
+    double GetAnpAverageNorm(VSpeedCategory category, int i) const;
+    std::vector<std::pair<std::uint64_t, double>> GetModelAnpPoints(VDataSet& dataSet, std::size_t i,
+                                                                    std::int32_t speed) const;
+    double GetModelAnp(VDataSet& dataSet, std::size_t i, std::int32_t speed) const;
+    double GetModelPsi(VDataSet& dataSet, std::size_t i, std::int32_t speed) const;
+
     std::int32_t status = 0;
     std::wstring comment;
     VSpeeds speeds;
@@ -338,6 +565,8 @@ public:
 private:
     // Computed on request, also for a constant curve.
     mutable VCurveCache cache;
+    // The side-wear oversteps, set by the first GetWearOversteps; a copy starts without them.
+    mutable std::optional<std::deque<boost::shared_ptr<VBasicOverstep>>> wearOversteps;
     // Saved states of one mark list. A copy starts empty, as a copied curve has no history;
     // a move keeps it.
     class VMarkHistory

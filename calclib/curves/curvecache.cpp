@@ -110,6 +110,11 @@ void VCurveCache::Clear()
     curvatureRamp.clear();
     levelRamp.clear();
     levelDeviation.clear();
+    anpSpeeds.clear();
+    modelPsi.clear();
+    psiSpeeds.clear();
+    rampSpeeds.clear();
+    rampSpeedsRpr.clear();
 }
 
 void VCurveCache::CalcFrameRange(VDataSet& dataSet)

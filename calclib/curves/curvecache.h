@@ -37,6 +37,22 @@ struct VCurveSpeedZone
     bool operator==(const VCurveSpeedZone&) const = default;
 };
 
+// A stretch of one speed along a curve: speed in km/h (NoSpeed for none), absolute start and end
+// coordinates in metres. A speed list runs in increasing coordinate order.
+struct VCurveSpeedSegment
+{
+    std::int32_t speed = NoSpeed;
+    double start = 0;
+    double end = 0;
+
+    bool operator==(const VCurveSpeedSegment&) const = default;
+};
+
+// The highest speed from MaxSpeed down in steps of 5 km/h (0 at the lowest) at which the ramp
+// (mm/m) does not hold VTapCondition, respectively VTapRprCondition, for the category.
+std::int32_t GetTapSpeed(VSpeedCategory category, double ramp);
+std::int32_t GetTapRprSpeed(VSpeedCategory category, double ramp);
+
 // What a curve's statistics, speeds and charts read per frame over the curve's frame range (its
 // marks and 10 m on either side): speeds by train category, curvature and elevation, unbalanced
 // acceleration, radius, ramps and the deviation of the elevation from the level marks. Each piece
@@ -77,6 +93,25 @@ public:
     // Forgets everything computed.
     void Clear();
 
+    // Permitted speeds per frame, each filled once (NoSpeed where the category has no set
+    // speed): by the unbalanced acceleration for every category, the circular parts whose anp
+    // is averaged (VCurve::IsAnpAveraged) lowered to their average-anp speed; |psi| at the set
+    // speed and the speed by psi over the base of the set speed within the plan marks; by the
+    // elevation ramp, each transition raised to the speed of its largest ramp.
+    void CalcAnpSpeeds(VDataSet& dataSet, bool isModel);
+    void CalcPsiSpeeds(VDataSet& dataSet, bool isModel);
+    void CalcRampSpeeds(VDataSet& dataSet, bool isModel);
+    // The highest speed at which the mean anp over circular part r (WHOLE_CURVE or a curve of one
+    // part: plan marks 1 to n - 2) rounded to 0.01 is within the norm held in single precision;
+    // std::out_of_range for a part outside the marks.
+    std::int32_t GetAnpAverageSpeed(VDataSet& dataSet, bool isModel, VSpeedCategory category, float norm, int r);
+    // The per-frame speeds of the category over the frames [from, to] cut along the speed zones:
+    // one segment per run of zones with equal speeds of the category and of its companion, of
+    // the lowest speed over its frames.
+    std::vector<VCurveSpeedSegment> GetSpeedSegments(const std::vector<std::int32_t>& speeds, VSpeedCategory category,
+                                                     std::uint64_t from, std::uint64_t to,
+                                                     const VTemplateParameter<double>& coordinates) const;
+
     // The number of frames of the range; 0 while it is not set.
     std::size_t GetFrameCount() const;
 
@@ -98,6 +133,12 @@ public:
     // mm/m
     std::vector<double> levelRamp;
     std::vector<double> levelDeviation;
+    // Permitted speeds and |psi| (m/s³) per frame by category.
+    std::map<VSpeedCategory, std::vector<std::int32_t>> anpSpeeds;
+    std::map<VSpeedCategory, std::vector<double>> modelPsi;
+    std::map<VSpeedCategory, std::vector<std::int32_t>> psiSpeeds;
+    std::map<VSpeedCategory, std::vector<std::int32_t>> rampSpeeds;
+    std::map<VSpeedCategory, std::vector<std::int32_t>> rampSpeedsRpr;
 
 private:
     // The curve binds its cache to itself on every access (VCurve::GetCache), so that a copied

@@ -1,16 +1,13 @@
 #pragma once
 
-// The samples the curve detector collects along a curve and the section they make, read by the
-// curve calculation and by the unbalanced-acceleration, rail and service overstep kinds.
+// The samples the curve detector collects along a curve, read by the curve zone calculation and by
+// the unbalanced-acceleration, rail and service overstep kinds.
 
-#include "baselib/core/exception.h"
 #include "baselib/signal/point.h"
 #include "calclib/parameters/parametercodes.h"
 
 #include <array>
-#include <cstddef>
 #include <cstdint>
-#include <deque>
 
 // One frame's values of the nine parameters of CODES, in that order: course, curvature and level
 // on the speed base, curvature and level on the third base, side wear, profile wear, raw curvature
@@ -43,54 +40,4 @@ struct VCurveSample
     double GetCoordinate() const { return points[7].coordinate; }
 
     std::array<VPoint, CODES.size()> points{};
-};
-
-// The samples of one curve in coordinate order, with a running mean of their raw curvature that
-// follows every sample added at the back or dropped at the front.
-class VCurveSection
-{
-public:
-    using const_iterator = std::deque<VCurveSample>::const_iterator;
-
-    void PushBack(const VCurveSample& sample)
-    {
-        samples.push_back(sample);
-        total += sample.GetRawCurvature().value;
-    }
-    void PopFront()
-    {
-        if (samples.empty())
-            throw OUT_OF_BOUNDS_ERROR;
-        total -= samples.front().GetRawCurvature().value;
-        samples.pop_front();
-        if (samples.empty())
-            total = 0;
-    }
-    void Clear()
-    {
-        samples.clear();
-        total = 0;
-    }
-
-    bool Empty() const { return samples.empty(); }
-    std::size_t Size() const { return samples.size(); }
-    // Checked access: "Out of bounds" past the end, also for Front and Back of an empty section.
-    const VCurveSample& At(std::size_t i) const
-    {
-        if (i >= samples.size())
-            throw OUT_OF_BOUNDS_ERROR;
-        return samples[i];
-    }
-    const VCurveSample& Front() const { return At(0); }
-    const VCurveSample& Back() const { return At(samples.empty() ? 0 : samples.size() - 1); }
-    const_iterator begin() const { return samples.begin(); }
-    const_iterator end() const { return samples.end(); }
-    const std::deque<VCurveSample>& GetSamples() const { return samples; }
-
-    // The mean raw curvature, 0 for an empty section.
-    double GetMeanCurvature() const { return samples.empty() ? 0 : total / static_cast<double>(samples.size()); }
-
-private:
-    std::deque<VCurveSample> samples;
-    double total = 0;
 };

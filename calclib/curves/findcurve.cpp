@@ -1,10 +1,16 @@
 #include "calclib/curves/findcurve.h"
 
 #include <cfloat>
+#include <cmath>
 
 bool VCurveCondition::Test(double value, double) const
 {
     return values.Contains(value);
+}
+
+bool VModelPsiCondition::Test(double value, double) const
+{
+    return std::abs(value) > THRESHOLD;
 }
 
 VFindCurve::VFindCurve(double threshold)

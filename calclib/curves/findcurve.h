@@ -33,6 +33,16 @@ private:
     VInterval values;
 };
 
+// Holds when the modelled rate of change of unbalanced acceleration (m/s³) lies beyond 0.6
+// either way; the curve charts mark such runs. The length is not tested.
+class VModelPsiCondition : public VOverstepCondition
+{
+public:
+    static constexpr double THRESHOLD = 0.6;
+
+    bool Test(double value, double length) const override;
+};
+
 // Takes (coordinate, curvature) samples and outputs a proto-curve for every run of samples
 // strictly above +t or strictly below -t, when the first sample that is not beyond the threshold
 // on that side arrives. A sample equal to ±t belongs to no run. Flush and End do nothing: a run

@@ -646,6 +646,8 @@ std::set<std::int32_t> VDataSet::Unload(std::int32_t code)
     for (auto& [c, list] : railLengths)
         unloadList(c, list);
     unloadList(SLEEPER_LIST, sleeperStates);
+    unloadList(RAIL_SWITCHES, switchWears);
+    unloadList(RAIL_JAGGY_KM_LIST, railJaggyKms);
     if (applies(HISTORY))
     {
         Reset(history);

@@ -34,7 +34,9 @@
 #include "calclib/profile/profilemark.h"
 #include "calclib/situation/situation.h"
 #include "calclib/statistics/prngrareas.h"
+#include "calclib/statistics/railjaggy.h"
 #include "calclib/statistics/statistics.h"
+#include "calclib/statistics/switchwear.h"
 #include "calclib/parameters/parameter.h"
 #include "calclib/parameters/parametercodes.h"
 #include "calclib/parameters/textblock.h"
@@ -46,6 +48,7 @@
 #include "t6flib/multidata/multidata.h"
 
 #include <boost/enable_shared_from_this.hpp>
+#include <boost/shared_ptr.hpp>
 
 #include <array>
 #include <cstdint>
@@ -55,6 +58,8 @@
 #include <string>
 
 class VDataBlock;
+class VFrameRecords;
+class VLiveParameter;
 class VProgressBox;
 class VUtf8Stream;
 template <class T>
@@ -194,6 +199,10 @@ public:
     // the creation time of the trip file; an empty time when the code has no block.
     VTime GetParameterTime(std::int32_t code);
 
+    // A new frame record of the frame for the processing chains, filled from the loaded codes
+    // as VFrameRecords::GetLiveParameter fills it, with the same errors.
+    boost::shared_ptr<VLiveParameter> MakeFrame(const VAprinfo& aprinfo, std::size_t frame);
+
     // One frame of a float parameter as a point with the frame's data (crossover, odometer,
     // profile-unit codes, GNSS, time); throws VSimpleException when the coordinate or the
     // parameter is not loaded.
@@ -316,6 +325,12 @@ public:
     VRailLengthList& GetRailLengths(std::int32_t code) { return railLengths[code]; }
     // The ballast state at the marked sleepers, built anew by every Load(SLEEPER_LIST).
     VSleeperStateList& GetSleeperStates() { return sleeperStates; }
+    // The switches with the side wear of their stock rails, built by Load(RAIL_SWITCHES) and
+    // emptied by its Unload.
+    VSwitchWearList& GetSwitchWears() { return switchWears; }
+    // The per-kilometre statistics of short irregularities, computed by Load(RAIL_JAGGY_KM_LIST)
+    // and emptied by its Unload.
+    VRailJaggyKmList& GetRailJaggyKms() { return railJaggyKms; }
     // The plan elements by the marked or the model curves (PLAN_ELEM_LIST, MODEL_PLAN_ELEM_LIST),
     // built by their Load and emptied by their Unload; any other code throws as GetIdealPlan does.
     VPlanElemList& GetPlanElemList(std::int32_t code);
@@ -662,6 +677,8 @@ private:
     // By code: the rails of the two threads.
     std::map<std::int32_t, VRailLengthList> railLengths;
     VSleeperStateList sleeperStates;
+    VSwitchWearList switchWears;
+    VRailJaggyKmList railJaggyKms;
     // By code: the plan elements by the marked and by the model curves.
     std::map<std::int32_t, VPlanElemList> planElemLists;
     VPlan plan;
@@ -695,4 +712,6 @@ private:
     std::map<std::int32_t, bool> loadState;
     std::set<std::int32_t> changed;
     std::wstring lastError;
+    // The maker of the frame records, made by the first MakeFrame.
+    std::shared_ptr<VFrameRecords> frameRecords;
 };

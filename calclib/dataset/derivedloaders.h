@@ -239,3 +239,12 @@ bool ComputeClimbingSpeed(VDataSet& dataSet, std::int32_t code, std::uint16_t sp
 // does not load, fail with the reason and stay not loaded, so that no reader takes them for
 // lists without defects.
 bool ComputeImpulseOversteps(VDataSet& dataSet, std::int32_t code, std::uint16_t speed, std::wstring& reason);
+
+// The switches of the section with the side wear of their stock rails (RAIL_SWITCHES): moved to
+// the operator's point marks, the wear of the switch's side gathered over its zone. Built on
+// the first request from the working a-priori information and the car number of the header.
+bool ComputeRailSwitches(VDataSet& dataSet, std::int32_t code, std::uint16_t speed, std::wstring& reason);
+
+// The per-kilometre statistics of short irregularities (RAIL_JAGGY_KM_LIST), computed once; the
+// list loads its inputs itself, and the load error of an input that failed is the reason.
+bool ComputeRailJaggyKms(VDataSet& dataSet, std::int32_t code, std::uint16_t speed, std::wstring& reason);

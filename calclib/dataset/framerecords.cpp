@@ -6,6 +6,8 @@
 #include "calclib/options/detectoptions.h"
 #include "t6flib/files/filename.h"
 
+#include <boost/make_shared.hpp>
+
 #include <cmath>
 #include <ctime>
 
@@ -27,9 +29,9 @@ std::uint32_t Now()
 
 } // namespace
 
-std::shared_ptr<VLiveParameter> VFrameRecords::GetLiveParameter(const VAprinfo& aprinfo, std::size_t frame)
+boost::shared_ptr<VLiveParameter> VFrameRecords::GetLiveParameter(const VAprinfo& aprinfo, std::size_t frame)
 {
-    auto record = std::make_shared<VLiveParameter>();
+    auto record = boost::make_shared<VLiveParameter>();
     const std::uint64_t frameCount = dataSet.GetFrameCount();
     if (frameCount == 0)
         throw VSimpleException(NotLoadedMessage(ABS_COORD), dataSet.GetLastError(), V_SOURCE);
@@ -111,6 +113,13 @@ std::uint32_t VFrameRecords::GetTripStartTime()
     if (!tripStartTime)
         tripStartTime = static_cast<std::uint32_t>(dataSet.GetHeader().GetTripDate().ToTimeT());
     return *tripStartTime;
+}
+
+boost::shared_ptr<VLiveParameter> VDataSet::MakeFrame(const VAprinfo& aprinfo, std::size_t frame)
+{
+    if (!frameRecords)
+        frameRecords = std::make_shared<VFrameRecords>(*this);
+    return frameRecords->GetLiveParameter(aprinfo, frame);
 }
 
 VCurveSample VFrameRecords::GetCurveSample(std::size_t frame)

@@ -3,9 +3,10 @@
 #include "calclib/curves/curvesample.h"
 #include "calclib/frames/liveparameter.h"
 
+#include <boost/shared_ptr.hpp>
+
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <string>
 
@@ -28,7 +29,7 @@ public:
     // for a trip in the decreasing direction, the operator mark, crossover, rail-profile codes and
     // times. Throws VSimpleException when the coordinate cannot be loaded and std::out_of_range
     // for a frame past the trip or past a loaded channel's values.
-    std::shared_ptr<VLiveParameter> GetLiveParameter(const VAprinfo& aprinfo, std::size_t frame);
+    boost::shared_ptr<VLiveParameter> GetLiveParameter(const VAprinfo& aprinfo, std::size_t frame);
 
     // The points of the frame in the sample's order; an empty point for a code not loaded.
     VCurveSample GetCurveSample(std::size_t frame);

@@ -16,8 +16,9 @@ VJointObservation::VJointObservation(const VZazor& gap, const VTemplateParameter
       corrupt(corrupt ? 1 : 0), overlayType(overlayType), braceType(braceType)
 {
     // The place of the gap is found as for the rail ends of the rail lengths.
-    const VRailEndJoint joint = MakeRailEndJoint(gap, dpp, coordinates, aprinfo,
-                                                 temperature.IsLoaded() ? &temperature : nullptr, corrupt, 0, gapType, 0);
+    const VParameter* loadedTemperature = temperature.IsLoaded() ? &temperature : nullptr;
+    const VRailEndJoint joint =
+        MakeRailEndJoint(gap, dpp, coordinates, aprinfo, loadedTemperature, corrupt, 0, gapType, 0);
     this->dpp = joint.dpp;
     coordinate = joint.coordinate;
     hasTemperature = joint.hasTemperature ? 1 : 0;
@@ -47,10 +48,12 @@ void VComplexJoint::Complete(const VAprinfo& aprinfo)
     const double x = GetCoordinate();
     wayCoord = aprinfo.GetRealCoord(x);
     speeds = aprinfo.GetSpeeds(x);
+    crosstieType = aprinfo.GetSpalaOriginal(x);
+    boltHoleDiameter = aprinfo.GetHoleDiameter(x);
     if (aprinfo.HasInsJoint(x, DebugOptionValue<debugtags::JOINT_DETECTION_RANGE>()))
     {
         for (VJointObservation* rail : {&left, &right})
-            if (rail->gapType == JOINT_KIND_UNDEFINED)
+            if (rail->HasGap() && rail->gapType == JOINT_KIND_UNDEFINED)
                 rail->gapType = JOINT_KIND_INSULATED;
     }
 }

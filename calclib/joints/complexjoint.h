@@ -26,6 +26,7 @@ inline constexpr std::int32_t JOINT_KIND_WELDED = 2;
 // One gap seen on one rail.
 struct VJointObservation
 {
+    // A rail without a gap at the joint.
     VJointObservation() = default;
     // The gap of the rail's gap list at its frame: the DPP count, the coordinate, the rail
     // temperature (when that parameter is loaded) and the way coordinate of the frame; a frame at
@@ -39,7 +40,8 @@ struct VJointObservation
     // A gap that is not negative: the rail has a gap at this joint.
     bool HasGap() const { return gap >= 0; }
 
-    std::int64_t frameIndex = 0;
+    // -1 for a rail without a gap.
+    std::int64_t frameIndex = -1;
     // mm; negative when the rail has no gap at this joint.
     float gap = -1;
     // The gap item's own flag.
@@ -75,9 +77,9 @@ public:
     // with a gap gets its frame and side (-1 left, 1 right) in its description.
     VComplexJoint(const VJointObservation& left, const VJointObservation& right, const VAprinfo& aprinfo);
 
-    // The way coordinate and set speeds at the joint's coordinate, and insulated as the kind of
-    // an undefined rail when the a-priori information has an insulated joint within
-    // JOINT_DETECTION_RANGE.
+    // What the a-priori information says at the joint's coordinate: the way coordinate, the set
+    // speeds, the sleeper kind and the bolt-hole diameter; a rail with a gap whose kind is still
+    // undefined becomes insulated when an insulated joint lies within JOINT_DETECTION_RANGE.
     void Complete(const VAprinfo& aprinfo);
 
     // The mean of the two rails' coordinates when both have a gap, the one of the rail that has
@@ -94,6 +96,8 @@ public:
     VJointRailInfo& GetRightInfo() { return rightInfo; }
     const VWayCoord& GetWayCoord() const { return wayCoord; }
     const VSpeeds& GetSpeeds() const { return speeds; }
+    std::int32_t GetCrosstieType() const { return crosstieType; }
+    std::int32_t GetBoltHoleDiameter() const { return boltHoleDiameter; }
 
 private:
     VJointObservation left;
@@ -102,6 +106,8 @@ private:
     VJointRailInfo rightInfo;
     VWayCoord wayCoord;
     VSpeeds speeds;
+    std::int32_t crosstieType = 0;
+    std::int32_t boltHoleDiameter = 0;
 };
 
 // The joints of a trip, kept in ascending order of their coordinates (equal ones in the order

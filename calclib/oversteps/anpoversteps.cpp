@@ -32,7 +32,7 @@ constexpr double COURSE_SECTION_LENGTH = 20;
 constexpr std::int32_t SPEED_STEP = 5;
 
 // The samples' coordinates span |first - last|.
-double SectionSpan(const VCurveSection& section)
+double SectionSpan(const VCurveCalc& section)
 {
     return std::fabs(section.Front().GetCoordinate() - section.Back().GetCoordinate());
 }
@@ -80,12 +80,12 @@ bool IsUsableSample(const VCurveSample& sample, VSpeedCategory category)
     return !sample.GetThirdCurvature().corrupt && !sample.GetThirdLevel().corrupt;
 }
 
-double GetCurveSign(const VCurveSection& section)
+double GetCurveSign(const VCurveCalc& section)
 {
     return section.GetMeanCurvature() >= 0 ? 1.0 : -1.0;
 }
 
-double GetAverageAnp(const VCurveSection& section, VSpeedCategory category, std::optional<std::int32_t> cap,
+double GetAverageAnp(const VCurveCalc& section, VSpeedCategory category, std::optional<std::int32_t> cap,
                      const VSituation& situation)
 {
     const double sign = GetCurveSign(section);
@@ -105,7 +105,7 @@ double GetAverageAnp(const VCurveSection& section, VSpeedCategory category, std:
     return count == 0 ? 0.0 : RoundTo(total / static_cast<double>(count), 2);
 }
 
-VAnpPeak FindLargestAnp(const VCurveSection& section, VSpeedCategory category,
+VAnpPeak FindLargestAnp(const VCurveCalc& section, VSpeedCategory category,
                         const std::function<std::int32_t(const VCurveSample&)>& speedAt,
                         const std::optional<VInterval>& range)
 {
@@ -125,7 +125,7 @@ VAnpPeak FindLargestAnp(const VCurveSection& section, VSpeedCategory category,
     return peak;
 }
 
-std::vector<VPsiRecord> GetPsiWindows(const VCurveSection& section, VSpeedCategory category,
+std::vector<VPsiRecord> GetPsiWindows(const VCurveCalc& section, VSpeedCategory category,
                                       const std::function<std::int32_t(double)>& speedAt)
 {
     const PSI_BASE base;
@@ -148,7 +148,7 @@ std::vector<VPsiRecord> GetPsiWindows(const VCurveSection& section, VSpeedCatego
     return records;
 }
 
-VAnpAverageOverstep::VAnpAverageOverstep(const VCurveSection& section, VSpeedCategory category,
+VAnpAverageOverstep::VAnpAverageOverstep(const VCurveCalc& section, VSpeedCategory category,
                                          const VSituation& situation)
     : category(category)
 {
@@ -193,7 +193,7 @@ std::wstring VAnpAverageOverstep::GetValueText() const
     return TwoDecimalsText(GetValue());
 }
 
-void VAnpAverageOverstep::MoveCentre(const VCurveSection& section, const VSituation& situation)
+void VAnpAverageOverstep::MoveCentre(const VCurveCalc& section, const VSituation& situation)
 {
     const std::int32_t limit = restriction.GetSpeed(category);
     VMedianAccumulator median;
@@ -285,7 +285,7 @@ void VAnpRunOverstep::AddCategoryComments()
         AddComment(L"дз");
 }
 
-VAnpHorizontalOverstep::VAnpHorizontalOverstep(const boost::shared_ptr<VExcess>& run, const VCurveSection& section,
+VAnpHorizontalOverstep::VAnpHorizontalOverstep(const boost::shared_ptr<VExcess>& run, const VCurveCalc& section,
                                                VSpeedCategory category, const VSituation& situation)
     : VAnpRunOverstep(*run, category, TYPE, situation)
 {
@@ -305,7 +305,7 @@ VAnpHorizontalOverstep::VAnpHorizontalOverstep(const boost::shared_ptr<VExcess>&
     AddCategoryComments();
 }
 
-VPsiOverstep::VPsiOverstep(const boost::shared_ptr<VExcess>& run, const VCurveSection& section,
+VPsiOverstep::VPsiOverstep(const boost::shared_ptr<VExcess>& run, const VCurveCalc& section,
                            VSpeedCategory category, const VSituation& situation)
     : VAnpRunOverstep(*run, category, TYPE, situation)
 {
@@ -324,7 +324,7 @@ VPsiOverstep::VPsiOverstep(const boost::shared_ptr<VExcess>& run, const VCurveSe
     AddCategoryComments();
 }
 
-VAnpOverstepOldBase::VAnpOverstepOldBase(const VCurveSection& section, VSpeedCategory category,
+VAnpOverstepOldBase::VAnpOverstepOldBase(const VCurveCalc& section, VSpeedCategory category,
                                          const VOverstepCondition& condition, const VSituation& situation)
 {
     const VAnpPeak peak = FindLargestAnp(section, category, [&](const VCurveSample& sample) {
@@ -357,17 +357,17 @@ VAnpOverstepOldBase::VAnpOverstepOldBase(const VCurveSection& section, VSpeedCat
     carOrientation = situation.GetCarOrientation();
 }
 
-VAnpOverstepOld::VAnpOverstepOld(const VCurveSection& section, const VSituation& situation)
+VAnpOverstepOld::VAnpOverstepOld(const VCurveCalc& section, const VSituation& situation)
     : VAnpOverstepOldBase(section, SPEED_PASSENGER, VAnpConditionOld(), situation)
 {
 }
 
-VAnpOverstepTalgo::VAnpOverstepTalgo(const VCurveSection& section, const VSituation& situation)
+VAnpOverstepTalgo::VAnpOverstepTalgo(const VCurveCalc& section, const VSituation& situation)
     : VAnpOverstepOldBase(section, SPEED_TALGO, VAnpConditionTalgo(), situation)
 {
 }
 
-VPsiOverstepOldBase::VPsiOverstepOldBase(const VCurveSection& section, VSpeedCategory category,
+VPsiOverstepOldBase::VPsiOverstepOldBase(const VCurveCalc& section, VSpeedCategory category,
                                          const VSituation& situation)
 {
     TakeSectionPositions(section, situation);
@@ -386,12 +386,12 @@ VPsiOverstepOldBase::VPsiOverstepOldBase(const VCurveSection& section, VSpeedCat
     carOrientation = situation.GetCarOrientation();
 }
 
-VPsiOverstepOld::VPsiOverstepOld(const VCurveSection& section, const VSituation& situation)
+VPsiOverstepOld::VPsiOverstepOld(const VCurveCalc& section, const VSituation& situation)
     : VPsiOverstepOldBase(section, SPEED_PASSENGER, situation)
 {
 }
 
-VPsiOverstepTalgo::VPsiOverstepTalgo(const VCurveSection& section, const VSituation& situation)
+VPsiOverstepTalgo::VPsiOverstepTalgo(const VCurveCalc& section, const VSituation& situation)
     : VPsiOverstepOldBase(section, SPEED_TALGO, situation)
 {
 }

@@ -37,11 +37,11 @@ double GetSampleAnp(const VCurveSample& sample, VSpeedCategory category, double 
 bool IsUsableSample(const VCurveSample& sample, VSpeedCategory category);
 
 // +1 when the section's mean raw curvature is 0 or above, else -1.
-double GetCurveSign(const VCurveSection& section);
+double GetCurveSign(const VCurveCalc& section);
 
 // The mean anp (with the curve's sign) of the usable samples that have a speed of their own,
 // each at that speed capped by `cap` when given; 0 when there is none; rounded to 0.01.
-double GetAverageAnp(const VCurveSection& section, VSpeedCategory category, std::optional<std::int32_t> cap,
+double GetAverageAnp(const VCurveCalc& section, VSpeedCategory category, std::optional<std::int32_t> cap,
                      const VSituation& situation);
 
 struct VAnpPeak
@@ -54,7 +54,7 @@ struct VAnpPeak
 // The usable sample of the largest rounded anp (the first one on ties) at the speed `speedAt` gives
 // for it, samples without a speed skipped; only within `range` when given. The search starts from
 // anp 0 at coordinate 0, so the result is never below 0.
-VAnpPeak FindLargestAnp(const VCurveSection& section, VSpeedCategory category,
+VAnpPeak FindLargestAnp(const VCurveCalc& section, VSpeedCategory category,
                         const std::function<std::int32_t(const VCurveSample&)>& speedAt,
                         const std::optional<VInterval>& range = std::nullopt);
 
@@ -69,7 +69,7 @@ struct VPsiRecord
 // Slides a window over the samples in order: once it spans the psi base of its speed, records
 // the psi between its first and last sample and drops its first one. `speedAt` gives a window's
 // speed from the middle of its ends; a speed of -1 counts as that number. No sample is skipped.
-std::vector<VPsiRecord> GetPsiWindows(const VCurveSection& section, VSpeedCategory category,
+std::vector<VPsiRecord> GetPsiWindows(const VCurveCalc& section, VSpeedCategory category,
                                       const std::function<std::int32_t(double)>& speedAt);
 
 // "Анп" (56): the average unbalanced acceleration over a curve section of one category.
@@ -78,7 +78,7 @@ class VAnpAverageOverstep : public VBasicOverstep
 public:
     static constexpr std::uint32_t TYPE = 56;
     // The section holds at least one sample; an empty one is refused as out of bounds.
-    VAnpAverageOverstep(const VCurveSection& section, VSpeedCategory category, const VSituation& situation);
+    VAnpAverageOverstep(const VCurveCalc& section, VSpeedCategory category, const VSituation& situation);
 
     int GetGroup() const override { return 1; }
     std::wstring GetValueText() const override;
@@ -90,7 +90,7 @@ public:
 
 private:
     // The median of the coordinates of the samples whose speed is above the final restriction.
-    void MoveCentre(const VCurveSection& section, const VSituation& situation);
+    void MoveCentre(const VCurveCalc& section, const VSituation& situation);
 
     VSpeedCategory category;
 };
@@ -139,7 +139,7 @@ class VAnpHorizontalOverstep : public VAnpRunOverstep
 {
 public:
     static constexpr std::uint32_t TYPE = 57;
-    VAnpHorizontalOverstep(const boost::shared_ptr<VExcess>& run, const VCurveSection& section,
+    VAnpHorizontalOverstep(const boost::shared_ptr<VExcess>& run, const VCurveCalc& section,
                            VSpeedCategory category, const VSituation& situation);
 };
 
@@ -148,7 +148,7 @@ class VPsiOverstep : public VAnpRunOverstep
 {
 public:
     static constexpr std::uint32_t TYPE = 58;
-    VPsiOverstep(const boost::shared_ptr<VExcess>& run, const VCurveSection& section, VSpeedCategory category,
+    VPsiOverstep(const boost::shared_ptr<VExcess>& run, const VCurveCalc& section, VSpeedCategory category,
                  const VSituation& situation);
 
     std::wstring GetLengthText() const override { return std::wstring(); }
@@ -168,20 +168,20 @@ public:
 
 protected:
     // The section holds at least one sample; an empty one is refused as out of bounds.
-    VAnpOverstepOldBase(const VCurveSection& section, VSpeedCategory category, const VOverstepCondition& condition,
+    VAnpOverstepOldBase(const VCurveCalc& section, VSpeedCategory category, const VOverstepCondition& condition,
                         const VSituation& situation);
 };
 
 class VAnpOverstepOld : public VAnpOverstepOldBase
 {
 public:
-    VAnpOverstepOld(const VCurveSection& section, const VSituation& situation);
+    VAnpOverstepOld(const VCurveCalc& section, const VSituation& situation);
 };
 
 class VAnpOverstepTalgo : public VAnpOverstepOldBase
 {
 public:
-    VAnpOverstepTalgo(const VCurveSection& section, const VSituation& situation);
+    VAnpOverstepTalgo(const VCurveCalc& section, const VSituation& situation);
 };
 
 // "Пси" (58): the older rating of a section by its largest psi, of the passenger category
@@ -198,17 +198,17 @@ public:
 
 protected:
     // The section holds at least one sample; an empty one is refused as out of bounds.
-    VPsiOverstepOldBase(const VCurveSection& section, VSpeedCategory category, const VSituation& situation);
+    VPsiOverstepOldBase(const VCurveCalc& section, VSpeedCategory category, const VSituation& situation);
 };
 
 class VPsiOverstepOld : public VPsiOverstepOldBase
 {
 public:
-    VPsiOverstepOld(const VCurveSection& section, const VSituation& situation);
+    VPsiOverstepOld(const VCurveCalc& section, const VSituation& situation);
 };
 
 class VPsiOverstepTalgo : public VPsiOverstepOldBase
 {
 public:
-    VPsiOverstepTalgo(const VCurveSection& section, const VSituation& situation);
+    VPsiOverstepTalgo(const VCurveCalc& section, const VSituation& situation);
 };

@@ -7,7 +7,7 @@
 #include "baselib/tables/overstepgroups.h"
 #include "baselib/text/classicformat.h"
 #include "baselib/time/timelib.h"
-#include "calclib/curves/curvesample.h"
+#include "calclib/assembly/curvecalc.h"
 #include "calclib/options/detectoptions.h"
 #include "calclib/oversteps/overstepcodetable.h"
 #include "calclib/oversteps/overstepspeeds.h"
@@ -60,7 +60,7 @@ double GetOverstepLength(double start, double end)
     return std::max(RoundMetres(std::fabs(end - start)), 1.0);
 }
 
-void VBasicOverstep::TakeSectionPositions(const VCurveSection& section, const VSituation& situation)
+void VBasicOverstep::TakeSectionPositions(const VCurveCalc& section, const VSituation& situation)
 {
     const VCurveSample& middle = section.At(section.Size() / 2);
     TakeSamplePositions(section.Front().GetSpeedCurvature(), middle.GetSpeedCurvature(),

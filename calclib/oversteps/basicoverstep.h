@@ -15,7 +15,7 @@
 #include <functional>
 #include <string>
 
-class VCurveSection;
+class VCurveCalc;
 class VSituation;
 
 // The set speeds as text: the short form under "УТН-436/р", else the ordinary one.
@@ -195,7 +195,7 @@ protected:
     // The same from a curve section's first, middle and last speed-base curvature, with no
     // rail-profile frame; the centre is the middle sample. Refuses an empty section as out of
     // bounds.
-    void TakeSectionPositions(const VCurveSection& section, const VSituation& situation);
+    void TakeSectionPositions(const VCurveCalc& section, const VSituation& situation);
     // Under a test-run kind: the temporary speeds lowered by 5 km/h while the criterion holds
     // become the restriction when that lowered them, and the comment "о" is added.
     void RestrictForTestRun(const std::function<bool(const VSpeeds&)>& holds);

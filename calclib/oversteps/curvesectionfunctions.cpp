@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <cmath>
 
-std::size_t CountGoodSamples(const VCurveSection& section)
+std::size_t CountGoodSamples(const VCurveCalc& section)
 {
     return static_cast<std::size_t>(std::count_if(section.begin(), section.end(), [](const VCurveSample& sample) {
         return !sample.GetRawCurvature().corrupt && !sample.GetRawLevel().corrupt &&
@@ -17,14 +17,14 @@ std::size_t CountGoodSamples(const VCurveSection& section)
     }));
 }
 
-bool IsSectionValid(const VCurveSection& section, double percentage)
+bool IsSectionValid(const VCurveCalc& section, double percentage)
 {
     if (section.Empty())
         throw OUT_OF_BOUNDS_ERROR;
     return percentage <= static_cast<double>(CountGoodSamples(section)) * 100 / static_cast<double>(section.Size());
 }
 
-double GetCurveSectionRadius(const VCurveSection& section, const VSituation& situation)
+double GetCurveSectionRadius(const VCurveCalc& section, const VSituation& situation)
 {
     const double first = section.Front().GetCoordinate();
     const double last = section.Back().GetCoordinate();

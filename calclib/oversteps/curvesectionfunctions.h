@@ -3,7 +3,7 @@
 // What the kinds built from a curve section (unbalanced acceleration, ramps, curve information)
 // read of the section alike: its data quality, its radius and the two-decimal value text.
 
-#include "calclib/curves/curvesample.h"
+#include "calclib/assembly/curvecalc.h"
 
 #include <cstddef>
 #include <string>
@@ -11,13 +11,13 @@
 class VSituation;
 
 // Samples whose raw curvature and raw level are sound and not measured on a crossover.
-std::size_t CountGoodSamples(const VCurveSection& section);
+std::size_t CountGoodSamples(const VCurveCalc& section);
 // At least the percentage of the samples is good. Throws "Out of bounds" for an empty section.
-bool IsSectionValid(const VCurveSection& section, double percentage);
+bool IsSectionValid(const VCurveCalc& section, double percentage);
 // The radius of a curve section: with USE_COURSE "Да" and a section longer than 20 m its length
 // over the course change between its first and last sample, rounded (infinite, a straight, when
 // the course does not change); otherwise the working zero line's radius at the middle of its
 // ends. Throws "Out of bounds" for an empty section.
-double GetCurveSectionRadius(const VCurveSection& section, const VSituation& situation);
+double GetCurveSectionRadius(const VCurveCalc& section, const VSituation& situation);
 // The value with two decimals and a point.
 std::wstring TwoDecimalsText(double x);

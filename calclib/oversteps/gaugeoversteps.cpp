@@ -371,7 +371,9 @@ VWidthCorrelationOverstep::VWidthCorrelationOverstep(double from, double to, dou
 {
     start = from;
     end = to;
-    absCoord = std::max(from, to) - 1;
+    // One metre back from the last frame along the travel, so that on a ride against the
+    // kilometres too it lies inside the data and reaches a kilometre record.
+    absCoord = situation.GetMoveDirection() < 0 ? std::min(from, to) + 1 : std::max(from, to) - 1;
     wayCoord = situation.GetRealCoord(GetAbsCoord());
     value = RoundToStep(correlation, 0.1);
     length = std::max(RoundMetres(std::fabs(to - from)), 1.0);

@@ -13,7 +13,7 @@
 #include "t6flib/debug/debugoption.h"
 #include "t6flib/debug/debugtags.h"
 
-#include <boost/shared_ptr.hpp>
+#include <boost/make_shared.hpp>
 
 #include <algorithm>
 #include <array>
@@ -108,7 +108,7 @@ void TakeImpulseRuns(VFindExcess& finder, const VImpulseSource& source, std::int
         {
             const bool welded = source.joints.HasWeldedJointNear(middle, side);
             if (welded || !source.joints.HasJointNear(middle))
-                list.Add(boost::shared_ptr<VBasicOverstep>(new VImpulseOverstep(run, side, welded, base, source.aprinfo)));
+                list.Add(boost::make_shared<VImpulseOverstep>(run, side, welded, base, source.aprinfo));
         }
         finder.Pop();
     }

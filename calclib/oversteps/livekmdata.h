@@ -36,7 +36,8 @@ public:
     // code of the INSTRUCTION option. Errors of the situation pass through.
     VLiveKmData(int km, double coordinate, const VSituation& situation, int instruction);
     VLiveKmData(int km, double coordinate, const VSituation& situation);
-    VLiveKmData(const VLiveKmData&) = delete;
+    // A copy shares the frames and oversteps of the original; the kilometre rating keeps copies.
+    VLiveKmData(const VLiveKmData&) = default;
     VLiveKmData& operator=(const VLiveKmData&) = delete;
 
     // Filling by the kilometre chain. An overstep added to a kilometre that is not rated is

@@ -54,7 +54,7 @@ void AddTemperatureComment(VBasicOverstep& overstep, std::int32_t side, double t
         overstep.AddComment((ClassicFormat(L"%.0f°C") % temperature).str());
 }
 
-double SectionSpan(const VCurveSection& section)
+double SectionSpan(const VCurveCalc& section)
 {
     return std::fabs(section.Front().GetCoordinate() - section.Back().GetCoordinate());
 }
@@ -115,7 +115,7 @@ const boost::shared_ptr<VBasicOverstep>& GetWorstOverstep(const VOverstepSeries&
     return *worst;
 }
 
-VPoint GetTapPoint(const VCurveSection& section, VSpeedCategory category)
+VPoint GetTapPoint(const VCurveCalc& section, VSpeedCategory category)
 {
     const double base = std::min(SectionSpan(section), LEVEL_OTVOD_BASE().GetFixedValue());
     VPoint result(0, 0);
@@ -147,32 +147,11 @@ VSpeeds GetTapSpeeds(double x, const VSituation& situation)
     return situation.GetMinSpeedsInRange(segment.lower, segment.upper);
 }
 
-VSpeeds GetSectionSpeeds(const VCurveSection& section, const VSituation& situation)
+VSpeeds GetSectionSpeeds(const VCurveCalc& section, const VSituation& situation)
 {
     const double first = section.Front().GetCoordinate();
     const double last = section.Back().GetCoordinate();
     return situation.GetMinSpeedsInRange(std::min(first, last), std::max(first, last));
-}
-
-double GetTapMismatch(const VCurveSection& section, VSpeedCategory category, const VSituation& situation)
-{
-    const std::int32_t speed = GetSectionSpeeds(section, situation).GetSpeed(category);
-    // A category without a speed here runs no train whose acceleration could be rated.
-    if (!IsSpeedSet(speed))
-        return 0;
-    std::vector<double> anps;
-    for (const VCurveSample& sample : section)
-    {
-        if (!IsUsableSample(sample, category))
-            continue;
-        const double x = sample.GetCoordinate();
-        anps.push_back(std::fabs(CalcAnp(speed, RichToCurvature(situation.GetPlanZeroLine(x)),
-                                         situation.GetWorkLevelNorm(x))));
-    }
-    if (anps.empty())
-        return 0;
-    const auto [low, high] = std::minmax_element(anps.begin(), anps.end());
-    return RoundTo(*high - *low, 2);
 }
 
 VWearOverstep::VWearOverstep(const VExcess& run, std::int32_t side, const VSituation& situation)
@@ -333,13 +312,13 @@ VZeroZazorOverstep::VZeroZazorOverstep(double from, double to, double gapValue, 
         AddComment(L"дз");
 }
 
-void VCurveSectionOverstep::SetSectionPositions(const VCurveSection& section, const VSituation& situation)
+void VCurveSectionOverstep::SetSectionPositions(const VCurveCalc& section, const VSituation& situation)
 {
     TakeSectionPositions(section, situation);
     length = std::ceil(std::fabs(end - start));
 }
 
-void VCurveSectionOverstep::ExcludeCorruptSection(const VCurveSection& section)
+void VCurveSectionOverstep::ExcludeCorruptSection(const VCurveCalc& section)
 {
     if (IsSectionValid(section, TAP_VALID_PERCENTAGE))
         return;
@@ -352,7 +331,7 @@ std::wstring VCurveSectionOverstep::GetValueText() const
     return TwoDecimalsText(value);
 }
 
-VTapOverstep::VTapOverstep(const VCurveSection& section, VSpeedCategory category, const VSituation& situation)
+VTapOverstep::VTapOverstep(const VCurveCalc& section, VSpeedCategory category, const VSituation& situation)
     : category(category)
 {
     SetSectionPositions(section, situation);
@@ -373,13 +352,13 @@ VTapOverstep::VTapOverstep(const VCurveSection& section, VSpeedCategory category
     ExcludeCorruptSection(section);
 }
 
-VTapMismatchOverstep::VTapMismatchOverstep(const VCurveSection& section, VSpeedCategory category,
+VTapMismatchOverstep::VTapMismatchOverstep(const VCurveCalc& section, VSpeedCategory category,
                                            const VSituation& situation)
     : category(category)
 {
     SetSectionPositions(section, situation);
     speeds = GetSectionSpeeds(section, situation);
-    value = leftValue = rightValue = GetTapMismatch(section, category, situation);
+    value = leftValue = rightValue = section.GetModelAnpRange(category, situation);
     type = TYPE;
     restriction = speeds;
     Bind(situation);

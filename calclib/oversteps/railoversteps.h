@@ -38,16 +38,12 @@ const boost::shared_ptr<VBasicOverstep>& GetWorstOverstep(const VOverstepSeries&
 // when shorter, placed in the middle of its window; the first of equal ramps. Categories 0 to 3
 // read the level on the third base, the others that on the speed base. (0, 0) when no window
 // spans the base.
-VPoint GetTapPoint(const VCurveSection& section, VSpeedCategory category);
+VPoint GetTapPoint(const VCurveCalc& section, VSpeedCategory category);
 // The set speeds that rate a ramp at x, as SPEED_CHANGE_ALGORITHM chooses: 1 and 2 those at x,
 // otherwise the lowest over the working plan zero-line segment that holds x.
 VSpeeds GetTapSpeeds(double x, const VSituation& situation);
 // The lowest set speeds over the section's span.
-VSpeeds GetSectionSpeeds(const VCurveSection& section, const VSituation& situation);
-// The spread (max - min, rounded to 0.01) of the unbalanced acceleration that the passport plan
-// and elevation give at the category's lowest speed over the section's usable samples; 0 when
-// none is usable or the category has no speed there.
-double GetTapMismatch(const VCurveSection& section, VSpeedCategory category, const VSituation& situation);
+VSpeeds GetSectionSpeeds(const VCurveCalc& section, const VSituation& situation);
 
 // "Изн.лв" (33), "Изн.пр" (34) or "Изн" (4): a run of side wear above its norm on one rail side
 // (-1 left, 1 right, anything else neither). Runs the restriction down the wear ladder while a
@@ -141,9 +137,9 @@ public:
 
 protected:
     // Also the length, the span rounded up. Refuses an empty section as out of bounds.
-    void SetSectionPositions(const VCurveSection& section, const VSituation& situation);
+    void SetSectionPositions(const VCurveCalc& section, const VSituation& situation);
     // Excluded "Сбой аппаратуры" with the comment "сбой" when fewer than half the samples are good.
-    void ExcludeCorruptSection(const VCurveSection& section);
+    void ExcludeCorruptSection(const VCurveCalc& section);
 };
 
 // "Укл" (59): the steepest elevation ramp of a curve section, rated for one speed category, whose
@@ -154,7 +150,7 @@ public:
     static constexpr std::uint32_t TYPE = 59;
 
     // The section holds at least one sample; an empty one is refused as out of bounds.
-    VTapOverstep(const VCurveSection& section, VSpeedCategory category, const VSituation& situation);
+    VTapOverstep(const VCurveCalc& section, VSpeedCategory category, const VSituation& situation);
 
     std::wstring GetLengthText() const override { return std::wstring(); }
 
@@ -172,7 +168,7 @@ public:
     static constexpr std::uint32_t TYPE = 10083;
 
     // The section holds at least one sample; an empty one is refused as out of bounds.
-    VTapMismatchOverstep(const VCurveSection& section, VSpeedCategory category, const VSituation& situation);
+    VTapMismatchOverstep(const VCurveCalc& section, VSpeedCategory category, const VSituation& situation);
 
     VSpeedCategory GetCategory() const { return category; }
 

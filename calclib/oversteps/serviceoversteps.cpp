@@ -20,12 +20,12 @@
 
 namespace {
 
-double Middle(const VCurveSection& section)
+double Middle(const VCurveCalc& section)
 {
     return (section.Front().GetCoordinate() + section.Back().GetCoordinate()) / 2;
 }
 
-VInterval Extent(const VCurveSection& section)
+VInterval Extent(const VCurveCalc& section)
 {
     const double first = section.Front().GetCoordinate();
     const double last = section.Back().GetCoordinate();
@@ -33,7 +33,7 @@ VInterval Extent(const VCurveSection& section)
 }
 
 // |round(m + 1.5 s)| of the side wear samples not marked corrupt; 0 when there is none.
-double WearEstimate(const VCurveSection& section)
+double WearEstimate(const VCurveCalc& section)
 {
     std::deque<VPoint> wear;
     for (const VCurveSample& sample : section)
@@ -47,7 +47,7 @@ double WearEstimate(const VCurveSection& section)
 
 } // namespace
 
-VCurveInfoOverstep::VCurveInfoOverstep(const VCurveSection& plan, const VCurveSection& level,
+VCurveInfoOverstep::VCurveInfoOverstep(const VCurveCalc& plan, const VCurveCalc& level,
                                        const VSituation& situation)
 {
     const VInterval planExtent = Extent(plan);
@@ -62,7 +62,7 @@ VCurveInfoOverstep::VCurveInfoOverstep(const VCurveSection& plan, const VCurveSe
     Bind(situation);
 }
 
-VCurveInfoOverstep::VCurveInfoOverstep(const VCurveSection& plan, const VSituation& situation)
+VCurveInfoOverstep::VCurveInfoOverstep(const VCurveCalc& plan, const VSituation& situation)
 {
     Fill(plan, Middle(plan), situation);
     absCoord = plan.At(plan.Size() / 2).GetCoordinate();
@@ -70,7 +70,7 @@ VCurveInfoOverstep::VCurveInfoOverstep(const VCurveSection& plan, const VSituati
     Bind(situation);
 }
 
-void VCurveInfoOverstep::Fill(const VCurveSection& plan, double levelMiddle, const VSituation& situation)
+void VCurveInfoOverstep::Fill(const VCurveCalc& plan, double levelMiddle, const VSituation& situation)
 {
     const VCurveSample& first = plan.Front();
     const VCurveSample& last = plan.Back();

@@ -32,9 +32,9 @@ public:
 
     // Placed in the middle of the part the plan and level sections share, or of the plan section
     // when they share none; start = end, length 0.
-    VCurveInfoOverstep(const VCurveSection& plan, const VCurveSection& level, const VSituation& situation);
+    VCurveInfoOverstep(const VCurveCalc& plan, const VCurveCalc& level, const VSituation& situation);
     // Over the plan section, centred on its middle sample.
-    VCurveInfoOverstep(const VCurveSection& plan, const VSituation& situation);
+    VCurveInfoOverstep(const VCurveCalc& plan, const VSituation& situation);
 
     double GetRadius() const { return radius; }
     double GetLevel() const { return level; }
@@ -51,7 +51,7 @@ public:
 private:
     // The frame data of the plan section, the speeds over it and the measured values; the position
     // is already set.
-    void Fill(const VCurveSection& plan, double levelMiddle, const VSituation& situation);
+    void Fill(const VCurveCalc& plan, double levelMiddle, const VSituation& situation);
 
     double radius = 0;
     double level = 0;

@@ -193,6 +193,23 @@ public:
     // The sign (1, -1, 0) of the sum of about ten values sampled along the trip.
     int GetSampledSign() const;
 
+    // Statistics of the valid (not corrupt) frames of the half-open [from, to); an end beyond
+    // the count stops at the count.
+    // The mean; fallback when the range is empty or holds no valid frame.
+    double GetMeanValid(std::size_t from, std::size_t to, double fallback) const;
+    // The smallest value; fallback when there is none.
+    double GetMinValid(std::size_t from, std::size_t to, double fallback) const;
+    // The largest value, each first rounded to decimals (a negative count leaves them as they
+    // are); the frame of the first largest goes to index when given. fallback (index untouched)
+    // when there is none.
+    double GetMaxValid(std::size_t from, std::size_t to, double fallback, int decimals,
+                       std::size_t* index = nullptr) const;
+    // The sample deviation about mean: sqrt(sum (v - mean)^2 / (k - 1)) over the k valid
+    // values; 0 for k <= 1.
+    double GetSKOValid(double mean, std::size_t from, std::size_t to) const;
+    // The corrupt frames in percent of the range's frames; 100 for an empty range.
+    double GetCorruptPercentBetween(std::size_t from, std::size_t to) const;
+
 protected:
     void ValuesReplaced() override { ResetCaches(); }
 
@@ -216,3 +233,12 @@ protected:
     mutable std::int64_t firstNonZero = -2;
     mutable std::int64_t lastNonZero = -2;
 };
+
+// Gauge differences: statistics of two parameters frame by frame over the half-open [from, to),
+// which stops at the shorter count.
+// The mean of |a - b| (taken in single precision) over the frames where a is valid; 0 when none.
+double GetMeanAbsDiff(const VParameter& a, const VParameter& b, std::size_t from, std::size_t to);
+// The largest |a - b| over the frames where a is valid; 0 when none.
+double GetMaxAbsDiff(const VParameter& a, const VParameter& b, std::size_t from, std::size_t to);
+// The frames where a or b is corrupt in percent of the range's frames; 100 for an empty range.
+double GetEitherCorruptPercent(const VParameter& a, const VParameter& b, std::size_t from, std::size_t to);

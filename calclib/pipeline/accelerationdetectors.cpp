@@ -93,7 +93,7 @@ void VAnpOverstepDetectorOld::Evaluate()
     if (window.GetLength() > MIN_WINDOW_LENGTH)
     {
         const VSituation& situation = CurrentSituation();
-        const VCurveSection& section = window.GetSection();
+        const VCurveCalc& section = window.GetSection();
         const double length = std::floor(std::fabs(window.GetFirstCoordinate() - window.GetLastCoordinate()));
 
         if (VAnpConditionOld().Test(std::fabs(window.GetMaxAnp(SPEED_PASSENGER, situation).anp + ANP_RESERVE),

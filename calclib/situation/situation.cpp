@@ -87,8 +87,7 @@ VSituation& VSituation::operator=(const VSituation& other)
 void VSituation::Update(const VAprinfo& source)
 {
     aprinfo = source;
-    hasSpeeds = std::any_of(aprinfo.speedList.GetItems().begin(), aprinfo.speedList.GetItems().end(),
-                            [](const VAprinfoSpeedRecord& record) { return record.spd.IsDefined(); });
+    hasSpeeds = aprinfo.HasSpeeds();
     sectionKms = aprinfo.GetSectionKmList();
     kmCache.Assign(sectionKms);
     divisionCache = VSituationCache<VAprinfoDivisionRecord>(aprinfo.GetSectionDivisions());

@@ -56,6 +56,8 @@ public:
     void SetTrailType(std::int32_t type) { trailType = type; }
     // From now on every set-speed answer is this set.
     void SetOverrideSpeeds(const VSpeeds& speeds) { overrideSpeeds = std::make_shared<VSpeeds>(speeds); }
+    // The set speeds answer again.
+    void ClearOverrideSpeeds() { overrideSpeeds.reset(); }
     void SetCarOrientation(std::int32_t orientation) { carOrientation = orientation; }
     void SetMoveDirection(std::int32_t direction) { moveDirection = direction; }
     void SetRideTimeBase(double time) { rideTimeBase = time; }

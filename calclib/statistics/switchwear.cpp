@@ -178,6 +178,8 @@ bool VSwitchWearList::Load(const VAprinfo& aprinfo, const std::wstring& car, con
                            const VTemplateParameter<double>& coordinates, const VParameter& leftWear,
                            const VParameter& rightWear)
 {
+    // A second load starts afresh rather than adding every switch again.
+    Unload();
     Build(aprinfo, car);
     CorrectByMarks(marks, coordinates);
     for (VSwitchWear& item : switches)

@@ -76,8 +76,8 @@ public:
     // Moves the switch nearest to x (the first of equal ones) to x when it lies closer than
     // MAX_SWITCH_CORRECTION_DISTANCE.
     void CorrectCoordinate(double x);
-    // Build, CorrectByMarks, then the wear of the left (right) channel for the switches of side
-    // -1 (+1).
+    // From an empty list: Build, CorrectByMarks, then the wear of the left (right) channel for
+    // the switches of side -1 (+1). True.
     bool Load(const VAprinfo& aprinfo, const std::wstring& car, const VOpMarkList& marks,
               const VTemplateParameter<double>& coordinates, const VParameter& leftWear, const VParameter& rightWear);
     // Empties the list.

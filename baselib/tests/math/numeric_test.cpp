@@ -17,6 +17,14 @@ TEST(NumericTest, Rounding)
     };
     for (const auto& c : roundTos)
         EXPECT_DOUBLE_EQ(RoundTo(c.x, c.digits), c.result) << c.x << " " << c.digits;
+    // Every number of digits but -1 rounds as the scale pow gives.
+    for (int digits = -3; digits <= 25; ++digits)
+    {
+        if (digits == -1)
+            continue;
+        const double scale = std::pow(10.0, digits);
+        EXPECT_EQ(RoundTo(0.123456789, digits), std::floor(scale * 0.123456789 + 0.5) / scale) << digits;
+    }
 
     const struct { double x, step, nearest, floor; } steps[] = {
         {7, 5, 5, 5}, {7.5, 5, 10, 5}, {-7, 5, -5, -10}, {0.26, 0.25, 0.25, 0.25}, {12, 4, 12, 12},

@@ -4,6 +4,7 @@
 #include "calclib/situation/situation.h"
 #include "calclib/tests/fixtures/debuglogcapture.h"
 #include "calclib/tests/fixtures/detectortest.h"
+#include "calclib/tests/fixtures/framestream.h"
 #include "calclib/tests/fixtures/stagedrain.h"
 #include "calclib/tests/oversteps/kmtestoverstep.h"
 
@@ -542,4 +543,32 @@ TEST(CompositeDetectorsTables, OnlyTheGeometryCompositeInstallsThePenaltyTables)
         return !before && !afterOthers && refused && installed();
     };
     EXPECT_EXIT(std::exit(installedOnlyByGeometry() ? 0 : 1), ::testing::ExitedWithCode(0), "");
+}
+
+// With every detector disabled the geometry composite still marks the penalty tables installed,
+// in a process of its own, and none of the three composites gives anything out for a stretch
+// full of defects.
+TEST(CompositeDetectorsTables, DisabledDetectorsStillInstallTheTablesAndFindNothing)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const auto installedAndSilent = [] {
+        const VScopedDetectOption disabled{L"DISABLE_ALL_DETECTORS", L"Да"};
+        const VScopedCurrentSituation situation{VSituation(VSituationTestWay::Make())};
+        VFrameStreamSpec spec = VFrameStreamSpec::OverSituationTestWay();
+        spec.length = 2500;
+        for (const VStreamChannel channel :
+             {VStreamChannel::PIT_LEFT, VStreamChannel::RICH_RIGHT, VStreamChannel::LEVEL, VStreamChannel::WIDTH})
+            spec.defects.push_back({channel, 300, 10, 40, VStreamDefect::VShape::HALF_WAVE});
+        const std::vector<VFramePtr> frames = MakeFrameStream(spec).frames;
+        VGeometryOverstepDetector geometry;
+        const bool installed = VSingleton<VDetectTables>::Instance().IsLoaded();
+        VExtraOverstepDetector extra;
+        VServiceOverstepDetector service;
+        std::size_t out = 0;
+        for (VCompositeOverstepDetector* composite :
+             std::initializer_list<VCompositeOverstepDetector*>{&geometry, &extra, &service})
+            out += RunWhole(*composite, frames).size();
+        return installed && out == 0;
+    };
+    EXPECT_EXIT(std::exit(installedAndSilent() ? 0 : 1), ::testing::ExitedWithCode(0), "");
 }

@@ -105,3 +105,42 @@ TEST(FindCurve, CurveConditionHonoursTheInclusiveEnds)
         }
     }
 }
+
+TEST(FindCurve, ProtoCurveGivesTheExtentItsUsersJudge)
+{
+    // Curvature samples 2 m apart: a run from 104 m to 112 m.
+    VFindCurve finder(2);
+    const double values[] = {0, 1, 3, 4, 6, 4, 2.5, 1, 0};
+    std::vector<VProtoCurve> found;
+    for (std::size_t i = 0; i < std::size(values); ++i)
+    {
+        finder.Put(VPoint(100 + 2.0 * double(i), values[i]));
+        for (; finder.Ready(); finder.Pop())
+            found.push_back(finder.Front());
+    }
+    ASSERT_EQ(found.size(), 1u);
+    const VProtoCurve& curve = found[0];
+    EXPECT_EQ(curve.GetPoints().front().coordinate, 104);
+    EXPECT_EQ(curve.GetPoints().back().coordinate, 112);
+    EXPECT_EQ(curve.GetLength(), 8);
+    // Five samples: the middle one is at position 2.
+    EXPECT_EQ(curve.GetMiddlePoint().coordinate, 108);
+    EXPECT_EQ(curve.GetMiddlePoint().value, 6);
+}
+
+TEST(FindCurve, ModelPsiConditionHoldsBeyondSixTenthsEitherWay)
+{
+    const VModelPsiCondition condition;
+    const struct
+    {
+        double value;
+        bool holds;
+    } cases[] = {{0, false},     {0.6, false},    {-0.6, false}, {0.61, true}, {-0.61, true},
+                 {0.6000001, true}, {INFINITY, true}, {NaN, false}};
+    for (const auto& c : cases)
+    {
+        // The length never matters.
+        for (double length : {0.0, 25.0, 1e9})
+            EXPECT_EQ(condition.Test(c.value, length), c.holds) << c.value << " over " << length;
+    }
+}

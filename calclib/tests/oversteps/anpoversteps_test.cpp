@@ -31,7 +31,7 @@ double CurvatureFor(double anp, double speed)
 }
 
 // A section of one anp at the speed over [from, to], a sample every metre.
-VCurveSection AnpSection(double from, double to, double anp, double speed)
+VCurveCalc AnpSection(double from, double to, double anp, double speed)
 {
     return MakeCurveSection(from, to, 1, CurvatureFor(anp, speed), 0);
 }
@@ -70,7 +70,7 @@ TEST(AnpAverageOverstep, AverageOfUsableSamples)
         EXPECT_EQ(overstep.GetType(), 56u);
         EXPECT_EQ(overstep.GetLength(), 2);
     }
-    EXPECT_THROW(VAnpAverageOverstep(VCurveSection(), SPEED_PASSENGER, situation), std::runtime_error);
+    EXPECT_THROW(VAnpAverageOverstep(VCurveCalc(), SPEED_PASSENGER, situation), std::runtime_error);
 }
 
 TEST(AnpAverageOverstep, NegativeCurveKeepsSign)
@@ -151,7 +151,7 @@ TEST(AnpAverageOverstep, SubgradeMarkUnder436)
     {
         const VNormOptions options(instruction);
         const bool marked = std::wstring(instruction) != GN515;
-        const VCurveSection section = AnpSection(910, 930, 0.3, 120);
+        const VCurveCalc section = AnpSection(910, 930, 0.3, 120);
         EXPECT_EQ(VAnpAverageOverstep(section, SPEED_PASSENGER, situation).HasComment(L"дз", false), marked);
         EXPECT_EQ(VAnpHorizontalOverstep(MakeRun(915, 925, 0.3), section, SPEED_PASSENGER, situation)
                       .HasComment(L"дз", false),
@@ -203,7 +203,7 @@ TEST(AnpAverageOverstep, CentreMovesToMedianOfFasterSamples)
     // The anp steps the restriction down to 125, so only the samples at 160 km/h remain above it.
     const VSituation situation(VSituationTestWay::Make());
     const VNormOptions options(GN515);
-    const VCurveSection section = MakeCurveSection(980.5, 1019.5, 1, 30, 0);
+    const VCurveCalc section = MakeCurveSection(980.5, 1019.5, 1, 30, 0);
     const VAnpAverageOverstep overstep(section, SPEED_PASSENGER, situation);
     EXPECT_DOUBLE_EQ(overstep.GetValue(), 0.92);
     EXPECT_EQ(overstep.GetRestriction().GetSpeed(SPEED_PASSENGER), 125);
@@ -264,7 +264,7 @@ TEST(AnpHorizontalOverstep, StepsDownByPeakInsideRun)
     std::vector<VCurveSample> samples;
     for (double x = 100; x <= 140; x += 1)
         samples.push_back(MakeCurveSample(x, CurvatureFor(x <= 120 ? 1.0 : 0.5, 120), 0));
-    const VCurveSection section = MakeCurveSection(samples);
+    const VCurveCalc section = MakeCurveSection(samples);
     struct VCase
     {
         double from;
@@ -293,7 +293,7 @@ TEST(PsiOverstep, StepsDownUntilWindowsMeetNorm)
     std::vector<VCurveSample> samples;
     for (double x = 100; x <= 220; x += 1)
         samples.push_back(MakeCurveSample(x, x <= 140 ? 2 * slope * (x - 100) : slope * (x - 60), 0));
-    const VCurveSection section = MakeCurveSection(samples);
+    const VCurveCalc section = MakeCurveSection(samples);
     const auto psiAt = [&](std::int32_t speed) {
         return RoundTo(std::fabs(CalcPsi(speed, 0, speed * speed * slope / 650000.0, 0, 1)), 2);
     };
@@ -327,7 +327,7 @@ TEST(AnpOverstepOld, LengthAndThresholdOfKind)
         SCOPED_TRACE(testing::Message() << c.talgo << " " << c.length << " " << c.anp);
         const VSpeedCategory category = c.talgo ? SPEED_TALGO : SPEED_PASSENGER;
         const double speed = c.talgo ? 200 : 120;
-        const VCurveSection section = AnpSection(100, 100 + c.length, c.anp, speed);
+        const VCurveCalc section = AnpSection(100, 100 + c.length, c.anp, speed);
         const std::unique_ptr<VAnpOverstepOldBase> made =
             c.talgo ? std::unique_ptr<VAnpOverstepOldBase>(std::make_unique<VAnpOverstepTalgo>(section, situation))
                     : std::make_unique<VAnpOverstepOld>(section, situation);
@@ -349,7 +349,7 @@ TEST(PsiWindows, RecordedOnceSpanningBase)
     std::vector<VCurveSample> samples;
     for (double x = 0; x <= 60; x += 1)
         samples.push_back(MakeCurveSample(x, slope * x, 0));
-    const VCurveSection section = MakeCurveSection(samples);
+    const VCurveCalc section = MakeCurveSection(samples);
     struct VCase
     {
         std::int32_t speed;
@@ -387,8 +387,8 @@ TEST(PsiOverstepOld, SectionShorterThanBase)
         EXPECT_DOUBLE_EQ(overstep.GetLength(), length);
         EXPECT_FALSE(overstep.HasRestriction());
     }
-    EXPECT_THROW(VPsiOverstepTalgo(VCurveSection(), situation), std::runtime_error);
-    EXPECT_THROW(VAnpOverstepOld(VCurveSection(), situation), std::runtime_error);
+    EXPECT_THROW(VPsiOverstepTalgo(VCurveCalc(), situation), std::runtime_error);
+    EXPECT_THROW(VAnpOverstepOld(VCurveCalc(), situation), std::runtime_error);
 }
 
 TEST(AnpSpeed, ChosenByAlgorithm)

@@ -221,6 +221,19 @@ TEST_F(GaugeOversteps, ServiceRecordsAreNeverShown)
     EXPECT_EQ(correlation.GetAbsCoord(), 199);
 }
 
+// The correlation record lies a metre back from the last frame along the travel: on a ride
+// against the kilometres a metre ahead of it would lie beyond the data and reach no kilometre.
+TEST_F(GaugeOversteps, TheCorrelationRecordLiesBehindTheLastFrameInEitherDirection)
+{
+    const VNormOptions options(GN515);
+    VSituation backwards(situation);
+    for (const auto& [direction, centre] : {std::pair{1, 199.0}, std::pair{-1, 201.0}})
+    {
+        backwards.SetMoveDirection(direction);
+        EXPECT_EQ(VWidthCorrelationOverstep(200, 200, 0.87, 10031, backwards).GetAbsCoord(), centre) << direction;
+    }
+}
+
 TEST_F(GaugeOversteps, OnSwitchAndOfDegree4)
 {
     InstallDetectTables();

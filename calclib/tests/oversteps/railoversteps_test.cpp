@@ -46,14 +46,14 @@ public:
 
 // The samples of a section every metre over [from, to] whose raw curvature is corrupt for the
 // first `corrupt` of them.
-VCurveSection MakeSectionWithFaults(double from, double to, std::size_t corrupt)
+VCurveCalc MakeSectionWithFaults(double from, double to, std::size_t corrupt)
 {
-    VCurveSection section;
+    VCurveCalc section;
     for (double x = from; x <= to; x += 1)
     {
         VCurveSample sample = MakeCurveSample(x, 0.5, 0);
         sample.points[7].corrupt = section.Size() < corrupt;
-        section.PushBack(sample);
+        section.PushPoint(sample);
     }
     return section;
 }
@@ -257,7 +257,7 @@ TEST(ZazorOverstep, TemperatureCommentIsLeftOutOfTheText)
 TEST(TapPoint, BaseIsTheShorterOfTheSectionAnd30m)
 {
     // A ramp of 0.5 mm/m over 20 m: a 30 m base would find no window.
-    const VCurveSection shortSection = MakeCurveSection([] {
+    const VCurveCalc shortSection = MakeCurveSection([] {
         std::vector<VCurveSample> samples;
         for (double x = 0; x <= 20; x += 1)
             samples.push_back(MakeCurveSample(x, 1, 0.5 * x));
@@ -275,7 +275,7 @@ TEST(TapPoint, BaseIsTheShorterOfTheSectionAnd30m)
         sample.points[2].value = 0.8 * x;
         samples.push_back(sample);
     }
-    const VCurveSection longSection = MakeCurveSection(samples);
+    const VCurveCalc longSection = MakeCurveSection(samples);
     const VPoint third = GetTapPoint(longSection, SPEED_PASSENGER);
     EXPECT_DOUBLE_EQ(third.value, 0.4);
     EXPECT_DOUBLE_EQ(third.coordinate, 15);
@@ -308,7 +308,7 @@ TEST(TapOverstep, HalfTheSamplesMustBeGood)
     // 100 samples over [1200, 1299].
     for (const std::size_t corrupt : {51u, 50u})
     {
-        const VCurveSection section = MakeSectionWithFaults(1200, 1299, corrupt);
+        const VCurveCalc section = MakeSectionWithFaults(1200, 1299, corrupt);
         EXPECT_EQ(CountGoodSamples(section), 100 - corrupt);
         const VTapOverstep tap(section, SPEED_PASSENGER, situation);
         EXPECT_EQ(tap.IsExcluded(), corrupt == 51) << corrupt;
@@ -320,7 +320,7 @@ TEST(TapOverstep, HalfTheSamplesMustBeGood)
 TEST(TapOverstep, EmptySectionIsRefused)
 {
     const VSituation situation(VSituationTestWay::Make());
-    const VCurveSection empty;
+    const VCurveCalc empty;
     EXPECT_THROW(VTapOverstep(empty, SPEED_PASSENGER, situation), std::runtime_error);
     EXPECT_THROW(VTapMismatchOverstep(empty, SPEED_PASSENGER, situation), std::runtime_error);
     EXPECT_THROW(GetTapPoint(empty, SPEED_PASSENGER), std::runtime_error);
@@ -344,23 +344,23 @@ TEST(TapMismatchOverstep, SpreadOfThePassportAnp)
     VSituation situation(VSituationTestWay::Make());
     // Along the entry ramp of the curve the passport anp grows from 0.
     situation.SetWorkPlanZeroLine({{1100, 0}, {1200, 0}, {1250, 50}, {1350, 50}, {1400, 0}, {1500, 0}});
-    const VCurveSection section = MakeCurveSection(1190, 1260, 1, 1, 0);
-    const double mismatch = GetTapMismatch(section, SPEED_PASSENGER, situation);
+    const VCurveCalc section = MakeCurveSection(1190, 1260, 1, 1, 0);
+    const double mismatch = section.GetModelAnpRange(SPEED_PASSENGER, situation);
     EXPECT_GT(mismatch, 0);
-    EXPECT_EQ(GetTapMismatch(MakeCurveSection(1280, 1320, 1, 1, 0), SPEED_PASSENGER, situation), 0) << "on the arc";
-    VCurveSection unusable;
+    EXPECT_EQ(MakeCurveSection(1280, 1320, 1, 1, 0).GetModelAnpRange(SPEED_PASSENGER, situation), 0) << "on the arc";
+    VCurveCalc unusable;
     for (VCurveSample sample : section)
     {
         sample.points[3].corrupt = true;
-        unusable.PushBack(sample);
+        unusable.PushPoint(sample);
     }
-    EXPECT_EQ(GetTapMismatch(unusable, SPEED_PASSENGER, situation), 0);
-    EXPECT_EQ(GetTapMismatch(unusable, SPEED_TARVEL, situation), 0) << "no speed of the category";
+    EXPECT_EQ(unusable.GetModelAnpRange(SPEED_PASSENGER, situation), 0);
+    EXPECT_EQ(unusable.GetModelAnpRange(SPEED_TARVEL, situation), 0) << "no speed of the category";
     VAprinfo fastWay = VSituationTestWay::MakeKms();
     fastWay.speedList.Add(VSituationTestWay::SpeedRecord(0, 3000, VSpeeds(120, 80, 80, 200)));
     VSituation fast(fastWay);
     fast.SetWorkPlanZeroLine({{1100, 0}, {1200, 0}, {1250, 50}, {1350, 50}, {1400, 0}, {1500, 0}});
-    EXPECT_GT(GetTapMismatch(unusable, SPEED_TARVEL, fast), 0) << "the speed-base pair";
+    EXPECT_GT(unusable.GetModelAnpRange(SPEED_TARVEL, fast), 0) << "the speed-base pair";
     const VTapMismatchOverstep overstep(section, SPEED_PASSENGER, situation);
     EXPECT_EQ(overstep.GetValue(), mismatch);
     EXPECT_EQ(overstep.GetLength(), 70);

@@ -54,7 +54,7 @@ TEST(CurveInfoOverstep, PlacedByTheSections)
     const VNormOptions options(L"УТН-436/р");
     const VScopedDetectOption course(L"USE_COURSE", L"Нет");
     const VSituation situation(VSituationTestWay::Make());
-    const VCurveSection plan = MakeCurveSection(1200, 1300, 10, 0.002, 100);
+    const VCurveCalc plan = MakeCurveSection(1200, 1300, 10, 0.002, 100);
     struct VCase
     {
         double levelFrom;
@@ -87,8 +87,8 @@ TEST(CurveInfoOverstep, PlacedByTheSections)
     EXPECT_EQ(alone.GetSpeeds(), situation.GetSpeedsInRange(1200, 1290));
     EXPECT_EQ(alone.GetRestriction(), alone.GetSpeeds());
 
-    EXPECT_THROW(VCurveInfoOverstep(VCurveSection(), situation), std::runtime_error);
-    EXPECT_THROW(VCurveInfoOverstep(plan, VCurveSection(), situation), std::runtime_error);
+    EXPECT_THROW(VCurveInfoOverstep(VCurveCalc(), situation), std::runtime_error);
+    EXPECT_THROW(VCurveInfoOverstep(plan, VCurveCalc(), situation), std::runtime_error);
 }
 
 TEST(CurveInfoOverstep, RadiusLevelAndWear)
@@ -102,7 +102,7 @@ TEST(CurveInfoOverstep, RadiusLevelAndWear)
                                       MakeCurveSample(1212, 0.002, 100, 0.01, 100),
                                       MakeCurveSample(1225, 0.002, 100, 0.05, 12)};
     samples[1].points[5].corrupt = true;
-    const VCurveSection plan = MakeCurveSection(samples);
+    const VCurveCalc plan = MakeCurveSection(samples);
     {
         // 25 m over a course change of 0.05: R = 500. The level at 1225 (the middle of the level
         // section) is 112.5 → 113; the record lies in the middle 1222.5 of the shared part.
@@ -121,7 +121,7 @@ TEST(CurveInfoOverstep, RadiusLevelAndWear)
     const VScopedDetectOption course(L"USE_COURSE", L"Нет");
     EXPECT_EQ(GetCurveSectionRadius(plan, situation), situation.GetZeroLineRadius(1212.5));
     const VScopedDetectOption withCourse(L"USE_COURSE", L"Да");
-    const VCurveSection shortPlan = MakeCurveSection({samples[0], MakeCurveSample(1215, 0.002, 100, 0.05)});
+    const VCurveCalc shortPlan = MakeCurveSection({samples[0], MakeCurveSample(1215, 0.002, 100, 0.05)});
     EXPECT_EQ(GetCurveSectionRadius(shortPlan, situation), situation.GetZeroLineRadius(1207.5));
     // No valid wear sample: wear 0; the level of the plan section's middle without a level section.
     samples[0].points[5].corrupt = samples[2].points[5].corrupt = true;

@@ -10,11 +10,13 @@
 #include <iterator>
 #include <string>
 
-// A fresh folder per test, removed afterwards.
+// A fresh folder per test, removed afterwards. It is made when the fixture is built, so that a
+// derived fixture whose SetUp does not call this one still writes into it, never into the
+// working folder.
 class VTestFolder : public ::testing::Test
 {
 protected:
-    void SetUp() override
+    VTestFolder()
     {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         folder = std::filesystem::temp_directory_path() /
@@ -25,7 +27,11 @@ protected:
         VLog::Instance().SetLevel(LOG_LEVEL_DEBUG);
         firstLogRecord = VLog::Instance().GetRecordCount();
     }
-    void TearDown() override { std::filesystem::remove_all(folder); }
+    ~VTestFolder() override
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
+    }
 
     // Names are UTF-8 (Cyrillic ones included); the wide forms go through the UTF-8 path helpers,
     // never through the classic locale of std::filesystem.

@@ -1,0 +1,309 @@
+#include "calclib/assembly/curvecalc.h"
+
+#include "calclib/assembly/anpwindow.h"
+#include "calclib/derived/speedbase.h"
+#include "calclib/norms/additionalconditions.h"
+#include "calclib/norms/overstepseverity.h"
+#include "calclib/options/detectoptions.h"
+#include "calclib/oversteps/anpoversteps.h"
+#include "calclib/oversteps/railoversteps.h"
+#include "calclib/situation/situation.h"
+
+#include "baselib/math/interval.h"
+#include "baselib/math/numeric.h"
+#include "baselib/math/trackformulas.h"
+#include "baselib/signal/findexcess.h"
+#include "baselib/signal/rangecondition.h"
+
+#include <boost/make_shared.hpp>
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <vector>
+
+namespace {
+
+// A zone touching a switch counts as on it only when shorter than this.
+constexpr double SWITCH_ZONE_LENGTH = 30;
+// How far beyond its ends a zone looks for a switch.
+constexpr double SWITCH_ZONE_MARGIN = 10;
+// Shorter runs of the acceleration searches are dropped.
+constexpr double MIN_ANP_RUN_LENGTH = 10;
+// Side wear above this (mm) is close to the limit.
+constexpr double WEAR_NEAR_LIMIT = 15;
+// Under "УТН-436/р" only longer runs of wear above 15 mm are reported.
+constexpr double WEAR_NEAR_LIMIT_LENGTH_436 = 5;
+// The wear degree that restricts speed, and the one of every wear above the norm.
+constexpr std::int64_t WEAR_RESTRICTING_DEGREE = 4;
+constexpr std::int64_t WEAR_ANY_DEGREE = 0;
+
+// Takes every run the finder completed, after closing the open one.
+VCurveCalc::VExcessList TakeRuns(VFindExcess& finder, double minLength)
+{
+    finder.Flush();
+    VCurveCalc::VExcessList runs;
+    for (; finder.Ready(); finder.Pop())
+        if (finder.Front()->GetLength() >= minLength)
+            runs.push_back(finder.Front());
+    return runs;
+}
+
+// The sample of a point's channel at the point's coordinate with another value, keeping the frame
+// data of the channel.
+VPoint ZoneSample(const VPoint& channel, double x, double value, bool corrupt)
+{
+    VPoint sample = channel;
+    sample.coordinate = x;
+    sample.value = value;
+    sample.corrupt = corrupt;
+    return sample;
+}
+
+bool IsDetectOptionYes(const wchar_t* key)
+{
+    return DetectOptions().GetOption(key).IsYes();
+}
+
+} // namespace
+
+void VCurveCalc::Push(const VLiveParameter& frame)
+{
+    VCurveSample point;
+    VAnpWindow::BuildRecord(point, frame);
+    PushPoint(point);
+}
+
+void VCurveCalc::PushPoint(const VCurveSample& point)
+{
+    points.push_back(point);
+    curvatureSum.Put(point.GetRawCurvature().value);
+    onSwitchValid = false;
+}
+
+void VCurveCalc::Clear()
+{
+    points.clear();
+    curvatureSum.Clear();
+    onSwitchValid = false;
+}
+
+double VCurveCalc::GetLength() const
+{
+    return points.empty() ? 0.0 : std::fabs(Front().GetCoordinate() - Back().GetCoordinate());
+}
+
+bool VCurveCalc::IsOnSwitch(const VSituation& situation) const
+{
+    if (onSwitchValid)
+        return onSwitch;
+    const double first = Front().GetCoordinate();
+    const double last = Back().GetCoordinate();
+    const VInterval range(std::min(first, last) - SWITCH_ZONE_MARGIN, std::max(first, last) + SWITCH_ZONE_MARGIN,
+                          true, true);
+    onSwitch = situation.IsOnSwitch(range).first && GetLength() < SWITCH_ZONE_LENGTH;
+    onSwitchValid = true;
+    return onSwitch;
+}
+
+std::int32_t VCurveCalc::GetSpeed(double x, VSpeedCategory category, const VSituation& situation)
+{
+    return GetAnpSpeed(x, category, situation);
+}
+
+double VCurveCalc::GetModelAnpRange(VSpeedCategory category, const VSituation& situation) const
+{
+    const std::int32_t speed = GetSectionSpeeds(*this, situation).GetSpeed(category);
+    // A category without a speed here runs no train whose acceleration could be rated.
+    if (!IsSpeedSet(speed))
+        return 0;
+    std::vector<double> anps;
+    for (const VCurveSample& point : points)
+    {
+        if (!IsUsableSample(point, category))
+            continue;
+        const double x = point.GetCoordinate();
+        anps.push_back(std::fabs(CalcAnp(speed, RichToCurvature(situation.GetPlanZeroLine(x)),
+                                         situation.GetWorkLevelNorm(x))));
+    }
+    if (anps.empty())
+        return 0;
+    const auto [low, high] = std::minmax_element(anps.begin(), anps.end());
+    return RoundTo(*high - *low, 2);
+}
+
+VCurveCalc::VExcessList VCurveCalc::FindAnpHorizontalExcesses(VSpeedCategory category,
+                                                              const VSituation& situation) const
+{
+    VFindExcess finder;
+    const double direction = GetCurveSign(*this);
+    for (const VCurveSample& point : points)
+    {
+        const double x = point.GetCoordinate();
+        const std::int32_t speed = GetSpeed(x, category, situation);
+        // Corrupt points are left out without ending the run around them.
+        if (!IsSpeedSet(speed) || !IsUsableSample(point, category))
+            continue;
+        const double anp = RoundTo(GetSampleAnp(point, category, speed) * direction, 2);
+        finder.Put(ZoneSample(point.GetSpeedCurvature(), x, anp, false),
+                   VAnpHorizontalCondition(category, situation.GetZeroLineRadius(x)));
+    }
+    // A run still open at the zone's last point is an exceedance too.
+    return TakeRuns(finder, MIN_ANP_RUN_LENGTH);
+}
+
+VCurveCalc::VExcessList VCurveCalc::FindPsiExcesses(VSpeedCategory category, const VSituation& situation) const
+{
+    // The points by ascending coordinate, for the searches of the base's ends.
+    std::vector<const VCurveSample*> ascending;
+    for (const VCurveSample& point : points)
+        ascending.push_back(&point);
+    if (!points.empty() && Front().GetCoordinate() >= Back().GetCoordinate())
+        std::reverse(ascending.begin(), ascending.end());
+    const auto coordinateBelow = [](const VCurveSample* point, double x) { return point->GetCoordinate() < x; };
+    const auto coordinateAbove = [](double x, const VCurveSample* point) { return x < point->GetCoordinate(); };
+
+    const PSI_BASE base;
+    VFindExcess finder;
+    for (const VCurveSample& point : points)
+    {
+        const double x = point.GetCoordinate();
+        const std::int32_t speed = GetSpeed(x, category, situation);
+        const double half = base.GetValue(speed) / 2;
+        const auto a = std::lower_bound(ascending.begin(), ascending.end(), x - half, coordinateBelow);
+        const auto b = std::upper_bound(ascending.begin(), ascending.end(), x + half, coordinateAbove);
+        if (a == ascending.end() || b == ascending.end())
+            continue;
+        const VCurveSample& first = **a;
+        const VCurveSample& second = **b;
+        if (!IsUsableSample(first, category) || !IsUsableSample(second, category))
+            continue;
+        const double psi = CalcPsi(speed, GetSampleAnp(first, category, speed), GetSampleAnp(second, category, speed),
+                                   first.GetCoordinate(), second.GetCoordinate());
+        finder.Put(ZoneSample(point.GetSpeedCurvature(), x, RoundTo(std::fabs(psi), 2), false),
+                   VPsiCondition(category));
+    }
+    return TakeRuns(finder, MIN_ANP_RUN_LENGTH);
+}
+
+VCurveCalc::VExcessList VCurveCalc::FindWearRuns(const VSituation& situation, std::int64_t degree,
+                                                 bool summary) const
+{
+    VFindExcess finder;
+    for (const VCurveSample& point : points)
+    {
+        const VPoint& wear = summary ? point.GetProfileWear() : point.GetSideWear();
+        // A corrupt wear sample ends the run.
+        if (wear.corrupt)
+        {
+            finder.Flush();
+            continue;
+        }
+        const double x = point.GetCoordinate();
+        finder.Put(ZoneSample(wear, x, Round(wear.value), false),
+                   VWearCondition(degree, situation.GetPkSpeeds(x), situation.GetRadius(x),
+                                  situation.GetRailsType(x)));
+    }
+    return TakeRuns(finder, 0);
+}
+
+VCurveCalc::VExcessList VCurveCalc::FindWearExcesses(const VSituation& situation, std::int64_t degree) const
+{
+    return FindWearRuns(situation, degree, false);
+}
+
+VCurveCalc::VExcessList VCurveCalc::FindSummaryWearExcesses(const VSituation& situation, std::int64_t degree) const
+{
+    return FindWearRuns(situation, degree, true);
+}
+
+VCurveCalc::VExcessList VCurveCalc::FindWearOver15Excesses(const VSituation&) const
+{
+    const VRangeCondition above15(VInterval(WEAR_NEAR_LIMIT, DBL_MAX, false, true), VInterval(0, DBL_MAX, true, true));
+    VFindExcess finder;
+    for (const VCurveSample& point : points)
+    {
+        const VPoint& wear = point.GetSideWear();
+        // A corrupt wear value is no wear: it ends the run.
+        if (wear.corrupt)
+        {
+            finder.Flush();
+            continue;
+        }
+        finder.Put(ZoneSample(wear, point.GetCoordinate(), Round(wear.value), false), above15);
+    }
+    return TakeRuns(finder, 0);
+}
+
+VCurveCalc::VOverstepList VCurveCalc::GetWearOversteps(const VSituation& situation) const
+{
+    VOverstepList candidates;
+    const auto addRuns = [&](const VExcessList& runs, const wchar_t* comment) {
+        for (const boost::shared_ptr<VExcess>& run : runs)
+        {
+            candidates.push_back(boost::make_shared<VWearOverstep>(*run, 0, situation));
+            if (comment != nullptr)
+                candidates.back()->AddComment(comment);
+        }
+    };
+    addRuns(FindWearExcesses(situation, WEAR_RESTRICTING_DEGREE), nullptr);
+    addRuns(FindWearExcesses(situation, WEAR_ANY_DEGREE), nullptr);
+    if (IsDetectOptionYes(L"FORCE_SUMMARY_WEAR"))
+    {
+        addRuns(FindSummaryWearExcesses(situation, WEAR_RESTRICTING_DEGREE), L"сумм.");
+        addRuns(FindSummaryWearExcesses(situation, WEAR_ANY_DEGREE), L"сумм.");
+    }
+    if (IsDetectOptionYes(L"SHOW_WEAR_OVER_15MM"))
+    {
+        const double minLength = DetectOptions().IsInstruction436() ? WEAR_NEAR_LIMIT_LENGTH_436 : 0;
+        for (const boost::shared_ptr<VExcess>& run : FindWearOver15Excesses(situation))
+        {
+            auto overstep = boost::make_shared<VWearOverstep>(*run, 0, situation);
+            if (overstep->GetLength() > minLength)
+                candidates.push_back(overstep);
+        }
+    }
+
+    // The worst first; a candidate overlapping one already chosen is dropped.
+    const VOverstepSeverityLess less;
+    VOverstepList selected;
+    VOverstepList result;
+    while (!candidates.empty())
+    {
+        auto worst = candidates.begin();
+        for (auto it = std::next(worst); it != candidates.end(); ++it)
+            if (less(*worst, *it))
+                worst = it;
+        const auto overlaps = [&](const boost::shared_ptr<VBasicOverstep>& chosen) {
+            return chosen->Intersects(**worst);
+        };
+        if (std::none_of(selected.begin(), selected.end(), overlaps))
+        {
+            selected.push_back(*worst);
+            result.push_back(*worst);
+        }
+        candidates.erase(worst);
+    }
+
+    // One summary per kilometre of the chosen oversteps that restrict speed.
+    const auto adminIndex = [&](const boost::shared_ptr<VBasicOverstep>& o) {
+        return situation.GetAdminIndex(o->GetAbsCoord());
+    };
+    std::stable_sort(selected.begin(), selected.end(),
+                     [&](const auto& a, const auto& b) { return adminIndex(a) < adminIndex(b); });
+    for (auto group = selected.begin(); group != selected.end();)
+    {
+        const std::uint64_t index = adminIndex(*group);
+        const auto groupEnd =
+            std::find_if(group, selected.end(), [&](const auto& o) { return adminIndex(o) != index; });
+        VOverstepSeries restricting;
+        std::copy_if(group, groupEnd, std::back_inserter(restricting),
+                     [](const auto& o) { return o->HasRestriction(); });
+        std::stable_sort(restricting.begin(), restricting.end(),
+                         [](const auto& a, const auto& b) { return a->GetAbsCoord() < b->GetAbsCoord(); });
+        if (!restricting.empty())
+            result.push_back(boost::make_shared<VSummaryWearOverstep>(restricting));
+        group = groupEnd;
+    }
+    return result;
+}

@@ -1,0 +1,99 @@
+#pragma once
+
+// One zone of a curve as the curve checks judge it: the curve points of consecutive frames in
+// travel order, with the running mean of their raw curvature. The summary curve detector keeps
+// one per circular part, ramp and for the whole curve, the curve model one over a curve's frames;
+// the unbalanced-acceleration, ramp and service overstep kinds are built from it.
+
+#include "calclib/curves/curvesample.h"
+
+#include "baselib/core/exception.h"
+#include "baselib/signal/excess.h"
+#include "baselib/stats/meanwindow.h"
+#include "t6flib/coords/speeds.h"
+
+#include <boost/shared_ptr.hpp>
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+
+class VBasicOverstep;
+class VLiveParameter;
+class VSituation;
+
+class VCurveCalc
+{
+public:
+    using VExcessList = std::deque<boost::shared_ptr<VExcess>>;
+    using VOverstepList = std::deque<boost::shared_ptr<VBasicOverstep>>;
+    using const_iterator = std::deque<VCurveSample>::const_iterator;
+
+    // Appends the curve sample of the frame (as the anp window builds it).
+    void Push(const VLiveParameter& frame);
+    // Appends a copy of the point.
+    void PushPoint(const VCurveSample& point);
+    void Clear();
+
+    bool Empty() const { return points.empty(); }
+    std::size_t Size() const { return points.size(); }
+    // Checked access: "Out of bounds" past the end, also for Front and Back of an empty zone.
+    const VCurveSample& At(std::size_t i) const
+    {
+        if (i >= points.size())
+            throw OUT_OF_BOUNDS_ERROR;
+        return points[i];
+    }
+    const VCurveSample& Front() const { return At(0); }
+    const VCurveSample& Back() const { return At(points.empty() ? 0 : points.size() - 1); }
+    const_iterator begin() const { return points.begin(); }
+    const_iterator end() const { return points.end(); }
+    const std::deque<VCurveSample>& GetPoints() const { return points; }
+
+    // The mean raw curvature of the points, 0 for an empty zone.
+    double GetMeanCurvature() const { return curvatureSum.GetMean(); }
+    // |first - last coordinate|, 0 for an empty zone.
+    double GetLength() const;
+    // The coordinate of the point at Size() / 2; "Out of bounds" for an empty zone.
+    double GetMiddleCoord() const { return At(points.size() / 2).GetCoordinate(); }
+
+    // A zone shorter than 30 m whose ends, widened by 10 m, touch a switch. Kept until the next
+    // push.
+    bool IsOnSwitch(const VSituation& situation) const;
+
+    // The set speed of the category at x that rates its unbalanced acceleration (GetAnpSpeed);
+    // -1 when there is none.
+    static std::int32_t GetSpeed(double x, VSpeedCategory category, const VSituation& situation);
+    // The spread (max - min, rounded to 0.01) of the unbalanced acceleration that the working
+    // plan and elevation zero lines give at the category's lowest speed over the zone's usable
+    // points; 0 when none is usable or the category has no speed there. "Out of bounds" for an
+    // empty zone.
+    double GetModelAnpRange(VSpeedCategory category, const VSituation& situation) const;
+
+    // Runs of at least 10 m of the local unbalanced acceleration above its norm for the radius of
+    // the working zero line, signed so that the outward acceleration of the curve is positive.
+    // Corrupt points are skipped without ending a run; a run open at the last point is reported.
+    VExcessList FindAnpHorizontalExcesses(VSpeedCategory category, const VSituation& situation) const;
+    // Runs of at least 10 m of the rate of change of the unbalanced acceleration above its norm,
+    // each point rated over the psi base of its speed centred on it; points less than half a base
+    // from either end of the zone give no sample.
+    VExcessList FindPsiExcesses(VSpeedCategory category, const VSituation& situation) const;
+
+    // Runs of the rounded side wear (of the second, summary wear) above the wear norm of the degree
+    // at each place; a corrupt point ends a run. Every run, whatever its length.
+    VExcessList FindWearExcesses(const VSituation& situation, std::int64_t degree) const;
+    VExcessList FindSummaryWearExcesses(const VSituation& situation, std::int64_t degree) const;
+    // Runs of rounded side wear above 15 mm; a corrupt point ends a run.
+    VExcessList FindWearOver15Excesses(const VSituation& situation) const;
+    // The worst non-overlapping side-wear oversteps of the zone, most severe first, then one
+    // summary per kilometre of those that restrict speed, in kilometre order.
+    VOverstepList GetWearOversteps(const VSituation& situation) const;
+
+private:
+    VExcessList FindWearRuns(const VSituation& situation, std::int64_t degree, bool summary) const;
+
+    std::deque<VCurveSample> points;
+    VMeanWindow curvatureSum;
+    mutable bool onSwitch = false;
+    mutable bool onSwitchValid = false;
+};

@@ -1,0 +1,110 @@
+#include "calclib/assembly/recalculationchain.h"
+
+#include "calclib/options/detectoptions.h"
+#include "calclib/pipeline/curvedetector.h"
+#include "calclib/pipeline/gpstimeinterpolation.h"
+#include "calclib/pipeline/invalidcoordfilter.h"
+#include "calclib/pipeline/jointdetector.h"
+#include "calclib/pipeline/levelweightcalculator.h"
+#include "calclib/pipeline/meancalculator.h"
+#include "calclib/pipeline/profilecalculator.h"
+#include "calclib/pipeline/switchdetector.h"
+#include "calclib/pipeline/trashfilter.h"
+#include "calclib/pipeline/verifytime.h"
+#include "calclib/pipeline/zerolinecreators.h"
+
+#include <boost/make_shared.hpp>
+
+#include <memory>
+#include <utility>
+
+namespace
+{
+bool IsYes(const VDetectOptions& options, const wchar_t* key) { return options.GetOption(key).IsYes(); }
+} // namespace
+
+std::vector<boost::shared_ptr<VFrameStage>> MakeFrameStages(VFrameChainKind kind)
+{
+    const VDetectOptions& options = DetectOptions();
+    const bool maxSpeed = kind == VFrameChainKind::MAX_SPEED;
+    std::vector<boost::shared_ptr<VFrameStage>> stages;
+    if (IsYes(options, L"USE_TRASH_FILTER"))
+        stages.push_back(boost::make_shared<VTrashFilter>());
+    if (IsYes(options, L"GPS_TIME_INTERPOLATION"))
+        stages.push_back(boost::make_shared<VGPSTimeInterpolation>());
+    if (IsYes(options, L"VERIFY_TIME"))
+        stages.push_back(boost::make_shared<VVerifyTime>());
+    if (IsYes(options, L"USE_GRADIENT"))
+        stages.push_back(boost::make_shared<VProfileCalculator>());
+    stages.push_back(boost::make_shared<VMeanCalculator>());
+    stages.push_back(boost::make_shared<VCurveDetector>(-1));
+    stages.push_back(boost::make_shared<VCurveDetector>(1));
+    stages.push_back(boost::make_shared<VCurveDetectorPassport>());
+    const bool usePlan = options.UseRichLeft() || options.UseRichRight() || options.UseCurv();
+    if (!maxSpeed && usePlan)
+        stages.push_back(boost::make_shared<VZeroLineCreatorPlan>());
+    stages.push_back(boost::make_shared<VLevelWeightCalculator>());
+    // The maximum-speed chain builds the level zero line whenever the plan would be built too,
+    // since it has no plan zero-line creator of its own.
+    if (maxSpeed ? usePlan || options.UseLevel() : options.UseLevel())
+        stages.push_back(boost::make_shared<VZeroLineCreatorLevel>());
+    stages.push_back(boost::make_shared<VSwitchDetector>());
+    stages.push_back(boost::make_shared<VJointDetector>());
+    if (options.GetOption(L"SHOW_INVALID_COORD").IsNo())
+        stages.push_back(boost::make_shared<VInvalidCoordFilter>());
+    return stages;
+}
+
+boost::shared_ptr<VFrameChain> MakeFrameChain(VFrameChainKind kind)
+{
+    auto chain = boost::make_shared<VFrameChain>();
+    for (const boost::shared_ptr<VFrameStage>& stage : MakeFrameStages(kind))
+        chain->Add(stage);
+    return chain;
+}
+
+VRecalculationStages MakeRecalculationStages()
+{
+    VRecalculationStages stages;
+    stages.frameChain = MakeFrameChain(VFrameChainKind::RECALCULATION);
+    stages.geometry = std::make_unique<VGeometryOverstepDetector>();
+    stages.extra = std::make_unique<VExtraOverstepDetector>();
+    stages.service = std::make_unique<VServiceOverstepDetector>();
+    stages.kmProcessor = std::make_unique<VLiveKmProcessor>();
+    return stages;
+}
+
+VRecalculationChain::VRecalculationChain() : VRecalculationChain(MakeRecalculationStages()) {}
+
+VRecalculationChain::VRecalculationChain(VRecalculationStages built)
+    : stages(std::move(built)),
+      fanOut{stages.geometry.get(), stages.extra.get(), stages.service.get(),
+             static_cast<VDataIn<VFramePtr>*>(stages.kmProcessor.get())}
+{
+}
+
+void VRecalculationChain::Put(const VFramePtr& frame)
+{
+    VDataIn<VOverstepPtr>& overstepInput = *stages.kmProcessor;
+    stages.frameChain->Put(frame);
+    TransferReady(*stages.frameChain, fanOut);
+    TransferReady(*stages.geometry, overstepInput);
+    TransferReady(*stages.extra, overstepInput);
+    TransferReady(*stages.service, overstepInput);
+    TransferReady(*stages.kmProcessor, rater);
+}
+
+void VRecalculationChain::Flush()
+{
+    VDataIn<VOverstepPtr>& overstepInput = *stages.kmProcessor;
+    FlushTransfer(*stages.frameChain, fanOut);
+    stages.geometry->End();
+    FlushTransfer(*stages.geometry, overstepInput);
+    // The extra composite ends what its groups still hold open, so that the last defect of the
+    // data is not lost.
+    stages.extra->End();
+    FlushTransfer(*stages.extra, overstepInput);
+    stages.service->End();
+    FlushTransfer(*stages.service, overstepInput);
+    FlushTransfer(*stages.kmProcessor, rater);
+}

@@ -1,0 +1,333 @@
+// A whole trip through the recalculation chain: a synthetic 100 km trip (400,000 frames, curves
+// with transitions, switches, a set speed band per kilometre from 25 to 200 km/h, noise and a
+// planted defect every 90 m) opened into a data set, its parameters loaded, every frame made with
+// the data set and pushed through the chain in the order of the recalculation's frame loop, and
+// the rated kilometres taken by a sink. The baseline, measured in the same iteration, is the read:
+// the same open and load, then every value of every loaded channel read once. Reported per
+// instruction: the frames per second of the recalculation, both times and their ratio (the target
+// is at most 5), the oversteps found and the heap allocations per frame.
+//
+// BM_Profile runs the chain once more, outside the measured runs, with every stage and every child
+// of the composites timed, and prints each one's share of the whole run. A composite's time holds
+// its children's; the kilometre processor and the rater are what the stages leave of the whole.
+
+#include "calclib/benchmarks/benchmarkfolder.h"
+#include "calclib/benchmarks/detectorbenchmark.h"
+
+#include "baselib/platform/fspath.h"
+#include "baselib/text/strlib.h"
+#include "calclib/assembly/compositechildren.h"
+#include "calclib/assembly/compositedetectors.h"
+#include "calclib/assembly/recalculationchain.h"
+#include "calclib/dataset/dataset.h"
+#include "calclib/oversteps/livekmdata.h"
+#include "calclib/parameters/parametercodes.h"
+#include "calclib/situation/situation.h"
+#include "calclib/tests/fixtures/recalculationtrip.h"
+#include "calclib/tests/fixtures/situationfixture.h"
+#include "calclib/tests/norms/normoptionsfixture.h"
+#include "t6flib/files/filename.h"
+
+#include <boost/core/demangle.hpp>
+#include <boost/make_shared.hpp>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+constexpr double TRIP_LENGTH = 100000;
+
+const wchar_t* const INSTRUCTIONS[] = {L"ГН-515", L"УТН-436/р", L"ГН-617"};
+
+const VSyntheticTripSpec& TripSpec()
+{
+    static const VSyntheticTripSpec spec = RecalculationTripSpec(TRIP_LENGTH);
+    return spec;
+}
+
+const std::wstring& TripPath()
+{
+    static const std::wstring path =
+        WriteSyntheticTrip(FromFsPath(BenchmarkFolder() / "trip100km.t6f"), TripSpec()).fileName;
+    return path;
+}
+
+// The trip opened with its a-priori information and the parameters the recalculation loads.
+std::unique_ptr<VDataSet> OpenAndLoad()
+{
+    auto dataSet = std::make_unique<VDataSet>();
+    if (!dataSet->Open(VFileName(TripPath()), 1) || !dataSet->Load(APRINFO) || !LoadRecalculationParameters(*dataSet))
+        throw std::runtime_error("trip not loaded");
+    CompleteRecalculationAprinfo(dataSet->GetAprinfo(), TripSpec());
+    return dataSet;
+}
+
+// Every value and corrupt flag of every loaded channel, read once.
+double Checksum(VDataSet& dataSet)
+{
+    double sum = 0;
+    for (const double x : dataSet.GetAbsCoord().GetValues())
+        sum += x;
+    for (const std::int32_t code : TripSpec().codes)
+    {
+        if (code == ABS_COORD || code == CORRUPT_BLOCK || !dataSet.IsLoaded(code))
+            continue;
+        const VParameter& parameter = dataSet.GetParameter(code);
+        for (const float value : parameter.GetValues())
+            sum += value;
+        sum += double(parameter.GetCorruptCount(0, parameter.GetCount()));
+    }
+    return sum;
+}
+
+double Seconds(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The situation the recalculation makes for the trip, for the scope's life.
+class VTripSituation
+{
+public:
+    explicit VTripSituation(VDataSet& dataSet) : current{Make(dataSet)} {}
+
+private:
+    static VSituation Make(VDataSet& dataSet)
+    {
+        VSituation situation(dataSet.GetAprinfo());
+        situation.SetCarNumber(dataSet.GetCarNumber());
+        situation.SetTrailType(dataSet.GetTrailType());
+        return situation;
+    }
+
+    VScopedCurrentSituation current;
+};
+
+void BM_Recalculation(benchmark::State& state, const wchar_t* instruction)
+{
+    const VNormOptions options(instruction);
+    double readTime = 0;
+    double recalculationTime = 0;
+    std::size_t frames = 0;
+    std::size_t oversteps = 0;
+    std::size_t lost = 0;
+    std::size_t allocations = 0;
+    for (auto _ : state)
+    {
+        auto start = std::chrono::steady_clock::now();
+        {
+            const std::unique_ptr<VDataSet> dataSet = OpenAndLoad();
+            benchmark::DoNotOptimize(Checksum(*dataSet));
+        }
+        readTime += Seconds(start);
+
+        start = std::chrono::steady_clock::now();
+        const std::unique_ptr<VDataSet> dataSet = OpenAndLoad();
+        const VTripSituation situation(*dataSet);
+        const std::size_t allocationsBefore = allocationcount::Count();
+        oversteps = 0;
+        lost += RunRecalculationChain(*dataSet, dataSet->GetAprinfo(),
+                                      [&oversteps](const boost::shared_ptr<VLiveKmData>& record) {
+                                          oversteps += record->GetOverstepCount();
+                                      });
+        allocations += allocationcount::Count() - allocationsBefore;
+        const double round = Seconds(start);
+        recalculationTime += round;
+        frames += dataSet->GetFrameCount();
+        state.SetIterationTime(round);
+    }
+    const double rounds = double(state.iterations());
+    state.counters["frames_per_s"] = double(frames) / recalculationTime;
+    state.counters["read_s"] = readTime / rounds;
+    state.counters["recalc_s"] = recalculationTime / rounds;
+    state.counters["ratio"] = recalculationTime / readTime;
+    state.counters["oversteps"] = double(oversteps);
+    state.counters["lost"] = double(lost);
+    state.counters["allocs/frame"] = double(allocations) / double(frames);
+}
+
+// The time of each timed stage, by its name.
+std::map<std::string, double>& StageTimes()
+{
+    static std::map<std::string, double> times;
+    return times;
+}
+
+// Forwards everything to the stage and adds the time of its work to its name.
+template <class In, class Out>
+class VTimedStage : public VDataProcessor<In, Out>
+{
+public:
+    using Stage = VDataProcessor<In, Out>;
+
+    VTimedStage(std::string name, std::shared_ptr<Stage> stage) : name(std::move(name)), stage(std::move(stage)) {}
+
+    void Put(const In& item) override { Timed([&] { stage->Put(item); }); }
+    bool Ready() override { return Timed([&] { return stage->Ready(); }); }
+    bool Empty() override { return stage->Empty(); }
+    Out& Front() override { return stage->Front(); }
+    void Pop() override { stage->Pop(); }
+    void Flush() override { Timed([&] { stage->Flush(); }); }
+    void End() override { Timed([&] { stage->End(); }); }
+
+private:
+    template <class Work>
+    auto Timed(Work work)
+    {
+        const auto start = std::chrono::steady_clock::now();
+        struct VAdd
+        {
+            const std::string& name;
+            std::chrono::steady_clock::time_point start;
+            ~VAdd() { StageTimes()[name] += Seconds(start); }
+        } add{name, start};
+        return work();
+    }
+
+    std::string name;
+    std::shared_ptr<Stage> stage;
+};
+
+template <class In, class Out>
+std::string NameOf(const VDataProcessor<In, Out>& stage)
+{
+    return boost::core::demangle(typeid(stage).name());
+}
+
+template <class In, class Out>
+boost::shared_ptr<VDataProcessor<In, Out>> Timed(const std::string& prefix,
+                                                 const boost::shared_ptr<VDataProcessor<In, Out>>& stage)
+{
+    // The boost pointer's ownership is kept alive through the deleter of the standard one.
+    std::shared_ptr<VDataProcessor<In, Out>> held(stage.get(), [stage](auto*) {});
+    return boost::make_shared<VTimedStage<In, Out>>(prefix + NameOf(*stage), held);
+}
+
+template <class In, class Out>
+void AddTimed(const std::string& prefix, const VDataParallel<In, Out>& from, VDataParallel<In, Out>& to)
+{
+    for (const auto& child : from.GetChildren())
+        to.Add(Timed(prefix, child));
+}
+
+template <class Composite>
+std::unique_ptr<VFrameOverstepStage> TimedComposite(const std::string& name, std::unique_ptr<Composite> composite)
+{
+    return std::make_unique<VTimedStage<VFramePtr, VOverstepPtr>>(name, std::shared_ptr<Composite>(std::move(composite)));
+}
+
+// The recalculation stages with every frame stage, composite and composite child timed.
+VRecalculationStages TimedStages()
+{
+    VRecalculationStages stages;
+    stages.frameChain = boost::make_shared<VFrameChain>();
+    for (const boost::shared_ptr<VFrameStage>& stage : MakeFrameStages(VFrameChainKind::RECALCULATION))
+        stages.frameChain->Add(Timed("frame stage ", stage));
+    stages.geometry = TimedComposite(
+        "geometry composite (with its children)",
+        std::make_unique<VGeometryOverstepDetector>(
+            [](VFrameDetectorGroup& channelState, VFrameDetectorGroup& primary, VOverstepStageGroup& overstepGroup) {
+                VFrameDetectorGroup allChannelState;
+                VFrameDetectorGroup allPrimary;
+                VOverstepStageGroup allStages;
+                AddGeometryChildren(allChannelState, allPrimary, allStages);
+                AddTimed("  geometry ", allChannelState, channelState);
+                AddTimed("  geometry ", allPrimary, primary);
+                AddTimed("  geometry ", allStages, overstepGroup);
+            }));
+    stages.extra = TimedComposite("extra composite (with its children)",
+                                  std::make_unique<VExtraOverstepDetector>(
+                                      [](VFrameDetectorGroup& markers, VFrameDetectorGroup& detectors) {
+                                          VFrameDetectorGroup allMarkers;
+                                          VFrameDetectorGroup allDetectors;
+                                          AddExtraChildren(allMarkers, allDetectors);
+                                          AddTimed("  extra ", allMarkers, markers);
+                                          AddTimed("  extra ", allDetectors, detectors);
+                                      }));
+    stages.service = TimedComposite("service composite (with its children)",
+                                    std::make_unique<VServiceOverstepDetector>([](VFrameDetectorGroup& detectors) {
+                                        VFrameDetectorGroup all;
+                                        AddServiceChildren(all);
+                                        AddTimed("  service ", all, detectors);
+                                    }));
+    stages.kmProcessor = std::make_unique<VLiveKmProcessor>();
+    return stages;
+}
+
+void BM_Profile(benchmark::State& state, const wchar_t* instruction)
+{
+    const VNormOptions options(instruction);
+    for (auto _ : state)
+    {
+        StageTimes().clear();
+        const std::unique_ptr<VDataSet> dataSet = OpenAndLoad();
+        const VTripSituation situation(*dataSet);
+        const VAprinfo& aprinfo = dataSet->GetAprinfo();
+        double frames = 0;
+        const auto start = std::chrono::steady_clock::now();
+        {
+            VRecalculationChain chain(TimedStages());
+            VKmRater& rater = chain.Rater();
+            const std::size_t count = dataSet->GetFrameCount();
+            const bool forward = dataSet->GetMoveDirection() > 0;
+            for (std::size_t i = 0; i < count; ++i)
+            {
+                const VFramePtr frame = dataSet->MakeFrame(aprinfo, forward ? i : count - 1 - i);
+                chain.Put(frame);
+                for (; rater.Ready(); rater.Pop())
+                    benchmark::DoNotOptimize(rater.Front());
+            }
+            chain.Flush();
+            for (; !rater.Empty(); rater.Pop())
+                benchmark::DoNotOptimize(rater.Front());
+            frames = double(count);
+        }
+        const double whole = Seconds(start);
+        std::vector<std::pair<std::string, double>> rows(StageTimes().begin(), StageTimes().end());
+        double outer = 0;
+        for (const auto& [name, time] : rows)
+            if (name.rfind("  ", 0) != 0)
+                outer += time;
+        rows.emplace_back("frame making, links, kilometre processor and rater", whole - outer);
+        std::sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
+        std::printf("\nProfile under %s: %.3f s, %.2f us a frame\n", WStringToUtf8(instruction).c_str(), whole, 1e6 * whole / frames);
+        for (const auto& [name, time] : rows)
+            std::printf("%6.1f%%  %8.3f s  %s\n", 100 * time / whole, time, name.c_str());
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    PrepareDetection();
+    // The trip is written before any timing.
+    TripPath();
+    for (const wchar_t* instruction : INSTRUCTIONS)
+    {
+        const std::string name = "BM_Recalculation/" + WStringToUtf8(instruction);
+        benchmark::RegisterBenchmark(name.c_str(), BM_Recalculation, instruction)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(2);
+    }
+    for (const wchar_t* instruction : INSTRUCTIONS)
+    {
+        const std::string name = "BM_Profile/" + WStringToUtf8(instruction);
+        benchmark::RegisterBenchmark(name.c_str(), BM_Profile, instruction)->Unit(benchmark::kMillisecond)->Iterations(1);
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    std::filesystem::remove_all(BenchmarkFolder());
+    return 0;
+}

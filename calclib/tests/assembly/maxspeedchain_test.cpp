@@ -1,0 +1,378 @@
+#include "calclib/assembly/maxspeedchain.h"
+
+#include "baselib/core/exception.h"
+#include "baselib/log/log.h"
+#include "baselib/progress/progressbox.h"
+#include "calclib/dataset/dataset.h"
+#include "calclib/dataset/framerecords.h"
+#include "calclib/dataset/mainfile.h"
+#include "calclib/frames/liveparameter.h"
+#include "calclib/parameters/parametercodes.h"
+#include "calclib/situation/situation.h"
+#include "calclib/tests/fixtures/debuglogcapture.h"
+#include "calclib/tests/fixtures/situationfixture.h"
+#include "calclib/tests/fixtures/synthetictrip.h"
+#include "calclib/tests/norms/normoptionsfixture.h"
+#include "calclib/tests/oversteps/kmtestoverstep.h"
+#include "t6flib/tests/datafile/testfolder.h"
+
+#include <gtest/gtest.h>
+
+#include <boost/make_shared.hpp>
+
+#include <algorithm>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+using VFramePtr = boost::shared_ptr<VLiveParameter>;
+using VOverstepPtr = boost::shared_ptr<VBasicOverstep>;
+using VSpeedMap = std::map<std::int32_t, VSpeeds>;
+
+const std::wstring PASS_MESSAGE = L"Вычисление максимальных скоростей [шаг ";
+
+// Frames a metre apart over [first, last].
+std::deque<VFramePtr> Frames(double first, double last)
+{
+    std::deque<VFramePtr> frames;
+    for (double x = first; x <= last; x += 1)
+    {
+        auto frame = boost::make_shared<VLiveParameter>();
+        frame->absCoord = frame->coord = x;
+        frames.push_back(frame);
+    }
+    return frames;
+}
+
+// A geometry child that finds a restricting pit at one coordinate whenever the set speed there is
+// 120 km/h or more, and can fail at a coordinate instead.
+class VFastSpeedPit : public VDataProcessor<VFramePtr, VOverstepPtr>
+{
+public:
+    explicit VFastSpeedPit(double at, double failAt = -1) : at(at), failAt(failAt) {}
+
+    void Put(const VFramePtr& frame) override
+    {
+        if (frame->absCoord == failAt)
+            throw std::runtime_error("detector failure");
+        if (frame->absCoord != at)
+            return;
+        const VSituation& situation = CurrentSituation();
+        const VSpeeds speeds = situation.GetSpeeds(at);
+        if (speeds.GetMaxSpeed() >= 120)
+            outputQueue.push_back(VKmTestOverstep(5, 4, at)
+                                      .Speeds(speeds)
+                                      .Restrict(VSpeeds(60, 60))
+                                      .Admin(situation.GetAdminIndex(at))
+                                      .Share());
+    }
+
+private:
+    double at;
+    double failAt;
+};
+
+VGeometryOverstepDetector::VFillChildren PitAt(double at, double failAt = -1)
+{
+    return [at, failAt](VFrameDetectorGroup&, VFrameDetectorGroup& primary, VOverstepStageGroup&) {
+        primary.Add(boost::make_shared<VFastSpeedPit>(at, failAt));
+    };
+}
+
+// Remembers the progress texts; can stop the operation at a text, as a user does.
+class VProgressRecorder : public VProgressInterface
+{
+public:
+    std::vector<std::wstring> messages;
+    std::wstring stopAt;
+
+    void SetRange(unsigned, int) override {}
+    void SetPosition(unsigned, int) override {}
+    void Step(unsigned level) override { ++steps[level]; }
+    void SetMessage(unsigned, const wchar_t* text) override
+    {
+        messages.emplace_back(text);
+        if (!stopAt.empty() && stopAt == text)
+            throw VUserException(L"Прервано");
+    }
+    void SetTitle(const wchar_t*) override {}
+    bool GetStopFlag() override { return false; }
+    void Update() override {}
+
+    std::map<unsigned, int> steps;
+};
+
+// The progress texts of the passes.
+std::vector<std::wstring> PassMessages(const std::vector<std::wstring>& messages)
+{
+    std::vector<std::wstring> passes;
+    std::copy_if(messages.begin(), messages.end(), std::back_inserter(passes),
+                 [](const std::wstring& text) { return text.rfind(PASS_MESSAGE, 0) == 0; });
+    return passes;
+}
+
+// The debug records of the calculator for a kilometre: "<km> <speed> <grade> ...".
+std::vector<std::wstring> KmLines(const VDebugLogCapture& log, int km)
+{
+    std::vector<std::wstring> lines;
+    const std::wstring prefix = std::to_wstring(km) + L" ";
+    for (const std::wstring& line : log.Lines())
+        if (line.rfind(prefix, 0) == 0)
+            lines.push_back(line);
+    return lines;
+}
+
+// Over the test way (kms 12 to 14 over [0, 3000)) with loaded options under "УТН-436/р".
+class MaxSpeedPassesTest : public testing::Test
+{
+protected:
+    VNormOptions options{L"УТН-436/р"};
+    VScopedDetectOption expand{L"EXPAND_VISIBLE_RANGE", L"Нет"};
+    VScopedCurrentSituation situation{VSituation(VSituationTestWay::Make())};
+    VProgressBox noProgress;
+};
+
+}  // namespace
+
+TEST(MaxSpeedCandidates, ElevenWithSetSpeedsEightWithout)
+{
+    const std::vector<VSpeeds> withSpeeds = MaxSpeedCandidates(true);
+    ASSERT_EQ(withSpeeds.size(), 11u);
+    EXPECT_EQ(withSpeeds.front(), VSpeeds(140, 90, 90, 250));
+    EXPECT_EQ(withSpeeds[5], VSpeeds(100, 80, 80, 100));
+    EXPECT_EQ(withSpeeds.back(), VSpeeds(0, 0, 0, 0));
+    const std::vector<VSpeeds> without = MaxSpeedCandidates(false);
+    ASSERT_EQ(without.size(), 8u);
+    EXPECT_EQ(without.front(), VSpeeds(140, 90, 90));
+    EXPECT_EQ(without.back(), VSpeeds(0, 0, 0));
+    // The list runs from the fastest to the slowest.
+    for (const std::vector<VSpeeds>* list : {&withSpeeds, &without})
+        for (std::size_t i = 1; i < list->size(); ++i)
+            EXPECT_GE((*list)[i - 1].GetMaxSpeed(), (*list)[i].GetMaxSpeed());
+}
+
+TEST_F(MaxSpeedPassesTest, EachKilometreEndsWithTheFastestSetRatedFive)
+{
+    // Km 12 holds a restricting pit at 120 km/h and above: rated 5 at 60 and 100 km/h, not at 120.
+    // Km 13 is clean under every set.
+    const VDebugLogCapture log;
+    const VMaxSpeedPassResult result =
+        RunMaxSpeedPasses(Frames(0, 1999), MaxSpeedCandidates(true), noProgress, PitAt(500));
+    EXPECT_EQ(result.speeds.at(12), VSpeeds(100, 80, 80, 100));
+    EXPECT_EQ(result.speeds.at(13), VSpeeds(140, 90, 90, 250));
+    EXPECT_EQ(result.speeds.size(), 2u);
+    EXPECT_EQ(result.lostOversteps, 0u);
+
+    // One debug line for km 12 per pass, slowest first; the grade-2 passes are logged too.
+    const std::vector<std::wstring> lines = KmLines(log, 12);
+    ASSERT_EQ(lines.size(), 11u);
+    const std::vector<std::wstring> expectedStarts = {L"12 0 5 ",   L"12 15 5 ",  L"12 25 5 ",  L"12 40 5 ",
+                                                      L"12 60 5 ",  L"12 100 5 ", L"12 120 2 ", L"12 140 2 ",
+                                                      L"12 160 2 ", L"12 200 2 ", L"12 250 2 "};
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        EXPECT_EQ(lines[i].rfind(expectedStarts[i], 0), 0u) << lines[i];
+}
+
+TEST_F(MaxSpeedPassesTest, PassesRunSlowestFirstAndCountOnProgressLine1)
+{
+    for (bool hasSpeeds : {false, true})
+    {
+        auto recorder = std::make_unique<VProgressRecorder>();
+        VProgressRecorder& progress = *recorder;
+        VProgressBox box(std::move(recorder));
+        RunMaxSpeedPasses(Frames(0, 1200), MaxSpeedCandidates(hasSpeeds), box, PitAt(500));
+        const std::size_t count = hasSpeeds ? 11 : 8;
+        const std::vector<std::wstring> passes = PassMessages(progress.messages);
+        ASSERT_EQ(passes.size(), count);
+        EXPECT_EQ(passes.front(), PASS_MESSAGE + L"1 из " + std::to_wstring(count) + L"]");
+        EXPECT_EQ(passes.back(), PASS_MESSAGE + std::to_wstring(count) + L" из " + std::to_wstring(count) + L"]");
+        EXPECT_EQ(progress.steps[1], static_cast<int>(count));
+    }
+}
+
+TEST_F(MaxSpeedPassesTest, OverrideSpeedsAreClearedAfterThePasses)
+{
+    RunMaxSpeedPasses(Frames(0, 1200), MaxSpeedCandidates(true), noProgress, PitAt(500));
+    EXPECT_EQ(CurrentSituation().GetSpeeds(500), VSpeeds(120, 80));
+    EXPECT_EQ(CurrentSituation().GetSpeeds(1500), VSpeeds(160, 90));
+}
+
+TEST_F(MaxSpeedPassesTest, AFailingPassClearsTheOverrideSpeedsAndPassesTheError)
+{
+    EXPECT_THROW(RunMaxSpeedPasses(Frames(0, 1200), MaxSpeedCandidates(true), noProgress, PitAt(500, 700)),
+                 std::runtime_error);
+    EXPECT_EQ(CurrentSituation().GetSpeeds(500), VSpeeds(120, 80));
+}
+
+TEST_F(MaxSpeedPassesTest, OverstepsThatMissTheirKilometreAreCountedAndReported)
+{
+    // Km 13 gets a single frame: its record never holds two coordinates, so the pit found there
+    // cannot be placed and is lost when the record leaves, in every pass at 120 km/h or more.
+    std::deque<VFramePtr> frames = Frames(0, 999);
+    frames.push_back(Frames(1000.5, 1000.5).front());
+    const VDebugLogCapture log;
+    const VMaxSpeedPassResult result = RunMaxSpeedPasses(frames, MaxSpeedCandidates(true), noProgress, PitAt(1000.5));
+    EXPECT_EQ(result.lostOversteps, 5u);
+    const std::vector<std::wstring> errors = log.LinesOf(LOG_LEVEL_ERROR);
+    ASSERT_FALSE(errors.empty());
+    EXPECT_EQ(errors.back(), L"Отступлений, не попавших в километры: 5");
+}
+
+TEST_F(MaxSpeedPassesTest, NoFramesGiveAnEmptyMap)
+{
+    auto recorder = std::make_unique<VProgressRecorder>();
+    VProgressRecorder& progress = *recorder;
+    VProgressBox box(std::move(recorder));
+    const VMaxSpeedPassResult result = RunMaxSpeedPasses({}, MaxSpeedCandidates(false), box);
+    EXPECT_TRUE(result.speeds.empty());
+    EXPECT_EQ(PassMessages(progress.messages).size(), 8u);
+}
+
+namespace {
+
+// A 3 km synthetic trip over the test way's kilometres, opened into a data set.
+class MaxSpeedTripTest : public VTestFolder
+{
+protected:
+    boost::shared_ptr<VDataSet> Open(const std::vector<std::int32_t>& codes = VSyntheticTripSpec::SupportedCodes(),
+                                     const std::string& name = "trip.t6f")
+    {
+        VSyntheticTripSpec spec = VSyntheticTripSpec::Typical(3000, 7, 0);
+        spec.codes = codes;
+        spec.corrupt.clear();
+        spec.aprinfoBlocks = {VMainFile::APRINFO_BLOCK};
+        const VSyntheticTrip trip = WriteSyntheticTrip(Path(name), spec);
+        auto dataSet = boost::make_shared<VDataSet>();
+        // A trip without coordinates is no trip file: it does not open.
+        const bool hasCoordinate = std::find(codes.begin(), codes.end(), ABS_COORD) != codes.end();
+        EXPECT_EQ(dataSet->Open(VFileName(trip.fileName), 1), hasCoordinate) << dataSet->GetLastError();
+        return dataSet;
+    }
+
+    VNormOptions options{L"УТН-436/р"};
+    VScopedCurrentSituation previous{VSituation(VSituationTestWay::MakeKms())};
+};
+
+} // namespace
+
+TEST_F(MaxSpeedTripTest, RunsElevenPassesWithSetSpeedsAndEightWithout)
+{
+    const auto dataSet = Open();
+    for (bool hasSpeeds : {true, false})
+    {
+        VAprinfo aprinfo = VSituationTestWay::Make();
+        if (!hasSpeeds)
+            aprinfo.speedList.Clear();
+        auto recorder = std::make_unique<VProgressRecorder>();
+        VProgressRecorder& progress = *recorder;
+        VProgressBox box(std::move(recorder));
+        VSpeedMap result;
+        SCOPED_TRACE(hasSpeeds);
+        ASSERT_TRUE(CalculateMaxSpeeds(dataSet, aprinfo, &box, 0, UINT64_MAX, result));
+        const std::size_t count = hasSpeeds ? 11 : 8;
+        EXPECT_EQ(PassMessages(progress.messages).size(), count);
+        EXPECT_EQ(progress.messages.front(), L"Загрузка параметров");
+        EXPECT_EQ(progress.messages[1], L"Инициализация расшифровщика");
+        EXPECT_EQ(progress.messages[2], L"Подготовка данных");
+        EXPECT_EQ(progress.messages.back(), L"Завершение обработки файла");
+        EXPECT_EQ(progress.steps[0], 1);
+        // Every frame once while preparing, then one step per pass.
+        EXPECT_EQ(progress.steps[1], static_cast<int>(dataSet->GetFrameCount() + count));
+        // Every kilometre of the trip that earned 5 holds one of the candidates.
+        const std::vector<VSpeeds> candidates = MaxSpeedCandidates(hasSpeeds);
+        EXPECT_FALSE(result.empty());
+        for (const auto& [km, speeds] : result)
+        {
+            EXPECT_GE(km, 12);
+            EXPECT_LE(km, 14);
+            EXPECT_NE(std::find(candidates.begin(), candidates.end(), speeds), candidates.end()) << km;
+        }
+        // The trip's situation stays, without a candidate imposed on it.
+        EXPECT_TRUE(CurrentSituation().IsLoaded());
+        EXPECT_EQ(CurrentSituation().HasSpeeds(), hasSpeeds);
+        EXPECT_EQ(CurrentSituation().GetSpeeds(500), VSituation(aprinfo).GetSpeeds(500));
+        EXPECT_EQ(CurrentSituation().GetCarNumber(), dataSet->GetCarNumber());
+    }
+}
+
+TEST_F(MaxSpeedTripTest, ANullProgressBoxGivesTheSameResult)
+{
+    const auto dataSet = Open();
+    VProgressBox box(std::make_unique<VProgressRecorder>());
+    VSpeedMap withBox;
+    ASSERT_TRUE(CalculateMaxSpeeds(dataSet, VSituationTestWay::Make(), &box, 0, UINT64_MAX, withBox));
+    VSpeedMap withoutBox;
+    ASSERT_TRUE(CalculateMaxSpeeds(dataSet, VSituationTestWay::Make(), nullptr, 0, UINT64_MAX, withoutBox));
+    EXPECT_EQ(withBox, withoutBox);
+}
+
+TEST_F(MaxSpeedTripTest, NoFrameGivesAnEmptyMap)
+{
+    const auto dataSet = Open();
+    VSpeedMap result{{12, VSpeeds(10, 10)}};
+    ASSERT_TRUE(CalculateMaxSpeeds(dataSet, VSituationTestWay::Make(), nullptr, 100, 100, result));
+    EXPECT_TRUE(result.empty());
+}
+
+TEST_F(MaxSpeedTripTest, MissingCoordinateOrCorruptFlagsReturnFalseAndLeaveTheMap)
+{
+    std::vector<std::int32_t> noCoordinate = VSyntheticTripSpec::SupportedCodes();
+    noCoordinate.erase(std::find(noCoordinate.begin(), noCoordinate.end(), ABS_COORD));
+    std::vector<std::int32_t> noCorrupt = VSyntheticTripSpec::SupportedCodes();
+    noCorrupt.erase(std::find(noCorrupt.begin(), noCorrupt.end(), CORRUPT_BLOCK));
+    const struct
+    {
+        std::vector<std::int32_t> codes;
+        std::string name;
+        std::wstring message;
+    } cases[] = {{noCoordinate, "nocoord.t6f", L"Не удалось загрузить абсолютную координату из файла "},
+                 {noCorrupt, "nocorrupt.t6f", L"Не удалось загрузить отбраковку параметров из файла "}};
+    for (const auto& c : cases)
+    {
+        const auto dataSet = Open(c.codes, c.name);
+        const VSpeedMap before{{12, VSpeeds(10, 10)}};
+        VSpeedMap result = before;
+        const VDebugLogCapture log;
+        EXPECT_FALSE(CalculateMaxSpeeds(dataSet, VSituationTestWay::Make(), nullptr, 0, UINT64_MAX, result));
+        EXPECT_EQ(result, before);
+        EXPECT_EQ(log.LinesOf(LOG_LEVEL_ERROR), std::vector<std::wstring>{c.message + dataSet->GetFileName().GetPath()});
+    }
+}
+
+TEST_F(MaxSpeedTripTest, AnExceptionLeavesTheMapAndClearsTheOverrideSpeeds)
+{
+    // The user stops the run during the third pass.
+    const auto dataSet = Open();
+    auto recorder = std::make_unique<VProgressRecorder>();
+    recorder->stopAt = PASS_MESSAGE + L"3 из 11]";
+    VProgressBox box(std::move(recorder));
+    const VSpeedMap before{{12, VSpeeds(10, 10)}};
+    VSpeedMap result = before;
+    EXPECT_THROW(CalculateMaxSpeeds(dataSet, VSituationTestWay::Make(), &box, 0, UINT64_MAX, result), VUserException);
+    EXPECT_EQ(result, before);
+    EXPECT_EQ(CurrentSituation().GetSpeeds(500), VSpeeds(120, 80));
+}
+
+TEST_F(MaxSpeedTripTest, MakeFrameFillsTheRecordsOfTheProcessingChains)
+{
+    const auto dataSet = Open();
+    ASSERT_TRUE(dataSet->Load(LEVEL));
+    const VAprinfo aprinfo = VSituationTestWay::Make();
+    VFrameRecords records(*dataSet);
+    for (std::size_t frame : {std::size_t(0), std::size_t(4000), dataSet->GetFrameCount() - 1})
+    {
+        const VFramePtr made = dataSet->MakeFrame(aprinfo, frame);
+        const VFramePtr expected = records.GetLiveParameter(aprinfo, frame);
+        EXPECT_EQ(made->absCoord, dataSet->GetAbsCoord().GetItem(frame));
+        EXPECT_EQ(made->absCoord, expected->absCoord);
+        EXPECT_EQ(made->level.GetValue(), expected->level.GetValue());
+        EXPECT_EQ(made->status, expected->status);
+        EXPECT_EQ(made->filled, 1);
+    }
+    EXPECT_THROW(dataSet->MakeFrame(aprinfo, dataSet->GetFrameCount()), std::out_of_range);
+}

@@ -1,0 +1,148 @@
+#include "baselib/log/log.h"
+#include "baselib/platform/fspath.h"
+#include "baselib/text/strlib.h"
+#include "calclib/dataset/dataset.h"
+#include "calclib/oversteps/basicoverstep.h"
+#include "calclib/oversteps/livekmdata.h"
+#include "calclib/parameters/parametercodes.h"
+#include "calclib/situation/situation.h"
+#include "calclib/tests/fixtures/recalculationtrip.h"
+#include "calclib/tests/fixtures/situationfixture.h"
+#include "calclib/tests/norms/normoptionsfixture.h"
+#include "calclib/tests/pipeline/overstepgolden.h"
+#include "t6flib/files/filename.h"
+
+#include <gtest/gtest.h>
+
+#include <boost/format.hpp>
+#include <boost/make_shared.hpp>
+
+#include <unistd.h>
+
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <tuple>
+#include <vector>
+
+namespace {
+
+constexpr double TRIP_LENGTH = 10000;
+
+// The 10 km trip, recorded along the kilometres; fed along them, and reversed (from the last frame
+// back to the first), as the recalculation's reverse check feeds it.
+class RecalculationTripTest : public testing::TestWithParam<std::tuple<const wchar_t*, bool, std::string>>
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        folder = std::filesystem::temp_directory_path() / ("calclib_recalculationtrip_" + std::to_string(::getpid()));
+        std::filesystem::create_directories(folder);
+        trip = WriteSyntheticTrip(FromFsPath(folder / "trip.t6f"), RecalculationTripSpec(TRIP_LENGTH));
+    }
+    static void TearDownTestSuite() { std::filesystem::remove_all(folder); }
+
+    static std::filesystem::path folder;
+    static VSyntheticTrip trip;
+};
+
+std::filesystem::path RecalculationTripTest::folder;
+VSyntheticTrip RecalculationTripTest::trip;
+
+std::string PrintRecord(const VLiveKmData& record)
+{
+    std::string text = (boost::format("# км %s [%.2f, %.2f): кадров %u, баллы %d, оценка %d\n") %
+                        WStringToUtf8(record.GetKmNumberText()) % record.GetAbsBegin() % record.GetAbsEnd() %
+                        record.GetFrameCount() % record.GetScore() % record.GetGrade())
+                           .str();
+    for (const auto& overstep : record.GetOversteps())
+        text += PrintOverstep(*overstep) + "\n";
+    return text;
+}
+
+// The texts of the error records written since the first.
+std::vector<std::wstring> ErrorsSince(std::size_t first)
+{
+    std::vector<std::wstring> errors;
+    for (std::size_t i = first; i < VLog::Instance().GetRecordCount(); ++i)
+        if (VLog::Instance().GetRecord(i).GetLevel() == LOG_LEVEL_ERROR)
+            errors.push_back(VLog::Instance().GetRecord(i).GetText());
+    return errors;
+}
+
+} // namespace
+
+TEST_P(RecalculationTripTest, EveryPlantedDefectComesOutOnceInItsKilometreInTheOrderOfTravel)
+{
+    const auto& [instruction, along, name] = GetParam();
+    const VNormOptions options(instruction);
+    const std::size_t firstLogRecord = VLog::Instance().GetRecordCount();
+    std::vector<boost::shared_ptr<VLiveKmData>> records;
+    std::size_t lost = 0;
+    {
+        VDataSet dataSet;
+        ASSERT_TRUE(dataSet.Open(VFileName(FromFsPath(folder / "trip.t6f")), 1));
+        ASSERT_TRUE(dataSet.Load(APRINFO)) << WStringToUtf8(dataSet.GetLastError());
+        ASSERT_TRUE(LoadRecalculationParameters(dataSet));
+        ASSERT_EQ(dataSet.GetMoveDirection(), 1);
+        CompleteRecalculationAprinfo(dataSet.GetAprinfo(), RecalculationTripSpec(TRIP_LENGTH));
+        const VAprinfo& aprinfo = dataSet.GetAprinfo();
+        VSituation situation(aprinfo);
+        situation.SetCarNumber(dataSet.GetCarNumber());
+        situation.SetTrailType(dataSet.GetTrailType());
+        const VScopedCurrentSituation current{situation};
+        lost = RunRecalculationChain(dataSet, aprinfo,
+                                     [&records](const boost::shared_ptr<VLiveKmData>& record) { records.push_back(record); },
+                                     !along);
+    }
+    EXPECT_EQ(lost, 0u);
+    for (const std::wstring& error : ErrorsSince(firstLogRecord))
+    {
+        EXPECT_EQ(error.find(L"Необработанные данные"), std::wstring::npos) << WStringToUtf8(error);
+        EXPECT_EQ(error.find(L"Не обработано отступление"), std::wstring::npos) << WStringToUtf8(error);
+    }
+
+    // The records follow the travel and cover the trip.
+    EXPECT_EQ(records.size(), 10u);
+    for (std::size_t k = 1; k < records.size(); ++k)
+        EXPECT_EQ(records[k]->GetAbsBegin() > records[k - 1]->GetAbsBegin(), along) << k;
+
+    // Each planted defect lies in the record of its kilometre among that record's oversteps; under
+    // "ГН-617", whose tables give nothing but gauge gradients above 140 km/h, only up to that speed.
+    const bool under617 = std::wstring(instruction) == L"ГН-617";
+    const VSyntheticTripSpec spec = RecalculationTripSpec(TRIP_LENGTH);
+    for (const VSyntheticDefectPlace& place : trip.defects)
+    {
+        const double x = trip.CoordinateOf(place.peak);
+        bool beyond617 = false;
+        for (const VSyntheticSpeedZone& zone : spec.speedZones)
+            beyond617 = beyond617 || (under617 && zone.base <= x && x < zone.end && zone.passenger > 140);
+        if (beyond617)
+            continue;
+        bool found = false;
+        for (const auto& record : records)
+            if (x >= record->GetAbsBegin() && x < record->GetAbsEnd())
+                for (const auto& overstep : record->GetOversteps())
+                    found = found || std::fabs(overstep->GetAbsCoordExact() - x) <= overstep->GetLength() / 2 + 6;
+        EXPECT_TRUE(found) << place.defect.code << " at " << x;
+    }
+
+    std::string actual;
+    for (const auto& record : records)
+        actual += PrintRecord(*record);
+    if (actual != ReadGoldenList(name))
+        ADD_FAILURE() << name << " differs; the list of this run: " << WriteActualList(name, actual);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    InstructionsAndDirections, RecalculationTripTest,
+    testing::Values(std::make_tuple(L"УТН-436/р", true, std::string("recalculation_utn436_along.txt")),
+                    std::make_tuple(L"УТН-436/р", false, std::string("recalculation_utn436_against.txt")),
+                    std::make_tuple(L"ГН-617", true, std::string("recalculation_gn617_along.txt")),
+                    std::make_tuple(L"ГН-617", false, std::string("recalculation_gn617_against.txt")),
+                    std::make_tuple(L"ГН-515", true, std::string("recalculation_gn515_along.txt")),
+                    std::make_tuple(L"ГН-515", false, std::string("recalculation_gn515_against.txt"))),
+    [](const auto& info) {
+        const std::string& name = std::get<2>(info.param);
+        return name.substr(0, name.find('.'));
+    });
