@@ -6,6 +6,8 @@
 #include "calclib/curves/curvecache.h"
 #include "calclib/curves/curvewear.h"
 #include "calclib/curves/curvewearspan.h"
+#include "calclib/curves/fpoarea.h"
+#include "calclib/curves/picketspeedrecord.h"
 #include "calclib/curves/zerolinetraits.h"
 #include "t6flib/coords/interval.h"
 #include "t6flib/coords/speeds.h"
@@ -28,6 +30,14 @@ class VMultiData;
 class VParameter;
 template <class T>
 class VTemplateParameter;
+
+// The elevation (mm) that balances a circular part best and the "ср взв" mean anp there.
+struct VCurveBalancedLevel
+{
+    double anp = 0;
+    double level = 0;
+    bool found = false;
+};
 
 // A mark of a curve: the frame it lies at and its value (curvature 50000 / R for a plan mark,
 // elevation in millimetres for a level mark).
@@ -415,7 +425,7 @@ public:
     // Side wear of the thrust rail (UNI_WEAR) and of the other one (UNI_WEAR_UNLOADED), each
     // value taken rounded to whole millimetres; r is a radius number (WHOLE_CURVE the whole curve).
     // The side-wear oversteps over the frames of the marks, computed on the first call and kept
-    // for the life of the curve; a copy of the kept list.
+    // while the marks span the same frames; a copy of the kept list.
     std::deque<boost::shared_ptr<VBasicOverstep>> GetWearOversteps(VDataSet& dataSet) const;
     // The wear runs of degree 1 to 4 from plan mark 0 to the last plan mark, those of UNI_WEAR
     // first; a corrupt value ends a run. Empty, with an error logged, without coordinates.
@@ -553,6 +563,83 @@ public:
     double GetModelAnp(VDataSet& dataSet, std::size_t i, std::int32_t speed) const;
     double GetModelPsi(VDataSet& dataSet, std::size_t i, std::int32_t speed) const;
 
+    // Acceleration statistics of a speed category over radius r (WHOLE_CURVE the whole curve),
+    // to 0.01, from the cache's modelled anp and |psi| over the frames where the category has a
+    // set speed; 0 when no frame counts or the category is not in the cache. A model curve's
+    // circular parts take their mean anp and the largest psi from the marks. The coordinate
+    // output (may be null) receives the absolute coordinate of the chosen frame. The in-range
+    // queries take offsets [from, to) into the cache's arrays; the extreme keeps its sign, the
+    // earliest frame wins a tie.
+    double GetAvgAnp(VDataSet& dataSet, VSpeedCategory category, int r) const;
+    double GetMaxAnp(VDataSet& dataSet, double* coordinate, VSpeedCategory category, int r) const;
+    double GetMaxAnpInRange(VDataSet& dataSet, double* coordinate, VSpeedCategory category, std::size_t from,
+                            std::size_t to) const;
+    double GetMaxPsi(VDataSet& dataSet, double* coordinate, VSpeedCategory category, int r) const;
+    double GetMaxPsiInRange(VDataSet& dataSet, double* coordinate, VSpeedCategory category, std::size_t from,
+                            std::size_t to) const;
+    // anp at plan mark i minus anp at level mark i, to 0.01; 0 without anp of the category.
+    double GetAnpDiff(VDataSet& dataSet, VSpeedCategory category, std::size_t i) const;
+    double GetPsiNorm(VSpeedCategory category) const;
+    // The highest speed from 300 km/h down in steps of 5 (0 below 5) at which the mean anp of the
+    // circular range of r at the cache's curvature and elevation is within the value.
+    std::int32_t GetSpeedForAnp(VDataSet& dataSet, float value, int r) const;
+    // The mean anp of the category over the closed circular range of part r at elevation level
+    // (mm), for the radius of the part, frames without a set speed left out; 0 when none counts.
+    double GetAvgAnpAtLevel(VDataSet& dataSet, int r, VSpeedCategory category, double level) const;
+    // The standard elevation of circular part r whose "ср взв" mean anp lies nearest to 0 (the
+    // lower on a tie), with check only among those where no checked category exceeds its
+    // average anp norm; found false when none is left. r = WHOLE_CURVE throws std::out_of_range.
+    VCurveBalancedLevel GetBalancedLevel(VDataSet& dataSet, int r, bool check) const;
+    // Model anp and psi at mark i with the curve's own speed of the category (0 when not set);
+    // the mismatch of the anp at plan mark i and at level mark i at speed V, for i and i + 1.
+    double GetModelAnpForCategory(VDataSet& dataSet, std::size_t i, VSpeedCategory category) const;
+    double GetModelPsiForCategory(VDataSet& dataSet, std::size_t i, VSpeedCategory category) const;
+    double GetModelAnpMismatch(VDataSet& dataSet, std::size_t i, std::int32_t speed) const;
+    std::pair<double, double> GetModelAnpMismatchPair(VDataSet& dataSet, std::size_t i,
+                                                      VSpeedCategory category) const;
+    // Quality indices (single precision) and their degrees 0 to 3 by the curve's instruction:
+    // acceleration ("Panp"), plan ("Ppl"), elevation ("Plev"), mark mismatch ("Pdlt"), integral.
+    float GetPanp(VDataSet& dataSet) const;
+    float GetPpl(VDataSet& dataSet) const;
+    float GetPlev(VDataSet& dataSet) const;
+    float GetPdlt(VDataSet& dataSet) const;
+    double GetPint(VDataSet& dataSet) const;
+    std::int32_t GetSanp(VDataSet& dataSet) const;
+    std::int32_t GetSpl(VDataSet& dataSet) const;
+    std::int32_t GetSlev(VDataSet& dataSet) const;
+    std::int32_t GetSdlt(VDataSet& dataSet) const;
+    // The degree of an index over thresholds t1 < t2 < t3, strictly above each: under "ГН-617"
+    // 0 to 3, under any other instruction 0 to 2 (t1 unused).
+    static std::int32_t GetIndexDegree(float index, float t1, float t2, float t3, std::int32_t instruction);
+
+    // Speed figures, default speeds, FPO areas and picket speeds; r is a radius number (WHOLE_CURVE
+    // the whole curve). GetVMinus03, GetVPlus03: the speeds (km/h, rounded) at which the anp of
+    // the mean radius and elevation of r reaches -0.3 and +0.3 m/s²; -1 when there is none.
+    std::int32_t GetVMinus03(VDataSet& dataSet, int r) const;
+    std::int32_t GetVPlus03(VDataSet& dataSet, int r) const;
+    // One segment per speed zone of the cache overlapping the range of r, over the zone's own
+    // bounds, of the highest set speed of any category in the zone.
+    std::vector<VCurveSpeedSegment> GetMaxSpeedList(VDataSet& dataSet, int r) const;
+    // GetMaxSpeedList, respectively GetVpz, with each segment that holds the centre of side-wear
+    // oversteps with a restriction taking the lowest highest speed of those restrictions.
+    std::vector<VCurveSpeedSegment> GetMaxVizn(VDataSet& dataSet, int r) const;
+    std::vector<VCurveSpeedSegment> GetVizn(VDataSet& dataSet, VSpeedCategory category, int r) const;
+    // The category of the set (of the passenger-like set 0, 4 to 10, 13) with the highest set
+    // speed over the curve, the lower category on a tie; 0 when none has one.
+    VSpeedCategory GetFastestCategory(VDataSet& dataSet, const VSpeedCategorySet& categories) const;
+    VSpeedCategory GetFastestPassengerCategory(VDataSet& dataSet) const;
+    // The curve's own speeds from the a-priori speeds over its circular range (plan marks 1 and
+    // n - 2): the lowest or, with INITIAL_SPEEDS "максимальная на кривой", the highest of each
+    // category, "ср взв" 0.75 of that of the freight set to 5 km/h; a category without one is
+    // removed.
+    void InitSpeeds(VDataSet& dataSet);
+    // The pieces of the curve of one speed zone within one kilometre, in the way's kilometre
+    // order, each evaluated for the fastest passenger-like category (measured arrays).
+    std::vector<FPOArea> GetFPOAreas(VDataSet& dataSet) const;
+    // One record per a-priori picket over the marks (clipped to them), per category with a set
+    // speed the pair of the speed zone with the largest margin of set over permitted speed.
+    std::vector<VPicketSpeedRecord> GetPicketSpeedRecords(VDataSet& dataSet) const;
+
     std::int32_t status = 0;
     std::wstring comment;
     VSpeeds speeds;
@@ -565,8 +652,15 @@ public:
 private:
     // Computed on request, also for a constant curve.
     mutable VCurveCache cache;
-    // The side-wear oversteps, set by the first GetWearOversteps; a copy starts without them.
-    mutable std::optional<std::deque<boost::shared_ptr<VBasicOverstep>>> wearOversteps;
+    // The side-wear oversteps with the frames [from, end) they were found over, set by
+    // GetWearOversteps and found anew when the marks move; a copy starts without them.
+    struct VKeptWearOversteps
+    {
+        std::uint64_t from;
+        std::uint64_t end;
+        std::deque<boost::shared_ptr<VBasicOverstep>> oversteps;
+    };
+    mutable std::optional<VKeptWearOversteps> wearOversteps;
     // Saved states of one mark list. A copy starts empty, as a copied curve has no history;
     // a move keeps it.
     class VMarkHistory

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <utility>
 #include <vector>
 
 class VCurve;
@@ -25,6 +26,13 @@ std::int32_t GetAverageFreightSpeed(const VSpeeds& speeds);
 double GetArrayMean(const std::vector<double>& values, std::size_t from, std::size_t to);
 // Whether the data set has the code loaded, loading it when it has not.
 bool EnsureParameterLoaded(VDataSet& dataSet, std::int32_t code);
+// The frames [from, to] of element e of the curve (WHOLE_CURVE from the earlier first mark of
+// either list to the later of the last plan mark and the level mark of its number), to lowered
+// to the last frame of the trip.
+std::pair<std::uint64_t, std::uint64_t> GetCurveSpeedRange(VDataSet& dataSet, const VCurve& curve, int e);
+// The lowest speed of offsets [d, e); NoSpeed when it is negative, the range empty or not ending
+// before the end of the array.
+std::int32_t GetLowestSpeed(const std::vector<std::int32_t>& speeds, std::int64_t d, std::int64_t e);
 
 // Frames [start, end) of a curve's frame range, counted from its first frame, with one set of
 // speeds.
@@ -105,6 +113,10 @@ public:
     // part: plan marks 1 to n - 2) rounded to 0.01 is within the norm held in single precision;
     // std::out_of_range for a part outside the marks.
     std::int32_t GetAnpAverageSpeed(VDataSet& dataSet, bool isModel, VSpeedCategory category, float norm, int r);
+    // The highest speed from 300 km/h down in steps of 5 at which the mean anp at the cached
+    // curvature and elevation over the circular range of r (whatever the set speeds), to 0.01,
+    // is within the value rounded to 0.01 in single precision; 0 when none is.
+    std::int32_t FindSpeedForAnp(VDataSet& dataSet, bool isModel, float value, int r);
     // The per-frame speeds of the category over the frames [from, to] cut along the speed zones:
     // one segment per run of zones with equal speeds of the category and of its companion, of
     // the lowest speed over its frames.

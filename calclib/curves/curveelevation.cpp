@@ -26,39 +26,6 @@ constexpr double COARSE_ROUNDING_CURVATURE = 350;
 // The length of a straight insertion that is always evaluated, m.
 constexpr double INSERTION_LENGTH = 25;
 
-// The categories whose average acceleration bounds the optimal elevation: passenger and the
-// high-speed and special kinds.
-const VSpeedCategorySet& OptimalElevationCategories()
-{
-    static const VSpeedCategorySet categories = [] {
-        VSpeedCategorySet result = CurveHighSpeedCategories();
-        result.insert(SPEED_PASSENGER);
-        return result;
-    }();
-    return categories;
-}
-
-// The standard elevation of the smallest key among those accepted, the first in ascending order
-// on equal keys; nothing when none is accepted.
-template <class Accept, class Key>
-std::optional<double> FindStandardLevel(Accept accept, Key key)
-{
-    std::optional<double> best;
-    double bestKey = 0;
-    for (const double level : VCurve::GetStandardLevels())
-    {
-        if (!accept(level))
-            continue;
-        const double value = key(level);
-        if (!best || value < bestKey)
-        {
-            best = level;
-            bestKey = value;
-        }
-    }
-    return best;
-}
-
 // The marks the elevation can be modelled on: both lists valid with signs and of one length.
 bool HasModelMarks(const VCurve& curve)
 {
@@ -107,6 +74,16 @@ VCurveEndInfo GetInsertionEnd(VDataSet& dataSet, const VCurve& curve, bool atEnd
 }
 
 } // namespace
+
+const VSpeedCategorySet& OptimalElevationCategories()
+{
+    static const VSpeedCategorySet categories = [] {
+        VSpeedCategorySet result = CurveHighSpeedCategories();
+        result.insert(SPEED_PASSENGER);
+        return result;
+    }();
+    return categories;
+}
 
 double GetDesignRadius(double curvature)
 {

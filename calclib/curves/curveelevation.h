@@ -4,13 +4,38 @@
 // elevation for a radius and a speed set, and the permitted speed on a short straight between two
 // neighbouring curves. The operations that rewrite a curve's level marks are members of VCurve.
 
+#include "calclib/curves/curve.h"
 #include "t6flib/coords/speeds.h"
 
 #include <cstdint>
 #include <optional>
 
-class VCurve;
 class VDataSet;
+
+// The categories whose average acceleration bounds the optimal and the balanced elevation:
+// passenger and the high-speed and special kinds (0, 4 to 10, 13).
+const VSpeedCategorySet& OptimalElevationCategories();
+
+// The standard elevation of the smallest key(level) among those accept(level) admits, the first
+// in ascending order on equal keys; nothing when none is admitted.
+template <class Accept, class Key>
+std::optional<double> FindStandardLevel(Accept accept, Key key)
+{
+    std::optional<double> best;
+    double bestKey = 0;
+    for (const double level : VCurve::GetStandardLevels())
+    {
+        if (!accept(level))
+            continue;
+        const double value = key(level);
+        if (!best || value < bestKey)
+        {
+            best = level;
+            bestKey = value;
+        }
+    }
+    return best;
+}
 
 // The design radius of a circular part from the curvature K of its first plan mark: 50000 / |K|
 // (50000 for |K| <= 1), rounded down to a multiple of 10 m when K is above 350, else to a

@@ -64,16 +64,6 @@ std::int32_t SpeedAt(const std::vector<std::int32_t>& speeds, std::size_t i)
     return i < speeds.size() ? speeds[i] : NoSpeed;
 }
 
-// The lowest value of [d, e); NoSpeed when it is negative, the range empty or not ending before
-// the end of the array.
-std::int32_t LowestSpeed(const std::vector<std::int32_t>& speeds, std::int64_t d, std::int64_t e)
-{
-    if (d >= e || d < 0 || e >= static_cast<std::int64_t>(speeds.size()))
-        return NoSpeed;
-    const std::int32_t lowest = *std::min_element(speeds.begin() + d, speeds.begin() + e);
-    return lowest < 0 ? NoSpeed : lowest;
-}
-
 // The entry of the category, or an empty array.
 template <class T>
 const std::vector<T>& EntryOf(const std::map<VSpeedCategory, std::vector<T>>& map, VSpeedCategory category)
@@ -83,35 +73,10 @@ const std::vector<T>& EntryOf(const std::map<VSpeedCategory, std::vector<T>>& ma
     return found == map.end() ? none : found->second;
 }
 
-// The frames [from, to] of element e of the curve (WHOLE_CURVE from the earlier first mark of
-// either list to the later of the last plan mark and the level mark of its number), to lowered
-// to the last frame of the trip.
-std::pair<std::uint64_t, std::uint64_t> SpeedRange(VDataSet& dataSet, const VCurve& curve, int e)
-{
-    std::uint64_t from = 0;
-    std::uint64_t to = 0;
-    if (e == WHOLE_CURVE)
-    {
-        const std::size_t last = curve.GetPlanMarkCount() - 1;
-        from = std::min(curve.GetPlanMark(0).index, curve.GetLevelMark(0).index);
-        to = std::max(curve.GetPlanMark(last).index, curve.GetLevelMark(last).index);
-    }
-    else
-    {
-        from = curve.GetPlanMark(curve.GetMarkIndex(e, CURVE_ENTRY_START)).index;
-        to = curve.GetPlanMark(curve.GetMarkIndex(e, CURVE_EXIT_END)).index;
-    }
-    EnsureParameterLoaded(dataSet, ABS_COORD);
-    const std::uint64_t frames = dataSet.GetAbsCoord().GetCount();
-    if (frames > 0 && to >= frames)
-        to = frames - 1;
-    return {from, to};
-}
-
 // The one segment of a model curve over element e.
 std::vector<VCurveSpeedSegment> ModelSegment(VDataSet& dataSet, const VCurve& curve, int e, double speed)
 {
-    const auto [from, to] = SpeedRange(dataSet, curve, e);
+    const auto [from, to] = GetCurveSpeedRange(dataSet, curve, e);
     const auto rounded = static_cast<std::int32_t>(std::lround(speed));
     return {{rounded < 0 ? NoSpeed : rounded, dataSet.GetAbsCoord().GetItem(from), dataSet.GetAbsCoord().GetItem(to)}};
 }
@@ -135,6 +100,36 @@ std::int32_t LowestOverlapping(const VCurve& curve, std::uint64_t from, std::uin
 }
 
 } // namespace
+
+std::int32_t GetLowestSpeed(const std::vector<std::int32_t>& speeds, std::int64_t d, std::int64_t e)
+{
+    if (d >= e || d < 0 || e >= static_cast<std::int64_t>(speeds.size()))
+        return NoSpeed;
+    const std::int32_t lowest = *std::min_element(speeds.begin() + d, speeds.begin() + e);
+    return lowest < 0 ? NoSpeed : lowest;
+}
+
+std::pair<std::uint64_t, std::uint64_t> GetCurveSpeedRange(VDataSet& dataSet, const VCurve& curve, int e)
+{
+    std::uint64_t from = 0;
+    std::uint64_t to = 0;
+    if (e == WHOLE_CURVE)
+    {
+        const std::size_t last = curve.GetPlanMarkCount() - 1;
+        from = std::min(curve.GetPlanMark(0).index, curve.GetLevelMark(0).index);
+        to = std::max(curve.GetPlanMark(last).index, curve.GetLevelMark(last).index);
+    }
+    else
+    {
+        from = curve.GetPlanMark(curve.GetMarkIndex(e, CURVE_ENTRY_START)).index;
+        to = curve.GetPlanMark(curve.GetMarkIndex(e, CURVE_EXIT_END)).index;
+    }
+    EnsureParameterLoaded(dataSet, ABS_COORD);
+    const std::uint64_t frames = dataSet.GetAbsCoord().GetCount();
+    if (frames > 0 && to >= frames)
+        to = frames - 1;
+    return {from, to};
+}
 
 std::int32_t GetTapSpeed(VSpeedCategory category, double ramp)
 {
@@ -354,14 +349,14 @@ std::vector<VCurveSpeedSegment> VCurveCache::GetSpeedSegments(const std::vector<
             const std::int64_t d = std::max(zs, first);
             if (d == e)
                 continue;
-            segments.push_back({LowestSpeed(speeds, d, e), coord(d), coord(e)});
+            segments.push_back({GetLowestSpeed(speeds, d, e), coord(d), coord(e)});
             lastSpeed = speed;
             lastCompanion = companionSpeed;
             segmentStart = d;
         }
         else
         {
-            segments.back().speed = LowestSpeed(speeds, segmentStart, e);
+            segments.back().speed = GetLowestSpeed(speeds, segmentStart, e);
             segments.back().end = coord(e);
         }
     }
@@ -373,7 +368,7 @@ std::vector<VCurveSpeedSegment> VCurve::GetVpz(VDataSet& dataSet, VSpeedCategory
     VCurveCache& computed = GetCache();
     computed.CalcFrameRange(dataSet);
     computed.CalcSpeeds(dataSet, isModel);
-    const auto [from, to] = SpeedRange(dataSet, *this, e);
+    const auto [from, to] = GetCurveSpeedRange(dataSet, *this, e);
     return computed.GetSpeedSegments(EntryOf(computed.speedsByCategory, category), category, from, to,
                                      dataSet.GetAbsCoord());
 }
@@ -403,13 +398,13 @@ std::vector<VCurveSpeedSegment> VCurve::GetVkr(VDataSet& dataSet, VSpeedCategory
     }
     VCurveCache& computed = GetCache();
     computed.CalcAnpSpeeds(dataSet, isModel);
-    const auto [from, to] = SpeedRange(dataSet, *this, e);
+    const auto [from, to] = GetCurveSpeedRange(dataSet, *this, e);
     return computed.GetSpeedSegments(EntryOf(computed.anpSpeeds, category), category, from, to, dataSet.GetAbsCoord());
 }
 
 std::vector<VCurveSpeedSegment> VCurve::GetViz(VDataSet& dataSet, VSpeedCategory category, int e) const
 {
-    const auto [from, to] = SpeedRange(dataSet, *this, e);
+    const auto [from, to] = GetCurveSpeedRange(dataSet, *this, e);
     if (isModel)
         return ModelSegment(dataSet, *this, e, LowestOverlapping(*this, from, to, [&](std::size_t i) {
                                 return SearchSpeed([&](std::int32_t speed) {
@@ -423,7 +418,7 @@ std::vector<VCurveSpeedSegment> VCurve::GetViz(VDataSet& dataSet, VSpeedCategory
 
 std::vector<VCurveSpeedSegment> VCurve::GetVpr(VDataSet& dataSet, VSpeedCategory category, bool rpr, int e) const
 {
-    const auto [from, to] = SpeedRange(dataSet, *this, e);
+    const auto [from, to] = GetCurveSpeedRange(dataSet, *this, e);
     if (isModel)
         return ModelSegment(dataSet, *this, e, LowestOverlapping(*this, from, to, [&](std::size_t i) {
                                 return GetTapSpeed(category, GetModelLevelOtvod(dataSet, i));

@@ -93,29 +93,28 @@ VClosedRangeFigures GetClosedRangeFigures(const VParameter& parameter, std::size
 
 std::deque<boost::shared_ptr<VBasicOverstep>> VCurve::GetWearOversteps(VDataSet& dataSet) const
 {
-    if (!wearOversteps)
+    const std::size_t last = GetPlanMarkCount() - 1;
+    const std::uint64_t from = std::min(GetPlanMark(0).index, GetLevelMark(0).index);
+    // Marks past the trip's frames take no points there.
+    const std::uint64_t end = std::min<std::uint64_t>(
+        std::max(GetPlanMark(last).index, GetLevelMark(last).index) + 1, dataSet.GetFrameCount());
+    if (wearOversteps && wearOversteps->from == from && wearOversteps->end == end)
+        return wearOversteps->oversteps;
+    dataSet.Load(UNI_WEAR);
+    dataSet.Load(SUM_WEAR);
+    const VCoordinateParameter& coordinates = dataSet.GetAbsCoord();
+    VFrameRecords records(dataSet);
+    VCurveCalc zone;
+    for (std::uint64_t f = from; f < end; ++f)
     {
-        dataSet.Load(UNI_WEAR);
-        dataSet.Load(SUM_WEAR);
-        const std::size_t last = GetPlanMarkCount() - 1;
-        const std::uint64_t from = std::min(GetPlanMark(0).index, GetLevelMark(0).index);
-        // Marks past the trip's frames take no points there.
-        const std::uint64_t end = std::min<std::uint64_t>(
-            std::max(GetPlanMark(last).index, GetLevelMark(last).index) + 1, dataSet.GetFrameCount());
-        const VCoordinateParameter& coordinates = dataSet.GetAbsCoord();
-        VFrameRecords records(dataSet);
-        VCurveCalc zone;
-        for (std::uint64_t f = from; f < end; ++f)
-        {
-            VCurveSample point = records.GetCurveSample(f);
-            // Without the curvature the point still lies at its frame's coordinate.
-            if (!dataSet.IsLoaded(CURV))
-                point.points[7] = VPoint(coordinates.GetItem(f), 0, true);
-            zone.PushPoint(point);
-        }
-        wearOversteps = zone.GetWearOversteps(dataSet.GetSituation());
+        VCurveSample point = records.GetCurveSample(f);
+        // Without the curvature the point still lies at its frame's coordinate.
+        if (!dataSet.IsLoaded(CURV))
+            point.points[7] = VPoint(coordinates.GetItem(f), 0, true);
+        zone.PushPoint(point);
     }
-    return *wearOversteps;
+    wearOversteps = VKeptWearOversteps{from, end, zone.GetWearOversteps(dataSet.GetSituation())};
+    return wearOversteps->oversteps;
 }
 
 std::deque<VCurveWearSection> VCurve::GetPicketWear(VDataSet& dataSet) const

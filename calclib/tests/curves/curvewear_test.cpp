@@ -181,6 +181,15 @@ TEST_F(CurveWearTest, WearOverstepsAreComputedOnceAndKept)
     // A copy starts without them.
     const VCurve copy = curve;
     EXPECT_EQ(copy.GetWearOversteps(*dataSet).front()->GetValue(), 40);
+    // Marks that move to other frames have them found anew.
+    VCurve moved = curve;
+    (void)moved.GetWearOversteps(*dataSet);
+    SetWear(UNI_WEAR, Over(150, 156, 50));
+    ASSERT_TRUE(moved.DeletePlanMark(3));
+    ASSERT_TRUE(moved.DeleteLevelMark(3));
+    moved.AddPlanMark(FrameAt(290), 0);
+    moved.AddLevelMark(FrameAt(290), 0);
+    EXPECT_EQ(moved.GetWearOversteps(*dataSet).front()->GetValue(), 50);
     // The largest overstep inside a frame range wins over the frames' own wear.
     EXPECT_EQ(curve.GetMaxWearBetween(*dataSet, FrameAt(140), FrameAt(170)), 30);
     EXPECT_EQ(curve.GetMaxWearBetween(*dataSet, FrameAt(200), FrameAt(220)), 0);
