@@ -19,9 +19,13 @@ void BuildLevelWeight(const VParameter& sections, const VCoordinateParameter& co
     const bool wrongSideRule = settings.wrongSideRule && meanLevel != nullptr;
     if (wrongSideRule && (curvature.size() < count || level.size() < count))
         throw std::out_of_range("BuildLevelWeight: a mean is shorter than the frames");
+    const double base = settings.base;
+    const double scale = settings.scale;
+    const double threshold = settings.threshold;
     auto section = [&](std::size_t i) { return i < marks.size() ? std::abs(double(marks[i])) : 0.0; };
 
-    std::vector<float> values(weight.GetCount(), 0.0f);
+    // Every value is written once, in place: no second array of the frames is allocated and filled.
+    const std::span<float> values = weight.Rewrite(1);
     // The window is the frames [first, next): the coordinates ascend, so each frame enters and
     // leaves it once.
     double sum = 0;
@@ -29,21 +33,21 @@ void BuildLevelWeight(const VParameter& sections, const VCoordinateParameter& co
     std::size_t next = 0;
     for (std::size_t j = 0; j < count; ++j)
     {
-        for (; next < count && x[next] < x[j] + settings.base; ++next)
+        for (; next < count && x[next] < x[j] + base; ++next)
             sum += section(next);
-        for (; first < next && x[first] < x[j] - settings.base; ++first)
+        for (; first < next && x[first] < x[j] - base; ++first)
             sum -= section(first);
-        double value = first == next ? 0.0 : std::min(1.0, std::abs(sum * settings.scale / double(next - first)));
+        double value = first == next ? 0.0 : std::min(1.0, std::abs(sum * scale / double(next - first)));
         if (wrongSideRule)
         {
             const double side = level[j] >= 0 ? 1.0 : -1.0;
             const double mean = curvature[j];
-            if (-settings.threshold > side * mean)
+            if (-threshold > side * mean)
                 value /= std::abs(mean);
         }
         values[j] = static_cast<float>(value);
     }
-    weight.Create(std::move(values), 1);
+    std::fill(values.begin() + static_cast<std::ptrdiff_t>(count), values.end(), 0.0f);
 }
 
 void BuildWeightedLevel(const VParameter& level, const VParameter& weight, VParameter& weighted)

@@ -21,8 +21,9 @@ struct VLevelWeightSettings
 // over the frames with X[j] - base <= X < X[j] + base, times scale, at most 1; divided by
 // |meanCurvature| where the rule is on, meanLevel is given and -threshold > side · curvature with
 // side the sign of meanLevel (0 counts as +). The other frames of weight are 0; weight keeps its
-// frame count, its values and flags are replaced. The sections count as 0 past their end; under
-// the rule a mean shorter than the frames throws std::out_of_range.
+// frame count, its values and flags are replaced in place, so it must not be one of the inputs.
+// The sections count as 0 past their end; under the rule a mean shorter than the frames throws
+// std::out_of_range and leaves weight as it was.
 void BuildLevelWeight(const VParameter& sections, const VCoordinateParameter& coordinate,
                       const VParameter& meanCurvature, const VParameter* meanLevel,
                       const VLevelWeightSettings& settings, VParameter& weight);

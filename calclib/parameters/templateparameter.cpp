@@ -109,6 +109,16 @@ bool VTemplateParameter<T>::Create(std::vector<T>&& source, std::int32_t version
     return true;
 }
 
+template <class T>
+std::span<T> VTemplateParameter<T>::Rewrite(std::int32_t version)
+{
+    recordVersion = version;
+    corrupt->Resize(values.size());
+    SetLoaded();
+    ValuesReplaced();
+    return values;
+}
+
 // A class instantiation takes only the members defined before it. The members of one element type
 // come after it and are instantiated for their type alone at the end: clang 14 would otherwise
 // instantiate them for every type, whatever their constraints.

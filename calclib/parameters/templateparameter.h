@@ -73,6 +73,10 @@ public:
     bool Create(std::size_t count, std::int32_t version, T fill);
     // The values given, taken over without a copy, with cleared flags; loaded.
     bool Create(std::vector<T>&& source, std::int32_t version);
+    // The values as they are, for a pass that overwrites every one of them in place, which saves
+    // a pass that creates the array anew the allocation and the filling: the count stays, the
+    // flags are cleared, the record version becomes version; loaded. Arrays with caches drop them.
+    std::span<T> Rewrite(std::int32_t version);
 
     // The float load that adopts a flag set shared with other parameters as it is. It also takes
     // a block of no records and no data bytes, as an empty array.

@@ -2,10 +2,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <experimental/simd>
 #include <span>
 #include <stdexcept>
 
 namespace {
+
+namespace stdx = std::experimental;
+
+// A term of the sine series beside the same term of the cosine series.
+using VSeriesPair = stdx::fixed_size_simd<double, 2>;
 
 // The unit vector of a course (sin, cos), followed along the steps of a plan. A step that keeps
 // the course keeps the vector as it is; a small turn rotates it by series of the turn, which are
@@ -24,9 +30,15 @@ public:
             return;
         if (rotations < ANCHOR && std::fabs(turn) < MAX_TURN)
         {
+            // sin: turn (1 - t2/6 (1 - t2/20 (1 - t2/42))), cos: 1 - t2/2 (1 - t2/12 (1 - t2/30 (1 - t2/56))),
+            // their divisions two at a time.
             const double t2 = turn * turn;
-            const double sinTurn = turn * (1 - t2 / 6 * (1 - t2 / 20 * (1 - t2 / 42)));
-            const double cosTurn = 1 - t2 / 2 * (1 - t2 / 12 * (1 - t2 / 30 * (1 - t2 / 56)));
+            const VSeriesPair squared(t2);
+            const VSeriesPair inner = 1 - squared / VSeriesPair(DIVISORS[2], stdx::element_aligned);
+            const VSeriesPair middle = 1 - squared / VSeriesPair(DIVISORS[1], stdx::element_aligned) * inner;
+            const VSeriesPair outer = 1 - squared / VSeriesPair(DIVISORS[0], stdx::element_aligned) * middle;
+            const double sinTurn = turn * outer[0];
+            const double cosTurn = 1 - t2 / 2 * outer[1];
             const double rotated = sine * cosTurn + cosine * sinTurn;
             cosine = cosine * cosTurn - sine * sinTurn;
             sine = rotated;
@@ -46,6 +58,8 @@ private:
     // below 1e-17 of the result for turns below 1/32 radian.
     static constexpr double MAX_TURN = 1.0 / 32;
     static constexpr int ANCHOR = 32;
+    // The divisors of the terms of the sine (first) and the cosine (second), outermost first.
+    static constexpr double DIVISORS[3][2] = {{6, 12}, {20, 30}, {42, 56}};
 
     double course = 0;
     double sine = 0;
@@ -68,25 +82,45 @@ bool VPlan::Build(const VParameter& course, const VCoordinateParameter& coordina
     searched = false;
     firstPlaced = -1;
     lastPlaced = -1;
-    points.assign(coordinate.GetCount(), VPlanePoint());
+    const std::size_t count = coordinate.GetCount();
     const std::int64_t first = course.GetFirstNonZero();
     const std::int64_t last = course.GetLastNonZero();
-    if (first >= 0 && last >= first)
+    points.clear();
+    if (first < 0 || last < first)
     {
-        const std::span<const float> angles = course.GetValues();
-        const std::span<const double> x = coordinate.GetValues();
-        if (static_cast<std::size_t>(last) >= std::min(angles.size(), x.size()))
-            throw std::out_of_range("VPlan::Build: the course reaches beyond the coordinates");
-        VCourseDirection direction;
-        VPlanePoint point = points[static_cast<std::size_t>(first)];
-        for (auto i = static_cast<std::size_t>(first) + 1; i <= static_cast<std::size_t>(last); ++i)
-        {
-            direction.TurnTo((double(angles[i - 1]) + double(angles[i])) / 2);
-            const double step = x[i] - x[i - 1];
-            point = {point.x + step * direction.GetSin(), point.y + step * direction.GetCos()};
-            points[i] = point;
-        }
+        points.resize(count);
+        loaded = true;
+        status.clear();
+        return true;
     }
+    const std::span<const float> angles = course.GetValues();
+    const std::span<const double> x = coordinate.GetValues();
+    const auto from = static_cast<std::size_t>(first);
+    const auto to = static_cast<std::size_t>(last);
+    if (to >= std::min(angles.size(), x.size()))
+    {
+        points.resize(count);
+        throw std::out_of_range("VPlan::Build: the course reaches beyond the coordinates");
+    }
+    // Each point is written once: the origin up to the first frame, the steps, the origin after
+    // the last frame.
+    points.reserve(count);
+    points.resize(from + 1);
+    VCourseDirection direction;
+    VPlanePoint point;
+    double angleBefore = angles[from];
+    double xBefore = x[from];
+    for (std::size_t i = from + 1; i <= to; ++i)
+    {
+        const double angle = angles[i];
+        direction.TurnTo((angleBefore + angle) / 2);
+        angleBefore = angle;
+        const double step = x[i] - xBefore;
+        xBefore = x[i];
+        point = {point.x + step * direction.GetSin(), point.y + step * direction.GetCos()};
+        points.push_back(point);
+    }
+    points.resize(count);
     loaded = true;
     status.clear();
     return true;

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "baselib/math/planepoint.h"
 #include "calclib/parameters/parameter.h"
 
 #include <cstddef>
@@ -24,9 +23,5 @@ public:
     void LoadRange(const VPlan& plan, const VIdealPlan& ideal, std::size_t first, std::size_t last);
 
 private:
-    // Centimetres from the measured point of a frame to the chord of the ideal points of the
-    // frames before and after it.
-    static float OffsetAt(const VPlanePoint& p, const VPlanePoint& before, const VPlanePoint& after);
-
     VParameter& offsets;
 };
