@@ -15,6 +15,7 @@
 #include "calclib/pipeline/pkcorruptstage.h"
 #include "calclib/pipeline/profiledetector.h"
 #include "calclib/pipeline/servicedetectors.h"
+#include "calclib/pipeline/summarycurvedetector.h"
 #include "calclib/pipeline/wavedetectors.h"
 #include "calclib/pipeline/weardetector.h"
 
@@ -102,8 +103,6 @@ void AddChannelState(VFrameDetectorGroup& group, const VGeometryChannels& c, boo
     AddMarkers(group, GEOMETRY_MARKER_GROUP, markers);
 }
 
-// The summary curve detector ("УТН-436/р" with the level and both alignment channels) is not
-// built yet and has no place here.
 void AddPrimaryGeometry(VFrameDetectorGroup& group, const VGeometryChannels& c, bool levelOnStraight)
 {
     if (c.width && c.under436)
@@ -133,6 +132,8 @@ void AddPrimaryGeometry(VFrameDetectorGroup& group, const VGeometryChannels& c, 
         group.Add(boost::make_shared<VRichOverstepDetector>(LEFT));
     if (c.richRight)
         group.Add(boost::make_shared<VRichOverstepDetector>(RIGHT));
+    if (c.under436 && c.level && c.richLeft && c.richRight)
+        group.Add(boost::make_shared<VSummaryCurveOverstepDetector>());
     if (c.under436 && c.level)
         group.Add(boost::make_shared<VLevel75OverstepDetector>());
     if (c.under617 && c.level && c.richLeft && c.richRight)

@@ -3,7 +3,10 @@
 // The three composite detectors of every detection chain: each feeds every frame to the children
 // chosen when it is built and hands their oversteps on, through an arranger, in the order in
 // which the car passes them (geometry, additional parameters, service checks of the measuring
-// system).
+// system). The arranger orders only what reaches it within its lag: a child that holds an
+// overstep longer (a wave cluster until the car is 300 m past it, a gauge overstep until the next
+// one or the flush at the kilometre's end) lets it leave after later ones; the kilometre
+// processor puts them in order.
 
 #include "calclib/assembly/compositechildren.h"
 #include "calclib/assembly/oversteparranger.h"

@@ -60,7 +60,8 @@ protected:
     // unit than the newest record. With EXPAND_VISIBLE_RANGE "Да" the look-ahead frames (the
     // frame first), when given, go to the closing record and the history to the new one.
     void StartKmIfNeeded(const VFramePtr& frame, const VSituation& situation, const std::deque<VFramePtr>* lookAhead);
-    // Gives the pending oversteps to the records of their kilometres, oldest record first.
+    // Gives the pending oversteps to the records of their kilometres, oldest record first; a record
+    // keeps its oversteps in the order of travel by rounded centre, equal centres in arrival order.
     void AssignOversteps();
     // Keeps the frame and drops the oldest history frames beyond the span from the newest.
     void AddToHistory(const VFramePtr& frame);

@@ -133,3 +133,20 @@ int VKmScoreCounter::GetGrade() const
             return grade;
     return 2;
 }
+
+std::wstring GradeMark(int grade)
+{
+    switch (grade)
+    {
+    case 2:
+        return L"Н";
+    case 3:
+        return L"У";
+    case 4:
+        return L"Х";
+    case 5:
+        return L"О";
+    default:
+        return L"-";
+    }
+}

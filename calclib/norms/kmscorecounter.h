@@ -7,6 +7,7 @@
 #include <boost/shared_ptr.hpp>
 
 #include <cstdint>
+#include <string>
 
 class VBasicOverstep;
 
@@ -61,3 +62,7 @@ private:
     std::uint64_t restrictionCount = 0;
     int highestPassengerSpeed = -1;
 };
+
+// The letter of a kilometre grade in statements and rating tables: "Н" (2), "У" (3), "Х" (4),
+// "О" (5), "-" for any other.
+std::wstring GradeMark(int grade);

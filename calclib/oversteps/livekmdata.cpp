@@ -24,6 +24,7 @@
 #include <cmath>
 #include <locale>
 #include <sstream>
+#include <stdexcept>
 
 namespace {
 
@@ -117,7 +118,14 @@ void VLiveKmData::AddFrame(const VFramePtr& frame)
 
 void VLiveKmData::AddOverstep(const VOverstepPtr& overstep)
 {
-    oversteps.push_back(overstep);
+    InsertOverstep(oversteps.size(), overstep);
+}
+
+void VLiveKmData::InsertOverstep(std::size_t position, const VOverstepPtr& overstep)
+{
+    if (position > oversteps.size())
+        throw std::out_of_range("VLiveKmData::InsertOverstep");
+    oversteps.insert(oversteps.begin() + static_cast<std::ptrdiff_t>(position), overstep);
     if (IsNotRated())
         overstep->Exclude(NOT_RATED_REASON);
 }

@@ -44,6 +44,9 @@ public:
     // excluded with "Км исключен из оценки".
     void AddFrame(const VFramePtr& frame);
     void AddOverstep(const VOverstepPtr& overstep);
+    // As AddOverstep, but before the overstep at the position (the count appends); a position
+    // beyond the count throws std::out_of_range.
+    void InsertOverstep(std::size_t position, const VOverstepPtr& overstep);
     // Appends as it is: the kilometre-level oversteps and the marks of a kilometre not rated.
     void AppendOverstep(const VOverstepPtr& overstep) { oversteps.push_back(overstep); }
     void SetFinished() { finished = true; }

@@ -1,5 +1,6 @@
 #include "calclib/oversteps/overstepreportxlsx.h"
 
+#include "calclib/norms/kmscorecounter.h"
 #include "calclib/options/detectoptions.h"
 #include "calclib/oversteps/basicoverstep.h"
 #include "calclib/oversteps/livekmdata.h"
@@ -29,23 +30,6 @@ namespace {
 const VSituation& Situation()
 {
     return VSingleton<VSituation>::CheckInitialized(CurrentSituation());
-}
-
-std::wstring GradeMark(int grade)
-{
-    switch (grade)
-    {
-    case 2:
-        return L"Н";
-    case 3:
-        return L"У";
-    case 4:
-        return L"Х";
-    case 5:
-        return L"О";
-    default:
-        return L"-";
-    }
 }
 
 // "12;346": the kilometre and the whole metres (halves away from zero) of the real coordinate.

@@ -2,6 +2,7 @@
 
 #include "calclib/aprinfo/aprinforecord.h"
 #include "calclib/aprinfo/kmrecord.h"
+#include "calclib/norms/kmscorecounter.h"
 #include "calclib/oversteps/normdocuments.h"
 #include "calclib/oversteps/overstepanalysis.h"
 #include "calclib/situation/situation.h"
@@ -244,19 +245,4 @@ std::wstring VRatedKm::GetRestrictionText() const
     return text.str();
 }
 
-std::wstring VRatedKm::GetGradeText() const
-{
-    switch (kmData.GetGrade())
-    {
-    case 2:
-        return L"Н";
-    case 3:
-        return L"У";
-    case 4:
-        return L"Х";
-    case 5:
-        return L"О";
-    default:
-        return L"-";
-    }
-}
+std::wstring VRatedKm::GetGradeText() const { return GradeMark(kmData.GetGrade()); }

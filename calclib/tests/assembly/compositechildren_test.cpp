@@ -14,6 +14,7 @@
 #include "calclib/pipeline/pkcorruptstage.h"
 #include "calclib/pipeline/profiledetector.h"
 #include "calclib/pipeline/servicedetectors.h"
+#include "calclib/pipeline/summarycurvedetector.h"
 #include "calclib/pipeline/wavedetectors.h"
 #include "calclib/pipeline/weardetector.h"
 #include "calclib/tests/fixtures/detectortest.h"
@@ -226,7 +227,8 @@ TEST_F(CompositeChildren, GeometryChildrenFollowChannelsAndInstruction)
         {"436, every channel", UNDER_436, ALL_GEOMETRY, false, false, {}, {},
          Names<VWidenOverstepDetector436, VNarrowOverstepDetector436, VOtvodWidthOverstepDetector436,
                VPitOverstepDetector, VPitOverstepDetector, VDistortionOverstepDetector, VLevelOverstepDetector436,
-               VRichOverstepDetector, VRichOverstepDetector, VLevel75OverstepDetector>(),
+               VRichOverstepDetector, VRichOverstepDetector, VSummaryCurveOverstepDetector,
+               VLevel75OverstepDetector>(),
          Names<VPitGroup436, VPitGroup436, VRichGroup, VRichGroup, VDistortionGroup436, VRichAndPit,
                VRichAndDistortion, VRichOrDistortionGroup>()},
         {"617, every channel, picket messages, level on straights", UNDER_617, ALL_GEOMETRY, true, true,
@@ -263,11 +265,21 @@ TEST_F(CompositeChildren, GeometryChildrenFollowChannelsAndInstruction)
          false, Names<VMarker, VMarker, VMarker, VMarker>(), {62, 63, 64, 66},
          Names<VLevelAnalyser, VRichOverstepDetector>(),
          Names<VRichGroup, VRichGroup, VDistortionGroupDetector, VRichAndDistortion>()},
-        {"level and both alignments, 436: no summary curve detector", UNDER_436,
+        {"level and both alignments, 436: the summary curve detector", UNDER_436,
          {false, false, false, true, true, true}, false, false, Names<VMarker, VMarker, VMarker>(), {62, 63, 64},
          Names<VDistortionOverstepDetector, VLevelOverstepDetector436, VRichOverstepDetector, VRichOverstepDetector,
+               VSummaryCurveOverstepDetector, VLevel75OverstepDetector>(),
+         Names<VRichGroup, VRichGroup, VDistortionGroup436, VRichAndDistortion, VRichOrDistortionGroup>()},
+        {"level and the right alignment, 436: no summary curve detector", UNDER_436,
+         {false, false, false, true, false, true}, false, false, Names<VMarker, VMarker, VMarker, VMarker>(),
+         {62, 63, 64, 65},
+         Names<VDistortionOverstepDetector, VLevelOverstepDetector436, VRichOverstepDetector,
                VLevel75OverstepDetector>(),
          Names<VRichGroup, VRichGroup, VDistortionGroup436, VRichAndDistortion, VRichOrDistortionGroup>()},
+        {"both alignments without the level, 436: no summary curve detector", UNDER_436,
+         {false, false, false, false, true, true}, false, false, Names<VMarker, VMarker, VMarker, VMarker>(),
+         {62, 63, 64, 67}, Names<VRichOverstepDetector, VRichOverstepDetector>(),
+         Names<VRichGroup, VRichGroup, VRichOrDistortionGroup>()},
         {"one pit channel: no pit groups", UNDER_436, {true, false, true, false, false, false}, false, false,
          Names<VMarker, VMarker, VMarker, VMarker>(), {63, 67, 65, 66},
          Names<VWidenOverstepDetector436, VNarrowOverstepDetector436, VOtvodWidthOverstepDetector436,

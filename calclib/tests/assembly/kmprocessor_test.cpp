@@ -15,6 +15,7 @@
 
 #include <boost/make_shared.hpp>
 
+#include <algorithm>
 #include <deque>
 #include <string>
 #include <vector>
@@ -234,6 +235,45 @@ TEST_F(KmProcessorTest, AnOverstepWaitsForARecordWithTwoFramesAtDifferentCoordin
     EXPECT_EQ(km->GetFrameCount(), 3u);
     EXPECT_EQ(km->GetOverstepCount(), 1u);
     TakeAll(processor);
+}
+
+// The composites release an overstep as late as its detector lets it go: a wave cluster some
+// 300 m behind the car, a widening at the kilometre's end, a gauge gradient at once. Whatever the
+// order of arrival, a record holds its oversteps in the order of travel by rounded centre; equal
+// rounded centres (150 and 150.4, 300 and 299.6) keep their arrival order.
+TEST_F(KmProcessorOneDivisionTest, ARecordHoldsItsOverstepsInTheOrderOfTravel)
+{
+    const std::vector<double> arrivals{300, 150, 120, 150.4, 310, 299.6};
+    const struct
+    {
+        bool increasing;
+        bool legacy;
+        std::vector<double> expected;
+    } cases[] = {{true, false, {120, 150, 150.4, 300, 299.6, 310}},
+                 {false, false, {310, 300, 299.6, 150, 150.4, 120}},
+                 {true, true, {120, 150, 150.4, 300, 299.6, 310}},
+                 {false, true, {310, 300, 299.6, 150, 150.4, 120}}};
+    for (const auto& c : cases)
+    {
+        std::vector<VFramePtr> frames = Frames(100, 400);
+        if (!c.increasing)
+            std::reverse(frames.begin(), frames.end());
+        const auto run = [&](auto& processor) {
+            PutAll(processor, frames);
+            for (double x : arrivals)
+                processor.Put(VKmTestOverstep(5, 2, x).Admin(CurrentSituation().GetAdminIndex(x)).Share());
+            processor.Flush();
+            return TakeAll(processor);
+        };
+        VLiveKmProcessor live;
+        VLiveKmProcessorLegacy legacy;
+        const std::vector<VKmPtr> records = c.legacy ? run(legacy) : run(live);
+        ASSERT_EQ(records.size(), 1u);
+        std::vector<double> placed;
+        for (const auto& overstep : records[0]->GetOversteps())
+            placed.push_back(overstep->GetAbsCoordExact());
+        EXPECT_EQ(placed, c.expected) << "increasing " << c.increasing << ", legacy " << c.legacy;
+    }
 }
 
 TEST_F(KmProcessorTest, LegacyProcessorHoldsCurveFramesUntilTheFirstFrameAfterTheCurve)

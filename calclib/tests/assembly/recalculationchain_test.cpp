@@ -281,10 +281,11 @@ TEST_F(FrameChainTest, TheProcessorReceivesTheReleasedFramesBeforeTheOverstepsGe
                          "km flush"}));
     const std::vector<boost::shared_ptr<VLiveKmData>> records = TakeAll<boost::shared_ptr<VLiveKmData>>(chain.Rater());
     ASSERT_EQ(records.size(), 1u);
-    // The record holds the six in the order they came; the rater adds its own after them.
+    // The record holds the six in the order of travel, those of one frame in the order they came;
+    // the rater adds its own after them.
     std::vector<std::uint32_t> types;
     for (std::size_t i = 0; i < std::min<std::size_t>(6, records[0]->GetOverstepCount()); ++i)
         types.push_back(records[0]->GetOverstep(i)->GetType());
-    EXPECT_EQ(types, (std::vector<std::uint32_t>{1, 1, 2, 2, 3, 3}));
+    EXPECT_EQ(types, (std::vector<std::uint32_t>{1, 2, 3, 1, 2, 3}));
     EXPECT_EQ(chain.GetLostOverstepCount(), 0u);
 }

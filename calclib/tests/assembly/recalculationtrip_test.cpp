@@ -19,10 +19,13 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -107,11 +110,20 @@ TEST_P(RecalculationTripTest, EveryPlantedDefectComesOutOnceInItsKilometreInTheO
     for (std::size_t k = 1; k < records.size(); ++k)
         EXPECT_EQ(records[k]->GetAbsBegin() > records[k - 1]->GetAbsBegin(), along) << k;
 
-    // Each planted defect lies in the record of its kilometre among that record's oversteps; under
+    // Each planted defect lies in the record of its kilometre among that record's oversteps, and
+    // the defects met one after the other are found in that order in their record; under
     // "ГН-617", whose tables give nothing but gauge gradients above 140 km/h, only up to that speed.
     const bool under617 = std::wstring(instruction) == L"ГН-617";
     const VSyntheticTripSpec spec = RecalculationTripSpec(TRIP_LENGTH);
-    for (const VSyntheticDefectPlace& place : trip.defects)
+    std::vector<VSyntheticDefectPlace> met = trip.defects;
+    std::sort(met.begin(), met.end(), [&](const VSyntheticDefectPlace& a, const VSyntheticDefectPlace& b) {
+        const double xa = trip.CoordinateOf(a.peak);
+        const double xb = trip.CoordinateOf(b.peak);
+        return along ? xa < xb : xa > xb;
+    });
+    // The position of the previous defect's overstep in its record.
+    std::map<const VLiveKmData*, std::size_t> reached;
+    for (const VSyntheticDefectPlace& place : met)
     {
         const double x = trip.CoordinateOf(place.peak);
         bool beyond617 = false;
@@ -122,8 +134,14 @@ TEST_P(RecalculationTripTest, EveryPlantedDefectComesOutOnceInItsKilometreInTheO
         bool found = false;
         for (const auto& record : records)
             if (x >= record->GetAbsBegin() && x < record->GetAbsEnd())
-                for (const auto& overstep : record->GetOversteps())
-                    found = found || std::fabs(overstep->GetAbsCoordExact() - x) <= overstep->GetLength() / 2 + 6;
+                for (std::size_t i = 0; i < record->GetOverstepCount() && !found; ++i)
+                {
+                    const auto& overstep = record->GetOverstep(i);
+                    found = std::fabs(overstep->GetAbsCoordExact() - x) <= overstep->GetLength() / 2 + 6;
+                    if (found)
+                        EXPECT_GE(i, std::exchange(reached[record.get()], i))
+                            << place.defect.code << " at " << x << " comes before the defect met earlier";
+                }
         EXPECT_TRUE(found) << place.defect.code << " at " << x;
     }
 

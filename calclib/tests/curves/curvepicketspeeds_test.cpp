@@ -14,36 +14,16 @@
 
 namespace {
 
+using namespace curvetrip;
+
 using VPair = std::pair<std::int32_t, std::int32_t>;
 using VPairs = VPicketSpeedRecord::VSpeedPairs;
 
 // The trip starts at 1000 m, 4 frames a metre; the curve's marks lie at 1200, 1260, 1460 and
 // 1520 m.
-constexpr std::uint64_t ENTRY_START = 800;
-constexpr std::uint64_t ARC_START = 1040;
-constexpr std::uint64_t ARC_END = 1840;
-constexpr std::uint64_t EXIT_END = 2080;
-
 std::uint64_t FrameAt(double x)
 {
     return static_cast<std::uint64_t>((x - 1000) * 4);
-}
-
-VCurve FixtureCurve(bool isModel)
-{
-    VCurve curve;
-    const std::uint64_t frames[] = {ENTRY_START, ARC_START, ARC_END, EXIT_END};
-    const double plan[] = {0, 50000.0 / 600, 50000.0 / 600, 0};
-    const double level[] = {0, 100, 100, 0};
-    for (std::size_t i = 0; i < 4; ++i)
-    {
-        curve.AddPlanMark(frames[i], plan[i]);
-        curve.AddLevelMark(frames[i], level[i]);
-    }
-    curve.isModel = isModel;
-    curve.speeds = VSpeeds(120, 80);
-    curve.instruction = 0;
-    return curve;
 }
 
 class CurvePicketSpeedsTest : public VProcessingTest
@@ -108,7 +88,7 @@ TEST(PicketSpeedRecord, AnUnknownPermittedSpeedLimitsNothing)
 TEST_F(CurvePicketSpeedsTest, PairsPerPicketAndZone)
 {
     OpenWithPickets({});
-    const VCurve curve = FixtureCurve(true);
+    const VCurve curve = FixtureCurve(ELEVATION, true);
     curve.GetCache().CalcFrameRange(*dataSet);
     const std::size_t count = curve.GetCache().GetFrameCount();
     // Zones change at 1250 m (inside picket 1200-1300) and at 1350 m (inside 1300-1400).
@@ -166,7 +146,7 @@ TEST_F(CurvePicketSpeedsTest, PairsPerPicketAndZone)
 TEST_F(CurvePicketSpeedsTest, ArraysNotReachingAPicketGiveNoLimit)
 {
     OpenWithPickets({});
-    const VCurve curve = FixtureCurve(true);
+    const VCurve curve = FixtureCurve(ELEVATION, true);
     curve.GetCache().CalcFrameRange(*dataSet);
     const std::size_t count = curve.GetCache().GetFrameCount();
     const std::size_t z1 = Offset(curve, 1350);
@@ -195,11 +175,11 @@ TEST_F(CurvePicketSpeedsTest, ArraysNotReachingAPicketGiveNoLimit)
 TEST_F(CurvePicketSpeedsTest, MeasuredCurveOverTheAprioriPickets)
 {
     OpenWithPickets({{1000, 1350, 120, 80, 0}, {1350, 1800, 100, 80, 0}});
-    const VCurve model = FixtureCurve(true);
+    const VCurve model = FixtureCurve(ELEVATION, true);
     const auto& coordinates = dataSet->GetAbsCoord();
     Enter(MID_CURV_FROM_KURS, [&](std::size_t f) { return model.GetModelCurvatureAt(f, coordinates); });
     Enter(MID_LEVEL, [&](std::size_t f) { return model.GetModelLevelAt(f, coordinates); });
-    const VCurve curve = FixtureCurve(false);
+    const VCurve curve = FixtureCurve(ELEVATION, false);
     const auto records = curve.GetPicketSpeedRecords(*dataSet);
     ASSERT_EQ(records.size(), 4u);
     const VCurveCache& cache = curve.GetCache();
@@ -228,5 +208,5 @@ TEST_F(CurvePicketSpeedsTest, NoPicketsNoRecords)
 {
     OpenWithPickets({{1000, 1800, 120, 80, 0}});
     dataSet->GetAprinfo().SetKmList({VAprinfoKmRecord(2, 1000, 2000)});
-    EXPECT_TRUE(FixtureCurve(true).GetPicketSpeedRecords(*dataSet).empty());
+    EXPECT_TRUE(FixtureCurve(ELEVATION, true).GetPicketSpeedRecords(*dataSet).empty());
 }

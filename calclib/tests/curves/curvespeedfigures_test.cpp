@@ -20,38 +20,7 @@
 
 namespace {
 
-constexpr double CURVATURE = 50000.0 / 600;
-
-// Frames of the fixture curve's marks (the trip starts at 1000 m, 4 frames a metre): its
-// transitions run 1200-1260 m and 1460-1520 m.
-constexpr std::uint64_t ENTRY_START = 800;
-constexpr std::uint64_t ARC_START = 1040;
-constexpr std::uint64_t ARC_END = 1840;
-constexpr std::uint64_t EXIT_END = 2080;
-
-double Coord(std::uint64_t frame)
-{
-    return 1000 + 0.25 * static_cast<double>(frame);
-}
-
-// The fixture curve (radius 600 m) with the elevation of its circular part, plan and level marks
-// on the same frames.
-VCurve FixtureCurve(double level, bool isModel)
-{
-    VCurve curve;
-    const std::uint64_t frames[] = {ENTRY_START, ARC_START, ARC_END, EXIT_END};
-    const double plan[] = {0, CURVATURE, CURVATURE, 0};
-    const double levels[] = {0, level, level, 0};
-    for (std::size_t i = 0; i < 4; ++i)
-    {
-        curve.AddPlanMark(frames[i], plan[i]);
-        curve.AddLevelMark(frames[i], levels[i]);
-    }
-    curve.isModel = isModel;
-    curve.speeds = VSpeeds(120, 80);
-    curve.instruction = 0;
-    return curve;
-}
+using namespace curvetrip;
 
 class CurveSpeedFiguresTest : public VProcessingTest
 {

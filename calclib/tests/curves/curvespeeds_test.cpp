@@ -15,20 +15,7 @@
 
 namespace {
 
-constexpr double CURVATURE = 50000.0 / 600;
-constexpr double ELEVATION = 100;
-
-// Frames of the fixture curve's marks (the trip starts at 1000 m, 4 frames a metre): its
-// transitions run 1200-1260 m and 1460-1520 m.
-constexpr std::uint64_t ENTRY_START = 800;
-constexpr std::uint64_t ARC_START = 1040;
-constexpr std::uint64_t ARC_END = 1840;
-constexpr std::uint64_t EXIT_END = 2080;
-
-double Coord(std::uint64_t frame)
-{
-    return 1000 + 0.25 * static_cast<double>(frame);
-}
+using namespace curvetrip;
 
 // A model curve whose plan and level marks share the frames.
 VCurve ModelCurve(const std::vector<std::uint64_t>& frames, const std::vector<double>& plan,

@@ -16,6 +16,8 @@
 #include <boost/make_shared.hpp>
 
 #include <algorithm>
+#include <deque>
+#include <stdexcept>
 #include <vector>
 
 namespace {
@@ -317,6 +319,28 @@ TEST(LiveKmData, NotRatedKilometre)
             EXPECT_TRUE(later->IsExcluded());
             EXPECT_EQ(later->GetExclReason(), L"Км исключен из оценки");
         }
+}
+
+TEST(LiveKmData, InsertOverstepPlacesBeforeThePositionAndExcludesAsAddOverstepDoes)
+{
+    const VSituation situation(VSituationTestWay::Make());
+    VLiveKmData record(12, 500, situation, INSTRUCTION_436);
+    const auto first = VKmTestOverstep(5, 2, 100).Share();
+    const auto last = VKmTestOverstep(5, 2, 300).Share();
+    const auto middle = VKmTestOverstep(5, 2, 200).Share();
+    record.AddOverstep(first);
+    record.AddOverstep(last);
+    record.InsertOverstep(1, middle);
+    EXPECT_EQ(record.GetOversteps(), (std::deque<VLiveKmData::VOverstepPtr>{first, middle, last}));
+    EXPECT_THROW(record.InsertOverstep(4, VKmTestOverstep(5, 2, 400).Share()), std::out_of_range);
+    EXPECT_EQ(record.GetOverstepCount(), 3u);
+
+    // In a kilometre that is not rated the inserted overstep is excluded too.
+    record.AddOverstep(VKmTestOverstep(10035, 0, 500).Share());
+    const auto inserted = VKmTestOverstep(6, 2, 50).Share();
+    record.InsertOverstep(0, inserted);
+    EXPECT_EQ(record.GetOverstep(0), inserted);
+    EXPECT_EQ(inserted->GetExclReason(), L"Км исключен из оценки");
 }
 
 TEST(LiveKmData, RatedExtent)

@@ -41,18 +41,11 @@ std::vector<VFramePtr> Frames(double from, double to, const std::function<void(V
     return frames;
 }
 
-// Feeds the frames as a chain does, then hands over the end of the data as the composites do
-// (Flush with the transfer of what is left, then End); what left, in order.
+// What the detector gives for the frames up to the end of the data, in order.
 template <class Detector>
 std::vector<VOverstepPtr> Detect(Detector& detector, const std::vector<VFramePtr>& frames)
 {
-    std::vector<VOverstepPtr> out = TakeWhileFeeding<VOverstepPtr>(detector, frames);
-    std::vector<VOverstepPtr> rest = TakeAll<VOverstepPtr>(detector);
-    out.insert(out.end(), rest.begin(), rest.end());
-    detector.End();
-    rest = TakeAll<VOverstepPtr>(detector);
-    out.insert(out.end(), rest.begin(), rest.end());
-    return out;
+    return TakeThroughEndOfData<VOverstepPtr>(detector, frames);
 }
 
 std::size_t CountOfType(const std::vector<VOverstepPtr>& oversteps, std::uint32_t type)

@@ -1,0 +1,170 @@
+// The summary curve detector under "УТН-436/р".
+//
+// BM_PrimaryGroup: the primary geometry detectors of the composite (all channels in use) over the
+// test way's stretch [1000, 2200) with its two curves of both signs measured and found where the
+// passport has them, without the summary curve detector (the baseline) and with it, in the same
+// run: frames per second of each. The detector should add at most 20 % to the group's time.
+//
+// BM_CurveEvaluation: one curve of 500 m, 1 km and 2 km (50 m transitions, radius 800 m, 80 mm)
+// fed to a fresh detector and ended; the time per frame should grow no faster than the logarithm
+// of the curve's frames.
+
+#include "calclib/benchmarks/detectorbenchmark.h"
+
+#include "calclib/assembly/compositechildren.h"
+#include "calclib/frames/liveparameter.h"
+#include "calclib/pipeline/summarycurvedetector.h"
+#include "calclib/situation/situation.h"
+#include "calclib/tests/fixtures/framestream.h"
+#include "calclib/tests/fixtures/situationfixture.h"
+#include "calclib/tests/norms/normoptionsfixture.h"
+
+#include <boost/make_shared.hpp>
+
+#include <deque>
+#include <map>
+#include <vector>
+
+namespace {
+
+using W = VSituationTestWay;
+using VFramePtr = boost::shared_ptr<VLiveParameter>;
+using VFrames = std::vector<VFramePtr>;
+
+// The plan zero-line value of a radius, as the passport lines of the test way have it.
+double PlanValue(double radius)
+{
+    const VSituation way(W::Make());
+    return way.GetPassportPlanZeroLine().GetValue((W::CurveArcStart + W::CurveArcEnd) / 2) * W::CurveRadius /
+           radius;
+}
+
+std::deque<point_t> Points(const VZeroLine& line)
+{
+    std::deque<point_t> points;
+    for (std::uint64_t i = 0; i < line.GetPointCount(); ++i)
+        points.push_back(line.GetPoint(i));
+    return points;
+}
+
+// The way with curves of both signs, its working lines its passport ones.
+VSituation MeasuredWay()
+{
+    VSituation way(W::MakeWithCurvesOfBothSigns());
+    way.SetWorkPlanZeroLine(Points(way.GetPassportPlanZeroLine()));
+    way.SetWorkLevelZeroLine(Points(way.GetPassportLevelZeroLine()));
+    return way;
+}
+
+VSyntheticCurve Curve(double start, double body, double radius, double level)
+{
+    VSyntheticCurve curve;
+    curve.start = start;
+    curve.entry = 50;
+    curve.body = body;
+    curve.exit = 50;
+    curve.radius = radius;
+    curve.level = level;
+    return curve;
+}
+
+const VFrames& TwoCurveFrames()
+{
+    static const VFrames frames = [] {
+        const VScopedCurrentSituation situation{MeasuredWay()};
+        VFrameStreamSpec spec;
+        spec.start = 1000;
+        spec.length = 1200;
+        spec.noise = 0.5;
+        spec.curves = {Curve(W::CurveStart, 100, W::CurveRadius, W::CurveLevel),
+                       Curve(W::CurveStart + W::OppositeCurveShift, 100, -W::CurveRadius, W::CurveLevel)};
+        spec.markCurves = true;
+        return PassFrameStages(MakeFrameStream(spec).frames);
+    }();
+    return frames;
+}
+
+constexpr double CURVE_START = 300;
+constexpr double CURVE_RADIUS = 800;
+constexpr double CURVE_LEVEL = 80;
+
+VSituation WayWithCurve(double length)
+{
+    VSituation way(W::Make());
+    const double plan = PlanValue(CURVE_RADIUS);
+    const double end = CURVE_START + length;
+    way.SetWorkPlanZeroLine(
+        {{W::Begin, 0}, {CURVE_START, 0}, {CURVE_START + 50, plan}, {end - 50, plan}, {end, 0}, {W::End, 0}});
+    way.SetWorkLevelZeroLine({{W::Begin, 0},
+                              {CURVE_START, 0},
+                              {CURVE_START + 50, CURVE_LEVEL},
+                              {end - 50, CURVE_LEVEL},
+                              {end, 0},
+                              {W::End, 0}});
+    return way;
+}
+
+// The curve's frames and 50 m of straight on either side.
+const VFrames& CurveFrames(double length)
+{
+    static std::map<double, VFrames> made;
+    auto found = made.find(length);
+    if (found == made.end())
+    {
+        const VScopedCurrentSituation situation{WayWithCurve(length)};
+        VFrameStreamSpec spec;
+        spec.start = CURVE_START - 50;
+        spec.length = length + 100;
+        spec.noise = 0.5;
+        spec.curves = {Curve(CURVE_START, length - 100, CURVE_RADIUS, CURVE_LEVEL)};
+        spec.markCurves = true;
+        found = made.emplace(length, PassFrameStages(MakeFrameStream(spec).frames)).first;
+    }
+    return found->second;
+}
+
+void BM_PrimaryGroup(benchmark::State& state)
+{
+    const bool withSummary = state.range(0) != 0;
+    PrepareDetection();
+    const VNormOptions options(L"УТН-436/р");
+    const VScopedCurrentSituation situation{MeasuredWay()};
+    const VFrames& frames = TwoCurveFrames();
+    std::size_t oversteps = 0;
+    MeasureFrames(state, frames, [&] {
+        VFrameDetectorGroup channelState;
+        VFrameDetectorGroup built;
+        VOverstepStageGroup stages;
+        AddGeometryChildren(channelState, built, stages);
+        std::vector<boost::shared_ptr<VFrameDetectorGroup::Stage>> detectors;
+        for (const auto& child : built.GetChildren())
+            if (withSummary || !dynamic_cast<const VSummaryCurveOverstepDetector*>(child.get()))
+                detectors.push_back(child);
+        oversteps = DriveDetectors(detectors, frames);
+    });
+    state.counters["oversteps"] = static_cast<double>(oversteps);
+}
+
+void BM_CurveEvaluation(benchmark::State& state)
+{
+    const double length = static_cast<double>(state.range(0));
+    PrepareDetection();
+    const VNormOptions options(L"УТН-436/р");
+    const VScopedCurrentSituation situation{WayWithCurve(length)};
+    const VFrames& frames = CurveFrames(length);
+    std::size_t oversteps = 0;
+    MeasureFrames(state, frames, [&] {
+        std::vector<boost::shared_ptr<VSummaryCurveOverstepDetector>> detector{
+            boost::make_shared<VSummaryCurveOverstepDetector>()};
+        oversteps = DriveDetectors(detector, frames);
+    });
+    state.counters["oversteps"] = static_cast<double>(oversteps);
+    state.counters["frames"] = static_cast<double>(frames.size());
+}
+
+BENCHMARK(BM_PrimaryGroup)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CurveEvaluation)->Arg(500)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

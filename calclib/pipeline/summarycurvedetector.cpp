@@ -1,0 +1,363 @@
+#include "calclib/pipeline/summarycurvedetector.h"
+
+#include "baselib/core/singleton.h"
+#include "baselib/log/log.h"
+#include "baselib/math/interval.h"
+#include "calclib/assembly/curvecalc.h"
+#include "calclib/frames/liveparameter.h"
+#include "calclib/options/detectoptions.h"
+#include "calclib/oversteps/anpoversteps.h"
+#include "calclib/oversteps/railoversteps.h"
+#include "calclib/oversteps/serviceoversteps.h"
+#include "calclib/pipeline/diffwidthdetector.h"
+#include "calclib/pipeline/level150detector.h"
+#include "calclib/pipeline/otvodwidthdetectors.h"
+#include "calclib/pipeline/passportleveldetectors.h"
+#include "calclib/situation/situation.h"
+#include "t6flib/coords/waycoord.h"
+
+#include <boost/format.hpp>
+#include <boost/make_shared.hpp>
+
+#include <algorithm>
+#include <set>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using VOverstepPtr = boost::shared_ptr<VBasicOverstep>;
+using VZoneList = std::vector<VCurveCalc>;
+
+// The window of the least-squares gauge slope of the transition gauge check, m.
+constexpr double TRANSITION_GAUGE_WINDOW = 25.0;
+
+// Zero-line segment types.
+constexpr std::int32_t SEGMENT_STRAIGHT = 1;
+constexpr std::int32_t SEGMENT_TO_STRAIGHT = 2;
+constexpr std::int32_t SEGMENT_CIRCULAR = 3;
+constexpr std::int32_t SEGMENT_BETWEEN_CURVES = 4;
+
+const VSituation& Situation() { return VSingleton<VSituation>::CheckInitialized(CurrentSituation()); }
+
+bool IsYes(const wchar_t* key) { return DetectOptions().GetOption(key).IsYes(); }
+
+// [min, max] of the first and last coordinates.
+VInterval ClosedRange(double first, double last)
+{
+    return VInterval(std::min(first, last), std::max(first, last), true, true);
+}
+
+VInterval ZoneRange(const VCurveCalc& zone)
+{
+    return ClosedRange(zone.Front().GetCoordinate(), zone.Back().GetCoordinate());
+}
+
+// "km:m - km:m" texts of the section's ends, the smaller coordinate first.
+std::wstring SectionText(const wchar_t* pattern, const VInterval& range, const VSituation& situation)
+{
+    return (boost::wformat(pattern) % WayCoordToString(situation.GetRealCoord(range.lower)) %
+            WayCoordToString(situation.GetRealCoord(range.upper)))
+        .str();
+}
+
+// A zone that gathers the consecutive points that belong to it; a point that does not closes it
+// into its list.
+class VZoneBuilder
+{
+public:
+    void Take(bool belongs, const VCurveSample& point)
+    {
+        if (belongs)
+            zone.PushPoint(point);
+        else
+            Close();
+    }
+    void Close()
+    {
+        if (zone.Empty())
+            return;
+        closed.push_back(std::move(zone));
+        zone.Clear();
+    }
+    VZoneList TakeClosed() { return std::move(closed); }
+
+private:
+    VCurveCalc zone;
+    VZoneList closed;
+};
+
+struct VSectionZones
+{
+    VZoneList planCircular;
+    VZoneList levelFlat;
+    VZoneList levelTransition;
+    VZoneList mismatch;
+    VCurveCalc whole;
+};
+
+// Splits the section of the sign into its zones; open circular and flat zones at the end are dropped.
+VSectionZones BuildZones(const std::deque<boost::shared_ptr<VLiveParameter>>& frames, std::int32_t sign,
+                         const VSituation& situation)
+{
+    VSectionZones zones;
+    VZoneBuilder planCircular, levelFlat, levelTransition, mismatch;
+    for (const auto& frame : frames)
+    {
+        const double x = frame->absCoord;
+        const std::int32_t plan = situation.GetPlanSegmentType(x);
+        const std::int32_t level = situation.GetLevelSegmentType(x);
+        const std::int32_t planSign = situation.GetCurveSign(x);
+        const std::int32_t levelSign = situation.GetLevelCurveSign(x);
+        zones.whole.Push(*frame);
+        const VCurveSample& point = zones.whole.Back();
+        planCircular.Take(plan == SEGMENT_CIRCULAR && planSign == sign, point);
+        levelFlat.Take((level == SEGMENT_CIRCULAR && levelSign == sign) || level == SEGMENT_STRAIGHT, point);
+        levelTransition.Take((level == SEGMENT_TO_STRAIGHT || level == SEGMENT_BETWEEN_CURVES) && levelSign == sign,
+                             point);
+        mismatch.Take((plan == SEGMENT_TO_STRAIGHT || level == SEGMENT_TO_STRAIGHT) &&
+                          (plan != level || planSign != levelSign),
+                      point);
+    }
+    levelTransition.Close();
+    mismatch.Close();
+    zones.planCircular = planCircular.TakeClosed();
+    zones.levelFlat = levelFlat.TakeClosed();
+    zones.levelTransition = levelTransition.TakeClosed();
+    zones.mismatch = mismatch.TakeClosed();
+    return zones;
+}
+
+// A fresh primary detector fed with every frame of the section and flushed; its oversteps in order.
+template <class Detector>
+std::vector<VOverstepPtr> RunDetector(Detector& detector,
+                                      const std::deque<boost::shared_ptr<VLiveParameter>>& frames)
+{
+    for (const auto& frame : frames)
+        detector.Put(frame);
+    detector.Flush();
+    std::vector<VOverstepPtr> found;
+    for (; !detector.Empty(); detector.Pop())
+        found.push_back(detector.Front());
+    return found;
+}
+
+// The first average-acceleration overstep of the list that overlaps the horizontal one and
+// restricts the kind to its speed or lower.
+bool CoveredByAverage(const VOverstepSeries& summary, const VBasicOverstep& horizontal, VSpeedCategory kind)
+{
+    const std::int32_t speed = horizontal.GetRestriction().GetSpeed(kind);
+    return std::any_of(summary.begin(), summary.end(), [&](const VOverstepPtr& o) {
+        return o->GetCode() == VAnpAverageOverstep::TYPE && o->Intersects(horizontal) &&
+               o->GetRestriction().GetSpeed(kind) <= speed;
+    });
+}
+
+} // namespace
+
+void VSummaryCurveOverstepDetector::Put(const boost::shared_ptr<VLiveParameter>& frame)
+{
+    const VSituation& situation = Situation();
+    const double x = frame->absCoord;
+    const std::int32_t planSign = situation.GetCurveSign(x);
+    const std::int32_t levelSign = situation.GetLevelCurveSign(x);
+    if (planSign == -1 || levelSign == -1)
+        leftSection.push_back(frame);
+    else
+        Evaluate(leftSection, -1);
+    if (planSign == 1 || levelSign == 1)
+        rightSection.push_back(frame);
+    else
+        Evaluate(rightSection, 1);
+}
+
+void VSummaryCurveOverstepDetector::End()
+{
+    using VPending = std::pair<VFrames*, std::int32_t>;
+    for (auto [section, sign] : {VPending{&leftSection, -1}, VPending{&rightSection, 1}})
+    {
+        if (section->empty())
+            continue;
+        const VSituation& situation = Situation();
+        const VInterval range = ClosedRange(section->front()->absCoord, section->back()->absCoord);
+        if (situation.CountWorkPlanPoints(range) >= 2)
+            Evaluate(*section, sign);
+        else
+        {
+            // The last curve of the trip would lose every check without a trace.
+            VLogStream(LOG_LEVEL_WARN) << SectionText(
+                L"Кривая в конце поездки не оценена: на ней меньше двух точек нулевой линии плана. (%1% - %2%)",
+                range, situation);
+            section->clear();
+        }
+    }
+}
+
+void VSummaryCurveOverstepDetector::Evaluate(VFrames& frames, std::int32_t sign)
+{
+    if (frames.empty())
+        return;
+    const VSituation& situation = Situation();
+    const VInterval range = ClosedRange(frames.front()->absCoord, frames.back()->absCoord);
+    if (std::any_of(frames.begin(), frames.end(), [](const auto& frame) { return frame->onCrossover != 0; }))
+    {
+        VLogStream(LOG_LEVEL_DEBUG) << SectionText(L"Кривая на боковом пути. Оценка не производится. (%1% - %2%)",
+                                                   range, situation);
+        frames.clear();
+        return;
+    }
+    const std::set<VSpeedCategory> kinds = situation.GetSetCategories(range.lower, range.upper);
+    const VSectionZones zones = BuildZones(frames, sign, situation);
+    VOverstepSeries summary;
+    const auto emit = [this](const VOverstepPtr& overstep) { outputQueue.push_back(overstep); };
+
+    // Average unbalanced acceleration per circular part; the restricting ones make a group.
+    for (const VCurveCalc& zone : zones.planCircular)
+    {
+        if (zone.IsOnSwitch(situation))
+            continue;
+        VOverstepSeries restricting;
+        for (VSpeedCategory kind : kinds)
+        {
+            const auto overstep = boost::make_shared<VAnpAverageOverstep>(zone, kind, situation);
+            if (overstep->HasRestriction())
+            {
+                restricting.push_back(overstep);
+                summary.push_back(overstep);
+            }
+            if (overstep->HasRestriction() || overstep->IsCloseToUnsafe())
+                emit(overstep);
+        }
+        if (!restricting.empty())
+            summary.push_back(boost::make_shared<VAnpAverageGroupOverstep>(restricting, situation));
+    }
+
+    // Elevation ramps.
+    for (const VCurveCalc& zone : zones.levelTransition)
+        for (VSpeedCategory kind : kinds)
+        {
+            const auto overstep = boost::make_shared<VTapOverstep>(zone, kind, situation);
+            if (overstep->HasRestriction())
+            {
+                summary.push_back(overstep);
+                emit(overstep);
+            }
+        }
+
+    // Elevation ramps that do not lie where the plan ramps.
+    if (IsYes(L"DETECT_TAP_MISMATCH"))
+        for (const VCurveCalc& zone : zones.mismatch)
+        {
+            const double middle = zone.GetMiddleCoord();
+            const std::int32_t plan = situation.GetPlanSegmentType(middle);
+            if (situation.GetLevelSegmentType(middle) != SEGMENT_TO_STRAIGHT ||
+                (plan != SEGMENT_CIRCULAR && plan != SEGMENT_STRAIGHT))
+                continue;
+            for (VSpeedCategory kind : kinds)
+                if (VTapMismatchCondition().Test(zone.GetModelAnpRange(kind, situation), zone.GetLength()))
+                    emit(boost::make_shared<VTapMismatchOverstep>(zone, kind, situation));
+        }
+
+    // Local unbalanced acceleration and its rate of change.
+    const bool showExcluded = IsYes(L"SHOW_EXCLUDED_ANP_HORIZONTAL");
+    for (VSpeedCategory kind : kinds)
+    {
+        for (const auto& run : zones.whole.FindAnpHorizontalExcesses(kind, situation))
+        {
+            const auto overstep = boost::make_shared<VAnpHorizontalOverstep>(run, zones.whole, kind, situation);
+            if (overstep->HasRestriction() && !CoveredByAverage(summary, *overstep, kind))
+            {
+                summary.push_back(overstep);
+                emit(overstep);
+            }
+            else if (showExcluded)
+            {
+                overstep->MarkCloseToUnsafe(true);
+                emit(overstep);
+            }
+        }
+        for (const auto& run : zones.whole.FindPsiExcesses(kind, situation))
+        {
+            const auto overstep = boost::make_shared<VPsiOverstep>(run, zones.whole, kind, situation);
+            if (overstep->HasRestriction())
+            {
+                summary.push_back(overstep);
+                emit(overstep);
+            }
+        }
+    }
+
+    // Elevation against the passport; the unsafe ones count in the summary.
+    VPassportLevelOverstepDetector passportLevel;
+    for (const VOverstepPtr& overstep : RunDetector(passportLevel, frames))
+    {
+        emit(overstep);
+        if (overstep->GetSeverity() == 3)
+            summary.push_back(overstep);
+    }
+    VLevel150OverstepDetector level150;
+    for (const VOverstepPtr& overstep : RunDetector(level150, frames))
+        emit(overstep);
+    VReverseLevelOverstepDetector reverseLevel;
+    const std::vector<VOverstepPtr> reverse = RunDetector(reverseLevel, frames);
+    if (!reverse.empty())
+        emit(GetWorstOverstep(VOverstepSeries(reverse.begin(), reverse.end())));
+    VTransitionWidthOverstepDetector transitionGauge(TRANSITION_GAUGE_WINDOW);
+    for (const VOverstepPtr& overstep : RunDetector(transitionGauge, frames))
+        emit(overstep);
+
+    // One summary per kilometre (administrative section) of the curve.
+    if (!summary.empty())
+    {
+        std::stable_sort(summary.begin(), summary.end(), [](const VOverstepPtr& a, const VOverstepPtr& b) {
+            return a->GetAbsCoord() < b->GetAbsCoord();
+        });
+        VOverstepSeries group;
+        std::uint64_t groupIndex = 0;
+        for (const VOverstepPtr& overstep : summary)
+        {
+            const std::uint64_t index = situation.GetAdminIndex(overstep->GetAbsCoord());
+            if (!group.empty() && index != groupIndex)
+            {
+                emit(boost::make_shared<VSummaryCurveOverstep>(group, situation));
+                group.clear();
+            }
+            groupIndex = index;
+            group.push_back(overstep);
+        }
+        emit(boost::make_shared<VSummaryCurveOverstep>(group, situation));
+    }
+
+    // The measured radius and elevation of each circular part.
+    for (const VCurveCalc& plan : zones.planCircular)
+    {
+        const VInterval planRange = ZoneRange(plan);
+        bool withFlat = false;
+        for (const VCurveCalc& flat : zones.levelFlat)
+            if (ZoneRange(flat).Intersects(planRange))
+            {
+                emit(boost::make_shared<VCurveInfoOverstep>(plan, flat, situation));
+                withFlat = true;
+            }
+        if (withFlat)
+            continue;
+        const auto transition =
+            std::find_if(zones.levelTransition.begin(), zones.levelTransition.end(),
+                         [&](const VCurveCalc& zone) { return ZoneRange(zone).Intersects(planRange); });
+        if (transition != zones.levelTransition.end())
+            emit(boost::make_shared<VCurveInfoOverstep>(plan, *transition, situation));
+        else
+            emit(boost::make_shared<VCurveInfoOverstep>(plan, situation));
+    }
+
+    for (const VOverstepPtr& overstep : zones.whole.GetWearOversteps(situation))
+        emit(overstep);
+
+    if (IsYes(L"APPLY_DIFF_WIDTH_OVERSTEPS"))
+    {
+        VDiffWidthOverstepDetector diffWidth;
+        for (const VOverstepPtr& overstep : RunDetector(diffWidth, frames))
+            emit(overstep);
+    }
+    frames.clear();
+}
