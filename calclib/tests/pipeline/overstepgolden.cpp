@@ -77,7 +77,8 @@ std::string ReadGoldenList(const std::string& name)
 
 std::string WriteActualList(const std::string& name, const std::string& text)
 {
-    const std::filesystem::path path = std::filesystem::absolute(name + ".actual");
+    // Beside the other scratch files, never in the working folder (a source tree, say).
+    const std::filesystem::path path = std::filesystem::temp_directory_path() / (name + ".actual");
     std::ofstream(path, std::ios::binary) << text;
     return path.string();
 }
