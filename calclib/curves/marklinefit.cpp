@@ -223,12 +223,18 @@ double VMarkLineFit::SumSquares(const VZeroLineTraits::VPoints& points, const st
         nodes.push_back({point.x, point.value});
     const VPiecewiseLinear line(nodes, false);
 
+    // Every trial of a fit comes here for every sample: one lookup of the section serves both its
+    // slope and its value, and the lists are walked rather than indexed.
     double sum = 0;
-    for (std::size_t i = 0; i < samples.size(); ++i)
+    auto weight = weights ? weights->begin() : std::deque<double>::const_iterator();
+    for (const point_t& sample : samples)
     {
-        const double t = line.GetSlope(samples[i].x) != 0 ? transitionWeight : 1;
-        const double d = line.GetValue(samples[i].x) - samples[i].value;
-        sum += t * d * d * (weights ? (*weights)[i] : 1);
+        const VPiecewiseSection* section = line.FindSection(sample.x);
+        if (!section)
+            throw RUNTIME_ERROR("Section not found.");
+        const double t = section->line.GetSlope() != 0 ? transitionWeight : 1;
+        const double d = (section->interval.Contains(sample.x) ? section->line.GetY(sample.x) : 0) - sample.value;
+        sum += t * d * d * (weights ? *weight++ : 1);
     }
     return sum;
 }

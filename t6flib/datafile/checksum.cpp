@@ -1,5 +1,7 @@
 #include "t6flib/datafile/checksum.h"
 
+#include "baselib/platform/vectorstate.h"
+
 #include <isa-l/crc.h>
 
 std::uint32_t BlockCrc32(const void* data, std::size_t size)
@@ -10,5 +12,9 @@ std::uint32_t BlockCrc32(const void* data, std::size_t size)
     // address and is not passed on.
     if (size == 0)
         return 0;
-    return ~crc32_gzip_refl(0xFFFFFFFFu, static_cast<const unsigned char*>(data), size);
+    const std::uint32_t crc = ~crc32_gzip_refl(0xFFFFFFFFu, static_cast<const unsigned char*>(data), size);
+    // Its widest folding returns with the upper vector halves in use, which would slow every later
+    // call into the maths library of this thread and of the threads it starts.
+    ClearUpperVectorState();
+    return crc;
 }

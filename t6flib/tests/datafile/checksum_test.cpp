@@ -1,5 +1,7 @@
 #include "t6flib/datafile/checksum.h"
 
+#include "baselib/platform/vectorstate.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -90,4 +92,13 @@ TEST(ChecksumTest, BuffersPastFourGibibytes)
     const std::uint32_t expected = BitwiseCrc32(tail.data(), tail.size());
     ASSERT_NE(expected, 0u);
     EXPECT_EQ(BlockCrc32(buffer.get(), zeros + tail.size()), expected);
+}
+
+// The widest folding runs on megabytes; afterwards the upper vector halves are free again, so that
+// the maths library of the thread (and of threads it starts) runs at its own speed.
+TEST(ChecksumTest, LeavesNoUpperVectorStateInUse)
+{
+    const std::vector<std::uint8_t> bytes = RandomBytes(std::size_t(1) << 20, 3);
+    EXPECT_NE(BlockCrc32(bytes.data(), bytes.size()), 0u);
+    EXPECT_FALSE(IsUpperVectorStateInUse());
 }
