@@ -61,16 +61,6 @@ const std::wstring& TripPath()
     return path;
 }
 
-// The trip opened with its a-priori information and the parameters the recalculation loads.
-std::unique_ptr<VDataSet> OpenAndLoad()
-{
-    auto dataSet = std::make_unique<VDataSet>();
-    if (!dataSet->Open(VFileName(TripPath()), 1) || !dataSet->Load(APRINFO) || !LoadRecalculationParameters(*dataSet))
-        throw std::runtime_error("trip not loaded");
-    CompleteRecalculationAprinfo(dataSet->GetAprinfo(), TripSpec());
-    return dataSet;
-}
-
 // Every value and corrupt flag of every loaded channel, read once.
 double Checksum(VDataSet& dataSet)
 {
@@ -94,24 +84,6 @@ double Seconds(std::chrono::steady_clock::time_point start)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-// The situation the recalculation makes for the trip, for the scope's life.
-class VTripSituation
-{
-public:
-    explicit VTripSituation(VDataSet& dataSet) : current{Make(dataSet)} {}
-
-private:
-    static VSituation Make(VDataSet& dataSet)
-    {
-        VSituation situation(dataSet.GetAprinfo());
-        situation.SetCarNumber(dataSet.GetCarNumber());
-        situation.SetTrailType(dataSet.GetTrailType());
-        return situation;
-    }
-
-    VScopedCurrentSituation current;
-};
-
 void BM_Recalculation(benchmark::State& state, const wchar_t* instruction)
 {
     const VNormOptions options(instruction);
@@ -125,14 +97,14 @@ void BM_Recalculation(benchmark::State& state, const wchar_t* instruction)
     {
         auto start = std::chrono::steady_clock::now();
         {
-            const std::unique_ptr<VDataSet> dataSet = OpenAndLoad();
+            const std::unique_ptr<VDataSet> dataSet = OpenRecalculationTrip(TripPath(), TripSpec());
             benchmark::DoNotOptimize(Checksum(*dataSet));
         }
         readTime += Seconds(start);
 
         start = std::chrono::steady_clock::now();
-        const std::unique_ptr<VDataSet> dataSet = OpenAndLoad();
-        const VTripSituation situation(*dataSet);
+        const std::unique_ptr<VDataSet> dataSet = OpenRecalculationTrip(TripPath(), TripSpec());
+        const VScopedCurrentSituation situation{RecalculationSituation(*dataSet)};
         const std::size_t allocationsBefore = allocationcount::Count();
         oversteps = 0;
         lost += RunRecalculationChain(*dataSet, dataSet->GetAprinfo(),
@@ -269,8 +241,8 @@ void BM_Profile(benchmark::State& state, const wchar_t* instruction)
     for (auto _ : state)
     {
         StageTimes().clear();
-        const std::unique_ptr<VDataSet> dataSet = OpenAndLoad();
-        const VTripSituation situation(*dataSet);
+        const std::unique_ptr<VDataSet> dataSet = OpenRecalculationTrip(TripPath(), TripSpec());
+        const VScopedCurrentSituation situation{RecalculationSituation(*dataSet)};
         const VAprinfo& aprinfo = dataSet->GetAprinfo();
         double frames = 0;
         const auto start = std::chrono::steady_clock::now();

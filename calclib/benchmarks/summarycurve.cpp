@@ -5,24 +5,42 @@
 // passport has them, without the summary curve detector (the baseline) and with it, in the same
 // run: frames per second of each. The detector should add at most 20 % to the group's time.
 //
-// BM_CurveEvaluation: one curve of 500 m, 1 km and 2 km (50 m transitions, radius 800 m, 80 mm)
-// fed to a fresh detector and ended; the time per frame should grow no faster than the logarithm
-// of the curve's frames.
+// BM_CurveEvaluation: one curve of 500 m, 1 km and 2 km (50 m transitions, radius 800 m, 80 mm,
+// one set speed over the whole way) fed to a fresh detector and ended; the time per frame should
+// grow no faster than the logarithm of the curve's frames.
+//
+// BM_RecalculationChain: the 100 km trip of the whole-trip recalculation benchmark opened and
+// loaded, then every frame pushed through the recalculation chain whose geometry composite has
+// the default children without the summary curve detector (the baseline) and with it, both in
+// the same iteration: frames per second of each and the share the detector adds to the chain's
+// time (the target is at most 0.2). Only the chain runs are timed.
 
+#include "calclib/benchmarks/benchmarkfolder.h"
 #include "calclib/benchmarks/detectorbenchmark.h"
 
+#include "baselib/platform/fspath.h"
 #include "calclib/assembly/compositechildren.h"
+#include "calclib/assembly/compositedetectors.h"
+#include "calclib/assembly/recalculationchain.h"
+#include "calclib/dataset/dataset.h"
 #include "calclib/frames/liveparameter.h"
 #include "calclib/pipeline/summarycurvedetector.h"
+#include "calclib/oversteps/livekmdata.h"
 #include "calclib/situation/situation.h"
 #include "calclib/tests/fixtures/framestream.h"
+#include "calclib/tests/fixtures/recalculationtrip.h"
 #include "calclib/tests/fixtures/situationfixture.h"
 #include "calclib/tests/norms/normoptionsfixture.h"
+#include "t6flib/files/filename.h"
 
 #include <boost/make_shared.hpp>
 
+#include <chrono>
 #include <deque>
+#include <filesystem>
 #include <map>
+#include <memory>
+#include <stdexcept>
 #include <vector>
 
 namespace {
@@ -88,9 +106,22 @@ constexpr double CURVE_START = 300;
 constexpr double CURVE_RADIUS = 800;
 constexpr double CURVE_LEVEL = 80;
 
+// The test way with one set speed over its whole length and neither passport curve nor switch,
+// so that curves of every length meet the same speeds and elevation norms.
+VAprinfo UniformWay()
+{
+    VAprinfo aprinfo = W::Make();
+    aprinfo.speedList.Clear();
+    aprinfo.speedList.Add(W::SpeedRecord(W::Begin, W::End, VSpeeds(120, 80)));
+    aprinfo.crvPassport.curvePlanList.Clear();
+    aprinfo.crvPassport.curveLevelList.Clear();
+    aprinfo.switchList.Clear();
+    return aprinfo;
+}
+
 VSituation WayWithCurve(double length)
 {
-    VSituation way(W::Make());
+    VSituation way(UniformWay());
     const double plan = PlanValue(CURVE_RADIUS);
     const double end = CURVE_START + length;
     way.SetWorkPlanZeroLine(
@@ -162,9 +193,113 @@ void BM_CurveEvaluation(benchmark::State& state)
     state.counters["frames"] = static_cast<double>(frames.size());
 }
 
+constexpr double TRIP_LENGTH = 100000;
+
+const VSyntheticTripSpec& TripSpec()
+{
+    static const VSyntheticTripSpec spec = RecalculationTripSpec(TRIP_LENGTH);
+    return spec;
+}
+
+// Written on first use, before any timing.
+const std::wstring& TripPath()
+{
+    static const std::wstring path =
+        WriteSyntheticTrip(FromFsPath(BenchmarkFolder() / "summarycurve100km.t6f"), TripSpec()).fileName;
+    return path;
+}
+
+
+// The default recalculation stages; the geometry composite's default children, the summary curve
+// detector left out unless asked for.
+VRecalculationStages Stages(bool withSummary)
+{
+    VRecalculationStages stages = MakeRecalculationStages();
+    stages.geometry = std::make_unique<VGeometryOverstepDetector>(
+        [withSummary](VFrameDetectorGroup& channelState, VFrameDetectorGroup& primary,
+                      VOverstepStageGroup& overstepGroup) {
+            VFrameDetectorGroup allPrimary;
+            AddGeometryChildren(channelState, allPrimary, overstepGroup);
+            for (const auto& child : allPrimary.GetChildren())
+                if (withSummary || !dynamic_cast<const VSummaryCurveOverstepDetector*>(child.get()))
+                    primary.Add(child);
+        });
+    return stages;
+}
+
+struct VChainRun
+{
+    double seconds = 0;
+    std::size_t oversteps = 0;
+};
+
+// Every frame of the data set through the chain in the trip's order, the rated records drained.
+VChainRun RunChain(VDataSet& dataSet, bool withSummary)
+{
+    const VAprinfo& aprinfo = dataSet.GetAprinfo();
+    const auto start = std::chrono::steady_clock::now();
+    VChainRun run;
+    {
+        VRecalculationChain chain(Stages(withSummary));
+        VKmRater& rater = chain.Rater();
+        const auto take = [&] {
+            run.oversteps += rater.Front()->GetOverstepCount();
+            rater.Pop();
+        };
+        const std::size_t count = dataSet.GetFrameCount();
+        const bool forward = dataSet.GetMoveDirection() > 0;
+        for (std::size_t i = 0; i < count; ++i)
+        {
+            chain.Put(dataSet.MakeFrame(aprinfo, forward ? i : count - 1 - i));
+            while (rater.Ready())
+                take();
+        }
+        chain.Flush();
+        while (!rater.Empty())
+            take();
+    }
+    run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return run;
+}
+
+void BM_RecalculationChain(benchmark::State& state)
+{
+    PrepareDetection();
+    const VNormOptions options(L"УТН-436/р");
+    double without = 0;
+    double with = 0;
+    std::size_t frames = 0;
+    VChainRun baseline;
+    VChainRun summary;
+    for (auto _ : state)
+    {
+        const std::unique_ptr<VDataSet> dataSet = OpenRecalculationTrip(TripPath(), TripSpec());
+        const VScopedCurrentSituation situation{RecalculationSituation(*dataSet)};
+        baseline = RunChain(*dataSet, false);
+        summary = RunChain(*dataSet, true);
+        without += baseline.seconds;
+        with += summary.seconds;
+        frames += dataSet->GetFrameCount();
+        state.SetIterationTime(summary.seconds);
+    }
+    state.counters["frames_per_s_without"] = double(frames) / without;
+    state.counters["frames_per_s_with"] = double(frames) / with;
+    state.counters["added"] = with / without - 1;
+    state.counters["oversteps_without"] = double(baseline.oversteps);
+    state.counters["oversteps_with"] = double(summary.oversteps);
+}
+
 BENCHMARK(BM_PrimaryGroup)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CurveEvaluation)->Arg(500)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RecalculationChain)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    std::filesystem::remove_all(BenchmarkFolder());
+    return 0;
+}

@@ -85,12 +85,23 @@ double GetCurveSign(const VCurveCalc& section)
     return section.GetMeanCurvature() >= 0 ? 1.0 : -1.0;
 }
 
-double GetAverageAnp(const VCurveCalc& section, VSpeedCategory category, std::optional<std::int32_t> cap,
-                     const VSituation& situation)
+namespace {
+
+// What the mean anp needs of a usable sample that has a speed of its own.
+struct VAnpTerm
 {
-    const double sign = GetCurveSign(section);
-    double total = 0;
-    std::size_t count = 0;
+    double curvature;
+    double level;
+    std::int32_t speed;
+};
+
+// The terms of the section's samples in order. Gathered once, they spare the speed lowering loop
+// a walk over the whole samples and a speed look-up per sample at every step.
+std::vector<VAnpTerm> GetAnpTerms(const VCurveCalc& section, VSpeedCategory category, const VSituation& situation)
+{
+    const bool speedBase = UsesSpeedBase(category);
+    std::vector<VAnpTerm> terms;
+    terms.reserve(section.Size());
     for (const VCurveSample& sample : section)
     {
         if (!IsUsableSample(sample, category))
@@ -98,11 +109,30 @@ double GetAverageAnp(const VCurveCalc& section, VSpeedCategory category, std::op
         const std::int32_t own = GetAnpSpeed(sample.GetCoordinate(), category, situation);
         if (!IsSpeedSet(own))
             continue;
-        const std::int32_t speed = cap ? std::min(*cap, own) : own;
-        total += sign * GetSampleAnp(sample, category, speed);
-        ++count;
+        const VPoint& curvature = speedBase ? sample.GetSpeedCurvature() : sample.GetThirdCurvature();
+        const VPoint& level = speedBase ? sample.GetSpeedLevel() : sample.GetThirdLevel();
+        terms.push_back({curvature.value, level.value, own});
     }
-    return count == 0 ? 0.0 : RoundTo(total / static_cast<double>(count), 2);
+    return terms;
+}
+
+double MeanAnp(const std::vector<VAnpTerm>& terms, double sign, std::optional<std::int32_t> cap)
+{
+    double total = 0;
+    for (const VAnpTerm& term : terms)
+    {
+        const std::int32_t speed = cap ? std::min(*cap, term.speed) : term.speed;
+        total += sign * CalcAnp(speed, term.curvature, term.level);
+    }
+    return terms.empty() ? 0.0 : RoundTo(total / static_cast<double>(terms.size()), 2);
+}
+
+} // namespace
+
+double GetAverageAnp(const VCurveCalc& section, VSpeedCategory category, std::optional<std::int32_t> cap,
+                     const VSituation& situation)
+{
+    return MeanAnp(GetAnpTerms(section, category, situation), GetCurveSign(section), cap);
 }
 
 VAnpPeak FindLargestAnp(const VCurveCalc& section, VSpeedCategory category,
@@ -154,7 +184,9 @@ VAnpAverageOverstep::VAnpAverageOverstep(const VCurveCalc& section, VSpeedCatego
 {
     TakeSectionPositions(section, situation);
     speeds = situation.GetSpeedsInRange(std::min(start, end), std::max(start, end));
-    value = GetAverageAnp(section, category, std::nullopt, situation);
+    const std::vector<VAnpTerm> terms = GetAnpTerms(section, category, situation);
+    const double sign = GetCurveSign(section);
+    value = MeanAnp(terms, sign, std::nullopt);
     length = std::ceil(std::fabs(end - start));
     type = TYPE;
     restriction = speeds;
@@ -169,8 +201,7 @@ VAnpAverageOverstep::VAnpAverageOverstep(const VCurveCalc& section, VSpeedCatego
         if (average.Test(value, length))
         {
             while (restriction.GetSpeed(category) > 0 &&
-                   average.Test(std::fabs(GetAverageAnp(section, category, restriction.GetSpeed(category), situation)),
-                                length))
+                   average.Test(std::fabs(MeanAnp(terms, sign, restriction.GetSpeed(category))), length))
                 restriction.DecreaseSpeed(category, SPEED_STEP);
             MoveCentre(section, situation);
         }

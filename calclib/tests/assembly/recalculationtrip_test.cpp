@@ -23,6 +23,7 @@
 #include <cmath>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -83,17 +84,12 @@ TEST_P(RecalculationTripTest, EveryPlantedDefectComesOutOnceInItsKilometreInTheO
     std::vector<boost::shared_ptr<VLiveKmData>> records;
     std::size_t lost = 0;
     {
-        VDataSet dataSet;
-        ASSERT_TRUE(dataSet.Open(VFileName(FromFsPath(folder / "trip.t6f")), 1));
-        ASSERT_TRUE(dataSet.Load(APRINFO)) << WStringToUtf8(dataSet.GetLastError());
-        ASSERT_TRUE(LoadRecalculationParameters(dataSet));
+        const std::unique_ptr<VDataSet> opened =
+            OpenRecalculationTrip(FromFsPath(folder / "trip.t6f"), RecalculationTripSpec(TRIP_LENGTH));
+        VDataSet& dataSet = *opened;
         ASSERT_EQ(dataSet.GetMoveDirection(), 1);
-        CompleteRecalculationAprinfo(dataSet.GetAprinfo(), RecalculationTripSpec(TRIP_LENGTH));
         const VAprinfo& aprinfo = dataSet.GetAprinfo();
-        VSituation situation(aprinfo);
-        situation.SetCarNumber(dataSet.GetCarNumber());
-        situation.SetTrailType(dataSet.GetTrailType());
-        const VScopedCurrentSituation current{situation};
+        const VScopedCurrentSituation current{RecalculationSituation(dataSet)};
         lost = RunRecalculationChain(dataSet, aprinfo,
                                      [&records](const boost::shared_ptr<VLiveKmData>& record) { records.push_back(record); },
                                      !along);
