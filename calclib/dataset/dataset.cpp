@@ -792,7 +792,7 @@ VCurveList& VDataSet::GetCurveList(std::int32_t code)
         return curveMarks;
     if (code == MODEL_CURVES)
         return modelCurves;
-    ThrowNotReturnable(code, L"VCurveList");
+    throw VSimpleException(L"Некорректный код параметра", L"(" + std::to_wstring(code) + L")");
 }
 
 VZeroLine& VDataSet::GetZeroLine(std::int32_t code)

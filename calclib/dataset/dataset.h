@@ -155,6 +155,8 @@ public:
     VZazorList& GetRightZazorList() { return GetZazorList(GetZazorSourceCode(1)); }
     // Throws std::runtime_error "Bad parameter code file:line" for any other code.
     VUgonList& GetUgonList(std::int32_t code);
+    // CURVE_MARKS or MODEL_CURVES; any other code throws VSimpleException "Некорректный код
+    // параметра" with the code in brackets.
     VCurveList& GetCurveList(std::int32_t code);
     // The zero line of a code 224 to 227; any other code throws VSimpleException.
     VZeroLine& GetZeroLine(std::int32_t code);
@@ -365,6 +367,9 @@ public:
     // built whole when the curves, the coordinates and LEVEL are loaded (nothing is read for it),
     // else false with "Необходимый параметр не загружен" in the last error. Marks nothing changed.
     bool CalcDiffLevel(bool model);
+    // After the model curves changed: the model unbalanced acceleration (ANP_MODEL_PSP) of every
+    // speed category is dropped and computed again from them.
+    void LoadModelAnpForAllSpeeds();
     // The overstep list of a derived overstep code, built by its Load and emptied by its Unload.
     VOverstepList& GetOverstepList(std::int32_t code) { return overstepLists[code]; }
     // The body-acceleration runs of the trip, built by VUskorList::Load.
@@ -440,6 +445,34 @@ public:
     // blocking section of either curve list, or when the coordinates or the stored sections
     // cannot be loaded; the list is unchanged then.
     void DeclareSideway(double start, double end, std::int32_t kind);
+
+    // Curve list edits; list (or code) selects CURVE_MARKS or MODEL_CURVES, any other code throws
+    // VSimpleException. MarkCurve and CopyCurves hand the data set on as its own shared pointer:
+    // a data set not held by a boost::shared_ptr makes them throw boost::bad_weak_ptr.
+    //
+    // Marks one curve automatically over the frames [first, last] (the last clamped to the trip):
+    // the ends move inwards past the frames where a plan mark is refused, and nothing is done when
+    // no frame is left or a frame between them is refused. The curve's marks come from the
+    // curvature and the weighted level, normalised and fitted; it is appended (a model curve with
+    // its speeds from the a-priori information) when its plan marks pass their check with signs
+    // and no straight mark lies under them, and the list is marked changed. The stored curves of
+    // the list are read first when it is not loaded; when they cannot be, nothing is done.
+    void MarkCurve(std::uint64_t first, std::uint64_t last, std::int32_t list);
+    // Replaces the curves of the target by copies of the other list's curves (loaded first),
+    // every copy taking the target's model flag and, copied into MODEL_CURVES, its speeds from
+    // the a-priori information; the marking of the target's active curve ends first. An empty
+    // source is logged ("Исходная разметка отсутствует") and leaves the target's curves as they
+    // are (the stored ones read when the target is not loaded). Then the target is marked
+    // changed, its plan recomputed (and the model acceleration for MODEL_CURVES), and the result
+    // is that of CalcDiffLevel. False, with nothing changed, when the source is empty and the
+    // target's stored curves cannot be read.
+    bool CopyCurves(std::int32_t target);
+    // Removes every curve of the list (no curve active) and marks it changed; the plan is
+    // recomputed (and the model acceleration for MODEL_CURVES). The result of CalcDiffLevel.
+    bool DeleteCurves(std::int32_t code);
+    // Removes every straight mark (LINE_MARKS) and marks them changed; the result of RecalcPlan
+    // for the curves of the code in use (model for MODEL_CURVES).
+    bool DeleteLineMarks(std::int32_t code);
 
     // Makes the coordinate step constant (the mean step, from the first coordinate on) and drops
     // the way markers and their deviations for recomputation. False for fewer than two frames.

@@ -130,6 +130,29 @@ bool PrepareSideways(VDataSet& dataSet)
     return true;
 }
 
+// Loads the curves of a list, or begins an empty list when the file holds none, so that curves
+// added to it are saved beside the stored ones instead of in their place.
+bool PrepareCurves(VDataSet& dataSet, std::int32_t code)
+{
+    if (dataSet.IsLoaded(code) || dataSet.Load(code))
+        return true;
+    if (dataSet.FileHasParameter(code) || !dataSet.IsLoaded(ABS_COORD))
+        return false;
+    VCurveList& curves = dataSet.GetCurveList(code);
+    curves.ClearCurves();
+    curves.Assign({}, dataSet.GetAbsCoord().GetCount());
+    dataSet.SetLoaded(code);
+    return true;
+}
+
+// Loads a list the placement checks read when the data set holds none of it yet; a list held
+// already (loaded, or filled by an edit) is kept as it is.
+void LoadForChecks(VDataSet& dataSet, std::int32_t code)
+{
+    if (!dataSet.IsLoaded(code))
+        dataSet.Load(code);
+}
+
 // Marks the coordinates changed, and with them the marks tied to frames (curves, profile marks)
 // that load: the marks are written again against the new coordinates.
 void MarkCoordinatesChanged(VDataSet& dataSet)
@@ -323,6 +346,119 @@ void VDataSet::DeclareSideway(double start, double end, std::int32_t kind)
                                L"");
     sideways.Add(VSideway{first, last, kind});
     MarkChanged(SIDEWAYS);
+}
+
+// Curve list edits
+
+void VDataSet::MarkCurve(std::uint64_t first, std::uint64_t last, std::int32_t list)
+{
+    VCurveList& curves = GetCurveList(list);
+    LoadForChecks(*this, LINE_MARKS);
+    LoadForChecks(*this, SIDEWAYS);
+    if (!PrepareCurves(*this, list))
+        return;
+    const std::uint64_t frames = GetFrameCount();
+    if (first >= frames)
+        return;
+    last = std::min(last, frames - 1);
+    const auto refused = [&](std::uint64_t frame) { return !IsPlanMarkAllowed(frame, list); };
+    while (first <= last && refused(first))
+        ++first;
+    while (last > first && refused(last))
+        --last;
+    if (last < first)
+        return;
+    for (std::uint64_t frame = first; frame <= last; ++frame)
+    {
+        if (refused(frame))
+            return;
+    }
+
+    const boost::shared_ptr<VDataSet> self = shared_from_this();
+    const bool model = list == MODEL_CURVES;
+    VCurve curve;
+    curve.isModel = model;
+    curve.AutoMark(*self, first, last, model);
+    curve.NormalizePlanMarks(*self);
+    curve.FitPlanMarks(*self, true);
+    if (curve.GetPlanMarkCount() != curve.GetLevelMarkCount())
+        curve.RebuildLevelMarks(*self);
+    curve.NormalizeLevelMarks();
+    curve.FitLevelMarks(*self);
+    if (!curve.CheckPlanMarks(true) || curve.GetPlanMarkCount() == 0 ||
+        HasLineMarkIn(lineMarks, FirstPlanMark(curve), LastPlanMark(curve)))
+        return;
+    if (model)
+        curve.InitSpeeds(*self);
+    // The fitting changed the marks in place: nothing computed over the first ones is kept.
+    curve.GetCache().Clear();
+    curves.Add(curve);
+    MarkChanged(list);
+}
+
+bool VDataSet::CopyCurves(std::int32_t target)
+{
+    VCurveList& to = GetCurveList(target);
+    const boost::shared_ptr<VDataSet> self = shared_from_this();
+    const bool model = target == MODEL_CURVES;
+    const std::int32_t source = model ? CURVE_MARKS : MODEL_CURVES;
+    LoadForChecks(*this, source);
+    const VCurveList& from = GetCurveList(source);
+    if (from.GetCount() == 0)
+    {
+        VLogStream(LOG_LEVEL_WARN) << L"Исходная разметка отсутствует";
+        // Nothing replaces the target's curves: the stored ones are kept.
+        if (!PrepareCurves(*this, target))
+            return false;
+        to.ApplyActiveCurve();
+    }
+    else
+    {
+        // The copies are made aside, so that a failure leaves the target as it was; they replace
+        // the target's curves, its active one included.
+        VCurveList translated;
+        translated.CopyFrom(from, absCoord, absCoord);
+        std::vector<VCurve> copies;
+        for (std::size_t i = 0; i < translated.GetCount(); ++i)
+        {
+            VCurve curve = translated.GetItem(i);
+            curve.isModel = model;
+            // A curve still being marked, with fewer than two plan marks, has no circular part
+            // to take speeds over: it keeps its own.
+            if (model && curve.GetPlanMarkCount() >= 2)
+                curve.InitSpeeds(*self);
+            copies.push_back(std::move(curve));
+        }
+        to.ClearCurves();
+        to.Assign(std::move(copies), absCoord.GetCount());
+    }
+    MarkChanged(target);
+    RecalcPlan(model);
+    if (model)
+        LoadModelAnpForAllSpeeds();
+    return CalcDiffLevel(model);
+}
+
+bool VDataSet::DeleteCurves(std::int32_t code)
+{
+    VCurveList& curves = GetCurveList(code);
+    curves.ClearCurves();
+    // Loaded and empty: the save removes the stored curves.
+    curves.Assign({}, absCoord.GetCount());
+    MarkChanged(code);
+    const bool model = code == MODEL_CURVES;
+    RecalcPlan(model);
+    if (model)
+        LoadModelAnpForAllSpeeds();
+    return CalcDiffLevel(model);
+}
+
+bool VDataSet::DeleteLineMarks(std::int32_t code)
+{
+    // Loaded and empty: the save removes the stored marks.
+    lineMarks.Assign({}, absCoord.GetCount());
+    MarkChanged(LINE_MARKS);
+    return RecalcPlan(code == MODEL_CURVES);
 }
 
 // Corrections of measured data

@@ -2,6 +2,7 @@
 
 #include "baselib/core/exception.h"
 #include "calclib/dataset/derivedloaders.h"
+#include "t6flib/coords/speeds.h"
 
 #include <limits>
 #include <string>
@@ -79,4 +80,13 @@ void VDataSet::RecalcPlanAt(std::uint64_t frame, bool model)
         return;
     Drop(model ? MODEL_IDEAL_PLAN : IDEAL_PLAN, dropped);
     Unload(model ? MODEL_PLAN_OFFSET : PLAN_OFFSET);
+}
+
+void VDataSet::LoadModelAnpForAllSpeeds()
+{
+    for (VSpeedCategory category : AllSpeedCategories())
+    {
+        UnloadSpeedParameter(ANP_MODEL_PSP, category);
+        Load(ANP_MODEL_PSP, category);
+    }
 }

@@ -9,9 +9,19 @@
 #include "t6flib/datafile/basedatafile.h"
 #include "t6flib/tests/datafile/testfolder.h"
 
+#include "calclib/tests/fixtures/curvetripfixture.h"
+#include "calclib/tests/fixtures/debuglogcapture.h"
+#include "calclib/tests/norms/normoptionsfixture.h"
+
 #include <gtest/gtest.h>
 
+#include <boost/make_shared.hpp>
+#include <boost/smart_ptr/bad_weak_ptr.hpp>
+
+#include <cmath>
+#include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <numbers>
 #include <set>
@@ -44,6 +54,15 @@ protected:
     static std::unique_ptr<VDataSet> Open(const VSyntheticTrip& trip, int mode = 2)
     {
         auto dataSet = std::make_unique<VDataSet>();
+        dataSet->Open(VFileName(trip.fileName), mode);
+        EXPECT_TRUE(dataSet->IsOpen());
+        return dataSet;
+    }
+
+    // The same held by a shared pointer, as the curve list edits need it.
+    static boost::shared_ptr<VDataSet> OpenShared(const VSyntheticTrip& trip, int mode = 2)
+    {
+        auto dataSet = boost::make_shared<VDataSet>();
         dataSet->Open(VFileName(trip.fileName), mode);
         EXPECT_TRUE(dataSet->IsOpen());
         return dataSet;
@@ -612,4 +631,320 @@ TEST_F(MarkPlacementTest, SideTrackDeclaration)
     EXPECT_EQ(stored.GetItem(0).kind, 1);
     EXPECT_EQ(stored.GetItem(1).start, 910u);
     EXPECT_EQ(stored.GetItem(1).kind, 2);
+}
+
+namespace {
+
+using namespace curvetrip;
+
+// The trip of the curve tests (one curve, stored among the marked curves) with a-priori speeds
+// of 120/80 km/h over it, opened and held by a shared pointer, the course taken from the measured
+// one. The calculation options count as loaded, as the speeds of model curves need them.
+class CurveListEditTest : public DataSetCorrectionsTest
+{
+protected:
+    void SetUp() override
+    {
+        DataSetCorrectionsTest::SetUp();
+        trip = WriteSyntheticTrip(Path("curve.t6f"), Spec());
+        Reopen();
+    }
+
+    static VSyntheticTripSpec Spec()
+    {
+        VSyntheticTripSpec spec = MakeCurveTripSpec();
+        spec.speedZones = {{1000, 1800, 120, 80, 0}};
+        return spec;
+    }
+
+    // Opens the trip again as d; the data set before lets the file go first.
+    void Reopen()
+    {
+        d.reset();
+        d = OpenShared(trip);
+        EXPECT_TRUE(d->Load(APRINFO));
+        EXPECT_TRUE(LoadCourseFromKurs(*d));
+    }
+
+    // Side-track sections and straight marks entered as loaded.
+    void PutSideways(const std::vector<VSideway>& sections)
+    {
+        d->GetSideways().Assign(sections, trip.frameCount);
+        d->SetLoaded(SIDEWAYS);
+    }
+    void PutLineMarks(const std::vector<VLineMark>& marks)
+    {
+        d->GetLineMarks().Assign(marks, trip.frameCount);
+        d->SetLoaded(LINE_MARKS);
+    }
+
+    std::uint64_t LastFrame() const { return trip.frameCount - 1; }
+
+    VSyntheticTrip trip;
+    boost::shared_ptr<VDataSet> d;
+    const VNormOptions options{L"ГН-515"};
+};
+
+std::vector<std::uint64_t> PlanFrames(const VCurve& curve)
+{
+    std::vector<std::uint64_t> frames;
+    for (std::size_t i = 0; i < curve.GetPlanMarkCount(); ++i)
+        frames.push_back(curve.GetPlanMark(i).index);
+    return frames;
+}
+
+} // namespace
+
+// The stretch of the stored marked curve is taken in that list: nothing is marked there. In the
+// empty model list the curve is marked where it lies, with its curvature and elevation, the speeds
+// of the a-priori information, and saved.
+TEST_F(CurveListEditTest, MarkCurveMarksTheCurveOfTheStretch)
+{
+    ASSERT_TRUE(d->Load(CURVE_MARKS));
+    d->MarkCurve(0, LastFrame(), CURVE_MARKS);
+    EXPECT_EQ(d->GetCurveList(CURVE_MARKS).GetCount(), 1u);
+    EXPECT_TRUE(d->GetChangedCodes().empty());
+
+    // The last frame is clamped to the trip.
+    d->MarkCurve(0, std::numeric_limits<std::uint64_t>::max(), MODEL_CURVES);
+    const VCurveList& model = d->GetCurveList(MODEL_CURVES);
+    ASSERT_EQ(model.GetCount(), 1u);
+    const VCurve& curve = model.GetItem(0);
+    EXPECT_TRUE(curve.isModel);
+    EXPECT_TRUE(curve.CheckMarks(true));
+    ASSERT_EQ(curve.GetPlanMarkCount(), 4u);
+    const std::uint64_t expected[] = {ENTRY_START, ARC_START, ARC_END, EXIT_END};
+    for (std::size_t i = 0; i < 4; ++i)
+        EXPECT_NEAR(double(curve.GetPlanMark(i).index), double(expected[i]), 20) << i; // 5 m
+    EXPECT_NEAR(curve.GetPlanMark(1).value, CURVATURE, CURVATURE * 0.05);
+    EXPECT_EQ(curve.GetLevelMark(1).value, ELEVATION);
+    EXPECT_EQ(curve.speeds.GetSpeed(SPEED_PASSENGER), 120);
+    EXPECT_EQ(curve.speeds.GetSpeed(SPEED_FREIGHT), 80);
+    EXPECT_EQ(curve.speeds.GetSpeed(SPEED_AVERAGE_FREIGHT), 60);
+    EXPECT_EQ(d->GetChangedCodes(), std::set<std::int32_t>{MODEL_CURVES});
+
+    const std::vector<std::uint64_t> frames = PlanFrames(curve);
+    ASSERT_TRUE(d->Save()) << d->GetLastError();
+    Reopen();
+    ASSERT_TRUE(d->Load(MODEL_CURVES));
+    ASSERT_EQ(d->GetCurveList(MODEL_CURVES).GetCount(), 1u);
+    EXPECT_EQ(PlanFrames(d->GetCurveList(MODEL_CURVES).GetItem(0)), frames);
+}
+
+// The ends of the stretch move inwards past refused frames; a stretch with no frame left, or with
+// a refused frame between its ends, and a curve over a straight mark add nothing.
+TEST_F(CurveListEditTest, MarkCurveRefusals)
+{
+    struct VCase
+    {
+        const char* name;
+        std::vector<VSideway> sections;
+        std::vector<VLineMark> lineMarks;
+        std::uint64_t first;
+        std::uint64_t last;
+        bool marked;
+    };
+    const std::vector<VCase> cases = {
+        {"StartInACrossover", {{400, 700, 1}}, {}, 500, 3199, true},
+        {"EndInAnIncompleteCurve", {{2500, 3199, 2}}, {}, 0, 3000, true},
+        {"WholeStretchInACrossover", {{400, 700, 1}}, {}, 500, 650, false},
+        {"CrossoverInside", {{1400, 1500, 1}}, {}, 0, 3199, false},
+        {"OrdinarySectionInside", {{1400, 1500, 3}}, {}, 0, 3199, true},
+        {"StraightMarkUnderTheCurve", {}, {{1400}}, 0, 3199, false},
+        {"StraightMarkAside", {}, {{3000}}, 0, 3199, true},
+        {"FirstPastTheTrip", {}, {}, 3200, 4000, false},
+    };
+    for (const VCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Reopen();
+        PutSideways(c.sections);
+        PutLineMarks(c.lineMarks);
+        d->MarkCurve(c.first, c.last, MODEL_CURVES);
+        const VCurveList& model = d->GetCurveList(MODEL_CURVES);
+        EXPECT_EQ(model.GetCount(), c.marked ? 1u : 0u);
+        EXPECT_EQ(d->IsChanged(MODEL_CURVES), c.marked);
+        if (c.marked && model.GetCount() == 1)
+        {
+            const VCurve& curve = model.GetItem(0);
+            EXPECT_GE(curve.GetPlanMark(0).index, c.first);
+            EXPECT_LE(curve.GetPlanMark(3).index, c.last);
+        }
+    }
+}
+
+// A list not loaded yet is read first: a curve marked beside the stored ones is saved with them.
+TEST_F(CurveListEditTest, MarkCurveKeepsTheStoredCurves)
+{
+    VSyntheticTripSpec spec = Spec();
+    spec.length = 1400;
+    spec.curves.push_back(VSyntheticCurve{1900, 60, 200, 60, 800, 80, 0});
+    spec.curveMarkBlocks.clear();
+    trip = WriteSyntheticTrip(Path("twocurves.t6f"), spec);
+    const std::uint64_t between = 2800; // 1700 m
+    Reopen();
+    d->MarkCurve(0, between, MODEL_CURVES);
+    ASSERT_EQ(d->GetCurveList(MODEL_CURVES).GetCount(), 1u);
+    ASSERT_TRUE(d->Save()) << d->GetLastError();
+
+    Reopen();
+    d->MarkCurve(between, trip.frameCount - 1, MODEL_CURVES);
+    const VCurveList& model = d->GetCurveList(MODEL_CURVES);
+    ASSERT_EQ(model.GetCount(), 2u);
+    EXPECT_LT(model.GetItem(0).GetPlanMark(3).index, between);
+    EXPECT_GT(model.GetItem(1).GetPlanMark(0).index, between);
+    ASSERT_TRUE(d->Save()) << d->GetLastError();
+    Reopen();
+    ASSERT_TRUE(d->Load(MODEL_CURVES));
+    EXPECT_EQ(d->GetCurveList(MODEL_CURVES).GetCount(), 2u);
+}
+
+// The marked curve copied into the model list replaces the curve being marked there: marks,
+// status and comment copied, the model flag set and the speeds taken from the a-priori
+// information; the model acceleration and the level difference follow. Copied back, the marked
+// copy keeps the model curve's speeds.
+TEST_F(CurveListEditTest, CopyCurvesBetweenTheLists)
+{
+    ASSERT_TRUE(d->Load(LEVEL));
+    ASSERT_TRUE(d->Load(CURVE_MARKS));
+    VCurve& marked = d->GetCurveList(CURVE_MARKS).GetItem(0);
+    marked.status = 2;
+    marked.comment = L"мост,радар";
+    VCurveList& model = d->GetCurveList(MODEL_CURVES);
+    VCurve beingMarked;
+    beingMarked.AddPlanMark(2400, 0);
+    model.Assign({beingMarked}, trip.frameCount);
+    model.SetActiveCurve(0);
+    d->SetLoaded(MODEL_CURVES);
+
+    EXPECT_TRUE(d->CopyCurves(MODEL_CURVES));
+    ASSERT_EQ(model.GetCount(), 1u);
+    EXPECT_EQ(model.GetActiveCurve(), -1);
+    const VCurve& copy = model.GetItem(0);
+    EXPECT_EQ(PlanFrames(copy), PlanFrames(marked));
+    EXPECT_EQ(copy.GetLevelMark(1).value, ELEVATION);
+    EXPECT_TRUE(copy.isModel);
+    EXPECT_FALSE(marked.isModel);
+    EXPECT_EQ(copy.status, 2);
+    EXPECT_EQ(copy.comment, L"мост,радар");
+    EXPECT_EQ(copy.speeds.GetSpeed(SPEED_PASSENGER), 120);
+    EXPECT_EQ(copy.speeds.GetSpeed(SPEED_AVERAGE_FREIGHT), 60);
+    EXPECT_EQ(d->GetChangedCodes(), std::set<std::int32_t>{MODEL_CURVES});
+    EXPECT_GT(d->GetAnpModel(SPEED_PASSENGER).GetCount(), 0u);
+    const VParameter& difference = d->GetParameter(DIFF_LEVEL_MODEL);
+    ASSERT_EQ(difference.GetCount(), trip.frameCount);
+    const std::size_t body = (ARC_START + ARC_END) / 2;
+    EXPECT_NEAR(difference.GetItem(body), d->GetParameter(LEVEL).GetItem(body) - ELEVATION, 1e-3);
+
+    model.GetItem(0).speeds = VSpeeds(70, 50);
+    EXPECT_TRUE(d->CopyCurves(CURVE_MARKS));
+    const VCurve& back = d->GetCurveList(CURVE_MARKS).GetItem(0);
+    EXPECT_FALSE(back.isModel);
+    EXPECT_EQ(back.speeds, VSpeeds(70, 50));
+    EXPECT_EQ(d->GetChangedCodes(), (std::set<std::int32_t>{CURVE_MARKS, MODEL_CURVES}));
+}
+
+// Nothing to copy: the warning is logged and the target keeps its curves (the stored ones, read
+// first), marked changed, so that they are written again. The result is the level difference's,
+// which cannot be built without the level.
+TEST_F(CurveListEditTest, CopyCurvesFromAnEmptySource)
+{
+    const VDebugLogCapture log;
+    ASSERT_FALSE(d->IsLoaded(CURVE_MARKS));
+    EXPECT_FALSE(d->CopyCurves(CURVE_MARKS));
+    EXPECT_NE(d->GetLastError().find(L"Необходимый параметр не загружен"), std::wstring::npos) << d->GetLastError();
+    EXPECT_TRUE(log.Contains(L"Исходная разметка отсутствует"));
+    const VCurveList& marked = d->GetCurveList(CURVE_MARKS);
+    ASSERT_EQ(marked.GetCount(), 1u);
+    EXPECT_EQ(PlanFrames(marked.GetItem(0)), (std::vector<std::uint64_t>{ENTRY_START, ARC_START, ARC_END, EXIT_END}));
+    EXPECT_TRUE(d->GetCurveList(MODEL_CURVES).GetCount() == 0);
+    EXPECT_EQ(d->GetChangedCodes(), std::set<std::int32_t>{CURVE_MARKS});
+    ASSERT_TRUE(d->Save()) << d->GetLastError();
+    Reopen();
+    ASSERT_TRUE(d->Load(CURVE_MARKS));
+    EXPECT_EQ(d->GetCurveList(CURVE_MARKS).GetCount(), 1u);
+}
+
+// Without the shared pointer the curve edits throw before changing anything; another code than
+// the two curve lists is refused by every curve list edit.
+TEST_F(CurveListEditTest, CurveEditsNeedTheSharedPointerAndACurveList)
+{
+    d.reset();
+    auto plain = Open(trip);
+    ASSERT_TRUE(LoadCourseFromKurs(*plain));
+    EXPECT_THROW(plain->MarkCurve(0, LastFrame(), MODEL_CURVES), boost::bad_weak_ptr);
+    EXPECT_THROW(plain->CopyCurves(MODEL_CURVES), boost::bad_weak_ptr);
+    EXPECT_EQ(plain->GetCurveList(MODEL_CURVES).GetCount(), 0u);
+    EXPECT_TRUE(plain->GetChangedCodes().empty());
+    plain.reset();
+
+    Reopen();
+    for (const std::function<void()>& edit : std::vector<std::function<void()>>{
+             [&] { d->MarkCurve(0, LastFrame(), LEVEL); }, [&] { d->CopyCurves(LEVEL); },
+             [&] { d->DeleteCurves(LEVEL); }})
+    {
+        try
+        {
+            edit();
+            ADD_FAILURE() << "no exception";
+        }
+        catch (const VException& e)
+        {
+            EXPECT_EQ(e.GetMessage(), L"Некорректный код параметра");
+            EXPECT_EQ(e.GetDetails(), L"(29)");
+        }
+    }
+    EXPECT_TRUE(d->GetChangedCodes().empty());
+}
+
+// Every curve of the list goes, stored or not, and the save removes the stored ones; the level
+// difference and, for the model curves, the model acceleration follow.
+TEST_F(CurveListEditTest, DeleteCurves)
+{
+    ASSERT_TRUE(d->Load(LEVEL));
+    const std::size_t body = (ARC_START + ARC_END) / 2;
+    const float level = d->GetParameter(LEVEL).GetItem(body);
+    ASSERT_TRUE(d->CopyCurves(MODEL_CURVES));
+    ASSERT_GT(d->GetAnpModel(SPEED_PASSENGER).GetCount(), 0u);
+    d->GetCurveList(CURVE_MARKS).SetActiveCurve(0);
+
+    for (const std::int32_t code : {CURVE_MARKS, MODEL_CURVES})
+    {
+        SCOPED_TRACE(code);
+        EXPECT_TRUE(d->DeleteCurves(code));
+        EXPECT_EQ(d->GetCurveList(code).GetCount(), 0u);
+        EXPECT_EQ(d->GetCurveList(code).GetActiveCurve(), -1);
+        EXPECT_TRUE(d->IsChanged(code));
+        const VParameter& difference = d->GetParameter(code == MODEL_CURVES ? DIFF_LEVEL_MODEL : DIFF_LEVEL);
+        ASSERT_EQ(difference.GetCount(), trip.frameCount);
+        EXPECT_FLOAT_EQ(difference.GetItem(body), level);
+    }
+    EXPECT_EQ(d->GetAnpModel(SPEED_PASSENGER).GetCount(), 0u);
+    ASSERT_TRUE(d->Save()) << d->GetLastError();
+    Reopen();
+    EXPECT_FALSE(d->FileHasParameter(CURVE_MARKS));
+    EXPECT_FALSE(d->FileHasParameter(MODEL_CURVES));
+}
+
+// The straight marks go, stored ones too, and the plan of the curves in use is built again
+// without them.
+TEST_F(CurveListEditTest, DeleteLineMarks)
+{
+    PutLineMarks({{200}, {3000}});
+    d->MarkChanged(LINE_MARKS);
+    ASSERT_TRUE(d->Save()) << d->GetLastError();
+    Reopen();
+    ASSERT_TRUE(d->FileHasParameter(LINE_MARKS));
+
+    // The trip has no model curves to build the model plan of: the result says so.
+    EXPECT_FALSE(d->DeleteLineMarks(MODEL_CURVES));
+    EXPECT_NE(d->GetLastError().find(GetParameterTitle(MODEL_CURVES)), std::wstring::npos) << d->GetLastError();
+    EXPECT_EQ(d->GetLineMarks().GetCount(), 0u);
+    EXPECT_EQ(d->GetChangedCodes(), std::set<std::int32_t>{LINE_MARKS});
+    EXPECT_TRUE(d->IsLoaded(MODEL_PLAN_ELEM_LIST));
+    EXPECT_TRUE(d->DeleteLineMarks(CURVE_MARKS));
+    EXPECT_TRUE(d->IsLoaded(PLAN_OFFSET));
+    ASSERT_TRUE(d->Save()) << d->GetLastError();
+    Reopen();
+    EXPECT_FALSE(d->FileHasParameter(LINE_MARKS));
 }
