@@ -5,6 +5,7 @@
 // all sources is to stay within ten times the plain copy.
 
 #include "baselib/benchmarks/allocationcount.h"
+#include "baselib/platform/vectorstate.h"
 #include "calclib/frames/framedecoder.h"
 #include "calclib/frames/parametersources.h"
 
@@ -116,6 +117,13 @@ void RunSources(const VLiveParameter& r)
     benchmark::DoNotOptimize(GetCurveSide(r));
 }
 
+// Whether the upper halves of the vector registers were left in use when the loop ended: 1 would
+// mean every maths-library call of the run paid state transitions, and the figures say little.
+void CountUpperVectorState(benchmark::State& state)
+{
+    state.counters["upper_dirty"] = IsUpperVectorStateInUse() ? 1 : 0;
+}
+
 // Heap allocations per frame of the loop just measured.
 void CountAllocations(benchmark::State& state, std::size_t before)
 {
@@ -140,6 +148,7 @@ void BM_DecodeAndAllSources(benchmark::State& state)
     }
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * FRAMES));
     CountAllocations(state, before);
+    CountUpperVectorState(state);
 }
 
 // Decoding alone, to tell its share from the sources'.
@@ -159,6 +168,7 @@ void BM_DecodeOnly(benchmark::State& state)
         benchmark::DoNotOptimize(sum);
     }
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * FRAMES));
+    CountUpperVectorState(state);
 }
 
 // The fields the decoder takes, copied as they lie.
@@ -200,6 +210,7 @@ void BM_PlainCopy(benchmark::State& state)
         benchmark::DoNotOptimize(sum);
     }
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * FRAMES));
+    CountUpperVectorState(state);
 }
 
 } // namespace
