@@ -29,14 +29,27 @@ bool VDetectOptions::IsYes(const wchar_t* key) const
     return GetOption(key).IsYes();
 }
 
+std::uint64_t VDetectOptions::InstructionFlags() const
+{
+    // The count is read before the value, so a flag word is never older than its count.
+    const std::uint64_t taken = VOption::GetChangeCount() + 1;
+    const std::uint64_t word = instruction.word.load(std::memory_order_acquire);
+    if (word >> 2 == taken) [[likely]]
+        return word & 3;
+    const std::uint64_t value = GetOptionByHash(instructionKey).GetValueHash();
+    const std::uint64_t flags = (value == instruction436 ? 1 : 0) | (value == instruction617 ? 2 : 0);
+    instruction.word.store(taken << 2 | flags, std::memory_order_release);
+    return flags;
+}
+
 bool VDetectOptions::IsInstruction436() const
 {
-    return GetOptionByHash(instructionKey).IsValueHash(instruction436);
+    return (InstructionFlags() & 1) != 0;
 }
 
 bool VDetectOptions::IsInstruction617() const
 {
-    return GetOptionByHash(instructionKey).IsValueHash(instruction617);
+    return (InstructionFlags() & 2) != 0;
 }
 
 bool VDetectOptions::UsePassport() const

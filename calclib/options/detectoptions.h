@@ -2,6 +2,9 @@
 
 #include "calclib/options/optionset.h"
 
+#include <atomic>
+#include <cstdint>
+
 // Detection options: norm document, passports, zero lines, tapes, data sources, channels,
 // binding, express assessment, measurements and the diagnostic vehicle. Every accessor reads
 // the current values at the moment of the call.
@@ -47,6 +50,27 @@ public:
     double GetTapeScaleC() const;
 
 private:
+    // INSTRUCTION taken anew only when some option value changed since it was last taken: the
+    // detectors ask for it per wave and per condition. The word holds the change count plus one
+    // above two flags (1 "УТН-436/р", 2 "ГН-617"); a copy starts empty.
+    class VTakenInstruction
+    {
+    public:
+        VTakenInstruction() = default;
+        VTakenInstruction(const VTakenInstruction&) {}
+        VTakenInstruction& operator=(const VTakenInstruction&)
+        {
+            word.store(0, std::memory_order_relaxed);
+            return *this;
+        }
+
+        std::atomic<std::uint64_t> word{0};
+    };
+
+    std::uint64_t InstructionFlags() const;
+
+    mutable VTakenInstruction instruction;
+
     bool Is(const wchar_t* key, const wchar_t* value) const;
     bool IsYes(const wchar_t* key) const;
     bool UseWear(const wchar_t* innerKey, const wchar_t* wearKey) const;

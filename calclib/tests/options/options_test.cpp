@@ -389,6 +389,30 @@ TEST(OptionSetTest, ProcessWideInstanceNeedsLoading)
     EXPECT_EQ(VSingleton<VSystemOptions>::CheckInitialized(instance).GetOption(L"UI_THEME").GetValue(), L"светлая");
 }
 
+// The instruction is remembered between changes: every change, an assignment or a copy is seen
+// at the next question.
+TEST(OptionAccessorsTest, InstructionFollowsChanges)
+{
+    VDetectOptions o;
+    o.GetOption(L"INSTRUCTION").SetValue(L"ГН-617");
+    EXPECT_TRUE(o.IsInstruction617());
+    EXPECT_FALSE(o.IsInstruction436());
+    o.GetOption(L"INSTRUCTION").SetValue(L"УТН-436/р");
+    EXPECT_FALSE(o.IsInstruction617());
+    EXPECT_TRUE(o.IsInstruction436());
+
+    VDetectOptions other;
+    other.GetOption(L"INSTRUCTION").SetValue(L"ГН-617");
+    EXPECT_TRUE(other.IsInstruction617());
+    const VDetectOptions copy(o);
+    EXPECT_TRUE(copy.IsInstruction436());
+    EXPECT_FALSE(copy.IsInstruction617());
+    o = other;
+    EXPECT_TRUE(o.IsInstruction617());
+    EXPECT_FALSE(o.IsInstruction436());
+    EXPECT_TRUE(copy.IsInstruction436());
+}
+
 TEST(OptionAccessorsTest, DetectionAccessors)
 {
     VDetectOptions o;
