@@ -38,6 +38,17 @@ std::string Dump(const VAprinfo& aprinfo)
     return store.Dump(L"", 0, VMultiData::DUMP_TEXT, false);
 }
 
+// The dump without the times of the passport markers, which are stamped with the time of loading.
+std::string DumpWithoutLoadTimes(const VAprinfo& aprinfo)
+{
+    std::istringstream lines(Dump(aprinfo));
+    std::string kept;
+    for (std::string line; std::getline(lines, line);)
+        if (!(line.starts_with("markers_passport.") && line.find(".timestamp,") != std::string::npos))
+            kept += line + '\n';
+    return kept;
+}
+
 using AprinfoDbDriverTest = VAprinfoDbTest;
 
 TEST(AprinfoDbRules, ShortCoordinateAndPeriodCondition)
@@ -91,7 +102,7 @@ TEST_F(AprinfoDbDriverTest, SectionSelectsTheStretchItLiesIn)
     EXPECT_EQ(0u, database->GetOpenTransactionCount());
     VAprinfo reversed;
     ASSERT_TRUE(Load(reversed, *database, L"1", Section({12, 0}, {11, 0})));
-    EXPECT_EQ(Dump(forward), Dump(reversed));
+    EXPECT_EQ(DumpWithoutLoadTimes(forward), DumpWithoutLoadTimes(reversed));
     EXPECT_EQ(FixtureWaySection(), forward.section);
 
     VAprinfo second;
@@ -311,17 +322,6 @@ TEST_F(AprinfoDbDriverTest, MessageOrderAndFailedStatements)
     EXPECT_EQ(3u, aprinfo.testrunList.GetCount());
     EXPECT_EQ(3u, aprinfo.subgradeList.GetCount());
     EXPECT_EQ(2u, aprinfo.rfidList.GetCount());
-}
-
-// The dump without the times of the passport markers, which are stamped with the time of loading.
-std::string DumpWithoutLoadTimes(const VAprinfo& aprinfo)
-{
-    std::istringstream lines(Dump(aprinfo));
-    std::string kept;
-    for (std::string line; std::getline(lines, line);)
-        if (!(line.starts_with("markers_passport.") && line.find(".timestamp,") != std::string::npos))
-            kept += line + '\n';
-    return kept;
 }
 
 TEST_F(AprinfoDbDriverTest, LoadingTwiceGivesTheSameResult)
