@@ -2,6 +2,7 @@
 
 #include "calclib/situation/situation.h"
 #include "calclib/tests/fixtures/debuglogcapture.h"
+#include "calclib/tests/fixtures/stagedrain.h"
 #include "calclib/tests/fixtures/situationfixture.h"
 #include "calclib/tests/norms/normoptionsfixture.h"
 #include "calclib/tests/oversteps/kmtestoverstep.h"
@@ -388,14 +389,8 @@ TEST(GroupDetectors, DestructionWithGroupsLeftSaysSo)
     };
     for (const VCase& c : cases)
     {
-        const VDebugLogCapture log;
-        {
-            const std::unique_ptr<VOverstepStage> stage = c.make();
-            for (const VOverstepPtr& overstep : c.fed)
-                stage->Put(overstep);
-            stage->Flush();
-            ASSERT_FALSE(stage->Empty()) << c.message;
-        }
-        EXPECT_EQ(log.LinesOf(LOG_LEVEL_ERROR), std::vector<std::wstring>{c.message});
+        const VDroppedStage dropped = DropAfterFeeding(c.make(), c.fed);
+        ASSERT_TRUE(dropped.heldOutput) << c.message;
+        EXPECT_EQ(dropped.errors, std::vector<std::wstring>{c.message});
     }
 }

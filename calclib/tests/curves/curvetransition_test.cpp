@@ -91,7 +91,7 @@ TEST_F(CurveTransitionTest, MarksOnTheSameFramesDoNotMismatch)
 
 TEST_F(CurveTransitionTest, MismatchOfShiftedLevelMarks)
 {
-    // The level transition starts 2.5 m before the plan one and reaches the circular part 1.5 m
+    // The level transition starts 2.5 m before the plan one and reaches the constant radius 1.5 m
     // after it; the exit level marks lie 1.25 m after the plan ones.
     const std::vector<std::size_t> plan = MarkFrames();
     const VCurve curve = MakeCurve(plan, {0, CURVATURE, CURVATURE, 0},

@@ -214,17 +214,9 @@ TEST_F(OtvodWidthDetectorsTest, UnreadOverstepsAreReportedOnDestruction)
     for (const VCase& c : {VCase{make436, L"VOtvodWidthOverstepDetector436: Необработанные данные..."},
                            VCase{makeOtvod, L"VOtvodWidthOverstepDetector: Необработанные данные..."}})
     {
-        {
-            const VDebugLogCapture log;
-            {
-                const std::unique_ptr<VGaugeSlopeDetector> detector = c.make();
-                for (const VFramePtr& frame : stream.frames)
-                    detector->Put(frame);
-                detector->Flush();
-                ASSERT_FALSE(detector->Empty());
-            }
-            EXPECT_EQ(log.LinesOf(LOG_LEVEL_ERROR), std::vector<std::wstring>{c.text});
-        }
+        const VDroppedStage dropped = DropAfterFeeding(c.make(), stream.frames);
+        ASSERT_TRUE(dropped.heldOutput);
+        EXPECT_EQ(dropped.errors, std::vector<std::wstring>{c.text});
         const VDebugLogCapture log;
         {
             const std::unique_ptr<VGaugeSlopeDetector> detector = c.make();
