@@ -8,6 +8,7 @@ namespace {
 
 const char* const PROGRAM_VERSION = "3.0";
 const int BUILD_NUMBER = 1;
+const char* const VERSION_DATE = "2026-04-21";
 
 } // namespace
 
@@ -19,4 +20,9 @@ std::string GetVersionWithBuildNarrow()
 std::wstring GetVersionWithBuild()
 {
     return Utf8ToWString(GetVersionWithBuildNarrow());
+}
+
+std::wstring GetVersionWithDate()
+{
+    return Utf8ToWString((boost::format("%1%[%2%]") % PROGRAM_VERSION % VERSION_DATE).str());
 }

@@ -172,6 +172,40 @@ void VCurveList::DeleteCurve(std::int64_t index)
     lastLevelCurve = -1;
 }
 
+bool VCurveList::IsBefore(const VCurve& a, const VCurve& b)
+{
+    if (a.GetPlanMarkCount() != 0 && b.GetPlanMarkCount() != 0)
+        return a.GetPlanMark(0).index < b.GetPlanMark(0).index;
+    if (a.GetLevelMarkCount() != 0 && b.GetLevelMarkCount() != 0)
+        return a.GetLevelMark(0).index < b.GetLevelMark(0).index;
+    return false;
+}
+
+void VCurveList::SortCurves()
+{
+    std::vector<std::size_t> order;
+    for (std::size_t i = 0; i < items.size(); ++i)
+    {
+        std::size_t place = order.size();
+        while (place > 0 && IsBefore(items[i], items[order[place - 1]]))
+            --place;
+        order.insert(order.begin() + static_cast<std::ptrdiff_t>(place), i);
+    }
+    std::vector<VCurve> sorted;
+    sorted.reserve(items.size());
+    std::int64_t active = -1;
+    for (std::size_t i = 0; i < order.size(); ++i)
+    {
+        if (static_cast<std::int64_t>(order[i]) == activeCurve)
+            active = static_cast<std::int64_t>(i);
+        sorted.push_back(std::move(items[order[i]]));
+    }
+    items = std::move(sorted);
+    activeCurve = active;
+    lastPlanCurve = -1;
+    lastLevelCurve = -1;
+}
+
 void VCurveList::ClearCurves()
 {
     items.clear();

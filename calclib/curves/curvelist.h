@@ -36,6 +36,14 @@ public:
     void SaveBackup() { backup = items; }
     void RestoreBackup() { items = backup; }
 
+    // Curve order: a before b by the frame of the first plan mark when both have plan marks,
+    // else by that of the first level mark when both have level marks; else neither comes first.
+    static bool IsBefore(const VCurve& a, const VCurve& b);
+    // Puts the curves in curve order, stably; the active curve stays active at its new place.
+    // Since curves without marks make the order no strict weak one, this is an insertion sort,
+    // which is well defined for any order and quick for the curves of a trip.
+    void SortCurves();
+
     // The index of a curve whose plan (level) span holds the frame, -1 when none. The curve
     // found last is tried first; a curve without marks of that kind holds every frame.
     std::int64_t FindByPlanMarks(std::uint64_t frame);

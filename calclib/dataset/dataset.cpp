@@ -90,11 +90,12 @@ constexpr VCodeBlock UGON_BLOCKS[] = {
 
 constexpr VCodeBlock PICTURE_BLOCKS[] = {{PICTURES, 228}, {RA_PICTURES, 299}, {PPR_GRAPH, 285}, {TRACKMEASURE, 246}};
 
-// Codes that unloading drops whose members the data set does not hold yet (slopes,
-// way-marker deviations).
-constexpr std::int32_t UNLOADED_WITHOUT_MEMBER[] = {
-    PROFILE_SLOPE_ELEMENT, PROFILE_SLOPE_KM, PROFILE_SLOPE_PK, PROFILE_SLOPE_HPK, PROFILE_SLOPE_FICTION,
-    WAY_MARKERS_DEVIATION};
+// Codes that unloading drops whose members the data set does not hold yet (way-marker deviations).
+constexpr std::int32_t UNLOADED_WITHOUT_MEMBER[] = {WAY_MARKERS_DEVIATION};
+
+// The slope lists.
+constexpr std::int32_t SLOPE_CODES[] = {PROFILE_SLOPE_ELEMENT, PROFILE_SLOPE_KM, PROFILE_SLOPE_PK, PROFILE_SLOPE_HPK,
+                                        PROFILE_SLOPE_FICTION};
 
 // Reads the a-priori information from the block of APRINFO_2's type when the file holds one,
 // else (or when that block cannot be read) from the older type 10. The type read, 0 when none.
@@ -144,7 +145,7 @@ VDataSet::VDataSet() : lastError(parameterNotLoadedStatus)
         generic[code] = std::make_shared<VParameter>();
     for (std::int32_t code : FIXED_FLOAT_CODES)
     {
-        if (code != SPEED && code != ANP_REAL && code != PSI_REAL && code != TIMESTAMP)
+        if (code != SPEED && code != ANP_REAL && code != PSI_REAL && code != TIMESTAMP && code != PROFILE)
             derivedFloat[code];
     }
     for (std::int32_t code : DOUBLE_CODES)
@@ -157,6 +158,8 @@ VDataSet::VDataSet() : lastError(parameterNotLoadedStatus)
         ugonLists[row.code];
     for (const VCodeBlock& row : PICTURE_BLOCKS)
         pictures[row.code];
+    for (std::int32_t code : SLOPE_CODES)
+        slopeLists[code];
 }
 
 std::wstring NotLoadedMessage(std::int32_t code)
@@ -417,7 +420,7 @@ bool VDataSet::LoadStored(std::int32_t code, bool& handled)
     case MODEL_CURVES:
         return Loaded(code, modelCurves.Load(file, 154, absCoord), modelCurves.GetStatus());
     case PROF_MARKS:
-        return Loaded(code, profileMarks.Load(file, 17, absCoord), profileMarks.GetStatus());
+        return Loaded(code, profileMarks.Load(file, 17, absCoord, storedAprinfo), profileMarks.GetStatus());
     case CONTROL_AREA:
         return Loaded(code, controlAreas.Load(file, 157, frames), controlAreas.GetStatus());
     case OVRS3:
@@ -541,6 +544,8 @@ std::set<std::int32_t> VDataSet::Unload(std::int32_t code)
                 Reset(speed);
             else if (c == TIMESTAMP)
                 Reset(timestamp);
+            else if (c == PROFILE)
+                Reset(profile);
             else
                 derivedFloat.at(c) = VParameter();
         }
@@ -594,6 +599,8 @@ std::set<std::int32_t> VDataSet::Unload(std::int32_t code)
         modelCurves.ClearCurves();
     unloadList(MODEL_CURVES, modelCurves);
     unloadList(PROF_MARKS, profileMarks);
+    for (std::int32_t c : SLOPE_CODES)
+        unloadList(c, slopeLists.at(c));
     for (auto& [c, line] : zeroLines)
     {
         if (applies(c))
@@ -703,6 +710,8 @@ VParameter* VDataSet::FindFloatMember(std::int32_t code, std::uint16_t speedCate
         return &speed;
     if (code == TIMESTAMP)
         return &timestamp;
+    if (code == PROFILE)
+        return &profile;
     if (code == ANP_REAL || code == PSI_REAL)
     {
         auto& map = *FindSpeedMap(code);
@@ -1180,7 +1189,7 @@ int VDataSet::WriteCode(std::int32_t code, VMainFile& target)
     case MODEL_CURVES:
         return modelCurves.WriteBlock(target, 154);
     case PROF_MARKS:
-        return profileMarks.Save(target, 17);
+        return profileMarks.SaveBlock(target, 17, absCoord);
     case SIDEWAYS:
         return sideways.Save(target, 131);
     case CONTROL_AREA:

@@ -31,7 +31,9 @@
 #include "calclib/oversteps/overstepanalysislist.h"
 #include "calclib/oversteps/oversteplist.h"
 #include "calclib/options/detectoptions.h"
+#include "calclib/profile/profile.h"
 #include "calclib/profile/profilemark.h"
+#include "calclib/profile/slope.h"
 #include "calclib/situation/situation.h"
 #include "calclib/statistics/prngrareas.h"
 #include "calclib/statistics/railjaggy.h"
@@ -56,7 +58,9 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 
+class VAUIProgressDialog;
 class VDataBlock;
 class VFrameRecords;
 class VLiveParameter;
@@ -81,6 +85,9 @@ std::wstring NotLoadedMessage(std::int32_t code);
 // "Ошибка <kind> <title>", then ": reason" when there is one; kinds 0 block initialisation,
 // 1 loading, 2 copying, any other processing.
 std::wstring FormatParameterError(std::int32_t code, int kind, const std::wstring& reason);
+// The curve list of the code ready for edits: loaded, or loaded and empty when the file stores
+// no curves of the code. False when the stored curves cannot be read or the coordinates are missing.
+bool PrepareCurves(class VDataSet& dataSet, std::int32_t code);
 
 // One trip in memory: the open trip data file, a copy of its trip description and one member
 // per parameter code that is read from the file or computed. Nothing is read when the trip is
@@ -474,6 +481,42 @@ public:
     // for the curves of the code in use (model for MODEL_CURVES).
     bool DeleteLineMarks(std::int32_t code);
 
+    // Marking a whole curve list anew (code CURVE_MARKS or MODEL_CURVES; any other code throws
+    // VSimpleException "Некорректный код параметра" once the inputs are loaded). The list is
+    // saved and cleared, the trip's ends that turn are declared incomplete curves, new curves are
+    // built, sorted and fitted, then the plan (and for MODEL_CURVES the model acceleration) and
+    // the level difference are recalculated. The progress dialog may be empty; given, it is
+    // started with one bar and finished on every way out. A stop in any phase, or an exception,
+    // puts the saved curves and the declared sections back as they were (the code's changed mark
+    // too) and recalculates nothing; the exception goes on to the caller. MarkCurve hands the data
+    // set on as its shared pointer: one not held by a boost::shared_ptr throws boost::bad_weak_ptr.
+    //
+    // From the curve sections the trip's measurements show (CURVE_SECTIONS): one curve per run of
+    // frames of one section label within the search range (MarkCurve over the run); a run still
+    // open at the end of the range gives none.
+    void AutomarkCurves(const std::shared_ptr<VAUIProgressDialog>& progress, std::int32_t code);
+    // From the passport plan curves of the working a-priori information over the trip: their marks
+    // become plan marks where a plan mark may lie, the level marks are built from them. Throws
+    // VSimpleException "В базе отсутствуют кривые." naming the direction and the way, with
+    // nothing changed, when the trip has no passport curve.
+    void TransferAprinfoCurves(const std::shared_ptr<VAUIProgressDialog>& progress, std::int32_t code);
+    // From the elements of the plan zero line (ZEROLINE_PLAN, alignment values turned into
+    // curvature) and, where one with as many points holds its middle, of the level zero line;
+    // otherwise the level marks are built from the plan marks. Nothing at all (no progress
+    // either) without a plan zero line of more than two points, DPP data or any element.
+    void TransferZerolinesCurves(const std::shared_ptr<VAUIProgressDialog>& progress, std::int32_t code);
+    // The frames [first, last) the curve marking scans: from the first to the last non-zero frame
+    // of AWMA_CURV (MID_CURV when it holds no data), each end moved inwards past the frames whose
+    // curvature exceeds CURVE_DETECTION_RANGE, so that the range ends on no curve; the curvature
+    // is loaded when it is not. (0, 0) when it has no non-zero value.
+    std::pair<std::uint64_t, std::uint64_t> GetCurveSearchRange();
+    // Normalises and optimises every curve of the list in turn, each made the active curve while
+    // it is worked on; a failure of one curve is logged and the next is taken. Then the plan (and
+    // for MODEL_CURVES the model acceleration) is recalculated. A stop puts the curves back as
+    // they were before the operation; the plan is recalculated after it too, since the
+    // optimisation rebuilt plan elements on its way.
+    void OptimizeCurves(const std::shared_ptr<VAUIProgressDialog>& progress, std::int32_t code);
+
     // Makes the coordinate step constant (the mean step, from the first coordinate on) and drops
     // the way markers and their deviations for recomputation. False for fewer than two frames.
     bool SetConstantStep();
@@ -505,6 +548,27 @@ public:
     // profile elements computed from the marks (slopes per element, approximated profile and its
     // differences), so that their next load computes them again. False without a profile.
     bool UpdateProfileMarkHeights();
+    // The longitudinal profile (PROFILE), computed by its Load and emptied by its Unload.
+    VProfile& GetProfile() { return profile; }
+    // The slope list of a code 105 to 109 (PROFILE_SLOPE_ELEMENT to PROFILE_SLOPE_FICTION), built
+    // by its Load; any other code throws VSimpleException "Некорректный код параметра".
+    VSlopeList& GetSlopeList(std::int32_t code);
+    // After the profile marks changed: the element slopes are built again from the profile, the
+    // marks, the coordinates and the working a-priori information, and the ideal profile and its
+    // deviation computed anew over the whole trip. False, with the reason in the last error text,
+    // when one of them cannot be computed.
+    bool RecalcProfile();
+    // While profile mark k moves: the element slopes are built again, and the ideal profile and
+    // its deviation recomputed over the frames of the elements around the mark (whole when they
+    // were not computed yet). False, with the reason in the last error text, when they cannot be.
+    bool RecalcProfileElements(std::size_t mark);
+    // "Оптимизация профиля": every inner profile mark in turn moves to the frame between its
+    // neighbours where the deviation from the ideal profile around it is smallest (pattern search
+    // with steps 10 to 0.1); then the marks are marked changed. Needs the data set held by a
+    // boost::shared_ptr (else boost::bad_weak_ptr). Stops after the mark being moved when the
+    // progress box is stopped. Without the deviation from the ideal profile (loaded first)
+    // nothing moves and the reason is the last error text.
+    void OptimizeProfile(VProgressBox* progress = nullptr);
 
     // Marks the incomplete curves at the trip's ends: every section of kind 2 goes, then each end
     // stretch, from the trip's first frame to first and from last to its last frame, becomes a
@@ -673,6 +737,9 @@ private:
     // By code: ZEROLINE_PLAN, ZEROLINE_LEVEL, ZEROLINE_RICH_LEFT, ZEROLINE_RICH_RIGHT.
     std::map<std::int32_t, VZeroLine> zeroLines;
     VProfileMarkList profileMarks;
+    VProfile profile;
+    // By code: the five slope lists.
+    std::map<std::int32_t, VSlopeList> slopeLists;
     VLineMarkList lineMarks;
     VSidewayList sideways;
     VControlAreaList controlAreas;

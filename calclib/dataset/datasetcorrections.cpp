@@ -130,6 +130,8 @@ bool PrepareSideways(VDataSet& dataSet)
     return true;
 }
 
+} // namespace
+
 // Loads the curves of a list, or begins an empty list when the file holds none, so that curves
 // added to it are saved beside the stored ones instead of in their place.
 bool PrepareCurves(VDataSet& dataSet, std::int32_t code)
@@ -144,6 +146,8 @@ bool PrepareCurves(VDataSet& dataSet, std::int32_t code)
     dataSet.SetLoaded(code);
     return true;
 }
+
+namespace {
 
 // Loads a list the placement checks read when the data set holds none of it yet; a list held
 // already (loaded, or filled by an edit) is kept as it is.

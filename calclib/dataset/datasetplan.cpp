@@ -53,8 +53,7 @@ bool VDataSet::RecalcPlan(bool model)
     Load(elements);
     VPlanElemList& unsplit = GetUnsplitPlanElemList(elements);
     unsplit.Unload();
-    unsplit.Build(GetCurveList(model ? MODEL_CURVES : CURVE_MARKS), lineMarks, sideways, aprInfo, absCoord, false,
-                  false);
+    unsplit.Load(*this, model ? 1 : 0, false, false);
     // The straights are built anew by every load.
     Load(LINES);
     Unload(ideal);

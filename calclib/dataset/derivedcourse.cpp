@@ -94,8 +94,7 @@ bool ComputeIdealCourse(VDataSet& dataSet, std::int32_t code, std::uint16_t, std
         return true;
     // The elements of the model curves, cut at their plan marks and at the marks of straights.
     VPlanElemList elements;
-    if (!elements.Build(dataSet.GetCurveList(MODEL_CURVES), dataSet.GetLineMarks(), dataSet.GetSideways(),
-                        dataSet.GetAprinfo(), dataSet.GetAbsCoord(), true, true))
+    if (!elements.Load(dataSet, 1, true, true))
     {
         reason = INPUT_NOT_LOADED;
         return false;

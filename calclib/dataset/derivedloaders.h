@@ -248,3 +248,25 @@ bool ComputeRailSwitches(VDataSet& dataSet, std::int32_t code, std::uint16_t spe
 // The per-kilometre statistics of short irregularities (RAIL_JAGGY_KM_LIST), computed once; the
 // list loads its inputs itself, and the load error of an input that failed is the reason.
 bool ComputeRailJaggyKms(VDataSet& dataSet, std::int32_t code, std::uint16_t speed, std::wstring& reason);
+
+// The longitudinal profile (PROFILE), integrated and tied once; the direction factor is the move
+// direction of the header times the car orientation; the profile's status is the reason of a
+// failure. The slope lists (PROFILE_SLOPE_ELEMENT to PROFILE_SLOPE_FICTION) built once from it, the
+// profile marks and the working a-priori information. The ideal profile (APROX_PROFILE) over the
+// element slopes and its deviation (DIFF_PROFILE), computed once.
+bool ComputeProfile(VDataSet& dataSet, std::int32_t code, std::uint16_t speed, std::wstring& reason);
+bool ComputeProfileSlopes(VDataSet& dataSet, std::int32_t code, std::uint16_t speed, std::wstring& reason);
+bool ComputeIdealProfile(VDataSet& dataSet, std::int32_t code, std::uint16_t speed, std::wstring& reason);
+bool ComputeProfileDeviation(VDataSet& dataSet, std::int32_t code, std::uint16_t speed, std::wstring& reason);
+
+// The profile irregularities (JAGGY_PROFILE) over the untied profile of the gradient or pitch,
+// with the model plan elements, the element slopes and JAGGY_PROFILE_CURVES; the profile's status
+// is the reason of a failure. Their oversteps (JAGGY_PROFILE_OVERSTEP), the vertical accelerations
+// over them (JAGGY_ACCELERATION_VERTICAL, ACCELERATION_DERIVATE_BASE) and the runs of those beyond
+// the norm longer than ACCELERATION_LENGTH (ACCELERATION_VERTICAL_OVERSTEP, over the model plan
+// elements, else the marked ones). Each is computed once.
+bool ComputeJaggyProfile(VDataSet& dataSet, std::int32_t code, std::uint16_t speed, std::wstring& reason);
+bool ComputeJaggyProfileOversteps(VDataSet& dataSet, std::int32_t code, std::uint16_t speed, std::wstring& reason);
+bool ComputeAccelerationVertical(VDataSet& dataSet, std::int32_t code, std::uint16_t speed, std::wstring& reason);
+bool ComputeAccelerationVerticalOversteps(VDataSet& dataSet, std::int32_t code, std::uint16_t speed,
+                                          std::wstring& reason);

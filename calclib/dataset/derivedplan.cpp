@@ -4,9 +4,7 @@
 bool ComputePlanElemList(VDataSet& dataSet, std::int32_t code, std::uint16_t, std::wstring& reason)
 {
     VPlanElemList& list = dataSet.GetPlanElemList(code);
-    const VCurveList& curves = dataSet.GetCurveList(code == PLAN_ELEM_LIST ? CURVE_MARKS : MODEL_CURVES);
-    if (list.Build(curves, dataSet.GetLineMarks(), dataSet.GetSideways(), dataSet.GetAprinfo(), dataSet.GetAbsCoord(),
-                   false, true))
+    if (list.Load(dataSet, code == PLAN_ELEM_LIST ? 0 : 1, false, true))
         return true;
     reason = list.GetStatus();
     return false;

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <stdexcept>
 
 void VZazorList::InterpolateParameter(VParameter& parameter) const
@@ -113,21 +114,36 @@ void VZazorList::FromChannel(const std::vector<float>& values, const VParameterC
 bool VZazorList::LoadKeyValue(const VMultiData& store)
 {
     const std::int64_t count = store.GetRecCount();
-    if (count < 0 || static_cast<std::uint64_t>(count) > store.GetCount())
+    const std::int64_t frames = store.GetInt(L"kadrCount", 0);
+    // Every record stores its frame, so a count beyond the entries cannot be the store's own.
+    if (count < 0 || frames < 0 || static_cast<std::uint64_t>(count) > store.GetCount())
         return false;
-    items.clear();
+    std::vector<VZazor> read;
+    std::wstring key;
     for (std::uint64_t i = 0; i < static_cast<std::uint64_t>(count); ++i)
     {
+        MakeMultiDataKey(key, std::wstring(), i, L"index");
+        if (!store.Has(key))
+            return false;
         try
         {
-            items.push_back(VZazor(store, i));
+            const VZazor gap(store, i);
+            if (gap.frameIndex >= static_cast<std::uint64_t>(frames))
+                return false;
+            read.push_back(gap);
         }
         catch (const std::runtime_error& error)
         {
             VLogStream(LOG_LEVEL_ERROR) << Utf8ToWString(error.what());
         }
     }
-    SetLoaded(static_cast<std::uint64_t>(std::max<std::int64_t>(store.GetInt(L"kadrCount", 0), 0)));
+    std::stable_sort(read.begin(), read.end(),
+                     [](const VZazor& a, const VZazor& b) { return a.frameIndex < b.frameIndex; });
+    items = std::move(read);
+    if (items.empty())
+        frameCount = static_cast<std::uint64_t>(frames);
+    else
+        SetLoaded(static_cast<std::uint64_t>(frames));
     return true;
 }
 
@@ -153,4 +169,54 @@ bool VZazorList::SaveBlock(VBaseDataFile& file, std::int32_t blockType)
     VMultiData store;
     SaveKeyValue(store);
     return Written(store.Save(file, blockType));
+}
+
+bool VZazorList::Translate(const VZazorList& other, const VTemplateParameter<double>& otherCoordinates,
+                           const VTemplateParameter<double>& ownCoordinates)
+{
+    return CopyFrom(other, ownCoordinates, otherCoordinates);
+}
+
+bool VZazorList::IsCorrupt(std::size_t i) const
+{
+    return i < items.size() && items[i].corrupt;
+}
+
+void VZazorList::SetCorrupt(std::size_t i, bool corrupt)
+{
+    if (i < items.size())
+        items[i].corrupt = corrupt;
+}
+
+void VZazorList::Shift(std::int64_t n, std::uint64_t frames)
+{
+    const std::uint64_t step = n < 0 ? 0 - static_cast<std::uint64_t>(n) : static_cast<std::uint64_t>(n);
+    // A joint shifted onto frame 0 is still a joint of the trip.
+    std::erase_if(items, [&](VZazor& gap) {
+        if (n < 0 ? gap.frameIndex < step : gap.frameIndex > std::numeric_limits<std::uint64_t>::max() - step)
+            return true;
+        gap.frameIndex = n < 0 ? gap.frameIndex - step : gap.frameIndex + step;
+        return gap.frameIndex >= frames;
+    });
+}
+
+std::pair<std::size_t, std::size_t> VZazorList::FindRange(std::uint64_t a, std::uint64_t b) const
+{
+    const auto first = std::partition_point(items.begin(), items.end(),
+                                            [a](const VZazor& gap) { return gap.frameIndex < a; });
+    const auto last =
+        std::partition_point(first, items.end(), [b](const VZazor& gap) { return gap.frameIndex <= b; });
+    return {static_cast<std::size_t>(first - items.begin()), static_cast<std::size_t>(last - items.begin())};
+}
+
+bool VZazorList::HasCorruptIn(std::uint64_t a, std::uint64_t b) const
+{
+    const auto [first, last] = FindRange(a, b);
+    return std::any_of(items.begin() + first, items.begin() + last, [](const VZazor& gap) { return gap.corrupt; });
+}
+
+bool VZazorList::HasValidIn(std::uint64_t a, std::uint64_t b) const
+{
+    const auto [first, last] = FindRange(a, b);
+    return std::any_of(items.begin() + first, items.begin() + last, [](const VZazor& gap) { return !gap.corrupt; });
 }

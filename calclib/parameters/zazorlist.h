@@ -3,6 +3,7 @@
 #include "calclib/parameters/indexlist.h"
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 class VMultiData;
@@ -44,11 +45,34 @@ public:
     // A gap at the first frame of every run of equal values that are not negative; the frame
     // count becomes the channel's length. Loaded.
     void FromChannel(const std::vector<float>& values, const VParameterCorrupt* flags);
-    // The records "index", "value", "corrupt" under "recCount" and the frame count "kadrCount".
-    // A record whose value is below -1 is logged and skipped, one that is not a number reads as
-    // -1; a count the store cannot hold is refused with false.
+    // The records "index", "value", "corrupt" under "recCount" and the frame count "kadrCount",
+    // put in frame order. A record whose value is below -1 is logged and skipped, one that is
+    // not a number reads as -1. The list is loaded when some record is kept; no record leaves it
+    // not loaded with the frame count of the store, and true. A damaged store is refused with
+    // false and the list left as it was: a negative count, more records than the store has
+    // entries, a record without its frame, or a frame not below "kadrCount".
     bool LoadKeyValue(const VMultiData& store);
     void SaveKeyValue(VMultiData& store) const;
+
+    // Replaces the records by those of another trip's list, each moved to this trip's frame at
+    // the same coordinate and dropped where that trip has none; loaded against this trip's
+    // frames. True.
+    bool Translate(const VZazorList& other, const VTemplateParameter<double>& otherCoordinates,
+                   const VTemplateParameter<double>& ownCoordinates);
+
+    // The corrupt flag of record i; false, respectively nothing done, for i out of range.
+    bool IsCorrupt(std::size_t i) const;
+    void SetCorrupt(std::size_t i, bool corrupt);
+
+    // Moves every record by n frames; a record that would leave the frames [0, frames) is
+    // removed. The order stays.
+    void Shift(std::int64_t n, std::uint64_t frames);
+
+    // The positions [first record at a frame >= a, first record at a frame > b).
+    std::pair<std::size_t, std::size_t> FindRange(std::uint64_t a, std::uint64_t b) const;
+    // Whether some record at a frame in [a, b] is corrupt, respectively sound.
+    bool HasCorruptIn(std::uint64_t a, std::uint64_t b) const;
+    bool HasValidIn(std::uint64_t a, std::uint64_t b) const;
 
     // Fills a float parameter of the same trip linearly between the frames of the gaps (in frame
     // order) from its values at the gaps; the frames filled become sound. A pair that begins at

@@ -7,6 +7,7 @@
 #include "calclib/oversteps/jaggyplanoverstep.h"
 #include "calclib/oversteps/oversteplist.h"
 #include "calclib/plan/planelement.h"
+#include "calclib/plan/runningextreme.h"
 
 #include <boost/make_shared.hpp>
 
@@ -42,36 +43,6 @@ const VJaggyPlanNorm JAGGY_PLAN_NORMS[] = {
     {161, 200, 100, NO_LIMIT, 30, 80},
     {201, 250, 0, 150, 30, 60},
     {201, 250, 150, NO_LIMIT, 45, 90},
-};
-
-// The running minimum or maximum of a half-wave with the coordinate of the last frame at which
-// the running extreme changed: that coordinate is kept across half-waves, as the sequence of
-// running extremes is.
-class VRunningExtreme
-{
-public:
-    VRunningExtreme(bool lowest, double firstCoordinate) : lowest(lowest), coordinate(firstCoordinate) {}
-
-    void Put(double v, double x)
-    {
-        const double next = !started ? v : lowest ? std::min(value, v) : std::max(value, v);
-        if (any && next != value)
-            coordinate = x;
-        value = next;
-        started = true;
-        any = true;
-    }
-    // The next value starts a new half-wave.
-    void Restart() { started = false; }
-    double GetValue() const { return value; }
-    double GetCoordinate() const { return coordinate; }
-
-private:
-    bool lowest;
-    double value = 0;
-    double coordinate;
-    bool started = false;
-    bool any = false;
 };
 
 // How far the course turns from coordinate a to coordinate b; 0 when either has no frame.

@@ -42,6 +42,7 @@ struct VPlanElement
 std::wstring GetPlanElementKindName(std::int32_t kind);
 
 class VAprinfo;
+class VDataSet;
 class VInterval;
 class VCurveList;
 class VLineMarkList;
@@ -52,15 +53,21 @@ class VSidewayList;
 class VPlanElemList : public VIndexList<VPlanElement>
 {
 public:
+    // Builds the list from what the data set holds: its coordinates, side tracks, marks of
+    // straights and the marked curves (model 0) or the model curves (model 1), each loaded first
+    // (a part that does not load shows as an unloaded list). A loaded list answers true at once;
+    // otherwise it starts again from an unloaded state and builds with the flags as Build does.
+    bool Load(VDataSet& dataSet, std::uint8_t model, bool byParts, bool split);
     // Cuts the trip into elements: each curve of a loaded list with at least two plan marks
     // (whole, kind 3, or with byParts its transitions and circular parts, kinds 7 and 6 in turn),
     // each crossover (kind 5) and half-curve section (kind 4) of a loaded side-track list, and
     // the straights between them (AddStraights), sorted by start frame, then end frame.
     // Neighbours share their boundary frame. A loaded list answers true at once. Fails, not
-    // loaded, with "Необходимый параметр не загружен" without coordinates or a-priori
-    // information, "Элементы плана пересекаются: ..." when an element starts before the way
-    // coordinate where the one before it ends (or both lie at 0 км 0 м), and "Элемент плана
-    // пересекается с концом пути" when an element reaches past the last frame.
+    // loaded and without elements (half a plan is no plan), with "Необходимый параметр не
+    // загружен" without coordinates or a-priori information, "Элементы плана пересекаются: ..."
+    // when an element starts before the way coordinate where the one before it ends (or both lie
+    // at 0 км 0 м), and "Элемент плана пересекается с концом пути" when an element reaches past
+    // the last frame.
     bool Build(const VCurveList& curves, const VLineMarkList& lineMarks, const VSidewayList& sideways,
                const VAprinfo& aprinfo, const VTemplateParameter<double>& coordinates, bool byParts, bool split);
     // Appends the straight from frame `from` to `to` (nothing when to < from): with split and a

@@ -1,6 +1,7 @@
 #include "baselib/math/interval.h"
 #include "calclib/aprinfo/aprinfo.h"
 #include "calclib/curves/curvelist.h"
+#include "calclib/dataset/dataset.h"
 #include "calclib/lists/linemark.h"
 #include "calclib/lists/sideway.h"
 #include "calclib/plan/planelement.h"
@@ -47,6 +48,7 @@ VPlanElement VPlanElemList::MakeElement(std::int32_t kind, std::uint32_t from, s
 
 bool VPlanElemList::Fail(const std::wstring& reason)
 {
+    items.clear();
     loaded = false;
     status = reason;
     return false;
@@ -103,6 +105,19 @@ bool VPlanElemList::AddMarkedElements(const VCurveList& curves, const VSidewayLi
         }
     }
     return true;
+}
+
+bool VPlanElemList::Load(VDataSet& dataSet, std::uint8_t model, bool byParts, bool split)
+{
+    if (loaded)
+        return true;
+    Unload();
+    const std::int32_t curveCode = model == 0 ? CURVE_MARKS : MODEL_CURVES;
+    // What does not load leaves its list unloaded, which the build then answers for.
+    for (std::int32_t code : {std::int32_t{ABS_COORD}, std::int32_t{SIDEWAYS}, curveCode, std::int32_t{LINE_MARKS}})
+        dataSet.Load(code);
+    return Build(dataSet.GetCurveList(curveCode), dataSet.GetLineMarks(), dataSet.GetSideways(), dataSet.GetAprinfo(),
+                 dataSet.GetAbsCoord(), byParts, split);
 }
 
 bool VPlanElemList::Build(const VCurveList& curves, const VLineMarkList& lineMarks, const VSidewayList& sideways,

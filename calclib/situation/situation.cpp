@@ -363,13 +363,19 @@ double VSituation::GetWorkLevelMaxValue(double x) const { return std::floor(work
 
 double VSituation::GetLevelNorm(double x, const VZeroLine& line) const
 {
+    const double v = line.GetValue(x);
     // The straight norm, dropped where the curve elevates the other way (0 counts as positive).
-    const auto norm = [&](double p) -> double {
-        const double norm = aprinfo.GetNormLevel(p);
-        const double value = line.GetValue(p);
+    // A zero norm stays 0 whatever the line does there, so the line is looked up only for a
+    // norm that is not.
+    const auto dropped = [](double norm, double value) {
         return value != 0 && (value < 0) != (norm < 0) ? 0.0 : norm;
     };
-    double r = norm(x);
+    const auto norm = [&](double p) -> double {
+        const std::int32_t level = aprinfo.GetNormLevel(p);
+        return level == 0 ? 0.0 : dropped(level, line.GetValue(p));
+    };
+    const std::int32_t here = aprinfo.GetNormLevel(x);
+    double r = here == 0 ? 0.0 : dropped(here, v);
     if (norm(x - 10) != norm(x + 10))
     {
         // Where the norm changes nearby, its mean over the stretch.
@@ -382,7 +388,6 @@ double VSituation::GetLevelNorm(double x, const VZeroLine& line) const
         }
         r = window.GetMean();
     }
-    const double v = line.GetValue(x);
     return std::min(r, 0.0) <= v && v <= std::max(r, 0.0) ? r : v;
 }
 

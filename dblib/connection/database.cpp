@@ -56,6 +56,18 @@ std::wstring AttachFailureDetails(const ISC_STATUS* status)
     return details;
 }
 
+// A savepoint name goes into the statement text itself (it cannot be bound), so only the plain
+// identifiers the program makes are accepted.
+const std::string& CheckedSavepointName(const std::string& name)
+{
+    bool plain = !name.empty() && name.size() <= 31 && name[0] >= 'A' && name[0] <= 'Z';
+    for (const char c : name)
+        plain = plain && ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_');
+    if (!plain)
+        throw VSimpleException(L"Недопустимое имя точки сохранения.", Utf8ToWString(name), V_SOURCE);
+    return name;
+}
+
 } // namespace
 
 VIBDatabase::VIBDatabase() = default;
@@ -287,6 +299,21 @@ void VIBDatabase::CommitOrRollback(VIBTransaction transaction)
         VLogStream(LOG_LEVEL_ERROR) << std::string(e.what());
     }
     Rollback(transaction);
+}
+
+void VIBDatabase::Savepoint(VIBTransaction& transaction, const std::string& name)
+{
+    ExecuteImmediate(transaction, "SAVEPOINT " + CheckedSavepointName(name));
+}
+
+void VIBDatabase::RollbackToSavepoint(VIBTransaction& transaction, const std::string& name)
+{
+    ExecuteImmediate(transaction, "ROLLBACK TO SAVEPOINT " + CheckedSavepointName(name));
+}
+
+void VIBDatabase::ReleaseSavepoint(VIBTransaction& transaction, const std::string& name)
+{
+    ExecuteImmediate(transaction, "RELEASE SAVEPOINT " + CheckedSavepointName(name));
 }
 
 std::string VIBDatabase::GetTransactionInfo(const VIBTransaction& transaction)

@@ -63,6 +63,16 @@ public:
     void Rollback(VIBTransaction& transaction);
     // Commits; when that fails, logs the failure and rolls the transaction back.
     void CommitOrRollback(VIBTransaction transaction);
+    // Savepoints inside a transaction, so that one step of a longer change can be undone alone.
+    // The name is the program's own identifier: a capital Latin letter, then capital letters,
+    // digits and "_", at most 31 bytes (Firebird 3's identifier limit); any other name throws
+    // VSimpleException before anything is sent. A failure of the statement throws as
+    // ExecuteImmediate does.
+    void Savepoint(VIBTransaction& transaction, const std::string& name);
+    // Undoes every change since the savepoint; the savepoint stays and can be used again.
+    void RollbackToSavepoint(VIBTransaction& transaction, const std::string& name);
+    // Forgets the savepoint and keeps the changes made since it.
+    void ReleaseSavepoint(VIBTransaction& transaction, const std::string& name);
     // The transaction number as text.
     std::string GetTransactionInfo(const VIBTransaction& transaction);
     std::size_t GetOpenTransactionCount() const { return openTransactions.size(); }
@@ -97,6 +107,13 @@ public:
     void ExecuteImmediateW(VIBTransaction& transaction, const std::wstring& sql);
     void ExecuteImmediateWithParams(VIBTransaction& transaction, const VSqlText& sql,
                                     const std::vector<VIBField>& params);
+    // Runs a statement with bound cells that returns one row of one integer column, such as
+    // "insert into t (a) values (?) returning id", and gives that value as a 64-bit integer
+    // (BIGINT, INTEGER or SMALLINT without a scale). A statement that returns no column, more
+    // than one or another type throws VSimpleException before it runs; a NULL returned throws
+    // after it ran, and the caller's transaction then decides what stays.
+    std::int64_t ExecuteReturningInt64(VIBTransaction& transaction, const VSqlText& sql,
+                                       const std::vector<VIBField>& params);
     void PrepareStatement(VIBTransaction& transaction, isc_stmt_handle* statement, const VSqlText& sql,
                           XSQLDA* output);
     void ExecutePrepared(VIBTransaction& transaction, isc_stmt_handle* statement, XSQLDA* input);

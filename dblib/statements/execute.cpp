@@ -340,6 +340,47 @@ void VIBDatabase::ExecuteImmediateWithParams(VIBTransaction& transaction, const 
     MarkExecuted(openTransactions, handle, transaction);
 }
 
+std::int64_t VIBDatabase::ExecuteReturningInt64(VIBTransaction& transaction, const VSqlText& sql,
+                                                const std::vector<VIBField>& params)
+{
+    if (sql.IsNull())
+        throw NULL_POINTER_ERROR;
+    VQueryTimer timer(Wide(sql), transaction.handle);
+    CheckText(sql);
+    CheckTransaction(transaction, Wide(sql));
+
+    isc_stmt_handle statement = 0;
+    VStatementGuard statementGuard(statement);
+    bool known = false;
+    AllocateAndPrepare(transaction, sql.CStr(), statement, known, true);
+
+    VDescriptor input = MakeDescriptor(static_cast<int>(params.size()));
+    DescribeAndBind(statement, input.get(), params);
+    VDescriptor output = MakeDescriptor(1);
+    if (isc_dsql_describe(status, &statement, SQLDA_VERSION1, output.get()))
+        ThrowStepFailure(true);
+    XSQLVAR& column = output->sqlvar[0];
+    const short type = static_cast<short>(column.sqltype & ~1);
+    if (output->sqld != 1 || column.sqlscale != 0 || (type != SQL_INT64 && type != SQL_LONG && type != SQL_SHORT))
+        throw VSimpleException(executeFailedMessage, L"Запрос должен возвращать одно целое значение.", V_SOURCE);
+
+    // The value arrives as a BIGINT whatever the column's integer type; the server converts it.
+    std::int64_t value = 0;
+    short indicator = 0;
+    column.sqltype = SQL_INT64 + 1;
+    column.sqllen = sizeof(value);
+    column.sqldata = reinterpret_cast<ISC_SCHAR*>(&value);
+    column.sqlind = &indicator;
+    const isc_tr_handle handle = transaction.handle;
+    if (isc_dsql_execute2(status, &transaction.handle, &statement, SQLDA_VERSION1, input.get(), output.get()))
+        ThrowStepFailure(true);
+    MarkExecuted(openTransactions, handle, transaction);
+    FreeStatement(statement);
+    if (indicator == -1)
+        throw VSimpleException(executeFailedMessage, L"Запрос вернул NULL вместо целого значения.", V_SOURCE);
+    return value;
+}
+
 void VIBDatabase::PrepareStatement(VIBTransaction& transaction, isc_stmt_handle* statement, const VSqlText& sql,
                                    XSQLDA* output)
 {

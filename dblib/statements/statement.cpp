@@ -530,6 +530,16 @@ std::int32_t VIBStatement::GetReturnedLong(std::string_view name) const
     return outputStores.longs[param.slot];
 }
 
+std::int64_t VIBStatement::GetReturnedInt64(std::string_view name) const
+{
+    const VParam& param = FindReturned(name);
+    if (param.sqlType != SQL_INT64)
+        throw Misuse(wrongTypeText, V_SOURCE);
+    if (outputStores.indicators[param.indicator] == -1)
+        throw Misuse(L"VIBStatement: параметр = NULL", V_SOURCE);
+    return outputStores.int64s[param.slot];
+}
+
 bool VIBStatement::IsReturnedNull(std::string_view name) const
 {
     const VParam& param = FindReturned(name);

@@ -75,6 +75,9 @@ public:
 
     // A returned INTEGER column of the last Exec; throws when it came back NULL.
     std::int32_t GetReturnedLong(std::string_view name) const;
+    // A returned BIGINT column (declared with AddParamInt64) of the last Exec, such as the
+    // identity ids of the schema; throws when it came back NULL.
+    std::int64_t GetReturnedInt64(std::string_view name) const;
     bool IsReturnedNull(std::string_view name) const;
 
     const std::string& GetSql() const { return sql; }

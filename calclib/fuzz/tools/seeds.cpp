@@ -8,9 +8,11 @@
 #include "calclib/fuzz/jointdefectsfuzz.h"
 #include "calclib/fuzz/linemarksfuzz.h"
 #include "calclib/fuzz/overstepanalysisfuzz.h"
+#include "calclib/fuzz/profilemarksfuzz.h"
 #include "calclib/fuzz/tripblocksfuzz.h"
 #include "calclib/fuzz/tripcopyfuzz.h"
 #include "calclib/fuzz/zerolineblockfuzz.h"
+#include "calclib/fuzz/zazorlistfuzz.h"
 
 int main(int argc, char** argv)
 {
@@ -23,7 +25,9 @@ int main(int argc, char** argv)
                                         {"framedecoder", MakeFrameDecoderSeeds},
                                         {"overstepanalysis", MakeOverstepAnalysisSeeds},
                                         {"linemarks", MakeLineMarkSeeds},
+                                        {"profilemarks", MakeProfileMarkSeeds},
                                         {"curveblocks", MakeCurveBlockSeeds},
                                         {"zerolineblock", MakeZeroLineBlockSeeds},
-                                        {"jointdefects", MakeJointDefectsSeeds}});
+                                        {"jointdefects", MakeJointDefectsSeeds},
+                                        {"zazorlist", MakeZazorListSeeds}});
 }

@@ -408,9 +408,10 @@ TEST_F(DataSetTest, DerivedCodesLoadTheirInputsThenFailUntilTheirClassExists)
 
     // A row without its class fails as not loaded once its inputs are in (the direct failure
     // texts of the course rows: derivedcourse_test.cpp).
-    EXPECT_FALSE(d.Load(JAGGY_PROFILE));
-    EXPECT_EQ(d.GetLastError(), LoadError(JAGGY_PROFILE, NOT_LOADED));
-    EXPECT_FALSE(d.IsLoaded(JAGGY_PROFILE));
+    EXPECT_FALSE(d.Load(MID_WIDTH));
+    EXPECT_EQ(d.GetLastError(), LoadError(MID_WIDTH, NOT_LOADED));
+    EXPECT_TRUE(d.IsLoaded(WIDTH));
+    EXPECT_FALSE(d.IsLoaded(MID_WIDTH));
     // Once its class is there, the same row loads.
     EXPECT_TRUE(d.Load(CLIMBING_SPEED));
     EXPECT_TRUE(d.IsLoaded(CLIMBING_SPEED));

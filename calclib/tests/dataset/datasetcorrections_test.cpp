@@ -200,7 +200,10 @@ TEST_F(DataSetCorrectionsTest, CurvesFollowTheCourseUnderAStretch)
 TEST_F(DataSetCorrectionsTest, ProfileMarkHeights)
 {
     auto d = Open(WriteShortTrip());
-    EXPECT_FALSE(d->UpdateProfileMarkHeights());
+    // A profile not loaded yet is computed from the gradient first.
+    EXPECT_TRUE(d->UpdateProfileMarkHeights());
+    EXPECT_TRUE(d->IsLoaded(PROFILE));
+    d->Unload(PROFILE);
     VParameter& profile = d->GetParameter(PROFILE);
     profile.Create(2000, 1, 0.0f);
     for (std::size_t i = 0; i < 2000; ++i)

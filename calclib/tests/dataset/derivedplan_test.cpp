@@ -64,6 +64,29 @@ TEST_F(DerivedPlanTest, PlanElementsByTheMarkedCurves)
     EXPECT_EQ(dataSet->GetPlanElemList(PLAN_ELEM_LIST).GetCount(), 4u);
 }
 
+// A list of its own takes the curves of its choice from the data set, by parts when asked; a
+// loaded list answers at once, an unloaded one starts again.
+TEST_F(DerivedPlanTest, OwnListLoadsTheChosenCurves)
+{
+    VPlanElemList list;
+    ASSERT_TRUE(list.Load(*dataSet, 1, true, false)) << list.GetStatus();
+    std::vector<std::int32_t> kinds;
+    for (std::size_t i = 0; i < list.GetCount(); ++i)
+    {
+        if (list.GetItem(i).curveIndex == 0)
+            kinds.push_back(list.GetItem(i).kind);
+    }
+    EXPECT_EQ(kinds, (std::vector<std::int32_t>{7, 6, 7}));
+    EXPECT_EQ(list.GetItem(0).kind, 2);
+
+    dataSet->GetCurveList(MODEL_CURVES).Assign({}, frames);
+    ASSERT_TRUE(list.Load(*dataSet, 1, true, false));
+    EXPECT_EQ(list.GetCount(), 7u);
+    list.Unload();
+    ASSERT_TRUE(list.Load(*dataSet, 1, true, false));
+    EXPECT_EQ(list.GetCount(), 1u);
+}
+
 TEST_F(DerivedPlanTest, LinesFollowTheMarksOnEveryRequest)
 {
     ASSERT_TRUE(dataSet->Load(LINES)) << dataSet->GetLastError();

@@ -1,5 +1,6 @@
 #include "calclib/parameters/parameter.h"
 #include "calclib/parameters/zazorlist.h"
+#include "calclib/tests/fixtures/debuglogcapture.h"
 #include "calclib/tests/lists/listfiletest.h"
 #include "t6flib/multidata/multidata.h"
 
@@ -9,6 +10,7 @@
 #include <limits>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -141,14 +143,24 @@ TEST_F(ZazorListFileTest, BadStoresAndChannelsAreRefused)
     EXPECT_EQ(list.GetStatus(), L"Загрузка не производилась");
 
     VMultiData store;
+    store.SetInt(L"kadrCount", 10);
+    store.SetInt(L"0.index", 3);
     store.SetDouble(L"0.value", -5);
     store.SetDouble(L"1.value", 2);
     store.SetInt(L"1.index", 9);
     store.SetRecCount(2);
     VZazorList skipped;
-    ASSERT_TRUE(skipped.LoadKeyValue(store));
+    {
+        const VDebugLogCapture log;
+        ASSERT_TRUE(skipped.LoadKeyValue(store));
+        const std::vector<std::wstring> errors = log.LinesOf(LOG_LEVEL_ERROR);
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_EQ(errors[0].rfind(L"Некорректная величина зазора.", 0), 0u) << errors[0];
+    }
     ASSERT_EQ(skipped.GetCount(), 1u);
     EXPECT_EQ(skipped.GetItem(0).frameIndex, 9u);
+    EXPECT_TRUE(skipped.IsLoaded());
+    EXPECT_EQ(skipped.GetFrameCount(), 10u);
 
     store.SetRecCount(1'000'000'000'000);
     ASSERT_TRUE(store.Save(file, 43));
@@ -206,4 +218,223 @@ TEST(ZazorValue, CheckedThroughBothWaysOfMakingAGap)
             EXPECT_TRUE(gap.corrupt);
         }
     }
+}
+
+namespace
+{
+struct VGap
+{
+    std::uint64_t frame;
+    float value;
+    bool corrupt;
+};
+
+std::vector<VGap> Records(const VZazorList& list)
+{
+    std::vector<VGap> records;
+    for (std::size_t i = 0; i < list.GetCount(); ++i)
+        records.push_back({list.GetItem(i).frameIndex, list.GetItem(i).value, list.GetItem(i).corrupt});
+    return records;
+}
+
+bool operator==(const VGap& a, const VGap& b)
+{
+    return a.frame == b.frame && a.value == b.value && a.corrupt == b.corrupt;
+}
+
+std::vector<std::uint64_t> Frames(const VZazorList& list)
+{
+    std::vector<std::uint64_t> frames;
+    for (const VGap& gap : Records(list))
+        frames.push_back(gap.frame);
+    return frames;
+}
+
+// A sound store of records at these frames (value 2 mm, corrupt at odd positions) under a trip of
+// the frame count.
+VMultiData Store(std::initializer_list<std::uint64_t> frames, std::int64_t frameCount)
+{
+    VZazorList list;
+    std::vector<VZazor> records;
+    std::size_t i = 0;
+    for (std::uint64_t frame : frames)
+        records.push_back(VZazor{frame, 2.0f, i++ % 2 == 1});
+    list.Assign(records, static_cast<std::uint64_t>(frameCount));
+    VMultiData store;
+    list.SaveKeyValue(store);
+    return store;
+}
+}
+
+TEST(ZazorList, ChannelRecordsTheFirstFrameOfEveryRunOfMeasuredValues)
+{
+    struct VCase
+    {
+        std::vector<float> values;
+        std::vector<VGap> records;
+    };
+    const VCase cases[] = {
+        {{-1, -1, 3, 3, 3, -1, 5, 5, 0}, {{2, 3, false}, {6, 5, false}, {8, 0, false}}},
+        {{0, 0, -1, 0}, {{0, 0, false}, {3, 0, false}}},
+        {{-1, -1}, {}},
+    };
+    for (const VCase& c : cases)
+    {
+        VZazorList list;
+        list.FromChannel(c.values, nullptr);
+        EXPECT_TRUE(list.IsLoaded());
+        EXPECT_EQ(list.GetFrameCount(), c.values.size());
+        EXPECT_EQ(Records(list), c.records) << c.values.size();
+    }
+}
+
+TEST(ZazorList, EmptyStoreLeavesTheListNotLoaded)
+{
+    VZazorList list;
+    ASSERT_TRUE(list.LoadKeyValue(Store({}, 40)));
+    EXPECT_FALSE(list.IsLoaded());
+    EXPECT_EQ(list.GetCount(), 0u);
+    EXPECT_EQ(list.GetFrameCount(), 40u);
+}
+
+TEST(ZazorList, DamagedStoresAreRefusedAndLeaveTheListAsItWas)
+{
+    const auto withCount = [](std::int64_t count) {
+        VMultiData store = Store({1, 5}, 10);
+        store.SetRecCount(count);
+        return store;
+    };
+    const auto with = [](const std::wstring& key, std::int64_t value) {
+        VMultiData store = Store({1, 5}, 10);
+        store.SetInt(key, value);
+        return store;
+    };
+    VMultiData noIndex = Store({1, 5}, 10);
+    noIndex.SetRecCount(3);
+    noIndex.SetDouble(L"2.value", 1);
+    noIndex.SetInt(L"2.corrupt", 0);
+    noIndex.SetDouble(L"3.value", 1);
+    struct VCase
+    {
+        const char* what;
+        VMultiData store;
+    };
+    const VCase cases[] = {
+        {"negative count", withCount(-1)},
+        {"count beyond the entries", withCount(1'000'000'000'000)},
+        {"record without its frame", noIndex},
+        {"frame at the frame count", with(L"1.index", 10)},
+        {"negative frame", with(L"0.index", -1)},
+        {"no frame count", [] {
+             VMultiData store = Store({1}, 10);
+             store.SetInt(L"kadrCount", -4);
+             return store;
+         }()},
+    };
+    for (const VCase& c : cases)
+    {
+        VZazorList list;
+        list.Assign({VZazor{7, 1.0f, false}}, 20);
+        EXPECT_FALSE(list.LoadKeyValue(c.store)) << c.what;
+        EXPECT_EQ(Frames(list), std::vector<std::uint64_t>{7}) << c.what;
+        EXPECT_EQ(list.GetFrameCount(), 20u) << c.what;
+    }
+    VZazorList sound;
+    ASSERT_TRUE(sound.LoadKeyValue(with(L"1.index", 9)));
+    EXPECT_EQ(Frames(sound), (std::vector<std::uint64_t>{1, 9}));
+}
+
+TEST(ZazorList, StoredRecordsComeBackInFrameOrder)
+{
+    VMultiData store = Store({1, 5}, 10);
+    store.SetInt(L"0.index", 8);
+    VZazorList list;
+    ASSERT_TRUE(list.LoadKeyValue(store));
+    EXPECT_EQ(Records(list), (std::vector<VGap>{{5, 2, true}, {8, 2, false}}));
+}
+
+TEST(ZazorList, ShiftKeepsTheRecordsThatStayOnTheTrip)
+{
+    struct VCase
+    {
+        std::int64_t n;
+        std::vector<std::uint64_t> frames;
+    };
+    // The record at frame 10 lands on frame 0 and is kept there.
+    const VCase cases[] = {
+        {-10, {0, 2, 89}},
+        {0, {0, 9, 10, 12, 99}},
+        {1, {1, 10, 11, 13}},
+        {-100, {}},
+        {std::numeric_limits<std::int64_t>::max(), {}},
+        {std::numeric_limits<std::int64_t>::min(), {}},
+    };
+    for (const VCase& c : cases)
+    {
+        VZazorList list;
+        list.Assign({VZazor{0, 1, false}, VZazor{9, 1, false}, VZazor{10, 1, true}, VZazor{12, 1, false},
+                     VZazor{99, 1, false}},
+                    100);
+        list.Shift(c.n, 100);
+        EXPECT_EQ(Frames(list), c.frames) << c.n;
+    }
+    VZazorList list;
+    list.Assign({VZazor{10, 1, true}, VZazor{12, 1, false}}, 100);
+    list.Shift(-10, 100);
+    EXPECT_TRUE(list.IsCorrupt(0));
+    EXPECT_FALSE(list.IsCorrupt(1));
+}
+
+TEST(ZazorList, RangesAndFlagsAtTheirBounds)
+{
+    VZazorList list;
+    list.Assign({VZazor{10, 1, false}, VZazor{20, 1, true}, VZazor{20, 2, false}, VZazor{30, 1, true}}, 100);
+    using VRange = std::pair<std::size_t, std::size_t>;
+    struct VCase
+    {
+        std::uint64_t a;
+        std::uint64_t b;
+        VRange range;
+        bool corrupt;
+        bool valid;
+    };
+    const VCase cases[] = {
+        {0, 9, {0, 0}, false, false},  {0, 10, {0, 1}, false, true},  {10, 10, {0, 1}, false, true},
+        {11, 19, {1, 1}, false, false}, {20, 20, {1, 3}, true, true}, {21, 30, {3, 4}, true, false},
+        {30, 99, {3, 4}, true, false},  {31, 99, {4, 4}, false, false}, {30, 10, {3, 3}, false, false},
+    };
+    for (const VCase& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.a << ".." << c.b);
+        EXPECT_EQ(list.FindRange(c.a, c.b), c.range);
+        EXPECT_EQ(list.HasCorruptIn(c.a, c.b), c.corrupt);
+        EXPECT_EQ(list.HasValidIn(c.a, c.b), c.valid);
+    }
+
+    EXPECT_TRUE(list.IsCorrupt(1));
+    EXPECT_FALSE(list.IsCorrupt(4));
+    list.SetCorrupt(1, false);
+    list.SetCorrupt(4, true);
+    EXPECT_FALSE(list.IsCorrupt(1));
+    EXPECT_EQ(list.GetCount(), 4u);
+}
+
+TEST(ZazorList, TranslatedToTheFramesOfAnotherTrip)
+{
+    VTemplateParameter<double> other;
+    other.Create(10, 0, 0.0);
+    VTemplateParameter<double> own;
+    own.Create(6, 0, 0.0);
+    for (std::size_t i = 0; i < 10; ++i)
+        other.GetItem(i) = 100 + double(i);
+    for (std::size_t i = 0; i < 6; ++i)
+        own.GetItem(i) = 103 + double(i);
+    VZazorList source;
+    source.Assign({VZazor{1, 4, false}, VZazor{5, 6, true}, VZazor{8, 7, false}}, 10);
+    VZazorList list;
+    ASSERT_TRUE(list.Translate(source, other, own));
+    EXPECT_TRUE(list.IsLoaded());
+    EXPECT_EQ(list.GetStatus(), L"");
+    EXPECT_EQ(list.GetFrameCount(), 6u);
+    EXPECT_EQ(Records(list), (std::vector<VGap>{{2, 6, true}, {5, 7, false}}));
 }

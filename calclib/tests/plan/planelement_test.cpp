@@ -22,6 +22,7 @@ TEST(PlanElement, KindNamesAndKindSets)
         {6, L"круговая кривая", true, false},
         {7, L"переходная кривая", true, false},
         {8, L"неизвестный тип", false, false},
+        {9, L"неизвестный тип", false, false},
         {-1, L"неизвестный тип", false, false},
     };
     for (const auto& c : cases)

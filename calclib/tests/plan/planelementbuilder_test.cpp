@@ -226,14 +226,26 @@ TEST_F(PlanElemBuildTest, RefusedLayouts)
          false,
          L"Элементы плана пересекаются: кривая (конец 12 км 300 м) и кривая (начало 12 км 299 м)"},
         {"past the end", {Curve({2900, 3000})}, false, L"Элемент плана пересекается с концом пути"},
+        {"a side track a metre earlier",
+         {Curve({100, 300})},
+         false,
+         L"Элементы плана пересекаются: кривая (конец 12 км 300 м) и боковой путь (начало 12 км 299 м)"},
     };
     for (const auto& c : cases)
     {
         curves.Assign(c.curves, FRAMES);
+        sideways.Assign({}, FRAMES);
+        if (std::string(c.name) == "a side track a metre earlier")
+            sideways.Assign({{299, 400, VSideway::CROSSOVER}}, FRAMES);
         VPlanElemList fresh;
         EXPECT_EQ(fresh.Build(curves, marks, sideways, aprinfo, coordinates, false, true), c.built) << c.name;
         EXPECT_EQ(fresh.IsLoaded(), c.built) << c.name;
         EXPECT_EQ(fresh.GetStatus(), c.status) << c.name;
+        // A refused plan leaves no elements behind: half a plan read as a plan would mislead.
+        if (!c.built)
+        {
+            EXPECT_EQ(fresh.GetCount(), 0u) << c.name;
+        }
     }
 
     VPlanElemList noAprinfo;

@@ -6,11 +6,15 @@
 #include "baselib/core/singleton.h"
 #include "baselib/log/log.h"
 #include "baselib/math/trackformulas.h"
+#include "baselib/stats/meanwindow.h"
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <tuple>
 
 namespace {
 
@@ -195,6 +199,71 @@ TEST(VSituationTest, LevelNormAveragesWhereTheStraightNormChanges)
     // 21 of the 41 probes read 20, 20 read 0: a mean, never 0 or a negative norm.
     EXPECT_NEAR(situation.GetPassportLevelNorm(999.75), 20.0 * 21 / 41, 1e-9);
     EXPECT_EQ(situation.GetPassportLevelNorm(500), 20);
+}
+
+namespace {
+
+// The level norm as the plain formula gives it: every probe reads the straight norm and the line.
+double PlainLevelNorm(const VAprinfo& aprinfo, const VZeroLine& line, double x)
+{
+    const auto norm = [&](double p) -> double {
+        const double straight = aprinfo.GetNormLevel(p);
+        const double value = line.GetValue(p);
+        return value != 0 && (value < 0) != (straight < 0) ? 0.0 : straight;
+    };
+    double r = norm(x);
+    if (norm(x - 10) != norm(x + 10))
+    {
+        VMeanWindow window;
+        window.Put(r);
+        for (int step = 1; step <= 20; ++step)
+        {
+            window.Put(norm(x + step * 0.5));
+            window.Put(norm(x - step * 0.5));
+        }
+        r = window.GetMean();
+    }
+    const double v = line.GetValue(x);
+    return std::min(r, 0.0) <= v && v <= std::max(r, 0.0) ? r : v;
+}
+
+} // namespace
+
+// Straight norms of both signs and 0 beside curves of both signs and a working line that crosses
+// zero: both norms equal the plain formula to the last bit, with the norm kept, dropped, averaged
+// and replaced by the line all met along the way.
+TEST(VSituationTest, LevelNormsEqualThePlainFormulaToTheLastBit)
+{
+    VAprinfo way = VSituationTestWay::MakeWithCurvesOfBothSigns();
+    way.nlevelStraightList.Clear();
+    for (const auto& [from, to, value] : {std::tuple{0.0, 1250.0, 0}, std::tuple{1250.0, 1300.0, 30},
+                                          std::tuple{1300.0, 1700.0, -15}, std::tuple{1700.0, 3000.0, 10}})
+        way.nlevelStraightList.Add(VSituationTestWay::IndexRecord<VAprinfoIndexRecord>(from, to, value));
+    VSituation situation(way);
+    situation.SetWorkLevelZeroLine({{1000, 0}, {1200, 50}, {1500, -40}, {1900, 0}});
+    std::size_t averaged = 0;
+    std::size_t fromLine = 0;
+    for (double x = 900; x <= 2000; x += 0.25)
+    {
+        const double passport = situation.GetPassportLevelNorm(x);
+        const double work = situation.GetWorkLevelNorm(x);
+        ASSERT_EQ(std::bit_cast<std::uint64_t>(passport),
+                  std::bit_cast<std::uint64_t>(PlainLevelNorm(way, situation.GetPassportLevelZeroLine(), x)))
+            << x;
+        ASSERT_EQ(std::bit_cast<std::uint64_t>(work),
+                  std::bit_cast<std::uint64_t>(PlainLevelNorm(way, situation.GetWorkLevelZeroLine(), x)))
+            << x;
+        const double line = situation.GetWorkLevelZeroLine().GetValue(x);
+        averaged += work != std::round(work) && work != line ? 1 : 0;
+        fromLine += work == line && work != std::round(work) ? 1 : 0;
+    }
+    EXPECT_GT(averaged, 0u);
+    EXPECT_GT(fromLine, 0u);
+    // 1280: the line's 26 lies within the norm 30, which stays. 1450: the line's -25 lies beyond
+    // the norm -15 and is taken. 1330: the norm -15 leans against the line's 11 and is dropped.
+    EXPECT_EQ(situation.GetWorkLevelNorm(1280), 30);
+    EXPECT_DOUBLE_EQ(situation.GetWorkLevelNorm(1450), -25);
+    EXPECT_DOUBLE_EQ(situation.GetWorkLevelNorm(1330), 11);
 }
 
 TEST(VSituationTest, GaugeNormAndHalfBaseSmoothOnlyAtChanges)

@@ -1,0 +1,186 @@
+#include "calclib/measurements/loaderframe.h"
+
+#include "baselib/core/exception.h"
+#include "baselib/log/log.h"
+#include "baselib/progress/progressbox.h"
+#include "baselib/text/strlib.h"
+#include "baselib/time/timelib.h"
+
+const std::wstring MEASUREMENTS_ROLLBACK_TEXT = L"Откат измерений";
+const std::wstring OPERATION_INTERRUPTED_TEXT = L"Операция прервана";
+const std::wstring UNKNOWN_EXCEPTION_TEXT = L"Неизвестное исключение";
+const std::wstring LOADER_TEXT_SEPARATOR = L"\n\n";
+
+namespace
+{
+
+// The reason of a failure of the database layer: the server's text it carries as details, or
+// its own message when it refused the statement before sending it.
+std::wstring ReasonOf(const VException& failure)
+{
+    return failure.GetDetails().empty() ? failure.GetMessage() : failure.GetDetails();
+}
+
+// Runs the call and turns a failure of the layer into the failure text of the statement.
+template <class Call>
+std::wstring Guarded(const std::string& sql, Call call)
+{
+    try
+    {
+        call();
+        return std::wstring();
+    }
+    catch (const VException& failure)
+    {
+        return LoaderStatementFailure(sql, ReasonOf(failure));
+    }
+    catch (const std::exception& failure)
+    {
+        return LoaderStatementFailure(sql, Utf8ToWString(failure.what()));
+    }
+}
+
+} // namespace
+
+std::wstring LogLoaderFailure(const std::wstring& text)
+{
+    VLogStream(LOG_LEVEL_ERROR) << text;
+    return text;
+}
+
+std::wstring LoaderStatementFailure(const std::string& sql, const std::wstring& reason)
+{
+    return LogLoaderFailure(Utf8ToWString(sql) + LOADER_TEXT_SEPARATOR + reason);
+}
+
+std::wstring RunLoaderStatement(VIBDatabase& database, VIBTransaction& transaction, const std::string& sql,
+                                const std::vector<VIBField>& cells)
+{
+    return Guarded(sql, [&] {
+        if (cells.empty())
+            database.ExecuteImmediate(transaction, sql);
+        else
+            database.ExecuteImmediateWithParams(transaction, sql, cells);
+    });
+}
+
+std::wstring RunLoaderQuery(VIBDatabase& database, VIBTransaction& transaction, const std::string& sql,
+                            const std::vector<VIBField>& cells, VIBDataHandlerParameter& rows)
+{
+    return Guarded(sql, [&] { database.ExecuteQueryWithParams(transaction, sql, cells, rows); });
+}
+
+std::wstring InsertRow(VIBDatabase& database, VIBTransaction& transaction, const VSqlRowBuilder& row)
+{
+    return RunLoaderStatement(database, transaction, row.GetInsertSql(), row.GetValues());
+}
+
+std::string InsertReturningIdSql(const VSqlRowBuilder& row)
+{
+    std::string sql = row.GetInsertSql();
+    // The insert text always ends in ";".
+    sql.pop_back();
+    return sql + " returning id;";
+}
+
+std::wstring InsertRowReturningId(VIBDatabase& database, VIBTransaction& transaction, const VSqlRowBuilder& row,
+                                  std::int64_t& id)
+{
+    const std::string sql = InsertReturningIdSql(row);
+    return Guarded(sql, [&] { id = database.ExecuteReturningInt64(transaction, sql, row.GetValues()); });
+}
+
+std::wstring ClearTripRows(VIBDatabase& database, VIBTransaction& transaction, const std::string& table,
+                           std::int64_t tripId)
+{
+    return RunLoaderStatement(database, transaction,
+                              "delete from " + table + " where msr_trail_id = " + std::to_string(tripId) + ";");
+}
+
+std::wstring ResetCounters(VIBDatabase& database, VIBTransaction& transaction, const std::string& kind,
+                           std::int64_t tripId)
+{
+    return RunLoaderStatement(database, transaction,
+                              "update msr_trail set " + kind + "_count=0, " + kind + "_date=NULL where id=" +
+                                  std::to_string(tripId) + ";");
+}
+
+std::string CountTripRowsSql(const std::string& table, std::int64_t tripId)
+{
+    return "select count(id) from " + table + " where msr_trail_id=" + std::to_string(tripId);
+}
+
+std::wstring RefreshCounters(VIBDatabase& database, VIBTransaction& transaction, const std::string& kind,
+                             const std::string& countSql, std::int64_t tripId, const std::string& furtherAssignments)
+{
+    const std::string further = furtherAssignments.empty() ? std::string() : furtherAssignments + ", ";
+    return RunLoaderStatement(database, transaction,
+                              "update msr_trail set " + kind + "_count = (" + countSql + "), " + further + kind +
+                                  "_date = '" + VTime::CurrentTime().ToString(2) + "' where id=" +
+                                  std::to_string(tripId) + ";");
+}
+
+VLoaderProgress::VLoaderProgress(VProgressBox* box) : progress(box ? box->GetInterface() : nullptr)
+{
+}
+
+void VLoaderProgress::Start(const std::wstring& clearingText)
+{
+    if (!progress)
+        return;
+    progress->SetPosition(0, 0);
+    progress->SetMessage(0, clearingText.c_str());
+    progress->Update();
+}
+
+void VLoaderProgress::Message(const std::wstring& text)
+{
+    if (progress)
+        progress->SetMessage(0, text.c_str());
+}
+
+void VLoaderProgress::BeginItems(const std::wstring& text, int itemCount)
+{
+    loadingText = text;
+    count = itemCount;
+    if (!progress)
+        return;
+    progress->SetMessage(0, loadingText.c_str());
+    progress->SetRange(0, count);
+}
+
+void VLoaderProgress::Item(int index)
+{
+    if (!progress)
+        return;
+    progress->SetPosition(0, index);
+    progress->Update();
+}
+
+void VLoaderProgress::CountedItem(int index)
+{
+    if (!progress)
+        return;
+    const std::wstring text =
+        loadingText + L" :: запись " + std::to_wstring(index) + L" из " + std::to_wstring(count);
+    progress->SetMessage(0, text.c_str());
+    Item(index);
+}
+
+void VLoaderProgress::CountedItemOncePerSecond(int index)
+{
+    if (!progress)
+        return;
+    const auto now = std::chrono::duration_cast<std::chrono::seconds>(
+        std::chrono::steady_clock::now().time_since_epoch());
+    if (refreshed && now <= lastRefresh)
+        return;
+    refreshed = true;
+    lastRefresh = now;
+    CountedItem(index);
+}
+
+bool VLoaderProgress::IsStopRequested() const
+{
+    return progress && progress->GetStopFlag();
+}

@@ -1,0 +1,123 @@
+#pragma once
+
+// What every loader of the measurement tables shares. A loader writes one kind of result of an
+// opened trip into the msr_ tables for one row of msr_trail, in the transaction of the trip
+// loading driver: it clears the trip's rows of its kind and resets the kind's counter pair in
+// msr_trail, writes the rows, then refreshes the counter pair. It never starts, commits or rolls
+// back a transaction; the driver decides what stays.
+//
+// A loader's result is the empty text when the kind was written whole, OPERATION_CANCELED_TEXT
+// (baselib/tables/sharedtexts.h) when the user stopped it, and otherwise the failure text for the
+// user and the log. A failed statement ends the loader with the statement text, "\n\n" and the
+// reason, written to the log at level 1 by the helpers below, which return it. Exceptions that
+// no helper guards (the row builder's range check, the data set's) leave the loader.
+//
+// Numbers pasted into statements are the program's own (ids, counts, formatted times); every
+// text from a trip file is bound as a cell.
+
+#include "calclib/measurements/sqlrowbuilder.h"
+#include "dblib/connection/database.h"
+#include "dblib/statements/datahandler.h"
+
+#include <boost/shared_ptr.hpp>
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class VDataSet;
+class VProgressBox;
+class VProgressInterface;
+
+// A loader: database, the driver's transaction, the opened trip (data sets are held by
+// boost::shared_ptr, see dataset.h), the id of the trip's msr_trail row, and the progress box
+// (may be null). A std::function, so that the driver's kind table holds the loaders of this
+// library and tests can put their own in.
+using VMeasurementLoader = std::function<std::wstring(std::shared_ptr<VIBDatabase>, VIBTransaction&,
+                                                      boost::shared_ptr<VDataSet>, std::int64_t, VProgressBox*)>;
+
+// Texts of the loaders and the driver.
+extern const std::wstring MEASUREMENTS_ROLLBACK_TEXT;   // "Откат измерений"
+extern const std::wstring OPERATION_INTERRUPTED_TEXT;   // "Операция прервана"
+extern const std::wstring UNKNOWN_EXCEPTION_TEXT;       // "Неизвестное исключение"
+extern const std::wstring LOADER_TEXT_SEPARATOR;        // "\n\n"
+
+// Writes the text to the log at level 1 and returns it.
+std::wstring LogLoaderFailure(const std::wstring& text);
+// The failure text of a statement: its text, "\n\n" and the reason (the server's text), logged.
+std::wstring LoaderStatementFailure(const std::string& sql, const std::wstring& reason);
+
+// Runs one statement (with its cells, if any) in the transaction: the empty text, or the
+// failure text of LoaderStatementFailure. The reason is the server's text of this failure (the
+// details of the layer's exception), or the layer's own message when it refused the statement
+// before sending it, so that a stale text of an earlier failure is never reported.
+std::wstring RunLoaderStatement(VIBDatabase& database, VIBTransaction& transaction, const std::string& sql,
+                                const std::vector<VIBField>& cells = {});
+// Runs a query into the rows; the empty text or the failure text as above.
+std::wstring RunLoaderQuery(VIBDatabase& database, VIBTransaction& transaction, const std::string& sql,
+                            const std::vector<VIBField>& cells, VIBDataHandlerParameter& rows);
+
+// The builder's row as an insert with its cells.
+std::wstring InsertRow(VIBDatabase& database, VIBTransaction& transaction, const VSqlRowBuilder& row);
+// The insert text of the row with " returning id" before its end: "insert into t (...) values
+// (...) returning id;".
+std::string InsertReturningIdSql(const VSqlRowBuilder& row);
+// Inserts the row and sets id to the row's new id (the schema's BIGINT identity), taken from
+// the insert itself: the row is never looked up again by its values. id is left as it was on
+// failure.
+std::wstring InsertRowReturningId(VIBDatabase& database, VIBTransaction& transaction, const VSqlRowBuilder& row,
+                                  std::int64_t& id);
+
+// "delete from <table> where msr_trail_id = <trip id>;"
+std::wstring ClearTripRows(VIBDatabase& database, VIBTransaction& transaction, const std::string& table,
+                           std::int64_t tripId);
+// The counter pair of a kind is <kind>_count and <kind>_date of msr_trail ("otst" for the
+// oversteps). Reset: "update msr_trail set otst_count=0, otst_date=NULL where id=<trip id>;"
+std::wstring ResetCounters(VIBDatabase& database, VIBTransaction& transaction, const std::string& kind,
+                           std::int64_t tripId);
+// "select count(id) from <table> where msr_trail_id=<trip id>": the count of most kinds.
+std::string CountTripRowsSql(const std::string& table, std::int64_t tripId);
+// "update msr_trail set <kind>_count = (<count select>), [<further assignments>, ]<kind>_date =
+// '<now>' where id=<trip id>;" with the current local time as "yyyy-mm-dd hh:mm:ss". The further
+// assignments are the program's own text ("enu_gn_515_id = 2"), empty for most kinds.
+std::wstring RefreshCounters(VIBDatabase& database, VIBTransaction& transaction, const std::string& kind,
+                             const std::string& countSql, std::int64_t tripId,
+                             const std::string& furtherAssignments = std::string());
+
+// The loader's side of the progress box: line and bar 0 (line and bar 1 are the driver's). Every
+// call does nothing when there is no box or the box holds no interface, and no stop request can
+// arrive then.
+class VLoaderProgress
+{
+public:
+    explicit VLoaderProgress(VProgressBox* box);
+
+    bool IsShown() const { return progress != nullptr; }
+    // At the start: SetPosition (0, 0), SetMessage (0, the clearing text), Update.
+    void Start(const std::wstring& clearingText);
+    // A step's message alone ("Подготовка запроса"): SetMessage (0, text).
+    void Message(const std::wstring& text);
+    // Before the rows: SetMessage (0, the loading text), SetRange (0, count); the text and count
+    // are those of the counter messages.
+    void BeginItems(const std::wstring& loadingText, int count);
+    // Per item (0-based): SetPosition (0, index), Update.
+    void Item(int index);
+    // Per item with a counter: SetMessage (0, loading text + " :: запись " + index + " из " +
+    // count), SetPosition (0, index), Update.
+    void CountedItem(int index);
+    // CountedItem, but only when the current second (of a steady clock) is later than that of the
+    // last refresh; the first item always refreshes. For kinds with very many items.
+    void CountedItemOncePerSecond(int index);
+    // GetStopFlag: the user asked to stop; the loader then returns OPERATION_CANCELED_TEXT.
+    bool IsStopRequested() const;
+
+private:
+    VProgressInterface* progress = nullptr;
+    std::wstring loadingText;
+    int count = 0;
+    bool refreshed = false;
+    std::chrono::seconds lastRefresh{0};
+};

@@ -1,0 +1,178 @@
+#include "calclib/measurements/sqlrowbuilder.h"
+
+#include "baselib/core/exception.h"
+#include "baselib/core/version.h"
+#include "baselib/text/strlib.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+namespace
+{
+
+// The largest magnitude a real column of the measurement tables takes.
+constexpr double maxRealMagnitude = 1E30;
+
+std::string JoinTexts(const std::vector<std::string>& items, const std::string& separator)
+{
+    std::string text;
+    for (std::size_t i = 0; i < items.size(); ++i)
+    {
+        if (i > 0)
+            text += separator;
+        text += items[i];
+    }
+    return text;
+}
+
+} // namespace
+
+std::wstring ToWin1251Text(const std::wstring& text)
+{
+    // The round trip through WIN1251 leaves each character it holds and makes the rest "?".
+    return Cp1251ToWString(WStringToCp1251(text));
+}
+
+void VSqlRowBuilder::Reset(const std::string& name)
+{
+    if (name != table)
+        table = name;
+    paramColumns.clear();
+    paramCells.clear();
+    literals.clear();
+    expressionCells.clear();
+    conditionColumns.clear();
+}
+
+bool VSqlRowBuilder::HasColumn(const std::string& column) const
+{
+    return literals.count(column) != 0 ||
+           std::find(paramColumns.begin(), paramColumns.end(), column) != paramColumns.end();
+}
+
+bool VSqlRowBuilder::AddParam(const std::string& column, const VIBField& cell)
+{
+    if (HasColumn(column))
+        return false;
+    paramColumns.push_back(column);
+    paramCells.push_back(cell);
+    return true;
+}
+
+bool VSqlRowBuilder::AddExpression(const std::string& column, const std::string& expression,
+                                   const std::vector<VIBField>& cells)
+{
+    if (HasColumn(column))
+        return false;
+    literals.emplace(column, "(" + expression + ")");
+    if (!cells.empty())
+        expressionCells.emplace(column, cells);
+    return true;
+}
+
+bool VSqlRowBuilder::AddLiteral(const std::string& column, const std::string& text)
+{
+    if (!AddExpression(column, text))
+        return false;
+    conditionColumns.insert(column);
+    return true;
+}
+
+bool VSqlRowBuilder::AddInt(const std::string& column, std::int64_t value)
+{
+    return AddLiteral(column, std::to_string(value));
+}
+
+bool VSqlRowBuilder::AddBool(const std::string& column, bool value)
+{
+    return AddLiteral(column, value ? "1" : "0");
+}
+
+bool VSqlRowBuilder::AddDouble(const std::string& column, double value, int decimals)
+{
+    // A NaN fails every comparison, so the check asks for a finite value in range: "nan" or
+    // "inf" pasted into the text would only make the statement fail later.
+    if (!(std::fabs(value) <= maxRealMagnitude))
+        throw VSimpleException(L"Слишком большое значение", L"Значение поля " + Utf8ToWString(column) + L" таблицы " +
+                                                                Utf8ToWString(table) + L" превышает по модулю 1E30");
+    // 1E30 with many decimals fits: 31 digits, a sign, a point and the decimals.
+    char buffer[64 + 340];
+    const int precision = std::clamp(decimals, 0, 340);
+    const auto result = std::to_chars(buffer, buffer + sizeof(buffer), value, std::chars_format::fixed, precision);
+    return AddLiteral(column, std::string(buffer, result.ptr));
+}
+
+bool VSqlRowBuilder::AddString(const std::string& column, const std::string& text)
+{
+    return AddWString(column, Utf8ToWString(text));
+}
+
+bool VSqlRowBuilder::AddWString(const std::string& column, const std::wstring& text)
+{
+    return AddParam(column, VIBField::FromText(ToWin1251Text(text)));
+}
+
+bool VSqlRowBuilder::AddTime(const std::string& column, const VTime& time, bool dateOnly)
+{
+    return AddWString(column, dateOnly ? time.FormatDateISO() : time.ToWString(2));
+}
+
+bool VSqlRowBuilder::AddVersion(const std::string& column)
+{
+    return AddWString(column, GetVersionWithDate());
+}
+
+bool VSqlRowBuilder::AddVersionWithBuild(const std::string& column)
+{
+    return AddWString(column, GetVersionWithBuild());
+}
+
+std::string VSqlRowBuilder::GetInsertSql() const
+{
+    std::vector<std::string> names = paramColumns;
+    std::vector<std::string> values(paramColumns.size(), "?");
+    for (const auto& [name, value] : literals)
+    {
+        names.push_back(name);
+        values.push_back(value);
+    }
+    return "insert into " + table + " (" + JoinTexts(names, ", ") + ") values (" + JoinTexts(values, ", ") + ");";
+}
+
+std::string VSqlRowBuilder::GetUpdateSql(const std::string& condition) const
+{
+    std::vector<std::string> assignments;
+    for (const std::string& name : paramColumns)
+        assignments.push_back(name + " = ?");
+    for (const auto& [name, value] : literals)
+        assignments.push_back(name + " = " + value);
+    return "update " + table + " set " + JoinTexts(assignments, ", ") + " where " + condition + ";";
+}
+
+std::string VSqlRowBuilder::GetUpdateSql(const std::string& condition, const std::vector<VIBField>& conditionCells,
+                                         std::vector<VIBField>& cells) const
+{
+    cells = GetValues();
+    cells.insert(cells.end(), conditionCells.begin(), conditionCells.end());
+    return GetUpdateSql(condition);
+}
+
+std::string VSqlRowBuilder::GetSelectSql(const std::string& list) const
+{
+    std::vector<std::string> terms;
+    for (const std::string& name : paramColumns)
+        terms.push_back(name + " = ?");
+    for (const auto& [name, value] : literals)
+        if (conditionColumns.count(name) != 0)
+            terms.push_back(name + " = " + value);
+    return "select " + list + " from " + table + " where " + JoinTexts(terms, " and ") + ";";
+}
+
+std::vector<VIBField> VSqlRowBuilder::GetValues() const
+{
+    std::vector<VIBField> cells = paramCells;
+    for (const auto& [name, expression] : expressionCells)
+        cells.insert(cells.end(), expression.begin(), expression.end());
+    return cells;
+}

@@ -1,0 +1,182 @@
+#include "calclib/profile/jaggyprofile.h"
+
+#include "baselib/math/interval.h"
+#include "calclib/aprinfo/aprinfo.h"
+#include "calclib/aprinfo/speedcursor.h"
+#include "calclib/derived/speedbase.h"
+#include "calclib/oversteps/jaggyprofileoverstep.h"
+#include "calclib/oversteps/oversteplist.h"
+#include "calclib/plan/planelement.h"
+#include "calclib/plan/runningextreme.h"
+#include "calclib/profile/coordinatespans.h"
+#include "calclib/profile/framelocator.h"
+#include "calclib/profile/slope.h"
+
+#include <boost/make_shared.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <vector>
+
+namespace {
+
+// One row of the irregularity norms: the speed band (both ends included), the lengths [minLength,
+// maxLength) it covers and the lower bounds of the degrees 1 and 2 (mm).
+struct VJaggyProfileNorm
+{
+    std::int32_t minSpeed;
+    std::int32_t maxSpeed;
+    double minLength;
+    double maxLength;
+    double degree1;
+    double degree2;
+};
+
+constexpr double NO_LIMIT = std::numeric_limits<double>::max();
+
+const VJaggyProfileNorm JAGGY_PROFILE_NORMS[] = {
+    {141, 160, 0, NO_LIMIT, 40, 70},
+    {161, 200, 0, 100, 30, 60},
+    {161, 200, 100, NO_LIMIT, 40, 90},
+    {201, 250, 0, 150, 35, 70},
+    {201, 250, 150, NO_LIMIT, 50, 100},
+};
+
+void ClassifySpan(VOverstepList& list, std::int32_t speed, double start, double end, double centre, double value,
+                  double ramp, const VAprinfo& aprinfo)
+{
+    const double length = std::fabs(end - start);
+    const double size = std::fabs(value);
+    for (const VJaggyProfileNorm& norm : JAGGY_PROFILE_NORMS)
+    {
+        if (speed < norm.minSpeed || speed > norm.maxSpeed || !(length >= norm.minLength && length < norm.maxLength))
+            continue;
+        int degree = 0;
+        if (size >= norm.degree2 && size < NO_LIMIT)
+            degree = 2;
+        else if (size >= norm.degree1 && size < norm.degree2)
+            degree = 1;
+        if (degree != 0)
+            list.Add(boost::make_shared<VJaggyProfileOverstep>(start, end, centre, value, ramp, degree, aprinfo));
+        return;
+    }
+}
+
+// The spans of the vertical curves of an element slope list.
+VCoordinateSpans CurveSpans(const VSlopeList& slopes)
+{
+    VCoordinateSpans spans;
+    for (std::size_t i = 0; i < slopes.GetCount(); ++i)
+    {
+        const VSlope& slope = slopes.GetItem(i);
+        if (slope.IsCurve())
+            spans.Add(slope.start.coordinate, slope.end.coordinate);
+    }
+    spans.Prepare();
+    return spans;
+}
+
+} // namespace
+
+double GetJaggyProfileBase(VSpeedCursor& speeds, double x)
+{
+    const JAGGY_BASE base;
+    std::int32_t speed = NoSpeed;
+    // Over one speed record all 21 bases are the same.
+    if (speeds.IsConstantOver(x - 10, x + 10, speed))
+        return base.GetValue(speed);
+    double sum = 0;
+    for (int d = -10; d <= 10; ++d)
+        sum += base.GetValue(speeds.MaxSpeedAt(x + d));
+    return sum / 21;
+}
+
+void BuildJaggyProfile(VParameter& profile, const VCoordinateParameter& coordinate, const VPlanElemList& elements,
+                       const VSlopeList& slopes, const VAprinfo& aprinfo, bool onCurves, VParameter& jaggy)
+{
+    jaggy.Create(coordinate.GetCount(), 1, 0.0f);
+    const std::size_t count = std::min(coordinate.GetCount(), profile.GetCount());
+    const VCoordinateSpans curves = CurveSpans(slopes);
+    // Only an interval that meets a side-track span is asked of the elements.
+    const VCoordinateSpans sideways = SidewaySpans(elements);
+    VSpeedCursor speeds(aprinfo);
+    VFrameLocator frames(coordinate);
+    const bool caching = profile.IsMeanCaching();
+    profile.SetMeanCaching(true);
+    VParameterCorrupt& corrupt = *jaggy.GetCorrupt();
+    for (std::size_t i = 0; i < count; ++i)
+    {
+        const double x = coordinate.GetItem(i);
+        const double base = GetJaggyProfileBase(speeds, x);
+        const double half = base * 0.5;
+        if ((!onCurves && curves.Meets(x - half, x + half)) ||
+            (sideways.Meets(x - half, x + half) && elements.SidewayIntersects(VInterval(x - half, x + half, true, true))))
+        {
+            corrupt.Set(i, true);
+        }
+        else
+        {
+            // The deviation from the mean around the frame (GetDeviationFromMeanAround).
+            const auto [a, b] = frames.FindWindow(x, base, false);
+            const double mean = profile.GetMean(a, b);
+            jaggy.GetItem(i) = static_cast<float>(10 * (mean != 0 ? profile.GetItem(i) - mean : 0));
+        }
+    }
+    profile.SetMeanCaching(caching);
+    jaggy.ResetCaches();
+}
+
+void DetectJaggyProfileOversteps(VOverstepList& list, const VParameter& jaggy, const VCoordinateParameter& coordinate,
+                                 const VAprinfo& aprinfo)
+{
+    const std::size_t count = std::min(jaggy.GetCount(), coordinate.GetCount());
+    if (count == 0)
+        return;
+    const JAGGY_OTVOD_BASE rampBase;
+    VSpeedCursor speeds(aprinfo);
+    VRunningExtreme minimum(true, coordinate.GetItem(0));
+    VRunningExtreme maximum(false, coordinate.GetItem(0));
+    double start = coordinate.GetItem(0);
+    double ramp = 0;
+    bool ramped = false;
+    int lastSign = 0;
+    bool signChanged = false;
+    const auto classify = [&](double end) {
+        const bool takeMinimum = std::fabs(minimum.GetValue()) > std::fabs(maximum.GetValue());
+        const VRunningExtreme& extreme = takeMinimum ? minimum : maximum;
+        ClassifySpan(list, speeds.MaxSpeedAt((start + end) / 2), start, end, extreme.GetCoordinate(),
+                     extreme.GetValue(), ramp, aprinfo);
+    };
+    for (std::size_t i = 0; i < count; ++i)
+    {
+        const double v = jaggy.GetItem(i);
+        const double x = coordinate.GetItem(i);
+        minimum.Put(v, x);
+        maximum.Put(v, x);
+        const double r = std::fabs(jaggy.SlopeOverBase(i, rampBase.GetValue(speeds.MaxSpeedAt(x)), coordinate));
+        ramp = ramped ? std::max(ramp, r) : r;
+        ramped = true;
+        const int sign = v >= 0 ? 1 : -1;
+        if (lastSign != 0 && sign != lastSign)
+        {
+            classify(x);
+            minimum.Restart();
+            maximum.Restart();
+            ramped = false;
+            start = x;
+            signChanged = true;
+        }
+        lastSign = sign;
+    }
+    // The half-wave the trip's end cuts off is rated like the others.
+    if (signChanged && minimum.IsStarted())
+        classify(coordinate.GetItem(count - 1));
+}
+
+void ClassifyJaggyProfileSpan(VOverstepList& list, double start, double end, double centre, double value, double ramp,
+                              const VAprinfo& aprinfo)
+{
+    ClassifySpan(list, aprinfo.GetSpeeds((start + end) / 2).GetMaxSpeed(), start, end, centre, value, ramp, aprinfo);
+}

@@ -1,0 +1,35 @@
+#include "calclib/fuzz/zazorlistfuzz.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+// The seeds are channels and stores, sound and damaged: every property holds for them, and
+// together they take the body through every stage.
+TEST(ZazorListFuzzCorpusTest, SeedsReachEveryStage)
+{
+    std::set<std::string> reached;
+    for (const VFuzzSeed& seed : MakeZazorListSeeds())
+    {
+        const VFuzzOutcome outcome = ReplayFuzzInput(FuzzZazorList, seed.bytes);
+        EXPECT_EQ(outcome.failure, "") << seed.name;
+        reached.insert(outcome.reached.begin(), outcome.reached.end());
+    }
+    EXPECT_EQ(reached, (std::set<std::string>{"refused", "read empty", "gaps read", "written"}));
+}
+
+// Every saved input goes through the body without a crash or an escaping exception, and every
+// property holds.
+TEST(ZazorListFuzzCorpusTest, RegressionInputsReplay)
+{
+    const std::filesystem::path folder =
+        std::filesystem::path(SLEDIX_SOURCE_DIR) / "calclib" / "fuzz" / "corpus" / "zazorlist";
+    ASSERT_TRUE(std::filesystem::is_directory(folder)) << folder;
+    const std::vector<VFuzzSeed> inputs = ReadFuzzInputs(folder);
+    for (const VFuzzSeed& input : inputs)
+        EXPECT_EQ(ReplayFuzzInput(FuzzZazorList, input.bytes).failure, "") << input.name;
+    EXPECT_FALSE(inputs.empty());
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+// The progress windows of the trip operations in tests: each window the operation makes records
+// into one recording interface that outlives it, and the factory keeps what it was asked for.
+
+#include "calclib/tests/fixtures/measurementdatabase.h"
+#include "calclib/trips/tripprogress.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class VRecordingWindows
+{
+public:
+    struct VWindow
+    {
+        unsigned levels = 0;
+        std::wstring title;
+        bool allowCancel = false;
+    };
+
+    VTripProgressFactory Factory()
+    {
+        return [this](unsigned levels, const std::wstring& title, bool allowCancel)
+        {
+            windows.push_back({levels, title, allowCancel});
+            return std::make_unique<VForwarding>(recording);
+        };
+    }
+
+    const std::vector<VWindow>& GetWindows() const { return windows; }
+    VRecordingProgress& GetProgress() { return recording; }
+
+private:
+    class VForwarding : public VProgressInterface
+    {
+    public:
+        explicit VForwarding(VRecordingProgress& target) : target(target) {}
+        void SetRange(unsigned level, int range) override { target.SetRange(level, range); }
+        void SetPosition(unsigned level, int value) override { target.SetPosition(level, value); }
+        void Step(unsigned level) override { target.Step(level); }
+        void SetMessage(unsigned level, const wchar_t* text) override { target.SetMessage(level, text); }
+        void SetTitle(const wchar_t* text) override { target.SetTitle(text); }
+        bool GetStopFlag() override { return target.GetStopFlag(); }
+        void Update() override { target.Update(); }
+
+    private:
+        VRecordingProgress& target;
+    };
+
+    std::vector<VWindow> windows;
+    VRecordingProgress recording;
+};

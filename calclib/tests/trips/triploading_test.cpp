@@ -1,0 +1,350 @@
+#include "calclib/trips/triploading.h"
+
+#include "baselib/tables/sharedtexts.h"
+#include "calclib/parameters/parametercodes.h"
+#include "calclib/tests/measurements/overstepsloadtest.h"
+#include "calclib/tests/trips/recordingfactory.h"
+#include "calclib/trips/tripstatus.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+
+namespace
+{
+
+using VRows = std::vector<std::vector<std::string>>;
+
+// A loader that replaces the trip's rows of its table by `rows` rows at the coordinates 0, 1, ...
+// and sets its counter pair, then gives the result, or throws when asked.
+VMeasurementLoader WritingLoader(const std::string& table, const std::string& stem, int rows,
+                                 const std::wstring& result = std::wstring(), std::function<void()> fail = {},
+                                 const std::string& coordinate = "abscoord")
+{
+    return [=](std::shared_ptr<VIBDatabase> database, VIBTransaction& transaction, boost::shared_ptr<VDataSet>,
+               std::int64_t tripId, VProgressBox*)
+    {
+        const std::string id = std::to_string(tripId);
+        database->ExecuteImmediate(transaction, "delete from " + table + " where msr_trail_id = " + id);
+        for (int n = 0; n < rows; ++n)
+            database->ExecuteImmediate(transaction, "insert into " + table + " (msr_trail_id, " + coordinate +
+                                                        ") values (" + id + ", " + std::to_string(n) + ")");
+        database->ExecuteImmediate(transaction, "update msr_trail set " + stem + "_count = " + std::to_string(rows) +
+                                                    ", " + stem + "_date = current_timestamp where id = " + id);
+        if (fail)
+            fail();
+        return result;
+    };
+}
+
+class VTripLoadingTest : public VOverstepsLoadTest
+{
+protected:
+    // Writes a trip file of the fixture way (with stored oversteps when given) and names it.
+    VFileName Trip(const std::string& name, const std::vector<VStoredOverstepSpec>& oversteps = {},
+                   const VSyntheticTripSpec& spec = MeasurementTripSpec(3000))
+    {
+        const std::wstring path = Path(name);
+        WriteSyntheticTrip(path, spec);
+        if (!oversteps.empty())
+            SaveStoredOversteps(path, MakeStoredOverstepList(oversteps));
+        return VFileName(path);
+    }
+
+    std::wstring Load(const VFileName& file, const VTripDataKinds& kinds, bool& loaded, bool update = false)
+    {
+        return LoadTrailToDatabase(db.GetDatabase(), file, progress.GetBox(), update, kinds, loaded);
+    }
+
+    std::wstring Run(const std::vector<VFileName>& files, const VTripDataKinds& kinds, bool update = false)
+    {
+        const std::wstring errors =
+            LoadTrailsToDatabase(db.GetDatabase(), files, update, kinds, loadedFiles, windows.Factory());
+        EXPECT_EQ(windows.GetWindows().back().levels, 2u);
+        EXPECT_TRUE(windows.GetWindows().back().allowCancel);
+        return errors;
+    }
+
+    // Every step's loader records its kind and succeeds.
+    void RecordAllSteps()
+    {
+        for (const VTripLoadingStep& step : GetTripLoadingSteps())
+            recorders.push_back(std::make_unique<VScopedTripLoader>(
+                step.kind, [this, kind = step.kind](std::shared_ptr<VIBDatabase>, VIBTransaction&,
+                                                     boost::shared_ptr<VDataSet>, std::int64_t, VProgressBox*)
+                {
+                    calls.push_back(kind);
+                    return std::wstring();
+                }));
+    }
+
+    std::size_t TrailRows(const std::string& name) const
+    {
+        return db.Select("select id from msr_trail where filename = '" + name + "'").size();
+    }
+
+    VRows KindRows(const std::string& table, const std::string& stem) const
+    {
+        VRows rows = db.Select("select id, msr_trail_id from " + table + " order by id");
+        const VRows counters = db.Select("select " + stem + "_count, " + stem + "_date from msr_trail order by id");
+        rows.insert(rows.end(), counters.begin(), counters.end());
+        return rows;
+    }
+
+    VRecordedProgressBox progress;
+    std::vector<std::unique_ptr<VScopedTripLoader>> recorders;
+    std::vector<int> calls;
+    std::vector<VFileName> loadedFiles;
+    VRecordingWindows windows;
+};
+
+TEST_F(VTripLoadingTest, StepsRunInTheirOrderWithTheirLogLines)
+{
+    RecordAllSteps();
+    VTripDataKinds kinds = GetAllTrailDataKinds();
+    bool loaded = false;
+    EXPECT_EQ(Load(Trip("trip.t6f"), kinds, loaded), L"");
+    EXPECT_TRUE(loaded);
+    EXPECT_EQ(calls, (std::vector<int>{0, 1, 2, 3, 4, 5, 7, 9, 10, 11, 12, 13, 14, 15, 16, 17, 6, 18, 19, 20, 21,
+                                       TRIP_SIDE_EXITS_STEP}));
+    EXPECT_EQ(TrailRows("trip.t6f"), 1u);
+    for (const VTripLoadingStep& step : GetTripLoadingSteps())
+        EXPECT_TRUE(Logged(step.logText + L"trip.t6f"));
+    EXPECT_TRUE(Logged(L"Занесение данных главных путей для файла trip.t6f"));
+    EXPECT_TRUE(Logged(L"Занесение измерительных данных: trip.t6f"));
+    EXPECT_TRUE(Logged(L"Подтверждение информации для файла trip.t6f"));
+    EXPECT_TRUE(Logged(L"Занесение файла trip.t6f успешно завершено ["));
+    const std::vector<std::wstring> messages = progress.GetProgress().Messages(0);
+    ASSERT_GE(messages.size(), 6u);
+    EXPECT_EQ(std::vector<std::wstring>(messages.begin(), messages.begin() + 5),
+              (std::vector<std::wstring>{L"Проверка уникальности поездки", L"Подготовка данных",
+                                         L"Занесение информации о поездке", L"Подготовка априорной информации",
+                                         L"Подготовка данных"}));
+    EXPECT_EQ(messages.back(), L"Подтверждение информации");
+
+    // Updating changes only the texts.
+    calls.clear();
+    EXPECT_EQ(Load(Trip("trip.t6f"), {8}, loaded, true), L"");
+    EXPECT_EQ(calls, std::vector<int>{TRIP_SIDE_EXITS_STEP}) << "kind 8 has no step";
+    EXPECT_TRUE(Logged(L"Обновление измерительных данных trip.t6f успешно завершено ["));
+    EXPECT_EQ(TrailRows("trip.t6f"), 1u);
+}
+
+TEST_F(VTripLoadingTest, EmptySetWritesTheHeaderAndRunsOnlyTheSideExits)
+{
+    RecordAllSteps();
+    EXPECT_EQ(Run({Trip("trip.t6f")}, {}), L"");
+    EXPECT_EQ(calls, std::vector<int>{TRIP_SIDE_EXITS_STEP});
+    EXPECT_EQ(TrailRows("trip.t6f"), 1u);
+    ASSERT_EQ(loadedFiles.size(), 1u);
+    EXPECT_EQ(windows.GetWindows().back().title, L"Занесение измерительных данных в БД");
+    const auto messages = windows.GetProgress().Messages(0);
+    EXPECT_EQ(std::count(messages.begin(), messages.end(), L"Подготовка априорной информации"), 0);
+}
+
+TEST_F(VTripLoadingTest, ChosenKindWithoutLoaderIsReported)
+{
+    bool loaded = false;
+    EXPECT_EQ(Load(Trip("trip.t6f"), {3}, loaded), L"Занесение статистики: " + TRIP_LOADER_MISSING_TEXT + L"\n\n");
+    EXPECT_TRUE(loaded);
+    EXPECT_TRUE(Logged(L"Занесение файла trip.t6f завершено с ошибками ["));
+}
+
+// A failing loader of kind 4 leaves its rows and counters as the previous load left them; kind 5
+// is written beside it, and the report tells the failure.
+struct VFailureCase
+{
+    const char* name;
+    std::wstring result;
+    std::function<void()> fail;
+    std::wstring report;
+};
+
+TEST_F(VTripLoadingTest, FailingKindIsRolledBackAndTheOthersAreWritten)
+{
+    const std::vector<VFailureCase> cases = {
+        {"text", L"Метки не записаны", {}, L"Метки не записаны"},
+        {"VException", L"", [] { throw VSimpleException(L"Сбой теста", L"подробности"); },
+         L"Занесение меток оператора: Сбой теста (подробности)"},
+        {"standard exception", L"", [] { throw std::runtime_error("bad row"); }, L"Занесение меток оператора: bad row"},
+        {"anything else", L"", [] { throw 42; }, L"Занесение меток оператора: неизвестное исключение"},
+    };
+    const VFileName file = Trip("trip.t6f");
+    {
+        VScopedTripLoader marks(4, WritingLoader("msr_opmark", "opmark", 3));
+        VScopedTripLoader gaps(5, WritingLoader("msr_zaz", "zaz", 1));
+        bool loaded = false;
+        ASSERT_EQ(Load(file, {4, 5}, loaded), L"");
+    }
+    const VRows marksBefore = KindRows("msr_opmark", "opmark");
+    for (const VFailureCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        VScopedTripLoader marks(4, WritingLoader("msr_opmark", "opmark", 5, c.result, c.fail));
+        VScopedTripLoader gaps(5, WritingLoader("msr_zaz", "zaz", 2));
+        loadedFiles.clear();
+        // The trip's report ends each entry with a blank line, and the run's does so again.
+        EXPECT_EQ(Run({file}, {4, 5}), L"1: trip.t6f\n" + c.report + L"\n\n\n\n");
+        EXPECT_EQ(KindRows("msr_opmark", "opmark"), marksBefore);
+        EXPECT_EQ(db.SelectOne("select count(*) from msr_zaz"), "2");
+        EXPECT_EQ(db.SelectOne("select zaz_count from msr_trail where filename = 'trip.t6f'"), "2");
+        EXPECT_EQ(loadedFiles.size(), 1u) << "entered with errors";
+        db.Run({"delete from msr_zaz"});
+    }
+}
+
+TEST_F(VTripLoadingTest, FailingKilometreRowKeepsTheOverstepsOfThePreviousLoad)
+{
+    const VFileName file = Trip("trip.t6f", {At(1, 11100), At(2, 11500, 3)});
+    bool loaded = false;
+    ASSERT_EQ(Load(file, {0}, loaded), L"");
+    ASSERT_NE(db.SelectOne("select count(*) from msr_count_oversteps"), "0");
+    const auto before = TakeMeasurementSnapshot(*db.GetDatabase());
+    db.Run({"create exception test_refused 'Отказ теста'",
+            "create trigger test_refuse_km for msr_count_oversteps before insert as begin exception test_refused; end"});
+    const std::wstring report = Load(file, {0}, loaded);
+    EXPECT_TRUE(loaded);
+    EXPECT_NE(report.find(L"msr_count_oversteps"), std::wstring::npos) << report;
+    EXPECT_NE(report.find(L"Отказ теста"), std::wstring::npos) << report;
+    EXPECT_EQ(TakeMeasurementSnapshot(*db.GetDatabase()), before);
+}
+
+TEST_F(VTripLoadingTest, FailingCommitLeavesNothingAndTheFileIsNotEntered)
+{
+    db.Run({"create exception test_refused 'Подтверждение запрещено тестом'",
+            "create trigger test_refuse_commit on transaction commit as begin if (exists(select 1 from msr_trail "
+            "where filename = 'trip.t6f')) then exception test_refused; end"});
+    VScopedTripLoader gaps(5, WritingLoader("msr_zaz", "zaz", 2));
+    const auto before = TakeMeasurementSnapshot(*db.GetDatabase());
+    const std::wstring errors = Run({Trip("trip.t6f")}, {5});
+    EXPECT_EQ(errors.rfind(L"1: trip.t6f\n", 0), 0u) << errors;
+    EXPECT_NE(errors.find(L"Подтверждение запрещено тестом"), std::wstring::npos) << errors;
+    EXPECT_TRUE(loadedFiles.empty());
+    EXPECT_EQ(TakeMeasurementSnapshot(*db.GetDatabase()), before);
+    EXPECT_EQ(TrailRows("trip.t6f"), 0u);
+    EXPECT_EQ(db.GetDatabase()->GetOpenTransactionCount(), 0u);
+}
+
+TEST_F(VTripLoadingTest, AprinfoThatCannotBeLoadedLeavesNoTrip)
+{
+    VSyntheticTripSpec spec = MeasurementTripSpec(3000);
+    spec.header.directionCode = 12345;
+    bool loaded = true;
+    const std::wstring result = Load(Trip("trip.t6f", {}, spec), {0}, loaded);
+    EXPECT_FALSE(result.empty());
+    EXPECT_FALSE(loaded);
+    EXPECT_EQ(TrailRows("trip.t6f"), 0u);
+}
+
+TEST_F(VTripLoadingTest, CancellingTheFirstKindOfANewTripLeavesNoRow)
+{
+    VScopedTripLoader oversteps(0, WritingLoader("msr_oversteps", "otst", 2, OPERATION_CANCELED_TEXT));
+    RecordAllSteps();
+    recorders.erase(recorders.begin());
+    EXPECT_EQ(Run({Trip("trip.t6f"), Trip("second.t6f")}, {0, 5}), L"1: trip.t6f\nОперация прервана\n");
+    EXPECT_EQ(TrailRows("trip.t6f"), 0u);
+    EXPECT_EQ(db.SelectOne("select count(*) from msr_oversteps"), "0");
+    EXPECT_TRUE(calls.empty()) << "the run ends with the cancelled file";
+    EXPECT_TRUE(loadedFiles.empty());
+    EXPECT_EQ(windows.GetProgress().Messages(0).back(), MEASUREMENTS_ROLLBACK_TEXT);
+}
+
+TEST_F(VTripLoadingTest, CancellingALaterKindLeavesTheTripAsItWas)
+{
+    const VFileName file = Trip("trip.t6f");
+    {
+        VScopedTripLoader marks(4, WritingLoader("msr_opmark", "opmark", 3));
+        bool loaded = false;
+        ASSERT_EQ(Load(file, {4}, loaded), L"");
+    }
+    const auto before = TakeMeasurementSnapshot(*db.GetDatabase());
+    VScopedTripLoader marks(4, WritingLoader("msr_opmark", "opmark", 5));
+    VScopedTripLoader profile(9, WritingLoader("msr_profile_elem", "prof", 1, OPERATION_CANCELED_TEXT, {}, "start_abs"));
+    bool loaded = true;
+    EXPECT_EQ(Load(file, {4, 9}, loaded), OPERATION_INTERRUPTED_TEXT);
+    EXPECT_FALSE(loaded);
+    EXPECT_EQ(TakeMeasurementSnapshot(*db.GetDatabase()), before);
+    // The driver records it as an error of the file.
+    EXPECT_EQ(Run({file}, {4, 9}), L"1: trip.t6f\nОперация прервана\n\n");
+    EXPECT_TRUE(loadedFiles.empty());
+}
+
+TEST_F(VTripLoadingTest, StopFlagSetBeforehandTouchesNothing)
+{
+    progress.GetProgress().SetStopFlag(true);
+    bool loaded = true;
+    EXPECT_EQ(Load(Trip("trip.t6f"), {0}, loaded), OPERATION_CANCELED_TEXT);
+    EXPECT_FALSE(loaded);
+    EXPECT_EQ(TrailRows("trip.t6f"), 0u);
+}
+
+TEST_F(VTripLoadingTest, NotConnectedTouchesNoFile)
+{
+    auto offline = std::make_shared<VIBDatabase>();
+    const std::wstring errors =
+        LoadTrailsToDatabase(offline, {Trip("trip.t6f")}, false, {}, loadedFiles,
+                             windows.Factory());
+    EXPECT_FALSE(errors.empty());
+    EXPECT_TRUE(loadedFiles.empty());
+}
+
+TEST_F(VTripLoadingTest, FailuresOfTwoFilesAreReportedInOrder)
+{
+    const VFileName first(Path("first.t6f"));
+    const VFileName second(Path("second.t6f"));
+    const std::wstring errors = Run({first, second, Trip("trip.t6f")}, {});
+    EXPECT_EQ(errors.rfind(L"1: first.t6f\n", 0), 0u) << errors;
+    const std::size_t secondEntry = errors.find(L"\n\n2: second.t6f\n");
+    EXPECT_NE(secondEntry, std::wstring::npos) << errors;
+    EXPECT_EQ(errors.substr(errors.size() - 2), L"\n\n");
+    EXPECT_EQ(loadedFiles.size(), 1u);
+    EXPECT_NE(windows.GetProgress().Messages(1).back().find(L" :: пропущено 2"), std::wstring::npos);
+}
+
+TEST_F(VTripLoadingTest, OutOfDateSetTakesTheKindsOfTheTripStatus)
+{
+    RecordAllSteps();
+    const VFileName file = Trip("trip.t6f");
+    ASSERT_EQ(Run({file}, {}), L"");
+    // Every kind current: the four kinds that are always entered, and the side exits.
+    db.Run({"update msr_trail set otst_date = '2030-01-01', crv_date = '2030-01-01', pasp_date = '2030-01-01', "
+            "stat_date = '2030-01-01', stat_count = 5, zaz_date = '2030-01-01', prof_date = '2030-01-01', "
+            "planspd_date = '2030-01-01', jag_date = '2030-01-01', opmark_date = '2030-01-01', "
+            "spala_marker_date = '2030-01-01', per_kuz_date = '2030-01-01', per_tel_date = '2030-01-01', "
+            "uklon_date = '2030-01-01', pulled_date = '2030-01-01', pr_ngr_date = '2030-01-01', "
+            "marker_date = '2030-01-01'"});
+    calls.clear();
+    loadedFiles.clear();
+    EXPECT_EQ(Run({file}, {TRIP_KINDS_OUT_OF_DATE}, true), L"");
+    EXPECT_EQ(calls, (std::vector<int>{18, 19, 20, 21, TRIP_SIDE_EXITS_STEP}));
+    EXPECT_EQ(windows.GetWindows().back().title, L"Обновление измерительных данных в БД");
+    EXPECT_TRUE(Logged(L"trip.t6f: Данные, требующие обновления: Комплексная оценка стыка, Неровности на поверхности "
+                       L"катания, Параметры шпал и балласта, Контрольные участки"));
+
+    // A trip not in the database gets every kind.
+    calls.clear();
+    EXPECT_EQ(Run({Trip("new.t6f")}, {TRIP_KINDS_OUT_OF_DATE}, true), L"");
+    EXPECT_EQ(calls.size(), 22u);
+}
+
+TEST_F(VTripLoadingTest, OutOfDateFileWithoutCorruptFlagsIsUnchanged)
+{
+    VSyntheticTripSpec spec = MeasurementTripSpec(3000);
+    std::erase(spec.codes, CORRUPT_BLOCK);
+    const VFileName unchanged = Trip("flags.t6f", {}, spec);
+    db.Run({"insert into msr_trail (filename) values ('flags.t6f')"});
+    const auto before = TakeMeasurementSnapshot(*db.GetDatabase());
+    RecordAllSteps();
+    EXPECT_EQ(Run({unchanged}, {TRIP_KINDS_OUT_OF_DATE}, true), L"");
+    EXPECT_TRUE(calls.empty());
+    EXPECT_TRUE(loadedFiles.empty());
+    EXPECT_FALSE(Logged(L"flags.t6f: Данные, требующие обновления"));
+    // The status completed the row's counters; nothing else was written.
+    EXPECT_EQ(TakeMeasurementSnapshot(*db.GetDatabase()).size(), before.size());
+    EXPECT_EQ(Run({unchanged, Trip("trip.t6f")}, {TRIP_KINDS_OUT_OF_DATE}, true), L"");
+    EXPECT_NE(windows.GetProgress().Messages(1).back().find(L" :: не изменено 1"), std::wstring::npos);
+    EXPECT_EQ(loadedFiles.size(), 1u);
+}
+
+} // namespace

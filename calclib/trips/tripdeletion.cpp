@@ -1,0 +1,128 @@
+#include "calclib/trips/tripdeletion.h"
+
+#include "baselib/log/log.h"
+#include "baselib/progress/progresswindow.h"
+#include "calclib/measurements/loaderframe.h"
+#include "calclib/measurements/sqlrowbuilder.h"
+#include "calclib/measurements/trailheader.h"
+#include "dblib/connection/database.h"
+#include "dblib/connection/transactionguard.h"
+#include "t6flib/files/filename.h"
+
+namespace
+{
+
+// The trip's rows of msr_trail in the transaction: the empty text or the statement's failure.
+std::wstring DeleteTrailRows(VIBDatabase& database, VIBTransaction& transaction, const VFileName& file)
+{
+    VLogStream(LOG_LEVEL_DEBUG) << L"Удаление проезда " << file.GetName();
+    return RunLoaderStatement(database, transaction, "delete from msr_trail where trim(filename) = ?;",
+                              {TripFileNameCell(file.GetName())});
+}
+
+} // namespace
+
+std::wstring DeleteTrailFromDatabase(std::shared_ptr<VIBDatabase> database, const VFileName& file)
+{
+    VTransactionGuard transaction(*database);
+    const std::wstring failure = DeleteTrailRows(*database, transaction.Get(), file);
+    if (!failure.empty())
+        return failure;
+    transaction.Commit();
+    return std::wstring();
+}
+
+std::wstring DeleteTrailsFromDatabase(std::shared_ptr<VIBDatabase> database, const std::vector<VFileName>& files)
+{
+    return DeleteTrailsFromDatabase(database, files, NewProgressWindow);
+}
+
+std::wstring DeleteTrailsFromDatabase(std::shared_ptr<VIBDatabase> database, const std::vector<VFileName>& files,
+                                      const VTripProgressFactory& newProgress)
+{
+    VLogStream(LOG_LEVEL_DEBUG) << L"Удаление " << files.size() << L" проездов";
+    VProgressBox progress(newProgress(1, L"Удаление поездок из базы", false));
+    progress.SetRange(0, static_cast<int>(files.size()));
+    VTransactionGuard transaction(*database);
+    for (std::size_t n = 0; n < files.size(); ++n)
+    {
+        progress.SetMessage(0, L"Поездка " + std::to_wstring(n + 1) + L" из " + std::to_wstring(files.size()) + L": " +
+                                   files[n].GetName());
+        // The guard rolls back the deletions of the earlier files too.
+        const std::wstring failure = DeleteTrailRows(*database, transaction.Get(), files[n]);
+        if (!failure.empty())
+            return failure;
+        progress.Step(0);
+    }
+    progress.SetMessage(0, L"Подтверждение транзакции");
+    transaction.Commit();
+    return std::wstring();
+}
+
+std::wstring DeleteTrailDataKinds(std::shared_ptr<VIBDatabase> database, const std::vector<VFileName>& files,
+                                  const VTripDataKinds& kinds)
+{
+    return DeleteTrailDataKinds(database, files, kinds, NewProgressWindow);
+}
+
+std::wstring DeleteTrailDataKinds(std::shared_ptr<VIBDatabase> database, const std::vector<VFileName>& files,
+                                  const VTripDataKinds& kinds, const VTripProgressFactory& newProgress)
+{
+    VSqlRowBuilder counters;
+    counters.Reset("msr_trail");
+    VTransactionGuard transaction(*database);
+    VProgressBox progress(newProgress(2, L"Частичное удаление измерительных данных", false));
+    progress.SetRange(0, static_cast<int>(files.size()));
+    progress.SetMessage(0, L"Подготовка данных");
+
+    // One statement per table; the trip's id is bound.
+    std::vector<std::string> statements;
+    bool hasCounters = false;
+    for (const VTripDataKind& kind : GetTripDataKinds())
+    {
+        if (kinds.count(kind.kind) == 0)
+            continue;
+        for (const std::string& table : kind.deletedTables)
+            statements.push_back("delete from " + table + " where msr_trail_id = ?;");
+        for (const VTripCounterPair& pair : GetTripCounterPairs(kind.kind))
+        {
+            counters.AddInt(pair.CountColumn(), 0);
+            counters.AddExpression(pair.DateColumn(), "NULL");
+            hasCounters = true;
+        }
+    }
+    progress.SetRange(1, static_cast<int>(statements.size()));
+
+    for (const VFileName& file : files)
+    {
+        progress.SetMessage(0, file.GetName());
+        progress.SetMessage(1, L"Удаление данных");
+        std::wstring failure;
+        const std::int64_t tripId = GetTrailId(database, transaction.Get(), file.GetName(), &failure);
+        if (!failure.empty())
+            return failure;
+        const std::vector<VIBField> idCell = {VIBField::FromInt64(tripId)};
+        progress.SetPosition(1, 0);
+        for (const std::string& sql : statements)
+        {
+            failure = RunLoaderStatement(*database, transaction.Get(), sql, idCell);
+            if (!failure.empty())
+                return failure;
+            progress.Step(1);
+        }
+        progress.SetMessage(1, L"Обновление информации о поездке");
+        if (hasCounters)
+        {
+            std::vector<VIBField> cells;
+            const std::string sql = counters.GetUpdateSql("id = ?", idCell, cells);
+            failure = RunLoaderStatement(*database, transaction.Get(), sql, cells);
+            if (!failure.empty())
+                return failure;
+        }
+        progress.Step(0);
+    }
+    progress.SetMessage(0, L"Подтверждение транзакции");
+    transaction.Commit();
+    progress.SetMessage(0, L"Завершение");
+    return std::wstring();
+}

@@ -1,0 +1,336 @@
+#include "calclib/trips/triploading.h"
+
+#include "baselib/core/exception.h"
+#include "baselib/log/log.h"
+#include "baselib/progress/progresswindow.h"
+#include "baselib/tables/sharedtexts.h"
+#include "baselib/text/strlib.h"
+#include "calclib/dataset/dataset.h"
+#include "calclib/measurements/trailheader.h"
+#include "calclib/parameters/parametercodes.h"
+#include "calclib/trips/tripstatus.h"
+#include "dblib/connection/database.h"
+#include "dblib/connection/transactionguard.h"
+#include "t6flib/files/filename.h"
+
+#include <boost/make_shared.hpp>
+
+#include <chrono>
+
+namespace
+{
+
+const std::wstring NOT_CONNECTED_TEXT = L"Нет соединения с базой данных.";
+
+// The words of the failure being handled: a VException's message and details in brackets, a
+// standard exception's text, or the given text for anything else. Called inside a catch block.
+std::wstring CurrentFailureWords(const std::wstring& unknown)
+{
+    try
+    {
+        throw;
+    }
+    catch (const VException& failure)
+    {
+        return failure.GetMessage() + L" (" + failure.GetDetails() + L")";
+    }
+    catch (const std::exception& failure)
+    {
+        return Utf8ToWString(failure.what());
+    }
+    catch (...)
+    {
+        return unknown;
+    }
+}
+
+// The same for the driver's report of a file: a VException's full description.
+std::wstring CurrentFailureDescription()
+{
+    try
+    {
+        throw;
+    }
+    catch (const VException& failure)
+    {
+        return failure.GetFullDescription();
+    }
+    catch (const std::exception& failure)
+    {
+        return Utf8ToWString(failure.what());
+    }
+    catch (...)
+    {
+        return UNKNOWN_EXCEPTION_TEXT;
+    }
+}
+
+std::string SavepointName(int kind)
+{
+    return kind == TRIP_SIDE_EXITS_STEP ? "TRIP_SIDE_EXITS" : "TRIP_KIND_" + std::to_string(kind);
+}
+
+void ShowStep(VProgressBox* progress, const std::wstring& text)
+{
+    if (progress)
+        progress->SetMessage(0, text);
+}
+
+void StepRun(VProgressBox* progress)
+{
+    if (progress)
+        progress->Step(1);
+}
+
+// The outcome of one loading step.
+enum class VStepOutcome
+{
+    Done,
+    Cancelled,
+};
+
+// Runs the step's loader under a savepoint: a reported failure or an exception rolls the kind
+// back to it and goes into the report; a failure of the savepoint statements themselves throws.
+VStepOutcome RunStep(const VTripLoadingStep& step, VIBDatabase& database, const std::shared_ptr<VIBDatabase>& shared,
+                     VIBTransaction& transaction, const boost::shared_ptr<VDataSet>& dataSet, std::int64_t tripId,
+                     VProgressBox* progress, const std::wstring& fileName, std::wstring& report)
+{
+    VLogStream(LOG_LEVEL_DEBUG) << step.logText << fileName;
+    const VMeasurementLoader loader = GetTripLoader(step.kind);
+    if (!loader)
+    {
+        // The side exits run on every load; while no loader writes them that is only logged,
+        // whereas a kind the user chose is reported.
+        const std::wstring text = step.errorPrefix + TRIP_LOADER_MISSING_TEXT;
+        VLogStream(LOG_LEVEL_WARN) << text;
+        if (step.kind != TRIP_SIDE_EXITS_STEP)
+            report += text + LOADER_TEXT_SEPARATOR;
+        return VStepOutcome::Done;
+    }
+
+    const std::string savepoint = SavepointName(step.kind);
+    database.Savepoint(transaction, savepoint);
+    std::wstring failure;
+    try
+    {
+        const std::wstring result = loader(shared, transaction, dataSet, tripId, progress);
+        if (result == OPERATION_CANCELED_TEXT)
+            return VStepOutcome::Cancelled;
+        failure = result;
+    }
+    catch (...)
+    {
+        failure = step.errorPrefix + CurrentFailureWords(L"неизвестное исключение");
+        VLogStream(LOG_LEVEL_ERROR) << failure;
+    }
+    if (failure.empty())
+    {
+        database.ReleaseSavepoint(transaction, savepoint);
+        return VStepOutcome::Done;
+    }
+    // The kind keeps what it had before this load: its rows and its counters.
+    database.RollbackToSavepoint(transaction, savepoint);
+    database.ReleaseSavepoint(transaction, savepoint);
+    report += failure + LOADER_TEXT_SEPARATOR;
+    return VStepOutcome::Done;
+}
+
+} // namespace
+
+std::wstring LoadTrailToDatabase(std::shared_ptr<VIBDatabase> database, const VFileName& file, VProgressBox* progress,
+                                 bool update, const VTripDataKinds& kinds, bool& loaded)
+{
+    loaded = false;
+    if (progress && progress->GetStopFlag())
+        return OPERATION_CANCELED_TEXT;
+    const std::wstring& name = file.GetName();
+    VLogStream(LOG_LEVEL_DEBUG) << L"Занесение данных главных путей для файла " << name;
+    const auto start = std::chrono::steady_clock::now();
+    if (progress)
+        progress->SetPosition(0, 0);
+    ShowStep(progress, L"Проверка уникальности поездки");
+
+    VTransactionGuard transaction(*database);
+    VLogStream(LOG_LEVEL_INFO) << (update ? L"Обновление измерительных данных: " : L"Занесение измерительных данных: ")
+                               << name;
+    ShowStep(progress, L"Подготовка данных");
+
+    auto dataSet = boost::make_shared<VDataSet>();
+    // A file without a stored a-priori block opens all the same; the database gives the trip's.
+    dataSet->Open(file, 1);
+    if (!dataSet->IsOpen())
+    {
+        VLogStream(LOG_LEVEL_ERROR) << dataSet->GetLastError();
+        return dataSet->GetLastError();
+    }
+    if (!dataSet->Load(ABS_COORD))
+        VLogStream(LOG_LEVEL_ERROR) << dataSet->GetLastError();
+    for (std::int32_t code : {HISTORY, SIDEWAYS})
+        if (!dataSet->Load(code))
+            VLogStream(LOG_LEVEL_WARN) << dataSet->GetLastError();
+
+    ShowStep(progress, update ? L"Обновление информации о поездке" : L"Занесение информации о поездке");
+    const std::wstring header = AddTrailHeader(database, transaction.Get(), dataSet);
+    if (!header.empty())
+    {
+        VLogStream(LOG_LEVEL_ERROR) << (update ? L"Обновление файла " : L"Занесение файла ") << name << L" не удалось";
+        return header;
+    }
+    std::wstring failure;
+    const std::int64_t tripId = GetTrailId(database, transaction.Get(), name, &failure);
+    if (!failure.empty())
+        return failure;
+    VLogStream(LOG_LEVEL_DEBUG) << L"Файл " << name << L": trail_id = " << std::to_wstring(tripId);
+
+    if (!kinds.empty())
+    {
+        ShowStep(progress, L"Подготовка априорной информации");
+        try
+        {
+            if (!dataSet->LoadAprinfo(database, VTime(), 3))
+            {
+                VLogStream(LOG_LEVEL_ERROR) << dataSet->GetAprinfo().message;
+                return dataSet->GetAprinfo().message;
+            }
+        }
+        catch (...)
+        {
+            const std::wstring words = CurrentFailureWords(UNKNOWN_EXCEPTION_TEXT);
+            VLogStream(LOG_LEVEL_ERROR) << words;
+            return words;
+        }
+    }
+    ShowStep(progress, L"Подготовка данных");
+    dataSet->Load(CORRUPT);
+    dataSet->Load(SITUATION);
+    StepRun(progress);
+
+    std::wstring report;
+    for (const VTripLoadingStep& step : GetTripLoadingSteps())
+    {
+        if (step.kind == TRIP_SIDE_EXITS_STEP || kinds.count(step.kind) != 0)
+        {
+            if (RunStep(step, *database, database, transaction.Get(), dataSet, tripId, progress, name, report) ==
+                VStepOutcome::Cancelled)
+            {
+                ShowStep(progress, MEASUREMENTS_ROLLBACK_TEXT);
+                // The guard rolls back the whole trip, its header row included.
+                return step.cancellationResult;
+            }
+        }
+        StepRun(progress);
+    }
+
+    VLogStream(LOG_LEVEL_DEBUG) << L"Подтверждение информации для файла " << name;
+    if (progress)
+        progress->SetPosition(0, 0);
+    ShowStep(progress, L"Подтверждение информации");
+    try
+    {
+        transaction.Commit();
+    }
+    catch (...)
+    {
+        // Nothing of the trip reached the database: the guard rolls the transaction back and the
+        // file is not entered.
+        report += database->GetErrorTextW() + LOADER_TEXT_SEPARATOR;
+        VLogStream(LOG_LEVEL_ERROR) << (update ? L"Обновление файла " : L"Занесение файла ") << name << L" не удалось";
+        return report;
+    }
+
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    VLogStream(report.empty() ? LOG_LEVEL_INFO : LOG_LEVEL_ERROR)
+        << (update ? L"Обновление измерительных данных " : L"Занесение файла ") << name
+        << (report.empty() ? L" успешно завершено [" : L" завершено с ошибками [") << seconds << L" сек]";
+    StepRun(progress);
+    loaded = true;
+    return report;
+}
+
+std::wstring LoadTrailsToDatabase(std::shared_ptr<VIBDatabase> database, const std::vector<VFileName>& files,
+                                  bool update, const VTripDataKinds& kinds, std::vector<VFileName>& loadedFiles)
+{
+    return LoadTrailsToDatabase(database, files, update, kinds, loadedFiles, NewProgressWindow);
+}
+
+std::wstring LoadTrailsToDatabase(std::shared_ptr<VIBDatabase> database, const std::vector<VFileName>& files,
+                                  bool update, const VTripDataKinds& kinds, std::vector<VFileName>& loadedFiles,
+                                  const VTripProgressFactory& newProgress)
+{
+    VProgressBox progress(newProgress(2, update ? L"Обновление измерительных данных в БД"
+                                                : L"Занесение измерительных данных в БД",
+                                      true));
+    if (!database->IsConnected())
+    {
+        // A connection that never attached has no server text: the run must not read as a success.
+        const std::wstring reason = database->GetErrorTextW();
+        return reason.empty() ? NOT_CONNECTED_TEXT : reason;
+    }
+
+    const int perFile = static_cast<int>(kinds.size()) + 2;
+    progress.SetRange(1, static_cast<int>(files.size()) * perFile);
+    progress.SetPosition(1, 0);
+    int entered = 0;
+    int skipped = 0;
+    int unchanged = 0;
+    std::wstring errors;
+    for (std::size_t n = 0; n < files.size(); ++n)
+    {
+        const VFileName& file = files[n];
+        std::wstring line = L"Файл " + std::to_wstring(n + 1) + L" из " + std::to_wstring(files.size()) + L" :: " +
+                            file.GetName();
+        if (entered != 0)
+            line += (update ? L" :: обновлено " : L" :: занесено ") + std::to_wstring(entered);
+        if (skipped != 0)
+            line += L" :: пропущено " + std::to_wstring(skipped);
+        if (unchanged != 0)
+            line += L" :: не изменено " + std::to_wstring(unchanged);
+        progress.SetMessage(1, line);
+        if (progress.GetStopFlag())
+            break;
+
+        const std::wstring fileLine = std::to_wstring(n + 1) + L": " + file.GetName() + L"\n";
+        try
+        {
+            VTripDataKinds fileKinds = kinds;
+            if (kinds.count(TRIP_KINDS_OUT_OF_DATE) != 0)
+            {
+                progress.SetMessage(0, L"Проверка актуальности данных");
+                fileKinds = GetTrailDataToUpdate(database, file);
+                if (fileKinds.empty())
+                {
+                    ++unchanged;
+                    progress.Step(1);
+                    continue;
+                }
+            }
+            VLogStream(LOG_LEVEL_INFO) << file.GetName() << L": Данные, требующие обновления: "
+                                       << JoinTripDataKindNames(fileKinds);
+            bool loaded = false;
+            const std::wstring result = LoadTrailToDatabase(database, file, &progress, update, fileKinds, loaded);
+            progress.SetPosition(1, static_cast<int>(n + 1) * perFile);
+            if (loaded)
+            {
+                ++entered;
+                loadedFiles.push_back(file);
+            }
+            else
+            {
+                ++skipped;
+            }
+            if (result == OPERATION_CANCELED_TEXT)
+            {
+                errors += fileLine + OPERATION_INTERRUPTED_TEXT + L"\n";
+                break;
+            }
+            if (!result.empty())
+                errors += fileLine + result + LOADER_TEXT_SEPARATOR;
+        }
+        catch (...)
+        {
+            errors += fileLine + CurrentFailureDescription() + LOADER_TEXT_SEPARATOR;
+        }
+        progress.Step(1);
+    }
+    return errors;
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+// Entering main-way trip files into the measurement database, and updating trips that are there.
+//
+// One trip is one transaction: its msr_trail row, the a-priori information, every chosen kind
+// and the side exits are committed together at the end, or not at all. Each kind runs under a
+// savepoint of its own: a loader that reports a failure or throws is rolled back to it, so its
+// tables keep the rows and counters they had before, its failure goes into the trip's error
+// report, and the load goes on with the next kind. A cancellation, a failing header, trip id or
+// a-priori step, a database failure outside a kind and a failing commit roll the whole
+// transaction back: the database is then as it was before the load, and a new trip leaves no
+// row. A file counts as entered only when its transaction committed.
+
+#include "calclib/trips/tripkinds.h"
+#include "calclib/trips/tripprogress.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class VFileName;
+class VIBDatabase;
+class VProgressBox;
+
+// Enters one trip file with the chosen kinds (in the order of the loading steps; kind 8 has no
+// step; the side exits always run). Update changes only the texts. The progress box may be null;
+// the steps show on line 0 and advance bar 1.
+//
+// Returns the empty text when everything was written, or the trip's error report: for each kind
+// that failed its loader's text, or the step's error prefix and the failure's words, or the
+// prefix and TRIP_LOADER_MISSING_TEXT for a chosen kind that has no loader yet, each followed by
+// "\n\n"; loaded is then true. When the trip is not written (the file does not open, the header,
+// trip id or a-priori information fails, the commit fails) the reason is returned and loaded
+// stays false. A stop request returns the step's cancellation result (the cancellation marker
+// for the first seven steps, "Операция прервана" for the later ones), and the marker when the
+// stop flag is set before anything starts. Failures of the database outside a kind throw after
+// the transaction is rolled back.
+std::wstring LoadTrailToDatabase(std::shared_ptr<VIBDatabase> database, const VFileName& file, VProgressBox* progress,
+                                 bool update, const VTripDataKinds& kinds, bool& loaded);
+
+// Enters or updates the files one by one under a progress window with two lines and a cancel
+// button. A chosen set with kind 22 is replaced, file by file, by the kinds GetTrailDataToUpdate
+// finds; a file with none counts as unchanged. Each entered file is appended to loadedFiles.
+// Returns the run's error text: per file with a failure, "n: name" and a line break, then the
+// failure and two line breaks; a cancelled file ends the run with "Операция прервана" and one
+// line break. Not connected: the connection's error text at once.
+std::wstring LoadTrailsToDatabase(std::shared_ptr<VIBDatabase> database, const std::vector<VFileName>& files,
+                                  bool update, const VTripDataKinds& kinds, std::vector<VFileName>& loadedFiles);
+std::wstring LoadTrailsToDatabase(std::shared_ptr<VIBDatabase> database, const std::vector<VFileName>& files,
+                                  bool update, const VTripDataKinds& kinds, std::vector<VFileName>& loadedFiles,
+                                  const VTripProgressFactory& newProgress);
