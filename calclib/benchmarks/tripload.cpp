@@ -17,13 +17,11 @@
 #include "calclib/tests/fixtures/synthetictrip.h"
 #include "calclib/tests/norms/normoptionsfixture.h"
 #include "dblib/statements/datahandler.h"
+#include "dblib/tests/fixtures/isqlscript.h"
 #include "t6flib/files/filename.h"
 
 #include <benchmark/benchmark.h>
 #include <boost/make_shared.hpp>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <charconv>
@@ -36,8 +34,6 @@
 #include <stdexcept>
 #include <string>
 #include <vector>
-
-extern char** environ;
 
 namespace
 {
@@ -237,22 +233,6 @@ std::size_t CountRows(VIBDatabase& database, std::int64_t tripId)
     return count;
 }
 
-void RunIsql(const std::string& database, const std::string& script)
-{
-    std::vector<std::string> arguments = {"isql-fb", "-q", "-bail", "-ch", "UTF8", "-user", "SYSDBA", "-i", script,
-                                          database};
-    std::vector<char*> argv;
-    for (std::string& argument : arguments)
-        argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    pid_t child = 0;
-    if (posix_spawnp(&child, "isql-fb", nullptr, nullptr, argv.data(), environ) != 0)
-        throw std::runtime_error("isql-fb could not be started");
-    int status = 0;
-    if (waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        throw std::runtime_error("isql-fb failed");
-}
-
 struct VRates
 {
     double loader = 0;
@@ -318,7 +298,7 @@ void BM_IsqlScript(benchmark::State& state)
         const VAprinfoTestDatabaseCopy copy;
         state.ResumeTiming();
         const auto start = std::chrono::steady_clock::now();
-        RunIsql(copy.GetPath(), Rates().script);
+        RunIsqlScript(copy.GetPath(), Rates().script);
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         state.PauseTiming();
         const std::size_t rows = CountRows(*copy.Connect(), Rates().tripId);

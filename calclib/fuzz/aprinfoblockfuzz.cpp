@@ -1,8 +1,8 @@
 #include "calclib/fuzz/aprinfoblockfuzz.h"
 
-#include "baselib/core/exception.h"
 #include "baselib/text/strlib.h"
 #include "calclib/aprinfo/aprinfo.h"
+#include "calclib/fuzz/fuzzbodies.h"
 #include "calclib/tests/fixtures/legacyaprinfo.h"
 #include "t6flib/datafile/datablock.h"
 
@@ -88,20 +88,7 @@ void Run(const std::uint8_t* data, std::size_t size, VFuzzOutcome& outcome)
 
 VFuzzOutcome FuzzAprinfoBlock(const std::uint8_t* data, std::size_t size)
 {
-    VFuzzOutcome outcome;
-    try
-    {
-        Run(data, size, outcome);
-    }
-    catch (const VException& e)
-    {
-        outcome.failure = "an exception escapes the legacy reader: " + WStringToUtf8(e.GetFullDescription());
-    }
-    catch (const std::exception& e)
-    {
-        outcome.failure = std::string("an exception escapes the legacy reader: ") + e.what();
-    }
-    return outcome;
+    return RunCatchingEscapes(Run, "legacy reader", data, size);
 }
 
 std::vector<VFuzzSeed> MakeAprinfoBlockSeeds()

@@ -1,8 +1,7 @@
 #include "calclib/fuzz/aprinfostorefuzz.h"
 
-#include "baselib/core/exception.h"
-#include "baselib/text/strlib.h"
 #include "calclib/aprinfo/aprinfo.h"
+#include "calclib/fuzz/fuzzbodies.h"
 #include "t6flib/datafile/blockheader.h"
 #include "t6flib/datafile/datablock.h"
 #include "t6flib/multidata/multidata.h"
@@ -73,20 +72,7 @@ std::string BlockInput(const VMultiData& store)
 
 VFuzzOutcome FuzzAprinfoStore(const std::uint8_t* data, std::size_t size)
 {
-    VFuzzOutcome outcome;
-    try
-    {
-        Run(data, size, outcome);
-    }
-    catch (const VException& e)
-    {
-        outcome.failure = "an exception escapes the key/value reader: " + WStringToUtf8(e.GetFullDescription());
-    }
-    catch (const std::exception& e)
-    {
-        outcome.failure = std::string("an exception escapes the key/value reader: ") + e.what();
-    }
-    return outcome;
+    return RunCatchingEscapes(Run, "key/value reader", data, size);
 }
 
 std::vector<VFuzzSeed> MakeAprinfoStoreSeeds()

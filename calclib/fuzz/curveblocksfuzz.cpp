@@ -1,8 +1,7 @@
 #include "calclib/fuzz/curveblocksfuzz.h"
 
-#include "baselib/core/exception.h"
-#include "baselib/text/strlib.h"
 #include "calclib/curves/curvelist.h"
+#include "calclib/fuzz/fuzzbodies.h"
 #include "t6flib/datafile/blockheader.h"
 #include "t6flib/datafile/datablock.h"
 #include "t6flib/multidata/multidata.h"
@@ -172,20 +171,7 @@ std::string StoreInput(const VMultiData& store)
 
 VFuzzOutcome FuzzCurveBlocks(const std::uint8_t* data, std::size_t size)
 {
-    VFuzzOutcome outcome;
-    try
-    {
-        Run(data, size, outcome);
-    }
-    catch (const VException& e)
-    {
-        outcome.failure = "an exception escapes the curve list: " + WStringToUtf8(e.GetFullDescription());
-    }
-    catch (const std::exception& e)
-    {
-        outcome.failure = std::string("an exception escapes the curve list: ") + e.what();
-    }
-    return outcome;
+    return RunCatchingEscapes(Run, "curve list", data, size);
 }
 
 std::vector<VFuzzSeed> MakeCurveBlockSeeds()

@@ -1,8 +1,7 @@
 #include "calclib/fuzz/datasetfuzz.h"
 
-#include "baselib/core/exception.h"
-#include "baselib/text/strlib.h"
 #include "calclib/dataset/dataset.h"
+#include "calclib/fuzz/fuzzbodies.h"
 #include "calclib/lists/opmark.h"
 #include "calclib/parameters/parametercodes.h"
 #include "calclib/tests/fixtures/synthetictrip.h"
@@ -138,20 +137,7 @@ VFuzzSeed WayMarkersSeed()
 
 VFuzzOutcome FuzzDataSet(const std::uint8_t* data, std::size_t size)
 {
-    VFuzzOutcome outcome;
-    try
-    {
-        Run(data, size, outcome);
-    }
-    catch (const VException& e)
-    {
-        outcome.failure = "an exception escapes the data set: " + WStringToUtf8(e.GetFullDescription());
-    }
-    catch (const std::exception& e)
-    {
-        outcome.failure = std::string("an exception escapes the data set: ") + e.what();
-    }
-    return outcome;
+    return RunCatchingEscapes(Run, "data set", data, size);
 }
 
 std::vector<VFuzzSeed> MakeDataSetSeeds()

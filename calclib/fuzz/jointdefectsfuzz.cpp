@@ -1,7 +1,6 @@
 #include "calclib/fuzz/jointdefectsfuzz.h"
 
-#include "baselib/core/exception.h"
-#include "baselib/text/strlib.h"
+#include "calclib/fuzz/fuzzbodies.h"
 #include "calclib/joints/jointdefects.h"
 #include "calclib/parameters/parametercodes.h"
 #include "calclib/parameters/parameterregistry.h"
@@ -117,20 +116,7 @@ std::string Record(std::uint32_t signature, std::uint32_t frame, std::int32_t si
 
 VFuzzOutcome FuzzJointDefects(const std::uint8_t* data, std::size_t size)
 {
-    VFuzzOutcome outcome;
-    try
-    {
-        Run(data, size, outcome);
-    }
-    catch (const VException& e)
-    {
-        outcome.failure = "an exception escapes the defects list: " + WStringToUtf8(e.GetFullDescription());
-    }
-    catch (const std::exception& e)
-    {
-        outcome.failure = std::string("an exception escapes the defects list: ") + e.what();
-    }
-    return outcome;
+    return RunCatchingEscapes(Run, "defects list", data, size);
 }
 
 std::vector<VFuzzSeed> MakeJointDefectsSeeds()

@@ -1,9 +1,8 @@
 #include "calclib/fuzz/overstepanalysisfuzz.h"
 
-#include "baselib/core/exception.h"
 #include "baselib/text/strlib.h"
+#include "calclib/fuzz/fuzzbodies.h"
 #include "calclib/oversteps/overstepanalysislist.h"
-#include "t6flib/datafile/blockheader.h"
 #include "t6flib/datafile/datablock.h"
 #include "t6flib/multidata/multidata.h"
 
@@ -12,13 +11,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <stdexcept>
 #include <string>
 
 namespace {
 
 constexpr std::int32_t BLOCK_TYPE = 210;
-constexpr std::size_t HEADER_SIZE = 1 + 2 * sizeof(std::uint32_t);
 
 // The store the list writes, as a listing that is equal for equal stores.
 std::string Listing(const VOverstepAnalysisList& list)
@@ -48,19 +45,13 @@ void CheckCorrection(VOverstepAnalysisList& list, VFuzzOutcome& outcome)
 
 void Run(const std::uint8_t* data, std::size_t size, VFuzzOutcome& outcome)
 {
-    if (size < HEADER_SIZE)
+    VBlockInputHead head;
+    if (!ReadBlockInputHead(data, size, head))
         return;
-    const bool keyValue = (data[0] & 1) != 0;
-    std::uint32_t count = 0;
-    std::uint32_t recordSize = 0;
-    std::memcpy(&count, data + 1, sizeof(count));
-    std::memcpy(&recordSize, data + 1 + sizeof(count), sizeof(recordSize));
+    const bool keyValue = (head.first & 1) != 0;
     VDataBlock block;
-    if (!block.Create(BLOCK_TYPE, ELEMENT_USER_DEFINED, size - HEADER_SIZE, count, keyValue ? 0 : recordSize, 0,
-                      keyValue, false))
+    if (!FillInputBlock(block, BLOCK_TYPE, head.count, keyValue ? 0 : head.recordSize, 0, keyValue, data, size))
         return;
-    if (size > HEADER_SIZE)
-        std::memcpy(block.GetData(), data + HEADER_SIZE, size - HEADER_SIZE);
 
     VOverstepAnalysisList list;
     if (!list.ReadBlock(block, 0))
@@ -82,24 +73,6 @@ void Run(const std::uint8_t* data, std::size_t size, VFuzzOutcome& outcome)
         return;
     }
     CheckCorrection(list, outcome);
-}
-
-std::string BlockInput(bool keyValue, std::uint32_t count, std::uint32_t recordSize, const std::string& bytes)
-{
-    std::string input(1, keyValue ? '\1' : '\0');
-    input.append(reinterpret_cast<const char*>(&count), sizeof(count));
-    input.append(reinterpret_cast<const char*>(&recordSize), sizeof(recordSize));
-    return input + bytes;
-}
-
-std::string StoreInput(const VMultiData& store)
-{
-    VDataBlock block;
-    if (!store.Serialize(block, BLOCK_TYPE, 0))
-        throw std::runtime_error("an overstep store cannot be serialised");
-    return BlockInput(true, static_cast<std::uint32_t>(block.GetRecordCount()), 0,
-                      std::string(reinterpret_cast<const char*>(block.GetData()),
-                                  static_cast<std::size_t>(block.GetDataSize())));
 }
 
 // A stored overstep of the type at the centre, with a comment.
@@ -130,20 +103,7 @@ std::string Record(double centre, const std::wstring& description, std::int32_t 
 
 VFuzzOutcome FuzzOverstepAnalysis(const std::uint8_t* data, std::size_t size)
 {
-    VFuzzOutcome outcome;
-    try
-    {
-        Run(data, size, outcome);
-    }
-    catch (const VException& e)
-    {
-        outcome.failure = "an exception escapes the overstep list: " + WStringToUtf8(e.GetFullDescription());
-    }
-    catch (const std::exception& e)
-    {
-        outcome.failure = std::string("an exception escapes the overstep list: ") + e.what();
-    }
-    return outcome;
+    return RunCatchingEscapes(Run, "overstep list", data, size);
 }
 
 std::vector<VFuzzSeed> MakeOverstepAnalysisSeeds()
@@ -154,7 +114,7 @@ std::vector<VFuzzSeed> MakeOverstepAnalysisSeeds()
     list.ApplyCorrection(list.GetVisible()[1]->GetHash(), log, 1, 2, 3);
     VMultiData store;
     list.SaveToStore(store);
-    const std::string full = StoreInput(store);
+    const std::string full = StoreBlockInput(store, BLOCK_TYPE);
 
     VMultiData claims;
     claims.SetRecCount(1ll << 40);
@@ -162,7 +122,7 @@ std::vector<VFuzzSeed> MakeOverstepAnalysisSeeds()
     const std::string records = Record(12345, L"12 км 345 м", 1) + Record(12300, L"12 км 300 м", 0);
     return {{"corrected-list.kv", full},
             {"list-cut.kv", full.substr(0, full.size() / 2)},
-            {"count-past-the-store.kv", StoreInput(claims)},
-            {"two-records.rec", BlockInput(false, 2, 2048, records)},
-            {"records-of-1024.rec", BlockInput(false, 4, 1024, records)}};
+            {"count-past-the-store.kv", StoreBlockInput(claims, BLOCK_TYPE)},
+            {"two-records.rec", BlockInput(0, 2, 2048, records)},
+            {"records-of-1024.rec", BlockInput(0, 4, 1024, records)}};
 }

@@ -1,8 +1,7 @@
 #include "calclib/fuzz/profilemarksfuzz.h"
 
-#include "baselib/core/exception.h"
-#include "baselib/text/strlib.h"
 #include "calclib/aprinfo/aprinfo.h"
+#include "calclib/fuzz/fuzzbodies.h"
 #include "calclib/profile/profilemark.h"
 #include "calclib/tests/fixtures/situationfixture.h"
 #include "t6flib/datafile/basedatafile.h"
@@ -10,25 +9,11 @@
 #include "t6flib/fuzz/scratchfile.h"
 
 #include <cmath>
-#include <cstring>
 #include <string>
 
 namespace {
 
 constexpr std::int32_t BLOCK_TYPE = 17;
-constexpr std::size_t HEADER_SIZE = 1 + 2 * sizeof(std::uint32_t);
-// A frame every 0.25 m over the three kilometres of the test way.
-constexpr std::size_t FRAMES = 12000;
-constexpr double FRAME_STEP = 0.25;
-
-VTemplateParameter<double> Coordinates()
-{
-    VTemplateParameter<double> coordinates;
-    coordinates.Create(FRAMES, 0, 0.0);
-    for (std::size_t i = 0; i < FRAMES; ++i)
-        coordinates.GetItem(i) = static_cast<double>(i) * FRAME_STEP;
-    return coordinates;
-}
 
 // What a mark keeps through a write: frame, kind and the height in single precision.
 struct VKept
@@ -53,24 +38,19 @@ std::vector<VKept> Kept(const VProfileMarkList& list)
 
 void Run(const std::uint8_t* data, std::size_t size, VFuzzOutcome& outcome)
 {
-    if (size < HEADER_SIZE)
+    VBlockInputHead head;
+    if (!ReadBlockInputHead(data, size, head))
         return;
-    std::uint32_t count = 0;
-    std::uint32_t recordSize = 0;
-    std::memcpy(&count, data + 1, sizeof(count));
-    std::memcpy(&recordSize, data + 1 + sizeof(count), sizeof(recordSize));
     const VScratchFile trip(".t6f");
     VBaseDataFile file;
     file.Open(trip.GetPath(), VMappedFile::MODE_CREATE);
     VDataBlock block;
-    if (!block.Create(BLOCK_TYPE, ELEMENT_USER_DEFINED, size - HEADER_SIZE, count, recordSize, data[0], false, false))
+    if (!FillInputBlock(block, BLOCK_TYPE, head.count, head.recordSize, head.first, false, data, size))
         return;
-    if (size > HEADER_SIZE)
-        std::memcpy(block.GetData(), data + HEADER_SIZE, size - HEADER_SIZE);
     if (!block.Save(file))
         return;
 
-    const VTemplateParameter<double> coordinates = Coordinates();
+    const VTemplateParameter<double> coordinates = MarkTripCoordinates();
     const VAprinfo aprinfo = VSituationTestWay::MakeKms();
     VProfileMarkList list;
     if (!list.Load(file, BLOCK_TYPE, coordinates, aprinfo))
@@ -84,12 +64,12 @@ void Run(const std::uint8_t* data, std::size_t size, VFuzzOutcome& outcome)
     for (std::size_t i = 0; i < list.GetCount(); ++i)
     {
         const VProfileMark& mark = list.GetItem(i);
-        if (mark.frameIndex >= FRAMES || !std::isfinite(mark.height) || !std::isfinite(mark.coordinate))
+        if (mark.frameIndex >= MARK_TRIP_FRAMES || !std::isfinite(mark.height) || !std::isfinite(mark.coordinate))
         {
             outcome.failure = "a mark lies past the trip or has no finite height or coordinate";
             return;
         }
-        if (data[0] == 2 && mark.coordinate != coordinates.GetItem(mark.frameIndex))
+        if (head.first == 2 && mark.coordinate != coordinates.GetItem(mark.frameIndex))
         {
             outcome.failure = "a mark of the current form is not at its frame's coordinate";
             return;
@@ -111,20 +91,6 @@ void Run(const std::uint8_t* data, std::size_t size, VFuzzOutcome& outcome)
         outcome.failure = "the marks written do not read back as they were";
     else
         outcome.reached.insert("written");
-}
-
-std::string BlockInput(std::uint8_t version, std::uint32_t count, std::uint32_t recordSize, const std::string& bytes)
-{
-    std::string input(1, static_cast<char>(version));
-    input.append(reinterpret_cast<const char*>(&count), sizeof(count));
-    input.append(reinterpret_cast<const char*>(&recordSize), sizeof(recordSize));
-    return input + bytes;
-}
-
-template <class V>
-void Put(std::string& bytes, std::size_t offset, V value)
-{
-    std::memcpy(bytes.data() + offset, &value, sizeof(value));
 }
 
 std::string Record(std::uint32_t frame, std::int32_t kind, float height)
@@ -149,20 +115,7 @@ std::string WayRecord(std::int32_t km, float m, double height)
 
 VFuzzOutcome FuzzProfileMarks(const std::uint8_t* data, std::size_t size)
 {
-    VFuzzOutcome outcome;
-    try
-    {
-        Run(data, size, outcome);
-    }
-    catch (const VException& e)
-    {
-        outcome.failure = "an exception escapes the profile marks: " + WStringToUtf8(e.GetFullDescription());
-    }
-    catch (const std::exception& e)
-    {
-        outcome.failure = std::string("an exception escapes the profile marks: ") + e.what();
-    }
-    return outcome;
+    return RunCatchingEscapes(Run, "profile marks", data, size);
 }
 
 std::vector<VFuzzSeed> MakeProfileMarkSeeds()

@@ -1,8 +1,8 @@
 #include "calclib/fuzz/tripcopyfuzz.h"
 
 #include "baselib/core/exception.h"
-#include "baselib/text/strlib.h"
 #include "calclib/dataset/dataset.h"
+#include "calclib/fuzz/fuzzbodies.h"
 #include "calclib/parameters/parametercodes.h"
 #include "calclib/tests/fixtures/synthetictrip.h"
 #include "t6flib/files/filename.h"
@@ -105,20 +105,7 @@ VFuzzSeed TripSeed(const std::string& name, bool withMarks)
 
 VFuzzOutcome FuzzTripCopy(const std::uint8_t* data, std::size_t size)
 {
-    VFuzzOutcome outcome;
-    try
-    {
-        Run(data, size, outcome);
-    }
-    catch (const VException& e)
-    {
-        outcome.failure = "an exception escapes the copy: " + WStringToUtf8(e.GetFullDescription());
-    }
-    catch (const std::exception& e)
-    {
-        outcome.failure = std::string("an exception escapes the copy: ") + e.what();
-    }
-    return outcome;
+    return RunCatchingEscapes(Run, "copy", data, size);
 }
 
 std::vector<VFuzzSeed> MakeTripCopySeeds()

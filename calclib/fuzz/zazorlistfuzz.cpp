@@ -1,32 +1,19 @@
 #include "calclib/fuzz/zazorlistfuzz.h"
 
-#include "baselib/core/exception.h"
-#include "baselib/text/strlib.h"
+#include "calclib/fuzz/fuzzbodies.h"
 #include "calclib/parameters/zazorlist.h"
+#include "calclib/tests/fixtures/zazorrecords.h"
 #include "t6flib/datafile/basedatafile.h"
 #include "t6flib/datafile/datablock.h"
 #include "t6flib/fuzz/scratchfile.h"
 #include "t6flib/multidata/multidata.h"
 
-#include <cstring>
 #include <string>
-#include <tuple>
 
 namespace {
 
 constexpr std::int32_t BLOCK_TYPE = 113;
 constexpr std::uint8_t KEY_VALUE = 1;
-constexpr std::size_t HEADER_SIZE = 1 + 2 * sizeof(std::uint32_t);
-
-using VGap = std::tuple<std::uint64_t, float, bool>;
-
-std::vector<VGap> Gaps(const VZazorList& list)
-{
-    std::vector<VGap> gaps;
-    for (std::size_t i = 0; i < list.GetCount(); ++i)
-        gaps.emplace_back(list.GetItem(i).frameIndex, list.GetItem(i).value, list.GetItem(i).corrupt);
-    return gaps;
-}
 
 // What is wrong with the gaps of a list read, empty when nothing is.
 std::string CheckGaps(const VZazorList& list)
@@ -48,22 +35,16 @@ std::string CheckGaps(const VZazorList& list)
 
 void Run(const std::uint8_t* data, std::size_t size, VFuzzOutcome& outcome)
 {
-    if (size < HEADER_SIZE)
+    VBlockInputHead head;
+    if (!ReadBlockInputHead(data, size, head))
         return;
-    const bool keyValue = data[0] == KEY_VALUE;
-    std::uint32_t count = 0;
-    std::uint32_t recordSize = 0;
-    std::memcpy(&count, data + 1, sizeof(count));
-    std::memcpy(&recordSize, data + 1 + sizeof(count), sizeof(recordSize));
+    const bool keyValue = head.first == KEY_VALUE;
     const VScratchFile trip(".t6f");
     VBaseDataFile file;
     file.Open(trip.GetPath(), VMappedFile::MODE_CREATE);
     VDataBlock block;
-    if (!block.Create(BLOCK_TYPE, ELEMENT_USER_DEFINED, size - HEADER_SIZE, count, keyValue ? 0 : recordSize, 0,
-                      keyValue, false))
+    if (!FillInputBlock(block, BLOCK_TYPE, head.count, keyValue ? 0 : head.recordSize, 0, keyValue, data, size))
         return;
-    if (size > HEADER_SIZE)
-        std::memcpy(block.GetData(), data + HEADER_SIZE, size - HEADER_SIZE);
     if (keyValue)
         block.SetExtraValue(1);
     if (!block.Save(file))
@@ -91,36 +72,17 @@ void Run(const std::uint8_t* data, std::size_t size, VFuzzOutcome& outcome)
         return;
     outcome.reached.insert("gaps read");
     VZazorList back;
-    if (!list.SaveBlock(file, BLOCK_TYPE) || !back.ReadBlockOwnFlags(file, BLOCK_TYPE) || Gaps(back) != Gaps(list) ||
+    if (!list.SaveBlock(file, BLOCK_TYPE) || !back.ReadBlockOwnFlags(file, BLOCK_TYPE) || GapRecords(back) != GapRecords(list) ||
         back.GetFrameCount() != list.GetFrameCount())
         outcome.failure = "the gaps written do not read back as they were";
     else
         outcome.reached.insert("written");
 }
 
-std::string Input(bool keyValue, std::uint32_t count, std::uint32_t recordSize, const std::string& bytes)
-{
-    std::string input(1, static_cast<char>(keyValue ? KEY_VALUE : 0));
-    input.append(reinterpret_cast<const char*>(&count), sizeof(count));
-    input.append(reinterpret_cast<const char*>(&recordSize), sizeof(recordSize));
-    return input + bytes;
-}
-
 std::string ChannelInput(const std::vector<float>& values, std::uint32_t recordSize)
 {
     const std::string bytes(reinterpret_cast<const char*>(values.data()), values.size() * sizeof(float));
-    return Input(false, static_cast<std::uint32_t>(bytes.size() / recordSize), recordSize, bytes);
-}
-
-// The entries of a store as its block holds them.
-std::string StoreInput(const VMultiData& store)
-{
-    VDataBlock block;
-    if (!store.Serialize(block, BLOCK_TYPE, 0))
-        throw VSimpleException(L"Не удалось записать затравку", block.GetStatus(), V_SOURCE);
-    return Input(true, static_cast<std::uint32_t>(block.GetRecordCount()), 0,
-                 std::string(reinterpret_cast<const char*>(block.GetData()),
-                             static_cast<std::size_t>(block.GetDataSize())));
+    return BlockInput(0, static_cast<std::uint32_t>(bytes.size() / recordSize), recordSize, bytes);
 }
 
 VMultiData GapStore(std::int64_t frames, const std::vector<std::int64_t>& gapFrames)
@@ -139,20 +101,7 @@ VMultiData GapStore(std::int64_t frames, const std::vector<std::int64_t>& gapFra
 
 VFuzzOutcome FuzzZazorList(const std::uint8_t* data, std::size_t size)
 {
-    VFuzzOutcome outcome;
-    try
-    {
-        Run(data, size, outcome);
-    }
-    catch (const VException& e)
-    {
-        outcome.failure = "an exception escapes the gap list: " + WStringToUtf8(e.GetFullDescription());
-    }
-    catch (const std::exception& e)
-    {
-        outcome.failure = std::string("an exception escapes the gap list: ") + e.what();
-    }
-    return outcome;
+    return RunCatchingEscapes(Run, "gap list", data, size);
 }
 
 std::vector<VFuzzSeed> MakeZazorListSeeds()
@@ -162,9 +111,9 @@ std::vector<VFuzzSeed> MakeZazorListSeeds()
     VMultiData framePastCount = GapStore(40, {3, 7});
     framePastCount.SetInt(L"1.index", 40);
     return {{"channel", ChannelInput({-1, 3, 3, -1, 5, 0, 0}, 4)},
-            {"three-gaps.store", StoreInput(GapStore(40, {3, 17, 39}))},
-            {"no-gaps.store", StoreInput(GapStore(40, {}))},
-            {"count-past-entries.store", StoreInput(countPastEntries)},
-            {"frame-past-count.store", StoreInput(framePastCount)},
+            {"three-gaps.store", StoreBlockInput(GapStore(40, {3, 17, 39}), BLOCK_TYPE)},
+            {"no-gaps.store", StoreBlockInput(GapStore(40, {}), BLOCK_TYPE)},
+            {"count-past-entries.store", StoreBlockInput(countPastEntries, BLOCK_TYPE)},
+            {"frame-past-count.store", StoreBlockInput(framePastCount, BLOCK_TYPE)},
             {"records-of-8.channel", ChannelInput({1, 2, 3, 4}, 8)}};
 }

@@ -1,23 +1,19 @@
 #include "calclib/fuzz/zerolineblockfuzz.h"
 
-#include "baselib/core/exception.h"
-#include "baselib/text/strlib.h"
 #include "calclib/curves/zeroline.h"
+#include "calclib/fuzz/fuzzbodies.h"
 #include "calclib/parameters/parametercodes.h"
 #include "calclib/parameters/parameterregistry.h"
 #include "t6flib/datafile/basedatafile.h"
-#include "t6flib/datafile/blockheader.h"
 #include "t6flib/datafile/datablock.h"
 #include "t6flib/fuzz/scratchfile.h"
 
 #include <cmath>
-#include <cstring>
 #include <limits>
 #include <string>
 
 namespace {
 
-constexpr std::size_t HEADER_SIZE = 1 + 2 * sizeof(std::uint32_t);
 constexpr std::size_t RECORD_SIZE = 16;
 
 // The stored data of the block as it is in the file now.
@@ -48,25 +44,20 @@ bool AnswersEverywhere(const VZeroLine& line)
 
 void Run(const std::uint8_t* data, std::size_t size, VFuzzOutcome& outcome)
 {
-    if (size < HEADER_SIZE)
+    VBlockInputHead head;
+    if (!ReadBlockInputHead(data, size, head))
         return;
-    std::uint32_t count = 0;
-    std::uint32_t recordSize = 0;
-    std::memcpy(&count, data + 1, sizeof(count));
-    std::memcpy(&recordSize, data + 1 + sizeof(count), sizeof(recordSize));
     const VScratchFile trip(".t6f");
     VBaseDataFile file;
     file.Open(trip.GetPath(), VMappedFile::MODE_CREATE);
     VDataBlock block;
-    if (!block.Create(GetParameterBlockType(ZEROLINE_LEVEL), ELEMENT_USER_DEFINED, size - HEADER_SIZE, count,
-                      recordSize, data[0], false, false))
+    if (!FillInputBlock(block, GetParameterBlockType(ZEROLINE_LEVEL), head.count, head.recordSize, head.first, false,
+                        data, size))
         return;
-    std::memcpy(block.GetData(), data + HEADER_SIZE, size - HEADER_SIZE);
     if (!block.Save(file))
         return;
     // A block stored without a record count or size reads back as one record of all its data.
-    if (count == 0 && recordSize == 0)
-        count = 1;
+    const std::uint32_t count = head.count == 0 && head.recordSize == 0 ? 1 : head.count;
 
     VZeroLine line;
     if (!line.Load(file, ZEROLINE_LEVEL))
@@ -77,8 +68,9 @@ void Run(const std::uint8_t* data, std::size_t size, VFuzzOutcome& outcome)
             outcome.reached.insert("refused");
         return;
     }
-    const std::string records(reinterpret_cast<const char*>(data + HEADER_SIZE), std::size_t(count) * RECORD_SIZE);
-    if (line.GetPointCount() != count || line.GetVersion() != data[0] || !line.GetStatus().empty())
+    const std::string records(reinterpret_cast<const char*>(data + BLOCK_INPUT_HEAD_SIZE),
+                              std::size_t(count) * RECORD_SIZE);
+    if (line.GetPointCount() != count || line.GetVersion() != head.first || !line.GetStatus().empty())
     {
         outcome.failure = "the line read does not hold the block's records";
         return;
@@ -110,35 +102,18 @@ void Run(const std::uint8_t* data, std::size_t size, VFuzzOutcome& outcome)
         outcome.reached.insert("written");
 }
 
-std::string BlockInput(std::uint8_t version, std::uint32_t count, std::uint32_t recordSize,
-                       const std::vector<double>& values)
+std::string ValuesInput(std::uint8_t version, std::uint32_t count, std::uint32_t recordSize,
+                        const std::vector<double>& values)
 {
-    std::string input(1, static_cast<char>(version));
-    input.append(reinterpret_cast<const char*>(&count), sizeof(count));
-    input.append(reinterpret_cast<const char*>(&recordSize), sizeof(recordSize));
-    for (double value : values)
-        input.append(reinterpret_cast<const char*>(&value), sizeof(value));
-    return input;
+    return BlockInput(version, count, recordSize,
+                      std::string(reinterpret_cast<const char*>(values.data()), values.size() * sizeof(double)));
 }
 
 } // namespace
 
 VFuzzOutcome FuzzZeroLineBlock(const std::uint8_t* data, std::size_t size)
 {
-    VFuzzOutcome outcome;
-    try
-    {
-        Run(data, size, outcome);
-    }
-    catch (const VException& e)
-    {
-        outcome.failure = "an exception escapes the zero line: " + WStringToUtf8(e.GetFullDescription());
-    }
-    catch (const std::exception& e)
-    {
-        outcome.failure = std::string("an exception escapes the zero line: ") + e.what();
-    }
-    return outcome;
+    return RunCatchingEscapes(Run, "zero line", data, size);
 }
 
 std::vector<VFuzzSeed> MakeZeroLineBlockSeeds()
@@ -146,9 +121,9 @@ std::vector<VFuzzSeed> MakeZeroLineBlockSeeds()
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double inf = std::numeric_limits<double>::infinity();
     const std::vector<double> stored = {0, 0, 4000, 0, 4120, 50.5, 4240, 50.5, 4360, 0, 0, 0};
-    return {{"stored.v2", BlockInput(2, 6, 16, stored)},
-            {"nan-inf.v2", BlockInput(2, 4, 16, {nan, 0, -inf, 1, 5, nan, inf, -inf})},
-            {"count-past-data.v2", BlockInput(2, 7, 16, stored)},
-            {"records-of-8.v2", BlockInput(2, 12, 8, stored)},
-            {"empty.v2", BlockInput(2, 0, 16, {0, 0})}};
+    return {{"stored.v2", ValuesInput(2, 6, 16, stored)},
+            {"nan-inf.v2", ValuesInput(2, 4, 16, {nan, 0, -inf, 1, 5, nan, inf, -inf})},
+            {"count-past-data.v2", ValuesInput(2, 7, 16, stored)},
+            {"records-of-8.v2", ValuesInput(2, 12, 8, stored)},
+            {"empty.v2", ValuesInput(2, 0, 16, {0, 0})}};
 }

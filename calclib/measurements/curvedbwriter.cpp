@@ -27,23 +27,14 @@ std::string VCurveDbWriter::TakeStatement()
     return text;
 }
 
-void VCurveDbWriter::Fail(const std::string& what, const std::string& sql)
-{
-    error = Utf8ToWString(what) + L"\n\n" + Utf8ToWString(sql);
-}
-
-bool VCurveDbWriter::Run(const std::string& sql, const std::vector<VIBField>& cells, std::int64_t* id)
+template <class Action>
+bool VCurveDbWriter::Attempt(const std::string& sql, Action action)
 {
     // The reason is the server's text of this very failure, which the layer's exception carries;
     // the connection's last error text may belong to an earlier statement.
     try
     {
-        if (id)
-            *id = database->ExecuteReturningInt64(transaction, sql, cells);
-        else if (cells.empty())
-            database->ExecuteImmediate(transaction, sql);
-        else
-            database->ExecuteImmediateWithParams(transaction, sql, cells);
+        action();
         return true;
     }
     catch (const VException& failure)
@@ -52,9 +43,27 @@ bool VCurveDbWriter::Run(const std::string& sql, const std::vector<VIBField>& ce
     }
     catch (const std::exception& failure)
     {
-        Fail(failure.what(), sql);
+        error = Utf8ToWString(failure.what()) + L"\n\n" + Utf8ToWString(sql);
     }
     return false;
+}
+
+bool VCurveDbWriter::Run(const std::string& sql, const std::vector<VIBField>& cells, std::int64_t* id)
+{
+    return Attempt(sql, [&] {
+        if (id)
+            *id = database->ExecuteReturningInt64(transaction, sql, cells);
+        else if (cells.empty())
+            database->ExecuteImmediate(transaction, sql);
+        else
+            database->ExecuteImmediateWithParams(transaction, sql, cells);
+    });
+}
+
+void VCurveDbWriter::StartRow(int tableKind, int parentKind, std::int64_t parentId)
+{
+    builder.Reset(GetTableName(tableKind));
+    builder.AddInt(GetReferenceColumn(parentKind), parentId);
 }
 
 bool VCurveDbWriter::InsertRow()
@@ -73,20 +82,7 @@ bool VCurveDbWriter::InsertRow(std::int64_t& id)
 bool VCurveDbWriter::Execute(const std::string& sql)
 {
     result = VIBDataHandlerParameter();
-    try
-    {
-        database->ExecuteQuery(transaction, sql, result);
-        return true;
-    }
-    catch (const VException& failure)
-    {
-        error = failure.GetMessage() + L": " + failure.GetDetails() + L"\n\n" + Utf8ToWString(sql);
-    }
-    catch (const std::exception& failure)
-    {
-        Fail(failure.what(), sql);
-    }
-    return false;
+    return Attempt(sql, [&] { database->ExecuteQuery(transaction, sql, result); });
 }
 
 bool VCurveDbWriter::ClearTables()

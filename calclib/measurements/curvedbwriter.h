@@ -86,6 +86,9 @@ public:
     // "select id from enu_elem_type where name = '<name>'" for plan element kinds 0 to 5, else "".
     static std::string GetElemTypeSelect(std::int32_t elementKind);
 
+    // Starts the builder's row of the role's table with the reference to its parent row of the
+    // parent role.
+    void StartRow(int tableKind, int parentKind, std::int64_t parentId);
     // Inserts the builder's row; the second form gives the id the database made for it.
     bool InsertRow();
     bool InsertRow(std::int64_t& id);
@@ -119,8 +122,10 @@ public:
     const std::vector<std::size_t>& GetWrittenCurves() const { return writtenCurves; }
 
 private:
-    // Replaces the error text by the failure of a statement.
-    void Fail(const std::string& what, const std::string& sql);
+    // Runs the action of a statement; false with the reason of its failure and the statement as the
+    // error text when it throws.
+    template <class Action>
+    bool Attempt(const std::string& sql, Action action);
     bool Run(const std::string& sql, const std::vector<VIBField>& cells, std::int64_t* id);
 
     std::int32_t kind;

@@ -65,8 +65,7 @@ bool WritePicketWear(VCurveDbWriter& writer, const VCurve& curve, std::int64_t c
     VSqlRowBuilder& b = writer.GetBuilder();
     for (const VCurvePicketWear& record : curve.GetWearSections(ds))
     {
-        b.Reset(writer.GetTableName(CURVE_TABLE_PICKET_WEAR));
-        b.AddInt(writer.GetReferenceColumn(CURVE_TABLE_CURVE), curveId);
+        writer.StartRow(CURVE_TABLE_PICKET_WEAR, CURVE_TABLE_CURVE, curveId);
         if (const VPicture* picture = FindPicketPicture(ds, record.picket.base, record.picket.end))
         {
             if (!AddPicture(writer, *picture))
@@ -119,8 +118,7 @@ bool WriteRailLengths(VCurveDbWriter& writer, const VCurve& curve, std::int64_t 
     VSqlRowBuilder& b = writer.GetBuilder();
     for (const VCurveWearSpan& span : curve.GetWearSpans(writer.GetDataSet()))
     {
-        b.Reset(writer.GetTableName(CURVE_TABLE_RAIL_LENGTH));
-        b.AddInt(writer.GetReferenceColumn(CURVE_TABLE_CURVE), curveId);
+        writer.StartRow(CURVE_TABLE_RAIL_LENGTH, CURVE_TABLE_CURVE, curveId);
         b.AddDouble("start_abs", span.start, 6);
         b.AddDouble("end_abs", span.end, 6);
         b.AddDouble("wear_avg", span.wearAvg, 6);
@@ -145,8 +143,7 @@ bool WriteWearLengths(VCurveDbWriter& writer, const VCurve& curve, std::int64_t 
     VSqlRowBuilder& b = writer.GetBuilder();
     for (const VCurveWearSection& section : curve.GetPicketWear(writer.GetDataSet()))
     {
-        b.Reset(writer.GetTableName(CURVE_TABLE_WEAR_LENGTH));
-        b.AddInt(writer.GetReferenceColumn(CURVE_TABLE_CURVE), curveId);
+        writer.StartRow(CURVE_TABLE_WEAR_LENGTH, CURVE_TABLE_CURVE, curveId);
         b.AddInt("enu_wear_len_id", section.degree);
         b.AddInt("enu_thread_type_id", section.rail);
         b.AddDouble("start_abs", section.start, 6);
@@ -163,8 +160,7 @@ bool WriteWearDensity(VCurveDbWriter& writer, const VCurve& curve, std::int64_t 
     VSqlRowBuilder& b = writer.GetBuilder();
     for (const auto& [bin, metres] : curve.GetWearHistogram(writer.GetDataSet()))
     {
-        b.Reset(writer.GetTableName(CURVE_TABLE_WEAR_DENSITY));
-        b.AddInt(writer.GetReferenceColumn(CURVE_TABLE_CURVE), curveId);
+        writer.StartRow(CURVE_TABLE_WEAR_DENSITY, CURVE_TABLE_CURVE, curveId);
         b.AddDouble("range_start", bin.lower, 6);
         b.AddDouble("range_end", bin.upper, 6);
         b.AddDouble("density", metres, 6);
@@ -183,8 +179,7 @@ bool WriteWearSections(VCurveDbWriter& writer, const VCurve& curve, std::int64_t
     VSqlRowBuilder& b = writer.GetBuilder();
     for (const VCurveExtWearSection& section : curve.GetExtWearSections(writer.GetDataSet(), code, true))
     {
-        b.Reset(writer.GetTableName(tableKind));
-        b.AddInt(writer.GetReferenceColumn(CURVE_TABLE_CURVE), curveId);
+        writer.StartRow(tableKind, CURVE_TABLE_CURVE, curveId);
         b.AddDouble("porog", section.threshold, 6);
         b.AddDouble(maxColumn, section.maxValue, 6);
         b.AddDouble(maxColumn + "_abs", section.maxCoord, 6);
@@ -207,8 +202,7 @@ bool WriteCurvePicketSpeeds(VCurveDbWriter& writer, const VCurve& curve, std::in
         // Only the passenger and freight categories have columns.
         if (!record.IsLimited(SPEED_PASSENGER) && !record.IsLimited(SPEED_FREIGHT))
             continue;
-        b.Reset(writer.GetTableName(CURVE_TABLE_PICKET_SPEED));
-        b.AddInt(writer.GetReferenceColumn(CURVE_TABLE_CURVE), curveId);
+        writer.StartRow(CURVE_TABLE_PICKET_SPEED, CURVE_TABLE_CURVE, curveId);
         b.AddInt("km_piket", record.picket.km);
         b.AddInt("num_piket", record.picket.pk);
         b.AddBool("is_limit_vkr_pass", record.IsVkrLimited(SPEED_PASSENGER));

@@ -51,6 +51,54 @@ bool AnyHighSpeedCategory(VDataSet& dataSet, const VCurve& curve)
     return false;
 }
 
+// The passenger and freight maxima of the acceleration and of its rate of change on the curve or radius
+// element r, with the averaged accelerations where the element allows them; the freight coordinates go
+// into the main tables only. Returns whether the averages are written.
+bool AddAnpPsiColumns(VSqlRowBuilder& b, VDataSet& ds, const VCurve& curve, int r, bool main)
+{
+    AddWithCoordinate(b, "anp_pass_max", "anp_pass_max_abs",
+                      [&](double* x) { return curve.GetMaxAnp(ds, x, SPEED_PASSENGER, r); });
+    AddWithCoordinate(b, "anp_truck_max", main ? "anp_truck_max_abs" : "",
+                      [&](double* x) { return curve.GetMaxAnp(ds, x, SPEED_FREIGHT, r); });
+    const bool averaged = curve.IsAnpAveraged(ds, r);
+    if (averaged)
+    {
+        b.AddDouble("anp_pass_avg", curve.GetAvgAnp(ds, SPEED_PASSENGER, r), 6);
+        b.AddDouble("anp_truck_avg", curve.GetAvgAnp(ds, SPEED_FREIGHT, r), 6);
+    }
+    AddWithCoordinate(b, "psi_pass_max", "psi_pass_max_abs",
+                      [&](double* x) { return curve.GetMaxPsi(ds, x, SPEED_PASSENGER, r); });
+    AddWithCoordinate(b, "psi_truck_max", main ? "psi_truck_max_abs" : "",
+                      [&](double* x) { return curve.GetMaxPsi(ds, x, SPEED_FREIGHT, r); });
+    return averaged;
+}
+
+// The norms of the passenger and freight figures with the margin, p the plan element of the acceleration norms.
+void AddNormColumns(VSqlRowBuilder& b, const VCurve& curve, int p)
+{
+    b.AddDouble("anp_pass_max_porog", curve.GetAnpNorm(SPEED_PASSENGER, p) + NORM_MARGIN, 6);
+    b.AddDouble("anp_pass_avg_porog", curve.GetAnpAverageNorm(SPEED_PASSENGER, p) + NORM_MARGIN, 6);
+    b.AddDouble("anp_truck_max_porog", curve.GetAnpNorm(SPEED_FREIGHT, p) + NORM_MARGIN, 6);
+    b.AddDouble("anp_truck_avg_porog", curve.GetAnpAverageNorm(SPEED_FREIGHT, p) + NORM_MARGIN, 6);
+    b.AddDouble("psi_pass_max_porog", curve.GetPsiNorm(SPEED_PASSENGER) + NORM_MARGIN, 6);
+    b.AddDouble("psi_truck_max_porog", curve.GetPsiNorm(SPEED_FREIGHT) + NORM_MARGIN, 6);
+}
+
+// The model's averaged accelerations, the rates of change and the offsets from the model on the curve or
+// radius element r.
+void AddModelFigures(VSqlRowBuilder& b, VDataSet& ds, const VCurve& curve, int r)
+{
+    b.AddDouble("anp_pass", curve.GetAvgAnp(ds, SPEED_PASSENGER, r), 6);
+    b.AddDouble("anp_truck", curve.GetAvgAnp(ds, SPEED_FREIGHT, r), 6);
+    b.AddDouble("anp_avg", curve.GetAvgAnp(ds, SPEED_AVERAGE_FREIGHT, r), 6);
+    b.AddDouble("psi_pass", curve.GetMaxPsi(ds, nullptr, SPEED_PASSENGER, r), 6);
+    b.AddDouble("psi_truck", curve.GetMaxPsi(ds, nullptr, SPEED_FREIGHT, r), 6);
+    b.AddDouble("plan_delta_avg", curve.GetAvgPlanOffset(ds, r), 6);
+    b.AddDouble("plan_delta_max", curve.GetMaxPlanOffset(ds, r), 6);
+    b.AddDouble("level_delta_avg", curve.GetAvgLevelOffset(ds, r), 6);
+    b.AddDouble("level_delta_max", curve.GetMaxLevelOffset(ds, r), 6);
+}
+
 void AddCurveColumns(VCurveDbWriter& writer, const VCurve& curve, std::size_t index)
 {
     VDataSet& ds = writer.GetDataSet();
@@ -74,15 +122,7 @@ void AddCurveColumns(VCurveDbWriter& writer, const VCurve& curve, std::size_t in
         b.AddDouble("level_pasp_max_circ", curve.GetMaxLevel(ds, r), 6);
         b.AddDouble("level_pasp_min_circ", curve.GetMinLevel(ds, r), 6);
         b.AddDouble("level_fact_avg_circ", curve.GetAvgMeasuredLevel(ds, r), 6);
-        b.AddDouble("anp_pass", curve.GetAvgAnp(ds, SPEED_PASSENGER, r), 6);
-        b.AddDouble("anp_truck", curve.GetAvgAnp(ds, SPEED_FREIGHT, r), 6);
-        b.AddDouble("anp_avg", curve.GetAvgAnp(ds, SPEED_AVERAGE_FREIGHT, r), 6);
-        b.AddDouble("psi_pass", curve.GetMaxPsi(ds, nullptr, SPEED_PASSENGER, r), 6);
-        b.AddDouble("psi_truck", curve.GetMaxPsi(ds, nullptr, SPEED_FREIGHT, r), 6);
-        b.AddDouble("plan_delta_avg", curve.GetAvgPlanOffset(ds, r), 6);
-        b.AddDouble("plan_delta_max", curve.GetMaxPlanOffset(ds, r), 6);
-        b.AddDouble("level_delta_avg", curve.GetAvgLevelOffset(ds, r), 6);
-        b.AddDouble("level_delta_max", curve.GetMaxLevelOffset(ds, r), 6);
+        AddModelFigures(b, ds, curve, r);
         b.AddDouble("olevel_max_1", curve.GetMaxLevelOtvod(ds, 0), 6);
         b.AddDouble("olevel_max_2", curve.GetMaxLevelOtvod(ds, n), 6);
         b.AddDouble("olevel_avg_1", curve.GetAvgLevelOtvod(ds, 0), 6);
@@ -124,34 +164,14 @@ void AddCurveColumns(VCurveDbWriter& writer, const VCurve& curve, std::size_t in
         b.AddDouble("tangent_1", curve.GetTangent1(ds), 6);
         b.AddDouble("tangent_2", curve.GetTangent2(ds), 6);
     }
-    AddWithCoordinate(b, "anp_pass_max", "anp_pass_max_abs",
-                      [&](double* x) { return curve.GetMaxAnp(ds, x, SPEED_PASSENGER, r); });
-    AddWithCoordinate(b, "anp_truck_max", main ? "anp_truck_max_abs" : "",
-                      [&](double* x) { return curve.GetMaxAnp(ds, x, SPEED_FREIGHT, r); });
-    const bool averaged = curve.IsAnpAveraged(ds, r);
-    if (averaged)
-    {
-        b.AddDouble("anp_pass_avg", curve.GetAvgAnp(ds, SPEED_PASSENGER, r), 6);
-        b.AddDouble("anp_truck_avg", curve.GetAvgAnp(ds, SPEED_FREIGHT, r), 6);
-    }
-    AddWithCoordinate(b, "psi_pass_max", "psi_pass_max_abs",
-                      [&](double* x) { return curve.GetMaxPsi(ds, x, SPEED_PASSENGER, r); });
-    AddWithCoordinate(b, "psi_truck_max", main ? "psi_truck_max_abs" : "",
-                      [&](double* x) { return curve.GetMaxPsi(ds, x, SPEED_FREIGHT, r); });
+    const bool averaged = AddAnpPsiColumns(b, ds, curve, r, main);
     b.AddDouble("anp_truck_max_v60", curve.GetMaxAnp(ds, nullptr, SPEED_AVERAGE_FREIGHT, r), 6);
     if (averaged)
         b.AddDouble("anp_truck_avg_v60", curve.GetAvgAnp(ds, SPEED_AVERAGE_FREIGHT, r), 6);
     b.AddDouble("spd_anp_plus_03", curve.GetVPlus03(ds, r), 6);
     b.AddDouble("spd_anp_minus_03", curve.GetVMinus03(ds, r), 6);
     if (main)
-    {
-        b.AddDouble("anp_pass_max_porog", curve.GetAnpNorm(SPEED_PASSENGER, r) + NORM_MARGIN, 6);
-        b.AddDouble("anp_pass_avg_porog", curve.GetAnpAverageNorm(SPEED_PASSENGER, r) + NORM_MARGIN, 6);
-        b.AddDouble("anp_truck_max_porog", curve.GetAnpNorm(SPEED_FREIGHT, r) + NORM_MARGIN, 6);
-        b.AddDouble("anp_truck_avg_porog", curve.GetAnpAverageNorm(SPEED_FREIGHT, r) + NORM_MARGIN, 6);
-        b.AddDouble("psi_pass_max_porog", curve.GetPsiNorm(SPEED_PASSENGER) + NORM_MARGIN, 6);
-        b.AddDouble("psi_truck_max_porog", curve.GetPsiNorm(SPEED_FREIGHT) + NORM_MARGIN, 6);
-    }
+        AddNormColumns(b, curve, r);
     b.AddDouble("p_crv", curve.GetPpl(ds), 6);
     b.AddDouble("p_lvl", curve.GetPlev(ds), 6);
     b.AddDouble("p_coord", curve.GetPdlt(ds), 6);
@@ -198,8 +218,7 @@ bool WriteTrainRows(VCurveDbWriter& writer, const VCurve& curve, int tableKind, 
     {
         if (!curve.HasVpz(writer.GetDataSet(), c, r))
             continue;
-        writer.GetBuilder().Reset(writer.GetTableName(tableKind));
-        writer.GetBuilder().AddInt(writer.GetReferenceColumn(parentKind), parentId);
+        writer.StartRow(tableKind, parentKind, parentId);
         AddTrainColumns(writer, curve, c, r, p);
         if (!writer.InsertRow())
             return false;
@@ -216,8 +235,7 @@ bool WriteMarkRows(VCurveDbWriter& writer, const VCurve& curve, std::int64_t cur
     {
         const VCurveMark& plan = curve.GetPlanMark(k);
         const VCurveMark& level = curve.GetLevelMark(k);
-        b.Reset(writer.GetTableName(CURVE_TABLE_MARK));
-        b.AddInt(writer.GetReferenceColumn(CURVE_TABLE_CURVE), curveId);
+        writer.StartRow(CURVE_TABLE_MARK, CURVE_TABLE_CURVE, curveId);
         b.AddDouble("crv_abs", coordinates.GetItem(plan.index), 6);
         b.AddDouble("crv_value", plan.value, 6);
         b.AddDouble("lvl_abs", coordinates.GetItem(level.index), 6);
@@ -271,15 +289,7 @@ void AddElementColumns(VCurveDbWriter& writer, const VCurve& curve, std::size_t 
         b.AddDouble("olevel_avg_1", curve.GetAvgLevelOtvod(ds, l), 6);
         b.AddDouble("olevel_max_2", last ? curve.GetMaxLevelOtvod(ds, n) : 0.0, 6);
         b.AddDouble("olevel_avg_2", last ? curve.GetAvgLevelOtvod(ds, n) : 0.0, 6);
-        b.AddDouble("anp_pass", curve.GetAvgAnp(ds, SPEED_PASSENGER, r), 6);
-        b.AddDouble("anp_truck", curve.GetAvgAnp(ds, SPEED_FREIGHT, r), 6);
-        b.AddDouble("anp_avg", curve.GetAvgAnp(ds, SPEED_AVERAGE_FREIGHT, r), 6);
-        b.AddDouble("psi_pass", curve.GetMaxPsi(ds, nullptr, SPEED_PASSENGER, r), 6);
-        b.AddDouble("psi_truck", curve.GetMaxPsi(ds, nullptr, SPEED_FREIGHT, r), 6);
-        b.AddDouble("plan_delta_avg", curve.GetAvgPlanOffset(ds, r), 6);
-        b.AddDouble("plan_delta_max", curve.GetMaxPlanOffset(ds, r), 6);
-        b.AddDouble("level_delta_avg", curve.GetAvgLevelOffset(ds, r), 6);
-        b.AddDouble("level_delta_max", curve.GetMaxLevelOffset(ds, r), 6);
+        AddModelFigures(b, ds, curve, r);
         return;
     }
     const bool main = writer.GetKind() == CURVE_DB_MAIN;
@@ -290,14 +300,7 @@ void AddElementColumns(VCurveDbWriter& writer, const VCurve& curve, std::size_t 
     b.AddDouble("lvl_max_circ", curve.GetMaxLevel(ds, r), 6);
     b.AddDouble("lvl_min_circ", curve.GetMinLevel(ds, r), 6);
     if (main)
-    {
-        b.AddDouble("anp_pass_max_porog", curve.GetAnpNorm(SPEED_PASSENGER, p) + NORM_MARGIN, 6);
-        b.AddDouble("anp_pass_avg_porog", curve.GetAnpAverageNorm(SPEED_PASSENGER, p) + NORM_MARGIN, 6);
-        b.AddDouble("anp_truck_max_porog", curve.GetAnpNorm(SPEED_FREIGHT, p) + NORM_MARGIN, 6);
-        b.AddDouble("anp_truck_avg_porog", curve.GetAnpAverageNorm(SPEED_FREIGHT, p) + NORM_MARGIN, 6);
-        b.AddDouble("psi_pass_max_porog", curve.GetPsiNorm(SPEED_PASSENGER) + NORM_MARGIN, 6);
-        b.AddDouble("psi_truck_max_porog", curve.GetPsiNorm(SPEED_FREIGHT) + NORM_MARGIN, 6);
-    }
+        AddNormColumns(b, curve, p);
     const std::size_t mark0 = curve.GetMarkIndex(r, CURVE_ENTRY_START);
     const std::size_t mark1 = curve.GetMarkIndex(r, CURVE_ARC_START);
     const std::size_t mark2 = curve.GetMarkIndex(r, CURVE_ARC_END);
@@ -345,20 +348,7 @@ void AddElementColumns(VCurveDbWriter& writer, const VCurve& curve, std::size_t 
     b.AddDouble("wear_bug_percent", curve.GetWearCorruptPercent(ds, r), 6);
     b.AddDouble("width_bug_percent", curve.GetWidthCorruptPercent(ds, r), 6);
     b.AddDouble("corr_wear_bug_percent", curve.GetCorrWearCorruptPercent(ds, r), 6);
-    AddWithCoordinate(b, "anp_pass_max", "anp_pass_max_abs",
-                      [&](double* x) { return curve.GetMaxAnp(ds, x, SPEED_PASSENGER, r); });
-    AddWithCoordinate(b, "anp_truck_max", main ? "anp_truck_max_abs" : "",
-                      [&](double* x) { return curve.GetMaxAnp(ds, x, SPEED_FREIGHT, r); });
-    const bool averaged = curve.IsAnpAveraged(ds, r);
-    if (averaged)
-    {
-        b.AddDouble("anp_pass_avg", curve.GetAvgAnp(ds, SPEED_PASSENGER, r), 6);
-        b.AddDouble("anp_truck_avg", curve.GetAvgAnp(ds, SPEED_FREIGHT, r), 6);
-    }
-    AddWithCoordinate(b, "psi_pass_max", "psi_pass_max_abs",
-                      [&](double* x) { return curve.GetMaxPsi(ds, x, SPEED_PASSENGER, r); });
-    AddWithCoordinate(b, "psi_truck_max", main ? "psi_truck_max_abs" : "",
-                      [&](double* x) { return curve.GetMaxPsi(ds, x, SPEED_FREIGHT, r); });
+    const bool averaged = AddAnpPsiColumns(b, ds, curve, r, main);
     if (!station)
     {
         // The passenger figures against their norms: A or B limits by the acceleration, C by its
@@ -452,8 +442,7 @@ bool WriteCurve(VCurveDbWriter& writer, const VCurve& curve, std::size_t index)
     for (std::size_t l = 0; l < curve.GetRadiusCount(); ++l)
     {
         const int r = static_cast<int>(l);
-        b.Reset(writer.GetTableName(CURVE_TABLE_ELEMENT));
-        b.AddInt(writer.GetReferenceColumn(CURVE_TABLE_CURVE), curveId);
+        writer.StartRow(CURVE_TABLE_ELEMENT, CURVE_TABLE_CURVE, curveId);
         AddElementColumns(writer, curve, l);
         std::int64_t elementId = 0;
         if (!writer.InsertRow(elementId) ||

@@ -43,8 +43,7 @@ bool WriteCurveSpeedAreas(VCurveDbWriter& writer, const VCurve& curve, int table
     {
         if (vpzPass[i].speed == NoSpeed)
             continue;
-        builder.Reset(writer.GetTableName(tableKind));
-        builder.AddInt(writer.GetReferenceColumn(parentKind), parentId);
+        writer.StartRow(tableKind, parentKind, parentId);
         builder.AddDouble("start_abs", vpzPass[i].start, 6);
         builder.AddDouble("end_abs", vpzPass[i].end, 6);
         if (kind == CURVE_DB_MODEL)
@@ -94,8 +93,7 @@ bool WriteCurveTrainSpeeds(VCurveDbWriter& writer, const VCurve& curve, int tabl
         {
             if (vpz[i].speed == NoSpeed)
                 continue;
-            builder.Reset(writer.GetTableName(tableKind));
-            builder.AddInt(writer.GetReferenceColumn(parentKind), parentId);
+            writer.StartRow(tableKind, parentKind, parentId);
             builder.AddDouble("start_abs", vpz[i].start, 6);
             builder.AddDouble("end_abs", vpz[i].end, 6);
             builder.AddInt("enu_type_train_id", category);

@@ -8,23 +8,13 @@
 #include <charconv>
 #include <cmath>
 
+#include <boost/algorithm/string/join.hpp>
+
 namespace
 {
 
 // The largest magnitude a real column of the measurement tables takes.
 constexpr double maxRealMagnitude = 1E30;
-
-std::string JoinTexts(const std::vector<std::string>& items, const std::string& separator)
-{
-    std::string text;
-    for (std::size_t i = 0; i < items.size(); ++i)
-    {
-        if (i > 0)
-            text += separator;
-        text += items[i];
-    }
-    return text;
-}
 
 } // namespace
 
@@ -137,7 +127,8 @@ std::string VSqlRowBuilder::GetInsertSql() const
         names.push_back(name);
         values.push_back(value);
     }
-    return "insert into " + table + " (" + JoinTexts(names, ", ") + ") values (" + JoinTexts(values, ", ") + ");";
+    return "insert into " + table + " (" + boost::algorithm::join(names, ", ") + ") values (" +
+           boost::algorithm::join(values, ", ") + ");";
 }
 
 std::string VSqlRowBuilder::GetUpdateSql(const std::string& condition) const
@@ -147,7 +138,7 @@ std::string VSqlRowBuilder::GetUpdateSql(const std::string& condition) const
         assignments.push_back(name + " = ?");
     for (const auto& [name, value] : literals)
         assignments.push_back(name + " = " + value);
-    return "update " + table + " set " + JoinTexts(assignments, ", ") + " where " + condition + ";";
+    return "update " + table + " set " + boost::algorithm::join(assignments, ", ") + " where " + condition + ";";
 }
 
 std::string VSqlRowBuilder::GetUpdateSql(const std::string& condition, const std::vector<VIBField>& conditionCells,
@@ -166,7 +157,7 @@ std::string VSqlRowBuilder::GetSelectSql(const std::string& list) const
     for (const auto& [name, value] : literals)
         if (conditionColumns.count(name) != 0)
             terms.push_back(name + " = " + value);
-    return "select " + list + " from " + table + " where " + JoinTexts(terms, " and ") + ";";
+    return "select " + list + " from " + table + " where " + boost::algorithm::join(terms, " and ") + ";";
 }
 
 std::vector<VIBField> VSqlRowBuilder::GetValues() const

@@ -6,6 +6,7 @@
 #include "calclib/derived/speedbase.h"
 #include "calclib/oversteps/jaggyplanoverstep.h"
 #include "calclib/oversteps/oversteplist.h"
+#include "calclib/plan/jaggynorm.h"
 #include "calclib/plan/planelement.h"
 #include "calclib/plan/runningextreme.h"
 
@@ -14,7 +15,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <limits>
 
 namespace {
 
@@ -23,26 +23,13 @@ std::int32_t MaxSpeedAt(const VAprinfo& aprinfo, double x)
     return aprinfo.GetSpeeds(x).GetMaxSpeed();
 }
 
-// One row of the jaggy plan norms: the speed band (both ends included), the lengths [minLength,
-// maxLength) it covers and the lower bounds of the degrees 1 and 2 (mm).
-struct VJaggyPlanNorm
-{
-    std::int32_t minSpeed;
-    std::int32_t maxSpeed;
-    double minLength;
-    double maxLength;
-    double degree1;
-    double degree2;
-};
-
-constexpr double NO_LIMIT = std::numeric_limits<double>::max();
-
-const VJaggyPlanNorm JAGGY_PLAN_NORMS[] = {
-    {141, 160, 0, NO_LIMIT, 35, 60},
+// The jaggy plan norms.
+const VJaggyNorm JAGGY_PLAN_NORMS[] = {
+    {141, 160, 0, JAGGY_NO_LIMIT, 35, 60},
     {161, 200, 0, 100, 25, 50},
-    {161, 200, 100, NO_LIMIT, 30, 80},
+    {161, 200, 100, JAGGY_NO_LIMIT, 30, 80},
     {201, 250, 0, 150, 30, 60},
-    {201, 250, 150, NO_LIMIT, 45, 90},
+    {201, 250, 150, JAGGY_NO_LIMIT, 45, 90},
 };
 
 // How far the course turns from coordinate a to coordinate b; 0 when either has no frame.
@@ -133,20 +120,8 @@ void FindJaggyPlanOversteps(VOverstepList& list, const VParameter& jaggy, const 
 void ClassifyJaggyPlanWave(VOverstepList& list, double start, double end, double extremeCoord, double value,
                            double slope, const VAprinfo& aprinfo)
 {
-    const std::int32_t speed = MaxSpeedAt(aprinfo, (start + end) / 2);
-    const double length = std::fabs(end - start);
-    const double size = std::fabs(value);
-    for (const VJaggyPlanNorm& norm : JAGGY_PLAN_NORMS)
-    {
-        if (speed < norm.minSpeed || speed > norm.maxSpeed || !(length >= norm.minLength && length < norm.maxLength))
-            continue;
-        int degree = 0;
-        if (size >= norm.degree2 && size < NO_LIMIT)
-            degree = 2;
-        else if (size >= norm.degree1 && size < norm.degree2)
-            degree = 1;
-        if (degree != 0)
-            list.Add(boost::make_shared<VJaggyPlanOverstep>(start, end, extremeCoord, value, slope, degree, aprinfo));
-        return;
-    }
+    const int degree = GetJaggyDegree(JAGGY_PLAN_NORMS, MaxSpeedAt(aprinfo, (start + end) / 2), std::fabs(end - start),
+                                      std::fabs(value));
+    if (degree != 0)
+        list.Add(boost::make_shared<VJaggyPlanOverstep>(start, end, extremeCoord, value, slope, degree, aprinfo));
 }

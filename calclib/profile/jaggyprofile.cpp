@@ -6,6 +6,7 @@
 #include "calclib/derived/speedbase.h"
 #include "calclib/oversteps/jaggyprofileoverstep.h"
 #include "calclib/oversteps/oversteplist.h"
+#include "calclib/plan/jaggynorm.h"
 #include "calclib/plan/planelement.h"
 #include "calclib/plan/runningextreme.h"
 #include "calclib/profile/coordinatespans.h"
@@ -17,51 +18,25 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <limits>
 #include <vector>
 
 namespace {
 
-// One row of the irregularity norms: the speed band (both ends included), the lengths [minLength,
-// maxLength) it covers and the lower bounds of the degrees 1 and 2 (mm).
-struct VJaggyProfileNorm
-{
-    std::int32_t minSpeed;
-    std::int32_t maxSpeed;
-    double minLength;
-    double maxLength;
-    double degree1;
-    double degree2;
-};
-
-constexpr double NO_LIMIT = std::numeric_limits<double>::max();
-
-const VJaggyProfileNorm JAGGY_PROFILE_NORMS[] = {
-    {141, 160, 0, NO_LIMIT, 40, 70},
+// The irregularity norms.
+const VJaggyNorm JAGGY_PROFILE_NORMS[] = {
+    {141, 160, 0, JAGGY_NO_LIMIT, 40, 70},
     {161, 200, 0, 100, 30, 60},
-    {161, 200, 100, NO_LIMIT, 40, 90},
+    {161, 200, 100, JAGGY_NO_LIMIT, 40, 90},
     {201, 250, 0, 150, 35, 70},
-    {201, 250, 150, NO_LIMIT, 50, 100},
+    {201, 250, 150, JAGGY_NO_LIMIT, 50, 100},
 };
 
 void ClassifySpan(VOverstepList& list, std::int32_t speed, double start, double end, double centre, double value,
                   double ramp, const VAprinfo& aprinfo)
 {
-    const double length = std::fabs(end - start);
-    const double size = std::fabs(value);
-    for (const VJaggyProfileNorm& norm : JAGGY_PROFILE_NORMS)
-    {
-        if (speed < norm.minSpeed || speed > norm.maxSpeed || !(length >= norm.minLength && length < norm.maxLength))
-            continue;
-        int degree = 0;
-        if (size >= norm.degree2 && size < NO_LIMIT)
-            degree = 2;
-        else if (size >= norm.degree1 && size < norm.degree2)
-            degree = 1;
-        if (degree != 0)
-            list.Add(boost::make_shared<VJaggyProfileOverstep>(start, end, centre, value, ramp, degree, aprinfo));
-        return;
-    }
+    const int degree = GetJaggyDegree(JAGGY_PROFILE_NORMS, speed, std::fabs(end - start), std::fabs(value));
+    if (degree != 0)
+        list.Add(boost::make_shared<VJaggyProfileOverstep>(start, end, centre, value, ramp, degree, aprinfo));
 }
 
 // The spans of the vertical curves of an element slope list.

@@ -7,12 +7,10 @@
 #include "dblib/connection/database.h"
 #include "dblib/statements/datahandler.h"
 #include "dblib/statements/statement.h"
+#include "dblib/tests/fixtures/isqlscript.h"
 #include "baselib/text/strlib.h"
 
 #include <benchmark/benchmark.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -25,8 +23,6 @@
 #include <stdexcept>
 #include <string>
 #include <vector>
-
-extern char** environ;
 
 namespace
 {
@@ -314,22 +310,6 @@ void WriteScript(const std::string& path)
     script << "COMMIT;\n";
 }
 
-void RunIsql(const std::string& database, const std::string& script)
-{
-    std::vector<std::string> arguments = {"isql-fb", "-q", "-bail", "-ch", "UTF8", "-user", "SYSDBA", "-i", script,
-                                          database};
-    std::vector<char*> argv;
-    for (std::string& argument : arguments)
-        argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    pid_t child = 0;
-    if (posix_spawnp(&child, "isql-fb", nullptr, nullptr, argv.data(), environ) != 0)
-        throw std::runtime_error("isql-fb could not be started");
-    int status = 0;
-    if (waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        throw std::runtime_error("isql-fb failed");
-}
-
 struct VRates
 {
     double bulk = 0;
@@ -382,7 +362,7 @@ void BM_IsqlScript(benchmark::State& state)
         CreateDatabase(path);
         state.ResumeTiming();
         const auto start = std::chrono::steady_clock::now();
-        RunIsql(path, script);
+        RunIsqlScript(path, script);
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         state.PauseTiming();
         if (CountRows(path) != rowCount)

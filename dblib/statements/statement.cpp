@@ -16,6 +16,8 @@
 #include <sstream>
 #include <type_traits>
 
+#include <boost/algorithm/string/join.hpp>
+
 namespace
 {
 
@@ -40,18 +42,6 @@ XSQLDA* AllocateDescriptor(std::size_t count)
     descriptor->version = SQLDA_VERSION1;
     descriptor->sqln = static_cast<ISC_SHORT>(room);
     return descriptor;
-}
-
-std::string Join(const std::vector<std::string>& items, const std::string& separator)
-{
-    std::string text;
-    for (std::size_t i = 0; i < items.size(); ++i)
-    {
-        if (i > 0)
-            text += separator;
-        text += items[i];
-    }
-    return text;
 }
 
 double PowerOfTen(int digits)
@@ -172,9 +162,9 @@ void VIBStatement::Init()
     if (!database || !transaction)
         throw NULL_POINTER_ERROR;
 
-    prefix = "INSERT INTO " + table + "(" + Join(inputNames, ", ") + ") values(";
-    returning = outputNames.empty() ? std::string() : " RETURNING " + Join(outputNames, ", ");
-    sql = prefix + Join(std::vector<std::string>(inputNames.size(), "?"), ", ") + ")" + returning;
+    prefix = "INSERT INTO " + table + "(" + boost::algorithm::join(inputNames, ", ") + ") values(";
+    returning = outputNames.empty() ? std::string() : " RETURNING " + boost::algorithm::join(outputNames, ", ");
+    sql = prefix + boost::algorithm::join(std::vector<std::string>(inputNames.size(), "?"), ", ") + ")" + returning;
 
     input.reset(AllocateDescriptor(inputNames.size()));
     if (!outputNames.empty())

@@ -74,7 +74,9 @@ TEST(SpeedCursorTest, ASpanInsideOneRecordHasOneSpeed)
         std::int32_t speed = -7;
         EXPECT_EQ(cursor.IsConstantOver(c.a, c.b, speed), c.constant) << c.a << ".." << c.b;
         if (c.constant)
+        {
             EXPECT_EQ(speed, c.speed) << c.a << ".." << c.b;
+        }
     }
     VSpeedCursor empty{VAprinfo()};
     std::int32_t speed = 0;

@@ -36,17 +36,6 @@ protected:
             return 10 * HEIGHT * 2 * std::numbers::pi / WAVE * std::cos(2 * std::numbers::pi * x / WAVE);
         });
     }
-
-    VPlanElement Element(std::int32_t kind, std::size_t first, std::size_t last) const
-    {
-        VPlanElement element;
-        element.kind = kind;
-        element.startFrame = static_cast<std::uint32_t>(first);
-        element.endFrame = static_cast<std::uint32_t>(last);
-        element.startCoord = trip.CoordinateOf(first);
-        element.endCoord = trip.CoordinateOf(last);
-        return element;
-    }
 };
 
 TEST_F(DerivedJaggyProfileTest, TheUntiedProfileLosesItsMeanOverTheBase)

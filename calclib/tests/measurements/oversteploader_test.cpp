@@ -1,45 +1,16 @@
 #include "calclib/measurements/oversteploader.h"
 
 #include "baselib/core/version.h"
+#include "baselib/tests/fixtures/scopedtimezone.h"
 #include "baselib/text/strlib.h"
 #include "calclib/tests/measurements/overstepsloadtest.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <ctime>
-#include <optional>
-
 namespace
 {
 
 using VRows = std::vector<std::vector<std::string>>;
-
-// The process's time zone while the object lives.
-class VTimeZone
-{
-public:
-    explicit VTimeZone(const char* zone)
-    {
-        if (const char* old = std::getenv("TZ"))
-            saved = old;
-        setenv("TZ", zone, 1);
-        tzset();
-    }
-    ~VTimeZone()
-    {
-        if (saved)
-            setenv("TZ", saved->c_str(), 1);
-        else
-            unsetenv("TZ");
-        tzset();
-    }
-    VTimeZone(const VTimeZone&) = delete;
-    VTimeZone& operator=(const VTimeZone&) = delete;
-
-private:
-    std::optional<std::string> saved;
-};
 
 class OverstepLoaderTest : public VOverstepsLoadTest
 {
@@ -72,7 +43,7 @@ TEST_F(OverstepLoaderTest, KnownTypeWritesItsRow)
         spec.time = c.time;
         const auto dataSet = OpenTrip({spec}, MeasurementTripSpec(5000), "trip" + std::to_string(++trip) + ".t6f");
         {
-            const VTimeZone zone(c.zone);
+            const VScopedTimeZone zone(c.zone);
             ASSERT_EQ(Load(dataSet), L"");
         }
         const VRows rows = Rows("msr_oversteps",

@@ -1,6 +1,7 @@
 #include "calclib/parameters/parameter.h"
 #include "calclib/parameters/zazorlist.h"
 #include "calclib/tests/fixtures/debuglogcapture.h"
+#include "calclib/tests/fixtures/zazorrecords.h"
 #include "calclib/tests/lists/listfiletest.h"
 #include "t6flib/multidata/multidata.h"
 
@@ -222,30 +223,10 @@ TEST(ZazorValue, CheckedThroughBothWaysOfMakingAGap)
 
 namespace
 {
-struct VGap
-{
-    std::uint64_t frame;
-    float value;
-    bool corrupt;
-};
-
-std::vector<VGap> Records(const VZazorList& list)
-{
-    std::vector<VGap> records;
-    for (std::size_t i = 0; i < list.GetCount(); ++i)
-        records.push_back({list.GetItem(i).frameIndex, list.GetItem(i).value, list.GetItem(i).corrupt});
-    return records;
-}
-
-bool operator==(const VGap& a, const VGap& b)
-{
-    return a.frame == b.frame && a.value == b.value && a.corrupt == b.corrupt;
-}
-
 std::vector<std::uint64_t> Frames(const VZazorList& list)
 {
     std::vector<std::uint64_t> frames;
-    for (const VGap& gap : Records(list))
+    for (const VGapRecord& gap : GapRecords(list))
         frames.push_back(gap.frame);
     return frames;
 }
@@ -271,7 +252,7 @@ TEST(ZazorList, ChannelRecordsTheFirstFrameOfEveryRunOfMeasuredValues)
     struct VCase
     {
         std::vector<float> values;
-        std::vector<VGap> records;
+        std::vector<VGapRecord> records;
     };
     const VCase cases[] = {
         {{-1, -1, 3, 3, 3, -1, 5, 5, 0}, {{2, 3, false}, {6, 5, false}, {8, 0, false}}},
@@ -284,7 +265,7 @@ TEST(ZazorList, ChannelRecordsTheFirstFrameOfEveryRunOfMeasuredValues)
         list.FromChannel(c.values, nullptr);
         EXPECT_TRUE(list.IsLoaded());
         EXPECT_EQ(list.GetFrameCount(), c.values.size());
-        EXPECT_EQ(Records(list), c.records) << c.values.size();
+        EXPECT_EQ(GapRecords(list), c.records) << c.values.size();
     }
 }
 
@@ -350,7 +331,7 @@ TEST(ZazorList, StoredRecordsComeBackInFrameOrder)
     store.SetInt(L"0.index", 8);
     VZazorList list;
     ASSERT_TRUE(list.LoadKeyValue(store));
-    EXPECT_EQ(Records(list), (std::vector<VGap>{{5, 2, true}, {8, 2, false}}));
+    EXPECT_EQ(GapRecords(list), (std::vector<VGapRecord>{{5, 2, true}, {8, 2, false}}));
 }
 
 TEST(ZazorList, ShiftKeepsTheRecordsThatStayOnTheTrip)
@@ -436,5 +417,5 @@ TEST(ZazorList, TranslatedToTheFramesOfAnotherTrip)
     EXPECT_TRUE(list.IsLoaded());
     EXPECT_EQ(list.GetStatus(), L"");
     EXPECT_EQ(list.GetFrameCount(), 6u);
-    EXPECT_EQ(Records(list), (std::vector<VGap>{{2, 6, true}, {5, 7, false}}));
+    EXPECT_EQ(GapRecords(list), (std::vector<VGapRecord>{{2, 6, true}, {5, 7, false}}));
 }

@@ -1,6 +1,7 @@
 #include "calclib/dataset/dataset.h"
 #include "calclib/parameters/parametercodes.h"
 #include "calclib/tests/fixtures/synthetictrip.h"
+#include "calclib/tests/fixtures/zazorrecords.h"
 #include "t6flib/datafile/basedatafile.h"
 #include "t6flib/datafile/datablock.h"
 #include "t6flib/multidata/multidata.h"
@@ -9,7 +10,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <tuple>
 #include <vector>
 
 namespace
@@ -26,28 +26,25 @@ const VGapCode GAP_CODES[] = {{ZAZOR_LEFT, 113},     {ZAZOR_RIGHT, 117},     {MA
                               {PPR_ZAZOR_LEFT, 279},  {PPR_ZAZOR_RIGHT, 280}, {RA_ZAZOR_LEFT, 295},
                               {RA_ZAZOR_RIGHT, 296}};
 
-using VRecord = std::tuple<std::uint64_t, float, bool>;
-
-std::vector<VRecord> Records(const VZazorList& list)
-{
-    std::vector<VRecord> records;
-    for (std::size_t i = 0; i < list.GetCount(); ++i)
-        records.emplace_back(list.GetItem(i).frameIndex, list.GetItem(i).value, list.GetItem(i).corrupt);
-    return records;
-}
-
 class ZazorListTripTest : public VTestFolder
 {
 protected:
-    // A station trip of 400 frames whose gap channels hold a joint every (20 + n) frames of the
-    // n-th code, the gap growing with it, -1 in between.
-    VSyntheticTrip WriteTrip()
+    // A station trip of 100 m (400 frames) with a stored a-priori block.
+    static VSyntheticTripSpec StationSpec()
     {
         VSyntheticTripSpec spec;
         spec.length = 100;
         spec.header.directionCode = 0;
         spec.header.stationCode = 77;
         spec.aprinfoBlocks = {10};
+        return spec;
+    }
+
+    // The station trip whose gap channels hold a joint every (20 + n) frames of the
+    // n-th code, the gap growing with it, -1 in between.
+    VSyntheticTrip WriteTrip()
+    {
+        VSyntheticTripSpec spec = StationSpec();
         std::uint32_t n = 0;
         for (const VGapCode& gap : GAP_CODES)
         {
@@ -65,7 +62,7 @@ protected:
 TEST_F(ZazorListTripTest, EveryCodeIsSavedAsItsKeyValueBlockAndReadBackEqual)
 {
     const VSyntheticTrip trip = WriteTrip();
-    std::vector<std::vector<VRecord>> read;
+    std::vector<std::vector<VGapRecord>> read;
     {
         VDataSet dataSet;
         ASSERT_TRUE(dataSet.Open(VFileName(trip.fileName), 2));
@@ -81,7 +78,7 @@ TEST_F(ZazorListTripTest, EveryCodeIsSavedAsItsKeyValueBlockAndReadBackEqual)
             // An edit of each list, so that every one is written.
             list.SetCorrupt(0, true);
             dataSet.MarkChanged(gap.code);
-            read.push_back(Records(list));
+            read.push_back(GapRecords(list));
             ++n;
         }
         ASSERT_TRUE(dataSet.Save()) << dataSet.GetLastError();
@@ -98,10 +95,10 @@ TEST_F(ZazorListTripTest, EveryCodeIsSavedAsItsKeyValueBlockAndReadBackEqual)
             VMultiData store;
             ASSERT_TRUE(store.Load(file, static_cast<std::int32_t>(gap.blockType)));
             EXPECT_EQ(store.GetInt(L"kadrCount", 0), 400);
-            const std::vector<VRecord>& records = read[static_cast<std::size_t>(&gap - GAP_CODES)];
+            const std::vector<VGapRecord>& records = read[static_cast<std::size_t>(&gap - GAP_CODES)];
             EXPECT_EQ(store.GetRecCount(), static_cast<std::int64_t>(records.size()));
             EXPECT_EQ(store.GetInt(L"0.index", -1), 5);
-            EXPECT_EQ(store.GetDouble(L"0.value", 0), std::get<1>(records[0]));
+            EXPECT_EQ(store.GetDouble(L"0.value", 0), records[0].value);
             EXPECT_EQ(store.GetInt(L"0.corrupt", 0), 1);
         }
     }
@@ -111,18 +108,14 @@ TEST_F(ZazorListTripTest, EveryCodeIsSavedAsItsKeyValueBlockAndReadBackEqual)
     {
         SCOPED_TRACE(gap.code);
         ASSERT_TRUE(again.Load(gap.code)) << again.GetLastError();
-        EXPECT_EQ(Records(again.GetZazorList(gap.code)), read[static_cast<std::size_t>(&gap - GAP_CODES)]);
+        EXPECT_EQ(GapRecords(again.GetZazorList(gap.code)), read[static_cast<std::size_t>(&gap - GAP_CODES)]);
         EXPECT_EQ(again.GetZazorList(gap.code).GetFrameCount(), 400u);
     }
 }
 
 TEST_F(ZazorListTripTest, ChannelOfTheWrongLayoutIsRefused)
 {
-    VSyntheticTripSpec spec;
-    spec.length = 100;
-    spec.header.directionCode = 0;
-    spec.header.stationCode = 77;
-    spec.aprinfoBlocks = {10};
+    VSyntheticTripSpec spec = StationSpec();
     spec.recordBlocks[117] = VSyntheticRecordBlock{8, 1, std::string(64, '\0')};
     spec.channelBlocks[113] = std::vector<float>(400, -1.0f);
     const VSyntheticTrip trip = WriteSyntheticTrip(Path("damaged.t6f"), spec);

@@ -2,6 +2,7 @@
 
 #include "baselib/math/trackformulas.h"
 #include "calclib/plan/planelement.h"
+#include "calclib/tests/fixtures/plainparameters.h"
 
 #include <gtest/gtest.h>
 
@@ -19,15 +20,6 @@ VParameter MakeParameter(const std::vector<float>& values)
     parameter.Create(values.size(), 1, 0.0f);
     parameter.SetValues(values);
     return parameter;
-}
-
-VCoordinateParameter MakeCoordinates(const std::vector<double>& values)
-{
-    VCoordinateParameter coordinates;
-    coordinates.Create(values.size(), 1, 0.0);
-    for (std::size_t i = 0; i < values.size(); ++i)
-        coordinates.GetItem(i) = values[i];
-    return coordinates;
 }
 
 VCoordinateParameter MakeEvenCoordinates(std::size_t count, double step)

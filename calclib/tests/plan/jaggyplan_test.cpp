@@ -3,13 +3,13 @@
 #include "calclib/oversteps/jaggyplanoverstep.h"
 #include "calclib/oversteps/oversteplist.h"
 #include "calclib/plan/planelement.h"
+#include "calclib/tests/fixtures/plainparameters.h"
 #include "calclib/tests/fixtures/situationfixture.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 #include <limits>
 #include <numbers>
 #include <string>
@@ -17,36 +17,7 @@
 
 namespace {
 
-constexpr double STEP = 0.25;
 constexpr double ANGULAR_MINUTE = std::numbers::pi / 180 / 60;
-
-// The kms of the test way with one set speed over all of it (none for 0).
-VAprinfo MakeWayAt(std::int32_t speed)
-{
-    VAprinfo aprinfo = VSituationTestWay::MakeKms();
-    if (speed > 0)
-        aprinfo.speedList.Add(VSituationTestWay::SpeedRecord(0, 3000, VSpeeds(speed, 80)));
-    return aprinfo;
-}
-
-VCoordinateParameter MakeCoordinates(std::size_t count)
-{
-    VCoordinateParameter coordinates;
-    coordinates.Create(count, 1, 0.0);
-    for (std::size_t i = 0; i < count; ++i)
-        coordinates.GetItem(i) = STEP * double(i);
-    return coordinates;
-}
-
-VParameter MakeValues(std::size_t count, const std::function<double(double)>& valueAt)
-{
-    VParameter parameter;
-    parameter.Create(count, 1, 0.0f);
-    for (std::size_t i = 0; i < count; ++i)
-        parameter.GetItem(i) = static_cast<float>(valueAt(STEP * double(i)));
-    parameter.ResetCaches();
-    return parameter;
-}
 
 const VJaggyPlanOverstep& JaggyAt(const VOverstepList& list, std::size_t index)
 {
@@ -97,7 +68,8 @@ TEST(JaggyPlanOverstepTest, HalfWavesAreRatedByTheSetSpeedAndTheirLength)
     for (const auto& c : cases)
     {
         VOverstepList list;
-        ClassifyJaggyPlanWave(list, 1000, 1000 + c.length, 1040, c.value, 1.5, MakeWayAt(c.speed));
+        ClassifyJaggyPlanWave(list, 1000, 1000 + c.length, 1040, c.value, 1.5,
+                              VSituationTestWay::MakeKmsAtSpeed(c.speed));
         if (c.degree == nullptr)
         {
             EXPECT_EQ(list.GetCount(), 0u) << c.label;
@@ -116,7 +88,7 @@ TEST(JaggyPlanOverstepTest, HalfWavesAreRatedByTheSetSpeedAndTheirLength)
 
 TEST(JaggyPlanOverstepTest, PlacesAtTheEndsOrTheExtremeAreCommentedInTheirOrder)
 {
-    VAprinfo aprinfo = MakeWayAt(180);
+    VAprinfo aprinfo = VSituationTestWay::MakeKmsAtSpeed(180);
     aprinfo.bridgeList.Add(VSituationTestWay::IndexRecord<VAprinfoIndexRecord>(600, 630, 1));
     aprinfo.switchList.Add(VAprinfoSwitchRecord(1, 1, 610, L"12", L"1/11", 1));
     ASSERT_TRUE(aprinfo.HasSwitch(610));
@@ -147,11 +119,11 @@ TEST(JaggyPlanOverstepTest, EveryClosedHalfWaveIsFoundWithItsExtremeAndSteepestS
     // 180 km/h: ramp base 40 m. A sine of 60 mm and 180 m period: half-waves of 90 m, degree 2;
     // its steepest slope over 40 m, at the zero crossings, is 2 · 60 · sin(40°) / 40.
     const std::size_t count = 3000; // 750 m
-    const VCoordinateParameter coordinates = MakeCoordinates(count);
-    const VParameter jaggy = MakeValues(count, [](double x) { return 60 * std::sin(std::numbers::pi * x / 90); });
-    const VParameter course = MakeValues(count, [](double) { return 0.1; });
+    const VCoordinateParameter coordinates = MakeEvenCoordinates(count);
+    const VParameter jaggy = MakeEvenValues(count, [](double x) { return 60 * std::sin(std::numbers::pi * x / 90); });
+    const VParameter course = MakeEvenValues(count, [](double) { return 0.1; });
     VOverstepList list;
-    FindJaggyPlanOversteps(list, jaggy, coordinates, course, MakeWayAt(180));
+    FindJaggyPlanOversteps(list, jaggy, coordinates, course, VSituationTestWay::MakeKmsAtSpeed(180));
 
     // Half-waves close at 90, 180, ... 720 m; the one open at 750 m gives nothing.
     ASSERT_EQ(list.GetCount(), 8u);
@@ -177,8 +149,8 @@ TEST(JaggyPlanOverstepTest, TurningAndUnclosedHalfWavesGiveNothing)
                                              {60, 90}, {-20, 90}, {60, 200}};
     const double turnStart = 90 + 90 + 110 + 90;
     const std::size_t count = 3000;
-    const VCoordinateParameter coordinates = MakeCoordinates(count);
-    const VParameter jaggy = MakeValues(count, [&](double x) { return PlantedAt(waves, x); });
+    const VCoordinateParameter coordinates = MakeEvenCoordinates(count);
+    const VParameter jaggy = MakeEvenValues(count, [&](double x) { return PlantedAt(waves, x); });
     const struct
     {
         const char* label;
@@ -191,12 +163,12 @@ TEST(JaggyPlanOverstepTest, TurningAndUnclosedHalfWavesGiveNothing)
     };
     for (const auto& c : cases)
     {
-        const VParameter course = MakeValues(count, [&](double x) {
+        const VParameter course = MakeEvenValues(count, [&](double x) {
             const double share = std::clamp((x - turnStart) / 90, 0.0, 1.0);
             return share * c.turn * ANGULAR_MINUTE;
         });
         VOverstepList list;
-        FindJaggyPlanOversteps(list, jaggy, coordinates, course, MakeWayAt(180));
+        FindJaggyPlanOversteps(list, jaggy, coordinates, course, VSituationTestWay::MakeKmsAtSpeed(180));
         ASSERT_EQ(list.GetCount(), c.found) << c.label;
         EXPECT_EQ(JaggyAt(list, 0).GetDegreeText(), L"П") << c.label;
         EXPECT_EQ(JaggyAt(list, 1).GetDegreeText(), L"В") << c.label;
@@ -210,17 +182,17 @@ TEST(JaggyPlanOverstepTest, AnExtremeReachedAtTheClosingFrameKeepsItsCoordinate)
     // to 1 mm by 190 m, then -30 mm closes it. Its running maximum never changes from the value
     // of the closing frame before it, so its extreme stays placed at that frame: its start.
     const std::size_t count = 3000;
-    const VCoordinateParameter coordinates = MakeCoordinates(count);
-    const VParameter jaggy = MakeValues(count, [](double x) {
+    const VCoordinateParameter coordinates = MakeEvenCoordinates(count);
+    const VParameter jaggy = MakeEvenValues(count, [](double x) {
         if (x < 100)
             return -30.0;
         if (x == 100)
             return 60.0;
         return x <= 190 ? 60 - 59 * (x - 100.25) / 89.75 : -30.0;
     });
-    const VParameter course = MakeValues(count, [](double) { return 0.0; });
+    const VParameter course = MakeEvenValues(count, [](double) { return 0.0; });
     VOverstepList list;
-    FindJaggyPlanOversteps(list, jaggy, coordinates, course, MakeWayAt(180));
+    FindJaggyPlanOversteps(list, jaggy, coordinates, course, VSituationTestWay::MakeKmsAtSpeed(180));
     ASSERT_EQ(list.GetCount(), 2u);
     const VJaggyPlanOverstep& falling = JaggyAt(list, 1);
     EXPECT_EQ(falling.GetDegreeText(), L"П");
@@ -230,24 +202,12 @@ TEST(JaggyPlanOverstepTest, AnExtremeReachedAtTheClosingFrameKeepsItsCoordinate)
     EXPECT_EQ(falling.GetEnd(), 190);
 }
 
-// Plan elements over a trip of 0.25 m frames.
-VPlanElement Element(std::int32_t kind, std::uint32_t first, std::uint32_t last)
-{
-    VPlanElement element;
-    element.kind = kind;
-    element.startFrame = first;
-    element.endFrame = last;
-    element.startCoord = STEP * first;
-    element.endCoord = STEP * last;
-    return element;
-}
-
 TEST(JaggyPlanTest, TheMeanIsTakenOverTheBaseOfTheSetSpeed)
 {
     // An offset of 5 cm with a 2 cm wave as long as the base loses its mean and keeps the wave
     // (in mm) wherever the whole base lies inside the trip; over any other base it does not.
     const std::size_t count = 4000; // 1000 m
-    const VCoordinateParameter coordinates = MakeCoordinates(count);
+    const VCoordinateParameter coordinates = MakeEvenCoordinates(count);
     VPlanElemList elements;
     elements.Assign({}, count);
     const struct
@@ -257,11 +217,12 @@ TEST(JaggyPlanTest, TheMeanIsTakenOverTheBaseOfTheSetSpeed)
     } cases[] = {{0, 60}, {130, 70}, {150, 100}, {180, 120}, {220, 150}};
     for (const auto& c : cases)
     {
-        const VAprinfo aprinfo = MakeWayAt(c.speed);
+        const VAprinfo aprinfo = VSituationTestWay::MakeKmsAtSpeed(c.speed);
         EXPECT_EQ(GetJaggyPlanBase(aprinfo, 500), c.base) << c.speed;
         for (double wave : {c.base, c.base * 1.25})
         {
-            VParameter offset = MakeValues(count, [&](double x) { return 5 + 2 * std::sin(2 * std::numbers::pi * x / wave); });
+            VParameter offset =
+                MakeEvenValues(count, [&](double x) { return 5 + 2 * std::sin(2 * std::numbers::pi * x / wave); });
             VParameter jaggy;
             BuildJaggyPlan(offset, coordinates, elements, aprinfo, false, jaggy);
             ASSERT_EQ(jaggy.GetCount(), count);
@@ -271,7 +232,8 @@ TEST(JaggyPlanTest, TheMeanIsTakenOverTheBaseOfTheSetSpeed)
             {
                 const double x = coordinates.GetItem(i);
                 if (x > c.base / 2 + 1 && x < 999 - c.base / 2)
-                    worst = std::max(worst, std::fabs(jaggy.GetItem(i) - 20 * std::sin(2 * std::numbers::pi * x / wave)));
+                    worst =
+                        std::max(worst, std::fabs(jaggy.GetItem(i) - 20 * std::sin(2 * std::numbers::pi * x / wave)));
                 ASSERT_FALSE(jaggy.IsCorrupt(i)) << c.speed << " km/h, frame " << i;
             }
             if (wave == c.base)
@@ -286,12 +248,13 @@ TEST(JaggyPlanTest, FramesNearSideTracksAndCurvesAreLeftOutOutsideTheOffsetZeroU
 {
     // Without a set speed the base is 60 m: a frame within 30 m of an element reaches it.
     const std::size_t count = 4000; // 1000 m
-    const VCoordinateParameter coordinates = MakeCoordinates(count);
+    const VCoordinateParameter coordinates = MakeEvenCoordinates(count);
     VPlanElemList elements;
-    elements.Assign({Element(VPlanElement::STRAIGHT, 0, 1200), Element(VPlanElement::CIRCULAR_CURVE, 1200, 1600),
-                     Element(VPlanElement::STRAIGHT, 1600, 2800), Element(VPlanElement::SIDEWAY, 2800, 3000),
-                     Element(VPlanElement::STRAIGHT, 3000, count - 1)},
-                    count);
+    elements.Assign(
+        {MakeEvenElement(VPlanElement::STRAIGHT, 0, 1200), MakeEvenElement(VPlanElement::CIRCULAR_CURVE, 1200, 1600),
+         MakeEvenElement(VPlanElement::STRAIGHT, 1600, 2800), MakeEvenElement(VPlanElement::SIDEWAY, 2800, 3000),
+         MakeEvenElement(VPlanElement::STRAIGHT, 3000, count - 1)},
+        count);
     // The offset is 0 over the first and the last 10 m.
     auto offsetAt = [](double x) { return x < 10 || x > 990 ? 0.0 : 3 + std::sin(x / 7); };
     const double nearCurve = 300 - 29;     // 30 m base half before the curve's start
@@ -299,21 +262,20 @@ TEST(JaggyPlanTest, FramesNearSideTracksAndCurvesAreLeftOutOutsideTheOffsetZeroU
     const double between = 550;            // more than 30 m from both
     for (bool onCurves : {false, true})
     {
-        VParameter offset = MakeValues(count, offsetAt);
+        VParameter offset = MakeEvenValues(count, offsetAt);
         VParameter jaggy;
-        BuildJaggyPlan(offset, coordinates, elements, MakeWayAt(0), onCurves, jaggy);
-        auto frame = [](double x) { return static_cast<std::size_t>(x / STEP); };
+        BuildJaggyPlan(offset, coordinates, elements, VSituationTestWay::MakeKmsAtSpeed(0), onCurves, jaggy);
         const std::string label = onCurves ? "on curves" : "off curves";
-        EXPECT_EQ(jaggy.IsCorrupt(frame(nearCurve)), !onCurves) << label;
-        EXPECT_EQ(jaggy.GetItem(frame(nearCurve)) != 0, onCurves) << label;
-        EXPECT_TRUE(jaggy.IsCorrupt(frame(nearSideway))) << label;
-        EXPECT_EQ(jaggy.GetItem(frame(nearSideway)), 0) << label;
-        EXPECT_FALSE(jaggy.IsCorrupt(frame(between))) << label;
-        EXPECT_NE(jaggy.GetItem(frame(between)), 0) << label;
+        EXPECT_EQ(jaggy.IsCorrupt(EvenFrameAt(nearCurve)), !onCurves) << label;
+        EXPECT_EQ(jaggy.GetItem(EvenFrameAt(nearCurve)) != 0, onCurves) << label;
+        EXPECT_TRUE(jaggy.IsCorrupt(EvenFrameAt(nearSideway))) << label;
+        EXPECT_EQ(jaggy.GetItem(EvenFrameAt(nearSideway)), 0) << label;
+        EXPECT_FALSE(jaggy.IsCorrupt(EvenFrameAt(between))) << label;
+        EXPECT_NE(jaggy.GetItem(EvenFrameAt(between)), 0) << label;
         for (double x : {0.0, 5.0, 995.0, 999.75})
         {
-            EXPECT_EQ(jaggy.GetItem(frame(x)), 0) << label << ", " << x << " m";
-            EXPECT_FALSE(jaggy.IsCorrupt(frame(x))) << label << ", " << x << " m";
+            EXPECT_EQ(jaggy.GetItem(EvenFrameAt(x)), 0) << label << ", " << x << " m";
+            EXPECT_FALSE(jaggy.IsCorrupt(EvenFrameAt(x))) << label << ", " << x << " m";
         }
     }
 }

@@ -85,6 +85,17 @@ VParameter VProcessingTest::MakeResult() const
     return result;
 }
 
+VPlanElement VProcessingTest::Element(std::int32_t kind, std::size_t first, std::size_t last) const
+{
+    VPlanElement element;
+    element.kind = kind;
+    element.startFrame = static_cast<std::uint32_t>(first);
+    element.endFrame = static_cast<std::uint32_t>(last);
+    element.startCoord = trip.CoordinateOf(first);
+    element.endCoord = trip.CoordinateOf(last);
+    return element;
+}
+
 std::string ErrorText(const std::function<void()>& call)
 {
     try

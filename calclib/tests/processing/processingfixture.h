@@ -4,6 +4,7 @@
 // that give a loaded parameter chosen values and make results of the trip's frame count.
 
 #include "calclib/dataset/dataset.h"
+#include "calclib/plan/planelement.h"
 #include "calclib/tests/fixtures/synthetictrip.h"
 #include "t6flib/tests/datafile/testfolder.h"
 
@@ -37,6 +38,8 @@ protected:
     VParameter& Enter(std::int32_t code, const std::function<double(std::size_t)>& value);
     // A result as the caller creates it: the trip's frame count, zeros, flags clear.
     VParameter MakeResult() const;
+    // A plan element of the kind over the trip's frames [first, last].
+    VPlanElement Element(std::int32_t kind, std::size_t first, std::size_t last) const;
 
     VSyntheticTrip trip;
     boost::shared_ptr<VDataSet> dataSet;

@@ -1,5 +1,7 @@
 #include "calclib/profile/framelocator.h"
 
+#include "calclib/tests/fixtures/plainparameters.h"
+
 #include <gtest/gtest.h>
 
 #include <limits>
@@ -7,15 +9,6 @@
 #include <vector>
 
 namespace {
-
-VCoordinateParameter Coordinates(const std::vector<double>& values)
-{
-    VCoordinateParameter coordinates;
-    coordinates.Create(values.size(), 1, 0.0);
-    for (std::size_t i = 0; i < values.size(); ++i)
-        coordinates.GetItem(i) = values[i];
-    return coordinates;
-}
 
 // Every query of the list through one locator, against the search.
 void ExpectAsTheSearch(const VCoordinateParameter& coordinates, const std::vector<double>& queries)
@@ -57,7 +50,7 @@ TEST(FrameLocatorTest, AnswersAsTheSearchOnEveryKindOfCoordinates)
 
     for (const std::vector<double>* values : {&uniform, &uneven, &descending, &repeated})
     {
-        const VCoordinateParameter coordinates = Coordinates(*values);
+        const VCoordinateParameter coordinates = MakeCoordinates(*values);
         for (const std::vector<double>* queries : {&forward, &backward, &scattered, &special})
             ExpectAsTheSearch(coordinates, *queries);
         // The coordinates themselves and the points halfway between them.
@@ -66,7 +59,7 @@ TEST(FrameLocatorTest, AnswersAsTheSearchOnEveryKindOfCoordinates)
             own.push_back(((*values)[i] + (*values)[i + 1]) / 2);
         ExpectAsTheSearch(coordinates, own);
     }
-    ExpectAsTheSearch(Coordinates({5}), {4, 5, 6});
+    ExpectAsTheSearch(MakeCoordinates({5}), {4, 5, 6});
 }
 
 TEST(FrameLocatorTest, WindowsAnswerAsTheSearch)
@@ -74,7 +67,7 @@ TEST(FrameLocatorTest, WindowsAnswerAsTheSearch)
     std::vector<double> values;
     for (int i = 0; i < 4000; ++i)
         values.push_back(100 + 0.25 * i + (i % 7 == 0 ? 0.01 : 0));
-    const VCoordinateParameter coordinates = Coordinates(values);
+    const VCoordinateParameter coordinates = MakeCoordinates(values);
     for (bool clamp : {false, true})
     {
         VFrameLocator locator(coordinates);

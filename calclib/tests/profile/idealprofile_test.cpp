@@ -38,6 +38,14 @@ protected:
     {
         ASSERT_TRUE(slopes.Rebuild(profile, marks, coordinates, VAprinfo(), PROFILE_SLOPE_ELEMENT));
     }
+    // A summit of height 100 at 1000 m between marks of 0 at 800 and 1200 m, with its slopes.
+    void BuildSummit()
+    {
+        Mark(800, 0);
+        Mark(1000, 100);
+        Mark(1200, 0);
+        BuildSlopes();
+    }
 
     VTemplateParameter<double> coordinates;
     VParameter profile;
@@ -47,10 +55,7 @@ protected:
 
 TEST_F(IdealProfileTest, SummitTransitionIsAQuadraticBezier)
 {
-    Mark(800, 0);
-    Mark(1000, 100);
-    Mark(1200, 0);
-    BuildSlopes();
+    BuildSummit();
     VParameter ideal;
     ASSERT_TRUE(LoadIdealProfile(ideal, profile, coordinates, slopes));
     ASSERT_EQ(ideal.GetCount(), FRAMES);
@@ -93,10 +98,7 @@ TEST_F(IdealProfileTest, DeviationBetweenTheFirstAndLastIdealFrame)
 {
     for (std::size_t i = 0; i < FRAMES; ++i)
         profile.GetItem(i) = 7;
-    Mark(800, 0);
-    Mark(1000, 100);
-    Mark(1200, 0);
-    BuildSlopes();
+    BuildSummit();
     VParameter ideal;
     ASSERT_TRUE(LoadIdealProfile(ideal, profile, coordinates, slopes));
     VParameter deviation;

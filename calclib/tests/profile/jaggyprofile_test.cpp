@@ -5,12 +5,12 @@
 #include "calclib/oversteps/oversteplist.h"
 #include "calclib/plan/planelement.h"
 #include "calclib/profile/slope.h"
+#include "calclib/tests/fixtures/plainparameters.h"
 #include "calclib/tests/fixtures/situationfixture.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <functional>
 #include <limits>
 #include <numbers>
 #include <string>
@@ -18,35 +18,6 @@
 
 namespace {
 
-constexpr double STEP = 0.25;
-
-// The kms of the test way with one set speed over all of it (none for 0).
-VAprinfo MakeWayAt(std::int32_t speed)
-{
-    VAprinfo aprinfo = VSituationTestWay::MakeKms();
-    if (speed > 0)
-        aprinfo.speedList.Add(VSituationTestWay::SpeedRecord(0, 3000, VSpeeds(speed, 80)));
-    return aprinfo;
-}
-
-VCoordinateParameter MakeCoordinates(std::size_t count)
-{
-    VCoordinateParameter coordinates;
-    coordinates.Create(count, 1, 0.0);
-    for (std::size_t i = 0; i < count; ++i)
-        coordinates.GetItem(i) = STEP * double(i);
-    return coordinates;
-}
-
-VParameter MakeValues(std::size_t count, const std::function<double(double)>& valueAt)
-{
-    VParameter parameter;
-    parameter.Create(count, 1, 0.0f);
-    for (std::size_t i = 0; i < count; ++i)
-        parameter.GetItem(i) = static_cast<float>(valueAt(STEP * double(i)));
-    parameter.ResetCaches();
-    return parameter;
-}
 
 const VJaggyProfileOverstep& JaggyAt(const VOverstepList& list, std::size_t index)
 {
@@ -84,7 +55,8 @@ TEST(JaggyProfileOverstepTest, SpansAreRatedByTheSetSpeedAndTheirLength)
     for (const auto& c : cases)
     {
         VOverstepList list;
-        ClassifyJaggyProfileSpan(list, 1000, 1000 + c.length, 1040, c.value, 1.5, MakeWayAt(c.speed));
+        ClassifyJaggyProfileSpan(list, 1000, 1000 + c.length, 1040, c.value, 1.5,
+                                 VSituationTestWay::MakeKmsAtSpeed(c.speed));
         if (c.degree == nullptr)
         {
             EXPECT_EQ(list.GetCount(), 0u) << c.label;
@@ -105,7 +77,7 @@ TEST(JaggyProfileOverstepTest, SpansAreRatedByTheSetSpeedAndTheirLength)
 
 TEST(JaggyProfileOverstepTest, ABridgeAndASwitchAtTheExtremeAreCommentedInThatOrder)
 {
-    VAprinfo aprinfo = MakeWayAt(180);
+    VAprinfo aprinfo = VSituationTestWay::MakeKmsAtSpeed(180);
     aprinfo.bridgeList.Add(VSituationTestWay::IndexRecord<VAprinfoIndexRecord>(600, 630, 1));
     aprinfo.switchList.Add(VAprinfoSwitchRecord(1, 1, 610, L"12", L"1/11", 1));
     VOverstepList list;
@@ -131,10 +103,10 @@ TEST(JaggyProfileOverstepTest, EveryHalfWaveIsFoundTheOneAtTheTripsEndIncluded)
     // 180 km/h: ramp base 40 m. A sine of 65 mm and 180 m period: half-waves of 90 m, degree 2;
     // the steepest slope over 40 m, at the zero crossings, is 2 · 65 · sin(40°) / 40.
     const std::size_t count = 3000; // 750 m: the last half-wave runs from 720 m to the last frame
-    const VCoordinateParameter coordinates = MakeCoordinates(count);
-    const VParameter jaggy = MakeValues(count, [](double x) { return 65 * std::sin(std::numbers::pi * x / 90); });
+    const VCoordinateParameter coordinates = MakeEvenCoordinates(count);
+    const VParameter jaggy = MakeEvenValues(count, [](double x) { return 65 * std::sin(std::numbers::pi * x / 90); });
     VOverstepList list;
-    DetectJaggyProfileOversteps(list, jaggy, coordinates, MakeWayAt(180));
+    DetectJaggyProfileOversteps(list, jaggy, coordinates, VSituationTestWay::MakeKmsAtSpeed(180));
     ASSERT_EQ(list.GetCount(), 9u);
     const double steepest = 2 * 65 * std::sin(40 * std::numbers::pi / 180) / 40;
     for (std::size_t k = 0; k < 8; ++k)
@@ -159,12 +131,12 @@ TEST(JaggyProfileOverstepTest, EveryHalfWaveIsFoundTheOneAtTheTripsEndIncluded)
 TEST(JaggyProfileOverstepTest, IrregularitiesThatNeverChangeSignGiveNothing)
 {
     const std::size_t count = 2000;
-    const VCoordinateParameter coordinates = MakeCoordinates(count);
+    const VCoordinateParameter coordinates = MakeEvenCoordinates(count);
     for (double sign : {1.0, -1.0})
     {
-        const VParameter jaggy = MakeValues(count, [&](double x) { return sign * (80 + 20 * std::sin(x / 30)); });
+        const VParameter jaggy = MakeEvenValues(count, [&](double x) { return sign * (80 + 20 * std::sin(x / 30)); });
         VOverstepList list;
-        DetectJaggyProfileOversteps(list, jaggy, coordinates, MakeWayAt(150));
+        DetectJaggyProfileOversteps(list, jaggy, coordinates, VSituationTestWay::MakeKmsAtSpeed(150));
         EXPECT_EQ(list.GetCount(), 0u) << sign;
     }
 }
@@ -195,17 +167,18 @@ TEST(JaggyProfileTest, TheProfileLosesItsMeanOverTheBase)
     // A profile rising 3 cm per 100 m with a 2 cm wave as long as the base: the irregularities
     // keep the wave, in mm, wherever the whole base lies inside the trip.
     const std::size_t count = 4000; // 1000 m
-    const VCoordinateParameter coordinates = MakeCoordinates(count);
+    const VCoordinateParameter coordinates = MakeEvenCoordinates(count);
     VPlanElemList elements;
     elements.Assign({}, count);
     const VSlopeList slopes;
     for (std::int32_t speed : {0, 180})
     {
         const double base = speed == 0 ? 60 : 120;
-        VParameter profile =
-            MakeValues(count, [&](double x) { return 5 + 0.03 * x + 2 * std::sin(2 * std::numbers::pi * x / base); });
+        VParameter profile = MakeEvenValues(
+            count, [&](double x) { return 5 + 0.03 * x + 2 * std::sin(2 * std::numbers::pi * x / base); });
         VParameter jaggy;
-        BuildJaggyProfile(profile, coordinates, elements, slopes, MakeWayAt(speed), true, jaggy);
+        BuildJaggyProfile(profile, coordinates, elements, slopes, VSituationTestWay::MakeKmsAtSpeed(speed), true,
+                          jaggy);
         ASSERT_EQ(jaggy.GetCount(), count);
         EXPECT_FALSE(profile.IsMeanCaching());
         double worst = 0;
@@ -220,23 +193,11 @@ TEST(JaggyProfileTest, TheProfileLosesItsMeanOverTheBase)
     }
 }
 
-// Plan elements over a trip of 0.25 m frames.
-VPlanElement Element(std::int32_t kind, std::uint32_t first, std::uint32_t last)
-{
-    VPlanElement element;
-    element.kind = kind;
-    element.startFrame = first;
-    element.endFrame = last;
-    element.startCoord = STEP * first;
-    element.endCoord = STEP * last;
-    return element;
-}
-
 VSlope Slope(double from, double to, bool curve)
 {
     VSlope slope;
-    slope.startIndex = static_cast<std::uint64_t>(from / STEP);
-    slope.endIndex = static_cast<std::uint64_t>(to / STEP);
+    slope.startIndex = static_cast<std::uint64_t>(from / EVEN_FRAME_STEP);
+    slope.endIndex = static_cast<std::uint64_t>(to / EVEN_FRAME_STEP);
     slope.start.coordinate = from;
     slope.end.coordinate = to;
     slope.curve = curve;
@@ -247,10 +208,11 @@ TEST(JaggyProfileTest, FramesNearSideTracksAndVerticalCurvesAreZeroAndCorrupt)
 {
     // Without a set speed the base is 60 m: a frame within 30 m of an element reaches it.
     const std::size_t count = 4000; // 1000 m
-    const VCoordinateParameter coordinates = MakeCoordinates(count);
+    const VCoordinateParameter coordinates = MakeEvenCoordinates(count);
     VPlanElemList elements;
-    elements.Assign({Element(VPlanElement::STRAIGHT, 0, 2800), Element(VPlanElement::SIDEWAY, 2800, 3000),
-                     Element(VPlanElement::STRAIGHT, 3000, count - 1)},
+    elements.Assign({MakeEvenElement(VPlanElement::STRAIGHT, 0, 2800),
+                     MakeEvenElement(VPlanElement::SIDEWAY, 2800, 3000),
+                     MakeEvenElement(VPlanElement::STRAIGHT, 3000, count - 1)},
                     count);
     VSlopeList slopes;
     slopes.Assign({Slope(0, 300, false), Slope(300, 400, true), Slope(400, 999.75, false)}, count);
@@ -261,18 +223,18 @@ TEST(JaggyProfileTest, FramesNearSideTracksAndVerticalCurvesAreZeroAndCorrupt)
     const double between = 550;
     for (bool onCurves : {false, true})
     {
-        VParameter profile = MakeValues(count, profileAt);
+        VParameter profile = MakeEvenValues(count, profileAt);
         VParameter jaggy;
-        BuildJaggyProfile(profile, coordinates, elements, slopes, MakeWayAt(0), onCurves, jaggy);
-        const auto frame = [](double x) { return static_cast<std::size_t>(x / STEP); };
+        BuildJaggyProfile(profile, coordinates, elements, slopes, VSituationTestWay::MakeKmsAtSpeed(0), onCurves,
+                          jaggy);
         const std::string label = onCurves ? "on curves" : "off curves";
-        EXPECT_EQ(jaggy.IsCorrupt(frame(nearCurve)), !onCurves) << label;
-        EXPECT_EQ(jaggy.GetItem(frame(nearCurve)) != 0, onCurves) << label;
-        EXPECT_FALSE(jaggy.IsCorrupt(frame(farFromCurve))) << label;
-        EXPECT_TRUE(jaggy.IsCorrupt(frame(nearSideway))) << label;
-        EXPECT_EQ(jaggy.GetItem(frame(nearSideway)), 0) << label;
-        EXPECT_FALSE(jaggy.IsCorrupt(frame(between))) << label;
-        EXPECT_NE(jaggy.GetItem(frame(between)), 0) << label;
+        EXPECT_EQ(jaggy.IsCorrupt(EvenFrameAt(nearCurve)), !onCurves) << label;
+        EXPECT_EQ(jaggy.GetItem(EvenFrameAt(nearCurve)) != 0, onCurves) << label;
+        EXPECT_FALSE(jaggy.IsCorrupt(EvenFrameAt(farFromCurve))) << label;
+        EXPECT_TRUE(jaggy.IsCorrupt(EvenFrameAt(nearSideway))) << label;
+        EXPECT_EQ(jaggy.GetItem(EvenFrameAt(nearSideway)), 0) << label;
+        EXPECT_FALSE(jaggy.IsCorrupt(EvenFrameAt(between))) << label;
+        EXPECT_NE(jaggy.GetItem(EvenFrameAt(between)), 0) << label;
     }
 }
 

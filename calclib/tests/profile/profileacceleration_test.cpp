@@ -3,51 +3,18 @@
 #include "calclib/oversteps/accelerationoverstep.h"
 #include "calclib/oversteps/oversteplist.h"
 #include "calclib/plan/planelement.h"
+#include "calclib/tests/fixtures/plainparameters.h"
 #include "calclib/tests/fixtures/situationfixture.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <functional>
 #include <string>
 #include <vector>
 
 namespace {
 
-constexpr double STEP = 0.25;
 constexpr double BASE = 20;
-
-VAprinfo MakeWayAt(std::int32_t speed)
-{
-    VAprinfo aprinfo = VSituationTestWay::MakeKms();
-    if (speed > 0)
-        aprinfo.speedList.Add(VSituationTestWay::SpeedRecord(0, 3000, VSpeeds(speed, 80)));
-    return aprinfo;
-}
-
-VCoordinateParameter MakeCoordinates(std::size_t count)
-{
-    VCoordinateParameter coordinates;
-    coordinates.Create(count, 1, 0.0);
-    for (std::size_t i = 0; i < count; ++i)
-        coordinates.GetItem(i) = STEP * double(i);
-    return coordinates;
-}
-
-VParameter MakeValues(std::size_t count, const std::function<double(double)>& valueAt)
-{
-    VParameter parameter;
-    parameter.Create(count, 1, 0.0f);
-    for (std::size_t i = 0; i < count; ++i)
-        parameter.GetItem(i) = static_cast<float>(valueAt(STEP * double(i)));
-    parameter.ResetCaches();
-    return parameter;
-}
-
-std::size_t Frame(double x)
-{
-    return static_cast<std::size_t>(x / STEP);
-}
 
 // A bump of irregularities rising to 10 mm at 500 m from 0 at 480 and 520 m, within data that
 // begin and end with 1 mm over the first and the last 10 m.
@@ -59,81 +26,73 @@ double Bump(double x)
 TEST(VerticalAccelerationTest, ABumpAtTwoHundredKilometresAnHour)
 {
     const std::size_t count = 4000;
-    const VCoordinateParameter coordinates = MakeCoordinates(count);
-    const VParameter jaggy = MakeValues(count, Bump);
+    const VCoordinateParameter coordinates = MakeEvenCoordinates(count);
+    const VParameter jaggy = MakeEvenValues(count, Bump);
     VParameter acceleration;
-    ASSERT_TRUE(LoadVerticalAcceleration(acceleration, jaggy, coordinates, MakeWayAt(200), BASE));
+    ASSERT_TRUE(
+        LoadVerticalAcceleration(acceleration, jaggy, coordinates, VSituationTestWay::MakeKmsAtSpeed(200), BASE));
     ASSERT_EQ(acceleration.GetCount(), count);
     // (0 - 2 · 10 + 0) / 20² mm/m² times (200 km/h)², mm to m.
     const double v = 200 / 3.6;
-    EXPECT_NEAR(acceleration.GetItem(Frame(500)), -20.0 / 400 * v * v / 1000, 1e-6);
-    EXPECT_NEAR(acceleration.GetItem(Frame(500)), -0.154, 0.001);
-    EXPECT_NEAR(acceleration.GetItem(Frame(490)), (0 - 2 * 5.0 + 5) / 400 * v * v / 1000, 1e-6);
-    EXPECT_EQ(acceleration.GetItem(Frame(400)), 0);
-    EXPECT_FALSE(acceleration.IsCorrupt(Frame(500)));
+    EXPECT_NEAR(acceleration.GetItem(EvenFrameAt(500)), -20.0 / 400 * v * v / 1000, 1e-6);
+    EXPECT_NEAR(acceleration.GetItem(EvenFrameAt(500)), -0.154, 0.001);
+    EXPECT_NEAR(acceleration.GetItem(EvenFrameAt(490)), (0 - 2 * 5.0 + 5) / 400 * v * v / 1000, 1e-6);
+    EXPECT_EQ(acceleration.GetItem(EvenFrameAt(400)), 0);
+    EXPECT_FALSE(acceleration.IsCorrupt(EvenFrameAt(500)));
 
     // Loaded already: nothing is computed again.
-    ASSERT_TRUE(LoadVerticalAcceleration(acceleration, MakeValues(count, [](double) { return 0.0; }), coordinates,
-                                         MakeWayAt(200), BASE));
-    EXPECT_NE(acceleration.GetItem(Frame(500)), 0);
+    ASSERT_TRUE(LoadVerticalAcceleration(acceleration, MakeEvenValues(count, [](double) { return 0.0; }), coordinates,
+                                         VSituationTestWay::MakeKmsAtSpeed(200), BASE));
+    EXPECT_NE(acceleration.GetItem(EvenFrameAt(500)), 0);
 }
 
 TEST(VerticalAccelerationTest, WithoutASetSpeedTheSpeedIsMinusOneKilometreAnHour)
 {
     const std::size_t count = 4000;
     VParameter acceleration;
-    ASSERT_TRUE(LoadVerticalAcceleration(acceleration, MakeValues(count, Bump), MakeCoordinates(count), MakeWayAt(0),
-                                         BASE));
+    ASSERT_TRUE(LoadVerticalAcceleration(acceleration, MakeEvenValues(count, Bump), MakeEvenCoordinates(count),
+                                         VSituationTestWay::MakeKmsAtSpeed(0), BASE));
     const double v = 1 / 3.6;
-    EXPECT_NEAR(acceleration.GetItem(Frame(500)), -20.0 / 400 * v * v / 1000, 1e-12);
+    EXPECT_NEAR(acceleration.GetItem(EvenFrameAt(500)), -20.0 / 400 * v * v / 1000, 1e-12);
 }
 
 TEST(VerticalAccelerationTest, FramesNearCorruptIrregularitiesAreZeroAndCorrupt)
 {
     const std::size_t count = 4000;
-    const VCoordinateParameter coordinates = MakeCoordinates(count);
-    VParameter jaggy = MakeValues(count, [](double x) { return 5 + std::sin(x / 5); });
-    jaggy.GetCorrupt()->Set(Frame(600), true);
+    const VCoordinateParameter coordinates = MakeEvenCoordinates(count);
+    VParameter jaggy = MakeEvenValues(count, [](double x) { return 5 + std::sin(x / 5); });
+    jaggy.GetCorrupt()->Set(EvenFrameAt(600), true);
     VParameter acceleration;
-    ASSERT_TRUE(LoadVerticalAcceleration(acceleration, jaggy, coordinates, MakeWayAt(200), BASE));
+    ASSERT_TRUE(
+        LoadVerticalAcceleration(acceleration, jaggy, coordinates, VSituationTestWay::MakeKmsAtSpeed(200), BASE));
     // A window of 20 m around the frame: 10 m to each side.
     for (double x : {590.0, 600.0, 610.0})
     {
-        EXPECT_TRUE(acceleration.IsCorrupt(Frame(x))) << x;
-        EXPECT_EQ(acceleration.GetItem(Frame(x)), 0) << x;
+        EXPECT_TRUE(acceleration.IsCorrupt(EvenFrameAt(x))) << x;
+        EXPECT_EQ(acceleration.GetItem(EvenFrameAt(x)), 0) << x;
     }
     for (double x : {589.75, 610.25})
     {
-        EXPECT_FALSE(acceleration.IsCorrupt(Frame(x))) << x;
-        EXPECT_NE(acceleration.GetItem(Frame(x)), 0) << x;
+        EXPECT_FALSE(acceleration.IsCorrupt(EvenFrameAt(x))) << x;
+        EXPECT_NE(acceleration.GetItem(EvenFrameAt(x)), 0) << x;
     }
 }
 
 TEST(VerticalAccelerationTest, MissingInputsLeaveTheAccelerationNotLoaded)
 {
     VParameter acceleration;
-    EXPECT_FALSE(LoadVerticalAcceleration(acceleration, VParameter(), MakeCoordinates(10), MakeWayAt(200), BASE));
-    EXPECT_FALSE(
-        LoadVerticalAcceleration(acceleration, MakeValues(10, Bump), VCoordinateParameter(), MakeWayAt(200), BASE));
+    EXPECT_FALSE(LoadVerticalAcceleration(acceleration, VParameter(), MakeEvenCoordinates(10),
+                                          VSituationTestWay::MakeKmsAtSpeed(200), BASE));
+    EXPECT_FALSE(LoadVerticalAcceleration(acceleration, MakeEvenValues(10, Bump), VCoordinateParameter(),
+                                          VSituationTestWay::MakeKmsAtSpeed(200), BASE));
     EXPECT_FALSE(acceleration.IsLoaded());
     EXPECT_EQ(acceleration.GetStatus(), L"Загрузка не производилась");
-}
-
-VPlanElement Element(std::int32_t kind, std::uint32_t first, std::uint32_t last)
-{
-    VPlanElement element;
-    element.kind = kind;
-    element.startFrame = first;
-    element.endFrame = last;
-    element.startCoord = STEP * first;
-    element.endCoord = STEP * last;
-    return element;
 }
 
 // Accelerations of 0.3 m/s² (beyond the norm of 0.2 above 140 km/h) over [from, to], else 0.
 VParameter Runs(std::size_t count, const std::vector<std::pair<double, double>>& runs)
 {
-    return MakeValues(count, [&](double x) {
+    return MakeEvenValues(count, [&](double x) {
         for (const auto& [from, to] : runs)
             if (x >= from && x <= to)
                 return 0.3;
@@ -144,16 +103,18 @@ VParameter Runs(std::size_t count, const std::vector<std::pair<double, double>>&
 TEST(VerticalAccelerationOverstepTest, RunsLongerThanTheShortestLengthBecomeOversteps)
 {
     const std::size_t count = 4000; // to 999.75 m
-    const VCoordinateParameter coordinates = MakeCoordinates(count);
+    const VCoordinateParameter coordinates = MakeEvenCoordinates(count);
     VPlanElemList elements;
-    elements.Assign({Element(VPlanElement::STRAIGHT, 0, 2400), Element(VPlanElement::SIDEWAY, 2400, 2800),
-                     Element(VPlanElement::STRAIGHT, 2800, count - 1)},
+    elements.Assign({MakeEvenElement(VPlanElement::STRAIGHT, 0, 2400),
+                     MakeEvenElement(VPlanElement::SIDEWAY, 2400, 2800),
+                     MakeEvenElement(VPlanElement::STRAIGHT, 2800, count - 1)},
                     count);
     // 10 m, 10.5 m, a run cut by the crossover at 600 m, a run on it, and one reaching the end.
     const VParameter acceleration =
         Runs(count, {{100, 110}, {200, 210.5}, {580, 650}, {660, 690}, {900, 999.75}});
     VOverstepList list;
-    FindVerticalAccelerationOversteps(list, acceleration, coordinates, elements, MakeWayAt(160), 10);
+    FindVerticalAccelerationOversteps(list, acceleration, coordinates, elements, VSituationTestWay::MakeKmsAtSpeed(160),
+                                      10);
     ASSERT_EQ(list.GetCount(), 3u);
     const double spans[][2] = {{200, 210.5}, {580, 600}, {900, 999.75}};
     for (std::size_t k = 0; k < 3; ++k)
@@ -166,7 +127,8 @@ TEST(VerticalAccelerationOverstepTest, RunsLongerThanTheShortestLengthBecomeOver
 
     // At 140 km/h the norm does not apply.
     VOverstepList slow;
-    FindVerticalAccelerationOversteps(slow, acceleration, coordinates, elements, MakeWayAt(140), 10);
+    FindVerticalAccelerationOversteps(slow, acceleration, coordinates, elements, VSituationTestWay::MakeKmsAtSpeed(140),
+                                      10);
     EXPECT_EQ(slow.GetCount(), 0u);
 }
 

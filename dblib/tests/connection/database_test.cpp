@@ -5,6 +5,7 @@
 #include "dblib/services/serverversion.h"
 #include "dblib/services/validation.h"
 #include "dblib/statements/datahandler.h"
+#include "dblib/tests/fixtures/failureof.h"
 #include "dblib/tests/fixtures/testdatabase.h"
 #include "baselib/core/exception.h"
 #include "baselib/text/strlib.h"
@@ -13,7 +14,6 @@
 
 #include <clocale>
 #include <filesystem>
-#include <functional>
 #include <locale>
 
 namespace
@@ -27,19 +27,6 @@ std::size_t CountRows(VIBDatabase& database, const char* sql)
     database.ExecuteQuery(transaction, sql, rows);
     database.Commit(transaction);
     return rows.GetRowCount();
-}
-
-std::wstring MessageOf(const std::function<void()>& action)
-{
-    try
-    {
-        action();
-    }
-    catch (const VException& e)
-    {
-        return e.GetMessage() + L"|" + e.GetDetails();
-    }
-    return L"no exception";
 }
 
 } // namespace
@@ -89,12 +76,12 @@ TEST(DatabaseTest, NameAndPasswordLengthLimits)
     VIBDatabase database;
     const std::string longName(129, 'u');
     EXPECT_EQ(L"Длина имени пользователя превышает 128 символов.|" + std::wstring(129, L'u'),
-              MessageOf([&] { database.Connect("", testDatabase.GetPath().c_str(), longName.c_str(), "x", true); }));
+              FailureOf([&] { database.Connect("", testDatabase.GetPath().c_str(), longName.c_str(), "x", true); }));
     EXPECT_EQ(L"Длина пароля превышает 32 символов.|",
-              MessageOf([&] {
+              FailureOf([&] {
                   database.Connect("", testDatabase.GetPath().c_str(), "SYSDBA", std::string(33, 'p').c_str(), true);
               }));
-    const std::wstring atLimit = MessageOf(
+    const std::wstring atLimit = FailureOf(
         [&] { database.Connect("", testDatabase.GetPath().c_str(), std::string(128, 'u').c_str(), "x", true); });
     EXPECT_EQ(std::wstring::npos, atLimit.find(L"Длина имени")) << atLimit;
     database.Disconnect();
@@ -114,7 +101,7 @@ TEST(DatabaseTest, ServerNameAttachesThroughTheServer)
     // Port 1 of the loopback has no server: the server path is taken and reports it.
     VIBDatabase database;
     EXPECT_EQ(L"Сервер Firebird не найден.|\nПодключение к БД невозможно.",
-              MessageOf([&] { database.Connect("127.0.0.1/1", "/data/base.fdb", "TORV6", "secret", true); }));
+              FailureOf([&] { database.Connect("127.0.0.1/1", "/data/base.fdb", "TORV6", "secret", true); }));
     EXPECT_EQ("127.0.0.1/1:/data/base.fdb", database.GetConnectionString());
     EXPECT_FALSE(database.IsConnected());
     EXPECT_EQ(0, VIBDatabase::GetServerGeneration("127.0.0.1/1"));
@@ -186,9 +173,9 @@ TEST(DatabaseTest, MisuseOfTransactions)
         EXPECT_TRUE(std::string(e.what()).starts_with(WStringToUtf8(L"Неверный дескриптор транзакции. [database.cpp:")))
             << e.what();
     }
-    EXPECT_EQ(L"Неверный дескриптор транзакции.|", MessageOf([&] { database->Rollback(none); }));
+    EXPECT_EQ(L"Неверный дескриптор транзакции.|", FailureOf([&] { database->Rollback(none); }));
     database->Disconnect();
-    EXPECT_EQ(L"Нет соединения с базой данных.|", MessageOf([&] { database->StartTransaction(none); }));
+    EXPECT_EQ(L"Нет соединения с базой данных.|", FailureOf([&] { database->StartTransaction(none); }));
     EXPECT_THROW(database->Commit(none), std::runtime_error);
 }
 

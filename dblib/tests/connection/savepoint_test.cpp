@@ -1,6 +1,6 @@
 #include "dblib/connection/database.h"
 #include "dblib/statements/datahandler.h"
-#include "dblib/tests/fixtures/testdatabase.h"
+#include "dblib/tests/fixtures/transactiontest.h"
 #include "baselib/core/exception.h"
 
 #include <gtest/gtest.h>
@@ -23,20 +23,12 @@ bool Throws(const std::function<void()>& action)
     return false;
 }
 
-class SavepointTest : public ::testing::Test
+class SavepointTest : public VTransactionTest
 {
 protected:
-    void SetUp() override
+    SavepointTest()
+        : VTransactionTest({"CREATE TABLE T_ROWS (V INTEGER)"})
     {
-        testDatabase.Run({"CREATE TABLE T_ROWS (V INTEGER)"});
-        database = testDatabase.Connect();
-        database->StartTransaction(transaction);
-    }
-
-    void TearDown() override
-    {
-        if (transaction.handle)
-            database->Rollback(transaction);
     }
 
     void Insert(int value)
@@ -54,10 +46,6 @@ protected:
             values.push_back(rows.GetValue(i, 0).GetInt64());
         return values;
     }
-
-    VTestDatabase testDatabase;
-    std::shared_ptr<VIBDatabase> database;
-    VIBTransaction transaction;
 };
 
 } // namespace

@@ -2,7 +2,7 @@
 
 #include "dblib/connection/database.h"
 #include "dblib/statements/datahandler.h"
-#include "dblib/tests/fixtures/testdatabase.h"
+#include "dblib/tests/fixtures/transactiontest.h"
 #include "baselib/core/exception.h"
 #include "baselib/text/strlib.h"
 
@@ -14,20 +14,12 @@
 namespace
 {
 
-class SqlScriptTest : public ::testing::Test
+class SqlScriptTest : public VTransactionTest
 {
 protected:
-    void SetUp() override
+    SqlScriptTest()
+        : VTransactionTest({"CREATE TABLE T (A INTEGER, S VARCHAR(40))"})
     {
-        testDatabase.Run({"CREATE TABLE T (A INTEGER, S VARCHAR(40))"});
-        database = testDatabase.Connect();
-        database->StartTransaction(transaction);
-    }
-
-    void TearDown() override
-    {
-        if (transaction.handle)
-            database->Rollback(transaction);
     }
 
     std::vector<std::wstring> Rows(const char* sql = "SELECT A, S FROM T ORDER BY A")
@@ -47,10 +39,6 @@ protected:
         std::ofstream(path, std::ios::binary) << bytes;
         return path;
     }
-
-    VTestDatabase testDatabase;
-    std::shared_ptr<VIBDatabase> database;
-    VIBTransaction transaction;
 };
 
 } // namespace

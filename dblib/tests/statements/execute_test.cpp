@@ -2,7 +2,7 @@
 #include "dblib/scripts/sqlscript.h"
 #include "dblib/statements/datahandler.h"
 #include "dblib/statements/statement.h"
-#include "dblib/tests/fixtures/testdatabase.h"
+#include "dblib/tests/fixtures/transactiontest.h"
 #include "dblib/timing/querystatistics.h"
 #include "baselib/core/exception.h"
 #include "baselib/text/strlib.h"
@@ -34,28 +34,16 @@ public:
     int columns = 0;
 };
 
-class ExecuteTest : public ::testing::Test
+class ExecuteTest : public VTransactionTest
 {
 protected:
-    void SetUp() override
+    ExecuteTest()
+        : VTransactionTest({"CREATE TABLE T_VALUES (ID INTEGER NOT NULL PRIMARY KEY, S SMALLINT, L INTEGER, "
+                            "B BIGINT, N92 NUMERIC(9,2), N184 NUMERIC(18,4), D DOUBLE PRECISION, F FLOAT, "
+                            "C CHAR(10), V VARCHAR(20), TS TIMESTAMP, DT DATE, TM TIME, "
+                            "TX BLOB SUB_TYPE TEXT, BN BLOB SUB_TYPE BINARY)"})
     {
-        testDatabase.Run({"CREATE TABLE T_VALUES (ID INTEGER NOT NULL PRIMARY KEY, S SMALLINT, L INTEGER, "
-                          "B BIGINT, N92 NUMERIC(9,2), N184 NUMERIC(18,4), D DOUBLE PRECISION, F FLOAT, "
-                          "C CHAR(10), V VARCHAR(20), TS TIMESTAMP, DT DATE, TM TIME, "
-                          "TX BLOB SUB_TYPE TEXT, BN BLOB SUB_TYPE BINARY)"});
-        database = testDatabase.Connect();
-        database->StartTransaction(transaction);
     }
-
-    void TearDown() override
-    {
-        if (transaction.handle)
-            database->Rollback(transaction);
-    }
-
-    VTestDatabase testDatabase;
-    std::shared_ptr<VIBDatabase> database;
-    VIBTransaction transaction;
 };
 
 } // namespace

@@ -2,7 +2,7 @@
 
 #include "dblib/connection/database.h"
 #include "dblib/statements/datahandler.h"
-#include "dblib/tests/fixtures/testdatabase.h"
+#include "dblib/tests/fixtures/transactiontest.h"
 #include "baselib/core/exception.h"
 #include "baselib/platform/fspath.h"
 
@@ -26,20 +26,12 @@ std::string Pattern(std::size_t length)
     return bytes;
 }
 
-class BlobTest : public ::testing::Test
+class BlobTest : public VTransactionTest
 {
 protected:
-    void SetUp() override
+    BlobTest()
+        : VTransactionTest({"CREATE TABLE T_PICTURE (ID INTEGER NOT NULL PRIMARY KEY, PICTURE BLOB SUB_TYPE BINARY)"})
     {
-        testDatabase.Run({"CREATE TABLE T_PICTURE (ID INTEGER NOT NULL PRIMARY KEY, PICTURE BLOB SUB_TYPE BINARY)"});
-        database = testDatabase.Connect();
-        database->StartTransaction(transaction);
-    }
-
-    void TearDown() override
-    {
-        if (transaction.handle)
-            database->Rollback(transaction);
     }
 
     // The segment lengths of a stored BLOB as the client hands them out.
@@ -78,10 +70,6 @@ protected:
         std::memcpy(&fetched, rows.GetValue(0, 0).sqldata, sizeof(fetched));
         return fetched;
     }
-
-    VTestDatabase testDatabase;
-    std::shared_ptr<VIBDatabase> database;
-    VIBTransaction transaction;
 };
 
 } // namespace

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "calclib/parameters/templateparameter.h"
+#include "t6flib/fuzz/fuzztarget.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+class VDataBlock;
+class VMultiData;
+
+// What the fuzz bodies of the library share.
+
+// The checks of one input, as a body runs them.
+using VFuzzRun = void (*)(const std::uint8_t* data, std::size_t size, VFuzzOutcome& outcome);
+
+// The outcome of the run, an exception escaping it being a failure that names the subject read
+// ("an exception escapes the <subject>: ...").
+VFuzzOutcome RunCatchingEscapes(VFuzzRun run, const std::string& subject, const std::uint8_t* data, std::size_t size);
+
+// The inputs of the block readers start with a head: one byte (the record version or a key/value
+// flag), the record count and the record size (u32 each, little-endian); the block's data follows.
+struct VBlockInputHead
+{
+    std::uint8_t first = 0;
+    std::uint32_t count = 0;
+    std::uint32_t recordSize = 0;
+};
+inline constexpr std::size_t BLOCK_INPUT_HEAD_SIZE = 1 + 2 * sizeof(std::uint32_t);
+
+// The head of an input; false when the input is shorter than a head.
+bool ReadBlockInputHead(const std::uint8_t* data, std::size_t size, VBlockInputHead& head);
+
+// Makes the block hold the data after the head in the layout given; false when the block refuses
+// the layout.
+bool FillInputBlock(VDataBlock& block, std::int32_t blockType, std::uint32_t count, std::uint32_t recordSize,
+                    std::int32_t parameterCode, bool keyValue, const std::uint8_t* data, std::size_t size);
+
+// An input of a head and the data.
+std::string BlockInput(std::uint8_t first, std::uint32_t count, std::uint32_t recordSize, const std::string& bytes);
+
+// The input of a key/value block of the type that holds the store, flagged by a head byte of 1.
+// Throws std::runtime_error when the store cannot be serialised.
+std::string StoreBlockInput(const VMultiData& store, std::int32_t blockType);
+
+// Writes the value into the bytes at the offset, as a record of the stored layout holds it.
+template <class V>
+void Put(std::string& bytes, std::size_t offset, V value)
+{
+    std::memcpy(bytes.data() + offset, &value, sizeof(value));
+}
+
+// The trip of the mark readers: a frame every 0.25 m over the three kilometres of the test way.
+inline constexpr std::size_t MARK_TRIP_FRAMES = 12000;
+VTemplateParameter<double> MarkTripCoordinates();
