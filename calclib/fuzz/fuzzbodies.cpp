@@ -2,6 +2,7 @@
 
 #include "baselib/core/exception.h"
 #include "baselib/text/strlib.h"
+#include "t6flib/datafile/basedatafile.h"
 #include "t6flib/datafile/blockheader.h"
 #include "t6flib/datafile/datablock.h"
 #include "t6flib/multidata/multidata.h"
@@ -46,6 +47,14 @@ bool FillInputBlock(VDataBlock& block, std::int32_t blockType, std::uint32_t cou
     if (dataSize != 0)
         std::memcpy(block.GetData(), data + BLOCK_INPUT_HEAD_SIZE, dataSize);
     return true;
+}
+
+bool SaveInputBlock(VBaseDataFile& file, std::int32_t blockType, const VBlockInputHead& head,
+                    const std::uint8_t* data, std::size_t size)
+{
+    VDataBlock block;
+    return FillInputBlock(block, blockType, head.count, head.recordSize, head.first, false, data, size) &&
+           block.Save(file);
 }
 
 std::string BlockInput(std::uint8_t first, std::uint32_t count, std::uint32_t recordSize, const std::string& bytes)

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+class VBaseDataFile;
 class VDataBlock;
 class VMultiData;
 
@@ -37,6 +38,11 @@ bool ReadBlockInputHead(const std::uint8_t* data, std::size_t size, VBlockInputH
 // the layout.
 bool FillInputBlock(VDataBlock& block, std::int32_t blockType, std::uint32_t count, std::uint32_t recordSize,
                     std::int32_t parameterCode, bool keyValue, const std::uint8_t* data, std::size_t size);
+
+// Saves the data after the head into the open trip file as a block of the type, records in the
+// head's layout; false when the block refuses the layout or cannot be saved.
+bool SaveInputBlock(VBaseDataFile& file, std::int32_t blockType, const VBlockInputHead& head,
+                    const std::uint8_t* data, std::size_t size);
 
 // An input of a head and the data.
 std::string BlockInput(std::uint8_t first, std::uint32_t count, std::uint32_t recordSize, const std::string& bytes);

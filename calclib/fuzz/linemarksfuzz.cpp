@@ -6,7 +6,6 @@
 #include "calclib/parameters/templateparameter.h"
 #include "calclib/tests/fixtures/situationfixture.h"
 #include "t6flib/datafile/basedatafile.h"
-#include "t6flib/datafile/datablock.h"
 #include "t6flib/fuzz/scratchfile.h"
 
 #include <string>
@@ -31,10 +30,7 @@ void Run(const std::uint8_t* data, std::size_t size, VFuzzOutcome& outcome)
     const VScratchFile trip(".t6f");
     VBaseDataFile file;
     file.Open(trip.GetPath(), VMappedFile::MODE_CREATE);
-    VDataBlock block;
-    if (!FillInputBlock(block, BLOCK_TYPE, head.count, head.recordSize, head.first, false, data, size))
-        return;
-    if (!block.Save(file))
+    if (!SaveInputBlock(file, BLOCK_TYPE, head, data, size))
         return;
 
     const VTemplateParameter<double> coordinates = MarkTripCoordinates();

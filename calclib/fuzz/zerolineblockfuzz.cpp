@@ -50,11 +50,7 @@ void Run(const std::uint8_t* data, std::size_t size, VFuzzOutcome& outcome)
     const VScratchFile trip(".t6f");
     VBaseDataFile file;
     file.Open(trip.GetPath(), VMappedFile::MODE_CREATE);
-    VDataBlock block;
-    if (!FillInputBlock(block, GetParameterBlockType(ZEROLINE_LEVEL), head.count, head.recordSize, head.first, false,
-                        data, size))
-        return;
-    if (!block.Save(file))
+    if (!SaveInputBlock(file, GetParameterBlockType(ZEROLINE_LEVEL), head, data, size))
         return;
     // A block stored without a record count or size reads back as one record of all its data.
     const std::uint32_t count = head.count == 0 && head.recordSize == 0 ? 1 : head.count;

@@ -58,7 +58,7 @@ protected:
         return spec;
     }
 
-    // A crossover to a side track over the frames of [from, to] of a trip of the spec.
+    // A crossover to a side track over the frames of [from, to] of a trip of that description.
     static void AddCrossover(VSyntheticTripSpec& spec, double from, double to)
     {
         const std::uint32_t record[3] = {static_cast<std::uint32_t>((from - spec.startCoordinate) / syntheticFrameStep),

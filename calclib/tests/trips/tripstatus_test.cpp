@@ -40,7 +40,7 @@ std::string Literal(const VTime& time)
 class VTripStatusTest : public VTestFolder
 {
 protected:
-    // Writes the trip file; every block is dated at the ride's end unless the spec says otherwise.
+    // Writes the trip file; every block is dated at the ride's end unless the trip description says otherwise.
     void WriteTrip(const VSyntheticTripSpec& spec = MeasurementTripSpec(500))
     {
         trip = WriteSyntheticTrip(Path(NAME), spec);
