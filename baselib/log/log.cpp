@@ -151,6 +151,12 @@ int VLog::GetLevel() const
     return level;
 }
 
+bool VLog::Keeps(int recordLevel) const
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    return !path.empty() || recordLevel <= std::max<int>(level, LOG_LEVEL_DEBUG);
+}
+
 std::size_t VLog::GetFirstRecordIndex() const
 {
     std::lock_guard<std::mutex> lock(mutex);

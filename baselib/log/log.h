@@ -84,6 +84,9 @@ public:
     // indices. Setting the level in force changes nothing, so indices taken before stay valid.
     void SetLevel(int level);
     int GetLevel() const;
+    // Whether a record of the level would be kept anywhere: in the file once one is set, or in
+    // memory. Writers of costly traces (a record per inserted row) build them only then.
+    bool Keeps(int level) const;
     // The index of the oldest shown record still held in memory.
     std::size_t GetFirstRecordIndex() const;
     // One past the index of the newest shown record: the number of indices given out so far.

@@ -206,6 +206,12 @@ void VIBStatement::Init()
         record << " out_sqlda size=" << outputNames.size() << ";";
     }
     VLogStream(QueryTraceLevel) << record.str();
+    // The map's nodes never move, so the trace of every row walks the parameters without a lookup.
+    for (const std::string& name : inputNames)
+        inputOrder.push_back(&inputParams.at(name));
+    for (const std::string& name : outputNames)
+        outputOrder.push_back(&outputParams.at(name));
+    handleText = FormatHandle();
     initialised = true;
 }
 
@@ -465,39 +471,53 @@ void VIBStatement::Exec()
 {
     if (!initialised)
         throw Misuse(L"VIBStatement: перед выполнением запрос нужно инициализировать!", V_SOURCE);
-    record.clear();
-    record += "VIBStatement.Exec(";
-    record += FormatHandle();
-    record += "): in_params=(";
-    AppendParams(record, 0);
-    record += ");";
+    // The trace of a row is built only when the log keeps it; a failure is always written.
+    const bool traced = VLog::Instance().Keeps(QueryTraceLevel);
+    if (traced)
+        ComposeRecord();
     // The values are traced before the row is sent, or with the returned values after it.
     try
     {
         if (output)
         {
             database->ExecutePreparedReturning(*transaction, &statement, input.get(), output.get());
-            record += " out_params=(";
-            AppendParams(record, 1);
-            record += ");";
-            VLog::Instance().Write(VLogRecord(record, QueryTraceLevel));
+            if (traced)
+            {
+                record += " out_params=(";
+                AppendParams(record, 1);
+                record += ");";
+                VLog::Instance().Write(VLogRecord(record, QueryTraceLevel));
+            }
         }
         else
         {
-            VLog::Instance().Write(VLogRecord(record, QueryTraceLevel));
+            if (traced)
+                VLog::Instance().Write(VLogRecord(record, QueryTraceLevel));
             database->ExecutePrepared(*transaction, &statement, input.get());
         }
     }
     catch (const VException&)
     {
+        ComposeRecord();
         VLog::Instance().Write(VLogRecord(record, LOG_LEVEL_ERROR));
         throw;
     }
     catch (const std::exception&)
     {
+        ComposeRecord();
         VLog::Instance().Write(VLogRecord(record, LOG_LEVEL_ERROR));
         throw;
     }
+}
+
+void VIBStatement::ComposeRecord()
+{
+    record.clear();
+    record += "VIBStatement.Exec(";
+    record += handleText;
+    record += "): in_params=(";
+    AppendParams(record, 0);
+    record += ");";
 }
 
 const VIBStatement::VParam& VIBStatement::FindReturned(std::string_view name) const
@@ -553,17 +573,24 @@ void VIBStatement::LogParams(std::ostream& stream, int direction) const
 void VIBStatement::AppendParams(std::string& text, int direction) const
 {
     const bool returned = direction == 1;
-    const std::vector<std::string>& names = returned ? outputNames : inputNames;
-    const VParamMap& params = returned ? outputParams : inputParams;
     const VStores& stores = returned ? outputStores : inputStores;
-    for (std::size_t i = 0; i < names.size(); ++i)
+    if (!initialised)
+    {
+        // No value has a slot yet: only the separators of the declared names.
+        const std::size_t count = (returned ? outputNames : inputNames).size();
+        for (std::size_t i = 1; i < count; ++i)
+            text += ", ";
+        return;
+    }
+    const std::vector<const VParam*>& order = returned ? outputOrder : inputOrder;
+    for (std::size_t i = 0; i < order.size(); ++i)
     {
         if (i > 0)
             text += ", ";
-        const VParam& param = params.find(names[i])->second;
-        if (param.kind != InputNotNull && initialised && stores.indicators[param.indicator] == -1)
+        const VParam& param = *order[i];
+        if (param.kind != InputNotNull && stores.indicators[param.indicator] == -1)
             text += "NULL";
-        else if (initialised)
+        else
             AppendValue(text, param, stores);
     }
 }

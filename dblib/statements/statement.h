@@ -142,6 +142,8 @@ private:
     void AppendParams(std::string& text, int direction) const;
     void AppendValue(std::string& text, const VParam& param, const VStores& stores) const;
     std::string FormatHandle() const;
+    // The trace text of Exec with the current input values, into record.
+    void ComposeRecord();
 
     bool initialised = false;
     std::shared_ptr<VIBDatabase> database;
@@ -160,6 +162,11 @@ private:
     VStores inputStores;
     VStores outputStores;
     std::size_t nullableInputs = 0;
+    // The parameters in declaration order, set by Init.
+    std::vector<const VParam*> inputOrder;
+    std::vector<const VParam*> outputOrder;
+    // The statement handle in hexadecimal, set by Init.
+    std::string handleText;
     // The trace record of Exec, kept to reuse its buffer.
     std::string record;
 };

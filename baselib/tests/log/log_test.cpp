@@ -337,6 +337,22 @@ TEST(LogMemoryTest, DeepTracesReachOnlyTheFile)
     EXPECT_EQ(log.GetRecordCount() - log.GetFirstRecordIndex(), 2u);
 }
 
+TEST_F(LogTest, KeepsTellsWhetherARecordWouldGoAnywhere)
+{
+    VLog log;
+    log.SetLevel(LOG_LEVEL_INFO);
+    EXPECT_TRUE(log.Keeps(LOG_LEVEL_ERROR));
+    EXPECT_TRUE(log.Keeps(LOG_LEVEL_DEBUG));
+    EXPECT_FALSE(log.Keeps(100));
+    log.SetLevel(100);
+    EXPECT_TRUE(log.Keeps(100));
+    EXPECT_FALSE(log.Keeps(101));
+    log.SetLevel(LOG_LEVEL_INFO);
+    // A file takes every record.
+    log.Open((folder / "keeps.log").wstring(), LOG_LEVEL_INFO);
+    EXPECT_TRUE(log.Keeps(1000));
+}
+
 namespace {
 
 // The text of the std::out_of_range that GetRecord throws for the index; empty when it returns.

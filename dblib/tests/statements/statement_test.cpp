@@ -407,3 +407,43 @@ TEST_F(StatementTest, DestroyedAfterItsConnectionClosed)
     statement.reset();
     EXPECT_TRUE(LogContains(LogTextsSince(mark), L"Не удалось освободить память из-под запроса."));
 }
+
+TEST_F(StatementTest, RowsAreTracedOnlyWhereTheLogKeepsThem)
+{
+    VIBStatement statement(database, &transaction, "T_CHILD");
+    statement.AddParamLong("MAIN_ID", VIBStatement::InputNotNull);
+    statement.AddParamLong("SPEED", VIBStatement::InputNullable);
+    statement.Init();
+    // The texts of this statement's records since the mark, read at the level in force.
+    auto tracesSince = [](std::size_t mark) {
+        std::vector<std::pair<std::wstring, int>> traces;
+        for (std::size_t i = std::max(mark, VLog::Instance().GetFirstRecordIndex());
+             i < VLog::Instance().GetRecordCount(); ++i)
+        {
+            const VLogRecord record = VLog::Instance().GetRecord(i);
+            if (record.GetText().find(L"VIBStatement.Exec(") != std::wstring::npos)
+                traces.emplace_back(record.GetText(), record.GetLevel());
+        }
+        return traces;
+    };
+
+    // Without a file and at the information level a row's trace would be dropped: none is built,
+    // but a failing row is still written at error level with its values.
+    VLog::Instance().SetLevel(LOG_LEVEL_INFO);
+    const std::size_t quiet = VLog::Instance().GetRecordCount();
+    statement.SetLong("MAIN_ID", 555);
+    statement.SetLong("SPEED", 0, true);
+    EXPECT_THROW(statement.Exec(), VException);
+    const auto failures = tracesSince(quiet);
+    ASSERT_EQ(1u, failures.size());
+    EXPECT_EQ(LOG_LEVEL_ERROR, failures[0].second);
+    EXPECT_NE(std::wstring::npos, failures[0].first.find(L"): in_params=(555, NULL);"));
+
+    // With the trace level kept the same row is traced before it is sent.
+    const std::size_t mark = LogMark();
+    EXPECT_THROW(statement.Exec(), VException);
+    const auto traces = tracesSince(mark);
+    ASSERT_EQ(2u, traces.size());
+    EXPECT_EQ(QueryTraceLevel, traces[0].second);
+    EXPECT_EQ(traces[0].first, traces[1].first);
+}
