@@ -74,23 +74,56 @@ void VCurveCalc::Push(const VLiveParameter& frame)
     PushPoint(point);
 }
 
+VCurveCalc::VCurveCalc(std::shared_ptr<const VSamples> samples, std::size_t first, std::size_t count)
+    : shared(std::move(samples)), first(first), count(count)
+{
+    if (!shared || first > shared->size() || count > shared->size() - first)
+        throw OUT_OF_BOUNDS_ERROR;
+    for (const VCurveSample& point : *this)
+        curvatureSum.Put(point.GetRawCurvature().value);
+}
+
 void VCurveCalc::PushPoint(const VCurveSample& point)
 {
-    points.push_back(point);
+    if (shared)
+    {
+        owned.assign(begin(), end());
+        shared.reset();
+    }
+    owned.push_back(point);
     curvatureSum.Put(point.GetRawCurvature().value);
     onSwitchValid = false;
 }
 
 void VCurveCalc::Clear()
 {
-    points.clear();
+    owned.clear();
+    shared.reset();
     curvatureSum.Clear();
     onSwitchValid = false;
 }
 
+std::shared_ptr<const VCurveCalc::VSamples> VCurveCalc::Share()
+{
+    // A zone over part of a list shares a list of its own samples.
+    if (shared && (first != 0 || count != shared->size()))
+    {
+        owned.assign(begin(), end());
+        shared.reset();
+    }
+    if (!shared)
+    {
+        count = owned.size();
+        first = 0;
+        shared = std::make_shared<const VSamples>(std::move(owned));
+        owned.clear();
+    }
+    return shared;
+}
+
 double VCurveCalc::GetLength() const
 {
-    return points.empty() ? 0.0 : std::fabs(Front().GetCoordinate() - Back().GetCoordinate());
+    return Empty() ? 0.0 : std::fabs(Front().GetCoordinate() - Back().GetCoordinate());
 }
 
 bool VCurveCalc::IsOnSwitch(const VSituation& situation) const
@@ -118,7 +151,7 @@ double VCurveCalc::GetModelAnpRange(VSpeedCategory category, const VSituation& s
     if (!IsSpeedSet(speed))
         return 0;
     std::vector<double> anps;
-    for (const VCurveSample& point : points)
+    for (const VCurveSample& point : *this)
     {
         if (!IsUsableSample(point, category))
             continue;
@@ -137,7 +170,7 @@ VCurveCalc::VExcessList VCurveCalc::FindAnpHorizontalExcesses(VSpeedCategory cat
 {
     VFindExcess finder;
     const double direction = GetCurveSign(*this);
-    for (const VCurveSample& point : points)
+    for (const VCurveSample& point : *this)
     {
         const double x = point.GetCoordinate();
         const std::int32_t speed = GetSpeed(x, category, situation);
@@ -156,26 +189,57 @@ VCurveCalc::VExcessList VCurveCalc::FindPsiExcesses(VSpeedCategory category, con
 {
     // The points by ascending coordinate, for the searches of the base's ends.
     std::vector<const VCurveSample*> ascending;
-    for (const VCurveSample& point : points)
+    for (const VCurveSample& point : *this)
         ascending.push_back(&point);
-    if (!points.empty() && Front().GetCoordinate() >= Back().GetCoordinate())
+    if (!Empty() && Front().GetCoordinate() >= Back().GetCoordinate())
         std::reverse(ascending.begin(), ascending.end());
-    const auto coordinateBelow = [](const VCurveSample* point, double x) { return point->GetCoordinate() < x; };
-    const auto coordinateAbove = [](double x, const VCurveSample* point) { return x < point->GetCoordinate(); };
+    std::vector<double> coordinates;
+    coordinates.reserve(ascending.size());
+    for (const VCurveSample* point : ascending)
+        coordinates.push_back(point->GetCoordinate());
+    // The ends of consecutive bases lie close together: on sorted coordinates a search walks on
+    // from where the last one ended and finds what the binary search finds, without its scattered
+    // reads of a long curve's samples. Unsorted ones keep the binary search.
+    const bool sorted = std::none_of(coordinates.begin(), coordinates.end(), [](double x) { return std::isnan(x); }) &&
+                        std::is_sorted(coordinates.begin(), coordinates.end());
+    const std::size_t n = coordinates.size();
+    std::size_t low = 0;
+    std::size_t high = 0;
+    // The first coordinate not below x (lower bound), and the first above x (upper bound).
+    const auto lowerBound = [&](double x) {
+        if (!sorted)
+            return static_cast<std::size_t>(std::lower_bound(coordinates.begin(), coordinates.end(), x) -
+                                            coordinates.begin());
+        while (low > 0 && coordinates[low - 1] >= x)
+            --low;
+        while (low < n && coordinates[low] < x)
+            ++low;
+        return low;
+    };
+    const auto upperBound = [&](double x) {
+        if (!sorted)
+            return static_cast<std::size_t>(std::upper_bound(coordinates.begin(), coordinates.end(), x) -
+                                            coordinates.begin());
+        while (high > 0 && coordinates[high - 1] > x)
+            --high;
+        while (high < n && coordinates[high] <= x)
+            ++high;
+        return high;
+    };
 
     const PSI_BASE base;
     VFindExcess finder;
-    for (const VCurveSample& point : points)
+    for (const VCurveSample& point : *this)
     {
         const double x = point.GetCoordinate();
         const std::int32_t speed = GetSpeed(x, category, situation);
         const double half = base.GetValue(speed) / 2;
-        const auto a = std::lower_bound(ascending.begin(), ascending.end(), x - half, coordinateBelow);
-        const auto b = std::upper_bound(ascending.begin(), ascending.end(), x + half, coordinateAbove);
-        if (a == ascending.end() || b == ascending.end())
+        const std::size_t a = lowerBound(x - half);
+        const std::size_t b = upperBound(x + half);
+        if (a == n || b == n)
             continue;
-        const VCurveSample& first = **a;
-        const VCurveSample& second = **b;
+        const VCurveSample& first = *ascending[a];
+        const VCurveSample& second = *ascending[b];
         if (!IsUsableSample(first, category) || !IsUsableSample(second, category))
             continue;
         const double psi = CalcPsi(speed, GetSampleAnp(first, category, speed), GetSampleAnp(second, category, speed),
@@ -190,7 +254,7 @@ VCurveCalc::VExcessList VCurveCalc::FindWearRuns(const VSituation& situation, st
                                                  bool summary) const
 {
     VFindExcess finder;
-    for (const VCurveSample& point : points)
+    for (const VCurveSample& point : *this)
     {
         const VPoint& wear = summary ? point.GetProfileWear() : point.GetSideWear();
         // A corrupt wear sample ends the run.
@@ -221,7 +285,7 @@ VCurveCalc::VExcessList VCurveCalc::FindWearOver15Excesses(const VSituation&) co
 {
     const VRangeCondition above15(VInterval(WEAR_NEAR_LIMIT, DBL_MAX, false, true), VInterval(0, DBL_MAX, true, true));
     VFindExcess finder;
-    for (const VCurveSample& point : points)
+    for (const VCurveSample& point : *this)
     {
         const VPoint& wear = point.GetSideWear();
         // A corrupt wear value is no wear: it ends the run.

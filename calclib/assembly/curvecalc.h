@@ -17,6 +17,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <memory>
 
 class VBasicOverstep;
 class VLiveParameter;
@@ -27,35 +28,43 @@ class VCurveCalc
 public:
     using VExcessList = std::deque<boost::shared_ptr<VExcess>>;
     using VOverstepList = std::deque<boost::shared_ptr<VBasicOverstep>>;
-    using const_iterator = std::deque<VCurveSample>::const_iterator;
+    using VSamples = std::deque<VCurveSample>;
+    using const_iterator = VSamples::const_iterator;
+
+    VCurveCalc() = default;
+    // The zone of count consecutive samples of a shared list from the first: the zones of one
+    // curve section read the section's samples in place instead of copies of them.
+    VCurveCalc(std::shared_ptr<const VSamples> samples, std::size_t first, std::size_t count);
 
     // Appends the curve sample of the frame (as the anp window builds it).
     void Push(const VLiveParameter& frame);
-    // Appends a copy of the point.
+    // Appends a copy of the point (a zone over a shared list takes its own copy of it first).
     void PushPoint(const VCurveSample& point);
     void Clear();
+    // Hands the samples over to a shared list that this zone then reads in place, for the zones
+    // cut out of it.
+    std::shared_ptr<const VSamples> Share();
 
-    bool Empty() const { return points.empty(); }
-    std::size_t Size() const { return points.size(); }
+    bool Empty() const { return Size() == 0; }
+    std::size_t Size() const { return shared ? count : owned.size(); }
     // Checked access: "Out of bounds" past the end, also for Front and Back of an empty zone.
     const VCurveSample& At(std::size_t i) const
     {
-        if (i >= points.size())
+        if (i >= Size())
             throw OUT_OF_BOUNDS_ERROR;
-        return points[i];
+        return shared ? (*shared)[first + i] : owned[i];
     }
     const VCurveSample& Front() const { return At(0); }
-    const VCurveSample& Back() const { return At(points.empty() ? 0 : points.size() - 1); }
-    const_iterator begin() const { return points.begin(); }
-    const_iterator end() const { return points.end(); }
-    const std::deque<VCurveSample>& GetPoints() const { return points; }
+    const VCurveSample& Back() const { return At(Empty() ? 0 : Size() - 1); }
+    const_iterator begin() const { return shared ? shared->begin() + static_cast<std::ptrdiff_t>(first) : owned.begin(); }
+    const_iterator end() const { return begin() + static_cast<std::ptrdiff_t>(Size()); }
 
     // The mean raw curvature of the points, 0 for an empty zone.
     double GetMeanCurvature() const { return curvatureSum.GetMean(); }
     // |first - last coordinate|, 0 for an empty zone.
     double GetLength() const;
     // The coordinate of the point at Size() / 2; "Out of bounds" for an empty zone.
-    double GetMiddleCoord() const { return At(points.size() / 2).GetCoordinate(); }
+    double GetMiddleCoord() const { return At(Size() / 2).GetCoordinate(); }
 
     // A zone shorter than 30 m whose ends, widened by 10 m, touch a switch. Kept until the next
     // push.
@@ -92,7 +101,11 @@ public:
 private:
     VExcessList FindWearRuns(const VSituation& situation, std::int64_t degree, bool summary) const;
 
-    std::deque<VCurveSample> points;
+    // The zone's own samples, or (shared set) its range [first, first + count) of a shared list.
+    VSamples owned;
+    std::shared_ptr<const VSamples> shared;
+    std::size_t first = 0;
+    std::size_t count = 0;
     VMeanWindow curvatureSum;
     mutable bool onSwitch = false;
     mutable bool onSwitchValid = false;

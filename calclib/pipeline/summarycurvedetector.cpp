@@ -61,30 +61,42 @@ std::wstring SectionText(const wchar_t* pattern, const VInterval& range, const V
         .str();
 }
 
-// A zone that gathers the consecutive points that belong to it; a point that does not closes it
-// into its list.
+// A zone that gathers the consecutive points that belong to it, by their places in the section's
+// list of samples; a point that does not closes it.
 class VZoneBuilder
 {
 public:
-    void Take(bool belongs, const VCurveSample& point)
+    void Take(bool belongs, std::size_t index)
     {
-        if (belongs)
-            zone.PushPoint(point);
-        else
+        if (!belongs)
+        {
             Close();
+            return;
+        }
+        if (count == 0)
+            first = index;
+        ++count;
     }
     void Close()
     {
-        if (zone.Empty())
-            return;
-        closed.push_back(std::move(zone));
-        zone.Clear();
+        if (count > 0)
+            closed.emplace_back(first, count);
+        count = 0;
     }
-    VZoneList TakeClosed() { return std::move(closed); }
+    // The closed zones, each reading its samples in place.
+    VZoneList TakeClosed(const std::shared_ptr<const VCurveCalc::VSamples>& samples) const
+    {
+        VZoneList zones;
+        zones.reserve(closed.size());
+        for (const auto& [begin, size] : closed)
+            zones.emplace_back(samples, begin, size);
+        return zones;
+    }
 
 private:
-    VCurveCalc zone;
-    VZoneList closed;
+    std::size_t first = 0;
+    std::size_t count = 0;
+    std::vector<std::pair<std::size_t, std::size_t>> closed;
 };
 
 struct VSectionZones
@@ -102,6 +114,7 @@ VSectionZones BuildZones(const std::deque<boost::shared_ptr<VLiveParameter>>& fr
 {
     VSectionZones zones;
     VZoneBuilder planCircular, levelFlat, levelTransition, mismatch;
+    std::size_t index = 0;
     for (const auto& frame : frames)
     {
         const double x = frame->absCoord;
@@ -110,21 +123,22 @@ VSectionZones BuildZones(const std::deque<boost::shared_ptr<VLiveParameter>>& fr
         const std::int32_t planSign = situation.GetCurveSign(x);
         const std::int32_t levelSign = situation.GetLevelCurveSign(x);
         zones.whole.Push(*frame);
-        const VCurveSample& point = zones.whole.Back();
-        planCircular.Take(plan == SEGMENT_CIRCULAR && planSign == sign, point);
-        levelFlat.Take((level == SEGMENT_CIRCULAR && levelSign == sign) || level == SEGMENT_STRAIGHT, point);
+        planCircular.Take(plan == SEGMENT_CIRCULAR && planSign == sign, index);
+        levelFlat.Take((level == SEGMENT_CIRCULAR && levelSign == sign) || level == SEGMENT_STRAIGHT, index);
         levelTransition.Take((level == SEGMENT_TO_STRAIGHT || level == SEGMENT_BETWEEN_CURVES) && levelSign == sign,
-                             point);
+                             index);
         mismatch.Take((plan == SEGMENT_TO_STRAIGHT || level == SEGMENT_TO_STRAIGHT) &&
                           (plan != level || planSign != levelSign),
-                      point);
+                      index);
+        ++index;
     }
     levelTransition.Close();
     mismatch.Close();
-    zones.planCircular = planCircular.TakeClosed();
-    zones.levelFlat = levelFlat.TakeClosed();
-    zones.levelTransition = levelTransition.TakeClosed();
-    zones.mismatch = mismatch.TakeClosed();
+    const std::shared_ptr<const VCurveCalc::VSamples> samples = zones.whole.Share();
+    zones.planCircular = planCircular.TakeClosed(samples);
+    zones.levelFlat = levelFlat.TakeClosed(samples);
+    zones.levelTransition = levelTransition.TakeClosed(samples);
+    zones.mismatch = mismatch.TakeClosed(samples);
     return zones;
 }
 

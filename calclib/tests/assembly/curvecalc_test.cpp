@@ -240,6 +240,61 @@ TEST(CurveCalc, RunsShorterThan10MetresAreDropped)
     EXPECT_EQ(Spans(reversed.FindPsiExcesses(SPEED_PASSENGER, situation)), (VSpans{{184, 100}}));
 }
 
+TEST(CurveCalc, ZoneOverASharedListReadsItsRangeInPlace)
+{
+    const VNormOptions options(UTN436);
+    const VSituation situation(VSituationTestWay::Make());
+    const auto ramp = [](double x) { return (x - 100) * 0.03 * 650000 / (PASSENGER_SPEED * PASSENGER_SPEED); };
+    VCurveCalc whole = MakeMetreZone(0, 300, [&](double x) { return x >= 100 ? ramp(x) : 1.0; });
+    const VCurveCalc copy = MakeMetreZone(100, 200, ramp);
+    const auto samples = whole.Share();
+    ASSERT_EQ(301u, samples->size());
+    EXPECT_EQ(301u, whole.Size());
+    EXPECT_EQ(samples, whole.Share()) << "a zone over all of its list shares that list";
+
+    // Metres 100 to 200 in place give what their own copies give.
+    VCurveCalc zone(samples, 100, 101);
+    ASSERT_EQ(copy.Size(), zone.Size());
+    EXPECT_DOUBLE_EQ(100, zone.Front().GetCoordinate());
+    EXPECT_DOUBLE_EQ(200, zone.Back().GetCoordinate());
+    EXPECT_EQ(copy.GetMeanCurvature(), zone.GetMeanCurvature());
+    EXPECT_EQ(copy.GetLength(), zone.GetLength());
+    EXPECT_EQ(copy.GetMiddleCoord(), zone.GetMiddleCoord());
+    EXPECT_EQ(Spans(copy.FindPsiExcesses(SPEED_PASSENGER, situation)),
+              Spans(zone.FindPsiExcesses(SPEED_PASSENGER, situation)));
+    EXPECT_THROW(zone.At(101), std::exception);
+
+    // A zone over part of a list shares a list of its own; a push copies the range first and
+    // leaves the shared list as it was.
+    const auto part = VCurveCalc(samples, 100, 101).Share();
+    EXPECT_NE(samples, part);
+    EXPECT_EQ(101u, part->size());
+    zone.PushPoint(MakeCurveSample(201, ramp(201), 0));
+    EXPECT_EQ(102u, zone.Size());
+    EXPECT_DOUBLE_EQ(201, zone.Back().GetCoordinate());
+    EXPECT_EQ(301u, samples->size());
+    EXPECT_DOUBLE_EQ(201, samples->at(201).GetCoordinate());
+
+    EXPECT_THROW(VCurveCalc(samples, 300, 2), std::exception);
+    EXPECT_THROW(VCurveCalc(nullptr, 0, 0), std::exception);
+    EXPECT_TRUE(VCurveCalc(samples, 301, 0).Empty());
+}
+
+TEST(CurveCalc, PsiBaseEndsOfUnsortedPointsAreThoseOfTheBinarySearch)
+{
+    const VNormOptions options(UTN436);
+    const VSituation situation(VSituationTestWay::Make());
+    const auto ramp = [](double x) { return (x - 100) * 0.03 * 650000 / (PASSENGER_SPEED * PASSENGER_SPEED); };
+    // A sorted zone, and the same with one point out of order: the walk over sorted coordinates
+    // must give the runs the binary search gives, and unsorted points still give runs.
+    const VCurveCalc sorted = MakeMetreZone(100, 200, ramp);
+    EXPECT_EQ(Spans(sorted.FindPsiExcesses(SPEED_PASSENGER, situation)), (VSpans{{100, 184}}));
+    VCurveCalc unsorted;
+    for (int x = 100; x <= 200; ++x)
+        unsorted.PushPoint(MakeCurveSample(x == 150 ? 149.5 : x == 149 ? 150 : x, ramp(x), 0));
+    EXPECT_FALSE(unsorted.FindPsiExcesses(SPEED_PASSENGER, situation).empty());
+}
+
 TEST(CurveCalcWear, CorruptSampleSplitsTheWearRuns)
 {
     const VNormOptions options(UTN436);
