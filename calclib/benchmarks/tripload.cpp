@@ -117,6 +117,8 @@ const std::wstring& TripFile()
         spec.codes = {ABS_COORD, SPEED};
         spec.noiseScale = 0;
         spec.aprinfoBlocks = {10};
+        // A real way's kilometres all lie in rated sections.
+        spec.distanceOverKms = true;
         for (int km = 0; km < 100; ++km)
             spec.speedZones.push_back({tripStart + 1000.0 * km, tripStart + 1000.0 * (km + 1), 140, 90,
                                        km % 10 == 0 ? 200 : 0});

@@ -215,3 +215,25 @@ TEST_F(KmRatingLoaderTest, HighSpeedKilometreGetsItsSpeedRows)
                                  "s.msr_count_oversteps_id where k.msr_trail_id = " + std::to_string(tripId));
     EXPECT_EQ(rows, (VRows{{"14", "13", "200", "120", "1"}}));
 }
+
+TEST_F(KmRatingLoaderTest, TapePicturesGoToTheirKilometreAndKind)
+{
+    // Tape pictures carry the km number as their id and the tape kind as their type: 3 the
+    // geometry tape, 4 the extra one; kind 5 belongs to neither column.
+    VSyntheticTripSpec trip = MeasurementTripSpec(5000);
+    const auto tape = [](std::int32_t km, std::int32_t kind, std::size_t size) {
+        VPicture picture;
+        const std::vector<std::uint8_t> bytes(size, static_cast<std::uint8_t>(kind));
+        picture.Set(bytes.data(), bytes.size(), L"image/png", 0, 0, VTime(), kind);
+        picture.id = km;
+        return picture;
+    };
+    trip.pictureBlocks[246] = {tape(11, 3, 10), tape(11, 4, 12), tape(12, 4, 14), tape(13, 5, 16)};
+    const auto dataSet = OpenTrip(nullptr, trip);
+    ASSERT_EQ(Load(dataSet), L"");
+    const std::string columns = "octet_length(picture_grk), octet_length(picture_dop)";
+    EXPECT_EQ(KmRow(11, columns), (std::vector<std::string>{"10", "12"}));
+    EXPECT_EQ(KmRow(12, columns), (std::vector<std::string>{"NULL", "14"}));
+    EXPECT_EQ(KmRow(13, columns), (std::vector<std::string>{"NULL", "NULL"}));
+    EXPECT_TRUE(Logged(L"В таблицу отступлений загружено "));
+}

@@ -280,3 +280,52 @@ TEST_F(OverstepLoaderTest, LoadingAgainReplacesTheRows)
     EXPECT_EQ(db.SelectOne("select otst_count from msr_trail where id = " + std::to_string(tripId)), "3");
     EXPECT_EQ(TakeMeasurementSnapshot(*db.GetDatabase(), otherId), otherRows);
 }
+
+TEST_F(OverstepLoaderTest, GnssColumnsAreThoseOfTheDistanceCounterFrames)
+{
+    // 11000 m is frame 2000 and 10998 m frame 1992 of the trip.
+    VSyntheticTripSpec trip = MeasurementTripSpec(5000);
+    trip.codes.insert(trip.codes.end(), {DPP, GPS_LATITUDE, GPS_LONGITUDE});
+    VStoredOverstepSpec located = At(1, 11000);
+    located.dpp = VSyntheticTripSpec::DppAt(2000);
+    located.startDpp = VSyntheticTripSpec::DppAt(1992);
+    // A counter value below every frame's: no position.
+    VStoredOverstepSpec unplaced = At(2, 11500);
+    unplaced.dpp = 5;
+    const auto dataSet = OpenTrip({located, unplaced}, trip);
+    ASSERT_EQ(Load(dataSet), L"");
+
+    const VRows rows = Rows("msr_oversteps", "latitude, longitude, altitude, start_latitude, start_longitude, "
+                                             "end_latitude", "abscoord");
+    ASSERT_EQ(rows.size(), 2u);
+    const VGpsPoint centre = dataSet->GetGpsPointAt(2000);
+    const VGpsPoint start = dataSet->GetGpsPointAt(1992);
+    ASSERT_TRUE(centre.hasLatitude && centre.hasLongitude && !centre.hasAltitude);
+    ASSERT_NE(centre.latitude, start.latitude);
+    EXPECT_EQ(std::stod(rows[0][0]), centre.latitude);
+    EXPECT_EQ(std::stod(rows[0][1]), centre.longitude);
+    EXPECT_EQ(rows[0][2], "NULL") << "the trip has no altitude";
+    EXPECT_EQ(std::stod(rows[0][3]), start.latitude);
+    EXPECT_EQ(std::stod(rows[0][4]), start.longitude);
+    EXPECT_EQ(rows[0][5], "NULL") << "an end without a counter value";
+    EXPECT_EQ(rows[1], (std::vector<std::string>(6, "NULL")));
+}
+
+TEST_F(OverstepLoaderTest, AprioriCorrectedAfterTheDecodingIsWarnedOf)
+{
+    const auto dataSet = OpenTrip({At(1, 11000)});
+    const VTime decoded = dataSet->GetParameterTime(OVRS3);
+    ASSERT_FALSE(decoded.IsEmpty());
+    const auto warning = [](const VTime& corrected, const VTime& decodedAt) {
+        return L"Время коррекции базы данных (" + corrected.ToWStringRu(2) + L") позже чем время расшифровки (" +
+               decodedAt.ToWStringRu(2) + L"). Рекомендуется перешифровать файл";
+    };
+    // Corrected in the second of the decoding: no warning; a second later: the warning.
+    dataSet->GetAprinfo().dateComp = VTime(static_cast<std::int64_t>(decoded.ToTimeT()));
+    ASSERT_EQ(Load(dataSet), L"");
+    EXPECT_FALSE(Logged(L"Время коррекции базы данных ("));
+    const VTime later(static_cast<std::int64_t>(decoded.ToTimeT()) + 1);
+    dataSet->GetAprinfo().dateComp = later;
+    ASSERT_EQ(Load(dataSet), L"");
+    EXPECT_EQ(CountLogged(warning(later, decoded)), 1u);
+}
