@@ -37,7 +37,21 @@ void BuildLevelWeight(const VParameter& sections, const VCoordinateParameter& co
             sum += section(next);
         for (; first < next && x[first] < x[j] - base; ++first)
             sum -= section(first);
-        double value = first == next ? 0.0 : std::min(1.0, std::abs(sum * scale / double(next - first)));
+        // The mean times the scale, at most 1. A window whose scaled sum already reaches its frame
+        // count (the body of a curve) is 1 and one of no sections 0 without the division, which
+        // costs more than the rest of the frame; both give the value the division gives.
+        double value = 0.0;
+        if (first != next)
+        {
+            const double scaled = sum * scale;
+            const double frames = double(next - first);
+            if (scaled == 0)
+                value = 0.0;
+            else if (std::abs(scaled) >= frames)
+                value = 1.0;
+            else
+                value = std::min(1.0, std::abs(scaled / frames));
+        }
         if (wrongSideRule)
         {
             const double side = level[j] >= 0 ? 1.0 : -1.0;
