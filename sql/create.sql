@@ -1997,7 +1997,7 @@ CREATE TABLE msr_ballast_prism (
   speed_max INTEGER,
   prog_version VARCHAR(255),
   radius DOUBLE PRECISION,
-  riht DOUBLE PRECISION,
+  riht VARCHAR(8),
   CONSTRAINT PK_MSR_BALLAST_PRISM PRIMARY KEY (id)
 );
 

@@ -189,9 +189,10 @@ INSERT INTO enu_model_status (id, name) VALUES (2, 'Рассчитан с оши
 INSERT INTO enu_model_status (id, name) VALUES (3, 'Изменен вручную');
 INSERT INTO enu_model_status (id, name) VALUES (4, 'Ошибка расчета');
 
--- enu_uskor_type
-INSERT INTO enu_uskor_type (id, name) VALUES (0, 'Горизонтальное');
-INSERT INTO enu_uskor_type (id, name) VALUES (1, 'Вертикальное');
+-- enu_uskor_type: the body-acceleration loader writes the run's type code as the id, 0 for a
+-- vertical and 1 for a horizontal run.
+INSERT INTO enu_uskor_type (id, name) VALUES (0, 'Вертикальное');
+INSERT INTO enu_uskor_type (id, name) VALUES (1, 'Горизонтальное');
 
 -- enu_wear_len
 INSERT INTO enu_wear_len (id, name) VALUES (0, 'от 5 до 12 мм');

@@ -483,7 +483,9 @@ bool VDataSet::LoadDerived(std::int32_t code, std::uint16_t speedCategory)
     std::wstring reason = parameterNotLoadedStatus;
     if (row->compute != nullptr && row->compute(*this, code, speedCategory, reason))
     {
-        SetLoaded(code);
+        // The way-marker deviations are bound again on every request: a success that is not kept.
+        if (code != WAY_MARKERS_DEVIATION)
+            SetLoaded(code);
         return true;
     }
     if (row->directFailure)
@@ -614,7 +616,10 @@ std::set<std::int32_t> VDataSet::Unload(std::int32_t code)
     for (auto& [c, list] : overstepLists)
         unloadList(c, list);
     if (all)
+    {
         uskorList.Unload();
+        uklonList.Unload();
+    }
     if (applies(WAY_MARKERS))
     {
         wayMarkers.Clear();

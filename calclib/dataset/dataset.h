@@ -34,6 +34,7 @@
 #include "calclib/profile/profile.h"
 #include "calclib/profile/profilemark.h"
 #include "calclib/profile/slope.h"
+#include "calclib/profile/uklon.h"
 #include "calclib/situation/situation.h"
 #include "calclib/statistics/prngrareas.h"
 #include "calclib/statistics/railjaggy.h"
@@ -59,6 +60,7 @@
 #include <set>
 #include <string>
 #include <utility>
+#include <vector>
 
 class VAUIProgressDialog;
 class VDataBlock;
@@ -359,9 +361,12 @@ public:
     // The straight pieces (LINES), built anew by every Load(LINES).
     VLineList& GetLines() { return lines; }
     // After the marks of a curve changed around the frame: the plan elements of the marked (model)
-    // curves and the straights are built again; when the frame lies on an element (or the
-    // elements cannot be built), the ideal plan and the plan offsets of those curves are dropped,
-    // so that their next load follows the new elements. A frame on no element leaves them.
+    // curves, their unsplit elements and the straights are built again; the ideal plan of those
+    // curves is recomputed over the elements that hold the frame and two more on either side
+    // (bounded by the list), and the plan offset over their frames. A frame on no element leaves
+    // both as they were; the unsplit ideal plan is not touched. Elements that cannot be built
+    // drop the ideal plan and the offset; an ideal plan not built yet stays so and drops the
+    // offset, so that their next load builds them whole.
     void RecalcPlanAt(std::uint64_t frame, bool model);
     // After the curves or the marks of straights changed: the plan elements of the marked (model)
     // curves, the straights, the ideal plan and the plan offset of those curves are built again
@@ -381,6 +386,8 @@ public:
     VOverstepList& GetOverstepList(std::int32_t code) { return overstepLists[code]; }
     // The body-acceleration runs of the trip, built by VUskorList::Load.
     VUskorList& GetUskorList() { return uskorList; }
+    // The slope changes of the trip, found by VUklonList::Load.
+    VUklonList& GetUklonList() { return uklonList; }
     // The way-marker correction, bound again from the a-priori and the measured markers on every
     // request of WAY_MARKERS_DEVIATION.
     VWayMarkerCorrection& GetWayMarkerCorrection() { return wayMarkerCorrection; }
@@ -562,13 +569,32 @@ public:
     // its deviation recomputed over the frames of the elements around the mark (whole when they
     // were not computed yet). False, with the reason in the last error text, when they cannot be.
     bool RecalcProfileElements(std::size_t mark);
-    // "Оптимизация профиля": every inner profile mark in turn moves to the frame between its
-    // neighbours where the deviation from the ideal profile around it is smallest (pattern search
-    // with steps 10 to 0.1); then the marks are marked changed. Needs the data set held by a
-    // boost::shared_ptr (else boost::bad_weak_ptr). Stops after the mark being moved when the
-    // progress box is stopped. Without the deviation from the ideal profile (loaded first)
-    // nothing moves and the reason is the last error text.
-    void OptimizeProfile(VProgressBox* progress = nullptr);
+    // "Автоматическая разметка профиля": the profile marks are placed anew, the first at frame 0,
+    // the last at the last frame, with AUTOMARK_VERTICAL_CURVES "Да" the vertical curves between
+    // (each a flagged mark at its start and a plain one at its end), and each element split
+    // (SplitProfileElement) by MIN_PROFILE_ELEMENT_LENGTH and MAX_PROFILE_OFFSET; then the marks
+    // are marked changed. A stop keeps the marks placed so far. An option that is not a number
+    // throws before anything changes; without the profile nothing changes and the reason is the
+    // last error text.
+    void MarkProfile(const std::shared_ptr<VAUIProgressDialog>& progress);
+    // Splits element k (marks k and k+1) at the frame of its largest deviation from the ideal
+    // profile while that deviation exceeds maxOffset and the element is at least 2 x minLength
+    // long and no vertical curve: the new mark kept at least minLength from both ends, the slopes
+    // and the ideal profile of the new element recomputed, then the right part split, then the
+    // left one. False when the user stopped, else true.
+    bool SplitProfileElement(const std::shared_ptr<VAUIProgressDialog>& progress, std::size_t element,
+                             double minLength, double maxOffset);
+    // The profile marks of the profile elements the measurement database holds for the trip's
+    // direction and way (bound as query parameters): those of its reference trips, each element
+    // not covered by a later reference trip of the way, in coordinate order; an element outside
+    // the trip, or on a mark's frame or less than 5 m from the mark before, gives no mark; an
+    // element of type "кривая" begins a vertical curve. The marks are then marked changed (the
+    // user asked for them) and the ideal profile recomputed. Without rows the VSimpleException
+    // "В базе отсутствуют метки профиля." (details the direction and the way) leaves the marks as
+    // they were, and so does a profile that cannot be loaded (the reason in the last error text).
+    // Database errors go on to the caller. The progress is not used.
+    void LoadProfileMarksFromDB(const std::shared_ptr<VIBDatabase>& database,
+                                const std::shared_ptr<VAUIProgressDialog>& progress);
 
     // Marks the incomplete curves at the trip's ends: every section of kind 2 goes, then each end
     // stretch, from the trip's first frame to first and from last to its last frame, becomes a
@@ -704,6 +730,15 @@ private:
     bool Loaded(std::int32_t code, bool ok, const std::wstring& reason);
     void Drop(std::int32_t code, std::set<std::int32_t>& dropped);
     void ComputeCarOrientation();
+    // The plan elements of the marked (model) curves, the unsplit ones and the straights built
+    // again; false when the elements cannot be built.
+    bool RebuildPlanElements(bool model);
+    // A plain or curve profile mark at the frame with its coordinate and profile height.
+    VProfileMark ProfileMarkAt(std::size_t frame, bool curve) const;
+    // Appends the marks of the vertical curves of the profile to the marks placed so far (the
+    // first mark among them): a flagged mark where a curve begins, or the last mark moved there
+    // when it lies within 50 m, and a plain mark where it ends.
+    void MarkVerticalCurves(std::vector<VProfileMark>& marks);
     // The header of the code's first block; false when the code has no block type or block.
     bool ReadBlockHeader(std::int32_t code, VDataBlock& block);
     VParameter* FindFloatMember(std::int32_t code, std::uint16_t speed);
@@ -791,6 +826,7 @@ private:
     // By code: the derived overstep lists.
     std::map<std::int32_t, VOverstepList> overstepLists;
     VUskorList uskorList;
+    VUklonList uklonList;
     VWayMarkerCorrection wayMarkerCorrection;
     // What the working information was last loaded from the database for.
     struct VAprinfoRequest

@@ -5,6 +5,7 @@
 #include "baselib/log/log.h"
 #include "baselib/math/trackformulas.h"
 #include "baselib/progress/auiprogressdialog.h"
+#include "calclib/dataset/operationprogress.h"
 #include "calclib/options/calcoptions.h"
 #include "t6flib/debug/debugoption.h"
 #include "t6flib/debug/debugtags.h"
@@ -30,65 +31,18 @@ struct VStopped
 {
 };
 
-// The dialog of one operation, when there is one: started with one bar, driven on bar 0 and
-// finished on every way out.
-class VCurveProgress
+// The dialog of a curve operation; a stop unwinds the operation like a failure.
+class VCurveProgress : public VOperationProgress
 {
 public:
-    VCurveProgress(std::shared_ptr<VAUIProgressDialog> dialog, const std::wstring& title, std::size_t range)
-        : dialog(std::move(dialog))
-    {
-        if (!this->dialog)
-            return;
-        this->dialog->Start(1, title);
-        SetRange(range);
-    }
-    VCurveProgress(const VCurveProgress&) = delete;
-    VCurveProgress& operator=(const VCurveProgress&) = delete;
-    ~VCurveProgress()
-    {
-        if (dialog)
-            dialog->Finish();
-    }
+    using VOperationProgress::VOperationProgress;
 
-    void SetRange(std::size_t range)
-    {
-        if (dialog)
-            dialog->SetRange(0, Bounded(range));
-    }
-    void SetMessage(const std::wstring& text)
-    {
-        if (dialog)
-            dialog->SetMessage(0, text);
-    }
-    // The message of unit i of count, the format filled with i + 1 and count, at position i.
-    void SetStep(const wchar_t* format, std::size_t i, std::size_t count)
-    {
-        if (!dialog)
-            return;
-        dialog->SetMessage(0, (boost::wformat(format) % (i + 1) % count).str());
-        dialog->SetPosition(0, Bounded(i));
-    }
-    void SetPosition(std::size_t position)
-    {
-        if (dialog)
-            dialog->SetPosition(0, Bounded(position));
-    }
     // Throws VStopped once the user asked to stop.
     void CheckStop()
     {
-        if (dialog && dialog->GetStopFlag())
+        if (IsStopped())
             throw VStopped{};
     }
-
-private:
-    static int Bounded(std::size_t value)
-    {
-        return static_cast<int>(
-            std::min<std::size_t>(value, static_cast<std::size_t>(std::numeric_limits<int>::max())));
-    }
-
-    std::shared_ptr<VAUIProgressDialog> dialog;
 };
 
 // The curve list of an operation saved when it begins: unless the operation commits, the saved

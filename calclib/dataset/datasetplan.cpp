@@ -2,10 +2,13 @@
 
 #include "baselib/core/exception.h"
 #include "calclib/dataset/derivedloaders.h"
+#include "calclib/plan/planoffset.h"
 #include "t6flib/coords/speeds.h"
 
+#include <algorithm>
 #include <limits>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -49,36 +52,62 @@ bool VDataSet::RecalcPlan(bool model)
     const std::int32_t elements = model ? MODEL_PLAN_ELEM_LIST : PLAN_ELEM_LIST;
     const std::int32_t ideal = model ? MODEL_IDEAL_PLAN : IDEAL_PLAN;
     const std::int32_t offset = model ? MODEL_PLAN_OFFSET : PLAN_OFFSET;
-    Unload(elements);
-    Load(elements);
-    VPlanElemList& unsplit = GetUnsplitPlanElemList(elements);
-    unsplit.Unload();
-    unsplit.Load(*this, model ? 1 : 0, false, false);
-    // The straights are built anew by every load.
-    Load(LINES);
+    RebuildPlanElements(model);
     Unload(ideal);
     Unload(offset);
     // The offset loads the ideal plan over the new elements first.
     const bool planned = Load(offset);
     VIdealPlan& unsplitIdeal = GetUnsplitIdealPlan(ideal);
     unsplitIdeal.Reset();
-    unsplitIdeal.Build(MakeIdealPlanSource(*this, model, unsplit), GetJunctionSmoothing());
+    unsplitIdeal.Build(MakeIdealPlanSource(*this, model, GetUnsplitPlanElemList(elements)), GetJunctionSmoothing());
     return planned;
+}
+
+bool VDataSet::RebuildPlanElements(bool model)
+{
+    const std::int32_t elements = model ? MODEL_PLAN_ELEM_LIST : PLAN_ELEM_LIST;
+    Unload(elements);
+    const bool built = Load(elements);
+    VPlanElemList& unsplit = GetUnsplitPlanElemList(elements);
+    unsplit.Unload();
+    unsplit.Load(*this, model ? 1 : 0, false, false);
+    // The straights are built anew by every load.
+    Load(LINES);
+    return built;
 }
 
 void VDataSet::RecalcPlanAt(std::uint64_t frame, bool model)
 {
     const std::int32_t elements = model ? MODEL_PLAN_ELEM_LIST : PLAN_ELEM_LIST;
-    std::set<std::int32_t> dropped = Unload(elements);
-    const bool built = Load(elements);
-    // The straights are built anew by every load.
-    Load(LINES);
-    // Elements that cannot be built leave no ideal plan to keep.
-    if (built && (frame > std::numeric_limits<std::uint32_t>::max() ||
-                  GetPlanElemList(elements).GetElementsAt(static_cast<std::uint32_t>(frame)).empty()))
+    const std::int32_t ideal = model ? MODEL_IDEAL_PLAN : IDEAL_PLAN;
+    const std::int32_t offset = model ? MODEL_PLAN_OFFSET : PLAN_OFFSET;
+    if (!RebuildPlanElements(model))
+    {
+        // Elements that cannot be built leave no ideal plan to keep.
+        std::set<std::int32_t> dropped;
+        Drop(ideal, dropped);
+        Unload(offset);
         return;
-    Drop(model ? MODEL_IDEAL_PLAN : IDEAL_PLAN, dropped);
-    Unload(model ? MODEL_PLAN_OFFSET : PLAN_OFFSET);
+    }
+    const VPlanElemList& list = GetPlanElemList(elements);
+    if (frame > std::numeric_limits<std::uint32_t>::max())
+        return;
+    const std::vector<std::size_t> around = list.GetElementsAt(static_cast<std::uint32_t>(frame));
+    if (around.empty())
+        return;
+    // An ideal plan (or offset) not built yet is built whole over the new elements by its next load.
+    if (!IsLoaded(ideal))
+    {
+        Unload(offset);
+        return;
+    }
+    const std::size_t first = around.front() >= 2 ? around.front() - 2 : 0;
+    const std::size_t last = std::min(around.back() + 2, list.GetCount() - 1);
+    VIdealPlan& idealPlan = GetIdealPlan(ideal);
+    idealPlan.LoadRange(MakeIdealPlanSource(*this, model, list), first, last, GetJunctionSmoothing());
+    if (IsLoaded(offset))
+        VPlanOffset(GetPlanOffset(offset))
+            .LoadRange(plan, idealPlan, list.GetItem(first).startFrame, list.GetItem(last).endFrame);
 }
 
 void VDataSet::LoadModelAnpForAllSpeeds()

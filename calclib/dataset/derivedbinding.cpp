@@ -13,6 +13,7 @@ bool ComputeWayMarkerDeviation(VDataSet& dataSet, std::int32_t, std::uint16_t, s
     for (const VWayMarker& marker : dataSet.GetWayMarkers().GetItems())
         BindWayMarkers(correction, marker);
     correction.Finish();
-    // Never entered as loaded, so that the next request binds again.
-    return false;
+    // A success; the dispatcher never enters the code as loaded, so that the next request binds
+    // again.
+    return true;
 }

@@ -71,9 +71,11 @@ bool ComputeSummaryAccelerationOversteps(VDataSet& dataSet, std::int32_t code, s
 bool ComputePrNgrAreas(VDataSet& dataSet, std::int32_t code, std::uint16_t speed, std::wstring& reason);
 
 // The picket and kilometre statistics with their speed index (STATISTICS), computed once from the
-// level, zero line, pits, the gauge WIDTH_SOURCE chooses, alignments, rail-profile and ballast
-// channels, plan elements and side tracks, with the debug options SSSP_LEVEL_EXPERIMENT and
-// MEAN_PARAMETER_BASE; the statistics' status is the reason of a failure.
+// level, zero line, pits, the gauge WIDTH_SOURCE chooses (else the first gauge the file holds),
+// alignments, rail-profile and ballast channels, plan elements and side tracks, with the debug
+// options SSSP_LEVEL_EXPERIMENT and MEAN_PARAMETER_BASE. Each step is written to the debug log on
+// every request; a missing alignment or chosen gauge is only a warning. A required input that
+// fails keeps its own error text; the statistics' status is the reason of their own failure.
 bool ComputeStatistics(VDataSet& dataSet, std::int32_t code, std::uint16_t speed, std::wstring& reason);
 
 // The creep positions of continuous welded rails (RAIL_MOVEMENT), built anew from the beacon marks
@@ -156,6 +158,13 @@ bool ComputeSleeperList(VDataSet& dataSet, std::int32_t code, std::uint16_t spee
 // channel whose samples more than 10 times were sound inside the section; a section open at the
 // last frame closes there. Built once.
 bool ComputeControlSectionOversteps(VDataSet& dataSet, std::int32_t code, std::uint16_t speed, std::wstring& reason);
+
+// The centred moving means of a channel over MEAN_PARAMETER_BASE metres (MID_LEVEL, MID_CURV,
+// MID_WIDTH, MID_RICH_LEFT, MID_RICH_RIGHT, MID_CURV_FROM_KURS); the AWMA codes (AWMA_CURV,
+// AWMA_LEVEL and their _LOW pair) under the norm document 436 over the window of the set speeds,
+// the high-speed trains counted for the pair without _LOW, else the same plain mean. Computed
+// once: a code loaded already keeps its values. Never fails once its inputs are in.
+bool ComputeMean(VDataSet& dataSet, std::int32_t code, std::uint16_t speed, std::wstring& reason);
 
 // The course and plan rows below compute once: a code loaded already stays as it is until it is
 // unloaded.

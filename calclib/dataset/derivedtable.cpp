@@ -11,16 +11,16 @@ namespace {
 // class, fixed failure text, whether that text stands alone, computing function. A row gets its
 // computing function when its class is built.
 const std::vector<VDerivedRow> DERIVED_ROWS = {
-    {MID_LEVEL, {{ABS_COORD, true}, {LEVEL, true}}, nullptr, nullptr, nullptr, false},
-    {MID_CURV, {{ABS_COORD, true}, {CURV, true}}, nullptr, nullptr, nullptr, false},
-    {MID_WIDTH, {{ABS_COORD, true}, {WIDTH, true}}, nullptr, nullptr, nullptr, false},
-    {MID_RICH_LEFT, {{ABS_COORD, true}, {RICH_LEFT, true}}, nullptr, nullptr, nullptr, false},
-    {MID_RICH_RIGHT, {{ABS_COORD, true}, {RICH_RIGHT, true}}, nullptr, nullptr, nullptr, false},
-    {MID_CURV_FROM_KURS, {{ABS_COORD, true}, {CURV_FROM_KURS, true}}, nullptr, nullptr, nullptr, false},
-    {AWMA_CURV, {{ABS_COORD, true}, {CURV, true}, {APRINFO, true}}, nullptr, nullptr, nullptr, false},
-    {AWMA_LEVEL, {{ABS_COORD, true}, {LEVEL, true}, {APRINFO, true}}, nullptr, nullptr, nullptr, false},
-    {AWMA_CURV_LOW, {{ABS_COORD, true}, {CURV, true}, {APRINFO, true}}, nullptr, nullptr, nullptr, false},
-    {AWMA_LEVEL_LOW, {{ABS_COORD, true}, {LEVEL, true}, {APRINFO, true}}, nullptr, nullptr, nullptr, false},
+    {MID_LEVEL, {{ABS_COORD, true}, {LEVEL, true}}, nullptr, L"CalcMean", nullptr, false, ComputeMean},
+    {MID_CURV, {{ABS_COORD, true}, {CURV, true}}, nullptr, L"CalcMean", nullptr, false, ComputeMean},
+    {MID_WIDTH, {{ABS_COORD, true}, {WIDTH, true}}, nullptr, L"CalcMean", nullptr, false, ComputeMean},
+    {MID_RICH_LEFT, {{ABS_COORD, true}, {RICH_LEFT, true}}, nullptr, L"CalcMean", nullptr, false, ComputeMean},
+    {MID_RICH_RIGHT, {{ABS_COORD, true}, {RICH_RIGHT, true}}, nullptr, L"CalcMean", nullptr, false, ComputeMean},
+    {MID_CURV_FROM_KURS, {{ABS_COORD, true}, {CURV_FROM_KURS, true}}, nullptr, L"CalcMean", nullptr, false, ComputeMean},
+    {AWMA_CURV, {{ABS_COORD, true}, {CURV, true}, {APRINFO, true}}, nullptr, L"CalcAnpBaseMean", nullptr, false, ComputeMean},
+    {AWMA_LEVEL, {{ABS_COORD, true}, {LEVEL, true}, {APRINFO, true}}, nullptr, L"CalcAnpBaseMean", nullptr, false, ComputeMean},
+    {AWMA_CURV_LOW, {{ABS_COORD, true}, {CURV, true}, {APRINFO, true}}, nullptr, L"CalcAnpBaseMean", nullptr, false, ComputeMean},
+    {AWMA_LEVEL_LOW, {{ABS_COORD, true}, {LEVEL, true}, {APRINFO, true}}, nullptr, L"CalcAnpBaseMean", nullptr, false, ComputeMean},
     {COURSE, {}, nullptr, L"VCourse", L"Не удалось загрузить скорректированный курс", true, ComputeCourse},
     {COURSE_LEFT, {}, nullptr, L"VCourseRich", L"Не удалось загрузить курс по левой рихтовке", true, ComputeCourseRich},
     {COURSE_RIGHT, {}, nullptr, L"VCourseRich", L"Не удалось загрузить курс по  правой рихтовке", true, ComputeCourseRich},
@@ -113,7 +113,7 @@ const std::vector<VDerivedRow> DERIVED_ROWS = {
     {RAIL_JAGGY_KM_LIST, {}, nullptr, L"VRailJaggyKmList", nullptr, false, ComputeRailJaggyKms},
     {WAY_MARKERS, {{ABS_COORD, true}, {SPEED, false}, {CURV, false}, {KURS, false}, {OP_MARKS, false}, {GPS_LATITUDE, false}, {GPS_LONGITUDE, false}, {RFID, false}}, nullptr, L"VWayMarkerList", nullptr, false, ComputeWayMarkers},
     {WAY_MARKERS_DEVIATION, {{APRINFO, true}, {WAY_MARKERS, true}}, nullptr, L"VWayMarkerCorrection", nullptr, true, ComputeWayMarkerDeviation},
-    {STATISTICS, {{ABS_COORD, true}, {APRINFO, true}, {LEVEL, true}, {LEVEL_ZLINE, true}, {PIT_LEFT, true}, {PIT_RIGHT, true}, {ACTIVE_WIDTH, true}, {RICH_LEFT, true}, {RICH_RIGHT, true}, {PPR_POD_LEFT, false}, {PPR_POD_RIGHT, false}, {PPR_NAK_LEFT, false}, {PPR_NAK_RIGHT, false}, {BALLAST_ARM_LEFT, false}, {BALLAST_ARM_RIGHT, false}, {SIDEWAYS, false}, {PLAN_ELEM_LIST, true}}, nullptr, L"VStatistics", nullptr, false, ComputeStatistics},
+    {STATISTICS, {}, nullptr, L"VStatistics", nullptr, true, ComputeStatistics},
     {SITUATION, {{APRINFO, false}}, nullptr, L"VSituation", nullptr, false, ComputeSituation}
 };
 

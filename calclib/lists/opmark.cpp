@@ -101,6 +101,19 @@ int VOpMark::GetKindCode() const
     return NO_OBJECT_KIND;
 }
 
+std::vector<int> VOpMark::GetKindCodes() const
+{
+    std::vector<int> kinds;
+    for (std::size_t i : TEXT_ORDER)
+    {
+        if (flags[i])
+            kinds.push_back(FLAGS[i].kind);
+    }
+    if (kinds.empty())
+        kinds.push_back(NO_OBJECT_KIND);
+    return kinds;
+}
+
 std::uint16_t VOpMark::GetMarkCode() const
 {
     return ToFlags(flags).ToMarkCode();

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // One operator mark: the frame it was set at and one flag per object it marks. Flag 0 is kept
 // only in the stored word; flags 1 to 14 are the bridge, radar, division point, switch, picket,
@@ -27,6 +28,8 @@ struct VOpMark
     std::wstring GetShortText() const;
     // The type code of the first marked object in the order of the texts; 11 when none.
     int GetKindCode() const;
+    // The type codes of every marked object in the order of the texts; {11} when none.
+    std::vector<int> GetKindCodes() const;
 
     // The bits of flags 1 to 14 in the mark word of a measurement frame (flag 0 has none).
     std::uint16_t GetMarkCode() const;

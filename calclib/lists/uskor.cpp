@@ -42,16 +42,30 @@ public:
         }
         else if (maximum != 0)
         {
-            const double length = x - start;
-            if (length >= MIN_RUN_LENGTH)
-                list.Add({maxCoordinate, length, kind, maximum, threshold, maxSpeed});
-            maximum = 0;
-            maxSpeed = 0;
-            inRun = false;
+            Close(x, list);
         }
     }
 
+    // After the last frame, at its coordinate: a run that reaches the end of the trip is as real
+    // as one that ends before it, and is kept when it is long enough.
+    void Flush(double lastX, VUskorList& list)
+    {
+        if (inRun)
+            Close(lastX, list);
+    }
+
 private:
+    // Ends the run at x; it joins the list when it lasted at least MIN_RUN_LENGTH.
+    void Close(double x, VUskorList& list)
+    {
+        const double length = x - start;
+        if (length >= MIN_RUN_LENGTH)
+            list.Add({maxCoordinate, length, kind, maximum, threshold, maxSpeed});
+        maximum = 0;
+        maxSpeed = 0;
+        inRun = false;
+    }
+
     std::uint8_t kind;
     double threshold;
     double start = 0;
@@ -108,5 +122,11 @@ void VUskorList::LoadPass(VDataSet& dataSet, float vertical, float horizontal, V
             a -= GRAVITY;
         verticalRun.Put(a, x, speed, *this);
         horizontalRun.Put(std::fabs(horizontals.GetItem(j)), x, speed, *this);
+    }
+    if (coordinate.GetCount() != 0)
+    {
+        const double lastX = coordinate.GetItem(coordinate.GetCount() - 1);
+        verticalRun.Flush(lastX, *this);
+        horizontalRun.Flush(lastX, *this);
     }
 }

@@ -35,6 +35,6 @@ public:
     bool Load(VDataSet& dataSet, VProgressInterface* progress = nullptr);
     // One pass from the first frame: every run at or above its axis' threshold that lasts at
     // least 1 m gives a record at its maximum. A vertical acceleration above 6.0 counts without
-    // gravity. A run still open at the last frame is dropped.
+    // gravity. A run still open at the last frame ends there, measured to that frame.
     void LoadPass(VDataSet& dataSet, float vertical, float horizontal, VProgressInterface* progress = nullptr);
 };

@@ -5,6 +5,9 @@
 #include "baselib/progress/progressbox.h"
 #include "baselib/text/strlib.h"
 #include "baselib/time/timelib.h"
+#include "calclib/dataset/dataset.h"
+#include "calclib/parameters/parametercodes.h"
+#include "dblib/statements/statement.h"
 
 const std::wstring MEASUREMENTS_ROLLBACK_TEXT = L"Откат измерений";
 const std::wstring OPERATION_INTERRUPTED_TEXT = L"Операция прервана";
@@ -48,6 +51,32 @@ std::wstring LogLoaderFailure(const std::wstring& text)
     return text;
 }
 
+std::wstring CurrentFailureWords(const std::wstring& unknown)
+{
+    try
+    {
+        throw;
+    }
+    catch (const VException& failure)
+    {
+        return failure.GetMessage() + L" (" + failure.GetDetails() + L")";
+    }
+    catch (const std::exception& failure)
+    {
+        return Utf8ToWString(failure.what());
+    }
+    catch (...)
+    {
+        return unknown;
+    }
+}
+
+std::wstring NotConnectedText(const VIBDatabase& database)
+{
+    const std::wstring reason = database.GetErrorTextW();
+    return reason.empty() ? L"Нет соединения с базой данных." : reason;
+}
+
 std::wstring LoaderStatementFailure(const std::string& sql, const std::wstring& reason)
 {
     return LogLoaderFailure(Utf8ToWString(sql) + LOADER_TEXT_SEPARATOR + reason);
@@ -68,6 +97,28 @@ std::wstring RunLoaderQuery(VIBDatabase& database, VIBTransaction& transaction, 
                             const std::vector<VIBField>& cells, VIBDataHandlerParameter& rows)
 {
     return Guarded(sql, [&] { database.ExecuteQueryWithParams(transaction, sql, cells, rows); });
+}
+
+std::wstring PrepareLoaderInsert(VIBStatement& statement)
+{
+    return Guarded(statement.GetSql(), [&] { statement.Init(); });
+}
+
+std::wstring ExecLoaderInsert(VIBStatement& statement)
+{
+    try
+    {
+        statement.Exec();
+        return std::wstring();
+    }
+    catch (const VException& failure)
+    {
+        return LoaderStatementFailure(statement.GetSqlWithValues(), ReasonOf(failure));
+    }
+    catch (const std::exception& failure)
+    {
+        return LoaderStatementFailure(statement.GetSqlWithValues(), Utf8ToWString(failure.what()));
+    }
 }
 
 std::wstring InsertRow(VIBDatabase& database, VIBTransaction& transaction, const VSqlRowBuilder& row)
@@ -120,6 +171,31 @@ std::wstring RefreshCounters(VIBDatabase& database, VIBTransaction& transaction,
                                   std::to_string(tripId) + ";");
 }
 
+bool IsOnLoadedCrossover(VDataSet& dataSet, double coordinate)
+{
+    if (!dataSet.IsLoaded(ABS_COORD) || !dataSet.IsLoaded(SIDEWAYS))
+        return false;
+    return dataSet.GetSideways().IsOnCrossover(dataSet.GetAbsCoord().FindIndex(coordinate, true));
+}
+
+std::wstring FindSideId(VIBDatabase& database, VIBTransaction& transaction, const std::wstring& shortName,
+                        std::optional<std::int32_t>& id)
+{
+    VIBDataHandlerParameter rows;
+    const std::wstring failure = RunLoaderQuery(database, transaction, "select id from enu_side where s_name = ?",
+                                                {VIBField::FromText(shortName)}, rows);
+    if (failure.empty() && rows.GetRowCount() > 0 && !rows.GetValue(0, 0).IsNull())
+        id = static_cast<std::int32_t>(rows.GetValue(0, 0).GetInt64());
+    return failure;
+}
+
+void WarnOnDefaultSpeed(const VDataSet& dataSet, const std::wstring& computation)
+{
+    if (dataSet.GetAprinfo().speedList.isDefault)
+        VLogStream(LOG_LEVEL_WARN) << L"Скорость по приказу отсутствует; расчет " << computation
+                                   << L" будет произведен под скорость по умолчанию";
+}
+
 VLoaderProgress::VLoaderProgress(VProgressBox* box) : progress(box ? box->GetInterface() : nullptr)
 {
 }
@@ -137,6 +213,38 @@ void VLoaderProgress::Message(const std::wstring& text)
 {
     if (progress)
         progress->SetMessage(0, text.c_str());
+}
+
+void VLoaderProgress::Show(const std::wstring& text)
+{
+    if (!progress)
+        return;
+    progress->SetMessage(0, text.c_str());
+    progress->Update();
+}
+
+void VLoaderProgress::Range(int itemCount)
+{
+    if (progress)
+        progress->SetRange(0, itemCount);
+}
+
+void VLoaderProgress::Position(int index)
+{
+    if (progress)
+        progress->SetPosition(0, index);
+}
+
+void VLoaderProgress::Step()
+{
+    if (progress)
+        progress->Step(0);
+}
+
+void VLoaderProgress::Update()
+{
+    if (progress)
+        progress->Update();
 }
 
 void VLoaderProgress::BeginItems(const std::wstring& text, int itemCount)

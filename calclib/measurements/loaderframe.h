@@ -25,10 +25,12 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 class VDataSet;
+class VIBStatement;
 class VProgressBox;
 class VProgressInterface;
 
@@ -47,6 +49,13 @@ extern const std::wstring LOADER_TEXT_SEPARATOR;        // "\n\n"
 
 // Writes the text to the log at level 1 and returns it.
 std::wstring LogLoaderFailure(const std::wstring& text);
+// The words of the failure being handled: a VException's message and its details in brackets, a
+// standard exception's text, or `unknown` for anything else. Called only inside a catch block.
+std::wstring CurrentFailureWords(const std::wstring& unknown = UNKNOWN_EXCEPTION_TEXT);
+// Why the database cannot be used: the connection's error text, or "Нет соединения с базой
+// данных." for a connection that never attached and so has none, so that the caller's result
+// never reads as a success.
+std::wstring NotConnectedText(const VIBDatabase& database);
 // The failure text of a statement: its text, "\n\n" and the reason (the server's text), logged.
 std::wstring LoaderStatementFailure(const std::string& sql, const std::wstring& reason);
 
@@ -59,6 +68,12 @@ std::wstring RunLoaderStatement(VIBDatabase& database, VIBTransaction& transacti
 // Runs a query into the rows; the empty text or the failure text as above.
 std::wstring RunLoaderQuery(VIBDatabase& database, VIBTransaction& transaction, const std::string& sql,
                             const std::vector<VIBField>& cells, VIBDataHandlerParameter& rows);
+
+// The bulk insert of a table with many rows per trip (dblib/statements/statement.h), whose
+// parameters are declared: prepared once, then run per row. On failure the text is the
+// statement (with the row's values for Exec), "\n\n" and the reason, logged.
+std::wstring PrepareLoaderInsert(VIBStatement& statement);
+std::wstring ExecLoaderInsert(VIBStatement& statement);
 
 // The builder's row as an insert with its cells.
 std::wstring InsertRow(VIBDatabase& database, VIBTransaction& transaction, const VSqlRowBuilder& row);
@@ -87,6 +102,21 @@ std::wstring RefreshCounters(VIBDatabase& database, VIBTransaction& transaction,
                              const std::string& countSql, std::int64_t tripId,
                              const std::string& furtherAssignments = std::string());
 
+// Whether the frame of the coordinate (found with clamping) lies on a crossover to a side track.
+// Tested only when the data set's coordinates and side-track list are loaded: false otherwise,
+// so that nothing is passed over when the side tracks could not be read.
+bool IsOnLoadedCrossover(VDataSet& dataSet, double coordinate);
+
+// The id of the side of that short name ("Л", "П") in enu_side, for the bulk inserts whose rows
+// cannot take the sub-select the row builder's rows do; left empty when the table lacks it, as
+// the sub-select would give NULL. The empty text or the failure text of the query.
+std::wstring FindSideId(VIBDatabase& database, VIBTransaction& transaction, const std::wstring& shortName,
+                        std::optional<std::int32_t>& id);
+
+// Logs a warning when the trip's way has no ordered speeds: the computation named (genitive:
+// "ускорений", "изменений уклона") runs under the default speed.
+void WarnOnDefaultSpeed(const VDataSet& dataSet, const std::wstring& computation);
+
 // The loader's side of the progress box: line and bar 0 (line and bar 1 are the driver's). Every
 // call does nothing when there is no box or the box holds no interface, and no stop request can
 // arrive then.
@@ -100,6 +130,13 @@ public:
     void Start(const std::wstring& clearingText);
     // A step's message alone ("Подготовка запроса"): SetMessage (0, text).
     void Message(const std::wstring& text);
+    // SetMessage (0, text), Update.
+    void Show(const std::wstring& text);
+    // The single calls of the interface, on level 0.
+    void Range(int count);
+    void Position(int index);
+    void Step();
+    void Update();
     // Before the rows: SetMessage (0, the loading text), SetRange (0, count); the text and count
     // are those of the counter messages.
     void BeginItems(const std::wstring& loadingText, int count);

@@ -18,6 +18,28 @@ constexpr double maxRealMagnitude = 1E30;
 
 } // namespace
 
+std::string FormatRowReal(const std::string& table, const std::string& column, double value, int decimals)
+{
+    // A NaN fails every comparison, so the check asks for a finite value in range: "nan" or
+    // "inf" pasted into the text would only make the statement fail later.
+    if (!(std::fabs(value) <= maxRealMagnitude))
+        throw VSimpleException(L"Слишком большое значение", L"Значение поля " + Utf8ToWString(column) + L" таблицы " +
+                                                                Utf8ToWString(table) + L" превышает по модулю 1E30");
+    // 1E30 with many decimals fits: 31 digits, a sign, a point and the decimals.
+    char buffer[64 + 340];
+    const int precision = std::clamp(decimals, 0, 340);
+    const auto result = std::to_chars(buffer, buffer + sizeof(buffer), value, std::chars_format::fixed, precision);
+    return std::string(buffer, result.ptr);
+}
+
+double RowReal(const std::string& table, const std::string& column, double value, int decimals)
+{
+    const std::string text = FormatRowReal(table, column, value, decimals);
+    double stored = 0;
+    std::from_chars(text.data(), text.data() + text.size(), stored);
+    return stored;
+}
+
 std::wstring ToWin1251Text(const std::wstring& text)
 {
     // The round trip through WIN1251 leaves each character it holds and makes the rest "?".
@@ -81,16 +103,7 @@ bool VSqlRowBuilder::AddBool(const std::string& column, bool value)
 
 bool VSqlRowBuilder::AddDouble(const std::string& column, double value, int decimals)
 {
-    // A NaN fails every comparison, so the check asks for a finite value in range: "nan" or
-    // "inf" pasted into the text would only make the statement fail later.
-    if (!(std::fabs(value) <= maxRealMagnitude))
-        throw VSimpleException(L"Слишком большое значение", L"Значение поля " + Utf8ToWString(column) + L" таблицы " +
-                                                                Utf8ToWString(table) + L" превышает по модулю 1E30");
-    // 1E30 with many decimals fits: 31 digits, a sign, a point and the decimals.
-    char buffer[64 + 340];
-    const int precision = std::clamp(decimals, 0, 340);
-    const auto result = std::to_chars(buffer, buffer + sizeof(buffer), value, std::chars_format::fixed, precision);
-    return AddLiteral(column, std::string(buffer, result.ptr));
+    return AddLiteral(column, FormatRowReal(table, column, value, decimals));
 }
 
 bool VSqlRowBuilder::AddString(const std::string& column, const std::string& text)

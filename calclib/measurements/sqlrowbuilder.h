@@ -14,6 +14,13 @@
 // first, as the server refuses a whole row for one such character.
 std::wstring ToWin1251Text(const std::wstring& text);
 
+// A real value as AddDouble writes it into a statement: fixed notation with that many decimals,
+// rounded to nearest; a magnitude above 1E30, an infinity or a NaN throws as AddDouble does.
+std::string FormatRowReal(const std::string& table, const std::string& column, double value, int decimals);
+// The number that text stands for: what a bulk insert binds, so that its rows equal those of the
+// builder's text.
+double RowReal(const std::string& table, const std::string& column, double value, int decimals);
+
 // The text of one SQL statement for one row of one table of the measurement database: an insert
 // of the row, an update that gives the rows matching a condition the row's values, or a select
 // of the rows whose columns equal them. The caller sets the table with Reset, adds the row's

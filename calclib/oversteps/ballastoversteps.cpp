@@ -37,3 +37,18 @@ VBallastDepthOverstep::VBallastDepthOverstep(const VExcess& run, const VAprinfo&
     norma = NORM;
     type = TYPE;
 }
+
+std::int32_t CrosstieTypeToEnumId(std::int32_t type)
+{
+    switch (type)
+    {
+    case 1:
+        return 1;
+    case 2:
+        return 3;
+    case 3:
+        return 17;
+    default:
+        return 2;
+    }
+}

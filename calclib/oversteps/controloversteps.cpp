@@ -28,13 +28,15 @@ const std::set<std::uint32_t> PERCENT15_CODES{44,    10019, 10020, 10021, 10037,
                                               10050, 10061, 10062, 10068, 10069};
 constexpr std::uint32_t PERCENT25_CODE = 45;
 
-// Whether |n - v| is at most `limit` whole per cent of n. Against a norma of 0 the percentage
-// is infinite or undefined, so only the value 0 is within it; nothing is divided by 0.
+// Whether |n - v| is at most `limit` whole per cent of |n|: divided by the signed norma, every
+// deviation from a negative one would be a negative percentage and so in norm. Against a norma
+// of 0 the percentage is infinite or undefined, so only the value 0 is within it; nothing is
+// divided by 0.
 bool IsWithinPercent(double value, double norma, double limit)
 {
     if (norma == 0)
         return value == 0;
-    return Round(std::fabs(norma - value) * 100 / norma) <= limit;
+    return Round(std::fabs(norma - value) * 100 / std::fabs(norma)) <= limit;
 }
 
 bool IsWithin(double value, double norma, double tolerance)

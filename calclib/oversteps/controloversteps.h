@@ -28,8 +28,9 @@ public:
     VControlSectionOverstep(const VExcess& run, const VSituation& situation, std::uint32_t typeCode,
                             std::int32_t parameterCode);
 
-    // Whether the value agrees with the norma by the row of the code. The percentage rows never
-    // divide: against a norma of 0 only the value 0 is in norm.
+    // Whether the value agrees with the norma by the row of the code. The percentage rows take
+    // the deviation in per cent of |norma| and never divide by 0: against a norma of 0 only the
+    // value 0 is in norm.
     bool IsInNorm() const;
     // "в норме!" or "не в норме!".
     std::wstring GetNormText() const;

@@ -73,7 +73,9 @@ bool VParameter::IsCorrupt(std::size_t i) const
 std::int64_t VParameter::GetFirstNonZero() const
 {
     const std::int64_t count = static_cast<std::int64_t>(values.size());
-    if (firstNonZero >= 0 && firstNonZero < count)
+    // -2 is "not computed yet"; -1, a parameter without a non-zero value, is kept as well, so
+    // that such a parameter is not scanned whole again on every call.
+    if (firstNonZero == -1 || (firstNonZero >= 0 && firstNonZero < count))
         return firstNonZero;
     firstNonZero = -1;
     for (std::int64_t k = 0; k < count; ++k)
@@ -88,7 +90,9 @@ std::int64_t VParameter::GetFirstNonZero() const
 std::int64_t VParameter::GetLastNonZero() const
 {
     const std::int64_t count = static_cast<std::int64_t>(values.size());
-    if (lastNonZero >= 0 && lastNonZero < count)
+    // -2 is "not computed yet"; -1, a parameter without a non-zero value, is kept as well, so
+    // that such a parameter is not scanned whole again on every call.
+    if (lastNonZero == -1 || (lastNonZero >= 0 && lastNonZero < count))
         return lastNonZero;
     lastNonZero = -1;
     for (std::int64_t k = count - 1; k >= 0; --k)

@@ -1,6 +1,7 @@
 #include "calclib/processing/windowfunctions.h"
 
 #include "baselib/core/exception.h"
+#include "baselib/filters/haar.h"
 #include "baselib/math/piecewise.h"
 #include "baselib/stats/correlationaccumulator.h"
 #include "calclib/aprinfo/aprinfo.h"
@@ -99,49 +100,6 @@ void BaseMean(const VParameter& s, VParameter& r, const VCoordinateParameter& c,
     result.Commit(r);
 }
 
-// The unnormalised Haar pyramid of a block, in place: the finest details first, the block mean
-// last. Each level is (offset, length) of the part it transforms.
-using VHaarLevels = std::vector<std::pair<std::size_t, std::size_t>>;
-
-VHaarLevels HaarLevels()
-{
-    VHaarLevels levels;
-    for (std::size_t offset = 0, length = dwtfBlock; length > 1; offset += length / 2, length /= 2)
-        levels.emplace_back(offset, length);
-    return levels;
-}
-
-void HaarForward(std::vector<double>& x, std::vector<double>& work, const VHaarLevels& levels)
-{
-    for (const auto& [offset, length] : levels)
-    {
-        const std::size_t half = length / 2;
-        for (std::size_t k = 0; k < half; ++k)
-        {
-            work[k] = (x[offset + 2 * k] - x[offset + 2 * k + 1]) / 2;
-            work[half + k] = (x[offset + 2 * k] + x[offset + 2 * k + 1]) / 2;
-        }
-        std::copy(work.begin(), work.begin() + static_cast<std::ptrdiff_t>(length),
-                  x.begin() + static_cast<std::ptrdiff_t>(offset));
-    }
-}
-
-void HaarBackward(std::vector<double>& y, std::vector<double>& work, const VHaarLevels& levels)
-{
-    for (auto level = levels.rbegin(); level != levels.rend(); ++level)
-    {
-        const auto [offset, length] = *level;
-        const std::size_t half = length / 2;
-        for (std::size_t k = 0; k < half; ++k)
-        {
-            work[2 * k] = y[offset + half + k] + y[offset + k];
-            work[2 * k + 1] = y[offset + half + k] - y[offset + k];
-        }
-        std::copy(work.begin(), work.begin() + static_cast<std::ptrdiff_t>(length),
-                  y.begin() + static_cast<std::ptrdiff_t>(offset));
-    }
-}
-
 // The index of the value that wins against the others by the comparison, kept as the window
 // moves: a deque of candidates in arrival order, each beating every later one.
 class VWindowExtreme
@@ -231,9 +189,7 @@ void CalcAnpBaseMean(const VParameter& s, VParameter& r, const VCoordinateParame
 void CalcDwtf(const VParameter& s, VParameter& r, double threshold)
 {
     CheckSourceAndResult(s, r);
-    const VHaarLevels levels = HaarLevels();
     std::vector<double> block(dwtfBlock);
-    std::vector<double> work(dwtfBlock);
     VResultFrames result(r);
     const std::size_t count = s.GetCount();
     // A count that is a multiple of the block would add a block of zeros, which yields nothing.
@@ -241,11 +197,11 @@ void CalcDwtf(const VParameter& s, VParameter& r, double threshold)
     {
         for (std::size_t k = 0; k < dwtfBlock; ++k)
             block[k] = start + k < count ? s.GetItem(start + k) : 0.0;
-        HaarForward(block, work, levels);
-        for (double& coefficient : block)
+        std::vector<double> coefficients = HaarForward(block);
+        for (double& coefficient : coefficients)
             if (std::fabs(coefficient) < threshold)
                 coefficient = 0;
-        HaarBackward(block, work, levels);
+        block = HaarInverse(coefficients);
         for (std::size_t k = 0; k < dwtfBlock && start + k < count; ++k)
             result.SetValue(start + k, block[k]);
     }

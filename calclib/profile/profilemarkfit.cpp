@@ -2,8 +2,17 @@
 
 #include "baselib/core/exception.h"
 #include "calclib/dataset/dataset.h"
+#include "calclib/dataset/operationprogress.h"
 
 #include <algorithm>
+
+namespace {
+
+// The tuning of the profile mark search: initial and final step, frames.
+constexpr double INITIAL_STEP = 10;
+constexpr double FINAL_STEP = 0.1;
+
+} // namespace
 
 VProfileMarkFit::VProfileMarkFit(std::size_t mark, const boost::shared_ptr<VDataSet>& dataSet)
     : mark(mark), dataSet(dataSet)
@@ -40,4 +49,28 @@ void VProfileMarkFit::Evaluate(const VSearchPoint& position)
         const std::size_t to = static_cast<std::size_t>(marks.GetItem(mark + 1).frameIndex);
         return dataSet->GetParameter(DIFF_PROFILE).GetStdDev(std::min(from, to), std::max(from, to), 0);
     });
+}
+
+void OptimizeProfileMarks(const boost::shared_ptr<VDataSet>& dataSet,
+                          const std::shared_ptr<VAUIProgressDialog>& progress)
+{
+    VOperationProgress dialog(progress, L"Оптимизация профиля", 0);
+    dialog.SetMessage(L"Оптимизация профиля");
+    // The marks move over the profile and are judged by the deviation from the ideal profile.
+    if (!dataSet->Load(DIFF_PROFILE))
+        return;
+    VProfileMarkList& marks = dataSet->GetProfileMarks();
+    dialog.SetRange(marks.GetCount());
+    for (std::size_t k = 1; k + 1 < marks.GetCount(); ++k)
+    {
+        dialog.SetPosition(k);
+        if (dialog.IsStopped())
+            break;
+        VProfileMarkFit fit(k, dataSet);
+        VOptimizer<VProfileMarkFit>(fit).Minimize(INITIAL_STEP, FINAL_STEP);
+        // The search may end on a position it remembered without computing: the elements follow
+        // the mark where it stays.
+        dataSet->RecalcProfileElements(k);
+    }
+    dataSet->MarkChanged(PROF_MARKS);
 }

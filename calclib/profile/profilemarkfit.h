@@ -5,7 +5,9 @@
 #include <boost/shared_ptr.hpp>
 
 #include <cstddef>
+#include <memory>
 
+class VAUIProgressDialog;
 class VDataSet;
 
 // The objective of the profile optimisation for one inner profile mark: the mark moves to a frame
@@ -40,3 +42,11 @@ private:
     double lower = 0;
     double upper = 0;
 };
+
+// "Оптимизация профиля": every inner profile mark in turn moves to the frame between its
+// neighbours where the deviation from the ideal profile around it is smallest (pattern search
+// with steps 10 to 0.1); then the marks are marked changed. Stops after the mark being moved when
+// the user stops. Without the deviation from the ideal profile (loaded first) nothing moves and
+// the reason is the last error text.
+void OptimizeProfileMarks(const boost::shared_ptr<VDataSet>& dataSet,
+                          const std::shared_ptr<VAUIProgressDialog>& progress);

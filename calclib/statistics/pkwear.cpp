@@ -99,7 +99,9 @@ void SplitReducedWear(VDataSet& dataSet, const VPlanElemList& elements, std::siz
 
 std::wstring GetPicketWearTable(const boost::shared_ptr<VDataSet>& dataSet, std::vector<VPicketWear>& table)
 {
-    if (!dataSet->IsLoaded(APRINFO))
+    // The a-priori information itself tells: the database's (VDataSet::LoadAprinfo) is not marked
+    // loaded in the data set as the file's block is.
+    if (!dataSet->GetAprinfo().IsLoaded())
         return NotLoadedMessage(APRINFO);
     if (!dataSet->Load(ABS_COORD))
         return NotLoadedMessage(ABS_COORD);

@@ -59,6 +59,8 @@ public:
 
     const VStatList& GetPickets() const { return pickets; }
     const VStatList& GetKilometres() const { return kilometres; }
+    VStatList& GetPickets() { return pickets; }
+    VStatList& GetKilometres() { return kilometres; }
     const std::wstring& GetStatus() const { return status; }
 
 private:

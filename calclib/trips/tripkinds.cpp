@@ -2,8 +2,26 @@
 
 #include "baselib/tables/sharedtexts.h"
 #include "calclib/measurements/curvedbwriter.h"
+#include "calclib/measurements/checksectionloader.h"
 #include "calclib/measurements/curveloader.h"
+#include "calclib/measurements/gaploader.h"
+#include "calclib/measurements/impulsejagloader.h"
+#include "calclib/measurements/jagplanprofileloader.h"
+#include "calclib/measurements/jaguskorloader.h"
 #include "calclib/measurements/oversteploader.h"
+#include "calclib/measurements/opmarkloader.h"
+#include "calclib/measurements/raillengthloader.h"
+#include "calclib/measurements/sidewayexitloader.h"
+#include "calclib/measurements/waymarkerloader.h"
+#include "calclib/measurements/ballastloader.h"
+#include "calclib/measurements/picketwearloader.h"
+#include "calclib/measurements/pprloader.h"
+#include "calclib/measurements/profileelementloader.h"
+#include "calclib/measurements/pulledrailsloader.h"
+#include "calclib/measurements/statisticsloader.h"
+#include "calclib/measurements/uklonloader.h"
+#include "calclib/measurements/uskorloader.h"
+#include "calclib/measurements/planspeedloader.h"
 
 #include <map>
 
@@ -18,23 +36,24 @@ const std::vector<VTripDataKind> KINDS = {
     {2, L"Модели кривых", {"msr_plan_elem_model"}},
     {3, L"Статистика", {"msr_sssp_km", "msr_sssp_picket"}},
     {4, L"Метки оператора и шпал", {"msr_opmark", "msr_nst_km", "msr_spala_marker"}},
-    {5, L"Зазоры", {"msr_zaz"}},
-    {6, L"", {}},
+    // The loader of the gaps writes the magnetic gaps too: deleting the kind removes both.
+    {5, L"Зазоры", {"msr_zaz", "msr_zaz_magn"}},
+    {6, L"", {"msr_cutting"}},
     {7, L"Уклоны", {"msr_uklon"}},
     {8, L"Перекосы на базе вагона и тележки", {"msr_per_kuz", "msr_per_tel"}},
     {9, L"Элементы профиля", {"msr_profile_elem"}},
     {10, L"Неровности на профиле и в плане", {"msr_jag_plan_profile"}},
     {11, L"Отжатия", {"msr_pulled_rails"}},
-    {12, L"Полный профиль рельса", {"msr_sections_canting", "msr_ovr_canting"}},
+    {12, L"Полный профиль рельса", {"msr_sections_canting", "msr_ovr_canting", "msr_ppr_stat_picket"}},
     {13, L"Маркеры", {"msr_way_marker"}},
-    {14, L"Ускорения кузова", {}},
-    {15, L"Ускорения кузова вызванные неровностями", {}},
-    {16, L"Попикетный износ", {}},
+    {14, L"Ускорения кузова", {"msr_uskor"}},
+    {15, L"Ускорения кузова вызванные неровностями", {"msr_jag_uskor"}},
+    {16, L"Попикетный износ", {"msr_wear_picket"}},
     {17, L"Оценка по план.скоростям", {"speed_sections"}},
     {18, L"Комплексная оценка стыка", {}},
-    {19, L"Неровности на поверхности катания", {}},
-    {20, L"Параметры шпал и балласта", {}},
-    {21, L"Контрольные участки", {}},
+    {19, L"Неровности на поверхности катания", {"msr_impulse_jag", "msr_short_jag"}},
+    {20, L"Параметры шпал и балласта", {"MSR_BALLAST_PRISM", "MSR_CROSSTIE_BOX_FILL", "msr_equiv_taper"}},
+    {21, L"Контрольные участки", {"msr_check_sections"}},
 };
 
 std::string CountOf(const std::string& table)
@@ -112,6 +131,21 @@ const std::map<int, VMeasurementLoader>& BoundLoaders()
 {
     static const std::map<int, VMeasurementLoader> loaders = {
         {0, AddOvrs},
+        {4, AddOpMarks},
+        {6, AddRailLengths},
+        {13, AddWayMarkers},
+        {20, AddBallastData},
+        {TRIP_SIDE_EXITS_STEP, AddSideRailwayExits},
+        {11, AddPulledRails},
+        {12, AddPpr},
+        {19, AddImpulseJag},
+        {21, AddCheckSections},
+        {7, AddUklon},
+        {10, AddJagPlanProfile},
+        {14, AddUskor},
+        {15, AddJagUskor},
+        {16, AddWearPicket},
+        {17, AddPlanSpeedEstimation},
         // The marked curves go out with their optics, the model curves without.
         {1, [](std::shared_ptr<VIBDatabase> database, VIBTransaction& transaction,
                boost::shared_ptr<VDataSet> dataSet, std::int64_t tripId, VProgressBox* progress) {
@@ -121,6 +155,9 @@ const std::map<int, VMeasurementLoader>& BoundLoaders()
                boost::shared_ptr<VDataSet> dataSet, std::int64_t tripId, VProgressBox* progress) {
              return AddCurves(database, transaction, dataSet, tripId, progress, CURVE_DB_MODEL, 0);
          }},
+        {3, AddStat},
+        {5, AddZaz},
+        {9, AddProfileElements},
     };
     return loaders;
 }

@@ -8,6 +8,7 @@
 #include "calclib/dataset/dataset.h"
 #include "calclib/measurements/trailheader.h"
 #include "calclib/parameters/parametercodes.h"
+#include "calclib/trips/stationtrips.h"
 #include "calclib/trips/tripstatus.h"
 #include "dblib/connection/database.h"
 #include "dblib/connection/transactionguard.h"
@@ -20,31 +21,9 @@
 namespace
 {
 
-const std::wstring NOT_CONNECTED_TEXT = L"Нет соединения с базой данных.";
-
-// The words of the failure being handled: a VException's message and details in brackets, a
-// standard exception's text, or the given text for anything else. Called inside a catch block.
-std::wstring CurrentFailureWords(const std::wstring& unknown)
-{
-    try
-    {
-        throw;
-    }
-    catch (const VException& failure)
-    {
-        return failure.GetMessage() + L" (" + failure.GetDetails() + L")";
-    }
-    catch (const std::exception& failure)
-    {
-        return Utf8ToWString(failure.what());
-    }
-    catch (...)
-    {
-        return unknown;
-    }
-}
-
-// The same for the driver's report of a file: a VException's full description.
+// The words of the failure being handled for the driver's report of a file: a VException's full
+// description, a standard exception's text, else "Неизвестное исключение". Called inside a catch
+// block.
 std::wstring CurrentFailureDescription()
 {
     try
@@ -248,27 +227,24 @@ std::wstring LoadTrailToDatabase(std::shared_ptr<VIBDatabase> database, const VF
 }
 
 std::wstring LoadTrailsToDatabase(std::shared_ptr<VIBDatabase> database, const std::vector<VFileName>& files,
-                                  bool update, const VTripDataKinds& kinds, std::vector<VFileName>& loadedFiles)
+                                  bool stationWays, bool update, const VTripDataKinds& kinds,
+                                  std::vector<VFileName>& loadedFiles)
 {
-    return LoadTrailsToDatabase(database, files, update, kinds, loadedFiles, NewProgressWindow);
+    return LoadTrailsToDatabase(database, files, stationWays, update, kinds, loadedFiles, NewProgressWindow);
 }
 
 std::wstring LoadTrailsToDatabase(std::shared_ptr<VIBDatabase> database, const std::vector<VFileName>& files,
-                                  bool update, const VTripDataKinds& kinds, std::vector<VFileName>& loadedFiles,
-                                  const VTripProgressFactory& newProgress)
+                                  bool stationWays, bool update, const VTripDataKinds& kinds,
+                                  std::vector<VFileName>& loadedFiles, const VTripProgressFactory& newProgress)
 {
     VProgressBox progress(newProgress(2, update ? L"Обновление измерительных данных в БД"
                                                 : L"Занесение измерительных данных в БД",
                                       true));
     if (!database->IsConnected())
-    {
-        // A connection that never attached has no server text: the run must not read as a success.
-        const std::wstring reason = database->GetErrorTextW();
-        return reason.empty() ? NOT_CONNECTED_TEXT : reason;
-    }
+        return NotConnectedText(*database);
 
     const int perFile = static_cast<int>(kinds.size()) + 2;
-    progress.SetRange(1, static_cast<int>(files.size()) * perFile);
+    progress.SetRange(1, static_cast<int>(files.size()) * (stationWays ? 1 : perFile));
     progress.SetPosition(1, 0);
     int entered = 0;
     int skipped = 0;
@@ -292,23 +268,34 @@ std::wstring LoadTrailsToDatabase(std::shared_ptr<VIBDatabase> database, const s
         const std::wstring fileLine = std::to_wstring(n + 1) + L": " + file.GetName() + L"\n";
         try
         {
-            VTripDataKinds fileKinds = kinds;
-            if (kinds.count(TRIP_KINDS_OUT_OF_DATE) != 0)
-            {
-                progress.SetMessage(0, L"Проверка актуальности данных");
-                fileKinds = GetTrailDataToUpdate(database, file);
-                if (fileKinds.empty())
-                {
-                    ++unchanged;
-                    progress.Step(1);
-                    continue;
-                }
-            }
-            VLogStream(LOG_LEVEL_INFO) << file.GetName() << L": Данные, требующие обновления: "
-                                       << JoinTripDataKindNames(fileKinds);
             bool loaded = false;
-            const std::wstring result = LoadTrailToDatabase(database, file, &progress, update, fileKinds, loaded);
-            progress.SetPosition(1, static_cast<int>(n + 1) * perFile);
+            std::wstring result;
+            if (stationWays)
+            {
+                // A station-way file enters its curves whatever kinds were chosen; it counts as
+                // entered only when they were written.
+                result = AddStationPlanElements(database, file, &progress);
+                loaded = result.empty();
+            }
+            else
+            {
+                VTripDataKinds fileKinds = kinds;
+                if (kinds.count(TRIP_KINDS_OUT_OF_DATE) != 0)
+                {
+                    progress.SetMessage(0, L"Проверка актуальности данных");
+                    fileKinds = GetTrailDataToUpdate(database, file);
+                    if (fileKinds.empty())
+                    {
+                        ++unchanged;
+                        progress.Step(1);
+                        continue;
+                    }
+                }
+                VLogStream(LOG_LEVEL_INFO) << file.GetName() << L": Данные, требующие обновления: "
+                                           << JoinTripDataKindNames(fileKinds);
+                result = LoadTrailToDatabase(database, file, &progress, update, fileKinds, loaded);
+                progress.SetPosition(1, static_cast<int>(n + 1) * perFile);
+            }
             if (loaded)
             {
                 ++entered;

@@ -40,12 +40,15 @@ std::wstring LoadTrailToDatabase(std::shared_ptr<VIBDatabase> database, const VF
 
 // Enters or updates the files one by one under a progress window with two lines and a cancel
 // button. A chosen set with kind 22 is replaced, file by file, by the kinds GetTrailDataToUpdate
-// finds; a file with none counts as unchanged. Each entered file is appended to loadedFiles.
-// Returns the run's error text: per file with a failure, "n: name" and a line break, then the
-// failure and two line breaks; a cancelled file ends the run with "Операция прервана" and one
-// line break. Not connected: the connection's error text at once.
+// finds; a file with none counts as unchanged. Station-way files (stationWays) enter their curves
+// with AddStationPlanElements whatever kinds were chosen, and count as entered only when it
+// succeeded. Each entered file is appended to loadedFiles. Returns the run's error text: per
+// file with a failure, "n: name" and a line break, then the failure and two line breaks; a
+// cancelled file ends the run with "Операция прервана" and one line break. Not connected: the
+// connection's error text at once.
 std::wstring LoadTrailsToDatabase(std::shared_ptr<VIBDatabase> database, const std::vector<VFileName>& files,
-                                  bool update, const VTripDataKinds& kinds, std::vector<VFileName>& loadedFiles);
+                                  bool stationWays, bool update, const VTripDataKinds& kinds,
+                                  std::vector<VFileName>& loadedFiles);
 std::wstring LoadTrailsToDatabase(std::shared_ptr<VIBDatabase> database, const std::vector<VFileName>& files,
-                                  bool update, const VTripDataKinds& kinds, std::vector<VFileName>& loadedFiles,
-                                  const VTripProgressFactory& newProgress);
+                                  bool stationWays, bool update, const VTripDataKinds& kinds,
+                                  std::vector<VFileName>& loadedFiles, const VTripProgressFactory& newProgress);

@@ -400,18 +400,18 @@ TEST_F(DataSetTest, DerivedCodesLoadTheirInputsThenFailUntilTheirClassExists)
     auto dataSet = OpenTrip(trip);
     VDataSet& d = *dataSet;
 
-    // Inputs are loaded in the row's order; the computing class answers "not loaded".
-    EXPECT_FALSE(d.Load(MID_LEVEL));
-    EXPECT_EQ(d.GetLastError(), LoadError(MID_LEVEL, NOT_LOADED));
+    // A row without its class fails as not loaded once its inputs are in.
+    EXPECT_FALSE(d.Load(COMPLEX_JOINTS));
+    EXPECT_EQ(d.GetLastError(), LoadError(COMPLEX_JOINTS, NOT_LOADED));
+    EXPECT_TRUE(d.IsLoaded(ABS_COORD));
+    EXPECT_FALSE(d.IsLoaded(COMPLEX_JOINTS));
+    // The means are computed from their channel once it is in; a second load keeps the values.
+    ASSERT_TRUE(d.Load(MID_LEVEL)) << d.GetLastError();
     EXPECT_TRUE(d.IsLoaded(LEVEL));
-    EXPECT_FALSE(d.IsLoaded(MID_LEVEL));
-
-    // A row without its class fails as not loaded once its inputs are in (the direct failure
-    // texts of the course rows: derivedcourse_test.cpp).
-    EXPECT_FALSE(d.Load(MID_WIDTH));
-    EXPECT_EQ(d.GetLastError(), LoadError(MID_WIDTH, NOT_LOADED));
-    EXPECT_TRUE(d.IsLoaded(WIDTH));
-    EXPECT_FALSE(d.IsLoaded(MID_WIDTH));
+    ASSERT_EQ(d.GetParameter(MID_LEVEL).GetCount(), trip.frameCount);
+    d.GetParameter(MID_LEVEL).GetItem(10) = 12345;
+    ASSERT_TRUE(d.Load(MID_LEVEL));
+    EXPECT_EQ(d.GetParameter(MID_LEVEL).GetItem(10), 12345);
     // Once its class is there, the same row loads.
     EXPECT_TRUE(d.Load(CLIMBING_SPEED));
     EXPECT_TRUE(d.IsLoaded(CLIMBING_SPEED));
@@ -421,7 +421,7 @@ TEST_F(DataSetTest, DerivedCodesLoadTheirInputsThenFailUntilTheirClassExists)
     EXPECT_EQ(d.GetOverstepList(SUMMARY_ACCELERATION_OVERSTEPS).GetCount(), 0u);
 
     // A per-speed code gets its entry for the speed asked for, and only for it.
-    EXPECT_FALSE(d.Load(PSI_REAL, 80));
+    EXPECT_TRUE(d.Load(PSI_REAL, 80)) << d.GetLastError();
     EXPECT_NO_THROW(d.GetPsiReal(80));
     EXPECT_NO_THROW(d.GetParameter(ANP_REAL, 80));
     try
@@ -436,6 +436,45 @@ TEST_F(DataSetTest, DerivedCodesLoadTheirInputsThenFailUntilTheirClassExists)
     }
     d.UnloadSpeedParameter(ANP_REAL, 80);
     EXPECT_THROW(d.GetParameter(ANP_REAL, 80), VSimpleException);
+}
+
+// Every derived code on a typical trip: a code that loads had each of its required inputs loaded
+// first; one that fails gives the text of its first required input that fails on its own, or,
+// with all of them in, the text of its row: its fixed text alone, or the "not loaded" frame
+// around the reason.
+TEST_F(DataSetTest, EveryDerivedCodeLoadsItsInputsFirstOrFailsWithTheirText)
+{
+    const VSyntheticTrip trip = WriteTypical();
+    for (const VDerivedRow& row : GetDerivedRows())
+    {
+        SCOPED_TRACE(testing::Message() << "code " << row.code);
+        auto dataSet = OpenTrip(trip);
+        const bool loaded = dataSet->Load(row.code);
+        const std::wstring error = dataSet->GetLastError();
+        if (loaded)
+        {
+            for (const VDerivedInput& input : row.inputs)
+                if (input.required)
+                    EXPECT_TRUE(dataSet->IsLoaded(input.code)) << "input " << input.code;
+            continue;
+        }
+        auto alone = OpenTrip(trip);
+        const VDerivedInput* failed = nullptr;
+        for (const VDerivedInput& input : row.inputs)
+        {
+            if (!alone->Load(input.code) && input.required)
+            {
+                failed = &input;
+                break;
+            }
+        }
+        if (failed != nullptr)
+            EXPECT_EQ(error, alone->GetLastError()) << "input " << failed->code;
+        else if (row.directFailure && row.failure != nullptr)
+            EXPECT_EQ(error, row.failure);
+        else if (!row.directFailure)
+            EXPECT_EQ(error.rfind(L"Не загружен параметр: " + GetParameterTitle(row.code) + L" (", 0), 0u) << error;
+    }
 }
 
 TEST_F(DataSetTest, EveryCodeHasACaseOrIsRefusedAsUnknown)

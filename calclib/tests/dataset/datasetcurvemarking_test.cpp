@@ -5,7 +5,9 @@
 #include "calclib/curves/zeroline.h"
 #include "calclib/dataset/dataset.h"
 #include "calclib/parameters/parametercodes.h"
+#include "calclib/tests/dataset/progressrecorder.h"
 #include "calclib/tests/fixtures/recalculationtrip.h"
+#include "calclib/tests/fixtures/situationfixture.h"
 #include "calclib/tests/norms/normoptionsfixture.h"
 #include "calclib/tests/processing/processingfixture.h"
 #include "t6flib/datafile/basedatafile.h"
@@ -25,74 +27,6 @@
 #include <vector>
 
 namespace {
-
-// What an operation told its dialog, one line per call; it stops the operation (or throws) at a
-// chosen poll of the stop flag within the phase whose message begins with a chosen text.
-class VProgressRecorder : public VAUIProgressDialog
-{
-public:
-    void Start(int bars, const std::wstring& title) override
-    {
-        Record(L"Start " + std::to_wstring(bars) + L" " + title);
-    }
-    void Finish() override { Record(L"Finish"); }
-    void SetRange(int bar, int maximum) override
-    {
-        Record(L"Range " + std::to_wstring(bar) + L" " + std::to_wstring(maximum));
-    }
-    void SetPosition(int bar, int value) override
-    {
-        if (bar != 0)
-            Record(L"Position on another bar");
-        lastPosition = value;
-    }
-    void SetMessage(int bar, const std::wstring& text) override
-    {
-        Record(L"Message " + std::to_wstring(bar) + L" " + text);
-        message = text;
-    }
-    bool GetStopFlag() override
-    {
-        ++polls;
-        if (phase.empty() || message.rfind(phase, 0) != 0)
-            return false;
-        if (phasePolls++ < afterPolls)
-            return false;
-        if (throwInstead)
-            throw std::runtime_error("сбой посреди операции");
-        stopped = true;
-        return true;
-    }
-
-    // Stops (or throws) at the poll that follows afterPolls polls in the phase.
-    void StopIn(const std::wstring& phaseMessage, int after, bool fail = false)
-    {
-        phase = phaseMessage;
-        afterPolls = after;
-        throwInstead = fail;
-    }
-    bool Contains(const std::wstring& line) const
-    {
-        for (const std::wstring& call : calls)
-            if (call == line)
-                return true;
-        return false;
-    }
-
-    std::vector<std::wstring> calls;
-    int polls = 0;
-    int lastPosition = -1;
-    bool stopped = false;
-
-private:
-    void Record(const std::wstring& line) { calls.push_back(line); }
-
-    std::wstring message;
-    std::wstring phase;
-    int afterPolls = 0;
-    int phasePolls = 0;
-    bool throwInstead = false;
-};
 
 // 2.5 km from 1000 m on, nearly noise-free: a straight, a right-hand curve of radius 600 m with
 // 60 m transitions, a straight, an S-curve (left 800 m, then right 700 m), a straight to
@@ -473,6 +407,44 @@ TEST_F(CurveMarkingTest, OptimizeCurvesTakesEveryCurveAndLogsFailures)
     ASSERT_EQ(list.GetCount(), 4u);
     for (std::size_t i = 0; i < 3; ++i)
         EXPECT_TRUE(list.GetItem(i).CheckMarks(true)) << i;
+}
+
+// PRESERVE_PASSPORT is read for the fitting of every marked curve: its default "Да" keeps the
+// number of radii, "Нет" lets the fit refine them, which moves the marks of a curve with two
+// circular parts. Both keep its six plan marks here.
+TEST_F(CurveMarkingTest, PreservePassportChoosesTheFitOfTheRadii)
+{
+    ASSERT_TRUE(dataSet->Load(CURVE_MARKS));
+    SetZeroLines();
+    const VSyntheticCurvePlace& first = trip.curves.front();
+    const double k = 50000 / first.curve.radius;
+    const std::size_t middle = (first.bodyFirst + first.bodyLast) / 2;
+    std::deque<point_t> plan{{-1e300, 0}};
+    const std::size_t frames[] = {first.start, first.bodyFirst, middle - 20, middle + 20, first.bodyLast, first.end};
+    const double ks[] = {0, 0.8 * k, 0.8 * k, 1.2 * k, 1.2 * k, 0};
+    for (std::size_t i = 0; i < 6; ++i)
+        plan.push_back({double(DPP_BASE + frames[i]), CurvatureToRich(ks[i])});
+    plan.push_back({1e300, 0});
+    dataSet->GetZeroLine(ZEROLINE_PLAN) = VZeroLine(plan);
+
+    const auto transfer = [&] {
+        dataSet->TransferZerolinesCurves(nullptr, CURVE_MARKS);
+        EXPECT_EQ(dataSet->GetCurveList(CURVE_MARKS).GetItem(0).GetPlanMarkCount(), 6u);
+        return BlockBytes(*dataSet, CURVE_MARKS);
+    };
+    const std::string byDefault = transfer();
+    std::string preserved;
+    {
+        const VScopedCalcOption preserve(L"PRESERVE_PASSPORT", L"Да");
+        preserved = transfer();
+    }
+    std::string refined;
+    {
+        const VScopedCalcOption preserve(L"PRESERVE_PASSPORT", L"Нет");
+        refined = transfer();
+    }
+    EXPECT_EQ(preserved, byDefault);
+    EXPECT_NE(refined, preserved);
 }
 
 // A stop during the optimisation puts every curve back as it was.

@@ -74,7 +74,9 @@ TEST_F(DataSetMarkerCorrectionTest, DeviationsAreBoundOnEveryRequest)
     // The error text is what the inputs leave (the trip has no RFID block), none of this code.
     ASSERT_TRUE(d->Load(WAY_MARKERS));
     const std::wstring inputsError = d->GetLastError();
-    EXPECT_FALSE(d->Load(WAY_MARKERS_DEVIATION));
+    // A binding that worked is a success, but the code is never entered as loaded: the next
+    // request binds again.
+    EXPECT_TRUE(d->Load(WAY_MARKERS_DEVIATION));
     EXPECT_FALSE(d->IsLoaded(WAY_MARKERS_DEVIATION));
     EXPECT_EQ(d->GetLastError(), inputsError);
     const VWayMarkerCorrection& correction = d->GetWayMarkerCorrection();
@@ -86,7 +88,8 @@ TEST_F(DataSetMarkerCorrectionTest, DeviationsAreBoundOnEveryRequest)
     EXPECT_NEAR(correction.GetLastLine().GetSlope(), SLOPE, 1e-12);
 
     d->GetWayMarkerCorrection().Clear();
-    EXPECT_FALSE(d->Load(WAY_MARKERS_DEVIATION));
+    EXPECT_TRUE(d->Load(WAY_MARKERS_DEVIATION));
+    EXPECT_FALSE(d->IsLoaded(WAY_MARKERS_DEVIATION));
     EXPECT_TRUE(d->HasWayMarkerCorrection());
     EXPECT_EQ(correction.GetPointCount(), 4u);
 }

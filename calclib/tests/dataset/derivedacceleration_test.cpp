@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
@@ -184,7 +185,10 @@ TEST_F(DerivedAccelerationTest, EachCategoryIsAnObjectComputedOnce)
 
 TEST_F(DerivedAccelerationTest, MissingMeansFailWithTheDataSetText)
 {
-    Open(SpeedCurveTripSpec());
+    // Without the measured curvature its means cannot be computed.
+    VSyntheticTripSpec spec = SpeedCurveTripSpec();
+    spec.codes.erase(std::remove(spec.codes.begin(), spec.codes.end(), CURV), spec.codes.end());
+    Open(spec);
     EXPECT_FALSE(dataSet->Load(ANP_REAL, SPEED_PASSENGER));
     EXPECT_EQ(dataSet->GetLastError(), VDataSet::FormatLoadError(ANP_REAL, INPUT_MISSING));
     EXPECT_FALSE(dataSet->GetParameter(ANP_REAL, SPEED_PASSENGER).IsLoaded());
@@ -250,6 +254,27 @@ TEST_F(DerivedAccelerationTest, AnpModelLoadsTheModelCurvesItself)
     EXPECT_THROW(dataSet->GetAnpModel(SPEED_PASSENGER), VSimpleException);
     ASSERT_TRUE(dataSet->Load(ANP_MODEL_PSP, SPEED_PASSENGER));
     EXPECT_EQ(dataSet->GetAnpModel(SPEED_PASSENGER).GetCount(), 8u);
+}
+
+TEST_F(DerivedAccelerationTest, ModelAnpOfEverySpeedFollowsTheModelCurves)
+{
+    VSyntheticTripSpec spec = SpeedCurveTripSpec();
+    spec.curveMarkBlocks = {VCurveList::CURVE_MARKS_BLOCK, VCurveList::MODEL_CURVES_BLOCK};
+    Open(spec);
+    ASSERT_TRUE(dataSet->Load(MODEL_CURVES));
+    dataSet->LoadModelAnpForAllSpeeds();
+    for (VSpeedCategory category : AllSpeedCategories())
+        EXPECT_TRUE(dataSet->GetAnpModel(category).IsLoaded()) << static_cast<int>(category);
+    // 100 km/h on 600 m with 100 mm: 100² / (13 · 600) - 0.0061 · 100.
+    EXPECT_NEAR(dataSet->GetAnpModel(SPEED_PASSENGER).GetMaxItem().value, 0.672051, 1e-6);
+
+    // New model curves: every category is dropped and computed again from them. 120 km/h on
+    // 600 m with 150 mm: 120² / 7800 - 0.0061 · 150; 80 km/h: 80² / 7800 - 0.915.
+    dataSet->GetCurveList(MODEL_CURVES).Assign({curvetrip::FixtureCurve(150, true)}, trip.frameCount);
+    dataSet->LoadModelAnpForAllSpeeds();
+    EXPECT_NEAR(dataSet->GetAnpModel(SPEED_PASSENGER).GetMaxItem().value, 0.931154, 1e-6);
+    EXPECT_NEAR(dataSet->GetAnpModel(SPEED_FREIGHT).GetMinItem().value, -0.094487, 1e-6);
+    EXPECT_FALSE(dataSet->IsChanged(ANP_MODEL_PSP));
 }
 
 TEST_F(DerivedAccelerationTest, AnpModelWithoutModelCurvesFails)

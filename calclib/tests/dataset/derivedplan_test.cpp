@@ -1,10 +1,13 @@
 #include "calclib/dataset/derivedloaders.h"
+#include "calclib/plan/planoffset.h"
 #include "calclib/tests/dataset/tripwithkms.h"
 #include "calclib/tests/fixtures/childprocesshome.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <map>
 #include <initializer_list>
 #include <tuple>
 #include <vector>
@@ -181,22 +184,17 @@ TEST_F(DerivedPlanTest, JunctionSmoothingFollowsTheDebugLineInItsOwnProcess)
 }
 
 // A marked curve over frames 400 to 800, a model curve over 1000 to 1400 and marks of straights;
-// both variants' plan elements, ideal plans and plan offsets are held as computed.
+// both variants' plan elements, ideal plans and plan offsets computed.
 class DataSetPlanTest : public DerivedPlanTest
 {
 protected:
     void SetUp() override
     {
         DerivedPlanTest::SetUp();
-        ASSERT_TRUE(dataSet->Load(PLAN_ELEM_LIST)) << dataSet->GetLastError();
-        ASSERT_TRUE(dataSet->Load(MODEL_PLAN_ELEM_LIST)) << dataSet->GetLastError();
-        for (std::int32_t code : {IDEAL_PLAN, MODEL_IDEAL_PLAN})
-            dataSet->SetLoaded(code);
         for (std::int32_t code : {PLAN_OFFSET, MODEL_PLAN_OFFSET})
-        {
-            dataSet->GetParameter(code).Create(frames, 1, 1.5f);
-            dataSet->SetLoaded(code);
-        }
+            ASSERT_TRUE(dataSet->Load(code)) << dataSet->GetLastError();
+        for (bool model : {false, true})
+            kept[model] = Snapshot(model);
     }
 
     VSpans Spans(std::int32_t code)
@@ -208,13 +206,36 @@ protected:
         return spans;
     }
 
-    // Whether the ideal plan and the plan offsets of a variant are held as before.
+    // The ideal plan's points and the plan offsets of a variant as they are now.
+    struct VPlanState
+    {
+        std::vector<VPlanePoint> ideal;
+        std::vector<float> offsets;
+    };
+    VPlanState Snapshot(bool model)
+    {
+        VPlanState state;
+        const VIdealPlan& ideal = dataSet->GetIdealPlan(model ? MODEL_IDEAL_PLAN : IDEAL_PLAN);
+        for (std::size_t i = 0; i < ideal.GetCount(); ++i)
+            state.ideal.push_back(ideal.GetItem(i));
+        const VParameter& offsets = dataSet->GetPlanOffset(model ? MODEL_PLAN_OFFSET : PLAN_OFFSET);
+        for (std::size_t i = 0; i < offsets.GetCount(); ++i)
+            state.offsets.push_back(offsets.GetItem(i));
+        return state;
+    }
+    // Whether the ideal plan and the plan offsets of a variant are held as computed in SetUp.
     bool PlanKept(bool model)
     {
-        const std::int32_t offset = model ? MODEL_PLAN_OFFSET : PLAN_OFFSET;
-        return dataSet->IsLoaded(model ? MODEL_IDEAL_PLAN : IDEAL_PLAN) && dataSet->IsLoaded(offset) &&
-               dataSet->GetParameter(offset).GetCount() == frames;
+        const VPlanState now = Snapshot(model);
+        const VPlanState& before = kept[model];
+        const bool same = now.offsets == before.offsets && now.ideal.size() == before.ideal.size() &&
+                          std::equal(now.ideal.begin(), now.ideal.end(), before.ideal.begin(),
+                                     [](const VPlanePoint& a, const VPlanePoint& b) { return a.x == b.x && a.y == b.y; });
+        return same && dataSet->IsLoaded(model ? MODEL_IDEAL_PLAN : IDEAL_PLAN) &&
+               dataSet->IsLoaded(model ? MODEL_PLAN_OFFSET : PLAN_OFFSET);
     }
+
+    std::map<bool, VPlanState> kept;
 };
 
 TEST_F(DataSetPlanTest, PlanAtAFrameFollowsTheMovedMarks)
@@ -225,10 +246,9 @@ TEST_F(DataSetPlanTest, PlanAtAFrameFollowsTheMovedMarks)
     dataSet->RecalcPlanAt(480, false);
     EXPECT_EQ(Spans(PLAN_ELEM_LIST),
               (VSpans{{0, 0, 200}, {0, 200, 300}, {3, 300, 900}, {0, 900, 1200}, {0, 1200, 1600}, {0, 1600, last}}));
-    // The ideal plan and the offsets of the marked curves are computed again on their next load.
-    EXPECT_FALSE(dataSet->IsLoaded(IDEAL_PLAN));
-    EXPECT_FALSE(dataSet->IsLoaded(PLAN_OFFSET));
-    EXPECT_EQ(dataSet->GetParameter(PLAN_OFFSET).GetCount(), 0u);
+    EXPECT_TRUE(dataSet->GetUnsplitPlanElemList(PLAN_ELEM_LIST).IsLoaded());
+    EXPECT_TRUE(dataSet->IsLoaded(IDEAL_PLAN));
+    EXPECT_TRUE(dataSet->IsLoaded(PLAN_OFFSET));
     // The model curves' plan is not touched.
     EXPECT_TRUE(PlanKept(true));
     EXPECT_EQ(Spans(MODEL_PLAN_ELEM_LIST), modelSpans);
@@ -242,13 +262,65 @@ TEST_F(DataSetPlanTest, PlanAtAFrameFollowsTheMovedMarks)
                                                    {3, 1300, 1500},
                                                    {0, 1500, 1600},
                                                    {0, 1600, last}}));
-    EXPECT_FALSE(dataSet->IsLoaded(MODEL_IDEAL_PLAN));
-    EXPECT_FALSE(dataSet->IsLoaded(MODEL_PLAN_OFFSET));
+    EXPECT_TRUE(dataSet->IsLoaded(MODEL_IDEAL_PLAN));
+    EXPECT_TRUE(dataSet->IsLoaded(MODEL_PLAN_OFFSET));
     const VLineList& lines = dataSet->GetLines();
     std::vector<std::int32_t> pieces;
     for (std::size_t i = 0; i < lines.GetCount(); ++i)
         pieces.push_back(lines.GetItem(i).piece);
     EXPECT_EQ(pieces, (std::vector<std::int32_t>{0, 1, 2, 0, 1}));
+}
+
+// Around the frame the ideal plan and the offsets are those of a whole recalculation, over the
+// elements holding the frame and two more either side, stopped at the ends of the list; beyond
+// them nothing changes.
+TEST_F(DataSetPlanTest, PlanAtAFrameEqualsTheWholeRecalculationAroundIt)
+{
+    // Elements after the move: [0, 200], [200, 300], the curve [300, 900], [900, 1200],
+    // [1200, 1600], [1600, last].
+    const std::size_t last = frames - 1;
+    const struct
+    {
+        std::uint64_t frame;
+        std::size_t from;
+        std::size_t to;
+        std::size_t untouched;
+    } cases[] = {{480, 0, 1600, 1700}, {100, 0, 900, 1000}, {200, 0, 1200, 1300}, {last - 5, 900, last, 500}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.frame);
+        // Each case moves the curve of SetUp, its plan computed whole.
+        dataSet->GetCurveList(CURVE_MARKS).Assign({Curve({400, 480, 720, 800})}, frames);
+        ASSERT_TRUE(dataSet->RecalcPlan(false)) << dataSet->GetLastError();
+        dataSet->GetCurveList(CURVE_MARKS).Assign({Curve({300, 480, 720, 900})}, frames);
+        // A value no computation gives marks what must stay.
+        VParameter& offsets = dataSet->GetPlanOffset(PLAN_OFFSET);
+        VIdealPlan& ideal = dataSet->GetIdealPlan(IDEAL_PLAN);
+        offsets.GetItem(c.untouched) = 999;
+        ideal.GetItem(c.untouched).y = 999;
+        dataSet->RecalcPlanAt(c.frame, false);
+
+        VIdealPlan whole;
+        ASSERT_TRUE(whole.Build(MakeIdealPlanSource(*dataSet, false, dataSet->GetPlanElemList(PLAN_ELEM_LIST)),
+                                GetJunctionSmoothing()));
+        // The offsets of the stretch from the whole ideal plan.
+        VParameter wholeOffsets;
+        VPlanOffset(wholeOffsets).LoadRange(dataSet->GetPlan(), whole, c.from, c.to);
+        // The junctions with the elements outside the stretch are not smoothed again: the frames
+        // within their reach are left out.
+        const std::size_t reach = GetJunctionSmoothing() + 1;
+        const std::size_t low = c.from > 0 ? c.from + reach : 0;
+        const std::size_t high = c.to < last ? c.to - reach : last;
+        for (std::size_t i = low; i <= high; ++i)
+        {
+            ASSERT_NEAR(ideal.GetItem(i).x, whole.GetItem(i).x, 1e-9) << i;
+            ASSERT_NEAR(ideal.GetItem(i).y, whole.GetItem(i).y, 1e-9) << i;
+            ASSERT_EQ(offsets.GetItem(i), wholeOffsets.GetItem(i)) << i;
+        }
+        EXPECT_EQ(offsets.GetItem(c.untouched), 999);
+        EXPECT_EQ(ideal.GetItem(c.untouched).y, 999);
+    }
+    EXPECT_TRUE(PlanKept(true));
 }
 
 TEST_F(DataSetPlanTest, FrameOnNoElementKeepsTheIdealPlan)
@@ -259,6 +331,17 @@ TEST_F(DataSetPlanTest, FrameOnNoElementKeepsTheIdealPlan)
     EXPECT_EQ(std::get<1>(Spans(PLAN_ELEM_LIST).at(2)), 300u);
     EXPECT_TRUE(PlanKept(false));
     EXPECT_TRUE(PlanKept(true));
+}
+
+TEST_F(DataSetPlanTest, IdealPlanNotBuiltYetIsBuiltWholeByItsNextLoad)
+{
+    dataSet->Unload(IDEAL_PLAN);
+    dataSet->GetCurveList(CURVE_MARKS).Assign({Curve({300, 480, 720, 900})}, frames);
+    dataSet->RecalcPlanAt(480, false);
+    EXPECT_FALSE(dataSet->IsLoaded(IDEAL_PLAN));
+    EXPECT_FALSE(dataSet->IsLoaded(PLAN_OFFSET));
+    ASSERT_TRUE(dataSet->Load(PLAN_OFFSET)) << dataSet->GetLastError();
+    EXPECT_EQ(dataSet->GetIdealPlan(IDEAL_PLAN).GetCount(), frames);
 }
 
 TEST_F(DataSetPlanTest, ElementsThatCannotBeBuiltLeaveNoIdealPlan)

@@ -1,6 +1,7 @@
 #include "calclib/parameters/parametercodes.h"
 #include "calclib/parameters/parameterregistry.h"
 #include "calclib/tests/fixtures/childprocesshome.h"
+#include "calclib/tests/fixtures/debuglogcapture.h"
 #include "calclib/tests/processing/processingfixture.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include <functional>
 #include <iostream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -106,6 +108,45 @@ TEST_F(DerivedStatisticsTest, DebugOptionsSetTheMeanLevelWindowAndTheLevelWeight
         return expected;
     };
     EXPECT_EXIT(std::exit(withOptions() ? 0 : 1), ::testing::ExitedWithCode(0), "");
+}
+
+// The steps are logged on every request; a missing chosen gauge gives way to the first gauge of
+// the file, and a missing alignment is only a warning (the statistics then fail by their own
+// status).
+TEST_F(DerivedStatisticsTest, StepsAreLoggedOnEveryRequestAndMissingInputsOnlyWarn)
+{
+    const auto dataSetLines = [](const VDebugLogCapture& log) {
+        std::vector<std::wstring> lines;
+        for (const std::wstring& line : log.Lines())
+            if (line.rfind(L"DataSet: ", 0) == 0)
+                lines.push_back(line);
+        return lines;
+    };
+    const std::vector<std::wstring> steps = {
+        L"DataSet: BASE",    L"DataSet: LEVEL",   L"DataSet: ZLINE",    L"DataSet: PIT",
+        L"DataSet: RICH",    L"DataSet: WIDTH(" + GetParameterTitle(PPR_WIDTH),
+        L"DataSet: PPR",     L"DataSet: BALLAST", L"DataSet: SIDEWAYS", L"DataSet: STATISTICS"};
+
+    OpenTripOnTestWay(300, {PIT_LEFT, PIT_RIGHT, RICH_RIGHT, WIDTH_FRONT});
+    dataSet->GetDetectOptions().GetOption(L"WIDTH_SOURCE").SetValue(L"ППР");
+    for (int request = 0; request < 2; ++request)
+    {
+        SCOPED_TRACE(request);
+        const VDebugLogCapture log;
+        ASSERT_TRUE(dataSet->Load(STATISTICS)) << dataSet->GetLastError();
+        EXPECT_EQ(dataSetLines(log), steps);
+        // The trip has no rail-profile gauge.
+        EXPECT_TRUE(log.Contains(L"Для оценки ШК использован параметр " + GetParameterTitle(WIDTH_FRONT)));
+    }
+
+    OpenTripOnTestWay(300, {PIT_LEFT, PIT_RIGHT, WIDTH_FRONT});
+    dataSet->GetDetectOptions().GetOption(L"WIDTH_SOURCE").SetValue(L"ППР");
+    const VDebugLogCapture log;
+    EXPECT_FALSE(dataSet->Load(STATISTICS));
+    EXPECT_EQ(dataSet->GetLastError(), VDataSet::FormatLoadError(STATISTICS, dataSet->GetStatistics().GetStatus()));
+    EXPECT_EQ(dataSetLines(log), steps);
+    ASSERT_FALSE(dataSet->Load(RICH_RIGHT));
+    EXPECT_TRUE(log.Contains(dataSet->GetLastError()));
 }
 
 TEST_F(DerivedStatisticsTest, TripWithoutPitsFailsWithEmptyLists)

@@ -91,15 +91,27 @@ TEST_F(UskorListTest, ShortRunsAreDroppedButResetTheMaximum)
     EXPECT_EQ(first.speed, 60 + static_cast<int>(420 % 3));
 }
 
-TEST_F(UskorListTest, HorizontalRunsHaveTheirOwnThresholdsAndRunsOpenAtTheEndAreDropped)
+TEST_F(UskorListTest, HorizontalRunsHaveTheirOwnThresholdsAndRunsOpenAtTheEndAreKept)
 {
+    // The vertical run holds the last 8 frames (1.75 m to the last frame) and is closed there,
+    // after the horizontal run of its pass.
     const std::size_t last = trip.frameCount - 1;
     Fill(USK_VERT, [&](std::size_t i) { return i + 8 > last ? 5.0 : 0.0; });
     Fill(USK_HOR, [](std::size_t i) { return i >= 100 && i < 120 ? 0.8 : 0.0; });
     const auto records = Records();
-    ASSERT_EQ(records.size(), 2u);
-    EXPECT_EQ(records[0], std::make_tuple(1, 0.2f, 0.8f, X(100)));
-    EXPECT_EQ(records[1], std::make_tuple(1, 0.7f, 0.8f, X(100)));
+    const std::vector<std::tuple<int, double, double, double>> expected = {
+        {1, 0.2f, 0.8f, X(100)},      {0, 0.5, 5.0, X(last - 7)}, {1, 0.7f, 0.8f, X(100)},
+        {0, 1.0, 5.0, X(last - 7)}, {0, 1.5, 5.0, X(last - 7)}, {0, 2.0, 5.0, X(last - 7)}};
+    EXPECT_EQ(records, expected);
+    EXPECT_DOUBLE_EQ(dataSet->GetUskorList().GetItem(1).length, X(last) - X(last - 7));
+}
+
+TEST_F(UskorListTest, RunsShorterThanAMetreAtTheEndAreDropped)
+{
+    // 4 frames to the last one: 0.75 m.
+    const std::size_t last = trip.frameCount - 1;
+    Fill(USK_VERT, [&](std::size_t i) { return i + 4 > last ? 5.0 : 0.0; });
+    EXPECT_TRUE(Records().empty());
 }
 
 TEST_F(UskorListTest, ASecondLoadKeepsTheList)

@@ -5,6 +5,7 @@
 
 #include "calclib/curves/curvelist.h"
 #include "calclib/lists/linemark.h"
+#include "calclib/tests/fixtures/situationfixture.h"
 #include "calclib/tests/measurements/overstepsloadtest.h"
 #include "calclib/tests/trips/recordingfactory.h"
 #include "calclib/trips/tripdeletion.h"
@@ -13,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -398,6 +401,257 @@ TEST_F(CurveLoadTest, CurveWithoutItsPlanElementIsNotWritten)
                                  L"элементе плана \"Полная кривая\"");
     EXPECT_EQ(TakeMeasurementSnapshot(*db.GetDatabase(), transaction).count("msr_curve"), 0u);
     db.GetDatabase()->Rollback(transaction);
+}
+
+// The wear trip of the fixtures (measurementdatabase.h): a worn curve on km 11 and a curve on
+// km 14 that only the experimental kind's set speed makes sharp, under the database's pickets.
+class CurveWearLoadTest : public CurveLoadTest
+{
+protected:
+    static constexpr double CURVATURE_1200 = 50000.0 / 1200;
+    static constexpr double CURVATURE_500 = 50000.0 / 500;
+    static constexpr double CURVATURE_600 = 50000.0 / 600;
+
+    boost::shared_ptr<VDataSet> OpenWearTrip(const VSyntheticTripSpec& spec = MeasurementWearTripSpec())
+    {
+        boost::shared_ptr<VDataSet> dataSet = OpenTrip(nullptr, spec, "wear.t6f");
+        EXPECT_TRUE(dataSet->Load(CURVE_MARKS)) << dataSet->GetLastError();
+        EXPECT_TRUE(dataSet->Load(MODEL_CURVES)) << dataSet->GetLastError();
+        EXPECT_EQ(dataSet->GetCurveList(CURVE_MARKS).GetCount(), 2u);
+        return dataSet;
+    }
+
+    // The curve marked again at the coordinates with the plan and level values.
+    static void Remark(VCurve& curve, const std::vector<double>& at, const std::vector<double>& plan,
+                       const std::vector<double>& level)
+    {
+        VCurve marked;
+        for (std::size_t i = 0; i < at.size(); ++i)
+        {
+            marked.AddPlanMark(FrameAt(at[i]), plan[i]);
+            marked.AddLevelMark(FrameAt(at[i]), level[i]);
+        }
+        marked.isModel = curve.isModel;
+        marked.speeds = curve.speeds;
+        marked.instruction = curve.instruction;
+        curve = marked;
+    }
+
+    // The id of the trip's main-way curve of that number.
+    std::string CurveId(int number) const
+    {
+        return "(select c.id from " + CurvesOfTrip("c.number_in_trail = " + std::to_string(number)) + ")";
+    }
+};
+
+// The worn curve gets every wear table: pickets clipped to the curve, rail-length pieces, wear
+// sections of both threads, the histogram and the sections above the thresholds of both threads
+// and of the non-working face.
+TEST_F(CurveWearLoadTest, WornCurveGetsItsWearRows)
+{
+    const auto dataSet = OpenWearTrip();
+    ASSERT_EQ(LoadCurves(dataSet, CURVE_DB_MAIN, 1), L"");
+    const std::string worn = CurveId(1);
+    using wearTrip::WEAR_CURVE;
+    EXPECT_EQ(db.Select("select km_piket, num_piket, start_abs, end_abs from msr_curve_picket_wear where "
+                        "msr_curve_id = " + worn + " order by start_abs"),
+              (std::vector<std::vector<std::string>>{{"11", "2", "11200", "11201"},
+                                                     {"11", "3", "11201", "11301"},
+                                                     {"11", "4", "11301", "11401"},
+                                                     {"11", "5", "11401", "11501"},
+                                                     {"11", "6", "11501", "11560"}}));
+    const auto peak = db.Select("select wear_max_piket, degr_wear_max from msr_curve_picket_wear where "
+                                "msr_curve_id = " + worn + " and num_piket = 4");
+    ASSERT_EQ(peak.size(), 1u);
+    EXPECT_NEAR(std::stod(peak[0][0]), wearTrip::LOADED_WEAR_PEAK, 1.5);
+    EXPECT_EQ(std::stoi(peak[0][1]), WearDegree(std::stod(peak[0][0])));
+
+    // Pieces of at most 50 m over the curve's frames, which hold its marks.
+    const auto pieces = db.Select("select count(*), min(start_abs), max(end_abs), max(end_abs - start_abs) from "
+                                  "msr_rails_length where msr_curve_id = " + worn);
+    EXPECT_GE(std::stoi(pieces[0][0]), 8);
+    EXPECT_LE(std::stod(pieces[0][1]), WEAR_CURVE.start);
+    EXPECT_GE(std::stod(pieces[0][2]), WEAR_CURVE.End());
+    EXPECT_LE(std::stod(pieces[0][3]), 50);
+
+    // Both threads have wear sections: the loaded (1) and the unloaded one (2).
+    EXPECT_EQ(db.Select("select distinct enu_thread_type_id from msr_wear_len where msr_curve_id = " + worn +
+                        " order by 1"),
+              (std::vector<std::vector<std::string>>{{"1"}, {"2"}}));
+    // The histogram covers the curve once: its metres add up to its length.
+    const auto density = db.Select("select sum(density), min(range_end - range_start), max(range_end - "
+                                   "range_start) from msr_wear_density where msr_curve_id = " + worn);
+    EXPECT_NEAR(std::stod(density[0][0]), WEAR_CURVE.End() - WEAR_CURVE.start, 1);
+    EXPECT_EQ(density[0][1], "1");
+    EXPECT_EQ(density[0][2], "1");
+    for (const char* table : {"msr_wear_oversteps", "msr_wear_unload_oversteps", "msr_ext_wear_oversteps"})
+        EXPECT_NE(Count(std::string(table) + " where msr_curve_id = " + worn), "0") << table;
+}
+
+// Which wear tables a main-way curve gets: none without optics, none of the non-working face
+// without its wear; the picket speed limits always.
+TEST_F(CurveWearLoadTest, WearTablesByOpticsAndChannels)
+{
+    const struct
+    {
+        const char* name;
+        int optics;
+        bool withoutNonWorkingFace;
+        std::set<std::string> emptyTables;
+    } cases[] = {
+        {"optics", 1, false, {}},
+        {"no optics", 0, false,
+         {"msr_curve_picket_wear", "msr_rails_length", "msr_wear_len", "msr_wear_density", "msr_wear_oversteps",
+          "msr_wear_unload_oversteps", "msr_ext_wear_oversteps"}},
+        {"no non-working face wear", 1, true, {"msr_ext_wear_oversteps"}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        VSyntheticTripSpec spec = MeasurementWearTripSpec();
+        if (c.withoutNonWorkingFace)
+        {
+            std::erase(spec.codes, std::int32_t{PPR_IZN_EXT_LEFT});
+            std::erase(spec.codes, std::int32_t{PPR_IZN_EXT_RIGHT});
+            std::erase_if(spec.defects, [](const VSyntheticDefect& d) { return d.code == PPR_IZN_EXT_LEFT; });
+        }
+        ASSERT_EQ(LoadCurves(OpenWearTrip(spec), CURVE_DB_MAIN, c.optics), L"");
+        const std::string worn = CurveId(1);
+        EXPECT_NE(Count("msr_curve_picket_spd_prk where msr_curve_id = " + worn), "0");
+        for (const char* table : {"msr_curve_picket_wear", "msr_rails_length", "msr_wear_len", "msr_wear_density",
+                                  "msr_wear_oversteps", "msr_wear_unload_oversteps", "msr_ext_wear_oversteps"})
+        {
+            const bool empty = Count(std::string(table) + " where msr_curve_id = " + worn) == "0";
+            EXPECT_EQ(empty, c.emptyTables.count(table) == 1) << table;
+        }
+    }
+}
+
+// A picket gets a speed-limit row when the passenger or the freight set speed is limited on it,
+// with the flags of its three permitted speeds; the curve limited only for the experimental kind
+// gets none.
+TEST_F(CurveWearLoadTest, PicketSpeedLimitRowsForPassengerAndFreightOnly)
+{
+    const auto dataSet = OpenWearTrip();
+    ASSERT_EQ(LoadCurves(dataSet, CURVE_DB_MAIN, 1), L"");
+    const VCurveList& curves = dataSet->GetCurveList(CURVE_MARKS);
+    const auto flag = [](bool value) { return std::string(value ? "1" : "0"); };
+
+    std::vector<std::vector<std::string>> expected;
+    for (const VPicketSpeedRecord& record : curves.GetItem(0).GetPicketSpeedRecords(*dataSet))
+        if (record.IsLimited(SPEED_PASSENGER) || record.IsLimited(SPEED_FREIGHT))
+            expected.push_back({std::to_string(record.picket.km), std::to_string(record.picket.pk),
+                                flag(record.IsVkrLimited(SPEED_PASSENGER)), flag(record.IsVkrLimited(SPEED_FREIGHT)),
+                                flag(record.IsVprLimited(SPEED_PASSENGER)), flag(record.IsVprLimited(SPEED_FREIGHT)),
+                                flag(record.IsVizLimited(SPEED_PASSENGER)), flag(record.IsVizLimited(SPEED_FREIGHT))});
+    // The passenger speed of 120 km/h is too high for the 600 m radius.
+    ASSERT_FALSE(expected.empty());
+    EXPECT_NE(std::find_if(expected.begin(), expected.end(), [](const auto& row) { return row[2] == "1"; }),
+              expected.end());
+    EXPECT_EQ(db.Select("select km_piket, num_piket, is_limit_vkr_pass, is_limit_vkr_truck, is_limit_vpr_pass, "
+                        "is_limit_vpr_truck, is_limit_viz_pass, is_limit_viz_truck from msr_curve_picket_spd_prk "
+                        "where msr_curve_id = " + CurveId(1) + " and prog_version is not null order by id"),
+              expected);
+
+    bool limitedForTheExperimentalKind = false;
+    for (const VPicketSpeedRecord& record : curves.GetItem(1).GetPicketSpeedRecords(*dataSet))
+    {
+        EXPECT_FALSE(record.IsLimited(SPEED_PASSENGER) || record.IsLimited(SPEED_FREIGHT));
+        limitedForTheExperimentalKind = limitedForTheExperimentalKind || record.IsLimited(SPEED_EXPERIMENTAL);
+    }
+    EXPECT_TRUE(limitedForTheExperimentalKind);
+    EXPECT_EQ(Count("msr_curve_picket_spd_prk where msr_curve_id = " + CurveId(2)), "0");
+}
+
+// The limit flags of an element: A or B by the passenger acceleration and its mean, C by its rate
+// of change, T1 and T2 by the entry and the exit ramp.
+TEST_F(CurveWearLoadTest, ElementLimitFlags)
+{
+    const auto dataSet = OpenWearTrip();
+    ASSERT_EQ(LoadCurves(dataSet, CURVE_DB_MAIN, 1), L"");
+    const double margin = 0.005;
+    const struct
+    {
+        int number;
+        std::vector<std::string> flags; // anp, psi, tap, tap_1, tap_2
+    } cases[] = {
+        // 120 km/h on 600 m; the entry ramp is steep, the exit ramp three times as long.
+        {1, {"1", "1", "1", "1", "0"}},
+        // 100 km/h on 2000 m.
+        {2, {"0", "0", "0", "0", "0"}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.number);
+        VCurve& curve = dataSet->GetCurveList(CURVE_MARKS).GetItem(static_cast<std::size_t>(c.number - 1));
+        VDataSet& ds = *dataSet;
+        const bool a = curve.GetMaxAnp(ds, nullptr, SPEED_PASSENGER, 0) > curve.GetAnpNorm(SPEED_PASSENGER, 1) + margin;
+        const bool b =
+            curve.GetAvgAnp(ds, SPEED_PASSENGER, 0) > curve.GetAnpAverageNorm(SPEED_PASSENGER, 1) + margin;
+        const bool psi = curve.GetMaxPsi(ds, nullptr, SPEED_PASSENGER, 0) > curve.GetPsiNorm(SPEED_PASSENGER) + margin;
+        const bool t1 = curve.IsTapLimited(ds, false, 0);
+        const bool t2 = curve.IsTapLimited(ds, false, 1);
+        const auto flag = [](bool value) { return std::string(value ? "1" : "0"); };
+        const std::vector<std::string> byRule = {flag(a || b), flag(psi), flag(t1 || t2), flag(t1), flag(t2)};
+        EXPECT_EQ(byRule, c.flags) << "the fixture's curve";
+        EXPECT_EQ(db.Select("select is_limit_anp, is_limit_psi, is_limit_tap, is_limit_tap_1, is_limit_tap_2 from "
+                            "msr_elcurve where msr_curve_id = " + CurveId(c.number)),
+                  (std::vector<std::vector<std::string>>{byRule}));
+    }
+}
+
+// A compound curve whose sharper first part takes the transition between the parts, which lies on
+// the exit ramp of the track: the first element writes it as its exit ramp, the second element
+// has no entry transition and 0 in the four ramp columns ending in _1.
+TEST_F(CurveWearLoadTest, ElementWithoutEntryTransitionHasNoEntryRamp)
+{
+    const auto dataSet = OpenWearTrip();
+    Remark(dataSet->GetCurveList(CURVE_MARKS).GetItem(0), {11200, 11240, 11440, 11500, 11520, 11560},
+           {0, CURVATURE_600, CURVATURE_600, CURVATURE_1200, CURVATURE_1200, 0}, {0, 80, 80, 40, 40, 0});
+    ASSERT_EQ(LoadCurves(dataSet, CURVE_DB_MAIN, 1), L"");
+    const auto rows = db.Select("select radius_number, num_mark_1, num_mark_2, num_mark_3, num_mark_4, o_crv_max_1, "
+                                "o_crv_avg_1, o_lvl_max_1, o_lvl_avg_1, o_crv_max_2, o_lvl_max_2 from msr_elcurve "
+                                "where msr_curve_id = " + CurveId(1) + " order by radius_number");
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(std::vector<std::string>(rows[0].begin(), rows[0].begin() + 5),
+              (std::vector<std::string>{"0", "0", "1", "2", "3"}));
+    EXPECT_NE(rows[0][9], "0");
+    EXPECT_NE(rows[0][10], "0");
+    EXPECT_EQ(std::vector<std::string>(rows[1].begin(), rows[1].begin() + 5),
+              (std::vector<std::string>{"1", "3", "3", "4", "5"}));
+    EXPECT_EQ(std::vector<std::string>(rows[1].begin() + 5, rows[1].begin() + 9),
+              (std::vector<std::string>{"0", "0", "0", "0"}));
+}
+
+// A model curve of three radius elements: the exit ramp of the curve goes into the third element
+// row alone.
+TEST_F(CurveWearLoadTest, ModelExitRampOnlyInTheLastElement)
+{
+    const auto dataSet = OpenWearTrip();
+    Remark(dataSet->GetCurveList(MODEL_CURVES).GetItem(0), {11200, 11240, 11290, 11310, 11360, 11380, 11440, 11560},
+           {0, CURVATURE_600, CURVATURE_600, CURVATURE_500, CURVATURE_500, CURVATURE_600, CURVATURE_600, 0},
+           {0, 80, 80, 90, 90, 80, 80, 0});
+    ASSERT_EQ(LoadCurves(dataSet, CURVE_DB_MODEL, 0), L"");
+    const auto rows = db.Select(
+        "select e.radius_model_number, iif(e.olevel_max_2 = 0, 0, 1), iif(e.olevel_avg_2 = 0, 0, 1), "
+        "iif(e.olevel_max_1 = 0, 0, 1) from msr_elcurve_model e join msr_curve_model c on e.msr_curve_model_id = c.id "
+        "join msr_plan_elem_model p on c.msr_plan_elem_model_id = p.id where p.msr_trail_id = " +
+        std::to_string(tripId) + " and c.num_pasp = 1 order by e.radius_model_number");
+    EXPECT_EQ(rows, (std::vector<std::vector<std::string>>{
+                        {"0", "0", "0", "1"}, {"1", "0", "0", "1"}, {"2", "1", "1", "1"}}));
+}
+
+// The wear source of the curves: "ППР" gives 2, the other value 1.
+TEST_F(CurveWearLoadTest, WearSourceOfTheTrip)
+{
+    const auto dataSet = OpenWearTrip();
+    for (const auto& [source, id] : {std::pair{L"ППР", "2"}, std::pair{L"ППР по рабочей грани", "1"}})
+    {
+        SCOPED_TRACE(WStringToUtf8(source));
+        const VScopedDetectOption option(L"WEAR_SOURCE", source);
+        ASSERT_EQ(LoadCurves(dataSet, CURVE_DB_MAIN, 1), L"");
+        EXPECT_EQ(TripColumn("enu_iznos_type_id"), id);
+    }
 }
 
 TEST(CurveRows, WearDegree)

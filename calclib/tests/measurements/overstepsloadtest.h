@@ -59,11 +59,13 @@ protected:
     }
 
     // A crossover to a side track over the frames of [from, to] of a trip of that description.
-    static void AddCrossover(VSyntheticTripSpec& spec, double from, double to)
+    static void AddCrossover(VSyntheticTripSpec& spec, double from, double to) { AddSideway(spec, from, to, 1); }
+    // A side-track section of the kind (1 crossover ... 4 track) over the frames of [from, to].
+    static void AddSideway(VSyntheticTripSpec& spec, double from, double to, std::uint32_t kind)
     {
         const std::uint32_t record[3] = {static_cast<std::uint32_t>((from - spec.startCoordinate) / syntheticFrameStep),
                                          static_cast<std::uint32_t>((to - spec.startCoordinate) / syntheticFrameStep),
-                                         1};
+                                         kind};
         std::string bytes(sizeof(record), '\0');
         std::memcpy(bytes.data(), record, sizeof(record));
         spec.recordBlocks[131].recordSize = sizeof(record);

@@ -180,6 +180,20 @@ TEST(ControlSectionOverstep, PercentageRowsAgainstNormZero)
     }
 }
 
+TEST(ControlSectionOverstep, PercentageRowsAgainstANegativeNorm)
+{
+    const VNormOptions options(L"УТН-436/р");
+    // The deviation is taken in per cent of |norma|: a deviation of 0 or 100 from a norma of -100
+    // lies 100 % or 200 % off it, never a negative percentage that would pass every row.
+    const VSituation situation = MakeSituation(1, -100, -100);
+    for (std::uint32_t code : {44u, 45u, 10019u})
+    {
+        SCOPED_TRACE(code);
+        for (double deviation : {0.0, 100.0})
+            EXPECT_FALSE(VControlSectionOverstep(MakeRun(0, deviation), situation, code, WIDTH).IsInNorm());
+    }
+}
+
 TEST(ControlSectionOverstep, Visibility)
 {
     const VNormOptions options(L"УТН-436/р");

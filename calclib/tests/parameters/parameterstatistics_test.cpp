@@ -63,7 +63,7 @@ TEST(ParameterStatisticsTest, DataSpanFollowsTheValues)
     EXPECT_EQ(ValuesOf(parameter), (std::vector<float>{1, 0, 0, 0, 0, 0, 0, 7}));
     EXPECT_EQ(parameter.GetTotalMean(), 1);
 
-    // Only zeros: no span, scanned again on every call, and no mean anywhere.
+    // Only zeros: no span, kept until the values change, and no mean anywhere.
     VParameter zeros = MakeParameter({0, 0, 0, 0});
     EXPECT_EQ(zeros.GetFirstNonZero(), -1);
     EXPECT_EQ(zeros.GetFirstNonZero(), -1);

@@ -181,7 +181,7 @@ TEST_F(DerivedProfileTest, OptimizationFindsTheBreak)
     ASSERT_TRUE(dataSet->Load(DIFF_PROFILE)) << dataSet->GetLastError();
     const double before = dataSet->GetParameter(DIFF_PROFILE).GetStdDev(0, trip.frameCount - 1, 0);
 
-    dataSet->OptimizeProfile();
+    OptimizeProfileMarks(dataSet, nullptr);
     const VProfileMark& moved = dataSet->GetProfileMarks().GetItem(1);
     EXPECT_NEAR(static_cast<double>(moved.frameIndex), static_cast<double>(trip.FrameAt(START + 1000)), 4);
     EXPECT_TRUE(dataSet->IsChanged(PROF_MARKS));

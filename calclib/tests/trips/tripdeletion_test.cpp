@@ -2,6 +2,7 @@
 
 #include "calclib/tests/fixtures/measurementdatabase.h"
 #include "calclib/tests/trips/recordingfactory.h"
+#include "calclib/trips/tripkinds.h"
 #include "calclib/trips/tripstatus.h"
 #include "t6flib/files/filename.h"
 #include "t6flib/tests/datafile/testfolder.h"
@@ -181,8 +182,13 @@ TEST_F(VTripDeletionTest, CantingTablesAlone)
 
 TEST_F(VTripDeletionTest, KindsWithoutTablesChangeNothing)
 {
+    VTripDataKinds kinds;
+    for (const VTripDataKind& kind : GetTripDataKinds())
+        if (kind.deletedTables.empty())
+            kinds.insert(kind.kind);
+    ASSERT_FALSE(kinds.empty());
     const auto before = TakeMeasurementSnapshot(*db.GetDatabase());
-    EXPECT_EQ(DeleteTrailDataKinds(db.GetDatabase(), Files({L"a.t6f", L"b.t6f"}), {14, 16}, Recording()), L"");
+    EXPECT_EQ(DeleteTrailDataKinds(db.GetDatabase(), Files({L"a.t6f", L"b.t6f"}), kinds, Recording()), L"");
     EXPECT_EQ(TakeMeasurementSnapshot(*db.GetDatabase()), before);
 }
 

@@ -1,9 +1,13 @@
 #include "calclib/trips/triploading.h"
 
+#include "baselib/helpers/opmarkflags.h"
 #include "baselib/tables/sharedtexts.h"
 #include "calclib/parameters/parametercodes.h"
+#include "calclib/tests/measurements/measurementloadtest.h"
+#include "calclib/tests/measurements/profilekindloadtest.h"
 #include "calclib/tests/measurements/overstepsloadtest.h"
 #include "calclib/tests/trips/recordingfactory.h"
+#include "calclib/trips/tripdeletion.h"
 #include "calclib/trips/tripstatus.h"
 
 #include <gtest/gtest.h>
@@ -60,7 +64,7 @@ protected:
     std::wstring Run(const std::vector<VFileName>& files, const VTripDataKinds& kinds, bool update = false)
     {
         const std::wstring errors =
-            LoadTrailsToDatabase(db.GetDatabase(), files, update, kinds, loadedFiles, windows.Factory());
+            LoadTrailsToDatabase(db.GetDatabase(), files, false, update, kinds, loadedFiles, windows.Factory());
         EXPECT_EQ(windows.GetWindows().back().levels, 2u);
         EXPECT_TRUE(windows.GetWindows().back().allowCancel);
         return errors;
@@ -89,6 +93,17 @@ protected:
         VRows rows = db.Select("select id, msr_trail_id from " + table + " order by id");
         const VRows counters = db.Select("select " + stem + "_count, " + stem + "_date from msr_trail order by id");
         rows.insert(rows.end(), counters.begin(), counters.end());
+        return rows;
+    }
+
+    // The rows of these tables, every trip's or (trip > 0) the trip's; an empty list for a table
+    // without any.
+    VMeasurementSnapshot TableRows(const std::vector<std::string>& tables, std::int64_t trip = 0) const
+    {
+        const VMeasurementSnapshot all = TakeMeasurementSnapshot(*db.GetDatabase(), trip);
+        VMeasurementSnapshot rows;
+        for (const std::string& table : tables)
+            rows[table] = all.count(table) ? all.at(table) : std::vector<std::string>();
         return rows;
     }
 
@@ -146,7 +161,7 @@ TEST_F(VTripLoadingTest, EmptySetWritesTheHeaderAndRunsOnlyTheSideExits)
 TEST_F(VTripLoadingTest, ChosenKindWithoutLoaderIsReported)
 {
     bool loaded = false;
-    EXPECT_EQ(Load(Trip("trip.t6f"), {3}, loaded), L"Занесение статистики: " + TRIP_LOADER_MISSING_TEXT + L"\n\n");
+    EXPECT_EQ(Load(Trip("trip.t6f"), {18}, loaded), L"Занесение оценки стыка: " + TRIP_LOADER_MISSING_TEXT + L"\n\n");
     EXPECT_TRUE(loaded);
     EXPECT_TRUE(Logged(L"Занесение файла trip.t6f завершено с ошибками ["));
 }
@@ -283,7 +298,7 @@ TEST_F(VTripLoadingTest, NotConnectedTouchesNoFile)
 {
     auto offline = std::make_shared<VIBDatabase>();
     const std::wstring errors =
-        LoadTrailsToDatabase(offline, {Trip("trip.t6f")}, false, {}, loadedFiles,
+        LoadTrailsToDatabase(offline, {Trip("trip.t6f")}, false, false, {}, loadedFiles,
                              windows.Factory());
     EXPECT_FALSE(errors.empty());
     EXPECT_TRUE(loadedFiles.empty());
@@ -328,6 +343,107 @@ TEST_F(VTripLoadingTest, OutOfDateSetTakesTheKindsOfTheTripStatus)
     EXPECT_EQ(calls.size(), 22u);
 }
 
+// Kind 17 evaluates the trip under the planned speeds of its way; the kind loaded after it in
+// the same trip sees the set speeds that the kind before it saw.
+TEST_F(VTripLoadingTest, PlannedSpeedEvaluationLeavesTheSetSpeedsToTheLaterKinds)
+{
+    db.Run({"insert into speed_project (adm_way_id, var_name, start_km, start_m, end_km, end_m) values ((select "
+            "w.id from adm_way w join adm_direction d on w.adm_direction_id = d.id where d.code = '90001' and "
+            "w.code = '1'), 'Проект', 11, 1, 13, 1)",
+            "insert into speed_speeds (speed_project_id, start_km, start_m, end_km, end_m, speed1, speed2) values "
+            "((select max(id) from speed_project), 11, 1, 13, 1, 77, 55)"});
+    std::map<int, std::vector<std::wstring>> seen;
+    const auto seeing = [&seen](int kind) {
+        return [&seen, kind](std::shared_ptr<VIBDatabase>, VIBTransaction&, boost::shared_ptr<VDataSet> dataSet,
+                             std::int64_t, VProgressBox*) {
+            for (const VAprinfoSpeedRecord& record : dataSet->GetAprinfo().GetSectionSpeedList())
+                seen[kind].push_back(std::to_wstring(record.base) + L" " + std::to_wstring(record.end) + L" " +
+                                     record.spd.ToString());
+            return std::wstring();
+        };
+    };
+    VScopedTripLoader before(16, seeing(16));
+    VScopedTripLoader after(6, seeing(6));
+    bool loaded = false;
+    ASSERT_EQ(Load(Trip("trip.t6f"), {16, 17, 6}, loaded), L"");
+    EXPECT_EQ(db.SelectOne("select planspd_count from msr_trail where filename = 'trip.t6f'"), "1");
+    EXPECT_NE(db.SelectOne("select count(*) from speed_km_estim"), "0");
+    ASSERT_FALSE(seen[16].empty());
+    EXPECT_EQ(seen[6], seen[16]);
+    for (const std::wstring& record : seen[6])
+        EXPECT_EQ(record.find(L"77/55"), std::wstring::npos) << WStringToUtf8(record);
+}
+
+// The loaders of the pulled rails, the rail profile, the rolling-surface irregularities and the
+// control sections, bound to their kinds, enter one trip together.
+TEST_F(VTripLoadingTest, PulledRailsRailProfileSurfaceAndControlSectionKindsEnterTheTrip)
+{
+    VSyntheticTripSpec spec = MeasurementTripSpec(3000);
+    for (std::int32_t code : VSyntheticTripSpec::RailProfileCodes())
+        spec.codes.push_back(code);
+    spec.codes.push_back(WIDTH_FRONT);
+    spec.codes.push_back(WIDTH_BACK);
+    spec.curveMarkBlocks = {15};
+    bool loaded = false;
+    EXPECT_EQ(Load(Trip("trip.t6f", {}, spec), {11, 12, 19, 21}, loaded), L"");
+    EXPECT_TRUE(loaded);
+    const std::string trip = "(select id from msr_trail where filename = 'trip.t6f')";
+    EXPECT_NE(db.SelectOne("select count(*) from msr_ppr_stat_picket where msr_trail_id = " + trip), "0");
+    EXPECT_EQ(db.SelectOne("select count(*) from msr_trail where pr_ngr_date is not null and pulled_date is not "
+                           "null and id = " + trip),
+              "1");
+}
+
+// The statistics, the joint gaps and the profile elements, with their bound loaders: a reload
+// gives the same rows, a refused insert keeps a kind as it was, and the partial deletion clears
+// the tables of the kinds.
+TEST_F(VTripLoadingTest, StatisticsGapAndProfileKindsLoadReloadAndDelete)
+{
+    VSyntheticTripSpec spec = GapTripSpec();
+    spec.profileMarks = ProfileTripSpec().profileMarks;
+    const VFileName file = Trip("trip.t6f", {}, spec);
+    const VTripDataKinds kinds = {3, 5, 9};
+    const std::vector<std::string> tables = {"msr_sssp_km", "msr_sssp_picket", "msr_zaz", "msr_zaz_magn",
+                                             "msr_profile_elem"};
+    const auto rowsOf = [&] { return TableRows(tables); };
+    const auto counters = [&] {
+        return db.Select("select stat_count, stat_date, zaz_count, prof_count from msr_trail where filename = "
+                         "'trip.t6f'");
+    };
+    bool loaded = false;
+    ASSERT_EQ(Load(file, kinds, loaded), L"");
+    const VMeasurementSnapshot first = rowsOf();
+    for (const std::string& table : tables)
+        EXPECT_FALSE(first.at(table).empty()) << table;
+    ASSERT_EQ(counters().size(), 1u);
+    EXPECT_EQ(counters()[0][0], std::to_string(first.at("msr_sssp_km").size()));
+    EXPECT_EQ(counters()[0][2], std::to_string(first.at("msr_zaz").size()));
+    EXPECT_EQ(counters()[0][3], std::to_string(first.at("msr_profile_elem").size()));
+
+    ASSERT_EQ(Load(file, kinds, loaded), L"");
+    EXPECT_EQ(rowsOf(), first);
+
+    // The statistics fail after their kilometre rows.
+    const auto before = counters();
+    db.Run({"create or alter exception test_refused 'Отказ теста'",
+            "create trigger test_refuse_picket for msr_sssp_picket before insert as begin exception test_refused; "
+            "end"});
+    const std::wstring report = Load(file, kinds, loaded);
+    EXPECT_TRUE(loaded);
+    EXPECT_NE(report.find(L"msr_sssp_picket"), std::wstring::npos) << WStringToUtf8(report);
+    EXPECT_NE(report.find(L"Отказ теста"), std::wstring::npos) << WStringToUtf8(report);
+    EXPECT_EQ(rowsOf(), first);
+    EXPECT_EQ(counters()[0][0], before[0][0]);
+    EXPECT_EQ(counters()[0][1], before[0][1]) << "the failed kind keeps its date";
+
+    ASSERT_EQ(DeleteTrailDataKinds(db.GetDatabase(), {file}, kinds, windows.Factory()), L"");
+    const VMeasurementSnapshot deleted = rowsOf();
+    for (int kind : kinds)
+        for (const std::string& table : GetTripDataKinds()[kind].deletedTables)
+            EXPECT_TRUE(deleted.at(table).empty()) << table;
+    EXPECT_EQ(counters(), (VRows{{"0", "NULL", "0", "0"}}));
+}
+
 TEST_F(VTripLoadingTest, OutOfDateFileWithoutCorruptFlagsIsUnchanged)
 {
     VSyntheticTripSpec spec = MeasurementTripSpec(3000);
@@ -347,4 +463,146 @@ TEST_F(VTripLoadingTest, OutOfDateFileWithoutCorruptFlagsIsUnchanged)
     EXPECT_EQ(loadedFiles.size(), 1u);
 }
 
+// The picket wear with its bound loader: a reload gives the same rows, a refused insert keeps
+// them, and the partial deletion of the kind removes them.
+TEST_F(VTripLoadingTest, PicketWearLoadReloadAndDelete)
+{
+    const VFileName file = Trip("wear.t6f", {}, MeasurementWearTripSpec());
+    const auto wearRows = [&] {
+        const VMeasurementSnapshot all = TakeMeasurementSnapshot(*db.GetDatabase());
+        return all.count("msr_wear_picket") ? all.at("msr_wear_picket") : std::vector<std::string>();
+    };
+    bool loaded = false;
+    ASSERT_EQ(Load(file, {16}, loaded), L"");
+    const std::vector<std::string> first = wearRows();
+    EXPECT_FALSE(first.empty());
+    ASSERT_EQ(Load(file, {16}, loaded), L"");
+    EXPECT_EQ(wearRows(), first);
+
+    db.Run({"create exception test_refused 'Отказ теста'",
+            "create trigger test_refuse_wear for msr_wear_picket before insert as begin exception test_refused; end"});
+    const std::wstring report = Load(file, {16}, loaded);
+    EXPECT_TRUE(loaded);
+    EXPECT_EQ(report.rfind(L"INSERT INTO msr_wear_picket", 0), 0u)
+        << WStringToUtf8(report);
+    EXPECT_NE(report.find(L"Отказ теста"), std::wstring::npos) << WStringToUtf8(report);
+    EXPECT_EQ(wearRows(), first);
+
+    ASSERT_EQ(DeleteTrailDataKinds(db.GetDatabase(), {file}, {16}, windows.Factory()), L"");
+    EXPECT_TRUE(wearRows().empty());
+    EXPECT_EQ(TrailRows("wear.t6f"), 1u);
+}
+
+// The operator and sleeper marks, the rails, the way markers, the ballast and the side exits,
+// with their bound loaders: a reload gives the same rows, a refused insert keeps a kind as it
+// was, and the partial deletion clears the kinds' tables but not the side exits, which are no kind.
+TEST_F(VTripLoadingTest, MarkRailMarkerAndBallastKindsLoadReloadAndDelete)
+{
+    VSyntheticTripSpec spec = MeasurementTripSpec(3000);
+    VOpMarkFlags post;
+    post.Set(6, true);
+    VOpMarkFlags bridge;
+    bridge.Set(1, true);
+    spec.listItems[21] = {{10700, bridge.ToFileWord()}, {11100, post.ToFileWord()}, {12050, post.ToFileWord()}};
+    spec.listItems[159] = {{10600, 0x1a2b}, {10800, 0x2b3c}};
+    std::vector<float> gaps(12000, -1);
+    std::vector<float> lengths(12000, -1);
+    for (std::size_t frame : {400, 500, 600})
+        gaps[frame] = 6;
+    lengths[500] = 25;
+    lengths[600] = 25;
+    spec.channelBlocks[113] = gaps;
+    spec.channelBlocks[233] = lengths;
+    std::vector<float> arm(12000, 500);
+    std::fill(arm.begin() + 1000, arm.begin() + 1041, 250.0f);
+    spec.channelBlocks[267] = arm;
+    AddCrossover(spec, 11300, 11350);
+    const VFileName file = Trip("trip.t6f", {}, spec);
+    const VTripDataKinds kinds = {4, 6, 13, 20};
+    const std::vector<std::string> tables = {"msr_opmark", "msr_nst_km", "msr_spala_marker", "msr_cutting",
+                                             "msr_way_marker", "msr_ballast_prism", "msr_exit_side_railway"};
+    // The trip's rows: the fixture database holds way markers of other trips.
+    const auto rowsOf = [&] {
+        return TableRows(tables, std::stoll(db.SelectOne("select id from msr_trail where filename = 'trip.t6f'")));
+    };
+    const auto counters = [&] {
+        return db.Select("select opmark_count, spala_marker_count, marker_count from msr_trail where filename = "
+                         "'trip.t6f'");
+    };
+    bool loaded = false;
+    ASSERT_EQ(Load(file, kinds, loaded), L"");
+    const VMeasurementSnapshot first = rowsOf();
+    for (const std::string& table : tables)
+        EXPECT_FALSE(first.at(table).empty()) << table;
+    EXPECT_EQ(first.at("msr_nst_km").size(), 1u);
+    EXPECT_EQ(first.at("msr_cutting").size(), 2u);
+    EXPECT_EQ(first.at("msr_exit_side_railway").size(), 1u);
+    EXPECT_EQ(counters(), (VRows{{std::to_string(first.at("msr_opmark").size()),
+                                  std::to_string(first.at("msr_spala_marker").size()),
+                                  std::to_string(first.at("msr_way_marker").size())}}));
+
+    ASSERT_EQ(Load(file, kinds, loaded), L"");
+    EXPECT_EQ(rowsOf(), first);
+
+    db.Run({"create exception test_refused 'Отказ теста'",
+            "create trigger test_refuse_cutting for msr_cutting before insert as begin exception test_refused; end"});
+    const std::wstring report = Load(file, kinds, loaded);
+    EXPECT_TRUE(loaded);
+    EXPECT_NE(report.find(L"msr_cutting"), std::wstring::npos) << WStringToUtf8(report);
+    EXPECT_NE(report.find(L"Отказ теста"), std::wstring::npos) << WStringToUtf8(report);
+    EXPECT_EQ(rowsOf(), first);
+
+    ASSERT_EQ(DeleteTrailDataKinds(db.GetDatabase(), {file}, kinds, windows.Factory()), L"");
+    for (const auto& [table, rows] : rowsOf())
+        EXPECT_EQ(rows.empty(), table != "msr_exit_side_railway") << table;
+    EXPECT_EQ(counters(), (VRows{{"0", "0", "0"}}));
+}
+
 } // namespace
+
+// The slope changes, the plan and profile irregularities and both kinds of accelerations, with
+// their bound loaders: a reload gives the same rows, a refused insert keeps a kind as it was, and
+// the partial deletion clears them.
+TEST_F(VTripLoadingTest, ProfileAndAccelerationKindsLoadReloadAndDelete)
+{
+    VSyntheticTripSpec spec = VProfileKindLoadTest::IrregularitySpec();
+    spec.codes.push_back(USK_VERT);
+    spec.codes.push_back(USK_HOR);
+    spec.defects = {{GRADIENT, 11500, 10, 20}, {USK_VERT, 12000, 10, 2}, {USK_HOR, 12500, 10, 1}};
+    const VFileName file = Trip("trip.t6f", {}, spec);
+    const VTripDataKinds kinds = {7, 10, 14, 15};
+    const std::vector<std::string> tables = {"msr_uklon", "msr_jag_plan_profile", "msr_uskor", "msr_jag_uskor"};
+    const auto rowsOf = [&] { return TableRows(tables); };
+    const auto counters = [&] {
+        return db.Select("select uklon_count, uklon_date, jag_count from msr_trail where filename = 'trip.t6f'");
+    };
+    bool loaded = false;
+    ASSERT_EQ(Load(file, kinds, loaded), L"");
+    const VMeasurementSnapshot first = rowsOf();
+    EXPECT_FALSE(first.at("msr_uklon").empty());
+    EXPECT_FALSE(first.at("msr_uskor").empty());
+    ASSERT_EQ(counters().size(), 1u);
+    EXPECT_EQ(counters()[0][0], std::to_string(first.at("msr_uklon").size()));
+    EXPECT_EQ(counters()[0][2], std::to_string(first.at("msr_jag_plan_profile").size()));
+
+    ASSERT_EQ(Load(file, kinds, loaded), L"");
+    EXPECT_EQ(rowsOf(), first);
+
+    const auto before = counters();
+    db.Run({"create exception test_refused 'Отказ теста'",
+            "create trigger test_refuse_uklon for msr_uklon before insert as begin exception test_refused; end",
+            "create trigger test_refuse_uskor for msr_uskor before insert as begin exception test_refused; end"});
+    const std::wstring report = Load(file, kinds, loaded);
+    EXPECT_TRUE(loaded);
+    EXPECT_NE(report.find(L"INSERT INTO msr_uklon("), std::wstring::npos) << WStringToUtf8(report);
+    EXPECT_NE(report.find(L"INSERT INTO msr_uskor("), std::wstring::npos) << WStringToUtf8(report);
+    EXPECT_NE(report.find(L"Отказ теста"), std::wstring::npos) << WStringToUtf8(report);
+    EXPECT_EQ(rowsOf(), first);
+    EXPECT_EQ(counters()[0][0], before[0][0]);
+    EXPECT_EQ(counters()[0][1], before[0][1]) << "the failed kind keeps its date";
+
+    ASSERT_EQ(DeleteTrailDataKinds(db.GetDatabase(), {file}, kinds, windows.Factory()), L"");
+    for (const auto& [table, rows] : rowsOf())
+        EXPECT_TRUE(rows.empty()) << table;
+    EXPECT_EQ(counters(), (VRows{{"0", "NULL", "0"}}));
+}
