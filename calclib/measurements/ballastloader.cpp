@@ -1,6 +1,7 @@
 #include "calclib/measurements/ballastloader.h"
 
 #include "baselib/log/log.h"
+#include "calclib/aprinfo/aprinforecord.h"
 #include "calclib/dataset/dataset.h"
 #include "calclib/measurements/loaderframe.h"
 #include "calclib/measurements/sqlrowbuilder.h"
@@ -131,7 +132,7 @@ private:
         row.Reset(PRISM_TABLE);
         row.AddInt("msr_trail_id", trailId);
         row.AddExpression("enu_side_id", std::string("select id from enu_side where s_name='") + sideName + "'");
-        row.AddInt("enu_crosstie_type_id", CrosstieTypeToEnumId(SleeperType(overstep)));
+        row.AddInt("enu_crosstie_type_id", GetSpalaDbTypeId(SleeperType(overstep)));
         row.AddDouble("start_abs", overstep.GetStart(), DECIMALS);
         row.AddDouble("end_abs", overstep.GetEnd(), DECIMALS);
         row.AddDouble("val_min", overstep.GetValue(), DECIMALS);
@@ -148,7 +149,7 @@ private:
     {
         row.Reset(BOX_TABLE);
         row.AddInt("msr_trail_id", trailId);
-        row.AddInt("enu_crosstie_type_id", CrosstieTypeToEnumId(SleeperType(overstep)));
+        row.AddInt("enu_crosstie_type_id", GetSpalaDbTypeId(SleeperType(overstep)));
         row.AddInt("enu_ballast_type_id", BALLAST_TYPE);
         row.AddDouble("start_abs", overstep.GetStart(), DECIMALS);
         row.AddDouble("end_abs", overstep.GetEnd(), DECIMALS);

@@ -21,8 +21,8 @@ class VProgressBox;
 // thread as "лев.", "прав." or "неопр." on curves, not on straights of radius 50000), the
 // sleeper-box oversteps (ballast type 1) and the conicity oversteps (each cant, gauge and
 // satellite column only when the trip has it there). Sleeper types become their
-// enu_crosstie_type ids (CrosstieTypeToEnumId). One progress step per row, over the range of all
-// of them.
+// enu_crosstie_type ids (GetSpalaDbTypeId of the a-priori records). One progress step per row,
+// over the range of all of them.
 //
 // A list whose measured channel the trip file lacks gives no rows. When the file holds the
 // channel but its oversteps cannot be computed, the loader ends with the data set's text, so

@@ -38,17 +38,3 @@ VBallastDepthOverstep::VBallastDepthOverstep(const VExcess& run, const VAprinfo&
     type = TYPE;
 }
 
-std::int32_t CrosstieTypeToEnumId(std::int32_t type)
-{
-    switch (type)
-    {
-    case 1:
-        return 1;
-    case 2:
-        return 3;
-    case 3:
-        return 17;
-    default:
-        return 2;
-    }
-}

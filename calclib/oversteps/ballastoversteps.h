@@ -11,11 +11,6 @@
 
 class VAprinfo;
 
-// The id in enu_crosstie_type of a sleeper type code of the a-priori information, a fixed
-// mapping: 1 "ЖБШ до 96" is 1, 2 "Дерево" 3, 3 "ЖБШ до 2005 (К)" 17, and 0 "ЖБШ" and every
-// undefined code 2.
-std::int32_t CrosstieTypeToEnumId(std::int32_t type);
-
 // What both kinds take from a run: the ends of its first and last samples, the centre between
 // them, the largest and smallest values, the length between the rounded ends, and the set speeds,
 // way coordinate, passport radius and sleeper type at the rounded centre.

@@ -21,13 +21,6 @@ namespace
 
 using VRows = std::vector<std::vector<std::string>>;
 
-TEST(CrosstieTypeTest, FixedMappingToTheEnumerationIds)
-{
-    const std::vector<std::pair<std::int32_t, std::int32_t>> cases = {{0, 2}, {1, 1}, {2, 3}, {3, 17}, {7, 2}, {-1, 2}};
-    for (const auto& [type, id] : cases)
-        EXPECT_EQ(CrosstieTypeToEnumId(type), id) << type;
-}
-
 // A run of two samples of the value at from and at to.
 VExcess SampleRun(double from, double to, double value)
 {
