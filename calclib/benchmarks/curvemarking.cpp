@@ -1,11 +1,10 @@
 // Automatic curve marking of a synthetic 100 km trip (a curve every 2.5 km, radii 350 to 2000 m,
 // 100 m transitions, without noise): the trip opened into a data set and AutomarkCurves run over
 // it, which derives its inputs (curve sections, curvature from the course, weighted level) and
-// then marks, fits, recalculates the plan and the level difference. The data set has no computing
-// class of the mean curvatures yet: the measured curvature of the noise-free trip stands for them.
-// The baseline, measured in the same run, is loading the trip's measured channels into a fresh
-// data set. The operation is interactive: it must take seconds, not minutes; the ratio to the
-// baseline is reported.
+// then marks, fits, recalculates the plan and the level difference; the mean curvatures it reads
+// are computed from the measured curvature. The baseline, measured in the same run, is loading
+// the trip's measured channels into a fresh data set. The operation is interactive: it must take
+// seconds, not minutes; the ratio to the baseline is reported.
 
 #include "calclib/benchmarks/benchmarkfolder.h"
 
@@ -55,23 +54,6 @@ boost::shared_ptr<VDataSet> OpenTrip()
     return dataSet;
 }
 
-// The measured curvature entered as the two mean curvatures the marking reads.
-void EnterMeanCurvature(VDataSet& dataSet)
-{
-    if (!dataSet.Load(CURV))
-        throw std::runtime_error("curvature does not load");
-    const VParameter& curvature = dataSet.GetParameter(CURV);
-    for (const std::int32_t code : {AWMA_CURV, MID_CURV})
-    {
-        VParameter& mean = dataSet.GetParameter(code);
-        mean.Create(curvature.GetCount(), 1, 0.0f);
-        for (std::size_t i = 0; i < curvature.GetCount(); ++i)
-            mean.GetItem(i) = curvature.GetItem(i);
-        mean.ResetCaches();
-        dataSet.SetLoaded(code);
-    }
-}
-
 // Seconds of loading the trip's channels into a fresh data set.
 double LoadChannels()
 {
@@ -106,7 +88,6 @@ void BM_AutomarkCurves(benchmark::State& state)
         state.ResumeTiming();
         const auto start = std::chrono::steady_clock::now();
         const boost::shared_ptr<VDataSet> dataSet = OpenTrip();
-        EnterMeanCurvature(*dataSet);
         dataSet->AutomarkCurves(nullptr, CURVE_MARKS);
         marking += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         curves = dataSet->GetCurveList(CURVE_MARKS).GetCount();
