@@ -24,16 +24,6 @@ VInterval VInterval::All()
     return VInterval(-DBL_MAX, DBL_MAX, true, true);
 }
 
-bool VInterval::IsEmpty() const
-{
-    return lower > upper || (lower == upper && !(lowerInclusive && upperInclusive));
-}
-
-bool VInterval::Contains(double x) const
-{
-    return ((lowerInclusive && x == lower) || x > lower) && ((upperInclusive && x == upper) || x < upper);
-}
-
 bool VInterval::Extend(double x)
 {
     if (std::isnan(x))
@@ -75,22 +65,4 @@ std::partial_ordering VInterval::Compare(const VInterval& other) const
 bool VInterval::Less(const VInterval& a, const VInterval& b)
 {
     return a.Compare(b) == std::partial_ordering::less;
-}
-
-bool VInterval::Intersects(const VInterval& other) const
-{
-    // The two share a point when their common part, from the greater lower bound to the smaller
-    // upper bound, is not empty. Where two bounds are equal, both flags must include it.
-    // Testing only whether an end of one lies in the other would miss two equal intervals open at
-    // both ends, (0, 2) and (0, 2), which share every inner point, and would let an empty or
-    // reversed interval meet any interval holding one of its ends.
-    const bool lowerInside = lower > other.lower   ? lowerInclusive
-                             : other.lower > lower ? other.lowerInclusive
-                                                   : lowerInclusive && other.lowerInclusive;
-    const bool upperInside = upper < other.upper   ? upperInclusive
-                             : other.upper < upper ? other.upperInclusive
-                                                   : upperInclusive && other.upperInclusive;
-    if (std::isnan(lower) || std::isnan(upper) || std::isnan(other.lower) || std::isnan(other.upper))
-        return false;
-    return !VInterval(std::max(lower, other.lower), std::min(upper, other.upper), lowerInside, upperInside).IsEmpty();
 }

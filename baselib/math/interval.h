@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+#include <cmath>
 #include <compare>
 
 // An interval of doubles whose ends are each inclusive or exclusive. An interval with
@@ -21,8 +23,12 @@ public:
     static VInterval From(double x);
     static VInterval All();
 
-    bool IsEmpty() const;
-    bool Contains(double x) const;
+    // Inline: the norm lookups and the detectors test intervals for every sample and half-wave.
+    bool IsEmpty() const { return lower > upper || (lower == upper && !(lowerInclusive && upperInclusive)); }
+    bool Contains(double x) const
+    {
+        return ((lowerInclusive && x == lower) || x > lower) && ((upperInclusive && x == upper) || x < upper);
+    }
 
     // Widens the interval so that it holds x; false when x already lies in it (or is NaN).
     bool Extend(double x);
@@ -45,3 +51,21 @@ public:
     double upper = 0;
     bool upperInclusive = false;
 };
+
+inline bool VInterval::Intersects(const VInterval& other) const
+{
+    // The two share a point when their common part, from the greater lower bound to the smaller
+    // upper bound, is not empty. Where two bounds are equal, both flags must include it.
+    // Testing only whether an end of one lies in the other would miss two equal intervals open at
+    // both ends, (0, 2) and (0, 2), which share every inner point, and would let an empty or
+    // reversed interval meet any interval holding one of its ends.
+    const bool lowerInside = lower > other.lower   ? lowerInclusive
+                             : other.lower > lower ? other.lowerInclusive
+                                                   : lowerInclusive && other.lowerInclusive;
+    const bool upperInside = upper < other.upper   ? upperInclusive
+                             : other.upper < upper ? other.upperInclusive
+                                                   : upperInclusive && other.upperInclusive;
+    if (std::isnan(lower) || std::isnan(upper) || std::isnan(other.lower) || std::isnan(other.upper))
+        return false;
+    return !VInterval(std::max(lower, other.lower), std::min(upper, other.upper), lowerInside, upperInside).IsEmpty();
+}

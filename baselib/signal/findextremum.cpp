@@ -108,7 +108,7 @@ void VFindExtremum::Examine()
 
     if (const int type = Classify(i); type != 0)
     {
-        outputQueue.push_back(boost::allocate_shared<VExtremum>(VPoolAllocator<VExtremum>(extremumPool), input[i], block, blockFirst,
+        outputQueue.push_back(boost::allocate_shared<VExtremum>(extremumAllocator, input[i], block, blockFirst,
                                                                 input.size(), type));
     }
 }

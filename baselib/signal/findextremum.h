@@ -47,7 +47,7 @@ private:
     boost::shared_ptr<std::vector<VPoint>> block;
     std::size_t blockFirst = 0;
     // The extrema are made from a pool: one comes every few samples.
-    std::shared_ptr<VNodePool> extremumPool = std::make_shared<VNodePool>();
+    VPoolAllocator<VExtremum> extremumAllocator{std::make_shared<VNodePool>()};
     // The smallest and the largest coordinate examined so far.
     std::optional<double> examinedLower;
     std::optional<double> examinedUpper;

@@ -32,7 +32,10 @@ void VFindWave::End()
 
 void VFindWave::BuildWaves()
 {
-    const VExtremum& n = *extrema.back();
+    // Taken once for all the waves of the newest extremum: each conversion or copy of a shared
+    // pointer costs an atomic count change.
+    const boost::shared_ptr<const VExtremum> newest = extrema.back();
+    const VExtremum& n = *newest;
     const bool checkClean = (mode & 1) != 0;
     for (std::size_t ci = extrema.size(); ci-- > 0;)
     {
@@ -56,6 +59,6 @@ void VFindWave::BuildWaves()
         }
         // Every wave of the newest extremum shares its buffer, unchanged once found, instead of
         // copying its part.
-        outputQueue.push_back(boost::allocate_shared<VWave>(VPoolAllocator<VWave>(wavePool), c, extrema.back()));
+        outputQueue.push_back(boost::allocate_shared<VWave>(waveAllocator, c, newest));
     }
 }

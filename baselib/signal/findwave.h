@@ -31,7 +31,7 @@ private:
 
     VStageQueue<boost::shared_ptr<VExtremum>> extrema;
     // The half-waves are made from a pool: the finder makes many for each extremum.
-    std::shared_ptr<VNodePool> wavePool = std::make_shared<VNodePool>();
+    VPoolAllocator<VWave> waveAllocator{std::make_shared<VNodePool>()};
     double span;
     double minAmplitude;
     int mode;

@@ -4,6 +4,7 @@
 #include "baselib/stats/leastsquareswindow.h"
 
 #include <cmath>
+#include <utility>
 
 void VSlopeWindow::Put(const VPoint& sample)
 {
@@ -34,10 +35,9 @@ void VSlopeWindow::ReportUnread(const wchar_t* className) const
 double VFindLSQ::Slope(const VStageQueue<VPoint>& window) const
 {
     // A fresh fit over the whole window, so rounding does not accumulate along the trip.
-    VLeastSquaresSums sums;
-    for (const VPoint& p : window)
-        sums.Add(p.coordinate, p.value);
-    return sums.GetLine().GetSlope();
+    return VLeastSquaresSums::Of(window, [](const VPoint& p) { return std::pair{p.coordinate, p.value}; })
+        .GetLine()
+        .GetSlope();
 }
 
 double VFindOtvod::Slope(const VStageQueue<VPoint>& window) const

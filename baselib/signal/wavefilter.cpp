@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstddef>
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -162,9 +163,9 @@ bool VWaveFilter::VDirectionHistory::HasInside(double lower, double upper) const
 
 void VWaveFilter::ProcessCluster()
 {
-    for (const auto& wave : cluster)
+    for (auto& wave : cluster)
         if (!IsSplit(*wave))
-            outputQueue.push_back(wave);
+            outputQueue.push_back(std::move(wave));
     cluster.clear();
     while (!middles.empty() && std::fabs(middles.front() - middles.back()) > 100)
         ForgetOldest();

@@ -1,12 +1,14 @@
 #pragma once
 
 #include "baselib/dataflow/dataflow.h"
+#include "baselib/dataflow/slidingbuffer.h"
 #include "baselib/dataflow/stagequeue.h"
 #include "baselib/signal/wave.h"
 
 #include <boost/shared_ptr.hpp>
 
 #include <cstddef>
+#include <vector>
 
 // Drops the half-waves that a significant opposite half-wave lying strictly inside them
 // splits. Waves whose coordinate ranges overlap form a cluster, judged when a wave arrives
@@ -62,8 +64,8 @@ private:
         void PopFront();
         bool HasInside(double lower, double upper) const;
 
-        VStageQueue<VWaveBounds> waves;
-        VStageQueue<VEndBatch> batches;
+        VSlidingBuffer<VWaveBounds> waves;
+        VSlidingBuffer<VEndBatch> batches;
         std::size_t ascents = 0;
         std::size_t descents = 0;
         std::size_t startsAfterEnd = 0;
@@ -80,10 +82,11 @@ private:
     void ForgetOldest();
 
     bool enabled;
-    VStageQueue<boost::shared_ptr<VWave>> cluster;
+    // Emptied whole once judged: a vector keeps its storage for the next one.
+    std::vector<boost::shared_ptr<VWave>> cluster;
     // The middle of every wave of the history in the order of arrival; the oldest has the order
     // oldestOrder.
-    VStageQueue<double> middles;
+    VSlidingBuffer<double> middles;
     std::size_t oldestOrder = 0;
     // Falling [0] and rising [1] significant waves.
     VDirectionHistory significant[2];

@@ -6,11 +6,7 @@
 
 void VLeastSquaresSums::Add(double x, double y)
 {
-    sumY += y;
-    sumYY += y * y;
-    sumX += x;
-    sumXX += x * x;
-    sumXY += x * y;
+    Accumulate(sumY, sumYY, sumX, sumXX, sumXY, x, y);
     ++count;
 }
 

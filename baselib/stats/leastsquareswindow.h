@@ -15,6 +15,38 @@ struct VLeastSquaresSums
     // c = Sxx·Sy − Sxy·Sx. When all x are equal b would be 0; it is replaced by the machine
     // epsilon so that the line stays defined and evaluates to 0.
     VLineEquation GetLine() const;
+    // The sums of the points in order, each point read as (x, y) by coordinates(point): the same
+    // sums as adding them one by one, with the five kept in registers over a long window.
+    template <class Points, class Coordinates>
+    static VLeastSquaresSums Of(const Points& points, Coordinates coordinates)
+    {
+        double y = 0, yy = 0, x = 0, xx = 0, xy = 0;
+        std::size_t n = 0;
+        for (const auto& point : points)
+        {
+            const auto [px, py] = coordinates(point);
+            Accumulate(y, yy, x, xx, xy, px, py);
+            ++n;
+        }
+        VLeastSquaresSums sums;
+        sums.sumY = y;
+        sums.sumYY = yy;
+        sums.sumX = x;
+        sums.sumXX = xx;
+        sums.sumXY = xy;
+        sums.count = n;
+        return sums;
+    }
+
+    // One point into five sums, in the order every sum of the fit takes them.
+    static void Accumulate(double& y, double& yy, double& x, double& xx, double& xy, double px, double py)
+    {
+        y += py;
+        yy += py * py;
+        x += px;
+        xx += px * px;
+        xy += px * py;
+    }
 
     double sumY = 0;
     double sumYY = 0;

@@ -21,30 +21,23 @@ void VSpeedCursor::MoveTo(double x)
         --place;
 }
 
-const VSpeedCursor::VZone* VSpeedCursor::Find(double x)
+const VSpeedCursor::VZone* VSpeedCursor::Search(double x)
 {
     if (std::isnan(x))
         return nullptr;
     MoveTo(x);
     for (std::size_t i = place; i < zones.size() && zones[i].base <= x; ++i)
         if (x < zones[i].end)
+        {
+            held = i;
+            heldFrom = x;
+            heldUntil = zones[i].end;
             return &zones[i];
+        }
     return nullptr;
 }
 
-std::int32_t VSpeedCursor::MaxSpeedAt(double x)
-{
-    const VZone* zone = Find(x);
-    return zone ? zone->maxSpeed : NoSpeed;
-}
-
-const VSpeeds& VSpeedCursor::SpeedsAt(double x)
-{
-    const VZone* zone = Find(x);
-    return zone ? zone->speeds : none;
-}
-
-bool VSpeedCursor::IsConstantOver(double a, double b, std::int32_t& speed)
+bool VSpeedCursor::SearchConstant(double a, double b, std::int32_t& speed)
 {
     if (!(a <= b))
         return false;
@@ -59,5 +52,7 @@ bool VSpeedCursor::IsConstantOver(double a, double b, std::int32_t& speed)
     if (k + 1 < zones.size() && zones[k + 1].base <= b)
         return false;
     speed = zones[k].maxSpeed;
+    constantZone = k;
+    constantFrom = a;
     return true;
 }

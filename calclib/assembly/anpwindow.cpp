@@ -9,16 +9,15 @@
 
 void VAnpWindow::BuildRecord(VAnpFrameRecord& record, const VLiveParameter& frame)
 {
-    record = VAnpFrameRecord();
-    record.points = {GetKursSample(frame),
-                     GetSpeedBaseCurvSample(frame),
-                     GetSpeedBaseLevelSample(frame),
-                     GetThirdBaseCurvSample(frame),
-                     GetThirdBaseLevelSample(frame),
-                     GetWearSample(frame, 0),
-                     GetPprWearSample(frame, 0),
-                     GetRawCurvSample(frame),
-                     VLevelExtractor{}(frame)};
+    record = VAnpFrameRecord(VAnpFrameRecord::VPoints{GetKursSample(frame),
+                                                      GetSpeedBaseCurvSample(frame),
+                                                      GetSpeedBaseLevelSample(frame),
+                                                      GetThirdBaseCurvSample(frame),
+                                                      GetThirdBaseLevelSample(frame),
+                                                      GetWearSample(frame, 0),
+                                                      GetPprWearSample(frame, 0),
+                                                      GetRawCurvSample(frame),
+                                                      VLevelExtractor{}(frame)});
 }
 
 void VAnpWindow::Add(const VLiveParameter& frame)

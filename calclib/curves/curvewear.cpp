@@ -110,7 +110,7 @@ std::deque<boost::shared_ptr<VBasicOverstep>> VCurve::GetWearOversteps(VDataSet&
         VCurveSample point = records.GetCurveSample(f);
         // Without the curvature the point still lies at its frame's coordinate.
         if (!dataSet.IsLoaded(CURV))
-            point.points[7] = VPoint(coordinates.GetItem(f), 0, true);
+            point.SetPoint(7, VPoint(coordinates.GetItem(f), 0, true));
         zone.PushPoint(point);
     }
     wearOversteps = VKeptWearOversteps{from, end, zone.GetWearOversteps(dataSet.GetSituation())};

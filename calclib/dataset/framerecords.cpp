@@ -129,7 +129,7 @@ VCurveSample VFrameRecords::GetCurveSample(std::size_t frame)
     {
         const std::int32_t code = VCurveSample::CODES[k];
         if (dataSet.IsLoaded(code))
-            sample.points[k] = dataSet.GetPoint(code, frame);
+            sample.SetPoint(k, dataSet.GetPoint(code, frame));
     }
     return sample;
 }

@@ -15,7 +15,8 @@ namespace {
 // The status bit of the rail-profile channels up to frame version 6.
 constexpr std::uint32_t PPR_STATUS_BIT = 0x8000;
 
-// Reads the frame's fields and tells each rule whether its status bit is set.
+// Reads the frame's fields and tells each rule whether its status bit is set. Every rule is
+// inlined into the decoder, so that each channel costs its few instructions and no call.
 class VFrameReader
 {
 public:
@@ -25,40 +26,51 @@ public:
     }
 
     template <class T>
-    T Get(std::size_t offset) const
+    [[gnu::always_inline]] T Get(std::size_t offset) const
     {
         T value;
         std::memcpy(&value, bytes.data() + offset, sizeof(T));
         return value;
     }
 
-    bool Flagged(std::uint32_t bit) const { return (status & bit) != 0; }
+    [[gnu::always_inline]] bool Flagged(std::uint32_t bit) const { return (status & bit) != 0; }
 
     // Range rule on a float field.
-    void Range(VLiveChannelValue& channel, std::size_t offset, float lo, float hi, std::uint32_t bit = 0) const
+    [[gnu::always_inline]] void Range(VLiveChannelValue& channel, std::size_t offset, float lo, float hi,
+                                      std::uint32_t bit = 0) const
     {
         SetCheckedValue(channel, Get<float>(offset), lo, hi, 0.0f, Flagged(bit));
     }
-    void Gauge(VLiveChannelValue& channel, std::size_t offset, bool flagged) const
+    [[gnu::always_inline]] void Gauge(VLiveChannelValue& channel, std::size_t offset, bool flagged) const
     {
         SetCheckedBandValue(channel, Get<float>(offset), 1450.0f, 1580.0f, 1520.0f, 1505.0f, 1555.0f, flagged);
     }
-    void Wear(VLiveChannelValue& channel, std::size_t offset, std::uint32_t bit) const
+    [[gnu::always_inline]] void Wear(VLiveChannelValue& channel, std::size_t offset, std::uint32_t bit) const
     {
         SetCheckedBandValue(channel, Get<float>(offset), -100.0f, 250.0f, 0.0f, -5.0f, 200.0f, Flagged(bit));
     }
-    void VerticalWear(VLiveChannelValue& channel, std::size_t offset, bool flagged) const
+    [[gnu::always_inline]] void VerticalWear(VLiveChannelValue& channel, std::size_t offset, bool flagged) const
     {
         SetCheckedBandValue(channel, Get<float>(offset), -100.0f, 100.0f, 0.0f, -5.0f, 30.0f, flagged);
     }
     // The gap rule: a stored gap above 0 is a whole number of millimetres.
-    void Gap(VLiveChannelValue& channel, std::size_t offset, std::uint32_t bit) const
+    [[gnu::always_inline]] void Gap(VLiveChannelValue& channel, std::size_t offset, std::uint32_t bit) const
     {
         SetCheckedValue(channel, Get<float>(offset), -10.0f, 500.0f, -1.0f, Flagged(bit));
         if (channel.GetValue() > 0)
             channel.ReplaceValue(std::floor(channel.GetValue()));
     }
-    void SatelliteValue(VConstParamChecker<double>& channel, std::size_t offset, double lo, double hi) const
+    // The rail-profile angles, taken times 100, and wears.
+    [[gnu::always_inline]] void ProfileAngle(VLiveChannelValue& channel, std::size_t offset, bool flagged) const
+    {
+        SetCheckedValue(channel, Get<float>(offset) * 100.0f, -50.0f, 50.0f, 5.0f, flagged);
+    }
+    [[gnu::always_inline]] void ProfileWear(VLiveChannelValue& channel, std::size_t offset, bool flagged) const
+    {
+        SetCheckedValue(channel, Get<float>(offset), -10.0f, 200.0f, 0.0f, flagged);
+    }
+    [[gnu::always_inline]] void SatelliteValue(VConstParamChecker<double>& channel, std::size_t offset, double lo,
+                                               double hi) const
     {
         SetCheckedValue(channel, Get<double>(offset), lo, hi, 0.0, false);
     }
@@ -205,24 +217,18 @@ void DecodeMeasurementFrame(std::span<const std::uint8_t, MEASUREMENT_FRAME_SIZE
     }
     VPprFrameBlock& ppr = record.ppr;
     in.Gauge(ppr.Channel(1), 454, pprFlagged(0x1));
-    const auto angle = [&](std::size_t number, std::size_t offset, std::uint16_t bit) {
-        SetCheckedValue(ppr.Channel(number), in.Get<float>(offset) * 100.0f, -50.0f, 50.0f, 5.0f, pprFlagged(bit));
-    };
-    const auto wear = [&](std::size_t number, std::size_t offset, std::uint16_t bit) {
-        SetCheckedValue(ppr.Channel(number), in.Get<float>(offset), -10.0f, 200.0f, 0.0f, pprFlagged(bit));
-    };
-    angle(7, 458, 0x10);
-    angle(6, 462, 0x2);
-    angle(5, 466, 0x40);
-    angle(4, 470, 0x20);
-    wear(3, 474, 0x100);
-    wear(2, 478, 0x80);
+    in.ProfileAngle(ppr.Channel(7), 458, pprFlagged(0x10));
+    in.ProfileAngle(ppr.Channel(6), 462, pprFlagged(0x2));
+    in.ProfileAngle(ppr.Channel(5), 466, pprFlagged(0x40));
+    in.ProfileAngle(ppr.Channel(4), 470, pprFlagged(0x20));
+    in.ProfileWear(ppr.Channel(3), 474, pprFlagged(0x100));
+    in.ProfileWear(ppr.Channel(2), 478, pprFlagged(0x80));
     if (version >= 4)
     {
-        wear(8, 490, 0x200);
-        wear(9, 494, 0x400);
-        wear(10, 498, 0x800);
-        wear(11, 506, 0x1000);
+        in.ProfileWear(ppr.Channel(8), 490, pprFlagged(0x200));
+        in.ProfileWear(ppr.Channel(9), 494, pprFlagged(0x400));
+        in.ProfileWear(ppr.Channel(10), 498, pprFlagged(0x800));
+        in.ProfileWear(ppr.Channel(11), 506, pprFlagged(0x1000));
     }
     ppr.noData = 0;
     record.onCrossover = 0;

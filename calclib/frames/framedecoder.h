@@ -26,24 +26,24 @@ struct VFrameDecodeSettings
 };
 
 // The range rule: NaN gives nanValue, a value below lo gives lo and above hi gives hi, all
-// three corrupt; otherwise the value, corrupt when flagged. Goes through the channel's Set.
+// three corrupt; otherwise the value, corrupt when flagged. Goes through the channel's Set once,
+// so that a decoder of many channels inlines every rule and stays small.
 template <class T>
-void SetCheckedValue(VConstParamChecker<T>& channel, T value, T lo, T hi, T nanValue, bool flagged)
+[[gnu::always_inline]] inline void SetCheckedValue(VConstParamChecker<T>& channel, T value, T lo, T hi, T nanValue,
+                                                   bool flagged)
 {
-    if (value != value)
-        channel.Set(nanValue, true);
-    else if (value < lo)
-        channel.Set(lo, true);
-    else if (value > hi)
-        channel.Set(hi, true);
-    else
-        channel.Set(value, flagged);
+    // The value held within the range is the value itself only when it lay inside; a NaN passes
+    // both bounds and equals nothing, so it counts as outside too.
+    const T raised = value < lo ? lo : value;
+    const T bounded = raised > hi ? hi : raised;
+    const bool inside = bounded == value;
+    channel.Set(value != value ? nanValue : bounded, flagged || !inside);
 }
 
 // The range rule, and a value inside the range outside the band [bandLo, bandHi] is corrupt too.
 template <class T>
-void SetCheckedBandValue(VConstParamChecker<T>& channel, T value, T lo, T hi, T nanValue, T bandLo, T bandHi,
-                         bool flagged)
+[[gnu::always_inline]] inline void SetCheckedBandValue(VConstParamChecker<T>& channel, T value, T lo, T hi,
+                                                       T nanValue, T bandLo, T bandHi, bool flagged)
 {
     SetCheckedValue(channel, value, lo, hi, nanValue, flagged || value < bandLo || value > bandHi);
 }

@@ -239,12 +239,26 @@ const VSourceOptions& Options()
     return sourceOptions;
 }
 
-VPoint Sample(const VLiveParameter& record, double value, bool corrupt)
+[[gnu::always_inline]] inline VPoint SampleAt(const VLiveParameter& record, double value, bool corrupt,
+                                              std::uint32_t time)
 {
     return VPoint(record.coord, value, corrupt, record.onCrossover != 0, int(record.dpp),
                   record.pprFrameCode.GetValue(), record.pprFileCode.GetValue(), record.gpsLatitude.GetValue(),
-                  record.gpsLongitude.GetValue(), record.gpsAltitude.GetValue(),
-                  record.sourceContext ? record.sourceContext->sampleTime : GetSampleTime(record));
+                  record.gpsLongitude.GetValue(), record.gpsAltitude.GetValue(), time);
+}
+
+// The sample of a record without its source context: the time is worked out here, out of line,
+// so that a source of a stamped record calls nothing.
+[[gnu::noinline]] VPoint UnstampedSample(const VLiveParameter& record, double value, bool corrupt)
+{
+    return SampleAt(record, value, corrupt, GetSampleTime(record));
+}
+
+[[gnu::always_inline]] inline VPoint Sample(const VLiveParameter& record, double value, bool corrupt)
+{
+    if (!record.sourceContext) [[unlikely]]
+        return UnstampedSample(record, value, corrupt);
+    return SampleAt(record, value, corrupt, record.sourceContext->sampleTime);
 }
 
 // The context of the record while it belongs to the record's coordinate, else none.
@@ -254,17 +268,17 @@ const VSourceContext* ContextAt(const VLiveParameter& record)
 }
 
 template <class T>
-VPoint ChannelSample(const VLiveParameter& record, const VConstParamChecker<T>& channel)
+[[gnu::always_inline]] inline VPoint ChannelSample(const VLiveParameter& record, const VConstParamChecker<T>& channel)
 {
     return Sample(record, channel.GetValue(), channel.IsCorrupt());
 }
 
-VPoint Off(const VLiveParameter& record)
+[[gnu::always_inline]] inline VPoint Off(const VLiveParameter& record)
 {
     return Sample(record, 0, true);
 }
 
-VPoint Switched(const VLiveParameter& record, bool on, const VLiveChannelValue& channel)
+[[gnu::always_inline]] inline VPoint Switched(const VLiveParameter& record, bool on, const VLiveChannelValue& channel)
 {
     return on ? ChannelSample(record, channel) : Off(record);
 }
@@ -322,7 +336,8 @@ std::int32_t PassportCurveSign(const VLiveParameter& record)
 }
 
 // A wear channel less the correction, never below 0; off when its option is.
-VPoint CorrectedWear(const VLiveParameter& record, bool on, const VLiveChannelValue& channel, double correction)
+[[gnu::always_inline]] inline VPoint CorrectedWear(const VLiveParameter& record, bool on,
+                                                   const VLiveChannelValue& channel, double correction)
 {
     if (!on)
         return Off(record);
@@ -472,7 +487,8 @@ struct VSampleValue
 };
 
 // VRichExtractor's value and flag.
-VSampleValue RichOf(const VLiveParameter& record, const VSourceOptions& o, std::int32_t side)
+[[gnu::always_inline]] inline VSampleValue RichOf(const VLiveParameter& record, const VSourceOptions& o,
+                                                  std::int32_t side)
 {
     const bool left = o.rich[0];
     const bool right = o.rich[1];
@@ -602,10 +618,11 @@ VPoint GetZazorSample(const VLiveParameter& record, std::int32_t side)
     const std::size_t rail = RailOf(side);
     if (o.zazorSource < 3 && rail < 2 && o.zazor[o.zazorSource][rail])
     {
-        const VLiveChannelValue* channels[3][2] = {{&record.zazorLeft, &record.zazorRight},
-                                                   {&record.ppr.Channel(26), &record.ppr.Channel(27)},
-                                                   {&record.raZazorLeft, &record.raZazorRight}};
-        return ChannelSample(record, *channels[o.zazorSource][rail]);
+        const VLiveChannelValue& channel = o.zazorSource == 0 ? (rail == 0 ? record.zazorLeft : record.zazorRight)
+                                           : o.zazorSource == 1 ? record.ppr.Channel(26 + rail)
+                                           : rail == 0          ? record.raZazorLeft
+                                                                : record.raZazorRight;
+        return ChannelSample(record, channel);
     }
     return Sample(record, -1, true);
 }
@@ -616,10 +633,11 @@ VPoint GetTemperatureSample(const VLiveParameter& record, std::int32_t side)
     const std::size_t rail = RailOf(side);
     if (o.temperatureSource < 3 && rail < 2 && o.temperature[o.temperatureSource][rail])
     {
-        const VLiveChannelValue* channels[3][2] = {{&record.tempLeft, &record.tempRight},
-                                                   {&record.ppr.Channel(28), &record.ppr.Channel(29)},
-                                                   {&record.raTempLeft, &record.raTempRight}};
-        return ChannelSample(record, *channels[o.temperatureSource][rail]);
+        const VLiveChannelValue& channel = o.temperatureSource == 0 ? (rail == 0 ? record.tempLeft : record.tempRight)
+                                           : o.temperatureSource == 1 ? record.ppr.Channel(28 + rail)
+                                           : rail == 0                ? record.raTempLeft
+                                                                      : record.raTempRight;
+        return ChannelSample(record, channel);
     }
     return Off(record);
 }
@@ -793,10 +811,11 @@ VPoint GetWearSample(const VLiveParameter& record, std::int32_t side)
         rail = OuterRail(kind == 2 ? record.marks.curveSide : CurveSide(record, o));
     if (rail == 2)
         return Sample(record, 0, false);
-    const VLiveChannelValue* channels[3][2] = {{&record.ppr.Channel(2), &record.ppr.Channel(3)},
-                                               {&record.ppr.Channel(8), &record.ppr.Channel(9)},
-                                               {&record.wearLeft, &record.wearRight}};
-    return CorrectedWear(record, o.wear[kind][rail], *channels[kind][rail], WearCorrection(record));
+    const VLiveChannelValue& channel = kind == 0   ? record.ppr.Channel(2 + rail)
+                                       : kind == 1 ? record.ppr.Channel(8 + rail)
+                                       : rail == 0 ? record.wearLeft
+                                                   : record.wearRight;
+    return CorrectedWear(record, o.wear[kind][rail], channel, WearCorrection(record));
 }
 
 VPoint GetPprWearSample(const VLiveParameter& record, std::int32_t side)

@@ -491,22 +491,23 @@ std::wstring AddOvrs(std::shared_ptr<VIBDatabase> database, VIBTransaction& tran
 
     // A corrected copy and the original it hides share the columns of UNQ_OVRSTPS: the oversteps
     // in force go first, so that the row the reports read is the one that stays.
-    std::vector<const VOverstepAnalysis*> order;
+    std::vector<const VOverstepAnalysisList::VEntry*> order;
     order.reserve(count);
     for (const bool inForce : {true, false})
         for (const auto& entry : list.GetEntries())
             if ((entry->GetNumberInRow() == 0) == inForce)
-                order.push_back(entry.get());
+                order.push_back(&entry);
     for (std::size_t i = 0; i < count; ++i)
     {
         progress.CountedItemOncePerSecond(static_cast<int>(i));
         if (progress.IsStopRequested())
             return OPERATION_CANCELED_TEXT;
-        const VOverstepAnalysis& overstep = *order[i];
+        const VOverstepAnalysisList::VEntry& entry = *order[i];
+        const VOverstepAnalysis& overstep = *entry;
         if (!overstep.IsCorrected())
-            beforeCorrection.AddOverstep(overstep);
+            beforeCorrection.AddStoredOverstep(entry);
         if (overstep.GetNumberInRow() == 0)
-            current.AddOverstep(overstep);
+            current.AddStoredOverstep(entry);
         rows.Write(overstep);
     }
     VLogStream(LOG_LEVEL_DEBUG) << L"В таблицу отступлений загружено " << std::to_wstring(rows.GetPictureCount())

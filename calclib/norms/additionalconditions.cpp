@@ -153,22 +153,23 @@ bool VControlCantingSKOCondition::Test(double value, double) const
     return Round(std::fabs(reference - value) * 100 / reference) > CONTROL_SKO_TOLERANCE_PERCENT;
 }
 
-VAccelerationHorizontalCondition::VAccelerationHorizontalCondition(const VSpeeds& speeds) : speeds(speeds)
+VAccelerationHorizontalCondition::VAccelerationHorizontalCondition(const VSpeeds& speeds)
+    : fast(speeds.GetMaxSpeed() > ACCELERATION_MIN_SPEED)
 {
 }
 
 bool VAccelerationHorizontalCondition::Test(double value, double) const
 {
-    return speeds.GetMaxSpeed() > ACCELERATION_MIN_SPEED && std::fabs(value) > ACCELERATION_LIMIT;
+    return fast && std::fabs(value) > ACCELERATION_LIMIT;
 }
 
-VAccelerationVerticalCondition::VAccelerationVerticalCondition(const VSpeeds& speeds) : speeds(speeds)
+VAccelerationVerticalCondition::VAccelerationVerticalCondition(const VSpeeds& speeds) : rule(speeds)
 {
 }
 
 bool VAccelerationVerticalCondition::Test(double value, double length) const
 {
-    return VAccelerationHorizontalCondition(speeds).Test(value, length);
+    return rule.Test(value, length);
 }
 
 bool VAnpNormCondition::Test(double value, double) const

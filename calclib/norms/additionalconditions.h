@@ -115,7 +115,8 @@ public:
     bool Test(double value, double length) const override;
 
 private:
-    VSpeeds speeds;
+    // The speeds take part only by their highest one, judged once: runs test every sample.
+    bool fast;
 };
 
 // Vertical car-body acceleration: the same rule as the horizontal one.
@@ -126,7 +127,7 @@ public:
     bool Test(double value, double length) const override;
 
 private:
-    VSpeeds speeds;
+    VAccelerationHorizontalCondition rule;
 };
 
 // Unbalanced acceleration (m/s²), in absolute value, above a norm of the category on a curve of

@@ -401,6 +401,11 @@ bool VLiveKmData::HasCode(std::uint32_t code) const
     return std::any_of(oversteps.begin(), oversteps.end(), [&](const VOverstepPtr& o) { return o->IsOfCode(code); });
 }
 
+bool VLiveKmData::ExcludesOnAdding(const VBasicOverstep& overstep) const
+{
+    return overstep.IsOfCode(KM_CORRUPT_CODE) || overstep.IsOfCode(KM_NO_SPEEDS_CODE) || IsNotRated();
+}
+
 bool VLiveKmData::IsKmCorrupt() const
 {
     return HasCode(KM_CORRUPT_CODE);

@@ -47,6 +47,9 @@ public:
     // As AddOverstep, but before the overstep at the position (the count appends); a position
     // beyond the count throws std::out_of_range.
     void InsertOverstep(std::size_t position, const VOverstepPtr& overstep);
+    // Whether adding the overstep excludes it: the kilometre is not rated, or the overstep itself
+    // makes it so (a failed-measurement or no-speeds kilometre mark).
+    bool ExcludesOnAdding(const VBasicOverstep& overstep) const;
     // Appends as it is: the kilometre-level oversteps and the marks of a kilometre not rated.
     void AppendOverstep(const VOverstepPtr& overstep) { oversteps.push_back(overstep); }
     void SetFinished() { finished = true; }

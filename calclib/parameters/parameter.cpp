@@ -5,9 +5,7 @@
 
 void VParameter::ResetCaches()
 {
-    cachedSum = 0;
-    cachedFirst = -1;
-    cachedLast = -1;
+    meanWindow.Reset();
     firstNonZero = -2;
     lastNonZero = -2;
 }

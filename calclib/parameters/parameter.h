@@ -5,6 +5,7 @@
 #include "baselib/signal/point.h"
 #include "baselib/stats/histogram.h"
 #include "calclib/parameters/templateparameter.h"
+#include "calclib/parameters/windowsum.h"
 
 #include <boost/shared_ptr.hpp>
 
@@ -148,6 +149,9 @@ public:
     // Population variance of the frames that satisfy the predicate.
     double GetVarianceIf(std::size_t from, std::size_t to, const VFramePredicate& predicate) const;
     VParameterStatistics GetStatisticsIf(std::size_t from, std::size_t to, const VFramePredicate& predicate) const;
+    // The same without the median (left 0), for the callers that take only the extremes, the
+    // mean and the variance.
+    VParameterStatistics GetMomentsIf(std::size_t from, std::size_t to, const VFramePredicate& predicate) const;
 
     // Counting over [from, to].
     std::size_t GetCorruptCount(std::size_t from, std::size_t to) const;
@@ -225,10 +229,8 @@ protected:
 
     bool meanCaching = false;
     // The caches change on reads; the statistics are const all the same.
-    // Sum of the values of the cached window [cachedFirst, cachedLast]; both -1 when there is none.
-    mutable double cachedSum = 0;
-    mutable std::int64_t cachedFirst = -1;
-    mutable std::int64_t cachedLast = -1;
+    // The window of the last mean while the cache is on.
+    mutable VWindowSum meanWindow;
     // Indices of the first and last non-zero value; -2 while not computed, -1 when there is none.
     mutable std::int64_t firstNonZero = -2;
     mutable std::int64_t lastNonZero = -2;

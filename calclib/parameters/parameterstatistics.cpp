@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <span>
 #include <stdexcept>
 #include <vector>
 
@@ -28,7 +29,9 @@ namespace {
 
 namespace acc = boost::accumulators;
 
-// Count, mean, P-square median, extremes and running variance of a stream of values.
+// Count, mean, extremes and running variance of a stream of values, and the P-square median
+// when it is asked for: the estimate costs more than all the rest together.
+template <bool withMedian>
 class VValueSummary
 {
 public:
@@ -37,7 +40,8 @@ public:
     void Add(double x)
     {
         stat.Add(x);
-        median(x);
+        if constexpr (withMedian)
+            median(x);
         lowest = std::min(lowest, x);
         highest = std::max(highest, x);
     }
@@ -46,7 +50,8 @@ public:
     {
         if (stat.GetCount() == 0)
             return {};
-        return {stat.GetCount(), stat.GetMean(), acc::p_square_quantile(median), highest, lowest, stat.GetVariance()};
+        const double middle = withMedian ? acc::p_square_quantile(median) : 0.0;
+        return {stat.GetCount(), stat.GetMean(), middle, highest, lowest, stat.GetVariance()};
     }
 
 private:
@@ -55,6 +60,17 @@ private:
     double lowest = std::numeric_limits<double>::max();
     double highest = std::numeric_limits<double>::lowest();
 };
+
+template <bool withMedian>
+VParameterStatistics SummaryIf(std::span<const float> values, std::size_t from, std::size_t to,
+                               const VFramePredicate& predicate)
+{
+    VValueSummary<withMedian> summary;
+    for (std::size_t k = from; k <= to; ++k)
+        if (predicate(k))
+            summary.Add(values[k]);
+    return summary.Get();
+}
 
 double Sign(double x)
 {
@@ -147,28 +163,11 @@ double VParameter::TimeWindowLength(std::size_t i, double seconds, const VParame
 
 double VParameter::SumForMean(std::size_t from, std::size_t to) const
 {
-    const auto first = static_cast<std::int64_t>(from);
-    const auto last = static_cast<std::int64_t>(to);
-    if (meanCaching && first == cachedFirst && last == cachedLast)
-        return cachedSum;
-    if (meanCaching && cachedFirst <= first && first < cachedLast && cachedLast <= last)
-    {
-        // The window moved forward: only the frames that left and entered it are summed.
-        for (; cachedFirst < first; ++cachedFirst)
-            cachedSum -= values[static_cast<std::size_t>(cachedFirst)];
-        while (cachedLast < last)
-            cachedSum += values[static_cast<std::size_t>(++cachedLast)];
-        return cachedSum;
-    }
+    if (meanCaching)
+        return meanWindow.Get(values, static_cast<std::int64_t>(from), static_cast<std::int64_t>(to));
     double sum = 0;
     for (std::size_t k = from; k <= to; ++k)
         sum += values[k];
-    if (meanCaching)
-    {
-        cachedSum = sum;
-        cachedFirst = first;
-        cachedLast = last;
-    }
     return sum;
 }
 
@@ -496,11 +495,14 @@ VParameterStatistics VParameter::GetStatisticsIf(std::size_t from, std::size_t t
 {
     if (!loaded || from >= to || to >= values.size())
         return {};
-    VValueSummary summary;
-    for (std::size_t k = from; k <= to; ++k)
-        if (predicate(k))
-            summary.Add(values[k]);
-    return summary.Get();
+    return SummaryIf<true>(values, from, to, predicate);
+}
+
+VParameterStatistics VParameter::GetMomentsIf(std::size_t from, std::size_t to, const VFramePredicate& predicate) const
+{
+    if (!loaded || from >= to || to >= values.size())
+        return {};
+    return SummaryIf<false>(values, from, to, predicate);
 }
 
 // Counting and distribution
@@ -755,7 +757,7 @@ template <class T>
 std::wstring VTemplateParameter<T>::GetStepStatisticsText() const
     requires std::same_as<T, double>
 {
-    VValueSummary summary;
+    VValueSummary<true> summary;
     for (std::size_t k = 1; k < values.size(); ++k)
         summary.Add((values[k] - values[k - 1]) * 100);
     const VParameterStatistics steps = summary.Get();

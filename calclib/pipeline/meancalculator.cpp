@@ -31,11 +31,12 @@ enum VMeanGroup : std::size_t
 
 using VSource = const VLiveChannelValue& (*)(const VLiveParameter&);
 
-// An averaged channel: its group, the measured channel and the derived channel it goes to.
+// An averaged channel: its group, the measured channel (its place in SOURCES) and the derived
+// channel it goes to.
 struct VMeanChannel
 {
     VMeanGroup group;
-    VSource source;
+    std::size_t source;
     std::size_t target;
 };
 
@@ -53,25 +54,42 @@ const VLiveChannelValue& WearRight(const VLiveParameter& f) { return f.wearRight
 const VLiveChannelValue& PprWearLeft(const VLiveParameter& f) { return f.ppr.Channel(2); }
 const VLiveChannelValue& PprWearRight(const VLiveParameter& f) { return f.ppr.Channel(3); }
 
+// The measured channels the means are taken of.
+enum VMeanSource : std::size_t
+{
+    CURV,
+    LEVEL,
+    RICH_LEFT,
+    RICH_RIGHT,
+    PROFILE_HEIGHT,
+    WIDTH,
+    WIDTH_FRONT,
+    WIDTH_BACK,
+    PPR_WIDTH
+};
+
+const std::array<VSource, VMeanCalculator::SOURCE_COUNT> SOURCES{
+    {Curv, Level, RichLeft, RichRight, ProfileHeight, Width, WidthFront, WidthBack, PprWidth}};
+
 const std::array<VMeanChannel, VMeanCalculator::CHANNEL_COUNT> MEAN_CHANNELS{{
-    {FIRST_BASE, Curv, 5},
-    {FIRST_BASE, Level, 8},
-    {FIRST_BASE, RichLeft, 6},
-    {FIRST_BASE, RichRight, 7},
-    {ANP_LEVEL, Level, 16},
-    {BASE_SPEED, Curv, 17},
-    {BASE_SPEED, Level, 18},
-    {BASE_SPEED, RichLeft, 19},
-    {BASE_SPEED, RichRight, 20},
-    {MAX_SPEED, Curv, 21},
-    {MAX_SPEED, Level, 22},
-    {MAX_SPEED, RichLeft, 23},
-    {MAX_SPEED, RichRight, 24},
-    {PROFILE, ProfileHeight, 14},
-    {GAUGE, Width, 9},
-    {GAUGE, WidthFront, 10},
-    {GAUGE, WidthBack, 11},
-    {GAUGE, PprWidth, 12},
+    {FIRST_BASE, CURV, 5},
+    {FIRST_BASE, LEVEL, 8},
+    {FIRST_BASE, RICH_LEFT, 6},
+    {FIRST_BASE, RICH_RIGHT, 7},
+    {ANP_LEVEL, LEVEL, 16},
+    {BASE_SPEED, CURV, 17},
+    {BASE_SPEED, LEVEL, 18},
+    {BASE_SPEED, RICH_LEFT, 19},
+    {BASE_SPEED, RICH_RIGHT, 20},
+    {MAX_SPEED, CURV, 21},
+    {MAX_SPEED, LEVEL, 22},
+    {MAX_SPEED, RICH_LEFT, 23},
+    {MAX_SPEED, RICH_RIGHT, 24},
+    {PROFILE, PROFILE_HEIGHT, 14},
+    {GAUGE, WIDTH, 9},
+    {GAUGE, WIDTH_FRONT, 10},
+    {GAUGE, WIDTH_BACK, 11},
+    {GAUGE, PPR_WIDTH, 12},
 }};
 
 // Channels carried over as they were measured.
@@ -105,40 +123,51 @@ VMeanCalculator::VMeanCalculator()
 
 void VMeanCalculator::Put(const VFramePtr& frame)
 {
-    buffer.push_back(frame);
-    coordinates.push_back(frame->absCoord);
     VLiveParameter& newest = *frame;
+    buffer.push_back(frame);
+    coordinates.push_back(newest.absCoord);
+    written.push_back(newest.meansWritten);
+    std::array<VSourceValue, SOURCE_COUNT>& values = sources.emplace_back();
+    for (std::size_t source = 0; source < SOURCE_COUNT; ++source)
+    {
+        const VLiveChannelValue& value = SOURCES[source](newest);
+        values[source] = {value.GetValue(), value.IsCorrupt()};
+    }
     for (const VMeanChannel& channel : MEAN_CHANNELS)
         if (channel.group != ANP_LEVEL)
-            newest.Derived(channel.target) = channel.source(newest);
+            newest.Derived(channel.target) = SOURCES[channel.source](newest);
     for (const auto& [source, target] : WEAR_COPIES)
         newest.Derived(target) = source(newest);
 
     // Computed frames always precede the others.
-    const auto next = std::partition_point(buffer.begin(), buffer.end(),
-                                           [](const VFramePtr& f) { return f->meansWritten != 0; });
-    if (next == buffer.end())
+    const auto next = std::partition_point(written.begin(), written.end(), [](std::uint8_t w) { return w != 0; });
+    if (next == written.end())
         return;
-    const VFramePtr centre = *next;
-    if (std::fabs(newest.absCoord - centre->absCoord) > HALF_RELEASE_DISTANCE)
-        ComputeMeans(static_cast<std::size_t>(next - buffer.begin()));
-    while (std::fabs(buffer.front()->absCoord - centre->absCoord) > HALF_RELEASE_DISTANCE)
+    const std::size_t index = static_cast<std::size_t>(next - written.begin());
+    const double centre = coordinates[index];
+    if (std::fabs(newest.absCoord - centre) > HALF_RELEASE_DISTANCE)
+        ComputeMeans(index);
+    while (std::fabs(coordinates.front() - centre) > HALF_RELEASE_DISTANCE)
     {
         outputQueue.push_back(buffer.front());
         buffer.pop_front();
         coordinates.pop_front();
+        written.pop_front();
+        sources.pop_front();
     }
 }
 
 void VMeanCalculator::Flush()
 {
     for (std::size_t i = 0; i < buffer.size(); ++i)
-        if (buffer[i]->meansWritten == 0)
+        if (written[i] == 0)
             ComputeMeans(i);
     for (const VFramePtr& frame : buffer)
         outputQueue.push_back(frame);
     buffer.clear();
     coordinates.clear();
+    written.clear();
+    sources.clear();
 }
 
 std::size_t VMeanCalculator::ArrivalIndex(std::size_t ordered, bool reversed) const
@@ -216,9 +245,9 @@ void VMeanCalculator::ComputeMeans(std::size_t index)
             const double sign = p <= q ? 1 : -1;
             for (std::size_t i = std::min(p, q); i < std::max(p, q); ++i)
             {
-                const VLiveChannelValue& value = channel.source(*buffer[ArrivalIndex(i, reversed)]);
-                sum += sign * value.GetValue();
-                corrupt += static_cast<std::int32_t>(sign) * (value.IsCorrupt() ? 1 : 0);
+                const VSourceValue& value = sources[ArrivalIndex(i, reversed)][channel.source];
+                sum += sign * value.value;
+                corrupt += static_cast<std::int32_t>(sign) * (value.corrupt ? 1 : 0);
             }
         };
         double entered = 0;
@@ -241,4 +270,5 @@ void VMeanCalculator::ComputeMeans(std::size_t index)
     previousCentre = x;
     started = true;
     frame.meansWritten = 1;
+    written[index] = 1;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "baselib/dataflow/dataflow.h"
+#include "baselib/dataflow/slidingbuffer.h"
 #include "baselib/math/compensatedsum.h"
 
 #include <boost/shared_ptr.hpp>
@@ -40,6 +41,8 @@ public:
 
     static constexpr std::size_t GROUP_COUNT = 6;
     static constexpr std::size_t CHANNEL_COUNT = 18;
+    // The measured channels those are taken of.
+    static constexpr std::size_t SOURCE_COUNT = 9;
 
 private:
     // One averaged channel: its running sum and how many frames of its window are corrupt.
@@ -47,6 +50,12 @@ private:
     {
         VCompensatedSum sum;
         std::int32_t corruptCount = 0;
+    };
+    // A measured value as a mean reads it.
+    struct VSourceValue
+    {
+        float value = 0;
+        bool corrupt = false;
     };
     // A run of buffered frames in the order of increasing coordinate: [first, last).
     struct VRun
@@ -63,8 +72,12 @@ private:
     VRun FindWindow(double centre, double half, bool reversed) const;
 
     VStageQueue<VFramePtr> buffer;
-    // The coordinates of the buffered frames, side by side for the searches.
-    VStageQueue<double> coordinates;
+    // The coordinates of the buffered frames, side by side for the searches, whether their
+    // means are written, and the measured values the means read: the windows reach frames far
+    // apart, whose records would each be fetched from memory.
+    VSlidingBuffer<double> coordinates;
+    VSlidingBuffer<std::uint8_t> written;
+    VSlidingBuffer<std::array<VSourceValue, SOURCE_COUNT>> sources;
     double meanHalf;
     double profileHalf;
     // Nothing has been averaged yet: the old windows are empty.

@@ -20,6 +20,7 @@
 #include <boost/make_shared.hpp>
 
 #include <algorithm>
+#include <optional>
 #include <set>
 #include <utility>
 #include <vector>
@@ -27,6 +28,7 @@
 namespace {
 
 using VOverstepPtr = boost::shared_ptr<VBasicOverstep>;
+using VFrames = std::deque<boost::shared_ptr<VLiveParameter>>;
 using VZoneList = std::vector<VCurveCalc>;
 
 // The window of the least-squares gauge slope of the transition gauge check, m.
@@ -108,9 +110,39 @@ struct VSectionZones
     VCurveCalc whole;
 };
 
-// Splits the section of the sign into its zones; open circular and flat zones at the end are dropped.
-VSectionZones BuildZones(const std::deque<boost::shared_ptr<VLiveParameter>>& frames, std::int32_t sign,
-                         const VSituation& situation)
+// The primary detectors every frame of the section goes through. They are fed in the same walk
+// over the frames that cuts the zones: a frame record is large, and a long curve's records no
+// longer stay in the cache from one walk to the next.
+class VSectionDetectors
+{
+public:
+    explicit VSectionDetectors(bool withDiffWidth)
+    {
+        if (withDiffWidth)
+            diffWidth.emplace();
+    }
+
+    void Put(const boost::shared_ptr<VLiveParameter>& frame)
+    {
+        passportLevel.Put(frame);
+        level150.Put(frame);
+        reverseLevel.Put(frame);
+        transitionGauge.Put(frame);
+        if (diffWidth)
+            diffWidth->Put(frame);
+    }
+
+    VPassportLevelOverstepDetector passportLevel;
+    VLevel150OverstepDetector level150;
+    VReverseLevelOverstepDetector reverseLevel;
+    VTransitionWidthOverstepDetector transitionGauge{TRANSITION_GAUGE_WINDOW};
+    std::optional<VDiffWidthOverstepDetector> diffWidth;
+};
+
+// Splits the section of the sign into its zones, feeding the detectors with each frame on the
+// way; open circular and flat zones at the end are dropped.
+VSectionZones BuildZones(const VFrames& frames, std::int32_t sign,
+                         const VSituation& situation, VSectionDetectors& detectors)
 {
     VSectionZones zones;
     VZoneBuilder planCircular, levelFlat, levelTransition, mismatch;
@@ -130,6 +162,7 @@ VSectionZones BuildZones(const std::deque<boost::shared_ptr<VLiveParameter>>& fr
         mismatch.Take((plan == SEGMENT_TO_STRAIGHT || level == SEGMENT_TO_STRAIGHT) &&
                           (plan != level || planSign != levelSign),
                       index);
+        detectors.Put(frame);
         ++index;
     }
     levelTransition.Close();
@@ -142,13 +175,10 @@ VSectionZones BuildZones(const std::deque<boost::shared_ptr<VLiveParameter>>& fr
     return zones;
 }
 
-// A fresh primary detector fed with every frame of the section and flushed; its oversteps in order.
+// The detector flushed; its oversteps in order.
 template <class Detector>
-std::vector<VOverstepPtr> RunDetector(Detector& detector,
-                                      const std::deque<boost::shared_ptr<VLiveParameter>>& frames)
+std::vector<VOverstepPtr> TakeOversteps(Detector& detector)
 {
-    for (const auto& frame : frames)
-        detector.Put(frame);
     detector.Flush();
     std::vector<VOverstepPtr> found;
     for (; !detector.Empty(); detector.Pop())
@@ -169,6 +199,18 @@ bool CoveredByAverage(const VOverstepSeries& summary, const VBasicOverstep& hori
 
 } // namespace
 
+void VSummaryCurveOverstepDetector::VSection::Add(const boost::shared_ptr<VLiveParameter>& frame)
+{
+    frames.push_back(frame);
+    onCrossover = onCrossover || frame->onCrossover != 0;
+}
+
+void VSummaryCurveOverstepDetector::VSection::Clear()
+{
+    frames.clear();
+    onCrossover = false;
+}
+
 void VSummaryCurveOverstepDetector::Put(const boost::shared_ptr<VLiveParameter>& frame)
 {
     const VSituation& situation = Situation();
@@ -176,24 +218,24 @@ void VSummaryCurveOverstepDetector::Put(const boost::shared_ptr<VLiveParameter>&
     const std::int32_t planSign = situation.GetCurveSign(x);
     const std::int32_t levelSign = situation.GetLevelCurveSign(x);
     if (planSign == -1 || levelSign == -1)
-        leftSection.push_back(frame);
+        leftSection.Add(frame);
     else
         Evaluate(leftSection, -1);
     if (planSign == 1 || levelSign == 1)
-        rightSection.push_back(frame);
+        rightSection.Add(frame);
     else
         Evaluate(rightSection, 1);
 }
 
 void VSummaryCurveOverstepDetector::End()
 {
-    using VPending = std::pair<VFrames*, std::int32_t>;
+    using VPending = std::pair<VSection*, std::int32_t>;
     for (auto [section, sign] : {VPending{&leftSection, -1}, VPending{&rightSection, 1}})
     {
-        if (section->empty())
+        if (section->frames.empty())
             continue;
         const VSituation& situation = Situation();
-        const VInterval range = ClosedRange(section->front()->absCoord, section->back()->absCoord);
+        const VInterval range = ClosedRange(section->frames.front()->absCoord, section->frames.back()->absCoord);
         if (situation.CountWorkPlanPoints(range) >= 2)
             Evaluate(*section, sign);
         else
@@ -202,26 +244,28 @@ void VSummaryCurveOverstepDetector::End()
             VLogStream(LOG_LEVEL_WARN) << SectionText(
                 L"Кривая в конце поездки не оценена: на ней меньше двух точек нулевой линии плана. (%1% - %2%)",
                 range, situation);
-            section->clear();
+            section->Clear();
         }
     }
 }
 
-void VSummaryCurveOverstepDetector::Evaluate(VFrames& frames, std::int32_t sign)
+void VSummaryCurveOverstepDetector::Evaluate(VSection& section, std::int32_t sign)
 {
+    const VFrames& frames = section.frames;
     if (frames.empty())
         return;
     const VSituation& situation = Situation();
     const VInterval range = ClosedRange(frames.front()->absCoord, frames.back()->absCoord);
-    if (std::any_of(frames.begin(), frames.end(), [](const auto& frame) { return frame->onCrossover != 0; }))
+    if (section.onCrossover)
     {
         VLogStream(LOG_LEVEL_DEBUG) << SectionText(L"Кривая на боковом пути. Оценка не производится. (%1% - %2%)",
                                                    range, situation);
-        frames.clear();
+        section.Clear();
         return;
     }
     const std::set<VSpeedCategory> kinds = situation.GetSetCategories(range.lower, range.upper);
-    const VSectionZones zones = BuildZones(frames, sign, situation);
+    VSectionDetectors detectors(IsYes(L"APPLY_DIFF_WIDTH_OVERSTEPS"));
+    const VSectionZones zones = BuildZones(frames, sign, situation, detectors);
     VOverstepSeries summary;
     const auto emit = [this](const VOverstepPtr& overstep) { outputQueue.push_back(overstep); };
 
@@ -302,22 +346,18 @@ void VSummaryCurveOverstepDetector::Evaluate(VFrames& frames, std::int32_t sign)
     }
 
     // Elevation against the passport; the unsafe ones count in the summary.
-    VPassportLevelOverstepDetector passportLevel;
-    for (const VOverstepPtr& overstep : RunDetector(passportLevel, frames))
+    for (const VOverstepPtr& overstep : TakeOversteps(detectors.passportLevel))
     {
         emit(overstep);
         if (overstep->GetSeverity() == 3)
             summary.push_back(overstep);
     }
-    VLevel150OverstepDetector level150;
-    for (const VOverstepPtr& overstep : RunDetector(level150, frames))
+    for (const VOverstepPtr& overstep : TakeOversteps(detectors.level150))
         emit(overstep);
-    VReverseLevelOverstepDetector reverseLevel;
-    const std::vector<VOverstepPtr> reverse = RunDetector(reverseLevel, frames);
+    const std::vector<VOverstepPtr> reverse = TakeOversteps(detectors.reverseLevel);
     if (!reverse.empty())
         emit(GetWorstOverstep(VOverstepSeries(reverse.begin(), reverse.end())));
-    VTransitionWidthOverstepDetector transitionGauge(TRANSITION_GAUGE_WINDOW);
-    for (const VOverstepPtr& overstep : RunDetector(transitionGauge, frames))
+    for (const VOverstepPtr& overstep : TakeOversteps(detectors.transitionGauge))
         emit(overstep);
 
     // One summary per kilometre (administrative section) of the curve.
@@ -367,11 +407,8 @@ void VSummaryCurveOverstepDetector::Evaluate(VFrames& frames, std::int32_t sign)
     for (const VOverstepPtr& overstep : zones.whole.GetWearOversteps(situation))
         emit(overstep);
 
-    if (IsYes(L"APPLY_DIFF_WIDTH_OVERSTEPS"))
-    {
-        VDiffWidthOverstepDetector diffWidth;
-        for (const VOverstepPtr& overstep : RunDetector(diffWidth, frames))
+    if (detectors.diffWidth)
+        for (const VOverstepPtr& overstep : TakeOversteps(*detectors.diffWidth))
             emit(overstep);
-    }
-    frames.clear();
+    section.Clear();
 }

@@ -37,11 +37,20 @@ public:
     void End() override;
 
 private:
-    using VFrames = std::deque<boost::shared_ptr<VLiveParameter>>;
+    // The frames of one section, and whether any of them lies on a crossover's side track (noted
+    // as each frame joins, while its record is at hand).
+    struct VSection
+    {
+        void Add(const boost::shared_ptr<VLiveParameter>& frame);
+        void Clear();
+
+        std::deque<boost::shared_ptr<VLiveParameter>> frames;
+        bool onCrossover = false;
+    };
 
     // Emits the section's oversteps and empties it.
-    void Evaluate(VFrames& frames, std::int32_t sign);
+    void Evaluate(VSection& section, std::int32_t sign);
 
-    VFrames leftSection;
-    VFrames rightSection;
+    VSection leftSection;
+    VSection rightSection;
 };

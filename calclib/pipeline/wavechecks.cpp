@@ -165,7 +165,7 @@ void VCheckRich::CheckWave(const boost::shared_ptr<VWave>& wave, VOverstepSeries
     const double centre = wave->GetMiddleCoordinate();
     const VSpeeds speeds = situation.GetSpeeds(centre);
     const double radius = situation.GetRadius(centre);
-    const std::int32_t restricted = situation.IsPrjRestricted(centre) ? 1 : 0;
+    const std::int32_t restricted = situation.IsPrjRestricted(centre, speeds, radius) ? 1 : 0;
     for (std::uint64_t degree = 4; degree >= 1; --degree)
     {
         const double corrected = corrector->Correct(degree, speeds, *value, length);

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <algorithm>
+#include <cmath>
+#include <cstddef>
 #include <limits>
 #include <utility>
 #include <vector>
@@ -36,6 +38,19 @@ public:
         return after != starts.begin() && reaches[static_cast<std::size_t>(after - starts.begin()) - 1] >= a;
     }
     bool Holds(double x) const { return Meets(x, x); }
+    // The same for passes whose intervals move along the way: place keeps the count of spans
+    // that start not after the last b, and moves from there (0 to begin with).
+    bool Meets(double a, double b, std::size_t& place) const
+    {
+        if (std::isnan(b))
+            return Meets(a, b);
+        while (place < starts.size() && starts[place] <= b)
+            ++place;
+        while (place > 0 && starts[place - 1] > b)
+            --place;
+        return place > 0 && reaches[place - 1] >= a;
+    }
+    bool Holds(double x, std::size_t& place) const { return Meets(x, x, place); }
 
 private:
     std::vector<std::pair<double, double>> spans;

@@ -8,28 +8,25 @@ VFrameLocator::VFrameLocator(const VCoordinateParameter& coordinates)
 {
     ascending = values.size() >= 2 &&
                 std::adjacent_find(values.begin(), values.end(), std::greater_equal<double>()) == values.end();
+    if (!ascending)
+        return;
+    first = values.front();
+    last = values.back();
+    span = static_cast<double>(values.size() - 1);
+    scale = span / (last - first);
+    // The product and the quotient differ by a few units in the last place of the position, far
+    // below this margin.
+    margin = std::max(1e-6, span * 1e-12);
 }
 
-std::size_t VFrameLocator::Find(double x, bool clamp, std::size_t& below) const
+std::size_t VFrameLocator::FindExactly(double x, bool clamp, std::size_t k) const
 {
-    const std::size_t n = values.size();
-    // The ends, anything beyond them and a NaN take the search's own way.
-    if (!ascending || !(x > values[0] && x < values[n - 1]))
-        return coordinates.FindIndex(x, clamp);
-    while (values[below + 1] <= x)
-        ++below;
-    while (values[below] > x)
-        --below;
-    // The search's first probe over the whole array, computed as it computes it.
-    const std::size_t hi = n - 1;
-    const double span = static_cast<double>(hi);
-    // Its position rounded half up (Round): the position is not negative here, so the truncation
-    // of position + 0.5 is its floor.
+    const std::size_t hi = values.size() - 1;
     const double position = static_cast<double>(0) + span * (x - values[0]) / (values[hi] - values[0]);
     const std::size_t probe = position + 0.5 >= span ? hi : static_cast<std::size_t>(position + 0.5);
-    if (probe == below)
-        return below;
-    if (probe == below + 1)
-        return values[below] == x ? below : probe;
+    if (probe == k)
+        return k;
+    if (probe == k + 1)
+        return values[k] == x ? k : probe;
     return coordinates.FindIndex(x, clamp);
 }

@@ -6,6 +6,7 @@
 #include "calclib/derived/speedbase.h"
 #include "calclib/oversteps/jaggyprofileoverstep.h"
 #include "calclib/oversteps/oversteplist.h"
+#include "calclib/parameters/windowsum.h"
 #include "calclib/plan/jaggynorm.h"
 #include "calclib/plan/planelement.h"
 #include "calclib/plan/runningextreme.h"
@@ -18,6 +19,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace {
@@ -53,6 +55,38 @@ VCoordinateSpans CurveSpans(const VSlopeList& slopes)
     return spans;
 }
 
+// The means of the profile over windows that move forward along it, equal to the last bit to
+// VParameter::GetMean with the running-sum cache on; the window's sum is kept here, so the profile
+// itself is not touched.
+class VMovingMean
+{
+public:
+    explicit VMovingMean(const VParameter& profile)
+        : values(profile.GetValues()), first(profile.GetFirstNonZero()), last(profile.GetLastNonZero())
+    {
+    }
+
+    // 0 for a window that is empty or leaves the data span, as GetMean.
+    double Get(std::size_t from, std::size_t to)
+    {
+        if (from >= to || to >= values.size() || !IsInside(from) || !IsInside(to))
+            return 0;
+        return window.Get(values, static_cast<std::int64_t>(from), static_cast<std::int64_t>(to)) /
+               static_cast<double>(to - from + 1);
+    }
+
+private:
+    bool IsInside(std::size_t k) const
+    {
+        return first >= 0 && static_cast<std::size_t>(first) <= k && k <= static_cast<std::size_t>(last);
+    }
+
+    std::span<const float> values;
+    std::int64_t first;
+    std::int64_t last;
+    VWindowSum window;
+};
+
 } // namespace
 
 double GetJaggyProfileBase(VSpeedCursor& speeds, double x)
@@ -68,7 +102,7 @@ double GetJaggyProfileBase(VSpeedCursor& speeds, double x)
     return sum / 21;
 }
 
-void BuildJaggyProfile(VParameter& profile, const VCoordinateParameter& coordinate, const VPlanElemList& elements,
+void BuildJaggyProfile(const VParameter& profile, const VCoordinateParameter& coordinate, const VPlanElemList& elements,
                        const VSlopeList& slopes, const VAprinfo& aprinfo, bool onCurves, VParameter& jaggy)
 {
     jaggy.Create(coordinate.GetCount(), 1, 0.0f);
@@ -78,16 +112,21 @@ void BuildJaggyProfile(VParameter& profile, const VCoordinateParameter& coordina
     const VCoordinateSpans sideways = SidewaySpans(elements);
     VSpeedCursor speeds(aprinfo);
     VFrameLocator frames(coordinate);
-    const bool caching = profile.IsMeanCaching();
-    profile.SetMeanCaching(true);
+    VMovingMean means(profile);
     VParameterCorrupt& corrupt = *jaggy.GetCorrupt();
+    const std::span<const double> coordinates = coordinate.GetValues();
+    const std::span<const float> heights = profile.GetValues();
+    const std::span<float> values = jaggy.Rewrite(1);
+    std::size_t curvePlace = 0;
+    std::size_t sidewayPlace = 0;
     for (std::size_t i = 0; i < count; ++i)
     {
-        const double x = coordinate.GetItem(i);
+        const double x = coordinates[i];
         const double base = GetJaggyProfileBase(speeds, x);
         const double half = base * 0.5;
-        if ((!onCurves && curves.Meets(x - half, x + half)) ||
-            (sideways.Meets(x - half, x + half) && elements.SidewayIntersects(VInterval(x - half, x + half, true, true))))
+        if ((!onCurves && curves.Meets(x - half, x + half, curvePlace)) ||
+            (sideways.Meets(x - half, x + half, sidewayPlace) &&
+             elements.SidewayIntersects(VInterval(x - half, x + half, true, true))))
         {
             corrupt.Set(i, true);
         }
@@ -95,11 +134,10 @@ void BuildJaggyProfile(VParameter& profile, const VCoordinateParameter& coordina
         {
             // The deviation from the mean around the frame (GetDeviationFromMeanAround).
             const auto [a, b] = frames.FindWindow(x, base, false);
-            const double mean = profile.GetMean(a, b);
-            jaggy.GetItem(i) = static_cast<float>(10 * (mean != 0 ? profile.GetItem(i) - mean : 0));
+            const double mean = means.Get(a, b);
+            values[i] = static_cast<float>(10 * (mean != 0 ? heights[i] - mean : 0));
         }
     }
-    profile.SetMeanCaching(caching);
     jaggy.ResetCaches();
 }
 

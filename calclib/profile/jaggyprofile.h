@@ -20,9 +20,9 @@ double GetJaggyProfileBase(VSpeedCursor& speeds, double x);
 // profile from its mean over the base around the frame. A frame whose half base reaches a
 // side-track element of the plan elements, or with onCurves false a vertical curve of the element
 // slopes, keeps 0 and is flagged corrupt. Jaggy takes the frame count of the coordinates. The
-// profile's mean is kept as a running sum during the pass (its caching switch is put back
-// afterwards), which adds and removes the same float values a fresh sum would add.
-void BuildJaggyProfile(VParameter& profile, const VCoordinateParameter& coordinate, const VPlanElemList& elements,
+// profile's mean is kept as a running sum during the pass, as GetMean keeps it with mean caching
+// on from a cleared cache; the profile itself is left as it is.
+void BuildJaggyProfile(const VParameter& profile, const VCoordinateParameter& coordinate, const VPlanElemList& elements,
                        const VSlopeList& slopes, const VAprinfo& aprinfo, bool onCurves, VParameter& jaggy);
 
 // Appends the oversteps of the whole irregularities in one pass: a half-wave runs from the

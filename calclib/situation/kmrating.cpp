@@ -102,16 +102,31 @@ VRatedKm* VKmRating::FindSection(double x)
 
 void VKmRating::AddOverstep(const VOverstepAnalysis& overstep)
 {
+    AddStored(overstep, nullptr);
+}
+
+void VKmRating::AddStoredOverstep(const boost::shared_ptr<VOverstepAnalysis>& overstep)
+{
+    AddStored(*overstep, &overstep);
+}
+
+void VKmRating::AddStored(const VOverstepAnalysis& overstep, const boost::shared_ptr<VOverstepAnalysis>* shared)
+{
     VRatedKm* section = FindSection(overstep.GetAbsCoord());
     if (section == nullptr)
     {
         WarnOutsideSections(overstep);
         return;
     }
-    if (!overstep.IsExcluded())
+    if (overstep.IsExcluded())
+    {
+        if (overstep.IsCorrected())
+            section->MarkCorrected();
+    }
+    else if (shared != nullptr)
+        section->AddStoredOverstep(*shared);
+    else
         section->AddOverstep(overstep);
-    else if (overstep.IsCorrected())
-        section->MarkCorrected();
 }
 
 void VKmRating::AddOverstep(const boost::shared_ptr<VBasicOverstep>& overstep)

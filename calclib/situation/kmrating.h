@@ -42,6 +42,9 @@ public:
     // Puts a stored overstep into the first section holding its centre; an overstep outside
     // every section is logged as a warning and not rated.
     void AddOverstep(const VOverstepAnalysis& overstep);
+    // As that, but the section keeps the overstep itself where it leaves it unchanged (see
+    // VRatedKm::AddStoredOverstep): no copy per overstep and rating.
+    void AddStoredOverstep(const boost::shared_ptr<VOverstepAnalysis>& overstep);
     // The same with the overstep itself; excluded ones are ignored, corrections not looked at.
     void AddOverstep(const boost::shared_ptr<VBasicOverstep>& overstep);
 
@@ -73,6 +76,8 @@ public:
     std::wstring GetSummaryRow(const std::wstring& label, int mode) const;
 
 private:
+    // The stored overstep's rules; `shared` is the caller's own pointer to it, or null for a copy.
+    void AddStored(const VOverstepAnalysis& overstep, const boost::shared_ptr<VOverstepAnalysis>* shared);
     // The first section whose range holds x; null when none does.
     VRatedKm* FindSection(double x);
 

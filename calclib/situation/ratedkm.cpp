@@ -118,13 +118,27 @@ void VRatedKm::AddExcludedInterval(const lix::interval<double>& part)
 
 void VRatedKm::AddOverstep(const VOverstepAnalysis& overstep)
 {
+    AddStored(overstep, nullptr);
+}
+
+void VRatedKm::AddStoredOverstep(const boost::shared_ptr<VOverstepAnalysis>& overstep)
+{
+    AddStored(*overstep, &overstep);
+}
+
+void VRatedKm::AddStored(const VOverstepAnalysis& overstep, const boost::shared_ptr<VOverstepAnalysis>* shared)
+{
     if (overstep.IsCorrected())
         hasCorrections = true;
     if (IsSkipped(overstep))
         return;
-    const VOverstepPtr copy = boost::make_shared<VOverstepAnalysis>(overstep);
-    kmData.AddOverstep(copy);
-    AddNote(*copy);
+    // A kilometre that is not rated excludes what it is given: that must be a copy, never the
+    // caller's overstep.
+    const VOverstepPtr kept = shared != nullptr && !kmData.ExcludesOnAdding(overstep)
+                                  ? VOverstepPtr(*shared)
+                                  : boost::make_shared<VOverstepAnalysis>(overstep);
+    kmData.AddOverstep(kept);
+    AddNote(*kept);
 }
 
 void VRatedKm::AddOverstep(const VOverstepPtr& overstep)
@@ -166,22 +180,21 @@ void VRatedKm::AddNote(const VBasicOverstep& overstep)
     if (!restricting && !(kmData.GetInstruction() == INSTRUCTION_436 && IsNotedUnder436(overstep)))
         return;
 
-    std::wostringstream note;
-    note.imbue(std::locale::classic());
+    // Appended piece by piece: a stream per overstep cost more than the rest of the rating.
     const int metre = static_cast<int>(overstep.GetWayCoord().m);
-    note << L"пк" << (metre + 100) / 100;
+    std::wstring note = L"пк" + std::to_wstring((metre + 100) / 100);
     const std::wstring restriction = overstep.GetRestrictionText();
     if (!restriction.empty())
-        note << L" V=" << restriction;
-    note << L" " << overstep.GetFullTypeText();
+        note += L" V=" + restriction;
+    note += L" " + overstep.GetFullTypeText();
     if (overstep.GetValue() > 0)
     {
-        note << L" " << overstep.GetValueText();
+        note += L" " + overstep.GetValueText();
         if (overstep.GetLength() > 0 && !IsNotedWithoutLength(code))
-            note << L"/" << overstep.GetLengthText();
+            note += L"/" + overstep.GetLengthText();
     }
-    note << L" " << overstep.GetComment();
-    notes.push_back(note.str());
+    note += L" " + overstep.GetComment();
+    notes.push_back(std::move(note));
 }
 
 double VRatedKm::GetRatedLength() const

@@ -51,6 +51,9 @@ public:
     // Puts a stored overstep into the section: a copy is added to the kilometre record unless it
     // is skipped; an overstep corrected by hand marks the section corrected.
     void AddOverstep(const VOverstepAnalysis& overstep);
+    // The same, but the kilometre record keeps the overstep itself rather than a copy, except in a
+    // kilometre that is not rated, whose exclusion must not reach the caller's overstep.
+    void AddStoredOverstep(const boost::shared_ptr<VOverstepAnalysis>& overstep);
     // Puts the overstep itself into the kilometre record unless it is skipped.
     void AddOverstep(const VOverstepPtr& overstep);
     // An excluded overstep, or one whose centre lies in a part not rated, is skipped and counted.
@@ -120,6 +123,9 @@ public:
     std::wstring GetHtmlRow(bool withPositions) const;
 
 private:
+    // The stored overstep's rules; `shared` is the caller's own pointer to it, or null for a copy.
+    void AddStored(const VOverstepAnalysis& overstep, const boost::shared_ptr<VOverstepAnalysis>* shared);
+
     VRatedKm(const VAprinfoKmRecord& km, const VAprinfoDistRecord& distance, const lix::interval<double>& range,
              const VSituation& situation, int instruction);
 

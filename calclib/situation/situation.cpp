@@ -4,6 +4,7 @@
 #include "calclib/options/detectoptions.h"
 
 #include "baselib/core/singleton.h"
+#include "baselib/core/strhash.h"
 #include "baselib/log/log.h"
 #include "baselib/math/trackformulas.h"
 #include "baselib/stats/meanwindow.h"
@@ -440,12 +441,27 @@ std::int32_t VSituation::GetRichSide(double x) const
 
 bool VSituation::IsPrjRestricted(double x) const
 {
-    const VDetectOptions& options = DetectOptions();
-    if (options.IsInstruction436() || options.GetOption(L"ENABLE_PRJ").IsNo())
-        return false;
-    const double radius = GetRadius(x);
+    return IsPrjEnabled() && PrjRule(x, GetSpeeds(x), GetRadius(x));
+}
+
+bool VSituation::IsPrjRestricted(double x, const VSpeeds& speeds, double radius) const
+{
+    return IsPrjEnabled() && PrjRule(x, speeds, radius);
+}
+
+bool VSituation::PrjRule(double x, const VSpeeds& speeds, double radius) const
+{
     const std::int32_t sleepers = GetSpalaType(x);
-    return GetSpeeds(x).GetSpeed(2) > 60 && radius <= (sleepers == 2 ? 850 : 650);
+    return speeds.GetSpeed(2) > 60 && radius <= (sleepers == 2 ? 850 : 650);
+}
+
+bool VSituation::IsPrjEnabled()
+{
+    // Looked up by its hash: the checks ask for every half-wave, and a key text would be built
+    // and hashed each time.
+    static const std::uint64_t key = HashWString(L"ENABLE_PRJ");
+    const VDetectOptions& options = DetectOptions();
+    return !options.IsInstruction436() && !options.GetOptionByHash(key).IsNo();
 }
 
 std::vector<VAprinfoPlanCurve> VSituation::GetPassportPlanCurves(double a, double b) const

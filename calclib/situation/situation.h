@@ -190,6 +190,8 @@ public:
     // The ПРЖ restriction: above 60 km/h for category 2 on a radius of at most 650 m (850 m on
     // sleeper type 2), not under УТН-436/р and not with ENABLE_PRJ off.
     bool IsPrjRestricted(double x) const;
+    // The same with the set speeds and the radius at x that the caller has already taken.
+    bool IsPrjRestricted(double x, const VSpeeds& speeds, double radius) const;
     std::vector<VAprinfoPlanCurve> GetPassportPlanCurves(double a, double b) const;
 
     // Objects along the way.
@@ -319,6 +321,10 @@ private:
     // Half the unbalanced-acceleration base for the speed `speedOf` picks, smoothed.
     template <class SpeedOf>
     double HalfAnpBase(double x, SpeedOf speedOf) const;
+    // Whether the norm document and ENABLE_PRJ let the ПРЖ restriction apply at all.
+    static bool IsPrjEnabled();
+    // The ПРЖ rule itself, for a place where it may apply.
+    bool PrjRule(double x, const VSpeeds& speeds, double radius) const;
 };
 
 // The process-wide situation, made on first use.

@@ -70,18 +70,23 @@ void SplitReducedWear(VDataSet& dataSet, const VPlanElemList& elements, std::siz
                       VPicketWear& record)
 {
     const VCoordinateParameter& coordinate = dataSet.GetAbsCoord();
+    // The channels of the two rails, looked up once for the picket; null where not loaded.
+    const VParameter* rails[2] = {nullptr, nullptr};
+    for (std::size_t side = 0; side < 2; ++side)
+    {
+        const std::int32_t code = side == 0 ? REDUCED_WEAR_LEFT : REDUCED_WEAR_RIGHT;
+        if (record.HasCode(code))
+            rails[side] = &dataSet.GetParameter(code);
+    }
     VReducedSum sums[2][2]; // [left, right][straight, curve]
     for (std::size_t i = from; i < to; ++i)
     {
         const std::size_t track = IsCurvedTrack(elements, coordinate.GetItem(i)) ? 1 : 0;
         for (std::size_t side = 0; side < 2; ++side)
         {
-            const std::int32_t code = side == 0 ? REDUCED_WEAR_LEFT : REDUCED_WEAR_RIGHT;
-            if (!record.HasCode(code))
-                continue;
-            const VParameter& reduced = dataSet.GetParameter(code);
-            if (i < reduced.GetCount() && !reduced.IsCorrupt(i))
-                sums[side][track].Add(reduced.GetItem(i));
+            const VParameter* reduced = rails[side];
+            if (reduced != nullptr && i < reduced->GetCount() && !reduced->IsCorrupt(i))
+                sums[side][track].Add(reduced->GetItem(i));
         }
     }
     record.reducedStraightLeft = sums[0][0].Values();

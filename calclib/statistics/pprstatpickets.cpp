@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cmath>
+#include <vector>
 
 namespace
 {
@@ -66,20 +67,42 @@ const std::array<VPPRChannel, 13> CHANNELS = {{
 // A picket on side tracks for half of its frames or more says nothing of the main way.
 constexpr double MAX_SIDEWAY_SHARE = 0.5;
 
-// Fills the statistics of one channel over frames first..last from the frames that count.
-void FillChannel(VPPRStatPk& record, const VPPRChannel& channel, VDataSet& dataSet, std::size_t first,
-                 std::size_t last)
+// Which frames of a picket may count: those off crossovers, and for the cant channels those off
+// switches too. Found once per picket for all its channels.
+struct VPicketFrames
 {
-    const VParameter& parameter = dataSet.GetParameter(channel.code);
+    std::size_t first = 0;
+    std::vector<bool> offCrossover;
+    std::vector<bool> offSwitch;
+};
+
+VPicketFrames PlaceFrames(VDataSet& dataSet, std::size_t first, std::size_t last)
+{
     const VSidewayList& sideways = dataSet.GetSideways();
     const VAprinfo& aprinfo = dataSet.GetAprinfo();
     const VTemplateParameter<double>& coordinate = dataSet.GetAbsCoord();
+    VPicketFrames frames;
+    frames.first = first;
+    for (std::size_t k = first; k <= last; ++k)
+    {
+        frames.offCrossover.push_back(!sideways.IsOnCrossover(k));
+        frames.offSwitch.push_back(!aprinfo.HasSwitch(coordinate.GetItem(k)));
+    }
+    return frames;
+}
+
+// Fills the statistics of one channel over frames first..last from the frames that count.
+void FillChannel(VPPRStatPk& record, const VPPRChannel& channel, VDataSet& dataSet, const VPicketFrames& frames,
+                 std::size_t last)
+{
+    const VParameter& parameter = dataSet.GetParameter(channel.code);
     const VFramePredicate counts = [&](std::size_t k) {
-        if (sideways.IsOnCrossover(k) || parameter.IsCorrupt(k))
+        const std::size_t i = k - frames.first;
+        if (!frames.offCrossover[i] || parameter.IsCorrupt(k))
             return false;
-        return !channel.cant || !aprinfo.HasSwitch(coordinate.GetItem(k));
+        return !channel.cant || frames.offSwitch[i];
     };
-    const VParameterStatistics statistics = parameter.GetStatisticsIf(first, last, counts);
+    const VParameterStatistics statistics = parameter.GetMomentsIf(frames.first, last, counts);
     if (statistics.count == 0)
         return;
     if (channel.cant)
@@ -146,9 +169,10 @@ std::wstring GetPPRStatPickets(const boost::shared_ptr<VDataSet>& dataSet, std::
         record.valid = data.GetSideways().GetCoveredFraction(first, last) < MAX_SIDEWAY_SHARE;
         if (!record.valid)
             continue;
+        const VPicketFrames frames = PlaceFrames(data, first, last);
         for (const VPPRChannel& channel : CHANNELS)
             if (codes.contains(channel.code))
-                FillChannel(record, channel, data, first, last);
+                FillChannel(record, channel, data, frames, last);
         pickets.push_back(std::move(record));
     }
     return std::wstring();

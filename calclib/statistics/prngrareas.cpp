@@ -33,7 +33,7 @@ VPrNgrStatistics ChannelStatistics(const VParameter& channel, std::size_t from, 
                                    const std::vector<bool>& placed, double step)
 {
     const VFramePredicate valid = [&](std::size_t k) { return placed[k - from] && !channel.IsCorrupt(k); };
-    const VParameterStatistics summary = channel.GetStatisticsIf(from, to, valid);
+    const VParameterStatistics summary = channel.GetMomentsIf(from, to, valid);
     VPrNgrStatistics statistics;
     statistics.min = summary.min;
     statistics.mean = summary.mean;

@@ -204,7 +204,7 @@ private:
                 {&in.tiltLeft, &record.tiltLeft}, {&in.tiltRight, &record.tiltRight}};
             for (const auto& [parameter, sum] : channels)
             {
-                const VParameterStatistics statistics = parameter->GetStatisticsIf(l, q, valid(*parameter));
+                const VParameterStatistics statistics = parameter->GetMomentsIf(l, q, valid(*parameter));
                 if (statistics.count == 0)
                     continue;
                 sum->mean += static_cast<float>(statistics.mean);

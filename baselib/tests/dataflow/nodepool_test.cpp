@@ -37,6 +37,27 @@ TEST(NodePool, ItemsKeepThePoolAlive)
     EXPECT_EQ(*item, "outlives its maker");
 }
 
+TEST(NodePool, ThePoolGoesWithTheLastItemOnceItsMakerIsGone)
+{
+    boost::shared_ptr<std::string> first;
+    boost::shared_ptr<std::string> second;
+    std::weak_ptr<VNodePool> watched;
+    {
+        auto pool = std::make_shared<VNodePool>();
+        watched = pool;
+        const VPoolAllocator<std::string> maker(std::move(pool));
+        first = boost::allocate_shared<std::string>(maker, "first");
+        // A copy of the maker serves as well while the maker lives.
+        const VPoolAllocator<std::string> copy(maker);
+        second = boost::allocate_shared<std::string>(copy, "second");
+    }
+    first.reset();
+    EXPECT_FALSE(watched.expired());
+    EXPECT_EQ(*second, "second");
+    second.reset();
+    EXPECT_TRUE(watched.expired());
+}
+
 TEST(NodePool, RequestsOfAnotherSizeGoToTheHeap)
 {
     VNodePool pool;

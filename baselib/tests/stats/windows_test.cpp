@@ -8,6 +8,7 @@
 #include <limits>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 TEST(LeastSquaresWindow, FitsTheRegressionLine)
@@ -41,6 +42,24 @@ TEST(LeastSquaresWindow, EqualAbscissasGiveTheZeroLine)
         EXPECT_EQ(line.GetY(2), 0.0);
         EXPECT_EQ(line.GetSlope(), 0.0);
     }
+}
+
+TEST(LeastSquaresSums, SumsOfAListEqualThePointsAddedOneByOne)
+{
+    // Values whose sums round: the order of the additions decides every bit.
+    std::vector<std::pair<double, double>> points;
+    for (int i = 0; i < 101; ++i)
+        points.emplace_back(1000.1 + 0.25 * i, 0.1 * ((i * 7919) % 13) - 0.37);
+    VLeastSquaresSums added;
+    for (const auto& [x, y] : points)
+        added.Add(x, y);
+    const VLeastSquaresSums listed = VLeastSquaresSums::Of(points, [](const auto& p) { return p; });
+    EXPECT_EQ(listed.count, added.count);
+    for (const auto member : {&VLeastSquaresSums::sumY, &VLeastSquaresSums::sumYY, &VLeastSquaresSums::sumX,
+                              &VLeastSquaresSums::sumXX, &VLeastSquaresSums::sumXY})
+        EXPECT_EQ(listed.*member, added.*member);
+    EXPECT_EQ(VLeastSquaresSums::Of(std::vector<std::pair<double, double>>{}, [](const auto& p) { return p; }).count,
+              0u);
 }
 
 TEST(PointWindow, TracksTheValueRange)

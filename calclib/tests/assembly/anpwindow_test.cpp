@@ -44,20 +44,20 @@ TEST_F(AnpWindowTest, RecordSlotsComeFromTheirChannels)
 {
     // A record filled before is cleared first; each slot reads its own channel.
     VAnpFrameRecord record;
-    for (VPoint& point : record.points)
-        point = VPoint(99, 99, true);
+    for (std::size_t slot = 0; slot < VAnpFrameRecord::SIZE; ++slot)
+        record.SetPoint(slot, VPoint(99, 99, true));
     VLiveParameter frame = Frame(250);
     frame.Derived(17).Set(300, false);
     frame.Derived(18).Set(400, false);
     VAnpWindow::BuildRecord(record, frame);
 
     const double expected[] = {7, 100, 20, 300, 400, 0, 0, 40, 15};
-    for (std::size_t slot = 0; slot < record.points.size(); ++slot)
+    for (std::size_t slot = 0; slot < VAnpFrameRecord::SIZE; ++slot)
     {
         SCOPED_TRACE(slot + 1);
-        EXPECT_EQ(record.points[slot].coordinate, 250);
-        EXPECT_EQ(record.points[slot].value, expected[slot]);
-        EXPECT_FALSE(record.points[slot].corrupt);
+        EXPECT_EQ(record.GetPoint(slot).coordinate, 250);
+        EXPECT_EQ(record.GetPoint(slot).value, expected[slot]);
+        EXPECT_FALSE(record.GetPoint(slot).corrupt);
     }
     EXPECT_EQ(record.GetCoordinate(), 250);
 }

@@ -60,7 +60,7 @@ VCurveCalc MakeWearZone(int from, int to, const std::function<double(double)>& w
     {
         const double w = wear(x);
         VCurveSample sample = MakeCurveSample(x, 0, 0, 0, std::isnan(w) ? 0 : w, summary(x));
-        sample.points[5].corrupt = std::isnan(w);
+        sample.EditPoint(5, [&](VPoint& sideWear) { sideWear.corrupt = std::isnan(w); });
         zone.PushPoint(sample);
     }
     return zone;
@@ -112,11 +112,11 @@ TEST(CurveCalc, PushTakesTheAnpWindowRecordOfTheFrame)
     VCurveSample record;
     VAnpWindow::BuildRecord(record, frame);
     ASSERT_EQ(zone.Size(), 1u);
-    for (std::size_t i = 0; i < record.points.size(); ++i)
+    for (std::size_t i = 0; i < VCurveSample::SIZE; ++i)
     {
-        EXPECT_EQ(zone.Front().points[i].coordinate, record.points[i].coordinate) << i;
-        EXPECT_EQ(zone.Front().points[i].value, record.points[i].value) << i;
-        EXPECT_EQ(zone.Front().points[i].corrupt, record.points[i].corrupt) << i;
+        EXPECT_EQ(zone.Front().GetPoint(i).coordinate, record.GetPoint(i).coordinate) << i;
+        EXPECT_EQ(zone.Front().GetPoint(i).value, record.GetPoint(i).value) << i;
+        EXPECT_EQ(zone.Front().GetPoint(i).corrupt, record.GetPoint(i).corrupt) << i;
     }
     EXPECT_EQ(zone.GetMiddleCoord(), 250);
     EXPECT_EQ(zone.GetMeanCurvature(), record.GetRawCurvature().value);
@@ -193,8 +193,10 @@ TEST(CurveCalc, HorizontalAccelerationRunsSkipCorruptPointsAndReachTheLastPoint)
         const bool corrupt = x >= 125 && x <= 128;
         if (corrupt)
         {
-            sample.points[3].value = 0;
-            sample.points[3].corrupt = true;
+            sample.EditPoint(3, [](VPoint& curvature) {
+                curvature.value = 0;
+                curvature.corrupt = true;
+            });
         }
         zone.PushPoint(sample);
     }

@@ -306,7 +306,7 @@ TEST_F(FrameRecordsTest, CurveSampleHoldsLoadedCodesAndEmptyPointsForTheRest)
     for (std::size_t k = 0; k < VCurveSample::CODES.size(); ++k)
     {
         const std::int32_t code = VCurveSample::CODES[k];
-        const VPoint& point = sample.points[k];
+        const VPoint point = sample.GetPoint(k);
         if (code == CURV || code == LEVEL)
         {
             EXPECT_DOUBLE_EQ(point.coordinate, trip.CoordinateOf(frame)) << code;

@@ -64,7 +64,7 @@ TEST(AnpAverageOverstep, AverageOfUsableSamples)
                                           MakeCurveSample(101, CurvatureFor(0.8, 120), 0),
                                           MakeCurveSample(102, CurvatureFor(3.0, 120), 0)};
         for (std::size_t i = 0; i < samples.size(); ++i)
-            samples[i].points[3].corrupt = c.corrupt[i];
+            samples[i].EditPoint(3, [&](VPoint& curvature) { curvature.corrupt = c.corrupt[i]; });
         const VAnpAverageOverstep overstep(MakeCurveSection(samples), SPEED_PASSENGER, situation);
         EXPECT_DOUBLE_EQ(overstep.GetValue(), c.value);
         EXPECT_EQ(overstep.GetType(), 56u);
@@ -185,11 +185,11 @@ TEST(AnpAverageOverstep, FailedEquipment)
         for (std::size_t i = 0; i < c.count; ++i)
             samples.push_back(MakeCurveSample(100 + static_cast<double>(i), CurvatureFor(0.3, 120), 0));
         for (std::size_t i : c.badCurvature)
-            samples[i].points[7].corrupt = true;
+            samples[i].EditPoint(7, [](VPoint& curvature) { curvature.corrupt = true; });
         for (std::size_t i : c.badLevel)
-            samples[i].points[8].corrupt = true;
+            samples[i].EditPoint(8, [](VPoint& level) { level.corrupt = true; });
         for (std::size_t i : c.onCrossover)
-            samples[i].points[7].onCrossover = true;
+            samples[i].EditPoint(7, [](VPoint& curvature) { curvature.onCrossover = true; });
         const VAnpAverageOverstep overstep(MakeCurveSection(samples), SPEED_PASSENGER, situation);
         EXPECT_EQ(overstep.IsExcluded(), c.failed);
         EXPECT_EQ(overstep.GetExclReason(), c.failed ? L"Сбой аппаратуры" : L"");

@@ -52,7 +52,7 @@ VCurveCalc MakeSectionWithFaults(double from, double to, std::size_t corrupt)
     for (double x = from; x <= to; x += 1)
     {
         VCurveSample sample = MakeCurveSample(x, 0.5, 0);
-        sample.points[7].corrupt = section.Size() < corrupt;
+        sample.EditPoint(7, [&](VPoint& curvature) { curvature.corrupt = section.Size() < corrupt; });
         section.PushPoint(sample);
     }
     return section;
@@ -272,7 +272,7 @@ TEST(TapPoint, BaseIsTheShorterOfTheSectionAnd30m)
     for (double x = 0; x <= 40; x += 1)
     {
         VCurveSample sample = MakeCurveSample(x, 1, 0.4 * x);
-        sample.points[2].value = 0.8 * x;
+        sample.EditPoint(2, [&](VPoint& level) { level.value = 0.8 * x; });
         samples.push_back(sample);
     }
     const VCurveCalc longSection = MakeCurveSection(samples);
@@ -351,7 +351,7 @@ TEST(TapMismatchOverstep, SpreadOfThePassportAnp)
     VCurveCalc unusable;
     for (VCurveSample sample : section)
     {
-        sample.points[3].corrupt = true;
+        sample.EditPoint(3, [](VPoint& curvature) { curvature.corrupt = true; });
         unusable.PushPoint(sample);
     }
     EXPECT_EQ(unusable.GetModelAnpRange(SPEED_PASSENGER, situation), 0);

@@ -101,7 +101,8 @@ TEST(CurveInfoOverstep, RadiusLevelAndWear)
     std::vector<VCurveSample> samples{MakeCurveSample(1200, 0.002, 100, 0, 10),
                                       MakeCurveSample(1212, 0.002, 100, 0.01, 100),
                                       MakeCurveSample(1225, 0.002, 100, 0.05, 12)};
-    samples[1].points[5].corrupt = true;
+    const auto corruptWear = [](VPoint& wear) { wear.corrupt = true; };
+    samples[1].EditPoint(5, corruptWear);
     const VCurveCalc plan = MakeCurveSection(samples);
     {
         // 25 m over a course change of 0.05: R = 500. The level at 1225 (the middle of the level
@@ -124,7 +125,8 @@ TEST(CurveInfoOverstep, RadiusLevelAndWear)
     const VCurveCalc shortPlan = MakeCurveSection({samples[0], MakeCurveSample(1215, 0.002, 100, 0.05)});
     EXPECT_EQ(GetCurveSectionRadius(shortPlan, situation), situation.GetZeroLineRadius(1207.5));
     // No valid wear sample: wear 0; the level of the plan section's middle without a level section.
-    samples[0].points[5].corrupt = samples[2].points[5].corrupt = true;
+    samples[0].EditPoint(5, corruptWear);
+    samples[2].EditPoint(5, corruptWear);
     const VCurveInfoOverstep alone(MakeCurveSection(samples), situation);
     EXPECT_EQ(alone.GetWear(), 0);
     EXPECT_EQ(alone.GetLevel(), 106);

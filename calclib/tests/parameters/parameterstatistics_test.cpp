@@ -317,9 +317,19 @@ TEST(ParameterStatisticsTest, StatisticsOfSelectedFrames)
     EXPECT_NEAR(statistics.variance, variance / 1002, variance / 1002 * 1e-7);
     EXPECT_NEAR(parameter.GetVarianceIf(0, spread.size() - 1, even), statistics.variance, 1e-6);
 
+    // Without the median everything else is the same, to the bit.
+    const VParameterStatistics moments = parameter.GetMomentsIf(0, spread.size() - 1, even);
+    EXPECT_EQ(moments.count, statistics.count);
+    EXPECT_EQ(moments.mean, statistics.mean);
+    EXPECT_EQ(moments.max, statistics.max);
+    EXPECT_EQ(moments.min, statistics.min);
+    EXPECT_EQ(moments.variance, statistics.variance);
+    EXPECT_EQ(moments.median, 0);
+
     const VParameterStatistics none = parameter.GetStatisticsIf(0, 10, [](std::size_t) { return false; });
     const VParameterStatistics empty = parameter.GetStatisticsIf(5, 5, even);
-    for (const VParameterStatistics& s : {none, empty})
+    const VParameterStatistics noMoments = parameter.GetMomentsIf(0, 10, [](std::size_t) { return false; });
+    for (const VParameterStatistics& s : {none, empty, noMoments})
     {
         EXPECT_EQ(s.count, 0u);
         EXPECT_EQ(s.mean, 0);

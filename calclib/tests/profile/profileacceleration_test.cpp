@@ -78,6 +78,31 @@ TEST(VerticalAccelerationTest, FramesNearCorruptIrregularitiesAreZeroAndCorrupt)
     }
 }
 
+TEST(VerticalAccelerationTest, CorruptFramesFollowTheWindowsOnUnevenCoordinates)
+{
+    // Steps of 0.1 to 0.4 m, so that the window ends fall anywhere between frames, and corrupt
+    // runs at the first frame, in the middle (one frame and several) and at the last frame.
+    std::vector<double> steps;
+    double x = 0;
+    for (std::size_t i = 0; i < 3000; ++i, x += 0.1 + 0.3 * std::fabs(std::sin(i * 0.7)))
+        steps.push_back(x);
+    const VCoordinateParameter coordinates = MakeCoordinates(steps);
+    const std::size_t count = steps.size();
+    VParameter jaggy = MakeEvenValues(count, [](double at) { return 5 + std::sin(at / 5); });
+    for (std::size_t k : {std::size_t(0), std::size_t(1), std::size_t(700), std::size_t(1500), std::size_t(1501),
+                          std::size_t(1502), count - 1})
+        jaggy.GetCorrupt()->Set(k, true);
+    for (double base : {BASE, 7.3, 0.3, 1000.0})
+    {
+        VParameter acceleration;
+        ASSERT_TRUE(LoadVerticalAcceleration(acceleration, jaggy, coordinates, VSituationTestWay::MakeKmsAtSpeed(200),
+                                             base));
+        for (std::size_t i = 0; i + 1 < count; ++i)
+            ASSERT_EQ(acceleration.IsCorrupt(i), jaggy.GetCorruptCountAround(i, base, coordinates) != 0)
+                << base << " " << i;
+    }
+}
+
 TEST(VerticalAccelerationTest, MissingInputsLeaveTheAccelerationNotLoaded)
 {
     VParameter acceleration;

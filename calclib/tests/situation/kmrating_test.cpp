@@ -242,6 +242,42 @@ TEST(KmRating, CorrectedOversteps)
     EXPECT_EQ(later.GetExcludedCount(), 0);
 }
 
+TEST(KmRating, StoredOverstepsAreKeptThemselvesUnlessTheKilometreExcludesThem)
+{
+    VKmRating rating = WholeWay(INSTRUCTION_GN515);
+    // The rated kilometre keeps the caller's overstep, and both forms rate alike.
+    const auto rated = boost::make_shared<VOverstepAnalysis>(Stored(1, 2, 100));
+    rating.AddStoredOverstep(rated);
+    rating.AddOverstep(Stored(1, 2, 200));
+    EXPECT_EQ(rating.GetKm(0).GetKmData().GetOverstep(0).get(), rated.get());
+    EXPECT_EQ(rating.GetKm(0).GetAmount(1, 2), 2);
+
+    // A kilometre without speeds (its stored code 10080) excludes what it gets, the mark itself
+    // included: copies, so the caller's oversteps, which are written to the database as they
+    // are, stay in force.
+    const auto mark = boost::make_shared<VOverstepAnalysis>(Stored(10080, 0, 1100));
+    rating.AddStoredOverstep(mark);
+    const auto unrated = boost::make_shared<VOverstepAnalysis>(Stored(1, 2, 1200));
+    rating.AddStoredOverstep(unrated);
+    const VLiveKmData& record = rating.GetKm(1).GetKmData();
+    ASSERT_EQ(record.GetOverstepCount(), 2u);
+    for (std::size_t i = 0; i < 2; ++i)
+    {
+        const auto& given = i == 0 ? mark : unrated;
+        EXPECT_NE(record.GetOverstep(i).get(), given.get());
+        EXPECT_TRUE(record.GetOverstep(i)->IsExcluded());
+        EXPECT_FALSE(given->IsExcluded());
+    }
+
+    // Corrections count as in the copying form.
+    auto corrected = boost::make_shared<VOverstepAnalysis>(Stored(1, 2, 1500));
+    corrected->SetCorrection(CORRECTION_DELETE, 1, 1);
+    corrected->Exclude(L"Удаление");
+    rating.AddStoredOverstep(corrected);
+    EXPECT_TRUE(rating.GetKm(2).HasCorrections());
+    EXPECT_EQ(rating.GetKm(2).GetKmData().GetOverstepCount(), 0u);
+}
+
 TEST(KmRating, OverstepOutsideEverySection)
 {
     const VAprinfo aprinfo = ratingway::Make();

@@ -5,10 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 // A fresh folder per test, removed afterwards. It is made when the fixture is built, so that a
 // derived fixture whose SetUp does not call this one still writes into it, never into the
@@ -19,11 +22,19 @@ protected:
     VTestFolder()
     {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        folder = std::filesystem::temp_directory_path() /
-                 (std::string("t6flib_") + info->test_suite_name() + "_" + info->name() + "_" +
-                  std::to_string(::getpid()));
+        // One level below the temporary folder: the names of parameterised tests hold slashes.
+        std::string name = std::string("t6flib_") + info->test_suite_name() + "_" + info->name() + "_" +
+                           std::to_string(::getpid());
+        std::replace(name.begin(), name.end(), '/', '_');
+        folder = std::filesystem::temp_directory_path() / name;
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder);
+        // A test that runs a part in a process of its own (EXPECT_EXIT) ends that process with
+        // std::exit, which never destroys the fixture: the folder goes at the exit instead. The
+        // flag of such a process is looked at, because the test switches the style of death
+        // tests only after its fixture is made.
+        if (!GTEST_FLAG_GET(internal_run_death_test).empty())
+            RemoveAtExit(folder);
         VLog::Instance().SetLevel(LOG_LEVEL_DEBUG);
         firstLogRecord = VLog::Instance().GetRecordCount();
     }
@@ -66,4 +77,17 @@ protected:
 
     std::filesystem::path folder;
     std::size_t firstLogRecord = 0;
+
+private:
+    static void RemoveAtExit(const std::filesystem::path& path)
+    {
+        static std::vector<std::filesystem::path> folders;
+        if (folders.empty())
+            std::atexit([] {
+                std::error_code ignored;
+                for (const auto& f : folders)
+                    std::filesystem::remove_all(f, ignored);
+            });
+        folders.push_back(path);
+    }
 };
