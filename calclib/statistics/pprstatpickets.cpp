@@ -7,6 +7,7 @@
 #include "calclib/lists/sideway.h"
 #include "calclib/parameters/parametercodes.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <vector>
@@ -68,7 +69,8 @@ const std::array<VPPRChannel, 13> CHANNELS = {{
 constexpr double MAX_SIDEWAY_SHARE = 0.5;
 
 // Which frames of a picket may count: those off crossovers, and for the cant channels those off
-// switches too. Found once per picket for all its channels.
+// switches too (asked only when a cant channel is loaded). Found once per picket for all its
+// channels.
 struct VPicketFrames
 {
     std::size_t first = 0;
@@ -76,7 +78,7 @@ struct VPicketFrames
     std::vector<bool> offSwitch;
 };
 
-VPicketFrames PlaceFrames(VDataSet& dataSet, std::size_t first, std::size_t last)
+VPicketFrames PlaceFrames(VDataSet& dataSet, std::size_t first, std::size_t last, bool switches)
 {
     const VSidewayList& sideways = dataSet.GetSideways();
     const VAprinfo& aprinfo = dataSet.GetAprinfo();
@@ -86,7 +88,8 @@ VPicketFrames PlaceFrames(VDataSet& dataSet, std::size_t first, std::size_t last
     for (std::size_t k = first; k <= last; ++k)
     {
         frames.offCrossover.push_back(!sideways.IsOnCrossover(k));
-        frames.offSwitch.push_back(!aprinfo.HasSwitch(coordinate.GetItem(k)));
+        if (switches)
+            frames.offSwitch.push_back(!aprinfo.HasSwitch(coordinate.GetItem(k)));
     }
     return frames;
 }
@@ -157,6 +160,9 @@ std::wstring GetPPRStatPickets(const boost::shared_ptr<VDataSet>& dataSet, std::
     const VTemplateParameter<double>& coordinate = data.GetAbsCoord();
     if (coordinate.GetCount() == 0)
         return std::wstring();
+    const bool cantLoaded = std::any_of(CHANNELS.begin(), CHANNELS.end(), [&](const VPPRChannel& channel) {
+        return channel.cant && codes.contains(channel.code);
+    });
     const std::vector<VPicket> list =
         aprinfo.GetPkList(coordinate.GetItem(0), coordinate.GetItem(coordinate.GetCount() - 1), true);
     for (const VPicket& picket : list)
@@ -169,7 +175,7 @@ std::wstring GetPPRStatPickets(const boost::shared_ptr<VDataSet>& dataSet, std::
         record.valid = data.GetSideways().GetCoveredFraction(first, last) < MAX_SIDEWAY_SHARE;
         if (!record.valid)
             continue;
-        const VPicketFrames frames = PlaceFrames(data, first, last);
+        const VPicketFrames frames = PlaceFrames(data, first, last, cantLoaded);
         for (const VPPRChannel& channel : CHANNELS)
             if (codes.contains(channel.code))
                 FillChannel(record, channel, data, frames, last);
