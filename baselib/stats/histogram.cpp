@@ -14,7 +14,13 @@ void VHistogram::Add(double value, double weight)
     // the last bit for many widths (0.1, say), and then neighbouring bins would overlap by that
     // bit, compare as unordered and be merged into one entry of the map. This way each bin's
     // lower bound is exactly its left neighbour's upper bound.
-    bins[VInterval((k - 1) * width, k * width, false, true)] += weight;
+    // Measured values change slowly: most values fall into the bin of the value before.
+    if (lastWeight == nullptr || k != lastK)
+    {
+        lastWeight = &bins[VInterval((k - 1) * width, k * width, false, true)];
+        lastK = k;
+    }
+    *lastWeight += weight;
 }
 
 double HistogramTailSum(const VHistogramBins& bins, double x)

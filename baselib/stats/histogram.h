@@ -18,6 +18,9 @@ class VHistogram
 {
 public:
     explicit VHistogram(double width) : width(width) {}
+    // Not copied: the copy would add to the original's last bin.
+    VHistogram(const VHistogram&) = delete;
+    VHistogram& operator=(const VHistogram&) = delete;
 
     // Adds the weight to the bin ((k − 1)·width, k·width] with k = ceil(value/width), so 2.0
     // with width 1 falls into (1, 2]. A value that is not a number belongs to no bin and is
@@ -29,6 +32,9 @@ public:
 private:
     double width;
     VHistogramBins bins;
+    // The bin number and weight of the last value added; the map's nodes never move.
+    double lastK = 0;
+    double* lastWeight = nullptr;
 };
 
 // The sum of the weights of the bins whose lower bound is at or above x; 0 for no bins.

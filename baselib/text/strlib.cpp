@@ -5,6 +5,7 @@
 #include <boost/lexical_cast.hpp>
 #include <boost/nowide/convert.hpp>
 
+#include <algorithm>
 #include <cerrno>
 #include <clocale>
 #include <cstring>
@@ -46,6 +47,8 @@ public:
     template <class OnInvalid>
     std::string Convert(const char* data, std::size_t size, OnInvalid onInvalid)
     {
+        // Back to the initial shift state, whatever an earlier conversion left.
+        iconv(cd, nullptr, nullptr, nullptr, nullptr);
         std::string out;
         std::vector<char> buffer(4 * size + 16);
         char* in = const_cast<char*>(data);
@@ -261,7 +264,12 @@ std::wstring Cp1251ToWString(const std::string& text)
     return ReportingBadAllocation([&] {
         // A NUL byte ends the text: only the part before it is converted.
         const std::size_t size = std::min(text.find('\0'), text.size());
-        VIconv converter("WCHAR_T", "CP1251");
+        // The lower half of the code page is ASCII, as in the wide set.
+        if (std::all_of(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(size),
+                        [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+            return std::wstring(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(size));
+        // One descriptor per thread: opening one costs more than converting a short text.
+        thread_local VIconv converter("WCHAR_T", "CP1251");
         const std::string bytes = converter.Convert(text.data(), size,
             [](std::string& out, char*& in, std::size_t& inLeft) {
                 const wchar_t replacement = replacementChar;
@@ -276,7 +284,9 @@ std::wstring Cp1251ToWString(const std::string& text)
 std::string WStringToCp1251(const std::wstring& text)
 {
     return ReportingBadAllocation([&] {
-        VIconv converter("CP1251", "WCHAR_T");
+        if (std::all_of(text.begin(), text.end(), [](wchar_t c) { return c >= 0 && c < 0x80; }))
+            return std::string(text.begin(), text.end());
+        thread_local VIconv converter("CP1251", "WCHAR_T");
         return converter.Convert(reinterpret_cast<const char*>(text.data()), text.size() * sizeof(wchar_t),
             [](std::string& out, char*& in, std::size_t& inLeft) {
                 out += '?';

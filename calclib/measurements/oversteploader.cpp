@@ -230,11 +230,11 @@ private:
         s.SetDouble("val", overstep.GetValue());
         s.SetDouble("len", overstep.GetLength());
         s.SetLong("degree", static_cast<std::int32_t>(overstep.GetDegree()));
+        // In the order of the declaration, which the statement looks up first.
         for (VSpeedCategory c = 0; c < SPEED_COLUMNS.size(); ++c)
-        {
             s.SetLong(SPEED_COLUMNS[c], overstep.GetSpeeds().GetSpeed(c));
+        for (VSpeedCategory c = 0; c < SPEED_LIMIT_COLUMNS.size(); ++c)
             s.SetLong(SPEED_LIMIT_COLUMNS[c], overstep.GetRestriction().GetSpeed(c));
-        }
         s.SetLong("amount", overstep.GetAmount());
         s.SetLong("penalty", overstep.GetPenalty());
         s.SetString("comment", ColumnText(overstep.WriteComments(), "comment", overstep));

@@ -390,7 +390,7 @@ std::wstring VBasicOverstep::GetMText() const
 
 std::wstring VBasicOverstep::GetFullTypeText() const
 {
-    return (ClassicFormat(L"%1%%2%") % GetPrefix() % GetOverstepShortName(GetCode())).str();
+    return GetPrefix() + GetOverstepShortName(GetCode());
 }
 
 std::wstring VBasicOverstep::GetTypeText() const

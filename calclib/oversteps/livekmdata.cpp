@@ -126,6 +126,7 @@ void VLiveKmData::InsertOverstep(std::size_t position, const VOverstepPtr& overs
     if (position > oversteps.size())
         throw std::out_of_range("VLiveKmData::InsertOverstep");
     oversteps.insert(oversteps.begin() + static_cast<std::ptrdiff_t>(position), overstep);
+    CountMark(*overstep);
     if (IsNotRated())
         overstep->Exclude(NOT_RATED_REASON);
 }
@@ -396,9 +397,18 @@ std::optional<std::pair<double, double>> VLiveKmData::GetRatedExtent() const
     return std::make_pair(std::min(low, high), std::max(low, high));
 }
 
-bool VLiveKmData::HasCode(std::uint32_t code) const
+void VLiveKmData::AppendOverstep(const VOverstepPtr& overstep)
 {
-    return std::any_of(oversteps.begin(), oversteps.end(), [&](const VOverstepPtr& o) { return o->IsOfCode(code); });
+    oversteps.push_back(overstep);
+    CountMark(*overstep);
+}
+
+void VLiveKmData::CountMark(const VBasicOverstep& overstep)
+{
+    if (overstep.IsOfCode(KM_CORRUPT_CODE))
+        ++corruptMarks;
+    else if (overstep.IsOfCode(KM_NO_SPEEDS_CODE))
+        ++noSpeedsMarks;
 }
 
 bool VLiveKmData::ExcludesOnAdding(const VBasicOverstep& overstep) const
@@ -408,12 +418,12 @@ bool VLiveKmData::ExcludesOnAdding(const VBasicOverstep& overstep) const
 
 bool VLiveKmData::IsKmCorrupt() const
 {
-    return HasCode(KM_CORRUPT_CODE);
+    return corruptMarks != 0;
 }
 
 bool VLiveKmData::HasNoSpeeds() const
 {
-    return HasCode(KM_NO_SPEEDS_CODE);
+    return noSpeedsMarks != 0;
 }
 
 int VLiveKmData::GetCategoryScore(const VCodeSet& codes) const

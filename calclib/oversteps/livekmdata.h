@@ -51,7 +51,7 @@ public:
     // makes it so (a failed-measurement or no-speeds kilometre mark).
     bool ExcludesOnAdding(const VBasicOverstep& overstep) const;
     // Appends as it is: the kilometre-level oversteps and the marks of a kilometre not rated.
-    void AppendOverstep(const VOverstepPtr& overstep) { oversteps.push_back(overstep); }
+    void AppendOverstep(const VOverstepPtr& overstep);
     void SetFinished() { finished = true; }
     bool IsFinished() const { return finished; }
 
@@ -192,13 +192,17 @@ public:
     std::pair<std::size_t, std::size_t> OwnFrameRange(const VSituation& situation) const;
 
 private:
-    bool HasCode(std::uint32_t code) const;
+    // Counts the kilometre's failed-measurement and no-speeds marks as they come, so that the
+    // rating asks whether it is rated without walking its oversteps.
+    void CountMark(const VBasicOverstep& overstep);
     // Whether the high-speed grade thresholds apply.
     bool IsHighSpeed() const;
     int GradeOf(int score, bool restricted) const;
 
     std::deque<VFramePtr> frames;
     std::deque<VOverstepPtr> oversteps;
+    std::size_t corruptMarks = 0;
+    std::size_t noSpeedsMarks = 0;
     VSpeeds startSpeeds;
     VSpeeds lowestSpeeds;
     VSpeeds setSpeeds;

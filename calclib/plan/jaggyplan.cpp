@@ -3,6 +3,7 @@
 #include "baselib/math/angle.h"
 #include "baselib/math/interval.h"
 #include "calclib/aprinfo/aprinfo.h"
+#include "calclib/aprinfo/speedcursor.h"
 #include "calclib/derived/speedbase.h"
 #include "calclib/oversteps/jaggyplanoverstep.h"
 #include "calclib/oversteps/oversteplist.h"
@@ -85,6 +86,7 @@ void FindJaggyPlanOversteps(VOverstepList& list, const VParameter& jaggy, const 
     const JAGGY_OTVOD_BASE slopeBase;
     VRunningExtreme minimum(true, coordinate.GetItem(0));
     VRunningExtreme maximum(false, coordinate.GetItem(0));
+    VSpeedCursor speeds(aprinfo);
     double start = coordinate.GetItem(0);
     double slope = 0;
     bool sloped = false;
@@ -96,7 +98,7 @@ void FindJaggyPlanOversteps(VOverstepList& list, const VParameter& jaggy, const 
         minimum.Put(v, x);
         maximum.Put(v, x);
         const double g =
-            std::fabs(jaggy.SlopeOverBase(i, slopeBase.GetValue(MaxSpeedAt(aprinfo, x)), coordinate));
+            std::fabs(jaggy.SlopeOverBase(i, slopeBase.GetValue(speeds.MaxSpeedAt(x)), coordinate));
         slope = sloped ? std::max(slope, g) : g;
         sloped = true;
         const int sign = v >= 0 ? 1 : -1;

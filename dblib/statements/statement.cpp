@@ -208,7 +208,10 @@ void VIBStatement::Init()
     VLogStream(QueryTraceLevel) << record.str();
     // The map's nodes never move, so the trace of every row walks the parameters without a lookup.
     for (const std::string& name : inputNames)
+    {
         inputOrder.push_back(&inputParams.at(name));
+        inputOrder.back()->position = inputOrder.size() - 1;
+    }
     for (const std::string& name : outputNames)
         outputOrder.push_back(&outputParams.at(name));
     handleText = FormatHandle();
@@ -339,14 +342,25 @@ void VIBStatement::Bind(XSQLVAR& variable, VParam& param, VStores& stores, std::
 
 VIBStatement::VParam& VIBStatement::FindInput(std::string_view name, std::int16_t sqlType, bool scaled)
 {
-    // A name never declared is the caller's mistake whether or not Init has run; the slots
-    // exist only after Init.
-    auto found = inputParams.find(name);
-    if (found == inputParams.end())
-        throw Misuse(unknownParameterText, V_SOURCE);
-    if (!initialised)
-        throw Misuse(L"VIBStatement: перед выполнением запрос нужно инициализировать!", V_SOURCE);
-    VParam& param = found->second;
+    VParam* known = nullptr;
+    if (nextInput == inputOrder.size())
+        nextInput = 0;
+    if (nextInput < inputOrder.size() && inputNames[nextInput] == name)
+        known = inputOrder[nextInput];
+    else
+    {
+        // A name never declared is the caller's mistake whether or not Init has run; the slots
+        // exist only after Init.
+        auto found = inputParams.find(name);
+        if (found == inputParams.end())
+            throw Misuse(unknownParameterText, V_SOURCE);
+        if (!initialised)
+            throw Misuse(L"VIBStatement: перед выполнением запрос нужно инициализировать!", V_SOURCE);
+        known = &found->second;
+        nextInput = known->position;
+    }
+    ++nextInput;
+    VParam& param = *known;
     if (param.sqlType != sqlType || IsScaled(param.sqlType, param.scale) != scaled)
         throw Misuse(wrongTypeText, V_SOURCE);
     return param;
@@ -582,7 +596,7 @@ void VIBStatement::AppendParams(std::string& text, int direction) const
             text += ", ";
         return;
     }
-    const std::vector<const VParam*>& order = returned ? outputOrder : inputOrder;
+    const std::vector<VParam*>& order = returned ? outputOrder : inputOrder;
     for (std::size_t i = 0; i < order.size(); ++i)
     {
         if (i > 0)

@@ -95,6 +95,8 @@ private:
         std::size_t indicator = 0;
         std::uint16_t maxLength = 0;
         std::int16_t scale = 0;
+        // The place among the inputs in declaration order.
+        std::size_t position = 0;
     };
 
     // One store of value slots per type; their sizes are fixed by Init before any address is taken.
@@ -163,8 +165,11 @@ private:
     VStores outputStores;
     std::size_t nullableInputs = 0;
     // The parameters in declaration order, set by Init.
-    std::vector<const VParam*> inputOrder;
-    std::vector<const VParam*> outputOrder;
+    std::vector<VParam*> inputOrder;
+    std::vector<VParam*> outputOrder;
+    // The position in inputOrder after the input set last: rows set their values in the
+    // order of the declaration, so that name is tried before the map.
+    std::size_t nextInput = 0;
     // The statement handle in hexadecimal, set by Init.
     std::string handleText;
     // The trace record of Exec, kept to reuse its buffer.

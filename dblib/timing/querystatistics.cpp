@@ -4,19 +4,27 @@
 
 #include <boost/format.hpp>
 
+#include <algorithm>
 #include <regex>
+#include <string_view>
 
 std::wstring MaskPasswords(const std::wstring& sql)
 {
     // A quoted password ('' stands for a quote inside it) of CREATE/ALTER USER and the like.
     static const std::wregex password(L"(PASSWORD\\s*)'(?:[^']|'')*'", std::regex::icase);
+    // Most statements hold no such word: they are kept as they are without running the pattern.
+    static constexpr std::wstring_view word = L"password";
+    const auto sameLetter = [](wchar_t a, wchar_t b) { return (a >= L'A' && a <= L'Z' ? a + 32 : a) == b; };
+    if (std::search(sql.begin(), sql.end(), word.begin(), word.end(), sameLetter) == sql.end())
+        return sql;
     return std::regex_replace(sql, password, L"$1'***'");
 }
 
 VQueryTimer::VQueryTimer(const std::wstring& sql, isc_tr_handle transaction)
     : sql(MaskPasswords(sql)), start(std::chrono::steady_clock::now())
 {
-    VLogStream(QueryTraceLevel) << (boost::wformat(L"%s [0x%x]") % this->sql % transaction).str();
+    if (VLog::Instance().Keeps(QueryTraceLevel))
+        VLogStream(QueryTraceLevel) << (boost::wformat(L"%s [0x%x]") % this->sql % transaction).str();
 }
 
 void VQueryTimer::Stop()
@@ -26,7 +34,8 @@ void VQueryTimer::Stop()
     stopped = true;
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     VQueryStatistics::Instance().Add(seconds, sql);
-    VLogStream(QueryTraceLevel) << (boost::wformat(L"[%0.3f sec.]") % seconds).str();
+    if (VLog::Instance().Keeps(QueryTraceLevel))
+        VLogStream(QueryTraceLevel) << (boost::wformat(L"[%0.3f sec.]") % seconds).str();
 }
 
 VQueryStatistics& VQueryStatistics::Instance()

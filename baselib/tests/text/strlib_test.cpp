@@ -167,6 +167,13 @@ TEST(StrlibTest, Cp1251Conversions)
     // 0x98 is undefined in CP1251: a replacement character, never an exception.
     EXPECT_EQ(Cp1251ToWString("a\x98" "b"), L"a\xFFFD" L"b");
     EXPECT_EQ(Cp1251ToWString(""), L"");
+    // The converters are kept between calls: a text after a failed character and after plain
+    // ASCII converts as the first one did.
+    EXPECT_EQ(Cp1251ToWString("plain"), L"plain");
+    EXPECT_EQ(Cp1251ToWString(cp1251Word + "\x98"), L"Привет\xFFFD");
+    EXPECT_EQ(WStringToCp1251(L"Привет中"), cp1251Word + "?");
+    EXPECT_EQ(Cp1251ToWString(cp1251Word), L"Привет");
+    EXPECT_EQ(WStringToCp1251(L"Привет"), cp1251Word);
 }
 
 TEST(StrlibTest, AnAllocationFailureOfACodePageConversionIsTheLocatedError)

@@ -77,6 +77,7 @@ TEST(QueryStatisticsTest, PasswordsNeverReachTheLog)
               MaskPasswords(L"CREATE USER TORV6 PASSWORD 'QAZW7' GRANT ADMIN ROLE"));
     EXPECT_EQ(L"alter user x password '***'", MaskPasswords(L"alter user x password 'it''s'"));
     EXPECT_EQ(L"SELECT 'PASSWORD' FROM T", MaskPasswords(L"SELECT 'PASSWORD' FROM T"));
+    EXPECT_EQ(L"Create User u PassWord '***'", MaskPasswords(L"Create User u PassWord 'x'"));
 
     const std::size_t mark = LogMark();
     {
