@@ -39,7 +39,7 @@ template <class T>
 class VConstParamChecker
 {
 public:
-    explicit VConstParamChecker(std::int32_t code = 0, T initial = T()) : value(initial), code(code), seen(initial)
+    explicit VConstParamChecker(std::int32_t code = 0, T initial = T()) : value(initial), seen(initial), code(code)
     {
     }
     VConstParamChecker(const VConstParamChecker&) = default;
@@ -59,16 +59,19 @@ public:
     // counts as a repetition (a NaN never equals anything, so it always counts as a change); a
     // channel with a code is corrupt for this value when the repetitions exceed the limit, and
     // the warning is written once, at the first repetition beyond it. A negative limit never trips.
-    void Set(T newValue, bool newCorrupt)
+    void Set(T newValue, bool newCorrupt) { Set(newValue, newCorrupt, VConstParamLimit::GetThreshold()); }
+    // The same with the limit's threshold as VConstParamLimit::GetThreshold gave it, so that a
+    // decoder setting many channels reads it once for them all.
+    [[gnu::always_inline]] void Set(T newValue, bool newCorrupt, std::uint64_t threshold)
     {
         previous = value;
         value = newValue;
         rawCorrupt = newCorrupt;
         corrupt = newCorrupt;
         // Without a branch: a change of value comes at random, so a branch would be mispredicted.
-        repeatCount = (repeatCount + 1) * std::uint64_t(seen == newValue);
+        repeatCount = (repeatCount + 1) & -std::uint32_t(seen == newValue);
         seen = newValue;
-        if (repeatCount > VConstParamLimit::GetThreshold() && VConstParamLimit::Judge(code, repeatCount))
+        if (repeatCount > threshold && VConstParamLimit::Judge(code, repeatCount)) [[unlikely]]
             corrupt = true;
     }
 
@@ -88,10 +91,11 @@ public:
 private:
     T value;
     T previous = T();
-    std::uint64_t repeatCount = 0;
-    std::int32_t code;
     // The value last given to Set (the initial value before), which the next Set is compared with.
     T seen;
+    // 32 bits keep a channel of a frame record small; a ride has far fewer frames.
+    std::uint32_t repeatCount = 0;
+    std::int32_t code;
     bool rawCorrupt = true;
     bool corrupt = true;
 };

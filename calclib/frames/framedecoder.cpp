@@ -21,7 +21,7 @@ class VFrameReader
 {
 public:
     VFrameReader(std::span<const std::uint8_t, MEASUREMENT_FRAME_SIZE> bytes, std::uint32_t status)
-        : bytes(bytes), status(status)
+        : bytes(bytes), status(status), threshold(VConstParamLimit::GetThreshold())
     {
     }
 
@@ -35,49 +35,59 @@ public:
 
     [[gnu::always_inline]] bool Flagged(std::uint32_t bit) const { return (status & bit) != 0; }
 
+    // A channel set as it comes, without a rule.
+    template <class T>
+    [[gnu::always_inline]] void Set(VConstParamChecker<T>& channel, T value, bool flagged) const
+    {
+        channel.Set(value, flagged, threshold);
+    }
+
     // Range rule on a float field.
     [[gnu::always_inline]] void Range(VLiveChannelValue& channel, std::size_t offset, float lo, float hi,
                                       std::uint32_t bit = 0) const
     {
-        SetCheckedValue(channel, Get<float>(offset), lo, hi, 0.0f, Flagged(bit));
+        SetCheckedValue(channel, Get<float>(offset), lo, hi, 0.0f, Flagged(bit), threshold);
     }
     [[gnu::always_inline]] void Gauge(VLiveChannelValue& channel, std::size_t offset, bool flagged) const
     {
-        SetCheckedBandValue(channel, Get<float>(offset), 1450.0f, 1580.0f, 1520.0f, 1505.0f, 1555.0f, flagged);
+        SetCheckedBandValue(channel, Get<float>(offset), 1450.0f, 1580.0f, 1520.0f, 1505.0f, 1555.0f, flagged,
+                            threshold);
     }
     [[gnu::always_inline]] void Wear(VLiveChannelValue& channel, std::size_t offset, std::uint32_t bit) const
     {
-        SetCheckedBandValue(channel, Get<float>(offset), -100.0f, 250.0f, 0.0f, -5.0f, 200.0f, Flagged(bit));
+        SetCheckedBandValue(channel, Get<float>(offset), -100.0f, 250.0f, 0.0f, -5.0f, 200.0f, Flagged(bit),
+                            threshold);
     }
     [[gnu::always_inline]] void VerticalWear(VLiveChannelValue& channel, std::size_t offset, bool flagged) const
     {
-        SetCheckedBandValue(channel, Get<float>(offset), -100.0f, 100.0f, 0.0f, -5.0f, 30.0f, flagged);
+        SetCheckedBandValue(channel, Get<float>(offset), -100.0f, 100.0f, 0.0f, -5.0f, 30.0f, flagged, threshold);
     }
     // The gap rule: a stored gap above 0 is a whole number of millimetres.
     [[gnu::always_inline]] void Gap(VLiveChannelValue& channel, std::size_t offset, std::uint32_t bit) const
     {
-        SetCheckedValue(channel, Get<float>(offset), -10.0f, 500.0f, -1.0f, Flagged(bit));
+        SetCheckedValue(channel, Get<float>(offset), -10.0f, 500.0f, -1.0f, Flagged(bit), threshold);
         if (channel.GetValue() > 0)
             channel.ReplaceValue(std::floor(channel.GetValue()));
     }
     // The rail-profile angles, taken times 100, and wears.
     [[gnu::always_inline]] void ProfileAngle(VLiveChannelValue& channel, std::size_t offset, bool flagged) const
     {
-        SetCheckedValue(channel, Get<float>(offset) * 100.0f, -50.0f, 50.0f, 5.0f, flagged);
+        SetCheckedValue(channel, Get<float>(offset) * 100.0f, -50.0f, 50.0f, 5.0f, flagged, threshold);
     }
     [[gnu::always_inline]] void ProfileWear(VLiveChannelValue& channel, std::size_t offset, bool flagged) const
     {
-        SetCheckedValue(channel, Get<float>(offset), -10.0f, 200.0f, 0.0f, flagged);
+        SetCheckedValue(channel, Get<float>(offset), -10.0f, 200.0f, 0.0f, flagged, threshold);
     }
     [[gnu::always_inline]] void SatelliteValue(VConstParamChecker<double>& channel, std::size_t offset, double lo,
                                                double hi) const
     {
-        SetCheckedValue(channel, Get<double>(offset), lo, hi, 0.0, false);
+        SetCheckedValue(channel, Get<double>(offset), lo, hi, 0.0, false, threshold);
     }
 
 private:
     std::span<const std::uint8_t, MEASUREMENT_FRAME_SIZE> bytes;
     std::uint32_t status;
+    std::uint64_t threshold;
 };
 
 } // namespace
@@ -165,36 +175,36 @@ void DecodeMeasurementFrame(std::span<const std::uint8_t, MEASUREMENT_FRAME_SIZE
         if (version >= 4)
         {
             // The БК sensors measure with the opposite sign.
-            record.bkRight.Set(-in.Get<float>(140), false);
-            record.bkLeft.Set(-in.Get<float>(144), false);
-            record.rkvRight.Set(in.Get<float>(220), false);
-            record.rkvLeft.Set(in.Get<float>(224), false);
+            in.Set(record.bkRight, -in.Get<float>(140), false);
+            in.Set(record.bkLeft, -in.Get<float>(144), false);
+            in.Set(record.rkvRight, in.Get<float>(220), false);
+            in.Set(record.rkvLeft, in.Get<float>(224), false);
         }
         if (version >= 6)
             for (std::size_t k = 0; k < record.shortIrregularities.size(); ++k)
-                record.shortIrregularities[k].Set(in.Get<float>(320 + 4 * k), false);
+                in.Set(record.shortIrregularities[k], in.Get<float>(320 + 4 * k), false);
         if (version >= 8)
         {
             // The lengths take the status bits of the frame format, which they share with the
             // magnetic gaps; a length that is no number is flagged as well.
             const float right = in.Get<float>(380);
             const float left = in.Get<float>(384);
-            record.railLenRight.Set(right, in.Flagged(0x80000000) || !std::isfinite(right));
-            record.railLenLeft.Set(left, in.Flagged(0x40000000) || !std::isfinite(left));
+            in.Set(record.railLenRight, right, in.Flagged(0x80000000) || !std::isfinite(right));
+            in.Set(record.railLenLeft, left, in.Flagged(0x40000000) || !std::isfinite(left));
         }
         else if (version >= 4)
         {
-            record.railLenRight.Set(-1, false);
-            record.railLenLeft.Set(-1, false);
+            in.Set(record.railLenRight, -1.0f, false);
+            in.Set(record.railLenLeft, -1.0f, false);
         }
         if (version >= 9)
         {
-            record.buksXLeft.Set(in.Get<float>(260), false);
-            record.buksYLeft.Set(in.Get<float>(264), false);
-            record.buksZLeft.Set(in.Get<float>(280), false);
-            record.buksXRight.Set(in.Get<float>(284), false);
-            record.buksYRight.Set(in.Get<float>(288), false);
-            record.buksZRight.Set(in.Get<float>(312), false);
+            in.Set(record.buksXLeft, in.Get<float>(260), false);
+            in.Set(record.buksYLeft, in.Get<float>(264), false);
+            in.Set(record.buksZLeft, in.Get<float>(280), false);
+            in.Set(record.buksXRight, in.Get<float>(284), false);
+            in.Set(record.buksYRight, in.Get<float>(288), false);
+            in.Set(record.buksZRight, in.Get<float>(312), false);
             const std::uint32_t raCoord = in.Get<std::uint32_t>(482);
             record.raCoord = record.speed >= 0 ? raCoord + std::uint32_t(settings.raOffsetPositive)
                                                : raCoord - std::uint32_t(settings.raOffsetNegative);
@@ -204,16 +214,15 @@ void DecodeMeasurementFrame(std::span<const std::uint8_t, MEASUREMENT_FRAME_SIZE
     // The rail-profile part: up to version 6 one status bit flags every channel, from version 7
     // each channel has its bit in the word at byte 38.
     const std::uint16_t pprWord = word(38);
-    const auto pprFlagged = [&](std::uint16_t bit) {
-        return version >= 7 ? (pprWord & bit) != 0 : in.Flagged(PPR_STATUS_BIT);
-    };
+    const std::uint16_t pprBits = version >= 7 ? pprWord : in.Flagged(PPR_STATUS_BIT) ? 0xFFFF : 0;
+    const auto pprFlagged = [pprBits](std::uint16_t bit) { return (pprBits & bit) != 0; };
     if (version >= 5)
     {
         in.VerticalWear(record.pprIznVertRight, 272, version >= 7 && (pprWord & 0x8) != 0);
         in.VerticalWear(record.pprIznVertLeft, 276, version >= 7 && (pprWord & 0x4) != 0);
-        record.pprDpp.Set(in.Get<std::int32_t>(292), false);
-        record.pprFileCode.Set(in.Get<std::int32_t>(296), false);
-        record.pprFrameCode.Set(in.Get<std::int32_t>(300), false);
+        in.Set(record.pprDpp, in.Get<std::int32_t>(292), false);
+        in.Set(record.pprFileCode, in.Get<std::int32_t>(296), false);
+        in.Set(record.pprFrameCode, in.Get<std::int32_t>(300), false);
     }
     VPprFrameBlock& ppr = record.ppr;
     in.Gauge(ppr.Channel(1), 454, pprFlagged(0x1));

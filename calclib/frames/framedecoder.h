@@ -27,25 +27,25 @@ struct VFrameDecodeSettings
 
 // The range rule: NaN gives nanValue, a value below lo gives lo and above hi gives hi, all
 // three corrupt; otherwise the value, corrupt when flagged. Goes through the channel's Set once,
-// so that a decoder of many channels inlines every rule and stays small.
+// so that a decoder of many channels inlines every rule and stays small; the threshold is the
+// constant check's, read once by the caller (VConstParamLimit::GetThreshold).
 template <class T>
 [[gnu::always_inline]] inline void SetCheckedValue(VConstParamChecker<T>& channel, T value, T lo, T hi, T nanValue,
-                                                   bool flagged)
+                                                   bool flagged, std::uint64_t threshold)
 {
-    // The value held within the range is the value itself only when it lay inside; a NaN passes
-    // both bounds and equals nothing, so it counts as outside too.
-    const T raised = value < lo ? lo : value;
-    const T bounded = raised > hi ? hi : raised;
-    const bool inside = bounded == value;
-    channel.Set(value != value ? nanValue : bounded, flagged || !inside);
+    // A NaN fails both comparisons, so it counts as outside too.
+    const bool inside = lo <= value && value <= hi;
+    const T outside = value != value ? nanValue : value < lo ? lo : hi;
+    channel.Set(inside ? value : outside, flagged || !inside, threshold);
 }
 
 // The range rule, and a value inside the range outside the band [bandLo, bandHi] is corrupt too.
 template <class T>
 [[gnu::always_inline]] inline void SetCheckedBandValue(VConstParamChecker<T>& channel, T value, T lo, T hi,
-                                                       T nanValue, T bandLo, T bandHi, bool flagged)
+                                                       T nanValue, T bandLo, T bandHi, bool flagged,
+                                                       std::uint64_t threshold)
 {
-    SetCheckedValue(channel, value, lo, hi, nanValue, flagged || value < bandLo || value > bandHi);
+    SetCheckedValue(channel, value, lo, hi, nanValue, flagged || value < bandLo || value > bandHi, threshold);
 }
 
 // Fills the record from one measurement frame (little-endian, packed) by the frame's version,

@@ -41,20 +41,28 @@ public:
     VOptionKey(const VOptionKey&) = delete;
     VOptionKey& operator=(const VOptionKey&) = delete;
 
-    const VOption& In(const VOptions& options) const
+    // The option in the set; nullptr when the set has none of the key.
+    const VOption* Find(const VOptions& options) const
     {
         const std::size_t at = place.load(std::memory_order_relaxed);
         if (at < options.GetCount() && options.GetAt(at).GetKeyHash() == hash)
-            return options.GetAt(at);
+            return &options.GetAt(at);
         for (std::size_t i = 0; i < options.GetCount(); ++i)
             if (options.GetAt(i).GetKeyHash() == hash)
             {
                 place.store(i, std::memory_order_relaxed);
-                return options.GetAt(i);
+                return &options.GetAt(i);
             }
-        return options.GetOptionByHash(hash);
+        return nullptr;
+    }
+    // The option in the set; the set's error when it has none of the key.
+    const VOption& In(const VOptions& options) const
+    {
+        const VOption* option = Find(options);
+        return option != nullptr ? *option : options.GetOptionByHash(hash);
     }
     // The option in its own set.
+    const VOption* Find() const { return Find(set()); }
     const VOption& Get() const { return In(set()); }
 
 private:
@@ -74,8 +82,7 @@ struct VHashes
     VOptionKey useWidthFront{L"USE_WIDTH_FRONT"};
     VOptionKey useWidthBack{L"USE_WIDTH_BACK"};
     VOptionKey useWidthPpr{L"USE_WIDTH_PPR"};
-    // A calculation option, read anew at each call: a process that only detects may have no
-    // calculation options.
+    // A calculation option: a process that only detects may have no calculation options.
     VOptionKey diffWidthUsePpr{L"DIFF_WIDTH_USE_PPR", CalculationOptions};
     VOptionKey widthSource{L"WIDTH_SOURCE"};
     VOptionKey zazorSource{L"ZAZOR_SOURCE"};
@@ -171,6 +178,9 @@ struct VSourceOptions
     VRailFlags canting{};
     VRailFlags npk{};
     bool p50Correction = false;
+    // DIFF_WIDTH_USE_PPR: 1 "Да", 0 another value, -1 while the calculation options lack it (a
+    // call then asks for it anew and fails as the lookup does).
+    std::int8_t diffWidthUsePpr = -1;
     VTimeChoice timeSource = VTimeChoice::START;
     std::uint64_t takenAt = NEVER_TAKEN;
 };
@@ -219,6 +229,8 @@ std::size_t SourceIndex(const VHashes& h, std::uint64_t value)
     taken.canting = rails(h.canting);
     taken.npk = rails(h.npk);
     taken.p50Correction = on(h.useP50Correction);
+    const VOption* diffWidthUsePpr = h.diffWidthUsePpr.Find();
+    taken.diffWidthUsePpr = diffWidthUsePpr == nullptr ? -1 : diffWidthUsePpr->IsYes() ? 1 : 0;
     const std::uint64_t time = value(h.dateTimeSource);
     taken.timeSource = time == h.systemTime     ? VTimeChoice::SYSTEM
                        : time == h.computerTime ? VTimeChoice::COMPUTER
@@ -596,7 +608,7 @@ VPoint GetMinWidthSample(const VLiveParameter& record)
 VPoint GetDiffWidthSample(const VLiveParameter& record)
 {
     const VSourceOptions& o = Options();
-    const bool usePpr = H().diffWidthUsePpr.Get().IsYes();
+    const bool usePpr = o.diffWidthUsePpr < 0 ? H().diffWidthUsePpr.Get().IsYes() : o.diffWidthUsePpr != 0;
     int count = 0;
     float smallest = 0;
     float largest = 0;
