@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -79,19 +80,20 @@ VCurveCalc::VCurveCalc(std::shared_ptr<const VSamples> samples, std::size_t firs
 {
     if (!shared || first > shared->size() || count > shared->size() - first)
         throw OUT_OF_BOUNDS_ERROR;
-    for (const VCurveSample& point : *this)
-        curvatureSum.Put(point.GetRawCurvature().value);
+    curvatureTotalValid = false;
 }
 
 void VCurveCalc::PushPoint(const VCurveSample& point)
 {
     if (shared)
     {
+        // The shared points' total, before they become the zone's own.
+        curvatureTotal = GetCurvatureTotal();
         owned.assign(begin(), end());
         shared.reset();
     }
     owned.push_back(point);
-    curvatureSum.Put(point.GetRawCurvature().value);
+    curvatureTotal += point.GetRawCurvature().value;
     onSwitchValid = false;
 }
 
@@ -99,7 +101,8 @@ void VCurveCalc::Clear()
 {
     owned.clear();
     shared.reset();
-    curvatureSum.Clear();
+    curvatureTotal = 0;
+    curvatureTotalValid = true;
     onSwitchValid = false;
 }
 
@@ -119,6 +122,24 @@ std::shared_ptr<const VCurveCalc::VSamples> VCurveCalc::Share()
         owned.clear();
     }
     return shared;
+}
+
+double VCurveCalc::GetMeanCurvature() const
+{
+    return Empty() ? 0.0 : GetCurvatureTotal() / static_cast<double>(Size());
+}
+
+double VCurveCalc::GetCurvatureTotal() const
+{
+    if (!curvatureTotalValid)
+    {
+        double total = 0;
+        for (const VCurveSample& point : *this)
+            total += point.GetRawCurvature().value;
+        curvatureTotal = total;
+        curvatureTotalValid = true;
+    }
+    return curvatureTotal;
 }
 
 double VCurveCalc::GetLength() const
@@ -168,45 +189,47 @@ double VCurveCalc::GetModelAnpRange(VSpeedCategory category, const VSituation& s
 VCurveCalc::VExcessList VCurveCalc::FindAnpHorizontalExcesses(VSpeedCategory category,
                                                               const VSituation& situation) const
 {
-    VFindExcess finder;
-    const double direction = GetCurveSign(*this);
-    for (const VCurveSample& point : *this)
-    {
-        const double x = point.GetCoordinate();
-        const std::int32_t speed = GetSpeed(x, category, situation);
-        // Corrupt points are left out without ending the run around them.
-        if (!IsSpeedSet(speed) || !IsUsableSample(point, category))
-            continue;
-        const double anp = RoundTo(GetSampleAnp(point, category, speed) * direction, 2);
-        finder.Put(ZoneSample(point.GetSpeedCurvature(), x, anp, false),
-                   VAnpHorizontalCondition(category, situation.GetZeroLineRadius(x)));
-    }
-    // A run still open at the zone's last point is an exceedance too.
-    return TakeRuns(finder, MIN_ANP_RUN_LENGTH);
+    return FindAnpRuns({category}, situation, true, false).front().horizontal;
 }
 
 VCurveCalc::VExcessList VCurveCalc::FindPsiExcesses(VSpeedCategory category, const VSituation& situation) const
 {
-    // The points by ascending coordinate, for the searches of the base's ends.
+    return FindAnpRuns({category}, situation, false, true).front().psi;
+}
+
+std::vector<VCurveCalc::VAnpRuns> VCurveCalc::FindAnpAndPsiExcesses(const std::vector<VSpeedCategory>& categories,
+                                                                    const VSituation& situation) const
+{
+    return FindAnpRuns(categories, situation, true, true);
+}
+
+std::vector<VCurveCalc::VAnpRuns> VCurveCalc::FindAnpRuns(const std::vector<VSpeedCategory>& categories,
+                                                          const VSituation& situation, bool horizontal,
+                                                          bool psi) const
+{
+    // The points by ascending coordinate, for the searches of the psi base's ends.
     std::vector<const VCurveSample*> ascending;
-    for (const VCurveSample& point : *this)
-        ascending.push_back(&point);
-    if (!Empty() && Front().GetCoordinate() >= Back().GetCoordinate())
-        std::reverse(ascending.begin(), ascending.end());
     std::vector<double> coordinates;
-    coordinates.reserve(ascending.size());
-    for (const VCurveSample* point : ascending)
-        coordinates.push_back(point->GetCoordinate());
+    if (psi)
+    {
+        ascending.reserve(Size());
+        for (const VCurveSample& point : *this)
+            ascending.push_back(&point);
+        if (!Empty() && Front().GetCoordinate() >= Back().GetCoordinate())
+            std::reverse(ascending.begin(), ascending.end());
+        coordinates.reserve(ascending.size());
+        for (const VCurveSample* point : ascending)
+            coordinates.push_back(point->GetCoordinate());
+    }
     // The ends of consecutive bases lie close together: on sorted coordinates a search walks on
     // from where the last one ended and finds what the binary search finds, without its scattered
     // reads of a long curve's samples. Unsorted ones keep the binary search.
     const bool sorted = std::none_of(coordinates.begin(), coordinates.end(), [](double x) { return std::isnan(x); }) &&
                         std::is_sorted(coordinates.begin(), coordinates.end());
     const std::size_t n = coordinates.size();
-    std::size_t low = 0;
-    std::size_t high = 0;
-    // The first coordinate not below x (lower bound), and the first above x (upper bound).
-    const auto lowerBound = [&](double x) {
+    // The first coordinate not below x (lower bound) from where the last search of the same end
+    // ended.
+    const auto lowerBound = [&](std::size_t& low, double x) {
         if (!sorted)
             return static_cast<std::size_t>(std::lower_bound(coordinates.begin(), coordinates.end(), x) -
                                             coordinates.begin());
@@ -216,7 +239,8 @@ VCurveCalc::VExcessList VCurveCalc::FindPsiExcesses(VSpeedCategory category, con
             ++low;
         return low;
     };
-    const auto upperBound = [&](double x) {
+    // The first coordinate above x (upper bound), likewise.
+    const auto upperBound = [&](std::size_t& high, double x) {
         if (!sorted)
             return static_cast<std::size_t>(std::upper_bound(coordinates.begin(), coordinates.end(), x) -
                                             coordinates.begin());
@@ -227,76 +251,126 @@ VCurveCalc::VExcessList VCurveCalc::FindPsiExcesses(VSpeedCategory category, con
         return high;
     };
 
+    // The searches of one category.
+    struct VSearch
+    {
+        VSpeedCategory category;
+        std::size_t low = 0;
+        std::size_t high = 0;
+        VFindExcess horizontal;
+        VFindExcess psi;
+    };
+    std::vector<VSearch> searches(categories.size());
+    for (std::size_t i = 0; i < categories.size(); ++i)
+        searches[i].category = categories[i];
+    const double direction = horizontal ? GetCurveSign(*this) : 0;
     const PSI_BASE base;
-    VFindExcess finder;
+    // The searches of every category share one walk over the points.
     for (const VCurveSample& point : *this)
     {
         const double x = point.GetCoordinate();
-        const std::int32_t speed = GetSpeed(x, category, situation);
-        const double half = base.GetValue(speed) / 2;
-        const std::size_t a = lowerBound(x - half);
-        const std::size_t b = upperBound(x + half);
-        if (a == n || b == n)
-            continue;
-        const VCurveSample& first = *ascending[a];
-        const VCurveSample& second = *ascending[b];
-        if (!IsUsableSample(first, category) || !IsUsableSample(second, category))
-            continue;
-        const double psi = CalcPsi(speed, GetSampleAnp(first, category, speed), GetSampleAnp(second, category, speed),
-                                   first.GetCoordinate(), second.GetCoordinate());
-        finder.Put(ZoneSample(point.GetSpeedCurvature(), x, RoundTo(std::fabs(psi), 2), false),
-                   VPsiCondition(category));
+        for (VSearch& search : searches)
+        {
+            const VSpeedCategory category = search.category;
+            const std::int32_t speed = GetSpeed(x, category, situation);
+            // Corrupt points are left out without ending the run around them.
+            if (horizontal && IsSpeedSet(speed) && IsUsableSample(point, category))
+            {
+                const double anp = RoundTo(GetSampleAnp(point, category, speed) * direction, 2);
+                search.horizontal.Put(ZoneSample(point.GetSpeedCurvature(), x, anp, false),
+                                      VAnpHorizontalCondition(category, situation.GetZeroLineRadius(x)));
+            }
+            if (!psi)
+                continue;
+            // The points less than half a base from either end give no sample.
+            const double half = base.GetValue(speed) / 2;
+            const std::size_t a = lowerBound(search.low, x - half);
+            const std::size_t b = upperBound(search.high, x + half);
+            if (a == n || b == n)
+                continue;
+            const VCurveSample& first = *ascending[a];
+            const VCurveSample& second = *ascending[b];
+            if (!IsUsableSample(first, category) || !IsUsableSample(second, category))
+                continue;
+            const double rate =
+                CalcPsi(speed, GetSampleAnp(first, category, speed), GetSampleAnp(second, category, speed),
+                        first.GetCoordinate(), second.GetCoordinate());
+            search.psi.Put(ZoneSample(point.GetSpeedCurvature(), x, RoundTo(std::fabs(rate), 2), false),
+                           VPsiCondition(category));
+        }
     }
-    return TakeRuns(finder, MIN_ANP_RUN_LENGTH);
+    // A run still open at the zone's last point is an exceedance too.
+    std::vector<VAnpRuns> runs(searches.size());
+    for (std::size_t i = 0; i < searches.size(); ++i)
+    {
+        if (horizontal)
+            runs[i].horizontal = TakeRuns(searches[i].horizontal, MIN_ANP_RUN_LENGTH);
+        if (psi)
+            runs[i].psi = TakeRuns(searches[i].psi, MIN_ANP_RUN_LENGTH);
+    }
+    return runs;
 }
 
-VCurveCalc::VExcessList VCurveCalc::FindWearRuns(const VSituation& situation, std::int64_t degree,
-                                                 bool summary) const
+std::vector<VCurveCalc::VExcessList> VCurveCalc::FindWearRuns(const VSituation& situation,
+                                                              const std::vector<VWearSearch>& searches) const
 {
-    VFindExcess finder;
+    std::vector<VFindExcess> finders(searches.size());
+    const VRangeCondition above15(VInterval(WEAR_NEAR_LIMIT, DBL_MAX, false, true), VInterval(0, DBL_MAX, true, true));
+    // The searches share one walk over the samples: a long curve's samples no longer stay in the
+    // cache from one walk to the next.
     for (const VCurveSample& point : *this)
     {
-        const VPoint& wear = summary ? point.GetProfileWear() : point.GetSideWear();
-        // A corrupt wear sample ends the run.
-        if (wear.corrupt)
-        {
-            finder.Flush();
-            continue;
-        }
         const double x = point.GetCoordinate();
-        finder.Put(ZoneSample(wear, x, Round(wear.value), false),
-                   VWearCondition(degree, situation.GetPkSpeeds(x), situation.GetRadius(x),
-                                  situation.GetRailsType(x)));
+        const VPoint side = point.GetSideWear();
+        const VPoint profile = point.GetProfileWear();
+        std::optional<VSpeeds> speeds;
+        double radius = 0;
+        std::int32_t railsType = 0;
+        for (std::size_t i = 0; i < searches.size(); ++i)
+        {
+            const VWearSearch& search = searches[i];
+            const VPoint& wear = search.summary ? profile : side;
+            // A corrupt wear sample is no wear: it ends the run.
+            if (wear.corrupt)
+            {
+                finders[i].Flush();
+                continue;
+            }
+            const VPoint sample = ZoneSample(wear, x, Round(wear.value), false);
+            if (!search.degree)
+            {
+                finders[i].Put(sample, above15);
+                continue;
+            }
+            if (!speeds)
+            {
+                speeds = situation.GetPkSpeeds(x);
+                radius = situation.GetRadius(x);
+                railsType = situation.GetRailsType(x);
+            }
+            finders[i].Put(sample, VWearCondition(*search.degree, *speeds, radius, railsType));
+        }
     }
-    return TakeRuns(finder, 0);
+    std::vector<VExcessList> runs;
+    runs.reserve(finders.size());
+    for (VFindExcess& finder : finders)
+        runs.push_back(TakeRuns(finder, 0));
+    return runs;
 }
 
 VCurveCalc::VExcessList VCurveCalc::FindWearExcesses(const VSituation& situation, std::int64_t degree) const
 {
-    return FindWearRuns(situation, degree, false);
+    return FindWearRuns(situation, {{false, degree}}).front();
 }
 
 VCurveCalc::VExcessList VCurveCalc::FindSummaryWearExcesses(const VSituation& situation, std::int64_t degree) const
 {
-    return FindWearRuns(situation, degree, true);
+    return FindWearRuns(situation, {{true, degree}}).front();
 }
 
-VCurveCalc::VExcessList VCurveCalc::FindWearOver15Excesses(const VSituation&) const
+VCurveCalc::VExcessList VCurveCalc::FindWearOver15Excesses(const VSituation& situation) const
 {
-    const VRangeCondition above15(VInterval(WEAR_NEAR_LIMIT, DBL_MAX, false, true), VInterval(0, DBL_MAX, true, true));
-    VFindExcess finder;
-    for (const VCurveSample& point : *this)
-    {
-        const VPoint& wear = point.GetSideWear();
-        // A corrupt wear value is no wear: it ends the run.
-        if (wear.corrupt)
-        {
-            finder.Flush();
-            continue;
-        }
-        finder.Put(ZoneSample(wear, point.GetCoordinate(), Round(wear.value), false), above15);
-    }
-    return TakeRuns(finder, 0);
+    return FindWearRuns(situation, {{false, std::nullopt}}).front();
 }
 
 VCurveCalc::VOverstepList VCurveCalc::GetWearOversteps(const VSituation& situation) const
@@ -310,17 +384,28 @@ VCurveCalc::VOverstepList VCurveCalc::GetWearOversteps(const VSituation& situati
                 candidates.back()->AddComment(comment);
         }
     };
-    addRuns(FindWearExcesses(situation, WEAR_RESTRICTING_DEGREE), nullptr);
-    addRuns(FindWearExcesses(situation, WEAR_ANY_DEGREE), nullptr);
-    if (IsDetectOptionYes(L"FORCE_SUMMARY_WEAR"))
+    std::vector<VWearSearch> searches{{false, WEAR_RESTRICTING_DEGREE}, {false, WEAR_ANY_DEGREE}};
+    const bool summary = IsDetectOptionYes(L"FORCE_SUMMARY_WEAR");
+    if (summary)
     {
-        addRuns(FindSummaryWearExcesses(situation, WEAR_RESTRICTING_DEGREE), L"сумм.");
-        addRuns(FindSummaryWearExcesses(situation, WEAR_ANY_DEGREE), L"сумм.");
+        searches.push_back({true, WEAR_RESTRICTING_DEGREE});
+        searches.push_back({true, WEAR_ANY_DEGREE});
     }
-    if (IsDetectOptionYes(L"SHOW_WEAR_OVER_15MM"))
+    const bool over15 = IsDetectOptionYes(L"SHOW_WEAR_OVER_15MM");
+    if (over15)
+        searches.push_back({false, std::nullopt});
+    const std::vector<VExcessList> runs = FindWearRuns(situation, searches);
+    addRuns(runs[0], nullptr);
+    addRuns(runs[1], nullptr);
+    if (summary)
+    {
+        addRuns(runs[2], L"сумм.");
+        addRuns(runs[3], L"сумм.");
+    }
+    if (over15)
     {
         const double minLength = DetectOptions().IsInstruction436() ? WEAR_NEAR_LIMIT_LENGTH_436 : 0;
-        for (const boost::shared_ptr<VExcess>& run : FindWearOver15Excesses(situation))
+        for (const boost::shared_ptr<VExcess>& run : runs.back())
         {
             auto overstep = boost::make_shared<VWearOverstep>(*run, 0, situation);
             if (overstep->GetLength() > minLength)

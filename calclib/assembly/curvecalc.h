@@ -9,7 +9,6 @@
 
 #include "baselib/core/exception.h"
 #include "baselib/signal/excess.h"
-#include "baselib/stats/meanwindow.h"
 #include "t6flib/coords/speeds.h"
 
 #include <boost/shared_ptr.hpp>
@@ -18,6 +17,8 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <optional>
+#include <vector>
 
 class VBasicOverstep;
 class VLiveParameter;
@@ -60,7 +61,7 @@ public:
     const_iterator end() const { return begin() + static_cast<std::ptrdiff_t>(Size()); }
 
     // The mean raw curvature of the points, 0 for an empty zone.
-    double GetMeanCurvature() const { return curvatureSum.GetMean(); }
+    double GetMeanCurvature() const;
     // |first - last coordinate|, 0 for an empty zone.
     double GetLength() const;
     // The coordinate of the point at Size() / 2; "Out of bounds" for an empty zone.
@@ -87,6 +88,14 @@ public:
     // each point rated over the psi base of its speed centred on it; points less than half a base
     // from either end of the zone give no sample.
     VExcessList FindPsiExcesses(VSpeedCategory category, const VSituation& situation) const;
+    // Both searches for each of the categories, in their order, all in one walk over the points.
+    struct VAnpRuns
+    {
+        VExcessList horizontal;
+        VExcessList psi;
+    };
+    std::vector<VAnpRuns> FindAnpAndPsiExcesses(const std::vector<VSpeedCategory>& categories,
+                                                const VSituation& situation) const;
 
     // Runs of the rounded side wear (of the second, summary wear) above the wear norm of the degree
     // at each place; a corrupt point ends a run. Every run, whatever its length.
@@ -99,14 +108,32 @@ public:
     VOverstepList GetWearOversteps(const VSituation& situation) const;
 
 private:
-    VExcessList FindWearRuns(const VSituation& situation, std::int64_t degree, bool summary) const;
+    // The searches asked for (horizontal, psi) of FindAnpHorizontalExcesses and FindPsiExcesses, for
+    // each of the categories.
+    std::vector<VAnpRuns> FindAnpRuns(const std::vector<VSpeedCategory>& categories, const VSituation& situation,
+                                      bool horizontal, bool psi) const;
+    // One search of wear runs: of the side or (summary) the summary wear, against the wear norm of
+    // the degree at each place, or above 15 mm without a degree.
+    struct VWearSearch
+    {
+        bool summary;
+        std::optional<std::int64_t> degree;
+    };
+    // The runs of each search in order, all found in one walk over the points.
+    std::vector<VExcessList> FindWearRuns(const VSituation& situation, const std::vector<VWearSearch>& searches) const;
+    // The sum of the points' raw curvature in order. A zone cut out of a shared list works it out
+    // when first asked: most zones of a curve section never are, and a walk over a long curve's
+    // samples is not free.
+    double GetCurvatureTotal() const;
 
     // The zone's own samples, or (shared set) its range [first, first + count) of a shared list.
     VSamples owned;
     std::shared_ptr<const VSamples> shared;
     std::size_t first = 0;
     std::size_t count = 0;
-    VMeanWindow curvatureSum;
+    // The sum of the points' raw curvature in order (GetCurvatureTotal).
+    mutable double curvatureTotal = 0;
+    mutable bool curvatureTotalValid = true;
     mutable bool onSwitch = false;
     mutable bool onSwitchValid = false;
 };

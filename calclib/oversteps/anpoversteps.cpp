@@ -96,14 +96,18 @@ struct VAnpTerm
 };
 
 // The terms of the section's samples in order. Gathered once, they spare the speed lowering loop
-// a walk over the whole samples and a speed look-up per sample at every step.
-std::vector<VAnpTerm> GetAnpTerms(const VCurveCalc& section, VSpeedCategory category, const VSituation& situation)
+// a walk over the whole samples and a speed look-up per sample at every step. The same walk counts
+// the good samples into good when asked.
+std::vector<VAnpTerm> GetAnpTerms(const VCurveCalc& section, VSpeedCategory category, const VSituation& situation,
+                                  std::size_t* good = nullptr)
 {
     const bool speedBase = UsesSpeedBase(category);
     std::vector<VAnpTerm> terms;
     terms.reserve(section.Size());
     for (const VCurveSample& sample : section)
     {
+        if (good != nullptr && IsGoodSample(sample))
+            ++*good;
         if (!IsUsableSample(sample, category))
             continue;
         const std::int32_t own = GetAnpSpeed(sample.GetCoordinate(), category, situation);
@@ -184,7 +188,8 @@ VAnpAverageOverstep::VAnpAverageOverstep(const VCurveCalc& section, VSpeedCatego
 {
     TakeSectionPositions(section, situation);
     speeds = situation.GetSpeedsInRange(std::min(start, end), std::max(start, end));
-    const std::vector<VAnpTerm> terms = GetAnpTerms(section, category, situation);
+    std::size_t goodSamples = 0;
+    const std::vector<VAnpTerm> terms = GetAnpTerms(section, category, situation, &goodSamples);
     const double sign = GetCurveSign(section);
     value = MeanAnp(terms, sign, std::nullopt);
     length = std::ceil(std::fabs(end - start));
@@ -212,7 +217,7 @@ VAnpAverageOverstep::VAnpAverageOverstep(const VCurveCalc& section, VSpeedCatego
         AddComment(SpeedCategoryName(category));
     if (DetectOptions().IsInstruction436() && subgradeMark != 0)
         AddComment(L"дз");
-    if (!IsSectionValid(section, 50))
+    if (!IsSectionValid(goodSamples, section.Size(), 50))
     {
         Exclude(L"Сбой аппаратуры");
         AddComment(L"сбой");

@@ -9,19 +9,28 @@
 #include <algorithm>
 #include <cmath>
 
+bool IsGoodSample(const VCurveSample& sample)
+{
+    return !sample.GetRawCurvature().corrupt && !sample.GetRawLevel().corrupt && !sample.GetRawCurvature().onCrossover;
+}
+
 std::size_t CountGoodSamples(const VCurveCalc& section)
 {
-    return static_cast<std::size_t>(std::count_if(section.begin(), section.end(), [](const VCurveSample& sample) {
-        return !sample.GetRawCurvature().corrupt && !sample.GetRawLevel().corrupt &&
-               !sample.GetRawCurvature().onCrossover;
-    }));
+    return static_cast<std::size_t>(std::count_if(section.begin(), section.end(), IsGoodSample));
 }
 
 bool IsSectionValid(const VCurveCalc& section, double percentage)
 {
     if (section.Empty())
         throw OUT_OF_BOUNDS_ERROR;
-    return percentage <= static_cast<double>(CountGoodSamples(section)) * 100 / static_cast<double>(section.Size());
+    return IsSectionValid(CountGoodSamples(section), section.Size(), percentage);
+}
+
+bool IsSectionValid(std::size_t good, std::size_t size, double percentage)
+{
+    if (size == 0)
+        throw OUT_OF_BOUNDS_ERROR;
+    return percentage <= static_cast<double>(good) * 100 / static_cast<double>(size);
 }
 
 double GetCurveSectionRadius(const VCurveCalc& section, const VSituation& situation)

@@ -10,6 +10,7 @@
 
 #include "baselib/core/exception.h"
 #include "baselib/math/numeric.h"
+#include "baselib/stats/runningvariance.h"
 
 #include <boost/format.hpp>
 #include <boost/make_shared.hpp>
@@ -32,17 +33,29 @@ VInterval Extent(const VCurveCalc& section)
     return VInterval(std::min(first, last), std::max(first, last), true, true);
 }
 
-// |round(m + 1.5 s)| of the side wear samples not marked corrupt; 0 when there is none.
+// |round(m + 1.5 s)| of the side wear samples not marked corrupt; 0 when there is none. Taken in
+// one walk over the samples, without a copy of a long curve's wear points.
 double WearEstimate(const VCurveCalc& section)
 {
-    std::deque<VPoint> wear;
+    double sum = 0;
+    std::size_t count = 0;
+    VRunningVariance variance;
     for (const VCurveSample& sample : section)
-        wear.push_back(sample.GetSideWear());
-    const VExcess values(wear, {});
-    const double mean = values.GetMeanValue();
+    {
+        const VPoint wear = sample.GetSideWear();
+        if (wear.corrupt)
+            continue;
+        sum += wear.value;
+        ++count;
+        variance.Put(wear.value);
+    }
+    if (count == 0)
+        return 0;
+    // A wear value that is not a number gives no estimate either.
+    const double mean = sum / static_cast<double>(count);
     if (std::isnan(mean))
         return 0;
-    return std::fabs(Round(mean + 1.5 * values.GetStdDev()));
+    return std::fabs(Round(mean + 1.5 * std::sqrt(variance.GetVariance())));
 }
 
 } // namespace

@@ -318,9 +318,13 @@ void VSummaryCurveOverstepDetector::Evaluate(VSection& section, std::int32_t sig
 
     // Local unbalanced acceleration and its rate of change.
     const bool showExcluded = IsYes(L"SHOW_EXCLUDED_ANP_HORIZONTAL");
-    for (VSpeedCategory kind : kinds)
+    const std::vector<VSpeedCategory> kindList(kinds.begin(), kinds.end());
+    const std::vector<VCurveCalc::VAnpRuns> anpRuns = zones.whole.FindAnpAndPsiExcesses(kindList, situation);
+    for (std::size_t k = 0; k < kindList.size(); ++k)
     {
-        for (const auto& run : zones.whole.FindAnpHorizontalExcesses(kind, situation))
+        const VSpeedCategory kind = kindList[k];
+        const VCurveCalc::VAnpRuns& runs = anpRuns[k];
+        for (const auto& run : runs.horizontal)
         {
             const auto overstep = boost::make_shared<VAnpHorizontalOverstep>(run, zones.whole, kind, situation);
             if (overstep->HasRestriction() && !CoveredByAverage(summary, *overstep, kind))
@@ -334,7 +338,7 @@ void VSummaryCurveOverstepDetector::Evaluate(VSection& section, std::int32_t sig
                 emit(overstep);
             }
         }
-        for (const auto& run : zones.whole.FindPsiExcesses(kind, situation))
+        for (const auto& run : runs.psi)
         {
             const auto overstep = boost::make_shared<VPsiOverstep>(run, zones.whole, kind, situation);
             if (overstep->HasRestriction())

@@ -18,6 +18,7 @@
 #include <cmath>
 #include <functional>
 #include <stdexcept>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -273,6 +274,7 @@ TEST(CurveCalc, ZoneOverASharedListReadsItsRangeInPlace)
     EXPECT_EQ(101u, part->size());
     zone.PushPoint(MakeCurveSample(201, ramp(201), 0));
     EXPECT_EQ(102u, zone.Size());
+    EXPECT_EQ(MakeMetreZone(100, 201, ramp).GetMeanCurvature(), zone.GetMeanCurvature());
     EXPECT_DOUBLE_EQ(201, zone.Back().GetCoordinate());
     EXPECT_EQ(301u, samples->size());
     EXPECT_DOUBLE_EQ(201, samples->at(201).GetCoordinate());
@@ -295,6 +297,39 @@ TEST(CurveCalc, PsiBaseEndsOfUnsortedPointsAreThoseOfTheBinarySearch)
     for (int x = 100; x <= 200; ++x)
         unsorted.PushPoint(MakeCurveSample(x == 150 ? 149.5 : x == 149 ? 150 : x, ramp(x), 0));
     EXPECT_FALSE(unsorted.FindPsiExcesses(SPEED_PASSENGER, situation).empty());
+}
+
+TEST(CurveCalc, OneWalkForSeveralCategoriesFindsTheRunsOfTheSingleSearches)
+{
+    const VNormOptions options(UTN436);
+    const VSituation situation(VSituationTestWay::Make());
+    const double slope = 0.03 * 650000 / (PASSENGER_SPEED * PASSENGER_SPEED);
+    // A step of curvature and a ramp, one point corrupt on the ramp.
+    VCurveCalc zone = MakeMetreZone(100, 300, [&](double x) {
+        return x >= 120 && x <= 160 ? 50 : x >= 200 && x <= 280 ? (x - 200) * slope : 1.0;
+    });
+    zone.PushPoint(MakeCurveSample(301, 1, 0));
+    VCurveSample corrupt = MakeCurveSample(302, 0, 0);
+    corrupt.EditPoint(1, [](VPoint& curvature) { curvature.corrupt = true; });
+    corrupt.EditPoint(3, [](VPoint& curvature) { curvature.corrupt = true; });
+    zone.PushPoint(corrupt);
+    const auto runs = [](const VCurveCalc::VExcessList& list) {
+        std::vector<std::tuple<double, double, double, std::size_t>> found;
+        for (const auto& run : list)
+            found.emplace_back(run->GetPoints().front().coordinate, run->GetPoints().back().coordinate,
+                               run->GetMaxValue(), run->GetPoints().size());
+        return found;
+    };
+    const std::vector<VSpeedCategory> categories{SPEED_PASSENGER, SPEED_FREIGHT, SPEED_TARVEL};
+    const auto together = zone.FindAnpAndPsiExcesses(categories, situation);
+    ASSERT_EQ(together.size(), categories.size());
+    ASSERT_FALSE(together.front().horizontal.empty());
+    ASSERT_FALSE(together.front().psi.empty());
+    for (std::size_t i = 0; i < categories.size(); ++i)
+    {
+        EXPECT_EQ(runs(together[i].horizontal), runs(zone.FindAnpHorizontalExcesses(categories[i], situation))) << i;
+        EXPECT_EQ(runs(together[i].psi), runs(zone.FindPsiExcesses(categories[i], situation))) << i;
+    }
 }
 
 TEST(CurveCalcWear, CorruptSampleSplitsTheWearRuns)

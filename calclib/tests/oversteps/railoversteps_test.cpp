@@ -310,6 +310,7 @@ TEST(TapOverstep, HalfTheSamplesMustBeGood)
     {
         const VCurveCalc section = MakeSectionWithFaults(1200, 1299, corrupt);
         EXPECT_EQ(CountGoodSamples(section), 100 - corrupt);
+        EXPECT_EQ(IsSectionValid(CountGoodSamples(section), section.Size(), 50), corrupt == 50) << corrupt;
         const VTapOverstep tap(section, SPEED_PASSENGER, situation);
         EXPECT_EQ(tap.IsExcluded(), corrupt == 51) << corrupt;
         EXPECT_EQ(tap.HasComment(L"сбой", false), corrupt == 51) << corrupt;
@@ -325,6 +326,7 @@ TEST(TapOverstep, EmptySectionIsRefused)
     EXPECT_THROW(VTapMismatchOverstep(empty, SPEED_PASSENGER, situation), std::runtime_error);
     EXPECT_THROW(GetTapPoint(empty, SPEED_PASSENGER), std::runtime_error);
     EXPECT_THROW(IsSectionValid(empty, 50), std::runtime_error);
+    EXPECT_THROW(IsSectionValid(0, 0, 50), std::runtime_error);
 }
 
 TEST(TapMismatchOverstep, SwitchReasonComesLast)
