@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 VFindWave::~VFindWave()
 {
@@ -37,28 +38,30 @@ void VFindWave::BuildWaves()
     const boost::shared_ptr<const VExtremum> newest = extrema.back();
     const VExtremum& n = *newest;
     const bool checkClean = (mode & 1) != 0;
+    // The value range of the extrema after the one in hand, up to the newest, kept as the loop
+    // goes back instead of scanning them again for every pair; a value that is not a number
+    // leaves every range.
+    double innerLowest = std::numeric_limits<double>::infinity();
+    double innerHighest = -std::numeric_limits<double>::infinity();
+    bool innerUnordered = false;
     for (std::size_t ci = extrema.size(); ci-- > 0;)
     {
         const VExtremum& c = *extrema[ci];
         const bool regular = (n.IsMinimum() && c.IsMaximum() && c.point.value > n.point.value) ||
                              (n.IsMaximum() && c.IsMinimum() && n.point.value > c.point.value);
-        if (regular && checkClean && std::fabs(c.point.coordinate - n.point.coordinate) <= span &&
-            std::fabs(c.point.value - n.point.value) >= minAmplitude)
-        {
-            // A regular pair is no half-wave when an extremum between them leaves its value range.
-            const double lower = std::min(c.point.value, n.point.value);
-            const double upper = std::max(c.point.value, n.point.value);
-            bool interrupted = false;
-            for (std::size_t k = ci + 1; k < extrema.size() && !interrupted; ++k)
-            {
-                const double v = extrema[k]->point.value;
-                interrupted = !(v >= lower && v <= upper);
-            }
-            if (interrupted)
-                continue;
-        }
+        // A regular pair is no half-wave when an extremum between them leaves its value range.
+        const bool interrupted = regular && checkClean &&
+                                 std::fabs(c.point.coordinate - n.point.coordinate) <= span &&
+                                 std::fabs(c.point.value - n.point.value) >= minAmplitude &&
+                                 (innerUnordered || innerLowest < std::min(c.point.value, n.point.value) ||
+                                  innerHighest > std::max(c.point.value, n.point.value));
         // Every wave of the newest extremum shares its buffer, unchanged once found, instead of
         // copying its part.
-        outputQueue.push_back(boost::allocate_shared<VWave>(waveAllocator, c, newest));
+        if (!interrupted)
+            outputQueue.push_back(boost::allocate_shared<VWave>(waveAllocator, c, newest));
+        const double v = c.point.value;
+        innerUnordered = innerUnordered || std::isnan(v);
+        innerLowest = std::min(innerLowest, v);
+        innerHighest = std::max(innerHighest, v);
     }
 }

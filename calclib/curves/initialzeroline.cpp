@@ -9,6 +9,10 @@
 #include <algorithm>
 #include <cmath>
 #include <deque>
+#include <span>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -29,29 +33,14 @@ constexpr double LobeShare = 0.3;
 constexpr double MinLobeSum = 1;
 constexpr double ExtraLobeSum = 15;
 
-void Put(VGaussianWindow& window, const point_t& p)
-{
-    window.Add({p.x, p.value});
-}
-
 void Put(VLeastSquaresWindow& window, const point_t& p)
 {
     window.PutXY(p.x, p.value);
 }
 
-double FrontX(const VGaussianWindow& window)
-{
-    return window.GetFront().x;
-}
-
 double FrontX(const VLeastSquaresWindow& window)
 {
     return window.GetFrontX();
-}
-
-double Result(const VGaussianWindow& window)
-{
-    return window.GetMean();
 }
 
 double Result(const VLeastSquaresWindow& window)
@@ -77,6 +66,77 @@ VZeroLineTraits::VSamples Slide(const Series& series, double halfWidth, Window w
             window.PopFront();
         if (std::fabs(point.x - series.front().x) > halfWidth && std::fabs(point.x - series.back().x) > halfWidth)
             out.push_back({point.x, Result(window)});
+    }
+    return out;
+}
+
+// The smoothing each thread takes at least, in points, and the most threads it is shared among.
+constexpr std::size_t MinPointsPerThread = 250;
+constexpr std::size_t MaxSmoothingThreads = 4;
+
+// Slide with a Gaussian window of the width factor. Each point's window is a stretch of the
+// series, found in one pass as the sliding window would hold it; the means of the stretches read
+// nothing else and make most of the work of a zero line, so they are shared among threads.
+VZeroLineTraits::VSamples GaussianSlide(const std::deque<point_t>& series, double halfWidth, double widthFactor)
+{
+    VZeroLineTraits::VSamples out;
+    if (series.empty())
+        return out;
+    std::vector<VPlanePoint> points;
+    points.reserve(series.size());
+    for (const point_t& point : series)
+        points.push_back({point.x, point.value});
+
+    struct VStretch
+    {
+        std::size_t point;
+        std::size_t first;
+        std::size_t last;
+    };
+    std::vector<VStretch> stretches;
+    std::size_t first = 0;
+    std::size_t next = 0;
+    for (std::size_t i = 0; i < points.size(); ++i)
+    {
+        const double x = points[i].x;
+        while (next < points.size() && std::fabs(points[next].x - x) < halfWidth)
+            ++next;
+        while (first < next && std::fabs(points[first].x - x) > halfWidth)
+            ++first;
+        if (std::fabs(x - points.front().x) > halfWidth && std::fabs(x - points.back().x) > halfWidth)
+            stretches.push_back({i, first, next});
+    }
+
+    out.resize(stretches.size());
+    const auto smooth = [&](std::size_t from, std::size_t to) {
+        for (std::size_t k = from; k < to; ++k)
+        {
+            const VStretch& stretch = stretches[k];
+            const std::span<const VPlanePoint> window(points.data() + stretch.first, stretch.last - stretch.first);
+            out[k] = {points[stretch.point].x, GetGaussianMean(window, widthFactor)};
+        }
+    };
+    const std::size_t threads =
+        std::clamp<std::size_t>(stretches.size() / MinPointsPerThread, 1,
+                                std::min<std::size_t>(MaxSmoothingThreads, std::max(1u, std::thread::hardware_concurrency())));
+    const std::size_t share = (stretches.size() + threads - 1) / threads;
+    {
+        std::vector<std::jthread> helpers;
+        for (std::size_t t = 1; t < threads; ++t)
+        {
+            const std::size_t from = t * share;
+            const std::size_t to = std::min(stretches.size(), from + share);
+            try
+            {
+                helpers.emplace_back(smooth, from, to);
+            }
+            catch (const std::system_error&)
+            {
+                // Without another thread the share is smoothed here.
+                smooth(from, to);
+            }
+        }
+        smooth(0, std::min(stretches.size(), share));
     }
     return out;
 }
@@ -116,7 +176,7 @@ VZeroLineTraits::VPoints BuildInitialZeroLine(const VZeroLineTraits::VSamples& s
     }
 
     const VZeroLineTraits::VSamples smoothed =
-        Slide(extended, SmoothingHalfWidth, VGaussianWindow(SmoothingBandwidth));
+        GaussianSlide(extended, SmoothingHalfWidth, SmoothingBandwidth);
     const VZeroLineTraits::VSamples slopes = Slide(smoothed, SlopeHalfWidth, VLeastSquaresWindow());
 
     for (const double x : FindBreakpoints(slopes))

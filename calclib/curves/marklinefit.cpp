@@ -224,15 +224,22 @@ double VMarkLineFit::SumSquares(const VZeroLineTraits::VPoints& points, const st
     const VPiecewiseLinear line(nodes, false);
 
     // Every trial of a fit comes here for every sample: one lookup of the section serves both its
-    // slope and its value, and the lists are walked rather than indexed.
+    // weight and its value, the weight is taken anew only where the section changes (the samples
+    // run in increasing x), and the lists are walked rather than indexed.
     double sum = 0;
     auto weight = weights ? weights->begin() : std::deque<double>::const_iterator();
+    const VPiecewiseSection* weighted = nullptr;
+    double t = 1;
     for (const point_t& sample : samples)
     {
         const VPiecewiseSection* section = line.FindSection(sample.x);
         if (!section)
             throw RUNTIME_ERROR("Section not found.");
-        const double t = section->line.GetSlope() != 0 ? transitionWeight : 1;
+        if (section != weighted)
+        {
+            weighted = section;
+            t = section->line.GetSlope() != 0 ? transitionWeight : 1;
+        }
         const double d = (section->interval.Contains(sample.x) ? section->line.GetY(sample.x) : 0) - sample.value;
         sum += t * d * d * (weights ? *weight++ : 1);
     }

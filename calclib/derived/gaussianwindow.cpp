@@ -4,7 +4,10 @@
 #include <cmath>
 #include <limits>
 
-double VGaussianWindow::GetMean() const
+namespace {
+
+template <class Samples>
+double Mean(const Samples& samples, double widthFactor)
 {
     if (samples.empty())
         return 0;
@@ -31,4 +34,16 @@ double VGaussianWindow::GetMean() const
         weights += weight;
     }
     return weightedSum / weights;
+}
+
+} // namespace
+
+double VGaussianWindow::GetMean() const
+{
+    return Mean(samples, widthFactor);
+}
+
+double GetGaussianMean(std::span<const VPlanePoint> samples, double widthFactor)
+{
+    return Mean(samples, widthFactor);
 }

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <deque>
+#include <span>
 
 // A mean over a window of samples (x = coordinate, y = value) weighted by a normal density
 // about the window's centre whose width shrinks as the values spread: calm values are averaged
@@ -30,3 +31,6 @@ private:
     std::deque<VPlanePoint> samples;
     double widthFactor;
 };
+
+// The mean GetMean gives for a window of this width factor holding the samples, oldest first.
+double GetGaussianMean(std::span<const VPlanePoint> samples, double widthFactor);

@@ -39,6 +39,10 @@ VLevelWeightCalculator::VLevelWeightCalculator()
 
 void VLevelWeightCalculator::Put(const VFramePtr& frame)
 {
+    // The curve marks are final once a frame comes here: the stages before have let it go.
+    const std::int32_t side = frame->marks.curveSide;
+    if (side == -1 || side == 1)
+        MarksOf(side).ahead.push_back(aheadFirst + ahead.size());
     ahead.push_back(frame);
     while (IsBeyond(ahead, reach))
         ProcessFront();
@@ -57,9 +61,16 @@ void VLevelWeightCalculator::ProcessFront()
     VLiveParameter& frame = *ahead.front();
     for (const std::int32_t side : {-1, 1})
         frame.LevelWeight(side).Set(static_cast<float>(ComputeWeight(side)), false);
+    for (VSideMarks& side : marks)
+        if (!side.ahead.empty() && side.ahead.front() == aheadFirst)
+        {
+            side.ahead.pop_front();
+            side.newestBehind = aheadFirst;
+        }
     history.push_back(ahead.front());
     outputQueue.push_back(ahead.front());
     ahead.pop_front();
+    ++aheadFirst;
     while (IsBeyond(history, reach))
         history.pop_front();
 }
@@ -69,15 +80,15 @@ double VLevelWeightCalculator::ComputeWeight(std::int32_t side) const
     const VLiveParameter& frame = *ahead.front();
     if (frame.marks.curveSide == side)
         return 1;
-    const auto ofSide = [side](const VFramePtr& f) { return f->marks.curveSide == side; };
     // Distances in frames: B history frames after the nearest one behind, D from the frame to the
-    // nearest one ahead.
-    const auto behind = std::find_if(history.rbegin(), history.rend(), ofSide);
-    const auto further = std::find_if(ahead.begin() + 1, ahead.end(), ofSide);
-    const bool hasBehind = behind != history.rend();
-    const bool hasAhead = further != ahead.end();
-    const auto b = static_cast<double>(behind - history.rbegin());
-    const auto d = static_cast<double>(further - ahead.begin());
+    // nearest one ahead. The history holds the frames just before the look-ahead.
+    const VSideMarks& sideMarks = MarksOf(side);
+    const bool hasBehind = sideMarks.newestBehind && *sideMarks.newestBehind + history.size() >= aheadFirst;
+    const bool hasAhead = !sideMarks.ahead.empty();
+    const auto b = hasBehind ? static_cast<double>(aheadFirst - 1 - *sideMarks.newestBehind)
+                             : static_cast<double>(history.size());
+    const auto d = hasAhead ? static_cast<double>(sideMarks.ahead.front() - aheadFirst)
+                            : static_cast<double>(ahead.size());
     const auto a = static_cast<double>(ahead.size());
     const auto h = static_cast<double>(history.size());
     if (hasBehind && hasAhead)

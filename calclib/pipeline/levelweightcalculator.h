@@ -1,10 +1,13 @@
 #pragma once
 
 #include "baselib/dataflow/dataflow.h"
+#include "baselib/dataflow/slidingbuffer.h"
 
 #include <boost/shared_ptr.hpp>
 
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 
 class VLiveParameter;
 
@@ -35,7 +38,21 @@ private:
     // The weight of the first look-ahead frame for side -1 or +1.
     double ComputeWeight(std::int32_t side) const;
 
+    // The curve frames of one side, by their places in the order of arrival: those of the
+    // look-ahead, oldest first, and the newest that has left it. They spare every weight a search
+    // through both windows, which straight track would walk to their ends.
+    struct VSideMarks
+    {
+        VSlidingBuffer<std::size_t> ahead;
+        std::optional<std::size_t> newestBehind;
+    };
+    VSideMarks& MarksOf(std::int32_t side) { return marks[side > 0]; }
+    const VSideMarks& MarksOf(std::int32_t side) const { return marks[side > 0]; }
+
     double reach;
     VStageQueue<VFramePtr> ahead;
     VStageQueue<VFramePtr> history;
+    // The place of the first look-ahead frame in the order of arrival.
+    std::size_t aheadFirst = 0;
+    VSideMarks marks[2];
 };

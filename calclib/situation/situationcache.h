@@ -2,15 +2,16 @@
 
 // A record list that remembers the record found last.
 
+#include <atomic>
 #include <cstdint>
-#include <mutex>
 #include <utility>
 #include <vector>
 
 // Searches a list of a-priori records (in coordinate order) for the first one a predicate accepts,
 // testing the record found last before scanning from the first, so that slowly moving queries cost
-// one test each. Searches lock the cache and may come from several threads; setting the records
-// is not locked. The mutex is never copied or moved.
+// one test each. Searches may come from several threads: each starts from the record some search
+// found last and scans on its own, so they need no lock, only an atomic cursor, which is never
+// copied or moved. Setting the records is not locked.
 template <class T>
 class VSituationCache
 {
@@ -33,8 +34,8 @@ public:
         {
             records = std::move(other.records);
             other.records.clear();
-            other.cursor = 0;
-            cursor = records.size();
+            other.cursor.store(0, std::memory_order_relaxed);
+            cursor.store(records.size(), std::memory_order_relaxed);
             empty = T();
         }
         return *this;
@@ -43,7 +44,7 @@ public:
     void Assign(std::vector<T> list)
     {
         records = std::move(list);
-        cursor = records.size();
+        cursor.store(records.size(), std::memory_order_relaxed);
         empty = T();
     }
 
@@ -52,35 +53,35 @@ public:
     template <class Predicate>
     const T& Find(Predicate&& predicate) const
     {
-        std::lock_guard<std::mutex> guard(lock);
-        Search(predicate);
-        return cursor < records.size() ? records[cursor] : empty;
+        const std::size_t found = Search(predicate);
+        return found < records.size() ? records[found] : empty;
     }
 
     // The position of that record, NotFound when none.
     template <class Predicate>
     std::uint64_t FindIndex(Predicate&& predicate) const
     {
-        std::lock_guard<std::mutex> guard(lock);
-        Search(predicate);
-        return cursor < records.size() ? cursor : NotFound;
+        const std::size_t found = Search(predicate);
+        return found < records.size() ? found : NotFound;
     }
 
     const std::vector<T>& GetRecords() const { return records; }
 
 private:
     template <class Predicate>
-    void Search(Predicate& predicate) const
+    std::size_t Search(Predicate& predicate) const
     {
-        if (cursor < records.size() && predicate(records[cursor]))
-            return;
-        cursor = 0;
-        while (cursor < records.size() && !predicate(records[cursor]))
-            ++cursor;
+        std::size_t found = cursor.load(std::memory_order_relaxed);
+        if (found < records.size() && predicate(records[found]))
+            return found;
+        found = 0;
+        while (found < records.size() && !predicate(records[found]))
+            ++found;
+        cursor.store(found, std::memory_order_relaxed);
+        return found;
     }
 
     std::vector<T> records;
-    mutable std::size_t cursor = 0;
+    mutable std::atomic<std::size_t> cursor = 0;
     T empty{};
-    mutable std::mutex lock;
 };

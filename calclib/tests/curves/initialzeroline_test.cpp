@@ -10,12 +10,12 @@ namespace {
 
 using VSamples = VZeroLineTraits::VSamples;
 
-// A sample per metre from 0 to `length` of a line that starts at 0 and runs through the
+// A sample every `step` metres from 0 to `length` of a line that starts at 0 and runs through the
 // corners (x, value), ending flat at the last corner's value.
-VSamples Polyline(const std::vector<point_t>& corners, double length)
+VSamples Polyline(const std::vector<point_t>& corners, double length, double step = 1)
 {
     VSamples samples;
-    for (double x = 0; x <= length; ++x)
+    for (double x = 0; x <= length; x += step)
     {
         double v = corners.back().value;
         point_t previous{0, 0};
@@ -58,18 +58,27 @@ TEST(BuildInitialZeroLineTest, TooFewOrTooDenseSamplesGiveNothing)
 
 TEST(BuildInitialZeroLineTest, SimpleCurveGivesFourPoints)
 {
-    // A 30 m rise to 100, 100 m flat, a 30 m fall.
-    const VSamples samples = Polyline({{100, 0}, {130, 100}, {230, 100}, {260, 0}}, 400);
-    const VZeroLineTraits::VPoints line = BuildInitialZeroLine(samples);
-    ASSERT_EQ(line.size(), 4u);
-    EXPECT_EQ(line[0].value, 0);
-    EXPECT_EQ(line[3].value, 0);
-    EXPECT_EQ(line[1].value, line[2].value);
-    EXPECT_EQ(line[1].value, (ValueAt(samples, line[1].x) + ValueAt(samples, line[2].x)) / 2);
-    const double corners[] = {100, 130, 230, 260};
-    for (std::size_t i = 0; i < 4; ++i)
-        EXPECT_NEAR(line[i].x, corners[i], 10) << i;
-    EXPECT_GT(line[1].value, 50);
+    // A 30 m rise to 100, 100 m flat, a 30 m fall; also with a sample every 0.25 m over a longer
+    // stretch, as a ride gives them, whose smoothing is shared among threads.
+    struct
+    {
+        double length;
+        double step;
+    } const cases[] = {{400, 1}, {1200, 0.25}};
+    for (const auto& c : cases)
+    {
+        const VSamples samples = Polyline({{100, 0}, {130, 100}, {230, 100}, {260, 0}}, c.length, c.step);
+        const VZeroLineTraits::VPoints line = BuildInitialZeroLine(samples);
+        ASSERT_EQ(line.size(), 4u) << c.step;
+        EXPECT_EQ(line[0].value, 0);
+        EXPECT_EQ(line[3].value, 0);
+        EXPECT_EQ(line[1].value, line[2].value);
+        EXPECT_EQ(line[1].value, (ValueAt(samples, line[1].x) + ValueAt(samples, line[2].x)) / 2);
+        const double corners[] = {100, 130, 230, 260};
+        for (std::size_t i = 0; i < 4; ++i)
+            EXPECT_NEAR(line[i].x, corners[i], 10) << i << " " << c.step;
+        EXPECT_GT(line[1].value, 50);
+    }
 }
 
 TEST(BuildInitialZeroLineTest, AThirdLobeCountsAboveFifteen)

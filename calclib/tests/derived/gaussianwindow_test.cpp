@@ -52,6 +52,14 @@ TEST(GaussianWindowTest, NarrowDensityFallsOnTheSamplesNearestTheCentre)
     EXPECT_DOUBLE_EQ(MakeWindow(500, {{0, 0}, {60, 7}, {100, 1000}}).GetMean(), 7);
 }
 
+TEST(GaussianWindowTest, MeanOfSamplesInPlaceIsTheWindowMean)
+{
+    const std::vector<std::vector<VPlanePoint>> cases{
+        {}, {{0, 4}, {1, 4}, {30, 4}}, {{0, 0}, {1, 0}, {20, 10}}, {{0, 0}, {60, 7}, {100, 1000}}};
+    for (const std::vector<VPlanePoint>& samples : cases)
+        EXPECT_EQ(GetGaussianMean(samples, 50), MakeWindow(50, samples).GetMean()) << samples.size();
+}
+
 TEST(GaussianWindowTest, SlidesByAddAndPopFront)
 {
     VGaussianWindow window = MakeWindow(50, {{0, 100}, {10, 2}, {20, 2}});
