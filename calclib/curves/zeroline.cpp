@@ -147,7 +147,7 @@ VZeroLine& VZeroLine::operator=(VZeroLine&& other)
     defaultValue = other.defaultValue;
     traits = std::move(other.traits);
     ordered = other.ordered;
-    regularSegments = std::move(other.regularSegments);
+    indexed = std::move(other.indexed);
     hint = other.hint;
     status = std::move(other.status);
     return *this;
@@ -168,11 +168,19 @@ void VZeroLine::ResetEnds()
 void VZeroLine::IndexPoints()
 {
     ordered = true;
-    regularSegments.assign(points.size(), false);
-    for (std::size_t i = 1; i < points.size(); ++i)
+    indexed.clear();
+    indexed.reserve(points.size());
+    for (auto point = points.begin(); point != points.end(); ++point)
     {
-        ordered = ordered && points[i - 1].x <= points[i].x;
-        regularSegments[i] = !SamePoint(points[i - 1], points[i]);
+        VIndexedPoint& entry = indexed.emplace_back();
+        entry.point = *point;
+        if (point == points.begin())
+            continue;
+        const point_t& left = *std::prev(point);
+        ordered = ordered && left.x <= point->x;
+        entry.regular = !SamePoint(left, *point);
+        if (entry.regular)
+            entry.line = VLineEquation::FromTwoPoints({left.x, left.value}, {point->x, point->value});
     }
     hint.Set(0);
 }
@@ -190,26 +198,26 @@ void VZeroLine::AddAdditionalElement(const VElement& element)
 VZeroLine::VSegment VZeroLine::FindSegment(double x) const
 {
     VSegment segment;
-    if (points.empty() || !(points.front().x <= x && x <= points.back().x))
+    if (indexed.empty() || !(indexed.front().point.x <= x && x <= indexed.back().point.x))
         return segment;
     const std::size_t right = FindRight(x);
-    // One step into the deque for both points: indexing a deque divides.
-    const auto place = points.begin() + std::ptrdiff_t(right);
-    segment.right = &*place;
-    segment.left = right == 0 ? segment.right : &*std::prev(place);
-    segment.regular = regularSegments[right];
+    const VIndexedPoint& entry = indexed[right];
+    segment.right = &entry.point;
+    segment.left = right == 0 ? segment.right : &indexed[right - 1].point;
+    segment.regular = entry.regular;
+    segment.line = &entry.line;
     return segment;
 }
 
 std::size_t VZeroLine::FindRight(double x) const
 {
+    const std::size_t count = indexed.size();
     if (ordered)
     {
-        // The hint's point and the next one, reached with one step into the deque.
+        // The hint's point and the next one.
         const std::size_t at = hint.Get();
-        auto point = points.begin() + std::ptrdiff_t(std::min(at, points.size()));
-        for (std::size_t right = at; right < points.size() && right <= at + 1; ++right, ++point)
-            if (x <= point->x && (right == 0 || std::prev(point)->x < x))
+        for (std::size_t right = at; right < count && right <= at + 1; ++right)
+            if (x <= indexed[right].point.x && (right == 0 || indexed[right - 1].point.x < x))
             {
                 if (right != at)
                     hint.Set(right);
@@ -217,8 +225,8 @@ std::size_t VZeroLine::FindRight(double x) const
             }
     }
     const std::size_t right =
-        std::partition_point(points.begin(), points.end(), [x](const point_t& p) { return p.x < x; }) -
-        points.begin();
+        std::partition_point(indexed.begin(), indexed.end(), [x](const VIndexedPoint& p) { return p.point.x < x; }) -
+        indexed.begin();
     hint.Set(right);
     return right;
 }
@@ -233,8 +241,7 @@ VLineEquation VZeroLine::GetLine(double x) const
     const VSegment segment = FindSegment(x);
     if (!segment.regular)
         return VLineEquation::Horizontal(defaultValue);
-    return VLineEquation::FromTwoPoints({segment.left->x, segment.left->value},
-                                        {segment.right->x, segment.right->value});
+    return *segment.line;
 }
 
 point_t VZeroLine::GetMaxPoint(double x) const

@@ -191,6 +191,8 @@ private:
         const point_t* left = nullptr;
         const point_t* right = nullptr;
         bool regular = false;
+        // The line through both points of a regular segment.
+        const VLineEquation* line = nullptr;
     };
     VSegment FindSegment(double x) const;
     // The place of the first point not left of x: the hint's segment or the next one when x
@@ -231,8 +233,16 @@ private:
     // Whether x never decreases from point to point: only then the hint is used, since on other
     // points the binary search alone gives the answer.
     bool ordered = true;
-    // For each point after the first: its segment joins two points that are not the same.
-    std::vector<bool> regularSegments;
+    // What the lookups read of each point, in one block: the point, and for each point after the
+    // first whether its segment joins two points that are not the same and, if so, the line
+    // through them, worked out once instead of at every lookup.
+    struct VIndexedPoint
+    {
+        point_t point;
+        bool regular = false;
+        VLineEquation line;
+    };
+    std::vector<VIndexedPoint> indexed;
     VHint hint;
     std::wstring status;
 };

@@ -13,9 +13,11 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
-#include <limits>
 #include <cmath>
 #include <ctime>
+#include <limits>
+
+using namespace sampling;
 
 namespace {
 
@@ -125,75 +127,19 @@ const VHashes& H()
     return hashes;
 }
 
-// The gauge WIDTH_SOURCE names; any other value takes the smallest valid gauge.
-enum class VWidthChoice
-{
-    STANDARD,
-    PPR,
-    FRONT,
-    BACK,
-    AUTOMATIC,
-    SMALLEST
-};
-
-// The clock DATE_TIME_SOURCE names; any other value takes the ride's start.
-enum class VTimeChoice
-{
-    SYSTEM,
-    COMPUTER,
-    SATELLITE,
-    AUTOMATIC,
-    START
-};
-
-// The change count of options never taken: the count only grows from 0, so it never gets there.
-constexpr std::uint64_t NEVER_TAKEN = std::numeric_limits<std::uint64_t>::max();
-
-// Rail pairs are left, right; source triples standard, rail profile, the outside system.
-using VRailFlags = std::array<bool, 2>;
-
-// The sources' options as they use them: each switch whether it is "Да", each source option as
-// its choice, and the options' change count when they were taken. One per thread: threads never
-// share what they take.
-struct VSourceOptions
-{
-    bool level = false;
-    bool curv = false;
-    VRailFlags pit{};
-    VRailFlags rich{};
-    bool width = false;
-    bool widthFront = false;
-    bool widthBack = false;
-    bool widthPpr = false;
-    VWidthChoice widthSource = VWidthChoice::SMALLEST;
-    // Index of the source in the triples; 3 for another source.
-    std::size_t zazorSource = 3;
-    std::size_t temperatureSource = 3;
-    std::array<VRailFlags, 3> zazor{};
-    std::array<VRailFlags, 3> temperature{};
-    // Rail profile, its working face, the standard sensors.
-    std::size_t wearSource = 2;
-    std::array<VRailFlags, 3> wear{};
-    VRailFlags extWear{};
-    VRailFlags canting{};
-    VRailFlags npk{};
-    bool p50Correction = false;
-    // DIFF_WIDTH_USE_PPR: 1 "Да", 0 another value, -1 while the calculation options lack it (a
-    // call then asks for it anew and fails as the lookup does).
-    std::int8_t diffWidthUsePpr = -1;
-    VTimeChoice timeSource = VTimeChoice::START;
-    std::uint64_t takenAt = NEVER_TAKEN;
-};
-
-constinit thread_local VSourceOptions sourceOptions;
-
 // Index of a source value among standard, rail-profile and the outside system; 3 for others.
 std::size_t SourceIndex(const VHashes& h, std::uint64_t value)
 {
     return value == h.standard ? 0 : value == h.ppr ? 1 : value == h.ra ? 2 : 3;
 }
 
-[[gnu::noinline]] void TakeSourceOptions(std::uint64_t count)
+} // namespace
+
+namespace sampling {
+
+constinit thread_local VSourceOptions sourceOptions;
+
+void TakeSourceOptions(std::uint64_t count)
 {
     const VHashes& h = H();
     const auto on = [&h](const VOptionKey& key) { return key.Get().GetValueHash() == h.yes; };
@@ -241,75 +187,34 @@ std::size_t SourceIndex(const VHashes& h, std::uint64_t value)
     sourceOptions = taken;
 }
 
-// The options as taken anew whenever an option has changed since (by the options' change count),
-// so that a source reads its options as plain flags.
-const VSourceOptions& Options()
-{
-    const std::uint64_t count = VOption::GetChangeCount();
-    if (sourceOptions.takenAt != count) [[unlikely]]
-        TakeSourceOptions(count);
-    return sourceOptions;
-}
-
-[[gnu::always_inline]] inline VPoint SampleAt(const VLiveParameter& record, double value, bool corrupt,
-                                              std::uint32_t time)
-{
-    return VPoint(record.coord, value, corrupt, record.onCrossover != 0, int(record.dpp),
-                  record.pprFrameCode.GetValue(), record.pprFileCode.GetValue(), record.gpsLatitude.GetValue(),
-                  record.gpsLongitude.GetValue(), record.gpsAltitude.GetValue(), time);
-}
-
-// The sample of a record without its source context: the time is worked out here, out of line,
-// so that a source of a stamped record calls nothing.
-[[gnu::noinline]] VPoint UnstampedSample(const VLiveParameter& record, double value, bool corrupt)
+VPoint UnstampedSample(const VLiveParameter& record, double value, bool corrupt)
 {
     return SampleAt(record, value, corrupt, GetSampleTime(record));
 }
 
-[[gnu::always_inline]] inline VPoint Sample(const VLiveParameter& record, double value, bool corrupt)
+double SituationWorkLevelNorm(double x)
 {
-    if (!record.sourceContext) [[unlikely]]
-        return UnstampedSample(record, value, corrupt);
-    return SampleAt(record, value, corrupt, record.sourceContext->sampleTime);
+    return CurrentSituation().GetWorkLevelNorm(x);
 }
 
-// The context of the record while it belongs to the record's coordinate, else none.
-const VSourceContext* ContextAt(const VLiveParameter& record)
+double SituationPassportLevelNorm(double x)
 {
-    return record.sourceContext && record.sourceContext->coord == record.coord ? &*record.sourceContext : nullptr;
+    return CurrentSituation().GetPassportLevelNorm(x);
 }
 
-template <class T>
-[[gnu::always_inline]] inline VPoint ChannelSample(const VLiveParameter& record, const VConstParamChecker<T>& channel)
+double SituationPlanZeroLine(double x)
 {
-    return Sample(record, channel.GetValue(), channel.IsCorrupt());
+    return CurrentSituation().GetPlanZeroLine(x);
 }
 
-[[gnu::always_inline]] inline VPoint Off(const VLiveParameter& record)
+std::int32_t SituationPassportCurveSign(double x)
 {
-    return Sample(record, 0, true);
-}
-
-[[gnu::always_inline]] inline VPoint Switched(const VLiveParameter& record, bool on, const VLiveChannelValue& channel)
-{
-    return on ? ChannelSample(record, channel) : Off(record);
-}
-
-// The rail of a side: 0 left for -1, 1 right for +1; 2 for any other side.
-std::size_t RailOf(std::int32_t side)
-{
-    return side == -1 ? 0 : side == 1 ? 1 : 2;
-}
-
-// The outer rail of a curve side: the left one for +1, the right one for -1; 2 on a straight.
-std::size_t OuterRail(std::int32_t curveSide)
-{
-    return RailOf(-curveSide);
+    return CurrentSituation().GetPassportCurveSign(x);
 }
 
 // The wear correction of the rail type at x while USE_P50_CORRECTION is on and the situation is
 // installed.
-double WearCorrectionAt(double x)
+double SituationWearCorrection(double x)
 {
     const VSituation& situation = CurrentSituation();
     if (!situation.IsLoaded() || !Options().p50Correction)
@@ -317,82 +222,7 @@ double WearCorrectionAt(double x)
     return situation.GetP50Correction(x);
 }
 
-double WearCorrection(const VLiveParameter& record)
-{
-    const VSourceContext* context = ContextAt(record);
-    return context != nullptr ? context->wearCorrection : WearCorrectionAt(record.coord);
-}
-
-double WorkLevelNorm(const VLiveParameter& record)
-{
-    const VSourceContext* context = ContextAt(record);
-    return context != nullptr ? context->workLevelNorm : CurrentSituation().GetWorkLevelNorm(record.coord);
-}
-
-double PassportLevelNorm(const VLiveParameter& record)
-{
-    const VSourceContext* context = ContextAt(record);
-    return context != nullptr ? context->passportLevelNorm : CurrentSituation().GetPassportLevelNorm(record.coord);
-}
-
-double PlanZeroLine(const VLiveParameter& record)
-{
-    const VSourceContext* context = ContextAt(record);
-    return context != nullptr ? context->planZeroLine : CurrentSituation().GetPlanZeroLine(record.coord);
-}
-
-std::int32_t PassportCurveSign(const VLiveParameter& record)
-{
-    const VSourceContext* context = ContextAt(record);
-    return context != nullptr ? context->passportCurveSign : CurrentSituation().GetPassportCurveSign(record.coord);
-}
-
-// A wear channel less the correction, never below 0; off when its option is.
-[[gnu::always_inline]] inline VPoint CorrectedWear(const VLiveParameter& record, bool on,
-                                                   const VLiveChannelValue& channel, double correction)
-{
-    if (!on)
-        return Off(record);
-    return Sample(record, std::max(channel.GetValue() - correction, 0.0), channel.IsCorrupt());
-}
-
-// The curvature from a curvature channel and two alignment channels of the same base.
-VPoint CurvOrRich(const VLiveParameter& record, const VLiveChannelValue& curv, const VLiveChannelValue& left,
-                  const VLiveChannelValue& right)
-{
-    const VSourceOptions& o = Options();
-    if (o.curv && !curv.IsCorrupt())
-        return ChannelSample(record, curv);
-    if (o.rich[0] && o.rich[1])
-        return Sample(record, RichToCurvature((left.GetValue() + right.GetValue()) / 2.0f),
-                      left.IsCorrupt() || right.IsCorrupt());
-    return Off(record);
-}
-
-VPoint Always(const VLiveParameter& record, const VLiveChannelValue& channel)
-{
-    return Sample(record, channel.GetValue(), false);
-}
-
-VPoint Weighted(const VLiveParameter& record, std::int32_t side, const VLiveChannelValue& channel)
-{
-    if (!Options().level)
-        return Off(record);
-    return Sample(record, record.LevelWeight(side).GetValue() * channel.GetValue(), channel.IsCorrupt());
-}
-
-// The curve side by the options already taken.
-std::int32_t CurveSide(const VLiveParameter& record, const VSourceOptions& o)
-{
-    return o.curv ? record.marks.curveSide : PassportCurveSign(record);
-}
-
-} // namespace
-
-std::int32_t GetCurveSide(const VLiveParameter& record)
-{
-    return CurveSide(record, Options());
-}
+} // namespace sampling
 
 namespace {
 
@@ -451,7 +281,7 @@ void Stamp(VLiveParameter& record, std::uint32_t sampleTime)
                                           situation.GetPassportLevelNorm(x),
                                           situation.GetPlanZeroLine(x),
                                           situation.GetPassportCurveSign(x),
-                                          WearCorrectionAt(x)};
+                                          SituationWearCorrection(x)};
 }
 
 } // namespace
@@ -474,136 +304,6 @@ std::wstring GetWidthSourceText(float speed)
     return (boost::wformat(L"%1% (%2%)") % L"авто" % (speed > 0 ? L"сзади" : L"спереди")).str();
 }
 
-VPoint VLevelExtractor::operator()(const VLiveParameter& record) const
-{
-    return Switched(record, Options().level, record.level);
-}
-
-VPoint VPitExtractor::operator()(const VLiveParameter& record) const
-{
-    const VSourceOptions& o = Options();
-    if (side == -1)
-        return Switched(record, o.pit[0], record.pitLeft);
-    if (side == 1)
-        return Switched(record, o.pit[1], record.pitRight);
-    return Off(record);
-}
-
-namespace {
-
-// A sample's value and flag before they become a sample.
-struct VSampleValue
-{
-    double value;
-    bool corrupt;
-};
-
-// VRichExtractor's value and flag.
-[[gnu::always_inline]] inline VSampleValue RichOf(const VLiveParameter& record, const VSourceOptions& o,
-                                                  std::int32_t side)
-{
-    const bool left = o.rich[0];
-    const bool right = o.rich[1];
-    const VSampleValue off{0, true};
-    if (side == -1)
-        return left ? VSampleValue{record.richLeft.GetValue(), record.richLeft.IsCorrupt()} : off;
-    if (side == 1)
-        return right ? VSampleValue{record.richRight.GetValue(), record.richRight.IsCorrupt()} : off;
-    const bool takeLeft = left && !record.richLeft.IsCorrupt();
-    const bool takeRight = right && !record.richRight.IsCorrupt();
-    if (!takeLeft && !takeRight)
-        return off;
-    double sum = 0;
-    if (takeLeft)
-        sum += record.richLeft.GetValue();
-    if (takeRight)
-        sum += record.richRight.GetValue();
-    return {sum / (int(takeLeft) + int(takeRight)), false};
-}
-
-// The gauge the options choose at the record's speed.
-VWidthChoice WidthChoice(const VLiveParameter& record, const VSourceOptions& o)
-{
-    if (o.widthSource == VWidthChoice::AUTOMATIC)
-        return record.speed > 0 ? VWidthChoice::BACK : VWidthChoice::FRONT;
-    return o.widthSource;
-}
-
-// The smallest of the valid enabled gauges; none: 0, corrupt.
-VSampleValue MinWidth(const VLiveParameter& record, const VSourceOptions& o)
-{
-    bool any = false;
-    float smallest = 0;
-    for (const auto& [on, channel] : {std::pair{o.width, &record.width}, std::pair{o.widthFront, &record.widthFront},
-                                      std::pair{o.widthBack, &record.widthBack},
-                                      std::pair{o.widthPpr, &record.ppr.Channel(1)}})
-        if (on && !channel->IsCorrupt())
-        {
-            smallest = any ? std::min(smallest, channel->GetValue()) : channel->GetValue();
-            any = true;
-        }
-    return any ? VSampleValue{smallest, false} : VSampleValue{0, true};
-}
-
-// VWidthExtractor's flag.
-bool WidthCorrupt(const VLiveParameter& record, const VSourceOptions& o)
-{
-    switch (WidthChoice(record, o))
-    {
-    case VWidthChoice::STANDARD: return !o.width || record.width.IsCorrupt();
-    case VWidthChoice::PPR: return !o.widthPpr || record.ppr.Channel(1).IsCorrupt();
-    case VWidthChoice::FRONT: return !o.widthFront || record.widthFront.IsCorrupt();
-    case VWidthChoice::BACK: return !o.widthBack || record.widthBack.IsCorrupt();
-    default: return MinWidth(record, o).corrupt;
-    }
-}
-
-} // namespace
-
-VPoint VRichExtractor::operator()(const VLiveParameter& record) const
-{
-    const VSampleValue rich = RichOf(record, Options(), side);
-    return Sample(record, rich.value, rich.corrupt);
-}
-
-VPoint VWidthExtractor::operator()(const VLiveParameter& record) const
-{
-    const VSourceOptions& o = Options();
-    switch (WidthChoice(record, o))
-    {
-    case VWidthChoice::STANDARD: return Switched(record, o.width, record.width);
-    case VWidthChoice::PPR: return Switched(record, o.widthPpr, record.ppr.Channel(1));
-    case VWidthChoice::FRONT: return Switched(record, o.widthFront, record.widthFront);
-    case VWidthChoice::BACK: return Switched(record, o.widthBack, record.widthBack);
-    default: return GetMinWidthSample(record);
-    }
-}
-
-VPoint GetWidthStandardSample(const VLiveParameter& record)
-{
-    return Switched(record, Options().width, record.width);
-}
-
-VPoint GetWidthFrontSample(const VLiveParameter& record)
-{
-    return Switched(record, Options().widthFront, record.widthFront);
-}
-
-VPoint GetWidthBackSample(const VLiveParameter& record)
-{
-    return Switched(record, Options().widthBack, record.widthBack);
-}
-
-VPoint GetPprWidthSample(const VLiveParameter& record)
-{
-    return Switched(record, Options().widthPpr, record.ppr.Channel(1));
-}
-
-VPoint GetMinWidthSample(const VLiveParameter& record)
-{
-    const VSampleValue smallest = MinWidth(record, Options());
-    return Sample(record, smallest.value, smallest.corrupt);
-}
 
 VPoint GetDiffWidthSample(const VLiveParameter& record)
 {
@@ -612,281 +312,18 @@ VPoint GetDiffWidthSample(const VLiveParameter& record)
     int count = 0;
     float smallest = 0;
     float largest = 0;
-    for (const auto& [on, channel] :
-         {std::pair{o.width, &record.Derived(9)}, std::pair{o.widthFront, &record.Derived(10)},
-          std::pair{o.widthBack, &record.Derived(11)}, std::pair{usePpr && o.widthPpr, &record.Derived(12)}})
-        if (on && !channel->IsCorrupt())
-        {
-            smallest = count == 0 ? channel->GetValue() : std::min(smallest, channel->GetValue());
-            largest = count == 0 ? channel->GetValue() : std::max(largest, channel->GetValue());
-            ++count;
-        }
-    return Sample(record, largest - smallest, count < 3);
-}
-
-VPoint GetZazorSample(const VLiveParameter& record, std::int32_t side)
-{
-    const VSourceOptions& o = Options();
-    const std::size_t rail = RailOf(side);
-    if (o.zazorSource < 3 && rail < 2 && o.zazor[o.zazorSource][rail])
-    {
-        const VLiveChannelValue& channel = o.zazorSource == 0 ? (rail == 0 ? record.zazorLeft : record.zazorRight)
-                                           : o.zazorSource == 1 ? record.ppr.Channel(26 + rail)
-                                           : rail == 0          ? record.raZazorLeft
-                                                                : record.raZazorRight;
-        return ChannelSample(record, channel);
-    }
-    return Sample(record, -1, true);
-}
-
-VPoint GetTemperatureSample(const VLiveParameter& record, std::int32_t side)
-{
-    const VSourceOptions& o = Options();
-    const std::size_t rail = RailOf(side);
-    if (o.temperatureSource < 3 && rail < 2 && o.temperature[o.temperatureSource][rail])
-    {
-        const VLiveChannelValue& channel = o.temperatureSource == 0 ? (rail == 0 ? record.tempLeft : record.tempRight)
-                                           : o.temperatureSource == 1 ? record.ppr.Channel(28 + rail)
-                                           : rail == 0                ? record.raTempLeft
-                                                                      : record.raTempRight;
-        return ChannelSample(record, channel);
-    }
-    return Off(record);
-}
-
-VPoint GetKursSample(const VLiveParameter& record)
-{
-    return ChannelSample(record, record.kurs);
-}
-
-VPoint GetGeometryCorruptSample(const VLiveParameter& record)
-{
-    const VSourceOptions& o = Options();
-    const bool corrupt = !o.pit[0] || record.pitLeft.IsCorrupt() || !o.pit[1] || record.pitRight.IsCorrupt() ||
-                         WidthCorrupt(record, o) || !o.rich[0] || record.richLeft.IsCorrupt() || !o.rich[1] ||
-                         record.richRight.IsCorrupt() || !o.level || record.level.IsCorrupt();
-    return Sample(record, 0, corrupt);
-}
-
-VPoint GetMeanLevelSample(const VLiveParameter& record)
-{
-    return Switched(record, Options().level, record.Derived(8));
-}
-
-VPoint GetSecondLevelSample(const VLiveParameter& record)
-{
-    return Switched(record, Options().level, record.Derived(16));
-}
-
-VPoint GetThirdBaseLevelSample(const VLiveParameter& record)
-{
-    return Switched(record, Options().level, record.Derived(18));
-}
-
-VPoint GetSpeedBaseLevelSample(const VLiveParameter& record)
-{
-    return Switched(record, Options().level, record.Derived(22));
-}
-
-VPoint GetWeightedLevelSample(const VLiveParameter& record, std::int32_t side)
-{
-    return Weighted(record, side, record.level);
-}
-
-VPoint GetWeightedMeanLevelSample(const VLiveParameter& record, std::int32_t side)
-{
-    return Weighted(record, side, record.Derived(8));
-}
-
-VPoint GetLevelWeightSample(const VLiveParameter& record, std::int32_t side)
-{
-    return Always(record, record.LevelWeight(side));
-}
-
-VPoint GetLevelFromWorkNormSample(const VLiveParameter& record)
-{
-    if (!Options().level)
-        return Off(record);
-    return Sample(record, record.level.GetValue() - WorkLevelNorm(record), record.level.IsCorrupt());
-}
-
-VPoint GetWorkLevelNormSample(const VLiveParameter& record)
-{
-    return Sample(record, WorkLevelNorm(record), false);
-}
-
-VPoint GetLevelNormDiffSample(const VLiveParameter& record)
-{
-    return Sample(record, WorkLevelNorm(record) - PassportLevelNorm(record), false);
-}
-
-VPoint GetMeanRichSample(const VLiveParameter& record, std::int32_t side)
-{
-    const VSourceOptions& o = Options();
-    if (side == -1)
-        return Switched(record, o.rich[0], record.Derived(6));
-    if (side == 1)
-        return Switched(record, o.rich[1], record.Derived(7));
-    return Off(record);
-}
-
-VPoint GetRichFromZeroLineSample(const VLiveParameter& record, std::int32_t side)
-{
-    const VSourceOptions& o = Options();
-    VSampleValue sample = RichOf(record, o, side);
-    const bool off = side == -1 ? !o.rich[0] : side == 1 ? !o.rich[1] : !o.rich[0] && !o.rich[1];
-    if (!off)
-        sample.value -= PlanZeroLine(record);
-    return Sample(record, sample.value, sample.corrupt);
-}
-
-VPoint GetRawCurvSample(const VLiveParameter& record)
-{
-    return Switched(record, Options().curv, record.curv);
-}
-
-VPoint GetRawCurvOrRichSample(const VLiveParameter& record)
-{
-    return CurvOrRich(record, record.curv, record.richLeft, record.richRight);
-}
-
-VPoint GetCurvSample(const VLiveParameter& record)
-{
-    return CurvOrRich(record, record.Derived(5), record.Derived(6), record.Derived(7));
-}
-
-VPoint GetThirdBaseCurvSample(const VLiveParameter& record)
-{
-    return CurvOrRich(record, record.Derived(17), record.Derived(19), record.Derived(20));
-}
-
-VPoint GetSpeedBaseCurvSample(const VLiveParameter& record)
-{
-    return CurvOrRich(record, record.Derived(21), record.Derived(23), record.Derived(24));
-}
-
-VPoint GetMeanCurvSample(const VLiveParameter& record)
-{
-    const VSourceOptions& o = Options();
-    double sum = 0;
-    int count = 0;
-    const auto add = [&](bool on, const VLiveChannelValue& channel, bool rich) {
+    const auto take = [&](bool on, const VLiveChannelValue& channel) {
         if (on && !channel.IsCorrupt())
         {
-            sum += rich ? RichToCurvature(channel.GetValue()) : channel.GetValue();
+            smallest = count == 0 ? channel.GetValue() : std::min(smallest, channel.GetValue());
+            largest = count == 0 ? channel.GetValue() : std::max(largest, channel.GetValue());
             ++count;
         }
     };
-    add(o.curv, record.Derived(5), false);
-    add(o.rich[0], record.Derived(6), true);
-    add(o.rich[1], record.Derived(7), true);
-    return count == 0 ? Off(record) : Sample(record, sum / count, false);
+    take(o.width, record.Derived(9));
+    take(o.widthFront, record.Derived(10));
+    take(o.widthBack, record.Derived(11));
+    take(usePpr && o.widthPpr, record.Derived(12));
+    return Sample(record, largest - smallest, count < 3);
 }
 
-VPoint GetCurvAsRichSample(const VLiveParameter& record)
-{
-    const VSourceOptions& o = Options();
-    if (o.curv && !record.curv.IsCorrupt())
-        return Sample(record, CurvatureToRich(record.curv.GetValue()), false);
-    if (o.rich[0] && o.rich[1])
-        return Sample(record, (record.richLeft.GetValue() + record.richRight.GetValue()) / 2.0f,
-                      record.richLeft.IsCorrupt() || record.richRight.IsCorrupt());
-    return Off(record);
-}
-
-VPoint GetRichOrCurvSample(const VLiveParameter& record, std::int32_t side)
-{
-    const VSourceOptions& o = Options();
-    if (const VSampleValue own = RichOf(record, o, side); !own.corrupt)
-        return Sample(record, own.value, false);
-    if (side != 0)
-        if (const VSampleValue other = RichOf(record, o, -side); !other.corrupt)
-            return Sample(record, other.value, false);
-    return GetSideRichSample(record, 0);
-}
-
-VPoint GetSideRichSample(const VLiveParameter& record, std::int32_t side)
-{
-    if (side != 0)
-        return VRichExtractor{side}(record);
-    VPoint curv = GetRawCurvSample(record);
-    curv.value = CurvatureToRich(curv.value);
-    return curv;
-}
-
-VPoint GetWearSample(const VLiveParameter& record, std::int32_t side)
-{
-    const VSourceOptions& o = Options();
-    const std::size_t kind = o.wearSource;
-    std::size_t rail = RailOf(side);
-    if (side == 0)
-        rail = OuterRail(kind == 2 ? record.marks.curveSide : CurveSide(record, o));
-    if (rail == 2)
-        return Sample(record, 0, false);
-    const VLiveChannelValue& channel = kind == 0   ? record.ppr.Channel(2 + rail)
-                                       : kind == 1 ? record.ppr.Channel(8 + rail)
-                                       : rail == 0 ? record.wearLeft
-                                                   : record.wearRight;
-    return CorrectedWear(record, o.wear[kind][rail], channel, WearCorrection(record));
-}
-
-VPoint GetPprWearSample(const VLiveParameter& record, std::int32_t side)
-{
-    const VSourceOptions& o = Options();
-    const std::size_t rail = side == 0 ? OuterRail(CurveSide(record, o)) : RailOf(side);
-    if (rail == 2)
-        return Sample(record, 0, false);
-    return CorrectedWear(record, o.wear[0][rail], record.ppr.Channel(2 + rail), WearCorrection(record));
-}
-
-VPoint GetExtWearSample(const VLiveParameter& record, std::int32_t side)
-{
-    const VSourceOptions& o = Options();
-    const std::size_t rail = side == 0 ? OuterRail(CurveSide(record, o)) : RailOf(side);
-    if (rail == 2)
-        return Sample(record, 0, false);
-    return CorrectedWear(record, o.extWear[rail], record.ppr.Channel(10 + rail), 0);
-}
-
-VPoint GetPprCantingSample(const VLiveParameter& record, std::int32_t side)
-{
-    const std::size_t rail = RailOf(side);
-    if (rail == 2)
-        return Sample(record, 0, false);
-    return Switched(record, Options().canting[rail], record.ppr.Channel(4 + rail));
-}
-
-VPoint GetPprNpkSample(const VLiveParameter& record, std::int32_t side)
-{
-    const std::size_t rail = RailOf(side);
-    if (rail == 2)
-        return Sample(record, 0, false);
-    return Switched(record, Options().npk[rail], record.ppr.Channel(6 + rail));
-}
-
-VPoint GetJaggyPlanSample(const VLiveParameter& record)
-{
-    return Always(record, record.Derived(1));
-}
-
-VPoint GetJaggyProfileSample(const VLiveParameter& record)
-{
-    return Always(record, record.Derived(2));
-}
-
-VPoint GetJaggyAccelerationHorizontalSample(const VLiveParameter& record)
-{
-    return Always(record, record.Derived(3));
-}
-
-VPoint GetJaggyAccelerationVerticalSample(const VLiveParameter& record)
-{
-    return Always(record, record.Derived(4));
-}
-
-VPoint GetProfileDeviationSample(const VLiveParameter& record)
-{
-    const VLiveChannelValue& height = record.Derived(13);
-    const VLiveChannelValue& mean = record.Derived(14);
-    return Sample(record, (height.GetValue() - mean.GetValue()) * 10.0, height.IsCorrupt() || mean.IsCorrupt());
-}

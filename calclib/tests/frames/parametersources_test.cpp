@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <functional>
 #include <thread>
 #include <vector>
@@ -438,6 +439,51 @@ TEST(ParameterSources, SourceContextWorkedOutOncePerRecord)
     const VScopedDetectOption later(L"DATE_TIME_SOURCE", L"время начала проезда");
     const VLiveParameter copy(record);
     EXPECT_EQ(VLevelExtractor{}(copy).time, start + 20);
+}
+
+// The situation's answers kept from the last stamp serve a frame at the same coordinate only
+// while the situation stays as it was: after a change of a working zero line or of the whole
+// situation, the next stamp there takes the new answers.
+TEST(ParameterSources, StampAtTheSameCoordinateSeesSituationChanges)
+{
+    constexpr double x = VSituationTestWay::CurveStart + 100;
+    const VScopedSituation installed(VSituation(VSituationTestWay::Make()), true);
+    VLiveParameter record = SoundRecord();
+    record.coord = x;
+    const auto stamped = [&record] {
+        StampSourceContext(record);
+        return *record.sourceContext;
+    };
+    const std::deque<point_t> ramp{{1000, 0}, {1200, 60}, {1400, 60}, {1600, 0}};
+    struct Case
+    {
+        const char* what;
+        std::function<void(VSituation&)> change;
+        std::function<double(const VSourceContext&)> answer;
+        std::function<double(const VSituation&)> fresh;
+    };
+    const Case cases[] = {
+        {"working level line", [&](VSituation& s) { s.SetWorkLevelZeroLine(ramp); },
+         [](const VSourceContext& c) { return c.workLevelNorm; },
+         [](const VSituation& s) { return s.GetWorkLevelNorm(x); }},
+        {"working plan line", [&](VSituation& s) { s.SetWorkPlanZeroLine(ramp); },
+         [](const VSourceContext& c) { return c.planZeroLine; },
+         [](const VSituation& s) { return s.GetPlanZeroLine(x); }},
+        {"another situation", [](VSituation& s) { s = VSituation(); },
+         [](const VSourceContext& c) { return c.passportCurveSign; },
+         [](const VSituation& s) { return s.GetPassportCurveSign(x); }},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const double before = c.answer(stamped());
+        // Stamped twice, the frame at the same place takes the kept answers.
+        EXPECT_EQ(c.answer(stamped()), before);
+        c.change(CurrentSituation());
+        const double after = c.answer(stamped());
+        EXPECT_NE(after, before);
+        EXPECT_EQ(after, c.fresh(CurrentSituation()));
+    }
 }
 
 } // namespace
