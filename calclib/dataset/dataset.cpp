@@ -194,6 +194,7 @@ bool VDataSet::FailLoad(std::int32_t code, const std::wstring& reason)
 void VDataSet::MarkChanged(std::int32_t code)
 {
     loadState[code] = true;
+    ++loadGeneration;
     changed.insert(code);
 }
 
@@ -502,6 +503,7 @@ bool VDataSet::LoadDerived(std::int32_t code, std::uint16_t speedCategory)
 void VDataSet::Drop(std::int32_t code, std::set<std::int32_t>& dropped)
 {
     loadState.erase(code);
+    ++loadGeneration;
     dropped.insert(code);
 }
 
@@ -686,6 +688,7 @@ std::set<std::int32_t> VDataSet::Unload(std::int32_t code)
 
 std::set<std::int32_t> VDataSet::UnloadSpeedParameter(std::int32_t code, std::uint16_t speedCategory)
 {
+    ++loadGeneration;
     if (auto* map = FindSpeedMap(code))
         map->erase(speedCategory);
     if (auto found = anpModel.find(speedCategory); code == ANP_MODEL_PSP && found != anpModel.end())

@@ -133,13 +133,20 @@ public:
     // with the reason in the last error text. speed chooses the entry of the per-speed codes.
     bool Load(std::int32_t code, std::uint16_t speed = 0);
     bool IsLoaded(std::int32_t code) const { return loadState.count(code) != 0; }
+    // Moves whenever a code enters or leaves the loaded set: what was found for the loaded codes
+    // holds while it stays.
+    std::uint64_t GetLoadGeneration() const { return loadGeneration; }
     bool IsChanged(std::int32_t code) const { return changed.count(code) != 0; }
     // Records an edit of a code: a save writes it.
     void MarkChanged(std::int32_t code);
     const std::set<std::int32_t>& GetChangedCodes() const { return changed; }
     const std::wstring& GetLastError() const { return lastError; }
     // Enters a code into the loaded set; an entry there keeps its changed mark.
-    void SetLoaded(std::int32_t code) { loadState.emplace(code, false); }
+    void SetLoaded(std::int32_t code)
+    {
+        loadState.emplace(code, false);
+        ++loadGeneration;
+    }
     // Sets the last error text as a load failure of the code.
     bool FailLoad(std::int32_t code, const std::wstring& reason);
     void SetLastError(const std::wstring& text) { lastError = text; }
@@ -707,6 +714,13 @@ public:
     // status bit as above.
     static void FillGapSample(VConstParamChecker<float>& field, std::uint32_t& status, VDataSet& dataSet,
                               std::size_t frame, std::int32_t code, std::uint32_t bit);
+    // The same from the code's values found already: null for a code not loaded.
+    static void FillFloatSample(VConstParamChecker<float>& field, std::uint32_t& status, const VParameter* values,
+                                std::size_t frame, std::uint32_t bit);
+    static void FillDoubleSample(VConstParamChecker<double>& field, std::uint32_t& status,
+                                 const VTemplateParameter<double>* values, std::size_t frame, std::uint32_t bit);
+    static void FillGapSample(VConstParamChecker<float>& field, std::uint32_t& status, const VZazorList* gaps,
+                              std::size_t frame, std::uint32_t bit);
     // The gap sample of a frame without a gap.
     static constexpr float NO_GAP_VALUE = -1;
 
@@ -846,6 +860,7 @@ private:
 
     // Loaded codes, each with the mark that an edit entered it.
     std::map<std::int32_t, bool> loadState;
+    std::uint64_t loadGeneration = 0;
     std::set<std::int32_t> changed;
     std::wstring lastError;
     // The maker of the frame records, made by the first MakeFrame.

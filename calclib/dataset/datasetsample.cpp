@@ -23,35 +23,47 @@ void RaiseStatus(const VConstParamChecker<T>& field, std::uint32_t& status, std:
 void VDataSet::FillFloatSample(VConstParamChecker<float>& field, std::uint32_t& status, VDataSet& dataSet,
                                std::size_t frame, std::int32_t code, std::uint32_t bit)
 {
-    if (dataSet.IsLoaded(code))
-    {
-        const VParameter& values = dataSet.GetParameter(code);
-        field.Set(values.GetItem(frame), FrameCorrupt(*values.GetCorrupt(), frame));
-    }
-    RaiseStatus(field, status, bit);
+    FillFloatSample(field, status, dataSet.IsLoaded(code) ? &dataSet.GetParameter(code) : nullptr, frame, bit);
 }
 
 void VDataSet::FillDoubleSample(VConstParamChecker<double>& field, std::uint32_t& status, VDataSet& dataSet,
                                 std::size_t frame, std::int32_t code, std::uint32_t bit)
 {
-    if (dataSet.IsLoaded(code))
-    {
-        const VTemplateParameter<double>& values = dataSet.GetDoubleParameter(code);
-        field.Set(values.GetItem(frame), FrameCorrupt(*values.GetCorrupt(), frame));
-    }
-    RaiseStatus(field, status, bit);
+    FillDoubleSample(field, status, dataSet.IsLoaded(code) ? &dataSet.GetDoubleParameter(code) : nullptr, frame,
+                     bit);
 }
 
 void VDataSet::FillGapSample(VConstParamChecker<float>& field, std::uint32_t& status, VDataSet& dataSet,
                              std::size_t frame, std::int32_t code, std::uint32_t bit)
 {
+    FillGapSample(field, status, dataSet.IsLoaded(code) ? &dataSet.GetZazorList(code) : nullptr, frame, bit);
+}
+
+void VDataSet::FillFloatSample(VConstParamChecker<float>& field, std::uint32_t& status, const VParameter* values,
+                               std::size_t frame, std::uint32_t bit)
+{
+    if (values)
+        field.Set(values->GetItem(frame), FrameCorrupt(*values->GetCorrupt(), frame));
+    RaiseStatus(field, status, bit);
+}
+
+void VDataSet::FillDoubleSample(VConstParamChecker<double>& field, std::uint32_t& status,
+                                const VTemplateParameter<double>* values, std::size_t frame, std::uint32_t bit)
+{
+    if (values)
+        field.Set(values->GetItem(frame), FrameCorrupt(*values->GetCorrupt(), frame));
+    RaiseStatus(field, status, bit);
+}
+
+void VDataSet::FillGapSample(VConstParamChecker<float>& field, std::uint32_t& status, const VZazorList* gaps,
+                             std::size_t frame, std::uint32_t bit)
+{
     field.Set(NO_GAP_VALUE, false);
-    if (dataSet.IsLoaded(code))
+    if (gaps)
     {
-        const VZazorList& gaps = dataSet.GetZazorList(code);
-        if (const std::int64_t found = gaps.FindByIndex(frame); found >= 0)
+        if (const std::int64_t found = gaps->FindByIndex(frame); found >= 0)
         {
-            const VZazor& gap = gaps.GetItem(static_cast<std::size_t>(found));
+            const VZazor& gap = gaps->GetItem(static_cast<std::size_t>(found));
             field.Set(gap.value, gap.corrupt);
         }
     }

@@ -36,6 +36,7 @@ boost::shared_ptr<VLiveParameter> VFrameRecords::GetLiveParameter(const VAprinfo
     if (frameCount == 0)
         throw VSimpleException(NotLoadedMessage(ABS_COORD), dataSet.GetLastError(), V_SOURCE);
     const VTemplateParameter<double>& coordinates = dataSet.GetAbsCoord();
+    const VSources& found = GetSources();
 
     record->moveDirection = dataSet.GetHeader().GetMoveDirection();
     record->currentMoveDirection = record->moveDirection;
@@ -46,63 +47,101 @@ boost::shared_ptr<VLiveParameter> VFrameRecords::GetLiveParameter(const VAprinfo
     record->wayCoord = aprinfo.GetRealCoord(record->absCoord);
     record->path = std::fabs(record->absCoord - start);
 
-    if (dataSet.IsLoaded(SPEED))
-    {
-        const VParameter& speed = dataSet.GetParameter(SPEED);
-        record->speed = frame < speed.GetCount() ? speed.GetItem(frame) : 0.0f;
-    }
-    if (dataSet.IsLoaded(DPP))
-        record->dpp = ValueOrZero(dataSet.GetUlongParameter(DPP), frame);
+    if (found.speed)
+        record->speed = frame < found.speed->GetCount() ? found.speed->GetItem(frame) : 0.0f;
+    if (found.dpp)
+        record->dpp = ValueOrZero(*found.dpp, frame);
 
-    for (const VLiveChannel& channel : VLiveParameter::GetChannels())
-        FillChannel(*record, channel, frame);
+    const auto& channels = VLiveParameter::GetChannels();
+    for (std::size_t k = 0; k < channels.size(); ++k)
+        FillChannel(*record, channels[k], found.channels[k], frame);
     // The gradient is measured along the car: a trip in the decreasing direction turns its sign.
-    if (record->moveDirection == -1 && dataSet.IsLoaded(GRADIENT))
+    if (record->moveDirection == -1 && found.gradient)
         record->gradient.Set(-record->gradient.GetValue(), record->gradient.IsCorrupt());
 
     record->marks.Reset();
     const VOpMarkList& marks = dataSet.GetOpMarks();
     if (const std::int64_t mark = marks.FindByIndex(frame); mark >= 0)
     {
-        const VOpMark& found = marks.GetItem(std::size_t(mark));
+        const VOpMark& markFound = marks.GetItem(std::size_t(mark));
         for (std::size_t flag = 0; flag < VOpMark::FLAG_COUNT; ++flag)
-            record->marks.flags.Set(flag, found.flags[flag]);
+            record->marks.flags.Set(flag, markFound.flags[flag]);
         record->markCode = record->marks.flags.ToMarkCode();
     }
     const VSidewayList& sideways = dataSet.GetSideways();
     const std::int64_t section = sideways.FindIndex(frame);
     record->onCrossover = section >= 0 && sideways.GetItem(std::size_t(section)).kind == CROSSOVER;
 
-    for (auto [code, channel] : {std::pair{PPR_DPP, &record->pprDpp}, std::pair{PPR_FILE_CODE, &record->pprFileCode},
-                                 std::pair{PPR_KADR_CODE, &record->pprFrameCode}})
-        if (dataSet.IsLoaded(code))
-            channel->Set(static_cast<int>(ValueOrZero(dataSet.GetUlongParameter(code), frame)), false);
+    const std::array<VConstParamChecker<int>*, 3> pprChannels{&record->pprDpp, &record->pprFileCode, &record->pprFrameCode};
+    for (std::size_t k = 0; k < pprChannels.size(); ++k)
+        if (found.ppr[k])
+            pprChannels[k]->Set(static_cast<int>(ValueOrZero(*found.ppr[k], frame)), false);
 
     record->startTime = GetTripStartTime();
-    record->receiveTime = dataSet.IsLoaded(LOCAL_TIME) ? ValueOrZero(dataSet.GetUlongParameter(LOCAL_TIME), frame) : Now();
-    record->frameTime = dataSet.IsLoaded(RIDE_TIME) ? ValueOrZero(dataSet.GetUlongParameter(RIDE_TIME), frame) : Now();
+    record->receiveTime = found.localTime ? ValueOrZero(*found.localTime, frame) : Now();
+    record->frameTime = found.rideTime ? ValueOrZero(*found.rideTime, frame) : Now();
     record->filled = 1;
     return record;
 }
 
-void VFrameRecords::FillChannel(VLiveParameter& record, const VLiveChannel& channel, std::size_t frame)
+const VFrameRecords::VSources& VFrameRecords::GetSources()
+{
+    if (sourcesGeneration == dataSet.GetLoadGeneration())
+        return sources;
+    const auto ulongs = [this](std::int32_t code) {
+        return dataSet.IsLoaded(code) ? &dataSet.GetUlongParameter(code) : nullptr;
+    };
+    sources = VSources{};
+    const auto& channels = VLiveParameter::GetChannels();
+    for (std::size_t k = 0; k < channels.size(); ++k)
+    {
+        const VLiveChannel& channel = channels[k];
+        if (!dataSet.IsLoaded(channel.code))
+            continue;
+        VChannelSource& source = sources.channels[k];
+        switch (channel.kind)
+        {
+        case VLiveChannelKind::VALUE:
+            source.floats = &dataSet.GetParameter(channel.code);
+            break;
+        case VLiveChannelKind::DOUBLE:
+            source.doubles = &dataSet.GetDoubleParameter(channel.code);
+            break;
+        case VLiveChannelKind::GAP:
+            source.gaps = &dataSet.GetZazorList(channel.code);
+            break;
+        }
+    }
+    if (dataSet.IsLoaded(SPEED))
+        sources.speed = &dataSet.GetParameter(SPEED);
+    sources.dpp = ulongs(DPP);
+    sources.gradient = dataSet.IsLoaded(GRADIENT);
+    sources.ppr = {ulongs(PPR_DPP), ulongs(PPR_FILE_CODE), ulongs(PPR_KADR_CODE)};
+    sources.localTime = ulongs(LOCAL_TIME);
+    sources.rideTime = ulongs(RIDE_TIME);
+    sourcesGeneration = dataSet.GetLoadGeneration();
+    return sources;
+}
+
+void VFrameRecords::FillChannel(VLiveParameter& record, const VLiveChannel& channel, const VChannelSource& source,
+                                std::size_t frame)
 {
     switch (channel.kind)
     {
     case VLiveChannelKind::VALUE:
         // Only the trip's own channels reach the status word: those it has not keep their
         // initial values and flags.
-        if (dataSet.IsLoaded(channel.code))
-            VDataSet::FillFloatSample(record.GetFloatChannel(channel.code), record.status, dataSet, frame,
-                                      channel.code, channel.mask);
+        if (source.floats)
+            VDataSet::FillFloatSample(record.GetFloatChannel(channel.code), record.status, source.floats, frame,
+                                      channel.mask);
         break;
     case VLiveChannelKind::DOUBLE:
-        if (dataSet.IsLoaded(channel.code))
-            VDataSet::FillDoubleSample(record.GetDoubleChannel(channel.code), record.status, dataSet, frame,
-                                       channel.code, 0);
+        if (source.doubles)
+            VDataSet::FillDoubleSample(record.GetDoubleChannel(channel.code), record.status, source.doubles, frame,
+                                       0);
         break;
     case VLiveChannelKind::GAP:
-        VDataSet::FillGapSample(record.GetFloatChannel(channel.code), record.status, dataSet, frame, channel.code,
+        VDataSet::FillGapSample(record.GetFloatChannel(channel.code), record.status, source.gaps, frame,
                                 channel.mask);
         break;
     }

@@ -5,6 +5,7 @@
 
 #include <boost/shared_ptr.hpp>
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -13,6 +14,10 @@
 class VAprinfo;
 class VDataSet;
 class VDetectOptions;
+class VParameter;
+class VZazorList;
+template <class T>
+class VTemplateParameter;
 
 // The frames of a loaded trip as the processing chain takes them when the trip is recalculated:
 // a frame record per frame and the sample of the curve calculation. Only codes the data set has
@@ -35,10 +40,34 @@ public:
     VCurveSample GetCurveSample(std::size_t frame);
 
 private:
-    void FillChannel(VLiveParameter& record, const VLiveChannel& channel, std::size_t frame);
+    // What a record is filled from, null for a code not loaded: the loaded set is searched once
+    // for all the frames it stays the same for.
+    struct VChannelSource
+    {
+        const VParameter* floats = nullptr;
+        const VTemplateParameter<double>* doubles = nullptr;
+        const VZazorList* gaps = nullptr;
+    };
+    struct VSources
+    {
+        std::array<VChannelSource, VLiveParameter::TRIP_CHANNEL_COUNT> channels;
+        const VParameter* speed = nullptr;
+        const VTemplateParameter<unsigned int>* dpp = nullptr;
+        bool gradient = false;
+        std::array<const VTemplateParameter<unsigned int>*, 3> ppr{};
+        const VTemplateParameter<unsigned int>* localTime = nullptr;
+        const VTemplateParameter<unsigned int>* rideTime = nullptr;
+    };
+
+    const VSources& GetSources();
+    void FillChannel(VLiveParameter& record, const VLiveChannel& channel, const VChannelSource& source,
+                     std::size_t frame);
     std::uint32_t GetTripStartTime();
 
     VDataSet& dataSet;
+    VSources sources;
+    // The load generation of the data set the sources were found for.
+    std::optional<std::uint64_t> sourcesGeneration;
     // The trip's start as seconds since 1970, computed on first use.
     std::optional<std::uint32_t> tripStartTime;
 };

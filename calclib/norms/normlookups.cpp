@@ -6,9 +6,57 @@
 #include "calclib/options/detectoptions.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstddef>
+#include <cstdint>
 #include <iterator>
 
 namespace {
+
+// The rows found lately, by everything their search depends on: the detectors ask for the same
+// few degrees, speeds, lengths, widths and radii sample after sample, and the tables never
+// change. Direct mapped; plain data, so that each thread's own memo needs no construction. The
+// extra keys are told apart by their bits.
+template <class Row>
+struct VNormRowMemo
+{
+    struct VEntry
+    {
+        bool used;
+        bool table617;
+        std::int64_t degree;
+        std::int32_t maxSpeed;
+        std::int32_t freightSpeed;
+        std::uint64_t first;
+        std::uint64_t second;
+        const Row* row;
+    };
+    static constexpr std::size_t SIZE = 256;
+
+    // The memo's row of the keys, or the one `find` gives, kept for the next time.
+    template <class Find>
+    const Row* Get(bool table617, std::int64_t degree, const VNormSpeedKey& key, double firstKey, double secondKey,
+                   Find find)
+    {
+        const std::uint64_t first = std::bit_cast<std::uint64_t>(firstKey);
+        const std::uint64_t second = std::bit_cast<std::uint64_t>(secondKey);
+        std::uint64_t mix = static_cast<std::uint64_t>(degree) * 2 + (table617 ? 1 : 0);
+        mix = mix * 1000003 ^ static_cast<std::uint32_t>(key.maxSpeed);
+        mix = mix * 1000003 ^ static_cast<std::uint32_t>(key.freightSpeed);
+        mix = mix * 1000003 ^ first;
+        mix = mix * 1000003 ^ second;
+        mix ^= mix >> 29;
+        mix *= 0xbf58476d1ce4e5b9ull;
+        mix ^= mix >> 32;
+        VEntry& entry = entries[mix & (SIZE - 1)];
+        if (!entry.used || entry.table617 != table617 || entry.degree != degree || entry.maxSpeed != key.maxSpeed ||
+            entry.freightSpeed != key.freightSpeed || entry.first != first || entry.second != second)
+            entry = {true, table617, degree, key.maxSpeed, key.freightSpeed, first, second, find()};
+        return entry.row;
+    }
+
+    VEntry entries[SIZE];
+};
 
 const VInterval& RangeOf(const VGeometryNormRow* row, VInterval VGeometryNormRow::*range)
 {
@@ -23,9 +71,13 @@ const VInterval& ValueOf(const Row* row)
 
 const VGeometryNormRow* FindGeometryNormRow(std::int64_t degree, const VSpeeds& speeds)
 {
+    thread_local VNormRowMemo<VGeometryNormRow> memo{};
     const VNormSpeedKey key(speeds);
-    return NormDetectOptions().IsInstruction617() ? FindSortedNormRow(GeometryNormTable617, degree, key)
-                                                  : FindSortedNormRow(GeometryNormTable, degree, key);
+    const bool table617 = NormDetectOptions().IsInstruction617();
+    return memo.Get(table617, degree, key, 0.0, 0.0, [&] {
+        return table617 ? FindSortedNormRow(GeometryNormTable617, degree, key)
+                        : FindSortedNormRow(GeometryNormTable, degree, key);
+    });
 }
 
 // The first row of a speed band table whose band holds the highest speed.
@@ -88,31 +140,43 @@ const VInterval& FindInsulatedJointPitNormRow(std::int64_t degree, const VSpeeds
 
 const VInterval& FindNarrowNormRow(std::int64_t degree, const VSpeeds& speeds, double normWidth)
 {
+    thread_local VNormRowMemo<VNarrowNormRow> memo{};
     const VNormSpeedKey key(speeds);
     const auto sameWidth = [normWidth](const VNarrowNormRow& row) { return IsNearlyEqual(row.normWidth, normWidth); };
-    return ValueOf(NormDetectOptions().IsInstruction617() ? FindLinearNormRow(NarrowNormTable617, degree, key, sameWidth)
-                                                          : FindLinearNormRow(NarrowNormTable, degree, key, sameWidth));
+    const bool table617 = NormDetectOptions().IsInstruction617();
+    return ValueOf(memo.Get(table617, degree, key, normWidth, 0.0, [&] {
+        return table617 ? FindLinearNormRow(NarrowNormTable617, degree, key, sameWidth)
+                        : FindLinearNormRow(NarrowNormTable, degree, key, sameWidth);
+    }));
 }
 
 const VInterval& FindWidenNormRow(std::int64_t degree, const VSpeeds& speeds, double normWidth, double radius)
 {
+    thread_local VNormRowMemo<VWidenNormRow> memo{};
     const VNormSpeedKey key(speeds);
     const auto sameKey = [normWidth, radius](const VWidenNormRow& row) {
         return IsNearlyEqual(row.normWidth, normWidth) && row.radius.Contains(radius);
     };
-    return ValueOf(NormDetectOptions().IsInstruction617() ? FindSortedNormRow(WidenNormTable617, degree, key, sameKey)
-                                                          : FindSortedNormRow(WidenNormTable, degree, key, sameKey));
+    const bool table617 = NormDetectOptions().IsInstruction617();
+    return ValueOf(memo.Get(table617, degree, key, normWidth, radius, [&] {
+        return table617 ? FindSortedNormRow(WidenNormTable617, degree, key, sameKey)
+                        : FindSortedNormRow(WidenNormTable, degree, key, sameKey);
+    }));
 }
 
 const VInterval& FindRichNormRow(std::int64_t degree, const VSpeeds& speeds, double length)
 {
+    thread_local VNormRowMemo<VRichNormRow> memo{};
     VNormSpeedKey key(speeds);
     const auto sameLength = [length](const VRichNormRow& row) { return row.length.Contains(length); };
-    if (NormDetectOptions().IsInstruction617())
-        return ValueOf(FindSortedNormRow(RichNormTable617, degree, key, sameLength));
+    const bool table617 = NormDetectOptions().IsInstruction617();
     // The general table goes by the highest speed alone.
-    key.freightSpeed = NoSpeed;
-    return ValueOf(FindSortedNormRow(RichNormTable, degree, key, sameLength));
+    if (!table617)
+        key.freightSpeed = NoSpeed;
+    return ValueOf(memo.Get(table617, degree, key, length, 0.0, [&] {
+        return table617 ? FindSortedNormRow(RichNormTable617, degree, key, sameLength)
+                        : FindSortedNormRow(RichNormTable, degree, key, sameLength);
+    }));
 }
 
 const VInterval& FindPassportLevelNormRow(const VSpeeds& speeds)

@@ -5,6 +5,8 @@
 #include "t6flib/debug/debugoption.h"
 #include "t6flib/debug/debugtags.h"
 
+#include <utility>
+
 VGPSTimeInterpolation::VGPSTimeInterpolation()
     : maxPending(DebugOptionValue<debugtags::MAX_GPS_TIME_BUFFER_SIZE>())
 {
@@ -21,7 +23,7 @@ void VGPSTimeInterpolation::Put(const VFramePtr& frame)
     Interpolate();
     while (pending.size() > 1)
     {
-        outputQueue.push_back(pending.front());
+        outputQueue.push_back(std::move(pending.front()));
         pending.pop_front();
     }
 }

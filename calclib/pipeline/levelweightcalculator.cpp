@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -68,7 +69,7 @@ void VLevelWeightCalculator::ProcessFront()
             side.newestBehind = aheadFirst;
         }
     history.push_back(ahead.front());
-    outputQueue.push_back(ahead.front());
+    outputQueue.push_back(std::move(ahead.front()));
     ahead.pop_front();
     ++aheadFirst;
     while (IsBeyond(history, reach))

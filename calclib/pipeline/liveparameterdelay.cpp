@@ -4,13 +4,15 @@
 #include "calclib/frames/parametersources.h"
 
 #include <cmath>
+#include <utility>
 
 namespace {
 
+// Moved, not copied: a copy would touch the reference count of every frame record.
 void MoveAll(VStageQueue<VLiveParameterDelay::VFramePtr>& from, VStageQueue<VLiveParameterDelay::VFramePtr>& to)
 {
-    for (const auto& frame : from)
-        to.push_back(frame);
+    for (auto& frame : from)
+        to.push_back(std::move(frame));
     from.clear();
 }
 
@@ -21,14 +23,20 @@ VLiveParameterDelay::VLiveParameterDelay(double distance) : distance(distance) {
 void VLiveParameterDelay::Put(const VFramePtr& frame)
 {
     buffer.push_back(frame);
-    while (std::fabs(buffer.back()->absCoord - buffer.front()->absCoord) > distance)
+    coordinates.push_back(frame->absCoord);
+    while (std::fabs(coordinates.back() - coordinates.front()) > distance)
     {
-        outputQueue.push_back(buffer.front());
+        outputQueue.push_back(std::move(buffer.front()));
         buffer.pop_front();
+        coordinates.pop_front();
     }
 }
 
-void VLiveParameterDelay::Flush() { MoveAll(buffer, outputQueue); }
+void VLiveParameterDelay::Flush()
+{
+    MoveAll(buffer, outputQueue);
+    coordinates.clear();
+}
 
 void VLiveParameterCurveDelay::Put(const VFramePtr& frame)
 {

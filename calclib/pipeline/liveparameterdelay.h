@@ -1,6 +1,7 @@
 #pragma once
 
 #include "baselib/dataflow/dataflow.h"
+#include "baselib/dataflow/slidingbuffer.h"
 
 #include <boost/shared_ptr.hpp>
 
@@ -25,6 +26,9 @@ public:
 private:
     double distance;
     VStageQueue<VFramePtr> buffer;
+    // The coordinates of the held frames, side by side: the oldest frame's record lies far back
+    // in memory.
+    VSlidingBuffer<double> coordinates;
 };
 
 // Holds frames back while the track is in a curve: a frame on straight track (curve side 0)

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -149,7 +150,8 @@ void VMeanCalculator::Put(const VFramePtr& frame)
         ComputeMeans(index);
     while (std::fabs(coordinates.front() - centre) > HALF_RELEASE_DISTANCE)
     {
-        outputQueue.push_back(buffer.front());
+        // Moved: a copy would touch the reference count of the old record, long out of cache.
+        outputQueue.push_back(std::move(buffer.front()));
         buffer.pop_front();
         coordinates.pop_front();
         written.pop_front();
@@ -162,8 +164,8 @@ void VMeanCalculator::Flush()
     for (std::size_t i = 0; i < buffer.size(); ++i)
         if (written[i] == 0)
             ComputeMeans(i);
-    for (const VFramePtr& frame : buffer)
-        outputQueue.push_back(frame);
+    for (VFramePtr& frame : buffer)
+        outputQueue.push_back(std::move(frame));
     buffer.clear();
     coordinates.clear();
     written.clear();

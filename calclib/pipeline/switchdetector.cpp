@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 
 namespace {
 
@@ -66,7 +67,7 @@ void VSwitchDetector::Put(const VFramePtr& frame)
     held.push_back(frame);
     if (std::fabs(held.front()->absCoord - held.back()->absCoord) > HOLD_DISTANCE)
     {
-        outputQueue.push_back(held.front());
+        outputQueue.push_back(std::move(held.front()));
         held.pop_front();
     }
 }

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -90,7 +91,7 @@ void VZeroLineCreator::ReleaseUncovered()
 {
     while (!held.empty() && !left.Covers(held.front()->absCoord) && !right.Covers(held.front()->absCoord))
     {
-        outputQueue.push_back(held.front());
+        outputQueue.push_back(std::move(held.front()));
         held.pop_front();
     }
 }

@@ -122,30 +122,9 @@ void VSpeeds::StoreEntry(VSpeedCategory category, std::int32_t speed)
     entries |= EntryBit(category);
 }
 
-std::int32_t VSpeeds::GetSpeed(VSpeedCategory category) const
-{
-    return HasEntry(category) ? speeds[category] : NoSpeed;
-}
-
-bool VSpeeds::HasSpeed(VSpeedCategory category) const
-{
-    return IsSpeedSet(GetSpeed(category));
-}
-
 bool VSpeeds::IsDefined() const
 {
-    for (VSpeedCategory c = 0; c < SPEED_CATEGORY_COUNT; ++c)
-        if (HasSpeed(c))
-            return true;
-    return false;
-}
-
-std::int32_t VSpeeds::GetMaxSpeed() const
-{
-    std::int32_t result = NoSpeed;
-    for (VSpeedCategory c = 0; c < SPEED_CATEGORY_COUNT; ++c)
-        result = std::max(result, GetSpeed(c));
-    return result;
+    return std::any_of(speeds.begin(), speeds.end(), IsSpeedSet);
 }
 
 std::int32_t VSpeeds::GetBaseSpeed() const
@@ -216,7 +195,10 @@ void VSpeeds::AddSpeed(VSpeedCategory category, std::int32_t speed)
 void VSpeeds::RemoveSpeed(VSpeedCategory category)
 {
     if (HasSpeed(category))
+    {
         entries &= static_cast<std::uint16_t>(~EntryBit(category));
+        speeds[category] = NoSpeed;
+    }
 }
 
 bool VSpeeds::Limit(std::int32_t limit)
@@ -277,6 +259,7 @@ std::size_t VSpeeds::Pack(VPackedWords& words) const
 std::size_t VSpeeds::Unpack(const VPackedWords& words)
 {
     entries = 0;
+    speeds = NoSpeeds();
     std::size_t next = 2;
     for (VSpeedCategory c = 0; c < SPEED_CATEGORY_COUNT; ++c)
         if (words[0] & SpeedCategoryBit(c))

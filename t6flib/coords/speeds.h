@@ -2,6 +2,7 @@
 
 // Set speeds at one place of the track, one per train category.
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -73,10 +74,16 @@ public:
     // Every category 0 to 13 gets the speed, NoSpeed included.
     explicit VSpeeds(std::int32_t all);
 
-    std::int32_t GetSpeed(VSpeedCategory category) const;
-    bool HasSpeed(VSpeedCategory category) const;
+    std::int32_t GetSpeed(VSpeedCategory category) const { return IsCategory(category) ? speeds[category] : NoSpeed; }
+    bool HasSpeed(VSpeedCategory category) const { return IsSpeedSet(GetSpeed(category)); }
     bool IsDefined() const;
-    std::int32_t GetMaxSpeed() const;
+    std::int32_t GetMaxSpeed() const
+    {
+        std::int32_t result = NoSpeed;
+        for (const std::int32_t speed : speeds)
+            result = std::max(result, speed);
+        return result;
+    }
     // The larger of the passenger and freight speeds.
     std::int32_t GetBaseSpeed() const;
     std::int32_t GetBaseSpeed(bool useMax) const;
@@ -125,12 +132,20 @@ public:
 private:
     // A fixed array behind the map-like interface, so that copying a set allocates nothing.
     // An entry may exist and hold NoSpeed (see the one-speed constructor); codes above 13 have none.
+    // A category without an entry holds NoSpeed as well, so that reading a speed needs no test of
+    // the entry bits.
+    static constexpr std::array<std::int32_t, SPEED_CATEGORY_COUNT> NoSpeeds()
+    {
+        std::array<std::int32_t, SPEED_CATEGORY_COUNT> none{};
+        none.fill(NoSpeed);
+        return none;
+    }
     static bool IsCategory(VSpeedCategory category) { return category < SPEED_CATEGORY_COUNT; }
     static std::uint16_t EntryBit(VSpeedCategory category) { return static_cast<std::uint16_t>(1u << category); }
     bool HasEntry(VSpeedCategory category) const { return IsCategory(category) && (entries & EntryBit(category)); }
     void StoreEntry(VSpeedCategory category, std::int32_t speed);
 
-    std::array<std::int32_t, SPEED_CATEGORY_COUNT> speeds{};
+    std::array<std::int32_t, SPEED_CATEGORY_COUNT> speeds = NoSpeeds();
     std::uint16_t entries = 0;
 };
 

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <ctime>
 #include <vector>
 
@@ -163,6 +164,35 @@ TEST_F(FrameRecordsTest, ArraysShorterThanTheTripGiveZeroSpeedAndOdometer)
         EXPECT_EQ(record->speed, c.speed) << c.frame;
         EXPECT_EQ(record->dpp, c.dpp) << c.frame;
     }
+}
+
+// The records keep what they found for the loaded codes only while the loaded set stays: a code
+// unloaded, loaded again or entered by hand between two frames is seen at the next frame.
+TEST_F(FrameRecordsTest, RecordsFollowChangesOfTheLoadedSet)
+{
+    const VSyntheticTrip trip = OpenTypical();
+    VFrameRecords records(dataSet);
+    // A frame in a curve, where the cross level differs from a record's initial value.
+    const VParameter& levels = dataSet.GetParameter(LEVEL);
+    std::size_t frame = 0;
+    while (frame + 1 < levels.GetCount() && std::abs(levels.GetItem(frame)) < 10)
+        ++frame;
+    const float level = records.GetLiveParameter(noAprinfo, frame)->level.GetValue();
+    ASSERT_GE(std::abs(level), 10);
+    EXPECT_EQ(level, levels.GetItem(frame));
+    EXPECT_EQ(records.GetLiveParameter(noAprinfo, frame)->dpp, 0u);
+
+    dataSet.Unload(LEVEL);
+    const auto unloaded = records.GetLiveParameter(noAprinfo, frame);
+    EXPECT_EQ(unloaded->level.GetValue(), VLiveParameter().level.GetValue());
+    EXPECT_EQ(unloaded->level.IsCorrupt(), VLiveParameter().level.IsCorrupt());
+
+    ASSERT_TRUE(dataSet.Load(LEVEL)) << dataSet.GetLastError();
+    dataSet.GetUlongParameter(DPP).Create(trip.frameCount, 0, 9u);
+    dataSet.SetLoaded(DPP);
+    const auto reloaded = records.GetLiveParameter(noAprinfo, frame);
+    EXPECT_EQ(reloaded->level.GetValue(), level);
+    EXPECT_EQ(reloaded->dpp, 9u);
 }
 
 TEST_F(FrameRecordsTest, EveryChannelOfTheTableFillsFromItsMember)
