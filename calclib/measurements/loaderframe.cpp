@@ -121,24 +121,48 @@ std::wstring ExecLoaderInsert(VIBStatement& statement)
     }
 }
 
-std::wstring InsertRow(VIBDatabase& database, VIBTransaction& transaction, const VSqlRowBuilder& row)
+namespace
 {
-    return RunLoaderStatement(database, transaction, row.GetInsertSql(), row.GetValues());
-}
 
-std::string InsertReturningIdSql(const VSqlRowBuilder& row)
+// The insert text before its ";" with " returning id".
+std::string WithReturningId(std::string sql)
 {
-    std::string sql = row.GetInsertSql();
     // The insert text always ends in ";".
     sql.pop_back();
     return sql + " returning id;";
 }
 
+} // namespace
+
+// The rows of a kind share a few shapes: with the numbers bound, each shape is prepared once.
+// A failure names the row's text with its numbers, as the statement would have read.
+std::wstring InsertRow(VIBDatabase& database, VIBTransaction& transaction, const VSqlRowBuilder& row)
+{
+    std::string sql;
+    std::vector<VIBField> cells;
+    if (!row.GetBoundInsert(sql, cells))
+        return RunLoaderStatement(database, transaction, row.GetInsertSql(), row.GetValues());
+    return Guarded(row.GetInsertSql(), [&] { database.ExecuteCachedWithParams(transaction, sql, cells); });
+}
+
+std::string InsertReturningIdSql(const VSqlRowBuilder& row)
+{
+    return WithReturningId(row.GetInsertSql());
+}
+
 std::wstring InsertRowReturningId(VIBDatabase& database, VIBTransaction& transaction, const VSqlRowBuilder& row,
                                   std::int64_t& id)
 {
-    const std::string sql = InsertReturningIdSql(row);
-    return Guarded(sql, [&] { id = database.ExecuteReturningInt64(transaction, sql, row.GetValues()); });
+    std::string sql;
+    std::vector<VIBField> cells;
+    if (!row.GetBoundInsert(sql, cells))
+    {
+        sql = InsertReturningIdSql(row);
+        return Guarded(sql, [&] { id = database.ExecuteReturningInt64(transaction, sql, row.GetValues()); });
+    }
+    sql = WithReturningId(std::move(sql));
+    return Guarded(InsertReturningIdSql(row),
+                   [&] { id = database.ExecuteCachedReturningInt64(transaction, sql, cells); });
 }
 
 std::wstring ClearTripRows(VIBDatabase& database, VIBTransaction& transaction, const std::string& table,

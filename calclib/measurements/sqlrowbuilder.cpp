@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <optional>
 
 #include <boost/algorithm/string/join.hpp>
 
@@ -15,6 +16,33 @@ namespace
 
 // The largest magnitude a real column of the measurement tables takes.
 constexpr double maxRealMagnitude = 1E30;
+
+// The cell of a number text ("-12", "0.500000") as the server reads the literal: its digits as a
+// BIGINT with the scale of the decimals; none for a text of 19 digits or more.
+std::optional<VIBField> ExactNumberCell(const std::string& text)
+{
+    constexpr std::int64_t digitLimit = 100000000000000000; // 1E17: one digit more stays below 1E18
+    const bool negative = !text.empty() && text[0] == '-';
+    std::int64_t digits = 0;
+    int decimals = 0;
+    bool point = false;
+    for (std::size_t i = negative ? 1 : 0; i < text.size(); ++i)
+    {
+        const char c = text[i];
+        if (c == '.' && !point)
+        {
+            point = true;
+            continue;
+        }
+        if (c < '0' || c > '9' || digits >= digitLimit)
+            return std::nullopt;
+        digits = digits * 10 + (c - '0');
+        decimals += point ? 1 : 0;
+    }
+    VIBField cell = VIBField::FromInt64(negative ? -digits : digits);
+    cell.sqlscale = static_cast<ISC_SHORT>(-decimals);
+    return cell;
+}
 
 } // namespace
 
@@ -55,6 +83,8 @@ void VSqlRowBuilder::Reset(const std::string& name)
     literals.clear();
     expressionCells.clear();
     conditionColumns.clear();
+    numberCells.clear();
+    boundNumbers = true;
 }
 
 bool VSqlRowBuilder::HasColumn(const std::string& column) const
@@ -88,6 +118,10 @@ bool VSqlRowBuilder::AddLiteral(const std::string& column, const std::string& te
     if (!AddExpression(column, text))
         return false;
     conditionColumns.insert(column);
+    if (std::optional<VIBField> cell = ExactNumberCell(text))
+        numberCells.emplace(column, std::move(*cell));
+    else
+        boundNumbers = false;
     return true;
 }
 
@@ -179,4 +213,30 @@ std::vector<VIBField> VSqlRowBuilder::GetValues() const
     for (const auto& [name, expression] : expressionCells)
         cells.insert(cells.end(), expression.begin(), expression.end());
     return cells;
+}
+
+bool VSqlRowBuilder::GetBoundInsert(std::string& sql, std::vector<VIBField>& cells) const
+{
+    if (!boundNumbers)
+        return false;
+    std::vector<std::string> names = paramColumns;
+    std::vector<std::string> values(paramColumns.size(), "?");
+    std::vector<VIBField> bound = paramCells;
+    for (const auto& [name, value] : literals)
+    {
+        names.push_back(name);
+        if (const auto number = numberCells.find(name); number != numberCells.end())
+        {
+            values.push_back("?");
+            bound.push_back(number->second);
+            continue;
+        }
+        values.push_back(value);
+        if (const auto expression = expressionCells.find(name); expression != expressionCells.end())
+            bound.insert(bound.end(), expression->second.begin(), expression->second.end());
+    }
+    sql = "insert into " + table + " (" + boost::algorithm::join(names, ", ") + ") values (" +
+          boost::algorithm::join(values, ", ") + ");";
+    cells = std::move(bound);
+    return true;
 }

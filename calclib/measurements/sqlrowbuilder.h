@@ -90,6 +90,13 @@ public:
     // The cells in the order of the "?" markers of the insert and update texts: the parameter
     // columns' in the order added, then the expressions' by ascending column name.
     std::vector<VIBField> GetValues() const;
+    // The insert of GetInsertSql with a "?" marker in place of every number too, and the cells
+    // of its markers in their order. A number's cell is a BIGINT of its digits with the scale
+    // of its decimals: the exact numeric the server reads from the number's text, so that the
+    // stored row is the same. Every row of one shape has the same text, which the database
+    // then prepares once. False, with nothing set, when a number has 19 digits or more, which
+    // the server would read otherwise.
+    bool GetBoundInsert(std::string& sql, std::vector<VIBField>& cells) const;
 
 private:
     // AddExpression of the value text, entered into the condition of a select.
@@ -102,4 +109,7 @@ private:
     std::map<std::string, std::string> literals;
     std::map<std::string, std::vector<VIBField>> expressionCells;
     std::set<std::string> conditionColumns;
+    // The numbers' cells by column; boundNumbers is false once a number had none.
+    std::map<std::string, VIBField> numberCells;
+    bool boundNumbers = true;
 };

@@ -82,6 +82,7 @@ VIBDatabase::~VIBDatabase()
     {
         // A destructor must not throw; the server ends what a lost attachment left open.
     }
+    FreeCachedStatements();
 }
 
 void VIBDatabase::Connect(const char* serverName, const char* path, const char* userName, const char* userPassword,
@@ -190,6 +191,7 @@ void VIBDatabase::Disconnect()
 {
     if (!IsConnected())
         return;
+    FreeCachedStatements();
     for (auto it = openTransactions.begin(); it != openTransactions.end();)
     {
         isc_tr_handle handle = *it;
@@ -258,6 +260,7 @@ void VIBDatabase::Commit(VIBTransaction& transaction)
         throw RUNTIME_ERROR(WStringToUtf8(badTransactionMessage));
     const std::string number = GetTransactionInfo(transaction);
     const isc_tr_handle handle = transaction.handle;
+    FreeCachedStatements();
     // The handle stays counted until the commit has succeeded, so that a transaction whose
     // commit failed is still rolled back by Rollback or Disconnect.
     if (isc_commit_transaction(status, &transaction.handle))
@@ -275,6 +278,7 @@ void VIBDatabase::Rollback(VIBTransaction& transaction)
     if (transaction.handle == 0)
         throw VSimpleException(badTransactionMessage, L"", V_SOURCE);
     const std::string number = GetTransactionInfo(transaction);
+    FreeCachedStatements();
     openTransactions.erase(transaction.handle);
     if (isc_rollback_transaction(status, &transaction.handle))
         throw VSimpleException(L"Не удалось откатить транзакцию.", Utf8ToWString(GetErrorText()), V_SOURCE);

@@ -7,6 +7,7 @@
 #include <ibase.h>
 
 #include <cstdint>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -114,6 +115,14 @@ public:
     // after it ran, and the caller's transaction then decides what stays.
     std::int64_t ExecuteReturningInt64(VIBTransaction& transaction, const VSqlText& sql,
                                        const std::vector<VIBField>& params);
+    // ExecuteWithParams and ExecuteReturningInt64 for statements run once per row, whose rows
+    // differ only in their cells: each text is prepared once and kept prepared until a
+    // transaction of the connection ends (so that no table stays in use after it) or the
+    // connection closes. The cells and failures are those of the uncached operations.
+    void ExecuteCachedWithParams(VIBTransaction& transaction, const VSqlText& sql,
+                                 const std::vector<VIBField>& params);
+    std::int64_t ExecuteCachedReturningInt64(VIBTransaction& transaction, const VSqlText& sql,
+                                             const std::vector<VIBField>& params);
     void PrepareStatement(VIBTransaction& transaction, isc_stmt_handle* statement, const VSqlText& sql,
                           XSQLDA* output);
     void ExecutePrepared(VIBTransaction& transaction, isc_stmt_handle* statement, XSQLDA* input);
@@ -146,6 +155,27 @@ private:
     [[noreturn]] void ThrowStepFailure(bool userFailure);
     void RunSelect(VIBTransaction& transaction, isc_stmt_handle* statement, XSQLDA* input, VIBDataHandler& handler);
 
+    // A statement kept prepared by the cached operations: its text, type, the described input
+    // markers and, for one returning an integer, the output bound to the value it returns.
+    struct VCachedStatement
+    {
+        std::string sql;
+        isc_stmt_handle handle = 0;
+        int type = 0;
+        bool known = false;
+        XSQLDA* input = nullptr;
+        XSQLDA* output = nullptr;
+        std::int64_t returned = 0;
+        short returnedIndicator = 0;
+    };
+    // The prepared statement of the text, prepared (and, returning, checked) on first use.
+    VCachedStatement& FindCachedStatement(VIBTransaction& transaction, const VSqlText& sql,
+                                          const std::vector<VIBField>& params, bool returning);
+    // Frees the statement and its descriptors; failures are left to the attachment's end.
+    void ReleaseCachedStatement(VCachedStatement& cached) noexcept;
+    // Frees every kept statement; called whenever a transaction ends.
+    void FreeCachedStatements() noexcept;
+
     std::string server;
     std::string databasePath;
     std::string user;
@@ -158,6 +188,7 @@ private:
     bool maximumSet = false;
     std::uint64_t maximumOpen = 0;
     int serverGeneration = 0;
+    std::vector<std::unique_ptr<VCachedStatement>> cachedStatements;
 };
 
 // The longest statement text the layer sends, in bytes.

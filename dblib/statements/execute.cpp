@@ -87,15 +87,17 @@ void CheckText(const VSqlText& sql)
 // After a successful run. A statement such as COMMIT or ROLLBACK ends the transaction on the
 // server, which zeroes the handle: the connection then no longer counts it as open, so that
 // Disconnect does not try to roll it back.
-void MarkExecuted(std::set<isc_tr_handle>& openTransactions, isc_tr_handle handle, VIBTransaction& transaction)
+// Returns whether the statement ended the transaction.
+bool MarkExecuted(std::set<isc_tr_handle>& openTransactions, isc_tr_handle handle, VIBTransaction& transaction)
 {
     transaction.executed = true;
     if (transaction.handle != 0)
-        return;
+        return false;
     openTransactions.erase(handle);
     transaction.executed = false;
     VLogStream(LOG_LEVEL_DEBUG) << L"Транзакция завершена запросом: " << std::to_wstring(handle)
                                 << L". Текущих транзакций: " << std::to_wstring(openTransactions.size());
+    return true;
 }
 
 // The statement may become the details of the failure, which are shown and logged: a password
@@ -123,6 +125,20 @@ void BindParameters(XSQLDA* input, const std::vector<VIBField>& params)
         }
         std::memcpy(&input->sqlvar[i], &params[i], sizeof(XSQLVAR));
     }
+}
+
+// Checks that the described output is one integer column without a scale and binds it to the
+// value: it arrives as a BIGINT whatever the column's integer type; the server converts it.
+void BindReturnedInteger(XSQLDA* output, std::int64_t& value, short& indicator)
+{
+    XSQLVAR& column = output->sqlvar[0];
+    const short type = static_cast<short>(column.sqltype & ~1);
+    if (output->sqld != 1 || column.sqlscale != 0 || (type != SQL_INT64 && type != SQL_LONG && type != SQL_SHORT))
+        throw VSimpleException(executeFailedMessage, L"Запрос должен возвращать одно целое значение.", V_SOURCE);
+    column.sqltype = SQL_INT64 + 1;
+    column.sqllen = sizeof(value);
+    column.sqldata = reinterpret_cast<ISC_SCHAR*>(&value);
+    column.sqlind = &indicator;
 }
 
 } // namespace
@@ -199,7 +215,8 @@ void VIBDatabase::ExecuteStatement(VIBTransaction& transaction, isc_stmt_handle&
     const isc_tr_handle handle = transaction.handle;
     if (isc_dsql_execute(status, &transaction.handle, &statement, SQLDA_VERSION1, input))
         ThrowStepFailure(userFailure);
-    MarkExecuted(openTransactions, handle, transaction);
+    if (MarkExecuted(openTransactions, handle, transaction))
+        FreeCachedStatements();
 }
 
 void VIBDatabase::FreeStatement(isc_stmt_handle& statement)
@@ -314,7 +331,8 @@ void VIBDatabase::ExecuteImmediate(VIBTransaction& transaction, const VSqlText& 
     const isc_tr_handle handle = transaction.handle;
     if (isc_dsql_execute_immediate(status, &attachment, &transaction.handle, 0, sql.CStr(), SQL_DIALECT_V6, nullptr))
         throw VSimpleException(executeFailedMessage, Utf8ToWString(GetErrorText()), V_SOURCE);
-    MarkExecuted(openTransactions, handle, transaction);
+    if (MarkExecuted(openTransactions, handle, transaction))
+        FreeCachedStatements();
 }
 
 void VIBDatabase::ExecuteImmediateW(VIBTransaction& transaction, const std::wstring& sql)
@@ -337,7 +355,8 @@ void VIBDatabase::ExecuteImmediateWithParams(VIBTransaction& transaction, const 
     if (isc_dsql_execute_immediate(status, &attachment, &transaction.handle, 0, sql.CStr(), SQL_DIALECT_V6,
                                    params.empty() ? nullptr : input.get()))
         throw VSimpleException(executeFailedMessage, Utf8ToWString(GetErrorText()), V_SOURCE);
-    MarkExecuted(openTransactions, handle, transaction);
+    if (MarkExecuted(openTransactions, handle, transaction))
+        FreeCachedStatements();
 }
 
 std::int64_t VIBDatabase::ExecuteReturningInt64(VIBTransaction& transaction, const VSqlText& sql,
@@ -359,22 +378,14 @@ std::int64_t VIBDatabase::ExecuteReturningInt64(VIBTransaction& transaction, con
     VDescriptor output = MakeDescriptor(1);
     if (isc_dsql_describe(status, &statement, SQLDA_VERSION1, output.get()))
         ThrowStepFailure(true);
-    XSQLVAR& column = output->sqlvar[0];
-    const short type = static_cast<short>(column.sqltype & ~1);
-    if (output->sqld != 1 || column.sqlscale != 0 || (type != SQL_INT64 && type != SQL_LONG && type != SQL_SHORT))
-        throw VSimpleException(executeFailedMessage, L"Запрос должен возвращать одно целое значение.", V_SOURCE);
-
-    // The value arrives as a BIGINT whatever the column's integer type; the server converts it.
     std::int64_t value = 0;
     short indicator = 0;
-    column.sqltype = SQL_INT64 + 1;
-    column.sqllen = sizeof(value);
-    column.sqldata = reinterpret_cast<ISC_SCHAR*>(&value);
-    column.sqlind = &indicator;
+    BindReturnedInteger(output.get(), value, indicator);
     const isc_tr_handle handle = transaction.handle;
     if (isc_dsql_execute2(status, &transaction.handle, &statement, SQLDA_VERSION1, input.get(), output.get()))
         ThrowStepFailure(true);
-    MarkExecuted(openTransactions, handle, transaction);
+    if (MarkExecuted(openTransactions, handle, transaction))
+        FreeCachedStatements();
     FreeStatement(statement);
     if (indicator == -1)
         throw VSimpleException(executeFailedMessage, L"Запрос вернул NULL вместо целого значения.", V_SOURCE);
@@ -402,7 +413,8 @@ void VIBDatabase::ExecutePrepared(VIBTransaction& transaction, isc_stmt_handle* 
     const isc_tr_handle handle = transaction.handle;
     if (isc_dsql_execute(status, &transaction.handle, statement, SQLDA_VERSION1, input))
         throw VSimpleException(executeFailedMessage, Utf8ToWString(GetErrorText()), V_SOURCE);
-    MarkExecuted(openTransactions, handle, transaction);
+    if (MarkExecuted(openTransactions, handle, transaction))
+        FreeCachedStatements();
 }
 
 void VIBDatabase::ExecutePreparedReturning(VIBTransaction& transaction, isc_stmt_handle* statement, XSQLDA* input,
@@ -414,5 +426,102 @@ void VIBDatabase::ExecutePreparedReturning(VIBTransaction& transaction, isc_stmt
     const isc_tr_handle handle = transaction.handle;
     if (isc_dsql_execute2(status, &transaction.handle, statement, SQLDA_VERSION1, input, output))
         throw VSimpleException(executeFailedMessage, Utf8ToWString(GetErrorText()), V_SOURCE);
-    MarkExecuted(openTransactions, handle, transaction);
+    if (MarkExecuted(openTransactions, handle, transaction))
+        FreeCachedStatements();
+}
+
+VIBDatabase::VCachedStatement& VIBDatabase::FindCachedStatement(VIBTransaction& transaction, const VSqlText& sql,
+                                                                const std::vector<VIBField>& params, bool returning)
+{
+    const std::string_view text = sql.View();
+    for (const auto& cached : cachedStatements)
+        if (cached->sql == text && (cached->output != nullptr) == returning)
+            return *cached;
+    // A loader's rows take a few shapes; a text beyond the room pushes out the oldest one.
+    constexpr std::size_t room = 32;
+    if (cachedStatements.size() >= room)
+    {
+        ReleaseCachedStatement(*cachedStatements.front());
+        cachedStatements.erase(cachedStatements.begin());
+    }
+    isc_stmt_handle statement = 0;
+    VStatementGuard statementGuard(statement);
+    bool known = false;
+    const int type = AllocateAndPrepare(transaction, sql.CStr(), statement, known, true);
+    VDescriptor input = MakeDescriptor(static_cast<int>(params.size()));
+    if (isc_dsql_describe_bind(status, &statement, SQLDA_VERSION1, input.get()))
+        ThrowStepFailure(true);
+    auto cached = std::make_unique<VCachedStatement>();
+    VDescriptor output;
+    if (returning)
+    {
+        output = MakeDescriptor(1);
+        if (isc_dsql_describe(status, &statement, SQLDA_VERSION1, output.get()))
+            ThrowStepFailure(true);
+        BindReturnedInteger(output.get(), cached->returned, cached->returnedIndicator);
+    }
+    cached->sql = std::string(text);
+    cached->type = type;
+    cached->known = known;
+    cached->input = input.release();
+    cached->output = output.release();
+    cached->handle = statement;
+    statement = 0;
+    cachedStatements.push_back(std::move(cached));
+    return *cachedStatements.back();
+}
+
+void VIBDatabase::ReleaseCachedStatement(VCachedStatement& cached) noexcept
+{
+    // A statement the server cannot free any more goes with the attachment.
+    ISC_STATUS_ARRAY ignored{};
+    if (cached.handle != 0 && attachment != 0)
+        isc_dsql_free_statement(ignored, &cached.handle, DSQL_drop);
+    std::free(cached.input);
+    std::free(cached.output);
+    cached.input = nullptr;
+    cached.output = nullptr;
+}
+
+void VIBDatabase::FreeCachedStatements() noexcept
+{
+    for (const auto& cached : cachedStatements)
+        ReleaseCachedStatement(*cached);
+    cachedStatements.clear();
+}
+
+void VIBDatabase::ExecuteCachedWithParams(VIBTransaction& transaction, const VSqlText& sql,
+                                          const std::vector<VIBField>& params)
+{
+    if (sql.IsNull())
+        throw NULL_POINTER_ERROR;
+    VQueryTimer timer(Wide(sql), transaction.handle);
+    CheckText(sql);
+    CheckTransaction(transaction, L"");
+    VCachedStatement& cached = FindCachedStatement(transaction, sql, params, false);
+    BindParameters(cached.input, params);
+    if (cached.known && cached.type != isc_info_sql_stmt_select)
+        ExecuteStatement(transaction, cached.handle, cached.input, true);
+}
+
+std::int64_t VIBDatabase::ExecuteCachedReturningInt64(VIBTransaction& transaction, const VSqlText& sql,
+                                                      const std::vector<VIBField>& params)
+{
+    if (sql.IsNull())
+        throw NULL_POINTER_ERROR;
+    VQueryTimer timer(Wide(sql), transaction.handle);
+    CheckText(sql);
+    CheckTransaction(transaction, Wide(sql));
+    VCachedStatement& cached = FindCachedStatement(transaction, sql, params, true);
+    BindParameters(cached.input, params);
+    const isc_tr_handle handle = transaction.handle;
+    if (isc_dsql_execute2(status, &transaction.handle, &cached.handle, SQLDA_VERSION1, cached.input, cached.output))
+        ThrowStepFailure(true);
+    const std::int64_t value = cached.returned;
+    const bool isNull = cached.returnedIndicator == -1;
+    if (MarkExecuted(openTransactions, handle, transaction))
+        FreeCachedStatements();
+    if (isNull)
+        throw VSimpleException(executeFailedMessage, L"Запрос вернул NULL вместо целого значения.", V_SOURCE);
+    return value;
 }

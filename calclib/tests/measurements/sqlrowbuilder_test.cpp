@@ -233,3 +233,79 @@ TEST(SqlRowBuilder, TimesAndVersions)
               (std::vector<std::wstring>{L"2024-06-05", L"2024-06-05 07:08:09", GetVersionWithDate(),
                                          GetVersionWithBuild()}));
 }
+
+TEST(SqlRowBuilder, BoundInsertMarksTheNumbersWithTheirDigitsAndScale)
+{
+    const struct
+    {
+        std::function<void(VSqlRowBuilder&)> add;
+        std::int64_t digits;
+        short scale;
+    } cases[] = {
+        {[](VSqlRowBuilder& row) { row.AddInt("n", -12); }, -12, 0},
+        {[](VSqlRowBuilder& row) { row.AddInt("n", 999999999999999999); }, 999999999999999999, 0},
+        {[](VSqlRowBuilder& row) { row.AddBool("n", true); }, 1, 0},
+        {[](VSqlRowBuilder& row) { row.AddDouble("n", 0.5, 6); }, 500000, -6},
+        {[](VSqlRowBuilder& row) { row.AddDouble("n", -2.675, 3); }, -2675, -3},
+        {[](VSqlRowBuilder& row) { row.AddDouble("n", -0.0, 2); }, 0, -2},
+        {[](VSqlRowBuilder& row) { row.AddDouble("n", 12.5, 0); }, 12, 0},
+        {[](VSqlRowBuilder& row) { row.AddDouble("n", 123456789012.125, 6); }, 123456789012125000, -6},
+    };
+    for (const auto& c : cases)
+    {
+        VSqlRowBuilder row;
+        row.Reset("t");
+        c.add(row);
+        std::string sql;
+        std::vector<VIBField> cells;
+        ASSERT_TRUE(row.GetBoundInsert(sql, cells)) << row.GetInsertSql();
+        EXPECT_EQ(sql, "insert into t (n) values (?);");
+        ASSERT_EQ(cells.size(), 1u);
+        EXPECT_EQ(cells[0].GetType(), SQL_INT64) << row.GetInsertSql();
+        EXPECT_EQ(cells[0].GetInt64(), c.digits) << row.GetInsertSql();
+        EXPECT_EQ(cells[0].sqlscale, c.scale) << row.GetInsertSql();
+    }
+}
+
+TEST(SqlRowBuilder, BoundInsertKeepsTheMarkerOrderOfTheText)
+{
+    VSqlRowBuilder row;
+    row.Reset("t");
+    row.AddExpression("z", "? + ?", {VIBField::FromLong(1), VIBField::FromLong(2)});
+    row.AddString("p", "text");
+    row.AddExpression("a", "select id from s where n = 'Л'");
+    row.AddInt("m", 4);
+    row.AddDouble("b", 1.25, 2);
+    std::string sql;
+    std::vector<VIBField> cells;
+    ASSERT_TRUE(row.GetBoundInsert(sql, cells));
+    EXPECT_EQ(sql, "insert into t (p, a, b, m, z) values (?, (select id from s where n = 'Л'), ?, ?, (? + ?));");
+    EXPECT_EQ(Texts(cells), (std::vector<std::wstring>{L"text", L"1.25", L"4", L"1", L"2"}));
+    // The row itself is unchanged.
+    EXPECT_EQ(row.GetInsertSql(),
+              "insert into t (p, a, b, m, z) values (?, (select id from s where n = 'Л'), (1.25), (4), (? + ?));");
+    EXPECT_EQ(row.GetValues().size(), 3u);
+}
+
+TEST(SqlRowBuilder, NumbersOfNineteenDigitsOrMoreGiveNoBoundInsert)
+{
+    for (const std::function<void(VSqlRowBuilder&)>& add : std::vector<std::function<void(VSqlRowBuilder&)>>{
+             [](VSqlRowBuilder& row) { row.AddInt("n", std::numeric_limits<std::int64_t>::min()); },
+             [](VSqlRowBuilder& row) { row.AddInt("n", 1000000000000000000); },
+             [](VSqlRowBuilder& row) { row.AddDouble("n", 1E15, 6); }})
+    {
+        VSqlRowBuilder row;
+        row.Reset("t");
+        row.AddInt("a", 1);
+        add(row);
+        std::string sql = "kept";
+        std::vector<VIBField> cells;
+        EXPECT_FALSE(row.GetBoundInsert(sql, cells)) << row.GetInsertSql();
+        EXPECT_EQ(sql, "kept");
+        EXPECT_TRUE(cells.empty());
+        // A new row of the table binds again.
+        row.Reset("t");
+        row.AddInt("a", 1);
+        EXPECT_TRUE(row.GetBoundInsert(sql, cells));
+    }
+}

@@ -8,6 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <locale>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -117,4 +120,79 @@ TEST_F(ReturningTest, NullReturnedAndServerFailuresThrow)
     });
     EXPECT_EQ(failure.rfind(L"Не удалось выполнить запрос.|", 0), 0u) << failure;
     EXPECT_NE(failure.find(L"PRIMARY"), std::wstring::npos) << failure;
+}
+
+TEST_F(ReturningTest, CachedStatementsFailAsTheUncachedOnesAndReturnEachRowsId)
+{
+    const char* const refused[] = {
+        "insert into T_BIG (V) values (?)",
+        "insert into T_BIG (V) values (?) returning id, small",
+        "insert into T_BIG (V) values (?) returning v",
+        "insert into T_BIG (V) values (?) returning SMALL",
+        "insert into T_BIG (NO_SUCH) values (?) returning id",
+    };
+    for (const char* sql : refused)
+    {
+        const std::vector<VIBField> cells = {VIBField::FromText(L"a")};
+        const std::wstring uncached = FailureOf([&] { database->ExecuteReturningInt64(transaction, sql, cells); });
+        EXPECT_NE(uncached, L"no exception") << sql;
+        // Twice: a refused text is not kept, and a kept one fails again the same way.
+        for (int i = 0; i < 2; ++i)
+            EXPECT_EQ(FailureOf([&] { database->ExecuteCachedReturningInt64(transaction, sql, cells); }), uncached)
+                << sql;
+    }
+    // The inserts refused only after they ran (a NULL returned) left their rows, one per run.
+    EXPECT_EQ(CountRows(), 3);
+
+    const char* const insert = "insert into T_BIG (V, REAL_VALUE) values (?, ?) returning id;";
+    std::int64_t last = 0;
+    for (int i = 0; i < 5; ++i)
+    {
+        const std::int64_t id = database->ExecuteCachedReturningInt64(
+            transaction, insert, {VIBField::FromText(L"строка " + std::to_wstring(i)), VIBField::FromDouble(i * 0.5)});
+        if (i > 0)
+            EXPECT_EQ(id, last + 1);
+        last = id;
+    }
+    VIBDataHandlerParameter rows;
+    database->ExecuteQueryWithParams(transaction, "SELECT V, REAL_VALUE FROM T_BIG WHERE ID = ?",
+                                     {VIBField::FromInt64(last)}, rows);
+    ASSERT_EQ(rows.GetRowCount(), 1u);
+    EXPECT_EQ(rows.GetValue(0, 0).ToString(std::locale::classic()), L"строка 4");
+    EXPECT_EQ(rows.GetValue(0, 1).GetDouble(), 2.0);
+    EXPECT_TRUE(transaction.executed);
+}
+
+TEST_F(ReturningTest, CachedStatementsStayPreparedOnlyUntilTheirTransactionEnds)
+{
+    // The statements of this attachment whose text names the table, seen from a new snapshot.
+    const auto prepared = [&] {
+        VIBTransaction look;
+        database->StartReadOnlyTransaction(look);
+        VIBDataHandlerParameter rows;
+        database->ExecuteQuery(look,
+                               "SELECT COUNT(*) FROM MON$STATEMENTS WHERE MON$ATTACHMENT_ID = CURRENT_CONNECTION "
+                               "AND MON$SQL_TEXT CONTAINING 'into T_BIG' AND MON$SQL_TEXT NOT CONTAINING 'MON$'",
+                               rows);
+        database->Commit(look);
+        return rows.GetValue(0, 0).GetInt64();
+    };
+    for (int i = 0; i < 3; ++i)
+    {
+        database->ExecuteCachedWithParams(transaction, "insert into T_BIG (V) values (?)", {VIBField::FromText(L"a")});
+        database->ExecuteCachedReturningInt64(transaction, "insert into T_BIG (V) values (?) returning id",
+                                              {VIBField::FromText(L"b")});
+    }
+    EXPECT_EQ(prepared(), 2);
+    EXPECT_EQ(CountRows(), 6);
+    // Another transaction ending frees them too (the looks above ended theirs): prepared anew.
+    database->ExecuteCachedWithParams(transaction, "insert into T_BIG (V) values (?)", {VIBField::FromText(L"c")});
+    database->Commit(transaction);
+    EXPECT_EQ(prepared(), 0);
+
+    // Nothing holds the table any more: it can be dropped at once.
+    VIBTransaction schema;
+    database->StartTransaction(schema);
+    database->ExecuteImmediate(schema, "DROP TABLE T_BIG");
+    EXPECT_NO_THROW(database->Commit(schema));
 }
