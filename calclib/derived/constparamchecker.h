@@ -39,7 +39,8 @@ template <class T>
 class VConstParamChecker
 {
 public:
-    explicit VConstParamChecker(std::int32_t code = 0, T initial = T()) : value(initial), seen(initial), code(code)
+    explicit VConstParamChecker(std::int32_t code = 0, T initial = T())
+        : value(initial), seen(initial), code(static_cast<std::int16_t>(code))
     {
     }
     VConstParamChecker(const VConstParamChecker&) = default;
@@ -95,7 +96,9 @@ private:
     T seen;
     // 32 bits keep a channel of a frame record small; a ride has far fewer frames.
     std::uint32_t repeatCount = 0;
-    std::int32_t code;
+    // Parameter codes are below 32768, so 16 bits take them and, with the two flags, fill the word
+    // after the count: a float channel takes 20 bytes, and a record per frame copies less.
+    std::int16_t code;
     bool rawCorrupt = true;
     bool corrupt = true;
 };

@@ -169,6 +169,8 @@ constexpr std::int32_t RFID_EVENT = 5;
 // A record per frame copies its measured part and its derived channels as one block.
 static_assert(std::is_trivially_copy_constructible_v<VLiveMeasuredPart>);
 static_assert(std::is_trivially_copy_constructible_v<std::array<VLiveChannelValue, VLiveParameter::DERIVED_COUNT>>);
+// The channel packs its code and flags into one word, which keeps that block small.
+static_assert(sizeof(VLiveChannelValue) == 20);
 
 } // namespace
 
