@@ -180,8 +180,10 @@ private:
         row.AddInt("penalty", data.GetScore());
         row.AddInt("crv_penalty", data.GetCurveScore());
         row.AddInt("extra_penalty", data.GetExtraScore());
-        row.AddInt("enu_summ_mark_id", data.GetGrade());
-        row.AddInt("enu_grk_mark_id", instruction == INSTRUCTION_436 ? data.GetMainCurveGrade() : data.GetGrade());
+        // The grade scores every overstep again: taken once for both columns.
+        const int grade = data.GetGrade();
+        row.AddInt("enu_summ_mark_id", grade);
+        row.AddInt("enu_grk_mark_id", instruction == INSTRUCTION_436 ? data.GetMainCurveGrade() : grade);
         row.AddBool("has_restriction", data.HasMainRestriction());
         row.AddBool("crv_has_restriction", data.HasCurveRestriction());
         row.AddBool("extra_has_restriction", data.HasExtraRestriction());

@@ -18,6 +18,7 @@
 #include <boost/format.hpp>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <locale>
 #include <map>
@@ -46,6 +47,15 @@ template <class T>
 std::wstring Text(const T& x)
 {
     return (ClassicFormat(L"%1%") % x).str();
+}
+
+// The same text as the "C" stream gives a double (six significant digits, %g style), without a
+// format object per value: the loaders write a value and a length text for every overstep note.
+std::wstring Text(double x)
+{
+    char buffer[32];
+    const auto written = std::to_chars(buffer, buffer + sizeof(buffer), x, std::chars_format::general, 6);
+    return std::wstring(buffer, written.ptr);
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include <functional>
 #include <span>
 #include <string>
+#include <vector>
 
 class VPiecewiseLinear;
 class VWave;
@@ -152,6 +153,12 @@ public:
     // The same without the median (left 0), for the callers that take only the extremes, the
     // mean and the variance.
     VParameterStatistics GetMomentsIf(std::size_t from, std::size_t to, const VFramePredicate& predicate) const;
+    // GetMomentsIf of each parameter over the same range, the predicate told the parameter's
+    // position: the same figures, gathered frame by frame across the parameters so that their
+    // running variances, each a chain of divisions, overlap instead of following one another.
+    static std::vector<VParameterStatistics>
+    GetMomentsOfEachIf(std::span<const VParameter* const> parameters, std::size_t from, std::size_t to,
+                       const std::function<bool(std::size_t, std::size_t)>& predicate);
 
     // Counting over [from, to].
     std::size_t GetCorruptCount(std::size_t from, std::size_t to) const;

@@ -505,6 +505,27 @@ VParameterStatistics VParameter::GetMomentsIf(std::size_t from, std::size_t to, 
     return SummaryIf<false>(values, from, to, predicate);
 }
 
+std::vector<VParameterStatistics> VParameter::GetMomentsOfEachIf(
+    std::span<const VParameter* const> parameters, std::size_t from, std::size_t to,
+    const std::function<bool(std::size_t, std::size_t)>& predicate)
+{
+    std::vector<VValueSummary<false>> summaries(parameters.size());
+    // The parameters GetMomentsIf would give nothing for take no frame.
+    std::vector<std::size_t> taken;
+    for (std::size_t p = 0; p < parameters.size(); ++p)
+        if (parameters[p]->loaded && from < to && to < parameters[p]->values.size())
+            taken.push_back(p);
+    for (std::size_t k = from; k <= to && !taken.empty(); ++k)
+        for (const std::size_t p : taken)
+            if (predicate(p, k))
+                summaries[p].Add(parameters[p]->values[k]);
+    std::vector<VParameterStatistics> statistics;
+    statistics.reserve(summaries.size());
+    for (const VValueSummary<false>& summary : summaries)
+        statistics.push_back(summary.Get());
+    return statistics;
+}
+
 // Counting and distribution
 
 std::size_t VParameter::GetCorruptCount(std::size_t from, std::size_t to) const

@@ -94,18 +94,9 @@ VPicketFrames PlaceFrames(VDataSet& dataSet, std::size_t first, std::size_t last
     return frames;
 }
 
-// Fills the statistics of one channel over frames first..last from the frames that count.
-void FillChannel(VPPRStatPk& record, const VPPRChannel& channel, VDataSet& dataSet, const VPicketFrames& frames,
-                 std::size_t last)
+// Fills the statistics of one channel from the moments of the frames that count.
+void FillChannel(VPPRStatPk& record, const VPPRChannel& channel, const VParameterStatistics& statistics)
 {
-    const VParameter& parameter = dataSet.GetParameter(channel.code);
-    const VFramePredicate counts = [&](std::size_t k) {
-        const std::size_t i = k - frames.first;
-        if (!frames.offCrossover[i] || parameter.IsCorrupt(k))
-            return false;
-        return !channel.cant || frames.offSwitch[i];
-    };
-    const VParameterStatistics statistics = parameter.GetMomentsIf(frames.first, last, counts);
     if (statistics.count == 0)
         return;
     if (channel.cant)
@@ -163,6 +154,15 @@ std::wstring GetPPRStatPickets(const boost::shared_ptr<VDataSet>& dataSet, std::
     const bool cantLoaded = std::any_of(CHANNELS.begin(), CHANNELS.end(), [&](const VPPRChannel& channel) {
         return channel.cant && codes.contains(channel.code);
     });
+    // The loaded channels in their order, with their parameters.
+    std::vector<const VPPRChannel*> loaded;
+    std::vector<const VParameter*> parameters;
+    for (const VPPRChannel& channel : CHANNELS)
+        if (codes.contains(channel.code))
+        {
+            loaded.push_back(&channel);
+            parameters.push_back(&data.GetParameter(channel.code));
+        }
     const std::vector<VPicket> list =
         aprinfo.GetPkList(coordinate.GetItem(0), coordinate.GetItem(coordinate.GetCount() - 1), true);
     for (const VPicket& picket : list)
@@ -176,9 +176,18 @@ std::wstring GetPPRStatPickets(const boost::shared_ptr<VDataSet>& dataSet, std::
         if (!record.valid)
             continue;
         const VPicketFrames frames = PlaceFrames(data, first, last, cantLoaded);
-        for (const VPPRChannel& channel : CHANNELS)
-            if (codes.contains(channel.code))
-                FillChannel(record, channel, data, frames, last);
+        // A frame counts off crossovers and where the channel is not corrupt; for a cant channel
+        // off switches too.
+        const auto counts = [&](std::size_t p, std::size_t k) {
+            const std::size_t i = k - frames.first;
+            if (!frames.offCrossover[i] || parameters[p]->IsCorrupt(k))
+                return false;
+            return !loaded[p]->cant || frames.offSwitch[i];
+        };
+        const std::vector<VParameterStatistics> statistics =
+            VParameter::GetMomentsOfEachIf(parameters, frames.first, last, counts);
+        for (std::size_t p = 0; p < loaded.size(); ++p)
+            FillChannel(record, *loaded[p], statistics[p]);
         pickets.push_back(std::move(record));
     }
     return std::wstring();

@@ -11,6 +11,7 @@
 #include <random>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -337,6 +338,46 @@ TEST(ParameterStatisticsTest, StatisticsOfSelectedFrames)
         EXPECT_EQ(s.max, 0);
         EXPECT_EQ(s.min, 0);
         EXPECT_EQ(s.variance, 0);
+    }
+}
+
+// The moments of several parameters at once are those of each alone, to the bit, with each
+// parameter's own selection; a parameter too short for the range, or an empty range, gives none.
+TEST(ParameterStatisticsTest, MomentsOfEachMatchTheMomentsOfOne)
+{
+    std::mt19937 random(7);
+    std::normal_distribution<float> noise(3.0f, 40.0f);
+    std::vector<float> a(3000), b(3000);
+    for (std::size_t k = 0; k < a.size(); ++k)
+    {
+        a[k] = noise(random);
+        b[k] = noise(random) * 0.01f;
+    }
+    const VParameter first = MakeParameter(a, {5, 6, 700});
+    const VParameter second = MakeParameter(b);
+    const VParameter shortOne = MakeParameter(std::vector<float>(a.begin(), a.begin() + 100));
+    const std::vector<const VParameter*> parameters = {&first, &second, &shortOne};
+    const auto takes = [&](std::size_t p, std::size_t k) {
+        return !parameters[p]->IsCorrupt(k) && (p == 0 ? k % 3 != 0 : k % 5 != 1);
+    };
+    for (const auto& [from, to] : {std::pair<std::size_t, std::size_t>{0, 2999}, {17, 1234}, {40, 90}, {8, 8}})
+    {
+        const std::vector<VParameterStatistics> each = VParameter::GetMomentsOfEachIf(parameters, from, to, takes);
+        ASSERT_EQ(each.size(), parameters.size());
+        for (std::size_t p = 0; p < parameters.size(); ++p)
+        {
+            const VParameterStatistics alone =
+                parameters[p]->GetMomentsIf(from, to, [&](std::size_t k) { return takes(p, k); });
+            EXPECT_EQ(each[p].count, alone.count) << p << " " << from;
+            EXPECT_EQ(each[p].mean, alone.mean) << p << " " << from;
+            EXPECT_EQ(each[p].max, alone.max) << p << " " << from;
+            EXPECT_EQ(each[p].min, alone.min) << p << " " << from;
+            EXPECT_EQ(each[p].variance, alone.variance) << p << " " << from;
+            EXPECT_EQ(each[p].median, 0);
+        }
+        // Only the range inside its 100 values reaches the short parameter; the empty one none.
+        EXPECT_EQ(each[2].count > 0, from == 40) << from;
+        EXPECT_EQ(each[0].count > 0, from < to) << from;
     }
 }
 
