@@ -5,9 +5,20 @@
 
 #include <boost/format.hpp>
 
+#include <charconv>
 #include <locale>
+#include <string>
 
 inline boost::wformat ClassicFormat(const wchar_t* pattern)
 {
     return boost::wformat(pattern, std::locale::classic());
+}
+
+// A real as the "C" stream writes it by default: six significant digits in "%g" style ("0.5",
+// "1e+06", "nan"), without a stream or a format object, for texts written once per row.
+inline std::string ClassicNumberText(double value)
+{
+    char buffer[32];
+    const auto written = std::to_chars(buffer, buffer + sizeof(buffer), value, std::chars_format::general, 6);
+    return std::string(buffer, written.ptr);
 }

@@ -24,9 +24,10 @@ std::wstring ReasonOf(const VException& failure)
     return failure.GetDetails().empty() ? failure.GetMessage() : failure.GetDetails();
 }
 
-// Runs the call and turns a failure of the layer into the failure text of the statement.
-template <class Call>
-std::wstring Guarded(const std::string& sql, Call call)
+// Runs the call and turns a failure of the layer into the failure text of the statement that
+// makeSql gives: made only on a failure, since a row's text costs as much as its insert.
+template <class MakeSql, class Call>
+std::wstring GuardedAs(MakeSql makeSql, Call call)
 {
     try
     {
@@ -35,12 +36,18 @@ std::wstring Guarded(const std::string& sql, Call call)
     }
     catch (const VException& failure)
     {
-        return LoaderStatementFailure(sql, ReasonOf(failure));
+        return LoaderStatementFailure(makeSql(), ReasonOf(failure));
     }
     catch (const std::exception& failure)
     {
-        return LoaderStatementFailure(sql, Utf8ToWString(failure.what()));
+        return LoaderStatementFailure(makeSql(), Utf8ToWString(failure.what()));
     }
+}
+
+template <class Call>
+std::wstring Guarded(const std::string& sql, Call call)
+{
+    return GuardedAs([&sql] { return sql; }, call);
 }
 
 } // namespace
@@ -142,7 +149,8 @@ std::wstring InsertRow(VIBDatabase& database, VIBTransaction& transaction, const
     std::vector<VIBField> cells;
     if (!row.GetBoundInsert(sql, cells))
         return RunLoaderStatement(database, transaction, row.GetInsertSql(), row.GetValues());
-    return Guarded(row.GetInsertSql(), [&] { database.ExecuteCachedWithParams(transaction, sql, cells); });
+    return GuardedAs([&row] { return row.GetInsertSql(); },
+                     [&] { database.ExecuteCachedWithParams(transaction, sql, cells); });
 }
 
 std::string InsertReturningIdSql(const VSqlRowBuilder& row)
@@ -161,8 +169,8 @@ std::wstring InsertRowReturningId(VIBDatabase& database, VIBTransaction& transac
         return Guarded(sql, [&] { id = database.ExecuteReturningInt64(transaction, sql, row.GetValues()); });
     }
     sql = WithReturningId(std::move(sql));
-    return Guarded(InsertReturningIdSql(row),
-                   [&] { id = database.ExecuteCachedReturningInt64(transaction, sql, cells); });
+    return GuardedAs([&row] { return InsertReturningIdSql(row); },
+                     [&] { id = database.ExecuteCachedReturningInt64(transaction, sql, cells); });
 }
 
 std::wstring ClearTripRows(VIBDatabase& database, VIBTransaction& transaction, const std::string& table,

@@ -44,6 +44,14 @@ std::optional<VIBField> ExactNumberCell(const std::string& text)
     return cell;
 }
 
+// The insert of the columns with their value texts ("?" for a marker).
+std::string InsertText(const std::string& table, const std::vector<std::string>& names,
+                       const std::vector<std::string>& values)
+{
+    return "insert into " + table + " (" + boost::algorithm::join(names, ", ") + ") values (" +
+           boost::algorithm::join(values, ", ") + ");";
+}
+
 } // namespace
 
 std::string FormatRowReal(const std::string& table, const std::string& column, double value, int decimals)
@@ -174,8 +182,7 @@ std::string VSqlRowBuilder::GetInsertSql() const
         names.push_back(name);
         values.push_back(value);
     }
-    return "insert into " + table + " (" + boost::algorithm::join(names, ", ") + ") values (" +
-           boost::algorithm::join(values, ", ") + ");";
+    return InsertText(table, names, values);
 }
 
 std::string VSqlRowBuilder::GetUpdateSql(const std::string& condition) const
@@ -235,8 +242,7 @@ bool VSqlRowBuilder::GetBoundInsert(std::string& sql, std::vector<VIBField>& cel
         if (const auto expression = expressionCells.find(name); expression != expressionCells.end())
             bound.insert(bound.end(), expression->second.begin(), expression->second.end());
     }
-    sql = "insert into " + table + " (" + boost::algorithm::join(names, ", ") + ") values (" +
-          boost::algorithm::join(values, ", ") + ");";
+    sql = InsertText(table, names, values);
     cells = std::move(bound);
     return true;
 }

@@ -18,7 +18,6 @@
 #include <boost/format.hpp>
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <locale>
 #include <map>
@@ -49,13 +48,12 @@ std::wstring Text(const T& x)
     return (ClassicFormat(L"%1%") % x).str();
 }
 
-// The same text as the "C" stream gives a double (six significant digits, %g style), without a
-// format object per value: the loaders write a value and a length text for every overstep note.
+// The stream's text of a double without a format object: the loaders write a value and a length
+// text for every overstep note.
 std::wstring Text(double x)
 {
-    char buffer[32];
-    const auto written = std::to_chars(buffer, buffer + sizeof(buffer), x, std::chars_format::general, 6);
-    return std::wstring(buffer, written.ptr);
+    const std::string text = ClassicNumberText(x);
+    return std::wstring(text.begin(), text.end());
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "dblib/timing/querystatistics.h"
 #include "baselib/core/exception.h"
 #include "baselib/log/log.h"
+#include "baselib/text/classicformat.h"
 #include "baselib/text/strlib.h"
 
 #include <charconv>
@@ -617,13 +618,16 @@ namespace
 template <class T>
 void AppendNumber(std::string& text, T value)
 {
-    char buffer[64];
-    std::to_chars_result result;
     if constexpr (std::is_floating_point_v<T>)
-        result = std::to_chars(buffer, buffer + sizeof(buffer), value, std::chars_format::general, 6);
+    {
+        text += ClassicNumberText(value);
+    }
     else
-        result = std::to_chars(buffer, buffer + sizeof(buffer), value);
-    text.append(buffer, result.ptr);
+    {
+        char buffer[32];
+        const std::to_chars_result result = std::to_chars(buffer, buffer + sizeof(buffer), value);
+        text.append(buffer, result.ptr);
+    }
 }
 
 } // namespace
