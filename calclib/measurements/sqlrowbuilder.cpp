@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <iterator>
 #include <optional>
 
 #include <boost/algorithm/string/join.hpp>
@@ -52,15 +53,49 @@ std::string InsertText(const std::string& table, const std::vector<std::string>&
            boost::algorithm::join(values, ", ") + ");";
 }
 
+// A NaN fails every comparison, so the check asks for a finite value in range: "nan" or "inf"
+// pasted into the text would only make the statement fail later.
+void CheckRowReal(const std::string& table, const std::string& column, double value)
+{
+    if (!(std::fabs(value) <= maxRealMagnitude))
+        throw VSimpleException(L"Слишком большое значение", L"Значение поля " + Utf8ToWString(column) + L" таблицы " +
+                                                                Utf8ToWString(table) + L" превышает по модулю 1E30");
+}
+
+// The number of the fixed text of value with that many decimals, without the text, where that
+// can be done exactly: value·10^decimals rounded to an integer n as the text rounds the exact
+// binary value (to nearest, a tie to even), then n/10^decimals, which IEEE division rounds to
+// the double nearest the decimal, as reading the text does. Both powers and n are exact doubles
+// in this range; the product's rounding error, taken by a fused multiply-add, decides the
+// halves. None outside the range.
+std::optional<double> ExactRowReal(double value, int decimals)
+{
+    static constexpr double powers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    // Below 2^40 the product's error is far below the distance of a non-tie to the half.
+    constexpr double productLimit = 1099511627776.0;
+    if (decimals < 0 || decimals >= static_cast<int>(std::size(powers)))
+        return std::nullopt;
+    const double scale = powers[decimals];
+    const double product = value * scale;
+    if (!(std::fabs(product) < productLimit))
+        return std::nullopt;
+    const double error = std::fma(value, scale, -product);
+    double n = std::nearbyint(product);
+    const double rest = product - n;
+    if (rest == 0.5 && error > 0)
+        n += 1;
+    else if (rest == -0.5 && error < 0)
+        n -= 1;
+    // A negative value that rounds to zero stays -0, as the text "-0.00" reads: nearbyint keeps
+    // the sign.
+    return n / scale;
+}
+
 } // namespace
 
 std::string FormatRowReal(const std::string& table, const std::string& column, double value, int decimals)
 {
-    // A NaN fails every comparison, so the check asks for a finite value in range: "nan" or
-    // "inf" pasted into the text would only make the statement fail later.
-    if (!(std::fabs(value) <= maxRealMagnitude))
-        throw VSimpleException(L"Слишком большое значение", L"Значение поля " + Utf8ToWString(column) + L" таблицы " +
-                                                                Utf8ToWString(table) + L" превышает по модулю 1E30");
+    CheckRowReal(table, column, value);
     // 1E30 with many decimals fits: 31 digits, a sign, a point and the decimals.
     char buffer[64 + 340];
     const int precision = std::clamp(decimals, 0, 340);
@@ -70,6 +105,9 @@ std::string FormatRowReal(const std::string& table, const std::string& column, d
 
 double RowReal(const std::string& table, const std::string& column, double value, int decimals)
 {
+    CheckRowReal(table, column, value);
+    if (const std::optional<double> exact = ExactRowReal(value, decimals))
+        return *exact;
     const std::string text = FormatRowReal(table, column, value, decimals);
     double stored = 0;
     std::from_chars(text.data(), text.data() + text.size(), stored);

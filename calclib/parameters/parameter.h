@@ -153,12 +153,14 @@ public:
     // The same without the median (left 0), for the callers that take only the extremes, the
     // mean and the variance.
     VParameterStatistics GetMomentsIf(std::size_t from, std::size_t to, const VFramePredicate& predicate) const;
-    // GetMomentsIf of each parameter over the same range, the predicate told the parameter's
-    // position: the same figures, gathered frame by frame across the parameters so that their
-    // running variances, each a chain of divisions, overlap instead of following one another.
-    static std::vector<VParameterStatistics>
-    GetMomentsOfEachIf(std::span<const VParameter* const> parameters, std::size_t from, std::size_t to,
-                       const std::function<bool(std::size_t, std::size_t)>& predicate);
+    // GetMomentsIf of each parameter over the same range, frame k taken by parameter p when bit
+    // p of takes[k - from] is set: the same figures, gathered frame by frame across the
+    // parameters so that their running variances, each a chain of divisions, overlap instead of
+    // following one another. At most 64 parameters, and a mask for every frame of the range;
+    // std::invalid_argument otherwise.
+    static std::vector<VParameterStatistics> GetMomentsOfEachIf(std::span<const VParameter* const> parameters,
+                                                                std::size_t from, std::size_t to,
+                                                                std::span<const std::uint64_t> takes);
 
     // Counting over [from, to].
     std::size_t GetCorruptCount(std::size_t from, std::size_t to) const;

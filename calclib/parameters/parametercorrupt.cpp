@@ -9,17 +9,15 @@ void VParameterCorrupt::Resize(std::size_t newCount)
     words.assign((newCount + WORD_BITS - 1) / WORD_BITS, 0);
 }
 
-bool VParameterCorrupt::Get(std::size_t index) const
+void VParameterCorrupt::ThrowOutOfRange(const char* what)
 {
-    if (index >= count)
-        throw std::out_of_range("VParameterCorrupt::Get");
-    return ((words[index / WORD_BITS] >> (index % WORD_BITS)) & 1u) != 0;
+    throw std::out_of_range(what);
 }
 
 void VParameterCorrupt::Set(std::size_t index, bool corrupt)
 {
     if (index >= count)
-        throw std::out_of_range("VParameterCorrupt::Set");
+        ThrowOutOfRange("VParameterCorrupt::Set");
     const std::uint64_t bit = std::uint64_t(1) << (index % WORD_BITS);
     if (corrupt)
         words[index / WORD_BITS] |= bit;

@@ -15,8 +15,14 @@ public:
 
     std::size_t GetCount() const { return count; }
     bool IsEmpty() const { return count == 0; }
-    // Both throw std::out_of_range for an index not below the count.
-    bool Get(std::size_t index) const;
+    // Both throw std::out_of_range for an index not below the count. Get is asked for every
+    // frame of every channel by the statistics, so it is inline.
+    bool Get(std::size_t index) const
+    {
+        if (index >= count)
+            ThrowOutOfRange("VParameterCorrupt::Get");
+        return ((words[index / WORD_BITS] >> (index % WORD_BITS)) & 1u) != 0;
+    }
     void Set(std::size_t index, bool corrupt);
     // The first flagged frame at or after from; the count when there is none. Skips clear runs a
     // word at a time, so walking the flagged frames of a mostly sound trip is cheap.
@@ -28,6 +34,8 @@ public:
 
 private:
     static constexpr std::size_t WORD_BITS = 64;
+
+    [[noreturn]] static void ThrowOutOfRange(const char* what);
 
     std::vector<std::uint64_t> words;
     std::size_t count = 0;

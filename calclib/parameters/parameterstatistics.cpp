@@ -19,6 +19,7 @@
 #include <boost/format.hpp>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
 #include <span>
@@ -505,20 +506,25 @@ VParameterStatistics VParameter::GetMomentsIf(std::size_t from, std::size_t to, 
     return SummaryIf<false>(values, from, to, predicate);
 }
 
-std::vector<VParameterStatistics> VParameter::GetMomentsOfEachIf(
-    std::span<const VParameter* const> parameters, std::size_t from, std::size_t to,
-    const std::function<bool(std::size_t, std::size_t)>& predicate)
+std::vector<VParameterStatistics> VParameter::GetMomentsOfEachIf(std::span<const VParameter* const> parameters,
+                                                                std::size_t from, std::size_t to,
+                                                                std::span<const std::uint64_t> takes)
 {
+    constexpr std::size_t maskBits = 64;
+    if (parameters.size() > maskBits || (from < to && takes.size() <= to - from))
+        throw std::invalid_argument("VParameter::GetMomentsOfEachIf");
     std::vector<VValueSummary<false>> summaries(parameters.size());
     // The parameters GetMomentsIf would give nothing for take no frame.
-    std::vector<std::size_t> taken;
+    std::uint64_t taken = 0;
     for (std::size_t p = 0; p < parameters.size(); ++p)
         if (parameters[p]->loaded && from < to && to < parameters[p]->values.size())
-            taken.push_back(p);
-    for (std::size_t k = from; k <= to && !taken.empty(); ++k)
-        for (const std::size_t p : taken)
-            if (predicate(p, k))
-                summaries[p].Add(parameters[p]->values[k]);
+            taken |= std::uint64_t(1) << p;
+    for (std::size_t k = from; k <= to && taken != 0; ++k)
+        for (std::uint64_t bits = takes[k - from] & taken; bits != 0; bits &= bits - 1)
+        {
+            const auto p = static_cast<std::size_t>(std::countr_zero(bits));
+            summaries[p].Add(parameters[p]->values[k]);
+        }
     std::vector<VParameterStatistics> statistics;
     statistics.reserve(summaries.size());
     for (const VValueSummary<false>& summary : summaries)

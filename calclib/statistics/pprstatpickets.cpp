@@ -7,7 +7,7 @@
 #include "calclib/lists/sideway.h"
 #include "calclib/parameters/parametercodes.h"
 
-#include <algorithm>
+#include <cstdint>
 #include <array>
 #include <cmath>
 #include <vector>
@@ -68,30 +68,42 @@ const std::array<VPPRChannel, 13> CHANNELS = {{
 // A picket on side tracks for half of its frames or more says nothing of the main way.
 constexpr double MAX_SIDEWAY_SHARE = 0.5;
 
-// Which frames of a picket may count: those off crossovers, and for the cant channels those off
-// switches too (asked only when a cant channel is loaded). Found once per picket for all its
-// channels.
-struct VPicketFrames
-{
-    std::size_t first = 0;
-    std::vector<bool> offCrossover;
-    std::vector<bool> offSwitch;
-};
-
-VPicketFrames PlaceFrames(VDataSet& dataSet, std::size_t first, std::size_t last, bool switches)
+// Which channels each frame of a picket counts for, bit p for the loaded channel p: none on a
+// crossover, the cant channels not on a switch (asked only when a cant channel is loaded), and a
+// channel not where it is corrupt.
+std::vector<std::uint64_t> FrameMasks(VDataSet& dataSet, std::size_t first, std::size_t last,
+                                      const std::vector<const VPPRChannel*>& loaded,
+                                      const std::vector<const VParameter*>& parameters)
 {
     const VSidewayList& sideways = dataSet.GetSideways();
     const VAprinfo& aprinfo = dataSet.GetAprinfo();
     const VTemplateParameter<double>& coordinate = dataSet.GetAbsCoord();
-    VPicketFrames frames;
-    frames.first = first;
+    std::uint64_t cantBits = 0;
+    for (std::size_t p = 0; p < loaded.size(); ++p)
+        if (loaded[p]->cant)
+            cantBits |= std::uint64_t(1) << p;
+    std::vector<std::size_t> counts;
+    for (const VParameter* parameter : parameters)
+        counts.push_back(parameter->GetCount());
+    const std::uint64_t all = loaded.size() == 64 ? ~std::uint64_t(0) : (std::uint64_t(1) << loaded.size()) - 1;
+    std::vector<std::uint64_t> masks;
+    masks.reserve(last >= first ? last - first + 1 : 0);
     for (std::size_t k = first; k <= last; ++k)
     {
-        frames.offCrossover.push_back(!sideways.IsOnCrossover(k));
-        if (switches)
-            frames.offSwitch.push_back(!aprinfo.HasSwitch(coordinate.GetItem(k)));
+        std::uint64_t mask = 0;
+        if (!sideways.IsOnCrossover(k))
+        {
+            mask = all;
+            if (cantBits != 0 && aprinfo.HasSwitch(coordinate.GetItem(k)))
+                mask &= ~cantBits;
+            // A channel shorter than the picket takes none of its frames anyway.
+            for (std::size_t p = 0; p < parameters.size(); ++p)
+                if (k < counts[p] && parameters[p]->IsCorrupt(k))
+                    mask &= ~(std::uint64_t(1) << p);
+        }
+        masks.push_back(mask);
     }
-    return frames;
+    return masks;
 }
 
 // Fills the statistics of one channel from the moments of the frames that count.
@@ -151,9 +163,6 @@ std::wstring GetPPRStatPickets(const boost::shared_ptr<VDataSet>& dataSet, std::
     const VTemplateParameter<double>& coordinate = data.GetAbsCoord();
     if (coordinate.GetCount() == 0)
         return std::wstring();
-    const bool cantLoaded = std::any_of(CHANNELS.begin(), CHANNELS.end(), [&](const VPPRChannel& channel) {
-        return channel.cant && codes.contains(channel.code);
-    });
     // The loaded channels in their order, with their parameters.
     std::vector<const VPPRChannel*> loaded;
     std::vector<const VParameter*> parameters;
@@ -175,17 +184,8 @@ std::wstring GetPPRStatPickets(const boost::shared_ptr<VDataSet>& dataSet, std::
         record.valid = data.GetSideways().GetCoveredFraction(first, last) < MAX_SIDEWAY_SHARE;
         if (!record.valid)
             continue;
-        const VPicketFrames frames = PlaceFrames(data, first, last, cantLoaded);
-        // A frame counts off crossovers and where the channel is not corrupt; for a cant channel
-        // off switches too.
-        const auto counts = [&](std::size_t p, std::size_t k) {
-            const std::size_t i = k - frames.first;
-            if (!frames.offCrossover[i] || parameters[p]->IsCorrupt(k))
-                return false;
-            return !loaded[p]->cant || frames.offSwitch[i];
-        };
-        const std::vector<VParameterStatistics> statistics =
-            VParameter::GetMomentsOfEachIf(parameters, frames.first, last, counts);
+        const std::vector<VParameterStatistics> statistics = VParameter::GetMomentsOfEachIf(
+            parameters, first, last, FrameMasks(data, first, last, loaded, parameters));
         for (std::size_t p = 0; p < loaded.size(); ++p)
             FillChannel(record, *loaded[p], statistics[p]);
         pickets.push_back(std::move(record));

@@ -6,10 +6,15 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <limits>
 #include <locale>
+#include <random>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -98,6 +103,42 @@ TEST(SqlRowBuilder, RealsBeyond1E30AndNotANumberAreRefused)
         EXPECT_FALSE(row.HasColumn("abs")) << value;
         EXPECT_TRUE(row.AddDouble("abs", 1.0, 1)) << value;
     }
+}
+
+// The bound number of a real is the number its text stands for, to the bit: over magnitudes and
+// decimals, exact halves (a tie goes to the even digit), their neighbours and signed zeros.
+TEST(SqlRowBuilder, RealNumbersAreThoseOfTheirTexts)
+{
+    std::vector<double> values = {0.0, -0.0, 0.5, 1.5, 2.5, -2.5, 0.25, 0.75, 0.125, 0.375, -0.625, 0.0625,
+                                  1e-7, -4e-7, 0.004, -0.004, 0.005, -0.005, 1.0005, 123456.5, 1e11 + 0.5, 1e12,
+                                  1e15, 9.999999e29, -1e30};
+    std::mt19937_64 random(11);
+    std::uniform_real_distribution<double> mantissa(-1, 1);
+    std::uniform_int_distribution<int> exponent(-8, 14);
+    std::uniform_int_distribution<std::int64_t> numerator(-(std::int64_t(1) << 40), std::int64_t(1) << 40);
+    std::uniform_int_distribution<int> shift(1, 30);
+    for (int i = 0; i < 4000; ++i)
+    {
+        values.push_back(mantissa(random) * std::pow(10.0, exponent(random)));
+        // Binary fractions: many of them halves at some number of decimals.
+        values.push_back(std::ldexp(static_cast<double>(numerator(random)), -shift(random)));
+    }
+    for (std::size_t i = 0, n = values.size(); i < n; ++i)
+    {
+        values.push_back(std::nextafter(values[i], 1e31));
+        values.push_back(std::nextafter(values[i], -1e31));
+    }
+    for (const double value : values)
+        for (int decimals = 0; decimals <= 17; ++decimals)
+        {
+            if (!(std::fabs(value) <= 1e30))
+                continue;
+            const std::string text = FormatRowReal("t", "c", value, decimals);
+            const double read = std::stod(text);
+            const double bound = RowReal("t", "c", value, decimals);
+            EXPECT_EQ(std::bit_cast<std::uint64_t>(bound), std::bit_cast<std::uint64_t>(read))
+                << text << " " << decimals;
+        }
 }
 
 TEST(SqlRowBuilder, TheFirstValueOfAColumnStays)

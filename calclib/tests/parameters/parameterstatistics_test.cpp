@@ -362,7 +362,15 @@ TEST(ParameterStatisticsTest, MomentsOfEachMatchTheMomentsOfOne)
     };
     for (const auto& [from, to] : {std::pair<std::size_t, std::size_t>{0, 2999}, {17, 1234}, {40, 90}, {8, 8}})
     {
-        const std::vector<VParameterStatistics> each = VParameter::GetMomentsOfEachIf(parameters, from, to, takes);
+        std::vector<std::uint64_t> masks;
+        for (std::size_t k = from; k <= to; ++k)
+        {
+            std::uint64_t mask = 0;
+            for (std::size_t p = 0; p < parameters.size(); ++p)
+                mask |= k < parameters[p]->GetCount() && takes(p, k) ? std::uint64_t(1) << p : 0;
+            masks.push_back(mask);
+        }
+        const std::vector<VParameterStatistics> each = VParameter::GetMomentsOfEachIf(parameters, from, to, masks);
         ASSERT_EQ(each.size(), parameters.size());
         for (std::size_t p = 0; p < parameters.size(); ++p)
         {
@@ -379,6 +387,12 @@ TEST(ParameterStatisticsTest, MomentsOfEachMatchTheMomentsOfOne)
         EXPECT_EQ(each[2].count > 0, from == 40) << from;
         EXPECT_EQ(each[0].count > 0, from < to) << from;
     }
+    // A mask missing for a frame of the range, or more parameters than a mask has bits, is refused.
+    EXPECT_THROW(VParameter::GetMomentsOfEachIf(parameters, 10, 20, std::vector<std::uint64_t>(10, 7)),
+                 std::invalid_argument);
+    const std::vector<const VParameter*> tooMany(65, &first);
+    EXPECT_THROW(VParameter::GetMomentsOfEachIf(tooMany, 10, 20, std::vector<std::uint64_t>(11, 7)),
+                 std::invalid_argument);
 }
 
 TEST(ParameterStatisticsTest, CorruptCountsAndPercentages)
