@@ -28,7 +28,6 @@
 namespace {
 
 using VOverstepPtr = boost::shared_ptr<VBasicOverstep>;
-using VFrames = std::deque<boost::shared_ptr<VLiveParameter>>;
 using VZoneList = std::vector<VCurveCalc>;
 
 // The window of the least-squares gauge slope of the transition gauge check, m.
@@ -110,9 +109,15 @@ struct VSectionZones
     VCurveCalc whole;
 };
 
-// The primary detectors every frame of the section goes through. They are fed in the same walk
-// over the frames that cuts the zones: a frame record is large, and a long curve's records no
-// longer stay in the cache from one walk to the next.
+// The output of a detector dropped unread: the section it served is not judged.
+template <class Detector>
+void DropOversteps(Detector& detector)
+{
+    while (!detector.Empty())
+        detector.Pop();
+}
+
+// The primary detectors every frame of the section goes through, as the frame joins it.
 class VSectionDetectors
 {
 public:
@@ -120,6 +125,18 @@ public:
     {
         if (withDiffWidth)
             diffWidth.emplace();
+    }
+    VSectionDetectors(const VSectionDetectors&) = delete;
+    VSectionDetectors& operator=(const VSectionDetectors&) = delete;
+    // Their oversteps are dropped unread, as those of a section that is not judged.
+    ~VSectionDetectors()
+    {
+        DropOversteps(passportLevel);
+        DropOversteps(level150);
+        DropOversteps(reverseLevel);
+        DropOversteps(transitionGauge);
+        if (diffWidth)
+            DropOversteps(*diffWidth);
     }
 
     void Put(const boost::shared_ptr<VLiveParameter>& frame)
@@ -139,22 +156,21 @@ public:
     std::optional<VDiffWidthOverstepDetector> diffWidth;
 };
 
-// Splits the section of the sign into its zones, feeding the detectors with each frame on the
-// way; open circular and flat zones at the end are dropped.
-VSectionZones BuildZones(const VFrames& frames, std::int32_t sign,
-                         const VSituation& situation, VSectionDetectors& detectors)
+// What a section gathers from its frames for the checks: the curve samples of the whole section,
+// the zones cut out of them and the primary detectors.
+class VSectionChecks
 {
-    VSectionZones zones;
-    VZoneBuilder planCircular, levelFlat, levelTransition, mismatch;
-    std::size_t index = 0;
-    for (const auto& frame : frames)
+public:
+    explicit VSectionChecks(bool withDiffWidth) : detectors(withDiffWidth) {}
+
+    // The frame's sample joins the zones it belongs to, the frame goes through the detectors.
+    void Add(const boost::shared_ptr<VLiveParameter>& frame, std::int32_t sign, std::int32_t planSign,
+             std::int32_t levelSign, const VSituation& situation)
     {
         const double x = frame->absCoord;
         const std::int32_t plan = situation.GetPlanSegmentType(x);
         const std::int32_t level = situation.GetLevelSegmentType(x);
-        const std::int32_t planSign = situation.GetCurveSign(x);
-        const std::int32_t levelSign = situation.GetLevelCurveSign(x);
-        zones.whole.Push(*frame);
+        whole.Push(*frame);
         planCircular.Take(plan == SEGMENT_CIRCULAR && planSign == sign, index);
         levelFlat.Take((level == SEGMENT_CIRCULAR && levelSign == sign) || level == SEGMENT_STRAIGHT, index);
         levelTransition.Take((level == SEGMENT_TO_STRAIGHT || level == SEGMENT_BETWEEN_CURVES) && levelSign == sign,
@@ -165,15 +181,29 @@ VSectionZones BuildZones(const VFrames& frames, std::int32_t sign,
         detectors.Put(frame);
         ++index;
     }
-    levelTransition.Close();
-    mismatch.Close();
-    const std::shared_ptr<const VCurveCalc::VSamples> samples = zones.whole.Share();
-    zones.planCircular = planCircular.TakeClosed(samples);
-    zones.levelFlat = levelFlat.TakeClosed(samples);
-    zones.levelTransition = levelTransition.TakeClosed(samples);
-    zones.mismatch = mismatch.TakeClosed(samples);
-    return zones;
-}
+
+    // The zones of the section; open circular and flat zones at its end are dropped.
+    VSectionZones TakeZones()
+    {
+        VSectionZones zones;
+        levelTransition.Close();
+        mismatch.Close();
+        const std::shared_ptr<const VCurveCalc::VSamples> samples = whole.Share();
+        zones.planCircular = planCircular.TakeClosed(samples);
+        zones.levelFlat = levelFlat.TakeClosed(samples);
+        zones.levelTransition = levelTransition.TakeClosed(samples);
+        zones.mismatch = mismatch.TakeClosed(samples);
+        zones.whole = std::move(whole);
+        return zones;
+    }
+
+    VSectionDetectors detectors;
+
+private:
+    VCurveCalc whole;
+    VZoneBuilder planCircular, levelFlat, levelTransition, mismatch;
+    std::size_t index = 0;
+};
 
 // The detector flushed; its oversteps in order.
 template <class Detector>
@@ -199,17 +229,62 @@ bool CoveredByAverage(const VOverstepSeries& summary, const VBasicOverstep& hori
 
 } // namespace
 
-void VSummaryCurveOverstepDetector::VSection::Add(const boost::shared_ptr<VLiveParameter>& frame)
+// The frames of one section as they join: their range, whether any of them lies on a crossover's
+// side track, and what the checks read from them. A section on a side track is not judged, so it
+// gathers nothing more for the checks.
+class VSummaryCurveOverstepDetector::VSection
 {
-    frames.push_back(frame);
-    onCrossover = onCrossover || frame->onCrossover != 0;
+public:
+    explicit VSection(std::int32_t sign) : sign(sign) {}
+
+    void Add(const boost::shared_ptr<VLiveParameter>& frame, std::int32_t planSign, std::int32_t levelSign,
+             const VSituation& situation)
+    {
+        const double x = frame->absCoord;
+        if (empty)
+        {
+            first = x;
+            checks.emplace(IsYes(L"APPLY_DIFF_WIDTH_OVERSTEPS"));
+            empty = false;
+        }
+        last = x;
+        if (frame->onCrossover != 0)
+        {
+            onCrossover = true;
+            checks.reset();
+        }
+        if (checks)
+            checks->Add(frame, sign, planSign, levelSign, situation);
+    }
+    void Clear()
+    {
+        empty = true;
+        onCrossover = false;
+        checks.reset();
+    }
+
+    bool Empty() const { return empty; }
+    // [min, max] of the first and last frame's coordinates.
+    VInterval Range() const { return ClosedRange(first, last); }
+    bool OnCrossover() const { return onCrossover; }
+    // What the checks read, of a section that is neither empty nor on a side track.
+    VSectionChecks& Checks() { return *checks; }
+
+private:
+    std::int32_t sign;
+    bool empty = true;
+    double first = 0;
+    double last = 0;
+    bool onCrossover = false;
+    std::optional<VSectionChecks> checks;
+};
+
+VSummaryCurveOverstepDetector::VSummaryCurveOverstepDetector()
+    : leftSection(std::make_unique<VSection>(-1)), rightSection(std::make_unique<VSection>(1))
+{
 }
 
-void VSummaryCurveOverstepDetector::VSection::Clear()
-{
-    frames.clear();
-    onCrossover = false;
-}
+VSummaryCurveOverstepDetector::~VSummaryCurveOverstepDetector() = default;
 
 void VSummaryCurveOverstepDetector::Put(const boost::shared_ptr<VLiveParameter>& frame)
 {
@@ -218,26 +293,25 @@ void VSummaryCurveOverstepDetector::Put(const boost::shared_ptr<VLiveParameter>&
     const std::int32_t planSign = situation.GetCurveSign(x);
     const std::int32_t levelSign = situation.GetLevelCurveSign(x);
     if (planSign == -1 || levelSign == -1)
-        leftSection.Add(frame);
+        leftSection->Add(frame, planSign, levelSign, situation);
     else
-        Evaluate(leftSection, -1);
+        Evaluate(*leftSection);
     if (planSign == 1 || levelSign == 1)
-        rightSection.Add(frame);
+        rightSection->Add(frame, planSign, levelSign, situation);
     else
-        Evaluate(rightSection, 1);
+        Evaluate(*rightSection);
 }
 
 void VSummaryCurveOverstepDetector::End()
 {
-    using VPending = std::pair<VSection*, std::int32_t>;
-    for (auto [section, sign] : {VPending{&leftSection, -1}, VPending{&rightSection, 1}})
+    for (VSection* section : {leftSection.get(), rightSection.get()})
     {
-        if (section->frames.empty())
+        if (section->Empty())
             continue;
         const VSituation& situation = Situation();
-        const VInterval range = ClosedRange(section->frames.front()->absCoord, section->frames.back()->absCoord);
+        const VInterval range = section->Range();
         if (situation.CountWorkPlanPoints(range) >= 2)
-            Evaluate(*section, sign);
+            Evaluate(*section);
         else
         {
             // The last curve of the trip would lose every check without a trace.
@@ -249,14 +323,13 @@ void VSummaryCurveOverstepDetector::End()
     }
 }
 
-void VSummaryCurveOverstepDetector::Evaluate(VSection& section, std::int32_t sign)
+void VSummaryCurveOverstepDetector::Evaluate(VSection& section)
 {
-    const VFrames& frames = section.frames;
-    if (frames.empty())
+    if (section.Empty())
         return;
     const VSituation& situation = Situation();
-    const VInterval range = ClosedRange(frames.front()->absCoord, frames.back()->absCoord);
-    if (section.onCrossover)
+    const VInterval range = section.Range();
+    if (section.OnCrossover())
     {
         VLogStream(LOG_LEVEL_DEBUG) << SectionText(L"Кривая на боковом пути. Оценка не производится. (%1% - %2%)",
                                                    range, situation);
@@ -264,8 +337,9 @@ void VSummaryCurveOverstepDetector::Evaluate(VSection& section, std::int32_t sig
         return;
     }
     const std::set<VSpeedCategory> kinds = situation.GetSetCategories(range.lower, range.upper);
-    VSectionDetectors detectors(IsYes(L"APPLY_DIFF_WIDTH_OVERSTEPS"));
-    const VSectionZones zones = BuildZones(frames, sign, situation, detectors);
+    VSectionChecks& checks = section.Checks();
+    VSectionDetectors& detectors = checks.detectors;
+    const VSectionZones zones = checks.TakeZones();
     VOverstepSeries summary;
     const auto emit = [this](const VOverstepPtr& overstep) { outputQueue.push_back(overstep); };
 

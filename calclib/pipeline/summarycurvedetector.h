@@ -5,13 +5,14 @@
 // leaves it: unbalanced acceleration and its rate of change per speed kind, elevation ramps and
 // their agreement with the plan, the elevation, transition gauge, side wear and gauge difference,
 // then one summary overstep per kilometre of the curve and the curve information per circular part.
+// A section takes what its checks read from each frame as the frame joins it and keeps no frame:
+// a long curve's records would have left the cache by the time the car leaves it.
 
 #include "baselib/dataflow/dataflow.h"
 
 #include <boost/shared_ptr.hpp>
 
-#include <cstdint>
-#include <deque>
+#include <memory>
 
 class VBasicOverstep;
 class VLiveParameter;
@@ -20,11 +21,11 @@ class VSummaryCurveOverstepDetector
     : public VDataProcessor<boost::shared_ptr<VLiveParameter>, boost::shared_ptr<VBasicOverstep>>
 {
 public:
-    VSummaryCurveOverstepDetector() = default;
+    VSummaryCurveOverstepDetector();
     VSummaryCurveOverstepDetector(const VSummaryCurveOverstepDetector&) = delete;
     VSummaryCurveOverstepDetector& operator=(const VSummaryCurveOverstepDetector&) = delete;
-    // Pending frames are dropped silently.
-    ~VSummaryCurveOverstepDetector() override = default;
+    // Pending sections are dropped silently.
+    ~VSummaryCurveOverstepDetector() override;
 
     // The frame joins the section of each sign its plan or level zero line has at its coordinate;
     // a section the frame does not join is evaluated and emptied.
@@ -37,20 +38,12 @@ public:
     void End() override;
 
 private:
-    // The frames of one section, and whether any of them lies on a crossover's side track (noted
-    // as each frame joins, while its record is at hand).
-    struct VSection
-    {
-        void Add(const boost::shared_ptr<VLiveParameter>& frame);
-        void Clear();
-
-        std::deque<boost::shared_ptr<VLiveParameter>> frames;
-        bool onCrossover = false;
-    };
+    // One section of a sign: what its checks need, taken from each frame as it joins.
+    class VSection;
 
     // Emits the section's oversteps and empties it.
-    void Evaluate(VSection& section, std::int32_t sign);
+    void Evaluate(VSection& section);
 
-    VSection leftSection;
-    VSection rightSection;
+    std::unique_ptr<VSection> leftSection;
+    std::unique_ptr<VSection> rightSection;
 };
