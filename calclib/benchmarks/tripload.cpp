@@ -15,9 +15,10 @@
 // (oversteps, rating inputs, statistics, marks, gaps, rails, profile, irregularities,
 // accelerations, cant evaluation, pulled rails, ballast, impulses, control sections, side tracks)
 // loaded before the clock starts (the picket statistics, the picket wear and the conicity figures
-// are computed by the timed loaders); the isql time is the whole run of the program. Run with
-// --benchmark_repetitions=3: the summary line compares the best run of each (target: at least 3
-// times the isql rate).
+// are computed by the timed loaders); the isql time is the whole run of the program. Each
+// iteration is one loader run followed by one isql run. Run with --benchmark_repetitions=3: the
+// summary line compares the best run of each and gives the ratio of each pair with their median
+// (target: at least 3 times the isql rate).
 
 #include "baselib/helpers/opmarkflags.h"
 #include "baselib/text/strlib.h"
@@ -460,6 +461,7 @@ struct VRates
 {
     double loader = 0;
     double isql = 0;
+    std::vector<double> ratios;
     std::size_t rows = 0;
     std::int64_t tripId = 0;
     std::string script;
@@ -471,77 +473,82 @@ VRates& Rates()
     return rates;
 }
 
-void BM_AddOvrs(benchmark::State& state)
+// The loaders with their commit into a fresh copy of the schema database: the rows per second.
+double LoaderRate(benchmark::State& state)
+{
+    const VAprinfoTestDatabaseCopy copy;
+    const std::shared_ptr<VIBDatabase> database = copy.Connect();
+    const boost::shared_ptr<VDataSet> dataSet = OpenTrip();
+    const std::int64_t tripId = WriteTripRow(database, dataSet);
+    const auto start = std::chrono::steady_clock::now();
+    VIBTransaction transaction;
+    database->StartTransaction(transaction);
+    std::wstring result = AddOvrs(database, transaction, dataSet, tripId, nullptr);
+    for (const auto loader : {AddStat, AddOpMarks, AddZaz, AddUklon, AddProfileElements, AddJagPlanProfile,
+                              AddPulledRails, AddPpr, AddWayMarkers, AddUskor, AddJagUskor, AddWearPicket,
+                              AddRailLengths, AddImpulseJag, AddBallastData, AddCheckSections, AddSideRailwayExits})
+        if (result.empty())
+            result = loader(database, transaction, dataSet, tripId, nullptr);
+    database->Commit(transaction);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (!result.empty())
+    {
+        state.SkipWithError(WStringToUtf8(result).c_str());
+        return 0;
+    }
+    const std::size_t rows = CountRows(*database, tripId);
+    if (Rates().script.empty())
+    {
+        Rates().script = Folder() + "/tripload.sql";
+        Rates().rows = WriteScript(*database, tripId, Rates().script);
+        Rates().tripId = tripId;
+    }
+    state.counters["rows"] = static_cast<double>(rows);
+    return static_cast<double>(rows) / seconds;
+}
+
+// isql-fb running the script of the same rows into a fresh copy: the rows per second, the whole
+// run of the program timed.
+double IsqlRate(benchmark::State& state)
+{
+    const VAprinfoTestDatabaseCopy copy;
+    const auto start = std::chrono::steady_clock::now();
+    RunIsqlScript(copy.GetPath(), Rates().script);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const std::size_t rows = CountRows(*copy.Connect(), Rates().tripId);
+    if (rows != Rates().rows)
+    {
+        state.SkipWithError("rows missing");
+        return 0;
+    }
+    return static_cast<double>(rows) / seconds;
+}
+
+// Each iteration a loader run and then an isql run of the same rows, so that the two rates of a
+// pair are measured under the same conditions of the machine, whose speed drifts over the
+// minutes of a whole run.
+void BM_AddOvrsAgainstIsql(benchmark::State& state)
 {
     const VNormOptions options(L"ГН-515");
     for (auto _ : state)
     {
-        state.PauseTiming();
-        const VAprinfoTestDatabaseCopy copy;
-        const std::shared_ptr<VIBDatabase> database = copy.Connect();
-        const boost::shared_ptr<VDataSet> dataSet = OpenTrip();
-        const std::int64_t tripId = WriteTripRow(database, dataSet);
-        state.ResumeTiming();
-        const auto start = std::chrono::steady_clock::now();
-        VIBTransaction transaction;
-        database->StartTransaction(transaction);
-        std::wstring result = AddOvrs(database, transaction, dataSet, tripId, nullptr);
-        for (const auto loader : {AddStat, AddOpMarks, AddZaz, AddUklon, AddProfileElements, AddJagPlanProfile,
-                                  AddPulledRails, AddPpr, AddWayMarkers, AddUskor, AddJagUskor, AddWearPicket,
-                                  AddRailLengths, AddImpulseJag, AddBallastData, AddCheckSections,
-                                  AddSideRailwayExits})
-            if (result.empty())
-                result = loader(database, transaction, dataSet, tripId, nullptr);
-        database->Commit(transaction);
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        state.PauseTiming();
-        if (!result.empty())
-        {
-            state.SkipWithError(WStringToUtf8(result).c_str());
+        const double loader = LoaderRate(state);
+        if (loader == 0)
             break;
-        }
-        const std::size_t rows = CountRows(*database, tripId);
-        Rates().loader = std::max(Rates().loader, static_cast<double>(rows) / seconds);
-        if (Rates().script.empty())
-        {
-            Rates().script = Folder() + "/tripload.sql";
-            Rates().rows = WriteScript(*database, tripId, Rates().script);
-            Rates().tripId = tripId;
-        }
-        state.counters["rows"] = static_cast<double>(rows);
-        state.counters["rows_per_second"] = static_cast<double>(rows) / seconds;
-        state.ResumeTiming();
+        const double isql = IsqlRate(state);
+        if (isql == 0)
+            break;
+        Rates().loader = std::max(Rates().loader, loader);
+        Rates().isql = std::max(Rates().isql, isql);
+        Rates().ratios.push_back(loader / isql);
+        state.counters["loader_rows_per_second"] = loader;
+        state.counters["isql_rows_per_second"] = isql;
+        state.counters["ratio"] = loader / isql;
+        state.SetIterationTime(static_cast<double>(state.counters["rows"]) / loader);
     }
 }
 
-void BM_IsqlScript(benchmark::State& state)
-{
-    if (Rates().script.empty())
-    {
-        state.SkipWithError("the loader did not run");
-        return;
-    }
-    for (auto _ : state)
-    {
-        state.PauseTiming();
-        const VAprinfoTestDatabaseCopy copy;
-        state.ResumeTiming();
-        const auto start = std::chrono::steady_clock::now();
-        RunIsqlScript(copy.GetPath(), Rates().script);
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        state.PauseTiming();
-        const std::size_t rows = CountRows(*copy.Connect(), Rates().tripId);
-        if (rows != Rates().rows)
-            state.SkipWithError("rows missing");
-        Rates().isql = std::max(Rates().isql, static_cast<double>(rows) / seconds);
-        state.counters["rows"] = static_cast<double>(rows);
-        state.counters["rows_per_second"] = static_cast<double>(rows) / seconds;
-        state.ResumeTiming();
-    }
-}
-
-BENCHMARK(BM_AddOvrs)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_IsqlScript)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_AddOvrsAgainstIsql)->Iterations(1)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 } // namespace
 
@@ -550,10 +557,17 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    if (Rates().loader > 0 && Rates().isql > 0)
+    if (!Rates().ratios.empty())
+    {
+        std::vector<double> ratios = Rates().ratios;
+        std::sort(ratios.begin(), ratios.end());
         std::cout << "best runs: AddOvrs " << static_cast<long>(Rates().loader) << " rows/s, isql-fb script "
                   << static_cast<long>(Rates().isql) << " rows/s, ratio " << Rates().loader / Rates().isql
-                  << " (target 3)\n";
+                  << "; ratio of each pair:";
+        for (const double ratio : Rates().ratios)
+            std::cout << ' ' << ratio;
+        std::cout << ", median " << ratios[ratios.size() / 2] << " (target 3)\n";
+    }
     std::error_code ignored;
     std::filesystem::remove_all(Folder(), ignored);
     return 0;
