@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-void VHistogram::Add(double value, double weight)
+void VHistogram::AddToBin(double value, double weight)
 {
     // Without a positive width, or for a value that is not a number, there is no bin to fill.
     if (!(width > 0))
@@ -20,6 +20,7 @@ void VHistogram::Add(double value, double weight)
         lastWeight = &bins[VInterval((k - 1) * width, k * width, false, true)];
         lastK = k;
     }
+    lastValue = value;
     *lastWeight += weight;
 }
 

@@ -7,7 +7,18 @@
 class VRunningStat
 {
 public:
-    void Add(double x);
+    // Inline: the statistics add every frame of every channel one by one.
+    void Add(double x)
+    {
+        ++count;
+        sum += x;
+        if (count > 1)
+        {
+            const double n = static_cast<double>(count);
+            const double deviation = x - sum / n;
+            variance = deviation * deviation / (n - 1.0) + (n - 1.0) * variance / n;
+        }
+    }
     // Back to no values: count, sum and variance 0.
     void Reset();
 

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace {
@@ -247,19 +248,21 @@ bool ComputeReducedWear(VDataSet& dataSet, std::int32_t code, std::uint16_t, std
     }
     const VParameter& vertical = dataSet.GetParameter(verticalCode);
     const VParameter& total = dataSet.GetParameter(totalCode);
+    // A vertical channel shorter than the total one has no value for the frames beyond it.
+    const std::span<const float> verticals = vertical.GetValues();
+    const std::span<const float> totals = total.GetValues();
+    const std::size_t count = totals.size();
+    const std::size_t measured = std::min(count, verticals.size());
+    std::vector<float> values(count, 0.0f);
+    for (std::size_t i = 0; i < measured; ++i)
+        values[i] = static_cast<float>(double(verticals[i]) + 0.5 * double(totals[i]));
     VParameter& reduced = dataSet.GetParameter(code);
-    reduced.Create(total.GetCount(), 1, 0.0f);
-    for (std::size_t i = 0; i < reduced.GetCount(); ++i)
-    {
-        // A vertical channel shorter than the total one has no value for the frame.
-        if (i >= vertical.GetCount())
-        {
-            reduced.GetCorrupt()->Set(i, true);
-            continue;
-        }
-        reduced.GetItem(i) = static_cast<float>(double(vertical.GetItem(i)) + 0.5 * double(total.GetItem(i)));
-        reduced.GetCorrupt()->Set(i, vertical.IsCorrupt(i) || total.IsCorrupt(i));
-    }
+    reduced.Create(std::move(values), 1);
+    // The flags come cleared: only the corrupt frames are set.
+    VParameterCorrupt& flags = *reduced.GetCorrupt();
+    for (std::size_t i = 0; i < count; ++i)
+        if (i >= measured || vertical.IsCorrupt(i) || total.IsCorrupt(i))
+            flags.Set(i, true);
     reduced.ResetCaches();
     return true;
 }

@@ -76,6 +76,23 @@ bool VSidewayList::IsOnCrossover(std::uint64_t frame) const
     });
 }
 
+std::vector<bool> VSidewayList::GetCrossoverFlags(std::uint64_t first, std::uint64_t last) const
+{
+    if (last < first)
+        return {};
+    std::vector<bool> flags(last - first + 1, false);
+    for (const VSideway& section : items)
+    {
+        if (section.kind != VSideway::CROSSOVER)
+            continue;
+        const std::uint64_t from = std::max(section.start, first);
+        const std::uint64_t to = std::min(section.end, last);
+        for (std::uint64_t k = from; k <= to; ++k)
+            flags[k - first] = true;
+    }
+    return flags;
+}
+
 std::int64_t VSidewayList::FindIndex(std::uint64_t frame) const
 {
     const auto found = std::find_if(items.begin(), items.end(), [frame](const VSideway& section) {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class VOverstepList;
 
@@ -41,6 +42,9 @@ public:
 
     // Whether a crossover section holds the frame, its ends included.
     bool IsOnCrossover(std::uint64_t frame) const;
+    // IsOnCrossover of each frame of [first, last], flag k - first for frame k, in one pass over
+    // the sections; empty for last < first.
+    std::vector<bool> GetCrossoverFlags(std::uint64_t first, std::uint64_t last) const;
     // Position of the first section whose start is below the frame and whose end is above it
     // (a frame at either end lies outside), -1 when there is none.
     std::int64_t FindIndex(std::uint64_t frame) const;

@@ -69,8 +69,9 @@ public:
     // coordinate(i) - L/2 to that of coordinate(i) + L/2; a time window of t seconds is the
     // window of the length the car covers in t at the speed (km/h) of frame i.
 
-    // Whether frame i is flagged corrupt; a flag set of size 0 flags nothing.
-    bool IsCorrupt(std::size_t i) const;
+    // Whether frame i is flagged corrupt; a flag set of size 0 flags nothing. Asked for every
+    // frame of every channel by the statistics, so it is inline.
+    bool IsCorrupt(std::size_t i) const { return !corrupt->IsEmpty() && corrupt->Get(i); }
 
     // The data span: the first and last index of a value that is not 0 (NaN counts as not 0),
     // -1 when there is none. Computed once and kept until the values change.
@@ -183,6 +184,8 @@ public:
     double GetDifference(std::size_t a, std::size_t b) const;
     // The slope between the ends of the window.
     double SlopeOverBase(std::size_t i, double length, const VCoordinateParameter& coordinate) const;
+    // The slope from frame a to frame b, for windows found by the caller: 0 unless a < b < count.
+    double GetSlope(std::size_t a, std::size_t b, const VCoordinateParameter& coordinate) const;
     // The largest |slope over the window| of the frames of [from, to] whose window holds no
     // corrupt frame.
     double GetMaxSlope(std::size_t from, std::size_t to, double length, const VCoordinateParameter& coordinate) const;

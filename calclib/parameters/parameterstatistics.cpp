@@ -82,11 +82,6 @@ double Sign(double x)
 
 // Data span and maintenance
 
-bool VParameter::IsCorrupt(std::size_t i) const
-{
-    return !corrupt->IsEmpty() && corrupt->Get(i);
-}
-
 std::int64_t VParameter::GetFirstNonZero() const
 {
     const std::int64_t count = static_cast<std::int64_t>(values.size());
@@ -599,11 +594,12 @@ VHistogramBins VParameter::GetLengthDistribution(std::size_t from, std::size_t t
         return histogram.GetBins();
     const double meanStep = (coordinate.GetLastValue() - coordinate.GetItem(0)) / static_cast<double>(steps - 1);
     const std::size_t last = std::min({to, values.size() - 1, steps - 1});
+    const std::span<const double> x = coordinate.GetValues();
     for (std::size_t k = from; k <= last; ++k)
     {
         if (IsCorrupt(k))
             continue;
-        const double length = k > 0 && k < steps - 1 ? coordinate.GetItem(k) - coordinate.GetItem(k - 1) : meanStep;
+        const double length = k > 0 && k < steps - 1 ? x[k] - x[k - 1] : meanStep;
         histogram.Add(RoundTo(values[k], decimals), length);
     }
     return histogram.GetBins();
@@ -621,6 +617,11 @@ double VParameter::GetDifference(std::size_t a, std::size_t b) const
 double VParameter::SlopeOverBase(std::size_t i, double length, const VCoordinateParameter& coordinate) const
 {
     const auto [a, b] = FindWindow(i, length, coordinate, false);
+    return GetSlope(a, b, coordinate);
+}
+
+double VParameter::GetSlope(std::size_t a, std::size_t b, const VCoordinateParameter& coordinate) const
+{
     if (a >= b || b >= values.size())
         return 0;
     return (values[b] - values[a]) / (coordinate.GetItem(b) - coordinate.GetItem(a));

@@ -10,12 +10,14 @@
 #include "calclib/plan/jaggynorm.h"
 #include "calclib/plan/planelement.h"
 #include "calclib/plan/runningextreme.h"
+#include "calclib/profile/framelocator.h"
 
 #include <boost/make_shared.hpp>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <span>
 
 namespace {
 
@@ -34,13 +36,22 @@ const VJaggyNorm JAGGY_PLAN_NORMS[] = {
 };
 
 // How far the course turns from coordinate a to coordinate b; 0 when either has no frame.
-double CourseTurn(const VParameter& course, const VCoordinateParameter& coordinate, double a, double b)
+double CourseTurn(const VParameter& course, VFrameLocator& frames, double a, double b)
 {
-    const std::size_t from = coordinate.FindIndex(a, false);
-    const std::size_t to = coordinate.FindIndex(b, false);
+    const std::size_t from = frames.Find(a, false);
+    const std::size_t to = frames.Find(b, false);
     if (from >= course.GetCount() || to >= course.GetCount())
         return 0;
     return std::fabs(double(course.GetItem(to)) - course.GetItem(from));
+}
+
+// ClassifyJaggyPlanWave with the highest set speed at the wave's middle given.
+void ClassifyWave(VOverstepList& list, std::int32_t speed, double start, double end, double extremeCoord, double value,
+                  double slope, const VAprinfo& aprinfo)
+{
+    const int degree = GetJaggyDegree(JAGGY_PLAN_NORMS, speed, std::fabs(end - start), std::fabs(value));
+    if (degree != 0)
+        list.Add(boost::make_shared<VJaggyPlanOverstep>(start, end, extremeCoord, value, slope, degree, aprinfo));
 }
 
 } // namespace
@@ -87,28 +98,35 @@ void FindJaggyPlanOversteps(VOverstepList& list, const VParameter& jaggy, const 
     VRunningExtreme minimum(true, coordinate.GetItem(0));
     VRunningExtreme maximum(false, coordinate.GetItem(0));
     VSpeedCursor speeds(aprinfo);
+    // The slope windows and the wave ends move along the trip with the frames.
+    VFrameLocator windows(coordinate);
+    VFrameLocator waveEnds = windows;
+    const std::span<const float> values = jaggy.GetValues();
+    const std::span<const double> coordinates = coordinate.GetValues();
     double start = coordinate.GetItem(0);
     double slope = 0;
     bool sloped = false;
     int lastSign = 0;
     for (std::size_t i = 0; i < count; ++i)
     {
-        const double v = jaggy.GetItem(i);
-        const double x = coordinate.GetItem(i);
+        const double v = values[i];
+        const double x = coordinates[i];
         minimum.Put(v, x);
         maximum.Put(v, x);
-        const double g =
-            std::fabs(jaggy.SlopeOverBase(i, slopeBase.GetValue(speeds.MaxSpeedAt(x)), coordinate));
+        // The slope over the base around the frame (SlopeOverBase).
+        const auto [a, b] = windows.FindWindow(x, slopeBase.GetValue(speeds.MaxSpeedAt(x)), false);
+        const double g = std::fabs(jaggy.GetSlope(a, b, coordinate));
         slope = sloped ? std::max(slope, g) : g;
         sloped = true;
         const int sign = v >= 0 ? 1 : -1;
         if (lastSign != 0 && sign != lastSign)
         {
-            if (CourseTurn(course, coordinate, start, x) < maxTurn)
+            if (CourseTurn(course, waveEnds, start, x) < maxTurn)
             {
                 const bool takeMinimum = std::fabs(minimum.GetValue()) > std::fabs(maximum.GetValue());
                 const VRunningExtreme& extreme = takeMinimum ? minimum : maximum;
-                ClassifyJaggyPlanWave(list, start, x, extreme.GetCoordinate(), extreme.GetValue(), slope, aprinfo);
+                ClassifyWave(list, speeds.MaxSpeedAt((start + x) / 2), start, x, extreme.GetCoordinate(),
+                             extreme.GetValue(), slope, aprinfo);
             }
             minimum.Restart();
             maximum.Restart();
@@ -122,8 +140,5 @@ void FindJaggyPlanOversteps(VOverstepList& list, const VParameter& jaggy, const 
 void ClassifyJaggyPlanWave(VOverstepList& list, double start, double end, double extremeCoord, double value,
                            double slope, const VAprinfo& aprinfo)
 {
-    const int degree = GetJaggyDegree(JAGGY_PLAN_NORMS, MaxSpeedAt(aprinfo, (start + end) / 2), std::fabs(end - start),
-                                      std::fabs(value));
-    if (degree != 0)
-        list.Add(boost::make_shared<VJaggyPlanOverstep>(start, end, extremeCoord, value, slope, degree, aprinfo));
+    ClassifyWave(list, MaxSpeedAt(aprinfo, (start + end) / 2), start, end, extremeCoord, value, slope, aprinfo);
 }

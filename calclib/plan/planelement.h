@@ -103,3 +103,24 @@ private:
     bool KindIntersects(const VInterval& interval, bool (VPlanElement::*isKind)() const) const;
     void SortElements();
 };
+
+// FindElement for coordinates asked in increasing order, as a pass over the frames asks them: it
+// steps from the element found last instead of searching the whole list. That gives the search's
+// element when the element ends ascend (none above the next one, none not a number), as Build
+// leaves them; for another list, and for a coordinate that is not a number, it asks FindElement.
+// It reads the list once, when made: the list must not change while the cursor is used.
+class VPlanElemCursor
+{
+public:
+    explicit VPlanElemCursor(const VPlanElemList& elements);
+
+    std::int64_t Find(double x);
+
+private:
+    const VPlanElemList& elements;
+    std::vector<double> starts;
+    std::vector<double> ends;
+    bool ordered = false;
+    // The first element that does not end before the coordinate asked last.
+    std::size_t place = 0;
+};

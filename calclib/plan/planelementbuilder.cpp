@@ -9,6 +9,7 @@
 #include "t6flib/datafile/statustexts.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -191,6 +192,32 @@ std::int64_t VPlanElemList::FindElement(double x) const
     if (found == items.end() || found->startCoord > x)
         return -1;
     return found - items.begin();
+}
+
+VPlanElemCursor::VPlanElemCursor(const VPlanElemList& elements) : elements(elements)
+{
+    for (std::size_t i = 0; i < elements.GetCount(); ++i)
+    {
+        starts.push_back(elements.GetItem(i).startCoord);
+        ends.push_back(elements.GetItem(i).endCoord);
+    }
+    ordered = std::adjacent_find(ends.begin(), ends.end(), [](double a, double b) { return !(a <= b); }) == ends.end() &&
+              std::none_of(ends.begin(), ends.end(), [](double end) { return std::isnan(end); });
+}
+
+std::int64_t VPlanElemCursor::Find(double x)
+{
+    if (!ordered || std::isnan(x))
+        return elements.FindElement(x);
+    // Over ascending ends "ends before x" holds for a leading run of elements: the search's
+    // element is the first after that run.
+    while (place < ends.size() && ends[place] < x)
+        ++place;
+    while (place > 0 && !(ends[place - 1] < x))
+        --place;
+    if (place == ends.size() || starts[place] > x)
+        return -1;
+    return static_cast<std::int64_t>(place);
 }
 
 bool VPlanElemList::IsOnCurve(double x) const

@@ -6,6 +6,8 @@
 #include "calclib/parameters/parametercodes.h"
 #include "calclib/plan/planelement.h"
 
+#include <optional>
+#include <span>
 #include <utility>
 
 namespace {
@@ -32,9 +34,9 @@ const std::pair<std::int32_t, VWearValues VPicketWear::*> SINGLE_CHANNELS[] = {
 };
 
 // A curve, a part of one or a half-curve section.
-bool IsCurvedTrack(const VPlanElemList& elements, double x)
+bool IsCurvedTrack(const VPlanElemList& elements, VPlanElemCursor& cursor, double x)
 {
-    const std::int64_t index = elements.FindElement(x);
+    const std::int64_t index = cursor.Find(x);
     if (index < 0)
         return false;
     const VPlanElement& element = elements.GetItem(static_cast<std::size_t>(index));
@@ -66,27 +68,31 @@ struct VReducedSum
 };
 
 // Splits the reduced wear of frames [from, to) into straight and curved track.
-void SplitReducedWear(VDataSet& dataSet, const VPlanElemList& elements, std::size_t from, std::size_t to,
-                      VPicketWear& record)
+void SplitReducedWear(VDataSet& dataSet, const VPlanElemList& elements, VPlanElemCursor& cursor, std::size_t from,
+                      std::size_t to, VPicketWear& record)
 {
-    const VCoordinateParameter& coordinate = dataSet.GetAbsCoord();
+    const std::span<const double> coordinates = dataSet.GetAbsCoord().GetValues();
     // The channels of the two rails, looked up once for the picket; null where not loaded.
     const VParameter* rails[2] = {nullptr, nullptr};
+    std::span<const float> values[2];
     for (std::size_t side = 0; side < 2; ++side)
     {
         const std::int32_t code = side == 0 ? REDUCED_WEAR_LEFT : REDUCED_WEAR_RIGHT;
         if (record.HasCode(code))
+        {
             rails[side] = &dataSet.GetParameter(code);
+            values[side] = rails[side]->GetValues();
+        }
     }
     VReducedSum sums[2][2]; // [left, right][straight, curve]
     for (std::size_t i = from; i < to; ++i)
     {
-        const std::size_t track = IsCurvedTrack(elements, coordinate.GetItem(i)) ? 1 : 0;
+        const std::size_t track = IsCurvedTrack(elements, cursor, coordinates[i]) ? 1 : 0;
         for (std::size_t side = 0; side < 2; ++side)
         {
             const VParameter* reduced = rails[side];
-            if (reduced != nullptr && i < reduced->GetCount() && !reduced->IsCorrupt(i))
-                sums[side][track].Add(reduced->GetItem(i));
+            if (reduced != nullptr && i < values[side].size() && !reduced->IsCorrupt(i))
+                sums[side][track].Add(values[side][i]);
         }
     }
     record.reducedStraightLeft = sums[0][0].Values();
@@ -125,6 +131,8 @@ std::wstring GetPicketWearTable(const boost::shared_ptr<VDataSet>& dataSet, std:
                               (codes.count(REDUCED_WEAR_LEFT) != 0 || codes.count(REDUCED_WEAR_RIGHT) != 0);
     const double first = coordinate.GetItem(0);
     const double last = coordinate.GetLastValue();
+    // One cursor over the plan elements for all pickets, which follow each other along the trip.
+    std::optional<VPlanElemCursor> elements;
     for (const VPicket& picket : dataSet->GetAprinfo().GetPkList(first, last, true))
     {
         VPicketWear record;
@@ -147,7 +155,12 @@ std::wstring GetPicketWearTable(const boost::shared_ptr<VDataSet>& dataSet, std:
             record.verticalHistogramRight =
                 dataSet->GetParameter(PPR_IZN_VERT_RIGHT).GetLengthDistribution(i0, i1, coordinate, 1, 0);
         if (splitReduced && i0 < i1)
-            SplitReducedWear(*dataSet, dataSet->GetPlanElemList(PLAN_ELEM_LIST), i0, i1, record);
+        {
+            const VPlanElemList& list = dataSet->GetPlanElemList(PLAN_ELEM_LIST);
+            if (!elements)
+                elements.emplace(list);
+            SplitReducedWear(*dataSet, list, *elements, i0, i1, record);
+        }
         table.push_back(std::move(record));
     }
     return std::wstring();

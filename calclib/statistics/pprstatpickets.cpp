@@ -86,12 +86,13 @@ std::vector<std::uint64_t> FrameMasks(VDataSet& dataSet, std::size_t first, std:
     for (const VParameter* parameter : parameters)
         counts.push_back(parameter->GetCount());
     const std::uint64_t all = loaded.size() == 64 ? ~std::uint64_t(0) : (std::uint64_t(1) << loaded.size()) - 1;
+    const std::vector<bool> crossovers = sideways.GetCrossoverFlags(first, last);
     std::vector<std::uint64_t> masks;
-    masks.reserve(last >= first ? last - first + 1 : 0);
+    masks.reserve(crossovers.size());
     for (std::size_t k = first; k <= last; ++k)
     {
         std::uint64_t mask = 0;
-        if (!sideways.IsOnCrossover(k))
+        if (!crossovers[k - first])
         {
             mask = all;
             if (cantBits != 0 && aprinfo.HasSwitch(coordinate.GetItem(k)))

@@ -182,6 +182,22 @@ TEST(Histogram, NeighbouringBinsStayApartForFractionalWidths)
     }
 }
 
+// Repeats of a value, also after a skipped value and for a zero of the other sign, fill its bin.
+TEST(Histogram, RepeatedValuesFillTheBinOfTheirValue)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    VHistogram histogram(1.0);
+    const std::pair<double, double> added[] = {{2.5, 1},   {2.5, 2},   {nan, 4},   {2.5, 8},
+                                               {2.7, 16},  {2.7, 32},  {0.0, 64},  {-0.0, 128},
+                                               {3.5, 256}, {3.0, 512}, {2.5, 1024}};
+    for (const auto& [value, weight] : added)
+        histogram.Add(value, weight);
+    const VHistogramBins expected = {{VInterval(-1, 0, false, true), 192},
+                                     {VInterval(2, 3, false, true), 1595},
+                                     {VInterval(3, 4, false, true), 256}};
+    EXPECT_EQ(histogram.GetBins(), expected);
+}
+
 TEST(Histogram, ValuesWithoutABinAreSkipped)
 {
     const double nan = std::numeric_limits<double>::quiet_NaN();

@@ -180,6 +180,28 @@ TEST(Sideway, CrossoverEndsAreOnItButNotInside)
     }
 }
 
+// The flags of a frame range are IsOnCrossover of each frame, whether the range starts before,
+// inside or after the sections and where crossovers overlap or touch other kinds.
+TEST(Sideway, CrossoverFlagsAreTheCrossoverTestOfEachFrame)
+{
+    VSidewayList list;
+    list.Assign({{100, 200, VSideway::CROSSOVER},
+                 {150, 250, VSideway::CROSSOVER},
+                 {250, 400, VSideway::HALF_CURVE},
+                 {400, 400, VSideway::CROSSOVER}},
+                1000);
+    const std::pair<std::uint64_t, std::uint64_t> ranges[] = {{0, 99}, {90, 410}, {120, 180}, {200, 200},
+                                                              {400, 400}, {401, 999}};
+    for (const auto& [first, last] : ranges)
+    {
+        const std::vector<bool> flags = list.GetCrossoverFlags(first, last);
+        ASSERT_EQ(flags.size(), last - first + 1);
+        for (std::uint64_t k = first; k <= last; ++k)
+            EXPECT_EQ(flags[k - first], list.IsOnCrossover(k)) << k;
+    }
+    EXPECT_TRUE(list.GetCrossoverFlags(10, 9).empty());
+}
+
 TEST(Sideway, IntersectionWithFrames)
 {
     VSidewayList list;

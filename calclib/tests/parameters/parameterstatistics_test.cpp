@@ -177,6 +177,11 @@ TEST(ParameterStatisticsTest, WindowsAroundAFrame)
     EXPECT_EQ(parameter.GetSwingAround(10, 4, coordinate), 3); // [8, 12): 9..12
     EXPECT_EQ(parameter.GetMaxAround(10, 4, coordinate), 12);
     EXPECT_EQ(parameter.SlopeOverBase(10, 4, coordinate), 1);
+    // The slope between two frames found by the caller: none for an empty, reversed or cut window.
+    EXPECT_EQ(parameter.GetSlope(8, 12, coordinate), 1);
+    EXPECT_EQ(parameter.GetSlope(12, 12, coordinate), 0);
+    EXPECT_EQ(parameter.GetSlope(12, 8, coordinate), 0);
+    EXPECT_EQ(parameter.GetSlope(8, 21, coordinate), 0);
     // At the start the window's far end is missing: 0 without clamping, the clamped part with.
     EXPECT_EQ(parameter.GetMeanAround(1, 4, coordinate), 0);
     EXPECT_EQ(parameter.SlopeOverBase(1, 4, coordinate), 0);
@@ -458,6 +463,18 @@ TEST(ParameterStatisticsTest, LengthDistributionByValueBins)
     EXPECT_TRUE(parameter.GetLengthDistribution(0, 4, MakeCoordinate({0}), 1, 2).empty());
     EXPECT_TRUE(VParameter().GetLengthDistribution(0, 4, coordinate, 1, 2).empty());
     EXPECT_EQ(parameter.GetLengthDistribution(4, NONE, coordinate, 1, 2).size(), 1u);
+}
+
+// Runs of one value, also across a corrupt frame of another value, take the bin of their rounding.
+TEST(ParameterStatisticsTest, LengthDistributionOfRepeatedValues)
+{
+    // The first and last frame count the mean step 2.
+    const VCoordinateParameter coordinate = MakeCoordinate({0, 1, 3, 4, 8, 9, 12});
+    const VParameter parameter = MakeParameter({0.4f, 0.4f, 1.6f, 0.4f, 1.6f, 1.6f, 0.6f}, {2});
+    const VHistogramBins expected = {{VInterval(-1, 0, false, true), 2 + 1 + 1},
+                                     {VInterval(0, 1, false, true), 2},
+                                     {VInterval(1, 2, false, true), 4 + 1}};
+    EXPECT_EQ(parameter.GetLengthDistribution(0, 6, coordinate, 1, 0), expected);
 }
 
 TEST(ParameterStatisticsTest, SlopesChordsAndRegression)

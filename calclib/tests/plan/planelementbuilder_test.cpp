@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <limits>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -143,6 +144,38 @@ TEST_F(PlanElemBuildTest, ElementsAndStraightsBetween)
         EXPECT_EQ(list.FindElement(f.x), f.element) << f.x;
         EXPECT_EQ(list.IsOnCurve(f.x), f.curve) << f.x;
         EXPECT_EQ(list.IsOnSideway(f.x), f.sideway) << f.x;
+    }
+}
+
+// The cursor answers as the search, whichever way the coordinates go, on built lists and on lists
+// whose ends are out of order or not a number.
+TEST_F(PlanElemBuildTest, CursorFindsTheSearchesElement)
+{
+    ASSERT_TRUE(BuildMixed()) << list.GetStatus();
+    std::vector<double> queries;
+    for (double x = -5; x <= 3005; x += 0.5)
+        queries.push_back(x);
+    const std::vector<double> forward = queries;
+    queries.insert(queries.end(), forward.rbegin(), forward.rend());
+    for (double x : {1550.0, 0.0, 2999.0, 700.0, std::numeric_limits<double>::quiet_NaN(), 700.0, -1e300, 1e300})
+        queries.push_back(x);
+
+    const auto element = [](double start, double end) {
+        VPlanElement e;
+        e.startCoord = start;
+        e.endCoord = end;
+        return e;
+    };
+    VPlanElemList unordered;
+    unordered.Assign({element(0, 500), element(100, 50), element(600, 900), element(1000, 3000)}, FRAMES);
+    VPlanElemList notNumbers;
+    notNumbers.Assign({element(0, 500), element(500, std::numeric_limits<double>::quiet_NaN()), element(900, 3000)},
+                      FRAMES);
+    for (const VPlanElemList* elements : {&list, &unordered, &notNumbers})
+    {
+        VPlanElemCursor cursor(*elements);
+        for (double x : queries)
+            ASSERT_EQ(cursor.Find(x), elements->FindElement(x)) << x;
     }
 }
 
