@@ -1,5 +1,6 @@
 #include "calclib/assembly/recalculationchain.h"
 
+#include "calclib/curves/richcalculator.h"
 #include "calclib/options/detectoptions.h"
 #include "calclib/pipeline/curvedetector.h"
 #include "calclib/pipeline/gpstimeinterpolation.h"
@@ -12,6 +13,8 @@
 #include "calclib/pipeline/trashfilter.h"
 #include "calclib/pipeline/verifytime.h"
 #include "calclib/pipeline/zerolinecreators.h"
+#include "t6flib/debug/debugoption.h"
+#include "t6flib/debug/debugtags.h"
 
 #include <boost/make_shared.hpp>
 
@@ -34,6 +37,9 @@ std::vector<boost::shared_ptr<VFrameStage>> MakeFrameStages(VFrameChainKind kind
         stages.push_back(boost::make_shared<VGPSTimeInterpolation>());
     if (IsYes(options, L"VERIFY_TIME"))
         stages.push_back(boost::make_shared<VVerifyTime>());
+    // The alignment on the symmetric chord replaces the measured one before anything reads it.
+    if (DebugOptionValue<debugtags::SYMMETRIC_RICH>())
+        stages.push_back(boost::make_shared<VRichCalculator>());
     if (IsYes(options, L"USE_GRADIENT"))
         stages.push_back(boost::make_shared<VProfileCalculator>());
     stages.push_back(boost::make_shared<VMeanCalculator>());

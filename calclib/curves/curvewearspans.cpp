@@ -71,6 +71,7 @@ std::vector<VCurveWearSpan> VCurve::GetWearSpans(VDataSet& dataSet) const
 {
     VCurveCache& computed = GetCache();
     computed.CalcFrameRange(dataSet);
+    computed.CalcSpeeds(dataSet, isModel);
     const std::int32_t widthCode = dataSet.GetWidthSourceCode();
     if (computed.frameRange.empty() || !EnsureParameterLoaded(dataSet, CORRUPT) ||
         !EnsureParameterLoaded(dataSet, UNI_WEAR) || !EnsureParameterLoaded(dataSet, UNI_WEAR_UNLOADED) ||

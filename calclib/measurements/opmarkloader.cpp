@@ -200,9 +200,14 @@ std::wstring AddOpMarks(std::shared_ptr<VIBDatabase> database, VIBTransaction& t
     for (const char* table : {OPMARK_TABLE, KM_TABLE, SPALA_TABLE})
         if (std::wstring failure = ClearTripRows(*database, transaction, table, trailId); !failure.empty())
             return failure;
-    for (const char* counters : {"opmark", "spala_marker"})
-        if (std::wstring failure = ResetCounters(*database, transaction, counters, trailId); !failure.empty())
-            return failure;
+    // Both counter pairs of the kind in one statement, as they are refreshed together.
+    const std::string trip = std::to_string(trailId);
+    if (std::wstring failure = RunLoaderStatement(*database, transaction,
+                                                  "update msr_trail set opmark_count=0, opmark_date=NULL, "
+                                                  "spala_marker_count=0, spala_marker_date=NULL where id=" +
+                                                      trip + ";");
+        !failure.empty())
+        return failure;
 
     if (dataSet->FileHasParameter(OP_MARKS) || dataSet->FileHasParameter(RFID))
     {
@@ -224,7 +229,12 @@ std::wstring AddOpMarks(std::shared_ptr<VIBDatabase> database, VIBTransaction& t
                 return result;
         }
     }
-    return RefreshCounters(*database, transaction, "opmark", CountTripRowsSql(OPMARK_TABLE, trailId), trailId,
-                           "spala_marker_count = (" + CountTripRowsSql(SPALA_TABLE, trailId) +
-                               "), spala_marker_date = '" + VTime::CurrentTime().ToString(2) + "'");
+    // Each pair's count before its date, the time read for each date.
+    const std::string opMarkDate = VTime::CurrentTime().ToString(2);
+    const std::string spalaDate = VTime::CurrentTime().ToString(2);
+    return RunLoaderStatement(*database, transaction,
+                              "update msr_trail set opmark_count = (" + CountTripRowsSql(OPMARK_TABLE, trailId) +
+                                  "), opmark_date = '" + opMarkDate + "', spala_marker_count = (" +
+                                  CountTripRowsSql(SPALA_TABLE, trailId) + "), spala_marker_date = '" + spalaDate +
+                                  "' where id=" + trip + ";");
 }

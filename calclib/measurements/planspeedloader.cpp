@@ -321,7 +321,10 @@ std::wstring AddPlanSpeedEstimation(std::shared_ptr<VIBDatabase> database, VIBTr
     progress.Update();
     if (std::wstring failure = ClearTripRows(*database, transaction, SECTIONS_TABLE, tripId); !failure.empty())
         return failure;
-    if (std::wstring failure = ResetCounters(*database, transaction, "planspd", tripId); !failure.empty())
+    // This kind's reset has a text of its own ("where id = "), unlike the frame's.
+    const std::string reset =
+        "update msr_trail set planspd_count=0, planspd_date=NULL where id = " + std::to_string(tripId) + ";";
+    if (std::wstring failure = RunLoaderStatement(*database, transaction, reset); !failure.empty())
         return failure;
 
     progress.Show(TEXT_PREFIX + L"загрузка списка участков");

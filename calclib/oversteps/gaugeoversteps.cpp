@@ -253,7 +253,7 @@ unsigned VWidenOverstep::GetAmountAt(const VSpeeds& restrictionSpeeds) const
 VOtvodWidthOverstep::VOtvodWidthOverstep(const boost::shared_ptr<VExcess>& run, const VSituation& situation)
 {
     VRunPosition::Apply(*this, *run, situation);
-    value = RoundToStep(MaxAbsValue(*run), 0.01);
+    value = RoundTo(MaxAbsValue(*run), 2);
     length = std::floor(std::fabs(start - end) + (DetectOptions().IsInstruction436() ? 2 : 0));
     type = CODE_OTVOD_WIDTH;
     degree = 0;
@@ -296,7 +296,7 @@ VTransitionWidthOverstep::VTransitionWidthOverstep(const boost::shared_ptr<VExce
                                                    const VSituation& situation)
 {
     VRunPosition::Apply(*this, *run, situation);
-    value = RoundToStep(MaxAbsValue(*run), 0.1);
+    value = RoundTo(MaxAbsValue(*run), 1);
     length = std::floor(std::fabs(start - end));
     type = CODE_TRANSITION_WIDTH;
     degree = 0;
@@ -352,7 +352,7 @@ VWidthZeroOverstep::VWidthZeroOverstep(double coordinate, double zeroValue, doub
 {
     start = end = absCoord = coordinate;
     wayCoord = situation.GetRealCoord(GetAbsCoord());
-    value = this->zeroValue = RoundToStep(zeroValue, 0.1);
+    value = this->zeroValue = RoundTo(zeroValue, 1);
     length = 1;
     type = code;
     degree = 0;
@@ -375,7 +375,7 @@ VWidthCorrelationOverstep::VWidthCorrelationOverstep(double from, double to, dou
     // kilometres too it lies inside the data and reaches a kilometre record.
     absCoord = situation.GetMoveDirection() < 0 ? std::min(from, to) + 1 : std::max(from, to) - 1;
     wayCoord = situation.GetRealCoord(GetAbsCoord());
-    value = RoundToStep(correlation, 0.1);
+    value = RoundTo(correlation, 1);
     length = std::max(RoundMetres(std::fabs(to - from)), 1.0);
     type = code;
     degree = 0;

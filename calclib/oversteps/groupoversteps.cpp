@@ -143,6 +143,10 @@ VSeriesOverstep::VSeriesOverstep(const VOverstepSeries& series, std::uint32_t co
     tempSpeeds = situation.GetTempSpeeds(x);
     restriction = speeds;
     Bind(situation);
+}
+
+void VSeriesOverstep::AddMemberMetres(const VSituation& situation)
+{
     AddComment((ClassicFormat(L"[%0.0f-%0.0f]") % situation.GetRealCoord(start).m % situation.GetRealCoord(end).m)
                    .str());
 }
@@ -173,12 +177,14 @@ VPitGroupOverstep::VPitGroupOverstep(const VOverstepSeries& first, const VOverst
     : VSeriesOverstep(Merge(first, second), PIT_GROUP_CODE, situation)
 {
     Restrict();
+    AddMemberMetres(situation);
 }
 
 VPitGroupOverstep::VPitGroupOverstep(const VOverstepSeries& series, const VSituation& situation)
     : VSeriesOverstep(series, PIT_GROUP_CODE, situation)
 {
     Restrict();
+    AddMemberMetres(situation);
 }
 
 VOverstepSeries VPitGroupOverstep::Merge(const VOverstepSeries& first, const VOverstepSeries& second)
@@ -211,24 +217,25 @@ V8PitGroupOverstep::V8PitGroupOverstep(const VOverstepSeries& series, const VSit
     : VSeriesOverstep(series, PIT8_GROUP_CODE, situation)
 {
     LimitEmptyFreight();
+    AddMemberMetres(situation);
 }
 
 VDistortionGroupOverstep::VDistortionGroupOverstep(const VOverstepSeries& series, const VSituation& situation)
     : VSeriesOverstep(series, DISTORTION_GROUP_CODE, situation)
 {
     if (!NormDetectOptions().IsInstruction617())
-    {
         LimitByCount(16);
-        return;
-    }
-    for (const auto& member : members)
-    {
-        const bool prj = situation.IsPrjRestricted(member->GetAbsCoord());
-        restriction = StepDownWhile(restriction, [&](const VSpeeds& r) {
-            return r.GetMaxSpeed() > 15 &&
-                   IsDegree3Or4(*member, [&](std::int64_t degree) { return VDistortionCondition(degree, r, prj); });
-        });
-    }
+    else
+        for (const auto& member : members)
+        {
+            const bool prj = situation.IsPrjRestricted(member->GetAbsCoord());
+            restriction = StepDownWhile(restriction, [&](const VSpeeds& r) {
+                return r.GetMaxSpeed() > 15 && IsDegree3Or4(*member, [&](std::int64_t degree) {
+                           return VDistortionCondition(degree, r, prj);
+                       });
+            });
+        }
+    AddMemberMetres(situation);
 }
 
 double SumGaugeAmountsAt(const VGroupOverstep& group, const VSpeeds& restriction, const VSituation& situation)

@@ -93,6 +93,8 @@ protected:
     void LimitByCount(double threshold);
     // Empty freight to 60 km/h with "прж".
     void LimitEmptyFreight();
+    // The comment "[m-m]" of the first and the last member's metres, after the marks of the rule.
+    void AddMemberMetres(const VSituation& situation);
 };
 
 // "3Пр": a series of pits.

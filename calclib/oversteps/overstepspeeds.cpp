@@ -91,6 +91,9 @@ int GetTablePenalty(const VBasicOverstep& overstep, const VTablePenaltyKeys& key
     const VDetectTables& tables = VSingleton<VDetectTables>::CheckInitialized(VSingleton<VDetectTables>::Instance());
     int points = FindPenalty(tables.GetTable(keys.table), static_cast<std::int32_t>(keys.norm),
                              overstep.GetSpeeds().GetMaxSpeed(), overstep.GetValue(), overstep.GetLength(), keys.extra);
+    const auto marked = [&overstep](const wchar_t* marker) { return overstep.HasComment(marker, false); };
+    if (points < 100 && overstep.HasRestriction() && std::any_of(keys.markers.begin(), keys.markers.end(), marked))
+        points = 100;
     overstep.VerifyPenaltyTable(points, keys.verifyNorm, keys.verifyRadius, keys.verifyWear);
     if (keys.lengthRule == VPenaltyLengthRule::GAUGE)
         points = AdjustGaugePenaltyByLength(overstep.GetLength(), points);

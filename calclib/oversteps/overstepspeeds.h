@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <vector>
 
 class VBasicOverstep;
@@ -53,10 +54,13 @@ struct VTablePenaltyKeys
     int verifyRadius = 0;
     int verifyWear = 0;
     VPenaltyLengthRule lengthRule = VPenaltyLengthRule::NONE;
+    // Comments that raise the points of an overstep that restricts speed to 100 before the check.
+    std::span<const wchar_t* const> markers = {};
 };
 
 // The table penalty: 0 for an excluded overstep; else the points of the first row holding the
-// norm, the highest set speed, the value, the length and the extra key (0 with none), checked by
-// VerifyPenaltyTable, corrected by length, and at least 100 when the overstep restricts speed.
+// norm, the highest set speed, the value, the length and the extra key (0 with none), raised to
+// 100 for a restricting overstep with a marker comment, checked by VerifyPenaltyTable, corrected
+// by length, and at least 100 when the overstep restricts speed.
 // Throws "Object %1% is not initialaized." while the penalty tables are not installed.
 int GetTablePenalty(const VBasicOverstep& overstep, const VTablePenaltyKeys& keys);

@@ -15,6 +15,7 @@
 #include "t6flib/debug/debugtags.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <set>
 
@@ -23,6 +24,11 @@ namespace {
 constexpr std::uint32_t PIT_LEFT_CODE = 5;
 constexpr std::uint32_t PIT_RIGHT_CODE = 6;
 constexpr std::uint32_t DISTORTION_CODE = 11;
+
+// The comments that raise a restricting pit or distortion to 100 points before the check: on a
+// long bridge, and for a pit also at an insulated joint or "з".
+constexpr std::array<const wchar_t*, 3> PIT_MARKERS{L"м", L"ис", L"з"};
+constexpr std::array<const wchar_t*, 1> DISTORTION_MARKERS{L"м"};
 
 std::uint32_t PitCode(std::int32_t side)
 {
@@ -202,7 +208,8 @@ void VPitOverstep::RestrictOther(const VSituation& situation)
 int VPitOverstep::GetPenalty() const
 {
     const int radius = static_cast<int>(passportRadius);
-    return GetTablePenalty(*this, {PENALTY_PIT, 0.0, passportRadius, 0, radius, 0, VPenaltyLengthRule::NONE});
+    return GetTablePenalty(*this,
+                           {PENALTY_PIT, 0.0, passportRadius, 0, radius, 0, VPenaltyLengthRule::NONE, PIT_MARKERS});
 }
 
 bool VPitOverstep::IsCloseTo(const VBasicOverstep& other, double distance) const
@@ -320,7 +327,8 @@ void VDistortionOverstep::RestrictOther(const VWave& wave)
 int VDistortionOverstep::GetPenalty() const
 {
     const int radius = static_cast<int>(passportRadius);
-    VTablePenaltyKeys keys{PENALTY_DISTORTION, 0.0, passportRadius, 0, radius, 0, VPenaltyLengthRule::NONE};
+    VTablePenaltyKeys keys{PENALTY_DISTORTION, 0.0, passportRadius, 0, radius, 0, VPenaltyLengthRule::NONE,
+                           DISTORTION_MARKERS};
     const std::int32_t maxSpeed = speeds.GetMaxSpeed();
     const std::int32_t freight = speeds.GetSpeed(SPEED_FREIGHT);
     if (!IsExcluded() && length > 0 && length < 10 && maxSpeed >= 61 && maxSpeed <= 120 && freight >= 61 &&

@@ -102,19 +102,18 @@ VRichGroupOverstep::VRichGroupOverstep(const VOverstepSeries& series, const VSit
     if (situation.GetRichSide(first.GetAbsCoord()) == side)
         type = RICH_GROUP_CODE;
     if (!NormDetectOptions().IsInstruction617())
-    {
         restriction.Limit(60);
-        return;
-    }
-    for (const auto& member : members)
-    {
-        const double x = member->GetAbsCoord();
-        const double radius = situation.GetRadius(x);
-        const bool prj = situation.IsPrjRestricted(x);
-        restriction = StepDownWhile(restriction, [&](const VSpeeds& r) {
-            return r.GetMaxSpeed() > 15 && IsRichMemberDegree3Or4(*member, r, radius, prj);
-        });
-    }
+    else
+        for (const auto& member : members)
+        {
+            const double x = member->GetAbsCoord();
+            const double radius = situation.GetRadius(x);
+            const bool prj = situation.IsPrjRestricted(x);
+            restriction = StepDownWhile(restriction, [&](const VSpeeds& r) {
+                return r.GetMaxSpeed() > 15 && IsRichMemberDegree3Or4(*member, r, radius, prj);
+            });
+        }
+    AddMemberMetres(situation);
 }
 
 VRichOrDistortionGroupOverstep::VRichOrDistortionGroupOverstep(const VOverstepSeries& series,
@@ -136,6 +135,7 @@ VRichOrDistortionGroupOverstep::VRichOrDistortionGroupOverstep(const VOverstepSe
     };
     restriction = StepDownWhile(restriction,
                                 [&](const VSpeeds& r) { return r.GetMaxSpeed() > 140 && countDegree3Or4(r) >= 3; });
+    AddMemberMetres(situation);
 }
 
 VRichCombination::VRichCombination(const boost::shared_ptr<VBasicOverstep>& first,
@@ -143,6 +143,8 @@ VRichCombination::VRichCombination(const boost::shared_ptr<VBasicOverstep>& firs
                                    bool (*isOther)(const VBasicOverstep&), const VSituation& situation)
     : VSeriesOverstep({Pick(first, second, IsRichKind), Pick(first, second, isOther)}, 0, situation)
 {
+    // The combinations add no marks of their own.
+    AddMemberMetres(situation);
 }
 
 VRichAndPitCombination::VRichAndPitCombination(const boost::shared_ptr<VBasicOverstep>& first,

@@ -14,6 +14,7 @@
 #include <boost/format.hpp>
 
 #include <algorithm>
+#include <array>
 
 namespace {
 
@@ -22,6 +23,9 @@ constexpr std::uint32_t RICH_OTHER_THREAD_CODE = 14;
 constexpr std::uint32_t RICH_SWITCH_CODE = 92;
 
 const wchar_t* const SWITCH_REASON = L"Стрелка или уравнительный прибор";
+// The comment that raises a restricting alignment overstep to 100 points before the check: on a
+// long bridge.
+constexpr std::array<const wchar_t*, 1> MARKERS{L"м"};
 
 }  // namespace
 
@@ -161,7 +165,8 @@ void VRichOverstep::MarkSwitches(const VSituation& situation)
 int VRichOverstep::GetPenalty() const
 {
     const int radius = static_cast<int>(passportRadius);
-    return GetTablePenalty(*this, {PENALTY_RICH, 0.0, passportRadius, 0, radius, 0, VPenaltyLengthRule::NONE});
+    return GetTablePenalty(*this,
+                           {PENALTY_RICH, 0.0, passportRadius, 0, radius, 0, VPenaltyLengthRule::NONE, MARKERS});
 }
 
 bool VRichOverstep::IsCloseTo(const VBasicOverstep& other, double distance) const

@@ -2,6 +2,7 @@
 
 #include "baselib/core/singleton.h"
 #include "baselib/text/strlib.h"
+#include "calclib/curves/richcalculator.h"
 #include "calclib/frames/liveparameter.h"
 #include "calclib/options/detectoptions.h"
 #include "calclib/pipeline/curvedetector.h"
@@ -130,8 +131,23 @@ TEST_F(FrameChainTest, TheOptionsChooseTheStagesInTheOrderOfTheChain)
     }
 }
 
-// A frame none of whose geometry channels is usable is dropped by the trash filter alone; the
-// option is read when the chain is built.
+// SYMMETRIC_RICH is read once per process: the chains are checked in a child whose ".debug" sets
+// it. The symmetric alignment comes right after the time checks in both chains.
+TEST_F(FrameChainTest, SymmetricRichPutsTheAlignmentRecalculationAfterTheTimeChecks)
+{
+    using K = VFrameChainKind;
+    const T RICH = typeid(VRichCalculator);
+    const VOptionValues inputs =
+        With(NONE_OPTIONAL, {{L"VERIFY_TIME", L"Да"}, {L"USE_GRADIENT", L"Да"}, {L"USE_LEVEL", L"Да"}});
+    ExpectWithDebugOptions("FRAME_CHAIN_SYMMETRIC_RICH", "SYMMETRIC_RICH = 1\n", [&] {
+        EXPECT_EQ(StageTypes(K::RECALCULATION, inputs),
+                  (std::vector<T>{TIME, RICH, PROFILE, MEANS, CURVE, CURVE, PASSPORT, WEIGHTS, LEVEL_LINE, SWITCHES,
+                                  JOINTS}));
+        EXPECT_EQ(StageTypes(K::MAX_SPEED, NONE_OPTIONAL),
+                  (std::vector<T>{RICH, MEANS, CURVE, CURVE, PASSPORT, WEIGHTS, SWITCHES, JOINTS}));
+    });
+}
+
 TEST_F(FrameChainTest, AnyCoordinateOptionTextButNoLeavesOutTheCoordinateFilter)
 {
     for (const wchar_t* text : {L"нет", L"Нет ", L"", L"0"})
@@ -152,6 +168,8 @@ TEST_F(FrameChainTest, AnyCoordinateOptionTextButNoLeavesOutTheCoordinateFilter)
     }
 }
 
+// A frame none of whose geometry channels is usable is dropped by the trash filter alone; the
+// option is read when the chain is built.
 TEST_F(FrameChainTest, AnOptionChangedDuringTheRunDoesNotAlterTheChain)
 {
     for (const bool filterAtBuild : {false, true})

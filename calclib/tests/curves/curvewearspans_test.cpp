@@ -186,6 +186,24 @@ TEST_F(CurveWearSpansTest, MissingMeasurementGivesNoSpans)
     EXPECT_TRUE(VCurve().GetWearSpans(*dataSet).empty());
 }
 
+TEST_F(CurveWearSpansTest, SpansComputeTheCurveSpeedsFirst)
+{
+    // The speeds of the cache are computed with the range, even when no span can be built: the
+    // a-priori speeds of the trip also set the ramp base of a measured curve.
+    const VCurve curve = MakeCurve(1310, 1340);
+    ASSERT_FALSE(curve.GetWearSpans(*dataSet).empty());
+    EXPECT_EQ(curve.GetCache().speedsByCategory.at(SPEED_PASSENGER).front(), PASSENGER);
+    EXPECT_EQ(curve.GetCache().rampBase, 30);
+
+    const std::int32_t width = dataSet->GetWidthSourceCode();
+    dataSet->Unload(width);
+    ASSERT_FALSE(dataSet->Load(width));
+    const VCurve unmeasured = MakeCurve(1310, 1340);
+    EXPECT_TRUE(unmeasured.GetWearSpans(*dataSet).empty());
+    EXPECT_EQ(unmeasured.GetCache().speedsByCategory.at(SPEED_FREIGHT).front(), FREIGHT);
+    EXPECT_EQ(unmeasured.GetCache().rampBase, 30);
+}
+
 TEST_F(CurveWearSpansTest, WearAndGaugeOfEachSpan)
 {
     // The range 1300 - 1350 m, one span of 201 frames. Wear 6 and 7 mm alternately (mean 6.5,

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -203,6 +204,31 @@ TEST_F(OpMarksLoadTest, ProgressAndStopRequest)
     EXPECT_EQ(seen.at("msr_opmark").size(), 1u);
     EXPECT_EQ(seen.count("msr_spala_marker"), 0u);
     db.GetDatabase()->Rollback(transaction);
+}
+
+// Both counter pairs are reset by one statement and refreshed by another, each pair's count
+// before its date; the texts show in the failure of a refused update of the trip row.
+TEST_F(OpMarksLoadTest, CounterStatementsSetBothPairsTogether)
+{
+    const auto dataSet = Open({{10600, Word({BRIDGE})}}, {{10800, 9}});
+    const std::string id = std::to_string(tripId);
+    db.Run({"create exception test_refused 'Отказ теста'",
+            "create trigger test_refuse_trail for msr_trail before update as begin exception test_refused; end"});
+    const std::string reset = "update msr_trail set opmark_count=0, opmark_date=NULL, spala_marker_count=0, "
+                              "spala_marker_date=NULL where id=" + id + ";\n\n";
+    EXPECT_EQ(WStringToUtf8(Load(dataSet)).substr(0, reset.size()), reset);
+
+    db.Run({"drop trigger test_refuse_trail",
+            "create trigger test_refuse_trail for msr_trail before update as begin "
+            "if (new.opmark_date is not null) then exception test_refused; end"});
+    const std::string time = "'\\d{4}-\\d{2}-\\d{2} \\d{2}:\\d{2}:\\d{2}'";
+    const std::regex refresh("update msr_trail set opmark_count = \\(select count\\(id\\) from msr_opmark where "
+                             "msr_trail_id=" + id + "\\), opmark_date = " + time +
+                             ", spala_marker_count = \\(select count\\(id\\) from msr_spala_marker where "
+                             "msr_trail_id=" + id + "\\), spala_marker_date = " + time + " where id=" + id +
+                             ";\n\n[\\s\\S]*");
+    const std::string result = WStringToUtf8(Load(dataSet));
+    EXPECT_TRUE(std::regex_match(result, refresh)) << result;
 }
 
 // A refused insert and a mark block that cannot be read both keep the rows of the load before.

@@ -437,6 +437,19 @@ TEST_F(PlanSpeedLoadTest, FailingVariantQueryLeavesTheTransactionOpen)
     EXPECT_EQ(db.SelectOne("select count(*) from msr_zaz"), "1");
 }
 
+// The counter reset is the kind's own statement text, shown in the failure of a refused update.
+TEST_F(PlanSpeedLoadTest, CounterResetStatementText)
+{
+    const auto dataSet = OpenPlanTrip();
+    db.Run({"create exception test_refused 'Отказ теста'",
+            "create trigger test_refuse_trail for msr_trail before update as begin exception test_refused; end"});
+    const std::wstring result = LoadPlanSpeeds(dataSet);
+    const std::wstring reset = L"update msr_trail set planspd_count=0, planspd_date=NULL where id = " +
+                               std::to_wstring(tripId) + L";\n\n";
+    EXPECT_EQ(result.substr(0, reset.size()), reset) << WStringToUtf8(result);
+    EXPECT_NE(result.find(L"Отказ теста"), std::wstring::npos) << WStringToUtf8(result);
+}
+
 // The progress texts of a trip with one variant over one curve, on line 0.
 TEST_F(PlanSpeedLoadTest, ProgressTexts)
 {

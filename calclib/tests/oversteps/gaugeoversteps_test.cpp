@@ -200,6 +200,19 @@ TEST_F(GaugeOversteps, TransitionAndDifference)
     EXPECT_EQ(diff.GetDescription(), L"НШ 6.0 ");
 }
 
+TEST_F(GaugeOversteps, ValuesAreTheDecimalRoundingOfTheirMeasures)
+{
+    // floor(v * 10^d + 0.5) / 10^d: the very doubles 0.35 and 0.3, not the step multiples
+    // 0.35000000000000003 and 0.30000000000000004.
+    const VNormOptions options(GN515);
+    EXPECT_EQ(VOtvodWidthOverstep(MakeRun(100, 110, 0.35), situation).GetValue(), 0.35);
+    EXPECT_EQ(VTransitionWidthOverstep(MakeRun(100, 110, 0.3), situation).GetValue(), 0.3);
+    const VWidthZeroOverstep zero(100, 0.3, 0, 10027, situation);
+    EXPECT_EQ(zero.GetValue(), 0.3);
+    EXPECT_EQ(zero.GetZeroValue(), 0.3);
+    EXPECT_EQ(VWidthCorrelationOverstep(200, 200, 0.7, 10031, situation).GetValue(), 0.7);
+}
+
 TEST_F(GaugeOversteps, ServiceRecordsAreNeverShown)
 {
     const VNormOptions options(GN515);

@@ -160,11 +160,13 @@ TEST(PitGroupOverstep, SeriesRule)
         std::vector<double> values;
         VSpeeds expected;
         bool prj;
+        // The marks of the rule come before the members' metres.
+        const wchar_t* comments;
     };
     const std::vector<VCase> cases{
-        {GN515, {16, 16, 10}, VSpeeds(120, 80, 60), true},
-        {GN515, {16, 16, 16}, VSpeeds(60, 60, 60), false},
-        {GN617, {10, 10, 10}, VSpeeds(120, 80, 80), false},
+        {GN515, {16, 16, 10}, VSpeeds(120, 80, 60), true, L"прж [100-120]"},
+        {GN515, {16, 16, 16}, VSpeeds(60, 60, 60), false, L"[100-120]"},
+        {GN617, {10, 10, 10}, VSpeeds(120, 80, 80), false, L"[100-120]"},
     };
     for (const VCase& c : cases)
     {
@@ -179,6 +181,7 @@ TEST(PitGroupOverstep, SeriesRule)
         EXPECT_EQ(group.GetRestriction().ToString(), c.expected.ToString());
         EXPECT_EQ(group.HasComment(L"прж", false), c.prj);
         EXPECT_TRUE(group.HasComment(L"[100-120]", false));
+        EXPECT_EQ(group.WriteComments(), c.comments);
         EXPECT_EQ(group.GetPenalty(), group.HasRestriction() ? 100 : 0);
     }
     // Under "ГН-617" a member of degree 3 or 4 steps the series down.
@@ -190,6 +193,7 @@ TEST(PitGroupOverstep, SeriesRule)
     const V8PitGroupOverstep eight({Member(5, 100, 10), Member(6, 110, 10)}, situation);
     EXPECT_EQ(eight.GetRestriction().ToString(), VSpeeds(120, 80, 60).ToString());
     EXPECT_TRUE(eight.HasComment(L"прж", false));
+    EXPECT_EQ(eight.WriteComments(), L"прж [100-110]");
     EXPECT_EQ(eight.GetCode(), 87u);
 }
 
@@ -202,16 +206,17 @@ TEST(DistortionGroupOverstep, SeriesRule)
         std::vector<double> values;
         VSpeeds expected;
         bool prj;
+        const wchar_t* comments;
     };
     const std::vector<VCase> cases{
         // Other documents: more than two members above 16 limit every speed to 60, else only the
         // empty freight.
-        {GN515, {17, 17, 16}, VSpeeds(120, 80, 60), true},
-        {GN515, {17, 17, 17}, VSpeeds(60, 60, 60), false},
+        {GN515, {17, 17, 16}, VSpeeds(120, 80, 60), true, L"прж [100-120]"},
+        {GN515, {17, 17, 17}, VSpeeds(60, 60, 60), false, L"[100-120]"},
         // "ГН-617": members below degree 3 keep the set speeds; one of degree 3 steps down until
         // it is no longer of degree 3 or 4 there.
-        {GN617, {10, 10, 10}, VSpeeds(120, 80, 80), false},
-        {GN617, {18, 10}, VSpeeds(60, 60, 60), false},
+        {GN617, {10, 10, 10}, VSpeeds(120, 80, 80), false, L"[100-120]"},
+        {GN617, {18, 10}, VSpeeds(60, 60, 60), false, L"[100-110]"},
     };
     for (const VCase& c : cases)
     {
@@ -226,6 +231,7 @@ TEST(DistortionGroupOverstep, SeriesRule)
         EXPECT_EQ(group.GetCode(), 12u);
         EXPECT_EQ(group.GetRestriction().ToString(), c.expected.ToString());
         EXPECT_EQ(group.HasComment(L"прж", false), c.prj);
+        EXPECT_EQ(group.WriteComments(), c.comments);
         EXPECT_EQ(group.GetPenalty(), group.HasRestriction() ? 100 : 0);
         EXPECT_EQ(group.GetValueText(), L"");
         EXPECT_EQ(group.GetLengthText(), L"");

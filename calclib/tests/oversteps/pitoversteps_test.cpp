@@ -4,6 +4,7 @@
 #include "calclib/norms/detecttables.h"
 #include "calclib/situation/situation.h"
 #include "calclib/tests/fixtures/childprocesshome.h"
+#include "calclib/tests/fixtures/debuglogcapture.h"
 #include "calclib/tests/fixtures/situationfixture.h"
 #include "calclib/tests/norms/normoptionsfixture.h"
 
@@ -290,6 +291,31 @@ TEST(DistortionOverstep, PenaltyTables)
         const VDistortionOverstep distortion(MakeWave(98, 102), 15, c.length, 2, situation);
         const VInstalledTables tables;
         EXPECT_EQ(distortion.GetPenalty(), c.points);
+    }
+}
+
+TEST(PitOverstep, MarkedRestrictingOverstepsScore100BeforeTheCheck)
+{
+    // On the long bridge at 615 (set speeds 120/80) a pit of 21 mm and a distortion of 17 mm are
+    // stepped down to the bridge speed 60: they restrict speed, carry "м" and score below 100 in
+    // the tables. The marker rule raises them to 100 before the check under "УТН-436/р", which
+    // then finds nothing to warn about.
+    const VSituation situation(VSituationTestWay::Make());
+    const VNormOptions options(UTN436);
+    const auto wave = MakeWave(613.5, 616.5);
+    std::vector<std::unique_ptr<VBasicOverstep>> oversteps;
+    oversteps.push_back(MakeOverstep<VPitOverstep>(wave, 21, 3, -1, 2, situation));
+    oversteps.push_back(MakeOverstep<VDistortionOverstep>(wave, 17, 5, 2, situation));
+    const VInstalledTables tables;
+    for (const auto& overstep : oversteps)
+    {
+        SCOPED_TRACE(overstep->GetCode());
+        ASSERT_TRUE(overstep->HasComment(L"м", false));
+        ASSERT_TRUE(overstep->HasRestriction());
+        const VDebugLogCapture log;
+        EXPECT_EQ(overstep->GetPenalty(), 100);
+        for (const std::wstring& line : log.Lines())
+            EXPECT_EQ(line.find(L"Penalty table verification warning"), std::wstring::npos);
     }
 }
 

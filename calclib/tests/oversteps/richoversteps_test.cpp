@@ -4,7 +4,9 @@
 #include "calclib/norms/overstepconditions.h"
 #include "calclib/oversteps/overstepcodetable.h"
 #include "calclib/situation/situation.h"
+#include "baselib/text/strlib.h"
 #include "baselib/tests/fixtures/scopedtimezone.h"
+#include "calclib/tests/fixtures/debuglogcapture.h"
 #include "calclib/tests/fixtures/situationfixture.h"
 #include "calclib/tests/norms/normoptionsfixture.h"
 
@@ -325,6 +327,23 @@ TEST(RichOverstep, Penalty)
     VRichOverstep excluded = MakeRich(150, 28, 10, 1, 2, situation);
     excluded.Exclude(SWITCH_REASON);
     EXPECT_EQ(excluded.GetPenalty(), 0);
+}
+
+TEST(RichOverstep, MarkedRestrictingOverstepScores100BeforeTheCheck)
+{
+    // On the long bridge at 615, 30 mm over 10 m restricts speed, carries "м" and scores below
+    // 100 in the table: the marker rule raises it to 100 before the check under "УТН-436/р",
+    // which then warns of nothing.
+    InstallDetectTables();
+    const VNormOptions options(L"УТН-436/р");
+    const VSituation situation(VSituationTestWay::Make());
+    const VRichOverstep bridge = MakeRich(615, 30, 10, 1, 2, situation);
+    ASSERT_TRUE(bridge.HasComment(L"м", false));
+    ASSERT_TRUE(bridge.HasRestriction());
+    const VDebugLogCapture log;
+    EXPECT_EQ(bridge.GetPenalty(), 100);
+    for (const std::wstring& line : log.Lines())
+        EXPECT_EQ(line.find(L"Penalty table verification warning"), std::wstring::npos) << WStringToUtf8(line);
 }
 
 TEST(RichOverstep, Nearness)
