@@ -17,13 +17,6 @@ const std::wstring LOADER_TEXT_SEPARATOR = L"\n\n";
 namespace
 {
 
-// The reason of a failure of the database layer: the server's text it carries as details, or
-// its own message when it refused the statement before sending it.
-std::wstring ReasonOf(const VException& failure)
-{
-    return failure.GetDetails().empty() ? failure.GetMessage() : failure.GetDetails();
-}
-
 // Runs the call and turns a failure of the layer into the failure text of the statement that
 // makeSql gives: made only on a failure, since a row's text costs as much as its insert.
 template <class MakeSql, class Call>
@@ -36,7 +29,7 @@ std::wstring GuardedAs(MakeSql makeSql, Call call)
     }
     catch (const VException& failure)
     {
-        return LoaderStatementFailure(makeSql(), ReasonOf(failure));
+        return LoaderStatementFailure(makeSql(), LoaderFailureReason(failure));
     }
     catch (const std::exception& failure)
     {
@@ -51,6 +44,11 @@ std::wstring Guarded(const std::string& sql, Call call)
 }
 
 } // namespace
+
+std::wstring LoaderFailureReason(const VException& failure)
+{
+    return failure.GetDetails().empty() ? failure.GetMessage() : failure.GetDetails();
+}
 
 std::wstring LogLoaderFailure(const std::wstring& text)
 {
@@ -120,7 +118,7 @@ std::wstring ExecLoaderInsert(VIBStatement& statement)
     }
     catch (const VException& failure)
     {
-        return LoaderStatementFailure(statement.GetSqlWithValues(), ReasonOf(failure));
+        return LoaderStatementFailure(statement.GetSqlWithValues(), LoaderFailureReason(failure));
     }
     catch (const std::exception& failure)
     {

@@ -30,6 +30,7 @@
 #include <vector>
 
 class VDataSet;
+class VException;
 class VIBStatement;
 class VProgressBox;
 class VProgressInterface;
@@ -47,6 +48,9 @@ extern const std::wstring OPERATION_INTERRUPTED_TEXT;   // "Операция п�
 extern const std::wstring UNKNOWN_EXCEPTION_TEXT;       // "Неизвестное исключение"
 extern const std::wstring LOADER_TEXT_SEPARATOR;        // "\n\n"
 
+// The reason of a failure of the database layer: the server's text it carries as details, or
+// its own message when it refused the statement before sending it.
+std::wstring LoaderFailureReason(const VException& failure);
 // Writes the text to the log at level 1 and returns it.
 std::wstring LogLoaderFailure(const std::wstring& text);
 // The words of the failure being handled: a VException's message and its details in brackets, a

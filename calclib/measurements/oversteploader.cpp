@@ -466,7 +466,8 @@ std::wstring AddOvrs(std::shared_ptr<VIBDatabase> database, VIBTransaction& tran
 
     if (!dataSet->Load(ABS_COORD))
         return LoadFailure(*dataSet);
-    LoadOptional(*dataSet, SIDEWAYS);
+    // The driver loaded the side tracks and warned of a failure already.
+    dataSet->Load(SIDEWAYS);
     const std::int32_t pictureCode = dataSet->GetPictureSourceCode();
     if (pictureCode != 0)
         LoadOptional(*dataSet, pictureCode);

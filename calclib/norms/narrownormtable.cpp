@@ -1,5 +1,5 @@
 // Gauge narrowing ranges by norm gauge, speed band and degree for "ГН-515" and "УТН-436/р".
-// Rows: narrowing, norm gauge, freight band band, highest-speed band, degree; scanned from the first
+// Rows: narrowing, norm gauge, freight band, highest-speed band, degree; scanned from the first
 // row, so the order decides where two rows match. As the norm document gives them: the degree-1
 // range (3, 3] at 1520 mm above 200 km/h holds no value, and at 1530 mm and 101-120 km/h the
 // degree-2 range (10, 15] overlaps the degree-3 range (14, 15].

@@ -1,5 +1,5 @@
 // Gauge narrowing ranges by norm gauge, speed band and degree for "ГН-617": degrees 2 to 4.
-// Rows: narrowing, norm gauge, freight band band, highest-speed band, degree; scanned from the
+// Rows: narrowing, norm gauge, freight band, highest-speed band, degree; scanned from the
 // first row.
 #include "calclib/norms/criteriatables.h"
 

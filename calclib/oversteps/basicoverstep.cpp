@@ -73,6 +73,10 @@ void VBasicOverstep::TakeSectionPositions(const VCurveCalc& section, const VSitu
     const VCurveSample& middle = section.At(section.Size() / 2);
     TakeSamplePositions(section.Front().GetSpeedCurvature(), middle.GetSpeedCurvature(),
                         section.Back().GetSpeedCurvature());
+    // The ends are the samples' own coordinates, those of the raw curvature; the speed-base
+    // curvature gives only the frame data.
+    start = section.Front().GetCoordinate();
+    end = section.Back().GetCoordinate();
     pprKadrCode = 0;
     pprFileCode = 0;
     absCoord = middle.GetCoordinate();

@@ -192,9 +192,9 @@ protected:
     // The ends, the frame identities and the positions of a run or wave from its first, centre
     // and last sample; the overstep's own coordinate is left to the kind.
     void TakeSamplePositions(const VPoint& first, const VPoint& centre, const VPoint& last);
-    // The same from a curve section's first, middle and last speed-base curvature, with no
-    // rail-profile frame; the centre is the middle sample. Refuses an empty section as out of
-    // bounds.
+    // The same from a curve section: the ends and the centre at the coordinates of its first, last
+    // and middle sample, the frame data of their speed-base curvature, no rail-profile frame.
+    // Refuses an empty section as out of bounds.
     void TakeSectionPositions(const VCurveCalc& section, const VSituation& situation);
     // Under a test-run kind: the temporary speeds lowered by 5 km/h while the criterion holds
     // become the restriction when that lowered them, and the comment "о" is added.

@@ -130,8 +130,8 @@ double VRichCorrectionTable::GetFactor(double length)
         if (std::min(a.x, b.x) <= length && length <= std::max(a.x, b.x))
             return VLineEquation::FromTwoPoints(a, b).GetY(length);
     }
-    // Only a length that is not a number lies in no pair: it is rated as measured.
-    return 1;
+    // Only a length that is not a number lies in no pair.
+    return 0;
 }
 
 VRichPalet::VRichPalet()
@@ -161,9 +161,11 @@ std::optional<double> VRichPalet::GetLowerBound(std::uint64_t degree, const VSpe
 double VRichPalet::Correct(std::uint64_t degree, const VSpeeds& speeds, double value, double length) const
 {
     const std::optional<double> paletBound = GetLowerBound(degree, speeds, length);
-    const VInterval& normRow = FindRichNormRow(static_cast<std::int64_t>(degree), speeds, length);
-    // Without a palette bound or a norm row there is nothing to rescale to: rated as measured.
-    if (!paletBound || normRow.IsEmpty())
+    // Without a palette bound there is no divisor: rated as measured.
+    if (!paletBound)
         return RoundOverstepValue(value);
+    // Without a norm row (a negative length among others) the bound rescaled to is the empty
+    // range's 0.
+    const VInterval& normRow = FindRichNormRow(static_cast<std::int64_t>(degree), speeds, length);
     return RoundOverstepValue(normRow.lower / *paletBound * value);
 }

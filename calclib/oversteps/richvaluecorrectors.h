@@ -3,8 +3,7 @@
 // The alignment value correctors: before the alignment check rates a half-wave, its amplitude
 // passes through one of them, so that a short sharp kink and a long smooth one of the same
 // amplitude are rated differently. Every corrector ends with the rounding of overstep values
-// (RoundOverstepValue). A correction that is not defined for the length, the degree or the
-// speeds leaves the amplitude as it is (only rounded), never zeroes it.
+// (RoundOverstepValue).
 
 #include "baselib/math/piecewise.h"
 #include "t6flib/coords/speeds.h"
@@ -31,7 +30,7 @@ public:
 
 // The amplitude times a factor of the absolute length: 1/1.3 up to 8 m, rising through the
 // points of 10, 12, 15, 20 and 25 m to 1/0.7 from 30 m on, linear between them. A length that is
-// not a number gets the factor 1.
+// not a number gets the factor 0.
 class VRichCorrectionTable : public VRichCorrector
 {
 public:
@@ -55,7 +54,9 @@ struct VRichPaletEntry
 
 // The palette of "ГН-617": the amplitude rescaled from the palette's lower bound of the degree at
 // the length to the lower bound of the alignment norm row, so that the rating follows bounds
-// that change with the length. Without a palette bound or a norm row the value is not rescaled.
+// that change with the length. Without a palette bound (no entry for the degree and the highest
+// speed, or a length outside (0, 40] m) the value is not rescaled; without a norm row it is
+// rescaled to 0.
 class VRichPalet : public VRichCorrector
 {
 public:

@@ -98,7 +98,8 @@ void VCurveInfoOverstep::Fill(const VCurveCalc& plan, double levelMiddle, const 
     type = TYPE;
 
     radius = Round(GetCurveSectionRadius(plan, situation));
-    level = std::fabs(Round(situation.GetWorkLevelValue(levelMiddle)));
+    // The curve's elevation: the larger end of the working level line's segment, also on a ramp.
+    level = std::fabs(situation.GetWorkLevelMaxValue(levelMiddle));
     wear = WearEstimate(plan);
     AddComment((ClassicFormat(L"R:%1% H:%2% И:%3%") % radius % level % wear).str());
 }

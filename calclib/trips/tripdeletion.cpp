@@ -1,7 +1,9 @@
 #include "calclib/trips/tripdeletion.h"
 
+#include "baselib/core/exception.h"
 #include "baselib/log/log.h"
 #include "baselib/progress/progresswindow.h"
+#include "baselib/text/strlib.h"
 #include "calclib/measurements/loaderframe.h"
 #include "calclib/measurements/sqlrowbuilder.h"
 #include "calclib/measurements/trailheader.h"
@@ -12,12 +14,21 @@
 namespace
 {
 
-// The trip's rows of msr_trail in the transaction: the empty text or the statement's failure.
+// The trip's rows of msr_trail in the transaction: the empty text, or the statement, "\n\n" and
+// the server's text, which the caller shows (it is not logged). Other failures pass.
 std::wstring DeleteTrailRows(VIBDatabase& database, VIBTransaction& transaction, const VFileName& file)
 {
     VLogStream(LOG_LEVEL_DEBUG) << L"Удаление проезда " << file.GetName();
-    return RunLoaderStatement(database, transaction, "delete from msr_trail where trim(filename) = ?;",
-                              {TripFileNameCell(file.GetName())});
+    const std::string sql = "delete from msr_trail where trim(filename) = ?;";
+    try
+    {
+        database.ExecuteImmediateWithParams(transaction, sql, {TripFileNameCell(file.GetName())});
+    }
+    catch (const VException& failure)
+    {
+        return Utf8ToWString(sql) + LOADER_TEXT_SEPARATOR + LoaderFailureReason(failure);
+    }
+    return std::wstring();
 }
 
 } // namespace

@@ -329,3 +329,19 @@ TEST_F(OverstepLoaderTest, AprioriCorrectedAfterTheDecodingIsWarnedOf)
     ASSERT_EQ(Load(dataSet), L"");
     EXPECT_EQ(CountLogged(warning(later, decoded)), 1u);
 }
+
+// Of the inputs loaded before the rows, only the pictures, the distance counter, the speed and the
+// tape pictures warn when they fail; the side tracks fail silently here (the driver warned of them).
+TEST_F(OverstepLoaderTest, OnlyTheOptionalInputsWarnWhenTheyFail)
+{
+    VSyntheticTripSpec spec = MeasurementTripSpec(5000);
+    spec.recordBlocks[131].recordSize = 8;
+    spec.recordBlocks[131].bytes = std::string(16, '\1');
+    const auto dataSet = OpenTrip({At(1, 11000)}, spec);
+    ASSERT_EQ(Load(dataSet), L"");
+    ASSERT_FALSE(dataSet->IsLoaded(SIDEWAYS));
+    EXPECT_FALSE(Logged(L"Не загружен параметр: Боковые пути"));
+    EXPECT_EQ(CountLogged(L"Не загружен параметр: Изображения подвагонных камер"), 1u);
+    EXPECT_EQ(CountLogged(L"Не загружен параметр: Путеизмерительная лента"), 1u);
+    EXPECT_EQ(Rows("msr_oversteps", "abscoord"), (VRows{{"11000"}}));
+}

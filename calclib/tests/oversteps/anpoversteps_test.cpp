@@ -215,6 +215,36 @@ TEST(AnpAverageOverstep, CentreMovesToMedianOfFasterSamples)
     EXPECT_EQ(overstep.GetWayCoord().m, situation.GetRealCoord(overstep.GetAbsCoord()).m);
 }
 
+TEST(AnpAverageOverstep, ExtentFromSampleCoordinates)
+{
+    // Samples whose speed-base curvature lies further on the further the sample: the ends are the
+    // samples' own (raw curvature) coordinates, the odometer readings those of the speed base.
+    const VSituation situation(VSituationTestWay::Make());
+    const VNormOptions options(GN515);
+    std::vector<VCurveSample> samples;
+    for (double x = 100; x <= 110.5; x += 1)
+    {
+        samples.push_back(MakeCurveSample(x, CurvatureFor(0.3, 120), 0));
+        samples.back().EditPoint(1, [x](VPoint& curvature) {
+            curvature.coordinate = x + 0.6 * (x - 100);
+            curvature.dpp = static_cast<int>(x) * 10;
+        });
+    }
+    const VCurveCalc section = MakeCurveSection(samples);
+    const VAnpAverageOverstep average(section, SPEED_PASSENGER, situation);
+    const VPsiOverstepOld psi(section, situation);
+    for (const VBasicOverstep* overstep : std::vector<const VBasicOverstep*>{&average, &psi})
+    {
+        EXPECT_DOUBLE_EQ(overstep->GetAbsCoordExact(), 105);
+        EXPECT_DOUBLE_EQ(overstep->GetLength(), 10);
+        EXPECT_EQ(overstep->GetStartDpp(), 1000u);
+        EXPECT_EQ(overstep->GetDpp(), 1050u);
+        EXPECT_EQ(overstep->GetEndDpp(), 1100u);
+    }
+    EXPECT_EQ(average.GetStart(), 100);
+    EXPECT_EQ(average.GetEnd(), 110);
+}
+
 TEST(AnpAverageOverstep, FreightCapsEmptyFreight)
 {
     VSituation situation(VSituationTestWay::Make());

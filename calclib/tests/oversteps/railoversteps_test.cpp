@@ -301,6 +301,37 @@ TEST(TapOverstep, SteepRampLowersTheCategorySpeed)
     EXPECT_FALSE(tap.HasComment(SpeedCategoryName(SPEED_PASSENGER), false));
 }
 
+TEST(TapOverstep, EndsAreTheRawCurvatureCoordinates)
+{
+    const VNormOptions options(GN515);
+    const VSituation situation(VSituationTestWay::Make());
+    // The speed-base curvature lags 3 m behind the raw one and carries its own DPP count.
+    std::vector<VCurveSample> samples;
+    for (double x = 1200; x <= 1240; x += 1)
+    {
+        VCurveSample sample = MakeCurveSample(x, 1, 0);
+        sample.EditPoint(1, [x](VPoint& curvature) {
+            curvature.coordinate = x - 3;
+            curvature.dpp = static_cast<int>(x) + 5000;
+        });
+        samples.push_back(sample);
+    }
+    const VCurveCalc section = MakeCurveSection(samples);
+    const VTapOverstep tap(section, SPEED_PASSENGER, situation);
+    const VTapMismatchOverstep mismatch(section, SPEED_PASSENGER, situation);
+    for (const VBasicOverstep* overstep : {static_cast<const VBasicOverstep*>(&tap),
+                                           static_cast<const VBasicOverstep*>(&mismatch)})
+    {
+        EXPECT_EQ(overstep->GetStart(), 1200);
+        EXPECT_EQ(overstep->GetEnd(), 1240);
+        EXPECT_EQ(overstep->GetAbsCoord(), 1220);
+        EXPECT_EQ(overstep->GetLength(), 40);
+        EXPECT_EQ(overstep->GetStartDpp(), 6200u);
+        EXPECT_EQ(overstep->GetDpp(), 6220u);
+        EXPECT_EQ(overstep->GetEndDpp(), 6240u);
+    }
+}
+
 TEST(TapOverstep, HalfTheSamplesMustBeGood)
 {
     const VNormOptions options(GN515);

@@ -20,9 +20,10 @@ TEST(RichValueCorrectors, CorrectionTable)
         double length;
         double corrected;
     };
-    // Value 20: 20 / 1.3 up to 8 m, 20 / 0.7 from 30 m on, linear between the points.
+    // Value 20: 20 / 1.3 up to 8 m, 20 / 0.7 from 30 m on, linear between the points; a length
+    // that is not a number lies between no points and gets the factor 0.
     const VCase cases[] = {
-        {5, 15}, {8, 15}, {11, 16}, {20, 27}, {-20, 27}, {30, 29}, {45, 29}, {1e300, 29}, {NAN, 20},
+        {5, 15}, {8, 15}, {11, 16}, {20, 27}, {-20, 27}, {30, 29}, {45, 29}, {1e300, 29}, {NAN, 0},
     };
     const VRichCorrectionTable table;
     for (const VCase& c : cases)
@@ -126,19 +127,21 @@ TEST(RichValueCorrectors, PaletteRescalesToTheNormRow)
         // Degree 3 at 100/70 km/h over 5 m: the palette's 29.0 becomes the norm row's 25.
         {"palette bound to norm bound", 3, VSpeeds(100, 70), 29, 5, 25},
         {"twice the palette bound", 3, VSpeeds(100, 70), 58, 5, 50},
-        // The norm row is looked up for the length as given: a negative one has none.
-        {"negative length", 3, VSpeeds(100, 70), 29.4, -5, 29},
+        // The norm row is looked up for the length as given: a negative one has none, so the
+        // value is rescaled to the empty range's lower bound 0.
+        {"negative length", 3, VSpeeds(100, 70), 29.4, -5, 0},
         // 130/85 km/h at 20 m: degree 2 from 11.8 to 10, degree 3 from 13.4 to 15.
         {"degree 2 at 20 m", 2, VSpeeds(130, 85), 11.8, 20, 10},
         {"degree 3 at 20 m", 3, VSpeeds(130, 85), 13.4, 20, 15},
-        // No divisor or no norm row: the value as measured, rounded, never 0, infinite or NaN.
+        // No divisor: the value as measured, rounded, never infinite or NaN.
         {"length 0", 3, VSpeeds(100, 70), 29.4, 0, 29},
         {"length beyond 40 m", 3, VSpeeds(100, 70), 29.4, 41, 29},
         {"length not a number", 3, VSpeeds(100, 70), 29.4, NAN, 29},
         {"degree 1", 1, VSpeeds(100, 70), 29.4, 5, 29},
         {"above 250 km/h", 3, VSpeeds(251, 90), 29.4, 5, 29},
         {"no speeds", 3, VSpeeds(), 29.4, 5, 29},
-        {"no norm row above 140 km/h", 3, VSpeeds(160, NoSpeed), 29.4, 5, 29},
+        // A divisor but no norm row: rescaled to 0.
+        {"no norm row above 140 km/h", 3, VSpeeds(160, NoSpeed), 29.4, 5, 0},
     };
     ASSERT_TRUE(FindRichNormRow(3, VSpeeds(160, NoSpeed), 5).IsEmpty())
         << "the last case needs a speed set without a row";

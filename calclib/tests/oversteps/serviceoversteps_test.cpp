@@ -95,8 +95,9 @@ TEST(CurveInfoOverstep, RadiusLevelAndWear)
 {
     const VNormOptions options(L"УТН-436/р");
     VSituation situation(VSituationTestWay::Make());
-    // The working level line rises from 0 at 1000 to 200 at 1400.
-    situation.SetWorkLevelZeroLine({{1000, 0}, {1400, 200}});
+    // The working level line rises from 0 at 1000 through 110 at 1220 to 200 at 1400. The level of
+    // a curve is the larger end of the segment, not the line's value in between.
+    situation.SetWorkLevelZeroLine({{1000, 0}, {1220, 110}, {1400, 200}});
     // Side wear 10 and 12 with a corrupt 100: mean 11, deviation 1, so 11 + 1.5 = 12.5 → 13.
     std::vector<VCurveSample> samples{MakeCurveSample(1200, 0.002, 100, 0, 10),
                                       MakeCurveSample(1212, 0.002, 100, 0.01, 100),
@@ -105,16 +106,17 @@ TEST(CurveInfoOverstep, RadiusLevelAndWear)
     samples[1].EditPoint(5, corruptWear);
     const VCurveCalc plan = MakeCurveSection(samples);
     {
-        // 25 m over a course change of 0.05: R = 500. The level at 1225 (the middle of the level
-        // section) is 112.5 → 113; the record lies in the middle 1222.5 of the shared part.
+        // 25 m over a course change of 0.05: R = 500. The middle 1225 of the level section lies on
+        // the segment [1220, 1400], level 200 (the line itself is at 112.5 there); the record lies
+        // in the middle 1222.5 of the shared part.
         const VScopedDetectOption course(L"USE_COURSE", L"Да");
         EXPECT_EQ(GetCurveSectionRadius(plan, situation), 500);
         const VCurveInfoOverstep info(plan, MakeCurveSection(1220, 1230, 5, 0.002, 100), situation);
         EXPECT_EQ(info.GetRadius(), 500);
-        EXPECT_EQ(info.GetLevel(), 113);
+        EXPECT_EQ(info.GetLevel(), 200);
         EXPECT_EQ(info.GetWear(), 13);
-        EXPECT_TRUE(info.HasComment(L"R:500 H:113 И:13", false));
-        EXPECT_EQ(info.GetMText(), L"223 кривая факт. R:500 H:113 И:13");
+        EXPECT_TRUE(info.HasComment(L"R:500 H:200 И:13", false));
+        EXPECT_EQ(info.GetMText(), L"223 кривая факт. R:500 H:200 И:13");
         EXPECT_EQ(info.GetFullTypeText(), L"");
         EXPECT_EQ(info.GetCommentText(), L"");
     }
@@ -124,12 +126,13 @@ TEST(CurveInfoOverstep, RadiusLevelAndWear)
     const VScopedDetectOption withCourse(L"USE_COURSE", L"Да");
     const VCurveCalc shortPlan = MakeCurveSection({samples[0], MakeCurveSample(1215, 0.002, 100, 0.05)});
     EXPECT_EQ(GetCurveSectionRadius(shortPlan, situation), situation.GetZeroLineRadius(1207.5));
-    // No valid wear sample: wear 0; the level of the plan section's middle without a level section.
+    // No valid wear sample: wear 0; the level of the plan section's middle 1212.5 (segment
+    // [1000, 1220]) without a level section.
     samples[0].EditPoint(5, corruptWear);
     samples[2].EditPoint(5, corruptWear);
     const VCurveInfoOverstep alone(MakeCurveSection(samples), situation);
     EXPECT_EQ(alone.GetWear(), 0);
-    EXPECT_EQ(alone.GetLevel(), 106);
+    EXPECT_EQ(alone.GetLevel(), 110);
 }
 
 TEST(SummaryCurveOverstep, PenaltyAndPosition)

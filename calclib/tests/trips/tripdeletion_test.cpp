@@ -144,6 +144,21 @@ TEST_F(VTripDeletionTest, FailureOfTheSecondTripLeavesAllThree)
     EXPECT_EQ(db.GetDatabase()->GetOpenTransactionCount(), 0u);
 }
 
+// The whole-trip deletions return their failure to the caller, who shows it; only the partial
+// deletion writes it to the log as an error.
+TEST_F(VTripDeletionTest, WholeTripFailureIsReturnedWithoutAnErrorInTheLog)
+{
+    RefuseDeletion("msr_trail", "old.filename = 'b.t6f'");
+    const std::wstring statement = L"delete from msr_trail where trim(filename) = ?;";
+    const std::wstring one = DeleteTrailFromDatabase(db.GetDatabase(), Files({L"b.t6f"})[0]);
+    EXPECT_EQ(one.rfind(statement + L"\n\n", 0), 0u) << one;
+    EXPECT_NE(one.find(L"Удаление запрещено тестом"), std::wstring::npos) << one;
+    const std::wstring several = DeleteTrailsFromDatabase(db.GetDatabase(), Files({L"b.t6f"}), Recording());
+    EXPECT_EQ(several, one);
+    EXPECT_FALSE(Logged(statement));
+    EXPECT_EQ(Trips(), "a.t6f b.t6f c.t6f ");
+}
+
 TEST_F(VTripDeletionTest, EmptyListsSucceed)
 {
     EXPECT_EQ(DeleteTrailsFromDatabase(db.GetDatabase(), {}, Recording()), L"");
