@@ -3,6 +3,8 @@
 #include "baselib/log/log.h"
 #include "calclib/norms/overstepseverity.h"
 #include "calclib/oversteps/basicoverstep.h"
+#include "t6flib/debug/debugoption.h"
+#include "t6flib/debug/debugtags.h"
 
 #include <algorithm>
 
@@ -37,6 +39,9 @@ void VWorstOverstepSelector::Put(const VOverstepPtr& overstep)
 void VWorstOverstepSelector::Flush()
 {
     const VOverstepSeverityLess less;
+    // The kind's own nearness: pits, distortions and alignment faults of one slope sign are
+    // near only within 1 m.
+    const double nearness = DebugOptionValue<debugtags::WAVE_SELECTOR_DISTANCE>();
     while (!candidates.empty())
     {
         auto worst = candidates.begin();
@@ -47,7 +52,7 @@ void VWorstOverstepSelector::Flush()
         outputQueue.push_back(chosen);
         candidates.erase(std::remove_if(candidates.begin(), candidates.end(),
                                         [&](const VOverstepPtr& candidate) {
-                                            return candidate == chosen || chosen->IsNear(*candidate);
+                                            return candidate == chosen || chosen->IsCloseTo(*candidate, nearness);
                                         }),
                          candidates.end());
     }

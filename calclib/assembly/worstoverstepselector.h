@@ -10,9 +10,9 @@ class VBasicOverstep;
 // Thins the oversteps of one wave detector to the worst of each cluster. Oversteps closer than
 // the cluster distance to some earlier member form a cluster; when the cluster closes, its worst
 // overstep (by VOverstepSeverityLess, the oldest of equals) goes out and takes with it every
-// member within WAVE_SELECTOR_DISTANCE of it, and the choice repeats on what is left. The output
-// is kept sorted in the order of travel, and the newest overstep is held back until another one
-// joins it or the owner drains the selector by Empty.
+// member close to it by its IsCloseTo within WAVE_SELECTOR_DISTANCE, and the choice repeats on
+// what is left. The output is kept sorted in the order of travel, and the newest overstep is held
+// back until another one joins it or the owner drains the selector by Empty.
 class VWorstOverstepSelector
     : public VDataProcessor<boost::shared_ptr<VBasicOverstep>, boost::shared_ptr<VBasicOverstep>>
 {

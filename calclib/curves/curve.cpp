@@ -10,15 +10,23 @@
 
 namespace {
 
-// False, changing nothing, when the frame has a mark already.
+// False, changing nothing, when the frame has a mark already. A list read from a file may be
+// out of order, so the whole list is searched and sorted again after the new mark.
 bool AddMark(std::vector<VCurveMark>& marks, std::uint64_t index, double value)
 {
-    auto it = std::lower_bound(marks.begin(), marks.end(), index,
-                               [](const VCurveMark& mark, std::uint64_t wanted) { return mark.index < wanted; });
-    if (it != marks.end() && it->index == index)
+    if (std::any_of(marks.begin(), marks.end(), [index](const VCurveMark& mark) { return mark.index == index; }))
         return false;
-    marks.insert(it, VCurveMark{index, value});
+    marks.push_back(VCurveMark{index, value});
+    std::stable_sort(marks.begin(), marks.end(),
+                     [](const VCurveMark& a, const VCurveMark& b) { return a.index < b.index; });
     return true;
+}
+
+// The first mark at or after the frame, which closes the element the frame lies in; a list out
+// of order is walked as it is.
+std::vector<VCurveMark>::const_iterator FindElementEnd(const std::vector<VCurveMark>& marks, std::uint64_t frame)
+{
+    return std::find_if(marks.begin(), marks.end(), [frame](const VCurveMark& mark) { return mark.index >= frame; });
 }
 
 int Sign(double value)
@@ -30,14 +38,15 @@ int Sign(double value)
 double Interpolate(const std::vector<VCurveMark>& marks, std::uint64_t frame,
                    const VTemplateParameter<double>& coordinates)
 {
-    if (marks.size() < 4 || frame >= coordinates.GetCount() || marks.back().index >= coordinates.GetCount())
+    const std::uint64_t count = coordinates.GetCount();
+    if (marks.size() < 4 || frame >= count ||
+        std::any_of(marks.begin(), marks.end(), [count](const VCurveMark& mark) { return mark.index >= count; }))
         return 0;
     if (frame <= marks.front().index)
         return marks.front().value;
     if (frame >= marks.back().index)
         return marks.back().value;
-    const auto next = std::lower_bound(marks.begin(), marks.end(), frame,
-                                       [](const VCurveMark& mark, std::uint64_t wanted) { return mark.index < wanted; });
+    const auto next = FindElementEnd(marks, frame);
     const VCurveMark& right = *next;
     const VCurveMark& left = *(next - 1);
     const double from = coordinates.GetItem(left.index);
@@ -180,7 +189,8 @@ void VCurve::FitPlanMarksToCourse(const VTemplateParameter<double>& coordinates,
     }
     if (inner == 0)
         return;
-    const double factor = (turn - ends) / inner;
+    // The factor is held in single precision, like the course it comes from.
+    const double factor = static_cast<float>((turn - ends) / inner);
     for (std::size_t k = 1; k + 1 < count; ++k)
         planMarks[k].value *= factor;
     cache.Clear();
@@ -232,9 +242,7 @@ double VCurve::GetModelRadiusAt(std::uint64_t frame, const VTemplateParameter<do
             curvature = planMarks.back().value;
         else
         {
-            const auto next = std::lower_bound(
-                planMarks.begin(), planMarks.end(), frame,
-                [](const VCurveMark& mark, std::uint64_t wanted) { return mark.index < wanted; });
+            const auto next = FindElementEnd(planMarks, frame);
             const double left = (next - 1)->value;
             curvature = std::abs(next->value) > std::abs(left) ? next->value : left;
         }

@@ -29,10 +29,11 @@ constexpr double EXT_WEAR_MIN_SECTION = 20;
 // and a damaged value far above it must not make a level for every millimetre.
 constexpr float EXT_WEAR_TOP_LEVEL = 100;
 
-// A wear value as the evaluation takes it: rounded to whole millimetres, in single precision.
+// A wear value as the evaluation takes it: rounded to whole millimetres, held in single
+// precision. The half is added in double: in float the largest value below 0.5 would round up.
 float RoundedWear(float value)
 {
-    return static_cast<float>(std::floor(value + 0.5f));
+    return static_cast<float>(Round(value));
 }
 
 // Puts the data set's situation back as it was when the evaluation that set its working zero

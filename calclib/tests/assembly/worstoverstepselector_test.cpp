@@ -1,12 +1,18 @@
 #include "calclib/assembly/worstoverstepselector.h"
 
+#include "calclib/oversteps/pitoversteps.h"
+#include "calclib/situation/situation.h"
 #include "calclib/tests/fixtures/debuglogcapture.h"
+#include "calclib/tests/fixtures/situationfixture.h"
 #include "calclib/tests/fixtures/stagedrain.h"
 #include "calclib/tests/norms/normoptionsfixture.h"
 #include "calclib/tests/oversteps/kmtestoverstep.h"
 
 #include <gtest/gtest.h>
 
+#include <boost/make_shared.hpp>
+
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -92,6 +98,33 @@ TEST(WorstOverstepSelector, NearnessComesFromTheDebugFile)
     }
     ExpectWithDebugOptions("WAVE_SELECTOR_TEST", "WAVE_SELECTOR_DISTANCE = 10\n",
                            [&] { EXPECT_EQ(selected(), std::vector<double>{8}); });
+}
+
+TEST(WorstOverstepSelector, NearnessIsTheKindsOwn)
+{
+    const VSituation situation(VSituationTestWay::Make());
+    const VNormOptions options(L"ГН-617");
+    // A left pit of degree 2 over [from, from + 2] whose wave rises or falls.
+    const auto pit = [&](double from, double value, bool rising) -> VOverstepPtr {
+        std::deque<VPoint> samples;
+        for (double x = from; x <= from + 2; x += 1)
+            samples.emplace_back(x, rising ? x - from : from + 2 - x);
+        const auto wave = boost::make_shared<VWave>(samples.front(), samples.back(), samples);
+        return boost::make_shared<VPitOverstep>(wave, value, 2, -1, 2, situation);
+    };
+    // Pits 2 m apart: slopes of one sign are near only within 1 m, of both signs within 4 m.
+    for (const bool sameSlope : {true, false})
+    {
+        const VOverstepPtr worse = pit(100, 20, true);
+        const VOverstepPtr other = pit(104, 10, sameSlope);
+        VWorstOverstepSelector selector(PIT_CLUSTER, true);
+        selector.direction = -1;
+        selector.Put(worse);
+        selector.Put(other);
+        const std::vector<VOverstepPtr> expected =
+            sameSlope ? std::vector<VOverstepPtr>{worse, other} : std::vector<VOverstepPtr>{worse};
+        EXPECT_EQ(TakeAll(selector), expected) << sameSlope;
+    }
 }
 
 TEST(WorstOverstepSelector, ReleasesInTheOrderOfTravelEitherWay)

@@ -141,6 +141,33 @@ TEST(CurveModel, MarkOnAMarkedFrameChangesNothing)
     EXPECT_TRUE(curve.GetCache().frameRange.empty());
 }
 
+// The reader keeps marks in the order of the store; the model values walk them as they are, and
+// a new mark puts the list in frame order (a frame already marked anywhere adds nothing).
+TEST(CurveModel, MarksOutOfOrderFromAStore)
+{
+    VMultiData store;
+    const std::vector<std::pair<std::int64_t, double>> stored = {{0, 0}, {40, 100}, {20, 300}, {80, 0}};
+    store.SetInt(L"0.planMark.recCount", static_cast<std::int64_t>(stored.size()));
+    for (std::size_t j = 0; j < stored.size(); ++j)
+    {
+        store.SetInt(MakeMultiDataKey(L"0.planMark", j, L"index"), stored[j].first);
+        store.SetDouble(MakeMultiDataKey(L"0.planMark", j, L"value"), stored[j].second);
+    }
+    VCurve curve;
+    ASSERT_TRUE(curve.Load(store, 0, std::wstring()));
+    ASSERT_EQ(curve.GetPlanMark(2).index, 20u);
+
+    // Frame 30 lies between the first two marks (frames 0 and 40): 60 m of 80 m.
+    const VTemplateParameter<double> coordinates = Coordinates(100);
+    EXPECT_DOUBLE_EQ(curve.GetModelCurvatureAt(30, coordinates), 75);
+    EXPECT_DOUBLE_EQ(curve.GetModelRadiusAt(30, coordinates), 500);
+
+    curve.AddPlanMark(20, 9);
+    EXPECT_EQ(curve.GetPlanMarkCount(), 4u);
+    curve.AddPlanMark(10, 7);
+    EXPECT_EQ(Marks(curve, true), (std::vector<VCurveMark>{{0, 0}, {10, 7}, {20, 300}, {40, 100}, {80, 0}}));
+}
+
 TEST(CurveModel, MarkIndexOfEachRadius)
 {
     const struct

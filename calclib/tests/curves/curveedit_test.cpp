@@ -394,6 +394,9 @@ TEST_F(CurveEditOnCurveTripTest, InnerMarksTurnByTheMeasuredCourse)
     EXPECT_NEAR(curve.GetPlanMark(1).value, 50000.0 / 600, 0.5);
     EXPECT_EQ(curve.GetPlanMark(1).value, curve.GetPlanMark(2).value);
     EXPECT_EQ(curve.GetPlanMark(0).value, 0);
+    // The scale factor is a single-precision number: the marks are 70 times a float.
+    const double factor = curve.GetPlanMark(1).value / 70;
+    EXPECT_EQ(factor, static_cast<double>(static_cast<float>(factor)));
 }
 
 TEST_F(CurveEditOnCurveTripTest, AutomaticMarksFindTheCurve)

@@ -167,6 +167,15 @@ TEST_F(CurveWearTest, LengthsAboveAWearValue)
     EXPECT_DOUBLE_EQ(curve.GetWearLenOver(*dataSet, 6, WHOLE_CURVE), 39 * STEP);
 }
 
+TEST_F(CurveWearTest, WearJustBelowHalfAMillimetreRoundsDown)
+{
+    // The largest float below 0.5 plus 0.5 is 1 in single precision but below 1 in fact.
+    const double belowHalf = std::nextafter(0.5f, 0.0f);
+    SetWear(UNI_WEAR, [=](double) { return belowHalf; });
+    EXPECT_EQ(curve.GetWearLenOver(*dataSet, 0, WHOLE_CURVE), 0);
+    EXPECT_TRUE(curve.GetExtWearSections(*dataSet, UNI_WEAR, true).empty());
+}
+
 TEST_F(CurveWearTest, WearOverstepsAreComputedOnceAndKept)
 {
     SetWear(UNI_WEAR, Over(150, 156, 30));
