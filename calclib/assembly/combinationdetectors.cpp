@@ -1,6 +1,5 @@
 #include "calclib/assembly/combinationdetectors.h"
 
-#include "baselib/core/singleton.h"
 #include "baselib/log/log.h"
 #include "calclib/assembly/groupdetectors.h"
 #include "calclib/norms/normlookups.h"
@@ -14,11 +13,6 @@
 
 namespace {
 
-const VSituation& Situation()
-{
-    return VSingleton<VSituation>::CheckInitialized(CurrentSituation());
-}
-
 using VKindTest = bool (*)(const boost::shared_ptr<VBasicOverstep>&);
 
 // One of the two is an alignment overstep and the other of the kind.
@@ -30,7 +24,7 @@ bool IsRichAnd(const boost::shared_ptr<VBasicOverstep>& a, const boost::shared_p
 bool AreClose(const VBasicOverstep& a, const VBasicOverstep& b)
 {
     const double middle = (a.GetAbsCoord() + b.GetAbsCoord()) / 2;
-    return a.GetCentreDistance(b) < GetCombinationDistance(Situation().GetSpeeds(middle).GetMaxSpeed());
+    return a.GetCentreDistance(b) < GetCombinationDistance(CheckedCurrentSituation().GetSpeeds(middle).GetMaxSpeed());
 }
 
 // Both of degree 2 or more and close, the rule outside "ГН-617".
@@ -102,7 +96,7 @@ void VOverstepCombinationDetector<K, C>::Put(const boost::shared_ptr<VBasicOvers
                                       [&](const auto& candidate) { return C::Test(overstep, candidate); });
     if (partner != candidates.rend())
     {
-        const auto combination = boost::make_shared<K>(*partner, overstep, Situation());
+        const auto combination = boost::make_shared<K>(*partner, overstep, CheckedCurrentSituation());
         if (combination->HasRestriction())
         {
             outputQueue.push_back(combination);

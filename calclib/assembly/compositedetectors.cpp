@@ -3,7 +3,6 @@
 #include "calclib/norms/detecttables.h"
 #include "calclib/situation/situation.h"
 
-#include "baselib/core/singleton.h"
 #include "baselib/dataflow/multiplein.h"
 #include "baselib/log/log.h"
 #include "t6flib/coords/tracktexts.h"
@@ -15,12 +14,6 @@
 namespace {
 
 using VOverstepPtr = boost::shared_ptr<VBasicOverstep>;
-
-// Every frame needs the situation of the trip being processed.
-VSituation& Situation()
-{
-    return VSingleton<VSituation>::CheckInitialized(CurrentSituation());
-}
 
 } // namespace
 
@@ -91,7 +84,7 @@ VGeometryOverstepDetector::~VGeometryOverstepDetector()
 
 void VGeometryOverstepDetector::Put(const boost::shared_ptr<VLiveParameter>& frame)
 {
-    VSituation& situation = Situation();
+    VSituation& situation = CheckedCurrentSituation();
     std::call_once(rideSetUp, [&] {
         situation.SetRideTimeBase(frame->gpsTime.GetValue());
         situation.SetRideStartTime(frame->startTime);
@@ -157,7 +150,7 @@ VExtraOverstepDetector::~VExtraOverstepDetector()
 
 void VExtraOverstepDetector::Put(const boost::shared_ptr<VLiveParameter>& frame)
 {
-    if (Advance(Situation(), frame, watch, {&markers, &detectors}) != VFrameStep::MOVED)
+    if (Advance(CheckedCurrentSituation(), frame, watch, {&markers, &detectors}) != VFrameStep::MOVED)
         return;
     TransferReady(markers, arranger.Input());
     TransferReady(detectors, arranger.Input());
@@ -189,7 +182,7 @@ VServiceOverstepDetector::~VServiceOverstepDetector()
 
 void VServiceOverstepDetector::Put(const boost::shared_ptr<VLiveParameter>& frame)
 {
-    if (Advance(Situation(), frame, watch, {&detectors}) == VFrameStep::MOVED)
+    if (Advance(CheckedCurrentSituation(), frame, watch, {&detectors}) == VFrameStep::MOVED)
         TransferReady(detectors, arranger.Input());
 }
 

@@ -1,6 +1,5 @@
 #include "calclib/assembly/groupdetectors.h"
 
-#include "baselib/core/singleton.h"
 #include "baselib/log/log.h"
 #include "calclib/norms/normlookups.h"
 #include "calclib/options/detectoptions.h"
@@ -24,11 +23,6 @@ constexpr std::size_t PIT_RUN_COUNT = 3;
 constexpr double DISTORTION_RUN_STEP = 30.0;
 // The car this far past the newest distortion ends the run.
 constexpr double DISTORTION_RUN_REACH = 100.0;
-
-const VSituation& Situation()
-{
-    return VSingleton<VSituation>::CheckInitialized(CurrentSituation());
-}
 
 bool IsPitOfSide(const VBasicOverstep& overstep, std::int32_t side)
 {
@@ -94,7 +88,7 @@ bool VPitGroupCondition::Test(const VBasicOverstep& overstep, std::int32_t side)
 bool V8PitGroupCondition::Test(const VBasicOverstep& overstep, std::int32_t)
 {
     return !overstep.IsExcluded() && IsPitKind(overstep) && overstep.GetDegree() >= 2 &&
-           Situation().IsPrjRestricted(overstep.GetAbsCoord());
+           CheckedCurrentSituation().IsPrjRestricted(overstep.GetAbsCoord());
 }
 
 bool VRichGroupCondition::Test(const VBasicOverstep& overstep, std::int32_t side)
@@ -144,7 +138,7 @@ void VOverstepGroupDetector<G, C>::Flush()
 {
     if (window.size() < static_cast<std::size_t>(count))
         return;
-    EmitIfRestricting(boost::make_shared<G>(window, Situation()), outputQueue);
+    EmitIfRestricting(boost::make_shared<G>(window, CheckedCurrentSituation()), outputQueue);
     window.clear();
 }
 
@@ -178,7 +172,7 @@ void VPitGroupDetector::Put(const double& coordinate)
 void VPitGroupDetector::Flush()
 {
     if (left.size() >= PIT_RUN_COUNT && right.size() >= PIT_RUN_COUNT)
-        EmitIfRestricting(boost::make_shared<VPitGroupOverstep>(left, right, Situation()), outputQueue);
+        EmitIfRestricting(boost::make_shared<VPitGroupOverstep>(left, right, CheckedCurrentSituation()), outputQueue);
     left.clear();
     right.clear();
 }
@@ -207,6 +201,6 @@ void VDistortionGroupDetector::Flush()
 {
     const std::size_t least = NormDetectOptions().IsInstruction617() ? 3 : 2;
     if (run.size() >= least)
-        EmitIfRestricting(boost::make_shared<VDistortionGroupOverstep>(run, Situation()), outputQueue);
+        EmitIfRestricting(boost::make_shared<VDistortionGroupOverstep>(run, CheckedCurrentSituation()), outputQueue);
     run.clear();
 }

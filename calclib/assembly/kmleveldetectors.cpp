@@ -1,6 +1,5 @@
 #include "calclib/assembly/kmleveldetectors.h"
 
-#include "baselib/core/singleton.h"
 #include "calclib/oversteps/richgroupoversteps.h"
 #include "calclib/situation/situation.h"
 #include "t6flib/coords/speedinterval.h"
@@ -21,11 +20,6 @@ constexpr VSpeedInterval ABOVE_25_SPEEDS(25, false, 140, true);
 
 // A cant value above this goes into the first bucket of its rail.
 constexpr double CANT_BUCKET_VALUE = 5;
-
-const VSituation& Situation()
-{
-    return VSingleton<VSituation>::CheckInitialized(CurrentSituation());
-}
 
 bool IsCounted(const VBasicOverstep& overstep, std::uint64_t degree, const VSpeedInterval& speeds)
 {
@@ -52,7 +46,7 @@ boost::shared_ptr<VBasicOverstep> MakeAboveSum(const VOverstepSeries& collected,
 {
     if (SumOfAmounts(collected) <= limit)
         return {};
-    return boost::make_shared<O>(collected, Situation());
+    return boost::make_shared<O>(collected, CheckedCurrentSituation());
 }
 
 }  // namespace
@@ -128,7 +122,7 @@ bool VD3OverstepDetector::Accepts(const VBasicOverstep& overstep) const
 
 boost::shared_ptr<VBasicOverstep> VD3OverstepDetector::Make(const VOverstepSeries& collected) const
 {
-    auto overstep = boost::make_shared<VD3Overstep>(collected, Situation());
+    auto overstep = boost::make_shared<VD3Overstep>(collected, CheckedCurrentSituation());
     if (!overstep->HasRestriction())
         return {};
     return overstep;
@@ -164,10 +158,10 @@ void VKmCantSummaryDetector::Flush()
 
 boost::shared_ptr<VBasicOverstep> VSummaryCantingOverstepDetector::Make(const VCantSeries& bucket) const
 {
-    return boost::make_shared<VSummaryCantingOverstep>(bucket, Situation());
+    return boost::make_shared<VSummaryCantingOverstep>(bucket, CheckedCurrentSituation());
 }
 
 boost::shared_ptr<VBasicOverstep> VSummaryNPKOverstepDetector::Make(const VCantSeries& bucket) const
 {
-    return boost::make_shared<VSummaryNPKOverstep>(bucket, Situation());
+    return boost::make_shared<VSummaryNPKOverstep>(bucket, CheckedCurrentSituation());
 }

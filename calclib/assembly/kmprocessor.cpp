@@ -1,6 +1,5 @@
 #include "calclib/assembly/kmprocessor.h"
 
-#include "baselib/core/singleton.h"
 #include "baselib/log/log.h"
 #include "calclib/frames/liveparameter.h"
 #include "calclib/options/detectoptions.h"
@@ -60,7 +59,7 @@ VKmProcessor::~VKmProcessor()
 
 const VSituation& VKmProcessor::Situation()
 {
-    return VSingleton<VSituation>::CheckInitialized(CurrentSituation());
+    return CheckedCurrentSituation();
 }
 
 bool VKmProcessor::ExpandVisibleRange()

@@ -1,6 +1,5 @@
 #include "calclib/assembly/kmrater.h"
 
-#include "baselib/core/singleton.h"
 #include "calclib/assembly/kmleveldetectors.h"
 #include "calclib/frames/liveparameter.h"
 #include "calclib/frames/parametersources.h"
@@ -55,7 +54,7 @@ void VKmRater::Put(const boost::shared_ptr<VLiveKmData>& record)
     else
     {
         DetectSummaryOversteps(*record);
-        CheckKmValidity(*record, VSingleton<VSituation>::CheckInitialized(CurrentSituation()));
+        CheckKmValidity(*record, CheckedCurrentSituation());
     }
 }
 

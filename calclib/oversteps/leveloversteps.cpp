@@ -424,7 +424,8 @@ VControlCantOverstep::VControlCantOverstep(const std::deque<VPoint>& section, do
     end = section.back().coordinate;
     absCoord = std::max(start, end) - 1;
     wayCoord = situation.GetRealCoord(GetAbsCoord());
-    value = RoundHundredths(statistic / 100);
+    // Rounded in whole units before the division: statistic / 100 may fall just below a half.
+    value = Round(statistic) / 100;
     side = railSide;
     type = railSide == -1 ? leftCode : rightCode;
     length = RunLength(start, end);

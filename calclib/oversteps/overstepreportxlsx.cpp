@@ -27,15 +27,10 @@
 
 namespace {
 
-const VSituation& Situation()
-{
-    return VSingleton<VSituation>::CheckInitialized(CurrentSituation());
-}
-
 // "12;346": the kilometre and the whole metres (halves away from zero) of the real coordinate.
 std::wstring KmMetreText(double x)
 {
-    const VWayCoord coord = Situation().GetRealCoord(x);
+    const VWayCoord coord = CheckedCurrentSituation().GetRealCoord(x);
     return (ClassicFormat(L"%1%%2%%3%") % coord.km % L";" % std::round(coord.m)).str();
 }
 
@@ -153,7 +148,7 @@ void VOverstepReportXLSX::Put(const boost::shared_ptr<VLiveKmData>& record)
     const double weightLength = record->GetWeightLength();
     VKmRow row;
     row.km = record->km;
-    row.checkedLength = record->GetCheckedLength(Situation());
+    row.checkedLength = record->GetCheckedLength(CheckedCurrentSituation());
     row.checkedFraction = RoundTo(row.checkedLength / weightLength, 3);
     row.mainScore = record->GetCategoryScore(MAIN_CATEGORY_CODES);
     row.curveScore = record->GetCategoryScore(CURVE_CATEGORY_CODES);

@@ -32,7 +32,7 @@ constexpr std::int32_t CONSTANT_SEGMENT = 3;
 
 void VAccelerationOverstepDetector::Put(const boost::shared_ptr<VLiveParameter>& frame)
 {
-    const VSituation& situation = CurrentSituation();
+    const VSituation& situation = CheckedCurrentSituation();
     const double x = frame->absCoord;
     const VSpeeds speeds = situation.GetSpeeds(x);
     if (DebugOptionValue<debugtags::ENABLE_ACCELERATIONS_VERTICAL_DETECTOR>())
@@ -60,7 +60,7 @@ void VAccelerationOverstepDetector::Drain(VFindExcess& finder)
 {
     for (; !finder.Empty(); finder.Pop())
         if (finder.Front()->GetLength() > DebugOptionValue<debugtags::ACCELERATION_LENGTH>())
-            outputQueue.push_back(boost::make_shared<Overstep>(finder.Front(), CurrentSituation()));
+            outputQueue.push_back(boost::make_shared<Overstep>(finder.Front(), CheckedCurrentSituation()));
 }
 
 VAnpOverstepDetectorOld::~VAnpOverstepDetectorOld()
@@ -71,7 +71,7 @@ VAnpOverstepDetectorOld::~VAnpOverstepDetectorOld()
 
 void VAnpOverstepDetectorOld::Put(const boost::shared_ptr<VLiveParameter>& frame)
 {
-    const VSituation& situation = CurrentSituation();
+    const VSituation& situation = CheckedCurrentSituation();
     const double x = frame->absCoord;
     const std::int32_t level = situation.GetLevelSegmentType(x);
     const std::int32_t plan = situation.GetPlanSegmentType(x);
@@ -92,7 +92,7 @@ void VAnpOverstepDetectorOld::Evaluate()
 {
     if (window.GetLength() > MIN_WINDOW_LENGTH)
     {
-        const VSituation& situation = CurrentSituation();
+        const VSituation& situation = CheckedCurrentSituation();
         const VCurveCalc& section = window.GetSection();
         const double length = std::floor(std::fabs(window.GetFirstCoordinate() - window.GetLastCoordinate()));
 

@@ -49,7 +49,7 @@ VRailCantDetector::~VRailCantDetector() { ReportUnprocessedData(kind.className);
 
 void VRailCantDetector::Put(const VFramePtr& frame)
 {
-    const VSituation& situation = CurrentSituation();
+    const VSituation& situation = CheckedCurrentSituation();
     const double x = frame->absCoord;
     const bool onRichSide = situation.GetRichSide(x) == side;
     runs.Put(kind.sample(*frame, side), VCantingCondition(situation.GetWorkLevelNorm(x), onRichSide));
@@ -69,7 +69,7 @@ void VRailCantDetector::Process()
         const VExcess& run = *runs.Front();
         if (!run.IsAllValid() || run.GetLength() <= kind.minLength)
             continue;
-        const VSituation& situation = CurrentSituation();
+        const VSituation& situation = CheckedCurrentSituation();
         if (!situation.IsOnSwitch(run.GetCoordinateInterval()).first)
         {
             outputQueue.push_back(kind.overstep(run, side, situation));

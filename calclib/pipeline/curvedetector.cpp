@@ -27,8 +27,6 @@ constexpr double MAX_RADIUS = 10000.0;
 constexpr double MAX_RADIUS_HIGH_SPEED = 15000.0;
 constexpr double MARK_SCALE = 10000.0;
 
-const VSituation& Situation() { return VSingleton<VSituation>::CheckInitialized(CurrentSituation()); }
-
 // The angle of a bound in minutes of arc, cut to whole minutes.
 double AngleLimit(double boundMinutes)
 {
@@ -59,10 +57,10 @@ VRunSpan SpanOf(const VFrameRun& run)
     const double last = run.back()->absCoord;
     const double lower = std::min(first, last);
     const double upper = std::max(first, last);
-    return {first, last, lower, upper, upper - lower, Situation().IsHighSpeed(VInterval(lower, upper, true, true))};
+    return {first, last, lower, upper, upper - lower, CheckedCurrentSituation().IsHighSpeed(VInterval(lower, upper, true, true))};
 }
 
-std::wstring CoordText(double x) { return WayCoordToString(Situation().GetRealCoord(x)); }
+std::wstring CoordText(double x) { return WayCoordToString(CheckedCurrentSituation().GetRealCoord(x)); }
 
 } // namespace
 
@@ -102,7 +100,7 @@ bool PassesHalfAngleAndLength(double angle, double length, bool highSpeed)
 }
 
 VCurveDetector::VCurveDetector(std::int32_t side)
-    : side(side), threshold(Situation().HasSpeeds() ? DebugOptionValue<debugtags::CURVE_DETECTION_RANGE_HIGH>()
+    : side(side), threshold(CheckedCurrentSituation().HasSpeeds() ? DebugOptionValue<debugtags::CURVE_DETECTION_RANGE_HIGH>()
                                                     : DebugOptionValue<debugtags::CURVE_DETECTION_RANGE_LOW>())
 {
 }
@@ -172,7 +170,7 @@ void VCurveDetector::CloseRun()
 
 void VCurveDetectorPassport::Put(const VFramePtr& frame)
 {
-    if (frame->marks.curveSide == 0 && Situation().GetPassportCurveSign(frame->absCoord) != 0)
+    if (frame->marks.curveSide == 0 && CheckedCurrentSituation().GetPassportCurveSign(frame->absCoord) != 0)
     {
         run.push_back(frame);
         return;
@@ -188,7 +186,7 @@ void VCurveDetectorPassport::CloseRun()
     if (run.empty())
         return;
     const VRunSpan span = SpanOf(run);
-    const std::int32_t sign = Situation().GetPassportCurveSign((span.first + span.last) * 0.5);
+    const std::int32_t sign = CheckedCurrentSituation().GetPassportCurveSign((span.first + span.last) * 0.5);
     const double angle = GetRunTurnAngle(run);
     if (PassesHalfAngleAndLength(angle, span.length, span.highSpeed))
     {

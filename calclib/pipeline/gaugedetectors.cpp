@@ -1,6 +1,5 @@
 #include "calclib/pipeline/gaugedetectors.h"
 
-#include "baselib/core/singleton.h"
 #include "baselib/math/numeric.h"
 #include "baselib/signal/rangecondition.h"
 #include "calclib/frames/liveparameter.h"
@@ -27,15 +26,10 @@ constexpr double WEAR_RADIUS = 1200.0;
 // The raw gauge from which a near-limit widening of "УТН-436/р" is shown.
 constexpr double NEAR_LIMIT_GAUGE = 1543.0;
 
-const VSituation& Situation()
-{
-    return VSingleton<VSituation>::CheckInitialized(CurrentSituation());
-}
-
 template <class Kind>
 VGaugeOverstepDetector::VOverstepPtr MakeKind(const VGaugeOverstepDetector::VRunPtr& run, std::uint64_t degree)
 {
-    return boost::make_shared<Kind>(run, degree, Situation());
+    return boost::make_shared<Kind>(run, degree, CheckedCurrentSituation());
 }
 
 // Appends the other overstep's run to the overstep's run and evaluates it again; both are of the
@@ -43,9 +37,9 @@ VGaugeOverstepDetector::VOverstepPtr MakeKind(const VGaugeOverstepDetector::VRun
 void Grow(VBasicOverstep& overstep, const VExcess& other)
 {
     if (auto* narrow = dynamic_cast<VNarrowOverstep*>(&overstep))
-        narrow->AppendRun(other, Situation());
+        narrow->AppendRun(other, CheckedCurrentSituation());
     else
-        dynamic_cast<VWidenOverstep&>(overstep).AppendRun(other, Situation());
+        dynamic_cast<VWidenOverstep&>(overstep).AppendRun(other, CheckedCurrentSituation());
 }
 
 const VExcess& RunOf(const VBasicOverstep& overstep)
@@ -213,7 +207,7 @@ void VGaugeOverstepDetector436::MergeSameDegree(std::uint64_t a, std::uint64_t b
 bool VGaugeOverstepDetector436::PassesGate(const VPoint& sample, double deviation, double degree1Lower) const
 {
     const VRangeCondition gate(VInterval(degree1Lower, DBL_MAX, false, true), VInterval(0, DBL_MAX, true, true));
-    return sample.IsValid() && gate.Test(deviation, 1) && Situation().IsAwayFromFrogs(sample.coordinate);
+    return sample.IsValid() && gate.Test(deviation, 1) && CheckedCurrentSituation().IsAwayFromFrogs(sample.coordinate);
 }
 
 VNarrowOverstepDetector::VNarrowOverstepDetector()
@@ -224,7 +218,7 @@ VNarrowOverstepDetector::VNarrowOverstepDetector()
 
 void VNarrowOverstepDetector::Put(const VFramePtr& frame)
 {
-    const VSituation& situation = Situation();
+    const VSituation& situation = CheckedCurrentSituation();
     const VPoint sample = VWidthExtractor{}(*frame);
     const double x = sample.coordinate;
     const double normWidth = situation.GetNormWidthMin(x);
@@ -246,7 +240,7 @@ VWidenOverstepDetector::VWidenOverstepDetector()
 void VWidenOverstepDetector::Put(const VFramePtr& frame)
 {
     const VPoint sample = VWidthExtractor{}(*frame);
-    const VWidenContext context(Situation(), sample.coordinate);
+    const VWidenContext context(CheckedCurrentSituation(), sample.coordinate);
     if (!sample.IsValid())
         return Flush();
     FeedDegrees(sample, 2, [&context](std::int64_t degree) { return context.Condition(degree); });
@@ -262,7 +256,7 @@ VNarrowOverstepDetector436::VNarrowOverstepDetector436()
 
 void VNarrowOverstepDetector436::Put(const VFramePtr& frame)
 {
-    const VSituation& situation = Situation();
+    const VSituation& situation = CheckedCurrentSituation();
     const VPoint sample = VWidthExtractor{}(*frame);
     const double x = sample.coordinate;
     const double normWidth = situation.GetNormWidthMin(x);
@@ -281,7 +275,7 @@ VWidenOverstepDetector436::VWidenOverstepDetector436()
 
 void VWidenOverstepDetector436::Put(const VFramePtr& frame)
 {
-    const VSituation& situation = Situation();
+    const VSituation& situation = CheckedCurrentSituation();
     const VPoint sample = VWidthExtractor{}(*frame);
     const double normWidth = situation.GetNormWidthMax(sample.coordinate);
     if (normWidth > sample.value)

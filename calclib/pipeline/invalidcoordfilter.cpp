@@ -1,6 +1,5 @@
 #include "calclib/pipeline/invalidcoordfilter.h"
 
-#include "baselib/core/singleton.h"
 #include "calclib/frames/liveparameter.h"
 #include "calclib/situation/situation.h"
 
@@ -8,6 +7,6 @@ VInvalidCoordFilter::~VInvalidCoordFilter() { ReportUnprocessedData(L"VInvalidCo
 
 void VInvalidCoordFilter::Put(const VFramePtr& frame)
 {
-    if (VSingleton<VSituation>::CheckInitialized(CurrentSituation()).IsInsideDirection(frame->absCoord))
+    if (CheckedCurrentSituation().IsInsideDirection(frame->absCoord))
         outputQueue.push_back(frame);
 }

@@ -1,6 +1,5 @@
 #include "calclib/pipeline/jointdetector.h"
 
-#include "baselib/core/singleton.h"
 #include "calclib/frames/liveparameter.h"
 #include "calclib/situation/situation.h"
 
@@ -14,7 +13,7 @@ VJointDetector::~VJointDetector() { ReportUnprocessedData(L"VJointDetector"); }
 
 void VJointDetector::Put(const VFramePtr& frame)
 {
-    VSituation& situation = VSingleton<VSituation>::CheckInitialized(CurrentSituation());
+    VSituation& situation = CheckedCurrentSituation();
     if (HasGap(frame->zazorLeft))
         situation.AddJointMark(frame->absCoord, -1);
     if (HasGap(frame->zazorRight))

@@ -1,6 +1,5 @@
 #include "calclib/pipeline/level150detector.h"
 
-#include "baselib/core/singleton.h"
 #include "baselib/signal/overstepcondition.h"
 #include "calclib/frames/liveparameter.h"
 #include "calclib/frames/parametersources.h"
@@ -19,8 +18,6 @@ namespace {
 constexpr double PASSPORT_LEVEL_LIMIT = 150.0;
 // Pieces shorter than this are dropped: restricting ones before the joining, the others after.
 constexpr double MIN_PIECE_LENGTH = 5.0;
-
-const VSituation& Situation() { return VSingleton<VSituation>::CheckInitialized(CurrentSituation()); }
 
 // The output holds level-150 oversteps only.
 VLevel150Overstep& AsLevel150(const boost::shared_ptr<VBasicOverstep>& overstep)
@@ -56,7 +53,7 @@ void VLevel150OverstepDetector::Flush()
 
 void VLevel150OverstepDetector::MakeOversteps()
 {
-    const VSituation& situation = Situation();
+    const VSituation& situation = CheckedCurrentSituation();
     for (VFindExcess* finder : {&findNear, &findOver})
         for (; !finder->Empty(); finder->Pop())
         {
@@ -89,7 +86,7 @@ void VLevel150OverstepDetector::MergeOversteps()
     for (auto pair = std::adjacent_find(outputQueue.begin(), outputQueue.end(), closeToLimitPair);
          pair != outputQueue.end(); pair = std::adjacent_find(outputQueue.begin(), outputQueue.end(), closeToLimitPair))
     {
-        AsLevel150(*pair).Join(AsLevel150(*std::next(pair)), Situation());
+        AsLevel150(*pair).Join(AsLevel150(*std::next(pair)), CheckedCurrentSituation());
         outputQueue.erase(std::next(pair));
     }
     std::erase_if(outputQueue, shortPiece(false));

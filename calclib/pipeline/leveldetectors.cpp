@@ -225,9 +225,8 @@ void VLevelAnalyser::Put(const VFramePtr& frame)
     delay.Put(frame);
     if (!oldestHeld)
         oldestHeld = frame->absCoord;
-    direction.Update(frame->absCoord);
     TakeDistortions();
-    DropPassedDistortions();
+    DropPassedDistortions(frame->absCoord);
 }
 
 void VLevelAnalyser::Flush()
@@ -285,11 +284,18 @@ void VLevelAnalyser::ExamineHeldFrames()
     }
 }
 
-void VLevelAnalyser::DropPassedDistortions()
+void VLevelAnalyser::DropPassedDistortions(double x)
 {
     // Only frames from the oldest held one on, in the direction of travel, are still examined.
+    // That direction is told by the newest frame against the oldest one, so that a frame which
+    // repeats its coordinate or steps back a little cannot turn it round; while they coincide,
+    // the direction told last holds.
     const double oldest = *oldestHeld;
-    const bool ascending = direction.GetSign() < 0;
+    if (x != oldest)
+        ascendingTravel = x > oldest;
+    if (!ascendingTravel)
+        return;
+    const bool ascending = *ascendingTravel;
     std::erase_if(distortions, [oldest, ascending](const VOverstepPtr& distortion) {
         const double a = distortion->GetStart();
         const double b = distortion->GetEnd();

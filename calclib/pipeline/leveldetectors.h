@@ -7,7 +7,6 @@
 // End does nothing more, except for the analyser, which also ends its distortion detector.
 
 #include "calclib/pipeline/liveparameterdelay.h"
-#include "calclib/pipeline/traveldirection.h"
 
 #include "baselib/dataflow/dataflow.h"
 #include "baselib/signal/findexcess.h"
@@ -153,7 +152,8 @@ private:
     void TakeDistortions();
     // Gives the frames the delay released to the level detector, then takes its oversteps.
     void ExamineHeldFrames();
-    void DropPassedDistortions();
+    // Drops the distortions wholly behind the oldest held frame, seen from the frame at x.
+    void DropPassedDistortions(double x);
 
     std::deque<VOverstepPtr> distortions;
     boost::shared_ptr<VDistortionOverstepDetector> distortionDetector;
@@ -161,5 +161,6 @@ private:
     VLiveParameterDelay delay;
     // The coordinate of the oldest frame the delay holds.
     std::optional<double> oldestHeld;
-    VTravelDirection direction;
+    // Whether the coordinates grow, unknown until a frame lies apart from the oldest held one.
+    std::optional<bool> ascendingTravel;
 };

@@ -1,7 +1,6 @@
 #include "calclib/pipeline/meancalculator.h"
 
 #include "baselib/core/exception.h"
-#include "baselib/core/singleton.h"
 #include "calclib/frames/liveparameter.h"
 #include "calclib/situation/situation.h"
 #include "t6flib/debug/debugoption.h"
@@ -199,7 +198,7 @@ VMeanCalculator::VRun VMeanCalculator::FindWindow(double centre, double half, bo
 
 void VMeanCalculator::ComputeMeans(std::size_t index)
 {
-    const VSituation& situation = VSingleton<VSituation>::CheckInitialized(CurrentSituation());
+    const VSituation& situation = CheckedCurrentSituation();
     VLiveParameter& frame = *buffer[index];
     const double x = frame.absCoord;
     const bool reversed = coordinates.front() > coordinates.back();

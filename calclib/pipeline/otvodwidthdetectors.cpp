@@ -95,13 +95,13 @@ void VOtvodWidthOverstepDetector436::FlushSlope()
 
 void VOtvodWidthOverstepDetector436::Feed(VFindExcess& finder, const VPoint& slope) const
 {
-    finder.Put(slope, VOtvodWidthCondition(CurrentSituation().GetSpeeds(slope.coordinate), GRADIENT_ADDEND_436));
+    finder.Put(slope, VOtvodWidthCondition(CheckedCurrentSituation().GetSpeeds(slope.coordinate), GRADIENT_ADDEND_436));
 }
 
 VGaugeSlopeDetector::VOverstepPtr VOtvodWidthOverstepDetector436::MakeOverstep(
     const boost::shared_ptr<VExcess>& run) const
 {
-    const VSituation& situation = CurrentSituation();
+    const VSituation& situation = CheckedCurrentSituation();
     if (run->GetLength() > 0 && run->IsAllValid() && situation.IsAwayFromFrogs(run->GetCoordinateInterval()))
         return boost::make_shared<VOtvodWidthOverstep>(run, situation);
     return nullptr;
@@ -125,14 +125,14 @@ void VOtvodWidthOverstepDetector::FlushSlope()
 
 void VOtvodWidthOverstepDetector::Feed(VFindExcess& finder, const VPoint& sample) const
 {
-    finder.Put(sample, VOtvodWidthCondition(CurrentSituation().GetSpeeds(sample.coordinate), GRADIENT_ADDEND));
+    finder.Put(sample, VOtvodWidthCondition(CheckedCurrentSituation().GetSpeeds(sample.coordinate), GRADIENT_ADDEND));
 }
 
 VGaugeSlopeDetector::VOverstepPtr VOtvodWidthOverstepDetector::MakeOverstep(const boost::shared_ptr<VExcess>& run) const
 {
     const double minLength = IsInstruction436() ? MIN_GRADIENT_LENGTH_436 : 0.0;
     if (run->GetLength() > minLength && run->IsAllValid())
-        return boost::make_shared<VOtvodWidthOverstep>(run, CurrentSituation());
+        return boost::make_shared<VOtvodWidthOverstep>(run, CheckedCurrentSituation());
     return nullptr;
 }
 
@@ -160,7 +160,7 @@ void VTransitionWidthOverstepDetector::Feed(VFindExcess& finder, const VPoint& s
 VGaugeSlopeDetector::VOverstepPtr VTransitionWidthOverstepDetector::MakeOverstep(
     const boost::shared_ptr<VExcess>& run) const
 {
-    const VSituation& situation = CurrentSituation();
+    const VSituation& situation = CheckedCurrentSituation();
     if (situation.GetWidthSegmentType(run->GetMiddleCoordinate()) == RAMP_BETWEEN_NORMS && run->IsAllValid() &&
         run->GetLength() > MIN_TRANSITION_LENGTH)
         return boost::make_shared<VTransitionWidthOverstep>(run, situation);

@@ -1,6 +1,5 @@
 #include "calclib/pipeline/passportleveldetectors.h"
 
-#include "baselib/core/singleton.h"
 #include "calclib/frames/liveparameter.h"
 #include "calclib/frames/parametersources.h"
 #include "calclib/norms/overstepconditions.h"
@@ -19,8 +18,6 @@ namespace {
 constexpr double REVERSE_LEVEL_MAX_RADIUS = 450.0;
 // Both departures from the passport level are tested this much above their value.
 constexpr double PASSPORT_LEVEL_ADDEND = 3.0;
-
-const VSituation& Situation() { return VSingleton<VSituation>::CheckInitialized(CurrentSituation()); }
 
 // A constant segment of a level zero line, at zero or not.
 bool IsConstantSegment(std::int32_t segmentType) { return segmentType == 1 || segmentType == 3; }
@@ -45,7 +42,7 @@ VPassportLevelOverstepDetector::~VPassportLevelOverstepDetector()
 
 void VPassportLevelOverstepDetector::Put(const boost::shared_ptr<VLiveParameter>& frame)
 {
-    const VSituation& situation = Situation();
+    const VSituation& situation = CheckedCurrentSituation();
     const double x = frame->absCoord;
     if (!IsConstantSegment(situation.GetLevelSegmentType(x)) ||
         !IsConstantSegment(situation.GetPassportLevelSegmentType(x)))
@@ -68,7 +65,7 @@ void VPassportLevelOverstepDetector::CollectOversteps()
 {
     for (; !findExcess.Empty(); findExcess.Pop())
         if (findExcess.Front()->IsAllValid())
-            outputQueue.push_back(boost::make_shared<VPassportLevelOverstep>(*findExcess.Front(), Situation()));
+            outputQueue.push_back(boost::make_shared<VPassportLevelOverstep>(*findExcess.Front(), CheckedCurrentSituation()));
 }
 
 VReverseLevelOverstepDetector::~VReverseLevelOverstepDetector()
@@ -78,7 +75,7 @@ VReverseLevelOverstepDetector::~VReverseLevelOverstepDetector()
 
 void VReverseLevelOverstepDetector::Put(const boost::shared_ptr<VLiveParameter>& frame)
 {
-    const VSituation& situation = Situation();
+    const VSituation& situation = CheckedCurrentSituation();
     const double x = frame->absCoord;
     if (std::fabs(situation.GetZeroLineRadius(x)) >= REVERSE_LEVEL_MAX_RADIUS || !situation.IsOnSwitch(x).first)
     {
@@ -106,5 +103,5 @@ void VReverseLevelOverstepDetector::CollectOversteps()
 {
     for (VFindExcess* finder : {&findNear, &findOver})
         for (; !finder->Empty(); finder->Pop())
-            outputQueue.push_back(boost::make_shared<VReverseLevelOverstep>(*finder->Front(), Situation()));
+            outputQueue.push_back(boost::make_shared<VReverseLevelOverstep>(*finder->Front(), CheckedCurrentSituation()));
 }

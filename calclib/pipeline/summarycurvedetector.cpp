@@ -1,6 +1,5 @@
 #include "calclib/pipeline/summarycurvedetector.h"
 
-#include "baselib/core/singleton.h"
 #include "baselib/log/log.h"
 #include "baselib/math/interval.h"
 #include "calclib/assembly/curvecalc.h"
@@ -38,8 +37,6 @@ constexpr std::int32_t SEGMENT_STRAIGHT = 1;
 constexpr std::int32_t SEGMENT_TO_STRAIGHT = 2;
 constexpr std::int32_t SEGMENT_CIRCULAR = 3;
 constexpr std::int32_t SEGMENT_BETWEEN_CURVES = 4;
-
-const VSituation& Situation() { return VSingleton<VSituation>::CheckInitialized(CurrentSituation()); }
 
 bool IsYes(const wchar_t* key) { return DetectOptions().GetOption(key).IsYes(); }
 
@@ -288,7 +285,7 @@ VSummaryCurveOverstepDetector::~VSummaryCurveOverstepDetector() = default;
 
 void VSummaryCurveOverstepDetector::Put(const boost::shared_ptr<VLiveParameter>& frame)
 {
-    const VSituation& situation = Situation();
+    const VSituation& situation = CheckedCurrentSituation();
     const double x = frame->absCoord;
     const std::int32_t planSign = situation.GetCurveSign(x);
     const std::int32_t levelSign = situation.GetLevelCurveSign(x);
@@ -308,7 +305,7 @@ void VSummaryCurveOverstepDetector::End()
     {
         if (section->Empty())
             continue;
-        const VSituation& situation = Situation();
+        const VSituation& situation = CheckedCurrentSituation();
         const VInterval range = section->Range();
         if (situation.CountWorkPlanPoints(range) >= 2)
             Evaluate(*section);
@@ -327,7 +324,7 @@ void VSummaryCurveOverstepDetector::Evaluate(VSection& section)
 {
     if (section.Empty())
         return;
-    const VSituation& situation = Situation();
+    const VSituation& situation = CheckedCurrentSituation();
     const VInterval range = section.Range();
     if (section.OnCrossover())
     {

@@ -1,6 +1,5 @@
 #include "calclib/pipeline/switchdetector.h"
 
-#include "baselib/core/singleton.h"
 #include "calclib/frames/liveparameter.h"
 #include "calclib/frames/parametersources.h"
 #include "calclib/options/detectoptions.h"
@@ -62,7 +61,7 @@ void VSwitchDetector::Put(const VFramePtr& frame)
         mark.coord = frame->absCoord;
         mark.side = rule->side;
         mark.value = std::isfinite(course) ? std::llround(course * COURSE_SCALE) : 0;
-        VSingleton<VSituation>::CheckInitialized(CurrentSituation()).AddSwitchMark(mark);
+        CheckedCurrentSituation().AddSwitchMark(mark);
     }
     held.push_back(frame);
     if (std::fabs(held.front()->absCoord - held.back()->absCoord) > HOLD_DISTANCE)

@@ -1,6 +1,5 @@
 #include "calclib/pipeline/wavechecks.h"
 
-#include "baselib/core/singleton.h"
 #include "baselib/math/numeric.h"
 #include "calclib/curves/zeroline.h"
 #include "calclib/norms/normlookups.h"
@@ -28,11 +27,6 @@ using VOverstepPtr = boost::shared_ptr<VBasicOverstep>;
 // of the other.
 constexpr double PIT_END_PART = 6.0;
 constexpr double LONG_END_PART = 20.0;
-
-const VSituation& Situation()
-{
-    return VSingleton<VSituation>::CheckInitialized(CurrentSituation());
-}
 
 // Whole metres, at least 1.
 double RoundedLength(double length)
@@ -108,7 +102,7 @@ void VCheckPit::Put(const boost::shared_ptr<VWave>& wave)
 
 void VCheckPit::CheckWave(const boost::shared_ptr<VWave>& wave, VOverstepSeries& candidates, bool marked) const
 {
-    const VSituation& situation = Situation();
+    const VSituation& situation = CheckedCurrentSituation();
     const VSpeeds speeds = situation.GetSpeeds(wave->GetMiddleCoordinate());
     const double length = RoundedLength(wave->GetLength());
     const double value = RoundOverstepValue(wave->GetAmplitude());
@@ -144,7 +138,7 @@ void VCheckRich::Put(const boost::shared_ptr<VWave>& wave)
     const bool under436 = NormDetectOptions().IsInstruction436();
     if (under436 && wave->IsFlatAroundMiddle(8.0, 3.0))
         return;
-    if (Situation().CountWorkPlanPoints(wave->GetCoordinateInterval()) > 1)
+    if (CheckedCurrentSituation().CountWorkPlanPoints(wave->GetCoordinateInterval()) > 1)
         return;
     const bool split = under436 && length > 20 && wave->IsCoveredBySamples() && wave->IsAllValid();
     CheckWholeOrEnds(
@@ -157,7 +151,7 @@ void VCheckRich::CheckWave(const boost::shared_ptr<VWave>& wave, VOverstepSeries
     const double length = std::max(Round(2 * wave->GetLength()), 1.0);
     if (length > (NormDetectOptions().IsInstruction436() ? 60 : 40))
         return;
-    const VSituation& situation = Situation();
+    const VSituation& situation = CheckedCurrentSituation();
     const std::optional<double> value = ValueFromZeroLine(
         *wave, situation.GetWorkPlanZeroLine(), DebugOptionValue<debugtags::RICH_OVERSTEP_RANGE_EXPAND_VALUE>());
     if (!value)
@@ -184,7 +178,7 @@ void VCheckRich::CheckWave(const boost::shared_ptr<VWave>& wave, VOverstepSeries
 
 bool VCheckRich::CheckSide(const VBasicOverstep& overstep) const
 {
-    const VSituation& situation = Situation();
+    const VSituation& situation = CheckedCurrentSituation();
     const double x = overstep.GetAbsCoord();
     const auto byThread = [&] {
         if (situation.GetRichSide(x) == side)
@@ -224,7 +218,7 @@ void VCheckDistortion::Put(const boost::shared_ptr<VWave>& wave)
 void VCheckDistortion::CheckWave(const boost::shared_ptr<VWave>& wave, VOverstepSeries& candidates,
                                  bool marked) const
 {
-    const VSituation& situation = Situation();
+    const VSituation& situation = CheckedCurrentSituation();
     const std::optional<double> value =
         ValueFromZeroLine(*wave, situation.GetWorkLevelZeroLine(),
                           DebugOptionValue<debugtags::DISTORTION_OVERSTEP_RANGE_EXPAND_VALUE>());

@@ -1,6 +1,5 @@
 #include "calclib/pipeline/zerolinecreators.h"
 
-#include "baselib/core/singleton.h"
 #include "calclib/frames/liveparameter.h"
 #include "calclib/frames/parametersources.h"
 #include "calclib/situation/situation.h"
@@ -17,8 +16,6 @@ namespace {
 constexpr std::size_t MIN_LEVEL_RUN_CURVE_FRAMES = 50;
 // The weighted mean level beyond which a frame belongs to a level run, mm.
 constexpr double LEVEL_RUN_THRESHOLD = 1;
-
-VSituation& Situation() { return VSingleton<VSituation>::CheckInitialized(CurrentSituation()); }
 
 VSituation::VLiveFrames Frames(const VFrameRun& run) { return VSituation::VLiveFrames(run.begin(), run.end()); }
 
@@ -109,7 +106,7 @@ void VZeroLineCreatorPlan::EvaluateRun(const VRunBuffer& run, std::int32_t side)
         return;
     const VLiveParameter& first = *run.frames.front();
     const VLiveParameter& last = *run.frames.back();
-    VSituation& situation = Situation();
+    VSituation& situation = CheckedCurrentSituation();
     const double angle = GetRunTurnAngle(run.frames);
     const bool highSpeed = situation.IsHighSpeed(VInterval(run.lower, run.upper, true, true));
     // A run cut by the ride needs half the angle only, at any length.
@@ -148,5 +145,5 @@ void VZeroLineCreatorLevel::EvaluateRun(const VRunBuffer& run, std::int32_t side
             vote += Sign(level);
     }
     if (Sign(double(vote)) == side)
-        Situation().MarkLevelCurveEnds(Frames(run.frames), side, PositionCode(run.frames));
+        CheckedCurrentSituation().MarkLevelCurveEnds(Frames(run.frames), side, PositionCode(run.frames));
 }

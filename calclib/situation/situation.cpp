@@ -614,6 +614,11 @@ VSituation& CurrentSituation()
     return VSingleton<VSituation>::Instance();
 }
 
+VSituation& CheckedCurrentSituation()
+{
+    return VSingleton<VSituation>::CheckInitialized(CurrentSituation());
+}
+
 void InstallSituation(const VAprinfo& source)
 {
     VSituation& current = CurrentSituation();

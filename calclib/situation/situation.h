@@ -329,5 +329,8 @@ private:
 
 // The process-wide situation, made on first use.
 VSituation& CurrentSituation();
+// The same once a trip's situation is installed; before, the singleton's error that the object
+// is not initialised, so that no stage works on an empty situation unnoticed.
+VSituation& CheckedCurrentSituation();
 // Installs the situation of a trip's a-priori information as the process-wide one.
 void InstallSituation(const VAprinfo& aprinfo);

@@ -17,6 +17,7 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -176,6 +177,28 @@ TEST(AccelerationOverstepDetector, FlushEndsOpenRunAndNothingIsLogged)
         // Destroyed with the overstep still queued: this stage is silent.
     }
     EXPECT_TRUE(log.LinesOf(LOG_LEVEL_ERROR).empty());
+}
+
+TEST(AccelerationOverstepDetector, BothDetectorsNeedTheSituation)
+{
+    const VScopedCurrentSituation situation(AccelerationWay());
+    const std::vector<VFramePtr> frames = Frames(1100, 1100, HorizontalRun(1100, 1100, 0.4f));
+    CurrentSituation().SetLoaded(false);
+    VAccelerationOverstepDetector acceleration;
+    VAnpOverstepDetectorOld anp;
+    for (VDataIn<VFramePtr>* detector : std::vector<VDataIn<VFramePtr>*>{&acceleration, &anp})
+    {
+        try
+        {
+            detector->Put(frames.front());
+            ADD_FAILURE() << "no error";
+        }
+        catch (const std::runtime_error& error)
+        {
+            EXPECT_NE(std::string(error.what()).find("Object VSituation is not initialaized."), std::string::npos)
+                << error.what();
+        }
+    }
 }
 
 namespace {

@@ -19,6 +19,7 @@
 #include <utility>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -216,12 +217,34 @@ TEST_F(CantingDetectorsTest, ControlRecordsOnSwitches)
 
 TEST_F(CantingDetectorsTest, ControlValueOfTheMedian)
 {
-    // The detector hands the median itself to the record, which keeps it in hundredths, half up.
+    // The detector hands the median itself to the record, which rounds it half up to whole units
+    // before dividing by 100: 14.5 gives 0.15, though 14.5 / 100 lies just below 0.145.
     const std::deque<VPoint> samples = {VPoint(100, 5), VPoint(150, 6)};
-    for (const auto& [median, value] : {std::pair{5.4, 0.05}, std::pair{5.5, 0.06}, std::pair{11.49, 0.11}})
+    for (const auto& [median, value] : {std::pair{5.4, 0.05}, std::pair{5.5, 0.06}, std::pair{11.49, 0.11},
+                                        std::pair{14.5, 0.15}, std::pair{28.5, 0.29}})
     {
         EXPECT_DOUBLE_EQ(VControlCantingOverstep(samples, median, -1, CurrentSituation()).GetValue(), value) << median;
         EXPECT_DOUBLE_EQ(VControlNPKOverstep(samples, median, 1, CurrentSituation()).GetValue(), value) << median;
+    }
+}
+
+TEST_F(CantingDetectorsTest, PutNeedsTheSituation)
+{
+    const VFramePtr frame = MakeCantStream({}).frames.front();
+    CurrentSituation().SetLoaded(false);
+    for (const VMakeDetector& make : {makeCanting, makeNpk})
+    {
+        const std::unique_ptr<VRailCantDetector> detector = make();
+        try
+        {
+            detector->Put(frame);
+            ADD_FAILURE() << "no error";
+        }
+        catch (const std::runtime_error& error)
+        {
+            EXPECT_NE(std::string(error.what()).find("Object VSituation is not initialaized."), std::string::npos)
+                << error.what();
+        }
     }
 }
 

@@ -12,6 +12,7 @@
 #include "calclib/tests/fixtures/stagedrain.h"
 #include "calclib/tests/norms/normoptionsfixture.h"
 
+#include <boost/make_shared.hpp>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -377,6 +378,33 @@ TEST_F(LevelDetectorsTest, AnalyserDropsDistortionsTheRideHasPassed)
         }
         analyser.End();
         TakeAll<VOverstepPtr>(analyser);
+    }
+}
+
+TEST_F(LevelDetectorsTest, AnalyserKeepsDistortionsAheadWhenTheRideStandsOrStepsBack)
+{
+    // Once its cluster has left, a distortion ahead of the frames held back must still catch
+    // them at Flush, though a frame then repeats the coordinate or steps back a little.
+    const VNormOptions options(GN617);
+    for (const double stepBack : {0.0, 0.25})
+    {
+        SCOPED_TRACE(stepBack);
+        const VFrameStream stream = MakeFrameStream(MakeSpec(0, 1000, BumpWithDistortion(300, 7)));
+        std::vector<VFramePtr> frames;
+        for (const VFramePtr& frame : stream.frames)
+        {
+            frames.push_back(frame);
+            if (frame->absCoord == 700)
+            {
+                const auto again = boost::make_shared<VLiveParameter>(*frame);
+                again->absCoord -= stepBack;
+                frames.push_back(again);
+            }
+        }
+        const VLevelAndDistortions found = Analyse(frames, {});
+        ASSERT_TRUE(Covers(found.distortions, 300));
+        EXPECT_FALSE(Covers(found.levels, 300));
+        EXPECT_TRUE(Covers(found.levels, 280));
     }
 }
 

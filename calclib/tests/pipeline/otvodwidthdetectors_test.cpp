@@ -15,6 +15,7 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -223,6 +224,30 @@ TEST_F(OtvodWidthDetectorsTest, UnreadOverstepsAreReportedOnDestruction)
             DetectAll(*detector, stream.frames);
         }
         EXPECT_TRUE(log.LinesOf(LOG_LEVEL_ERROR).empty());
+    }
+}
+
+TEST_F(OtvodWidthDetectorsTest, ThePutsNeedTheSituation)
+{
+    // The first slope sample looks up the speeds; without an installed situation that fails.
+    const VNormOptions options(UTN436);
+    const VFrameStream stream = MakeFrameStream(GaugeSpec(200, 20, 210, 4, 10));
+    CurrentSituation().SetLoaded(false);
+    for (const VMakeDetector& make : {make436, makeOtvod})
+    {
+        const std::unique_ptr<VGaugeSlopeDetector> detector = make();
+        try
+        {
+            for (const VFramePtr& frame : stream.frames)
+                detector->Put(frame);
+            ADD_FAILURE() << "no error";
+        }
+        catch (const std::runtime_error& error)
+        {
+            EXPECT_NE(std::string(error.what()).find("Object VSituation is not initialaized."), std::string::npos)
+                << error.what();
+        }
+        EXPECT_TRUE(detector->Empty());
     }
 }
 
