@@ -6,6 +6,13 @@
 #include "t6flib/datafile/datablock.h"
 #include "t6flib/files/filename.h"
 
+namespace {
+
+// The record version the block of trip values is written with.
+constexpr std::int32_t BLOCK_VERSION = 1;
+
+} // namespace
+
 bool VTrailProperties::Load(VBaseDataFile& file)
 {
     if (loaded)
@@ -46,7 +53,7 @@ bool VTrailProperties::Save(VBaseDataFile& file) const
         size += VDataBlock::TaggedStringSize(key) + VDataBlock::TaggedStringSize(value);
     VDataBlock block;
     if (values.empty() ||
-        !block.Create(BLOCK_TYPE, ELEMENT_USER_DEFINED, size, values.size(), 0, 0, false, false))
+        !block.Create(BLOCK_TYPE, ELEMENT_USER_DEFINED, size, values.size(), 0, BLOCK_VERSION, false, false))
         return false;
     std::uint64_t offset = 0;
     for (const auto& [key, value] : values)

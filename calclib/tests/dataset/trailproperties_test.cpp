@@ -1,5 +1,6 @@
 #include "calclib/dataset/trailproperties.h"
 
+#include "calclib/tests/lists/listfiletest.h"
 #include "t6flib/datafile/blockheader.h"
 #include "t6flib/datafile/datablock.h"
 #include "t6flib/tests/datafile/utf16text.h"
@@ -62,4 +63,30 @@ TEST(TrailProperties, TextCutShortKeepsThePairsReadBefore)
     EXPECT_FALSE(properties.Read(block));
     EXPECT_EQ(properties.Get(L"VPS"), L"ВПС-1");
     EXPECT_FALSE(properties.Has(L"CHIEF"));
+}
+
+class TrailPropertiesFileTest : public VListFileTest
+{
+};
+
+// The block holds version 1 and one record per pair, and reads back the same pairs.
+TEST_F(TrailPropertiesFileTest, SavedBlockIsVersionOneWithAPairPerRecord)
+{
+    VTrailProperties properties;
+    properties.Set(L"VPS", L"ВПС-1");
+    properties.Set(L"CHIEF", L"Иванов");
+    ASSERT_TRUE(properties.Save(file));
+
+    VDataBlock block;
+    ASSERT_TRUE(block.Load(file, VTrailProperties::BLOCK_TYPE, true));
+    EXPECT_EQ(block.GetParameterCode(), 1);
+    EXPECT_EQ(block.GetElementType(), ELEMENT_USER_DEFINED);
+    EXPECT_EQ(block.GetRecordCount(), 2u);
+    EXPECT_EQ(block.GetRecordSize(), 0u);
+    VDataBlock::Release(file, VTrailProperties::BLOCK_TYPE);
+
+    VTrailProperties read;
+    ASSERT_TRUE(read.Load(file));
+    EXPECT_EQ(read.Get(L"VPS"), L"ВПС-1");
+    EXPECT_EQ(read.Get(L"CHIEF"), L"Иванов");
 }
