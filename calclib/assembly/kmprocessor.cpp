@@ -57,11 +57,6 @@ VKmProcessor::~VKmProcessor()
                                     << item.overstep->GetDescription();
 }
 
-const VSituation& VKmProcessor::Situation()
-{
-    return CheckedCurrentSituation();
-}
-
 bool VKmProcessor::ExpandVisibleRange()
 {
     return DetectOptions().GetOption(L"EXPAND_VISIBLE_RANGE").IsYes();
@@ -69,7 +64,7 @@ bool VKmProcessor::ExpandVisibleRange()
 
 void VKmProcessor::Put(const VOverstepPtr& overstep)
 {
-    pending.push_back(VPending{overstep, GetOverstepAdminIndex(*overstep, Situation())});
+    pending.push_back(VPending{overstep, GetOverstepAdminIndex(*overstep, CheckedCurrentSituation())});
     AssignOversteps();
     DropLost();
 }
@@ -193,7 +188,7 @@ void VLiveKmProcessor::AssignOldest()
 
 void VLiveKmProcessor::AssignFrame(const VFramePtr& frame)
 {
-    StartKmIfNeeded(frame, Situation(), &lookAhead);
+    StartKmIfNeeded(frame, CheckedCurrentSituation(), &lookAhead);
     outputQueue.back()->AddFrame(frame);
 }
 
@@ -235,7 +230,7 @@ std::uint64_t VLiveKmProcessorLegacy::GetOverstepAdminIndex(const VBasicOverstep
 
 void VLiveKmProcessorLegacy::AssignFrame(const VFramePtr& frame)
 {
-    StartKmIfNeeded(frame, Situation(), nullptr);
+    StartKmIfNeeded(frame, CheckedCurrentSituation(), nullptr);
     VLiveKmData& newest = *outputQueue.back();
     newest.AddFrame(frame);
     if (outputQueue.size() > 1 &&

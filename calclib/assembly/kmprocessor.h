@@ -68,7 +68,6 @@ protected:
     // More than two records whose creation coordinates lie more than 2000 m apart.
     bool HasSpanToRelease() const;
 
-    static const VSituation& Situation();
     static bool ExpandVisibleRange();
 
     std::deque<VFramePtr> history;

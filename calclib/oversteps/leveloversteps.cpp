@@ -18,11 +18,6 @@
 
 namespace {
 
-double RoundHundredths(double x)
-{
-    return std::floor(x * 100 + 0.5) / 100;
-}
-
 // The length of a run-based kind: at least one metre.
 double RunLength(double start, double end)
 {
@@ -300,7 +295,7 @@ VRailCantOverstep::VRailCantOverstep(const VExcess& run, std::int32_t railSide, 
     constexpr double steepCant = 100.0 / 11;
     VRunPosition::Apply(*this, run, situation);
     const bool steep = run.GetMaxValue() > steepCant;
-    value = RoundHundredths(steep ? run.GetMaxValue() : run.GetMinValue());
+    value = RoundTo(steep ? run.GetMaxValue() : run.GetMinValue(), 2);
     length = RunLength(start, end);
     const double x = GetAbsCoord();
     workLevelNorm = situation.GetWorkLevelNorm(x);

@@ -6,6 +6,7 @@
 #include "calclib/oversteps/basicoverstep.h"
 #include "calclib/situation/situation.h"
 #include "calclib/tests/fixtures/debuglogcapture.h"
+#include "calclib/tests/fixtures/detectortest.h"
 #include "calclib/tests/fixtures/situationfixture.h"
 #include "calclib/tests/fixtures/stagedrain.h"
 #include "calclib/tests/norms/normoptionsfixture.h"
@@ -17,7 +18,6 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
-#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -188,16 +188,7 @@ TEST(AccelerationOverstepDetector, BothDetectorsNeedTheSituation)
     VAnpOverstepDetectorOld anp;
     for (VDataIn<VFramePtr>* detector : std::vector<VDataIn<VFramePtr>*>{&acceleration, &anp})
     {
-        try
-        {
-            detector->Put(frames.front());
-            ADD_FAILURE() << "no error";
-        }
-        catch (const std::runtime_error& error)
-        {
-            EXPECT_NE(std::string(error.what()).find("Object VSituation is not initialaized."), std::string::npos)
-                << error.what();
-        }
+        ExpectSituationNotInstalled([&] { detector->Put(frames.front()); });
     }
 }
 

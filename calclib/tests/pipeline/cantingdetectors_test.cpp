@@ -19,7 +19,6 @@
 #include <utility>
 #include <functional>
 #include <memory>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -235,16 +234,7 @@ TEST_F(CantingDetectorsTest, PutNeedsTheSituation)
     for (const VMakeDetector& make : {makeCanting, makeNpk})
     {
         const std::unique_ptr<VRailCantDetector> detector = make();
-        try
-        {
-            detector->Put(frame);
-            ADD_FAILURE() << "no error";
-        }
-        catch (const std::runtime_error& error)
-        {
-            EXPECT_NE(std::string(error.what()).find("Object VSituation is not initialaized."), std::string::npos)
-                << error.what();
-        }
+        ExpectSituationNotInstalled([&] { detector->Put(frame); });
     }
 }
 

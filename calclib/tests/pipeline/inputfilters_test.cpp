@@ -6,6 +6,7 @@
 #include "baselib/core/singleton.h"
 #include "baselib/log/log.h"
 #include "calclib/frames/liveparameter.h"
+#include "calclib/tests/fixtures/detectortest.h"
 #include "calclib/tests/fixtures/situationfixture.h"
 #include "calclib/tests/fixtures/stagedrain.h"
 #include "calclib/tests/norms/normoptionsfixture.h"
@@ -312,16 +313,7 @@ TEST(InputFilters, InvalidCoordFilterNeedsTheSituation)
     const VScopedCurrentSituation situation{VSituation(VSituationTestWay::Make())};
     CurrentSituation().SetLoaded(false);
     VInvalidCoordFilter filter;
-    try
-    {
-        filter.Put(MakeFrame(100));
-        FAIL() << "no exception";
-    }
-    catch (const std::runtime_error& error)
-    {
-        EXPECT_NE(std::string(error.what()).find("Object VSituation is not initialaized."), std::string::npos)
-            << error.what();
-    }
+    ExpectSituationNotInstalled([&] { filter.Put(MakeFrame(100)); });
     EXPECT_TRUE(filter.Empty());
 }
 

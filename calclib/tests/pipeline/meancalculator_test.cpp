@@ -3,6 +3,7 @@
 #include "baselib/core/exception.h"
 #include "baselib/log/log.h"
 #include "calclib/frames/liveparameter.h"
+#include "calclib/tests/fixtures/detectortest.h"
 #include "calclib/tests/fixtures/framestream.h"
 #include "calclib/tests/fixtures/situationfixture.h"
 #include "calclib/tests/norms/normoptionsfixture.h"
@@ -302,14 +303,5 @@ TEST(MeanCalculator, ComputingNeedsTheSituation)
     VMeanCalculator stage;
     // Taking a frame in computes nothing yet.
     stage.Put(MakeStream(1, 0, 1, [](VLiveParameter& f, std::size_t, double) { SetAll(f, 1); }).front());
-    try
-    {
-        stage.Flush();
-        FAIL() << "no exception";
-    }
-    catch (const std::runtime_error& error)
-    {
-        EXPECT_NE(std::string(error.what()).find("Object VSituation is not initialaized."), std::string::npos)
-            << error.what();
-    }
+    ExpectSituationNotInstalled([&] { stage.Flush(); });
 }

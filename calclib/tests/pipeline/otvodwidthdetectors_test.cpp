@@ -5,6 +5,7 @@
 #include "calclib/oversteps/basicoverstep.h"
 #include "calclib/situation/situation.h"
 #include "calclib/tests/fixtures/debuglogcapture.h"
+#include "calclib/tests/fixtures/detectortest.h"
 #include "calclib/tests/fixtures/framestream.h"
 #include "calclib/tests/fixtures/situationfixture.h"
 #include "calclib/tests/fixtures/stagedrain.h"
@@ -15,7 +16,6 @@
 #include <cmath>
 #include <functional>
 #include <memory>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -236,17 +236,10 @@ TEST_F(OtvodWidthDetectorsTest, ThePutsNeedTheSituation)
     for (const VMakeDetector& make : {make436, makeOtvod})
     {
         const std::unique_ptr<VGaugeSlopeDetector> detector = make();
-        try
-        {
+        ExpectSituationNotInstalled([&] {
             for (const VFramePtr& frame : stream.frames)
                 detector->Put(frame);
-            ADD_FAILURE() << "no error";
-        }
-        catch (const std::runtime_error& error)
-        {
-            EXPECT_NE(std::string(error.what()).find("Object VSituation is not initialaized."), std::string::npos)
-                << error.what();
-        }
+        });
         EXPECT_TRUE(detector->Empty());
     }
 }
