@@ -7,7 +7,13 @@
 //
 // BM_CurveEvaluation: one curve of 500 m, 1 km and 2 km (50 m transitions, radius 800 m, 80 mm,
 // one set speed over the whole way) fed to a fresh detector and ended; the time per frame should
-// grow no faster than the logarithm of the curve's frames.
+// grow no faster than the logarithm of the curve's frames. Each frame is copied into a fresh
+// record just before it is put, as the chain hands the detector a record it has just made: put
+// straight from frames made long before, the detector would read every frame back from memory,
+// and the longer curves would time the memory rather than the evaluation.
+// BM_CurveGrowth: the three curves in turn in each round, so that the machine's drift over the
+// run falls alike on all three; the summary line gives the growth of the time from one curve to
+// the next of each round, their medians and the growth allowed (frames times their logarithm).
 //
 // BM_RecalculationChain: the 100 km trip of the whole-trip recalculation benchmark opened and
 // loaded, then every frame pushed through the recalculation chain whose geometry composite has
@@ -35,7 +41,11 @@
 
 #include <boost/make_shared.hpp>
 
+#include <algorithm>
+#include <array>
 #include <chrono>
+#include <cmath>
+#include <iostream>
 #include <deque>
 #include <filesystem>
 #include <map>
@@ -176,6 +186,25 @@ void BM_PrimaryGroup(benchmark::State& state)
     state.counters["oversteps"] = static_cast<double>(oversteps);
 }
 
+// One curve through a fresh detector, each frame a fresh record; the number of oversteps.
+std::size_t EvaluateCurve(const VFrames& frames)
+{
+    VSummaryCurveOverstepDetector detector;
+    std::size_t oversteps = 0;
+    for (const VFramePtr& frame : frames)
+    {
+        detector.Put(boost::make_shared<VLiveParameter>(*frame));
+        for (; detector.Ready(); detector.Pop())
+            ++oversteps;
+    }
+    detector.Flush();
+    for (detector.End(); !detector.Empty(); detector.Pop())
+        ++oversteps;
+    return oversteps;
+}
+
+constexpr std::array<double, 3> CURVE_LENGTHS = {500, 1000, 2000};
+
 void BM_CurveEvaluation(benchmark::State& state)
 {
     const double length = static_cast<double>(state.range(0));
@@ -184,13 +213,62 @@ void BM_CurveEvaluation(benchmark::State& state)
     const VScopedCurrentSituation situation{WayWithCurve(length)};
     const VFrames& frames = CurveFrames(length);
     std::size_t oversteps = 0;
-    MeasureFrames(state, frames, [&] {
-        std::vector<boost::shared_ptr<VSummaryCurveOverstepDetector>> detector{
-            boost::make_shared<VSummaryCurveOverstepDetector>()};
-        oversteps = DriveDetectors(detector, frames);
-    });
+    MeasureFrames(state, frames, [&] { oversteps = EvaluateCurve(frames); });
     state.counters["oversteps"] = static_cast<double>(oversteps);
     state.counters["frames"] = static_cast<double>(frames.size());
+}
+
+// The growth of each round from one curve length to the next.
+struct VGrowth
+{
+    std::vector<std::array<double, 2>> rounds;
+    std::array<double, 2> allowed{};
+};
+
+VGrowth& Growth()
+{
+    static VGrowth growth;
+    return growth;
+}
+
+// The least time of one evaluation of the curve over passes that last at least 50 ms together.
+double CurveSeconds(double length)
+{
+    const VScopedCurrentSituation situation{WayWithCurve(length)};
+    const VFrames& frames = CurveFrames(length);
+    double best = 0;
+    double total = 0;
+    while (total < 0.05)
+    {
+        const auto start = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(EvaluateCurve(frames));
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        best = total == 0 ? seconds : std::min(best, seconds);
+        total += seconds;
+    }
+    return best;
+}
+
+void BM_CurveGrowth(benchmark::State& state)
+{
+    PrepareDetection();
+    const VNormOptions options(L"УТН-436/р");
+    std::array<double, 3> frames{};
+    for (std::size_t i = 0; i < CURVE_LENGTHS.size(); ++i)
+    {
+        const VScopedCurrentSituation situation{WayWithCurve(CURVE_LENGTHS[i])};
+        frames[i] = static_cast<double>(CurveFrames(CURVE_LENGTHS[i]).size());
+    }
+    for (std::size_t i = 0; i < 2; ++i)
+        Growth().allowed[i] = frames[i + 1] * std::log(frames[i + 1]) / (frames[i] * std::log(frames[i]));
+    for (auto _ : state)
+    {
+        std::array<double, 3> seconds{};
+        for (std::size_t i = 0; i < CURVE_LENGTHS.size(); ++i)
+            seconds[i] = CurveSeconds(CURVE_LENGTHS[i]);
+        Growth().rounds.push_back({seconds[1] / seconds[0], seconds[2] / seconds[1]});
+        state.SetIterationTime(seconds[0] + seconds[1] + seconds[2]);
+    }
 }
 
 constexpr double TRIP_LENGTH = 100000;
@@ -291,6 +369,7 @@ void BM_RecalculationChain(benchmark::State& state)
 
 BENCHMARK(BM_PrimaryGroup)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CurveEvaluation)->Arg(500)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CurveGrowth)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(9);
 BENCHMARK(BM_RecalculationChain)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
 
 } // namespace
@@ -300,6 +379,22 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    const VGrowth& growth = Growth();
+    if (!growth.rounds.empty())
+    {
+        std::cout << "growth of a curve's evaluation time, 500 m to 1 km and 1 km to 2 km, per round:";
+        std::array<std::vector<double>, 2> steps;
+        for (const auto& round : growth.rounds)
+        {
+            std::cout << ' ' << round[0] << '/' << round[1];
+            for (std::size_t i = 0; i < 2; ++i)
+                steps[i].push_back(round[i]);
+        }
+        for (auto& step : steps)
+            std::sort(step.begin(), step.end());
+        std::cout << "; medians " << steps[0][steps[0].size() / 2] << " and " << steps[1][steps[1].size() / 2]
+                  << " (allowed " << growth.allowed[0] << " and " << growth.allowed[1] << ")\n";
+    }
     std::filesystem::remove_all(BenchmarkFolder());
     return 0;
 }
