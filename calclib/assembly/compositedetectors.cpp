@@ -1,5 +1,6 @@
 #include "calclib/assembly/compositedetectors.h"
 
+#include "calclib/frames/parametersources.h"
 #include "calclib/norms/detecttables.h"
 #include "calclib/situation/situation.h"
 
@@ -43,6 +44,10 @@ VCompositeOverstepDetector::VFrameStep VCompositeOverstepDetector::Advance(
     const VSituation& situation, const boost::shared_ptr<VLiveParameter>& frame, VCompositeWatch& watch,
     std::initializer_list<VFrameDetectorGroup*> groups)
 {
+    // What the sources of this frame share is worked out once here, for every detector of the
+    // composites that the frame passes, after the geometry composite has set the ride's time base.
+    if (!frame->sourceContext)
+        StampSourceContext(*frame);
     const double x = frame->absCoord;
     // The division watch takes only frames whose kilometre did not change.
     if (watch.kmWatch.Put(situation.GetKmIndex(x)) || watch.divisionWatch.Put(situation.GetDivisionIndex(x)))

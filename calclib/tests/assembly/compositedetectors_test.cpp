@@ -1,10 +1,12 @@
 #include "calclib/assembly/compositedetectors.h"
 
+#include "calclib/frames/parametersources.h"
 #include "calclib/norms/detecttables.h"
 #include "calclib/situation/situation.h"
 #include "calclib/tests/fixtures/debuglogcapture.h"
 #include "calclib/tests/fixtures/detectortest.h"
 #include "calclib/tests/fixtures/framestream.h"
+#include "calclib/tests/fixtures/situationfixture.h"
 #include "calclib/tests/fixtures/stagedrain.h"
 #include "calclib/tests/oversteps/kmtestoverstep.h"
 
@@ -50,10 +52,14 @@ public:
     std::vector<double> flushedAfter;
     int ends = 0;
 
+    // The sample time of each frame's source context as the detector got it; 0 without one.
+    std::vector<std::uint32_t> sampleTimes;
+
     void Put(const VFramePtr& frame) override
     {
         const double x = frame->absCoord;
         seen.push_back(x);
+        sampleTimes.push_back(frame->sourceContext ? frame->sourceContext->sampleTime : 0);
         for (double centre : Planted(ready, x))
             outputQueue.push_back(At(centre, type));
         for (double centre : Planted(held, x))
@@ -438,6 +444,38 @@ TEST_F(CompositeDetectorsTest, GeometrySetsTheRideFromItsFirstFrames)
         EXPECT_EQ(situation.GetRideTimeBase(), 3600.5);
         EXPECT_EQ(situation.GetRideStartTime(), 1700000000u);
         EXPECT_EQ(log.Lines(), std::vector<std::wstring>{c.line});
+    }
+}
+
+// The detectors of every composite get their frames with the shared source context worked out,
+// the geometry composite's after it has taken the ride's time base from the first frame: under
+// "время GPS" the first frame's own satellite time is the reference, so its samples take the
+// ride's start.
+TEST_F(CompositeDetectorsTest, DetectorsGetStampedFrames)
+{
+    const VScopedDetectOption option(L"DATE_TIME_SOURCE", L"время GPS");
+    for (const VKind& kind : Kinds())
+    {
+        SCOPED_TRACE(kind.name);
+        VSituation& situation = CurrentSituation();
+        situation.SetRideTimeBase(0);
+        const VFakes fakes = kind.MakeFakes();
+        auto composite = kind.make(fakes);
+        const std::vector<VFramePtr> frames = Frames(100, 130, 10);
+        for (std::size_t i = 0; i < frames.size(); ++i)
+        {
+            frames[i]->startTime = 1700000000;
+            frames[i]->gpsTime.Set(3600 + 10 * double(i), false);
+            composite->Put(frames[i]);
+        }
+        if (std::wstring(kind.className) == L"VGeometryOverstepDetector")
+            EXPECT_EQ(fakes.back()->sampleTimes,
+                      (std::vector<std::uint32_t>{1700000000, 1700000010, 1700000020, 1700000030}));
+        for (std::size_t i = 0; i < frames.size(); ++i)
+        {
+            ASSERT_TRUE(frames[i]->sourceContext.has_value());
+            EXPECT_EQ(fakes.back()->sampleTimes[i], GetSampleTime(*frames[i]));
+        }
     }
 }
 
