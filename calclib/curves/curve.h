@@ -338,13 +338,14 @@ public:
     static double RoundToStandardLevel(double level);
 
     // Elevation modelling and wear spans. The modelling needs both mark lists to pass their
-    // checks with signs and to hold as many marks each; it puts the level marks on the frames of
-    // the plan marks (SyncLevelMarkFrames, all) and gives both level marks of each circular part a
-    // standard elevation signed like the curve (-1 when its plan mark values sum below 0, else
-    // +1), for the design radius of the part's first plan mark (GetDesignRadius) and the curve's
-    // own speeds. A part without an acceptable elevation throws std::runtime_error "Невозможно
-    // подобрать оптимальное (рациональное) возвышение. Кривая с координатами km:m - km:m" with
-    // the way coordinates of its level marks; the parts before it keep their new values.
+    // checks with signs and no more level marks than plan marks; it puts the level marks on the
+    // frames of the plan marks (SyncLevelMarkFrames, all, when both lists are of one length) and
+    // gives both level marks of each circular part a standard elevation signed like the curve
+    // (-1 when its plan mark values sum below 0, else +1), for the design radius of the part's
+    // first plan mark (GetDesignRadius) and the curve's own speeds. A part without an
+    // acceptable elevation throws std::runtime_error "Невозможно подобрать оптимальное
+    // (рациональное) возвышение. Кривая с координатами km:m - km:m" with the way coordinates of
+    // its level marks; the parts before it keep their new values.
     // The optimal elevation (FindOptimalElevation, checked); returns the last one written
     // (signed), 0 when the marks are not valid.
     double CreateLevelOptimal(VDataSet& dataSet);

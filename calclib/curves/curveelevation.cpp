@@ -26,11 +26,12 @@ constexpr double COARSE_ROUNDING_CURVATURE = 350;
 // The length of a straight insertion that is always evaluated, m.
 constexpr double INSERTION_LENGTH = 25;
 
-// The marks the elevation can be modelled on: both lists valid with signs and of one length.
+// The marks the elevation can be modelled on: both lists valid with signs, and a plan mark for
+// every level mark, since circular part i of the level takes the radius of plan mark i.
 bool HasModelMarks(const VCurve& curve)
 {
     return curve.CheckPlanMarks(true) && curve.CheckLevelMarks(true) &&
-           curve.GetPlanMarkCount() == curve.GetLevelMarkCount();
+           curve.GetLevelMarkCount() <= curve.GetPlanMarkCount();
 }
 
 // The sign the modelled elevation takes: -1 for a curve whose plan marks sum below 0, else +1.

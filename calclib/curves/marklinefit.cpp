@@ -265,14 +265,17 @@ void ExtendSamples(VZeroLineTraits::VPoints& samples, const VInterval& interval,
 {
     if (samples.size() < 2)
         return;
+    // Negative for samples in decreasing x: the front then grows towards the upper end.
     const double spacing = (samples.back().x - samples.front().x) / static_cast<double>(samples.size() - 1);
-    if (!(spacing > 0) || !std::isfinite(spacing))
+    if (spacing == 0 || !std::isfinite(spacing))
         return;
     // Refused before anything is added: the samples stay whole.
     const bool extendFront = interval.Contains(samples.front().x);
     const bool extendBack = interval.Contains(samples.back().x);
-    if ((extendFront && (samples.front().x - interval.lower) / spacing > MaxExtension) ||
-        (extendBack && (interval.upper - samples.back().x) / spacing > MaxExtension))
+    const double frontReach = spacing > 0 ? samples.front().x - interval.lower : interval.upper - samples.front().x;
+    const double backReach = spacing > 0 ? interval.upper - samples.back().x : samples.back().x - interval.lower;
+    if ((extendFront && frontReach / std::fabs(spacing) > MaxExtension) ||
+        (extendBack && backReach / std::fabs(spacing) > MaxExtension))
         throw OUT_OF_BOUNDS_ERROR;
 
     const double frontValue = zeroFill ? 0 : samples.front().value;

@@ -120,10 +120,10 @@ private:
     VZeroLineFitSettings settings;
 };
 
-// Extends samples (in increasing x) at their mean spacing: prepends while the first lies inside
-// the interval, then appends while the last does, with 0 or the end value. Samples at one x are
-// left alone; an extension of more than a million samples at one end fails with "Out of bounds"
-// and leaves them as they were.
+// Extends samples (in increasing or decreasing x) at their mean spacing: prepends while the
+// first lies inside the interval, then appends while the last does, with 0 or the end value.
+// Samples at one x are left alone; an extension of more than a million samples at one end fails
+// with "Out of bounds" and leaves them as they were.
 void ExtendSamples(VZeroLineTraits::VPoints& samples, const VInterval& interval, bool zeroFill);
 
 // One weight per sample of the fit: 10·|slope| + 1 of the regression line over a 50 m window

@@ -52,11 +52,11 @@ double MaxDeviationLobe(const VZeroLineTraits::VSamples& samples, const VZeroLin
         return 0;
     VZeroLineTraits::VPoints extended = points;
     ExtendEnds(extended, 1000);
+    // Every point counts: a vertical step is a section of no width that no lookup falls on, so
+    // the line keeps its value on both sides of the step.
     std::vector<VPlanePoint> nodes;
-    // A vertical step would give no value at its x: its first point stands for it.
     for (const point_t& p : extended)
-        if (nodes.empty() || nodes.back().x != p.x)
-            nodes.push_back({p.x, p.value});
+        nodes.push_back({p.x, p.value});
     const VPiecewiseLinear line(nodes, false);
 
     std::vector<point_t> deviations;

@@ -593,6 +593,10 @@ std::int32_t VSituation::GetRampedSpeed(VSpeedCategory category, double x) const
 
 double VSituation::GetP50Correction(double x) const
 {
+    // Looked up by its hash: the wear channels ask for every frame.
+    static const std::uint64_t key = HashWString(L"USE_P50_CORRECTION");
+    if (!DetectOptions().GetOptionByHash(key).IsYes())
+        return 0;
     const std::int32_t type = GetRailsType(x);
     return type == 4 ? 3 : type == 5 ? 5 : 0;
 }

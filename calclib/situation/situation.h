@@ -147,7 +147,8 @@ public:
     double GetRadius(double x) const;
     double GetPassportRadius(double x) const;
     double GetZeroLineRadius(double x) const;
-    // The wear correction of the rail type at x, mm: 3 for type 4, 5 for type 5, else 0.
+    // The wear correction of the rail type at x, mm: 3 for type 4, 5 for type 5, else 0; always 0
+    // while USE_P50_CORRECTION is off.
     double GetP50Correction(double x) const;
     // The absolute radius (m, whole metres) of the plan zero line at x, the versine on a chord with
     // arms 17.4 and 4.1 m; no valid radius on a straight.

@@ -249,6 +249,33 @@ TEST_F(CurveElevationTest, OptimalElevationOfACompoundCurveStopsAtThePartWithout
     EXPECT_EQ(LevelValues(curve), (std::vector<double>{0, 45, 45, 150, 150, 0}));
 }
 
+TEST_F(CurveElevationTest, FewerLevelPartsThanPlanPartsTakeTheRadiiOfTheFirstPlanParts)
+{
+    // A compound curve of 600 m and 1000 m under one elevation: the level part takes the
+    // design radius of plan mark 1, as a curve of that one radius on the level marks does.
+    const std::size_t first = place.start;
+    const std::vector<std::size_t> levelFrames = {first, first + 200, first + 800, first + 1000};
+    VCurve compound;
+    for (const std::size_t frame : {first, first + 200, first + 400, first + 600, first + 800, first + 1000})
+        compound.AddPlanMark(frame, frame == first || frame == first + 1000 ? 0 : frame < first + 500 ? CURVATURE : 50);
+    for (std::size_t i = 0; i < levelFrames.size(); ++i)
+        compound.AddLevelMark(levelFrames[i], i == 0 || i == 3 ? 0 : 40);
+    compound.speeds = Speeds(110, 95, 70);
+    VCurve single = MakeCurve(levelFrames, {0, CURVATURE, CURVATURE, 0}, {0, 40, 40, 0});
+    single.speeds = compound.speeds;
+
+    VCurve optimal = compound;
+    const double expected = *FindOptimalElevation(GetDesignRadius(CURVATURE), compound.speeds, true);
+    EXPECT_EQ(optimal.CreateLevelOptimal(*dataSet), expected);
+    EXPECT_EQ(LevelValues(optimal), (std::vector<double>{0, expected, expected, 0}));
+
+    VCurve rational = compound;
+    rational.CreateLevelRational(*dataSet);
+    single.CreateLevelRational(*dataSet);
+    EXPECT_NE(LevelValues(single), LevelValues(compound));
+    EXPECT_EQ(LevelValues(rational), LevelValues(single));
+}
+
 TEST_F(CurveElevationTest, ErrorTextNamesTheWayCoordinatesOfTheMarks)
 {
     VCurve curve = FixtureCurve(1, 40);

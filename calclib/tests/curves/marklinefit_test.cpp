@@ -216,6 +216,10 @@ TEST(VMarkLineFitTest, ExtendSamples)
     VPoints ends = Line({0, 1, 2}, {3, 4, 5});
     ExtendSamples(ends, VInterval(-1, 3, true, true), false);
     EXPECT_EQ(ends, Line({-2, -1, 0, 1, 2, 3, 4}, {3, 3, 3, 4, 5, 5, 5}));
+    // Samples of a ride towards decreasing x go on at their own (negative) spacing.
+    VPoints backward = Line({2, 1, 0}, {5, 4, 3});
+    ExtendSamples(backward, VInterval(-1, 3, true, true), false);
+    EXPECT_EQ(backward, Line({4, 3, 2, 1, 0, -1, -2}, {5, 5, 5, 4, 3, 3, 3}));
 
     // Samples at one x, and one sample, stay as they are.
     VPoints together = Line({5, 5, 5}, {1, 2, 3});

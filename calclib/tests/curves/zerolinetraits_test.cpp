@@ -307,6 +307,13 @@ TEST(ZeroLineTraitsPlan, CheckDeviationWarnsOfAMissedRadius)
     EXPECT_TRUE(log.Contains(L"Отклонение кривизны от нулевой линии на 1.15. Возможно пропущен радиус."));
     // Beyond its last point the line keeps its end value rather than going on rising.
     EXPECT_FALSE(traits.CheckDeviation({{0, 0}, {10, 5}}, Samples(10, 810, 81, 5)));
+    // Vertical steps up to 50 at x 0 and down at x 100: the arc between them stays at 50, so
+    // samples on the stepped line do not deviate from it.
+    const VPoints steps{{-100, 0}, {0, 0}, {0, 50}, {100, 50}, {100, 0}, {200, 0}};
+    VSamples onSteps;
+    for (double x = -50; x <= 250; x += 1)
+        onSteps.push_back({x, x >= 0 && x < 100 ? 50.0 : 0.0});
+    EXPECT_FALSE(traits.CheckDeviation(steps, onSteps));
 }
 
 TEST(ZeroLineTraitsLevel, SimplifyMergesSmallTransitions)

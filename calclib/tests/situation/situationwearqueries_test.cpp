@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
-TEST(SituationWearQueries, ByTheRailTypeAtTheCoordinate)
+namespace {
+
+// Rail types 4, 5 and 1 over [0, 1000), [1000, 2000) and [2000, 3000).
+VSituation MakeRailTypesSituation()
 {
     VAprinfo aprinfo = VSituationTestWay::MakeKms();
     for (const auto& [base, end, type] : {std::tuple{0.0, 1000.0, 4}, {1000.0, 2000.0, 5}, {2000.0, 3000.0, 1}})
@@ -17,11 +20,27 @@ TEST(SituationWearQueries, ByTheRailTypeAtTheCoordinate)
         rail.value = type;
         aprinfo.railsType.Add(rail);
     }
-    const VSituation situation(aprinfo);
+    return VSituation(aprinfo);
+}
+
+} // namespace
+
+TEST(SituationWearQueries, ByTheRailTypeAtTheCoordinate)
+{
+    const VSituation situation = MakeRailTypesSituation();
+    const VScopedDetectOption on(L"USE_P50_CORRECTION", L"Да");
     EXPECT_DOUBLE_EQ(situation.GetP50Correction(500), 3);
     EXPECT_DOUBLE_EQ(situation.GetP50Correction(1500), 5);
     EXPECT_DOUBLE_EQ(situation.GetP50Correction(2500), 0);
     EXPECT_DOUBLE_EQ(situation.GetP50Correction(5000), 0);
+}
+
+TEST(SituationWearQueries, NoCorrectionWhileTheOptionIsOff)
+{
+    const VSituation situation = MakeRailTypesSituation();
+    const VScopedDetectOption off(L"USE_P50_CORRECTION", L"Нет");
+    EXPECT_DOUBLE_EQ(situation.GetP50Correction(500), 0);
+    EXPECT_DOUBLE_EQ(situation.GetP50Correction(1500), 0);
 }
 
 // The working plan zero line of a curve of radius 500 to the right (alignment values on the
