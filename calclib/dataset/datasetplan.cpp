@@ -16,7 +16,7 @@ namespace {
 std::int32_t CheckVariant(std::int32_t code, std::int32_t real, std::int32_t model)
 {
     if (code != real && code != model)
-        throw VSimpleException(L"Некорректный код параметра", L"(" + std::to_wstring(code) + L")");
+        throw VSimpleException(L"Некорректный код параметра", L"(" + std::to_wstring(code) + L")", V_SOURCE);
     return code;
 }
 

@@ -58,7 +58,19 @@ void ClassifyWave(VOverstepList& list, std::int32_t speed, double start, double 
 
 double GetJaggyPlanBase(const VAprinfo& aprinfo, double x)
 {
-    return GetBaseAt(JAGGY_BASE(), [&aprinfo](double d) { return MaxSpeedAt(aprinfo, d); }, x);
+    // Every place 1 m apart from 10 m before to 10 m after counts, even where both ends lie at the
+    // same base: a short stretch of another speed between them still widens or narrows the base.
+    // The places are reached by adding 1 m at a time, so their number follows that rounding; at
+    // most 21 of them, which also ends the loop at an infinite coordinate.
+    const JAGGY_BASE base;
+    double sum = 0;
+    int places = 0;
+    for (double d = x - 10; d <= x + 10 && places < 21; d += 1)
+    {
+        sum += base.GetValue(MaxSpeedAt(aprinfo, d));
+        ++places;
+    }
+    return sum / places;
 }
 
 void BuildJaggyPlan(VParameter& offset, const VCoordinateParameter& coordinate, const VPlanElemList& elements,

@@ -10,7 +10,7 @@ class VOverstepList;
 class VPlanElemList;
 
 // The base over which the jaggy plan is taken at x, m: the jaggedness base of the highest set
-// speed, smoothed over ±10 m across speed changes.
+// speed, the mean over the places 1 m apart within ±10 m.
 double GetJaggyPlanBase(const VAprinfo& aprinfo, double x);
 
 // The jaggy plan from the plan offset (cm): from the first frame whose offset is not 0 to before

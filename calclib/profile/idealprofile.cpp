@@ -65,7 +65,9 @@ bool LoadProfileDeviation(VParameter& deviation, const VParameter& profile, cons
         const std::span<float> values = deviation.Rewrite(0);
         const std::span<const float> p = profile.GetValues();
         const std::span<const float> a = ideal.GetValues();
-        for (std::size_t i = static_cast<std::size_t>(first); i <= static_cast<std::size_t>(last); ++i)
+        // An ideal profile longer than the measured one has no deviation past the profile's end.
+        const std::size_t end = std::min(static_cast<std::size_t>(last) + 1, values.size());
+        for (std::size_t i = static_cast<std::size_t>(first); i < end; ++i)
             values[i] = (p[i] - a[i]) * 10;
     }
     deviation.ResetCaches();

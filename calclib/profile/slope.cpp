@@ -209,12 +209,11 @@ bool VSlopeList::BuildFromMarks(const VProfileMarkList& marks)
 
 std::int64_t VSlopeList::FindElement(double x) const
 {
-    // The elements follow each other: the first whose end is not before x is the only candidate.
-    const auto it = std::partition_point(items.begin(), items.end(),
-                                         [x](const VSlope& slope) { return slope.end.coordinate < x; });
-    if (it == items.end() || it->start.coordinate > x)
-        return -1;
-    return it - items.begin();
+    // Marks read from a file need not be in frame order, so the elements are walked in list order.
+    const auto it = std::find_if(items.begin(), items.end(), [x](const VSlope& slope) {
+        return slope.start.coordinate <= x && x <= slope.end.coordinate;
+    });
+    return it == items.end() ? -1 : it - items.begin();
 }
 
 std::int64_t VSlopeList::Locate(double x) const

@@ -204,6 +204,8 @@ TEST_F(DerivedPlanGeometryTest, PlansAreLoadedOnceAndBuiltAgainAfterUnloading)
     {
         EXPECT_EQ(e.GetMessage(), L"Некорректный код параметра");
         EXPECT_EQ(e.GetDetails(), L"(94)");
+        // The log shows where it was thrown.
+        EXPECT_NE(e.GetLocation().find(L".cpp:"), std::wstring::npos) << e.GetLocation();
     }
 }
 

@@ -244,6 +244,18 @@ TEST(JaggyPlanTest, TheMeanIsTakenOverTheBaseOfTheSetSpeed)
     }
 }
 
+TEST(JaggyPlanTest, TheBaseIsTheMeanOverTwentyOnePlacesEvenWhereBothEndsAgree)
+{
+    // A 10 m stretch of 130 km/h (base 70 m) inside 120 km/h (base 60 m): from 1005.5 m the places
+    // 995.5 to 1015.5 m hold ten of the stretch, though both ends lie outside it.
+    VAprinfo aprinfo = VSituationTestWay::MakeKms();
+    aprinfo.speedList.Add(VSituationTestWay::SpeedRecord(0, 1000, VSpeeds(120, 80)));
+    aprinfo.speedList.Add(VSituationTestWay::SpeedRecord(1000, 1010, VSpeeds(130, 80)));
+    aprinfo.speedList.Add(VSituationTestWay::SpeedRecord(1010, VSituationTestWay::End, VSpeeds(120, 80)));
+    EXPECT_NEAR(GetJaggyPlanBase(aprinfo, 1005.5), (10 * 70 + 11 * 60) / 21.0, 1e-9);
+    EXPECT_EQ(GetJaggyPlanBase(aprinfo, 1500.5), 60);
+}
+
 TEST(JaggyPlanTest, FramesNearSideTracksAndCurvesAreLeftOutOutsideTheOffsetZeroUnflagged)
 {
     // Without a set speed the base is 60 m: a frame within 30 m of an element reaches it.

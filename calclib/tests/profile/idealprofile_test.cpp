@@ -117,6 +117,26 @@ TEST_F(IdealProfileTest, DeviationBetweenTheFirstAndLastIdealFrame)
     EXPECT_FALSE(none.IsLoaded());
 }
 
+// An ideal profile longer than the measured one: the deviation keeps to the profile's frames.
+TEST_F(IdealProfileTest, DeviationOfAShorterProfileKeepsToItsFrames)
+{
+    BuildSummit();
+    VParameter ideal;
+    ASSERT_TRUE(LoadIdealProfile(ideal, profile, coordinates, slopes));
+    for (const std::size_t count : {std::size_t{0}, FrameAt(900) + 1})
+    {
+        VParameter shorter;
+        shorter.Create(count, 0, 7.0f);
+        VParameter deviation;
+        ASSERT_TRUE(LoadProfileDeviation(deviation, shorter, ideal)) << count;
+        ASSERT_EQ(deviation.GetCount(), count);
+        if (count > 0)
+        {
+            EXPECT_FLOAT_EQ(deviation.GetItem(count - 1), (7 - 50) * 10);
+        }
+    }
+}
+
 TEST_F(IdealProfileTest, LocalUpdateEqualsTheFullComputation)
 {
     std::mt19937 random(7);

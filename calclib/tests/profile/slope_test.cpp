@@ -235,6 +235,17 @@ TEST_F(SlopeTest, LookupAtSharedPointsAndAffectedRanges)
     EXPECT_EQ(list.GetAffectedFrames(8000, 3), Frames(FrameAt(1100), 8000));
 }
 
+// Marks read out of frame order give elements out of order: the first element holding x answers.
+TEST_F(SlopeTest, LookupOnMarksOutOfOrderTakesTheFirstElementHoldingX)
+{
+    const VSlopeList list =
+        Build(Marks({Mark(1000, 0), Mark(1100, 100), Mark(1050, 0), Mark(1200, 150)}), PROFILE_SLOPE_ELEMENT);
+    ASSERT_EQ(list.GetCount(), 3u);
+    EXPECT_EQ(list.FindElement(1075), 0);
+    EXPECT_DOUBLE_EQ(list.GetHeight(1075), 75);
+    EXPECT_EQ(list.FindElement(1150), 2);
+}
+
 TEST_F(SlopeTest, MissingInputsAndRebuild)
 {
     const VProfileMarkList marks = Marks({Mark(1000, 0), Mark(1100, 100)});
