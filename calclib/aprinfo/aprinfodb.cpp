@@ -401,8 +401,12 @@ bool VAprinfo::LoadFromDB(VIBDatabase& database, const std::wstring& wantedDirCo
             section.end = ReadWayCoord(ways, chosen, 6);
             dirType = ReadInt(ways, chosen, 8);
         }
-        catch (const std::exception&)
+        // The rows are fetched already: what fails here is a value of a type its field cannot take,
+        // reported by the database layer (VException) or by a conversion (std::exception).
+        catch (...)
         {
+            // Nothing of the unreadable row stays behind.
+            Clear();
             message = WAY_UNREADABLE;
             error = true;
             return false;

@@ -285,8 +285,21 @@ bool VCorruptFlags::Load(VBaseDataFile& file)
 
     const std::uint64_t recordSize = firstBlock.GetRecordSize();
     const bool wordsFit = (recordSize == 2 || recordSize == WORD_SIZE) && HoldsRecords(firstBlock, recordSize);
-    frameCount = wordsFit ? first.GetCount() : 0;
+    // A refused block still sizes the sets to its records, all clear, as far as its data reaches
+    // (a damaged header cannot ask for more).
+    frameCount = first.GetCount();
+    if (!wordsFit)
+        frameCount = recordSize == 0 ? 0
+                                     : static_cast<std::size_t>(std::min(firstBlock.GetRecordCount(),
+                                                                         firstBlock.GetDataSize() / recordSize));
     Resize(frameCount);
+    if (!wordsFit)
+    {
+        ReleaseParameterBlock(handMain, file, HAND_MAIN_BLOCK);
+        ReleaseParameterBlock(handExt, file, HAND_EXT_BLOCK);
+        status = statustext::BAD_BLOCK;
+        return false;
+    }
     VBitSets mainSets{};
     VBitSets extSets{};
     for (const VCorruptBitRow& row : MAIN_WORD_BITS)
@@ -314,11 +327,6 @@ bool VCorruptFlags::Load(VBaseDataFile& file)
     }
     ReleaseParameterBlock(handMain, file, HAND_MAIN_BLOCK);
     ReleaseParameterBlock(handExt, file, HAND_EXT_BLOCK);
-    if (!wordsFit)
-    {
-        status = statustext::BAD_BLOCK;
-        return false;
-    }
     loaded = true;
     status.clear();
     return true;

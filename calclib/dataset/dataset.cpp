@@ -10,6 +10,7 @@
 #include "calclib/dataset/derivedtable.h"
 #include "calclib/parameters/parametercodes.h"
 #include "calclib/parameters/parameterregistry.h"
+#include "t6flib/coords/speeds.h"
 #include "t6flib/datafile/datablock.h"
 #include "t6flib/datafile/statustexts.h"
 
@@ -728,7 +729,7 @@ VParameter* VDataSet::FindFloatMember(std::int32_t code, std::uint16_t speedCate
         {
             const std::wstring kind =
                 code == ANP_REAL ? L"Фактическое Анп для скорости " : L"Скорость нарастания Анп для скорости ";
-            throw VSimpleException(L"Некорректный код параметра", kind + std::to_wstring(speedCategory));
+            throw VSimpleException(L"Некорректный код параметра", kind + SpeedCategoryName(speedCategory));
         }
         return found->second.get();
     }

@@ -565,7 +565,7 @@ public:
     // The longitudinal profile (PROFILE), computed by its Load and emptied by its Unload.
     VProfile& GetProfile() { return profile; }
     // The slope list of a code 105 to 109 (PROFILE_SLOPE_ELEMENT to PROFILE_SLOPE_FICTION), built
-    // by its Load; any other code throws VSimpleException "Некорректный код параметра".
+    // by its Load; any other code gives the element slope list.
     VSlopeList& GetSlopeList(std::int32_t code);
     // After the profile marks changed: the element slopes are built again from the profile, the
     // marks, the coordinates and the working a-priori information, and the ideal profile and its

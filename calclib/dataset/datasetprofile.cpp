@@ -75,10 +75,9 @@ double ChordOffset(const VParameter& profile, const VCoordinateParameter& coordi
 
 VSlopeList& VDataSet::GetSlopeList(std::int32_t code)
 {
+    // Every code without a list of its own stands for the element slopes.
     const auto found = slopeLists.find(code);
-    if (found == slopeLists.end())
-        throw VSimpleException(L"Некорректный код параметра", std::to_wstring(code));
-    return found->second;
+    return found != slopeLists.end() ? found->second : slopeLists.at(PROFILE_SLOPE_ELEMENT);
 }
 
 bool VDataSet::RecalcProfile()

@@ -95,6 +95,31 @@ TEST_F(AprinfoDbDriverTest, FailuresLeaveAClearedObjectAndNoTransaction)
     }
 }
 
+TEST_F(AprinfoDbDriverTest, AnUnreadableHeaderRowEndsTheLoad)
+{
+    // The direction type of the chosen row as a text that is no number, and as a timestamp, which
+    // no reading of a whole number accepts.
+    const std::vector<std::string> breakages[] = {
+        {"alter table adm_direction alter enu_dir_type_id type varchar(20)",
+         "update adm_direction set enu_dir_type_id = 'x'"},
+        {"alter table adm_direction drop enu_dir_type_id", "alter table adm_direction add enu_dir_type_id timestamp",
+         "update adm_direction set enu_dir_type_id = current_timestamp"}};
+    for (const auto& breakage : breakages)
+    {
+        SCOPED_TRACE(breakage.front());
+        VAprinfoTestDatabaseCopy copy;
+        ASSERT_NO_THROW(copy.Run(breakage));
+        const auto connection = copy.Connect();
+        VAprinfo aprinfo;
+        EXPECT_FALSE(Load(aprinfo, *connection));
+        EXPECT_EQ(L"Ошибка при получении информации о пути", aprinfo.message);
+        EXPECT_TRUE(aprinfo.error);
+        EXPECT_FALSE(aprinfo.IsLoaded());
+        EXPECT_TRUE(aprinfo.dirCode.empty());
+        EXPECT_EQ(0u, connection->GetOpenTransactionCount());
+    }
+}
+
 TEST_F(AprinfoDbDriverTest, SectionSelectsTheStretchItLiesIn)
 {
     VAprinfo forward;

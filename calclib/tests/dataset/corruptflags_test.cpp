@@ -235,12 +235,14 @@ TEST_F(CorruptFlagsTest, LoadFailures)
         const char* name;
         std::map<std::uint32_t, VSyntheticWordBlock> blocks;
         std::wstring status;
+        // A refused block still sizes every set to its records, all clear.
+        std::size_t frames;
     };
     const std::vector<Case> cases = {
-        {"no block 13", {{216, {4, 1, {1, 2, 3}}}}, L"Отсутствует блок данных в файле"},
-        {"main words of 3 bytes", {{13, {3, 1, {1, 2, 3}}}}, L"Некорректный блок данных"},
+        {"no block 13", {{216, {4, 1, {1, 2, 3}}}}, L"Отсутствует блок данных в файле", 0},
+        {"main words of 3 bytes", {{13, {3, 1, {1, 2, 3}}}}, L"Некорректный блок данных", 3},
         {"hand main words of 3 bytes", {{13, {4, 1, {1, 2, 3}}}, {158, {3, 1, {1, 2, 3}}}},
-         L"Некорректный блок данных"},
+         L"Некорректный блок данных", 3},
     };
     for (const Case& c : cases)
     {
@@ -253,6 +255,9 @@ TEST_F(CorruptFlagsTest, LoadFailures)
         EXPECT_FALSE(store.IsLoaded());
         EXPECT_EQ(store.GetStatus(), c.status);
         EXPECT_EQ(FlagsOf(store), VFlagSet());
+        EXPECT_EQ(store.GetFrameCount(), c.frames);
+        for (const VChannel& channel : CHANNELS)
+            EXPECT_EQ(store.GetFlags(channel.code)->GetCount(), c.frames) << channel.code;
     }
 }
 

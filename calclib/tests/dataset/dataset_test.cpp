@@ -5,6 +5,7 @@
 #include "calclib/parameters/parametercodes.h"
 #include "calclib/parameters/parameterregistry.h"
 #include "calclib/tests/fixtures/synthetictrip.h"
+#include "t6flib/coords/speeds.h"
 #include "t6flib/datafile/blockheader.h"
 #include "t6flib/datafile/datablock.h"
 #include "t6flib/tests/datafile/testfolder.h"
@@ -575,6 +576,38 @@ TEST_F(DataSetTest, TypedAccessRefusesCodesOfAnotherType)
     EXPECT_EQ(&d.GetParameter(EQUIVALENT_CONICITY), &d.GetParameter(EQUIVALENT_CONICITY));
     EXPECT_TRUE(VDataSet::IsVParameterCode(EQUIVALENT_CONICITY));
     EXPECT_FALSE(VDataSet::IsVParameterCode(ZAZOR_LEFT));
+}
+
+// A per-speed code without an entry for the category names the category in the details.
+TEST(DataSetTypedAccess, MissingSpeedEntryNamesTheCategory)
+{
+    VDataSet d;
+    const std::pair<std::int32_t, std::wstring> cases[] = {
+        {ANP_REAL, L"Фактическое Анп для скорости "}, {PSI_REAL, L"Скорость нарастания Анп для скорости "}};
+    for (const auto& [code, details] : cases)
+    {
+        try
+        {
+            d.GetParameter(code, SPEED_FREIGHT);
+            ADD_FAILURE() << "no exception for " << code;
+        }
+        catch (const VSimpleException& e)
+        {
+            EXPECT_EQ(e.GetMessage(), L"Некорректный код параметра");
+            EXPECT_EQ(e.GetDetails(), details + SpeedCategoryName(SPEED_FREIGHT));
+        }
+    }
+}
+
+// The slope lists by code; any other code is the element slope list.
+TEST(DataSetTypedAccess, SlopeListOfAnyOtherCodeIsTheElementList)
+{
+    VDataSet d;
+    VSlopeList& elements = d.GetSlopeList(PROFILE_SLOPE_ELEMENT);
+    EXPECT_EQ(&d.GetSlopeList(999), &elements);
+    EXPECT_EQ(&d.GetSlopeList(LEVEL), &elements);
+    EXPECT_NE(&d.GetSlopeList(PROFILE_SLOPE_KM), &elements);
+    EXPECT_NE(&d.GetSlopeList(PROFILE_SLOPE_FICTION), &d.GetSlopeList(PROFILE_SLOPE_HPK));
 }
 
 TEST_F(DataSetTest, SourceChoicesFollowTheOptions)
