@@ -119,13 +119,13 @@ std::wstring VKmRating::GetSummaryHead() const
 
 std::wstring VKmRating::GetSummaryRow(const std::wstring& label, int mode) const
 {
-    const bool all = mode == INSTRUCTION_436;
     std::wostringstream row = HtmlStream();
     row << L"<tr><th>" << HtmlEscape(label) << L"</th>";
     row << L"<td>" << std::fixed << std::setprecision(3) << GetTotalWeight() << L"</td>";
     for (int grade : {5, 4, 3, 2})
         row << L"<td>" << GetGradeWeight(grade) << L"</td>";
-    row << L"<td>" << GetRestrictedWeight(all, all) << L"</td>";
+    // Curve restrictions always count here; the extra set only under "УТН-436/р".
+    row << L"<td>" << GetRestrictedWeight(true, mode == INSTRUCTION_436) << L"</td>";
     row << L"<td>" << GetAmount(TableMainCodes, 4) << L"</td><td>" << GetAmount(TableOtherCodes, 0) << L"</td>";
     row << L"<td>" << GetAverageScore(mode) << L"</td></tr>\n";
     return row.str();

@@ -78,6 +78,14 @@ TEST_F(PictureListTest, StoresOnlyPicturesWithBytes)
         EXPECT_FALSE(HasBlock(246));
         EXPECT_EQ(read.GetStatus(), L"");
     }
+
+    // Pictures without bytes alone store nothing either: the old block goes, the save succeeds.
+    ASSERT_TRUE(list.Save(file, 246));
+    VPictureList byteless;
+    byteless.Add(Picture(11, 110, 3, ""));
+    ASSERT_TRUE(byteless.Save(file, 246));
+    EXPECT_FALSE(HasBlock(246));
+    EXPECT_EQ(byteless.GetStatus(), L"");
 }
 
 TEST_F(PictureListTest, LookupsAndRemovalsKeepOrder)

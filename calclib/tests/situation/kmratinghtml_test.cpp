@@ -178,3 +178,25 @@ TEST(KmRatingHtml, Summary)
               L"<tr><th>ПЧ-6</th><td>1.600</td><td>1.600</td><td>0.000</td><td>0.000</td><td>0.000</td>"
               L"<td>0.000</td><td>0</td><td>1</td><td>0</td></tr>\n");
 }
+
+TEST(KmRatingHtml, SummaryRestrictedColumnAlwaysCountsCurves)
+{
+    // Under "УТН-436/р": a restricting curve overstep in km 14, a restricting extra one in km 12.
+    VKmRating rating = WholeWay(INSTRUCTION_436);
+    VOverstepAnalysis curve = Stored(94, 2, 2100);
+    curve.SetRestriction(VSpeeds(100, 80));
+    rating.AddOverstep(curve);
+    VOverstepAnalysis extra = Stored(90, 2, 200);
+    extra.SetRestriction(VSpeeds(100, 80));
+    rating.AddOverstep(extra);
+    const auto restricted = [&rating](int mode) {
+        const std::wstring row = rating.GetSummaryRow(L"Итого", mode);
+        std::size_t at = 0;
+        for (int cell = 0; cell < 6; ++cell)
+            at = row.find(L"<td>", at) + 4;
+        return row.substr(at, row.find(L"</td>", at) - at);
+    };
+    // The curve set counts whatever the mode; the extra set only under mode 2.
+    EXPECT_EQ(restricted(INSTRUCTION_GN515), L"1.000");
+    EXPECT_EQ(restricted(INSTRUCTION_436), L"2.000");
+}
