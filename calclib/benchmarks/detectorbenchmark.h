@@ -39,19 +39,33 @@ inline void PrepareDetection()
     InstallDetectTables();
 }
 
+// Hands a stored frame on as it is.
+struct VStoredFrame
+{
+    template <class Frame>
+    const Frame& operator()(const Frame& frame) const
+    {
+        return frame;
+    }
+};
+
 // Feeds every frame to each detector in turn, taking what each has ready, then flushes and ends
 // them and takes the rest, as a chain does at the end of the data; the number of oversteps.
-template <class Detectors, class Frames>
-std::size_t DriveDetectors(const Detectors& detectors, const Frames& frames)
+// `deliver` makes the frame the detectors get from each stored one, once per frame.
+template <class Detectors, class Frames, class Deliver = VStoredFrame>
+std::size_t DriveDetectors(const Detectors& detectors, const Frames& frames, Deliver deliver = {})
 {
     std::size_t oversteps = 0;
-    for (const auto& frame : frames)
+    for (const auto& stored : frames)
+    {
+        const auto& frame = deliver(stored);
         for (const auto& detector : detectors)
         {
             detector->Put(frame);
             for (; detector->Ready(); detector->Pop())
                 ++oversteps;
         }
+    }
     for (const auto& detector : detectors)
     {
         detector->Flush();

@@ -189,18 +189,10 @@ void BM_PrimaryGroup(benchmark::State& state)
 // One curve through a fresh detector, each frame a fresh record; the number of oversteps.
 std::size_t EvaluateCurve(const VFrames& frames)
 {
-    VSummaryCurveOverstepDetector detector;
-    std::size_t oversteps = 0;
-    for (const VFramePtr& frame : frames)
-    {
-        detector.Put(boost::make_shared<VLiveParameter>(*frame));
-        for (; detector.Ready(); detector.Pop())
-            ++oversteps;
-    }
-    detector.Flush();
-    for (detector.End(); !detector.Empty(); detector.Pop())
-        ++oversteps;
-    return oversteps;
+    const std::vector<boost::shared_ptr<VSummaryCurveOverstepDetector>> detector{
+        boost::make_shared<VSummaryCurveOverstepDetector>()};
+    return DriveDetectors(detector, frames,
+                          [](const VFramePtr& frame) { return boost::make_shared<VLiveParameter>(*frame); });
 }
 
 constexpr std::array<double, 3> CURVE_LENGTHS = {500, 1000, 2000};

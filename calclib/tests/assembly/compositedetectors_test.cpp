@@ -469,8 +469,10 @@ TEST_F(CompositeDetectorsTest, DetectorsGetStampedFrames)
             composite->Put(frames[i]);
         }
         if (std::wstring(kind.className) == L"VGeometryOverstepDetector")
+        {
             EXPECT_EQ(fakes.back()->sampleTimes,
                       (std::vector<std::uint32_t>{1700000000, 1700000010, 1700000020, 1700000030}));
+        }
         for (std::size_t i = 0; i < frames.size(); ++i)
         {
             ASSERT_TRUE(frames[i]->sourceContext.has_value());

@@ -2,6 +2,7 @@
 
 #include "calclib/tests/fixtures/debuglogcapture.h"
 #include "calclib/tests/fixtures/situationfixture.h"
+#include "calclib/tests/fixtures/uninitialised.h"
 #include "calclib/tests/norms/normoptionsfixture.h"
 
 #include <gtest/gtest.h>
@@ -250,15 +251,7 @@ TEST(ZeroLineBuild, PassportPriorityNeedsLoadedOptions)
     variants[ZERO_LINE_AUTOMATIC] = {Element(0, 6), 1};
     variants[ZERO_LINE_MAIN_REPOSITORY] = {Element(0, 4), 1};
     VZeroLine line = LevelLine();
-    try
-    {
-        line.ChooseVariant(variants, {}, false);
-        FAIL() << "no error";
-    }
-    catch (const std::runtime_error& error)
-    {
-        EXPECT_NE(std::string(error.what()).find("Object VDetectOptions is not initialaized."), std::string::npos);
-    }
+    ExpectNotInitialised("VDetectOptions", [&] { line.ChooseVariant(variants, {}, false); });
     EXPECT_FALSE(line.HasPoints());
     VNormOptions::Detect().SetLoaded(wasLoaded);
 

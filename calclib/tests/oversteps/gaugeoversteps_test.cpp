@@ -4,6 +4,7 @@
 #include "calclib/oversteps/gaugeoversteps.h"
 #include "calclib/situation/situation.h"
 #include "calclib/tests/fixtures/situationfixture.h"
+#include "calclib/tests/fixtures/uninitialised.h"
 #include "calclib/tests/norms/normoptionsfixture.h"
 
 #include <gtest/gtest.h>
@@ -133,16 +134,7 @@ TEST_F(GaugeOversteps, PenaltyNeedsTheInstalledTables)
     tables.SetLoaded(false);
     for (const VBasicOverstep* overstep : std::vector<const VBasicOverstep*>{&narrow, &widen})
     {
-        try
-        {
-            overstep->GetPenalty();
-            ADD_FAILURE() << "no error";
-        }
-        catch (const std::runtime_error& error)
-        {
-            EXPECT_NE(std::string(error.what()).find("Object VDetectTables is not initialaized."), std::string::npos)
-                << error.what();
-        }
+        ExpectNotInitialised("VDetectTables", [overstep] { overstep->GetPenalty(); });
     }
     tables.SetLoaded(true);
     EXPECT_GT(narrow.GetPenalty(), 0);
@@ -408,16 +400,7 @@ TEST(GaugeOverstepThresholds, DiffWidthThresholdOfTheCalculationOptions)
     VOption& option = calc.GetOption(L"MAX_DIFF_WIDTH");
     const std::wstring old = option.GetValue();
     calc.SetLoaded(false);
-    try
-    {
-        GetDiffWidthThreshold();
-        ADD_FAILURE() << "no error";
-    }
-    catch (const std::runtime_error& error)
-    {
-        EXPECT_NE(std::string(error.what()).find("Object VCalcOptions is not initialaized."), std::string::npos)
-            << error.what();
-    }
+    ExpectNotInitialised("VCalcOptions", [] { GetDiffWidthThreshold(); });
     calc.SetLoaded(true);
     struct VCase
     {

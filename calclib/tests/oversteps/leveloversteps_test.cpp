@@ -6,6 +6,7 @@
 #include "calclib/norms/overstepconditions.h"
 #include "calclib/situation/situation.h"
 #include "calclib/tests/fixtures/situationfixture.h"
+#include "calclib/tests/fixtures/uninitialised.h"
 #include "calclib/tests/norms/normoptionsfixture.h"
 
 #include <gtest/gtest.h>
@@ -211,16 +212,7 @@ TEST_F(LevelOverstepsTest, Penalty)
     VLevelOverstep restricted(SharedRun(FlatRun(100, 110, 35)), 4, situation);
     {
         const VScopedDetectTables tables(false);
-        try
-        {
-            restricted.GetPenalty();
-            FAIL() << "no exception";
-        }
-        catch (const std::runtime_error& error)
-        {
-            EXPECT_NE(std::string(error.what()).find("Object VDetectTables is not initialaized."), std::string::npos)
-                << error.what();
-        }
+        ExpectNotInitialised("VDetectTables", [&restricted] { restricted.GetPenalty(); });
     }
     const VScopedDetectTables tables(true);
     // 15 mm at 160 km/h is 18 points of the level table; beyond 30 m the level length table

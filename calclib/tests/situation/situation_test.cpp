@@ -2,6 +2,7 @@
 
 #include "calclib/tests/fixtures/debuglogcapture.h"
 #include "calclib/tests/fixtures/situationfixture.h"
+#include "calclib/tests/fixtures/uninitialised.h"
 
 #include "baselib/core/singleton.h"
 #include "baselib/log/log.h"
@@ -427,16 +428,7 @@ TEST(VSituationTest, CopyAssignmentKeepsTheTargetsFlag)
 TEST(VSituationTest, InstallationOfATripsSituation)
 {
     VSituation unset;
-    try
-    {
-        VSingleton<VSituation>::CheckInitialized(unset);
-        FAIL() << "no exception";
-    }
-    catch (const std::runtime_error& error)
-    {
-        EXPECT_NE(std::string(error.what()).find("Object VSituation is not initialaized."), std::string::npos)
-            << error.what();
-    }
+    ExpectNotInitialised("VSituation", [&unset] { VSingleton<VSituation>::CheckInitialized(unset); });
 
     InstallSituation(VSituationTestWay::Make());
     EXPECT_EQ(&VSingleton<VSituation>::CheckInitialized(CurrentSituation()), &CurrentSituation());
