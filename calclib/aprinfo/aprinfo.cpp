@@ -99,8 +99,6 @@ void VAprinfo::Clear()
     gnssList.Clear();
     crvFact.Clear();
     crvPassport.Clear();
-    markers.Clear();
-    markers_passport.Clear();
 }
 
 std::wstring VAprinfo::GetLoadModeName(std::int32_t mode)

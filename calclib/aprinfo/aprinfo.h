@@ -100,8 +100,8 @@ public:
     explicit VAprinfo(std::int32_t paramCode = 1);
 
     // Empties what a loader fills; the station and file texts, the ride and make dates, the
-    // further speed list, the speed source description, the codes, the check-section types and
-    // the Vekton codes stay.
+    // further speed list, the speed source description, the codes, the check-section types, the
+    // Vekton codes and the two marker lists stay (their loaders replace them).
     void Clear();
 
     bool IsLoaded() const { return loadMode != NotLoaded; }

@@ -69,20 +69,19 @@ public:
 
     // Copies of the records overlapping the open interval (a, b) that pass the test, in list order;
     // with clip each copy is cut to [a, b] (nothing but `base` and `end` changes). With a = b a
-    // record strictly containing the point is returned. Two halving searches bound the records,
-    // as bases and ends ascend along the list.
+    // record strictly containing the point is returned. A halving search on the ascending bases
+    // ends the walk; the ends do not bound it, since a long record (a temporary restriction over
+    // shorter ones) may reach past the ends of the records after it.
     template <class Predicate>
     std::vector<T> GetRange(double a, double b, Predicate predicate, bool clip) const
         requires std::derived_from<T, VAprinfoBasicRecord>
     {
         std::vector<T> result;
-        const auto first = std::partition_point(records.begin(), records.end(),
-                                                [a](const T& record) { return !(record.end > a); });
-        const auto last = std::partition_point(first, records.end(),
+        const auto last = std::partition_point(records.begin(), records.end(),
                                                [b](const T& record) { return record.base < b; });
-        for (auto record = first; record != last; ++record)
+        for (auto record = records.begin(); record != last; ++record)
         {
-            if (!std::invoke(predicate, *record))
+            if (!(record->end > a) || !std::invoke(predicate, *record))
                 continue;
             T& copy = result.emplace_back(*record);
             if (clip)

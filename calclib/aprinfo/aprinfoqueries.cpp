@@ -37,19 +37,37 @@ Result ValueAt(const VAprinfoParameter<T>& list, double x, Result none, Field fi
     return record ? static_cast<Result>(std::invoke(field, *record)) : none;
 }
 
-// The records overlapping (a, b), or with `touching` meeting [a, b]. Bases and ends ascend along
-// a list in coordinate order, so two halving searches bound them.
-template <class T>
-std::pair<const T*, const T*> Overlapping(const VAprinfoParameter<T>& list, double a, double b, bool touching = false)
+// How the records of a list lie: end to end (set speeds, way categories: each record ends at or
+// before the next one starts, so the ends ascend as the bases do), or nested (temporary
+// restrictions: a long one may hold shorter ones and reach past their ends).
+enum class VLayout
+{
+    END_TO_END,
+    NESTED
+};
+
+// Calls visit for each record overlapping (a, b), or with `touching` meeting [a, b], in list
+// order. The bases ascend along a list in coordinate order, so a halving search ends the walk;
+// on a list laid end to end a halving search on the ends starts it as well, while on a nested
+// list the walk starts at the first record.
+template <class T, class Visit>
+void ForEachOverlapping(const VAprinfoParameter<T>& list, VLayout layout, double a, double b, bool touching,
+                        Visit visit)
 {
     const std::vector<T>& records = list.GetItems();
-    const auto first = std::partition_point(records.begin(), records.end(), [&](const T& record) {
-        return touching ? record.end < a : record.end <= a;
-    });
+    const auto reaches = [&](const T& record) { return touching ? record.end >= a : record.end > a; };
+    const auto first = layout == VLayout::NESTED
+                           ? records.begin()
+                           : std::partition_point(records.begin(), records.end(),
+                                                  [&](const T& record) { return !reaches(record); });
     const auto last = std::partition_point(first, records.end(), [&](const T& record) {
         return touching ? record.base <= b : record.base < b;
     });
-    return {records.data() + (first - records.begin()), records.data() + (last - records.begin())};
+    for (auto record = first; record != last; ++record)
+    {
+        if (reaches(*record))
+            visit(*record);
+    }
 }
 
 template <class T>
@@ -80,12 +98,12 @@ std::int32_t MinOf(std::int32_t running, std::int32_t speed)
 
 // The speeds of a category over the records overlapping (a, b), folded from -1.
 template <class T, class Fold>
-std::int32_t FoldSpeeds(const VAprinfoParameter<T>& list, VSpeedCategory category, double a, double b, Fold fold)
+std::int32_t FoldSpeeds(const VAprinfoParameter<T>& list, VLayout layout, VSpeedCategory category, double a, double b,
+                        Fold fold)
 {
     std::int32_t result = NoSpeed;
-    const auto [first, last] = Overlapping(list, a, b);
-    for (const T* record = first; record != last; ++record)
-        result = fold(result, record->spd.GetSpeed(category));
+    ForEachOverlapping(list, layout, a, b, false,
+                       [&](const T& record) { result = fold(result, record.spd.GetSpeed(category)); });
     return result;
 }
 
@@ -527,17 +545,17 @@ float VAprinfo::GetWidthNorm(double x) const
 
 std::int32_t VAprinfo::GetMaxSpeed(VSpeedCategory category, double a, double b) const
 {
-    return FoldSpeeds(speedList, category, a, b, MaxOf);
+    return FoldSpeeds(speedList, VLayout::END_TO_END, category, a, b, MaxOf);
 }
 
 std::int32_t VAprinfo::GetMinSpeed(VSpeedCategory category, double a, double b) const
 {
-    return FoldSpeeds(speedList, category, a, b, MinOf);
+    return FoldSpeeds(speedList, VLayout::END_TO_END, category, a, b, MinOf);
 }
 
 std::int32_t VAprinfo::GetMinTempSpeed(VSpeedCategory category, double a, double b) const
 {
-    return FoldSpeeds(speedTmpList, category, a, b, MinOf);
+    return FoldSpeeds(speedTmpList, VLayout::NESTED, category, a, b, MinOf);
 }
 
 std::int32_t VAprinfo::GetMaxSpeedOf(const VSpeedCategorySet& categories, double a, double b) const
@@ -599,8 +617,10 @@ std::int32_t VAprinfo::GetSpeedWithTransitions(VSpeedCategory category, double x
 
 bool VAprinfo::HasHighSpeedInRange(double a, double b) const
 {
-    const auto [first, last] = Overlapping(speedList, a, b, true);
-    return std::any_of(first, last, [](const VAprinfoSpeedRecord& record) { return record.spd.HasHighSpeed(); });
+    bool high = false;
+    ForEachOverlapping(speedList, VLayout::END_TO_END, a, b, true,
+                       [&high](const VAprinfoSpeedRecord& record) { high = high || record.spd.HasHighSpeed(); });
+    return high;
 }
 
 bool VAprinfo::HasHighSpeed() const
@@ -620,9 +640,8 @@ bool VAprinfo::HasSpeeds() const
 std::int32_t VAprinfo::GetWayCategory(double a, double b) const
 {
     std::int32_t result = LowestWayCategory;
-    const auto [first, last] = Overlapping(wayCatList, a, b);
-    for (const VAprinfoIndexRecord* record = first; record != last; ++record)
-        result = std::min(result, record->value);
+    ForEachOverlapping(wayCatList, VLayout::END_TO_END, a, b, false,
+                       [&result](const VAprinfoIndexRecord& record) { result = std::min(result, record.value); });
     return result;
 }
 

@@ -409,10 +409,9 @@ bool VDataSet::LoadStored(std::int32_t code, bool& handled)
     case RFID:
         return Loaded(code, spalaMarkers.Load(file, 159, frames), spalaMarkers.GetStatus());
     case LINE_MARKS:
-        // The older groups of marks are placed by way coordinate: the trip's a-priori
-        // information goes first when the file has it.
-        Load(APRINFO);
-        return Loaded(code, lineMarks.Load(file, 22, absCoord, aprInfo), lineMarks.GetStatus());
+        // The older groups of marks are placed by way coordinate, by the a-priori information
+        // stored with them in the file, not by a working one built anew.
+        return Loaded(code, lineMarks.Load(file, 22, absCoord, storedAprinfo), lineMarks.GetStatus());
     case SIDEWAYS:
         return Loaded(code, sideways.LoadSorted(file, 131, frames), sideways.GetStatus());
     case HISTORY:

@@ -71,6 +71,14 @@ struct VCopyWindow
     std::size_t Count() const { return last - first + 1; }
 };
 
+// The a-priori information a copy numbers the section by and takes along: the source's working
+// one when it is loaded (it numbers the trip as the user sees it), else the one its file holds,
+// read when the file was opened.
+const VAprinfo& CopiedAprinfo(const VDataSet& source)
+{
+    return source.GetAprinfo().IsLoaded() ? source.GetAprinfo() : source.GetStoredAprinfo();
+}
+
 // False with the reason when the source has no coordinates to copy by.
 bool HasCoordinates(VDataSet& source, std::wstring& refusal)
 {
@@ -89,7 +97,7 @@ bool FindWindow(VCopyWindow& window, std::wstring& refusal)
     VDataSet& source = window.source;
     if (!HasCoordinates(source, refusal))
         return false;
-    const lix::interval<double> range = source.GetAprinfo().GetAbsSection(window.section);
+    const lix::interval<double> range = CopiedAprinfo(source).GetAbsSection(window.section);
     if (!(range.begin <= range.end))
     {
         refusal = (boost::wformat(L"Копирование невозможно: начало участка (%1%) лежит после его конца (%2%)") %
@@ -373,15 +381,14 @@ bool VDataSet::CopyMeasurements(VDataSet& source, const VWaySection& section, VP
         std::wstring failure;
         if (code == APRINFO)
         {
-            // The working a-priori information of the source: its file block has no reader of
-            // its own here.
-            if (source.GetAprinfo().IsLoaded())
+            const VAprinfo& copied = CopiedAprinfo(source);
+            if (copied.IsLoaded())
             {
-                aprInfo = source.GetAprinfo();
+                aprInfo = copied;
                 MarkChanged(APRINFO);
             }
             else
-                failures.emplace_back(code, aprInfo.message);
+                failures.emplace_back(code, copied.message);
             continue;
         }
         bool loaded = source.Load(code);

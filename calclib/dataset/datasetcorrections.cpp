@@ -634,8 +634,12 @@ bool VDataSet::ScaleCoordinates(double stretch)
 
 bool VDataSet::ShiftCoordinates(double shift)
 {
-    return ChangeCoordinates(*this, [&](VTemplateParameter<double>& coordinates) { coordinates.AddOffset(shift); }) &&
-           absCoord.GetCount() != 0;
+    // Every distance between frames stays: the curves' plan marks are not fitted again.
+    if (!Load(ABS_COORD))
+        return false;
+    MarkCoordinatesChanged(*this);
+    absCoord.AddOffset(shift);
+    return absCoord.GetCount() != 0;
 }
 
 bool VDataSet::AutoCorrectCoordinates(bool linear)

@@ -263,6 +263,17 @@ std::uint64_t VDataSet::ExportMeasurementsCsv(VUtf8Stream& out, const std::set<s
                 });
         }
     }
+    if (codes.count(PLAN) != 0 && IsLoaded(PLAN))
+    {
+        const std::wstring title = GetParameterTitle(PLAN);
+        head.Text(title + L" (X)").Text(title + L" (Y)");
+        columns.push_back(
+            [this](VCsvLine& line, std::size_t n, bool)
+            {
+                const VPlanePoint point = n < plan.GetCount() ? plan.GetItem(n) : VPlanePoint{};
+                line.Value(point.x, 6).Value(point.y, 6);
+            });
+    }
     if (codes.count(GPS_STATUS) != 0 && IsLoaded(GPS_STATUS))
     {
         head.Text(GetParameterTitle(GPS_STATUS));

@@ -312,7 +312,7 @@ const wchar_t* TypeName(std::int32_t type)
     }
 }
 
-// The value as the listings show it; texts escaped for HTML when asked.
+// The value as the listings show it; texts and picture names escaped for HTML when asked.
 void WriteValueText(VUtf8Stream& out, const VMultiDataValue& value, bool html)
 {
     switch (value.type)
@@ -338,7 +338,7 @@ void WriteValueText(VUtf8Stream& out, const VMultiDataValue& value, bool html)
         out << WayCoordToString(value.wayCoord);
         break;
     case MULTIDATA_PICTURE:
-        out << value.picture.name << L"; ";
+        out << (html ? VMultiData::HtmlEscape(value.picture.name) : value.picture.name) << L"; ";
         out.Stream() << value.picture.image.size();
         out << L" байт";
         break;

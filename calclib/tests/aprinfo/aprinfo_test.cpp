@@ -1,6 +1,7 @@
 #include "calclib/aprinfo/aprinfo.h"
 
 #include "baselib/core/exception.h"
+#include "t6flib/multidata/multidata.h"
 
 #include <gtest/gtest.h>
 
@@ -101,6 +102,10 @@ TEST(Aprinfo, ClearEmptiesWhatLoadersFillAndKeepsTheRest)
     aprinfo.crvFact.curvePlanList.Add({});
     aprinfo.crvFact.dataSource = L"паспорт";
     aprinfo.pchList.isDefault = true;
+    VMultiData markerStore;
+    markerStore.SetInt(L"m.recCount", 1);
+    aprinfo.markers.Load(markerStore, L"m");
+    aprinfo.markers_passport.Load(markerStore, L"m");
 
     const VAprinfo copy = aprinfo;
     EXPECT_EQ(copy.kmList.GetCount(), 1u) << "copies copy the lists";
@@ -136,6 +141,8 @@ TEST(Aprinfo, ClearEmptiesWhatLoadersFillAndKeepsTheRest)
     EXPECT_EQ(aprinfo.speedDescription, L"ТОРВ");
     EXPECT_EQ(aprinfo.crvFact.dataSource, L"паспорт");
     EXPECT_TRUE(aprinfo.pchList.isDefault);
+    EXPECT_EQ(aprinfo.markers.GetCount(), 1u);
+    EXPECT_EQ(aprinfo.markers_passport.GetCount(), 1u);
 }
 
 TEST(Aprinfo, CheckSectionsFollowTheirTypesWithoutLosingLists)

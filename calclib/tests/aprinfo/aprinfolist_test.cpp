@@ -105,6 +105,9 @@ TEST(AprinfoList, GetRangeLeavesOutTouchingRecordsAndCutsCopies)
         {{Index(0, 1000)}, 500, 500, true, {{500, 500}}},
         {{Index(0, 1000)}, 0, 0, false, {}},
         {{Index(0, 200), Index(100, 300), Index(250, 260)}, 150, 255, true, {{150, 200}, {150, 255}, {250, 255}}},
+        // A long record holding shorter ones (overlapping temporary restrictions) is found past them.
+        {{Index(0, 5000), Index(100, 200), Index(300, 400)}, 1000, 1100, false, {{0, 5000}}},
+        {{Index(0, 5000), Index(100, 200), Index(300, 400)}, 150, 350, true, {{150, 350}, {150, 200}, {300, 350}}},
         {{}, 0, 1000, false, {}},
     };
     for (const auto& c : cases)

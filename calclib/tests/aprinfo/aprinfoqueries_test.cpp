@@ -417,6 +417,19 @@ TEST(AprinfoQueries, SpeedExtremesOverARange)
     EXPECT_FALSE(a.HasHighSpeedInRange(1000, 2999));
 }
 
+// A long temporary restriction holding shorter ones limits the speed past them too.
+TEST(AprinfoQueries, NestedTemporaryRestrictionsAllCount)
+{
+    VAprinfo a;
+    a.speedTmpList.Add(Over<VAprinfoTempSpeedRecord>(0, 5000, [](auto& r) { r.spd = Passenger(40); }));
+    a.speedTmpList.Add(Over<VAprinfoTempSpeedRecord>(100, 200, [](auto& r) { r.spd = Passenger(25); }));
+    a.speedTmpList.Add(Over<VAprinfoTempSpeedRecord>(300, 400, [](auto& r) { r.spd = Passenger(15); }));
+    EXPECT_EQ(a.GetMinTempSpeed(SPEED_PASSENGER, 1000, 1100), 40);
+    EXPECT_EQ(a.GetMinTempSpeed(SPEED_PASSENGER, 150, 250), 25);
+    EXPECT_EQ(a.GetTempSpeedList(1000, 1100, true).size(), 1u);
+    EXPECT_EQ(a.GetTempSpeedList(150, 350, false).size(), 3u);
+}
+
 TEST(AprinfoQueries, SpeedWithTransitionsRampsToSlowerZones)
 {
     VAprinfo a;

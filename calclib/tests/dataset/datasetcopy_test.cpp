@@ -205,6 +205,28 @@ TEST_F(DataSetCopyTest, FileCopyReadsTheSourcesStoredAprinfo)
     ASSERT_TRUE(target->Save()) << target->GetLastError();
 }
 
+// A source opened as it is, its working a-priori information never loaded: the section is
+// found by the a-priori information its file holds, and the copy takes that information along.
+TEST_F(DataSetCopyTest, InMemoryCopyOfAFreshlyOpenedSourceUsesItsStoredAprinfo)
+{
+    VSyntheticTripSpec spec;
+    spec.aprinfoBlocks = {229};
+    const VSyntheticTrip trip = WriteTrip("stored.t6f", 1000, spec);
+    auto source = boost::make_shared<VDataSet>();
+    ASSERT_TRUE(source->Open(VFileName(trip.fileName), 1)) << source->GetLastError();
+    ASSERT_FALSE(source->IsLoaded(APRINFO));
+
+    auto target = boost::make_shared<VDataSet>();
+    ASSERT_TRUE(target->CreateFile(VFileName(Path("copy.t6f"))));
+    ASSERT_TRUE(target->CopyMeasurements(*source, Section(200, 700))) << target->GetLastError();
+    ASSERT_EQ(target->GetAbsCoord().GetCount(), 2001u);
+    EXPECT_DOUBLE_EQ(target->GetAbsCoord().GetItem(0), start + 200);
+    EXPECT_TRUE(target->GetAprinfo().IsLoaded());
+    EXPECT_TRUE(target->IsChanged(APRINFO));
+    EXPECT_EQ(target->GetLastError().find(GetParameterTitle(APRINFO) + L" ("), std::wstring::npos)
+        << target->GetLastError();
+}
+
 TEST_F(DataSetCopyTest, ShortArrayBlockIsRefusedByBothCopies)
 {
     const VSyntheticTrip trip = WriteSource();

@@ -196,6 +196,30 @@ TEST_F(DataSetCorrectionsTest, CurvesFollowTheCourseUnderAStretch)
     }
 }
 
+// A shift moves every frame by the same distance: the curves keep their plan marks as they are,
+// even where those marks turn by another angle than the course.
+TEST_F(DataSetCorrectionsTest, ShiftLeavesThePlanMarksAsTheyAre)
+{
+    auto d = Open(WriteShortTrip());
+    SetCoordinates(*d, Steps(2001, 1.0));
+    d->GetCurveList(CURVE_MARKS).Assign({MakeCurve({100, 120, 180, 200})}, 2001);
+    d->SetLoaded(CURVE_MARKS);
+    // The marks turn by 0.16 rad, the course by twice that.
+    VParameter& course = d->GetParameter(COURSE);
+    course.Create(2001, 1, 0.0f);
+    for (std::size_t i = 200; i < 2001; ++i)
+        course.GetItem(i) = 0.32f;
+    d->SetLoaded(COURSE);
+
+    ASSERT_TRUE(d->ShiftCoordinates(10));
+    const VCurve& curve = d->GetCurveList(CURVE_MARKS).GetItem(0);
+    ASSERT_EQ(curve.GetPlanMarkCount(), 4u);
+    EXPECT_EQ(curve.GetPlanMark(1).value, 100);
+    EXPECT_EQ(curve.GetPlanMark(2).value, 100);
+    EXPECT_NEAR(d->GetAbsCoord().GetItem(2000), 2010, 1e-9);
+    EXPECT_TRUE(d->IsChanged(CURVE_MARKS));
+}
+
 // The profile marks take the profile's height at their frames; what was computed from them goes.
 TEST_F(DataSetCorrectionsTest, ProfileMarkHeights)
 {

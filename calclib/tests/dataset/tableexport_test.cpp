@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <iomanip>
+#include <locale>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -107,6 +110,41 @@ TEST_F(TableExportTest, MeasurementTableRowsFollowStepDistanceAndSideTracks)
         EXPECT_EQ(lines[20], L"20,100004.75,101,4.75,,0.000000");
         EXPECT_EQ(lines[21], L"21,100005.00,101,5.00,,1.500000");
     }
+}
+
+// The plan, offered when the file holds the course and the satellite position, is written as two
+// columns of its points, also in the zero rows of a side track.
+TEST_F(TableExportTest, RequestedPlanIsWrittenAsItsTwoCoordinates)
+{
+    auto dataSet = OpenShortTrip();
+    Fill(*dataSet, KURS, [](std::size_t i) { return 0.01 * static_cast<double>(i + 1); });
+    dataSet->GetSideways().Assign({VSideway{2, 6, 3}}, dataSet->GetFrameCount());
+    VUtf8Stream out;
+    ASSERT_EQ(dataSet->ExportMeasurementsCsv(out, {LEVEL, PLAN}, 0, 0, Section(0, 2), 1, false, L";"), 9u);
+    ASSERT_TRUE(dataSet->IsLoaded(PLAN)) << dataSet->GetLastError();
+    const std::vector<std::wstring> lines = Lines(out);
+    const std::vector<std::wstring> head = Cells(lines[0], L';');
+    ASSERT_EQ(head.size(), 7u);
+    EXPECT_EQ(head[5], GetParameterTitle(PLAN) + L" (X)");
+    EXPECT_EQ(head[6], GetParameterTitle(PLAN) + L" (Y)");
+    const VPlan& plan = dataSet->GetPlan();
+    const auto fixed6 = [](double value)
+    {
+        std::wostringstream text;
+        text.imbue(std::locale::classic());
+        text << std::fixed << std::setprecision(6) << value;
+        return text.str();
+    };
+    // Frame 4 lies inside the side track: a zero row, whose plan cells are written as usual.
+    for (std::size_t n : {0u, 4u, 8u})
+    {
+        const std::vector<std::wstring> cells = Cells(lines[n + 1], L';');
+        ASSERT_EQ(cells.size(), head.size()) << n;
+        EXPECT_EQ(cells[5], fixed6(plan.GetItem(n).x)) << n;
+        EXPECT_EQ(cells[6], fixed6(plan.GetItem(n).y)) << n;
+    }
+    EXPECT_EQ(Cells(lines[5], L';')[4], L"0.000000");
+    EXPECT_NE(plan.GetItem(8).y, 0.0);
 }
 
 TEST_F(TableExportTest, CorruptWordsAreWrittenAsHexOrAsChannelNames)

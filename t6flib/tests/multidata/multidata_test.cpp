@@ -394,6 +394,30 @@ TEST_F(MultiDataTest, ReadingBlocksWrittenElsewhere)
     EXPECT_NE(html.find("<td class=\"left\">&mdash;</td><td>Значение не определено</td>"), std::string::npos);
 }
 
+TEST_F(MultiDataTest, PictureNameIsEscapedInTheHtmlListingOnly)
+{
+    // A picture's name comes from a trip file: it enters the HTML listing escaped like any text.
+    VPicture picture;
+    picture.name = L"<img src=x>";
+    picture.image = {1, 2};
+    VDataBlock pictureBlock;
+    ASSERT_TRUE(pictureBlock.Create(1, ELEMENT_USER_DEFINED, TaggedPictureSize(picture), 1, 0, 0, false, false));
+    std::uint64_t offset = 0;
+    ASSERT_TRUE(WriteTaggedPicture(pictureBlock, picture, offset));
+    VDataBlock block;
+    Fill(block, Key("pic") + std::string(reinterpret_cast<const char*>(pictureBlock.GetData()), offset), 1);
+    VMultiData store;
+    ASSERT_TRUE(store.Deserialize(block));
+
+    const std::string html = store.Dump(L"", 0, VMultiData::DUMP_HTML, false);
+    EXPECT_NE(html.find("<td class=left>&lt;img src=x&gt;; 2 байт</td>"), std::string::npos) << html;
+    EXPECT_EQ(html.find("<img"), std::string::npos) << html;
+    const std::string separator = WStringToUtf8(GetListSeparator());
+    EXPECT_NE(store.Dump(L"", 0, VMultiData::DUMP_TEXT, false)
+                  .find("\npic" + separator + "VPicture" + separator + "<img src=x>; 2 байт\n"),
+              std::string::npos);
+}
+
 TEST_F(MultiDataTest, DamagedBlocksGiveFalse)
 {
     const std::string good = Entry("a", 0xABECAE10, Int64(1));
