@@ -210,10 +210,60 @@ void BM_CurveEvaluation(benchmark::State& state)
     state.counters["frames"] = static_cast<double>(frames.size());
 }
 
-// The growth of each round from one curve length to the next.
+// The frames of the curve itself, between its first and its last mark: those its section gathers.
+std::size_t CurveFrameCount(const VFrames& frames, double length)
+{
+    const double end = CURVE_START + length;
+    return static_cast<std::size_t>(std::count_if(frames.begin(), frames.end(), [end](const VFramePtr& frame) {
+        return frame->absCoord >= CURVE_START && frame->absCoord < end;
+    }));
+}
+
+// One pass of the curve through a fresh detector: the whole pass, every frame a fresh record made
+// as it is put, and of it the evaluation, from the first frame past the curve, where the car
+// leaves it, to the end of the data (the records of those frames made before the clock starts);
+// the oversteps that came out of the evaluation.
+struct VCurvePass
+{
+    double whole = 0;
+    double evaluation = 0;
+    std::size_t evaluated = 0;
+};
+
+VCurvePass TimeCurvePass(const VFrames& frames, double length)
+{
+    using VClock = std::chrono::steady_clock;
+    const double end = CURVE_START + length;
+    const auto leaving =
+        std::find_if(frames.begin(), frames.end(), [end](const VFramePtr& frame) { return frame->absCoord >= end; });
+    VSummaryCurveOverstepDetector detector;
+    VCurvePass pass;
+    const auto start = VClock::now();
+    for (auto frame = frames.begin(); frame != leaving; ++frame)
+        for (detector.Put(boost::make_shared<VLiveParameter>(**frame)); detector.Ready(); detector.Pop())
+            benchmark::DoNotOptimize(detector.Front());
+    const auto along = VClock::now();
+    VFrames after;
+    for (auto frame = leaving; frame != frames.end(); ++frame)
+        after.push_back(boost::make_shared<VLiveParameter>(**frame));
+    const auto evaluating = VClock::now();
+    for (const VFramePtr& frame : after)
+        for (detector.Put(frame); detector.Ready(); detector.Pop())
+            ++pass.evaluated;
+    detector.Flush();
+    for (detector.End(); !detector.Empty(); detector.Pop())
+        ++pass.evaluated;
+    const auto done = VClock::now();
+    pass.evaluation = std::chrono::duration<double>(done - evaluating).count();
+    pass.whole = std::chrono::duration<double>(along - start).count() + pass.evaluation;
+    return pass;
+}
+
+// The growth of each round from one curve length to the next: of the whole pass, then of the
+// evaluation.
 struct VGrowth
 {
-    std::vector<std::array<double, 2>> rounds;
+    std::vector<std::array<double, 4>> rounds;
     std::array<double, 2> allowed{};
 };
 
@@ -223,20 +273,23 @@ VGrowth& Growth()
     return growth;
 }
 
-// The least time of one evaluation of the curve over passes that last at least 50 ms together.
-double CurveSeconds(double length)
+// The least times of the curve's passes, at least ten that last at least 100 ms together; an
+// empty pass (nothing evaluated) when the car leaving the curve brought out no overstep.
+VCurvePass BestCurvePass(double length)
 {
     const VScopedCurrentSituation situation{WayWithCurve(length)};
     const VFrames& frames = CurveFrames(length);
-    double best = 0;
+    VCurvePass best;
     double total = 0;
-    while (total < 0.05)
+    for (int passes = 0; passes < 10 || total < 0.1; ++passes)
     {
-        const auto start = std::chrono::steady_clock::now();
-        benchmark::DoNotOptimize(EvaluateCurve(frames));
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        best = total == 0 ? seconds : std::min(best, seconds);
-        total += seconds;
+        const VCurvePass pass = TimeCurvePass(frames, length);
+        if (pass.evaluated == 0)
+            return VCurvePass();
+        best.whole = passes == 0 ? pass.whole : std::min(best.whole, pass.whole);
+        best.evaluation = passes == 0 ? pass.evaluation : std::min(best.evaluation, pass.evaluation);
+        best.evaluated = pass.evaluated;
+        total += pass.whole;
     }
     return best;
 }
@@ -249,17 +302,26 @@ void BM_CurveGrowth(benchmark::State& state)
     for (std::size_t i = 0; i < CURVE_LENGTHS.size(); ++i)
     {
         const VScopedCurrentSituation situation{WayWithCurve(CURVE_LENGTHS[i])};
-        frames[i] = static_cast<double>(CurveFrames(CURVE_LENGTHS[i]).size());
+        frames[i] = static_cast<double>(CurveFrameCount(CurveFrames(CURVE_LENGTHS[i]), CURVE_LENGTHS[i]));
     }
     for (std::size_t i = 0; i < 2; ++i)
         Growth().allowed[i] = frames[i + 1] * std::log(frames[i + 1]) / (frames[i] * std::log(frames[i]));
     for (auto _ : state)
     {
-        std::array<double, 3> seconds{};
+        std::array<VCurvePass, 3> passes;
         for (std::size_t i = 0; i < CURVE_LENGTHS.size(); ++i)
-            seconds[i] = CurveSeconds(CURVE_LENGTHS[i]);
-        Growth().rounds.push_back({seconds[1] / seconds[0], seconds[2] / seconds[1]});
-        state.SetIterationTime(seconds[0] + seconds[1] + seconds[2]);
+        {
+            passes[i] = BestCurvePass(CURVE_LENGTHS[i]);
+            if (passes[i].evaluated == 0)
+            {
+                state.SkipWithError("the curve was not evaluated when the car left it");
+                return;
+            }
+        }
+        Growth().rounds.push_back({passes[1].whole / passes[0].whole, passes[2].whole / passes[1].whole,
+                                   passes[1].evaluation / passes[0].evaluation,
+                                   passes[2].evaluation / passes[1].evaluation});
+        state.SetIterationTime(passes[0].whole + passes[1].whole + passes[2].whole);
     }
 }
 
@@ -374,18 +436,22 @@ int main(int argc, char** argv)
     const VGrowth& growth = Growth();
     if (!growth.rounds.empty())
     {
-        std::cout << "growth of a curve's evaluation time, 500 m to 1 km and 1 km to 2 km, per round:";
-        std::array<std::vector<double>, 2> steps;
-        for (const auto& round : growth.rounds)
+        const char* const parts[] = {"the whole pass of a curve", "a curve's evaluation"};
+        for (std::size_t part = 0; part < 2; ++part)
         {
-            std::cout << ' ' << round[0] << '/' << round[1];
-            for (std::size_t i = 0; i < 2; ++i)
-                steps[i].push_back(round[i]);
+            std::cout << "growth of " << parts[part] << ", 500 m to 1 km and 1 km to 2 km, per round:";
+            std::array<std::vector<double>, 2> steps;
+            for (const auto& round : growth.rounds)
+            {
+                std::cout << ' ' << round[2 * part] << '/' << round[2 * part + 1];
+                for (std::size_t i = 0; i < 2; ++i)
+                    steps[i].push_back(round[2 * part + i]);
+            }
+            for (auto& step : steps)
+                std::sort(step.begin(), step.end());
+            std::cout << "; medians " << steps[0][steps[0].size() / 2] << " and " << steps[1][steps[1].size() / 2]
+                      << " (allowed " << growth.allowed[0] << " and " << growth.allowed[1] << ")\n";
         }
-        for (auto& step : steps)
-            std::sort(step.begin(), step.end());
-        std::cout << "; medians " << steps[0][steps[0].size() / 2] << " and " << steps[1][steps[1].size() / 2]
-                  << " (allowed " << growth.allowed[0] << " and " << growth.allowed[1] << ")\n";
     }
     std::filesystem::remove_all(BenchmarkFolder());
     return 0;

@@ -20,7 +20,6 @@
 #include <cmath>
 #include <deque>
 #include <locale>
-#include <set>
 
 namespace {
 
@@ -60,10 +59,11 @@ std::int32_t GetAnpSpeed(double x, VSpeedCategory category, const VSituation& si
 
 bool UsesSpeedBase(VSpeedCategory category)
 {
-    static const std::set<VSpeedCategory> categories{SPEED_TARVEL, SPEED_VELTON,         SPEED_MIRENA,
-                                                     SPEED_NORIDA, SPEED_NORIDA_TILTING, SPEED_ORVEN_EXPRESS,
-                                                     SPEED_TALGO,  SPEED_EXPERIMENTAL};
-    return categories.contains(category);
+    // A bit per category: asked for every sample of a curve and every kind of train.
+    constexpr std::uint32_t categories = 1u << SPEED_TARVEL | 1u << SPEED_VELTON | 1u << SPEED_MIRENA |
+                                         1u << SPEED_NORIDA | 1u << SPEED_NORIDA_TILTING |
+                                         1u << SPEED_ORVEN_EXPRESS | 1u << SPEED_TALGO | 1u << SPEED_EXPERIMENTAL;
+    return category < 32 && ((categories >> category) & 1u) != 0;
 }
 
 double GetSampleAnp(const VCurveSample& sample, VSpeedCategory category, double speed)

@@ -47,6 +47,17 @@ boost::shared_ptr<VExcess> MakeRun(double from, double to, double peak)
 
 } // namespace
 
+// The high-speed kinds of train take the curvature and level on the speed base; the ordinary
+// kinds, the freight variants and any other number those on the third base.
+TEST(AnpSampleBase, HighSpeedTrainsUseTheSpeedBase)
+{
+    for (VSpeedCategory category = 0; category < 40; ++category)
+    {
+        const bool high = category >= SPEED_TARVEL && category <= SPEED_TALGO;
+        EXPECT_EQ(UsesSpeedBase(category), high || category == SPEED_EXPERIMENTAL) << category;
+    }
+}
+
 TEST(AnpAverageOverstep, AverageOfUsableSamples)
 {
     // Set speeds 120/80 before 1000 m; the passenger category reads the third base.
