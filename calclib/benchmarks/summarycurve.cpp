@@ -33,6 +33,7 @@
 #include "calclib/assembly/recalculationchain.h"
 #include "calclib/dataset/dataset.h"
 #include "calclib/frames/liveparameter.h"
+#include "calclib/frames/parametersources.h"
 #include "calclib/pipeline/summarycurvedetector.h"
 #include "calclib/oversteps/livekmdata.h"
 #include "calclib/situation/situation.h"
@@ -99,6 +100,15 @@ VSyntheticCurve Curve(double start, double body, double radius, double level)
     return curve;
 }
 
+// The frames with what their sources share worked out, as the composites do before their
+// detectors read a frame; a copy of a frame keeps it.
+VFrames Stamped(VFrames frames)
+{
+    for (const VFramePtr& frame : frames)
+        StampSourceContext(*frame);
+    return frames;
+}
+
 const VFrames& TwoCurveFrames()
 {
     static const VFrames frames = [] {
@@ -110,7 +120,7 @@ const VFrames& TwoCurveFrames()
         spec.curves = {Curve(W::CurveStart, 100, W::CurveRadius, W::CurveLevel),
                        Curve(W::CurveStart + W::OppositeCurveShift, 100, -W::CurveRadius, W::CurveLevel)};
         spec.markCurves = true;
-        return PassFrameStages(MakeFrameStream(spec).frames);
+        return Stamped(PassFrameStages(MakeFrameStream(spec).frames));
     }();
     return frames;
 }
@@ -162,7 +172,7 @@ const VFrames& CurveFrames(double length)
         spec.noise = 0.5;
         spec.curves = {Curve(CURVE_START, length - 100, CURVE_RADIUS, CURVE_LEVEL)};
         spec.markCurves = true;
-        found = made.emplace(length, PassFrameStages(MakeFrameStream(spec).frames)).first;
+        found = made.emplace(length, Stamped(PassFrameStages(MakeFrameStream(spec).frames))).first;
     }
     return found->second;
 }
