@@ -119,21 +119,19 @@ VSeriesOverstep::VSeriesOverstep(const VOverstepSeries& series, std::uint32_t co
     const VBasicOverstep& last = *members.back();
     start = first.GetAbsCoord();
     end = last.GetAbsCoord();
-    dpp = first.GetDpp();
-    startDpp = first.GetStartDpp();
-    endDpp = last.GetEndDpp();
+    // The series runs from the first member's centre to the last one's: its ends carry their
+    // centre readings.
+    dpp = startDpp = first.GetDpp();
+    endDpp = last.GetDpp();
     pprKadrCode = first.GetPprKadrCode();
     pprFileCode = first.GetPprFileCode();
-    latitude = first.GetLatitude();
-    longitude = first.GetLongitude();
-    altitude = first.GetAltitude();
+    latitude = startLatitude = first.GetLatitude();
+    longitude = startLongitude = first.GetLongitude();
+    altitude = startAltitude = first.GetAltitude();
     time = first.GetTime();
-    startLatitude = first.GetStartLatitude();
-    startLongitude = first.GetStartLongitude();
-    startAltitude = first.GetStartAltitude();
-    endLatitude = last.GetEndLatitude();
-    endLongitude = last.GetEndLongitude();
-    endAltitude = last.GetEndAltitude();
+    endLatitude = last.GetLatitude();
+    endLongitude = last.GetLongitude();
+    endAltitude = last.GetAltitude();
     absCoord = (start + end) / 2;
     wayCoord = situation.GetRealCoord(Round(absCoord));
     length = std::ceil(std::fabs(end - start));

@@ -245,7 +245,8 @@ VLevelOnStraightOverstep::VLevelOnStraightOverstep(const VExcess& run, const VSi
 VReverseLevelOverstep::VReverseLevelOverstep(const VExcess& run, const VSituation& situation)
 {
     VRunPosition::Apply(*this, run, situation);
-    value = std::round(run.GetMaxValue());
+    // Signed, halves up: a reverse elevation of -40.5 mm is -40.
+    value = Round(run.GetMaxValue());
     length = RunLength(start, end);
     speeds = situation.GetSpeeds(GetAbsCoord());
     type = 77;

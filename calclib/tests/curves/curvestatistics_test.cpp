@@ -563,3 +563,15 @@ TEST_F(CurveStatisticsTest, RampsOfTheTransitions)
     EXPECT_EQ(marked.GetAvgLevelOtvod(data, 0), 5);
     EXPECT_EQ(marked.GetMaxLevelOtvod(data, 0), 5);
 }
+
+TEST_F(CurveStatisticsTest, RampsOfATransitionWhoseMarksShareACoordinate)
+{
+    // The car stood: the two level marks of the entry transition lie on frames of one coordinate.
+    // Both ramps take the bare change of elevation instead of dividing it by a length of 0.
+    VCoordinateParameter& coordinates = dataSet->GetAbsCoord();
+    coordinates.GetItem(481) = coordinates.GetItem(480);
+    EnterLevel([](std::size_t f) { return f <= 480 ? 0 : 100; });
+    const VCurve marked = MakeCurve(SIMPLE_PLAN, {{480, 0}, {481, 100}, {1440, 100}, {1680, 0}}, false);
+    EXPECT_EQ(marked.GetAvgLevelOtvod(*dataSet, 0), 100);
+    EXPECT_EQ(marked.GetMaxLevelOtvod(*dataSet, 0), 100);
+}

@@ -280,17 +280,21 @@ TEST_F(LevelOverstepsTest, ReverseLevelRestriction)
         VSpeeds restriction;
         bool question;
         int penalty;
+        double rounded;
     };
+    // Halves round up, also below zero: -40.5 is -40 and so not beyond 40.
     const std::vector<Case> cases = {
-        {-45, 106, VSpeeds(0, 0), false, 100},
-        {45, 105, VSpeeds(120, 80), true, 0},
-        {25, 106, VSpeeds(15, 15), false, 100},
-        {20, 110, VSpeeds(120, 80), true, 0},
+        {-45, 106, VSpeeds(0, 0), false, 100, -45},
+        {45, 105, VSpeeds(120, 80), true, 0, 45},
+        {25, 106, VSpeeds(15, 15), false, 100, 25},
+        {20, 110, VSpeeds(120, 80), true, 0, 20},
+        {-40.5, 106, VSpeeds(15, 15), false, 100, -40},
+        {-20.5, 106, VSpeeds(120, 80), true, 0, -20},
     };
     for (const Case& c : cases)
     {
         const VReverseLevelOverstep overstep(FlatRun(100, c.to, c.value), situation);
-        EXPECT_EQ(overstep.GetValue(), c.value);
+        EXPECT_EQ(overstep.GetValue(), c.rounded);
         EXPECT_EQ(overstep.GetType(), 77u);
         EXPECT_EQ(overstep.GetRestriction(), c.restriction) << c.value << " " << c.to;
         EXPECT_EQ(overstep.HasComment(L"?", false), c.question) << c.value << " " << c.to;

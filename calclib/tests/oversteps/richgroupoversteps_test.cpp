@@ -208,3 +208,33 @@ TEST(RichCombination, Gn617StepDownEndsAtZeroSpeeds)
     EXPECT_LT(deep.GetRestriction().GetMaxSpeed(), deep.GetSpeeds().GetMaxSpeed());
     EXPECT_GT(deep.GetRestriction().GetMaxSpeed(), 0);
 }
+
+TEST(RichGroupOverstep, StartAndEndPositionsAreTheMembersCentres)
+{
+    const VNormOptions options(GN515);
+    const VSituation situation(VSituationTestWay::Make());
+    // Every sample carries its metre as DPP count and its kilometre as latitude, so a member's
+    // start, centre and end readings all differ.
+    const auto traced = [&](double x) {
+        std::deque<VPoint> samples;
+        for (double at = x - 5; at <= x + 5; at += 1)
+            samples.emplace_back(at, 0, false, false, static_cast<int>(at), 0, 0, at / 1000, 0, 0, 0);
+        const auto wave = boost::make_shared<VWave>(samples.front(), samples.back(), samples);
+        return boost::make_shared<VRichOverstep>(wave, 20, 10, 1, 2, situation);
+    };
+    const auto first = traced(150);
+    const auto last = traced(170);
+    ASSERT_NE(first->GetStartDpp(), first->GetDpp());
+    ASSERT_NE(last->GetEndDpp(), last->GetDpp());
+
+    const VRichGroupOverstep group({first, last}, situation);
+    const VRichAndPitCombination combination(first, Pit(157, 10, situation), situation);
+    for (const VBasicOverstep* o : std::vector<const VBasicOverstep*>{&group, &combination})
+    {
+        EXPECT_EQ(o->GetDpp(), first->GetDpp());
+        EXPECT_EQ(o->GetStartDpp(), first->GetDpp());
+        EXPECT_DOUBLE_EQ(o->GetStartLatitude(), first->GetLatitude());
+    }
+    EXPECT_EQ(group.GetEndDpp(), last->GetDpp());
+    EXPECT_DOUBLE_EQ(group.GetEndLatitude(), last->GetLatitude());
+}
