@@ -1,6 +1,7 @@
 #include "calclib/measurements/raillengthloader.h"
 
 #include "baselib/log/log.h"
+#include "baselib/math/numeric.h"
 #include "calclib/dataset/dataset.h"
 #include "calclib/joints/raillengths.h"
 #include "calclib/lists/sideway.h"
@@ -83,8 +84,9 @@ public:
 private:
     void SetEnd(const VEndColumns& columns, const VRailEndJoint& joint)
     {
-        insert.SetDouble(columns.temperature, std::round(joint.temperature), !joint.hasTemperature);
-        insert.SetDouble(columns.gap, RowReal(TABLE, columns.gap, std::round(joint.gap.value), DECIMALS));
+        // Whole degrees and millimetres round half up, as everywhere: -12.5 °C is -12.
+        insert.SetDouble(columns.temperature, RoundTo(joint.temperature, 0), !joint.hasTemperature);
+        insert.SetDouble(columns.gap, RowReal(TABLE, columns.gap, RoundTo(joint.gap.value, 0), DECIMALS));
         insert.SetLong(columns.insulated, joint.insulated == 1 ? 1 : 0);
         insert.SetInt64(columns.dpp, joint.dpp);
     }

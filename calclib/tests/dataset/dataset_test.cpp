@@ -1243,6 +1243,28 @@ TEST_F(DataSetSaveTest, SaveInterruptedAtAnyPointLeavesTheOldFile)
     ExpectEdited(trip);
 }
 
+// Nothing changed: the header is refreshed all the same and the file is open for reading after.
+TEST_F(DataSetSaveTest, SaveWithoutChangesRefreshesTheHeader)
+{
+    VSyntheticTripSpec spec;
+    spec.length = 500;
+    const VSyntheticTrip trip = WriteTrip("unchanged.t6f", spec);
+    VDataSet d;
+    ASSERT_TRUE(d.Open(VFileName(trip.fileName), 2));
+    ASSERT_TRUE(d.GetChangedCodes().empty());
+    VTime before;
+    before.Now();
+    ASSERT_TRUE(d.Save()) << d.GetLastError();
+    EXPECT_EQ(d.GetLastError(), L"");
+    EXPECT_EQ(d.GetOpenMode(), 1);
+
+    VDataSet reopened;
+    ASSERT_TRUE(reopened.Open(VFileName(trip.fileName), 1)) << reopened.GetLastError();
+    EXPECT_GE(reopened.GetUpdateTime().ToTimeT(), before.ToTimeT());
+    EXPECT_EQ(reopened.GetHeader().GetFrameCount(), trip.frameCount);
+    EXPECT_EQ(reopened.GetHeader().GetStoredWaySection(), reopened.GetWaySection());
+}
+
 TEST_F(DataSetSaveTest, DataSetWithoutFileIsSavedIntoANewFile)
 {
     VDataSet d;

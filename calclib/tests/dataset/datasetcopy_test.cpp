@@ -160,6 +160,33 @@ TEST_F(DataSetCopyTest, BackwardSectionOrMissingCoordinatesAreRefusedBeforeAnyth
     }
 }
 
+// A source whose corrupt words cannot be read gives a copy whose frames are all sound, and the
+// history says the block was replaced.
+TEST_F(DataSetCopyTest, UnreadableCorruptFlagsAreCopiedAsClearFlagsWithANote)
+{
+    VSyntheticTripSpec spec;
+    spec.codes = {ABS_COORD, SPEED, LEVEL};
+    const VSyntheticTrip trip = WriteTrip("source.t6f", 1000, spec);
+    auto source = Open(trip);
+    auto target = boost::make_shared<VDataSet>();
+    ASSERT_TRUE(target->CreateFile(VFileName(Path("copy.t6f"))));
+    ASSERT_TRUE(target->CopyMeasurements(*source, Section(200, 700)));
+
+    EXPECT_TRUE(target->IsChanged(CORRUPT));
+    EXPECT_EQ(target->GetLastError().find(GetParameterTitle(CORRUPT) + L" ("), std::wstring::npos)
+        << target->GetLastError();
+    const VParameter& level = target->GetParameter(LEVEL);
+    ASSERT_EQ(level.GetCount(), 2001u);
+    for (std::size_t i = 0; i < level.GetCount(); ++i)
+        ASSERT_FALSE(level.IsCorrupt(i)) << i;
+    const VHistory& history = target->GetHistory();
+    ASSERT_GE(history.GetCount(), 2u);
+    EXPECT_EQ(history.GetItem(history.GetCount() - 2).text, L"Измерения скопированы из файла source.t6f");
+    EXPECT_EQ(history.GetItem(history.GetCount() - 1).text,
+              L"Исходный блок отбраковок поврежден и был заменен на пустой.");
+    EXPECT_TRUE(target->IsChanged(HISTORY));
+}
+
 TEST_F(DataSetCopyTest, FileCopyWalksTheBlocksIntoTheSectionsFrames)
 {
     const VSyntheticTrip trip = WriteSource();
@@ -183,6 +210,33 @@ TEST_F(DataSetCopyTest, FileCopyWalksTheBlocksIntoTheSectionsFrames)
     ASSERT_GT(history.GetCount(), 0u);
     const std::wstring note = L"Измерения скопированы из файла source.t6f программой версии ";
     EXPECT_EQ(history.GetItem(history.GetCount() - 1).text.rfind(note, 0), 0u);
+}
+
+// The copy from the file leaves the magnetic gaps and the sleeper tags behind and names them;
+// the copy from the data set takes them.
+TEST_F(DataSetCopyTest, FileCopyLeavesOutTheListsItDoesNotHandle)
+{
+    VSyntheticTripSpec spec;
+    spec.listItems[130] = {{start + 400, 3}};
+    spec.listItems[159] = {{start + 450, 77}};
+    const VSyntheticTrip trip = WriteTrip("source.t6f", 1000, spec);
+
+    auto fromFile = boost::make_shared<VDataSet>();
+    ASSERT_TRUE(fromFile->CreateFile(VFileName(Path("file.t6f"))));
+    ASSERT_TRUE(fromFile->CopyMeasurementsFromBlocks(*Open(trip), Section(200, 700)));
+    for (std::int32_t code : {MAG_ZAZOR, RFID})
+    {
+        EXPECT_TRUE(Logged(L"Необработанный параметр: " + GetParameterTitle(code))) << code;
+        EXPECT_FALSE(fromFile->IsChanged(code)) << code;
+    }
+    EXPECT_EQ(fromFile->GetMagZazors().GetCount(), 0u);
+
+    auto fromDataSet = boost::make_shared<VDataSet>();
+    ASSERT_TRUE(fromDataSet->CopyMeasurements(*Open(trip), Section(200, 700)));
+    ASSERT_EQ(fromDataSet->GetMagZazors().GetCount(), 1u);
+    EXPECT_EQ(fromDataSet->GetMagZazors().GetItem(0).frameIndex, 800u);
+    EXPECT_TRUE(fromDataSet->IsChanged(MAG_ZAZOR));
+    EXPECT_TRUE(fromDataSet->IsChanged(RFID));
 }
 
 TEST_F(DataSetCopyTest, FileCopyReadsTheSourcesStoredAprinfo)

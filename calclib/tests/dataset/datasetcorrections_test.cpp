@@ -399,6 +399,55 @@ TEST_F(DataSetCorrectionsTest, ParameterCorrections)
     EXPECT_EQ(Values(reopened->GetParameter(RICH_LEFT)), right);
 }
 
+// Pairs of one group change places: two double channels, two gap lists whole, and a measured
+// with a derived float channel of the same length.
+TEST_F(DataSetCorrectionsTest, SwapsWithinEachGroup)
+{
+    VSyntheticTripSpec spec = VSyntheticTripSpec::Typical(2500, 3);
+    spec.codes.push_back(GPS_LATITUDE);
+    spec.codes.push_back(GPS_LONGITUDE);
+    auto d = Open(WriteTrip(spec));
+    const auto doubles = [&](std::int32_t code)
+    {
+        const VTemplateParameter<double>& values = d->GetDoubleParameter(code);
+        std::vector<double> copy(values.GetCount());
+        for (std::size_t i = 0; i < copy.size(); ++i)
+            copy[i] = values.GetItem(i);
+        return copy;
+    };
+    ASSERT_TRUE(d->Load(GPS_LATITUDE) && d->Load(GPS_LONGITUDE)) << d->GetLastError();
+    const std::vector<double> latitude = doubles(GPS_LATITUDE);
+    const std::vector<double> longitude = doubles(GPS_LONGITUDE);
+    ASSERT_NE(latitude, longitude);
+    ASSERT_TRUE(d->SwapParameters(GPS_LATITUDE, GPS_LONGITUDE));
+    EXPECT_EQ(doubles(GPS_LATITUDE), longitude);
+    EXPECT_EQ(doubles(GPS_LONGITUDE), latitude);
+    EXPECT_TRUE(d->IsChanged(GPS_LATITUDE) && d->IsChanged(GPS_LONGITUDE));
+
+    std::vector<float> left(d->GetFrameCount(), -1.0f);
+    std::vector<float> right = left;
+    left[20] = 5;
+    right[30] = 7;
+    d->GetZazorList(ZAZOR_LEFT).FromChannel(left, nullptr);
+    d->GetZazorList(ZAZOR_RIGHT).FromChannel(right, nullptr);
+    ASSERT_TRUE(d->SwapParameters(ZAZOR_LEFT, ZAZOR_RIGHT));
+    ASSERT_EQ(d->GetZazorList(ZAZOR_LEFT).GetCount(), 1u);
+    EXPECT_EQ(d->GetZazorList(ZAZOR_LEFT).GetItem(0).frameIndex, 30u);
+    ASSERT_EQ(d->GetZazorList(ZAZOR_RIGHT).GetCount(), 1u);
+    EXPECT_EQ(d->GetZazorList(ZAZOR_RIGHT).GetItem(0).frameIndex, 20u);
+    EXPECT_EQ(LastHistoryText(*d), L"Переставлены параметры " + GetParameterTitle(ZAZOR_LEFT) + L" и " +
+                                       GetParameterTitle(ZAZOR_RIGHT));
+
+    ASSERT_TRUE(d->Load(LEVEL) && d->Load(MID_LEVEL)) << d->GetLastError();
+    const std::vector<float> level = Values(d->GetParameter(LEVEL));
+    const std::vector<float> meanLevel = Values(d->GetParameter(MID_LEVEL));
+    ASSERT_TRUE(d->SwapParameters(LEVEL, MID_LEVEL));
+    EXPECT_EQ(Values(d->GetParameter(LEVEL)), meanLevel);
+    EXPECT_EQ(Values(d->GetParameter(MID_LEVEL)), level);
+    // A float channel does not go with a double one.
+    EXPECT_FALSE(d->SwapParameters(LEVEL, GPS_LATITUDE));
+}
+
 // An edit of a trip whose history was never loaded keeps the stored history: the saved history
 // is the stored records followed by the new one.
 TEST_F(DataSetCorrectionsTest, EditsKeepTheStoredHistory)

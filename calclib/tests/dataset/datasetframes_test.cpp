@@ -242,6 +242,22 @@ TEST_F(DataSetFramesTest, InmFileHoldsEveryFrameInMovementOrder)
     }
 }
 
+// A trip without frames is an empty file, written as every other.
+TEST_F(DataSetFramesTest, EmptyTripGivesAnEmptyInmFile)
+{
+    VDataSet dataSet;
+    dataSet.GetAbsCoord().Create(0, 0, 0.0);
+    dataSet.SetLoaded(ABS_COORD);
+    std::vector<int> positions;
+    auto recorder = std::make_unique<VPositionRecorder>(positions);
+    VProgressBox box(std::move(recorder));
+    const std::wstring path = Path("empty.inm");
+    WriteBytes(path, "old content");
+    ASSERT_TRUE(dataSet.WriteInm(path, box)) << dataSet.GetLastError();
+    EXPECT_EQ(ReadBytes(path), "");
+    EXPECT_EQ(positions, std::vector<int>{0});
+}
+
 TEST_F(DataSetFramesTest, WriteErrorsAreReportedAndLeaveTheOldFile)
 {
     VDataSet dataSet;

@@ -16,6 +16,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <set>
 #include <stdexcept>
 #include <string>
 
@@ -181,6 +182,12 @@ TEST_F(DerivedAccelerationTest, EachCategoryIsAnObjectComputedOnce)
     EXPECT_TRUE(dataSet->GetParameter(ANP_REAL, SPEED_FREIGHT).IsLoaded());
     ASSERT_TRUE(dataSet->Load(ANP_REAL, SPEED_PASSENGER));
     EXPECT_NEAR(dataSet->GetParameter(ANP_REAL, SPEED_PASSENGER).GetItem(MID_CURVE), -0.0061 * 100, 0.01);
+
+    // Unloading the code drops every category at once.
+    EXPECT_EQ(dataSet->Unload(ANP_REAL), std::set<std::int32_t>{ANP_REAL});
+    EXPECT_FALSE(dataSet->IsLoaded(ANP_REAL));
+    EXPECT_THROW(dataSet->GetParameter(ANP_REAL, SPEED_PASSENGER), VSimpleException);
+    EXPECT_THROW(dataSet->GetParameter(ANP_REAL, SPEED_FREIGHT), VSimpleException);
 }
 
 TEST_F(DerivedAccelerationTest, MissingMeansFailWithTheDataSetText)

@@ -122,6 +122,18 @@ TEST_F(RailLengthsLoadTest, ConsistentRailsOffTheSideTracksWithTheirOwnJoints)
                                {"25", "NULL", "NULL", "3", "4", "0", "0", "2200", "2300"})}));
 }
 
+// A joint temperature rounds half up as every whole degree does: -12.5 °C is -12, not -13.
+TEST_F(RailLengthsLoadTest, FrostHalfDegreesRoundUp)
+{
+    const auto dataSet = Open();
+    VParameter frost;
+    frost.Create(frames, 1, -12.5f);
+    Place(*dataSet, RAILS_LEFT, {{10600, 5}, {10625, 8}}, {{10625, 25}}, frost);
+    Place(*dataSet, RAILS_RIGHT, {}, {}, VParameter());
+    ASSERT_EQ(Load(dataSet), L"");
+    EXPECT_EQ(Rows("msr_cutting", "s_temp, e_temp"), (VRows{{"-12", "-12"}}));
+}
+
 TEST_F(RailLengthsLoadTest, WithoutRailsTheOldRowsGoAndTheTripRowStays)
 {
     const auto dataSet = OpenTrip(nullptr, MeasurementTripSpec(2000));
