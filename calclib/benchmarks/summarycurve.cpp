@@ -12,9 +12,9 @@
 // straight from frames made long before, the detector would read every frame back from memory,
 // and the longer curves would time the memory rather than the evaluation.
 // BM_CurveGrowth: the three curves in turn in each round, so that the machine's drift over the
-// run falls alike on all three. Each pass times the whole pass and, within it, the evaluation: what
-// the detector does from the first frame past the curve, where the car leaves it, to the end of
-// the data. The summary lines give the growth of each from one curve to the next of each round,
+// run falls alike on all three. Each pass times the detector over the whole pass and, within it,
+// the evaluation: what the detector does from the first frame past the curve, where the car
+// leaves it, to the end of the data. The summary lines give the growth of each from one curve to the next of each round,
 // their medians and the growth allowed: the curve's own frames (those between its first and last
 // mark) times their logarithm.
 //
@@ -232,10 +232,11 @@ std::size_t CurveFrameCount(const VFrames& frames, double length)
     }));
 }
 
-// One pass of the curve through a fresh detector: the whole pass, every frame a fresh record made
-// as it is put, and of it the evaluation, from the first frame past the curve, where the car
-// leaves it, to the end of the data (the records of those frames made before the clock starts);
-// the oversteps that came out of the evaluation.
+// One pass of the curve through a fresh detector, every frame a fresh record: the detector's time
+// over the whole pass (each record made before its Put is timed, as in the chain another stage
+// makes it), and of it the evaluation, from the first frame past the curve, where the car leaves
+// it, to the end of the data (the records of those frames made before the clock starts); the
+// oversteps that came out of the evaluation.
 struct VCurvePass
 {
     double whole = 0;
@@ -251,11 +252,15 @@ VCurvePass TimeCurvePass(const VFrames& frames, double length)
         std::find_if(frames.begin(), frames.end(), [end](const VFramePtr& frame) { return frame->absCoord >= end; });
     VSummaryCurveOverstepDetector detector;
     VCurvePass pass;
-    const auto start = VClock::now();
+    VClock::duration along{};
     for (auto frame = frames.begin(); frame != leaving; ++frame)
-        for (detector.Put(boost::make_shared<VLiveParameter>(**frame)); detector.Ready(); detector.Pop())
+    {
+        const VFramePtr record = boost::make_shared<VLiveParameter>(**frame);
+        const auto start = VClock::now();
+        for (detector.Put(record); detector.Ready(); detector.Pop())
             benchmark::DoNotOptimize(detector.Front());
-    const auto along = VClock::now();
+        along += VClock::now() - start;
+    }
     VFrames after;
     for (auto frame = leaving; frame != frames.end(); ++frame)
         after.push_back(boost::make_shared<VLiveParameter>(**frame));
@@ -268,7 +273,7 @@ VCurvePass TimeCurvePass(const VFrames& frames, double length)
         ++pass.evaluated;
     const auto done = VClock::now();
     pass.evaluation = std::chrono::duration<double>(done - evaluating).count();
-    pass.whole = std::chrono::duration<double>(along - start).count() + pass.evaluation;
+    pass.whole = std::chrono::duration<double>(along).count() + pass.evaluation;
     return pass;
 }
 
