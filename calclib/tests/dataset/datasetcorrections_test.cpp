@@ -78,6 +78,16 @@ protected:
         dataSet.SetLoaded(ABS_COORD);
     }
 
+    // A course of 0 up to the frame, then `turn` radians to the last frame.
+    static void SetTurningCourse(VDataSet& dataSet, std::size_t count, std::size_t from, float turn)
+    {
+        VParameter& course = dataSet.GetParameter(COURSE);
+        course.Create(count, 1, 0.0f);
+        for (std::size_t i = from; i < count; ++i)
+            course.GetItem(i) = turn;
+        dataSet.SetLoaded(COURSE);
+    }
+
     static std::vector<double> Steps(std::size_t count, double step)
     {
         std::vector<double> values(count);
@@ -173,11 +183,7 @@ TEST_F(DataSetCorrectionsTest, CurvesFollowTheCourseUnderAStretch)
         d->GetCurveList(code).Assign({MakeCurve({100, 120, 180, 200})}, 2001);
         d->SetLoaded(code);
     }
-    VParameter& course = d->GetParameter(COURSE);
-    course.Create(2001, 1, 0.0f);
-    for (std::size_t i = 200; i < 2001; ++i)
-        course.GetItem(i) = 0.16f;
-    d->SetLoaded(COURSE);
+    SetTurningCourse(*d, 2001, 200, 0.16f);
 
     ASSERT_TRUE(d->ScaleCoordinates(-1)); // every metre becomes 0.999 m
     // The course holds 0.16 as a float.
@@ -205,11 +211,7 @@ TEST_F(DataSetCorrectionsTest, ShiftLeavesThePlanMarksAsTheyAre)
     d->GetCurveList(CURVE_MARKS).Assign({MakeCurve({100, 120, 180, 200})}, 2001);
     d->SetLoaded(CURVE_MARKS);
     // The marks turn by 0.16 rad, the course by twice that.
-    VParameter& course = d->GetParameter(COURSE);
-    course.Create(2001, 1, 0.0f);
-    for (std::size_t i = 200; i < 2001; ++i)
-        course.GetItem(i) = 0.32f;
-    d->SetLoaded(COURSE);
+    SetTurningCourse(*d, 2001, 200, 0.32f);
 
     ASSERT_TRUE(d->ShiftCoordinates(10));
     const VCurve& curve = d->GetCurveList(CURVE_MARKS).GetItem(0);
