@@ -29,7 +29,9 @@ class VCurveCalc
 public:
     using VExcessList = std::deque<boost::shared_ptr<VExcess>>;
     using VOverstepList = std::deque<boost::shared_ptr<VBasicOverstep>>;
-    using VSamples = std::deque<VCurveSample>;
+    // Contiguous: a curve's checks walk its samples several times when the car leaves it, and a
+    // deque's small blocks lie scattered among the records made meanwhile.
+    using VSamples = std::vector<VCurveSample>;
     using const_iterator = VSamples::const_iterator;
 
     VCurveCalc() = default;
