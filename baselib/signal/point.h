@@ -13,9 +13,9 @@ struct VPoint
     VPoint(double coordinate, double value, bool corrupt) : coordinate(coordinate), value(value), corrupt(corrupt) {}
     VPoint(double coordinate, double value, bool corrupt, bool onCrossover, int dpp, int pprFrameCode,
            int pprFileCode, double latitude, double longitude, double altitude, double time)
-        : coordinate(coordinate), value(value), corrupt(corrupt), onCrossover(onCrossover), dpp(dpp),
-          pprFrameCode(pprFrameCode), pprFileCode(pprFileCode), latitude(latitude), longitude(longitude),
-          altitude(altitude), time(time)
+        : coordinate(coordinate), value(value), latitude(latitude), longitude(longitude), altitude(altitude),
+          time(time), dpp(dpp), pprFrameCode(pprFrameCode), pprFileCode(pprFileCode), corrupt(corrupt),
+          onCrossover(onCrossover)
     {
     }
 
@@ -38,22 +38,25 @@ struct VPoint
     // (coordinate, value)
     VPlanePoint ToXY() const { return {coordinate, value}; }
 
+    // The doubles first and the flags last, so that a point fills one 64-byte cache line.
     // Absolute track coordinate, m.
     double coordinate = 0;
     double value = 0;
-    bool corrupt = false;
-    bool onCrossover = false;
-    // Odometer pulse count of the frame.
-    int dpp = 0;
-    // Rail-profile frame and file codes of the frame (-1 when the frame has none).
-    int pprFrameCode = 0;
-    int pprFileCode = 0;
     double latitude = 0;
     double longitude = 0;
     double altitude = 0;
     // Time of the frame, s.
     double time = 0;
+    // Odometer pulse count of the frame.
+    int dpp = 0;
+    // Rail-profile frame and file codes of the frame (-1 when the frame has none).
+    int pprFrameCode = 0;
+    int pprFileCode = 0;
+    bool corrupt = false;
+    bool onCrossover = false;
 };
+
+static_assert(sizeof(VPoint) == 64);
 
 // The sample whose coordinate is nearest to the given one, the first of equally near ones;
 // end() when there are none.

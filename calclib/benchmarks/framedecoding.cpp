@@ -1,8 +1,9 @@
 // Measurement frames into records: 10^6 frames of 512 bytes decoded into frame records with every
 // parameter source run on each record (what the sources of a frame share worked out once per
 // record, as the chain does), against a plain loop that copies the same fields of the
-// same frames into a flat struct, and decoding alone. Compare the items per second: decoding with
-// all sources is to stay within ten times the plain copy.
+// same frames into a flat struct, decoding alone, and decoding with as many bare samples as the
+// sources make. Compare the items per second: decoding with all sources is to stay within ten
+// times the plain copy.
 
 #include "baselib/benchmarks/allocationcount.h"
 #include "baselib/platform/vectorstate.h"
@@ -171,6 +172,32 @@ void BM_DecodeOnly(benchmark::State& state)
     CountUpperVectorState(state);
 }
 
+// The sources' floor: decoding, then as many samples of the full point form as RunSources makes
+// (80), each straight from the record's own fields without any choice of channel, option or
+// situation. What BM_DecodeAndAllSources takes beyond this is the sources' own work.
+void BM_DecodeAndBareSamples(benchmark::State& state)
+{
+    const std::vector<VFrameBytes> frames = MakeFrames();
+    const VFrameDecodeSettings settings = VFrameDecodeSettings::Current();
+    for (auto _ : state)
+    {
+        for (std::size_t i = 0; i < FRAMES; ++i)
+        {
+            VLiveParameter record{VLiveParameter::FromFrame{}};
+            DecodeMeasurementFrame(frames[i % DISTINCT], record, settings);
+            StampSourceContext(record);
+            const std::uint32_t time = record.sourceContext->sampleTime;
+            for (int k = 0; k < 80; ++k)
+            {
+                const VPoint sample = sampling::SampleAt(record, record.level.GetValue(), record.level.IsCorrupt(), time);
+                benchmark::DoNotOptimize(sample);
+            }
+        }
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * FRAMES));
+    CountUpperVectorState(state);
+}
+
 // The fields the decoder takes, copied as they lie.
 struct VFlatFrame
 {
@@ -217,6 +244,7 @@ void BM_PlainCopy(benchmark::State& state)
 
 BENCHMARK(BM_DecodeAndAllSources)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DecodeOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecodeAndBareSamples)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainCopy)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();
