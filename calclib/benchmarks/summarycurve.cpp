@@ -14,9 +14,9 @@
 // BM_CurveGrowth: the three curves in turn in each round, so that the machine's drift over the
 // run falls alike on all three. Each pass times the detector over the whole pass and, within it,
 // the evaluation: what the detector does from the first frame past the curve, where the car
-// leaves it, to the end of the data. The summary lines give the growth of each from one curve to the next of each round,
-// their medians and the growth allowed: the curve's own frames (those between its first and last
-// mark) times their logarithm.
+// leaves it, to the end of the data. The summary lines give the growth of each from one curve to
+// the next of each round, their medians and the growth allowed: the curve's own frames (those
+// between its first and last mark) times their logarithm.
 //
 // BM_RecalculationChain: the 100 km trip of the whole-trip recalculation benchmark opened and
 // loaded, then every frame pushed through the recalculation chain whose geometry composite has

@@ -287,11 +287,10 @@ bool VCorruptFlags::Load(VBaseDataFile& file)
     const bool wordsFit = (recordSize == 2 || recordSize == WORD_SIZE) && HoldsRecords(firstBlock, recordSize);
     // A refused block still sizes the sets to its records, all clear, as far as its data reaches
     // (a damaged header cannot ask for more).
-    frameCount = first.GetCount();
-    if (!wordsFit)
-        frameCount = recordSize == 0 ? 0
-                                     : static_cast<std::size_t>(std::min(firstBlock.GetRecordCount(),
-                                                                         firstBlock.GetDataSize() / recordSize));
+    frameCount = wordsFit           ? first.GetCount()
+                 : recordSize == 0 ? 0
+                                   : static_cast<std::size_t>(std::min(firstBlock.GetRecordCount(),
+                                                                       firstBlock.GetDataSize() / recordSize));
     Resize(frameCount);
     if (!wordsFit)
     {

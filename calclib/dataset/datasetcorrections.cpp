@@ -169,9 +169,10 @@ void MarkCoordinatesChanged(VDataSet& dataSet)
     }
 }
 
-// The one coordinate correction behind the shift, the stretch and their sum: the coordinates
+// The one coordinate correction behind the stretch and the shift with a stretch: the coordinates
 // loaded, they and the marks tied to frames marked changed, the change, and the curves' plan
-// marks fitted to the course again, as their frames now lie at other distances.
+// marks fitted to the course again, as their frames now lie at other distances. A plain shift
+// keeps every distance and takes only the first two steps.
 bool ChangeCoordinates(VDataSet& dataSet, const std::function<void(VTemplateParameter<double>&)>& change)
 {
     if (!dataSet.Load(ABS_COORD))

@@ -741,30 +741,23 @@ TEST_F(DataSetTest, StoredListsLoadUnloadAndReload)
 // file with them, even when the working one was built anew with other kilometres.
 TEST_F(DataSetTest, OlderLineMarksArePlacedByTheStoredAprinfo)
 {
-    const VSyntheticTrip trip = WriteTypical();
     constexpr std::size_t MARK_FRAME = 1000;
     VWayCoord way;
     {
-        auto first = OpenTrip(trip);
+        auto first = OpenTrip(WriteTypical());
         ASSERT_TRUE(first->Load(ABS_COORD));
         way = first->GetStoredAprinfo().GetRealCoord(first->GetAbsCoord().GetItem(MARK_FRAME));
     }
-    {
-        // One group of one mark: a 44-byte head with the count at 32, a 12-byte entry with the
-        // km at 4 and the metres at 8.
-        std::string group(44 + 12, '\0');
-        const std::uint32_t count = 1;
-        std::memcpy(group.data() + 32, &count, 4);
-        std::memcpy(group.data() + 44 + 4, &way.km, 4);
-        std::memcpy(group.data() + 44 + 8, &way.m, 4);
-        VBaseDataFile file;
-        file.Open(trip.fileName, VMappedFile::MODE_READ_WRITE);
-        VDataBlock block;
-        ASSERT_TRUE(block.Create(22, ELEMENT_USER_DEFINED, group.size(), 1, 12, 0, false, false));
-        std::memcpy(block.GetData(), group.data(), group.size());
-        ASSERT_TRUE(block.Save(file));
-    }
-    auto dataSet = OpenTrip(trip);
+    // The same trip with one group of one mark: a 44-byte head with the count at 32, a 12-byte
+    // entry with the km at 4 and the metres at 8.
+    VSyntheticRecordBlock group{12, 0, std::string(44 + 12, '\0')};
+    const std::uint32_t count = 1;
+    std::memcpy(group.bytes.data() + 32, &count, 4);
+    std::memcpy(group.bytes.data() + 44 + 4, &way.km, 4);
+    std::memcpy(group.bytes.data() + 44 + 8, &way.m, 4);
+    VSyntheticTripSpec spec = VSyntheticTripSpec::Typical(2500, 7);
+    spec.recordBlocks[22] = group;
+    auto dataSet = OpenTrip(WriteTrip("typical.t6f", spec));
     ASSERT_TRUE(dataSet->Load(ABS_COORD));
     const VTemplateParameter<double>& x = dataSet->GetAbsCoord();
     VAprinfo& working = dataSet->GetAprinfo();
