@@ -22,6 +22,15 @@
 
 class VAprinfo;
 
+// How the records of a list lie: end to end (set speeds, way categories: each record ends at or
+// before the next one starts, so the ends ascend as the bases do), or nested (temporary
+// restrictions: a long one may hold shorter ones and reach past their ends).
+enum class VRecordLayout
+{
+    END_TO_END,
+    NESTED
+};
+
 template <class T>
 class VAprinfoParameter
 {
@@ -67,29 +76,47 @@ public:
         return -1;
     }
 
+    // Calls visit for each record overlapping the open interval (a, b), or with `touching` meeting
+    // [a, b], in list order. The bases ascend along the list, so a halving search ends the walk; on
+    // a list laid end to end a halving search on the ends starts it as well, while a nested list is
+    // walked from its first record.
+    template <class Visit>
+    void ForEachOverlapping(double a, double b, bool touching, VRecordLayout layout, Visit visit) const
+        requires std::derived_from<T, VAprinfoBasicRecord>
+    {
+        const auto reaches = [&](const T& record) { return touching ? record.end >= a : record.end > a; };
+        const auto first = layout == VRecordLayout::NESTED
+                               ? records.begin()
+                               : std::partition_point(records.begin(), records.end(),
+                                                      [&](const T& record) { return !reaches(record); });
+        const auto last = std::partition_point(first, records.end(), [&](const T& record) {
+            return touching ? record.base <= b : record.base < b;
+        });
+        for (auto record = first; record != last; ++record)
+        {
+            if (reaches(*record))
+                visit(*record);
+        }
+    }
+
     // Copies of the records overlapping the open interval (a, b) that pass the test, in list order;
     // with clip each copy is cut to [a, b] (nothing but `base` and `end` changes). With a = b a
-    // record strictly containing the point is returned. A halving search on the ascending bases
-    // ends the walk; the ends do not bound it, since a long record (a temporary restriction over
-    // shorter ones) may reach past the ends of the records after it.
+    // record strictly containing the point is returned. Any list may be nested here.
     template <class Predicate>
     std::vector<T> GetRange(double a, double b, Predicate predicate, bool clip) const
         requires std::derived_from<T, VAprinfoBasicRecord>
     {
         std::vector<T> result;
-        const auto last = std::partition_point(records.begin(), records.end(),
-                                               [b](const T& record) { return record.base < b; });
-        for (auto record = records.begin(); record != last; ++record)
-        {
-            if (!(record->end > a) || !std::invoke(predicate, *record))
-                continue;
-            T& copy = result.emplace_back(*record);
+        ForEachOverlapping(a, b, false, VRecordLayout::NESTED, [&](const T& record) {
+            if (!std::invoke(predicate, record))
+                return;
+            T& copy = result.emplace_back(record);
             if (clip)
             {
                 copy.end = std::min(copy.end, b);
                 copy.base = std::max(copy.base, a);
             }
-        }
+        });
         return result;
     }
 

@@ -37,39 +37,6 @@ Result ValueAt(const VAprinfoParameter<T>& list, double x, Result none, Field fi
     return record ? static_cast<Result>(std::invoke(field, *record)) : none;
 }
 
-// How the records of a list lie: end to end (set speeds, way categories: each record ends at or
-// before the next one starts, so the ends ascend as the bases do), or nested (temporary
-// restrictions: a long one may hold shorter ones and reach past their ends).
-enum class VLayout
-{
-    END_TO_END,
-    NESTED
-};
-
-// Calls visit for each record overlapping (a, b), or with `touching` meeting [a, b], in list
-// order. The bases ascend along a list in coordinate order, so a halving search ends the walk;
-// on a list laid end to end a halving search on the ends starts it as well, while on a nested
-// list the walk starts at the first record.
-template <class T, class Visit>
-void ForEachOverlapping(const VAprinfoParameter<T>& list, VLayout layout, double a, double b, bool touching,
-                        Visit visit)
-{
-    const std::vector<T>& records = list.GetItems();
-    const auto reaches = [&](const T& record) { return touching ? record.end >= a : record.end > a; };
-    const auto first = layout == VLayout::NESTED
-                           ? records.begin()
-                           : std::partition_point(records.begin(), records.end(),
-                                                  [&](const T& record) { return !reaches(record); });
-    const auto last = std::partition_point(first, records.end(), [&](const T& record) {
-        return touching ? record.base <= b : record.base < b;
-    });
-    for (auto record = first; record != last; ++record)
-    {
-        if (reaches(*record))
-            visit(*record);
-    }
-}
-
 template <class T>
 std::vector<T> RangeOf(const VAprinfoParameter<T>& list, double a, double b, bool clip)
 {
@@ -98,12 +65,12 @@ std::int32_t MinOf(std::int32_t running, std::int32_t speed)
 
 // The speeds of a category over the records overlapping (a, b), folded from -1.
 template <class T, class Fold>
-std::int32_t FoldSpeeds(const VAprinfoParameter<T>& list, VLayout layout, VSpeedCategory category, double a, double b,
-                        Fold fold)
+std::int32_t FoldSpeeds(const VAprinfoParameter<T>& list, VRecordLayout layout, VSpeedCategory category, double a,
+                        double b, Fold fold)
 {
     std::int32_t result = NoSpeed;
-    ForEachOverlapping(list, layout, a, b, false,
-                       [&](const T& record) { result = fold(result, record.spd.GetSpeed(category)); });
+    list.ForEachOverlapping(a, b, false, layout,
+                            [&](const T& record) { result = fold(result, record.spd.GetSpeed(category)); });
     return result;
 }
 
@@ -545,17 +512,17 @@ float VAprinfo::GetWidthNorm(double x) const
 
 std::int32_t VAprinfo::GetMaxSpeed(VSpeedCategory category, double a, double b) const
 {
-    return FoldSpeeds(speedList, VLayout::END_TO_END, category, a, b, MaxOf);
+    return FoldSpeeds(speedList, VRecordLayout::END_TO_END, category, a, b, MaxOf);
 }
 
 std::int32_t VAprinfo::GetMinSpeed(VSpeedCategory category, double a, double b) const
 {
-    return FoldSpeeds(speedList, VLayout::END_TO_END, category, a, b, MinOf);
+    return FoldSpeeds(speedList, VRecordLayout::END_TO_END, category, a, b, MinOf);
 }
 
 std::int32_t VAprinfo::GetMinTempSpeed(VSpeedCategory category, double a, double b) const
 {
-    return FoldSpeeds(speedTmpList, VLayout::NESTED, category, a, b, MinOf);
+    return FoldSpeeds(speedTmpList, VRecordLayout::NESTED, category, a, b, MinOf);
 }
 
 std::int32_t VAprinfo::GetMaxSpeedOf(const VSpeedCategorySet& categories, double a, double b) const
@@ -618,8 +585,9 @@ std::int32_t VAprinfo::GetSpeedWithTransitions(VSpeedCategory category, double x
 bool VAprinfo::HasHighSpeedInRange(double a, double b) const
 {
     bool high = false;
-    ForEachOverlapping(speedList, VLayout::END_TO_END, a, b, true,
-                       [&high](const VAprinfoSpeedRecord& record) { high = high || record.spd.HasHighSpeed(); });
+    speedList.ForEachOverlapping(a, b, true, VRecordLayout::END_TO_END, [&high](const VAprinfoSpeedRecord& record) {
+        high = high || record.spd.HasHighSpeed();
+    });
     return high;
 }
 
@@ -640,8 +608,9 @@ bool VAprinfo::HasSpeeds() const
 std::int32_t VAprinfo::GetWayCategory(double a, double b) const
 {
     std::int32_t result = LowestWayCategory;
-    ForEachOverlapping(wayCatList, VLayout::END_TO_END, a, b, false,
-                       [&result](const VAprinfoIndexRecord& record) { result = std::min(result, record.value); });
+    wayCatList.ForEachOverlapping(a, b, false, VRecordLayout::END_TO_END, [&result](const VAprinfoIndexRecord& record) {
+        result = std::min(result, record.value);
+    });
     return result;
 }
 
