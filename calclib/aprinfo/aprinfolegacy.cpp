@@ -30,6 +30,10 @@ constexpr std::int32_t LastChunk = 255;
 constexpr std::uint32_t EndMark = 0xAB04CEFA;
 constexpr std::uint32_t WayHeader = 0x0AC7FF29;
 constexpr std::uint32_t StationWayHeader = 0x0AC7FF32;
+// The two bounds and the way section that begin both headers.
+constexpr std::uint64_t HeaderFixedSize = 8 + 8 + 20;
+// The section types of this layout's lists, readers or not.
+constexpr std::uint32_t FirstSection = 0x0AC7FF01;
 constexpr std::uint32_t CheckSections = 0x0AC7FF18;
 constexpr std::uint32_t Pickets = 0x0AC7FF31;
 constexpr std::uint32_t FirstControlArea = 0x0AC7FF36;
@@ -673,6 +677,32 @@ bool ReadListSection(std::uint32_t type, std::uint32_t count, std::uint32_t size
     }
 }
 
+// Whether a section of layout 2 can start at the offset: the end mark, a header whose fixed
+// fields lie inside the data, or a list section of this layout's types whose framing and data
+// lie inside the data (every record takes some bytes, so its count is at most its size).
+bool SectionStartsAt(VDataBlock& block, std::uint64_t offset)
+{
+    VBlockReader in(block, offset);
+    const auto type = in.Value<std::uint32_t>();
+    if (!in)
+        return false;
+    if (type == EndMark)
+        return true;
+    if (type == WayHeader || type == StationWayHeader)
+    {
+        in.Skip(HeaderFixedSize);
+        return static_cast<bool>(in);
+    }
+    if (type < FirstSection || type > LastControlArea)
+        return false;
+    const auto count = in.Value<std::uint32_t>();
+    const auto size = in.Value<std::uint32_t>();
+    if (!in || count > size)
+        return false;
+    in.Skip(size);
+    return static_cast<bool>(in);
+}
+
 // The way or station-way header of layout 2; false when its fixed fields end early. The tagged
 // items are read as they come: a damaged one shows in what follows.
 bool ReadLayout2Header(VBlockReader& in, std::uint32_t type, VAprinfo& info)
@@ -848,13 +878,20 @@ bool VAprinfo::ReadBlockV2(VDataBlock& block, std::uint64_t& offset)
         if (!readFraming(count, L"Количество записей: ", L": число записей (") ||
             !readFraming(size, L"Размер блока: ", L": длина блока ("))
             return false;
-        // A section that cannot be read is stepped over by its declared size, so that the
-        // sections behind it are read from their own start.
         const std::uint64_t data = offset;
+        const std::uint64_t declaredEnd = data + size;
         if (!ReadListSection(type, count, size, in, *this, extras))
+        {
             VLogStream(LOG_LEVEL_ERROR) << L"Пропущен параметр с кодом " << std::hex << type << std::dec << L": "
                                         << count << L" записей, " << size << L" байт.";
-        offset = data + size;
+            offset = declaredEnd;
+        }
+        // The next section is read where the list's reading stopped: a list whose size is stored
+        // wrong still ends where its records end. Where no section starts there but one starts at
+        // the declared end, as behind a refused record, which stops the reading inside the list,
+        // it is read at the declared end.
+        else if (offset != declaredEnd && !SectionStartsAt(block, offset) && SectionStartsAt(block, declaredEnd))
+            offset = declaredEnd;
     }
     if (!kmList.GetItems().empty() && extras.pickets.GetItems().empty())
         VLogStream(LOG_LEVEL_WARN) << L"Таблицы пикетов на километрах заполнены значениями по умолчанию";

@@ -7,6 +7,8 @@
 #include "t6flib/datafile/datablock.h"
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -91,6 +93,21 @@ VFuzzOutcome FuzzAprinfoBlock(const std::uint8_t* data, std::size_t size)
     return RunCatchingEscapes(Run, "legacy reader", data, size);
 }
 
+namespace {
+
+// Layout 2 blocks whose km section is stored wrong in front of a sound section.
+std::vector<VFuzzSeed> KmSectionFaultSeeds()
+{
+    std::vector<VFuzzSeed> seeds;
+    for (const auto& [fault, name] : {std::pair{VKmSectionFault::ShortSize, "layout2-km-size-short.apr"},
+                                      std::pair{VKmSectionFault::SizeOneOver, "layout2-km-size-one-over.apr"},
+                                      std::pair{VKmSectionFault::RefusedRecord, "layout2-km-refused-record.apr"}})
+        seeds.push_back({name, MakeLayout2KmSectionFault(fault)});
+    return seeds;
+}
+
+} // namespace
+
 std::vector<VFuzzSeed> MakeAprinfoBlockSeeds()
 {
     const std::string layout1 = MakeLayout1Sample();
@@ -98,9 +115,12 @@ std::vector<VFuzzSeed> MakeAprinfoBlockSeeds()
     VLegacyBytes unknown = LegacyStart(1);
     unknown.Zeros(244);
     AddChunk(unknown, 145, 0, VLegacyBytes());
-    return {{"layout1.apr", layout1},
-            {"layout2.apr", layout2},
-            {"layout1-cut.apr", layout1.substr(0, layout1.size() / 2)},
-            {"layout2-cut.apr", layout2.substr(0, layout2.size() - 1)},
-            {"layout1-unknown-chunk.apr", unknown.Bytes()}};
+    std::vector<VFuzzSeed> seeds = {{"layout1.apr", layout1},
+                                    {"layout2.apr", layout2},
+                                    {"layout1-cut.apr", layout1.substr(0, layout1.size() / 2)},
+                                    {"layout2-cut.apr", layout2.substr(0, layout2.size() - 1)},
+                                    {"layout1-unknown-chunk.apr", unknown.Bytes()}};
+    for (VFuzzSeed& seed : KmSectionFaultSeeds())
+        seeds.push_back(std::move(seed));
+    return seeds;
 }

@@ -529,8 +529,9 @@ TEST(AprinfoLegacyTest, Layout2CheckSectionsAndControlAreas)
     }
 }
 
-// A list that fails to read is logged and the reading goes on at the end its section declares:
-// a record refused in the middle, and records taking one byte less than declared.
+// A list that fails to read is logged and, where no section starts at the place its reading
+// stopped, the reading goes on at the end its section declares: a record refused in the middle,
+// and records taking one byte less than declared with a stray byte behind them.
 TEST(AprinfoLegacyTest, Layout2ContinuesBehindAFailedSection)
 {
     VLegacyBytes refused;
@@ -566,6 +567,45 @@ TEST(AprinfoLegacyTest, Layout2ContinuesBehindAFailedSection)
         EXPECT_EQ(info.kmList.GetItem(0).km, 100);
         EXPECT_TRUE(log.Has(c.failure)) << WStringToUtf8(c.failure);
         EXPECT_TRUE(log.Has(L"Чтение списка норм ШК в прямых не удалось."));
+    }
+}
+
+// A km section stored wrong does not cost the sections behind it: where its records end short of
+// or beyond the declared size, the next section is read where they end; behind a refused record
+// it is read at the declared end.
+TEST(AprinfoLegacyTest, Layout2GoesOnWhereTheListReadingStopped)
+{
+    const struct
+    {
+        VKmSectionFault fault;
+        std::vector<std::int32_t> kms;
+        std::wstring failure;
+    } cases[] = {
+        {VKmSectionFault::ShortSize, {100, 101},
+         L"Сбой при чтении параметра с кодом ac7ff01: размер данных 64 против ожидаемых 33"},
+        {VKmSectionFault::SizeOneOver, {100, 101},
+         L"Сбой при чтении параметра с кодом ac7ff01: размер данных 64 против ожидаемых 65"},
+        // The refused record starts 32 bytes into the section's data at 156.
+        {VKmSectionFault::RefusedRecord, {100},
+         L"Не удалось чтение записи номер 1 блока данных типа ac7ff01 на позиции 188"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(WStringToUtf8(c.failure));
+        const VLogCapture log;
+        VAprinfo info;
+        ASSERT_TRUE(ReadLayout(info, MakeLayout2KmSectionFault(c.fault))) << WStringToUtf8(info.message);
+        std::vector<std::int32_t> kms;
+        for (const VAprinfoKmRecord& km : info.kmList.GetItems())
+            kms.push_back(km.km);
+        EXPECT_EQ(kms, c.kms);
+        ASSERT_EQ(info.wayCatList.GetCount(), 1u);
+        EXPECT_EQ(info.wayCatList.GetItem(0).value, 3);
+        EXPECT_EQ(info.wayCatList.GetItem(0).base, 0);
+        EXPECT_EQ(info.wayCatList.GetItem(0).end, 2000);
+        EXPECT_TRUE(log.Has(c.failure));
+        EXPECT_TRUE(log.Has(L"Чтение списка километров не удалось."));
+        EXPECT_FALSE(log.Has(L"Чтение списка категорий пути не удалось."));
     }
 }
 
