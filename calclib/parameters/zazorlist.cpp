@@ -3,6 +3,7 @@
 #include "baselib/helpers/gapinterpolation.h"
 #include "baselib/core/exception.h"
 #include "baselib/log/log.h"
+#include "baselib/text/classicformat.h"
 #include "baselib/text/strlib.h"
 #include "calclib/parameters/parameter.h"
 #include "t6flib/multidata/multidata.h"
@@ -122,14 +123,24 @@ bool VZazorList::LoadKeyValue(const VMultiData& store)
     std::wstring key;
     for (std::uint64_t i = 0; i < static_cast<std::uint64_t>(count); ++i)
     {
+        // A record without its frame or off the trip's frames is lost alone.
         MakeMultiDataKey(key, std::wstring(), i, L"index");
         if (!store.Has(key))
-            return false;
+        {
+            VLogStream(LOG_LEVEL_ERROR) << (ClassicFormat(L"Запись зазора %1% пропущена: кадр не указан.") % i).str();
+            continue;
+        }
         try
         {
             const VZazor gap(store, i);
             if (gap.frameIndex >= static_cast<std::uint64_t>(frames))
-                return false;
+            {
+                VLogStream(LOG_LEVEL_ERROR)
+                    << (ClassicFormat(L"Запись зазора %1% пропущена: кадр %2% вне поездки из %3% кадров.") % i %
+                        store.GetInt(key, 0) % frames)
+                           .str();
+                continue;
+            }
             read.push_back(gap);
         }
         catch (const std::runtime_error& error)

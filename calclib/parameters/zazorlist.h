@@ -46,11 +46,11 @@ public:
     // count becomes the channel's length. Loaded.
     void FromChannel(const std::vector<float>& values, const VParameterCorrupt* flags);
     // The records "index", "value", "corrupt" under "recCount" and the frame count "kadrCount",
-    // put in frame order. A record whose value is below -1 is logged and skipped, one that is
-    // not a number reads as -1. The list is loaded when some record is kept; no record leaves it
-    // not loaded with the frame count of the store, and true. A damaged store is refused with
-    // false and the list left as it was: a negative count, more records than the store has
-    // entries, a record without its frame, or a frame not below "kadrCount".
+    // put in frame order. A record whose value is below -1, one without its frame and one whose
+    // frame is not below "kadrCount" are logged and skipped; a value that is not a number reads
+    // as -1. The list is loaded when some record is kept; no record leaves it not loaded with the
+    // frame count of the store, and true. A damaged store is refused with false and the list left
+    // as it was: a negative count or frame count, or more records than the store has entries.
     bool LoadKeyValue(const VMultiData& store);
     void SaveKeyValue(VMultiData& store) const;
 

@@ -1,3 +1,4 @@
+#include "baselib/text/strlib.h"
 #include "calclib/parameters/parameter.h"
 #include "calclib/parameters/zazorlist.h"
 #include "calclib/tests/fixtures/debuglogcapture.h"
@@ -285,16 +286,6 @@ TEST(ZazorList, DamagedStoresAreRefusedAndLeaveTheListAsItWas)
         store.SetRecCount(count);
         return store;
     };
-    const auto with = [](const std::wstring& key, std::int64_t value) {
-        VMultiData store = Store({1, 5}, 10);
-        store.SetInt(key, value);
-        return store;
-    };
-    VMultiData noIndex = Store({1, 5}, 10);
-    noIndex.SetRecCount(3);
-    noIndex.SetDouble(L"2.value", 1);
-    noIndex.SetInt(L"2.corrupt", 0);
-    noIndex.SetDouble(L"3.value", 1);
     struct VCase
     {
         const char* what;
@@ -303,9 +294,6 @@ TEST(ZazorList, DamagedStoresAreRefusedAndLeaveTheListAsItWas)
     const VCase cases[] = {
         {"negative count", withCount(-1)},
         {"count beyond the entries", withCount(1'000'000'000'000)},
-        {"record without its frame", noIndex},
-        {"frame at the frame count", with(L"1.index", 10)},
-        {"negative frame", with(L"0.index", -1)},
         {"no frame count", [] {
              VMultiData store = Store({1}, 10);
              store.SetInt(L"kadrCount", -4);
@@ -319,6 +307,47 @@ TEST(ZazorList, DamagedStoresAreRefusedAndLeaveTheListAsItWas)
         EXPECT_FALSE(list.LoadKeyValue(c.store)) << c.what;
         EXPECT_EQ(Frames(list), std::vector<std::uint64_t>{7}) << c.what;
         EXPECT_EQ(list.GetFrameCount(), 20u) << c.what;
+    }
+}
+
+// A record without its frame or with a frame off the trip is logged and skipped; the records
+// around it load.
+TEST(ZazorList, BadRecordsAreSkippedAndTheRestLoads)
+{
+    const auto with = [](const std::wstring& key, std::int64_t value) {
+        VMultiData store = Store({1, 5}, 10);
+        store.SetInt(key, value);
+        return store;
+    };
+    VMultiData noIndex = Store({1, 5}, 10);
+    noIndex.SetRecCount(3);
+    noIndex.SetDouble(L"2.value", 1);
+    noIndex.SetInt(L"2.corrupt", 0);
+    noIndex.SetDouble(L"3.value", 1);
+    struct VCase
+    {
+        VMultiData store;
+        std::vector<std::uint64_t> frames;
+        std::uint64_t frameCount;
+        std::wstring logged;
+    };
+    const VCase cases[] = {
+        {noIndex, {1, 5}, 10, L"Запись зазора 2 пропущена: кадр не указан."},
+        {with(L"1.index", 10), {1}, 10, L"Запись зазора 1 пропущена: кадр 10 вне поездки из 10 кадров."},
+        {with(L"0.index", -1), {5}, 10, L"Запись зазора 0 пропущена: кадр -1 вне поездки из 10 кадров."},
+        {Store({4, 9, 17}, 12), {4, 9}, 12, L"Запись зазора 2 пропущена: кадр 17 вне поездки из 12 кадров."},
+    };
+    for (const VCase& c : cases)
+    {
+        SCOPED_TRACE(WStringToUtf8(c.logged));
+        VZazorList list;
+        list.Assign({VZazor{7, 1.0f, false}}, 20);
+        const VDebugLogCapture log;
+        ASSERT_TRUE(list.LoadKeyValue(c.store));
+        EXPECT_EQ(log.LinesOf(LOG_LEVEL_ERROR), std::vector<std::wstring>{c.logged});
+        EXPECT_EQ(Frames(list), c.frames);
+        EXPECT_EQ(list.GetFrameCount(), c.frameCount);
+        EXPECT_TRUE(list.IsLoaded());
     }
     VZazorList sound;
     ASSERT_TRUE(sound.LoadKeyValue(with(L"1.index", 9)));

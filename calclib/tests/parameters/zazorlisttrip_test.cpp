@@ -1,4 +1,6 @@
 #include "calclib/dataset/dataset.h"
+
+#include "baselib/progress/progressbox.h"
 #include "calclib/parameters/parametercodes.h"
 #include "calclib/tests/fixtures/synthetictrip.h"
 #include "calclib/tests/fixtures/zazorrecords.h"
@@ -10,6 +12,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
+#include <string>
+#include <tuple>
 #include <vector>
 
 namespace
@@ -128,4 +133,48 @@ TEST_F(ZazorListTripTest, ChannelOfTheWrongLayoutIsRefused)
     ASSERT_TRUE(dataSet.Load(ZAZOR_LEFT)) << dataSet.GetLastError();
     EXPECT_EQ(dataSet.GetZazorList(ZAZOR_LEFT).GetCount(), 0u);
     EXPECT_EQ(dataSet.GetZazorList(ZAZOR_LEFT).GetFrameCount(), 400u);
+}
+
+// A stored gap list of a 12-frame trip with a record at frame 17 keeps its records at frames 4
+// and 9, and the INM export carries them in the magnetic right-gap field at 438.
+TEST_F(ZazorListTripTest, RecordsBeyondTheTripAreSkippedAndTheRestAreExported)
+{
+    VSyntheticTripSpec spec = StationSpec();
+    spec.length = 3;
+    const VSyntheticTrip trip = WriteSyntheticTrip(Path("short.t6f"), spec);
+    ASSERT_EQ(trip.frameCount, 12u);
+    {
+        VMultiData store;
+        store.SetInt(L"kadrCount", 12);
+        const std::tuple<std::int64_t, double> records[] = {{4, 3.5}, {9, 4.25}, {17, 6}};
+        for (std::size_t i = 0; i < std::size(records); ++i)
+        {
+            const std::wstring number = std::to_wstring(i);
+            store.SetInt(number + L".index", std::get<0>(records[i]));
+            store.SetDouble(number + L".value", std::get<1>(records[i]));
+            store.SetInt(number + L".corrupt", 0);
+        }
+        store.SetRecCount(3);
+        VBaseDataFile file;
+        file.Open(trip.fileName, VMappedFile::MODE_READ_WRITE);
+        ASSERT_TRUE(store.Save(file, 206));
+    }
+    VDataSet dataSet;
+    ASSERT_TRUE(dataSet.Open(VFileName(trip.fileName), 1)) << dataSet.GetLastError();
+    ASSERT_TRUE(dataSet.Load(MAG_ZAZOR_RIGHT)) << dataSet.GetLastError();
+    EXPECT_EQ(GapRecords(dataSet.GetZazorList(MAG_ZAZOR_RIGHT)),
+              (std::vector<VGapRecord>{{4, 3.5f, false}, {9, 4.25f, false}}));
+    EXPECT_EQ(dataSet.GetZazorList(MAG_ZAZOR_RIGHT).GetFrameCount(), 12u);
+
+    VProgressBox box;
+    const std::wstring path = Path("short.inm");
+    ASSERT_TRUE(dataSet.WriteInm(path, box)) << dataSet.GetLastError();
+    const std::string bytes = ReadBytes(path);
+    ASSERT_EQ(bytes.size(), 12u * VInmFrame::SIZE);
+    for (std::size_t frame = 0; frame < 12; ++frame)
+    {
+        float gap = 0;
+        std::memcpy(&gap, bytes.data() + frame * VInmFrame::SIZE + 438, sizeof(gap));
+        EXPECT_EQ(gap, frame == 4 ? 3.5f : frame == 9 ? 4.25f : -1.0f) << frame;
+    }
 }
