@@ -22,20 +22,22 @@
 namespace {
 
 // A float channel of the frame: where it goes, its bit in the geometry or the rail-profile
-// status word when it is flagged corrupt, the factor it is written with and the value of the
-// field when the channel is not loaded.
+// status word when it is flagged corrupt, the number its value is divided by and the value of
+// the field when the channel is not loaded.
 struct VInmChannel
 {
     std::int32_t code;
     std::size_t offset;
     std::uint32_t geometryBit = 0;
     std::uint16_t profileBit = 0;
-    float factor = 1;
+    float divisor = 1;
     float unloaded = 0;
 };
 
 constexpr float NOMINAL_GAUGE = 1520;
-constexpr float CENTIMETRES = 0.01f;
+// The rail-profile angles are kept multiplied by 100. Dividing rounds once; multiplying by the
+// float 0.01, which is not exactly a hundredth, is a unit in the last place off for many values.
+constexpr float PROFILE_ANGLE_SCALE = 100;
 
 const VInmChannel INM_CHANNELS[] = {
     {WIDTH, 8, 0x2, 0, 1, NOMINAL_GAUGE},
@@ -63,12 +65,12 @@ const VInmChannel INM_CHANNELS[] = {
     {LATITUDE, 248},
     {LONGITUDE, 252},
     {PPR_WIDTH, 454, 0, 0x1, 1, NOMINAL_GAUGE},
-    {PPR_NAK_LEFT, 462, 0, 0x2, CENTIMETRES},
+    {PPR_NAK_LEFT, 462, 0, 0x2, PROFILE_ANGLE_SCALE},
     {PPR_IZN_VERT_LEFT, 276, 0, 0x4},
     {PPR_IZN_VERT_RIGHT, 272, 0, 0x8},
-    {PPR_NAK_RIGHT, 458, 0, 0x10, CENTIMETRES},
-    {PPR_POD_LEFT, 470, 0, 0x20, CENTIMETRES},
-    {PPR_POD_RIGHT, 466, 0, 0x40, CENTIMETRES},
+    {PPR_NAK_RIGHT, 458, 0, 0x10, PROFILE_ANGLE_SCALE},
+    {PPR_POD_LEFT, 470, 0, 0x20, PROFILE_ANGLE_SCALE},
+    {PPR_POD_RIGHT, 466, 0, 0x40, PROFILE_ANGLE_SCALE},
     {PPR_IZN_LEFT, 478, 0, 0x80},
     {PPR_IZN_RIGHT, 474, 0, 0x100},
     {PPR_IZN_INT_LEFT, 490, 0, 0x200},
@@ -221,7 +223,7 @@ VInmFrame VDataSet::BuildInmFrame(std::size_t frame, std::size_t referenceFrame,
         }
         // The gradient is measured along the kilometre counting.
         const float sign = channel.code == GRADIENT && header.GetMoveDirection() < 0 ? -1.0f : 1.0f;
-        record.Put<float>(channel.offset, *value * channel.factor * sign);
+        record.Put<float>(channel.offset, *value / channel.divisor * sign);
         if (values.IsCorrupt(frame))
         {
             geometryStatus |= channel.geometryBit;

@@ -200,6 +200,34 @@ TEST_F(DataSetFramesTest, GapFieldsTakeTheItemAtTheFrameOfTheirOwnList)
     }
 }
 
+// The rail-profile tilt and underslope fields are the channel values divided by 100, rounded
+// once: 5 gives 0.05f (0x3D4CCCCD), where multiplying by the float 0.01 would give 0x3D4CCCCC.
+TEST_F(DataSetFramesTest, RailProfileFieldsAreTheValuesDividedBy100)
+{
+    VDataSet dataSet;
+    OpenTrip(dataSet, Spec(62.5, {ABS_COORD, CORRUPT_BLOCK, PPR_NAK_LEFT, PPR_NAK_RIGHT, PPR_POD_LEFT, PPR_POD_RIGHT}),
+             {PPR_NAK_LEFT, PPR_NAK_RIGHT, PPR_POD_LEFT, PPR_POD_RIGHT});
+    // For each value the quotient by 100 and the product with 0.01f (in the comment) differ in
+    // the last bit.
+    const struct
+    {
+        std::int32_t code;
+        std::size_t offset;
+        float value;
+        std::uint32_t bits;
+    } fields[] = {
+        {PPR_NAK_RIGHT, 458, 5.0f, 0x3D4CCCCD},  // 0.01f gives 0x3D4CCCCC
+        {PPR_NAK_LEFT, 462, 4.97f, 0x3D4B923A},  // 0x3D4B9239
+        {PPR_POD_RIGHT, 466, 1.23f, 0x3C4985F1}, // 0x3C4985F0
+        {PPR_POD_LEFT, 470, 6.1f, 0x3D79DB23},   // 0x3D79DB22
+    };
+    for (const auto& field : fields)
+        dataSet.GetParameter(field.code).GetItem(20) = field.value;
+    const VInmFrame frame = dataSet.BuildInmFrame(20, 0, 0, 0, 0);
+    for (const auto& field : fields)
+        EXPECT_EQ(frame.Get<std::uint32_t>(field.offset), field.bits) << field.offset;
+}
+
 TEST_F(DataSetFramesTest, InmFileHoldsEveryFrameInMovementOrder)
 {
     for (std::int8_t direction : {1, -1})
