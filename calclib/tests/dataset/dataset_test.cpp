@@ -770,6 +770,50 @@ TEST_F(DataSetTest, OlderLineMarksArePlacedByTheStoredAprinfo)
     EXPECT_NEAR(double(marks.GetItem(0).frameIndex), double(MARK_FRAME), 1.0);
 }
 
+// A file without an a-priori block: the marks stored by frame load all the same, the older groups
+// stored by way coordinate have nothing to be placed by and are refused.
+TEST_F(DataSetTest, LineMarksOfAFileWithoutAprinfo)
+{
+    // A current record: frame 1000, kind 3, then zeros. An older group of one mark at km 100.
+    std::string current(64, '\0');
+    const std::uint32_t frame = 1000;
+    const std::uint32_t kind = 3;
+    std::memcpy(current.data(), &frame, 4);
+    std::memcpy(current.data() + 4, &kind, 4);
+    std::string older(44 + 12, '\0');
+    const std::uint32_t count = 1;
+    const std::int32_t km = 100;
+    std::memcpy(older.data() + 32, &count, 4);
+    std::memcpy(older.data() + 44 + 4, &km, 4);
+    const struct
+    {
+        VSyntheticRecordBlock block;
+        bool loads;
+    } cases[] = {{{64, 2, current}, true}, {{12, 0, older}, false}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.block.version);
+        VSyntheticTripSpec spec = VSyntheticTripSpec::Typical(2500, 7);
+        spec.recordBlocks[22] = c.block;
+        auto dataSet = OpenTrip(WriteTrip("marks" + std::to_string(c.block.version) + ".t6f", spec, {}));
+        ASSERT_FALSE(dataSet->HasStoredAprinfo());
+        ASSERT_TRUE(dataSet->Load(ABS_COORD)) << dataSet->GetLastError();
+        const VLineMarkList& marks = dataSet->GetLineMarks();
+        if (c.loads)
+        {
+            ASSERT_TRUE(dataSet->Load(LINE_MARKS)) << dataSet->GetLastError();
+            ASSERT_EQ(marks.GetCount(), 1u);
+            EXPECT_EQ(marks.GetItem(0).frameIndex, 1000u);
+        }
+        else
+        {
+            EXPECT_FALSE(dataSet->Load(LINE_MARKS));
+            EXPECT_EQ(marks.GetStatus(), L"Необходимый параметр не загружен");
+            EXPECT_EQ(marks.GetCount(), 0u);
+        }
+    }
+}
+
 TEST_F(DataSetTest, StoredCodesWithoutTheirBlockFailWithTheReadersReason)
 {
     const VSyntheticTrip trip = WriteTypical();
