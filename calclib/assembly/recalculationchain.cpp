@@ -13,6 +13,7 @@
 #include "calclib/pipeline/trashfilter.h"
 #include "calclib/pipeline/verifytime.h"
 #include "calclib/pipeline/zerolinecreators.h"
+#include "calclib/situation/situation.h"
 #include "t6flib/debug/debugoption.h"
 #include "t6flib/debug/debugtags.h"
 
@@ -87,6 +88,9 @@ VRecalculationChain::VRecalculationChain(VRecalculationStages built)
       fanOut{stages.geometry.get(), stages.extra.get(), stages.service.get(),
              static_cast<VDataIn<VFramePtr>*>(stages.kmProcessor.get())}
 {
+    // Built, the stages hold only what the a-priori information gives; what an earlier ride left
+    // in the situation goes before the first frame.
+    CheckedCurrentSituation().StartRide();
 }
 
 void VRecalculationChain::Put(const VFramePtr& frame)

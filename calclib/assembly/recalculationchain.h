@@ -62,11 +62,13 @@ VRecalculationStages MakeRecalculationStages();
 
 // The recalculation chain from the frame stages to the rater; the fan-out feeds the three
 // composites and then the kilometre processor. Needs the current situation, initialised, for its
-// whole life.
+// whole life. Each chain is one ride: it starts the ride of the current situation when it is
+// built (VSituation::StartRide), so that its oversteps depend only on its trip, the a-priori
+// information of the situation and the options, whatever ran over the situation before.
 class VRecalculationChain
 {
 public:
-    // The stages of MakeRecalculationStages, then the rater and the fan-out.
+    // The stages of MakeRecalculationStages, then the rater and the fan-out; then the ride starts.
     VRecalculationChain();
     explicit VRecalculationChain(VRecalculationStages stages);
     VRecalculationChain(const VRecalculationChain&) = delete;

@@ -21,8 +21,9 @@
 // BM_RecalculationChain: the 100 km trip of the whole-trip recalculation benchmark opened and
 // loaded, then every frame pushed through the recalculation chain whose geometry composite has
 // the default children without the summary curve detector (the baseline) and with it, both in
-// the same iteration: frames per second of each and the share the detector adds to the chain's
-// time (the target is at most 0.2). Only the chain runs are timed.
+// the same iteration and each on a situation installed for the trip alone, as a recalculation
+// has it: frames per second of each, the oversteps of each and the share the detector adds to the
+// chain's time (the target is at most 0.2). Only the chain runs are timed.
 
 #include "calclib/benchmarks/benchmarkfolder.h"
 #include "calclib/benchmarks/detectorbenchmark.h"
@@ -383,9 +384,11 @@ struct VChainRun
     std::size_t oversteps = 0;
 };
 
-// Every frame of the data set through the chain in the trip's order, the rated records drained.
+// Every frame of the data set through the chain in the trip's order, on a situation installed
+// for the trip, the rated records drained.
 VChainRun RunChain(VDataSet& dataSet, bool withSummary)
 {
+    const VScopedCurrentSituation situation{RecalculationSituation(dataSet)};
     const VAprinfo& aprinfo = dataSet.GetAprinfo();
     const auto start = std::chrono::steady_clock::now();
     VChainRun run;
@@ -424,7 +427,6 @@ void BM_RecalculationChain(benchmark::State& state)
     for (auto _ : state)
     {
         const std::unique_ptr<VDataSet> dataSet = OpenRecalculationTrip(TripPath(), TripSpec());
-        const VScopedCurrentSituation situation{RecalculationSituation(*dataSet)};
         baseline = RunChain(*dataSet, false);
         summary = RunChain(*dataSet, true);
         without += baseline.seconds;

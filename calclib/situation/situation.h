@@ -42,6 +42,12 @@ public:
 
     // Rebuilds everything taken from the a-priori information; the ride state stays.
     void Update(const VAprinfo& aprinfo);
+    // Starts a ride: what a ride establishes (the working zero lines, the switch and joint marks
+    // with the joints they moved and their notes, the zones, the car orientation, the motion
+    // direction and the ride's times) is made afresh from the a-priori information, as a newly
+    // installed situation has it, so that no earlier ride over it changes this one. The car, the
+    // ride kind, the trip folder, the log name and the override speeds stay.
+    void StartRide();
 
     // Whether the situation has been installed as the process-wide one.
     bool IsLoaded() const { return initialized; }

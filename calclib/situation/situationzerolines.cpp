@@ -224,3 +224,16 @@ bool VSituation::WritePlanZeroLineCsv(const std::wstring& path) const
 {
     return WriteZeroLineCsv(*this, workPlanLine, path);
 }
+
+void VSituation::StartRide()
+{
+    VSituation fresh(aprinfo);
+    fresh.carNumber = carNumber;
+    fresh.vpsVendor = vpsVendor;
+    fresh.vpsModel = vpsModel;
+    fresh.trailType = trailType;
+    fresh.tripFolder = tripFolder;
+    fresh.logName = logName;
+    fresh.overrideSpeeds = overrideSpeeds;
+    *this = fresh;
+}

@@ -304,3 +304,66 @@ TEST_F(SituationZeroLinesTest, ZeroLineCsvFilesAreWrittenWholeOrNotAtAll)
         EXPECT_EQ(3, std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()));
     }
 }
+
+TEST_F(SituationZeroLinesTest, AStartedRideHasWhatAFreshSituationHasAndKeepsTheCarAndTheTrip)
+{
+    const VSituation installed = situation;
+    situation.SetLoaded(true);
+    situation.SetCarNumber(L"1234");
+    situation.SetVpsVendor(L"ООО");
+    situation.SetVpsModel(L"ЦНИИ-4");
+    situation.SetTripFolder(L"/trips");
+    situation.SetLogName(L"trip");
+    situation.SetTrailType(3);
+    situation.SetOverrideSpeeds(VSpeeds(30, 30));
+
+    // What a ride establishes: the zero lines of a curve measured 20 m beyond its passport, a
+    // switch point 4 m late, an insulated joint found 3 m early, a zone, the car and the times.
+    const VLiveFrames curve =
+        CurveFrames(1210, 1430, VWay::CurveStart + 20, VWay::CurveEnd + 20, CurveLevel, CurveCurv);
+    situation.MarkPlanCurveEnds(curve, 1, 0);
+    situation.MarkLevelCurveEnds(curve, 1, 0);
+    situation.AddSwitchMark({1, VWay::SwitchPoint + 4, 1, 0});
+    situation.AddJointMark(497, -1);
+    situation.AddZone(Closed(100, 200));
+    situation.SetCarOrientation(-1);
+    situation.SetMoveDirection(-1);
+    situation.SetRideTimeBase(12.5);
+    situation.SetRideStartTime(1700000000u);
+    ASSERT_NE(Points(installed.GetWorkPlanZeroLine()), Points(situation.GetWorkPlanZeroLine()));
+    ASSERT_NE(Points(installed.GetWorkLevelZeroLine()), Points(situation.GetWorkLevelZeroLine()));
+    ASSERT_EQ(497, situation.GetInsulatedJoints(Closed(0, 1000)).at(0).coord);
+
+    situation.StartRide();
+    EXPECT_EQ(Points(installed.GetWorkPlanZeroLine()), Points(situation.GetWorkPlanZeroLine()));
+    EXPECT_EQ(Points(installed.GetWorkLevelZeroLine()), Points(situation.GetWorkLevelZeroLine()));
+    const std::vector<VSituationSwitch> switches = situation.GetSwitches(Closed(0, 3000));
+    ASSERT_EQ(1u, switches.size());
+    EXPECT_TRUE(switches[0].marks.empty());
+    EXPECT_EQ(VWay::SwitchPoint, switches[0].GetCoord(1));
+    const std::vector<VAprinfoBasicLabel> joints = situation.GetInsulatedJoints(Closed(0, 3000));
+    ASSERT_EQ(2u, joints.size());
+    EXPECT_EQ(500, joints[0].coord);
+    EXPECT_EQ(2600, joints[1].coord);
+    EXPECT_TRUE(situation.GetMeasuredJoints(-1).empty());
+    EXPECT_TRUE(situation.GetCorrectionNotes().empty());
+    EXPECT_TRUE(situation.IsOutsideZones(150));
+    EXPECT_EQ(0, situation.GetCarOrientation());
+    EXPECT_EQ(0, situation.GetMoveDirection());
+    EXPECT_EQ(0, situation.GetRideTimeBase());
+    EXPECT_EQ(0u, situation.GetRideStartTime());
+
+    EXPECT_TRUE(situation.IsLoaded());
+    EXPECT_EQ(L"1234", situation.GetCarNumber());
+    EXPECT_EQ(L"ООО", situation.GetVpsVendor());
+    EXPECT_EQ(L"ЦНИИ-4", situation.GetVpsModel());
+    EXPECT_EQ(L"/trips", situation.GetTripFolder());
+    EXPECT_EQ(L"trip", situation.GetLogName());
+    EXPECT_EQ(3, situation.GetTrailType());
+    EXPECT_EQ(VSpeeds(30, 30), situation.GetSpeeds(500));
+
+    // The next ride finds the joint early again and moves it as the first did.
+    situation.AddJointMark(497, -1);
+    EXPECT_EQ(497, situation.GetInsulatedJoints(Closed(0, 1000)).at(0).coord);
+    EXPECT_EQ(1u, situation.GetCorrectionNotes().size());
+}
