@@ -212,6 +212,8 @@ public:
     std::wstring GetWobLeftNum(double x) const;
     std::wstring GetWobRightNum(double x) const;
     bool HasSubgradeDeformation(double x) const;
+    // The position in the subgrade list of the record holding x, -1 where none does.
+    std::int64_t GetSubgradeIndex(double x) const;
     // A check section of the type; false, 0 for a type without a list.
     bool IsCheckSection(std::int32_t type, double x) const;
     float GetCheckSectionMo(std::int32_t type, double x) const;
@@ -262,6 +264,9 @@ public:
     std::wstring GetVektonWayCode(const std::wstring& roadCode) const;
     // The greatest Vekton version of the distances, in UTF-16 order.
     std::wstring GetVektonVersion() const;
+    // The data versions of the distances over the loaded section, each once in list order,
+    // joined by ", "; empty when none has one.
+    std::wstring GetDistancesText() const;
     // "dirCode-wayName (dirName)".
     std::wstring GetDirWayString() const;
     // The ride date the information was taken for.

@@ -394,6 +394,11 @@ bool VAprinfo::HasSubgradeDeformation(double x) const
     return ValueAt(subgradeList, x, false, &VAprinfoObjectDescrRecord::isThere);
 }
 
+std::int64_t VAprinfo::GetSubgradeIndex(double x) const
+{
+    return subgradeList.FindIndex(x);
+}
+
 bool VAprinfo::IsCheckSection(std::int32_t type, double x) const
 {
     const auto list = checkSections.find(type);
@@ -637,6 +642,21 @@ std::wstring VAprinfo::GetVektonVersion() const
     for (const VAprinfoDistRecord& record : pchList.GetItems())
         greatest = std::max(greatest, WStringToUtf16(record.vektonVer));
     return Utf16ToWString(greatest);
+}
+
+std::wstring VAprinfo::GetDistancesText() const
+{
+    std::vector<std::wstring> versions;
+    std::wstring text;
+    for (const VAprinfoDistRecord& record : GetSectionPchList())
+    {
+        const std::wstring& version = record.vektonVer;
+        if (version.empty() || std::find(versions.begin(), versions.end(), version) != versions.end())
+            continue;
+        versions.push_back(version);
+        text += (text.empty() ? L"" : L", ") + version;
+    }
+    return text;
 }
 
 std::wstring VAprinfo::GetDirWayString() const

@@ -80,6 +80,7 @@ VSituation& VSituation::operator=(const VSituation& other)
     wearNormLine = other.wearNormLine;
     workLevelLine = other.workLevelLine;
     workPlanLine = other.workPlanLine;
+    markers = other.markers;
     std::scoped_lock guard(pkSpeedsLock, other.pkSpeedsLock);
     pkSpeeds = other.pkSpeeds;
     return *this;
@@ -91,9 +92,11 @@ void VSituation::Update(const VAprinfo& source)
     hasSpeeds = aprinfo.HasSpeeds();
     sectionKms = aprinfo.GetSectionKmList();
     kmCache.Assign(sectionKms);
-    divisionCache = VSituationCache<VAprinfoDivisionRecord>(aprinfo.GetSectionDivisions());
+    divisionCache.Assign(aprinfo.GetSectionDivisions());
     sectionSpeeds = aprinfo.GetSpeedList(aprinfo.absCoordBase, aprinfo.absCoordEnd, false);
     speedCache.Assign(sectionSpeeds);
+    markers.assign(aprinfo.markers_passport.GetItems().begin(), aprinfo.markers_passport.GetItems().end());
+    markers.insert(markers.end(), aprinfo.markers.GetItems().begin(), aprinfo.markers.GetItems().end());
     switches.Assign(aprinfo.GetSectionSwitches());
     {
         std::lock_guard<std::mutex> guard(pkSpeedsLock);
@@ -195,6 +198,12 @@ std::wstring VSituation::GetRoadName(double x) const { return aprinfo.GetRoadNam
 const std::wstring& VSituation::GetDirCode() const { return aprinfo.GetDirCode(); }
 
 const std::wstring& VSituation::GetWayName() const { return aprinfo.GetWayName(); }
+
+std::wstring VSituation::GetDistancesText() const
+{
+    const std::wstring text = aprinfo.GetDistancesText();
+    return text.empty() ? aprinfo.dateComp.FormatDate() : text;
+}
 
 VTime VSituation::GetDateRide() const { return aprinfo.dateRide; }
 
@@ -500,8 +509,13 @@ std::int32_t VSituation::GetWayClass(double x) const
 
 std::int32_t VSituation::GetSubgradeMark(double x) const
 {
-    const std::int64_t index = aprinfo.subgradeList.FindIndex(x);
+    const std::int64_t index = aprinfo.GetSubgradeIndex(x);
     return index < 0 ? 0 : aprinfo.subgradeList.GetItem(index).isThere;
+}
+
+std::int32_t VSituation::GetSubgradeIndex(double x) const
+{
+    return static_cast<std::int32_t>(aprinfo.GetSubgradeIndex(x));
 }
 
 std::vector<VAprinfoObjectDescrRecord> VSituation::GetSubgrades(double a, double b) const

@@ -113,6 +113,9 @@ public:
     std::wstring GetRoadName(double x) const;
     const std::wstring& GetDirCode() const;
     const std::wstring& GetWayName() const;
+    // The data versions of the a-priori distances; without any, the date the a-priori information
+    // was compiled ("05.01.2024").
+    std::wstring GetDistancesText() const;
     VTime GetDateRide() const;
     bool IsInsideDirection(double x) const;
     bool HasSpeedStatus4() const;
@@ -212,6 +215,8 @@ public:
     std::int32_t GetWayClass(double x) const;
     // The value of the subgrade record at x, 0 where none.
     std::int32_t GetSubgradeMark(double x) const;
+    // The position of the subgrade record at x in the a-priori list, -1 where none.
+    std::int32_t GetSubgradeIndex(double x) const;
     std::vector<VAprinfoObjectDescrRecord> GetSubgrades(double a, double b) const;
     std::vector<VAprinfoDivisionRecord> GetDivisions(double a, double b) const;
     std::vector<VAprinfoPntRecord> GetPntList(double a, double b) const;
@@ -260,6 +265,11 @@ public:
     // The joints the ride found on a side, empty for a side other than -1 and +1.
     const std::deque<double>& GetMeasuredJoints(std::int32_t side) const;
     const std::deque<std::pair<double, std::wstring>>& GetCorrectionNotes() const { return correctionNotes; }
+    std::size_t GetCorrectionNoteCount() const { return correctionNotes.size(); }
+    // The coordinate and text of a correction, in the order made; std::out_of_range past the last.
+    const std::pair<double, std::wstring>& GetCorrectionNote(std::size_t i) const { return correctionNotes.at(i); }
+    // The way markers of the a-priori information: those of the passport, then the measured ones.
+    const std::deque<VWayMarker>& GetMarkers() const { return markers; }
     // Writes the switches with marks as a CP1251 CSV table, whole or not at all; false, with a
     // warning logged, when the file cannot be written.
     bool WriteSwitchCorrectionCsv(const std::wstring& path) const;
@@ -318,6 +328,7 @@ private:
     VZeroLine wearNormLine;
     VZeroLine workLevelLine;
     VZeroLine workPlanLine;
+    std::deque<VWayMarker> markers;
     mutable std::map<std::pair<std::int32_t, std::int32_t>, VSpeeds> pkSpeeds;
     mutable std::mutex pkSpeedsLock;
     bool initialized = false;

@@ -3,15 +3,21 @@
 // A record list that remembers the record found last.
 
 #include <atomic>
+#include <cmath>
 #include <cstdint>
+#include <limits>
 #include <utility>
 #include <vector>
 
-// Searches a list of a-priori records (in coordinate order) for the first one a predicate accepts,
-// testing the record found last before scanning from the first, so that slowly moving queries cost
-// one test each. Searches may come from several threads: each starts from the record some search
-// found last and scans on its own, so they need no lock, only an atomic cursor, which is never
-// copied or moved. Setting the records is not locked.
+// Searches a list of a-priori records for the first one a predicate accepts, testing the record
+// found last before scanning from the first, so that slowly moving queries cost one test each.
+// The answer is that of the scan whatever an earlier search left: a predicate accepts a record
+// only for coordinates within [base, end] and accepts no more when the base is raised, so the
+// remembered record is tested with its base moved past the ends of the records before it. At a
+// coordinate that an earlier record may share (the end of a speed record is the base of the
+// next) the test fails and the scan decides. Searches may come from several threads: each starts
+// from the record some search found last and scans on its own, so they need no lock, only an
+// atomic cursor, which is never copied or moved. Setting the records is not locked.
 template <class T>
 class VSituationCache
 {
@@ -19,8 +25,8 @@ public:
     static constexpr std::uint64_t NotFound = static_cast<std::uint64_t>(-1);
 
     VSituationCache() = default;
-    explicit VSituationCache(std::vector<T> records) : records(std::move(records)), cursor(this->records.size()) {}
-    VSituationCache(const VSituationCache& other) : records(other.records), cursor(records.size()) {}
+    explicit VSituationCache(std::vector<T> records) { Assign(std::move(records)); }
+    VSituationCache(const VSituationCache& other) { Assign(other.records); }
     VSituationCache& operator=(const VSituationCache& other)
     {
         if (this != &other)
@@ -32,11 +38,8 @@ public:
     {
         if (this != &other)
         {
-            records = std::move(other.records);
-            other.records.clear();
-            other.cursor.store(0, std::memory_order_relaxed);
-            cursor.store(records.size(), std::memory_order_relaxed);
-            empty = T();
+            Assign(std::move(other.records));
+            other.Assign({});
         }
         return *this;
     }
@@ -44,6 +47,16 @@ public:
     void Assign(std::vector<T> list)
     {
         records = std::move(list);
+        ownParts = records;
+        double reach = -std::numeric_limits<double>::infinity();
+        for (T& part : ownParts)
+        {
+            const double end = part.end;
+            if (reach >= part.base)
+                part.base = std::nextafter(reach, std::numeric_limits<double>::infinity());
+            if (end > reach)
+                reach = end;
+        }
         cursor.store(records.size(), std::memory_order_relaxed);
         empty = T();
     }
@@ -72,7 +85,7 @@ private:
     std::size_t Search(Predicate& predicate) const
     {
         std::size_t found = cursor.load(std::memory_order_relaxed);
-        if (found < records.size() && predicate(records[found]))
+        if (found < ownParts.size() && predicate(ownParts[found]))
             return found;
         found = 0;
         while (found < records.size() && !predicate(records[found]))
@@ -82,6 +95,9 @@ private:
     }
 
     std::vector<T> records;
+    // Each record with its base moved past the greatest end of the records before it where that
+    // end reaches it: what the record answers for that no earlier record can.
+    std::vector<T> ownParts;
     mutable std::atomic<std::size_t> cursor = 0;
     T empty{};
 };

@@ -15,7 +15,10 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <string>
 #include <tuple>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -372,6 +375,74 @@ TEST(VSituationTest, CheckSections)
     EXPECT_FALSE(situation.IsInCheckSection(0, 250));
     EXPECT_EQ(situation.GetCheckSectionMeanWidth(0, 250), 0.0f);
     EXPECT_EQ(situation.GetCheckSectionMeanWidth(5, 150), 0.0f);
+}
+
+TEST(VSituationTest, DistancesTextGivesTheDataVersionsOfTheDistancesElseTheCompilationDate)
+{
+    VAprinfo way = VSituationTestWay::Make();
+    way.dateComp.day = 5;
+    way.dateComp.month = 1;
+    way.dateComp.year = 2024;
+    EXPECT_EQ(VSituation(way).GetDistancesText(), L"05.01.2024");
+
+    way.pchList.GetItem(0).vektonVer = L"2024-03-01";
+    const auto distance = [&way](double base, double end, const std::wstring& version) {
+        VAprinfoDistRecord record = way.pchList.GetItem(0);
+        record.base = base;
+        record.end = end;
+        record.vektonVer = version;
+        way.pchList.Add(record);
+    };
+    distance(2500, 2800, L"2024-04-15");
+    distance(2800, 3000, L"2024-03-01");
+    // Beyond the loaded section.
+    distance(3000, 3500, L"2023-12-01");
+    EXPECT_EQ(VSituation(way).GetDistancesText(), L"2024-03-01, 2024-04-15");
+}
+
+TEST(VSituationTest, SubgradeIndexIsThePositionOfTheRecordAtX)
+{
+    VAprinfo way = VSituationTestWay::MakeDetailed();
+    VAprinfoObjectDescrRecord second = way.subgradeList.GetItem(0);
+    second.base = 1200;
+    second.end = 1300;
+    way.subgradeList.Add(second);
+    const VSituation situation(way);
+    const std::pair<double, std::int32_t> cases[] = {{899.5, -1}, {900, 0},   {949.5, 0},
+                                                     {950, -1},   {1250, 1}, {1300, -1}};
+    for (const auto& [x, expected] : cases)
+        EXPECT_EQ(situation.GetSubgradeIndex(x), expected) << x;
+}
+
+TEST(VSituationTest, MarkersArePassportMarkersThenMeasuredOnes)
+{
+    const auto km = [](std::int64_t id, double x, const std::wstring& source) {
+        VWayMarker marker;
+        marker.type = WAY_MARKER_KM;
+        marker.id = id;
+        marker.absCoord = x;
+        marker.source = source;
+        return marker;
+    };
+    VAprinfo way = VSituationTestWay::Make();
+    way.markers.Add(km(13, 1002, L"факт"));
+    way.markers_passport.Add(km(12, 0, L"паспорт"));
+    way.markers_passport.Add(km(13, 1000, L"паспорт"));
+    VSituation situation(way);
+    const auto listed = [](const VSituation& s) {
+        std::vector<std::pair<double, std::wstring>> result;
+        for (const VWayMarker& marker : s.GetMarkers())
+            result.emplace_back(marker.absCoord, marker.source);
+        return result;
+    };
+    const std::vector<std::pair<double, std::wstring>> expected = {
+        {0, L"паспорт"}, {1000, L"паспорт"}, {1002, L"факт"}};
+    EXPECT_EQ(listed(situation), expected);
+    VSituation copy;
+    copy = situation;
+    EXPECT_EQ(listed(copy), expected);
+    situation.Update(VSituationTestWay::Make());
+    EXPECT_TRUE(situation.GetMarkers().empty());
 }
 
 TEST(VSituationTest, UpdateKeepsTheRideStateAndEmptiesThePicketSpeeds)

@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -286,6 +288,9 @@ TEST_F(SituationSwitchTest, JointMarkMovesAnInsulatedJointOneToSixMetresAwayOnce
     ASSERT_EQ(1u, situation.GetCorrectionNotes().size());
     EXPECT_EQ(1003, situation.GetCorrectionNotes()[0].first);
     EXPECT_EQ(L"Положение изостыка (3 м)", situation.GetCorrectionNotes()[0].second);
+    ASSERT_EQ(1u, situation.GetCorrectionNoteCount());
+    EXPECT_EQ(std::make_pair(1003.0, std::wstring(L"Положение изостыка (3 м)")), situation.GetCorrectionNote(0));
+    EXPECT_THROW(situation.GetCorrectionNote(1), std::out_of_range);
     EXPECT_EQ((std::deque<double>{1003}), situation.GetMeasuredJoints(-1));
     EXPECT_EQ((std::deque<double>{1005}), situation.GetMeasuredJoints(1));
     situation.AddJointMark(1997, 0);
