@@ -305,14 +305,14 @@ bool VBaseDataFile::SearchDamagedTail(std::uint64_t position, std::uint64_t& fou
     VLogStream(LOG_LEVEL_ERROR) << L"Файл данных поврежден: размер блока по смещению " << last.offset
                                 << L" заканчивается внутри данных в " << (file.GetSize() - position)
                                 << L" байт от конца файла. Поиск целых блоков внутри него";
-    if (!FindIntactBlock(last.offset + BLOCK_HEADER_SIZE, found))
+    if (!FindIntactBlock(last.offset + BLOCK_HEADER_SIZE, position, found))
         return false;
     if (found != 0)
         VLogStream(LOG_LEVEL_WARN) << L"Найден блок данных по смещению " << found;
     return true;
 }
 
-bool VBaseDataFile::FindIntactBlock(std::uint64_t from, std::uint64_t& found)
+bool VBaseDataFile::FindIntactBlock(std::uint64_t from, std::uint64_t limit, std::uint64_t& found)
 {
     found = 0;
     for (std::uint64_t start = from;;)
@@ -320,7 +320,7 @@ bool VBaseDataFile::FindIntactBlock(std::uint64_t from, std::uint64_t& found)
         std::uint64_t mark = 0;
         if (!RecoverBlocks(start, mark))
             return false;
-        if (mark == 0)
+        if (mark == 0 || mark >= limit)
             return true;
         VBlockHeader header;
         if (!file.Read(mark, &header, sizeof(header)))
@@ -566,14 +566,30 @@ void VBaseDataFile::DeleteBlock(std::uint64_t n)
         return;
     // The bytes of a damaged block cannot be told from those of the blocks its stored size
     // covers: they stay.
+    const std::wstring damage = DamageOf(n);
+    if (!damage.empty())
+        Throw(L"Не удалось удалить блок данных: блок поврежден", damage);
+    RemoveBlock(n);
+}
+
+std::wstring VBaseDataFile::DamageOf(std::uint64_t n)
+{
+    const VBlockInfo& entry = blocks[n];
     if (!IsWholeBlock(n))
     {
-        Throw(L"Не удалось удалить блок данных: блок поврежден",
-              (boost::wformat(L"Размер блока данных по смещению %1% выходит за начало следующего блока или за конец файла") %
-               blocks[n].offset)
-                  .str());
+        return (boost::wformat(L"Размер блока данных по смещению %1% выходит за начало следующего блока или за конец файла") %
+                entry.offset)
+            .str();
     }
-    RemoveBlock(n);
+    // Read only here, before the bytes go: opening the file reads the headers alone.
+    if (CheckData(entry.offset, entry.headerCopy) != VDataCheck::FAILS)
+        return std::wstring();
+    std::uint64_t found = 0;
+    if (FindIntactBlock(entry.offset + BLOCK_HEADER_SIZE, BlockEnd(n), found) && found == 0)
+        return std::wstring();
+    return (boost::wformat(L"Данные блока по смещению %1% не соответствуют его размеру, и внутри него найден блок данных") %
+            entry.offset)
+        .str();
 }
 
 void VBaseDataFile::RemoveBlock(std::uint64_t n)
@@ -614,7 +630,7 @@ void VBaseDataFile::ReplaceBlock(std::uint64_t n, const VBlockHeader* header, co
 {
     if (n >= blocks.size())
         Throw(L"Блок не найден в файле");
-    if (!IsWholeBlock(n))
+    if (!DamageOf(n).empty())
     {
         VLogStream(LOG_LEVEL_WARN) << L"Блок данных по смещению " << blocks[n].offset
                                    << L" поврежден и остается в файле; новый блок записан перед ним";

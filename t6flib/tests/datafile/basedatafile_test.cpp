@@ -882,3 +882,60 @@ TEST_F(CutFileTest, BlockWithoutAWholeHeaderInsideListsNothingMore)
             << c.name << ": the tail stays at the end";
     }
 }
+
+TEST_F(CutFileTest, BlockPassedOverByADamagedSizeGoesNotWithTheDamagedBlock)
+{
+    // A's stored size runs over B and ends exactly at C's header: the walk goes from A to C, and
+    // only A's checksum shows the damage. Removing A would take B with it.
+    const std::string dataA = Payload(150, 'a');
+    const std::string blockB = CheckedBlockBytes(3, Payload(200, 'b'));
+    const std::string blockC = CheckedBlockBytes(4, Payload(25, 'c'));
+    const std::string header = uncut.substr(0, FILE_HEADER_SIZE);
+    std::string wrongA = CheckedBlockBytes(2, dataA);
+    wrongA.back() = 'x';
+    struct Case
+    {
+        std::string name;
+        std::string bytes;
+        bool kept; // the damaged A stays, else a save of its type replaces it
+    };
+    const Case cases[] = {
+        {"size over B", WithStoredSize(header + CheckedBlockBytes(2, dataA) + blockB + blockC, FILE_HEADER_SIZE,
+                                       dataA.size() + blockB.size()),
+         true},
+        {"data wrong, no block inside", header + wrongA + blockC, false},
+    };
+    const std::string data = Payload(40, 'n');
+    for (const Case& c : cases)
+    {
+        const std::string damagedA =
+            c.bytes.substr(FILE_HEADER_SIZE, c.bytes.size() - FILE_HEADER_SIZE - blockC.size());
+        WriteBytes(path, c.bytes);
+        {
+            VBaseDataFile file;
+            file.Open(path, VMappedFile::MODE_READ_WRITE);
+            ASSERT_EQ(file.GetBlockCount(), 2u) << c.name;
+            EXPECT_TRUE(file.IsWholeBlock(0)) << c.name;
+            if (c.kept)
+            {
+                try
+                {
+                    file.DeleteBlock(0);
+                    ADD_FAILURE() << c.name << ": a block is removed with the block it passes over";
+                }
+                catch (const VException& e)
+                {
+                    EXPECT_EQ(e.GetMessage(), L"Не удалось удалить блок данных: блок поврежден") << c.name;
+                }
+                EXPECT_TRUE(ReadBytes(path) == c.bytes) << c.name << ": the file is as it was";
+            }
+            EXPECT_TRUE(SaveBlock(file, 2, data)) << c.name;
+        }
+        EXPECT_EQ(LoadData(2), data) << c.name;
+        EXPECT_EQ(LoadData(4), blockC.substr(BLOCK_HEADER_SIZE)) << c.name;
+        const std::string saved = ReadBytes(path);
+        EXPECT_EQ(saved.find(damagedA) != std::string::npos, c.kept) << c.name;
+        const std::uint64_t removed = c.kept ? 0 : damagedA.size();
+        EXPECT_EQ(saved.size(), c.bytes.size() - removed + BLOCK_HEADER_SIZE + data.size()) << c.name;
+    }
+}
