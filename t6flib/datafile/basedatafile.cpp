@@ -302,9 +302,10 @@ bool VBaseDataFile::SearchDamagedTail(std::uint64_t position, std::uint64_t& fou
     const VBlockInfo& last = blocks.back();
     if (CheckData(last.offset, last.headerCopy) == VDataCheck::HOLDS)
         return true;
-    VLogStream(LOG_LEVEL_ERROR) << L"Файл данных поврежден: размер блока по смещению " << last.offset
-                                << L" заканчивается внутри данных в " << (file.GetSize() - position)
-                                << L" байт от конца файла. Поиск целых блоков внутри него";
+    VLogStream(LOG_LEVEL_ERROR) << L"Файл данных поврежден: блок по смещению " << last.offset
+                                << L" заканчивается за " << (file.GetSize() - position)
+                                << L" байт до конца файла, где не помещается заголовок блока, и его данные "
+                                   L"не подтверждают его размер. Поиск целых блоков внутри него";
     if (!FindIntactBlock(last.offset + BLOCK_HEADER_SIZE, position, found))
         return false;
     if (found != 0)

@@ -865,13 +865,13 @@ TEST_F(CutFileTest, BlockWithoutAWholeHeaderInsideListsNothingMore)
     for (const Case& c : cases)
     {
         WriteBytes(path, c.bytes);
-        const std::size_t searches = CountLogged(L"заканчивается внутри данных");
+        const std::size_t searches = CountLogged(L"Поиск целых блоков внутри");
         {
             VBaseDataFile file;
             file.Open(path, VMappedFile::MODE_READ_WRITE);
             ASSERT_EQ(file.GetBlockCount(), 1u) << c.name;
             EXPECT_EQ(file.GetBlockInfo(0)->offset, FILE_HEADER_SIZE) << c.name;
-            EXPECT_EQ(CountLogged(L"заканчивается внутри данных") - searches, c.searched ? 1u : 0u) << c.name;
+            EXPECT_EQ(CountLogged(L"Поиск целых блоков внутри") - searches, c.searched ? 1u : 0u) << c.name;
             EXPECT_TRUE(SaveBlock(file, 9, Payload(40, 'n'))) << c.name;
         }
         EXPECT_EQ(LoadData(9), Payload(40, 'n')) << c.name;
