@@ -2,6 +2,7 @@
 
 #include "baselib/core/exception.h"
 #include "baselib/log/log.h"
+#include "t6flib/datafile/checksum.h"
 
 #include <algorithm>
 #include <cstring>
@@ -10,6 +11,7 @@
 #include <string_view>
 
 #include <boost/format.hpp>
+#include <zstd.h>
 
 namespace {
 
@@ -192,8 +194,20 @@ bool VBaseDataFile::WalkBlocks(std::uint64_t from)
 {
     const std::uint64_t size = file.GetSize();
     std::uint64_t position = from;
-    while (position + BLOCK_HEADER_SIZE <= size)
+    while (position < size)
     {
+        if (position + BLOCK_HEADER_SIZE > size)
+        {
+            // No header fits after the last block: bytes of no block follow it, or its stored
+            // size is damaged and ends inside the data of a block after it.
+            std::uint64_t found = 0;
+            if (!SearchDamagedTail(position, found))
+                return false;
+            if (found == 0)
+                break;
+            position = found;
+            continue;
+        }
         VBlockHeader header;
         if (!file.Read(position, &header, sizeof(header)))
         {
@@ -276,6 +290,84 @@ bool VBaseDataFile::RecoverBlocks(std::uint64_t from, std::uint64_t& found)
         start = end - BLOCK_HEADER_SIZE + 1;
     }
     return true;
+}
+
+bool VBaseDataFile::SearchDamagedTail(std::uint64_t position, std::uint64_t& found)
+{
+    found = 0;
+    if (blocks.empty() || BlockEnd(blocks.size() - 1) != position)
+        return true;
+    // Only here are block data read while the list is built: a block whose data agree with its
+    // stored size is whole, and the bytes after it are the rest of a header cut short.
+    const VBlockInfo& last = blocks.back();
+    if (CheckData(last.offset, last.headerCopy) == VDataCheck::HOLDS)
+        return true;
+    VLogStream(LOG_LEVEL_ERROR) << L"Файл данных поврежден: блок по смещению " << last.offset
+                                << L" заканчивается за " << (file.GetSize() - position)
+                                << L" байт до конца файла, где не помещается заголовок блока, и его данные "
+                                   L"не подтверждают его размер. Поиск целых блоков внутри него";
+    if (!FindIntactBlock(last.offset + BLOCK_HEADER_SIZE, position, found))
+        return false;
+    if (found != 0)
+        VLogStream(LOG_LEVEL_WARN) << L"Найден блок данных по смещению " << found;
+    return true;
+}
+
+bool VBaseDataFile::FindIntactBlock(std::uint64_t from, std::uint64_t limit, std::uint64_t& found)
+{
+    found = 0;
+    for (std::uint64_t start = from;;)
+    {
+        std::uint64_t mark = 0;
+        if (!RecoverBlocks(start, mark))
+            return false;
+        if (mark == 0 || mark >= limit)
+            return true;
+        VBlockHeader header;
+        if (!file.Read(mark, &header, sizeof(header)))
+            return false;
+        if (IsIntactAt(mark, header))
+        {
+            found = mark;
+            return true;
+        }
+        start = mark + 1;
+    }
+}
+
+bool VBaseDataFile::IsIntactAt(std::uint64_t offset, const VBlockHeader& header)
+{
+    return HasCompleteBlockMark(header) && header.headerSize == BLOCK_HEADER_SIZE &&
+           CheckData(offset, header) != VDataCheck::FAILS;
+}
+
+VBaseDataFile::VDataCheck VBaseDataFile::CheckData(std::uint64_t offset, const VBlockHeader& header)
+{
+    const std::uint64_t begin = offset + BLOCK_HEADER_SIZE;
+    const std::uint64_t length = header.storedSize;
+    if (begin + length > file.GetSize())
+        return VDataCheck::FAILS;
+    const bool packed = (header.flags & BLOCK_FLAG_PACKED) != 0;
+    const std::uint32_t crc = header.crc;
+    if (length == 0 || (!packed && crc == 0))
+        return VDataCheck::NONE;
+    const std::uint64_t viewStart = file.AlignOffset(begin);
+    void* view = file.MapView(viewStart, static_cast<std::size_t>(begin + length - viewStart));
+    if (view == nullptr)
+        return VDataCheck::NONE;
+    const std::uint8_t* data = static_cast<const std::uint8_t*>(view) + (begin - viewStart);
+    bool holds = false;
+    if (packed)
+    {
+        const std::size_t frame = ZSTD_findFrameCompressedSize(data, static_cast<std::size_t>(length));
+        holds = !ZSTD_isError(frame) && frame == length;
+    }
+    else
+    {
+        holds = BlockCrc32(data, static_cast<std::size_t>(length)) == crc;
+    }
+    file.UnmapView(view);
+    return holds ? VDataCheck::HOLDS : VDataCheck::FAILS;
 }
 
 VBlockInfo* VBaseDataFile::LoadBlock(std::uint64_t n)
@@ -475,14 +567,30 @@ void VBaseDataFile::DeleteBlock(std::uint64_t n)
         return;
     // The bytes of a damaged block cannot be told from those of the blocks its stored size
     // covers: they stay.
+    const std::wstring damage = DamageOf(n);
+    if (!damage.empty())
+        Throw(L"Не удалось удалить блок данных: блок поврежден", damage);
+    RemoveBlock(n);
+}
+
+std::wstring VBaseDataFile::DamageOf(std::uint64_t n)
+{
+    const VBlockInfo& entry = blocks[n];
     if (!IsWholeBlock(n))
     {
-        Throw(L"Не удалось удалить блок данных: блок поврежден",
-              (boost::wformat(L"Размер блока данных по смещению %1% выходит за начало следующего блока или за конец файла") %
-               blocks[n].offset)
-                  .str());
+        return (boost::wformat(L"Размер блока данных по смещению %1% выходит за начало следующего блока или за конец файла") %
+                entry.offset)
+            .str();
     }
-    RemoveBlock(n);
+    // Read only here, before the bytes go: opening the file reads the headers alone.
+    if (CheckData(entry.offset, entry.headerCopy) != VDataCheck::FAILS)
+        return std::wstring();
+    std::uint64_t found = 0;
+    if (FindIntactBlock(entry.offset + BLOCK_HEADER_SIZE, BlockEnd(n), found) && found == 0)
+        return std::wstring();
+    return (boost::wformat(L"Данные блока по смещению %1% не соответствуют его размеру, и внутри него найден блок данных") %
+            entry.offset)
+        .str();
 }
 
 void VBaseDataFile::RemoveBlock(std::uint64_t n)
@@ -523,7 +631,7 @@ void VBaseDataFile::ReplaceBlock(std::uint64_t n, const VBlockHeader* header, co
 {
     if (n >= blocks.size())
         Throw(L"Блок не найден в файле");
-    if (!IsWholeBlock(n))
+    if (!DamageOf(n).empty())
     {
         VLogStream(LOG_LEVEL_WARN) << L"Блок данных по смещению " << blocks[n].offset
                                    << L" поврежден и остается в файле; новый блок записан перед ним";

@@ -20,8 +20,12 @@ struct VBlockInfo
 // Block-level access to a trip data file (t6f, r6f): the 1088-byte file header, then blocks
 // back to back. The block list is rebuilt on open and after every change by walking the block
 // headers by their stored sizes; a byte search for the block mark is only the recovery path for
-// a damaged file, and is logged. Block data is not copied here (a loaded block is a view of the
-// mapped file), but for the bytes of a removed block, kept until the list shows the removal.
+// a damaged file, and is logged. A stored size that leads to no header is searched from the data
+// of its block on, so the blocks it runs over are listed; one that ends too near the end of the
+// file for a header is searched only when the block's data do not bear it out (checksum, zstd
+// frame), and only whole blocks found in it are listed. Block data is not copied here (a loaded
+// block is a view of the mapped file), but for the bytes of a removed block, kept until the list
+// shows the removal.
 // Failures are thrown as VSimpleException.
 //
 // A damaged file (cut short by a full card or a crash) is written to without losing anything:
@@ -66,7 +70,8 @@ public:
     void UnloadBlock(std::uint64_t n);
     void UnloadBlocks();
 
-    // Removes the bytes of a whole block (header and stored size); a damaged block is refused.
+    // Removes the bytes of a whole block (header and stored size); a damaged block is refused, and
+    // so is one whose data do not bear out its stored size while a whole block lies inside it.
     // Bytes of no block between it and the next one stay. The removal is put back, and fails,
     // when the walk would then list the other blocks differently.
     void DeleteBlock(std::uint64_t n);
@@ -74,9 +79,9 @@ public:
     // first and the old one removed afterwards, so any failure leaves the old block readable;
     // when the old block cannot go (see DeleteBlock), the new one is taken back and the file is
     // as it was.
-    // A damaged block n is kept, and the new block goes in front of it, so that it comes first
-    // among the blocks of its type. Subclasses that refuse blocks of a type already present do
-    // not refuse a replacement.
+    // A damaged block n (one that DeleteBlock refuses) is kept, and the new block goes in front
+    // of it, so that it comes first among the blocks of its type. Subclasses that refuse blocks
+    // of a type already present do not refuse a replacement.
     void ReplaceBlock(std::uint64_t n, const VBlockHeader* header, const void* data);
 
     // Whether the walk found block n whole: it starts at or after the end of the stored size of
@@ -98,6 +103,9 @@ protected:
 
 private:
     bool UnmapHeader();
+    // Why block n cannot be removed alone, empty when it can: it is not whole, or a stored size
+    // that ends at a header passes over a whole block, which only its data show.
+    std::wstring DamageOf(std::uint64_t n);
     std::uint64_t BlockEnd(std::uint64_t n) const;
     // The number that a block written at the end gets.
     std::uint64_t TailPosition() const;
@@ -122,6 +130,25 @@ private:
     void TakeBack(std::uint64_t begin, std::uint64_t end);
     bool WalkBlocks(std::uint64_t from);
     bool RecoverBlocks(std::uint64_t from, std::uint64_t& found);
+    // Where the last listed block ends at "position", too close to the end of the file for a
+    // header, and its data do not show its stored size right: the first whole block inside it
+    // (0 when there is none). False when a part of the file cannot be read.
+    bool SearchDamagedTail(std::uint64_t position, std::uint64_t& found);
+    // The first header in [from, limit) that starts a whole block (see IsIntactAt), 0 when none.
+    bool FindIntactBlock(std::uint64_t from, std::uint64_t limit, std::uint64_t& found);
+    // What the data of a block show of its stored size: a packed block's zstd frame fills it
+    // exactly, an unpacked block's checksum holds over it. NONE when there is nothing to check
+    // (no data, no checksum) or the data cannot be read.
+    enum class VDataCheck
+    {
+        HOLDS,
+        FAILS,
+        NONE
+    };
+    VDataCheck CheckData(std::uint64_t offset, const VBlockHeader& header);
+    // A header at "offset" that starts a whole block: the complete mark, a header size of 128,
+    // and a stored size that lies in the file and that its data do not contradict.
+    bool IsIntactAt(std::uint64_t offset, const VBlockHeader& header);
     void AddEntry(std::uint64_t offset, const VBlockHeader& header);
     void CheckGap(std::uint64_t offset);
 

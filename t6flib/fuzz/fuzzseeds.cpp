@@ -128,6 +128,24 @@ std::string StoreFileBytes(const std::string& entries, std::uint64_t count)
     return std::string("MultiData000") + std::string(reinterpret_cast<const char*>(&count32), 4) + entries;
 }
 
+// Two stores, the stored size of the first damaged: it runs past the header of the second and
+// ends 50 bytes before the end of the file, where no header fits.
+VFuzzSeed DamagedFirstSize()
+{
+    VFuzzSeed seed = TripFile("first-size-ends-inside-the-second-block.t6f", [](VBaseDataFile& file) {
+        const VMultiData store = SampleStore();
+        Check(store.Save(file, STORE_BLOCK_TYPE), "save store");
+        std::uint64_t count = 0;
+        SaveStoreBlock(file, UNPACKED_STORE_BLOCK_TYPE, SerializedEntries(store, count), count, false);
+    });
+    VBlockHeader first = CopyBlockHeader(seed.bytes.data() + FILE_HEADER_SIZE);
+    const std::uint64_t second = FILE_HEADER_SIZE + BLOCK_HEADER_SIZE + first.storedSize;
+    Check(seed.bytes.size() > second + BLOCK_HEADER_SIZE + 50, "second block longer than the damage");
+    first.storedSize = static_cast<std::uint32_t>(seed.bytes.size() - 50 - FILE_HEADER_SIZE - BLOCK_HEADER_SIZE);
+    std::memcpy(seed.bytes.data() + FILE_HEADER_SIZE, &first, sizeof(first));
+    return seed;
+}
+
 void WriteSeeds(const std::filesystem::path& folder, const std::vector<VFuzzSeed>& seeds)
 {
     std::filesystem::create_directories(folder);
@@ -172,6 +190,7 @@ std::vector<VFuzzSeed> MakeTripFileSeeds()
         const std::string entries = PictureStoreEntries(count);
         SaveStoreBlock(file, PICTURE_STORE_BLOCK_TYPE, entries, count, true);
     }));
+    seeds.push_back(DamagedFirstSize());
     return seeds;
 }
 

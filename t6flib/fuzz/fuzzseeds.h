@@ -12,9 +12,10 @@ struct VFuzzSeed
     std::string bytes;
 };
 
-// Small valid inputs written by the library itself, one of each kind the readers know: trip data
-// files with packed and unpacked stores, a picture block and a parameter array whose odd size
-// puts the next header at an odd offset; stand-alone store files with every type of value.
+// Small inputs written by the library itself, one of each kind the readers know: trip data files
+// with packed and unpacked stores, a picture block and a parameter array whose odd size puts the
+// next header at an odd offset; stand-alone store files with every type of value. Besides these
+// valid files, a trip data file whose first stored size is damaged to end inside the second block.
 std::vector<VFuzzSeed> MakeTripFileSeeds();
 std::vector<VFuzzSeed> MakeMultiDataSeeds();
 

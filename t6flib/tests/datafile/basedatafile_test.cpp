@@ -1,6 +1,7 @@
 #include "baselib/core/exception.h"
 #include "baselib/text/strlib.h"
 #include "t6flib/datafile/basedatafile.h"
+#include "t6flib/datafile/checksum.h"
 #include "t6flib/datafile/datablock.h"
 #include "t6flib/datafile/statustexts.h"
 #include "t6flib/tests/datafile/testfolder.h"
@@ -29,6 +30,22 @@ std::string HeaderBytes(std::uint32_t type, std::size_t size)
 {
     const VBlockHeader header = MakeHeader(type, size);
     return std::string(reinterpret_cast<const char*>(&header), sizeof(header));
+}
+
+// A header with the checksum of the data, then the data.
+std::string CheckedBlockBytes(std::uint32_t type, const std::string& data)
+{
+    VBlockHeader header = MakeHeader(type, data.size());
+    header.crc = BlockCrc32(data.data(), data.size());
+    return std::string(reinterpret_cast<const char*>(&header), sizeof(header)) + data;
+}
+
+// The bytes with the stored size of the block header at "offset" replaced.
+std::string WithStoredSize(std::string bytes, std::uint64_t offset, std::uint64_t size)
+{
+    const std::uint32_t stored = static_cast<std::uint32_t>(size);
+    std::memcpy(bytes.data() + offset + offsetof(VBlockHeader, storedSize), &stored, sizeof(stored));
+    return bytes;
 }
 
 std::string Payload(std::size_t n, char first)
@@ -480,12 +497,12 @@ protected:
         return whole;
     }
 
-    static bool SaveBlock(VBaseDataFile& file, std::uint32_t type, const std::string& data)
+    static bool SaveBlock(VBaseDataFile& file, std::uint32_t type, const std::string& data, bool packed = false)
     {
         VDataBlock block;
         std::uint64_t offset = 0;
         return block.Create(static_cast<std::int32_t>(type), ELEMENT_UNSIGNED_CHAR, data.size(), data.size(), 1, 0,
-                            false, false) &&
+                            false, packed) &&
                block.Write(data.data(), data.size(), offset) && block.Save(file);
     }
 
@@ -761,4 +778,164 @@ TEST_F(CutFileTest, AppendAfterAStoredSizePastTheEndIsCheckedByTheWholeWalk)
     bytes += HeaderBytes(2, lengthA) + partA;
     bytes += HeaderBytes(3, dataB.size()) + dataB + HeaderBytes(4, dataC.size()) + dataC;
     EXPECT_GT(SavesKeepEveryBlock(bytes, 9, {{1, old[0].data}, {3, dataB}, {4, dataC}}), 0);
+}
+
+TEST_F(CutFileTest, BlockInsideADamagedSizeThatEndsWhereNoHeaderFitsIsListedAndKept)
+{
+    // A's stored size runs past B's header and ends 50 bytes before the end of the file, where
+    // no header fits: A fails its checks, and the walk finds B in its span.
+    const std::string dataA = Payload(150, 'a');
+    const std::string dataB = Payload(200, 'b');
+    for (const bool packed : {false, true})
+    {
+        WriteBytes(path, uncut.substr(0, FILE_HEADER_SIZE));
+        {
+            VBaseDataFile file;
+            file.Open(path, VMappedFile::MODE_READ_WRITE);
+            ASSERT_TRUE(SaveBlock(file, 2, dataA, packed));
+            ASSERT_TRUE(SaveBlock(file, 3, dataB, packed));
+        }
+        const std::string whole = ReadBytes(path);
+        const std::uint64_t offsetB =
+            FILE_HEADER_SIZE + BLOCK_HEADER_SIZE + CopyBlockHeader(whole.data() + FILE_HEADER_SIZE).storedSize;
+        const std::string blockB = whole.substr(offsetB);
+        const std::string damaged =
+            WithStoredSize(whole, FILE_HEADER_SIZE, whole.size() - 50 - FILE_HEADER_SIZE - BLOCK_HEADER_SIZE);
+        const std::string damagedA = damaged.substr(FILE_HEADER_SIZE, offsetB - FILE_HEADER_SIZE);
+        // A new type goes after B; a new block of A's type goes in front of the damaged A.
+        for (const std::uint32_t type : {9u, 2u})
+        {
+            const std::string context =
+                std::string(packed ? "packed" : "unpacked") + ", saving type " + std::to_string(type);
+            WriteBytes(path, damaged);
+            const std::size_t errors = CountLogged(L"меньше указанного в заголовке блока");
+            {
+                VBaseDataFile file;
+                file.Open(path, VMappedFile::MODE_READ_WRITE);
+                ASSERT_EQ(file.GetBlockCount(), 2u) << context;
+                EXPECT_EQ(file.GetBlockInfo(0)->offset, FILE_HEADER_SIZE) << context;
+                EXPECT_EQ(file.GetBlockInfo(1)->offset, offsetB) << context;
+                EXPECT_FALSE(file.IsWholeBlock(0)) << context;
+                EXPECT_EQ(BlockData(file, 1), blockB.substr(BLOCK_HEADER_SIZE)) << context;
+                VDataBlock blockA;
+                EXPECT_FALSE(blockA.Load(file, 2, true)) << context << ": the damaged block does not read";
+                EXPECT_EQ(CountLogged(L"меньше указанного в заголовке блока") - errors, 1u) << context;
+                EXPECT_TRUE(SaveBlock(file, type, Payload(40, 'n'))) << context;
+            }
+            EXPECT_EQ(LoadData(type), Payload(40, 'n')) << context;
+            EXPECT_EQ(LoadData(3), dataB) << context;
+            const std::string saved = ReadBytes(path);
+            EXPECT_EQ(saved.size(), damaged.size() + BLOCK_HEADER_SIZE + 40) << context;
+            EXPECT_NE(saved.find(blockB), std::string::npos) << context << ": B is kept byte for byte";
+            EXPECT_NE(saved.find(damagedA), std::string::npos) << context << ": the damaged A stays";
+        }
+    }
+}
+
+TEST_F(CutFileTest, BlockWithoutAWholeHeaderInsideListsNothingMore)
+{
+    // A file of one block followed by 50 bytes, too few for a header. Only a block that fails
+    // its checksum is searched, and only a whole block found in it is listed.
+    const std::string dataA = Payload(150, 'a');
+    const std::string header = uncut.substr(0, FILE_HEADER_SIZE);
+    const std::string realA = CheckedBlockBytes(2, dataA);
+    // A's stored size made to end 50 bytes before the end of the file.
+    const auto damaged = [&](const std::string& body) {
+        return WithStoredSize(header + body, FILE_HEADER_SIZE, body.size() - 50 - BLOCK_HEADER_SIZE);
+    };
+    // A header whose stored size runs past the end of the file, and one whose data fail its checksum.
+    const std::string pastTheEnd = HeaderBytes(3, 200) + Payload(20, 'b');
+    std::string wrongData = CheckedBlockBytes(3, Payload(30, 'b'));
+    wrongData.back() = 'x';
+    const std::string inner = CheckedBlockBytes(3, Payload(30, 'b'));
+    struct Case
+    {
+        std::string name;
+        std::string bytes;
+        bool searched;
+    };
+    const Case cases[] = {
+        {"size damaged, plain data after it", damaged(realA + Payload(120, 'x')), true},
+        {"size damaged, a header inside that runs past the end", damaged(realA + pastTheEnd + Payload(72, 'x')),
+         true},
+        {"size damaged, a header inside whose data are wrong", damaged(realA + wrongData + Payload(72, 'x')), true},
+        {"whole, a block inside its data, a header cut short after it",
+         header + CheckedBlockBytes(2, dataA + inner) + HeaderBytes(4, 10).substr(0, 50), false},
+    };
+    for (const Case& c : cases)
+    {
+        WriteBytes(path, c.bytes);
+        const std::size_t searches = CountLogged(L"Поиск целых блоков внутри");
+        {
+            VBaseDataFile file;
+            file.Open(path, VMappedFile::MODE_READ_WRITE);
+            ASSERT_EQ(file.GetBlockCount(), 1u) << c.name;
+            EXPECT_EQ(file.GetBlockInfo(0)->offset, FILE_HEADER_SIZE) << c.name;
+            EXPECT_EQ(CountLogged(L"Поиск целых блоков внутри") - searches, c.searched ? 1u : 0u) << c.name;
+            EXPECT_TRUE(SaveBlock(file, 9, Payload(40, 'n'))) << c.name;
+        }
+        EXPECT_EQ(LoadData(9), Payload(40, 'n')) << c.name;
+        const std::string saved = ReadBytes(path);
+        EXPECT_EQ(saved.size(), c.bytes.size() + BLOCK_HEADER_SIZE + 40) << c.name;
+        EXPECT_NE(saved.find(c.bytes.substr(FILE_HEADER_SIZE, BLOCK_HEADER_SIZE + 150)), std::string::npos) << c.name;
+        EXPECT_EQ(saved.substr(saved.size() - 50), c.bytes.substr(c.bytes.size() - 50))
+            << c.name << ": the tail stays at the end";
+    }
+}
+
+TEST_F(CutFileTest, BlockPassedOverByADamagedSizeGoesNotWithTheDamagedBlock)
+{
+    // A's stored size runs over B and ends exactly at C's header: the walk goes from A to C, and
+    // only A's checksum shows the damage. Removing A would take B with it.
+    const std::string dataA = Payload(150, 'a');
+    const std::string blockB = CheckedBlockBytes(3, Payload(200, 'b'));
+    const std::string blockC = CheckedBlockBytes(4, Payload(25, 'c'));
+    const std::string header = uncut.substr(0, FILE_HEADER_SIZE);
+    std::string wrongA = CheckedBlockBytes(2, dataA);
+    wrongA.back() = 'x';
+    struct Case
+    {
+        std::string name;
+        std::string bytes;
+        bool kept; // the damaged A stays, else a save of its type replaces it
+    };
+    const Case cases[] = {
+        {"size over B", WithStoredSize(header + CheckedBlockBytes(2, dataA) + blockB + blockC, FILE_HEADER_SIZE,
+                                       dataA.size() + blockB.size()),
+         true},
+        {"data wrong, no block inside", header + wrongA + blockC, false},
+    };
+    const std::string data = Payload(40, 'n');
+    for (const Case& c : cases)
+    {
+        const std::string damagedA =
+            c.bytes.substr(FILE_HEADER_SIZE, c.bytes.size() - FILE_HEADER_SIZE - blockC.size());
+        WriteBytes(path, c.bytes);
+        {
+            VBaseDataFile file;
+            file.Open(path, VMappedFile::MODE_READ_WRITE);
+            ASSERT_EQ(file.GetBlockCount(), 2u) << c.name;
+            EXPECT_TRUE(file.IsWholeBlock(0)) << c.name;
+            if (c.kept)
+            {
+                try
+                {
+                    file.DeleteBlock(0);
+                    ADD_FAILURE() << c.name << ": a block is removed with the block it passes over";
+                }
+                catch (const VException& e)
+                {
+                    EXPECT_EQ(e.GetMessage(), L"Не удалось удалить блок данных: блок поврежден") << c.name;
+                }
+                EXPECT_TRUE(ReadBytes(path) == c.bytes) << c.name << ": the file is as it was";
+            }
+            EXPECT_TRUE(SaveBlock(file, 2, data)) << c.name;
+        }
+        EXPECT_EQ(LoadData(2), data) << c.name;
+        EXPECT_EQ(LoadData(4), blockC.substr(BLOCK_HEADER_SIZE)) << c.name;
+        const std::string saved = ReadBytes(path);
+        EXPECT_EQ(saved.find(damagedA) != std::string::npos, c.kept) << c.name;
+        const std::uint64_t removed = c.kept ? 0 : damagedA.size();
+        EXPECT_EQ(saved.size(), c.bytes.size() - removed + BLOCK_HEADER_SIZE + data.size()) << c.name;
+    }
 }
