@@ -18,8 +18,8 @@
 # curveblocks (the curve marks, blocks 15 and 154, in both forms), zerolineblock (a zero-line
 # block, types 262 to 265), jointdefects (the joint defects, block 238), jaggycsv (a CSV file
 # of short irregularities read into a kilometre record and written as its table page) and
-# zazorlist (a gap list, block 113, in both forms) of calclib; all nineteen by default. Each starts from the seeds its library's seed tool
-# writes and from the inputs saved in
+# zazorlist (a gap list, block 113, in both forms) of calclib; all nineteen by default. Each starts
+# from the seeds its library's seed tool writes and from the inputs saved in
 # <library>/fuzz/corpus/<target>/, with the dictionary <library>/fuzz/dictionaries/<target>.dict
 # when there is one.
 #
@@ -29,7 +29,9 @@
 # leak-* or timeout-*. Reproduce it with build-fuzz/<library>/<library>_fuzz_<target> <file>,
 # shrink it with -minimize_crash=1 -runs=10000, and keep it in <library>/fuzz/corpus/<target>/,
 # where the ordinary tests replay it, or in <library>/fuzz/pending/<target>/ while it still breaks
-# the code.
+# the code. The run fails when a target does not build, has no seeds or stops on an input, so a
+# short run (scripts/test.sh runs each target for 5 s) checks that every target still builds,
+# starts and holds its properties over its seeds.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -68,6 +70,11 @@ for target in "${targets[@]}"; do
   lib=${library[$target]}
   work="$build/fuzz/$target"
   mkdir -p "$work/corpus"
+  if [ ! -d "$seeds/$target" ]; then
+    echo "fuzz: $target has no seeds: its library's seed tool writes none" >&2
+    status=1
+    continue
+  fi
   echo "fuzz: $target for $seconds s"
   # The first folder collects what the run finds; the seeds and the saved inputs are only read.
   # Saving starts from the saved trip file inputs too.

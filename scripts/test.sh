@@ -10,3 +10,6 @@ xvfb-run -a -s "-screen 0 1280x1024x24" \
   ctest --test-dir build --parallel "$(nproc)" --output-on-failure --timeout 900
 # The trip file and base libraries again under the address and undefined-behaviour sanitizers.
 ./scripts/sanitize.sh
+# Every fuzz target built with clang and the sanitizers and run for 5 s from its seeds: a target
+# that no longer builds or starts, or stops on an input, fails the run.
+./scripts/fuzz.sh 5

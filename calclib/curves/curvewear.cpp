@@ -130,11 +130,16 @@ std::deque<VCurveWearSection> VCurve::GetPicketWear(VDataSet& dataSet) const
     const std::size_t from = GetPlanMark(0).index;
     const std::size_t to = GetPlanMark(GetPlanMarkCount() - 1).index;
     std::deque<VCurveWearSection> sections;
-    for (const auto& [code, rail] : {std::pair{UNI_WEAR, 1}, std::pair{UNI_WEAR_UNLOADED, 2}})
-        DetectPicketWear(dataSet.GetParameter(code), dataSet.GetAbsCoord(), from, to, [&](const VBasicOverstep& o) {
-            sections.push_back({o.GetStart(), o.GetEnd(), static_cast<std::int32_t>(o.GetDegree()) - 1, rail,
-                                static_cast<float>(o.GetLeftValue())});
-        });
+    // A plain pair, not a structured binding: clang 14 cannot capture a binding in the lambda.
+    for (const auto& source : {std::pair{UNI_WEAR, 1}, std::pair{UNI_WEAR_UNLOADED, 2}})
+    {
+        const std::int32_t rail = source.second;
+        DetectPicketWear(dataSet.GetParameter(source.first), dataSet.GetAbsCoord(), from, to,
+                         [&](const VBasicOverstep& o) {
+                             sections.push_back({o.GetStart(), o.GetEnd(), static_cast<std::int32_t>(o.GetDegree()) - 1,
+                                                 rail, static_cast<float>(o.GetLeftValue())});
+                         });
+    }
     return sections;
 }
 

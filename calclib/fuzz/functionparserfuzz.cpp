@@ -147,3 +147,41 @@ VFuzzOutcome FuzzFunctionParser(const std::uint8_t* data, std::size_t size)
     }
     return outcome;
 }
+
+std::vector<VFuzzSeed> MakeFunctionParserSeeds()
+{
+    // The parameter arguments take the trip's channels in turn; the numbers are lengths, filter
+    // lengths, kinds and categories that every check of the language takes.
+    const std::vector<std::string> channels = {"LEVEL", "WIDTH", "RICH_LEFT"};
+    const std::vector<std::string> numbers = {"10", "20"};
+    std::vector<VFuzzSeed> seeds;
+    for (const VFunctionParser::VSignature& signature : VFunctionParser::GetSignatures())
+    {
+        const std::string name = WStringToUtf8(signature.name);
+        std::string call = name + "(";
+        std::size_t parameters = 0;
+        std::size_t values = 0;
+        for (std::size_t i = 0; i < signature.kinds.size(); ++i)
+        {
+            if (i > 0)
+                call += ',';
+            call += signature.kinds[i] == 'N' ? numbers[values++ % numbers.size()]
+                                              : channels[parameters++ % channels.size()];
+        }
+        seeds.push_back({"call-" + name, call + ")"});
+    }
+    const auto nested = [](std::size_t depth) {
+        std::string formula = "LEVEL";
+        for (std::size_t i = 0; i < depth; ++i)
+            formula = "ABS(" + formula + ")";
+        return formula;
+    };
+    seeds.push_back({"parameter", "PARAMETER(LEVEL)"});
+    seeds.push_back({"nested-to-the-limit", nested(VFunctionParser::MAX_DEPTH)});
+    seeds.push_back({"nested-past-the-limit", nested(VFunctionParser::MAX_DEPTH + 1)});
+    seeds.push_back({"unknown-function", "NO_SUCH_FUNCTION(LEVEL)"});
+    seeds.push_back({"unknown-parameter", "ABS(NO_SUCH_PARAMETER)"});
+    seeds.push_back({"wrong-argument-count", "SUM(LEVEL)"});
+    seeds.push_back({"no-closing-bracket", "SUM(ABS(LEVEL),WIDTH"});
+    return seeds;
+}

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 // Input of the formula target: the text of a formula (UTF-8, invalid bytes as U+FFFD), evaluated
 // over a short synthetic trip of 1000 frames with level, gauge, alignment and speed. A formula
@@ -13,3 +14,8 @@
 // (VException, or a runtime error in the located form "text [file:line]") and leaves the output
 // as it was; any other exception, and an input that takes longer than a second, break it.
 VFuzzOutcome FuzzFunctionParser(const std::uint8_t* data, std::size_t size);
+
+// A call of every function of the language with arguments its checks take, the parameter itself,
+// calls nested as deep as a formula may nest and one deeper, and formulas refused for an unknown
+// function or parameter, a wrong argument count and a missing closing bracket.
+std::vector<VFuzzSeed> MakeFunctionParserSeeds();

@@ -6,7 +6,9 @@
 #include "t6flib/fuzz/scratchfile.h"
 
 #include <cmath>
+#include <locale>
 #include <optional>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -24,6 +26,22 @@ std::string CheckStat(const VRailJaggyStat& stat)
     if (!(stat.mean > band.lower && stat.mean < band.upper) || !(stat.max > band.lower && stat.max < band.upper))
         return "a mean or maximum outside the band of its base";
     return "";
+}
+
+// A data line of a CSV record: the kilometre, two fields the record does not read and the six
+// values (short, medium and long waves of the left rail, then of the right one) at the share of
+// the band of their base, 0 its lower end and 1 its upper end.
+std::string CsvLine(std::int32_t km, double share)
+{
+    std::ostringstream line;
+    line.imbue(std::locale::classic());
+    line << km << ";0;0";
+    for (const std::int32_t base : {2, 2, 7, 7, 15, 15})
+    {
+        const VInterval band = GetImpulseThresholds(base, CSV_SPEED);
+        line << ';' << band.lower + share * (band.upper - band.lower);
+    }
+    return line.str();
 }
 
 void Run(const std::uint8_t* data, std::size_t size, VFuzzOutcome& outcome)
@@ -77,4 +95,20 @@ VFuzzOutcome FuzzJaggyCsv(const std::uint8_t* data, std::size_t size)
         outcome.failure = "an unknown exception escapes the CSV record";
     }
     return outcome;
+}
+
+std::vector<VFuzzSeed> MakeJaggyCsvSeeds()
+{
+    const std::string header = "km;pk;m\n";
+    const std::string inside = CsvLine(1, 0.25) + "\n" + CsvLine(1, 0.5) + "\n" + CsvLine(1, 0.75) + "\n";
+    // Values below the bands, on their ends, inside and beyond them.
+    const std::string mixed = CsvLine(2, -0.5) + "\n" + CsvLine(2, 0) + "\n" + CsvLine(2, 0.5) + "\n" +
+                              CsvLine(2, 1) + "\n" + CsvLine(2, 1.5) + "\n";
+    return {{"inside-bands.csv", header + inside},
+            {"on-and-beyond-bands.csv", header + mixed},
+            {"crlf.csv", CsvLine(3, 0.5) + "\r\n" + CsvLine(3, 0.25) + "\r\n"},
+            {"short-lines.csv", "3;0;0;1;1;1;1;1\n" + CsvLine(3, 0.5) + "\n;\n"},
+            {"not-a-number.csv", inside + "4;0;0;x;0;0;0;0;0\n"},
+            {"decimal-comma.csv", "5;0;0;0,5;0;0;0;0;0\n"},
+            {"empty.csv", ""}};
 }

@@ -358,6 +358,14 @@ void VFunctionParser::SplitArguments(const std::wstring& text, std::vector<std::
     }
 }
 
+std::vector<VFunctionParser::VSignature> VFunctionParser::GetSignatures()
+{
+    std::vector<VSignature> signatures;
+    for (const auto& [name, function] : Functions())
+        signatures.push_back({name, std::string(function.kinds)});
+    return signatures;
+}
+
 void VFunctionParser::Parse(std::wstring text, VCallStack& stack, std::size_t depth)
 {
     const std::size_t open = text.find(L'(');

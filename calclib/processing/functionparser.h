@@ -67,6 +67,16 @@ public:
     // unclosed bracket throws «Отсутствует закрывающая скобка: » and the text not yet split.
     static void SplitArguments(const std::wstring& text, std::vector<std::wstring>& list);
 
+    // A function of the language and the kinds of its arguments in order: 'P' a parameter (a
+    // symbolic name or a nested call), 'N' a number.
+    struct VSignature
+    {
+        std::wstring name;
+        std::string kinds;
+    };
+    // Every function by name; "PARAMETER", which names a parameter, is not among them.
+    static std::vector<VSignature> GetSignatures();
+
 private:
     using VCallStack = std::deque<VCallNode>;
 

@@ -4,7 +4,9 @@
 #include "calclib/fuzz/curveblocksfuzz.h"
 #include "calclib/fuzz/datasetfuzz.h"
 #include "calclib/fuzz/framedecoderfuzz.h"
+#include "calclib/fuzz/functionparserfuzz.h"
 #include "calclib/fuzz/historyfuzz.h"
+#include "calclib/fuzz/jaggycsvfuzz.h"
 #include "calclib/fuzz/jointdefectsfuzz.h"
 #include "calclib/fuzz/linemarksfuzz.h"
 #include "calclib/fuzz/overstepanalysisfuzz.h"
@@ -23,11 +25,13 @@ int main(int argc, char** argv)
                                         {"tripcopy", MakeTripCopySeeds},
                                         {"tripblocks", MakeTripBlocksSeeds},
                                         {"framedecoder", MakeFrameDecoderSeeds},
+                                        {"functionparser", MakeFunctionParserSeeds},
                                         {"overstepanalysis", MakeOverstepAnalysisSeeds},
                                         {"linemarks", MakeLineMarkSeeds},
                                         {"profilemarks", MakeProfileMarkSeeds},
                                         {"curveblocks", MakeCurveBlockSeeds},
                                         {"zerolineblock", MakeZeroLineBlockSeeds},
                                         {"jointdefects", MakeJointDefectsSeeds},
+                                        {"jaggycsv", MakeJaggyCsvSeeds},
                                         {"zazorlist", MakeZazorListSeeds}});
 }

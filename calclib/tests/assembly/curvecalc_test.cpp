@@ -296,7 +296,21 @@ TEST(CurveCalc, PsiBaseEndsOfUnsortedPointsAreThoseOfTheBinarySearch)
     VCurveCalc unsorted;
     for (int x = 100; x <= 200; ++x)
         unsorted.PushPoint(MakeCurveSample(x == 150 ? 149.5 : x == 149 ? 150 : x, ramp(x), 0));
-    EXPECT_FALSE(unsorted.FindPsiExcesses(SPEED_PASSENGER, situation).empty());
+    // The acceleration grows by 0.03 a metre; at 120 km/h the base is 30 m, from the first point
+    // not below x - 15 to the first above x + 15, which on sorted points gives a rate of 1.00
+    // everywhere. The binary search over 100 ... 148, 150, 149.5, 151 ... 200 finds the point at
+    // 150 (of the acceleration of 149, 1.47) as the first not below 149 and as the first above
+    // 148 and above 149: x = 164 takes the base 150-180, (2.40 - 1.47) * 120 / (30 * 3.6) = 1.03;
+    // x = 133 and 134 take 118-150 and 119-150, 0.93 * 120 / (32 * 3.6) and 0.90 * 120 / (31 * 3.6),
+    // both 0.97.
+    const VCurveCalc::VExcessList runs = unsorted.FindPsiExcesses(SPEED_PASSENGER, situation);
+    ASSERT_EQ(Spans(runs), (VSpans{{100, 184}}));
+    ASSERT_EQ(runs.front()->GetPoints().size(), 85u);
+    for (const VPoint& point : runs.front()->GetPoints())
+    {
+        const double x = point.coordinate;
+        EXPECT_DOUBLE_EQ(point.value, x == 164 ? 1.03 : x == 133 || x == 134 ? 0.97 : 1.0) << x;
+    }
 }
 
 TEST(CurveCalc, OneWalkForSeveralCategoriesFindsTheRunsOfTheSingleSearches)

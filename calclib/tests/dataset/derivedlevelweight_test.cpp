@@ -1,9 +1,12 @@
 #include "calclib/parameters/parametercodes.h"
+#include "calclib/tests/fixtures/curvetripfixture.h"
 #include "calclib/tests/fixtures/situationfixture.h"
+#include "calclib/tests/norms/normoptionsfixture.h"
 #include "calclib/tests/processing/processingfixture.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -176,6 +179,61 @@ TEST_F(DerivedLevelWeightTest, WeightedLevelIsTheWeightedLevelWithTheFlagsOfTheL
         ASSERT_FLOAT_EQ(weighted.GetItem(i), weight.GetItem(i) * level.GetItem(i)) << i;
         ASSERT_EQ(weighted.IsCorrupt(i), level.IsCorrupt(i)) << i;
     }
+}
+
+class CurveTripLevelWeightTest : public VProcessingTest
+{
+};
+
+// The curve of the curve-trip fixture through the chain from its own curvature and course. Under
+// "ГН-617" the curvature is averaged over 48 m at every frame (the averages over the speed bases
+// of "УТН-436/р" leave out the frames whose window reaches beyond the non-zero values, which on
+// this noise-free trip begin inside the curve). On the entry transition, 83.3 (t - 1200) / 60,
+// the mean is 83.3 (x + 24 - 1200)^2 / (2 * 60 * 48) and rises above the range of 2 where
+// (x - 1176)^2 = 138.24, at 1187.76 m; on the exit, by symmetry, it falls below it at 1532.24 m.
+// The whole turn, 0.43 rad, lies between, well above 40 angular minutes, over far more than 25 m.
+// The weight is min(1, 3 m / 100) with m the metres of curve frames within 50 m either side.
+TEST_F(CurveTripLevelWeightTest, TheFixtureCurveIsMarkedAndWeightsTheLevelAroundIt)
+{
+    const VNormOptions options(L"ГН-617");
+    OpenTrip(MakeCurveTripSpec());
+    ASSERT_TRUE(LoadCourseFromKurs(*dataSet));
+    ASSERT_TRUE(dataSet->Load(CURVE_SECTIONS)) << dataSet->GetLastError();
+    const VParameter& sections = dataSet->GetParameter(CURVE_SECTIONS);
+    ASSERT_EQ(sections.GetCount(), trip.frameCount);
+    std::size_t first = trip.frameCount;
+    std::size_t last = 0;
+    for (std::size_t i = 0; i < trip.frameCount; ++i)
+        if (sections.GetItem(i) != 0)
+        {
+            first = std::min(first, i);
+            last = i;
+        }
+    ASSERT_LT(first, trip.frameCount) << "no curve marked";
+    for (std::size_t i = first; i <= last; ++i)
+        ASSERT_EQ(sections.GetItem(i), 1.0f) << "frame " << i;
+    EXPECT_NEAR(Coordinate().GetItem(first), 1187.76, 0.5);
+    EXPECT_NEAR(Coordinate().GetItem(last), 1532.24, 0.5);
+
+    ASSERT_TRUE(dataSet->Load(LEVEL_WEIGHT)) << dataSet->GetLastError();
+    ASSERT_TRUE(dataSet->Load(WEIGHTED_LEVEL)) << dataSet->GetLastError();
+    const VParameter& weight = dataSet->GetParameter(LEVEL_WEIGHT);
+    // Half a metre off the ends of the marked frames moves the weight by 0.015.
+    const struct
+    {
+        double x;
+        double weight;
+        double tolerance;
+    } cases[] = {{1100, 0, 0}, {1130, 0, 0}, {1150, 0.367, 0.015}, {1160, 0.667, 0.015}, {1175, 1, 0},
+                 {1360, 1, 0}, {1545, 1, 0}, {1560, 0.667, 0.015}, {1570, 0.367, 0.015}, {1590, 0, 0}, {1700, 0, 0}};
+    for (const auto& c : cases)
+    {
+        const std::size_t frame = Coordinate().FindIndex(c.x, true);
+        ASSERT_DOUBLE_EQ(Coordinate().GetItem(frame), c.x);
+        EXPECT_NEAR(weight.GetItem(frame), c.weight, c.tolerance) << c.x << " m";
+    }
+    // The level of the circular part, 100 mm, counts whole.
+    EXPECT_FLOAT_EQ(dataSet->GetParameter(WEIGHTED_LEVEL).GetItem(Coordinate().FindIndex(1360, true)), 100);
 }
 
 } // namespace

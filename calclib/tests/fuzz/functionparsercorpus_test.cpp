@@ -1,5 +1,7 @@
 #include "calclib/fuzz/functionparserfuzz.h"
 
+#include "calclib/processing/functionparser.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -27,6 +29,28 @@ std::vector<std::string> DictionaryTokens()
 }
 
 } // namespace
+
+// The seeds keep every property: the call of each function of the language is calculated, and the
+// others take the formula past the nesting limit and to each kind of refusal.
+TEST(FunctionParserFuzzCorpusTest, SeedsCallEveryFunctionAndReachEveryStage)
+{
+    std::set<std::string> called;
+    std::set<std::string> reached;
+    for (const VFuzzSeed& seed : MakeFunctionParserSeeds())
+    {
+        const VFuzzOutcome outcome = ReplayFuzzInput(FuzzFunctionParser, seed.bytes);
+        EXPECT_EQ(outcome.failure, "") << seed.name;
+        reached.insert(outcome.reached.begin(), outcome.reached.end());
+        const bool call = seed.name.starts_with("call-");
+        if (call)
+            called.insert(seed.bytes.substr(0, seed.bytes.find('(')));
+        const bool calculated = call || seed.name == "parameter" || seed.name == "nested-to-the-limit";
+        EXPECT_EQ(outcome.reached, std::set<std::string>{calculated ? "calculated" : "refused"}) << seed.bytes;
+    }
+    EXPECT_EQ(reached, (std::set<std::string>{"calculated", "refused"}));
+    EXPECT_EQ(called.size(), VFunctionParser::GetSignatures().size());
+    EXPECT_TRUE(called.count("GEO_SUM3") && called.count("BAND_PASS_GAUSS") && called.count("SPEED"));
+}
 
 // The saved formulas (the documented cases among them) keep every property, and together are
 // both calculated and refused.

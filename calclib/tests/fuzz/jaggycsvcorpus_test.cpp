@@ -14,6 +14,23 @@ const std::filesystem::path CORPUS = std::filesystem::path(SLEDIX_SOURCE_DIR) / 
 
 } // namespace
 
+// The seeds keep every property: the records are read, the files with a field that is not a
+// number refused.
+TEST(JaggyCsvFuzzCorpusTest, SeedsReachEveryStage)
+{
+    const std::set<std::string> refused = {"not-a-number.csv", "decimal-comma.csv"};
+    std::set<std::string> reached;
+    for (const VFuzzSeed& seed : MakeJaggyCsvSeeds())
+    {
+        const VFuzzOutcome outcome = ReplayFuzzInput(FuzzJaggyCsv, seed.bytes);
+        EXPECT_EQ(outcome.failure, "") << seed.name;
+        EXPECT_EQ(outcome.reached, std::set<std::string>{refused.count(seed.name) != 0 ? "refused" : "read"})
+            << seed.name;
+        reached.insert(outcome.reached.begin(), outcome.reached.end());
+    }
+    EXPECT_EQ(reached, (std::set<std::string>{"read", "refused"}));
+}
+
 // The saved files keep every property, and together are both read and refused.
 TEST(JaggyCsvFuzzCorpusTest, SavedFilesReplay)
 {

@@ -97,17 +97,25 @@ TEST(WearOverstep, RestrictionStepsDownUntilTheRunIsWithinTheNorm)
 {
     const VNormOptions options(UTN436);
     const VSituation situation(VSituationTestWay::Make());
-    const VWearOverstep wear(MakeWearRun(100, 106, 30), 1, situation);
-    EXPECT_EQ(wear.GetType(), VWearOverstep::RIGHT_TYPE);
-    const double radius = wear.GetPassportRadius();
-    const std::int32_t railsType = situation.GetRailsType(103);
-    // Stopped at the first step where the wear no longer exceeds the norm, or at the ladder's floor.
-    const VSpeeds& restriction = wear.GetRestriction();
-    EXPECT_TRUE(restriction.GetMaxSpeed() <= 50 || !VWearCondition(4, restriction, radius, railsType).Test(30, 0));
-    EXPECT_TRUE(restriction != wear.GetSpeeds());
-    EXPECT_EQ(wear.GetValue(), 30);
-    EXPECT_EQ(wear.GetLength(), 6);
-    EXPECT_EQ(wear.GetAbsCoord(), 100) << "the first of the largest samples";
+    // Set 120/80 off the curves, where the radius is above 350 m: the wear norms are 15 mm up to
+    // 140 km/h, 18 mm up to 100 and 20 mm up to 80, none at 50 and below. The steps from 120/80
+    // are 100/80, 80/80, 60/60 and the floor 50/50; the restriction is the first within the norm.
+    const struct
+    {
+        double wear;
+        VSpeeds restriction;
+    } cases[] = {{16, VSpeeds(100, 80)}, {19, VSpeeds(80, 80)}, {20, VSpeeds(80, 80)}, {21, VSpeeds(50, 50)},
+                 {30, VSpeeds(50, 50)}};
+    for (const auto& c : cases)
+    {
+        const VWearOverstep wear(MakeWearRun(100, 106, c.wear), 1, situation);
+        EXPECT_EQ(wear.GetType(), VWearOverstep::RIGHT_TYPE) << c.wear;
+        EXPECT_EQ(wear.GetSpeeds(), VSpeeds(120, 80)) << c.wear;
+        EXPECT_EQ(wear.GetRestriction(), c.restriction) << c.wear << " mm";
+        EXPECT_EQ(wear.GetValue(), c.wear) << c.wear;
+        EXPECT_EQ(wear.GetLength(), 6);
+        EXPECT_EQ(wear.GetAbsCoord(), 100) << "the first of the largest samples";
+    }
 }
 
 TEST(WearOverstep, AStepThatChangesNothingEndsTheLoop)
@@ -286,19 +294,33 @@ TEST(TapOverstep, SteepRampLowersTheCategorySpeed)
 {
     const VNormOptions options(GN515);
     const VSituation situation(VSituationTestWay::Make());
-    std::vector<VCurveSample> samples;
-    for (double x = 1200; x <= 1240; x += 1)
-        samples.push_back(MakeCurveSample(x, 1, 3.0 * (x - 1200)));
-    const VTapOverstep tap(MakeCurveSection(samples), SPEED_PASSENGER, situation);
-    EXPECT_EQ(tap.GetType(), VTapOverstep::TYPE);
-    EXPECT_EQ(tap.GetValueText(), L"3.00");
-    EXPECT_EQ(tap.GetLength(), 40);
-    EXPECT_EQ(tap.GetAbsCoord(), 1220);
-    const std::int32_t allowed = tap.GetRestriction().GetSpeed(SPEED_PASSENGER);
-    EXPECT_LT(allowed, tap.GetSpeeds().GetSpeed(SPEED_PASSENGER));
-    EXPECT_TRUE(allowed == 0 || !VTapCondition(SPEED_PASSENGER, allowed).Test(3.0, 0));
-    EXPECT_TRUE(VTapCondition(SPEED_PASSENGER, allowed + 5).Test(3.0, 0));
-    EXPECT_FALSE(tap.HasComment(SpeedCategoryName(SPEED_PASSENGER), false));
+    // The speed is lowered by 5 km/h until the slope is within the slope permitted at it: the
+    // passenger trains may run 110 km/h up to 1.5 per mille, 80 up to 2.1 and 50 up to 3.0; the
+    // freight trains 75 km/h up to 2.1 and 50 up to 3.0.
+    const struct
+    {
+        double slope;
+        VSpeedCategory category;
+        const wchar_t* value;
+        std::int32_t allowed;
+    } cases[] = {{1.5, SPEED_PASSENGER, L"1.50", 110}, {2.0, SPEED_PASSENGER, L"2.00", 80},
+                 {3.0, SPEED_PASSENGER, L"3.00", 50},  {2.0, SPEED_FREIGHT, L"2.00", 75},
+                 {3.0, SPEED_FREIGHT, L"3.00", 50}};
+    for (const auto& c : cases)
+    {
+        std::vector<VCurveSample> samples;
+        for (double x = 1200; x <= 1240; x += 1)
+            samples.push_back(MakeCurveSample(x, 1, c.slope * (x - 1200)));
+        const VTapOverstep tap(MakeCurveSection(samples), c.category, situation);
+        EXPECT_EQ(tap.GetType(), VTapOverstep::TYPE);
+        EXPECT_EQ(tap.GetValueText(), c.value);
+        EXPECT_EQ(tap.GetLength(), 40);
+        EXPECT_EQ(tap.GetAbsCoord(), 1220);
+        const std::int32_t allowed = tap.GetRestriction().GetSpeed(c.category);
+        EXPECT_LT(allowed, tap.GetSpeeds().GetSpeed(c.category)) << c.slope << ", category " << c.category;
+        EXPECT_EQ(allowed, c.allowed) << c.slope << ", category " << c.category;
+        EXPECT_FALSE(tap.HasComment(SpeedCategoryName(c.category), false)) << c.slope;
+    }
 }
 
 TEST(TapOverstep, EndsAreTheRawCurvatureCoordinates)
