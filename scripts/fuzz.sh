@@ -65,6 +65,9 @@ rm -rf "$seeds"
 for lib in "${libraries[@]}"; do "$build/$lib/${lib}_fuzz_seeds" "$seeds"; done
 
 export UBSAN_OPTIONS=print_stacktrace=1
+# FUZZ_SEED fixes libFuzzer's random seed, so that a short run tries the same inputs each time.
+fixed_seed=()
+if [ -n "${FUZZ_SEED:-}" ]; then fixed_seed=(-seed="$FUZZ_SEED"); fi
 status=0
 for target in "${targets[@]}"; do
   lib=${library[$target]}
@@ -86,7 +89,7 @@ for target in "${targets[@]}"; do
   done
   dictionary=()
   if [ -f "$lib/fuzz/dictionaries/$target.dict" ]; then dictionary=(-dict="$lib/fuzz/dictionaries/$target.dict"); fi
-  "$build/$lib/${lib}_fuzz_$target" "${dictionary[@]}" -max_total_time="$seconds" -max_len=16384 -timeout=10 \
+  "$build/$lib/${lib}_fuzz_$target" "${dictionary[@]}" "${fixed_seed[@]}" -max_total_time="$seconds" -max_len=16384 -timeout=10 \
     -rss_limit_mb="${RSS_LIMIT_MB:-2048}" -malloc_limit_mb="${MALLOC_LIMIT_MB:-256}" \
     -artifact_prefix="$work/" -print_final_stats=1 \
     "$work/corpus" "$seeds/$target" "${saved[@]}" || status=1

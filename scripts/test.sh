@@ -11,5 +11,6 @@ xvfb-run -a -s "-screen 0 1280x1024x24" \
 # The trip file and base libraries again under the address and undefined-behaviour sanitizers.
 ./scripts/sanitize.sh
 # Every fuzz target built with clang and the sanitizers and run for 5 s from its seeds: a target
-# that no longer builds or starts, or stops on an input, fails the run.
-./scripts/fuzz.sh 5
+# that no longer builds or starts, or stops on an input, fails the run. The fixed seed keeps the
+# short run the same from one run to the next.
+FUZZ_SEED=1 ./scripts/fuzz.sh 5
