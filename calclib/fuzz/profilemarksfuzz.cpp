@@ -121,5 +121,6 @@ std::vector<VFuzzSeed> MakeProfileMarkSeeds()
             {"other-kind.v2", BlockInput(2, 1, 64, Record(40, 3, 0))},
             {"way-coordinates.v1", BlockInput(1, 2, 16, WayRecord(12, 100.0f, 10.0) + WayRecord(14, 999.0f, -2.5))},
             {"count-past-data.v0", BlockInput(0, 1000000, 16, WayRecord(13, 5.0f, 1.0))},
-            {"records-of-32.v2", BlockInput(2, 1, 32, std::string(32, '\0'))}};
+            {"records-of-32.v2", BlockInput(2, 1, 32, std::string(32, '\0'))},
+            {"height-past-float.v1", BlockInput(1, 2, 16, WayRecord(13, 5.0f, 1.0) + WayRecord(13, 6.0f, 1e39))}};
 }

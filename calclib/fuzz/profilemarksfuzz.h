@@ -15,6 +15,6 @@
 // list removes the block.
 VFuzzOutcome FuzzProfileMarks(const std::uint8_t* data, std::size_t size);
 
-// Marks of both forms, a mark past the trip, a mark of another kind, a count past the data and a
-// block of another layout.
+// Marks of both forms, a mark past the trip, a mark of another kind, a count past the data, a block
+// of another layout and an older-form height beyond single precision.
 std::vector<VFuzzSeed> MakeProfileMarkSeeds();

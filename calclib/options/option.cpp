@@ -2,6 +2,7 @@
 
 #include "baselib/core/exception.h"
 #include "baselib/core/strhash.h"
+#include "baselib/log/log.h"
 #include "baselib/text/strlib.h"
 
 #include <boost/algorithm/string/split.hpp>
@@ -9,6 +10,7 @@
 #include <boost/lexical_cast.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 namespace {
@@ -16,10 +18,31 @@ namespace {
 const uint64_t yesHash = HashWString(L"Да");
 const uint64_t noHash = HashWString(L"Нет");
 
+std::string BadValueText(const std::wstring& value, const std::wstring& description)
+{
+    return (boost::format("Некорректное значение %1% параметра %2%") % WStringToUtf8(value) %
+            WStringToUtf8(description)).str();
+}
+
 std::runtime_error BadValueError(const std::wstring& value, const std::wstring& description)
 {
-    return RUNTIME_ERROR((boost::format("Некорректное значение %1% параметра %2%") % WStringToUtf8(value) %
-                          WStringToUtf8(description)).str());
+    return RUNTIME_ERROR(BadValueText(value, description));
+}
+
+// The text read as GetInt or GetDouble reads it, finite and within the range.
+bool IsNumberOf(const VOptionRange& range, const std::wstring& text)
+{
+    double number = 0;
+    if (range.integer)
+    {
+        int whole = 0;
+        if (!boost::conversion::try_lexical_convert(text, whole))
+            return false;
+        number = whole;
+    }
+    else if (!boost::conversion::try_lexical_convert(text, number))
+        return false;
+    return std::isfinite(number) && number >= range.min && number <= range.max;
 }
 
 } // namespace
@@ -41,7 +64,8 @@ VOption::VOption(int kind, const std::wstring& key, const std::wstring& value, c
 
 VOption::VOption(const VOption& other)
     : kind(other.kind), key(other.key), value(other.Load()), defaultValue(other.defaultValue),
-      group(other.group), description(other.description), allowed(other.allowed), keyHash(other.keyHash),
+      group(other.group), description(other.description), allowed(other.allowed), range(other.range),
+      keyHash(other.keyHash),
       valueHash(other.valueHash.load())
 {
     CountChange();
@@ -57,6 +81,7 @@ VOption& VOption::operator=(const VOption& other)
         group = other.group;
         description = other.description;
         allowed = other.allowed;
+        range = other.range;
         keyHash = other.keyHash;
         const auto text = other.Load();
         const uint64_t hash = other.valueHash.load();
@@ -74,6 +99,17 @@ VOption& VOption::AddAllowedValue(const std::wstring& text)
 {
     allowed.push_back(text);
     return *this;
+}
+
+VOption& VOption::SetRange(const VOptionRange& numbers)
+{
+    range = numbers;
+    return *this;
+}
+
+bool VOption::IsInRange(const std::wstring& text) const
+{
+    return !range || IsNumberOf(*range, text);
 }
 
 std::shared_ptr<const std::wstring> VOption::Load() const
@@ -107,6 +143,12 @@ void VOption::SetValue(const std::wstring& text)
 {
     if (!allowed.empty() && std::find(allowed.begin(), allowed.end(), text) == allowed.end())
         Store(defaultValue);
+    else if (!IsInRange(text))
+    {
+        // A number its uses cannot convert is caught here, once, rather than at each use.
+        VLogStream(LOG_LEVEL_WARN) << BadValueText(text, description);
+        Store(defaultValue);
+    }
     else
         Store(text);
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,15 @@ enum VOptionKind : int
     OPTION_KIND_FOLDER = 2,
     OPTION_KIND_FILE = 3,
     OPTION_KIND_COLOUR = 4,
+};
+
+// The numbers a numeric option takes: integers as GetInt reads them or finite numbers as GetDouble
+// reads them, from min to max inclusive; the range keeps every conversion of the value defined.
+struct VOptionRange
+{
+    bool integer;
+    double min;
+    double max;
 };
 
 // One named option: key, current and default value, group, description and, for a choice,
@@ -31,6 +41,11 @@ public:
     VOption& operator=(const VOption& other);
 
     VOption& AddAllowedValue(const std::wstring& text);
+    // Makes the option a number of the range; its default must lie in it.
+    VOption& SetRange(const VOptionRange& numbers);
+    const std::optional<VOptionRange>& GetRange() const { return range; }
+    // True unless the option is a number and the text is no number of its range.
+    bool IsInRange(const std::wstring& text) const;
 
     int GetKind() const { return kind; }
     const std::wstring& GetKey() const { return key; }
@@ -44,7 +59,8 @@ public:
     // std::out_of_range at or beyond the count.
     const std::wstring& GetAllowedValue(std::size_t index) const;
 
-    // A text outside the allowed values silently becomes the default.
+    // A text outside the allowed values silently becomes the default; so does a text outside the
+    // range of a number, with the numeric read error in the log.
     void SetValue(const std::wstring& text);
     // std::out_of_range at or beyond the count.
     void SelectValue(std::size_t index);
@@ -85,6 +101,7 @@ private:
     std::wstring group;
     std::wstring description;
     std::vector<std::wstring> allowed;
+    std::optional<VOptionRange> range;
     uint64_t keyHash;
     std::atomic<uint64_t> valueHash;
 };

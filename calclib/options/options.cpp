@@ -120,14 +120,11 @@ void VOptions::ExpandMacros(std::wstring& text) const
     }
 }
 
-void VOptions::Apply(const std::vector<std::pair<std::string, std::string>>& pairs)
+void VOptions::Apply(const std::string& keyText, const std::string& valueText)
 {
-    for (const auto& [keyText, valueText] : pairs)
-    {
-        const auto found = index.find(HashWString(DecodeToWString(keyText)));
-        if (found != index.end())
-            entries[found->second].SetValue(DecodeToWString(valueText));
-    }
+    const auto found = index.find(HashWString(DecodeToWString(keyText)));
+    if (found != index.end())
+        entries[found->second].SetValue(DecodeToWString(valueText));
 }
 
 void VOptions::Load(const std::wstring& path)
@@ -196,19 +193,15 @@ void VOptions::ResetStatus()
 
 std::istream& ReadOptions(std::istream& stream, VOptions& options)
 {
-    // The whole text is read first and then applied, so that a reload changes the values in
-    // one short pass.
-    std::vector<std::pair<std::string, std::string>> pairs;
+    // Each pair goes into the registry as it is read: a file of any length costs two lines.
     std::string comment;
     std::string line;
     while (ReadLine(stream, comment) && ReadLine(stream, line))
     {
         const auto equals = line.find('=');
-        if (equals == std::string::npos)
-            continue;
-        pairs.emplace_back(line.substr(0, equals), line.substr(equals + 1));
+        if (equals != std::string::npos)
+            options.Apply(line.substr(0, equals), line.substr(equals + 1));
     }
-    options.Apply(pairs);
     return stream;
 }
 

@@ -62,8 +62,8 @@ public:
     const std::wstring& GetFileName() const { return fileName; }
     void SetFileName(const std::wstring& name) { fileName = name; }
 
-    // Applies key/value pairs read from an option text; unregistered keys are skipped.
-    void Apply(const std::vector<std::pair<std::string, std::string>>& pairs);
+    // Applies a key/value pair read from an option text; an unregistered key is skipped.
+    void Apply(const std::string& keyText, const std::string& valueText);
 
 private:
     std::wstring fileName;

@@ -36,6 +36,8 @@ void VOptionSet::RegisterOptions(const std::vector<VOptionRow>& rows)
         VOption option(row.kind, row.key, row.value, row.group, row.description);
         for (const wchar_t* allowed : row.allowed)
             option.AddAllowedValue(allowed);
+        if (row.range)
+            option.SetRange(*row.range);
         AddOption(option);
     }
 }

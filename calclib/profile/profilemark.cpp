@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -49,13 +50,15 @@ bool ReadFrameRecord(const std::uint8_t* record, const VTemplateParameter<double
 }
 
 // A record of the older form: km, metre and double height, placed at the frame of its absolute
-// coordinate, clamped to the trip. False when it cannot be trusted.
+// coordinate, clamped to the trip. False when it cannot be trusted, and when its height lies beyond
+// the single precision the block is written back in: saved as an infinity, it would cost the
+// trip every mark at the next read.
 bool ReadWayRecord(const std::uint8_t* record, const VTemplateParameter<double>& coordinates, const VAprinfo& aprinfo,
                    VProfileMark& mark)
 {
     const VWayCoord way(ReadField<std::int32_t>(record, 0), ReadField<float>(record, 4));
     mark.height = ReadField<double>(record, 8);
-    if (!std::isfinite(way.m) || !std::isfinite(mark.height))
+    if (!std::isfinite(way.m) || !(std::abs(mark.height) <= std::numeric_limits<float>::max()))
         return false;
     mark.coordinate = aprinfo.GetAbsCoord(way, false);
     mark.frameIndex = coordinates.FindIndex(mark.coordinate, true);
@@ -90,8 +93,8 @@ bool VProfileMarkList::Load(VBaseDataFile& file, std::int32_t blockType,
         SetLoaded(frames);
         return true;
     }
-    // A record of an unknown kind, past the trip or without a finite position or height makes the
-    // whole block untrustworthy.
+    // A record of an unknown kind, past the trip or without a finite position or a height that the
+    // current form holds makes the whole block untrustworthy.
     bool bad = false;
     const bool read = ReadRecords(file, blockType, recordSize, frames,
                                   [&](const std::uint8_t* record, VProfileMark& mark) {

@@ -29,8 +29,9 @@ public:
     }
 
     // Takes the first line of the file that assigns the option a value and reads the value from
-    // the text after its first "=" as a stream extraction of the value type (a bool as 0 or 1,
-    // a text as one word). A missing file or line keeps the value.
+    // the text after its first "=" as a stream extraction of the value type (a bool as a number,
+    // any but 0 for true; a text as one word). A missing file or line, or a text that does not
+    // start with a value of the type (no number, or one beyond the type), keeps the value.
     void Load()
     {
         std::ifstream in(file);
@@ -47,12 +48,28 @@ public:
         if (found == lines.cend())
             return;
         std::istringstream text(found->substr(found->find('=') + 1));
-        text >> value;
+        Extract(text, value);
     }
 
     ValueType value;
     std::string name;
     std::string file;
+
+private:
+    // A failed extraction would leave 0 or the type's limit behind, so it reads into a copy.
+    template <class T>
+    static void Extract(std::istream& text, T& target)
+    {
+        T read{};
+        if (text >> read)
+            target = read;
+    }
+    static void Extract(std::istream& text, bool& target)
+    {
+        long long number = 0;
+        if (text >> number)
+            target = number != 0;
+    }
 };
 
 // The value of a tag's option in this process: read from its file once, on first use.

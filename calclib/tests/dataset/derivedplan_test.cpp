@@ -143,23 +143,24 @@ TEST_F(DerivedPlanTest, WholeRecalculationBuildsTheUnsplitVariantBeside)
 TEST_F(DerivedPlanTest, JunctionSmoothingFollowsTheDebugLineInItsOwnProcess)
 {
     // BEZIER_POINTS_DISTANCE is read once per process: each value is checked in a child whose
-    // ".debug" sets it; a text that is no number reads as 0, no smoothing.
+    // ".debug" sets it; a text that is no number keeps the default 50 frames, not 0 (no smoothing).
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     const struct
     {
         const char* variable;
         const char* line;
         std::size_t smoothing;
+        std::size_t other;
     } cases[] = {
-        {"BEZIER_POINTS_80_HOME", "BEZIER_POINTS_DISTANCE = 80\n", 80},
-        {"BEZIER_POINTS_TEXT_HOME", "BEZIER_POINTS_DISTANCE = много\n", 0},
+        {"BEZIER_POINTS_80_HOME", "BEZIER_POINTS_DISTANCE = 80\n", 80, 50},
+        {"BEZIER_POINTS_TEXT_HOME", "BEZIER_POINTS_DISTANCE = много\n", 50, 0},
     };
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.variable);
         const VChildProcessHome home(c.variable, {{".debug", c.line}});
-        // The ideal plan of the data set is the one built with the smoothing of the line, and not
-        // the one of the default 50 frames.
+        // The ideal plan of the data set is the one built with the smoothing the line gives, and
+        // not the other one.
         const auto check = [&]() {
             if (!dataSet->Load(IDEAL_PLAN))
                 return false;
@@ -177,7 +178,7 @@ TEST_F(DerivedPlanTest, JunctionSmoothingFollowsTheDebugLineInItsOwnProcess)
                 }
                 return loaded.GetCount() == other.GetCount();
             };
-            return same(build(c.smoothing)) && !same(build(50));
+            return same(build(c.smoothing)) && !same(build(c.other));
         };
         EXPECT_EXIT(std::exit(check() ? 0 : 1), ::testing::ExitedWithCode(0), "");
     }

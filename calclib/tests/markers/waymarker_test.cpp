@@ -1,6 +1,7 @@
 #include "calclib/markers/waymarker.h"
 #include "calclib/aprinfo/aprinfo.h"
 #include "calclib/tests/fixtures/aprinfodatabase.h"
+#include "dblib/statements/datahandler.h"
 #include "baselib/core/exception.h"
 #include "baselib/math/angle.h"
 #include "baselib/text/strlib.h"
@@ -319,6 +320,37 @@ TEST_F(WayMarkerDbTest, ReferenceTripsGiveTheFactList)
     ASSERT_TRUE(list.LoadFromDatabase(*database, L"90001", L"1", options));
     EXPECT_EQ(expected, Rows(list));
     EXPECT_EQ(0u, database->GetOpenTransactionCount());
+}
+
+TEST_F(WayMarkerDbTest, MarkersBeyondTheFixtureTakeFreeIds)
+{
+    // More markers than the fixture's ids reach, written as the trip results writer writes them:
+    // none meets an id of the fixture's rows.
+    constexpr int ADDED = 4100;
+    VAprinfoTestDatabaseCopy copy;
+    copy.Run({"execute block as declare i integer = 0; begin while (i < " + std::to_string(ADDED) +
+              ") do begin insert into msr_way_marker (msr_trail_id, enu_marker_type_id, abscoord, latitude, "
+              "longitude, ident_object) values (4003, (select id from enu_marker_type where s_name='КМ'), "
+              "20000 + :i, 0, 0, '20'); i = i + 1; end end"});
+    const auto connection = copy.Connect();
+    VIBTransaction transaction;
+    connection->StartTransaction(transaction);
+    VIBDataHandlerParameter rows;
+    connection->ExecuteQueryWithParams(transaction,
+                                       "select count(*), count(distinct id), sum(iif(msr_trail_id = 4003, 1, 0)) "
+                                       "from msr_way_marker",
+                                       {}, rows);
+    connection->Rollback(transaction);
+    ASSERT_EQ(rows.GetRowCount(), 1u);
+    EXPECT_EQ(rows.GetValue(0, 0).GetInt64(), 8 + ADDED);
+    EXPECT_EQ(rows.GetValue(0, 1).GetInt64(), 8 + ADDED);
+    EXPECT_EQ(rows.GetValue(0, 2).GetInt64(), 1 + ADDED);
+
+    // The fact list of the reference trips stays as it was.
+    VWayMarkerList list;
+    ASSERT_TRUE(list.LoadFromDatabase(*connection, L"90001", L"1", options));
+    const std::vector<VMarkerRow> expected = {{1, 11, 11003.5}, {2, 1000, 12500}, {3, 1000, 12800}};
+    EXPECT_EQ(expected, Rows(list));
 }
 
 TEST_F(WayMarkerDbTest, FailedReadIsReportedNotThrown)

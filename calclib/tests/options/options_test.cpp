@@ -12,6 +12,7 @@
 #include "t6flib/datafile/datablock.h"
 #include "t6flib/files/filename.h"
 #include "t6flib/files/programfolders.h"
+#include "calclib/tests/fixtures/debuglogcapture.h"
 
 #include <gtest/gtest.h>
 
@@ -216,6 +217,95 @@ TEST(OptionsTest, LookupsAndMacros)
     system.ResetToDefaults();
     for (std::size_t i = 0; i < system.GetCount(); ++i)
         EXPECT_EQ(system.GetAt(i).GetValueHash(), HashWString(system.GetAt(i).GetDefault()));
+}
+
+TEST(OptionRangeTest, NumbersTheirUsesCannotConvertKeepTheDefault)
+{
+    // Each value is read from an option text over a value the option held before; a number its
+    // uses cannot convert (an integer, or a float) is the default, with the numeric read error.
+    const struct
+    {
+        const wchar_t* key;
+        const char* value;
+        const wchar_t* kept;
+    } cases[] = {
+        {L"MIN_CURVE_ANGLE", "nan", L"30"},
+        {L"MIN_CURVE_ANGLE", "1e11", L"30"},
+        {L"MIN_CURVE_ANGLE", "-1e308", L"30"},
+        {L"MIN_CURVE_ANGLE", "inf", L"30"},
+        {L"MIN_CURVE_ANGLE", "-1", L"30"},
+        {L"MIN_CURVE_ANGLE", "21600.5", L"30"},
+        {L"MIN_CURVE_ANGLE", "30 мин", L"30"},
+        {L"MIN_CURVE_ANGLE", "", L"30"},
+        {L"MIN_CURVE_ANGLE", "0", L"0"},
+        {L"MIN_CURVE_ANGLE", "21600", L"21600"},
+        {L"MIN_CURVE_ANGLE", "12.5", L"12.5"},
+        {L"EXT_WEAR_THRESHOLD", "1e39", L"15"},
+        {L"EXT_WEAR_THRESHOLD", "-NaN", L"15"},
+        {L"EXT_WEAR_THRESHOLD", "3.4e38", L"3.4e38"},
+        {L"EXT_WEAR_THRESHOLD", "-2.5", L"-2.5"},
+        {L"RA_COORD_OFFSET_POSITIVE_SPEED", "2147483648", L"0"},
+        {L"RA_COORD_OFFSET_POSITIVE_SPEED", "1.5", L"0"},
+        {L"RA_COORD_OFFSET_POSITIVE_SPEED", "-2147483648", L"-2147483648"},
+        {L"RA_COORD_OFFSET_NEGATIVE_SPEED", "1e3", L"0"},
+        {L"RA_COORD_OFFSET_NEGATIVE_SPEED", "-12", L"-12"},
+    };
+    for (const auto& c : cases)
+    {
+        const std::string context = WStringToUtf8(c.key) + "=" + c.value;
+        VCalcOptions calc;
+        VDetectOptions detect;
+        for (VOptions* options : {static_cast<VOptions*>(&calc), static_cast<VOptions*>(&detect)})
+        {
+            if (!options->HasOption(c.key))
+                continue;
+            VOption& option = options->GetOption(c.key);
+            option.SetValue(L"7");
+            const VDebugLogCapture log;
+            std::istringstream text("// c\n" + context + "\n");
+            text >> *options;
+            EXPECT_EQ(option.GetValue(), c.kept) << context;
+            const std::vector<std::wstring> warnings = log.LinesOf(LOG_LEVEL_WARN);
+            if (option.GetValue() == option.GetDefault())
+            {
+                ASSERT_EQ(warnings.size(), 1u) << context;
+                EXPECT_EQ(warnings[0], L"Некорректное значение " + Utf8ToWString(c.value) + L" параметра " +
+                                           option.GetDescription()) << context;
+            }
+            else
+            {
+                EXPECT_TRUE(warnings.empty()) << context;
+            }
+        }
+    }
+
+    // What a use of the option then computes stays in the integers.
+    VCalcOptions calc;
+    std::istringstream text("// c\nMIN_CURVE_ANGLE=-1e308\n");
+    text >> calc;
+    EXPECT_EQ(calc.GetMinCurveAngleBound(true), 20);
+    EXPECT_EQ(calc.GetMinCurveAngleBound(false), 40);
+}
+
+TEST(OptionRangeTest, DefaultsLieInTheirRanges)
+{
+    const VCalcOptions calc;
+    const VDetectOptions detect;
+    const VExportOptions exported;
+    const VSystemOptions system;
+    std::size_t ranged = 0;
+    for (const VOptions* options : std::initializer_list<const VOptions*>{&calc, &detect, &exported, &system})
+        for (std::size_t i = 0; i < options->GetCount(); ++i)
+        {
+            const VOption& option = options->GetAt(i);
+            EXPECT_TRUE(option.IsInRange(option.GetDefault())) << WStringToUtf8(option.GetKey());
+            ranged += option.GetRange().has_value();
+        }
+    EXPECT_EQ(ranged, 6u);
+    // A copy keeps the range.
+    VOption copy = calc.GetOption(L"MIN_CURVE_ANGLE");
+    copy.SetValue(L"nan");
+    EXPECT_EQ(copy.GetValue(), L"30");
 }
 
 TEST(OptionsTest, ReadOptionsFormat)

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 
 namespace {
@@ -125,6 +126,30 @@ TEST_F(ProfileMarkTest, LayoutsAndDamage)
     VProfileMarkList list;
     EXPECT_FALSE(list.Load(file, MARKS, VTemplateParameter<double>(), aprinfo));
     EXPECT_EQ(list.GetStatus(), L"Необходимый параметр не загружен");
+}
+
+TEST_F(ProfileMarkTest, OlderFormHeightBeyondSinglePrecisionIsRefused)
+{
+    // The current form holds a height in single precision: the greatest float still reads and
+    // writes back; anything beyond refuses the block, which stays in the file as it was.
+    const double widest = std::numeric_limits<float>::max();
+    WriteVersioned(MARKS, 1, 1, 16, Bytes(13, 5.0f, -widest));
+    VProfileMarkList kept;
+    ASSERT_TRUE(kept.Load(file, MARKS, coordinates, aprinfo)) << kept.GetStatus();
+    ASSERT_TRUE(kept.SaveBlock(file, MARKS, coordinates));
+    EXPECT_EQ(StoredBytes(MARKS), Record(20, 1, -std::numeric_limits<float>::max()));
+
+    for (const double height : {1e39, -1e300, std::nextafter(widest, HUGE_VAL)})
+    {
+        const std::string stored = Bytes(13, 5.0f, 151.25) + Bytes(13, 6.0f, height);
+        WriteVersioned(MARKS, 0, 2, 16, stored);
+        VProfileMarkList list;
+        EXPECT_FALSE(list.Load(file, MARKS, coordinates, aprinfo)) << height;
+        EXPECT_FALSE(list.IsLoaded());
+        EXPECT_EQ(list.GetCount(), 0u);
+        EXPECT_EQ(list.GetStatus(), L"Некорректная запись в файле");
+        EXPECT_EQ(StoredBytes(MARKS), stored);
+    }
 }
 
 TEST_F(ProfileMarkTest, EmptyListRemovesTheBlock)

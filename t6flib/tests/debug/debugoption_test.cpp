@@ -62,3 +62,30 @@ TEST_F(DebugOptionTest, LinesOfTheSettingsFile)
     EXPECT_DOUBLE_EQ(VDebugOption<debugtags::DEFAULT_KM_LENGTH>(file).value, 1250.9);
     EXPECT_EQ(VDebugOption<debugtags::RA_IMAGE_SERVER>(file).value, "host:1");
 }
+
+TEST_F(DebugOptionTest, ValueThatIsNoNumberKeepsTheDefault)
+{
+    // A text that starts with no value of the type, or with a number beyond it, leaves the
+    // built-in value rather than 0.
+    for (const std::string value : {"abc", "mm 3", "-", ".", "да"})
+    {
+        const std::string file = Settings("MIN_LEVEL = " + value + "\nCSV_PRECISION = " + value +
+                                          "\nMAX_MARKER_COUNT = " + value + "\nZIPPED_MULTIDATA = " + value +
+                                          "\nWRONG_LEVEL_SIDE_CURVE_THRESHOLD = " + value + "\n");
+        EXPECT_DOUBLE_EQ(VDebugOption<debugtags::MIN_LEVEL>(file).value, 5.0) << value;
+        EXPECT_EQ(VDebugOption<debugtags::CSV_PRECISION>(file).value, 3) << value;
+        EXPECT_EQ(VDebugOption<debugtags::MAX_MARKER_COUNT>(file).value, 30u) << value;
+        EXPECT_TRUE(VDebugOption<debugtags::ZIPPED_MULTIDATA>(file).value) << value;
+        EXPECT_FLOAT_EQ(VDebugOption<debugtags::WRONG_LEVEL_SIDE_CURVE_THRESHOLD>(file).value, 10.0f) << value;
+    }
+    const std::string beyond = Settings("CSV_PRECISION = 2147483648\nWRONG_LEVEL_SIDE_CURVE_THRESHOLD = 1e39\n"
+                                        "MAX_MARKER_COUNT = 18446744073709551616\nMIN_LEVEL = -1e999\n");
+    EXPECT_DOUBLE_EQ(VDebugOption<debugtags::MIN_LEVEL>(beyond).value, 5.0);
+    EXPECT_EQ(VDebugOption<debugtags::CSV_PRECISION>(beyond).value, 3);
+    EXPECT_FLOAT_EQ(VDebugOption<debugtags::WRONG_LEVEL_SIDE_CURVE_THRESHOLD>(beyond).value, 10.0f);
+    EXPECT_EQ(VDebugOption<debugtags::MAX_MARKER_COUNT>(beyond).value, 30u);
+    // A number that starts the text still counts, as before.
+    const std::string leading = Settings("CSV_PRECISION = 5 digits\nZIPPED_MULTIDATA = 0 off\n");
+    EXPECT_EQ(VDebugOption<debugtags::CSV_PRECISION>(leading).value, 5);
+    EXPECT_FALSE(VDebugOption<debugtags::ZIPPED_MULTIDATA>(leading).value);
+}
