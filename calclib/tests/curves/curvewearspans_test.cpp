@@ -152,6 +152,11 @@ TEST_F(CurveWearSpansTest, ARideAgainstTheKilometresCutsTheSameSpans)
     EXPECT_EQ(spans[0].setSpeeds.GetSpeed(SPEED_PASSENGER), PASSENGER);
     EXPECT_EQ(spans[0].setSpeeds.GetSpeed(SPEED_FREIGHT), FREIGHT);
     EXPECT_EQ(spans[0].railType, RAIL_TYPE);
+    // The lengths of wear above a value run along the track: 401 frames of 4 mm (above 3) from
+    // 1300 m to 1400 m, and the 399 steps between the marks' frames of the other rail's 2 mm.
+    const VCurve curve = MakeCurve(1300, 1400);
+    EXPECT_DOUBLE_EQ(curve.GetWearLenOver(*dataSet, 3, WHOLE_CURVE), 401 * 0.25);
+    EXPECT_DOUBLE_EQ(curve.GetWearUnloadedLenOver(*dataSet, 2, WHOLE_CURVE), 399 * 0.25);
 }
 
 TEST_F(CurveWearSpansTest, JointsOfTheTurningSideCutTheRange)
