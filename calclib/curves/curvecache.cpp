@@ -135,9 +135,12 @@ void VCurveCache::CalcFrameRange(VDataSet& dataSet)
     if (first > last)
         return;
     const VCoordinateParameter& coordinates = dataSet.GetAbsCoord();
-    const std::uint64_t from = coordinates.FindIndex(coordinates.GetItem(first) - RANGE_MARGIN, true);
-    const std::uint64_t to = coordinates.FindIndex(coordinates.GetItem(last) + RANGE_MARGIN, true);
-    // A trip against the kilometres finds the two ends the other way round.
+    // The margins widen the marks' span of coordinates, which falls along the frames on a trip
+    // against the kilometres: its ends are then found the other way round.
+    const double low = std::min(coordinates.GetItem(first), coordinates.GetItem(last));
+    const double high = std::max(coordinates.GetItem(first), coordinates.GetItem(last));
+    const std::uint64_t from = coordinates.FindIndex(low - RANGE_MARGIN, true);
+    const std::uint64_t to = coordinates.FindIndex(high + RANGE_MARGIN, true);
     frameRange = {std::min(from, to), std::max(from, to)};
 }
 
@@ -145,8 +148,9 @@ void VCurveCache::AddZone(std::uint64_t from, std::uint64_t to, const VSpeeds& s
 {
     const std::uint64_t first = frameRange[0];
     const std::uint64_t last = frameRange[1];
-    const std::size_t start = static_cast<std::size_t>(std::clamp(from, first, last) - first);
-    const std::size_t end = static_cast<std::size_t>(std::clamp(to, first, last) - first);
+    // The ends of a coordinate span come the other way round on a trip against the kilometres.
+    const std::size_t start = static_cast<std::size_t>(std::clamp(std::min(from, to), first, last) - first);
+    const std::size_t end = static_cast<std::size_t>(std::clamp(std::max(from, to), first, last) - first);
     if (!speedZones.empty() && speedZones.back().speeds == speeds)
         speedZones.back().end = end;
     else
@@ -172,8 +176,12 @@ void VCurveCache::AddElementZones(VDataSet& dataSet)
 void VCurveCache::AddRecordZones(VDataSet& dataSet)
 {
     const VCoordinateParameter& coordinates = dataSet.GetAbsCoord();
-    const auto records = dataSet.GetAprinfo().GetSpeedList(coordinates.GetItem(frameRange[0]),
-                                                           coordinates.GetItem(frameRange[1]), true);
+    const double a = coordinates.GetItem(frameRange[0]);
+    const double b = coordinates.GetItem(frameRange[1]);
+    auto records = dataSet.GetAprinfo().GetSpeedList(std::min(a, b), std::max(a, b), true);
+    // The zones follow the frames: the records of a trip against the kilometres from the last.
+    if (b < a)
+        std::reverse(records.begin(), records.end());
     for (const auto& record : records)
         AddZone(coordinates.FindIndex(record.base, true), coordinates.FindIndex(record.end, true),
                 ZoneSpeeds(record.spd));
@@ -334,11 +342,14 @@ void VCurveCache::CalcRamp(VDataSet& dataSet, const std::vector<double>& values,
     for (std::size_t i = 0; i < values.size(); ++i)
     {
         const double x = coordinates.GetItem(frameRange[0] + i);
-        const std::size_t a = coordinates.FindIndex(x - rampBase / 2, true);
-        const std::size_t b = coordinates.FindIndex(x + rampBase / 2, true);
+        const std::size_t behind = coordinates.FindIndex(x - rampBase / 2, true);
+        const std::size_t ahead = coordinates.FindIndex(x + rampBase / 2, true);
+        // The window's frames in their order: against the kilometres, ahead comes first.
+        const std::size_t a = std::min(behind, ahead);
+        const std::size_t b = std::max(behind, ahead);
         const double xa = coordinates.GetItem(a);
         const double xb = coordinates.GetItem(b);
-        if (xb - xa >= rampBase - 1 && a >= frameRange[0] && b <= frameRange[1])
+        if (std::fabs(xb - xa) >= rampBase - 1 && a >= frameRange[0] && b <= frameRange[1])
             ramp[i] = CalcRampSlope(values[a - frameRange[0]], values[b - frameRange[0]], xa, xb);
     }
 }

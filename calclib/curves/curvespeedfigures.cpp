@@ -204,25 +204,32 @@ std::vector<FPOArea> VCurve::GetFPOAreas(VDataSet& dataSet) const
     const VSpeedCategory category = GetFastestPassengerCategory(dataSet);
     for (const VCurveSpeedSegment& segment : GetMaxSpeedList(dataSet, WHOLE_CURVE))
     {
-        const std::int32_t k1 = aprinfo.GetRealCoord(segment.start).km;
-        const std::int32_t k2 = aprinfo.GetRealCoord(segment.end).km;
+        // A trip against the kilometres lists its segments from the upper coordinate: the areas
+        // are cut along the coordinate either way.
+        const double x1 = std::min(segment.start, segment.end);
+        const double x2 = std::max(segment.start, segment.end);
+        const std::int32_t k1 = aprinfo.GetRealCoord(x1).km;
+        const std::int32_t k2 = aprinfo.GetRealCoord(x2).km;
         for (std::int32_t k = k1; direction * k <= direction * k2; k += direction)
         {
             const VAprinfoKmRecord km = aprinfo.GetKmRecord(k);
             FPOArea area;
             area.category = category;
             area.Vprk = segment.speed;
-            area.start = k == k1 ? segment.start : km.base;
-            area.end = k == k2 ? segment.end : km.end;
+            area.start = k == k1 ? x1 : km.base;
+            area.end = k == k2 ? x2 : km.end;
             area.startFrame = coordinates.FindIndex(area.start, true);
             area.endFrame = coordinates.FindIndex(area.end, true);
-            const std::size_t from = area.startFrame > first ? area.startFrame - first : 0;
-            const std::size_t to = area.endFrame > first ? area.endFrame - first : 0;
+            // The frames walked, in their order.
+            const std::uint64_t low = std::min(area.startFrame, area.endFrame);
+            const std::uint64_t high = std::max(area.startFrame, area.endFrame);
+            const std::size_t from = low > first ? low - first : 0;
+            const std::size_t to = high > first ? high - first : 0;
 
             std::optional<double> avgAnp;
             for (std::size_t j = 0; j < GetRadiusCount(); ++j)
             {
-                if (GetPlanMark(2 * j + 1).index > area.endFrame || GetPlanMark(2 * j + 2).index < area.startFrame)
+                if (GetPlanMark(2 * j + 1).index > high || GetPlanMark(2 * j + 2).index < low)
                     continue;
                 const double value = GetAvgAnp(dataSet, category, static_cast<int>(j));
                 avgAnp = avgAnp ? std::max(*avgAnp, value) : value;

@@ -235,9 +235,18 @@ void VCurveCache::CalcPsiSpeeds(VDataSet& dataSet, bool isModel)
     if (count == 0 || owner.GetPlanMarkCount() == 0)
         return;
     const VCoordinateParameter& coordinates = dataSet.GetAbsCoord();
-    const double first = coordinates.GetItem(owner.GetPlanMark(0).index);
-    const double last = coordinates.GetItem(owner.GetPlanMark(owner.GetPlanMarkCount() - 1).index);
-    const auto withinMarks = [&](double x) { return first <= x && x <= last; };
+    const double x0 = coordinates.GetItem(owner.GetPlanMark(0).index);
+    const double x1 = coordinates.GetItem(owner.GetPlanMark(owner.GetPlanMarkCount() - 1).index);
+    const auto withinMarks = [&](double x) { return std::min(x0, x1) <= x && x <= std::max(x0, x1); };
+    // The frames just beyond the lower and the upper coordinate of a window, whichever way the
+    // coordinates run along the frames.
+    const bool falling = coordinates.IsFalling();
+    const auto beyondLower = [&](double x) {
+        return falling ? coordinates.FindIndexAfter(x, true) : coordinates.FindIndexBefore(x, true);
+    };
+    const auto beyondUpper = [&](double x) {
+        return falling ? coordinates.FindIndexBefore(x, true) : coordinates.FindIndexAfter(x, true);
+    };
     const PSI_BASE base;
     for (VSpeedCategory category : categories)
     {
@@ -257,12 +266,12 @@ void VCurveCache::CalcPsiSpeeds(VDataSet& dataSet, bool isModel)
             }
             const double length = base.GetValue(speed);
             const double x = coordinates.GetItem(frameRange[0] + i);
-            const std::size_t p = coordinates.FindIndexBefore(x - length / 2, true);
-            const std::size_t q = coordinates.FindIndexAfter(x + length / 2, true);
+            const std::size_t p = beyondLower(x - length / 2);
+            const std::size_t q = beyondUpper(x + length / 2);
             const double xp = coordinates.GetItem(p);
             const double xq = coordinates.GetItem(q);
-            if (xq - xp < length - 1 || p < frameRange[0] || q > frameRange[1] || !withinMarks(xp) ||
-                !withinMarks(xq))
+            if (xq - xp < length - 1 || std::min(p, q) < frameRange[0] || std::max(p, q) > frameRange[1] ||
+                !withinMarks(xp) || !withinMarks(xq))
                 continue;
             const std::size_t a = p - frameRange[0];
             const std::size_t b = q - frameRange[0];
@@ -435,7 +444,7 @@ bool VCurve::IsAnpAveraged(VDataSet& dataSet, int r) const
     const double b = GetMarkAbsCoord(dataSet, CURVE_MARK_PLAN, CURVE_ARC_END, r);
     const VAprinfo& aprinfo = dataSet.GetAprinfo();
     const bool onSwitch = aprinfo.HasSwitch(a) || aprinfo.HasSwitch((a + b) / 2) || aprinfo.HasSwitch(b);
-    return !(onSwitch && b - a < MIN_AVERAGED_LENGTH && GetAvgRadius(dataSet, r) < MIN_AVERAGED_RADIUS);
+    return !(onSwitch && std::fabs(b - a) < MIN_AVERAGED_LENGTH && GetAvgRadius(dataSet, r) < MIN_AVERAGED_RADIUS);
 }
 
 bool VCurve::IsTapLimited(VDataSet& dataSet, bool rpr, std::size_t t) const

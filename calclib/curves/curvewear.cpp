@@ -342,8 +342,9 @@ double VCurve::GetWearLenInRange(VDataSet& dataSet, const VInterval& range, int 
         if (!wear.IsCorrupt(f) && range.Contains(RoundedWear(wear.GetItem(f))))
             ++count;
     const VCoordinateParameter& coordinates = dataSet.GetAbsCoord();
+    // Along the track, whichever way the coordinates run.
     const double spacing =
-        (coordinates.GetItem(to) - coordinates.GetItem(from)) / static_cast<double>(to - from);
+        std::fabs(coordinates.GetItem(to) - coordinates.GetItem(from)) / static_cast<double>(to - from);
     return static_cast<double>(count) * spacing;
 }
 
@@ -363,7 +364,7 @@ double VCurve::GetWearUnloadedLenOver(VDataSet& dataSet, float threshold, int r)
     double length = 0;
     for (std::size_t f = from + 1; f < to; ++f)
         if (!wear.IsCorrupt(f) && wear.GetItem(f) >= threshold)
-            length += coordinates.GetItem(f) - coordinates.GetItem(f - 1);
+            length += std::fabs(coordinates.GetItem(f) - coordinates.GetItem(f - 1));
     return length;
 }
 

@@ -84,19 +84,29 @@ std::vector<VCurveWearSpan> VCurve::GetWearSpans(VDataSet& dataSet) const
     const VAprinfo& aprinfo = dataSet.GetAprinfo();
     const auto coord = [&](std::uint64_t frame) { return coordinates.GetItem(frame); };
 
-    // The range's ends and the joints between them.
-    const std::uint64_t first = computed.frameRange.front();
-    const std::uint64_t last = computed.frameRange.back();
-    std::vector<std::uint64_t> joints{first};
+    // The range's ends and the joints between them, walked along the coordinate, so that a ride
+    // against the kilometres, whose coordinates fall along the frames, cuts the same spans.
+    const bool falling = coordinates.IsFalling();
+    const std::uint64_t first = falling ? computed.frameRange.back() : computed.frameRange.front();
+    const std::uint64_t last = falling ? computed.frameRange.front() : computed.frameRange.back();
+    const auto inside = [&](std::uint64_t frame) {
+        return frame > computed.frameRange.front() && frame < computed.frameRange.back();
+    };
+    std::vector<std::uint64_t> met;
     if (const VZazorList* list = FindJoints(dataSet, GetOrientation() == -1 ? -1 : 1))
     {
-        for (std::size_t j = 0; j < list->GetCount(); ++j)
-        {
-            const std::uint64_t frame = list->GetItem(j).frameIndex;
-            if (frame > first && frame < last && coord(frame) - coord(joints.back()) >= MIN_SPAN_LENGTH)
-                joints.push_back(frame);
-        }
+        for (std::size_t k = 0; k < list->GetCount(); ++k)
+            if (inside(list->GetItem(k).frameIndex))
+                met.push_back(list->GetItem(k).frameIndex);
     }
+    // The joints by their frames, which is the list's own order; from the last against the kilometres.
+    std::stable_sort(met.begin(), met.end());
+    if (falling)
+        std::reverse(met.begin(), met.end());
+    std::vector<std::uint64_t> joints{first};
+    for (const std::uint64_t frame : met)
+        if (coord(frame) - coord(joints.back()) >= MIN_SPAN_LENGTH)
+            joints.push_back(frame);
     joints.push_back(last);
 
     // Long pieces cut from their start.
@@ -111,15 +121,17 @@ std::vector<VCurveWearSpan> VCurve::GetWearSpans(VDataSet& dataSet) const
         }
     }
     std::sort(bounds.begin(), bounds.end());
+    if (falling)
+        std::reverse(bounds.begin(), bounds.end());
 
     std::vector<VCurveWearSpan> spans;
     for (std::size_t k = 0; k + 1 < bounds.size(); ++k)
     {
-        const std::size_t from = bounds[k];
-        const std::size_t to = bounds[k + 1];
+        const std::size_t from = std::min(bounds[k], bounds[k + 1]);
+        const std::size_t to = std::max(bounds[k], bounds[k + 1]);
         VCurveWearSpan span;
-        span.start = coord(from);
-        span.end = coord(to);
+        span.start = coord(bounds[k]);
+        span.end = coord(bounds[k + 1]);
         if (span.end - span.start < MIN_SPAN_LENGTH)
             continue;
         span.startWay = aprinfo.GetRealCoord(span.start);

@@ -7,6 +7,8 @@
 #include "calclib/oversteps/oversteplist.h"
 #include "calclib/parameters/parametercodes.h"
 
+#include <algorithm>
+
 namespace
 {
 
@@ -44,8 +46,9 @@ std::wstring AddCheckSections(std::shared_ptr<VIBDatabase> database, VIBTransact
         VSqlRowBuilder row;
         row.Reset(CHECK_SECTIONS_TABLE);
         row.AddInt("msr_trail_id", trailId);
-        row.AddDouble("start_abs", overstep.GetStart(), DECIMALS);
-        row.AddDouble("end_abs", overstep.GetEnd(), DECIMALS);
+        // The section along the coordinate, as the way's sections run, whichever way the trip ran.
+        row.AddDouble("start_abs", std::min(overstep.GetStart(), overstep.GetEnd()), DECIMALS);
+        row.AddDouble("end_abs", std::max(overstep.GetStart(), overstep.GetEnd()), DECIMALS);
         row.AddDouble("val", overstep.GetValue(), DECIMALS);
         row.AddDouble("norma", overstep.GetNorma(), DECIMALS);
         row.AddInt("valid", IsValid(overstep) ? 1 : 0);

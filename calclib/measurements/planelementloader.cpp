@@ -60,23 +60,28 @@ bool VCurveDbWriter::WritePlanElements()
     for (std::size_t i = 0; i < elements.GetCount(); ++i)
     {
         const VPlanElement& element = elements.GetItem(i);
+        // The row runs along the coordinate, as the way's rows do, whichever way the trip ran:
+        // a ride against the kilometres meets the element's upper end first.
+        const bool falling = element.endCoord < element.startCoord;
+        const double start = falling ? element.endCoord : element.startCoord;
+        const double end = falling ? element.startCoord : element.endCoord;
         builder.Reset(GetTableName(CURVE_TABLE_PLAN_ELEM));
         builder.AddInt(GetReferenceColumn(CURVE_TABLE_OWNER), ownerId);
         builder.AddExpression("enu_elem_type_id", GetElemTypeSelect(element.kind));
-        builder.AddDouble("start_abs", element.startCoord, 6);
-        builder.AddDouble("end_abs", element.endCoord, 6);
+        builder.AddDouble("start_abs", start, 6);
+        builder.AddDouble("end_abs", end, 6);
         builder.AddVersion("prog_version");
         if (kind != CURVE_DB_STATION)
         {
-            AddGpsColumns(builder, *dataSet, element.startFrame, "_start");
-            AddGpsColumns(builder, *dataSet, element.endFrame, "_end");
+            AddGpsColumns(builder, *dataSet, falling ? element.endFrame : element.startFrame, "_start");
+            AddGpsColumns(builder, *dataSet, falling ? element.startFrame : element.endFrame, "_end");
         }
         if (model)
             builder.AddDouble("max_otkl", GetMaxOffset(*offset, element.startFrame, element.endFrame), 6);
         std::int64_t id = 0;
         if (!InsertRow(id))
             return false;
-        planElements.push_back({element.kind, element.startCoord, element.endCoord, id});
+        planElements.push_back({element.kind, start, end, id});
     }
     if (!model)
         return true;

@@ -592,14 +592,16 @@ VHistogramBins VParameter::GetLengthDistribution(std::size_t from, std::size_t t
     const std::size_t steps = coordinate.GetCount();
     if (!loaded || values.empty() || steps < 2)
         return histogram.GetBins();
-    const double meanStep = (coordinate.GetLastValue() - coordinate.GetItem(0)) / static_cast<double>(steps - 1);
+    // Lengths along the track: the coordinates of a ride against the kilometres fall.
+    const double meanStep =
+        std::fabs(coordinate.GetLastValue() - coordinate.GetItem(0)) / static_cast<double>(steps - 1);
     const std::size_t last = std::min({to, values.size() - 1, steps - 1});
     const std::span<const double> x = coordinate.GetValues();
     for (std::size_t k = from; k <= last; ++k)
     {
         if (IsCorrupt(k))
             continue;
-        const double length = k > 0 && k < steps - 1 ? x[k] - x[k - 1] : meanStep;
+        const double length = k > 0 && k < steps - 1 ? std::fabs(x[k] - x[k - 1]) : meanStep;
         histogram.Add(RoundTo(values[k], decimals), length);
     }
     return histogram.GetBins();

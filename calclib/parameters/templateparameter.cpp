@@ -180,26 +180,31 @@ bool VTemplateParameter<T>::LoadOrConvert(VBaseDataFile& file, std::int32_t bloc
     return true;
 }
 
-template <class T>
-std::size_t VTemplateParameter<T>::FindIndex(double x, bool clamp) const
-    requires std::same_as<T, double>
+namespace {
+
+// The interpolation search over values that rise, or fall when falling is set: an exact hit gives
+// its index, otherwise the last probe, next to x.
+template <bool falling>
+std::size_t SearchIndex(const std::vector<double>& values, double x, bool clamp)
 {
+    // a strictly before b, and a not after b, in the order of the values; false for a NaN.
+    const auto before = [](double a, double b) { return falling ? a > b : a < b; };
+    const auto notAfter = [](double a, double b) { return falling ? a >= b : a <= b; };
     const std::size_t n = values.size();
-    if (n == 0)
-        return parameterNoIndex;
     if (clamp)
     {
-        if (x <= values[0])
+        if (notAfter(x, values[0]))
             return 0;
-        if (x >= values[n - 1])
+        if (notAfter(values[n - 1], x))
             return n - 1;
     }
     std::size_t lo = 0;
     std::size_t hi = n - 1;
     std::size_t result = parameterNoIndex;
-    // Inside the loop values[lo] < x < values[hi], so every probe lies in [lo, hi] and the range
-    // shrinks, whatever the order of the values; a probe at a NaN value ends the search.
-    while (values[lo] <= x && x <= values[hi])
+    // Inside the loop x lies strictly between values[lo] and values[hi], so every probe lies in
+    // [lo, hi] and the range shrinks, whatever the order of the values between; a probe at a NaN
+    // value ends the search.
+    while (notAfter(values[lo], x) && notAfter(x, values[hi]))
     {
         if (values[lo] == x)
             return lo;
@@ -212,14 +217,29 @@ std::size_t VTemplateParameter<T>::FindIndex(double x, bool clamp) const
                               : position > static_cast<double>(lo) ? static_cast<std::size_t>(position)
                                                                    : lo;
         result = p;
-        if (x > values[p])
+        if (before(values[p], x))
             lo = p + 1;
-        else if (x < values[p])
+        else if (before(x, values[p]))
             hi = p - 1;
         else
             return p;
     }
     return result;
+}
+
+} // namespace
+
+template <class T>
+std::size_t VTemplateParameter<T>::FindIndex(double x, bool clamp) const
+    requires std::same_as<T, double>
+{
+    const std::size_t n = values.size();
+    if (n == 0)
+        return parameterNoIndex;
+    // A ride against the kilometres stores falling coordinates: searched in their own order.
+    if (IsFalling())
+        return SearchIndex<true>(values, x, clamp);
+    return SearchIndex<false>(values, x, clamp);
 }
 
 template <class T>
@@ -229,7 +249,7 @@ std::size_t VTemplateParameter<T>::FindIndexBefore(double x, bool clamp) const
     const std::size_t i = FindIndex(x, clamp);
     if (i >= values.size())
         return parameterNoIndex;
-    if (values[i] < x)
+    if (IsFalling() ? values[i] > x : values[i] < x)
         return i;
     if (i > 0)
         return i - 1;
@@ -243,7 +263,7 @@ std::size_t VTemplateParameter<T>::FindIndexAfter(double x, bool clamp) const
     const std::size_t i = FindIndex(x, clamp);
     if (i >= values.size())
         return parameterNoIndex;
-    if (values[i] > x)
+    if (IsFalling() ? values[i] < x : values[i] > x)
         return i;
     if (i + 1 < values.size())
         return i + 1;

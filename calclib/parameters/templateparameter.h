@@ -90,6 +90,9 @@ public:
     // Searches of an ascending coordinate array. The index of x: an exact hit gives its index,
     // otherwise an index next to x by interpolation search. Without clamp an x outside the
     // values gives parameterNoIndex; with it, the first or last index. NaN finds nothing.
+    // The three also search the falling coordinates of a ride against the kilometres (the last
+    // value below the first) in their own order: there "below" reads "above" and the other way
+    // round, so that with clamp an x above the first value gives the first index.
     std::size_t FindIndex(double x, bool clamp) const
         requires std::same_as<T, double>;
     // The last index whose value lies below x; with clamp, 0 for an x not above the first value.
@@ -99,6 +102,13 @@ public:
     // the last value.
     std::size_t FindIndexAfter(double x, bool clamp) const
         requires std::same_as<T, double>;
+    // Whether the last value lies below the first: the coordinates of a ride against the
+    // kilometres.
+    bool IsFalling() const
+        requires std::same_as<T, double>
+    {
+        return values.size() > 1 && values.back() < values.front();
+    }
     // The indices of x - length/2 and x + length/2; an end not found is parameterNoIndex.
     std::pair<std::size_t, std::size_t> FindIndexWindow(double x, double length, bool clamp) const
         requires std::same_as<T, double>;

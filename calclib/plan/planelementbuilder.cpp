@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace {
 
@@ -28,6 +29,12 @@ std::vector<VPlanElement>::const_iterator FirstEndingFrom(const std::vector<VPla
 {
     return std::partition_point(items.begin(), items.end(),
                                 [end, value](const VPlanElement& element) { return element.*end < value; });
+}
+
+// Whether the elements, in frame order, follow falling coordinates: a ride against the kilometres.
+bool FollowFallingCoordinates(const std::vector<VPlanElement>& items)
+{
+    return !items.empty() && items.back().endCoord < items.front().startCoord;
 }
 
 } // namespace
@@ -150,7 +157,9 @@ bool VPlanElemList::Build(const VCurveList& curves, const VLineMarkList& lineMar
         const VPlanElement& after = items[i];
         const VWayCoord end = aprinfo.GetRealCoord(coordinates.GetItem(before.endFrame));
         const VWayCoord start = aprinfo.GetRealCoord(coordinates.GetItem(after.startFrame));
-        if (end > start || (IsZero(end) && IsZero(start)))
+        // Against the kilometres the next element lies at lower coordinates.
+        const bool overlap = coordinates.IsFalling() ? start > end : end > start;
+        if (overlap || (IsZero(end) && IsZero(start)))
         {
             return Fail(L"Элементы плана пересекаются: " + GetPlanElementKindName(before.kind) + L" (конец " +
                         WayCoordToString(end) + L") и " + GetPlanElementKindName(after.kind) + L" (начало " +
@@ -188,6 +197,16 @@ void VPlanElemList::AddStraights(std::uint32_t from, std::uint32_t to, bool spli
 
 std::int64_t VPlanElemList::FindElement(double x) const
 {
+    if (FollowFallingCoordinates(items))
+    {
+        // Of two elements that meet at x the one at the lower coordinates, as along the
+        // kilometres: the last, in frame order, that starts at or above x.
+        const auto after = std::partition_point(items.begin(), items.end(),
+                                                [x](const VPlanElement& element) { return element.startCoord >= x; });
+        if (after == items.begin() || std::prev(after)->endCoord > x)
+            return -1;
+        return std::prev(after) - items.begin();
+    }
     const auto found = FirstEndingFrom(items, &VPlanElement::endCoord, x);
     if (found == items.end() || found->startCoord > x)
         return -1;
@@ -243,6 +262,10 @@ std::vector<std::size_t> VPlanElemList::GetElementsAt(std::uint32_t frame) const
 
 bool VPlanElemList::KindIntersects(const VInterval& interval, bool (VPlanElement::*isKind)() const) const
 {
+    if (FollowFallingCoordinates(items))
+        return std::any_of(items.begin(), items.end(), [&](const VPlanElement& element) {
+            return (element.*isKind)() && VInterval(element.endCoord, element.startCoord, true, true).Intersects(interval);
+        });
     for (auto it = FirstEndingFrom(items, &VPlanElement::endCoord, interval.lower);
          it != items.end() && it->startCoord <= interval.upper; ++it)
     {

@@ -3,6 +3,7 @@
 #include "baselib/log/log.h"
 #include "baselib/math/numeric.h"
 #include "calclib/dataset/dataset.h"
+#include "calclib/parameters/coordinatespan.h"
 #include "calclib/parameters/parametercodes.h"
 #include "calclib/plan/planelement.h"
 
@@ -129,8 +130,7 @@ std::wstring GetPicketWearTable(const boost::shared_ptr<VDataSet>& dataSet, std:
         return std::wstring();
     const bool splitReduced = codes.count(PLAN_ELEM_LIST) != 0 &&
                               (codes.count(REDUCED_WEAR_LEFT) != 0 || codes.count(REDUCED_WEAR_RIGHT) != 0);
-    const double first = coordinate.GetItem(0);
-    const double last = coordinate.GetLastValue();
+    const auto [first, last] = GetCoordinateSpan(coordinate);
     // One cursor over the plan elements for all pickets, which follow each other along the trip.
     std::optional<VPlanElemCursor> elements;
     for (const VPicket& picket : dataSet->GetAprinfo().GetPkList(first, last, true))
@@ -138,8 +138,7 @@ std::wstring GetPicketWearTable(const boost::shared_ptr<VDataSet>& dataSet, std:
         VPicketWear record;
         record.picket = picket;
         record.codes = codes;
-        const std::size_t i0 = coordinate.FindIndex(picket.base, true);
-        const std::size_t i1 = coordinate.FindIndex(picket.end, true);
+        const auto [i0, i1] = FindFrameSpan(coordinate, picket.base, picket.end);
         for (const auto& [code, field] : SINGLE_CHANNELS)
         {
             if (!record.HasCode(code))

@@ -5,6 +5,7 @@
 #include "calclib/aprinfo/aprinfo.h"
 #include "calclib/dataset/dataset.h"
 #include "calclib/lists/sideway.h"
+#include "calclib/parameters/coordinatespan.h"
 #include "calclib/parameters/parametercodes.h"
 
 #include <cstdint>
@@ -173,15 +174,14 @@ std::wstring GetPPRStatPickets(const boost::shared_ptr<VDataSet>& dataSet, std::
             loaded.push_back(&channel);
             parameters.push_back(&data.GetParameter(channel.code));
         }
-    const std::vector<VPicket> list =
-        aprinfo.GetPkList(coordinate.GetItem(0), coordinate.GetItem(coordinate.GetCount() - 1), true);
+    const auto [lowest, highest] = GetCoordinateSpan(coordinate);
+    const std::vector<VPicket> list = aprinfo.GetPkList(lowest, highest, true);
     for (const VPicket& picket : list)
     {
         VPPRStatPk record;
         record.pkDescr = picket;
         record.codes = codes;
-        const std::size_t first = coordinate.FindIndex(picket.base, true);
-        const std::size_t last = coordinate.FindIndex(picket.end, true);
+        const auto [first, last] = FindFrameSpan(coordinate, picket.base, picket.end);
         record.valid = data.GetSideways().GetCoveredFraction(first, last) < MAX_SIDEWAY_SHARE;
         if (!record.valid)
             continue;

@@ -5,6 +5,7 @@
 #include "baselib/math/speedbysigma.h"
 #include "calclib/aprinfo/aprinfo.h"
 #include "calclib/lists/sideway.h"
+#include "calclib/parameters/coordinatespan.h"
 #include "calclib/parameters/parameter.h"
 #include "calclib/plan/planelement.h"
 #include "t6flib/datafile/statustexts.h"
@@ -76,7 +77,8 @@ VStatData StartRecord(const VAprinfo& aprinfo, double start, double end, std::in
 class VStatBuilder
 {
 public:
-    VStatBuilder(const VStatisticsInputs& in, const VStatisticsOptions& options) : in(in), options(options)
+    VStatBuilder(const VStatisticsInputs& in, const VStatisticsOptions& options)
+        : in(in), options(options), falling(in.coordinates.IsFalling())
     {
         const std::size_t n = in.coordinates.GetCount();
         levelDeviation.Create(n, 1, 0.0f);
@@ -107,8 +109,7 @@ public:
             Step(record, p);
             ++record.steps;
         }
-        const std::size_t i0 = Index(record.start);
-        const std::size_t i1 = Index(record.end);
+        const auto [i0, i1] = FindFrameSpan(in.coordinates, record.start, record.end);
         VLogStream(LOG_LEVEL_DEBUG) << L"Статистика: Отклонения от нулевой";
         ZeroLine(record, i0, i1);
         VLogStream(LOG_LEVEL_DEBUG) << L"Статистика: Плечо балластной призмы";
@@ -142,8 +143,7 @@ public:
             spread += std::pow(static_cast<double>(picket.speedIndex) - km.speedIndex, 2);
             ++evaluated;
         }
-        const std::size_t i0 = Index(km.start);
-        const std::size_t i1 = Index(km.end);
+        const auto [i0, i1] = FindFrameSpan(in.coordinates, km.start, km.end);
         const auto offSwitchAndCrossover = [this](std::size_t i) {
             return !in.aprinfo.HasSwitch(in.coordinates.GetItem(i)) && !in.sideways.IsOnCrossover(i);
         };
@@ -170,12 +170,19 @@ private:
 
     void Step(VStatData& record, double p)
     {
+        // The window's lower end one frame in: the next frame, or the one before on the falling
+        // coordinates of a ride against the kilometres.
         std::size_t l = Index(p - HALF_WINDOW);
-        if (l + 1 < in.coordinates.GetCount())
+        if (falling && l > 0)
+            --l;
+        else if (!falling && l + 1 < in.coordinates.GetCount())
             ++l;
-        const std::size_t q = Index(p + HALF_WINDOW);
+        const std::size_t u = Index(p + HALF_WINDOW);
         const double xl = in.coordinates.GetItem(l);
-        const double xq = in.coordinates.GetItem(q);
+        const double xq = in.coordinates.GetItem(u);
+        // The frames walked, in their order.
+        const std::size_t q = std::max(l, u);
+        l = std::min(l, u);
         const bool touchesSideway = std::any_of(sideElements.begin(), sideElements.end(), [&](const VPlanElement* e) {
             return !(xq <= e->startCoord || xl >= e->endCoord);
         });
@@ -281,6 +288,8 @@ private:
     std::vector<float> meanDeviation;
     std::vector<const VPlanElement*> sideElements;
     bool profile = false;
+    // The coordinates of a ride against the kilometres.
+    bool falling = false;
 };
 
 } // namespace
@@ -318,8 +327,7 @@ bool VStatistics::Load(const VStatisticsInputs& in, const VStatisticsOptions& op
     VStatBuilder builder(in, options);
     std::vector<VStatData> pkRecords;
     std::vector<VStatData> kmRecords;
-    const double first = in.coordinates.GetItem(0);
-    const double last = in.coordinates.GetLastValue();
+    const auto [first, last] = GetCoordinateSpan(in.coordinates);
     for (const VAprinfoKmRecord& kmRecord : in.aprinfo.GetKmList(first, last, false))
     {
         VStatData km = StartRecord(in.aprinfo, kmRecord.base, kmRecord.end, kmRecord.km, 0);

@@ -108,6 +108,41 @@ TEST_F(CurveCacheTest, FrameRangeReachesTenMetresBeyondTheMarksWithinTheTrip)
     EXPECT_EQ(atEnds.GetCache().frameRange, (std::vector<std::uint64_t>{0, trip.frameCount - 1}));
 }
 
+TEST_F(CurveCacheTest, RideAgainstTheKilometresFindsTheSameRangeAndSpeedsAlongTheCoordinate)
+{
+    VSyntheticTripSpec spec = MakeFallingCurveTripSpec();
+    spec.speedZones = TwoSpeedZones();
+    OpenTrip(spec);
+    using curvetrip::Mirrored;
+    VCurve curve = curvetrip::FixtureCurve(100, false, true);
+    curve.instruction = INSTRUCTION_436;
+    VCurveCache& cache = curve.GetCache();
+    cache.CalcSpeeds(*dataSet, false);
+    // 10 m (40 frames) beyond the marks at 1520 m and 1200 m, which come in this order.
+    const std::vector<std::uint64_t> expected = {Mirrored(curvetrip::EXIT_END) - 40,
+                                                 Mirrored(curvetrip::ENTRY_START) + 40};
+    ASSERT_EQ(cache.frameRange, expected);
+    // 100/70 from 1530 m down to 1350 m, then 120/80.
+    const std::size_t change = Offset(trip.FrameAt(1350), cache);
+    const std::vector<std::int32_t>& passenger = cache.speedsByCategory.at(SPEED_PASSENGER);
+    const std::vector<std::int32_t>& freight = cache.speedsByCategory.at(SPEED_FREIGHT);
+    ASSERT_EQ(passenger.size(), expected[1] - expected[0] + 1);
+    EXPECT_EQ(passenger.front(), 100);
+    EXPECT_EQ(passenger[change - 2], 100);
+    EXPECT_EQ(passenger[change + 2], 120);
+    EXPECT_EQ(passenger.back(), 120);
+    EXPECT_EQ(freight.front(), 70);
+    EXPECT_EQ(freight.back(), 80);
+
+    // The elevation ramp of the 100 mm over the 60 m transitions, as on the rising ride.
+    cache.CalcLevelArrays(*dataSet, true);
+    cache.CalcLevelRamp(*dataSet, true);
+    const std::size_t entry = Offset(trip.FrameAt(1230), cache);
+    const std::size_t exit = Offset(trip.FrameAt(1490), cache);
+    EXPECT_NEAR(cache.levelRamp.at(entry), 100.0 / 60, 0.01);
+    EXPECT_NEAR(cache.levelRamp.at(exit), 100.0 / 60, 0.01);
+}
+
 TEST_F(CurveCacheTest, MeasuredCurveWithoutAprioriInformationTakesFixedSpeeds)
 {
     OpenCurveTrip({}, false);

@@ -29,13 +29,14 @@ protected:
 
     // The fixture trip with the a-priori speed zones, its measured curvature and elevation those
     // of the fixture curve.
-    void OpenWithZones(const std::vector<VSyntheticSpeedZone>& zones)
+    // With falling, the same trip ridden against the kilometres.
+    void OpenWithZones(const std::vector<VSyntheticSpeedZone>& zones, bool falling = false)
     {
-        VSyntheticTripSpec spec = MakeCurveTripSpec();
+        VSyntheticTripSpec spec = falling ? MakeFallingCurveTripSpec() : MakeCurveTripSpec();
         spec.speedZones = zones;
         OpenTrip(spec);
         ASSERT_FALSE(HasFatalFailure());
-        const VCurve model = FixtureCurve(100, true);
+        const VCurve model = FixtureCurve(100, true, falling);
         const auto& coordinates = dataSet->GetAbsCoord();
         Enter(MID_CURV_FROM_KURS, [&](std::size_t f) { return model.GetModelCurvatureAt(f, coordinates); });
         Enter(MID_LEVEL, [&](std::size_t f) { return model.GetModelLevelAt(f, coordinates); });
@@ -229,6 +230,41 @@ TEST_F(CurveSpeedFiguresTest, FpoAreasSplitAtKilometreStartsInTheWaysDirection)
     EXPECT_EQ(areas[1].start, 1300);
     EXPECT_EQ(areas[1].end, list[0].end);
     EXPECT_EQ(areas[1].endWay.km, 2);
+}
+
+TEST_F(CurveSpeedFiguresTest, FpoAreasOfARideAgainstTheKilometresAreThoseOfTheRisingRide)
+{
+    OpenWithZones({{1000, 1800, 120, 80, 0}});
+    const std::vector<FPOArea> rising = FixtureCurve(100, false).GetFPOAreas(*dataSet);
+    ASSERT_EQ(rising.size(), 1u);
+
+    dataSet.reset();
+    OpenWithZones({{1000, 1800, 120, 80, 0}}, true);
+    const VCurve curve = FixtureCurve(100, false, true);
+    const auto areas = curve.GetFPOAreas(*dataSet);
+    ASSERT_EQ(areas.size(), 1u);
+    const FPOArea& area = areas[0];
+    // Along the coordinate, 10 m beyond the curve's marks at 1200 m and 1520 m; the zone's end,
+    // exclusive, is the frame after the range in the order of travel, so that the two rides
+    // agree within a frame.
+    constexpr double FRAME = syntheticFrameStep;
+    EXPECT_NEAR(area.start, 1190, FRAME);
+    EXPECT_NEAR(area.end, 1530, FRAME);
+    EXPECT_NEAR(area.start, rising[0].start, FRAME);
+    EXPECT_NEAR(area.end, rising[0].end, FRAME);
+    EXPECT_NEAR(double(area.startFrame), double(Mirrored(rising[0].startFrame)), 1);
+    EXPECT_NEAR(double(area.endFrame), double(Mirrored(rising[0].endFrame)), 1);
+    EXPECT_EQ(area.startWay.km, 2);
+    EXPECT_EQ(area.Vprk, 120);
+    EXPECT_EQ(area.Vkr, 100);
+    EXPECT_EQ(area.Vpr, 95);
+    EXPECT_EQ(area.Viz, 115);
+    EXPECT_NEAR(area.maxAvgAnp, 120.0 * 120 / 7800 - 0.61, 0.01);
+    EXPECT_NEAR(area.maxAnp, 120.0 * 120 / 7800 - 0.61, 0.01);
+    EXPECT_NEAR(std::fabs(area.maxRamp), 100.0 / 60, 0.01);
+    EXPECT_NEAR(area.maxPsi, (120.0 * 120 / 7800 - 0.61) / 60 * 120 / 3.6, 0.01);
+    EXPECT_NEAR(area.maxPsi, rising[0].maxPsi, 0.01);
+    EXPECT_NEAR(area.maxAvgAnp, rising[0].maxAvgAnp, 1e-9);
 }
 
 TEST_F(CurveSpeedFiguresTest, FpoAreaWithoutAnpSpeedAtItsFirstFrame)

@@ -60,7 +60,9 @@ protected:
     VCurve MakeCurve(double a, double b, double sign = 1) const
     {
         const double transition = (b - a) / 5;
-        const std::vector<std::size_t> frames = {Frame(a), Frame(a + transition), Frame(b - transition), Frame(b)};
+        std::vector<std::size_t> frames = {Frame(a), Frame(a + transition), Frame(b - transition), Frame(b)};
+        // A ride against the kilometres meets them in the reverse order.
+        std::sort(frames.begin(), frames.end());
         VCurve curve;
         const double values[] = {0, sign * CURVATURE, sign * CURVATURE, 0};
         for (std::size_t i = 0; i < frames.size(); ++i)
@@ -127,6 +129,34 @@ TEST_F(CurveWearSpansTest, RangeWithoutJointsIsCutInto25MetrePiecesFromItsStart)
     };
     for (const auto& c : cases)
         EXPECT_EQ(Bounds(MakeCurve(c.first, c.last)), c.bounds) << c.first << " - " << c.last;
+}
+
+TEST_F(CurveWearSpansTest, ARideAgainstTheKilometresCutsTheSameSpans)
+{
+    VSyntheticTripSpec spec = Spec();
+    spec.descending = true;
+    spec.startCoordinate = 1799.75;
+    spec.curves.clear();
+    spec.curveMarkBlocks.clear();
+    Open(spec);
+    // 120 m: 25, 25, 25 and 45 m along the coordinate, as on the rising ride.
+    EXPECT_EQ(Bounds(MakeCurve(1300, 1400)), (VBounds{{1290, 1315}, {1315, 1340}, {1340, 1365}, {1365, 1410}}));
+    EXPECT_EQ(Bounds(MakeCurve(1310, 1341)), (VBounds{{1300, 1325}, {1325, 1351}}));
+    // Of two joints 3 m apart the lower one cuts, as the rising ride meets it first.
+    SetJoints(1, {1320, 1323});
+    EXPECT_EQ(Bounds(MakeCurve(1300, 1400)), (VBounds{{1290, 1320}, {1320, 1345}, {1345, 1370}, {1370, 1410}}));
+    const auto spans = MakeCurve(1300, 1400).GetWearSpans(*dataSet);
+    ASSERT_EQ(spans.size(), 4u);
+    EXPECT_EQ(spans[0].wearMax, 4);
+    EXPECT_EQ(spans[0].wearUnloadedAvg, 2);
+    EXPECT_EQ(spans[0].setSpeeds.GetSpeed(SPEED_PASSENGER), PASSENGER);
+    EXPECT_EQ(spans[0].setSpeeds.GetSpeed(SPEED_FREIGHT), FREIGHT);
+    EXPECT_EQ(spans[0].railType, RAIL_TYPE);
+    // The lengths of wear above a value run along the track: 401 frames of 4 mm (above 3) from
+    // 1300 m to 1400 m, and the 399 steps between the marks' frames of the other rail's 2 mm.
+    const VCurve curve = MakeCurve(1300, 1400);
+    EXPECT_DOUBLE_EQ(curve.GetWearLenOver(*dataSet, 3, WHOLE_CURVE), 401 * 0.25);
+    EXPECT_DOUBLE_EQ(curve.GetWearUnloadedLenOver(*dataSet, 2, WHOLE_CURVE), 399 * 0.25);
 }
 
 TEST_F(CurveWearSpansTest, JointsOfTheTurningSideCutTheRange)

@@ -465,6 +465,22 @@ TEST(ParameterStatisticsTest, LengthDistributionByValueBins)
     EXPECT_EQ(parameter.GetLengthDistribution(4, NONE, coordinate, 1, 2).size(), 1u);
 }
 
+// The same frames ridden against the kilometres: lengths along the track, never negative; each
+// frame still counts its step from the frame before it in the order of travel.
+TEST(ParameterStatisticsTest, LengthDistributionOverFallingCoordinates)
+{
+    const VCoordinateParameter coordinate = MakeCoordinate({2, 1, 0.75, 0.25, 0});
+    const VParameter parameter = MakeParameter({2.6f, 0.5f, 2.01f, 2.004f, 2.0f}, {1});
+    const VHistogramBins bins = parameter.GetLengthDistribution(0, 4, coordinate, 1, 2);
+    ASSERT_EQ(bins.size(), 2u);
+    auto bin = bins.begin();
+    EXPECT_EQ(bin->first, VInterval(1, 2, false, true));
+    EXPECT_DOUBLE_EQ(bin->second, 0.5 + 0.5);
+    ++bin;
+    EXPECT_EQ(bin->first, VInterval(2, 3, false, true));
+    EXPECT_DOUBLE_EQ(bin->second, 0.5 + 0.25);
+}
+
 // Runs of one value, also across a corrupt frame of another value, take the bin of their rounding.
 TEST(ParameterStatisticsTest, LengthDistributionOfRepeatedValues)
 {

@@ -454,6 +454,26 @@ TEST(CoordinateSearchTest, FindIndexFamilyWithAndWithoutClamping)
     EXPECT_EQ(empty.FindIndexAfter(1, true), NONE);
 }
 
+TEST(CoordinateSearchTest, FallingCoordinatesOfARideAgainstTheKilometresAreSearchedInTheirOrder)
+{
+    // The frames of 0, 10, 20, 30 ridden the other way.
+    const VTemplateParameter<double> v = Coordinates({30, 20, 10, 0});
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const struct
+    {
+        double x;
+        bool clamp;
+        std::size_t index;
+    } cases[] = {
+        {15, false, 2}, {18, false, 1}, {12, false, 2}, {20, false, 1}, {30, false, 0}, {0, false, 3},
+        {0.1, false, 3}, // the last probe lies below x
+        {31, false, NONE}, {-1, false, NONE}, {31, true, 0}, {-1, true, 3}, {nan, false, NONE}, {nan, true, NONE},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(v.FindIndex(c.x, c.clamp), c.index) << c.x << (c.clamp ? " clamped" : "");
+    EXPECT_EQ(v.FindIndexWindow(15, 10, true), std::make_pair(std::size_t(2), std::size_t(1)));
+}
+
 TEST(CoordinateSearchTest, FindIndexLandsNextToEveryCoordinate)
 {
     // Frames every 0.25 m with jitter, as the odometer gives them.

@@ -1,0 +1,297 @@
+// The same track ridden both ways gives the same results: one synthetic track (curves with
+// transitions and their level ramps, pits, alignment kinks, gauge and level defects that make
+// oversteps, joints on both rails, switches) recorded along the kilometres and against them (the
+// same coordinates, the frames in the reverse order, the car's sides swapped as a real reverse
+// ride swaps them), each recalculated over a fresh situation of its own and entered into a
+// measurement database of its own.
+//
+// Where the two rides differ by design the comparison says so: oversteps and rows name the
+// car's rails (a pit on the car's left is on the track's right rail against the kilometres), and
+// a trip's own start and end follow its travel.
+
+#include "baselib/platform/fspath.h"
+#include "baselib/text/strlib.h"
+#include "calclib/aprinfo/aprinfo.h"
+#include "calclib/dataset/dataset.h"
+#include "calclib/oversteps/basicoverstep.h"
+#include "calclib/oversteps/livekmdata.h"
+#include "calclib/situation/situation.h"
+#include "calclib/tests/fixtures/measurementdatabase.h"
+#include "calclib/tests/fixtures/recalculationtrip.h"
+#include "calclib/tests/fixtures/situationfixture.h"
+#include "calclib/tests/norms/normoptionsfixture.h"
+#include "calclib/tests/trips/recordingfactory.h"
+#include "calclib/trips/tripkinds.h"
+#include "calclib/trips/triploading.h"
+#include "t6flib/files/filename.h"
+
+#include <gtest/gtest.h>
+
+#include <boost/format.hpp>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <iterator>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr double TRIP_LENGTH = 6000;
+
+// The recalculation trip without noise (noise is drawn along the frames, so the two rides would
+// measure different noise), with joints every 25 m on both rails.
+VSyntheticTripSpec TrackSpec()
+{
+    VSyntheticTripSpec spec = RecalculationTripSpec(TRIP_LENGTH);
+    spec.noiseScale = 0;
+    const auto frames = static_cast<std::size_t>(TRIP_LENGTH / syntheticFrameStep);
+    std::vector<float> left(frames, -1);
+    std::vector<float> right(frames, -1);
+    for (double x = 12.5; x < TRIP_LENGTH; x += 25)
+    {
+        left[static_cast<std::size_t>(x / syntheticFrameStep)] = 8;
+        right[static_cast<std::size_t>((x + 1) / syntheticFrameStep)] = 10;
+    }
+    spec.channelBlocks[113] = left;
+    spec.channelBlocks[117] = right;
+    return spec;
+}
+
+// An overstep as both rides must find it: what it is, and where.
+struct VFound
+{
+    double coordinate = 0;
+    std::string what;
+};
+
+struct VRideResults
+{
+    std::vector<VFound> oversteps;
+    // Per kilometre: its bounds, score and grade.
+    std::map<std::wstring, std::string> grades;
+};
+
+// The type code of the same overstep seen from the other side of the car.
+std::uint32_t OtherSideType(std::uint32_t type)
+{
+    // Pits on the left and the right rail.
+    constexpr std::uint32_t PIT_LEFT_TYPE = 5;
+    constexpr std::uint32_t PIT_RIGHT_TYPE = 6;
+    return type == PIT_LEFT_TYPE ? PIT_RIGHT_TYPE : type == PIT_RIGHT_TYPE ? PIT_LEFT_TYPE : type;
+}
+
+// Kinds the two rides do not find alike yet: the alignment on straights (13 "Р", 14 "Рнр"),
+// whose thread the a-priori information gives by the track's rails and the detectors compare
+// with the car's, and the deviation from the passport elevation (76 "ПрУ") with the curve
+// summary that counts it (94), whose passport elevation is signed by the track and the
+// measured one by the car.
+bool IsOpenKind(std::uint32_t type)
+{
+    return type == 13 || type == 14 || type == 76 || type == 94;
+}
+
+std::string What(const VBasicOverstep& overstep, bool otherSide)
+{
+    const std::wstring restriction =
+        overstep.GetRestriction().IsDefined() ? overstep.GetRestriction().ToString() : std::wstring(L"-");
+    return (boost::format("(%u) степень %u значение %.2f ограничение %s") %
+            (otherSide ? OtherSideType(overstep.GetType()) : overstep.GetType()) % overstep.GetDegree() %
+            overstep.GetValue() % WStringToUtf8(restriction))
+        .str();
+}
+
+class BothWaysTest : public testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        folder = std::filesystem::temp_directory_path() / ("calclib_bothways_" + std::to_string(::getpid()));
+        std::filesystem::create_directories(folder);
+        const VSyntheticTripSpec spec = TrackSpec();
+        up = WriteSyntheticTrip(FromFsPath(folder / "up.t6f"), spec);
+        down = WriteSyntheticTrip(FromFsPath(folder / "down.t6f"), spec.Reversed());
+    }
+    static void TearDownTestSuite() { std::filesystem::remove_all(folder); }
+
+    // The trip recalculated over a situation made for it alone (whatever an earlier run left in
+    // the situation it had stays out of this one); its oversteps named by the rails of the car
+    // of the rising ride.
+    static VRideResults Recalculate(const VSyntheticTrip& trip, bool otherSide)
+    {
+        const std::unique_ptr<VDataSet> opened = OpenRecalculationTrip(trip.fileName, TrackSpec());
+        VDataSet& dataSet = *opened;
+        const VScopedCurrentSituation current{RecalculationSituation(dataSet)};
+        VRideResults results;
+        RunRecalculationChain(dataSet, dataSet.GetAprinfo(), [&](const boost::shared_ptr<VLiveKmData>& record) {
+            results.grades[record->GetKmNumberText()] =
+                (boost::format("[%.2f, %.2f) баллы %d оценка %d") % record->GetAbsBegin() % record->GetAbsEnd() %
+                 record->GetScore() % record->GetGrade())
+                    .str();
+            for (const auto& overstep : record->GetOversteps())
+                if (!IsOpenKind(overstep->GetType()))
+                    results.oversteps.push_back({overstep->GetAbsCoordExact(), What(*overstep, otherSide)});
+        });
+        return results;
+    }
+
+    static std::filesystem::path folder;
+    static VSyntheticTrip up;
+    static VSyntheticTrip down;
+};
+
+std::filesystem::path BothWaysTest::folder;
+VSyntheticTrip BothWaysTest::up;
+VSyntheticTrip BothWaysTest::down;
+
+// Each overstep of one ride that the other has not, of the same kind within a frame.
+std::vector<std::string> Unmatched(const std::vector<VFound>& from, const std::vector<VFound>& in)
+{
+    std::vector<bool> used(in.size(), false);
+    std::vector<std::string> missing;
+    for (const VFound& found : from)
+    {
+        bool matched = false;
+        for (std::size_t k = 0; k < in.size() && !matched; ++k)
+        {
+            if (!used[k] && in[k].what == found.what && std::fabs(in[k].coordinate - found.coordinate) <= syntheticFrameStep)
+                matched = used[k] = true;
+        }
+        if (!matched)
+            missing.push_back((boost::format("%.2f %s") % found.coordinate % found.what).str());
+    }
+    return missing;
+}
+
+} // namespace
+
+TEST_F(BothWaysTest, TheRecalculationFindsTheSameOverstepsAndGrades)
+{
+    ASSERT_EQ(down.frameCount, up.frameCount);
+    const VNormOptions options(L"УТН-436/р");
+    const VRideResults along = Recalculate(up, false);
+    const VRideResults against = Recalculate(down, true);
+    // Oversteps: kind, degree, value and restriction alike, coordinates within a frame.
+    EXPECT_GT(along.oversteps.size(), 60u);
+    for (const std::string& missing : Unmatched(along.oversteps, against.oversteps))
+        ADD_FAILURE() << "only along the kilometres: " << missing;
+    for (const std::string& missing : Unmatched(against.oversteps, along.oversteps))
+        ADD_FAILURE() << "only against the kilometres: " << missing;
+    // Kilometre grades: bounds, score and grade of every kilometre.
+    EXPECT_EQ(along.grades.size(), 6u);
+    EXPECT_EQ(against.grades, along.grades);
+}
+
+namespace {
+
+// The wear trip of the measurement database without noise, with joints every 25 m on both rails.
+VSyntheticTripSpec DatabaseTrackSpec()
+{
+    VSyntheticTripSpec spec = MeasurementWearTripSpec();
+    spec.noiseScale = 0;
+    const auto frames = static_cast<std::size_t>(spec.length / syntheticFrameStep);
+    std::vector<float> left(frames, -1);
+    std::vector<float> right(frames, -1);
+    for (double x = 12.5; x < spec.length; x += 25)
+    {
+        left[static_cast<std::size_t>(x / syntheticFrameStep)] = 8;
+        right[static_cast<std::size_t>((x + 1) / syntheticFrameStep)] = 10;
+    }
+    spec.channelBlocks[113] = left;
+    spec.channelBlocks[117] = right;
+    spec.defects.push_back({PIT_LEFT, 10800, 6, -25});
+    spec.defects.push_back({RICH_RIGHT, 12400, 8, 45});
+    return spec;
+}
+
+// The trip entered with every kind into a database of its own; its measurement rows.
+VMeasurementSnapshot Enter(const VSyntheticTripSpec& spec, const std::string& name)
+{
+    VMeasurementDatabase db;
+    const std::wstring path = db.TripPath(name);
+    WriteSyntheticTrip(path, spec);
+    std::vector<VFileName> loaded;
+    VRecordingWindows windows;
+    const std::wstring report = LoadTrailsToDatabase(db.GetDatabase(), {VFileName(path)}, false, false,
+                                                     GetAllTrailDataKinds(), loaded, windows.Factory());
+    EXPECT_EQ(loaded.size(), 1u) << WStringToUtf8(report);
+    return TakeMeasurementSnapshot(*db.GetDatabase());
+}
+
+// A row as the rising ride writes it, its fields sorted by name: the car's sides swapped back
+// (side codes, "_l" and "_r" columns) when it comes from the ride against the kilometres.
+std::string AsAlong(const std::string& row, bool otherSide)
+{
+    std::vector<std::string> fields;
+    for (std::size_t from = 0;;)
+    {
+        const std::size_t to = row.find("; ", from);
+        std::string field = row.substr(from, to == std::string::npos ? std::string::npos : to - from);
+        const std::size_t equals = field.find('=');
+        std::string name = field.substr(0, equals);
+        std::string value = field.substr(equals + 1);
+        if (otherSide && name == "enu_side_id" && (value == "1" || value == "-1"))
+            value = value == "1" ? "-1" : "1";
+        if (otherSide && name.size() > 2 && (name.ends_with("_l") || name.ends_with("_r")))
+            name.back() = name.back() == 'l' ? 'r' : 'l';
+        fields.push_back(name + "=" + value);
+        if (to == std::string::npos)
+            break;
+        from = to + 2;
+    }
+    std::sort(fields.begin(), fields.end());
+    std::string text;
+    for (const std::string& field : fields)
+        text += field + "; ";
+    return text;
+}
+
+// A table's rows in that form, sorted.
+std::vector<std::string> RowsAsAlong(const VMeasurementSnapshot& snapshot, const std::string& table, bool otherSide)
+{
+    std::vector<std::string> rows;
+    const auto found = snapshot.find(table);
+    if (found != snapshot.end())
+        for (const std::string& row : found->second)
+            rows.push_back(AsAlong(row, otherSide));
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+} // namespace
+
+TEST(BothWaysDatabaseTest, TheMeasurementTablesHoldTheSameRows)
+{
+    const VNormOptions options(L"ГН-515");
+    const VSyntheticTripSpec spec = DatabaseTrackSpec();
+    const VMeasurementSnapshot along = Enter(spec, "trip.t6f");
+    const VMeasurementSnapshot against = Enter(spec.Reversed(), "trip.t6f");
+
+    // Rows alike, the car's sides swapped back: the plan elements along the coordinate, the joint
+    // gaps and the overstep counts.
+    for (const char* table : {"msr_plan_elem", "msr_zaz", "msr_count_oversteps", "msr_speedlim_count_ovrst"})
+    {
+        const std::vector<std::string> rising = RowsAsAlong(along, table, false);
+        EXPECT_FALSE(rising.empty()) << table;
+        EXPECT_EQ(RowsAsAlong(against, table, true), rising) << table;
+    }
+    // As many rows: the control sections, the curves with their speeds and wear, the kilometre
+    // and picket statistics. Their values do not agree yet: the curves' measured figures (the
+    // circular parts' radius and elevation, the unbalanced acceleration and its places), lengths
+    // that come out negative against the kilometres, the model plan's deviations, the level and
+    // alignment means of the statistics and the side codes of the control sections.
+    for (const char* table : {"msr_check_sections", "msr_curve", "msr_curve_mark", "msr_curve_spdarea_prk", "msr_elcurve", "msr_curve_model",
+                              "msr_rails_length", "msr_wear_len", "msr_wear_density", "msr_sssp_km",
+                              "msr_sssp_picket", "msr_wear_picket", "msr_ppr_stat_picket"})
+    {
+        const std::size_t rising = RowsAsAlong(along, table, false).size();
+        EXPECT_GT(rising, 0u) << table;
+        EXPECT_EQ(RowsAsAlong(against, table, true).size(), rising) << table;
+    }
+}
