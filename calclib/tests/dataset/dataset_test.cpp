@@ -395,6 +395,42 @@ TEST_F(DataSetTest, ErrorTexts)
     EXPECT_FALSE(d.IsLoaded(ZAZOR_LEFT_FROM_CONFIG));
 }
 
+// Every reader takes one value of a channel per frame: a channel block that holds fewer values
+// than the trip has frames is refused when it is read, with the data set's text for a damaged
+// block, and what is computed from it fails instead of reading beyond its values.
+TEST_F(DataSetTest, ChannelShorterThanTheCoordinateIsRefused)
+{
+    struct VShortChannel
+    {
+        std::int32_t channel;
+        std::int32_t derived;
+    };
+    const VShortChannel cases[] = {{WIDTH, MID_WIDTH}, {KURS, COURSE}, {LEVEL, TILT}, {USK_VERT, USK_SUMMARY}};
+    for (const VShortChannel& c : cases)
+    {
+        SCOPED_TRACE(GetParameterName(c.channel));
+        VSyntheticTripSpec spec = VSyntheticTripSpec::Typical(2500, 5);
+        spec.curves.clear();
+        spec.defects.clear();
+        spec.corrupt.clear();
+        spec.codes.insert(spec.codes.end(), {USK_VERT, USK_HOR});
+        std::erase(spec.codes, c.channel);
+        const auto frames = static_cast<std::size_t>(spec.length / syntheticFrameStep);
+        spec.channelBlocks[static_cast<std::uint32_t>(GetParameterBlockType(c.channel))] =
+            std::vector<float>(frames / 2, 1.0f);
+        auto dataSet = OpenTrip(WriteTrip("short.t6f", spec));
+        ASSERT_TRUE(dataSet->Load(ABS_COORD));
+        EXPECT_FALSE(dataSet->Load(c.channel));
+        EXPECT_EQ(dataSet->GetLastError(),
+                  LoadError(c.channel, L"в массиве 5000 значений, а поездка содержит 10000 кадров"));
+        EXPECT_FALSE(dataSet->IsLoaded(c.channel));
+        EXPECT_EQ(dataSet->GetParameter(c.channel).GetCount(), 0u);
+        bool loaded = true;
+        EXPECT_NO_THROW(loaded = dataSet->Load(c.derived));
+        EXPECT_FALSE(loaded);
+    }
+}
+
 TEST_F(DataSetTest, DerivedCodesLoadTheirInputsThenFailUntilTheirClassExists)
 {
     const VSyntheticTrip trip = WriteTypical();
