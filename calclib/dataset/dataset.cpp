@@ -872,7 +872,15 @@ bool VDataSet::ReadBlockHeader(std::int32_t code, VDataBlock& block)
     if (found < 0)
         return false;
     const auto n = static_cast<std::uint64_t>(found);
-    const bool read = block.ReadHeader(file.LoadBlock(n));
+    bool read = false;
+    try
+    {
+        read = block.ReadHeader(file.LoadBlock(n));
+    }
+    catch (const VException&)
+    {
+        // A block cut off by the file's end cannot be mapped: it has no header to read.
+    }
     file.UnloadBlock(n);
     return read;
 }

@@ -214,10 +214,11 @@ public:
     // The file is open and holds a block of the code's type.
     bool FileHasParameter(std::int32_t code) const;
     // The records of the code's block (of a key/value block, its records), -1 when the code has
-    // no block type or no block.
+    // no block type or no block, or its block cannot be read (one cut off by the file's end).
     std::int64_t GetBlockRecordCount(std::int32_t code);
     // The modification time of the code's block, its creation time when that is empty, else
-    // the creation time of the trip file; an empty time when the code has no block.
+    // the creation time of the trip file; an empty time when the code has no block or its block
+    // cannot be read.
     VTime GetParameterTime(std::int32_t code);
 
     // A new frame record of the frame for the processing chains, filled from the loaded codes

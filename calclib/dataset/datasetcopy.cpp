@@ -337,16 +337,7 @@ bool CopyLoadedCode(const VCopyWindow& window, std::int32_t code, std::wstring& 
 // the copy itself refuses one; empty otherwise.
 std::wstring ShortArrayRefusal(VDataSet& source, std::int32_t code)
 {
-    std::int64_t count = -1;
-    try
-    {
-        count = source.GetBlockRecordCount(code);
-    }
-    catch (const VException&)
-    {
-        // A block the file cannot map (one cut off by the file's end) was not read, so not
-        // refused for its length either.
-    }
+    const std::int64_t count = source.GetBlockRecordCount(code);
     if (count < 0)
         return std::wstring();
     std::wstring reason = ShortArrayText(static_cast<std::size_t>(count), source.GetAbsCoord().GetCount());

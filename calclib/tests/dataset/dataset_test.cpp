@@ -6,6 +6,7 @@
 #include "calclib/parameters/parameterregistry.h"
 #include "calclib/tests/fixtures/synthetictrip.h"
 #include "t6flib/coords/speeds.h"
+#include "t6flib/datafile/basedatafile.h"
 #include "t6flib/datafile/blockheader.h"
 #include "t6flib/datafile/datablock.h"
 #include "t6flib/tests/datafile/testfolder.h"
@@ -712,6 +713,30 @@ TEST_F(DataSetTest, BlockTimesAndCounts)
     EXPECT_EQ(d.GetFrameCount(), trip.frameCount);
     EXPECT_TRUE(d.IsLoaded(ABS_COORD));
     EXPECT_EQ(VDataSet().GetFrameCount(), 0u);
+}
+
+// The file's last block cut off by the file's end (a write cut short) cannot be mapped: its count
+// and time are answered as for a missing block.
+TEST_F(DataSetTest, BlockCutOffByTheFilesEndHasNoCountOrTime)
+{
+    const VSyntheticTrip trip = WriteTypical();
+    std::uint32_t lastType = 0;
+    {
+        VBaseDataFile file;
+        file.Open(trip.fileName, VMappedFile::MODE_READ);
+        lastType = file.GetBlockInfo(file.GetBlockCount() - 1)->headerCopy.blockType;
+    }
+    const std::int32_t code = GetParameterCodeByBlockType(static_cast<std::int32_t>(lastType));
+    ASSERT_NE(code, 0);
+    DamageTripBlock(trip.fileName, lastType, VBlockDamage::Cut);
+    auto dataSet = OpenTrip(trip);
+    ASSERT_TRUE(dataSet->IsOpen());
+    std::int64_t count = 0;
+    EXPECT_NO_THROW(count = dataSet->GetBlockRecordCount(code));
+    EXPECT_EQ(count, -1);
+    VTime time;
+    EXPECT_NO_THROW(time = dataSet->GetParameterTime(code));
+    EXPECT_TRUE(time.IsEmpty());
 }
 
 TEST_F(DataSetTest, StoredListsLoadUnloadAndReload)
