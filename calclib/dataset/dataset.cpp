@@ -138,6 +138,18 @@ void Reset(T& member)
     member = T();
 }
 
+// Every reader takes one value of a per-frame parameter for each frame of the trip: a block that
+// holds fewer is refused, its values dropped rather than read beyond, and reason says why.
+template <class T>
+bool DropShort(T& values, std::uint64_t frames, std::wstring& reason)
+{
+    if (values.GetCount() >= frames)
+        return false;
+    reason = ShortArrayText(values.GetCount(), frames);
+    Reset(values);
+    return true;
+}
+
 } // namespace
 
 VDataSet::VDataSet() : lastError(parameterNotLoadedStatus)
@@ -166,6 +178,12 @@ VDataSet::VDataSet() : lastError(parameterNotLoadedStatus)
 std::wstring NotLoadedMessage(std::int32_t code)
 {
     return L"Не загружен параметр: " + GetParameterTitle(code);
+}
+
+std::wstring ShortArrayText(std::size_t count, std::size_t frames)
+{
+    return L"в массиве " + std::to_wstring(count) + L" значений, а поездка содержит " + std::to_wstring(frames) +
+           L" кадров";
 }
 
 std::wstring FormatParameterError(std::int32_t code, int kind, const std::wstring& reason)
@@ -338,6 +356,8 @@ bool VDataSet::LoadMeasured(std::int32_t code, bool withCorrupt)
     {
         ok = parameter.Load(file, blockType);
     }
+    if (std::wstring reason; ok && DropShort(parameter, absCoord.GetCount(), reason))
+        return FailLoad(code, reason);
     return Loaded(code, ok, parameter.GetStatus());
 }
 
@@ -347,7 +367,10 @@ bool VDataSet::LoadStored(std::int32_t code, bool& handled)
     if (std::int32_t type = BlockOf(ULONG_BLOCKS, code); type != 0)
     {
         VTemplateParameter<unsigned int>& values = ulongs.at(code);
-        return Loaded(code, values.Load(file, type), values.GetStatus());
+        const bool ok = values.Load(file, type);
+        if (std::wstring reason; ok && DropShort(values, absCoord.GetCount(), reason))
+            return FailLoad(code, reason);
+        return Loaded(code, ok, values.GetStatus());
     }
     if (std::int32_t type = BlockOf(CORRUPT_BLOCKS, code); type != 0)
     {
@@ -385,7 +408,10 @@ bool VDataSet::LoadStored(std::int32_t code, bool& handled)
     if (Contains(DOUBLE_CODES, code))
     {
         VTemplateParameter<double>& values = doubles.at(code);
-        return Loaded(code, values.Load(file, GetParameterBlockType(code)), values.GetStatus());
+        const bool ok = values.Load(file, GetParameterBlockType(code));
+        if (std::wstring reason; ok && DropShort(values, frames, reason))
+            return FailLoad(code, reason);
+        return Loaded(code, ok, values.GetStatus());
     }
     switch (code)
     {
@@ -397,7 +423,12 @@ bool VDataSet::LoadStored(std::int32_t code, bool& handled)
     case CORRUPT:
         return Loaded(code, corruptFlags.Load(file), corruptFlags.GetStatus());
     case SPEED:
-        return Loaded(code, speed.LoadOrConvert(file, 100), speed.GetStatus());
+    {
+        const bool ok = speed.LoadOrConvert(file, 100);
+        if (std::wstring reason; ok && DropShort(speed, frames, reason))
+            return FailLoad(code, reason);
+        return Loaded(code, ok, speed.GetStatus());
+    }
     case COMMENT:
         return Loaded(code, comment.Load(file, 133), comment.GetStatus());
     case OPTIONS:
@@ -841,7 +872,15 @@ bool VDataSet::ReadBlockHeader(std::int32_t code, VDataBlock& block)
     if (found < 0)
         return false;
     const auto n = static_cast<std::uint64_t>(found);
-    const bool read = block.ReadHeader(file.LoadBlock(n));
+    bool read = false;
+    try
+    {
+        read = block.ReadHeader(file.LoadBlock(n));
+    }
+    catch (const VException&)
+    {
+        // A block cut off by the file's end cannot be mapped: it has no header to read.
+    }
     file.UnloadBlock(n);
     return read;
 }

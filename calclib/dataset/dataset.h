@@ -84,6 +84,9 @@ struct VGpsPoint
 
 // "Не загружен параметр: " and the code's title.
 std::wstring NotLoadedMessage(std::int32_t code);
+// Why an array of per-frame values does not cover the trip: "в массиве <count> значений, а
+// поездка содержит <frames> кадров".
+std::wstring ShortArrayText(std::size_t count, std::size_t frames);
 // "Ошибка <kind> <title>", then ": reason" when there is one; kinds 0 block initialisation,
 // 1 loading, 2 copying, any other processing.
 std::wstring FormatParameterError(std::int32_t code, int kind, const std::wstring& reason);
@@ -211,10 +214,11 @@ public:
     // The file is open and holds a block of the code's type.
     bool FileHasParameter(std::int32_t code) const;
     // The records of the code's block (of a key/value block, its records), -1 when the code has
-    // no block type or no block.
+    // no block type or no block, or its block cannot be read (one cut off by the file's end).
     std::int64_t GetBlockRecordCount(std::int32_t code);
     // The modification time of the code's block, its creation time when that is empty, else
-    // the creation time of the trip file; an empty time when the code has no block.
+    // the creation time of the trip file; an empty time when the code has no block or its block
+    // cannot be read.
     VTime GetParameterTime(std::int32_t code);
 
     // A new frame record of the frame for the processing chains, filled from the loaded codes

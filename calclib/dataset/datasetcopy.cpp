@@ -119,9 +119,7 @@ bool CopyValues(VTemplateParameter<T>& target, const VTemplateParameter<T>& sour
 {
     if (source.GetCount() <= window.last)
     {
-        failure = (boost::wformat(L"в массиве %1% значений, а поездка содержит %2% кадров") % source.GetCount() %
-                   window.source.GetAbsCoord().GetCount())
-                      .str();
+        failure = ShortArrayText(source.GetCount(), window.source.GetAbsCoord().GetCount());
         return false;
     }
     target.Create(window.Count(), version, T());
@@ -335,9 +333,22 @@ bool CopyLoadedCode(const VCopyWindow& window, std::int32_t code, std::wstring& 
     return copied;
 }
 
-// The reason the source could not give the code, as the copy lists it.
-std::wstring LoadFailureText(std::int32_t code)
+// The source's reason when its last load refused the code's array as shorter than the trip, as
+// the copy itself refuses one; empty otherwise.
+std::wstring ShortArrayRefusal(VDataSet& source, std::int32_t code)
 {
+    const std::int64_t count = source.GetBlockRecordCount(code);
+    if (count < 0)
+        return std::wstring();
+    std::wstring reason = ShortArrayText(static_cast<std::size_t>(count), source.GetAbsCoord().GetCount());
+    return source.GetLastError() == VDataSet::FormatLoadError(code, reason) ? reason : std::wstring();
+}
+
+// The reason the source could not give the code, as the copy lists it.
+std::wstring LoadFailureText(VDataSet& source, std::int32_t code)
+{
+    if (std::wstring reason = ShortArrayRefusal(source, code); !reason.empty())
+        return reason;
     if (code == HEADER_ADDON)
         return statustext::MISSING_BLOCK;
     if (std::ranges::count(ZERO_LINE_CODES, code) != 0)
@@ -400,7 +411,7 @@ bool VDataSet::CopyMeasurements(VDataSet& source, const VWaySection& section, VP
             loaded = true;
         }
         if (!loaded)
-            failures.emplace_back(code, LoadFailureText(code));
+            failures.emplace_back(code, LoadFailureText(source, code));
         else if (!CopyLoadedCode(window, code, failure))
             failures.emplace_back(code, failure);
     }
@@ -543,7 +554,12 @@ bool VDataSet::CopyMeasurementsFromBlocks(VDataSet& source, const VWaySection& s
         if (!known)
             VLogStream(LOG_LEVEL_ERROR) << L"Необработанный параметр: " << GetParameterTitle(code);
         else if (!source.Load(code))
-            LogCopyError(code, 1, source.GetLastError());
+        {
+            if (const std::wstring tooShort = ShortArrayRefusal(source, code); !tooShort.empty())
+                LogCopyError(code, 2, tooShort);
+            else
+                LogCopyError(code, 1, source.GetLastError());
+        }
         else
         {
             if (code == RA_RAILGAP)

@@ -4,6 +4,7 @@
 #include "calclib/dataset/dataset.h"
 #include "calclib/measurements/loaderframe.h"
 #include "calclib/measurements/sqlrowbuilder.h"
+#include "calclib/oversteps/impulseoverstep.h"
 #include "calclib/oversteps/oversteplist.h"
 #include "calclib/parameters/parametercodes.h"
 #include "calclib/statistics/railjaggy.h"
@@ -23,14 +24,14 @@ constexpr int DECIMALS = 6;
 constexpr std::uint16_t COMMENT_BYTES = 255 * 3;
 
 // An impulse list in the order of writing: all of the left rail, then all of the right rail.
-struct VImpulseSource
+struct VImpulseListSource
 {
     std::int32_t code;
     bool left;
     double range;
     const wchar_t* message;
 };
-const std::array<VImpulseSource, 8> IMPULSE_SOURCES = {{
+const std::array<VImpulseListSource, 8> IMPULSE_SOURCES = {{
     {IMPULSE_LEFT_OVERSTEP02, true, 0.2, L"Экспорт импульсных неровностей (диапазон 0.2м, левая сторона)"},
     {IMPULSE_LEFT_OVERSTEP07, true, 0.7, L"Экспорт импульсных неровностей (диапазон 0.7м, левая сторона)"},
     {IMPULSE_LEFT_OVERSTEP10, true, 1.0, L"Экспорт импульсных неровностей (диапазон 1.0м, левая сторона)"},
@@ -79,7 +80,7 @@ public:
         return PrepareLoaderInsert(insert);
     }
 
-    std::wstring Write(std::int64_t trailId, const VImpulseSource& source, const VBasicOverstep& overstep)
+    std::wstring Write(std::int64_t trailId, const VImpulseListSource& source, const VBasicOverstep& overstep)
     {
         const std::optional<std::int32_t>& side = source.left ? leftSide : rightSide;
         insert.SetInt64("msr_trail_id", trailId);
@@ -100,6 +101,17 @@ private:
     std::optional<std::int32_t> leftSide;
     std::optional<std::int32_t> rightSide;
 };
+
+// The channels of both rails on the three bases that the impulse lists and the kilometre records
+// are computed from, as the options choose them.
+std::vector<std::int32_t> SourceChannels()
+{
+    std::vector<std::int32_t> codes;
+    for (std::int32_t base : {2, 7, 15})
+        for (std::int32_t side : {-1, 1})
+            codes.push_back(GetImpulseSourceCode(base, side));
+    return codes;
+}
 
 std::wstring WriteKilometre(VIBDatabase& database, VIBTransaction& transaction, std::int64_t trailId,
                             const VRailJaggyKm& record)
@@ -131,6 +143,10 @@ std::wstring AddImpulseJag(std::shared_ptr<VIBDatabase> database, VIBTransaction
 {
     VLoaderProgress progress(progressBox);
     progress.Start(L"Очистка таблиц импульсных неровностей");
+    if (std::wstring failure = RefuseUnreadableReload(*database, transaction, *dataSet, {IMPULSE_TABLE, KM_TABLE},
+                                                      trailId, SourceChannels());
+        !failure.empty())
+        return failure;
     for (const char* table : {IMPULSE_TABLE, KM_TABLE})
         if (std::wstring failure = ClearTripRows(*database, transaction, table, trailId); !failure.empty())
             return failure;
@@ -142,7 +158,7 @@ std::wstring AddImpulseJag(std::shared_ptr<VIBDatabase> database, VIBTransaction
 
     const VRailJaggyKmList& kilometres = dataSet->GetRailJaggyKms();
     std::size_t total = kilometres.GetCount();
-    for (const VImpulseSource& source : IMPULSE_SOURCES)
+    for (const VImpulseListSource& source : IMPULSE_SOURCES)
         total += dataSet->GetOverstepList(source.code).GetCount();
     progress.Message(IMPULSE_SOURCES.front().message);
     progress.Range(static_cast<int>(total));
@@ -152,7 +168,7 @@ std::wstring AddImpulseJag(std::shared_ptr<VIBDatabase> database, VIBTransaction
     VImpulseRows rows(database, transaction);
     if (std::wstring failure = rows.Prepare(); !failure.empty())
         return failure;
-    for (const VImpulseSource& source : IMPULSE_SOURCES)
+    for (const VImpulseListSource& source : IMPULSE_SOURCES)
     {
         if (&source != &IMPULSE_SOURCES.front())
             progress.Show(source.message);

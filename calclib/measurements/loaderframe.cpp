@@ -201,6 +201,33 @@ std::wstring RefreshCounters(VIBDatabase& database, VIBTransaction& transaction,
                                   std::to_string(tripId) + ";");
 }
 
+std::wstring RefuseUnreadableReload(VIBDatabase& database, VIBTransaction& transaction, VDataSet& dataSet,
+                                    const std::vector<std::string>& tables, std::int64_t tripId,
+                                    const std::vector<std::int32_t>& sources)
+{
+    std::wstring unreadable;
+    for (std::int32_t code : sources)
+        if (dataSet.FileHasParameter(code) && !dataSet.IsLoaded(code) && !dataSet.Load(code))
+        {
+            unreadable = dataSet.GetLastError();
+            break;
+        }
+    if (unreadable.empty())
+        return std::wstring();
+    for (const std::string& table : tables)
+    {
+        VIBDataHandlerParameter rows;
+        const std::string sql =
+            "select first 1 1 from " + table + " where msr_trail_id = " + std::to_string(tripId) + ";";
+        if (std::wstring failure = RunLoaderQuery(database, transaction, sql, {}, rows); !failure.empty())
+            return failure;
+        if (rows.GetRowCount() > 0)
+            return LogLoaderFailure(unreadable);
+    }
+    VLogStream(LOG_LEVEL_WARN) << unreadable;
+    return std::wstring();
+}
+
 bool IsOnLoadedCrossover(VDataSet& dataSet, double coordinate)
 {
     if (!dataSet.IsLoaded(ABS_COORD) || !dataSet.IsLoaded(SIDEWAYS))

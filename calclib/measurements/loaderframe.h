@@ -106,6 +106,17 @@ std::wstring RefreshCounters(VIBDatabase& database, VIBTransaction& transaction,
                              const std::string& countSql, std::int64_t tripId,
                              const std::string& furtherAssignments = std::string());
 
+// A kind whose data the trip file holds but cannot read (a block cut short or failing its
+// checksum): a first load writes what there is, a list that cannot be loaded giving no rows and
+// no message; over rows of the kind that an earlier load wrote, the kind fails with the data
+// set's text for the first such source ("Не загружен параметр: ..."), so that the driver keeps
+// them rather than put fewer in their place. Sources are the measured codes the kind's lists
+// come from; one the file does not hold counts as readable. Called before the kind's tables are
+// cleared. The empty text, that failure, or the failure of the query for earlier rows.
+std::wstring RefuseUnreadableReload(VIBDatabase& database, VIBTransaction& transaction, VDataSet& dataSet,
+                                    const std::vector<std::string>& tables, std::int64_t tripId,
+                                    const std::vector<std::int32_t>& sources);
+
 // Whether the frame of the coordinate (found with clamping) lies on a crossover to a side track.
 // Tested only when the data set's coordinates and side-track list are loaded: false otherwise,
 // so that nothing is passed over when the side tracks could not be read.

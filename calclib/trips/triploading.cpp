@@ -142,8 +142,13 @@ std::wstring LoadTrailToDatabase(std::shared_ptr<VIBDatabase> database, const VF
         VLogStream(LOG_LEVEL_ERROR) << dataSet->GetLastError();
         return dataSet->GetLastError();
     }
+    // Every row of the trip, its header row first, is placed by the coordinate: without it
+    // nothing is written.
     if (!dataSet->Load(ABS_COORD))
+    {
         VLogStream(LOG_LEVEL_ERROR) << dataSet->GetLastError();
+        return dataSet->GetLastError();
+    }
     for (std::int32_t code : {HISTORY, SIDEWAYS})
         if (!dataSet->Load(code))
             VLogStream(LOG_LEVEL_WARN) << dataSet->GetLastError();

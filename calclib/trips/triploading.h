@@ -29,9 +29,9 @@ class VProgressBox;
 // Returns the empty text when everything was written, or the trip's error report: for each kind
 // that failed its loader's text, or the step's error prefix and the failure's words, or the
 // prefix and TRIP_LOADER_MISSING_TEXT for a chosen kind that has no loader yet, each followed by
-// "\n\n"; loaded is then true. When the trip is not written (the file does not open, the header,
-// trip id or a-priori information fails, the commit fails) the reason is returned and loaded
-// stays false. A stop request returns the step's cancellation result (the cancellation marker
+// "\n\n"; loaded is then true. When the trip is not written (the file does not open, its
+// coordinate does not load, the header, trip id or a-priori information fails, the commit fails)
+// the reason is returned and loaded stays false. A stop request returns the step's cancellation result (the cancellation marker
 // for the first seven steps, "Операция прервана" for the later ones), and the marker when the
 // stop flag is set before anything starts. Failures of the database outside a kind throw after
 // the transaction is rolled back.

@@ -6,6 +6,7 @@
 #include "calclib/parameters/parameterregistry.h"
 #include "calclib/tests/fixtures/synthetictrip.h"
 #include "t6flib/coords/speeds.h"
+#include "t6flib/datafile/basedatafile.h"
 #include "t6flib/datafile/blockheader.h"
 #include "t6flib/datafile/datablock.h"
 #include "t6flib/tests/datafile/testfolder.h"
@@ -395,6 +396,42 @@ TEST_F(DataSetTest, ErrorTexts)
     EXPECT_FALSE(d.IsLoaded(ZAZOR_LEFT_FROM_CONFIG));
 }
 
+// Every reader takes one value of a channel per frame: a channel block that holds fewer values
+// than the trip has frames is refused when it is read, with the data set's text for a damaged
+// block, and what is computed from it fails instead of reading beyond its values.
+TEST_F(DataSetTest, ChannelShorterThanTheCoordinateIsRefused)
+{
+    struct VShortChannel
+    {
+        std::int32_t channel;
+        std::int32_t derived;
+    };
+    const VShortChannel cases[] = {{WIDTH, MID_WIDTH}, {KURS, COURSE}, {LEVEL, TILT}, {USK_VERT, USK_SUMMARY}};
+    for (const VShortChannel& c : cases)
+    {
+        SCOPED_TRACE(GetParameterName(c.channel));
+        VSyntheticTripSpec spec = VSyntheticTripSpec::Typical(2500, 5);
+        spec.curves.clear();
+        spec.defects.clear();
+        spec.corrupt.clear();
+        spec.codes.insert(spec.codes.end(), {USK_VERT, USK_HOR});
+        std::erase(spec.codes, c.channel);
+        const auto frames = static_cast<std::size_t>(spec.length / syntheticFrameStep);
+        spec.channelBlocks[static_cast<std::uint32_t>(GetParameterBlockType(c.channel))] =
+            std::vector<float>(frames / 2, 1.0f);
+        auto dataSet = OpenTrip(WriteTrip("short.t6f", spec));
+        ASSERT_TRUE(dataSet->Load(ABS_COORD));
+        EXPECT_FALSE(dataSet->Load(c.channel));
+        EXPECT_EQ(dataSet->GetLastError(),
+                  LoadError(c.channel, L"в массиве 5000 значений, а поездка содержит 10000 кадров"));
+        EXPECT_FALSE(dataSet->IsLoaded(c.channel));
+        EXPECT_EQ(dataSet->GetParameter(c.channel).GetCount(), 0u);
+        bool loaded = true;
+        EXPECT_NO_THROW(loaded = dataSet->Load(c.derived));
+        EXPECT_FALSE(loaded);
+    }
+}
+
 TEST_F(DataSetTest, DerivedCodesLoadTheirInputsThenFailUntilTheirClassExists)
 {
     const VSyntheticTrip trip = WriteTypical();
@@ -676,6 +713,30 @@ TEST_F(DataSetTest, BlockTimesAndCounts)
     EXPECT_EQ(d.GetFrameCount(), trip.frameCount);
     EXPECT_TRUE(d.IsLoaded(ABS_COORD));
     EXPECT_EQ(VDataSet().GetFrameCount(), 0u);
+}
+
+// The file's last block cut off by the file's end (a write cut short) cannot be mapped: its count
+// and time are answered as for a missing block.
+TEST_F(DataSetTest, BlockCutOffByTheFilesEndHasNoCountOrTime)
+{
+    const VSyntheticTrip trip = WriteTypical();
+    std::uint32_t lastType = 0;
+    {
+        VBaseDataFile file;
+        file.Open(trip.fileName, VMappedFile::MODE_READ);
+        lastType = file.GetBlockInfo(file.GetBlockCount() - 1)->headerCopy.blockType;
+    }
+    const std::int32_t code = GetParameterCodeByBlockType(static_cast<std::int32_t>(lastType));
+    ASSERT_NE(code, 0);
+    DamageTripBlock(trip.fileName, lastType, VBlockDamage::Cut);
+    auto dataSet = OpenTrip(trip);
+    ASSERT_TRUE(dataSet->IsOpen());
+    std::int64_t count = 0;
+    EXPECT_NO_THROW(count = dataSet->GetBlockRecordCount(code));
+    EXPECT_EQ(count, -1);
+    VTime time;
+    EXPECT_NO_THROW(time = dataSet->GetParameterTime(code));
+    EXPECT_TRUE(time.IsEmpty());
 }
 
 TEST_F(DataSetTest, StoredListsLoadUnloadAndReload)

@@ -252,6 +252,19 @@ TEST_F(VTripLoadingTest, AprinfoThatCannotBeLoadedLeavesNoTrip)
     EXPECT_EQ(TrailRows("trip.t6f"), 0u);
 }
 
+// Every row is placed by the coordinate: a coordinate block that fails its checksum stops the
+// file before any row, with the data set's text for the coordinate.
+TEST_F(VTripLoadingTest, CoordinateThatCannotBeLoadedLeavesNoTrip)
+{
+    const VFileName file = Trip("trip.t6f");
+    DamageTripBlock(file.GetPath(), 11, VBlockDamage::Checksum);
+    bool loaded = true;
+    EXPECT_EQ(Load(file, {0}, loaded), L"Не загружен параметр: Абсолютная координата (Некорректный блок данных)");
+    EXPECT_FALSE(loaded);
+    EXPECT_EQ(TrailRows("trip.t6f"), 0u);
+    EXPECT_EQ(db.GetDatabase()->GetOpenTransactionCount(), 0u);
+}
+
 TEST_F(VTripLoadingTest, CancellingTheFirstKindOfANewTripLeavesNoRow)
 {
     VScopedTripLoader oversteps(0, WritingLoader("msr_oversteps", "otst", 2, OPERATION_CANCELED_TEXT));

@@ -9,6 +9,7 @@
 #include "calclib/measurements/checksectionloader.h"
 #include "calclib/measurements/pprloader.h"
 #include "calclib/parameters/parametercodes.h"
+#include "calclib/parameters/parameterregistry.h"
 #include "calclib/tests/measurements/kindloadtest.h"
 #include "calclib/tests/measurements/measurementloadtest.h"
 #include "calclib/tests/trips/recordingfactory.h"
@@ -205,16 +206,29 @@ protected:
     }
 
     // The driver's report of entering the trip with every kind.
-    std::wstring LoadAll()
+    std::wstring LoadAll() { return Load(TripPath(), GetAllTrailDataKinds()); }
+
+    // A copy of the trip file with the block of the code damaged, under the trip's file name in a
+    // folder of its own, so that it enters as the same trip.
+    static std::wstring DamagedTrip(std::int32_t code, VBlockDamage damage)
+    {
+        const std::filesystem::path damaged = folder / "damaged" / TRIP_NAME;
+        std::filesystem::create_directories(damaged.parent_path());
+        std::filesystem::copy_file(folder / TRIP_NAME, damaged, std::filesystem::copy_options::overwrite_existing);
+        const std::wstring path = FromFsPath(damaged);
+        DamageTripBlock(path, static_cast<std::uint32_t>(GetParameterBlockType(code)), damage);
+        return path;
+    }
+
+    // The driver's report of entering the file with the kinds; the trip's id is taken afterwards.
+    std::wstring Load(const std::wstring& path, const VTripDataKinds& kinds)
     {
         std::vector<VFileName> loaded;
         const std::wstring report =
-            LoadTrailsToDatabase(db.GetDatabase(), {VFileName(TripPath())}, false, false, GetAllTrailDataKinds(), loaded,
-                                 windows.Factory());
+            LoadTrailsToDatabase(db.GetDatabase(), {VFileName(path)}, false, false, kinds, loaded, windows.Factory());
         entered = loaded.size() == 1;
-        const std::string id = db.SelectOne("select coalesce(max(id), 0) from msr_trail where filename = '" +
-                                            TRIP_NAME + "'");
-        tripId = std::stoll(id);
+        tripId = std::stoll(db.SelectOne("select coalesce(max(id), 0) from msr_trail where filename = '" + TRIP_NAME +
+                                         "'"));
         return report;
     }
 
@@ -435,6 +449,64 @@ TEST_F(VWholeTripLoadTest, FailuresLeaveTheRowsOfThePreviousLoad)
         if (!c.table.empty() || c.kind == TRIP_SIDE_EXITS_STEP)
             db.Run({"drop trigger " + trigger});
     }
+}
+
+// A trip that is in the database entered again from a file in which the data of one kind cannot
+// be read: the kind keeps the rows and counters of the earlier load, and the report names the
+// parameter that did not load.
+struct VDamagedKindCase
+{
+    const char* name;
+    int kind;
+    // The parameter whose block is damaged.
+    std::int32_t code;
+    VBlockDamage damage;
+    // The parameter the report names: the damaged one, or the list computed from it.
+    std::int32_t named;
+};
+
+TEST_F(VWholeTripLoadTest, AKindThatCannotBeReadAgainKeepsTheRowsOfThePreviousLoad)
+{
+    const std::vector<VDamagedKindCase> cases = {
+        {"stored oversteps cut", 0, OVRS3, VBlockDamage::Cut, OVRS3},
+        {"stored oversteps", 0, OVRS3, VBlockDamage::Checksum, OVRS3},
+        {"short irregularities", 19, NER_SHORT_LEFT, VBlockDamage::Checksum, NER_SHORT_LEFT},
+        {"long irregularities", 19, NER_LONG_RIGHT, VBlockDamage::Checksum, NER_LONG_RIGHT},
+        {"profile marks", 9, PROF_MARKS, VBlockDamage::Checksum, PROF_MARKS},
+        {"gradient of the slopes", 7, GRADIENT, VBlockDamage::Checksum, GRADIENT},
+        {"gradient of the profile irregularities", 10, GRADIENT, VBlockDamage::Checksum, JAGGY_PROFILE},
+        {"rail-profile wear", 16, PPR_IZN_VERT_LEFT, VBlockDamage::Checksum, PPR_IZN_VERT_LEFT},
+        {"front gauge", 11, WIDTH_FRONT, VBlockDamage::Checksum, WIDTH_FRONT},
+        {"reported rail lengths", 6, RAIL_LEN_LEFT, VBlockDamage::Checksum, RAIL_LEN_LEFT},
+        {"gaps of the rails", 6, ZAZOR_LEFT, VBlockDamage::Checksum, ZAZOR_LEFT},
+        {"gauge of the planned speeds", 17, WIDTH, VBlockDamage::Checksum, WIDTH},
+        {"curve marks of the planned speeds", 17, CURVE_MARKS, VBlockDamage::Checksum, CURVE_MARKS},
+    };
+    ASSERT_EQ(LoadAll(), EveryKindReport());
+    for (const VDamagedKindCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const VMeasurementSnapshot before = TripTables();
+        std::vector<std::vector<std::string>> counters;
+        for (const VTripCounterPair& pair : GetTripCounterPairs(c.kind))
+            counters.push_back(Counter(pair));
+        const std::wstring report = Load(DamagedTrip(c.code, c.damage), {c.kind});
+        EXPECT_TRUE(entered) << "entered with errors";
+        EXPECT_NE(report.find(NotLoadedMessage(c.named)), std::wstring::npos) << WStringToUtf8(report);
+        EXPECT_EQ(TripTables(), before);
+        std::size_t i = 0;
+        for (const VTripCounterPair& pair : GetTripCounterPairs(c.kind))
+            EXPECT_EQ(Counter(pair), counters[i++]) << pair.stem;
+    }
+}
+
+// Entered for the first time, the kind writes what it can read and reports nothing: the
+// kilometre records need every channel, the impulse lists only those of their base.
+TEST_F(VWholeTripLoadTest, AKindThatCannotBeReadOnTheFirstLoadWritesWhatThereIs)
+{
+    EXPECT_EQ(Load(DamagedTrip(NER_SHORT_LEFT, VBlockDamage::Checksum), {19}), L"");
+    EXPECT_TRUE(entered);
+    EXPECT_EQ(db.SelectOne("select count(*) from msr_short_jag"), "0");
 }
 
 } // namespace
