@@ -65,6 +65,24 @@ TEST_F(LevelZeroLineTest, WithoutCurvesTheLineIsTheNormOfStraightsOnEveryFrame)
         ASSERT_EQ(ten.GetItem(i), 10) << i;
 }
 
+// The same metres ridden against the kilometres (frame k at 6000 - k): each frame takes the norm
+// of its coordinate; the frame on the boundary of two norms takes the norm met last.
+TEST_F(LevelZeroLineTest, AFallingRideTakesTheNormOfEachCoordinate)
+{
+    for (std::size_t i = 0; i < coordinates.GetCount(); ++i)
+        coordinates.GetItem(i) = 6000 - static_cast<double>(i);
+    AddNorm(4000, 5500, 10);
+    AddNorm(5500, 7000, 20);
+    const VParameter line = Line();
+    const struct
+    {
+        std::size_t frame;
+        float value;
+    } cases[] = {{0, 20}, {499, 20}, {500, 10}, {501, 10}, {1000, 10}};
+    for (const auto& c : cases)
+        EXPECT_FLOAT_EQ(line.GetItem(c.frame), c.value) << c.frame;
+}
+
 TEST_F(LevelZeroLineTest, CurveRampsFromTheNormToItsMarksAndBack)
 {
     AddNorm(4000, 5500, 10);
