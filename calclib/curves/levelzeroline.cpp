@@ -123,6 +123,11 @@ void BuildLevelZeroLine(VParameter& line, const VTemplateParameter<double>& coor
         if (curves.GetItem(i).GetLevelMarkCount() > 1)
             marked.push_back(&curves.GetItem(i));
     }
+    // The straights lie between the curves in the order of the frames: the list of a ride against
+    // the kilometres holds its curves along the coordinate.
+    std::stable_sort(marked.begin(), marked.end(), [](const VCurve* a, const VCurve* b) {
+        return a->GetLevelMark(0).index < b->GetLevelMark(0).index;
+    });
     if (marked.empty())
         builder.AddStraight(0, lastFrame);
     for (std::size_t i = 0; i < marked.size(); ++i)

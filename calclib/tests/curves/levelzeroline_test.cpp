@@ -81,6 +81,19 @@ TEST_F(LevelZeroLineTest, AFallingRideTakesTheNormOfEachCoordinate)
     } cases[] = {{0, 20}, {499, 20}, {500, 10}, {501, 10}, {1000, 10}};
     for (const auto& c : cases)
         EXPECT_FLOAT_EQ(line.GetItem(c.frame), c.value) << c.frame;
+
+    // Two curves listed along the coordinate, so the one at frames 700-900 (5300-5100 m) first:
+    // each keeps its marks, the straights between and around them their norms.
+    AddCurve({{700, 10}, {750, 80}, {850, 80}, {900, 10}});
+    AddCurve({{100, 20}, {150, 60}, {250, 60}, {300, 20}});
+    const VParameter curved = Line();
+    const struct
+    {
+        std::size_t frame;
+        float value;
+    } curvedCases[] = {{50, 20}, {200, 60}, {400, 20}, {600, 10}, {800, 80}, {950, 10}};
+    for (const auto& c : curvedCases)
+        EXPECT_FLOAT_EQ(curved.GetItem(c.frame), c.value) << c.frame;
 }
 
 TEST_F(LevelZeroLineTest, CurveRampsFromTheNormToItsMarksAndBack)
