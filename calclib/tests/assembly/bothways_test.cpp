@@ -296,9 +296,10 @@ bool FieldsAlike(const std::string& a, const std::string& b)
 }
 
 // The rows of the table along the kilometres and against them, paired in the order of their
-// start: every field alike, those of the names the car's sides sign with their sign turned.
+// start: every field alike (only those named, when names are given), those of the names the
+// car's sides sign with their sign turned.
 void ExpectRowsAlike(const VMeasurementSnapshot& along, const VMeasurementSnapshot& against, const std::string& table,
-                     const std::set<std::string>& signedBySide)
+                     const std::set<std::string>& signedBySide, const std::set<std::string>& only = {})
 {
     const auto sorted = [&](const VMeasurementSnapshot& snapshot, bool otherSide) {
         std::vector<std::map<std::string, std::string>> rows;
@@ -321,6 +322,8 @@ void ExpectRowsAlike(const VMeasurementSnapshot& along, const VMeasurementSnapsh
         ASSERT_EQ(falling[i].size(), rising[i].size()) << table << " row " << i;
         for (const auto& [name, value] : rising[i])
         {
+            if (!only.empty() && only.count(name) == 0)
+                continue;
             std::string other = falling[i].count(name) ? falling[i].at(name) : std::string("(none)");
             if (signedBySide.count(name) != 0 && !other.empty())
                 other = other.front() == '-' ? other.substr(1) : "-" + other;
@@ -365,4 +368,12 @@ TEST(BothWaysDatabaseTest, TheMeasurementTablesHoldTheSameRows)
     // sign; their deviations, sigma and sssp do not.
     for (const char* table : {"msr_sssp_km", "msr_sssp_picket", "msr_ppr_stat_picket"})
         ExpectRowsAlike(along, against, table, {"mo_rich_l", "mo_rich_r", "mo_lvl_diff"});
+    // The figures of the curves that agree so far, within a frame: the mean radius and the
+    // elevation of the circular parts, and the model's psi. Not yet: the measured curvature
+    // against the kilometres is signed against the curve's orientation, so its radius extremes
+    // change places and the unbalanced acceleration and the measured psi differ.
+    const std::set<std::string> curveFigures = {"radius_avg_circ", "lvl_avg_circ", "lvl_max_circ",
+                                                "lvl_min_circ",    "psi_pass",     "psi_truck"};
+    for (const char* table : {"msr_curve", "msr_elcurve", "msr_curve_spdarea_prk", "msr_curve_model"})
+        ExpectRowsAlike(along, against, table, {}, curveFigures);
 }
