@@ -154,7 +154,9 @@ double VCurve::GetModelPsi(VDataSet& dataSet, std::size_t i, std::int32_t speed)
     {
         const double xa = dataSet.GetAbsCoord().GetItem(points[k - 1].first);
         const double xb = dataSet.GetAbsCoord().GetItem(points[k].first);
-        if (xb - xa > 0)
+        // Points at one coordinate have no change of anp along the track; on a ride against the
+        // kilometres the points follow the frames down the coordinate.
+        if (xb != xa)
             largest = std::max(largest, std::fabs(CalcPsi(speed, points[k - 1].second, points[k].second, xa, xb)));
     }
     return RoundTo(largest, 2);

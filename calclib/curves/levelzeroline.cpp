@@ -37,8 +37,18 @@ public:
         }
         const double x = coordinates.GetItem(a);
         const double y = coordinates.GetItem(b);
-        for (const VAprinfoIndexRecord& record : aprinfo.GetNormLevelList(std::min(x, y), std::max(x, y), true))
-            segments.push_back({FrameAt(record.base), FrameAt(record.end), double(record.value), double(record.value)});
+        auto records = aprinfo.GetNormLevelList(std::min(x, y), std::max(x, y), true);
+        // The segments follow the frames: on a ride against the kilometres they meet the records
+        // from the last, each at its upper end first.
+        const bool falling = y < x;
+        if (falling)
+            std::reverse(records.begin(), records.end());
+        for (const VAprinfoIndexRecord& record : records)
+        {
+            const std::size_t base = FrameAt(record.base);
+            const std::size_t end = FrameAt(record.end);
+            segments.push_back({falling ? end : base, falling ? base : end, double(record.value), double(record.value)});
+        }
     }
 
     // One segment per pair of neighbouring level marks, the ends taken from the norm.
@@ -113,6 +123,11 @@ void BuildLevelZeroLine(VParameter& line, const VTemplateParameter<double>& coor
         if (curves.GetItem(i).GetLevelMarkCount() > 1)
             marked.push_back(&curves.GetItem(i));
     }
+    // The straights lie between the curves in the order of the frames: the list of a ride against
+    // the kilometres holds its curves along the coordinate.
+    std::stable_sort(marked.begin(), marked.end(), [](const VCurve* a, const VCurve* b) {
+        return a->GetLevelMark(0).index < b->GetLevelMark(0).index;
+    });
     if (marked.empty())
         builder.AddStraight(0, lastFrame);
     for (std::size_t i = 0; i < marked.size(); ++i)

@@ -145,7 +145,10 @@ std::pair<std::size_t, std::size_t> VParameter::FindWindow(std::size_t i, double
 {
     if (i >= coordinate.GetCount())
         return {parameterNoIndex, parameterNoIndex};
-    return coordinate.FindIndexWindow(coordinate.GetItem(i), length, clamp);
+    const auto [behind, ahead] = coordinate.FindIndexWindow(coordinate.GetItem(i), length, clamp);
+    // The statistics walk a window from its first frame to its last: on the falling coordinates
+    // of a ride against the kilometres the end ahead along the coordinate comes first.
+    return coordinate.IsFalling() ? std::make_pair(ahead, behind) : std::make_pair(behind, ahead);
 }
 
 double VParameter::TimeWindowLength(std::size_t i, double seconds, const VParameter& speed)

@@ -21,32 +21,44 @@ namespace {
 
 constexpr std::size_t dwtfBlock = 1024;
 
-// The window of frame i for the length, found without clamping; empty when an end lies outside C.
+// The window of frame i for the length, found without clamping, its ends in the order of the
+// frames (on a ride against the kilometres the end ahead along the coordinate comes first);
+// empty when an end lies outside C.
 std::optional<std::pair<std::size_t, std::size_t>> FindFrameWindow(std::size_t i, double length,
                                                                    const VCoordinateParameter& c)
 {
-    const auto [a, b] = c.FindIndexWindow(c.GetItem(i), length, false);
-    if (a >= c.GetCount() || b >= c.GetCount())
+    const auto [behind, ahead] = c.FindIndexWindow(c.GetItem(i), length, false);
+    if (behind >= c.GetCount() || ahead >= c.GetCount())
         return std::nullopt;
-    return std::make_pair(a, b);
+    return c.IsFalling() ? std::make_pair(ahead, behind) : std::make_pair(behind, ahead);
 }
 
 // The centred moving mean pass: for every frame, the mean of the frames with
 // c_i - L/2 <= c < c_i + L/2, summed plainly as they enter and leave. Hands (i, mean) on.
+// The window holds the same frames whichever way the coordinates run.
 void MovingMeanPass(const VParameter& s, const VCoordinateParameter& c, double length,
                     const std::function<void(std::size_t, double)>& take)
 {
     const std::size_t count = c.GetCount();
+    const bool falling = c.IsFalling();
+    // Whether a frame's coordinate has not yet passed the window's end, which the frames reach
+    // last: its upper end along the kilometres, its lower end against them.
+    const auto beforeLeadEnd = [&](double x, double centre) {
+        return falling ? x >= centre - length / 2 : x < centre + length / 2;
+    };
+    const auto beforeTailEnd = [&](double x, double centre) {
+        return falling ? x >= centre + length / 2 : x < centre - length / 2;
+    };
     double sum = 0;
     std::size_t lead = 0;
     std::size_t tail = 0;
     for (std::size_t i = 0; i < count; ++i)
     {
         const double centre = c.GetItem(i);
-        for (; lead < count && c.GetItem(lead) < centre + length / 2; ++lead)
+        for (; lead < count && beforeLeadEnd(c.GetItem(lead), centre); ++lead)
             sum += s.GetItem(lead);
         // A window that reaches no frame (L <= 0) leaves nothing to remove.
-        for (; tail < i && tail < lead && c.GetItem(tail) < centre - length / 2; ++tail)
+        for (; tail < i && tail < lead && beforeTailEnd(c.GetItem(tail), centre); ++tail)
             sum -= s.GetItem(tail);
         take(i, sum / static_cast<double>(lead - tail));
     }

@@ -33,6 +33,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <iterator>
 #include <map>
@@ -264,6 +265,74 @@ std::vector<std::string> RowsAsAlong(const VMeasurementSnapshot& snapshot, const
     return rows;
 }
 
+// A row's fields by name.
+std::map<std::string, std::string> FieldsOf(const std::string& row)
+{
+    std::map<std::string, std::string> fields;
+    for (std::size_t from = 0; from < row.size();)
+    {
+        const std::size_t to = std::min(row.find("; ", from), row.size());
+        const std::string field = row.substr(from, to - from);
+        const std::size_t equals = field.find('=');
+        fields[field.substr(0, equals)] = field.substr(equals + 1);
+        from = to + 2;
+    }
+    return fields;
+}
+
+// A field of numbers is alike within 0.02 plus 6 %: a frame (0.25 m) at the end of a window or at
+// the boundary of two norm elevation records falls to the other side on the ride against the
+// kilometres, and such a frame of a picket's 400 can move its level deviation by up to 6 %. Other
+// fields are alike when equal.
+bool FieldsAlike(const std::string& a, const std::string& b)
+{
+    char* endA = nullptr;
+    char* endB = nullptr;
+    const double x = std::strtod(a.c_str(), &endA);
+    const double y = std::strtod(b.c_str(), &endB);
+    if (a.empty() || b.empty() || *endA != 0 || *endB != 0)
+        return a == b;
+    return std::fabs(x - y) <= 0.02 + 0.06 * std::fabs(x);
+}
+
+// The rows of the table along the kilometres and against them, paired in the order of their
+// start: every field alike (only those named, when names are given), those of the names the
+// car's sides sign with their sign turned.
+void ExpectRowsAlike(const VMeasurementSnapshot& along, const VMeasurementSnapshot& against, const std::string& table,
+                     const std::set<std::string>& signedBySide, const std::set<std::string>& only = {})
+{
+    const auto sorted = [&](const VMeasurementSnapshot& snapshot, bool otherSide) {
+        std::vector<std::map<std::string, std::string>> rows;
+        for (const std::string& row : RowsAsAlong(snapshot, table, otherSide))
+            rows.push_back(FieldsOf(row));
+        // Rows without a start keep the order of their text.
+        const auto start = [](const std::map<std::string, std::string>& row) {
+            const auto found = row.find("start_abs");
+            return found == row.end() ? 0 : std::strtod(found->second.c_str(), nullptr);
+        };
+        std::stable_sort(rows.begin(), rows.end(), [&](const auto& a, const auto& b) { return start(a) < start(b); });
+        return rows;
+    };
+    const auto rising = sorted(along, false);
+    const auto falling = sorted(against, true);
+    EXPECT_FALSE(rising.empty()) << table;
+    ASSERT_EQ(falling.size(), rising.size()) << table;
+    for (std::size_t i = 0; i < rising.size(); ++i)
+    {
+        ASSERT_EQ(falling[i].size(), rising[i].size()) << table << " row " << i;
+        for (const auto& [name, value] : rising[i])
+        {
+            if (!only.empty() && only.count(name) == 0)
+                continue;
+            std::string other = falling[i].count(name) ? falling[i].at(name) : std::string("(none)");
+            if (signedBySide.count(name) != 0 && !other.empty())
+                other = other.front() == '-' ? other.substr(1) : "-" + other;
+            EXPECT_TRUE(FieldsAlike(value, other))
+                << table << " row " << i << ": " << name << " " << value << " against " << other;
+        }
+    }
+}
+
 } // namespace
 
 TEST(BothWaysDatabaseTest, TheMeasurementTablesHoldTheSameRows)
@@ -287,11 +356,24 @@ TEST(BothWaysDatabaseTest, TheMeasurementTablesHoldTheSameRows)
     // that come out negative against the kilometres, the model plan's deviations, the level and
     // alignment means of the statistics and the side codes of the control sections.
     for (const char* table : {"msr_check_sections", "msr_curve", "msr_curve_mark", "msr_curve_spdarea_prk", "msr_elcurve", "msr_curve_model",
-                              "msr_rails_length", "msr_wear_len", "msr_wear_density", "msr_sssp_km",
-                              "msr_sssp_picket", "msr_wear_picket", "msr_ppr_stat_picket"})
+                              "msr_rails_length", "msr_wear_len", "msr_wear_density", "msr_wear_picket"})
     {
         const std::size_t rising = RowsAsAlong(along, table, false).size();
         EXPECT_GT(rising, 0u) << table;
         EXPECT_EQ(RowsAsAlong(against, table, true).size(), rising) << table;
     }
+    // Rows alike within a frame: the kilometre and picket statistics. The car's sides sign the
+    // means of the alignment (towards the car's side of the track) and of the level less its
+    // moving mean (the car's left rail over its right): against the kilometres they turn their
+    // sign; their deviations, sigma and sssp do not.
+    for (const char* table : {"msr_sssp_km", "msr_sssp_picket", "msr_ppr_stat_picket"})
+        ExpectRowsAlike(along, against, table, {"mo_rich_l", "mo_rich_r", "mo_lvl_diff"});
+    // The figures of the curves that agree so far, within a frame: the mean radius and the
+    // elevation of the circular parts, and the model's psi. Not yet: the measured curvature
+    // against the kilometres is signed against the curve's orientation, so its radius extremes
+    // change places and the unbalanced acceleration and the measured psi differ.
+    const std::set<std::string> curveFigures = {"radius_avg_circ", "lvl_avg_circ", "lvl_max_circ",
+                                                "lvl_min_circ",    "psi_pass",     "psi_truck"};
+    for (const char* table : {"msr_curve", "msr_elcurve", "msr_curve_spdarea_prk", "msr_curve_model"})
+        ExpectRowsAlike(along, against, table, {}, curveFigures);
 }

@@ -65,6 +65,37 @@ TEST_F(LevelZeroLineTest, WithoutCurvesTheLineIsTheNormOfStraightsOnEveryFrame)
         ASSERT_EQ(ten.GetItem(i), 10) << i;
 }
 
+// The same metres ridden against the kilometres (frame k at 6000 - k): each frame takes the norm
+// of its coordinate; the frame on the boundary of two norms takes the norm met last.
+TEST_F(LevelZeroLineTest, AFallingRideTakesTheNormOfEachCoordinate)
+{
+    for (std::size_t i = 0; i < coordinates.GetCount(); ++i)
+        coordinates.GetItem(i) = 6000 - static_cast<double>(i);
+    AddNorm(4000, 5500, 10);
+    AddNorm(5500, 7000, 20);
+    const VParameter line = Line();
+    const struct
+    {
+        std::size_t frame;
+        float value;
+    } cases[] = {{0, 20}, {499, 20}, {500, 10}, {501, 10}, {1000, 10}};
+    for (const auto& c : cases)
+        EXPECT_FLOAT_EQ(line.GetItem(c.frame), c.value) << c.frame;
+
+    // Two curves listed along the coordinate, so the one at frames 700-900 (5300-5100 m) first:
+    // each keeps its marks, the straights between and around them their norms.
+    AddCurve({{700, 10}, {750, 80}, {850, 80}, {900, 10}});
+    AddCurve({{100, 20}, {150, 60}, {250, 60}, {300, 20}});
+    const VParameter curved = Line();
+    const struct
+    {
+        std::size_t frame;
+        float value;
+    } curvedCases[] = {{50, 20}, {200, 60}, {400, 20}, {600, 10}, {800, 80}, {950, 10}};
+    for (const auto& c : curvedCases)
+        EXPECT_FLOAT_EQ(curved.GetItem(c.frame), c.value) << c.frame;
+}
+
 TEST_F(LevelZeroLineTest, CurveRampsFromTheNormToItsMarksAndBack)
 {
     AddNorm(4000, 5500, 10);

@@ -201,6 +201,28 @@ TEST(ParameterStatisticsTest, WindowsAroundAFrame)
     EXPECT_EQ(bump.GetDeviationFromMeanAround(1, 4, coordinate), 0);
 }
 
+// The frames 0 to 20 m ridden against the kilometres (frame k at 20 - k), v = x + 1: the windows
+// around a frame hold the same frames, walked from the frame ahead along the coordinate (a
+// half-open one leaves out its last frame in the order of travel, here the lower coordinate).
+TEST(ParameterStatisticsTest, WindowsAroundAFrameOfFallingCoordinates)
+{
+    std::vector<double> falling;
+    for (int k = 0; k <= 20; ++k)
+        falling.push_back(20 - k);
+    const VCoordinateParameter coordinate = MakeCoordinate(falling);
+    const VParameter parameter = ValuesAt(coordinate, [](double x) { return x + 1; });
+    // Frame 10 is at 10: [8, 12] holds 9..13.
+    EXPECT_EQ(parameter.GetMeanAround(10, 4, coordinate), 11);
+    EXPECT_EQ(parameter.GetMaxAround(10, 4, coordinate), 13);
+    EXPECT_EQ(parameter.SlopeOverBase(10, 4, coordinate), 1);
+    // Frame 19 is at 1: the window's far end is missing.
+    EXPECT_EQ(parameter.GetMeanAround(19, 4, coordinate), 0);
+    const VParameter speed = MakeParameter(std::vector<float>(21, 36));
+    EXPECT_EQ(parameter.GetMeanOverTime(10, 1, coordinate, speed), 11);
+    VParameter bump = ValuesAt(coordinate, [](double x) { return x == 10 ? 16 : 1; });
+    EXPECT_EQ(bump.GetDeviationFromMeanAround(10, 4, coordinate), 12);
+}
+
 TEST(ParameterStatisticsTest, ExtremesOfHalfOpenRanges)
 {
     const VParameter parameter = MakeParameter({3, -7, 2, 7, 0.5f});

@@ -314,3 +314,53 @@ TEST_F(WindowFunctionsTest, MeanOnStraightsTakesSoundFramesOutsideCurves)
 }
 
 } // namespace
+
+// A ride against the kilometres stores the frames of the same track in the reverse order: each
+// window holds the same frames, so every frame's result is that of its frame along the
+// kilometres.
+TEST(WindowStatisticsTest, AFallingRideTakesTheWindowsOfTheRisingOne)
+{
+    const std::vector<double> along = {0, 1, 2, 3, 4, 5, 6, 7, 8};
+    const std::vector<float> values = {5, 1, 3, 7, 2, 8, 4, 6, 9};
+    const struct
+    {
+        const char* name;
+        std::function<void(const VParameter&, VParameter&, const VCoordinateParameter&, double)> function;
+        // Frame 4 (at 4) with L = 4 along the kilometres.
+        double expected;
+    } cases[] = {
+        // Frames at 2, 3, 4, 5: the upper end is left out.
+        {"mean", CalcMean, (3 + 7 + 2 + 8) / 4.0},
+        // Frames at 2 to 6: the upper middle of 2, 3, 4, 7, 8.
+        {"median", CalcMedian, 4},
+    };
+    for (const auto& c : cases)
+    {
+        std::vector<float> rising(along.size());
+        for (const bool falling : {false, true})
+        {
+            VCoordinateParameter coordinate;
+            coordinate.Create(along.size(), 0, 0);
+            VParameter s;
+            s.Create(values.size(), 0, 0);
+            std::vector<float> ridden(values);
+            if (falling)
+                std::reverse(ridden.begin(), ridden.end());
+            s.SetValues(ridden);
+            for (std::size_t i = 0; i < along.size(); ++i)
+                coordinate.GetItem(i) = falling ? along[along.size() - 1 - i] : along[i];
+            VParameter r;
+            r.Create(values.size(), 0, 0);
+            c.function(s, r, coordinate, 4);
+            EXPECT_FLOAT_EQ(r.GetItem(4), c.expected) << c.name << (falling ? " falling" : "");
+            for (std::size_t i = 0; i < along.size(); ++i)
+            {
+                const float result = r.GetItem(falling ? along.size() - 1 - i : i);
+                if (!falling)
+                    rising[i] = result;
+                else if (!(std::isnan(result) && std::isnan(rising[i])))
+                    EXPECT_FLOAT_EQ(result, rising[i]) << c.name << " at " << along[i];
+            }
+        }
+    }
+}
