@@ -429,7 +429,9 @@ public:
     // while the marks span the same frames; a copy of the kept list.
     std::deque<boost::shared_ptr<VBasicOverstep>> GetWearOversteps(VDataSet& dataSet) const;
     // The wear runs of degree 1 to 4 from plan mark 0 to the last plan mark, those of UNI_WEAR
-    // first; a corrupt value ends a run. Empty, with an error logged, without coordinates.
+    // first; a corrupt value ends a run. Runs and sections are found along the coordinate, so
+    // that a ride against the kilometres gives the same ones (start below end). Empty, with an
+    // error logged, without coordinates.
     std::deque<VCurveWearSection> GetPicketWear(VDataSet& dataSet) const;
     // The wear figures of each a-priori picket over the plan marks. The data set's situation is
     // left as it was.
@@ -444,8 +446,9 @@ public:
     double GetWearLenOver(VDataSet& dataSet, float threshold, int r) const;
     // Metres of valid UNI_WEAR_UNLOADED frames strictly inside radius r of wear t or more.
     double GetWearUnloadedLenOver(VDataSet& dataSet, float threshold, int r) const;
-    // The largest side-wear overstep value with its centre in [coord(from), coord(to)), else the
-    // largest rounded valid UNI_WEAR of [from, to); 0 without data.
+    // The largest side-wear overstep value with its centre from the lower of coord(from) and
+    // coord(to) up to (not including) the higher, else the largest rounded valid UNI_WEAR of
+    // [from, to); 0 without data.
     double GetMaxWearBetween(VDataSet& dataSet, std::size_t from, std::size_t to) const;
 
     // Curve statistics: the figures of the reports, the curve rows and the exports for radius r

@@ -2,6 +2,7 @@
 
 #include "calclib/aprinfo/aprinfo.h"
 #include "calclib/dataset/dataset.h"
+#include "calclib/parameters/coordinatespan.h"
 #include "calclib/parameters/parametercodes.h"
 
 #include <algorithm>
@@ -55,14 +56,17 @@ std::vector<VPicketSpeedRecord> VCurve::GetPicketSpeedRecords(VDataSet& dataSet)
 
     const VCoordinateParameter& coordinates = dataSet.GetAbsCoord();
     const auto first = static_cast<std::int64_t>(computed.frameRange[0]);
+    // The curve's ends and a picket's ends come the other way round along the frames of a ride
+    // against the kilometres.
     const double a = GetMarkAbsCoord(dataSet, CURVE_MARK_BOTH, CURVE_ENTRY_START, WHOLE_CURVE);
     const double b = GetMarkAbsCoord(dataSet, CURVE_MARK_BOTH, CURVE_EXIT_END, WHOLE_CURVE);
-    for (const VPicket& picket : dataSet.GetAprinfo().GetPkList(a, b, true))
+    for (const VPicket& picket : dataSet.GetAprinfo().GetPkList(std::min(a, b), std::max(a, b), true))
     {
         VPicketSpeedRecord record;
         record.picket = picket;
-        const std::int64_t f = static_cast<std::int64_t>(coordinates.FindIndex(picket.base, true)) - first;
-        const std::int64_t g = static_cast<std::int64_t>(coordinates.FindIndex(picket.end, true)) - first;
+        const auto [from, to] = FindFrameSpan(coordinates, picket.base, picket.end);
+        const std::int64_t f = static_cast<std::int64_t>(from) - first;
+        const std::int64_t g = static_cast<std::int64_t>(to) - first;
         for (const VCurveSpeedZone& zone : computed.speedZones)
         {
             const std::int64_t l = std::max(f, static_cast<std::int64_t>(zone.start));

@@ -6,6 +6,7 @@
 #include "calclib/dataset/framerecords.h"
 #include "calclib/options/calcoptions.h"
 #include "calclib/oversteps/railoversteps.h"
+#include "calclib/parameters/coordinatespan.h"
 #include "calclib/parameters/parametercodes.h"
 #include "calclib/parameters/templateparameter.h"
 #include "calclib/situation/situation.h"
@@ -51,21 +52,41 @@ private:
     const VSituation saved;
 };
 
-// Feeds the wear of the frames [from, to) into a picket wear detector and drains it: a corrupt
-// value ends the run, the others go in rounded.
+// Visits the frames of the coordinates from the lower to (not including) the higher of those of
+// frames a and b, along the coordinate, and none from `count` on. The coordinates of a ride
+// against the kilometres fall along the frames: there the frames after the lower index up to the
+// higher one are visited backwards, so that both rides visit the same places in the same order.
+template <class Visit>
+void VisitFramesAlong(const VCoordinateParameter& coordinates, std::size_t a, std::size_t b, std::size_t count,
+                      Visit visit)
+{
+    const std::size_t from = std::min(a, b);
+    const std::size_t to = std::max(a, b);
+    if (!coordinates.IsFalling())
+    {
+        for (std::size_t f = from; f < std::min(to, count); ++f)
+            visit(f);
+        return;
+    }
+    if (count == 0)
+        return;
+    for (std::size_t f = std::min(to, count - 1); f > from; --f)
+        visit(f);
+}
+
+// Feeds the wear between the coordinates of frames a and b (VisitFramesAlong) into a picket
+// wear detector and drains it: a corrupt value ends the run, the others go in rounded.
 template <class Take>
-void DetectPicketWear(const VParameter& wear, const VCoordinateParameter& coordinates, std::size_t from,
-                      std::size_t to, Take take)
+void DetectPicketWear(const VParameter& wear, const VCoordinateParameter& coordinates, std::size_t a,
+                      std::size_t b, Take take)
 {
     VPicketWearOverstepDetector detector;
-    to = std::min({to, wear.GetCount(), coordinates.GetCount()});
-    for (std::size_t f = from; f < to; ++f)
-    {
+    VisitFramesAlong(coordinates, a, b, std::min(wear.GetCount(), coordinates.GetCount()), [&](std::size_t f) {
         if (wear.IsCorrupt(f))
             detector.Flush();
         else
             detector.Put(VPoint(coordinates.GetItem(f), RoundedWear(wear.GetItem(f)), false));
-    }
+    });
     detector.Flush();
     for (; !detector.GetOutput().empty(); detector.GetOutput().pop_front())
         take(*detector.GetOutput().front());
@@ -182,21 +203,22 @@ std::vector<VCurvePicketWear> VCurve::GetWearSections(VDataSet& dataSet) const
     for (std::size_t r = 0; r < GetRadiusCount(); ++r)
     {
         const int radius = static_cast<int>(r);
-        parts.push_back({coordinates.GetItem(GetPlanMark(GetMarkIndex(radius, CURVE_ENTRY_START)).index),
-                         coordinates.GetItem(GetPlanMark(GetMarkIndex(radius, CURVE_EXIT_END)).index),
-                         GetAvgRadius(dataSet, radius)});
+        const double entry = coordinates.GetItem(GetPlanMark(GetMarkIndex(radius, CURVE_ENTRY_START)).index);
+        const double exit = coordinates.GetItem(GetPlanMark(GetMarkIndex(radius, CURVE_EXIT_END)).index);
+        parts.push_back({std::min(entry, exit), std::max(entry, exit), GetAvgRadius(dataSet, radius)});
     }
 
     const std::deque<boost::shared_ptr<VBasicOverstep>> oversteps = GetWearOversteps(dataSet);
+    // The marks and a picket's ends come the other way round along the frames of a ride against
+    // the kilometres.
     const double first = coordinates.GetItem(GetPlanMark(0).index);
     const double last = coordinates.GetItem(GetPlanMark(GetPlanMarkCount() - 1).index);
     std::vector<VCurvePicketWear> records;
-    for (const VPicket& picket : dataSet.GetAprinfo().GetPkList(first, last, true))
+    for (const VPicket& picket : dataSet.GetAprinfo().GetPkList(std::min(first, last), std::max(first, last), true))
     {
         VCurvePicketWear record;
         record.picket = picket;
-        const std::size_t i = coordinates.FindIndex(picket.base, true);
-        const std::size_t j = coordinates.FindIndex(picket.end, true);
+        const auto [i, j] = FindFrameSpan(coordinates, picket.base, picket.end);
 
         record.maxWear = GetMaxWearBetween(dataSet, i, j);
         const VClosedRangeFigures wearFigures = GetClosedRangeFigures(wear, i, j);
@@ -279,12 +301,9 @@ std::vector<VCurveExtWearSection> VCurve::GetExtWearSections(VDataSet& dataSet, 
     }
 
     std::vector<VCurveExtWearSection> result;
-    const std::size_t from = GetPlanMark(0).index;
-    const std::size_t to =
-        std::min({static_cast<std::size_t>(GetPlanMark(GetPlanMarkCount() - 1).index), wear.GetCount(),
-                  coordinates.GetCount()});
-    for (std::size_t f = from; f < to; ++f)
-    {
+    // Along the coordinate, so that a ride against the kilometres finds the same sections.
+    VisitFramesAlong(coordinates, GetPlanMark(0).index, GetPlanMark(GetPlanMarkCount() - 1).index,
+                     std::min(wear.GetCount(), coordinates.GetCount()), [&](std::size_t f) {
         const bool corrupt = wear.IsCorrupt(f);
         const float v = RoundedWear(wear.GetItem(f));
         const double x = coordinates.GetItem(f);
@@ -318,7 +337,7 @@ std::vector<VCurveExtWearSection> VCurve::GetExtWearSections(VDataSet& dataSet, 
                 level.open = false;
             }
         }
-    }
+    });
     for (const VLevel& level : levels)
         if (level.open && level.section.end - level.section.start >= EXT_WEAR_MIN_SECTION)
             result.push_back(level.section);
@@ -376,7 +395,10 @@ double VCurve::GetMaxWearBetween(VDataSet& dataSet, std::size_t from, std::size_
     if (from >= frames || to >= frames)
         return 0;
     const VCoordinateParameter& coordinates = dataSet.GetAbsCoord();
-    const VInterval range(coordinates.GetItem(from), coordinates.GetItem(to), true, false);
+    // From the lower coordinate, whichever way the frames run.
+    const double a = coordinates.GetItem(from);
+    const double b = coordinates.GetItem(to);
+    const VInterval range(std::min(a, b), std::max(a, b), true, false);
     const std::deque<boost::shared_ptr<VBasicOverstep>> oversteps = GetWearOversteps(dataSet);
     const boost::shared_ptr<VBasicOverstep>* largest = nullptr;
     for (const auto& o : oversteps)

@@ -253,6 +253,73 @@ std::string AsAlong(const std::string& row, bool otherSide)
     return text;
 }
 
+// The position of the parenthesis that closes the one at `open`; npos when none does.
+std::size_t ClosingParenthesis(const std::string& text, std::size_t open)
+{
+    int depth = 0;
+    for (std::size_t i = open; i < text.size(); ++i)
+    {
+        depth += text[i] == '(' ? 1 : text[i] == ')' ? -1 : 0;
+        if (depth == 0)
+            return i;
+    }
+    return std::string::npos;
+}
+
+// The row with its curve named by the curve's plan element alone.
+std::string WithCurveByElement(const std::string& row)
+{
+    const std::string curveKey = "msr_curve_id=(";
+    const std::string elementKey = "msr_plan_elem_id=(";
+    const std::size_t curve = row.find(curveKey);
+    if (curve == std::string::npos)
+        return row;
+    const std::size_t curveOpen = curve + curveKey.size() - 1;
+    const std::size_t curveClose = ClosingParenthesis(row, curveOpen);
+    const std::size_t element = row.find(elementKey, curveOpen);
+    if (curveClose == std::string::npos || element == std::string::npos || element > curveClose)
+        return row;
+    const std::size_t elementOpen = element + elementKey.size() - 1;
+    const std::size_t elementClose = ClosingParenthesis(row, elementOpen);
+    return row.substr(0, curveOpen) + "(" + row.substr(element, elementClose + 1 - element) + ")" +
+           row.substr(curveClose + 1);
+}
+
+// A curve marker of the entered trip against the kilometres as the rising ride makes it: the
+// start and end marker kinds swapped, the turning angle negated. The markers of the database's
+// own reference trips stay.
+std::string CurveMarkerAsAlong(const std::string& row)
+{
+    constexpr const char* START = "enu_marker_type_id=2";
+    constexpr const char* END = "enu_marker_type_id=3";
+    const bool start = row.find(START) != std::string::npos;
+    if (row.find("msr_trail_id=trip trip.t6f") == std::string::npos || (!start && row.find(END) == std::string::npos))
+        return row;
+    std::string text = row;
+    const std::size_t kind = text.find(start ? START : END);
+    text.replace(kind, std::string(START).size(), start ? END : START);
+    const std::string identifier = "ident_object=";
+    const std::size_t value = text.find(identifier) + identifier.size();
+    if (text.compare(value, 1, "-") == 0)
+        text.erase(value, 1);
+    else
+        text.insert(value, "-");
+    return text;
+}
+
+// A table's rows in the form of AsAlong, sorted, each first turned by `form`.
+std::vector<std::string> RowsAsAlong(const VMeasurementSnapshot& snapshot, const std::string& table, bool otherSide,
+                                     std::string (*form)(const std::string&))
+{
+    std::vector<std::string> rows;
+    const auto found = snapshot.find(table);
+    if (found != snapshot.end())
+        for (const std::string& row : found->second)
+            rows.push_back(AsAlong(form(row), otherSide));
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
 // A table's rows in that form, sorted.
 std::vector<std::string> RowsAsAlong(const VMeasurementSnapshot& snapshot, const std::string& table, bool otherSide)
 {
@@ -350,13 +417,35 @@ TEST(BothWaysDatabaseTest, TheMeasurementTablesHoldTheSameRows)
         EXPECT_FALSE(rising.empty()) << table;
         EXPECT_EQ(RowsAsAlong(against, table, true), rising) << table;
     }
-    // As many rows: the control sections, the curves with their speeds and wear, the kilometre
-    // and picket statistics. Their values do not agree yet: the curves' measured figures (the
-    // circular parts' radius and elevation, the unbalanced acceleration and its places), lengths
-    // that come out negative against the kilometres, the model plan's deviations, the level and
-    // alignment means of the statistics and the side codes of the control sections.
+    // Rows alike, each curve named by its plan element (its own figures are compared with the
+    // curves): the picket wear, the wear sections above each level of the thrust, unloaded and
+    // non-working face wear, the wear spans, runs and distribution. The picket speed limits
+    // (msr_curve_picket_spd_prk) follow the permitted speeds of the curve's unbalanced
+    // acceleration, and so its figures.
+    for (const char* table : {"msr_curve_picket_wear", "msr_wear_oversteps",
+                              "msr_ext_wear_oversteps", "msr_wear_unload_oversteps", "msr_rails_length",
+                              "msr_wear_len", "msr_wear_density"})
+    {
+        const std::vector<std::string> rising = RowsAsAlong(along, table, false, WithCurveByElement);
+        EXPECT_FALSE(rising.empty()) << table;
+        EXPECT_EQ(RowsAsAlong(against, table, true, WithCurveByElement), rising) << table;
+    }
+    // The way markers at the same places, but the measured curve markers follow the travel: the
+    // start marker stands where the ride enters the curve and the identifier is the turning angle
+    // signed by the car's turn, so that against the kilometres a curve starts at its higher end
+    // and turns the other way.
+    {
+        const std::vector<std::string> rising = RowsAsAlong(along, "msr_way_marker", false);
+        EXPECT_EQ(rising.size(), 12u);
+        EXPECT_EQ(RowsAsAlong(against, "msr_way_marker", true, CurveMarkerAsAlong), rising);
+    }
+    // As many rows: the control sections, the curves with their speeds and the picket wear
+    // statistics. Their values do not agree yet: the curves' measured figures (the radius
+    // extremes, the unbalanced acceleration and its places), the model plan's deviations and the
+    // mean level of a control section, measured by the car and compared with a norm given by the
+    // track.
     for (const char* table : {"msr_check_sections", "msr_curve", "msr_curve_mark", "msr_curve_spdarea_prk", "msr_elcurve", "msr_curve_model",
-                              "msr_rails_length", "msr_wear_len", "msr_wear_density", "msr_wear_picket"})
+                              "msr_wear_picket"})
     {
         const std::size_t rising = RowsAsAlong(along, table, false).size();
         EXPECT_GT(rising, 0u) << table;
