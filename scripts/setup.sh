@@ -10,9 +10,9 @@ PACKAGES=(
   libboost-dev libboost-filesystem-dev libboost-system-dev libboost-thread-dev
   libboost-nowide-dev libboost-locale-dev libboost-date-time-dev
   firebird-dev libfbclient2 firebird3.0-server-core firebird3.0-utils
-  libcairo2-dev libfftw3-dev libzip-dev libzstd-dev zlib1g-dev libisal-dev
+  libcairo2-dev libfontconfig-dev libfftw3-dev libzip-dev libzstd-dev zlib1g-dev libisal-dev
   libssl-dev libxml2-dev libxslt1-dev libjpeg62-turbo-dev libpng-dev libxlsxwriter-dev
-  xvfb xauth fonts-liberation locales
+  xvfb xauth fonts-liberation locales poppler-utils librsvg2-bin
   libreoffice-calc
   clang libclang-rt-14-dev llvm
 )
