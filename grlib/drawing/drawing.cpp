@@ -46,21 +46,39 @@ void VDrawing::Paint(cairo_t* cr)
 void VDrawing::SaveSVG(const std::string& path)
 {
     VOutputFile file(path);
-    {
-        VCairoSurface surface;
-        AttachCairoSurface(surface, cairo_svg_surface_create(file.GetTemporaryPath().c_str(), RasterSize(GetWidth()),
-                                                             RasterSize(GetHeight())));
-        const VCairoContext context(cairo_create(surface.get()));
-        Paint(context.get());
-        CheckCairoStatus(context.get(), surface.get());
-        // The file is written as the surface finishes: its write errors show only then.
-        cairo_surface_finish(surface.get());
-        CheckCairoStatus(nullptr, surface.get());
-    }
+    PaintPage(cairo_svg_surface_create_for_stream(WriteToStream, &file.GetStream(), RasterSize(GetWidth()),
+                                                  RasterSize(GetHeight())));
     file.Commit();
 }
 
 void VDrawing::SavePNG(const std::string& path)
+{
+    const VCairoSurface surface = PaintPicture();
+    VOutputFile file(path);
+    ThrowIfFailed(cairo_surface_write_to_png_stream(surface.get(), WriteToStream, &file.GetStream()));
+    file.Commit();
+}
+
+void VDrawing::SavePDF(const std::string& path)
+{
+    VOutputFile file(path);
+    PaintPage(cairo_pdf_surface_create_for_stream(WriteToStream, &file.GetStream(), GetWidth(), GetHeight()));
+    file.Commit();
+}
+
+void VDrawing::PaintPage(cairo_surface_t* page)
+{
+    VCairoSurface surface;
+    AttachCairoSurface(surface, page);
+    const VCairoContext context(cairo_create(page));
+    Paint(context.get());
+    CheckCairoStatus(context.get(), page);
+    // The page is written out as the surface finishes: its write errors show only then.
+    cairo_surface_finish(page);
+    CheckCairoStatus(nullptr, page);
+}
+
+VCairoSurface VDrawing::PaintPicture()
 {
     VCairoSurface surface;
     AttachCairoSurface(surface,
@@ -68,24 +86,7 @@ void VDrawing::SavePNG(const std::string& path)
     const VCairoContext context(cairo_create(surface.get()));
     Paint(context.get());
     CheckCairoStatus(context.get(), surface.get());
-    VOutputFile file(path);
-    ThrowIfFailed(cairo_surface_write_to_png(surface.get(), file.GetTemporaryPath().c_str()));
-    file.Commit();
-}
-
-void VDrawing::SavePDF(const std::string& path)
-{
-    VOutputFile file(path);
-    {
-        VCairoSurface surface;
-        AttachCairoSurface(surface, cairo_pdf_surface_create(file.GetTemporaryPath().c_str(), GetWidth(), GetHeight()));
-        const VCairoContext context(cairo_create(surface.get()));
-        Paint(context.get());
-        CheckCairoStatus(context.get(), surface.get());
-        cairo_surface_finish(surface.get());
-        CheckCairoStatus(nullptr, surface.get());
-    }
-    file.Commit();
+    return surface;
 }
 
 void VDrawing::SetResolutionObject(const std::shared_ptr<VDrawingDevice>& value)
@@ -159,24 +160,13 @@ void VDrawing::Save(const std::string& path, int format)
 
 void VDrawing::SavePNGToStream(std::ostream& out)
 {
-    VCairoSurface surface;
-    AttachCairoSurface(surface,
-                       cairo_image_surface_create(rasterFormat, RasterSize(GetWidth()), RasterSize(GetHeight())));
-    const VCairoContext context(cairo_create(surface.get()));
-    Paint(context.get());
-    CheckCairoStatus(context.get(), surface.get());
+    const VCairoSurface surface = PaintPicture();
     ThrowIfFailed(cairo_surface_write_to_png_stream(surface.get(), WriteToStream, &out));
 }
 
 void VDrawing::SaveSVGToStream(std::ostream& out)
 {
-    VCairoSurface surface;
-    AttachCairoSurface(surface, cairo_svg_surface_create_for_stream(WriteToStream, &out, GetWidth(), GetHeight()));
-    const VCairoContext context(cairo_create(surface.get()));
-    Paint(context.get());
-    CheckCairoStatus(context.get(), surface.get());
-    cairo_surface_finish(surface.get());
-    CheckCairoStatus(nullptr, surface.get());
+    PaintPage(cairo_svg_surface_create_for_stream(WriteToStream, &out, GetWidth(), GetHeight()));
 }
 
 void VDrawing::SetSize(double w, double h)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "grlib/drawing/areasizer.h"
+#include "grlib/drawing/cairowrappers.h"
 #include "grlib/drawing/imagebuffer.h"
 
 #include <cairo.h>
@@ -106,6 +107,7 @@ public:
     void AddLayer(const std::wstring& layerName);
     // The first layer of exactly that name; raises "Слой не найден" when there is none.
     std::shared_ptr<VLayer> GetLayer(const std::wstring& layerName) const;
+    std::size_t GetLayerCount() const { return layers.size(); }
     void ClearLayers() { layers.clear(); }
 
     // The areas that Layout places: margins in centimetres around the space the sizers divide
@@ -126,6 +128,12 @@ protected:
     std::vector<std::shared_ptr<VAction>>& ToolActions() { return toolActions; }
 
 private:
+    // Takes the vector surface, paints the drawing on it with cairo's default antialiasing and
+    // finishes it; a cairo error raises.
+    void PaintPage(cairo_surface_t* page);
+    // The drawing in the raster format with cairo's default antialiasing; a cairo error raises.
+    VCairoSurface PaintPicture();
+
     struct VTypeLess
     {
         bool operator()(int a, int b) const { return static_cast<unsigned>(a) < static_cast<unsigned>(b); }

@@ -3,6 +3,7 @@
 #include "baselib/core/exception.h"
 #include "baselib/text/strlib.h"
 #include "grlib/drawing/outputfile.h"
+#include "grlib/drawing/streamadapters.h"
 
 #include <cmath>
 
@@ -18,7 +19,7 @@ void VImageTarget::WritePNG()
 {
     cairo_surface_flush(surface.get());
     VOutputFile file(WStringToUtf8(path));
-    const cairo_status_t status = cairo_surface_write_to_png(surface.get(), file.GetTemporaryPath().c_str());
+    const cairo_status_t status = cairo_surface_write_to_png_stream(surface.get(), WriteToStream, &file.GetStream());
     if (status != CAIRO_STATUS_SUCCESS)
         throw RUNTIME_ERROR(cairo_status_to_string(status));
     file.Commit();

@@ -1,10 +1,11 @@
 #include "grlib/drawing/pdftarget.h"
 
 #include "baselib/text/strlib.h"
+#include "grlib/drawing/streamadapters.h"
 
 VPdfTarget::VPdfTarget(const std::wstring& path, double width, double height) : file(WStringToUtf8(path))
 {
-    AttachCairoSurface(surface, cairo_pdf_surface_create(file.GetTemporaryPath().c_str(), width, height));
+    AttachCairoSurface(surface, cairo_pdf_surface_create_for_stream(WriteToStream, &file.GetStream(), width, height));
     AttachCairoContext(context, cairo_create(surface.get()));
     CheckCairoStatus(context.get(), surface.get());
 }
