@@ -13,6 +13,10 @@ std::map<std::string, std::string> SvgRootAttributes(const std::string& bytes);
 // The fields pdfinfo prints ("Pages", "Page size", "Title" ...); empty when it fails.
 std::map<std::string, std::string> PdfInfo(const std::string& path);
 
+// The text of a PDF page (from 1) as pdftotext extracts it (UTF-8); empty when it fails.
+// pdftotext may split a word where hinting widened a gap between two letters.
+std::string PdfPageText(const std::string& path, int page);
+
 struct VPngSize
 {
     int width = -1;
