@@ -13,7 +13,7 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$fla
       -DCMAKE_EXE_LINKER_FLAGS=-fsanitize=thread
 cmake --build "$build" --parallel "${JOBS:-$(nproc)}" --target grlib_tests
 
-export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1"
+export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$PWD/scripts/tsan.supp"
 echo "tsan: the font face tests of grlib_tests"
 (cd "$build/grlib" && ./grlib_tests --gtest_filter='FontFacesTest.*:Faces/FontFaceTest.*:CreateFontFaceTest.*')
 echo "tsan: no reports, every font face test passed"

@@ -5,7 +5,14 @@
 #include <cairo-ft.h>
 #include <fontconfig/fontconfig.h>
 
+#include <mutex>
+
 namespace {
+
+// fontconfig loads its configuration and builds its tables on the first lookups and publishes
+// them through atomics of its own, which the thread sanitizer cannot follow. Faces are made
+// rarely, so they are made one at a time: first calls from several threads load fontconfig once.
+std::mutex creation;
 
 struct VPatternDeleter
 {
@@ -43,6 +50,7 @@ VPattern MatchFont(const std::wstring& family, bool bold)
 VFontFacePtr CreateFontFace(const std::wstring& family, cairo_font_slant_t slant, cairo_font_weight_t weight)
 {
     const bool bold = weight != CAIRO_FONT_WEIGHT_NORMAL;
+    const std::lock_guard<std::mutex> lock(creation);
     if (VPattern match = MatchFont(family, bold))
     {
         // cairo copies what it needs of the pattern.

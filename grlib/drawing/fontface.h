@@ -13,7 +13,8 @@ using VFontFacePtr = std::shared_ptr<cairo_font_face_t>;
 // whatever the slant: fontconfig's best match after its configuration and default substitution,
 // as a FreeType face, so that "Arial" is drawn with Liberation Sans. When fontconfig finds no
 // font at all, cairo's own "Arial" of the slant and weight. Never null; a face cairo cannot make
-// keeps cairo's error status and nothing is raised.
+// keeps cairo's error status and nothing is raised. Threads may call it at once: faces are made
+// one at a time.
 VFontFacePtr CreateFontFace(const std::wstring& family, cairo_font_slant_t slant, cairo_font_weight_t weight);
 
 // The four faces that chart texts are written in. Each is created on its first call, once even
