@@ -60,6 +60,11 @@ struct VFaceCase
     const char* style;
 };
 
+void PrintTo(const VFaceCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 class FontFaceTest : public ::testing::TestWithParam<VFaceCase>
 {
 };
