@@ -1,0 +1,42 @@
+#include "grlib/drawing/element.h"
+
+#include "baselib/core/exception.h"
+
+bool VElement::ProcessEvent(VEvent&)
+{
+    return false;
+}
+
+void VElement::PrePaint(cairo_t* cr)
+{
+    cairo_save(cr);
+}
+
+void VElement::PostPaint(cairo_t* cr)
+{
+    cairo_restore(cr);
+}
+
+bool VElement::HitTest(double, double) const
+{
+    return false;
+}
+
+bool VElement::IsReserved() const
+{
+    return false;
+}
+
+int VElement::GetDepth() const
+{
+    return 0;
+}
+
+void VElement::Draw(cairo_t* cr)
+{
+    PrePaint(cr);
+    Paint(cr);
+    if (cairo_status(cr) != CAIRO_STATUS_SUCCESS)
+        throw RUNTIME_ERROR(cairo_status_to_string(cairo_status(cr)));
+    PostPaint(cr);
+}
