@@ -2,8 +2,10 @@
 
 #include "grlib/axes/axes.h"
 #include "grlib/drawing/area.h"
+#include "grlib/drawing/cairohelpers.h"
 #include "grlib/drawing/cairowrappers.h"
 #include "grlib/drawing/drawingdevice.h"
+#include "grlib/drawing/fontface.h"
 #include "grlib/tests/drawing/imagecontext.h"
 
 #include <gtest/gtest.h>
@@ -43,8 +45,7 @@ public:
         cairo_set_source_rgb(cr, 1, 1, 1);
         cairo_paint(cr);
         cairo_set_source_rgb(cr, 0, 0, 0);
-        cairo_select_font_face(cr, "Liberation Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
-        cairo_set_font_size(cr, 20);
+        SetFont(cr, GetArialFont().get(), 20);
         area->ClipAndTranslate(cr, 0);
     }
 
