@@ -27,9 +27,9 @@ void SetLineWidth(cairo_t* cr, double width)
     cairo_set_line_width(cr, std::max(1.0, width));
 }
 
-void SetFont(cairo_t* cr, const VFontFacePtr& face, double size)
+void SetFont(cairo_t* cr, cairo_font_face_t* face, double size)
 {
-    cairo_set_font_face(cr, face.get());
+    cairo_set_font_face(cr, face);
     cairo_set_font_size(cr, size);
 }
 

@@ -157,7 +157,7 @@ TEST(CairoHelpersTest, FontTakesTheFaceAndSize)
 {
     const VImageContext image(4, 4);
     const VFontFacePtr face = GetArialBoldFont();
-    SetFont(image.get(), face, 13);
+    SetFont(image.get(), face.get(), 13);
     EXPECT_EQ(cairo_get_font_face(image.get()), face.get());
     cairo_matrix_t matrix{};
     cairo_get_font_matrix(image.get(), &matrix);
