@@ -241,8 +241,11 @@ TEST_F(DrawingTest, SaveWritesTheFormatItIsGiven)
     EXPECT_NO_THROW(drawing.Save(File("a.other"), 4));
     EXPECT_NO_THROW(drawing.Save(File("a.other"), 0));
     EXPECT_FALSE(std::filesystem::exists(folder / "a.other"));
-    // Nothing but the three files is left behind.
-    EXPECT_EQ(FolderFiles().size(), 3u);
+    // Paths are UTF-8.
+    drawing.Save(File("рисунок.png"), DRAWING_FORMAT_PNG);
+    EXPECT_TRUE(IsPng(Read("рисунок.png")));
+    // Nothing but the four files is left behind.
+    EXPECT_EQ(FolderFiles().size(), 4u);
 }
 
 TEST_F(DrawingTest, RasterPagesAreRoundedAndVectorPagesExact)
