@@ -109,6 +109,13 @@ TEST(ScaleListTest, TextsThatWouldGiveNoUsableScaleAreRefused)
         ExpectParseError(text);
 }
 
+TEST(ScaleListTest, RangeWhoseAdditionsRoundDownPastTheBoundIsRefused)
+{
+    // 1.4 units of the last place per step: the quotient promises 9000 values, but every addition
+    // rounds down to one unit, which would give 12601.
+    ExpectParseError(L"1/1.0000000000027978/3.108624468950438e-16");
+}
+
 TEST(ScaleListTest, RangeAtTheBoundIsBuilt)
 {
     const VScaleList list(L"1/10000/1");
