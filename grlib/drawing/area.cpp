@@ -1,6 +1,8 @@
 #include "grlib/drawing/area.h"
 
 #include "baselib/core/exception.h"
+#include "baselib/text/strlib.h"
+#include "grlib/drawing/cairowrappers.h"
 #include "grlib/drawing/event.h"
 
 #include <cmath>
@@ -36,8 +38,8 @@ void VArea::ClipAndTranslate(cairo_t* cr, int flags) const
                     (flags & CLIP_WIDTH) ? width : x2 - x1, (flags & CLIP_HEIGHT) ? height : y2 - y1);
     cairo_clip(cr);
     cairo_translate(cr, left, top);
-    if (cairo_status(cr) != CAIRO_STATUS_SUCCESS)
-        throw RUNTIME_ERROR(cairo_status_to_string(cairo_status(cr)));
+    if (!IsCairoOk(cr))
+        throw RUNTIME_ERROR(WStringToUtf8(CairoStatusText(cr)));
 }
 
 bool VArea::ProcessEvent(VEvent& event)

@@ -1,5 +1,6 @@
 #include "grlib/drawing/cairowrappers.h"
 
+#include "baselib/core/exception.h"
 #include "baselib/text/strlib.h"
 
 void DestroyCairo(cairo_t* context)
@@ -48,6 +49,14 @@ std::wstring CairoStatusText(cairo_t* context)
 std::wstring CairoSurfaceStatusText(cairo_surface_t* surface)
 {
     return CharToWString(cairo_status_to_string(cairo_surface_status(surface)));
+}
+
+void CheckCairoStatus(cairo_t* context, cairo_surface_t* surface)
+{
+    if (context && !IsCairoOk(context))
+        throw RUNTIME_ERROR(WStringToUtf8(CairoStatusText(context)));
+    if (surface && !IsCairoSurfaceOk(surface))
+        throw RUNTIME_ERROR(WStringToUtf8(CairoSurfaceStatusText(surface)));
 }
 
 void CairoShowText(cairo_t* context, const std::wstring& text)

@@ -34,6 +34,9 @@ bool IsCairoSurfaceOk(cairo_surface_t* surface);
 // cairo's own text for the current status.
 std::wstring CairoStatusText(cairo_t* context);
 std::wstring CairoSurfaceStatusText(cairo_surface_t* surface);
+// Raises the context's status text when it is in error, else the surface's, in the
+// "%1% [%2%:%3%]" form; either may be null.
+void CheckCairoStatus(cairo_t* context, cairo_surface_t* surface);
 
 // Shows the text, as UTF-8, at the current point.
 void CairoShowText(cairo_t* context, const std::wstring& text);

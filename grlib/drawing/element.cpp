@@ -1,6 +1,8 @@
 #include "grlib/drawing/element.h"
 
 #include "baselib/core/exception.h"
+#include "baselib/text/strlib.h"
+#include "grlib/drawing/cairowrappers.h"
 
 bool VElement::ProcessEvent(VEvent&)
 {
@@ -36,7 +38,7 @@ void VElement::Draw(cairo_t* cr)
 {
     PrePaint(cr);
     Paint(cr);
-    if (cairo_status(cr) != CAIRO_STATUS_SUCCESS)
-        throw RUNTIME_ERROR(cairo_status_to_string(cairo_status(cr)));
+    if (!IsCairoOk(cr))
+        throw RUNTIME_ERROR(WStringToUtf8(CairoStatusText(cr)));
     PostPaint(cr);
 }

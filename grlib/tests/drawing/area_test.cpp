@@ -1,8 +1,8 @@
 #include "grlib/drawing/area.h"
 
 #include "grlib/drawing/event.h"
+#include "grlib/tests/drawing/imagecontext.h"
 
-#include <cairo.h>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -10,17 +10,6 @@
 #include <string>
 
 namespace {
-
-struct VCairoContext
-{
-    VCairoContext()
-        : surface(cairo_image_surface_create(CAIRO_FORMAT_RGB24, 200, 100), cairo_surface_destroy),
-          cr(cairo_create(surface.get()), cairo_destroy)
-    {
-    }
-    std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> surface;
-    std::unique_ptr<cairo_t, decltype(&cairo_destroy)> cr;
-};
 
 // 10, 20 with size 100 x 50 once stored as whole pixels.
 VArea MakeArea()
@@ -119,8 +108,8 @@ TEST(AreaTest, ClipAndTranslate)
     const VArea area = MakeArea();
     for (const auto& c : cases)
     {
-        VCairoContext context;
-        cairo_t* cr = context.cr.get();
+        VImageContext context(200, 100);
+        cairo_t* cr = context.get();
         if (c.narrowed)
         {
             cairo_rectangle(cr, 0, 30, 200, 70);
@@ -152,11 +141,11 @@ TEST(AreaTest, ClipAndTranslate)
 
 TEST(AreaTest, ClipAndTranslateRaisesCairosError)
 {
-    VCairoContext context;
-    cairo_scale(context.cr.get(), 0, 0);
+    VImageContext context(200, 100);
+    cairo_scale(context.get(), 0, 0);
     try
     {
-        MakeArea().ClipAndTranslate(context.cr.get(), 15);
+        MakeArea().ClipAndTranslate(context.get(), 15);
         FAIL();
     }
     catch (const std::runtime_error& e)

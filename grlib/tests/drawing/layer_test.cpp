@@ -1,8 +1,9 @@
 #include "grlib/drawing/layer.h"
 
 #include "grlib/drawing/event.h"
+#include "grlib/tests/drawing/imagecontext.h"
+#include "grlib/tests/drawing/loggingelement.h"
 
-#include <cairo.h>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -11,47 +12,6 @@
 #include <vector>
 
 namespace {
-
-struct VCairoContext
-{
-    VCairoContext()
-        : surface(cairo_image_surface_create(CAIRO_FORMAT_RGB24, 20, 20), cairo_surface_destroy),
-          cr(cairo_create(surface.get()), cairo_destroy)
-    {
-    }
-    std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> surface;
-    std::unique_ptr<cairo_t, decltype(&cairo_destroy)> cr;
-};
-
-// Writes its name into a shared log when painted and when given an event.
-class VLoggingElement : public VElement
-{
-public:
-    VLoggingElement(std::vector<std::string>& log, std::string name, int depth = 0, bool answer = false,
-                    bool marksHandled = false)
-        : log(log), name(std::move(name)), depth(depth), answer(answer), marksHandled(marksHandled)
-    {
-    }
-
-    void Paint(cairo_t*) override { log.push_back(name); }
-    int GetDepth() const override { return depth; }
-    bool ProcessEvent(VEvent& event) override
-    {
-        log.push_back(name);
-        if (marksHandled)
-            event.SetHandled(true);
-        return answer;
-    }
-
-    const std::string& GetName() const { return name; }
-
-private:
-    std::vector<std::string>& log;
-    std::string name;
-    int depth;
-    bool answer;
-    bool marksHandled;
-};
 
 // Overrides nothing but Paint.
 class VPlainElement : public VElement
@@ -92,8 +52,8 @@ TEST(LayerTest, PaintsBySmallestDepthLastAndKeepsTheSortedQueue)
     layer.AddElement(std::make_shared<VLoggingElement>(log, "C", 0));
     EXPECT_EQ(Names(layer), (std::vector<std::string>{"A", "B", "C"}));
 
-    VCairoContext context;
-    layer.Paint(context.cr.get());
+    VImageContext context(20, 20);
+    layer.Paint(context.get());
     EXPECT_EQ(log, (std::vector<std::string>{"C", "A", "B"}));
     EXPECT_EQ(Names(layer), (std::vector<std::string>{"B", "A", "C"}));
 }
@@ -122,8 +82,8 @@ TEST(LayerTest, VisibleAndActiveAreIndependent)
         layer.SetVisible(c.visible);
         layer.SetActive(c.active);
 
-        VCairoContext context;
-        layer.Paint(context.cr.get());
+        VImageContext context(20, 20);
+        layer.Paint(context.get());
         EXPECT_EQ(log.size(), c.painted ? 1u : 0u) << c.name;
         log.clear();
 
@@ -177,10 +137,10 @@ TEST(LayerTest, ACairoErrorStopsThePainting)
     layer.AddElement(std::make_shared<VLoggingElement>(log, "A"));
     layer.AddElement(broken);
     layer.AddElement(std::make_shared<VLoggingElement>(log, "C"));
-    VCairoContext context;
+    VImageContext context(20, 20);
     try
     {
-        layer.Paint(context.cr.get());
+        layer.Paint(context.get());
         FAIL();
     }
     catch (const std::runtime_error& e)
@@ -211,8 +171,8 @@ TEST(ElementTest, AnElementWithOnlyPaintReactsToNothing)
 
 TEST(ElementTest, DrawRestoresTheStateOrRaisesCairosError)
 {
-    VCairoContext context;
-    cairo_t* cr = context.cr.get();
+    VImageContext context(20, 20);
+    cairo_t* cr = context.get();
     cairo_set_line_width(cr, 3);
 
     class VWideLines : public VElement
