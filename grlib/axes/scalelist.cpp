@@ -10,8 +10,7 @@
 #include <cmath>
 #include <sstream>
 
-namespace
-{
+namespace {
 std::runtime_error ParseError(const std::wstring& text, const char* sourceFile, int line)
 {
     return MakeInternalError((boost::format("Ошибка разбора строки: %1%") % WStringToUtf8(text)).str(), sourceFile, line);

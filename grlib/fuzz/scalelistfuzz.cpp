@@ -11,8 +11,7 @@
 #include <stdexcept>
 #include <string>
 
-namespace
-{
+namespace {
 constexpr std::chrono::seconds TIME_LIMIT{1};
 constexpr double DEFAULT_SCALE = 10;
 

@@ -6,8 +6,7 @@
 #include <cfloat>
 #include <cmath>
 
-namespace
-{
+namespace {
 using VIndex = boost::counting_iterator<std::size_t>;
 } // namespace
 

@@ -12,8 +12,7 @@
 #include <string>
 #include <vector>
 
-namespace
-{
+namespace {
 std::vector<double> Values(const VScaleList& list)
 {
     std::vector<double> values;

@@ -10,8 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace
-{
+namespace {
 const std::filesystem::path FUZZ_FOLDER = std::filesystem::path(SLEDIX_SOURCE_DIR) / "grlib" / "fuzz";
 
 // The quoted tokens of the target's dictionary.
