@@ -10,8 +10,7 @@
 #include <cmath>
 #include <sstream>
 
-namespace
-{
+namespace {
 std::runtime_error ParseError(const std::wstring& text, const char* sourceFile, int line)
 {
     return MakeInternalError((boost::format("Ошибка разбора строки: %1%") % WStringToUtf8(text)).str(), sourceFile, line);
@@ -98,14 +97,15 @@ void VScaleList::InsertRange(double from, double to, double step, const std::wst
         throw ParseError(text, __FILE__, __LINE__);
     if (from > to)
         return;
-    // Counted before anything is built, so that a range of billions allocates nothing.
+    // Counted before anything is built, so that a range of billions allocates nothing; counted
+    // again while building, because additions rounded down may give more values than the
+    // quotient says, and a step below the rounding of the values repeats one value for ever.
     if ((to - from) / step >= maxRangeSize)
         throw ParseError(text, __FILE__, __LINE__);
     std::vector<double> range;
     for (double value = from; value <= to; value += step)
     {
-        // A step below the rounding of the values would repeat one value for ever.
-        if (!range.empty() && value <= range.back())
+        if (range.size() == maxRangeSize || (!range.empty() && value <= range.back()))
             throw ParseError(text, __FILE__, __LINE__);
         range.push_back(value);
     }

@@ -1,9 +1,14 @@
 #include "grlib/providers/dataprovider.h"
 
+#include <boost/iterator/counting_iterator.hpp>
+
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
-#include <ranges>
+
+namespace {
+using VIndex = boost::counting_iterator<std::size_t>;
+} // namespace
 
 bool VDataProvider::ProcessEvent(VEvent&)
 {
@@ -224,9 +229,8 @@ std::size_t VXOrderedDataProvider::FindIndexBefore(double x) const
         return 0;
     if (x >= GetX(n - 1))
         return n - 1;
-    const auto inner = std::views::iota(std::size_t{1}, n - 1);
-    const auto hi = std::ranges::partition_point(inner, [&](std::size_t i) { return !(x <= GetX(i)); });
-    return static_cast<std::size_t>(hi - inner.begin());
+    const auto hi = std::partition_point(VIndex(1), VIndex(n - 1), [&](std::size_t i) { return !(x <= GetX(i)); });
+    return *hi - 1;
 }
 
 std::size_t VXOrderedDataProvider::FindIndexAfter(double x) const
@@ -238,7 +242,5 @@ std::size_t VXOrderedDataProvider::FindIndexAfter(double x) const
         return 0;
     if (x >= GetX(n - 1))
         return n - 1;
-    const auto inner = std::views::iota(std::size_t{1}, n - 1);
-    const auto hi = std::ranges::partition_point(inner, [&](std::size_t i) { return x >= GetX(i); });
-    return 1 + static_cast<std::size_t>(hi - inner.begin());
+    return *std::partition_point(VIndex(1), VIndex(n - 1), [&](std::size_t i) { return x >= GetX(i); });
 }

@@ -12,8 +12,7 @@
 #include <stdexcept>
 #include <string>
 
-namespace
-{
+namespace {
 // An axes on an area of w x h pixels, on a device of the given dots per inch (254 gives
 // 100 pixels per centimetre).
 struct VAxesFixture

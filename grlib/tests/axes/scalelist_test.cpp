@@ -12,8 +12,7 @@
 #include <string>
 #include <vector>
 
-namespace
-{
+namespace {
 std::vector<double> Values(const VScaleList& list)
 {
     std::vector<double> values;
@@ -107,6 +106,13 @@ TEST(ScaleListTest, TextsThatWouldGiveNoUsableScaleAreRefused)
                                 L"1e17/2e17/1", L"1e17/1.00000000000000016e17/1", L"0/3/1", L"-1/3/1", L"nan/3/1",
                                 L"1/inf/1", L"0", L"10;0;20", L"-5", L"nan", L"inf"})
         ExpectParseError(text);
+}
+
+TEST(ScaleListTest, RangeWhoseAdditionsRoundDownPastTheBoundIsRefused)
+{
+    // 1.4 units of the last place per step: the quotient promises 9000 values, but every addition
+    // rounds down to one unit, which would give 12601.
+    ExpectParseError(L"1/1.0000000000027978/3.108624468950438e-16");
 }
 
 TEST(ScaleListTest, RangeAtTheBoundIsBuilt)

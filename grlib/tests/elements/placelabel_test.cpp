@@ -2,11 +2,14 @@
 
 #include "grlib/axes/axes.h"
 #include "grlib/drawing/area.h"
+#include "grlib/drawing/drawing.h"
+#include "grlib/drawing/layer.h"
 #include "grlib/drawing/cairohelpers.h"
 #include "grlib/drawing/cairowrappers.h"
 #include "grlib/drawing/drawingdevice.h"
 #include "grlib/drawing/fontface.h"
 #include "grlib/tests/drawing/imagecontext.h"
+#include "grlib/tests/fixtures/drawingpicture.h"
 
 #include <gtest/gtest.h>
 
@@ -80,7 +83,80 @@ private:
     VImageContext context;
 };
 
+// The sixteen labels of one area: red points with the labels of placements 0 to 3 around them,
+// blue ticks on the area's edges with those of placements 4 to 7; horizontal labels start with
+// "H", vertical ones with "V". The area is framed in grey.
+class VLabelSheet : public VElement
+{
+public:
+    explicit VLabelSheet(std::shared_ptr<VAxes> axes) : axes(std::move(axes)) {}
+
+    void Paint(cairo_t* cr) override
+    {
+        cairo_set_source_rgb(cr, 1, 1, 1);
+        cairo_paint(cr);
+        const auto& area = axes->GetArea();
+        area->ClipAndTranslate(cr, 0);
+        cairo_set_line_width(cr, 1);
+        cairo_set_source_rgb(cr, 0.6, 0.6, 0.6);
+        cairo_rectangle(cr, -0.5, -0.5, area->GetWidth() + 1, area->GetHeight() + 1);
+        cairo_stroke(cr);
+        SetFont(cr, GetArialFont().get(), axes->GetFontSize());
+
+        struct Label
+        {
+            int orientation;
+            int placement;
+            double x, y;
+        };
+        const double H = area->GetHeight();
+        const Label labels[] = {
+            {LABEL_HORIZONTAL, 0, 40, 60},  {LABEL_HORIZONTAL, 1, 110, 60},  {LABEL_HORIZONTAL, 2, 180, 60},
+            {LABEL_HORIZONTAL, 3, 250, 60}, {LABEL_VERTICAL, 0, 40, 140},    {LABEL_VERTICAL, 1, 110, 140},
+            {LABEL_VERTICAL, 2, 180, 140},  {LABEL_VERTICAL, 3, 250, 140},   {LABEL_HORIZONTAL, 4, 40, H},
+            {LABEL_HORIZONTAL, 5, 110, H},  {LABEL_VERTICAL, 4, 180, H},     {LABEL_VERTICAL, 5, 250, H},
+            {LABEL_HORIZONTAL, 6, 180, 0},  {LABEL_HORIZONTAL, 7, 250, 0},   {LABEL_VERTICAL, 6, 40, 0},
+            {LABEL_VERTICAL, 7, 110, 0},
+        };
+        for (const auto& label : labels)
+        {
+            if (label.placement < LABEL_BOTTOM_INSIDE)
+            {
+                cairo_set_source_rgb(cr, 1, 0, 0);
+                cairo_rectangle(cr, label.x - 1, label.y - 1, 3, 3);
+            }
+            else
+            {
+                cairo_set_source_rgb(cr, 0, 0, 1);
+                cairo_rectangle(cr, label.x, label.y - 4, 1, 9);
+            }
+            cairo_fill(cr);
+            cairo_save(cr);
+            cairo_set_source_rgb(cr, 0, 0, 0);
+            const std::wstring text =
+                (label.orientation == LABEL_VERTICAL ? L"V" : L"H") + std::to_wstring(label.placement);
+            PlaceLabel(cr, axes, label.x, label.y, text, label.orientation, label.placement, 0.1);
+            cairo_restore(cr);
+        }
+    }
+
+private:
+    std::shared_ptr<VAxes> axes;
+};
+
 } // namespace
+
+TEST(PlaceLabelTest, GoldenOfAllPlacements)
+{
+    VDrawing drawing;
+    drawing.SetSize(400, 300);
+    auto area = std::make_shared<VArea>();
+    area->SetPosition(50, 50);
+    area->SetSize(300, 200);
+    drawing.AddLayer(L"Graph");
+    drawing.GetLayer(L"Graph")->AddElement(std::make_shared<VLabelSheet>(std::make_shared<VAxes>(area, drawing.GetDevice())));
+    EXPECT_TRUE(MatchesGolden(drawing, "placelabel.png", TEXT_PICTURE));
+}
 
 TEST(PlaceLabelTest, EightPlacementsInBothOrientations)
 {

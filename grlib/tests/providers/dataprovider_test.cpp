@@ -10,8 +10,7 @@
 #include <stdexcept>
 #include <vector>
 
-namespace
-{
+namespace {
 // An X-ordered series over a plain list; reading a point that is not there throws.
 class VPointList : public VXOrderedDataProvider
 {
