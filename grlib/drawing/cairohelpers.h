@@ -13,6 +13,7 @@ void SetSourceColor(cairo_t* cr, std::uint32_t color);
 void SetDash(cairo_t* cr, double on, double off);
 // Never thinner than one pixel.
 void SetLineWidth(cairo_t* cr, double width);
+// The face stays with its holder (GetArialFont() and the like); the context takes a reference.
 void SetFont(cairo_t* cr, cairo_font_face_t* face, double size);
 // Shows the text in the colour and leaves the context's state, colour included, as it was.
 void ShowTextInColor(cairo_t* cr, const std::wstring& text, std::uint32_t color);

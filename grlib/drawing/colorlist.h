@@ -11,7 +11,8 @@
 
 // Leading blanks are skipped, the "0x" prefix is optional and text after the number is ignored.
 // A text that does not begin with a hexadecimal number gives 0; a number beyond 32 bits gives
-// 0xffffffff (opaque white), never an exception.
+// 0xffffffff (opaque white), never an exception. A sign is taken as an unsigned read takes it:
+// "-1" is 0xffffffff, its 32-bit form.
 std::uint32_t ParseColor(const std::wstring& text);
 
 // Bytes 3, 2, 1 and 0 of a packed colour.

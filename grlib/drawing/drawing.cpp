@@ -46,14 +46,14 @@ void VDrawing::Paint(cairo_t* cr)
 void VDrawing::SaveSVG(const std::string& path)
 {
     VOutputFile file(path);
-    PaintPage(cairo_svg_surface_create_for_stream(WriteToStream, &file.GetStream(), RasterSize(GetWidth()),
+    PaintVectorPage(cairo_svg_surface_create_for_stream(WriteToStream, &file.GetStream(), RasterSize(GetWidth()),
                                                   RasterSize(GetHeight())));
     file.Commit();
 }
 
 void VDrawing::SavePNG(const std::string& path)
 {
-    const VCairoSurface surface = PaintPicture();
+    const VCairoSurface surface = PaintRasterPicture();
     VOutputFile file(path);
     ThrowIfFailed(cairo_surface_write_to_png_stream(surface.get(), WriteToStream, &file.GetStream()));
     file.Commit();
@@ -62,11 +62,11 @@ void VDrawing::SavePNG(const std::string& path)
 void VDrawing::SavePDF(const std::string& path)
 {
     VOutputFile file(path);
-    PaintPage(cairo_pdf_surface_create_for_stream(WriteToStream, &file.GetStream(), GetWidth(), GetHeight()));
+    PaintVectorPage(cairo_pdf_surface_create_for_stream(WriteToStream, &file.GetStream(), GetWidth(), GetHeight()));
     file.Commit();
 }
 
-void VDrawing::PaintPage(cairo_surface_t* page)
+void VDrawing::PaintVectorPage(cairo_surface_t* page)
 {
     VCairoSurface surface;
     AttachCairoSurface(surface, page);
@@ -78,7 +78,7 @@ void VDrawing::PaintPage(cairo_surface_t* page)
     CheckCairoStatus(nullptr, page);
 }
 
-VCairoSurface VDrawing::PaintPicture()
+VCairoSurface VDrawing::PaintRasterPicture()
 {
     VCairoSurface surface;
     AttachCairoSurface(surface,
@@ -160,13 +160,13 @@ void VDrawing::Save(const std::string& path, int format)
 
 void VDrawing::SavePNGToStream(std::ostream& out)
 {
-    const VCairoSurface surface = PaintPicture();
+    const VCairoSurface surface = PaintRasterPicture();
     ThrowIfFailed(cairo_surface_write_to_png_stream(surface.get(), WriteToStream, &out));
 }
 
 void VDrawing::SaveSVGToStream(std::ostream& out)
 {
-    PaintPage(cairo_svg_surface_create_for_stream(WriteToStream, &out, GetWidth(), GetHeight()));
+    PaintVectorPage(cairo_svg_surface_create_for_stream(WriteToStream, &out, GetWidth(), GetHeight()));
 }
 
 void VDrawing::SetSize(double w, double h)

@@ -130,9 +130,9 @@ protected:
 private:
     // Takes the vector surface, paints the drawing on it with cairo's default antialiasing and
     // finishes it; a cairo error raises.
-    void PaintPage(cairo_surface_t* page);
+    void PaintVectorPage(cairo_surface_t* page);
     // The drawing in the raster format with cairo's default antialiasing; a cairo error raises.
-    VCairoSurface PaintPicture();
+    VCairoSurface PaintRasterPicture();
 
     struct VTypeLess
     {

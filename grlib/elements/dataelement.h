@@ -14,12 +14,11 @@ class VDataProvider;
 class VDataElement : public VElement
 {
 public:
-    const std::shared_ptr<VDataProvider>& GetProvider() const { return provider; }
-    const std::shared_ptr<VAxes>& GetAxes() const { return axes; }
-
-protected:
     // A null provider or null axes raise the null-pointer error.
     VDataElement(std::shared_ptr<VDataProvider> provider, std::shared_ptr<VAxes> axes);
+
+    const std::shared_ptr<VDataProvider>& GetProvider() const { return provider; }
+    const std::shared_ptr<VAxes>& GetAxes() const { return axes; }
 
 private:
     std::shared_ptr<VDataProvider> provider;

@@ -1,9 +1,11 @@
 #include "grlib/actions/action.h"
 
+#include "grlib/drawing/drawing.h"
 #include "grlib/drawing/event.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 namespace {
@@ -14,8 +16,19 @@ public:
     void Execute() override { ++runs; }
     bool IsEnabled() const override { return enabled; }
 
+    bool NeedsConfirmation() const override { return asks; }
+    std::wstring GetConfirmationQuestion() const override { return L"Удалить?"; }
+
     int runs = 0;
     bool enabled = true;
+    bool asks = false;
+};
+
+// Defines nothing but Execute.
+class VPlainAction : public VAction
+{
+public:
+    void Execute() override {}
 };
 
 const VHotKey CTRL_S(83, false, true, false);
@@ -25,11 +38,12 @@ const VHotKey PLAIN_S(83, false, false, false);
 
 TEST(ActionTest, StartsEmptyWithTheDefaultAnswers)
 {
-    VCountingAction action;
+    VPlainAction action;
     EXPECT_TRUE(action.GetName().empty());
     EXPECT_TRUE(action.GetHotkeys().empty());
     EXPECT_EQ(action.GetIcon(), nullptr);
     EXPECT_EQ(action.GetOwner(), nullptr);
+    EXPECT_TRUE(action.IsEnabled());
     EXPECT_FALSE(action.NeedsConfirmation());
     EXPECT_TRUE(action.GetConfirmationQuestion().empty());
 
@@ -104,4 +118,39 @@ TEST(ActionTest, ADisabledActionAnswersFalseAndDoesNotRun)
     action.enabled = true;
     EXPECT_TRUE(action.ProcessEvent(event));
     EXPECT_EQ(action.runs, 1);
+}
+
+TEST(ActionTest, AHotKeyRunsTheActionWithoutItsQuestion)
+{
+    VCountingAction action;
+    action.asks = true;
+    action.AddHotkey(CTRL_S);
+    VKeyEvent event(EVENT_KEY_DOWN, CTRL_S);
+    EXPECT_TRUE(action.ProcessEvent(event));
+    EXPECT_EQ(action.runs, 1);
+}
+
+TEST(ActionTest, EveryEnabledActionOnTheKeyRunsThroughTheDrawing)
+{
+    VDrawing drawing;
+    auto first = std::make_shared<VCountingAction>();
+    auto disabled = std::make_shared<VCountingAction>();
+    auto last = std::make_shared<VCountingAction>();
+    disabled->enabled = false;
+    for (const auto& action : {first, disabled, last})
+    {
+        action->AddHotkey(CTRL_S);
+        drawing.AddEventHandler(EVENT_KEY_DOWN, action);
+    }
+    drawing.RenderToBuffer();
+    VKeyEvent press(EVENT_KEY_DOWN, CTRL_S);
+    EXPECT_TRUE(drawing.ProcessEvent(press));
+    EXPECT_EQ(first->runs, 1);
+    EXPECT_EQ(disabled->runs, 0);
+    EXPECT_EQ(last->runs, 1);
+
+    // Registered for key presses only, a stroke runs them once.
+    VKeyEvent release(EVENT_KEY_UP, CTRL_S);
+    drawing.ProcessEvent(release);
+    EXPECT_EQ(first->runs, 1);
 }

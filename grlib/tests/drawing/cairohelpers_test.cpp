@@ -1,6 +1,7 @@
 #include "grlib/drawing/cairohelpers.h"
 
 #include "grlib/drawing/cairowrappers.h"
+#include "grlib/drawing/fontface.h"
 #include "grlib/tests/drawing/imagecontext.h"
 
 #include <gtest/gtest.h>
@@ -155,15 +156,13 @@ TEST(CairoHelpersTest, SourceColourTakesEachByte)
 TEST(CairoHelpersTest, FontTakesTheFaceAndSize)
 {
     const VImageContext image(4, 4);
-    cairo_font_face_t* face =
-        cairo_toy_font_face_create("Liberation Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
-    SetFont(image.get(), face, 13);
-    EXPECT_EQ(cairo_get_font_face(image.get()), face);
+    const VFontFacePtr face = GetArialBoldFont();
+    SetFont(image.get(), face.get(), 13);
+    EXPECT_EQ(cairo_get_font_face(image.get()), face.get());
     cairo_matrix_t matrix{};
     cairo_get_font_matrix(image.get(), &matrix);
     EXPECT_EQ(matrix.xx, 13);
     EXPECT_EQ(matrix.yy, 13);
-    cairo_font_face_destroy(face);
 }
 
 TEST(CairoHelpersTest, TextInColourLeavesTheColourAsItWas)

@@ -23,6 +23,10 @@ TEST(ColorTest, ParseColorReadsTheLeadingHexadecimalNumber)
         {L"0x00000000", 0},
         {L"zz", 0},
         {L"", 0},
+        {L"0x", 0},
+        {L"x10", 0},
+        {L"+0x10", 0x10},
+        {L"-1", 0xffffffff},
         {L"ffffffff", 0xffffffff},
         // Beyond 32 bits: the largest value, opaque white.
         {L"0x1ff0000ff", 0xffffffff},

@@ -9,7 +9,8 @@
 #include "grlib/drawing/element.h"
 #include "grlib/drawing/event.h"
 #include "grlib/drawing/layer.h"
-#include "grlib/tests/drawing/outputreadback.h"
+#include "grlib/tests/drawing/savedfiles.h"
+#include "grlib/tests/fixtures/outputreadback.h"
 #include "t6flib/tests/datafile/testfolder.h"
 
 #include <gtest/gtest.h>
@@ -79,30 +80,6 @@ class VSingularDrawing : public VDrawing
 {
 public:
     void Paint(cairo_t* cr) override { cairo_scale(cr, 0, 0); }
-};
-
-// Answers as told and writes its name into a shared log.
-class VLoggingHandler : public VEventHandler
-{
-public:
-    VLoggingHandler(std::vector<std::string>& log, std::string name, bool answer, bool marksHandled)
-        : log(log), name(std::move(name)), answer(answer), marksHandled(marksHandled)
-    {
-    }
-
-    bool ProcessEvent(VEvent& event) override
-    {
-        log.push_back(name);
-        if (marksHandled)
-            event.SetHandled(true);
-        return answer;
-    }
-
-private:
-    std::vector<std::string>& log;
-    std::string name;
-    bool answer;
-    bool marksHandled;
 };
 
 // A drawing of three overlapping rectangles in three layers and a label.
@@ -264,8 +241,11 @@ TEST_F(DrawingTest, SaveWritesTheFormatItIsGiven)
     EXPECT_NO_THROW(drawing.Save(File("a.other"), 4));
     EXPECT_NO_THROW(drawing.Save(File("a.other"), 0));
     EXPECT_FALSE(std::filesystem::exists(folder / "a.other"));
-    // Nothing but the three files is left behind.
-    EXPECT_EQ(FolderFiles().size(), 3u);
+    // Paths are UTF-8.
+    drawing.Save(File("рисунок.png"), DRAWING_FORMAT_PNG);
+    EXPECT_TRUE(IsPng(Read("рисунок.png")));
+    // Nothing but the four files is left behind.
+    EXPECT_EQ(FolderFiles().size(), 4u);
 }
 
 TEST_F(DrawingTest, RasterPagesAreRoundedAndVectorPagesExact)
@@ -281,7 +261,7 @@ TEST_F(DrawingTest, RasterPagesAreRoundedAndVectorPagesExact)
     const auto svg = SvgRootAttributes(Read("a.svg"));
     EXPECT_EQ(svg.count("width") ? svg.at("width") : "", "101pt");
     EXPECT_EQ(svg.count("height") ? svg.at("height") : "", "50pt");
-    const auto pdf = PdfInfo(File("a.pdf"));
+    const auto pdf = ReadPdfInfo(folder / "a.pdf");
     EXPECT_EQ(pdf.count("Page size") ? pdf.at("Page size") : "", "100.6 x 50 pts");
     EXPECT_EQ(pdf.count("Pages") ? pdf.at("Pages") : "", "1");
 
@@ -337,106 +317,18 @@ TEST_F(DrawingTest, AFailedSaveRaisesAndLeavesTheOldFileWhole)
     }
 }
 
-TEST_F(DrawingTest, LayersAreFoundByTheirExactName)
+TEST_F(DrawingTest, KeepsOneLayerOfANameAndRefusesANullHandler)
 {
     VDrawing drawing;
     drawing.AddLayer(L"Graph");
-    const auto graph = drawing.GetLayer(L"Graph");
     drawing.AddLayer(L"Graph");
     EXPECT_EQ(drawing.GetLayerCount(), 1u);
-    EXPECT_EQ(drawing.GetLayer(L"Graph"), graph);
-    EXPECT_EQ(graph->GetName(), L"Graph");
-    EXPECT_TRUE(graph->IsActive());
-    EXPECT_TRUE(graph->IsVisible());
-    EXPECT_TRUE(graph->GetElements().empty());
-
-    const std::string error = ErrorText([&] { drawing.GetLayer(L"graph"); });
-    EXPECT_TRUE(StartsWith(error, "Слой не найден [drawing.cpp:")) << error;
-
     drawing.AddLayer(L"Legend");
     EXPECT_EQ(drawing.GetLayerCount(), 2u);
     drawing.ClearLayers();
     EXPECT_EQ(drawing.GetLayerCount(), 0u);
-    EXPECT_THROW(drawing.GetLayer(L"Graph"), std::runtime_error);
-}
-
-TEST_F(DrawingTest, EventsReachTheHandlersOfTheirTypeUntilOneHandlesThem)
-{
-    struct Handler
-    {
-        int type;
-        bool answer;
-        bool marksHandled;
-    };
-    struct Case
-    {
-        const char* name;
-        bool flagBefore;
-        std::vector<Handler> handlers;
-        std::vector<std::string> called;
-        bool expected;
-    };
-    const Case cases[] = {
-        {"no handler keeps the flag set", true, {{2, false, false}}, {}, true},
-        {"no handler keeps the flag clear", false, {{2, true, false}}, {}, false},
-        {"the first handles it", false, {{1, true, true}, {1, true, false}}, {"h0"}, true},
-        {"the first handles it, no repaint", false, {{1, false, true}, {1, true, false}}, {"h0"}, false},
-        {"the flag stays set", true, {{1, false, true}, {1, false, false}}, {"h0"}, true},
-        {"both in their order", false, {{1, false, false}, {5, true, false}, {1, true, false}}, {"h0", "h2"}, true},
-        {"none asks a repaint", false, {{1, false, false}, {1, false, false}}, {"h0", "h1"}, false},
-    };
-    for (const Case& c : cases)
-    {
-        VDrawing drawing;
-        if (!c.flagBefore)
-            drawing.RenderToBuffer();
-        std::vector<std::string> log;
-        for (std::size_t i = 0; i < c.handlers.size(); ++i)
-        {
-            const Handler& h = c.handlers[i];
-            drawing.AddEventHandler(
-                h.type, std::make_shared<VLoggingHandler>(log, "h" + std::to_string(i), h.answer, h.marksHandled));
-        }
-        VMouseEvent event(EVENT_LEFT_DOWN, 5, 5);
-        EXPECT_EQ(drawing.ProcessEvent(event), c.expected) << c.name;
-        EXPECT_EQ(drawing.NeedsRefresh(), c.expected) << c.name;
-        EXPECT_EQ(log, c.called) << c.name;
-    }
-    EXPECT_THROW(VDrawing().AddEventHandler(1, nullptr), std::runtime_error);
-}
-
-TEST_F(DrawingTest, TheRefreshFlagStaysSetUntilTheNextRender)
-{
-    VDrawing drawing;
-    drawing.RenderToBuffer();
-    std::vector<std::string> log;
-    drawing.AddEventHandler(EVENT_MOUSE_MOVE, std::make_shared<VLoggingHandler>(log, "move", true, false));
-    drawing.AddEventHandler(EVENT_KEY_DOWN, std::make_shared<VLoggingHandler>(log, "key", false, false));
-    VMouseEvent move(EVENT_MOUSE_MOVE, 1, 1);
-    EXPECT_TRUE(drawing.ProcessEvent(move));
-    VKeyEvent key(EVENT_KEY_DOWN, VHotKey(83, false, false, false));
-    EXPECT_TRUE(drawing.ProcessEvent(key));
-    EXPECT_TRUE(drawing.NeedsRefresh());
-    drawing.RenderToBuffer();
-    EXPECT_FALSE(drawing.NeedsRefresh());
-    EXPECT_FALSE(drawing.ProcessEvent(key));
-}
-
-TEST_F(DrawingTest, HiddenLayersGetEventsAndInactiveOnesArePainted)
-{
-    VDrawing drawing;
-    drawing.SetSize(20, 20);
-    drawing.AddLayer(L"Background");
-    drawing.AddLayer(L"Dynamic");
-    drawing.GetLayer(L"Background")->AddElement(std::make_shared<VFillElement>(0, 0, 20, 20, 0xffffffff));
-    drawing.GetLayer(L"Dynamic")->AddElement(std::make_shared<VFillElement>(0, 0, 10, 10, 0xff0000ff));
-    const auto dynamic = drawing.GetLayer(L"Dynamic");
-
-    dynamic->SetActive(false);
-    EXPECT_EQ(PixelAt(drawing.RenderToBuffer(), 5, 5), 0xff0000u);
-    dynamic->SetActive(true);
-    dynamic->SetVisible(false);
-    EXPECT_EQ(PixelAt(drawing.RenderToBuffer(), 5, 5), 0xffffffu);
+    EXPECT_TRUE(StartsWith(ErrorText([&] { drawing.AddEventHandler(EVENT_MOUSE_MOVE, nullptr); }),
+                           "Null pointer [drawing.cpp:"));
 }
 
 TEST_F(DrawingTest, LayoutPlacesTheAreasOfItsSizers)

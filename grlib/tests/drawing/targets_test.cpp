@@ -4,7 +4,8 @@
 
 #include "calclib/tests/fixtures/filesizelimit.h"
 #include "grlib/drawing/cairohelpers.h"
-#include "grlib/tests/drawing/outputreadback.h"
+#include "grlib/tests/drawing/savedfiles.h"
+#include "grlib/tests/fixtures/outputreadback.h"
 #include "t6flib/tests/datafile/testfolder.h"
 
 #include <gtest/gtest.h>
@@ -57,7 +58,6 @@ void DrawPage(cairo_t* cr, const std::wstring& text)
 class TargetsTest : public VTestFolder
 {
 protected:
-    std::string File(const std::string& name) const { return (folder / name).string(); }
     std::vector<std::string> FolderFiles() const
     {
         std::vector<std::string> names;
@@ -86,15 +86,16 @@ TEST_F(TargetsTest, RecordedPagesMakeOnePdfWithItsTitle)
         EXPECT_FALSE(std::filesystem::exists(folder / "tape.pdf"));
         pdf.Finish();
     }
-    const auto info = PdfInfo(File("tape.pdf"));
+    const auto info = ReadPdfInfo(folder / "tape.pdf");
     EXPECT_EQ(Field(info, "Pages"), "2");
     EXPECT_EQ(Field(info, "Title"), "Лента стрелок");
     EXPECT_EQ(Field(info, "Page size"), "200 x 100 pts");
     for (const int page : {1, 2})
     {
-        std::string text = PdfPageText(File("tape.pdf"), page);
-        std::erase_if(text, [](char c) { return c == ' ' || c == '\n' || c == '\f'; });
-        EXPECT_EQ(text, "Страница" + std::to_string(page)) << page;
+        // pdftotext may split a word where hinting widened a gap between two letters.
+        std::wstring text = ReadPdfText(folder / "tape.pdf", page);
+        std::erase_if(text, [](wchar_t c) { return c == L' ' || c == L'\n' || c == L'\f'; });
+        EXPECT_EQ(text, L"Страница" + std::to_wstring(page)) << page;
     }
     EXPECT_EQ(FolderFiles(), std::vector<std::string>{"tape.pdf"});
 }

@@ -1,14 +1,11 @@
-#include "grlib/tests/drawing/outputreadback.h"
+#include "grlib/tests/drawing/savedfiles.h"
 
 #include "grlib/drawing/cairowrappers.h"
 #include "grlib/drawing/streamadapters.h"
 
-#include <boost/algorithm/string/trim.hpp>
-
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 
-#include <cstdio>
 #include <memory>
 #include <sstream>
 
@@ -30,42 +27,6 @@ std::map<std::string, std::string> SvgRootAttributes(const std::string& bytes)
         xmlFree(value);
     }
     return attributes;
-}
-
-namespace {
-
-// What the command prints on its standard output; the test folders' names hold no quote.
-std::string CommandOutput(const std::string& command)
-{
-    std::string output;
-    const std::unique_ptr<FILE, decltype(&pclose)> pipe(popen((command + " 2>/dev/null").c_str(), "r"), &pclose);
-    if (!pipe)
-        return output;
-    char chunk[4096];
-    for (std::size_t n; (n = std::fread(chunk, 1, sizeof chunk, pipe.get())) > 0;)
-        output.append(chunk, n);
-    return output;
-}
-
-} // namespace
-
-std::map<std::string, std::string> PdfInfo(const std::string& path)
-{
-    std::map<std::string, std::string> fields;
-    std::istringstream lines(CommandOutput("pdfinfo '" + path + "'"));
-    for (std::string line; std::getline(lines, line);)
-    {
-        const auto colon = line.find(':');
-        if (colon != std::string::npos)
-            fields[line.substr(0, colon)] = boost::algorithm::trim_copy(line.substr(colon + 1));
-    }
-    return fields;
-}
-
-std::string PdfPageText(const std::string& path, int page)
-{
-    const std::string number = std::to_string(page);
-    return CommandOutput("pdftotext -enc UTF-8 -f " + number + " -l " + number + " '" + path + "' -");
 }
 
 VPngSize PngSize(const std::string& bytes)
