@@ -1,6 +1,6 @@
 #include "grlib/drawing/fontface.h"
 
-#include "grlib/tests/fixtures/scratchfolder.h"
+#include "calclib/tests/fixtures/scratchfolder.h"
 
 #include <cairo-ft.h>
 #include <gtest/gtest.h>
