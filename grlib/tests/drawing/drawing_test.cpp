@@ -100,26 +100,6 @@ std::uint32_t PixelAt(const VImageBuffer& buffer, int x, int y)
     return std::uint32_t{p[0]} << 16 | std::uint32_t{p[1]} << 8 | p[2];
 }
 
-std::string ErrorText(const std::function<void()>& action)
-{
-    try
-    {
-        action();
-    }
-    catch (const std::runtime_error& error)
-    {
-        return error.what();
-    }
-    return "no error";
-}
-
-bool StartsWith(const std::string& text, const std::string& start)
-{
-    return text.rfind(start, 0) == 0;
-}
-
-const std::string WRITE_ERROR = "error while writing to output stream [";
-
 // Takes a given number of bytes, then fails.
 class VShortBuffer : public std::streambuf
 {
@@ -145,13 +125,7 @@ class DrawingTest : public VTestFolder
 protected:
     std::string File(const std::string& name) const { return (folder / name).string(); }
     std::string Read(const std::string& name) const { return ReadBytes(Path(name)); }
-    std::vector<std::string> FolderFiles() const
-    {
-        std::vector<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(folder))
-            names.push_back(entry.path().filename().string());
-        return names;
-    }
+    std::vector<std::string> FolderFiles() const { return ::FolderFiles(folder); }
 };
 
 } // namespace

@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <sstream>
+#include <stdexcept>
 
 std::map<std::string, std::string> SvgRootAttributes(const std::string& bytes)
 {
@@ -52,4 +53,30 @@ bool IsPdf(const std::string& bytes)
 bool IsSvg(const std::string& bytes)
 {
     return !SvgRootAttributes(bytes).empty();
+}
+
+std::string ErrorText(const std::function<void()>& action)
+{
+    try
+    {
+        action();
+    }
+    catch (const std::runtime_error& error)
+    {
+        return error.what();
+    }
+    return "no error";
+}
+
+bool StartsWith(const std::string& text, const std::string& start)
+{
+    return text.rfind(start, 0) == 0;
+}
+
+std::vector<std::string> FolderFiles(const std::filesystem::path& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    return names;
 }

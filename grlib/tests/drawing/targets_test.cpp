@@ -18,26 +18,6 @@
 
 namespace {
 
-std::string ErrorText(const std::function<void()>& action)
-{
-    try
-    {
-        action();
-    }
-    catch (const std::runtime_error& error)
-    {
-        return error.what();
-    }
-    return "no error";
-}
-
-bool StartsWith(const std::string& text, const std::string& start)
-{
-    return text.rfind(start, 0) == 0;
-}
-
-const std::string WRITE_ERROR = "error while writing to output stream [";
-
 std::string Field(const std::map<std::string, std::string>& fields, const std::string& name)
 {
     const auto found = fields.find(name);
@@ -58,13 +38,7 @@ void DrawPage(cairo_t* cr, const std::wstring& text)
 class TargetsTest : public VTestFolder
 {
 protected:
-    std::vector<std::string> FolderFiles() const
-    {
-        std::vector<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(folder))
-            names.push_back(entry.path().filename().string());
-        return names;
-    }
+    std::vector<std::string> FolderFiles() const { return ::FolderFiles(folder); }
 };
 
 } // namespace
