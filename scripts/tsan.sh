@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the chart library's tests with the thread sanitizer, in a build folder of their own, and
-# runs the font face tests: the first calls of the four shared faces come from eight threads at
-# once there. The first report stops the program with an error, so a clean run is a pass.
+# runs the tests where threads meet: the first calls of the four shared faces from eight threads
+# at once, and the font and symbol sizes stepped from several threads. The first report stops the program with an error, so a clean run is a pass.
 #   scripts/tsan.sh [build folder, default build-tsan]
 # JOBS sets the parallel build jobs (default: the number of processors).
 set -euo pipefail
@@ -14,6 +14,6 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$fla
 cmake --build "$build" --parallel "${JOBS:-$(nproc)}" --target grlib_tests
 
 export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$PWD/scripts/tsan.supp"
-echo "tsan: the font face tests of grlib_tests"
-(cd "$build/grlib" && ./grlib_tests --gtest_filter='FontFacesTest.*:Faces/FontFaceTest.*:CreateFontFaceTest.*')
-echo "tsan: no reports, every font face test passed"
+echo "tsan: the font face and size tests of grlib_tests"
+(cd "$build/grlib" && ./grlib_tests --gtest_filter='FontFacesTest.*:Faces/FontFaceTest.*:CreateFontFaceTest.*:DrawingDeviceTest.*')
+echo "tsan: no reports, every test passed"
