@@ -88,16 +88,6 @@ std::uint32_t OtherSideType(std::uint32_t type)
     return type == PIT_LEFT_TYPE ? PIT_RIGHT_TYPE : type == PIT_RIGHT_TYPE ? PIT_LEFT_TYPE : type;
 }
 
-// Kinds the two rides do not find alike yet: the alignment on straights (13 "Р", 14 "Рнр"),
-// whose thread the a-priori information gives by the track's rails and the detectors compare
-// with the car's, and the deviation from the passport elevation (76 "ПрУ") with the curve
-// summary that counts it (94), whose passport elevation is signed by the track and the
-// measured one by the car.
-bool IsOpenKind(std::uint32_t type)
-{
-    return type == 13 || type == 14 || type == 76 || type == 94;
-}
-
 std::string What(const VBasicOverstep& overstep, bool otherSide)
 {
     const std::wstring restriction =
@@ -136,8 +126,7 @@ protected:
                  record->GetScore() % record->GetGrade())
                     .str();
             for (const auto& overstep : record->GetOversteps())
-                if (!IsOpenKind(overstep->GetType()))
-                    results.oversteps.push_back({overstep->GetAbsCoordExact(), What(*overstep, otherSide)});
+                results.oversteps.push_back({overstep->GetAbsCoordExact(), What(*overstep, otherSide)});
         });
         return results;
     }
