@@ -103,7 +103,8 @@ VControlSectionOverstep::VControlSectionOverstep(const VExcess& run, const VSitu
 
     const std::int32_t kind = GetCarCheckSectionType(parameterCode, situation.GetCarSideFactor());
     const double x = Round(absCoord);
-    double reference = isMean ? situation.GetCheckSectionMeanWidth(kind, x) : situation.GetCheckSectionSkoWidth(kind, x);
+    double reference = isMean ? situation.GetCheckSectionMeanWidth(kind, x)
+                              : situation.GetCheckSectionSkoWidth(kind, x);
     if (isMean && parameterCode == LEVEL)
         reference *= situation.GetCarSideFactor();
     norma = static_cast<float>(Round(reference * precision) / precision);

@@ -188,7 +188,8 @@ void VCurveDetectorPassport::CloseRun()
     const VRunSpan span = SpanOf(run);
     // The passport's side is the track's, the mark the car's.
     const VSituation& situation = CheckedCurrentSituation();
-    const std::int32_t sign = situation.GetCarSideFactor() * situation.GetPassportCurveSign((span.first + span.last) * 0.5);
+    const std::int32_t sign =
+        situation.GetCarSideFactor() * situation.GetPassportCurveSign((span.first + span.last) * 0.5);
     const double angle = GetRunTurnAngle(run);
     if (PassesHalfAngleAndLength(angle, span.length, span.highSpeed))
     {
