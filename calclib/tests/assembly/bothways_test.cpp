@@ -88,16 +88,6 @@ std::uint32_t OtherSideType(std::uint32_t type)
     return type == PIT_LEFT_TYPE ? PIT_RIGHT_TYPE : type == PIT_RIGHT_TYPE ? PIT_LEFT_TYPE : type;
 }
 
-// Kinds the two rides do not find alike yet: the alignment on straights (13 "Р", 14 "Рнр"),
-// whose thread the a-priori information gives by the track's rails and the detectors compare
-// with the car's, and the deviation from the passport elevation (76 "ПрУ") with the curve
-// summary that counts it (94), whose passport elevation is signed by the track and the
-// measured one by the car.
-bool IsOpenKind(std::uint32_t type)
-{
-    return type == 13 || type == 14 || type == 76 || type == 94;
-}
-
 std::string What(const VBasicOverstep& overstep, bool otherSide)
 {
     const std::wstring restriction =
@@ -136,8 +126,7 @@ protected:
                  record->GetScore() % record->GetGrade())
                     .str();
             for (const auto& overstep : record->GetOversteps())
-                if (!IsOpenKind(overstep->GetType()))
-                    results.oversteps.push_back({overstep->GetAbsCoordExact(), What(*overstep, otherSide)});
+                results.oversteps.push_back({overstep->GetAbsCoordExact(), What(*overstep, otherSide)});
         });
         return results;
     }
@@ -347,6 +336,35 @@ std::map<std::string, std::string> FieldsOf(const std::string& row)
     return fields;
 }
 
+// A control section of the ride against the kilometres as the rising ride finds it. The rows
+// name the car's rails, and the car's sides sign the mean level with its norm: the kinds of the
+// left and the right rail change places, the mean level and its norm their sign.
+std::string CheckSectionAsAlong(const std::string& row)
+{
+    const std::map<std::string, std::string> otherRail = {
+        {"10047", "10048"}, {"10049", "10050"}, {"10051", "10052"}, {"10053", "10054"}, {"10055", "10056"},
+        {"10057", "10058"}, {"10066", "10067"}, {"10068", "10069"}, {"10070", "10071"}, {"10072", "10073"}};
+    std::map<std::string, std::string> fields = FieldsOf(row);
+    std::string& type = fields["enu_oversteps_type_id"];
+    for (const auto& [left, right] : otherRail)
+        if (type == left || type == right)
+        {
+            type = type == left ? right : left;
+            break;
+        }
+    if (type == "30")
+        for (const char* name : {"val", "norma"})
+        {
+            std::string& value = fields[name];
+            if (value != "0")
+                value = value.front() == '-' ? value.substr(1) : "-" + value;
+        }
+    std::string text;
+    for (const auto& [name, value] : fields)
+        text += (text.empty() ? "" : "; ") + name + "=" + value;
+    return text;
+}
+
 // A field of numbers is alike within 0.02 plus 6 %: a frame (0.25 m) at the end of a window or at
 // the boundary of two norm elevation records falls to the other side on the ride against the
 // kilometres, and such a frame of a picket's 400 can move its level deviation by up to 6 %. Other
@@ -439,12 +457,16 @@ TEST(BothWaysDatabaseTest, TheMeasurementTablesHoldTheSameRows)
         EXPECT_EQ(rising.size(), 12u);
         EXPECT_EQ(RowsAsAlong(against, "msr_way_marker", true, CurveMarkerAsAlong), rising);
     }
-    // As many rows: the control sections, the curves with their speeds and the picket wear
-    // statistics. Their values do not agree yet: the curves' measured figures (the radius
-    // extremes, the unbalanced acceleration and its places), the model plan's deviations and the
-    // mean level of a control section, measured by the car and compared with a norm given by the
-    // track.
-    for (const char* table : {"msr_check_sections", "msr_curve", "msr_curve_mark", "msr_curve_spdarea_prk", "msr_elcurve", "msr_curve_model",
+    // The control sections alike, their kinds and the mean level as the car measures them.
+    {
+        const std::vector<std::string> rising = RowsAsAlong(along, "msr_check_sections", false);
+        EXPECT_EQ(rising.size(), 22u);
+        EXPECT_EQ(RowsAsAlong(against, "msr_check_sections", false, CheckSectionAsAlong), rising);
+    }
+    // As many rows: the curves with their speeds and the picket wear statistics. Their values do
+    // not agree yet: the curves' measured figures (the radius extremes, the unbalanced
+    // acceleration and its places) and the model plan's deviations.
+    for (const char* table : {"msr_curve", "msr_curve_mark", "msr_curve_spdarea_prk", "msr_elcurve", "msr_curve_model",
                               "msr_wear_picket"})
     {
         const std::size_t rising = RowsAsAlong(along, table, false).size();
