@@ -252,6 +252,27 @@ TEST_F(BothWaysTest, TheRecalculationFindsTheSameOverstepsAndGrades)
     EXPECT_EQ(against.places, places);
 }
 
+// The same under the other norm documents, whose level detection rates the half millimetres of
+// the level ramp: a level takes the degree of its size, whichever rail of the car is high.
+TEST_F(BothWaysTest, TheOtherNormDocumentsFindTheSameOverstepsAndGrades)
+{
+    for (const wchar_t* instruction : {L"ГН-515", L"ГН-617"})
+    {
+        const VNormOptions options(instruction);
+        const std::string name = WStringToUtf8(instruction);
+        const VRideResults along = Recalculate(up, false);
+        const VRideResults against = Recalculate(down, true);
+        EXPECT_GT(along.oversteps.size(), 60u) << name;
+        for (const std::string& missing : Unmatched(along.oversteps, against.oversteps))
+            ADD_FAILURE() << name << ", only along the kilometres: " << missing;
+        for (const std::string& missing : Unmatched(against.oversteps, along.oversteps))
+            ADD_FAILURE() << name << ", only against the kilometres: " << missing;
+        EXPECT_EQ(along.grades.size(), 6u) << name;
+        EXPECT_EQ(against.grades, along.grades) << name;
+        EXPECT_EQ(against.scores, along.scores) << name;
+    }
+}
+
 namespace {
 
 // The wear trip of the measurement database without noise, with joints every 25 m on both rails.
