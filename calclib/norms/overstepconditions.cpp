@@ -109,7 +109,7 @@ VPassportLevelCondition::VPassportLevelCondition(const VSpeeds& speeds, double a
 
 bool VPassportLevelCondition::Test(double value, double) const
 {
-    return speeds.IsDefined() && FindPassportLevelNormRow(speeds).Contains(std::fabs(Round(value)) + addend);
+    return speeds.IsDefined() && FindPassportLevelNormRow(speeds).Contains(Round(std::fabs(value)) + addend);
 }
 
 VOtvodWidthCondition::VOtvodWidthCondition(const VSpeeds& speeds, double addend) : speeds(speeds), addend(addend)

@@ -86,7 +86,7 @@ private:
     VSpeeds speeds;
 };
 
-// The rounded absolute deviation from the passport level plus the addend lies in the passport
+// The absolute deviation from the passport level, rounded, plus the addend lies in the passport
 // level range of the highest speed; any length.
 class VPassportLevelCondition : public VOverstepCondition
 {

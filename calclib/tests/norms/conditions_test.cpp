@@ -44,8 +44,9 @@ TEST(OverstepConditions, RoundingHalfUpByDefault)
     EXPECT_EQ(RoundNarrowValue(1511.5), 1512);
 }
 
-// A level of the car's right rail over its left takes the degree of the same level the other way
-// up (the same track ridden against the kilometres), the half millimetres included.
+// A level of the car's right rail over its left, and a deviation from the passport level, take the
+// degree of the same value the other way up (the same track ridden against the kilometres), the
+// half millimetres included.
 TEST(OverstepConditions, ALevelOfEitherSignTakesTheDegreeOfItsSize)
 {
     for (const wchar_t* instruction : {GN515, GN617, UTN436})
@@ -60,6 +61,14 @@ TEST(OverstepConditions, ALevelOfEitherSignTakesTheDegreeOfItsSize)
                         << WStringToUtf8(instruction) << " " << speeds.GetMaxSpeed() << " degree " << degree
                         << " level " << size;
                 }
+        // So does a deviation from the passport level.
+        for (const VSpeeds& speeds : {VSpeeds(141, 90), VSpeeds(60, 60)})
+            for (double size = 0; size <= 40; size += 0.25)
+            {
+                const VPassportLevelCondition condition(speeds, 0);
+                EXPECT_EQ(condition.Test(-size, 1), condition.Test(size, 1))
+                    << WStringToUtf8(instruction) << " " << speeds.GetMaxSpeed() << " passport level " << size;
+            }
     }
 }
 
