@@ -95,7 +95,8 @@ TEST_F(YConstantDataTest, EveryXIsZeroOnceTheAxesAreGone)
     VYOptionData option(axes, L"MIN_CURVE_LENGTH");
     VSymmetricYRangeOptionData symmetric(axes, L"MIN_CURVE_LENGTH");
     axes.reset();
-    for (const VDataProvider* data : std::initializer_list<const VDataProvider*>{&constant, &range, &option, &symmetric})
+    const std::initializer_list<const VDataProvider*> all = {&constant, &range, &option, &symmetric};
+    for (const VDataProvider* data : all)
     {
         EXPECT_EQ(data->GetX(0), 0);
         EXPECT_EQ(data->GetX(1), 0);
