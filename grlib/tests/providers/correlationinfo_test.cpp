@@ -67,7 +67,7 @@ TEST_F(CorrelationInfoTest, TripsWithoutFramesCorrelateZero)
 
 // The text is keyed on the trips' end coordinates: a changed value alone keeps it, a moved trip
 // brings it up to date with the values as they are then.
-TEST_F(CorrelationInfoTest, RecomputesOnlyWhenATripsEndsMove)
+TEST_F(CorrelationInfoTest, RecomputesOnlyWhenTheEndsOfATripMove)
 {
     const auto first = Trip("a.t6f", 100000, 300);
     const auto second = Trip("b.t6f", 100000, 300);
