@@ -106,28 +106,41 @@ void VLineGraph::PaintPlain(cairo_t* cr, std::size_t first, std::size_t last)
 {
     const VDataProvider& provider = *GetProvider();
     const VAxes& axes = *GetAxes();
-    auto pixel = [&](std::size_t i) { return VPixelPoint{axes.XToPixel(provider.GetX(i)), axes.YToPixel(provider.GetY(i))}; };
     // Merging changes where a dash pattern falls, so only solid strokes are merged.
-    VColumnReducer reducer(cr, StyleOf(provider.GetFlags(first)).dash.IsSolid());
-    VPixelPoint p = pixel(first);
-    cairo_move_to(cr, p.x, p.y);
-    reducer.Start(p);
-    std::uint64_t previousFlags = provider.GetFlags(first);
-    for (std::size_t i = first + 1; i <= last; ++i)
+    VColumnReducer reducer(cr, false);
+    // Whether a stroke is under way; a point without a finite pixel ends it, and the line goes on
+    // from the next point that has one.
+    bool open = false;
+    std::uint64_t strokeFlags = 0;
+    for (std::size_t i = first; i <= last; ++i)
     {
-        p = pixel(i);
-        reducer.LineTo(p);
+        const VPixelPoint p = LimitPixel(axes.XToPixel(provider.GetX(i)), axes.YToPixel(provider.GetY(i)));
         const std::uint64_t flags = provider.GetFlags(i);
-        if (flags != previousFlags || i == last)
+        if (!std::isfinite(p.x) || !std::isfinite(p.y))
         {
-            reducer.Flush();
-            ApplyLineStyle(cr, axes, StyleOf(previousFlags));
-            cairo_stroke(cr);
-            cairo_move_to(cr, p.x, p.y);
-            reducer.SetMerge(StyleOf(flags).dash.IsSolid());
-            reducer.Start(p);
+            if (open)
+            {
+                reducer.Flush();
+                ApplyLineStyle(cr, axes, StyleOf(strokeFlags));
+                cairo_stroke(cr);
+            }
+            open = false;
+            continue;
         }
-        previousFlags = flags;
+        if (open)
+        {
+            reducer.LineTo(p);
+            if (flags == strokeFlags && i != last)
+                continue;
+            reducer.Flush();
+            ApplyLineStyle(cr, axes, StyleOf(strokeFlags));
+            cairo_stroke(cr);
+        }
+        cairo_move_to(cr, p.x, p.y);
+        reducer.SetMerge(StyleOf(flags).dash.IsSolid());
+        reducer.Start(p);
+        strokeFlags = flags;
+        open = true;
     }
     ApplyLineStyle(cr, axes, StyleOf(provider.GetFlags(last)));
     cairo_stroke(cr);

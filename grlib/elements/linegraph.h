@@ -12,7 +12,9 @@
 //
 // Without wrap, the points of one pixel column drawn in a solid style are reduced to the first,
 // the lowest, the highest and the last of them: together they draw the same pixels as all the
-// points, at a fraction of the line-to operations of a long trip at a small scale.
+// points, at a fraction of the line-to operations of a long trip at a small scale. A point
+// without a finite pixel (an infinite or undefined value) breaks the line; pixels are limited by
+// LimitPixel, so a corrupt 3.4e38 runs off the area instead of drawing from nowhere.
 class VLineGraph : public VDataElement
 {
 public:

@@ -4,6 +4,7 @@
 #include "grlib/drawing/cairohelpers.h"
 #include "grlib/providers/dataprovider.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -95,7 +96,7 @@ std::vector<VStyledPolyline> CollectPolylines(const VDataProvider& provider, con
     {
         const double x = provider.GetX(i);
         const double y = provider.GetY(i);
-        const VPixelPoint p{axes.XToPixel(x), axes.YToPixel(y)};
+        const VPixelPoint p = LimitPixel(axes.XToPixel(x), axes.YToPixel(y));
         if (std::isfinite(p.x) && std::isfinite(p.y))
         {
             if (current.points.empty())
@@ -122,6 +123,12 @@ std::vector<VStyledPolyline> CollectPolylines(const VDataProvider& provider, con
             close();
     }
     return finished;
+}
+
+VPixelPoint LimitPixel(double x, double y)
+{
+    auto limit = [](double v) { return std::isfinite(v) ? std::clamp(v, -PIXEL_LIMIT, PIXEL_LIMIT) : v; };
+    return {limit(x), limit(y)};
 }
 
 void ApplyLineStyle(cairo_t* cr, const VAxes& axes, const VLineStyle& style)

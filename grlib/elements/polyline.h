@@ -53,10 +53,17 @@ std::vector<VPixelPoint> WrapCrossings(const VAxes& axes, double x0, double y0, 
 // (within one unit in the last place) is skipped, a polyline takes the style of its first point,
 // is cut where the flags change when the two colours differ and once it holds POLYLINE_CHUNK
 // points. With crossings the wrap crossings of each segment lie between its points. Points whose
-// pixel is not finite are left out.
+// pixel is not finite are left out; the others are limited by LimitPixel.
 std::vector<VStyledPolyline> CollectPolylines(const VDataProvider& provider, const VAxes& axes, std::size_t first,
                                               std::size_t last, const VLineStyle& style,
                                               const VLineStyle& flaggedStyle, bool crossings);
+
+// Pixels are kept within this distance of the area: cairo's fixed-point coordinates overflow
+// far beyond it, and a corrupt value of 3.4e38 would draw from a point that is nowhere.
+constexpr double PIXEL_LIMIT = 1e6;
+
+// The point's pixel clamped to PIXEL_LIMIT; a non-finite coordinate stays as it is.
+VPixelPoint LimitPixel(double x, double y);
 
 // Sets the style's colour and its dash, turned into pixels by the axes.
 void ApplyLineStyle(cairo_t* cr, const VAxes& axes, const VLineStyle& style);

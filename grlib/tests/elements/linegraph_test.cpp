@@ -301,3 +301,23 @@ TEST(WrappedLineGraphTest, CorruptValuesNeitherHangNorCrossWithoutBound)
     scene.Add(MakeGraph(scene, data));
     EXPECT_TRUE(MatchesGolden(scene.drawing, "linegraph_wrapped_corrupt.png", EXACT_PICTURE));
 }
+
+// A corrupt 3.4e38 runs off the top of the area; an infinite or undefined value breaks the line,
+// which goes on from the next point.
+TEST(LineGraphTest, CorruptValuesRunOffTheAreaOrBreakTheLine)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    VGraphScene scene;
+    scene.Add(MakeGraph(scene, MakePoints({{20, 10, 0}, {50, 3.4e38, 0}, {80, inf, 0}, {110, nan, 1}, {120, -20, 0},
+                                           {170, 5, 0}})));
+    const VPicture picture = RenderPicture(scene.drawing);
+    const int left = static_cast<int>(VGraphScene::LEFT);
+    // From (20, 10) straight up: the column of X 20 from the area's top down to the point.
+    EXPECT_EQ(CountColor(picture, RED_RGB, left + 19, 0, left + 21, 120), 40);
+    // Nothing between X 21 and 119, the last segment from 120 on.
+    EXPECT_EQ(CountColor(picture, RED_RGB, left + 21, 0, left + 119, 120), 0);
+    EXPECT_EQ(CountColor(picture, BLUE_RGB), 0);
+    EXPECT_GT(CountColor(picture, RED_RGB, left + 120, 0, left + 171, 120), 40);
+    EXPECT_TRUE(MatchesGolden(scene.drawing, "linegraph_corrupt.png", EXACT_PICTURE));
+}
