@@ -116,7 +116,9 @@ TEST(XLineGraphTest, ItAlwaysClipsToTheWholeArea)
         EXPECT_LE(ink.bottom, VGraphScene::TOP + VGraphScene::HEIGHT) << clipMode;
         EXPECT_GT(CountColor(picture, 0), 0) << clipMode;
         if (clipMode == 0)
+        {
             EXPECT_TRUE(MatchesGolden(scene.drawing, "xlinegraph_clipped.png", TEXT_PICTURE));
+        }
     }
 }
 
