@@ -1,0 +1,88 @@
+#pragma once
+
+#include "grlib/axes/axes.h"
+#include "grlib/drawing/area.h"
+#include "grlib/drawing/cairohelpers.h"
+#include "grlib/drawing/drawing.h"
+#include "grlib/drawing/element.h"
+#include "grlib/drawing/event.h"
+#include "grlib/drawing/layer.h"
+#include "grlib/providers/dataprovider.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+// The pointer position in drawing pixels as the drawing's mouse-position provider keeps it:
+// item 0, taken from every motion event.
+class VTestMousePosition : public VDataProvider
+{
+public:
+    bool ProcessEvent(VEvent& event) override
+    {
+        const auto* mouse = dynamic_cast<const VMouseEvent*>(&event);
+        if (event.GetType() != EVENT_MOUSE_MOVE || !mouse)
+            return false;
+        x = mouse->GetX();
+        y = mouse->GetY();
+        return true;
+    }
+    std::size_t GetCount() const override { return 1; }
+    double GetX(std::size_t) const override { return x; }
+    double GetY(std::size_t) const override { return y; }
+    double GetMinX() const override { return x; }
+    double GetMaxX() const override { return x; }
+
+private:
+    double x = 0;
+    double y = 0;
+};
+
+// Paints the whole drawing white under the chart.
+class VWhiteElement : public VElement
+{
+public:
+    void Paint(cairo_t* cr) override
+    {
+        SetSourceColor(cr, 0xffffffff);
+        cairo_paint(cr);
+    }
+};
+
+// A drawing of 240 x 140 pixels at 50 pixels a centimetre with one area of 200 x 100 pixels at
+// 20, 20. The X axis shows 1 data unit a pixel from 1000 at the area's left edge, the Y axis
+// 0.2 units a pixel with 0 in the middle of the area (10 at its top, -10 at its bottom).
+class VChartFixture : public ::testing::Test
+{
+protected:
+    static constexpr double LEFT = 20;
+    static constexpr double TOP = 20;
+    static constexpr double ORIGIN_X = 1000;
+
+    VChartFixture()
+    {
+        drawing.SetResolution(127, 127);
+        drawing.SetSize(240, 140);
+        for (const wchar_t* name : {L"Background", L"Selecting", L"Dynamic"})
+            drawing.AddLayer(name);
+        drawing.GetLayer(L"Background")->AddElement(std::make_shared<VWhiteElement>());
+        area->SetPosition(LEFT, TOP);
+        area->SetSize(200, 100);
+        axes = std::make_shared<VAxes>(area, drawing.GetDevice());
+        axes->SetScaleX(50);
+        axes->SetScaleY(10);
+        axes->SetOriginValueX(ORIGIN_X);
+        drawing.AddEventHandler(EVENT_MOUSE_MOVE, mouse);
+    }
+
+    bool Send(int type, double x, double y)
+    {
+        VMouseEvent event(type, x, y);
+        return drawing.ProcessEvent(event);
+    }
+
+    VDrawing drawing;
+    std::shared_ptr<VArea> area = std::make_shared<VArea>();
+    std::shared_ptr<VAxes> axes;
+    std::shared_ptr<VTestMousePosition> mouse = std::make_shared<VTestMousePosition>();
+};
