@@ -116,6 +116,9 @@ bool VPointElement::ProcessEvent(VEvent& event)
             else
                 provider.ClearCurrentIndex();
         }
+        // A point removed under the drag ends it instead of reading past the series.
+        if (dragging && index >= provider.GetCount())
+            dragging = false;
         if (dragging)
         {
             const VAxes& axes = *GetAxes();

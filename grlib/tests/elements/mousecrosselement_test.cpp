@@ -3,7 +3,7 @@
 #include "calclib/tests/fixtures/scratchfolder.h"
 #include "grlib/tests/elements/chartfixture.h"
 #include "grlib/tests/fixtures/drawingpicture.h"
-#include "grlib/tests/fixtures/outputreadback.h"
+#include "grlib/tests/elements/pdftext.h"
 
 #include <gtest/gtest.h>
 
@@ -91,11 +91,10 @@ TEST_F(MouseCrossElementTest, WritesTheDataPositionUnderThePointer)
     EXPECT_EQ(GreyColumn(picture, 130), -1);
     EXPECT_TRUE(MatchesGolden(drawing, "mousecross.png", TEXT_PICTURE));
 
-    const auto pdf = folder / "cross.pdf";
-    drawing.SavePDF(pdf.string());
-    EXPECT_NE(ReadPdfText(pdf).find(L"1050.00:2.00"), std::wstring::npos) << ReadPdfText(pdf);
+    const std::wstring text = DrawingPdfText(drawing, folder / "cross.pdf");
+    EXPECT_NE(text.find(L"1050.00:2.00"), std::wstring::npos) << text;
 
     Send(EVENT_MOUSE_MOVE, 120, 95);
-    drawing.SavePDF(pdf.string());
-    EXPECT_NE(ReadPdfText(pdf).find(L"1100.00:-5.00"), std::wstring::npos) << ReadPdfText(pdf);
+    const std::wstring moved = DrawingPdfText(drawing, folder / "cross.pdf");
+    EXPECT_NE(moved.find(L"1100.00:-5.00"), std::wstring::npos) << moved;
 }

@@ -128,6 +128,20 @@ TEST_F(PointElementTest, ADragMovesThePointByThePointersMovementInDataUnits)
     EXPECT_EQ(provider->updates, expected);
 }
 
+TEST_F(PointElementTest, APointRemovedDuringADragEndsTheDrag)
+{
+    const auto element = AddPoint(provider, 2, POINT_ROUND);
+    RenderPicture(drawing);
+    Send(EVENT_MOUSE_MOVE, 170, 70);
+    Send(EVENT_LEFT_DOWN, 170, 70);
+    ASSERT_TRUE(element->IsDragging());
+    provider->Clear();
+    provider->AddPoint(1050, 0, 0);
+    EXPECT_TRUE(Send(EVENT_MOUSE_MOVE, 180, 70));
+    EXPECT_FALSE(element->IsDragging());
+    EXPECT_TRUE(provider->updates.empty());
+}
+
 TEST_F(PointElementTest, AnInactiveProviderOrElementTakesNoEvents)
 {
     const auto element = AddPoint(provider, 1, POINT_ROUND);

@@ -4,7 +4,7 @@
 #include "grlib/providers/vectordata.h"
 #include "grlib/tests/elements/chartfixture.h"
 #include "grlib/tests/fixtures/drawingpicture.h"
-#include "grlib/tests/fixtures/outputreadback.h"
+#include "grlib/tests/elements/pdftext.h"
 
 #include <gtest/gtest.h>
 
@@ -76,12 +76,7 @@ protected:
         Send(EVENT_MOUSE_MOVE, 70, 60);
     }
 
-    std::wstring PdfText()
-    {
-        const auto pdf = folder / "values.pdf";
-        drawing.SavePDF(pdf.string());
-        return ReadPdfText(pdf);
-    }
+    std::wstring PdfText() { return DrawingPdfText(drawing, folder / "values.pdf"); }
 
     std::shared_ptr<VTrackValueElement> element = std::make_shared<VTrackValueElement>(axes, mouse);
     std::shared_ptr<VTestLine> first = std::make_shared<VTestLine>(1, 3);
