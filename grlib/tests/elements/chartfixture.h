@@ -7,36 +7,11 @@
 #include "grlib/drawing/element.h"
 #include "grlib/drawing/event.h"
 #include "grlib/drawing/layer.h"
-#include "grlib/providers/dataprovider.h"
+#include "grlib/providers/mousepositiondata.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
-
-// The pointer position in drawing pixels as the drawing's mouse-position provider keeps it:
-// item 0, taken from every motion event.
-class VTestMousePosition : public VDataProvider
-{
-public:
-    bool ProcessEvent(VEvent& event) override
-    {
-        const auto* mouse = dynamic_cast<const VMouseEvent*>(&event);
-        if (event.GetType() != EVENT_MOUSE_MOVE || !mouse)
-            return false;
-        x = mouse->GetX();
-        y = mouse->GetY();
-        return true;
-    }
-    std::size_t GetCount() const override { return 1; }
-    double GetX(std::size_t) const override { return x; }
-    double GetY(std::size_t) const override { return y; }
-    double GetMinX() const override { return x; }
-    double GetMaxX() const override { return x; }
-
-private:
-    double x = 0;
-    double y = 0;
-};
 
 // Paints the whole drawing white under the chart.
 class VWhiteElement : public VElement
@@ -50,7 +25,7 @@ public:
 };
 
 // A drawing of 240 x 140 pixels at 50 pixels a centimetre with one area of 200 x 100 pixels at
-// 20, 20. The X axis shows 1 data unit a pixel from 1000 at the area's left edge, the Y axis
+// 20, 20, its pointer position registered for motion as the chart builder does. The X axis shows 1 data unit a pixel from 1000 at the area's left edge, the Y axis
 // 0.2 units a pixel with 0 in the middle of the area (10 at its top, -10 at its bottom).
 class VChartFixture : public ::testing::Test
 {
@@ -84,5 +59,5 @@ protected:
     VDrawing drawing;
     std::shared_ptr<VArea> area = std::make_shared<VArea>();
     std::shared_ptr<VAxes> axes;
-    std::shared_ptr<VTestMousePosition> mouse = std::make_shared<VTestMousePosition>();
+    std::shared_ptr<VMousePositionData> mouse = std::make_shared<VMousePositionData>();
 };
