@@ -12,6 +12,22 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
+#include <string>
+
+// The text of the runtime error the call raises, "no error" when it raises none.
+template <class F> std::string ErrorOf(F&& call)
+{
+    try
+    {
+        call();
+    }
+    catch (const std::runtime_error& e)
+    {
+        return e.what();
+    }
+    return "no error";
+}
 
 // Paints the whole drawing white under the chart.
 class VWhiteElement : public VElement
@@ -25,8 +41,9 @@ public:
 };
 
 // A drawing of 240 x 140 pixels at 50 pixels a centimetre with one area of 200 x 100 pixels at
-// 20, 20, its pointer position registered for motion as the chart builder does. The X axis shows 1 data unit a pixel from 1000 at the area's left edge, the Y axis
-// 0.2 units a pixel with 0 in the middle of the area (10 at its top, -10 at its bottom).
+// 20, 20, its pointer position registered for motion as the chart builder does. The X axis shows
+// 1 data unit a pixel from 1000 at the area's left edge, the Y axis 0.2 units a pixel with 0 in
+// the middle of the area (10 at its top, -10 at its bottom).
 class VChartFixture : public ::testing::Test
 {
 protected:

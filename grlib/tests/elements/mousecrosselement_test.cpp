@@ -49,25 +49,12 @@ int GreyColumn(const VPicture& picture, int y)
     return found;
 }
 
-std::string ConstructionError(std::shared_ptr<VAxes> axes, std::shared_ptr<VDataProvider> mouse)
-{
-    try
-    {
-        VMouseCrossElement element(std::move(axes), std::move(mouse));
-    }
-    catch (const std::runtime_error& e)
-    {
-        return e.what();
-    }
-    return "no error";
-}
-
 } // namespace
 
 TEST_F(MouseCrossElementTest, RefusesMissingAxesOrPointer)
 {
-    EXPECT_EQ(ConstructionError(nullptr, mouse).rfind("Null pointer [", 0), 0u);
-    EXPECT_EQ(ConstructionError(axes, nullptr).rfind("Null pointer [", 0), 0u);
+    EXPECT_EQ(ErrorOf([&] { VMouseCrossElement(nullptr, mouse); }).rfind("Null pointer [", 0), 0u);
+    EXPECT_EQ(ErrorOf([&] { VMouseCrossElement(axes, nullptr); }).rfind("Null pointer [", 0), 0u);
 }
 
 TEST_F(MouseCrossElementTest, WritesTheDataPositionUnderThePointer)

@@ -55,26 +55,16 @@ protected:
     std::shared_ptr<VEditedData> provider = std::make_shared<VEditedData>();
 };
 
-std::string ConstructionError(std::shared_ptr<VDataProvider> provider, std::shared_ptr<VAxes> axes)
-{
-    try
-    {
-        VPointElement element(std::move(provider), std::move(axes), 0, 0, 0, CLIP_AREA, 0, POINT_ROUND,
-                              LABEL_HORIZONTAL, LABEL_ABOVE);
-    }
-    catch (const std::runtime_error& e)
-    {
-        return e.what();
-    }
-    return "no error";
-}
-
 } // namespace
 
 TEST_F(PointElementTest, RefusesAMissingProviderOrAxes)
 {
-    EXPECT_EQ(ConstructionError(nullptr, axes).rfind("Null pointer [", 0), 0u);
-    EXPECT_EQ(ConstructionError(provider, nullptr).rfind("Null pointer [", 0), 0u);
+    const auto make = [](std::shared_ptr<VDataProvider> points, std::shared_ptr<VAxes> on) {
+        VPointElement(std::move(points), std::move(on), 0, 0, 0, CLIP_AREA, 0, POINT_ROUND, LABEL_HORIZONTAL,
+                      LABEL_ABOVE);
+    };
+    EXPECT_EQ(ErrorOf([&] { make(nullptr, axes); }).rfind("Null pointer [", 0), 0u);
+    EXPECT_EQ(ErrorOf([&] { make(provider, nullptr); }).rfind("Null pointer [", 0), 0u);
 }
 
 TEST_F(PointElementTest, HoveringSetsTheCurrentIndexOnlyWhenTheHoverStateChanges)

@@ -114,9 +114,9 @@ protected:
 
 TEST_F(TrackCoordElementTest, RefusesAMissingPointer)
 {
-    EXPECT_THROW(VTrackCoordElement(nullptr, mouse, dataSet), std::runtime_error);
-    EXPECT_THROW(VTrackCoordElement(axes, nullptr, dataSet), std::runtime_error);
-    EXPECT_THROW(VTrackCoordElement(axes, mouse, nullptr), std::runtime_error);
+    EXPECT_EQ(ErrorOf([&] { VTrackCoordElement(nullptr, mouse, dataSet); }).rfind("Null pointer [", 0), 0u);
+    EXPECT_EQ(ErrorOf([&] { VTrackCoordElement(axes, nullptr, dataSet); }).rfind("Null pointer [", 0), 0u);
+    EXPECT_EQ(ErrorOf([&] { VTrackCoordElement(axes, mouse, nullptr); }).rfind("Null pointer [", 0), 0u);
 }
 
 TEST_F(TrackCoordElementTest, TheOdometerTextNeedsBothCounters)

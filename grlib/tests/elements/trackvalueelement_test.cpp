@@ -89,8 +89,8 @@ protected:
 
 TEST_F(TrackValueElementTest, RefusesMissingAxesOrPointer)
 {
-    EXPECT_THROW(VTrackValueElement(nullptr, mouse), std::runtime_error);
-    EXPECT_THROW(VTrackValueElement(axes, nullptr), std::runtime_error);
+    EXPECT_EQ(ErrorOf([&] { VTrackValueElement(nullptr, mouse); }).rfind("Null pointer [", 0), 0u);
+    EXPECT_EQ(ErrorOf([&] { VTrackValueElement(axes, nullptr); }).rfind("Null pointer [", 0), 0u);
 }
 
 TEST_F(TrackValueElementTest, AddEntryRefusesAProviderWithoutPointsOrWithoutValues)
