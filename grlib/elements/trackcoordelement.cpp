@@ -31,9 +31,13 @@ std::wstring VTrackCoordElement::GetOdometerText(double x) const
         return std::wstring();
     const std::size_t i = FrameAt(x);
     std::wstring text;
+    // A counter shorter than the coordinates (a damaged file) has no value past its end.
     const auto counter = [&](std::int32_t code, const wchar_t* caption) {
-        if (dataSet->IsLoaded(code))
-            text += caption + std::to_wstring(dataSet->GetUlongParameter(code).GetItem(i)) + L" ";
+        if (!dataSet->IsLoaded(code))
+            return;
+        const VTemplateParameter<unsigned int>& values = dataSet->GetUlongParameter(code);
+        if (i < values.GetCount())
+            text += caption + std::to_wstring(values.GetItem(i)) + L" ";
     };
     counter(DPP, L"ДПП: ");
     counter(PPR_DPP, L"ДПП ППР: ");
@@ -45,20 +49,17 @@ std::wstring VTrackCoordElement::GetPositionText(double x) const
 {
     const VWayCoord way = dataSet->GetAprinfo().GetRealCoord(x);
     std::wstring text = (ClassicFormat(L"%d км %0.0f м") % way.km % way.m).str();
-    const auto position = [&](double latitude, double longitude) {
-        text += L" " + VAngle(latitude).ToLatitudeText() + L" : " + VAngle(longitude).ToLongitudeText();
+    // Nothing past the end of a shorter position array.
+    const auto position = [&](const auto& latitude, const auto& longitude) {
+        const std::size_t i = FrameAt(x);
+        if (i < latitude.GetCount() && i < longitude.GetCount())
+            text += L" " + VAngle(latitude.GetItem(i)).ToLatitudeText() + L" : " +
+                    VAngle(longitude.GetItem(i)).ToLongitudeText();
     };
     if (dataSet->IsLoaded(LATITUDE) && dataSet->IsLoaded(LONGITUDE))
-    {
-        const std::size_t i = FrameAt(x);
-        position(dataSet->GetParameter(LATITUDE).GetItem(i), dataSet->GetParameter(LONGITUDE).GetItem(i));
-    }
+        position(dataSet->GetParameter(LATITUDE), dataSet->GetParameter(LONGITUDE));
     else if (dataSet->IsLoaded(GPS_LATITUDE) && dataSet->IsLoaded(GPS_LONGITUDE))
-    {
-        const std::size_t i = FrameAt(x);
-        position(dataSet->GetDoubleParameter(GPS_LATITUDE).GetItem(i),
-                 dataSet->GetDoubleParameter(GPS_LONGITUDE).GetItem(i));
-    }
+        position(dataSet->GetDoubleParameter(GPS_LATITUDE), dataSet->GetDoubleParameter(GPS_LONGITUDE));
     return text;
 }
 

@@ -171,3 +171,19 @@ TEST_F(TrackCoordElementTest, TheInertialPositionComesBeforeTheSatellites)
                                                    L"60°(14|15)'[0-9]+\\.[0-9]{3}\"W")))
         << text;
 }
+
+TEST_F(TrackCoordElementTest, ACounterShorterThanTheTripShowsNoValuePastItsEnd)
+{
+    ASSERT_TRUE(dataSet->GetUlongParameter(PPR_DPP).Create(std::vector<unsigned int>(FRAME, 7), 1));
+    dataSet->SetLoaded(PPR_DPP);
+    EXPECT_EQ(element->GetOdometerText(100249.75), L"ДПП: 4996 ДПП ППР: 7 ");
+    EXPECT_EQ(element->GetOdometerText(100250), L"ДПП: 5000 ");
+    ASSERT_TRUE(dataSet->GetDoubleParameter(GPS_LATITUDE).Create(std::vector<double>(FRAME, 0.5), 1));
+    ASSERT_TRUE(dataSet->GetDoubleParameter(GPS_LONGITUDE).Create(std::vector<double>(FRAME, 0.5), 1));
+    dataSet->SetLoaded(GPS_LATITUDE);
+    dataSet->SetLoaded(GPS_LONGITUDE);
+    EXPECT_EQ(element->GetPositionText(100250), L"101 км 250 м");
+    EXPECT_EQ(element->GetPositionText(100249.75).rfind(L"101 км 250 м 28°38'52.403\"N : ", 0), 0u)
+        << element->GetPositionText(100249.75);
+    EXPECT_NO_THROW(Paint());
+}
