@@ -3,14 +3,15 @@
 #include "grlib/axes/axes.h"
 #include "grlib/drawing/area.h"
 #include "grlib/drawing/cairohelpers.h"
-#include "grlib/elements/coordinatekinds.h"
-#include "grlib/providers/dataprovider.h"
+#include "grlib/providers/coordinatesdata.h"
 
 #include <cstdint>
 
 namespace {
 
 constexpr std::uint32_t BLACK = 0x000000ff;
+// The kind of an item lies in the low 32 bits of its flags.
+constexpr std::uint64_t KIND_MASK = 0xffffffffu;
 constexpr std::uint32_t PICKET_COLOR = 0x808080ff;
 
 } // namespace
@@ -47,9 +48,9 @@ void VCoordinatesGridElement::Paint(cairo_t* cr)
     for (std::size_t i = ranges.front(); i <= ranges.back() && i < provider.GetCount(); ++i)
     {
         const double start = axes.XToPixel(provider.GetX(i));
-        switch (GetCoordinateKind(provider.GetFlags(i)))
+        switch (provider.GetFlags(i) & KIND_MASK)
         {
-        case COORDINATE_KM_OF_FIVE:
+        case COORDINATE_KM_ROUND:
             line(start, BLACK, kmDash);
             break;
         case COORDINATE_KM:

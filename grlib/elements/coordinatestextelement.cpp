@@ -4,15 +4,16 @@
 #include "grlib/drawing/area.h"
 #include "grlib/drawing/cairohelpers.h"
 #include "grlib/drawing/fontface.h"
-#include "grlib/elements/coordinatekinds.h"
 #include "grlib/elements/elementtext.h"
-#include "grlib/providers/dataprovider.h"
+#include "grlib/providers/coordinatesdata.h"
 
 #include <cstdint>
 
 namespace {
 
 constexpr std::uint32_t BLACK = 0x000000ff;
+// The kind of an item lies in the low 32 bits of its flags.
+constexpr std::uint64_t KIND_MASK = 0xffffffffu;
 
 } // namespace
 
@@ -49,8 +50,8 @@ void VCoordinatesTextElement::Paint(cairo_t* cr)
     };
     for (std::size_t i = ranges.front(); i <= ranges.back() && i < provider.GetCount(); ++i)
     {
-        const std::uint64_t kind = GetCoordinateKind(provider.GetFlags(i));
-        const bool kilometre = kind == COORDINATE_KM_OF_FIVE || kind == COORDINATE_FIRST_KM ||
+        const std::uint64_t kind = provider.GetFlags(i) & KIND_MASK;
+        const bool kilometre = kind == COORDINATE_KM_ROUND || kind == COORDINATE_FIRST_KM ||
                                (showKilometres && (kind == COORDINATE_KM || kind == COORDINATE_LAST_KM));
         if (kilometre)
         {

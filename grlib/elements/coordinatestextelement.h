@@ -2,7 +2,7 @@
 
 #include "grlib/elements/dataelement.h"
 
-// The kilometre texts of an axes from a coordinate provider (see coordinatekinds.h): a tick and
+// The kilometre texts of an axes from a coordinate provider (VCoordinatesData): a tick and
 // the kilometre number in bold at the start of each kilometre shown by the grid, a shorter tick
 // and the picket number at the end of each picket while pickets are shown. The texts stand right
 // of their ticks, left of them while X runs right to left. Clipped to the left and right edges.

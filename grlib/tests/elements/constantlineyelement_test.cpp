@@ -7,6 +7,7 @@
 #include "grlib/elements/elementtext.h"
 #include "grlib/elements/rangeyelement.h"
 #include "grlib/providers/vectordata.h"
+#include "grlib/providers/yconstantdata.h"
 #include "grlib/tests/drawing/imagecontext.h"
 #include "grlib/tests/drawing/savedfiles.h"
 #include "grlib/tests/elements/elementscene.h"
@@ -15,7 +16,6 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,23 +28,6 @@ constexpr int TOP = 120;
 constexpr int SIZE = 100;
 constexpr std::uint32_t RED = 0xff0000ff;
 constexpr std::uint32_t GREEN = 0x00ff00ff;
-
-// A value with its label, or nothing at all.
-class VLabelledValue : public VXOrderedDataProvider
-{
-public:
-    VLabelledValue() = default;
-    VLabelledValue(double value, const std::wstring& label) : value(value), label(label) {}
-
-    std::size_t GetCount() const override { return value ? 1 : 0; }
-    double GetX(std::size_t) const override { return 0; }
-    double GetY(std::size_t) const override { return value.value(); }
-    std::wstring GetLabel(std::size_t) const override { return label; }
-
-private:
-    std::optional<double> value;
-    std::wstring label;
-};
 
 // A scene 2 cm high at 1 unit per cm showing Y from -1 at the bottom to 1 at the top, with room
 // for texts on all sides.
@@ -81,7 +64,7 @@ TEST(ConstantLineTest, SideLabelsOnlyWithinTheVisibleRangeAndTheTagAlways)
     for (const auto& c : cases)
     {
         VElementScene scene = MakeScene();
-        scene.Add(MakeLine(scene, std::make_shared<VLabelledValue>(c.value, L"Норма"), 0, c.labelMode));
+        scene.Add(MakeLine(scene, std::make_shared<VYConstantData>(scene.axes, c.value, L"Норма"), 0, c.labelMode));
         EXPECT_EQ(SortedWords(scene.PdfText()), c.label ? std::vector<std::wstring>{L"Норма"} : std::vector<std::wstring>{})
             << c.value << " " << c.labelMode;
         // The segment across the area at the value's pixel, in the line colour, wherever it lies.
@@ -94,7 +77,6 @@ TEST(ConstantLineTest, SideLabelsOnlyWithinTheVisibleRangeAndTheTagAlways)
 
 TEST(ConstantLineTest, LabelsStandBesideTheAreaOrInATagAtItsRightEdge)
 {
-    const auto provider = std::make_shared<VLabelledValue>(0.5, L"EH");
     const int line = TOP + 25;
     for (int mode : {VConstantLineYElement::labelLeft, VConstantLineYElement::labelRight, VConstantLineYElement::labelTag})
     {
@@ -102,7 +84,7 @@ TEST(ConstantLineTest, LabelsStandBesideTheAreaOrInATagAtItsRightEdge)
         VImageContext measure(10, 10);
         SetFont(measure.get(), GetArialFont().get(), scene.axes->GetFontSize());
         const VTextSize size = MeasureText(measure.get(), L"EH");
-        scene.Add(MakeLine(scene, provider, CLIP_AREA, mode));
+        scene.Add(MakeLine(scene, std::make_shared<VYConstantData>(scene.axes, 0.5, L"EH"), CLIP_AREA, mode));
         const VPicture picture = scene.Render();
         if (mode == VConstantLineYElement::labelTag)
         {
@@ -134,7 +116,7 @@ TEST(ConstantLineTest, TheClipModeBoundsTheSegment)
     for (int clip : {0, CLIP_AREA})
     {
         VElementScene scene = MakeScene();
-        scene.Add(MakeLine(scene, std::make_shared<VLabelledValue>(3, L""), clip, VConstantLineYElement::labelNone));
+        scene.Add(MakeLine(scene, std::make_shared<VYConstantData>(scene.axes, 3, L""), clip, VConstantLineYElement::labelNone));
         EXPECT_EQ(FindInk(scene.Render()).IsEmpty(), clip == CLIP_AREA) << clip;
     }
 }
@@ -145,7 +127,7 @@ TEST(ConstantLineTest, AnEmptyProviderDrawsNeitherLineNorRange)
                      VConstantLineYElement::labelRight, VConstantLineYElement::labelTag})
     {
         VElementScene scene = MakeScene();
-        scene.Add(MakeLine(scene, std::make_shared<VLabelledValue>(), 0, mode));
+        scene.Add(MakeLine(scene, std::make_shared<VVectorData>(), 0, mode));
         scene.Add(std::make_shared<VRangeYElement>(std::make_shared<VVectorData>(), scene.axes, RED, GREEN));
         EXPECT_TRUE(FindInk(scene.Render()).IsEmpty()) << mode;
     }
@@ -154,10 +136,7 @@ TEST(ConstantLineTest, AnEmptyProviderDrawsNeitherLineNorRange)
 TEST(RangeTest, TheBandSpansTheAreaBetweenTheProvidersExtremes)
 {
     VElementScene scene = MakeScene();
-    const auto provider = std::make_shared<VVectorData>();
-    provider->AddPoint(0, 0.5, 0);
-    provider->AddPoint(1, -0.5, 0);
-    scene.Add(std::make_shared<VRangeYElement>(provider, scene.axes, RED, GREEN));
+    scene.Add(std::make_shared<VRangeYElement>(std::make_shared<VYRangeData>(scene.axes, -0.5, 0.5), scene.axes, RED, GREEN));
     const VPicture picture = scene.Render();
     // From pixel 25 to 75 of the area, the whole width and one pixel beyond each side under the clip.
     const VInkBox fill = FindColor(picture, 0x00ff00);
@@ -175,16 +154,14 @@ TEST(RangeTest, TheBandSpansTheAreaBetweenTheProvidersExtremes)
 TEST(ConstantLineTest, GoldenOfTheLabelModesAndARange)
 {
     VElementScene scene(240, 160, 60, 20, 120, 120);
-    const auto range = std::make_shared<VVectorData>();
-    range->AddPoint(0, 0.8, 0);
-    range->AddPoint(1, 0.3, 0);
-    scene.Add(std::make_shared<VRangeYElement>(range, scene.axes, 0x0000ffff, 0xc0c0ffff));
-    scene.Add(std::make_shared<VConstantLineYElement>(std::make_shared<VLabelledValue>(1.2, L"1.2"), scene.axes, 3,
+    scene.Add(std::make_shared<VRangeYElement>(std::make_shared<VYRangeData>(scene.axes, 0.3, 0.8), scene.axes,
+                                               0x0000ffff, 0xc0c0ffff));
+    scene.Add(std::make_shared<VConstantLineYElement>(std::make_shared<VYConstantData>(scene.axes, 1.2, L"1.2"), scene.axes, 3,
                                                       3, RED, 0xffffffff, 0.2, CLIP_AREA, VConstantLineYElement::labelTag));
-    scene.Add(std::make_shared<VConstantLineYElement>(std::make_shared<VLabelledValue>(-0.5, L"-0.5"), scene.axes, 5,
+    scene.Add(std::make_shared<VConstantLineYElement>(std::make_shared<VYConstantData>(scene.axes, -0.5, L"-0.5"), scene.axes, 5,
                                                       1.5, 0x000000ff, 0xffffffff, 0.2, CLIP_AREA,
                                                       VConstantLineYElement::labelLeft));
-    scene.Add(std::make_shared<VConstantLineYElement>(std::make_shared<VLabelledValue>(-1.2, L"-1.2"), scene.axes, 0,
+    scene.Add(std::make_shared<VConstantLineYElement>(std::make_shared<VYConstantData>(scene.axes, -1.2, L"-1.2"), scene.axes, 0,
                                                       0, 0x008000ff, 0xffffffff, 0.5, CLIP_AREA,
                                                       VConstantLineYElement::labelRight));
     EXPECT_TRUE(MatchesGolden(scene.drawing, "constantlines.png", TEXT_PICTURE));
@@ -193,7 +170,7 @@ TEST(ConstantLineTest, GoldenOfTheLabelModesAndARange)
 TEST(ConstantLineTest, RefusesAMissingProviderOrAxes)
 {
     VElementScene scene = MakeScene();
-    const auto provider = std::make_shared<VLabelledValue>(1, L"");
+    const auto provider = std::make_shared<VYConstantData>(scene.axes, 1, L"");
     EXPECT_TRUE(StartsWith(ErrorText([&] { MakeLine(scene, nullptr, 0, 0); }), "Null pointer ["));
     EXPECT_TRUE(StartsWith(
         ErrorText([&] { VConstantLineYElement(provider, nullptr, 0, 0, RED, GREEN, 0.2, 0, 0); }), "Null pointer ["));

@@ -6,7 +6,7 @@
 #include "grlib/providers/vectordata.h"
 #include "grlib/tests/drawing/savedfiles.h"
 #include "grlib/tests/elements/elementscene.h"
-#include "grlib/tests/elements/kilometredata.h"
+#include "grlib/tests/elements/kilometres.h"
 #include "grlib/tests/fixtures/drawingpicture.h"
 
 #include <gtest/gtest.h>
@@ -57,7 +57,7 @@ TEST(CoordinatesGridTest, KilometreAndPicketLinesFollowTheScale)
     // Kilometres while 1000 units are longer than 1 cm, pickets while 100 units are longer than 0.5 cm.
     const Case cases[] = {{1000, false, false}, {999, true, false}, {200, true, false}, {199, true, true}};
     // Kilometres 3 (the first), 4, 5 (a multiple of 5) and 6 (the last), of two pickets each.
-    const auto provider = std::make_shared<VKilometreTestData>(3, 4, 1000, 2);
+    const auto provider = MakeKilometres(3, 4, 1000, 2);
     for (const auto& c : cases)
     {
         VElementScene scene(WIDTH + 40, HEIGHT + 20, LEFT, TOP, WIDTH, HEIGHT, DPI_50);
@@ -98,9 +98,9 @@ TEST(CoordinatesGridTest, OnlyTheVisibleItemsAreDrawnAndAnEmptyListDrawsNothing)
     VElementScene scene(WIDTH + 40, HEIGHT + 20, LEFT, TOP, WIDTH, HEIGHT, DPI_50);
     scene.axes->SetScaleX(10);
     scene.axes->SetOriginValueX(1e6);
-    scene.Add(std::make_shared<VCoordinatesGridElement>(std::make_shared<VKilometreTestData>(3, 4, 1000, 2), scene.axes));
-    scene.Add(std::make_shared<VCoordinatesGridElement>(std::make_shared<VKilometreTestData>(1, 0, 1000, 2), scene.axes));
-    scene.Add(std::make_shared<VCoordinatesTextElement>(std::make_shared<VKilometreTestData>(1, 0, 1000, 2), scene.axes,
+    scene.Add(std::make_shared<VCoordinatesGridElement>(MakeKilometres(3, 4, 1000, 2), scene.axes));
+    scene.Add(std::make_shared<VCoordinatesGridElement>(MakeKilometres(1, 0, 1000, 2), scene.axes));
+    scene.Add(std::make_shared<VCoordinatesTextElement>(MakeKilometres(1, 0, 1000, 2), scene.axes,
                                                         VCoordinatesTextElement::belowArea));
     EXPECT_TRUE(FindInk(scene.Render()).IsEmpty());
 }
@@ -110,7 +110,7 @@ TEST(CoordinatesGridTest, GoldenOfTheKilometreGridWithItsTexts)
     VElementScene scene(320, 110, 10, 10, 300, 70);
     scene.axes->SetScaleX(100);
     scene.axes->SetOriginValueX(-50);
-    const auto provider = std::make_shared<VKilometreTestData>(-1, 4, 250, 2);
+    const auto provider = MakeKilometres(-1, 4, 250, 2);
     scene.Add(std::make_shared<VCoordinatesGridElement>(provider, scene.axes));
     scene.Add(std::make_shared<VCoordinatesTextElement>(provider, scene.axes, VCoordinatesTextElement::belowArea));
     EXPECT_TRUE(MatchesGolden(scene.drawing, "coordinates.png", TEXT_PICTURE));
@@ -119,7 +119,7 @@ TEST(CoordinatesGridTest, GoldenOfTheKilometreGridWithItsTexts)
 TEST(CoordinatesGridTest, RefusesAMissingProviderOrAxes)
 {
     VElementScene scene(100, 100, 0, 0, 100, 100);
-    const auto provider = std::make_shared<VKilometreTestData>(1, 2, 1000, 1);
+    const auto provider = MakeKilometres(1, 2, 1000, 1);
     EXPECT_TRUE(StartsWith(ErrorText([&] { VCoordinatesGridElement(nullptr, scene.axes); }), "Null pointer ["));
     EXPECT_TRUE(StartsWith(ErrorText([&] { VCoordinatesGridElement(provider, nullptr); }), "Null pointer ["));
     EXPECT_TRUE(StartsWith(ErrorText([&] { VCoordinatesTextElement(nullptr, scene.axes, 5); }), "Null pointer ["));

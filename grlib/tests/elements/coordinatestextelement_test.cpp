@@ -7,7 +7,7 @@
 #include "grlib/elements/elementtext.h"
 #include "grlib/tests/drawing/imagecontext.h"
 #include "grlib/tests/elements/elementscene.h"
-#include "grlib/tests/elements/kilometredata.h"
+#include "grlib/tests/elements/kilometres.h"
 
 #include <gtest/gtest.h>
 
@@ -42,7 +42,7 @@ TEST(CoordinatesTextTest, KilometreAndPicketTextsFollowTheScale)
         {200, {L"3", L"4", L"5"}},
         {199, {L"1", L"1", L"2", L"2", L"3", L"4", L"5"}},
     };
-    const auto provider = std::make_shared<VKilometreTestData>(3, 4, 1000, 2);
+    const auto provider = MakeKilometres(3, 4, 1000, 2);
     for (const auto& c : cases)
     {
         VElementScene scene(WIDTH + 80, HEIGHT + 60, LEFT, TOP, WIDTH, HEIGHT, DPI_50);
@@ -56,7 +56,7 @@ TEST(CoordinatesTextTest, KilometreAndPicketTextsFollowTheScale)
 TEST(CoordinatesTextTest, TextsStandRightOfTheirTicksAndLeftOfThemWhileXIsReversed)
 {
     // One kilometre, the first, whose tick lies in the middle of the area.
-    const auto provider = std::make_shared<VKilometreTestData>(12, 1, 1000, 1);
+    const auto provider = MakeKilometres(12, 1, 1000, 1);
     for (bool reversed : {false, true})
     {
         for (int position : {VCoordinatesTextElement::belowArea, 7})
