@@ -110,12 +110,18 @@ VInkBox FindColor(const VPicture& picture, std::uint32_t rgb)
                         [rgb](std::uint32_t pixel) { return pixel == rgb; });
 }
 
-std::vector<std::wstring> SortedWords(const std::wstring& text)
+std::vector<std::wstring> Words(const std::wstring& text)
 {
     std::wistringstream stream(text);
     std::vector<std::wstring> words;
     for (std::wstring word; stream >> word;)
         words.push_back(word);
+    return words;
+}
+
+std::vector<std::wstring> SortedWords(const std::wstring& text)
+{
+    std::vector<std::wstring> words = Words(text);
     std::sort(words.begin(), words.end());
     return words;
 }

@@ -53,5 +53,6 @@ VInkBox FindColor(const VPicture& picture, std::uint32_t rgb);
 // The same inside the rectangle left, top, right, bottom (right and bottom excluded).
 VInkBox FindInk(const VPicture& picture, int left, int top, int right, int bottom);
 
-// The words of a text (split at white space), sorted.
+// The words of a text (split at white space) in their order, and sorted.
+std::vector<std::wstring> Words(const std::wstring& text);
 std::vector<std::wstring> SortedWords(const std::wstring& text);
