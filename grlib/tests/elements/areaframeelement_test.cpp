@@ -2,10 +2,18 @@
 
 #include "grlib/drawing/area.h"
 #include "grlib/drawing/drawingdevice.h"
+#include "grlib/drawing/event.h"
+#include "grlib/axes/axes.h"
+#include "grlib/elements/areanameelement.h"
 #include "grlib/elements/backgroundelement.h"
+#include "grlib/elements/headerelement.h"
+#include "grlib/elements/legendelement.h"
+#include "grlib/elements/pagenumberelement.h"
+#include "grlib/providers/vectordata.h"
 #include "grlib/tests/drawing/imagecontext.h"
 #include "grlib/tests/drawing/savedfiles.h"
 #include "grlib/tests/elements/elementscene.h"
+#include "grlib/tests/fixtures/drawingpicture.h"
 
 #include <gtest/gtest.h>
 
@@ -71,11 +79,15 @@ TEST(AreaFrameTest, IsTwiceAsWideWhileTheAreaIsActive)
     const int middle = LEFT + WIDTH / 2;
     EXPECT_EQ(InkedRows(scene.Render(), middle, middle),
               (std::vector<int>{TOP - 1, TOP, TOP + HEIGHT - 1, TOP + HEIGHT}));
-    scene.area->SetActive(true);
+    // The pointer moves into the area and out again, as the chart window sends it.
+    scene.drawing.AddEventHandler(EVENT_MOUSE_MOVE, scene.area);
+    VMouseEvent inside(EVENT_MOUSE_MOVE, LEFT + 10, TOP + 10);
+    scene.drawing.ProcessEvent(inside);
     EXPECT_EQ(InkedRows(scene.Render(), middle, middle),
               (std::vector<int>{TOP - 2, TOP - 1, TOP, TOP + 1, TOP + HEIGHT - 2, TOP + HEIGHT - 1, TOP + HEIGHT,
                                 TOP + HEIGHT + 1}));
-    scene.area->SetActive(false);
+    VMouseEvent outside(EVENT_MOUSE_MOVE, LEFT + WIDTH + 10, TOP + 10);
+    scene.drawing.ProcessEvent(outside);
     EXPECT_EQ(InkedRows(scene.Render(), middle, middle),
               (std::vector<int>{TOP - 1, TOP, TOP + HEIGHT - 1, TOP + HEIGHT}));
 }
@@ -103,4 +115,31 @@ TEST(BackgroundTest, PaintsTheWholeCurrentClip)
     // Nothing outside the clip: the image stays black there.
     EXPECT_EQ(picture.At(9, 5), 0u);
     EXPECT_EQ(picture.At(30, 19), 0u);
+}
+
+TEST(AreaFrameTest, GoldenOfAFramedAreaWithItsTexts)
+{
+    // An area in a page with a left margin: its frame, its name in the margin, its legend, a title
+    // and the page number.
+    VElementScene scene(300, 160, 80, 10, 210, 140);
+    const auto device = scene.drawing.GetDevice();
+    scene.axes->SetLegendY(L"мм");
+    scene.Add(std::make_shared<VAreaFrameElement>(scene.area, device, 0.2, FRAME_ALL));
+    scene.Add(std::make_shared<VAreaNameElement>(scene.area, device, L"Уровень"));
+    auto legend = std::make_shared<VLegendElement>(scene.axes, true);
+    for (const auto& [name, color] : {std::pair{L"Левый", 0xff0000ffu}, std::pair{L"Пусто", 0x00ff00ffu},
+                                      std::pair{L"Правый", 0x0000ffffu}})
+    {
+        auto provider = std::make_shared<VVectorData>();
+        provider->SetName(name);
+        if (color != 0x00ff00ffu)
+            provider->AddPoint(0, 0, 0);
+        legend->AddEntry(provider, color);
+    }
+    scene.Add(legend);
+    auto header = std::make_shared<VHeaderElement>(scene.area, device);
+    header->GetLines().push_back(L"Заголовок");
+    scene.Add(header);
+    scene.Add(std::make_shared<VPageNumberElement>(scene.area, device, std::make_shared<std::uint64_t>(3)));
+    EXPECT_TRUE(MatchesGolden(scene.drawing, "framedarea.png", TEXT_PICTURE));
 }
