@@ -82,6 +82,7 @@ public:
     void SetReverseY(bool value);
     bool IsReversedX() const { return directionX < 0; }
     void SetWrap(bool value);
+    bool IsWrapped() const { return wrap; }
 
     // The Y limits: none until the upper one lies above the lower one, and none while Y wraps.
     void SetMinY(double y);

@@ -84,7 +84,10 @@ void CheckList(VScaleList& list, const std::wstring& text, VFuzzOutcome& outcome
 
 void Run(const std::uint8_t* data, std::size_t size, VFuzzOutcome& outcome)
 {
-    const std::wstring text = Utf8ToWString(std::string(reinterpret_cast<const char*>(data), size));
+    // A layout file's attribute holds no NUL: the text ends at the first one, as the error text
+    // quoting it would.
+    const std::string bytes(reinterpret_cast<const char*>(data), size);
+    const std::wstring text = Utf8ToWString(bytes.substr(0, bytes.find('\0')));
     const auto start = std::chrono::steady_clock::now();
     try
     {
