@@ -93,7 +93,8 @@ void VGridLinesXElement::Paint(cairo_t* cr)
         const double labelY = height + axes->CmToPixelsX(0.1);
         std::vector<double> lines;
         // One run from +step upwards, one from -step downwards; each starts at the first multiple in sight.
-        const double firsts[] = {std::max(1.0, std::ceil(minX / step) - 1), std::min(-1.0, std::floor(maxX / step) + 1)};
+        const double firsts[] = {std::max(1.0, std::ceil(minX / step) - 1),
+                                 std::min(-1.0, std::floor(maxX / step) + 1)};
         for (int run = 0; run < 2; ++run)
         {
             const double direction = run == 0 ? 1 : -1;

@@ -55,17 +55,18 @@ TEST(ConstantLineTest, SideLabelsOnlyWithinTheVisibleRangeAndTheTagAlways)
     };
     // The visible range is -1 to 1, both included.
     const Case cases[] = {
-        {0.5, VConstantLineYElement::labelLeft, true},   {0.5, VConstantLineYElement::labelRight, true},
-        {1, VConstantLineYElement::labelLeft, true},     {-1, VConstantLineYElement::labelRight, true},
-        {3, VConstantLineYElement::labelLeft, false},    {-1.5, VConstantLineYElement::labelRight, false},
-        {3, VConstantLineYElement::labelTag, true},      {0.5, VConstantLineYElement::labelTag, true},
+        {0.5, VConstantLineYElement::labelLeft, true},  {0.5, VConstantLineYElement::labelRight, true},
+        {1, VConstantLineYElement::labelLeft, true},    {-1, VConstantLineYElement::labelRight, true},
+        {3, VConstantLineYElement::labelLeft, false},   {-1.5, VConstantLineYElement::labelRight, false},
+        {3, VConstantLineYElement::labelTag, true},     {0.5, VConstantLineYElement::labelTag, true},
         {0.5, VConstantLineYElement::labelNone, false},
     };
     for (const auto& c : cases)
     {
         VElementScene scene = MakeScene();
         scene.Add(MakeLine(scene, std::make_shared<VYConstantData>(scene.axes, c.value, L"Норма"), 0, c.labelMode));
-        EXPECT_EQ(SortedWords(scene.PdfText()), c.label ? std::vector<std::wstring>{L"Норма"} : std::vector<std::wstring>{})
+        EXPECT_EQ(SortedWords(scene.PdfText()),
+                  c.label ? std::vector<std::wstring>{L"Норма"} : std::vector<std::wstring>{})
             << c.value << " " << c.labelMode;
         // The segment across the area at the value's pixel, in the line colour, wherever it lies.
         const VPicture picture = scene.Render();
@@ -78,7 +79,8 @@ TEST(ConstantLineTest, SideLabelsOnlyWithinTheVisibleRangeAndTheTagAlways)
 TEST(ConstantLineTest, LabelsStandBesideTheAreaOrInATagAtItsRightEdge)
 {
     const int line = TOP + 25;
-    for (int mode : {VConstantLineYElement::labelLeft, VConstantLineYElement::labelRight, VConstantLineYElement::labelTag})
+    for (int mode :
+         {VConstantLineYElement::labelLeft, VConstantLineYElement::labelRight, VConstantLineYElement::labelTag})
     {
         VElementScene scene = MakeScene();
         VImageContext measure(10, 10);
@@ -116,7 +118,8 @@ TEST(ConstantLineTest, TheClipModeBoundsTheSegment)
     for (int clip : {0, CLIP_AREA})
     {
         VElementScene scene = MakeScene();
-        scene.Add(MakeLine(scene, std::make_shared<VYConstantData>(scene.axes, 3, L""), clip, VConstantLineYElement::labelNone));
+        scene.Add(MakeLine(scene, std::make_shared<VYConstantData>(scene.axes, 3, L""), clip,
+                           VConstantLineYElement::labelNone));
         EXPECT_EQ(FindInk(scene.Render()).IsEmpty(), clip == CLIP_AREA) << clip;
     }
 }
@@ -136,7 +139,8 @@ TEST(ConstantLineTest, AnEmptyProviderDrawsNeitherLineNorRange)
 TEST(RangeTest, TheBandSpansTheAreaBetweenTheProvidersExtremes)
 {
     VElementScene scene = MakeScene();
-    scene.Add(std::make_shared<VRangeYElement>(std::make_shared<VYRangeData>(scene.axes, -0.5, 0.5), scene.axes, RED, GREEN));
+    scene.Add(
+        std::make_shared<VRangeYElement>(std::make_shared<VYRangeData>(scene.axes, -0.5, 0.5), scene.axes, RED, GREEN));
     const VPicture picture = scene.Render();
     // From pixel 25 to 75 of the area, the whole width and one pixel beyond each side under the clip.
     const VInkBox fill = FindColor(picture, 0x00ff00);
@@ -156,13 +160,14 @@ TEST(ConstantLineTest, GoldenOfTheLabelModesAndARange)
     VElementScene scene(240, 160, 60, 20, 120, 120);
     scene.Add(std::make_shared<VRangeYElement>(std::make_shared<VYRangeData>(scene.axes, 0.3, 0.8), scene.axes,
                                                0x0000ffff, 0xc0c0ffff));
-    scene.Add(std::make_shared<VConstantLineYElement>(std::make_shared<VYConstantData>(scene.axes, 1.2, L"1.2"), scene.axes, 3,
-                                                      3, RED, 0xffffffff, 0.2, CLIP_AREA, VConstantLineYElement::labelTag));
-    scene.Add(std::make_shared<VConstantLineYElement>(std::make_shared<VYConstantData>(scene.axes, -0.5, L"-0.5"), scene.axes, 5,
-                                                      1.5, 0x000000ff, 0xffffffff, 0.2, CLIP_AREA,
+    scene.Add(std::make_shared<VConstantLineYElement>(std::make_shared<VYConstantData>(scene.axes, 1.2, L"1.2"),
+                                                      scene.axes, 3, 3, RED, 0xffffffff, 0.2, CLIP_AREA,
+                                                      VConstantLineYElement::labelTag));
+    scene.Add(std::make_shared<VConstantLineYElement>(std::make_shared<VYConstantData>(scene.axes, -0.5, L"-0.5"),
+                                                      scene.axes, 5, 1.5, 0x000000ff, 0xffffffff, 0.2, CLIP_AREA,
                                                       VConstantLineYElement::labelLeft));
-    scene.Add(std::make_shared<VConstantLineYElement>(std::make_shared<VYConstantData>(scene.axes, -1.2, L"-1.2"), scene.axes, 0,
-                                                      0, 0x008000ff, 0xffffffff, 0.5, CLIP_AREA,
+    scene.Add(std::make_shared<VConstantLineYElement>(std::make_shared<VYConstantData>(scene.axes, -1.2, L"-1.2"),
+                                                      scene.axes, 0, 0, 0x008000ff, 0xffffffff, 0.5, CLIP_AREA,
                                                       VConstantLineYElement::labelRight));
     EXPECT_TRUE(MatchesGolden(scene.drawing, "constantlines.png", TEXT_PICTURE));
 }
@@ -172,8 +177,8 @@ TEST(ConstantLineTest, RefusesAMissingProviderOrAxes)
     VElementScene scene = MakeScene();
     const auto provider = std::make_shared<VYConstantData>(scene.axes, 1, L"");
     EXPECT_TRUE(StartsWith(ErrorText([&] { MakeLine(scene, nullptr, 0, 0); }), "Null pointer ["));
-    EXPECT_TRUE(StartsWith(
-        ErrorText([&] { VConstantLineYElement(provider, nullptr, 0, 0, RED, GREEN, 0.2, 0, 0); }), "Null pointer ["));
+    EXPECT_TRUE(StartsWith(ErrorText([&] { VConstantLineYElement(provider, nullptr, 0, 0, RED, GREEN, 0.2, 0, 0); }),
+                           "Null pointer ["));
     EXPECT_TRUE(StartsWith(ErrorText([&] { VRangeYElement(nullptr, scene.axes, RED, GREEN); }), "Null pointer ["));
     EXPECT_TRUE(StartsWith(ErrorText([&] { VRangeYElement(provider, nullptr, RED, GREEN); }), "Null pointer ["));
 }

@@ -5,8 +5,8 @@
 #include "grlib/drawing/area.h"
 #include "grlib/drawing/layer.h"
 #include "grlib/elements/backgroundelement.h"
+#include "grlib/tests/elements/pdftext.h"
 #include "grlib/tests/fixtures/drawingpicture.h"
-#include "grlib/tests/fixtures/outputreadback.h"
 
 #include <algorithm>
 #include <functional>
@@ -41,9 +41,7 @@ VPicture VElementScene::Render()
 std::wstring VElementScene::PdfText()
 {
     VScratchFolder folder;
-    const auto pdf = folder / "scene.pdf";
-    drawing.SavePDF(pdf.string());
-    return ReadPdfText(pdf, 1);
+    return DrawingPdfText(drawing, folder / "scene.pdf");
 }
 
 std::vector<int> InkedColumns(const VPicture& picture, int top, int bottom)
