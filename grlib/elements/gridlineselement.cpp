@@ -99,7 +99,7 @@ void VGridLinesXElement::Paint(cairo_t* cr)
         {
             const double direction = run == 0 ? 1 : -1;
             lines.clear();
-            for (int n = 0; n < maxGridLines; ++n)
+            for (int n = 0; n < MAX_GRID_LINES; ++n)
             {
                 const double x = (firsts[run] + direction * n) * step;
                 if (run == 0 ? !(x < maxX) : !(x > minX))
@@ -167,7 +167,7 @@ void VGridLinesYElement::Paint(cairo_t* cr)
     if (std::isfinite(low) && std::isfinite(high) && step > 0)
     {
         std::vector<double> lines;
-        for (int n = 0; n < maxGridLines && low + n <= high; ++n)
+        for (int n = 0; n < MAX_GRID_LINES && low + n <= high; ++n)
         {
             // Multiples of the step, so that only the zero line itself is skipped.
             const double k = low + n;

@@ -11,12 +11,12 @@ class VAxes;
 // (a line per centimetre), or half of it when the window is at most 2 cm long.
 //
 // Each walk starts at the first multiple of the step inside the visible window, stops at its end
-// and draws at most maxGridLines lines, so its cost does not grow with the distance of the view
+// and draws at most MAX_GRID_LINES lines, so its cost does not grow with the distance of the view
 // from zero, and a window that rounding makes endless (values near 3.4e38, where y + step equals
 // y) or that is not finite draws a bounded number of lines or none.
 
 // More than a page of any size needs.
-constexpr int maxGridLines = 500;
+constexpr int MAX_GRID_LINES = 500;
 
 // The grid step of a visible span in data units at a scale in data units per centimetre.
 double GetGridStep(double span, double scale);
