@@ -48,7 +48,7 @@ TEST(AreaFrameTest, DrawsTheChosenSidesOnTheAreasEdges)
     {
         VElementScene scene(LEFT + WIDTH + 20, TOP + HEIGHT + 20, LEFT, TOP, WIDTH, HEIGHT, DPI_100);
         scene.Add(std::make_shared<VAreaFrameElement>(scene.area, scene.drawing.GetDevice(), 0.2, c.sides));
-        const VPicture picture = scene.Render();
+        const VTestPicture picture = scene.Render();
         // A line of 2 pixels on an edge covers one pixel row or column on either side of it.
         const std::vector<int> topRows = {TOP - 1, TOP};
         const std::vector<int> bottomRows = {TOP + HEIGHT - 1, TOP + HEIGHT};
@@ -106,7 +106,7 @@ TEST(BackgroundTest, PaintsTheWholeCurrentClip)
     cairo_rectangle(context.get(), 10, 5, 20, 15);
     cairo_clip(context.get());
     VBackgroundElement(0x00ff00ff).Draw(context.get());
-    const VPicture picture = PictureFromSurface(context.surface.get());
+    const VTestPicture picture = PictureFromSurface(context.surface.get());
     const VInkBox green = FindColor(picture, 0x00ff00);
     EXPECT_EQ(green.left, 10);
     EXPECT_EQ(green.top, 5);

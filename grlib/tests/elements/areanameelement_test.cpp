@@ -19,7 +19,7 @@ TEST(AreaNameTest, TheBoxFillsTheMarginLeftOfTheAreaWithTheNameCentredInIt)
     constexpr int left = 80, top = 30, height = 60;
     VElementScene scene(200, 120, left, top, 100, height);
     scene.Add(std::make_shared<VAreaNameElement>(scene.area, scene.drawing.GetDevice(), L"EH"));
-    const VPicture picture = scene.Render();
+    const VTestPicture picture = scene.Render();
     // Nothing in the area or right of it.
     EXPECT_TRUE(FindInk(picture, left, 0, 200, 120).IsEmpty());
     const VInkBox box = FindInk(picture);

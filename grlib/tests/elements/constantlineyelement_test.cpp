@@ -69,7 +69,7 @@ TEST(ConstantLineTest, SideLabelsOnlyWithinTheVisibleRangeAndTheTagAlways)
                   c.label ? std::vector<std::wstring>{L"Норма"} : std::vector<std::wstring>{})
             << c.value << " " << c.labelMode;
         // The segment across the area at the value's pixel, in the line colour, wherever it lies.
-        const VPicture picture = scene.Render();
+        const VTestPicture picture = scene.Render();
         const int row = TOP + static_cast<int>(scene.axes->YToPixel(c.value)) - 1;
         EXPECT_EQ(picture.At(LEFT + 1, row), 0xff0000u) << c.value << " " << c.labelMode;
         EXPECT_EQ(picture.At(LEFT + SIZE - 1, row), 0xff0000u) << c.value << " " << c.labelMode;
@@ -87,7 +87,7 @@ TEST(ConstantLineTest, LabelsStandBesideTheAreaOrInATagAtItsRightEdge)
         SetFont(measure.get(), GetArialFont().get(), scene.axes->GetFontSize());
         const VTextSize size = MeasureText(measure.get(), L"EH");
         scene.Add(MakeLine(scene, std::make_shared<VYConstantData>(scene.axes, 0.5, L"EH"), CLIP_AREA, mode));
-        const VPicture picture = scene.Render();
+        const VTestPicture picture = scene.Render();
         if (mode == VConstantLineYElement::labelTag)
         {
             // Filled in the fill colour and framed in the line colour, from 3 mm + the text's width
@@ -141,7 +141,7 @@ TEST(RangeTest, TheBandSpansTheAreaBetweenTheProvidersExtremes)
     VElementScene scene = MakeScene();
     scene.Add(
         std::make_shared<VRangeYElement>(std::make_shared<VYRangeData>(scene.axes, -0.5, 0.5), scene.axes, RED, GREEN));
-    const VPicture picture = scene.Render();
+    const VTestPicture picture = scene.Render();
     // From pixel 25 to 75 of the area, the whole width and one pixel beyond each side under the clip.
     const VInkBox fill = FindColor(picture, 0x00ff00);
     EXPECT_EQ(fill.left, LEFT);

@@ -27,7 +27,7 @@ constexpr std::uint32_t GREY_PIXEL = 0x808080;
 
 // The colours of the line at pixel x of the area: a one-pixel line on the pixel edge x fills the
 // column left of it.
-std::set<std::uint32_t> LineColors(const VPicture& picture, double x)
+std::set<std::uint32_t> LineColors(const VTestPicture& picture, double x)
 {
     std::set<std::uint32_t> colors;
     for (int y = TOP; y < TOP + HEIGHT; ++y)
@@ -36,7 +36,7 @@ std::set<std::uint32_t> LineColors(const VPicture& picture, double x)
     return colors;
 }
 
-int BlackPixels(const VPicture& picture, double x)
+int BlackPixels(const VTestPicture& picture, double x)
 {
     int count = 0;
     for (int y = TOP; y < TOP + HEIGHT; ++y)
@@ -64,7 +64,7 @@ TEST(CoordinatesGridTest, KilometreAndPicketLinesFollowTheScale)
         scene.axes->SetScaleX(c.scale);
         scene.axes->SetOriginValueX(-100);
         scene.Add(std::make_shared<VCoordinatesGridElement>(provider, scene.axes));
-        const VPicture picture = scene.Render();
+        const VTestPicture picture = scene.Render();
         const auto& axes = *scene.axes;
         // The first kilometre: solid, the whole height but the top pixel and the bottom two.
         EXPECT_EQ(BlackPixels(picture, axes.XToPixel(0)), HEIGHT - 3) << c.scale;

@@ -66,7 +66,7 @@ TEST(CoordinatesTextTest, TextsStandRightOfTheirTicksAndLeftOfThemWhileXIsRevers
             scene.axes->SetReverseX(reversed);
             scene.axes->SetOriginValueX(reversed ? -90 : -30);
             scene.Add(std::make_shared<VCoordinatesTextElement>(provider, scene.axes, position));
-            const VPicture picture = scene.Render();
+            const VTestPicture picture = scene.Render();
             const int tick = LEFT + static_cast<int>(scene.axes->XToPixel(0)) - 1;
             ASSERT_EQ(tick, LEFT + 149);
             // The tick: 0.4 cm down from the bottom edge, or from the top edge into the area.

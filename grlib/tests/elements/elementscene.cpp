@@ -33,7 +33,7 @@ void VElementScene::Add(std::shared_ptr<VElement> element)
     drawing.GetLayer(L"Graph")->AddElement(std::move(element));
 }
 
-VPicture VElementScene::Render()
+VTestPicture VElementScene::Render()
 {
     return RenderPicture(drawing);
 }
@@ -44,7 +44,7 @@ std::wstring VElementScene::PdfText()
     return DrawingPdfText(drawing, folder / "scene.pdf");
 }
 
-std::vector<int> InkedColumns(const VPicture& picture, int top, int bottom)
+std::vector<int> InkedColumns(const VTestPicture& picture, int top, int bottom)
 {
     std::vector<int> columns;
     for (int x = 0; x < picture.GetWidth(); ++x)
@@ -57,7 +57,7 @@ std::vector<int> InkedColumns(const VPicture& picture, int top, int bottom)
     return columns;
 }
 
-std::vector<int> InkedRows(const VPicture& picture, int left, int right)
+std::vector<int> InkedRows(const VTestPicture& picture, int left, int right)
 {
     std::vector<int> rows;
     for (int y = 0; y < picture.GetHeight(); ++y)
@@ -72,7 +72,7 @@ std::vector<int> InkedRows(const VPicture& picture, int left, int right)
 
 namespace {
 
-VInkBox FindMatching(const VPicture& picture, int left, int top, int right, int bottom,
+VInkBox FindMatching(const VTestPicture& picture, int left, int top, int right, int bottom,
                      const std::function<bool(std::uint32_t)>& matches)
 {
     VInkBox box{right, bottom, left, top};
@@ -92,17 +92,17 @@ VInkBox FindMatching(const VPicture& picture, int left, int top, int right, int 
 
 } // namespace
 
-VInkBox FindInk(const VPicture& picture)
+VInkBox FindInk(const VTestPicture& picture)
 {
     return FindInk(picture, 0, 0, picture.GetWidth(), picture.GetHeight());
 }
 
-VInkBox FindInk(const VPicture& picture, int left, int top, int right, int bottom)
+VInkBox FindInk(const VTestPicture& picture, int left, int top, int right, int bottom)
 {
     return FindMatching(picture, left, top, right, bottom, [](std::uint32_t rgb) { return rgb != WHITE_PIXEL; });
 }
 
-VInkBox FindColor(const VPicture& picture, std::uint32_t rgb)
+VInkBox FindColor(const VTestPicture& picture, std::uint32_t rgb)
 {
     return FindMatching(picture, 0, 0, picture.GetWidth(), picture.GetHeight(),
                         [rgb](std::uint32_t pixel) { return pixel == rgb; });

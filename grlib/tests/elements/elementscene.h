@@ -22,7 +22,7 @@ public:
                   double dpi = 96);
 
     void Add(std::shared_ptr<VElement> element);
-    VPicture Render();
+    VTestPicture Render();
     // The texts of the drawing saved as a PDF page, as pdftotext reads them.
     std::wstring PdfText();
 
@@ -34,9 +34,9 @@ public:
 constexpr std::uint32_t WHITE_PIXEL = 0xffffff;
 
 // The columns that hold a pixel other than white between rows top and bottom (both included).
-std::vector<int> InkedColumns(const VPicture& picture, int top, int bottom);
+std::vector<int> InkedColumns(const VTestPicture& picture, int top, int bottom);
 // The rows that hold a pixel other than white between columns left and right (both included).
-std::vector<int> InkedRows(const VPicture& picture, int left, int right);
+std::vector<int> InkedRows(const VTestPicture& picture, int left, int right);
 
 // The box of the pixels that match, right and bottom one past the last pixel; empty when none do.
 struct VInkBox
@@ -48,10 +48,10 @@ struct VInkBox
     bool IsEmpty() const { return right <= left; }
 };
 // The box of the pixels other than white, or of exactly the colour given.
-VInkBox FindInk(const VPicture& picture);
-VInkBox FindColor(const VPicture& picture, std::uint32_t rgb);
+VInkBox FindInk(const VTestPicture& picture);
+VInkBox FindColor(const VTestPicture& picture, std::uint32_t rgb);
 // The same inside the rectangle left, top, right, bottom (right and bottom excluded).
-VInkBox FindInk(const VPicture& picture, int left, int top, int right, int bottom);
+VInkBox FindInk(const VTestPicture& picture, int left, int top, int right, int bottom);
 
 // The words of a text (split at white space) in their order, and sorted.
 std::vector<std::wstring> Words(const std::wstring& text);

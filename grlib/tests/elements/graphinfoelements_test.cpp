@@ -50,7 +50,7 @@ cairo_text_extents_t Extents(const std::wstring& text, bool bold, double size)
     return extents;
 }
 
-int InkPixels(const VPicture& picture, const VInkBox& box)
+int InkPixels(const VTestPicture& picture, const VInkBox& box)
 {
     int count = 0;
     for (int y = box.top; y < box.bottom; ++y)
@@ -68,7 +68,7 @@ TEST_F(GraphInfoElementsTest, TheCurrentTripIsWrittenInBoldAndWithoutOneNoneIs)
         const auto info = Info(current);
         VElementScene scene(LEFT + WIDTH + 20, TOP + HEIGHT + 20, LEFT, TOP, WIDTH, HEIGHT, DPI);
         scene.Add(std::make_shared<VDataSetsElement>(scene.area, scene.drawing.GetDevice(), info));
-        const VPicture picture = scene.Render();
+        const VTestPicture picture = scene.Render();
         const double size = scene.drawing.GetDevice()->GetFontSize();
         const auto& lines = info->GetTripLines();
         ASSERT_EQ(lines.size(), 3u);

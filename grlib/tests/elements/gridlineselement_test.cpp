@@ -58,7 +58,7 @@ TEST(GridLinesTest, AnAreaTwoCentimetresWideHasLinesEveryHalfCentimetre)
     {
         VElementScene scene(200, 140, LEFT, TOP, c.width, 100, DPI_50);
         scene.Add(std::make_shared<VGridLinesXElement>(scene.axes, false));
-        const VPicture picture = scene.Render();
+        const VTestPicture picture = scene.Render();
         EXPECT_EQ(LinesAt(InkedColumns(picture, TOP, TOP + 100), LEFT), c.columns) << c.width;
     }
 }
@@ -101,7 +101,7 @@ TEST(GridLinesTest, TheXZeroLineIsDrawnOnlyInsideTheArea)
         VElementScene scene(200, 140, LEFT, TOP, 100, 100, DPI_50);
         scene.axes->SetOriginValueX(c.originValue);
         scene.Add(std::make_shared<VGridLinesXElement>(scene.axes, false));
-        const VPicture picture = scene.Render();
+        const VTestPicture picture = scene.Render();
         EXPECT_EQ(LinesAt(InkedColumns(picture, TOP, TOP + 100), LEFT), (std::vector<int>{25, 50, 75}))
             << c.originValue;
         // 0x00000064 over white.
@@ -114,7 +114,7 @@ TEST(GridLinesTest, YLinesOnTheTopAndBottomEdgesAreDrawn)
     // 2 cm at 1 unit per cm with 0 in the middle: lines at 1, 0.5, 0, -0.5 and -1.
     VElementScene scene(200, 140, LEFT, TOP, 100, 100, DPI_50);
     scene.Add(std::make_shared<VGridLinesYElement>(scene.axes, false, -1));
-    const VPicture picture = scene.Render();
+    const VTestPicture picture = scene.Render();
     EXPECT_EQ(LinesAt(InkedRows(picture, LEFT, LEFT + 100), TOP), (std::vector<int>{0, 25, 50, 75, 100}));
 }
 
@@ -127,7 +127,7 @@ TEST(GridLinesTest, TheYZeroLineIsDrawnOnce)
         scene.axes->SetScaleY(0.2);
         scene.axes->SetOriginValueY(origin);
         scene.Add(std::make_shared<VGridLinesYElement>(scene.axes, false, -1));
-        const VPicture picture = scene.Render();
+        const VTestPicture picture = scene.Render();
         ASSERT_FALSE(FindInk(picture).IsEmpty()) << origin;
         // 0x00000040 over white, once: a second stroke over the zero line would darken it.
         for (int y = 0; y < picture.GetHeight(); ++y)
@@ -143,7 +143,7 @@ TEST(GridLinesTest, YLabelsStandOnTheChosenSide)
     {
         VElementScene scene(200, 140, LEFT, TOP, 100, 100, DPI_50);
         scene.Add(std::make_shared<VGridLinesYElement>(scene.axes, true, side));
-        const VPicture picture = scene.Render();
+        const VTestPicture picture = scene.Render();
         // Right-aligned 0.1 cm (5 pixels) left of the area, or from 5 pixels right of it.
         const VInkBox left = FindInk(picture, 0, 0, LEFT, 140);
         const VInkBox right = FindInk(picture, LEFT + 100, 0, 200, 140);
@@ -184,7 +184,7 @@ TEST(GridLinesTest, AViewFarFromZeroDrawsTheLinesOfAViewAtZero)
                 scene.Add(std::make_shared<VGridLinesYElement>(scene.axes, false, -1));
             return scene.Render();
         };
-        const VPicture farX = render(c.origin, true);
+        const VTestPicture farX = render(c.origin, true);
         EXPECT_EQ(LinesAt(InkedColumns(farX, TOP, TOP + 100), LEFT), (std::vector<int>{25, 50, 75}))
             << c.scale << " " << c.origin;
         EXPECT_TRUE(farX == render(0, true)) << c.scale << " " << c.origin;
@@ -204,7 +204,7 @@ TEST(GridLinesTest, WindowsLostInRoundingOrNotFiniteDrawBoundedGrids)
         scene.axes->SetOriginValueY(3.4e38);
         scene.Add(std::make_shared<VGridLinesXElement>(scene.axes, true));
         scene.Add(std::make_shared<VGridLinesYElement>(scene.axes, true, -1));
-        const VPicture picture = scene.Render();
+        const VTestPicture picture = scene.Render();
         EXPECT_EQ(LinesAt(InkedRows(picture, LEFT + 1, LEFT + 98), TOP), std::vector<int>{50});
     }
     // Far beyond the precision of a step: every multiple in sight is one value.

@@ -44,7 +44,7 @@ TEST(HeaderTest, LinesAreCentredAcrossTheTopOneAndAHalfLinesApart)
     header->GetLines().push_back(L"HH");
     scene.Add(header);
     EXPECT_EQ(Words(scene.PdfText()), (std::vector<std::wstring>{L"HHHH", L"HH"}));
-    const VPicture picture = scene.Render();
+    const VTestPicture picture = scene.Render();
     VImageContext measure(10, 10);
     SetFont(measure.get(), GetArialBoldFont().get(), scene.drawing.GetDevice()->GetFontSize());
     const double h = MeasureText(measure.get(), L"HH").height;

@@ -52,7 +52,7 @@ TEST(LegendTest, AProviderWithoutPointsHasNoLineAndLeavesNoGap)
     {
         const auto three = LegendScene(showLegendY, {{L"Aa", true, RED}, {L"Bb", false, GREEN}, {L"Cc", true, BLUE}});
         const auto two = LegendScene(showLegendY, {{L"Aa", true, RED}, {L"Cc", true, BLUE}});
-        const VPicture picture = three->Render();
+        const VTestPicture picture = three->Render();
         EXPECT_TRUE(picture == two->Render()) << showLegendY;
         EXPECT_TRUE(FindColor(picture, 0x00ff00).IsEmpty());
         // Each name in its colour, one line below the other.
@@ -69,8 +69,8 @@ TEST(LegendTest, AProviderWithoutPointsHasNoLineAndLeavesNoGap)
 
 TEST(LegendTest, TheYLegendTakesTheFirstLine)
 {
-    const VPicture without = LegendScene(false, {{L"Aa", true, RED}})->Render();
-    const VPicture with = LegendScene(true, {{L"Aa", true, RED}})->Render();
+    const VTestPicture without = LegendScene(false, {{L"Aa", true, RED}})->Render();
+    const VTestPicture with = LegendScene(true, {{L"Aa", true, RED}})->Render();
     const VInkBox first = FindColor(without, 0xff0000);
     const VInkBox second = FindColor(with, 0xff0000);
     // The entry moves down by one line: the text height and the gap of 0.01 cm.

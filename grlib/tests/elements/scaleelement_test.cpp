@@ -51,7 +51,7 @@ TEST(ScaleTest, TheXBarIsTwoCentimetresWithItsFirstHalfFilled)
 {
     VElementScene scene(WIDTH + 40, HEIGHT + 40, LEFT, TOP, WIDTH, HEIGHT, DPI_50);
     scene.Add(std::make_shared<VScaleElement>(scene.axes, true, false));
-    const VPicture picture = scene.Render();
+    const VTestPicture picture = scene.Render();
     // From 0.3 cm (15 pixels) right of the left edge and 0.3 cm above the bottom, 0.15 cm high.
     const int top = TOP + HEIGHT - 15;
     const int middle = top + 3;
