@@ -3,6 +3,7 @@
 #include "grlib/axes/axes.h"
 #include "grlib/drawing/area.h"
 #include "grlib/drawing/cairohelpers.h"
+#include "grlib/elements/polyline.h"
 #include "grlib/providers/coordinatesdata.h"
 
 #include <cstdint>
@@ -25,9 +26,9 @@ void VCoordinatesGridElement::Paint(cairo_t* cr)
 {
     const VAxes& axes = *GetAxes();
     const VDataProvider& provider = *GetProvider();
-    const std::vector<std::size_t> ranges = provider.GetVisibleRanges(
-        axes.GetVisibleMinX(), axes.GetVisibleMaxY(), axes.GetVisibleMaxX(), axes.GetVisibleMinY());
-    if (ranges.empty())
+    std::size_t first = 0;
+    std::size_t last = 0;
+    if (!GetVisibleSpan(provider, axes, first, last))
         return;
     const VArea& area = *axes.GetArea();
     const double height = area.GetHeight();
@@ -45,7 +46,7 @@ void VCoordinatesGridElement::Paint(cairo_t* cr)
         cairo_line_to(cr, x, height - 2);
         cairo_stroke(cr);
     };
-    for (std::size_t i = ranges.front(); i <= ranges.back() && i < provider.GetCount(); ++i)
+    for (std::size_t i = first; i <= last; ++i)
     {
         const double start = axes.XToPixel(provider.GetX(i));
         switch (provider.GetFlags(i) & KIND_MASK)

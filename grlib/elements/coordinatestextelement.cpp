@@ -5,6 +5,7 @@
 #include "grlib/drawing/cairohelpers.h"
 #include "grlib/drawing/fontface.h"
 #include "grlib/elements/elementtext.h"
+#include "grlib/elements/polyline.h"
 #include "grlib/providers/coordinatesdata.h"
 
 #include <cstdint>
@@ -27,9 +28,9 @@ void VCoordinatesTextElement::Paint(cairo_t* cr)
 {
     const VAxes& axes = *GetAxes();
     const VDataProvider& provider = *GetProvider();
-    const std::vector<std::size_t> ranges = provider.GetVisibleRanges(
-        axes.GetVisibleMinX(), axes.GetVisibleMaxY(), axes.GetVisibleMaxX(), axes.GetVisibleMinY());
-    if (ranges.empty())
+    std::size_t first = 0;
+    std::size_t last = 0;
+    if (!GetVisibleSpan(provider, axes, first, last))
         return;
     const VArea& area = *axes.GetArea();
     const double base = position == belowArea ? area.GetHeight() : 0;
@@ -48,7 +49,7 @@ void VCoordinatesTextElement::Paint(cairo_t* cr)
         const VTextSize size = MeasureText(cr, label);
         ShowTextAt(cr, reversed ? x - size.width - gapX : x + gapX, base + size.height + gapX, label);
     };
-    for (std::size_t i = ranges.front(); i <= ranges.back() && i < provider.GetCount(); ++i)
+    for (std::size_t i = first; i <= last; ++i)
     {
         const std::uint64_t kind = provider.GetFlags(i) & KIND_MASK;
         const bool kilometre = kind == COORDINATE_KM_ROUND || kind == COORDINATE_FIRST_KM ||
