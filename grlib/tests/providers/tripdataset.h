@@ -22,7 +22,7 @@
 
 class VTripDataSetTest : public ::testing::Test
 {
-protected:
+public:
     // A noise-free way trip with its a-priori information (1000 m kilometres) of the length from 100 km with the default codes and those given.
     static VSyntheticTripSpec Spec(double length = 300, const std::vector<std::int32_t>& moreCodes = {})
     {
@@ -35,6 +35,7 @@ protected:
         return spec;
     }
 
+protected:
     void Open(const VSyntheticTripSpec& spec)
     {
         trip = WriteSyntheticTrip((folder / "trip.t6f").wstring(), spec);
