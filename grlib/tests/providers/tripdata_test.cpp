@@ -8,6 +8,7 @@
 #include "grlib/providers/abscoordstepdata.h"
 #include "grlib/providers/anpdata.h"
 #include "grlib/providers/currentspeeddata.h"
+#include "grlib/providers/linesdata.h"
 #include "grlib/providers/raildata.h"
 #include "grlib/providers/statisticsdata.h"
 #include "grlib/providers/zazordata.h"
@@ -265,6 +266,50 @@ TEST_F(TripDataTest, ModelAnpNamesItsCategory)
     EXPECT_EQ(data.GetMaxY(), 0);
 }
 
+// A trip, with a curve over 100125 .. 100225 m or without; once its provider has loaded the
+// straights, two straights by hand meeting at frame 400, the curve inside the second.
+class LinesDataTest : public TripDataTest
+{
+protected:
+    void Open(bool curve)
+    {
+        VSyntheticTripSpec spec = Spec();
+        if (curve)
+            spec.curves = {{100125, 25, 50, 25, 350, 0, 0}};
+        TripDataTest::Open(spec);
+    }
+    void AssignLines() { dataSet->GetLines().Assign({{0, 400, 0}, {400, 1199, 1}}, trip.frameCount); }
+};
+
+TEST_F(LinesDataTest, StraightsAreLabelledWithTheirLength)
+{
+    Open(false);
+    const VLinesData data(dataSet);
+    AssignLines();
+    ASSERT_EQ(data.GetCount(), 2u);
+    EXPECT_EQ(data.GetX(1), trip.CoordinateOf(400));
+    EXPECT_EQ(data.GetY(1), 0);
+    EXPECT_DOUBLE_EQ(data.GetSizeX(0), 100);
+    EXPECT_EQ(data.GetLabel(0), L"100");
+    EXPECT_EQ(data.GetLabel(1), L"200");
+}
+
+TEST_F(LinesDataTest, TheTurnBetweenStraightsIsLabelledExceptForTheFirstAndNone)
+{
+    Open(false);
+    const VLineAngleData straight(dataSet);
+    AssignLines();
+    ASSERT_EQ(straight.GetCount(), 2u);
+    EXPECT_EQ(straight.GetLabel(0), L"");
+    EXPECT_EQ(straight.GetLabel(1), L"");
+    dataSet.reset();
+    Open(true);
+    const VLineAngleData turning(dataSet);
+    AssignLines();
+    EXPECT_EQ(turning.GetLabel(0), L"");
+    EXPECT_NE(turning.GetLabel(1).find(L"°"), std::wstring::npos) << WStringToUtf8(turning.GetLabel(1));
+}
+
 TEST_F(TripDataTest, TheProvidersOfATripRefuseAnEmptyDataSet)
 {
     EXPECT_THROW(VZazorData(nullptr, ZAZOR_LEFT), std::runtime_error);
@@ -276,6 +321,8 @@ TEST_F(TripDataTest, TheProvidersOfATripRefuseAnEmptyDataSet)
     EXPECT_THROW(VAnpModelData(nullptr, SPEED_PASSENGER), std::runtime_error);
     EXPECT_THROW(VAnpExperimentData(nullptr, SPEED_PASSENGER), std::runtime_error);
     EXPECT_THROW(VCurrentSpeedData(nullptr), std::runtime_error);
+    EXPECT_THROW(VLinesData(nullptr), std::runtime_error);
+    EXPECT_THROW(VLineAngleData(nullptr), std::runtime_error);
 }
 
 } // namespace
