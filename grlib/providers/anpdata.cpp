@@ -1,6 +1,7 @@
 #include "grlib/providers/anpdata.h"
 
 #include "baselib/math/trackformulas.h"
+#include "calclib/curves/curvelist.h"
 #include "calclib/dataset/dataset.h"
 #include "calclib/derived/anpmodel.h"
 #include "calclib/parameters/parametercodes.h"
@@ -152,4 +153,39 @@ void VAnpExperimentData::SetSpeedType(VSpeedCategory value)
     category = value;
     Compute();
     SetName(SpeedCategoryName(category));
+}
+
+VCurveAnpData::VCurveAnpData(const boost::shared_ptr<VDataSet>& dataSet, std::size_t curve, VSpeedCategory category,
+                             std::int32_t listCode)
+    : dataSet(RequireDataSet(dataSet)), curve(curve)
+{
+    const VCurve& source = dataSet->GetCurveList(listCode).GetItem(curve);
+    values = source.GetModelAnpArray(*dataSet, category);
+    if (!values.empty())
+        firstFrame = static_cast<std::size_t>(source.GetFirstFrame(*dataSet));
+}
+
+std::size_t VCurveAnpData::GetCount() const
+{
+    return values.size();
+}
+
+double VCurveAnpData::GetX(std::size_t i) const
+{
+    return dataSet->GetAbsCoord().GetItem(firstFrame + i);
+}
+
+double VCurveAnpData::GetY(std::size_t i) const
+{
+    return values.at(i);
+}
+
+double VCurveAnpData::GetMinY() const
+{
+    return values.empty() ? 0 : *std::min_element(values.begin(), values.end());
+}
+
+double VCurveAnpData::GetMaxY() const
+{
+    return values.empty() ? 0 : *std::max_element(values.begin(), values.end());
 }

@@ -103,3 +103,27 @@ private:
 
     VParameter values;
 };
+
+// The model unbalanced acceleration of one curve for a speed category, computed at construction:
+// value i at frame (the curve's first frame + i).
+class VCurveAnpData : public VXOrderedDataProvider
+{
+public:
+    // The curve at the index in the data set's list of the code (CURVE_MARKS or MODEL_CURVES);
+    // "Null pointer" for an empty data set. Loads nothing.
+    VCurveAnpData(const boost::shared_ptr<VDataSet>& dataSet, std::size_t curve, VSpeedCategory category,
+                  std::int32_t listCode);
+
+    std::size_t GetCount() const override;
+    double GetX(std::size_t i) const override;
+    double GetY(std::size_t i) const override;
+    // The smallest and largest value; 0 without values.
+    double GetMinY() const override;
+    double GetMaxY() const override;
+
+private:
+    boost::shared_ptr<VDataSet> dataSet;
+    std::size_t curve;
+    std::vector<double> values;
+    std::size_t firstFrame = 0;
+};

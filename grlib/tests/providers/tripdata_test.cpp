@@ -1,5 +1,6 @@
 #include "baselib/core/exception.h"
 #include "baselib/math/trackformulas.h"
+#include "calclib/curves/curvelist.h"
 #include "calclib/derived/anpmodel.h"
 #include "calclib/lists/line.h"
 #include "calclib/lists/ugon.h"
@@ -16,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstring>
@@ -254,6 +256,32 @@ TEST_F(TripDataTest, AModelAnpCategoryWithoutAListIsNamedInTheError)
         }
     }
     EXPECT_EQ(SpeedCategoryName(SPEED_FREIGHT), L"груз");
+}
+
+TEST_F(TripDataTest, CurveAnpHoldsTheCurvesModelValuesFromItsFirstFrame)
+{
+    VSyntheticTripSpec spec = CurveTrip();
+    spec.curveMarkBlocks = {154};
+    Open(spec);
+    ASSERT_TRUE(dataSet->Load(MODEL_CURVES));
+    ASSERT_EQ(dataSet->GetCurveList(MODEL_CURVES).GetCount(), 1u);
+    const VCurve& curve = dataSet->GetCurveList(MODEL_CURVES).GetItem(0);
+    const std::vector<double> expected = curve.GetModelAnpArray(*dataSet, SPEED_PASSENGER);
+    ASSERT_FALSE(expected.empty());
+    const VCurveAnpData data(dataSet, 0, SPEED_PASSENGER, MODEL_CURVES);
+    ASSERT_EQ(data.GetCount(), expected.size());
+    const auto first = static_cast<std::size_t>(curve.GetFirstFrame(*dataSet));
+    EXPECT_EQ(data.GetX(0), trip.CoordinateOf(first));
+    EXPECT_EQ(data.GetY(3), expected[3]);
+    EXPECT_EQ(data.GetMinX(), trip.CoordinateOf(first));
+    EXPECT_EQ(data.GetMaxX(), trip.CoordinateOf(first + expected.size() - 1));
+    EXPECT_EQ(data.GetMaxY(), *std::max_element(expected.begin(), expected.end()));
+    // The high-speed categories have no speed on this trip.
+    const VCurveAnpData none(dataSet, 0, SPEED_TARVEL, MODEL_CURVES);
+    EXPECT_EQ(none.GetCount(), 0u);
+    EXPECT_EQ(none.GetMinY(), 0);
+    EXPECT_EQ(none.GetMaxY(), 0);
+    EXPECT_EQ(none.GetMinX(), 0);
 }
 
 TEST_F(TripDataTest, ModelAnpNamesItsCategory)
