@@ -76,6 +76,28 @@ TEST_F(ParameterDataTest, ValueAtCoordinateIsTheFoundFrameWithoutInterpolation)
     EXPECT_EQ(data.GetMaxX(), trip.CoordinateOf(trip.frameCount - 1));
 }
 
+TEST_F(ParameterDataTest, ARideAgainstTheKilometresFindsTheFramesOfItsWindow)
+{
+    VSyntheticTripSpec spec = Spec();
+    spec.descending = true;
+    Open(spec);
+    Fill(PIT_LEFT, [](std::size_t i) { return 1 + double(i); });
+    const VParameterData data(dataSet, PIT_LEFT);
+    ASSERT_GT(trip.CoordinateOf(0), trip.CoordinateOf(1));
+    const VScopedCalcOption option(L"SHOW_UNDEFINED_VALUES", L"Да");
+    // Frames 400 .. 800 lie in the window; one more on each side is drawn.
+    const auto range = data.GetVisibleRanges(trip.CoordinateOf(800), 0, trip.CoordinateOf(400), 0);
+    ASSERT_EQ(range.size(), 2u);
+    EXPECT_LE(range[0], 400u);
+    EXPECT_GE(range[0], 399u);
+    EXPECT_GE(range[1], 800u);
+    EXPECT_LE(range[1], 801u);
+    EXPECT_EQ(data.GetYAt(trip.CoordinateOf(600)), 601);
+    EXPECT_EQ(data.GetYAt(trip.CoordinateOf(0) + 100), 1);
+    EXPECT_EQ(data.GetMinX(), trip.CoordinateOf(trip.frameCount - 1));
+    EXPECT_EQ(data.GetMaxX(), trip.CoordinateOf(0));
+}
+
 TEST_F(ParameterDataTest, FlagsFollowTheCorruptMarkAndRecordItChanged)
 {
     Fill(PIT_LEFT, [](std::size_t) { return 1.0; });
@@ -178,9 +200,18 @@ TEST_F(ParameterDataTest, AFormulaIsComputedOnceAndAlwaysNarrowed)
     EXPECT_EQ(data.GetY(200), 3);
 }
 
-TEST_F(ParameterDataTest, AFormulaErrorLeavesTheConstructor)
+TEST_F(ParameterDataTest, AFormulaErrorLeavesTheConstructorWithTheParsersMessage)
 {
-    EXPECT_ANY_THROW(VParameterFunctionData(dataSet, L"NO_SUCH_PARAMETER("));
+    try
+    {
+        VParameterFunctionData(dataSet, L"NO_SUCH_FUNCTION(LEVEL)");
+        ADD_FAILURE() << "no error";
+    }
+    catch (const std::exception& e)
+    {
+        EXPECT_EQ(std::string(e.what()).rfind(WStringToUtf8(L"Неизвестная функция: NO_SUCH_FUNCTION"), 0), 0u)
+            << e.what();
+    }
 }
 
 TEST_F(ParameterDataTest, TheFrameCursorAcceptsOnlyFramesOfTheTrip)

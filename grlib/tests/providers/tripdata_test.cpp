@@ -284,6 +284,35 @@ TEST_F(TripDataTest, CurveAnpHoldsTheCurvesModelValuesFromItsFirstFrame)
     EXPECT_EQ(none.GetMinX(), 0);
 }
 
+TEST_F(TripDataTest, SpeedIsTheFramesOwnWithoutInterpolation)
+{
+    Open(Spec());
+    Fill(SPEED, [](std::size_t i) { return 40 + i % 7; });
+    const VCurrentSpeedData data(dataSet);
+    ASSERT_EQ(data.GetCount(), trip.frameCount);
+    EXPECT_EQ(data.GetY(9), 42);
+    EXPECT_EQ(data.GetYAt(trip.CoordinateOf(9)), 42);
+    EXPECT_EQ(data.GetMinY(), 40);
+    EXPECT_EQ(data.GetMaxY(), 46);
+    EXPECT_FALSE(data.CanSaveCSV());
+}
+
+TEST_F(TripDataTest, MeasuredAnpAndItsRateAreThoseOfTheirCategory)
+{
+    Open(CurveTrip());
+    VAnpRealData anp(dataSet, SPEED_PASSENGER);
+    VPsiRealData psi(dataSet, SPEED_FREIGHT);
+    EXPECT_EQ(anp.GetName(), L"пасс");
+    EXPECT_EQ(psi.GetName(), L"груз");
+    ASSERT_EQ(anp.GetCount(), trip.frameCount);
+    EXPECT_EQ(anp.GetY(500), dataSet->GetParameter(ANP_REAL, SPEED_PASSENGER).GetItem(500));
+    EXPECT_EQ(psi.GetCount(), trip.frameCount);
+    anp.SetSpeedType(SPEED_FREIGHT);
+    EXPECT_EQ(anp.GetName(), L"груз");
+    EXPECT_EQ(anp.GetSpeedType(), SPEED_FREIGHT);
+    EXPECT_EQ(anp.GetCount(), dataSet->GetParameter(ANP_REAL, SPEED_FREIGHT).GetCount());
+}
+
 TEST_F(TripDataTest, ModelAnpNamesItsCategory)
 {
     Open(Spec());
