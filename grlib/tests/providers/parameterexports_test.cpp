@@ -76,6 +76,10 @@ TEST_F(ParameterExportTest, CsvHoldsFixedNumbersWithAPointUnderAnyLocale)
     const VScopedGlobalLocale scoped(russian);
     data.SaveCSV(Path("pit.csv"), Frames(0, 2));
     EXPECT_EQ(ReadBytes(folder / "pit.csv"), "100000.000, -1.000\n100000.250, -0.500\n100000.500, 0.000\n");
+    data.SaveStatistics(Path("statistics.csv"), Frames(0, 2));
+    const std::vector<std::string> lines = Lines(ReadBytes(folder / "statistics.csv"));
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[1], "3, -1.000, 0.000, -0.500, 0.408, 2.000");
 }
 
 TEST_F(ParameterExportTest, TheIntervalFlagsDecideTheEndPoints)
