@@ -321,6 +321,18 @@ TEST_F(TripDataTest, ModelAnpNamesItsCategory)
     EXPECT_EQ(data.GetCount(), 0u);
     EXPECT_EQ(data.GetMinY(), 0);
     EXPECT_EQ(data.GetMaxY(), 0);
+    // Once the category's model is dropped, the first call that needs it fails.
+    dataSet->UnloadSpeedParameter(ANP_MODEL_PSP, SPEED_FREIGHT);
+    try
+    {
+        data.GetCount();
+        ADD_FAILURE() << "no error";
+    }
+    catch (const VSimpleException& e)
+    {
+        EXPECT_EQ(e.GetMessage(), L"Некорректный код параметра");
+        EXPECT_EQ(e.GetDetails(), L"Модельное Анп для скорости груз");
+    }
 }
 
 // A trip, with a curve over 100125 .. 100225 m or without; once its provider has loaded the
