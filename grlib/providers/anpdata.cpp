@@ -157,7 +157,7 @@ void VAnpExperimentData::SetSpeedType(VSpeedCategory value)
 
 VCurveAnpData::VCurveAnpData(const boost::shared_ptr<VDataSet>& dataSet, std::size_t curve, VSpeedCategory category,
                              std::int32_t listCode)
-    : dataSet(RequireDataSet(dataSet)), curve(curve)
+    : dataSet(RequireDataSet(dataSet))
 {
     const VCurve& source = dataSet->GetCurveList(listCode).GetItem(curve);
     values = source.GetModelAnpArray(*dataSet, category);

@@ -123,7 +123,6 @@ public:
 
 private:
     boost::shared_ptr<VDataSet> dataSet;
-    std::size_t curve;
     std::vector<double> values;
     std::size_t firstFrame = 0;
 };

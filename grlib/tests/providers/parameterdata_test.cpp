@@ -226,6 +226,12 @@ TEST_F(ParameterDataTest, TheFrameCursorAcceptsOnlyFramesOfTheTrip)
     EXPECT_EQ(cursor.GetCurrent(), trip.frameCount - 1);
     cursor.SetCurrent(7);
     EXPECT_EQ(cursor.GetCurrent(), 7u);
+    // A data set without frames accepts none, instead of every index below the wrapped last one.
+    VFrameCursor empty(boost::make_shared<VDataSet>());
+    EXPECT_EQ(empty.GetLast(), 0u);
+    empty.SetCurrent(0);
+    empty.SetCurrent(5);
+    EXPECT_EQ(empty.GetCurrent(), 0u);
 }
 
 } // namespace
