@@ -67,7 +67,9 @@ TEST(AreaFrameTest, DrawsTheChosenSidesOnTheAreasEdges)
         EXPECT_EQ(InkedRows(picture, LEFT + WIDTH / 2, LEFT + WIDTH / 2), rows) << c.sides;
         EXPECT_EQ(InkedColumns(picture, TOP + HEIGHT / 2, TOP + HEIGHT / 2), columns) << c.sides;
         if (c.top)
+        {
             EXPECT_EQ(picture.At(LEFT + 1, TOP), 0u) << c.sides;
+        }
     }
 }
 

@@ -21,8 +21,6 @@
 
 namespace {
 
-// 50 pixels per centimetre.
-constexpr double DPI_50 = 127;
 constexpr int LEFT = 60;
 constexpr int TOP = 120;
 constexpr int SIZE = 100;

@@ -16,8 +16,6 @@
 
 namespace {
 
-// 50 pixels per centimetre.
-constexpr double DPI_50 = 127;
 constexpr int LEFT = 20;
 constexpr int TOP = 10;
 constexpr int WIDTH = 600;

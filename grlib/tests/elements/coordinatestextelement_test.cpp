@@ -17,8 +17,6 @@
 
 namespace {
 
-// 50 pixels per centimetre.
-constexpr double DPI_50 = 127;
 constexpr int LEFT = 40;
 constexpr int TOP = 20;
 constexpr int WIDTH = 600;

@@ -3,34 +3,57 @@
 #include "calclib/tests/fixtures/scratchfolder.h"
 #include "grlib/axes/axes.h"
 #include "grlib/drawing/area.h"
+#include "grlib/drawing/event.h"
 #include "grlib/drawing/layer.h"
 #include "grlib/elements/backgroundelement.h"
-#include "grlib/tests/elements/pdftext.h"
+#include "grlib/providers/mousepositiondata.h"
+#include "grlib/providers/vectordata.h"
 #include "grlib/tests/fixtures/drawingpicture.h"
+#include "grlib/tests/fixtures/outputreadback.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <sstream>
 
-VElementScene::VElementScene(int width, int height, double areaLeft, double areaTop, double areaWidth,
-                             double areaHeight, double dpi)
+VElementScene::VElementScene(const VSceneGeometry& geometry)
 {
-    drawing.SetResolution(dpi, dpi);
-    drawing.SetSize(width, height);
+    drawing.SetResolution(geometry.dpi, geometry.dpi);
+    drawing.SetSize(geometry.width, geometry.height);
     area = std::make_shared<VArea>();
-    area->SetPosition(areaLeft, areaTop);
-    area->SetSize(areaWidth, areaHeight);
+    area->SetPosition(geometry.areaLeft, geometry.areaTop);
+    area->SetSize(geometry.areaWidth, geometry.areaHeight);
     axes = std::make_shared<VAxes>(area, drawing.GetDevice());
-    axes->SetScaleX(1);
-    axes->SetScaleY(1);
+    axes->SetScaleX(geometry.scaleX);
+    axes->SetScaleY(geometry.scaleY);
+    axes->SetOriginValueX(geometry.originX);
     drawing.AddLayer(L"Background");
     drawing.GetLayer(L"Background")->AddElement(std::make_shared<VBackgroundElement>(0xffffffff));
     drawing.AddLayer(L"Graph");
 }
 
+VElementScene::VElementScene(int width, int height, double areaLeft, double areaTop, double areaWidth,
+                             double areaHeight, double dpi)
+    : VElementScene(VSceneGeometry{width, height, areaLeft, areaTop, areaWidth, areaHeight, dpi})
+{
+}
+
 void VElementScene::Add(std::shared_ptr<VElement> element)
 {
     drawing.GetLayer(L"Graph")->AddElement(std::move(element));
+}
+
+std::shared_ptr<VMousePositionData> VElementScene::TrackPointer()
+{
+    auto mouse = std::make_shared<VMousePositionData>();
+    drawing.AddEventHandler(EVENT_MOUSE_MOVE, mouse);
+    return mouse;
+}
+
+bool VElementScene::Send(int type, double x, double y)
+{
+    VMouseEvent event(type, x, y);
+    return drawing.ProcessEvent(event);
 }
 
 VTestPicture VElementScene::Render()
@@ -41,7 +64,17 @@ VTestPicture VElementScene::Render()
 std::wstring VElementScene::PdfText()
 {
     VScratchFolder folder;
-    return DrawingPdfText(drawing, folder / "scene.pdf");
+    const std::filesystem::path pdf = folder / "scene.pdf";
+    drawing.SavePDF(pdf.string());
+    return ReadPdfText(pdf);
+}
+
+std::shared_ptr<VVectorData> MakePoints(const std::vector<VTestPoint>& points)
+{
+    auto data = std::make_shared<VVectorData>();
+    for (const VTestPoint& point : points)
+        data->AddPoint(point.x, point.y, point.flags);
+    return data;
 }
 
 std::vector<int> InkedColumns(const VTestPicture& picture, int top, int bottom)
@@ -106,6 +139,20 @@ VInkBox FindColor(const VTestPicture& picture, std::uint32_t rgb)
 {
     return FindMatching(picture, 0, 0, picture.GetWidth(), picture.GetHeight(),
                         [rgb](std::uint32_t pixel) { return pixel == rgb; });
+}
+
+int CountColor(const VTestPicture& picture, std::uint32_t rgb)
+{
+    return CountColor(picture, rgb, 0, 0, picture.GetWidth(), picture.GetHeight());
+}
+
+int CountColor(const VTestPicture& picture, std::uint32_t rgb, int left, int top, int right, int bottom)
+{
+    int count = 0;
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x)
+            count += picture.At(x, y) == rgb;
+    return count;
 }
 
 std::vector<std::wstring> Words(const std::wstring& text)

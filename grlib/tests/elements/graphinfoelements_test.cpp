@@ -95,9 +95,13 @@ TEST_F(GraphInfoElementsTest, TheCurrentTripIsWrittenInBoldAndWithoutOneNoneIs)
             for (std::size_t j = 0; j < lines.size(); ++j)
             {
                 if (static_cast<int>(i) == current && static_cast<int>(j) != current)
+                {
                     EXPECT_GT(ink[i], 1.2 * ink[j]) << current << " " << i << " " << j;
+                }
                 else if (static_cast<int>(i) != current && static_cast<int>(j) != current)
+                {
                     EXPECT_LT(ink[i], 1.1 * ink[j]) << current << " " << i << " " << j;
+                }
             }
         EXPECT_EQ(Words(scene.PdfText()).size(), 12u);
     }

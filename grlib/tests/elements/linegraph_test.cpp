@@ -1,8 +1,12 @@
 #include "grlib/elements/linegraph.h"
 
+#include "grlib/axes/axes.h"
+#include "grlib/drawing/area.h"
 #include "grlib/drawing/cairohelpers.h"
 #include "grlib/elements/polyline.h"
-#include "grlib/tests/elements/graphscene.h"
+#include "grlib/providers/vectordata.h"
+#include "grlib/tests/elements/elementscene.h"
+#include "grlib/tests/fixtures/drawingpicture.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +26,7 @@ constexpr std::uint32_t BLUE_RGB = 0x0000ff;
 // Drawing row of data Y 0: a one-pixel line on pixel edge 60 falls on the row above it.
 constexpr int ZERO_ROW = 59;
 
-std::shared_ptr<VLineGraph> MakeGraph(const VGraphScene& scene, std::shared_ptr<VDataProvider> data,
+std::shared_ptr<VLineGraph> MakeGraph(const VElementScene& scene, std::shared_ptr<VDataProvider> data,
                                       std::uint32_t flagged = BLUE, const VDash& dash = {},
                                       const VDash& flaggedDash = {}, double width = 0)
 {
@@ -84,15 +88,15 @@ std::shared_ptr<VVectorData> DenseSeries(std::size_t n, double spanX, unsigned s
 
 TEST(LineGraphTest, OneVisiblePointDrawsNothing)
 {
-    VGraphScene scene;
+    VElementScene scene(GRAPH_SCENE);
     scene.Add(MakeGraph(scene, MakePoints({{50, 10, 0}})));
     const VTestPicture picture = RenderPicture(scene.drawing);
-    EXPECT_EQ(CountColor(picture, WHITE_RGB), 200 * 120);
+    EXPECT_EQ(CountColor(picture, WHITE_PIXEL), 200 * 120);
 }
 
 TEST(LineGraphTest, TwoPointsDrawOneSegmentInTheStyleOfTheFirst)
 {
-    VGraphScene scene;
+    VElementScene scene(GRAPH_SCENE);
     // Flags 0 dashed 2 mm on, 2 mm off; the flagged style solid blue.
     scene.Add(MakeGraph(scene, MakePoints({{20, 0, 0}, {160, 0, 5}}), BLUE, {2, 2}, {}));
     const VTestPicture picture = RenderPicture(scene.drawing);
@@ -103,7 +107,7 @@ TEST(LineGraphTest, TwoPointsDrawOneSegmentInTheStyleOfTheFirst)
     EXPECT_LT(red, 80);
     EXPECT_EQ(CountColor(picture, RED_RGB), red);
     EXPECT_EQ(picture.At(30, ZERO_ROW), RED_RGB);
-    EXPECT_EQ(picture.At(40, ZERO_ROW), WHITE_RGB);
+    EXPECT_EQ(picture.At(40, ZERO_ROW), WHITE_PIXEL);
     EXPECT_TRUE(MatchesGolden(scene.drawing, "linegraph_twopoints.png", EXACT_PICTURE));
 }
 
@@ -115,18 +119,18 @@ TEST(LineGraphTest, AChangeBetweenFlaggedValuesRenewsTheStroke)
     // Dashes of 2 mm (7.56 pixels) on and off: a renewal at X 100 starts a dash there, while the
     // unbroken pattern lies in a gap from 90.7 to 98.3 and in a dash from 98.3 to 105.8.
     const VDash dash{2, 2};
-    VGraphScene renewed;
+    VElementScene renewed(GRAPH_SCENE);
     renewed.Add(MakeGraph(renewed, MakePoints({{0, 0, 1}, {40, 0, 1}, {100, 0, 2}, {170, 0, 2}}), BLUE, {}, dash));
-    VGraphScene unbroken;
+    VElementScene unbroken(GRAPH_SCENE);
     unbroken.Add(MakeGraph(unbroken, MakePoints({{0, 0, 1}, {40, 0, 1}, {100, 0, 1}, {170, 0, 1}}), BLUE, {}, dash));
     const VTestPicture a = RenderPicture(renewed.drawing);
     const VTestPicture b = RenderPicture(unbroken.drawing);
     EXPECT_EQ(CountColor(a, RED_RGB), 0);
-    const int x = static_cast<int>(VGraphScene::LEFT) + 100;
+    const int x = static_cast<int>(GRAPH_SCENE.areaLeft) + 100;
     EXPECT_EQ(a.At(x, ZERO_ROW), BLUE_RGB);
     EXPECT_EQ(a.At(x + 1, ZERO_ROW), BLUE_RGB);
-    EXPECT_EQ(b.At(x, ZERO_ROW), WHITE_RGB);
-    EXPECT_EQ(b.At(x + 1, ZERO_ROW), WHITE_RGB);
+    EXPECT_EQ(b.At(x, ZERO_ROW), WHITE_PIXEL);
+    EXPECT_EQ(b.At(x + 1, ZERO_ROW), WHITE_PIXEL);
     // Before the break both are the same.
     for (int px = 0; px < x - 1; ++px)
         EXPECT_EQ(a.At(px, ZERO_ROW), b.At(px, ZERO_ROW)) << px;
@@ -138,43 +142,43 @@ TEST(LineGraphTest, SolidStrokesOfDensePointsMatchEveryLineToStreamed)
     for (const double widthMm : {0.0, 0.8})
     {
         auto data = DenseSeries(20000, 180, 7);
-        VGraphScene reduced;
+        VElementScene reduced(GRAPH_SCENE);
         reduced.Add(MakeGraph(reduced, data, BLUE, {}, {}, widthMm));
-        VGraphScene streamed;
+        VElementScene streamed(GRAPH_SCENE);
         streamed.Add(std::make_shared<VStreamedLine>(data, streamed.axes, std::max(1.0, widthMm / 10 * 96 / 2.54)));
         EXPECT_TRUE(RenderPicture(reduced.drawing) == RenderPicture(streamed.drawing)) << widthMm;
     }
-    VGraphScene golden;
+    VElementScene golden(GRAPH_SCENE);
     golden.Add(MakeGraph(golden, DenseSeries(20000, 180, 7)));
     EXPECT_TRUE(MatchesGolden(golden.drawing, "linegraph_dense.png", EXACT_PICTURE));
 }
 
 TEST(LineGraphTest, DashedStrokesOfDensePointsMatchTheirGolden)
 {
-    VGraphScene scene;
+    VElementScene scene(GRAPH_SCENE);
     scene.Add(MakeGraph(scene, DenseSeries(20000, 180, 7), BLUE, {1, 0.5}, {0.5, 0.5}));
     EXPECT_TRUE(MatchesGolden(scene.drawing, "linegraph_dense_dashed.png", EXACT_PICTURE));
 }
 
 TEST(LineGraphTest, NullProviderOrAxesRefused)
 {
-    VGraphScene scene;
+    VElementScene scene(GRAPH_SCENE);
     EXPECT_THROW(VLineGraph(nullptr, scene.axes, RED, BLUE, 0, CLIP_AREA), std::runtime_error);
     EXPECT_THROW(VLineGraph(MakePoints({}), nullptr, RED, BLUE, 0, CLIP_AREA), std::runtime_error);
 }
 
 TEST(LineGraphTest, AnEmptyProviderDrawsNothing)
 {
-    VGraphScene scene;
+    VElementScene scene(GRAPH_SCENE);
     scene.Add(MakeGraph(scene, MakePoints({})));
-    EXPECT_EQ(CountColor(RenderPicture(scene.drawing), WHITE_RGB), 200 * 120);
+    EXPECT_EQ(CountColor(RenderPicture(scene.drawing), WHITE_PIXEL), 200 * 120);
 }
 
 // Wrapped axes.
 
 TEST(WrappedLineGraphTest, EqualColoursKeepOnePolylineAcrossFlagChanges)
 {
-    VGraphScene scene;
+    VElementScene scene(GRAPH_SCENE);
     scene.axes->SetWrap(true);
     const auto data = MakePoints({{10, 0, 0}, {40, 20, 1}, {70, -20, 0}, {100, 10, 3}, {130, -30, 0}});
     const auto one = CollectPolylines(*data, *scene.axes, 0, 4, {RED, {}}, {RED, {2, 2}}, true);
@@ -194,7 +198,7 @@ TEST(WrappedLineGraphTest, EqualColoursKeepOnePolylineAcrossFlagChanges)
     EXPECT_EQ(cut[3].points.back().y, 80);
 
     scene.Add(MakeGraph(scene, data, RED));
-    VGraphScene other;
+    VElementScene other(GRAPH_SCENE);
     other.axes->SetWrap(true);
     other.Add(MakeGraph(other, data, BLUE));
     EXPECT_TRUE(MatchesGolden(scene.drawing, "linegraph_wrapped_onecolour.png", EXACT_PICTURE));
@@ -203,7 +207,7 @@ TEST(WrappedLineGraphTest, EqualColoursKeepOnePolylineAcrossFlagChanges)
 
 TEST(WrappedLineGraphTest, ALongLineCrossesTheChunksWithoutAGap)
 {
-    VGraphScene scene;
+    VElementScene scene(GRAPH_SCENE);
     scene.axes->SetWrap(true);
     // A zigzag whose every point has its own pixel.
     std::vector<VTestPoint> points;
@@ -229,9 +233,9 @@ TEST(WrappedLineGraphTest, ALongLineCrossesTheChunksWithoutAGap)
 // value y is 50 - y. Segments from X 0 to X 100.
 TEST(WrappedLineGraphTest, CrossingsOfTheBottomAndTopEdges)
 {
-    VGraphScene scene;
+    VElementScene scene(GRAPH_SCENE);
     scene.axes->SetWrap(true);
-    const double H = VGraphScene::HEIGHT;
+    const double H = GRAPH_SCENE.areaHeight;
     struct Case
     {
         double from, to; // unwrapped pixel Y
@@ -269,7 +273,7 @@ TEST(WrappedLineGraphTest, CrossingsOfTheBottomAndTopEdges)
 // A corrupt value used to make the crossing search run without end.
 TEST(WrappedLineGraphTest, CorruptValuesNeitherHangNorCrossWithoutBound)
 {
-    VGraphScene scene;
+    VElementScene scene(GRAPH_SCENE);
     scene.axes->SetWrap(true);
     const double inf = std::numeric_limits<double>::infinity();
     const double nan = std::numeric_limits<double>::quiet_NaN();
@@ -296,7 +300,7 @@ TEST(WrappedLineGraphTest, CorruptValuesNeitherHangNorCrossWithoutBound)
     {
         EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y));
         EXPECT_GE(p.y, 0);
-        EXPECT_LE(p.y, VGraphScene::HEIGHT);
+        EXPECT_LE(p.y, GRAPH_SCENE.areaHeight);
     }
     scene.Add(MakeGraph(scene, data));
     EXPECT_TRUE(MatchesGolden(scene.drawing, "linegraph_wrapped_corrupt.png", EXACT_PICTURE));
@@ -308,11 +312,11 @@ TEST(LineGraphTest, CorruptValuesRunOffTheAreaOrBreakTheLine)
 {
     const double inf = std::numeric_limits<double>::infinity();
     const double nan = std::numeric_limits<double>::quiet_NaN();
-    VGraphScene scene;
+    VElementScene scene(GRAPH_SCENE);
     scene.Add(MakeGraph(scene, MakePoints({{20, 10, 0}, {50, 3.4e38, 0}, {80, inf, 0}, {110, nan, 1}, {120, -20, 0},
                                            {170, 5, 0}})));
     const VTestPicture picture = RenderPicture(scene.drawing);
-    const int left = static_cast<int>(VGraphScene::LEFT);
+    const int left = static_cast<int>(GRAPH_SCENE.areaLeft);
     // From (20, 10) straight up: the column of X 20 from the area's top down to the point.
     EXPECT_EQ(CountColor(picture, RED_RGB, left + 19, 0, left + 21, 120), 40);
     // Nothing between X 21 and 119, the last segment from 120 on.

@@ -1,9 +1,11 @@
 #include "grlib/elements/mousecrosselement.h"
 
-#include "calclib/tests/fixtures/scratchfolder.h"
-#include "grlib/tests/elements/chartfixture.h"
+#include "grlib/drawing/event.h"
+#include "grlib/providers/mousepositiondata.h"
+#include "grlib/tests/drawing/savedfiles.h"
+#include "grlib/tests/elements/elementscene.h"
 #include "grlib/tests/fixtures/drawingpicture.h"
-#include "grlib/tests/elements/pdftext.h"
+#include "grlib/tests/fixtures/goldenpicture.h"
 
 #include <gtest/gtest.h>
 
@@ -13,13 +15,13 @@
 
 namespace {
 
-class MouseCrossElementTest : public VChartFixture
+class MouseCrossElementTest : public ::testing::Test, protected VElementScene
 {
 protected:
-    MouseCrossElementTest() { drawing.GetLayer(L"Dynamic")->AddElement(element); }
+    MouseCrossElementTest() : VElementScene(CHART_SCENE) { Add(element); }
 
+    std::shared_ptr<VMousePositionData> mouse = TrackPointer();
     std::shared_ptr<VMouseCrossElement> element = std::make_shared<VMouseCrossElement>(axes, mouse);
-    const VScratchFolder folder;
 };
 
 // The only grey row of a column (grey column of a row), -1 for none or several.
@@ -53,8 +55,8 @@ int GreyColumn(const VTestPicture& picture, int y)
 
 TEST_F(MouseCrossElementTest, RefusesMissingAxesOrPointer)
 {
-    EXPECT_EQ(ErrorOf([&] { VMouseCrossElement(nullptr, mouse); }).rfind("Null pointer [", 0), 0u);
-    EXPECT_EQ(ErrorOf([&] { VMouseCrossElement(axes, nullptr); }).rfind("Null pointer [", 0), 0u);
+    EXPECT_EQ(ErrorText([&] { VMouseCrossElement(nullptr, mouse); }).rfind("Null pointer [", 0), 0u);
+    EXPECT_EQ(ErrorText([&] { VMouseCrossElement(axes, nullptr); }).rfind("Null pointer [", 0), 0u);
 }
 
 TEST_F(MouseCrossElementTest, WritesTheDataPositionUnderThePointer)
@@ -78,10 +80,10 @@ TEST_F(MouseCrossElementTest, WritesTheDataPositionUnderThePointer)
     EXPECT_EQ(GreyColumn(picture, 130), -1);
     EXPECT_TRUE(MatchesGolden(drawing, "mousecross.png", TEXT_PICTURE));
 
-    const std::wstring text = DrawingPdfText(drawing, folder / "cross.pdf");
+    const std::wstring text = PdfText();
     EXPECT_NE(text.find(L"1050.00:2.00"), std::wstring::npos) << text;
 
     Send(EVENT_MOUSE_MOVE, 120, 95);
-    const std::wstring moved = DrawingPdfText(drawing, folder / "cross.pdf");
+    const std::wstring moved = PdfText();
     EXPECT_NE(moved.find(L"1100.00:-5.00"), std::wstring::npos) << moved;
 }

@@ -2,13 +2,13 @@
 
 #include "grlib/axes/axes.h"
 #include "grlib/drawing/area.h"
-#include "grlib/drawing/drawing.h"
-#include "grlib/drawing/layer.h"
 #include "grlib/drawing/cairohelpers.h"
 #include "grlib/drawing/cairowrappers.h"
 #include "grlib/drawing/drawingdevice.h"
+#include "grlib/drawing/element.h"
 #include "grlib/drawing/fontface.h"
 #include "grlib/tests/drawing/imagecontext.h"
+#include "grlib/tests/elements/elementscene.h"
 #include "grlib/tests/fixtures/drawingpicture.h"
 
 #include <gtest/gtest.h>
@@ -93,8 +93,6 @@ public:
 
     void Paint(cairo_t* cr) override
     {
-        cairo_set_source_rgb(cr, 1, 1, 1);
-        cairo_paint(cr);
         const auto& area = axes->GetArea();
         area->ClipAndTranslate(cr, 0);
         cairo_set_line_width(cr, 1);
@@ -148,14 +146,9 @@ private:
 
 TEST(PlaceLabelTest, GoldenOfAllPlacements)
 {
-    VDrawing drawing;
-    drawing.SetSize(400, 300);
-    auto area = std::make_shared<VArea>();
-    area->SetPosition(50, 50);
-    area->SetSize(300, 200);
-    drawing.AddLayer(L"Graph");
-    drawing.GetLayer(L"Graph")->AddElement(std::make_shared<VLabelSheet>(std::make_shared<VAxes>(area, drawing.GetDevice())));
-    EXPECT_TRUE(MatchesGolden(drawing, "placelabel.png", TEXT_PICTURE));
+    VElementScene scene(400, 300, 50, 50, 300, 200);
+    scene.Add(std::make_shared<VLabelSheet>(scene.axes));
+    EXPECT_TRUE(MatchesGolden(scene.drawing, "placelabel.png", TEXT_PICTURE));
 }
 
 TEST(PlaceLabelTest, EightPlacementsInBothOrientations)

@@ -3,8 +3,12 @@
 #include "grlib/drawing/area.h"
 #include "grlib/elements/placelabel.h"
 #include "grlib/providers/vectordata.h"
-#include "grlib/tests/elements/chartfixture.h"
+#include "grlib/drawing/event.h"
+#include "grlib/providers/mousepositiondata.h"
+#include "grlib/tests/drawing/savedfiles.h"
+#include "grlib/tests/elements/elementscene.h"
 #include "grlib/tests/fixtures/drawingpicture.h"
+#include "grlib/tests/fixtures/goldenpicture.h"
 
 #include <gtest/gtest.h>
 
@@ -32,10 +36,10 @@ public:
 };
 
 // Points at data X 1050, 1100, 1150 and Y 0: drawing pixels 70, 120 and 170 across, 70 down.
-class PointElementTest : public VChartFixture
+class PointElementTest : public ::testing::Test, protected VElementScene
 {
 protected:
-    PointElementTest()
+    PointElementTest() : VElementScene(CHART_SCENE)
     {
         for (const double x : {1050, 1100, 1150})
             provider->AddPoint(x, 0, 0);
@@ -46,12 +50,14 @@ protected:
     {
         auto element = std::make_shared<VPointElement>(points, axes, index, 0x0000aaff, 0xffcc00ff, CLIP_AREA, 0,
                                                        shape, LABEL_HORIZONTAL, LABEL_ABOVE);
-        drawing.GetLayer(L"Dynamic")->AddElement(element);
+        Add(element);
         for (const int type : {EVENT_LEFT_DOWN, EVENT_LEFT_UP, EVENT_MOUSE_MOVE})
             drawing.AddEventHandler(type, element);
         return element;
     }
 
+    // The chart builder's pointer position, the first handler of pointer motion.
+    std::shared_ptr<VMousePositionData> mouse = TrackPointer();
     std::shared_ptr<VEditedData> provider = std::make_shared<VEditedData>();
 };
 
@@ -63,8 +69,8 @@ TEST_F(PointElementTest, RefusesAMissingProviderOrAxes)
         VPointElement(std::move(points), std::move(on), 0, 0, 0, CLIP_AREA, 0, POINT_ROUND, LABEL_HORIZONTAL,
                       LABEL_ABOVE);
     };
-    EXPECT_EQ(ErrorOf([&] { make(nullptr, axes); }).rfind("Null pointer [", 0), 0u);
-    EXPECT_EQ(ErrorOf([&] { make(provider, nullptr); }).rfind("Null pointer [", 0), 0u);
+    EXPECT_EQ(ErrorText([&] { make(nullptr, axes); }).rfind("Null pointer [", 0), 0u);
+    EXPECT_EQ(ErrorText([&] { make(provider, nullptr); }).rfind("Null pointer [", 0), 0u);
 }
 
 TEST_F(PointElementTest, HoveringSetsTheCurrentIndexOnlyWhenTheHoverStateChanges)
@@ -207,7 +213,7 @@ TEST_F(PointElementTest, AHoveredRoundMarkerIsFilledAndItsLabelShown)
     labelled->AddPoint(1100, 0, 0);
     auto element = std::make_shared<VPointElement>(labelled, axes, 0, 0x0000aaff, 0xffcc00ff, CLIP_AREA, 1,
                                                    POINT_ROUND, LABEL_HORIZONTAL, LABEL_ABOVE);
-    drawing.GetLayer(L"Dynamic")->AddElement(element);
+    Add(element);
     drawing.AddEventHandler(EVENT_MOUSE_MOVE, element);
     const VTestPicture plain = RenderPicture(drawing);
     // Outlined in the colour, filled with the fill colour.

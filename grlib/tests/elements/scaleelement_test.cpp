@@ -13,8 +13,6 @@
 
 namespace {
 
-// 50 pixels per centimetre.
-constexpr double DPI_50 = 127;
 constexpr int LEFT = 20;
 constexpr int TOP = 20;
 constexpr int WIDTH = 200;

@@ -1,8 +1,11 @@
 #include "grlib/elements/selectionelement.h"
 
 #include "grlib/elements/selectioninfo.h"
-#include "grlib/tests/elements/chartfixture.h"
+#include "grlib/drawing/event.h"
+#include "grlib/providers/mousepositiondata.h"
+#include "grlib/tests/elements/elementscene.h"
 #include "grlib/tests/fixtures/drawingpicture.h"
+#include "grlib/tests/fixtures/goldenpicture.h"
 
 #include <gtest/gtest.h>
 
@@ -25,13 +28,13 @@ public:
 
 // The drawing's selection over the fixture's area: a drawing pixel p inside it is data X
 // 1000 + (p - 20).
-class SelectionElementTest : public VChartFixture
+class SelectionElementTest : public ::testing::Test, protected VElementScene
 {
 protected:
-    SelectionElementTest()
+    SelectionElementTest() : VElementScene(CHART_SCENE)
     {
         selection->SetActive(true);
-        drawing.GetLayer(L"Selecting")->AddElement(element);
+        Add(element);
         for (const int type : {EVENT_LEFT_DOWN, EVENT_LEFT_UP, EVENT_MOUSE_MOVE})
             drawing.AddEventHandler(type, element);
     }
@@ -50,6 +53,8 @@ protected:
         Send(EVENT_LEFT_UP, to, 60);
     }
 
+    // The chart builder's pointer position, the first handler of pointer motion.
+    std::shared_ptr<VMousePositionData> mouse = TrackPointer();
     std::shared_ptr<VSelectionInfo> selection = std::make_shared<VSelectionInfo>();
     std::shared_ptr<VSelectionElement> element = std::make_shared<VSelectionElement>(axes, selection);
 };
@@ -132,10 +137,10 @@ TEST_F(SelectionElementTest, AnEdgeIsNearWithinThreePixelsOnly)
 TEST_F(SelectionElementTest, TheHitTestNeedsThePointerInsideTheAreasHeight)
 {
     SelectFortyToEighty();
-    EXPECT_FALSE(element->HitTest(60, TOP));
-    EXPECT_TRUE(element->HitTest(60, TOP + 1));
-    EXPECT_FALSE(element->HitTest(60, TOP + 50));
-    EXPECT_TRUE(element->HitTest(60, TOP + 100));
+    EXPECT_FALSE(element->HitTest(60, CHART_SCENE.areaTop));
+    EXPECT_TRUE(element->HitTest(60, CHART_SCENE.areaTop + 1));
+    EXPECT_FALSE(element->HitTest(60, CHART_SCENE.areaTop + 50));
+    EXPECT_TRUE(element->HitTest(60, CHART_SCENE.areaTop + 100));
 }
 
 TEST_F(SelectionElementTest, PressingNearAnEdgeMovesThatEdge)

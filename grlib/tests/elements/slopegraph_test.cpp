@@ -2,9 +2,9 @@
 
 #include "baselib/core/singleton.h"
 #include "calclib/options/calcoptions.h"
-#include "calclib/tests/fixtures/scratchfolder.h"
-#include "grlib/tests/elements/graphscene.h"
-#include "grlib/tests/fixtures/outputreadback.h"
+#include "grlib/providers/vectordata.h"
+#include "grlib/tests/elements/elementscene.h"
+#include "grlib/tests/fixtures/drawingpicture.h"
 
 #include <gtest/gtest.h>
 
@@ -59,23 +59,15 @@ private:
     std::wstring saved;
 };
 
-std::wstring PdfText(VDrawing& drawing)
-{
-    VScratchFolder folder;
-    const auto pdf = folder / "slopes.pdf";
-    drawing.SavePDF(pdf.string());
-    return ReadPdfText(pdf);
-}
-
 bool Has(const std::wstring& text, const std::wstring& part)
 {
     return text.find(part) != std::wstring::npos;
 }
 
 // A strip of 180 x 100 pixels starting at X 0, one metre a pixel.
-struct VSlopeScene : VGraphScene
+struct VSlopeScene : VElementScene
 {
-    explicit VSlopeScene(const std::vector<VSlopeElements::Element>& elements)
+    explicit VSlopeScene(const std::vector<VSlopeElements::Element>& elements) : VElementScene(GRAPH_SCENE)
     {
         Add(std::make_shared<VSlopeGraph>(std::make_shared<VSlopeElements>(elements), axes));
     }
@@ -88,17 +80,17 @@ TEST(SlopeGraphTest, TheLengthRuleHidesRoundLengthsOfRisingElements)
     {
         VShowAllLengths no(L"Нет");
         VSlopeScene hundred({{100, 1, L"4.5"}});
-        const std::wstring text = PdfText(hundred.drawing);
+        const std::wstring text = hundred.PdfText();
         EXPECT_TRUE(Has(text, L"4.5")) << text;
         EXPECT_FALSE(Has(text, L"100")) << text;
         VSlopeScene other({{120, 1, L"4.5"}});
-        const std::wstring otherText = PdfText(other.drawing);
+        const std::wstring otherText = other.PdfText();
         EXPECT_TRUE(Has(otherText, L"4.5")) << otherText;
         EXPECT_TRUE(Has(otherText, L"120")) << otherText;
     }
     VShowAllLengths yes(L"Да");
     VSlopeScene hundred({{100, 1, L"4.5"}});
-    const std::wstring text = PdfText(hundred.drawing);
+    const std::wstring text = hundred.PdfText();
     EXPECT_TRUE(Has(text, L"4.5")) << text;
     EXPECT_TRUE(Has(text, L"100")) << text;
     EXPECT_TRUE(MatchesGolden(hundred.drawing, "slopegraph_rising.png", TEXT_PICTURE));
@@ -109,17 +101,17 @@ TEST(SlopeGraphTest, AnElementTooNarrowForItsTextsDrawsItsLineAndSeparators)
     VShowAllLengths yes(L"Да");
     // 12 pixels after a level element of 60: less than the 1 mm gap and either text.
     VSlopeScene scene({{60, 0, L"x"}, {12, 2, L"12.75"}});
-    const std::wstring text = PdfText(scene.drawing);
+    const std::wstring text = scene.PdfText();
     EXPECT_FALSE(Has(text, L"12.75")) << text;
     EXPECT_FALSE(Has(text, L"12")) << text;
     const VTestPicture picture = RenderPicture(scene.drawing);
     // A one-pixel line on pixel edge 70 falls on the column left of it.
-    const int left = static_cast<int>(VGraphScene::LEFT) + 60 - 1;
+    const int left = static_cast<int>(GRAPH_SCENE.areaLeft) + 60 - 1;
     // Both separators run down the strip, and the falling line crosses between them.
     for (const int y : {30, 50, 70})
     {
-        EXPECT_NE(picture.At(left, y), WHITE_RGB) << y;
-        EXPECT_NE(picture.At(left + 12, y), WHITE_RGB) << y;
+        EXPECT_NE(picture.At(left, y), WHITE_PIXEL) << y;
+        EXPECT_NE(picture.At(left + 12, y), WHITE_PIXEL) << y;
     }
     EXPECT_GT(CountColor(picture, 0, left + 2, 20, left + 11, 100), 5);
     EXPECT_TRUE(MatchesGolden(scene.drawing, "slopegraph_narrow.png", TEXT_PICTURE));
@@ -129,7 +121,7 @@ TEST(SlopeGraphTest, VerticalCurvesDrawTheirArcsAndAlwaysTheirLengths)
 {
     VShowAllLengths no(L"Нет");
     VSlopeScene scene({{100, 3, L"R1"}, {80, 4, L"R2"}});
-    const std::wstring text = PdfText(scene.drawing);
+    const std::wstring text = scene.PdfText();
     EXPECT_TRUE(Has(text, L"R1")) << text;
     EXPECT_TRUE(Has(text, L"R2")) << text;
     EXPECT_TRUE(Has(text, L"100")) << text;
@@ -141,7 +133,7 @@ TEST(SlopeGraphTest, LevelAndFallingElements)
 {
     VShowAllLengths yes(L"Да");
     VSlopeScene scene({{90, 0, L"0.0"}, {90, 2, L"3.2"}});
-    const std::wstring text = PdfText(scene.drawing);
+    const std::wstring text = scene.PdfText();
     EXPECT_TRUE(Has(text, L"0.0")) << text;
     EXPECT_TRUE(Has(text, L"3.2")) << text;
     EXPECT_TRUE(Has(text, L"90")) << text;
@@ -151,12 +143,12 @@ TEST(SlopeGraphTest, LevelAndFallingElements)
 TEST(SlopeGraphTest, NoElementsDrawNothing)
 {
     VSlopeScene scene({});
-    EXPECT_EQ(CountColor(RenderPicture(scene.drawing), WHITE_RGB), 200 * 120);
+    EXPECT_EQ(CountColor(RenderPicture(scene.drawing), WHITE_PIXEL), 200 * 120);
 }
 
 TEST(SlopeGraphTest, NullProviderOrAxesRefused)
 {
-    VGraphScene scene;
+    VElementScene scene(GRAPH_SCENE);
     EXPECT_THROW(VSlopeGraph(nullptr, scene.axes), std::runtime_error);
     EXPECT_THROW(VSlopeGraph(std::make_shared<VSlopeElements>(std::vector<VSlopeElements::Element>{}), nullptr),
                  std::runtime_error);

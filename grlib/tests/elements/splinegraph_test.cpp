@@ -1,8 +1,11 @@
 #include "grlib/elements/splinegraph.h"
 
+#include "grlib/drawing/area.h"
 #include "grlib/drawing/cairohelpers.h"
 #include "grlib/elements/polyline.h"
-#include "grlib/tests/elements/graphscene.h"
+#include "grlib/providers/vectordata.h"
+#include "grlib/tests/elements/elementscene.h"
+#include "grlib/tests/fixtures/drawingpicture.h"
 
 #include <gtest/gtest.h>
 
@@ -41,11 +44,11 @@ private:
 
 TEST(SplineGraphTest, ThreePointsDrawOneCurveWithTheFirstTwoAsControlPoints)
 {
-    VGraphScene scene;
+    VElementScene scene(GRAPH_SCENE);
     // Pixels (20, 90), (90, 10), (160, 70) of the area.
     scene.Add(std::make_shared<VSplineGraph>(MakePoints({{20, -40, 0}, {90, 40, 0}, {160, -20, 0}}), scene.axes,
                                              GREEN, 0xff0000ff, 0, CLIP_AREA));
-    VGraphScene reference;
+    VElementScene reference(GRAPH_SCENE);
     reference.Add(std::make_shared<VReferenceCurve>(reference.area, VPixelPoint{20, 90}, VPixelPoint{20, 90},
                                                     VPixelPoint{90, 10}, VPixelPoint{160, 70}));
     const VTestPicture picture = RenderPicture(scene.drawing);
@@ -56,15 +59,15 @@ TEST(SplineGraphTest, ThreePointsDrawOneCurveWithTheFirstTwoAsControlPoints)
 
 TEST(SplineGraphTest, TwoPointsDrawNothing)
 {
-    VGraphScene scene;
+    VElementScene scene(GRAPH_SCENE);
     scene.Add(std::make_shared<VSplineGraph>(MakePoints({{20, -40, 0}, {160, 30, 0}}), scene.axes, GREEN,
                                              GREEN, 0, CLIP_AREA));
-    EXPECT_EQ(CountColor(RenderPicture(scene.drawing), WHITE_RGB), 200 * 120);
+    EXPECT_EQ(CountColor(RenderPicture(scene.drawing), WHITE_PIXEL), 200 * 120);
 }
 
 TEST(SplineGraphTest, NullProviderOrAxesRefused)
 {
-    VGraphScene scene;
+    VElementScene scene(GRAPH_SCENE);
     EXPECT_THROW(VSplineGraph(nullptr, scene.axes, GREEN, GREEN, 0, CLIP_AREA), std::runtime_error);
     EXPECT_THROW(VSplineGraph(MakePoints({}), nullptr, GREEN, GREEN, 0, CLIP_AREA), std::runtime_error);
 }

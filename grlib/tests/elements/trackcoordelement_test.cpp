@@ -5,9 +5,13 @@
 #include "calclib/parameters/parametercodes.h"
 #include "calclib/tests/fixtures/scratchfolder.h"
 #include "calclib/tests/fixtures/synthetictrip.h"
-#include "grlib/tests/elements/chartfixture.h"
+#include "grlib/axes/axes.h"
+#include "grlib/drawing/area.h"
+#include "grlib/drawing/event.h"
+#include "grlib/providers/mousepositiondata.h"
 #include "grlib/tests/drawing/imagecontext.h"
-#include "grlib/tests/elements/pdftext.h"
+#include "grlib/tests/drawing/savedfiles.h"
+#include "grlib/tests/elements/elementscene.h"
 #include "t6flib/files/filename.h"
 
 #include <gtest/gtest.h>
@@ -28,12 +32,12 @@ constexpr double DEGREE = std::numbers::pi / 180;
 // A synthetic ride of 500 m from 100000 m (a frame every 0.25 m) with the odometer counter DPP
 // and the positions of both receivers, on km 101 from 100000 to 101000 m. The area shows
 // 100200 m at its left edge (widened to 960 pixels), so the pointer at drawing pixel 70 stands at 100250 m, frame 1000.
-class TrackCoordElementTest : public VChartFixture
+class TrackCoordElementTest : public ::testing::Test, protected VElementScene
 {
 protected:
     static constexpr std::size_t FRAME = 1000;
 
-    TrackCoordElementTest()
+    TrackCoordElementTest() : VElementScene(CHART_SCENE)
     {
         VSyntheticTripSpec spec;
         spec.length = 500;
@@ -51,7 +55,7 @@ protected:
         // Wide enough for the whole texts.
         drawing.SetSize(1000, 140);
         area->SetSize(960, 100);
-        drawing.GetLayer(L"Dynamic")->AddElement(element);
+        Add(element);
         Send(EVENT_MOUSE_MOVE, 70, 60);
     }
 
@@ -74,10 +78,7 @@ protected:
         dataSet->GetDoubleParameter(GPS_LONGITUDE).GetItem(FRAME) = (37 + 36 / 60.0 + 1.5 / 3600) * DEGREE;
     }
 
-    std::wstring PdfText() { return DrawingPdfText(drawing, folder / "coords.pdf"); }
-
-    // The drawing painted on an image. (The picture kit's VTestPicture cannot stand beside the data
-    // set's headers, which have a class of that name.)
+    // The drawing painted on an image.
     std::shared_ptr<VImageContext> Paint()
     {
         auto image = std::make_shared<VImageContext>(1000, 140);
@@ -93,8 +94,9 @@ protected:
         cairo_surface_t* surface = image->surface.get();
         const unsigned char* data = cairo_image_surface_get_data(surface);
         const int stride = cairo_image_surface_get_stride(surface);
+        const int top = static_cast<int>(CHART_SCENE.areaTop);
         for (int x = from; x <= to; ++x)
-            for (int y = static_cast<int>(TOP) + 60; y < static_cast<int>(TOP) + 100; ++y)
+            for (int y = top + 60; y < top + 100; ++y)
             {
                 std::uint32_t pixel = 0;
                 std::memcpy(&pixel, data + y * stride + 4 * x, sizeof(pixel));
@@ -105,6 +107,7 @@ protected:
     }
 
     const VScratchFolder folder;
+    std::shared_ptr<VMousePositionData> mouse = TrackPointer();
     std::shared_ptr<VDataSet> dataSet = std::make_shared<VDataSet>();
     std::size_t frameCount = 0;
     std::shared_ptr<VTrackCoordElement> element = std::make_shared<VTrackCoordElement>(axes, mouse, dataSet);
@@ -114,9 +117,9 @@ protected:
 
 TEST_F(TrackCoordElementTest, RefusesAMissingPointer)
 {
-    EXPECT_EQ(ErrorOf([&] { VTrackCoordElement(nullptr, mouse, dataSet); }).rfind("Null pointer [", 0), 0u);
-    EXPECT_EQ(ErrorOf([&] { VTrackCoordElement(axes, nullptr, dataSet); }).rfind("Null pointer [", 0), 0u);
-    EXPECT_EQ(ErrorOf([&] { VTrackCoordElement(axes, mouse, nullptr); }).rfind("Null pointer [", 0), 0u);
+    EXPECT_EQ(ErrorText([&] { VTrackCoordElement(nullptr, mouse, dataSet); }).rfind("Null pointer [", 0), 0u);
+    EXPECT_EQ(ErrorText([&] { VTrackCoordElement(axes, nullptr, dataSet); }).rfind("Null pointer [", 0), 0u);
+    EXPECT_EQ(ErrorText([&] { VTrackCoordElement(axes, mouse, nullptr); }).rfind("Null pointer [", 0), 0u);
 }
 
 TEST_F(TrackCoordElementTest, TheOdometerTextNeedsBothCounters)
@@ -138,7 +141,7 @@ TEST_F(TrackCoordElementTest, TheOdometerTextNeedsBothCounters)
 
     // Ending 0.1 cm left of the pointer, the position starting 0.1 cm right of it.
     const auto both = Paint();
-    EXPECT_TRUE(InkIn(both, static_cast<int>(LEFT), 64));
+    EXPECT_TRUE(InkIn(both, static_cast<int>(CHART_SCENE.areaLeft), 64));
     EXPECT_FALSE(InkIn(both, 66, 74));
     EXPECT_TRUE(InkIn(both, 76, 110));
     const std::wstring text = PdfText();

@@ -1,10 +1,12 @@
 #include "grlib/elements/trackvalueelement.h"
 
-#include "calclib/tests/fixtures/scratchfolder.h"
+#include "grlib/drawing/event.h"
+#include "grlib/providers/mousepositiondata.h"
 #include "grlib/providers/vectordata.h"
-#include "grlib/tests/elements/chartfixture.h"
+#include "grlib/tests/drawing/savedfiles.h"
+#include "grlib/tests/elements/elementscene.h"
 #include "grlib/tests/fixtures/drawingpicture.h"
-#include "grlib/tests/elements/pdftext.h"
+#include "grlib/tests/fixtures/goldenpicture.h"
 
 #include <gtest/gtest.h>
 
@@ -64,33 +66,31 @@ std::pair<int, int> RowsOf(const VTestPicture& picture, std::uint32_t color)
 }
 
 // Three tracked lines with values 1.50, 10.00 and -2.50 at X 1050, the pointer's X.
-class TrackValueElementTest : public VChartFixture
+class TrackValueElementTest : public ::testing::Test, protected VElementScene
 {
 protected:
-    TrackValueElementTest()
+    TrackValueElementTest() : VElementScene(CHART_SCENE)
     {
-        drawing.GetLayer(L"Dynamic")->AddElement(element);
+        Add(element);
         element->AddEntry(first, RED);
         element->AddEntry(second, GREEN);
         element->AddEntry(third, BLUE);
         Send(EVENT_MOUSE_MOVE, 70, 60);
     }
 
-    std::wstring PdfText() { return DrawingPdfText(drawing, folder / "values.pdf"); }
-
+    std::shared_ptr<VMousePositionData> mouse = TrackPointer();
     std::shared_ptr<VTrackValueElement> element = std::make_shared<VTrackValueElement>(axes, mouse);
     std::shared_ptr<VTestLine> first = std::make_shared<VTestLine>(1, 3);
     std::shared_ptr<VTestLine> second = std::make_shared<VTestLine>(10, 10);
     std::shared_ptr<VTestLine> third = std::make_shared<VTestLine>(-2, -4);
-    const VScratchFolder folder;
 };
 
 } // namespace
 
 TEST_F(TrackValueElementTest, RefusesMissingAxesOrPointer)
 {
-    EXPECT_EQ(ErrorOf([&] { VTrackValueElement(nullptr, mouse); }).rfind("Null pointer [", 0), 0u);
-    EXPECT_EQ(ErrorOf([&] { VTrackValueElement(axes, nullptr); }).rfind("Null pointer [", 0), 0u);
+    EXPECT_EQ(ErrorText([&] { VTrackValueElement(nullptr, mouse); }).rfind("Null pointer [", 0), 0u);
+    EXPECT_EQ(ErrorText([&] { VTrackValueElement(axes, nullptr); }).rfind("Null pointer [", 0), 0u);
 }
 
 TEST_F(TrackValueElementTest, AddEntryRefusesAProviderWithoutPointsOrWithoutValues)
@@ -113,10 +113,10 @@ TEST_F(TrackValueElementTest, WritesTheValuesAtThePointersXInTheirColours)
     const auto green = RowsOf(picture, GREEN);
     const auto blue = RowsOf(picture, BLUE);
     // One line under the other from the top of the area.
-    EXPECT_GT(red.first, TOP);
+    EXPECT_GT(red.first, CHART_SCENE.areaTop);
     EXPECT_LT(red.second, green.first);
     EXPECT_LT(green.second, blue.first);
-    EXPECT_LT(blue.second, TOP + 100);
+    EXPECT_LT(blue.second, CHART_SCENE.areaTop + 100);
     EXPECT_TRUE(MatchesGolden(drawing, "trackvalues.png", TEXT_PICTURE));
 }
 

@@ -1,14 +1,17 @@
 #include "grlib/elements/xlinegraph.h"
 
+#include "grlib/axes/axes.h"
+#include "grlib/drawing/area.h"
 #include "grlib/drawing/cairohelpers.h"
 #include "grlib/drawing/cairowrappers.h"
 #include "grlib/drawing/fontface.h"
+#include "grlib/providers/vectordata.h"
 #include "grlib/tests/drawing/imagecontext.h"
-#include "grlib/tests/elements/graphscene.h"
+#include "grlib/tests/elements/elementscene.h"
+#include "grlib/tests/fixtures/drawingpicture.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <stdexcept>
 #include <string>
 
@@ -31,33 +34,12 @@ private:
     std::vector<std::wstring> labels;
 };
 
-struct VInk
-{
-    int left = 1 << 20, top = 1 << 20, right = -1, bottom = -1;
-};
-
-// The non-white pixels inside the rectangle [x0, x1) x [y0, y1), as a half-open box.
-VInk InkOf(const VTestPicture& picture, int x0, int y0, int x1, int y1)
-{
-    VInk ink;
-    for (int y = y0; y < y1; ++y)
-        for (int x = x0; x < x1; ++x)
-            if (picture.At(x, y) != WHITE_RGB)
-            {
-                ink.left = std::min(ink.left, x);
-                ink.right = std::max(ink.right, x + 1);
-                ink.top = std::min(ink.top, y);
-                ink.bottom = std::max(ink.bottom, y + 1);
-            }
-    return ink;
-}
-
 } // namespace
 
 // The base line of the label runs upwards 1 mm left of the line, from 1 mm above the bottom.
 TEST(XLineGraphTest, TheLabelReadsUpwardsBesideTheFootOfItsLine)
 {
-    VGraphScene scene;
+    VElementScene scene(GRAPH_SCENE);
     auto data = std::make_shared<VLabelledPoints>();
     const std::wstring text = L"EH"; // no descenders: the ink ends on the base line
     data->Add(100, text);
@@ -69,10 +51,10 @@ TEST(XLineGraphTest, TheLabelReadsUpwardsBesideTheFootOfItsLine)
     cairo_text_extents_t e;
     CairoTextExtents(measure.get(), text, e);
     const double g = 96 / 2.54 * 0.1;
-    const double lineX = VGraphScene::LEFT + 100;
-    const double bottom = VGraphScene::TOP + VGraphScene::HEIGHT;
+    const double lineX = GRAPH_SCENE.areaLeft + 100;
+    const double bottom = GRAPH_SCENE.areaTop + GRAPH_SCENE.areaHeight;
     // Only the label lies left of the line.
-    const VInk ink = InkOf(picture, 0, 0, static_cast<int>(lineX) - 1, 120);
+    const VInkBox ink = FindInk(picture, 0, 0, static_cast<int>(lineX) - 1, 120);
     EXPECT_NEAR(ink.right, lineX - g, 1);
     EXPECT_NEAR(ink.left, lineX - g - e.height, 1.5);
     EXPECT_NEAR(ink.bottom, bottom - g - e.x_bearing, 1);
@@ -80,21 +62,21 @@ TEST(XLineGraphTest, TheLabelReadsUpwardsBesideTheFootOfItsLine)
     EXPECT_GT(ink.bottom - ink.top, ink.right - ink.left);
     // The line spans the area.
     EXPECT_EQ(CountColor(picture, 0, static_cast<int>(lineX) - 1, 0, static_cast<int>(lineX) + 1, 120),
-              static_cast<int>(VGraphScene::HEIGHT));
+              static_cast<int>(GRAPH_SCENE.areaHeight));
     EXPECT_TRUE(MatchesGolden(scene.drawing, "xlinegraph_label.png", TEXT_PICTURE));
 }
 
 TEST(XLineGraphTest, AnEmptyLabelStillDrawsTheLine)
 {
-    VGraphScene scene;
+    VElementScene scene(GRAPH_SCENE);
     auto data = std::make_shared<VLabelledPoints>();
     data->Add(60, L"");
     scene.Add(std::make_shared<VXLineGraph>(data, scene.axes, VDash{}, BLACK, 0, 2));
     const VTestPicture picture = RenderPicture(scene.drawing);
-    EXPECT_EQ(CountColor(picture, 0), static_cast<int>(VGraphScene::HEIGHT));
-    const VInk ink = InkOf(picture, 0, 0, 200, 120);
-    EXPECT_EQ(ink.top, VGraphScene::TOP);
-    EXPECT_EQ(ink.bottom, VGraphScene::TOP + VGraphScene::HEIGHT);
+    EXPECT_EQ(CountColor(picture, 0), static_cast<int>(GRAPH_SCENE.areaHeight));
+    const VInkBox ink = FindInk(picture, 0, 0, 200, 120);
+    EXPECT_EQ(ink.top, GRAPH_SCENE.areaTop);
+    EXPECT_EQ(ink.bottom, GRAPH_SCENE.areaTop + GRAPH_SCENE.areaHeight);
     EXPECT_EQ(ink.right - ink.left, 1);
 }
 
@@ -104,16 +86,16 @@ TEST(XLineGraphTest, ItAlwaysClipsToTheWholeArea)
 {
     for (const int clipMode : {0, 2, 12})
     {
-        VGraphScene scene;
+        VElementScene scene(GRAPH_SCENE);
         auto data = std::make_shared<VLabelledPoints>();
         data->Add(-5, L"outside");
         data->Add(4, L"EEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEE");
         scene.Add(std::make_shared<VXLineGraph>(data, scene.axes, VDash{0.25, 1.0}, BLACK, 0, clipMode));
         const VTestPicture picture = RenderPicture(scene.drawing);
-        const VInk ink = InkOf(picture, 0, 0, 200, 120);
-        EXPECT_GE(ink.left, VGraphScene::LEFT) << clipMode;
-        EXPECT_GE(ink.top, VGraphScene::TOP) << clipMode;
-        EXPECT_LE(ink.bottom, VGraphScene::TOP + VGraphScene::HEIGHT) << clipMode;
+        const VInkBox ink = FindInk(picture, 0, 0, 200, 120);
+        EXPECT_GE(ink.left, GRAPH_SCENE.areaLeft) << clipMode;
+        EXPECT_GE(ink.top, GRAPH_SCENE.areaTop) << clipMode;
+        EXPECT_LE(ink.bottom, GRAPH_SCENE.areaTop + GRAPH_SCENE.areaHeight) << clipMode;
         EXPECT_GT(CountColor(picture, 0), 0) << clipMode;
         if (clipMode == 0)
         {
@@ -124,14 +106,14 @@ TEST(XLineGraphTest, ItAlwaysClipsToTheWholeArea)
 
 TEST(XLineGraphTest, NoPointsDrawNothing)
 {
-    VGraphScene scene;
+    VElementScene scene(GRAPH_SCENE);
     scene.Add(std::make_shared<VXLineGraph>(std::make_shared<VLabelledPoints>(), scene.axes, VDash{}, BLACK, 0, 2));
-    EXPECT_EQ(CountColor(RenderPicture(scene.drawing), WHITE_RGB), 200 * 120);
+    EXPECT_EQ(CountColor(RenderPicture(scene.drawing), WHITE_PIXEL), 200 * 120);
 }
 
 TEST(XLineGraphTest, NullProviderOrAxesRefused)
 {
-    VGraphScene scene;
+    VElementScene scene(GRAPH_SCENE);
     EXPECT_THROW(VXLineGraph(nullptr, scene.axes, VDash{}, BLACK, 0, 2), std::runtime_error);
     EXPECT_THROW(VXLineGraph(std::make_shared<VLabelledPoints>(), nullptr, VDash{}, BLACK, 0, 2), std::runtime_error);
 }
