@@ -84,7 +84,8 @@ bool ComputeCourseRich(VDataSet& dataSet, std::int32_t code, std::uint16_t, std:
     const float start = dataSet.Load(KURS) && dataSet.GetParameter(KURS).GetCount() > 0
                             ? dataSet.GetParameter(KURS).GetItem(0)
                             : 0.0f;
-    IntegrateRichCourse(dataSet.GetParameter(rich), dataSet.GetAbsCoord(), start, dataSet.GetParameter(code));
+    IntegrateRichCourse(dataSet.GetParameter(rich), dataSet.GetAbsCoord(), start, dataSet.GetParameter(code),
+                        dataSet.GetCarSideFactor());
     return true;
 }
 
