@@ -18,7 +18,8 @@
 # curveblocks (the curve marks, blocks 15 and 154, in both forms), zerolineblock (a zero-line
 # block, types 262 to 265), jointdefects (the joint defects, block 238), jaggycsv (a CSV file
 # of short irregularities read into a kilometre record and written as its table page) and
-# zazorlist (a gap list, block 113, in both forms) of calclib; all nineteen by default. Each starts
+# zazorlist (a gap list, block 113, in both forms) of calclib; scalelist (the scale-list text of a
+# chart layout) of grlib; all twenty by default. Each starts
 # from the seeds its library's seed tool writes and from the inputs saved in
 # <library>/fuzz/corpus/<target>/, with the dictionary <library>/fuzz/dictionaries/<target>.dict
 # when there is one.
@@ -38,7 +39,7 @@ cd "$(dirname "$0")/.."
 seconds=${1:-60}
 shift || true
 targets=("$@")
-if [ ${#targets[@]} -eq 0 ]; then targets=(tripfile tripfilesave multidata history dataset aprinfoblock aprinfostore tripcopy framedecoder functionparser overstepanalysis tripblocks linemarks profilemarks curveblocks zerolineblock jointdefects jaggycsv zazorlist); fi
+if [ ${#targets[@]} -eq 0 ]; then targets=(tripfile tripfilesave multidata history dataset aprinfoblock aprinfostore tripcopy framedecoder functionparser overstepanalysis tripblocks linemarks profilemarks curveblocks zerolineblock jointdefects jaggycsv zazorlist scalelist); fi
 build=build-fuzz
 
 # The library of each target, and what to build: the targets and their libraries' seed tools.

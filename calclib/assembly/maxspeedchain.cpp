@@ -45,7 +45,8 @@ public:
     ~VOverrideSpeedsGuard() { CurrentSituation().ClearOverrideSpeeds(); }
 };
 
-// Makes the trip's situation the process-wide one, with the car and the ride kind of the trip.
+// Makes the trip's situation the process-wide one, with the car, its side factor and the ride kind
+// of the trip.
 void InstallTripSituation(const VDataSet& dataSet, const VAprinfo& aprinfo)
 {
     InstallSituation(aprinfo);
@@ -54,6 +55,7 @@ void InstallTripSituation(const VDataSet& dataSet, const VAprinfo& aprinfo)
     situation.SetVpsVendor(dataSet.GetVpsVendor());
     situation.SetVpsModel(dataSet.GetVpsModel());
     situation.SetTrailType(dataSet.GetTrailType());
+    situation.SetCarSideFactor(dataSet.GetCarSideFactor());
 }
 
 // The frames first ... end-1 through the frame stages of the maximum-speed chain, in the order of

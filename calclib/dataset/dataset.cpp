@@ -11,6 +11,7 @@
 #include "calclib/parameters/parametercodes.h"
 #include "calclib/parameters/parameterregistry.h"
 #include "t6flib/coords/speeds.h"
+#include "t6flib/coords/tracktexts.h"
 #include "t6flib/datafile/datablock.h"
 #include "t6flib/datafile/statustexts.h"
 
@@ -291,6 +292,11 @@ void VDataSet::ComputeCarOrientation()
         sum += speed.GetItem(i);
     carOrientation = sum > 0 ? 1 : sum < 0 ? -1 : 0;
     Unload(SPEED);
+}
+
+std::int32_t VDataSet::GetCarSideFactor() const
+{
+    return OrientBySides(1, GetMoveDirection(), carOrientation);
 }
 
 // Loading

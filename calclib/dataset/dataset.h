@@ -124,10 +124,10 @@ public:
     const VFileName& GetFileName() const { return fileName; }
     // The sign of the speed summed over every tenth of the trip: -1, 0 or +1.
     int GetCarOrientation() const { return carOrientation; }
-    // The sign that turns a value signed by the track's sides into one signed by the car's: -1
-    // when the trip's direction times the car's orientation is negative (a ride against the
-    // kilometres, or one of a car running backwards), else +1.
-    int GetCarSideFactor() const { return GetMoveDirection() * carOrientation < 0 ? -1 : 1; }
+    // The car's side of a track side (-1 left, +1 right) is the track side times this: -1 where
+    // the car runs against the movement direction of the header (the car orientation and that
+    // direction opposite), else +1. Taken from the recording, whatever order its frames are read in.
+    std::int32_t GetCarSideFactor() const;
     // The trip description as the file held it when opened.
     const VTripHeader& GetHeader() const { return header; }
     VTripHeader& GetHeader() { return header; }

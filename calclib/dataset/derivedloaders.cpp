@@ -45,6 +45,8 @@ bool ComputeSituation(VDataSet& dataSet, std::int32_t, std::uint16_t, std::wstri
         reason = L"Не загружена априорная информация";
         return false;
     }
-    dataSet.GetSituation().Update(dataSet.GetAprinfo());
+    VSituation& situation = dataSet.GetSituation();
+    situation.Update(dataSet.GetAprinfo());
+    situation.SetCarSideFactor(dataSet.GetCarSideFactor());
     return true;
 }

@@ -8,6 +8,7 @@
 #include "calclib/dataset/dataset.h"
 #include "calclib/options/calcoptions.h"
 #include "calclib/oversteps/ballastoversteps.h"
+#include "calclib/oversteps/controloversteps.h"
 #include "calclib/oversteps/controlsectionlist.h"
 #include "calclib/parameters/parametercodes.h"
 
@@ -211,15 +212,16 @@ bool ComputeControlSectionOversteps(VDataSet& dataSet, std::int32_t code, std::u
         std::int32_t kind;
         VControlSectionAccumulator accumulator;
     };
+    const VSituation& situation = dataSet.GetSituation();
     std::vector<VOpenChannel> channels;
     for (const VControlChannel& channel : CONTROL_CHANNELS)
     {
         const std::int32_t measured = channel.code == 0 ? dataSet.GetWidthSourceCode() : channel.code;
+        // A rail's channel collects in the control areas of the track's rail under it.
         if (measured != 0 && dataSet.IsLoaded(measured))
-            channels.push_back({measured, VAprinfo::GetCheckSectionType(channel.family),
+            channels.push_back({measured, GetCarCheckSectionType(channel.family, situation.GetCarSideFactor()),
                                 VControlSectionAccumulator(channel.family, channel.meanType, channel.sdType)});
     }
-    const VSituation& situation = dataSet.GetSituation();
     const VCoordinateParameter& coordinate = dataSet.GetAbsCoord();
     list.Unload();
     auto close = [&](VControlSectionAccumulator& accumulator)

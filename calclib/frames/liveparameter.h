@@ -149,7 +149,8 @@ private:
 };
 
 // What the parameter sources of one frame share: the time of its samples (seconds since 1970)
-// and the track situation's values at the coordinate they were taken for.
+// and the track situation's values at the coordinate they were taken for, on the car's sides
+// (the passport's turned by the situation's car side factor).
 struct VSourceContext
 {
     std::uint32_t sampleTime = 0;

@@ -199,7 +199,8 @@ double SituationWorkLevelNorm(double x)
 
 double SituationPassportLevelNorm(double x)
 {
-    return CurrentSituation().GetPassportLevelNorm(x);
+    const VSituation& situation = CurrentSituation();
+    return situation.GetCarSideFactor() * situation.GetPassportLevelNorm(x);
 }
 
 double SituationPlanZeroLine(double x)
@@ -209,7 +210,8 @@ double SituationPlanZeroLine(double x)
 
 std::int32_t SituationPassportCurveSign(double x)
 {
-    return CurrentSituation().GetPassportCurveSign(x);
+    const VSituation& situation = CurrentSituation();
+    return situation.GetCarSideFactor() * situation.GetPassportCurveSign(x);
 }
 
 // The wear correction of the rail type at x while USE_P50_CORRECTION is on and the situation is
@@ -278,9 +280,9 @@ void Stamp(VLiveParameter& record, std::uint32_t sampleTime)
     record.sourceContext = VSourceContext{sampleTime,
                                           x,
                                           situation.GetWorkLevelNorm(x),
-                                          situation.GetPassportLevelNorm(x),
+                                          SituationPassportLevelNorm(x),
                                           situation.GetPlanZeroLine(x),
-                                          situation.GetPassportCurveSign(x),
+                                          SituationPassportCurveSign(x),
                                           SituationWearCorrection(x)};
 }
 

@@ -152,7 +152,8 @@ template <class T>
     return side == -1 ? 0 : side == 1 ? 1 : 2;
 }
 
-// The situation's answers at x for a record without a context of its coordinate.
+// The situation's answers at x for a record without a context of its coordinate, on the car's
+// sides.
 [[gnu::noinline]] double SituationWorkLevelNorm(double x);
 [[gnu::noinline]] double SituationPassportLevelNorm(double x);
 [[gnu::noinline]] double SituationPlanZeroLine(double x);
@@ -302,7 +303,8 @@ struct VSampleValue
 
 } // namespace sampling
 
-// The record's curve side when USE_CURV is on, else the passport curve sign at its coordinate.
+// The record's curve side when USE_CURV is on, else the passport curve sign at its coordinate on
+// the car's sides.
 inline std::int32_t GetCurveSide(const VLiveParameter& record);
 
 // Seconds since 1970 of the record by DATE_TIME_SOURCE, judged against the clock `now`.
@@ -366,7 +368,7 @@ inline VPoint GetLevelWeightSample(const VLiveParameter& record, std::int32_t si
 // The level less the working level norm at the coordinate.
 inline VPoint GetLevelFromWorkNormSample(const VLiveParameter& record);
 inline VPoint GetWorkLevelNormSample(const VLiveParameter& record);
-// The working less the passport level norm, valid.
+// The working less the passport level norm, valid, both on the car's sides.
 inline VPoint GetLevelNormDiffSample(const VLiveParameter& record);
 
 // The mean alignment of the side (derived 6 or 7); off for side 0.

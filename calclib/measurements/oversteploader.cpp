@@ -401,15 +401,6 @@ bool NamesInstruction(const VOverstepAnalysisList& list)
     return false;
 }
 
-// The car runs against the direction of the header: the sampled speed's sign times the header's
-// movement direction is negative.
-bool RunsReversed(VDataSet& dataSet)
-{
-    if (!dataSet.IsLoaded(SPEED))
-        return false;
-    return dataSet.GetParameter(SPEED).GetSampledSign() * dataSet.GetMoveDirection() < 0;
-}
-
 // The a-priori information was corrected after the trip was decoded: the decoding may be stale.
 void CheckDecodingTime(VDataSet& dataSet)
 {
@@ -479,7 +470,7 @@ std::wstring AddOvrs(std::shared_ptr<VIBDatabase> database, VIBTransaction& tran
         return failure;
     rows.TakeSources(pictureCode != 0 && dataSet->IsLoaded(pictureCode) ? &dataSet->GetPictureList(pictureCode)
                                                                         : nullptr,
-                     RunsReversed(*dataSet));
+                     dataSet->GetCarSideFactor() < 0);
     CheckDecodingTime(*dataSet);
 
     ExcludeSidewayOversteps(*dataSet);

@@ -42,7 +42,9 @@ double RoundOverstepValue(double x)
 
 double RoundLevelValue(double x)
 {
-    return RoundToLess() ? std::trunc(x) : Round(x);
+    // The norms take the level's size: a level of the car's right rail rounds as the same level of
+    // its left one, so that a track ridden the other way keeps its degrees.
+    return RoundToLess() ? std::trunc(x) : std::copysign(Round(std::fabs(x)), x);
 }
 
 double RoundNarrowValue(double x)
@@ -107,7 +109,7 @@ VPassportLevelCondition::VPassportLevelCondition(const VSpeeds& speeds, double a
 
 bool VPassportLevelCondition::Test(double value, double) const
 {
-    return speeds.IsDefined() && FindPassportLevelNormRow(speeds).Contains(std::fabs(Round(value)) + addend);
+    return speeds.IsDefined() && FindPassportLevelNormRow(speeds).Contains(Round(std::fabs(value)) + addend);
 }
 
 VOtvodWidthCondition::VOtvodWidthCondition(const VSpeeds& speeds, double addend) : speeds(speeds), addend(addend)

@@ -15,7 +15,8 @@
 // OVERSTEP_VALUE_ROUND_TO_LESS toward the smaller deviation.
 // Pit, alignment, distortion and widening: floor when the option is on.
 double RoundOverstepValue(double x);
-// Level: toward zero when the option is on.
+// Level: its size half up whichever rail is high (-12.5 rounds to -13 as 12.5 to 13), toward
+// zero when the option is on.
 double RoundLevelValue(double x);
 // Narrowing gauge: ceil when the option is on (the narrowing is the base minus the value).
 double RoundNarrowValue(double x);
@@ -85,7 +86,7 @@ private:
     VSpeeds speeds;
 };
 
-// The rounded absolute deviation from the passport level plus the addend lies in the passport
+// The absolute deviation from the passport level, rounded, plus the addend lies in the passport
 // level range of the highest speed; any length.
 class VPassportLevelCondition : public VOverstepCondition
 {

@@ -5,6 +5,7 @@
 #include "calclib/norms/additionalconditions.h"
 #include "calclib/norms/normlookups.h"
 #include "calclib/options/detectoptions.h"
+#include "calclib/parameters/parametercodes.h"
 #include "calclib/situation/situation.h"
 
 #include "baselib/math/numeric.h"
@@ -66,6 +67,15 @@ bool IsControlSectionSdCode(std::uint32_t code)
     return SD_CODES.contains(code);
 }
 
+std::int32_t GetCarCheckSectionType(std::int32_t family, std::int32_t carSideFactor)
+{
+    const std::int32_t type = VAprinfo::GetCheckSectionType(family);
+    // The left rail's kinds are even, each followed by the right rail's.
+    if (carSideFactor > 0 || type < 2 || type > 9)
+        return type;
+    return type % 2 == 0 ? type + 1 : type - 1;
+}
+
 VControlSectionOverstep::VControlSectionOverstep(const VExcess& run, const VSituation& situation,
                                                  std::uint32_t typeCode, std::int32_t parameterCode)
 {
@@ -91,10 +101,12 @@ VControlSectionOverstep::VControlSectionOverstep(const VExcess& run, const VSitu
     else
         value = Round(v * 10) / 10;
 
-    const std::int32_t kind = VAprinfo::GetCheckSectionType(parameterCode);
+    const std::int32_t kind = GetCarCheckSectionType(parameterCode, situation.GetCarSideFactor());
     const double x = Round(absCoord);
-    const double reference = isMean ? situation.GetCheckSectionMeanWidth(kind, x)
-                                    : situation.GetCheckSectionSkoWidth(kind, x);
+    double reference = isMean ? situation.GetCheckSectionMeanWidth(kind, x)
+                              : situation.GetCheckSectionSkoWidth(kind, x);
+    if (isMean && parameterCode == LEVEL)
+        reference *= situation.GetCarSideFactor();
     norma = static_cast<float>(Round(reference * precision) / precision);
     length = std::max(Round(std::fabs(end - start)), 1.0);
     Bind(situation);

@@ -16,9 +16,17 @@ class VSituation;
 // The mean ("МО") and the standard-deviation ("СКО") codes of the control-section channels.
 bool IsControlSectionMeanCode(std::uint32_t code);
 bool IsControlSectionSdCode(std::uint32_t code);
+// The control-area kind (VAprinfo::GetCheckSectionType) of the track's rail that the car's
+// channel of the parameter family measures: the kinds of the left and the right rail (2 and 3, 4
+// and 5, 6 and 7, 8 and 9) change places where the car's sides are the track's other ones (car
+// side factor -1, VDataSet::GetCarSideFactor).
+std::int32_t GetCarCheckSectionType(std::int32_t family, std::int32_t carSideFactor);
 
 // One control-section record: value the mean (or the deviation) of the run's valid samples,
-// norma the reference of the control area at its centre (0 when none lies there), group 8.
+// norma the reference of the control area at its centre (0 when none lies there), group 8. Both
+// are the car's: the channel names the car's rail, and the mean level is signed by the car's
+// sides, so the reference is that of the track's rail under it, a mean level turned by the car
+// side factor of the situation.
 class VControlSectionOverstep : public VBasicOverstep
 {
 public:

@@ -186,7 +186,10 @@ void VCurveDetectorPassport::CloseRun()
     if (run.empty())
         return;
     const VRunSpan span = SpanOf(run);
-    const std::int32_t sign = CheckedCurrentSituation().GetPassportCurveSign((span.first + span.last) * 0.5);
+    // The passport's side is the track's, the mark the car's.
+    const VSituation& situation = CheckedCurrentSituation();
+    const std::int32_t sign =
+        situation.GetCarSideFactor() * situation.GetPassportCurveSign((span.first + span.last) * 0.5);
     const double angle = GetRunTurnAngle(run);
     if (PassesHalfAngleAndLength(angle, span.length, span.highSpeed))
     {

@@ -26,6 +26,17 @@ auto Closed(double x)
     return [x](const VAprinfoBasicRecord& record) { return record.base <= x && x <= record.end; };
 }
 
+// The curves with the values of their marks times the car side factor.
+template <class Curve>
+std::vector<Curve> OnCarSides(std::vector<Curve> curves, std::int32_t factor)
+{
+    if (factor < 0)
+        for (Curve& curve : curves)
+            for (VAprinfoCrvLabel& mark : curve.label)
+                mark.value = -mark.value;
+    return curves;
+}
+
 } // namespace
 
 VSituation::VSituation() = default;
@@ -54,6 +65,7 @@ VSituation& VSituation::operator=(const VSituation& other)
     rideTimeBase = other.rideTimeBase;
     rideStartTime = other.rideStartTime;
     trailType = other.trailType;
+    carSideFactor = other.carSideFactor;
     tripFolder = other.tripFolder;
     logName = other.logName;
     sectionKms = other.sectionKms;
@@ -116,15 +128,31 @@ void VSituation::Update(const VAprinfo& source)
     gaugeNormLine = VZeroLine(widths, 1520, &VAprinfoWidthRecord::width_begin, &VAprinfoWidthRecord::width_end);
     wearNormLine = VZeroLine(widths, 0, &VAprinfoWidthRecord::wear_begin, &VAprinfoWidthRecord::wear_end);
     VLogStream(LOG_LEVEL_DEBUG) << L"Источник кривых: " << source.crvPassport.dataSource;
+    MakeWorkLines(planCurves, levelCurves);
+}
+
+void VSituation::SetCarSideFactor(std::int32_t factor)
+{
+    if (factor == carSideFactor)
+        return;
+    carSideFactor = factor;
+    MakeWorkLines(aprinfo.GetSectionPassportPlanCurves(), aprinfo.GetSectionPassportLevelCurves());
+}
+
+void VSituation::MakeWorkLines(const std::vector<VAprinfoPlanCurve>& planCurves,
+                               const std::vector<VAprinfoLevelCurve>& levelCurves)
+{
+    const std::vector<VAprinfoPlanCurve> plan = OnCarSides(planCurves, carSideFactor);
+    const std::vector<VAprinfoLevelCurve> level = OnCarSides(levelCurves, carSideFactor);
     if (DetectOptions().IsInstruction436())
     {
-        workPlanLine = VZeroLine(planCurves, std::make_shared<VZeroLineTraitsPlan>(true));
-        workLevelLine = VZeroLine(levelCurves, planCurves, std::make_shared<VZeroLineTraitsLevel>());
+        workPlanLine = VZeroLine(plan, std::make_shared<VZeroLineTraitsPlan>(true));
+        workLevelLine = VZeroLine(level, plan, std::make_shared<VZeroLineTraitsLevel>());
     }
     else
     {
-        workPlanLine = VZeroLine(planCurves, false);
-        workLevelLine = VZeroLine(levelCurves, false);
+        workPlanLine = VZeroLine(plan, false);
+        workLevelLine = VZeroLine(level, false);
     }
 }
 
@@ -371,7 +399,7 @@ double VSituation::GetPassportLevelMaxValue(double x) const
 
 double VSituation::GetWorkLevelMaxValue(double x) const { return std::floor(workLevelLine.GetMaxValue(x) + 0.5); }
 
-double VSituation::GetLevelNorm(double x, const VZeroLine& line) const
+double VSituation::LevelNorm(double x, const VZeroLine& line, std::int32_t normSide) const
 {
     const double v = line.GetValue(x);
     // The straight norm, dropped where the curve elevates the other way (0 counts as positive).
@@ -381,10 +409,10 @@ double VSituation::GetLevelNorm(double x, const VZeroLine& line) const
         return value != 0 && (value < 0) != (norm < 0) ? 0.0 : norm;
     };
     const auto norm = [&](double p) -> double {
-        const std::int32_t level = aprinfo.GetNormLevel(p);
+        const std::int32_t level = normSide * aprinfo.GetNormLevel(p);
         return level == 0 ? 0.0 : dropped(level, line.GetValue(p));
     };
-    const std::int32_t here = aprinfo.GetNormLevel(x);
+    const std::int32_t here = normSide * aprinfo.GetNormLevel(x);
     double r = here == 0 ? 0.0 : dropped(here, v);
     if (norm(x - 10) != norm(x + 10))
     {
@@ -445,7 +473,7 @@ std::int32_t VSituation::GetRichSide(double x) const
         return -1;
     if (value < 0)
         return 1;
-    return aprinfo.GetStraightThread(x);
+    return carSideFactor * aprinfo.GetStraightThread(x);
 }
 
 bool VSituation::IsPrjRestricted(double x) const

@@ -45,8 +45,8 @@ public:
     // Starts a ride: what a ride establishes (the working zero lines, the switch and joint marks
     // with the joints they moved and their notes, the zones, the car orientation, the motion
     // direction and the ride's times) is made afresh from the a-priori information, as a newly
-    // installed situation has it, so that no earlier ride over it changes this one. The car, the
-    // ride kind, the trip folder, the log name and the override speeds stay.
+    // installed situation has it, so that no earlier ride over it changes this one. The car, its
+    // side factor, the ride kind, the trip folder, the log name and the override speeds stay.
     void StartRide();
 
     // Whether the situation has been installed as the process-wide one.
@@ -60,6 +60,11 @@ public:
     void SetTripFolder(const std::wstring& text) { tripFolder = text; }
     void SetLogName(const std::wstring& text) { logName = text; }
     void SetTrailType(std::int32_t type) { trailType = type; }
+    // The trip's car side factor (VDataSet::GetCarSideFactor), +1 until set: the a-priori
+    // information gives the track's sides, the car measures its own. The working zero lines are
+    // made afresh on the car's sides, so it is set when the situation is installed for a trip,
+    // before the ride.
+    void SetCarSideFactor(std::int32_t factor);
     // From now on every set-speed answer is this set.
     void SetOverrideSpeeds(const VSpeeds& speeds) { overrideSpeeds = std::make_shared<VSpeeds>(speeds); }
     // The set speeds answer again.
@@ -75,6 +80,7 @@ public:
     const std::wstring& GetTripFolder() const { return tripFolder; }
     const std::wstring& GetLogName() const { return logName; }
     std::int32_t GetTrailType() const { return trailType; }
+    std::int32_t GetCarSideFactor() const { return carSideFactor; }
     std::int32_t GetCarOrientation() const { return carOrientation; }
     std::int32_t GetMoveDirection() const { return moveDirection; }
     double GetRideTimeBase() const { return rideTimeBase; }
@@ -151,7 +157,8 @@ public:
     double GetHalfAnpBaseBySpeed(double x) const;
 
     // Curves, zero lines and norms. Outside every zone the passport lines serve the radius and
-    // level queries, inside a zone the working ones.
+    // level queries, inside a zone the working ones. The passport lines hold the track's sides,
+    // the working lines the car's (the car side factor times the track's).
     // The radius in whole metres; 50000 on a straight.
     double GetRadius(double x) const;
     double GetPassportRadius(double x) const;
@@ -170,10 +177,11 @@ public:
     double GetPassportLevelMaxValue(double x) const;
     double GetWorkLevelMaxValue(double x) const;
     // The norm elevation: the straight norm where the line's value lies between it and 0,
-    // else the line's value.
-    double GetLevelNorm(double x, const VZeroLine& line) const;
+    // else the line's value; the straight norm and the line on the track's sides.
+    double GetLevelNorm(double x, const VZeroLine& line) const { return LevelNorm(x, line, 1); }
     double GetPassportLevelNorm(double x) const { return GetLevelNorm(x, passportLevelLine); }
-    double GetWorkLevelNorm(double x) const { return GetLevelNorm(x, workLevelLine); }
+    // The same of the working line, the straight norm turned to the car's sides.
+    double GetWorkLevelNorm(double x) const { return LevelNorm(x, workLevelLine, carSideFactor); }
     // The gauge norm, averaged over +-5 m where the straight norm changes there.
     double GetNormWidth(double x) const;
     double GetNormWidthMax(double x) const;
@@ -195,7 +203,8 @@ public:
     VLineEquation GetWorkPlanSegment(double x) const { return workPlanLine.GetLine(x); }
     std::uint64_t CountWorkLevelPoints(const VInterval& range) const { return workLevelLine.CountPointsInRange(range); }
     std::uint64_t CountWorkPlanPoints(const VInterval& range) const { return workPlanLine.CountPointsInRange(range); }
-    // The rail the alignment is measured on: 0 outside the direction, -1 / +1 on curves.
+    // The car's rail the alignment is measured on: 0 outside the direction, -1 / +1 on curves,
+    // on a straight the straight thread of the a-priori information on the car's sides.
     std::int32_t GetRichSide(double x) const;
     // The ПРЖ restriction: above 60 km/h for category 2 on a radius of at most 650 m (850 m on
     // sleeper type 2), not under УТН-436/р and not with ENABLE_PRJ off.
@@ -302,6 +311,7 @@ private:
     double rideTimeBase = 0;
     std::uint32_t rideStartTime = 0;
     std::int32_t trailType = 0;
+    std::int32_t carSideFactor = 1;
     std::wstring tripFolder;
     std::wstring logName;
     std::vector<VAprinfoKmRecord> sectionKms;
@@ -339,6 +349,11 @@ private:
     // Half the unbalanced-acceleration base for the speed `speedOf` picks, smoothed.
     template <class SpeedOf>
     double HalfAnpBase(double x, SpeedOf speedOf) const;
+    // The working zero lines as a new ride has them: the passport curves on the car's sides.
+    void MakeWorkLines(const std::vector<VAprinfoPlanCurve>& planCurves,
+                       const std::vector<VAprinfoLevelCurve>& levelCurves);
+    // GetLevelNorm with the straight norm times normSide.
+    double LevelNorm(double x, const VZeroLine& line, std::int32_t normSide) const;
     // Whether the norm document and ENABLE_PRJ let the ПРЖ restriction apply at all.
     static bool IsPrjEnabled();
     // The ПРЖ rule itself, for a place where it may apply.

@@ -174,8 +174,9 @@ void VSituation::MarkLevelCurveEnds(const VLiveFrames& region, std::int32_t side
     const double minLevel = DebugOptionValue<debugtags::MIN_LEVEL>();
     const auto significant = std::count_if(samples.levels.begin(), samples.levels.end(),
                                            [minLevel](const point_t& p) { return std::fabs(p.value) >= minLevel; });
+    // The side is the car's, the passport's curves are on the track's sides.
     if (std::size_t(significant) < MIN_SIGNIFICANT_LEVELS &&
-        !passportLevelLine.HasPointOfSign(RegionRange(frames), side))
+        !passportLevelLine.HasPointOfSign(RegionRange(frames), carSideFactor * side))
     {
         VLogStream(LOG_LEVEL_DEBUG) << L"Среднее значение возвышения на участке меньше порога, нулевая линия равна 0: "
                                     << RegionText(*this, frames, side);
@@ -232,6 +233,7 @@ void VSituation::StartRide()
     fresh.vpsVendor = vpsVendor;
     fresh.vpsModel = vpsModel;
     fresh.trailType = trailType;
+    fresh.SetCarSideFactor(carSideFactor);
     fresh.tripFolder = tripFolder;
     fresh.logName = logName;
     fresh.overrideSpeeds = overrideSpeeds;

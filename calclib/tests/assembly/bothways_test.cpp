@@ -1,9 +1,9 @@
 // The same track ridden both ways gives the same results: one synthetic track (curves with
-// transitions and their level ramps, pits, alignment kinks, gauge and level defects that make
-// oversteps, joints on both rails, switches) recorded along the kilometres and against them (the
-// same coordinates, the frames in the reverse order, the car's sides swapped as a real reverse
-// ride swaps them), each recalculated over a fresh situation of its own and entered into a
-// measurement database of its own.
+// transitions and their level ramps, a level ramp on a straight, pits, alignment kinks, gauge and
+// level defects that make oversteps, joints on both rails, switches, a station) recorded along
+// the kilometres and against them (the same coordinates, the frames in the reverse order, the
+// car's sides swapped as a real reverse ride swaps them), each recalculated over a fresh
+// situation of its own and entered into a measurement database of its own.
 //
 // Where the two rides differ by design the comparison says so: oversteps and rows name the
 // car's rails (a pit on the car's left is on the track's right rail against the kilometres), and
@@ -46,12 +46,40 @@ namespace {
 
 constexpr double TRIP_LENGTH = 6000;
 
+// The station of the track: its own set speeds over it, the switch of the track at its axis,
+// the kilometre boundary 103000 inside it.
+constexpr VSyntheticSpeedZone STATION_SPEEDS = {102300, 103300, 40, 40, 0};
+const VSyntheticStation STATION = {STATION_SPEEDS.base, STATION_SPEEDS.end, 2001, L"Березки"};
+// A level ramp on the straight of km 105: up 25 mm over 25 m, held 100 m, down over 50 m.
+constexpr VSyntheticLevelRamp LEVEL_RAMP = {104400, 25, 100, 50, 25};
+
 // The recalculation trip without noise (noise is drawn along the frames, so the two rides would
-// measure different noise), with joints every 25 m on both rails.
+// measure different noise), with joints every 25 m on both rails, a station and a level ramp on
+// a straight with no other defect near it.
 VSyntheticTripSpec TrackSpec()
 {
     VSyntheticTripSpec spec = RecalculationTripSpec(TRIP_LENGTH);
     spec.noiseScale = 0;
+    spec.stations = {STATION};
+    std::vector<VSyntheticSpeedZone> zones;
+    for (const VSyntheticSpeedZone& zone : spec.speedZones)
+    {
+        VSyntheticSpeedZone before = zone;
+        before.end = std::min(zone.end, STATION_SPEEDS.base);
+        VSyntheticSpeedZone after = zone;
+        after.base = std::max(zone.base, STATION_SPEEDS.end);
+        if (before.base < before.end)
+            zones.push_back(before);
+        if (zone.base < STATION_SPEEDS.base && zone.end > STATION_SPEEDS.base)
+            zones.push_back(STATION_SPEEDS);
+        if (after.base < after.end)
+            zones.push_back(after);
+    }
+    spec.speedZones = zones;
+    spec.levelRamps = {LEVEL_RAMP};
+    std::erase_if(spec.defects, [](const VSyntheticDefect& defect) {
+        return defect.coordinate > LEVEL_RAMP.start - 40 && defect.coordinate < LEVEL_RAMP.End() + 40;
+    });
     const auto frames = static_cast<std::size_t>(TRIP_LENGTH / syntheticFrameStep);
     std::vector<float> left(frames, -1);
     std::vector<float> right(frames, -1);
@@ -75,8 +103,11 @@ struct VFound
 struct VRideResults
 {
     std::vector<VFound> oversteps;
-    // Per kilometre: its bounds, score and grade.
+    // Per kilometre: its bounds and grade, and its score.
     std::map<std::wstring, std::string> grades;
+    std::map<std::wstring, int> scores;
+    // Per kilometre: the station or stage it is named after.
+    std::map<std::wstring, std::wstring> places;
 };
 
 // The type code of the same overstep seen from the other side of the car.
@@ -86,16 +117,6 @@ std::uint32_t OtherSideType(std::uint32_t type)
     constexpr std::uint32_t PIT_LEFT_TYPE = 5;
     constexpr std::uint32_t PIT_RIGHT_TYPE = 6;
     return type == PIT_LEFT_TYPE ? PIT_RIGHT_TYPE : type == PIT_RIGHT_TYPE ? PIT_LEFT_TYPE : type;
-}
-
-// Kinds the two rides do not find alike yet: the alignment on straights (13 "Р", 14 "Рнр"),
-// whose thread the a-priori information gives by the track's rails and the detectors compare
-// with the car's, and the deviation from the passport elevation (76 "ПрУ") with the curve
-// summary that counts it (94), whose passport elevation is signed by the track and the
-// measured one by the car.
-bool IsOpenKind(std::uint32_t type)
-{
-    return type == 13 || type == 14 || type == 76 || type == 94;
 }
 
 std::string What(const VBasicOverstep& overstep, bool otherSide)
@@ -132,12 +153,13 @@ protected:
         VRideResults results;
         RunRecalculationChain(dataSet, dataSet.GetAprinfo(), [&](const boost::shared_ptr<VLiveKmData>& record) {
             results.grades[record->GetKmNumberText()] =
-                (boost::format("[%.2f, %.2f) баллы %d оценка %d") % record->GetAbsBegin() % record->GetAbsEnd() %
-                 record->GetScore() % record->GetGrade())
+                (boost::format("[%.2f, %.2f) оценка %d") % record->GetAbsBegin() % record->GetAbsEnd() %
+                 record->GetGrade())
                     .str();
+            results.scores[record->GetKmNumberText()] = record->GetScore();
+            results.places[record->GetKmNumberText()] = record->GetPlaceName();
             for (const auto& overstep : record->GetOversteps())
-                if (!IsOpenKind(overstep->GetType()))
-                    results.oversteps.push_back({overstep->GetAbsCoordExact(), What(*overstep, otherSide)});
+                results.oversteps.push_back({overstep->GetAbsCoordExact(), What(*overstep, otherSide)});
         });
         return results;
     }
@@ -180,18 +202,71 @@ TEST_F(BothWaysTest, TheRecalculationFindsTheSameOverstepsAndGrades)
     const VRideResults against = Recalculate(down, true);
     // Oversteps: kind, degree, value and restriction alike, coordinates within a frame.
     EXPECT_GT(along.oversteps.size(), 60u);
+    // Among them the level deviations ("У") of the level ramp and the distortion ("П") of its
+    // rise, and oversteps in the station.
+    const auto count = [&](const std::string& kind, double from, double to) {
+        return std::count_if(along.oversteps.begin(), along.oversteps.end(), [&](const VFound& found) {
+            return found.what.starts_with(kind) && found.coordinate >= from && found.coordinate <= to;
+        });
+    };
+    EXPECT_GT(count("(9) ", LEVEL_RAMP.start, LEVEL_RAMP.End()), 0);
+    EXPECT_GT(count("(11) ", LEVEL_RAMP.start, LEVEL_RAMP.start + LEVEL_RAMP.rise), 0);
+    const auto inStation = [&](const VFound& found) {
+        return found.coordinate > STATION.base && found.coordinate < STATION.end;
+    };
+    EXPECT_GT(std::count_if(along.oversteps.begin(), along.oversteps.end(), inStation), 5);
     for (const std::string& missing : Unmatched(along.oversteps, against.oversteps))
         ADD_FAILURE() << "only along the kilometres: " << missing;
     for (const std::string& missing : Unmatched(against.oversteps, along.oversteps))
         ADD_FAILURE() << "only against the kilometres: " << missing;
-    // Kilometre grades: bounds, score and grade of every kilometre.
+    // Kilometre grades: bounds, score and grade of every kilometre. Not yet the score of km 104:
+    // of the kinks on either rail at 103250 and 103340, one each side of the station's speed
+    // boundary, each ride counts as kind 13 the one on the rail it takes for the alignment thread
+    // (along the kilometres 103342 of degree 3 under 80/70, against them 103252 of degree 2 under
+    // 40/40; see the open kinds).
     EXPECT_EQ(along.grades.size(), 6u);
     EXPECT_EQ(against.grades, along.grades);
+    std::map<std::wstring, int> alongScores = along.scores;
+    std::map<std::wstring, int> againstScores = against.scores;
+    alongScores.erase(L"104");
+    againstScores.erase(L"104");
+    EXPECT_EQ(againstScores, alongScores);
+    // The kilometres named after the station or the stage where the ride enters them (the rides
+    // are fed in rising coordinates, so they enter each at its start): the station covers the
+    // start of km 104.
+    const std::map<std::wstring, std::wstring> places = {
+        {L"101", L"???? - Березки"}, {L"102", L"???? - Березки"}, {L"103", L"???? - Березки"},
+        {L"104", L"Ст. Березки"},    {L"105", L"Березки - ????"}, {L"106", L"Березки - ????"}};
+    EXPECT_EQ(along.places, places);
+    EXPECT_EQ(against.places, places);
+}
+
+// The same under the other norm documents, whose level detection rates the half millimetres of
+// the level ramp: a level takes the degree of its size, whichever rail of the car is high.
+TEST_F(BothWaysTest, TheOtherNormDocumentsFindTheSameOverstepsAndGrades)
+{
+    for (const wchar_t* instruction : {L"ГН-515", L"ГН-617"})
+    {
+        const VNormOptions options(instruction);
+        const std::string name = WStringToUtf8(instruction);
+        const VRideResults along = Recalculate(up, false);
+        const VRideResults against = Recalculate(down, true);
+        EXPECT_GT(along.oversteps.size(), 60u) << name;
+        for (const std::string& missing : Unmatched(along.oversteps, against.oversteps))
+            ADD_FAILURE() << name << ", only along the kilometres: " << missing;
+        for (const std::string& missing : Unmatched(against.oversteps, along.oversteps))
+            ADD_FAILURE() << name << ", only against the kilometres: " << missing;
+        EXPECT_EQ(along.grades.size(), 6u) << name;
+        EXPECT_EQ(against.grades, along.grades) << name;
+        EXPECT_EQ(against.scores, along.scores) << name;
+    }
 }
 
 namespace {
 
 // The wear trip of the measurement database without noise, with joints every 25 m on both rails.
+// It passes the stations Альфа, Бета and Гамма of the database's way, which no measurement row
+// names.
 VSyntheticTripSpec DatabaseTrackSpec()
 {
     VSyntheticTripSpec spec = MeasurementWearTripSpec();
@@ -208,6 +283,8 @@ VSyntheticTripSpec DatabaseTrackSpec()
     spec.channelBlocks[117] = right;
     spec.defects.push_back({PIT_LEFT, 10800, 6, -25});
     spec.defects.push_back({RICH_RIGHT, 12400, 8, 45});
+    // A level ramp on the straight inside the station Бета of the database's way.
+    spec.levelRamps.push_back({13350, 25, 100, 50, 25});
     // Off north, so that both rides draw their plan from the first frame.
     spec.startCourse = 0.3;
     return spec;
@@ -389,6 +466,35 @@ std::map<std::string, std::string> FieldsOf(const std::string& row)
     return fields;
 }
 
+// A control section of the ride against the kilometres as the rising ride finds it. The rows
+// name the car's rails, and the car's sides sign the mean level with its norm: the kinds of the
+// left and the right rail change places, the mean level and its norm their sign.
+std::string CheckSectionAsAlong(const std::string& row)
+{
+    const std::map<std::string, std::string> otherRail = {
+        {"10047", "10048"}, {"10049", "10050"}, {"10051", "10052"}, {"10053", "10054"}, {"10055", "10056"},
+        {"10057", "10058"}, {"10066", "10067"}, {"10068", "10069"}, {"10070", "10071"}, {"10072", "10073"}};
+    std::map<std::string, std::string> fields = FieldsOf(row);
+    std::string& type = fields["enu_oversteps_type_id"];
+    for (const auto& [left, right] : otherRail)
+        if (type == left || type == right)
+        {
+            type = type == left ? right : left;
+            break;
+        }
+    if (type == "30")
+        for (const char* name : {"val", "norma"})
+        {
+            std::string& value = fields[name];
+            if (value != "0")
+                value = value.front() == '-' ? value.substr(1) : "-" + value;
+        }
+    std::string text;
+    for (const auto& [name, value] : fields)
+        text += (text.empty() ? "" : "; ") + name + "=" + value;
+    return text;
+}
+
 // A field of numbers is alike within 0.02 plus 6 %: a frame (0.25 m) at the end of a window or at
 // the boundary of two norm elevation records falls to the other side on the ride against the
 // kilometres, and such a frame of a picket's 400 can move its level deviation by up to 6 %. Other
@@ -408,12 +514,12 @@ bool FieldsAlike(const std::string& fieldA, const std::string& fieldB)
 }
 
 // The rows of the table along the kilometres and against them, paired in the order of their
-// start: every field alike (only those named, when names are given), those of the names the
-// car's sides sign with their sign turned, the rows against the kilometres first turned by
-// `form` when one is given.
+// start: every field alike (only those named, when names are given; none of those skipped),
+// those of the names the car's sides sign with their sign turned, the rows against the
+// kilometres first turned by `form` when one is given.
 void ExpectRowsAlike(const VMeasurementSnapshot& along, const VMeasurementSnapshot& against, const std::string& table,
                      const std::set<std::string>& signedBySide, const std::set<std::string>& only = {},
-                     std::string (*form)(const std::string&) = nullptr)
+                     const std::set<std::string>& skipped = {}, std::string (*form)(const std::string&) = nullptr)
 {
     const auto sorted = [&](const VMeasurementSnapshot& snapshot, bool otherSide) {
         std::vector<std::map<std::string, std::string>> rows;
@@ -437,7 +543,7 @@ void ExpectRowsAlike(const VMeasurementSnapshot& along, const VMeasurementSnapsh
         ASSERT_EQ(falling[i].size(), rising[i].size()) << table << " row " << i;
         for (const auto& [name, value] : rising[i])
         {
-            if (!only.empty() && only.count(name) == 0)
+            if ((!only.empty() && only.count(name) == 0) || skipped.count(name) != 0)
                 continue;
             std::string other = falling[i].count(name) ? falling[i].at(name) : std::string("(none)");
             if (signedBySide.count(name) != 0 && !other.empty())
@@ -446,6 +552,18 @@ void ExpectRowsAlike(const VMeasurementSnapshot& along, const VMeasurementSnapsh
                 << table << " row " << i << ": " << name << " " << value << " against " << other;
         }
     }
+}
+
+// The snapshot with only the rows of the table that start at or past the coordinate.
+VMeasurementSnapshot RowsFrom(const VMeasurementSnapshot& snapshot, const std::string& table, double from)
+{
+    VMeasurementSnapshot rows;
+    const auto found = snapshot.find(table);
+    if (found != snapshot.end())
+        for (const std::string& row : found->second)
+            if (std::strtod(FieldsOf(row)["start_abs"].c_str(), nullptr) >= from)
+                rows[table].push_back(row);
+    return rows;
 }
 
 } // namespace
@@ -487,10 +605,14 @@ TEST(BothWaysDatabaseTest, TheMeasurementTablesHoldTheSameRows)
         EXPECT_EQ(rising.size(), 12u);
         EXPECT_EQ(RowsAsAlong(against, "msr_way_marker", true, CurveMarkerAsAlong), rising);
     }
-    // As many rows: the control sections and the picket wear statistics. Their values do not
-    // agree yet: the mean level of a control section, measured by the car and compared with a
-    // norm given by the track.
-    for (const char* table : {"msr_check_sections", "msr_wear_picket"})
+    // The control sections alike, their kinds and the mean level as the car measures them.
+    {
+        const std::vector<std::string> rising = RowsAsAlong(along, "msr_check_sections", false);
+        EXPECT_EQ(rising.size(), 22u);
+        EXPECT_EQ(RowsAsAlong(against, "msr_check_sections", false, CheckSectionAsAlong), rising);
+    }
+    // As many rows: the picket wear statistics.
+    for (const char* table : {"msr_wear_picket"})
     {
         const std::size_t rising = RowsAsAlong(along, table, false).size();
         EXPECT_GT(rising, 0u) << table;
@@ -501,12 +623,18 @@ TEST(BothWaysDatabaseTest, TheMeasurementTablesHoldTheSameRows)
     // moving mean (the car's left rail over its right): against the kilometres they turn their
     // sign; their deviations, sigma and sssp do not.
     for (const char* table : {"msr_sssp_km", "msr_sssp_picket", "msr_ppr_stat_picket"})
-        ExpectRowsAlike(along, against, table, {"mo_rich_l", "mo_rich_r", "mo_lvl_diff"});
+        ExpectRowsAlike(along, against, table, {"mo_rich_l", "mo_rich_r", "mo_lvl_diff"}, {}, {"mo_lvl"});
+    // So does the mean of the level less its zero line, as the level ramp in the station Бета
+    // shows, from km 13 on. Not yet over km 10 and 11 and the window that reaches into them: the
+    // database's level norm of 6 mm on their straights is signed by the track, the measured level
+    // by the car, so the falling ride subtracts the norm of the other rail.
+    for (const char* table : {"msr_sssp_km", "msr_sssp_picket"})
+        ExpectRowsAlike(RowsFrom(along, table, 13200), RowsFrom(against, table, 13200), table, {"mo_lvl"}, {"mo_lvl"});
     // The curves with every figure within a frame: the radii, elevations, unbalanced
     // accelerations and their rates with their places and limits, the model's plan and level
     // deviations, the speeds of the curves, their elements and marks, and the picket speed
     // limits that follow them; the order of travel as CurveRowAsAlong says.
     for (const char* table : {"msr_curve", "msr_elcurve", "msr_curve_mark", "msr_curve_spdarea_prk",
                               "msr_curve_model", "msr_curve_picket_spd_prk"})
-        ExpectRowsAlike(along, against, table, {}, {}, CurveRowAsAlong);
+        ExpectRowsAlike(along, against, table, {}, {}, {}, CurveRowAsAlong);
 }

@@ -2,17 +2,16 @@
 
 #include "baselib/progress/progressbox.h"
 #include "calclib/parameters/parametercodes.h"
+#include "calclib/tests/fixtures/filesizelimit.h"
 #include "calclib/tests/fixtures/synthetictrip.h"
 #include "t6flib/tests/datafile/testfolder.h"
 
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <array>
 #include <cmath>
-#include <csignal>
 #include <cstring>
 #include <ctime>
 #include <memory>
@@ -57,29 +56,6 @@ public:
 
 private:
     std::vector<int>& positions;
-};
-
-// Limits the size of the files this process writes, as a full disk would, for its lifetime.
-class VFileSizeLimit
-{
-public:
-    explicit VFileSizeLimit(rlim_t bytes)
-    {
-        ::getrlimit(RLIMIT_FSIZE, &saved);
-        previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limited = saved;
-        limited.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &limited);
-    }
-    ~VFileSizeLimit()
-    {
-        ::setrlimit(RLIMIT_FSIZE, &saved);
-        std::signal(SIGXFSZ, previousHandler);
-    }
-
-private:
-    rlimit saved{};
-    void (*previousHandler)(int) = nullptr;
 };
 
 class DataSetFramesTest : public VTestFolder

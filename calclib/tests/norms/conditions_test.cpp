@@ -1,5 +1,6 @@
 #include "baselib/math/interval.h"
 #include "baselib/signal/rangecondition.h"
+#include "baselib/text/strlib.h"
 #include "calclib/norms/cantingcondition.h"
 #include "calclib/norms/criteriarow.h"
 #include "calclib/norms/normlookups.h"
@@ -35,9 +36,40 @@ TEST(OverstepConditions, RoundingHalfUpByDefault)
     EXPECT_EQ(RoundOverstepValue(8.4), 8);
     EXPECT_EQ(RoundOverstepValue(-8.5), -8);
     EXPECT_EQ(RoundLevelValue(-12.7), -13);
-    EXPECT_EQ(RoundLevelValue(-12.5), -12);
+    // A level rounds its size, whichever rail is high.
+    EXPECT_EQ(RoundLevelValue(-12.5), -13);
+    EXPECT_EQ(RoundLevelValue(12.5), 13);
+    EXPECT_EQ(RoundLevelValue(-12.4), -12);
     EXPECT_EQ(RoundNarrowValue(1511.2), 1511);
     EXPECT_EQ(RoundNarrowValue(1511.5), 1512);
+}
+
+// A level of the car's right rail over its left, and a deviation from the passport level, take the
+// degree of the same value the other way up (the same track ridden against the kilometres), the
+// half millimetres included.
+TEST(OverstepConditions, ALevelOfEitherSignTakesTheDegreeOfItsSize)
+{
+    for (const wchar_t* instruction : {GN515, GN617, UTN436})
+    {
+        const VNormOptions options(instruction);
+        for (const VSpeeds& speeds : {VSpeeds(140, 90), VSpeeds(60, 60)})
+            for (std::int64_t degree = 1; degree <= 4; ++degree)
+                for (double size = 0; size <= 40; size += 0.25)
+                {
+                    const VLevelCondition condition(degree, speeds);
+                    EXPECT_EQ(condition.Test(-size, 1), condition.Test(size, 1))
+                        << WStringToUtf8(instruction) << " " << speeds.GetMaxSpeed() << " degree " << degree
+                        << " level " << size;
+                }
+        // So does a deviation from the passport level.
+        for (const VSpeeds& speeds : {VSpeeds(141, 90), VSpeeds(60, 60)})
+            for (double size = 0; size <= 40; size += 0.25)
+            {
+                const VPassportLevelCondition condition(speeds, 0);
+                EXPECT_EQ(condition.Test(-size, 1), condition.Test(size, 1))
+                    << WStringToUtf8(instruction) << " " << speeds.GetMaxSpeed() << " passport level " << size;
+            }
+    }
 }
 
 TEST(OverstepConditions, RoundingToTheSmallerDeviation)

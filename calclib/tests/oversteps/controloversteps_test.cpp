@@ -12,6 +12,7 @@
 #include <deque>
 #include <stdexcept>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -112,6 +113,76 @@ TEST(ControlSectionOverstep, ValueNormAndTexts)
     // A single sample still makes a section of 1 m.
     const VControlSectionOverstep single(VExcess({VPoint(150, 1520)}, {}), gauge, 29, WIDTH);
     EXPECT_EQ(single.GetLength(), 1);
+}
+
+// The a-priori information gives the control areas of the track's rails and the mean level
+// signed by the track's sides; a car whose sides are the track's other ones (a ride against the
+// kilometres) measures the track's right rail with its left channel and the level with the other
+// sign, and is judged against the area of the rail under the channel and the level turned.
+TEST(ControlSectionOverstep, TheNormIsThatOfTheTracksRailUnderTheCarsChannel)
+{
+    const VNormOptions options(L"УТН-436/р");
+    VAprinfo aprinfo = VSituationTestWay::Make();
+    const auto area = [&](std::int32_t kind, float mean) {
+        VAprinfoControlAreaRecord record;
+        record.base = AREA_BEGIN;
+        record.end = AREA_END;
+        record.isThere = true;
+        record.mo = mean;
+        aprinfo.checkSections[kind].Add(record);
+    };
+    // Level, gauge, the left and the right rail's cant, wear and ballast arm.
+    area(0, 4);
+    area(1, 1520);
+    area(2, 0.05f);
+    area(3, 0.08f);
+    area(4, 2);
+    area(5, 3);
+    area(8, 6);
+    area(9, 7);
+    VSituation along(aprinfo);
+    VSituation against(aprinfo);
+    against.SetCarSideFactor(-1);
+    struct VCase
+    {
+        std::uint32_t code;
+        std::int32_t parameter;
+        double centre;
+        double alongNorma;
+        double againstNorma;
+    };
+    const VCase cases[] = {
+        {30, LEVEL, -4, 4, -4},
+        {29, WIDTH, 1520, 1520, 1520},
+        {10051, PPR_POD_LEFT, 8, 0.05, 0.08},
+        {10052, PPR_POD_RIGHT, 5, 0.08, 0.05},
+        {10055, WEAR_LEFT, -69.5, 2, 3},
+        {10058, PPR_IZN_RIGHT, -70.5, 3, 2},
+        {10066, BALLAST_ARM_LEFT, 7, 6, 7},
+        {10067, BALLAST_ARM_RIGHT, 6, 7, 6},
+    };
+    for (const VCase& c : cases)
+    {
+        SCOPED_TRACE(c.code);
+        const VControlSectionOverstep rising(MakeRun(c.centre, 0), along, c.code, c.parameter);
+        const VControlSectionOverstep falling(MakeRun(c.centre, 0), against, c.code, c.parameter);
+        EXPECT_NEAR(rising.GetNorma(), c.alongNorma, 1e-6);
+        EXPECT_NEAR(falling.GetNorma(), c.againstNorma, 1e-6);
+        // The run is what the car of the falling ride measures over the track's rail.
+        EXPECT_TRUE(falling.IsInNorm());
+    }
+    EXPECT_FALSE(VControlSectionOverstep(MakeRun(-4, 0), along, 30, LEVEL).IsInNorm());
+
+    // The kinds of the car's channels: the rails' kinds change places, the others stay.
+    for (const auto& [family, own, other] : {std::tuple{LEVEL, 0, 0}, {WIDTH, 1, 1}, {PPR_POD_LEFT, 2, 3},
+                                             {PPR_POD_RIGHT, 3, 2}, {PPR_IZN_LEFT, 4, 5}, {WEAR_RIGHT, 5, 4},
+                                             {PPR_IZN_EXT_LEFT, 6, 7}, {PPR_IZN_EXT_RIGHT, 7, 6},
+                                             {BALLAST_ARM_LEFT, 8, 9}, {BALLAST_ARM_RIGHT, 9, 8},
+                                             {BALLAST_DEPTH_PERCENT, 10, 10}})
+    {
+        EXPECT_EQ(GetCarCheckSectionType(family, 1), own) << family;
+        EXPECT_EQ(GetCarCheckSectionType(family, -1), other) << family;
+    }
 }
 
 TEST(ControlSectionOverstep, RefusesBadInput)

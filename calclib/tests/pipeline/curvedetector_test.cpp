@@ -369,6 +369,29 @@ TEST(CurveDetectorPassport, RunAcrossCurvesOfBothSignsTakesTheSignAtItsMiddle)
     }
 }
 
+// The passport's right curve is on the left of a car whose sides are the track's other ones (a
+// ride against the kilometres).
+TEST(CurveDetectorPassport, RunTakesTheSignOnTheCarsSides)
+{
+    for (const std::int32_t factor : {1, -1})
+    {
+        VSituation way(VSituationTestWay::Make());
+        way.SetCarSideFactor(factor);
+        const VScopedCurrentSituation situation{way};
+        std::vector<VFramePtr> frames;
+        for (double x = 1150; x <= 1450; ++x)
+            frames.push_back(MakeFrame(x, 0, 100));
+        ASSERT_EQ(CurrentSituation().GetPassportCurveSign(1300), 1);
+        VCurveDetectorPassport detector;
+        EXPECT_EQ(PassFrames(detector, frames), frames);
+        for (const VFramePtr& frame : frames)
+        {
+            const bool inside = CurrentSituation().GetPassportCurveSign(frame->absCoord) != 0;
+            EXPECT_EQ(frame->marks.curveSide, inside ? factor : 0) << factor << " " << frame->absCoord;
+        }
+    }
+}
+
 TEST_F(CurveDetectorTest, StreamCurvesAreMarkedTheSameInBothDirections)
 {
     // A right curve cut by the start of the data and a left one, measured, through the means and

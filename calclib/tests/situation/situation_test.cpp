@@ -1,13 +1,17 @@
 #include "calclib/situation/situation.h"
 
+#include "calclib/frames/liveparameter.h"
+#include "calclib/frames/parametersources.h"
 #include "calclib/tests/fixtures/debuglogcapture.h"
 #include "calclib/tests/fixtures/situationfixture.h"
 #include "calclib/tests/fixtures/uninitialised.h"
+#include "calclib/tests/norms/normoptionsfixture.h"
 
 #include "baselib/core/singleton.h"
 #include "baselib/log/log.h"
 #include "baselib/math/trackformulas.h"
 #include "baselib/stats/meanwindow.h"
+#include "baselib/text/strlib.h"
 
 #include <gtest/gtest.h>
 
@@ -192,6 +196,72 @@ TEST(VSituationTest, RadiusAndLevelFromThePassportCurve)
     // The curve's elevation lies outside [0, 0] of the straight norm.
     EXPECT_EQ(situation.GetPassportLevelNorm(1300), VSituationTestWay::CurveLevel);
     EXPECT_EQ(situation.GetPassportLevelNorm(500), 0);
+}
+
+// The a-priori information gives the track's sides; a car whose sides are the track's other ones
+// (car side factor -1, a ride against the kilometres) finds the passport's right curve on its
+// left: the passport's elements that the working zero lines keep for the car's builds, the
+// straight thread and the straight norm of the working level are on the car's sides, the
+// passport lines stay the track's.
+TEST(VSituationTest, TheWorkingLinesAndTheStraightThreadAreOnTheCarsSides)
+{
+    VAprinfo way = VSituationTestWay::Make();
+    way.nlevelStraightList.Add(VSituationTestWay::IndexRecord<VAprinfoIndexRecord>(0, 1000, 20));
+    way.threadStraightList.Add(VSituationTestWay::IndexRecord<VAprinfoIndexRecord>(0, 1000, -1));
+    constexpr double arc = 1300;
+    for (const wchar_t* instruction : {L"ГН-515", L"УТН-436/р"})
+    {
+        SCOPED_TRACE(WStringToUtf8(instruction));
+        const VNormOptions options(instruction);
+        const bool additional = std::wstring(instruction) == L"УТН-436/р";
+        for (const std::int32_t factor : {1, -1})
+        {
+            SCOPED_TRACE(factor);
+            VSituation situation(way);
+            situation.SetCarSideFactor(factor);
+            EXPECT_EQ(situation.GetCarSideFactor(), factor);
+            EXPECT_EQ(situation.GetPassportCurveSign(arc), 1);
+            EXPECT_EQ(situation.GetPassportLevelNorm(arc), VSituationTestWay::CurveLevel);
+            EXPECT_EQ(situation.GetPassportLevelNorm(500), 20);
+            EXPECT_EQ(situation.GetRichSide(500), -factor);
+            EXPECT_EQ(situation.GetRichSide(2000), factor);
+            EXPECT_EQ(situation.GetWorkLevelNorm(500), 20 * factor);
+            // The working lines start without the curves, which wait as elements for the car's
+            // builds (under УТН-436/р the plan's as the level line's additional ones too).
+            EXPECT_EQ(situation.GetCurveSign(arc), 0);
+            const VZeroLine& level = situation.GetWorkLevelZeroLine();
+            ASSERT_EQ(level.GetMainRepository().size(), 1u);
+            EXPECT_EQ(level.GetMainRepository()[0][1].value, factor * VSituationTestWay::CurveLevel);
+            ASSERT_EQ(situation.GetWorkPlanZeroLine().GetMainRepository().size(), 1u);
+            EXPECT_GT(factor * situation.GetWorkPlanZeroLine().GetMainRepository()[0][1].value, 0);
+            ASSERT_EQ(level.GetAdditionalRepository().size(), additional ? 1u : 0u);
+            if (additional)
+                EXPECT_GT(factor * level.GetAdditionalRepository()[0][1].value, 0);
+
+            // The working less the passport level norm, both on the car's sides: the car's
+            // working line of the curve on its own side matches the passport.
+            situation.SetWorkLevelZeroLine(
+                {{-1e9, 0}, {1200, 0}, {1250, factor * 120.0}, {1350, factor * 120.0}, {1400, 0}, {1e9, 0}});
+            const VScopedCurrentSituation current(situation);
+            VLiveParameter frame;
+            frame.coord = arc;
+            EXPECT_EQ(GetLevelNormDiffSample(frame).value, 0);
+            StampSourceContext(frame);
+            EXPECT_EQ(GetLevelNormDiffSample(frame).value, 0);
+            EXPECT_EQ(frame.sourceContext->passportCurveSign, factor);
+        }
+    }
+
+    // The factor is the trip's: a started ride and a copy keep it, and Update too.
+    VSituation situation(way);
+    situation.SetCarSideFactor(-1);
+    situation.StartRide();
+    EXPECT_EQ(situation.GetCarSideFactor(), -1);
+    EXPECT_EQ(situation.GetRichSide(500), 1);
+    situation.Update(way);
+    EXPECT_EQ(situation.GetWorkLevelNorm(500), -20);
+    const VSituation copy = situation;
+    EXPECT_EQ(copy.GetCarSideFactor(), -1);
 }
 
 TEST(VSituationTest, LevelNormAveragesWhereTheStraightNormChanges)

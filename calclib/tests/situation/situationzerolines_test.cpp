@@ -183,6 +183,23 @@ TEST_F(SituationZeroLinesTest, LevelRegionNeedsSignificantElevationWithoutAPassp
     }
 }
 
+// A car whose sides are the track's other ones (a ride against the kilometres) meets the
+// passport's right curve on its left: a level region of the car's left curve with too little
+// elevation to stand alone is built on that passport curve.
+TEST_F(SituationZeroLinesTest, ALevelRegionFindsThePassportCurveOnTheCarsSide)
+{
+    for (const std::int32_t factor : {1, -1})
+    {
+        VSituation ride = situation;
+        ride.SetCarSideFactor(factor);
+        const VLiveFrames frames = CurveFrames(1190, 1410, VWay::CurveStart, VWay::CurveEnd, -4, -CurveCurv);
+        firstLogRecord = VLog::Instance().GetRecordCount();
+        ride.MarkLevelCurveEnds(frames, -1, 0);
+        EXPECT_EQ(factor > 0, Logged(L"Среднее значение возвышения на участке меньше порога")) << factor;
+        EXPECT_EQ(factor < 0, Logged(L"Построение нулевых линий для кривой (уровень): ")) << factor;
+    }
+}
+
 TEST_F(SituationZeroLinesTest, PlanRegionOfTheOppositeMarkBuildsNothing)
 {
     VLiveFrames frames = CurveFrames(1190, 1410, VWay::CurveStart, VWay::CurveEnd, CurveLevel, CurveCurv);

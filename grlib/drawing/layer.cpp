@@ -1,0 +1,32 @@
+#include "grlib/drawing/layer.h"
+
+#include "baselib/core/exception.h"
+
+#include <algorithm>
+
+void VLayer::AddElement(const std::shared_ptr<VElement>& element)
+{
+    if (!element)
+        throw NULL_POINTER_ERROR;
+    elements.push_back(element);
+}
+
+void VLayer::Paint(cairo_t* cr)
+{
+    if (!visible)
+        return;
+    std::stable_sort(elements.begin(), elements.end(),
+                     [](const auto& a, const auto& b) { return a->GetDepth() < b->GetDepth(); });
+    for (auto element = elements.rbegin(); element != elements.rend(); ++element)
+        (*element)->Draw(cr);
+}
+
+bool VLayer::ProcessEvent(VEvent& event)
+{
+    if (!IsActive())
+        return false;
+    bool changed = false;
+    for (const auto& element : elements)
+        changed = element->ProcessEvent(event) || changed;
+    return changed;
+}

@@ -1,0 +1,107 @@
+#include "grlib/fuzz/scalelistfuzz.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+const std::filesystem::path FUZZ_FOLDER = std::filesystem::path(SLEDIX_SOURCE_DIR) / "grlib" / "fuzz";
+
+// The quoted tokens of the target's dictionary.
+std::vector<std::string> DictionaryTokens()
+{
+    std::ifstream in(FUZZ_FOLDER / "dictionaries" / "scalelist.dict");
+    std::vector<std::string> tokens;
+    for (std::string line; std::getline(in, line);)
+        if (line.size() >= 2 && line.front() == '"' && line.back() == '"')
+            tokens.push_back(line.substr(1, line.size() - 2));
+    return tokens;
+}
+
+const std::set<std::string> STAGES = {"built", "empty", "not a number", "refused"};
+} // namespace
+
+TEST(ScaleListFuzzCorpusTest, SeedsReachEveryStage)
+{
+    const std::map<std::string, std::string> expected = {
+        {"standard-series", "built"},
+        {"list", "built"},
+        {"list-with-commas", "built"},
+        {"range", "built"},
+        {"range-of-the-layouts", "built"},
+        {"range-at-the-bound", "built"},
+        {"two-pieces", "empty"},
+        {"trailing-separator", "not a number"},
+        {"not-a-number", "not a number"},
+        {"zero-step", "refused"},
+        {"negative-step", "refused"},
+        {"step-lost-in-rounding", "refused"},
+        {"too-long-a-range", "refused"},
+        {"zero-scale", "refused"},
+        {"not-a-finite-scale", "refused"},
+    };
+    const std::vector<VFuzzSeed> seeds = MakeScaleListSeeds();
+    EXPECT_EQ(seeds.size(), expected.size());
+    for (const VFuzzSeed& seed : seeds)
+    {
+        const VFuzzOutcome outcome = ReplayFuzzInput(FuzzScaleList, seed.bytes);
+        EXPECT_EQ(outcome.failure, "") << seed.name;
+        ASSERT_TRUE(expected.count(seed.name)) << seed.name;
+        EXPECT_EQ(outcome.reached, std::set<std::string>{expected.at(seed.name)}) << seed.name;
+    }
+}
+
+TEST(ScaleListFuzzCorpusTest, SavedTextsReplay)
+{
+    const std::vector<VFuzzSeed> inputs = ReadFuzzInputs(FUZZ_FOLDER / "corpus" / "scalelist");
+    ASSERT_FALSE(inputs.empty());
+    std::set<std::string> reached;
+    for (const VFuzzSeed& input : inputs)
+    {
+        const VFuzzOutcome outcome = ReplayFuzzInput(FuzzScaleList, input.bytes);
+        EXPECT_EQ(outcome.failure, "") << input.name;
+        reached.insert(outcome.reached.begin(), outcome.reached.end());
+    }
+    EXPECT_EQ(reached, STAGES);
+}
+
+// Texts of the dictionary's pieces and saved texts with a piece put in or cut out: a fixed number
+// from a fixed seed, each within the properties.
+TEST(ScaleListFuzzCorpusTest, RandomTextsKeepTheProperties)
+{
+    const std::vector<std::string> tokens = DictionaryTokens();
+    const std::vector<VFuzzSeed> saved = ReadFuzzInputs(FUZZ_FOLDER / "corpus" / "scalelist");
+    ASSERT_GT(tokens.size(), 10u);
+    ASSERT_FALSE(saved.empty());
+    std::mt19937 random(31);
+    auto pick = [&](std::size_t count) { return std::uniform_int_distribution<std::size_t>(0, count - 1)(random); };
+    std::set<std::string> reached;
+    for (int n = 0; n < 2000; ++n)
+    {
+        std::string text;
+        if (n % 2 == 0)
+        {
+            for (std::size_t k = 1 + pick(12); k > 0; --k)
+                text += tokens[pick(tokens.size())];
+        }
+        else
+        {
+            text = saved[pick(saved.size())].bytes;
+            const std::size_t at = pick(text.size() + 1);
+            if (n % 4 == 1)
+                text.insert(at, tokens[pick(tokens.size())]);
+            else
+                text.erase(at, pick(4));
+        }
+        const VFuzzOutcome outcome = ReplayFuzzInput(FuzzScaleList, text);
+        EXPECT_EQ(outcome.failure, "") << text;
+        reached.insert(outcome.reached.begin(), outcome.reached.end());
+    }
+    EXPECT_EQ(reached, STAGES);
+}

@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Builds the chart library's tests with the thread sanitizer, in a build folder of their own, and
+# runs the tests where threads meet: the first calls of the four shared faces from eight threads
+# at once, and the font and symbol sizes stepped from several threads. The first report stops the program with an error, so a clean run is a pass.
+#   scripts/tsan.sh [build folder, default build-tsan]
+# JOBS sets the parallel build jobs (default: the number of processors).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build="${1:-build-tsan}"
+flags="-fsanitize=thread -fno-omit-frame-pointer"
+
+cmake -S . -B "$build" -G Ninja -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" \
+      -DCMAKE_EXE_LINKER_FLAGS=-fsanitize=thread
+cmake --build "$build" --parallel "${JOBS:-$(nproc)}" --target grlib_tests
+
+export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$PWD/scripts/tsan.supp"
+echo "tsan: the font face and size tests of grlib_tests"
+(cd "$build/grlib" && ./grlib_tests --gtest_filter='FontFacesTest.*:Faces/FontFaceTest.*:CreateFontFaceTest.*:DrawingDeviceTest.*')
+echo "tsan: no reports, every test passed"
