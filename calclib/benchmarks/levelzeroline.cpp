@@ -56,7 +56,7 @@ void BM_LevelZeroLine(benchmark::State& state)
     VParameter line;
     for (auto _ : state)
     {
-        BuildLevelZeroLine(line, trip.coordinates, trip.curves, trip.aprinfo);
+        BuildLevelZeroLine(line, trip.coordinates, trip.curves, trip.aprinfo, 1);
         benchmark::DoNotOptimize(line.GetItem(0));
     }
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * trip.coordinates.GetCount()));

@@ -21,8 +21,8 @@ struct VZeroLineSegment
 class VLevelZeroLineBuilder
 {
 public:
-    VLevelZeroLineBuilder(const VTemplateParameter<double>& coordinates, const VAprinfo& aprinfo)
-        : coordinates(coordinates), aprinfo(aprinfo), withNorms(aprinfo.IsLoaded())
+    VLevelZeroLineBuilder(const VTemplateParameter<double>& coordinates, const VAprinfo& aprinfo, int carSideFactor)
+        : coordinates(coordinates), aprinfo(aprinfo), withNorms(aprinfo.IsLoaded()), carSideFactor(carSideFactor)
     {
     }
 
@@ -47,7 +47,8 @@ public:
         {
             const std::size_t base = FrameAt(record.base);
             const std::size_t end = FrameAt(record.end);
-            segments.push_back({falling ? end : base, falling ? base : end, double(record.value), double(record.value)});
+            const double norm = carSideFactor * double(record.value);
+            segments.push_back({falling ? end : base, falling ? base : end, norm, norm});
         }
     }
 
@@ -90,11 +91,15 @@ public:
 private:
     std::size_t FrameAt(double coordinate) const { return coordinates.FindIndex(coordinate, true); }
     std::size_t OnTrip(std::uint64_t frame) const { return std::min<std::size_t>(frame, coordinates.GetCount() - 1); }
-    double Norm(std::size_t frame) const { return withNorms ? aprinfo.GetNormLevel(coordinates.GetItem(frame)) : 0; }
+    double Norm(std::size_t frame) const
+    {
+        return withNorms ? carSideFactor * aprinfo.GetNormLevel(coordinates.GetItem(frame)) : 0;
+    }
 
     const VTemplateParameter<double>& coordinates;
     const VAprinfo& aprinfo;
     const bool withNorms;
+    const int carSideFactor;
     std::vector<VZeroLineSegment> segments;
 };
 
@@ -108,7 +113,7 @@ double DeviationAt(VCurveList& curves, const VParameter& level, const VTemplateP
 } // namespace
 
 void BuildLevelZeroLine(VParameter& line, const VTemplateParameter<double>& coordinates, const VCurveList& curves,
-                        const VAprinfo& aprinfo)
+                        const VAprinfo& aprinfo, int carSideFactor)
 {
     if (coordinates.GetCount() == 0)
     {
@@ -116,7 +121,7 @@ void BuildLevelZeroLine(VParameter& line, const VTemplateParameter<double>& coor
         return;
     }
     const std::size_t lastFrame = coordinates.GetCount() - 1;
-    VLevelZeroLineBuilder builder(coordinates, aprinfo);
+    VLevelZeroLineBuilder builder(coordinates, aprinfo, carSideFactor);
     std::vector<const VCurve*> marked;
     for (std::size_t i = 0; i < curves.GetCount(); ++i)
     {

@@ -15,9 +15,11 @@ class VTemplateParameter;
 // a-priori norm elevation at the first mark and ending at the one at the last mark; outside the
 // curves the a-priori norm elevation of straights (VAprinfo::GetNormLevelList). Without loaded
 // a-priori information the norm is 0 and the curve keeps its own end values. Frames no segment
-// covers are 0; the trip's last frame belongs to the last segment.
+// covers are 0; the trip's last frame belongs to the last segment. The norms are signed by the
+// track's sides, the marks and the level by the car's: carSideFactor (VDataSet::GetCarSideFactor,
+// -1 on a car running with its sides turned to the track's) turns the norms to the car's sides.
 void BuildLevelZeroLine(VParameter& line, const VTemplateParameter<double>& coordinates, const VCurveList& curves,
-                        const VAprinfo& aprinfo);
+                        const VAprinfo& aprinfo, int carSideFactor);
 
 // The deviation of the level from the level marks (DIFF_LEVEL, DIFF_LEVEL_MODEL): per frame of the
 // coordinates the level less the model elevation of the curve holding the frame by its level

@@ -741,7 +741,7 @@ VAnpModel& VDataSet::GetAnpModel(std::uint16_t speedCategory)
     auto found = anpModel.find(speedCategory);
     if (found == anpModel.end())
         throw VSimpleException(L"Некорректный код параметра",
-                               L"Модельное Анп для скорости " + std::to_wstring(speedCategory));
+                               L"Модельное Анп для скорости " + SpeedCategoryName(speedCategory));
     return *found->second;
 }
 

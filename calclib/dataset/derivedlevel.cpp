@@ -19,7 +19,7 @@ bool ComputeLevelZeroLine(VDataSet& dataSet, std::int32_t code, std::uint16_t, s
     if (!dataSet.IsLoaded(CURVE_MARKS))
         VLogStream(LOG_LEVEL_WARN) << L"В файле отсутствует разметка кривых";
     BuildLevelZeroLine(dataSet.GetParameter(code), dataSet.GetAbsCoord(), dataSet.GetCurveList(CURVE_MARKS),
-                       dataSet.GetAprinfo());
+                       dataSet.GetAprinfo(), dataSet.GetCarSideFactor());
     return true;
 }
 

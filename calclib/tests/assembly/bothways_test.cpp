@@ -219,18 +219,12 @@ TEST_F(BothWaysTest, TheRecalculationFindsTheSameOverstepsAndGrades)
         ADD_FAILURE() << "only along the kilometres: " << missing;
     for (const std::string& missing : Unmatched(against.oversteps, along.oversteps))
         ADD_FAILURE() << "only against the kilometres: " << missing;
-    // Kilometre grades: bounds, score and grade of every kilometre. Not yet the score of km 104:
-    // of the kinks on either rail at 103250 and 103340, one each side of the station's speed
-    // boundary, each ride counts as kind 13 the one on the rail it takes for the alignment thread
-    // (along the kilometres 103342 of degree 3 under 80/70, against them 103252 of degree 2 under
-    // 40/40; see the open kinds).
+    // Kilometre grades: bounds, score and grade of every kilometre. Km 104 holds kinks on either
+    // rail at 103250 and 103340, one each side of the station's speed boundary: both rides take
+    // the same rail for the alignment thread, so they score it alike.
     EXPECT_EQ(along.grades.size(), 6u);
     EXPECT_EQ(against.grades, along.grades);
-    std::map<std::wstring, int> alongScores = along.scores;
-    std::map<std::wstring, int> againstScores = against.scores;
-    alongScores.erase(L"104");
-    againstScores.erase(L"104");
-    EXPECT_EQ(againstScores, alongScores);
+    EXPECT_EQ(against.scores, along.scores);
     // The kilometres named after the station or the stage where the ride enters them (the rides
     // are fed in rising coordinates, so they enter each at its start): the station covers the
     // start of km 104.
@@ -554,18 +548,6 @@ void ExpectRowsAlike(const VMeasurementSnapshot& along, const VMeasurementSnapsh
     }
 }
 
-// The snapshot with only the rows of the table that start at or past the coordinate.
-VMeasurementSnapshot RowsFrom(const VMeasurementSnapshot& snapshot, const std::string& table, double from)
-{
-    VMeasurementSnapshot rows;
-    const auto found = snapshot.find(table);
-    if (found != snapshot.end())
-        for (const std::string& row : found->second)
-            if (std::strtod(FieldsOf(row)["start_abs"].c_str(), nullptr) >= from)
-                rows[table].push_back(row);
-    return rows;
-}
-
 } // namespace
 
 TEST(BothWaysDatabaseTest, TheMeasurementTablesHoldTheSameRows)
@@ -623,13 +605,7 @@ TEST(BothWaysDatabaseTest, TheMeasurementTablesHoldTheSameRows)
     // moving mean (the car's left rail over its right): against the kilometres they turn their
     // sign; their deviations, sigma and sssp do not.
     for (const char* table : {"msr_sssp_km", "msr_sssp_picket", "msr_ppr_stat_picket"})
-        ExpectRowsAlike(along, against, table, {"mo_rich_l", "mo_rich_r", "mo_lvl_diff"}, {}, {"mo_lvl"});
-    // So does the mean of the level less its zero line, as the level ramp in the station Бета
-    // shows, from km 13 on. Not yet over km 10 and 11 and the window that reaches into them: the
-    // database's level norm of 6 mm on their straights is signed by the track, the measured level
-    // by the car, so the falling ride subtracts the norm of the other rail.
-    for (const char* table : {"msr_sssp_km", "msr_sssp_picket"})
-        ExpectRowsAlike(RowsFrom(along, table, 13200), RowsFrom(against, table, 13200), table, {"mo_lvl"}, {"mo_lvl"});
+        ExpectRowsAlike(along, against, table, {"mo_rich_l", "mo_rich_r", "mo_lvl_diff", "mo_lvl"}, {});
     // The curves with every figure within a frame: the radii, elevations, unbalanced
     // accelerations and their rates with their places and limits, the model's plan and level
     // deviations, the speeds of the curves, their elements and marks, and the picket speed

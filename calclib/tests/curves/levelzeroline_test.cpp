@@ -40,10 +40,10 @@ protected:
         aprinfo.SetLoadMode(1);
     }
 
-    VParameter Line()
+    VParameter Line(int carSideFactor = 1)
     {
         VParameter line;
-        BuildLevelZeroLine(line, coordinates, curves, aprinfo);
+        BuildLevelZeroLine(line, coordinates, curves, aprinfo, carSideFactor);
         EXPECT_EQ(line.GetCount(), coordinates.GetCount());
         return line;
     }
@@ -94,6 +94,23 @@ TEST_F(LevelZeroLineTest, AFallingRideTakesTheNormOfEachCoordinate)
     } curvedCases[] = {{50, 20}, {200, 60}, {400, 20}, {600, 10}, {800, 80}, {950, 10}};
     for (const auto& c : curvedCases)
         EXPECT_FLOAT_EQ(curved.GetItem(c.frame), c.value) << c.frame;
+}
+
+// A car running with its sides turned to the track's measures the level of the other rail over
+// the first: the norms of the track turn their sign, the curve's own marks (measured) do not.
+TEST_F(LevelZeroLineTest, ACarWithItsSidesTurnedTakesTheNormsOnItsOwnSides)
+{
+    AddNorm(4000, 5500, 10);
+    AddNorm(5500, 7000, 20);
+    AddCurve({{100, 0}, {200, -120}, {300, -120}, {600, 0}});
+    const VParameter line = Line(-1);
+    const struct
+    {
+        std::size_t frame;
+        float value;
+    } cases[] = {{0, -10}, {100, -10}, {250, -120}, {600, -20}, {800, -20}, {1000, -20}};
+    for (const auto& c : cases)
+        EXPECT_FLOAT_EQ(line.GetItem(c.frame), c.value) << c.frame;
 }
 
 TEST_F(LevelZeroLineTest, CurveRampsFromTheNormToItsMarksAndBack)

@@ -101,7 +101,7 @@ protected:
 
 TEST_F(VSceneTest, TheWindowsPictureMatchesItsGolden)
 {
-    const VPicture picture = RenderPicture(drawing);
+    const VTestPicture picture = RenderPicture(drawing);
     // The areas' edges, exactly: later layers cover earlier ones.
     EXPECT_EQ(picture.At(8, 20), 0xffffffu);
     EXPECT_EQ(picture.At(9, 20), 0xcc2222u);

@@ -69,7 +69,7 @@ inline std::shared_ptr<VVectorData> MakePoints(const std::vector<VTestPoint>& po
 }
 
 // How many pixels of the picture have the colour 0xRRGGBB, inside the rectangle [x0, x1) x [y0, y1).
-inline int CountColor(const VPicture& picture, std::uint32_t rgb, int x0, int y0, int x1, int y1)
+inline int CountColor(const VTestPicture& picture, std::uint32_t rgb, int x0, int y0, int x1, int y1)
 {
     int n = 0;
     for (int y = y0; y < y1; ++y)
@@ -78,7 +78,7 @@ inline int CountColor(const VPicture& picture, std::uint32_t rgb, int x0, int y0
     return n;
 }
 
-inline int CountColor(const VPicture& picture, std::uint32_t rgb)
+inline int CountColor(const VTestPicture& picture, std::uint32_t rgb)
 {
     return CountColor(picture, rgb, 0, 0, picture.GetWidth(), picture.GetHeight());
 }

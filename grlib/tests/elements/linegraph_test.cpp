@@ -86,7 +86,7 @@ TEST(LineGraphTest, OneVisiblePointDrawsNothing)
 {
     VGraphScene scene;
     scene.Add(MakeGraph(scene, MakePoints({{50, 10, 0}})));
-    const VPicture picture = RenderPicture(scene.drawing);
+    const VTestPicture picture = RenderPicture(scene.drawing);
     EXPECT_EQ(CountColor(picture, WHITE_RGB), 200 * 120);
 }
 
@@ -95,7 +95,7 @@ TEST(LineGraphTest, TwoPointsDrawOneSegmentInTheStyleOfTheFirst)
     VGraphScene scene;
     // Flags 0 dashed 2 mm on, 2 mm off; the flagged style solid blue.
     scene.Add(MakeGraph(scene, MakePoints({{20, 0, 0}, {160, 0, 5}}), BLUE, {2, 2}, {}));
-    const VPicture picture = RenderPicture(scene.drawing);
+    const VTestPicture picture = RenderPicture(scene.drawing);
     EXPECT_EQ(CountColor(picture, BLUE_RGB), 0);
     const int red = CountColor(picture, RED_RGB, 0, ZERO_ROW, 200, ZERO_ROW + 1);
     // 140 pixels, about half of them dashes.
@@ -119,8 +119,8 @@ TEST(LineGraphTest, AChangeBetweenFlaggedValuesRenewsTheStroke)
     renewed.Add(MakeGraph(renewed, MakePoints({{0, 0, 1}, {40, 0, 1}, {100, 0, 2}, {170, 0, 2}}), BLUE, {}, dash));
     VGraphScene unbroken;
     unbroken.Add(MakeGraph(unbroken, MakePoints({{0, 0, 1}, {40, 0, 1}, {100, 0, 1}, {170, 0, 1}}), BLUE, {}, dash));
-    const VPicture a = RenderPicture(renewed.drawing);
-    const VPicture b = RenderPicture(unbroken.drawing);
+    const VTestPicture a = RenderPicture(renewed.drawing);
+    const VTestPicture b = RenderPicture(unbroken.drawing);
     EXPECT_EQ(CountColor(a, RED_RGB), 0);
     const int x = static_cast<int>(VGraphScene::LEFT) + 100;
     EXPECT_EQ(a.At(x, ZERO_ROW), BLUE_RGB);
@@ -311,7 +311,7 @@ TEST(LineGraphTest, CorruptValuesRunOffTheAreaOrBreakTheLine)
     VGraphScene scene;
     scene.Add(MakeGraph(scene, MakePoints({{20, 10, 0}, {50, 3.4e38, 0}, {80, inf, 0}, {110, nan, 1}, {120, -20, 0},
                                            {170, 5, 0}})));
-    const VPicture picture = RenderPicture(scene.drawing);
+    const VTestPicture picture = RenderPicture(scene.drawing);
     const int left = static_cast<int>(VGraphScene::LEFT);
     // From (20, 10) straight up: the column of X 20 from the area's top down to the point.
     EXPECT_EQ(CountColor(picture, RED_RGB, left + 19, 0, left + 21, 120), 40);

@@ -23,7 +23,7 @@ protected:
 };
 
 // The only grey row of a column (grey column of a row), -1 for none or several.
-int GreyRow(const VPicture& picture, int x)
+int GreyRow(const VTestPicture& picture, int x)
 {
     int found = -1;
     for (int y = 0; y < picture.GetHeight(); ++y)
@@ -36,7 +36,7 @@ int GreyRow(const VPicture& picture, int x)
     return found;
 }
 
-int GreyColumn(const VPicture& picture, int y)
+int GreyColumn(const VTestPicture& picture, int y)
 {
     int found = -1;
     for (int x = 0; x < picture.GetWidth(); ++x)
@@ -61,7 +61,7 @@ TEST_F(MouseCrossElementTest, WritesTheDataPositionUnderThePointer)
 {
     // Drawing pixel 70, 60 is area pixel 50, 40: X 1050, Y 10 pixels above the middle, 2 units.
     Send(EVENT_MOUSE_MOVE, 70, 60);
-    const VPicture picture = RenderPicture(drawing);
+    const VTestPicture picture = RenderPicture(drawing);
     EXPECT_EQ(element->GetCursorX(), 50);
     EXPECT_EQ(element->GetCursorY(), 40);
     EXPECT_EQ(element->GetCursorDataX(), 1050);

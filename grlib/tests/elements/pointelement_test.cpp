@@ -189,7 +189,7 @@ TEST_F(PointElementTest, APointOutsideTheVisibleRangeOrBeyondTheProviderIsNotPai
     outside->AddPoint(1000, 0, 0);
     const auto onEdge = AddPoint(outside, 0, POINT_ROUND);
     const auto beyond = AddPoint(provider, 3, POINT_ROUND);
-    const VPicture picture = RenderPicture(drawing);
+    const VTestPicture picture = RenderPicture(drawing);
     EXPECT_FALSE(onEdge->HitTest(20, 70));
     EXPECT_FALSE(beyond->HitTest(20, 70));
     for (int x = 0; x < picture.GetWidth(); ++x)
@@ -209,11 +209,11 @@ TEST_F(PointElementTest, AHoveredRoundMarkerIsFilledAndItsLabelShown)
                                                    POINT_ROUND, LABEL_HORIZONTAL, LABEL_ABOVE);
     drawing.GetLayer(L"Dynamic")->AddElement(element);
     drawing.AddEventHandler(EVENT_MOUSE_MOVE, element);
-    const VPicture plain = RenderPicture(drawing);
+    const VTestPicture plain = RenderPicture(drawing);
     // Outlined in the colour, filled with the fill colour.
     EXPECT_EQ(plain.At(120, 70), 0xffcc00u);
     Send(EVENT_MOUSE_MOVE, 120, 70);
-    const VPicture hovered = RenderPicture(drawing);
+    const VTestPicture hovered = RenderPicture(drawing);
     EXPECT_EQ(hovered.At(120, 70), 0x0000aau);
     EXPECT_TRUE(MatchesGolden(drawing, "pointhovered.png", EXACT_PICTURE));
 }

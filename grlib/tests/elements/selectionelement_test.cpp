@@ -164,7 +164,7 @@ TEST_F(SelectionElementTest, AnEdgeDraggedPastTheOtherInvertsTheRangeAndTheBandS
     EXPECT_EQ(selection->GetStart(), 1040);
     EXPECT_EQ(selection->GetEnd(), 1010);
 
-    const VPicture picture = RenderPicture(drawing);
+    const VTestPicture picture = RenderPicture(drawing);
     // White blended half with blue between drawing pixels 30 and 60, white outside.
     for (const int x : {30, 45, 59})
     {

@@ -112,7 +112,7 @@ TEST(SlopeGraphTest, AnElementTooNarrowForItsTextsDrawsItsLineAndSeparators)
     const std::wstring text = PdfText(scene.drawing);
     EXPECT_FALSE(Has(text, L"12.75")) << text;
     EXPECT_FALSE(Has(text, L"12")) << text;
-    const VPicture picture = RenderPicture(scene.drawing);
+    const VTestPicture picture = RenderPicture(scene.drawing);
     // A one-pixel line on pixel edge 70 falls on the column left of it.
     const int left = static_cast<int>(VGraphScene::LEFT) + 60 - 1;
     // Both separators run down the strip, and the falling line crosses between them.

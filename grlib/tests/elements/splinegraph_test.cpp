@@ -48,7 +48,7 @@ TEST(SplineGraphTest, ThreePointsDrawOneCurveWithTheFirstTwoAsControlPoints)
     VGraphScene reference;
     reference.Add(std::make_shared<VReferenceCurve>(reference.area, VPixelPoint{20, 90}, VPixelPoint{20, 90},
                                                     VPixelPoint{90, 10}, VPixelPoint{160, 70}));
-    const VPicture picture = RenderPicture(scene.drawing);
+    const VTestPicture picture = RenderPicture(scene.drawing);
     EXPECT_TRUE(picture == RenderPicture(reference.drawing));
     EXPECT_GT(CountColor(picture, 0x008000), 100);
     EXPECT_TRUE(MatchesGolden(scene.drawing, "splinegraph_threepoints.png", EXACT_PICTURE));

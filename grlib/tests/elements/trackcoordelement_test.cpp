@@ -76,7 +76,7 @@ protected:
 
     std::wstring PdfText() { return DrawingPdfText(drawing, folder / "coords.pdf"); }
 
-    // The drawing painted on an image. (The picture kit's VPicture cannot stand beside the data
+    // The drawing painted on an image. (The picture kit's VTestPicture cannot stand beside the data
     // set's headers, which have a class of that name.)
     std::shared_ptr<VImageContext> Paint()
     {

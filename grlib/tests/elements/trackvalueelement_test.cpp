@@ -47,7 +47,7 @@ private:
 };
 
 // The first and last rows holding the colour, -1 when none does.
-std::pair<int, int> RowsOf(const VPicture& picture, std::uint32_t color)
+std::pair<int, int> RowsOf(const VTestPicture& picture, std::uint32_t color)
 {
     const std::uint32_t rgb = color >> 8;
     int first = -1;
@@ -108,7 +108,7 @@ TEST_F(TrackValueElementTest, WritesTheValuesAtThePointersXInTheirColours)
     for (const wchar_t* value : {L"1.50", L"10.00", L"-2.50"})
         EXPECT_NE(text.find(value), std::wstring::npos) << value << " in " << text;
 
-    const VPicture picture = RenderPicture(drawing);
+    const VTestPicture picture = RenderPicture(drawing);
     const auto red = RowsOf(picture, RED);
     const auto green = RowsOf(picture, GREEN);
     const auto blue = RowsOf(picture, BLUE);
@@ -122,9 +122,9 @@ TEST_F(TrackValueElementTest, WritesTheValuesAtThePointersXInTheirColours)
 
 TEST_F(TrackValueElementTest, AnEmptyProviderLeavesItsLineEmptyAndTheOthersInPlace)
 {
-    const VPicture full = RenderPicture(drawing);
+    const VTestPicture full = RenderPicture(drawing);
     second->Clear();
-    const VPicture emptied = RenderPicture(drawing);
+    const VTestPicture emptied = RenderPicture(drawing);
     EXPECT_EQ(RowsOf(emptied, GREEN), std::make_pair(-1, -1));
     EXPECT_EQ(RowsOf(emptied, RED), RowsOf(full, RED));
     EXPECT_EQ(RowsOf(emptied, BLUE), RowsOf(full, BLUE));

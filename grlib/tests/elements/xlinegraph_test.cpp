@@ -37,7 +37,7 @@ struct VInk
 };
 
 // The non-white pixels inside the rectangle [x0, x1) x [y0, y1), as a half-open box.
-VInk InkOf(const VPicture& picture, int x0, int y0, int x1, int y1)
+VInk InkOf(const VTestPicture& picture, int x0, int y0, int x1, int y1)
 {
     VInk ink;
     for (int y = y0; y < y1; ++y)
@@ -62,7 +62,7 @@ TEST(XLineGraphTest, TheLabelReadsUpwardsBesideTheFootOfItsLine)
     const std::wstring text = L"EH"; // no descenders: the ink ends on the base line
     data->Add(100, text);
     scene.Add(std::make_shared<VXLineGraph>(data, scene.axes, VDash{}, BLACK, 0, CLIP_AREA));
-    const VPicture picture = RenderPicture(scene.drawing);
+    const VTestPicture picture = RenderPicture(scene.drawing);
 
     VImageContext measure(10, 10);
     SetFont(measure.get(), GetArialFont().get(), scene.axes->GetFontSize());
@@ -90,7 +90,7 @@ TEST(XLineGraphTest, AnEmptyLabelStillDrawsTheLine)
     auto data = std::make_shared<VLabelledPoints>();
     data->Add(60, L"");
     scene.Add(std::make_shared<VXLineGraph>(data, scene.axes, VDash{}, BLACK, 0, 2));
-    const VPicture picture = RenderPicture(scene.drawing);
+    const VTestPicture picture = RenderPicture(scene.drawing);
     EXPECT_EQ(CountColor(picture, 0), static_cast<int>(VGraphScene::HEIGHT));
     const VInk ink = InkOf(picture, 0, 0, 200, 120);
     EXPECT_EQ(ink.top, VGraphScene::TOP);
@@ -109,7 +109,7 @@ TEST(XLineGraphTest, ItAlwaysClipsToTheWholeArea)
         data->Add(-5, L"outside");
         data->Add(4, L"EEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEE");
         scene.Add(std::make_shared<VXLineGraph>(data, scene.axes, VDash{0.25, 1.0}, BLACK, 0, clipMode));
-        const VPicture picture = RenderPicture(scene.drawing);
+        const VTestPicture picture = RenderPicture(scene.drawing);
         const VInk ink = InkOf(picture, 0, 0, 200, 120);
         EXPECT_GE(ink.left, VGraphScene::LEFT) << clipMode;
         EXPECT_GE(ink.top, VGraphScene::TOP) << clipMode;

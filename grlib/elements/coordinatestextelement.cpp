@@ -1,0 +1,69 @@
+#include "grlib/elements/coordinatestextelement.h"
+
+#include "grlib/axes/axes.h"
+#include "grlib/drawing/area.h"
+#include "grlib/drawing/cairohelpers.h"
+#include "grlib/drawing/fontface.h"
+#include "grlib/elements/elementtext.h"
+#include "grlib/elements/polyline.h"
+#include "grlib/providers/coordinatesdata.h"
+
+#include <cstdint>
+
+namespace {
+
+constexpr std::uint32_t BLACK = 0x000000ff;
+// The kind of an item lies in the low 32 bits of its flags.
+constexpr std::uint64_t KIND_MASK = 0xffffffffu;
+
+} // namespace
+
+VCoordinatesTextElement::VCoordinatesTextElement(std::shared_ptr<VDataProvider> provider,
+                                                 std::shared_ptr<VAxes> axes, int position)
+    : VDataElement(std::move(provider), std::move(axes)), position(position)
+{
+}
+
+void VCoordinatesTextElement::Paint(cairo_t* cr)
+{
+    const VAxes& axes = *GetAxes();
+    const VDataProvider& provider = *GetProvider();
+    std::size_t first = 0;
+    std::size_t last = 0;
+    if (!GetVisibleSpan(provider, axes, first, last))
+        return;
+    const VArea& area = *axes.GetArea();
+    const double base = position == belowArea ? area.GetHeight() : 0;
+    const bool showKilometres = axes.UnitsToCmX(1000) > 1;
+    const bool showPickets = axes.UnitsToCmX(100) > 0.5;
+    const double gapX = axes.CmToPixelsX(0.1);
+    const bool reversed = axes.IsReversedX();
+
+    area.ClipAndTranslate(cr, CLIP_LEFT | CLIP_WIDTH);
+    SetLineWidth(cr, axes.CmToPixelsX(0.02));
+    SetSourceColor(cr, BLACK);
+    const auto mark = [&](double x, double tick, const std::wstring& label) {
+        cairo_move_to(cr, x, base);
+        cairo_line_to(cr, x, base + axes.CmToPixelsY(tick));
+        cairo_stroke(cr);
+        const VTextSize size = MeasureText(cr, label);
+        ShowTextAt(cr, reversed ? x - size.width - gapX : x + gapX, base + size.height + gapX, label);
+    };
+    for (std::size_t i = first; i <= last; ++i)
+    {
+        const std::uint64_t kind = provider.GetFlags(i) & KIND_MASK;
+        const bool kilometre = kind == COORDINATE_KM_ROUND || kind == COORDINATE_FIRST_KM ||
+                               (showKilometres && (kind == COORDINATE_KM || kind == COORDINATE_LAST_KM));
+        if (kilometre)
+        {
+            SetFont(cr, GetArialBoldFont().get(), axes.GetFontSize());
+            mark(axes.XToPixel(provider.GetX(i)), 0.4, provider.GetLabel(i));
+        }
+        else if (kind == COORDINATE_PICKET && showPickets)
+        {
+            SetFont(cr, GetArialFont().get(), axes.GetFontSize());
+            mark(axes.XToPixel(provider.GetX(i) + provider.GetSizeX(i)), 0.2, provider.GetLabel(i));
+        }
+    }
+    cairo_restore(cr);
+}

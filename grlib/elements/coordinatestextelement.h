@@ -1,0 +1,22 @@
+#pragma once
+
+#include "grlib/elements/dataelement.h"
+
+// The kilometre texts of an axes from a coordinate provider (VCoordinatesData): a tick and
+// the kilometre number in bold at the start of each kilometre shown by the grid, a shorter tick
+// and the picket number at the end of each picket while pickets are shown. The texts stand right
+// of their ticks, left of them while X runs right to left. Clipped to the left and right edges.
+class VCoordinatesTextElement : public VDataElement
+{
+public:
+    // Ticks and texts below the area's bottom edge; any other position puts them at its top edge.
+    static constexpr int belowArea = 5;
+
+    // A null provider or null axes raise the null-pointer error.
+    VCoordinatesTextElement(std::shared_ptr<VDataProvider> provider, std::shared_ptr<VAxes> axes, int position);
+
+    void Paint(cairo_t* cr) override;
+
+private:
+    int position;
+};
