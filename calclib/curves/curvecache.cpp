@@ -37,6 +37,16 @@ VSpeeds ZoneSpeeds(VSpeeds speeds)
     return WithAverageFreight(speeds);
 }
 
+// The lowest a-priori speeds between the coordinates of two frames, whichever comes first: on a
+// trip against the kilometres the later frame has the lower coordinate.
+VSpeeds MinSpeedsBetween(VDataSet& dataSet, std::uint64_t a, std::uint64_t b)
+{
+    const VCoordinateParameter& coordinates = dataSet.GetAbsCoord();
+    const double x = coordinates.GetItem(a);
+    const double y = coordinates.GetItem(b);
+    return dataSet.GetAprinfo().GetMinSpeeds(std::min(x, y), std::max(x, y));
+}
+
 } // namespace
 
 const VSpeedCategorySet& CurveHighSpeedCategories()
@@ -160,8 +170,6 @@ void VCurveCache::AddZone(std::uint64_t from, std::uint64_t to, const VSpeeds& s
 void VCurveCache::AddElementZones(VDataSet& dataSet)
 {
     const VCurve& owner = Owner();
-    const VCoordinateParameter& coordinates = dataSet.GetAbsCoord();
-    const VAprinfo& aprinfo = dataSet.GetAprinfo();
     const std::size_t marks = owner.GetPlanMarkCount();
     // Without an element the whole range is one.
     const std::size_t elements = std::max<std::size_t>(marks, 2) - 1;
@@ -169,7 +177,7 @@ void VCurveCache::AddElementZones(VDataSet& dataSet)
     {
         const std::uint64_t from = i == 0 ? frameRange[0] : owner.GetPlanMark(i).index;
         const std::uint64_t to = i + 1 == elements ? frameRange[1] : owner.GetPlanMark(i + 1).index;
-        AddZone(from, to, ZoneSpeeds(aprinfo.GetMinSpeeds(coordinates.GetItem(from), coordinates.GetItem(to))));
+        AddZone(from, to, ZoneSpeeds(MinSpeedsBetween(dataSet, from, to)));
     }
 }
 
@@ -219,12 +227,10 @@ void VCurveCache::CalcSpeeds(VDataSet& dataSet, bool isModel)
         {
             // The lowest speeds over the circular parts: from the end of the entry transition to
             // the start of the exit one (the whole range for a curve of fewer marks).
-            const VCoordinateParameter& coordinates = dataSet.GetAbsCoord();
             const std::size_t marks = owner.GetPlanMarkCount();
             const std::uint64_t from = marks >= 4 ? owner.GetPlanMark(1).index : frameRange[0];
             const std::uint64_t to = marks >= 4 ? owner.GetPlanMark(marks - 2).index : frameRange[1];
-            speedZones.push_back({0, count, ZoneSpeeds(dataSet.GetAprinfo().GetMinSpeeds(
-                                                coordinates.GetItem(from), coordinates.GetItem(to)))});
+            speedZones.push_back({0, count, ZoneSpeeds(MinSpeedsBetween(dataSet, from, to))});
         }
         else if (speedZonesByElement)
         {

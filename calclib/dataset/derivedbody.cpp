@@ -179,15 +179,17 @@ bool ComputeCurvFromKurs(VDataSet& dataSet, std::int32_t code, std::uint16_t, st
         return true;
     if (!InputsLoaded(dataSet, {ABS_COORD, COURSE}, reason))
         return false;
-    // Curvature 50000/R from the course's slope (rad/m) over 20 m.
+    // Curvature 50000/R from the course's slope (rad/m) over 20 m. The slope along the coordinate
+    // turns with the track; the car's curvature channels turn with the car, and so does this one.
     constexpr double BASE = 20;
     constexpr float CURVATURE_SCALE = 50000;
     const VCoordinateParameter& coordinate = dataSet.GetAbsCoord();
     VParameter& curvature = dataSet.GetParameter(code);
     curvature.Create(coordinate.GetCount(), 1, 0.0f);
     CalcDerivate(dataSet.GetParameter(COURSE), curvature, coordinate, BASE);
+    const float scale = CURVATURE_SCALE * static_cast<float>(dataSet.GetCarSideFactor());
     for (std::size_t i = 0; i < curvature.GetCount(); ++i)
-        curvature.GetItem(i) *= CURVATURE_SCALE;
+        curvature.GetItem(i) *= scale;
     curvature.ResetCaches();
     return true;
 }

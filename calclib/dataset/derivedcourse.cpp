@@ -58,7 +58,7 @@ std::size_t GetJunctionSmoothing()
 VIdealPlan::VSource MakeIdealPlanSource(VDataSet& dataSet, bool model, const VPlanElemList& elements)
 {
     return {dataSet.GetParameter(COURSE), dataSet.GetPlan(), dataSet.GetAbsCoord(), elements,
-            dataSet.GetCurveList(model ? MODEL_CURVES : CURVE_MARKS)};
+            dataSet.GetCurveList(model ? MODEL_CURVES : CURVE_MARKS), dataSet.GetCarSideFactor()};
 }
 
 bool ComputeCourse(VDataSet& dataSet, std::int32_t code, std::uint16_t, std::wstring&)
@@ -84,7 +84,8 @@ bool ComputeCourseRich(VDataSet& dataSet, std::int32_t code, std::uint16_t, std:
     const float start = dataSet.Load(KURS) && dataSet.GetParameter(KURS).GetCount() > 0
                             ? dataSet.GetParameter(KURS).GetItem(0)
                             : 0.0f;
-    IntegrateRichCourse(dataSet.GetParameter(rich), dataSet.GetAbsCoord(), start, dataSet.GetParameter(code));
+    IntegrateRichCourse(dataSet.GetParameter(rich), dataSet.GetAbsCoord(), start, dataSet.GetParameter(code),
+                        dataSet.GetCarSideFactor());
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include "calclib/lists/picturelist.h"
 #include "calclib/measurements/curvedbwriter.h"
 #include "calclib/measurements/curverows.h"
+#include "calclib/parameters/coordinatespan.h"
 #include "dblib/connection/database.h"
 #include "dblib/values/blob.h"
 
@@ -20,23 +21,30 @@ std::int64_t WholeMetres(double length)
     return static_cast<std::int64_t>(Round(length));
 }
 
-// The first rail cross-section picture whose frame lies in the picket [from, to]; a row holds
-// one picture, so only this one is written.
+// The rail cross-section picture of the picket [from, to] at its lowest coordinate; a row holds
+// one picture, so only this one is written, the same whichever way the picket was ridden. Its
+// frames run from its lower to its higher end, or the other way round on a trip against the
+// kilometres.
 const VPicture* FindPicketPicture(VDataSet& dataSet, double from, double to)
 {
     if (!dataSet.IsLoaded(PPR_GRAPH))
         return nullptr;
-    const VTemplateParameter<double>& coordinates = dataSet.GetAbsCoord();
-    const auto first = static_cast<std::int64_t>(coordinates.FindIndex(from, false));
-    const auto last = static_cast<std::int64_t>(coordinates.FindIndex(to, false));
+    const VCoordinateParameter& coordinates = dataSet.GetAbsCoord();
+    const auto [first, last] = FindFrameSpan(coordinates, from, to);
     const VPictureList& pictures = dataSet.GetPictureList(PPR_GRAPH);
+    const VPicture* lowest = nullptr;
     for (std::size_t i = 0; i < pictures.GetCount(); ++i)
     {
         const VPicture& picture = pictures.GetItem(i);
-        if (picture.GetType() == RAIL_SECTION_PICTURE && picture.frameIndex >= first && picture.frameIndex <= last)
-            return &picture;
+        if (picture.GetType() != RAIL_SECTION_PICTURE || picture.frameIndex < 0)
+            continue;
+        const auto frame = static_cast<std::size_t>(picture.frameIndex);
+        if (frame >= first && frame <= last &&
+            (lowest == nullptr ||
+             coordinates.GetItem(frame) < coordinates.GetItem(static_cast<std::size_t>(lowest->frameIndex))))
+            lowest = &picture;
     }
-    return nullptr;
+    return lowest;
 }
 
 // Writes the picture as a BLOB and binds it; false with the writer's error text on failure.

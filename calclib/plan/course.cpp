@@ -70,7 +70,7 @@ void CorrectCourse(const VParameter& measured, const std::function<double(std::s
 }
 
 void IntegrateRichCourse(const VParameter& rich, const VCoordinateParameter& coordinate, float start,
-                         VParameter& course)
+                         VParameter& course, int carSide)
 {
     const std::size_t count = rich.GetCount();
     std::vector<float> values(count, 0.0f);
@@ -90,7 +90,7 @@ void IntegrateRichCourse(const VParameter& rich, const VCoordinateParameter& coo
         for (std::size_t i = 1; i < count; ++i)
         {
             const double current = RichToCurvature(richValues[i]);
-            sum.Add((previous + current) * (x[i] - previousX) / TURN_SCALE);
+            sum.Add(carSide * (previous + current) * (x[i] - previousX) / TURN_SCALE);
             values[i] = static_cast<float>(sum.GetSum());
             previous = current;
             previousX = x[i];

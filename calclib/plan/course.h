@@ -26,9 +26,11 @@ void CorrectCourse(const VParameter& measured, const std::function<double(std::s
 
 // The course integrated from an alignment (COURSE_LEFT, COURSE_RIGHT): from the start value at
 // frame 0 each step adds the mean curvature of its ends times its length, summed with compensation
-// so that hundreds of thousands of steps do not drift. Course takes the frame count of the alignment.
+// so that hundreds of thousands of steps do not drift. The curvature, signed by the car's sides,
+// turns the course along the coordinate times carSide (VDataSet::GetCarSideFactor). Course takes
+// the frame count of the alignment.
 void IntegrateRichCourse(const VParameter& rich, const VCoordinateParameter& coordinate, float start,
-                         VParameter& course);
+                         VParameter& course, int carSide = 1);
 
 // The ideal course (IDEAL_COURSE): within each plan element linear in the coordinate between the
 // course at its ends; a shared boundary frame takes the value of the later element. An element of

@@ -105,7 +105,7 @@ void VIdealPlan::SetCurve(const VSource& source, const VCurve& curve)
     {
         const double current = curve.GetModelCurvatureAt(i, coordinate);
         const double step = coordinate.GetItem(i) - coordinate.GetItem(i - 1);
-        const double next = angle + (previous + current) * step / TURN_SCALE;
+        const double next = angle + source.carSide * (previous + current) * step / TURN_SCALE;
         const double mean = (angle + next) / 2;
         points.at(i) = points.at(i - 1) + VPlanePoint{std::sin(mean), std::cos(mean)} * step;
         angle = next;

@@ -25,6 +25,9 @@ public:
         const VCoordinateParameter& coordinate;
         const VPlanElemList& elements;
         const VCurveList& curves;
+        // The sign that turns the curvature of the curves' marks, signed by the car's sides, into
+        // the course's turn along the coordinate (VDataSet::GetCarSideFactor).
+        int carSide = 1;
     };
 
     // Every element in list order, then every junction. A loaded plan answers true at once;

@@ -279,6 +279,8 @@ VSyntheticTripSpec DatabaseTrackSpec()
     spec.defects.push_back({RICH_RIGHT, 12400, 8, 45});
     // A level ramp on the straight inside the station Бета of the database's way.
     spec.levelRamps.push_back({13350, 25, 100, 50, 25});
+    // Off north, so that both rides draw their plan from the first frame.
+    spec.startCourse = 0.3;
     return spec;
 }
 
@@ -378,6 +380,46 @@ std::string CurveMarkerAsAlong(const std::string& row)
     return text;
 }
 
+// A curve row of the ride against the kilometres as the rising ride writes it. The ride numbers a
+// curve's marks and transitions in the order of its travel and signs the turning angle and the
+// marks' curvature and elevation by the car's turn, as the curve markers: against the kilometres
+// the first transition ("_1") is the rising ride's second, the marks come the other way round
+// (each curve of the track has four; an element names its four, "num_mark_1" where its entry
+// transition starts) and the turn is the other one.
+std::string CurveRowAsAlong(const std::string& row)
+{
+    constexpr int CURVE_MARKS = 4;
+    const std::string elementMark = "num_mark_";
+    std::string text;
+    for (std::size_t from = 0;;)
+    {
+        const std::size_t to = row.find("; ", from);
+        std::string field = row.substr(from, to == std::string::npos ? std::string::npos : to - from);
+        const std::size_t equals = field.find('=');
+        std::string name = field.substr(0, equals);
+        std::string value = field.substr(equals + 1);
+        char* end = nullptr;
+        const double number = std::strtod(value.c_str(), &end);
+        const bool numeric = end != value.c_str();
+        if (numeric && (name == "angle" || name == "angle_model" || name == "crv_value" || name == "lvl_value"))
+            value = (boost::format("%.6f") % -number).str() + end;
+        else if (numeric && name == "num_mark")
+            value = std::to_string(CURVE_MARKS - 1 - static_cast<int>(number)) + end;
+        else if (numeric && name.size() == elementMark.size() + 1 && name.starts_with(elementMark))
+        {
+            name.back() = static_cast<char>('1' + '4' - name.back());
+            value = std::to_string(CURVE_MARKS - 1 - static_cast<int>(number)) + end;
+        }
+        else if (name.ends_with("_1") || name.ends_with("_2"))
+            name.back() = name.back() == '1' ? '2' : '1';
+        text += (text.empty() ? "" : "; ") + name + "=" + value;
+        if (to == std::string::npos)
+            break;
+        from = to + 2;
+    }
+    return text;
+}
+
 // A table's rows in the form of AsAlong, sorted, each first turned by `form`.
 std::vector<std::string> RowsAsAlong(const VMeasurementSnapshot& snapshot, const std::string& table, bool otherSide,
                                      std::string (*form)(const std::string&))
@@ -450,9 +492,12 @@ std::string CheckSectionAsAlong(const std::string& row)
 // A field of numbers is alike within 0.02 plus 6 %: a frame (0.25 m) at the end of a window or at
 // the boundary of two norm elevation records falls to the other side on the ride against the
 // kilometres, and such a frame of a picket's 400 can move its level deviation by up to 6 %. Other
-// fields are alike when equal.
-bool FieldsAlike(const std::string& a, const std::string& b)
+// fields are alike when equal. The parentheses that close the row a field refers to are left out:
+// the fields are compared by name.
+bool FieldsAlike(const std::string& fieldA, const std::string& fieldB)
 {
+    const std::string a = fieldA.substr(0, fieldA.find_last_not_of(')') + 1);
+    const std::string b = fieldB.substr(0, fieldB.find_last_not_of(')') + 1);
     char* endA = nullptr;
     char* endB = nullptr;
     const double x = std::strtod(a.c_str(), &endA);
@@ -464,14 +509,16 @@ bool FieldsAlike(const std::string& a, const std::string& b)
 
 // The rows of the table along the kilometres and against them, paired in the order of their
 // start: every field alike (only those named, when names are given; none of those skipped),
-// those of the names the car's sides sign with their sign turned.
+// those of the names the car's sides sign with their sign turned, the rows against the
+// kilometres first turned by `form` when one is given.
 void ExpectRowsAlike(const VMeasurementSnapshot& along, const VMeasurementSnapshot& against, const std::string& table,
                      const std::set<std::string>& signedBySide, const std::set<std::string>& only = {},
-                     const std::set<std::string>& skipped = {})
+                     const std::set<std::string>& skipped = {}, std::string (*form)(const std::string&) = nullptr)
 {
     const auto sorted = [&](const VMeasurementSnapshot& snapshot, bool otherSide) {
         std::vector<std::map<std::string, std::string>> rows;
-        for (const std::string& row : RowsAsAlong(snapshot, table, otherSide))
+        for (const std::string& row : otherSide && form ? RowsAsAlong(snapshot, table, otherSide, form)
+                                                        : RowsAsAlong(snapshot, table, otherSide))
             rows.push_back(FieldsOf(row));
         // Rows without a start keep the order of their text.
         const auto start = [](const std::map<std::string, std::string>& row) {
@@ -546,11 +593,8 @@ TEST(BothWaysDatabaseTest, TheMeasurementTablesHoldTheSameRows)
         EXPECT_EQ(rising.size(), 22u);
         EXPECT_EQ(RowsAsAlong(against, "msr_check_sections", false, CheckSectionAsAlong), rising);
     }
-    // As many rows: the curves with their speeds and the picket wear statistics. Their values do
-    // not agree yet: the curves' measured figures (the radius extremes, the unbalanced
-    // acceleration and its places) and the model plan's deviations.
-    for (const char* table : {"msr_curve", "msr_curve_mark", "msr_curve_spdarea_prk", "msr_elcurve", "msr_curve_model",
-                              "msr_wear_picket"})
+    // As many rows: the picket wear statistics.
+    for (const char* table : {"msr_wear_picket"})
     {
         const std::size_t rising = RowsAsAlong(along, table, false).size();
         EXPECT_GT(rising, 0u) << table;
@@ -562,12 +606,11 @@ TEST(BothWaysDatabaseTest, TheMeasurementTablesHoldTheSameRows)
     // sign; their deviations, sigma and sssp do not.
     for (const char* table : {"msr_sssp_km", "msr_sssp_picket", "msr_ppr_stat_picket"})
         ExpectRowsAlike(along, against, table, {"mo_rich_l", "mo_rich_r", "mo_lvl_diff", "mo_lvl"}, {});
-    // The figures of the curves that agree so far, within a frame: the mean radius and the
-    // elevation of the circular parts, and the model's psi. Not yet: the measured curvature
-    // against the kilometres is signed against the curve's orientation, so its radius extremes
-    // change places and the unbalanced acceleration and the measured psi differ.
-    const std::set<std::string> curveFigures = {"radius_avg_circ", "lvl_avg_circ", "lvl_max_circ",
-                                                "lvl_min_circ",    "psi_pass",     "psi_truck"};
-    for (const char* table : {"msr_curve", "msr_elcurve", "msr_curve_spdarea_prk", "msr_curve_model"})
-        ExpectRowsAlike(along, against, table, {}, curveFigures);
+    // The curves with every figure within a frame: the radii, elevations, unbalanced
+    // accelerations and their rates with their places and limits, the model's plan and level
+    // deviations, the speeds of the curves, their elements and marks, and the picket speed
+    // limits that follow them; the order of travel as CurveRowAsAlong says.
+    for (const char* table : {"msr_curve", "msr_elcurve", "msr_curve_mark", "msr_curve_spdarea_prk",
+                              "msr_curve_model", "msr_curve_picket_spd_prk"})
+        ExpectRowsAlike(along, against, table, {}, {}, {}, CurveRowAsAlong);
 }

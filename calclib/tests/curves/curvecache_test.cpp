@@ -219,6 +219,50 @@ TEST_F(CurveCacheTest, SpeedZonesFollowThePlanElementsInTheirOwnProcess)
     EXPECT_EXIT(std::exit(byElements() ? 0 : 1), ::testing::ExitedWithCode(0), "zones 2");
 }
 
+// Against the kilometres the circular part runs from 1460 m down to 1260 m: "ГН-617" takes its
+// lowest speeds, 100/70, for the whole curve as on the rising ride.
+TEST_F(CurveCacheTest, RideAgainstTheKilometresTakesTheLowestSpeedsOfTheSameCircularPart)
+{
+    VSyntheticTripSpec spec = MakeFallingCurveTripSpec();
+    spec.speedZones = TwoSpeedZones();
+    OpenTrip(spec);
+    VCurve curve = curvetrip::FixtureCurve(100, false, true);
+    curve.instruction = INSTRUCTION_GN617;
+    VCurveCache& cache = curve.GetCache();
+    cache.CalcSpeeds(*dataSet, false);
+    VSpeeds lowest(100, 70);
+    lowest.SetSpeed(SPEED_AVERAGE_FREIGHT, 55);
+    EXPECT_EQ(cache.speedZones, (std::vector<VCurveSpeedZone>{{0, cache.GetFrameCount(), lowest}}));
+    EXPECT_EQ(cache.speedsByCategory.at(SPEED_PASSENGER), Filled(cache.GetFrameCount(), 100));
+}
+
+// By plan elements against the kilometres: the exit transition (1530 m down to 1460 m) and the
+// circular part reach beyond 1350 m and take 100/70, the entry transition 120/80.
+TEST_F(CurveCacheTest, SpeedZonesOfARideAgainstTheKilometresFollowThePlanElementsInTheirOwnProcess)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const VChildProcessHome home("CURVE_CACHE_FALLING_SPEED_ZONES_HOME", {{".debug", "SPEED_CHANGE_ALGORITHM = 0\n"}});
+    VSyntheticTripSpec spec = MakeFallingCurveTripSpec();
+    spec.speedZones = TwoSpeedZones();
+    OpenTrip(spec);
+    const auto byElements = [&]() {
+        VCurve curve = curvetrip::FixtureCurve(100, false, true);
+        curve.instruction = INSTRUCTION_436;
+        VCurveCache& cache = curve.GetCache();
+        cache.CalcSpeeds(*dataSet, false);
+        const std::size_t entry = Offset(curvetrip::Mirrored(curvetrip::ARC_START), cache);
+        VSpeeds exit(100, 70);
+        exit.SetSpeed(SPEED_AVERAGE_FREIGHT, 55);
+        VSpeeds rest(120, 80);
+        rest.SetSpeed(SPEED_AVERAGE_FREIGHT, 60);
+        const std::vector<VCurveSpeedZone> expected = {{0, entry, exit}, {entry, cache.GetFrameCount(), rest}};
+        std::cerr << "zones " << cache.speedZones.size() << "\n";
+        return cache.speedZones == expected && cache.speedsByCategory.at(SPEED_PASSENGER).at(entry - 1) == 100 &&
+               cache.speedsByCategory.at(SPEED_PASSENGER).at(entry) == 120;
+    };
+    EXPECT_EXIT(std::exit(byElements() ? 0 : 1), ::testing::ExitedWithCode(0), "zones 2");
+}
+
 TEST_F(CurveCacheTest, ModelCurveTakesItsOwnSpeedsWithTheDerivedAverageFreightSpeed)
 {
     OpenCurveTrip(TwoSpeedZones());

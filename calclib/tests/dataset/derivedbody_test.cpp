@@ -1,6 +1,9 @@
 #include "calclib/dataset/derivedloaders.h"
+
+#include "baselib/text/strlib.h"
 #include "calclib/parameters/parametercodes.h"
 #include "calclib/tests/processing/processingfixture.h"
+#include "t6flib/files/filename.h"
 
 #include <gtest/gtest.h>
 
@@ -138,6 +141,47 @@ TEST_F(DerivedBodyTest, CurvatureFromCourseIsItsSlopeTimesFiftyThousand)
     ASSERT_EQ(curvature.GetCount(), trip.frameCount);
     for (std::size_t i = 80; i + 80 < trip.frameCount; ++i)
         ASSERT_NEAR(curvature.GetItem(i), 50.0, 0.05) << "frame " << i;
+}
+
+// The curvature from the course turns with the car, as its curvature channel does: on the ride
+// against the kilometres the car turns the other way, though the course's slope along the
+// coordinate keeps the track's turn.
+class CurvatureFromCourseTest : public VTestFolder
+{
+};
+
+TEST_F(CurvatureFromCourseTest, TurnsWithTheCarAlongTheKilometresAndAgainstThem)
+{
+    VSyntheticTripSpec spec;
+    spec.length = 300;
+    spec.noiseScale = 0;
+    spec.codes = {ABS_COORD, SPEED, KURS, CURV, CORRUPT_BLOCK};
+    spec.aprinfoBlocks = {10};
+    // Its circular part of 1000 m (curvature 50) from 100090 m to 100240 m.
+    spec.curves = {{100050, 40, 150, 40, 1000, 0, 0}};
+    for (const bool against : {false, true})
+    {
+        SCOPED_TRACE(against ? "against" : "along");
+        const VSyntheticTrip trip =
+            WriteSyntheticTrip(Path(against ? "against.t6f" : "along.t6f"), against ? spec.Reversed() : spec);
+        VDataSet dataSet;
+        ASSERT_TRUE(dataSet.Open(VFileName(trip.fileName), 1)) << WStringToUtf8(dataSet.GetLastError());
+        ASSERT_TRUE(dataSet.Load(CURV_FROM_KURS)) << WStringToUtf8(dataSet.GetLastError());
+        ASSERT_TRUE(dataSet.Load(CURV));
+        const VParameter& fromCourse = dataSet.GetParameter(CURV_FROM_KURS);
+        const VParameter& measured = dataSet.GetParameter(CURV);
+        const VCoordinateParameter& x = dataSet.GetAbsCoord();
+        std::size_t inside = 0;
+        for (std::size_t i = 0; i < trip.frameCount; ++i)
+        {
+            if (x.GetItem(i) < 100100 || x.GetItem(i) > 100230)
+                continue;
+            ++inside;
+            ASSERT_NEAR(measured.GetItem(i), against ? -50 : 50, 1e-3) << "frame " << i;
+            ASSERT_NEAR(fromCourse.GetItem(i), measured.GetItem(i), 0.05) << "frame " << i;
+        }
+        EXPECT_EQ(inside, 521u);
+    }
 }
 
 TEST_F(DerivedBodyTest, CurvatureFromCourseFailsWithTheCoursesError)

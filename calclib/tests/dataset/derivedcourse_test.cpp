@@ -113,6 +113,32 @@ TEST_F(DerivedCourseTest, AlignmentCourseStartsAtTheMeasuredCourse)
     EXPECT_FLOAT_EQ(course.GetItem(trip.frameCount - 1), 0.75f);
 }
 
+// The course from either alignment turns as the measured course does, along the kilometres and
+// against them, where the car turns the other way: over a curve of 500 m between 40 m transitions.
+TEST_F(DerivedCourseTest, AlignmentCourseTurnsAsTheMeasuredCourseAlongTheKilometresAndAgainstThem)
+{
+    VSyntheticTripSpec spec = DefaultSpec();
+    spec.codes = {ABS_COORD, SPEED, KURS, RICH_LEFT, RICH_RIGHT, CORRUPT_BLOCK};
+    spec.noiseScale = 0;
+    spec.startCourse = 0.4;
+    spec.curves = {{100050, 40, 150, 40, 500, 0, 0}};
+    for (const bool against : {false, true})
+    {
+        SCOPED_TRACE(against ? "against" : "along");
+        dataSet.reset();
+        OpenTrip(against ? spec.Reversed() : spec);
+        const VParameter& measured = Loaded(COURSE);
+        // The curve turns the course by 0.38 rad.
+        EXPECT_NEAR(std::fabs(measured.GetItem(trip.frameCount - 1) - measured.GetItem(0)), 190.0 / 500, 1e-3);
+        for (const std::int32_t code : {COURSE_LEFT, COURSE_RIGHT})
+        {
+            const VParameter& course = Loaded(code);
+            for (std::size_t i = 0; i < trip.frameCount; ++i)
+                ASSERT_NEAR(course.GetItem(i), measured.GetItem(i), 1e-4) << code << ", frame " << i;
+        }
+    }
+}
+
 class DerivedPlanGeometryTest : public VTestFolder
 {
 protected:

@@ -488,6 +488,32 @@ TEST_F(CurveWearLoadTest, WornCurveGetsItsWearRows)
         EXPECT_NE(Count(std::string(table) + " where msr_curve_id = " + worn), "0") << table;
 }
 
+// A picket's wear row takes the rail cross-section picture at the picket's lowest coordinate,
+// whichever way the trip was ridden: picket 3 of the worn curve holds two pictures, picket 5 one.
+TEST_F(CurveWearLoadTest, PicketPicturesAreTheSameAlongTheKilometresAndAgainstThem)
+{
+    const auto section = [](double x, std::size_t size) {
+        VPicture picture;
+        const std::vector<std::uint8_t> bytes(size, static_cast<std::uint8_t>(size));
+        picture.Set(bytes.data(), bytes.size(), L"image/png", static_cast<std::int32_t>(FrameAt(x)), 0, VTime(), 7);
+        return picture;
+    };
+    VSyntheticTripSpec spec = MeasurementWearTripSpec();
+    spec.pictureBlocks[285] = {section(11220, 10), section(11280, 12), section(11450, 14)};
+    for (const bool against : {false, true})
+    {
+        SCOPED_TRACE(against ? "against" : "along");
+        const auto dataSet = OpenTrip(nullptr, against ? spec.Reversed() : spec, against ? "against.t6f" : "along.t6f");
+        ASSERT_TRUE(dataSet->Load(CURVE_MARKS)) << dataSet->GetLastError();
+        ASSERT_EQ(LoadCurves(dataSet, CURVE_DB_MAIN, 1), L"");
+        EXPECT_EQ(db.Select("select w.num_piket, octet_length(w.picture) from msr_curve_picket_wear w join msr_curve c "
+                            "on w.msr_curve_id = c.id join msr_plan_elem p on c.msr_plan_elem_id = p.id where "
+                            "p.msr_trail_id = " + std::to_string(tripId) + " and w.picture is not null order by "
+                            "w.start_abs"),
+                  (std::vector<std::vector<std::string>>{{"3", "10"}, {"5", "14"}}));
+    }
+}
+
 // Which wear tables a main-way curve gets: none without optics, none of the non-working face
 // without its wear; the picket speed limits always.
 TEST_F(CurveWearLoadTest, WearTablesByOpticsAndChannels)

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <numbers>
 #include <span>
 #include <vector>
 
@@ -19,13 +20,15 @@ namespace {
 class PlanTest : public testing::Test
 {
 protected:
-    void MakeTrip(std::size_t count, const std::function<double(std::size_t)>& angle)
+    // With falling, the coordinates fall from the highest frame by frame (a ride against the
+    // kilometres over the same metres).
+    void MakeTrip(std::size_t count, const std::function<double(std::size_t)>& angle, bool falling = false)
     {
         coordinates.Create(count, 1, 0.0);
         std::vector<float> values(count);
         for (std::size_t i = 0; i < count; ++i)
         {
-            coordinates.GetItem(i) = 500 + double(i);
+            coordinates.GetItem(i) = 500 + double(falling ? count - 1 - i : i);
             values[i] = static_cast<float>(angle(i));
         }
         course.Create(count, 1, 0.0f);
@@ -48,7 +51,7 @@ protected:
         elements.Add(element);
     }
 
-    VIdealPlan::VSource Source() const { return {course, plan, coordinates, elements, curves}; }
+    VIdealPlan::VSource Source() const { return {course, plan, coordinates, elements, curves, carSide}; }
 
     VIdealPlan BuildIdeal(std::size_t smoothing) const
     {
@@ -62,6 +65,7 @@ protected:
     VPlan plan;
     VPlanElemList elements;
     VCurveList curves;
+    int carSide = 1;
 };
 
 void ExpectNear(const VPlanePoint& actual, const VPlanePoint& expected, double tolerance, std::size_t frame)
@@ -275,6 +279,48 @@ TEST_F(PlanTest, JunctionsAreSmoothedWithinTheHalvesOfTheirElements)
             const VPlanePoint arc = {0.25 * p0.x + 0.5 * p1.x + 0.25 * p2.x, 0.25 * p0.y + 0.5 * p1.y + 0.25 * p2.y};
             ExpectNear(smooth.GetItem(middle), arc, 1e-9, middle);
         }
+    }
+}
+
+// One track with a curve of 500 m (curvature 100) between 60 m transitions, ridden both ways. The
+// car measures the course of its travel, half a turn off the track's against the kilometres, and
+// marks the curve by its own turn, the other way there: the ideal curve follows the measured
+// plan on both rides.
+TEST_F(PlanTest, IdealCurveFollowsTheMeasuredPlanAlongTheKilometresAndAgainstThem)
+{
+    constexpr std::size_t FRAMES = 500;
+    // The track's curvature and course at a coordinate, from 500 m on, 1 m a frame.
+    const auto curvature = [](double x) {
+        const double s = x - 500;
+        return 100 * std::clamp(std::min((s - 100) / 60, (400 - s) / 60), 0.0, 1.0);
+    };
+    std::vector<double> heading(FRAMES, 0.2);
+    for (std::size_t k = 1; k < FRAMES; ++k)
+        heading[k] = heading[k - 1] + (curvature(499.0 + double(k)) + curvature(500.0 + double(k))) / 100000;
+    for (const bool falling : {false, true})
+    {
+        SCOPED_TRACE(falling ? "against" : "along");
+        MakeTrip(
+            FRAMES,
+            [&](std::size_t i) {
+                return falling ? heading[FRAMES - 1 - i] + std::numbers::pi : heading[i];
+            },
+            falling);
+        carSide = falling ? -1 : 1;
+        const auto frame = [&](std::uint32_t metre) { return falling ? std::uint32_t(FRAMES - 1 - metre) : metre; };
+        VCurve curve;
+        for (const std::uint32_t metre : falling ? std::vector<std::uint32_t>{400, 340, 160, 100}
+                                                 : std::vector<std::uint32_t>{100, 160, 340, 400})
+            curve.AddPlanMark(frame(metre), metre == 100 || metre == 400 ? 0 : carSide * 100.0);
+        curves.Add(curve);
+        AddElement(VPlanElement::STRAIGHT, 0, frame(falling ? 400 : 100));
+        AddElement(VPlanElement::CURVE, frame(falling ? 400 : 100), frame(falling ? 100 : 400), 0);
+        AddElement(VPlanElement::STRAIGHT, frame(falling ? 100 : 400), FRAMES - 1);
+        const VIdealPlan ideal = BuildIdeal(0);
+        VParameter offsets;
+        ASSERT_TRUE(VPlanOffset(offsets).Build(plan, ideal));
+        // Centimetres.
+        EXPECT_LT(offsets.GetMaxAbs(1, FRAMES - 2), 0.2);
     }
 }
 
