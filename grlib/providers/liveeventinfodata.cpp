@@ -1,5 +1,6 @@
 #include "grlib/providers/liveeventinfodata.h"
 
+#include "baselib/core/exception.h"
 #include "calclib/options/detectoptions.h"
 #include "calclib/oversteps/basicoverstep.h"
 
@@ -41,6 +42,19 @@ double VLiveEventInfoData::GetX(std::size_t i) const
 
 double VLiveEventInfoData::GetY(std::size_t i) const
 {
+    // Beyond the count it raises like the other answers.
+    records.at(i);
+    return 0;
+}
+
+double VLiveEventInfoData::GetSizeX(std::size_t i) const
+{
+    records.at(i);
+    return 0;
+}
+
+double VLiveEventInfoData::GetSizeY(std::size_t i) const
+{
     records.at(i);
     return 0;
 }
@@ -80,6 +94,8 @@ void VLiveEventInfoData::AddEvent(double x, const std::wstring& metreText, const
 
 void VLiveEventInfoData::AddOverstep(const boost::shared_ptr<VBasicOverstep>& overstep)
 {
+    if (!overstep)
+        throw NULL_POINTER_ERROR;
     const VBasicOverstep& o = *overstep;
     const bool instruction617 = DetectOptions().IsInstruction617();
     VLiveEventInfo record;

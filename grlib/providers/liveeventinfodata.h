@@ -39,7 +39,10 @@ class VLiveEventInfoData : public VDataProvider
 public:
     std::size_t GetCount() const override;
     double GetX(std::size_t i) const override;
+    // 0.
     double GetY(std::size_t i) const override;
+    double GetSizeX(std::size_t i) const override;
+    double GetSizeY(std::size_t i) const override;
     std::uint64_t GetFlags(std::size_t i) const override;
     // The metre text, a blank and the type text.
     std::wstring GetLabel(std::size_t i) const override;
@@ -53,7 +56,7 @@ public:
     // extra text and an overstep is important when it is not excluded and restricts the speed,
     // has degree 3 or 4 or is close to the upper or the unsafe limit, faded when excluded; under
     // any other document the score is the penalty text, important means severity above 3 and
-    // faded severity below 3. An excluded overstep has no score.
+    // faded severity below 3. An excluded overstep has no score. "Null pointer" for no overstep.
     void AddOverstep(const boost::shared_ptr<VBasicOverstep>& overstep);
     // Ascending by X and, at equal X, by kind; records that compare equal keep their order.
     void Sort();

@@ -1,5 +1,6 @@
 #include "grlib/providers/liveoverstepdata.h"
 
+#include "baselib/core/exception.h"
 #include "calclib/oversteps/basicoverstep.h"
 
 #include <algorithm>
@@ -23,6 +24,7 @@ double VLiveOverstepData::GetX(std::size_t i) const
 
 double VLiveOverstepData::GetY(std::size_t i) const
 {
+    // Beyond the count it raises like the other answers.
     At(i);
     return 0;
 }
@@ -64,5 +66,8 @@ double VLiveOverstepData::GetMaxX() const
 
 void VLiveOverstepData::AddOverstep(const boost::shared_ptr<VBasicOverstep>& overstep)
 {
+    // Refused here rather than crashing the tape at its next paint.
+    if (!overstep)
+        throw NULL_POINTER_ERROR;
     oversteps.push_back(overstep);
 }

@@ -25,6 +25,7 @@ public:
     double GetMinX() const override;
     double GetMaxX() const override;
 
+    // "Null pointer" for no overstep.
     void AddOverstep(const boost::shared_ptr<VBasicOverstep>& overstep);
 
 private:

@@ -77,6 +77,7 @@ TEST(LiveEventInfoData, EmptyProvider)
     EXPECT_EQ(data.GetX(5), 0);
     EXPECT_THROW(data.GetLabel(5), std::out_of_range);
     EXPECT_THROW(data.GetFlags(0), std::out_of_range);
+    EXPECT_THROW(data.GetSizeY(0), std::out_of_range);
     EXPECT_THROW(data.GetScoreText(0), std::out_of_range);
     EXPECT_THROW(data.SetPainted(0), std::out_of_range);
     EXPECT_EQ(data.GetMinX(), 0);
@@ -214,4 +215,20 @@ TEST(LiveEventInfoData, ImportantAndFadedOversteps)
             EXPECT_EQ(data.IsFaded(i), is617 ? c.faded617 : c.fadedOther);
         }
     }
+}
+
+TEST(LiveEventInfoData, NoOverstepIsRefused)
+{
+    VLiveEventInfoData data;
+    try
+    {
+        data.AddOverstep(boost::shared_ptr<VBasicOverstep>());
+        ADD_FAILURE() << "added";
+    }
+    catch (const std::runtime_error& e)
+    {
+        const std::string message = e.what();
+        EXPECT_EQ(message.rfind("Null pointer [", 0), 0u) << message;
+    }
+    EXPECT_EQ(data.GetCount(), 0u);
 }

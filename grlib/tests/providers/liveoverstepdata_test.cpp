@@ -63,3 +63,19 @@ TEST(LiveOverstepData, BarOfEachOverstepInTheOrderAdded)
     EXPECT_THROW(data.GetFlags(4), std::out_of_range);
     EXPECT_THROW(data.GetLabel(4), std::out_of_range);
 }
+
+TEST(LiveOverstepData, NoOverstepIsRefused)
+{
+    VLiveOverstepData data;
+    try
+    {
+        data.AddOverstep(boost::shared_ptr<VBasicOverstep>());
+        ADD_FAILURE() << "added";
+    }
+    catch (const std::runtime_error& e)
+    {
+        const std::string message = e.what();
+        EXPECT_EQ(message.rfind("Null pointer [", 0), 0u) << message;
+    }
+    EXPECT_EQ(data.GetCount(), 0u);
+}
