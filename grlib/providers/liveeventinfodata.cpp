@@ -13,9 +13,9 @@ namespace {
 
 // Sorted, for the binary search.
 constexpr std::array<std::uint32_t, 43> FRAMED_CODES{
-    23,  24,  25,  26,  27,  28,  29,  30,  41,    42,    43,    44,    45,    53,    54,
-    55,  62,  63,  64,  65,  66,  67,  68,  69,    70,    71,    72,    73,    81,    94,
-    97,  99,  100, 10001, 10002, 10016, 10017, 10018, 10019, 10020, 10021, 10035, 10080};
+    23, 24, 25, 26, 27, 28, 29, 30, 41, 42, 43, 44, 45, 53, 54, 55, 62, 63, 64, 65, 66, 67,
+    68, 69, 70, 71, 72, 73, 81, 94, 97, 99, 100, 10001, 10002, 10016, 10017, 10018, 10019, 10020,
+    10021, 10035, 10080};
 static_assert(std::is_sorted(FRAMED_CODES.begin(), FRAMED_CODES.end()));
 
 std::wstring JoinWithBlank(const std::wstring& first, const std::wstring& second)

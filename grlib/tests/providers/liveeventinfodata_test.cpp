@@ -155,10 +155,10 @@ TEST(LiveEventInfoData, OverstepTextsUnderEachNormDocument)
 
 TEST(LiveEventInfoData, FramedOverstepCodes)
 {
-    const std::vector<std::uint32_t> framed{23,  24,  25,  26,  27,  28,    29,    30,    41,    42,    43,
-                                            44,  45,  53,  54,  55,  62,    63,    64,    65,    66,    67,
-                                            68,  69,  70,  71,  72,  73,    81,    94,    97,    99,    100,
-                                            10001, 10002, 10016, 10017, 10018, 10019, 10020, 10021, 10035, 10080};
+    const std::vector<std::uint32_t> framed{
+        23, 24, 25, 26, 27, 28, 29, 30, 41, 42, 43, 44, 45, 53, 54, 55, 62, 63, 64, 65, 66, 67,
+        68, 69, 70, 71, 72, 73, 81, 94, 97, 99, 100, 10001, 10002, 10016, 10017, 10018, 10019, 10020,
+        10021, 10035, 10080};
     ASSERT_EQ(framed.size(), 43u);
     const std::vector<std::uint32_t> plain{22, 31, 10000, 10003, 1, 101};
     const VNormOptions options(GN617);

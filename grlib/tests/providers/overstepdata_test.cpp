@@ -116,9 +116,9 @@ TEST_F(OverstepListDataTest, ListThatCannotBeComputedShowsNoPoints)
 {
     // The trip records none of the channels these lists are computed from.
     Open(Spec(300));
-    const std::vector<std::int32_t> uncomputable{DIFF_WIDTH_OVERSTEP,          CANTING_LEFT_OVERSTEPS,
-                                                 CANTING_RIGHT_OVERSTEPS,      EQUIVALENT_CONICITY_OVERSTEP,
-                                                 EXT_WEAR_LEFT_OVERSTEPS,      EXT_WEAR_RIGHT_OVERSTEPS};
+    const std::vector<std::int32_t> uncomputable{DIFF_WIDTH_OVERSTEP,     CANTING_LEFT_OVERSTEPS,
+                                                 CANTING_RIGHT_OVERSTEPS, EQUIVALENT_CONICITY_OVERSTEP,
+                                                 EXT_WEAR_LEFT_OVERSTEPS, EXT_WEAR_RIGHT_OVERSTEPS};
     for (const VListCase& c : ListCases())
     {
         if (std::find(uncomputable.begin(), uncomputable.end(), c.code) == uncomputable.end())
