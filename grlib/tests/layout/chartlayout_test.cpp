@@ -8,8 +8,11 @@
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <filesystem>
 #include <fstream>
@@ -439,4 +442,30 @@ TEST_F(ChartLayoutTest, FailedSaveLeavesTheOldFileWhole)
     VChartLayout loaded;
     loaded.Load(path);
     EXPECT_EQ(loaded, FullLayout());
+}
+
+// A write that fails halfway (the file size limit is reached inside the new text) leaves the
+// old file as it was and no temporary beside it, whoever runs the test.
+TEST_F(ChartLayoutTest, SaveFailingHalfwayLeavesTheOldFileWhole)
+{
+    const std::wstring path = Utf8ToWString((folder / "layout.xml").string());
+    VChartLayout old;
+    old.Save(path);
+    const std::string oldBytes = ReadBytes(path);
+    const std::string newBytes = FullLayout().SaveText();
+    ASSERT_GT(newBytes.size(), oldBytes.size() + 100);
+
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limited = saved;
+    limited.rlim_cur = oldBytes.size() + 50;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+    const std::wstring description = DescriptionOf([&] { FullLayout().Save(path); });
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+
+    EXPECT_EQ(description, L"Не удалось записать файл раскладки графиков " + path);
+    EXPECT_EQ(ReadBytes(path), oldBytes);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.GetPath()), std::filesystem::directory_iterator()), 1);
 }
