@@ -150,6 +150,11 @@ VAprinfoRepairSectionData::VAprinfoRepairSectionData(const VAprinfo& aprinfo, do
                 repair.type_descr + L" " + repair.end_date.FormatDate());
 }
 
+VAprinfoSpeedSectionData::VAprinfoSpeedSectionData(const VAprinfo& aprinfo, double from, double to)
+    : VAprinfoSpeedSectionData(aprinfo, from, to, DetectOptions())
+{
+}
+
 VAprinfoSpeedSectionData::VAprinfoSpeedSectionData(const VAprinfo& aprinfo, double from, double to,
                                                    const VDetectOptions& options)
 {

@@ -109,10 +109,12 @@ public:
 
 // "APRINFO_SPEED_SECTIONS": set-speed records overlapping (from, to), cut to [from, to]; size Y
 // the highest speed of any category (-1 for an empty set), the label the short speeds text under
-// norm document 436, else the full one.
+// norm document 436, else the full one; the norm document of the process-wide detection
+// options unless the options are given.
 class VAprinfoSpeedSectionData : public VAprinfoPointsData
 {
 public:
+    VAprinfoSpeedSectionData(const VAprinfo& aprinfo, double from, double to);
     VAprinfoSpeedSectionData(const VAprinfo& aprinfo, double from, double to, const VDetectOptions& options);
 };
 

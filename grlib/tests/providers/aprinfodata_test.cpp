@@ -182,6 +182,11 @@ TEST(AprinfoData, SpeedSectionsTextByNormDocumentAndHighestSpeed)
     ASSERT_EQ(shortTexts.GetCount(), 2u);
     EXPECT_EQ(shortTexts.GetLabel(0), set.spd.ToShortString());
     EXPECT_NE(set.spd.ToShortString(), set.spd.ToString());
+
+    const VAprinfoSpeedSectionData processWide(aprinfo, 1000, 2000);
+    ASSERT_EQ(processWide.GetCount(), 2u);
+    EXPECT_EQ(processWide.GetLabel(0),
+              DetectOptions().IsInstruction436() ? set.spd.ToShortString() : set.spd.ToString());
 }
 
 TEST(AprinfoData, CurveAndRadiusSectionsOfAPassportCurve)
