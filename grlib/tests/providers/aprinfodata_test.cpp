@@ -193,6 +193,9 @@ TEST(AprinfoData, CurveAndRadiusSectionsOfAPassportCurve)
 {
     VAprinfo aprinfo;
     aprinfo.crvPassport.curvePlanList.Add(PlanCurve(7, {100, 130, 230, 260}, {600}));
+    VAprinfoPlanCurve absent = PlanCurve(5, {300, 310, 350, 360}, {900});
+    absent.isThere = 0;
+    aprinfo.crvPassport.curvePlanList.Add(absent);
     aprinfo.crvPassport.curvePlanList.Add(PlanCurve(8, {400, 420, 500, 520, 600, 630}, {350.5, 1200}));
 
     EXPECT_EQ(Points(VAprinfoRadiusSectionData(aprinfo, 0, 1000)),
