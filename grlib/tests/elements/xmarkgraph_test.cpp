@@ -1,6 +1,12 @@
 #include "grlib/elements/xmarkgraph.h"
 
+#include "grlib/axes/axes.h"
+#include "grlib/drawing/cairohelpers.h"
+#include "grlib/drawing/cairowrappers.h"
+#include "grlib/drawing/fontface.h"
 #include "grlib/providers/dequedata.h"
+#include "grlib/tests/drawing/imagecontext.h"
+#include "grlib/tests/drawing/savedfiles.h"
 #include "grlib/tests/elements/elementscene.h"
 #include "grlib/tests/fixtures/drawingpicture.h"
 #include "grlib/tests/fixtures/goldenpicture.h"
@@ -71,4 +77,35 @@ TEST(XMarkGraphTest, AMarkAboveTheTopEdgeStaysVisibleWithItsLabelWhileMarksBesid
     EXPECT_GT(CountColor(picture, 0xcc0000, 160, 0, 180, 10), 0);
     EXPECT_GT(CountColor(picture, 0xcc0000, 60, 0, 80, 10), 0);
     EXPECT_TRUE(MatchesGolden(picture, "xmarktopoutside.png", TEXT_PICTURE));
+}
+
+TEST(XMarkGraphTest, RefusesAMissingProviderOrAxes)
+{
+    VElementScene scene(CHART_SCENE);
+    const auto make = [](std::shared_ptr<VDataProvider> points, std::shared_ptr<VAxes> on) {
+        VXMarkGraph(std::move(points), std::move(on), MARK, FLAGGED_MARK, 0.2, 2.0, XMARK_TOP_OUTSIDE, true);
+    };
+    EXPECT_EQ(ErrorText([&] { make(nullptr, scene.axes); }).rfind("Null pointer [", 0), 0u);
+    EXPECT_EQ(ErrorText([&] { make(std::make_shared<VDequeData>(), nullptr); }).rfind("Null pointer [", 0), 0u);
+}
+
+// The label is measured in the bold face it is shown in, so that a wide label stays centred.
+TEST(XMarkGraphTest, ALabelIsCentredOnItsMarkInTheBoldFace)
+{
+    VElementScene scene(CHART_SCENE);
+    auto data = std::make_shared<VDequeData>();
+    const std::wstring label = L"mmmmmmmmmm";
+    data->AddPoint(1100, 0, 0, 0, label, 0);
+    scene.Add(std::make_shared<VXMarkGraph>(data, scene.axes, MARK, FLAGGED_MARK, 0.2, 2.0, XMARK_BOTTOM_OUTSIDE,
+                                            true));
+    const VTestPicture picture = RenderPicture(scene.drawing);
+    VImageContext measure(10, 10);
+    SetFont(measure.get(), GetArialBoldFont().get(), scene.axes->GetFontSize());
+    cairo_text_extents_t e;
+    CairoTextExtents(measure.get(), label, e);
+    // The text stands on the mark's free end at row 130, the mark inside its width.
+    const VInkBox text = FindInk(picture, 0, 120, CHART_SCENE.width, 131);
+    ASSERT_FALSE(text.IsEmpty());
+    EXPECT_NEAR(text.right - text.left, e.width, 2);
+    EXPECT_NEAR((text.left + text.right) / 2.0, 120, 1.5);
 }
