@@ -1,6 +1,9 @@
+#include "grlib/elements/bargraph.h"
 #include "grlib/elements/pointgraph.h"
 #include "grlib/elements/pointlinegraph.h"
 #include "grlib/elements/pointstickgraph.h"
+#include "grlib/elements/squaregraph.h"
+#include "grlib/elements/stickgraph.h"
 
 #include "grlib/drawing/area.h"
 #include "grlib/drawing/event.h"
@@ -12,7 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -159,6 +164,37 @@ TEST_F(PointGraphTest, PointLineMarkersTakeThePress)
     Send(EVENT_LEFT_DOWN, 140, 45);
     EXPECT_EQ(data->insertions.size(), 1u);
     EXPECT_TRUE(MatchesGolden(picture, "pointlinegraph.png", EXACT_PICTURE));
+}
+
+// Each graph, the composite ones included, refuses a missing provider or axes.
+TEST_F(PointGraphTest, GraphsRefuseAMissingProviderOrAxes)
+{
+    using VBuild = std::function<void(std::shared_ptr<VDataProvider>, std::shared_ptr<VAxes>)>;
+    const VBuild builds[] = {
+        [](auto p, auto a) { VBarGraph(p, a, COLOR, FILL, 0, CLIP_AREA, false); },
+        [](auto p, auto a) { VStickGraph(p, a, COLOR, FILL, 0, CLIP_AREA, false); },
+        [](auto p, auto a) { VSquareGraph(p, a, COLOR, FILL, 0, CLIP_AREA, false); },
+        [](auto p, auto a) { VPointGraph(p, a, COLOR, FILL, CLIP_AREA, false, POINT_ROUND, 1, 1); },
+        [](auto p, auto a) { VPointLineGraph(p, a, COLOR, FILL, 0, CLIP_AREA, false, POINT_ROUND); },
+        [](auto p, auto a) { VPointStickGraph(p, a, COLOR, FILL, 0, CLIP_AREA, false); },
+    };
+    for (std::size_t i = 0; i < std::size(builds); ++i)
+    {
+        for (const bool withProvider : {false, true})
+        {
+            std::string message = "no error";
+            try
+            {
+                builds[i](withProvider ? data : nullptr, withProvider ? nullptr : axes);
+            }
+            catch (const std::runtime_error& e)
+            {
+                message = e.what();
+            }
+            EXPECT_EQ(message.rfind("Null pointer [", 0), 0u) << i << " " << withProvider;
+        }
+        EXPECT_NO_THROW(builds[i](data, axes)) << i;
+    }
 }
 
 } // namespace
