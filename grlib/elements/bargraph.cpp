@@ -8,6 +8,7 @@
 #include "grlib/elements/polyline.h"
 #include "grlib/providers/dataprovider.h"
 
+#include <cmath>
 #include <numbers>
 
 VBarGraph::VBarGraph(std::shared_ptr<VDataProvider> provider, std::shared_ptr<VAxes> axes, std::uint32_t color,
@@ -37,11 +38,16 @@ void VBarGraph::Paint(cairo_t* cr)
     for (std::size_t i = first; i <= last; ++i)
     {
         const double x = provider.GetX(i);
-        const double left = axes.XToPixel(x);
-        const double right = axes.XToPixel(x + provider.GetSizeX(i));
+        // A corrupt value draws no bar rather than one from wherever cairo puts a non-finite
+        // pixel; a huge one runs off the area.
+        const VPixelPoint start = LimitPixel(axes.XToPixel(x), axes.YToPixel(provider.GetY(i)));
+        const double right = LimitPixel(axes.XToPixel(x + provider.GetSizeX(i)), 0).x;
+        if (!IsFinitePixel(start) || !std::isfinite(right))
+            continue;
+        const double left = start.x;
+        const double top = start.y;
         if (left == right)
             continue;
-        const double top = axes.YToPixel(provider.GetY(i));
         cairo_rectangle(cr, left, top, right - left, y0 - top);
         SetSourceColor(cr, fillColor);
         cairo_fill_preserve(cr);

@@ -97,7 +97,7 @@ std::vector<VStyledPolyline> CollectPolylines(const VDataProvider& provider, con
         const double x = provider.GetX(i);
         const double y = provider.GetY(i);
         const VPixelPoint p = LimitPixel(axes.XToPixel(x), axes.YToPixel(y));
-        if (std::isfinite(p.x) && std::isfinite(p.y))
+        if (IsFinitePixel(p))
         {
             if (current.points.empty())
             {
@@ -129,6 +129,11 @@ VPixelPoint LimitPixel(double x, double y)
 {
     auto limit = [](double v) { return std::isfinite(v) ? std::clamp(v, -PIXEL_LIMIT, PIXEL_LIMIT) : v; };
     return {limit(x), limit(y)};
+}
+
+bool IsFinitePixel(const VPixelPoint& p)
+{
+    return std::isfinite(p.x) && std::isfinite(p.y);
 }
 
 void ApplyLineStyle(cairo_t* cr, const VAxes& axes, const VLineStyle& style)

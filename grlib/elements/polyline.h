@@ -64,6 +64,7 @@ constexpr double PIXEL_LIMIT = 1e6;
 
 // The point's pixel clamped to PIXEL_LIMIT; a non-finite coordinate stays as it is.
 VPixelPoint LimitPixel(double x, double y);
+bool IsFinitePixel(const VPixelPoint& p);
 
 // Sets the style's colour and its dash, turned into pixels by the axes.
 void ApplyLineStyle(cairo_t* cr, const VAxes& axes, const VLineStyle& style);

@@ -38,10 +38,16 @@ void VSquareGraph::Paint(cairo_t* cr)
     {
         const double x = provider.GetX(i);
         const double y = provider.GetY(i);
-        const double x1 = axes.XToPixel(x);
-        const double y1 = axes.YToPixel(y);
-        const double x2 = axes.XToPixel(x + provider.GetSizeX(i));
-        const double y2 = axes.YToPixel(y + provider.GetSizeY(i));
+        // A corrupt value draws no square; a huge one runs off the area.
+        const VPixelPoint corner = LimitPixel(axes.XToPixel(x), axes.YToPixel(y));
+        const VPixelPoint opposite =
+            LimitPixel(axes.XToPixel(x + provider.GetSizeX(i)), axes.YToPixel(y + provider.GetSizeY(i)));
+        if (!IsFinitePixel(corner) || !IsFinitePixel(opposite))
+            continue;
+        const double x1 = corner.x;
+        const double y1 = corner.y;
+        const double x2 = opposite.x;
+        const double y2 = opposite.y;
         const double w = x2 - x1;
         const double h = y2 - y1;
         cairo_rectangle(cr, x1, y1, w == 0 ? 1 : w, h == 0 ? 1 : h);

@@ -31,8 +31,12 @@ void VStickGraph::Paint(cairo_t* cr)
     for (std::size_t i = first; i <= last; ++i)
     {
         const double value = provider.GetY(i);
-        const double x = axes.XToPixel(provider.GetX(i));
-        const double y = axes.YToPixel(value);
+        // A corrupt value draws no stick; a huge one runs off the area.
+        const VPixelPoint end = LimitPixel(axes.XToPixel(provider.GetX(i)), axes.YToPixel(value));
+        if (!IsFinitePixel(end))
+            continue;
+        const double x = end.x;
+        const double y = end.y;
         ApplyLineWidth(cr, axes, width);
         SetSourceColor(cr, provider.GetFlags(i) != 0 ? flaggedColor : color);
         cairo_move_to(cr, x, y0);

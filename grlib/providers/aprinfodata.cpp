@@ -6,46 +6,6 @@
 #include "calclib/aprinfo/aprinfo.h"
 #include "calclib/options/detectoptions.h"
 
-std::size_t VAprinfoPointsData::GetCount() const
-{
-    return points.size();
-}
-
-double VAprinfoPointsData::GetX(std::size_t i) const
-{
-    return points.at(i).x;
-}
-
-double VAprinfoPointsData::GetY(std::size_t i) const
-{
-    return points.at(i).y;
-}
-
-double VAprinfoPointsData::GetSizeX(std::size_t i) const
-{
-    return points.at(i).sizeX;
-}
-
-double VAprinfoPointsData::GetSizeY(std::size_t i) const
-{
-    return points.at(i).sizeY;
-}
-
-std::wstring VAprinfoPointsData::GetLabel(std::size_t i) const
-{
-    return points.at(i).label;
-}
-
-double VAprinfoPointsData::GetMinX() const
-{
-    return points.empty() ? 0 : points.front().x;
-}
-
-double VAprinfoPointsData::GetMaxX() const
-{
-    return points.empty() ? 0 : points.back().x;
-}
-
 void VAprinfoPointsData::Clear()
 {
     points.clear();

@@ -8,6 +8,7 @@
 
 #include "grlib/providers/datapoint.h"
 #include "grlib/providers/dataprovider.h"
+#include "grlib/providers/pointlistdata.h"
 
 #include <deque>
 
@@ -18,27 +19,15 @@ class VDetectOptions;
 // out-of-range error. X bounds: X of the first and of the last point, 0 when empty (the graph
 // tapes keep their providers empty between kilometres while autoscale asks each of them).
 // Y bounds are 0.
-class VAprinfoPointsData : public VXOrderedDataProvider
+class VAprinfoPointsData : public VPointListData<VXOrderedDataProvider, std::deque<VDataPoint>>
 {
 public:
-    std::size_t GetCount() const override;
-    double GetX(std::size_t i) const override;
-    double GetY(std::size_t i) const override;
-    double GetSizeX(std::size_t i) const override;
-    double GetSizeY(std::size_t i) const override;
-    std::wstring GetLabel(std::size_t i) const override;
-    double GetMinX() const override;
-    double GetMaxX() const override;
-
     // Empties the list.
     void Clear();
 
 protected:
     void Add(double x, double sizeX, double y, double sizeY, const std::wstring& label);
     const std::deque<VDataPoint>& Points() const { return points; }
-
-private:
-    std::deque<VDataPoint> points;
 };
 
 // "APRINFO_BRIDGE_SECTIONS": bridges overlapping (from, to) of value 1, with kind2 also of value

@@ -3,41 +3,6 @@
 #include <algorithm>
 #include <utility>
 
-std::size_t VDequeData::GetCount() const
-{
-    return points.size();
-}
-
-double VDequeData::GetX(std::size_t i) const
-{
-    return points.at(i).x;
-}
-
-double VDequeData::GetY(std::size_t i) const
-{
-    return points.at(i).y;
-}
-
-double VDequeData::GetSizeX(std::size_t i) const
-{
-    return points.at(i).sizeX;
-}
-
-double VDequeData::GetSizeY(std::size_t i) const
-{
-    return points.at(i).sizeY;
-}
-
-std::uint64_t VDequeData::GetFlags(std::size_t i) const
-{
-    return points.at(i).flags;
-}
-
-std::wstring VDequeData::GetLabel(std::size_t i) const
-{
-    return points.at(i).label;
-}
-
 double VDequeData::GetMinY() const
 {
     return minY;
@@ -46,16 +11,6 @@ double VDequeData::GetMinY() const
 double VDequeData::GetMaxY() const
 {
     return maxY;
-}
-
-double VDequeData::GetMinX() const
-{
-    return points.empty() ? 0 : points.front().x;
-}
-
-double VDequeData::GetMaxX() const
-{
-    return points.empty() ? 0 : points.back().x;
 }
 
 void VDequeData::AddPoint(double x, double y, std::uint64_t flags)

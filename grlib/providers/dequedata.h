@@ -2,6 +2,7 @@
 
 #include "grlib/providers/datapoint.h"
 #include "grlib/providers/dataprovider.h"
+#include "grlib/providers/pointlistdata.h"
 
 #include <cfloat>
 #include <deque>
@@ -10,22 +11,12 @@
 // The Y extremes run over every point ever added: Clear keeps them, because the graph tapes that
 // refill these providers every kilometre fix their Y scales and never fit one to a provider.
 // An empty provider answers 0 for its X bounds.
-class VDequeData : public VDataProvider
+class VDequeData : public VPointListData<VDataProvider, std::deque<VDataPoint>>
 {
 public:
-    std::size_t GetCount() const override;
-    double GetX(std::size_t i) const override;
-    double GetY(std::size_t i) const override;
-    double GetSizeX(std::size_t i) const override;
-    double GetSizeY(std::size_t i) const override;
-    std::uint64_t GetFlags(std::size_t i) const override;
-    std::wstring GetLabel(std::size_t i) const override;
     // +DBL_MAX and -DBL_MAX before the first point.
     double GetMinY() const override;
     double GetMaxY() const override;
-    // X of the first and of the last point.
-    double GetMinX() const override;
-    double GetMaxX() const override;
 
     // Note the order of the full form: x, its extent, y, its extent.
     void AddPoint(double x, double y, std::uint64_t flags);
@@ -37,7 +28,6 @@ public:
 private:
     void Add(VDataPoint point);
 
-    std::deque<VDataPoint> points;
     double minY = DBL_MAX;
     double maxY = -DBL_MAX;
 };

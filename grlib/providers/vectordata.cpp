@@ -2,26 +2,6 @@
 
 #include <algorithm>
 
-std::size_t VVectorData::GetCount() const
-{
-    return points.size();
-}
-
-double VVectorData::GetX(std::size_t i) const
-{
-    return points.at(i).x;
-}
-
-double VVectorData::GetY(std::size_t i) const
-{
-    return points.at(i).y;
-}
-
-std::uint64_t VVectorData::GetFlags(std::size_t i) const
-{
-    return points.at(i).flags;
-}
-
 double VVectorData::GetMinY() const
 {
     return minY;
@@ -30,16 +10,6 @@ double VVectorData::GetMinY() const
 double VVectorData::GetMaxY() const
 {
     return maxY;
-}
-
-double VVectorData::GetMinX() const
-{
-    return points.empty() ? 0 : points.front().x;
-}
-
-double VVectorData::GetMaxX() const
-{
-    return points.empty() ? 0 : points.back().x;
 }
 
 void VVectorData::AddPoint(double x, double y, std::uint64_t flags)

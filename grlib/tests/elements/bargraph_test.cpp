@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <memory>
 
 namespace {
@@ -181,3 +182,25 @@ TEST_F(PointwiseGraphTest, SquareLabelIsCentredOnItsVisiblePart)
 }
 
 } // namespace
+
+// A corrupt value (3.4e38, infinite, undefined) must not hand cairo a non-finite pixel, which it
+// draws from wherever: a huge bar or stick runs off the area, an infinite or undefined one is left
+// out, and the points beside them are drawn as they are.
+TEST_F(PointwiseGraphTest, CorruptValuesDrawNoStrayLines)
+{
+    data->AddPoint(20, 20, 3.4e38, 0, L"a", 0);
+    data->AddPoint(50, 20, std::numeric_limits<double>::infinity(), 0, L"b", 0);
+    data->AddPoint(80, 20, std::numeric_limits<double>::quiet_NaN(), 0, L"c", 0);
+    data->AddPoint(110, 20, -3.4e38, 3.4e38, L"d", 0);
+    data->AddPoint(140, 20, 30, 0, L"e", 0);
+    Add(std::make_shared<VBarGraph>(data, axes, RED, YELLOW, 0, CLIP_AREA, true));
+    Add(std::make_shared<VStickGraph>(data, axes, RED, YELLOW, 0, CLIP_AREA, true));
+    Add(std::make_shared<VSquareGraph>(data, axes, RED, YELLOW, 0, CLIP_AREA, true));
+    const auto picture = Render();
+    // Nothing between the huge bar at 20..40 and the one at 110..130 (drawing columns 30..50 and
+    // 120..140): the infinite and undefined points left no line across them.
+    EXPECT_TRUE(FindInk(picture, 55, 0, 115, 120).IsEmpty());
+    // The huge bar fills its columns up to the area's top edge, the ordinary one stands as drawn.
+    EXPECT_EQ(picture.At(40, 10), YELLOW_RGB);
+    EXPECT_EQ(picture.At(153, 35), YELLOW_RGB);
+}
