@@ -11,6 +11,7 @@
 #include "grlib/drawing/drawing.h"
 #include "grlib/drawing/element.h"
 #include "grlib/drawing/layer.h"
+#include "grlib/elements/backgroundelement.h"
 #include "grlib/elements/linegraph.h"
 #include "grlib/providers/dataprovider.h"
 
@@ -60,16 +61,6 @@ private:
     std::vector<std::uint64_t> flags;
 };
 
-class VWhitePage : public VElement
-{
-public:
-    void Paint(cairo_t* cr) override
-    {
-        cairo_set_source_rgb(cr, 1, 1, 1);
-        cairo_paint(cr);
-    }
-};
-
 // Every line-to of the line graph's plain algorithm streamed into cairo as it comes.
 class VStreamedLine : public VElement
 {
@@ -113,7 +104,7 @@ struct VChart
     {
         drawing.SetSize(WIDTH, HEIGHT);
         drawing.AddLayer(L"Background");
-        drawing.GetLayer(L"Background")->AddElement(std::make_shared<VWhitePage>());
+        drawing.GetLayer(L"Background")->AddElement(std::make_shared<VBackgroundElement>(0xffffffff));
         drawing.AddLayer(L"Graph");
         for (int c = 0; c < CHANNELS; ++c)
         {
