@@ -282,9 +282,11 @@ TEST_F(DBChartTest, OnlyAGraphWithALegendTextAndRowsHasALegendEntry)
         const wchar_t* sql;
         const wchar_t* legend;
         bool entry;
+        bool labels;
     };
     // The text graph writes its labels in black: red ink is the legend's alone.
-    const Case cases[] = {{SPEED_BARS, L"Скорость", true}, {SPEED_BARS, L"", false}, {NO_ROWS, L"Скорость", false}};
+    const Case cases[] = {
+        {SPEED_BARS, L"Скорость", true, true}, {SPEED_BARS, L"", false, true}, {NO_ROWS, L"Скорость", false, false}};
     for (const Case& c : cases)
     {
         const std::unique_ptr<VDBChart> chart = MakeChart({{c.sql, L"XTEXT", c.legend, RED, BLUE}});
@@ -295,6 +297,9 @@ TEST_F(DBChartTest, OnlyAGraphWithALegendTextAndRowsHasALegendEntry)
         const VTestPicture picture = RenderPicture(*chart);
         const VInkBox red = FindColor(picture, RED_PIXEL);
         EXPECT_EQ(!red.IsEmpty(), c.entry) << c.legend;
+        // The graph is drawn whatever its legend: its black labels, which stand on the bottom
+        // edge of the area, hang below it.
+        EXPECT_EQ(CountColor(picture, 0x000000, 50, 550, 800, 600) > 0, c.labels) << c.legend;
         if (c.entry)
         {
             // At the top left of the plot area.
