@@ -436,3 +436,24 @@ TEST_F(DBChartTest, ASmallReportChartMatchesItsGoldenAsPngAndAsSvg)
     // The SVG page is 400 x 300 points, rasterised at 96 dpi.
     EXPECT_TRUE(SvgMatchesGolden(out / "chart.svg", "dbchart_speeds_96dpi.png", RASTERISED_PICTURE));
 }
+
+// Pages smaller than the margins leave the plot area no room; the chart still builds and paints.
+TEST_F(DBChartTest, PagesSmallerThanTheMarginsStillPaint)
+{
+    for (const auto& [width, height] : std::vector<std::pair<double, double>>{{1, 1}, {40, 90}, {50, 100}, {20000, 1}})
+    {
+        const std::unique_ptr<VDBChart> chart =
+            MakeChart({{SPEED_BARS, L"BARCHART", L"Скорость", RED, BLUE}, {FREIGHT_LINE, L"LINE", L"", RED, BLUE}});
+        chart->SetShowXLines(true);
+        chart->SetShowXCoordinates(true);
+        chart->SetShowYLines(true);
+        chart->SetShowYCoordinates(true);
+        chart->Build(L"Заголовок", width, height);
+        const VTestPicture picture = RenderPicture(*chart);
+        EXPECT_EQ(picture.GetWidth(), width);
+        EXPECT_EQ(picture.GetHeight(), height);
+        std::ostringstream svg;
+        chart->SaveSVGToStream(svg);
+        EXPECT_TRUE(IsSvg(svg.str())) << width << " x " << height;
+    }
+}
