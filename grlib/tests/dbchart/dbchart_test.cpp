@@ -45,10 +45,6 @@ const wchar_t SPEED_BARS[] = L"select start_km as x, end_km - start_km as size_x
                              L"from apr_speed where apr_speed_period_id = 1001 order by start_km";
 const wchar_t FREIGHT_LINE[] = L"select start_km as x, speed2 as y from apr_speed "
                                L"where apr_speed_period_id = 1001 order by start_km";
-// Three points far from zero, so that bars and sticks from the zero line start below the area.
-const wchar_t HIGH_POINTS[] = L"select 1 as x, 1 as size_x, 1000 as y, 'A' as label from rdb$database union all "
-                              L"select 2, 1, 1010, 'B' from rdb$database union all "
-                              L"select 3, 1, 1005, 'C' from rdb$database";
 const wchar_t NO_ROWS[] = L"select 1 as x, 2 as y from rdb$database where 1 = 0";
 
 constexpr std::uint32_t RED = 0xff0000ff;
@@ -253,25 +249,40 @@ TEST_F(DBChartTest, AnUnsupportedTypeStopsTheBuildAfterTheGraphsBeforeIt)
 
 TEST_F(DBChartTest, AFailingQueryStopsTheBuildWithTheProvidersError)
 {
-    for (const wchar_t* sql : {L"select from nowhere", L"select 1 as x from rdb$database", L"crossings"})
+    struct Case
+    {
+        const wchar_t* sql;
+        // The provider's own error; else the database layer's.
+        const char* providerError;
+    };
+    const Case cases[] = {
+        {L"select from nowhere", nullptr},
+        {L"crossings", nullptr},
+        {L"select 1 as x from rdb$database", "Ошибка в запросе: select 1 as x from rdb$database ["},
+        {L"select 'Тест' as x from rdb$database", "Ошибка в запросе: select 'Тест' as x from rdb$database ["},
+    };
+    for (const Case& c : cases)
     {
         const std::unique_ptr<VDBChart> chart =
-            MakeChart({{SPEED_BARS, L"BARCHART", L"", RED, BLUE}, {sql, L"LINE", L"", RED, BLUE}});
-        bool failed = false;
+            MakeChart({{SPEED_BARS, L"BARCHART", L"", RED, BLUE}, {c.sql, L"LINE", L"", RED, BLUE}});
+        std::string error = "no error";
         try
         {
             chart->Build(L"", 400, 300);
         }
-        catch (const VException&)
+        catch (const VException& e)
         {
-            failed = true;
+            error = "database layer: " + WStringToUtf8(e.GetMessage());
         }
-        catch (const std::runtime_error&)
+        catch (const std::runtime_error& e)
         {
-            failed = true;
+            error = e.what();
         }
-        EXPECT_TRUE(failed) << sql;
-        EXPECT_EQ(chart->GetLayer(L"Graph")->GetElements().size(), 1u) << sql;
+        if (c.providerError)
+            EXPECT_TRUE(StartsWith(error, c.providerError)) << error;
+        else
+            EXPECT_TRUE(StartsWith(error, "database layer: ")) << error;
+        EXPECT_EQ(chart->GetLayer(L"Graph")->GetElements().size(), 1u) << c.sql;
     }
 }
 
