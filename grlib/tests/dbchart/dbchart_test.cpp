@@ -421,31 +421,48 @@ TEST_F(DBChartTest, ANodeSetsOnlyTheSwitchesItNames)
 }
 
 // The report chart of a template: the set speeds of the fixture way as bars and the freight
-// speeds as a line, with their legend and both grids with their values, 400 x 300. The graph
-// added first lies on top: the line over the bars.
+// speeds as a line, with their legend and both grids with their values, 400 x 300, built through
+// the chart's calls and as the report builder builds it from the chart node. The graph added
+// first lies on top: the line over the bars.
 TEST_F(DBChartTest, ASmallReportChartMatchesItsGoldenAsPngAndAsSvg)
 {
-    const std::unique_ptr<VDBChart> chart = MakeChart();
-    chart->AddGraph({FREIGHT_LINE, L"LINE", L"Грузовые", 0xc00000ff, 0x00c000ff});
-    chart->AddGraph({SPEED_BARS, L"BARCHART", L"Пассажирские", 0x000080ff, 0x8080ffff});
-    chart->SetShowXLines(true);
-    chart->SetShowXCoordinates(true);
-    chart->SetShowYLines(true);
-    chart->SetShowYCoordinates(true);
-    chart->Build(L"Установленные скорости", 400, 300);
-
-    const VScratchFolder out;
-    std::ostringstream png;
-    chart->SavePNGToStream(png);
-    std::ostringstream svg;
-    chart->SaveSVGToStream(svg);
-    ASSERT_TRUE(IsPng(png.str()));
-    ASSERT_TRUE(IsSvg(svg.str()));
-    std::ofstream(out / "chart.png", std::ios::binary) << png.str();
-    std::ofstream(out / "chart.svg", std::ios::binary) << svg.str();
-    EXPECT_TRUE(PngMatchesGolden(out / "chart.png", "dbchart_speeds.png", TEXT_PICTURE));
-    // The SVG page is 400 x 300 points, rasterised at 96 dpi.
-    EXPECT_TRUE(SvgMatchesGolden(out / "chart.svg", "dbchart_speeds_96dpi.png", RASTERISED_PICTURE));
+    const auto byCalls = [](VDBChart& chart) {
+        chart.AddGraph({FREIGHT_LINE, L"LINE", L"Грузовые", 0xc00000ff, 0x00c000ff});
+        chart.AddGraph({SPEED_BARS, L"BARCHART", L"Пассажирские", 0x000080ff, 0x8080ffff});
+        chart.SetShowXLines(true);
+        chart.SetShowXCoordinates(true);
+        chart.SetShowYLines(true);
+        chart.SetShowYCoordinates(true);
+        chart.Build(L"Установленные скорости", 400, 300);
+    };
+    const auto byNode = [](VDBChart& chart) {
+        const auto doc = ParseTemplate(
+            "<report><chart title=\"Установленные скорости\" width=\"400\" height=\"300\" show_x_lines=\"1\""
+            " show_x_coord=\"1\" show_y_lines=\"1\" show_y_coord=\"1\">"
+            "<graph type=\"line\" legend=\"Грузовые\" color=\"0xc00000ff\" fill_color=\"0x00c000ff\" sql=\"" +
+            WStringToUtf8(FREIGHT_LINE) +
+            "\"/><GRAPH type=\"BarChart\" legend=\"Пассажирские\" color=\"0x000080ff\" fill_color=\"0x8080ffff\" sql=\"" +
+            WStringToUtf8(SPEED_BARS) + "\"/></chart></report>");
+        BuildDBChart(chart, ReadDBChartNode(xmlDocGetRootElement(doc.get())->children));
+    };
+    for (const auto& [how, build] : std::vector<std::pair<std::string, std::function<void(VDBChart&)>>>{
+             {"calls", byCalls}, {"node", byNode}})
+    {
+        const std::unique_ptr<VDBChart> chart = MakeChart();
+        build(*chart);
+        const VScratchFolder out;
+        std::ostringstream png;
+        chart->SavePNGToStream(png);
+        std::ostringstream svg;
+        chart->SaveSVGToStream(svg);
+        ASSERT_TRUE(IsPng(png.str())) << how;
+        ASSERT_TRUE(IsSvg(svg.str())) << how;
+        std::ofstream(out / "chart.png", std::ios::binary) << png.str();
+        std::ofstream(out / "chart.svg", std::ios::binary) << svg.str();
+        EXPECT_TRUE(PngMatchesGolden(out / "chart.png", "dbchart_speeds.png", TEXT_PICTURE)) << how;
+        // The SVG page is 400 x 300 points, rasterised at 96 dpi.
+        EXPECT_TRUE(SvgMatchesGolden(out / "chart.svg", "dbchart_speeds_96dpi.png", RASTERISED_PICTURE)) << how;
+    }
 }
 
 // Pages smaller than the margins leave the plot area no room; the chart still builds and paints.
