@@ -1,5 +1,6 @@
 #include "grlib/providers/mainwayobjectdata.h"
 
+#include "baselib/core/exception.h"
 #include "calclib/dataset/dataset.h"
 #include "calclib/parameters/parametercodes.h"
 #include "dblib/connection/database.h"
@@ -26,6 +27,8 @@ VMainWayObjectData::VMainWayObjectData(std::shared_ptr<VIBDatabase> database,
                                        boost::shared_ptr<VDataSet> dataSet)
     : dataSet(RequireDataSet(dataSet)), database(std::move(database)), transaction(std::move(transaction))
 {
+    if (!this->database || !this->transaction)
+        throw NULL_POINTER_ERROR;
     VNamedQueryValues values;
     values.wayId = FindWayIdText(*this->database, *this->transaction, this->dataSet->GetDirCode(),
                                  this->dataSet->GetWayCode());

@@ -33,7 +33,8 @@ struct VIBTransaction;
 class VMainWayObjectData : public VXOrderedDataProvider
 {
 public:
-    // Throws "Null pointer" for an empty data set, before anything is queried; loads PROFILE.
+    // Throws "Null pointer" for an empty data set, database or transaction, before anything is
+    // queried; loads PROFILE.
     VMainWayObjectData(std::shared_ptr<VIBDatabase> database, std::shared_ptr<VIBTransaction> transaction,
                        boost::shared_ptr<VDataSet> dataSet);
 

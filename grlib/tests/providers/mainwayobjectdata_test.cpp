@@ -315,18 +315,32 @@ TEST_F(MainWayObjectDataTest, RefreshReadsTheChartsTransactionAnewAndLeavesNoSta
     EXPECT_EQ(Labels(objects), left);
 }
 
-TEST_F(MainWayObjectDataTest, ANullDataSetIsRefusedBeforeAnyQuery)
+TEST_F(MainWayObjectDataTest, AMissingDataSetConnectionOrTransactionIsRefused)
 {
-    VChartTransaction chart(VAprinfoTestDatabase::Get().Connect());
-    try
+    const VChartTransaction chart(VAprinfoTestDatabase::Get().Connect());
+    const boost::shared_ptr<VDataSet> trip = Trip(10500, 1000);
+    const struct
     {
-        VMainWayObjectData objects(chart.database, chart.transaction, nullptr);
-        ADD_FAILURE() << "built";
-    }
-    catch (const std::runtime_error& e)
+        std::shared_ptr<VIBDatabase> database;
+        std::shared_ptr<VIBTransaction> transaction;
+        boost::shared_ptr<VDataSet> dataSet;
+    } cases[] = {
+        {chart.database, chart.transaction, nullptr},
+        {nullptr, chart.transaction, trip},
+        {chart.database, nullptr, trip},
+    };
+    for (const auto& c : cases)
     {
-        const std::string message = e.what();
-        EXPECT_EQ(message.rfind("Null pointer [", 0), 0u) << message;
+        try
+        {
+            VMainWayObjectData objects(c.database, c.transaction, c.dataSet);
+            ADD_FAILURE() << "built";
+        }
+        catch (const std::runtime_error& e)
+        {
+            const std::string message = e.what();
+            EXPECT_EQ(message.rfind("Null pointer [", 0), 0u) << message;
+        }
     }
 }
 
