@@ -229,6 +229,7 @@ TEST_F(StationOperatorMarkDataTest, AFailedEditKeepsTheMarksAndRunsNoAction)
     EXPECT_THROW(marks->UpdateItem(1, 310, 0), VException);
     EXPECT_THROW(marks->DeleteItem(3), VException);
     EXPECT_THROW(marks->InsertItem(310, 0, 0, 0, L"", 0), VException);
+    EXPECT_THROW(marks->Refresh(), VException);
     ExpectMarks(FIXTURE_MARKS);
     EXPECT_EQ(action->runs, 0);
 }
