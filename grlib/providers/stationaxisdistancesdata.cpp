@@ -7,9 +7,9 @@
 #include "grlib/providers/framedata.h"
 #include "grlib/providers/queryrows.h"
 #include "grlib/providers/stationqueries.h"
-#include "grlib/providers/stationtrail.h"
 #include "grlib/providers/tripprofile.h"
 #include "grlib/providers/windowrows.h"
+#include "grlib/queries/namedquery.h"
 
 #include <boost/algorithm/string/replace.hpp>
 
@@ -26,7 +26,8 @@ VStationAxisDistancesData::VStationAxisDistancesData(std::shared_ptr<VIBDatabase
                                                      boost::shared_ptr<VDataSet> dataSet)
     : dataSet(RequireDataSet(dataSet)), database(std::move(database)), transaction(std::move(transaction))
 {
-    trailReference = FindStationTrailId(*this->database, *this->transaction, this->dataSet->GetFileName().GetName());
+    trailReference =
+        FindTrailIdText(*this->database, *this->transaction, this->dataSet->GetFileName().GetName(), true);
     // The X bounds are those of the frames; the profile is not needed.
     this->dataSet->Load(ABS_COORD);
     Refresh();

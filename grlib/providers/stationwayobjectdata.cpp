@@ -11,9 +11,9 @@
 #include "grlib/providers/objectscsv.h"
 #include "grlib/providers/queryrows.h"
 #include "grlib/providers/stationqueries.h"
-#include "grlib/providers/stationtrail.h"
 #include "grlib/providers/tripprofile.h"
 #include "grlib/providers/windowrows.h"
+#include "grlib/queries/namedquery.h"
 
 #include <boost/algorithm/string/replace.hpp>
 #include <boost/algorithm/string/split.hpp>
@@ -60,7 +60,8 @@ VStationWayObjectData::VStationWayObjectData(std::shared_ptr<VIBDatabase> databa
     : dataSet(RequireDataSet(dataSet)), database(std::move(database)), transaction(std::move(transaction)),
       allObjects(allObjects), sideList(CheckedSideList(sideList))
 {
-    trailReference = FindStationTrailId(*this->database, *this->transaction, this->dataSet->GetFileName().GetName());
+    trailReference =
+        FindTrailIdText(*this->database, *this->transaction, this->dataSet->GetFileName().GetName(), true);
     this->dataSet->Load(PROFILE);
     Refresh();
 }
