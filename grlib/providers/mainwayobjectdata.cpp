@@ -6,6 +6,7 @@
 #include "dblib/connection/database.h"
 #include "grlib/providers/framedata.h"
 #include "grlib/providers/objectscsv.h"
+#include "grlib/providers/windowrows.h"
 #include "grlib/providers/tripprofile.h"
 #include "grlib/queries/namedquery.h"
 
@@ -97,10 +98,7 @@ double VMainWayObjectData::GetMaxY() const
 
 std::vector<std::size_t> VMainWayObjectData::GetVisibleRanges(double xMin, double, double xMax, double) const
 {
-    const std::vector<std::size_t> inside = GetIndicesIn(VInterval(xMin, xMax, true, true));
-    if (inside.empty())
-        return {};
-    return {inside.front(), inside.back()};
+    return FindRowsInWindow(*this, xMin, xMax, false);
 }
 
 void VMainWayObjectData::SaveCSV(const std::wstring& path, const VInterval& xInterval)
