@@ -344,16 +344,19 @@ BEGIN
       SUSPEND;
 END^
 
--- Kilometres of a way at a date with their first and last metre.
+-- Kilometres of a way at a date with their first and last metre: the first
+-- kilometre starts and the last one ends where the way does, so that the
+-- chart's grid starts its pickets of a part kilometre at the way's start.
 CREATE OR ALTER PROCEDURE GET_KM (adm_way_id BIGINT, at_date TIMESTAMP)
 RETURNS (km INTEGER, start_m DOUBLE PRECISION, end_m DOUBLE PRECISION)
 AS
 DECLARE VARIABLE sk INTEGER;
+DECLARE VARIABLE sm INTEGER;
 DECLARE VARIABLE ek INTEGER;
 DECLARE VARIABLE em INTEGER;
 DECLARE VARIABLE l DOUBLE PRECISION;
 BEGIN
-  SELECT start_km, end_km, end_m FROM GET_WAY_COORD_NEW(:adm_way_id, :at_date) INTO :sk, :ek, :em;
+  SELECT start_km, start_m, end_km, end_m FROM GET_WAY_COORD_NEW(:adm_way_id, :at_date) INTO :sk, :sm, :ek, :em;
   IF (ROW_COUNT = 0) THEN
     EXIT;
   km = sk;
@@ -361,6 +364,8 @@ BEGIN
   BEGIN
     SELECT start_m, len FROM GET_KM_LAYOUT(:adm_way_id, :km, :at_date) INTO :start_m, :l;
     end_m = start_m + l;
+    IF (km = sk AND sm IS NOT NULL) THEN
+      start_m = sm;
     IF (km = ek) THEN
       end_m = em;
     IF (km < ek OR em > 0) THEN
