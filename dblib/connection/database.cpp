@@ -234,6 +234,14 @@ VIBTransaction& VIBDatabase::StartReadOnlyTransaction(VIBTransaction& transactio
     return StartTransactionWith(transaction, std::string(parameters, sizeof(parameters)));
 }
 
+VIBTransaction& VIBDatabase::StartReadOnlyReadCommittedTransaction(VIBTransaction& transaction)
+{
+    // Record versions: a row another transaction changed and has not committed reads as it was.
+    const char parameters[] = {isc_tpb_version3, isc_tpb_read, isc_tpb_read_committed, isc_tpb_rec_version,
+                               isc_tpb_wait};
+    return StartTransactionWith(transaction, std::string(parameters, sizeof(parameters)));
+}
+
 VIBTransaction& VIBDatabase::StartTransactionWith(VIBTransaction& transaction, const std::string& parameters)
 {
     if (!IsConnected())

@@ -60,6 +60,9 @@ public:
     VIBTransaction& StartTransaction(VIBTransaction& transaction);
     // A transaction that can only read: for SQL text that a user wrote.
     VIBTransaction& StartReadOnlyTransaction(VIBTransaction& transaction);
+    // The same, reading what other transactions committed up to each statement instead of a
+    // snapshot: for user SQL that is run again to show what was saved since.
+    VIBTransaction& StartReadOnlyReadCommittedTransaction(VIBTransaction& transaction);
     void Commit(VIBTransaction& transaction);
     void Rollback(VIBTransaction& transaction);
     // Commits; when that fails, logs the failure and rolls the transaction back.
@@ -100,6 +103,15 @@ public:
     // holding a NUL byte is refused before anything is sent.
     void ExecuteQuery(VIBTransaction& transaction, const VSqlText& sql, VIBDataHandler& handler);
     void ExecuteQueryW(VIBTransaction& transaction, const std::wstring& sql, VIBDataHandler& handler);
+    // ExecuteQuery for SQL text that a user wrote: a statement the server does not report as a
+    // plain SELECT (an update, a procedure call, a transaction statement, a definition, or one
+    // of unknown type) throws VSimpleException "Разрешены только запросы SELECT." with the
+    // text as details, after it was prepared and before it runs. A failure to prepare is the
+    // user-visible execution failure. A selectable procedure or EXECUTE BLOCK that writes still
+    // counts as a SELECT, and so does one that locks its rows: run such texts in a read-only
+    // transaction.
+    void ExecuteSelect(VIBTransaction& transaction, const VSqlText& sql, VIBDataHandler& handler);
+    void ExecuteSelectW(VIBTransaction& transaction, const std::wstring& sql, VIBDataHandler& handler);
     void ExecuteQueryWithParams(VIBTransaction& transaction, const VSqlText& sql,
                                 const std::vector<VIBField>& params, VIBDataHandler& handler);
     void ExecuteWithParams(VIBTransaction& transaction, const VSqlText& sql, const std::vector<VIBField>& params);

@@ -4,12 +4,25 @@
 #include "baselib/core/exception.h"
 #include "baselib/log/log.h"
 
-VTransactionGuard::VTransactionGuard(VIBDatabase& owner, bool readOnly) : database(owner)
+VTransactionGuard::VTransactionGuard(VIBDatabase& owner, bool readOnly)
+    : VTransactionGuard(owner, readOnly ? VKind::ReadOnly : VKind::ReadWrite)
 {
-    if (readOnly)
-        database.StartReadOnlyTransaction(transaction);
-    else
+}
+
+VTransactionGuard::VTransactionGuard(VIBDatabase& owner, VKind kind) : database(owner)
+{
+    switch (kind)
+    {
+    case VKind::ReadWrite:
         database.StartTransaction(transaction);
+        break;
+    case VKind::ReadOnly:
+        database.StartReadOnlyTransaction(transaction);
+        break;
+    case VKind::ReadOnlyReadCommitted:
+        database.StartReadOnlyReadCommittedTransaction(transaction);
+        break;
+    }
 }
 
 VTransactionGuard::~VTransactionGuard()

@@ -10,7 +10,16 @@ class VIBDatabase;
 class VTransactionGuard
 {
 public:
+    // What the transaction may do and see (see the starting operations of VIBDatabase).
+    enum class VKind
+    {
+        ReadWrite,
+        ReadOnly,
+        ReadOnlyReadCommitted,
+    };
+
     explicit VTransactionGuard(VIBDatabase& database, bool readOnly = false);
+    VTransactionGuard(VIBDatabase& database, VKind kind);
     ~VTransactionGuard();
     VTransactionGuard(const VTransactionGuard&) = delete;
     VTransactionGuard& operator=(const VTransactionGuard&) = delete;

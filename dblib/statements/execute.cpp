@@ -22,6 +22,7 @@ namespace
 const wchar_t* const noTransactionMessage = L"Нет активной транзакции.";
 const wchar_t* const executeFailedMessage = L"Не удалось выполнить запрос.";
 const wchar_t* const fetchFailedMessage = L"Не удалось получить результаты запроса.";
+const wchar_t* const notSelectMessage = L"Разрешены только запросы SELECT.";
 const wchar_t* const tooFewParametersMessage = L"Не выделена память под результаты запроса.";
 // The parameter's name, or its number when it has none, and the text's length in bytes.
 const wchar_t* const tooLongTextMessage = L"Текст параметра %1% слишком длинный: %2% байт, допустимо не более 32767.";
@@ -256,6 +257,29 @@ void VIBDatabase::ExecuteQuery(VIBTransaction& transaction, const VSqlText& sql,
 void VIBDatabase::ExecuteQueryW(VIBTransaction& transaction, const std::wstring& sql, VIBDataHandler& handler)
 {
     ExecuteQuery(transaction, WStringToUtf8(sql), handler);
+}
+
+void VIBDatabase::ExecuteSelect(VIBTransaction& transaction, const VSqlText& sql, VIBDataHandler& handler)
+{
+    if (sql.IsNull())
+        throw NULL_POINTER_ERROR;
+    VQueryTimer timer(Wide(sql), transaction.handle);
+    CheckText(sql);
+    CheckTransaction(transaction, Wide(sql));
+
+    isc_stmt_handle statement = 0;
+    VStatementGuard statementGuard(statement);
+    bool known = false;
+    const int type = AllocateAndPrepare(transaction, sql.CStr(), statement, known, true);
+    if (!known || type != isc_info_sql_stmt_select)
+        throw VSimpleException(notSelectMessage, MaskPasswords(Wide(sql)), V_SOURCE);
+    RunSelect(transaction, &statement, nullptr, handler);
+    FreeStatement(statement);
+}
+
+void VIBDatabase::ExecuteSelectW(VIBTransaction& transaction, const std::wstring& sql, VIBDataHandler& handler)
+{
+    ExecuteSelect(transaction, WStringToUtf8(sql), handler);
 }
 
 void VIBDatabase::ExecuteQueryWithParams(VIBTransaction& transaction, const VSqlText& sql,

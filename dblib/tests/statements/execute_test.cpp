@@ -221,6 +221,7 @@ TEST_F(ExecuteTest, NoTransactionIsRefusedBeforeTheServer)
     };
     const Case cases[] = {
         {"ExecuteQuery", [&] { database->ExecuteQuery(none, select, rows); }, L"SELECT 1 FROM RDB$DATABASE"},
+        {"ExecuteSelect", [&] { database->ExecuteSelect(none, select, rows); }, L"SELECT 1 FROM RDB$DATABASE"},
         {"ExecuteQueryWithParams", [&] { database->ExecuteQueryWithParams(none, select, {}, rows); }, L""},
         {"ExecuteWithParams", [&] { database->ExecuteWithParams(none, select, {}); }, L""},
         {"ExecuteText", [&] { database->ExecuteText(none, select); }, L"SELECT 1 FROM RDB$DATABASE"},
@@ -357,6 +358,8 @@ TEST_F(ExecuteTest, ServerFailuresTakeTheKindOfTheirStep)
          L"Не удалось выполнить запрос."},
         {"ExecuteQueryWithParams prepare", [&] { database->ExecuteQueryWithParams(transaction, badSyntax, {}, rows); },
          L"Не удалось выполнить запрос."},
+        {"ExecuteSelect prepare", [&] { database->ExecuteSelect(transaction, badSyntax, rows); },
+         L"Не удалось выполнить запрос."},
         {"ExecuteWithParams execute", [&] { database->ExecuteWithParams(transaction, nullKey, {}); },
          L"Не удалось выполнить запрос."},
         {"ExecuteText prepare", [&] { database->ExecuteText(transaction, badSyntax); }, L"Не удалось выполнить запрос."},
@@ -421,6 +424,8 @@ TEST_F(ExecuteTest, ANulByteIsRefusedOnEveryPathBeforeAnythingRuns)
     const Case cases[] = {
         {"ExecuteQuery", [&] { database->ExecuteQuery(transaction, sql, rows); }},
         {"ExecuteQueryW", [&] { database->ExecuteQueryW(transaction, wide, rows); }},
+        {"ExecuteSelect", [&] { database->ExecuteSelect(transaction, sql, rows); }},
+        {"ExecuteSelectW", [&] { database->ExecuteSelectW(transaction, wide, rows); }},
         {"ExecuteQueryWithParams", [&] { database->ExecuteQueryWithParams(transaction, sql, {}, rows); }},
         {"ExecuteWithParams", [&] { database->ExecuteWithParams(transaction, sql, {}); }},
         {"ExecuteText", [&] { database->ExecuteText(transaction, sql); }},
