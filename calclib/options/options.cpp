@@ -112,11 +112,17 @@ void VOptions::ResetToDefaults()
 
 void VOptions::ExpandMacros(std::wstring& text) const
 {
+    ExpandMacros(text, [](const std::wstring& value) { return value; });
+}
+
+void VOptions::ExpandMacros(std::wstring& text,
+                            const std::function<std::wstring(const std::wstring&)>& valueForm) const
+{
     for (const auto& entry : entries)
     {
         if (text.find(L'%') == std::wstring::npos)
             return;
-        boost::algorithm::ireplace_all(text, L"%" + entry.GetKey() + L"%", entry.GetValue());
+        boost::algorithm::ireplace_all(text, L"%" + entry.GetKey() + L"%", valueForm(entry.GetValue()));
     }
 }
 

@@ -3,6 +3,7 @@
 #include "calclib/options/option.h"
 
 #include <cstdint>
+#include <functional>
 #include <istream>
 #include <ostream>
 #include <string>
@@ -41,6 +42,8 @@ public:
     void ResetToDefaults();
     // Replaces every "%KEY%" (letter case ignored) by the option's value, keys in registration order.
     void ExpandMacros(std::wstring& text) const;
+    // The same with each value put in the given form first (quoted for SQL, say).
+    void ExpandMacros(std::wstring& text, const std::function<std::wstring(const std::wstring&)>& valueForm) const;
 
     // Option files. Load keeps the file name; LoadFrom sets it first. A missing file changes
     // nothing (one debug line in the log).

@@ -219,6 +219,16 @@ TEST(OptionsTest, LookupsAndMacros)
         EXPECT_EQ(system.GetAt(i).GetValueHash(), HashWString(system.GetAt(i).GetDefault()));
 }
 
+TEST(OptionsTest, MacroValuesTakeTheGivenForm)
+{
+    VOptions options;
+    options.AddOption(VOption(1, L"NAME", L"д'Артаньян", L"g", L"d"));
+    options.AddOption(VOption(1, L"PLAIN", L"7", L"g", L"d"));
+    std::wstring text = L"'%name%' %PLAIN% %name%";
+    options.ExpandMacros(text, [](const std::wstring& value) { return L"<" + value + L">"; });
+    EXPECT_EQ(text, L"'<д'Артаньян>' <7> <д'Артаньян>");
+}
+
 TEST(OptionRangeTest, NumbersTheirUsesCannotConvertKeepTheDefault)
 {
     // Each value is read from an option text over a value the option held before; a number its
