@@ -374,19 +374,21 @@ BEGIN
   END
 END^
 
+-- The kilometres of GET_KM as absolute coordinates: each starts at its own
+-- first metre, where its post stands, even where the way starts inside it,
+-- and ends where GET_KM ends it.
 CREATE OR ALTER PROCEDURE GET_KM_ABS (adm_way_id BIGINT, at_date TIMESTAMP)
 RETURNS (km INTEGER, start_abs DOUBLE PRECISION, end_abs DOUBLE PRECISION)
 AS
-DECLARE VARIABLE sm DOUBLE PRECISION;
 DECLARE VARIABLE em DOUBLE PRECISION;
 DECLARE VARIABLE base DOUBLE PRECISION;
 DECLARE VARIABLE s DOUBLE PRECISION;
 BEGIN
-  FOR SELECT km, start_m, end_m FROM GET_KM(:adm_way_id, :at_date) INTO :km, :sm, :em
+  FOR SELECT km, end_m FROM GET_KM(:adm_way_id, :at_date) INTO :km, :em
   DO
   BEGIN
     SELECT base, start_m FROM GET_KM_BASE(:adm_way_id, :km, :at_date) INTO :base, :s;
-    start_abs = base + sm - s;
+    start_abs = base;
     end_abs = base + em - s;
     SUSPEND;
   END

@@ -231,8 +231,9 @@ BEGIN
 END^
 
 -- A way that starts inside a kilometre: its first kilometre and first picket
--- start at the way's start (way 904 from km 10 m 450), and one from metre 0
--- of km 0 lies between the coordinates 0 and 1000 (way 905).
+-- start at the way's start (way 904 from km 10 m 450), its kilometre post
+-- does not, and one from metre 0 of km 0 lies between the coordinates 0 and
+-- 1000 (way 905).
 EXECUTE BLOCK AS
 DECLARE n INTEGER;
 DECLARE a DOUBLE PRECISION;
@@ -254,8 +255,9 @@ BEGIN
   SELECT start_m, end_m FROM get_km(904, '2024-05-01') WHERE km = 11 INTO :m1, :m2;
   IF (m1 <> 1 OR m2 <> 300) THEN
     EXCEPTION check_failed 'get_km of a part last kilometre: ' || m1 || ' - ' || m2;
+  -- its kilometre post stays at the kilometre's own start
   SELECT start_abs, end_abs FROM get_km_abs(904, '2024-05-01') WHERE km = 10 INTO :a, :b;
-  IF (a <> 10450 OR b <> 11001) THEN
+  IF (a <> 10001 OR b <> 11001) THEN
     EXCEPTION check_failed 'get_km_abs of a part first kilometre: ' || a || ' - ' || b;
   SELECT COUNT(*), MIN(start_abs), MIN(end_abs) FROM get_piket_abs(904, '2024-05-01') WHERE km = 10 INTO :n, :a, :b;
   IF (n <> 6 OR a <> 10450 OR b <> 10501) THEN

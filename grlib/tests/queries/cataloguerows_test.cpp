@@ -157,16 +157,25 @@ TEST_F(CatalogueRowsTest, CoordinatesGiveTheKilometresTheirPicketsAndTheRepeated
         EXPECT_EQ(Rows(L"COORDINATES", Values(L"90070", c.wayCode)), c.rows) << "way " << WStringToUtf8(c.wayCode);
 }
 
-// The fixture way's kilometres start at 10001, 11001, 12001, 13200, 14100 and 15100.
+// The fixture way's kilometres start at 10001, 11001, 12001, 13200, 14100 and 15100; the post of
+// the kilometre inside which way '5' of '90070' starts stands at the kilometre's start.
 TEST_F(CatalogueRowsTest, KilometrePostsAreLabelledWithThePreviousAndTheirOwnNumber)
 {
     Open(VAprinfoTestDatabase::Get().Connect());
-    EXPECT_EQ(Rows(L"KM", Values(L"90001", L"1")), (std::vector<VRow>{{10001, 0, 0, L"9/10", 101},
-                                                                       {11001, 0, 0, L"10/11", 101},
-                                                                       {12001, 0, 0, L"11/12", 101},
-                                                                       {13200, 0, 0, L"12/13", 101},
-                                                                       {14100, 0, 0, L"13/14", 101},
-                                                                       {15100, 0, 0, L"14/15", 101}}));
+    struct Case
+    {
+        std::wstring dirCode;
+        std::wstring wayCode;
+        std::vector<VRow> rows;
+    };
+    const Case cases[] = {
+        {L"90001", L"1", {{10001, 0, 0, L"9/10", 101}, {11001, 0, 0, L"10/11", 101}, {12001, 0, 0, L"11/12", 101},
+                          {13200, 0, 0, L"12/13", 101}, {14100, 0, 0, L"13/14", 101}, {15100, 0, 0, L"14/15", 101}}},
+        {L"90070", L"5", {{10001, 0, 0, L"9/10", 101}}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Rows(L"KM", Values(c.dirCode, c.wayCode)), c.rows)
+            << WStringToUtf8(c.dirCode) << " way " << WStringToUtf8(c.wayCode);
 }
 
 TEST_F(CatalogueRowsTest, RestrictingOverstepsGiveTheirPicketsWithTheLowestSpeeds)
