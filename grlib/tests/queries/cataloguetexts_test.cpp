@@ -16,6 +16,7 @@
 #include <regex>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -96,17 +97,23 @@ TEST_F(CatalogueTextsTest, NoPlaceholderIsLeftInAnyTextAfterTheChartsSubstitutio
     }
 }
 
-TEST_F(CatalogueTextsTest, EveryTextRunsOverTheFixtureWayAndAFixtureTrip)
+// The fixture way, the second way of its direction and the ways of the passport curves with
+// system curves, zero lines and imported points, so that the texts also run over rows of those
+// tables.
+TEST_F(CatalogueTextsTest, EveryTextRunsOverTheFixtureWaysAndAFixtureTrip)
 {
-    for (const std::wstring& name : CatalogueNames())
-    {
-        SCOPED_TRACE(WStringToUtf8(name));
-        const VNamedQueryValues values = Values(L"90001", L"1", L"markers-4003.c4f", L"w1_down.r6f", name);
-        ASSERT_NE(values.wayId, L"NULL");
-        ASSERT_NE(values.trailIds[0], L"NULL");
-        for (const std::wstring& text : BuildNamedQueries(name, values))
-            EXPECT_NO_THROW(VQueryData(database, editing, text)) << WStringToUtf8(text);
-    }
+    const std::pair<std::wstring, std::wstring> ways[] = {
+        {L"90001", L"1"}, {L"90001", L"2"}, {L"90030", L"1"}, {L"90030", L"2"}, {L"90030", L"4"}};
+    for (const auto& way : ways)
+        for (const std::wstring& name : CatalogueNames())
+        {
+            SCOPED_TRACE(WStringToUtf8(way.first + L" way " + way.second + L": " + name));
+            const VNamedQueryValues values = Values(way.first, way.second, L"markers-4003.c4f", L"w1_down.r6f", name);
+            ASSERT_NE(values.wayId, L"NULL");
+            ASSERT_NE(values.trailIds[0], L"NULL");
+            for (const std::wstring& text : BuildNamedQueries(name, values))
+                EXPECT_NO_THROW(VQueryData(database, editing, text)) << WStringToUtf8(text);
+        }
 }
 
 // A chart whose way and trips the database does not hold runs every text with NULL in their
