@@ -12,16 +12,18 @@ namespace {
 constexpr double STEM = 2.3;
 // However large a clip, no deck is built farther than this many pixels from the anchor.
 constexpr double MAX_VISIBLE_PIXELS = 1e6;
+constexpr double MAX_DRAWN_PIXELS = 1e12;
 
 // The drawn length in centimetres of the vertical conversion: whole steps of the horizontal one,
-// at least one; a length that is no number gives one step.
+// at least one; a length that is no finite number gives one step, and no deck is longer than
+// the pixels a double still tells apart.
 double DrawnLength(const VAxes& axes, const VGlyphPen& pen, double length, double stepCm)
 {
     const double step = axes.CmToPixelsX(stepCm);
-    double drawn = RoundToStep(axes.CmToPixelsX(axes.UnitsToCmX(length)), step);
-    if (!(drawn >= step))
-        drawn = step;
-    return pen.FromPixels(drawn);
+    const double pixels = axes.CmToPixelsX(axes.UnitsToCmX(length));
+    if (!std::isfinite(pixels) || !(pixels >= step))
+        return pen.FromPixels(step);
+    return pen.FromPixels(RoundToStep(std::min(pixels, MAX_DRAWN_PIXELS), step));
 }
 
 // The part of a deck from -L/2 to L/2 that can show within the clip, widened by a margin that keeps
