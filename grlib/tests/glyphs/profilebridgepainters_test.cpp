@@ -173,3 +173,20 @@ TEST(ProfileBridgePaintersTest, CallersClipOutlivesTheDeckClip)
         EXPECT_EQ(CountColor(picture, 0x000000, 20, 20, 80, 80), 60 * 60);
     }
 }
+
+// A long deck anchored far beyond the image still shows where it reaches into it, as the same
+// deck anchored nearer shows there when both lie a whole number of double cells apart.
+TEST(ProfileBridgePaintersTest, DeckAnchoredFarAwayShowsWhereItReaches)
+{
+    for (const VBridge& bridge : BRIDGES) {
+        SCOPED_TRACE(bridge.name);
+        VGlyphCanvas far(200, 100);
+        VGlyphCanvas near(200, 100);
+        // 1.2e7 units are 3e8 pixels; the anchors lie 3e6 and 3e6 - 1200 * 25 pixels right of the
+        // image, offsets of whole double cells of 15 pixels.
+        far.Paint(100.5 + 3e6, 30.5, Bridge(bridge.paint, 1.2e7));
+        near.Paint(100.5 + 3e6 - 30000, 30.5, Bridge(bridge.paint, 1.2e7));
+        EXPECT_FALSE(FindInk(far.Picture(), 0, 0, 200, 100).IsEmpty());
+        EXPECT_TRUE(far.Picture() == near.Picture());
+    }
+}
