@@ -43,7 +43,8 @@ TEST(ProfileBoxesTest, BoxBottomIsTheAnchorOrTheLowerStemEnd)
     std::vector<VGlyphPaint> downward = {DrawStemDown};
     for (auto paint : {DrawBridge1Profile, DrawBridge2Profile, DrawBridge3Profile, DrawBridge4Profile})
         for (double length : {0.0, 0.9, 5.0})
-            downward.push_back([=](cairo_t* cr, const std::shared_ptr<VAxes>& axes) { return paint(cr, axes, length); });
+            downward.push_back(
+                [=](cairo_t* cr, const std::shared_ptr<VAxes>& axes) { return paint(cr, axes, length); });
     for (const VGlyphPaint& paint : downward) {
         SCOPED_TRACE(index++);
         VGlyphCanvas canvas(200, 120);
