@@ -367,3 +367,78 @@ TEST(PlanPlacementTest, SignsLieAlongTheTrack)
         EXPECT_NEAR(ink.bottom, c.ink.bottom, 1);
     }
 }
+
+namespace {
+
+// The columns left .. left + width of the picture.
+VTestPicture Crop(const VTestPicture& picture, int left, int width)
+{
+    VTestPicture crop(width, picture.GetHeight());
+    for (int y = 0; y < picture.GetHeight(); ++y)
+        for (int x = 0; x < width; ++x)
+            crop.Set(x, y, picture.At(left + x, y));
+    return crop;
+}
+
+} // namespace
+
+// A long symbol builds only what lies within the clip, so that a damaged length (1e9 m) or a fine
+// scale cannot make its hatch or tick loops run away, and its picture inside the clip is the one
+// the uncut symbol gives: a short symbol and a damaged one, clipped to the area on a canvas wide
+// enough to hold the short one whole, against each other and against the short one unclipped. The lengths
+// are whole hatch and dash periods (0.3 and 0.75 cm), so that hatches from the far end and a dashed
+// outline's phase on its way back are the same for all of them. The box stays near the clip.
+TEST(PlanPaintersTest, LongSymbolsDrawOnlyTheirVisiblePart)
+{
+    struct VCase
+    {
+        const char* name;
+        VLengthPainter painter;
+        // Units of X, 1 unit a centimetre; the damaged one at the scale given.
+        double length;
+        double damaged;
+        double scale;
+        // Pixels from the area's left edge.
+        double anchorX;
+    };
+    const std::vector<VCase> cases = {
+        {"platform 1", DrawPlatform1Plan, 19.5, 1.5e8, 1, 20.25},
+        {"platform 2", DrawPlatform2Plan, 19.5, 1.5e8, 1, 20.25},
+        {"platform 2, fine scale", DrawPlatform2Plan, 19.5, 15, 1e-7, 20.25},
+        {"platform 1 to the left", DrawPlatform1Plan, -19.5, -1.5e8, 1, 180.25},
+        {"platform 2 to the left", DrawPlatform2Plan, -19.5, -1.5e8, 1, 180.25},
+        {"platform 2 from the left", DrawPlatform2Plan, 19.5, 1.5e8, 1, -100.25},
+        {"viaduct", DrawViaductPlan, 19.5, 1.5e8, 1, 20.25},
+        {"viaduct, fine scale", DrawViaductPlan, 19.5, 15, 1e-7, 20.25},
+        {"crane way", DrawCraneWayPlan, 19.5, 1.5e8, 1, 20.25},
+        {"building", DrawBuildingPlan, 39, 3e8, 1, 100.25},
+        {"station", DrawStationPlan, 39, 3e8, 1, 100.25},
+    };
+    // The area lies in the middle of the canvas; 19.5 cm are 487.5 pixels.
+    constexpr int AREA_LEFT = 600;
+    constexpr int AREA_WIDTH = 200;
+    constexpr int WIDTH = 1400;
+    constexpr int HEIGHT = 40;
+    for (const VCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const double anchorX = AREA_LEFT + c.anchorX;
+        VGlyphCanvas whole(WIDTH, HEIGHT);
+        whole.Paint(anchorX, 20.25, WithLength(c.painter, c.length));
+        VGlyphCanvas cut(WIDTH, HEIGHT);
+        cut.PaintClipped(anchorX, 20.25, AREA_LEFT, 0, AREA_LEFT + AREA_WIDTH, HEIGHT, WithLength(c.painter, c.length));
+        VGlyphCanvas damaged(WIDTH, HEIGHT);
+        damaged.scene.axes->SetScaleX(c.scale);
+        const VGlyphBox box = damaged.PaintClipped(anchorX, 20.25, AREA_LEFT, 0, AREA_LEFT + AREA_WIDTH, HEIGHT,
+                                                   WithLength(c.painter, c.damaged));
+
+        const VTestPicture expected = Crop(whole.Picture(), AREA_LEFT, AREA_WIDTH);
+        EXPECT_FALSE(FindInk(expected).IsEmpty());
+        // Cairo rasterises a hatch line that crosses two clips' edges by a pixel differently at the
+        // area's edge columns, cut or not: the columns inside them.
+        EXPECT_TRUE(Crop(cut.Picture(), AREA_LEFT + 1, AREA_WIDTH - 2) == Crop(expected, 1, AREA_WIDTH - 2));
+        EXPECT_TRUE(Crop(damaged.Picture(), AREA_LEFT, AREA_WIDTH) == Crop(cut.Picture(), AREA_LEFT, AREA_WIDTH));
+        // Within the area widened by a few centimetres of margin.
+        EXPECT_GT(box.x1, -c.anchorX - 100);
+        EXPECT_LT(box.x2, AREA_WIDTH - c.anchorX + 100);
+    }
+}
