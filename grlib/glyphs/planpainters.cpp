@@ -6,12 +6,13 @@
 #include "grlib/drawing/fontface.h"
 #include "grlib/drawing/fontsizes.h"
 #include "grlib/glyphs/glyphpen.h"
+#include "grlib/glyphs/signalheads.h"
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <initializer_list>
 #include <string>
-#include <vector>
 
 namespace {
 
@@ -130,32 +131,14 @@ VGlyphBox DrawDiverging(cairo_t* cr, const VAxes& axes, double side, double rise
     return pen.GetBox();
 }
 
-// The signal heads of a sign, listed from the top by their lamp counts, stacked upwards from the
-// bottom y, touching; each a capsule of radius 0.1 with its lamps dividing its length evenly.
-void SignHeads(VGlyphPen& pen, const std::vector<int>& lamps, double bottom)
-{
-    constexpr double RADIUS = 0.1;
-    constexpr double LAMP = 0.05;
-    auto headLength = [](int n) { return n == 1 ? 0.3 : n <= 3 ? 0.5 : 0.7; };
-    double top = bottom;
-    for (int n : lamps)
-        top -= headLength(n);
-    for (int n : lamps) {
-        const double length = headLength(n);
-        pen.Capsule(0, top + RADIUS, top + length - RADIUS, RADIUS);
-        for (int i = 1; i <= n; ++i)
-            pen.Circle(0, top + length * i / (n + 1), LAMP);
-        top += length;
-    }
-}
-
-VGlyphBox DrawSign(cairo_t* cr, const VAxes& axes, const std::vector<int>& lamps)
+// A base bar and, on a stem, the heads stacked upwards from its top.
+VGlyphBox DrawSign(cairo_t* cr, const VAxes& axes, std::initializer_list<int> heads)
 {
     constexpr double STEM = 0.15;
     VGlyphPen pen(cr, axes);
     pen.Segment(-0.1, 0, 0.1, 0);
     pen.Stem(STEM);
-    SignHeads(pen, lamps, -STEM);
+    BuildSignalHeads(pen, heads, -STEM - SignalHeadsLength(heads));
     pen.Stroke();
     return pen.GetBox();
 }
