@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -440,5 +441,34 @@ TEST(PlanPaintersTest, LongSymbolsDrawOnlyTheirVisiblePart)
         // Within the area widened by a few centimetres of margin.
         EXPECT_GT(box.x1, -c.anchorX - 100);
         EXPECT_LT(box.x2, AREA_WIDTH - c.anchorX + 100);
+    }
+}
+
+// Lengths beyond any double's precision, infinite or not a number still end in a bounded drawing
+// near the area, with the context in good order; no number draws nothing (buildings and stations
+// their smallest box).
+TEST(PlanPaintersTest, ExtremeLengthsStayBounded)
+{
+    const std::vector<std::pair<const char*, VLengthPainter>> painters = {
+        {"platform 1", DrawPlatform1Plan}, {"platform 2", DrawPlatform2Plan}, {"viaduct", DrawViaductPlan},
+        {"crane way", DrawCraneWayPlan},   {"building", DrawBuildingPlan},    {"station", DrawStationPlan},
+    };
+    const double infinity = std::numeric_limits<double>::infinity();
+    const std::vector<double> lengths = {1e30, -1e30, 1e300, -1e300, infinity, -infinity};
+    for (const auto& [name, painter] : painters) {
+        for (double length : lengths) {
+            SCOPED_TRACE(std::string(name) + " " + std::to_string(length));
+            VGlyphCanvas canvas(200, 40);
+            const VGlyphBox box = canvas.Paint(100.25, 20.25, WithLength(painter, length));
+            EXPECT_EQ(cairo_status(canvas.get()), CAIRO_STATUS_SUCCESS);
+            EXPECT_FALSE(FindInk(canvas.Picture()).IsEmpty());
+            EXPECT_GT(box.x1, -200);
+            EXPECT_LT(box.x2, 200);
+        }
+        SCOPED_TRACE(std::string(name) + " NaN");
+        VGlyphCanvas canvas(200, 40);
+        canvas.Paint(100.25, 20.25, WithLength(painter, std::numeric_limits<double>::quiet_NaN()));
+        const bool centred = painter == DrawBuildingPlan || painter == DrawStationPlan;
+        EXPECT_EQ(FindInk(canvas.Picture()).IsEmpty(), !centred);
     }
 }
