@@ -472,3 +472,59 @@ TEST(PlanPaintersTest, ExtremeLengthsStayBounded)
         EXPECT_EQ(FindInk(canvas.Picture()).IsEmpty(), !centred);
     }
 }
+
+// The first guide spans 0.5 cm below its anchor and 0.1 cm either side: placed on the right it
+// hangs 0.2 cm below the axis, with side 0 from the axis itself, and on the left it is turned to
+// stand above, 0.2 cm clear of the axis. Anchor (40.25, 40.25).
+TEST(PlanPlacementTest, FirstGuideHangsOrStandsBySide)
+{
+    struct VCase
+    {
+        int side;
+        int top;
+        int bottom;
+    };
+    const std::vector<VCase> cases = {{1, 45, 58}, {0, 40, 53}, {5, 40, 53}, {-1, 22, 36}};
+    for (const VCase& c : cases) {
+        SCOPED_TRACE(c.side);
+        VGlyphCanvas canvas(80, 80);
+        canvas.Paint(40.25, 40.25, [&](cairo_t* cr, const std::shared_ptr<VAxes>& axes) {
+            const VPlanPlacement placement(cr, *axes, VPlanPlacementKind::Guide1, c.side);
+            return DrawGuide1Plan(cr, axes);
+        });
+        const VInkBox ink = FindInk(canvas.Picture());
+        EXPECT_EQ(ink.left, 37);
+        EXPECT_EQ(ink.right, 43);
+        EXPECT_EQ(ink.top, c.top);
+        EXPECT_EQ(ink.bottom, c.bottom);
+    }
+}
+
+// The power line, 1.5 cm long, leans to the upper right for side +1 (turned by +45 degrees) and to
+// the upper left for side -1; any other side stands upright. Probes 0.4 cm (10 pixels) out along
+// either diagonal and straight up.
+TEST(PlanPaintersTest, PowerLineLeansBySide)
+{
+    struct VCase
+    {
+        int side;
+        bool upperRight;
+        bool upperLeft;
+        bool up;
+    };
+    const std::vector<VCase> cases = {{1, true, false, false}, {-1, false, true, false}, {0, false, false, true}};
+    for (const VCase& c : cases) {
+        SCOPED_TRACE(c.side);
+        VGlyphCanvas canvas(80, 80);
+        canvas.Paint(40.25, 40.25, [&](cairo_t* cr, const std::shared_ptr<VAxes>& axes) {
+            return DrawPowerLinePlan(cr, axes, c.side);
+        });
+        const VTestPicture picture = canvas.Picture();
+        auto inked = [&](int x, int y) { return !FindInk(picture, x - 2, y - 2, x + 3, y + 3).IsEmpty(); };
+        EXPECT_EQ(inked(50, 30), c.upperRight);
+        EXPECT_EQ(inked(30, 50), c.upperRight);
+        EXPECT_EQ(inked(30, 30), c.upperLeft);
+        EXPECT_EQ(inked(50, 50), c.upperLeft);
+        EXPECT_EQ(inked(40, 26), c.up);
+    }
+}
