@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -128,6 +129,25 @@ TEST(SectionSignElementTest, ANullProviderOrAxesIsRefused)
         EXPECT_TRUE(StartsWith(ErrorText([&] { make(nullptr, scene.axes); }), "Null pointer ["));
         EXPECT_TRUE(StartsWith(ErrorText([&] { make(items, nullptr); }), "Null pointer ["));
     }
+}
+
+} // namespace
+
+namespace {
+
+// A damaged coordinate: an item that is not a number is left out, a vast one is drawn up to the
+// pixel limit, so that the picture inside the area is that of a sign running off its edge.
+TEST(SectionSignElementTest, DamagedCoordinatesAreLeftOutOrLimited)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    VElementScene damaged(CHART_SCENE);
+    damaged.Add(std::make_shared<VBridgeElement>(MakeTrackItems({{nan, 10, 0, L""}, {1050, 1e300, 0, L""}}),
+                                                 damaged.axes, SIGN));
+    VElementScene sound(CHART_SCENE);
+    sound.Add(std::make_shared<VBridgeElement>(MakeTrackItems({{1050, 1000, 0, L""}}), sound.axes, SIGN));
+    const VTestPicture picture = RenderPicture(damaged.drawing);
+    EXPECT_TRUE(picture == RenderPicture(sound.drawing));
+    EXPECT_NEAR(FindColor(picture, SIGN_RGB).left, 50, 1);
 }
 
 } // namespace
