@@ -171,13 +171,14 @@ INSTANTIATE_TEST_SUITE_P(
                       VPkCase{"PicketWithoutLabels", COORDINATE_PICKET, false, VPkCase::Edge::none, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(PkElementTest, TheLabelsOfAKilometreListAreTextsOfThePage)
+TEST(PkElementTest, TheLabelsOfAKilometreListMatchTheGoldenAndAreTextsOfThePage)
 {
     VElementScene scene(KM_SCENE);
     // Kilometres 9 to 12, each 100 long with two pickets, from X 0; the first and the last are
     // no kilometre labels. The view shows X 100 to 300: kilometres 10 and 11.
     scene.axes->SetOriginValueX(100);
     scene.Add(std::make_shared<VPkElement>(MakeKilometres(9, 4, 100, 2), scene.axes, true));
+    EXPECT_TRUE(MatchesGolden(RenderPicture(scene.drawing), "picketlabels.png", TEXT_PICTURE));
     EXPECT_EQ(Words(scene.PdfText()), (std::vector<std::wstring>{L"10", L"1", L"2", L"11", L"1", L"2"}));
 }
 
