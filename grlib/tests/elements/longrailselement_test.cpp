@@ -23,6 +23,8 @@ struct VSideCase
     std::uint64_t flags;
     // The bracket's ink box; empty for no bracket.
     VInkBox bracket;
+    bool reversed = false;
+    double labelCentre = 110;
 };
 
 void PrintTo(const VSideCase& c, std::ostream* os)
@@ -34,10 +36,11 @@ class LongRailSideTest : public ::testing::TestWithParam<VSideCase>
 {
 };
 
-// A rail from X 1040 to 1140: columns 60 to 160.
+// A rail from X 1040 to 1140: columns 60 to 160, reversed 180 to 80.
 TEST_P(LongRailSideTest, TheSidePlacesTheBracketAndTheLabelStaysInTheMiddle)
 {
     VElementScene scene(CHART_SCENE);
+    scene.axes->SetReverseX(GetParam().reversed);
     scene.Add(std::make_shared<VLongRailsElement>(MakeTrackItems({{1040, 100, GetParam().flags, L"EH"}}), scene.axes,
                                                   RAIL));
     const VTestPicture picture = RenderPicture(scene.drawing);
@@ -53,7 +56,7 @@ TEST_P(LongRailSideTest, TheSidePlacesTheBracketAndTheLabelStaysInTheMiddle)
     }
     const VInkBox text = FindColor(picture, TEXT_RGB);
     ASSERT_FALSE(text.IsEmpty());
-    EXPECT_NEAR((text.left + text.right) / 2.0, 110, 1.5);
+    EXPECT_NEAR((text.left + text.right) / 2.0, GetParam().labelCentre, 1.5);
     EXPECT_NEAR((text.top + text.bottom) / 2.0, 70, 1.5);
     EXPECT_NEAR(text.right - text.left, MeasureTextWidth(*scene.axes, GetArialFont(), L"EH"), 1.5);
 }
@@ -62,7 +65,8 @@ INSTANTIATE_TEST_SUITE_P(
     Sides, LongRailSideTest,
     ::testing::Values(VSideCase{"Top", static_cast<std::uint64_t>(-1), {60, 40, 161, 61}},
                       VSideCase{"TopInTheLowHalf", 0xFFFFFFFFu, {60, 40, 161, 61}},
-                      VSideCase{"Bottom", 1, {60, 80, 161, 101}}, VSideCase{"NoSide", 0, {}},
+                      VSideCase{"Bottom", 1, {60, 80, 161, 101}},
+                      VSideCase{"BottomReversed", 1, {80, 80, 181, 101}, true, 130}, VSideCase{"NoSide", 0, {}},
                       VSideCase{"OtherSide", 2, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
