@@ -2,12 +2,14 @@
 
 #include "grlib/axes/axes.h"
 #include "grlib/providers/coordinatesdata.h"
+#include "grlib/providers/stationwaykmdata.h"
 #include "grlib/tests/drawing/savedfiles.h"
 #include "grlib/tests/elements/elementscene.h"
 #include "grlib/tests/elements/kilometres.h"
 #include "grlib/tests/elements/trackitems.h"
 #include "grlib/tests/fixtures/drawingpicture.h"
 #include "grlib/tests/fixtures/goldenpicture.h"
+#include "grlib/tests/providers/stationtrip.h"
 
 #include <gtest/gtest.h>
 
@@ -104,6 +106,30 @@ TEST(KmElementTest, PostsOfEverySideMatchTheGolden)
                                                            {1160, 0, KindAndSide(KM_POST_KIND, 1), L"13"}}),
                                            scene.axes, true));
     EXPECT_TRUE(MatchesGolden(RenderPicture(scene.drawing), "kmposts.png", TEXT_PICTURE));
+}
+
+class KmElementStationTest : public VStationTripTest
+{
+protected:
+    void SetUp() override { ConnectShared(); }
+};
+
+// The fixture park's way has one post, "км 1" on side 1 at X 600: with the view from X 500 it
+// hangs on column 120.
+TEST_F(KmElementStationTest, ThePostsOfAStationWayHangAtTheirCoordinates)
+{
+    OpenStationTrip("so_objects.r6f");
+    VElementScene scene(KM_SCENE);
+    scene.axes->SetOriginValueX(500);
+    scene.Add(std::make_shared<VKmElement>(std::make_shared<VStationWayKmData>(database, transaction, dataSet),
+                                           scene.axes, true));
+    const VTestPicture picture = RenderPicture(scene.drawing);
+    const VInkBox symbol = FindInk(picture, 0, 0, 240, 97);
+    ASSERT_FALSE(symbol.IsEmpty());
+    EXPECT_NEAR((symbol.left + symbol.right) / 2.0, 120, 1.5);
+    EXPECT_EQ(picture.At(126, 82), BLACK);
+    EXPECT_EQ(picture.At(114, 82), WHITE_PIXEL);
+    EXPECT_EQ(Words(scene.PdfText()), (std::vector<std::wstring>{L"км", L"1"}));
 }
 
 // A kilometre from X 1050, 100 long: columns 70 to 170.
