@@ -1,10 +1,11 @@
 #pragma once
 
 #include "grlib/elements/rmnkstrip.h"
+#include "grlib/elements/switcheselement.h"
 
 // The strips of the track-condition tape that show the objects of the way along X, one symbol an
 // item of the provider about the strip's zero line (Y 0): bridges, tunnels, crossings, joints,
-// RFID tags and switch sections. Colours are packed 0xRRGGBBAA, line widths in millimetres, clip
+// RFID tags, switches and switch sections. Colours are packed 0xRRGGBBAA, line widths in millimetres, clip
 // flags those of VArea::ClipAndTranslate.
 
 // A bridge area: two thin lines over the item's extent, 0.15 cm above and below the zero line.
@@ -70,4 +71,11 @@ class VRMNKSwitchSectionsElement : public VRMNKStyledStrip
 public:
     using VRMNKStyledStrip::VRMNKStyledStrip;
     void Paint(cairo_t* cr) override;
+};
+
+// The switches: drawn as the switch card draws them.
+class VRMNKSwitchesElement : public VSwitchesElement
+{
+public:
+    using VSwitchesElement::VSwitchesElement;
 };

@@ -133,7 +133,8 @@ TEST(RMNKStrips, NullCollaboratorsAreRefused)
     const std::vector<VStripFactory> factories{
         Colored<VRMNKBridgeAreaElement>(),   Colored<VRMNKChamferedJointElement>(), Colored<VRMNKBridgeElement>(),
         Colored<VRMNKTunnelElement>(),       Colored<VRMNKCrossingElement>(),       Styled<VRMNKInsulatedJointsElement>(),
-        Styled<VRMNKRFIDElement>(),          Styled<VRMNKSwitchSectionsElement>(),  Overstep(),
+        Styled<VRMNKRFIDElement>(),          Styled<VRMNKSwitchSectionsElement>(),  Styled<VRMNKSwitchesElement>(),
+        Overstep(),
         Status<VRMNKPassportStatusElement>(), Status<VRMNKSpalaStatusElement>(),    Status<VRMNKThreadStatusElement>(),
         Plain<VRMNKAnpElement>(),            Plain<VRMNKPsiElement>(),              Plain<VRMNKTapElement>(),
         Plain<VRMNKOtvodWidthElement>(),     Plain<VRMNKCoordinatesElement>(),      Plain<VRMNKSubgradeElement>(),
@@ -415,4 +416,21 @@ TEST(RMNKAreaLabels, SummaryAndSpanNameDrawOnlyWithTheirTexts)
         EXPECT_EQ(SortedWords(scene.PdfText()), c.words);
         EXPECT_EQ(FindInk(scene.Render()).IsEmpty(), c.words.empty());
     }
+}
+
+// The track-condition tape's switch strip is the switch card's: the same pixels for every code.
+TEST(RMNKStrips, SwitchesAreDrawnAsOnTheSwitchCard)
+{
+    const auto draw = [](const VStripFactory& make) {
+        VElementScene scene(CHART_SCENE);
+        auto data = std::make_shared<VDequeData>();
+        const std::vector<std::uint64_t> codes{0, 1, 2, 3, 4, 0x100000001};
+        for (std::size_t k = 0; k < codes.size(); ++k)
+            data->AddPoint(1020 + 30.0 * k, 0, 0, 0, L"", codes[k]);
+        scene.Add(make(data, scene.axes));
+        return scene.Render();
+    };
+    const VTestPicture strip = draw(Styled<VRMNKSwitchesElement>());
+    EXPECT_FALSE(FindInk(strip).IsEmpty());
+    EXPECT_TRUE(strip == draw(Styled<VSwitchesElement>()));
 }
