@@ -434,3 +434,103 @@ TEST(RMNKStrips, SwitchesAreDrawnAsOnTheSwitchCard)
     EXPECT_FALSE(FindInk(strip).IsEmpty());
     EXPECT_TRUE(strip == draw(Styled<VSwitchesElement>()));
 }
+
+// A damaged coordinate far beyond any page: the item's pixels are kept within the pixel limit, so
+// an item spanning the window is drawn across the whole area and one beyond it draws nothing.
+TEST(RMNKStrips, ItemsOfHugeCoordinatesAreDrawnWithinThePixelLimit)
+{
+    struct VCase
+    {
+        const char* what;
+        double x;
+        double sizeX;
+        bool drawn;
+    };
+    const std::vector<VCase> cases{
+        {"spanning the window", -1e300, 1.5e300, true},
+        {"far right", 3.4e38, 1, false},
+        {"far left", -3.4e38, 1, false},
+    };
+    for (const VCase& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        VElementScene scene(CHART_SCENE);
+        auto data = std::make_shared<VDequeData>();
+        data->AddPoint(c.x, c.sizeX, 0, 0, L"", 0);
+        scene.Add(Colored<VRMNKBridgeAreaElement>()(data, scene.axes));
+        const VInkBox box = FindInk(scene.Render());
+        EXPECT_EQ(box.IsEmpty(), !c.drawn);
+        if (c.drawn)
+        {
+            EXPECT_EQ(box.left, 20);
+            EXPECT_EQ(box.right, 220);
+        }
+    }
+}
+
+TEST(RMNKAreaLabels, LabelsStandWhereTheirTextsEndOrStart)
+{
+    const VSceneGeometry geometry{300, 140, 20, 20, 200, 100, DPI_50, 50, 10, 1000};
+    struct VCase
+    {
+        const char* what;
+        std::wstring name;
+        int top;    // 0 when not checked
+        int bottom; // 0 when not checked
+    };
+    // Turned texts read upwards. A short span name ends 0.1 cm (5 pixels) below the area's top, a
+    // name longer than the area starts 0.1 cm above its bottom (row 120).
+    const std::vector<VCase> cases{
+        {"short span name", L"Луга", 25, 0},
+        {"long span name", L"Перегон Луга - Толмачёво-Сортировочная", 0, 115},
+    };
+    for (const VCase& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        VElementScene scene(geometry);
+        auto texts = std::make_shared<VUserTextProvider>();
+        texts->AddLine(c.name);
+        scene.Add(std::make_shared<VRMNKPeregonElement>(scene.area, scene.drawing.GetDevice(), texts));
+        const VInkBox box = FindInk(scene.Render());
+        ASSERT_FALSE(box.IsEmpty());
+        if (c.top != 0)
+            EXPECT_NEAR(box.top, c.top, 2);
+        if (c.bottom != 0)
+            EXPECT_NEAR(box.bottom, c.bottom, 2);
+        // Its glyphs left of the vertical 0.7 cm right of the area (column 255); only descenders
+        // reach past it.
+        EXPECT_GT(box.left, 240);
+        EXPECT_LE(box.right, 260);
+    }
+    {
+        SCOPED_TRACE("strip name");
+        VElementScene scene(geometry);
+        scene.Add(std::make_shared<VRMNKAreaNameElement>(scene.area, scene.drawing.GetDevice(), L"Стрелки", 0));
+        const VTestPicture picture = scene.Render();
+        // The box 0.8 to 1.2 cm right of the area, 0.05 cm inside its height.
+        const VInkBox box = FindInk(picture);
+        EXPECT_NEAR(box.left, 260, 1);
+        EXPECT_NEAR(box.top, 22, 1);
+        EXPECT_NEAR(box.bottom, 118, 1);
+        // The name centred on the area's middle height (row 70).
+        const VInkBox name = FindInk(picture, 262, 24, 278, 116);
+        ASSERT_FALSE(name.IsEmpty());
+        EXPECT_NEAR((name.top + name.bottom) / 2.0, 70, 2);
+    }
+    {
+        SCOPED_TRACE("summary");
+        VElementScene scene(geometry);
+        auto texts = std::make_shared<VUserTextProvider>();
+        texts->AddLine(L"Км 2");
+        texts->AddLine(L"Балл 40");
+        scene.Add(std::make_shared<VRMNKSummaryElement>(scene.area, scene.drawing.GetDevice(), texts));
+        const VTestPicture picture = scene.Render();
+        // Two columns at the area's right edge, the second left of the vertical 0.1 cm inside it,
+        // each ending 0.2 cm (10 pixels) below the top.
+        const VInkBox box = FindInk(picture);
+        EXPECT_NEAR(box.top, 30, 2);
+        EXPECT_LE(box.right, 215);
+        EXPECT_GT(box.left, 180);
+        EXPECT_EQ(CountColor(picture, 0x000000) + CountColor(picture, WHITE_PIXEL), 300 * 140);
+    }
+}
