@@ -247,3 +247,74 @@ TEST(RMNKEventAreaName, TheScoreColumnIsNamedByTheNormDocument)
         EXPECT_NEAR(box.top, 10 + 2.5, 1.5);
     }
 }
+
+namespace {
+
+// The runs of rows that hold ink between columns left and right, joined across gaps of up to
+// the given number of rows: {top, bottom} with bottom one past the last row.
+std::vector<std::pair<int, int>> InkRuns(const VTestPicture& picture, int left, int right, int gap = 0)
+{
+    std::vector<std::pair<int, int>> runs;
+    for (int row : InkedRows(picture, left, right))
+        if (!runs.empty() && row - runs.back().second <= gap)
+            runs.back().second = row + 1;
+        else
+            runs.emplace_back(row, row + 1);
+    return runs;
+}
+
+bool HasRunTopAt(const std::vector<std::pair<int, int>>& runs, int row)
+{
+    return std::any_of(runs.begin(), runs.end(), [&](const auto& run) { return std::abs(run.first - row) <= 2; });
+}
+
+bool HasRunBottomAt(const std::vector<std::pair<int, int>>& runs, int row)
+{
+    return std::any_of(runs.begin(), runs.end(), [&](const auto& run) { return std::abs(run.second - row) <= 2; });
+}
+
+// 100 pixels a centimetre, the area 4.5 cm high at 10, 10: its bottom line lies 0.1 cm above the
+// bottom edge, on drawing row 10 + 450 - 10 = 450.
+constexpr VSceneGeometry TABLE_SCENE{420, 470, 10, 10, 300, 450, DPI_100, 100, 1, 0};
+constexpr int TABLE_BOTTOM = 450;
+
+} // namespace
+
+// Turned texts read upwards: a text drawn from a height has its last ink row there, one that ends
+// at a height its first. The overstep's texts are the test overstep's letters.
+TEST(RMNKEventElement, EachTextStandsInItsBandAboveTheBottomLine)
+{
+    const VNormOptions options(GN617);
+    VElementScene scene(TABLE_SCENE);
+    auto events = std::make_shared<VLiveEventInfoData>();
+    events->AddOverstep(VTestOverstep(1).Centre(150).Degree(2).Share());
+    scene.Add(std::make_shared<VRMNKEventElement>(events, scene.axes));
+    const auto runs = InkRuns(scene.Render(), 160 - 15, 160 + 15);
+    const int b = TABLE_BOTTOM;
+    EXPECT_TRUE(HasRunBottomAt(runs, b)) << "metre";
+    EXPECT_TRUE(HasRunBottomAt(runs, b - 70)) << "type";
+    EXPECT_TRUE(HasRunTopAt(runs, b - 180)) << "degree";
+    EXPECT_TRUE(HasRunTopAt(runs, b - 250)) << "value";
+    EXPECT_TRUE(HasRunTopAt(runs, b - 300)) << "length";
+    EXPECT_TRUE(HasRunTopAt(runs, b - 370)) << "score";
+    EXPECT_TRUE(HasRunBottomAt(runs, b - 380)) << "restriction";
+    // The letters "M T D V L E" and "R", "C": nothing else.
+    EXPECT_EQ(runs.size(), 8u);
+}
+
+TEST(RMNKEventAreaName, EachColumnNameStartsWhereTheTableWritesItsColumn)
+{
+    const VNormOptions options(GN617);
+    VElementScene scene(TABLE_SCENE);
+    scene.Add(std::make_shared<VRMNKEventAreaName>(scene.area, scene.drawing.GetDevice(), 0.2));
+    const VTestPicture picture = scene.Render();
+    const int b = TABLE_BOTTOM;
+    // The names left of the vertical 1.1 cm right of the area (column 420), right of the box's
+    // left side at 0.8 cm (column 390); a name's letters are joined across the rows between them.
+    const auto runs = InkRuns(picture, 310 + 80 + 3, 310 + 110 - 1, 3);
+    // The box's bottom side 0.05 cm below the bottom line, apart from "м".
+    EXPECT_TRUE(HasRunBottomAt(runs, b + 6));
+    for (int d : {0, 70, 150, 190, 260, 310, 380})
+        EXPECT_TRUE(HasRunBottomAt(runs, b - d)) << d;
+    EXPECT_EQ(runs.size(), 8u);
+}
