@@ -1,13 +1,18 @@
 #include "grlib/elements/rmnkareaelements.h"
+#include "grlib/elements/rmnkeventelement.h"
 #include "grlib/elements/rmnkmarkelements.h"
 #include "grlib/elements/rmnkobjectelements.h"
 #include "grlib/elements/rmnkstatuselements.h"
 
+#include "calclib/tests/norms/normoptionsfixture.h"
 #include "grlib/axes/axes.h"
 #include "grlib/drawing/area.h"
 #include "grlib/providers/dequedata.h"
+#include "grlib/providers/liveeventinfodata.h"
 #include "grlib/providers/textprovider.h"
+#include "grlib/tests/drawing/imagecontext.h"
 #include "grlib/tests/elements/elementscene.h"
+#include "grlib/tests/providers/testoverstep.h"
 
 #include <gtest/gtest.h>
 
@@ -533,4 +538,103 @@ TEST(RMNKAreaLabels, LabelsStandWhereTheirTextsEndOrStart)
         EXPECT_GT(box.left, 180);
         EXPECT_EQ(CountColor(picture, 0x000000) + CountColor(picture, WHITE_PIXEL), 300 * 140);
     }
+}
+
+namespace {
+
+// Paints the element straight on a context, without the layer's save and restore, and checks
+// that it leaves the origin, the clip, the line width and the colour as it found them.
+void ExpectPaintLeavesTheContext(VElement& element)
+{
+    VImageContext context(240, 140);
+    cairo_t* cr = context.get();
+    cairo_set_source_rgb(cr, 0, 1, 0);
+    cairo_set_line_width(cr, 7);
+    element.Paint(cr);
+    EXPECT_EQ(cairo_status(cr), CAIRO_STATUS_SUCCESS);
+    double x = 5, y = 5;
+    cairo_user_to_device(cr, &x, &y);
+    EXPECT_EQ(x, 5);
+    EXPECT_EQ(y, 5);
+    double left = 0, top = 0, right = 0, bottom = 0;
+    cairo_clip_extents(cr, &left, &top, &right, &bottom);
+    EXPECT_EQ(right - left, 240);
+    EXPECT_EQ(bottom - top, 140);
+    EXPECT_EQ(cairo_get_line_width(cr), 7);
+    double red = 0, green = 0, blue = 0, alpha = 0;
+    cairo_pattern_get_rgba(cairo_get_source(cr), &red, &green, &blue, &alpha);
+    EXPECT_EQ(green, 1);
+    EXPECT_EQ(red + blue, 0);
+}
+
+} // namespace
+
+// Every strip leaves the context as it found it, with items and without.
+TEST(RMNKStrips, PaintingLeavesTheContextAsItWas)
+{
+    std::vector<std::pair<const char*, VStripFactory>> strips{
+        {"bridge area", Colored<VRMNKBridgeAreaElement>()},
+        {"chamfered joint", Colored<VRMNKChamferedJointElement>()},
+        {"bridge", Colored<VRMNKBridgeElement>()},
+        {"tunnel", Colored<VRMNKTunnelElement>()},
+        {"crossing", Colored<VRMNKCrossingElement>()},
+        {"insulated joint", Styled<VRMNKInsulatedJointsElement>()},
+        {"RFID tag", Styled<VRMNKRFIDElement>()},
+        {"switch section", Styled<VRMNKSwitchSectionsElement>()},
+        {"switch", Styled<VRMNKSwitchesElement>()},
+        {"overstep", Overstep()},
+        {"passport", Status<VRMNKPassportStatusElement>()},
+        {"sleepers", Status<VRMNKSpalaStatusElement>()},
+        {"threads", Status<VRMNKThreadStatusElement>()},
+        {"unbalanced acceleration", Plain<VRMNKAnpElement>()},
+        {"its rate", Plain<VRMNKPsiElement>()},
+        {"ramp", Plain<VRMNKTapElement>()},
+        {"gauge ramp", Plain<VRMNKOtvodWidthElement>()},
+        {"posts", Plain<VRMNKCoordinatesElement>()},
+        {"subgrade", Plain<VRMNKSubgradeElement>()},
+        {"long rail", Plain<VRMNKWobElement>()},
+    };
+    for (bool withItems : {true, false})
+        for (const auto& [what, make] : strips)
+        {
+            SCOPED_TRACE(std::string(what) + (withItems ? " with items" : " without items"));
+            VElementScene scene(CHART_SCENE);
+            auto data = std::make_shared<VDequeData>();
+            if (withItems)
+            {
+                data->AddPoint(1050, 40, 2, 3, L"12", 1);
+                data->AddPoint(1120, 10, 1, 2, L"13", 0);
+            }
+            ExpectPaintLeavesTheContext(*make(data, scene.axes));
+        }
+}
+
+TEST(RMNKStrips, TheEventTableAndTheLabelsLeaveTheContextAsItWas)
+{
+    const VNormOptions options(L"ГН-617");
+    VElementScene scene(CHART_SCENE);
+    const auto device = scene.drawing.GetDevice();
+    for (bool withItems : {true, false})
+    {
+        SCOPED_TRACE(withItems ? "with items" : "without items");
+        auto events = std::make_shared<VLiveEventInfoData>();
+        auto texts = std::make_shared<VUserTextProvider>();
+        if (withItems)
+        {
+            events->AddEvent(1050, L"50", L"Мост", 2);
+            events->AddOverstep(VTestOverstep(1).Centre(1100).Degree(3).Share());
+            texts->AddLine(L"Км 2");
+            texts->AddLine(L"Балл 40");
+        }
+        VRMNKEventElement table(events, scene.axes);
+        ExpectPaintLeavesTheContext(table);
+        VRMNKPeregonElement span(scene.area, device, texts);
+        ExpectPaintLeavesTheContext(span);
+        VRMNKSummaryElement summary(scene.area, device, texts);
+        ExpectPaintLeavesTheContext(summary);
+    }
+    VRMNKEventAreaName header(scene.area, device, 0.2);
+    ExpectPaintLeavesTheContext(header);
+    VRMNKAreaNameElement name(scene.area, device, L"Стрелки", 0);
+    ExpectPaintLeavesTheContext(name);
 }
