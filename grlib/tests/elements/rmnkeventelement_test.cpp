@@ -215,7 +215,9 @@ TEST(RMNKEventElement, TextsByKindWeightAndFading)
     EXPECT_FALSE(has(L"777"));
     // The faded column is pale (black at alpha 0x50 over white), the others black; the bold
     // column inks more than the plain one with the same texts.
-    const auto column = [&](int x, std::uint32_t rgb) { return CountColor(picture, rgb, 10 + x - 8, 10, 10 + x + 8, 250); };
+    const auto column = [&](int x, std::uint32_t rgb) {
+        return CountColor(picture, rgb, 10 + x - 8, 10, 10 + x + 8, 250);
+    };
     EXPECT_GT(column(250, 0xafafaf), 0);
     EXPECT_EQ(column(250, 0x000000), 0);
     EXPECT_EQ(column(200, 0xafafaf), 0);

@@ -83,7 +83,8 @@ VStripFactory Status()
 VStripFactory Overstep()
 {
     return [](auto provider, auto axes) {
-        return std::make_shared<VRMNKOverstepElement>(provider, axes, 0xff0000ff, 0xff000040, 0.2, CLIP_LEFT | CLIP_WIDTH);
+        return std::make_shared<VRMNKOverstepElement>(provider, axes, 0xff0000ff, 0xff000040, 0.2,
+                                                      CLIP_LEFT | CLIP_WIDTH);
     };
 }
 
@@ -136,14 +137,16 @@ TEST(RMNKStrips, NullCollaboratorsAreRefused)
     VElementScene scene(CHART_SCENE);
     auto data = std::make_shared<VDequeData>();
     const std::vector<VStripFactory> factories{
-        Colored<VRMNKBridgeAreaElement>(),   Colored<VRMNKChamferedJointElement>(), Colored<VRMNKBridgeElement>(),
-        Colored<VRMNKTunnelElement>(),       Colored<VRMNKCrossingElement>(),       Styled<VRMNKInsulatedJointsElement>(),
-        Styled<VRMNKRFIDElement>(),          Styled<VRMNKSwitchSectionsElement>(),  Styled<VRMNKSwitchesElement>(),
-        Overstep(),
-        Status<VRMNKPassportStatusElement>(), Status<VRMNKSpalaStatusElement>(),    Status<VRMNKThreadStatusElement>(),
-        Plain<VRMNKAnpElement>(),            Plain<VRMNKPsiElement>(),              Plain<VRMNKTapElement>(),
-        Plain<VRMNKOtvodWidthElement>(),     Plain<VRMNKCoordinatesElement>(),      Plain<VRMNKSubgradeElement>(),
-        Plain<VRMNKWobElement>(),
+        Colored<VRMNKBridgeAreaElement>(),     Colored<VRMNKChamferedJointElement>(),
+        Colored<VRMNKBridgeElement>(),         Colored<VRMNKTunnelElement>(),
+        Colored<VRMNKCrossingElement>(),       Styled<VRMNKInsulatedJointsElement>(),
+        Styled<VRMNKRFIDElement>(),            Styled<VRMNKSwitchSectionsElement>(),
+        Styled<VRMNKSwitchesElement>(),        Overstep(),
+        Status<VRMNKPassportStatusElement>(),  Status<VRMNKSpalaStatusElement>(),
+        Status<VRMNKThreadStatusElement>(),    Plain<VRMNKAnpElement>(),
+        Plain<VRMNKPsiElement>(),              Plain<VRMNKTapElement>(),
+        Plain<VRMNKOtvodWidthElement>(),       Plain<VRMNKCoordinatesElement>(),
+        Plain<VRMNKSubgradeElement>(),         Plain<VRMNKWobElement>(),
     };
     for (std::size_t k = 0; k < factories.size(); ++k)
     {
