@@ -149,3 +149,4 @@ bool VLiveEventInfoData::IsFramed(std::size_t i) const { return records.at(i).fr
 bool VLiveEventInfoData::IsImportant(std::size_t i) const { return records.at(i).important != 0; }
 bool VLiveEventInfoData::IsFaded(std::size_t i) const { return records.at(i).faded != 0; }
 void VLiveEventInfoData::SetPainted(std::size_t i) { records.at(i).painted = 1; }
+bool VLiveEventInfoData::IsPainted(std::size_t i) const { return records.at(i).painted != 0; }

@@ -73,6 +73,8 @@ public:
     bool IsImportant(std::size_t i) const;
     bool IsFaded(std::size_t i) const;
     void SetPainted(std::size_t i);
+    // Whether the event strip has drawn the record since it was added.
+    bool IsPainted(std::size_t i) const;
 
 private:
     std::deque<VLiveEventInfo> records;
