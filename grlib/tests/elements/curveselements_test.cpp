@@ -1,5 +1,6 @@
 #include "grlib/elements/curveselements.h"
 
+#include "baselib/text/classicformat.h"
 #include "baselib/text/strlib.h"
 #include "calclib/parameters/parametercodes.h"
 #include "calclib/tests/norms/normoptionsfixture.h"
@@ -109,6 +110,121 @@ TEST_F(VCurvesElementsTest, EmptyListDrawsOnlyTheBaseLine)
         const VNormOptions options{L"ГН-617"};
         EXPECT_TRUE(FindInk((this->*draw)({}, CURVES_SCENE).Render()).IsEmpty());
     }
+}
+
+// Entry, circular part and exit of the lengths (m) from area pixel x, of radius 600 m and 50 mm.
+VCurve CurveAt(double x, double entry, double body, double exit, double radius = 600, double level = 50)
+{
+    const std::uint64_t from = FrameAt(x);
+    const auto frames = [](double metres) { return static_cast<std::uint64_t>(metres * 4); };
+    return VCurvesTripTest::MakeCurve(
+        {from, from + frames(entry), from + frames(entry + body), from + frames(entry + body + exit)},
+        {0, radius, radius, 0}, {0, level, level, 0});
+}
+
+// Which texts a radius element gets by the width of its trapezoid's top: J = (L - M) - 2K with
+// K = min(40, (L - M) / 5) at a step of 45 pixels.
+TEST_F(VCurvesElementsTest, NarrowRadiusElementsGetFewerTexts)
+{
+    // The course turns by 0.1 rad inside every curve: "A=5°43'46"".
+    SetParameter(COURSE, [](std::size_t f) { return f > FrameAt(52) ? 0.1 : 0.0; });
+    struct Case
+    {
+        double transition;
+        double body;
+        int lines; // 3, 2, 1 turned, 0
+    };
+    const Case cases[] = {{60, 200, 3}, {10, 63, 2}, {10, 22, 1}, {2, 10, 0}};
+    const double g = 5;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.body);
+        const double span = 2 * c.transition + c.body;
+        const double top = span - 2 * std::min(40.0, span / 5);
+        const std::wstring t1 = L"R=600 H=50";
+        const std::wstring t2 = (ClassicFormat(L"K=%d A=5°43'46\"") % static_cast<int>(c.body)).str();
+        const std::wstring t3 = (ClassicFormat(L"L1=%d L2=%d") % c.transition % c.transition).str();
+        const double widest = std::max({Measure(t1).width, Measure(t2).width, Measure(t3).width});
+        const double widestShort = std::max(Measure(L"R=600").width, Measure(L"H=50").width);
+        const int fits = g + widest < top ? 3 : g + widestShort < top ? 2 : g + Measure(L"R=600").height < top ? 1 : 0;
+        ASSERT_EQ(fits, c.lines) << "the case does not test what it says";
+
+        VElementScene& drawn = Draw<VCurvesElement>({CurveAt(50, c.transition, c.body, c.transition)});
+        const std::wstring text = drawn.PdfText();
+        EXPECT_EQ(Contains(text, t1), c.lines == 3) << WStringToUtf8(text);
+        EXPECT_EQ(Contains(text, t2), c.lines == 3);
+        EXPECT_EQ(Contains(text, t3), c.lines == 3);
+        EXPECT_EQ(Contains(text, L"H=50"), c.lines >= 2);
+        EXPECT_EQ(Contains(text, L"R=600"), c.lines >= 1);
+        // The trapezoid's top, 40 pixels above the base line, in its middle.
+        const int middle = AREA_LEFT + static_cast<int>(50 + span / 2);
+        EXPECT_FALSE(FindInk(drawn.Render(), middle - 1, AREA_TOP + 8, middle + 2, AREA_TOP + 12).IsEmpty());
+    }
+}
+
+// Two radius elements of 90 m (1100-1190 m and 1190-1280 m): the start metre of each and the end
+// metre of the last, reading downwards under the base line, only while both fit the slope.
+TEST_F(VCurvesElementsTest, MetreMarksStandInsideTheElementEnds)
+{
+    const std::vector<VCurve> curves{
+        MakeCurve({400, 560, 760, 840, 960, 1120}, {0, 800, 800, 500, 500, 0}, {0, 60, 60, 90, 90, 0})};
+    const VTestPicture picture = Draw<VCurvesElement>(curves).Render();
+    const std::wstring text = scene->PdfText();
+    for (const wchar_t* metre : {L"100", L"190", L"280"})
+        EXPECT_TRUE(Contains(text, metre)) << metre;
+    const VTextSize metre = Measure(L"190");
+    const int below = AREA_TOP + 51;
+    const int length = static_cast<int>(metre.width);
+    // The start metres just right of 50 and 140, the end metre just left of 230; nothing just left
+    // of 140, where the first element's end metre would stand.
+    EXPECT_FALSE(FindInk(picture, AREA_LEFT + 55, below, AREA_LEFT + 55 + 10, below + length).IsEmpty());
+    EXPECT_FALSE(FindInk(picture, AREA_LEFT + 145, below, AREA_LEFT + 145 + 10, below + length).IsEmpty());
+    EXPECT_FALSE(FindInk(picture, AREA_LEFT + 215, below, AREA_LEFT + 225, below + length).IsEmpty());
+    EXPECT_TRUE(FindInk(picture, AREA_LEFT + 125, below, AREA_LEFT + 135, below + length).IsEmpty());
+
+    // At 5 m a pixel the slopes are 3.6 pixels wide: no metre fits.
+    VSceneGeometry coarse = CURVES_SCENE;
+    coarse.scaleX = 250;
+    const std::wstring coarseText = Draw<VCurvesElement>(curves, coarse).PdfText();
+    for (const wchar_t* metre : {L"100", L"190", L"280"})
+        EXPECT_FALSE(Contains(coarseText, metre)) << metre;
+}
+
+// In list order: a curve to the right (+1), one without level marks, one to the left (-1) of two
+// radii, one of direction 0 (its two parts turning either way) and one beyond the right edge.
+TEST_F(VCurvesElementsTest, DiagramSkipsCurvesItCannotDrawAndKeepsTheBaseLine)
+{
+    SetParameter(COURSE, [](std::size_t f) { return 0.0002 * static_cast<double>(f); });
+    VCurve unmarked = CurveAt(140, 5, 20, 5);
+    for (std::size_t k = 4; k-- > 0;)
+        unmarked.DeleteLevelMark(k);
+    const std::vector<VCurve> curves{
+        CurveAt(10, 20, 60, 20),
+        unmarked,
+        MakeCurve({FrameAt(190), FrameAt(200), FrameAt(240), FrameAt(250), FrameAt(290), FrameAt(300)},
+                  {0, -700, -700, -400, -400, 0}, {0, -40, -40, -80, -80, 0}),
+        MakeCurve({FrameAt(310), FrameAt(320), FrameAt(345), FrameAt(355), FrameAt(380), FrameAt(390)},
+                  {0, 900, 900, -900, -900, 0}, {0, 0, 0, 0, 0, 0}),
+        CurveAt(420, 10, 20, 10)};
+    const VTestPicture picture = Draw<VCurvesElement>(curves).Render();
+    EXPECT_TRUE(MatchesGolden(picture, "curves_diagram.png", TEXT_PICTURE));
+    // The base line runs on under the skipped curve, which has no step.
+    const int base = FindInk(picture, AREA_LEFT + 145, AREA_TOP, AREA_LEFT + 175, AREA_TOP + 100).top;
+    EXPECT_NEAR(base, AREA_TOP + 50, 1);
+    EXPECT_TRUE(FindInk(picture, AREA_LEFT + 141, AREA_TOP, AREA_LEFT + 175, base).IsEmpty());
+    EXPECT_TRUE(FindInk(picture, AREA_LEFT + 141, base + 1, AREA_LEFT + 175, AREA_TOP + 100).IsEmpty());
+    // The flat curve: no step above or below its span, 45 pixels from the base line.
+    EXPECT_TRUE(FindInk(picture, AREA_LEFT + 310, AREA_TOP, AREA_LEFT + 391, AREA_TOP + 10).IsEmpty());
+    EXPECT_TRUE(FindInk(picture, AREA_LEFT + 310, AREA_TOP + 90, AREA_LEFT + 391, AREA_TOP + 100).IsEmpty());
+    // Steps: up over the first curve, down over the third.
+    const std::vector<int> up = InkedColumns(picture, AREA_TOP + 4, AREA_TOP + 5);
+    const std::vector<int> down = InkedColumns(picture, AREA_TOP + 94, AREA_TOP + 95);
+    ASSERT_FALSE(up.empty());
+    ASSERT_FALSE(down.empty());
+    EXPECT_NEAR(up.front(), AREA_LEFT + 10, 1);
+    EXPECT_NEAR(up.back(), AREA_LEFT + 110, 1);
+    EXPECT_NEAR(down.front(), AREA_LEFT + 190, 1);
+    EXPECT_NEAR(down.back(), AREA_LEFT + 300, 1);
 }
 
 } // namespace
