@@ -227,4 +227,119 @@ TEST_F(VCurvesElementsTest, DiagramSkipsCurvesItCannotDrawAndKeepsTheBaseLine)
     EXPECT_NEAR(down.back(), AREA_LEFT + 300, 1);
 }
 
+// A band of 150 pixels on either side of the zero line: the passport's header block 100 pixels
+// high, its cells 50.
+constexpr VSceneGeometry PASSPORT_SCENE{440, 340, 20, 20, 400, 300, DPI_50, 50, 10, 1050};
+constexpr int ZERO_LINE = AREA_TOP + 150;
+
+// Two circular parts from area pixel 10 to 310: elements of 40, 50, 20, 30 and 160 m.
+VCurve TwoRadiusCurveAt10()
+{
+    return VCurvesTripTest::MakeCurve({FrameAt(10), FrameAt(50), FrameAt(100), FrameAt(120), FrameAt(150), FrameAt(310)},
+                                      {0, 800, 800, 500, 500, 0}, {0, 60, 60, 90, 90, 0});
+}
+
+// Curves are numbered by their place in the list, skipped ones too; the box lies below the zero
+// line, above it for direction -1.
+TEST_F(VCurvesElementsTest, InfoNumbersCurvesInListOrder)
+{
+    VCurve unmarked = CurveAt(140, 5, 20, 5);
+    unmarked.DeleteLevelMark(0);
+    const VTestPicture picture =
+        Draw<VCurvesInfoElement>({CurveAt(10, 20, 60, 20), unmarked, CurveAt(190, 20, 70, 20, -600, -50)},
+                                 PASSPORT_SCENE)
+            .Render();
+    // pdftotext reads the upper number first and drops the narrow space.
+    const std::vector<std::wstring> expected{L"№1", L"№3"};
+    EXPECT_EQ(SortedWords(scene->PdfText()), expected);
+    // Sides of the boxes: the first from the zero line down, the third from the top edge to it.
+    EXPECT_FALSE(FindInk(picture, AREA_LEFT + 9, ZERO_LINE + 2, AREA_LEFT + 12, AREA_TOP + 298).IsEmpty());
+    EXPECT_TRUE(FindInk(picture, AREA_LEFT + 9, AREA_TOP, AREA_LEFT + 12, ZERO_LINE - 2).IsEmpty());
+    EXPECT_FALSE(FindInk(picture, AREA_LEFT + 189, AREA_TOP + 2, AREA_LEFT + 192, ZERO_LINE - 2).IsEmpty());
+    EXPECT_TRUE(FindInk(picture, AREA_LEFT + 189, ZERO_LINE + 2, AREA_LEFT + 192, AREA_TOP + 300).IsEmpty());
+    // Nothing where the skipped curve lies.
+    EXPECT_TRUE(FindInk(picture, AREA_LEFT + 135, AREA_TOP, AREA_LEFT + 175, AREA_TOP + 300).IsEmpty());
+}
+
+// The largest plan offset is red only above MAX_PLAN_OFFSET (15 by default) either way.
+TEST_F(VCurvesElementsTest, PassportOffsetIsRedOnlyAboveTheOption)
+{
+    const VNormOptions options{L"ГН-617"};
+    ASSERT_EQ(VNormOptions::Calc().GetOption(L"MAX_PLAN_OFFSET").GetDouble(), 15);
+    struct Case
+    {
+        double offset;
+        const wchar_t* text;
+        bool red;
+    };
+    const Case cases[] = {{15, L"15.00", false}, {-15, L"15.00", false}, {15.01, L"15.01", true}, {-20, L"20.00", true}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.offset);
+        SetParameter(MODEL_PLAN_OFFSET, [&c](std::size_t f) { return f == FrameAt(60) ? c.offset : 1.0; });
+        const VTestPicture picture = Draw<VCurvesPassportElement>({CurveAt(10, 20, 100, 20)}, PASSPORT_SCENE).Render();
+        EXPECT_TRUE(Contains(scene->PdfText(), std::wstring(L"Макс. откл. ") + c.text));
+        // Line 4 of the header block, the only text that may be red.
+        EXPECT_EQ(CountColor(picture, RED_PIXEL) > 0, c.red);
+        EXPECT_EQ(FindColor(picture, RED_PIXEL).IsEmpty(), !c.red);
+        EXPECT_GT(CountColor(picture, BLACK_PIXEL), 0);
+    }
+}
+
+TEST_F(VCurvesElementsTest, PassportCellsAreEqualSlicesOfTheCurve)
+{
+    const VNormOptions options{L"ГН-617"};
+    // A turn of 0.05 rad ("2°51'53"") and a largest offset of 3.5.
+    SetParameter(COURSE, [](std::size_t f) { return f > FrameAt(100) ? 0.05 : 0.0; });
+    SetParameter(MODEL_PLAN_OFFSET, [](std::size_t f) { return f == FrameAt(200) ? -3.5 : 0.5; });
+    const VTestPicture picture = Draw<VCurvesPassportElement>({TwoRadiusCurveAt10()}, PASSPORT_SCENE).Render();
+    EXPECT_TRUE(MatchesGolden(picture, "curves_passport.png", TEXT_PICTURE));
+    // Six plan marks: five cells of 60 pixels, whatever the elements' lengths; the row just under
+    // the cells' top holds only their sides.
+    const int cellTop = ZERO_LINE + 100;
+    std::vector<int> sides;
+    for (const int x : InkedColumns(picture, cellTop + 2, cellTop + 2))
+    {
+        if (sides.empty() || x > sides.back() + 1)
+            sides.push_back(x);
+    }
+    ASSERT_EQ(sides.size(), 6u);
+    for (std::size_t k = 0; k < 6; ++k)
+        EXPECT_NEAR(sides[k], AREA_LEFT + 10 + 60 * static_cast<int>(k), 1) << k;
+    const std::wstring text = scene->PdfText();
+    const std::vector<std::wstring> words = SortedWords(text);
+    const std::vector<std::wstring> expected = SortedWords(L"№ 1 Не оценивалась 120/80 Угол 2°51'53\" Макс. откл. 3.50 "
+                                                           L"L=40.0 R=800 L=50.0 L=20.0 R=500 L=30.0 L=160.0");
+    EXPECT_EQ(words, expected) << WStringToUtf8(text);
+}
+
+TEST_F(VCurvesElementsTest, PassportTitleIsCutAtTheHeaderBlock)
+{
+    const VNormOptions options{L"ГН-617"};
+    VCurve curve = CurveAt(100, 5, 50, 5);
+    curve.comment = L"кривая с очень длинным комментарием";
+    ASSERT_GT(Measure(L"№ 1 Не оценивалась (" + curve.comment + L")").width, 60);
+    const VTestPicture picture = Draw<VCurvesPassportElement>({curve}, PASSPORT_SCENE).Render();
+    const VInkBox header = FindInk(picture, AREA_LEFT, ZERO_LINE, AREA_LEFT + 400, ZERO_LINE + 100);
+    EXPECT_NEAR(header.left, AREA_LEFT + 100, 1);
+    EXPECT_NEAR(header.right, AREA_LEFT + 161, 1);
+}
+
+TEST_F(VCurvesElementsTest, PassportNeedsTheCalculationOptions)
+{
+    const bool loaded = VNormOptions::Calc().IsLoaded();
+    VNormOptions::Calc().SetLoaded(false);
+    Draw<VCurvesPassportElement>({CurveAt(10, 20, 60, 20)}, PASSPORT_SCENE);
+    try
+    {
+        scene->Render();
+        ADD_FAILURE() << "no error";
+    }
+    catch (const std::runtime_error& e)
+    {
+        EXPECT_NE(std::string(e.what()).find("is not initialaized"), std::string::npos) << e.what();
+    }
+    VNormOptions::Calc().SetLoaded(loaded);
+}
+
 } // namespace
