@@ -145,7 +145,8 @@ TEST_F(VCurvesElementsTest, NarrowRadiusElementsGetFewerTexts)
         const double top = span - 2 * std::min(40.0, span / 5);
         const std::wstring t1 = L"R=600 H=50";
         const std::wstring t2 = (ClassicFormat(L"K=%d A=5°43'46\"") % static_cast<int>(c.body)).str();
-        const std::wstring t3 = (ClassicFormat(L"L1=%d L2=%d") % c.transition % c.transition).str();
+        const int transition = static_cast<int>(c.transition);
+        const std::wstring t3 = (ClassicFormat(L"L1=%d L2=%d") % transition % transition).str();
         const double widest = std::max({Measure(t1).width, Measure(t2).width, Measure(t3).width});
         const double widestShort = std::max(Measure(L"R=600").width, Measure(L"H=50").width);
         const int fits = g + widest < top ? 3 : g + widestShort < top ? 2 : g + Measure(L"R=600").height < top ? 1 : 0;
@@ -237,8 +238,9 @@ constexpr int ZERO_LINE = AREA_TOP + 150;
 // Two circular parts from area pixel 10 to 310: elements of 40, 50, 20, 30 and 160 m.
 VCurve TwoRadiusCurveAt10()
 {
-    return VCurvesTripTest::MakeCurve({FrameAt(10), FrameAt(50), FrameAt(100), FrameAt(120), FrameAt(150), FrameAt(310)},
-                                      {0, 800, 800, 500, 500, 0}, {0, 60, 60, 90, 90, 0});
+    return VCurvesTripTest::MakeCurve(
+        {FrameAt(10), FrameAt(50), FrameAt(100), FrameAt(120), FrameAt(150), FrameAt(310)}, {0, 800, 800, 500, 500, 0},
+        {0, 60, 60, 90, 90, 0});
 }
 
 // Curves are numbered by their place in the list, skipped ones too; the box lies below the zero
@@ -274,7 +276,9 @@ TEST_F(VCurvesElementsTest, PassportOffsetIsRedOnlyAboveTheOption)
         const wchar_t* text;
         bool red;
     };
-    const Case cases[] = {{15, L"15.00", false}, {-15, L"15.00", false}, {15.01, L"15.01", true}, {-20, L"20.00", true}};
+    // The curve model gives the largest absolute value.
+    const Case cases[] = {
+        {15, L"15.00", false}, {-15, L"15.00", false}, {15.01, L"15.01", true}, {-20, L"20.00", true}};
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.offset);
