@@ -169,28 +169,35 @@ TEST_F(VCurvesElementsTest, NarrowRadiusElementsGetFewerTexts)
 // metre of the last, reading downwards under the base line, only while both fit the slope.
 TEST_F(VCurvesElementsTest, MetreMarksStandInsideTheElementEnds)
 {
-    const std::vector<VCurve> curves{
-        MakeCurve({400, 560, 760, 840, 960, 1120}, {0, 800, 800, 500, 500, 0}, {0, 60, 60, 90, 90, 0})};
-    const VTestPicture picture = Draw<VCurvesElement>(curves).Render();
-    const std::wstring text = scene->PdfText();
-    for (const wchar_t* metre : {L"100", L"190", L"280"})
-        EXPECT_TRUE(Contains(text, metre)) << metre;
     const VTextSize metre = Measure(L"190");
-    const int below = AREA_TOP + 51;
     const int length = static_cast<int>(metre.width);
-    // The start metres just right of 50 and 140, the end metre just left of 230; nothing just left
-    // of 140, where the first element's end metre would stand.
-    EXPECT_FALSE(FindInk(picture, AREA_LEFT + 55, below, AREA_LEFT + 55 + 10, below + length).IsEmpty());
-    EXPECT_FALSE(FindInk(picture, AREA_LEFT + 145, below, AREA_LEFT + 145 + 10, below + length).IsEmpty());
-    EXPECT_FALSE(FindInk(picture, AREA_LEFT + 215, below, AREA_LEFT + 225, below + length).IsEmpty());
-    EXPECT_TRUE(FindInk(picture, AREA_LEFT + 125, below, AREA_LEFT + 135, below + length).IsEmpty());
+    for (const int side : {1, -1})
+    {
+        SCOPED_TRACE(side);
+        const std::vector<VCurve> curves{MakeCurve({400, 560, 760, 840, 960, 1120},
+                                                   {0, side * 800.0, side * 800.0, side * 500.0, side * 500.0, 0},
+                                                   {0, side * 60.0, side * 60.0, side * 90.0, side * 90.0, 0})};
+        const VTestPicture picture = Draw<VCurvesElement>(curves).Render();
+        const std::wstring text = scene->PdfText();
+        for (const wchar_t* number : {L"100", L"190", L"280"})
+            EXPECT_TRUE(Contains(text, number)) << number;
+        // Under the base line for a step up, over it for a step down.
+        const int top = side > 0 ? AREA_TOP + 51 : AREA_TOP + 49 - length;
+        const int bottom = top + length;
+        // The start metres just right of 50 and 140, the end metre just left of 230; nothing just
+        // left of 140, where the first element's end metre would stand.
+        EXPECT_FALSE(FindInk(picture, AREA_LEFT + 55, top, AREA_LEFT + 55 + 10, bottom).IsEmpty());
+        EXPECT_FALSE(FindInk(picture, AREA_LEFT + 145, top, AREA_LEFT + 145 + 10, bottom).IsEmpty());
+        EXPECT_FALSE(FindInk(picture, AREA_LEFT + 215, top, AREA_LEFT + 225, bottom).IsEmpty());
+        EXPECT_TRUE(FindInk(picture, AREA_LEFT + 125, top, AREA_LEFT + 135, bottom).IsEmpty());
 
-    // At 5 m a pixel the slopes are 3.6 pixels wide: no metre fits.
-    VSceneGeometry coarse = CURVES_SCENE;
-    coarse.scaleX = 250;
-    const std::wstring coarseText = Draw<VCurvesElement>(curves, coarse).PdfText();
-    for (const wchar_t* metre : {L"100", L"190", L"280"})
-        EXPECT_FALSE(Contains(coarseText, metre)) << metre;
+        // At 5 m a pixel the slopes are 3.6 pixels wide: no metre fits.
+        VSceneGeometry coarse = CURVES_SCENE;
+        coarse.scaleX = 250;
+        const std::wstring coarseText = Draw<VCurvesElement>(curves, coarse).PdfText();
+        for (const wchar_t* number : {L"100", L"190", L"280"})
+            EXPECT_FALSE(Contains(coarseText, number)) << number;
+    }
 }
 
 // In list order: a curve to the right (+1), one without level marks, one to the left (-1) of two
