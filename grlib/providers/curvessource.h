@@ -1,0 +1,71 @@
+#pragma once
+
+#include "baselib/math/angle.h"
+#include "t6flib/coords/speeds.h"
+
+#include <boost/shared_ptr.hpp>
+
+#include <cstddef>
+#include <string>
+
+class VCurve;
+class VDataSet;
+
+// Per-curve values of a trip's curve list for the curve charts and passports: the model curves
+// or the marked ones. Curve indexes (i) and element indexes (j) pass on unchecked; the list and
+// the curve throw std::out_of_range themselves.
+class VCurvesSource
+{
+public:
+    // Loads the list chosen by model. A null data set raises the null-pointer error; errors of
+    // the load pass to the caller.
+    VCurvesSource(boost::shared_ptr<VDataSet> dataSet, bool model);
+    // The model curves when they load, else the marked ones.
+    explicit VCurvesSource(boost::shared_ptr<VDataSet> dataSet);
+
+    bool IsModel() const { return model; }
+    std::size_t GetCount() const;
+    // Plan and level marks valid and equal in number, not empty; the signs are not tested.
+    bool IsValid(std::size_t i) const;
+    int GetOrientation(std::size_t i) const;
+    const VCurve& GetCurve(std::size_t i) const;
+
+    // Absolute coordinates (m) of the first and last plan (level) mark of the whole curve.
+    double GetPlanStart(std::size_t i) const;
+    double GetPlanEnd(std::size_t i) const;
+    double GetLevelStart(std::size_t i) const;
+    double GetLevelEnd(std::size_t i) const;
+
+    // Radius element j: circular part j with its entry and exit transitions.
+    std::size_t GetRadiusCount(std::size_t i) const;
+    double GetRadiusStart(std::size_t i, int j) const;
+    double GetRadiusEnd(std::size_t i, int j) const;
+    double GetRadius(std::size_t i, int j) const;
+    // Mean elevation of the circular part, mm.
+    double GetRadiusLevel(std::size_t i, int j) const;
+    double GetEntryLength(std::size_t i, int j) const;
+    double GetCircleLength(std::size_t i, int j) const;
+    double GetExitLength(std::size_t i, int j) const;
+    // The turn of radius element j; WHOLE_CURVE gives that of the whole curve.
+    VAngle GetTurnAngle(std::size_t i, int j) const;
+    // The metres within the kilometre of the way coordinate of the element's start (end).
+    float GetStartMetre(std::size_t i, int j) const;
+    float GetEndMetre(std::size_t i, int j) const;
+
+    // Plan element j.
+    double GetElementLength(std::size_t i, std::size_t j) const;
+    double GetElementRadius(std::size_t i, std::size_t j) const;
+    bool IsRadiusElement(std::size_t i, std::size_t j) const;
+
+    // The largest deviation from the ideal plan over the whole curve.
+    double GetMaxPlanOffset(std::size_t i) const;
+    // The status text, then " (comment)" when the curve has a comment.
+    std::wstring GetTitle(std::size_t i) const;
+    const VSpeeds& GetSpeeds(std::size_t i) const;
+
+private:
+    double GetMarkCoord(std::size_t i, int kind, int position, int r) const;
+
+    boost::shared_ptr<VDataSet> dataSet;
+    bool model = false;
+};
