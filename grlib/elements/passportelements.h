@@ -31,7 +31,7 @@ std::vector<VPassportLine> GetAnpPassportLines(const VCurvesSource& source, std:
 
 // The elevation passport of every curve: one cell per plan element, the curve's level extent cut
 // into equal cells over the whole height of the area, its lines from the zero line down (from the
-// top for a curve turning to the right).
+// top for a curve of orientation -1).
 class VLevelPassportElement : public VElement
 {
 public:

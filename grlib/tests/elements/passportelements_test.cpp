@@ -11,6 +11,7 @@
 #include "grlib/providers/curvessource.h"
 #include "grlib/tests/drawing/imagecontext.h"
 #include "grlib/tests/elements/elementscene.h"
+#include "grlib/tests/fixtures/goldenpicture.h"
 #include "grlib/tests/providers/curvestrip.h"
 
 #include <gtest/gtest.h>
@@ -263,7 +264,7 @@ TEST_F(PassportTest, CellsCutTheLevelExtentEquallyOverTheWholeHeight)
     }
 }
 
-TEST_F(PassportTest, LevelTextsStartAtTheZeroLineOrAtTheTopForACurveToTheRight)
+TEST_F(PassportTest, LevelTextsStartAtTheZeroLineOrAtTheTopForDirectionMinusOne)
 {
     for (const double sign : {1.0, -1.0})
     {
@@ -362,6 +363,26 @@ TEST_F(PassportTest, PdfHoldsTheTextsOfEveryCell)
         expected.push_back(word);
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(SortedWords(PdfText()), expected);
+}
+
+TEST_F(PassportTest, PassportsOfCurvesOfEitherDirection)
+{
+    // Two curves of R 600 m with 100 mm and 50 m transitions: of direction +1 over 1195-1360 m
+    // around 65 m, of direction -1 over 1365-1525 m around 60 m; the elevation passport below the
+    // zero line for the first, from the top for the second, the acceleration passport from the top
+    // for both.
+    VCurve left = MakeCurve({780, 980, 1240, 1440}, {0, 600, 600, 0}, {0, 100, 100, 0});
+    VCurve right = MakeCurve({1460, 1660, 1900, 2100}, {0, -600, -600, 0}, {0, -100, -100, 0});
+    right.speeds = Speeds(90, 80);
+    const auto source = Source({left, right});
+    Add(std::make_shared<VLevelPassportElement>(source, axes));
+    EXPECT_TRUE(MatchesGolden(Render(), "passport_level.png", TEXT_PICTURE));
+
+    VElementScene anp(LEFT + WIDTH + 10, TOP + HEIGHT + 10, LEFT, TOP, WIDTH, HEIGHT);
+    anp.axes->SetScaleX(20);
+    anp.axes->SetOriginValueX(1190);
+    anp.Add(std::make_shared<VAnpPassportElement>(source, anp.axes));
+    EXPECT_TRUE(MatchesGolden(anp.Render(), "passport_anp.png", TEXT_PICTURE));
 }
 
 TEST_F(PassportTest, InvalidCurvesAndCurvesOutsideTheAreaAreSkipped)
