@@ -48,9 +48,11 @@ protected:
     }
 
     template <class Element>
-    VElementScene& Draw(std::vector<VCurve> curves, const VSceneGeometry& geometry = CURVES_SCENE)
+    VElementScene& Draw(std::vector<VCurve> curves, const VSceneGeometry& geometry = CURVES_SCENE,
+                        bool reverseX = false)
     {
         scene = std::make_unique<VElementScene>(geometry);
+        scene->axes->SetReverseX(reverseX);
         scene->Add(std::make_shared<Element>(Source(std::move(curves)), scene->axes));
         return *scene;
     }
@@ -108,7 +110,7 @@ TEST_F(VCurvesElementsTest, EmptyListDrawsOnlyTheBaseLine)
                             &VCurvesElementsTest::Draw<VCurvesPassportElement>})
     {
         const VNormOptions options{L"ГН-617"};
-        EXPECT_TRUE(FindInk((this->*draw)({}, CURVES_SCENE).Render()).IsEmpty());
+        EXPECT_TRUE(FindInk((this->*draw)({}, CURVES_SCENE, false).Render()).IsEmpty());
     }
 }
 
@@ -340,6 +342,24 @@ TEST_F(VCurvesElementsTest, PassportNeedsTheCalculationOptions)
         EXPECT_NE(std::string(e.what()).find("is not initialaized"), std::string::npos) << e.what();
     }
     VNormOptions::Calc().SetLoaded(loaded);
+}
+
+// With X reversed (1050 m at the right edge) a curve from 1040 m to 1240 m runs leftwards from
+// beyond the right edge to pixel 210: it is drawn, and the passport's texts stay in their boxes.
+TEST_F(VCurvesElementsTest, CurvesRunningLeftwardsAreDrawn)
+{
+    const VNormOptions options{L"ГН-617"};
+    SetParameter(MODEL_PLAN_OFFSET, [](std::size_t) { return 1.0; });
+    const std::vector<VCurve> curves{MakeCurve({160, 320, 800, 960}, {0, 600, 600, 0}, {0, 50, 50, 0})};
+    const VTestPicture diagram = Draw<VCurvesElement>(curves, PASSPORT_SCENE, true).Render();
+    // The step over the curve, 45% of the height above the base line.
+    EXPECT_FALSE(FindInk(diagram, AREA_LEFT + 215, AREA_TOP, AREA_LEFT + 395, AREA_TOP + 140).IsEmpty());
+    const VTestPicture info = Draw<VCurvesInfoElement>(curves, PASSPORT_SCENE, true).Render();
+    EXPECT_FALSE(FindInk(info, AREA_LEFT + 215, ZERO_LINE + 2, AREA_LEFT + 395, AREA_TOP + 298).IsEmpty());
+    const VTestPicture passport = Draw<VCurvesPassportElement>(curves, PASSPORT_SCENE, true).Render();
+    // Header lines from the block's left side; the middle cell (the circular part) has its texts.
+    EXPECT_FALSE(FindInk(passport, AREA_LEFT + 213, ZERO_LINE + 2, AREA_LEFT + 260, ZERO_LINE + 98).IsEmpty());
+    EXPECT_FALSE(FindInk(passport, AREA_LEFT + 279, ZERO_LINE + 102, AREA_LEFT + 341, ZERO_LINE + 148).IsEmpty());
 }
 
 } // namespace
