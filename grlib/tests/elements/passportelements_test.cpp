@@ -187,6 +187,9 @@ TEST_F(PassportTest, AnpPassportLinesAndTheirColours)
         // 1.28 - 0.0061 * 95.4 = 0.70 at 100 km/h: at the norm, black; 0.71 under 94 mm red.
         {Speeds(100, NoSpeed), 95.4, {{L"Пси пасс=0.32"}}, {{L"Aнп мод. пасс=0.7"}}},
         {Speeds(100, NoSpeed), 94, {{L"Пси пасс=0.33"}}, {{L"Aнп мод. пасс=0.71", true}}},
+        // psi 115 / 3.6 * 1.127 / 60 = 0.600 under 93.2 mm at the limit, black; 0.61 under 90 mm.
+        {Speeds(115, NoSpeed), 93.2, {{L"Пси пасс=0.6"}}, {{L"Aнп мод. пасс=1.13", true}}},
+        {Speeds(115, NoSpeed), 90, {{L"Пси пасс=0.61", true}}, {{L"Aнп мод. пасс=1.15", true}}},
         // The velton kind's norm is 1.2: 1.24 is red for it too.
         {Speeds(NoSpeed, NoSpeed, SPEED_VELTON, 120), 100, {{L"Пси вельтон=0.69", true}},
          {{L"Aнп мод. вельтон=1.24", true}}},
