@@ -252,7 +252,7 @@ public:
     // |elevation at level mark 2t - elevation at level mark 2t + 1| of the cache (by isModel).
     double GetLevelChange(VDataSet& dataSet, std::size_t t) const;
     // The ramp of level element i, |value change| / length in mm/m to 0.01; 0 for an element of
-    // no length. The length of level element i, m.
+    // no length. The length of level element i, m, whichever way the coordinates run.
     double GetModelLevelOtvod(VDataSet& dataSet, std::size_t i) const;
     double GetLevelElementLength(VDataSet& dataSet, std::size_t i) const;
     // Where the tangents of the plan (PLAN) at the first and the last plan mark, along the course
@@ -548,6 +548,14 @@ public:
     std::vector<VCurveSpeedSegment> GetVkr(VDataSet& dataSet, VSpeedCategory category, int e) const;
     std::vector<VCurveSpeedSegment> GetViz(VDataSet& dataSet, VSpeedCategory category, int e) const;
     std::vector<VCurveSpeedSegment> GetVpr(VDataSet& dataSet, VSpeedCategory category, bool rpr, int e) const;
+    // The permitted speeds of plan element i from its marks, the searches of a model curve's
+    // lists: from MaxSpeed down in steps of 5 km/h, 0 when even 5 km/h fails. Vkr: the element's
+    // model anp stays within the average anp norm of the category and the element's radius; Vpr:
+    // VTapCondition of the category no longer fires for the element's level ramp; Viz: the
+    // element's model psi is at most 0.6, whatever the category.
+    std::int32_t GetElementVkr(VDataSet& dataSet, VSpeedCategory category, std::size_t i) const;
+    std::int32_t GetElementVpr(VDataSet& dataSet, VSpeedCategory category, std::size_t i) const;
+    std::int32_t GetElementViz(VDataSet& dataSet, std::size_t i) const;
     // Whether the mean anp of circular part r limits its speeds: not when a switch lies at its
     // start, middle or end, it is shorter than 30 m and its mean radius is below 350 m.
     bool IsAnpAveraged(VDataSet& dataSet, int r) const;

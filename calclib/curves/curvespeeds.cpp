@@ -393,16 +393,12 @@ std::vector<VCurveSpeedSegment> VCurve::GetVkr(VDataSet& dataSet, VSpeedCategory
 {
     if (isModel)
     {
-        const auto elementSpeed = [&](std::size_t i) {
-            const double norm = ::GetAnpAverageNorm(category, GetElementRadius(i));
-            return SearchSpeed([&](std::int32_t speed) { return norm < std::fabs(GetModelAnp(dataSet, i, speed)); });
-        };
         std::int32_t speed = MODEL_CURVE_VKR_START;
         if (e == WHOLE_CURVE)
             for (std::size_t r = 0; r < GetRadiusCount(); ++r)
-                speed = std::min(speed, elementSpeed(2 * r + 1));
+                speed = std::min(speed, GetElementVkr(dataSet, category, 2 * r + 1));
         else
-            speed = elementSpeed(2 * static_cast<std::size_t>(e) + 1);
+            speed = GetElementVkr(dataSet, category, 2 * static_cast<std::size_t>(e) + 1);
         return ModelSegment(dataSet, *this, e, speed);
     }
     VCurveCache& computed = GetCache();
@@ -416,9 +412,7 @@ std::vector<VCurveSpeedSegment> VCurve::GetViz(VDataSet& dataSet, VSpeedCategory
     const auto [from, to] = GetCurveSpeedRange(dataSet, *this, e);
     if (isModel)
         return ModelSegment(dataSet, *this, e, LowestOverlapping(*this, from, to, [&](std::size_t i) {
-                                return SearchSpeed([&](std::int32_t speed) {
-                                    return std::fabs(GetModelPsi(dataSet, i, speed)) > MODEL_PSI_NORM;
-                                });
+                                return GetElementViz(dataSet, i);
                             }));
     VCurveCache& computed = GetCache();
     computed.CalcPsiSpeeds(dataSet, isModel);
@@ -430,12 +424,28 @@ std::vector<VCurveSpeedSegment> VCurve::GetVpr(VDataSet& dataSet, VSpeedCategory
     const auto [from, to] = GetCurveSpeedRange(dataSet, *this, e);
     if (isModel)
         return ModelSegment(dataSet, *this, e, LowestOverlapping(*this, from, to, [&](std::size_t i) {
-                                return GetTapSpeed(category, GetModelLevelOtvod(dataSet, i));
+                                return GetElementVpr(dataSet, category, i);
                             }));
     VCurveCache& computed = GetCache();
     computed.CalcRampSpeeds(dataSet, isModel);
     const auto& speeds = rpr ? computed.rampSpeedsRpr : computed.rampSpeeds;
     return computed.GetSpeedSegments(EntryOf(speeds, category), category, from, to, dataSet.GetAbsCoord());
+}
+
+std::int32_t VCurve::GetElementVkr(VDataSet& dataSet, VSpeedCategory category, std::size_t i) const
+{
+    const double norm = ::GetAnpAverageNorm(category, GetElementRadius(i));
+    return SearchSpeed([&](std::int32_t speed) { return norm < std::fabs(GetModelAnp(dataSet, i, speed)); });
+}
+
+std::int32_t VCurve::GetElementVpr(VDataSet& dataSet, VSpeedCategory category, std::size_t i) const
+{
+    return GetTapSpeed(category, GetModelLevelOtvod(dataSet, i));
+}
+
+std::int32_t VCurve::GetElementViz(VDataSet& dataSet, std::size_t i) const
+{
+    return SearchSpeed([&](std::int32_t speed) { return std::fabs(GetModelPsi(dataSet, i, speed)) > MODEL_PSI_NORM; });
 }
 
 bool VCurve::IsAnpAveraged(VDataSet& dataSet, int r) const

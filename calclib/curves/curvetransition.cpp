@@ -138,7 +138,7 @@ double VCurve::GetLevelElementLength(VDataSet& dataSet, std::size_t i) const
 {
     const VCurveMark& start = levelMarks.at(i);
     const VCurveMark& end = levelMarks.at(i + 1);
-    return MarkCoord(dataSet, end) - MarkCoord(dataSet, start);
+    return std::abs(MarkCoord(dataSet, end) - MarkCoord(dataSet, start));
 }
 
 VPlanePoint VCurve::GetTangentPoint(VDataSet& dataSet) const

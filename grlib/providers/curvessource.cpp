@@ -138,3 +138,55 @@ std::wstring VCurvesSource::GetTitle(std::size_t i) const
 }
 
 const VSpeeds& VCurvesSource::GetSpeeds(std::size_t i) const { return GetCurve(i).speeds; }
+
+std::int32_t VCurvesSource::GetSpeed(std::size_t i, VSpeedCategory category) const
+{
+    return GetSpeeds(i).GetSpeed(category);
+}
+
+double VCurvesSource::GetLevelElementLength(std::size_t i, std::size_t j) const
+{
+    return GetCurve(i).GetLevelElementLength(*dataSet, j);
+}
+
+double VCurvesSource::GetLevelElementElevation(std::size_t i, std::size_t j) const
+{
+    return GetCurve(i).GetElementLevel(j);
+}
+
+double VCurvesSource::GetModelAnp(std::size_t i, std::size_t j, VSpeedCategory category) const
+{
+    return GetCurve(i).GetModelAnpForCategory(*dataSet, j, category);
+}
+
+double VCurvesSource::GetModelPsi(std::size_t i, std::size_t j, VSpeedCategory category) const
+{
+    return GetCurve(i).GetModelPsiForCategory(*dataSet, j, category);
+}
+
+double VCurvesSource::GetRamp(std::size_t i, std::size_t j) const { return GetCurve(i).GetModelLevelOtvod(*dataSet, j); }
+
+std::pair<std::int64_t, std::int64_t> VCurvesSource::GetMarkOffsets(std::size_t i, std::size_t j) const
+{
+    return GetCurve(i).GetMarkMismatchPair(*dataSet, j);
+}
+
+std::pair<double, double> VCurvesSource::GetAnpOffsets(std::size_t i, std::size_t j, VSpeedCategory category) const
+{
+    return GetCurve(i).GetModelAnpMismatchPair(*dataSet, j, category);
+}
+
+std::int32_t VCurvesSource::GetVkr(std::size_t i, std::size_t j, VSpeedCategory category) const
+{
+    return GetCurve(i).GetElementVkr(*dataSet, category, j);
+}
+
+std::int32_t VCurvesSource::GetVpr(std::size_t i, std::size_t j, VSpeedCategory category) const
+{
+    return GetCurve(i).GetElementVpr(*dataSet, category, j);
+}
+
+std::int32_t VCurvesSource::GetViz(std::size_t i, std::size_t j, VSpeedCategory) const
+{
+    return GetCurve(i).GetElementViz(*dataSet, j);
+}

@@ -6,7 +6,9 @@
 #include <boost/shared_ptr.hpp>
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
+#include <utility>
 
 class VCurve;
 class VDataSet;
@@ -62,6 +64,29 @@ public:
     // The status text, then " (comment)" when the curve has a comment.
     std::wstring GetTitle(std::size_t i) const;
     const VSpeeds& GetSpeeds(std::size_t i) const;
+
+    // The passports' values of plan element j at the curve's speed of a category.
+    // The set speed of the category, km/h; NoSpeed when not set.
+    std::int32_t GetSpeed(std::size_t i, VSpeedCategory category) const;
+    // The distance (m) between level marks j and j + 1 and the absolute mean of their values (mm).
+    double GetLevelElementLength(std::size_t i, std::size_t j) const;
+    double GetLevelElementElevation(std::size_t i, std::size_t j) const;
+    // The largest model anp at the element's marks and its largest psi over it, to 0.01; 0 when
+    // the category has no speed.
+    double GetModelAnp(std::size_t i, std::size_t j, VSpeedCategory category) const;
+    double GetModelPsi(std::size_t i, std::size_t j, VSpeedCategory category) const;
+    // The elevation ramp of the element, mm/m to 0.01.
+    double GetRamp(std::size_t i, std::size_t j) const;
+    // Whole metres between the plan and the level mark at the element's start and at its end.
+    std::pair<std::int64_t, std::int64_t> GetMarkOffsets(std::size_t i, std::size_t j) const;
+    // The anp mismatch of the plan and the level mark at the element's start and at its end, to
+    // 0.01; both 0 when the category has no speed.
+    std::pair<double, double> GetAnpOffsets(std::size_t i, std::size_t j, VSpeedCategory category) const;
+    // The permitted speeds of the element by its anp, its ramp and its psi (VCurve::GetElementVkr
+    // ...); the psi search is the same for every category.
+    std::int32_t GetVkr(std::size_t i, std::size_t j, VSpeedCategory category) const;
+    std::int32_t GetVpr(std::size_t i, std::size_t j, VSpeedCategory category) const;
+    std::int32_t GetViz(std::size_t i, std::size_t j, VSpeedCategory category) const;
 
 private:
     double GetMarkCoord(std::size_t i, int kind, int position, int r) const;

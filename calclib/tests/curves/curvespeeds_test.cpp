@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <stdexcept>
 #include <vector>
 
 namespace {
@@ -361,6 +362,81 @@ TEST_F(CurveSpeedsTest, ModelAccelerationsOfAnElement)
     EXPECT_DOUBLE_EQ(curve.GetModelPsi(*dataSet, 1, 100), 0);
     EXPECT_EQ(curve.GetAnpNorm(SPEED_PASSENGER, 1), GetAnpNorm(SPEED_PASSENGER, 600));
     EXPECT_EQ(curve.GetAnpAverageNorm(SPEED_PASSENGER, WHOLE_CURVE), GetAnpAverageNorm(SPEED_PASSENGER, 600));
+}
+
+TEST_F(CurveSpeedsTest, PermittedSpeedsOfEachPlanElement)
+{
+    // The compound curve: 1200-1260 m entry to R 500 m with 120 mm up to 1360 m, a 40 m inner
+    // transition to R 1000 m with 60 mm up to 1500 m, a 60 m exit.
+    const VCurve compound =
+        ModelCurve({800, 1040, 1440, 1600, 2000, 2240}, {0, 100, 100, 50, 50, 0}, {0, 120, 120, 60, 60, 0},
+                   VSpeeds(120, 80));
+    const VCurve fixture = FixtureCurve();
+    // Curvature 1 (R 50000 m) under 150 mm: |V²/650000 - 0.915| > 0.7 even at 250 km/h.
+    const VCurve flat = ModelCurve({ENTRY_START, ARC_START, ARC_END, EXIT_END}, {0, 1, 1, 0}, {0, 150, 150, 0},
+                                   VSpeeds(120, 80));
+    const struct
+    {
+        const VCurve* curve;
+        std::size_t element;
+        VSpeedCategory category;
+        std::int32_t vkr;
+    } vkrCases[] = {
+        // V²/7800 - 0.61 within the mean norm 0.7 up to 100 km/h (0.67; 0.80 at 105).
+        {&fixture, 1, SPEED_PASSENGER, 100},
+        // Within 1.2 up to 115 (1.09; 1.24 at 120), within 1.0 up to 110 (0.94; 1.09 at 115).
+        {&fixture, 1, SPEED_VELTON, 115},
+        {&fixture, 1, SPEED_NORIDA, 110},
+        // Within 0.3 up to 80 (0.21; 0.32 at 85).
+        {&fixture, 1, SPEED_AVERAGE_FREIGHT, 80},
+        // V²/6500 - 0.732 within 0.7 up to 95; V²/13000 - 0.366 within 0.7 up to 115.
+        {&compound, 1, SPEED_PASSENGER, 95},
+        {&compound, 3, SPEED_PASSENGER, 115},
+        // No speed keeps the element within its norm.
+        {&flat, 1, SPEED_PASSENGER, 0},
+    };
+    for (const auto& c : vkrCases)
+        EXPECT_EQ(c.curve->GetElementVkr(*dataSet, c.category, c.element), c.vkr)
+            << c.element << " " << c.category << " " << c.vkr;
+
+    const struct
+    {
+        std::size_t element;
+        VSpeedCategory category;
+        std::int32_t vpr;
+    } vprCases[] = {
+        // Ramps of 2.0, 0, 1.5, 0 and 1.0 mm/m.
+        {0, SPEED_PASSENGER, 80},  {1, SPEED_PASSENGER, 250}, {2, SPEED_PASSENGER, 110},
+        {4, SPEED_PASSENGER, 180}, {0, SPEED_FREIGHT, 75},    {4, SPEED_FREIGHT, 90},
+        {4, SPEED_FREIGHT_140, 140}, {2, SPEED_FREIGHT_140, 90}, {4, SPEED_EXPERIMENTAL, 180},
+    };
+    for (const auto& c : vprCases)
+        EXPECT_EQ(compound.GetElementVpr(*dataSet, c.category, c.element), c.vpr) << c.element << " " << c.category;
+
+    const struct
+    {
+        const VCurve* curve;
+        std::size_t element;
+        std::int32_t viz;
+    } vizCases[] = {
+        // psi = V/3.6 |anp| / length: the entry 0.57 at 110 km/h, 0.69 at 115; the inner
+        // transition 0.52 at 115, 0.62 at 120; the exit 0.56 at 130, 0.65 at 135.
+        {&compound, 0, 110},
+        {&compound, 2, 115},
+        {&compound, 4, 130},
+        // A circular part does not change its anp.
+        {&compound, 1, 250},
+        // The fixture's transitions: 0.58 at 115, 0.69 at 120.
+        {&fixture, 0, 115},
+        {&fixture, 2, 115},
+    };
+    for (const auto& c : vizCases)
+        EXPECT_EQ(c.curve->GetElementViz(*dataSet, c.element), c.viz) << c.element << " " << c.viz;
+
+    // An element past the marks.
+    EXPECT_THROW(fixture.GetElementVkr(*dataSet, SPEED_PASSENGER, 3), std::out_of_range);
+    EXPECT_THROW(fixture.GetElementVpr(*dataSet, SPEED_PASSENGER, 3), std::out_of_range);
+    EXPECT_THROW(fixture.GetElementViz(*dataSet, 3), std::out_of_range);
 }
 
 TEST_F(CurveSpeedsTest, MeasuredCurveCutsItsSpeedsAlongTheSpeedZones)

@@ -176,6 +176,16 @@ TEST_F(CurveTransitionTest, LevelRampOfMarksOnOneCoordinateIsZero)
     EXPECT_EQ(curve.GetModelLevelOtvod(*dataSet, 0), 0);
 }
 
+TEST_F(CurveTransitionTest, LevelElementLengthAgainstTheKilometresIsStillADistance)
+{
+    // The frames meet the exit first: the coordinates fall from one level mark to the next.
+    OpenTrip(MakeFallingCurveTripSpec());
+    const VCurve curve = curvetrip::FixtureCurve(ELEVATION, true, true);
+    EXPECT_DOUBLE_EQ(curve.GetLevelElementLength(*dataSet, 0), 60);
+    EXPECT_DOUBLE_EQ(curve.GetLevelElementLength(*dataSet, 1), 200);
+    EXPECT_DOUBLE_EQ(curve.GetLevelElementLength(*dataSet, 2), 60);
+}
+
 TEST_F(CurveTransitionTest, TangentsOfTheFixtureCurveMeetAtTheTangentLength)
 {
     // The plan turned by 0.1 rad, so that it is placed from the first frame on (the plan puts
