@@ -146,10 +146,16 @@ void VGlyphPen::Clip()
     cairo_clip(cr);
 }
 
-void VGlyphPen::AddPathToBox()
+VGlyphBox VGlyphPen::GetPathBox() const
 {
     VGlyphBox path;
     cairo_path_extents(cr, &path.x1, &path.y1, &path.x2, &path.y2);
+    return path;
+}
+
+void VGlyphPen::AddPathToBox()
+{
+    const VGlyphBox path = GetPathBox();
     if (!hasBox) {
         box = path;
         hasBox = true;

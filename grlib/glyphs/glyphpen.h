@@ -57,6 +57,8 @@ public:
     void Clip();
 
     const VGlyphBox& GetBox() const { return box; }
+    // The extents of the path built so far.
+    VGlyphBox GetPathBox() const;
 
 private:
     double Px(double cm) const { return cm * pixelsPerCm; }
