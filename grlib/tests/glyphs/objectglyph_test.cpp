@@ -1,6 +1,8 @@
 #include "grlib/glyphs/objectglyph.h"
 
 #include "calclib/tests/fixtures/childprocesshome.h"
+#include "calclib/tests/fixtures/scratchfolder.h"
+#include "calclib/tests/fixtures/situationfixture.h"
 #include "grlib/axes/axes.h"
 #include "grlib/glyphs/planpainters.h"
 #include "grlib/glyphs/profilepainters.h"
@@ -371,4 +373,69 @@ TEST(ObjectGlyphProfileTest, KickersUseTheCommonSymbolOnlyWhenAsked)
         return alike == std::vector<bool>({true, true, true});
     };
     EXPECT_EXIT(std::exit(allAlike() ? 0 : 1), ::testing::ExitedWithCode(0), "alike 111");
+}
+
+namespace {
+
+// A glyph on the profile with its label below its box, as the profile element writes it.
+VGlyphPaint WithLabel(const VObjectGlyph& glyph, const std::wstring& label)
+{
+    return [&glyph, label](cairo_t* cr, const std::shared_ptr<VAxes>& axes) {
+        const VGlyphBox box = glyph.DrawOnProfile(cr, axes);
+        cairo_translate(cr, 0, box.y2);
+        DrawProfileLabel(cr, axes, label, glyph.ShowNameOnProfile(), glyph.ShowCoordinateOnProfile());
+        return box;
+    };
+}
+
+} // namespace
+
+// Which parts of its label a glyph shows: the name before the first ";" left of the glyph, the
+// coordinate after the last ";" right of it, a label without ";" on both sides.
+TEST(ObjectGlyphLabelTest, ProfileLabelShowsThePartsItsGlyphAllows)
+{
+    struct VCase
+    {
+        const char* name;
+        std::uint32_t code;
+        const wchar_t* option;
+        std::wstring label;
+        std::vector<std::wstring> words;
+        bool left;
+        bool right;
+    };
+    const std::vector<VCase> cases = {
+        {"VSwitch1", 9, L"Нет", L"С5;МЕЖДУ;120", {L"120", L"С5"}, true, true},
+        {"VDeadEnd1", 30, L"Нет", L"ТУПИК", {L"ТУПИК", L"ТУПИК"}, true, true},
+        {"VStolbik1", 28, L"Нет", L"ПС1;200", {L"200"}, false, true},
+        {"VStolbik1", 28, L"Да", L"ПС1;200", {L"200", L"ПС1"}, true, true},
+        {"VStolbik2", 29, L"Нет", L"ПС2;210", {L"210"}, false, true},
+        {"VIzostyk1", 26, L"Нет", L"ИС;220", {L"220"}, false, true},
+        {"VIzostyk2", 27, L"Да", L"ИС;230", {L"230", L"ИС"}, true, true},
+        {"VGuide2", 70, L"Да", L"НАПР;240", {L"240"}, false, true},
+    };
+    const VScratchFolder folder;
+    int index = 0;
+    for (const VCase& c : cases)
+    {
+        SCOPED_TRACE(::testing::Message() << c.name << " " << (std::wstring(c.option) == L"Да"));
+        const VScopedCalcOption izostyk(L"STATION_PROFILE_SHOW_IZOSTYK_NAME", c.option);
+        const VScopedCalcOption stolbik(L"STATION_PROFILE_SHOW_STOLBIK_NAME", c.option);
+        const std::shared_ptr<VObjectGlyph> glyph = MakeObjectGlyph(c.code, 1);
+        VGlyphPdf pdf(folder / ("label" + std::to_string(index++) + ".pdf"), CANVAS, CANVAS);
+        pdf.Paint(ANCHOR_X, ANCHOR_Y, WithLabel(*glyph, c.label));
+        EXPECT_EQ(SortedWords(pdf.Text()), c.words);
+
+        // The label's own pixels: those that differ from the glyph drawn alone.
+        const VTestPicture labelled = Paint(WithLabel(*glyph, c.label)).picture;
+        const VTestPicture bare = Profile(*glyph).picture;
+        bool left = false;
+        bool right = false;
+        for (int y = 0; y < CANVAS; ++y)
+            for (int x = 0; x < CANVAS; ++x)
+                if (labelled.At(x, y) != bare.At(x, y))
+                    (x < ANCHOR_X ? left : right) = true;
+        EXPECT_EQ(left, c.left);
+        EXPECT_EQ(right, c.right);
+    }
 }
