@@ -439,3 +439,34 @@ TEST(ObjectGlyphLabelTest, ProfileLabelShowsThePartsItsGlyphAllows)
         EXPECT_EQ(right, c.right);
     }
 }
+
+// A damaged length (a thousand million metres) reaches the painters of the long symbols, which
+// build only what lies in the clip: the glyph paints at once and fills the clipped canvas from the
+// symbol's start (the anchor for the plan's platforms and viaduct, the left edge for centred ones).
+TEST(ObjectGlyphDrawingTest, DamagedLengthPaintsOnlyTheClip)
+{
+    struct VCase
+    {
+        const char* name;
+        std::uint32_t code;
+        bool profile;
+        int left;
+    };
+    const std::vector<VCase> cases = {
+        {"VBridge3", 35, true, 0},    {"VBridge4", 36, true, 0},      {"VBuilding1", 22, false, 0},
+        {"VViaduct", 51, false, 120}, {"VPlatform1", 56, false, 120}, {"VPlatform2", 57, false, 120},
+    };
+    for (const VCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const std::shared_ptr<VObjectGlyph> glyph = MakeObjectGlyph(c.code, 1, 1e9);
+        VGlyphCanvas canvas(CANVAS, CANVAS);
+        canvas.PaintClipped(ANCHOR_X, ANCHOR_Y, 0, 0, CANVAS, CANVAS,
+                            [&](cairo_t* cr, const std::shared_ptr<VAxes>& axes) {
+                                return c.profile ? glyph->DrawOnProfile(cr, axes) : glyph->DrawOnPlan(cr, axes);
+                            });
+        const VInkBox ink = FindInk(canvas.Picture());
+        EXPECT_EQ(ink.left, c.left);
+        EXPECT_EQ(ink.right, CANVAS);
+    }
+}
