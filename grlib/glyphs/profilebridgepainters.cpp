@@ -10,22 +10,23 @@
 namespace {
 
 constexpr double STEM = 2.3;
-// However large a clip, no deck is built farther than this many pixels from the anchor.
-constexpr double MAX_VISIBLE_PIXELS = 1e6;
+constexpr double MAX_DRAWN_PIXELS = 1e12;
 
 // The drawn length in centimetres of the vertical conversion: whole steps of the horizontal one,
-// at least one; a length that is no number gives one step.
+// at least one; a length that is no finite number gives one step, and no deck is longer than
+// the pixels a double still tells apart.
 double DrawnLength(const VAxes& axes, const VGlyphPen& pen, double length, double stepCm)
 {
     const double step = axes.CmToPixelsX(stepCm);
-    double drawn = RoundToStep(axes.CmToPixelsX(axes.UnitsToCmX(length)), step);
-    if (!(drawn >= step))
-        drawn = step;
-    return pen.FromPixels(drawn);
+    const double pixels = axes.CmToPixelsX(axes.UnitsToCmX(length));
+    if (!std::isfinite(pixels) || !(pixels >= step))
+        return pen.FromPixels(step);
+    return pen.FromPixels(RoundToStep(std::min(pixels, MAX_DRAWN_PIXELS), step));
 }
 
 // The part of a deck from -L/2 to L/2 that can show within the clip, widened by a margin that keeps
-// its cut ends and the cells that reach into the clip out of sight.
+// its cut ends and the cells that reach into the clip out of sight. cairo bounds every clip, so the
+// cells built stay as few as the clip is wide.
 struct VDeckSpan
 {
     double left = 0;
@@ -40,11 +41,9 @@ VDeckSpan VisibleDeck(cairo_t* cr, const VGlyphPen& pen, double drawn, double ma
     double x2 = 0;
     double y2 = 0;
     cairo_clip_extents(cr, &x1, &y1, &x2, &y2);
-    const double limit = pen.FromPixels(MAX_VISIBLE_PIXELS);
-    const double lineWidth = pen.FromPixels(cairo_get_line_width(cr));
-    const double widen = margin + lineWidth;
-    const double visibleLeft = std::max(pen.FromPixels(x1), -limit) - widen;
-    const double visibleRight = std::min(pen.FromPixels(x2), limit) + widen;
+    const double widen = margin + pen.FromPixels(cairo_get_line_width(cr));
+    const double visibleLeft = pen.FromPixels(x1) - widen;
+    const double visibleRight = pen.FromPixels(x2) + widen;
     return {std::max(-drawn / 2, visibleLeft), std::min(drawn / 2, visibleRight)};
 }
 

@@ -7,6 +7,7 @@
 #include "grlib/drawing/fontsizes.h"
 #include "grlib/glyphs/glyphpen.h"
 
+#include <cstdint>
 #include <numbers>
 
 namespace {

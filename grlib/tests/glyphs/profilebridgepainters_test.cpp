@@ -45,6 +45,7 @@ TEST(ProfileBridgePaintersTest, DeckLengthIsRoundedToWholeSteps)
         VGlyphBox box;
     };
     const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
     const std::vector<VCase> cases = {
         {DrawBridge1Profile, 0, {-3.75, 0, 3.75, 57.5}},
         {DrawBridge1Profile, 0.44, {-3.75, 0, 3.75, 57.5}},
@@ -52,6 +53,8 @@ TEST(ProfileBridgePaintersTest, DeckLengthIsRoundedToWholeSteps)
         {DrawBridge1Profile, 0.9, {-11.25, 0, 11.25, 57.5}},
         {DrawBridge1Profile, -3, {-3.75, 0, 3.75, 57.5}},
         {DrawBridge1Profile, nan, {-3.75, 0, 3.75, 57.5}},
+        {DrawBridge1Profile, inf, {-3.75, 0, 3.75, 57.5}},
+        {DrawBridge3Profile, -inf, {-3.75, 0, 3.75, 57.5}},
         {DrawBridge3Profile, 0.9, {-11.25, 0, 11.25, 57.5}},
         {DrawBridge4Profile, 0, {-15, -15, 15, 57.5}},
         {DrawBridge4Profile, 1.7, {-15, -15, 15, 57.5}},
@@ -134,5 +137,56 @@ TEST(ProfileBridgePaintersTest, HugeDeckDrawsOnlyWhatShows)
         EXPECT_TRUE(huge.Picture() == moderate.Picture());
         EXPECT_FALSE(FindInk(huge.Picture(), 0, 0, 10, 100).IsEmpty());
         EXPECT_TRUE(IsCairoOk(huge.get()));
+    }
+}
+
+// However long the object, the deck fills the image and the context keeps no error.
+TEST(ProfileBridgePaintersTest, LengthBeyondAnyScaleStillDraws)
+{
+    for (const VBridge& bridge : BRIDGES) {
+        SCOPED_TRACE(bridge.name);
+        VGlyphCanvas canvas(200, 100);
+        const VGlyphBox box = canvas.Paint(100.5, 30.5, Bridge(bridge.paint, 1e300));
+        EXPECT_EQ(box.y2, 57.5);
+        const VTestPicture picture = canvas.Picture();
+        EXPECT_FALSE(FindInk(picture, 0, 0, 10, 100).IsEmpty());
+        EXPECT_FALSE(FindInk(picture, 190, 0, 200, 100).IsEmpty());
+        EXPECT_TRUE(IsCairoOk(canvas.get()));
+    }
+}
+
+// The deck's own clip goes with the painter: what the caller draws next stays within the
+// caller's clip.
+TEST(ProfileBridgePaintersTest, CallersClipOutlivesTheDeckClip)
+{
+    for (const VBridge& bridge : BRIDGES) {
+        SCOPED_TRACE(bridge.name);
+        VGlyphCanvas canvas(100, 100);
+        cairo_t* cr = canvas.get();
+        cairo_rectangle(cr, 20, 20, 60, 60);
+        cairo_clip(cr);
+        canvas.Paint(50.5, 30.5, Bridge(bridge.paint, 0.9));
+        cairo_set_source_rgb(cr, 0, 0, 0);
+        cairo_paint(cr);
+        const VTestPicture picture = canvas.Picture();
+        EXPECT_EQ(CountColor(picture, 0x000000), 60 * 60);
+        EXPECT_EQ(CountColor(picture, 0x000000, 20, 20, 80, 80), 60 * 60);
+    }
+}
+
+// A long deck anchored far beyond the image still shows where it reaches into it, as the same
+// deck anchored nearer shows there when both lie a whole number of double cells apart.
+TEST(ProfileBridgePaintersTest, DeckAnchoredFarAwayShowsWhereItReaches)
+{
+    for (const VBridge& bridge : BRIDGES) {
+        SCOPED_TRACE(bridge.name);
+        VGlyphCanvas far(200, 100);
+        VGlyphCanvas near(200, 100);
+        // 1.2e7 units are 3e8 pixels; the anchors lie 3e6 and 3e6 - 1200 * 25 pixels right of the
+        // image, offsets of whole double cells of 15 pixels.
+        far.Paint(100.5 + 3e6, 30.5, Bridge(bridge.paint, 1.2e7));
+        near.Paint(100.5 + 3e6 - 30000, 30.5, Bridge(bridge.paint, 1.2e7));
+        EXPECT_FALSE(FindInk(far.Picture(), 0, 0, 200, 100).IsEmpty());
+        EXPECT_TRUE(far.Picture() == near.Picture());
     }
 }

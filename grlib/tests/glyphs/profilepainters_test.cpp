@@ -1,6 +1,7 @@
 #include "grlib/glyphs/profilepainters.h"
 
 #include "calclib/tests/fixtures/scratchfolder.h"
+#include "grlib/tests/fixtures/goldenpicture.h"
 #include "grlib/tests/glyphs/glyphcanvas.h"
 
 #include <gtest/gtest.h>
@@ -156,4 +157,56 @@ TEST(ProfilePaintersTest, ProfileLabelKeepsTheCallersColour)
     EXPECT_EQ(r, 1);
     EXPECT_EQ(g, 0);
     EXPECT_EQ(b, 0);
+}
+
+namespace {
+
+// The glyph and its label as the profile element draws them: the label at the box's bottom.
+VGlyphPaint WithLabel(VGlyphBox (*paint)(cairo_t*, const std::shared_ptr<VAxes>&), const std::wstring& label)
+{
+    return [=](cairo_t* cr, const std::shared_ptr<VAxes>& axes) {
+        const VGlyphBox box = paint(cr, axes);
+        cairo_translate(cr, 0, box.y2);
+        DrawProfileLabel(cr, axes, label, true, true);
+        return box;
+    };
+}
+
+VGlyphPaint KmMarker(int side)
+{
+    return [=](cairo_t* cr, const std::shared_ptr<VAxes>& axes) { return DrawKmMarker(cr, axes, side); };
+}
+
+} // namespace
+
+TEST(ProfilePaintersTest, SharedPaintersMatchTheirGolden)
+{
+    VGlyphCanvas canvas(200, 140);
+    canvas.Paint(20.5, 70.25, WithLabel(DrawStemUp, L"ПЕРВ;ПОСЛ"));
+    canvas.Paint(60.5, 70.25, WithLabel(DrawStemDown, L"ПЕРВ;ПОСЛ"));
+    for (int side : {-1, 0, 1})
+        canvas.Paint(120.5 + 25 * side, 70.25, KmMarker(side));
+    EXPECT_TRUE(MatchesGolden(canvas.Picture(), "glyphs_profile_shared.png", TEXT_PICTURE));
+}
+
+// The label of an upward glyph starts 0.1 cm above the anchor, that of a downward stem 0.1 cm
+// above the stem's lower end (2.3 cm, 57.5 pixels, below the anchor).
+TEST(ProfilePaintersTest, LabelStartsAboveTheBottomOfTheGlyphBox)
+{
+    struct VCase
+    {
+        const char* name;
+        VGlyphBox (*paint)(cairo_t*, const std::shared_ptr<VAxes>&);
+        double bottom;
+    };
+    for (const VCase& c : std::vector<VCase>{{"up", DrawStemUp, 0}, {"down", DrawStemDown, 57.5}}) {
+        SCOPED_TRACE(c.name);
+        VGlyphCanvas canvas(120, 160);
+        canvas.Paint(60.5, 70, WithLabel(c.paint, L"ПЕРВ;ПОСЛ"));
+        const VTestPicture picture = canvas.Picture();
+        const VInkBox text = FindInk(picture, 0, 0, 58, 160);
+        ASSERT_FALSE(text.IsEmpty());
+        EXPECT_LE(text.bottom, 70 + c.bottom - 2);
+        EXPECT_GE(text.bottom, 70 + c.bottom - 5);
+    }
 }

@@ -29,7 +29,8 @@ const std::vector<VSideGlyph> SIDE_GLYPHS = {
 // The pixel 'x', 'y' centimetres from an anchor at (20.5, 110.5) of a 40 x 120 canvas.
 std::uint32_t Probe(const VTestPicture& picture, double x, double y)
 {
-    return picture.At(static_cast<int>(20.5 + x * GLYPH_PIXELS_PER_CM), static_cast<int>(110.5 + y * GLYPH_PIXELS_PER_CM));
+    return picture.At(static_cast<int>(20.5 + x * GLYPH_PIXELS_PER_CM),
+                      static_cast<int>(110.5 + y * GLYPH_PIXELS_PER_CM));
 }
 
 VTestPicture Paint(const VGlyphPaint& paint)
