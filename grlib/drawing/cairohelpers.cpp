@@ -11,7 +11,7 @@ void SetSourceColor(cairo_t* cr, std::uint32_t color)
                           GetAlpha(color) / 255.0);
 }
 
-void SetDash(cairo_t* cr, double on, double off)
+void SetDash(cairo_t* cr, double on, double off, double offset)
 {
     if (on == 0 && off == 0)
     {
@@ -19,7 +19,7 @@ void SetDash(cairo_t* cr, double on, double off)
         return;
     }
     const double dashes[] = {std::max(1.0, on), std::max(1.0, off)};
-    cairo_set_dash(cr, dashes, 2, 0);
+    cairo_set_dash(cr, dashes, 2, offset);
 }
 
 void SetLineWidth(cairo_t* cr, double width)

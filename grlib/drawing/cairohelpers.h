@@ -9,8 +9,8 @@
 
 // Source RGBA = each byte of the colour / 255.
 void SetSourceColor(cairo_t* cr, std::uint32_t color);
-// Dashes of max(1, on) and max(1, off) pixels from offset 0; on and off both 0 draw solid.
-void SetDash(cairo_t* cr, double on, double off);
+// Dashes of max(1, on) and max(1, off) pixels from the offset; on and off both 0 draw solid.
+void SetDash(cairo_t* cr, double on, double off, double offset = 0);
 // Never thinner than one pixel.
 void SetLineWidth(cairo_t* cr, double width);
 // The face stays with its holder (GetArialFont() and the like); the context takes a reference.

@@ -6,12 +6,13 @@
 #include "grlib/drawing/fontface.h"
 #include "grlib/drawing/fontsizes.h"
 #include "grlib/glyphs/glyphpen.h"
+#include "grlib/glyphs/signalheads.h"
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <initializer_list>
 #include <string>
-#include <vector>
 
 namespace {
 
@@ -54,6 +55,17 @@ struct VVisibleX
     }
 
     double Clamp(double x) const { return std::clamp(x, lo, hi); }
+    // x moved towards the range by whole steps until it lies at most one step beyond it.
+    double ClampByStep(double x, double step) const
+    {
+        if (!std::isfinite(x) || !(step > 0))
+            return Clamp(x);
+        if (x > hi)
+            return x - std::floor((x - hi) / step) * step;
+        if (x < lo)
+            return x + std::floor((lo - x) / step) * step;
+        return x;
+    }
     bool Contains(double x) const { return x >= lo && x <= hi; }
 
     // Calls draw(x) for the x = first + i * step, i = 0, 1 ..., that lie below end (up to end when
@@ -119,32 +131,14 @@ VGlyphBox DrawDiverging(cairo_t* cr, const VAxes& axes, double side, double rise
     return pen.GetBox();
 }
 
-// The signal heads of a sign, listed from the top by their lamp counts, stacked upwards from the
-// bottom y, touching; each a capsule of radius 0.1 with its lamps dividing its length evenly.
-void SignHeads(VGlyphPen& pen, const std::vector<int>& lamps, double bottom)
-{
-    constexpr double RADIUS = 0.1;
-    constexpr double LAMP = 0.05;
-    auto headLength = [](int n) { return n == 1 ? 0.3 : n <= 3 ? 0.5 : 0.7; };
-    double top = bottom;
-    for (int n : lamps)
-        top -= headLength(n);
-    for (int n : lamps) {
-        const double length = headLength(n);
-        pen.Capsule(0, top + RADIUS, top + length - RADIUS, RADIUS);
-        for (int i = 1; i <= n; ++i)
-            pen.Circle(0, top + length * i / (n + 1), LAMP);
-        top += length;
-    }
-}
-
-VGlyphBox DrawSign(cairo_t* cr, const VAxes& axes, const std::vector<int>& lamps)
+// A base bar and, on a stem, the heads stacked upwards from its top.
+VGlyphBox DrawSign(cairo_t* cr, const VAxes& axes, std::initializer_list<int> heads)
 {
     constexpr double STEM = 0.15;
     VGlyphPen pen(cr, axes);
     pen.Segment(-0.1, 0, 0.1, 0);
     pen.Stem(STEM);
-    SignHeads(pen, lamps, -STEM);
+    BuildSignalHeads(pen, heads, -STEM - SignalHeadsLength(heads));
     pen.Stroke();
     return pen.GetBox();
 }
@@ -196,7 +190,9 @@ VGlyphBox DrawIzostyk(cairo_t* cr, const VAxes& axes, double tick, bool ring)
 }
 
 // The box of a hatched platform: the clip made of it, the hatch every 0.3 cm inside, then the
-// outline, dashed for the second kind.
+// outline, dashed for the second kind. A dashed outline cut to the visible range keeps the phase
+// of its dashes: the near end's cut goes into the dash offset, and the far end, which the outline
+// passes twice, moves by whole half periods.
 VGlyphBox DrawPlatform(cairo_t* cr, const VAxes& axes, double length, bool dashed)
 {
     if (!HasLength(length))
@@ -212,9 +208,15 @@ VGlyphBox DrawPlatform(cairo_t* cr, const VAxes& axes, double length, bool dashe
     pen.Stroke();
     cairo_restore(cr);
     cairo_save(cr);
-    if (dashed)
-        SetDash(cr, axes.CmToPixelsY(0.6), axes.CmToPixelsY(0.15));
-    VisibleRectangle(pen, visible, 0, drawn, -0.15, 0.15);
+    const double start = visible.Clamp(0);
+    double end = visible.Clamp(drawn);
+    if (dashed) {
+        const double on = std::max(1.0, axes.CmToPixelsY(0.6));
+        const double off = std::max(1.0, axes.CmToPixelsY(0.15));
+        end = visible.ClampByStep(drawn, pen.FromPixels(on + off) / 2);
+        SetDash(cr, on, off, axes.CmToPixelsY(std::abs(start)));
+    }
+    pen.Rectangle(start, end, -0.15, 0.15);
     pen.Stroke();
     cairo_restore(cr);
     return pen.GetBox();

@@ -77,7 +77,7 @@ TEST(PlanAtlasTest, FixedSymbolsMatchTheirGolden)
     std::vector<VGlyphPaint> paints(painters.begin(), painters.end());
     VGlyphCanvas canvas(8 * 60, 6 * 60);
     PaintCells(canvas, 8, 60, 60, paints);
-    EXPECT_TRUE(MatchesGolden(canvas.Picture(), "plan_atlas_fixed.png", TEXT_PICTURE));
+    EXPECT_TRUE(MatchesGolden(canvas.Picture(), "glyphs_plan_fixed.png", TEXT_PICTURE));
 }
 
 TEST(PlanAtlasTest, PlacedSymbolsMatchTheirGoldenForEverySide)
@@ -99,7 +99,7 @@ TEST(PlanAtlasTest, PlacedSymbolsMatchTheirGoldenForEverySide)
     };
     VGlyphCanvas canvas(static_cast<int>(entries.size()) * 40, 3 * 100);
     PaintCells(canvas, static_cast<int>(entries.size()), 40, 100, EverySide(entries));
-    EXPECT_TRUE(MatchesGolden(canvas.Picture(), "plan_atlas_placed.png", TEXT_PICTURE));
+    EXPECT_TRUE(MatchesGolden(canvas.Picture(), "glyphs_plan_placed.png", TEXT_PICTURE));
 }
 
 // The signs (the third also as a variant sign) for the sides -1, 0 and +1, and below them the
@@ -118,7 +118,7 @@ TEST(PlanAtlasTest, SignsAndPowerLineMatchTheirGoldenForEverySide)
         });
     VGlyphCanvas canvas(static_cast<int>(entries.size()) * 80, 4 * 80);
     PaintCells(canvas, static_cast<int>(entries.size()), 80, 80, paints);
-    EXPECT_TRUE(MatchesGolden(canvas.Picture(), "plan_atlas_signs.png", TEXT_PICTURE));
+    EXPECT_TRUE(MatchesGolden(canvas.Picture(), "glyphs_plan_signs.png", TEXT_PICTURE));
 }
 
 // The symbols of the objects' lengths (1 unit a centimetre): 0, shorter than the minimum or than
@@ -134,5 +134,5 @@ TEST(PlanAtlasTest, LengthSymbolsMatchTheirGolden)
     };
     VGlyphCanvas canvas(5 * 90, 3 * 60);
     PaintCells(canvas, 5, 90, 60, paints);
-    EXPECT_TRUE(MatchesGolden(canvas.Picture(), "plan_atlas_lengths.png", TEXT_PICTURE));
+    EXPECT_TRUE(MatchesGolden(canvas.Picture(), "glyphs_plan_lengths.png", TEXT_PICTURE));
 }
