@@ -5,6 +5,8 @@
 #include "calclib/tests/fixtures/situationfixture.h"
 #include "grlib/axes/axes.h"
 #include "grlib/glyphs/planpainters.h"
+#include "grlib/glyphs/profilebridgepainters.h"
+#include "grlib/glyphs/profilelinepainters.h"
 #include "grlib/glyphs/profilepainters.h"
 #include "grlib/glyphs/profilesignalpainters.h"
 #include "grlib/glyphs/profilestationpainters.h"
@@ -469,4 +471,155 @@ TEST(ObjectGlyphDrawingTest, DamagedLengthPaintsOnlyTheClip)
         EXPECT_EQ(ink.left, c.left);
         EXPECT_EQ(ink.right, CANVAS);
     }
+}
+
+namespace {
+
+// A class, by one of its type codes, and the painter its table row names for one view.
+struct VPainterRow
+{
+    const char* name;
+    std::uint32_t code;
+    VGlyphPaint painter;
+};
+
+VGlyphPaint Bridge(VGlyphBox (*painter)(cairo_t*, const std::shared_ptr<VAxes>&, double))
+{
+    return WithLength(painter, LENGTH);
+}
+
+} // namespace
+
+// The profile symbol of every class that neither depends on the side nor follows the kicker
+// setting, for every side code.
+TEST(ObjectGlyphProfileTest, EveryClassDrawsThePainterOfItsRow)
+{
+    const std::vector<VPainterRow> rows = {
+        {"VDefaultGlyph", 0, DrawStemUp},
+        {"VStation2", 3, DrawStation2Profile},
+        {"VStation7", 8, DrawStation7Profile},
+        {"VSwitch1", 9, DrawSwitch1Profile},
+        {"VSwitch2", 10, DrawSwitch2Profile},
+        {"VSwitch3", 11, DrawSwitch3Profile},
+        {"VSwitch4", 12, DrawSwitch4Profile},
+        {"VSwitch5", 13, DrawSwitch5Profile},
+        {"VSwitch6", 14, DrawSwitch6Profile},
+        {"VSwitch7", 15, DrawSwitch7Profile},
+        {"VSwitch8", 16, DrawSwitch8Profile},
+        {"VSign1", 17, DrawSign1Profile},
+        {"VSign2", 18, DrawSign2Profile},
+        {"VSign3", 19, DrawSign3Profile},
+        {"VSign4", 20, DrawSign4Profile},
+        {"VSign5", 21, DrawSign5Profile},
+        {"VIzostyk1", 26, DrawIzostyk1Profile},
+        {"VIzostyk2", 27, DrawIzostyk2Profile},
+        {"VStolbik1", 28, DrawStolbik1Profile},
+        {"VStolbik2", 29, DrawStemDown},
+        {"VDeadEnd1", 30, DrawStemDown},
+        {"VDeadEnd2", 31, DrawStemDown},
+        {"VDeadEnd3", 32, DrawStemDown},
+        {"VBridge1", 33, Bridge(DrawBridge1Profile)},
+        {"VBridge2", 34, Bridge(DrawBridge2Profile)},
+        {"VBridge3", 35, Bridge(DrawBridge3Profile)},
+        {"VBridge4", 36, Bridge(DrawBridge4Profile)},
+        {"VBrake", 37, DrawStemDown},
+        {"VCrossing1", 38, DrawCrossing1Profile},
+        {"VCrossing3", 40, DrawCrossing3Profile},
+        {"VTubing", 42, DrawTubingProfile},
+        {"VFootBridge", 43, DrawFootBridgeProfile},
+        {"VOverpass", 44, DrawOverpassProfile},
+        {"VUnderpass", 45, DrawStemDown},
+        {"VTube1", 46, DrawTubingProfile},
+        {"VTube2", 47, DrawTubingProfile},
+        {"VTube3", 48, DrawTube3Profile},
+        {"VTube4", 49, DrawTube4Profile},
+        {"VCraneWay", 50, DrawStemUp},
+        {"VViaduct", 51, DrawStemUp},
+        {"VPowerLine", 52, DrawPowerLineProfile},
+        {"VCommunicationLine", 53, DrawCommunicationLineProfile},
+        {"VConcourse", 54, DrawStemDown},
+        {"VGallery", 55, DrawStemDown},
+        {"VPlatform1", 56, DrawStemUp},
+        {"VPlatform2", 57, DrawStemUp},
+        {"VStopBlock1", 58, DrawStemDown},
+        {"VStopBlock2", 59, DrawStemDown},
+        {"VHump1", 60, DrawStemDown},
+        {"VHump2", 61, DrawStemDown},
+        {"VGate", 62, DrawGateProfile},
+        {"VBorder1", 63, DrawStemUp},
+        {"VWeightBridge1", 64, DrawStemDown},
+        {"VWeightBridge2", 65, DrawStemDown},
+        {"VRailBrake", 66, DrawStemDown},
+        {"VInstrumentColumn", 67, DrawStemDown},
+        {"VGuide1", 68, DrawStemDown},
+        {"VBorder2", 69, DrawStemUp},
+        {"VGuide2", 70, DrawGuide2Profile},
+        {"VWheelCounter", 71, DrawStemDown},
+        {"VPier1", 72, DrawStemDown},
+        {"VPier2", 73, DrawStemDown},
+        {"VPier3", 74, DrawStemDown},
+        {"VKicker2", 1012, DrawSwitch8Profile},
+        {"VSign1 reversed", 1017, DrawSign1Profile},
+        {"VSign5 reversed", 1021, DrawSign5Profile},
+    };
+    for (const VPainterRow& row : rows)
+        for (const int side : {-1, 0, 1})
+        {
+            SCOPED_TRACE(::testing::Message() << row.name << " side " << side);
+            EXPECT_EQ(Profile(*MakeObjectGlyph(row.code, side, LENGTH)), Paint(row.painter));
+        }
+}
+
+// The plan symbol of every class that is neither moved nor turned by its side.
+TEST(ObjectGlyphPlanTest, EveryUnmovedClassDrawsThePainterOfItsRow)
+{
+    const std::vector<VPainterRow> rows = {
+        {"VDefaultGlyph", 0, DrawEmptyGlyph},
+        {"VSwitch1", 9, DrawSwitch1Plan},
+        {"VSwitch2", 10, DrawSwitch2Plan},
+        {"VSwitch7", 15, DrawSwitch7Plan},
+        {"VSwitch8", 16, DrawSwitch8Plan},
+        {"VIzostyk1", 26, DrawIzostyk1Plan},
+        {"VIzostyk2", 27, DrawIzostyk2Plan},
+        {"VDeadEnd1", 30, DrawDeadEnd1Plan},
+        {"VDeadEnd2", 31, DrawDeadEnd2Plan},
+        {"VDeadEnd3", 32, DrawDeadEnd3Plan},
+        {"VBridge1", 33, DrawBridge1Plan},
+        {"VBridge2", 34, DrawBridge2Plan},
+        {"VBridge3", 35, DrawBridge3Plan},
+        {"VBridge4", 36, DrawBridge3Plan},
+        {"VBrake", 37, DrawBrakePlan},
+        {"VCrossing1", 38, DrawCrossing1Plan},
+        {"VCrossing2", 39, DrawCrossing2Plan},
+        {"VCrossing3", 40, DrawCrossing1Plan},
+        {"VCrossing4", 41, DrawCrossing2Plan},
+        {"VTubing", 42, DrawTubingPlan},
+        {"VFootBridge", 43, DrawFootBridgePlan},
+        {"VOverpass", 44, DrawOverpassPlan},
+        {"VUnderpass", 45, DrawUnderpassPlan},
+        {"VTube1", 46, DrawTubePlan},
+        {"VTube2", 47, DrawTubePlan},
+        {"VTube3", 48, DrawTubePlan},
+        {"VTube4", 49, DrawTubePlan},
+        {"VCraneWay", 50, WithLength(DrawCraneWayPlan, LENGTH)},
+        {"VViaduct", 51, WithLength(DrawViaductPlan, LENGTH)},
+        {"VCommunicationLine", 53, DrawCommunicationLinePlan},
+        {"VConcourse", 54, DrawConcoursePlan},
+        {"VGallery", 55, DrawGalleryPlan},
+        {"VStopBlock1", 58, DrawStopBlock1Plan},
+        {"VStopBlock2", 59, DrawStopBlock2Plan},
+        {"VHump1", 60, DrawHump1Plan},
+        {"VHump2", 61, DrawHump2Plan},
+        {"VGate", 62, DrawGatePlan},
+        {"VBorder1", 63, DrawBorder1Plan},
+        {"VRailBrake", 66, DrawRailBrakePlan},
+        {"VBorder2", 69, DrawBorder2Plan},
+        {"VWheelCounter", 71, DrawWheelCounterPlan},
+    };
+    for (const VPainterRow& row : rows)
+        for (const int side : {-1, 0, 1})
+        {
+            SCOPED_TRACE(::testing::Message() << row.name << " side " << side);
+            EXPECT_EQ(Plan(*MakeObjectGlyph(row.code, side, LENGTH)), Paint(row.painter));
+        }
 }
