@@ -76,7 +76,7 @@ TEST(ObjectGlyphAtlasTest, ProfileSymbolsOfEveryClass)
     {
         SCOPED_TRACE(side);
         EXPECT_TRUE(MatchesGolden(PaintAtlas(PROFILE_CELL, side, true),
-                                  "glyph_atlas_profile_" + SideName(side) + ".png", EXACT_PICTURE));
+                                  "glyphs_profile_classes_" + SideName(side) + ".png", EXACT_PICTURE));
     }
 }
 
@@ -86,7 +86,7 @@ TEST(ObjectGlyphAtlasTest, PlanSymbolsOfEveryClass)
     for (const int side : {-1, 0, 1})
     {
         SCOPED_TRACE(side);
-        EXPECT_TRUE(MatchesGolden(PaintAtlas(PLAN_CELL, side, false), "glyph_atlas_plan_" + SideName(side) + ".png",
+        EXPECT_TRUE(MatchesGolden(PaintAtlas(PLAN_CELL, side, false), "glyphs_plan_classes_" + SideName(side) + ".png",
                                   TEXT_PICTURE));
     }
 }
