@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -33,12 +34,11 @@ constexpr std::uint32_t DEAD_END = 30;
 const VStationObject OBJECT{100, -100, NO_SYMBOL, 0, L"Стр 7;12+35", L"5338"};
 
 VTestPicture Paint(const std::vector<VStationObject>& objects,
-                   std::optional<std::vector<std::size_t>> ranges = std::nullopt,
-                   std::uint32_t color = RED)
+                   std::optional<std::vector<std::size_t>> ranges = std::nullopt, int clipFlags = 0)
 {
     VElementScene scene(PROFILE_SCENE);
     scene.Add(std::make_shared<VProfileObjectsElement>(
-        std::make_shared<VStationObjectsData>(objects, std::move(ranges)), scene.axes, color, 0x00ff00ff, 0));
+        std::make_shared<VStationObjectsData>(objects, std::move(ranges)), scene.axes, RED, 0x00ff00ff, clipFlags));
     return RenderPicture(scene.drawing);
 }
 
@@ -139,6 +139,94 @@ TEST_F(ProfileObjectsElementTest, TheLabelShowsTheNameAndTheCoordinate)
 {
     const std::vector<std::wstring> words = SortedWords(PdfTextOf({{100, -100, NO_SYMBOL, 0, L"Стр 7;12+35", L""}}));
     EXPECT_EQ(words, (std::vector<std::wstring>{L"12+35", L"7", L"Стр"}));
+}
+
+// The box of the pixels where two pictures differ.
+VInkBox Difference(const VTestPicture& a, const VTestPicture& b)
+{
+    VInkBox box{PROFILE_SCENE.width, PROFILE_SCENE.height, 0, 0};
+    for (int y = 0; y < PROFILE_SCENE.height; ++y)
+        for (int x = 0; x < PROFILE_SCENE.width; ++x)
+            if (a.At(x, y) != b.At(x, y))
+            {
+                box.left = std::min(box.left, x);
+                box.top = std::min(box.top, y);
+                box.right = std::max(box.right, x + 1);
+                box.bottom = std::max(box.bottom, y + 1);
+            }
+    return box;
+}
+
+struct VLabelCase
+{
+    const char* name;
+    VStationObject object;
+    // The row that the label reads upward from: 0.1 cm above the symbol's lower edge.
+    int bottom;
+};
+
+TEST_F(ProfileObjectsElementTest, TheLabelStandsOnTheLowerEdgeOfItsSymbol)
+{
+    const VLabelCase cases[] = {
+        // An upward stem ends at its anchor on row 230.
+        {"upward stem", {100, -100, NO_SYMBOL, 0, L"Ст 1", L""}, 225},
+        // A brake hangs 2.3 cm (115 pixels) down from its anchor on row 30.
+        {"downward stem", {100, 100, 37, 0, L"Ст 1", L""}, 140},
+    };
+    for (const VLabelCase& c : cases)
+    {
+        VStationObject bare = c.object;
+        bare.label.clear();
+        const VInkBox label = Difference(Paint({c.object}), Paint({bare}));
+        ASSERT_FALSE(label.IsEmpty()) << c.name;
+        EXPECT_NEAR(label.bottom, c.bottom, 2) << c.name;
+        // Both parts, the whole label, on either side of the stem on column 110.
+        EXPECT_LT(label.left, 108) << c.name;
+        EXPECT_GT(label.right, 112) << c.name;
+    }
+}
+
+TEST_F(ProfileObjectsElementTest, ClipFlagsZeroLetGlyphsReachOutOfTheArea)
+{
+    // A stem from row 30 up beyond the area's top on row 10.
+    const std::vector<VStationObject> objects{{100, 100, NO_SYMBOL, 0, L"", L""}};
+    EXPECT_FALSE(FindInk(Paint(objects, std::nullopt, 0), 0, 0, 300, 10).IsEmpty());
+    EXPECT_TRUE(FindInk(Paint(objects, std::nullopt, CLIP_AREA), 0, 0, 300, 10).IsEmpty());
+    EXPECT_FALSE(FindInk(Paint(objects, std::nullopt, CLIP_AREA), 0, 10, 300, 250).IsEmpty());
+}
+
+struct VDamagedCase
+{
+    const char* name;
+    VStationObject object;
+    // Nothing of the damaged object lies within the drawing.
+    bool unseen;
+};
+
+// Damaged coordinates or lengths from the database: the paint ends, an object without a pixel is
+// left out, and the other objects are drawn as ever.
+TEST_F(ProfileObjectsElementTest, DamagedObjectsLeaveTheOthersInPlace)
+{
+    constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+    const VDamagedCase cases[] = {
+        {"no coordinate", {NaN, -100, NO_SYMBOL, 0, L"Ст 1;1+0", L""}, true},
+        {"no height", {100, NaN, NO_SYMBOL, 0, L"Ст 1;1+0", L""}, true},
+        {"a coordinate far beyond the area", {1e300, -100, NO_SYMBOL, 0, L"Ст 1;1+0", L""}, true},
+        {"a lattice bridge of 1e9", {100, -100, 35, 0, L"", L"", 1e9}, false},
+        {"an endless platform", {100, -100, 56, 1, L"", L"", std::numeric_limits<double>::infinity()}, false},
+    };
+    const VStationObject other{200, -100, NO_SYMBOL, 0, L"", L""};
+    const VTestPicture alone = Paint({other});
+    for (const VDamagedCase& c : cases)
+    {
+        const VTestPicture picture = Paint({other, c.object});
+        if (c.unseen)
+        {
+            EXPECT_TRUE(picture == alone) << c.name;
+        }
+        // The other object's stem, on column 210 up from row 230.
+        EXPECT_GT(CountColor(picture, RED_RGB, 209, 120, 212, 225), 0) << c.name;
+    }
 }
 
 struct VHeightsCase

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -128,6 +129,37 @@ TEST(SituationObjectsElementTest, ALabelWithoutItsCoordinateIsTheWholeName)
     const VTestPicture full = Paint({{140, 0, SWITCH, 1, L"Стр 1;12+35", L""}});
     EXPECT_TRUE(bare == full);
     EXPECT_GT(CountColor(bare, RED_RGB, 150, 90, 200, 106), 0);
+}
+
+// Damaged coordinates or lengths from the database: the paint ends, an object without a pixel is
+// left out, and the others are drawn as ever.
+TEST(SituationObjectsElementTest, DamagedObjectsLeaveTheOthersInPlace)
+{
+    constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+    const VStationObject others[] = {{0, 0, NO_SYMBOL, 0, L"", L""}, {140, 0, SWITCH, 1, L"Ст 1", L""}};
+    const struct
+    {
+        const char* name;
+        VStationObject object;
+        bool unseen;
+    } cases[] = {
+        {"no coordinate", {NaN, 0, SWITCH, 1, L"Ст 2", L""}, true},
+        {"a coordinate far beyond the area", {1e300, 0, SWITCH, 1, L"Ст 2", L""}, true},
+        {"a viaduct of 1e9", {200, 0, 51, 0, L"", L"", 1e9}, false},
+        {"an endless platform", {200, 0, 57, -1, L"", L"", std::numeric_limits<double>::infinity()}, false},
+    };
+    const VTestPicture alone = Paint({others[0], others[1]});
+    for (const auto& c : cases)
+    {
+        // Between the axis line's ends, which the first and the last object give.
+        const VTestPicture picture = Paint({others[0], c.object, others[1]});
+        if (c.unseen)
+        {
+            EXPECT_TRUE(picture == alone) << c.name;
+        }
+        // The switch's name at the bottom from column 150.
+        EXPECT_GT(CountColor(picture, RED_RGB, 150, 90, 180, 106), 0) << c.name;
+    }
 }
 
 } // namespace
