@@ -10,8 +10,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 #include <initializer_list>
+#include <numbers>
 #include <string>
 
 namespace {
@@ -25,6 +25,8 @@ constexpr std::uint32_t WHITE = 0xFFFFFFFF;
 constexpr double VISIBLE_MARGIN = 1;
 // Pixels from the anchor beyond which cairo's fixed-point coordinates would wrap.
 constexpr double COORDINATE_LIMIT = 1e6;
+// The most hatch lines or ticks one loop draws, whatever the clip and the step.
+constexpr int MAX_MARKS = 100000;
 
 // The extents of the current path, all zero when there is none.
 VGlyphBox PathBox(cairo_t* cr)
@@ -55,29 +57,32 @@ struct VVisibleX
     }
 
     double Clamp(double x) const { return std::clamp(x, lo, hi); }
-    // x moved towards the range by whole steps until it lies at most one step beyond it.
+    // x moved towards the range by whole steps until it lies at most one step beyond it; clamped
+    // where the steps are lost in the number's precision.
     double ClampByStep(double x, double step) const
     {
         if (!std::isfinite(x) || !(step > 0))
             return Clamp(x);
+        double moved = x;
         if (x > hi)
-            return x - std::floor((x - hi) / step) * step;
-        if (x < lo)
-            return x + std::floor((lo - x) / step) * step;
-        return x;
+            moved = x - std::floor((x - hi) / step) * step;
+        else if (x < lo)
+            moved = x + std::floor((lo - x) / step) * step;
+        return moved >= lo - step && moved <= hi + step ? moved : Clamp(x);
     }
-    bool Contains(double x) const { return x >= lo && x <= hi; }
 
     // Calls draw(x) for the x = first + i * step, i = 0, 1 ..., that lie below end (up to end when
-    // inclusive) and within the range: the marks outside it are skipped without a loop over them.
+    // inclusive) and within the range: the marks outside it are skipped without a loop over them,
+    // and no more than fit into the range (at most MAX_MARKS) are drawn.
     template <class F>
     void ForEachStep(double first, double step, double end, bool inclusive, F draw) const
     {
         if (!(step > 0) || !std::isfinite(first))
             return;
         const double from = std::max(0.0, std::ceil((lo - first) / step));
-        for (double i = from;; ++i) {
-            const double x = first + i * step;
+        const double fit = std::min<double>(MAX_MARKS, std::ceil((hi - lo) / step) + 1);
+        for (double n = 0; n < fit; ++n) {
+            const double x = first + (from + n) * step;
             if (x > hi || x > end || (!inclusive && x == end))
                 break;
             draw(x);

@@ -2,39 +2,21 @@
 
 #include "grlib/glyphs/glyphpen.h"
 #include "grlib/glyphs/profilepainters.h"
+#include "grlib/glyphs/signalheads.h"
 
 #include <initializer_list>
 
 namespace {
 
 constexpr double HEADS_TOP = -3.0;
-constexpr double HEAD_RADIUS = 0.1;
 constexpr double LAMP_RADIUS = 0.05;
 
-double HeadLength(int lamps)
-{
-    if (lamps == 1)
-        return 0.3;
-    return lamps <= 3 ? 0.5 : 0.7;
-}
-
-// The mast up to the lowest head, then each head from the top with its lamps dividing its length
-// into equal parts; all stroked.
+// The mast up to the lowest head, then the heads from the top with their lamps; all stroked.
 VGlyphBox DrawSign(cairo_t* cr, const std::shared_ptr<VAxes>& axes, std::initializer_list<int> heads)
 {
-    double bottom = HEADS_TOP;
-    for (int lamps : heads)
-        bottom += HeadLength(lamps);
     VGlyphPen pen(cr, *axes);
-    pen.Stem(-bottom);
-    double top = HEADS_TOP;
-    for (int lamps : heads) {
-        const double length = HeadLength(lamps);
-        pen.Capsule(0, top + HEAD_RADIUS, top + length - HEAD_RADIUS, HEAD_RADIUS);
-        for (int lamp = 1; lamp <= lamps; ++lamp)
-            pen.Circle(0, top + lamp * length / (lamps + 1), LAMP_RADIUS);
-        top += length;
-    }
+    pen.Stem(-(HEADS_TOP + SignalHeadsLength(heads)));
+    BuildSignalHeads(pen, heads, HEADS_TOP);
     pen.Stroke();
     return pen.GetBox();
 }

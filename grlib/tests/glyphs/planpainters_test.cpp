@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -440,5 +441,90 @@ TEST(PlanPaintersTest, LongSymbolsDrawOnlyTheirVisiblePart)
         // Within the area widened by a few centimetres of margin.
         EXPECT_GT(box.x1, -c.anchorX - 100);
         EXPECT_LT(box.x2, AREA_WIDTH - c.anchorX + 100);
+    }
+}
+
+// Lengths beyond any double's precision, infinite or not a number still end in a bounded drawing
+// near the area, with the context in good order; no number draws nothing (buildings and stations
+// their smallest box).
+TEST(PlanPaintersTest, ExtremeLengthsStayBounded)
+{
+    const std::vector<std::pair<const char*, VLengthPainter>> painters = {
+        {"platform 1", DrawPlatform1Plan}, {"platform 2", DrawPlatform2Plan}, {"viaduct", DrawViaductPlan},
+        {"crane way", DrawCraneWayPlan},   {"building", DrawBuildingPlan},    {"station", DrawStationPlan},
+    };
+    const double infinity = std::numeric_limits<double>::infinity();
+    const std::vector<double> lengths = {1e30, -1e30, 1e300, -1e300, infinity, -infinity};
+    for (const auto& [name, painter] : painters) {
+        for (double length : lengths) {
+            SCOPED_TRACE(std::string(name) + " " + std::to_string(length));
+            VGlyphCanvas canvas(200, 40);
+            const VGlyphBox box = canvas.Paint(100.25, 20.25, WithLength(painter, length));
+            EXPECT_EQ(cairo_status(canvas.get()), CAIRO_STATUS_SUCCESS);
+            EXPECT_FALSE(FindInk(canvas.Picture()).IsEmpty());
+            EXPECT_GT(box.x1, -200);
+            EXPECT_LT(box.x2, 200);
+        }
+        SCOPED_TRACE(std::string(name) + " NaN");
+        VGlyphCanvas canvas(200, 40);
+        canvas.Paint(100.25, 20.25, WithLength(painter, std::numeric_limits<double>::quiet_NaN()));
+        const bool centred = painter == DrawBuildingPlan || painter == DrawStationPlan;
+        EXPECT_EQ(FindInk(canvas.Picture()).IsEmpty(), !centred);
+    }
+}
+
+// The first guide spans 0.5 cm below its anchor and 0.1 cm either side: placed on the right it
+// hangs 0.2 cm below the axis, with side 0 from the axis itself, and on the left it is turned to
+// stand above, 0.2 cm clear of the axis. Anchor (40.25, 40.25).
+TEST(PlanPlacementTest, FirstGuideHangsOrStandsBySide)
+{
+    struct VCase
+    {
+        int side;
+        int top;
+        int bottom;
+    };
+    const std::vector<VCase> cases = {{1, 45, 58}, {0, 40, 53}, {5, 40, 53}, {-1, 22, 36}};
+    for (const VCase& c : cases) {
+        SCOPED_TRACE(c.side);
+        VGlyphCanvas canvas(80, 80);
+        canvas.Paint(40.25, 40.25, [&](cairo_t* cr, const std::shared_ptr<VAxes>& axes) {
+            const VPlanPlacement placement(cr, *axes, VPlanPlacementKind::Guide1, c.side);
+            return DrawGuide1Plan(cr, axes);
+        });
+        const VInkBox ink = FindInk(canvas.Picture());
+        EXPECT_EQ(ink.left, 37);
+        EXPECT_EQ(ink.right, 43);
+        EXPECT_EQ(ink.top, c.top);
+        EXPECT_EQ(ink.bottom, c.bottom);
+    }
+}
+
+// The power line, 1.5 cm long, leans to the upper right for side +1 (turned by +45 degrees) and to
+// the upper left for side -1; any other side stands upright. Probes 0.4 cm (10 pixels) out along
+// either diagonal and straight up.
+TEST(PlanPaintersTest, PowerLineLeansBySide)
+{
+    struct VCase
+    {
+        int side;
+        bool upperRight;
+        bool upperLeft;
+        bool up;
+    };
+    const std::vector<VCase> cases = {{1, true, false, false}, {-1, false, true, false}, {0, false, false, true}};
+    for (const VCase& c : cases) {
+        SCOPED_TRACE(c.side);
+        VGlyphCanvas canvas(80, 80);
+        canvas.Paint(40.25, 40.25, [&](cairo_t* cr, const std::shared_ptr<VAxes>& axes) {
+            return DrawPowerLinePlan(cr, axes, c.side);
+        });
+        const VTestPicture picture = canvas.Picture();
+        auto inked = [&](int x, int y) { return !FindInk(picture, x - 2, y - 2, x + 3, y + 3).IsEmpty(); };
+        EXPECT_EQ(inked(50, 30), c.upperRight);
+        EXPECT_EQ(inked(30, 50), c.upperRight);
+        EXPECT_EQ(inked(30, 30), c.upperLeft);
+        EXPECT_EQ(inked(50, 50), c.upperLeft);
+        EXPECT_EQ(inked(40, 26), c.up);
     }
 }
