@@ -231,7 +231,7 @@ measured('msr_cutting', 'enu_side_id:int ' + COORDS + ' len s_temp e_temp s_zaz 
 measured('msr_exit_side_railway', 'start_abs end_abs prog_version:t255 latitude_start longitude_start '
          'altitude_start latitude_end longitude_end altitude_end')
 measured('msr_ballast_prism', 'enu_side_id:int enu_crosstie_type_id:int start_abs end_abs val_min '
-         'speed_max:int prog_version:t255 radius riht')
+         'speed_max:int prog_version:t255 radius riht:t8')
 measured('msr_crosstie_box_fill', 'enu_crosstie_type_id:int enu_ballast_type_id:int start_abs end_abs val '
          'prog_version:t255 radius')
 measured('msr_equiv_taper', 'start_abs end_abs abscoord val porog podukl_max_l podukl_avg_l podukl_max_r '

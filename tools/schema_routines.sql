@@ -344,16 +344,19 @@ BEGIN
       SUSPEND;
 END^
 
--- Kilometres of a way at a date with their first and last metre.
+-- Kilometres of a way at a date with their first and last metre: the first
+-- kilometre starts and the last one ends where the way does, so that the
+-- chart's grid starts its pickets of a part kilometre at the way's start.
 CREATE OR ALTER PROCEDURE GET_KM (adm_way_id BIGINT, at_date TIMESTAMP)
 RETURNS (km INTEGER, start_m DOUBLE PRECISION, end_m DOUBLE PRECISION)
 AS
 DECLARE VARIABLE sk INTEGER;
+DECLARE VARIABLE sm INTEGER;
 DECLARE VARIABLE ek INTEGER;
 DECLARE VARIABLE em INTEGER;
 DECLARE VARIABLE l DOUBLE PRECISION;
 BEGIN
-  SELECT start_km, end_km, end_m FROM GET_WAY_COORD_NEW(:adm_way_id, :at_date) INTO :sk, :ek, :em;
+  SELECT start_km, start_m, end_km, end_m FROM GET_WAY_COORD_NEW(:adm_way_id, :at_date) INTO :sk, :sm, :ek, :em;
   IF (ROW_COUNT = 0) THEN
     EXIT;
   km = sk;
@@ -361,6 +364,8 @@ BEGIN
   BEGIN
     SELECT start_m, len FROM GET_KM_LAYOUT(:adm_way_id, :km, :at_date) INTO :start_m, :l;
     end_m = start_m + l;
+    IF (km = sk AND sm IS NOT NULL) THEN
+      start_m = sm;
     IF (km = ek) THEN
       end_m = em;
     IF (km < ek OR em > 0) THEN
@@ -369,19 +374,21 @@ BEGIN
   END
 END^
 
+-- The kilometres of GET_KM as absolute coordinates: each starts at its own
+-- first metre, where its post stands, even where the way starts inside it,
+-- and ends where GET_KM ends it.
 CREATE OR ALTER PROCEDURE GET_KM_ABS (adm_way_id BIGINT, at_date TIMESTAMP)
 RETURNS (km INTEGER, start_abs DOUBLE PRECISION, end_abs DOUBLE PRECISION)
 AS
-DECLARE VARIABLE sm DOUBLE PRECISION;
 DECLARE VARIABLE em DOUBLE PRECISION;
 DECLARE VARIABLE base DOUBLE PRECISION;
 DECLARE VARIABLE s DOUBLE PRECISION;
 BEGIN
-  FOR SELECT km, start_m, end_m FROM GET_KM(:adm_way_id, :at_date) INTO :km, :sm, :em
+  FOR SELECT km, end_m FROM GET_KM(:adm_way_id, :at_date) INTO :km, :em
   DO
   BEGIN
     SELECT base, start_m FROM GET_KM_BASE(:adm_way_id, :km, :at_date) INTO :base, :s;
-    start_abs = base + sm - s;
+    start_abs = base;
     end_abs = base + em - s;
     SUSPEND;
   END

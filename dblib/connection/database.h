@@ -166,6 +166,9 @@ private:
     void FreeStatement(isc_stmt_handle& statement);
     [[noreturn]] void ThrowStepFailure(bool userFailure);
     void RunSelect(VIBTransaction& transaction, isc_stmt_handle* statement, XSQLDA* input, VIBDataHandler& handler);
+    // ExecuteQuery, or with selectOnly ExecuteSelect: anything but a SELECT is then refused before
+    // it runs, and a failure to prepare is the user's.
+    void RunQueryText(VIBTransaction& transaction, const VSqlText& sql, VIBDataHandler& handler, bool selectOnly);
 
     // A statement kept prepared by the cached operations: its text, type, the described input
     // markers and, for one returning an integer, the output bound to the value it returns.

@@ -234,7 +234,8 @@ void VIBDatabase::DescribeAndBind(isc_stmt_handle& statement, XSQLDA* input, con
     BindParameters(input, params);
 }
 
-void VIBDatabase::ExecuteQuery(VIBTransaction& transaction, const VSqlText& sql, VIBDataHandler& handler)
+void VIBDatabase::RunQueryText(VIBTransaction& transaction, const VSqlText& sql, VIBDataHandler& handler,
+                               bool selectOnly)
 {
     if (sql.IsNull())
         throw NULL_POINTER_ERROR;
@@ -245,13 +246,20 @@ void VIBDatabase::ExecuteQuery(VIBTransaction& transaction, const VSqlText& sql,
     isc_stmt_handle statement = 0;
     VStatementGuard statementGuard(statement);
     bool known = false;
-    const int type = AllocateAndPrepare(transaction, sql.CStr(), statement, known, false);
-
-    if (type == isc_info_sql_stmt_select || !known)
+    const int type = AllocateAndPrepare(transaction, sql.CStr(), statement, known, selectOnly);
+    const bool select = known && type == isc_info_sql_stmt_select;
+    if (selectOnly && !select)
+        throw VSimpleException(notSelectMessage, MaskPasswords(Wide(sql)), V_SOURCE);
+    if (select || !known)
         RunSelect(transaction, &statement, nullptr, handler);
     else
         ExecuteStatement(transaction, statement, nullptr, true);
     FreeStatement(statement);
+}
+
+void VIBDatabase::ExecuteQuery(VIBTransaction& transaction, const VSqlText& sql, VIBDataHandler& handler)
+{
+    RunQueryText(transaction, sql, handler, false);
 }
 
 void VIBDatabase::ExecuteQueryW(VIBTransaction& transaction, const std::wstring& sql, VIBDataHandler& handler)
@@ -261,20 +269,7 @@ void VIBDatabase::ExecuteQueryW(VIBTransaction& transaction, const std::wstring&
 
 void VIBDatabase::ExecuteSelect(VIBTransaction& transaction, const VSqlText& sql, VIBDataHandler& handler)
 {
-    if (sql.IsNull())
-        throw NULL_POINTER_ERROR;
-    VQueryTimer timer(Wide(sql), transaction.handle);
-    CheckText(sql);
-    CheckTransaction(transaction, Wide(sql));
-
-    isc_stmt_handle statement = 0;
-    VStatementGuard statementGuard(statement);
-    bool known = false;
-    const int type = AllocateAndPrepare(transaction, sql.CStr(), statement, known, true);
-    if (!known || type != isc_info_sql_stmt_select)
-        throw VSimpleException(notSelectMessage, MaskPasswords(Wide(sql)), V_SOURCE);
-    RunSelect(transaction, &statement, nullptr, handler);
-    FreeStatement(statement);
+    RunQueryText(transaction, sql, handler, true);
 }
 
 void VIBDatabase::ExecuteSelectW(VIBTransaction& transaction, const std::wstring& sql, VIBDataHandler& handler)

@@ -230,6 +230,45 @@ BEGIN
     EXCEPTION check_failed 'a way without distance sections gives ' || n || ' rows';
 END^
 
+-- A way that starts inside a kilometre: its first kilometre and first picket
+-- start at the way's start (way 904 from km 10 m 450), its kilometre post
+-- does not, and one from metre 0 of km 0 lies between the coordinates 0 and
+-- 1000 (way 905).
+EXECUTE BLOCK AS
+DECLARE n INTEGER;
+DECLARE a DOUBLE PRECISION;
+DECLARE b DOUBLE PRECISION;
+DECLARE m1 DOUBLE PRECISION;
+DECLARE m2 DOUBLE PRECISION;
+BEGIN
+  INSERT INTO adm_way (id, adm_direction_id, code) VALUES (904, 901, '4');
+  INSERT INTO adm_way (id, adm_direction_id, code) VALUES (905, 901, '5');
+  INSERT INTO tpl_dist_section_period (id, adm_way_id, start_date, end_date) VALUES (904, 904, '2020-01-01', '2099-12-31');
+  INSERT INTO tpl_dist_section (tpl_dist_section_period_id, adm_distantion_id, start_km, start_m, end_km, end_m)
+    VALUES (904, 901, 10, 450, 11, 300);
+  INSERT INTO tpl_dist_section_period (id, adm_way_id, start_date, end_date) VALUES (905, 905, '2020-01-01', '2099-12-31');
+  INSERT INTO tpl_dist_section (tpl_dist_section_period_id, adm_distantion_id, start_km, start_m, end_km, end_m)
+    VALUES (905, 901, 0, 0, 0, 1000);
+  SELECT start_m, end_m FROM get_km(904, '2024-05-01') WHERE km = 10 INTO :m1, :m2;
+  IF (m1 <> 450 OR m2 <> 1001) THEN
+    EXCEPTION check_failed 'get_km of a part first kilometre: ' || m1 || ' - ' || m2;
+  SELECT start_m, end_m FROM get_km(904, '2024-05-01') WHERE km = 11 INTO :m1, :m2;
+  IF (m1 <> 1 OR m2 <> 300) THEN
+    EXCEPTION check_failed 'get_km of a part last kilometre: ' || m1 || ' - ' || m2;
+  -- its kilometre post stays at the kilometre's own start
+  SELECT start_abs, end_abs FROM get_km_abs(904, '2024-05-01') WHERE km = 10 INTO :a, :b;
+  IF (a <> 10001 OR b <> 11001) THEN
+    EXCEPTION check_failed 'get_km_abs of a part first kilometre: ' || a || ' - ' || b;
+  SELECT COUNT(*), MIN(start_abs), MIN(end_abs) FROM get_piket_abs(904, '2024-05-01') WHERE km = 10 INTO :n, :a, :b;
+  IF (n <> 6 OR a <> 10450 OR b <> 10501) THEN
+    EXCEPTION check_failed 'get_piket_abs of a part first kilometre: ' || n || ' pickets from ' || a;
+  SELECT COUNT(*), MIN(k.start_m), MIN(s.abscoord), MIN(e.abscoord) FROM get_km(905, '2024-05-01') k
+    LEFT JOIN get_abscoord_fast(905, k.km, k.start_m, '2024-05-01') s ON 1 = 1
+    LEFT JOIN get_abscoord_fast(905, k.km, k.end_m, '2024-05-01') e ON 1 = 1 INTO :n, :m1, :a, :b;
+  IF (n <> 1 OR m1 <> 0 OR a <> 0 OR b <> 1000) THEN
+    EXCEPTION check_failed 'kilometre from metre 0: ' || n || ' rows, ' || a || ' - ' || b;
+END^
+
 -- The chart's coordinate grid runs as written over the procedures: every
 -- kilometre row lies at the kilometre's start.
 EXECUTE BLOCK AS

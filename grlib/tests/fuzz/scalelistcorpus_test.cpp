@@ -1,9 +1,10 @@
 #include "grlib/fuzz/scalelistfuzz.h"
 
+#include "grlib/tests/fuzz/fuzzcorpus.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <random>
 #include <set>
@@ -11,18 +12,7 @@
 #include <vector>
 
 namespace {
-const std::filesystem::path FUZZ_FOLDER = std::filesystem::path(SLEDIX_SOURCE_DIR) / "grlib" / "fuzz";
-
-// The quoted tokens of the target's dictionary.
-std::vector<std::string> DictionaryTokens()
-{
-    std::ifstream in(FUZZ_FOLDER / "dictionaries" / "scalelist.dict");
-    std::vector<std::string> tokens;
-    for (std::string line; std::getline(in, line);)
-        if (line.size() >= 2 && line.front() == '"' && line.back() == '"')
-            tokens.push_back(line.substr(1, line.size() - 2));
-    return tokens;
-}
+const std::filesystem::path& FUZZ_FOLDER = GrlibFuzzFolder();
 
 const std::set<std::string> STAGES = {"built", "empty", "not a number", "refused"};
 } // namespace
@@ -75,7 +65,7 @@ TEST(ScaleListFuzzCorpusTest, SavedTextsReplay)
 // from a fixed seed, each within the properties.
 TEST(ScaleListFuzzCorpusTest, RandomTextsKeepTheProperties)
 {
-    const std::vector<std::string> tokens = DictionaryTokens();
+    const std::vector<std::string> tokens = ReadDictionaryTokens("scalelist");
     const std::vector<VFuzzSeed> saved = ReadFuzzInputs(FUZZ_FOLDER / "corpus" / "scalelist");
     ASSERT_GT(tokens.size(), 10u);
     ASSERT_FALSE(saved.empty());
