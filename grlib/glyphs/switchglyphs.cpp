@@ -2,8 +2,6 @@
 
 #include "grlib/glyphs/planpainters.h"
 #include "grlib/glyphs/profileswitchpainters.h"
-#include "t6flib/debug/debugoption.h"
-#include "t6flib/debug/debugtags.h"
 
 VGlyphBox VSwitch1::DrawOnProfile(cairo_t* cr, const std::shared_ptr<VAxes>& axes) const
 {
@@ -87,8 +85,7 @@ VGlyphBox VSwitch8::DrawOnPlan(cairo_t* cr, const std::shared_ptr<VAxes>& axes) 
 
 VGlyphBox VKicker1::DrawOnProfile(cairo_t* cr, const std::shared_ptr<VAxes>& axes) const
 {
-    return DebugOptionValue<debugtags::DRAW_KICKER_GLYPH_DEFAULT>() ? DrawSwitch8Profile(cr, axes)
-                                                                    : DrawKicker1Profile(cr, axes);
+    return DrawKicker1Profile(cr, axes);
 }
 
 VGlyphBox VKicker1::DrawOnPlan(cairo_t* cr, const std::shared_ptr<VAxes>& axes) const
@@ -108,8 +105,7 @@ VGlyphBox VKicker2::DrawOnPlan(cairo_t* cr, const std::shared_ptr<VAxes>& axes) 
 
 VGlyphBox VKicker3::DrawOnProfile(cairo_t* cr, const std::shared_ptr<VAxes>& axes) const
 {
-    return DebugOptionValue<debugtags::DRAW_KICKER_GLYPH_DEFAULT>() ? DrawSwitch8Profile(cr, axes)
-                                                                    : DrawKicker3Profile(cr, axes);
+    return DrawKicker3Profile(cr, axes);
 }
 
 VGlyphBox VKicker3::DrawOnPlan(cairo_t* cr, const std::shared_ptr<VAxes>& axes) const
@@ -119,8 +115,7 @@ VGlyphBox VKicker3::DrawOnPlan(cairo_t* cr, const std::shared_ptr<VAxes>& axes) 
 
 VGlyphBox VKicker4::DrawOnProfile(cairo_t* cr, const std::shared_ptr<VAxes>& axes) const
 {
-    return DebugOptionValue<debugtags::DRAW_KICKER_GLYPH_DEFAULT>() ? DrawSwitch8Profile(cr, axes)
-                                                                    : DrawKicker4Profile(cr, axes);
+    return DrawKicker4Profile(cr, axes);
 }
 
 VGlyphBox VKicker4::DrawOnPlan(cairo_t* cr, const std::shared_ptr<VAxes>& axes) const

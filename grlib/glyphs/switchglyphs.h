@@ -133,7 +133,7 @@ private:
 };
 
 // Kicker, variant 1: the common kicker on the profile while the debug setting
-// DRAW_KICKER_GLYPH_DEFAULT is on.
+// DRAW_KICKER_GLYPH_DEFAULT is on (its painter reads the setting).
 class VKicker1 : public VObjectGlyph
 {
 public:
@@ -166,7 +166,7 @@ private:
 };
 
 // Kicker, variant 3: the common kicker on the profile while the debug setting
-// DRAW_KICKER_GLYPH_DEFAULT is on.
+// DRAW_KICKER_GLYPH_DEFAULT is on (its painter reads the setting).
 class VKicker3 : public VObjectGlyph
 {
 public:
@@ -183,7 +183,7 @@ private:
 };
 
 // Kicker, variant 4: the common kicker on the profile while the debug setting
-// DRAW_KICKER_GLYPH_DEFAULT is on.
+// DRAW_KICKER_GLYPH_DEFAULT is on (its painter reads the setting).
 class VKicker4 : public VObjectGlyph
 {
 public:
