@@ -23,18 +23,28 @@ double VFrameDataProvider::GetX(std::size_t i) const
     return dataSet->GetAbsCoord().GetItem(i);
 }
 
-double VFrameDataProvider::GetMinX() const
+double GetFrameSpanMin(VDataSet& dataSet)
 {
-    const auto& coordinate = dataSet->GetAbsCoord();
+    const auto& coordinate = dataSet.GetAbsCoord();
     const std::size_t n = coordinate.GetCount();
     return n == 0 ? 0 : std::min(coordinate.GetItem(0), coordinate.GetItem(n - 1));
 }
 
-double VFrameDataProvider::GetMaxX() const
+double GetFrameSpanMax(VDataSet& dataSet)
 {
-    const auto& coordinate = dataSet->GetAbsCoord();
+    const auto& coordinate = dataSet.GetAbsCoord();
     const std::size_t n = coordinate.GetCount();
     return n == 0 ? 0 : std::max(coordinate.GetItem(0), coordinate.GetItem(n - 1));
+}
+
+double VFrameDataProvider::GetMinX() const
+{
+    return GetFrameSpanMin(*dataSet);
+}
+
+double VFrameDataProvider::GetMaxX() const
+{
+    return GetFrameSpanMax(*dataSet);
 }
 
 double VFrameDataProvider::GetYAt(double x) const

@@ -13,6 +13,11 @@ class VDataSet;
 // data set through it before anything else.
 const boost::shared_ptr<VDataSet>& RequireDataSet(const boost::shared_ptr<VDataSet>& dataSet);
 
+// The smaller and larger coordinate of the trip's first and last frame; 0 and 0 without frames.
+// The data set must have loaded ABS_COORD.
+double GetFrameSpanMin(VDataSet& dataSet);
+double GetFrameSpanMax(VDataSet& dataSet);
+
 // A provider of one point per frame of a trip: X of point i is the absolute coordinate of
 // frame i. The searches run over the coordinate array itself, so a ride against the kilometres
 // (falling coordinates) finds its frames as well as a rising one.

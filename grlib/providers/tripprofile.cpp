@@ -4,8 +4,6 @@
 #include "calclib/parameters/parameter.h"
 #include "calclib/parameters/parametercodes.h"
 
-#include <algorithm>
-
 std::optional<double> FindProfileAt(VDataSet& dataSet, double x)
 {
     const std::size_t frame = dataSet.GetAbsCoord().FindIndex(x, true);
@@ -23,18 +21,4 @@ double GetProfileMin(VDataSet& dataSet)
 double GetProfileMax(VDataSet& dataSet)
 {
     return dataSet.GetParameter(PROFILE).GetTotalMax();
-}
-
-double GetFrameSpanMin(VDataSet& dataSet)
-{
-    const auto& coordinate = dataSet.GetAbsCoord();
-    const std::size_t n = coordinate.GetCount();
-    return n == 0 ? 0 : std::min(coordinate.GetItem(0), coordinate.GetItem(n - 1));
-}
-
-double GetFrameSpanMax(VDataSet& dataSet)
-{
-    const auto& coordinate = dataSet.GetAbsCoord();
-    const std::size_t n = coordinate.GetCount();
-    return n == 0 ? 0 : std::max(coordinate.GetItem(0), coordinate.GetItem(n - 1));
 }

@@ -1,8 +1,8 @@
 #pragma once
 
 // The trip's measured profile (PROFILE, cm) as the object and mark providers read it, so that
-// what they show sits on the profile line. The data set must have loaded PROFILE (and for the
-// frame span ABS_COORD); these calls never load.
+// what they show sits on the profile line. The data set must have loaded PROFILE; these calls
+// never load.
 
 #include <optional>
 
@@ -17,7 +17,3 @@ std::optional<double> FindProfileAt(VDataSet& dataSet, double x);
 // value.
 double GetProfileMin(VDataSet& dataSet);
 double GetProfileMax(VDataSet& dataSet);
-
-// The smaller and larger coordinate of the trip's first and last frame; 0 and 0 without frames.
-double GetFrameSpanMin(VDataSet& dataSet);
-double GetFrameSpanMax(VDataSet& dataSet);
