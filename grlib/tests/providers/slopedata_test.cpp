@@ -272,6 +272,23 @@ TEST_F(SlopeDiffDataTest, DifferencesAtTheEndsOfEitherListTheOtherCovers)
     }
 }
 
+TEST_F(SlopeDiffDataTest, TheFirstDifferenceFoundAtAnXIsKept)
+{
+    // Both lists jump at 100 m: per element from 50 to 70 cm, the chosen one from 100 to 120 cm.
+    // There a list answers the height of its later element once the earlier one was found.
+    SetElements(PROFILE_SLOPE_ELEMENT, {Straight(0, 0, 100, 50), Straight(100, 70, 200, 100)});
+    SetElements(PROFILE_SLOPE_KM, {Straight(0, 0, 100, 100), Straight(100, 120, 200, 200)});
+    VSlopeDiffData diff(dataSet, PROFILE_SLOPE_KM);
+    // 100 m is found first as the end of the chosen list's first element: 70 - 100. Its other
+    // differences there (70 - 120 as the chosen list's next start, and those of the two ends per
+    // element) are dropped.
+    ASSERT_EQ(diff.GetCount(), 3u);
+    EXPECT_EQ(diff.GetY(0), 0);
+    EXPECT_EQ(diff.GetX(1), 100);
+    EXPECT_EQ(diff.GetY(1), -30);
+    EXPECT_EQ(diff.GetY(2), -100);
+}
+
 TEST_F(SlopeDiffDataTest, AnIndexBeyondTheDifferencesIsOutOfBounds)
 {
     SetElements(PROFILE_SLOPE_ELEMENT, {Straight(0, 0, 100, 50)});
