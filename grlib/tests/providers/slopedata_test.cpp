@@ -216,6 +216,22 @@ TEST_F(SlopeListTripTest, SetSlopeTypeSwitchesTheListInPlace)
     EXPECT_EQ(slopes.GetCount(), 2u);
 }
 
+TEST_F(SlopeListTripTest, DifferencesLieWhereBothListsReach)
+{
+    VSlopeDiffData itself(dataSet, PROFILE_SLOPE_ELEMENT);
+    ASSERT_EQ(itself.GetCount(), 3u);
+    for (std::size_t i = 0; i < 3; ++i)
+        EXPECT_EQ(itself.GetY(i), 0) << i;
+
+    // The kilometre ends 101 and 102 km inside the marks, the marks inside the kilometres; not
+    // the trip's ends, which the marks do not reach.
+    VSlopeDiffData kilometres(dataSet, PROFILE_SLOPE_KM);
+    const double xs[] = {100300, 101000, 101500, 102000, 102200};
+    ASSERT_EQ(kilometres.GetCount(), 5u);
+    for (std::size_t i = 0; i < 5; ++i)
+        EXPECT_EQ(kilometres.GetX(i), xs[i]) << i;
+}
+
 TEST_F(SlopeListTripTest, ARecomputedProfileShowsAtOnce)
 {
     VHeightData heights(dataSet, PROFILE_SLOPE_ELEMENT);
