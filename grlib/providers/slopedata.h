@@ -99,8 +99,8 @@ public:
 };
 
 // One point per element at its end, Y 0, labelled with the change of gradient to the next
-// element, "%0.1f" per mille; empty at the last element and where either is a vertical curve. An
-// index at or beyond the count raises the list's out-of-range error.
+// element, "%0.1f" per mille; empty at the last element and where either is a vertical curve.
+// GetX and GetLabel at or beyond the count raise the list's out-of-range error.
 class VSlopeAngleData : public VXOrderedDataProvider, public VSlopeParameterType
 {
 public:
