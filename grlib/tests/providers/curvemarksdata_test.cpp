@@ -1,0 +1,173 @@
+#include "grlib/providers/curvemarksdata.h"
+
+#include "baselib/text/strlib.h"
+#include "calclib/parameters/parametercodes.h"
+#include "grlib/tests/providers/curvestrip.h"
+
+#include <boost/make_shared.hpp>
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+using curvetrip::Coord;
+
+// Two curves of 60 m transitions on the curve trip (4 frames a metre from 1000 m): a right one
+// (positive curvature) with plan and level marks on frames 400, 640, 800, 1040 and a left one on
+// frames 1600, 1840, 2000, 2240.
+class VCurveMarksDataTest : public VCurvesTripTest
+{
+protected:
+    static VCurve RightCurve() { return OneRadiusCurve(400, 40, 600, 50); }
+    static VCurve LeftCurve() { return OneRadiusCurve(1600, 40, -600, -50); }
+
+    // A provider of the kind's marks with its mark index built over the whole trip.
+    boost::shared_ptr<VCurveMarksData> Shown(int kind = CURV, std::int32_t code = CURVE_MARKS)
+    {
+        auto provider = boost::make_shared<VCurveMarksData>(dataSet, kind, code);
+        Show(*provider);
+        return provider;
+    }
+
+    static std::vector<std::size_t> Show(const VCurveMarksData& provider)
+    {
+        return provider.GetVisibleRanges(-DBL_MAX, DBL_MAX, DBL_MAX, -DBL_MAX);
+    }
+
+    VCurveList& Curves(std::int32_t code = CURVE_MARKS) { return dataSet->GetCurveList(code); }
+
+    static std::vector<std::uint64_t> PlanFrames(const VCurve& curve)
+    {
+        std::vector<std::uint64_t> frames;
+        for (std::size_t j = 0; j < curve.GetPlanMarkCount(); ++j)
+            frames.push_back(curve.GetPlanMark(j).index);
+        return frames;
+    }
+
+    static std::vector<std::uint64_t> LevelFrames(const VCurve& curve)
+    {
+        std::vector<std::uint64_t> frames;
+        for (std::size_t j = 0; j < curve.GetLevelMarkCount(); ++j)
+            frames.push_back(curve.GetLevelMark(j).index);
+        return frames;
+    }
+};
+
+TEST_F(VCurveMarksDataTest, RefusesANullDataSetAndOtherListCodes)
+{
+    Open(CurveSpec(false));
+    try
+    {
+        VCurveMarksData(boost::shared_ptr<VDataSet>(), CURV, CURVE_MARKS);
+        ADD_FAILURE() << "no error";
+    }
+    catch (const std::runtime_error& e)
+    {
+        EXPECT_EQ(std::string(e.what()).rfind("Null pointer [curvemarksdata.cpp:", 0), 0u) << e.what();
+    }
+    struct Case
+    {
+        std::int32_t code;
+        std::string name;
+    };
+    for (const Case& c : {Case{LINE_MARKS, "LINE_MARKS"}, Case{PROF_MARKS, "PROF_MARKS"}, Case{LEVEL, "LEVEL"}})
+    {
+        SCOPED_TRACE(c.code);
+        try
+        {
+            VCurveMarksData(dataSet, CURV, c.code);
+            ADD_FAILURE() << "no error";
+        }
+        catch (const std::runtime_error& e)
+        {
+            const std::string expected =
+                "Неверный тип данных: " + c.name + ". Допустимые типы данных: CURVE_MARKS и MODEL_CURVES [";
+            EXPECT_EQ(std::string(e.what()).rfind(expected, 0), 0u) << e.what();
+        }
+    }
+}
+
+TEST_F(VCurveMarksDataTest, HasNoPointsUntilTheFirstVisibleRanges)
+{
+    Open(CurveSpec(false));
+    // The stored fixture curve: four marks of each kind.
+    for (const int kind : {CURV, LEVEL})
+    {
+        SCOPED_TRACE(kind);
+        VCurveMarksData provider(dataSet, kind, CURVE_MARKS);
+        EXPECT_EQ(provider.GetCount(), 0u);
+        EXPECT_EQ(Show(provider), (std::vector<std::size_t>{0, 3}));
+        ASSERT_EQ(provider.GetCount(), 4u);
+        EXPECT_DOUBLE_EQ(provider.GetX(1), Coord(curvetrip::ARC_START));
+        EXPECT_DOUBLE_EQ(provider.GetY(1), kind == LEVEL ? curvetrip::ELEVATION : curvetrip::CURVATURE);
+        EXPECT_EQ(provider.GetMinX(), 0);
+        EXPECT_EQ(provider.GetMaxX(), 0);
+        EXPECT_EQ(provider.GetMinY(), DBL_MAX);
+        EXPECT_EQ(provider.GetMaxY(), -DBL_MAX);
+        EXPECT_THROW(provider.GetX(4), std::out_of_range);
+    }
+}
+
+TEST_F(VCurveMarksDataTest, FlagsTellTheMarksPlaceTheActiveCurveAndTheOrientation)
+{
+    Open(CurveSpec(false));
+    constexpr std::uint64_t left = 0xFFFFFFFF00000000u;
+    constexpr std::uint64_t right = 0x0000000100000000u;
+    struct Case
+    {
+        std::int64_t active;
+        std::vector<std::uint64_t> flags;
+    };
+    const Case cases[] = {
+        {-1, {right | 1, right | 2, right | 2, right | 3, left | 1, left | 2, left | 2, left | 3}},
+        {0, {right | 4, right | 5, right | 5, right | 6, left | 1, left | 2, left | 2, left | 3}},
+        {1, {right | 1, right | 2, right | 2, right | 3, left | 4, left | 5, left | 5, left | 6}},
+    };
+    for (const int kind : {CURV, LEVEL})
+    {
+        for (const Case& c : cases)
+        {
+            SCOPED_TRACE(testing::Message() << "kind " << kind << ", active " << c.active);
+            SetCurves(CURVE_MARKS, {RightCurve(), LeftCurve()});
+            Curves().SetActiveCurve(c.active);
+            const auto provider = Shown(kind);
+            std::vector<std::uint64_t> flags;
+            for (std::size_t i = 0; i < provider->GetCount(); ++i)
+                flags.push_back(provider->GetFlags(i));
+            EXPECT_EQ(flags, c.flags);
+        }
+    }
+}
+
+TEST_F(VCurveMarksDataTest, APressOnAnEmptyChartBeginsAnActiveCurveOfOneMark)
+{
+    for (const int kind : {CURV, LEVEL})
+    {
+        SCOPED_TRACE(kind);
+        Open(CurveSpec(false));
+        SetCurves(CURVE_MARKS, {});
+        const auto provider = Shown(kind);
+        // Inserts work while the provider is inactive too.
+        provider->SetActive(false);
+        provider->InsertItem(Coord(1200), 12.3, 0, 0, L"", 0);
+        ASSERT_EQ(Curves().GetCount(), 1u);
+        EXPECT_EQ(Curves().GetActiveCurve(), 0);
+        const VCurve& curve = Curves().GetItem(0);
+        EXPECT_EQ(kind == LEVEL ? LevelFrames(curve) : PlanFrames(curve), std::vector<std::uint64_t>{1200});
+        EXPECT_TRUE((kind == LEVEL ? curve.GetPlanMarkCount() : curve.GetLevelMarkCount()) == 0);
+        EXPECT_FALSE(curve.isModel);
+        ASSERT_EQ(provider->GetCount(), 1u);
+        // The first mark of the active curve; a plan mark above 0 turns the curve right.
+        EXPECT_EQ(provider->GetFlags(0), kind == LEVEL ? 4u : 0x0000000100000004u);
+        EXPECT_DOUBLE_EQ(provider->GetX(0), Coord(1200));
+        EXPECT_DOUBLE_EQ(provider->GetY(0), static_cast<double>(12.3f));
+        EXPECT_TRUE(dataSet->IsChanged(CURVE_MARKS));
+    }
+}
+
+} // namespace
