@@ -2,12 +2,15 @@
 
 #include "baselib/text/strlib.h"
 #include "calclib/parameters/parametercodes.h"
+#include "calclib/plan/planelement.h"
 #include "grlib/tests/providers/curvestrip.h"
 
 #include <boost/make_shared.hpp>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cfloat>
+#include <cmath>
 #include <cstdint>
 #include <stdexcept>
 #include <string>
@@ -168,6 +171,126 @@ TEST_F(VCurveMarksDataTest, APressOnAnEmptyChartBeginsAnActiveCurveOfOneMark)
         EXPECT_DOUBLE_EQ(provider->GetY(0), static_cast<double>(12.3f));
         EXPECT_TRUE(dataSet->IsChanged(CURVE_MARKS));
     }
+}
+
+TEST_F(VCurveMarksDataTest, AMoveStaysTheShortestElementAwayFromTheNeighbours)
+{
+    // Mark 1 of the fixture curve (frame 1040) between mark 0 (800) and mark 2 (1840): a transition
+    // and a circular part keep at least 5 m (20 frames), and the limit itself is refused.
+    struct Case
+    {
+        std::uint64_t frame;
+        bool moves;
+    };
+    const Case cases[] = {{700, false}, {819, false}, {820, false}, {821, true},  {1200, true},
+                          {1819, true}, {1820, false}, {2500, false}, {9000, false}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.frame);
+        Open(CurveSpec(false));
+        const auto provider = Shown();
+        provider->SelectRange(1, 1);
+        ASSERT_EQ(Curves().GetActiveCurve(), 0);
+        provider->UpdateItem(1, Coord(c.frame), 70);
+        const VCurve& curve = Curves().GetItem(0);
+        const std::uint64_t expected = c.moves ? std::min<std::uint64_t>(c.frame, 3199) : curvetrip::ARC_START;
+        EXPECT_EQ(PlanFrames(curve), (std::vector<std::uint64_t>{800, expected, 1840, 2080}));
+        // The handle is drawn where the curve keeps the mark.
+        EXPECT_DOUBLE_EQ(provider->GetX(1), Coord(expected));
+        EXPECT_EQ(dataSet->IsChanged(CURVE_MARKS), c.moves);
+        EXPECT_EQ(curve.IsHistoryEmpty(), !c.moves);
+        // The level marks are not the chart's.
+        EXPECT_EQ(LevelFrames(curve), (std::vector<std::uint64_t>{800, 1040, 1840, 2080}));
+    }
+}
+
+TEST_F(VCurveMarksDataTest, AMovedPlanMarkIsNormalisedUndoableAndRebuildsThePlan)
+{
+    Open(CurveSpec(false));
+    ASSERT_TRUE(dataSet->Load(PLAN_ELEM_LIST)) << WStringToUtf8(dataSet->GetLastError());
+    const auto startsAt = [this](std::uint32_t frame) {
+        const VPlanElemList& elements = dataSet->GetPlanElemList(PLAN_ELEM_LIST);
+        for (std::size_t k = 0; k < elements.GetCount(); ++k)
+            if (elements.GetItem(k).curveIndex == 0)
+                return elements.GetItem(k).startFrame == frame;
+        return false;
+    };
+    ASSERT_TRUE(startsAt(800));
+    const auto provider = Shown();
+    provider->SelectRange(0, 0);
+    const VCurve before = Curves().GetItem(0);
+    // The first mark moves back 25 m, with a value the normalisation puts back to 0.
+    provider->UpdateItem(0, Coord(700), 120);
+    const VCurve& curve = Curves().GetItem(0);
+    EXPECT_EQ(PlanFrames(curve), (std::vector<std::uint64_t>{700, 1040, 1840, 2080}));
+    // A complete curve being marked keeps its ends at 0 and one curvature over its circular part.
+    EXPECT_EQ(curve.GetPlanMark(0).value, 0);
+    EXPECT_EQ(curve.GetPlanMark(3).value, 0);
+    EXPECT_EQ(curve.GetPlanMark(1).value, curve.GetPlanMark(2).value);
+    EXPECT_GT(curve.GetPlanMark(1).value, 0);
+    EXPECT_TRUE(startsAt(700));
+    // One undo brings the marks back.
+    Curves().GetItem(0).RestoreMarks();
+    for (std::size_t j = 0; j < 4; ++j)
+        EXPECT_EQ(Curves().GetItem(0).GetPlanMark(j), before.GetPlanMark(j)) << j;
+}
+
+TEST_F(VCurveMarksDataTest, AMoveOfACurveBeingMarkedKeepsTheValueGiven)
+{
+    Open(CurveSpec(false));
+    // Three plan marks are no complete curve: nothing is normalised.
+    SetCurves(CURVE_MARKS, {MakeCurve({400, 640, 800}, {0, 600, 600}, {0, 50, 50})});
+    Curves().SetActiveCurve(0);
+    const auto provider = Shown();
+    provider->UpdateItem(1, Coord(700), 1.0 / 3);
+    const VCurve& curve = Curves().GetItem(0);
+    EXPECT_EQ(PlanFrames(curve), (std::vector<std::uint64_t>{400, 700, 800}));
+    EXPECT_EQ(curve.GetPlanMark(1).value, static_cast<double>(1.0f / 3));
+    EXPECT_EQ(curve.GetPlanMark(2).value, 50000.0 / 600);
+    EXPECT_TRUE(dataSet->IsChanged(CURVE_MARKS));
+}
+
+TEST_F(VCurveMarksDataTest, AMovedLevelMarkRecomputesTheLevelDifference)
+{
+    struct Case
+    {
+        std::int32_t code;
+    };
+    for (const Case c : {Case{CURVE_MARKS}, Case{MODEL_CURVES}})
+    {
+        SCOPED_TRACE(c.code);
+        Open(CurveSpec(c.code == MODEL_CURVES));
+        const std::int32_t difference = c.code == MODEL_CURVES ? DIFF_LEVEL_MODEL : DIFF_LEVEL;
+        ASSERT_TRUE(dataSet->Load(LEVEL));
+        ASSERT_TRUE(dataSet->Load(c.code));
+        ASSERT_TRUE(dataSet->Load(difference)) << WStringToUtf8(dataSet->GetLastError());
+        // Frame 1500 lies on the circular part, where the measured elevation is the marked 100 mm.
+        EXPECT_NEAR(dataSet->GetParameter(difference).GetItem(1500), 0, 0.5);
+        const auto provider = Shown(LEVEL, c.code);
+        provider->SelectRange(1, 1);
+        provider->UpdateItem(1, Coord(1200), 120);
+        const VCurve& curve = Curves(c.code).GetItem(0);
+        EXPECT_EQ(LevelFrames(curve), (std::vector<std::uint64_t>{800, 1200, 1840, 2080}));
+        // Normalised: both marks of the circular part take their mean.
+        for (std::size_t j = 0; j < 4; ++j)
+            EXPECT_EQ(curve.GetLevelMark(j).value, (j == 1 || j == 2) ? 110 : 0) << j;
+        EXPECT_NEAR(std::fabs(dataSet->GetParameter(difference).GetItem(1500)), 10, 0.5);
+        EXPECT_TRUE(dataSet->IsChanged(c.code));
+        EXPECT_EQ(PlanFrames(curve), (std::vector<std::uint64_t>{800, 1040, 1840, 2080}));
+    }
+}
+
+TEST_F(VCurveMarksDataTest, AnInactiveProviderNeitherMovesNorDeletes)
+{
+    Open(CurveSpec(false));
+    const auto provider = Shown();
+    provider->SelectRange(1, 1);
+    provider->SetActive(false);
+    provider->UpdateItem(1, Coord(1200), 70);
+    provider->DeleteItem(1);
+    EXPECT_EQ(PlanFrames(Curves().GetItem(0)), (std::vector<std::uint64_t>{800, 1040, 1840, 2080}));
+    EXPECT_EQ(provider->GetCount(), 4u);
+    EXPECT_FALSE(dataSet->IsChanged(CURVE_MARKS));
 }
 
 } // namespace
