@@ -293,4 +293,136 @@ TEST_F(VCurveMarksDataTest, AnInactiveProviderNeitherMovesNorDeletes)
     EXPECT_FALSE(dataSet->IsChanged(CURVE_MARKS));
 }
 
+TEST_F(VCurveMarksDataTest, SelectingAMarkOffersItsCurveTheMarkingAndKeepsTheSelection)
+{
+    Open(CurveSpec(false));
+    struct Case
+    {
+        VCurve first;
+        std::int64_t activeBefore;
+        std::int64_t activeAfter;
+    };
+    // Entry 5 is a mark of the second curve; an incomplete curve being marked keeps the marking.
+    const Case cases[] = {{RightCurve(), -1, 1},
+                          {RightCurve(), 0, 1},
+                          {MakeCurve({400, 640, 800}, {0, 600, 600}, {0, 50, 50}), 0, 0}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.activeBefore);
+        SetCurves(CURVE_MARKS, {c.first, LeftCurve()});
+        Curves().SetActiveCurve(c.activeBefore);
+        const auto provider = Shown();
+        provider->VDataProvider::SelectRange(1, 2);
+        provider->SelectRange(5, 9);
+        EXPECT_EQ(Curves().GetActiveCurve(), c.activeAfter);
+        EXPECT_EQ(provider->GetSelection(), (std::vector<std::size_t>{1, 2}));
+        // Beyond the marks nothing is offered.
+        provider->SelectRange(8, 8);
+        EXPECT_EQ(Curves().GetActiveCurve(), c.activeAfter);
+    }
+}
+
+TEST_F(VCurveMarksDataTest, ClearingTheSelectionEndsOnlyACompleteMarking)
+{
+    Open(CurveSpec(false));
+    struct Case
+    {
+        VCurve curve;
+        std::int64_t activeAfter;
+    };
+    const Case cases[] = {{MakeCurve({400, 640, 800}, {0, 600, 600}, {0, 50, 50}), 0}, {RightCurve(), -1}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.curve.GetPlanMarkCount());
+        SetCurves(CURVE_MARKS, {c.curve});
+        Curves().SetActiveCurve(0);
+        const auto provider = Shown();
+        provider->ClearSelection();
+        EXPECT_EQ(Curves().GetActiveCurve(), c.activeAfter);
+    }
+}
+
+TEST_F(VCurveMarksDataTest, DeletingAMarkTakesItFromItsCurve)
+{
+    Open(CurveSpec(false));
+    for (const int kind : {CURV, LEVEL})
+    {
+        SCOPED_TRACE(kind);
+        SetCurves(CURVE_MARKS, {RightCurve(), LeftCurve()});
+        const auto provider = Shown(kind);
+        // No curve is being marked: the mark's own curve becomes active.
+        provider->DeleteItem(5);
+        EXPECT_EQ(Curves().GetActiveCurve(), 1);
+        const VCurve& curve = Curves().GetItem(1);
+        const std::vector<std::uint64_t> rest{1600, 2000, 2240};
+        const std::vector<std::uint64_t> all{1600, 1840, 2000, 2240};
+        EXPECT_EQ(PlanFrames(curve), kind == LEVEL ? all : rest);
+        EXPECT_EQ(LevelFrames(curve), kind == LEVEL ? rest : all);
+        EXPECT_EQ(PlanFrames(Curves().GetItem(0)), (std::vector<std::uint64_t>{400, 640, 800, 1040}));
+        EXPECT_EQ(provider->GetCount(), 7u);
+        if (kind == CURV)
+        {
+            Curves().GetItem(1).RestoreMarks();
+            EXPECT_EQ(PlanFrames(Curves().GetItem(1)), all);
+        }
+        // Past the marks nothing happens.
+        provider->DeleteItem(7);
+        EXPECT_EQ(provider->GetCount(), 7u);
+    }
+    EXPECT_TRUE(dataSet->IsChanged(CURVE_MARKS));
+}
+
+TEST_F(VCurveMarksDataTest, DeletingTheLastMarkOfACurveRemovesTheCurve)
+{
+    Open(CurveSpec(false));
+    struct Case
+    {
+        int kind;
+        VCurve curve;
+        std::size_t curvesLeft;
+    };
+    VCurve planOnly;
+    planOnly.AddPlanMark(1200, 10);
+    VCurve levelOnly;
+    levelOnly.AddLevelMark(1200, 10);
+    VCurve both = planOnly;
+    both.AddLevelMark(1300, 10);
+    const Case cases[] = {{CURV, planOnly, 0}, {LEVEL, levelOnly, 0}, {CURV, both, 1}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.kind << " " << c.curvesLeft);
+        SetCurves(CURVE_MARKS, {c.curve});
+        Curves().SetActiveCurve(0);
+        const auto provider = Shown(c.kind);
+        provider->DeleteItem(0);
+        EXPECT_EQ(Curves().GetCount(), c.curvesLeft);
+        EXPECT_EQ(Curves().GetActiveCurve(), c.curvesLeft == 0 ? -1 : 0);
+        EXPECT_EQ(provider->GetCount(), 0u);
+    }
+}
+
+TEST_F(VCurveMarksDataTest, ADeleteNeverLandsOnTheCurveBeingMarked)
+{
+    for (const int kind : {CURV, LEVEL})
+    {
+        SCOPED_TRACE(kind);
+        Open(CurveSpec(false));
+        // The first curve is being marked and is incomplete, so the second cannot become active:
+        // mark 0 of the second curve (entry 3) must not delete mark 0 of the first.
+        const VCurve marking = MakeCurve({400, 640, 800}, {0, 600, 600}, {0, 50, 50});
+        SetCurves(CURVE_MARKS, {marking, LeftCurve()});
+        Curves().SetActiveCurve(0);
+        const auto provider = Shown(kind);
+        provider->DeleteItem(3);
+        EXPECT_EQ(Curves().GetActiveCurve(), 0);
+        ASSERT_EQ(Curves().GetCount(), 2u);
+        EXPECT_EQ(PlanFrames(Curves().GetItem(0)), (std::vector<std::uint64_t>{400, 640, 800}));
+        EXPECT_EQ(LevelFrames(Curves().GetItem(0)), (std::vector<std::uint64_t>{400, 640, 800}));
+        EXPECT_EQ(PlanFrames(Curves().GetItem(1)), (std::vector<std::uint64_t>{1600, 1840, 2000, 2240}));
+        EXPECT_EQ(LevelFrames(Curves().GetItem(1)), (std::vector<std::uint64_t>{1600, 1840, 2000, 2240}));
+        EXPECT_EQ(provider->GetCount(), 7u);
+        EXPECT_FALSE(dataSet->IsChanged(CURVE_MARKS));
+    }
+}
+
 } // namespace
