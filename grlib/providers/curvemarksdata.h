@@ -27,13 +27,10 @@ class VCurveMarksData : public VXOrderedDataProvider
 {
 public:
     // markKind LEVEL selects the level marks, any other code the plan marks; listCode is
-    // CURVE_MARKS or MODEL_CURVES, which is loaded. A null data set raises the null-pointer error,
+    // CURVE_MARKS or MODEL_CURVES, which is loaded with the coordinates. A null data set raises the null-pointer error,
     // another list code "Неверный тип данных: <name>. Допустимые типы данных: CURVE_MARKS и
     // MODEL_CURVES". Active from the start.
     VCurveMarksData(boost::shared_ptr<VDataSet> dataSet, int markKind, int listCode);
-
-    bool IsLevel() const { return level; }
-    int GetListCode() const { return listCode; }
 
     std::size_t GetCount() const override;
     // The absolute coordinate of the mark's frame and the mark's value.
