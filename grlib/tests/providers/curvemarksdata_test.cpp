@@ -539,14 +539,16 @@ TEST_F(VCurveMarksDataTest, EditedMarksAreThereWhenTheTripIsOpenedAgain)
         ASSERT_TRUE(dataSet->Save()) << WStringToUtf8(dataSet->GetLastError());
         dataSet.reset();
 
-        VDataSet reopened;
-        reopened.Open(VFileName(trip.fileName), 1);
-        ASSERT_TRUE(reopened.IsOpen());
-        ASSERT_TRUE(reopened.Load(CURVE_MARKS)) << WStringToUtf8(reopened.GetLastError());
-        const VCurveList& curves = reopened.GetCurveList(CURVE_MARKS);
+        const auto reopened = boost::make_shared<VDataSet>();
+        reopened->Open(VFileName(trip.fileName), 1);
+        ASSERT_TRUE(reopened->IsOpen());
+        ASSERT_TRUE(reopened->Load(CURVE_MARKS)) << WStringToUtf8(reopened->GetLastError());
+        const VCurveList& curves = reopened->GetCurveList(CURVE_MARKS);
         ASSERT_EQ(curves.GetCount(), c.storedCurves ? 2u : 1u);
         if (c.storedCurves)
+        {
             EXPECT_EQ(PlanFrames(curves.GetItem(0)), (std::vector<std::uint64_t>{700, 1040, 1840, 2080}));
+        }
         const VCurve& added = curves.GetItem(curves.GetCount() - 1);
         EXPECT_EQ(PlanFrames(added), std::vector<std::uint64_t>{2600});
         EXPECT_EQ(added.GetPlanMark(0).value, 7.5);
