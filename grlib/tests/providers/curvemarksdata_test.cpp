@@ -12,6 +12,7 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -423,6 +424,33 @@ TEST_F(VCurveMarksDataTest, ADeleteNeverLandsOnTheCurveBeingMarked)
         EXPECT_EQ(provider->GetCount(), 7u);
         EXPECT_FALSE(dataSet->IsChanged(CURVE_MARKS));
     }
+}
+
+TEST_F(VCurveMarksDataTest, MarksTheCurvesChangedUnderSinceTheLastPaintAreNotEdited)
+{
+    Open(CurveSpec(false));
+    struct Case
+    {
+        const char* name;
+        std::function<void(VCurveMarksData&)> edit;
+    };
+    const Case cases[] = {{"move", [](VCurveMarksData& p) { p.UpdateItem(1, Coord(1700), 0); }},
+                          {"delete", [](VCurveMarksData& p) { p.DeleteItem(1); }},
+                          {"select", [](VCurveMarksData& p) { p.SelectRange(1, 1); }}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        SetCurves(CURVE_MARKS, {RightCurve(), LeftCurve()});
+        const auto provider = Shown();
+        // Another chart removes the first curve: mark 1 of the index is gone, and mark 1 of what
+        // is now the first curve is not the one the index names.
+        Curves().DeleteCurve(0);
+        c.edit(*provider);
+        ASSERT_EQ(Curves().GetCount(), 1u);
+        EXPECT_EQ(PlanFrames(Curves().GetItem(0)), (std::vector<std::uint64_t>{1600, 1840, 2000, 2240}));
+        EXPECT_EQ(Curves().GetActiveCurve(), -1);
+    }
+    EXPECT_FALSE(dataSet->IsChanged(CURVE_MARKS));
 }
 
 TEST_F(VCurveMarksDataTest, AnInsertGoesToTheCurveBeingMarkedWhereTheDataSetAllowsIt)
