@@ -207,33 +207,39 @@ TEST_F(VCurveMarksDataTest, AMoveStaysTheShortestElementAwayFromTheNeighbours)
 
 TEST_F(VCurveMarksDataTest, AMovedPlanMarkIsNormalisedUndoableAndRebuildsThePlan)
 {
-    Open(CurveSpec(false));
-    ASSERT_TRUE(dataSet->Load(PLAN_ELEM_LIST)) << WStringToUtf8(dataSet->GetLastError());
-    const auto startsAt = [this](std::uint32_t frame) {
-        const VPlanElemList& elements = dataSet->GetPlanElemList(PLAN_ELEM_LIST);
-        for (std::size_t k = 0; k < elements.GetCount(); ++k)
-            if (elements.GetItem(k).curveIndex == 0)
-                return elements.GetItem(k).startFrame == frame;
-        return false;
-    };
-    ASSERT_TRUE(startsAt(800));
-    const auto provider = Shown();
-    provider->SelectRange(0, 0);
-    const VCurve before = Curves().GetItem(0);
-    // The first mark moves back 25 m, with a value the normalisation puts back to 0.
-    provider->UpdateItem(0, Coord(700), 120);
-    const VCurve& curve = Curves().GetItem(0);
-    EXPECT_EQ(PlanFrames(curve), (std::vector<std::uint64_t>{700, 1040, 1840, 2080}));
-    // A complete curve being marked keeps its ends at 0 and one curvature over its circular part.
-    EXPECT_EQ(curve.GetPlanMark(0).value, 0);
-    EXPECT_EQ(curve.GetPlanMark(3).value, 0);
-    EXPECT_EQ(curve.GetPlanMark(1).value, curve.GetPlanMark(2).value);
-    EXPECT_GT(curve.GetPlanMark(1).value, 0);
-    EXPECT_TRUE(startsAt(700));
-    // One undo brings the marks back.
-    Curves().GetItem(0).RestoreMarks();
-    for (std::size_t j = 0; j < 4; ++j)
-        EXPECT_EQ(Curves().GetItem(0).GetPlanMark(j), before.GetPlanMark(j)) << j;
+    for (const std::int32_t code : {CURVE_MARKS, MODEL_CURVES})
+    {
+        SCOPED_TRACE(code);
+        Open(CurveSpec(code == MODEL_CURVES));
+        const std::int32_t elementCode = code == MODEL_CURVES ? MODEL_PLAN_ELEM_LIST : PLAN_ELEM_LIST;
+        ASSERT_TRUE(dataSet->Load(elementCode)) << WStringToUtf8(dataSet->GetLastError());
+        const auto startsAt = [&](std::uint32_t frame) {
+            const VPlanElemList& elements = dataSet->GetPlanElemList(elementCode);
+            for (std::size_t k = 0; k < elements.GetCount(); ++k)
+                if (elements.GetItem(k).curveIndex == 0)
+                    return elements.GetItem(k).startFrame == frame;
+            return false;
+        };
+        ASSERT_TRUE(startsAt(800));
+        const auto provider = Shown(CURV, code);
+        provider->SelectRange(0, 0);
+        const VCurve before = Curves(code).GetItem(0);
+        // The first mark moves back 25 m, with a value the normalisation puts back to 0.
+        provider->UpdateItem(0, Coord(700), 120);
+        const VCurve& curve = Curves(code).GetItem(0);
+        EXPECT_EQ(PlanFrames(curve), (std::vector<std::uint64_t>{700, 1040, 1840, 2080}));
+        // A complete curve being marked keeps its ends at 0 and one curvature over its circular part.
+        EXPECT_EQ(curve.GetPlanMark(0).value, 0);
+        EXPECT_EQ(curve.GetPlanMark(3).value, 0);
+        EXPECT_EQ(curve.GetPlanMark(1).value, curve.GetPlanMark(2).value);
+        EXPECT_GT(curve.GetPlanMark(1).value, 0);
+        EXPECT_TRUE(startsAt(700));
+        EXPECT_TRUE(dataSet->IsChanged(code));
+        // One undo brings the marks back.
+        Curves(code).GetItem(0).RestoreMarks();
+        for (std::size_t j = 0; j < 4; ++j)
+            EXPECT_EQ(Curves(code).GetItem(0).GetPlanMark(j), before.GetPlanMark(j)) << j;
+    }
 }
 
 TEST_F(VCurveMarksDataTest, AMoveOfACurveBeingMarkedKeepsTheValueGiven)
