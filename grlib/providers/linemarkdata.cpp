@@ -63,10 +63,14 @@ double VLineMarkData::GetMaxX() const
     return GetFrameSpanMax(*dataSet);
 }
 
-std::size_t VLineMarkData::AllowedFrame(double x) const
+std::size_t VLineMarkData::AllowedFrame(double x, std::size_t moved) const
 {
     const std::size_t frame = dataSet->GetAbsCoord().FindIndex(x, true);
     if (frame == parameterNoIndex || !dataSet->IsLineMarkAllowed(frame))
+        return noIndex;
+    // A second mark on a marked frame would cut a straight of no length.
+    const std::int64_t marked = dataSet->GetLineMarks().FindByIndex(frame);
+    if (marked >= 0 && static_cast<std::size_t>(marked) != moved)
         return noIndex;
     return frame;
 }
@@ -89,7 +93,7 @@ void VLineMarkData::UpdateItem(std::size_t i, double x, double)
         return;
     std::vector<std::uint64_t> frames = FramesOf(dataSet->GetLineMarks());
     std::uint64_t& moved = frames.at(i);
-    const std::size_t frame = AllowedFrame(x);
+    const std::size_t frame = AllowedFrame(x, i);
     if (frame == noIndex)
         return;
     moved = frame;
@@ -100,7 +104,7 @@ void VLineMarkData::InsertItem(double x, double, double, double, const std::wstr
 {
     if (!IsActive())
         return;
-    const std::size_t frame = AllowedFrame(x);
+    const std::size_t frame = AllowedFrame(x, noIndex);
     if (frame == noIndex)
         return;
     std::vector<std::uint64_t> frames = FramesOf(dataSet->GetLineMarks());

@@ -31,7 +31,8 @@ public:
 
     // Moves mark i to the frame at x (clamped to the trip) where the data set allows a straight
     // mark there (no curve being marked, outside every curve's plan marks and side-track
-    // section); y is not used. The plan is recomputed around the new frame.
+    // section) and no other mark lies on that frame; y is not used. The plan is recomputed
+    // around the new frame.
     void UpdateItem(std::size_t i, double x, double y) override;
     // Adds a mark at the frame at x (clamped), allowed as for a move; only x is used.
     void InsertItem(double x, double y, double sizeX, double sizeY, const std::wstring& label, int flags) override;
@@ -43,8 +44,9 @@ public:
     void DeleteAll() override;
 
 private:
-    // The frame at x clamped to the trip, where a straight mark is allowed; noIndex otherwise.
-    std::size_t AllowedFrame(double x) const;
+    // The frame at x clamped to the trip, where a straight mark is allowed and no mark but the
+    // moved one (noIndex: none) lies; noIndex otherwise.
+    std::size_t AllowedFrame(double x, std::size_t moved) const;
     // The edited marks become the list in frame order; then the code is marked and the plan
     // recomputed around the frame.
     void Store(std::vector<std::uint64_t> frames, std::uint64_t frame);

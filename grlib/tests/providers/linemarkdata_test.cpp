@@ -157,6 +157,22 @@ TEST_F(LineMarkDataTest, AMovedMarkKeepsTheMarksInFrameOrder)
     EXPECT_THROW(provider->UpdateItem(2, Coord(300), 0), std::out_of_range);
 }
 
+// Two marks on one frame would cut a straight of no length.
+TEST_F(LineMarkDataTest, AMarkedFrameTakesNoSecondMark)
+{
+    auto provider = Provider();
+    provider->InsertItem(Coord(400), 0, 0, 0, L"", 0);
+    provider->InsertItem(Coord(2600), 0, 0, 0, L"", 0);
+    dataSet->ClearChanged(LINE_MARKS);
+    provider->InsertItem(Coord(400), 0, 0, 0, L"", 0);
+    provider->UpdateItem(1, Coord(400), 0);
+    EXPECT_EQ(Frames(), (std::vector<std::uint64_t>{400, 2600}));
+    EXPECT_FALSE(dataSet->IsChanged(LINE_MARKS));
+    // a mark moved onto its own frame stays
+    provider->UpdateItem(1, Coord(2600), 0);
+    EXPECT_EQ(Frames(), (std::vector<std::uint64_t>{400, 2600}));
+}
+
 TEST_F(LineMarkDataTest, YIsTheParameterAtTheMark)
 {
     SetParameter(CURV, [](std::size_t frame) { return 0.5 * static_cast<double>(frame); });
