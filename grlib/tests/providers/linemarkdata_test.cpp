@@ -2,6 +2,13 @@
 
 #include "calclib/dataset/dataset.h"
 #include "calclib/parameters/parametercodes.h"
+#include "grlib/axes/axes.h"
+#include "grlib/drawing/area.h"
+#include "grlib/drawing/event.h"
+#include "grlib/elements/placelabel.h"
+#include "grlib/elements/pointelement.h"
+#include "grlib/elements/pointgraph.h"
+#include "grlib/tests/elements/elementscene.h"
 #include "grlib/tests/providers/curvestrip.h"
 
 #include <boost/make_shared.hpp>
@@ -242,6 +249,45 @@ TEST_F(LineMarkDataTest, DeleteAllRemovesTheStoredMarks)
 
     auto reopened = Reopened();
     EXPECT_EQ(VLineMarkData(reopened, 0, false).GetCount(), 0u);
+}
+
+// The straight marks on a chart of 1 m a pixel from 1100 m at the area's left edge (drawing pixel
+// 20; the curve's first plan mark, 1200 m, lies on pixel 120), edited by the pointer through a
+// point graph as the chart window sends its events.
+TEST_F(LineMarkDataTest, ThePointerSetsAndDragsMarksOnTheChart)
+{
+    VElementScene scene(CHART_SCENE);
+    scene.axes->SetOriginValueX(1100);
+    auto provider = Provider();
+    auto graph = std::make_shared<VPointGraph>(provider, scene.axes, 0x0000aaff, 0xffcc00ff, CLIP_AREA, false,
+                                               POINT_ROUND, LABEL_VERTICAL, LABEL_ABOVE);
+    scene.Add(graph);
+    for (const int type : {EVENT_LEFT_DOWN, EVENT_LEFT_UP, EVENT_MOUSE_MOVE})
+        scene.drawing.AddEventHandler(type, graph);
+    scene.Render();
+
+    // a press on the straight sets a mark at 1140 m
+    scene.Send(EVENT_MOUSE_MOVE, 60, 70);
+    scene.Send(EVENT_LEFT_DOWN, 60, 70);
+    scene.Send(EVENT_LEFT_UP, 60, 70);
+    ASSERT_EQ(Frames(), std::vector<std::uint64_t>{trip.FrameAt(1140)});
+    scene.Render();
+
+    // dragged 20 m on, then 60 m further into the curve, where it stops
+    scene.Send(EVENT_MOUSE_MOVE, 60, 70);
+    scene.Send(EVENT_LEFT_DOWN, 60, 70);
+    scene.Send(EVENT_MOUSE_MOVE, 80, 70);
+    EXPECT_EQ(Frames(), std::vector<std::uint64_t>{trip.FrameAt(1160)});
+    scene.Send(EVENT_MOUSE_MOVE, 140, 70);
+    EXPECT_EQ(Frames(), std::vector<std::uint64_t>{trip.FrameAt(1160)});
+    scene.Send(EVENT_LEFT_UP, 140, 70);
+    EXPECT_TRUE(dataSet->IsChanged(LINE_MARKS));
+
+    // a press inside the curve sets nothing
+    scene.Render();
+    scene.Send(EVENT_MOUSE_MOVE, 160, 70);
+    scene.Send(EVENT_LEFT_DOWN, 160, 70);
+    EXPECT_EQ(Frames(), std::vector<std::uint64_t>{trip.FrameAt(1160)});
 }
 
 } // namespace

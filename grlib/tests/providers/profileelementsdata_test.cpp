@@ -3,6 +3,13 @@
 #include "calclib/dataset/dataset.h"
 #include "calclib/parameters/parametercodes.h"
 #include "calclib/tests/fixtures/situationfixture.h"
+#include "grlib/axes/axes.h"
+#include "grlib/drawing/area.h"
+#include "grlib/drawing/event.h"
+#include "grlib/elements/placelabel.h"
+#include "grlib/elements/pointelement.h"
+#include "grlib/elements/pointgraph.h"
+#include "grlib/tests/elements/elementscene.h"
 #include "grlib/tests/providers/tripdataset.h"
 
 #include <boost/make_shared.hpp>
@@ -246,6 +253,48 @@ TEST_F(ProfileElementsDataTest, DeleteAllRemovesTheStoredMarks)
 
     dataSet = Reopened();
     EXPECT_EQ(dataSet->GetProfileMarks().GetCount(), 0u);
+}
+
+// The profile chart: 1 m a pixel from 100000 m at the area's left edge (drawing pixel 20), 0.2 cm a
+// pixel with 1000 cm on the area's middle row (pixel 70), over a level profile of 1000 cm; the
+// pointer edits the marks through a point graph as the chart window sends its events.
+TEST_F(ProfileElementsDataTest, ThePointerDropsAndDragsMarksOnTheProfileChart)
+{
+    Fill(PROFILE, [](std::size_t) { return 1000.0; });
+    const VScopedCalcOption option(L"DROP_MARKS_ON_PROFILE", L"Нет");
+    VElementScene scene(CHART_SCENE);
+    scene.axes->SetOriginValueX(100000);
+    scene.axes->SetOriginValueY(1000);
+    auto provider = std::make_shared<VProfileElementsData>(dataSet);
+    auto graph = std::make_shared<VPointGraph>(provider, scene.axes, 0x0000aaff, 0xffcc00ff, CLIP_AREA, false,
+                                               POINT_ROUND, LABEL_VERTICAL, LABEL_ABOVE);
+    scene.Add(graph);
+    for (const int type : {EVENT_LEFT_DOWN, EVENT_LEFT_UP, EVENT_MOUSE_MOVE})
+        scene.drawing.AddEventHandler(type, graph);
+    scene.Render();
+
+    // a press 5 cm above the profile at 100100 m drops a mark on the profile itself
+    scene.Send(EVENT_MOUSE_MOVE, 120, 45);
+    scene.Send(EVENT_LEFT_DOWN, 120, 45);
+    scene.Send(EVENT_LEFT_UP, 120, 45);
+    ASSERT_EQ(Frames(), (std::vector<std::uint64_t>{40, 400, 600, 1160}));
+    EXPECT_DOUBLE_EQ(provider->GetY(1), 1000);
+    scene.Render();
+
+    // dragged 10 m on and 10 cm up, then 36 m on, 4 m short of the next mark, where it stops
+    scene.Send(EVENT_MOUSE_MOVE, 120, 70);
+    scene.Send(EVENT_LEFT_DOWN, 120, 70);
+    scene.Send(EVENT_MOUSE_MOVE, 130, 20);
+    EXPECT_EQ(Frames(), (std::vector<std::uint64_t>{40, 440, 600, 1160}));
+    EXPECT_DOUBLE_EQ(provider->GetY(1), 1010);
+    scene.Send(EVENT_MOUSE_MOVE, 166, 20);
+    EXPECT_EQ(Frames(), (std::vector<std::uint64_t>{40, 440, 600, 1160}));
+    // then 30 m back and 50 cm higher: kept 20 cm above the profile
+    scene.Send(EVENT_MOUSE_MOVE, 136, -230);
+    EXPECT_EQ(Frames(), (std::vector<std::uint64_t>{40, 320, 600, 1160}));
+    EXPECT_DOUBLE_EQ(provider->GetY(1), 1020);
+    scene.Send(EVENT_LEFT_UP, 136, -230);
+    EXPECT_TRUE(dataSet->IsChanged(PROF_MARKS));
 }
 
 } // namespace
