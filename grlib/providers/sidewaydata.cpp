@@ -93,6 +93,15 @@ void VSidewayData::DeleteItem(std::size_t i)
 
 void VSidewayData::SetFlags(std::size_t i, std::uint64_t value)
 {
-    dataSet->GetSideways().GetItem(i).kind = static_cast<std::int32_t>(static_cast<std::uint32_t>(value));
-    dataSet->MarkChanged(SIDEWAYS);
+    VSideway& section = dataSet->GetSideways().GetItem(i);
+    const std::int32_t kind = static_cast<std::int32_t>(static_cast<std::uint32_t>(value));
+    // A section that becomes a crossover or an incomplete curve must clear the marking as a
+    // declared one does; meanwhile a kind that blocks nothing keeps it from blocking itself.
+    const std::int32_t old = section.kind;
+    section.kind = VSideway::WAY;
+    const bool allowed = dataSet->CanDeclareSideway(section.start, section.end, CURVE_MARKS, kind) &&
+                         dataSet->CanDeclareSideway(section.start, section.end, MODEL_CURVES, kind);
+    section.kind = allowed ? kind : old;
+    if (allowed)
+        dataSet->MarkChanged(SIDEWAYS);
 }

@@ -41,8 +41,9 @@ public:
     void InsertItem(double x, double y, double sizeX, double sizeY, const std::wstring& label, int flags) override;
     // Removes section i; an index at or beyond the count changes nothing.
     void DeleteItem(std::size_t i) override;
-    // The kind of section i becomes the value's low 32 bits; an index at or beyond the count
-    // raises the list's out-of-range error and changes nothing.
+    // The kind of section i becomes the value's low 32 bits, except a crossover or an incomplete
+    // curve that would meet the marking as a declaration would: refused, nothing changes. An
+    // index at or beyond the count raises the list's out-of-range error and changes nothing.
     void SetFlags(std::size_t i, std::uint64_t value) override;
 
 private:

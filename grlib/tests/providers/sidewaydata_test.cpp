@@ -199,6 +199,29 @@ TEST_F(SidewayDataTest, SetFlagsChangesTheKind)
     EXPECT_THROW(provider.SetFlags(2, 1), std::out_of_range);
 }
 
+// A crossover or an incomplete curve over a curve breaks the trip's plan elements: a section
+// may not become one where it could not be declared one.
+TEST_F(SidewayDataTest, SetFlagsKeepsABlockingKindOffTheMarking)
+{
+    VSidewayData provider(dataSet);
+    Declare(provider, 1000, 1200, 4);
+    Declare(provider, 2500, 2700, 1);
+    dataSet->ClearChanged(SIDEWAYS);
+    for (const std::uint64_t kind : {1u, 2u})
+    {
+        SCOPED_TRACE(kind);
+        provider.SetFlags(0, kind);
+        EXPECT_EQ(provider.GetLabel(0), L"Путь");
+        EXPECT_FALSE(dataSet->IsChanged(SIDEWAYS));
+    }
+    provider.SetFlags(0, 3);
+    EXPECT_EQ(provider.GetLabel(0), L"?");
+    // a crossover clear of the marking becomes an incomplete curve: it does not block itself
+    provider.SetFlags(1, 2);
+    EXPECT_EQ(Sections(), (std::vector<Section>{{1000, 1200, 3}, {2500, 2700, 2}}));
+    EXPECT_TRUE(dataSet->IsChanged(SIDEWAYS));
+}
+
 TEST_F(SidewayDataTest, DeleteItemRemovesOneSectionAndNothingBeyondTheCount)
 {
     VSidewayData provider(dataSet);
