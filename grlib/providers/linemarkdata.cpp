@@ -63,6 +63,14 @@ double VLineMarkData::GetMaxX() const
     return GetFrameSpanMax(*dataSet);
 }
 
+std::vector<std::size_t> VLineMarkData::GetVisibleRanges(double xMin, double, double xMax, double) const
+{
+    const auto& marks = dataSet->GetLineMarks();
+    return GetFrameMarkRanges(
+        *dataSet, marks.GetCount(), [&](std::size_t k) { return marks.GetItem(k).frameIndex; }, xMin, xMax,
+        GetXRange());
+}
+
 std::size_t VLineMarkData::AllowedFrame(double x, std::size_t moved) const
 {
     const std::size_t frame = dataSet->GetAbsCoord().FindIndex(x, true);

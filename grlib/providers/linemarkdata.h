@@ -6,6 +6,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 class VDataSet;
 
@@ -28,11 +30,14 @@ public:
     double GetY(std::size_t i) const override;
     double GetMinX() const override;
     double GetMaxX() const override;
+    // The marks on the window's frames and one beyond each edge, on a ride against the kilometres
+    // too.
+    std::vector<std::size_t> GetVisibleRanges(double xMin, double yMax, double xMax, double yMin) const override;
 
     // Moves mark i to the frame at x (clamped to the trip) where the data set allows a straight
     // mark there (no curve being marked, outside every curve's plan marks and side-track
     // section) and no other mark lies on that frame; y is not used. The plan is recomputed
-    // around the new frame.
+    // around the new frame. An index at or beyond the count raises the list's out-of-range error.
     void UpdateItem(std::size_t i, double x, double y) override;
     // Adds a mark at the frame at x (clamped), allowed as for a move; only x is used.
     void InsertItem(double x, double y, double sizeX, double sizeY, const std::wstring& label, int flags) override;

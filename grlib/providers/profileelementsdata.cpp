@@ -94,6 +94,14 @@ double VProfileElementsData::GetMaxX() const
     return GetFrameSpanMax(*dataSet);
 }
 
+std::vector<std::size_t> VProfileElementsData::GetVisibleRanges(double xMin, double, double xMax, double) const
+{
+    const auto& marks = dataSet->GetProfileMarks();
+    return GetFrameMarkRanges(
+        *dataSet, marks.GetCount(), [&](std::size_t k) { return marks.GetItem(k).frameIndex; }, xMin, xMax,
+        GetXRange());
+}
+
 double VProfileElementsData::GetMinY() const
 {
     return GetProfileMin(*dataSet);

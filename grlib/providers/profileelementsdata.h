@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class VDataSet;
 
@@ -30,6 +31,9 @@ public:
     std::wstring GetLabel(std::size_t i) const override;
     double GetMinX() const override;
     double GetMaxX() const override;
+    // The marks on the window's frames and one beyond each edge, on a ride against the kilometres
+    // too.
+    std::vector<std::size_t> GetVisibleRanges(double xMin, double yMax, double xMax, double yMin) const override;
     double GetMinY() const override;
     double GetMaxY() const override;
 

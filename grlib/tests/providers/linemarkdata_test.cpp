@@ -164,6 +164,48 @@ TEST_F(LineMarkDataTest, AMovedMarkKeepsTheMarksInFrameOrder)
     EXPECT_THROW(provider->UpdateItem(2, Coord(300), 0), std::out_of_range);
 }
 
+struct WindowCase
+{
+    double xMin;
+    double xMax;
+    std::size_t first;
+    std::size_t last;
+};
+
+// Marks at 1050, 1100, 1650 and 1700 m, in frame order: rising X on the trip along the
+// kilometres, falling X on the ride against them. Each window gives the marks inside it and one
+// beyond each edge.
+TEST_F(LineMarkDataTest, VisibleRangesHoldTheMarksOfTheWindowInEitherDirection)
+{
+    const struct
+    {
+        const char* name;
+        bool falling;
+        std::vector<WindowCase> windows;
+    } trips[] = {
+        {"along the kilometres", false, {{1640, 1660, 1, 3}, {1040, 1060, 0, 1}, {1200, 1300, 1, 2}, {900, 2000, 0, 3}}},
+        {"against the kilometres", true, {{1640, 1660, 0, 2}, {1040, 1060, 2, 3}, {1200, 1300, 1, 2}, {900, 2000, 0, 3}}},
+    };
+    for (const auto& t : trips)
+    {
+        SCOPED_TRACE(t.name);
+        Open(t.falling ? MakeFallingCurveTripSpec() : CurveSpec(false));
+        auto provider = Provider();
+        for (const double x : {1050.0, 1100.0, 1650.0, 1700.0})
+            provider->InsertItem(x, 0, 0, 0, L"", 0);
+        ASSERT_EQ(provider->GetCount(), 4u);
+        ASSERT_DOUBLE_EQ(provider->GetX(0), t.falling ? 1700 : 1050);
+        for (const WindowCase& w : t.windows)
+        {
+            SCOPED_TRACE(testing::Message() << w.xMin << " - " << w.xMax);
+            EXPECT_EQ(provider->GetVisibleRanges(w.xMin, 10, w.xMax, -10), (std::vector<std::size_t>{w.first, w.last}));
+        }
+    }
+    // no marks, nothing to draw
+    Open(CurveSpec(false));
+    EXPECT_TRUE(Provider()->GetVisibleRanges(900, 10, 2000, -10).empty());
+}
+
 // Two marks on one frame would cut a straight of no length.
 TEST_F(LineMarkDataTest, AMarkedFrameTakesNoSecondMark)
 {

@@ -105,6 +105,16 @@ TEST_F(ProfileElementsDataTest, ShowsTheStoredMarks)
     EXPECT_DOUBLE_EQ(provider.GetMaxY(), 1900);
 }
 
+TEST_F(ProfileElementsDataTest, VisibleRangesHoldTheMarksOfTheWindow)
+{
+    VProfileElementsData provider(dataSet);
+    EXPECT_EQ(provider.GetVisibleRanges(Coord(560), 0, Coord(640), 0), (std::vector<std::size_t>{0, 2}));
+    EXPECT_EQ(provider.GetVisibleRanges(Coord(1150), 0, Coord(1199), 0), (std::vector<std::size_t>{1, 2}));
+    // the X range narrows the window
+    provider.SetXRange(VInterval(Coord(0), Coord(80), true, true));
+    EXPECT_EQ(provider.GetVisibleRanges(Coord(0), 0, Coord(1199), 0), (std::vector<std::size_t>{0, 1}));
+}
+
 struct DropCase
 {
     const wchar_t* dropOnProfile;
