@@ -71,6 +71,12 @@ std::vector<std::size_t> VLineMarkData::GetVisibleRanges(double xMin, double, do
         GetXRange());
 }
 
+bool VLineMarkData::KeepsStoredMarks() const
+{
+    // Marks stored but unreadable would be replaced by the edited list at the next save.
+    return dataSet->GetLineMarks().IsLoaded() || !dataSet->FileHasParameter(LINE_MARKS);
+}
+
 std::size_t VLineMarkData::AllowedFrame(double x, std::size_t moved) const
 {
     const std::size_t frame = dataSet->GetAbsCoord().FindIndex(x, true);
@@ -97,7 +103,7 @@ void VLineMarkData::Store(std::vector<std::uint64_t> frames, std::uint64_t frame
 
 void VLineMarkData::UpdateItem(std::size_t i, double x, double)
 {
-    if (!IsActive())
+    if (!IsActive() || !KeepsStoredMarks())
         return;
     std::vector<std::uint64_t> frames = FramesOf(dataSet->GetLineMarks());
     std::uint64_t& moved = frames.at(i);
@@ -110,7 +116,7 @@ void VLineMarkData::UpdateItem(std::size_t i, double x, double)
 
 void VLineMarkData::InsertItem(double x, double, double, double, const std::wstring&, int)
 {
-    if (!IsActive())
+    if (!IsActive() || !KeepsStoredMarks())
         return;
     const std::size_t frame = AllowedFrame(x, noIndex);
     if (frame == noIndex)
@@ -122,7 +128,7 @@ void VLineMarkData::InsertItem(double x, double, double, double, const std::wstr
 
 void VLineMarkData::DeleteItem(std::size_t i)
 {
-    if (!IsActive())
+    if (!IsActive() || !KeepsStoredMarks())
         return;
     std::vector<std::uint64_t> frames = FramesOf(dataSet->GetLineMarks());
     const std::uint64_t frame = frames.at(i);

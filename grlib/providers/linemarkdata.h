@@ -16,7 +16,8 @@ class VDataSet;
 // without one); X bounds the trip's, Y bounds 0. Nothing is copied: every answer reads the data
 // set, and every accepted edit changes it at once, marks LINE_MARKS changed for the next save and
 // builds the plan of the marked (model) curves again. The edits do nothing while the provider is
-// inactive.
+// inactive; while the stored marks cannot be read, every edit but DeleteAll does nothing: the save
+// would replace them by the edited list.
 class VLineMarkData : public VXOrderedDataProvider
 {
 public:
@@ -49,6 +50,8 @@ public:
     void DeleteAll() override;
 
 private:
+    // The stored marks read, or none stored.
+    bool KeepsStoredMarks() const;
     // The frame at x clamped to the trip, where a straight mark is allowed and no mark but the
     // moved one (noIndex: none) lies; noIndex otherwise.
     std::size_t AllowedFrame(double x, std::size_t moved) const;

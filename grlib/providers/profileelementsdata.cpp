@@ -112,6 +112,12 @@ double VProfileElementsData::GetMaxY() const
     return GetProfileMax(*dataSet);
 }
 
+bool VProfileElementsData::KeepsStoredMarks() const
+{
+    // Marks stored but unreadable would be replaced by the edited list at the next save.
+    return dataSet->GetProfileMarks().IsLoaded() || !dataSet->FileHasParameter(PROF_MARKS);
+}
+
 bool VProfileElementsData::FrameAt(double x, std::uint64_t& frame, double& profile) const
 {
     const std::size_t found = dataSet->GetAbsCoord().FindIndex(x, true);
@@ -125,7 +131,7 @@ bool VProfileElementsData::FrameAt(double x, std::uint64_t& frame, double& profi
 
 void VProfileElementsData::UpdateItem(std::size_t i, double x, double y)
 {
-    if (!IsActive())
+    if (!IsActive() || !KeepsStoredMarks())
         return;
     std::vector<VProfileMark> marks = MarksOf(dataSet->GetProfileMarks());
     VProfileMark& moved = marks.at(i);
@@ -142,7 +148,7 @@ void VProfileElementsData::UpdateItem(std::size_t i, double x, double y)
 
 void VProfileElementsData::InsertItem(double x, double, double, double, const std::wstring&, int)
 {
-    if (!IsActive())
+    if (!IsActive() || !KeepsStoredMarks())
         return;
     std::uint64_t frame = 0;
     double profile = 0;
@@ -160,7 +166,7 @@ void VProfileElementsData::InsertItem(double x, double, double, double, const st
 
 void VProfileElementsData::DeleteItem(std::size_t i)
 {
-    if (!IsActive() || i >= GetCount())
+    if (!IsActive() || !KeepsStoredMarks() || i >= GetCount())
         return;
     std::vector<VProfileMark> marks = MarksOf(dataSet->GetProfileMarks());
     marks.erase(marks.begin() + static_cast<std::ptrdiff_t>(i));
@@ -181,6 +187,8 @@ void VProfileElementsData::DeleteAll()
 
 void VProfileElementsData::SetFlags(std::size_t i, std::uint64_t value)
 {
+    if (!KeepsStoredMarks())
+        return;
     std::vector<VProfileMark> marks = MarksOf(dataSet->GetProfileMarks());
     marks.at(i).curve = value != 0;
     Store(*dataSet, std::move(marks), i);

@@ -17,7 +17,8 @@ class VDataSet;
 // profile. Nothing is copied: every answer reads the data set, and every accepted edit changes it
 // at once, marks PROF_MARKS changed for the next save and builds the profile elements it touches
 // again. Moves, inserts and deletes do nothing while the provider is inactive; SetFlags works
-// always.
+// always. While the stored marks cannot be read, every edit but DeleteAll does nothing: the save
+// would replace them by the edited list.
 class VProfileElementsData : public VXOrderedDataProvider
 {
 public:
@@ -57,6 +58,8 @@ public:
     void SetFlags(std::size_t i, std::uint64_t value) override;
 
 private:
+    // The stored marks read, or none stored.
+    bool KeepsStoredMarks() const;
     // The frame at x clamped to the trip, and the measured profile there; false without one.
     bool FrameAt(double x, std::uint64_t& frame, double& profile) const;
 

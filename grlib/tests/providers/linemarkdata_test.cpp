@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -204,6 +205,31 @@ TEST_F(LineMarkDataTest, VisibleRangesHoldTheMarksOfTheWindowInEitherDirection)
     // no marks, nothing to draw
     Open(CurveSpec(false));
     EXPECT_TRUE(Provider()->GetVisibleRanges(900, 10, 2000, -10).empty());
+}
+
+// Stored marks the list cannot read (a record of another kind) are not replaced by an edit:
+// only deleting them all goes.
+TEST_F(LineMarkDataTest, UnreadableStoredMarksAreKeptByTheEdits)
+{
+    VSyntheticTripSpec spec = CurveSpec(false);
+    std::string records(128, '\0');
+    const std::uint32_t words[] = {400, 3, 600, 5};
+    std::memcpy(records.data(), &words[0], 8);
+    std::memcpy(records.data() + 64, &words[2], 8);
+    spec.recordBlocks[22] = {64, 2, records};
+    Open(spec);
+    auto provider = Provider();
+    ASSERT_FALSE(dataSet->GetLineMarks().IsLoaded());
+
+    provider->InsertItem(Coord(2600), 0, 0, 0, L"", 0);
+    EXPECT_EQ(provider->GetCount(), 0u);
+    EXPECT_FALSE(dataSet->IsChanged(LINE_MARKS));
+
+    provider->DeleteAll();
+    EXPECT_TRUE(dataSet->IsChanged(LINE_MARKS));
+    provider->InsertItem(Coord(2600), 0, 0, 0, L"", 0);
+    auto reopened = Reopened();
+    EXPECT_EQ(VLineMarkData(reopened, 0, false).GetCount(), 1u);
 }
 
 // Two marks on one frame would cut a straight of no length.

@@ -17,6 +17,7 @@
 
 #include <cfloat>
 #include <cstdint>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -247,6 +248,32 @@ TEST_F(ProfileElementsDataTest, EditedMarksAreSavedWithTheTrip)
     EXPECT_TRUE(marks.GetItem(0).curve);
     EXPECT_FLOAT_EQ(static_cast<float>(marks.GetItem(1).height), static_cast<float>(Profile(300)));
     EXPECT_FLOAT_EQ(static_cast<float>(marks.GetItem(3).height), static_cast<float>(Profile(1000) + 20));
+}
+
+// Stored marks the list cannot read (a record of an unknown kind) are not replaced by an edit:
+// only deleting them all goes.
+TEST_F(ProfileElementsDataTest, UnreadableStoredMarksAreKeptByTheEdits)
+{
+    VSyntheticTripSpec spec = Spec();
+    std::string records(128, '\0');
+    const std::uint32_t words[] = {40, 1, 600, 7};
+    std::memcpy(records.data(), &words[0], 8);
+    std::memcpy(records.data() + 64, &words[2], 8);
+    spec.recordBlocks[17] = {64, 2, records};
+    Open(spec);
+    FillProfile();
+    VProfileElementsData provider(dataSet);
+    ASSERT_FALSE(dataSet->GetProfileMarks().IsLoaded());
+
+    provider.InsertItem(Coord(300), 0, 0, 0, L"", 0);
+    EXPECT_EQ(provider.GetCount(), 0u);
+    EXPECT_FALSE(dataSet->IsChanged(PROF_MARKS));
+
+    provider.DeleteAll();
+    EXPECT_TRUE(dataSet->IsChanged(PROF_MARKS));
+    provider.InsertItem(Coord(300), 0, 0, 0, L"", 0);
+    dataSet = Reopened();
+    EXPECT_EQ(Frames(), std::vector<std::uint64_t>{300});
 }
 
 // Deleting every mark must hold through the profile's recomputation and through the save: the
