@@ -209,8 +209,9 @@ void VThumbnailGraph::Paint(cairo_t* cr)
         shown.push_back(thumbnails[k].get());
     // The largest depth first, so that the hovered thumbnail ends on top; the others keep their
     // index order.
-    std::stable_sort(shown.begin(), shown.end(),
-                     [](const VThumbnailElement* a, const VThumbnailElement* b) { return a->GetDepth() > b->GetDepth(); });
+    std::stable_sort(shown.begin(), shown.end(), [](const VThumbnailElement* a, const VThumbnailElement* b) {
+        return a->GetDepth() > b->GetDepth();
+    });
     for (VThumbnailElement* thumbnail : shown)
         thumbnail->Draw(cr);
 }

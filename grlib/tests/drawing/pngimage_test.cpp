@@ -1,6 +1,6 @@
 #include "grlib/drawing/pngimage.h"
 
-#include "grlib/tests/drawing/pngbytes.h"
+#include "grlib/fuzz/pngimagefuzz.h"
 #include "grlib/tests/drawing/savedfiles.h"
 #include "grlib/tests/fixtures/picture.h"
 

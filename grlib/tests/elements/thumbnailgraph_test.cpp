@@ -9,7 +9,8 @@
 #include "grlib/drawing/cairohelpers.h"
 #include "grlib/providers/photodata.h"
 #include "grlib/providers/vectordata.h"
-#include "grlib/tests/drawing/pngbytes.h"
+#include "grlib/fuzz/pngimagefuzz.h"
+#include "grlib/tests/drawing/savedfiles.h"
 #include "grlib/tests/elements/elementscene.h"
 #include "grlib/tests/fixtures/goldenpicture.h"
 #include "grlib/tests/providers/tripdataset.h"
@@ -305,19 +306,20 @@ TEST_F(ThumbnailGraphTest, RulerFollowsThePointerWithTicksTenPixelsApartAtAnySca
         const double center = 20 + 50 * 50 / scale;
         own.Send(EVENT_MOUSE_MOVE, center, 100);
         own.Send(EVENT_LEFT_DOWN, center, 100);
-        for (const double pointer : {150.0, 190.0})
+        for (const auto& [x, y] : {std::pair{150, 170}, std::pair{190, 150}})
         {
-            own.Send(EVENT_MOUSE_MOVE, pointer, 170);
+            SCOPED_TRACE(std::to_string(x) + ", " + std::to_string(y));
+            own.Send(EVENT_MOUSE_MOVE, x, y);
             const VTestPicture picture = own.Render();
-            // The ticks run from 5 to 10 pixels left of the pointer, the scale line 5 left of it.
-            const std::vector<int> rows = InkedRows(picture, static_cast<int>(pointer) - 9, static_cast<int>(pointer) - 7);
-            ASSERT_EQ(rows.size(), 11u) << pointer;
+            // The ticks run from 5 to 10 pixels left of the pointer, the scale line 5 left of it;
+            // all of the ruler's green lies within 3 to 11 pixels left and 3 to 107 above.
+            const std::vector<int> rows = InkedRows(picture, x - 9, x - 7);
+            ASSERT_EQ(rows.size(), 11u);
             for (std::size_t i = 1; i < rows.size(); ++i)
-                EXPECT_EQ(rows[i] - rows[i - 1], 10) << pointer;
-            EXPECT_NEAR(rows.back(), 170 - 5, 1) << pointer;
-            EXPECT_EQ(CountColor(picture, RULER_GREEN), CountColor(picture, RULER_GREEN, static_cast<int>(pointer) - 11,
-                                                                   170 - 107, static_cast<int>(pointer) - 3, 170 - 3))
-                << pointer;
+                EXPECT_EQ(rows[i] - rows[i - 1], 10);
+            EXPECT_NEAR(rows.back(), y - 5, 1);
+            EXPECT_EQ(CountColor(picture, RULER_GREEN), CountColor(picture, RULER_GREEN, x - 11, y - 107, x - 3, y - 3));
+            EXPECT_GT(CountColor(picture, RULER_GREEN), 100);
         }
     }
 }
