@@ -102,7 +102,10 @@ void VThumbnailElement::Paint(cairo_t* cr)
         cairo_line_to(cr, left, top + side);
         cairo_stroke(cr);
     }
-    else if (!open)
+    else if (open)
+        PaintOpen(cr, image.get(), centerX, centerY);
+    // A glyph size stepped down to nothing would make the scale below singular, a cairo error.
+    else if (side > 0)
     {
         const int width = cairo_image_surface_get_width(image.get());
         const int height = cairo_image_surface_get_height(image.get());
@@ -118,8 +121,6 @@ void VThumbnailElement::Paint(cairo_t* cr)
         cairo_rectangle(cr, left, top, side, side);
         cairo_stroke(cr);
     }
-    else
-        PaintOpen(cr, image.get(), centerX, centerY);
     cairo_restore(cr);
 }
 

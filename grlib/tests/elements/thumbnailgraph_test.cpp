@@ -334,6 +334,13 @@ TEST_F(ThumbnailGraphTest, OpenPhotographWithItsRuler)
     EXPECT_TRUE(MatchesGolden(scene.Render(), "thumbnailgraph_ruler.png", RASTERISED_PICTURE));
 }
 
+TEST_F(ThumbnailGraphTest, GlyphSizeSteppedDownToNothingLeavesTheChartDrawable)
+{
+    Place(Photos({{200, Png(4, 4, RED)}}));
+    VFontSizes::Instance().Set(VFontSizes::Instance().GetFontSize(), 0);
+    EXPECT_NO_THROW(scene.Render());
+}
+
 TEST_F(ThumbnailGraphTest, ProviderOfAnotherKindFailsThePaint)
 {
     Place(MakePoints({{100050, 0}}));
