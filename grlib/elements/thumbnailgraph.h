@@ -28,8 +28,9 @@ public:
     void Paint(cairo_t* cr) override;
     // Strictly inside the square of the last paint.
     bool HitTest(double x, double y) const override;
-    // Only while both the provider and the element are active. Pointer motion sets the hover and
-    // answers true; a left press opens the hovered photograph (true) and closes any other (false).
+    // Only while both the provider and the element are active. Pointer motion sets the hover,
+    // moves the ruler of an open photograph and answers true; a left press opens the hovered
+    // photograph with its ruler at the press (true) and closes any other (false).
     bool ProcessEvent(VEvent& event) override;
     // -1 while hovered, so that the hovered thumbnail is painted over its neighbours; else 0.
     int GetDepth() const override;
