@@ -1,7 +1,9 @@
 #include "grlib/providers/ravideoudpnotify.h"
 
+#include "baselib/core/singleton.h"
 #include "baselib/log/log.h"
 #include "baselib/text/strlib.h"
+#include "calclib/options/calcoptions.h"
 #include "calclib/parameters/parameterregistry.h"
 #include "calclib/tests/fixtures/situationfixture.h"
 #include "grlib/axes/axes.h"
@@ -39,21 +41,26 @@ class VViewer
 public:
     // The first free port from a start below 34464 on, so that the port plus 65536 is still a
     // five-digit number, which a resolver wraps round to this port.
-    VViewer()
+    VViewer() : VViewer(static_cast<unsigned short>(20000 + getpid() % 10000), 200)
     {
-        const unsigned short first = static_cast<unsigned short>(20000 + getpid() % 10000);
-        for (unsigned short port = first; port < first + 200; ++port)
+        if (!IsBound())
+            throw std::runtime_error("no free UDP port on 127.0.0.1");
+    }
+    // The first of the ports from first on that is free; none bound when all are taken.
+    VViewer(unsigned short first, int tries)
+    {
+        for (int i = 0; i < tries; ++i)
         {
             boost::system::error_code error;
             socket.open(udp::v4());
-            socket.bind(udp::endpoint(boost::asio::ip::address_v4::loopback(), port), error);
+            socket.bind(udp::endpoint(boost::asio::ip::address_v4::loopback(), first + i), error);
             if (!error)
                 return;
             socket.close();
         }
-        throw std::runtime_error("no free UDP port on 127.0.0.1");
     }
 
+    bool IsBound() const { return socket.is_open(); }
     unsigned short GetPort() const { return socket.local_endpoint().port(); }
 
     // The next datagram, or none within the timeout.
@@ -269,6 +276,41 @@ TEST_F(VRAVideoUDPNotifyTest, APortThatCannotBeUsedWritesOneErrorAndTheChartGoes
         EXPECT_EQ(LogCount(), before + 1) << name;
         EXPECT_EQ(viewer.Receive(200ms), std::nullopt) << name;
     }
+}
+
+TEST_F(VRAVideoUDPNotifyTest, TheDefaultPortIs1777)
+{
+    OpenTrip();
+    VViewer defaultViewer(1777, 1);
+    if (!defaultViewer.IsBound())
+        GTEST_SKIP() << "UDP port 1777 of 127.0.0.1 is taken";
+    const VScopedCalcOption defaultPort(L"RA_VIDEO_PORT",
+                                        VSingleton<VCalcOptions>::Instance().GetOption(L"RA_VIDEO_PORT").GetDefault());
+    VRAVideoUDPNotify notifier(dataSet, scene.axes, L"Уровень");
+    VMouseEvent move(EVENT_MOUSE_MOVE, PointerAt(100700), 30);
+    EXPECT_TRUE(notifier.ProcessEvent(move));
+    EXPECT_NE(defaultViewer.Receive(), std::nullopt);
+}
+
+// A datagram beyond the 65507 bytes UDP carries cannot be sent.
+TEST_F(VRAVideoUDPNotifyTest, AFailedSendWritesAnErrorAndTheNextMotionTriesAgain)
+{
+    OpenTrip();
+    VRAVideoUDPNotify notifier(dataSet, scene.axes, L"Уровень");
+    dataSet->GetTrailProperties().Set(L"RIDE_ID", std::wstring(70000, L'7'));
+    const std::size_t before = LogCount();
+    VMouseEvent tooLong(EVENT_MOUSE_MOVE, PointerAt(100700), 30);
+    EXPECT_TRUE(notifier.ProcessEvent(tooLong));
+    ASSERT_EQ(LogCount(), before + 1);
+    EXPECT_EQ(VLog::Instance().GetRecord(before).GetLevel(), LOG_LEVEL_ERROR);
+
+    dataSet->GetTrailProperties().Set(L"RIDE_ID", L"7c1e/0d");
+    VMouseEvent move(EVENT_MOUSE_MOVE, PointerAt(100623.5), 30);
+    EXPECT_TRUE(notifier.ProcessEvent(move));
+    EXPECT_EQ(LogCount(), before + 1);
+    EXPECT_EQ(viewer.Receive(),
+              std::optional<std::string>(
+                  R"({"GUID":"7c1e\/0d","SysCoordRA":"3000012350","KM":"101","M":"623.5","Orientation":"1","Thread":"0","ChartName":"Уровень"})"));
 }
 
 TEST_F(VRAVideoUDPNotifyTest, ThePortMayStandBetweenSpaces)
