@@ -396,6 +396,21 @@ TEST_F(CurveMarksGraphTest, OutlineRunsFromTheFirstVisibleMark)
     EXPECT_TRUE(MatchesGolden(picture, "curvemarksgraph_cut.png", EXACT_PICTURE));
 }
 
+// A chain the window shows only up to an intermediate mark has no outline yet, and its path does
+// not reach the handles: the first handle hangs inside the triangle of the unfinished chain, which
+// turns against the area's rectangle and would cut into the clip of that handle.
+TEST_F(CurveMarksGraphTest, ChainCutBeforeItsLastMarkLeavesTheHandlesWhole)
+{
+    marks->Add(1050, 0, MarkFlags(CURVE_MARK_FIRST, -1));
+    marks->Add(1060, -8, MarkFlags(CURVE_MARK_MIDDLE, -1));
+    marks->Add(1250, 8, MarkFlags(CURVE_MARK_MIDDLE, -1));
+    marks->Add(1300, 0, MarkFlags(CURVE_MARK_LAST, -1));
+    Place();
+    const VTestPicture picture = Render();
+    EXPECT_EQ(picture.At(79, 93), FILL_PIXEL);
+    EXPECT_EQ(CountColor(picture, BLACK_PIXEL), 0);
+}
+
 TEST_F(CurveMarksGraphTest, NoVisibleMarkDrawsNothingAndBuildsNoHandles)
 {
     const auto graph = Place();
@@ -416,7 +431,9 @@ TEST_F(CurveMarksGraphTest, HandleOutOfViewTakesNoPress)
     ASSERT_TRUE(graph->GetMarkElements()[0]->HitTest(76, 50));
     axes->SetOriginValueX(2000);
     EXPECT_TRUE(FindInk(Render(), 20, 20, 220, 120).IsEmpty());
+    // The last handle is painted, being in the visible range, but its mark is out of view.
     EXPECT_FALSE(graph->GetMarkElements()[0]->HitTest(76, 50));
+    EXPECT_FALSE(graph->GetMarkElements()[1]->HitTest(164, 50));
     EXPECT_TRUE(Send(EVENT_LEFT_DOWN, 76, 50));
     EXPECT_TRUE(marks->selections.empty());
     EXPECT_EQ(marks->insertions.size(), 1u);
