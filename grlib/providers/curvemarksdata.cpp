@@ -168,8 +168,10 @@ void VCurveMarksData::UpdateItem(std::size_t i, double x, double y)
     VCurveList& list = GetList();
     VCurve& curve = list.GetItem(entry.curve);
     const std::size_t j = entry.mark;
-    const std::uint64_t lower = level ? curve.GetLevelMarkMinFrame(*dataSet, j) : curve.GetPlanMarkMinFrame(*dataSet, j);
-    const std::uint64_t upper = level ? curve.GetLevelMarkMaxFrame(*dataSet, j) : curve.GetPlanMarkMaxFrame(*dataSet, j);
+    const std::uint64_t lower =
+        level ? curve.GetLevelMarkMinFrame(*dataSet, j) : curve.GetPlanMarkMinFrame(*dataSet, j);
+    const std::uint64_t upper =
+        level ? curve.GetLevelMarkMaxFrame(*dataSet, j) : curve.GetPlanMarkMaxFrame(*dataSet, j);
     if (frame <= lower || frame >= upper)
         return;
 

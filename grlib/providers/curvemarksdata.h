@@ -27,13 +27,10 @@ class VCurveMarksData : public VXOrderedDataProvider
 {
 public:
     // markKind LEVEL selects the level marks, any other code the plan marks; listCode is
-    // CURVE_MARKS or MODEL_CURVES, which is loaded. A null data set raises the null-pointer error,
-    // another list code "Неверный тип данных: <name>. Допустимые типы данных: CURVE_MARKS и
-    // MODEL_CURVES". Active from the start.
+    // CURVE_MARKS or MODEL_CURVES, which is loaded with the coordinates. A null data set raises
+    // the null-pointer error, another list code "Неверный тип данных: <name>. Допустимые типы
+    // данных: CURVE_MARKS и MODEL_CURVES". Active from the start.
     VCurveMarksData(boost::shared_ptr<VDataSet> dataSet, int markKind, int listCode);
-
-    bool IsLevel() const { return level; }
-    int GetListCode() const { return listCode; }
 
     std::size_t GetCount() const override;
     // The absolute coordinate of the mark's frame and the mark's value.
@@ -49,12 +46,16 @@ public:
     double GetMinY() const override;
     double GetMaxY() const override;
 
+    // Editing with an index past the marks, or one whose mark the curves no longer hold where
+    // the index was built, does nothing.
+    //
     // Moves mark i to the frame at x (clamped) with the value y (to float precision); only while
-    // active. Refused, changing nothing, where the data set allows no mark of the kind or closer
-    // to the neighbouring marks than the curve's shortest element (VCurve mark frame limits). An
-    // accepted move stores the curve's marks in its undo history first, normalises the marks of
-    // the active curve once they are complete, and recomputes the plan around the new frame (plan
-    // marks) or the level differences (level marks; the model acceleration for the model list).
+    // active. Refused, changing nothing, where the data set allows no mark of the kind, and unless
+    // the frame lies strictly between the curve's frame limits of the mark (GetPlanMarkMinFrame
+    // and its twins: the shortest element from its neighbours). An accepted move stores the
+    // curve's marks in its undo history first, normalises the marks of the active curve once they
+    // are complete, and recomputes the plan around the new frame (plan marks) or the level
+    // differences (level marks; the model acceleration for the model list).
     void UpdateItem(std::size_t i, double x, double y) override;
     // A mark at the frame at x (an x outside the trip is ignored), also while inactive: added to
     // the active curve, or, with no curve active, the one mark of a new curve that becomes the

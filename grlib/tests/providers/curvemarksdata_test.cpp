@@ -12,6 +12,7 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -206,33 +207,39 @@ TEST_F(VCurveMarksDataTest, AMoveStaysTheShortestElementAwayFromTheNeighbours)
 
 TEST_F(VCurveMarksDataTest, AMovedPlanMarkIsNormalisedUndoableAndRebuildsThePlan)
 {
-    Open(CurveSpec(false));
-    ASSERT_TRUE(dataSet->Load(PLAN_ELEM_LIST)) << WStringToUtf8(dataSet->GetLastError());
-    const auto startsAt = [this](std::uint32_t frame) {
-        const VPlanElemList& elements = dataSet->GetPlanElemList(PLAN_ELEM_LIST);
-        for (std::size_t k = 0; k < elements.GetCount(); ++k)
-            if (elements.GetItem(k).curveIndex == 0)
-                return elements.GetItem(k).startFrame == frame;
-        return false;
-    };
-    ASSERT_TRUE(startsAt(800));
-    const auto provider = Shown();
-    provider->SelectRange(0, 0);
-    const VCurve before = Curves().GetItem(0);
-    // The first mark moves back 25 m, with a value the normalisation puts back to 0.
-    provider->UpdateItem(0, Coord(700), 120);
-    const VCurve& curve = Curves().GetItem(0);
-    EXPECT_EQ(PlanFrames(curve), (std::vector<std::uint64_t>{700, 1040, 1840, 2080}));
-    // A complete curve being marked keeps its ends at 0 and one curvature over its circular part.
-    EXPECT_EQ(curve.GetPlanMark(0).value, 0);
-    EXPECT_EQ(curve.GetPlanMark(3).value, 0);
-    EXPECT_EQ(curve.GetPlanMark(1).value, curve.GetPlanMark(2).value);
-    EXPECT_GT(curve.GetPlanMark(1).value, 0);
-    EXPECT_TRUE(startsAt(700));
-    // One undo brings the marks back.
-    Curves().GetItem(0).RestoreMarks();
-    for (std::size_t j = 0; j < 4; ++j)
-        EXPECT_EQ(Curves().GetItem(0).GetPlanMark(j), before.GetPlanMark(j)) << j;
+    for (const std::int32_t code : {CURVE_MARKS, MODEL_CURVES})
+    {
+        SCOPED_TRACE(code);
+        Open(CurveSpec(code == MODEL_CURVES));
+        const std::int32_t elementCode = code == MODEL_CURVES ? MODEL_PLAN_ELEM_LIST : PLAN_ELEM_LIST;
+        ASSERT_TRUE(dataSet->Load(elementCode)) << WStringToUtf8(dataSet->GetLastError());
+        const auto startsAt = [&](std::uint32_t frame) {
+            const VPlanElemList& elements = dataSet->GetPlanElemList(elementCode);
+            for (std::size_t k = 0; k < elements.GetCount(); ++k)
+                if (elements.GetItem(k).curveIndex == 0)
+                    return elements.GetItem(k).startFrame == frame;
+            return false;
+        };
+        ASSERT_TRUE(startsAt(800));
+        const auto provider = Shown(CURV, code);
+        provider->SelectRange(0, 0);
+        const VCurve before = Curves(code).GetItem(0);
+        // The first mark moves back 25 m, with a value the normalisation puts back to 0.
+        provider->UpdateItem(0, Coord(700), 120);
+        const VCurve& curve = Curves(code).GetItem(0);
+        EXPECT_EQ(PlanFrames(curve), (std::vector<std::uint64_t>{700, 1040, 1840, 2080}));
+        // A complete curve being marked keeps its ends at 0 and one curvature over its circular part.
+        EXPECT_EQ(curve.GetPlanMark(0).value, 0);
+        EXPECT_EQ(curve.GetPlanMark(3).value, 0);
+        EXPECT_EQ(curve.GetPlanMark(1).value, curve.GetPlanMark(2).value);
+        EXPECT_GT(curve.GetPlanMark(1).value, 0);
+        EXPECT_TRUE(startsAt(700));
+        EXPECT_TRUE(dataSet->IsChanged(code));
+        // One undo brings the marks back.
+        Curves(code).GetItem(0).RestoreMarks();
+        for (std::size_t j = 0; j < 4; ++j)
+            EXPECT_EQ(Curves(code).GetItem(0).GetPlanMark(j), before.GetPlanMark(j)) << j;
+    }
 }
 
 TEST_F(VCurveMarksDataTest, AMoveOfACurveBeingMarkedKeepsTheValueGiven)
@@ -422,6 +429,163 @@ TEST_F(VCurveMarksDataTest, ADeleteNeverLandsOnTheCurveBeingMarked)
         EXPECT_EQ(LevelFrames(Curves().GetItem(1)), (std::vector<std::uint64_t>{1600, 1840, 2000, 2240}));
         EXPECT_EQ(provider->GetCount(), 7u);
         EXPECT_FALSE(dataSet->IsChanged(CURVE_MARKS));
+    }
+}
+
+TEST_F(VCurveMarksDataTest, MarksTheCurvesChangedUnderSinceTheLastPaintAreNotEdited)
+{
+    Open(CurveSpec(false));
+    struct Case
+    {
+        const char* name;
+        std::function<void(VCurveMarksData&)> edit;
+    };
+    const Case cases[] = {{"move", [](VCurveMarksData& p) { p.UpdateItem(1, Coord(1700), 0); }},
+                          {"delete", [](VCurveMarksData& p) { p.DeleteItem(1); }},
+                          {"select", [](VCurveMarksData& p) { p.SelectRange(1, 1); }}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        SetCurves(CURVE_MARKS, {RightCurve(), LeftCurve()});
+        const auto provider = Shown();
+        // Another chart removes the first curve: mark 1 of the index is gone, and mark 1 of what
+        // is now the first curve is not the one the index names.
+        Curves().DeleteCurve(0);
+        c.edit(*provider);
+        ASSERT_EQ(Curves().GetCount(), 1u);
+        EXPECT_EQ(PlanFrames(Curves().GetItem(0)), (std::vector<std::uint64_t>{1600, 1840, 2000, 2240}));
+        EXPECT_EQ(Curves().GetActiveCurve(), -1);
+    }
+    EXPECT_FALSE(dataSet->IsChanged(CURVE_MARKS));
+}
+
+TEST_F(VCurveMarksDataTest, AnInsertGoesToTheCurveBeingMarkedWhereTheDataSetAllowsIt)
+{
+    // The first curve (frames 400, 640, 800) is being marked; the second lies on 1600 .. 2240.
+    struct Case
+    {
+        double x;
+        std::vector<std::uint64_t> marks;
+    };
+    const Case cases[] = {{Coord(1000), {400, 640, 800, 1000}},
+                          {Coord(500), {400, 500, 640, 800}},
+                          // On a mark already there, inside the other curve, outside the trip.
+                          {Coord(640), {400, 640, 800}},
+                          {Coord(1800), {400, 640, 800}},
+                          {Coord(0) - 10, {400, 640, 800}},
+                          {Coord(3199) + 10, {400, 640, 800}}};
+    for (const int kind : {CURV, LEVEL})
+    {
+        for (const Case& c : cases)
+        {
+            SCOPED_TRACE(testing::Message() << "kind " << kind << ", x " << c.x);
+            Open(CurveSpec(false));
+            SetCurves(CURVE_MARKS, {MakeCurve({400, 640, 800}, {0, 600, 600}, {0, 50, 50}), LeftCurve()});
+            Curves().SetActiveCurve(0);
+            const auto provider = Shown(kind);
+            provider->InsertItem(c.x, 0.1, 0, 0, L"", 0);
+            ASSERT_EQ(Curves().GetCount(), 2u);
+            EXPECT_EQ(Curves().GetActiveCurve(), 0);
+            const VCurve& curve = Curves().GetItem(0);
+            EXPECT_EQ(kind == LEVEL ? LevelFrames(curve) : PlanFrames(curve), c.marks);
+            EXPECT_EQ(kind == LEVEL ? PlanFrames(curve) : LevelFrames(curve),
+                      (std::vector<std::uint64_t>{400, 640, 800}));
+            const bool added = c.marks.size() == 4;
+            EXPECT_EQ(provider->GetCount(), added ? 8u : 7u);
+            EXPECT_EQ(dataSet->IsChanged(CURVE_MARKS), added);
+        }
+    }
+}
+
+TEST_F(VCurveMarksDataTest, ANewCurveIsTheOneToBeMarkedEvenBesideAnUnfinishedOne)
+{
+    Open(CurveSpec(false));
+    // A curve of one mark left by an earlier marking, no curve active.
+    VCurve unfinished;
+    unfinished.AddPlanMark(400, 5);
+    SetCurves(CURVE_MARKS, {unfinished, LeftCurve()});
+    const auto provider = Shown();
+    provider->InsertItem(Coord(1200), 7, 0, 0, L"", 0);
+    ASSERT_EQ(Curves().GetCount(), 3u);
+    EXPECT_EQ(Curves().GetActiveCurve(), 1);
+    provider->InsertItem(Coord(1300), 7, 0, 0, L"", 0);
+    EXPECT_EQ(PlanFrames(Curves().GetItem(0)), std::vector<std::uint64_t>{400});
+    EXPECT_EQ(PlanFrames(Curves().GetItem(1)), (std::vector<std::uint64_t>{1200, 1300}));
+    EXPECT_EQ(PlanFrames(Curves().GetItem(2)), (std::vector<std::uint64_t>{1600, 1840, 2000, 2240}));
+    // Inside another curve no curve begins.
+    Curves().SetActiveCurve(-1);
+    Curves().DeleteCurve(1);
+    provider->InsertItem(Coord(1800), 7, 0, 0, L"", 0);
+    EXPECT_EQ(Curves().GetCount(), 2u);
+    EXPECT_EQ(Curves().GetActiveCurve(), -1);
+}
+
+TEST_F(VCurveMarksDataTest, VisibleRangesTakeWholeCurvesAndTwoMarksBeyond)
+{
+    Open(CurveSpec(false));
+    // Marks 0-3 on frames 400 .. 1040, 4-7 on 1600 .. 2240 and 8-11 on 2400 .. 2960.
+    SetCurves(CURVE_MARKS, {RightCurve(), LeftCurve(), OneRadiusCurve(2400, 20, 800, 40)});
+    struct Case
+    {
+        std::uint64_t from;
+        std::uint64_t to;
+        std::uint64_t xRangeFrom;
+        std::vector<std::size_t> expected;
+    };
+    const Case cases[] = {{0, 3199, 0, {0, 11}},     {1700, 1900, 0, {2, 9}}, {0, 100, 0, {0, 5}},
+                          {3000, 3199, 0, {6, 11}},  {1100, 1500, 0, {2, 9}}, {640, 640, 0, {0, 5}},
+                          {0, 3199, 2500, {6, 11}}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.from << " .. " << c.to << " from " << c.xRangeFrom);
+        VCurveMarksData provider(dataSet, CURV, CURVE_MARKS);
+        if (c.xRangeFrom != 0)
+            provider.SetXRange(VInterval(Coord(c.xRangeFrom), DBL_MAX, true, true));
+        EXPECT_EQ(provider.GetVisibleRanges(Coord(c.from), 0, Coord(c.to), 0), c.expected);
+    }
+    SetCurves(CURVE_MARKS, {});
+    VCurveMarksData empty(dataSet, CURV, CURVE_MARKS);
+    EXPECT_TRUE(Show(empty).empty());
+    EXPECT_EQ(empty.GetCount(), 0u);
+}
+
+TEST_F(VCurveMarksDataTest, EditedMarksAreThereWhenTheTripIsOpenedAgain)
+{
+    struct Case
+    {
+        bool storedCurves;
+    };
+    for (const Case c : {Case{true}, Case{false}})
+    {
+        SCOPED_TRACE(c.storedCurves);
+        // The default trip of the providers' tests stores no curves.
+        Open(c.storedCurves ? CurveSpec(false) : Spec(800));
+        const double start = dataSet->GetAbsCoord().GetItem(0);
+        const auto provider = Shown();
+        if (c.storedCurves)
+        {
+            provider->SelectRange(0, 0);
+            provider->UpdateItem(0, Coord(700), 0);
+            provider->ClearSelection();
+            ASSERT_EQ(Curves().GetActiveCurve(), -1);
+        }
+        provider->InsertItem(start + 650, 7.5, 0, 0, L"", 0);
+        ASSERT_TRUE(dataSet->Save()) << WStringToUtf8(dataSet->GetLastError());
+        dataSet.reset();
+
+        const auto reopened = boost::make_shared<VDataSet>();
+        reopened->Open(VFileName(trip.fileName), 1);
+        ASSERT_TRUE(reopened->IsOpen());
+        ASSERT_TRUE(reopened->Load(CURVE_MARKS)) << WStringToUtf8(reopened->GetLastError());
+        const VCurveList& curves = reopened->GetCurveList(CURVE_MARKS);
+        ASSERT_EQ(curves.GetCount(), c.storedCurves ? 2u : 1u);
+        if (c.storedCurves)
+        {
+            EXPECT_EQ(PlanFrames(curves.GetItem(0)), (std::vector<std::uint64_t>{700, 1040, 1840, 2080}));
+        }
+        const VCurve& added = curves.GetItem(curves.GetCount() - 1);
+        EXPECT_EQ(PlanFrames(added), std::vector<std::uint64_t>{2600});
+        EXPECT_EQ(added.GetPlanMark(0).value, 7.5);
     }
 }
 
