@@ -95,6 +95,10 @@ bool VCurveMarksGraph::ProcessEvent(VEvent& event)
 {
     if (!IsActive())
         return false;
+    // Marks inserted or deleted since the last paint leave the handles on other marks' indices:
+    // they go, with their drags, and the next paint builds them anew.
+    if (marks.size() != GetProvider()->GetCount())
+        marks.clear();
     switch (event.GetType())
     {
     case EVENT_LEFT_DOWN:

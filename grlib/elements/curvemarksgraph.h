@@ -24,11 +24,12 @@ public:
                      std::uint32_t fillColor, int clipMode);
 
     void Paint(cairo_t* cr) override;
-    // Only while active. A left press goes to every handle; when none takes it and it lies strictly
-    // inside the area, it inserts a mark of sizes 0, no label and flags 0 at the pressed data
-    // position. A release goes to every handle; a motion clears the provider's current point
-    // first, so that the handle under the pointer alone sets it again. True when a handle took
-    // the event or a mark was asked for.
+    // Only while active, and only through handles built for the provider's current mark count
+    // (stale ones are dropped until the next paint). A left press goes to every handle; when none
+    // takes it and it lies strictly inside the area, it inserts a mark of sizes 0, no label and
+    // flags 0 at the pressed data position. A release goes to every handle; a motion clears the
+    // provider's current point first, so that the handle under the pointer alone sets it again.
+    // True when a handle took the event or a mark was asked for.
     bool ProcessEvent(VEvent& event) override;
 
     const std::vector<std::shared_ptr<VCurveMarkElement>>& GetMarkElements() const { return marks; }

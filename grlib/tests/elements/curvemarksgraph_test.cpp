@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <stdexcept>
@@ -67,6 +68,11 @@ public:
         points.push_back(point);
     }
     void Truncate(std::size_t count) { points.resize(count); }
+    void AddFirst(double x, double y, std::uint64_t flags)
+    {
+        Add(x, y, flags);
+        std::rotate(points.begin(), points.end() - 1, points.end());
+    }
 
     void UpdateItem(std::size_t i, double x, double y) override
     {
@@ -462,6 +468,32 @@ TEST_F(CurveMarksGraphTest, HandlesAreRebuiltWhenTheMarkCountChanges)
     }
     Send(EVENT_MOUSE_MOVE, 100, 50);
     EXPECT_TRUE(marks->updates.empty());
+}
+
+// A mark added before the dragged one since the last paint shifts the indices: the old handles
+// neither go on with the drag nor take a press, which would move or select another mark.
+TEST_F(CurveMarksGraphTest, HandlesOfAnOldMarkCountEditNothing)
+{
+    marks->Add(1050, 0, MarkFlags(CURVE_MARK_FIRST));
+    marks->Add(1150, 0, MarkFlags(CURVE_MARK_LAST));
+    const auto graph = Place();
+    Render();
+    Send(EVENT_MOUSE_MOVE, 164, 50);
+    Send(EVENT_LEFT_DOWN, 164, 50);
+    Send(EVENT_MOUSE_MOVE, 160, 50);
+    ASSERT_EQ(marks->updates, (std::vector<VUpdate>{{1, 1146, 0}}));
+    marks->AddFirst(1010, 0, MarkFlags(CURVE_MARK_FIRST));
+    Send(EVENT_MOUSE_MOVE, 150, 50);
+    EXPECT_EQ(marks->updates.size(), 1u);
+    EXPECT_EQ(marks->GetX(1), 1050);
+    Send(EVENT_LEFT_UP, 150, 50);
+    Send(EVENT_LEFT_DOWN, 76, 50);
+    EXPECT_EQ(marks->selections, (std::vector<std::size_t>{1}));
+    EXPECT_EQ(marks->insertions.size(), 1u);
+    // The next paint gives every mark its handle again.
+    Render();
+    EXPECT_EQ(graph->GetMarkElements().size(), 3u);
+    EXPECT_TRUE(graph->GetMarkElements()[1]->HitTest(76, 50));
 }
 
 // A handle whose mark went away since its paint ends its drag instead of reading past the marks.
