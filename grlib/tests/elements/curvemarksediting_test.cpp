@@ -117,6 +117,22 @@ TEST_F(CurveMarksEditingTest, PressOnAnEmptyChartBeginsACurveAndFurtherPressesEx
     EXPECT_EQ(picture.At(203, 61), RED_PIXEL);
     // The last mark's flag points backward.
     EXPECT_EQ(picture.At(296, 71), RED_PIXEL);
+
+    // The hovered handle takes the line colour, the other stays red.
+    Send(EVENT_MOUSE_MOVE, 203, 61);
+    picture = Render();
+    EXPECT_EQ(picture.At(203, 61), 0x0000ffu);
+    EXPECT_EQ(picture.At(296, 71), RED_PIXEL);
+
+    // A curve of two marks is not complete: a drag 10 pixels back and 4 up sets the value given,
+    // 10 above the mark's 25.
+    Send(EVENT_MOUSE_MOVE, 296, 71);
+    Send(EVENT_LEFT_DOWN, 296, 71);
+    Send(EVENT_MOUSE_MOVE, 286, 67);
+    Send(EVENT_LEFT_UP, 286, 67);
+    EXPECT_EQ(MarkFrames(0), (std::vector<std::uint64_t>{1440, 2160}));
+    EXPECT_EQ(Curves().GetItem(0).GetPlanMark(1).value, 35);
+    EXPECT_EQ(Curves().GetActiveCurve(), 0);
 }
 
 // The fixture curve's mark 1 (frame 1040, drawing X 150) dragged with the pointer 2 pixels right
