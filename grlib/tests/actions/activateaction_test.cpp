@@ -5,6 +5,7 @@
 #include "grlib/drawing/event.h"
 #include "grlib/drawing/eventhandler.h"
 #include "grlib/elements/selectioninfo.h"
+#include "grlib/providers/dequedata.h"
 
 #include <gtest/gtest.h>
 
@@ -112,20 +113,31 @@ TEST(ActivateActionTest, ShiftSwitchesTheObjectOncePerStroke)
     }
 }
 
-TEST(ActivateActionTest, ShiftShowsTheSelectionReadOutWhileHeld)
+// The chart binds both ways at once: the selection read-out shows while Shift is held, the marks
+// of a marking tool take the pointer's events while it is not.
+TEST(ActivateActionTest, ShiftSwapsTheSelectionReadOutAndTheMarks)
 {
     VDrawing drawing;
     auto selection = std::make_shared<VSelectionInfo>();
+    auto marks = std::make_shared<VDequeData>();
     AddShiftActivation(drawing, selection, VShiftBinding::ACTIVE_WHILE_HELD);
+    AddShiftActivation(drawing, marks, VShiftBinding::INACTIVE_WHILE_HELD);
     ASSERT_FALSE(selection->IsActive());
-    Send(drawing, VKey::PRESS);
-    EXPECT_TRUE(selection->IsActive());
-    // Ctrl held as well: another key record, nothing switches back.
-    VKeyEvent ctrlShift(EVENT_KEY_UP, VHotKey(SHIFT_KEY, false, true, false));
-    drawing.ProcessEvent(ctrlShift);
-    EXPECT_TRUE(selection->IsActive());
-    Send(drawing, VKey::RELEASE);
-    EXPECT_FALSE(selection->IsActive());
+    ASSERT_TRUE(marks->IsActive());
+    for (int stroke = 0; stroke < 2; ++stroke)
+    {
+        Send(drawing, VKey::PRESS);
+        Send(drawing, VKey::PRESS);
+        EXPECT_TRUE(selection->IsActive()) << stroke;
+        EXPECT_FALSE(marks->IsActive()) << stroke;
+        // Control pressed as well gives another key record: nothing switches back.
+        VKeyEvent ctrlShift(EVENT_KEY_UP, VHotKey(SHIFT_KEY, false, true, false));
+        drawing.ProcessEvent(ctrlShift);
+        EXPECT_TRUE(selection->IsActive()) << stroke;
+        Send(drawing, VKey::RELEASE);
+        EXPECT_FALSE(selection->IsActive()) << stroke;
+        EXPECT_TRUE(marks->IsActive()) << stroke;
+    }
 }
 
 TEST(ActivateActionTest, EachIsEnabledOnlyWhileItWouldSwitch)
