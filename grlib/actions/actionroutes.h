@@ -25,7 +25,7 @@ constexpr int MENU_ACTION_ID = 30000;
 constexpr int TOOL_ACTION_ID = 20000;
 constexpr int LAST_TOOL_ACTION_ID = 20200;
 
-// The window's side of a route.
+// The window's side of a route; every member is set.
 struct VActionRoute
 {
     // Shows the question ("Внимание", Yes and No); true only for Yes.
