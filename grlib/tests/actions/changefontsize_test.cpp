@@ -7,8 +7,9 @@
 
 #include <gtest/gtest.h>
 
-// Ten steps down from 0.25 would reach 0 and the eleventh go below it, where cairo draws no
-// text: the sizes stop at the smallest one and the actions stay enabled.
+// Ten steps down from 0.25 would reach 0, where cairo draws no text, and the eleventh go below
+// it, where texts stand upside down: the sizes stop at the smallest one and the actions stay
+// enabled.
 TEST(ChangeFontSizeTest, TheSizesStopAboveZero)
 {
     struct Case
