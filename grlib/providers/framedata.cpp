@@ -4,8 +4,9 @@
 #include "calclib/dataset/dataset.h"
 #include "calclib/parameters/parametercodes.h"
 
+#include <boost/iterator/counting_iterator.hpp>
+
 #include <algorithm>
-#include <ranges>
 
 const boost::shared_ptr<VDataSet>& RequireDataSet(const boost::shared_ptr<VDataSet>& dataSet)
 {
@@ -76,11 +77,10 @@ std::vector<std::size_t> GetFrameMarkRanges(VDataSet& dataSet, std::size_t count
     if (count == 0 || !FindVisibleFrames(dataSet, std::max(xMin, xRange.lower), std::min(xMax, xRange.upper),
                                          firstFrame, lastFrame))
         return {};
-    const auto marks = std::views::iota(std::size_t(0), count);
-    const auto first = std::ranges::partition_point(marks, [&](std::size_t k) { return frameOf(k) < firstFrame; });
-    const auto last = std::ranges::partition_point(marks, [&](std::size_t k) { return frameOf(k) <= lastFrame; });
-    const std::size_t a = static_cast<std::size_t>(first - marks.begin());
-    const std::size_t b = static_cast<std::size_t>(last - marks.begin());
+    const boost::counting_iterator<std::size_t> begin(0);
+    const boost::counting_iterator<std::size_t> end(count);
+    const std::size_t a = *std::partition_point(begin, end, [&](std::size_t k) { return frameOf(k) < firstFrame; });
+    const std::size_t b = *std::partition_point(begin, end, [&](std::size_t k) { return frameOf(k) <= lastFrame; });
     return {a == 0 ? 0 : a - 1, std::min(b, count - 1)};
 }
 
