@@ -162,7 +162,7 @@ TEST_F(CanvasTest, PointerEventsReachTheChartAtTheirPixel)
 
     // The release of the right button first prepares the actions for its place.
     chart->seen.clear();
-    WithMenuOpen([this] { SendMouse(Canvas(), wxEVT_RIGHT_UP, 61, 44); },
+    WithMenuOpen([this] { SendMouse(Canvas(), wxEVT_RIGHT_UP, 61, 44); }, [] { return true; },
                  [] { wxUIActionSimulator().Char(WXK_ESCAPE); });
     ASSERT_EQ(chart->seen.size(), 2u);
     EXPECT_EQ(chart->seen[0].type, VTestChart::UPDATE_ACTIONS);

@@ -15,6 +15,7 @@
 #include <wx/app.h>
 #include <wx/event.h>
 #include <wx/timer.h>
+#include <wx/uiaction.h>
 #include <wx/weakref.h>
 
 #include <cstdlib>
@@ -88,28 +89,44 @@ protected:
     }
 
     // Runs start, which opens a popup menu, and whileOpen from a timer while the menu's own loop
-    // runs; whileOpen must close the menu (choose an entry or press Escape).
-    static void WithMenuOpen(const std::function<void()>& start, const std::function<void()>& whileOpen)
+    // runs, once shown() says the menu is on the screen (or after a few seconds); whileOpen must
+    // close the menu (choose an entry or press Escape).
+    static void WithMenuOpen(const std::function<void()>& start, const std::function<bool()>& shown,
+                             const std::function<void()>& whileOpen)
     {
         wxTimer timer;
         bool done = false;
         int ticks = 0;
+        int doneTick = 0;
+        bool stuck = false;
         timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-            // The menu needs a moment to appear on the screen before it is pictured.
-            if (done || ++ticks < 3)
+            ++ticks;
+            if (done)
+            {
+                // A menu still open two seconds later is closed, so that the test fails instead
+                // of waiting for ever.
+                if (ticks > doneTick + 40)
+                {
+                    stuck = true;
+                    wxUIActionSimulator().Char(WXK_ESCAPE);
+                }
+                return;
+            }
+            if ((ticks < 3 || !shown()) && ticks < 100)
                 return;
             done = true;
-            timer.Stop();
+            doneTick = ticks;
             whileOpen();
         });
         timer.Start(50);
         start();
-        const auto give_up = wxGetLocalTimeMillis() + 5000;
-        while (!done && wxGetLocalTimeMillis() < give_up)
+        const auto giveUp = wxGetLocalTimeMillis() + 10000;
+        while (!done && wxGetLocalTimeMillis() < giveUp)
             SettleWindows(20);
+        SettleWindows(100);
         timer.Stop();
         EXPECT_TRUE(done) << "the menu did not open";
-        SettleWindows(100);
+        EXPECT_FALSE(stuck) << "the menu did not close";
     }
 
     std::unique_ptr<VMessageBoxRecorder> boxes;

@@ -92,9 +92,11 @@ public:
         AddAction(action);
         AddEventHandler(EVENT_KEY_DOWN, action);
     }
+    // Null stands for a broken tool list.
     void AddToolAction(const std::shared_ptr<VAction>& action)
     {
-        action->SetOwner(this);
+        if (action)
+            action->SetOwner(this);
         ToolActions().push_back(action);
     }
 
