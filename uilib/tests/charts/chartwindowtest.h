@@ -63,6 +63,10 @@ protected:
         frame = new VDrawingFrame(nullptr, wxID_ANY, L"График", wxPoint(0, 0), wxSize(FRAME_WIDTH, FRAME_HEIGHT));
         frame->SetDrawing(chart);
         frame->Show();
+        // The frame opens maximized where a window manager is there to do it; the pictures of the
+        // tests are taken at the fixed size.
+        frame->Maximize(false);
+        frame->SetSize(wxRect(0, 0, FRAME_WIDTH, FRAME_HEIGHT));
         SettleWindows(200);
     }
 

@@ -19,6 +19,10 @@ using DrawingFrameTest = ChartWindowTest;
 
 constexpr std::uint32_t ORANGE = 0xe07000;
 
+// The tool bar is drawn by the toolkit's theme, whose shading may move by a step between versions;
+// the chart's own pixels are exact (see the canvas tests).
+constexpr VPictureTolerance WINDOW_PICTURE = {64, 0.02};
+
 // The screen rectangles of the orange tool pictures in the picture, left to right.
 std::vector<wxRect> FindOrangePictures(const VTestPicture& picture, const wxPoint& origin)
 {
@@ -72,6 +76,7 @@ TEST_F(DrawingFrameTest, EachToolActionIsAButtonWithItsNameAndPicture)
         chart->AddToolAction(std::make_shared<VTestAction>(name, name == names[2] ? nullptr : ORANGE_TOOL_XPM));
     OpenFrame();
 
+    EXPECT_NE(frame->GetWindowStyle() & wxMAXIMIZE, 0);
     wxToolBar* toolBar = frame->GetToolBar();
     ASSERT_NE(toolBar, nullptr);
     // A separator, then the buttons.
@@ -186,7 +191,7 @@ TEST_F(DrawingFrameTest, AGreyButtonCannotBePressedUntilItsActionIsEnabled)
     wxUIActionSimulator().MouseMove(frameRect.GetBottomRight() - wxPoint(5, 5));
     SettleWindows(150);
     // The chart is repainted with the mark the button set.
-    EXPECT_TRUE(MatchesGolden(GrabScreen(frameRect), UiGolden("markedchart.png"), {64, 0.02}));
+    EXPECT_TRUE(MatchesGolden(GrabScreen(frameRect), UiGolden("markedchart.png"), WINDOW_PICTURE));
 }
 
 TEST_F(DrawingFrameTest, AButtonRunsItsActionByTheRouteOfTheMenu)
