@@ -4,6 +4,7 @@
 #include "grlib/actions/action.h"
 #include "grlib/drawing/drawing.h"
 #include "grlib/drawing/event.h"
+#include "grlib/drawing/hotkey.h"
 
 #include <memory>
 
@@ -99,6 +100,11 @@ VActionFate RunToolAction(const VDrawing& drawing, int id, const VActionRoute& r
 {
     const auto action = FindToolAction(drawing, id);
     return action ? RunAction(*action, route) : VActionFate::NOT_RUN;
+}
+
+bool IsChartScrollKey(const VHotKey& key)
+{
+    return (key.GetKey() == HOME_KEY || key.GetKey() == END_KEY) && !key.HasModifiers();
 }
 
 bool ProcessKeyEvent(VDrawing& drawing, VKeyEvent& event, const VActionRoute& route)

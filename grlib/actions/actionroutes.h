@@ -5,6 +5,7 @@
 // it passes them in as callables, so that all of this runs without a window too.
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <set>
 #include <stdexcept>
@@ -15,6 +16,7 @@
 class VAction;
 class VDrawing;
 class VException;
+class VHotKey;
 class VKeyEvent;
 
 // Command ids: context-menu entry i is MENU_ACTION_ID + i, tool-bar button i TOOL_ACTION_ID + i;
@@ -23,7 +25,7 @@ constexpr int MENU_ACTION_ID = 30000;
 constexpr int TOOL_ACTION_ID = 20000;
 constexpr int LAST_TOOL_ACTION_ID = 20200;
 
-// The window's side of a route.
+// The window's side of a route; every member is set.
 struct VActionRoute
 {
     // Shows the question ("Внимание", Yes and No); true only for Yes.
@@ -71,6 +73,12 @@ std::vector<VMenuEntry> BuildContextMenu(const VDrawing& drawing, const VActionR
 VActionFate RunMenuEntry(const VDrawing& drawing, int id, const VActionRoute& route);
 // The clicked tool-bar button, as RunMenuEntry over the tool list.
 VActionFate RunToolAction(const VDrawing& drawing, int id, const VActionRoute& route);
+
+// Home and End pressed without Alt, Control or Shift: the canvas scrolls the chart to its start or
+// its last page and does not pass the key press on to the drawing's actions.
+constexpr std::int32_t HOME_KEY = 313;
+constexpr std::int32_t END_KEY = 312;
+bool IsChartScrollKey(const VHotKey& key);
 
 // The hot-key route: the drawing offers the key event to its handlers. A failure of an action is
 // reported as on the menu route instead of reaching the event loop, and the answer is then true,

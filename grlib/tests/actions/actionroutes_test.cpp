@@ -315,3 +315,22 @@ TEST(ActionRoutesTest, AKeyNoHandlerWantsLeavesTheChartAsItWas)
     EXPECT_EQ(action->value, 0);
     EXPECT_TRUE(window.shown.empty());
 }
+
+TEST(ActionRoutesTest, HomeAndEndReachActionsOnlyWithAModifier)
+{
+    struct Case
+    {
+        VHotKey key;
+        bool scrolls;
+    };
+    const Case cases[] = {
+        {VHotKey(313, false, false, false), true},  {VHotKey(312, false, false, false), true},
+        {VHotKey(313, false, true, false), false},  {VHotKey(312, false, true, false), false},
+        {VHotKey(313, true, false, false), false},  {VHotKey(312, false, false, true), false},
+        {VHotKey(9, false, false, false), false},   {VHotKey(127, false, false, false), false},
+        {VHotKey(49, false, false, false), false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(IsChartScrollKey(c.key), c.scrolls)
+            << c.key.GetKey() << " alt " << c.key.IsAlt() << " ctrl " << c.key.IsCtrl() << " shift " << c.key.IsShift();
+}
