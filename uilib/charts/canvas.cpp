@@ -25,6 +25,9 @@ wxEND_EVENT_TABLE()
 
 namespace {
 
+// The chart's scroll keys are named by the toolkit's codes.
+static_assert(HOME_KEY == WXK_HOME && END_KEY == WXK_END);
+
 VHotKey KeyOf(const wxKeyEvent& event)
 {
     return VHotKey(event.GetKeyCode(), event.AltDown(), event.ControlDown(), event.ShiftDown());
@@ -205,19 +208,15 @@ void VCanvas::OnKeyDown(wxKeyEvent& event)
     if (!drawing)
         return;
     const VHotKey key = KeyOf(event);
-    if (key.HasModifiers())
-        SendKey(EVENT_KEY_DOWN, event);
-    else if (key.GetKey() == WXK_TAB)
+    if (IsChartScrollKey(key))
+        SetPosition(key.GetKey() == HOME_KEY ? drawing->GetMinX() : drawing->GetMaxX() - drawing->GetPageWidth());
+    else
     {
         SendKey(EVENT_KEY_DOWN, event);
-        SetPosition(drawing->GetCurrentX());
+        // The view follows the object the chart moved to.
+        if (key == VHotKey(WXK_TAB, false, false, false))
+            SetPosition(drawing->GetCurrentX());
     }
-    else if (key.GetKey() == WXK_END)
-        SetPosition(drawing->GetMaxX() - drawing->GetPageWidth());
-    else if (key.GetKey() == WXK_HOME)
-        SetPosition(drawing->GetMinX());
-    else
-        SendKey(EVENT_KEY_DOWN, event);
     // The frame repaints after every key.
     if (GetParent())
         GetParent()->GetEventHandler()->ProcessEvent(event);
