@@ -28,7 +28,8 @@ public:
     // A hot key whose key code is there already leaves the set as it is, whatever the modifiers.
     virtual void AddHotkey(const VHotKey& key) { hotkeys.insert(key); }
     virtual bool IsEnabled() const { return true; }
-    // Whether the menu and the tool bar ask the user first.
+    // Whether the menu and the tool bar ask the user first (RunAction, actionroutes.h); a hot key
+    // never asks.
     virtual bool NeedsConfirmation() const { return false; }
     virtual std::wstring GetConfirmationQuestion() const { return std::wstring(); }
     // XPM image data of the tool-bar button, held by static data; none when built.

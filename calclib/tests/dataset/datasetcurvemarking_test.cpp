@@ -5,7 +5,7 @@
 #include "calclib/curves/zeroline.h"
 #include "calclib/dataset/dataset.h"
 #include "calclib/parameters/parametercodes.h"
-#include "calclib/tests/dataset/progressrecorder.h"
+#include "calclib/tests/fixtures/progressrecorder.h"
 #include "calclib/tests/fixtures/recalculationtrip.h"
 #include "calclib/tests/fixtures/situationfixture.h"
 #include "calclib/tests/norms/normoptionsfixture.h"

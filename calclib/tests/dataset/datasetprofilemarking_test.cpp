@@ -2,7 +2,7 @@
 #include "calclib/dataset/dataset.h"
 #include "calclib/parameters/parametercodes.h"
 #include "calclib/profile/profilemarkfit.h"
-#include "calclib/tests/dataset/progressrecorder.h"
+#include "calclib/tests/fixtures/progressrecorder.h"
 #include "calclib/tests/fixtures/measurementdatabase.h"
 #include "calclib/tests/fixtures/situationfixture.h"
 #include "calclib/tests/processing/processingfixture.h"

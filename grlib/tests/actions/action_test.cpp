@@ -154,3 +154,39 @@ TEST(ActionTest, EveryEnabledActionOnTheKeyRunsThroughTheDrawing)
     drawing.ProcessEvent(release);
     EXPECT_EQ(first->runs, 1);
 }
+
+TEST(ActionTest, PlusAndCtrlPlusRunDifferentActions)
+{
+    const VHotKey plus(43, false, false, false);
+    const VHotKey ctrlPlus(43, false, true, false);
+    struct Case
+    {
+        const char* name;
+        VHotKey key;
+        int plusRuns;
+        int ctrlPlusRuns;
+    };
+    const Case cases[] = {
+        {"Plus", plus, 1, 0},
+        {"Ctrl+Plus", ctrlPlus, 0, 1},
+        {"Shift+Plus", VHotKey(43, false, false, true), 0, 0},
+        {"Alt+Ctrl+Plus", VHotKey(43, true, true, false), 0, 0},
+        {"numpad Plus", VHotKey(388, false, false, false), 0, 0},
+    };
+    for (const auto& c : cases)
+    {
+        VDrawing drawing;
+        auto zoomIn = std::make_shared<VCountingAction>();
+        auto biggerFont = std::make_shared<VCountingAction>();
+        zoomIn->AddHotkey(plus);
+        biggerFont->AddHotkey(ctrlPlus);
+        // The second record of a key code is ignored: Plus stays Plus.
+        zoomIn->AddHotkey(ctrlPlus);
+        drawing.AddEventHandler(EVENT_KEY_DOWN, zoomIn);
+        drawing.AddEventHandler(EVENT_KEY_DOWN, biggerFont);
+        VKeyEvent press(EVENT_KEY_DOWN, c.key);
+        drawing.ProcessEvent(press);
+        EXPECT_EQ(zoomIn->runs, c.plusRuns) << c.name;
+        EXPECT_EQ(biggerFont->runs, c.ctrlPlusRuns) << c.name;
+    }
+}
