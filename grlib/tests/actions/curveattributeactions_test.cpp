@@ -1,6 +1,9 @@
 #include "grlib/actions/curveattributeactions.h"
 
+#include "baselib/text/strlib.h"
 #include "calclib/tests/fixtures/scratchfolder.h"
+#include "grlib/actions/curvelevelactions.h"
+#include "grlib/actions/curvespeedsactions.h"
 #include "grlib/tests/actions/levelactiontrip.h"
 #include "grlib/tests/fixtures/dialogfakes.h"
 
@@ -201,4 +204,32 @@ TEST_F(CurveAttributeActionsTest, AnEmptyDialogOrDataSetIsRefused)
             EXPECT_EQ(std::string(error.what()).rfind("Null pointer [", 0), 0u) << error.what();
         }
     }
+}
+
+TEST_F(CurveAttributeActionsTest, TheEditsOfTheModelCurveReachTheTripFile)
+{
+    select->ChooseText(L"Соответствует паспорту");
+    VSetCurveStatusAction(dataSet, L"Присвоить статус", select).Execute();
+    select->ChooseText(L"Другое");
+    input->answer = L"Пучина";
+    CommentAction()->Execute();
+    const auto properties = std::make_shared<VFakePropertyDialog>();
+    properties->Edit(L" 1. Пассжирская", L"140");
+    VSetCurveSpeedsAction(dataSet, L"Установить скорости", properties).Execute();
+    VIncreaseLevelAction(dataSet, L"Увеличить уровень (Ctrl+Up)", MODEL_CURVES).Execute();
+    ASSERT_TRUE(dataSet->Save()) << WStringToUtf8(dataSet->GetLastError());
+    dataSet.reset();
+
+    const auto reopened = boost::make_shared<VDataSet>();
+    reopened->Open(VFileName(trip.fileName), 1);
+    ASSERT_TRUE(reopened->IsOpen());
+    ASSERT_TRUE(reopened->Load(MODEL_CURVES)) << WStringToUtf8(reopened->GetLastError());
+    const VCurveList& curves = reopened->GetCurveList(MODEL_CURVES);
+    ASSERT_EQ(curves.GetCount(), 2u);
+    const VCurve& edited = curves.GetItem(0);
+    EXPECT_EQ(edited.status, 1);
+    EXPECT_EQ(edited.comment, L"Пучина");
+    EXPECT_EQ(edited.speeds.GetSpeed(SPEED_PASSENGER), 140);
+    EXPECT_EQ(LevelValues(edited), (std::vector<double>{0, 105, 105, 0}));
+    EXPECT_EQ(curves.GetItem(1).comment, L"");
 }
