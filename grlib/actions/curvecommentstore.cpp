@@ -33,6 +33,17 @@ std::optional<std::string> ReadFileBytes(const VFileName& file)
     return bytes.str();
 }
 
+// A comment as one line of the file: line breaks and NULs become blanks and leading byte order
+// marks go, so that what is written reads back the same; empty when nothing is left.
+std::wstring ToCommentLine(const std::wstring& comment)
+{
+    std::wstring line = comment;
+    std::replace_if(line.begin(), line.end(), [](wchar_t c) { return c == L'\n' || c == L'\r' || c == L'\0'; },
+                    L' ');
+    line.erase(0, line.find_first_not_of(L'\xFEFF'));
+    return line;
+}
+
 void WarnNotWritten(const VFileName& file)
 {
     VLogStream(LOG_LEVEL_WARN) << L"Не удалось сохранить комментарии кривых в файл " << file.GetPath();
@@ -74,8 +85,7 @@ VCurveCommentStore::~VCurveCommentStore()
 
 void VCurveCommentStore::Add(const std::wstring& comment)
 {
-    std::wstring line = comment;
-    std::replace_if(line.begin(), line.end(), [](wchar_t c) { return c == L'\n' || c == L'\r'; }, L' ');
+    const std::wstring line = ToCommentLine(comment);
     if (line.empty())
         return;
     if (comments.insert(line).second)
@@ -93,10 +103,7 @@ bool VCurveCommentStore::Save()
         return false;
     }
     comments.merge(ParseComments(*present));
-    std::string bytes;
-    for (const std::wstring& comment : comments)
-        bytes += WStringToUtf8(comment) + "\n";
-    if (!WriteFileAtomically(WStringToUtf8(file.GetPath()), bytes))
+    if (!WriteFileAtomically(WStringToUtf8(file.GetPath()), FormatComments(comments)))
     {
         WarnNotWritten(file);
         return false;
@@ -124,9 +131,18 @@ std::set<std::wstring> VCurveCommentStore::ParseComments(const std::string& byte
             line.pop_back();
         if (start == 0)
             StripUtf8Bom(line);
-        if (!line.empty())
-            result.insert(DecodeToWString(line));
+        const std::wstring comment = ToCommentLine(DecodeToWString(line));
+        if (!comment.empty())
+            result.insert(comment);
         start = end + 1;
     }
     return result;
+}
+
+std::string VCurveCommentStore::FormatComments(const std::set<std::wstring>& comments)
+{
+    std::string bytes;
+    for (const std::wstring& comment : comments)
+        bytes += WStringToUtf8(comment) + "\n";
+    return bytes;
 }

@@ -24,8 +24,8 @@ public:
     // Sorted, without duplicates.
     const std::set<std::wstring>& GetComments() const { return comments; }
     bool IsEmpty() const { return comments.empty(); }
-    // An empty comment is not kept; a line break inside one becomes a blank, since the file holds
-    // a comment per line.
+    // An empty comment is not kept; a line break or NUL inside one becomes a blank and a leading
+    // byte order mark goes, since the file holds a comment per line.
     void Add(const std::wstring& comment);
     // When comments were added since the last save: the file's present lines and this store's
     // comments together replace the file, whole or not at all. A file that exists but cannot be
@@ -36,8 +36,11 @@ public:
     // The default file: ".curve_comments" in the configuration folder.
     static VFileName GetDefaultFile();
     // The comments of the file's bytes: its lines, each decoded on its own (UTF-8 or CP1251),
-    // without the line end (LF or CR LF), empty ones left out.
+    // without the line end (LF or CR LF) and made comments as Add makes them, empty ones left out.
     static std::set<std::wstring> ParseComments(const std::string& bytes);
+    // The file's bytes for the comments: a UTF-8 line each, in order. ParseComments reads them back
+    // as they are.
+    static std::string FormatComments(const std::set<std::wstring>& comments);
 
 private:
     VFileName file;

@@ -1,4 +1,5 @@
 // Writes the seed corpus of each fuzz target of the chart library into <folder>/<target>/.
+#include "grlib/fuzz/curvecommentsfuzz.h"
 #include "grlib/fuzz/dbchartnodefuzz.h"
 #include "grlib/fuzz/layoutfuzz.h"
 #include "grlib/fuzz/scalelistfuzz.h"
@@ -6,5 +7,6 @@
 int main(int argc, char** argv)
 {
     return WriteSeedCorpus(argc, argv, {{"scalelist", MakeScaleListSeeds}, {"layout", MakeLayoutSeeds},
-                                        {"dbchartnode", MakeDBChartNodeSeeds}});
+                                        {"dbchartnode", MakeDBChartNodeSeeds},
+                                        {"curvecomments", MakeCurveCommentsSeeds}});
 }
