@@ -1,7 +1,11 @@
 #include "grlib/actions/curvelevelactions.h"
 
 #include "baselib/core/exception.h"
+#include "baselib/text/strlib.h"
 #include "calclib/tests/fixtures/curvetripfixture.h"
+#include "grlib/actions/actionroutes.h"
+#include "grlib/drawing/drawing.h"
+#include "grlib/drawing/event.h"
 #include "grlib/tests/actions/levelactiontrip.h"
 
 #include <gtest/gtest.h>
@@ -340,5 +344,63 @@ TEST_F(CurveLevelActionsTest, AnEmptyDataSetIsRefused)
         {
             EXPECT_EQ(std::string(error.what()).rfind("Null pointer [", 0), 0u) << error.what();
         }
+    }
+}
+
+TEST_F(CurveLevelActionsTest, TheHotKeysRunTheLevelEditsAsTheChartRegistersThem)
+{
+    struct VCase
+    {
+        const char* what;
+        VHotKey key;
+        std::vector<double> levels;
+        std::vector<std::uint64_t> frames;
+    };
+    const std::vector<std::uint64_t> shifted = {816, 1056, 1856, 2096};
+    const std::vector<std::uint64_t> onPlan = {800, 1040, 1840, 2080};
+    const std::vector<VCase> cases = {
+        {"Ctrl+Up", VHotKey(ARROW_UP_KEY, false, true, false), {0, 45, 45, 0}, shifted},
+        {"Ctrl+Down", VHotKey(ARROW_DOWN_KEY, false, true, false), {0, 35, 35, 0}, shifted},
+        {"Ctrl+V", VHotKey('V', false, true, false), {0, 40, 40, 0}, onPlan},
+        {"Up alone", VHotKey(ARROW_UP_KEY, false, false, false), {0, 40, 40, 0}, shifted},
+        {"Shift+Ctrl+Up", VHotKey(ARROW_UP_KEY, false, true, true), {0, 40, 40, 0}, shifted},
+        {"V alone", VHotKey('V', false, false, false), {0, 40, 40, 0}, shifted},
+    };
+    for (const VCase& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        VCurve curve;
+        const double levels[] = {0, 40, 40, 0};
+        for (std::size_t i = 0; i < 4; ++i)
+        {
+            curve.AddPlanMark(onPlan[i], i == 0 || i == 3 ? 0 : curvetrip::CURVATURE);
+            curve.AddLevelMark(shifted[i], levels[i]);
+        }
+        SetList(MODEL_CURVES, {curve}, 0);
+        VDrawing chart;
+        const std::vector<std::pair<std::shared_ptr<VAction>, VHotKey>> actions = {
+            {std::make_shared<VIncreaseLevelAction>(dataSet, L"Увеличить уровень (Ctrl+Up)", MODEL_CURVES),
+             VHotKey(ARROW_UP_KEY, false, true, false)},
+            {std::make_shared<VDecreaseLevelAction>(dataSet, L"Уменьшить уровень (Ctrl+Down)", MODEL_CURVES),
+             VHotKey(ARROW_DOWN_KEY, false, true, false)},
+            {std::make_shared<VFixLevelCoordinates>(
+                 dataSet, L"Приравнять координаты всех меток на уровне к меткам на кривизне (Ctrl+V)", MODEL_CURVES,
+                 true),
+             VHotKey('V', false, true, false)},
+        };
+        for (const auto& [action, key] : actions)
+        {
+            action->AddHotkey(key);
+            chart.AddEventHandler(EVENT_KEY_DOWN, action);
+        }
+        std::vector<std::wstring> errors;
+        const VActionRoute route{[](const std::wstring&) { return true; }, [] {},
+                                 [&](const VException& error) { errors.push_back(error.GetDescription()); },
+                                 [&](const std::exception& error) { errors.push_back(Utf8ToWString(error.what())); }};
+        VKeyEvent press(EVENT_KEY_DOWN, c.key);
+        ProcessKeyEvent(chart, press, route);
+        EXPECT_TRUE(errors.empty());
+        EXPECT_EQ(LevelValues(Curve(MODEL_CURVES, 0)), c.levels);
+        EXPECT_EQ(LevelFrames(Curve(MODEL_CURVES, 0)), c.frames);
     }
 }
