@@ -2,10 +2,11 @@
 
 // The curve trip of the curve actions' tests (800 m from 1000 m, 4 frames a metre, one real curve
 // of radius 600 m over frames 800-2080) with its course, the curvature from the course and the
-// weighted level ready for the curve fits, run once for each curve list: the marked curves
+// weighted level ready for the curve fits under loaded options, run once for each curve list: the marked curves
 // (CURVE_MARKS) and the model ones (MODEL_CURVES), both stored with the fixture curve.
 
 #include "calclib/dataset/derivedloaders.h"
+#include "calclib/tests/norms/normoptionsfixture.h"
 #include "grlib/actions/actionroutes.h"
 #include "grlib/tests/providers/curvestrip.h"
 
@@ -57,6 +58,9 @@ protected:
     }
 
     static std::vector<VCurveMark> LevelMarks(const VCurve& curve) { return curve.GetLevelMarks(); }
+
+    // The fits read the calculation options.
+    const VNormOptions options{L"УТН-436/р"};
 };
 
 // The window's side of the menu and tool-bar routes, written down.
