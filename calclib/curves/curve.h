@@ -407,6 +407,10 @@ public:
     // history as they were.
     void Optimize(VDataSet& dataSet);
     void OptimizeWithRadii(VDataSet& dataSet, const std::vector<double>& radii);
+    // OptimizeWithRadii kept only when the marks then pass CheckMarks with signs; otherwise the
+    // marks and the history are exactly as they were before, whatever the marks were. True when
+    // kept.
+    bool TryOptimizeWithRadii(VDataSet& dataSet, const std::vector<double>& radii);
     // Fits the plan marks, as a line, to the curvature from the course (CURV_FROM_KURS) within
     // 50 m around them; with refine, the plan traits then simplify the line between refits and
     // clear what is not a curve. Nothing without that curvature or with fewer than four marks.

@@ -254,6 +254,15 @@ void VCurve::OptimizeWithRadii(VDataSet& dataSet, const std::vector<double>& rad
     VCurvePlanFit::Optimize(*this, dataSet, radii, VCurvePlanFit::DataSetOffsets(dataSet));
 }
 
+bool VCurve::TryOptimizeWithRadii(VDataSet& dataSet, const std::vector<double>& radii)
+{
+    bool kept = false;
+    EditMarks([&] { OptimizeWithRadii(dataSet, radii); }, [&] { return kept = CheckMarks(true); });
+    // An undone fit leaves figures of its trials behind.
+    cache.Clear();
+    return kept;
+}
+
 std::uint64_t VCurve::GetMarkMinFrame(VDataSet& dataSet, const std::vector<VCurveMark>& marks, std::size_t i,
                                       bool level) const
 {

@@ -4,6 +4,8 @@
 // chart's context menu or by a tool-bar button. The window owns the message boxes and the repaint;
 // it passes them in as callables, so that all of this runs without a window too.
 
+#include "grlib/actions/keycodes.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -76,8 +78,6 @@ VActionFate RunToolAction(const VDrawing& drawing, int id, const VActionRoute& r
 
 // Home and End pressed without Alt, Control or Shift: the canvas scrolls the chart to its start or
 // its last page and does not pass the key press on to the drawing's actions.
-constexpr std::int32_t HOME_KEY = 313;
-constexpr std::int32_t END_KEY = 312;
 bool IsChartScrollKey(const VHotKey& key);
 
 // The hot-key route: the drawing offers the key event to its handlers. A failure of an action is

@@ -1,4 +1,5 @@
 // Writes the seed corpus of each fuzz target of the chart library into <folder>/<target>/.
+#include "grlib/fuzz/curvecommentsfuzz.h"
 #include "grlib/fuzz/dbchartnodefuzz.h"
 #include "grlib/fuzz/layoutfuzz.h"
 #include "grlib/fuzz/pngimagefuzz.h"
@@ -7,5 +8,6 @@
 int main(int argc, char** argv)
 {
     return WriteSeedCorpus(argc, argv, {{"scalelist", MakeScaleListSeeds}, {"layout", MakeLayoutSeeds},
-                                        {"dbchartnode", MakeDBChartNodeSeeds}, {"pngimage", MakePngImageSeeds}});
+                                        {"dbchartnode", MakeDBChartNodeSeeds}, {"pngimage", MakePngImageSeeds},
+                                        {"curvecomments", MakeCurveCommentsSeeds}});
 }
