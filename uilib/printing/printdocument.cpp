@@ -50,7 +50,14 @@ bool VPrintDocument::HasFittedPage(int page)
     return page > 0 && static_cast<std::size_t>(page) <= drawing->GetPageCount();
 }
 
-// One box for a broken drawing, not one for every call still to come in the run.
+// One box for a broken drawing, not one for every call still to come in the run. A print run
+// prepares first; the preview prepares once and begins again for every page it shows.
+void VPrintDocument::OnPreparePrinting()
+{
+    failed = false;
+    wxPrintout::OnPreparePrinting();
+}
+
 void VPrintDocument::OnBeginPrinting()
 {
     failed = false;

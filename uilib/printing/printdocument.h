@@ -28,7 +28,9 @@ public:
     // The drawing's page (counted from 1); false for a page it has not and when nothing could be
     // rendered.
     bool OnPrintPage(int page) override;
-    // After an error, reported once, the rest of the run has no pages; a new run tries again.
+    // After an error, reported once, the rest of the run has no pages; a new run (or a page the
+    // preview shows anew) tries again.
+    void OnPreparePrinting() override;
     void OnBeginPrinting() override;
 
 private:

@@ -94,6 +94,24 @@ void PrintIntoPdf(wxPrintDialogData& data, const std::filesystem::path& pdf)
     set(native->GetPrintConfig(), "output-file-format", "pdf");
 }
 
+// Prints through the toolkit's print dialog. GTK prints into a file only from there (it never
+// picks the file printer by itself), and the dialog opens with the file printer chosen: Return
+// prints, as a user would. A dialog still open ten seconds later is cancelled, so that the test
+// fails instead of waiting for ever.
+bool PrintFromDialog(wxPrintDialogData& data, wxPrintout& printout)
+{
+    wxPrinter printer(&data);
+    wxTimer confirm;
+    int ticks = 0;
+    confirm.Bind(wxEVT_TIMER, [&ticks](wxTimerEvent&) {
+        wxUIActionSimulator().Char(++ticks < 15 ? WXK_RETURN : WXK_ESCAPE);
+    });
+    confirm.Start(700);
+    const bool printed = printer.Print(nullptr, &printout, true);
+    confirm.Stop();
+    return printed;
+}
+
 } // namespace
 
 TEST_F(PrintRunTest, ThePreviewShowsTheDrawingsPagesInAFrameTitledWithItsName)
@@ -134,21 +152,8 @@ TEST_F(PrintRunTest, PrintingWithoutAPrinterWritesEveryPageIntoAPdfFile)
     const auto pdf = folder / "Профиль станции.pdf";
     PrintIntoPdf(*dialogData, pdf);
     ASSERT_FALSE(HasFatalFailure());
-    wxPrinter printer(dialogData.get());
     VPrintDocument printout(drawing);
-    // GTK prints into a file only from its print dialog (it never picks the file printer by
-    // itself), which opens with the file printer chosen: Return there prints, as a user would.
-    // A dialog still open ten seconds later is cancelled, so that the test fails instead of
-    // waiting for ever.
-    wxTimer confirm;
-    int ticks = 0;
-    confirm.Bind(wxEVT_TIMER, [&ticks](wxTimerEvent&) {
-        wxUIActionSimulator().Char(++ticks < 15 ? WXK_RETURN : WXK_ESCAPE);
-    });
-    confirm.Start(700);
-    const bool printed = printer.Print(nullptr, &printout, true);
-    confirm.Stop();
-    ASSERT_TRUE(printed) << "printer error " << wxPrinter::GetLastError();
+    ASSERT_TRUE(PrintFromDialog(*dialogData, printout)) << "printer error " << wxPrinter::GetLastError();
     SettleWindows(100);
 
     ASSERT_TRUE(std::filesystem::exists(pdf));
@@ -167,4 +172,33 @@ TEST_F(PrintRunTest, PrintingWithoutAPrinterWritesEveryPageIntoAPdfFile)
     }
     EXPECT_EQ(drawing->pagesGone, (std::vector<std::size_t>{0, 1, 2}));
     EXPECT_TRUE(boxes->GetBoxes().empty());
+}
+
+// The page calls come from GTK's C code: a rendering error is reported once, the run goes on
+// without asking the drawing again, and the program keeps running.
+TEST_F(PrintRunTest, ARenderingErrorInAPrintRunIsReportedAndTheProgramGoesOn)
+{
+    const VScratchFolder folder;
+    const auto pdf = folder / "broken.pdf";
+    PrintIntoPdf(*dialogData, pdf);
+    ASSERT_FALSE(HasFatalFailure());
+    drawing->failure = VPagedFailure::STD_EXCEPTION;
+    VPrintDocument printout(drawing);
+    PrintFromDialog(*dialogData, printout);
+    SettleWindows(100);
+
+    ASSERT_EQ(boxes->GetBoxes().size(), 1u);
+    EXPECT_EQ(boxes->GetBoxes()[0].caption, L"Ошибка");
+    EXPECT_EQ(boxes->GetBoxes()[0].text, L"Cairo error: out of memory [drawing.cpp:118]");
+    EXPECT_EQ(drawing->pagesGone, (std::vector<std::size_t>{0}));
+
+    // The same printout prints the mended drawing in the next run.
+    drawing->failure = VPagedFailure::NONE;
+    const auto again = folder / "mended.pdf";
+    PrintIntoPdf(*dialogData, again);
+    ASSERT_TRUE(PrintFromDialog(*dialogData, printout));
+    SettleWindows(100);
+    EXPECT_EQ(ReadPdfInfo(again).at("Pages"), "3");
+    EXPECT_EQ(CountBars(RasterisePdfPage(again, 3), RasterisePdfPage(again, 3).GetHeight() / 2, 8), 3);
+    EXPECT_EQ(boxes->GetBoxes().size(), 1u);
 }
