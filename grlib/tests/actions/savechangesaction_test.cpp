@@ -9,6 +9,7 @@
 #include "grlib/actions/shiftcoordinatesaction.h"
 #include "grlib/providers/profileelementsdata.h"
 #include "grlib/tests/actions/coordinatetrip.h"
+#include "grlib/tests/fixtures/dialogfakes.h"
 
 #include <gtest/gtest.h>
 
@@ -76,7 +77,10 @@ TEST_F(SaveChangesActionTest, EnabledWhileSomethingIsUnsaved)
     EXPECT_FALSE(Action().IsEnabled());
     EXPECT_FALSE(VSaveChangesAction({}, nullptr, nullptr, L"Сохранить изменения").IsEnabled());
 
-    second->MarkChanged(ABS_COORD);
+    // "Сдвинуть ..." cancelled moves nothing but leaves the coordinates to be saved.
+    auto cancelled = std::make_shared<VFakeInputDialog>();
+    VShiftCoordinatesAction(second, 0, L"Сдвинуть ...", cancelled).Execute();
+    ASSERT_EQ(cancelled->asked.size(), 1u);
     EXPECT_TRUE(Action().IsEnabled());
     EXPECT_FALSE(VSaveChangesAction({dataSet}, database, transaction, L"Сохранить изменения").IsEnabled());
 
@@ -141,7 +145,6 @@ TEST_F(SaveChangesActionTest, WithoutChangedTripsOnlyCommits)
 
 TEST_F(SaveChangesActionTest, ATripThatCannotBeWrittenIsNamedAndStopsBeforeTheCommit)
 {
-    dataSet->MarkChanged(ABS_COORD);
     VShiftCoordinatesAction(dataSet, 2.5, L"Сдвинуть вправо (Ctrl+R)").Execute();
     VShiftCoordinatesAction(second, 2.5, L"Сдвинуть вправо (Ctrl+R)").Execute();
     EditInTheDatabase();

@@ -1,5 +1,6 @@
 #include "grlib/actions/shiftcoordinatesaction.h"
 
+#include "grlib/actions/actionroutes.h"
 #include "grlib/actions/keycodes.h"
 #include "grlib/tests/actions/coordinatetrip.h"
 #include "grlib/tests/fixtures/dialogfakes.h"
@@ -130,6 +131,27 @@ TEST_F(ShiftCoordinatesActionTest, TextThatIsNoNumberChangesNothing)
         EXPECT_EQ(Coordinates(*dataSet), before);
         EXPECT_TRUE(dataSet->GetChangedCodes().empty());
     }
+}
+
+TEST_F(ShiftCoordinatesActionTest, TheConversionErrorReachesTheMenuRoute)
+{
+    auto dialog = std::make_shared<VFakeInputDialog>();
+    dialog->answer = L"abc";
+    VShiftCoordinatesAction action(dataSet, 0, L"Сдвинуть ...", dialog);
+    std::vector<std::string> reported;
+    int repaints = 0;
+    VActionRoute route;
+    route.ask = [](const std::wstring&) { return true; };
+    route.repaint = [&] { ++repaints; };
+    route.reportError = [&](const VException& error) { reported.push_back(WStringToUtf8(error.GetDescription())); };
+    route.reportStdError = [&](const std::exception& error) { reported.push_back(error.what()); };
+    const std::vector<double> before = Coordinates(*dataSet);
+
+    EXPECT_EQ(RunAction(action, route), VActionFate::FAILED);
+    EXPECT_EQ(reported.size(), 1u);
+    EXPECT_EQ(repaints, 0);
+    EXPECT_EQ(Coordinates(*dataSet), before);
+    EXPECT_TRUE(dataSet->GetChangedCodes().empty());
 }
 
 TEST_F(ShiftCoordinatesActionTest, NeedsTheLoadedCoordinate)
