@@ -16,8 +16,8 @@ class VDataSet;
 // The distance is, in this order of choice: the number the user enters in the input dialog; with
 // axes, one fiftieth of a centimetre of screen at the current X scale in the direction of the
 // value's sign; else the value itself, in metres. Left and right (Ctrl+L, Ctrl+R) use the axes
-// or a fixed step; "Сдвинуть ..." asks. A cancelled question shifts by the step of the other two
-// rules, 0 for the asking action: nothing moves, but the marks say changed.
+// or a fixed step; "Сдвинуть ..." asks. A cancelled question shifts by the value, 0 for
+// "Сдвинуть ...": nothing moves, but the coordinate is marked changed all the same.
 class VShiftCoordinatesAction : public VAction
 {
 public:
