@@ -2,10 +2,15 @@
 
 #include "grlib/actions/actionroutes.h"
 #include "grlib/actions/coordinateicons.h"
+#include "grlib/actions/savechangesaction.h"
 #include "grlib/actions/setactiveflagsaction.h"
+#include "dblib/connection/database.h"
+#include "dblib/statements/datahandler.h"
 #include "grlib/providers/profileelementsdata.h"
+#include "grlib/providers/stationoperatormarkdata.h"
 #include "grlib/providers/vectordata.h"
 #include "grlib/tests/actions/coordinatetrip.h"
+#include "grlib/tests/providers/stationtrip.h"
 
 #include <gtest/gtest.h>
 
@@ -76,7 +81,66 @@ protected:
     }
 };
 
+// The operator marks of the fixture's station trip 8001 on a copy of the test database: types 1,
+// 100, 5 and 100 at 100, 300, 400 and 500 m; only the user's own marks (type 100) may be changed.
+class StationMarkDeleteTest : public VStationTripTest
+{
+protected:
+    void SetUp() override
+    {
+        OpenStationTrip("so_marks.r6f");
+        Connect(copy.Connect());
+        marks = std::make_shared<VStationOperatorMarkData>(database, transaction, dataSet, L"8001");
+    }
+
+    // The coordinates of the trip's marks another connection sees committed.
+    std::vector<double> CommittedMarks() const
+    {
+        const auto other = copy.Connect();
+        VIBTransaction reading;
+        other->StartReadOnlyTransaction(reading);
+        VIBDataHandlerParameter rows;
+        other->ExecuteQuery(reading, "select abscoord from stw_opmark where stw_trail_id = 8001 order by abscoord",
+                            rows);
+        other->Commit(reading);
+        std::vector<double> result;
+        for (std::size_t i = 0; i < rows.GetRowCount(); ++i)
+            result.push_back(rows.GetValue(i, 0).GetDouble());
+        return result;
+    }
+
+    VAprinfoTestDatabaseCopy copy;
+    std::shared_ptr<VStationOperatorMarkData> marks;
+};
+
 } // namespace
+
+TEST_F(StationMarkDeleteTest, OnlyTheUsersOwnMarksAreOfferedAndTheirDeletionIsSaved)
+{
+    const std::vector<double> stored = CommittedMarks();
+    VDeleteDataItemAction deleteMark(marks, L"Удалить метку");
+    const bool offered[] = {false, true, false, true};
+    for (std::size_t i = 0; i < std::size(offered); ++i)
+    {
+        marks->SetCurrentIndex(i);
+        EXPECT_EQ(deleteMark.IsEnabled(), offered[i]) << i;
+    }
+    VSaveChangesAction save({dataSet}, database, transaction, L"Сохранить изменения");
+    EXPECT_FALSE(save.IsEnabled());
+
+    marks->SetCurrentIndex(3);
+    deleteMark.Execute();
+    ASSERT_EQ(marks->GetCount(), 3u);
+    EXPECT_DOUBLE_EQ(marks->GetX(2), 400);
+    // Deleted in the chart's transaction: nobody else sees it before the save.
+    EXPECT_EQ(CommittedMarks(), stored);
+    ASSERT_TRUE(save.IsEnabled());
+    save.Execute();
+    std::vector<double> left = stored;
+    left.erase(std::find(left.begin(), left.end(), 500.0));
+    EXPECT_EQ(CommittedMarks(), left);
+    EXPECT_FALSE(save.IsEnabled());
+}
 
 TEST_F(DeleteDataItemActionTest, DeletesTheCurrentItemThatMayBeChanged)
 {
