@@ -93,7 +93,9 @@ TEST_F(CopyParametersActionTest, WritesATripFileOrAnInmFileByTheChosenName)
         const char* name;
         bool inm;
     };
-    const Case cases[] = {{"copy.t6f", false}, {"copy.r6f", false}, {"copy", false}, {"copy.INM", true}, {"copy.inm", true}};
+    const Case cases[] = {
+        {"copy.t6f", false}, {"copy.r6f", false}, {"copy", false}, {"copy.INM", true}, {"copy.inm", true},
+    };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
@@ -168,7 +170,8 @@ TEST_F(CopyParametersActionTest, ACopyThatIsNotWrittenIsReportedAndLeavesNoFile)
         }
         catch (const VException& error)
         {
-            EXPECT_NE(error.GetMessage().find(c.path.wstring()), std::wstring::npos) << WStringToUtf8(error.GetMessage());
+            EXPECT_NE(error.GetMessage().find(c.path.wstring()), std::wstring::npos)
+                << WStringToUtf8(error.GetMessage());
         }
         EXPECT_EQ(Files(), before);
         if (c.existing)

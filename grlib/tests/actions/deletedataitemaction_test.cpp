@@ -205,8 +205,8 @@ TEST_F(DeleteDataItemActionTest, DeleteAllAsksFirst)
         EXPECT_EQ(RunAction(action, answering.route), c.fate);
         EXPECT_EQ(marks->deletedAll, c.fate == VActionFate::EXECUTED ? 1 : 0);
         const bool asked = c.fate != VActionFate::NOT_RUN;
-        EXPECT_EQ(answering.questions,
-                  asked ? std::vector<std::wstring>{L"Данные будут удалены. Продолжить?"} : std::vector<std::wstring>{});
+        const std::vector<std::wstring> question{L"Данные будут удалены. Продолжить?"};
+        EXPECT_EQ(answering.questions, asked ? question : std::vector<std::wstring>{});
     }
 }
 

@@ -60,7 +60,10 @@ protected:
 
     void EditInTheDatabase() { database->ExecuteImmediate(*transaction, "insert into T_EDITS (ID) values (1)"); }
 
-    VSaveChangesAction Action() { return VSaveChangesAction({dataSet, nullptr, second}, database, transaction, L"Сохранить изменения"); }
+    VSaveChangesAction Action()
+    {
+        return VSaveChangesAction({dataSet, nullptr, second}, database, transaction, L"Сохранить изменения");
+    }
 
     VSyntheticTrip secondTrip;
     boost::shared_ptr<VDataSet> second;
