@@ -147,6 +147,22 @@ TEST_F(VCorruptParameterActionTest, ClampsTheSectionToTheTrip)
                                       {0, 3}, {CORRUPT_LEVEL_FIRST, CORRUPT_LEVEL_LAST}, {1190, 1199}}));
 }
 
+// On a ride against the kilometres the frames of the section run the other way round to its
+// coordinates: still every frame between its ends is taken.
+TEST_F(VCorruptParameterActionTest, TakesTheSectionOfARideAgainstTheKilometres)
+{
+    VSyntheticTripSpec spec = Spec(300);
+    spec.descending = true;
+    Open(spec);
+    ASSERT_TRUE(dataSet->Load(LEVEL));
+    ASSERT_GT(trip.CoordinateOf(100), trip.CoordinateOf(200));
+    VCorruptParameterAction corrupt(selection, dataSet, true, LEVEL, L"Отбраковать параметр 'Возвышение'");
+    Select(100, 200);
+    ASSERT_TRUE(corrupt.IsEnabled());
+    corrupt.Execute();
+    EXPECT_EQ(CorruptRuns(dataSet->GetParameter(LEVEL)), (std::vector<std::pair<std::size_t, std::size_t>>{{100, 200}}));
+}
+
 // Nothing is offered without a section (less than a metre) or a loaded parameter.
 TEST_F(VCorruptParameterActionTest, IsOfferedOnlyOnASectionOfALoadedParameter)
 {
