@@ -30,7 +30,8 @@ void VFixCourseDeviation::Execute()
     const auto frames = GetSelectedFrames(*selection, coordinates);
     if (!frames || frames->first >= frames->second)
         throw VSimpleException(L"Невозможно получить уравнение прямой", L"", V_SOURCE);
-    const VLineEquation line = dataSet->GetParameter(KURS).GetRegressionLine(frames->first, frames->second, coordinates);
+    const VLineEquation line =
+        dataSet->GetParameter(KURS).GetRegressionLine(frames->first, frames->second, coordinates);
     if (!dataSet->CorrectCourseDrift(line))
         throw VSimpleException(dataSet->GetLastError(), L"", V_SOURCE);
 }

@@ -160,7 +160,8 @@ TEST_F(VCorruptParameterActionTest, TakesTheSectionOfARideAgainstTheKilometres)
     Select(100, 200);
     ASSERT_TRUE(corrupt.IsEnabled());
     corrupt.Execute();
-    EXPECT_EQ(CorruptRuns(dataSet->GetParameter(LEVEL)), (std::vector<std::pair<std::size_t, std::size_t>>{{100, 200}}));
+    EXPECT_EQ(CorruptRuns(dataSet->GetParameter(LEVEL)),
+              (std::vector<std::pair<std::size_t, std::size_t>>{{100, 200}}));
 }
 
 // Nothing is offered without a section (less than a metre) or a loaded parameter.
