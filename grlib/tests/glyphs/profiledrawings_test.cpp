@@ -568,9 +568,9 @@ std::vector<VDrawingCase> DrawingCases()
         return d.Stroke();
     });
 
-    // Drawn lengths: 0 and 0.44 cm give one step of 0.3h, 0.46 cm two, 0.9 cm three (three X cells
-    // of the lattice deck and a fourth from its right end).
-    for (double cm : {0.0, 0.44, 0.46, 0.9})
+    // Drawn lengths: 0, 0.44 cm and a negative length give one step of 0.3h, 0.46 cm two, 0.9 cm
+    // three (three X cells of the lattice deck and a fourth from its right end).
+    for (double cm : {0.0, 0.44, 0.46, 0.9, -0.9})
     {
         const double L = Deck(cm, 0.3);
         const int steps = static_cast<int>(std::lround(L / H(0.3)));
