@@ -154,6 +154,7 @@ void VPathRecorder::Record(cairo_t* cr, VPaintOperation operation, bool kept, co
             cairo_user_to_device(cr, &record.currentPoint.x, &record.currentPoint.y);
         }
         cairo_get_font_matrix(cr, &record.fontMatrix);
+        record.fontFace = cairo_get_font_face(cr);
     }
     activeRecorder->records.push_back(std::move(record));
 }

@@ -71,10 +71,11 @@ struct VPaintRecord
     std::vector<double> dashes;
     // The source as RGBA when it is a solid colour, else all -1.
     double red = -1, green = -1, blue = -1, alpha = -1;
-    // SHOW_TEXT: the UTF-8 text, the current point in device pixels and the font matrix.
+    // SHOW_TEXT: the UTF-8 text, the current point in device pixels, the font matrix and face.
     std::string text;
     VPlanePoint currentPoint;
     cairo_matrix_t fontMatrix{};
+    cairo_font_face_t* fontFace = nullptr;
 };
 
 // A painter as the recorder calls it.

@@ -153,6 +153,7 @@ TEST(ProfileMarkersTest, LabelPartsStandEitherSideOfTheAxisReadingUpwards)
             EXPECT_NEAR(show.matrix.xy, 1, 1e-12);
             EXPECT_NEAR(show.matrix.yy, 0, 1e-12);
             EXPECT_NEAR(show.fontMatrix.xx, H(VFontSizes::Instance().GetFontSize()), 1e-9);
+            EXPECT_EQ(show.fontFace, GetArialFont().get());
             EXPECT_EQ(show.red, 0);
             EXPECT_EQ(show.green, 0);
             EXPECT_EQ(show.blue, 0);
