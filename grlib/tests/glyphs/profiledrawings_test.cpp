@@ -611,11 +611,6 @@ VRecordedPath WithoutEmptyParts(const VRecordedPath& path, bool dropCloses)
     return result;
 }
 
-VGlyphBox PathBox(const VRecordedPath& path)
-{
-    return path.Extents();
-}
-
 const char* OperationName(VPaintOperation operation)
 {
     switch (operation)
@@ -679,7 +674,7 @@ TEST(ProfileDrawingsTest, EveryClassDrawsTheTableRowOfItsSide)
             return step.operation == VPaintOperation::STROKE;
         });
         ASSERT_NE(firstStroke, expected.end());
-        VGlyphBox expectedBox = PathBox(firstStroke->path);
+        VGlyphBox expectedBox = firstStroke->path.Extents();
         if (c.box == VBox::STROKE)
         {
             const double half = LINE_WIDTH / 2;
