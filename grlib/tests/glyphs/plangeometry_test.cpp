@@ -1,0 +1,894 @@
+#include "grlib/glyphs/objectglyph.h"
+#include "grlib/glyphs/planpainters.h"
+
+#include "grlib/drawing/fontface.h"
+#include "grlib/drawing/fontsizes.h"
+#include "grlib/tests/glyphs/objectglyphs.h"
+#include "grlib/tests/glyphs/pathrecorder.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <functional>
+#include <numbers>
+#include <string>
+#include <vector>
+
+// The plan symbols checked by their geometry: every stroke, fill, clip and text a painter makes is
+// recorded with its path and compared with the path the drawing tables describe, built here from
+// their coordinates in the recorder's pixels (100 a centimetre across, 80 down, so that a size
+// converted the wrong way shows). Object lengths are given in data units of 1 cm each.
+
+namespace {
+
+struct VRgba
+{
+    double red = 0;
+    double green = 0;
+    double blue = 0;
+    double alpha = 0;
+};
+
+// The caller's colour is red, so that a painter's own black shows.
+constexpr VRgba CALLER{1, 0, 0, 1};
+constexpr VRgba BLACK{0, 0, 0, 1};
+constexpr VRgba WHITE{1, 1, 1, 1};
+constexpr VRgba LIGHT_GREY{192 / 255.0, 192 / 255.0, 192 / 255.0, 1};
+
+// One drawing call as the tables describe it, in device pixels of the painter's own space.
+struct VCall
+{
+    VPaintOperation operation = VPaintOperation::STROKE;
+    bool kept = false;
+    VRecordedPath path;
+    VRgba colour = CALLER;
+    std::vector<double> dashes;
+    // The sub-paths may come in any order (the table names them as a set).
+    bool anyOrder = false;
+    // Pixels; cairo keeps device coordinates to 1/256 pixel, which a turn computed here does not.
+    double tolerance = 1e-6;
+    // SHOW_TEXT: the UTF-8 text at the current point, in the bold face of the size given.
+    std::string text;
+    VPlanePoint point;
+    double fontSize = 0;
+};
+using VCalls = std::vector<VCall>;
+
+VCall Call(VPaintOperation operation, bool kept, const VPathSketch& sketch, VRgba colour)
+{
+    VCall call;
+    call.operation = operation;
+    call.kept = kept;
+    call.path = sketch.Path();
+    call.colour = colour;
+    return call;
+}
+
+VCall Stroke(const VPathSketch& sketch, VRgba colour = CALLER)
+{
+    return Call(VPaintOperation::STROKE, false, sketch, colour);
+}
+
+VCall Fill(const VPathSketch& sketch, VRgba colour = CALLER)
+{
+    return Call(VPaintOperation::FILL, false, sketch, colour);
+}
+
+VCall FillKept(const VPathSketch& sketch)
+{
+    return Call(VPaintOperation::FILL, true, sketch, CALLER);
+}
+
+VCall Clip(const VPathSketch& sketch)
+{
+    return Call(VPaintOperation::CLIP, false, sketch, CALLER);
+}
+
+VPlanePoint P(double x, double y)
+{
+    return {V(x), V(y)};
+}
+
+// Rule of the tables: a stem of n runs from the anchor n cm straight up.
+VPathSketch& Stem(VPathSketch& sketch, double n)
+{
+    return sketch.Segment(0, 0, 0, V(-n));
+}
+
+// Rule of the tables: from (x - r, ya) over the upper half circle around (x, ya), down, over the
+// lower half circle around (x, yb) and back up (pixels).
+VPathSketch& Capsule(VPathSketch& sketch, double x, double ya, double yb, double r)
+{
+    return sketch.MoveTo(x - r, ya).Arc(x, ya, r, 180, 360).LineTo(x + r, yb).Arc(x, yb, r, 0, 180).Close();
+}
+
+// The bold plan text measured as the tables say: its width and height at the chart font size
+// (horizontal conversion), and the call that shows it from (-w/2, y + factor * height).
+VCall PlanText(const std::string& text, double y, double heightFactor)
+{
+    const double size = H(VFontSizes::Instance().GetFontSize());
+    VCairoSurface surface;
+    VCairoContext context;
+    AttachCairoSurface(surface, cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, nullptr));
+    AttachCairoContext(context, cairo_create(surface.get()));
+    cairo_set_font_face(context.get(), GetArialBoldFont().get());
+    cairo_set_font_size(context.get(), size);
+    cairo_text_extents_t extents;
+    cairo_text_extents(context.get(), text.c_str(), &extents);
+    VCall call;
+    call.operation = VPaintOperation::SHOW_TEXT;
+    call.text = text;
+    call.point = {-extents.width / 2, y + heightFactor * extents.height};
+    call.fontSize = size;
+    return call;
+}
+
+// The drawing turned (degrees, clockwise on the screen) around the anchor and moved down, as a
+// placement or a painter's own turn does it: the device pixels of the calls made in that space.
+cairo_matrix_t Placement(double downPixels, double degrees)
+{
+    cairo_matrix_t matrix;
+    cairo_matrix_init_translate(&matrix, 0, downPixels);
+    cairo_matrix_rotate(&matrix, degrees * std::numbers::pi / 180);
+    return matrix;
+}
+
+VPlanePoint Mapped(VPlanePoint point, const cairo_matrix_t& matrix)
+{
+    cairo_matrix_transform_point(&matrix, &point.x, &point.y);
+    return point;
+}
+
+VCalls Mapped(VCalls calls, const cairo_matrix_t& matrix)
+{
+    for (VCall& call : calls) {
+        for (VPathElement& element : call.path.elements)
+            for (VPlanePoint& point : element.points)
+                point = Mapped(point, matrix);
+        call.point = Mapped(call.point, matrix);
+        call.tolerance = 1.0 / 128;
+    }
+    return calls;
+}
+
+// The extents cairo gives for the path (curves by their own bounds, not their control points).
+VGlyphBox PathExtents(const VRecordedPath& path)
+{
+    VCairoSurface surface;
+    VCairoContext context;
+    AttachCairoSurface(surface, cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, nullptr));
+    AttachCairoContext(context, cairo_create(surface.get()));
+    cairo_t* cr = context.get();
+    for (const VPathElement& element : path.elements) {
+        const std::vector<VPlanePoint>& p = element.points;
+        switch (element.type) {
+        case CAIRO_PATH_MOVE_TO:
+            cairo_move_to(cr, p[0].x, p[0].y);
+            break;
+        case CAIRO_PATH_LINE_TO:
+            cairo_line_to(cr, p[0].x, p[0].y);
+            break;
+        case CAIRO_PATH_CURVE_TO:
+            cairo_curve_to(cr, p[0].x, p[0].y, p[1].x, p[1].y, p[2].x, p[2].y);
+            break;
+        case CAIRO_PATH_CLOSE_PATH:
+            cairo_close_path(cr);
+            break;
+        }
+    }
+    VGlyphBox box;
+    cairo_path_extents(cr, &box.x1, &box.y1, &box.x2, &box.y2);
+    return box;
+}
+
+// The glyph box: the extents of all that was stroked or filled.
+VGlyphBox DrawnBox(const VCalls& calls)
+{
+    VGlyphBox box;
+    bool first = true;
+    for (const VCall& call : calls) {
+        if (call.operation != VPaintOperation::STROKE && call.operation != VPaintOperation::FILL)
+            continue;
+        const VGlyphBox part = PathExtents(call.path);
+        if (first)
+            box = part;
+        box = {std::min(box.x1, part.x1), std::min(box.y1, part.y1), std::max(box.x2, part.x2),
+               std::max(box.y2, part.y2)};
+        first = false;
+    }
+    return box;
+}
+
+::testing::AssertionResult SameSubPathsInAnyOrder(const VRecordedPath& actual, const VRecordedPath& expected,
+                                                  double tolerance)
+{
+    std::vector<VRecordedPath> left = actual.SubPaths();
+    const std::vector<VRecordedPath> wanted = expected.SubPaths();
+    if (left.size() != wanted.size())
+        return ::testing::AssertionFailure() << left.size() << " sub-paths, not " << wanted.size();
+    for (const VRecordedPath& sub : wanted) {
+        const auto found = std::find_if(left.begin(), left.end(),
+                                        [&](const VRecordedPath& candidate) { return PathsNear(candidate, sub, tolerance); });
+        if (found == left.end())
+            return ::testing::AssertionFailure() << "no sub-path " << DescribePath(sub) << " in "
+                                                 << DescribePath(actual);
+        left.erase(found);
+    }
+    return ::testing::AssertionSuccess();
+}
+
+void ExpectColour(const VPaintRecord& record, const VRgba& colour)
+{
+    EXPECT_NEAR(record.red, colour.red, 1e-9);
+    EXPECT_NEAR(record.green, colour.green, 1e-9);
+    EXPECT_NEAR(record.blue, colour.blue, 1e-9);
+    EXPECT_NEAR(record.alpha, colour.alpha, 1e-9);
+}
+
+// The recorded calls against the expected ones, one by one; the caller's line width is 1 pixel.
+void ExpectCalls(const std::vector<VPaintRecord>& records, const VCalls& expected)
+{
+    ASSERT_EQ(records.size(), expected.size());
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        SCOPED_TRACE("call " + std::to_string(i));
+        const VPaintRecord& record = records[i];
+        const VCall& call = expected[i];
+        ASSERT_EQ(record.operation, call.operation);
+        EXPECT_EQ(record.kept, call.kept);
+        if (call.operation == VPaintOperation::SHOW_TEXT) {
+            EXPECT_EQ(record.text, call.text);
+            EXPECT_NEAR(record.currentPoint.x, call.point.x, call.tolerance);
+            EXPECT_NEAR(record.currentPoint.y, call.point.y, call.tolerance);
+            EXPECT_NEAR(std::hypot(record.fontMatrix.xx, record.fontMatrix.yx), call.fontSize, 1e-9);
+            EXPECT_NEAR(std::hypot(record.fontMatrix.xy, record.fontMatrix.yy), call.fontSize, 1e-9);
+        }
+        else if (call.anyOrder) {
+            EXPECT_TRUE(SameSubPathsInAnyOrder(record.path, call.path, call.tolerance));
+        }
+        else {
+            EXPECT_TRUE(PathsNear(record.path, call.path, call.tolerance));
+        }
+        if (call.operation == VPaintOperation::CLIP)
+            continue;
+        ExpectColour(record, call.colour);
+        EXPECT_EQ(record.dashes, call.dashes);
+        EXPECT_EQ(record.lineWidth, 1);
+    }
+}
+
+// ---- The drawings of the plan tables, L being the drawn length in pixels ----
+
+VCalls Border1()
+{
+    VPathSketch s;
+    s.Segment(0, 0, 0, -H(0.2)).Rectangle(V(-0.35), V(0.35), -H(0.5), -H(0.2));
+    return {Stroke(s)};
+}
+
+VCalls Border2()
+{
+    VPathSketch s;
+    s.Segment(0, V(-0.15), 0, V(0.15));
+    return {Stroke(s), PlanText("ГПП", V(-0.15), -0.5)};
+}
+
+VCalls Brake()
+{
+    VPathSketch s;
+    s.Segment(0, V(0.05), 0, V(0.35)).Segment(0, V(-0.05), 0, V(-0.35));
+    return {Stroke(s)};
+}
+
+VCalls Bridge1()
+{
+    VPathSketch s;
+    s.Rectangle(V(-0.1), V(0.1), V(-0.3), V(0.3));
+    return {Stroke(s)};
+}
+
+VCalls Bridge2()
+{
+    VPathSketch s;
+    s.Polyline({P(-0.45, -0.35), P(-0.3, -0.2), P(0.3, -0.2), P(0.45, -0.35)});
+    s.Polyline({P(-0.45, 0.35), P(-0.3, 0.2), P(0.3, 0.2), P(0.45, 0.35)});
+    return {Stroke(s)};
+}
+
+void BuildBridge3(VPathSketch& s)
+{
+    s.Rectangle(V(-0.3), V(0.3), V(-0.1), V(0.1));
+    s.Segment(V(-0.45), V(-0.25), V(-0.3), V(-0.1)).Segment(V(0.3), V(-0.1), V(0.45), V(-0.25));
+    s.Segment(V(-0.45), V(0.25), V(-0.3), V(0.1)).Segment(V(0.3), V(0.1), V(0.45), V(0.25));
+    s.Polyline({P(-0.3, -0.1), P(-0.15, 0.1), P(0, -0.1), P(0.15, 0.1), P(0.3, -0.1)});
+}
+
+VCalls Bridge3()
+{
+    VPathSketch s;
+    BuildBridge3(s);
+    return {Stroke(s)};
+}
+
+VCalls Building(double L)
+{
+    const double w = std::max(L, V(0.3));
+    VPathSketch fill;
+    fill.Rectangle(-w / 2, w / 2, V(-0.15), V(0.15));
+    VPathSketch outline;
+    outline.Rectangle(-w / 2, w / 2, V(-0.15), V(0.15));
+    return {Fill(fill, LIGHT_GREY), Stroke(outline, BLACK)};
+}
+
+VCalls CommunicationLine()
+{
+    VPathSketch line;
+    line.Segment(0, V(-0.75), 0, V(0.75)).Circle(0, V(-0.375), H(0.075)).Circle(0, V(0.375), H(0.075));
+    VPathSketch dots;
+    dots.Circle(0, V(-0.5625), H(0.05)).Circle(0, V(0.5625), H(0.05));
+    return {Stroke(line), Fill(dots)};
+}
+
+VCalls Concourse()
+{
+    const auto upper = [](VPathSketch& s) { s.Rectangle(-H(0.35), H(0.35), V(-0.375), V(-0.375) + H(0.1)); };
+    const auto lower = [](VPathSketch& s) { s.Rectangle(-H(0.35), H(0.35), V(0.375) - H(0.1), V(0.375)); };
+    const auto upright = [](VPathSketch& s) { s.Rectangle(-H(0.05), H(0.05), V(-0.75), V(0.75)); };
+    VPathSketch a, b, c, all;
+    upper(a);
+    lower(b);
+    upright(c);
+    upper(all);
+    lower(all);
+    upright(all);
+    return {Fill(a, LIGHT_GREY), Fill(b, LIGHT_GREY), Fill(c, LIGHT_GREY), Stroke(all, BLACK)};
+}
+
+VCalls CraneWay(double L)
+{
+    if (L == 0)
+        return {};
+    VPathSketch lines;
+    lines.Segment(0, V(0.4), L, V(0.4)).Segment(0, V(0.6), 0, V(0.2)).Segment(L, V(0.6), L, V(0.2));
+    lines.Segment(0, V(-0.4), L, V(-0.4)).Segment(0, V(-0.2), 0, V(-0.6)).Segment(L, V(-0.2), L, V(-0.6));
+    const double m = L / 2;
+    VPathSketch cover;
+    cover.Rectangle(m, m + V(0.2), V(-0.3), V(0.3));
+    VPathSketch box;
+    box.Rectangle(m, m + V(0.2), V(-0.3), V(0.3));
+    box.Segment(m, V(-0.3), m + V(0.2), V(0.3)).Segment(m + V(0.2), V(-0.3), m, V(0.3));
+    return {Stroke(lines), Fill(cover, WHITE), Stroke(box, BLACK)};
+}
+
+void BuildCrossing1(VPathSketch& s)
+{
+    s.Rectangle(V(-0.25), V(0.25), V(-0.15), V(0.15));
+    s.Segment(V(-0.35), V(-0.25), V(-0.25), V(-0.15)).Segment(V(0.25), V(-0.15), V(0.35), V(-0.25));
+    s.Segment(V(-0.35), V(0.25), V(-0.25), V(0.15)).Segment(V(0.25), V(0.15), V(0.35), V(0.25));
+}
+
+VCalls Crossing1()
+{
+    VPathSketch s;
+    BuildCrossing1(s);
+    return {Stroke(s)};
+}
+
+VCalls Crossing2()
+{
+    VPathSketch s;
+    BuildCrossing1(s);
+    s.Segment(V(-0.25), V(-0.2), V(0.25), V(-0.2)).Segment(V(-0.25), V(0.2), V(0.25), V(0.2));
+    const double r = V(0.1 / 3);
+    const double x = V(0.25 - 0.1 / 3);
+    VPathSketch dots;
+    dots.Circle(-x, V(-0.2), r).Circle(x, V(-0.2), r).Circle(-x, V(0.2), r).Circle(x, V(0.2), r);
+    VCall fill = Fill(dots);
+    fill.anyOrder = true;
+    return {Stroke(s), fill};
+}
+
+VCalls DeadEnd1()
+{
+    VPathSketch s;
+    s.Segment(0, V(0.15), 0, V(-0.15));
+    return {Stroke(s)};
+}
+
+VCalls DeadEnd2()
+{
+    VPathSketch s;
+    s.Rectangle(0, V(0.075), V(-0.15), V(0.15));
+    s.Segment(0, V(-0.15), V(0.15), V(-0.15)).Segment(0, V(0.15), V(0.15), V(0.15));
+    return {Stroke(s)};
+}
+
+VCalls DeadEnd3()
+{
+    VPathSketch s;
+    s.Polyline({P(0, 0), P(0.15, 0.125), P(0.4, 0.125), P(0.4, -0.125), P(0.15, -0.125), P(0, 0)});
+    s.Rectangle(V(0.4), V(0.475), V(-0.15), V(0.15));
+    s.Segment(V(0.4), V(-0.15), V(0.55), V(-0.15)).Segment(V(0.4), V(0.15), V(0.55), V(0.15));
+    return {Stroke(s)};
+}
+
+VCalls FootBridge()
+{
+    VPathSketch s;
+    s.Rectangle(-H(0.1), H(0.1), V(-0.5), V(0.5));
+    return {Stroke(s)};
+}
+
+VCalls Gallery()
+{
+    const double half = H(0.75);
+    VPathSketch clip;
+    clip.Rectangle(-half, half, V(-0.35), V(0.35));
+    VPathSketch hatch;
+    for (double x0 = -half; x0 <= half + V(0.7); x0 += H(0.1))
+        hatch.Segment(x0, V(-0.35), x0 - V(0.7), V(0.35));
+    VPathSketch frame;
+    frame.Rectangle(-half, half, V(-0.35), V(0.35));
+    frame.Segment(-half, V(-0.35), -half - V(0.2), V(-0.55)).Segment(half, V(-0.35), half + V(0.2), V(-0.55));
+    frame.Segment(half, V(0.35), half + V(0.2), V(0.55)).Segment(-half, V(0.35), -half - V(0.2), V(0.55));
+    return {Clip(clip), Stroke(hatch), Stroke(frame)};
+}
+
+VCalls Gate()
+{
+    VPathSketch s;
+    s.Polyline({{V(0.6), H(0.25)}, {0, H(0.25)}, {0, -H(0.25)}, {V(0.6), -H(0.25)}});
+    s.Segment(V(0.6), H(0.15), V(0.6), H(0.35)).Segment(V(0.6), -H(0.35), V(0.6), -H(0.15));
+    return {Stroke(s)};
+}
+
+VCalls Guide1()
+{
+    VPathSketch s;
+    s.Segment(V(-0.1), 0, V(0.1), 0).Segment(0, 0, 0, V(0.2)).Rectangle(V(-0.1), V(0.1), V(0.2), V(0.5));
+    s.Segment(V(-0.1), V(0.2), V(0.1), V(0.5)).Segment(V(0.1), V(0.2), V(-0.1), V(0.5));
+    return {Stroke(s)};
+}
+
+VCalls Guide2()
+{
+    VPathSketch s;
+    s.Segment(V(-0.15), 0, V(0.15), 0);
+    Stem(s, 0.15);
+    Capsule(s, 0, V(-0.6), V(-0.3), V(0.15));
+    VPathSketch lamps;
+    lamps.Circle(0, V(-0.6), V(0.05)).Circle(0, V(-0.45), V(0.05)).Circle(0, V(-0.3), V(0.05));
+    return {Stroke(s), Fill(lamps)};
+}
+
+VCalls Hump1()
+{
+    VPathSketch s;
+    s.Polyline({P(0, 0), P(-0.5, 0), P(0, -0.25), P(0.5, 0), P(0, 0)});
+    return {Fill(s)};
+}
+
+VCalls Hump2()
+{
+    VPathSketch s;
+    s.Polyline({P(-0.5, 0), P(0, -0.25), P(0.5, 0), P(0, 0.25), P(-0.5, 0)});
+    return {Fill(s)};
+}
+
+VCalls InstrumentColumn()
+{
+    VPathSketch s;
+    s.Segment(V(-0.15), 0, V(0.15), 0).Polyline({P(0, 0), P(0, 0.6), P(-0.3, 0.6), P(0, 0.3)});
+    return {Stroke(s)};
+}
+
+// Drawn in a space turned by +90 degrees: on the screen a bar across the track.
+VCalls Izostyk(double tick, bool ring)
+{
+    VPathSketch s;
+    s.Segment(V(-0.15), 0, V(0.15), 0).Segment(V(-0.15), V(tick), V(-0.15), V(-tick));
+    s.Segment(V(0.15), V(tick), V(0.15), V(-tick));
+    if (ring)
+        s.Circle(0, 0, V(0.2));
+    return Mapped({Stroke(s)}, Placement(0, 90));
+}
+
+// D1 to D4 and K1 to K4: (end, 0) -> (0, 0) -> (end, rise), in centimetres.
+VCalls Diverging(double end, double rise)
+{
+    VPathSketch s;
+    s.Polyline({P(end, 0), P(0, 0), P(end, rise)});
+    return {Stroke(s)};
+}
+
+VCalls Overpass()
+{
+    VPathSketch cover;
+    cover.Rectangle(-H(0.1), H(0.1), V(-0.5), V(0.5));
+    VPathSketch sides;
+    sides.Polyline({{-H(0.2), V(-0.5)}, {-H(0.1), V(-0.5)}, {-H(0.1), V(0.5)}, {-H(0.2), V(0.5)}});
+    sides.Polyline({{H(0.2), V(-0.5)}, {H(0.1), V(-0.5)}, {H(0.1), V(0.5)}, {H(0.2), V(0.5)}});
+    return {Fill(cover, WHITE), Stroke(sides)};
+}
+
+VCalls Pier1()
+{
+    VPathSketch s;
+    s.Circle(0, 0, V(0.1));
+    return {Stroke(s)};
+}
+
+VCalls Pier2()
+{
+    VPathSketch s;
+    s.Circle(V(-0.1), 0, V(0.1)).Circle(V(0.1), 0, V(0.1));
+    return {Stroke(s)};
+}
+
+VCalls Pier3()
+{
+    VPathSketch s;
+    s.Rectangle(V(-0.1), V(0.1), V(-0.1), V(0.1));
+    s.Segment(V(-0.1), V(-0.1), V(0.1), V(0.1)).Segment(V(0.1), V(-0.1), V(-0.1), V(0.1));
+    return {Stroke(s)};
+}
+
+VCalls Platform(double L, bool dashed)
+{
+    if (L == 0)
+        return {};
+    VPathSketch clip;
+    clip.Rectangle(0, L, V(-0.15), V(0.15));
+    VPathSketch hatch;
+    for (double f = std::min(0.0, L); f < std::max(0.0, L); f += V(0.3))
+        hatch.Segment(f + V(0.15), V(-0.15), f - V(0.15), V(0.15));
+    VPathSketch outline;
+    outline.Rectangle(0, L, V(-0.15), V(0.15));
+    VCall last = Stroke(outline);
+    if (dashed)
+        last.dashes = {V(0.6), V(0.15)};
+    return {Clip(clip), Stroke(hatch), last};
+}
+
+VCalls PowerLine(int side)
+{
+    const double tip = H(0.075);
+    VPathSketch s;
+    s.Segment(0, V(-0.75), 0, V(0.75)).Circle(0, V(-0.375), tip).Circle(0, V(0.375), tip);
+    for (double y : {V(0.65625), V(0.5625)})
+        s.Segment(0, y, -tip, y - tip).Segment(0, y, tip, y - tip);
+    for (double y : {V(-0.65625), V(-0.5625)})
+        s.Segment(0, y, -tip, y + tip).Segment(0, y, tip, y + tip);
+    const double turn = side == -1 ? -45 : side == 1 ? 45 : 0;
+    return Mapped({Stroke(s)}, Placement(0, turn));
+}
+
+VCalls RailBrake()
+{
+    VPathSketch s;
+    s.Rectangle(-H(0.25), H(0.25), V(-0.1), V(0.1));
+    return {Fill(s)};
+}
+
+// A head of n lamps is 0.3 cm long for one lamp, 0.5 for two or three, 0.7 for four; its lamps
+// divide it into n + 1 equal parts. The heads stack upwards from 0.15 cm above the anchor.
+VCalls Sign(const std::vector<int>& heads)
+{
+    const auto length = [](int lamps) { return lamps == 1 ? 0.3 : lamps == 4 ? 0.7 : 0.5; };
+    double top = -0.15;
+    for (int lamps : heads)
+        top -= length(lamps);
+    VPathSketch s;
+    s.Segment(V(-0.1), 0, V(0.1), 0);
+    Stem(s, 0.15);
+    for (int lamps : heads) {
+        const double l = length(lamps);
+        Capsule(s, 0, V(top + 0.1), V(top + l - 0.1), V(0.1));
+        for (int k = 1; k <= lamps; ++k)
+            s.Circle(0, V(top + k * l / (lamps + 1)), V(0.05));
+        top += l;
+    }
+    return {Stroke(s)};
+}
+
+VCalls Station(double L)
+{
+    const double w = std::max(L, V(0.6));
+    VPathSketch s;
+    s.Rectangle(-w / 2, w / 2, V(-0.15), V(0.15));
+    return {Stroke(s), PlanText("ПЗ", 0, 0.5)};
+}
+
+VCalls Stolbik1()
+{
+    VPathSketch s;
+    s.Circle(0, 0, V(0.05));
+    return {Fill(s)};
+}
+
+VCalls Stolbik2()
+{
+    VPathSketch s;
+    s.Circle(0, 0, V(0.05)).Segment(V(-0.1), 0, V(0.1), 0).Segment(0, V(-0.1), 0, V(0.1));
+    return {Stroke(s)};
+}
+
+VCalls StopBlock1()
+{
+    VPathSketch dot;
+    dot.Circle(0, 0, V(0.1));
+    VPathSketch s;
+    s.Segment(0, 0, 0, V(0.2)).Polyline({P(0, 0), P(0.6, -0.2), P(0.8, -0.4)});
+    return {Fill(dot), Stroke(s)};
+}
+
+VCalls StopBlock2()
+{
+    VPathSketch dot;
+    dot.Circle(0, 0, V(0.1));
+    VPathSketch s;
+    s.Segment(0, 0, 0, V(-0.2));
+    return {Fill(dot), Stroke(s)};
+}
+
+// The first and second switches: a tick across the anchor and a wedge to the side (-1 or +1).
+VCalls Switch12(double side)
+{
+    VPathSketch s;
+    s.Segment(0, V(0.15), 0, V(-0.15)).Polyline({P(0, 0), P(side, -0.15), P(side, 0.15), P(0, 0)});
+    return {Stroke(s)};
+}
+
+VCalls Switch7()
+{
+    VPathSketch left;
+    left.Polyline({P(0, 0), P(-0.5, -0.15), P(-0.5, 0.15), P(0, 0)});
+    VPathSketch right;
+    right.Polyline({P(0.5, -0.15), P(0.5, 0.15), P(0, 0)});
+    VPathSketch box;
+    box.Rectangle(V(-0.5), V(0.5), V(-0.15), V(0.15));
+    return {Fill(left), Fill(right), Stroke(box)};
+}
+
+VCalls Switch8()
+{
+    VPathSketch s;
+    s.Polyline({P(-1, 0), P(0, 0), P(-1, -0.5)});
+    return {Stroke(s)};
+}
+
+VCalls Tube()
+{
+    VPathSketch s;
+    s.Polyline({{-H(0.2), V(-0.5)}, {-H(0.1), V(-0.5)}, {-H(0.1), V(0.5)}, {-H(0.2), V(0.5)}});
+    s.Polyline({{H(0.2), V(-0.5)}, {H(0.1), V(-0.5)}, {H(0.1), V(0.5)}, {H(0.2), V(0.5)}});
+    return {Stroke(s)};
+}
+
+VCalls Tubing()
+{
+    VPathSketch s;
+    s.Segment(0, V(0.5), 0, V(-0.5));
+    s.Segment(0, V(0.5) + H(0.2), 0, V(0.5) + H(0.4));
+    s.Segment(0, V(-0.5) - H(0.2), 0, V(-0.5) - H(0.4));
+    s.Segment(-H(0.1), V(0.5) + H(0.1), H(0.1), V(0.5) + H(0.1));
+    s.Segment(-H(0.1), V(0.5), -H(0.1), V(0.5) + H(0.2));
+    s.Segment(-H(0.1), V(-0.5) - H(0.1), H(0.1), V(-0.5) - H(0.1));
+    s.Segment(-H(0.1), V(-0.5), -H(0.1), V(-0.5) - H(0.2));
+    return {Stroke(s)};
+}
+
+VCalls Underpass()
+{
+    VPathSketch s;
+    BuildBridge3(s);
+    s.Segment(V(-0.1), V(-0.1), V(-0.1), V(-0.5)).Segment(V(-0.1), V(0.1), V(-0.1), V(0.5));
+    s.Segment(V(0.1), V(-0.1), V(0.1), V(-0.5)).Segment(V(0.1), V(0.1), V(0.1), V(0.5));
+    return {Stroke(s)};
+}
+
+VCalls Viaduct(double L)
+{
+    if (L == 0)
+        return {};
+    VPathSketch s;
+    s.Rectangle(0, L, V(-0.1), V(0.1));
+    for (double e = V(0.1); e <= L; e += V(0.2))
+        s.Segment(e, V(-0.1), e, V(-0.2)).Segment(e, V(0.1), e, V(0.2));
+    return {Stroke(s)};
+}
+
+VCalls WeightBridge1()
+{
+    VPathSketch s;
+    s.Polyline({{V(-0.5), 0},
+                {V(-0.5), -H(0.3)},
+                {H(0.2) - V(0.5), -H(0.3)},
+                {H(0.2) - V(0.5), -H(0.5)},
+                {H(0.3), -H(0.5)},
+                {H(0.3), -H(0.3)},
+                {V(0.5), -H(0.3)},
+                {V(0.5), 0},
+                {V(-0.5), 0}});
+    return {Stroke(s)};
+}
+
+VCalls WeightBridge2()
+{
+    VPathSketch s;
+    s.Polyline({{V(-0.55), 0},
+                {H(0.2) - V(0.55), 0},
+                {H(0.4) - V(0.55), -H(0.2)},
+                {V(0.55) - H(0.4), -H(0.2)},
+                {V(0.55) - H(0.2), 0},
+                {V(0.55), 0}});
+    return {Stroke(s)};
+}
+
+VCalls WheelCounter()
+{
+    VPathSketch s;
+    s.Segment(0, V(0.1), 0, V(0.3)).Circle(0, V(0.3), V(0.05));
+    const VCall lower = FillKept(s);
+    s.Segment(0, V(-0.1), 0, V(-0.3)).Circle(0, V(-0.3), V(0.05));
+    return {lower, FillKept(s), Stroke(s)};
+}
+
+// ---- Running painters and glyphs ----
+
+using VPlainPainter = VGlyphBox (*)(cairo_t*, const std::shared_ptr<VAxes>&);
+using VLengthPainter = VGlyphBox (*)(cairo_t*, const std::shared_ptr<VAxes>&, double);
+using VSidePainter = VGlyphBox (*)(cairo_t*, const std::shared_ptr<VAxes>&, int);
+
+struct VPainted
+{
+    std::vector<VPaintRecord> records;
+    VGlyphBox box;
+};
+
+// Runs the painting with the caller's red, 1-pixel lines and the caller's matrix.
+VPainted Record(const std::function<VGlyphBox(cairo_t*, const std::shared_ptr<VAxes>&)>& paint,
+                const cairo_matrix_t& caller)
+{
+    VPathRecorder recorder;
+    const VGlyphBox box = recorder.Paint([&](cairo_t* cr, const std::shared_ptr<VAxes>& axes) {
+        cairo_set_matrix(cr, &caller);
+        cairo_set_source_rgba(cr, CALLER.red, CALLER.green, CALLER.blue, CALLER.alpha);
+        return paint(cr, axes);
+    });
+    return {recorder.Records(), box};
+}
+
+cairo_matrix_t Identity()
+{
+    cairo_matrix_t matrix;
+    cairo_matrix_init_identity(&matrix);
+    return matrix;
+}
+
+struct VPainterCase
+{
+    std::string name;
+    std::function<VGlyphBox(cairo_t*, const std::shared_ptr<VAxes>&)> paint;
+    VCalls expected;
+};
+
+VPainterCase Plain(std::string name, VPlainPainter painter, VCalls expected)
+{
+    return {std::move(name), painter, std::move(expected)};
+}
+
+VPainterCase WithLength(std::string name, VLengthPainter painter, double units, VCalls expected)
+{
+    return {std::move(name) + " of " + std::to_string(units),
+            [=](cairo_t* cr, const std::shared_ptr<VAxes>& axes) { return painter(cr, axes, units); },
+            std::move(expected)};
+}
+
+VPainterCase WithSide(std::string name, VSidePainter painter, int side, VCalls expected)
+{
+    return {std::move(name) + " side " + std::to_string(side),
+            [=](cairo_t* cr, const std::shared_ptr<VAxes>& axes) { return painter(cr, axes, side); },
+            std::move(expected)};
+}
+
+} // namespace
+
+// Every plan painter builds the paths of its table row in the row's order, strokes and fills them
+// in the caller's colour or the row's own, and returns the extents of what it drew. Lengths are
+// 1.9 units (190 pixels across), with the cases the rows single out: below the buildings' and
+// stations' least widths, a viaduct ending on a tick or before its first one, a platform running
+// left, and length 0, which draws nothing at all.
+TEST(PlanPainterGeometryTest, EveryPainterDrawsItsTableRow)
+{
+    const std::vector<VPainterCase> cases = {
+        Plain("VBorder1", DrawBorder1Plan, Border1()),
+        Plain("VBorder2", DrawBorder2Plan, Border2()),
+        Plain("VBrake", DrawBrakePlan, Brake()),
+        Plain("VBridge1", DrawBridge1Plan, Bridge1()),
+        Plain("VBridge2", DrawBridge2Plan, Bridge2()),
+        Plain("VBridge3", DrawBridge3Plan, Bridge3()),
+        WithLength("VBuilding", DrawBuildingPlan, 1.9, Building(H(1.9))),
+        WithLength("VBuilding", DrawBuildingPlan, 0.2, Building(H(0.2))),
+        WithLength("VBuilding", DrawBuildingPlan, 0, Building(0)),
+        WithLength("VBuilding", DrawBuildingPlan, -1.9, Building(-H(1.9))),
+        Plain("VCommunicationLine", DrawCommunicationLinePlan, CommunicationLine()),
+        Plain("VConcourse", DrawConcoursePlan, Concourse()),
+        WithLength("VCraneWay", DrawCraneWayPlan, 1.9, CraneWay(H(1.9))),
+        WithLength("VCraneWay", DrawCraneWayPlan, -1.9, CraneWay(-H(1.9))),
+        WithLength("VCraneWay", DrawCraneWayPlan, 0, CraneWay(0)),
+        Plain("VCrossing1", DrawCrossing1Plan, Crossing1()),
+        Plain("VCrossing2", DrawCrossing2Plan, Crossing2()),
+        Plain("VDeadEnd1", DrawDeadEnd1Plan, DeadEnd1()),
+        Plain("VDeadEnd2", DrawDeadEnd2Plan, DeadEnd2()),
+        Plain("VDeadEnd3", DrawDeadEnd3Plan, DeadEnd3()),
+        Plain("VDefaultGlyph", DrawEmptyGlyph, {}),
+        Plain("VFootBridge", DrawFootBridgePlan, FootBridge()),
+        Plain("VGallery", DrawGalleryPlan, Gallery()),
+        Plain("VGate", DrawGatePlan, Gate()),
+        Plain("VGuide1", DrawGuide1Plan, Guide1()),
+        Plain("VGuide2", DrawGuide2Plan, Guide2()),
+        Plain("VHump1", DrawHump1Plan, Hump1()),
+        Plain("VHump2", DrawHump2Plan, Hump2()),
+        Plain("VInstrumentColumn", DrawInstrumentColumnPlan, InstrumentColumn()),
+        Plain("VIzostyk1", DrawIzostyk1Plan, Izostyk(0.1, false)),
+        Plain("VIzostyk2", DrawIzostyk2Plan, Izostyk(0.05, true)),
+        Plain("D1", DrawSwitchPlanLeftBelow, Diverging(-1, 0.15)),
+        Plain("D2", DrawSwitchPlanRightAbove, Diverging(1, -0.15)),
+        Plain("D3", DrawSwitchPlanLeftAbove, Diverging(-1, -0.15)),
+        Plain("D4", DrawSwitchPlanRightBelow, Diverging(1, 0.15)),
+        Plain("K1", DrawKickerPlanLeftBelow, Diverging(-1, 0.25)),
+        Plain("K2", DrawKickerPlanRightAbove, Diverging(1, -0.25)),
+        Plain("K3", DrawKickerPlanLeftAbove, Diverging(-1, -0.25)),
+        Plain("K4", DrawKickerPlanRightBelow, Diverging(1, 0.25)),
+        Plain("VOverpass", DrawOverpassPlan, Overpass()),
+        Plain("VPier1", DrawPier1Plan, Pier1()),
+        Plain("VPier2", DrawPier2Plan, Pier2()),
+        Plain("VPier3", DrawPier3Plan, Pier3()),
+        WithLength("VPlatform1", DrawPlatform1Plan, 1.9, Platform(H(1.9), false)),
+        WithLength("VPlatform1", DrawPlatform1Plan, -1.9, Platform(-H(1.9), false)),
+        WithLength("VPlatform1", DrawPlatform1Plan, 0, Platform(0, false)),
+        WithLength("VPlatform2", DrawPlatform2Plan, 1.9, Platform(H(1.9), true)),
+        WithLength("VPlatform2", DrawPlatform2Plan, -1.9, Platform(-H(1.9), true)),
+        WithLength("VPlatform2", DrawPlatform2Plan, 0, Platform(0, true)),
+        WithSide("VPowerLine", DrawPowerLinePlan, -1, PowerLine(-1)),
+        WithSide("VPowerLine", DrawPowerLinePlan, 0, PowerLine(0)),
+        WithSide("VPowerLine", DrawPowerLinePlan, 1, PowerLine(1)),
+        WithSide("VPowerLine", DrawPowerLinePlan, 5, PowerLine(5)),
+        Plain("VRailBrake", DrawRailBrakePlan, RailBrake()),
+        Plain("VSign1", DrawSign1Plan, Sign({1})),
+        Plain("VSign2", DrawSign2Plan, Sign({2})),
+        Plain("VSign3", DrawSign3Plan, Sign({3})),
+        Plain("VSign4", DrawSign4Plan, Sign({4})),
+        Plain("VSign5", DrawSign5Plan, Sign({2, 2, 1})),
+        WithLength("VStation", DrawStationPlan, 1.9, Station(H(1.9))),
+        WithLength("VStation", DrawStationPlan, 0.45, Station(H(0.45))),
+        WithLength("VStation", DrawStationPlan, 0, Station(0)),
+        Plain("VStolbik1", DrawStolbik1Plan, Stolbik1()),
+        Plain("VStolbik2", DrawStolbik2Plan, Stolbik2()),
+        Plain("VStopBlock1", DrawStopBlock1Plan, StopBlock1()),
+        Plain("VStopBlock2", DrawStopBlock2Plan, StopBlock2()),
+        Plain("VSwitch1", DrawSwitch1Plan, Switch12(-1)),
+        Plain("VSwitch2", DrawSwitch2Plan, Switch12(1)),
+        Plain("VSwitch7", DrawSwitch7Plan, Switch7()),
+        Plain("VSwitch8", DrawSwitch8Plan, Switch8()),
+        Plain("VTube", DrawTubePlan, Tube()),
+        Plain("VTubing", DrawTubingPlan, Tubing()),
+        Plain("VUnderpass", DrawUnderpassPlan, Underpass()),
+        WithLength("VViaduct", DrawViaductPlan, 1.9, Viaduct(H(1.9))),
+        WithLength("VViaduct", DrawViaductPlan, 0.4, Viaduct(H(0.4))),
+        WithLength("VViaduct", DrawViaductPlan, 0.07, Viaduct(H(0.07))),
+        WithLength("VViaduct", DrawViaductPlan, -1.9, Viaduct(-H(1.9))),
+        WithLength("VViaduct", DrawViaductPlan, 0, Viaduct(0)),
+        Plain("VWeightBridge1", DrawWeightBridge1Plan, WeightBridge1()),
+        Plain("VWeightBridge2", DrawWeightBridge2Plan, WeightBridge2()),
+        Plain("VWheelCounter", DrawWheelCounterPlan, WheelCounter()),
+    };
+    for (const VPainterCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const VPainted painted = Record(c.paint, Identity());
+        ExpectCalls(painted.records, c.expected);
+        EXPECT_TRUE(BoxNear(painted.box, DrawnBox(c.expected), 1e-3));
+    }
+}
