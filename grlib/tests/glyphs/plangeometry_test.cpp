@@ -892,3 +892,225 @@ TEST(PlanPainterGeometryTest, EveryPainterDrawsItsTableRow)
         EXPECT_TRUE(BoxNear(painted.box, DrawnBox(c.expected), 1e-3));
     }
 }
+
+namespace {
+
+// Where a placement puts the drawing: centimetres down (negative: up), then degrees turned.
+struct VPlace
+{
+    double down = 0;
+    double turn = 0;
+};
+
+// For the sides -1, 0, +1 and 5 (no side), in this order.
+constexpr int SIDES[] = {-1, 0, 1, 5};
+using VPlaces = std::array<VPlace, 4>;
+
+constexpr VPlaces ON_AXIS{};
+constexpr VPlaces BUILDING_PLACES{{{-0.3, 0}, {0.3, 0}, {0.3, 0}, {0.3, 0}}};
+constexpr VPlaces STATION_PLACES{{{-0.7, 0}, {0.7, 0}, {0.7, 0}, {0.7, 0}}};
+constexpr VPlaces STATION5_PLACES{{{-1.4, 0}, {1.4, 0}, {1.4, 0}, {1.4, 0}}};
+constexpr VPlaces WEIGHT_BRIDGE_PLACES{{{-0.2, 0}, {-0.2, 0}, {-0.2, 0}, {-0.2, 0}}};
+constexpr VPlaces PIER_PLACES{{{-0.2, 0}, {0, 0}, {0.2, 0}, {0, 0}}};
+constexpr VPlaces GUIDE1_PLACES{{{-0.2, 180}, {0, 0}, {0.2, 0}, {0, 0}}};
+constexpr VPlaces GUIDE2_PLACES{{{-0.2, -90}, {0, 0}, {0.2, 90}, {0, 0}}};
+constexpr VPlaces SIGN_PLACES{{{-0.3, -90}, {0, 0}, {0.3, 90}, {0, 0}}};
+constexpr VPlaces VARIANT_SIGN_PLACES{{{-0.3, 90}, {0, 0}, {0.3, -90}, {0, 0}}};
+
+// A class by one of its type codes: the drawing and the place for each side.
+struct VGlyphCase
+{
+    std::string name;
+    std::uint32_t code;
+    std::array<VCalls, 4> drawings;
+    VPlaces places;
+};
+
+VGlyphCase Placed(std::string name, std::uint32_t code, const VCalls& drawing, const VPlaces& places = ON_AXIS)
+{
+    return {std::move(name), code, {drawing, drawing, drawing, drawing}, places};
+}
+
+VGlyphCase BySide(std::string name, std::uint32_t code, std::array<VCalls, 4> drawings)
+{
+    return {std::move(name), code, std::move(drawings), ON_AXIS};
+}
+
+// The objects' length: 1.9 units, 190 pixels across.
+constexpr double LENGTH = 1.9;
+
+cairo_matrix_t Then(const cairo_matrix_t& first, const cairo_matrix_t& second)
+{
+    cairo_matrix_t result;
+    cairo_matrix_multiply(&result, &first, &second);
+    return result;
+}
+
+} // namespace
+
+// Every class's plan symbol for the sides -1, 0, +1 and 5: the drawing of its row (for switches
+// and kickers the one of D1 to D4 or K1 to K4 its side picks), moved and turned as its placement
+// row says on top of the caller's own transformation, with the painter's box in the placed space.
+TEST(PlanGlyphGeometryTest, EveryClassDrawsItsRowInItsPlace)
+{
+    const double L = H(LENGTH);
+    const VCalls d1 = Diverging(-1, 0.15);
+    const VCalls d2 = Diverging(1, -0.15);
+    const VCalls d3 = Diverging(-1, -0.15);
+    const VCalls d4 = Diverging(1, 0.15);
+    const VCalls k1 = Diverging(-1, 0.25);
+    const VCalls k2 = Diverging(1, -0.25);
+    const VCalls k3 = Diverging(-1, -0.25);
+    const VCalls k4 = Diverging(1, 0.25);
+    const std::vector<VGlyphCase> cases = {
+        Placed("VDefaultGlyph", 0, {}),
+        Placed("VStation0", 1, Station(L), STATION_PLACES),
+        Placed("VStation1", 2, Station(L), STATION_PLACES),
+        Placed("VStation2", 3, Station(L), STATION_PLACES),
+        Placed("VStation3", 4, Station(L), STATION_PLACES),
+        Placed("VStation4", 5, Station(L), STATION_PLACES),
+        Placed("VStation5", 6, Station(L), STATION5_PLACES),
+        Placed("VStation6", 7, Station(L), STATION_PLACES),
+        Placed("VStation7", 8, Station(L), STATION_PLACES),
+        Placed("VSwitch1", 9, Switch12(-1)),
+        Placed("VSwitch2", 10, Switch12(1)),
+        BySide("VSwitch3", 11, {d1, d1, d3, d1}),
+        BySide("VSwitch4", 12, {d2, d2, d4, d2}),
+        BySide("VSwitch5", 13, {d1, d3, d3, d3}),
+        BySide("VSwitch6", 14, {d2, d4, d4, d4}),
+        Placed("VSwitch7", 15, Switch7()),
+        Placed("VSwitch8", 16, Switch8()),
+        Placed("VSign1", 17, Sign({1}), SIGN_PLACES),
+        Placed("VSign2", 18, Sign({2}), SIGN_PLACES),
+        Placed("VSign3", 19, Sign({3}), SIGN_PLACES),
+        Placed("VSign4", 20, Sign({4}), SIGN_PLACES),
+        Placed("VSign5", 21, Sign({2, 2, 1}), SIGN_PLACES),
+        Placed("VBuilding1", 22, Building(L), BUILDING_PLACES),
+        Placed("VBuilding2", 23, Building(L), BUILDING_PLACES),
+        Placed("VBuilding3", 24, Building(L), BUILDING_PLACES),
+        Placed("VBuilding4", 25, Building(L), BUILDING_PLACES),
+        Placed("VIzostyk1", 26, Izostyk(0.1, false)),
+        Placed("VIzostyk2", 27, Izostyk(0.05, true)),
+        Placed("VStolbik1", 28, Stolbik1(), BUILDING_PLACES),
+        Placed("VStolbik2", 29, Stolbik2(), BUILDING_PLACES),
+        Placed("VDeadEnd1", 30, DeadEnd1()),
+        Placed("VDeadEnd2", 31, DeadEnd2()),
+        Placed("VDeadEnd3", 32, DeadEnd3()),
+        Placed("VBridge1", 33, Bridge1()),
+        Placed("VBridge2", 34, Bridge2()),
+        Placed("VBridge3", 35, Bridge3()),
+        Placed("VBridge4", 36, Bridge3()),
+        Placed("VBrake", 37, Brake()),
+        Placed("VCrossing1", 38, Crossing1()),
+        Placed("VCrossing2", 39, Crossing2()),
+        Placed("VCrossing3", 40, Crossing1()),
+        Placed("VCrossing4", 41, Crossing2()),
+        Placed("VTubing", 42, Tubing()),
+        Placed("VFootBridge", 43, FootBridge()),
+        Placed("VOverpass", 44, Overpass()),
+        Placed("VUnderpass", 45, Underpass()),
+        Placed("VTube1", 46, Tube()),
+        Placed("VTube2", 47, Tube()),
+        Placed("VTube3", 48, Tube()),
+        Placed("VTube4", 49, Tube()),
+        Placed("VCraneWay", 50, CraneWay(L)),
+        Placed("VViaduct", 51, Viaduct(L)),
+        BySide("VPowerLine", 52, {PowerLine(-1), PowerLine(0), PowerLine(1), PowerLine(5)}),
+        Placed("VCommunicationLine", 53, CommunicationLine()),
+        Placed("VConcourse", 54, Concourse()),
+        Placed("VGallery", 55, Gallery()),
+        Placed("VPlatform1", 56, Platform(L, false), BUILDING_PLACES),
+        Placed("VPlatform2", 57, Platform(L, true), BUILDING_PLACES),
+        Placed("VStopBlock1", 58, StopBlock1()),
+        Placed("VStopBlock2", 59, StopBlock2()),
+        Placed("VHump1", 60, Hump1()),
+        Placed("VHump2", 61, Hump2()),
+        Placed("VGate", 62, Gate()),
+        Placed("VBorder1", 63, Border1()),
+        Placed("VWeightBridge1", 64, WeightBridge1(), WEIGHT_BRIDGE_PLACES),
+        Placed("VWeightBridge2", 65, WeightBridge2(), WEIGHT_BRIDGE_PLACES),
+        Placed("VRailBrake", 66, RailBrake()),
+        Placed("VInstrumentColumn", 67, InstrumentColumn(), GUIDE1_PLACES),
+        Placed("VGuide1", 68, Guide1(), GUIDE1_PLACES),
+        Placed("VBorder2", 69, Border2()),
+        Placed("VGuide2", 70, Guide2(), GUIDE2_PLACES),
+        Placed("VWheelCounter", 71, WheelCounter()),
+        Placed("VPier1", 72, Pier1(), PIER_PLACES),
+        Placed("VPier2", 73, Pier2(), PIER_PLACES),
+        Placed("VPier3", 74, Pier3(), PIER_PLACES),
+        Placed("a type without a symbol", 75, {}),
+        BySide("VKicker1", 1011, {k1, k1, k3, k1}),
+        BySide("VKicker2", 1012, {k2, k2, k4, k2}),
+        BySide("VKicker3", 1013, {k1, k3, k3, k3}),
+        BySide("VKicker4", 1014, {k2, k4, k4, k4}),
+        Placed("VSign1 of the variant", 1017, Sign({1}), VARIANT_SIGN_PLACES),
+        Placed("VSign2 of the variant", 1018, Sign({2}), VARIANT_SIGN_PLACES),
+        Placed("VSign3 of the variant", 1019, Sign({3}), VARIANT_SIGN_PLACES),
+        Placed("VSign4 of the variant", 1020, Sign({4}), VARIANT_SIGN_PLACES),
+        Placed("VSign5 of the variant", 1021, Sign({2, 2, 1}), VARIANT_SIGN_PLACES),
+    };
+    // The plan element's translation to the object's pixel on the middle line.
+    cairo_matrix_t caller;
+    cairo_matrix_init_translate(&caller, 30, 40);
+    for (const VGlyphCase& c : cases) {
+        for (std::size_t i = 0; i < std::size(SIDES); ++i) {
+            SCOPED_TRACE(c.name + " side " + std::to_string(SIDES[i]));
+            const std::shared_ptr<VObjectGlyph> glyph = MakeObjectGlyph(c.code, SIDES[i], LENGTH);
+            const VPainted painted = Record(
+                [&](cairo_t* cr, const std::shared_ptr<VAxes>& axes) { return glyph->DrawOnPlan(cr, axes); }, caller);
+            const VPlace& place = c.places[i];
+            ExpectCalls(painted.records, Mapped(c.drawings[i], Then(Placement(V(place.down), place.turn), caller)));
+            EXPECT_TRUE(BoxNear(painted.box, DrawnBox(c.drawings[i]), 1e-3));
+        }
+    }
+}
+
+// Whatever a class sets for its symbol (a move or turn, its own colours, the platform's dashes,
+// the bold font of the texts) ends with it: the caller's transformation, dashes, colour, line width
+// and font are as they were, and no path is left behind.
+TEST(PlanGlyphGeometryTest, CallersStateIsKept)
+{
+    std::vector<std::uint32_t> codes;
+    for (std::uint32_t code = 0; code <= 75; ++code)
+        codes.push_back(code);
+    for (std::uint32_t code : {1011, 1012, 1013, 1014, 1017, 1018, 1019, 1020, 1021})
+        codes.push_back(code);
+    VPathRecorder recorder;
+    cairo_t* cr = recorder.get();
+    cairo_translate(cr, 30, 40);
+    cairo_scale(cr, 1.5, 1.5);
+    const double dashes[] = {3, 2};
+    cairo_set_dash(cr, dashes, 2, 1);
+    cairo_set_source_rgba(cr, 0, 0, 1, 0.5);
+    cairo_set_line_width(cr, 2);
+    cairo_set_font_face(cr, GetArialFont().get());
+    cairo_set_font_size(cr, 7);
+    cairo_matrix_t matrix;
+    cairo_get_matrix(cr, &matrix);
+    const cairo_font_face_t* font = cairo_get_font_face(cr);
+    for (std::uint32_t code : codes)
+        for (int side : SIDES) {
+            SCOPED_TRACE("code " + std::to_string(code) + " side " + std::to_string(side));
+            MakeObjectGlyph(code, side, LENGTH)->DrawOnPlan(cr, recorder.scene.axes);
+            cairo_matrix_t after;
+            cairo_get_matrix(cr, &after);
+            EXPECT_EQ(std::vector<double>({after.xx, after.yx, after.xy, after.yy, after.x0, after.y0}),
+                      std::vector<double>({matrix.xx, matrix.yx, matrix.xy, matrix.yy, matrix.x0, matrix.y0}));
+            ASSERT_EQ(cairo_get_dash_count(cr), 2);
+            double dashesAfter[2] = {};
+            double offset = 0;
+            cairo_get_dash(cr, dashesAfter, &offset);
+            EXPECT_EQ(std::vector<double>(dashesAfter, dashesAfter + 2), std::vector<double>(dashes, dashes + 2));
+            EXPECT_EQ(offset, 1);
+            double red = -1, green = -1, blue = -1, alpha = -1;
+            ASSERT_EQ(cairo_pattern_get_rgba(cairo_get_source(cr), &red, &green, &blue, &alpha), CAIRO_STATUS_SUCCESS);
+            EXPECT_EQ(std::vector<double>({red, green, blue, alpha}), std::vector<double>({0, 0, 1, 0.5}));
+            EXPECT_EQ(cairo_get_line_width(cr), 2);
+            EXPECT_EQ(cairo_get_font_face(cr), font);
+            cairo_matrix_t fontMatrix;
+            cairo_get_font_matrix(cr, &fontMatrix);
+            EXPECT_EQ(fontMatrix.xx, 7);
+            EXPECT_FALSE(cairo_has_current_point(cr));
+            EXPECT_EQ(cairo_status(cr), CAIRO_STATUS_SUCCESS);
+        }
+}
