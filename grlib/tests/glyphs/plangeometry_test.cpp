@@ -1,8 +1,12 @@
 #include "grlib/glyphs/objectglyph.h"
 #include "grlib/glyphs/planpainters.h"
+#include "grlib/elements/insulatedjointselement.h"
 
+#include "grlib/axes/axes.h"
+#include "grlib/drawing/area.h"
 #include "grlib/drawing/fontface.h"
 #include "grlib/drawing/fontsizes.h"
+#include "grlib/tests/elements/trackitems.h"
 #include "grlib/tests/glyphs/objectglyphs.h"
 #include "grlib/tests/glyphs/pathrecorder.h"
 
@@ -1113,4 +1117,28 @@ TEST(PlanGlyphGeometryTest, CallersStateIsKept)
             EXPECT_FALSE(cairo_has_current_point(cr));
             EXPECT_EQ(cairo_status(cr), CAIRO_STATUS_SUCCESS);
         }
+}
+
+// The insulated-joints element draws each joint with the first izostyk's plan drawing, at the
+// joint's start on the track line, whatever its length.
+TEST(PlanGlyphGeometryTest, EveryInsulatedJointIsTheFirstIzostyk)
+{
+    VPathRecorder recorder;
+    const auto joints = MakeTrackItems({{0.2, 0, 0, L""}, {0.5, 0.3, 0, L""}, {0.8, 0, 1, L""}});
+    VInsulatedJointsElement element(joints, recorder.scene.axes, 0x000000ff, 0, 0.1, CLIP_AREA);
+    recorder.Paint([&](cairo_t* cr, const std::shared_ptr<VAxes>&) {
+        element.Paint(cr);
+        return VGlyphBox{};
+    });
+    const std::vector<VPaintRecord> strokes = recorder.Records(VPaintOperation::STROKE);
+    const double y0 = recorder.scene.axes->YToPixel(0);
+    const std::vector<double> xs = {H(0.2), H(0.5), H(0.8)};
+    ASSERT_EQ(strokes.size(), xs.size());
+    for (std::size_t i = 0; i < xs.size(); ++i) {
+        SCOPED_TRACE(i);
+        cairo_matrix_t joint;
+        cairo_matrix_init_translate(&joint, xs[i], y0);
+        const VCalls expected = Mapped(Izostyk(0.1, false), joint);
+        EXPECT_TRUE(PathsNear(strokes[i].path, expected.front().path, expected.front().tolerance));
+    }
 }
