@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <sstream>
 
 namespace {
@@ -77,17 +76,24 @@ std::vector<VRecordedPath> VRecordedPath::SubPaths() const
 
 VGlyphBox VRecordedPath::Extents() const
 {
-    constexpr double inf = std::numeric_limits<double>::infinity();
-    VGlyphBox box{inf, inf, -inf, -inf};
+    VPathSketch scratch;
     for (const auto& element : elements)
-        for (const auto& point : element.points)
+        switch (element.type)
         {
-            box.x1 = std::min(box.x1, point.x);
-            box.y1 = std::min(box.y1, point.y);
-            box.x2 = std::max(box.x2, point.x);
-            box.y2 = std::max(box.y2, point.y);
+        case CAIRO_PATH_MOVE_TO:
+            scratch.MoveTo(element.points[0].x, element.points[0].y);
+            break;
+        case CAIRO_PATH_LINE_TO:
+            scratch.LineTo(element.points[0].x, element.points[0].y);
+            break;
+        case CAIRO_PATH_CURVE_TO:
+            scratch.CurveTo(element.points[0], element.points[1], element.points[2]);
+            break;
+        case CAIRO_PATH_CLOSE_PATH:
+            scratch.Close();
+            break;
         }
-    return box.x1 <= box.x2 ? box : VGlyphBox{};
+    return scratch.Extents();
 }
 
 VPathRecorder::VPathRecorder() : scene(100, 100, 0, 0, 100, 100)
@@ -204,6 +210,19 @@ VPathSketch& VPathSketch::ArcNegative(double x, double y, double r, double from,
 {
     cairo_arc_negative(context.get(), x, y, r, from * M_PI / 180, to * M_PI / 180);
     return *this;
+}
+
+VPathSketch& VPathSketch::CurveTo(const VPlanePoint& a, const VPlanePoint& b, const VPlanePoint& c)
+{
+    cairo_curve_to(context.get(), a.x, a.y, b.x, b.y, c.x, c.y);
+    return *this;
+}
+
+VGlyphBox VPathSketch::Extents() const
+{
+    VGlyphBox box;
+    cairo_path_extents(context.get(), &box.x1, &box.y1, &box.x2, &box.y2);
+    return box;
 }
 
 VPathSketch& VPathSketch::NewSubPath()

@@ -45,7 +45,7 @@ struct VRecordedPath
     std::vector<VPlanePoint> Points() const;
     // The sub-paths, each from its move; a close ends one.
     std::vector<VRecordedPath> SubPaths() const;
-    // The extents of all points, curve control points included.
+    // cairo's extents of the path (cairo_path_extents).
     VGlyphBox Extents() const;
 };
 
@@ -131,9 +131,12 @@ public:
     VPathSketch& Circle(double x, double y, double r);
     VPathSketch& Arc(double x, double y, double r, double from, double to);
     VPathSketch& ArcNegative(double x, double y, double r, double from, double to);
+    VPathSketch& CurveTo(const VPlanePoint& a, const VPlanePoint& b, const VPlanePoint& c);
     VPathSketch& NewSubPath();
     VPathSketch& Close();
     VRecordedPath Path() const;
+    // cairo_path_extents of the path.
+    VGlyphBox Extents() const;
 
 private:
     VCairoSurface surface;

@@ -66,4 +66,5 @@ TEST(PathRecorder, IgnoresOtherContextsAndComparesPathsElementByElement)
     EXPECT_FALSE(PathsNear(VPathSketch().Segment(0, 0, 1, 1).Path(), VPathSketch().MoveTo(0, 0).Path()));
     EXPECT_EQ(VPathSketch().Segment(0, 0, 1, 1).Segment(2, 2, 3, 3).Path().SubPaths().size(), 2u);
     EXPECT_TRUE(BoxNear(VPathSketch().Segment(-1, 2, 3, -4).Path().Extents(), VGlyphBox{-1, -4, 3, 2}));
+    EXPECT_TRUE(BoxNear(circle.Extents(), VGlyphBox{-10, -10, 10, 10}, 0.01));
 }
