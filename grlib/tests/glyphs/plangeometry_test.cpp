@@ -751,11 +751,13 @@ struct VPainted
     VGlyphBox box;
 };
 
-// Runs the painting with the caller's red, 1-pixel lines and the caller's matrix.
+// Runs the painting with the caller's red, 1-pixel lines and the caller's matrix, X counting the
+// units a centimetre given.
 VPainted Record(const std::function<VGlyphBox(cairo_t*, const std::shared_ptr<VAxes>&)>& paint,
-                const cairo_matrix_t& caller)
+                const cairo_matrix_t& caller, double scaleX = 1)
 {
     VPathRecorder recorder;
+    recorder.scene.axes->SetScaleX(scaleX);
     const VGlyphBox box = recorder.Paint([&](cairo_t* cr, const std::shared_ptr<VAxes>& axes) {
         cairo_set_matrix(cr, &caller);
         cairo_set_source_rgba(cr, CALLER.red, CALLER.green, CALLER.blue, CALLER.alpha);
@@ -1117,6 +1119,41 @@ TEST(PlanGlyphGeometryTest, CallersStateIsKept)
             EXPECT_FALSE(cairo_has_current_point(cr));
             EXPECT_EQ(cairo_status(cr), CAIRO_STATUS_SUCCESS);
         }
+}
+
+// An object's length is in units of X: at 2.5 units a centimetre, 4.75 units are drawn as 1.9 cm,
+// for the painters and for the glyphs that pass their length on.
+TEST(PlanGlyphGeometryTest, LengthsAreUnitsOfX)
+{
+    constexpr double SCALE = 2.5;
+    constexpr double UNITS = 4.75;
+    const double L = H(1.9);
+    const std::vector<VPainterCase> painters = {
+        WithLength("VBuilding", DrawBuildingPlan, UNITS, Building(L)),
+        WithLength("VCraneWay", DrawCraneWayPlan, UNITS, CraneWay(L)),
+        WithLength("VPlatform1", DrawPlatform1Plan, UNITS, Platform(L, false)),
+        WithLength("VPlatform2", DrawPlatform2Plan, UNITS, Platform(L, true)),
+        WithLength("VStation", DrawStationPlan, UNITS, Station(L)),
+        WithLength("VViaduct", DrawViaductPlan, UNITS, Viaduct(L)),
+    };
+    for (const VPainterCase& c : painters) {
+        SCOPED_TRACE(c.name);
+        ExpectCalls(Record(c.paint, Identity(), SCALE).records, c.expected);
+    }
+    const std::vector<VGlyphCase> glyphs = {
+        Placed("VStation3", 4, Station(L), STATION_PLACES), Placed("VBuilding2", 23, Building(L), BUILDING_PLACES),
+        Placed("VCraneWay", 50, CraneWay(L)),               Placed("VViaduct", 51, Viaduct(L)),
+        Placed("VPlatform1", 56, Platform(L, false), BUILDING_PLACES),
+        Placed("VPlatform2", 57, Platform(L, true), BUILDING_PLACES),
+    };
+    for (const VGlyphCase& c : glyphs) {
+        SCOPED_TRACE(c.name);
+        const std::shared_ptr<VObjectGlyph> glyph = MakeObjectGlyph(c.code, 1, UNITS);
+        const VPainted painted = Record(
+            [&](cairo_t* cr, const std::shared_ptr<VAxes>& axes) { return glyph->DrawOnPlan(cr, axes); }, Identity(),
+            SCALE);
+        ExpectCalls(painted.records, Mapped(c.drawings[2], Placement(V(c.places[2].down), 0)));
+    }
 }
 
 // The insulated-joints element draws each joint with the first izostyk's plan drawing, at the
