@@ -1,11 +1,13 @@
 #include "grlib/glyphs/objectglyph.h"
 #include "grlib/glyphs/planpainters.h"
 #include "grlib/elements/insulatedjointselement.h"
+#include "grlib/elements/situationobjectselement.h"
 
 #include "grlib/axes/axes.h"
 #include "grlib/drawing/area.h"
 #include "grlib/drawing/fontface.h"
 #include "grlib/drawing/fontsizes.h"
+#include "grlib/tests/elements/stationobjects.h"
 #include "grlib/tests/elements/trackitems.h"
 #include "grlib/tests/glyphs/objectglyphs.h"
 #include "grlib/tests/glyphs/pathrecorder.h"
@@ -231,8 +233,8 @@ void ExpectColour(const VPaintRecord& record, const VRgba& colour)
     EXPECT_NEAR(record.alpha, colour.alpha, 1e-9);
 }
 
-// The recorded calls against the expected ones, one by one; the caller's line width is 1 pixel.
-void ExpectCalls(const std::vector<VPaintRecord>& records, const VCalls& expected)
+// The recorded calls against the expected ones, one by one, in the caller's line width.
+void ExpectCalls(const std::vector<VPaintRecord>& records, const VCalls& expected, double lineWidth = 1)
 {
     ASSERT_EQ(records.size(), expected.size());
     for (std::size_t i = 0; i < records.size(); ++i) {
@@ -258,7 +260,7 @@ void ExpectCalls(const std::vector<VPaintRecord>& records, const VCalls& expecte
             continue;
         ExpectColour(record, call.colour);
         EXPECT_EQ(record.dashes, call.dashes);
-        EXPECT_EQ(record.lineWidth, 1);
+        EXPECT_EQ(record.lineWidth, lineWidth);
     }
 }
 
@@ -1178,4 +1180,46 @@ TEST(PlanGlyphGeometryTest, EveryInsulatedJointIsTheFirstIzostyk)
         const VCalls expected = Mapped(Izostyk(0.1, false), joint);
         EXPECT_TRUE(PathsNear(strokes[i].path, expected.front().path, expected.front().tolerance));
     }
+}
+
+// The plan element strokes the middle line from its first object to its last in lines of 0.02 cm
+// (horizontal conversion) and draws each glyph in its place around the object's pixel on that
+// line; only the switch and the sign write their names.
+TEST(PlanGlyphGeometryTest, PlanElementDrawsEachGlyphAroundItsObjectOnTheMiddleLine)
+{
+    VPathRecorder recorder;
+    const std::vector<VStationObject> objects = {
+        {0.2, 0, 11, 1, L"Стрелка 1;100", L"", 0},
+        {0.5, 0, 22, -1, L"Дом;200", L"", 0.2},
+        {0.8, 0, 17, 1, L"Знак;300", L"", 0},
+    };
+    // The caller's red, so that the drawings' colours are those of the table.
+    VSituationObjectsElement element(std::make_shared<VStationObjectsData>(objects), recorder.scene.axes, 0xff0000ff,
+                                     0x00ff00ff, CLIP_AREA);
+    recorder.Paint([&](cairo_t* cr, const std::shared_ptr<VAxes>&) {
+        element.Paint(cr);
+        return VGlyphBox{};
+    });
+    std::vector<VPaintRecord> drawn;
+    std::vector<std::string> texts;
+    for (const VPaintRecord& record : recorder.Records()) {
+        if (record.operation == VPaintOperation::STROKE || record.operation == VPaintOperation::FILL)
+            drawn.push_back(record);
+        if (record.operation == VPaintOperation::SHOW_TEXT)
+            texts.push_back(record.text);
+    }
+    const double middle = recorder.scene.area->GetHeight() / 2;
+    const auto at = [&](double x, VCalls calls, VPlace place) {
+        cairo_matrix_t object;
+        cairo_matrix_init_translate(&object, H(x), middle);
+        return Mapped(std::move(calls), Then(Placement(V(place.down), place.turn), object));
+    };
+    VPathSketch line;
+    line.Segment(H(0.2), middle, H(0.8), middle);
+    VCalls expected = {Stroke(line)};
+    for (const VCalls& calls : {at(0.2, Diverging(-1, -0.15), {}), at(0.5, Building(H(0.2)), {-0.3, 0}),
+                                at(0.8, Sign({1}), {0.3, 90})})
+        expected.insert(expected.end(), calls.begin(), calls.end());
+    ExpectCalls(drawn, expected, H(0.02));
+    EXPECT_EQ(texts, (std::vector<std::string>{"Стрелка 1", "Знак"}));
 }
