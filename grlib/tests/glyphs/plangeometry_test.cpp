@@ -23,8 +23,8 @@
 #include <vector>
 
 // The plan symbols checked by their geometry: every stroke, fill, clip and text a painter makes is
-// recorded with its path and compared with the path the drawing tables describe, built here from
-// their coordinates in the recorder's pixels (100 a centimetre across, 80 down, so that a size
+// recorded with its path and compared with the path of the symbol's design, built here from its
+// coordinates in the recorder's pixels (100 a centimetre across, 80 down, so that a size
 // converted the wrong way shows). Object lengths are given in data units of 1 cm each.
 
 namespace {
@@ -43,7 +43,7 @@ constexpr VRgba BLACK{0, 0, 0, 1};
 constexpr VRgba WHITE{1, 1, 1, 1};
 constexpr VRgba LIGHT_GREY{192 / 255.0, 192 / 255.0, 192 / 255.0, 1};
 
-// One drawing call as the tables describe it, in device pixels of the painter's own space.
+// One drawing call of a design, in device pixels of the painter's own space.
 struct VCall
 {
     VPaintOperation operation = VPaintOperation::STROKE;
@@ -51,7 +51,7 @@ struct VCall
     VRecordedPath path;
     VRgba colour = CALLER;
     std::vector<double> dashes;
-    // The sub-paths may come in any order (the table names them as a set).
+    // The sub-paths may come in any order (the design names them as a set).
     bool anyOrder = false;
     // Pixels; cairo keeps device coordinates to 1/256 pixel, which a turn computed here does not.
     double tolerance = 1e-6;
@@ -97,20 +97,20 @@ VPlanePoint P(double x, double y)
     return {V(x), V(y)};
 }
 
-// Rule of the tables: a stem of n runs from the anchor n cm straight up.
+// A stem of n runs from the anchor n cm straight up.
 VPathSketch& Stem(VPathSketch& sketch, double n)
 {
     return sketch.Segment(0, 0, 0, V(-n));
 }
 
-// Rule of the tables: from (x - r, ya) over the upper half circle around (x, ya), down, over the
+// A capsule: from (x - r, ya) over the upper half circle around (x, ya), down, over the
 // lower half circle around (x, yb) and back up (pixels).
 VPathSketch& Capsule(VPathSketch& sketch, double x, double ya, double yb, double r)
 {
     return sketch.MoveTo(x - r, ya).Arc(x, ya, r, 180, 360).LineTo(x + r, yb).Arc(x, yb, r, 0, 180).Close();
 }
 
-// The bold plan text measured as the tables say: its width and height at the chart font size
+// The bold plan text measured: its width and height at the chart font size
 // (horizontal conversion), and the call that shows it from (-w/2, y + factor * height).
 VCall PlanText(const std::string& text, double y, double heightFactor)
 {
@@ -215,8 +215,9 @@ VGlyphBox DrawnBox(const VCalls& calls)
     if (left.size() != wanted.size())
         return ::testing::AssertionFailure() << left.size() << " sub-paths, not " << wanted.size();
     for (const VRecordedPath& sub : wanted) {
-        const auto found = std::find_if(left.begin(), left.end(),
-                                        [&](const VRecordedPath& candidate) { return PathsNear(candidate, sub, tolerance); });
+        const auto found = std::find_if(left.begin(), left.end(), [&](const VRecordedPath& candidate) {
+            return PathsNear(candidate, sub, tolerance);
+        });
         if (found == left.end())
             return ::testing::AssertionFailure() << "no sub-path " << DescribePath(sub) << " in "
                                                  << DescribePath(actual);
@@ -264,7 +265,7 @@ void ExpectCalls(const std::vector<VPaintRecord>& records, const VCalls& expecte
     }
 }
 
-// ---- The drawings of the plan tables, L being the drawn length in pixels ----
+// ---- The designs of the plan symbols, L being the drawn length in pixels ----
 
 VCalls Border1()
 {
@@ -500,7 +501,7 @@ VCalls Izostyk(double tick, bool ring)
     return Mapped({Stroke(s)}, Placement(0, 90));
 }
 
-// D1 to D4 and K1 to K4: (end, 0) -> (0, 0) -> (end, rise), in centimetres.
+// The diverging switches and the kickers: (end, 0) -> (0, 0) -> (end, rise), in centimetres.
 VCalls Diverging(double end, double rise)
 {
     VPathSketch s;
@@ -803,12 +804,12 @@ VPainterCase WithSide(std::string name, VSidePainter painter, int side, VCalls e
 
 } // namespace
 
-// Every plan painter builds the paths of its table row in the row's order, strokes and fills them
-// in the caller's colour or the row's own, and returns the extents of what it drew. Lengths are
-// 1.9 units (190 pixels across), with the cases the rows single out: below the buildings' and
+// Every plan painter builds the paths of its design in the design's order, strokes and fills them
+// in the caller's colour or the design's own, and returns the extents of what it drew. Lengths are
+// 1.9 units (190 pixels across), with the cases that stand out: below the buildings' and
 // stations' least widths, a viaduct ending on a tick or before its first one, a platform running
 // left, and length 0, which draws nothing at all.
-TEST(PlanPainterGeometryTest, EveryPainterDrawsItsTableRow)
+TEST(PlanPainterGeometryTest, EveryPainterDrawsItsDesign)
 {
     const std::vector<VPainterCase> cases = {
         Plain("VBorder1", DrawBorder1Plan, Border1()),
@@ -842,14 +843,14 @@ TEST(PlanPainterGeometryTest, EveryPainterDrawsItsTableRow)
         Plain("VInstrumentColumn", DrawInstrumentColumnPlan, InstrumentColumn()),
         Plain("VIzostyk1", DrawIzostyk1Plan, Izostyk(0.1, false)),
         Plain("VIzostyk2", DrawIzostyk2Plan, Izostyk(0.05, true)),
-        Plain("D1", DrawSwitchPlanLeftBelow, Diverging(-1, 0.15)),
-        Plain("D2", DrawSwitchPlanRightAbove, Diverging(1, -0.15)),
-        Plain("D3", DrawSwitchPlanLeftAbove, Diverging(-1, -0.15)),
-        Plain("D4", DrawSwitchPlanRightBelow, Diverging(1, 0.15)),
-        Plain("K1", DrawKickerPlanLeftBelow, Diverging(-1, 0.25)),
-        Plain("K2", DrawKickerPlanRightAbove, Diverging(1, -0.25)),
-        Plain("K3", DrawKickerPlanLeftAbove, Diverging(-1, -0.25)),
-        Plain("K4", DrawKickerPlanRightBelow, Diverging(1, 0.25)),
+        Plain("switch left below", DrawSwitchPlanLeftBelow, Diverging(-1, 0.15)),
+        Plain("switch right above", DrawSwitchPlanRightAbove, Diverging(1, -0.15)),
+        Plain("switch left above", DrawSwitchPlanLeftAbove, Diverging(-1, -0.15)),
+        Plain("switch right below", DrawSwitchPlanRightBelow, Diverging(1, 0.15)),
+        Plain("kicker left below", DrawKickerPlanLeftBelow, Diverging(-1, 0.25)),
+        Plain("kicker right above", DrawKickerPlanRightAbove, Diverging(1, -0.25)),
+        Plain("kicker left above", DrawKickerPlanLeftAbove, Diverging(-1, -0.25)),
+        Plain("kicker right below", DrawKickerPlanRightBelow, Diverging(1, 0.25)),
         Plain("VOverpass", DrawOverpassPlan, Overpass()),
         Plain("VPier1", DrawPier1Plan, Pier1()),
         Plain("VPier2", DrawPier2Plan, Pier2()),
@@ -956,20 +957,20 @@ cairo_matrix_t Then(const cairo_matrix_t& first, const cairo_matrix_t& second)
 
 } // namespace
 
-// Every class's plan symbol for the sides -1, 0, +1 and 5: the drawing of its row (for switches
-// and kickers the one of D1 to D4 or K1 to K4 its side picks), moved and turned as its placement
-// row says on top of the caller's own transformation, with the painter's box in the placed space.
-TEST(PlanGlyphGeometryTest, EveryClassDrawsItsRowInItsPlace)
+// Every class's plan symbol for the sides -1, 0, +1 and 5: its design (for the diverging switches
+// and the kickers the branch its side picks), moved and turned as its side places it on top of the
+// caller's own transformation, with the painter's box in the placed space.
+TEST(PlanGlyphGeometryTest, EveryClassDrawsItsDesignInItsPlace)
 {
     const double L = H(LENGTH);
-    const VCalls d1 = Diverging(-1, 0.15);
-    const VCalls d2 = Diverging(1, -0.15);
-    const VCalls d3 = Diverging(-1, -0.15);
-    const VCalls d4 = Diverging(1, 0.15);
-    const VCalls k1 = Diverging(-1, 0.25);
-    const VCalls k2 = Diverging(1, -0.25);
-    const VCalls k3 = Diverging(-1, -0.25);
-    const VCalls k4 = Diverging(1, 0.25);
+    const VCalls switchLeftBelow = Diverging(-1, 0.15);
+    const VCalls switchRightAbove = Diverging(1, -0.15);
+    const VCalls switchLeftAbove = Diverging(-1, -0.15);
+    const VCalls switchRightBelow = Diverging(1, 0.15);
+    const VCalls kickerLeftBelow = Diverging(-1, 0.25);
+    const VCalls kickerRightAbove = Diverging(1, -0.25);
+    const VCalls kickerLeftAbove = Diverging(-1, -0.25);
+    const VCalls kickerRightBelow = Diverging(1, 0.25);
     const std::vector<VGlyphCase> cases = {
         Placed("VDefaultGlyph", 0, {}),
         Placed("VStation0", 1, Station(L), STATION_PLACES),
@@ -982,10 +983,10 @@ TEST(PlanGlyphGeometryTest, EveryClassDrawsItsRowInItsPlace)
         Placed("VStation7", 8, Station(L), STATION_PLACES),
         Placed("VSwitch1", 9, Switch12(-1)),
         Placed("VSwitch2", 10, Switch12(1)),
-        BySide("VSwitch3", 11, {d1, d1, d3, d1}),
-        BySide("VSwitch4", 12, {d2, d2, d4, d2}),
-        BySide("VSwitch5", 13, {d1, d3, d3, d3}),
-        BySide("VSwitch6", 14, {d2, d4, d4, d4}),
+        BySide("VSwitch3", 11, {switchLeftBelow, switchLeftBelow, switchLeftAbove, switchLeftBelow}),
+        BySide("VSwitch4", 12, {switchRightAbove, switchRightAbove, switchRightBelow, switchRightAbove}),
+        BySide("VSwitch5", 13, {switchLeftBelow, switchLeftAbove, switchLeftAbove, switchLeftAbove}),
+        BySide("VSwitch6", 14, {switchRightAbove, switchRightBelow, switchRightBelow, switchRightBelow}),
         Placed("VSwitch7", 15, Switch7()),
         Placed("VSwitch8", 16, Switch8()),
         Placed("VSign1", 17, Sign({1}), SIGN_PLACES),
@@ -1047,10 +1048,10 @@ TEST(PlanGlyphGeometryTest, EveryClassDrawsItsRowInItsPlace)
         Placed("VPier2", 73, Pier2(), PIER_PLACES),
         Placed("VPier3", 74, Pier3(), PIER_PLACES),
         Placed("a type without a symbol", 75, {}),
-        BySide("VKicker1", 1011, {k1, k1, k3, k1}),
-        BySide("VKicker2", 1012, {k2, k2, k4, k2}),
-        BySide("VKicker3", 1013, {k1, k3, k3, k3}),
-        BySide("VKicker4", 1014, {k2, k4, k4, k4}),
+        BySide("VKicker1", 1011, {kickerLeftBelow, kickerLeftBelow, kickerLeftAbove, kickerLeftBelow}),
+        BySide("VKicker2", 1012, {kickerRightAbove, kickerRightAbove, kickerRightBelow, kickerRightAbove}),
+        BySide("VKicker3", 1013, {kickerLeftBelow, kickerLeftAbove, kickerLeftAbove, kickerLeftAbove}),
+        BySide("VKicker4", 1014, {kickerRightAbove, kickerRightBelow, kickerRightBelow, kickerRightBelow}),
         Placed("VSign1 of the variant", 1017, Sign({1}), VARIANT_SIGN_PLACES),
         Placed("VSign2 of the variant", 1018, Sign({2}), VARIANT_SIGN_PLACES),
         Placed("VSign3 of the variant", 1019, Sign({3}), VARIANT_SIGN_PLACES),
@@ -1193,7 +1194,7 @@ TEST(PlanGlyphGeometryTest, PlanElementDrawsEachGlyphAroundItsObjectOnTheMiddleL
         {0.5, 0, 22, -1, L"Дом;200", L"", 0.2},
         {0.8, 0, 17, 1, L"Знак;300", L"", 0},
     };
-    // The caller's red, so that the drawings' colours are those of the table.
+    // The caller's red, so that the colours are those of the designs.
     VSituationObjectsElement element(std::make_shared<VStationObjectsData>(objects), recorder.scene.axes, 0xff0000ff,
                                      0x00ff00ff, CLIP_AREA);
     recorder.Paint([&](cairo_t* cr, const std::shared_ptr<VAxes>&) {
