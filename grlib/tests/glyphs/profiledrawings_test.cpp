@@ -406,6 +406,8 @@ struct VDrawingCase
 };
 
 constexpr double UNITS_PER_CM = 2;
+// The caller's line: the stems' boxes widen by half of it.
+constexpr double LINE_WIDTH = 3;
 
 // Adds the rows of one class for the four sides, each side's drawing made by `drawing`; side 0 of a
 // class that marks its side draws the upward stem.
@@ -568,9 +570,9 @@ std::vector<VDrawingCase> DrawingCases()
         return d.Stroke();
     });
 
-    // Drawn lengths: 0 and 0.44 cm give one step of 0.3h, 0.46 cm two, 0.9 cm three (three X cells
-    // of the lattice deck and a fourth from its right end).
-    for (double cm : {0.0, 0.44, 0.46, 0.9})
+    // Drawn lengths: 0, 0.44 cm and a negative length give one step of 0.3h, 0.46 cm two, 0.9 cm
+    // three (three X cells of the lattice deck and a fourth from its right end).
+    for (double cm : {0.0, 0.44, 0.46, 0.9, -0.9})
     {
         const double L = Deck(cm, 0.3);
         const int steps = static_cast<int>(std::lround(L / H(0.3)));
@@ -643,6 +645,8 @@ TEST(ProfileDrawingsTest, EveryClassDrawsTheTableRowOfItsSide)
         double after[4] = {};
         const VGlyphBox box = recorder.Paint([&](cairo_t* cr, const std::shared_ptr<VAxes>& axes) {
             cairo_clip_extents(cr, &before[0], &before[1], &before[2], &before[3]);
+            cairo_set_source_rgba(cr, 0.25, 0.5, 0.75, 1);
+            cairo_set_line_width(cr, LINE_WIDTH);
             const VGlyphBox drawn = glyph->DrawOnProfile(cr, axes);
             cairo_clip_extents(cr, &after[0], &after[1], &after[2], &after[3]);
             return drawn;
@@ -662,6 +666,10 @@ TEST(ProfileDrawingsTest, EveryClassDrawsTheTableRowOfItsSide)
             SCOPED_TRACE(std::to_string(i) + " " + OperationName(expected[i].operation));
             EXPECT_EQ(drawn[i].operation, expected[i].operation);
             EXPECT_EQ(drawn[i].kept, expected[i].kept);
+            EXPECT_EQ(drawn[i].lineWidth, LINE_WIDTH) << "painters keep the caller's line width";
+            EXPECT_EQ(drawn[i].red, 0.25) << "and its colour";
+            EXPECT_EQ(drawn[i].blue, 0.75);
+            EXPECT_TRUE(drawn[i].dashes.empty());
             const bool area = expected[i].operation != VPaintOperation::STROKE;
             EXPECT_TRUE(PathsNear(WithoutEmptyParts(drawn[i].path, area), WithoutEmptyParts(expected[i].path, area),
                                   0.01));
@@ -674,7 +682,7 @@ TEST(ProfileDrawingsTest, EveryClassDrawsTheTableRowOfItsSide)
         VGlyphBox expectedBox = PathBox(firstStroke->path);
         if (c.box == VBox::STROKE)
         {
-            const double half = 0.5;
+            const double half = LINE_WIDTH / 2;
             expectedBox = {expectedBox.x1 - half, expectedBox.y1, expectedBox.x2 + half, expectedBox.y2};
         }
         else if (c.box == VBox::GIVEN)

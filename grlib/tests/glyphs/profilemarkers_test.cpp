@@ -1,10 +1,14 @@
 #include "calclib/tests/fixtures/childprocesshome.h"
+#include "calclib/tests/fixtures/situationfixture.h"
 #include "grlib/axes/axes.h"
+#include "grlib/drawing/area.h"
 #include "grlib/drawing/cairohelpers.h"
 #include "grlib/drawing/fontface.h"
 #include "grlib/drawing/fontsizes.h"
+#include "grlib/elements/profileobjectselement.h"
 #include "grlib/glyphs/objectglyph.h"
 #include "grlib/glyphs/profilepainters.h"
+#include "grlib/providers/dequedata.h"
 #include "grlib/tests/glyphs/objectglyphs.h"
 #include "grlib/tests/glyphs/pathrecorder.h"
 
@@ -16,8 +20,8 @@
 #include <string>
 #include <vector>
 
-// The kilometre-post marker, the profile label and the common kicker read back from what they draw
-// on the recorder (100 pixels a centimetre across, 80 down).
+// The kilometre-post marker, the profile label (alone and on the profile element) and the common
+// kicker read back from what they draw on the recorder (100 pixels a centimetre across, 80 down).
 
 namespace {
 
@@ -185,4 +189,52 @@ TEST(ProfileMarkersTest, KickersDrawTheCommonKickerWithTheDebugSetting)
         return differing == 0;
     };
     EXPECT_EXIT(std::exit(common() ? 0 : 1), ::testing::ExitedWithCode(0), "differing 0");
+}
+
+// On the profile element each label starts 0.1 cm above the bottom of its glyph's box: the lower
+// end of a downward stem, the anchor of an upward glyph. The glyphs stroke 0.02 cm lines of the
+// horizontal conversion, and an insulated joint shows only the last part while its option is off.
+TEST(ProfileMarkersTest, ElementWritesEachLabelFromTheBottomOfItsGlyph)
+{
+    const VScopedCalcOption izostyk(L"STATION_PROFILE_SHOW_IZOSTYK_NAME", L"Нет");
+    const VScopedCalcOption heights(L"SHOW_STATION_OBJECTS_HEIGHT", L"Нет");
+    VPathRecorder recorder;
+    recorder.scene.area->SetSize(2000, 600);
+    const auto& axes = recorder.scene.axes;
+    auto objects = std::make_shared<VDequeData>();
+    objects->AddPoint(2, 0, 1, 0, L"Тупик 3;ПК;12+345", ObjectFlags(30, 0));
+    objects->AddPoint(8, 0, 2, 0, L"Ст. Южная;12+900", ObjectFlags(3, 0));
+    objects->AddPoint(14, 0, -1, 0, L"ИС 5;13+500", ObjectFlags(26, 0));
+    VProfileObjectsElement element(objects, axes, 0x000000FF, 0x000000FF, 0);
+    recorder.Paint([&](cairo_t* cr, const std::shared_ptr<VAxes>&) {
+        element.Paint(cr);
+        return VGlyphBox{};
+    });
+
+    struct VLabel
+    {
+        std::string text;
+        double objectX;
+        double objectY;
+        double bottom;
+        bool left;
+    };
+    const std::vector<VLabel> labels = {
+        {"Тупик 3", 2, 1, V(2.3), true},   {"12+345", 2, 1, V(2.3), false},
+        {"Ст. Южная", 8, 2, 0, true},      {"12+900", 8, 2, 0, false},
+        {"13+500", 14, -1, 0, false},
+    };
+    const auto shows = recorder.Records(VPaintOperation::SHOW_TEXT);
+    ASSERT_EQ(shows.size(), labels.size());
+    for (std::size_t i = 0; i < labels.size(); ++i)
+    {
+        const VLabel& label = labels[i];
+        SCOPED_TRACE(label.text);
+        EXPECT_EQ(shows[i].text, label.text);
+        const double x = label.left ? -H(0.1) : H(0.1) + LabelExtents(label.text).height;
+        EXPECT_NEAR(shows[i].currentPoint.x, axes->XToPixel(label.objectX) + x, 1e-6);
+        EXPECT_NEAR(shows[i].currentPoint.y, axes->YToPixel(label.objectY) + label.bottom - V(0.1), 1e-6);
+    }
+    for (const VPaintRecord& stroke : recorder.Records(VPaintOperation::STROKE))
+        EXPECT_DOUBLE_EQ(stroke.lineWidth, H(0.02));
 }
