@@ -129,7 +129,7 @@ TEST_F(GoToMapTest, OpensTheMarkerOfThePlaceUnderThePointer)
          L"/?mlat=55.0000000&mlon=37.5000000&zoom=17"},
         {"south and west", 200, -12.3456789 * DEGREE, -0.5 * DEGREE, L"/?mlat=-12.3456789&mlon=-0.5000000&zoom=17"},
         {"first frame", 0, 60.1234567 * DEGREE, 179.9999999 * DEGREE, L"/?mlat=60.1234567&mlon=179.9999999&zoom=17"},
-        {"last frame", 1199, 0, 0, L"/?mlat=0.0000000&mlon=0.0000000&zoom=17"},
+        {"last frame", trip.frameCount - 1, 0.5 * DEGREE, -0.0000001 * DEGREE, L"/?mlat=0.5000000&mlon=-0.0000001&zoom=17"},
     };
     for (const Case& c : cases)
     {
