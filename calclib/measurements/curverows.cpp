@@ -403,7 +403,8 @@ bool AddCurvePicture(VCurveDbWriter& writer, std::size_t index)
     const bool model = writer.GetKind() == CURVE_DB_MODEL;
     try
     {
-        const VCurvePicture picture = draw(writer.GetSharedDataSet(), model ? MODEL_CURVES : CURVE_MARKS, !model, index);
+        const VCurvePicture picture =
+            draw(writer.GetSharedDataSet(), model ? MODEL_CURVES : CURVE_MARKS, !model, index);
         if (picture.bytes.empty())
             return true;
         ISC_QUAD blobId{};

@@ -209,7 +209,8 @@ void DrawCurveCard(VCurveCard& card, double width, double height)
         levelMin = std::min(levelMin, curve.GetLevelMark(i).value);
         levelMax = std::max(levelMax, curve.GetLevelMark(i).value);
     }
-    const auto startFrame = static_cast<std::size_t>(curve.GetMarkFrame(CURVE_MARK_BOTH, CURVE_ENTRY_START, WHOLE_CURVE));
+    const auto startFrame =
+        static_cast<std::size_t>(curve.GetMarkFrame(CURVE_MARK_BOTH, CURVE_ENTRY_START, WHOLE_CURVE));
     const auto endFrame = static_cast<std::size_t>(curve.GetMarkFrame(CURVE_MARK_BOTH, CURVE_EXIT_END, WHOLE_CURVE));
     const double x0 = ds.GetAbsCoord().GetItem(startFrame) - CURVE_MARGIN;
     const double x1 = ds.GetAbsCoord().GetItem(endFrame) + CURVE_MARGIN;

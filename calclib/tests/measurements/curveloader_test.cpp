@@ -714,8 +714,8 @@ TEST_F(CurveWearLoadTest, CurveRowsTakeThePicturesOfThePictureFunction)
     const auto dataSet = OpenWearTrip();
     ASSERT_EQ(LoadCurves(dataSet, CURVE_DB_MAIN, 1), L"");
     EXPECT_EQ(calls, (std::vector<Call>{{CURVE_MARKS, true, 0}, {CURVE_MARKS, true, 1}}));
-    EXPECT_EQ(db.Select("select c.number_in_trail, c.picture_mime_type, octet_length(c.picture) from " + CurvesOfTrip() +
-                        " order by c.number_in_trail"),
+    EXPECT_EQ(db.Select("select c.number_in_trail, c.picture_mime_type, octet_length(c.picture) from " +
+                        CurvesOfTrip() + " order by c.number_in_trail"),
               (std::vector<std::vector<std::string>>{{"1", "image/png", "12"}, {"2", "image/svg+xml", "12"}}));
 
     calls.clear();
@@ -734,8 +734,8 @@ TEST_F(CurveWearLoadTest, CurveRowsWithoutPictureFunctionOrBytesHaveNoPicture)
     for (bool withFunction : {false, true})
     {
         SCOPED_TRACE(withFunction);
-        const VScopedCurvePicture picture(withFunction ? VCurvePictureFunction([](auto&&...) { return VCurvePicture{}; })
-                                                       : VCurvePictureFunction());
+        const VCurvePictureFunction empty = [](auto&&...) { return VCurvePicture{}; };
+        const VScopedCurvePicture picture(withFunction ? empty : VCurvePictureFunction());
         ASSERT_EQ(LoadCurves(dataSet, CURVE_DB_MAIN, 1), L"");
         EXPECT_EQ(Count(CurvesOfTrip()), "2");
         EXPECT_EQ(Count(CurvesOfTrip("c.picture is not null or c.picture_mime_type is not null")), "0");
