@@ -5,13 +5,17 @@
 
 #include "calclib/curves/curvelist.h"
 #include "calclib/measurements/curveloader.h"
+#include "calclib/tests/fixtures/childprocesshome.h"
 #include "calclib/tests/fixtures/situationfixture.h"
 #include "calclib/tests/measurements/overstepsloadtest.h"
 #include "calclib/tests/measurements/scopedcurvepicture.h"
+#include "grlib/tests/cards/cardtrip.h"
 #include "grlib/tests/drawing/savedfiles.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -105,6 +109,24 @@ TEST_F(CurveCardPictureTest, CardThatCannotBeDrawnGivesTheReasonAndNoRow)
     const auto dataSet = OpenWearTrip();
     EXPECT_EQ(LoadCurves(dataSet, CURVE_DB_MAIN, 1), L"Сбой при создании картинки\nНекорректный код параметра\n\n(24)");
     EXPECT_TRUE(Pictures(8).empty());
+}
+
+class CurveCardSizeTest : public VCardTripTest
+{
+};
+
+// The card's size comes from the ".debug" file, read once per process: a child process of its own.
+TEST_F(CurveCardSizeTest, PictureTakesItsSizeFromTheDebugOptions)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const VChildProcessHome home("GRLIB_CURVE_CARD_HOME", {{".debug", "CURVE_CARD_WIDTH = 400\nCURVE_CARD_HEIGHT = 300\n"}});
+    const auto sized = [&]() {
+        const VCurvePicture picture = DrawCurveCardPicture(dataSet, CURVE_MARKS, true, 0);
+        const VPngSize size = PngSize(picture.bytes);
+        std::cerr << picture.mimeType << " " << size.width << " x " << size.height << "\n";
+        return picture.mimeType == "image/png" && size.width == 400 && size.height == 300;
+    };
+    EXPECT_EXIT(std::exit(sized() ? 0 : 1), ::testing::ExitedWithCode(0), "image/png 400 x 300");
 }
 
 } // namespace
