@@ -44,6 +44,7 @@
 #include <cmath>
 #include <set>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -112,8 +113,7 @@ double FrameMax(VDataSet& dataSet, std::int32_t code, std::size_t from, std::siz
 class VCardBuilder
 {
 public:
-    VCardBuilder(VCurveCard& card, boost::shared_ptr<VDataSet> dataSet, double x0, double x1)
-        : card(card), dataSet(std::move(dataSet)), x0(x0), x1(x1)
+    VCardBuilder(VCurveCard& card, double x0, double x1) : card(card), x0(x0), x1(x1)
     {
         const double length = x1 - x0;
         scalesX = VScaleList(std::floor(length / 20), std::ceil(length / 10), 1);
@@ -164,14 +164,8 @@ public:
         Add(GRAPH_LAYER, std::make_shared<VLineGraph>(provider, axes, color, flaggedColor, width, clipMode));
     }
 
-    VDataSet& DataSet() { return *dataSet; }
-    const boost::shared_ptr<VDataSet>& SharedDataSet() { return dataSet; }
-    double X0() const { return x0; }
-    double X1() const { return x1; }
-
 private:
     VCurveCard& card;
-    boost::shared_ptr<VDataSet> dataSet;
     double x0;
     double x1;
     VScaleList scalesX;
@@ -212,9 +206,13 @@ void DrawCurveCard(VCurveCard& card, double width, double height)
     const auto startFrame =
         static_cast<std::size_t>(curve.GetMarkFrame(CURVE_MARK_BOTH, CURVE_ENTRY_START, WHOLE_CURVE));
     const auto endFrame = static_cast<std::size_t>(curve.GetMarkFrame(CURVE_MARK_BOTH, CURVE_EXIT_END, WHOLE_CURVE));
-    const double x0 = ds.GetAbsCoord().GetItem(startFrame) - CURVE_MARGIN;
-    const double x1 = ds.GetAbsCoord().GetItem(endFrame) + CURVE_MARGIN;
-    VCardBuilder build(card, card.dataSet, x0, x1);
+    // A trip ridden against the kilometres meets the curve's end first: the stretch still runs
+    // from its lower coordinate to its upper one.
+    const double startCoord = ds.GetAbsCoord().GetItem(startFrame);
+    const double endCoord = ds.GetAbsCoord().GetItem(endFrame);
+    const double x0 = std::min(startCoord, endCoord) - CURVE_MARGIN;
+    const double x1 = std::max(startCoord, endCoord) + CURVE_MARGIN;
+    VCardBuilder build(card, x0, x1);
 
     for (const wchar_t* layer : {BACKGROUND_LAYER, FRAMES_LAYER, GRID_LAYER, GRAPH_LAYER, LEGEND_LAYER})
         card.AddLayer(layer);

@@ -667,4 +667,29 @@ TEST_F(CurveCardTest, SmallCardMatchesItsGoldenPicture)
     EXPECT_TRUE(MatchesGolden(*card, "curvecard.png", TEXT_PICTURE));
 }
 
+class FallingCurveCardTest : public VCurvesTripTest
+{
+};
+
+// Ridden against the kilometres, the curve's first frame lies at its upper coordinate: the card
+// shows the same stretch as on the rising trip, at the same scale.
+TEST_F(FallingCurveCardTest, TripAgainstTheKilometresShowsTheSameStretch)
+{
+    ASSERT_NO_FATAL_FAILURE(Open(MakeFallingCurveTripSpec()));
+    ASSERT_TRUE(dataSet->Load(ABS_COORD));
+    SetCurves(CURVE_MARKS, {curvetrip::FixtureCurve(100, false, true)});
+    VCurveCard card(dataSet, CURVE_MARKS, true, 0);
+    DrawCurveCard(card, 800, 600);
+    const double x0 = curvetrip::Coord(curvetrip::ENTRY_START) - 10;
+    const double x1 = curvetrip::Coord(curvetrip::EXIT_END) + 10;
+    for (VCurveCardAxes which : {CARD_PLAN_AXES, CARD_LEVEL_AXES, CARD_ANP_AXES, CARD_WEAR_AXES})
+    {
+        const VAxes& axes = *card.GetAxes(which);
+        EXPECT_NEAR(axes.GetOriginValueX(), (x0 + x1) / 2, 0.3) << static_cast<int>(which);
+        const double areaCm = axes.PixelsToCmX(axes.GetArea()->GetWidth());
+        EXPECT_LE((x1 - x0) / axes.GetScaleX(), areaCm);
+        EXPECT_GE(axes.GetScaleX(), std::floor((x1 - x0) / 20));
+    }
+}
+
 } // namespace

@@ -119,7 +119,8 @@ class CurveCardSizeTest : public VCardTripTest
 TEST_F(CurveCardSizeTest, PictureTakesItsSizeFromTheDebugOptions)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    const VChildProcessHome home("GRLIB_CURVE_CARD_HOME", {{".debug", "CURVE_CARD_WIDTH = 400\nCURVE_CARD_HEIGHT = 300\n"}});
+    const VChildProcessHome home("GRLIB_CURVE_CARD_HOME",
+                                 {{".debug", "CURVE_CARD_WIDTH = 400\nCURVE_CARD_HEIGHT = 300\n"}});
     const auto sized = [&]() {
         const VCurvePicture picture = DrawCurveCardPicture(dataSet, CURVE_MARKS, true, 0);
         const VPngSize size = PngSize(picture.bytes);
