@@ -453,6 +453,24 @@ TEST_F(CurveCardTest, PlanOffsetOptionTurnsEveryCardIntoTheDeviationVariant)
     }
 }
 
+// SHOW_PLAN_OFFSET counts when the card is made, the other options when it is drawn.
+TEST_F(CurveCardTest, OptionsAreReadWhenTheCardIsMadeOrDrawn)
+{
+    std::unique_ptr<VCurveCard> card;
+    {
+        const VScopedCalcOption offset(L"SHOW_PLAN_OFFSET", L"Нет");
+        const VScopedCalcOption lines(L"SHOW_CURV_AND_LEVEL", L"Да");
+        card = std::make_unique<VCurveCard>(dataSet, CURVE_MARKS, true, 0);
+    }
+    const VScopedCalcOption offset(L"SHOW_PLAN_OFFSET", L"Да");
+    const VScopedCalcOption lines(L"SHOW_CURV_AND_LEVEL", L"Нет");
+    DrawCurveCard(*card, 800, 600);
+    EXPECT_TRUE(card->GetShowWear());
+    EXPECT_EQ(card->GetPlanOffset(), nullptr);
+    EXPECT_EQ(card->GetLine(CARD_CURVATURE), nullptr);
+    EXPECT_EQ(card->GetLine(CARD_ELEVATION), nullptr);
+}
+
 // The norm lines the test expects: 0 and GetAnpNorm at 3000 m of every category that applies.
 std::vector<std::string> NormLines(const std::set<VSpeedCategory>& applying)
 {
