@@ -635,7 +635,8 @@ TEST_F(CurveCardTest, PngOfTheCardHasItsSizeNavyPlanLinesAndBlackFrames)
     card->SavePNGToStream(out);
     const std::string bytes = out.str();
     // Kept beside the test program for a reader to look at.
-    const std::filesystem::path kept = std::filesystem::current_path() / "curvecard-800x600.png";
+    const std::filesystem::path kept =
+        std::filesystem::read_symlink("/proc/self/exe").parent_path() / "curvecard-800x600.png";
     std::ofstream(kept, std::ios::binary) << bytes;
     RecordProperty("picture", kept.string());
     const VTestPicture picture = ReadPicturePng(kept);
