@@ -11,7 +11,11 @@
 #                  PUBLIC_LIBS ...        libraries the headers expose
 #                  PRIVATE_LIBS ...       libraries only the sources use
 #                  TEST_LIBS ...          extra libraries of the tests
-#                  TEST_FILTER expr)      GoogleTest filter of the cases CTest lists one by one
+#                  TEST_FILTER expr       GoogleTest filter of the cases CTest lists one by one
+#                  DISPLAY_TESTS expr)    the cases that show windows on the X display: CTest runs
+#                                         them one at a time (resource lock "display"), so that
+#                                         their windows, screen pictures and simulated input
+#                                         never meet those of another case
 
 # SLEDIX_FUZZ adds the coverage that libFuzzer needs to a sanitizer build (SLEDIX_SANITIZE) with
 # clang and builds the libFuzzer entry points; scripts/fuzz.sh configures it and runs them.
@@ -25,7 +29,7 @@ if(SLEDIX_FUZZ)
 endif()
 
 function(sledix_library)
-  cmake_parse_arguments(ARG "" "NAME;TEST_FILTER" "PUBLIC_LIBS;PRIVATE_LIBS;TEST_LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "NAME;TEST_FILTER;DISPLAY_TESTS" "PUBLIC_LIBS;PRIVATE_LIBS;TEST_LIBS" ${ARGN})
   set(dir ${CMAKE_CURRENT_SOURCE_DIR})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${dir}/*.cpp)
   list(FILTER sources EXCLUDE REGEX "^${dir}/(tests|benchmarks|fuzz)/")
@@ -83,6 +87,16 @@ function(sledix_library)
     set(filter)
     if(ARG_TEST_FILTER)
       set(filter TEST_FILTER ${ARG_TEST_FILTER})
+    endif()
+    if(ARG_DISPLAY_TESTS)
+      if(ARG_TEST_FILTER)
+        message(FATAL_ERROR "${ARG_NAME}: TEST_FILTER and DISPLAY_TESTS cannot be combined")
+      endif()
+      set(filter TEST_FILTER -${ARG_DISPLAY_TESTS})
+      gtest_discover_tests(${ARG_NAME}_tests DISCOVERY_MODE PRE_TEST TEST_FILTER ${ARG_DISPLAY_TESTS}
+                           TEST_LIST ${ARG_NAME}_display_tests
+                           WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+                           PROPERTIES TIMEOUT 600 RESOURCE_LOCK display)
     endif()
     gtest_discover_tests(${ARG_NAME}_tests DISCOVERY_MODE PRE_TEST ${filter}
                          WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}

@@ -20,7 +20,8 @@
 # of short irregularities read into a kilometre record and written as its table page) and
 # zazorlist (a gap list, block 113, in both forms) of calclib; scalelist (the scale-list text of a
 # chart layout), layout (a chart layout file read, its axes texts applied and saved back) and
-# dbchartnode (the chart node of a report template read) of grlib; all twenty-two by default. Each starts
+# dbchartnode (the chart node of a report template read) and pngimage (a photograph's PNG bytes
+# checked and decoded for a thumbnail) of grlib; all twenty-three by default. Each starts
 # from the seeds its library's seed tool writes and from the inputs saved in
 # <library>/fuzz/corpus/<target>/, with the dictionary <library>/fuzz/dictionaries/<target>.dict
 # when there is one.
@@ -40,7 +41,7 @@ cd "$(dirname "$0")/.."
 seconds=${1:-60}
 shift || true
 targets=("$@")
-if [ ${#targets[@]} -eq 0 ]; then targets=(tripfile tripfilesave multidata history dataset aprinfoblock aprinfostore tripcopy framedecoder functionparser overstepanalysis tripblocks linemarks profilemarks curveblocks zerolineblock jointdefects jaggycsv zazorlist scalelist layout dbchartnode); fi
+if [ ${#targets[@]} -eq 0 ]; then targets=(tripfile tripfilesave multidata history dataset aprinfoblock aprinfostore tripcopy framedecoder functionparser overstepanalysis tripblocks linemarks profilemarks curveblocks zerolineblock jointdefects jaggycsv zazorlist scalelist layout dbchartnode pngimage); fi
 build=build-fuzz
 
 # The library of each target, and what to build: the targets and their libraries' seed tools.

@@ -18,7 +18,11 @@ public:
     double GetFontSize() const { return fontSize.load(std::memory_order_relaxed); }
     double GetGlyphSize() const { return glyphSize.load(std::memory_order_relaxed); }
     void Set(double font, double glyph);
-    // Adds the step to both sizes; there are no bounds.
+    // The smallest size a step leaves: at 0 cairo draws no text, below 0 it draws texts upside down.
+    static constexpr double MIN_SIZE = 0.025;
+
+    // Adds the step to each size; a size the step would bring below MIN_SIZE becomes MIN_SIZE
+    // (one the settings gave below it stays as it is).
     void AddStep(double step);
 
 private:

@@ -5,6 +5,8 @@
 #include <boost/shared_ptr.hpp>
 
 #include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <vector>
 
 class VDataSet;
@@ -17,6 +19,17 @@ const boost::shared_ptr<VDataSet>& RequireDataSet(const boost::shared_ptr<VDataS
 // The data set must have loaded ABS_COORD.
 double GetFrameSpanMin(VDataSet& dataSet);
 double GetFrameSpanMax(VDataSet& dataSet);
+// The frames of the coordinates [low, high] and one beyond each edge (clamped to the trip), the
+// smaller first, on falling coordinates too; false without frames. The data set must have loaded
+// ABS_COORD.
+bool FindVisibleFrames(VDataSet& dataSet, double low, double high, std::size_t& first, std::size_t& last);
+// The index pair {first, last} of count marks at ascending frames (frameOf(k) the frame of mark
+// k) worth drawing in the window [xMin, xMax] narrowed by the X range: the marks on its frames
+// and one beyond each edge. It holds on a ride against the kilometres too, where the marks' X
+// fall as their frames rise and no search by X finds them. Nothing without marks or frames.
+std::vector<std::size_t> GetFrameMarkRanges(VDataSet& dataSet, std::size_t count,
+                                            const std::function<std::uint64_t(std::size_t)>& frameOf, double xMin,
+                                            double xMax, const VInterval& xRange);
 
 // A provider of one point per frame of a trip: X of point i is the absolute coordinate of
 // frame i. The searches run over the coordinate array itself, so a ride against the kilometres

@@ -1,5 +1,5 @@
 #include "baselib/progress/progresswindow.h"
-#include "baselib/tests/progress/wxtestapp.h"
+#include "baselib/tests/fixtures/wxtestapp.h"
 #include "baselib/theme/windowtheme.h"
 
 #include <gtest/gtest.h>

@@ -438,9 +438,9 @@ TEST_F(CurveOnTripTest, ElementCoordinatesAndPlacement)
 
     EXPECT_EQ(curve.GetWayCategory(d), 7);
 
-    // The section of the a-priori information holds the middle, its end excluded; the trip
-    // stores no section.
-    EXPECT_FALSE(curve.IsInsideSection(d));
+    // The section of the a-priori information holds the middle, its end excluded; the trip's
+    // stored section spans its kms.
+    EXPECT_TRUE(curve.IsInsideSection(d));
     d.GetAprinfo().SetKmList({VAprinfoKmRecord(2, 1000, middle)});
     EXPECT_FALSE(curve.IsInsideSection(d));
     d.GetAprinfo().SetKmList({VAprinfoKmRecord(2, middle, 2000)});

@@ -1,10 +1,11 @@
 // Writes the seed corpus of each fuzz target of the chart library into <folder>/<target>/.
 #include "grlib/fuzz/dbchartnodefuzz.h"
 #include "grlib/fuzz/layoutfuzz.h"
+#include "grlib/fuzz/pngimagefuzz.h"
 #include "grlib/fuzz/scalelistfuzz.h"
 
 int main(int argc, char** argv)
 {
     return WriteSeedCorpus(argc, argv, {{"scalelist", MakeScaleListSeeds}, {"layout", MakeLayoutSeeds},
-                                        {"dbchartnode", MakeDBChartNodeSeeds}});
+                                        {"dbchartnode", MakeDBChartNodeSeeds}, {"pngimage", MakePngImageSeeds}});
 }

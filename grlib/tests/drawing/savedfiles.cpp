@@ -7,6 +7,7 @@
 #include <libxml/tree.h>
 
 #include <memory>
+#include <regex>
 #include <sstream>
 #include <stdexcept>
 
@@ -71,6 +72,15 @@ std::string ErrorText(const std::function<void()>& action)
 bool StartsWith(const std::string& text, const std::string& start)
 {
     return text.rfind(start, 0) == 0;
+}
+
+std::string UnlocatedText(const std::string& text)
+{
+    static const std::regex LOCATION(" \\[[^\\[\\]:]+:[0-9]+\\]$");
+    std::smatch match;
+    if (!std::regex_search(text, match, LOCATION))
+        return text;
+    return text.substr(0, static_cast<std::size_t>(match.position(0)));
 }
 
 std::vector<std::string> FolderFiles(const std::filesystem::path& folder)

@@ -30,6 +30,9 @@ bool IsSvg(const std::string& bytes);
 // The text of the runtime error an action raises; "no error" when it raises none.
 std::string ErrorText(const std::function<void()>& action);
 bool StartsWith(const std::string& text, const std::string& start);
+// The text up to the " [file:line]" a located runtime error ends with; the whole text when it has
+// no such end.
+std::string UnlocatedText(const std::string& text);
 // How a failed save or target write begins: cairo's own write-error text.
 inline const std::string WRITE_ERROR = "error while writing to output stream [";
 

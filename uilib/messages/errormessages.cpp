@@ -1,0 +1,59 @@
+#include "uilib/messages/errormessages.h"
+
+#include "baselib/core/exception.h"
+#include "baselib/log/log.h"
+#include "baselib/text/strlib.h"
+#include "uilib/messages/messagebox.h"
+
+#include <wx/defs.h>
+
+namespace {
+
+// Neither the log nor the box may let an exception out of the handler that reports one.
+void LogAndShow(const std::wstring& logged, const std::wstring& shown, wxWindow* parent) noexcept
+{
+    try
+    {
+        VLog::Instance().Write(VLogRecord(logged, LOG_LEVEL_ERROR));
+    }
+    catch (...)
+    {
+    }
+    try
+    {
+        ShowMessageBox(shown, L"Ошибка", wxOK | wxICON_ERROR, parent);
+    }
+    catch (...)
+    {
+    }
+}
+
+} // namespace
+
+void ShowVExceptionMessage(const VException& error, wxWindow* parent)
+{
+    try
+    {
+        LogAndShow(error.GetFullDescription(), error.GetDescription(), parent);
+    }
+    catch (...)
+    {
+    }
+}
+
+void ShowErrorMessage(const std::wstring& text, wxWindow* parent)
+{
+    LogAndShow(text, text, parent);
+}
+
+void ShowStdExceptionMessage(const std::exception& error, wxWindow* parent)
+{
+    try
+    {
+        const std::wstring text = Utf8ToWString(error.what());
+        LogAndShow(text, text, parent);
+    }
+    catch (...)
+    {
+    }
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+// The error reports of the windows: each writes the error to the program log at level "error" and
+// then shows it in a modal box captioned "Ошибка" with an OK button and the error icon, over the
+// given window (may be none), through ShowMessageBox. They are the last step of exception
+// handlers and never throw.
+
+#include <exception>
+#include <string>
+
+class VException;
+class wxWindow;
+
+// Logs the full description (message, details and location); shows the description without the
+// location.
+void ShowVExceptionMessage(const VException& error, wxWindow* parent = nullptr);
+// Logs and shows the text.
+void ShowErrorMessage(const std::wstring& text, wxWindow* parent = nullptr);
+// Logs and shows the exception's text, read as UTF-8 as all narrow program text.
+void ShowStdExceptionMessage(const std::exception& error, wxWindow* parent = nullptr);

@@ -1,0 +1,139 @@
+#pragma once
+
+// The window tests of the chart frame: a frame of a fixed size at the screen's top left corner
+// showing a test chart, every box answered by a recorder. They need an X display (xvfb-run).
+
+#include "baselib/tests/fixtures/wxtestapp.h"
+#include "uilib/charts/canvas.h"
+#include "uilib/charts/drawingframe.h"
+#include "uilib/tests/charts/testchart.h"
+#include "uilib/tests/fixtures/messageboxrecorder.h"
+#include "uilib/tests/fixtures/screenshot.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/app.h>
+#include <wx/event.h>
+#include <wx/timer.h>
+#include <wx/uiaction.h>
+#include <wx/weakref.h>
+
+#include <cstdlib>
+#include <functional>
+#include <memory>
+
+// 22 x 22: an orange square with a black diagonal, the picture of the test tools.
+inline const char* const ORANGE_TOOL_XPM[] = {
+    "22 22 3 1", ". c None", "o c #E07000", "# c #000000",
+    "......................", ".oooooooooooooooooooo.", ".#ooooooooooooooooooo.", ".o#oooooooooooooooooo.",
+    ".oo#ooooooooooooooooo.", ".ooo#oooooooooooooooo.", ".oooo#ooooooooooooooo.", ".ooooo#oooooooooooooo.",
+    ".oooooo#ooooooooooooo.", ".ooooooo#oooooooooooo.", ".oooooooo#ooooooooooo.", ".ooooooooo#oooooooooo.",
+    ".oooooooooo#ooooooooo.", ".ooooooooooo#oooooooo.", ".oooooooooooo#ooooooo.", ".ooooooooooooo#oooooo.",
+    ".oooooooooooooo#ooooo.", ".ooooooooooooooo#oooo.", ".oooooooooooooooo#ooo.", ".ooooooooooooooooo#oo.",
+    ".oooooooooooooooooo#o.", "......................",
+};
+
+class ChartWindowTest : public ::testing::Test
+{
+protected:
+    static constexpr int FRAME_WIDTH = 360;
+    static constexpr int FRAME_HEIGHT = 240;
+
+    void SetUp() override
+    {
+        if (!std::getenv("DISPLAY"))
+            GTEST_SKIP() << "window tests need an X display: run them under xvfb-run";
+        EnsureWxTestApp();
+        ASSERT_FALSE(HasFatalFailure());
+        boxes = std::make_unique<VMessageBoxRecorder>();
+        chart = std::make_shared<VTestChart>(0, 1000, 200);
+    }
+
+    void TearDown() override
+    {
+        if (frame)
+            frame->Destroy();
+        if (wxTheApp)
+            SettleWindows(50);
+    }
+
+    // The frame over the chart as it stands, shown and painted.
+    void OpenFrame()
+    {
+        frame = new VDrawingFrame(nullptr, wxID_ANY, L"График", wxPoint(0, 0), wxSize(FRAME_WIDTH, FRAME_HEIGHT));
+        frame->SetDrawing(chart);
+        frame->Show();
+        // The frame opens maximized where a window manager is there to do it; the pictures of the
+        // tests are taken at the fixed size.
+        frame->Maximize(false);
+        frame->SetSize(wxRect(0, 0, FRAME_WIDTH, FRAME_HEIGHT));
+        SettleWindows(200);
+    }
+
+    VCanvas& Canvas() const { return *frame->GetCanvas(); }
+
+    static void SendKey(wxWindow& window, int code, int modifiers, wxEventType type = wxEVT_KEY_DOWN)
+    {
+        wxKeyEvent key(type);
+        key.m_keyCode = code;
+        key.m_controlDown = (modifiers & wxMOD_CONTROL) != 0;
+        key.m_altDown = (modifiers & wxMOD_ALT) != 0;
+        key.m_shiftDown = (modifiers & wxMOD_SHIFT) != 0;
+        key.SetEventObject(&window);
+        window.GetEventHandler()->ProcessEvent(key);
+    }
+
+    static void SendMouse(wxWindow& window, wxEventType type, int x, int y)
+    {
+        wxMouseEvent mouse(type);
+        mouse.m_x = x;
+        mouse.m_y = y;
+        mouse.SetEventObject(&window);
+        window.GetEventHandler()->ProcessEvent(mouse);
+    }
+
+    // Runs start, which opens a popup menu, and whileOpen from a timer while the menu's own loop
+    // runs, once shown() says the menu is on the screen (or after a few seconds); whileOpen must
+    // close the menu (choose an entry or press Escape).
+    static void WithMenuOpen(const std::function<void()>& start, const std::function<bool()>& shown,
+                             const std::function<void()>& whileOpen)
+    {
+        wxTimer timer;
+        bool done = false;
+        int ticks = 0;
+        int doneTick = 0;
+        bool stuck = false;
+        timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+            ++ticks;
+            if (done)
+            {
+                // A menu still open two seconds later is closed, so that the test fails instead
+                // of waiting for ever.
+                if (ticks > doneTick + 40)
+                {
+                    stuck = true;
+                    wxUIActionSimulator().Char(WXK_ESCAPE);
+                }
+                return;
+            }
+            if ((ticks < 3 || !shown()) && ticks < 100)
+                return;
+            done = true;
+            doneTick = ticks;
+            whileOpen();
+        });
+        timer.Start(50);
+        start();
+        const auto giveUp = wxGetLocalTimeMillis() + 10000;
+        while (!done && wxGetLocalTimeMillis() < giveUp)
+            SettleWindows(20);
+        SettleWindows(100);
+        timer.Stop();
+        EXPECT_TRUE(done) << "the menu did not open";
+        EXPECT_FALSE(stuck) << "the menu did not close";
+    }
+
+    std::unique_ptr<VMessageBoxRecorder> boxes;
+    std::shared_ptr<VTestChart> chart;
+    wxWeakRef<VDrawingFrame> frame;
+};

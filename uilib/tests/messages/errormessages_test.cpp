@@ -1,0 +1,134 @@
+#include "uilib/messages/errormessages.h"
+
+#include "baselib/core/exception.h"
+#include "baselib/log/log.h"
+#include "uilib/messages/messagebox.h"
+#include "uilib/tests/fixtures/messageboxrecorder.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/defs.h>
+
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct VLogged
+{
+    std::wstring text;
+    int level;
+};
+
+// The records the call writes into the process log.
+std::vector<VLogged> LoggedBy(const std::function<void()>& call)
+{
+    VLog& log = VLog::Instance();
+    const std::size_t first = log.GetRecordCount();
+    call();
+    std::vector<VLogged> logged;
+    for (std::size_t i = first; i < log.GetRecordCount(); ++i)
+        logged.push_back({log.GetRecord(i).GetText(), log.GetRecord(i).GetLevel()});
+    return logged;
+}
+
+// Stands for a parent window; the reports only pass it on.
+wxWindow* const SOME_WINDOW = reinterpret_cast<wxWindow*>(0x1000);
+
+} // namespace
+
+TEST(ErrorMessages, LogTheWholeErrorAndShowItInTheErrorBox)
+{
+    const VSimpleException located(L"Не удалось записать данные.", L"trip.r6f", L"/src/calclib/dataset/dataset.cpp", 812);
+    const std::runtime_error standard("Null pointer [canvas.cpp:40]");
+    const std::runtime_error russian("Слой не найден");
+    struct Row
+    {
+        const char* name;
+        std::function<void(wxWindow*)> report;
+        std::wstring logged;
+        std::wstring shown;
+    };
+    const Row rows[] = {
+        {"exception", [&](wxWindow* parent) { ShowVExceptionMessage(located, parent); },
+         located.GetFullDescription(), L"Не удалось записать данные. trip.r6f"},
+        {"text", [](wxWindow* parent) { ShowErrorMessage(L"Исходная разметка отсутствует", parent); },
+         L"Исходная разметка отсутствует", L"Исходная разметка отсутствует"},
+        {"standard exception", [&](wxWindow* parent) { ShowStdExceptionMessage(standard, parent); },
+         L"Null pointer [canvas.cpp:40]", L"Null pointer [canvas.cpp:40]"},
+        {"standard exception in UTF-8", [&](wxWindow* parent) { ShowStdExceptionMessage(russian, parent); },
+         L"Слой не найден", L"Слой не найден"},
+    };
+    for (const Row& row : rows)
+        for (wxWindow* parent : {static_cast<wxWindow*>(nullptr), SOME_WINDOW})
+        {
+            SCOPED_TRACE(row.name);
+            VMessageBoxRecorder boxes;
+            const auto logged = LoggedBy([&] { row.report(parent); });
+            ASSERT_EQ(logged.size(), 1u);
+            EXPECT_EQ(logged[0].text, row.logged);
+            EXPECT_EQ(logged[0].level, LOG_LEVEL_ERROR);
+            ASSERT_EQ(boxes.GetBoxes().size(), 1u);
+            const VMessageBox& box = boxes.GetBoxes()[0];
+            EXPECT_EQ(box.text, row.shown);
+            EXPECT_EQ(box.caption, L"Ошибка");
+            EXPECT_EQ(box.style, wxOK | wxICON_ERROR);
+            EXPECT_EQ(box.parent, parent);
+        }
+}
+
+TEST(ErrorMessages, TheLogCarriesTheLocationAndTheBoxDoesNot)
+{
+    const VSimpleException error(L"Некорректный код параметра", L"(24)", L"/src/grlib/actions/curveactions.cpp", 77);
+    VMessageBoxRecorder boxes;
+    const auto logged = LoggedBy([&] { ShowVExceptionMessage(error); });
+    ASSERT_EQ(logged.size(), 1u);
+    EXPECT_NE(logged[0].text.find(L"curveactions.cpp"), std::wstring::npos) << logged[0].text;
+    EXPECT_NE(logged[0].text.find(L"(24)"), std::wstring::npos) << logged[0].text;
+    ASSERT_EQ(boxes.GetBoxes().size(), 1u);
+    EXPECT_EQ(boxes.GetBoxes()[0].text.find(L"curveactions.cpp"), std::wstring::npos) << boxes.GetBoxes()[0].text;
+}
+
+TEST(ErrorMessages, ABoxThatFailsStaysInsideTheReport)
+{
+    const VMessageBoxFunction previous = SetMessageBoxFunction([](const VMessageBox&) -> int {
+        throw std::runtime_error("no display");
+    });
+    std::vector<VLogged> logged;
+    EXPECT_NO_THROW(logged = LoggedBy([] { ShowErrorMessage(L"Ошибка разбора строки: 6e"); }));
+    SetMessageBoxFunction(previous);
+    ASSERT_EQ(logged.size(), 1u);
+    EXPECT_EQ(logged[0].text, L"Ошибка разбора строки: 6e");
+}
+
+TEST(MessageBox, QuestionsAreYesNoBoxesAnsweredOnlyByYes)
+{
+    for (const int answer : {wxYES, wxNO, wxCANCEL})
+    {
+        SCOPED_TRACE(answer);
+        VMessageBoxRecorder boxes(answer);
+        EXPECT_EQ(AskYesNo(L"Данные будут удалены. Продолжить?", SOME_WINDOW), answer == wxYES);
+        ASSERT_EQ(boxes.GetBoxes().size(), 1u);
+        const VMessageBox& box = boxes.GetBoxes()[0];
+        EXPECT_EQ(box.text, L"Данные будут удалены. Продолжить?");
+        EXPECT_EQ(box.caption, L"Внимание");
+        EXPECT_EQ(box.style, wxYES_NO | wxICON_QUESTION);
+        EXPECT_EQ(box.parent, SOME_WINDOW);
+    }
+}
+
+TEST(MessageBox, ARecorderGivesBackTheFunctionInForceBeforeIt)
+{
+    VMessageBoxRecorder outer(wxNO);
+    {
+        VMessageBoxRecorder inner(wxYES);
+        EXPECT_TRUE(AskYesNo(L"Переставить местами параметры?", nullptr));
+        EXPECT_EQ(inner.GetBoxes().size(), 1u);
+    }
+    EXPECT_FALSE(AskYesNo(L"Переставить местами параметры?", nullptr));
+    EXPECT_EQ(outer.GetBoxes().size(), 1u);
+    EXPECT_EQ(ShowMessageBox(L"Готово", L"Сообщение", wxOK, nullptr), wxOK);
+    EXPECT_EQ(outer.GetBoxes().size(), 2u);
+}
