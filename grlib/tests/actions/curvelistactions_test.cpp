@@ -102,6 +102,23 @@ TEST_P(CurveListActionsTest, DeletingAllCurvesLeavesOtherSectionsUnmarked)
     }
 }
 
+TEST_P(CurveListActionsTest, StoredSectionsThatCannotBeReadKeepEveryCurve)
+{
+    // Side-track records of 10 bytes instead of 12.
+    VSyntheticTripSpec spec = CurveSpec(true);
+    spec.recordBlocks[131] = VSyntheticRecordBlock{10, 1, std::string(20, '\0')};
+    Open(spec);
+    ASSERT_TRUE(dataSet->Load(Code())) << WStringToUtf8(dataSet->GetLastError());
+    SetCurves({FixtureCurve(ELEVATION, IsModel())});
+    VDeleteAllCurvesAction action(dataSet, L"Удалить все кривые", Code());
+    VCurveRouteRecorder route;
+    EXPECT_EQ(RunAction(action, route.Route()), VActionFate::FAILED);
+    ASSERT_EQ(route.errors.size(), 1u);
+    EXPECT_EQ(route.errors[0].rfind(L"Не удалось удалить разметку кривых ", 0), 0u) << WStringToUtf8(route.errors[0]);
+    EXPECT_EQ(Curves().GetCount(), 1u);
+    EXPECT_TRUE(dataSet->GetChangedCodes().empty());
+}
+
 TEST_P(CurveListActionsTest, CopyingFromAnEmptyListIsLoggedAndLeavesTheListEmpty)
 {
     VCurvesTripTest::SetCurves(OtherCode(), {});
