@@ -148,14 +148,14 @@ TEST_P(ActiveCurveActionsTest, DeleteAsksOnTheMenuAndNotOnTheHotKey)
     drawing.AddEventHandler(EVENT_KEY_DOWN, action);
 
     SetCurves(ThreeCurves(), 1);
-    VCurveRouteRecorder declining;
+    VRouteRecorder declining;
     declining.answer = false;
     EXPECT_EQ(RunAction(*action, declining.Route()), VActionFate::DECLINED);
     EXPECT_EQ(declining.questions, std::vector<std::wstring>{L"Разметка кривой будет удалена. Продолжить?"});
     EXPECT_EQ(Curves().GetCount(), 3u);
     EXPECT_FALSE(dataSet->IsChanged(Code()));
 
-    VCurveRouteRecorder accepting;
+    VRouteRecorder accepting;
     EXPECT_EQ(RunAction(*action, accepting.Route()), VActionFate::EXECUTED);
     EXPECT_EQ(accepting.questions.size(), 1u);
     ASSERT_EQ(Curves().GetCount(), 2u);
@@ -164,11 +164,11 @@ TEST_P(ActiveCurveActionsTest, DeleteAsksOnTheMenuAndNotOnTheHotKey)
     EXPECT_TRUE(dataSet->IsChanged(Code()));
 
     SetCurves(ThreeCurves(), 0);
-    VCurveRouteRecorder keys;
+    VRouteRecorder keys;
     VKeyEvent press(EVENT_KEY_DOWN, DELETE_KEY);
     EXPECT_TRUE(ProcessKeyEvent(drawing, press, keys.Route()));
     EXPECT_TRUE(keys.questions.empty());
-    EXPECT_TRUE(keys.errors.empty());
+    EXPECT_TRUE(keys.shown.empty());
     ASSERT_EQ(Curves().GetCount(), 2u);
     EXPECT_EQ(Curves().GetItem(0).GetPlanMark(0).index, 1000u);
 }
@@ -224,7 +224,7 @@ TEST_P(ActiveCurveActionsTest, TheContextMenuOffersTheCurveEntriesThatApplyAtThe
         SCOPED_TRACE(c.name);
         SetCurves(c.curves, c.active);
         chart.UpdateActions(0, 0);
-        VCurveRouteRecorder route;
+        VRouteRecorder route;
         std::vector<int> ids;
         for (const VMenuEntry& entry : BuildContextMenu(chart, route.Route()))
         {
@@ -232,7 +232,7 @@ TEST_P(ActiveCurveActionsTest, TheContextMenuOffersTheCurveEntriesThatApplyAtThe
             EXPECT_EQ(entry.text, entries[entry.id - MENU_ACTION_ID]->GetName());
         }
         EXPECT_EQ(ids, c.ids);
-        EXPECT_TRUE(route.errors.empty());
+        EXPECT_TRUE(route.shown.empty());
     }
 }
 

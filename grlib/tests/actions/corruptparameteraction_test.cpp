@@ -114,14 +114,14 @@ TEST_F(VCorruptParameterActionTest, FlagsTheFramesOfAParameterUntilTheFlagsAreRe
     EXPECT_FALSE(dataSet->IsChanged(HISTORY));
     EXPECT_TRUE(std::ranges::equal(level.GetValues(), values)) << "the values stay as measured";
 
-    VAnsweringRoute no(false);
+    VRouteRecorder no(false);
     EXPECT_TRUE(reload.IsEnabled());
     EXPECT_EQ(RunAction(reload, no.Route()), VActionFate::DECLINED);
     EXPECT_EQ(no.questions, std::vector<std::wstring>{question});
     EXPECT_EQ(CorruptRuns(level), (VRuns{{100, 200}, {621, CORRUPT_LEVEL_LAST}}));
-    VAnsweringRoute yes(true);
+    VRouteRecorder yes(true);
     EXPECT_EQ(RunAction(reload, yes.Route()), VActionFate::EXECUTED);
-    EXPECT_TRUE(yes.errors.empty());
+    EXPECT_TRUE(yes.messages.empty());
     EXPECT_EQ(CorruptRuns(level), stored) << "the level shares the flags read again";
     const auto reopened = Reopen();
     ASSERT_TRUE(reopened->Load(LEVEL));

@@ -174,18 +174,18 @@ TEST_P(CurveEditActionsTest, RadiiThatAreNoNumberChangeNothing)
         SetCurves({CompoundCurve()}, 0);
         dialog->Edit(L"Радиус 1:", c.text);
         VSetRadiusCurve action(dataSet, L"Установить радиусы", dialog, Code());
-        VCurveRouteRecorder route;
+        VRouteRecorder route;
         const VActionFate fate = RunAction(action, route.Route());
         if (c.accepted)
         {
             EXPECT_EQ(fate, VActionFate::EXECUTED);
-            EXPECT_TRUE(route.errors.empty());
+            EXPECT_TRUE(route.shown.empty());
             EXPECT_TRUE(dataSet->IsChanged(Code()));
             EXPECT_FALSE(Active().IsHistoryEmpty());
             continue;
         }
         EXPECT_EQ(fate, VActionFate::FAILED);
-        EXPECT_EQ(route.errors, std::vector<std::wstring>{L"Неверное значение радиуса Радиус 1: «" + c.text + L"»"});
+        EXPECT_EQ(route.shown, std::vector<std::wstring>{L"Неверное значение радиуса Радиус 1: «" + c.text + L"»"});
         EXPECT_EQ(PlanMarks(Active()), PlanMarks(CompoundCurve()));
         EXPECT_TRUE(Active().IsHistoryEmpty());
         EXPECT_FALSE(dataSet->IsChanged(Code()));

@@ -10,6 +10,7 @@
 #include "grlib/providers/stationoperatormarkdata.h"
 #include "grlib/providers/vectordata.h"
 #include "grlib/tests/actions/coordinatetrip.h"
+#include "grlib/tests/actions/routerecorder.h"
 #include "grlib/tests/providers/stationtrip.h"
 
 #include <gtest/gtest.h>
@@ -43,24 +44,6 @@ public:
     std::vector<std::size_t> deleted;
     int deletedAll = 0;
     std::vector<std::pair<std::size_t, std::uint64_t>> flagged;
-};
-
-// The menu route with the question answered as given; the questions asked are kept.
-struct VAnsweringRoute
-{
-    explicit VAnsweringRoute(bool yes)
-    {
-        route.ask = [this, yes](const std::wstring& question) {
-            questions.push_back(question);
-            return yes;
-        };
-        route.repaint = [] {};
-        route.reportError = [](const VException& error) { ADD_FAILURE() << WStringToUtf8(error.GetDescription()); };
-        route.reportStdError = [](const std::exception& error) { ADD_FAILURE() << error.what(); };
-    }
-
-    VActionRoute route;
-    std::vector<std::wstring> questions;
 };
 
 class DeleteDataItemActionTest : public VCoordinateTripTest
@@ -166,13 +149,14 @@ TEST_F(DeleteDataItemActionTest, DeletesTheCurrentItemThatMayBeChanged)
         marks->SetActive(c.active);
         marks->SetCurrentIndex(c.current);
         VDeleteDataItemAction action(marks, L"Удалить метку");
-        VAnsweringRoute answering(true);
+        VRouteRecorder answering(true);
         // The menu offers only what is enabled.
         EXPECT_EQ(action.IsEnabled(), c.enabled);
-        EXPECT_EQ(RunAction(action, answering.route), c.enabled ? VActionFate::EXECUTED : VActionFate::NOT_RUN);
+        EXPECT_EQ(RunAction(action, answering.Route()), c.enabled ? VActionFate::EXECUTED : VActionFate::NOT_RUN);
         EXPECT_EQ(marks->deleted, c.enabled ? std::vector<std::size_t>{c.current} : std::vector<std::size_t>{});
         // Deleting one mark asks nothing.
         EXPECT_TRUE(answering.questions.empty());
+        EXPECT_TRUE(answering.shown.empty());
     }
 }
 
@@ -201,12 +185,13 @@ TEST_F(DeleteDataItemActionTest, DeleteAllAsksFirst)
         marks->SetActive(c.active);
         VDeleteAllAction action(marks, L"Удалить разметку");
         EXPECT_EQ(action.GetIcon(), DELETE_ALL_ICON);
-        VAnsweringRoute answering(c.yes);
-        EXPECT_EQ(RunAction(action, answering.route), c.fate);
+        VRouteRecorder answering(c.yes);
+        EXPECT_EQ(RunAction(action, answering.Route()), c.fate);
         EXPECT_EQ(marks->deletedAll, c.fate == VActionFate::EXECUTED ? 1 : 0);
         const bool asked = c.fate != VActionFate::NOT_RUN;
         const std::vector<std::wstring> question{L"Данные будут удалены. Продолжить?"};
         EXPECT_EQ(answering.questions, asked ? question : std::vector<std::wstring>{});
+        EXPECT_TRUE(answering.shown.empty());
     }
 }
 

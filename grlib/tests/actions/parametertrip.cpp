@@ -4,17 +4,6 @@
 
 #include <cstring>
 
-VActionRoute VAnsweringRoute::Route()
-{
-    return {[this](const std::wstring& question) {
-                questions.push_back(question);
-                return answer;
-            },
-            [] {},
-            [this](const VException& error) { errors.push_back(error.GetMessage()); },
-            [this](const std::exception& error) { errors.push_back(Utf8ToWString(error.what())); }};
-}
-
 VSyntheticTripSpec VParameterActionTest::ParameterSpec()
 {
     VSyntheticTripSpec spec = Spec(300);

@@ -8,6 +8,7 @@
 #include "calclib/parameters/parametercodes.h"
 #include "grlib/actions/actionroutes.h"
 #include "grlib/elements/selectioninfo.h"
+#include "grlib/tests/actions/routerecorder.h"
 #include "grlib/tests/providers/curvestrip.h"
 
 #include <array>
@@ -16,18 +17,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-
-// The window's side of the menu route: every question answered as given, the questions and the
-// messages of the reported failures kept.
-struct VAnsweringRoute
-{
-    explicit VAnsweringRoute(bool answer) : answer(answer) {}
-    VActionRoute Route();
-
-    bool answer;
-    std::vector<std::wstring> questions;
-    std::vector<std::wstring> errors;
-};
 
 class VParameterActionTest : public VCurvesTripTest
 {

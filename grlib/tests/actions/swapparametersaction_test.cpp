@@ -23,14 +23,14 @@ TEST_F(VSwapParametersActionTest, SwapsOnlyAfterYes)
     EXPECT_TRUE(swap.NeedsConfirmation());
     EXPECT_EQ(swap.GetConfirmationQuestion(), L"Переставить местами параметры Просадка левая и Просадка правая?");
 
-    VAnsweringRoute no(false);
+    VRouteRecorder no(false);
     EXPECT_EQ(RunAction(swap, no.Route()), VActionFate::DECLINED);
     EXPECT_EQ(no.questions.size(), 1u);
     EXPECT_EQ(left.GetItem(10), 10);
     EXPECT_EQ(right.GetItem(10), -10);
     EXPECT_TRUE(dataSet->GetChangedCodes().empty());
 
-    VAnsweringRoute yes(true);
+    VRouteRecorder yes(true);
     EXPECT_EQ(RunAction(swap, yes.Route()), VActionFate::EXECUTED);
     EXPECT_EQ(left.GetItem(10), -10);
     EXPECT_EQ(right.GetItem(10), 10);
@@ -59,9 +59,9 @@ TEST_F(VSwapParametersActionTest, ReportsAPairThatCannotBeSwapped)
     ASSERT_TRUE(dataSet->Load(ZAZOR_LEFT));
     const VParameter& level = Fill(LEVEL, [](std::size_t i) { return double(i); });
     VSwapParametersAction swap(scene.top, dataSet, ZAZOR_LEFT, LEVEL, L"Переставить");
-    VAnsweringRoute yes(true);
+    VRouteRecorder yes(true);
     EXPECT_EQ(RunAction(swap, yes.Route()), VActionFate::FAILED);
-    EXPECT_EQ(yes.errors, std::vector<std::wstring>{L"Невозможно переставить параметры"});
+    EXPECT_EQ(yes.messages, std::vector<std::wstring>{L"Невозможно переставить параметры"});
     EXPECT_EQ(level.GetItem(10), 10);
     EXPECT_EQ(dataSet->GetZazorList(ZAZOR_LEFT).GetCount(), GAP_FRAMES.size());
     EXPECT_TRUE(dataSet->GetChangedCodes().empty());
