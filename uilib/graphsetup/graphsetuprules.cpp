@@ -11,6 +11,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 namespace {
 const wchar_t NEW_LAYOUT_NAME[] = L"График";
@@ -239,12 +240,22 @@ void VGraphSetupRules::SelectTool(std::size_t area)
 
 VAreaLayout* VGraphSetupRules::GetCurrentArea()
 {
+    return const_cast<VAreaLayout*>(std::as_const(*this).GetCurrentArea());
+}
+
+const VAreaLayout* VGraphSetupRules::GetCurrentArea() const
+{
     return areaIndex < layout.areas.size() ? &layout.areas[areaIndex] : nullptr;
 }
 
 VGraphLayout* VGraphSetupRules::GetCurrentGraph()
 {
-    VAreaLayout* area = GetCurrentArea();
+    return const_cast<VGraphLayout*>(std::as_const(*this).GetCurrentGraph());
+}
+
+const VGraphLayout* VGraphSetupRules::GetCurrentGraph() const
+{
+    const VAreaLayout* area = GetCurrentArea();
     if (!area || graphIndex >= area->axes.graphs.size())
         return nullptr;
     return &area->axes.graphs[graphIndex];
@@ -310,10 +321,8 @@ void VGraphSetupRules::SetClip(bool checked)
 
 std::wstring VGraphSetupRules::GetTypeTitle() const
 {
-    const auto& areas = layout.areas;
-    if (areaIndex >= areas.size() || graphIndex >= areas[areaIndex].axes.graphs.size())
-        return std::wstring();
-    return VGraphTypeRegistry::GetTitle(areas[areaIndex].axes.graphs[graphIndex].type);
+    const VGraphLayout* graph = GetCurrentGraph();
+    return graph ? VGraphTypeRegistry::GetTitle(graph->type) : std::wstring();
 }
 
 void VGraphSetupRules::SetTypeTitle(const std::wstring& title)

@@ -680,3 +680,51 @@ TEST(GraphSetupRulesTest, ColourRowsAreComposedIntoTheirOwnText)
     EXPECT_EQ(graph.GetColorsText(), L"0x3333ff80;0x33ff3380;0xff00ff80;0x99990080;0x3399cc80;0x99336680;0xffcc3380;"
                                      L"0x33993380;0x33ffff80;0x00000080");
 }
+
+TEST(GraphSetupRulesTest, EditedLayoutReadsBackAsItWasEdited)
+{
+    const VScratchFolder folder;
+    SavedLayout().Save(Wide(folder / "geometry.xml"));
+    VGraphSetupRules rules(Wide(folder.GetPath()), Wide(folder / "geometry.xml"), L"main");
+    VChartLayout& layout = rules.GetLayout();
+    layout.aprinfoSource = APRINFO_SOURCE_CHOICE.GetValue(L"Файл");
+    layout.pathBounds = PATH_BOUNDS_CHOICE.GetValue(L"По выбранному участку");
+    layout.actualDate = ACTUAL_DATE_CHOICE.GetValue(L"Текущая");
+    layout.leftMargin = 20;
+    rules.SelectArea(0);
+    rules.SetAreaName(L"Ширина колеи");
+    rules.SetMaximumAutomatic(false);
+    rules.SetMaximumText(L"30");
+    rules.SetLimitsMode(false);
+    // The maximum's field is disabled in the scale mode.
+    rules.SetMaximumText(L"40");
+    rules.SelectGraph(1, 0);
+    rules.SetWidthText(L"0.75");
+    rules.SetTypeTitle(L"Вертикальные линии");
+    rules.ChooseSourceTitle(L"Уровень [мм]");
+    rules.SetAlpha(VGraphSetupRules::LINE_COLORS, 0x40);
+    rules.SetClip(true);
+    // A tool of the first area: the graph edited stays the one shown.
+    rules.SelectTool(0);
+    EXPECT_EQ(rules.GetLevel(), VGraphSetupRules::GRAPH_LEVEL);
+    EXPECT_EQ(rules.GetGraphIndex(), 0u);
+
+    VPromptRecorder recorder;
+    ASSERT_TRUE(rules.SaveLayout(recorder.Prompts()));
+    VChartLayout written;
+    written.Load(Wide(folder / "geometry.xml"));
+    EXPECT_EQ(written, rules.GetLayout());
+    EXPECT_EQ(written.aprinfoSource, 1u);
+    EXPECT_EQ(written.pathBounds, 1u);
+    EXPECT_EQ(written.actualDate, 0u);
+    EXPECT_EQ(written.areas[0].axes.name, L"Ширина колеи");
+    EXPECT_EQ(written.areas[0].axes.scaleMethod, L"Масштаб");
+    EXPECT_EQ(written.areas[0].axes.maxY, L"30");
+    const VGraphLayout& graph = written.areas[1].axes.graphs[0];
+    EXPECT_DOUBLE_EQ(graph.width, 0.75);
+    EXPECT_EQ(graph.type, L"STICK");
+    EXPECT_EQ(graph.dataType, L"PARAMETER(LEVEL)");
+    EXPECT_EQ(graph.clip, 15);
+    EXPECT_EQ(graph.GetColors().GetCount(), 10u);
+    EXPECT_EQ(GetAlpha(graph.GetColors().GetColors()[9]), 0x40);
+}
