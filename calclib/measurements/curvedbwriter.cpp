@@ -8,12 +8,33 @@
 #include "dblib/connection/database.h"
 
 #include <iomanip>
+#include <mutex>
+
+namespace {
+
+// Set by a program's start, read by the trip loading, which may run on another thread.
+std::mutex pictureMutex;
+VCurvePictureFunction processPicture;
+
+} // namespace
+
+void SetCurvePictureFunction(VCurvePictureFunction function)
+{
+    const std::lock_guard<std::mutex> lock(pictureMutex);
+    processPicture = std::move(function);
+}
+
+VCurvePictureFunction GetCurvePictureFunction()
+{
+    const std::lock_guard<std::mutex> lock(pictureMutex);
+    return processPicture;
+}
 
 VCurveDbWriter::VCurveDbWriter(std::int32_t kind, boost::shared_ptr<VDataSet> dataSet,
                                std::shared_ptr<VIBDatabase> database, VIBTransaction& transaction, std::int64_t ownerId,
                                bool optics)
     : kind(kind), ownerId(ownerId), optics(optics), dataSet(std::move(dataSet)), database(std::move(database)),
-      transaction(transaction)
+      transaction(transaction), picture(GetCurvePictureFunction())
 {
     stream << std::fixed << std::setprecision(6);
     stream.imbue(std::locale::classic());

@@ -4,10 +4,13 @@
 #include "dblib/connection/transaction.h"
 #include "dblib/statements/datahandler.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <boost/shared_ptr.hpp>
@@ -51,6 +54,22 @@ enum VCurveTableKind : int
     CURVE_TABLE_KIND_COUNT = 21
 };
 
+// The picture of a curve row: its bytes and their MIME type ("image/png", "image/svg+xml").
+struct VCurvePicture
+{
+    std::string bytes;
+    std::string mimeType;
+};
+// Draws the picture of curve `index` of the data set's curve list `listCode` (CURVE_MARKS or
+// MODEL_CURVES) with the wear shown or, showWear false, the deviation from the ideal plan; throws
+// when it cannot. The chart library draws it from the curve card: this library lies below it.
+using VCurvePictureFunction = std::function<VCurvePicture(const boost::shared_ptr<VDataSet>& dataSet,
+                                                          std::int32_t listCode, bool showWear, std::size_t index)>;
+// The picture function every new writer starts with; the programs set it before they load trips.
+// Empty by default: the curve rows are then written without a picture.
+void SetCurvePictureFunction(VCurvePictureFunction function);
+VCurvePictureFunction GetCurvePictureFunction();
+
 // What every step that writes the curves of one owner row (a trip, a station-way trip or a
 // planned-speed section) into one family of tables shares: the family, the owner, the data set,
 // the connection and transaction, a row builder, a statement stream and the text of the last
@@ -70,6 +89,7 @@ public:
     bool IsHighSpeed() const { return highSpeed; }
     void SetHighSpeed(bool value) { highSpeed = value; }
     VDataSet& GetDataSet() const { return *dataSet; }
+    const boost::shared_ptr<VDataSet>& GetSharedDataSet() const { return dataSet; }
     VIBDatabase& GetDatabase() const { return *database; }
     VIBTransaction& GetTransaction() const { return transaction; }
     VSqlRowBuilder& GetBuilder() { return builder; }
@@ -98,6 +118,10 @@ public:
     // Empty until a step fails; the reason of the last failure then.
     const std::wstring& GetError() const { return error; }
     void SetError(const std::wstring& text) { error = text; }
+
+    // Draws the curve pictures of the rows; an empty function leaves the rows without one.
+    void SetPictureFunction(VCurvePictureFunction function) { picture = std::move(function); }
+    const VCurvePictureFunction& GetPictureFunction() const { return picture; }
 
     // Deletes the owner's plan elements, the schema removing everything below them, and resets
     // the family's counters of the trip row (main-way and model curves).
@@ -139,6 +163,7 @@ private:
     VSqlRowBuilder builder;
     std::ostringstream stream;
     std::wstring error;
+    VCurvePictureFunction picture;
     // Plan elements written, in list order: kind, start, end coordinate and id.
     struct VWrittenElement
     {

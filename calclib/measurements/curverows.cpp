@@ -1,16 +1,22 @@
 #include "calclib/measurements/curverows.h"
 
+#include "baselib/core/exception.h"
 #include "baselib/log/log.h"
 #include "baselib/math/interval.h"
 #include "baselib/math/numeric.h"
+#include "baselib/text/strlib.h"
 #include "calclib/curves/curve.h"
 #include "calclib/dataset/dataset.h"
 #include "calclib/measurements/curvedbwriter.h"
 #include "calclib/measurements/curvepicketrows.h"
 #include "calclib/measurements/curvespeedrows.h"
 #include "calclib/oversteps/gaugeoversteps.h"
+#include "calclib/parameters/parametercodes.h"
+#include "dblib/connection/database.h"
+#include "dblib/values/blob.h"
 #include "t6flib/coords/waysection.h"
 
+#include <exception>
 #include <initializer_list>
 #include <limits>
 
@@ -386,6 +392,39 @@ void AddElementColumns(VCurveDbWriter& writer, const VCurve& curve, std::size_t 
     }
 }
 
+// The curve card as the picture of the row, when the writer draws pictures and the card has
+// bytes; false with the failure's text, and the row is then not to be written.
+bool AddCurvePicture(VCurveDbWriter& writer, std::size_t index)
+{
+    const VCurvePictureFunction& draw = writer.GetPictureFunction();
+    if (!draw)
+        return true;
+    const std::wstring failed = L"Сбой при создании картинки\n";
+    const bool model = writer.GetKind() == CURVE_DB_MODEL;
+    try
+    {
+        const VCurvePicture picture =
+            draw(writer.GetSharedDataSet(), model ? MODEL_CURVES : CURVE_MARKS, !model, index);
+        if (picture.bytes.empty())
+            return true;
+        ISC_QUAD blobId{};
+        writer.GetDatabase().WriteBlob(blobId, writer.GetTransaction(),
+                                       VIBBlob(picture.bytes.data(), picture.bytes.size()));
+        writer.GetBuilder().AddParam("picture", VIBField(SQL_BLOB + 1, &blobId));
+        writer.GetBuilder().AddString("picture_mime_type", picture.mimeType);
+        return true;
+    }
+    catch (const VException& failure)
+    {
+        writer.SetError(failed + failure.GetMessage() + L"\n\n" + failure.GetDetails());
+    }
+    catch (const std::exception& failure)
+    {
+        writer.SetError(failed + Utf8ToWString(failure.what()));
+    }
+    return false;
+}
+
 } // namespace
 
 int WearDegree(double wear)
@@ -428,6 +467,8 @@ bool WriteCurve(VCurveDbWriter& writer, const VCurve& curve, std::size_t index)
     }
     b.AddVersion("prog_version");
     AddCurveColumns(writer, curve, index);
+    if (!AddCurvePicture(writer, index))
+        return false;
     std::int64_t curveId = 0;
     if (!writer.InsertRow(curveId))
         return false;

@@ -10,6 +10,10 @@
 // a-priori step, a database failure outside a kind and a failing commit roll the whole
 // transaction back: the database is then as it was before the load, and a new trip leaves no
 // row. A file counts as entered only when its transaction committed.
+//
+// The curve rows carry the pictures of the process's curve picture function
+// (SetCurvePictureFunction, calclib/measurements/curvedbwriter.h), which a program sets before it
+// loads trips; without one they are written without a picture.
 
 #include "calclib/trips/tripkinds.h"
 #include "calclib/trips/tripprogress.h"

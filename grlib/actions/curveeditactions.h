@@ -3,7 +3,6 @@
 #include "grlib/actions/curvelistaction.h"
 
 #include <memory>
-#include <vector>
 
 class VAUIPropertyDialog;
 

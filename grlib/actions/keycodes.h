@@ -7,6 +7,8 @@
 constexpr std::int32_t PLUS_KEY = 43;
 constexpr std::int32_t MINUS_KEY = 45;
 constexpr std::int32_t EQUALS_KEY = 61;
+constexpr std::int32_t L_KEY = 76;
+constexpr std::int32_t R_KEY = 82;
 constexpr std::int32_t X_KEY = 88;
 constexpr std::int32_t Z_KEY = 90;
 constexpr std::int32_t SHIFT_KEY = 306;

@@ -66,7 +66,7 @@ void CairoShowText(cairo_t* context, const std::wstring& text)
 
 void CairoShowText(cairo_t* context, const wchar_t* text)
 {
-    CairoShowText(context, std::wstring(text));
+    CairoShowText(context, std::wstring(text ? text : L""));
 }
 
 void CairoTextExtents(cairo_t* context, const std::wstring& text, cairo_text_extents_t& extents)
@@ -76,5 +76,5 @@ void CairoTextExtents(cairo_t* context, const std::wstring& text, cairo_text_ext
 
 void CairoTextExtents(cairo_t* context, const wchar_t* text, cairo_text_extents_t& extents)
 {
-    CairoTextExtents(context, std::wstring(text), extents);
+    CairoTextExtents(context, std::wstring(text ? text : L""), extents);
 }

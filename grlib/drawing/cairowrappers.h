@@ -38,9 +38,9 @@ std::wstring CairoSurfaceStatusText(cairo_surface_t* surface);
 // "%1% [%2%:%3%]" form; either may be null.
 void CheckCairoStatus(cairo_t* context, cairo_surface_t* surface);
 
-// Shows the text, as UTF-8, at the current point.
+// Shows the text, as UTF-8, at the current point; a null text is none.
 void CairoShowText(cairo_t* context, const std::wstring& text);
 void CairoShowText(cairo_t* context, const wchar_t* text);
-// Measures the UTF-8 form of the text in the current font and size.
+// Measures the UTF-8 form of the text in the current font and size; a null text is none.
 void CairoTextExtents(cairo_t* context, const std::wstring& text, cairo_text_extents_t& extents);
 void CairoTextExtents(cairo_t* context, const wchar_t* text, cairo_text_extents_t& extents);

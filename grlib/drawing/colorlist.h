@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -14,6 +15,15 @@
 // 0xffffffff (opaque white), never an exception. A sign is taken as an unsigned read takes it:
 // "-1" is 0xffffffff, its 32-bit form.
 std::uint32_t ParseColor(const std::wstring& text);
+
+// The packed colour of the components; each is clamped to 0 .. 255, so a component past its byte
+// cannot spill into its neighbour.
+constexpr std::uint32_t MakeColor(int red, int green, int blue, int alpha)
+{
+    const auto byte = [](int value) { return static_cast<std::uint32_t>(std::clamp(value, 0, 255)); };
+    return byte(red) << 24 | byte(green) << 16 | byte(blue) << 8 | byte(alpha);
+}
+constexpr std::uint32_t MakeOpaqueColor(int red, int green, int blue) { return MakeColor(red, green, blue, 255); }
 
 // Bytes 3, 2, 1 and 0 of a packed colour.
 constexpr int GetRed(std::uint32_t color) { return (color >> 24) & 0xff; }

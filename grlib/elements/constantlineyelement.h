@@ -24,6 +24,12 @@ public:
                           int labelMode);
 
     void Paint(cairo_t* cr) override;
+    double GetDashOn() const { return dashOn; }
+    double GetDashOff() const { return dashOff; }
+    std::uint32_t GetColor() const { return color; }
+    double GetWidth() const { return width; }
+    int GetClipMode() const { return clipMode; }
+    int GetLabelMode() const { return labelMode; }
 
 private:
     double dashOn;

@@ -22,6 +22,9 @@ public:
     void AddEntry(std::shared_ptr<VDataProvider> provider, std::uint32_t color);
 
     void Paint(cairo_t* cr) override;
+    // The entries in their order, with their colours at the same places.
+    const std::vector<std::shared_ptr<VDataProvider>>& GetEntries() const { return entries; }
+    const std::vector<std::uint32_t>& GetColors() const { return colors; }
 
 private:
     std::shared_ptr<VAxes> axes;

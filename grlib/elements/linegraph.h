@@ -23,6 +23,10 @@ public:
                const VDash& flaggedDash = {});
 
     void Paint(cairo_t* cr) override;
+    std::uint32_t GetColor() const { return style.color; }
+    std::uint32_t GetFlaggedColor() const { return flaggedStyle.color; }
+    double GetWidth() const { return width; }
+    int GetClipMode() const { return clipMode; }
 
 private:
     void PaintPlain(cairo_t* cr, std::size_t first, std::size_t last);

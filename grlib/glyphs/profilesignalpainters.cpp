@@ -36,10 +36,12 @@ void FilledPennant(VGlyphPen& pen, double top)
     pen.Polyline({{0, top + 0.2}, {1, top + 0.2}, {0.9, top + 0.1}, {0, top + 0.1}});
 }
 
-// The pennants of 2.7 cm and, for two, 2.5 cm; the disc of the side under the lower one.
+// The pennants of 2.7 cm and, for two, 2.5 cm; the disc of the side under the lower one. The box
+// is that of the pole with the first pennant, as of every glyph the path of its first stroke.
 VGlyphBox DrawCrossing(cairo_t* cr, const std::shared_ptr<VAxes>& axes, int pennants, bool disc, int side)
 {
     VGlyphPen pen(cr, *axes);
+    VGlyphBox box;
     const double discY = pennants == 1 ? -2.05 : -1.85;
     for (int pennant = 0; pennant < pennants; ++pennant) {
         const double top = -2.7 + 0.2 * pennant;
@@ -47,13 +49,15 @@ VGlyphBox DrawCrossing(cairo_t* cr, const std::shared_ptr<VAxes>& axes, int penn
         StrokedPennant(pen, top, pennant == 0);
         if (last && disc)
             pen.Circle(0, discY, 0.25);
+        if (pennant == 0)
+            box = pen.GetPathBox();
         pen.Stroke();
         FilledPennant(pen, top);
         if (last && disc)
             pen.HalfDisc(0, discY, 0.25, side);
         pen.Fill();
     }
-    return pen.GetBox();
+    return box;
 }
 
 void Izostyk(VGlyphPen& pen)

@@ -419,4 +419,49 @@ TEST_F(CurvePlanFitOnCurveTripTest, OptimizeBringsDisplacedMarksBackAndOneUndoRe
     EXPECT_TRUE(curve.IsHistoryEmpty());
 }
 
+TEST_F(CurvePlanFitOnCurveTripTest, AFitToRadiiIsKeptOnlyWhenTheMarksThenPassTheirChecks)
+{
+    ASSERT_TRUE(dataSet->Load(CURVE_MARKS));
+    VCurveList& list = dataSet->GetCurveList(CURVE_MARKS);
+    const std::uint64_t frames[] = {place.start + 40, place.bodyFirst - 40, place.bodyLast + 40, place.end - 40};
+    const auto marked = [&](double first, double firstLevel) {
+        VCurve curve;
+        const double plan[] = {0, first, first, 0};
+        const double level[] = {0, firstLevel, firstLevel, 0};
+        for (std::size_t i = 0; i < 4; ++i)
+        {
+            curve.AddPlanMark(frames[i], plan[i]);
+            curve.AddLevelMark(frames[i], level[i]);
+        }
+        return curve;
+    };
+
+    list.Assign({marked(70, 80)}, trip.frameCount);
+    VCurve& curve = list.GetItem(0);
+    ASSERT_TRUE(curve.TryOptimizeWithRadii(*dataSet, {600}));
+    EXPECT_NE(PlanMarks(curve), PlanMarks(marked(70, 80)));
+    curve.RestoreMarks();
+    EXPECT_EQ(PlanMarks(curve), PlanMarks(marked(70, 80)));
+    EXPECT_TRUE(curve.IsHistoryEmpty());
+
+    // Marks of opposite signs side by side fail the checks with signs whatever the fit, and are
+    // not stored first: the state stored before them must stay the next undo step.
+    list.Assign({marked(70, 80)}, trip.frameCount);
+    VCurve& turning = list.GetItem(0);
+    turning.StoreMarks();
+    turning.DeletePlanMark(2);
+    turning.AddPlanMark(frames[2], -70);
+    turning.DeleteLevelMark(2);
+    turning.AddLevelMark(frames[2], -80);
+    ASSERT_FALSE(turning.CheckPlanMarks(true));
+    const std::vector<VCurveMark> plan = PlanMarks(turning);
+    const std::vector<VCurveMark> level = turning.GetLevelMarks();
+    EXPECT_FALSE(turning.TryOptimizeWithRadii(*dataSet, {600}));
+    EXPECT_EQ(PlanMarks(turning), plan);
+    EXPECT_EQ(turning.GetLevelMarks(), level);
+    turning.RestoreMarks();
+    EXPECT_EQ(PlanMarks(turning), PlanMarks(marked(70, 80)));
+    EXPECT_TRUE(turning.IsHistoryEmpty());
+}
+
 } // namespace

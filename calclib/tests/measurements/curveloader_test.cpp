@@ -7,6 +7,7 @@
 #include "calclib/lists/linemark.h"
 #include "calclib/tests/fixtures/situationfixture.h"
 #include "calclib/tests/measurements/overstepsloadtest.h"
+#include "calclib/tests/measurements/scopedcurvepicture.h"
 #include "calclib/tests/trips/recordingfactory.h"
 #include "calclib/trips/tripdeletion.h"
 
@@ -15,6 +16,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <stdexcept>
 #include <set>
 #include <string>
 #include <vector>
@@ -689,6 +692,87 @@ TEST(CurveRows, WearDegree)
     } cases[] = {{0, 0}, {14.04, 0}, {14.06, 2}, {16.0, 2}, {16.06, 3}, {18.0, 3}, {18.06, 4}, {25, 4}};
     for (const auto& c : cases)
         EXPECT_EQ(WearDegree(c.wear), c.degree) << c.wear;
+}
+
+// The curve rows take the pictures the process's picture function draws, for each curve of the
+// family's list with the family's wear flag; without a function they have none.
+TEST_F(CurveWearLoadTest, CurveRowsTakeThePicturesOfThePictureFunction)
+{
+    struct Call
+    {
+        std::int32_t listCode;
+        bool showWear;
+        std::size_t index;
+        bool operator==(const Call&) const = default;
+    };
+    std::vector<Call> calls;
+    const VScopedCurvePicture picture([&](const boost::shared_ptr<VDataSet>&, std::int32_t listCode, bool showWear,
+                                          std::size_t index) {
+        calls.push_back({listCode, showWear, index});
+        return VCurvePicture{"picture of " + std::to_string(index), index == 0 ? "image/png" : "image/svg+xml"};
+    });
+    const auto dataSet = OpenWearTrip();
+    ASSERT_EQ(LoadCurves(dataSet, CURVE_DB_MAIN, 1), L"");
+    EXPECT_EQ(calls, (std::vector<Call>{{CURVE_MARKS, true, 0}, {CURVE_MARKS, true, 1}}));
+    EXPECT_EQ(db.Select("select c.number_in_trail, c.picture_mime_type, octet_length(c.picture) from " +
+                        CurvesOfTrip() + " order by c.number_in_trail"),
+              (std::vector<std::vector<std::string>>{{"1", "image/png", "12"}, {"2", "image/svg+xml", "12"}}));
+
+    calls.clear();
+    ASSERT_EQ(LoadCurves(dataSet, CURVE_DB_MODEL, 0), L"");
+    ASSERT_FALSE(calls.empty());
+    for (const Call& call : calls)
+    {
+        EXPECT_EQ(call.listCode, MODEL_CURVES);
+        EXPECT_FALSE(call.showWear);
+    }
+}
+
+TEST_F(CurveWearLoadTest, CurveRowsWithoutPictureFunctionOrBytesHaveNoPicture)
+{
+    const auto dataSet = OpenWearTrip();
+    for (bool withFunction : {false, true})
+    {
+        SCOPED_TRACE(withFunction);
+        const VCurvePictureFunction empty = [](auto&&...) { return VCurvePicture{}; };
+        const VScopedCurvePicture picture(withFunction ? empty : VCurvePictureFunction());
+        ASSERT_EQ(LoadCurves(dataSet, CURVE_DB_MAIN, 1), L"");
+        EXPECT_EQ(Count(CurvesOfTrip()), "2");
+        EXPECT_EQ(Count(CurvesOfTrip("c.picture is not null or c.picture_mime_type is not null")), "0");
+    }
+}
+
+// A picture that cannot be drawn stops the load with the reason, and its curve gets no row.
+TEST_F(CurveWearLoadTest, FailedPictureGivesItsReasonAndNoCurveRow)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void()> fail;
+        std::wstring error;
+    };
+    const Case cases[] = {
+        {"program's own exception", [] { throw VSimpleException(L"Некорректный код параметра", L"(24)"); },
+         L"Сбой при создании картинки\nНекорректный код параметра\n\n(24)"},
+        {"standard exception", [] { throw std::runtime_error("Слишком большое изображение"); },
+         L"Сбой при создании картинки\nСлишком большое изображение"},
+    };
+    const auto dataSet = OpenWearTrip();
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        // The first curve is drawn, the second fails.
+        const VScopedCurvePicture picture([&](const boost::shared_ptr<VDataSet>&, std::int32_t, bool,
+                                              std::size_t index) {
+            if (index == 1)
+                c.fail();
+            return VCurvePicture{"png", "image/png"};
+        });
+        const std::wstring result = LoadCurves(dataSet, CURVE_DB_MAIN, 1);
+        EXPECT_EQ(result, c.error);
+        EXPECT_EQ(db.Select("select c.number_in_trail from " + CurvesOfTrip()),
+                  (std::vector<std::vector<std::string>>{{"1"}}));
+    }
 }
 
 } // namespace

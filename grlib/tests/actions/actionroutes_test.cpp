@@ -1,4 +1,5 @@
 #include "grlib/actions/actionroutes.h"
+#include "grlib/tests/actions/routerecorder.h"
 
 #include "baselib/core/exception.h"
 #include "baselib/text/strlib.h"
@@ -55,37 +56,6 @@ public:
     VFailure failure = VFailure::NONE;
     int value = 0;
     mutable int enabledQuestions = 0;
-};
-
-// The window's side, written down: questions asked, repaints, reported failures as the log
-// (full description) and the box (description) would get them.
-class VRouteRecorder
-{
-public:
-    VActionRoute Route()
-    {
-        return {[this](const std::wstring& question) {
-                    questions.push_back(question);
-                    return answer;
-                },
-                [this] { ++repaints; },
-                [this](const VException& error) {
-                    logged.push_back(error.GetFullDescription());
-                    shown.push_back(error.GetDescription());
-                },
-                [this](const std::exception& error) {
-                    logged.push_back(StdText(error));
-                    shown.push_back(StdText(error));
-                }};
-    }
-
-    static std::wstring StdText(const std::exception& error) { return Utf8ToWString(error.what()); }
-
-    bool answer = true;
-    std::vector<std::wstring> questions;
-    int repaints = 0;
-    std::vector<std::wstring> logged;
-    std::vector<std::wstring> shown;
 };
 
 // A drawing whose menu and tool lists the test fills, as a chart builder would.

@@ -1,5 +1,8 @@
 #include "grlib/actions/activecurveactions.h"
 
+#include "grlib/actions/curveeditactions.h"
+#include "grlib/tests/fixtures/dialogfakes.h"
+
 #include "grlib/drawing/drawing.h"
 #include "grlib/drawing/event.h"
 #include "grlib/tests/actions/curveactiontrip.h"
@@ -22,6 +25,8 @@ public:
     double GetMinX() const override { return minX; }
     double GetPageWidth() const override { return pageWidth; }
     void SetCurrentX(double x) override { scrolledTo.push_back(x); }
+    // The context menu offers every action added, as over an area without a group of its own.
+    void UpdateActions(double /*x*/, double /*y*/) override { CurrentActions() = GetAllActions(); }
 
     double minX = 1000;
     double pageWidth = 100;
@@ -143,14 +148,14 @@ TEST_P(ActiveCurveActionsTest, DeleteAsksOnTheMenuAndNotOnTheHotKey)
     drawing.AddEventHandler(EVENT_KEY_DOWN, action);
 
     SetCurves(ThreeCurves(), 1);
-    VCurveRouteRecorder declining;
+    VRouteRecorder declining;
     declining.answer = false;
     EXPECT_EQ(RunAction(*action, declining.Route()), VActionFate::DECLINED);
     EXPECT_EQ(declining.questions, std::vector<std::wstring>{L"Разметка кривой будет удалена. Продолжить?"});
     EXPECT_EQ(Curves().GetCount(), 3u);
     EXPECT_FALSE(dataSet->IsChanged(Code()));
 
-    VCurveRouteRecorder accepting;
+    VRouteRecorder accepting;
     EXPECT_EQ(RunAction(*action, accepting.Route()), VActionFate::EXECUTED);
     EXPECT_EQ(accepting.questions.size(), 1u);
     ASSERT_EQ(Curves().GetCount(), 2u);
@@ -159,11 +164,11 @@ TEST_P(ActiveCurveActionsTest, DeleteAsksOnTheMenuAndNotOnTheHotKey)
     EXPECT_TRUE(dataSet->IsChanged(Code()));
 
     SetCurves(ThreeCurves(), 0);
-    VCurveRouteRecorder keys;
+    VRouteRecorder keys;
     VKeyEvent press(EVENT_KEY_DOWN, DELETE_KEY);
     EXPECT_TRUE(ProcessKeyEvent(drawing, press, keys.Route()));
     EXPECT_TRUE(keys.questions.empty());
-    EXPECT_TRUE(keys.errors.empty());
+    EXPECT_TRUE(keys.shown.empty());
     ASSERT_EQ(Curves().GetCount(), 2u);
     EXPECT_EQ(Curves().GetItem(0).GetPlanMark(0).index, 1000u);
 }
@@ -183,6 +188,52 @@ TEST_P(ActiveCurveActionsTest, DeleteTakesACurveOfLevelMarksOnly)
     for (std::size_t i = 0; i < 3; ++i)
         EXPECT_EQ(Curves().GetItem(i).GetPlanMarkCount(), 4u) << i;
     EXPECT_TRUE(dataSet->IsChanged(Code()));
+}
+
+TEST_P(ActiveCurveActionsTest, TheContextMenuOffersTheCurveEntriesThatApplyAtTheirPlaces)
+{
+    // The general list of the curve-mark tool, in the builder's order.
+    const std::shared_ptr<VAction> entries[] = {
+        std::make_shared<VActivateNextCurve>(dataSet, &chart, L"Следующая кривая (Tab)", Code()),
+        std::make_shared<VDeleteActiveCurveAction>(dataSet, L"Удалить кривую (Delete)", Code()),
+        std::make_shared<VNormalizeCurve>(dataSet, L"Нормализовать кривую (Ctrl+Q)", Code()),
+        std::make_shared<VSetRadiusCurve>(dataSet, L"Установить радиусы", std::make_shared<VFakePropertyDialog>(),
+                                          Code()),
+        std::make_shared<VOptimizeCurve>(dataSet, L"Оптимизировать кривую (Ctrl+W)", Code()),
+        std::make_shared<VRestoreMarks>(dataSet, L"Отменить изменения разметки плана (Ctrl+Z)", Code()),
+    };
+    for (const auto& entry : entries)
+        chart.AddAction(entry);
+    VCurve started;
+    started.AddPlanMark(500, 0);
+    started.AddPlanMark(700, 80);
+    struct Case
+    {
+        const char* name;
+        std::vector<VCurve> curves;
+        std::int64_t active;
+        std::vector<int> ids;
+    };
+    const Case cases[] = {
+        {"no curve active", ThreeCurves(), -1, {}},
+        {"a curve begun", {started}, 0, {30001}},
+        {"a complete curve", ThreeCurves(), 1, {30000, 30001, 30002, 30003, 30004}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        SetCurves(c.curves, c.active);
+        chart.UpdateActions(0, 0);
+        VRouteRecorder route;
+        std::vector<int> ids;
+        for (const VMenuEntry& entry : BuildContextMenu(chart, route.Route()))
+        {
+            ids.push_back(entry.id);
+            EXPECT_EQ(entry.text, entries[entry.id - MENU_ACTION_ID]->GetName());
+        }
+        EXPECT_EQ(ids, c.ids);
+        EXPECT_TRUE(route.shown.empty());
+    }
 }
 
 TEST_P(ActiveCurveActionsTest, RefusesAMissingDataSetOrChart)

@@ -8,6 +8,7 @@
 #include "calclib/dataset/derivedloaders.h"
 #include "calclib/tests/norms/normoptionsfixture.h"
 #include "grlib/actions/actionroutes.h"
+#include "grlib/tests/actions/routerecorder.h"
 #include "grlib/tests/providers/curvestrip.h"
 
 #include <gtest/gtest.h>
@@ -61,27 +62,6 @@ protected:
 
     // The fits read the calculation options.
     const VNormOptions options{L"УТН-436/р"};
-};
-
-// The window's side of the menu and tool-bar routes, written down.
-class VCurveRouteRecorder
-{
-public:
-    VActionRoute Route()
-    {
-        return {[this](const std::wstring& question) {
-                    questions.push_back(question);
-                    return answer;
-                },
-                [this] { ++repaints; },
-                [this](const VException& error) { errors.push_back(error.GetDescription()); },
-                [this](const std::exception& error) { errors.push_back(Utf8ToWString(error.what())); }};
-    }
-
-    bool answer = true;
-    std::vector<std::wstring> questions;
-    int repaints = 0;
-    std::vector<std::wstring> errors;
 };
 
 inline std::string CurveListName(const ::testing::TestParamInfo<std::int32_t>& info)

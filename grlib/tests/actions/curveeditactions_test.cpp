@@ -79,6 +79,27 @@ TEST_P(CurveEditActionsTest, TwoUndoStepsAfterTwoNormalisationsBringBackTheFirst
     EXPECT_FALSE(undo.IsEnabled());
 }
 
+TEST_P(CurveEditActionsTest, NormalisedMarksAreInTheSavedTrip)
+{
+    SetCurves({RoughCurve(), OneRadiusCurve(2300, 20, 800, 40)}, 0);
+    VNormalizeCurve(dataSet, L"Нормализовать кривую (Ctrl+Q)", Code()).Execute();
+    const std::vector<VCurveMark> plan = PlanMarks(Curves().GetItem(0));
+    const std::vector<VCurveMark> level = LevelMarks(Curves().GetItem(0));
+    ASSERT_NE(plan, PlanMarks(RoughCurve()));
+    // Saving ends the marking of a complete curve.
+    ASSERT_TRUE(dataSet->Save()) << WStringToUtf8(dataSet->GetLastError());
+    dataSet.reset();
+
+    const auto reopened = boost::make_shared<VDataSet>();
+    reopened->Open(VFileName(trip.fileName), 1);
+    ASSERT_TRUE(reopened->Load(Code())) << WStringToUtf8(reopened->GetLastError());
+    const VCurveList& saved = reopened->GetCurveList(Code());
+    ASSERT_EQ(saved.GetCount(), 2u);
+    EXPECT_EQ(PlanMarks(saved.GetItem(0)), plan);
+    EXPECT_EQ(LevelMarks(saved.GetItem(0)), level);
+    EXPECT_EQ(PlanMarks(saved.GetItem(1)), PlanMarks(OneRadiusCurve(2300, 20, 800, 40)));
+}
+
 TEST_P(CurveEditActionsTest, OptimisingIsOneUndoStep)
 {
     SetCurves({RoughCurve()}, 0);
@@ -153,18 +174,18 @@ TEST_P(CurveEditActionsTest, RadiiThatAreNoNumberChangeNothing)
         SetCurves({CompoundCurve()}, 0);
         dialog->Edit(L"Радиус 1:", c.text);
         VSetRadiusCurve action(dataSet, L"Установить радиусы", dialog, Code());
-        VCurveRouteRecorder route;
+        VRouteRecorder route;
         const VActionFate fate = RunAction(action, route.Route());
         if (c.accepted)
         {
             EXPECT_EQ(fate, VActionFate::EXECUTED);
-            EXPECT_TRUE(route.errors.empty());
+            EXPECT_TRUE(route.shown.empty());
             EXPECT_TRUE(dataSet->IsChanged(Code()));
             EXPECT_FALSE(Active().IsHistoryEmpty());
             continue;
         }
         EXPECT_EQ(fate, VActionFate::FAILED);
-        EXPECT_EQ(route.errors, std::vector<std::wstring>{L"Неверное значение радиуса Радиус 1: «" + c.text + L"»"});
+        EXPECT_EQ(route.shown, std::vector<std::wstring>{L"Неверное значение радиуса Радиус 1: «" + c.text + L"»"});
         EXPECT_EQ(PlanMarks(Active()), PlanMarks(CompoundCurve()));
         EXPECT_TRUE(Active().IsHistoryEmpty());
         EXPECT_FALSE(dataSet->IsChanged(Code()));

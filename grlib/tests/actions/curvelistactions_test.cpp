@@ -53,7 +53,7 @@ TEST_P(CurveListActionsTest, DeletingAllCurvesRemovesTheHalfCurveSectionsFromThe
     dataSet->Unload(SIDEWAYS);
     SetCurves({FixtureCurve(ELEVATION, IsModel()), OneRadiusCurve(2300, 20, 800, 40)}, 1);
     VDeleteAllCurvesAction action(dataSet, L"Удалить все кривые", Code());
-    VCurveRouteRecorder route;
+    VRouteRecorder route;
     ASSERT_EQ(RunAction(action, route.Route()), VActionFate::EXECUTED);
     EXPECT_EQ(route.questions, std::vector<std::wstring>{L"Разметка всех кривых будет удалена. Продолжить?"});
     EXPECT_EQ(Curves().GetCount(), 0u);
@@ -102,13 +102,30 @@ TEST_P(CurveListActionsTest, DeletingAllCurvesLeavesOtherSectionsUnmarked)
     }
 }
 
+TEST_P(CurveListActionsTest, StoredSectionsThatCannotBeReadKeepEveryCurve)
+{
+    // Side-track records of 10 bytes instead of 12.
+    VSyntheticTripSpec spec = CurveSpec(true);
+    spec.recordBlocks[131] = VSyntheticRecordBlock{10, 1, std::string(20, '\0')};
+    Open(spec);
+    ASSERT_TRUE(dataSet->Load(Code())) << WStringToUtf8(dataSet->GetLastError());
+    SetCurves({FixtureCurve(ELEVATION, IsModel())});
+    VDeleteAllCurvesAction action(dataSet, L"Удалить все кривые", Code());
+    VRouteRecorder route;
+    EXPECT_EQ(RunAction(action, route.Route()), VActionFate::FAILED);
+    ASSERT_EQ(route.shown.size(), 1u);
+    EXPECT_EQ(route.shown[0].rfind(L"Не удалось удалить разметку кривых ", 0), 0u) << WStringToUtf8(route.shown[0]);
+    EXPECT_EQ(Curves().GetCount(), 1u);
+    EXPECT_TRUE(dataSet->GetChangedCodes().empty());
+}
+
 TEST_P(CurveListActionsTest, CopyingFromAnEmptyListIsLoggedAndLeavesTheListEmpty)
 {
     VCurvesTripTest::SetCurves(OtherCode(), {});
     SetCurves({});
     const VDebugLogCapture log;
     VCopyCurvesAction action(dataSet, L"Копировать кривые", Code());
-    VCurveRouteRecorder route;
+    VRouteRecorder route;
     ASSERT_EQ(RunAction(action, route.Route()), VActionFate::EXECUTED);
     EXPECT_EQ(route.questions, std::vector<std::wstring>{L"Существующая разметка будет удалена. Продолжить?"});
     EXPECT_TRUE(log.Contains(L"Исходная разметка отсутствует"));
@@ -140,12 +157,12 @@ TEST_P(CurveListActionsTest, DeletingTheStraightMarksAsksAndTakesThemAll)
     EXPECT_FALSE(action.IsEnabled());
     dataSet->GetLineMarks().Assign({VLineMark{300}, VLineMark{2600}}, trip.frameCount);
     ASSERT_TRUE(action.IsEnabled());
-    VCurveRouteRecorder declining;
+    VRouteRecorder declining;
     declining.answer = false;
     EXPECT_EQ(RunAction(action, declining.Route()), VActionFate::DECLINED);
     EXPECT_EQ(declining.questions, std::vector<std::wstring>{L"Разметка прямых будет удалена. Продолжить?"});
     EXPECT_EQ(dataSet->GetLineMarks().GetCount(), 2u);
-    VCurveRouteRecorder accepting;
+    VRouteRecorder accepting;
     EXPECT_EQ(RunAction(action, accepting.Route()), VActionFate::EXECUTED);
     EXPECT_EQ(dataSet->GetLineMarks().GetCount(), 0u);
     EXPECT_TRUE(dataSet->IsChanged(LINE_MARKS));

@@ -49,10 +49,10 @@ TEST_P(CurveMarkingActionsTest, OptimisingAllCurvesLogsACurveOfTooFewMarksAndGoe
     SetCurves({RoughCurve(), TwoMarkCurve()});
     const VDebugLogCapture log;
     VOptimizeCurvesAction action(dataSet, progress, L"Оптимизация кривых", Code());
-    VCurveRouteRecorder route;
+    VRouteRecorder route;
     ASSERT_EQ(RunAction(action, route.Route()), VActionFate::EXECUTED);
     EXPECT_TRUE(route.questions.empty());
-    EXPECT_TRUE(route.errors.empty());
+    EXPECT_TRUE(route.shown.empty());
     const std::vector<std::wstring> errors = log.LinesOf(LOG_LEVEL_ERROR);
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0].rfind(L"Оптимизация невозможна. Меток на кривой меньше 4-х", 0), 0u)
@@ -119,14 +119,14 @@ TEST_P(CurveMarkingActionsTest, MarkingAnewAsksFirstAndEndsTheMarkingOfTheActive
         SetCurves({FixtureCurve(ELEVATION, IsModel())}, 0);
         const auto action = c.make();
         EXPECT_TRUE(action->IsEnabled());
-        VCurveRouteRecorder declining;
+        VRouteRecorder declining;
         declining.answer = false;
         EXPECT_EQ(RunAction(*action, declining.Route()), VActionFate::DECLINED);
         EXPECT_EQ(declining.questions, std::vector<std::wstring>{L"Существующая разметка будет удалена. Продолжить?"});
         EXPECT_EQ(Curves().GetActiveCurve(), 0);
         EXPECT_FALSE(dataSet->IsChanged(Code()));
 
-        VCurveRouteRecorder accepting;
+        VRouteRecorder accepting;
         RunAction(*action, accepting.Route());
         EXPECT_EQ(Curves().GetActiveCurve(), -1);
     }
@@ -209,9 +209,9 @@ TEST_F(CurveActionListCodeTest, AnotherListCodeFailsAlreadyInIsEnabled)
             EXPECT_EQ(e.GetDetails(), L"(24)");
         }
         // The menu and the tool bar take it for disabled and report it.
-        VCurveRouteRecorder route;
+        VRouteRecorder route;
         EXPECT_FALSE(IsActionEnabled(*action, route.Route()));
-        EXPECT_EQ(route.errors, std::vector<std::wstring>{L"Некорректный код параметра (24)"});
+        EXPECT_EQ(route.shown, std::vector<std::wstring>{L"Некорректный код параметра (24)"});
     }
 }
 

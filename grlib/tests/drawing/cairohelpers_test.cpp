@@ -1,5 +1,6 @@
 #include "grlib/drawing/cairohelpers.h"
 
+#include "baselib/text/strlib.h"
 #include "grlib/drawing/cairowrappers.h"
 #include "grlib/drawing/fontface.h"
 #include "grlib/tests/drawing/imagecontext.h"
@@ -106,6 +107,39 @@ TEST(CairoWrappersTest, WideTextIsShownAndMeasuredAsUtf8)
     cairo_get_current_point(image.get(), &x, &y);
     EXPECT_DOUBLE_EQ(x, 10 + narrow.x_advance);
     EXPECT_DOUBLE_EQ(y, 30);
+}
+
+// A switch's name with the number sign, in the chart's own face: the point moves on by the advance
+// the measure gives, and a missing text is shown and measured as none.
+TEST(CairoWrappersTest, ShownTextAdvancesByItsMeasuredAdvance)
+{
+    const VImageContext image(300, 40);
+    SetFont(image.get(), GetArialFont().get(), 18);
+    for (const wchar_t* text : {L"Стрелка №1", L"Слой 1", L"№"})
+    {
+        SCOPED_TRACE(WStringToUtf8(text));
+        cairo_text_extents_t extents{};
+        CairoTextExtents(image.get(), text, extents);
+        EXPECT_GT(extents.x_advance, 0);
+        cairo_move_to(image.get(), 7, 30);
+        CairoShowText(image.get(), text);
+        double x = 0, y = 0;
+        cairo_get_current_point(image.get(), &x, &y);
+        EXPECT_DOUBLE_EQ(x, 7 + extents.x_advance);
+        EXPECT_DOUBLE_EQ(y, 30);
+    }
+
+    cairo_move_to(image.get(), 7, 30);
+    const wchar_t* none = nullptr;
+    EXPECT_NO_THROW(CairoShowText(image.get(), none));
+    double x = 0, y = 0;
+    cairo_get_current_point(image.get(), &x, &y);
+    EXPECT_EQ(x, 7);
+    cairo_text_extents_t extents{1, 1, 1, 1, 1, 1};
+    EXPECT_NO_THROW(CairoTextExtents(image.get(), none, extents));
+    EXPECT_EQ(extents.x_advance, 0);
+    EXPECT_EQ(extents.width, 0);
+    EXPECT_TRUE(IsCairoOk(image.get()));
 }
 
 TEST(CairoHelpersTest, DashesAreAtLeastOnePixelAndZeroIsSolid)

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <stdexcept>
 #include <string>
@@ -99,4 +100,42 @@ TEST(ColorTest, ComponentsAreBytesThreeToZero)
     EXPECT_EQ(GetRed(0xff0000ff), 255);
     EXPECT_EQ(GetAlpha(0xff0000ff), 255);
     EXPECT_EQ(GetGreen(0xff0000ff), 0);
+}
+
+TEST(ColorTest, MakeColorPacksClampedComponentsRedHighest)
+{
+    struct Case
+    {
+        int red, green, blue, alpha;
+        std::uint32_t expected;
+    };
+    const Case cases[] = {
+        {0, 0, 128, 255, 0x000080ff},
+        {0, 128, 0, 80, 0x00800050},
+        {128, 128, 0, 64, 0x80800040},
+        {255, 0, 0, 0, 0xff000000},
+        {1, 2, 3, 4, 0x01020304},
+        // A component past its byte stays in it, at 255 or 0.
+        {256, 0, 0, 255, 0xff0000ff},
+        {0, 1000, 0, 255, 0x00ff00ff},
+        {0, 0, 0, 300, 0x000000ff},
+        {-1, 0, 0, 255, 0x000000ff},
+        {0, 0, -200, 7, 0x00000007},
+    };
+    for (const Case& c : cases)
+    {
+        EXPECT_EQ(MakeColor(c.red, c.green, c.blue, c.alpha), c.expected)
+            << c.red << " " << c.green << " " << c.blue << " " << c.alpha;
+        EXPECT_EQ(GetRed(MakeColor(c.red, c.green, c.blue, c.alpha)), std::clamp(c.red, 0, 255));
+    }
+    // The card's colour texts read back as the colours built from their components.
+    EXPECT_EQ(MakeColor(128, 128, 0, 64), ParseColor(L"0x80800040"));
+}
+
+TEST(ColorTest, MakeOpaqueColorHasAlpha255)
+{
+    EXPECT_EQ(MakeOpaqueColor(0, 0, 128), 0x000080ffu);
+    EXPECT_EQ(MakeOpaqueColor(51, 51, 255), DefaultGraphColors().GetColors().front());
+    EXPECT_EQ(MakeOpaqueColor(300, -5, 0), 0xff0000ffu);
+    EXPECT_EQ(GetAlpha(MakeOpaqueColor(1, 2, 3)), 255);
 }

@@ -76,7 +76,8 @@ TEST(ProfileSignalPaintersTest, MastEndsAtTheLowestHeadBelowItsLamp)
     }
 }
 
-// The boxes span what the tables draw (25 pixels a centimetre) and end at the anchor.
+// The boxes span the first stroke of what the tables draw (25 pixels a centimetre) and end at the
+// anchor: the disc under the second pennant of a crossing is not in it.
 TEST(ProfileSignalPaintersTest, BoxesSpanTheSymbols)
 {
     struct VCase
@@ -92,7 +93,7 @@ TEST(ProfileSignalPaintersTest, BoxesSpanTheSymbols)
         {"crossing1", DrawCrossing1Profile, {0, -67.5, 25, 0}},
         {"crossing2", WithSide(DrawCrossing2Profile, 1), {-6.25, -67.5, 25, 0}},
         {"crossing3", DrawCrossing3Profile, {0, -67.5, 25, 0}},
-        {"crossing4", WithSide(DrawCrossing4Profile, -1), {-6.25, -67.5, 25, 0}},
+        {"crossing4", WithSide(DrawCrossing4Profile, -1), {0, -67.5, 25, 0}},
         {"gate", DrawGateProfile, {-2.5, -80, 2.5, 0}},
         {"izostyk1", DrawIzostyk1Profile, {-3.75, -58.75, 3.75, 0}},
         {"izostyk2", DrawIzostyk2Profile, {-5, -62.5, 5, 0}},
