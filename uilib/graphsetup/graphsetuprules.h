@@ -187,7 +187,9 @@ public:
     // The entries edited by the pages of an area and of a graph; null when the index is not in
     // its list (the tree may have removed the entry).
     VAreaLayout* GetCurrentArea();
+    const VAreaLayout* GetCurrentArea() const;
     VGraphLayout* GetCurrentGraph();
+    const VGraphLayout* GetCurrentGraph() const;
 
     // "Имя области": the area's name and its axes' name.
     void SetAreaName(const std::wstring& text);
