@@ -378,7 +378,8 @@ TEST_F(GraphSetupDialogTest, AFileThatCannotBeReadOpensWithDefaultsAndIsNotOverw
     });
     EXPECT_TRUE(openAfterNo);
     EXPECT_EQ(result, wxID_CANCEL);
-    EXPECT_FALSE(boxes->GetBoxes().empty());
+    ASSERT_FALSE(boxes->GetBoxes().empty());
+    EXPECT_EQ(boxes->GetBoxes()[0].style & wxYES_NO, wxYES_NO);
     EXPECT_EQ(ReadBytes(path), before);
 }
 
@@ -464,6 +465,79 @@ TEST_F(GraphSetupDialogTest, TheColourRowsShowTheGraphsColoursAndStoreTheSliders
         EXPECT_EQ(graph.GetFillColorsText(), L"0xffffffff;0x123456ff;0xffffffff;0xffffffff;0xffffffff;0xffffffff;"
                                              L"0xffffffff;0xffffffff;0xffffffff;0xffffffff");
         EXPECT_EQ(graph.GetColorsText().substr(0, 10), L"0xff000080");
+    });
+}
+
+TEST_F(GraphSetupDialogTest, TheLayoutChoicesStoreZeroOnlyForTheirFirstText)
+{
+    Open(L"");
+    RunModal([this] {
+        struct Case
+        {
+            int id;
+            std::uint32_t VChartLayout::*field;
+            const wchar_t* zero;
+            const wchar_t* one;
+        };
+        for (const Case& c : {Case{ID_APRINFO_SOURCE, &VChartLayout::aprinfoSource, L"База данных", L"Файл"},
+                              Case{ID_PATH_BOUNDS, &VChartLayout::pathBounds, L"По измерениям", L"По выбранному участку"},
+                              Case{ID_ACTUAL_DATE, &VChartLayout::actualDate, L"Текущая", L"Дата поездки"}})
+        {
+            SCOPED_TRACE(c.id);
+            for (const auto& [text, value] : {std::pair{c.one, 1u}, std::pair{c.zero, 0u}})
+            {
+                wxComboBox& choice = Find<wxComboBox>(c.id);
+                choice.SetStringSelection(text);
+                wxCommandEvent chosen(wxEVT_COMBOBOX, c.id);
+                chosen.SetEventObject(&choice);
+                chosen.SetString(text);
+                choice.ProcessWindowEvent(chosen);
+                EXPECT_EQ(dialog->GetLayout().*c.field, value) << text;
+            }
+        }
+        // The a-priori source can be typed: any text but the database's stores 1.
+        Find<wxComboBox>(ID_APRINFO_SOURCE).SetValue(L"база данных");
+        EXPECT_EQ(dialog->GetLayout().aprinfoSource, 1u);
+    });
+}
+
+TEST_F(GraphSetupDialogTest, TheDataSourceControlsFollowTheExpression)
+{
+    VChartLayout layout = TwoAreaLayout();
+    layout.areas[0].axes.graphs[1].dataType = L"PARAMETER(NOT_LISTED)";
+    Open(SaveFile(layout));
+    RunModal([this] {
+        const auto dataType = [this] { return dialog->GetLayout().areas[0].axes.graphs[1].dataType; };
+        Select(0, 0);
+        EXPECT_TRUE(Find<wxRadioButton>(ID_PREDEFINED_SOURCE).GetValue());
+        EXPECT_EQ(Choice(ID_DATA_SOURCE), L"ШК (стандарт) [мм]");
+        EXPECT_FALSE(Find<wxTextCtrl>(ID_EXPRESSION).IsEnabled());
+        Select(0, 1);
+        EXPECT_TRUE(Find<wxRadioButton>(ID_TYPED_SOURCE).GetValue());
+        EXPECT_FALSE(Find<wxComboBox>(ID_DATA_SOURCE).IsEnabled());
+        EXPECT_TRUE(Find<wxTextCtrl>(ID_EXPRESSION).IsEnabled());
+        EXPECT_EQ(Text(ID_EXPRESSION), L"PARAMETER(NOT_LISTED)");
+        Type(ID_EXPRESSION, L"APRINFO_LEVEL");
+        EXPECT_EQ(dataType(), L"APRINFO_LEVEL");
+        Select(0, 0);
+        Select(0, 1);
+        EXPECT_TRUE(Find<wxRadioButton>(ID_PREDEFINED_SOURCE).GetValue());
+        EXPECT_EQ(Choice(ID_DATA_SOURCE), L"Паспортные линии (уровень)");
+        // Typed by hand, then back to the choice, which still shows its title.
+        Click<wxRadioButton>(ID_TYPED_SOURCE, true);
+        EXPECT_TRUE(Find<wxTextCtrl>(ID_EXPRESSION).IsEnabled());
+        Type(ID_EXPRESSION, L"PARAMETER(OTHER)");
+        Click<wxRadioButton>(ID_PREDEFINED_SOURCE, true);
+        EXPECT_EQ(dataType(), L"APRINFO_LEVEL");
+        EXPECT_EQ(Text(ID_EXPRESSION), L"APRINFO_LEVEL");
+        EXPECT_FALSE(Find<wxTextCtrl>(ID_EXPRESSION).IsEnabled());
+        wxComboBox& choice = Find<wxComboBox>(ID_DATA_SOURCE);
+        choice.SetSelection(0);
+        wxCommandEvent chosen(wxEVT_COMBOBOX, ID_DATA_SOURCE);
+        chosen.SetEventObject(&choice);
+        choice.ProcessWindowEvent(chosen);
+        EXPECT_EQ(dataType(), L"PARAMETER(WIDTH)");
+        EXPECT_EQ(Text(ID_EXPRESSION), L"PARAMETER(WIDTH)");
     });
 }
 
