@@ -1,11 +1,11 @@
 #include "uilib/graphsetup/graphsetupdialog.h"
 
+#include "grlib/layout/predefinedgraphlist.h"
 #include "uilib/charts/graphicstree.h"
 #include "uilib/charts/graphtyperegistry.h"
 #include "uilib/dialogs/dialogsize.h"
 #include "uilib/messages/errormessages.h"
 #include "uilib/messages/messagebox.h"
-#include "grlib/layout/predefinedgraphlist.h"
 
 #include <wx/aui/auibook.h>
 #include <wx/button.h>
@@ -443,7 +443,7 @@ void VGraphSetupDialog::BindHandlers()
     Bind(wxEVT_BUTTON, &VGraphSetupDialog::OnOk, this, wxID_OK);
 
     // Fields: every change of their text.
-    const auto onText = [this](wxTextCtrl* field, std::function<void(const std::wstring&)> store) {
+    const auto onText = [](wxTextCtrl* field, std::function<void(const std::wstring&)> store) {
         field->Bind(wxEVT_TEXT, [field, store](wxCommandEvent&) { store(field->GetValue().ToStdWstring()); });
     };
     const auto area = [this] { return rules.GetCurrentArea(); };

@@ -6,8 +6,9 @@
 // modal run then ends with wxID_OK, the fields "Имя варианта" and "Группа" holding the saved name
 // and group. Cancel, Escape and closing end with wxID_CANCEL and write nothing. GUI thread only.
 //
-// Putting a text into a text field from code raises its handler as typing does; setting the
-// other controls from code raises none.
+// A text put into a field with SetValue raises its handler as typing does. The dialog fills its
+// own controls without raising any: what showing an area or a graph changes in the layout is the
+// rules' own (VGraphSetupRules::SelectArea, SelectGraph).
 
 #include "uilib/graphsetup/graphsetuprules.h"
 
