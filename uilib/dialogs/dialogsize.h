@@ -1,0 +1,9 @@
+#pragma once
+
+// The size a dialog or viewer opens with, relative to the primary display.
+
+#include <wx/gdicmn.h>
+
+// The primary display's size scaled in both directions: kind 1 by 0.7, kind 2 by 0.9, any other
+// kind by 0.5.
+wxSize GetDialogSize(int kind);

@@ -1,0 +1,36 @@
+#include "uilib/dialogs/dialogsize.h"
+
+#include "baselib/tests/fixtures/wxtestapp.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/display.h>
+
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+
+TEST(DialogSizeTest, EachKindScalesTheDisplayByItsFactor)
+{
+    if (!std::getenv("DISPLAY"))
+        GTEST_SKIP() << "window tests need an X display: run them under xvfb-run";
+    EnsureWxTestApp();
+    ASSERT_FALSE(HasFatalFailure());
+    const wxSize display = wxDisplay(0u).GetGeometry().GetSize();
+    ASSERT_GT(display.GetWidth(), 0);
+    struct Case
+    {
+        int kind;
+        double factor;
+    };
+    for (const Case& c : {Case{1, 0.7}, Case{2, 0.9}, Case{0, 0.5}, Case{7, 0.5}, Case{-1, 0.5}})
+    {
+        SCOPED_TRACE(c.kind);
+        const wxSize size = GetDialogSize(c.kind);
+        EXPECT_EQ(size.GetWidth(), std::lround(display.GetWidth() * c.factor));
+        EXPECT_EQ(size.GetHeight(), std::lround(display.GetHeight() * c.factor));
+    }
+}
+
+} // namespace
