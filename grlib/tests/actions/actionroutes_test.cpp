@@ -5,6 +5,7 @@
 #include "grlib/actions/action.h"
 #include "grlib/drawing/drawing.h"
 #include "grlib/drawing/event.h"
+#include "grlib/tests/actions/actionlistdrawing.h"
 
 #include <gtest/gtest.h>
 
@@ -86,14 +87,6 @@ public:
     int repaints = 0;
     std::vector<std::wstring> logged;
     std::vector<std::wstring> shown;
-};
-
-// A drawing whose menu and tool lists the test fills, as a chart builder would.
-class VActionListDrawing : public VDrawing
-{
-public:
-    void SetMenu(const std::vector<std::shared_ptr<VAction>>& actions) { CurrentActions() = actions; }
-    void SetTools(const std::vector<std::shared_ptr<VAction>>& actions) { ToolActions() = actions; }
 };
 
 const VHotKey DELETE_KEY(127, false, false, false);
