@@ -1,11 +1,12 @@
 #include "grlib/actions/actionroutes.h"
-#include "grlib/tests/actions/routerecorder.h"
 
 #include "baselib/core/exception.h"
 #include "baselib/text/strlib.h"
 #include "grlib/actions/action.h"
 #include "grlib/drawing/drawing.h"
 #include "grlib/drawing/event.h"
+#include "grlib/tests/actions/actionlistdrawing.h"
+#include "grlib/tests/actions/routerecorder.h"
 
 #include <gtest/gtest.h>
 
@@ -56,14 +57,6 @@ public:
     VFailure failure = VFailure::NONE;
     int value = 0;
     mutable int enabledQuestions = 0;
-};
-
-// A drawing whose menu and tool lists the test fills, as a chart builder would.
-class VActionListDrawing : public VDrawing
-{
-public:
-    void SetMenu(const std::vector<std::shared_ptr<VAction>>& actions) { CurrentActions() = actions; }
-    void SetTools(const std::vector<std::shared_ptr<VAction>>& actions) { ToolActions() = actions; }
 };
 
 const VHotKey DELETE_KEY(127, false, false, false);
