@@ -3,6 +3,7 @@
 #include "baselib/core/exception.h"
 #include "calclib/dataset/dataset.h"
 #include "calclib/parameters/parametercodes.h"
+#include "calclib/tests/fixtures/filesizelimit.h"
 #include "grlib/actions/keycodes.h"
 #include "grlib/drawing/event.h"
 #include "grlib/elements/selectioninfo.h"
@@ -65,7 +66,7 @@ protected:
         selection->SetEnd(end);
     }
 
-    // The names of the station-way files in the trip's folder matching the pattern, sorted.
+    // The names in the trip's folder matching the pattern (station-way files by default), sorted.
     std::vector<std::string> Written(const std::string& pattern = "St.*") const
     {
         std::vector<std::string> names;
@@ -294,6 +295,51 @@ TEST_F(ExtractStationWayTest, AWayNotFoundOnceOrAnEmptyCodeIsReportedWithoutAFil
         database->RollbackToSavepoint(*transaction, "BEFORE_CASE");
         EXPECT_TRUE(Written().empty()) << c.meanwhile.front();
     }
+    EXPECT_TRUE(notices.empty());
+}
+
+TEST_F(ExtractStationWayTest, AFileThatCannotBeCreatedOrWrittenIsReportedAndNoneIsLeft)
+{
+    Select(400, 800);
+    dialog->ChooseText(L"5");
+
+    // The source's folder went away while the trip was open.
+    std::filesystem::create_directory(folder / "sub");
+    std::filesystem::copy_file(folder / "st_attach.r6f", folder / "sub" / "st_attach.r6f");
+    auto moved = boost::make_shared<VDataSet>();
+    ASSERT_TRUE(moved->Open(VFileName((folder / "sub" / "st_attach.r6f").wstring()), 1));
+    std::filesystem::rename(folder / "sub", folder / "sub2");
+    VExtractStationWay lost(moved, database, transaction, selection, dialog, L"123", L"Сортировочная", L"Парк 1",
+                            L"Выделить путь в новый файл");
+    try
+    {
+        lost.Execute();
+        ADD_FAILURE() << "a file in a missing folder was reported written";
+    }
+    catch (const VException& e)
+    {
+        EXPECT_NE(e.GetDetails().find(L"Не удалось создать файл"), std::wstring::npos)
+            << WStringToUtf8(e.GetDetails());
+    }
+
+    // A disk that fills up while the new trip is saved.
+    std::unique_ptr<VFileSizeLimit> full;
+    dialog->meanwhile = [&] { full = std::make_unique<VFileSizeLimit>(4096); };
+    try
+    {
+        Extract()->Execute();
+        ADD_FAILURE() << "a file on a full disk was reported written";
+    }
+    catch (const VException& e)
+    {
+        EXPECT_EQ(e.GetMessage(), L"Не удалось выделить путь в новый файл") << WStringToUtf8(e.GetDescription());
+    }
+    full.reset();
+
+    // Nothing but the trips and the moved folder: no new file, no temporary one.
+    EXPECT_EQ(Written(".*"), (std::vector<std::string>{"st_attach.r6f", "sub2"}));
+    for (const auto& entry : std::filesystem::directory_iterator(folder / "sub2"))
+        EXPECT_EQ(entry.path().filename(), "st_attach.r6f");
     EXPECT_TRUE(notices.empty());
 }
 
