@@ -7,6 +7,7 @@
 #include "dblib/statements/datahandler.h"
 #include "grlib/providers/dataprovider.h"
 
+#include <cstdint>
 #include <locale>
 #include <vector>
 
@@ -39,8 +40,7 @@ bool HasCurrentMark(const VDataProvider& marks)
     return marks.IsActive() && marks.GetCurrentIndex() < marks.GetCount();
 }
 
-} // namespace
-
+// The id of the stw_opmark row of the current mark: the upper half of its flags.
 std::int64_t CurrentMarkId(const VDataProvider& marks)
 {
     const std::size_t i = marks.GetCurrentIndex();
@@ -48,6 +48,8 @@ std::int64_t CurrentMarkId(const VDataProvider& marks)
         throw OUT_OF_BOUNDS_ERROR;
     return static_cast<std::int64_t>(marks.GetFlags(i) >> 32);
 }
+
+} // namespace
 
 VAttachStationObject::VAttachStationObject(const std::shared_ptr<VDataProvider>& marks,
                                            const std::shared_ptr<VIBDatabase>& database,

@@ -2,7 +2,6 @@
 
 #include "grlib/actions/action.h"
 
-#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -61,6 +60,3 @@ private:
     std::wstring stationCode;
     std::wstring parkName;
 };
-
-// The id of the stw_opmark row of the provider's current mark: the upper half of its flags.
-std::int64_t CurrentMarkId(const VDataProvider& marks);
