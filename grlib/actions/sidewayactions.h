@@ -16,8 +16,9 @@ class VSelectionToSideway : public VAction
 {
 public:
     // An empty provider or selection raises the null-pointer error.
-    VSelectionToSideway(const std::shared_ptr<VDataProvider>& sideways, const std::shared_ptr<VSelectionInfo>& selection,
-                        std::int32_t kind, const std::wstring& name);
+    VSelectionToSideway(const std::shared_ptr<VDataProvider>& sideways,
+                        const std::shared_ptr<VSelectionInfo>& selection, std::int32_t kind,
+                        const std::wstring& name);
 
     // The stretch between the selection's ends, whichever way it was dragged, then the selection
     // is cleared; a refused stretch throws the data set's error and clears nothing.

@@ -11,6 +11,7 @@
 #include "grlib/tests/fixtures/dialogfakes.h"
 #include "t6flib/files/filename.h"
 
+#include <boost/make_shared.hpp>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -22,6 +23,8 @@
 #include <regex>
 #include <stdexcept>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 namespace

@@ -4,8 +4,8 @@
 // database beside the fixture parks: park "Парк 1" of station "123" with the ways "5" and
 // "5/1", park "Парк 'К'" of station "456" with a way "5" of its own, objects and their points on
 // both ways of "Парк 1" (two points of way "5" with one label, their objects named alike in two
-// parks), and a station trip of way "5" with two operator marks, one of them attached to a point. A transaction on a connection of the
-// copy stands for the chart's.
+// parks), and a station trip of way "5" with two operator marks, one of them attached to a
+// point. A transaction on a connection of the copy stands for the chart's.
 
 #include "baselib/core/exception.h"
 #include "baselib/text/strlib.h"
@@ -57,12 +57,14 @@ inline const std::vector<std::string>& Statements()
         " VALUES (9715, 9702, 9705, 9701, 0)",
         "INSERT INTO stw_point_to_object (id, stw_way_id, stw_object_id, enu_point_object_type_id, enu_side_id)"
         " VALUES (9716, 9703, 9706, 9701, 0)",
-        "INSERT INTO stw_trail (id, stw_way_id, filename, start_abs, end_abs) VALUES (9701, 9701, 'st_attach.r6f', 0, 2100)",
+        "INSERT INTO stw_trail (id, stw_way_id, filename, start_abs, end_abs)"
+        " VALUES (9701, 9701, 'st_attach.r6f', 0, 2100)",
         "INSERT INTO stw_opmark (id, stw_trail_id, abscoord, enu_opmark_type_id) VALUES (9701, 9701, 300, 100)",
         "INSERT INTO stw_opmark (id, stw_trail_id, abscoord, enu_opmark_type_id) VALUES (9702, 9701, 500, 100)",
         "INSERT INTO stw_opmark_to_point (id, stw_opmark_id, stw_point_to_object_id) VALUES (9701, 9702, 9714)",
         // Another trip of way "5", whose attachment does not hide the point from this trip.
-        "INSERT INTO stw_trail (id, stw_way_id, filename, start_abs, end_abs) VALUES (9702, 9701, 'st_other.r6f', 0, 2100)",
+        "INSERT INTO stw_trail (id, stw_way_id, filename, start_abs, end_abs)"
+        " VALUES (9702, 9701, 'st_other.r6f', 0, 2100)",
         "INSERT INTO stw_opmark (id, stw_trail_id, abscoord, enu_opmark_type_id) VALUES (9703, 9702, 300, 100)",
         "INSERT INTO stw_opmark_to_point (id, stw_opmark_id, stw_point_to_object_id) VALUES (9702, 9703, 9713)",
     };
