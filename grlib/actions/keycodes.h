@@ -4,6 +4,7 @@
 
 // Key codes of the chart's hot keys as the window toolkit reports them in key events: a
 // character key by its character, a special key by its code above 255.
+constexpr std::int32_t SPACE_KEY = 32;
 constexpr std::int32_t PLUS_KEY = 43;
 constexpr std::int32_t MINUS_KEY = 45;
 constexpr std::int32_t EQUALS_KEY = 61;
