@@ -116,9 +116,11 @@ bool VPprProfileClient::ReadProfile()
 {
     stream = std::ostringstream();
     stream.imbue(std::locale::classic());
+    profileRead = false;
     try
     {
         Exchange();
+        profileRead = true;
         return true;
     }
     catch (const std::exception& error)

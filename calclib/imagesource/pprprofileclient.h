@@ -50,6 +50,8 @@ public:
 
     // The current frame's line is the stream's whole text.
     const std::ostringstream& GetStream() const { return stream; }
+    // Whether the last read brought the current frame's points.
+    bool IsProfileRead() const { return profileRead; }
     std::uint64_t GetFrame() const { return frame; }
     bool IsConnected() const { return socket.is_open(); }
 
@@ -72,6 +74,7 @@ private:
     std::chrono::milliseconds timeout;
     // Whether the settings name a server: only then a lost connection is made anew.
     bool configured = false;
+    bool profileRead = false;
     std::string host;
     std::string port;
 };
