@@ -279,3 +279,80 @@ TEST_F(ZazorActionsTest, PhasingDropsGapsThatLeaveTheTrip)
     VSyncZazorPPRAction(scene.top, dataSet, PPR_ZAZOR_LEFT, L"").Execute();
     EXPECT_EQ(GapFrames(PPR_ZAZOR_LEFT), (std::vector<std::uint64_t>{30, 70}));
 }
+
+namespace {
+
+VPicture Picture(std::int32_t frame, const std::string& bytes)
+{
+    VPicture picture;
+    picture.Set(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), L"image/png", frame, 1000 + frame,
+                VSyntheticHeader::DefaultStart(), 1);
+    return picture;
+}
+
+std::vector<std::int32_t> PictureFrames(const VPictureList& pictures)
+{
+    std::vector<std::int32_t> frames;
+    for (std::size_t i = 0; i < pictures.GetCount(); ++i)
+        frames.push_back(pictures.GetItem(i).frameIndex);
+    return frames;
+}
+
+constexpr std::uint32_t PICTURES_BLOCK = 228;
+constexpr std::uint32_t RA_PICTURES_BLOCK = 299;
+
+} // namespace
+
+TEST_F(ZazorActionsTest, FillingTheRadioavionikaChannelsCopiesTheStandardOnesLessOne)
+{
+    VSyntheticTripSpec spec = ParameterSpec();
+    spec.codes.push_back(TEMP_LEFT);
+    spec.codes.push_back(TEMP_RIGHT);
+    spec.pictureBlocks[PICTURES_BLOCK] = {Picture(-1, "before"), Picture(10, "first"), Picture(1199, "last"),
+                                          Picture(1200, "past the end")};
+    spec.pictureBlocks[RA_PICTURES_BLOCK] = {Picture(500, "old")};
+    Open(spec);
+    ASSERT_TRUE(dataSet->Load(ZAZOR_LEFT));
+    std::vector<VZazor> gaps{{10, 8, false}, {20, 0.5f, true}, {30, 0, false}};
+    dataSet->GetZazorList(ZAZOR_LEFT).Assign(gaps, dataSet->GetFrameCount());
+    const std::size_t history = dataSet->GetHistory().GetCount();
+
+    VCopyZazorAction(scene.top, dataSet, L"Заполнить каналы Радиоавионики").Execute();
+
+    // A gap of 0 mm less 1 is -1, the least a gap record holds.
+    EXPECT_EQ(GapRecords(dataSet->GetZazorList(RA_ZAZOR_LEFT)),
+              (std::vector<VGapRecord>{{10, 7, false}, {20, -0.5f, true}, {30, -1, false}}));
+    for (const auto& [standard, radio] : {std::pair{TEMP_LEFT, RA_TEMP_LEFT}, std::pair{TEMP_RIGHT, RA_TEMP_RIGHT}})
+    {
+        SCOPED_TRACE(radio);
+        ASSERT_TRUE(dataSet->IsLoaded(radio));
+        const VParameter& from = dataSet->GetParameter(standard);
+        const VParameter& to = dataSet->GetParameter(radio);
+        ASSERT_EQ(to.GetCount(), from.GetCount());
+        ASSERT_GT(from.GetCount(), 0u);
+        std::size_t differing = 0;
+        for (std::size_t i = 0; i < from.GetCount(); ++i)
+            differing += to.GetItem(i) != from.GetItem(i) - 1;
+        EXPECT_EQ(differing, 0u);
+        EXPECT_TRUE(dataSet->IsChanged(radio));
+    }
+    EXPECT_EQ(PictureFrames(dataSet->GetPictureList(RA_PICTURES)), (std::vector<std::int32_t>{10, 1199}));
+    EXPECT_TRUE(dataSet->IsChanged(RA_ZAZOR_LEFT));
+    EXPECT_TRUE(dataSet->IsChanged(RA_PICTURES));
+    EXPECT_FALSE(dataSet->IsChanged(ZAZOR_LEFT));
+    EXPECT_EQ(dataSet->GetHistory().GetCount(), history);
+}
+
+TEST_F(ZazorActionsTest, WithoutStandardPicturesTheRadioavionikaPicturesStay)
+{
+    VSyntheticTripSpec spec = ParameterSpec();
+    spec.pictureBlocks[RA_PICTURES_BLOCK] = {Picture(500, "old"), Picture(600, "older")};
+    Open(spec);
+    VCopyZazorAction(scene.top, dataSet, L"Заполнить каналы Радиоавионики").Execute();
+    EXPECT_EQ(PictureFrames(dataSet->GetPictureList(RA_PICTURES)), (std::vector<std::int32_t>{500, 600}));
+    EXPECT_FALSE(dataSet->IsChanged(RA_PICTURES));
+    // The trip has no right gaps: the Радиоавионика ones are left alone.
+    EXPECT_FALSE(dataSet->IsChanged(RA_ZAZOR_RIGHT));
+    EXPECT_EQ(GapFrames(RA_ZAZOR_LEFT), (std::vector<std::uint64_t>{100, 200, 300, 400}));
+    EXPECT_EQ(GapRecords(dataSet->GetZazorList(RA_ZAZOR_LEFT)).front().value, 7);
+}
