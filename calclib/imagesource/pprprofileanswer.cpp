@@ -56,9 +56,9 @@ void WritePprProfilePoints(std::ostream& stream, const std::string& points, std:
         const char* point = points.data() + (reversed ? count - 1 - k : k) * pointSize;
         float x = ReadFloat(point);
         const float y = ReadFloat(point + 4);
-        // Negating 0 would print "-0".
-        if (reversed && x != 0)
-            x = -x;
+        // A zero x stays 0: negated, either zero would print as "-0" or come as "-0".
+        if (reversed)
+            x = x == 0 ? 0.0f : -x;
         stream << ", " << x << ", " << y;
     }
     stream.imbue(old);
