@@ -139,7 +139,12 @@ void VPprProfileClient::Exchange()
     const VWayCoord coord = dataSet->GetAprinfo().GetRealCoord(dataSet->GetAbsCoord().GetItem(frame));
     stream << coord.km << ", " << coord.m;
     if (!socket.is_open() && configured)
+    {
+        // One attempt: a server that is gone does not cost a connect bound on every frame.
+        configured = false;
         Connect();
+        configured = true;
+    }
     if (!socket.is_open())
         throw RUNTIME_ERROR("Ошибка чтения");
 

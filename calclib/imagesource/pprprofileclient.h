@@ -26,7 +26,7 @@ class VPprProfileClient
 public:
     // The answer kind of the profile points (0 asks for the picture).
     static constexpr std::int16_t POINTS_KIND = 2;
-    static constexpr std::chrono::milliseconds DEFAULT_TIMEOUT{10000};
+    static constexpr std::chrono::milliseconds DEFAULT_TIMEOUT{5000};
 
     // Connects and reads the start frame. An empty address or port setting is logged
     // ("Необходимо указать в настройках адрес сервера ППР", "... порт сервера ППР") and leaves the
@@ -43,7 +43,8 @@ public:
     // points. On any failure the text with its source location is logged at level "error" and the
     // line holds the frame's coordinate only (nothing for a frame past the trip): a failed frame
     // never shows another frame's points. After a failed exchange the connection may be out of
-    // step with the server, so it is closed and made anew by the next read.
+    // step with the server, so it is closed and made anew by the next read; when that fails, no
+    // later read tries again.
     bool ReadProfile();
     // Moves to the next frame, never past the last one, and reads it.
     bool Next();
@@ -72,7 +73,8 @@ private:
     boost::shared_ptr<VDataSet> dataSet;
     std::uint64_t frame;
     std::chrono::milliseconds timeout;
-    // Whether the settings name a server: only then a lost connection is made anew.
+    // Whether a lost connection is made anew: the settings name a server and the last attempt
+    // succeeded.
     bool configured = false;
     bool profileRead = false;
     std::string host;

@@ -205,3 +205,29 @@ TEST_F(PprProfileClientTest, EmptySettingsAreLoggedAndLeaveTheClientUnconnected)
         EXPECT_EQ(errors[1].rfind(L"Ошибка чтения [pprprofileclient.cpp:", 0), 0u) << WStringToUtf8(errors[1]);
     }
 }
+
+// A server that goes away costs one failed reconnect; the later frames fail at once.
+TEST_F(PprProfileClientTest, AServerThatIsGoneIsNotSoughtOnEveryFrame)
+{
+    std::optional<VPprTestServer> server(std::in_place, [](const VPprTestServer::VRequest&) {
+        return VPprTestServer::VReply{SixPoints(), VPprTestServer::VReply::CLOSE};
+    });
+    const VScopedCalcOption address(L"PPR_SERVER_ADDRESS", L"127.0.0.1");
+    const VScopedCalcOption port(L"PPR_SERVER_PORT", std::to_wstring(server->GetPort()));
+    const auto dataSet = OpenTrip(1);
+    VPprProfileClient client(dataSet, VPprProfileClient::POINTS_KIND, 0);
+    EXPECT_TRUE(client.IsProfileRead());
+    server.reset();
+    const VDebugLogCapture log;
+    // The closed connection, then the refused reconnect, then no attempt at all.
+    EXPECT_FALSE(client.Next());
+    EXPECT_FALSE(client.Next());
+    EXPECT_FALSE(client.Next());
+    EXPECT_EQ(client.GetStream().str(), Line(3, ""));
+    const std::vector<std::wstring> errors = log.LinesOf(LOG_LEVEL_ERROR);
+    ASSERT_EQ(errors.size(), 3u);
+    // The request may still go out before the peer's close arrives.
+    EXPECT_TRUE(errors[0].rfind(L"read: ", 0) == 0 || errors[0].rfind(L"write: ", 0) == 0) << WStringToUtf8(errors[0]);
+    EXPECT_EQ(errors[1].rfind(L"connect: ", 0), 0u) << WStringToUtf8(errors[1]);
+    EXPECT_EQ(errors[2].rfind(L"Ошибка чтения [", 0), 0u) << WStringToUtf8(errors[2]);
+}
