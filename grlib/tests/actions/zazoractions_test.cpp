@@ -259,7 +259,9 @@ TEST_F(ZazorActionsTest, PhasingAppliesTheShiftWithMostJointBarsOfTheListsRail)
         EXPECT_EQ(dataSet->IsChanged(c.code), c.shift != 0);
         EXPECT_EQ(dataSet->GetHistory().GetCount(), history + (c.shift != 0 ? 1 : 0));
         if (c.shift != 0)
+        {
             EXPECT_EQ(LastHistoryText(), text);
+        }
 
         // The list is in phase now.
         const VDebugLogCapture again;
