@@ -10,6 +10,7 @@
 #include "calclib/fuzz/jointdefectsfuzz.h"
 #include "calclib/fuzz/linemarksfuzz.h"
 #include "calclib/fuzz/overstepanalysisfuzz.h"
+#include "calclib/fuzz/pprprofilefuzz.h"
 #include "calclib/fuzz/profilemarksfuzz.h"
 #include "calclib/fuzz/tripblocksfuzz.h"
 #include "calclib/fuzz/tripcopyfuzz.h"
@@ -33,5 +34,6 @@ int main(int argc, char** argv)
                                         {"zerolineblock", MakeZeroLineBlockSeeds},
                                         {"jointdefects", MakeJointDefectsSeeds},
                                         {"jaggycsv", MakeJaggyCsvSeeds},
-                                        {"zazorlist", MakeZazorListSeeds}});
+                                        {"zazorlist", MakeZazorListSeeds},
+                                        {"pprprofileanswer", MakePprProfileAnswerSeeds}});
 }
