@@ -17,12 +17,13 @@
 # profilemarks (the profile marks, block 17, in both forms),
 # curveblocks (the curve marks, blocks 15 and 154, in both forms), zerolineblock (a zero-line
 # block, types 262 to 265), jointdefects (the joint defects, block 238), jaggycsv (a CSV file
-# of short irregularities read into a kilometre record and written as its table page) and
-# zazorlist (a gap list, block 113, in both forms) of calclib; scalelist (the scale-list text of a
+# of short irregularities read into a kilometre record and written as its table page),
+# zazorlist (a gap list, block 113, in both forms) and pprprofileanswer (a rail-profile server's
+# answer checked and its points written out) of calclib; scalelist (the scale-list text of a
 # chart layout), layout (a chart layout file read, its axes texts applied and saved back),
 # dbchartnode (the chart node of a report template read), pngimage (a photograph's PNG bytes
 # checked and decoded for a thumbnail) and curvecomments (the remembered curve comments read and
-# written back) of grlib; all twenty-four by default. Each starts
+# written back) of grlib; all twenty-five by default. Each starts
 # from the seeds its library's seed tool writes and from the inputs saved in
 # <library>/fuzz/corpus/<target>/, with the dictionary <library>/fuzz/dictionaries/<target>.dict
 # when there is one.
@@ -42,7 +43,7 @@ cd "$(dirname "$0")/.."
 seconds=${1:-60}
 shift || true
 targets=("$@")
-if [ ${#targets[@]} -eq 0 ]; then targets=(tripfile tripfilesave multidata history dataset aprinfoblock aprinfostore tripcopy framedecoder functionparser overstepanalysis tripblocks linemarks profilemarks curveblocks zerolineblock jointdefects jaggycsv zazorlist scalelist layout dbchartnode pngimage curvecomments); fi
+if [ ${#targets[@]} -eq 0 ]; then targets=(tripfile tripfilesave multidata history dataset aprinfoblock aprinfostore tripcopy framedecoder functionparser overstepanalysis tripblocks linemarks profilemarks curveblocks zerolineblock jointdefects jaggycsv zazorlist pprprofileanswer scalelist layout dbchartnode pngimage curvecomments); fi
 build=build-fuzz
 
 # The library of each target, and what to build: the targets and their libraries' seed tools.
