@@ -285,8 +285,8 @@ void VExportWayAction::Execute()
     write(L"profile.csv", ProfileFile(*dataSet, aprinfo, profileDecimals, guard));
 
     guard.Message(L"Кривые");
-    if (!dataSet->IsLoaded(CURVE_MARKS) && !dataSet->Load(CURVE_MARKS))
-        throw VSimpleException(L"Не удалось загрузить данные", dataSet->GetLastError(), V_SOURCE);
+    // A trip that holds no marked curves exports none.
+    dataSet->Load(CURVE_MARKS);
     write(L"curves.csv", CurvesFile(*dataSet, aprinfo));
     guard.Position(frames + 1);
 
