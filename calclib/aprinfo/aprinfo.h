@@ -121,6 +121,9 @@ public:
     void SetKmList(const std::vector<VAprinfoKmRecord>& records);
     const std::wstring& GetDirCode() const { return dirCode; }
     const std::wstring& GetWayName() const { return wayName; }
+    // The station and park of a station way; empty for a main way.
+    const std::wstring& GetStationName() const { return stName; }
+    const std::wstring& GetParkName() const { return parkName; }
 
     // +1 when the km numbers grow along the coordinate, -1 when they fall, 0 without kms.
     std::int32_t GetKmDirection() const;
