@@ -126,6 +126,7 @@ protected:
     const std::vector<std::shared_ptr<VAction>>& GetAllActions() const { return allActions; }
     std::vector<std::shared_ptr<VAction>>& CurrentActions() { return currentActions; }
     std::vector<std::shared_ptr<VAction>>& ToolActions() { return toolActions; }
+    void SetRefresh(bool value) { refresh = value; }
 
 private:
     // Takes the vector surface, paints the drawing on it with cairo's default antialiasing and

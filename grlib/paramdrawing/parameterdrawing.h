@@ -1,0 +1,209 @@
+#pragma once
+
+#include "dblib/connection/transaction.h"
+#include "grlib/drawing/drawing.h"
+#include "grlib/layout/chartlayout.h"
+#include "grlib/paramdrawing/pageinfo.h"
+#include "grlib/paramdrawing/waysectionentry.h"
+
+#include <boost/shared_ptr.hpp>
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+class VAction;
+class VAprinfo;
+class VArea;
+class VAreaSizer;
+class VAUIImageView;
+class VAUIInputDialog;
+class VAUIProgressDialog;
+class VAUIPropertyDialog;
+class VAUISaveFileDialog;
+class VAUISelectDirDialog;
+class VAUISelectItemDialog;
+class VAUIWebView;
+class VAxes;
+class VCoordinatesData;
+class VDataProvider;
+class VDataSet;
+class VElement;
+class VFileName;
+class VIBDatabase;
+class VSelectionInfo;
+class VTime;
+
+// Layers of the parameter chart, in painting order.
+inline const std::wstring LAYER_BACKGROUND = L"Background";
+inline const std::wstring LAYER_PAGE_NUMBERS = L"PageNumbers";
+inline const std::wstring LAYER_GRID_LINES = L"GridLines";
+inline const std::wstring LAYER_FRAMES = L"Frames";
+inline const std::wstring LAYER_LEGEND = L"Legend";
+inline const std::wstring LAYER_GRAPH = L"Graph";
+inline const std::wstring LAYER_ACTIVE = L"Active";
+inline const std::wstring LAYER_DYNAMIC = L"Dynamic";
+inline const std::wstring LAYER_SELECTING = L"Selecting";
+
+// Kinds of Output.
+constexpr int OUTPUT_WHOLE_SVG = 1;
+constexpr int OUTPUT_PAGES_PDF = 2;
+
+// The chart of the measured parameters of one or more trips of a way: stacked areas of curves
+// over the a-priori track, made from a graph description, scrolled along the way in absolute
+// coordinates (metres), written as one view, as a whole-length SVG or as a paged PDF. Trip edits
+// go back to the trip files and database edits run in the drawing's own transaction; both are
+// kept only by SaveChanges, and whatever it did not commit is rolled back when the drawing goes.
+// Used by the GUI thread only.
+class VParameterDrawing : public VDrawing
+{
+public:
+    VParameterDrawing();
+    // Rolls back the transaction when one is open.
+    ~VParameterDrawing() override;
+
+    // Stores the path and reads the description from it; a missing or malformed file raises the
+    // layout reader's error and leaves the description as it was.
+    void SetLayoutFile(const std::wstring& path);
+    const std::wstring& GetLayoutFile() const { return layoutFile; }
+    const VChartLayout& GetLayout() const { return layout; }
+
+    // The description's name.
+    const std::wstring& GetName() const override;
+    // "Прочие" for an empty group.
+    std::wstring GetGroupName() const;
+    std::wstring GetFilter() const { return layout.filter; }
+
+    void SetSaveFileDialog(std::shared_ptr<VAUISaveFileDialog> value) { saveFileDialog = std::move(value); }
+    void SetSelectDirDialog(std::shared_ptr<VAUISelectDirDialog> value) { selectDirDialog = std::move(value); }
+    void SetSelectItemDialog(std::shared_ptr<VAUISelectItemDialog> value) { selectItemDialog = std::move(value); }
+    void SetProgressDialog(std::shared_ptr<VAUIProgressDialog> value) { progressDialog = std::move(value); }
+    void SetPropertyDialog(std::shared_ptr<VAUIPropertyDialog> value) { propertyDialog = std::move(value); }
+    void SetInputDialog(std::shared_ptr<VAUIInputDialog> value) { inputDialog = std::move(value); }
+    void SetImageView(std::shared_ptr<VAUIImageView> value) { imageView = std::move(value); }
+    void SetWebView(std::shared_ptr<VAUIWebView> value) { webView = std::move(value); }
+    const std::shared_ptr<VAUISaveFileDialog>& GetSaveFileDialog() const { return saveFileDialog; }
+    const std::shared_ptr<VAUISelectDirDialog>& GetSelectDirDialog() const { return selectDirDialog; }
+    const std::shared_ptr<VAUISelectItemDialog>& GetSelectItemDialog() const { return selectItemDialog; }
+    const std::shared_ptr<VAUIProgressDialog>& GetProgressDialog() const { return progressDialog; }
+    const std::shared_ptr<VAUIPropertyDialog>& GetPropertyDialog() const { return propertyDialog; }
+    const std::shared_ptr<VAUIInputDialog>& GetInputDialog() const { return inputDialog; }
+    const std::shared_ptr<VAUIImageView>& GetImageView() const { return imageView; }
+    const std::shared_ptr<VAUIWebView>& GetWebView() const { return webView; }
+
+    // The nine layers in painting order, "PageNumbers" and "Dynamic" hidden; existing ones stay.
+    void CreateLayers();
+    // The area placements inside the description's margins, then the header band in the top
+    // margin and the footer band in the bottom one.
+    void Layout() override;
+
+    // The X range: the data sets' absolute coordinates, or the way's when the description asks
+    // for it or there are no data sets, widened by 100 m on each side.
+    double GetMinX() const override;
+    double GetMaxX() const override;
+    // The first axes' X origin value; 0 without axes.
+    double GetCurrentX() const override;
+    // Inside the X range every axes moves there and the drawing needs a repaint; outside nothing
+    // moves and the repaint flag is cleared.
+    void SetCurrentX(double x) override;
+
+    // A data set with changed parameters, or a statement other than a SELECT run in the
+    // drawing's transaction.
+    bool IsChanged() const override;
+    // Saves the changed data sets in list order, then commits and restarts the transaction. A
+    // data set that cannot be written raises its message naming the file; the database is then
+    // not committed.
+    void SaveChanges() override;
+
+    // Trip files.
+    void LoadDataSets(const std::vector<VFileName>& files, std::shared_ptr<VIBDatabase> db,
+                      const VWaySectionEntry& entry);
+    boost::shared_ptr<VDataSet> GetActiveDataSet();
+    boost::shared_ptr<VDataSet> GetReferenceDataSet();
+    VTime GetTripDate() const;
+    std::wstring GetDirectionCode() const;
+    std::wstring GetWayCode() const;
+    std::wstring FormatLegend(const VGraphLayout& graph, std::size_t dataSetIndex, const std::wstring& comment) const;
+    void CreateHeader();
+
+    // Areas, axes and their actions.
+    std::shared_ptr<VArea> CreateArea(const VAreaLayout& entry);
+    std::shared_ptr<VAxes> CreateAxes(const VAxesLayout& entry, const std::shared_ptr<VArea>& area);
+    void ApplyScalesY(const VAxesLayout& entry, const std::shared_ptr<VAxes>& axes);
+    void SetScaleX(double scale);
+    void SetOriginValueX(double x);
+    void AddAxesAction(const std::shared_ptr<VAction>& action, const std::shared_ptr<VAxes>& axes);
+    void AddToolbarAction(const std::shared_ptr<VAction>& action, const char* const* icon);
+    void ClearAxes();
+
+    // Graph types.
+    std::shared_ptr<VElement> CreateGraphElement(const std::shared_ptr<VDataProvider>& provider,
+                                                 const std::shared_ptr<VAxes>& axes, const VGraphLayout& graph) const;
+
+    // Pages and files.
+    void Save(const std::string& path, int format) override;
+    void Output(const std::string& path, int kind) override;
+    std::size_t GetPageCount() const override;
+    double GetPageWidth() const override;
+    void GoToPage(std::size_t page) override;
+    virtual void SaveWholeSVG(const std::string& path);
+    virtual void SavePagesPDF(const std::string& path);
+
+    const std::vector<boost::shared_ptr<VDataSet>>& GetDataSets() const { return dataSets; }
+    const std::vector<std::shared_ptr<VAxes>>& GetAxes() const { return axes; }
+    const std::map<std::wstring, std::shared_ptr<VArea>>& GetAreas() const { return areas; }
+    const std::vector<std::shared_ptr<VAreaSizer>>& GetAreaPlacements() const { return areaPlacements; }
+    const std::shared_ptr<VArea>& GetHeaderArea() const { return headerArea; }
+    const std::shared_ptr<VArea>& GetFooterArea() const { return footerArea; }
+    const std::shared_ptr<VPageInfo>& GetPageInfo() const { return pageInfo; }
+    const std::shared_ptr<VSelectionInfo>& GetSelection() const { return selection; }
+    const std::shared_ptr<VIBDatabase>& GetDatabase() const { return database; }
+    const std::shared_ptr<VIBTransaction>& GetTransaction() const { return transaction; }
+    const std::shared_ptr<VAprinfo>& GetAprinfo() const { return aprinfo; }
+    const std::shared_ptr<VCoordinatesData>& GetCoordinates() const { return coordinates; }
+    const VWaySectionEntry& GetWaySection() const { return waySection; }
+    const std::map<std::wstring, std::wstring>& GetSubstitutions() const { return substitutions; }
+
+protected:
+    VWaySectionEntry waySection;
+    std::map<std::wstring, std::wstring> substitutions;
+    // Of two areas of one name the first stays here.
+    std::map<std::wstring, std::shared_ptr<VArea>> areas;
+    std::vector<std::shared_ptr<VAreaSizer>> areaPlacements;
+    // The first axes leads paging and the current position.
+    std::vector<std::shared_ptr<VAxes>> axes;
+    std::shared_ptr<VArea> headerArea;
+    std::shared_ptr<VArea> footerArea;
+    std::map<std::shared_ptr<VAxes>, std::vector<std::shared_ptr<VAction>>> axesActions;
+    std::shared_ptr<VPageInfo> pageInfo = std::make_shared<VPageInfo>();
+    std::shared_ptr<VSelectionInfo> selection;
+    // Data types given a provider in the area being made; emptied for every new area.
+    std::set<std::wstring> madeSources;
+    std::wstring layoutFile;
+    VChartLayout layout;
+    // Latest trip first.
+    std::vector<boost::shared_ptr<VDataSet>> dataSets;
+    boost::shared_ptr<VDataSet> activeDataSet;
+    boost::shared_ptr<VDataSet> referenceDataSet;
+    std::shared_ptr<VIBDatabase> database;
+    std::shared_ptr<VIBTransaction> transaction = std::make_shared<VIBTransaction>();
+    std::shared_ptr<VAprinfo> aprinfo;
+    std::shared_ptr<VAUISaveFileDialog> saveFileDialog;
+    std::shared_ptr<VAUISelectDirDialog> selectDirDialog;
+    std::shared_ptr<VAUISelectItemDialog> selectItemDialog;
+    std::shared_ptr<VAUIProgressDialog> progressDialog;
+    std::shared_ptr<VAUIPropertyDialog> propertyDialog;
+    std::shared_ptr<VAUIInputDialog> inputDialog;
+    std::shared_ptr<VAUIImageView> imageView;
+    std::shared_ptr<VAUIWebView> webView;
+    std::shared_ptr<VCoordinatesData> coordinates;
+
+private:
+    // The way's ends: the loaded a-priori section for station ways, else the way section's ends.
+    double GetWayMinX() const;
+    double GetWayMaxX() const;
+};
