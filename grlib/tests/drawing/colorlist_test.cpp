@@ -121,6 +121,7 @@ TEST(ColorTest, MakeColorPacksClampedComponentsRedHighest)
         {0, 0, 0, 300, 0x000000ff},
         {-1, 0, 0, 255, 0x000000ff},
         {0, 0, -200, 7, 0x00000007},
+        {300, 0, 255, 128, 0xff00ff80},
     };
     for (const Case& c : cases)
     {
@@ -137,5 +138,6 @@ TEST(ColorTest, MakeOpaqueColorHasAlpha255)
     EXPECT_EQ(MakeOpaqueColor(0, 0, 128), 0x000080ffu);
     EXPECT_EQ(MakeOpaqueColor(51, 51, 255), DefaultGraphColors().GetColors().front());
     EXPECT_EQ(MakeOpaqueColor(300, -5, 0), 0xff0000ffu);
+    EXPECT_EQ(MakeOpaqueColor(0, 0, 300), 0x0000ffffu);
     EXPECT_EQ(GetAlpha(MakeOpaqueColor(1, 2, 3)), 255);
 }

@@ -1,0 +1,8 @@
+#include "grlib/paramdrawing/glyphgraph.h"
+
+#include "grlib/drawing/fontsizes.h"
+
+VFontSizes& GetBaseGlyphSize()
+{
+    return VFontSizes::Instance();
+}
