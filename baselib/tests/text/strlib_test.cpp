@@ -1,4 +1,5 @@
 #include "baselib/platform/fspath.h"
+#include "baselib/tests/fixtures/filebytes.h"
 #include "baselib/text/strlib.h"
 #include "baselib/text/utf8stream.h"
 
@@ -16,12 +17,6 @@
 #include <iterator>
 
 namespace {
-
-std::string ReadBytes(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 // Runs a test body under a given C run-time locale and restores the previous one.
 class VScopedCLocale

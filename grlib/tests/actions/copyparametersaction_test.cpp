@@ -1,5 +1,6 @@
 #include "grlib/actions/copyparametersaction.h"
 
+#include "baselib/tests/fixtures/filebytes.h"
 #include "calclib/tests/fixtures/filesizelimit.h"
 #include "calclib/tests/fixtures/measurementdatabase.h"
 #include "grlib/elements/selectioninfo.h"
@@ -18,12 +19,6 @@
 #include <vector>
 
 namespace {
-
-std::string ReadBytes(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 // The selection over 100050 to 100200 m, marked from right to left; the progress windows the
 // action opens are recorded by their titles.

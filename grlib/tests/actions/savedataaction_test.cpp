@@ -2,6 +2,7 @@
 
 #include "baselib/core/exception.h"
 #include "baselib/math/interval.h"
+#include "baselib/tests/fixtures/filebytes.h"
 #include "baselib/text/strlib.h"
 #include "calclib/parameters/parametercodes.h"
 #include "grlib/actions/actionroutes.h"
@@ -112,23 +113,6 @@ std::shared_ptr<VSelectionInfo> Selection(double start, double end)
     selection->SetStart(start);
     selection->SetEnd(end);
     return selection;
-}
-
-std::string ReadBytes(const std::filesystem::path& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << file.rdbuf();
-    return bytes.str();
-}
-
-std::vector<std::string> Lines(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::istringstream stream(text);
-    for (std::string line; std::getline(stream, line);)
-        lines.push_back(line);
-    return lines;
 }
 
 // "a, b, ..." as numbers; fails the test on anything else.

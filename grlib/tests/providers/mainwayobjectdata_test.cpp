@@ -1,5 +1,6 @@
 #include "grlib/providers/mainwayobjectdata.h"
 
+#include "baselib/tests/fixtures/filebytes.h"
 #include "baselib/text/strlib.h"
 #include "calclib/dataset/dataset.h"
 #include "calclib/parameters/parameter.h"
@@ -51,14 +52,6 @@ std::vector<std::wstring> Labels(const VDataProvider& provider)
     for (std::size_t i = 0; i < provider.GetCount(); ++i)
         labels.push_back(provider.GetLabel(i));
     return labels;
-}
-
-std::string ReadBytes(const std::filesystem::path& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << file.rdbuf();
-    return bytes.str();
 }
 
 constexpr std::uint64_t LEFT = std::uint64_t(0xFFFFFFFF) << 32;

@@ -1,6 +1,7 @@
 #include "grlib/providers/objectscsv.h"
 
 #include "baselib/core/exception.h"
+#include "baselib/tests/fixtures/filebytes.h"
 #include "baselib/text/strlib.h"
 #include "calclib/aprinfo/aprinfo.h"
 #include "calclib/tests/fixtures/aprinfodatabase.h"
@@ -21,14 +22,6 @@
 #include <string>
 
 namespace {
-
-std::string ReadBytes(const std::filesystem::path& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << file.rdbuf();
-    return bytes.str();
-}
 
 const std::string HEADER = "Координата, Км, М, Длина, Профиль, Тип, Сторона, Название\n";
 

@@ -1,6 +1,7 @@
 #include "grlib/providers/parameterexports.h"
 
 #include "baselib/core/exception.h"
+#include "baselib/tests/fixtures/filebytes.h"
 #include "calclib/parameters/parametercodes.h"
 #include "grlib/providers/parameterdata.h"
 #include "grlib/tests/providers/tripdataset.h"
@@ -18,23 +19,6 @@
 #include <vector>
 
 namespace {
-
-std::string ReadBytes(const std::filesystem::path& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << file.rdbuf();
-    return bytes.str();
-}
-
-std::vector<std::string> Lines(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::istringstream stream(text);
-    for (std::string line; std::getline(stream, line);)
-        lines.push_back(line);
-    return lines;
-}
 
 // The global locale for the object's life.
 class VScopedGlobalLocale

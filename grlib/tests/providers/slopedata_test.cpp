@@ -1,6 +1,7 @@
 #include "grlib/providers/slopedata.h"
 
 #include "baselib/core/exception.h"
+#include "baselib/tests/fixtures/filebytes.h"
 #include "baselib/text/strlib.h"
 #include "calclib/parameters/parametercodes.h"
 #include "calclib/profile/slope.h"
@@ -32,14 +33,6 @@ VSlope Curve(double x0, double h0, double x1, double h1, double centreX, double 
     slope.curve = true;
     slope.centre = {centreX, centreHeight};
     return slope;
-}
-
-std::string ReadBytes(const std::filesystem::path& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << file.rdbuf();
-    return bytes.str();
 }
 
 // A 2.5 km trip from 100 km (kilometres of 1000 m numbered from 101) whose lists the tests set.

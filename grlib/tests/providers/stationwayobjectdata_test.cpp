@@ -1,6 +1,7 @@
 #include "grlib/providers/stationwayobjectdata.h"
 
 #include "baselib/core/exception.h"
+#include "baselib/tests/fixtures/filebytes.h"
 #include "calclib/tests/fixtures/situationfixture.h"
 #include "dblib/connection/database.h"
 #include "grlib/actions/action.h"
@@ -213,14 +214,6 @@ TEST_F(StationWayObjectDataTest, ObjectsFollowAMarkMovedInTheChartsTransaction)
     ASSERT_EQ(objects.GetCount(), 9u);
     EXPECT_EQ(objects.GetX(7), 1500.75);
     EXPECT_EQ(objects.GetLabel(7), L"Стр 1;14+1");
-}
-
-std::string ReadBytes(const std::filesystem::path& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << file.rdbuf();
-    return bytes.str();
 }
 
 const std::string CSV_HEADER = "Координата, Км, М, Длина, Профиль, Тип, Сторона, Название\n";

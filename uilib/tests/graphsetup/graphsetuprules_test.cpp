@@ -1,5 +1,6 @@
 #include "uilib/graphsetup/graphsetuprules.h"
 
+#include "baselib/tests/fixtures/filebytes.h"
 #include "baselib/text/strlib.h"
 #include "calclib/tests/fixtures/filesizelimit.h"
 #include "calclib/tests/fixtures/scratchfolder.h"
@@ -16,12 +17,6 @@
 
 namespace
 {
-
-std::string ReadBytes(const std::filesystem::path& path)
-{
-    std::ifstream stream(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
-}
 
 void WriteBytes(const std::filesystem::path& path, const std::string& bytes)
 {
