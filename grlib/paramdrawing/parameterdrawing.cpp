@@ -155,9 +155,14 @@ void VParameterDrawing::SetCurrentX(double x)
         SetRefresh(false);
         return;
     }
+    MoveAxesX(x);
+    SetRefresh(true);
+}
+
+void VParameterDrawing::MoveAxesX(double x)
+{
     for (const auto& item : axes)
         item->SetOriginValueX(x);
-    SetRefresh(true);
 }
 
 bool VParameterDrawing::IsChanged() const

@@ -212,4 +212,6 @@ private:
     // The way's ends: the loaded a-priori section for station ways, else the way section's ends.
     double GetWayMinX() const;
     double GetWayMaxX() const;
+    // Every axes' X origin value, without a range check.
+    void MoveAxesX(double x);
 };
