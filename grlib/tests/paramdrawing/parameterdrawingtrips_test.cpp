@@ -5,6 +5,7 @@
 #include "calclib/aprinfo/aprinfo.h"
 #include "calclib/dataset/dataset.h"
 #include "calclib/parameters/parametercodes.h"
+#include "calclib/tests/fixtures/aprinfodatabase.h"
 #include "calclib/tests/fixtures/scratchfolder.h"
 #include "calclib/tests/fixtures/synthetictrip.h"
 #include "grlib/drawing/area.h"
@@ -345,6 +346,82 @@ TEST_F(ParameterDrawingTripsTest, TheHeaderGoesOnTheGridLinesOverTheHeaderBand)
     ASSERT_EQ(elements.size(), 2u);
     EXPECT_TRUE(std::dynamic_pointer_cast<VGraphHeaderElement>(elements[0]));
     EXPECT_TRUE(std::dynamic_pointer_cast<VDataSetsElement>(elements[1]));
+}
+
+// The fixture way of the a-priori test database, "90001" way "1".
+VWaySectionEntry FixtureWay()
+{
+    VWaySectionEntry entry;
+    entry.dirCode = L"90001";
+    entry.wayCode = L"1";
+    entry.section = FixtureWaySection();
+    return entry;
+}
+
+class ParameterDrawingDatabaseTest : public ::testing::Test
+{
+protected:
+    std::shared_ptr<VIBDatabase> database = VAprinfoTestDatabase::Get().Connect();
+    VTripsDrawing drawing;
+};
+
+struct VDatedCase
+{
+    const char* label;
+    std::uint32_t actualDate;
+    std::int32_t mode;
+};
+
+class ParameterDrawingDatedTest : public ParameterDrawingDatabaseTest,
+                                  public ::testing::WithParamInterface<VDatedCase>
+{
+};
+
+TEST_P(ParameterDrawingDatedTest, LoadsTheWayFromTheDatabaseAndStartsTheTransaction)
+{
+    drawing.layout.actualDate = GetParam().actualDate;
+    drawing.LoadDataSets({}, database, FixtureWay());
+    ASSERT_TRUE(drawing.GetAprinfo());
+    EXPECT_TRUE(drawing.GetAprinfo()->IsLoaded()) << WStringToUtf8(drawing.GetAprinfo()->message);
+    EXPECT_EQ(drawing.GetAprinfo()->GetLoadMode(), GetParam().mode);
+    EXPECT_EQ(drawing.GetWaySection(), FixtureWay());
+    EXPECT_NE(drawing.GetTransaction()->handle, 0u);
+    // Without trips the way is the a-priori information's.
+    EXPECT_EQ(drawing.GetDirectionCode(), L"90001");
+    EXPECT_EQ(drawing.GetWayCode(), L"1");
+}
+
+INSTANTIATE_TEST_SUITE_P(Dates, ParameterDrawingDatedTest,
+                         ::testing::Values(VDatedCase{"AtTheTripTime", 1, 3}, VDatedCase{"Today", 0, 4}),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+TEST_F(ParameterDrawingDatabaseTest, AWayMissingFromTheDatabaseGivesTheLoadersMessage)
+{
+    VWaySectionEntry entry = FixtureWay();
+    entry.dirCode = L"99999";
+    const std::string error = ErrorOf([&] { drawing.LoadDataSets({}, database, entry); });
+    ASSERT_TRUE(drawing.GetAprinfo());
+    EXPECT_FALSE(drawing.GetAprinfo()->message.empty());
+    EXPECT_THAT(error, StartsWith(WStringToUtf8(drawing.GetAprinfo()->message) + " [parameterdrawingtrips.cpp:"));
+    EXPECT_EQ(drawing.GetTransaction()->handle, 0u);
+}
+
+TEST_F(ParameterDrawingDatabaseTest, AStationWayNeedsTrips)
+{
+    VWaySectionEntry entry;
+    entry.wayCode = L"1";
+    const std::string error = ErrorOf([&] { drawing.LoadDataSets({}, database, entry); });
+    EXPECT_THAT(error, StartsWith("Для построения графика требуются файлы проездов [parameterdrawingtrips.cpp:"));
+}
+
+TEST_F(ParameterDrawingDatabaseTest, TheRepairProjectFlagLoadsTheProject)
+{
+    VWaySectionEntry entry = FixtureWay();
+    entry.useRepairProject = true;
+    entry.repairProjectId = 5001;
+    drawing.LoadDataSets({}, database, entry);
+    EXPECT_TRUE(drawing.GetAprinfo()->IsLoaded()) << WStringToUtf8(drawing.GetAprinfo()->message);
+    EXPECT_EQ(drawing.GetAprinfo()->GetLoadMode(), 5);
 }
 
 } // namespace
