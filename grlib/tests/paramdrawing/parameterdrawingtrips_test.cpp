@@ -358,7 +358,7 @@ VWaySectionEntry FixtureWay()
     return entry;
 }
 
-class ParameterDrawingDatabaseTest : public ::testing::Test
+class ParameterDrawingWayLoadTest : public ::testing::Test
 {
 protected:
     std::shared_ptr<VIBDatabase> database = VAprinfoTestDatabase::Get().Connect();
@@ -372,12 +372,12 @@ struct VDatedCase
     std::int32_t mode;
 };
 
-class ParameterDrawingDatedTest : public ParameterDrawingDatabaseTest,
+class ParameterDrawingWayDateTest : public ParameterDrawingWayLoadTest,
                                   public ::testing::WithParamInterface<VDatedCase>
 {
 };
 
-TEST_P(ParameterDrawingDatedTest, LoadsTheWayFromTheDatabaseAndStartsTheTransaction)
+TEST_P(ParameterDrawingWayDateTest, LoadsTheWayFromTheDatabaseAndStartsTheTransaction)
 {
     drawing.layout.actualDate = GetParam().actualDate;
     drawing.LoadDataSets({}, database, FixtureWay());
@@ -391,11 +391,11 @@ TEST_P(ParameterDrawingDatedTest, LoadsTheWayFromTheDatabaseAndStartsTheTransact
     EXPECT_EQ(drawing.GetWayCode(), L"1");
 }
 
-INSTANTIATE_TEST_SUITE_P(Dates, ParameterDrawingDatedTest,
+INSTANTIATE_TEST_SUITE_P(Dates, ParameterDrawingWayDateTest,
                          ::testing::Values(VDatedCase{"AtTheTripTime", 1, 3}, VDatedCase{"Today", 0, 4}),
                          [](const auto& info) { return std::string(info.param.label); });
 
-TEST_F(ParameterDrawingDatabaseTest, AWayMissingFromTheDatabaseGivesTheLoadersMessage)
+TEST_F(ParameterDrawingWayLoadTest, AWayMissingFromTheDatabaseGivesTheLoadersMessage)
 {
     VWaySectionEntry entry = FixtureWay();
     entry.dirCode = L"99999";
@@ -406,7 +406,7 @@ TEST_F(ParameterDrawingDatabaseTest, AWayMissingFromTheDatabaseGivesTheLoadersMe
     EXPECT_EQ(drawing.GetTransaction()->handle, 0u);
 }
 
-TEST_F(ParameterDrawingDatabaseTest, AStationWayNeedsTrips)
+TEST_F(ParameterDrawingWayLoadTest, AStationWayNeedsTrips)
 {
     VWaySectionEntry entry;
     entry.wayCode = L"1";
@@ -414,7 +414,7 @@ TEST_F(ParameterDrawingDatabaseTest, AStationWayNeedsTrips)
     EXPECT_THAT(error, StartsWith("Для построения графика требуются файлы проездов [parameterdrawingtrips.cpp:"));
 }
 
-TEST_F(ParameterDrawingDatabaseTest, TheRepairProjectFlagLoadsTheProject)
+TEST_F(ParameterDrawingWayLoadTest, TheRepairProjectFlagLoadsTheProject)
 {
     VWaySectionEntry entry = FixtureWay();
     entry.useRepairProject = true;
