@@ -175,6 +175,18 @@ TEST_F(ParameterDrawingTripsTest, AFileThatDoesNotOpenGivesItsOwnMessage)
     EXPECT_THAT(error, StartsWith(WStringToUtf8(probe.GetLastError()) + " [parameterdrawingtrips.cpp:"));
 }
 
+TEST_F(ParameterDrawingTripsTest, AWayTripWithoutItsAprioriBlockDoesNotOpen)
+{
+    const VFileName bare = Write({"bare.t6f", At(5, 9, 30), 12345, "1", false});
+    VDataSet probe;
+    probe.Open(bare, 1);
+    ASSERT_FALSE(probe.GetLastError().empty());
+
+    const std::string error = ErrorOf([&] { drawing.LoadDataSets({bare}, nullptr, VWaySectionEntry()); });
+    EXPECT_THAT(error, StartsWith(WStringToUtf8(probe.GetLastError()) + " [parameterdrawingtrips.cpp:"));
+    EXPECT_TRUE(drawing.GetDataSets().empty());
+}
+
 TEST_F(ParameterDrawingTripsTest, TakingTheAprioriInformationFromFilesNeedsAFile)
 {
     const std::string error = ErrorOf([&] { drawing.LoadDataSets({}, nullptr, VWaySectionEntry()); });
