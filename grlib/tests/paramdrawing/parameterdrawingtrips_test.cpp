@@ -426,6 +426,40 @@ TEST_F(ParameterDrawingWayLoadTest, AStationWayNeedsTrips)
     EXPECT_THAT(error, StartsWith("Для построения графика требуются файлы проездов [parameterdrawingtrips.cpp:"));
 }
 
+TEST_F(ParameterDrawingWayLoadTest, AStationWayIsBoundThroughTheLatestTripWhicheverIsActive)
+{
+    // Station "123", park "Парк А", way "1" of the station-way fixture, which lists the trip
+    // "w1_down.r6f" and not "w1_unlisted.r6f".
+    VScratchFolder folder;
+    auto write = [&](const std::string& name, const VTime& start) {
+        VSyntheticTripSpec spec;
+        spec.length = 50;
+        spec.noiseScale = 0;
+        spec.header.start = start;
+        spec.header.directionCode = 0;
+        spec.header.stationCode = 123;
+        spec.header.directionName = L"Альфа";
+        spec.header.stageName = L"Парк А";
+        spec.header.wayCode = "1";
+        spec.codes = {ABS_COORD, SPEED};
+        WriteSyntheticTrip((folder / name).wstring(), spec);
+        return VFileName((folder / name).wstring());
+    };
+    const std::vector<VFileName> files{write("w1_unlisted.r6f", At(4, 8, 0)), write("w1_down.r6f", At(5, 9, 30))};
+    auto dialog = std::make_shared<VFakeSelectItemDialog>();
+    dialog->ChooseText(L" 04.01.2024 08:00:00 w1_unlisted.r6f");
+    drawing.SetSelectItemDialog(dialog);
+    VWaySectionEntry entry;
+    entry.wayCode = L"1";
+
+    drawing.LoadDataSets(files, database, entry);
+    EXPECT_EQ(drawing.GetActiveDataSet()->GetFileName().GetName(), L"w1_unlisted.r6f");
+    ASSERT_TRUE(drawing.GetAprinfo()->IsLoaded()) << WStringToUtf8(drawing.GetAprinfo()->message);
+    for (const auto& dataSet : drawing.GetDataSets())
+        EXPECT_TRUE(dataSet->GetAprinfo().IsLoaded());
+    EXPECT_NE(drawing.GetTransaction()->handle, 0u);
+}
+
 TEST_F(ParameterDrawingWayLoadTest, TheRepairProjectFlagLoadsTheProject)
 {
     VWaySectionEntry entry = FixtureWay();
