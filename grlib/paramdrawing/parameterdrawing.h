@@ -150,13 +150,21 @@ public:
     std::shared_ptr<VElement> CreateGraphElement(const std::shared_ptr<VDataProvider>& provider,
                                                  const std::shared_ptr<VAxes>& axes, const VGraphLayout& graph) const;
 
-    // Pages and files.
+    // Pages and files. A page is the X span of the first axes' area; every output hides
+    // "Dynamic", leaves the view as it found it, and raises an error naming the path when the file
+    // cannot be written, leaving an older file of that name as it was.
     void Save(const std::string& path, int format) override;
+    // OUTPUT_WHOLE_SVG or OUTPUT_PAGES_PDF; another kind does nothing.
     void Output(const std::string& path, int kind) override;
+    // 0 when the first area has no width.
     std::size_t GetPageCount() const override;
     double GetPageWidth() const override;
+    // Moves to the page's start and stores its number from 1.
     void GoToPage(std::size_t page) override;
+    // The whole range in one page as wide as the pages together; refused when that width leaves
+    // cairo's coordinate range, naming a scale that fits.
     virtual void SaveWholeSVG(const std::string& path);
+    // One page per page of the range, "PageNumbers" shown; no page, no file.
     virtual void SavePagesPDF(const std::string& path);
 
     const std::vector<boost::shared_ptr<VDataSet>>& GetDataSets() const { return dataSets; }

@@ -1,6 +1,7 @@
 #include "grlib/paramdrawing/parameterdrawing.h"
 
 #include "calclib/aprinfo/aprinfo.h"
+#include "calclib/tests/fixtures/filesizelimit.h"
 #include "grlib/axes/axes.h"
 #include "grlib/drawing/area.h"
 #include "grlib/drawing/areasizer.h"
@@ -226,4 +227,21 @@ TEST_F(ParameterDrawingPagesTest, AWholeSvgBeyondCairosRangeIsRefusedNamingACoar
     EXPECT_NE(text.find("4 м/см"), std::string::npos) << text;
     EXPECT_TRUE(FolderFiles(folder).empty());
     EXPECT_EQ(drawing.GetWidth(), 400);
+}
+
+TEST_F(ParameterDrawingPagesTest, AFullDiskLeavesTheOlderFileOfThatName)
+{
+    Make(1000, 2000);
+    const std::string old = "the pages of yesterday";
+    constexpr rlim_t LIMIT = 64;
+    for (const int kind : {OUTPUT_PAGES_PDF, OUTPUT_WHOLE_SVG})
+    {
+        WriteBytes(Path("a"), old);
+        {
+            const VFileSizeLimit full(LIMIT);
+            EXPECT_NE(ErrorText([&] { drawing.Output(File("a"), kind); }).find(File("a")), std::string::npos) << kind;
+        }
+        EXPECT_EQ(ReadBytes(Path("a")), old) << kind;
+        EXPECT_EQ(FolderFiles(folder), std::vector<std::string>{"a"}) << kind;
+    }
 }
