@@ -124,7 +124,9 @@ public:
                       const VWaySectionEntry& entry);
     boost::shared_ptr<VDataSet> GetActiveDataSet();
     boost::shared_ptr<VDataSet> GetReferenceDataSet();
-    VTime GetTripDate() const;
+    // The active trip's time when the description dates at the trip (which may ask for the active
+    // trip), else now.
+    VTime GetTripDate();
     std::wstring GetDirectionCode() const;
     std::wstring GetWayCode() const;
     std::wstring FormatLegend(const VGraphLayout& graph, std::size_t dataSetIndex, const std::wstring& comment) const;
@@ -136,6 +138,10 @@ public:
     void ApplyScalesY(const VAxesLayout& entry, const std::shared_ptr<VAxes>& axes);
     void SetScaleX(double scale);
     void SetOriginValueX(double x);
+    // Every axes with usable Y limits back to its default Y scale.
+    void ResetScales() override;
+    // The drawing-wide context actions, then those of every axes whose area holds the pointer.
+    void UpdateActions(double x, double y) override;
     void AddAxesAction(const std::shared_ptr<VAction>& action, const std::shared_ptr<VAxes>& axes);
     void AddToolbarAction(const std::shared_ptr<VAction>& action, const char* const* icon);
     void ClearAxes();
