@@ -1,11 +1,6 @@
 #include "baselib/settings/mapbaseaddress.h"
 
-#include "baselib/core/exception.h"
-#include "baselib/text/strlib.h"
-
-#include <cstdlib>
-#include <mutex>
-#include <optional>
+#include "baselib/settings/installationsetting.h"
 
 const char* const MAP_BASE_ADDRESS_VARIABLE = "SLEDIX_MAP_BASE_ADDRESS";
 const char* const MAP_BASE_ADDRESS_DEFAULT = "https://www.openstreetmap.org";
@@ -15,19 +10,6 @@ namespace
 const wchar_t* const BAD_ADDRESS_MESSAGE =
     L"Адрес картографического сервиса должен состоять из схемы http:// или https://, имени узла и, "
     L"при необходимости, номера порта";
-
-// The address in force, unset until first asked for or set; guarded by AddressMutex.
-std::optional<std::string>& CurrentAddress()
-{
-    static std::optional<std::string> address;
-    return address;
-}
-
-std::mutex& AddressMutex()
-{
-    static std::mutex mutex;
-    return mutex;
-}
 
 bool IsHostCharacter(char c)
 {
@@ -59,30 +41,27 @@ bool IsValidMapBaseAddress(const std::string& address)
     return i == address.size() && i > portStart && i - portStart <= 5;
 }
 
+namespace
+{
+VInstallationSetting& MapBaseAddressSetting()
+{
+    static VInstallationSetting setting(MAP_BASE_ADDRESS_VARIABLE, MAP_BASE_ADDRESS_DEFAULT, IsValidMapBaseAddress,
+                                        BAD_ADDRESS_MESSAGE, false);
+    return setting;
+}
+}
+
 std::string MapBaseAddressFromEnvironment()
 {
-    const char* fromEnvironment = std::getenv(MAP_BASE_ADDRESS_VARIABLE);
-    if (fromEnvironment == nullptr)
-        return MAP_BASE_ADDRESS_DEFAULT;
-    if (!IsValidMapBaseAddress(fromEnvironment))
-        throw VSimpleException(BAD_ADDRESS_MESSAGE,
-                               Utf8ToWString(std::string(MAP_BASE_ADDRESS_VARIABLE) + "=" + fromEnvironment), V_SOURCE);
-    return fromEnvironment;
+    return MapBaseAddressSetting().FromEnvironment();
 }
 
 std::string MapBaseAddress()
 {
-    const std::lock_guard lock(AddressMutex());
-    std::optional<std::string>& address = CurrentAddress();
-    if (!address)
-        address = MapBaseAddressFromEnvironment();
-    return *address;
+    return MapBaseAddressSetting().Get();
 }
 
 void SetMapBaseAddress(const std::string& address)
 {
-    if (!IsValidMapBaseAddress(address))
-        throw VSimpleException(BAD_ADDRESS_MESSAGE, Utf8ToWString(address), V_SOURCE);
-    const std::lock_guard lock(AddressMutex());
-    CurrentAddress() = address;
+    MapBaseAddressSetting().Set(address);
 }
