@@ -1,6 +1,7 @@
 #include "baselib/log/log.h"
 
 #include "baselib/core/exception.h"
+#include "baselib/tests/fixtures/filebytes.h"
 
 #include <gtest/gtest.h>
 
@@ -25,12 +26,6 @@ namespace fs = std::filesystem;
 namespace {
 
 const std::string bom = "\xEF\xBB\xBF";
-
-std::string ReadBytes(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 VTime FixedTime()
 {

@@ -1,5 +1,6 @@
 #include "grlib/actions/exportwayactions.h"
 
+#include "baselib/tests/fixtures/filebytes.h"
 #include "calclib/aprinfo/aprinfo.h"
 #include "calclib/aprinfo/kmrecord.h"
 #include "calclib/tests/fixtures/progressrecorder.h"
@@ -35,21 +36,8 @@ const char* const CURVES_HEADER = "Координата, Км, М, Угол по
 const char* const OBJECTS_HEADER = "Координата, Км, М, Длина, Профиль, Тип, Сторона, Название";
 const char* const COORDINATES_HEADER = "Координата, Км, М, Пикет";
 
-std::string ReadBytes(const fs::path& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << file.rdbuf();
-    return bytes.str();
-}
-
-void WriteBytes(const fs::path& path, const std::string& bytes)
-{
-    std::ofstream(path, std::ios::binary) << bytes;
-}
-
 // The lines of a package file, each of which must end in CR LF.
-std::vector<std::string> Lines(const std::string& bytes)
+std::vector<std::string> PackageLines(const std::string& bytes)
 {
     std::vector<std::string> lines;
     std::size_t from = 0;
@@ -166,13 +154,13 @@ TEST_F(ExportStationWayTest, OneArchiveOfTheFourTablesReplacesTheOldOneAndTheLoo
     const char* const headers[] = {PROFILE_HEADER, CURVES_HEADER, OBJECTS_HEADER, COORDINATES_HEADER};
     for (std::size_t i = 0; i < entries.size(); ++i)
     {
-        const std::vector<std::string> lines = Lines(entries[i].second);
+        const std::vector<std::string> lines = PackageLines(entries[i].second);
         ASSERT_FALSE(lines.empty()) << entries[i].first;
         EXPECT_EQ(lines[0], headers[i]) << entries[i].first;
     }
     // The way's objects between its start and end points, in the package's line
     // ends.
-    const std::vector<std::string> objects = Lines(entries[2].second);
+    const std::vector<std::string> objects = PackageLines(entries[2].second);
     ASSERT_EQ(objects.size(), 6u);
     EXPECT_EQ(Cells(objects[1])[7], "Светофор Н1");
     EXPECT_EQ(Cells(objects[5])[7], "Стр 1");
@@ -208,7 +196,7 @@ TEST_F(ExportStationWayTest, AMainWayExportWithStationObjectsNamesItsArchiveAsAS
     const auto entries = ReadArchive(target / "Узловая-Парк Б-1.zip");
     ASSERT_EQ(Names(entries),
               (std::vector<std::string>{"profile.csv", "curves.csv", "objects.csv", "coordinates.csv", "comment.txt"}));
-    EXPECT_EQ(Lines(entries[2].second).size(), 6u);
+    EXPECT_EQ(PackageLines(entries[2].second).size(), 6u);
 }
 
 TEST_F(ExportStationWayTest, WithoutArchivingTheFilesStayAndOldOnesAreOverwritten)
@@ -231,7 +219,7 @@ TEST_F(ExportStationWayTest, ATripRunningAgainstTheCoordinatesHasItsObjectsToo)
     for (std::size_t i = 0; i < count; ++i)
         coordinates.GetItem(i) = (count - 1 - i) * 0.25;
     Action().Execute();
-    const std::vector<std::string> objects = Lines(ReadBytes(target / "objects.csv"));
+    const std::vector<std::string> objects = PackageLines(ReadBytes(target / "objects.csv"));
     ASSERT_EQ(objects.size(), 6u);
     EXPECT_EQ(Cells(objects[1])[0], "200.00");
 }
@@ -263,16 +251,22 @@ TEST_F(ExportStationWayTest, ProgressCountsTheLoadedProfileAndTheExportIsTheSame
         EXPECT_EQ(recorder->calls, expected) << c.steps;
         EXPECT_EQ(recorder->lastPosition, static_cast<int>(frames + c.steps));
 
+        // An archive is compared by its entries: its headers carry the time it was written.
+        const auto contents = [](const fs::path& path) {
+            return path.extension() == ".zip" ? ReadArchive(path)
+                                              : std::vector<std::pair<std::string, std::string>>{
+                                                    {path.filename().string(), ReadBytes(path)}};
+        };
         const std::set<std::string> withProgress = FolderContents(target);
-        std::map<std::string, std::string> bytes;
+        std::map<std::string, std::vector<std::pair<std::string, std::string>>> files;
         for (const std::string& name : withProgress)
-            bytes[name] = ReadBytes(target / name);
+            files[name] = contents(target / name);
         fs::remove_all(target);
         fs::create_directories(target);
         Action().Execute();
         EXPECT_EQ(FolderContents(target), withProgress);
         for (const std::string& name : withProgress)
-            EXPECT_EQ(ReadBytes(target / name), bytes[name]) << name;
+            EXPECT_EQ(contents(target / name), files[name]) << name;
         fs::remove_all(target);
         fs::create_directories(target);
     }
@@ -322,7 +316,7 @@ TEST_F(ExportStationWayTest, AnArchiveThatCannotBeMadeKeepsTheLooseFilesAndSaysS
     EXPECT_EQ(FolderContents(target), (std::set<std::string>{"Узловая-Парк Б-1.zip", "profile.csv", "curves.csv",
                                                              "objects.csv", "coordinates.csv"}));
     EXPECT_TRUE(fs::is_directory(target / "Узловая-Парк Б-1.zip" / "inside"));
-    EXPECT_EQ(Lines(ReadBytes(target / "profile.csv"))[0], PROFILE_HEADER);
+    EXPECT_EQ(PackageLines(ReadBytes(target / "profile.csv"))[0], PROFILE_HEADER);
     ASSERT_FALSE(recorder->calls.empty());
     EXPECT_EQ(recorder->calls.back(), L"Finish");
 }
@@ -373,7 +367,7 @@ protected:
     {
         const VScopedCalcOption loose(L"ZIP_EXPORTED_STATION_WAY", L"Нет");
         Action().Execute();
-        std::vector<std::string> lines = Lines(ReadBytes(target / file));
+        std::vector<std::string> lines = PackageLines(ReadBytes(target / file));
         EXPECT_FALSE(lines.empty());
         if (!lines.empty())
             lines.erase(lines.begin());

@@ -1,4 +1,5 @@
 #include "t6flib/files/filename.h"
+#include "baselib/tests/fixtures/filebytes.h"
 #include "t6flib/files/trash.h"
 
 #include <gtest/gtest.h>
@@ -44,17 +45,6 @@ private:
     const char* name;
     std::optional<std::string> saved;
 };
-
-std::string ReadBytes(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void WriteBytes(const fs::path& path, const std::string& bytes)
-{
-    std::ofstream(path, std::ios::binary) << bytes;
-}
 
 std::vector<std::wstring> Names(const std::vector<VFileName>& files)
 {

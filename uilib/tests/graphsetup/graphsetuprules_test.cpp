@@ -18,11 +18,6 @@
 namespace
 {
 
-void WriteBytes(const std::filesystem::path& path, const std::string& bytes)
-{
-    std::ofstream(path, std::ios::binary) << bytes;
-}
-
 std::wstring Wide(const std::filesystem::path& path)
 {
     return Utf8ToWString(path.string());
