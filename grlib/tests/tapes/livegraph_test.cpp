@@ -4,7 +4,7 @@
 #include "calclib/oversteps/normdocuments.h"
 #include "calclib/situation/situation.h"
 #include "calclib/tests/fixtures/situationfixture.h"
-#include "calclib/tests/oversteps/kmtestoverstep.h"
+#include "calclib/tests/fixtures/kmtestoverstep.h"
 #include "grlib/axes/axes.h"
 #include "grlib/drawing/area.h"
 #include "grlib/drawing/drawingdevice.h"
