@@ -3,6 +3,7 @@
 #include "dblib/connection/transaction.h"
 #include "grlib/drawing/drawing.h"
 #include "grlib/layout/chartlayout.h"
+#include "grlib/paramdrawing/axesbuildstate.h"
 #include "grlib/paramdrawing/pageinfo.h"
 #include "grlib/paramdrawing/waysectionentry.h"
 
@@ -132,6 +133,15 @@ public:
     std::wstring FormatLegend(const VGraphLayout& graph, std::size_t dataSetIndex, const std::wstring& comment) const;
     void CreateHeader();
 
+    // Building the chart from the description: the drawing-wide objects, then every area with its
+    // axes, decorations, graphs and tools, then the X scale and the page header. A failing graph
+    // or tool is logged and skipped; any other failure, and the user's cancelling of the choice
+    // of the active trip, leaves Build. Called once, right after the description was loaded.
+    void Build(const std::vector<VFileName>& files, std::shared_ptr<VIBDatabase> db, const VWaySectionEntry& entry);
+    // The tool an entry's data type names, made for the axes being built; raises the tool's error
+    // when the name is no tool or the arguments do not fit. Called only with an active data set.
+    void CreateTool(const VToolLayout& tool, const VAxesBuildState& state);
+
     // Areas, axes and their actions.
     std::shared_ptr<VArea> CreateArea(const VAreaLayout& entry);
     std::shared_ptr<VAxes> CreateAxes(const VAxesLayout& entry, const std::shared_ptr<VArea>& area);
@@ -222,4 +232,8 @@ private:
     double GetWayMaxX() const;
     // Every axes' X origin value, without a range check.
     void MoveAxesX(double x);
+
+    // Build steps: one area entry with its axes, decorations, graphs and tools; one graph entry.
+    void BuildArea(const VAreaLayout& entry);
+    void BuildGraph(const VGraphLayout& graph, const VAxesBuildState& state);
 };
