@@ -50,6 +50,13 @@ inline const std::wstring LAYER_ACTIVE = L"Active";
 inline const std::wstring LAYER_DYNAMIC = L"Dynamic";
 inline const std::wstring LAYER_SELECTING = L"Selecting";
 
+// The X scales every axes offers and the X scale dialog lists, m/cm; 3 and 4 are left out on
+// purpose.
+inline const wchar_t* const X_SCALES = L"1;2;5;6;7;8;9;10;11;12;13;14;15;16;17;18;19;20;21;22;23;24;25;30;35;40;"
+                                       L"45;50;55;60;65;70;75;80;85;90;95;100;110;120;130;140;150;160;170;180;190;"
+                                       L"200;300;400;500;600;700;800;900;1000;1500;2000;2500;3000;3500;4000;4500;"
+                                       L"5000;6000;7000;8000;9000;10000";
+
 // Kinds of Output.
 constexpr int OUTPUT_WHOLE_SVG = 1;
 constexpr int OUTPUT_PAGES_PDF = 2;
