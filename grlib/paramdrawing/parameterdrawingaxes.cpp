@@ -36,6 +36,8 @@ std::shared_ptr<VArea> VParameterDrawing::CreateArea(const VAreaLayout& entry)
 {
     auto area = std::make_shared<VArea>();
     areas.emplace(entry.name, area);
+    // A constant line or range of one area does not keep another area from drawing its own.
+    madeSources.clear();
     if (entry.showFrame)
     {
         GetLayer(LAYER_FRAMES)->AddElement(std::make_shared<VAreaFrameElement>(area, GetDevice(), FRAME_WIDTH, FRAME_ALL));
