@@ -5,12 +5,14 @@
 #include "grlib/layout/chartlayout.h"
 #include "grlib/paramdrawing/axesbuildstate.h"
 #include "grlib/paramdrawing/pageinfo.h"
+#include "grlib/paramdrawing/sourcecall.h"
 #include "grlib/paramdrawing/waysectionentry.h"
 
 #include <boost/shared_ptr.hpp>
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <map>
 #include <memory>
@@ -53,6 +55,13 @@ inline const std::wstring LAYER_GRAPH = L"Graph";
 inline const std::wstring LAYER_ACTIVE = L"Active";
 inline const std::wstring LAYER_DYNAMIC = L"Dynamic";
 inline const std::wstring LAYER_SELECTING = L"Selecting";
+
+// The X scales every axes offers and the X scale dialog lists, m/cm; 3 and 4 are left out on
+// purpose.
+inline const wchar_t* const X_SCALES = L"1;2;5;6;7;8;9;10;11;12;13;14;15;16;17;18;19;20;21;22;23;24;25;30;35;40;"
+                                       L"45;50;55;60;65;70;75;80;85;90;95;100;110;120;130;140;150;160;170;180;190;"
+                                       L"200;300;400;500;600;700;800;900;1000;1500;2000;2500;3000;3500;4000;4500;"
+                                       L"5000;6000;7000;8000;9000;10000";
 
 // Kinds of Output.
 constexpr int OUTPUT_WHOLE_SVG = 1;
@@ -239,6 +248,106 @@ public:
     // Graph types.
     std::shared_ptr<VElement> CreateGraphElement(const std::shared_ptr<VDataProvider>& provider,
                                                  const std::shared_ptr<VAxes>& axes, const VGraphLayout& graph) const;
+
+    // Data sources of graphs.
+    using VProviderList = std::vector<std::shared_ptr<VDataProvider>>;
+    // The providers of the graph's data type for the axes that will draw them, in creation order,
+    // from the source whose name equals the type's, letter case ignored. On any failure nothing is
+    // kept and the error passes: "Неверные параметры функции: %1%" or "Неопределенная команда: %1%"
+    // with the whole type in place of %1%, a number parser's or a provider's error, or the user's
+    // cancel of the choice of the active trip.
+    VProviderList CreateDataProviders(const std::shared_ptr<VAxes>& axes, const VGraphLayout& graph);
+
+protected:
+    // What a source is given.
+    struct VSourceRequest
+    {
+        const VSourceCall& call;
+        const std::shared_ptr<VAxes>& axes;
+        const VGraphLayout& graph;
+    };
+    using VSourceMaker = VProviderList (VParameterDrawing::*)(const VSourceRequest&);
+    struct VSourceRow
+    {
+        const wchar_t* name;
+        VSourceMaker make;
+    };
+    // The source table in matching order (sourcetable.cpp).
+    static const std::vector<VSourceRow>& SourceRows();
+    // The first row whose name equals the text, each character upper-cased by the global locale;
+    // null for none.
+    static const VSourceRow* FindSource(const std::wstring& name);
+
+    // One provider per data set, in the data sets' order, each named with its legend text and the
+    // comment the maker leaves (empty unless it writes one).
+    using VDataSetMaker =
+        std::function<std::shared_ptr<VDataProvider>(const boost::shared_ptr<VDataSet>& dataSet, std::wstring& comment)>;
+    VProviderList MakeEachDataSet(const VSourceRequest& request, const VDataSetMaker& make) const;
+    // The sources that take no argument and make TData(data set, extra...) for each data set.
+    template <class TData, auto... extra>
+    VProviderList MakeEachDataSetSource(const VSourceRequest& request)
+    {
+        return MakeEachDataSet(request, [](const boost::shared_ptr<VDataSet>& dataSet, std::wstring&) {
+            return std::shared_ptr<VDataProvider>(std::make_shared<TData>(dataSet, extra...));
+        });
+    }
+    // The single-use rule: true the first time the area being made asks for the graph's data type.
+    bool UseSourceOnce(const VSourceRequest& request);
+
+    // Measurement sources of each data set.
+    VProviderList MakeParameterSource(const VSourceRequest& request);
+    VProviderList MakeStatisticsSource(const VSourceRequest& request);
+    VProviderList MakeOperatorMarkSource(const VSourceRequest& request);
+    VProviderList MakeMarkSource(const VSourceRequest& request);
+    VProviderList MakeSpalaMarkerSource(const VSourceRequest& request);
+    VProviderList MakeFunctionSource(const VSourceRequest& request);
+    // ANP_MODEL, ANP_REAL, ANP_EXPERIMENT, PSI_REAL: TData(data set, speed category).
+    template <class TData>
+    VProviderList MakeSpeedCategorySource(const VSourceRequest& request)
+    {
+        const std::uint16_t category = ReadSpeedCategory(request);
+        return MakeEachDataSet(request, [category](const boost::shared_ptr<VDataSet>& dataSet, std::wstring&) {
+            return std::shared_ptr<VDataProvider>(std::make_shared<TData>(dataSet, category));
+        });
+    }
+    // The one argument as a whole number, handed on as 16 bits unsigned (-1 is 65535).
+    static std::uint16_t ReadSpeedCategory(const VSourceRequest& request);
+    VProviderList MakeCurveMarksSource(const VSourceRequest& request);
+    VProviderList MakeLevelMarksSource(const VSourceRequest& request);
+    VProviderList MakeDiffWidthOverstepsSource(const VSourceRequest& request);
+
+    // Constant, option, a-priori and profile sources.
+    VProviderList MakeCoordinatesSource(const VSourceRequest& request);
+    VProviderList MakeConstantSource(const VSourceRequest& request);
+    VProviderList MakeRangeSource(const VSourceRequest& request);
+    VProviderList MakeOptionSource(const VSourceRequest& request);
+    VProviderList MakeSymmetricRangeOptionSource(const VSourceRequest& request);
+    VProviderList MakeAprinfoSpeedSectionsSource(const VSourceRequest& request);
+    VProviderList MakeAprinfoCurveSectionsSource(const VSourceRequest& request);
+    VProviderList MakeAprinfoRadiusSectionsSource(const VSourceRequest& request);
+    VProviderList MakeAprinfoBridgeSectionsSource(const VSourceRequest& request);
+    VProviderList MakeAprinfoTunnelSectionsSource(const VSourceRequest& request);
+    VProviderList MakeAprinfoCrossingSectionsSource(const VSourceRequest& request);
+    VProviderList MakeAprinfoCurvesSource(const VSourceRequest& request);
+    VProviderList MakeAprinfoLevelSource(const VSourceRequest& request);
+    VProviderList MakeLsfNamesSource(const VSourceRequest& request);
+    VProviderList MakeSlopeSource(const VSourceRequest& request);
+    VProviderList MakeSlopeDiffSource(const VSourceRequest& request);
+    VProviderList MakeHeightSource(const VSourceRequest& request);
+
+    // Database sources.
+    VProviderList MakeRepairHeightSource(const VSourceRequest& request);
+    VProviderList MakeRepairProjectHeightSource(const VSourceRequest& request);
+    VProviderList MakeRepairSlopeSource(const VSourceRequest& request);
+    VProviderList MakeRepairProjectSlopeSource(const VSourceRequest& request);
+    // QUERY and TRAIL_QUERY.
+    VProviderList MakeQuerySource(const VSourceRequest& request);
+    VProviderList MakeMainWayObjectsSource(const VSourceRequest& request);
+    VProviderList MakeStationAxisDistancesSource(const VSourceRequest& request);
+    VProviderList MakeStationWayObjectsSource(const VSourceRequest& request);
+    VProviderList MakeStationWayKmSource(const VSourceRequest& request);
+
+public:
 
     // Pages and files. A page is the X span of the first axes' area; every output hides
     // "Dynamic", leaves the view as it found it, and raises an error naming the path when the file
