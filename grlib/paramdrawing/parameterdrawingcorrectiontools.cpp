@@ -5,7 +5,6 @@
 
 #include "baselib/core/exception.h"
 #include "baselib/text/classicformat.h"
-#include "baselib/text/strlib.h"
 #include "calclib/dataset/dataset.h"
 #include "calclib/parameters/parametercodes.h"
 #include "calclib/parameters/parameterregistry.h"
@@ -34,12 +33,6 @@
 #include <boost/lexical_cast.hpp>
 
 namespace {
-
-// A step or factor: read in single precision, then widened.
-double ReadStep(const std::wstring& text)
-{
-    return boost::lexical_cast<float>(text);
-}
 
 const std::wstring& Title(std::int32_t code)
 {
@@ -198,7 +191,7 @@ void VParameterDrawing::CreateShiftParameterTool(const VToolCall& tool)
 {
     CheckToolArguments(tool, {2});
     const std::int32_t code = GetToolParameterCode(tool, 0);
-    const double step = ReadStep(tool.call.GetArguments()[1]);
+    const double step = ReadSourceFloat(tool.call.GetArguments()[1]);
     const auto dataSet = GetActiveDataSet();
     AddKeyAction(std::make_shared<VShiftParameterAction>(tool.state.axes, dataSet, code, step, L"Сдвинуть вверх"),
                  VHotKey(UP_KEY, false, true, false));
@@ -235,7 +228,7 @@ void VParameterDrawing::CreateShiftCoordTool(const VToolCall& tool)
     std::shared_ptr<VShiftCoordinatesAction> right;
     if (arguments.size() == 1)
     {
-        const double step = ReadStep(arguments[0]);
+        const double step = ReadSourceFloat(arguments[0]);
         left = std::make_shared<VShiftCoordinatesAction>(dataSet, -step, leftName);
         right = std::make_shared<VShiftCoordinatesAction>(dataSet, step, rightName);
     }
@@ -262,7 +255,7 @@ void VParameterDrawing::CreateScaleCoordTool(const VToolCall& tool)
     std::shared_ptr<VScaleCoordinatesAction> stretch;
     if (arguments.size() == 1)
     {
-        const double factor = ReadStep(arguments[0]);
+        const double factor = ReadSourceFloat(arguments[0]);
         compress = std::make_shared<VScaleCoordinatesAction>(dataSet, -factor, compressName);
         stretch = std::make_shared<VScaleCoordinatesAction>(dataSet, factor, stretchName);
     }

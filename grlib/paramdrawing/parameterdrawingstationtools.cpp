@@ -3,8 +3,6 @@
 
 #include "grlib/paramdrawing/parameterdrawing.h"
 
-#include "baselib/core/exception.h"
-#include "baselib/text/strlib.h"
 #include "calclib/dataset/dataset.h"
 #include "calclib/parameters/parameterregistry.h"
 #include "grlib/actions/deletedataitemaction.h"
@@ -102,7 +100,7 @@ void VParameterDrawing::CreateExportWayTool(const VToolCall& tool, bool mainWay)
     const auto& arguments = tool.call.GetArguments();
     const std::int32_t code = arguments.size() == 1 ? GetParameterCodeByName(arguments[0]) : 0;
     if (code == 0)
-        throw RUNTIME_ERROR("Неверные параметры функции: " + WStringToUtf8(tool.call.GetName()));
+        throw SOURCE_ARGUMENT_ERROR(tool.call.GetName());
     const auto dataSet = GetActiveDataSet();
     const std::wstring name = L"Экспорт данных для ОРТЕК НС";
     std::shared_ptr<VAction> action;

@@ -30,7 +30,7 @@ void VParameterDrawing::CreateTool(const VToolLayout& tool, const VAxesBuildStat
 void VParameterDrawing::CheckToolArguments(const VToolCall& tool, std::initializer_list<std::size_t> counts)
 {
     if (std::find(counts.begin(), counts.end(), tool.call.GetArguments().size()) == counts.end())
-        throw RUNTIME_ERROR("Неверные параметры функции: " + WStringToUtf8(tool.entry.dataType));
+        throw SOURCE_ARGUMENT_ERROR(tool.entry.dataType);
 }
 
 std::int32_t VParameterDrawing::GetToolParameterCode(const VToolCall& tool, std::size_t i)
@@ -38,7 +38,7 @@ std::int32_t VParameterDrawing::GetToolParameterCode(const VToolCall& tool, std:
     // Code 0 would have the actions work on no parameter at all.
     const std::int32_t code = GetParameterCodeByName(tool.call.GetArguments().at(i));
     if (code == 0)
-        throw RUNTIME_ERROR("Неверные параметры функции: " + WStringToUtf8(tool.entry.dataType));
+        throw SOURCE_ARGUMENT_ERROR(tool.entry.dataType);
     return code;
 }
 
