@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -75,6 +76,12 @@ protected:
     // axes with its build state.
     void Open(const std::vector<std::string>& names, bool withModelCurves = true)
     {
+        Open(names, VAprinfoTestDatabase::Get().Connect(), withModelCurves);
+    }
+    // The same over the connection given; adjustTrip changes each trip's description first.
+    void Open(const std::vector<std::string>& names, const std::shared_ptr<VIBDatabase>& connection,
+              bool withModelCurves = true)
+    {
         std::vector<VFileName> files;
         int hour = 8;
         for (const auto& name : names)
@@ -83,10 +90,12 @@ protected:
             spec.header.start.hour = static_cast<std::uint16_t>(hour++);
             if (withModelCurves)
                 spec.curveMarkBlocks.push_back(154);
+            if (adjustTrip)
+                adjustTrip(spec);
             trips.push_back(WriteSyntheticTrip((folder / name).wstring(), spec));
             files.emplace_back(trips.back().fileName);
         }
-        drawing.LoadDataSets(files, VAprinfoTestDatabase::Get().Connect(), VWaySectionEntry());
+        drawing.LoadDataSets(files, connection, VWaySectionEntry());
         selectItem->ChoosePreselected();
         drawing.CreateLayers();
         drawing.selection = std::make_shared<VSelectionInfo>();
@@ -145,6 +154,7 @@ protected:
     }
 
     VScratchFolder folder;
+    std::function<void(VSyntheticTripSpec&)> adjustTrip;
     std::vector<VSyntheticTrip> trips;
     std::shared_ptr<VFakeSelectItemDialog> selectItem = std::make_shared<VFakeSelectItemDialog>();
     std::shared_ptr<VFakeSaveFileDialog> saveFile = std::make_shared<VFakeSaveFileDialog>();
