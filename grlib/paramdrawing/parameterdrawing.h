@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <set>
@@ -21,6 +22,7 @@
 #include <vector>
 
 class VAction;
+class VActiveObject;
 class VAprinfo;
 class VArea;
 class VAreaSizer;
@@ -38,8 +40,10 @@ class VDataProvider;
 class VDataSet;
 class VElement;
 class VFileName;
+class VHotKey;
 class VIBDatabase;
 class VSelectionInfo;
+class VSourceCall;
 class VTime;
 
 // Layers of the parameter chart, in painting order.
@@ -164,6 +168,82 @@ public:
     void UpdateActions(double x, double y) override;
     void AddAxesAction(const std::shared_ptr<VAction>& action, const std::shared_ptr<VAxes>& axes);
     void AddToolbarAction(const std::shared_ptr<VAction>& action, const char* const* icon);
+
+    // Tools of the description. One tool entry being built: the entry, its parsed data type and
+    // what the build made for its axes.
+    struct VToolCall
+    {
+        const VToolLayout& entry;
+        const VSourceCall& call;
+        const VAxesBuildState& state;
+    };
+    // A tool name with the branch that builds it.
+    struct VToolRow
+    {
+        const wchar_t* name;
+        void (*build)(VParameterDrawing& drawing, const VToolCall& tool);
+    };
+    // Every tool in the order its name is compared (exactly, letter case included).
+    static const std::vector<VToolRow>& GetToolRows();
+
+protected:
+    // The branches of the tools; each checks its arguments before it makes anything.
+    // Curves, straights, side tracks and profile. Curve list kind: 0 measured, 1 model, -1 the
+    // model list when the trip has one, else the measured one.
+    void CreateCurvesTool(const VToolCall& tool, int kind);
+    void CreateCurvesInfoTool(const VToolCall& tool);
+    void CreateAnpPassportTool(const VToolCall& tool);
+    void CreateModelLinesTool(const VToolCall& tool);
+    void CreateCurvesPassportTool(const VToolCall& tool);
+    void CreateLevelPassportTool(const VToolCall& tool);
+    void CreateCurveMarksTool(const VToolCall& tool);
+    void CreateLevelMarksTool(const VToolCall& tool);
+    void CreateLineMarksTool(const VToolCall& tool);
+    void CreateSidewaysTool(const VToolCall& tool);
+    void CreateProfileElementsTool(const VToolCall& tool);
+    // Corrections of parameters, gaps and coordinates.
+    void CreateCorruptTool(const VToolCall& tool);
+    void CreateShiftZazorTool(const VToolCall& tool);
+    void CreateSyncZazorPPRTool(const VToolCall& tool);
+    void CreateCopyZazorTool(const VToolCall& tool);
+    void CreateAutocorrectionTool(const VToolCall& tool, bool nonlinear);
+    void CreateCorrelationTool(const VToolCall& tool);
+    void CreateFixCourseDeviationTool(const VToolCall& tool);
+    void CreateAlignParameterMeanTool(const VToolCall& tool);
+    void CreateAlignParameterTool(const VToolCall& tool);
+    void CreateAlignParameterMeanOnLinesTool(const VToolCall& tool);
+    void CreateAlignParameterMeanOnCheckSectionsTool(const VToolCall& tool);
+    void CreateShiftParameterTool(const VToolCall& tool);
+    void CreateReverseParameterTool(const VToolCall& tool);
+    void CreateSwapParametersTool(const VToolCall& tool);
+    void CreateShiftCoordTool(const VToolCall& tool);
+    void CreateScaleCoordTool(const VToolCall& tool);
+    void CreateAlignCoordTool(const VToolCall& tool);
+    // Station ways, exports and images. Side -1 is the left rail, 1 the right one.
+    void CreateExtractStationWayTool(const VToolCall& tool);
+    void CreateStationWayMarksTool(const VToolCall& tool);
+    void CreateExportWayTool(const VToolCall& tool, bool mainWay);
+    void CreateShowPPRTool(const VToolCall& tool);
+    void CreateRawPPRTool(const VToolCall& tool);
+    void CreateShowLVTool(const VToolCall& tool, std::int32_t side);
+    void CreateShowJointTool(const VToolCall& tool, std::int32_t side);
+    void CreateShowZazorTool(const VToolCall& tool, std::int32_t side);
+
+    // What the branches share. "Неверные параметры функции: <data type>" unless the call has
+    // one of the argument counts.
+    static void CheckToolArguments(const VToolCall& tool, std::initializer_list<std::size_t> counts);
+    // The code of the parameter that argument i names; a name the registry does not know fails
+    // the tool like a wrong count.
+    static std::int32_t GetToolParameterCode(const VToolCall& tool, std::size_t i);
+    // Registers the action for key presses with the hot key.
+    void AddKeyAction(const std::shared_ptr<VAction>& action, const VHotKey& key);
+    // On layer "Graph", registered for button press, button release and mouse moves.
+    void AddMarkingElement(const std::shared_ptr<VElement>& element);
+    // The editable element stays active except while Shift is held; reversed, it is active only
+    // while Shift is held, like the selection.
+    void AddShiftSwitching(const std::shared_ptr<VActiveObject>& object, bool reversed);
+
+public:
     void ClearAxes();
 
     // Graph types.
