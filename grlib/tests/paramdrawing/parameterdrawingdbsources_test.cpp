@@ -285,6 +285,22 @@ TEST_F(ParameterDrawingDbSourcesTest, AStatementThatWritesIsRefusedAndChangesNot
     }
 }
 
+// A query reads what is committed, apart from the chart's own transaction: an edit of the chart
+// shows in it once it is saved.
+TEST_F(ParameterDrawingDbSourcesTest, AQuerySeesTheChartsEditsOnlyOnceTheyAreSaved)
+{
+    Open({Enter("a.t6f", 10)});
+    db.GetDatabase()->ExecuteImmediate(*drawing.GetTransaction(), "update stw_opmark set abscoord = 999 where id = 8002");
+    const VProviders providers = Make(L"QUERY(select abscoord as x, 0 as y from stw_opmark where id = 8002)");
+    ASSERT_EQ(providers.size(), 1u);
+    ASSERT_EQ(providers[0]->GetCount(), 1u);
+    EXPECT_EQ(providers[0]->GetX(0), 100);
+
+    drawing.SaveChanges();
+    providers[0]->Refresh();
+    EXPECT_EQ(providers[0]->GetX(0), 999);
+}
+
 TEST_F(ParameterDrawingDbSourcesTest, RepairProfilesNeedATripAndAreGivenTheRepairPlaceholder)
 {
     Open({});
