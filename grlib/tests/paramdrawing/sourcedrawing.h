@@ -37,23 +37,24 @@ public:
 class VSourceDrawingTest : public ::testing::Test
 {
 protected:
-    // A noise-free trip of 100 m with its a-priori information, the default codes and those given.
+    // A noise-free trip with its a-priori information, the default codes and those given.
     static VSyntheticTripSpec Spec(const std::vector<std::int32_t>& moreCodes = {})
     {
         VSyntheticTripSpec spec;
-        spec.length = 100;
         spec.noiseScale = 0;
         spec.aprinfoBlocks = {10};
         spec.codes.insert(spec.codes.end(), moreCodes.begin(), moreCodes.end());
         return spec;
     }
 
-    // The trips "t0.t6f", "t1.t6f", ... in the chart in this order.
-    void Load(std::size_t count, const VSyntheticTripSpec& spec = Spec())
+    // The trips "t0.t6f", "t1.t6f", ... in the chart in this order, each 10 m longer than the one
+    // before, so that a provider shows whose frames it holds.
+    void Load(std::size_t count, VSyntheticTripSpec spec = Spec())
     {
         for (std::size_t i = 0; i < count; ++i)
         {
             const auto path = (folder / ("t" + std::to_string(i) + ".t6f")).wstring();
+            spec.length = 100 + 10 * static_cast<double>(i);
             WriteSyntheticTrip(path, spec);
             auto dataSet = boost::make_shared<VDataSet>();
             dataSet->Open(VFileName(path), 1);
