@@ -16,6 +16,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 class VAction;
@@ -249,6 +250,20 @@ protected:
     VProviderList MakeStationAxisDistancesSource(const VSourceRequest& request);
     VProviderList MakeStationWayObjectsSource(const VSourceRequest& request);
     VProviderList MakeStationWayKmSource(const VSourceRequest& request);
+    // The span of the loaded trips: the least first and the greatest last absolute coordinate
+    // over them; 0 without trips.
+    double GetTripStart() const;
+    double GetTripEnd() const;
+    // The one provider of the active trip (which may ask the user which trip is active), named
+    // with that trip's legend text and an empty comment; none without trips.
+    using VActiveDataSetMaker = std::function<std::shared_ptr<VDataProvider>(const boost::shared_ptr<VDataSet>& dataSet)>;
+    VProviderList MakeActiveDataSet(const VSourceRequest& request, const VActiveDataSetMaker& make);
+    // A slope kind and the caption of the action that switches a profile graph to it.
+    using VSlopeSwitch = std::pair<std::int32_t, std::wstring>;
+    // SLOPE, SLOPE_DIFF, HEIGHT: TData(active trip, code of the parameter the one argument names)
+    // named after the graph, with one switch action per kind in the axes' context menu.
+    template <class TData>
+    VProviderList MakeProfileSource(const VSourceRequest& request, const std::vector<VSlopeSwitch>& switches);
 
 public:
 
