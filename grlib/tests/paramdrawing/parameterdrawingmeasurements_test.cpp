@@ -1,5 +1,6 @@
 #include "grlib/tests/paramdrawing/sourcedrawing.h"
 
+#include "baselib/core/exception.h"
 #include "calclib/oversteps/oversteplist.h"
 #include "grlib/providers/abscoordstepdata.h"
 #include "grlib/providers/anpdata.h"
@@ -286,6 +287,17 @@ TEST_F(ParameterDrawingMeasurementsTest, FunctionTakesTheWholeArgumentTextAsItsF
     EXPECT_THAT(Names(providers), ElementsAre(L"G|t0.t6f|", L"G|t1.t6f|"));
     // Formula errors are the first trip's provider's and end the call.
     EXPECT_THAT(ErrorOf([&] { Make(L"FUNCTION(NO_SUCH(PARAMETER(WIDTH)))"); }), HasSubstr("NO_SUCH"));
+}
+
+// A list or a non-float channel drawn as a curve would fail at every paint instead.
+TEST_F(ParameterDrawingMeasurementsTest, ParameterOfNoFrameValuesFailsBeforeAnythingIsDrawn)
+{
+    Load(1);
+    for (const wchar_t* dataType : {L"PARAMETER(CURVE_MARKS)", L"PARAMETER(OP_MARKS)"})
+    {
+        SCOPED_TRACE(WStringToUtf8(dataType));
+        EXPECT_THROW(Make(dataType), VException);
+    }
 }
 
 } // namespace

@@ -118,15 +118,21 @@ TEST_F(ParameterDrawingSourcesTest, MalformedNumbersFailWithTheNumberParsersErro
     }
 }
 
+// Drawing-wide, a constant line of one area would leave every later area without its own.
 TEST_F(ParameterDrawingSourcesTest, SingleUseRuleHoldsWithinOneArea)
 {
     drawing.CreateLayers();
-    drawing.CreateArea(VAreaLayout());
-    drawing.madeSources.insert(L"CONSTANT(1.5)");
-    drawing.madeSources.insert(L"RANGE(-10, 10)");
-    // A new area starts with no source made.
-    drawing.CreateArea(VAreaLayout());
-    EXPECT_TRUE(drawing.madeSources.empty());
+    for (int area = 0; area < 2; ++area)
+    {
+        SCOPED_TRACE(area);
+        const auto areaAxes = drawing.CreateAxes(VAxesLayout(), drawing.CreateArea(VAreaLayout()));
+        for (const wchar_t* dataType : {L"CONSTANT(1.5)", L"RANGE(-10, 10)", L"OPTION(EXT_WEAR_THRESHOLD)"})
+        {
+            SCOPED_TRACE(WStringToUtf8(dataType));
+            EXPECT_EQ(drawing.CreateDataProviders(areaAxes, Graph(dataType)).size(), 1u);
+            EXPECT_TRUE(drawing.CreateDataProviders(areaAxes, Graph(dataType)).empty());
+        }
+    }
 }
 
 } // namespace
