@@ -6,6 +6,7 @@
 #include <boost/lexical_cast.hpp>
 
 #include <chrono>
+#include <cmath>
 #include <stdexcept>
 #include <string>
 
@@ -75,7 +76,11 @@ void CheckCall(const VSourceCall& call, const std::wstring& text, VFuzzOutcome& 
         }
         try
         {
-            ReadSourceFloat(argument);
+            if (!std::isfinite(ReadSourceFloat(argument)))
+            {
+                outcome.failure = "an argument read as a number that is not finite";
+                return;
+            }
         }
         catch (const boost::bad_lexical_cast&)
         {

@@ -90,7 +90,7 @@ TEST(SourceCallTest, NumbersMustBeWholeArguments)
         SCOPED_TRACE(WStringToUtf8(text));
         EXPECT_THROW(ReadSourceInteger(text), boost::bad_lexical_cast);
     }
-    for (const wchar_t* text : {L"", L"x", L"0.1x", L"1 2"})
+    for (const wchar_t* text : {L"", L"x", L"0.1x", L"1 2", L"nan", L"inf", L"-INF", L"1e40"})
     {
         SCOPED_TRACE(WStringToUtf8(text));
         EXPECT_THROW(ReadSourceFloat(text), boost::bad_lexical_cast);
