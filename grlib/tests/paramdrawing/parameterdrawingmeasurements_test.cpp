@@ -253,7 +253,8 @@ TEST_F(ParameterDrawingMeasurementsTest, SidedSourcesHandTheirSide)
         ASSERT_EQ(providers.size(), 1u);
         EXPECT_EQ(providers[0]->GetCount(), i + 1);
     }
-    for (const auto& [dataType, kind] : {std::pair{L"CAMERA_UNDERCARRIAGE_LEFT", 1}, std::pair{L"CAMERA_UNDERCARRIAGE_RIGHT", 2}})
+    for (const auto& [dataType, kind] :
+         {std::pair{L"CAMERA_UNDERCARRIAGE_LEFT", 1}, std::pair{L"CAMERA_UNDERCARRIAGE_RIGHT", 2}})
     {
         const auto providers = Make(dataType);
         ASSERT_EQ(providers.size(), 1u);
