@@ -281,8 +281,8 @@ protected:
 
     // One provider per data set, in the data sets' order, each named with its legend text and the
     // comment the maker leaves (empty unless it writes one).
-    using VDataSetMaker =
-        std::function<std::shared_ptr<VDataProvider>(const boost::shared_ptr<VDataSet>& dataSet, std::wstring& comment)>;
+    using VDataSetMaker = std::function<std::shared_ptr<VDataProvider>(const boost::shared_ptr<VDataSet>& dataSet,
+                                                                       std::wstring& comment)>;
     VProviderList MakeEachDataSet(const VSourceRequest& request, const VDataSetMaker& make) const;
     // The sources that take no argument and make TData(data set, extra...) for each data set.
     template <class TData, auto... extra>

@@ -6,6 +6,9 @@
 #include <boost/format.hpp>
 #include <boost/lexical_cast.hpp>
 
+#include <cmath>
+#include <typeinfo>
+
 VSourceCall::VSourceCall(const std::wstring& text)
 {
     const std::size_t open = text.find(L'(');
@@ -39,7 +42,11 @@ std::runtime_error MakeSourceArgumentError(const std::wstring& dataType, const c
 
 float ReadSourceFloat(const std::wstring& argument)
 {
-    return boost::lexical_cast<float>(argument);
+    const float value = boost::lexical_cast<float>(argument);
+    // The parser takes "nan" and "inf", which no line or range can be drawn at.
+    if (!std::isfinite(value))
+        throw boost::bad_lexical_cast(typeid(std::wstring), typeid(float));
+    return value;
 }
 
 std::int32_t ReadSourceInteger(const std::wstring& argument)

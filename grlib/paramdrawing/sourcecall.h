@@ -32,7 +32,7 @@ private:
 std::runtime_error MakeSourceArgumentError(const std::wstring& dataType, const char* sourceFile, int line);
 #define SOURCE_ARGUMENT_ERROR(dataType) MakeSourceArgumentError((dataType), __FILE__, __LINE__)
 
-// Numbers of source arguments: the whole argument must be one, a sign allowed; anything else
-// raises the number parser's boost::bad_lexical_cast.
+// Numbers of source arguments: the whole argument must be one, a sign allowed, and finite;
+// anything else raises the number parser's boost::bad_lexical_cast.
 float ReadSourceFloat(const std::wstring& argument);
 std::int32_t ReadSourceInteger(const std::wstring& argument);

@@ -221,7 +221,7 @@ TEST_F(ParameterDrawingSingleSourcesTest, AMalformedNumberFailsBeforeTheTextCoun
         }
 }
 
-TEST_F(ParameterDrawingSingleSourcesTest, ATextGetsItsProviderOnceInAnArea)
+TEST_F(ParameterDrawingSingleSourcesTest, ATextGetsItsProviderOnceInEachArea)
 {
     const auto other = drawing.CreateAxes(VAxesLayout(), drawing.CreateArea(VAreaLayout()));
     struct VCase
@@ -242,6 +242,10 @@ TEST_F(ParameterDrawingSingleSourcesTest, ATextGetsItsProviderOnceInAnArea)
         EXPECT_EQ(Make(c.first, other).size(), 1u) << WStringToUtf8(c.first);
         EXPECT_EQ(Make(c.second, other).size(), c.secondCount) << WStringToUtf8(c.second);
     }
+    // The axes of the next area draw their own line of the same text.
+    const auto next = drawing.CreateAxes(VAxesLayout(), drawing.CreateArea(VAreaLayout()));
+    for (const auto& c : cases)
+        EXPECT_EQ(Make(c.first, next).size(), 1u) << WStringToUtf8(c.first);
 }
 
 TEST_F(ParameterDrawingSingleSourcesTest, AnUnknownOptionFailsOnceAndThenGivesNothing)
