@@ -26,6 +26,9 @@
 #include <boost/core/demangle.hpp>
 #include <gmock/gmock.h>
 
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
 #include <typeindex>
 
 namespace {
@@ -248,6 +251,26 @@ TEST_F(ParameterDrawingMeasurementsTest, OperatorMarksLieOnTheNamedParameterOrOn
     EXPECT_EQ(onWidth[0], width.GetItem(DataSet(0).GetOpMarks().GetItem(0).frameIndex));
     EXPECT_EQ(yOf(L"OPERATOR_MARK()"), std::vector<double>(2, 0));
     EXPECT_EQ(yOf(L"OPERATOR_MARK(NO_SUCH)"), std::vector<double>(2, 0));
+}
+
+TEST_F(ParameterDrawingMeasurementsTest, CurveAndLevelMarksShowTheirOwnMarksOfTheMarkedCurves)
+{
+    VSyntheticTripSpec spec = Spec();
+    spec.curves = {{spec.startCoordinate + 10, 20, 30, 20, 500, 40, 0}};
+    spec.curveMarkBlocks = {15};
+    Load(1, spec);
+    const auto largestOf = [&](const wchar_t* dataType) {
+        const auto providers = Make(dataType);
+        EXPECT_EQ(providers.size(), 1u);
+        providers.at(0)->GetVisibleRanges(-DBL_MAX, DBL_MAX, DBL_MAX, -DBL_MAX);
+        double largest = 0;
+        for (std::size_t i = 0; i < providers[0]->GetCount(); ++i)
+            largest = std::max(largest, std::abs(providers[0]->GetY(i)));
+        return largest;
+    };
+    // 50000/R on the plan, the elevation on the level.
+    EXPECT_NEAR(largestOf(L"CURVE_MARKS"), 100, 1e-3);
+    EXPECT_NEAR(largestOf(L"LEVEL_MARKS"), 40, 1e-3);
 }
 
 TEST_F(ParameterDrawingMeasurementsTest, SidedSourcesHandTheirSide)
