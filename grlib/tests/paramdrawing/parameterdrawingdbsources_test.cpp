@@ -267,7 +267,9 @@ TEST_F(ParameterDrawingDbSourcesTest, ANamedQueryIsTakenFromTheCatalogueByItsExa
     EXPECT_GT(providers[0]->GetCount(), kilometres.size());
 
     // In lower case it is no name: the text itself goes to the database, which refuses it.
-    EXPECT_THAT(ErrorOf([&] { Make(L"QUERY(coordinates)"); }), HasSubstr(L"coordinates"));
+    const std::wstring refused = ErrorOf([&] { Make(L"QUERY(coordinates)"); });
+    EXPECT_THAT(refused, ::testing::StartsWith(L"Не удалось выполнить запрос."));
+    EXPECT_THAT(refused, HasSubstr(L"coordinates"));
 }
 
 TEST_F(ParameterDrawingDbSourcesTest, AStatementThatWritesIsRefusedAndChangesNothing)
