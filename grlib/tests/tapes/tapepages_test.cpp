@@ -1,4 +1,4 @@
-#include "grlib/tapes/pagespool.h"
+#include "grlib/tapes/tapepages.h"
 
 #include "calclib/tests/fixtures/externalprogram.h"
 #include "calclib/tests/fixtures/filesizelimit.h"
@@ -53,10 +53,10 @@ VTestPicture Rasterise(cairo_surface_t* recording)
     return PictureFromSurface(image.get());
 }
 
-class PageSpoolTest : public VTestFolder
+class TapePagesTest : public VTestFolder
 {
 protected:
-    void AddPage(VPageSpool& spool, int number)
+    void AddPage(VTapePages& spool, int number)
     {
         const VRecordingTarget page(PAGE_WIDTH, PAGE_HEIGHT);
         DrawPage(page.GetContext(), number);
@@ -66,9 +66,9 @@ protected:
 
 } // namespace
 
-TEST_F(PageSpoolTest, AReplayedPageDrawsWhatWasRecorded)
+TEST_F(TapePagesTest, AReplayedPageDrawsWhatWasRecorded)
 {
-    VPageSpool spool(Path("temp"));
+    VTapePages spool(Path("temp"));
     for (int number = 1; number <= 3; ++number)
         AddPage(spool, number);
     ASSERT_EQ(spool.GetCount(), 3u);
@@ -83,11 +83,11 @@ TEST_F(PageSpoolTest, AReplayedPageDrawsWhatWasRecorded)
     }
 }
 
-TEST_F(PageSpoolTest, ThePagesLieInAPrivateFolderThatGoesWithTheSpool)
+TEST_F(TapePagesTest, ThePagesLieInAPrivateFolderThatGoesWithTheSpool)
 {
     std::wstring own;
     {
-        VPageSpool spool(Path("temp"));
+        VTapePages spool(Path("temp"));
         EXPECT_TRUE(spool.GetFolder().empty());
         EXPECT_FALSE(std::filesystem::exists(folder / "temp"));
         AddPage(spool, 1);
@@ -101,9 +101,9 @@ TEST_F(PageSpoolTest, ThePagesLieInAPrivateFolderThatGoesWithTheSpool)
     EXPECT_TRUE(std::filesystem::exists(folder / "temp"));
 }
 
-TEST_F(PageSpoolTest, PagesReplayedIntoOnePdfShareTheirFonts)
+TEST_F(TapePagesTest, PagesReplayedIntoOnePdfShareTheirFonts)
 {
-    VPageSpool spool(Path("temp"));
+    VTapePages spool(Path("temp"));
     for (int number = 1; number <= 4; ++number)
         AddPage(spool, number);
     {
@@ -125,9 +125,9 @@ TEST_F(PageSpoolTest, PagesReplayedIntoOnePdfShareTheirFonts)
     EXPECT_EQ(names.size(), static_cast<std::size_t>(rows));
 }
 
-TEST_F(PageSpoolTest, AFailedWriteLeavesTheSpoolAsItWas)
+TEST_F(TapePagesTest, AFailedWriteLeavesTheSpoolAsItWas)
 {
-    VPageSpool spool(Path("temp"));
+    VTapePages spool(Path("temp"));
     AddPage(spool, 1);
     {
         const VFileSizeLimit limit(4096);
@@ -139,17 +139,17 @@ TEST_F(PageSpoolTest, AFailedWriteLeavesTheSpoolAsItWas)
     EXPECT_EQ(spool.GetCount(), 2u);
 }
 
-TEST_F(PageSpoolTest, AFolderThatCannotBeMadeRaises)
+TEST_F(TapePagesTest, AFolderThatCannotBeMadeRaises)
 {
     WriteBytes(Path("file"), "not a folder");
-    VPageSpool spool(Path("file"));
+    VTapePages spool(Path("file"));
     EXPECT_THROW(AddPage(spool, 1), std::runtime_error);
     EXPECT_EQ(spool.GetCount(), 0u);
 }
 
-TEST_F(PageSpoolTest, ADamagedPageRaisesAndTheOthersStillReplay)
+TEST_F(TapePagesTest, ADamagedPageRaisesAndTheOthersStillReplay)
 {
-    VPageSpool spool(Path("temp"));
+    VTapePages spool(Path("temp"));
     AddPage(spool, 1);
     AddPage(spool, 2);
     const std::wstring damaged = spool.GetFolder() + L"/0.cs";

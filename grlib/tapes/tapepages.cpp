@@ -1,4 +1,4 @@
-#include "grlib/tapes/pagespool.h"
+#include "grlib/tapes/tapepages.h"
 
 #include "baselib/core/exception.h"
 #include "baselib/text/strlib.h"
@@ -37,14 +37,14 @@ cairo_surface_t* CreateReplaySurface(void* closure, cairo_content_t content, dou
 }
 } // namespace
 
-void VPageSpool::VInterpreterDeleter::operator()(cairo_script_interpreter_t* interpreter) const
+void VTapePages::VInterpreterDeleter::operator()(cairo_script_interpreter_t* interpreter) const
 {
     cairo_script_interpreter_destroy(interpreter);
 }
 
-VPageSpool::VPageSpool(const std::wstring& folder) : folder(folder) {}
+VTapePages::VTapePages(const std::wstring& folder) : folder(folder) {}
 
-VPageSpool::~VPageSpool()
+VTapePages::~VTapePages()
 {
     interpreter.reset();
     if (!ownFolder.empty())
@@ -54,12 +54,12 @@ VPageSpool::~VPageSpool()
     }
 }
 
-std::string VPageSpool::GetPagePath(std::size_t index) const
+std::string VTapePages::GetPagePath(std::size_t index) const
 {
     return WStringToUtf8(ownFolder) + "/" + std::to_string(index) + ".cs";
 }
 
-void VPageSpool::Add(cairo_surface_t* recording)
+void VTapePages::Add(cairo_surface_t* recording)
 {
     if (ownFolder.empty())
     {
@@ -90,7 +90,7 @@ void VPageSpool::Add(cairo_surface_t* recording)
     sizes.push_back(size);
 }
 
-void VPageSpool::Replay(std::size_t index, const std::function<void(cairo_surface_t*)>& paint)
+void VTapePages::Replay(std::size_t index, const std::function<void(cairo_surface_t*)>& paint)
 {
     if (index >= sizes.size())
         throw OUT_OF_BOUNDS_ERROR;

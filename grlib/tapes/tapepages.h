@@ -12,21 +12,21 @@
 
 // The finished pages of a graph tape, kept on disk until the trip PDF takes them, so that a long
 // ride does not hold every page of the trip in memory. Each page is one cairo script file in a
-// private folder made on the first page inside the given folder; the spool removes the folder
-// with its files when it goes. Pages are replayed one at a time into a recording surface, through
-// one interpreter for the spool, so every page drawn in the same font shares that font face (and
-// its subset in the PDF). Used by one thread at a time.
-class VPageSpool
+// private folder, made on the first page inside the given folder and removed with its files when
+// the list goes. Pages are replayed one at a time into a recording surface through one
+// interpreter for the list, so every page drawn in the same font shares that font face (and its
+// subset in the PDF). Used by one thread at a time.
+class VTapePages
 {
 public:
     // folder: where the private folder is made (the program's temporary folder).
-    explicit VPageSpool(const std::wstring& folder);
-    VPageSpool(const VPageSpool&) = delete;
-    VPageSpool& operator=(const VPageSpool&) = delete;
-    ~VPageSpool();
+    explicit VTapePages(const std::wstring& folder);
+    VTapePages(const VTapePages&) = delete;
+    VTapePages& operator=(const VTapePages&) = delete;
+    ~VTapePages();
 
     // Writes the recorded page as the next page. A folder or file that cannot be made or written
-    // raises the cairo status text and leaves the spool as it was.
+    // raises the cairo status text and leaves the list as it was.
     void Add(cairo_surface_t* recording);
     std::size_t GetCount() const { return sizes.size(); }
     // Replays the page into a recording surface of its extent and hands that to paint; the
