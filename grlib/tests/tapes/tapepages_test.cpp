@@ -95,7 +95,8 @@ TEST_F(TapePagesTest, ThePagesLieInAPrivateFolderThatGoesWithTheSpool)
         own = spool.GetFolder();
         ASSERT_FALSE(own.empty());
         EXPECT_EQ(ToFsPath(own).parent_path(), folder / "temp");
-        EXPECT_EQ(FolderFiles(ToFsPath(own)), (std::vector<std::string>{"0.cs", "1.cs"}));
+        const std::vector<std::string> files = FolderFiles(ToFsPath(own));
+        EXPECT_EQ(std::set<std::string>(files.begin(), files.end()), (std::set<std::string>{"0.cs", "1.cs"}));
     }
     EXPECT_FALSE(std::filesystem::exists(ToFsPath(own)));
     EXPECT_TRUE(std::filesystem::exists(folder / "temp"));
