@@ -109,7 +109,7 @@ public:
 
     // Draws the kilometre, pages it out to the trip's page list, the kilometre PDF, the temporary
     // page images (one per page, "graph/<letter>_<km>_<n>.tmp") and the print queue, and empties
-    // the providers again. PDF pages are A4 in points. A failure raises and still leaves the
+    // the providers again; a kilometre without frames gives nothing. PDF pages are A4 in points. A failure raises and still leaves the
     // providers and texts empty, the layers shown and the kilometre's devices closed, its PDF
     // not written; a folder or a page image that cannot be made is logged (once per tape) and
     // the rest goes on.

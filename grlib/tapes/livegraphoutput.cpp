@@ -69,6 +69,9 @@ void VLiveGraph::OutputKm(const VLiveKmData& km, const VSituation& situation)
 
 void VLiveGraph::OutputKmPages(const VLiveKmData& km, const VSituation& situation)
 {
+    // A kilometre without frames has no page to show; the trip PDF is written all the same.
+    if (km.GetFrameCount() == 0)
+        return;
     if (headerProvider)
         headerProvider->kmTime = km.GetStartTime();
     motionSign = km.GetDirectionSign();

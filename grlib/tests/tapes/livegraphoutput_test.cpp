@@ -317,6 +317,22 @@ TEST_F(LiveGraphOutputTest, NoTemporaryImageWithoutATemporaryFolder)
     EXPECT_FALSE(std::filesystem::exists("/graph"));
 }
 
+TEST_F(LiveGraphOutputTest, SpeedStatus4MakesPortraitImagesWhateverTheOptionsSay)
+{
+    VScopedDetectOption imagesOff(L"SAVE_POLICY_T6F", L"Нет");
+    VScopedDetectOption landscape(L"PORTRAIT_ORIENTATION_TMP", L"Нет");
+    VAprinfo aprinfo = VTapeTestWay::Make();
+    aprinfo.speedStatus = 4;
+    VSituation status4(aprinfo);
+    status4.SetLoaded(true);
+    ASSERT_TRUE(status4.HasSpeedStatus4());
+    auto tape = Tape(Path("temp"));
+    tape->OutputKm(*MakeKmRecord(status4, VKmRecordSpec()), status4);
+    const VPngSize size = PngSize(ReadBytes(Path("temp/graph/T_12_0.tmp")));
+    EXPECT_EQ(size.width, 2480);
+    EXPECT_EQ(size.height, 3508);
+}
+
 TEST_F(LiveGraphOutputTest, NoTemporaryImageUnlessAskedFor)
 {
     VScopedDetectOption imagesOff(L"SAVE_POLICY_T6F", L"Нет");
@@ -350,7 +366,11 @@ TEST_F(LiveGraphOutputTest, AnExistingOutputIsLoggedAndOverwritten)
 
 TEST_F(LiveGraphOutputTest, ATripWithoutPagesStillGetsItsPdf)
 {
-    auto tape = Tape();
+    auto tape = Tape(Path("temp"));
+    tape->OutputKm(*MakeEmptyKmRecord(situation, 12), situation);
+    EXPECT_EQ(tape->GetPageCounter(), 0u);
+    EXPECT_EQ(tape->drawnKms, 0);
+    EXPECT_FALSE(std::filesystem::exists(folder / "temp"));
     tape->FinishTrip();
     EXPECT_TRUE(IsPdf(ReadBytes(Path("out/B.pdf"))));
     EXPECT_EQ(PageCount(folder / "out" / "B.pdf"), 1) << "cairo ends a document with no page with one blank page";
