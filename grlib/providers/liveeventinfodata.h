@@ -61,6 +61,8 @@ public:
     // Ascending by X and, at equal X, by kind; records that compare equal keep their order.
     void Sort();
     void Clear();
+    // Removes the records the event strip has drawn; the others keep their order.
+    void RemovePainted();
 
     std::wstring GetMetreText(std::size_t i) const;
     std::wstring GetTypeText(std::size_t i) const;

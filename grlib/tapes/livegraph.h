@@ -194,12 +194,21 @@ protected:
         std::function<void()> addNormLines;
         // The tape's own graphs ("Graphs", after the a-priori strip).
         std::function<void()> addGraphs;
+        // Only the a-priori objects (rows 1 to 7 of AddStripRows) before the tape's graphs, which
+        // then add the other rows in their own order.
+        bool ownStripOrder = false;
         // The tape's own events ("Events", before the event element).
         std::function<void()> addEvents;
     };
     // Builds the page: layers, common areas, axes, providers and elements around the tape's own,
     // lays it out, fixes the X scale and direction.
     void BuildSkeleton(const VSkeletonParts& parts);
+    // The elements of the a-priori strip from row first to row last, in the common order: 1 the
+    // kilometre posts, 2 and 3 the bridge and tunnel areas, 4 to 7 bridges, tunnels, crossings and
+    // chamfered joints, 8 and 9 the switches, 10 and 11 their sections, 12 the side-track
+    // sections, 13 insulated joints, 14 RFID tags, 15 the strip marks, 16 and 17 the rail strings
+    // and 18 the subgrade (the last three only with strip axes C).
+    void AddStripRows(int first, int last);
 
     // The axes on the area and the drawing's device, appended to the axes list.
     std::shared_ptr<VAxes> AddAxes(const std::shared_ptr<VArea>& area);
