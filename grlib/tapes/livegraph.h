@@ -108,9 +108,15 @@ public:
     void SetAllScalesX(double scale);
 
     // Draws the kilometre, pages it out to the trip's page list, the kilometre PDF, the temporary
-    // page image and the print queue, and empties the providers again.
+    // page images (one per page, "graph/<letter>_<km>_<n>.tmp") and the print queue, and empties
+    // the providers again; a kilometre without frames gives nothing. PDF pages are A4 in points. A failure raises and still leaves the
+    // providers and texts empty, the layers shown and the kilometre's devices closed, its PDF
+    // not written; a folder or a page image that cannot be made is logged (once per tape) and
+    // the rest goes on.
     void OutputKm(const VLiveKmData& km, const VSituation& situation);
-    // The trip PDF of every page drawn, in page order.
+    // Writes the trip PDF, whole, of every page drawn so far in page order (reversed as
+    // PAGE_SORTING asks for the last kilometre's coordinate sign); again in full when called
+    // again. A failure raises and leaves the file that was there as it was.
     void FinishTrip();
 
     const std::wstring& GetOutputFolder() const { return outputFolder; }
@@ -300,6 +306,32 @@ protected:
     std::shared_ptr<VTapePages> pages;
 
 private:
+    // Where the pages of one kilometre go besides the page list (livegraphoutput.cpp).
+    struct VKmTargets
+    {
+        bool print = false;
+        // The folder of the temporary page images; empty for none.
+        std::wstring imageFolder;
+        std::wstring imageKm;
+        bool imagePortrait = false;
+    };
+    void OutputKmPages(const VLiveKmData& km, const VSituation& situation);
+    // The empty providers, texts and closed devices a failed kilometre leaves; never raises.
+    void AbandonKm() noexcept;
+    void StartPage(double x);
+    void OutputPage(const VKmTargets& targets);
+    void WriteTempImage(const VKmTargets& targets);
+    // A4 pages in points (portrait sheets with the landscape page turned across), the drawing
+    // scaled onto them from its pixels, with the tape's metadata.
+    std::unique_ptr<VPdfTarget> CreatePdfDevice(const std::wstring& path, bool portrait) const;
+    // The folder with its parents; false, logged the first time for the tape, when it cannot be
+    // made.
+    bool MakeOutputFolder(const std::wstring& folder);
+    VTapePages& GetPages();
+
+    bool folderFailureLogged = false;
+    bool imageFailureLogged = false;
+
     std::wstring outputFolder;
     std::wstring tempFolder;
     std::wstring baseName;
