@@ -3,6 +3,7 @@
 #include "baselib/text/strlib.h"
 #include "calclib/frames/liveparameter.h"
 #include "calclib/tests/fixtures/kmtestoverstep.h"
+#include "calclib/tests/fixtures/scratchfolder.h"
 #include "calclib/tests/fixtures/situationfixture.h"
 #include "grlib/axes/axes.h"
 #include "grlib/drawing/area.h"
@@ -180,6 +181,21 @@ TEST_F(VGeometryTapeTest, AxesTakeTheirScalesOriginsAndDirectionsFromTheOptions)
     }
 }
 
+TEST_F(VGeometryTapeTest, AThousandMetreKilometreTakesOnePageAtFortyMetresACentimetreAndTwoAtTwenty)
+{
+    for (const auto& [scale, pages] : {std::pair{L"основной", 1u}, std::pair{L"дополнительный 1", 2u}})
+    {
+        SCOPED_TRACE(pages);
+        const VScopedDetectOption option(L"SCALE", scale);
+        const VScratchFolder output;
+        VTape tape(output.GetPath().wstring(), L"", L"B");
+        VKmRecordSpec spec;
+        spec.km = 13;
+        tape.OutputKm(*MakeKmRecord(situation, spec), situation);
+        EXPECT_EQ(tape.GetPageCounter(), pages);
+    }
+}
+
 // Each norm line of an area as "value label", "clip" when its clip flags are not 3.
 std::map<std::wstring, std::vector<std::string>> NormLines(const VTape& tape)
 {
@@ -309,6 +325,23 @@ boost::shared_ptr<VLiveKmData> ShortKm(const VSituation& situation,
     spec.frames.length = 10;
     spec.oversteps = oversteps;
     return MakeKmRecord(situation, spec);
+}
+
+TEST_F(VGeometryTapeTest, FilesCarryTheGeometrySuffixAndPoliciesReadTheGeometryOptions)
+{
+    const auto tape = MakeTape();
+    EXPECT_EQ(tape->GetPdfFileName(), L"B_ГРК.pdf");
+    EXPECT_EQ(tape->GetKmPdfFileName(0, L"Км-5"), L"B_ГРК_Км-5_(0).pdf");
+    EXPECT_EQ(tape->GetKmPngFileName(2, L"Км-5"), L"B_ГРК_Км-5_(2).png");
+    EXPECT_EQ(tape->GetTempFileName(0, L"5"), L"G_5_0.tmp");
+    const auto km = ShortKm(situation);
+    for (const auto& [value, needed] : {std::pair{L"все", true}, std::pair{L"нет", false}})
+    {
+        const VScopedDetectOption print(L"PRINT_POLICY_GEOMETRY", value);
+        const VScopedDetectOption save(L"SAVE_POLICY_GEOMETRY", value);
+        EXPECT_EQ(tape->IsPrintNeeded(*km), needed);
+        EXPECT_EQ(tape->IsSaveNeeded(*km), needed);
+    }
 }
 
 struct VInstructionCase
