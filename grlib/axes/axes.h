@@ -84,6 +84,7 @@ public:
     void SetReverseX(bool value);
     void SetReverseY(bool value);
     bool IsReversedX() const { return directionX < 0; }
+    bool IsReversedY() const { return directionY < 0; }
     void SetWrap(bool value);
     bool IsWrapped() const { return wrap; }
 

@@ -108,9 +108,15 @@ public:
     void SetAllScalesX(double scale);
 
     // Draws the kilometre, pages it out to the trip's page list, the kilometre PDF, the temporary
-    // page image and the print queue, and empties the providers again.
+    // page images (one per page, "graph/<letter>_<km>_<n>.tmp") and the print queue, and empties
+    // the providers again; a kilometre without frames gives nothing. PDF pages are A4 in points. A failure raises and still leaves the
+    // providers and texts empty, the layers shown and the kilometre's devices closed, its PDF
+    // not written; a folder or a page image that cannot be made is logged (once per tape) and
+    // the rest goes on.
     void OutputKm(const VLiveKmData& km, const VSituation& situation);
-    // The trip PDF of every page drawn, in page order.
+    // Writes the trip PDF, whole, of every page drawn so far in page order (reversed as
+    // PAGE_SORTING asks for the last kilometre's coordinate sign); again in full when called
+    // again. A failure raises and leaves the file that was there as it was.
     void FinishTrip();
 
     const std::wstring& GetOutputFolder() const { return outputFolder; }
@@ -188,12 +194,21 @@ protected:
         std::function<void()> addNormLines;
         // The tape's own graphs ("Graphs", after the a-priori strip).
         std::function<void()> addGraphs;
+        // Only the a-priori objects (rows 1 to 7 of AddStripRows) before the tape's graphs, which
+        // then add the other rows in their own order.
+        bool ownStripOrder = false;
         // The tape's own events ("Events", before the event element).
         std::function<void()> addEvents;
     };
     // Builds the page: layers, common areas, axes, providers and elements around the tape's own,
     // lays it out, fixes the X scale and direction.
     void BuildSkeleton(const VSkeletonParts& parts);
+    // The elements of the a-priori strip from row first to row last, in the common order: 1 the
+    // kilometre posts, 2 and 3 the bridge and tunnel areas, 4 to 7 bridges, tunnels, crossings and
+    // chamfered joints, 8 and 9 the switches, 10 and 11 their sections, 12 the side-track
+    // sections, 13 insulated joints, 14 RFID tags, 15 the strip marks, 16 and 17 the rail strings
+    // and 18 the subgrade (the last three only with strip axes C).
+    void AddStripRows(int first, int last);
 
     // The axes on the area and the drawing's device, appended to the axes list.
     std::shared_ptr<VAxes> AddAxes(const std::shared_ptr<VArea>& area);
@@ -291,6 +306,32 @@ protected:
     std::shared_ptr<VTapePages> pages;
 
 private:
+    // Where the pages of one kilometre go besides the page list (livegraphoutput.cpp).
+    struct VKmTargets
+    {
+        bool print = false;
+        // The folder of the temporary page images; empty for none.
+        std::wstring imageFolder;
+        std::wstring imageKm;
+        bool imagePortrait = false;
+    };
+    void OutputKmPages(const VLiveKmData& km, const VSituation& situation);
+    // The empty providers, texts and closed devices a failed kilometre leaves; never raises.
+    void AbandonKm() noexcept;
+    void StartPage(double x);
+    void OutputPage(const VKmTargets& targets);
+    void WriteTempImage(const VKmTargets& targets);
+    // A4 pages in points (portrait sheets with the landscape page turned across), the drawing
+    // scaled onto them from its pixels, with the tape's metadata.
+    std::unique_ptr<VPdfTarget> CreatePdfDevice(const std::wstring& path, bool portrait) const;
+    // The folder with its parents; false, logged the first time for the tape, when it cannot be
+    // made.
+    bool MakeOutputFolder(const std::wstring& folder);
+    VTapePages& GetPages();
+
+    bool folderFailureLogged = false;
+    bool imageFailureLogged = false;
+
     std::wstring outputFolder;
     std::wstring tempFolder;
     std::wstring baseName;
