@@ -4,6 +4,7 @@
 
 #include "grlib/paramdrawing/parameterdrawing.h"
 
+#include "baselib/log/log.h"
 #include "baselib/text/strlib.h"
 #include "calclib/dataset/dataset.h"
 #include "grlib/providers/mainwayobjectdata.h"
@@ -15,8 +16,6 @@
 #include "grlib/queries/namedquery.h"
 #include "t6flib/files/filename.h"
 
-#include <boost/algorithm/string/replace.hpp>
-
 #include <map>
 #include <utility>
 
@@ -24,13 +23,15 @@ namespace {
 
 using VProviderList = VParameterDrawing::VProviderList;
 
-// The repair project the repair sources read: the placeholder as the chart's substitutions leave it.
-std::wstring RepairProjectText(const std::map<std::wstring, std::wstring>& substitutions)
+// The repair project chosen with the way section; empty when none was, and the repair graph is
+// then left out with a line in the log.
+std::wstring RepairProjectText(const std::map<std::wstring, std::wstring>& substitutions, const VGraphLayout& graph)
 {
-    std::wstring text = L"%REPAIR_ID%";
-    for (const auto& [placeholder, value] : substitutions)
-        boost::algorithm::ireplace_all(text, placeholder, value);
-    return text;
+    const auto found = substitutions.find(REPAIR_ID_PLACEHOLDER);
+    if (found != substitutions.end())
+        return found->second;
+    VLogStream(LOG_LEVEL_WARN) << L"Не выбран проект ремонта, график не построен: " << graph.name;
+    return std::wstring();
 }
 
 VProviderList NamedList(const std::shared_ptr<VDataProvider>& provider, const std::wstring& name)
@@ -43,35 +44,43 @@ VProviderList NamedList(const std::shared_ptr<VDataProvider>& provider, const st
 
 VProviderList VParameterDrawing::MakeRepairHeightSource(const VSourceRequest& request)
 {
-    const std::wstring project = RepairProjectText(substitutions);
     const auto active = GetActiveDataSet();
     if (!active)
+        return {};
+    const std::wstring project = RepairProjectText(substitutions, request.graph);
+    if (project.empty())
         return {};
     return NamedList(std::make_shared<VRepairHeightData>(database, transaction, active, project), request.graph.name);
 }
 
 VProviderList VParameterDrawing::MakeRepairProjectHeightSource(const VSourceRequest& request)
 {
-    const std::wstring project = RepairProjectText(substitutions);
     // The project's own profile, shown only over a trip all the same.
     if (!GetActiveDataSet())
+        return {};
+    const std::wstring project = RepairProjectText(substitutions, request.graph);
+    if (project.empty())
         return {};
     return NamedList(std::make_shared<VRepairHeightData>(database, transaction, project), request.graph.name);
 }
 
 VProviderList VParameterDrawing::MakeRepairSlopeSource(const VSourceRequest& request)
 {
-    const std::wstring project = RepairProjectText(substitutions);
     const auto active = GetActiveDataSet();
     if (!active)
+        return {};
+    const std::wstring project = RepairProjectText(substitutions, request.graph);
+    if (project.empty())
         return {};
     return NamedList(std::make_shared<VRepairSlopeData>(database, transaction, active, project), request.graph.name);
 }
 
 VProviderList VParameterDrawing::MakeRepairProjectSlopeSource(const VSourceRequest& request)
 {
-    const std::wstring project = RepairProjectText(substitutions);
     if (!GetActiveDataSet())
+        return {};
+    const std::wstring project = RepairProjectText(substitutions, request.graph);
+    if (project.empty())
         return {};
     return NamedList(std::make_shared<VRepairSlopeData>(database, transaction, project), request.graph.name);
 }

@@ -65,6 +65,10 @@ void VParameterDrawing::LoadDataSets(const std::vector<VFileName>& files, std::s
                                      const VWaySectionEntry& entry)
 {
     waySection = entry;
+    // The repair sources read the chosen repair project through this placeholder.
+    substitutions.erase(REPAIR_ID_PLACEHOLDER);
+    if (entry.useRepairProject)
+        substitutions[REPAIR_ID_PLACEHOLDER] = std::to_wstring(entry.repairProjectId);
     for (const VFileName& file : files)
     {
         auto dataSet = boost::make_shared<VDataSet>();

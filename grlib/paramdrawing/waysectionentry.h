@@ -17,3 +17,6 @@ struct VWaySectionEntry
 
     bool operator==(const VWaySectionEntry&) const = default;
 };
+
+// The chart substitution that names the repair project of the section, set while one is used.
+inline const std::wstring REPAIR_ID_PLACEHOLDER = L"%REPAIR_ID%";

@@ -14,10 +14,12 @@
 #include "calclib/tests/fixtures/synthetictrip.h"
 #include "calclib/trips/triploading.h"
 #include "dblib/connection/database.h"
+#include "dblib/tests/fixtures/testdatabase.h"
 #include "grlib/axes/axes.h"
 #include "grlib/drawing/area.h"
 #include "grlib/providers/mainwayobjectdata.h"
 #include "grlib/providers/querydata.h"
+#include "grlib/providers/repairslopedata.h"
 #include "grlib/providers/stationaxisdistancesdata.h"
 #include "grlib/providers/stationwaykmdata.h"
 #include "grlib/providers/stationwayobjectdata.h"
@@ -313,14 +315,35 @@ TEST_F(ParameterDrawingDbSourcesTest, RepairProfilesNeedATripAndAreGivenTheRepai
         EXPECT_THAT(Make(Utf8ToWString(source)), IsEmpty()) << source;
 }
 
-TEST_F(ParameterDrawingDbSourcesTest, RepairProfilesOverATripReadTheProjectThePlaceholderNames)
+TEST_F(ParameterDrawingDbSourcesTest, RepairProfilesOverATripWithoutAChosenProjectAreLeftOutWithALogLine)
 {
     Open({Enter("a.t6f", 10)});
-    // Nothing fills the chart's repair placeholder, so the providers refuse it as a project.
     for (const char* source :
          {"REPAIR_HEIGHT", "REPAIR_PROJECT_HEIGHT", "REPAIR_SLOPE(ignored)", "REPAIR_PROJECT_SLOPE"})
-        EXPECT_THAT(ErrorOf([&] { Make(Utf8ToWString(source)); }), HasSubstr(L"Некорректный номер проекта ремонта"))
+    {
+        const std::size_t mark = LogMark();
+        EXPECT_THAT(Make(Utf8ToWString(source)), IsEmpty()) << source;
+        EXPECT_THAT(LogTextsSince(mark), ElementsAre(L"Не выбран проект ремонта, график не построен: Объекты"))
             << source;
+    }
+}
+
+TEST_F(ParameterDrawingDbSourcesTest, RepairProfilesReadTheProjectChosenWithTheWaySection)
+{
+    db.Run({"insert into repair_profmarks (repair_project_id, km, m, profile) values (5001, 12, 100, 1000)",
+            "insert into repair_profmarks (repair_project_id, km, m, profile) values (5001, 12, 300, 1100)"});
+    const VFileName file = Enter("a.t6f", 10);
+    drawing.LoadDataSets({file}, db.GetDatabase(), VWaySectionEntry{L"90001", L"1", FixtureWaySection(), 5001, true});
+    EXPECT_EQ(drawing.GetSubstitutions().at(L"%REPAIR_ID%"), L"5001");
+
+    const VProviders heights = Make(L"REPAIR_PROJECT_HEIGHT");
+    ASSERT_EQ(heights.size(), 1u);
+    EXPECT_TRUE(dynamic_cast<const VRepairHeightData*>(heights[0].get())) << ClassName(*heights[0]);
+    EXPECT_EQ(heights[0]->GetName(), L"Объекты");
+    EXPECT_EQ(heights[0]->GetCount(), 2u);
+    const VProviders slopes = Make(L"REPAIR_PROJECT_SLOPE");
+    ASSERT_EQ(slopes.size(), 1u);
+    EXPECT_TRUE(dynamic_cast<const VRepairSlopeData*>(slopes[0].get())) << ClassName(*slopes[0]);
 }
 
 TEST_F(ParameterDrawingDbSourcesTest, MainWayObjectsComeForEachTripUnderItsLegend)
