@@ -138,11 +138,6 @@ void VLiveEventInfoData::Clear()
     records.clear();
 }
 
-void VLiveEventInfoData::RemovePainted()
-{
-    std::erase_if(records, [](const VLiveEventInfo& record) { return record.painted != 0; });
-}
-
 std::wstring VLiveEventInfoData::GetMetreText(std::size_t i) const { return records.at(i).metreText; }
 std::wstring VLiveEventInfoData::GetTypeText(std::size_t i) const { return records.at(i).typeText; }
 std::wstring VLiveEventInfoData::GetDegreeText(std::size_t i) const { return records.at(i).degreeText; }
