@@ -50,8 +50,11 @@ public:
     double CmToUnitsY(double cm) const;
     double UnitsToCmX(double units) const;
     double UnitsToCmY(double units) const;
+    // The device's text and symbol sizes: in vertical pixels, and in centimetres.
     double GetFontSize() const;
     double GetGlyphSize() const;
+    double GetFontSizeCm() const;
+    double GetGlyphSizeCm() const;
 
     double GetScaleX() const;
     double GetScaleY() const;

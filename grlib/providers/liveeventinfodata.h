@@ -61,9 +61,6 @@ public:
     // Ascending by X and, at equal X, by kind; records that compare equal keep their order.
     void Sort();
     void Clear();
-    // Removes the records the event strip has drawn, the others keep their order; the number
-    // removed.
-    std::size_t RemovePainted();
 
     std::wstring GetMetreText(std::size_t i) const;
     std::wstring GetTypeText(std::size_t i) const;
@@ -78,6 +75,8 @@ public:
     void SetPainted(std::size_t i);
     // Whether the event strip has drawn the record since it was added.
     bool IsPainted(std::size_t i) const;
+    // Removes the drawn records, the others keep their order; the number removed.
+    std::size_t RemovePainted();
 
 private:
     std::deque<VLiveEventInfo> records;

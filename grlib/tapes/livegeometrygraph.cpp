@@ -406,7 +406,8 @@ void VLiveGeometryGraph::RouteOversteps(const VLiveKmData& km)
         if (group == 1 || group == 3 || group == 8)
             eventProvider->AddOverstep(overstep);
 
-        const std::uint32_t code = overstep->GetCode();
+        // The type with its variant marks in the high byte, the kind below.
+        const std::uint32_t code = overstep->GetType();
         const std::uint32_t kind = code & KIND_MASK;
         const std::uint32_t variant = code >> VARIANT_SHIFT;
         const int side = overstep->GetSide();

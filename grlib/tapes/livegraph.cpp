@@ -10,6 +10,7 @@
 #include "grlib/drawing/drawingdevice.h"
 #include "grlib/providers/textprovider.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -48,12 +49,8 @@ bool IsFileNameReserved(wchar_t c)
 // the names are copied to Windows machines too.
 std::wstring FileNamePart(const std::wstring& text)
 {
-    if (text == L"." || text == L"..")
-        return L"_";
     std::wstring part = text;
-    for (wchar_t& c : part)
-        if (IsFileNameReserved(c))
-            c = L'_';
+    std::replace_if(part.begin(), part.end(), IsFileNameReserved, L'_');
     return part;
 }
 

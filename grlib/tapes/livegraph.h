@@ -215,7 +215,7 @@ protected:
 
     // The base name, then the format with %1% the km text and %2% the number; the characters a
     // file name cannot hold ("/", "\", ":", "*", "?", "\"", "<", ">", "|", control characters)
-    // become "_" in the base name and the km text, and "." or ".." alone becomes "_".
+    // become "_" in the base name and the km text.
     std::wstring MakeFileName(const std::wstring& format, int number, const std::wstring& km) const;
     // "<letter>_<km>_<n>.tmp" of the profile.
     static std::wstring MakeTempFileName(wchar_t letter, int number, const std::wstring& km);

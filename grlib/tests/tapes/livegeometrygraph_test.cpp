@@ -3,6 +3,7 @@
 #include "baselib/text/strlib.h"
 #include "calclib/frames/liveparameter.h"
 #include "calclib/tests/fixtures/kmtestoverstep.h"
+#include "calclib/tests/fixtures/scratchfolder.h"
 #include "calclib/tests/fixtures/situationfixture.h"
 #include "grlib/axes/axes.h"
 #include "grlib/drawing/area.h"
@@ -14,12 +15,14 @@
 #include "grlib/providers/liveoverstepdata.h"
 #include "grlib/providers/vectordata.h"
 #include "grlib/providers/yconstantdata.h"
+#include "grlib/tapes/liveheaderprovider.h"
 #include "grlib/tapes/tapepage.h"
 #include "grlib/tests/fixtures/kmrecordfixture.h"
 #include "grlib/tests/tapes/pageinventory.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
@@ -178,6 +181,21 @@ TEST_F(VGeometryTapeTest, AxesTakeTheirScalesOriginsAndDirectionsFromTheOptions)
     }
 }
 
+TEST_F(VGeometryTapeTest, AThousandMetreKilometreTakesOnePageAtFortyMetresACentimetreAndTwoAtTwenty)
+{
+    for (const auto& [scale, pages] : {std::pair{L"основной", 1u}, std::pair{L"дополнительный 1", 2u}})
+    {
+        SCOPED_TRACE(pages);
+        const VScopedDetectOption option(L"SCALE", scale);
+        const VScratchFolder output;
+        VTape tape(output.GetPath().wstring(), L"", L"B");
+        VKmRecordSpec spec;
+        spec.km = 13;
+        tape.OutputKm(*MakeKmRecord(situation, spec), situation);
+        EXPECT_EQ(tape.GetPageCounter(), pages);
+    }
+}
+
 // Each norm line of an area as "value label", "clip" when its clip flags are not 3.
 std::map<std::wstring, std::vector<std::string>> NormLines(const VTape& tape)
 {
@@ -296,6 +314,294 @@ TEST_F(VGeometryTapeTest, CorruptStretchesVanishWithoutShowCorruptGraph)
     const VScopedDetectOption corrupt(L"SHOW_CORRUPT_GRAPH", L"Нет");
     const auto tape = MakeTape();
     EXPECT_TRUE(InventoryMatchesGolden(PageInventory(*tape), "tapes/geometry_436_no_corrupt.txt"));
+}
+
+// A record of a few frames of km 12 from 100 m on, with the oversteps given.
+boost::shared_ptr<VLiveKmData> ShortKm(const VSituation& situation,
+                                       const std::vector<boost::shared_ptr<VBasicOverstep>>& oversteps = {})
+{
+    VKmRecordSpec spec;
+    spec.frames.start = situation.GetKmRecord(12).base + 100;
+    spec.frames.length = 10;
+    spec.oversteps = oversteps;
+    return MakeKmRecord(situation, spec);
+}
+
+TEST_F(VGeometryTapeTest, FilesCarryTheGeometrySuffixAndPoliciesReadTheGeometryOptions)
+{
+    const auto tape = MakeTape();
+    EXPECT_EQ(tape->GetPdfFileName(), L"B_ГРК.pdf");
+    EXPECT_EQ(tape->GetKmPdfFileName(0, L"Км-5"), L"B_ГРК_Км-5_(0).pdf");
+    EXPECT_EQ(tape->GetKmPngFileName(2, L"Км-5"), L"B_ГРК_Км-5_(2).png");
+    EXPECT_EQ(tape->GetTempFileName(0, L"5"), L"G_5_0.tmp");
+    const auto km = ShortKm(situation);
+    for (const auto& [value, needed] : {std::pair{L"все", true}, std::pair{L"нет", false}})
+    {
+        const VScopedDetectOption print(L"PRINT_POLICY_GEOMETRY", value);
+        const VScopedDetectOption save(L"SAVE_POLICY_GEOMETRY", value);
+        EXPECT_EQ(tape->IsPrintNeeded(*km), needed);
+        EXPECT_EQ(tape->IsSaveNeeded(*km), needed);
+    }
+}
+
+struct VInstructionCase
+{
+    const wchar_t* instruction;
+    std::int32_t km;
+    const wchar_t* text;
+};
+
+TEST_F(VGeometryTapeTest, InstructionTextGainsTheHighSpeedSupplementUnder617AboveHundredForty)
+{
+    const VInstructionCase cases[] = {
+        {UNDER_617, 17, L"ГН-617/2650р"},
+        {UNDER_617, 15, L"ГН-617"},
+        {UNDER_436, 17, L"УТН-436/р"},
+    };
+    for (const VInstructionCase& c : cases)
+    {
+        SCOPED_TRACE(c.km);
+        const VScopedDetectOption document(L"INSTRUCTION", c.instruction);
+        const auto tape = MakeTape();
+        VKmRecordSpec spec;
+        spec.km = c.km;
+        tape->DrawKm(*MakeKmRecord(situation, spec), situation);
+        EXPECT_EQ(tape->GetHeaderProvider()->instructionText, c.text);
+    }
+}
+
+TEST_F(VGeometryTapeTest, SeriesHoldEveryFrameInTheRoomReservedAndTheReferencesTheSituation)
+{
+    // The typical record's corrupt stretch is on the standard gauge channel.
+    const VScopedDetectOption width(L"WIDTH_SOURCE", L"стандарт");
+    const auto tape = MakeTape();
+    const auto km = MakeKmRecord(situation, TypicalKmRecord());
+    tape->DrawKm(*km, situation);
+    const std::size_t frames = km->GetFrameCount();
+    for (int p = 0; p < VTape::PARAMETER_COUNT; ++p)
+    {
+        const VVectorData& series = *tape->GetSeries(static_cast<VTape::VParameter>(p));
+        EXPECT_EQ(series.GetCount(), frames);
+        EXPECT_EQ(series.GetCapacity(), frames);
+    }
+    const VVectorData& gauge = *tape->GetSeries(VTape::GAUGE);
+    for (std::size_t i = 0; i < frames; ++i)
+    {
+        const VLiveParameter& frame = *km->GetFrame(i);
+        ASSERT_EQ(gauge.GetX(i), frame.absCoord);
+        EXPECT_EQ(gauge.GetFlags(i) != 0, frame.absCoord >= 100 && frame.absCoord <= 120) << frame.absCoord;
+    }
+    for (const std::size_t i : {std::size_t{0}, frames / 2, frames - 1})
+    {
+        const double x = km->GetFrame(i)->absCoord;
+        SCOPED_TRACE(x);
+        EXPECT_EQ(tape->GetReference(VTape::WORK_PLAN)->GetY(i), situation.GetPlanZeroLine(x));
+        EXPECT_EQ(tape->GetReference(VTape::WORK_LEVEL)->GetY(i), situation.GetWorkLevelNorm(x));
+        EXPECT_EQ(tape->GetReference(VTape::PASSPORT_PLAN)->GetY(i), situation.GetPassportPlanValue(x));
+        EXPECT_EQ(tape->GetReference(VTape::PASSPORT_LEVEL)->GetY(i), situation.GetPassportLevelNorm(x));
+        EXPECT_EQ(tape->GetReference(VTape::GAUGE_NORM)->GetY(i), situation.GetNormWidth(x));
+    }
+}
+
+TEST_F(VGeometryTapeTest, SecondSeriesOnlyUnder436AndDiagnosticsOnlyInDeveloperMode)
+{
+    for (const bool under436 : {false, true})
+        for (const bool developer : {false, true})
+        {
+            SCOPED_TRACE(testing::Message() << "436 " << under436 << " developer " << developer);
+            const VScopedDetectOption document(L"INSTRUCTION", under436 ? UNDER_436 : UNDER_617);
+            const VScopedDeveloperMode mode(developer);
+            const auto tape = MakeTape();
+            const auto km = ShortKm(situation);
+            tape->DrawKm(*km, situation);
+            const std::size_t frames = km->GetFrameCount();
+            for (const VTape::VParameter p : {VTape::LEFT_RICH, VTape::RIGHT_RICH, VTape::LEVEL})
+                EXPECT_EQ(tape->GetSecondSeries(p)->GetCount(), under436 ? frames : 0);
+            EXPECT_EQ(tape->GetDiagnostic(VTape::LEVEL_WEIGHT_MIDDLE)->GetCount(), developer ? frames : 0);
+            EXPECT_EQ(tape->GetDiagnostic(VTape::WORK_PLAN_CURVATURE)->GetCount(), developer ? frames : 0);
+        }
+}
+
+TEST_F(VGeometryTapeTest, GapMarksOnlyWhereTheGapSampleIsZeroOrMore)
+{
+    const auto tape = MakeTape();
+    const auto km = ShortKm(situation);
+    for (std::size_t i = 0; i < km->GetFrameCount(); ++i)
+    {
+        km->GetFrame(i)->zazorLeft.Set(i == 3 ? 0 : i == 7 ? 12 : -1, false);
+        km->GetFrame(i)->zazorRight.Set(-1, false);
+    }
+    tape->DrawKm(*km, situation);
+    const VDequeData& left = *tape->GetGapMarks(-1);
+    ASSERT_EQ(left.GetCount(), 2u);
+    EXPECT_EQ(left.GetX(0), km->GetFrame(3)->absCoord);
+    EXPECT_EQ(left.GetX(1), km->GetFrame(7)->absCoord);
+    EXPECT_EQ(tape->GetGapMarks(1)->GetCount(), 0u);
+}
+
+struct VSwitchCase
+{
+    const wchar_t* leftPpr;
+    const wchar_t* rightPpr;
+    std::vector<std::wstring> left;
+    std::vector<std::wstring> right;
+};
+
+std::vector<std::wstring> Labels(const VDequeData& marks)
+{
+    std::vector<std::wstring> labels;
+    for (std::size_t i = 0; i < marks.GetCount(); ++i)
+        labels.push_back(marks.GetLabel(i));
+    return labels;
+}
+
+TEST_F(VGeometryTapeTest, SwitchPointMarksOnlyWithTheirRailProfileOption)
+{
+    const VSwitchCase cases[] = {
+        {L"Да", L"Да", {L"x", L"o"}, {L"x", L"o"}},
+        {L"Нет", L"Да", {}, {L"x", L"o"}},
+        {L"Да", L"Нет", {L"x", L"o"}, {}},
+        {L"Нет", L"Нет", {}, {}},
+    };
+    for (const VSwitchCase& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.left.size() << " " << c.right.size());
+        const VScopedDetectOption left(L"USE_SWITCHES_LEFT_PPR", c.leftPpr);
+        const VScopedDetectOption right(L"USE_SWITCHES_RIGHT_PPR", c.rightPpr);
+        const auto tape = MakeTape();
+        const auto km = ShortKm(situation);
+        km->GetFrame(1)->marks.flags.Set(11, true);
+        km->GetFrame(2)->marks.flags.Set(9, true);
+        km->GetFrame(4)->marks.flags.Set(12, true);
+        km->GetFrame(5)->marks.flags.Set(10, true);
+        tape->DrawKm(*km, situation);
+        EXPECT_EQ(Labels(*tape->GetSwitchMarks(-1)), c.left);
+        EXPECT_EQ(Labels(*tape->GetSwitchMarks(1)), c.right);
+        if (!c.left.empty())
+            EXPECT_EQ(tape->GetSwitchMarks(-1)->GetX(0), km->GetFrame(1)->absCoord);
+    }
+}
+
+constexpr std::uint32_t Code(std::uint32_t kind, std::uint32_t variant)
+{
+    return variant * 16777216u + kind;
+}
+
+struct VRoutingCase
+{
+    std::uint32_t code;
+    std::int32_t side;
+    int group;
+    std::uint64_t degree;
+    std::optional<VTape::VParameter> list;
+    std::optional<VTape::VStripMark> mark;
+    bool event;
+};
+
+TEST_F(VGeometryTapeTest, OverstepsGoToTheListOfTheirKindVariantAndSide)
+{
+    using P = VTape;
+    const VRoutingCase cases[] = {
+        {Code(5, 0), 0, 2, 2, P::LEFT_PIT, {}, false},
+        {Code(5, 3), 0, 2, 2, P::LEFT_PIT, {}, false},
+        {Code(5, 4), 0, 2, 2, {}, {}, false},
+        {Code(6, 2), 0, 2, 2, P::RIGHT_PIT, {}, false},
+        {Code(1, 0), 0, 2, 2, P::GAUGE, {}, false},
+        {Code(2, 0), 0, 2, 2, P::GAUGE, {}, false},
+        {Code(1, 1), 0, 2, 2, {}, {}, false},
+        {Code(13, 0), -1, 2, 2, P::LEFT_RICH, {}, false},
+        {Code(13, 1), 1, 2, 2, P::RIGHT_RICH, {}, false},
+        {Code(14, 1), -1, 2, 2, P::LEFT_RICH, {}, false},
+        {Code(14, 0), 0, 2, 2, {}, {}, false},
+        {Code(92, 0), 1, 2, 2, P::RIGHT_RICH, {}, false},
+        {Code(92, 1), 1, 2, 2, {}, {}, false},
+        {Code(9, 0), 0, 2, 2, P::LEVEL, {}, false},
+        {Code(9, 1), 0, 2, 2, P::LEVEL, {}, false},
+        {Code(11, 0), 0, 2, 2, P::LEVEL, {}, false},
+        {Code(11, 1), 0, 2, 2, P::LEVEL, {}, false},
+        {Code(11, 4), 0, 2, 2, P::LEVEL, {}, false},
+        {Code(11, 5), 0, 2, 2, P::LEVEL, {}, false},
+        {Code(11, 2), 0, 2, 2, {}, {}, false},
+        {Code(19, 0), 0, 2, 2, {}, P::ACCELERATION, false},
+        {Code(56, 0), 0, 2, 2, {}, P::ACCELERATION, false},
+        {Code(57, 0), 0, 2, 2, {}, P::ACCELERATION, false},
+        {Code(19, 1), 0, 2, 2, {}, {}, false},
+        {Code(20, 0), 0, 2, 2, {}, P::ACCELERATION_RATE, false},
+        {Code(58, 0), 0, 2, 2, {}, P::ACCELERATION_RATE, false},
+        {Code(59, 0), 0, 2, 2, {}, P::SLOPE, false},
+        {Code(3, 0), 0, 2, 2, {}, P::GAUGE_RAMP, false},
+        {Code(5, 0), 0, 1, 2, P::LEFT_PIT, {}, true},
+        {Code(5, 0), 0, 3, 2, P::LEFT_PIT, {}, true},
+        {Code(5, 0), 0, 8, 2, P::LEFT_PIT, {}, true},
+        {Code(19, 0), 0, 1, 2, {}, P::ACCELERATION, true},
+        {Code(5, 0), 0, 1, 1, {}, {}, false},
+    };
+    const VScopedDetectOption degree1(L"SHOW_DEGREE1_GEOMETRY", L"Нет");
+    const std::size_t commonEvents = [this] {
+        const auto tape = MakeTape();
+        tape->DrawKm(*ShortKm(situation), situation);
+        return tape->GetEventProvider()->GetCount();
+    }();
+    for (const VRoutingCase& c : cases)
+    {
+        // A fresh tape: the events a page has not drawn stay for the next one.
+        const auto tape = MakeTape();
+        SCOPED_TRACE(testing::Message() << "kind " << (c.code & 0xffffff) << " variant " << (c.code >> 24) << " side "
+                                        << c.side << " group " << c.group << " degree " << c.degree);
+        const double x = situation.GetKmRecord(12).base + 104;
+        const auto overstep = VKmTestOverstep(c.code, c.degree, x).Side(c.side).Group(c.group).Share();
+        tape->DrawKm(*ShortKm(situation, {overstep}), situation);
+        for (int p = 0; p < P::PARAMETER_COUNT; ++p)
+            EXPECT_EQ(tape->GetOversteps(static_cast<P::VParameter>(p))->GetCount(), c.list == p ? 1u : 0u) << p;
+        for (int m = 0; m < P::STRIP_MARK_COUNT; ++m)
+        {
+            const VDequeData& marks = *tape->GetStripMarks(static_cast<P::VStripMark>(m));
+            ASSERT_EQ(marks.GetCount(), c.mark == m ? 1u : 0u) << m;
+            if (c.mark == m)
+                EXPECT_EQ(marks.GetX(0), x);
+        }
+        EXPECT_EQ(tape->GetEventProvider()->GetCount(), commonEvents + (c.event ? 1 : 0));
+    }
+}
+
+TEST_F(VGeometryTapeTest, ClearKmEmptiesEveryOwnProviderAndAKilometreWithoutFramesFillsNone)
+{
+    const VScopedDetectOption document(L"INSTRUCTION", UNDER_436);
+    const VScopedDeveloperMode developer(true);
+    const auto tape = MakeTape();
+    const auto count = [&tape] {
+        std::size_t points = 0;
+        for (int p = 0; p < VTape::PARAMETER_COUNT; ++p)
+        {
+            const auto parameter = static_cast<VTape::VParameter>(p);
+            points += tape->GetSeries(parameter)->GetCount() + tape->GetOversteps(parameter)->GetCount();
+            if (tape->GetSecondSeries(parameter))
+                points += tape->GetSecondSeries(parameter)->GetCount();
+        }
+        for (int r = 0; r < VTape::REFERENCE_COUNT; ++r)
+            points += tape->GetReference(static_cast<VTape::VReference>(r))->GetCount();
+        for (int d = 0; d < VTape::DIAGNOSTIC_COUNT; ++d)
+            points += tape->GetDiagnostic(static_cast<VTape::VDiagnostic>(d))->GetCount();
+        for (int m = 0; m < VTape::STRIP_MARK_COUNT; ++m)
+            points += tape->GetStripMarks(static_cast<VTape::VStripMark>(m))->GetCount();
+        for (const int side : {-1, 1})
+            points += tape->GetGapMarks(side)->GetCount() + tape->GetSwitchMarks(side)->GetCount();
+        return points;
+    };
+    const auto km = MakeKmRecord(situation, TypicalKmRecord());
+    km->GetFrame(10)->marks.flags.Set(11, true);
+    km->GetFrame(10)->zazorLeft.Set(5, false);
+    tape->DrawKm(*km, situation);
+    EXPECT_GT(tape->GetSwitchMarks(-1)->GetCount(), 0u);
+    EXPECT_GT(tape->GetOversteps(VTape::GAUGE)->GetCount(), 0u);
+    EXPECT_GT(count(), 0u);
+    tape->ClearKm();
+    EXPECT_EQ(count(), 0u);
+
+    tape->GetHeaderProvider()->instructionText = L"прежний";
+    tape->DrawKm(*MakeEmptyKmRecord(situation, 12), situation);
+    EXPECT_EQ(count(), 0u);
+    EXPECT_EQ(tape->GetHeaderProvider()->instructionText, L"прежний");
 }
 
 } // namespace

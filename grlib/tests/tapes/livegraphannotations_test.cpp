@@ -418,7 +418,6 @@ private:
 TEST_F(LiveGraphAnnotations, FrameWritesHeaderStageEventsAndSummaryInOrder)
 {
     VScopedWheelDiameterEntries entries({{5, 0}, {2004, 2000}});
-    VScopedDetectOption showRails(L"SHOW_OPERATOR_MARKS", L"Нет");
     const bool savedRails = VLiveGraph::ShowRailsType().value;
     VLiveGraph::ShowRailsType().value = true;
     km = MakeKmRecord(CurrentSituation(), TypicalKmRecord());
