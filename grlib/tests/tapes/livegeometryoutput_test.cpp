@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <malloc.h>
+
 #include <filesystem>
 #include <map>
 #include <sstream>
@@ -223,4 +225,27 @@ TEST_F(GeometryTapeOutputTest, ADuplicateIsMarkedOnThePdfPagesOnly)
                            printed[1].GetPixels()));
     EXPECT_FALSE(images[0].empty());
     EXPECT_TRUE(images[0] == images[1]);
+}
+
+TEST_F(GeometryTapeOutputTest, TwoHundredKilometresKeepTheHeapFlat)
+{
+    VScopedDetectOption saveNone(L"SAVE_POLICY_GEOMETRY", L"нет");
+    VScopedDetectOption imagesOff(L"SAVE_POLICY_T6F", L"Нет");
+    VKmRecordSpec spec;
+    // Frames whose channels vary, as a ride's do: every curve of the page holds its 4000 points.
+    spec.frames = VFrameStreamSpec();
+    const auto km = MakeKmRecord(situation, spec);
+    auto tape = Tape();
+    const auto heap = [] { return mallinfo2().uordblks; };
+    for (int i = 0; i < 20; ++i)
+        tape->OutputKm(*km, situation);
+    const std::size_t settled = heap();
+    for (int i = 20; i < 200; ++i)
+        tape->OutputKm(*km, situation);
+    const std::size_t now = heap();
+    const std::size_t grown = now > settled ? now - settled : 0;
+    // The 180 pages held as recordings would be tens of megabytes.
+    EXPECT_LT(grown, 2u << 20) << grown;
+    tape->FinishTrip();
+    EXPECT_EQ(PageCount(folder / "out" / "B_ГРК.pdf"), 200);
 }
