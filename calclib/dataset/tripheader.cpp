@@ -1,5 +1,6 @@
 #include "calclib/dataset/tripheader.h"
 
+#include "baselib/text/classicformat.h"
 #include "baselib/text/strlib.h"
 #include "t6flib/files/filename.h"
 #include "calclib/dataset/trailproperties.h"
@@ -159,7 +160,7 @@ std::wstring VTripHeader::GetText(std::size_t offset, std::size_t width) const
 std::wstring VTripHeader::GetCodeText(std::size_t numberOffset, std::size_t textOffset) const
 {
     const auto number = Get<std::int32_t>(numberOffset);
-    return number != 0 ? (boost::wformat(L"%d") % number).str() : GetText(textOffset, CODE_TEXT_WIDTH);
+    return number != 0 ? (ClassicFormat(L"%d") % number).str() : GetText(textOffset, CODE_TEXT_WIDTH);
 }
 
 void VTripHeader::SetText(std::size_t offset, std::size_t width, const std::wstring& text)
@@ -298,7 +299,7 @@ std::wstring VTripHeader::GetRideId(const VTrailProperties& properties) const
         return properties.Get(L"RIDE_ID");
     if (properties.Has(L"SESSION_ID"))
         return properties.Get(L"SESSION_ID");
-    return (boost::wformat(L"0x%x") % GetSessionNumber()).str();
+    return (ClassicFormat(L"0x%x") % GetSessionNumber()).str();
 }
 
 std::wstring VTripHeader::GetMachineId(const VTrailProperties& properties) const

@@ -4,6 +4,7 @@
 
 // Key codes of the chart's hot keys as the window toolkit reports them in key events: a
 // character key by its character, a special key by its code above 255.
+constexpr std::int32_t TAB_KEY = 9;
 constexpr std::int32_t SPACE_KEY = 32;
 constexpr std::int32_t PLUS_KEY = 43;
 constexpr std::int32_t MINUS_KEY = 45;
@@ -12,6 +13,7 @@ constexpr std::int32_t L_KEY = 76;
 constexpr std::int32_t R_KEY = 82;
 constexpr std::int32_t X_KEY = 88;
 constexpr std::int32_t Z_KEY = 90;
+constexpr std::int32_t DEL_KEY = 127;
 constexpr std::int32_t SHIFT_KEY = 306;
 constexpr std::int32_t END_KEY = 312;
 constexpr std::int32_t HOME_KEY = 313;

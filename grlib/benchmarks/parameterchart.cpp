@@ -11,6 +11,7 @@
 #include "calclib/tests/fixtures/scratchfolder.h"
 #include "calclib/tests/fixtures/synthetictrip.h"
 #include "grlib/axes/axes.h"
+#include "grlib/benchmarks/ratioreporter.h"
 #include "grlib/drawing/area.h"
 #include "grlib/drawing/drawing.h"
 #include "grlib/drawing/layer.h"
@@ -27,7 +28,6 @@
 #include <boost/make_shared.hpp>
 
 #include <array>
-#include <cstdio>
 #include <memory>
 #include <stdexcept>
 #include <vector>
@@ -153,37 +153,6 @@ void BM_ReadParameterWindows(benchmark::State& state)
 }
 BENCHMARK(BM_ReadParameterWindows)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
-// The console report followed by the reading rate over the drawing rate.
-class VRatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        benchmark::ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-        {
-            if (run.error_occurred)
-                continue;
-            if (const auto rate = run.counters.find("frames_per_s"); rate != run.counters.end())
-                framesPerSecond = rate->second.value;
-            if (const auto rate = run.counters.find("windows_per_s"); rate != run.counters.end())
-                windowsPerSecond = rate->second.value;
-        }
-    }
-
-    void Finalize() override
-    {
-        if (framesPerSecond > 0 && windowsPerSecond > 0)
-            std::printf("\n%14s %14s %8s\n%14.1f %14.1f %8.1f\n", "frames/s", "windows/s", "ratio", framesPerSecond,
-                        windowsPerSecond, windowsPerSecond / framesPerSecond);
-        benchmark::ConsoleReporter::Finalize();
-    }
-
-private:
-    double framesPerSecond = 0;
-    double windowsPerSecond = 0;
-};
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -191,7 +160,7 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    VRatioReporter reporter;
+    VRatioReporter reporter("frames_per_s", "windows_per_s");
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;

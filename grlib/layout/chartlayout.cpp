@@ -356,6 +356,18 @@ void VGraphLayout::SetColors(const std::wstring& text)
     colors = ParseColorList(text);
 }
 
+void VGraphLayout::RewindColors()
+{
+    colors.SetCurrentIndex(0);
+    fillColors.SetCurrentIndex(0);
+}
+
+void VGraphLayout::NextColors()
+{
+    colors.Next();
+    fillColors.Next();
+}
+
 void VGraphLayout::SetFillColors(const std::wstring& text)
 {
     fillColorsText = text;

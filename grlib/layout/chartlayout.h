@@ -36,6 +36,10 @@ public:
     const std::wstring& GetFillColorsText() const { return fillColorsText; }
     const VColorList& GetColors() const { return colors; }
     const VColorList& GetFillColors() const { return fillColors; }
+    // Both lists to their first colour, or both to their next one (back to the first after the
+    // last): the chart build draws the providers of one graph in successive colours.
+    void RewindColors();
+    void NextColors();
 
     // Equal when every field and both colour texts are equal (the lists follow from the texts).
     bool operator==(const VGraphLayout& other) const;

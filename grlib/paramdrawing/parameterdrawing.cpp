@@ -143,6 +143,24 @@ double VParameterDrawing::GetMaxX() const
     return result + X_RANGE_MARGIN;
 }
 
+double VParameterDrawing::GetTripStart() const
+{
+    std::optional<double> result;
+    for (const auto& dataSet : dataSets)
+        if (const auto ends = GetAbsCoordEnds(*dataSet))
+            result = std::min(result.value_or(ends->first), ends->first);
+    return result.value_or(0);
+}
+
+double VParameterDrawing::GetTripEnd() const
+{
+    std::optional<double> result;
+    for (const auto& dataSet : dataSets)
+        if (const auto ends = GetAbsCoordEnds(*dataSet))
+            result = std::max(result.value_or(ends->second), ends->second);
+    return result.value_or(0);
+}
+
 double VParameterDrawing::GetCurrentX() const
 {
     return axes.empty() ? 0 : axes.front()->GetOriginValueX();

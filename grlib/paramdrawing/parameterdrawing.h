@@ -3,20 +3,26 @@
 #include "dblib/connection/transaction.h"
 #include "grlib/drawing/drawing.h"
 #include "grlib/layout/chartlayout.h"
+#include "grlib/paramdrawing/axesbuildstate.h"
 #include "grlib/paramdrawing/pageinfo.h"
+#include "grlib/paramdrawing/sourcecall.h"
 #include "grlib/paramdrawing/waysectionentry.h"
 
 #include <boost/shared_ptr.hpp>
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 class VAction;
+class VActiveObject;
 class VAprinfo;
 class VArea;
 class VAreaSizer;
@@ -34,8 +40,10 @@ class VDataProvider;
 class VDataSet;
 class VElement;
 class VFileName;
+class VHotKey;
 class VIBDatabase;
 class VSelectionInfo;
+class VSourceCall;
 class VTime;
 
 // Layers of the parameter chart, in painting order.
@@ -48,6 +56,13 @@ inline const std::wstring LAYER_GRAPH = L"Graph";
 inline const std::wstring LAYER_ACTIVE = L"Active";
 inline const std::wstring LAYER_DYNAMIC = L"Dynamic";
 inline const std::wstring LAYER_SELECTING = L"Selecting";
+
+// The X scales every axes offers and the X scale dialog lists, m/cm; 3 and 4 are left out on
+// purpose.
+inline const wchar_t* const X_SCALES = L"1;2;5;6;7;8;9;10;11;12;13;14;15;16;17;18;19;20;21;22;23;24;25;30;35;40;"
+                                       L"45;50;55;60;65;70;75;80;85;90;95;100;110;120;130;140;150;160;170;180;190;"
+                                       L"200;300;400;500;600;700;800;900;1000;1500;2000;2500;3000;3500;4000;4500;"
+                                       L"5000;6000;7000;8000;9000;10000";
 
 // Kinds of Output.
 constexpr int OUTPUT_WHOLE_SVG = 1;
@@ -132,6 +147,15 @@ public:
     std::wstring FormatLegend(const VGraphLayout& graph, std::size_t dataSetIndex, const std::wstring& comment) const;
     void CreateHeader();
 
+    // Building the chart from the description: the drawing-wide objects, then every area with its
+    // axes, decorations, graphs and tools, then the X scale and the page header. A failing graph
+    // or tool is logged and skipped; any other failure, and the user's cancelling of the choice
+    // of the active trip, leaves Build. Called once, right after the description was loaded.
+    void Build(const std::vector<VFileName>& files, std::shared_ptr<VIBDatabase> db, const VWaySectionEntry& entry);
+    // The tool an entry's data type names, made for the axes being built; raises the tool's error
+    // when the name is no tool or the arguments do not fit. Called only with an active data set.
+    void CreateTool(const VToolLayout& tool, const VAxesBuildState& state);
+
     // Areas, axes and their actions.
     std::shared_ptr<VArea> CreateArea(const VAreaLayout& entry);
     std::shared_ptr<VAxes> CreateAxes(const VAxesLayout& entry, const std::shared_ptr<VArea>& area);
@@ -144,11 +168,202 @@ public:
     void UpdateActions(double x, double y) override;
     void AddAxesAction(const std::shared_ptr<VAction>& action, const std::shared_ptr<VAxes>& axes);
     void AddToolbarAction(const std::shared_ptr<VAction>& action, const char* const* icon);
+
+    // Tools of the description. One tool entry being built: the entry, its parsed data type and
+    // what the build made for its axes.
+    struct VToolCall
+    {
+        const VToolLayout& entry;
+        const VSourceCall& call;
+        const VAxesBuildState& state;
+    };
+    // A tool name with the branch that builds it.
+    struct VToolRow
+    {
+        const wchar_t* name;
+        void (*build)(VParameterDrawing& drawing, const VToolCall& tool);
+    };
+    // Every tool in the order its name is compared (exactly, letter case included).
+    static const std::vector<VToolRow>& GetToolRows();
+
+protected:
+    // The branches of the tools; each checks its arguments before it makes anything.
+    // Curves, straights, side tracks and profile. Curve list kind: 0 measured, 1 model, -1 the
+    // model list when the trip has one, else the measured one.
+    void CreateCurvesTool(const VToolCall& tool, int kind);
+    void CreateCurvesInfoTool(const VToolCall& tool);
+    void CreateAnpPassportTool(const VToolCall& tool);
+    void CreateModelLinesTool(const VToolCall& tool);
+    void CreateCurvesPassportTool(const VToolCall& tool);
+    void CreateLevelPassportTool(const VToolCall& tool);
+    void CreateCurveMarksTool(const VToolCall& tool);
+    void CreateLevelMarksTool(const VToolCall& tool);
+    void CreateLineMarksTool(const VToolCall& tool);
+    void CreateSidewaysTool(const VToolCall& tool);
+    void CreateProfileElementsTool(const VToolCall& tool);
+    // Corrections of parameters, gaps and coordinates.
+    void CreateCorruptTool(const VToolCall& tool);
+    void CreateShiftZazorTool(const VToolCall& tool);
+    void CreateSyncZazorPPRTool(const VToolCall& tool);
+    void CreateCopyZazorTool(const VToolCall& tool);
+    void CreateAutocorrectionTool(const VToolCall& tool, bool nonlinear);
+    void CreateCorrelationTool(const VToolCall& tool);
+    void CreateFixCourseDeviationTool(const VToolCall& tool);
+    void CreateAlignParameterMeanTool(const VToolCall& tool);
+    void CreateAlignParameterTool(const VToolCall& tool);
+    void CreateAlignParameterMeanOnLinesTool(const VToolCall& tool);
+    void CreateAlignParameterMeanOnCheckSectionsTool(const VToolCall& tool);
+    void CreateShiftParameterTool(const VToolCall& tool);
+    void CreateReverseParameterTool(const VToolCall& tool);
+    void CreateSwapParametersTool(const VToolCall& tool);
+    void CreateShiftCoordTool(const VToolCall& tool);
+    void CreateScaleCoordTool(const VToolCall& tool);
+    void CreateAlignCoordTool(const VToolCall& tool);
+    // Station ways, exports and images. Side -1 is the left rail, 1 the right one.
+    void CreateExtractStationWayTool(const VToolCall& tool);
+    void CreateStationWayMarksTool(const VToolCall& tool);
+    void CreateExportWayTool(const VToolCall& tool, bool mainWay);
+    void CreateShowPPRTool(const VToolCall& tool);
+    void CreateRawPPRTool(const VToolCall& tool);
+    void CreateShowLVTool(const VToolCall& tool, std::int32_t side);
+    void CreateShowJointTool(const VToolCall& tool, std::int32_t side);
+    void CreateShowZazorTool(const VToolCall& tool, std::int32_t side);
+
+    // What the branches share. "Неверные параметры функции: <data type>" unless the call has
+    // one of the argument counts.
+    static void CheckToolArguments(const VToolCall& tool, std::initializer_list<std::size_t> counts);
+    // The code of the parameter that argument i names; a name the registry does not know fails
+    // the tool like a wrong count.
+    static std::int32_t GetToolParameterCode(const VToolCall& tool, std::size_t i);
+    // Registers the action for key presses with the hot key.
+    void AddKeyAction(const std::shared_ptr<VAction>& action, const VHotKey& key);
+    // On layer "Graph", registered for button press, button release and mouse moves.
+    void AddMarkingElement(const std::shared_ptr<VElement>& element);
+    // The editable element stays active except while Shift is held; reversed, it is active only
+    // while Shift is held, like the selection.
+    void AddShiftSwitching(const std::shared_ptr<VActiveObject>& object, bool reversed);
+
+public:
     void ClearAxes();
 
     // Graph types.
     std::shared_ptr<VElement> CreateGraphElement(const std::shared_ptr<VDataProvider>& provider,
                                                  const std::shared_ptr<VAxes>& axes, const VGraphLayout& graph) const;
+
+    // Data sources of graphs.
+    using VProviderList = std::vector<std::shared_ptr<VDataProvider>>;
+    // The providers of the graph's data type for the axes that will draw them, in creation order,
+    // from the source whose name equals the type's, letter case ignored. On any failure nothing is
+    // kept and the error passes: "Неверные параметры функции: %1%" or "Неопределенная команда: %1%"
+    // with the whole type in place of %1%, a number parser's or a provider's error, or the user's
+    // cancel of the choice of the active trip.
+    VProviderList CreateDataProviders(const std::shared_ptr<VAxes>& axes, const VGraphLayout& graph);
+
+protected:
+    // What a source is given.
+    struct VSourceRequest
+    {
+        const VSourceCall& call;
+        const std::shared_ptr<VAxes>& axes;
+        const VGraphLayout& graph;
+    };
+    using VSourceMaker = VProviderList (VParameterDrawing::*)(const VSourceRequest&);
+    struct VSourceRow
+    {
+        const wchar_t* name;
+        VSourceMaker make;
+    };
+    // The source table in matching order (sourcetable.cpp).
+    static const std::vector<VSourceRow>& SourceRows();
+    // The first row whose name equals the text, each character upper-cased by the global locale;
+    // null for none.
+    static const VSourceRow* FindSource(const std::wstring& name);
+
+    // One provider per data set, in the data sets' order, each named with its legend text and the
+    // comment the maker leaves (empty unless it writes one).
+    using VDataSetMaker = std::function<std::shared_ptr<VDataProvider>(const boost::shared_ptr<VDataSet>& dataSet,
+                                                                       std::wstring& comment)>;
+    VProviderList MakeEachDataSet(const VSourceRequest& request, const VDataSetMaker& make) const;
+    // The sources that take no argument and make TData(data set, extra...) for each data set.
+    template <class TData, auto... extra>
+    VProviderList MakeEachDataSetSource(const VSourceRequest& request)
+    {
+        return MakeEachDataSet(request, [](const boost::shared_ptr<VDataSet>& dataSet, std::wstring&) {
+            return std::shared_ptr<VDataProvider>(std::make_shared<TData>(dataSet, extra...));
+        });
+    }
+    // The single-use rule: true the first time the area being made asks for the graph's data type.
+    bool UseSourceOnce(const VSourceRequest& request);
+
+    // Measurement sources of each data set.
+    VProviderList MakeParameterSource(const VSourceRequest& request);
+    VProviderList MakeStatisticsSource(const VSourceRequest& request);
+    VProviderList MakeOperatorMarkSource(const VSourceRequest& request);
+    VProviderList MakeMarkSource(const VSourceRequest& request);
+    VProviderList MakeSpalaMarkerSource(const VSourceRequest& request);
+    VProviderList MakeFunctionSource(const VSourceRequest& request);
+    // ANP_MODEL, ANP_REAL, ANP_EXPERIMENT, PSI_REAL: TData(data set, speed category).
+    template <class TData>
+    VProviderList MakeSpeedCategorySource(const VSourceRequest& request)
+    {
+        const std::uint16_t category = ReadSpeedCategory(request);
+        return MakeEachDataSet(request, [category](const boost::shared_ptr<VDataSet>& dataSet, std::wstring&) {
+            return std::shared_ptr<VDataProvider>(std::make_shared<TData>(dataSet, category));
+        });
+    }
+    // The one argument as a whole number, handed on as 16 bits unsigned (-1 is 65535).
+    static std::uint16_t ReadSpeedCategory(const VSourceRequest& request);
+    VProviderList MakeCurveMarksSource(const VSourceRequest& request);
+    VProviderList MakeLevelMarksSource(const VSourceRequest& request);
+    VProviderList MakeDiffWidthOverstepsSource(const VSourceRequest& request);
+
+    // Constant, option, a-priori and profile sources.
+    VProviderList MakeCoordinatesSource(const VSourceRequest& request);
+    VProviderList MakeConstantSource(const VSourceRequest& request);
+    VProviderList MakeRangeSource(const VSourceRequest& request);
+    VProviderList MakeOptionSource(const VSourceRequest& request);
+    VProviderList MakeSymmetricRangeOptionSource(const VSourceRequest& request);
+    VProviderList MakeAprinfoSpeedSectionsSource(const VSourceRequest& request);
+    VProviderList MakeAprinfoCurveSectionsSource(const VSourceRequest& request);
+    VProviderList MakeAprinfoRadiusSectionsSource(const VSourceRequest& request);
+    VProviderList MakeAprinfoBridgeSectionsSource(const VSourceRequest& request);
+    VProviderList MakeAprinfoTunnelSectionsSource(const VSourceRequest& request);
+    VProviderList MakeAprinfoCrossingSectionsSource(const VSourceRequest& request);
+    VProviderList MakeAprinfoCurvesSource(const VSourceRequest& request);
+    VProviderList MakeAprinfoLevelSource(const VSourceRequest& request);
+    VProviderList MakeLsfNamesSource(const VSourceRequest& request);
+    VProviderList MakeSlopeSource(const VSourceRequest& request);
+    VProviderList MakeSlopeDiffSource(const VSourceRequest& request);
+    VProviderList MakeHeightSource(const VSourceRequest& request);
+
+    // Database sources.
+    VProviderList MakeRepairHeightSource(const VSourceRequest& request);
+    VProviderList MakeRepairProjectHeightSource(const VSourceRequest& request);
+    VProviderList MakeRepairSlopeSource(const VSourceRequest& request);
+    VProviderList MakeRepairProjectSlopeSource(const VSourceRequest& request);
+    // QUERY and TRAIL_QUERY.
+    VProviderList MakeQuerySource(const VSourceRequest& request);
+    VProviderList MakeMainWayObjectsSource(const VSourceRequest& request);
+    VProviderList MakeStationAxisDistancesSource(const VSourceRequest& request);
+    VProviderList MakeStationWayObjectsSource(const VSourceRequest& request);
+    VProviderList MakeStationWayKmSource(const VSourceRequest& request);
+    // The span of the loaded trips: the least first and the greatest last absolute coordinate
+    // over them; 0 without trips.
+    double GetTripStart() const;
+    double GetTripEnd() const;
+    // The one provider of the active trip (which may ask the user which trip is active), named
+    // with that trip's legend text and an empty comment; none without trips.
+    using VActiveDataSetMaker =
+        std::function<std::shared_ptr<VDataProvider>(const boost::shared_ptr<VDataSet>& dataSet)>;
+    VProviderList MakeActiveDataSet(const VSourceRequest& request, const VActiveDataSetMaker& make);
+    // A slope kind and the caption of the action that switches a profile graph to it.
+    using VSlopeSwitch = std::pair<std::int32_t, std::wstring>;
+    // SLOPE, SLOPE_DIFF, HEIGHT: TData(active trip, code of the parameter the one argument names)
+    // named after the graph, with one switch action per kind in the axes' context menu.
+    template <class TData>
+    VProviderList MakeProfileSource(const VSourceRequest& request, const std::vector<VSlopeSwitch>& switches);
+
+public:
 
     // Pages and files. A page is the X span of the first axes' area; every output hides
     // "Dynamic", leaves the view as it found it, and raises an error naming the path when the file
@@ -222,4 +437,8 @@ private:
     double GetWayMaxX() const;
     // Every axes' X origin value, without a range check.
     void MoveAxesX(double x);
+
+    // Build steps: one area entry with its axes, decorations, graphs and tools; one graph entry.
+    void BuildArea(const VAreaLayout& entry);
+    void BuildGraph(const VGraphLayout& graph, const VAxesBuildState& state);
 };

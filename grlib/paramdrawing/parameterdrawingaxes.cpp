@@ -22,12 +22,6 @@
 
 namespace {
 
-// The X scales every axes offers, m/cm; 3 and 4 are left out on purpose.
-const wchar_t* const X_SCALES = L"1;2;5;6;7;8;9;10;11;12;13;14;15;16;17;18;19;20;21;22;23;24;25;30;35;40;45;50;55;"
-                                L"60;65;70;75;80;85;90;95;100;110;120;130;140;150;160;170;180;190;200;300;400;500;"
-                                L"600;700;800;900;1000;1500;2000;2500;3000;3500;4000;4500;5000;6000;7000;8000;9000;"
-                                L"10000";
-
 constexpr double FRAME_WIDTH = 0.2;
 
 // A Y limit: the data's own for "auto" or no text, else the number.
@@ -42,6 +36,8 @@ std::shared_ptr<VArea> VParameterDrawing::CreateArea(const VAreaLayout& entry)
 {
     auto area = std::make_shared<VArea>();
     areas.emplace(entry.name, area);
+    // A constant line or range of one area does not keep another area from drawing its own.
+    madeSources.clear();
     if (entry.showFrame)
     {
         GetLayer(LAYER_FRAMES)->AddElement(std::make_shared<VAreaFrameElement>(area, GetDevice(), FRAME_WIDTH, FRAME_ALL));

@@ -16,6 +16,8 @@
 #include <cstring>
 #include <functional>
 #include <limits>
+#include <locale>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -331,6 +333,31 @@ TEST(TripHeader, GettersReadRawFields)
         c.fill(bytes);
         EXPECT_EQ((VTripHeader(bytes.data()).*c.get)(), c.expected) << c.name;
     }
+}
+
+// The codes are compared with database rows and file names, so a grouping locale must not
+// split them ("90 001").
+TEST(TripHeader, CodeNumbersHaveNoGroupingUnderAnyLocale)
+{
+    std::locale russian;
+    try
+    {
+        russian = std::locale("ru_RU.UTF-8");
+    }
+    catch (const std::runtime_error&)
+    {
+        GTEST_SKIP() << "ru_RU.UTF-8 is not installed";
+    }
+    std::vector<std::uint8_t> bytes(VTripHeader::SIZE, 0);
+    Poke(bytes, 24, std::int32_t(90001));
+    Poke(bytes, 881, std::int32_t(1234567));
+    const std::locale old = std::locale::global(russian);
+    const VTripHeader header(bytes.data());
+    const std::wstring direction = header.GetDirCode();
+    const std::wstring station = header.GetStationCode();
+    std::locale::global(old);
+    EXPECT_EQ(direction, L"90001");
+    EXPECT_EQ(station, L"1234567");
 }
 
 TEST(TripHeader, NumericFieldsAndFallbacks)

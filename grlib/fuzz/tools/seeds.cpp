@@ -4,10 +4,11 @@
 #include "grlib/fuzz/layoutfuzz.h"
 #include "grlib/fuzz/pngimagefuzz.h"
 #include "grlib/fuzz/scalelistfuzz.h"
+#include "grlib/fuzz/sourcecallfuzz.h"
 
 int main(int argc, char** argv)
 {
     return WriteSeedCorpus(argc, argv, {{"scalelist", MakeScaleListSeeds}, {"layout", MakeLayoutSeeds},
                                         {"dbchartnode", MakeDBChartNodeSeeds}, {"pngimage", MakePngImageSeeds},
-                                        {"curvecomments", MakeCurveCommentsSeeds}});
+                                        {"curvecomments", MakeCurveCommentsSeeds}, {"sourcecall", MakeSourceCallSeeds}});
 }

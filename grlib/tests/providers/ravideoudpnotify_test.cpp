@@ -11,16 +11,10 @@
 #include "grlib/providers/mousepositiondata.h"
 #include "grlib/tests/elements/elementscene.h"
 #include "grlib/tests/providers/tripdataset.h"
+#include "grlib/tests/providers/udpviewer.h"
 #include "t6flib/datafile/basedatafile.h"
 
-#include <boost/asio/buffer.hpp>
-#include <boost/asio/io_context.hpp>
-#include <boost/asio/ip/udp.hpp>
-
-#include <unistd.h>
-
 #include <algorithm>
-#include <array>
 #include <chrono>
 #include <memory>
 #include <optional>
@@ -29,65 +23,9 @@
 #include <vector>
 
 using namespace std::chrono_literals;
-using boost::asio::ip::udp;
 
 namespace
 {
-
-// The viewer's side: a UDP socket of the test bound on 127.0.0.1 itself, so that datagrams sent
-// to any other address of the host (127.0.1.1, which the host's name gives) never arrive.
-class VViewer
-{
-public:
-    // The first free port from a start below 34464 on, so that the port plus 65536 is still a
-    // five-digit number, which a resolver wraps round to this port.
-    VViewer() : VViewer(static_cast<unsigned short>(20000 + getpid() % 10000), 200)
-    {
-        if (!IsBound())
-            throw std::runtime_error("no free UDP port on 127.0.0.1");
-    }
-    // The first of the ports from first on that is free; none bound when all are taken.
-    VViewer(unsigned short first, int tries)
-    {
-        for (int i = 0; i < tries; ++i)
-        {
-            boost::system::error_code error;
-            socket.open(udp::v4());
-            socket.bind(udp::endpoint(boost::asio::ip::address_v4::loopback(), first + i), error);
-            if (!error)
-                return;
-            socket.close();
-        }
-    }
-
-    bool IsBound() const { return socket.is_open(); }
-    unsigned short GetPort() const { return socket.local_endpoint().port(); }
-
-    // The next datagram, or none within the timeout.
-    std::optional<std::string> Receive(std::chrono::milliseconds timeout = 2s)
-    {
-        std::optional<std::string> datagram;
-        const auto received = [&](const boost::system::error_code& error, std::size_t size) {
-            if (!error)
-                datagram = std::string(buffer.data(), size);
-        };
-        socket.async_receive(boost::asio::buffer(buffer), received);
-        service.restart();
-        service.run_for(timeout);
-        if (!service.stopped())
-        {
-            // The receive still waits: cancelled, its handler runs at once.
-            socket.cancel();
-            service.run();
-        }
-        return datagram;
-    }
-
-private:
-    boost::asio::io_context service;
-    udp::socket socket{service};
-    std::array<char, 65536> buffer{};
-};
 
 // A chart of 400 pixels at drawing X 20 showing 1 m a pixel from 100480 m at its left edge: the
 // pointer at drawing X px points at 100460 + px.
