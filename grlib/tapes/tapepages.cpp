@@ -9,7 +9,11 @@
 #include <cairo-script.h>
 #include <zlib.h>
 
+#include <signal.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -37,6 +41,27 @@ cairo_surface_t* CreateReplaySurface(void* closure, cairo_content_t content, dou
     const cairo_rectangle_t extents{0, 0, width, height};
     AttachCairoSurface(target.surface, cairo_recording_surface_create(content, &extents));
     return cairo_surface_reference(target.surface.get());
+}
+// The page folders that processes which ended without removing them (killed, crashed) left in
+// the folder, each named "pages.<process id>.<6 characters>"; those of running processes stay.
+void RemoveOrphanedFolders(const std::wstring& folder)
+{
+    std::error_code error;
+    for (std::filesystem::directory_iterator entry(std::filesystem::path(WStringToUtf8(folder)), error), end;
+         !error && entry != end; entry.increment(error))
+    {
+        const std::string name = entry->path().filename().string();
+        const std::string::size_type dot = name.rfind('.');
+        if (name.rfind("pages.", 0) != 0 || dot <= 6 || name.size() - dot != 7)
+            continue;
+        const std::string digits = name.substr(6, dot - 6);
+        if (digits.find_first_not_of("0123456789") != std::string::npos || digits.size() > 9)
+            continue;
+        const pid_t owner = static_cast<pid_t>(std::stol(digits));
+        std::error_code ignored;
+        if (owner != getpid() && kill(owner, 0) == -1 && errno == ESRCH && entry->is_directory(ignored))
+            std::filesystem::remove_all(entry->path(), ignored);
+    }
 }
 } // namespace
 
@@ -94,7 +119,9 @@ void VTapePages::Add(cairo_surface_t* recording)
         if (ownFolder.empty())
         {
             CreateFolderPath(folder);
-            std::string pattern = WStringToUtf8(folder) + "/pages.XXXXXX";
+            RemoveOrphanedFolders(folder);
+            // The process id tells a later process whose pages these are.
+            std::string pattern = WStringToUtf8(folder) + "/pages." + std::to_string(getpid()) + ".XXXXXX";
             std::vector<char> name(pattern.begin(), pattern.end());
             name.push_back('\0');
             if (mkdtemp(name.data()) == nullptr)

@@ -14,7 +14,8 @@
 // The finished pages of a graph tape, kept on disk until the trip PDF takes them, so that a long
 // ride does not hold every page of the trip in memory. Each page is one piece of a cairo script,
 // compressed with zlib, in a file of a private folder, made on the first page inside the given
-// folder and removed with its files when the list goes. One script device writes every page, so
+// folder and removed with its files when the list goes; folders left there by processes that
+// have ended are removed when the first page is written. One script device writes every page, so
 // a font is written once, into the page that first uses it, and later pages name it: a page is
 // replayed by one interpreter for the list after the pages before it have been read once. Pages
 // are replayed one at a time into a recording surface; pages drawn in the same font share that

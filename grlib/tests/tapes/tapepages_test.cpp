@@ -14,6 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <set>
 #include <sstream>
@@ -102,6 +105,30 @@ TEST_F(TapePagesTest, ThePagesLieInAPrivateFolderThatGoesWithTheSpool)
     }
     EXPECT_FALSE(std::filesystem::exists(ToFsPath(own)));
     EXPECT_TRUE(std::filesystem::exists(folder / "temp"));
+}
+
+TEST_F(TapePagesTest, FoldersLeftByEndedProcessesGoWithTheFirstPage)
+{
+    // The id of a process that has ended.
+    const pid_t child = fork();
+    if (child == 0)
+        _exit(0);
+    ASSERT_GT(child, 0);
+    waitpid(child, nullptr, 0);
+    const std::filesystem::path temp = folder / "temp";
+    const std::string ended = "pages." + std::to_string(child) + ".abcdef";
+    const std::string running = "pages." + std::to_string(getppid()) + ".abcdef";
+    for (const std::string& name : {ended, running, std::string("pages.other")})
+    {
+        std::filesystem::create_directories(temp / name);
+        WriteBytes(FromFsPath(temp / name / "0.cs"), "page");
+    }
+    VTapePages spool(Path("temp"));
+    AddPage(spool, 1);
+    EXPECT_FALSE(std::filesystem::exists(temp / ended));
+    EXPECT_TRUE(std::filesystem::exists(temp / running / "0.cs"));
+    EXPECT_TRUE(std::filesystem::exists(temp / "pages.other" / "0.cs"));
+    EXPECT_TRUE(std::filesystem::exists(ToFsPath(spool.GetFolder())));
 }
 
 TEST_F(TapePagesTest, PagesReplayedIntoOnePdfShareTheirFonts)
