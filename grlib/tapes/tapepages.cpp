@@ -107,15 +107,17 @@ void VTapePages::Add(cairo_surface_t* recording)
         device.reset();
         throw RUNTIME_ERROR(cairo_status_to_string(status));
     }
-    uLongf packedSize = compressBound(static_cast<uLong>(script.size()));
-    std::string packed(packedSize, '\0');
-    if (compress2(reinterpret_cast<Bytef*>(packed.data()), &packedSize, reinterpret_cast<const Bytef*>(script.data()),
-                  static_cast<uLong>(script.size()), Z_BEST_SPEED) != Z_OK)
-        throw RUNTIME_ERROR(cairo_status_to_string(CAIRO_STATUS_NO_MEMORY));
-    packed.resize(packedSize);
-
+    std::size_t packedBytes = 0;
     try
     {
+        uLongf packedSize = compressBound(static_cast<uLong>(script.size()));
+        std::string packed(packedSize, '\0');
+        if (compress2(reinterpret_cast<Bytef*>(packed.data()), &packedSize,
+                      reinterpret_cast<const Bytef*>(script.data()), static_cast<uLong>(script.size()),
+                      Z_BEST_SPEED) != Z_OK)
+            throw RUNTIME_ERROR(cairo_status_to_string(CAIRO_STATUS_NO_MEMORY));
+        packed.resize(packedSize);
+        packedBytes = packed.size();
         if (ownFolder.empty())
         {
             CreateFolderPath(folder);
@@ -138,7 +140,7 @@ void VTapePages::Add(cairo_surface_t* recording)
         device.reset();
         throw;
     }
-    pages.push_back({packed.size(), script.size(), deviceStart});
+    pages.push_back({packedBytes, script.size(), deviceStart});
 }
 
 VCairoSurface VTapePages::Run(std::size_t index)
