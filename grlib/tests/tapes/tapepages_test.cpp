@@ -14,6 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <set>
 #include <sstream>
@@ -25,17 +28,19 @@ namespace {
 constexpr double PAGE_WIDTH = 300;
 constexpr double PAGE_HEIGHT = 200;
 
-// A page with a text in two faces and a polyline, as a tape draws them.
+// A page with a text in two faces and a polyline, as a tape draws them; even pages use the bold
+// face first.
 void DrawPage(cairo_t* cr, int number)
 {
     SetSourceColor(cr, 0xffffffff);
     cairo_paint(cr);
     SetSourceColor(cr, 0x000000ff);
-    cairo_set_font_face(cr, GetArialFont().get());
     cairo_set_font_size(cr, 14);
+    const bool boldFirst = number % 2 == 0;
+    cairo_set_font_face(cr, (boldFirst ? GetArialBoldFont() : GetArialFont()).get());
     cairo_move_to(cr, 10, 20);
     CairoShowText(cr, L"Км 5 Л: " + std::to_wstring(number));
-    cairo_set_font_face(cr, GetArialBoldFont().get());
+    cairo_set_font_face(cr, (boldFirst ? GetArialFont() : GetArialBoldFont()).get());
     cairo_move_to(cr, 10, 40);
     CairoShowText(cr, L"Шаблон");
     cairo_move_to(cr, 0, 100);
@@ -102,6 +107,30 @@ TEST_F(TapePagesTest, ThePagesLieInAPrivateFolderThatGoesWithTheSpool)
     EXPECT_TRUE(std::filesystem::exists(folder / "temp"));
 }
 
+TEST_F(TapePagesTest, FoldersLeftByEndedProcessesGoWithTheFirstPage)
+{
+    // The id of a process that has ended.
+    const pid_t child = fork();
+    if (child == 0)
+        _exit(0);
+    ASSERT_GT(child, 0);
+    waitpid(child, nullptr, 0);
+    const std::filesystem::path temp = folder / "temp";
+    const std::string ended = "pages." + std::to_string(child) + ".abcdef";
+    const std::string running = "pages." + std::to_string(getppid()) + ".abcdef";
+    for (const std::string& name : {ended, running, std::string("pages.other")})
+    {
+        std::filesystem::create_directories(temp / name);
+        WriteBytes(FromFsPath(temp / name / "0.cs"), "page");
+    }
+    VTapePages spool(Path("temp"));
+    AddPage(spool, 1);
+    EXPECT_FALSE(std::filesystem::exists(temp / ended));
+    EXPECT_TRUE(std::filesystem::exists(temp / running / "0.cs"));
+    EXPECT_TRUE(std::filesystem::exists(temp / "pages.other" / "0.cs"));
+    EXPECT_TRUE(std::filesystem::exists(ToFsPath(spool.GetFolder())));
+}
+
 TEST_F(TapePagesTest, PagesReplayedIntoOnePdfShareTheirFonts)
 {
     VTapePages spool(Path("temp"));
@@ -126,18 +155,44 @@ TEST_F(TapePagesTest, PagesReplayedIntoOnePdfShareTheirFonts)
     EXPECT_EQ(names.size(), static_cast<std::size_t>(rows));
 }
 
+TEST_F(TapePagesTest, AFontIsWrittenOnceForAllPages)
+{
+    VTapePages spool(Path("temp"));
+    AddPage(spool, 1);
+    AddPage(spool, 2);
+    const auto first = std::filesystem::file_size(ToFsPath(spool.GetFolder() + L"/0.cs"));
+    const auto second = std::filesystem::file_size(ToFsPath(spool.GetFolder() + L"/1.cs"));
+    // The two faces take most of the first page.
+    EXPECT_LT(second * 4, first) << first << " " << second;
+}
+
 TEST_F(TapePagesTest, AFailedWriteLeavesTheSpoolAsItWas)
 {
     VTapePages spool(Path("temp"));
     AddPage(spool, 1);
+    AddPage(spool, 3);
     {
-        const VFileSizeLimit limit(4096);
-        EXPECT_THROW(AddPage(spool, 2), std::runtime_error);
+        // Too small for any page, even one whose fonts the first page wrote.
+        const VFileSizeLimit limit(64);
+        EXPECT_THROW(AddPage(spool, 5), std::runtime_error);
     }
-    EXPECT_EQ(spool.GetCount(), 1u);
-    EXPECT_EQ(FolderFiles(ToFsPath(spool.GetFolder())), std::vector<std::string>{"0.cs"});
-    AddPage(spool, 2);
     EXPECT_EQ(spool.GetCount(), 2u);
+    const std::vector<std::string> files = FolderFiles(ToFsPath(spool.GetFolder()));
+    EXPECT_EQ(std::set<std::string>(files.begin(), files.end()), (std::set<std::string>{"0.cs", "1.cs"}));
+    // The pages after the failure write their fonts anew, the bold one first this time.
+    const std::vector<int> numbers{1, 3, 2, 4};
+    AddPage(spool, 2);
+    AddPage(spool, 4);
+    ASSERT_EQ(spool.GetCount(), 4u);
+    // Every page draws in its own fonts, in any order.
+    for (const std::size_t index : {3u, 1u, 2u, 0u, 1u})
+    {
+        const VRecordingTarget original(PAGE_WIDTH, PAGE_HEIGHT);
+        DrawPage(original.GetContext(), numbers[index]);
+        spool.Replay(index, [&](cairo_surface_t* page) {
+            EXPECT_TRUE(Rasterise(page) == Rasterise(original.GetSurface())) << index;
+        });
+    }
 }
 
 TEST_F(TapePagesTest, AFolderThatCannotBeMadeRaises)
@@ -148,17 +203,25 @@ TEST_F(TapePagesTest, AFolderThatCannotBeMadeRaises)
     EXPECT_EQ(spool.GetCount(), 0u);
 }
 
-TEST_F(TapePagesTest, ADamagedPageRaisesAndTheOthersStillReplay)
+TEST_F(TapePagesTest, ADamagedPageRaisesAndThePagesBeforeItStillReplay)
 {
-    VTapePages spool(Path("temp"));
-    AddPage(spool, 1);
-    AddPage(spool, 2);
-    const std::wstring damaged = spool.GetFolder() + L"/0.cs";
-    WriteBytes(damaged, ReadBytes(damaged).substr(0, 200));
-    bool painted = false;
-    EXPECT_THROW(spool.Replay(0, [&](cairo_surface_t*) { painted = true; }), std::runtime_error);
-    EXPECT_FALSE(painted);
-    spool.Replay(1, [&](cairo_surface_t* page) { painted = Rasterise(page).GetWidth() == PAGE_WIDTH; });
-    EXPECT_TRUE(painted);
-    EXPECT_THROW(spool.Replay(2, [](cairo_surface_t*) {}), std::runtime_error);
+    for (const bool cut : {true, false})
+    {
+        VTapePages spool(Path("temp"));
+        AddPage(spool, 1);
+        AddPage(spool, 2);
+        const std::wstring damaged = spool.GetFolder() + L"/1.cs";
+        std::string bytes = ReadBytes(damaged);
+        if (cut)
+            bytes.resize(bytes.size() / 2);
+        else
+            bytes[bytes.size() / 2] ^= 0x55;
+        WriteBytes(damaged, bytes);
+        bool painted = false;
+        EXPECT_THROW(spool.Replay(1, [&](cairo_surface_t*) { painted = true; }), std::runtime_error) << cut;
+        EXPECT_FALSE(painted);
+        spool.Replay(0, [&](cairo_surface_t* page) { painted = Rasterise(page).GetWidth() == PAGE_WIDTH; });
+        EXPECT_TRUE(painted);
+        EXPECT_THROW(spool.Replay(2, [](cairo_surface_t*) {}), std::runtime_error);
+    }
 }
