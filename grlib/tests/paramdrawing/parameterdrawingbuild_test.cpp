@@ -5,7 +5,12 @@
 #include "baselib/math/interval.h"
 #include "baselib/text/strlib.h"
 #include "calclib/dataset/dataset.h"
+#include "calclib/tests/fixtures/aprinfodatabase.h"
+#include "calclib/tests/fixtures/curvetripfixture.h"
 #include "calclib/tests/fixtures/situationfixture.h"
+#include "calclib/tests/fixtures/synthetictrip.h"
+#include "dblib/connection/database.h"
+#include "dblib/statements/datahandler.h"
 #include "dblib/tests/fixtures/testdatabase.h"
 #include "grlib/actions/action.h"
 #include "grlib/actions/activateaction.h"
@@ -32,6 +37,7 @@
 #include "grlib/elements/linegraph.h"
 #include "grlib/elements/mousecrosselement.h"
 #include "grlib/elements/pagenumberelement.h"
+#include "grlib/elements/pointgraph.h"
 #include "grlib/elements/scaleelement.h"
 #include "grlib/elements/selectionelement.h"
 #include "grlib/elements/selectioninfo.h"
@@ -40,6 +46,7 @@
 #include "grlib/paramdrawing/toolbaricons.h"
 #include "grlib/providers/mousepositiondata.h"
 #include "grlib/providers/ravideoudpnotify.h"
+#include "grlib/tests/actions/stationnetwork.h"
 #include "grlib/tests/paramdrawing/builtdrawing.h"
 #include "grlib/tests/providers/udpviewer.h"
 
@@ -535,3 +542,97 @@ TEST_P(ParameterDrawingVideoNotifyTest, AMouseMoveTellsTheVideoViewerOnlyOverAnA
 INSTANTIATE_TEST_SUITE_P(Axes, ParameterDrawingVideoNotifyTest,
                          ::testing::Values(VNotifyCase{"kmTexts", true, true}, VNotifyCase{"noKmTexts", false, false}),
                          [](const auto& info) { return std::string(info.param.label); });
+
+// The chart of the station trip "st_attach.r6f" over a copy of the test database holding its
+// station network, with its operator marks (STATION_WAY_MARKS) and a query graph of the free mark.
+class ParameterDrawingTransactionTest : public ParameterDrawingBuildTest
+{
+protected:
+    void SetUp() override
+    {
+        try
+        {
+            copy.Run(stationnetwork::Statements());
+        }
+        catch (const VException& e)
+        {
+            FAIL() << WStringToUtf8(e.GetFullDescription());
+        }
+        VSyntheticTripSpec spec = MakeCurveTripSpec();
+        spec.header.stationCode = 123;
+        spec.header.directionCode = 0;
+        spec.header.stageName = L"Парк 1";
+        spec.header.wayCode = "5";
+        const VFileName trip = WriteTrip("st_attach.r6f", 10, spec);
+
+        VAreaLayout area = Area(L"Метки");
+        area.axes.graphs = {Graph(L"QUERY(select abscoord as x, 0 as y from stw_opmark where id = " +
+                                  std::to_wstring(stationnetwork::FREE_MARK) + L")", L"Запрос")};
+        area.axes.tools = {Tool(L"STATION_WAY_MARKS")};
+        drawing->layout.areas = {area};
+        drawing->layout.aprinfoSource = 1;
+        drawing->Build({trip}, copy.Connect(), VWaySectionEntry());
+    }
+
+    // The free mark's rows as a connection of its own sees them: what is committed.
+    std::int64_t CommittedFreeMarks() const
+    {
+        const auto connection = copy.Connect();
+        VIBTransaction transaction;
+        connection->StartTransaction(transaction);
+        VIBDataHandlerParameter rows;
+        connection->ExecuteQuery(transaction,
+                                 "select count(*) from stw_opmark where id = " + std::to_string(stationnetwork::FREE_MARK),
+                                 rows);
+        connection->Rollback(transaction);
+        return rows.GetValue(0, 0).GetInt64();
+    }
+
+    // Deletes the free mark (at 300, the first) with the chart's "Удалить метку".
+    void DeleteFreeMark()
+    {
+        const auto marks = FindElement<VPointGraph>(*drawing, LAYER_GRAPH);
+        ASSERT_TRUE(marks);
+        ASSERT_EQ(marks->GetProvider()->GetX(0), 300);
+        marks->GetProvider()->SetCurrentIndex(0);
+        std::shared_ptr<VAction> remove;
+        for (const auto& action : drawing->AxesActions(0))
+            if (action->GetName() == L"Удалить метку")
+                remove = action;
+        ASSERT_TRUE(remove);
+        ASSERT_TRUE(remove->IsEnabled());
+        remove->Execute();
+    }
+
+    VAprinfoTestDatabaseCopy copy;
+};
+
+TEST_F(ParameterDrawingTransactionTest, ADeletedMarkIsGoneOnceSavedAndTheQueryShowsItUntilThen)
+{
+    ASSERT_EQ(CommittedFreeMarks(), 1);
+    const auto query = GraphProviders(*drawing).at(0);
+    ASSERT_EQ(query->GetCount(), 1u);
+    DeleteFreeMark();
+    ASSERT_FALSE(HasFatalFailure());
+
+    // Deleted in the chart's transaction: neither another connection nor the query sees it yet.
+    EXPECT_EQ(CommittedFreeMarks(), 1);
+    query->Refresh();
+    EXPECT_EQ(query->GetCount(), 1u);
+
+    const auto save = drawing->ToolbarActions().at(0);
+    ASSERT_EQ(save->GetName(), L"Сохранить изменения");
+    ASSERT_TRUE(save->IsEnabled());
+    save->Execute();
+    EXPECT_EQ(CommittedFreeMarks(), 0);
+    query->Refresh();
+    EXPECT_EQ(query->GetCount(), 0u);
+}
+
+TEST_F(ParameterDrawingTransactionTest, AMarkDeletedWithoutSavingIsBackOnceTheChartIsClosed)
+{
+    DeleteFreeMark();
+    ASSERT_FALSE(HasFatalFailure());
+    drawing.reset();
+    EXPECT_EQ(CommittedFreeMarks(), 1);
+}
