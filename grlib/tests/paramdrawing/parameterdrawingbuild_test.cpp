@@ -47,6 +47,7 @@
 #include "grlib/providers/mousepositiondata.h"
 #include "grlib/providers/ravideoudpnotify.h"
 #include "grlib/tests/actions/stationnetwork.h"
+#include "grlib/tests/fixtures/drawingpicture.h"
 #include "grlib/tests/paramdrawing/builtdrawing.h"
 #include "grlib/tests/providers/udpviewer.h"
 
@@ -635,4 +636,53 @@ TEST_F(ParameterDrawingTransactionTest, AMarkDeletedWithoutSavingIsBackOnceTheCh
     ASSERT_FALSE(HasFatalFailure());
     drawing.reset();
     EXPECT_EQ(CommittedFreeMarks(), 1);
+}
+
+// What a chart of the curve trip with the tool entry shows and offers.
+struct VToolChart
+{
+    VTestPicture picture;
+    std::vector<std::wstring> axesActions;
+    std::vector<std::wstring> toolbar;
+};
+
+class ParameterDrawingToolEntryTest : public ParameterDrawingBuildTest
+{
+protected:
+    VToolChart Chart(const VToolLayout& tool)
+    {
+        auto chart = std::make_unique<VBuiltDrawing>();
+        GiveDialogs(*chart);
+        VAreaLayout area = Area(L"План");
+        area.axes.graphs = {Graph(L"PARAMETER(CURV)", L"Кривизна")};
+        area.axes.tools = {tool};
+        chart->layout.areas = {area};
+        chart->layout.aprinfoSource = 1;
+        const std::size_t mark = LogMark();
+        chart->Build({trip}, database, VWaySectionEntry());
+        EXPECT_THAT(ErrorsSince(mark), IsEmpty());
+        chart->SetSize(400, 300);
+        chart->ResetScales();
+        return {RenderPicture(*chart), Describe(chart->AxesActions(0)), Describe(chart->ToolbarActions())};
+    }
+
+    VFileName trip = WriteTrip("curve.t6f", 10, MakeCurveTripSpec());
+};
+
+TEST_F(ParameterDrawingToolEntryTest, TheColoursWidthAndClipOfAToolEntryChangeNothing)
+{
+    const VToolLayout plain = Tool(L"CURVE_MARKS(CURVE_MARKS)");
+    VToolLayout styled = plain;
+    styled.color = L"0xff0000ff";
+    styled.fillColor = L"0x00ff00ff";
+    styled.width = 3;
+    styled.clip = 15;
+
+    const VToolChart before = Chart(plain);
+    const VToolChart after = Chart(styled);
+    // The tool made something to compare: its buttons.
+    EXPECT_GT(before.toolbar.size(), 5u);
+    EXPECT_EQ(after.toolbar, before.toolbar);
+    EXPECT_EQ(after.axesActions, before.axesActions);
+    EXPECT_TRUE(after.picture == before.picture);
 }
