@@ -251,13 +251,14 @@ TEST_P(ParameterDrawingDecorationsTest, AnAxesWithoutGraphsOrToolsGetsTheDecorat
         EXPECT_FALSE(std::dynamic_pointer_cast<VGoToMapAction>(action));
 }
 
-INSTANTIATE_TEST_SUITE_P(Flags, ParameterDrawingDecorationsTest,
-                         ::testing::Values(VDecorationCase{"none", false, false, false, false, false, false, false, false},
-                                           VDecorationCase{"all", true, true, true, true, true, true, true, true},
-                                           VDecorationCase{"xScaleOnly", false, false, false, false, true, false, false, false},
-                                           VDecorationCase{"yScaleAndLines", false, false, true, false, false, true, false, true},
-                                           VDecorationCase{"kmTexts", true, true, false, false, false, false, true, false}),
-                         [](const auto& info) { return std::string(info.param.label); });
+INSTANTIATE_TEST_SUITE_P(
+    Flags, ParameterDrawingDecorationsTest,
+    ::testing::Values(VDecorationCase{"none", false, false, false, false, false, false, false, false},
+                      VDecorationCase{"all", true, true, true, true, true, true, true, true},
+                      VDecorationCase{"xScaleOnly", false, false, false, false, true, false, false, false},
+                      VDecorationCase{"yScaleAndLines", false, false, true, false, false, true, false, true},
+                      VDecorationCase{"kmTexts", true, true, false, false, false, false, true, false}),
+    [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(ParameterDrawingBuildTest, WithoutTripsGraphsHaveNoTripProvidersAndToolsAreSkippedSilently)
 {
@@ -294,7 +295,8 @@ TEST_F(ParameterDrawingBuildTest, TwoTripsAskForTheActiveTripOnceAndGetCopyActio
     EXPECT_EQ(selectItem->shown[0].title, L"Выбор активного файла");
     EXPECT_EQ(drawing->GetActiveDataSet(), drawing->GetDataSets()[1]);
     EXPECT_THAT(Describe(drawing->DrawingActions()),
-                ElementsAre(L"Копировать параметры в новый файл [b.t6f]", L"Копировать параметры в новый файл [a.t6f]"));
+                ElementsAre(L"Копировать параметры в новый файл [b.t6f]",
+                            L"Копировать параметры в новый файл [a.t6f]"));
     for (const auto& action : drawing->DrawingActions())
         EXPECT_TRUE(std::dynamic_pointer_cast<VCopyParametersAction>(action));
     // The read-out and the notifier only over the axes that shows the km texts; a map on both.
@@ -370,11 +372,12 @@ TEST_P(ParameterDrawingColoursTest, TheProvidersOfAGraphTakeSuccessiveColoursOfI
     EXPECT_EQ(drawn, GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Lists, ParameterDrawingColoursTest,
-                         ::testing::Values(VColourCase{"one", L"0x112233ff", {0x112233ff, 0x112233ff, 0x112233ff}},
-                                           VColourCase{"two", L"0x112233ff;0x445566ff", {0x112233ff, 0x445566ff, 0x112233ff}},
-                                           VColourCase{"defaultTen", L"", {0x3333ffff, 0x008000ff, 0x993366ff}}),
-                         [](const auto& info) { return std::string(info.param.label); });
+INSTANTIATE_TEST_SUITE_P(
+    Lists, ParameterDrawingColoursTest,
+    ::testing::Values(VColourCase{"one", L"0x112233ff", {0x112233ff, 0x112233ff, 0x112233ff}},
+                      VColourCase{"two", L"0x112233ff;0x445566ff", {0x112233ff, 0x445566ff, 0x112233ff}},
+                      VColourCase{"defaultTen", L"", {0x3333ffff, 0x008000ff, 0x993366ff}}),
+    [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(ParameterDrawingBuildTest, EveryProviderEndsFiftyMetresInsideTheDrawing)
 {
@@ -529,7 +532,10 @@ TEST_P(ParameterDrawingVideoNotifyTest, AMouseMoveTellsTheVideoViewerOnlyOverAnA
 
     VMouseEvent move(EVENT_MOUSE_MOVE, 600, 400);
     drawing->ProcessEvent(move);
-    const auto datagram = viewer.Receive(GetParam().expected ? std::chrono::seconds(2) : std::chrono::milliseconds(300));
+    // A datagram comes at once; none is waited for briefly.
+    const std::chrono::milliseconds wait =
+        GetParam().expected ? std::chrono::seconds(2) : std::chrono::milliseconds(300);
+    const auto datagram = viewer.Receive(wait);
     ASSERT_EQ(datagram.has_value(), GetParam().expected);
     if (datagram)
     {
@@ -582,9 +588,9 @@ protected:
         VIBTransaction transaction;
         connection->StartTransaction(transaction);
         VIBDataHandlerParameter rows;
-        connection->ExecuteQuery(transaction,
-                                 "select count(*) from stw_opmark where id = " + std::to_string(stationnetwork::FREE_MARK),
-                                 rows);
+        const std::string sql = "select count(*) from stw_opmark where id = " +
+                                std::to_string(stationnetwork::FREE_MARK);
+        connection->ExecuteQuery(transaction, sql, rows);
         connection->Rollback(transaction);
         return rows.GetValue(0, 0).GetInt64();
     }
