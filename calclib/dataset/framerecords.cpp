@@ -68,6 +68,9 @@ boost::shared_ptr<VLiveParameter> VFrameRecords::GetLiveParameter(const VAprinfo
             record->marks.flags.Set(flag, markFound.flags[flag]);
         record->markCode = record->marks.flags.ToMarkCode();
     }
+    const VSpalaMarkerList& tags = dataSet.GetSpalaMarkers();
+    if (const std::int64_t tag = tags.FindByIndex(frame); tag >= 0)
+        record->rfidTag = tags.GetItem(std::size_t(tag)).value;
     const VSidewayList& sideways = dataSet.GetSideways();
     const std::int64_t section = sideways.FindIndex(frame);
     record->onCrossover = section >= 0 && sideways.GetItem(std::size_t(section)).kind == CROSSOVER;

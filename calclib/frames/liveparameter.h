@@ -137,6 +137,8 @@ struct VLiveMeasuredPart
     std::uint8_t reservedByte = 0;
     // 1 inside a crossover's side-track section.
     std::uint8_t onCrossover = 0;
+    // The number of the RFID tag read at the frame, 0 for none.
+    std::uint32_t rfidTag = 0;
 
 private:
     struct VInitial

@@ -373,6 +373,9 @@ inline VPoint GetLevelNormDiffSample(const VLiveParameter& record);
 
 // The mean alignment of the side (derived 6 or 7); off for side 0.
 inline VPoint GetMeanRichSample(const VLiveParameter& record, std::int32_t side);
+// The mean alignment of the side over the second base (derived 23 or 24), as the second level is
+// over it; off for side 0.
+inline VPoint GetSecondRichSample(const VLiveParameter& record, std::int32_t side);
 // VRichExtractor's sample less the plan zero line at the coordinate.
 inline VPoint GetRichFromZeroLineSample(const VLiveParameter& record, std::int32_t side);
 inline VPoint GetRawCurvSample(const VLiveParameter& record);
@@ -489,6 +492,16 @@ inline VPoint GetGeometryCorruptSample(const VLiveParameter& record);
         return sampling::Switched(record, o.rich[0], record.Derived(6));
     if (side == 1)
         return sampling::Switched(record, o.rich[1], record.Derived(7));
+    return sampling::Off(record);
+}
+
+[[gnu::always_inline]] inline VPoint GetSecondRichSample(const VLiveParameter& record, std::int32_t side)
+{
+    const sampling::VSourceOptions& o = sampling::Options();
+    if (side == -1)
+        return sampling::Switched(record, o.rich[0], record.Derived(23));
+    if (side == 1)
+        return sampling::Switched(record, o.rich[1], record.Derived(24));
     return sampling::Off(record);
 }
 

@@ -138,6 +138,24 @@ double VLiveKmData::GetLowestFrameCoord() const
     return std::min(frames.front()->coord, frames.back()->coord);
 }
 
+std::vector<VInterval> VLiveKmData::GetSideTrackRuns() const
+{
+    std::vector<VInterval> runs;
+    for (std::size_t first = 0; first < frames.size(); ++first)
+    {
+        if (frames[first]->onCrossover == 0)
+            continue;
+        std::size_t last = first;
+        while (last + 1 < frames.size() && frames[last + 1]->onCrossover != 0)
+            ++last;
+        const double a = frames[first]->coord;
+        const double b = frames[last]->coord;
+        runs.emplace_back(std::min(a, b), std::max(a, b), true, true);
+        first = last;
+    }
+    return runs;
+}
+
 int VLiveKmData::GetDirection() const
 {
     if (frames.empty())

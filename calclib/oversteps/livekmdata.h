@@ -7,6 +7,7 @@
 // up their points, grades the kilometre and writes its statement texts.
 
 #include "calclib/aprinfo/kmrecord.h"
+#include "baselib/math/interval.h"
 #include "t6flib/coords/speeds.h"
 
 #include <boost/shared_ptr.hpp>
@@ -18,6 +19,7 @@
 #include <string>
 #include <unordered_set>
 #include <utility>
+#include <vector>
 
 class VBasicOverstep;
 class VLiveParameter;
@@ -66,6 +68,9 @@ public:
     bool GetVersionFlag() const;
     // The sample time of the first frame; VSimpleException without frames.
     VTime GetStartTime() const;
+    // The runs of consecutive frames on a side track, each closed from the lower to the higher
+    // coordinate of its first and last frame, in frame order.
+    std::vector<VInterval> GetSideTrackRuns() const;
     // Some frame lay outside a curve.
     bool HasStraightFrames() const { return straightFrames; }
 

@@ -139,6 +139,16 @@ double VAxes::GetGlyphSize() const
     return device->GetGlyphSize();
 }
 
+double VAxes::GetFontSizeCm() const
+{
+    return device->GetFontSizeCm();
+}
+
+double VAxes::GetGlyphSizeCm() const
+{
+    return device->GetGlyphSizeCm();
+}
+
 double VAxes::GetScaleX() const
 {
     return scalesX.GetCurrent();

@@ -50,8 +50,11 @@ public:
     double CmToUnitsY(double cm) const;
     double UnitsToCmX(double units) const;
     double UnitsToCmY(double units) const;
+    // The device's text and symbol sizes: in vertical pixels, and in centimetres.
     double GetFontSize() const;
     double GetGlyphSize() const;
+    double GetFontSizeCm() const;
+    double GetGlyphSizeCm() const;
 
     double GetScaleX() const;
     double GetScaleY() const;
@@ -81,6 +84,7 @@ public:
     void SetReverseX(bool value);
     void SetReverseY(bool value);
     bool IsReversedX() const { return directionX < 0; }
+    bool IsReversedY() const { return directionY < 0; }
     void SetWrap(bool value);
     bool IsWrapped() const { return wrap; }
 

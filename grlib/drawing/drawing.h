@@ -108,6 +108,8 @@ public:
     // The first layer of exactly that name; raises "Слой не найден" when there is none.
     std::shared_ptr<VLayer> GetLayer(const std::wstring& layerName) const;
     std::size_t GetLayerCount() const { return layers.size(); }
+    // The layers in painting order.
+    const std::vector<std::shared_ptr<VLayer>>& GetLayers() const { return layers; }
     void ClearLayers() { layers.clear(); }
 
     // The areas that Layout places: margins in centimetres around the space the sizers divide

@@ -13,14 +13,32 @@ void VDrawingDevice::CopyFrom(const VDrawingDevice& other)
     pixelsPerCmX = other.pixelsPerCmX;
     pixelsPerCmY = other.pixelsPerCmY;
     zoom = other.zoom;
+    ownFontSize = other.ownFontSize;
+    ownGlyphSize = other.ownGlyphSize;
 }
 
 double VDrawingDevice::GetFontSize() const
 {
-    return VFontSizes::Instance().GetFontSize() * pixelsPerCmY;
+    return GetFontSizeCm() * pixelsPerCmY;
 }
 
 double VDrawingDevice::GetGlyphSize() const
 {
-    return VFontSizes::Instance().GetGlyphSize() * pixelsPerCmY;
+    return GetGlyphSizeCm() * pixelsPerCmY;
+}
+
+double VDrawingDevice::GetFontSizeCm() const
+{
+    return ownFontSize ? *ownFontSize : VFontSizes::Instance().GetFontSize();
+}
+
+double VDrawingDevice::GetGlyphSizeCm() const
+{
+    return ownGlyphSize ? *ownGlyphSize : VFontSizes::Instance().GetGlyphSize();
+}
+
+void VDrawingDevice::SetOwnSizes(double font, double glyph)
+{
+    ownFontSize = font;
+    ownGlyphSize = glyph;
 }

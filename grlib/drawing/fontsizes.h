@@ -4,9 +4,10 @@
 
 // The text and symbol sizes of chart elements in centimetres, one pair for the process: filled
 // once from the hidden settings BASE_FONT_SIZE and BASE_GLYPH_SIZE on first use, then changed in
-// memory by the font-size action (the settings file is not written) and set back by the tapes.
-// The tapes of the live program paint on a thread of their own while the window's thread may
-// change the sizes, so each value is atomic; a paint that needs both reads each once.
+// memory by the font-size action (the settings file is not written). A drawing whose device has
+// sizes of its own (the graph tapes) does not read them. The tapes of the live program paint on a
+// thread of their own while the window's thread may change the sizes, so each value is atomic; a
+// paint that needs both reads each once.
 class VFontSizes
 {
 public:

@@ -23,6 +23,9 @@ public:
     VAreaFrameElement(std::shared_ptr<VArea> area, std::shared_ptr<VDrawingDevice> device, double width, int sides);
 
     void Paint(cairo_t* cr) override;
+    const std::shared_ptr<VArea>& GetArea() const { return area; }
+    double GetWidth() const { return width; }
+    int GetSides() const { return sides; }
 
 private:
     std::shared_ptr<VArea> area;

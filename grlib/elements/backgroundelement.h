@@ -11,6 +11,7 @@ public:
     explicit VBackgroundElement(std::uint32_t color);
 
     void Paint(cairo_t* cr) override;
+    std::uint32_t GetColor() const { return color; }
 
 private:
     std::uint32_t color;

@@ -27,6 +27,7 @@ public:
     double GetDashOn() const { return dashOn; }
     double GetDashOff() const { return dashOff; }
     std::uint32_t GetColor() const { return color; }
+    std::uint32_t GetFillColor() const { return fillColor; }
     double GetWidth() const { return width; }
     int GetClipMode() const { return clipMode; }
     int GetLabelMode() const { return labelMode; }

@@ -25,6 +25,8 @@ public:
     void Paint(cairo_t* cr) override;
     std::uint32_t GetColor() const { return style.color; }
     std::uint32_t GetFlaggedColor() const { return flaggedStyle.color; }
+    const VDash& GetDash() const { return style.dash; }
+    const VDash& GetFlaggedDash() const { return flaggedStyle.dash; }
     double GetWidth() const { return width; }
     int GetClipMode() const { return clipMode; }
 

@@ -18,6 +18,7 @@ public:
                        std::shared_ptr<const std::uint64_t> pageNumber);
 
     void Paint(cairo_t* cr) override;
+    const std::shared_ptr<VArea>& GetArea() const { return area; }
 
 private:
     std::shared_ptr<const std::uint64_t> pageNumber;

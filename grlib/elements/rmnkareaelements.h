@@ -22,6 +22,9 @@ public:
                          const std::wstring& name, double lineWidth);
 
     void Paint(cairo_t* cr) override;
+    const std::shared_ptr<VArea>& GetArea() const { return area; }
+    const std::wstring& GetName() const { return name; }
+    double GetLineWidth() const { return lineWidth; }
 
 private:
     std::shared_ptr<VArea> area;
@@ -39,6 +42,8 @@ public:
                         std::shared_ptr<VUserTextProvider> texts);
 
     void Paint(cairo_t* cr) override;
+    const std::shared_ptr<VArea>& GetArea() const { return area; }
+    const std::shared_ptr<VUserTextProvider>& GetTexts() const { return texts; }
 
 private:
     std::shared_ptr<VArea> area;
@@ -55,6 +60,8 @@ public:
                         std::shared_ptr<VUserTextProvider> texts);
 
     void Paint(cairo_t* cr) override;
+    const std::shared_ptr<VArea>& GetArea() const { return area; }
+    const std::shared_ptr<VUserTextProvider>& GetTexts() const { return texts; }
 
 private:
     std::shared_ptr<VArea> area;

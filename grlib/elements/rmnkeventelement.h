@@ -35,6 +35,8 @@ public:
     VRMNKEventElement(std::shared_ptr<VLiveEventInfoData> events, std::shared_ptr<VAxes> axes);
 
     void Paint(cairo_t* cr) override;
+    const std::shared_ptr<VAxes>& GetAxes() const { return axes; }
+    const std::shared_ptr<VLiveEventInfoData>& GetEvents() const { return events; }
 
 private:
     std::shared_ptr<VAxes> axes;
@@ -50,6 +52,8 @@ public:
     VRMNKEventAreaName(std::shared_ptr<VArea> area, std::shared_ptr<VDrawingDevice> device, double lineWidth);
 
     void Paint(cairo_t* cr) override;
+    const std::shared_ptr<VArea>& GetArea() const { return area; }
+    double GetLineWidth() const { return lineWidth; }
 
 private:
     std::shared_ptr<VArea> area;

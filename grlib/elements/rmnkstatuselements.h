@@ -28,6 +28,8 @@ class VRMNKStatusStrip : public VDataElement
 public:
     VRMNKStatusStrip(std::shared_ptr<VDataProvider> provider, std::shared_ptr<VAxes> axes, int clipFlags);
 
+    int GetClipFlags() const { return clipFlags; }
+
 protected:
     int clipFlags;
 };

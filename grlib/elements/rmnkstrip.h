@@ -36,6 +36,8 @@ class VRMNKColoredStrip : public VDataElement
 public:
     VRMNKColoredStrip(std::shared_ptr<VDataProvider> provider, std::shared_ptr<VAxes> axes, std::uint32_t color);
 
+    std::uint32_t GetColor() const { return color; }
+
 protected:
     std::uint32_t color;
 };
@@ -47,6 +49,11 @@ class VRMNKStyledStrip : public VDataElement
 public:
     VRMNKStyledStrip(std::shared_ptr<VDataProvider> provider, std::shared_ptr<VAxes> axes, std::uint32_t color,
                      std::uint32_t fillColor, double width, int clipFlags);
+
+    std::uint32_t GetColor() const { return color; }
+    std::uint32_t GetFillColor() const { return fillColor; }
+    double GetWidth() const { return width; }
+    int GetClipFlags() const { return clipFlags; }
 
 protected:
     // Begins the strip with its clip flags, sets its line width and colour; false with no item.

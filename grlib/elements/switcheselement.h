@@ -27,6 +27,10 @@ public:
                      std::uint32_t fillColor, double width, int clipMode);
 
     void Paint(cairo_t* cr) override;
+    std::uint32_t GetColor() const { return color; }
+    std::uint32_t GetFillColor() const { return fillColor; }
+    double GetWidth() const { return width; }
+    int GetClipMode() const { return clipMode; }
 
 private:
     std::uint32_t color;

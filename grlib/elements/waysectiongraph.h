@@ -17,6 +17,11 @@ public:
                      std::uint32_t fillColor, double width, bool showLabels, bool shortLabels);
 
     void Paint(cairo_t* cr) override;
+    std::uint32_t GetColor() const { return color; }
+    std::uint32_t GetFillColor() const { return fillColor; }
+    double GetWidth() const { return width; }
+    bool ShowsLabels() const { return showLabels; }
+    bool AllowsShortLabels() const { return shortLabels; }
 
 private:
     std::uint32_t color;

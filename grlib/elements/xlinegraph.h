@@ -15,6 +15,10 @@ public:
                 std::uint32_t color, double width, int clipMode);
 
     void Paint(cairo_t* cr) override;
+    const VDash& GetDash() const { return style.dash; }
+    std::uint32_t GetColor() const { return style.color; }
+    double GetWidth() const { return width; }
+    int GetClipMode() const { return clipMode; }
 
 private:
     VLineStyle style;

@@ -23,6 +23,12 @@ public:
                 std::uint32_t flaggedColor, double width, double length, int position, bool showLabels);
 
     void Paint(cairo_t* cr) override;
+    std::uint32_t GetColor() const { return color; }
+    std::uint32_t GetFlaggedColor() const { return flaggedColor; }
+    double GetWidth() const { return width; }
+    double GetLength() const { return length; }
+    int GetPosition() const { return position; }
+    bool ShowsLabels() const { return showLabels; }
 
 private:
     std::uint32_t color;

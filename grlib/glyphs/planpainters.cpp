@@ -4,7 +4,6 @@
 #include "grlib/drawing/cairohelpers.h"
 #include "grlib/drawing/cairowrappers.h"
 #include "grlib/drawing/fontface.h"
-#include "grlib/drawing/fontsizes.h"
 #include "grlib/glyphs/glyphpen.h"
 #include "grlib/glyphs/signalheads.h"
 
@@ -118,7 +117,7 @@ void ShowPlanText(cairo_t* cr, const VAxes& axes, const std::wstring& text, doub
 {
     cairo_save(cr);
     cairo_new_path(cr);
-    SetFont(cr, GetArialBoldFont().get(), axes.CmToPixelsX(VFontSizes::Instance().GetFontSize()));
+    SetFont(cr, GetArialBoldFont().get(), axes.CmToPixelsX(axes.GetFontSizeCm()));
     cairo_text_extents_t extents;
     CairoTextExtents(cr, text, extents);
     cairo_move_to(cr, -extents.width / 2, y + heightFactor * extents.height);

@@ -4,7 +4,6 @@
 #include "grlib/drawing/cairohelpers.h"
 #include "grlib/drawing/cairowrappers.h"
 #include "grlib/drawing/fontface.h"
-#include "grlib/drawing/fontsizes.h"
 #include "grlib/glyphs/glyphpen.h"
 
 #include <cstdint>
@@ -62,7 +61,7 @@ void DrawProfileLabel(cairo_t* cr, const std::shared_ptr<VAxes>& axes, const std
     cairo_save(cr);
     cairo_new_path(cr);
     SetSourceColor(cr, LABEL_COLOR);
-    SetFont(cr, GetArialFont().get(), axes->CmToPixelsX(VFontSizes::Instance().GetFontSize()));
+    SetFont(cr, GetArialFont().get(), axes->CmToPixelsX(axes->GetFontSizeCm()));
     const double gap = axes->CmToPixelsX(0.1);
     const double above = -axes->CmToPixelsY(0.1);
     if (showFirst)

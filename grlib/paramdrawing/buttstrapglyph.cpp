@@ -1,14 +1,12 @@
 #include "grlib/paramdrawing/buttstrapglyph.h"
 
 #include "grlib/axes/axes.h"
-#include "grlib/drawing/fontsizes.h"
-#include "grlib/paramdrawing/glyphgraph.h"
 
 #include <cmath>
 
 VGlyphBox VButtStrapGlyph::Draw(cairo_t* cr, const std::shared_ptr<VAxes>& axes)
 {
-    const double size = GetBaseGlyphSize().GetGlyphSize();
+    const double size = axes->GetGlyphSizeCm();
     const double w = std::ceil(axes->CmToPixelsX(size * 0.5));
     const double h = std::ceil(axes->CmToPixelsY(size / 6));
     cairo_new_path(cr);

@@ -14,9 +14,9 @@
 
 class VFontSizes;
 
-// The process-wide text and symbol sizes, whose glyph size (centimetres) the glyph graphs and the
-// graph tapes draw with; made on first use, also from several threads at once. Callers may change
-// it: the tapes set it back before they paint.
+// The process-wide text and symbol sizes, whose glyph size (centimetres) the glyph graphs draw
+// with unless their drawing has its own (the graph tapes); made on first use, also from several
+// threads at once. Callers may change it.
 VFontSizes& GetBaseGlyphSize();
 
 // One glyph at every visible point of a provider, clipped at the left and right of the area only,

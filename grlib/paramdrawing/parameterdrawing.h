@@ -353,7 +353,8 @@ protected:
     double GetTripEnd() const;
     // The one provider of the active trip (which may ask the user which trip is active), named
     // with that trip's legend text and an empty comment; none without trips.
-    using VActiveDataSetMaker = std::function<std::shared_ptr<VDataProvider>(const boost::shared_ptr<VDataSet>& dataSet)>;
+    using VActiveDataSetMaker =
+        std::function<std::shared_ptr<VDataProvider>(const boost::shared_ptr<VDataSet>& dataSet)>;
     VProviderList MakeActiveDataSet(const VSourceRequest& request, const VActiveDataSetMaker& make);
     // A slope kind and the caption of the action that switches a profile graph to it.
     using VSlopeSwitch = std::pair<std::int32_t, std::wstring>;

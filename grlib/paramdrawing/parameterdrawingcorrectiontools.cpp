@@ -57,7 +57,8 @@ void VParameterDrawing::CreateCorruptTool(const VToolCall& tool)
     if (withKeys)
     {
         discardKey = ParseHotKey(arguments[1]);
-        discardName = (ClassicFormat(L"Отбраковать параметр '%1%' [%2%]") % Title(code) % HotKeyToText(discardKey)).str();
+        discardName =
+            (ClassicFormat(L"Отбраковать параметр '%1%' [%2%]") % Title(code) % HotKeyToText(discardKey)).str();
     }
     auto discard = std::make_shared<VCorruptParameterAction>(selection, dataSet, true, code, discardName);
     AddAxesAction(discard, axes);
@@ -67,7 +68,8 @@ void VParameterDrawing::CreateCorruptTool(const VToolCall& tool)
     if (withKeys)
     {
         restoreKey = ParseHotKey(arguments[2]);
-        restoreName = (ClassicFormat(L"Восстановить параметр '%1%' [%2%]") % Title(code) % HotKeyToText(restoreKey)).str();
+        restoreName =
+            (ClassicFormat(L"Восстановить параметр '%1%' [%2%]") % Title(code) % HotKeyToText(restoreKey)).str();
     }
     auto restore = std::make_shared<VCorruptParameterAction>(selection, dataSet, false, code, restoreName);
     AddAxesAction(restore, axes);
@@ -182,7 +184,8 @@ void VParameterDrawing::CreateAlignParameterMeanOnCheckSectionsTool(const VToolC
 {
     CheckToolArguments(tool, {1});
     const std::int32_t code = GetToolParameterCode(tool, 0);
-    const std::wstring name = (ClassicFormat(L"Корректировать параметр '%1%' по контрольным участкам") % Title(code)).str();
+    const std::wstring name =
+        (ClassicFormat(L"Корректировать параметр '%1%' по контрольным участкам") % Title(code)).str();
     AddAxesAction(std::make_shared<VAlignParameterMeanOnCheckSections>(GetActiveDataSet(), code, name),
                   tool.state.axes);
 }

@@ -97,7 +97,8 @@ void VParameterDrawing::CreateAnpPassportTool(const VToolCall& tool)
 void VParameterDrawing::CreateModelLinesTool(const VToolCall& tool)
 {
     const auto layer = GetLayer(LAYER_GRAPH);
-    layer->AddElement(std::make_shared<VLinesElement>(std::make_shared<VLinesData>(GetActiveDataSet()), tool.state.axes));
+    layer->AddElement(
+        std::make_shared<VLinesElement>(std::make_shared<VLinesData>(GetActiveDataSet()), tool.state.axes));
     layer->AddElement(std::make_shared<VTextGraph>(std::make_shared<VLineAngleData>(GetActiveDataSet()),
                                                    tool.state.axes, TEXT_ORIENTATION, TEXT_PLACEMENT));
 }
@@ -207,8 +208,8 @@ void VParameterDrawing::CreateLevelMarksTool(const VToolCall& tool)
     AddAxesAction(std::make_shared<VFixLevelCoordinates>(
                       dataSet, L"Приравнять координаты внутренних меток на уровне к меткам на кривизне", list, false),
                   axes);
-    AddAxesAction(std::make_shared<VEqualizeLevel>(dataSet, L"Установить постоянное значение уровня на всей кривой", list),
-                  axes);
+    AddAxesAction(
+        std::make_shared<VEqualizeLevel>(dataSet, L"Установить постоянное значение уровня на всей кривой", list), axes);
     auto increase = std::make_shared<VIncreaseLevelAction>(dataSet, L"Увеличить уровень (Ctrl+Up)", list);
     AddKeyAction(increase, Key(UP_KEY, true));
     AddAxesAction(increase, axes);
@@ -242,9 +243,11 @@ void VParameterDrawing::CreateSidewaysTool(const VToolCall& tool)
     AddShiftSwitching(graph, true);
 
     const auto& axes = tool.state.axes;
-    AddAxesAction(std::make_shared<VSelectionToSideway>(sideways, selection, 1, L"Объявить участок съездом на боковой путь"),
-                  axes);
-    AddAxesAction(std::make_shared<VSelectionToSideway>(sideways, selection, 2, L"Объявить участок неполной кривой"), axes);
+    AddAxesAction(
+        std::make_shared<VSelectionToSideway>(sideways, selection, 1, L"Объявить участок съездом на боковой путь"),
+        axes);
+    AddAxesAction(
+        std::make_shared<VSelectionToSideway>(sideways, selection, 2, L"Объявить участок неполной кривой"), axes);
     AddAxesAction(std::make_shared<VDeleteDataItemAction>(sideways, L"Удалить участок"), axes);
     auto bounds = std::make_shared<VSidewayToSelection>(sideways, selection, L"Изменить границы участка");
     AddAxesAction(bounds, axes);

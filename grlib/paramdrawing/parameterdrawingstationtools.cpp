@@ -73,7 +73,8 @@ void VParameterDrawing::CreateStationWayMarksTool(const VToolCall& tool)
     AddMarkingElement(graph);
 
     auto objects = std::make_shared<VStationWayObjectData>(database, transaction, dataSet, true, ALL_SIDES);
-    GetLayer(LAYER_GRAPH)->AddElement(std::make_shared<VProfileObjectsElement>(objects, axes, BLACK, BLACK, CLIP_SIDES));
+    GetLayer(LAYER_GRAPH)->AddElement(
+        std::make_shared<VProfileObjectsElement>(objects, axes, BLACK, BLACK, CLIP_SIDES));
     AddShiftSwitching(graph, false);
 
     auto refresh = std::make_shared<VRefreshDataAction>(objects, L"Обновить отображение объектов");

@@ -21,7 +21,8 @@ void VParameterDrawing::CreateTool(const VToolLayout& tool, const VAxesBuildStat
 {
     const VSourceCall call(tool.dataType);
     const auto& rows = GetToolRows();
-    const auto row = std::find_if(rows.begin(), rows.end(), [&](const VToolRow& r) { return call.GetName() == r.name; });
+    const auto row =
+        std::find_if(rows.begin(), rows.end(), [&](const VToolRow& r) { return call.GetName() == r.name; });
     if (row == rows.end())
         throw RUNTIME_ERROR("Инструмент на поддерживается: " + WStringToUtf8(call.GetName()));
     row->build(*this, VToolCall{tool, call, state});

@@ -150,3 +150,8 @@ bool VLiveEventInfoData::IsImportant(std::size_t i) const { return records.at(i)
 bool VLiveEventInfoData::IsFaded(std::size_t i) const { return records.at(i).faded != 0; }
 void VLiveEventInfoData::SetPainted(std::size_t i) { records.at(i).painted = 1; }
 bool VLiveEventInfoData::IsPainted(std::size_t i) const { return records.at(i).painted != 0; }
+
+std::size_t VLiveEventInfoData::RemovePainted()
+{
+    return std::erase_if(records, [](const VLiveEventInfo& record) { return record.painted != 0; });
+}

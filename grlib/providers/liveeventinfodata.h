@@ -75,6 +75,8 @@ public:
     void SetPainted(std::size_t i);
     // Whether the event strip has drawn the record since it was added.
     bool IsPainted(std::size_t i) const;
+    // Removes the drawn records, the others keep their order; the number removed.
+    std::size_t RemovePainted();
 
 private:
     std::deque<VLiveEventInfo> records;

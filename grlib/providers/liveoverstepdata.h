@@ -27,6 +27,7 @@ public:
 
     // "Null pointer" for no overstep.
     void AddOverstep(const boost::shared_ptr<VBasicOverstep>& overstep);
+    void Clear() { oversteps.clear(); }
 
 private:
     const VBasicOverstep& At(std::size_t i) const;

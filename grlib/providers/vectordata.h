@@ -21,6 +21,7 @@ public:
     void AddPoint(double x, double y, std::uint64_t flags);
     void AddPoint(const VFlaggedPoint& point);
     void Reserve(std::size_t n);
+    std::size_t GetCapacity() const { return points.capacity(); }
     // Removes every point and releases their storage; the Y extremes stay.
     void Clear();
 

@@ -22,7 +22,7 @@
 #include "calclib/tests/fixtures/situationfixture.h"
 #include "calclib/tests/fixtures/stagedrain.h"
 #include "calclib/tests/norms/normoptionsfixture.h"
-#include "calclib/tests/oversteps/kmtestoverstep.h"
+#include "calclib/tests/fixtures/kmtestoverstep.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include "calclib/situation/situation.h"
 #include "calclib/tests/fixtures/debuglogcapture.h"
 #include "calclib/tests/fixtures/situationfixture.h"
-#include "calclib/tests/oversteps/kmtestoverstep.h"
+#include "calclib/tests/fixtures/kmtestoverstep.h"
 
 #include <gtest/gtest.h>
 

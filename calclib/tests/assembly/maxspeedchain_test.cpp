@@ -13,7 +13,7 @@
 #include "calclib/tests/fixtures/situationfixture.h"
 #include "calclib/tests/fixtures/synthetictrip.h"
 #include "calclib/tests/norms/normoptionsfixture.h"
-#include "calclib/tests/oversteps/kmtestoverstep.h"
+#include "calclib/tests/fixtures/kmtestoverstep.h"
 #include "t6flib/tests/datafile/testfolder.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "calclib/assembly/oversteparranger.h"
 
 #include "calclib/tests/fixtures/debuglogcapture.h"
-#include "calclib/tests/oversteps/kmtestoverstep.h"
+#include "calclib/tests/fixtures/kmtestoverstep.h"
 
 #include <gtest/gtest.h>
 

@@ -327,6 +327,17 @@ TEST_F(FrameRecordsTest, MarksCrossoversProfileCodesAndTimes)
         EXPECT_EQ(records.GetLiveParameter(noAprinfo, frame)->onCrossover != 0, onCrossover) << frame;
 }
 
+TEST_F(FrameRecordsTest, RfidTagOfTheFrameOrZero)
+{
+    OpenTypical();
+    for (const VSpalaMarker& tag : {VSpalaMarker{20, 77}, VSpalaMarker{21, 0x1234abcd}})
+        dataSet.GetSpalaMarkers().Add(tag);
+    VFrameRecords records(dataSet);
+    for (const auto& [frame, tag] :
+         std::vector<std::pair<std::size_t, std::uint32_t>>{{19, 0}, {20, 77}, {21, 0x1234abcd}, {22, 0}})
+        EXPECT_EQ(records.GetLiveParameter(noAprinfo, frame)->rfidTag, tag) << frame;
+}
+
 TEST_F(FrameRecordsTest, CurveSampleHoldsLoadedCodesAndEmptyPointsForTheRest)
 {
     const VSyntheticTrip trip = OpenTypical();

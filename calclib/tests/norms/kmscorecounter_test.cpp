@@ -1,7 +1,7 @@
 #include "calclib/norms/kmscorecounter.h"
 
 #include "calclib/oversteps/normdocuments.h"
-#include "calclib/tests/oversteps/kmtestoverstep.h"
+#include "calclib/tests/fixtures/kmtestoverstep.h"
 
 #include <gtest/gtest.h>
 

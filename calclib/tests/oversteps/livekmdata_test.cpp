@@ -5,7 +5,7 @@
 #include "calclib/situation/situation.h"
 #include "calclib/tests/fixtures/situationfixture.h"
 #include "calclib/tests/norms/normoptionsfixture.h"
-#include "calclib/tests/oversteps/kmtestoverstep.h"
+#include "calclib/tests/fixtures/kmtestoverstep.h"
 
 #include "baselib/core/exception.h"
 #include "baselib/tables/overstepgroups.h"
@@ -128,6 +128,37 @@ TEST(LiveKmData, Frames)
     forward.AddFrame(Frame(100, 3));
     EXPECT_EQ(forward.GetDirection(), 0);
     EXPECT_EQ(forward.GetAverageSpeed(), 3);
+}
+
+TEST(LiveKmData, SideTrackRunsSpanTheirFirstAndLastFramesInFrameOrder)
+{
+    const VSituation situation(VSituationTestWay::Make());
+    const struct
+    {
+        const char* name;
+        std::vector<std::pair<double, bool>> frames;
+        std::vector<std::pair<double, double>> runs;
+    } cases[] = {
+        {"none", {{100, false}, {101, false}}, {}},
+        {"inside", {{100, false}, {101, true}, {102, true}, {103, false}, {104, true}, {105, false}},
+         {{101, 102}, {104, 104}}},
+        {"at both ends", {{100, true}, {101, false}, {102, true}}, {{100, 100}, {102, 102}}},
+        {"descending", {{300, true}, {299, true}, {298, true}}, {{298, 300}}},
+        {"no frames", {}, {}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        VLiveKmData record(12, 500, situation, INSTRUCTION_436);
+        for (const auto& [x, onSideTrack] : c.frames)
+            record.AddFrame(Frame(x, 60, onSideTrack));
+        const std::vector<VInterval> runs = record.GetSideTrackRuns();
+        ASSERT_EQ(runs.size(), c.runs.size());
+        for (std::size_t i = 0; i < runs.size(); ++i)
+        {
+            EXPECT_EQ(runs[i], VInterval(c.runs[i].first, c.runs[i].second, true, true)) << i;
+        }
+    }
 }
 
 TEST(LiveKmData, CheckedLength)

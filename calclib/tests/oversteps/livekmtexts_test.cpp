@@ -5,7 +5,7 @@
 #include "calclib/situation/situation.h"
 #include "calclib/tests/fixtures/situationfixture.h"
 #include "calclib/tests/norms/normoptionsfixture.h"
-#include "calclib/tests/oversteps/kmtestoverstep.h"
+#include "calclib/tests/fixtures/kmtestoverstep.h"
 
 #include "baselib/log/log.h"
 #include "baselib/tables/overstepgroups.h"

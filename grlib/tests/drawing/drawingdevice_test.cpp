@@ -48,6 +48,28 @@ TEST(DrawingDeviceTest, DrawingKeepsItsOwnDeviceWhenGivenAnother)
     EXPECT_THROW(drawing.SetResolutionObject(nullptr), std::runtime_error);
 }
 
+TEST(DrawingDeviceTest, OwnSizesHoldWhateverTheProcessSizesAre)
+{
+    const double font = VFontSizes::Instance().GetFontSize();
+    const double glyph = VFontSizes::Instance().GetGlyphSize();
+    VDrawingDevice device;
+    device.SetResolution(254, 127);
+    EXPECT_EQ(device.GetFontSizeCm(), font);
+    EXPECT_EQ(device.GetGlyphSizeCm(), glyph);
+    device.SetOwnSizes(0.2, 0.4);
+    EXPECT_EQ(device.GetFontSizeCm(), 0.2);
+    EXPECT_EQ(device.GetGlyphSizeCm(), 0.4);
+    EXPECT_DOUBLE_EQ(device.GetFontSize(), 10);
+    EXPECT_DOUBLE_EQ(device.GetGlyphSize(), 20);
+
+    // A drawing given the device takes its sizes with its resolution.
+    VDrawing drawing;
+    drawing.SetResolutionObject(std::make_shared<VDrawingDevice>(device));
+    EXPECT_EQ(drawing.GetDevice()->GetFontSizeCm(), 0.2);
+    EXPECT_EQ(drawing.GetDevice()->GetGlyphSizeCm(), 0.4);
+    EXPECT_EQ(VFontSizes::Instance().GetFontSize(), font);
+}
+
 TEST(DrawingDeviceTest, SizesComeFromTheDebugSettingsOnce)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");

@@ -267,7 +267,9 @@ TEST_F(ParameterDrawingDbSourcesTest, ANamedQueryIsTakenFromTheCatalogueByItsExa
     EXPECT_GT(providers[0]->GetCount(), kilometres.size());
 
     // In lower case it is no name: the text itself goes to the database, which refuses it.
-    EXPECT_THAT(ErrorOf([&] { Make(L"QUERY(coordinates)"); }), HasSubstr(L"coordinates"));
+    const std::wstring refused = ErrorOf([&] { Make(L"QUERY(coordinates)"); });
+    EXPECT_THAT(refused, ::testing::StartsWith(L"Не удалось выполнить запрос."));
+    EXPECT_THAT(refused, HasSubstr(L"coordinates"));
 }
 
 TEST_F(ParameterDrawingDbSourcesTest, AStatementThatWritesIsRefusedAndChangesNothing)
@@ -278,7 +280,8 @@ TEST_F(ParameterDrawingDbSourcesTest, AStatementThatWritesIsRefusedAndChangesNot
     for (const wchar_t* text :
          {L"QUERY(delete from msr_trail)", L"QUERY(update msr_trail set filename = 'x' where id = %TRAIL_ID%)"})
     {
-        EXPECT_THAT(ErrorOf([&] { Make(text); }), HasSubstr(L"Разрешены только запросы SELECT.")) << WStringToUtf8(text);
+        EXPECT_THAT(ErrorOf([&] { Make(text); }), HasSubstr(L"Разрешены только запросы SELECT."))
+            << WStringToUtf8(text);
         drawing.SaveChanges();
         EXPECT_EQ(db.SelectOne("select count(*) from msr_trail"), before);
         EXPECT_EQ(db.SelectOne("select count(*) from msr_trail where filename = 'x'"), "0");
@@ -290,7 +293,8 @@ TEST_F(ParameterDrawingDbSourcesTest, AStatementThatWritesIsRefusedAndChangesNot
 TEST_F(ParameterDrawingDbSourcesTest, AQuerySeesTheChartsEditsOnlyOnceTheyAreSaved)
 {
     Open({Enter("a.t6f", 10)});
-    db.GetDatabase()->ExecuteImmediate(*drawing.GetTransaction(), "update stw_opmark set abscoord = 999 where id = 8002");
+    db.GetDatabase()->ExecuteImmediate(*drawing.GetTransaction(),
+                                       "update stw_opmark set abscoord = 999 where id = 8002");
     const VProviders providers = Make(L"QUERY(select abscoord as x, 0 as y from stw_opmark where id = 8002)");
     ASSERT_EQ(providers.size(), 1u);
     ASSERT_EQ(providers[0]->GetCount(), 1u);
@@ -313,7 +317,8 @@ TEST_F(ParameterDrawingDbSourcesTest, RepairProfilesOverATripReadTheProjectThePl
 {
     Open({Enter("a.t6f", 10)});
     // Nothing fills the chart's repair placeholder, so the providers refuse it as a project.
-    for (const char* source : {"REPAIR_HEIGHT", "REPAIR_PROJECT_HEIGHT", "REPAIR_SLOPE(ignored)", "REPAIR_PROJECT_SLOPE"})
+    for (const char* source :
+         {"REPAIR_HEIGHT", "REPAIR_PROJECT_HEIGHT", "REPAIR_SLOPE(ignored)", "REPAIR_PROJECT_SLOPE"})
         EXPECT_THAT(ErrorOf([&] { Make(Utf8ToWString(source)); }), HasSubstr(L"Некорректный номер проекта ремонта"))
             << source;
 }

@@ -2,6 +2,7 @@
 
 #include "baselib/core/exception.h"
 #include "calclib/oversteps/oversteplist.h"
+#include "calclib/parameters/parameter.h"
 #include "grlib/providers/abscoordstepdata.h"
 #include "grlib/providers/anpdata.h"
 #include "grlib/providers/currentspeeddata.h"
@@ -25,6 +26,9 @@
 #include <boost/core/demangle.hpp>
 #include <gmock/gmock.h>
 
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
 #include <typeindex>
 
 namespace {
@@ -224,6 +228,49 @@ TEST_F(ParameterDrawingMeasurementsTest, SourcesWithoutArgumentsMakeTheirClassFo
             EXPECT_EQ(std::type_index(typeid(*provider)), c.type) << ClassOf(provider);
         EXPECT_THAT(Names(providers), ElementsAre(L"G|t0.t6f|", L"G|t1.t6f|"));
     }
+}
+
+// An unknown parameter shows the marks on the zero line, as no parameter does.
+TEST_F(ParameterDrawingMeasurementsTest, OperatorMarksLieOnTheNamedParameterOrOnZero)
+{
+    VSyntheticTripSpec spec = Spec();
+    spec.listItems[21] = {{spec.startCoordinate + 20, 1}, {spec.startCoordinate + 60, 1}};
+    Load(1, spec);
+    const auto yOf = [&](const wchar_t* dataType) {
+        const auto providers = Make(dataType);
+        EXPECT_EQ(providers.size(), 1u);
+        std::vector<double> values;
+        for (std::size_t i = 0; i < providers.at(0)->GetCount(); ++i)
+            values.push_back(providers[0]->GetY(i));
+        return values;
+    };
+    const std::vector<double> onWidth = yOf(L"OPERATOR_MARK(WIDTH)");
+    const VParameter& width = DataSet(0).GetParameter(WIDTH);
+    ASSERT_EQ(onWidth.size(), 2u);
+    EXPECT_NE(onWidth[0], 0);
+    EXPECT_EQ(onWidth[0], width.GetItem(DataSet(0).GetOpMarks().GetItem(0).frameIndex));
+    EXPECT_EQ(yOf(L"OPERATOR_MARK()"), std::vector<double>(2, 0));
+    EXPECT_EQ(yOf(L"OPERATOR_MARK(NO_SUCH)"), std::vector<double>(2, 0));
+}
+
+TEST_F(ParameterDrawingMeasurementsTest, CurveAndLevelMarksShowTheirOwnMarksOfTheMarkedCurves)
+{
+    VSyntheticTripSpec spec = Spec();
+    spec.curves = {{spec.startCoordinate + 10, 20, 30, 20, 500, 40, 0}};
+    spec.curveMarkBlocks = {15};
+    Load(1, spec);
+    const auto largestOf = [&](const wchar_t* dataType) {
+        const auto providers = Make(dataType);
+        EXPECT_EQ(providers.size(), 1u);
+        providers.at(0)->GetVisibleRanges(-DBL_MAX, DBL_MAX, DBL_MAX, -DBL_MAX);
+        double largest = 0;
+        for (std::size_t i = 0; i < providers[0]->GetCount(); ++i)
+            largest = std::max(largest, std::abs(providers[0]->GetY(i)));
+        return largest;
+    };
+    // 50000/R on the plan, the elevation on the level.
+    EXPECT_NEAR(largestOf(L"CURVE_MARKS"), 100, 1e-3);
+    EXPECT_NEAR(largestOf(L"LEVEL_MARKS"), 40, 1e-3);
 }
 
 TEST_F(ParameterDrawingMeasurementsTest, SidedSourcesHandTheirSide)

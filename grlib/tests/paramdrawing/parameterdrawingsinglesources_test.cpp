@@ -25,6 +25,7 @@
 #include "t6flib/files/filename.h"
 
 #include <boost/core/demangle.hpp>
+#include <boost/lexical_cast.hpp>
 #include <boost/make_shared.hpp>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -214,14 +215,10 @@ TEST_F(ParameterDrawingSingleSourcesTest, AMalformedNumberFailsBeforeTheTextCoun
 {
     for (const wchar_t* text : {L"CONSTANT(abc)", L"CONSTANT(1.5x)", L"RANGE(1, x)", L"RANGE(,1)"})
         for (int pass = 0; pass < 2; ++pass)
-        {
-            const std::string error = ErrorOf([&] { Make(text); });
-            EXPECT_FALSE(error.empty()) << WStringToUtf8(text) << " pass " << pass;
-            EXPECT_THAT(error, ::testing::Not(StartsWith("Неверные параметры функции"))) << WStringToUtf8(text);
-        }
+            EXPECT_THROW(Make(text), boost::bad_lexical_cast) << WStringToUtf8(text) << " pass " << pass;
 }
 
-TEST_F(ParameterDrawingSingleSourcesTest, ATextGetsItsProviderOnceInEachArea)
+TEST_F(ParameterDrawingSingleSourcesTest, ATextGetsItsProviderOnceAndOnlyTheVerySameTextCounts)
 {
     const auto other = drawing.CreateAxes(VAxesLayout(), drawing.CreateArea(VAreaLayout()));
     struct VCase
@@ -242,10 +239,6 @@ TEST_F(ParameterDrawingSingleSourcesTest, ATextGetsItsProviderOnceInEachArea)
         EXPECT_EQ(Make(c.first, other).size(), 1u) << WStringToUtf8(c.first);
         EXPECT_EQ(Make(c.second, other).size(), c.secondCount) << WStringToUtf8(c.second);
     }
-    // The axes of the next area draw their own line of the same text.
-    const auto next = drawing.CreateAxes(VAxesLayout(), drawing.CreateArea(VAreaLayout()));
-    for (const auto& c : cases)
-        EXPECT_EQ(Make(c.first, next).size(), 1u) << WStringToUtf8(c.first);
 }
 
 TEST_F(ParameterDrawingSingleSourcesTest, AnUnknownOptionFailsOnceAndThenGivesNothing)

@@ -44,7 +44,7 @@ protected:
             spec.header.stationCode = 123;
             spec.header.directionCode = 0;
             spec.header.stageName = L"Парк 1";
-            spec.header.wayCode = "5";
+            spec.header.wayCode = std::string("5");
         };
     }
 

@@ -14,6 +14,7 @@
 #include "grlib/drawing/hotkey.h"
 #include "grlib/drawing/layer.h"
 #include "grlib/elements/curvemarksgraph.h"
+#include "grlib/elements/selectioninfo.h"
 #include "grlib/elements/textelement.h"
 
 #include <gmock/gmock.h>
@@ -424,6 +425,58 @@ TEST_F(ParameterDrawingToolsTest, DisplayToolsMakeOneElementWhateverTheirArgumen
     EXPECT_EQ(drawing.GetLayer(LAYER_GRAPH)->GetElements().size(), 7u);
     EXPECT_THAT(AxesActions(), IsEmpty());
     EXPECT_EQ(ToolRegistrationCount(), 0u);
+}
+
+TEST_F(ParameterDrawingToolsTest, AnyCurvesOfATripWithoutModelCurvesTakeTheMeasuredOnes)
+{
+    Open({"a.t6f"}, false);
+    Make(L"ANY_CURVES");
+    const auto dataSet = drawing.GetActiveDataSet();
+    EXPECT_FALSE(dataSet->IsLoaded(MODEL_CURVES));
+    EXPECT_TRUE(dataSet->IsLoaded(CURVE_MARKS));
+}
+
+TEST_F(ParameterDrawingToolsTest, AnyCurvesOfATripWithModelCurvesLeaveTheMeasuredOnesUnread)
+{
+    Open({"a.t6f"}, true);
+    Make(L"ANY_CURVES");
+    const auto dataSet = drawing.GetActiveDataSet();
+    EXPECT_TRUE(dataSet->IsLoaded(MODEL_CURVES));
+    EXPECT_FALSE(dataSet->IsLoaded(CURVE_MARKS));
+}
+
+// Shift hands the mouse from the marking elements to the selection and back, as the built chart
+// registers both.
+TEST_F(ParameterDrawingToolsTest, ShiftMakesTheMarkingInactiveAndTheSelectionActiveInABuiltChart)
+{
+    VSyntheticTripSpec spec = MakeCurveTripSpec();
+    spec.curveMarkBlocks.push_back(154);
+    trips.push_back(WriteSyntheticTrip((folder / "a.t6f").wstring(), spec));
+    VAreaLayout area;
+    VToolLayout curveMarks;
+    curveMarks.dataType = L"CURVE_MARKS(MODEL_CURVES)";
+    VToolLayout levelMarks;
+    levelMarks.dataType = L"LEVEL_MARKS(MODEL_CURVES)";
+    area.axes.tools = {curveMarks, levelMarks};
+    drawing.layout.areas = {area};
+    drawing.Build({VFileName(trips[0].fileName)}, VAprinfoTestDatabase::Get().Connect(), VWaySectionEntry());
+
+    std::vector<std::shared_ptr<VElement>> marking;
+    for (const auto& element : drawing.GetLayer(LAYER_GRAPH)->GetElements())
+        if (std::dynamic_pointer_cast<VCurveMarksGraph>(element))
+            marking.push_back(element);
+    ASSERT_EQ(marking.size(), 2u);
+    const auto selection = drawing.GetSelection();
+    EXPECT_FALSE(selection->IsActive());
+
+    Press(VHotKey(SHIFT_KEY, false, false, true));
+    EXPECT_TRUE(selection->IsActive());
+    for (const auto& element : marking)
+        EXPECT_FALSE(element->IsActive());
+    Press(VHotKey(SHIFT_KEY, false, false, false), EVENT_KEY_UP);
+    EXPECT_FALSE(selection->IsActive());
+    for (const auto& element : marking)
+        EXPECT_TRUE(element->IsActive());
 }
 
 // The image tools: the action, its name, its side and its navigator over the trip's frames.

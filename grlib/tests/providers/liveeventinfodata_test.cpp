@@ -115,6 +115,24 @@ TEST(LiveEventInfoData, PlainEvent)
     EXPECT_EQ(data.GetCount(), 0u);
 }
 
+TEST(LiveEventInfoData, RemovingTheDrawnRecordsKeepsTheOthersInOrder)
+{
+    VLiveEventInfoData data;
+    for (int i = 0; i < 5; ++i)
+        data.AddEvent(10.0 * i, std::to_wstring(i), L"", 0);
+    data.SetPainted(0);
+    data.SetPainted(2);
+    data.SetPainted(3);
+    EXPECT_EQ(data.RemovePainted(), 3u);
+    ASSERT_EQ(data.GetCount(), 2u);
+    EXPECT_EQ(data.GetMetreText(0), L"1");
+    EXPECT_EQ(data.GetMetreText(1), L"4");
+    EXPECT_FALSE(data.IsPainted(0));
+    EXPECT_FALSE(data.IsPainted(1));
+    EXPECT_EQ(data.RemovePainted(), 0u);
+    EXPECT_EQ(data.GetCount(), 2u);
+}
+
 TEST(LiveEventInfoData, OverstepTextsUnderEachNormDocument)
 {
     struct VCase
