@@ -379,6 +379,23 @@ INSTANTIATE_TEST_SUITE_P(
                       VColourCase{"defaultTen", L"", {0x3333ffff, 0x008000ff, 0x993366ff}}),
     [](const auto& info) { return std::string(info.param.label); });
 
+TEST_F(ParameterDrawingBuildTest, EveryGraphStartsAtTheFirstColourOfItsListWhereverTheEntryStands)
+{
+    VAreaLayout area = Area(L"Ширина");
+    VGraphLayout graph = Graph(L"PARAMETER(WIDTH)");
+    graph.SetColors(L"0x112233ff;0x445566ff");
+    graph.NextColors();
+    area.axes.graphs = {graph, graph};
+    drawing->layout.areas = {area};
+    selectItem->ChoosePreselected();
+    Build({WriteTrip("a.t6f", 9), WriteTrip("b.t6f", 10)});
+
+    // Each of the two graphs from the first colour; the description keeps its entry as it was.
+    const auto legend = FindElement<VLegendElement>(*drawing, LAYER_LEGEND);
+    EXPECT_EQ(legend->GetColors(), (std::vector<std::uint32_t>{0x112233ff, 0x445566ff, 0x112233ff, 0x445566ff}));
+    EXPECT_EQ(drawing->GetLayout().areas[0].axes.graphs[0].GetColors().GetCurrentIndex(), 1u);
+}
+
 TEST_F(ParameterDrawingBuildTest, EveryProviderEndsFiftyMetresInsideTheDrawing)
 {
     const std::vector<VFileName> files = {WriteTrip("a.t6f", 9), WriteTrip("b.t6f", 10)};
