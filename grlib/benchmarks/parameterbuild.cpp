@@ -27,7 +27,8 @@
 namespace {
 
 constexpr double TRIP = 20000; // m, 80,000 frames
-constexpr std::array<std::int32_t, 8> CODES = {LEVEL, CURV, WIDTH, PIT_LEFT, PIT_RIGHT, RICH_LEFT, RICH_RIGHT, GRADIENT};
+constexpr std::array<std::int32_t, 8> CODES = {LEVEL,     CURV,       WIDTH,      PIT_LEFT,
+                                               PIT_RIGHT, RICH_LEFT, RICH_RIGHT, GRADIENT};
 
 // The three trips, written once for the whole run, latest last.
 const std::vector<VFileName>& Trips()
@@ -93,7 +94,8 @@ void BM_BuildParameterChart(benchmark::State& state)
         drawing.Build(files, nullptr, VWaySectionEntry());
         benchmark::DoNotOptimize(drawing.GetAxes().data());
     }
-    state.counters["charts_per_s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["charts_per_s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_BuildParameterChart)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
@@ -116,7 +118,8 @@ void BM_LoadChartTrips(benchmark::State& state)
         }
         benchmark::DoNotOptimize(dataSets.data());
     }
-    state.counters["loads_per_s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["loads_per_s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_LoadChartTrips)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 

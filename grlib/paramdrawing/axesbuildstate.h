@@ -6,15 +6,12 @@ class VAxes;
 class VLegendElement;
 class VMousePositionData;
 class VTrackValueElement;
-struct VAxesLayout;
 
 // What the chart build has made for the axes it is building, for the tools of that axes: they
 // add their elements, legend entries and tracked values to these. The drawing-wide objects (the
 // selection, the page info, the data sets) are the drawing's own members.
 struct VAxesBuildState
 {
-    // The axes' entry of the description.
-    const VAxesLayout* entry = nullptr;
     std::shared_ptr<VAxes> axes;
     // Follows the pointer over the axes; registered for mouse moves.
     std::shared_ptr<VMousePositionData> mousePosition;

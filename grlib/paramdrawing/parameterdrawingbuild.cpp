@@ -175,11 +175,9 @@ void VParameterDrawing::Build(const std::vector<VFileName>& files, std::shared_p
 
 void VParameterDrawing::BuildArea(const VAreaLayout& entry)
 {
-    madeSources.clear();
     const auto area = CreateArea(VAreaLayout(entry));
     const VAxesLayout& axesEntry = entry.axes;
     VAxesBuildState state;
-    state.entry = &axesEntry;
     state.axes = CreateAxes(VAxesLayout(axesEntry), area);
 
     state.legend = std::make_shared<VLegendElement>(state.axes, axesEntry.showYLegend);

@@ -33,10 +33,20 @@ std::size_t VBuiltDrawing::ElementCount(const std::wstring& layer) const
 
 VBuildTest::VBuildTest() : database(VAprinfoTestDatabase::Get().Connect()), drawing(std::make_unique<VBuiltDrawing>())
 {
-    drawing->SetSelectItemDialog(selectItem);
-    drawing->SetSaveFileDialog(saveFile);
-    drawing->SetWebView(webView);
+    GiveDialogs(*drawing);
     drawing->layout.scaleX = L"100";
+}
+
+void VBuildTest::GiveDialogs(VParameterDrawing& target) const
+{
+    target.SetSelectItemDialog(selectItem);
+    target.SetSaveFileDialog(saveFile);
+    target.SetSelectDirDialog(selectDir);
+    target.SetProgressDialog(progress);
+    target.SetPropertyDialog(property);
+    target.SetInputDialog(input);
+    target.SetImageView(imageView);
+    target.SetWebView(webView);
 }
 
 VFileName VBuildTest::WriteTrip(const std::string& name, int hour)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "calclib/tests/fixtures/progressrecorder.h"
 #include "calclib/tests/fixtures/scratchfolder.h"
 #include "grlib/drawing/layer.h"
 #include "grlib/layout/chartlayout.h"
@@ -68,6 +69,8 @@ protected:
     static VWaySectionEntry FixtureWay();
     // Builds the drawing over the files and the database.
     void Build(const std::vector<VFileName>& files = {});
+    // Gives the drawing the test's dialogs and views.
+    void GiveDialogs(VParameterDrawing& target) const;
 
     // An area entry of that name holding the axes entry, every decoration flag off.
     static VAreaLayout Area(const std::wstring& name);
@@ -79,6 +82,11 @@ protected:
     std::shared_ptr<VFakeSelectItemDialog> selectItem = std::make_shared<VFakeSelectItemDialog>();
     std::shared_ptr<VFakeSaveFileDialog> saveFile = std::make_shared<VFakeSaveFileDialog>();
     std::shared_ptr<VFakeWebView> webView = std::make_shared<VFakeWebView>();
+    std::shared_ptr<VFakeSelectDirDialog> selectDir = std::make_shared<VFakeSelectDirDialog>();
+    std::shared_ptr<VProgressRecorder> progress = std::make_shared<VProgressRecorder>();
+    std::shared_ptr<VFakePropertyDialog> property = std::make_shared<VFakePropertyDialog>();
+    std::shared_ptr<VFakeInputDialog> input = std::make_shared<VFakeInputDialog>();
+    std::shared_ptr<VFakeImageView> imageView = std::make_shared<VFakeImageView>();
     std::unique_ptr<VBuiltDrawing> drawing;
 };
 

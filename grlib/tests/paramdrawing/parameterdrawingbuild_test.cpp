@@ -5,7 +5,12 @@
 #include "baselib/math/interval.h"
 #include "baselib/text/strlib.h"
 #include "calclib/dataset/dataset.h"
+#include "calclib/tests/fixtures/aprinfodatabase.h"
+#include "calclib/tests/fixtures/curvetripfixture.h"
 #include "calclib/tests/fixtures/situationfixture.h"
+#include "calclib/tests/fixtures/synthetictrip.h"
+#include "dblib/connection/database.h"
+#include "dblib/statements/datahandler.h"
 #include "dblib/tests/fixtures/testdatabase.h"
 #include "grlib/actions/action.h"
 #include "grlib/actions/activateaction.h"
@@ -32,6 +37,7 @@
 #include "grlib/elements/linegraph.h"
 #include "grlib/elements/mousecrosselement.h"
 #include "grlib/elements/pagenumberelement.h"
+#include "grlib/elements/pointgraph.h"
 #include "grlib/elements/scaleelement.h"
 #include "grlib/elements/selectionelement.h"
 #include "grlib/elements/selectioninfo.h"
@@ -40,6 +46,8 @@
 #include "grlib/paramdrawing/toolbaricons.h"
 #include "grlib/providers/mousepositiondata.h"
 #include "grlib/providers/ravideoudpnotify.h"
+#include "grlib/tests/actions/stationnetwork.h"
+#include "grlib/tests/fixtures/drawingpicture.h"
 #include "grlib/tests/paramdrawing/builtdrawing.h"
 #include "grlib/tests/providers/udpviewer.h"
 
@@ -243,13 +251,14 @@ TEST_P(ParameterDrawingDecorationsTest, AnAxesWithoutGraphsOrToolsGetsTheDecorat
         EXPECT_FALSE(std::dynamic_pointer_cast<VGoToMapAction>(action));
 }
 
-INSTANTIATE_TEST_SUITE_P(Flags, ParameterDrawingDecorationsTest,
-                         ::testing::Values(VDecorationCase{"none", false, false, false, false, false, false, false, false},
-                                           VDecorationCase{"all", true, true, true, true, true, true, true, true},
-                                           VDecorationCase{"xScaleOnly", false, false, false, false, true, false, false, false},
-                                           VDecorationCase{"yScaleAndLines", false, false, true, false, false, true, false, true},
-                                           VDecorationCase{"kmTexts", true, true, false, false, false, false, true, false}),
-                         [](const auto& info) { return std::string(info.param.label); });
+INSTANTIATE_TEST_SUITE_P(
+    Flags, ParameterDrawingDecorationsTest,
+    ::testing::Values(VDecorationCase{"none", false, false, false, false, false, false, false, false},
+                      VDecorationCase{"all", true, true, true, true, true, true, true, true},
+                      VDecorationCase{"xScaleOnly", false, false, false, false, true, false, false, false},
+                      VDecorationCase{"yScaleAndLines", false, false, true, false, false, true, false, true},
+                      VDecorationCase{"kmTexts", true, true, false, false, false, false, true, false}),
+    [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(ParameterDrawingBuildTest, WithoutTripsGraphsHaveNoTripProvidersAndToolsAreSkippedSilently)
 {
@@ -286,7 +295,8 @@ TEST_F(ParameterDrawingBuildTest, TwoTripsAskForTheActiveTripOnceAndGetCopyActio
     EXPECT_EQ(selectItem->shown[0].title, L"Выбор активного файла");
     EXPECT_EQ(drawing->GetActiveDataSet(), drawing->GetDataSets()[1]);
     EXPECT_THAT(Describe(drawing->DrawingActions()),
-                ElementsAre(L"Копировать параметры в новый файл [b.t6f]", L"Копировать параметры в новый файл [a.t6f]"));
+                ElementsAre(L"Копировать параметры в новый файл [b.t6f]",
+                            L"Копировать параметры в новый файл [a.t6f]"));
     for (const auto& action : drawing->DrawingActions())
         EXPECT_TRUE(std::dynamic_pointer_cast<VCopyParametersAction>(action));
     // The read-out and the notifier only over the axes that shows the km texts; a map on both.
@@ -362,11 +372,29 @@ TEST_P(ParameterDrawingColoursTest, TheProvidersOfAGraphTakeSuccessiveColoursOfI
     EXPECT_EQ(drawn, GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Lists, ParameterDrawingColoursTest,
-                         ::testing::Values(VColourCase{"one", L"0x112233ff", {0x112233ff, 0x112233ff, 0x112233ff}},
-                                           VColourCase{"two", L"0x112233ff;0x445566ff", {0x112233ff, 0x445566ff, 0x112233ff}},
-                                           VColourCase{"defaultTen", L"", {0x3333ffff, 0x008000ff, 0x993366ff}}),
-                         [](const auto& info) { return std::string(info.param.label); });
+INSTANTIATE_TEST_SUITE_P(
+    Lists, ParameterDrawingColoursTest,
+    ::testing::Values(VColourCase{"one", L"0x112233ff", {0x112233ff, 0x112233ff, 0x112233ff}},
+                      VColourCase{"two", L"0x112233ff;0x445566ff", {0x112233ff, 0x445566ff, 0x112233ff}},
+                      VColourCase{"defaultTen", L"", {0x3333ffff, 0x008000ff, 0x993366ff}}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+TEST_F(ParameterDrawingBuildTest, EveryGraphStartsAtTheFirstColourOfItsListWhereverTheEntryStands)
+{
+    VAreaLayout area = Area(L"Ширина");
+    VGraphLayout graph = Graph(L"PARAMETER(WIDTH)");
+    graph.SetColors(L"0x112233ff;0x445566ff");
+    graph.NextColors();
+    area.axes.graphs = {graph, graph};
+    drawing->layout.areas = {area};
+    selectItem->ChoosePreselected();
+    Build({WriteTrip("a.t6f", 9), WriteTrip("b.t6f", 10)});
+
+    // Each of the two graphs from the first colour; the description keeps its entry as it was.
+    const auto legend = FindElement<VLegendElement>(*drawing, LAYER_LEGEND);
+    EXPECT_EQ(legend->GetColors(), (std::vector<std::uint32_t>{0x112233ff, 0x445566ff, 0x112233ff, 0x445566ff}));
+    EXPECT_EQ(drawing->GetLayout().areas[0].axes.graphs[0].GetColors().GetCurrentIndex(), 1u);
+}
 
 TEST_F(ParameterDrawingBuildTest, EveryProviderEndsFiftyMetresInsideTheDrawing)
 {
@@ -521,7 +549,10 @@ TEST_P(ParameterDrawingVideoNotifyTest, AMouseMoveTellsTheVideoViewerOnlyOverAnA
 
     VMouseEvent move(EVENT_MOUSE_MOVE, 600, 400);
     drawing->ProcessEvent(move);
-    const auto datagram = viewer.Receive(GetParam().expected ? std::chrono::seconds(2) : std::chrono::milliseconds(300));
+    // A datagram comes at once; none is waited for briefly.
+    const std::chrono::milliseconds wait =
+        GetParam().expected ? std::chrono::seconds(2) : std::chrono::milliseconds(300);
+    const auto datagram = viewer.Receive(wait);
     ASSERT_EQ(datagram.has_value(), GetParam().expected);
     if (datagram)
     {
@@ -535,3 +566,146 @@ TEST_P(ParameterDrawingVideoNotifyTest, AMouseMoveTellsTheVideoViewerOnlyOverAnA
 INSTANTIATE_TEST_SUITE_P(Axes, ParameterDrawingVideoNotifyTest,
                          ::testing::Values(VNotifyCase{"kmTexts", true, true}, VNotifyCase{"noKmTexts", false, false}),
                          [](const auto& info) { return std::string(info.param.label); });
+
+// The chart of the station trip "st_attach.r6f" over a copy of the test database holding its
+// station network, with its operator marks (STATION_WAY_MARKS) and a query graph of the free mark.
+class ParameterDrawingTransactionTest : public ParameterDrawingBuildTest
+{
+protected:
+    void SetUp() override
+    {
+        try
+        {
+            copy.Run(stationnetwork::Statements());
+        }
+        catch (const VException& e)
+        {
+            FAIL() << WStringToUtf8(e.GetFullDescription());
+        }
+        VSyntheticTripSpec spec = MakeCurveTripSpec();
+        spec.header.stationCode = 123;
+        spec.header.directionCode = 0;
+        spec.header.stageName = L"Парк 1";
+        spec.header.wayCode = "5";
+        const VFileName trip = WriteTrip("st_attach.r6f", 10, spec);
+
+        VAreaLayout area = Area(L"Метки");
+        area.axes.graphs = {Graph(L"QUERY(select abscoord as x, 0 as y from stw_opmark where id = " +
+                                  std::to_wstring(stationnetwork::FREE_MARK) + L")", L"Запрос")};
+        area.axes.tools = {Tool(L"STATION_WAY_MARKS")};
+        drawing->layout.areas = {area};
+        drawing->layout.aprinfoSource = 1;
+        drawing->Build({trip}, copy.Connect(), VWaySectionEntry());
+    }
+
+    // The free mark's rows as a connection of its own sees them: what is committed.
+    std::int64_t CommittedFreeMarks() const
+    {
+        const auto connection = copy.Connect();
+        VIBTransaction transaction;
+        connection->StartTransaction(transaction);
+        VIBDataHandlerParameter rows;
+        const std::string sql = "select count(*) from stw_opmark where id = " +
+                                std::to_string(stationnetwork::FREE_MARK);
+        connection->ExecuteQuery(transaction, sql, rows);
+        connection->Rollback(transaction);
+        return rows.GetValue(0, 0).GetInt64();
+    }
+
+    // Deletes the free mark (at 300, the first) with the chart's "Удалить метку".
+    void DeleteFreeMark()
+    {
+        const auto marks = FindElement<VPointGraph>(*drawing, LAYER_GRAPH);
+        ASSERT_TRUE(marks);
+        ASSERT_EQ(marks->GetProvider()->GetX(0), 300);
+        marks->GetProvider()->SetCurrentIndex(0);
+        std::shared_ptr<VAction> remove;
+        for (const auto& action : drawing->AxesActions(0))
+            if (action->GetName() == L"Удалить метку")
+                remove = action;
+        ASSERT_TRUE(remove);
+        ASSERT_TRUE(remove->IsEnabled());
+        remove->Execute();
+    }
+
+    VAprinfoTestDatabaseCopy copy;
+};
+
+TEST_F(ParameterDrawingTransactionTest, ADeletedMarkIsGoneOnceSavedAndTheQueryShowsItUntilThen)
+{
+    ASSERT_EQ(CommittedFreeMarks(), 1);
+    const auto query = GraphProviders(*drawing).at(0);
+    ASSERT_EQ(query->GetCount(), 1u);
+    DeleteFreeMark();
+    ASSERT_FALSE(HasFatalFailure());
+
+    // Deleted in the chart's transaction: neither another connection nor the query sees it yet.
+    EXPECT_EQ(CommittedFreeMarks(), 1);
+    query->Refresh();
+    EXPECT_EQ(query->GetCount(), 1u);
+
+    const auto save = drawing->ToolbarActions().at(0);
+    ASSERT_EQ(save->GetName(), L"Сохранить изменения");
+    ASSERT_TRUE(save->IsEnabled());
+    save->Execute();
+    EXPECT_EQ(CommittedFreeMarks(), 0);
+    query->Refresh();
+    EXPECT_EQ(query->GetCount(), 0u);
+}
+
+TEST_F(ParameterDrawingTransactionTest, AMarkDeletedWithoutSavingIsBackOnceTheChartIsClosed)
+{
+    DeleteFreeMark();
+    ASSERT_FALSE(HasFatalFailure());
+    drawing.reset();
+    EXPECT_EQ(CommittedFreeMarks(), 1);
+}
+
+// What a chart of the curve trip with the tool entry shows and offers.
+struct VToolChart
+{
+    VTestPicture picture;
+    std::vector<std::wstring> axesActions;
+    std::vector<std::wstring> toolbar;
+};
+
+class ParameterDrawingToolEntryTest : public ParameterDrawingBuildTest
+{
+protected:
+    VToolChart Chart(const VToolLayout& tool)
+    {
+        auto chart = std::make_unique<VBuiltDrawing>();
+        GiveDialogs(*chart);
+        VAreaLayout area = Area(L"План");
+        area.axes.graphs = {Graph(L"PARAMETER(CURV)", L"Кривизна")};
+        area.axes.tools = {tool};
+        chart->layout.areas = {area};
+        chart->layout.aprinfoSource = 1;
+        const std::size_t mark = LogMark();
+        chart->Build({trip}, database, VWaySectionEntry());
+        EXPECT_THAT(ErrorsSince(mark), IsEmpty());
+        chart->SetSize(400, 300);
+        chart->ResetScales();
+        return {RenderPicture(*chart), Describe(chart->AxesActions(0)), Describe(chart->ToolbarActions())};
+    }
+
+    VFileName trip = WriteTrip("curve.t6f", 10, MakeCurveTripSpec());
+};
+
+TEST_F(ParameterDrawingToolEntryTest, TheColoursWidthAndClipOfAToolEntryChangeNothing)
+{
+    const VToolLayout plain = Tool(L"CURVE_MARKS(CURVE_MARKS)");
+    VToolLayout styled = plain;
+    styled.color = L"0xff0000ff";
+    styled.fillColor = L"0x00ff00ff";
+    styled.width = 3;
+    styled.clip = 15;
+
+    const VToolChart before = Chart(plain);
+    const VToolChart after = Chart(styled);
+    // The tool made something to compare: its buttons.
+    EXPECT_GT(before.toolbar.size(), 5u);
+    EXPECT_EQ(after.toolbar, before.toolbar);
+    EXPECT_EQ(after.axesActions, before.axesActions);
+    EXPECT_TRUE(after.picture == before.picture);
+}
