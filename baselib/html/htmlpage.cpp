@@ -2,6 +2,10 @@
 
 #include "baselib/html/htmlstyle.h"
 
+#include <iomanip>
+#include <locale>
+#include <sstream>
+
 std::wstring HtmlPageBegin(const std::wstring& title, const std::wstring& style, int charset)
 {
     std::wstring page = L"<!DOCTYPE html>\n<head>\n<meta http-equiv=\"Content-Type\" content=\"text/html; charset=";
@@ -37,6 +41,117 @@ std::wstring HtmlCellTag(bool header, std::uint64_t columnSpan, std::uint64_t ro
 std::wstring HtmlCellBegin(const std::wstring& cssClass)
 {
     return HtmlCellTag(false, 0, 0, cssClass);
+}
+
+std::wstring HtmlCellBegin(std::uint64_t columnSpan, std::uint64_t rowSpan, const std::wstring& cssClass)
+{
+    return HtmlCellTag(false, columnSpan, rowSpan, cssClass);
+}
+
+std::wstring HtmlHeaderCellBegin(const std::wstring& cssClass)
+{
+    return HtmlCellTag(true, 0, 0, cssClass);
+}
+
+std::wstring HtmlHeaderCellBegin(std::uint64_t columnSpan, std::uint64_t rowSpan, const std::wstring& cssClass)
+{
+    return HtmlCellTag(true, columnSpan, rowSpan, cssClass);
+}
+
+std::wstring HtmlCellEnd()
+{
+    return L"</td>";
+}
+
+std::wstring HtmlHeaderCellEnd()
+{
+    return L"</th>";
+}
+
+std::wstring HtmlCell(const std::wstring& text)
+{
+    return L"<td>" + text + L"</td>";
+}
+
+std::wstring HtmlHeaderCell(const std::wstring& text)
+{
+    return L"<th>" + text + L"</th>";
+}
+
+std::wstring HtmlCellWithClass(const std::wstring& cssClass, const std::wstring& text)
+{
+    return HtmlCellBegin(cssClass) + text + HtmlCellEnd();
+}
+
+std::wstring HtmlCellWithClass(const std::wstring& cssClass, double value, std::uint64_t decimals)
+{
+    std::wostringstream text;
+    text.imbue(std::locale::classic());
+    text << std::fixed << std::setprecision(static_cast<int>(decimals)) << value;
+    return HtmlCellWithClass(cssClass, text.str());
+}
+
+std::wstring HtmlCellWithClass(const std::wstring& cssClass, std::int64_t value)
+{
+    return HtmlCellWithClass(cssClass, std::to_wstring(value));
+}
+
+std::wstring HtmlSpaces(std::uint64_t count)
+{
+    std::wstring cells;
+    for (std::uint64_t i = 0; i < count; ++i)
+        cells += L"<td>&nbsp;</td>";
+    return cells;
+}
+
+std::wstring HtmlRowBegin()
+{
+    return L"<tr>";
+}
+
+std::wstring HtmlRowEnd()
+{
+    return L"</tr>";
+}
+
+std::wstring HtmlListBegin()
+{
+    return L"<ul>";
+}
+
+std::wstring HtmlListEnd()
+{
+    return L"</ul>";
+}
+
+std::wstring HtmlListItemBegin()
+{
+    return L"<li>";
+}
+
+std::wstring HtmlListItemEnd()
+{
+    return L"</li>";
+}
+
+std::wstring HtmlNoBreakBegin()
+{
+    return L"<nobr>";
+}
+
+std::wstring HtmlNoBreakEnd()
+{
+    return L"</nobr>";
+}
+
+std::wstring HtmlStrongBegin(bool strong)
+{
+    return strong ? L"<strong>" : L"";
+}
+
+std::wstring HtmlStrongEnd(bool strong)
+{
+    return strong ? L"</strong>" : L"";
 }
 
 std::wstring HtmlEscape(const std::wstring& text)

@@ -40,7 +40,21 @@ VUtf8Stream& VUtf8Stream::operator<<(const std::wstring& text)
     return *this;
 }
 
+VUtf8Stream& VUtf8Stream::operator<<(std::int32_t value)
+{
+    wide << value;
+    Flush();
+    return *this;
+}
+
 VUtf8Stream& VUtf8Stream::operator<<(std::uint32_t value)
+{
+    wide << value;
+    Flush();
+    return *this;
+}
+
+VUtf8Stream& VUtf8Stream::operator<<(std::uint64_t value)
 {
     wide << value;
     Flush();
@@ -57,6 +71,27 @@ VUtf8Stream& VUtf8Stream::operator<<(float value)
 VUtf8Stream& VUtf8Stream::operator<<(double value)
 {
     wide << value;
+    Flush();
+    return *this;
+}
+
+VUtf8Stream& VUtf8Stream::operator<<(std::ios_base& (*manipulator)(std::ios_base&))
+{
+    wide << manipulator;
+    Flush();
+    return *this;
+}
+
+VUtf8Stream& VUtf8Stream::operator<<(decltype(std::setprecision(0)) manipulator)
+{
+    wide << manipulator;
+    Flush();
+    return *this;
+}
+
+VUtf8Stream& VUtf8Stream::operator<<(decltype(std::setw(0)) manipulator)
+{
+    wide << manipulator;
     Flush();
     return *this;
 }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <fstream>
+#include <iomanip>
 #include <sstream>
 #include <string>
 
@@ -16,9 +17,16 @@ public:
     VUtf8Stream& operator<<(const wchar_t* text);
     VUtf8Stream& operator<<(const std::wstring& text);
     // Numbers in the wide stream's current format, flushed at once.
+    VUtf8Stream& operator<<(std::int32_t value);
     VUtf8Stream& operator<<(std::uint32_t value);
+    VUtf8Stream& operator<<(std::uint64_t value);
     VUtf8Stream& operator<<(float value);
     VUtf8Stream& operator<<(double value);
+    // Manipulators (std::fixed, std::setprecision, std::setw) write nothing; they set the
+    // format of the numbers that follow.
+    VUtf8Stream& operator<<(std::ios_base& (*manipulator)(std::ios_base&));
+    VUtf8Stream& operator<<(decltype(std::setprecision(0)) manipulator);
+    VUtf8Stream& operator<<(decltype(std::setw(0)) manipulator);
 
     // The wide stream callers may write numbers and manipulators into before Flush.
     std::wostringstream& Stream() { return wide; }

@@ -1,5 +1,7 @@
 #include "t6flib/coords/waycoord.h"
 
+#include "baselib/text/utf8stream.h"
+
 #include <boost/format.hpp>
 
 #include <cmath>
@@ -37,6 +39,11 @@ std::wstring WayCoordToShortString(const VWayCoord& coord)
 }
 
 std::wostream& operator<<(std::wostream& stream, const VWayCoord& coord)
+{
+    return stream << WayCoordToString(coord);
+}
+
+VUtf8Stream& operator<<(VUtf8Stream& stream, const VWayCoord& coord)
 {
     return stream << WayCoordToString(coord);
 }

@@ -6,6 +6,8 @@
 #include <ostream>
 #include <string>
 
+class VUtf8Stream;
+
 struct VWayCoord
 {
     std::int32_t km = 0;
@@ -23,6 +25,7 @@ struct VWayCoord
 // into the kilometre (999.5 m reads "1000 м").
 std::wstring WayCoordToString(const VWayCoord& coord);
 std::wostream& operator<<(std::wostream& stream, const VWayCoord& coord);
+VUtf8Stream& operator<<(VUtf8Stream& stream, const VWayCoord& coord);
 // "12:346": the same kilometre and rounded metres, for gap reports and curve texts.
 std::wstring WayCoordToShortString(const VWayCoord& coord);
 

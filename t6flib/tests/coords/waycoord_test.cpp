@@ -3,6 +3,9 @@
 #include "t6flib/coords/waycoord.h"
 #include "t6flib/coords/waysection.h"
 
+#include "baselib/text/strlib.h"
+#include "baselib/text/utf8stream.h"
+
 #include <gtest/gtest.h>
 
 #include <limits>
@@ -17,7 +20,8 @@ TEST(WayCoordTest, CoordinateTextRoundsHalvesAwayFromZero)
         const wchar_t* text;
     };
     const std::vector<Row> rows = {
-        {{12, 345.6f}, L"12 км 346 м"},  {{7, 999.5f}, L"7 км 1000 м"}, {{7, 0.4f}, L"7 км 0 м"},
+        {{12, 345.6f}, L"12 км 346 м"},  {{12, 345.5f}, L"12 км 346 м"}, {{12, 345.4f}, L"12 км 345 м"},
+        {{7, 999.5f}, L"7 км 1000 м"}, {{7, 0.4f}, L"7 км 0 м"},
         {{7, 0.5f}, L"7 км 1 м"},        {{7, 2.5f}, L"7 км 3 м"},     {{-3, -0.5f}, L"-3 км -1 м"},
         {{12345, 0.0f}, L"12345 км 0 м"}, {{0, 99.49f}, L"0 км 99 м"}, {{2, -0.4f}, L"2 км 0 м"},
         {{1, 3e12f}, L"1 км 3000000053248 м"}, {{1, -1e30f}, L"1 км -1000000015047466219876688855040 м"},
@@ -30,7 +34,17 @@ TEST(WayCoordTest, CoordinateTextRoundsHalvesAwayFromZero)
         std::wostringstream stream;
         stream << row.coord;
         EXPECT_EQ(stream.str(), row.text);
+        VUtf8Stream page;
+        page << row.coord;
+        EXPECT_EQ(page.GetBuffer(), WStringToUtf8(row.text));
     }
+}
+
+TEST(WayCoordTest, PageStreamChainsCoordinatesWithText)
+{
+    VUtf8Stream page;
+    page << L"<td>" << VWayCoord(12, 345.5f) << L" - " << VWayCoord(13, 0.4f) << L"</td>";
+    EXPECT_EQ(page.GetBuffer(), "<td>12 км 346 м - 13 км 0 м</td>");
 }
 
 TEST(WayCoordTest, SectionTextJoinsBothEnds)
