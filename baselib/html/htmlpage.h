@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <type_traits>
 
 // Fragments of the HTML pages the programs write themselves. Nothing is escaped: callers may
 // put markup into the texts they pass.
@@ -26,6 +27,10 @@ std::wstring HtmlCellWithClass(const std::wstring& cssClass, const std::wstring&
 // The value in fixed notation with exactly that many decimals and a point, whatever the locale.
 std::wstring HtmlCellWithClass(const std::wstring& cssClass, double value, std::uint64_t decimals);
 std::wstring HtmlCellWithClass(const std::wstring& cssClass, std::int64_t value);
+// A real without its decimals would be cut to an integer by the overload above.
+template <class Real>
+    requires std::is_floating_point_v<Real>
+std::wstring HtmlCellWithClass(const std::wstring& cssClass, Real value) = delete;
 // count empty data cells, each "<td>&nbsp;</td>".
 std::wstring HtmlSpaces(std::uint64_t count);
 

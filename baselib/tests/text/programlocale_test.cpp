@@ -1,41 +1,17 @@
 #include "baselib/text/programlocale.h"
 #include "baselib/text/strlib.h"
 
+#include "baselib/tests/fixtures/scopedlocale.h"
+
 #include <gtest/gtest.h>
 
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <locale>
-#include <optional>
 #include <string>
 
 namespace {
-
-// Sets LC_ALL in the environment for one test and restores the environment and the C run-time
-// locale afterwards.
-class VScopedLocaleEnvironment
-{
-public:
-    explicit VScopedLocaleEnvironment(const char* value) : savedLocale(std::setlocale(LC_ALL, nullptr))
-    {
-        if (const char* old = std::getenv("LC_ALL"))
-            savedEnv = old;
-        setenv("LC_ALL", value, 1);
-    }
-    ~VScopedLocaleEnvironment()
-    {
-        if (savedEnv)
-            setenv("LC_ALL", savedEnv->c_str(), 1);
-        else
-            unsetenv("LC_ALL");
-        std::setlocale(LC_ALL, savedLocale.c_str());
-    }
-
-private:
-    std::string savedLocale;
-    std::optional<std::string> savedEnv;
-};
 
 std::string PrintNumber(double value)
 {

@@ -3,6 +3,7 @@
 #include "t6flib/coords/waycoord.h"
 #include "t6flib/coords/waysection.h"
 
+#include "baselib/log/log.h"
 #include "baselib/text/strlib.h"
 #include "baselib/text/utf8stream.h"
 
@@ -45,6 +46,16 @@ TEST(WayCoordTest, PageStreamChainsCoordinatesWithText)
     VUtf8Stream page;
     page << L"<td>" << VWayCoord(12, 345.5f) << L" - " << VWayCoord(13, 0.4f) << L"</td>";
     EXPECT_EQ(page.GetBuffer(), "<td>12 км 346 м - 13 км 0 м</td>");
+}
+
+TEST(WayCoordTest, LogMessagesTakeTheSameText)
+{
+    VLog& log = VLog::Instance();
+    const int level = log.GetLevel();
+    log.SetLevel(LOG_LEVEL_INFO);
+    VLogStream(LOG_LEVEL_INFO) << L"Начало: " << VWayCoord(12, 345.5f);
+    EXPECT_EQ(log.GetRecord(log.GetRecordCount() - 1).GetText(), L"Начало: 12 км 346 м");
+    log.SetLevel(level);
 }
 
 TEST(WayCoordTest, SectionTextJoinsBothEnds)
