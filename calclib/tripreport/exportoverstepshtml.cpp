@@ -133,19 +133,19 @@ void WriteRow(VUtf8Stream& writer, const VOverstepAnalysis& overstep, bool penal
     {
         writer << std::setprecision(0) << L"<td>" << overstep.GetLength();
         if (Contains(AMOUNT_CODES, code))
-            writer << L"/" << std::int32_t(overstep.GetAmount());
+            writer << L"/" << overstep.GetAmount();
         writer << L"</td>";
     }
     if (overstep.GetDegree() == 0)
         writer << empty;
     else
-        writer << L"<td>" << std::uint64_t(overstep.GetDegree()) << L"</td>";
+        writer << L"<td>" << overstep.GetDegree() << L"</td>";
     if (penalty)
     {
         if (overstep.GetPenalty() == 0)
             writer << empty;
         else
-            writer << L"<td>" << std::int32_t(overstep.GetPenalty()) << L"</td>";
+            writer << L"<td>" << overstep.GetPenalty() << L"</td>";
     }
 
     writer << L"<td>" << SideShortName(overstep.GetSide()) << L"</td>";
@@ -166,7 +166,7 @@ void WriteRow(VUtf8Stream& writer, const VOverstepAnalysis& overstep, bool penal
     writer << L"<td>" << overstep.GetCorrectionKindText() << L"</td>";
     writer << L"<td>" << overstep.GetCorrectionReasonText() << L"</td>";
     WritePosition(writer, overstep, dataSet);
-    writer << L"<td><nobr><br>Хэш: " << overstep.GetHash() << L"<br>Номер: " << std::int32_t(overstep.GetNumberInRow())
+    writer << L"<td><nobr><br>Хэш: " << overstep.GetHash() << L"<br>Номер: " << overstep.GetNumberInRow()
            << L"</nobr></td>";
     writer << L"</tr>";
     writer.WriteNewLines(2);

@@ -45,7 +45,8 @@ bool VReportSection::RunAprinfoStep(const std::function<void()>& step)
     }
     catch (const std::exception& e)
     {
-        failure = StringToWString(e.what());
+        // Narrow texts of the program, exception texts among them, are UTF-8.
+        failure = Utf8ToWString(e.what());
         return false;
     }
 }
