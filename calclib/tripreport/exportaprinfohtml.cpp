@@ -7,8 +7,9 @@
 
 namespace {
 
-// The information stored in the trip file: the working one when it was read from the file,
-// else the copy read when the file was opened, which becomes the working one when there is none.
+// The information the trip file stores (block 229, else 10): the working one when it was read
+// from the file, else the copy read when the file was opened, which becomes the working one when
+// there is none yet; a working one from the database stays for the sections after this one.
 // Null, with the reader's reason as the failure, when the file holds no readable block.
 const VAprinfo* StoredAprinfo(VDataSet& dataSet, std::wstring& failure)
 {
