@@ -128,19 +128,18 @@ TEST_F(ExportImportTextFileTest, DelimitedFormTakesTheSeparatorOfTheRegionalSett
     const struct
     {
         const char* locale;
-        const char* separator;
-    } cases[] = {{"ru_RU.UTF-8", ";"}, {"C", ","}};
+        const wchar_t* separator;
+    } cases[] = {{"ru_RU.UTF-8", L";"}, {"C", L","}};
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.locale);
         VScopedLocaleEnvironment locale(c.locale);
-        const std::string s = c.separator;
+        const std::wstring s = c.separator;
         const std::filesystem::path path = SaveTwoRows(1, {L"Уровень", L"0", L""});
-        EXPECT_EQ(ReadBytes(path), "\xEF\xBB\xBF" + WStringToUtf8(L"Название теста" + Utf8ToWString(s) +
-                                                                   L"Результат" + Utf8ToWString(s) + L"Комментарий") +
-                                       "\r\n" + WStringToUtf8(L"Кривизна") + s + "1" + s +
-                                       WStringToUtf8(L"Сдвиг 0.5 м") + "\r\n" + WStringToUtf8(L"Уровень") + s + "0" +
-                                       s + "\r\n");
+        EXPECT_EQ(ReadBytes(path), "\xEF\xBB\xBF" + WStringToUtf8(L"Название теста" + s + L"Результат" + s +
+                                                                   L"Комментарий\r\n" + L"Кривизна" + s + L"1" + s +
+                                                                   L"Сдвиг 0.5 м\r\n" + L"Уровень" + s + L"0" + s +
+                                                                   L"\r\n"));
     }
 }
 
