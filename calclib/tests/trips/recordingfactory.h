@@ -1,7 +1,8 @@
 #pragma once
 
 // The progress windows of the trip operations in tests: each window the operation makes records
-// into one recording interface that outlives it, and the factory keeps what it was asked for.
+// into one recording interface that outlives it, and the factory keeps what it was asked for and
+// how many of its windows are still open.
 
 #include "calclib/tests/fixtures/measurementdatabase.h"
 #include "calclib/trips/tripprogress.h"
@@ -25,18 +26,20 @@ public:
         return [this](unsigned levels, const std::wstring& title, bool allowCancel)
         {
             windows.push_back({levels, title, allowCancel});
-            return std::make_unique<VForwarding>(recording);
+            return std::make_unique<VForwarding>(recording, open);
         };
     }
 
     const std::vector<VWindow>& GetWindows() const { return windows; }
     VRecordingProgress& GetProgress() { return recording; }
+    int GetOpenCount() const { return open; }
 
 private:
     class VForwarding : public VProgressInterface
     {
     public:
-        explicit VForwarding(VRecordingProgress& target) : target(target) {}
+        VForwarding(VRecordingProgress& target, int& open) : target(target), open(open) { ++open; }
+        ~VForwarding() override { --open; }
         void SetRange(unsigned level, int range) override { target.SetRange(level, range); }
         void SetPosition(unsigned level, int value) override { target.SetPosition(level, value); }
         void Step(unsigned level) override { target.Step(level); }
@@ -47,8 +50,10 @@ private:
 
     private:
         VRecordingProgress& target;
+        int& open;
     };
 
     std::vector<VWindow> windows;
     VRecordingProgress recording;
+    int open = 0;
 };

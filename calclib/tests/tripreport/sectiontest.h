@@ -1,0 +1,89 @@
+#pragma once
+
+// What the tests of the trip report sections share: a folder of their own, the sections' progress
+// windows recorded instead of shown, trips written by the synthetic fixture and opened as the
+// report job opens them, and the written page read back.
+
+#include "calclib/dataset/dataset.h"
+#include "calclib/lists/sideway.h"
+#include "calclib/tests/fixtures/htmltables.h"
+#include "calclib/tests/fixtures/synthetictrip.h"
+#include "calclib/tests/trips/recordingfactory.h"
+#include "calclib/tripreport/reportsection.h"
+#include "t6flib/tests/datafile/testfolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+class VSectionTest : public VTestFolder
+{
+protected:
+    VSectionTest() { VReportSection::SetProgressFactory(windows.Factory()); }
+    ~VSectionTest() override { VReportSection::SetProgressFactory(nullptr); }
+
+    // The trip file of the name, written by the fixture.
+    std::wstring WriteTrip(const std::string& name, const VSyntheticTripSpec& spec)
+    {
+        return WriteSyntheticTrip(Path(name), spec).fileName;
+    }
+    std::vector<VHtmlTable> Tables(const std::wstring& path) const { return ReadHtmlTables(ReadBytes(path)); }
+    // Whether a record of the level written since the test began contains the text.
+    bool LoggedAt(const std::wstring& text, int level) const
+    {
+        const VLog& log = VLog::Instance();
+        for (std::size_t i = firstLogRecord; i < log.GetRecordCount(); ++i)
+        {
+            if (log.GetRecord(i).GetLevel() == level && log.GetRecord(i).GetText().find(text) != std::wstring::npos)
+                return true;
+        }
+        return false;
+    }
+
+    bool Exists(const std::wstring& path) const { return std::filesystem::exists(ToFsPath(path)); }
+    // Whether the test's folder holds nothing but the trip file.
+    bool OnlyTheTripIsThere() const
+    {
+        std::size_t count = 0;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+        {
+            (void)entry;
+            ++count;
+        }
+        return count == 1;
+    }
+
+    VRecordingWindows windows;
+};
+
+// The stored side-track sections: 12-byte records of start frame, end frame and kind.
+inline VSyntheticRecordBlock SidewayBlock(const std::vector<VSideway>& sections)
+{
+    VSyntheticRecordBlock block;
+    block.recordSize = 12;
+    for (const VSideway& section : sections)
+    {
+        const std::uint32_t fields[] = {static_cast<std::uint32_t>(section.start),
+                                        static_cast<std::uint32_t>(section.end),
+                                        static_cast<std::uint32_t>(section.kind)};
+        char bytes[sizeof fields];
+        std::memcpy(bytes, fields, sizeof fields);
+        block.bytes.append(bytes, sizeof bytes);
+    }
+    return block;
+}
+
+// The page's bytes from just after "<body>" and its line end to the first table.
+inline std::string HeadOf(const std::string& page)
+{
+    const std::string body = "<body>\r\n";
+    const std::size_t begin = page.find(body);
+    const std::size_t end = page.find("<table>");
+    if (begin == std::string::npos || end == std::string::npos || end < begin)
+        return std::string();
+    return page.substr(begin + body.size(), end - begin - body.size());
+}
