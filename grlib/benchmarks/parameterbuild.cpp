@@ -1,9 +1,9 @@
-// Opening a parameter chart: VParameterDrawing::Build of a description of eight areas, each with
-// a parameter graph, a constant line and the km and value grids, over three synthetic 20 km
-// trips (80,000 frames each), the a-priori information taken from the active trip; against the
-// loading that any chart of the same trips must do in the same run (opening the three trips and
-// loading their coordinates, a-priori information and the eight parameters), with the ratio of
-// the two times at the end.
+// Opening a parameter chart: VParameterDrawing::Build of a description of six areas (four stored
+// parameters with a zero line, the curvature with its curve marks, and an a-priori curve strip)
+// over three synthetic 100 km trips (400,000 frames each), and the first paint of a 1920 x 1080
+// view; against the loading that any chart of the same trips must do in the same run (opening the
+// three trips and loading their coordinates, a-priori information, parameters and curve marks),
+// with the ratio of the two times at the end.
 
 #include "calclib/dataset/dataset.h"
 #include "calclib/parameters/parametercodes.h"
@@ -22,13 +22,17 @@
 #include <array>
 #include <memory>
 #include <stdexcept>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace {
 
-constexpr double TRIP = 20000; // m, 80,000 frames
-constexpr std::array<std::int32_t, 8> CODES = {LEVEL,     CURV,       WIDTH,      PIT_LEFT,
-                                               PIT_RIGHT, RICH_LEFT, RICH_RIGHT, GRADIENT};
+constexpr double TRIP = 100000; // m, 400,000 frames
+constexpr std::array<std::int32_t, 5> CODES = {LEVEL, WIDTH, PIT_LEFT, RICH_LEFT, CURV};
+constexpr std::size_t AREAS = CODES.size() + 1;
+constexpr int WIDTH_PX = 1920;
+constexpr int HEIGHT_PX = 1080;
 
 // The three trips, written once for the whole run, latest last.
 const std::vector<VFileName>& Trips()
@@ -40,6 +44,7 @@ const std::vector<VFileName>& Trips()
         {
             VSyntheticTripSpec spec = VSyntheticTripSpec::Typical(TRIP, seed);
             spec.aprinfoBlocks = {10};
+            spec.curveMarkBlocks = {15};
             spec.kmPickets = true;
             spec.header.start.hour = static_cast<std::uint16_t>(8 + seed);
             const auto path = folder / ("trip" + std::to_string(seed) + ".t6f");
@@ -51,6 +56,24 @@ const std::vector<VFileName>& Trips()
     return files;
 }
 
+VAreaLayout Area(const std::wstring& name, std::size_t index, std::vector<VGraphLayout> graphs)
+{
+    VAreaLayout area;
+    area.name = name;
+    area.relPos = static_cast<std::uint32_t>(index * 100 / AREAS);
+    area.relSize = static_cast<std::uint32_t>(100 / AREAS);
+    area.axes.graphs = std::move(graphs);
+    return area;
+}
+
+VGraphLayout Graph(const std::wstring& name, const std::wstring& dataType)
+{
+    VGraphLayout graph;
+    graph.name = name;
+    graph.dataType = dataType;
+    return graph;
+}
+
 VChartLayout Description()
 {
     VChartLayout layout;
@@ -58,19 +81,13 @@ VChartLayout Description()
     layout.scaleX = L"100";
     for (std::size_t c = 0; c < CODES.size(); ++c)
     {
-        VAreaLayout area;
-        area.name = GetParameterName(CODES[c]);
-        area.relPos = static_cast<std::uint32_t>(c * 100 / CODES.size());
-        area.relSize = static_cast<std::uint32_t>(100 / CODES.size());
-        VGraphLayout graph;
-        graph.name = area.name;
-        graph.dataType = L"PARAMETER(" + area.name + L")";
-        VGraphLayout zero;
-        zero.name = L"0";
-        zero.dataType = L"CONSTANT(0)";
-        area.axes.graphs = {graph, zero};
-        layout.areas.push_back(area);
+        const std::wstring name = GetParameterName(CODES[c]);
+        std::vector<VGraphLayout> graphs = {Graph(name, L"PARAMETER(" + name + L")"), Graph(L"0", L"CONSTANT(0)")};
+        if (CODES[c] == CURV)
+            graphs.push_back(Graph(L"Разметка", L"CURVE_MARKS"));
+        layout.areas.push_back(Area(name, c, std::move(graphs)));
     }
+    layout.areas.push_back(Area(L"Кривые", CODES.size(), {Graph(L"Кривые", L"APRINFO_CURVES")}));
     return layout;
 }
 
@@ -92,7 +109,10 @@ void BM_BuildParameterChart(benchmark::State& state)
     {
         VBenchmarkDrawing drawing;
         drawing.Build(files, nullptr, VWaySectionEntry());
-        benchmark::DoNotOptimize(drawing.GetAxes().data());
+        drawing.SetSize(WIDTH_PX, HEIGHT_PX);
+        drawing.ResetScales();
+        const VImageBuffer view = drawing.RenderToBuffer();
+        benchmark::DoNotOptimize(view.GetPixels());
     }
     state.counters["charts_per_s"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
@@ -113,6 +133,8 @@ void BM_LoadChartTrips(benchmark::State& state)
                 throw std::runtime_error("a synthetic trip does not open");
             for (std::int32_t code : CODES)
                 if (!dataSet->Load(code))
+                    throw std::runtime_error("a parameter of a synthetic trip does not load");
+            if (!dataSet->Load(CURVE_MARKS))
                     throw std::runtime_error("a parameter of a synthetic trip does not load");
             dataSets.push_back(dataSet);
         }
