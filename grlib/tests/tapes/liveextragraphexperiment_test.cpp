@@ -480,6 +480,30 @@ TEST_F(VExperimentTapeTest, ClearKmEmptiesEveryOwnProviderAndAKilometreWithoutFr
     EXPECT_EQ(count(), 0u);
 }
 
+// The rail types of km 12 change at 600 m.
+TEST_F(VExperimentTapeTest, RailTypeEventsOnlyWithShowRailsTypeAndTheSummaryRatesTheExtraGroup)
+{
+    const auto km = ExtraKm(situation);
+    // The geometry tape's rating line reads otherwise.
+    ASSERT_NE(km->GetStatementLine(2, situation), km->GetStatementLine(1, situation));
+    const bool saved = VLiveGraph::ShowRailsType().value;
+    for (const bool show : {false, true})
+    {
+        SCOPED_TRACE(show);
+        VLiveGraph::ShowRailsType().value = show;
+        const auto tape = MakeTape();
+        tape->DrawKm(*km, situation);
+        VLiveGraph::ShowRailsType().value = saved;
+        std::size_t railTypes = 0;
+        const VLiveEventInfoData& events = *tape->GetEventProvider();
+        for (std::size_t i = 0; i < events.GetCount(); ++i)
+            railTypes += events.GetTypeText(i).starts_with(L"Тип рельсов: ");
+        EXPECT_EQ(railTypes, show ? 3u : 0u);
+        ASSERT_EQ(tape->GetSummaryTextProvider()->GetCount(), 2u);
+        EXPECT_EQ(tape->GetSummaryTextProvider()->GetLine(1), km->GetStatementLine(2, situation));
+    }
+}
+
 TEST_F(VExperimentTapeTest, FilesCarryTheExperimentSuffixAndPoliciesReadTheExperimentOptions)
 {
     const auto tape = MakeTape();
