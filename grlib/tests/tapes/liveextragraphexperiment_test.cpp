@@ -380,7 +380,9 @@ TEST_F(VExperimentTapeTest, EachSeriesIsReservedAndFilledOnlyWhileItsOptionHolds
                 continue;
             EXPECT_EQ(series.GetX(7), km->GetFrame(7)->absCoord);
             if (values.count(p) != 0)
+            {
                 EXPECT_DOUBLE_EQ(series.GetY(7), values.at(p));
+            }
         }
     }
 }
