@@ -56,9 +56,8 @@ VRichCalculator::~VRichCalculator()
 
 std::wstring VRichCalculator::GetStatisticsText() const
 {
-    namespace acc = boost::accumulators;
     return (ClassicFormat(L"Статистика числа итераций при пересчете рихтовок: макс. %1%,  мин. %2%, мед. %3%") %
-            acc::max(statistics) % acc::min(statistics) % acc::median(statistics))
+            statistics.maximum % statistics.minimum % GetMedianEstimate(statistics))
         .str();
 }
 
@@ -215,7 +214,7 @@ void VRichCalculator::CorrectGeometry()
         }
         deviation = largest;
     }
-    statistics(iterations);
+    AddMedianObservation(statistics, iterations);
 }
 
 void VRichCalculator::ComputeSymmetricRich()

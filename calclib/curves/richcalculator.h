@@ -5,13 +5,8 @@
 // the versine on a chord of 10 m + 10 m.
 
 #include "baselib/dataflow/dataflow.h"
+#include "baselib/stats/medianstats.h"
 
-#include <boost/accumulators/accumulators.hpp>
-#include <boost/accumulators/statistics/count.hpp>
-#include <boost/accumulators/statistics/max.hpp>
-#include <boost/accumulators/statistics/median.hpp>
-#include <boost/accumulators/statistics/min.hpp>
-#include <boost/accumulators/statistics/stats.hpp>
 #include <boost/shared_ptr.hpp>
 
 #include <cstddef>
@@ -108,12 +103,6 @@ private:
     // Writes the results into the frame and hands it on.
     void Release();
 
-    using VIterationStatistics = boost::accumulators::accumulator_set<
-        std::uint64_t,
-        boost::accumulators::stats<boost::accumulators::tag::count, boost::accumulators::tag::min,
-                                   boost::accumulators::tag::max,
-                                   boost::accumulators::tag::median(boost::accumulators::with_p_square_quantile)>>;
-
     double frontArm;
     double backArm;
     const double bufferLength;
@@ -125,5 +114,6 @@ private:
     std::deque<VRichRecord> buffer;
     // The chord ends of the records, kept between computations to save allocations.
     std::vector<VChordEnds> chordEnds;
-    VIterationStatistics statistics;
+    // The iteration counts of the computations.
+    VMedianStats statistics;
 };
