@@ -290,6 +290,10 @@ void VLiveExtraGraph::DrawOwnKm(const VLiveKmData& km)
     const bool gauge = options.UseWidth();
     const bool difference = ShowDiffWidth().value && gauge;
     const bool wear = options.UseWearLeft() || options.UseWearRight();
+    // The summary or the non-working-face wear; any other value ("Нет") shows none.
+    const std::wstring secondary = wear ? options.GetOption(L"SHOW_SECONDARY_WEAR").GetValue() : std::wstring();
+    const bool summaryWear = secondary == L"суммарный";
+    const bool extWear = secondary == L"по нерабочей грани";
     const bool profile = options.GetOption(L"USE_GRADIENT").IsYes();
     const bool magnetic[2] = {options.UseMagZazorLeft(), options.UseMagZazorRight()};
     const bool buttStraps[2] = {options.UseButtStrapLeft(), options.UseButtStrapRight()};
@@ -304,7 +308,7 @@ void VLiveExtraGraph::DrawOwnKm(const VLiveKmData& km)
     reserve(GAUGE_SAMPLES, gauge);
     reserve(DIFFERENCE_SAMPLES, difference);
     reserve(WEAR_SAMPLES, wear);
-    reserve(SECONDARY_WEAR_SAMPLES, wear);
+    reserve(SECONDARY_WEAR_SAMPLES, summaryWear || extWear);
     reserve(PROFILE_SAMPLES, profile);
 
     for (std::size_t i = 0; i < frames; ++i)
@@ -320,14 +324,11 @@ void VLiveExtraGraph::DrawOwnKm(const VLiveKmData& km)
         if (difference)
             Add(*samples[DIFFERENCE_SAMPLES], x, GetDiffWidthSample(frame));
         if (wear)
-        {
             Add(*samples[WEAR_SAMPLES], x, GetWearSample(frame, 0));
-            const std::wstring secondary = options.GetOption(L"SHOW_SECONDARY_WEAR").GetValue();
-            if (secondary == L"суммарный")
-                Add(*samples[SECONDARY_WEAR_SAMPLES], x, GetPprWearSample(frame, 0));
-            else if (secondary == L"по нерабочей грани")
-                Add(*samples[SECONDARY_WEAR_SAMPLES], x, GetExtWearSample(frame, 0));
-        }
+        if (summaryWear)
+            Add(*samples[SECONDARY_WEAR_SAMPLES], x, GetPprWearSample(frame, 0));
+        else if (extWear)
+            Add(*samples[SECONDARY_WEAR_SAMPLES], x, GetExtWearSample(frame, 0));
         for (int rail = 0; rail < 2; ++rail)
         {
             const VPoint gap = GetZazorSample(frame, rail == 0 ? -1 : 1);
