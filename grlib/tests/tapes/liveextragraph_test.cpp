@@ -18,6 +18,7 @@
 #include "grlib/tapes/liveheaderprovider.h"
 #include "grlib/tapes/tapepage.h"
 #include "grlib/tests/fixtures/kmrecordfixture.h"
+#include "grlib/tests/fixtures/outputreadback.h"
 #include "grlib/tests/fixtures/picture.h"
 #include "grlib/tests/tapes/pageinventory.h"
 
@@ -25,6 +26,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -38,18 +40,26 @@ using VTape = VLiveExtraGraph;
 constexpr const wchar_t* UNDER_436 = L"УТН-436/р";
 constexpr const wchar_t* UNDER_617 = L"ГН-617";
 
-// The hidden SHOW_DIFF_WIDTH setting for the object's life.
-class VScopedDiffWidth
+// A hidden setting of the tapes (VLiveGraph::ShowDiffWidth, DeveloperMode) for the object's life.
+template <class Option>
+class VScopedDebugOption
 {
 public:
-    explicit VScopedDiffWidth(bool on) : saved(VLiveGraph::ShowDiffWidth().value)
-    {
-        VLiveGraph::ShowDiffWidth().value = on;
-    }
-    ~VScopedDiffWidth() { VLiveGraph::ShowDiffWidth().value = saved; }
+    VScopedDebugOption(Option& option, bool on) : option(option), saved(option.value) { option.value = on; }
+    ~VScopedDebugOption() { option.value = saved; }
+    VScopedDebugOption(const VScopedDebugOption&) = delete;
+    VScopedDebugOption& operator=(const VScopedDebugOption&) = delete;
 
 private:
+    Option& option;
     bool saved;
+};
+
+// SHOW_DIFF_WIDTH for the object's life.
+class VScopedDiffWidth : public VScopedDebugOption<VDebugOption<debugtags::SHOW_DIFF_WIDTH>>
+{
+public:
+    explicit VScopedDiffWidth(bool on) : VScopedDebugOption(VLiveGraph::ShowDiffWidth(), on) {}
 };
 
 // The tape test way without set speeds.
@@ -597,6 +607,54 @@ TEST_F(VExtraTapeTest, ClearKmEmptiesEveryOwnProviderAndAKilometreWithoutFramesF
     tape->DrawKm(*MakeEmptyKmRecord(situation, 12), situation);
     EXPECT_EQ(count(), 0u);
     EXPECT_EQ(tape->GetHeaderProvider()->instructionText, L"прежний");
+}
+
+TEST_F(VExtraTapeTest, KilometreGivesItsPdfImageAndTripPageWithTheStripNames)
+{
+    const VScopedDetectOption save(L"SAVE_POLICY_EXTRA", L"все");
+    const VScopedDetectOption images(L"SAVE_POLICY_T6F", L"Да");
+    const VScratchFolder folder;
+    const std::filesystem::path out = folder.GetPath() / "out";
+    const std::filesystem::path temp = folder.GetPath() / "temp";
+    std::wstring kmPdf;
+    {
+        VTape tape(out.wstring(), temp.wstring(), L"B");
+        const auto km = MakeKmRecord(situation, ExtraKmRecord());
+        tape.OutputKm(*km, situation);
+        tape.FinishTrip();
+        kmPdf = tape.GetKmPdfFileName(0, km->GetAdminSectionPostfix());
+    }
+    EXPECT_TRUE(std::filesystem::is_regular_file(out / "Графики" / WStringToUtf8(kmPdf)));
+    EXPECT_TRUE(std::filesystem::is_regular_file(temp / "graph" / "X_12_0.tmp"));
+    const std::filesystem::path trip = out / "B_ДОП_436р.pdf";
+    EXPECT_EQ(ReadPdfInfo(trip).at("Pages"), "1");
+    const std::wstring text = ReadPdfText(trip, 1);
+    for (const wchar_t* name : {L"План", L"Шаблон", L"Отжатия", L"Износ", L"Зазор лв.", L"Зазор пр.", L"Нер.проф."})
+        EXPECT_NE(text.find(name), std::wstring::npos) << WStringToUtf8(name);
+}
+
+// The tape with the switch marks the common code fills in developer mode, which its page never
+// draws.
+class VSwitchMarksTape : public VTape
+{
+public:
+    using VTape::VTape;
+    std::size_t SwitchMarkCount() const
+    {
+        return switchMarkProvider->GetCount() + secondSwitchMarkProvider->GetCount();
+    }
+};
+
+TEST_F(VExtraTapeTest, SwitchMarksOfTheDeveloperModeDoNotPileUpOverARide)
+{
+    const VScopedDebugOption developer(VLiveGraph::DeveloperMode(), true);
+    VSwitchMarksTape tape(L"out", L"", L"B");
+    VKmRecordSpec spec = ExtraKmRecord();
+    spec.km = 14;
+    tape.DrawKm(*MakeKmRecord(situation, spec), situation);
+    EXPECT_GT(tape.SwitchMarkCount(), 0u);
+    tape.ClearKm();
+    EXPECT_EQ(tape.SwitchMarkCount(), 0u);
 }
 
 // Whether any pixel of the row within the columns is dark.
