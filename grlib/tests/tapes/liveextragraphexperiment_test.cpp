@@ -61,7 +61,7 @@ protected:
 boost::shared_ptr<VLiveKmData> ExtraKm(const VSituation& situation)
 {
     const auto km = MakeKmRecord(situation, TypicalKmRecord());
-    VExtraChannels().SetOn(*km);
+    VExperimentChannels().SetOn(*km);
     return km;
 }
 
@@ -396,7 +396,7 @@ TEST_F(VExperimentTapeTest, GapSticksOnlyWhereTheGapIsZeroOrMoreAndFlaggedOnesKe
     km->GetFrame(2)->zazorRight.Set(9, true);
     std::size_t spaced = 0;
     for (std::size_t i = 0; i < km->GetFrameCount(); ++i)
-        spaced += std::fmod(km->GetFrame(i)->absCoord - first, VExtraChannels::GapSpacing) == 0;
+        spaced += std::fmod(km->GetFrame(i)->absCoord - first, VExperimentChannels::GapSpacing) == 0;
     ASSERT_GT(spaced, 30u);
     const auto tape = MakeTape();
     tape->DrawKm(*km, situation);
