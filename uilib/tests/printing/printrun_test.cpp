@@ -18,7 +18,6 @@
 #include <wx/print.h>
 #include <wx/printdlg.h>
 #include <wx/timer.h>
-#include <wx/uiaction.h>
 #include <wx/weakref.h>
 
 #include <dlfcn.h>
@@ -94,17 +93,58 @@ void PrintIntoPdf(wxPrintDialogData& data, const std::filesystem::path& pdf)
     set(native->GetPrintConfig(), "output-file-format", "pdf");
 }
 
+// The toolkit's answers of a dialog's print and cancel buttons.
+constexpr int PRINT_RESPONSE = -5;
+constexpr int CANCEL_RESPONSE = -6;
+
+// Answers the toolkit's open print dialog as its button would: with a response on the dialog
+// itself, since a key sent through the X server reaches it only when it has the focus, which no
+// window manager under xvfb gives it for certain. The toolkit is reached by its symbols, as the
+// tests do not build against its headers. False while no dialog is shown.
+bool AnswerPrintDialog(int response)
+{
+    struct VList // GLib's list node
+    {
+        void* data;
+        VList* next;
+        VList* prev;
+    };
+    using VToplevels = VList* (*)();
+    using VListFree = void (*)(VList*);
+    using VTypeGetter = unsigned long (*)();
+    using VIsA = int (*)(void*, unsigned long);
+    using VVisible = int (*)(void*);
+    using VRespond = void (*)(void*, int);
+    const auto toplevels = reinterpret_cast<VToplevels>(dlsym(RTLD_DEFAULT, "gtk_window_list_toplevels"));
+    const auto listFree = reinterpret_cast<VListFree>(dlsym(RTLD_DEFAULT, "g_list_free"));
+    const auto dialogType = reinterpret_cast<VTypeGetter>(dlsym(RTLD_DEFAULT, "gtk_print_unix_dialog_get_type"));
+    const auto isA = reinterpret_cast<VIsA>(dlsym(RTLD_DEFAULT, "g_type_check_instance_is_a"));
+    const auto visible = reinterpret_cast<VVisible>(dlsym(RTLD_DEFAULT, "gtk_widget_get_visible"));
+    const auto respond = reinterpret_cast<VRespond>(dlsym(RTLD_DEFAULT, "gtk_dialog_response"));
+    if (!toplevels || !listFree || !dialogType || !isA || !visible || !respond)
+        return false;
+    VList* windows = toplevels();
+    void* dialog = nullptr;
+    for (VList* item = windows; item && !dialog; item = item->next)
+        if (isA(item->data, dialogType()) && visible(item->data))
+            dialog = item->data;
+    listFree(windows);
+    if (dialog)
+        respond(dialog, response);
+    return dialog != nullptr;
+}
+
 // Prints through the toolkit's print dialog. GTK prints into a file only from there (it never
-// picks the file printer by itself), and the dialog opens with the file printer chosen: Return
-// prints, as a user would. A dialog still open ten seconds later is cancelled, so that the test
-// fails instead of waiting for ever.
+// picks the file printer by itself), and the dialog opens with the file printer chosen: the test
+// presses its print button, as a user would. A dialog still open ten seconds later is cancelled,
+// so that the test fails instead of waiting for ever.
 bool PrintFromDialog(wxPrintDialogData& data, wxPrintout& printout)
 {
     wxPrinter printer(&data);
     wxTimer confirm;
     int ticks = 0;
     confirm.Bind(wxEVT_TIMER, [&ticks](wxTimerEvent&) {
-        wxUIActionSimulator().Char(++ticks < 15 ? WXK_RETURN : WXK_ESCAPE);
+        AnswerPrintDialog(++ticks < 15 ? PRINT_RESPONSE : CANCEL_RESPONSE);
     });
     confirm.Start(700);
     const bool printed = printer.Print(nullptr, &printout, true);
