@@ -3,6 +3,7 @@
 #include "baselib/text/strlib.h"
 #include "calclib/frames/liveparameter.h"
 #include "calclib/tests/fixtures/kmtestoverstep.h"
+#include "calclib/tests/fixtures/scratchfolder.h"
 #include "calclib/tests/fixtures/situationfixture.h"
 #include "grlib/axes/axes.h"
 #include "grlib/drawing/area.h"
@@ -16,7 +17,9 @@
 #include "grlib/providers/yconstantdata.h"
 #include "grlib/tapes/liveheaderprovider.h"
 #include "grlib/tapes/tapepage.h"
+#include "grlib/tests/drawing/savedfiles.h"
 #include "grlib/tests/fixtures/kmrecordfixture.h"
+#include "grlib/tests/fixtures/outputreadback.h"
 #include "grlib/tests/tapes/pageinventory.h"
 
 #include <gtest/gtest.h>
@@ -24,6 +27,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -476,6 +480,27 @@ TEST_F(VExtraTape2230Test, ClearKmEmptiesEveryOwnProviderAndAKilometreWithoutFra
     EXPECT_EQ(count(), 0u);
     EXPECT_EQ(tape->GetHeaderProvider()->instructionText, L"прежний");
     EXPECT_EQ(tape->GetEventProvider()->GetCount(), events);
+}
+
+TEST_F(VExtraTape2230Test, AKilometrePageNamesEveryAreaAndSlopeAndGoesToTheCyrillicImage)
+{
+    const VScopedDetectOption save(L"SAVE_POLICY_EXTRA_2330", L"все");
+    const VScopedDetectOption images(L"SAVE_POLICY_T6F", L"Да");
+    const VScratchFolder folder;
+    VTape tape((folder.GetPath() / "out").wstring(), (folder.GetPath() / "temp").wstring(), L"B");
+    tape.OutputKm(*MakeKmRecord(situation, TypicalKmRecord()), situation);
+    ASSERT_EQ(tape.GetPageCounter(), 1u);
+
+    const std::vector<std::string> pdfs = FolderFiles(folder.GetPath() / "out" / "Графики");
+    ASSERT_EQ(pdfs.size(), 1u);
+    EXPECT_EQ(pdfs.front().rfind("B_ДОП_2230_", 0), 0u) << pdfs.front();
+    std::wstring text = ReadPdfText(folder.GetPath() / "out" / "Графики" / pdfs.front(), 1);
+    std::erase_if(text, [](wchar_t c) { return c == L' ' || c == L'\n' || c == L'\f'; });
+    for (const wchar_t* word : {L"Шаблон", L"Отжатия", L"Лев.", L"Прав.", L"Подуклонка", L"НакПовКат", L"Износ",
+                                L"Зазор", L"1/20", L"1/12", L"1/60", L"1542", L"1512"})
+        EXPECT_NE(text.find(word), std::wstring::npos) << WStringToUtf8(word);
+
+    EXPECT_EQ(FolderFiles(folder.GetPath() / "temp" / "graph"), std::vector<std::string>{"Т_12_0.tmp"});
 }
 
 } // namespace
