@@ -336,16 +336,8 @@ TEST_F(VExtraTape2230Test, EachSeriesIsReservedAndFilledOnlyWhileItsOptionHolds)
         SCOPED_TRACE(testing::Message() << WStringToUtf8(c.key) << " " << WStringToUtf8(c.value));
         const VScopedDetectOption option(c.key, c.value);
         const auto tape = MakeTape();
-        const auto km = MakeKmRecord(situation, TypicalKmRecord());
+        const auto km = MakeKmRecord(situation, ExtraKmRecord());
         const std::size_t frames = km->GetFrameCount();
-        for (std::size_t i = 0; i < frames; ++i)
-        {
-            VPprFrameBlock& ppr = km->GetFrame(i)->ppr;
-            ppr.Channel(4).Set(4.5f, false);
-            ppr.Channel(5).Set(5.5f, false);
-            ppr.Channel(6).Set(2.5f, false);
-            ppr.Channel(7).Set(3.5f, false);
-        }
         const std::size_t normLines = NormLines(*tape).size();
         tape->DrawKm(*km, situation);
         for (int p = 0; p < VTape::SERIES_COUNT; ++p)
@@ -360,8 +352,11 @@ TEST_F(VExtraTape2230Test, EachSeriesIsReservedAndFilledOnlyWhileItsOptionHolds)
                 EXPECT_EQ(series.GetX(frames - 1), km->GetFrame(frames - 1)->absCoord);
         }
         // Each rail's channel goes to its own series.
-        const std::pair<VTape::VParameter, float> channels[] = {
-            {VTape::LEFT_CANT, 4.5f}, {VTape::RIGHT_CANT, 5.5f}, {VTape::LEFT_TILT, 2.5f}, {VTape::RIGHT_TILT, 3.5f}};
+        using E = VExtraChannels;
+        const std::pair<VTape::VParameter, float> channels[] = {{VTape::LEFT_CANT, E::LeftCant},
+                                                                {VTape::RIGHT_CANT, E::RightCant},
+                                                                {VTape::LEFT_TILT, E::LeftTilt},
+                                                                {VTape::RIGHT_TILT, E::RightTilt}};
         for (const auto& [parameter, value] : channels)
             if (tape->GetSeries(parameter)->GetCount() != 0)
                 EXPECT_FLOAT_EQ(tape->GetSeries(parameter)->GetY(0), value) << parameter;
@@ -412,6 +407,28 @@ TEST_F(VExtraTape2230Test, AGapOfZeroIsAStickOfHeightZeroAndANegativeOneNone)
     for (const VDequeData* sticks : {&left, &right})
         for (std::size_t i = 0; i < sticks->GetCount(); ++i)
             EXPECT_EQ(sticks->GetLabel(i), L"");
+}
+
+TEST_F(VExtraTape2230Test, EveryJointOfEachGapSourceIsAStickOfItsGap)
+{
+    for (const wchar_t* source : {L"стандарт", L"ППР", L"Радиоавионика"})
+    {
+        SCOPED_TRACE(WStringToUtf8(source));
+        const VScopedDetectOption option(L"ZAZOR_SOURCE", source);
+        const auto tape = MakeTape();
+        const VKmRecordSpec spec = ExtraKmRecord();
+        tape->DrawKm(*MakeKmRecord(situation, spec), situation);
+        const VDequeData& left = *tape->GetGapSticks(-1);
+        const VDequeData& right = *tape->GetGapSticks(1);
+        ASSERT_EQ(left.GetCount(), spec.joints.size());
+        ASSERT_EQ(right.GetCount(), spec.joints.size());
+        for (std::size_t i = 0; i < spec.joints.size(); ++i)
+        {
+            EXPECT_NEAR(left.GetX(i), spec.joints[i].at, spec.frames.step);
+            EXPECT_EQ(left.GetY(i), spec.joints[i].leftGap);
+            EXPECT_EQ(right.GetY(i), spec.joints[i].rightGap);
+        }
+    }
 }
 
 struct VRoutingCase
