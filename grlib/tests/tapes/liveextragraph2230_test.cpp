@@ -18,6 +18,8 @@
 #include "grlib/tapes/liveheaderprovider.h"
 #include "grlib/tapes/tapepage.h"
 #include "grlib/tests/drawing/savedfiles.h"
+#include "grlib/tests/fixtures/drawingpicture.h"
+#include "grlib/tests/fixtures/picture.h"
 #include "grlib/tests/fixtures/kmrecordfixture.h"
 #include "grlib/tests/fixtures/outputreadback.h"
 #include "grlib/tests/tapes/pageinventory.h"
@@ -263,27 +265,54 @@ TEST_F(VExtraTape2230Test, PageInventoryMatchesTheReviewedGoldens)
     }
 }
 
-TEST_F(VExtraTape2230Test, FilesCarryTheRegulationSuffixAndPoliciesReadTheirOwnOptions)
+// The first columns of the runs of columns, from the column given to the page's right edge, that
+// hold anything but white within the rows of the area.
+std::vector<int> InkRuns(const VTestPicture& picture, const VArea& area, int from)
+{
+    const int top = static_cast<int>(area.GetTop()) + 2;
+    const int bottom = static_cast<int>(area.GetTop() + area.GetHeight()) - 2;
+    std::vector<int> runs;
+    bool previous = false;
+    for (int x = from; x < picture.GetWidth(); ++x)
+    {
+        bool ink = false;
+        for (int y = top; y < bottom && !ink; ++y)
+            ink = picture.At(x, y) != 0xffffff;
+        if (ink && !previous)
+            runs.push_back(x);
+        previous = ink;
+    }
+    return runs;
+}
+
+TEST_F(VExtraTape2230Test, GroupNamesStandInAColumnRightOfTheRailNames)
 {
     const auto tape = MakeTape();
-    EXPECT_EQ(tape->GetPdfFileName(), L"B_ДОП_2230.pdf");
-    EXPECT_EQ(tape->GetKmPdfFileName(0, L"Км-5"), L"B_ДОП_2230_Км-5_(0).pdf");
-    EXPECT_EQ(tape->GetKmPngFileName(2, L"Км-5"), L"B_ДОП_2230_Км-5_(2).png");
-    // A Cyrillic letter.
-    EXPECT_EQ(tape->GetTempFileName(0, L"5"), L"\u0422_5_0.tmp");
-    VKmRecordSpec spec;
-    spec.frames.start = situation.GetKmRecord(12).base + 100;
-    spec.frames.length = 10;
-    const auto km = MakeKmRecord(situation, spec);
-    for (const auto& [value, needed] : {std::pair{L"все", true}, std::pair{L"нет", false}})
+    const VTestPicture picture = RenderPicture(*tape);
+    // A name box begins 0.8 cm (94.5 pixels at 300 dpi) right of its area.
+    const auto boxAt = [](const VArea& area) { return area.GetLeft() + area.GetWidth() + 94.5; };
+    const VArea& gauge = *tape->GetArea(VTape::GAUGE_AREA);
+    const int from = static_cast<int>(gauge.GetLeft() + gauge.GetWidth()) + 1;
+    for (const VTape::VAreaIndex single : {VTape::GAUGE_AREA, VTape::GAUGE_DIFF_AREA})
     {
-        SCOPED_TRACE(needed);
-        const VScopedDetectOption print(L"PRINT_POLICY_EXTRA_2330", value);
-        const VScopedDetectOption save(L"SAVE_POLICY_EXTRA_2330", value);
-        const VScopedDetectOption otherPrint(L"PRINT_POLICY_EXTRA", needed ? L"нет" : L"все");
-        const VScopedDetectOption otherSave(L"SAVE_POLICY_EXTRA", needed ? L"нет" : L"все");
-        EXPECT_EQ(tape->IsPrintNeeded(*km), needed);
-        EXPECT_EQ(tape->IsSaveNeeded(*km), needed);
+        SCOPED_TRACE(single);
+        const std::vector<int> runs = InkRuns(picture, *tape->GetArea(single), from);
+        ASSERT_FALSE(runs.empty());
+        EXPECT_NEAR(runs.back(), boxAt(*tape->GetArea(single)), 2);
+    }
+    const std::pair<VTape::VAreaIndex, VTape::VAreaIndex> pairs[] = {
+        {VTape::LEFT_CANT_AREA, VTape::CANT_GROUP_AREA}, {VTape::RIGHT_CANT_AREA, VTape::CANT_GROUP_AREA},
+        {VTape::LEFT_TILT_AREA, VTape::TILT_GROUP_AREA}, {VTape::RIGHT_TILT_AREA, VTape::TILT_GROUP_AREA},
+        {VTape::LEFT_WEAR_AREA, VTape::WEAR_GROUP_AREA}, {VTape::RIGHT_WEAR_AREA, VTape::WEAR_GROUP_AREA},
+        {VTape::LEFT_GAP_AREA, VTape::GAP_GROUP_AREA},   {VTape::RIGHT_GAP_AREA, VTape::GAP_GROUP_AREA},
+    };
+    for (const auto& [rail, group] : pairs)
+    {
+        SCOPED_TRACE(rail);
+        const std::vector<int> runs = InkRuns(picture, *tape->GetArea(rail), from);
+        ASSERT_GE(runs.size(), 2u);
+        EXPECT_NEAR(runs[runs.size() - 2], boxAt(*tape->GetArea(rail)), 2);
+        EXPECT_NEAR(runs.back(), boxAt(*tape->GetArea(group)), 2);
     }
 }
 
@@ -296,6 +325,27 @@ boost::shared_ptr<VLiveKmData> ShortKm(const VSituation& situation,
     spec.frames.length = 10;
     spec.oversteps = oversteps;
     return MakeKmRecord(situation, spec);
+}
+
+TEST_F(VExtraTape2230Test, FilesCarryTheRegulationSuffixAndPoliciesReadTheirOwnOptions)
+{
+    const auto tape = MakeTape();
+    EXPECT_EQ(tape->GetPdfFileName(), L"B_ДОП_2230.pdf");
+    EXPECT_EQ(tape->GetKmPdfFileName(0, L"Км-5"), L"B_ДОП_2230_Км-5_(0).pdf");
+    EXPECT_EQ(tape->GetKmPngFileName(2, L"Км-5"), L"B_ДОП_2230_Км-5_(2).png");
+    // A Cyrillic letter.
+    EXPECT_EQ(tape->GetTempFileName(0, L"5"), L"\u0422_5_0.tmp");
+    const auto km = ShortKm(situation);
+    for (const auto& [value, needed] : {std::pair{L"все", true}, std::pair{L"нет", false}})
+    {
+        SCOPED_TRACE(needed);
+        const VScopedDetectOption print(L"PRINT_POLICY_EXTRA_2330", value);
+        const VScopedDetectOption save(L"SAVE_POLICY_EXTRA_2330", value);
+        const VScopedDetectOption otherPrint(L"PRINT_POLICY_EXTRA", needed ? L"нет" : L"все");
+        const VScopedDetectOption otherSave(L"SAVE_POLICY_EXTRA", needed ? L"нет" : L"все");
+        EXPECT_EQ(tape->IsPrintNeeded(*km), needed);
+        EXPECT_EQ(tape->IsSaveNeeded(*km), needed);
+    }
 }
 
 // One option switched off, and the series it leaves empty.
