@@ -201,9 +201,10 @@ std::locale UserLocale()
 std::optional<std::int32_t> ParseOrder(const std::wstring& text)
 {
     std::string digits = WStringToUtf8(text);
-    if (!digits.empty() && digits[0] == '+')
+    const bool plus = !digits.empty() && digits[0] == '+';
+    if (plus)
         digits.erase(0, 1);
-    const std::size_t first = !digits.empty() && digits[0] == '-' ? 1 : 0;
+    const std::size_t first = !plus && !digits.empty() && digits[0] == '-' ? 1 : 0;
     if (digits.size() == first)
         return std::nullopt;
     for (std::size_t i = first; i < digits.size(); ++i)
