@@ -173,7 +173,7 @@ std::wstring FileUri(const std::wstring& path)
     std::string uri = "file://";
     for (const unsigned char c : bytes)
     {
-        if (std::isalnum(c, std::locale::classic()) || c == '-' || c == '.' || c == '_' || c == '~' || c == '/')
+        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '.' || c == '_' || c == '~' || c == '/')
             uri += static_cast<char>(c);
         else
         {
