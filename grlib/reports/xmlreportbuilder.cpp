@@ -344,10 +344,15 @@ VXMLReportBuilder::~VXMLReportBuilder() = default;
 void VXMLReportBuilder::Load(const std::wstring& path)
 {
     templatePath = path;
+    LoadText(ReadReportFile(path), path);
+}
+
+void VXMLReportBuilder::LoadText(const std::string& bytes, const std::wstring& path)
+{
+    templatePath = path;
     parameters.clear();
     callerParameters.clear();
     sqlFragments.clear();
-    const std::string bytes = ReadReportFile(path);
     VXmlDocPtr doc = ParseReportXml(bytes, path);
     xmlNode* const root = xmlDocGetRootElement(doc.get());
     const xmlNode* const report = root ? FindElement(root, "report") : nullptr;

@@ -43,6 +43,8 @@ public:
     // well-formed), "Файл не является шаблоном ведомости:" (no report element) or "Неверное
     // значение атрибута шаблона ведомости" (a bad order). Clears the caller parameters.
     void Load(const std::wstring& path);
+    // The same over the template's bytes; the path names it in errors and defaults.
+    void LoadText(const std::string& bytes, const std::wstring& path);
 
     const std::wstring& GetTemplatePath() const { return templatePath; }
     const std::wstring& GetName() const { return name; }

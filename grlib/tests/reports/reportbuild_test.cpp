@@ -352,3 +352,29 @@ TEST_F(ReportBuildTest, TheDatabaseIdentityMarksTheResult)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ReportBuildTest, AvailableValuesComeFromAReadOnlyQuery)
+{
+    const auto builder = Load("<report><parameter name='a' value='' avail_query='select name from rep_item order by id'/>"
+                              "<parameter name='b' value='' avail_query='select id, name from rep_item'/>"
+                              "<parameter name='c' value='' avail_query='insert into rep_item (id) values (9) returning id'/>"
+                              "</report>");
+    EXPECT_EQ(builder->GetAvailableValues(0, db.GetDatabase()),
+              (std::vector<std::wstring>{Utf8ToWString(TRICKY_NAME), L"Дорога", L"O'Brien"}));
+    try
+    {
+        builder->GetAvailableValues(1, db.GetDatabase());
+        ADD_FAILURE();
+    }
+    catch (const std::runtime_error& e)
+    {
+        EXPECT_EQ(std::string(e.what()).rfind("Запрос должен возвращать одно значение", 0), 0u);
+    }
+    const std::string before = Count();
+    EXPECT_ANY_THROW(builder->GetAvailableValues(2, db.GetDatabase()));
+    EXPECT_EQ(Count(), before);
+}
+
+} // namespace
