@@ -6,6 +6,7 @@
 
 #include "baselib/core/exception.h"
 #include "baselib/text/strlib.h"
+#include "calclib/tests/fixtures/pprtestserver.h"
 #include "grlib/tests/reports/reporttemplate.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 #include <ctime>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 namespace {
 
@@ -141,6 +143,19 @@ TEST_F(ReportTemplateTest, ExternalEntitiesAreNeverRead)
     // In content it stays a reference that is never expanded.
     const auto builder = Load(entity + "<report><p>&x;</p></report>");
     EXPECT_EQ(Build(*builder).find(secret), std::string::npos);
+}
+
+TEST_F(ReportTemplateTest, EntitiesNeverOpenAConnection)
+{
+    const VPprTestServer listener([](const VPprTestServer::VRequest&) { return VPprTestServer::VReply{}; });
+    const std::string url = "http://127.0.0.1:" + std::to_string(listener.GetPort()) + "/";
+    const std::string entity = "<!DOCTYPE report [<!ENTITY h SYSTEM '" + url + "'>]>";
+    EXPECT_NE(LoadError(WriteTemplate(folder, entity + "<report name='&h;'/>", "a.xml")), L"");
+    Build(*Load(entity + "<report><p>&h;</p></report>"));
+    Load("<!DOCTYPE report SYSTEM '" + url + "'><report/>");
+    // A connection, had one been opened, is accepted by then.
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_EQ(listener.ConnectionCount(), 0u);
 }
 
 TEST_F(ReportTemplateTest, AnEntityExpansionBombFails)
