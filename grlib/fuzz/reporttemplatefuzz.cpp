@@ -112,6 +112,7 @@ std::vector<VFuzzSeed> MakeReportTemplateSeeds()
                   "</QUERY><total/></rows></report>"},
         {"no-sql", "<report><query><r/></query></report>"},
         {"entities", "<!DOCTYPE report [<!ENTITY a 'aaaa'><!ENTITY b '&a;&a;&a;'>]><report name='&b;'>&b;</report>"},
+        {"parameter-root", "<parameter name='n' value='1'><report a='%n%'/></parameter>"},
         {"bad-order", "<report order='7a'/>"},
         {"bad-subst", "<report><parameter name='n' value='3' subst_list='1=a;abc'/></report>"},
         {"not-a-template", "<Report/>"},

@@ -37,6 +37,8 @@ const wchar_t NO_DATABASE[] = L"Для запроса шаблона ведом�
 const wchar_t NO_CHARTS[] = L"Графики в шаблонах ведомостей не поддерживаются этой программой";
 const wchar_t NOT_LOADED[] = L"Шаблон ведомости не загружен";
 const wchar_t SERVICE_ROOT[] = L"Неправильно составлен шаблон. Служебный элемент report не может быть корнем документа:";
+const wchar_t PROCESSING_ROOT[] =
+    L"Неправильно составлен шаблон. Корнем документа не может быть элемент PARAMETER, QUERY или CHART:";
 const wchar_t CANCELLED[] = L"Построение ведомости прервано пользователем";
 const wchar_t DEFAULT_PREVIEW_TITLE[] = L"Предварительный просмотр";
 const char XSLT_NAMESPACE[] = "http://www.w3.org/1999/XSL/Transform";
@@ -845,7 +847,12 @@ std::string VXMLReportBuilder::BuildReport(const std::wstring& folder, const std
 
     pictureCounter = 0;
     if (xmlNode* const root = xmlDocGetRootElement(workingDoc.get()))
+    {
+        // Their expansion replaces the element, which would leave no root or several.
+        if (IsElementNamed(root, "PARAMETER") || IsElementNamed(root, "QUERY") || IsElementNamed(root, "CHART"))
+            throw VSimpleException(PROCESSING_ROOT, templatePath, V_SOURCE);
         ProcessNode(root);
+    }
     ReadOutputSettings();
     xmlNode* const root = xmlDocGetRootElement(workingDoc.get());
     if (xmlNode* const report = root ? FindElement(root, "report") : nullptr; report && xmlHasProp(report, BAD_CAST "service"))

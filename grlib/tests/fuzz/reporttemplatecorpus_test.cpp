@@ -21,7 +21,7 @@ TEST(ReportTemplateFuzzCorpusTest, SeedsReachEveryStage)
     const std::map<std::string, std::string> expected = {
         {"parameters", "built"},       {"stylesheet", "built"},       {"service", "built"},
         {"service-root", "build refused"}, {"query", "build refused"}, {"no-sql", "build refused"},
-        {"entities", "built"},         {"bad-order", "refused"},      {"bad-subst", "build refused"},
+        {"entities", "built"},         {"bad-order", "refused"},      {"parameter-root", "build refused"},      {"bad-subst", "build refused"},
         {"not-a-template", "refused"}, {"malformed", "refused"},
     };
     const std::vector<VFuzzSeed> seeds = MakeReportTemplateSeeds();

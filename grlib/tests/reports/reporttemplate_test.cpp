@@ -399,6 +399,23 @@ TEST_F(ReportTemplateTest, ServiceReportsAreDetached)
     }
 }
 
+TEST_F(ReportTemplateTest, AProcessingElementCannotBeTheRoot)
+{
+    for (const std::string text : {"<parameter name='a' value='1'><report/></parameter>",
+                                   "<Query sql='select 1 from rdb$database'><report/></Query>", "<CHART><report/></CHART>"})
+    {
+        try
+        {
+            BuildText(text);
+            ADD_FAILURE() << text;
+        }
+        catch (const VException& e)
+        {
+            EXPECT_EQ(e.GetMessage().rfind(L"Неправильно составлен шаблон. Корнем документа", 0), 0u) << text;
+        }
+    }
+}
+
 TEST_F(ReportTemplateTest, CredentialsAreReadAndTakenOutOfTheResult)
 {
     const auto builder = Load("<root><report ftp_user='u%n%' ftp_password='secret' ftp_address='a' http_address='h'"
