@@ -114,6 +114,13 @@ bool InsideTemplate(const xmlNode* node)
     return false;
 }
 
+// Elements that a build replaces: their attributes never reach a transform.
+bool IsProcessingElement(const xmlNode* node)
+{
+    return IsElementNamed(node, "PARAMETER") || IsElementNamed(node, "QUERY") || IsElementNamed(node, "CHART") ||
+           IsElementNamed(node, "graph");
+}
+
 bool IsSqlAttribute(const xmlNode* element, const xmlAttr* attribute)
 {
     return (IsElementNamed(element, "QUERY") || IsElementNamed(element, "graph")) &&
@@ -507,7 +514,7 @@ void VXMLReportBuilder::Substitute(xmlNode* node, const std::wstring& pattern, c
                     continue;
                 const bool sql = IsSqlAttribute(current, attribute);
                 const auto replaced = Replace(FromXml(text.get()), pattern, sql && !value.splice,
-                                              insertFor(sql, inTemplate && !IsXsltElement(current)));
+                                              insertFor(sql, inTemplate && !IsXsltElement(current) && !IsProcessingElement(current)));
                 if (replaced)
                     xmlSetNsProp(current, attribute->ns, attribute->name, BAD_CAST WStringToUtf8(*replaced).c_str());
             }
