@@ -5,6 +5,9 @@
 #include "grlib/reports/xmlreportbuilder.h"
 
 #include "baselib/core/exception.h"
+#include "baselib/core/version.h"
+#include "calclib/options/detectoptions.h"
+#include "t6flib/files/programfolders.h"
 #include "baselib/text/strlib.h"
 #include "calclib/tests/fixtures/pprtestserver.h"
 #include "grlib/tests/reports/reporttemplate.h"
@@ -352,6 +355,25 @@ TEST_F(ReportTemplateTest, BuiltInValues)
     EXPECT_NE(XPathTexts(built, "//v").at(0).find(L'['), std::wstring::npos);
     const std::wstring postfix = XPathTexts(built, "//p").at(0);
     EXPECT_NEAR(static_cast<double>(std::stoll(WStringToUtf8(postfix), nullptr, 36)), static_cast<double>(now), 5);
+}
+
+TEST_F(ReportTemplateTest, BuiltInFoldersOptionsAndVersions)
+{
+    const std::string built = BuildText(
+        "<report name='Имя' short_name='Кратко'><f>%REPORT_TEMPLATE_FOLDER%</f><f>%USER_REPORT_TEMPLATE_FOLDER%</f>"
+        "<f>%EXPORT_TEMPLATE_FOLDER%</f><f>%USER_EXPORT_TEMPLATE_FOLDER%</f><o>%CHIEF%</o><o>%VPS_NUMBER%</o>"
+        "<o>%VPS_VEKTON%</o><o>%VPS_VENDOR%</o><o>%VPS_MODEL%</o><v>%SOFTWARE_VERSION%</v><v>%SOFTWARE_REVISION%</v>"
+        "<n>%REPORT_NAME%|%REPORT_SHORT_NAME%</n></report>");
+    const VProgramFolders& folders = VProgramFolders::Instance();
+    EXPECT_EQ(XPathTexts(built, "//f"),
+              (std::vector<std::wstring>{folders.GetProgramTemplateFolder().GetPath(), folders.GetTemplateFolder().GetPath(),
+                                         folders.GetProgramExportFolder().GetPath(), folders.GetExportFolder().GetPath()}));
+    std::vector<std::wstring> options;
+    for (const wchar_t* key : {L"CHIEF", L"VPS_NUMBER", L"VPS_VEKTON", L"VPS_VENDOR", L"VPS_MODEL"})
+        options.push_back(DetectOptions().GetOption(key).GetValue());
+    EXPECT_EQ(XPathTexts(built, "//o"), options);
+    EXPECT_EQ(XPathTexts(built, "//v"), (std::vector<std::wstring>{GetVersionWithDate(), GetVersionWithBuild()}));
+    EXPECT_EQ(XPathTexts(built, "//n"), std::vector<std::wstring>{L"Имя|Кратко"});
 }
 
 TEST_F(ReportTemplateTest, BracesOfValuesInAttributeValueTemplatesAreDoubled)
