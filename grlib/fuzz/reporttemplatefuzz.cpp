@@ -15,10 +15,19 @@
 namespace {
 constexpr std::chrono::seconds TIME_LIMIT{2};
 
+bool HasComment(const xmlNode* node)
+{
+    for (const xmlNode* child = node->children; child; child = child->next)
+        if (child->type == XML_COMMENT_NODE || (child->type == XML_ELEMENT_NODE && HasComment(child)))
+            return true;
+    return false;
+}
+
 std::string Check(const std::string& built)
 {
     const std::unique_ptr<xmlDoc, void (*)(xmlDoc*)> doc(
-        xmlReadMemory(built.data(), static_cast<int>(built.size()), nullptr, nullptr, XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING),
+        xmlReadMemory(built.data(), static_cast<int>(built.size()), nullptr, nullptr,
+                      XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING),
         xmlFreeDoc);
     if (!doc)
         return "the built document does not parse";
@@ -32,7 +41,7 @@ std::string Check(const std::string& built)
     }
     if (!marked)
         return "the built document has no db_id mark";
-    if (built.find("<!--") != std::string::npos && built.find("<![CDATA[") == std::string::npos)
+    if (HasComment(reinterpret_cast<const xmlNode*>(doc.get())))
         return "a comment reached the built document";
     return "";
 }
