@@ -24,9 +24,9 @@ const std::ctype<wchar_t>& UnicodeCase()
     }();
     return std::use_facet<std::ctype<wchar_t>>(locale);
 }
+} // namespace
 
-// The text's pieces between the separators, empty pieces included.
-std::vector<std::wstring> Split(const std::wstring& text, wchar_t separator)
+std::vector<std::wstring> SplitKeepingEmpty(const std::wstring& text, wchar_t separator)
 {
     std::vector<std::wstring> pieces;
     std::size_t begin = 0;
@@ -39,7 +39,6 @@ std::vector<std::wstring> Split(const std::wstring& text, wchar_t separator)
         begin = end + 1;
     }
 }
-} // namespace
 
 wchar_t UpperCaseChar(wchar_t c)
 {
@@ -68,11 +67,11 @@ bool LessNoCase::operator()(const std::wstring& a, const std::wstring& b) const
 VSubstList ParseSubstList(const std::wstring& text)
 {
     VSubstList result;
-    for (const std::wstring& item : Split(text, L';'))
+    for (const std::wstring& item : SplitKeepingEmpty(text, L';'))
     {
         if (item.empty())
             continue;
-        const std::vector<std::wstring> parts = Split(item, L'=');
+        const std::vector<std::wstring> parts = SplitKeepingEmpty(item, L'=');
         if (parts.size() != 2)
             throw VSimpleException(PARSE_FAILED, text, V_SOURCE);
         result.emplace(TrimCopy(parts[0]), TrimCopy(parts[1]));

@@ -2,6 +2,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 // Characters compared without regard to case: each is upper-cased by the Unicode rules of the
 // C.UTF-8 locale, so that Cyrillic names match whatever locale the process runs under.
@@ -17,6 +18,9 @@ struct LessNoCase
 };
 
 using VSubstList = std::map<std::wstring, std::wstring, LessNoCase>;
+
+// The pieces of the text between the separators, empty pieces included ("a;;b" gives three).
+std::vector<std::wstring> SplitKeepingEmpty(const std::wstring& text, wchar_t separator);
 
 // Parses "key=value;key=value": empty items are skipped, white space around keys and values is
 // dropped, and a key given twice (case aside) keeps its first value. An item without exactly

@@ -243,20 +243,6 @@ bool LeadsWithOne(const std::wstring& text)
     return !negative && i - first == 1 && text[first] == L'1';
 }
 
-std::vector<std::wstring> SplitKeepingEmpty(const std::wstring& text)
-{
-    std::vector<std::wstring> items;
-    std::size_t begin = 0;
-    for (;;)
-    {
-        const std::size_t end = text.find(L';', begin);
-        items.push_back(text.substr(begin, end == std::wstring::npos ? std::wstring::npos : end - begin));
-        if (end == std::wstring::npos)
-            return items;
-        begin = end + 1;
-    }
-}
-
 bool IsBlank(const xmlChar* text)
 {
     if (!text)
@@ -456,7 +442,7 @@ std::vector<std::wstring> VXMLReportBuilder::GetAvailableValues(std::size_t inde
     }
     std::vector<std::wstring> values;
     if (const auto list = Attribute(node, "avail_list"))
-        for (const std::wstring& item : SplitKeepingEmpty(*list))
+        for (const std::wstring& item : SplitKeepingEmpty(*list, L';'))
             values.push_back(TrimCopy(item));
     return values;
 }
@@ -763,7 +749,7 @@ void VXMLReportBuilder::ReadOutputSettings()
     {
         removeEmpty = true;
         if (!value->empty())
-            namesToRemove = SplitKeepingEmpty(*value);
+            namesToRemove = SplitKeepingEmpty(*value, L';');
     }
 }
 
