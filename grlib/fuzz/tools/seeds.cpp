@@ -3,6 +3,7 @@
 #include "grlib/fuzz/dbchartnodefuzz.h"
 #include "grlib/fuzz/layoutfuzz.h"
 #include "grlib/fuzz/pngimagefuzz.h"
+#include "grlib/fuzz/reporttemplatefuzz.h"
 #include "grlib/fuzz/scalelistfuzz.h"
 #include "grlib/fuzz/sourcecallfuzz.h"
 
@@ -10,5 +11,6 @@ int main(int argc, char** argv)
 {
     return WriteSeedCorpus(argc, argv, {{"scalelist", MakeScaleListSeeds}, {"layout", MakeLayoutSeeds},
                                         {"dbchartnode", MakeDBChartNodeSeeds}, {"pngimage", MakePngImageSeeds},
-                                        {"curvecomments", MakeCurveCommentsSeeds}, {"sourcecall", MakeSourceCallSeeds}});
+                                        {"curvecomments", MakeCurveCommentsSeeds}, {"sourcecall", MakeSourceCallSeeds},
+                                        {"reporttemplate", MakeReportTemplateSeeds}});
 }
