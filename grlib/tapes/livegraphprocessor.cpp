@@ -74,7 +74,7 @@ VLiveGraphProcessor::VLiveGraphProcessor(const std::wstring& outputFolder, const
                                          const std::wstring& rideKindText, const std::wstring& carNumber,
                                          const std::wstring& vehicleVendor, const std::wstring& vehicleModel)
     : geometryTape(outputFolder, tempFolder, baseName), extraTape(outputFolder, tempFolder, baseName),
-      experimentTape(outputFolder, tempFolder, baseName)
+      extra2230Tape(outputFolder, tempFolder, baseName), experimentTape(outputFolder, tempFolder, baseName)
 {
     // Said once here; every kilometre before the installation says it again and is skipped.
     FindSituation();
@@ -133,9 +133,9 @@ void VLiveGraphProcessor::Pop()
         VStageQueue<VImageBuffer>().swap(outputQueue);
 }
 
-std::array<VLiveGraph*, 3> VLiveGraphProcessor::Tapes()
+std::array<VLiveGraph*, 4> VLiveGraphProcessor::Tapes()
 {
-    return {&geometryTape, &extraTape, &experimentTape};
+    return {&geometryTape, &extraTape, &extra2230Tape, &experimentTape};
 }
 
 std::unique_ptr<VDataIn<boost::shared_ptr<VLiveKmData>>>

@@ -4,6 +4,7 @@
 #include "baselib/time/timelib.h"
 #include "grlib/drawing/imagebuffer.h"
 #include "grlib/tapes/liveextragraph.h"
+#include "grlib/tapes/liveextragraph2230.h"
 #include "grlib/tapes/liveextragraphexperiment.h"
 #include "grlib/tapes/livegeometrygraph.h"
 
@@ -17,11 +18,11 @@
 class VLiveKmData;
 
 // The stage of a processing chain that turns finished kilometres into the four graph tapes: each
-// kilometre goes to the geometry tape, the tape 436 and the experimental tape in that order, and
-// the pages they queued for printing leave as raw pages (3 bytes a pixel), oldest first. Its
-// destruction writes the trip PDFs. A tape that fails is logged and leaves the others at work,
-// and a kilometre that comes before the trip's situation is installed is logged and skipped, so
-// that the chain never stops on a tape.
+// kilometre goes to the geometry tape, the tapes 436 and 2230 and the experimental tape in that
+// order, and the pages they queued for printing leave as raw pages (3 bytes a pixel), oldest
+// first. Its destruction writes the trip PDFs. A tape that fails is logged and leaves the others
+// at work, and a kilometre that comes before the trip's situation is installed is logged and
+// skipped, so that the chain never stops on a tape.
 class VLiveGraphProcessor : public VDataProcessor<boost::shared_ptr<VLiveKmData>, VImageBuffer>
 {
 public:
@@ -46,17 +47,20 @@ public:
     // The print flags; they act from the next kilometre on. The experimental tape never prints.
     void SetGeometryPrint(bool value) { geometryTape.SetPrint(value); }
     void SetExtraPrint(bool value) { extraTape.SetPrint(value); }
+    void SetExtra2230Print(bool value) { extra2230Tape.SetPrint(value); }
 
     const VLiveGeometryGraph& GetGeometryTape() const { return geometryTape; }
     const VLiveExtraGraph& GetExtraTape() const { return extraTape; }
+    const VLiveExtraGraph2230& GetExtra2230Tape() const { return extra2230Tape; }
     const VLiveExtraGraphExperiment& GetExperimentTape() const { return experimentTape; }
 
 private:
     // The tapes in the order they are given each kilometre and finish the trip.
-    std::array<VLiveGraph*, 3> Tapes();
+    std::array<VLiveGraph*, 4> Tapes();
 
     VLiveGeometryGraph geometryTape;
     VLiveExtraGraph extraTape;
+    VLiveExtraGraph2230 extra2230Tape;
     VLiveExtraGraphExperiment experimentTape;
 };
 

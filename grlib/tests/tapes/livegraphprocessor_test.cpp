@@ -58,9 +58,13 @@ protected:
 
     std::filesystem::path KmPdf(const std::wstring& tag, const VLiveKmData& km) const
     {
-        return folder / "out" / "Графики" / WStringToUtf8(L"B" + tag + L"_" + km.GetAdminSectionPostfix() + L"_(0).pdf");
+        const std::wstring name = L"B" + tag + L"_" + km.GetAdminSectionPostfix() + L"_(0).pdf";
+        return folder / "out" / "Графики" / WStringToUtf8(name);
     }
-    std::filesystem::path TripPdf(const std::wstring& tag) const { return folder / "out" / WStringToUtf8(L"B" + tag + L".pdf"); }
+    std::filesystem::path TripPdf(const std::wstring& tag) const
+    {
+        return folder / "out" / WStringToUtf8(L"B" + tag + L".pdf");
+    }
 
     // The raw pages the processor offers now, taken off it.
     static std::vector<VImageBuffer> TakeOutput(VLiveGraphProcessor& processor)
@@ -80,9 +84,11 @@ protected:
     VScopedDetectOption images{L"SAVE_POLICY_T6F", L"Да"};
     VScopedDetectOption saveGeometry{L"SAVE_POLICY_GEOMETRY", L"все"};
     VScopedDetectOption saveExtra{L"SAVE_POLICY_EXTRA", L"все"};
+    VScopedDetectOption save2230{L"SAVE_POLICY_EXTRA_2330", L"все"};
     VScopedDetectOption saveExperiment{L"SAVE_POLICY_EXTRA_EXPERIMENT", L"все"};
     VScopedDetectOption printGeometry{L"PRINT_POLICY_GEOMETRY", L"все"};
     VScopedDetectOption printExtra{L"PRINT_POLICY_EXTRA", L"все"};
+    VScopedDetectOption print2230{L"PRINT_POLICY_EXTRA_2330", L"все"};
     VScopedDetectOption printExperiment{L"PRINT_POLICY_EXTRA_EXPERIMENT", L"все"};
 };
 
@@ -93,7 +99,7 @@ TEST_F(LiveGraphProcessorTest, EveryTapeHeaderHoldsTheTrip)
     VScopedDetectOption chief(L"CHIEF", L"Петров");
     const auto processor = Processor();
     const std::vector<const VLiveGraph*> tapes = {&processor->GetGeometryTape(), &processor->GetExtraTape(),
-                                                  &processor->GetExperimentTape()};
+                                                  &processor->GetExtra2230Tape(), &processor->GetExperimentTape()};
     for (const VLiveGraph* tape : tapes)
     {
         EXPECT_EQ(tape->GetTitle(), TITLE);
@@ -110,11 +116,13 @@ TEST_F(LiveGraphProcessorTest, AKilometreWithoutFramesChangesNothing)
     auto processor = Processor();
     processor->SetGeometryPrint(true);
     processor->SetExtraPrint(true);
+    processor->SetExtra2230Print(true);
     processor->Put(MakeEmptyKmRecord(situation, 12));
     EXPECT_TRUE(processor->Empty());
     EXPECT_FALSE(processor->Ready());
     EXPECT_EQ(processor->GetGeometryTape().GetPageCounter(), 0u);
     EXPECT_EQ(processor->GetExtraTape().GetPageCounter(), 0u);
+    EXPECT_EQ(processor->GetExtra2230Tape().GetPageCounter(), 0u);
     EXPECT_EQ(processor->GetExperimentTape().GetPageCounter(), 0u);
     EXPECT_FALSE(std::filesystem::exists(folder / "out"));
     EXPECT_FALSE(std::filesystem::exists(folder / "temp"));
@@ -152,23 +160,29 @@ TEST_F(LiveGraphProcessorTest, ThePagesLeaveInTapeOrderAndTheExperimentalTapeNev
     const auto km = Km(12);
     VLiveGeometryGraph geometry(Path("alone"), L"", L"G");
     VLiveExtraGraph extra(Path("alone"), L"", L"X");
-    geometry.SetPrint(true);
-    extra.SetPrint(true);
-    geometry.OutputKm(*km, situation);
-    extra.OutputKm(*km, situation);
-    ASSERT_EQ(geometry.GetPageCount(), 1u);
-    ASSERT_EQ(extra.GetPageCount(), 1u);
-    const VImageBuffer alone[2] = {geometry.TakePrintPage(), extra.TakePrintPage()};
+    VLiveExtraGraph2230 extra2230(Path("alone"), L"", L"T");
+    std::vector<VImageBuffer> alone;
+    for (VLiveGraph* tape : std::vector<VLiveGraph*>{&geometry, &extra, &extra2230})
+    {
+        tape->SetPrint(true);
+        tape->OutputKm(*km, situation);
+        ASSERT_EQ(tape->GetPageCount(), 1u);
+        alone.push_back(tape->TakePrintPage());
+    }
 
     auto processor = Processor();
     processor->SetGeometryPrint(true);
     processor->SetExtraPrint(true);
+    processor->SetExtra2230Print(true);
     processor->Put(km);
     EXPECT_EQ(processor->GetExperimentTape().GetPageCounter(), 1u);
     const std::vector<VImageBuffer> pages = TakeOutput(*processor);
-    ASSERT_EQ(pages.size(), 2u);
-    for (int i = 0; i < 2; ++i)
-        EXPECT_LT(DifferingBytes(pages[i], alone[i]), DifferingBytes(pages[i], alone[1 - i])) << i;
+    ASSERT_EQ(pages.size(), alone.size());
+    for (std::size_t i = 0; i < pages.size(); ++i)
+        for (std::size_t other = 0; other < alone.size(); ++other)
+            if (other != i)
+                EXPECT_LT(DifferingBytes(pages[i], alone[i]), DifferingBytes(pages[i], alone[other]))
+                    << i << " " << other;
 }
 
 TEST_F(LiveGraphProcessorTest, AChangedFlagActsFromTheNextKilometre)
@@ -180,9 +194,10 @@ TEST_F(LiveGraphProcessorTest, AChangedFlagActsFromTheNextKilometre)
     processor->SetGeometryPrint(false);
     processor->Put(Km(13));
     EXPECT_TRUE(processor->Empty());
-    processor->SetExtraPrint(true);
+    processor->SetExtra2230Print(true);
     processor->Put(Km(14));
     EXPECT_EQ(TakeOutput(*processor).size(), 1u);
+    EXPECT_EQ(processor->GetExtra2230Tape().GetPageCounter(), 3u);
 }
 
 TEST_F(LiveGraphProcessorTest, FlushAndEndKeepTheOutput)
@@ -200,7 +215,7 @@ TEST_F(LiveGraphProcessorTest, FlushAndEndKeepTheOutput)
 TEST_F(LiveGraphProcessorTest, AProcessorWithoutKilometresWritesEveryTripPdf)
 {
     Processor().reset();
-    for (const wchar_t* tag : {L"_ГРК", L"_ДОП_436р", L"_ДОП_Эксперимент"})
+    for (const wchar_t* tag : {L"_ГРК", L"_ДОП_436р", L"_ДОП_2230", L"_ДОП_Эксперимент"})
     {
         const auto info = ReadPdfInfo(TripPdf(tag));
         EXPECT_EQ(info.count("Pages"), 1u) << WStringToUtf8(tag);
@@ -216,7 +231,7 @@ TEST_F(LiveGraphProcessorTest, AKilometrePdfThatCannotBeWrittenFailsThatTapeAlon
     processor->Put(km);
     EXPECT_FALSE(log.LinesOf(LOG_LEVEL_ERROR).empty());
     EXPECT_TRUE(std::filesystem::is_directory(KmPdf(L"_ДОП_436р", *km)));
-    for (const wchar_t* tag : {L"_ГРК", L"_ДОП_Эксперимент"})
+    for (const wchar_t* tag : {L"_ГРК", L"_ДОП_2230", L"_ДОП_Эксперимент"})
         EXPECT_EQ(ReadPdfInfo(KmPdf(tag, *km)).at("Pages"), "1") << WStringToUtf8(tag);
 }
 
@@ -230,7 +245,7 @@ TEST_F(LiveGraphProcessorTest, ATripPdfThatCannotBeWrittenFailsThatTapeAlone)
     processor.reset();
     EXPECT_GT(log.LinesOf(LOG_LEVEL_ERROR).size(), before);
     EXPECT_TRUE(std::filesystem::is_directory(TripPdf(L"_ГРК")));
-    for (const wchar_t* tag : {L"_ДОП_436р", L"_ДОП_Эксперимент"})
+    for (const wchar_t* tag : {L"_ДОП_436р", L"_ДОП_2230", L"_ДОП_Эксперимент"})
         EXPECT_EQ(ReadPdfInfo(TripPdf(tag)).at("Pages"), "1") << WStringToUtf8(tag);
 }
 

@@ -39,6 +39,7 @@ struct VTapeFiles
 const std::vector<VTapeFiles> TAPES = {
     {L"_ГРК", "G", L"Шаблон", true},
     {L"_ДОП_436р", "X", L"Нер.проф.", true},
+    {L"_ДОП_2230", "Т", L"НакПовКат", true},
     {L"_ДОП_Эксперимент", "N", L"Подуклонка", false},
 };
 
