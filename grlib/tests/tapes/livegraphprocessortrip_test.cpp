@@ -8,6 +8,7 @@
 #include "calclib/tests/fixtures/situationfixture.h"
 #include "calclib/tests/norms/normoptionsfixture.h"
 #include "grlib/tests/drawing/savedfiles.h"
+#include "grlib/tests/fixtures/goldenpicture.h"
 #include "grlib/tests/fixtures/outputreadback.h"
 
 #include <gtest/gtest.h>
@@ -34,13 +35,15 @@ struct VTapeFiles
     std::string letter;
     std::wstring areaName;
     bool savesKms;
+    // The small golden of its first page.
+    std::string golden;
 };
 
 const std::vector<VTapeFiles> TAPES = {
-    {L"_ГРК", "G", L"Шаблон", true},
-    {L"_ДОП_436р", "X", L"Нер.проф.", true},
-    {L"_ДОП_2230", "Т", L"НакПовКат", true},
-    {L"_ДОП_Эксперимент", "N", L"Подуклонка", false},
+    {L"_ГРК", "G", L"Шаблон", true, "tapes/trip_geometry_page.png"},
+    {L"_ДОП_436р", "X", L"Нер.проф.", true, "tapes/trip_extra436_page.png"},
+    {L"_ДОП_2230", "Т", L"НакПовКат", true, "tapes/trip_extra2230_page.png"},
+    {L"_ДОП_Эксперимент", "N", L"Подуклонка", false, "tapes/trip_experiment_page.png"},
 };
 
 std::wstring PageText(const std::filesystem::path& pdf, int page)
@@ -127,6 +130,7 @@ TEST_F(LiveGraphProcessorTripTest, ThreeKilometresGiveEveryTapesFiles)
             EXPECT_NE(text.find(L"Л:" + std::to_wstring(page)), std::wstring::npos) << pdf << " " << page;
             EXPECT_NE(text.find(tape.areaName), std::wstring::npos) << pdf << " " << page;
         }
+        EXPECT_TRUE(MatchesGolden(RasterisePdfPage(pdf, 1, 300, 212), tape.golden, RASTERISED_PICTURE));
         kmPdfs += tape.savesKms ? 3 : 0;
     }
     EXPECT_EQ(FolderFiles(out / "Графики").size(), kmPdfs);
