@@ -81,6 +81,14 @@ constexpr std::uint32_t ANP_CODES[] = {20100, 20101};
 // The oversteps this tape lists in its event strip.
 constexpr std::uint32_t EVENT_CODES[] = {4, 21, 22, 68, 69, 70, 71, 72, 73, 83, 90, 95, 97, 99, 100, 20100, 20101};
 
+// The left and right rail.
+constexpr std::int32_t RAIL_SIDES[2] = {-1, 1};
+constexpr VLiveExtraGraph::VMarks GAP_MARKS[2] = {VLiveExtraGraph::LEFT_GAPS, VLiveExtraGraph::RIGHT_GAPS};
+constexpr VLiveExtraGraph::VMarks MAGNETIC_MARKS[2] = {VLiveExtraGraph::LEFT_MAGNETIC_GAPS,
+                                                       VLiveExtraGraph::RIGHT_MAGNETIC_GAPS};
+constexpr VLiveExtraGraph::VMarks BUTT_STRAP_MARKS[2] = {VLiveExtraGraph::LEFT_BUTT_STRAPS,
+                                                         VLiveExtraGraph::RIGHT_BUTT_STRAPS};
+
 void Add(VVectorData& series, double x, const VPoint& sample)
 {
     series.AddPoint(x, sample.GetValue(), sample.GetCorrupt() ? 1 : 0);
@@ -290,6 +298,10 @@ void VLiveExtraGraph::DrawOwnKm(const VLiveKmData& km)
     const bool gauge = options.UseWidth();
     const bool difference = ShowDiffWidth().value && gauge;
     const bool wear = options.UseWearLeft() || options.UseWearRight();
+    // The summary or the non-working-face wear; any other value ("Нет") shows none.
+    const std::wstring secondary = wear ? options.GetOption(L"SHOW_SECONDARY_WEAR").GetValue() : std::wstring();
+    const bool summaryWear = secondary == L"суммарный";
+    const bool extWear = secondary == L"по нерабочей грани";
     const bool profile = options.GetOption(L"USE_GRADIENT").IsYes();
     const bool magnetic[2] = {options.UseMagZazorLeft(), options.UseMagZazorRight()};
     const bool buttStraps[2] = {options.UseButtStrapLeft(), options.UseButtStrapRight()};
@@ -304,7 +316,7 @@ void VLiveExtraGraph::DrawOwnKm(const VLiveKmData& km)
     reserve(GAUGE_SAMPLES, gauge);
     reserve(DIFFERENCE_SAMPLES, difference);
     reserve(WEAR_SAMPLES, wear);
-    reserve(SECONDARY_WEAR_SAMPLES, wear);
+    reserve(SECONDARY_WEAR_SAMPLES, summaryWear || extWear);
     reserve(PROFILE_SAMPLES, profile);
 
     for (std::size_t i = 0; i < frames; ++i)
@@ -320,25 +332,21 @@ void VLiveExtraGraph::DrawOwnKm(const VLiveKmData& km)
         if (difference)
             Add(*samples[DIFFERENCE_SAMPLES], x, GetDiffWidthSample(frame));
         if (wear)
-        {
             Add(*samples[WEAR_SAMPLES], x, GetWearSample(frame, 0));
-            const std::wstring secondary = options.GetOption(L"SHOW_SECONDARY_WEAR").GetValue();
-            if (secondary == L"суммарный")
-                Add(*samples[SECONDARY_WEAR_SAMPLES], x, GetPprWearSample(frame, 0));
-            else if (secondary == L"по нерабочей грани")
-                Add(*samples[SECONDARY_WEAR_SAMPLES], x, GetExtWearSample(frame, 0));
-        }
-        for (int rail = 0; rail < 2; ++rail)
+        if (summaryWear)
+            Add(*samples[SECONDARY_WEAR_SAMPLES], x, GetPprWearSample(frame, 0));
+        else if (extWear)
+            Add(*samples[SECONDARY_WEAR_SAMPLES], x, GetExtWearSample(frame, 0));
+        for (std::size_t rail = 0; rail < 2; ++rail)
         {
-            const VPoint gap = GetZazorSample(frame, rail == 0 ? -1 : 1);
+            const VPoint gap = GetZazorSample(frame, RAIL_SIDES[rail]);
             if (gap.GetValue() >= 0)
-                Add(*marks[rail == 0 ? LEFT_GAPS : RIGHT_GAPS], x, gap);
+                Add(*marks[GAP_MARKS[rail]], x, gap);
             const VLiveChannelValue& magneticGap = rail == 0 ? frame.magZazorLeft : frame.magZazorRight;
             if (magnetic[rail] && magneticGap.GetValue() >= 0)
-                marks[rail == 0 ? LEFT_MAGNETIC_GAPS : RIGHT_MAGNETIC_GAPS]->AddPoint(x, magneticGap.GetValue(),
-                                                                                     magneticGap.IsCorrupt() ? 1 : 0);
+                marks[MAGNETIC_MARKS[rail]]->AddPoint(x, magneticGap.GetValue(), magneticGap.IsCorrupt() ? 1 : 0);
             if (buttStraps[rail] && frame.marks.flags.Get(BUTT_STRAP_FLAGS[rail]))
-                marks[rail == 0 ? LEFT_BUTT_STRAPS : RIGHT_BUTT_STRAPS]->AddPoint(x, BUTT_STRAP_Y, 0);
+                marks[BUTT_STRAP_MARKS[rail]]->AddPoint(x, BUTT_STRAP_Y, 0);
         }
         if (profile)
             Add(*samples[PROFILE_SAMPLES], x, GetProfileDeviationSample(frame));
