@@ -5,6 +5,12 @@
 // kilometre PDF, the page image as PNG, a raw printed page and the trip PDF at the end).
 // Reported: pages a second, seconds a kilometre, the trip PDF's bytes and the bytes the tape's
 // finished pages keep on disk until the trip PDF takes them.
+//
+// Then the tape stage over a ride of PROCESSOR_RIDE_KMS kilometres (the ride's records taken in
+// turn): all four tapes with their kilometre PDFs and page images, the three printable ones
+// printing, the raw pages taken off as the print queue does; against cairo alone drawing four
+// pages a kilometre onto the same outputs. Reported besides: each tape's pages a second, each
+// trip PDF's bytes and the bytes the four page lists keep at the end, before the trip PDFs.
 
 #include "baselib/text/strlib.h"
 #include "calclib/frames/liveparameter.h"
@@ -13,6 +19,7 @@
 #include "grlib/drawing/cairohelpers.h"
 #include "grlib/drawing/cairowrappers.h"
 #include "grlib/tapes/livegeometrygraph.h"
+#include "grlib/tapes/livegraphprocessor.h"
 #include "grlib/tests/fixtures/kmrecordfixture.h"
 #include "t6flib/files/programfolders.h"
 
@@ -32,6 +39,7 @@ namespace {
 // The kilometres of the tape test way that have track (16 has none), taken in turn.
 constexpr std::int32_t KMS[] = {12, 13, 14, 15, 17};
 constexpr int RIDE_KMS = 10;
+constexpr int PROCESSOR_RIDE_KMS = 100;
 
 constexpr int PAGE_WIDTH = 3508;
 constexpr int PAGE_HEIGHT = 2480;
@@ -81,10 +89,11 @@ std::filesystem::path ProgramTemp()
     return std::filesystem::path(VProgramFolders::Instance().GetTempFolder().GetPath());
 }
 
-void Report(benchmark::State& state, std::int64_t pages, std::uintmax_t pdfBytes, std::uintmax_t keptBytes)
+void Report(benchmark::State& state, std::int64_t pages, std::uintmax_t pdfBytes, std::uintmax_t keptBytes,
+            int rideKms = RIDE_KMS)
 {
     state.SetItemsProcessed(pages);
-    state.counters["s_per_km"] = benchmark::Counter(static_cast<double>(state.iterations() * RIDE_KMS),
+    state.counters["s_per_km"] = benchmark::Counter(static_cast<double>(state.iterations() * rideKms),
                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["trip_pdf_bytes"] = static_cast<double>(pdfBytes);
     state.counters["kept_page_bytes"] = static_cast<double>(keptBytes);
@@ -121,6 +130,67 @@ void BM_GeometryTapeRide(benchmark::State& state)
     Report(state, pages, pdfBytes, keptBytes);
 }
 BENCHMARK(BM_GeometryTapeRide)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+void BM_ProcessorRide(benchmark::State& state)
+{
+    const VRide& ride = Ride();
+    const VScopedCurrentSituation current(ride.situation);
+    const VScopedDetectOption images(L"SAVE_POLICY_T6F", L"Да");
+    std::vector<std::unique_ptr<VScopedDetectOption>> policies;
+    for (const wchar_t* key : {L"SAVE_POLICY_GEOMETRY", L"SAVE_POLICY_EXTRA", L"SAVE_POLICY_EXTRA_2330",
+                               L"SAVE_POLICY_EXTRA_EXPERIMENT", L"PRINT_POLICY_GEOMETRY", L"PRINT_POLICY_EXTRA",
+                               L"PRINT_POLICY_EXTRA_2330"})
+        policies.push_back(std::make_unique<VScopedDetectOption>(key, L"все"));
+    const char* names[] = {"geometry", "extra436", "extra2230", "experiment"};
+    double tapePages[4] = {};
+    std::uintmax_t pdfBytes[4] = {};
+    std::uintmax_t keptBytes = 0;
+    std::int64_t pages = 0;
+    for (auto _ : state)
+    {
+        const VScratchFolder output;
+        const VScratchFolder temp;
+        const std::uintmax_t before = FolderBytes(ProgramTemp());
+        std::vector<std::wstring> pdfNames;
+        {
+            VLiveGraphProcessor processor(output.GetPath().wstring(), temp.GetPath().wstring(), L"B", VTime(),
+                                          L" перешифровка [trip.t6f]", L"01.02.2024", L"Раб.", L"0123", L"Вагон",
+                                          L"ЦНИИ-4");
+            processor.SetGeometryPrint(true);
+            processor.SetExtraPrint(true);
+            processor.SetExtra2230Print(true);
+            for (int i = 0; i < PROCESSOR_RIDE_KMS; ++i)
+            {
+                processor.Put(ride.kms[static_cast<std::size_t>(i) % ride.kms.size()]);
+                while (processor.Ready())
+                {
+                    benchmark::DoNotOptimize(processor.Front().GetPixels());
+                    processor.Pop();
+                }
+            }
+            const VLiveGraph* tapes[] = {&processor.GetGeometryTape(), &processor.GetExtraTape(),
+                                         &processor.GetExtra2230Tape(), &processor.GetExperimentTape()};
+            for (int t = 0; t < 4; ++t)
+            {
+                tapePages[t] += static_cast<double>(tapes[t]->GetPageCounter());
+                pages += static_cast<std::int64_t>(tapes[t]->GetPageCounter());
+                pdfNames.push_back(tapes[t]->GetPdfFileName());
+            }
+            keptBytes = FolderBytes(ProgramTemp()) - before;
+        }
+        for (int t = 0; t < 4; ++t)
+            pdfBytes[t] = std::filesystem::file_size(output.GetPath() / WStringToUtf8(pdfNames[t]));
+    }
+    Report(state, pages, 0, keptBytes, PROCESSOR_RIDE_KMS);
+    state.counters.erase("trip_pdf_bytes");
+    for (int t = 0; t < 4; ++t)
+    {
+        state.counters[std::string(names[t]) + "_pages_per_s"] =
+            benchmark::Counter(tapePages[t], benchmark::Counter::kIsRate);
+        state.counters[std::string(names[t]) + "_pdf_bytes"] = static_cast<double>(pdfBytes[t]);
+    }
+}
+BENCHMARK(BM_ProcessorRide)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The page of one kilometre as cairo alone draws it: white, the six curves of the frames on
 // their bands, twenty dashed norm lines and the header text.
@@ -172,8 +242,12 @@ void PaintPage(cairo_t* cr, const VLiveKmData& km)
     CairoShowText(cr, L"Л: 1");
 }
 
+// The argument: pages a kilometre (1 as the geometry tape, 4 as the tape stage), over RIDE_KMS
+// or PROCESSOR_RIDE_KMS kilometres.
 void BM_CairoAloneRide(benchmark::State& state)
 {
+    const int pagesPerKm = static_cast<int>(state.range(0));
+    const int rideKms = pagesPerKm == 1 ? RIDE_KMS : PROCESSOR_RIDE_KMS;
     const VRide& ride = Ride();
     const VScopedCurrentSituation current(ride.situation);
     std::int64_t pages = 0;
@@ -184,8 +258,9 @@ void BM_CairoAloneRide(benchmark::State& state)
         const VScratchFolder temp;
         std::vector<VCairoSurface> recorded;
         int number = 0;
-        for (const auto& km : ride.kms)
+        for (int page = 0; page < rideKms * pagesPerKm; ++page)
         {
+            const VLiveKmData* km = ride.kms[static_cast<std::size_t>(page / pagesPerKm) % ride.kms.size()].get();
             const cairo_rectangle_t extents{0, 0, double(PAGE_WIDTH), double(PAGE_HEIGHT)};
             VCairoSurface recording;
             AttachCairoSurface(recording, cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, &extents));
@@ -251,9 +326,10 @@ void BM_CairoAloneRide(benchmark::State& state)
         }
         pdfBytes = std::filesystem::file_size(trip);
     }
-    Report(state, pages, pdfBytes, 0);
+    Report(state, pages, pdfBytes, 0, rideKms);
 }
-BENCHMARK(BM_CairoAloneRide)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_CairoAloneRide)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_CairoAloneRide)->Arg(4)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 

@@ -47,11 +47,9 @@ std::wstring PageText(const std::filesystem::path& pdf, int page)
 int PageCount(const std::filesystem::path& pdf) { return std::stoi(Field(ReadPdfInfo(pdf), "Pages")); }
 
 // The first page of the PDF as pdftoppm renders it at the small size.
-VTestPicture SmallPdfPage(const std::filesystem::path& pdf, const std::filesystem::path& stem)
+VTestPicture SmallPdfPage(const std::filesystem::path& pdf)
 {
-    RunProgram({"pdftoppm", "-png", "-singlefile", "-f", "1", "-l", "1", "-scale-to-x", std::to_string(SMALL_WIDTH),
-                "-scale-to-y", std::to_string(SMALL_HEIGHT), pdf.string(), stem.string()});
-    return ReadPicturePng(stem.string() + ".png");
+    return RasterisePdfPage(pdf, 1, SMALL_WIDTH, SMALL_HEIGHT);
 }
 
 // A PNG scaled down to the small size, each pixel the mean of those it covers.
@@ -158,7 +156,7 @@ TEST_F(GeometryTapeOutputTest, TheRenderedPageMatchesItsGoldenAndItsTemporaryIma
     EXPECT_EQ(size.width, 3508);
     EXPECT_EQ(size.height, 2480);
 
-    const VTestPicture page = SmallPdfPage(KmPdf(*km, 0), folder / "page");
+    const VTestPicture page = SmallPdfPage(KmPdf(*km, 0));
     EXPECT_TRUE(MatchesGolden(page, "tapes/geometry_page.png", RASTERISED_PICTURE));
     const VTestPicture image = SmallPng(png);
     const VPictureDifference difference = ComparePictures(image, page, RASTERISED_PICTURE.channelDistance);
