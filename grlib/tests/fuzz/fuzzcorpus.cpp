@@ -44,3 +44,33 @@ std::set<std::string> ReplayEditedInputs(VFuzzBody body, const std::vector<VFuzz
     }
     return reached;
 }
+
+std::set<std::string> ReplayTokenTexts(VFuzzBody body, const std::vector<VFuzzSeed>& saved,
+                                       const std::vector<std::string>& tokens, unsigned seed, int count)
+{
+    std::mt19937 random(seed);
+    auto pick = [&](std::size_t size) { return std::uniform_int_distribution<std::size_t>(0, size - 1)(random); };
+    std::set<std::string> reached;
+    for (int n = 0; n < count; ++n)
+    {
+        std::string text;
+        if (n % 2 == 0)
+        {
+            for (std::size_t k = 1 + pick(12); k > 0; --k)
+                text += tokens[pick(tokens.size())];
+        }
+        else
+        {
+            text = saved[pick(saved.size())].bytes;
+            const std::size_t at = pick(text.size() + 1);
+            if (n % 4 == 1)
+                text.insert(at, tokens[pick(tokens.size())]);
+            else
+                text.erase(at, pick(4));
+        }
+        const VFuzzOutcome outcome = ReplayFuzzInput(body, text);
+        EXPECT_EQ(outcome.failure, "") << text;
+        reached.insert(outcome.reached.begin(), outcome.reached.end());
+    }
+    return reached;
+}

@@ -19,3 +19,9 @@ std::vector<std::string> ReadDictionaryTokens(const std::string& target);
 // test with the input. Gives the stages the inputs reached.
 std::set<std::string> ReplayEditedInputs(VFuzzBody body, const std::vector<VFuzzSeed>& inputs,
                                          const std::vector<std::string>& tokens, unsigned seed, int count = 1000);
+
+// Replays `count` texts from a fixed seed: every other one a run of up to twelve dictionary
+// tokens, the others one of the saved inputs with a token put in or a few bytes cut out; every
+// broken property fails the test with the text. Gives the stages the texts reached.
+std::set<std::string> ReplayTokenTexts(VFuzzBody body, const std::vector<VFuzzSeed>& saved,
+                                       const std::vector<std::string>& tokens, unsigned seed, int count = 2000);

@@ -6,7 +6,6 @@
 
 #include <filesystem>
 #include <map>
-#include <random>
 #include <set>
 #include <string>
 #include <vector>
@@ -69,29 +68,5 @@ TEST(SourceCallFuzzCorpusTest, RandomTextsKeepTheProperties)
     const std::vector<VFuzzSeed> saved = ReadFuzzInputs(FUZZ_FOLDER / "corpus" / "sourcecall");
     ASSERT_GT(tokens.size(), 10u);
     ASSERT_FALSE(saved.empty());
-    std::mt19937 random(31);
-    auto pick = [&](std::size_t count) { return std::uniform_int_distribution<std::size_t>(0, count - 1)(random); };
-    std::set<std::string> reached;
-    for (int n = 0; n < 2000; ++n)
-    {
-        std::string text;
-        if (n % 2 == 0)
-        {
-            for (std::size_t k = 1 + pick(12); k > 0; --k)
-                text += tokens[pick(tokens.size())];
-        }
-        else
-        {
-            text = saved[pick(saved.size())].bytes;
-            const std::size_t at = pick(text.size() + 1);
-            if (n % 4 == 1)
-                text.insert(at, tokens[pick(tokens.size())]);
-            else
-                text.erase(at, pick(4));
-        }
-        const VFuzzOutcome outcome = ReplayFuzzInput(FuzzSourceCall, text);
-        EXPECT_EQ(outcome.failure, "") << text;
-        reached.insert(outcome.reached.begin(), outcome.reached.end());
-    }
-    EXPECT_EQ(reached, STAGES);
+    EXPECT_EQ(ReplayTokenTexts(FuzzSourceCall, saved, tokens, 31), STAGES);
 }
