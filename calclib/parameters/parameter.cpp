@@ -8,6 +8,8 @@ void VParameter::ResetCaches()
     meanWindow.Reset();
     firstNonZero = -2;
     lastNonZero = -2;
+    totalMin.reset();
+    totalMax.reset();
 }
 
 void VParameter::Scale(float factor)

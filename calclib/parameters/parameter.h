@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -38,8 +39,8 @@ struct VParameterStatistics
 };
 
 // The per-frame float parameter of a trip, base of the derived parameters. Its statistics keep
-// caches (a running sum of the mean window, the first and last non-zero value); every change of
-// the values drops them.
+// caches (a running sum of the mean window, the first and last non-zero value, the total
+// extremes); every change of the values drops them.
 class VParameter : public VTemplateParameter<float>
 {
 public:
@@ -119,7 +120,8 @@ public:
     double GetMinAbs(std::size_t from, std::size_t to) const;
     // The index of the (first) largest |v|; from for an empty range.
     std::size_t GetMaxAbsIndex(std::size_t from, std::size_t to) const;
-    // Over [first non-zero, last non-zero).
+    // Over [first non-zero, last non-zero). Computed once and kept until the values change: a
+    // chart asks for them at every scale.
     double GetTotalMax() const;
     double GetTotalMin() const;
     double GetMaxAround(std::size_t i, double length, const VCoordinateParameter& coordinate) const;
@@ -246,6 +248,9 @@ protected:
     // Indices of the first and last non-zero value; -2 while not computed, -1 when there is none.
     mutable std::int64_t firstNonZero = -2;
     mutable std::int64_t lastNonZero = -2;
+    // GetTotalMin and GetTotalMax; empty while not computed.
+    mutable std::optional<double> totalMin;
+    mutable std::optional<double> totalMax;
 };
 
 // Gauge differences: statistics of two parameters frame by frame over the half-open [from, to),

@@ -331,18 +331,22 @@ std::size_t VParameter::GetMaxAbsIndex(std::size_t from, std::size_t to) const
 
 double VParameter::GetTotalMax() const
 {
-    const std::int64_t first = GetFirstNonZero();
-    if (first < 0)
-        return 0;
-    return GetMax(static_cast<std::size_t>(first), static_cast<std::size_t>(GetLastNonZero()));
+    if (!totalMax)
+    {
+        const std::int64_t first = GetFirstNonZero();
+        totalMax = first < 0 ? 0 : GetMax(static_cast<std::size_t>(first), static_cast<std::size_t>(GetLastNonZero()));
+    }
+    return *totalMax;
 }
 
 double VParameter::GetTotalMin() const
 {
-    const std::int64_t first = GetFirstNonZero();
-    if (first < 0)
-        return 0;
-    return GetMin(static_cast<std::size_t>(first), static_cast<std::size_t>(GetLastNonZero()));
+    if (!totalMin)
+    {
+        const std::int64_t first = GetFirstNonZero();
+        totalMin = first < 0 ? 0 : GetMin(static_cast<std::size_t>(first), static_cast<std::size_t>(GetLastNonZero()));
+    }
+    return *totalMin;
 }
 
 double VParameter::GetMaxAround(std::size_t i, double length, const VCoordinateParameter& coordinate) const

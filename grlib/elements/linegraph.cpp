@@ -8,13 +8,17 @@
 
 namespace {
 
-// Line-to operations of one stroke, merged per pixel column: the column's first point goes out
-// at once; its lowest, highest and last point (in the order they came) when the next column
-// starts or the stroke ends. Without merging every point goes out as it comes.
+// Line-to operations of one stroke, merged per pixel column of the device: the column's first
+// point goes out at once; its lowest, highest and last point (in the order they came) when the
+// next column starts or the stroke ends. Without merging every point goes out as it comes.
 class VColumnReducer
 {
 public:
-    VColumnReducer(cairo_t* cr, bool merge) : cr(cr), merge(merge) {}
+    VColumnReducer(cairo_t* cr, bool merge) : cr(cr), merge(merge)
+    {
+        double y = 0;
+        cairo_user_to_device(cr, &deviceX, &y);
+    }
 
     void LineTo(const VPixelPoint& p)
     {
@@ -23,7 +27,7 @@ public:
             cairo_line_to(cr, p.x, p.y);
             return;
         }
-        if (count > 0 && p.x == column)
+        if (count > 0 && ColumnOf(p) == column)
         {
             ++index;
             if (p.y < low.y)
@@ -42,7 +46,7 @@ public:
     // The point a stroke starts from begins its column.
     void Start(const VPixelPoint& p)
     {
-        column = p.x;
+        column = ColumnOf(p);
         low = high = lastPoint = p;
         index = lowIndex = highIndex = 0;
         count = 1;
@@ -69,8 +73,12 @@ public:
     void SetMerge(bool value) { merge = value; }
 
 private:
+    double ColumnOf(const VPixelPoint& p) const { return std::floor(p.x + deviceX); }
+
     cairo_t* cr;
     bool merge;
+    // The device X of the user origin: the area is only translated.
+    double deviceX = 0;
     double column = 0;
     VPixelPoint low, high, lastPoint;
     std::size_t index = 0, lowIndex = 0, highIndex = 0;

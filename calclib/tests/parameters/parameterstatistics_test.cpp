@@ -5,10 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <numbers>
 #include <random>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -258,6 +261,61 @@ TEST(ParameterStatisticsTest, ExtremesOfHalfOpenRanges)
     EXPECT_EQ(span.GetTotalMin(), 1);
     EXPECT_EQ(span.GetTotalMean(), 5);
     EXPECT_EQ(MakeParameter({0, 0}).GetTotalMax(), 0);
+}
+
+// The total extremes are kept between calls: each change of the values, asked after they were
+// computed, must give the extremes of the new values. Over [first non-zero, last non-zero) of
+// {0, 2, -3, 1, 9} they are 2 and -3.
+TEST(ParameterStatisticsTest, TotalExtremesFollowEveryChangeOfTheValues)
+{
+    struct VCase
+    {
+        const char* name;
+        std::function<void(VParameter&)> change;
+        double max, min;
+    };
+    const std::vector<float> others{0, 5, 5, 5, 1};
+    const VCase cases[] = {
+        {"Scale", [](VParameter& p) { p.Scale(2); }, 4, -6},
+        {"AddOffset", [](VParameter& p) { p.AddOffset(1); }, 3, -2},
+        {"Shift", [](VParameter& p) { p.Shift(2, false); }, 2, -1},
+        {"Shift back", [](VParameter& p) { p.Shift(-1, true); }, 9, -3},
+        {"ShiftFilled", [](VParameter& p) { p.ShiftFilled(-1); }, 9, -3},
+        {"SetValues", [&](VParameter& p) { p.SetValues(others); }, 5, 5},
+        {"Reverse", [](VParameter& p) { p.Reverse(); }, 9, -3},
+        {"Rewrite",
+         [](VParameter& p) {
+             const std::span<float> values = p.Rewrite(0);
+             const float rewritten[] = {0, -1, -2, -4, 1};
+             std::copy(std::begin(rewritten), std::end(rewritten), values.begin());
+         },
+         -1, -4},
+        {"Create", [](VParameter& p) { p.Create(3, 0, 7.0f); }, 7, 7},
+        {"Create from values", [](VParameter& p) { p.Create(std::vector<float>{0, 8, 4, 0}, 0); }, 8, 8},
+        {"GetItem and ResetCaches",
+         [](VParameter& p) {
+             p.GetItem(1) = 50;
+             p.ResetCaches();
+         },
+         50, -3},
+    };
+    for (const VCase& c : cases)
+    {
+        VParameter parameter = MakeParameter({0, 2, -3, 1, 9});
+        ASSERT_EQ(parameter.GetTotalMax(), 2) << c.name;
+        ASSERT_EQ(parameter.GetTotalMin(), -3) << c.name;
+        c.change(parameter);
+        EXPECT_EQ(parameter.GetTotalMax(), c.max) << c.name;
+        EXPECT_EQ(parameter.GetTotalMin(), c.min) << c.name;
+    }
+
+    // Only zeros: 0 both, until a value appears.
+    VParameter zeros = MakeParameter({0, 0, 0});
+    EXPECT_EQ(zeros.GetTotalMax(), 0);
+    EXPECT_EQ(zeros.GetTotalMin(), 0);
+    zeros.SetValues(std::vector<float>{-4, 3, 1});
+    EXPECT_EQ(zeros.GetTotalMax(), 3);
+    EXPECT_EQ(zeros.GetTotalMin(), -4);
 }
 
 TEST(ParameterStatisticsTest, ExtremesOfValidAndSelectedFrames)

@@ -325,3 +325,58 @@ TEST(LineGraphTest, CorruptValuesRunOffTheAreaOrBreakTheLine)
     EXPECT_GT(CountColor(picture, RED_RGB, left + 120, 0, left + 171, 120), 40);
     EXPECT_TRUE(MatchesGolden(scene.drawing, "linegraph_corrupt.png", EXACT_PICTURE));
 }
+
+// Points packed into single pixel columns: the column's lowest and highest point are reached,
+// in the order they came, and the flags change inside a column as they do in the data. The
+// reduced line must draw every pixel the streamed one does.
+TEST(LineGraphTest, ASpikeInsideOnePixelColumnReachesItsFullHeight)
+{
+    std::vector<VTestPoint> points;
+    for (int k = 0; k < 1700; ++k)
+    {
+        const double x = 5 + k * 0.1;
+        double y = 0;
+        if (k == 455) // column of X 50: up to 40
+            y = 40;
+        if (k == 853 || k == 856) // column of X 90: down to -35, then up to 30
+            y = k == 853 ? -35 : 30;
+        points.push_back({x, y, k >= 1203 && k <= 1215 ? 1u : 0u});
+    }
+    const auto data = MakePoints(points);
+    VElementScene reduced(GRAPH_SCENE);
+    reduced.Add(MakeGraph(reduced, data));
+    VElementScene streamed(GRAPH_SCENE);
+    streamed.Add(std::make_shared<VStreamedLine>(data, streamed.axes, 1));
+    const VTestPicture picture = RenderPicture(reduced.drawing);
+    EXPECT_TRUE(picture == RenderPicture(streamed.drawing));
+
+    const int left = static_cast<int>(GRAPH_SCENE.areaLeft);
+    // The spike of 40 reaches row 20 and no further; the column of X 90 reaches -35 and 30.
+    EXPECT_GT(CountColor(picture, RED_RGB, left + 48, ZERO_ROW - 41, left + 53, ZERO_ROW - 37), 0);
+    EXPECT_EQ(CountColor(picture, RED_RGB, left + 48, 0, left + 53, ZERO_ROW - 42), 0);
+    EXPECT_GT(CountColor(picture, RED_RGB, left + 88, ZERO_ROW + 33, left + 93, ZERO_ROW + 38), 0);
+    EXPECT_GT(CountColor(picture, RED_RGB, left + 88, ZERO_ROW - 32, left + 93, ZERO_ROW - 28), 0);
+    // The flagged stretch from inside the column of X 125 to inside that of X 126 keeps its colour.
+    EXPECT_GT(CountColor(picture, BLUE_RGB, left + 124, 0, left + 127, 120), 0);
+}
+
+// An undefined value inside a pixel column breaks the line there: the points on either side of
+// it, in the same column, are not joined.
+TEST(LineGraphTest, AGapInsideOnePixelColumnIsNotBridged)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    std::vector<VTestPoint> points;
+    for (int k = 0; k <= 600; ++k)
+        points.push_back({20 + k * 0.1, 20, 0});
+    points.push_back({80.35, nan, 0});
+    for (int k = 0; k <= 600; ++k)
+        points.push_back({80.6 + k * 0.1, -20, 0});
+    VElementScene scene(GRAPH_SCENE);
+    scene.Add(MakeGraph(scene, MakePoints(points)));
+    const VTestPicture picture = RenderPicture(scene.drawing);
+    const int left = static_cast<int>(GRAPH_SCENE.areaLeft);
+    // Rows 40 (Y 20) and 80 (Y -20), nothing between them anywhere.
+    EXPECT_EQ(CountColor(picture, RED_RGB, 0, ZERO_ROW - 18, 200, ZERO_ROW + 18), 0);
+    EXPECT_EQ(picture.At(left + 79, ZERO_ROW - 20), RED_RGB);
+    EXPECT_EQ(picture.At(left + 82, ZERO_ROW + 20), RED_RGB);
+}
