@@ -248,7 +248,8 @@ protected:
     // Indices of the first and last non-zero value; -2 while not computed, -1 when there is none.
     mutable std::int64_t firstNonZero = -2;
     mutable std::int64_t lastNonZero = -2;
-    // GetTotalMin and GetTotalMax; empty while not computed.
+    // GetTotalMin and GetTotalMax, worked out together in one pass; empty while not computed.
+    void ComputeTotalExtremes() const;
     mutable std::optional<double> totalMin;
     mutable std::optional<double> totalMax;
 };

@@ -329,23 +329,33 @@ std::size_t VParameter::GetMaxAbsIndex(std::size_t from, std::size_t to) const
     return index;
 }
 
+void VParameter::ComputeTotalExtremes() const
+{
+    totalMin = 0;
+    totalMax = 0;
+    const std::int64_t first = GetFirstNonZero();
+    if (first < 0)
+        return;
+    const auto from = values.begin() + first;
+    const auto to = values.begin() + std::min<std::int64_t>(GetLastNonZero(), static_cast<std::int64_t>(values.size()));
+    if (from >= to)
+        return;
+    const auto [lowest, highest] = std::minmax_element(from, to);
+    totalMin = *lowest;
+    totalMax = *highest;
+}
+
 double VParameter::GetTotalMax() const
 {
     if (!totalMax)
-    {
-        const std::int64_t first = GetFirstNonZero();
-        totalMax = first < 0 ? 0 : GetMax(static_cast<std::size_t>(first), static_cast<std::size_t>(GetLastNonZero()));
-    }
+        ComputeTotalExtremes();
     return *totalMax;
 }
 
 double VParameter::GetTotalMin() const
 {
     if (!totalMin)
-    {
-        const std::int64_t first = GetFirstNonZero();
-        totalMin = first < 0 ? 0 : GetMin(static_cast<std::size_t>(first), static_cast<std::size_t>(GetLastNonZero()));
-    }
+        ComputeTotalExtremes();
     return *totalMin;
 }
 
