@@ -117,7 +117,7 @@ bool AccelerationShown(const VSituation& situation)
 
 VLiveExtraGraph::VLiveExtraGraph(const std::wstring& outputFolder, const std::wstring& tempFolder,
                                  const std::wstring& baseName)
-    : VLiveGraph(outputFolder, tempFolder, baseName),
+    : VProfiledGraph(outputFolder, tempFolder, baseName, EXTRA_TAPE_436),
       showDifference(ShowDiffWidth().value),
       accelerationMode(AccelerationShown(CurrentSituation())),
       layout436(DetectOptions().IsInstruction436())
@@ -382,34 +382,4 @@ void VLiveExtraGraph::ClearKm()
     // Nothing on this page draws them; cleared so that they do not pile up over a ride.
     switchMarkProvider->Clear();
     secondSwitchMarkProvider->Clear();
-}
-
-std::wstring VLiveExtraGraph::GetPdfFileName() const
-{
-    return ProfilePdfFileName(EXTRA_TAPE_436);
-}
-
-std::wstring VLiveExtraGraph::GetKmPdfFileName(int number, const std::wstring& km) const
-{
-    return ProfileKmPdfFileName(EXTRA_TAPE_436, number, km);
-}
-
-std::wstring VLiveExtraGraph::GetKmPngFileName(int number, const std::wstring& km) const
-{
-    return ProfileKmPngFileName(EXTRA_TAPE_436, number, km);
-}
-
-std::wstring VLiveExtraGraph::GetTempFileName(int number, const std::wstring& km) const
-{
-    return ProfileTempFileName(EXTRA_TAPE_436, number, km);
-}
-
-bool VLiveExtraGraph::IsPrintNeeded(const VLiveKmData& km) const
-{
-    return IsProfilePrintNeeded(EXTRA_TAPE_436, km);
-}
-
-bool VLiveExtraGraph::IsSaveNeeded(const VLiveKmData& km) const
-{
-    return IsProfileSaveNeeded(EXTRA_TAPE_436, km);
 }

@@ -22,7 +22,7 @@ class VVectorData;
 // when both acceleration options are "Да" and the a-priori information has set speeds; under 436
 // the right gap strip lies above the left one and the plan axes point down. Each kilometre fills
 // the providers of the graphs that exist, whatever its situation says.
-class VLiveExtraGraph : public VLiveGraph
+class VLiveExtraGraph : public VProfiledGraph
 {
 public:
     VLiveExtraGraph(const std::wstring& outputFolder, const std::wstring& tempFolder, const std::wstring& baseName);
@@ -33,13 +33,6 @@ public:
     void DrawKm(const VLiveKmData& km, const VSituation& situation) override;
     // ClearCommon, then every own provider and the switch marks the common code fills.
     void ClearKm() override;
-
-    std::wstring GetPdfFileName() const override;
-    std::wstring GetKmPdfFileName(int number, const std::wstring& km) const override;
-    std::wstring GetKmPngFileName(int number, const std::wstring& km) const override;
-    std::wstring GetTempFileName(int number, const std::wstring& km) const override;
-    bool IsPrintNeeded(const VLiveKmData& km) const override;
-    bool IsSaveNeeded(const VLiveKmData& km) const override;
 
     // The own strips from the top (the gap strips swap places under 436); the difference strip
     // and its axes exist only with SHOW_DIFF_WIDTH. The plan strip's axes are the acceleration

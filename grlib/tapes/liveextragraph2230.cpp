@@ -118,7 +118,7 @@ void Add(VVectorData& series, double x, const VPoint& sample)
 
 VLiveExtraGraph2230::VLiveExtraGraph2230(const std::wstring& outputFolder, const std::wstring& tempFolder,
                                          const std::wstring& baseName)
-    : VLiveGraph(outputFolder, tempFolder, baseName)
+    : VProfiledGraph(outputFolder, tempFolder, baseName, EXTRA_TAPE_2230)
 {
     VSkeletonParts parts;
     parts.width = TAPE_WIDTH;
@@ -292,34 +292,4 @@ void VLiveExtraGraph2230::ClearKm()
     for (const auto& sticks : gapSticks)
         sticks->Clear();
     gaugeOversteps->Clear();
-}
-
-std::wstring VLiveExtraGraph2230::GetPdfFileName() const
-{
-    return ProfilePdfFileName(EXTRA_TAPE_2230);
-}
-
-std::wstring VLiveExtraGraph2230::GetKmPdfFileName(int number, const std::wstring& km) const
-{
-    return ProfileKmPdfFileName(EXTRA_TAPE_2230, number, km);
-}
-
-std::wstring VLiveExtraGraph2230::GetKmPngFileName(int number, const std::wstring& km) const
-{
-    return ProfileKmPngFileName(EXTRA_TAPE_2230, number, km);
-}
-
-std::wstring VLiveExtraGraph2230::GetTempFileName(int number, const std::wstring& km) const
-{
-    return ProfileTempFileName(EXTRA_TAPE_2230, number, km);
-}
-
-bool VLiveExtraGraph2230::IsPrintNeeded(const VLiveKmData& km) const
-{
-    return IsProfilePrintNeeded(EXTRA_TAPE_2230, km);
-}
-
-bool VLiveExtraGraph2230::IsSaveNeeded(const VLiveKmData& km) const
-{
-    return IsProfileSaveNeeded(EXTRA_TAPE_2230, km);
 }

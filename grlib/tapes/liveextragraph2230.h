@@ -22,7 +22,7 @@ class VVectorData;
 //
 // The page depends only on SCALE, INVERSE_X_AXIS, SHOW_CORRUPT_GRAPH and INSTRUCTION as they were
 // when the tape was built; each kilometre reads the options of its series anew.
-class VLiveExtraGraph2230 : public VLiveGraph
+class VLiveExtraGraph2230 : public VProfiledGraph
 {
 public:
     VLiveExtraGraph2230(const std::wstring& outputFolder, const std::wstring& tempFolder,
@@ -34,13 +34,6 @@ public:
     void DrawKm(const VLiveKmData& km, const VSituation& situation) override;
     // ClearCommon, then every own provider.
     void ClearKm() override;
-
-    std::wstring GetPdfFileName() const override;
-    std::wstring GetKmPdfFileName(int number, const std::wstring& km) const override;
-    std::wstring GetKmPngFileName(int number, const std::wstring& km) const override;
-    std::wstring GetTempFileName(int number, const std::wstring& km) const override;
-    bool IsPrintNeeded(const VLiveKmData& km) const override;
-    bool IsSaveNeeded(const VLiveKmData& km) const override;
 
     // The own areas in the order they are made and named; in every pair the right rail's area lies
     // above the left one's, and the group area spans both and carries only the pair's name.

@@ -114,7 +114,7 @@ void Add(VVectorData& series, double x, const VPoint& sample)
 
 VLiveExtraGraphExperiment::VLiveExtraGraphExperiment(const std::wstring& outputFolder, const std::wstring& tempFolder,
                                                      const std::wstring& baseName)
-    : VLiveGraph(outputFolder, tempFolder, baseName)
+    : VProfiledGraph(outputFolder, tempFolder, baseName, EXPERIMENT_TAPE)
 {
     VSkeletonParts parts;
     parts.width = TAPE_WIDTH;
@@ -309,34 +309,4 @@ void VLiveExtraGraphExperiment::ClearKm()
     for (const auto& side : gaps)
         side->Clear();
     gaugeOversteps->Clear();
-}
-
-std::wstring VLiveExtraGraphExperiment::GetPdfFileName() const
-{
-    return ProfilePdfFileName(EXPERIMENT_TAPE);
-}
-
-std::wstring VLiveExtraGraphExperiment::GetKmPdfFileName(int number, const std::wstring& km) const
-{
-    return ProfileKmPdfFileName(EXPERIMENT_TAPE, number, km);
-}
-
-std::wstring VLiveExtraGraphExperiment::GetKmPngFileName(int number, const std::wstring& km) const
-{
-    return ProfileKmPngFileName(EXPERIMENT_TAPE, number, km);
-}
-
-std::wstring VLiveExtraGraphExperiment::GetTempFileName(int number, const std::wstring& km) const
-{
-    return ProfileTempFileName(EXPERIMENT_TAPE, number, km);
-}
-
-bool VLiveExtraGraphExperiment::IsPrintNeeded(const VLiveKmData& km) const
-{
-    return IsProfilePrintNeeded(EXPERIMENT_TAPE, km);
-}
-
-bool VLiveExtraGraphExperiment::IsSaveNeeded(const VLiveKmData& km) const
-{
-    return IsProfileSaveNeeded(EXPERIMENT_TAPE, km);
 }

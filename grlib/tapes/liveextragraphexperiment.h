@@ -21,7 +21,7 @@ class VVectorData;
 //
 // The page is fixed when the tape is built (under 436 the plan is drawn upside down); every
 // kilometre reads the detection options anew for which series it fills.
-class VLiveExtraGraphExperiment : public VLiveGraph
+class VLiveExtraGraphExperiment : public VProfiledGraph
 {
 public:
     VLiveExtraGraphExperiment(const std::wstring& outputFolder, const std::wstring& tempFolder,
@@ -33,13 +33,6 @@ public:
     void DrawKm(const VLiveKmData& km, const VSituation& situation) override;
     // ClearCommon, then every own provider.
     void ClearKm() override;
-
-    std::wstring GetPdfFileName() const override;
-    std::wstring GetKmPdfFileName(int number, const std::wstring& km) const override;
-    std::wstring GetKmPngFileName(int number, const std::wstring& km) const override;
-    std::wstring GetTempFileName(int number, const std::wstring& km) const override;
-    bool IsPrintNeeded(const VLiveKmData& km) const override;
-    bool IsSaveNeeded(const VLiveKmData& km) const override;
 
     // The parameters, in the order of their axes and providers.
     enum VParameter

@@ -104,7 +104,7 @@ void Add(VVectorData& series, double x, double value)
 
 VLiveGeometryGraph::VLiveGeometryGraph(const std::wstring& outputFolder, const std::wstring& tempFolder,
                                        const std::wstring& baseName)
-    : VLiveGraph(outputFolder, tempFolder, baseName),
+    : VProfiledGraph(outputFolder, tempFolder, baseName, GEOMETRY_TAPE),
       layout436(DetectOptions().IsInstruction436()),
       layoutDeveloper(DeveloperMode().value),
       layout617(DetectOptions().IsInstruction617()),
@@ -492,34 +492,4 @@ void VLiveGeometryGraph::ClearKm()
         curve->Clear();
     switchMarkProvider->Clear();
     secondSwitchMarkProvider->Clear();
-}
-
-std::wstring VLiveGeometryGraph::GetPdfFileName() const
-{
-    return ProfilePdfFileName(GEOMETRY_TAPE);
-}
-
-std::wstring VLiveGeometryGraph::GetKmPdfFileName(int number, const std::wstring& km) const
-{
-    return ProfileKmPdfFileName(GEOMETRY_TAPE, number, km);
-}
-
-std::wstring VLiveGeometryGraph::GetKmPngFileName(int number, const std::wstring& km) const
-{
-    return ProfileKmPngFileName(GEOMETRY_TAPE, number, km);
-}
-
-std::wstring VLiveGeometryGraph::GetTempFileName(int number, const std::wstring& km) const
-{
-    return ProfileTempFileName(GEOMETRY_TAPE, number, km);
-}
-
-bool VLiveGeometryGraph::IsPrintNeeded(const VLiveKmData& km) const
-{
-    return IsProfilePrintNeeded(GEOMETRY_TAPE, km);
-}
-
-bool VLiveGeometryGraph::IsSaveNeeded(const VLiveKmData& km) const
-{
-    return IsProfileSaveNeeded(GEOMETRY_TAPE, km);
 }

@@ -21,7 +21,7 @@ class VVectorData;
 // built; under 436 the right pit and right alignment areas lie above the left ones and the
 // alignment and level axes point down. Each kilometre reads INSTRUCTION and DEVELOPER_MODE anew
 // for what it fills.
-class VLiveGeometryGraph : public VLiveGraph
+class VLiveGeometryGraph : public VProfiledGraph
 {
 public:
     VLiveGeometryGraph(const std::wstring& outputFolder, const std::wstring& tempFolder,
@@ -33,13 +33,6 @@ public:
     void DrawKm(const VLiveKmData& km, const VSituation& situation) override;
     // ClearCommon, then every own provider and the switch marks of the common code.
     void ClearKm() override;
-
-    std::wstring GetPdfFileName() const override;
-    std::wstring GetKmPdfFileName(int number, const std::wstring& km) const override;
-    std::wstring GetKmPngFileName(int number, const std::wstring& km) const override;
-    std::wstring GetTempFileName(int number, const std::wstring& km) const override;
-    bool IsPrintNeeded(const VLiveKmData& km) const override;
-    bool IsSaveNeeded(const VLiveKmData& km) const override;
 
     // The parameters, in the order of their areas, axes, series and overstep lists.
     enum VParameter

@@ -219,6 +219,42 @@ bool VLiveGraph::IsProfileSaveNeeded(const VTapeProfile& profile, const VLiveKmD
     return IsPolicyMet(profile, profile.saveOption, km);
 }
 
+VProfiledGraph::VProfiledGraph(const std::wstring& outputFolder, const std::wstring& tempFolder,
+                               const std::wstring& baseName, const VTapeProfile& profile)
+    : VLiveGraph(outputFolder, tempFolder, baseName), profile(profile)
+{
+}
+
+std::wstring VProfiledGraph::GetPdfFileName() const
+{
+    return ProfilePdfFileName(profile);
+}
+
+std::wstring VProfiledGraph::GetKmPdfFileName(int number, const std::wstring& km) const
+{
+    return ProfileKmPdfFileName(profile, number, km);
+}
+
+std::wstring VProfiledGraph::GetKmPngFileName(int number, const std::wstring& km) const
+{
+    return ProfileKmPngFileName(profile, number, km);
+}
+
+std::wstring VProfiledGraph::GetTempFileName(int number, const std::wstring& km) const
+{
+    return ProfileTempFileName(profile, number, km);
+}
+
+bool VProfiledGraph::IsPrintNeeded(const VLiveKmData& km) const
+{
+    return IsProfilePrintNeeded(profile, km);
+}
+
+bool VProfiledGraph::IsSaveNeeded(const VLiveKmData& km) const
+{
+    return IsProfileSaveNeeded(profile, km);
+}
+
 void VLiveGraph::SetAllScalesX(double scale)
 {
     for (const auto& axes : axesList)

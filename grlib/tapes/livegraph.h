@@ -336,3 +336,24 @@ private:
     std::wstring tempFolder;
     std::wstring baseName;
 };
+
+// A tape whose files and policies are those of its profile: the four tapes derive from it.
+class VProfiledGraph : public VLiveGraph
+{
+public:
+    // The profile outlives the tape (one of the four above).
+    VProfiledGraph(const std::wstring& outputFolder, const std::wstring& tempFolder, const std::wstring& baseName,
+                   const VTapeProfile& profile);
+
+    // "<base><tag>.pdf", "<base><tag>_<km>_(<n>).pdf" and ".png", "<letter>_<km>_<n>.tmp".
+    std::wstring GetPdfFileName() const override;
+    std::wstring GetKmPdfFileName(int number, const std::wstring& km) const override;
+    std::wstring GetKmPngFileName(int number, const std::wstring& km) const override;
+    std::wstring GetTempFileName(int number, const std::wstring& km) const override;
+    // The policies of the profile's print and save options.
+    bool IsPrintNeeded(const VLiveKmData& km) const override;
+    bool IsSaveNeeded(const VLiveKmData& km) const override;
+
+private:
+    const VTapeProfile& profile;
+};

@@ -23,6 +23,7 @@
 #include "grlib/tests/fixtures/kmrecordfixture.h"
 #include "grlib/tests/fixtures/outputreadback.h"
 #include "grlib/tests/tapes/pageinventory.h"
+#include "grlib/tests/tapes/tapetest.h"
 
 #include <gtest/gtest.h>
 
@@ -40,21 +41,7 @@ namespace {
 
 using VTape = VLiveExtraGraph2230;
 
-constexpr const wchar_t* UNDER_436 = L"УТН-436/р";
-constexpr const wchar_t* UNDER_617 = L"ГН-617";
-
-// The tape test way as the process-wide situation, with the narrow left margin.
-class VExtraTape2230Test : public ::testing::Test
-{
-protected:
-    VExtraTape2230Test() : situation(VTapeTestWay::MakeSituation()), current(situation) {}
-
-    static std::unique_ptr<VTape> MakeTape() { return std::make_unique<VTape>(L"out", L"", L"B"); }
-
-    VSituation situation;
-    VScopedCurrentSituation current;
-    VScopedDetectOption margin{L"LARGE_LEFT_MARGIN", L"Нет"};
-};
+using VExtraTape2230Test = VTapeTest<VTape>;
 
 struct VRect
 {
@@ -201,11 +188,7 @@ std::map<VTape::VParameter, std::vector<std::string>> NormLines(const VTape& tap
         const auto* line = dynamic_cast<const VConstantLineYElement*>(element.get());
         if (line == nullptr)
             continue;
-        const auto* constant = dynamic_cast<const VYConstantData*>(line->GetProvider().get());
-        EXPECT_NE(constant, nullptr);
-        EXPECT_EQ(line->GetColor(), 0x0000ffffu);
-        EXPECT_EQ(line->GetLabelMode(), VConstantLineYElement::labelRight);
-        EXPECT_EQ(line->GetWidth(), 0);
+        const auto* constant = NormLineValues(*line);
         EXPECT_EQ(line->GetDashOff(), 1);
         int parameter = 0;
         while (parameter < VTape::PARAMETER_COUNT &&
@@ -316,36 +299,13 @@ TEST_F(VExtraTape2230Test, GroupNamesStandInAColumnRightOfTheRailNames)
     }
 }
 
-// A record of a few frames of km 12 from 100 m on, with the oversteps given.
-boost::shared_ptr<VLiveKmData> ShortKm(const VSituation& situation,
-                                       const std::vector<boost::shared_ptr<VBasicOverstep>>& oversteps = {})
-{
-    VKmRecordSpec spec;
-    spec.frames.start = situation.GetKmRecord(12).base + 100;
-    spec.frames.length = 10;
-    spec.oversteps = oversteps;
-    return MakeKmRecord(situation, spec);
-}
-
 TEST_F(VExtraTape2230Test, FilesCarryTheRegulationSuffixAndPoliciesReadTheirOwnOptions)
 {
-    const auto tape = MakeTape();
-    EXPECT_EQ(tape->GetPdfFileName(), L"B_ДОП_2230.pdf");
-    EXPECT_EQ(tape->GetKmPdfFileName(0, L"Км-5"), L"B_ДОП_2230_Км-5_(0).pdf");
-    EXPECT_EQ(tape->GetKmPngFileName(2, L"Км-5"), L"B_ДОП_2230_Км-5_(2).png");
-    // A Cyrillic letter.
-    EXPECT_EQ(tape->GetTempFileName(0, L"5"), L"\u0422_5_0.tmp");
-    const auto km = ShortKm(situation);
-    for (const auto& [value, needed] : {std::pair{L"все", true}, std::pair{L"нет", false}})
-    {
-        SCOPED_TRACE(needed);
-        const VScopedDetectOption print(L"PRINT_POLICY_EXTRA_2330", value);
-        const VScopedDetectOption save(L"SAVE_POLICY_EXTRA_2330", value);
-        const VScopedDetectOption otherPrint(L"PRINT_POLICY_EXTRA", needed ? L"нет" : L"все");
-        const VScopedDetectOption otherSave(L"SAVE_POLICY_EXTRA", needed ? L"нет" : L"все");
-        EXPECT_EQ(tape->IsPrintNeeded(*km), needed);
-        EXPECT_EQ(tape->IsSaveNeeded(*km), needed);
-    }
+    // The temporary letter is a Cyrillic one; the 436 tape's options do not count.
+    ExpectFilesAndPolicies(*MakeTape(), *ShortKm(situation),
+                           {L"B_ДОП_2230.pdf", L"B_ДОП_2230_Км-5_(0).pdf", L"B_ДОП_2230_Км-5_(2).png", L"\u0422_5_0.tmp",
+                            L"PRINT_POLICY_EXTRA_2330", L"SAVE_POLICY_EXTRA_2330",
+                            {L"PRINT_POLICY_EXTRA", L"SAVE_POLICY_EXTRA"}});
 }
 
 // One option switched off, and the series it leaves empty.

@@ -21,6 +21,7 @@
 #include "grlib/tests/fixtures/outputreadback.h"
 #include "grlib/tests/fixtures/picture.h"
 #include "grlib/tests/tapes/pageinventory.h"
+#include "grlib/tests/tapes/tapetest.h"
 
 #include <gtest/gtest.h>
 
@@ -36,9 +37,6 @@
 namespace {
 
 using VTape = VLiveExtraGraph;
-
-constexpr const wchar_t* UNDER_436 = L"УТН-436/р";
-constexpr const wchar_t* UNDER_617 = L"ГН-617";
 
 // A hidden setting of the tapes (VLiveGraph::ShowDiffWidth, DeveloperMode) for the object's life.
 template <class Option>
@@ -72,14 +70,10 @@ VSituation SituationWithoutSpeeds()
     return situation;
 }
 
-// The tape test way as the process-wide situation, with the default layout options.
-class VExtraTapeTest : public ::testing::Test
+// With SHOW_DIFF_WIDTH.
+class VExtraTapeTest : public VTapeTest<VTape>
 {
 protected:
-    VExtraTapeTest() : situation(VTapeTestWay::MakeSituation()), current(situation) {}
-
-    static std::unique_ptr<VTape> MakeTape() { return std::make_unique<VTape>(L"out", L"", L"B"); }
-
     // A record of a few frames of the additional tapes' kilometre from 500 m on, with the
     // oversteps given.
     boost::shared_ptr<VLiveKmData> ShortKm(const std::vector<boost::shared_ptr<VBasicOverstep>>& oversteps = {}) const
@@ -91,9 +85,6 @@ protected:
         return MakeKmRecord(situation, spec);
     }
 
-    VSituation situation;
-    VScopedCurrentSituation current;
-    VScopedDetectOption margin{L"LARGE_LEFT_MARGIN", L"Нет"};
     VScopedDiffWidth diffWidth{true};
 };
 
@@ -263,11 +254,7 @@ std::map<std::wstring, std::vector<std::string>> NormLines(const VTape& tape)
         const auto* line = dynamic_cast<const VConstantLineYElement*>(element.get());
         if (line == nullptr)
             continue;
-        const auto* constant = dynamic_cast<const VYConstantData*>(line->GetProvider().get());
-        EXPECT_NE(constant, nullptr);
-        EXPECT_EQ(line->GetColor(), 0x0000ffffu);
-        EXPECT_EQ(line->GetLabelMode(), VConstantLineYElement::labelRight);
-        EXPECT_EQ(line->GetWidth(), 0);
+        const auto* constant = NormLineValues(*line);
         EXPECT_EQ(line->GetDashOff(), 1);
         std::wstring strip;
         for (const auto& [s, name] : strips)
@@ -356,19 +343,9 @@ TEST_F(VExtraTapeTest, PageInventoryMatchesTheReviewedGoldens)
 
 TEST_F(VExtraTapeTest, FilesCarryThe436SuffixAndPoliciesReadTheExtraOptions)
 {
-    const auto tape = MakeTape();
-    EXPECT_EQ(tape->GetPdfFileName(), L"B_ДОП_436р.pdf");
-    EXPECT_EQ(tape->GetKmPdfFileName(0, L"Км-5"), L"B_ДОП_436р_Км-5_(0).pdf");
-    EXPECT_EQ(tape->GetKmPngFileName(2, L"Км-5"), L"B_ДОП_436р_Км-5_(2).png");
-    EXPECT_EQ(tape->GetTempFileName(0, L"5"), L"X_5_0.tmp");
-    const auto km = ShortKm();
-    for (const auto& [value, needed] : {std::pair{L"все", true}, std::pair{L"нет", false}})
-    {
-        const VScopedDetectOption print(L"PRINT_POLICY_EXTRA", value);
-        const VScopedDetectOption save(L"SAVE_POLICY_EXTRA", value);
-        EXPECT_EQ(tape->IsPrintNeeded(*km), needed);
-        EXPECT_EQ(tape->IsSaveNeeded(*km), needed);
-    }
+    ExpectFilesAndPolicies(*MakeTape(), *ShortKm(),
+                           {L"B_ДОП_436р.pdf", L"B_ДОП_436р_Км-5_(0).pdf", L"B_ДОП_436р_Км-5_(2).png", L"X_5_0.tmp",
+                            L"PRINT_POLICY_EXTRA", L"SAVE_POLICY_EXTRA"});
 }
 
 struct VFillCase

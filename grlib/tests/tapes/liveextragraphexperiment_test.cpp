@@ -21,6 +21,7 @@
 #include "grlib/tests/fixtures/kmrecordfixture.h"
 #include "grlib/tests/fixtures/outputreadback.h"
 #include "grlib/tests/tapes/pageinventory.h"
+#include "grlib/tests/tapes/tapetest.h"
 
 #include <gtest/gtest.h>
 
@@ -38,19 +39,9 @@ namespace {
 
 using VTape = VLiveExtraGraphExperiment;
 
-constexpr const wchar_t* UNDER_436 = L"УТН-436/р";
-constexpr const wchar_t* UNDER_617 = L"ГН-617";
-
-class VExperimentTapeTest : public ::testing::Test
+class VExperimentTapeTest : public VTapeTest<VTape>
 {
 protected:
-    VExperimentTapeTest() : situation(VTapeTestWay::MakeSituation()), current(situation) {}
-
-    static std::unique_ptr<VTape> MakeTape() { return std::make_unique<VTape>(L"out", L"", L"B"); }
-
-    VSituation situation;
-    VScopedCurrentSituation current;
-    VScopedDetectOption margin{L"LARGE_LEFT_MARGIN", L"Нет"};
     // Every series' source on, whatever the defaults.
     VScopedDetectOption widthSource{L"WIDTH_SOURCE", L"стандарт"};
     VScopedDetectOption wearSource{L"WEAR_SOURCE", L"ППР по рабочей грани"};
@@ -203,12 +194,8 @@ std::map<int, std::vector<std::string>> NormLines(const VTape& tape)
         const auto* line = dynamic_cast<const VConstantLineYElement*>(element.get());
         if (line == nullptr)
             continue;
-        const auto* constant = dynamic_cast<const VYConstantData*>(line->GetProvider().get());
-        EXPECT_NE(constant, nullptr);
-        EXPECT_EQ(line->GetColor(), 0x0000ffffu);
+        const auto* constant = NormLineValues(*line);
         EXPECT_EQ(line->GetFillColor(), 0xffffffffu);
-        EXPECT_EQ(line->GetLabelMode(), VConstantLineYElement::labelRight);
-        EXPECT_EQ(line->GetWidth(), 0);
         int axes = -1;
         for (int p = 0; p < VTape::PARAMETER_COUNT; ++p)
             if (tape.GetAxes(static_cast<VTape::VParameter>(p)) == line->GetAxes())
@@ -511,17 +498,11 @@ TEST_F(VExperimentTapeTest, RailTypeEventsOnlyWithShowRailsTypeAndTheSummaryRate
 TEST_F(VExperimentTapeTest, FilesCarryTheExperimentSuffixAndPoliciesReadTheExperimentOptions)
 {
     const auto tape = MakeTape();
-    EXPECT_EQ(tape->GetPdfFileName(), L"B_ДОП_Эксперимент.pdf");
-    EXPECT_EQ(tape->GetKmPdfFileName(0, L"Км-5"), L"B_ДОП_Эксперимент_Км-5_(0).pdf");
+    ExpectFilesAndPolicies(*tape, *ExtraKm(situation),
+                           {L"B_ДОП_Эксперимент.pdf", L"B_ДОП_Эксперимент_Км-5_(0).pdf",
+                            L"B_ДОП_Эксперимент_Км-5_(2).png", L"N_5_0.tmp", L"PRINT_POLICY_EXTRA_EXPERIMENT",
+                            L"SAVE_POLICY_EXTRA_EXPERIMENT"});
     EXPECT_EQ(tape->GetTempFileName(3, L"5"), L"N_5_3.tmp");
-    const auto km = ExtraKm(situation);
-    for (const auto& [value, needed] : {std::pair{L"все", true}, std::pair{L"нет", false}})
-    {
-        const VScopedDetectOption print(L"PRINT_POLICY_EXTRA_EXPERIMENT", value);
-        const VScopedDetectOption save(L"SAVE_POLICY_EXTRA_EXPERIMENT", value);
-        EXPECT_EQ(tape->IsPrintNeeded(*km), needed);
-        EXPECT_EQ(tape->IsSaveNeeded(*km), needed);
-    }
 }
 
 // The default policies say "нет": no kilometre PDF and no printed page, but the trip PDF.

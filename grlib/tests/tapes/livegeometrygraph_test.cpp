@@ -19,6 +19,7 @@
 #include "grlib/tapes/tapepage.h"
 #include "grlib/tests/fixtures/kmrecordfixture.h"
 #include "grlib/tests/tapes/pageinventory.h"
+#include "grlib/tests/tapes/tapetest.h"
 
 #include <gtest/gtest.h>
 
@@ -33,17 +34,10 @@ namespace {
 
 using VTape = VLiveGeometryGraph;
 
-constexpr const wchar_t* UNDER_436 = L"УТН-436/р";
-constexpr const wchar_t* UNDER_617 = L"ГН-617";
-
-// The tape test way as the process-wide situation, and the margins of the rectangles below.
-class VGeometryTapeTest : public ::testing::Test
+// The rectangles below lie within the narrow left margin.
+class VGeometryTapeTest : public VTapeTest<VTape>
 {
 protected:
-    VGeometryTapeTest() : situation(VTapeTestWay::MakeSituation()), current(situation) {}
-
-    static std::unique_ptr<VTape> MakeTape() { return std::make_unique<VTape>(L"out", L"", L"B"); }
-
     // The tape's developer mode for the object's life.
     class VScopedDeveloperMode
     {
@@ -57,10 +51,6 @@ protected:
     private:
         bool saved;
     };
-
-    VSituation situation;
-    VScopedCurrentSituation current;
-    VScopedDetectOption margin{L"LARGE_LEFT_MARGIN", L"Нет"};
 };
 
 struct VRect
@@ -316,32 +306,11 @@ TEST_F(VGeometryTapeTest, CorruptStretchesVanishWithoutShowCorruptGraph)
     EXPECT_TRUE(InventoryMatchesGolden(PageInventory(*tape), "tapes/geometry_436_no_corrupt.txt"));
 }
 
-// A record of a few frames of km 12 from 100 m on, with the oversteps given.
-boost::shared_ptr<VLiveKmData> ShortKm(const VSituation& situation,
-                                       const std::vector<boost::shared_ptr<VBasicOverstep>>& oversteps = {})
-{
-    VKmRecordSpec spec;
-    spec.frames.start = situation.GetKmRecord(12).base + 100;
-    spec.frames.length = 10;
-    spec.oversteps = oversteps;
-    return MakeKmRecord(situation, spec);
-}
-
 TEST_F(VGeometryTapeTest, FilesCarryTheGeometrySuffixAndPoliciesReadTheGeometryOptions)
 {
-    const auto tape = MakeTape();
-    EXPECT_EQ(tape->GetPdfFileName(), L"B_ГРК.pdf");
-    EXPECT_EQ(tape->GetKmPdfFileName(0, L"Км-5"), L"B_ГРК_Км-5_(0).pdf");
-    EXPECT_EQ(tape->GetKmPngFileName(2, L"Км-5"), L"B_ГРК_Км-5_(2).png");
-    EXPECT_EQ(tape->GetTempFileName(0, L"5"), L"G_5_0.tmp");
-    const auto km = ShortKm(situation);
-    for (const auto& [value, needed] : {std::pair{L"все", true}, std::pair{L"нет", false}})
-    {
-        const VScopedDetectOption print(L"PRINT_POLICY_GEOMETRY", value);
-        const VScopedDetectOption save(L"SAVE_POLICY_GEOMETRY", value);
-        EXPECT_EQ(tape->IsPrintNeeded(*km), needed);
-        EXPECT_EQ(tape->IsSaveNeeded(*km), needed);
-    }
+    ExpectFilesAndPolicies(*MakeTape(), *ShortKm(situation),
+                           {L"B_ГРК.pdf", L"B_ГРК_Км-5_(0).pdf", L"B_ГРК_Км-5_(2).png", L"G_5_0.tmp",
+                            L"PRINT_POLICY_GEOMETRY", L"SAVE_POLICY_GEOMETRY"});
 }
 
 struct VInstructionCase
