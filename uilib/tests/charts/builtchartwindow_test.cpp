@@ -52,7 +52,7 @@ std::vector<std::wstring> Names(const std::vector<std::shared_ptr<VAction>>& act
 class BuiltChartWindowTest : public ChartWindowTest
 {
 protected:
-    // One trip a start hour, all of the fixture way.
+    // One trip a start hour, all of the fixture way, named a.t6f, b.t6f and so on.
     void OpenChart(const VChartLayout& layout, const std::vector<int>& startHours = {MeasurementTripSpec().header.start.hour})
     {
         const std::wstring description = (folder / "geometry.xml").wstring();
@@ -60,9 +60,10 @@ protected:
         std::vector<VFileName> trips;
         for (const int hour : startHours)
         {
+            const std::string name = std::string(1, static_cast<char>('a' + trips.size())) + ".t6f";
             VSyntheticTripSpec spec = MeasurementTripSpec();
             spec.header.start.hour = static_cast<std::uint16_t>(hour);
-            const std::wstring trip = (folder / ("trip" + std::to_string(hour) + ".t6f")).wstring();
+            const std::wstring trip = (folder / name).wstring();
             WriteSyntheticTrip(trip, spec);
             trips.emplace_back(trip);
         }
@@ -228,8 +229,8 @@ TEST_F(BuiltChartWindowTest, TheChartOfTwoTripsOffersTheCurveToolsOnItsButtonsAn
     // was made, so they are left out.
     const auto& drawingWide = drawing->DrawingActions();
     EXPECT_EQ(Names(drawingWide),
-              (std::vector<std::wstring>{L"Копировать параметры в новый файл [trip11.t6f]",
-                                         L"Копировать параметры в новый файл [trip9.t6f]"}));
+              (std::vector<std::wstring>{L"Копировать параметры в новый файл [b.t6f]",
+                                         L"Копировать параметры в новый файл [a.t6f]"}));
     std::vector<std::wstring> expected;
     for (const auto& action : drawingWide)
         if (action->IsEnabled())
