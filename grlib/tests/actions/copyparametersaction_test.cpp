@@ -169,8 +169,9 @@ TEST_F(CopyParametersActionTest, ACopyThatIsNotWrittenIsReportedAndLeavesNoFile)
                 << WStringToUtf8(error.GetMessage());
         }
         EXPECT_EQ(Files(), before);
-        if (c.existing)
+        if (c.existing) {
             EXPECT_EQ(ReadBytes(c.path), *c.existing);
+        }
         EXPECT_EQ(ReadBytes(trip.fileName), source);
     }
 }

@@ -664,8 +664,9 @@ TEST_F(CurveCardTest, PngOfTheCardHasItsSizeNavyPlanLinesAndBlackFrames)
         for (int y = top + 2; y < bottom - 2; ++y)
             frame += dark(picture.At(left, y)) || dark(picture.At(left - 1, y)) || dark(picture.At(left + 1, y));
         EXPECT_EQ(frame, bottom - top - 4);
-        if (a == CARD_PLAN_AREA || a == CARD_LEVEL_AREA)
+        if (a == CARD_PLAN_AREA || a == CARD_LEVEL_AREA) {
             EXPECT_GT(inside, 300);
+        }
     }
 }
 

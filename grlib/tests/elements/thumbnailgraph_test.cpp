@@ -397,8 +397,9 @@ TEST_F(ThumbnailGraphTest, DamagedOrTooLargeImageIsACrossedSquareLoggedOnce)
         EXPECT_EQ(picture.At(160, 93), WHITE_PIXEL);
         EXPECT_EQ(CountColor(picture, BLUE), 0);
         EXPECT_EQ(picture.At(70, 100), RED);
-        if (std::string(c.name) == "cut")
+        if (std::string(c.name) == "cut") {
             EXPECT_TRUE(MatchesGolden(picture, "thumbnailgraph_damaged.png", EXACT_PICTURE));
+        }
     }
 }
 

@@ -358,8 +358,9 @@ TEST_F(VExtraTape2230Test, EachSeriesIsReservedAndFilledOnlyWhileItsOptionHolds)
             const VVectorData& series = *tape->GetSeries(parameter);
             EXPECT_EQ(series.GetCount(), empty ? 0 : frames);
             EXPECT_EQ(series.GetCapacity(), empty ? 0 : frames);
-            if (!empty)
+            if (!empty) {
                 EXPECT_EQ(series.GetX(frames - 1), km->GetFrame(frames - 1)->absCoord);
+            }
         }
         // Each rail's channel goes to its own series.
         using E = VExtraChannels;
@@ -368,8 +369,9 @@ TEST_F(VExtraTape2230Test, EachSeriesIsReservedAndFilledOnlyWhileItsOptionHolds)
                                                                 {VTape::LEFT_TILT, E::LeftTilt},
                                                                 {VTape::RIGHT_TILT, E::RightTilt}};
         for (const auto& [parameter, value] : channels)
-            if (tape->GetSeries(parameter)->GetCount() != 0)
+            if (tape->GetSeries(parameter)->GetCount() != 0) {
                 EXPECT_FLOAT_EQ(tape->GetSeries(parameter)->GetY(0), value) << parameter;
+            }
         // The norm lines stay whatever is drawn.
         EXPECT_EQ(NormLines(*tape).size(), normLines);
         EXPECT_EQ(NormLines(*tape).at(VTape::LEFT_CANT).size(), 4u);

@@ -345,7 +345,7 @@ TEST_F(VExtraTapeTest, FilesCarryThe436SuffixAndPoliciesReadTheExtraOptions)
 {
     ExpectFilesAndPolicies(*MakeTape(), *ShortKm(),
                            {L"B_ДОП_436р.pdf", L"B_ДОП_436р_Км-5_(0).pdf", L"B_ДОП_436р_Км-5_(2).png", L"X_5_0.tmp",
-                            L"PRINT_POLICY_EXTRA", L"SAVE_POLICY_EXTRA"});
+                            L"PRINT_POLICY_EXTRA", L"SAVE_POLICY_EXTRA", {}});
 }
 
 struct VFillCase

@@ -501,7 +501,7 @@ TEST_F(VExperimentTapeTest, FilesCarryTheExperimentSuffixAndPoliciesReadTheExper
     ExpectFilesAndPolicies(*tape, *ExtraKm(situation),
                            {L"B_ДОП_Эксперимент.pdf", L"B_ДОП_Эксперимент_Км-5_(0).pdf",
                             L"B_ДОП_Эксперимент_Км-5_(2).png", L"N_5_0.tmp", L"PRINT_POLICY_EXTRA_EXPERIMENT",
-                            L"SAVE_POLICY_EXTRA_EXPERIMENT"});
+                            L"SAVE_POLICY_EXTRA_EXPERIMENT", {}});
     EXPECT_EQ(tape->GetTempFileName(3, L"5"), L"N_5_3.tmp");
 }
 

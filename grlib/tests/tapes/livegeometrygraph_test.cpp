@@ -310,7 +310,7 @@ TEST_F(VGeometryTapeTest, FilesCarryTheGeometrySuffixAndPoliciesReadTheGeometryO
 {
     ExpectFilesAndPolicies(*MakeTape(), *ShortKm(situation),
                            {L"B_ГРК.pdf", L"B_ГРК_Км-5_(0).pdf", L"B_ГРК_Км-5_(2).png", L"G_5_0.tmp",
-                            L"PRINT_POLICY_GEOMETRY", L"SAVE_POLICY_GEOMETRY"});
+                            L"PRINT_POLICY_GEOMETRY", L"SAVE_POLICY_GEOMETRY", {}});
 }
 
 struct VInstructionCase
@@ -446,8 +446,9 @@ TEST_F(VGeometryTapeTest, SwitchPointMarksOnlyWithTheirRailProfileOption)
         tape->DrawKm(*km, situation);
         EXPECT_EQ(Labels(*tape->GetSwitchMarks(-1)), c.left);
         EXPECT_EQ(Labels(*tape->GetSwitchMarks(1)), c.right);
-        if (!c.left.empty())
+        if (!c.left.empty()) {
             EXPECT_EQ(tape->GetSwitchMarks(-1)->GetX(0), km->GetFrame(1)->absCoord);
+        }
     }
 }
 
@@ -526,8 +527,9 @@ TEST_F(VGeometryTapeTest, OverstepsGoToTheListOfTheirKindVariantAndSide)
         {
             const VDequeData& marks = *tape->GetStripMarks(static_cast<P::VStripMark>(m));
             ASSERT_EQ(marks.GetCount(), c.mark == m ? 1u : 0u) << m;
-            if (c.mark == m)
+            if (c.mark == m) {
                 EXPECT_EQ(marks.GetX(0), x);
+            }
         }
         EXPECT_EQ(tape->GetEventProvider()->GetCount(), commonEvents + (c.event ? 1 : 0));
     }

@@ -519,8 +519,9 @@ TEST_F(LiveGraphAnnotations, ClearCommonKeepsUndrawnEventsAndTheSwitchMarks)
     for (const auto& [name, provider] : tape.Providers())
     {
         const std::string which = name;
-        if (which != "events" && which != "switch mark" && which != "second switch mark")
+        if (which != "events" && which != "switch mark" && which != "second switch mark") {
             EXPECT_EQ(provider->GetCount(), 0u) << name;
+        }
     }
     EXPECT_EQ(tape.secondEventProvider->GetCount(), 0u);
 }

@@ -180,9 +180,10 @@ TEST_F(LiveGraphProcessorTest, ThePagesLeaveInTapeOrderAndTheExperimentalTapeNev
     ASSERT_EQ(pages.size(), alone.size());
     for (std::size_t i = 0; i < pages.size(); ++i)
         for (std::size_t other = 0; other < alone.size(); ++other)
-            if (other != i)
+            if (other != i) {
                 EXPECT_LT(DifferingBytes(pages[i], alone[i]), DifferingBytes(pages[i], alone[other]))
                     << i << " " << other;
+            }
 }
 
 TEST_F(LiveGraphProcessorTest, AChangedFlagActsFromTheNextKilometre)

@@ -90,8 +90,9 @@ protected:
             kms += record->GetFrameCount() > 0;
             stage->Put(record);
         });
-        if (!factory)
+        if (!factory) {
             EXPECT_TRUE(static_cast<VLiveGraphProcessor&>(*stage).Empty());
+        }
         return kms;
     }
 
