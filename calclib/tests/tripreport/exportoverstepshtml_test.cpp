@@ -77,7 +77,7 @@ protected:
         return spec;
     }
 
-    // The trip of the spec with the oversteps stored under the instruction, opened into the data set
+    // The described trip with the oversteps stored under the instruction, opened into the data set
     // with the stored oversteps loaded.
     void OpenTrip(const std::vector<VStoredOverstepSpec>& oversteps, const wchar_t* instruction = L"ГН-617",
                   const VSyntheticTripSpec& spec = Spec())

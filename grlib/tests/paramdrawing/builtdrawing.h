@@ -62,7 +62,7 @@ protected:
     VBuildTest();
 
     // A trip of the fixture way starting on the fixture ride date at the hour; of the measurement
-    // trip form unless the spec is given (its start hour is then set).
+    // trip form unless a trip description is given (its start hour is then set).
     VFileName WriteTrip(const std::string& name, int hour);
     VFileName WriteTrip(const std::string& name, int hour, VSyntheticTripSpec spec);
     // The fixture way: direction "90001", way "1", its whole section.
