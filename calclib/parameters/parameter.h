@@ -120,8 +120,8 @@ public:
     double GetMinAbs(std::size_t from, std::size_t to) const;
     // The index of the (first) largest |v|; from for an empty range.
     std::size_t GetMaxAbsIndex(std::size_t from, std::size_t to) const;
-    // Over [first non-zero, last non-zero). Computed once and kept until the values change: a
-    // chart asks for them at every scale.
+    // Over [first non-zero, last non-zero), NaN skipped (NaN when nothing else is there).
+    // Computed once and kept until the values change: a chart asks for them at every scale.
     double GetTotalMax() const;
     double GetTotalMin() const;
     double GetMaxAround(std::size_t i, double length, const VCoordinateParameter& coordinate) const;

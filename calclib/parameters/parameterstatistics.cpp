@@ -19,6 +19,7 @@
 #include <boost/format.hpp>
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <limits>
@@ -27,6 +28,38 @@
 #include <vector>
 
 namespace {
+
+// The extremes of the values with NaN skipped; {NaN, NaN} when there is no other value. Every
+// chart of a trip opens with this scan of whole parameters: eight independent lanes without a
+// branch per value keep it at memory speed, where a compare-and-branch mispredicts on measured
+// data.
+std::pair<float, float> MinMaxSkippingNaN(std::span<const float> values)
+{
+    constexpr std::size_t LANES = 8;
+    std::array<float, LANES> lowest;
+    std::array<float, LANES> highest;
+    lowest.fill(std::numeric_limits<float>::infinity());
+    highest.fill(-std::numeric_limits<float>::infinity());
+    std::size_t i = 0;
+    for (; i + LANES <= values.size(); i += LANES)
+        for (std::size_t k = 0; k < LANES; ++k)
+        {
+            const float v = values[i + k];
+            lowest[k] = v < lowest[k] ? v : lowest[k];
+            highest[k] = v > highest[k] ? v : highest[k];
+        }
+    for (std::size_t k = 0; i < values.size(); ++i, ++k)
+    {
+        const float v = values[i];
+        lowest[k] = v < lowest[k] ? v : lowest[k];
+        highest[k] = v > highest[k] ? v : highest[k];
+    }
+    const float low = *std::min_element(lowest.begin(), lowest.end());
+    const float high = *std::max_element(highest.begin(), highest.end());
+    if (low > high)
+        return {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::quiet_NaN()};
+    return {low, high};
+}
 
 namespace acc = boost::accumulators;
 
@@ -336,13 +369,14 @@ void VParameter::ComputeTotalExtremes() const
     const std::int64_t first = GetFirstNonZero();
     if (first < 0)
         return;
-    const auto from = values.begin() + first;
-    const auto to = values.begin() + std::min<std::int64_t>(GetLastNonZero(), static_cast<std::int64_t>(values.size()));
-    if (from >= to)
+    const std::int64_t to = std::min<std::int64_t>(GetLastNonZero(), static_cast<std::int64_t>(values.size()));
+    if (first >= to)
         return;
-    const auto [lowest, highest] = std::minmax_element(from, to);
-    totalMin = *lowest;
-    totalMax = *highest;
+    const auto [lowest, highest] =
+        MinMaxSkippingNaN(std::span<const float>(values).subspan(static_cast<std::size_t>(first),
+                                                                 static_cast<std::size_t>(to - first)));
+    totalMin = lowest;
+    totalMax = highest;
 }
 
 double VParameter::GetTotalMax() const

@@ -2,8 +2,8 @@
 // parameters with a zero line, the curvature with its curve marks, and an a-priori curve strip)
 // over three synthetic 100 km trips (400,000 frames each), and the first paint of a 1920 x 1080
 // view; against the loading that any chart of the same trips must do in the same run (opening the
-// three trips and loading their coordinates, a-priori information, parameters and curve marks),
-// with the ratio of the two times at the end.
+// three trips and loading their coordinates, a-priori information, parameters, corrupt marks and
+// curve marks), with the ratio of the two times at the end.
 
 #include "calclib/dataset/dataset.h"
 #include "calclib/parameters/parametercodes.h"
@@ -131,11 +131,12 @@ void BM_LoadChartTrips(benchmark::State& state)
             auto dataSet = boost::make_shared<VDataSet>();
             if (!dataSet->Open(file, 1) || !dataSet->Load(ABS_COORD) || !dataSet->Load(APRINFO))
                 throw std::runtime_error("a synthetic trip does not open");
+            // The corrupt marks are shown too: a marked stretch is drawn in the second colour.
             for (std::int32_t code : CODES)
                 if (!dataSet->Load(code))
                     throw std::runtime_error("a parameter of a synthetic trip does not load");
-            if (!dataSet->Load(CURVE_MARKS))
-                    throw std::runtime_error("a parameter of a synthetic trip does not load");
+            if (!dataSet->Load(CURVE_MARKS) || !dataSet->Load(CORRUPT))
+                throw std::runtime_error("a parameter of a synthetic trip does not load");
             dataSets.push_back(dataSet);
         }
         benchmark::DoNotOptimize(dataSets.data());

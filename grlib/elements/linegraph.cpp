@@ -4,6 +4,7 @@
 #include "grlib/drawing/area.h"
 #include "grlib/providers/dataprovider.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -120,37 +121,45 @@ void VLineGraph::PaintPlain(cairo_t* cr, std::size_t first, std::size_t last)
     // from the next point that has one.
     bool open = false;
     std::uint64_t strokeFlags = 0;
-    for (std::size_t i = first; i <= last; ++i)
+    // A whole trip is hundreds of thousands of points: they are read in blocks, not one call each.
+    constexpr std::size_t BLOCK = 4096;
+    VPointBlock block;
+    for (std::size_t start = first; start <= last; start += BLOCK)
     {
-        const VPixelPoint p = LimitPixel(axes.XToPixel(provider.GetX(i)), axes.YToPixel(provider.GetY(i)));
-        const std::uint64_t flags = provider.GetFlags(i);
-        if (!std::isfinite(p.x) || !std::isfinite(p.y))
+        const std::size_t count = std::min(BLOCK, last - start + 1);
+        provider.GetPoints(start, count, block);
+        for (std::size_t k = 0; k < count; ++k)
         {
+            const VPixelPoint p = LimitPixel(axes.XToPixel(block.x[k]), axes.YToPixel(block.y[k]));
+            const std::uint64_t flags = block.flags[k];
+            if (!std::isfinite(p.x) || !std::isfinite(p.y))
+            {
+                if (open)
+                {
+                    reducer.Flush();
+                    ApplyLineStyle(cr, axes, StyleOf(strokeFlags));
+                    cairo_stroke(cr);
+                }
+                open = false;
+                continue;
+            }
             if (open)
             {
+                reducer.LineTo(p);
+                if (flags == strokeFlags && start + k != last)
+                    continue;
                 reducer.Flush();
                 ApplyLineStyle(cr, axes, StyleOf(strokeFlags));
                 cairo_stroke(cr);
             }
-            open = false;
-            continue;
+            cairo_move_to(cr, p.x, p.y);
+            reducer.SetMerge(StyleOf(flags).dash.IsSolid());
+            reducer.Start(p);
+            strokeFlags = flags;
+            open = true;
         }
-        if (open)
-        {
-            reducer.LineTo(p);
-            if (flags == strokeFlags && i != last)
-                continue;
-            reducer.Flush();
-            ApplyLineStyle(cr, axes, StyleOf(strokeFlags));
-            cairo_stroke(cr);
-        }
-        cairo_move_to(cr, p.x, p.y);
-        reducer.SetMerge(StyleOf(flags).dash.IsSolid());
-        reducer.Start(p);
-        strokeFlags = flags;
-        open = true;
     }
-    ApplyLineStyle(cr, axes, StyleOf(provider.GetFlags(last)));
+    ApplyLineStyle(cr, axes, StyleOf(block.flags.back()));
     cairo_stroke(cr);
 }
 

@@ -42,6 +42,19 @@ std::uint64_t VDataProvider::GetFlags(std::size_t) const
     return 0;
 }
 
+void VDataProvider::GetPoints(std::size_t first, std::size_t count, VPointBlock& block) const
+{
+    block.x.resize(count);
+    block.y.resize(count);
+    block.flags.resize(count);
+    for (std::size_t k = 0; k < count; ++k)
+    {
+        block.x[k] = GetX(first + k);
+        block.y[k] = GetY(first + k);
+        block.flags[k] = GetFlags(first + k);
+    }
+}
+
 std::wstring VDataProvider::GetLabel(std::size_t) const
 {
     return {};

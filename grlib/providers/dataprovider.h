@@ -11,6 +11,14 @@
 
 class VAction;
 
+// Consecutive points of a series read at once: X, Y and flags of each.
+struct VPointBlock
+{
+    std::vector<double> x;
+    std::vector<double> y;
+    std::vector<std::uint64_t> flags;
+};
+
 // One series of points as the chart elements read it: for point i an X (a track coordinate in
 // metres for nearly every provider), a Y, extents along X and Y, a flags code and texts; for the
 // whole series its bounds, the index pairs worth drawing in a window and the value at any X.
@@ -41,6 +49,10 @@ public:
     // Per-point code: elements draw a point with non-zero flags in their second colour and break
     // a line where the flags change; 0.
     virtual std::uint64_t GetFlags(std::size_t i) const;
+    // The count points from first into block (its arrays resized to count), as GetX, GetY and
+    // GetFlags give them. Graphs that draw every point of a long range read them this way, so a
+    // provider over arrays answers it without a lookup per point; this one asks per point.
+    virtual void GetPoints(std::size_t first, std::size_t count, VPointBlock& block) const;
     // The label, a short one used when the label does not fit, and texts naming the point's
     // position and value; all empty.
     virtual std::wstring GetLabel(std::size_t i) const;

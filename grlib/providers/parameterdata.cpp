@@ -8,6 +8,8 @@
 #include "grlib/providers/parameterexports.h"
 
 #include <algorithm>
+#include <span>
+#include <stdexcept>
 
 std::vector<std::size_t> NarrowToDefined(std::vector<std::size_t> range, const VParameter& parameter)
 {
@@ -47,6 +49,22 @@ double VParameterData::GetY(std::size_t i) const
 std::uint64_t VParameterData::GetFlags(std::size_t i) const
 {
     return GetParameter().IsCorrupt(i) ? 1 : 0;
+}
+
+void VParameterData::GetPoints(std::size_t first, std::size_t count, VPointBlock& block) const
+{
+    const VParameter& parameter = GetParameter();
+    const std::span<const double> coordinates = GetDataSet().GetAbsCoord().GetValues();
+    const std::span<const float> values = parameter.GetValues();
+    if (first > values.size() || count > values.size() - first || first + count > coordinates.size())
+        throw std::out_of_range("VParameterData::GetPoints");
+    const std::span<const double> x = coordinates.subspan(first, count);
+    const std::span<const float> y = values.subspan(first, count);
+    block.x.assign(x.begin(), x.end());
+    block.y.assign(y.begin(), y.end());
+    block.flags.resize(count);
+    for (std::size_t k = 0; k < count; ++k)
+        block.flags[k] = parameter.IsCorrupt(first + k) ? 1 : 0;
 }
 
 double VParameterData::GetMinY() const

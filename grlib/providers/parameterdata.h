@@ -19,6 +19,8 @@ public:
     std::size_t GetCount() const override;
     double GetY(std::size_t i) const override;
     std::uint64_t GetFlags(std::size_t i) const override;
+    // Straight from the coordinate, value and corrupt arrays; std::out_of_range past the end.
+    void GetPoints(std::size_t first, std::size_t count, VPointBlock& block) const override;
     // The parameter's extremes over its non-zero stretch; 0 when it has no non-zero value.
     double GetMinY() const override;
     double GetMaxY() const override;

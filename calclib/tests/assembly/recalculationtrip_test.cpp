@@ -135,8 +135,10 @@ TEST_P(RecalculationTripTest, EveryPlantedDefectComesOutOnceInItsKilometreInTheO
                     const auto& overstep = record->GetOverstep(i);
                     found = std::fabs(overstep->GetAbsCoordExact() - x) <= overstep->GetLength() / 2 + 6;
                     if (found)
+                    {
                         EXPECT_GE(i, std::exchange(reached[record.get()], i))
                             << place.defect.code << " at " << x << " comes before the defect met earlier";
+                    }
                 }
         EXPECT_TRUE(found) << place.defect.code << " at " << x;
     }

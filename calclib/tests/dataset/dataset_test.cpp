@@ -493,7 +493,9 @@ TEST_F(DataSetTest, EveryDerivedCodeLoadsItsInputsFirstOrFailsWithTheirText)
         {
             for (const VDerivedInput& input : row.inputs)
                 if (input.required)
+                {
                     EXPECT_TRUE(dataSet->IsLoaded(input.code)) << "input " << input.code;
+                }
             continue;
         }
         auto alone = OpenTrip(trip);
@@ -511,7 +513,9 @@ TEST_F(DataSetTest, EveryDerivedCodeLoadsItsInputsFirstOrFailsWithTheirText)
         else if (row.directFailure && row.failure != nullptr)
             EXPECT_EQ(error, row.failure);
         else if (!row.directFailure)
+        {
             EXPECT_EQ(error.rfind(L"Не загружен параметр: " + GetParameterTitle(row.code) + L" (", 0), 0u) << error;
+        }
     }
 }
 

@@ -316,6 +316,19 @@ TEST(ParameterStatisticsTest, TotalExtremesFollowEveryChangeOfTheValues)
     zeros.SetValues(std::vector<float>{-4, 3, 1});
     EXPECT_EQ(zeros.GetTotalMax(), 3);
     EXPECT_EQ(zeros.GetTotalMin(), -4);
+
+    // A NaN frame (a value, not a zero) neither starts nor ends the extremes, wherever it lies
+    // among the scan's lanes; only NaN gives NaN.
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    std::vector<float> values(21, 1.5f);
+    values[0] = nan;
+    values[9] = -7;
+    values[17] = nan;
+    values[18] = 11;
+    EXPECT_EQ(MakeParameter(values).GetTotalMax(), 11);
+    EXPECT_EQ(MakeParameter(values).GetTotalMin(), -7);
+    EXPECT_TRUE(std::isnan(MakeParameter({0, nan, nan, 0}).GetTotalMax()));
+    EXPECT_TRUE(std::isnan(MakeParameter({0, nan, nan, 0}).GetTotalMin()));
 }
 
 TEST(ParameterStatisticsTest, ExtremesOfValidAndSelectedFrames)

@@ -359,7 +359,9 @@ TEST(WindowStatisticsTest, AFallingRideTakesTheWindowsOfTheRisingOne)
                 if (!falling)
                     rising[i] = result;
                 else if (!(std::isnan(result) && std::isnan(rising[i])))
+                {
                     EXPECT_FLOAT_EQ(result, rising[i]) << c.name << " at " << along[i];
+                }
             }
         }
     }

@@ -226,7 +226,9 @@ TEST(RMNKOverstep, BarsByDegreeFilledUnlessExcluded)
         {
             EXPECT_GT(red, 0);
             if (c.bottom - c.top > 4)
+            {
                 EXPECT_EQ(picture.At(left + 10, 70), 0xffbfbfu);
+            }
         }
         else
         {
@@ -502,9 +504,13 @@ TEST(RMNKAreaLabels, LabelsStandWhereTheirTextsEndOrStart)
         const VInkBox box = FindInk(scene.Render());
         ASSERT_FALSE(box.IsEmpty());
         if (c.top != 0)
+        {
             EXPECT_NEAR(box.top, c.top, 2);
+        }
         if (c.bottom != 0)
+        {
             EXPECT_NEAR(box.bottom, c.bottom, 2);
+        }
         // Its glyphs left of the vertical 0.7 cm right of the area (column 255); only descenders
         // reach past it.
         EXPECT_GT(box.left, 240);

@@ -113,6 +113,36 @@ TEST_F(ParameterDataTest, FlagsFollowTheCorruptMarkAndRecordItChanged)
     EXPECT_FALSE(dataSet->GetParameter(PIT_LEFT).IsCorrupt(5));
 }
 
+// A graph reads a long range as blocks: the block holds what the single calls give, a corrected
+// value or mark included, and a block reaching past the last frame is refused whole.
+TEST_F(ParameterDataTest, APointBlockHoldsTheFramesAsTheyAreNow)
+{
+    Fill(PIT_LEFT, [](std::size_t i) { return 1 + i / 100.0; });
+    VParameterData data(dataSet, PIT_LEFT);
+    data.SetFlags(7, 1);
+    dataSet->GetParameter(PIT_LEFT).GetItem(6) = 42;
+    VPointBlock block;
+    block.x.assign(10, -1);
+    data.GetPoints(5, 4, block);
+    ASSERT_EQ(block.x.size(), 4u);
+    ASSERT_EQ(block.y.size(), 4u);
+    ASSERT_EQ(block.flags.size(), 4u);
+    const std::vector<double> y{1.05, 42, 1.07, 1.08};
+    const std::vector<std::uint64_t> flags{0, 0, 1, 0};
+    for (std::size_t k = 0; k < 4; ++k)
+    {
+        EXPECT_EQ(block.x[k], dataSet->GetAbsCoord().GetItem(5 + k)) << k;
+        EXPECT_FLOAT_EQ(block.y[k], y[k]) << k;
+        EXPECT_EQ(block.flags[k], flags[k]) << k;
+    }
+    const std::size_t n = trip.frameCount;
+    data.GetPoints(n - 2, 2, block);
+    EXPECT_EQ(block.y.size(), 2u);
+    EXPECT_FLOAT_EQ(block.y[1], 1 + (n - 1) / 100.0);
+    EXPECT_THROW(data.GetPoints(n - 2, 3, block), std::out_of_range);
+    EXPECT_THROW(data.GetPoints(n + 1, 0, block), std::out_of_range);
+}
+
 TEST_F(ParameterDataTest, AParameterWithoutMarksAnswersFlagsZeroAndKeepsNone)
 {
     Fill(PIT_LEFT, [](std::size_t) { return 1.0; });
