@@ -89,16 +89,6 @@ constexpr VLiveExtraGraph::VMarks MAGNETIC_MARKS[2] = {VLiveExtraGraph::LEFT_MAG
 constexpr VLiveExtraGraph::VMarks BUTT_STRAP_MARKS[2] = {VLiveExtraGraph::LEFT_BUTT_STRAPS,
                                                          VLiveExtraGraph::RIGHT_BUTT_STRAPS};
 
-void Add(VVectorData& series, double x, const VPoint& sample)
-{
-    series.AddPoint(x, sample.GetValue(), sample.GetCorrupt() ? 1 : 0);
-}
-
-void Add(VDequeData& marks, double x, const VPoint& sample)
-{
-    marks.AddPoint(x, sample.GetValue(), sample.GetCorrupt() ? 1 : 0);
-}
-
 bool IsEventCode(std::uint32_t code)
 {
     return std::find(std::begin(EVENT_CODES), std::end(EVENT_CODES), code) != std::end(EVENT_CODES);
@@ -324,24 +314,24 @@ void VLiveExtraGraph::DrawOwnKm(const VLiveKmData& km)
         const VLiveParameter& frame = *km.GetFrame(i);
         const double x = frame.absCoord;
         if (accelerationMode)
-            Add(*samples[ACCELERATION_SAMPLES], x, GetJaggyAccelerationHorizontalSample(frame));
+            AddTapeSample(*samples[ACCELERATION_SAMPLES], x, GetJaggyAccelerationHorizontalSample(frame));
         else if (plan)
-            Add(*samples[PLAN_SAMPLES], x, GetRawCurvOrRichSample(frame));
+            AddTapeSample(*samples[PLAN_SAMPLES], x, GetRawCurvOrRichSample(frame));
         if (gauge)
-            Add(*samples[GAUGE_SAMPLES], x, VWidthExtractor{}(frame));
+            AddTapeSample(*samples[GAUGE_SAMPLES], x, VWidthExtractor{}(frame));
         if (difference)
-            Add(*samples[DIFFERENCE_SAMPLES], x, GetDiffWidthSample(frame));
+            AddTapeSample(*samples[DIFFERENCE_SAMPLES], x, GetDiffWidthSample(frame));
         if (wear)
-            Add(*samples[WEAR_SAMPLES], x, GetWearSample(frame, 0));
+            AddTapeSample(*samples[WEAR_SAMPLES], x, GetWearSample(frame, 0));
         if (summaryWear)
-            Add(*samples[SECONDARY_WEAR_SAMPLES], x, GetPprWearSample(frame, 0));
+            AddTapeSample(*samples[SECONDARY_WEAR_SAMPLES], x, GetPprWearSample(frame, 0));
         else if (extWear)
-            Add(*samples[SECONDARY_WEAR_SAMPLES], x, GetExtWearSample(frame, 0));
+            AddTapeSample(*samples[SECONDARY_WEAR_SAMPLES], x, GetExtWearSample(frame, 0));
         for (std::size_t rail = 0; rail < 2; ++rail)
         {
             const VPoint gap = GetZazorSample(frame, RAIL_SIDES[rail]);
             if (gap.GetValue() >= 0)
-                Add(*marks[GAP_MARKS[rail]], x, gap);
+                AddTapeSample(*marks[GAP_MARKS[rail]], x, gap);
             const VLiveChannelValue& magneticGap = rail == 0 ? frame.magZazorLeft : frame.magZazorRight;
             if (magnetic[rail] && magneticGap.GetValue() >= 0)
                 marks[MAGNETIC_MARKS[rail]]->AddPoint(x, magneticGap.GetValue(), magneticGap.IsCorrupt() ? 1 : 0);
@@ -349,7 +339,7 @@ void VLiveExtraGraph::DrawOwnKm(const VLiveKmData& km)
                 marks[BUTT_STRAP_MARKS[rail]]->AddPoint(x, BUTT_STRAP_Y, 0);
         }
         if (profile)
-            Add(*samples[PROFILE_SAMPLES], x, GetProfileDeviationSample(frame));
+            AddTapeSample(*samples[PROFILE_SAMPLES], x, GetProfileDeviationSample(frame));
     }
     RouteOversteps(km);
 }

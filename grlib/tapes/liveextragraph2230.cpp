@@ -109,11 +109,6 @@ constexpr std::uint32_t NARROWING = 2;
 constexpr int EXTRA_GROUP = 2;
 constexpr int SECOND_EXTRA_GROUP = 4;
 
-void Add(VVectorData& series, double x, const VPoint& sample)
-{
-    series.AddPoint(x, sample.GetValue(), sample.GetCorrupt() ? 1 : 0);
-}
-
 } // namespace
 
 VLiveExtraGraph2230::VLiveExtraGraph2230(const std::wstring& outputFolder, const std::wstring& tempFolder,
@@ -246,18 +241,18 @@ void VLiveExtraGraph2230::DrawOwnKm(const VLiveKmData& km)
         const double x = frame.absCoord;
         if (used[GAUGE])
         {
-            Add(*series[GAUGE], x, VWidthExtractor{}(frame));
-            Add(*series[GAUGE_DIFF], x, GetDiffWidthSample(frame));
+            AddTapeSample(*series[GAUGE], x, VWidthExtractor{}(frame));
+            AddTapeSample(*series[GAUGE_DIFF], x, GetDiffWidthSample(frame));
         }
         for (int side = 0; side < 2; ++side)
         {
             const int sign = side == 0 ? -1 : 1;
             if (used[LEFT_CANT + side])
-                Add(*series[LEFT_CANT + side], x, GetPprCantingSample(frame, sign));
+                AddTapeSample(*series[LEFT_CANT + side], x, GetPprCantingSample(frame, sign));
             if (used[LEFT_TILT + side])
-                Add(*series[LEFT_TILT + side], x, GetPprNpkSample(frame, sign));
+                AddTapeSample(*series[LEFT_TILT + side], x, GetPprNpkSample(frame, sign));
             if (used[LEFT_WEAR + side])
-                Add(*series[LEFT_WEAR + side], x, GetWearSample(frame, sign));
+                AddTapeSample(*series[LEFT_WEAR + side], x, GetWearSample(frame, sign));
             // A negative gap is none measured; the sticks carry no text.
             const VPoint gap = GetZazorSample(frame, sign);
             if (gap.GetValue() >= 0)

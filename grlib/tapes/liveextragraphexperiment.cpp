@@ -105,11 +105,6 @@ constexpr std::uint32_t GAUGE_NARROWING = 2;
 constexpr int EXTRA_GROUP = 2;
 constexpr int SECOND_EXTRA_GROUP = 4;
 
-void Add(VVectorData& series, double x, const VPoint& sample)
-{
-    series.AddPoint(x, sample.GetValue(), sample.GetCorrupt() ? 1 : 0);
-}
-
 } // namespace
 
 VLiveExtraGraphExperiment::VLiveExtraGraphExperiment(const std::wstring& outputFolder, const std::wstring& tempFolder,
@@ -259,17 +254,17 @@ void VLiveExtraGraphExperiment::DrawOwnKm(const VLiveKmData& km)
         const VLiveParameter& frame = *km.GetFrame(i);
         const double x = frame.absCoord;
         if (used[PLAN])
-            Add(*series[PLAN], x, GetRawCurvOrRichSample(frame));
+            AddTapeSample(*series[PLAN], x, GetRawCurvOrRichSample(frame));
         if (used[GAUGE])
-            Add(*series[GAUGE], x, VWidthExtractor{}(frame));
+            AddTapeSample(*series[GAUGE], x, VWidthExtractor{}(frame));
         if (used[LEFT_CANT])
-            Add(*series[LEFT_CANT], x, GetPprCantingSample(frame, -1));
+            AddTapeSample(*series[LEFT_CANT], x, GetPprCantingSample(frame, -1));
         if (used[RIGHT_CANT])
-            Add(*series[RIGHT_CANT], x, GetPprCantingSample(frame, 1));
+            AddTapeSample(*series[RIGHT_CANT], x, GetPprCantingSample(frame, 1));
         if (used[LEFT_WEAR])
-            Add(*series[LEFT_WEAR], x, GetWearSample(frame, -1));
+            AddTapeSample(*series[LEFT_WEAR], x, GetWearSample(frame, -1));
         if (used[RIGHT_WEAR])
-            Add(*series[RIGHT_WEAR], x, GetWearSample(frame, 1));
+            AddTapeSample(*series[RIGHT_WEAR], x, GetWearSample(frame, 1));
         for (const int side : {-1, 1})
         {
             // A negative gap is no gap at this frame.
@@ -278,7 +273,7 @@ void VLiveExtraGraphExperiment::DrawOwnKm(const VLiveKmData& km)
                 GetGaps(side)->AddPoint(x, gap.GetValue(), gap.GetCorrupt() ? 1 : 0);
         }
         if (used[PROFILE])
-            Add(*series[PROFILE], x, GetProfileDeviationSample(frame));
+            AddTapeSample(*series[PROFILE], x, GetProfileDeviationSample(frame));
     }
     RouteOversteps(km);
 }

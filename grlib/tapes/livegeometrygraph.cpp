@@ -90,11 +90,6 @@ std::shared_ptr<VVectorData> NewSeries()
     return std::make_shared<VVectorData>();
 }
 
-void Add(VVectorData& series, double x, const VPoint& sample)
-{
-    series.AddPoint(x, sample.GetValue(), sample.GetCorrupt() ? 1 : 0);
-}
-
 void Add(VVectorData& series, double x, double value)
 {
     series.AddPoint(x, value, 0);
@@ -345,22 +340,22 @@ void VLiveGeometryGraph::DrawOwnKm(const VLiveKmData& km, const VSituation& situ
     {
         const VLiveParameter& frame = *km.GetFrame(i);
         const double x = frame.absCoord;
-        Add(*series[LEFT_PIT], x, VPitExtractor{-1}(frame));
-        Add(*series[RIGHT_PIT], x, VPitExtractor{1}(frame));
-        Add(*series[GAUGE], x, VWidthExtractor{}(frame));
-        Add(*series[LEFT_RICH], x, VRichExtractor{-1}(frame));
-        Add(*series[RIGHT_RICH], x, VRichExtractor{1}(frame));
-        Add(*series[LEVEL], x, VLevelExtractor{}(frame));
+        AddTapeSample(*series[LEFT_PIT], x, VPitExtractor{-1}(frame));
+        AddTapeSample(*series[RIGHT_PIT], x, VPitExtractor{1}(frame));
+        AddTapeSample(*series[GAUGE], x, VWidthExtractor{}(frame));
+        AddTapeSample(*series[LEFT_RICH], x, VRichExtractor{-1}(frame));
+        AddTapeSample(*series[RIGHT_RICH], x, VRichExtractor{1}(frame));
+        AddTapeSample(*series[LEVEL], x, VLevelExtractor{}(frame));
         if (developer)
         {
-            Add(*diagnostics[LEFT_RICH_FROM_ZERO], x, GetRichFromZeroLineSample(frame, -1));
-            Add(*diagnostics[RIGHT_RICH_FROM_ZERO], x, GetRichFromZeroLineSample(frame, 1));
-            Add(*diagnostics[LEVEL_FROM_NORM], x, GetLevelFromWorkNormSample(frame));
+            AddTapeSample(*diagnostics[LEFT_RICH_FROM_ZERO], x, GetRichFromZeroLineSample(frame, -1));
+            AddTapeSample(*diagnostics[RIGHT_RICH_FROM_ZERO], x, GetRichFromZeroLineSample(frame, 1));
+            AddTapeSample(*diagnostics[LEVEL_FROM_NORM], x, GetLevelFromWorkNormSample(frame));
             Add(*diagnostics[LEVEL_WEIGHT_MIDDLE], x, 30 * GetLevelWeightSample(frame, 0).GetValue());
             Add(*diagnostics[LEVEL_WEIGHT_LEFT], x, 30 * GetLevelWeightSample(frame, -1).GetValue());
             Add(*diagnostics[LEVEL_WEIGHT_RIGHT], x, 30 * GetLevelWeightSample(frame, 1).GetValue());
-            Add(*diagnostics[WEIGHTED_LEVEL_LEFT], x, GetWeightedLevelSample(frame, -1));
-            Add(*diagnostics[WEIGHTED_LEVEL_RIGHT], x, GetWeightedLevelSample(frame, 1));
+            AddTapeSample(*diagnostics[WEIGHTED_LEVEL_LEFT], x, GetWeightedLevelSample(frame, -1));
+            AddTapeSample(*diagnostics[WEIGHTED_LEVEL_RIGHT], x, GetWeightedLevelSample(frame, 1));
         }
         for (int side = 0; side < 2; ++side)
         {
@@ -375,9 +370,9 @@ void VLiveGeometryGraph::DrawOwnKm(const VLiveKmData& km, const VSituation& situ
         }
         if (under436)
         {
-            Add(*secondSeries[LEFT_RICH], x, GetSecondRichSample(frame, -1));
-            Add(*secondSeries[RIGHT_RICH], x, GetSecondRichSample(frame, 1));
-            Add(*secondSeries[LEVEL], x, GetSecondLevelSample(frame));
+            AddTapeSample(*secondSeries[LEFT_RICH], x, GetSecondRichSample(frame, -1));
+            AddTapeSample(*secondSeries[RIGHT_RICH], x, GetSecondRichSample(frame, 1));
+            AddTapeSample(*secondSeries[LEVEL], x, GetSecondLevelSample(frame));
         }
         Add(*references[WORK_PLAN], x, situation.GetPlanZeroLine(x));
         Add(*references[WORK_LEVEL], x, situation.GetWorkLevelNorm(x));

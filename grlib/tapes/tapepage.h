@@ -1,5 +1,6 @@
 #pragma once
 
+#include "baselib/signal/point.h"
 #include "grlib/elements/polyline.h"
 
 #include <cstdint>
@@ -31,3 +32,11 @@ void AddTapeNormLine(VLiveGraph& tape, const std::shared_ptr<VAxes>& axes, doubl
                      const VDash& dash, int clipFlags, int labelMode);
 void AddTapeNormLine(VLiveGraph& tape, const std::shared_ptr<VAxes>& axes, double value, const std::wstring& label,
                      std::uint32_t colour, const VDash& dash, int clipFlags, int labelMode);
+
+// A measured sample as a point of a tape series (VVectorData, VDequeData) at x: flags 1 when the
+// sample is corrupt, so the series draws it in its second colour.
+template <class Series>
+void AddTapeSample(Series& series, double x, const VPoint& sample)
+{
+    series.AddPoint(x, sample.GetValue(), sample.GetCorrupt() ? 1 : 0);
+}
