@@ -67,6 +67,13 @@ bool IsControlSectionSdCode(std::uint32_t code)
     return SD_CODES.contains(code);
 }
 
+std::wstring ControlPercentDeviationText(double norma, double value)
+{
+    if (norma == 0)
+        return L"-";
+    return (ClassicFormat(L"%1%%%") % PercentDifference(norma, value)).str();
+}
+
 std::int32_t GetCarCheckSectionType(std::int32_t family, std::int32_t carSideFactor)
 {
     const std::int32_t type = VAprinfo::GetCheckSectionType(family);

@@ -16,6 +16,10 @@ class VSituation;
 // The mean ("МО") and the standard-deviation ("СКО") codes of the control-section channels.
 bool IsControlSectionMeanCode(std::uint32_t code);
 bool IsControlSectionSdCode(std::uint32_t code);
+// The deviation of a row whose deviation is a percentage (SPREAD_STATISTIC_CODES): |value -
+// norma| in whole per cent of the norma and "%"; "-" against a norma of 0, of which no percentage
+// exists.
+std::wstring ControlPercentDeviationText(double norma, double value);
 // The control-area kind (VAprinfo::GetCheckSectionType) of the track's rail that the car's
 // channel of the parameter family measures: the kinds of the left and the right rail (2 and 3, 4
 // and 5, 6 and 7, 8 and 9) change places where the car's sides are the track's other ones (car

@@ -3,6 +3,7 @@
 #include "calclib/norms/kmscorecounter.h"
 #include "calclib/options/detectoptions.h"
 #include "calclib/oversteps/basicoverstep.h"
+#include "calclib/oversteps/controloversteps.h"
 #include "calclib/oversteps/livekmdata.h"
 #include "calclib/oversteps/overstepcodetable.h"
 #include "calclib/situation/situation.h"
@@ -42,9 +43,7 @@ std::wstring DifferenceText(const VBasicOverstep& overstep)
     const double value = overstep.GetValue();
     if (!SPREAD_STATISTIC_CODES.contains(static_cast<std::int32_t>(overstep.GetCode())))
         return (ClassicFormat(L"%1%") % (value - norma)).str();
-    if (norma == 0)
-        return L"-";
-    return (ClassicFormat(L"%1%%2%") % std::floor(std::abs(norma - value) * 100 / norma + 0.5) % L"%").str();
+    return ControlPercentDeviationText(norma, value);
 }
 
 // The speed categories some overstep has a set speed of; category 2 is not shown under

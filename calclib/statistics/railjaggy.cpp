@@ -368,34 +368,55 @@ double VRailJaggyKm::GetIndex(std::int32_t side) const
     return (density / total) * (mean / total);
 }
 
-bool VRailJaggyKm::WriteHtmlTable(const std::wstring& path) const
+void VRailJaggyKm::WriteHtmlTableHead(VUtf8Stream& writer)
 {
-    VUtf8Stream writer;
-    writer.Stream().imbue(NumberLocale());
-    writer.Stream() << std::fixed << std::setprecision(2);
-    writer << HtmlPageBegin(L"", L"", 1);
-    writer << L"<table><thead>\n"
-              L"<tr><th rowspan=3>Км</th><th colspan=6>Длинные волны</th><th colspan=6>Средние волны</th>"
-              L"<th colspan=6>Короткие волны</th><th colspan=2, rowspan=2>Индекс</th></tr>\n"
+    writer << L"<table><thead>";
+    writer.WriteNewLines(1);
+    writer << L"<tr><th rowspan=3>Км</th><th colspan=6>Длинные волны</th><th colspan=6>Средние волны</th>"
+              L"<th colspan=6>Короткие волны</th><th colspan=2, rowspan=2>Индекс</th></tr>"
               L"<tr><th colspan=2>Правая нить</th><th colspan=2>Левая нить</th><th rowspan=2>Max</th>"
               L"<th rowspan=2>К-во</th><th colspan=2>Правая нить</th><th colspan=2>Левая нить</th>"
               L"<th rowspan=2>Max</th><th rowspan=2>К-во</th><th colspan=2>Правая нить</th>"
-              L"<th colspan=2>Левая нить</th><th rowspan=2>Max</th><th rowspan=2>К-во</th></tr>\n"
-              L"<tr><th>Сред.</th><th>СКО</th><th>Сред.</th><th>СКО</th><th>Сред.</th><th>СКО</th><th>Сред.</th>"
+              L"<th colspan=2>Левая нить</th><th rowspan=2>Max</th><th rowspan=2>К-во</th></tr>";
+    writer.WriteNewLines(1);
+    writer << L"<tr><th>Сред.</th><th>СКО</th><th>Сред.</th><th>СКО</th><th>Сред.</th><th>СКО</th><th>Сред.</th>"
               L"<th>СКО</th><th>Сред.</th><th>СКО</th><th>Сред.</th><th>СКО</th><th>Правая нить</th>"
-              L"<th>Левая нить</th></tr>\n"
-              L"</thead>\n"
-              L"<tbody>\n";
+              L"<th>Левая нить</th></tr>";
+    writer.WriteNewLines(1);
+    writer << L"</thead>";
+    writer.WriteNewLines(2);
+    writer << L"<tbody>";
+    writer.WriteNewLines(1);
+}
+
+void VRailJaggyKm::WriteHtmlRow(VUtf8Stream& writer) const
+{
+    writer << std::fixed << std::setprecision(2);
     writer << L"<tr><td>" << HtmlEscape(name) << L"</td>";
     for (std::int32_t base : {15, 7, 2})
     {
         writer << L"<td>" << GetMean(1, base) << L"</td><td>" << GetSko(1, base) << L"</td>";
         writer << L"<td>" << GetMean(-1, base) << L"</td><td>" << GetSko(-1, base) << L"</td>";
         writer << L"<td>" << GetMaxOfSides(base) << L"</td>";
-        writer.Stream() << L"<td>" << GetRunCount(base) << L"</td>";
+        writer << L"<td>" << GetRunCount(base) << L"</td>";
+        writer.WriteNewLines(1);
     }
-    writer << L"<td>" << GetIndex(1) << L"</td><td>" << GetIndex(-1) << L"</td></tr>\n";
-    writer << L"</tbody></table>\n" << HtmlPageEnd();
+    writer << L"<td>" << GetIndex(1) << L"</td><td>" << GetIndex(-1) << L"</td>";
+    writer.WriteNewLines(1);
+    writer << L"</tr>";
+    writer.WriteNewLines(2);
+}
+
+bool VRailJaggyKm::WriteHtmlTable(const std::wstring& path) const
+{
+    VUtf8Stream writer;
+    writer.Stream().imbue(NumberLocale());
+    writer << HtmlPageBegin(L"", L"", 1);
+    WriteHtmlTableHead(writer);
+    WriteHtmlRow(writer);
+    writer << L"</tbody></table>";
+    writer.WriteNewLines(1);
+    writer << HtmlPageEnd();
     if (writer.SaveToFile(path))
         return true;
     VLogStream(LOG_LEVEL_WARN) << L"Не удалось записать таблицу коротких неровностей: " << path;

@@ -10,6 +10,7 @@
 #include <string>
 
 class VDataSet;
+class VUtf8Stream;
 
 // One statistic of one rail side and one base.
 struct VRailJaggyStat
@@ -63,8 +64,15 @@ public:
     // (2, 0.5, 0.3 for bases 2, 7, 15 with RAIL_STATE_INDICATOR_INFOTRANS, else 2, 0.3, 0.5).
     double GetIndex(std::int32_t side) const;
 
-    // The page of one table row (head rows, then the record's 21 cells with 2 decimals), written
-    // whole or not at all. False, with a warning in the log, when the file cannot be written.
+    // The table of the kilometre statistics: "<table><thead>", the three header rows and
+    // "<tbody>"; one row per record follows, then "</tbody></table>".
+    static void WriteHtmlTableHead(VUtf8Stream& writer);
+    // The record's row: its name, then per base 15, 7 and 2 the mean and deviation of the right
+    // and the left rail, the larger maximum and the passes, then the right and left index: 21
+    // cells, the numbers in fixed notation with 2 decimals.
+    void WriteHtmlRow(VUtf8Stream& writer) const;
+    // The page of one table row (head rows, then the record's row), written whole or not at all.
+    // False, with a warning in the log, when the file cannot be written.
     bool WriteHtmlTable(const std::wstring& path) const;
 
 private:

@@ -410,20 +410,21 @@ TEST_F(RailJaggyCsvTest, TheTablePageIsWrittenWhereTheCallerSays)
         HtmlPageBegin(L"", L"", 1) +
         L"<table><thead>\n"
         L"<tr><th rowspan=3>Км</th><th colspan=6>Длинные волны</th><th colspan=6>Средние волны</th><th "
-        L"colspan=6>Короткие волны</th><th colspan=2, rowspan=2>Индекс</th></tr>\n"
+        L"colspan=6>Короткие волны</th><th colspan=2, rowspan=2>Индекс</th></tr>"
         L"<tr><th colspan=2>Правая нить</th><th colspan=2>Левая нить</th><th rowspan=2>Max</th><th "
         L"rowspan=2>К-во</th><th colspan=2>Правая нить</th><th colspan=2>Левая нить</th><th rowspan=2>Max</th><th "
         L"rowspan=2>К-во</th><th colspan=2>Правая нить</th><th colspan=2>Левая нить</th><th rowspan=2>Max</th><th "
         L"rowspan=2>К-во</th></tr>\n"
         L"<tr><th>Сред.</th><th>СКО</th><th>Сред.</th><th>СКО</th><th>Сред.</th><th>СКО</th><th>Сред.</th><th>СКО</"
         L"th><th>Сред.</th><th>СКО</th><th>Сред.</th><th>СКО</th><th>Правая нить</th><th>Левая нить</th></tr>\n"
-        L"</thead>\n"
+        L"</thead>\n\n"
         L"<tbody>\n"
         L"<tr><td></td>"
-        L"<td>0.40</td><td>0.00</td><td>0.50</td><td>0.20</td><td>0.70</td><td>5</td>"
-        L"<td>0.30</td><td>0.10</td><td>0.20</td><td>0.00</td><td>0.40</td><td>3</td>"
-        L"<td>0.10</td><td>0.00</td><td>0.15</td><td>0.05</td><td>0.20</td><td>2</td>"
-        L"<td>0.11</td><td>0.20</td></tr>\n"
+        L"<td>0.40</td><td>0.00</td><td>0.50</td><td>0.20</td><td>0.70</td><td>5</td>\n"
+        L"<td>0.30</td><td>0.10</td><td>0.20</td><td>0.00</td><td>0.40</td><td>3</td>\n"
+        L"<td>0.10</td><td>0.00</td><td>0.15</td><td>0.05</td><td>0.20</td><td>2</td>\n"
+        L"<td>0.11</td><td>0.20</td>\n"
+        L"</tr>\n\n"
         L"</tbody></table>\n" +
         HtmlPageEnd();
     EXPECT_EQ(ReadBytes(html), "\xEF\xBB\xBF" + ToCrLf(WStringToUtf8(expected)));
