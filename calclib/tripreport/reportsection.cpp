@@ -79,16 +79,16 @@ void VReportSection::LoadOptional(std::initializer_list<std::int32_t> codes)
     }
 }
 
-VUtf8Stream& VReportSection::BeginPage(const std::wstring& title)
+VUtf8Stream& VReportSection::BeginPage(const std::wstring& title, const std::wstring& pageHeading)
 {
-    pageTitle = title;
+    heading = pageHeading.empty() ? title : pageHeading;
     writer << std::fixed << HtmlPageBegin(title, L"", 1);
     return writer;
 }
 
 void VReportSection::WriteHead(bool rideKind, std::optional<int> instruction)
 {
-    writer << L"<h3>" << HtmlEscape(dataSet.GetFileName().GetPath()) << L"<br>" << pageTitle << L"</h3>";
+    writer << L"<h3>" << HtmlEscape(dataSet.GetFileName().GetPath()) << L"<br>" << heading << L"</h3>";
     writer.WriteNewLines(1);
     writer << L"<p><strong>Дата поездки:</strong> " << dataSet.GetHeader().GetTripDate().ToWStringRu(2) << L"<br>";
     writer.WriteNewLines(1);
