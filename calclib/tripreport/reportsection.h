@@ -58,6 +58,9 @@ public:
     // The trip head: the trip file's path and the page heading, the trip date, the file's bounds,
     // then the ride kind and the instruction's name when asked for.
     void WriteHead(bool rideKind, std::optional<int> instruction = std::nullopt);
+    // The trip head up to the bounds, then the section's own lines, each after a "<br>" and a
+    // line end (markup as given: outside texts in them are escaped by the caller).
+    void WriteHeadWithLines(std::initializer_list<std::wstring> lines);
     VUtf8Stream& GetWriter() { return writer; }
 
     // The closing step: the page end, then the page saved whole at the output path. The result:
@@ -67,6 +70,9 @@ public:
     const std::wstring& GetFailure() const { return failure; }
 
 private:
+    // The heading, the trip date and the bounds, the paragraph left open.
+    void WriteHeadStart();
+
     VDataSet& dataSet;
     VProgressBox progress;
     VUtf8Stream writer;
