@@ -106,6 +106,16 @@ TEST_F(ExportPprGraphsHtmlTest, ThePlaceHasWholeMetresRoundedHalfAwayFromZero)
     }
 }
 
+TEST_F(ExportPprGraphsHtmlTest, TheLinkOfAPageWhoseNameHoldsAnAmpersandIsText)
+{
+    OpenTrip({Diagram(7, 30, 7, "diagram")});
+    const std::wstring page = Path("A&B.html");
+    ASSERT_EQ(ExportPprGraphsHtml(dataSet, VFileName(page), nullptr), L"");
+    EXPECT_EQ(ReadBytes(Path("A&B_images/7_ппр.png")), "diagram");
+    EXPECT_NE(ReadBytes(page).find("<a href=\"A&amp;B_images/7_ппр.png\"><img src = \"A&amp;B_images/7_ппр.png\">"),
+              std::string::npos);
+}
+
 TEST_F(ExportPprGraphsHtmlTest, ADiagramBeyondTheTripsFramesHasNoPlace)
 {
     OpenTrip({Diagram(8000, 9000, 7, "beyond")});

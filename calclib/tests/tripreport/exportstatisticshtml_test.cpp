@@ -328,6 +328,50 @@ TEST_F(ExportStatisticsHtmlTest, WithoutRailProfileDataAllEighteenCellsAreDashes
     }
 }
 
+TEST_F(ExportStatisticsHtmlTest, ARowBreaksItsLinesWhereItsColumnGroupsEnd)
+{
+    OpenTrip(true, true);
+    List(STATISTICS_BY_KM).GetItem(1).hasProfileData = false;
+    ASSERT_EQ(ExportStatisticsHtml(STATISTICS_BY_KM, dataSet, VFileName(output), nullptr), L"");
+    const std::string page = ReadBytes(output);
+    std::vector<std::string> rows;
+    for (std::size_t at = page.find("<tr><th>1"); at != std::string::npos; at = page.find("<tr><th>1", at + 1))
+        rows.push_back(page.substr(at, page.find("</tr>", at) + 5 - at));
+    ASSERT_EQ(rows.size(), 3u);
+    const auto lines = [](const std::string& row) {
+        std::vector<std::string> pieces;
+        std::size_t begin = 0;
+        for (std::size_t end = row.find("\r\n"); end != std::string::npos; end = row.find("\r\n", begin))
+        {
+            pieces.push_back(row.substr(begin, end - begin));
+            begin = end + 2;
+        }
+        pieces.push_back(row.substr(begin));
+        return pieces;
+    };
+    const auto cellsPerLine = [&lines](const std::string& row) {
+        std::vector<std::size_t> counts;
+        for (const std::string& line : lines(row))
+        {
+            std::size_t count = 0;
+            for (std::size_t at = line.find("<td>"); at != std::string::npos; at = line.find("<td>", at + 1))
+                ++count;
+            counts.push_back(count);
+        }
+        return counts;
+    };
+    // Coordinates; counts and status; level, skew and zero line; pits, alignments and gauge;
+    // each underslope group and the inclinations, or the dashes; ballast and quality indexes.
+    EXPECT_EQ(cellsPerLine(rows[0]), (std::vector<std::size_t>{2, 5, 8, 10, 7, 7, 4, 8}));
+    EXPECT_EQ(cellsPerLine(rows[1]), (std::vector<std::size_t>{2, 5, 8, 10, 18, 8}));
+    EXPECT_EQ(lines(rows[0])[0].rfind("<tr><th>101</th><td>101 км 0 м</td><td>102 км 0 м</td>", 0), 0u);
+    std::string dashes;
+    for (int i = 0; i < 18; ++i)
+        dashes += "<td>-</td>";
+    EXPECT_EQ(lines(rows[1])[4], dashes);
+    EXPECT_NE(page.find("</tr>\r\n\r\n<tr><th>102</th>"), std::string::npos);
+}
+
 TEST_F(ExportStatisticsHtmlTest, EmptyListsGiveTheTwoHeaderRowsAndAnEmptyBody)
 {
     // Without pickets the picket list is empty, and no kilometre has a calculated point.
