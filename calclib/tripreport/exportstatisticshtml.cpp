@@ -44,8 +44,8 @@ void WriteHeader(VUtf8Stream& writer, bool byPicket)
         writer << MEAN_SD;
     writer << UNDERSLOPE_CLASSES << MEAN_SD;
     writer.WriteNewLines(1);
-    writer << UNDERSLOPE_CLASSES << MEAN_SD << MEAN_SD << L"<th>мин</th><th>менее 400</th><th>мин</th><th>менее 400</th>"
-           << L"</tr></thead>";
+    writer << UNDERSLOPE_CLASSES << MEAN_SD << MEAN_SD
+           << L"<th>мин</th><th>менее 400</th><th>мин</th><th>менее 400</th></tr></thead>";
     writer.WriteNewLines(2);
     writer << L"<tbody>";
     writer.WriteNewLines(1);

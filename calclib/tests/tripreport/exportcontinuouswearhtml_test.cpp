@@ -79,7 +79,9 @@ std::vector<std::wstring> ExpectedRow(const VPicketWear& r)
 {
     std::vector<std::wstring> cells = {std::to_wstring(r.picket.km), std::to_wstring(r.picket.pk),
                                        r.hasCurve ? L"+" : NBSP};
-    const auto add = [&cells](const std::vector<std::wstring>& more) { cells.insert(cells.end(), more.begin(), more.end()); };
+    const auto add = [&cells](const std::vector<std::wstring>& more) {
+        cells.insert(cells.end(), more.begin(), more.end());
+    };
     add(MeanMax(r.loadedThread, r.hasCurve != 0));
     add(MeanMax(r.unloadedThread, r.hasCurve != 0));
     add(Vertical(r.verticalLeft, r.verticalHistogramLeft));

@@ -101,7 +101,8 @@ protected:
 TEST_F(ExportPprPicketStatHtmlTest, EveryChannelHasItsGroupAndEveryCellTheStatisticOfItsPicket)
 {
     VSyntheticTripSpec spec = Spec();
-    for (const std::vector<std::int32_t>& codes : {VSyntheticTripSpec::RailProfileCodes(), VSyntheticTripSpec::RailWearCodes()})
+    for (const std::vector<std::int32_t>& codes :
+         {VSyntheticTripSpec::RailProfileCodes(), VSyntheticTripSpec::RailWearCodes()})
         spec.codes.insert(spec.codes.end(), codes.begin(), codes.end());
     std::vector<float> gauge(Frames(spec));
     for (std::size_t i = 0; i < gauge.size(); ++i)

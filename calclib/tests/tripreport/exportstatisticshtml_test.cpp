@@ -38,7 +38,9 @@ std::vector<std::wstring> ExpectedRow(const VStatData& r, bool byPicket)
     std::vector<std::wstring> cells = {std::to_wstring(r.km)};
     if (byPicket)
         cells.push_back(std::to_wstring(r.pk));
-    const auto add = [&cells](const std::vector<std::wstring>& more) { cells.insert(cells.end(), more.begin(), more.end()); };
+    const auto add = [&cells](const std::vector<std::wstring>& more) {
+        cells.insert(cells.end(), more.begin(), more.end());
+    };
     add({WayCoordToString(r.section.start), WayCoordToString(r.section.end), Fixed(r.end - r.start, 0),
          std::to_wstring(r.steps), std::to_wstring(r.computed), std::to_wstring(r.excluded)});
     add({r.excluded > 0 ? L"исключено" : r.computed != r.steps ? L"нет измерений" : NBSP});
