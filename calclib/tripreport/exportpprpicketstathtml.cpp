@@ -109,7 +109,9 @@ std::wstring ExportPprPicketStatHtml(const boost::shared_ptr<VDataSet>& dataSet,
         return L"Нет данных";
 
     VUtf8Stream& writer = section.BeginPage(L"Статистические характеристики ППР на пикетах");
-    section.WriteHead(false);
+    // The bounds end the head's lines; the next block ends its paragraph.
+    section.WriteOpenHead();
+    writer.WriteNewLines(1);
     std::wstring missing;
     const std::vector<VShownChannel> shown = ShownChannels(pickets.front(), missing);
     if (!missing.empty())

@@ -86,7 +86,7 @@ VUtf8Stream& VReportSection::BeginPage(const std::wstring& title, const std::wst
     return writer;
 }
 
-void VReportSection::WriteHeadStart()
+void VReportSection::WriteOpenHead()
 {
     writer << L"<h3>" << HtmlEscape(dataSet.GetFileName().GetPath()) << L"<br>" << heading << L"</h3>";
     writer.WriteNewLines(1);
@@ -97,7 +97,7 @@ void VReportSection::WriteHeadStart()
 
 void VReportSection::WriteHead(bool rideKind, std::optional<int> instruction)
 {
-    WriteHeadStart();
+    WriteOpenHead();
     if (rideKind || instruction)
     {
         writer << L"<br>";
@@ -118,7 +118,7 @@ void VReportSection::WriteHead(bool rideKind, std::optional<int> instruction)
 
 void VReportSection::WriteHeadWithLines(std::initializer_list<std::wstring> lines)
 {
-    WriteHeadStart();
+    WriteOpenHead();
     for (const std::wstring& line : lines)
     {
         writer << L"<br>";

@@ -61,6 +61,8 @@ public:
     // The trip head up to the bounds, then the section's own lines, each after a "<br>" and a
     // line end (markup as given: outside texts in them are escaped by the caller).
     void WriteHeadWithLines(std::initializer_list<std::wstring> lines);
+    // The trip head up to the bounds, the paragraph left open for the next block to end.
+    void WriteOpenHead();
     VUtf8Stream& GetWriter() { return writer; }
 
     // The closing step: the page end, then the page saved whole at the output path. The result:
@@ -70,9 +72,6 @@ public:
     const std::wstring& GetFailure() const { return failure; }
 
 private:
-    // The heading, the trip date and the bounds, the paragraph left open.
-    void WriteHeadStart();
-
     VDataSet& dataSet;
     VProgressBox progress;
     VUtf8Stream writer;

@@ -142,7 +142,10 @@ TEST_F(ExportPprPicketStatHtmlTest, EveryChannelHasItsGroupAndEveryCellTheStatis
     }
     // The gauge's maximum is a whole number while its neighbours' figures have decimals.
     EXPECT_EQ(table[2].cells.at(2 + 2 * 8 + 1).text, L"1523");
-    EXPECT_EQ(ReadBytes(output).find("Незагруженные параметры"), std::string::npos);
+    const std::string page = ReadBytes(output);
+    EXPECT_EQ(page.find("Незагруженные параметры"), std::string::npos);
+    EXPECT_NE(page.find("<br>\r\n<strong>Границы файла:</strong> 101 км 500 м - 102 км 500 м\r\n\r\n<table><thead>"),
+              std::string::npos);
     EXPECT_EQ(windows.GetWindows().at(0).title,
               L"Экспорт статистики измерений ППР на участках типов рельсов/скреплений");
     EXPECT_EQ(windows.GetProgress().Messages(0),
@@ -162,7 +165,10 @@ TEST_F(ExportPprPicketStatHtmlTest, WithoutChannelsAllThirteenAreNamedAndOnlyThe
     std::string missing;
     for (const VChannel& channel : Channels())
         missing += WStringToUtf8(GetParameterTitle(channel.code)) + "<br>";
-    EXPECT_NE(ReadBytes(output).find("</p>\r\n\r\n<p><strong>Незагруженные параметры:</strong><br>" + missing +
+    // The paragraph of the head is ended by the next one.
+    EXPECT_NE(ReadBytes(output).find("<strong>Границы файла:</strong> 101 км 500 м - 102 км 500 м\r\n"
+                                     "<p><strong>Незагруженные параметры:</strong><br>" +
+                                     missing +
                                      "</p>\r\n\r\n\r\n<table><thead>"),
               std::string::npos);
 }
