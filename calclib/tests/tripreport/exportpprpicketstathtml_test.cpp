@@ -4,6 +4,8 @@
 #include "calclib/parameters/parametercodes.h"
 #include "calclib/parameters/parameterregistry.h"
 #include "calclib/statistics/pprstatpickets.h"
+#include "calclib/tests/fixtures/aprinfodatabase.h"
+#include "calclib/tests/fixtures/measurementdatabase.h"
 #include "calclib/tests/tripreport/sectiontest.h"
 
 #include <boost/make_shared.hpp>
@@ -193,6 +195,25 @@ TEST_F(ExportPprPicketStatHtmlTest, AWearMeanHasTwoDecimalsAndItsMaximumNone)
         EXPECT_EQ(std::vector<std::wstring>(cells.begin() + 2, cells.end()),
                   (std::vector<std::wstring>{L"3.00", L"4"}));
     }
+}
+
+TEST_F(ExportPprPicketStatHtmlTest, WithTheDatabaseThePicketsAreThoseOfItsInformation)
+{
+    // The trip file's copy has no pickets; the fixture way of the database counts 100 m pickets
+    // of km 10 from the absolute 10001, so the trip from 10500 begins in its picket 5.
+    Open(MeasurementTripSpec(1000));
+    ASSERT_EQ(ExportPprPicketStatHtml(dataSet, VFileName(output), VAprinfoTestDatabase::Get().Connect()), L"");
+    EXPECT_EQ(dataSet->GetAprinfo().GetLoadMode(), VAprinfo::FromDatabaseRideDate);
+    ASSERT_EQ(GetPPRStatPickets(dataSet, pickets), L"");
+    const std::vector<VHtmlTable> tables = Tables(output);
+    ASSERT_EQ(tables.size(), 1u);
+    const VHtmlTable& table = tables[0];
+    ASSERT_FALSE(pickets.empty());
+    ASSERT_EQ(table.size(), 2 + pickets.size());
+    for (std::size_t i = 0; i < pickets.size(); ++i)
+        EXPECT_EQ(table[2 + i].Texts(), (std::vector<std::wstring>{std::to_wstring(pickets[i].pkDescr.km),
+                                                                    std::to_wstring(pickets[i].pkDescr.pk)}));
+    EXPECT_EQ(table[2].Texts(), (std::vector<std::wstring>{L"10", L"5"}));
 }
 
 TEST_F(ExportPprPicketStatHtmlTest, ATripWithoutPicketsGivesNoDataAndNoFile)
