@@ -341,15 +341,15 @@ TEST_F(ExportStatisticsHtmlTest, ARowBreaksItsLinesWhereItsColumnGroupsEnd)
         rows.push_back(page.substr(at, page.find("</tr>", at) + 5 - at));
     ASSERT_EQ(rows.size(), 3u);
     const auto lines = [](const std::string& row) {
-        std::vector<std::string> pieces;
+        std::vector<std::string> segments;
         std::size_t begin = 0;
         for (std::size_t end = row.find("\r\n"); end != std::string::npos; end = row.find("\r\n", begin))
         {
-            pieces.push_back(row.substr(begin, end - begin));
+            segments.push_back(row.substr(begin, end - begin));
             begin = end + 2;
         }
-        pieces.push_back(row.substr(begin));
-        return pieces;
+        segments.push_back(row.substr(begin));
+        return segments;
     };
     const auto cellsPerLine = [&lines](const std::string& row) {
         std::vector<std::size_t> counts;
