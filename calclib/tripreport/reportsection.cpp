@@ -79,20 +79,25 @@ void VReportSection::LoadOptional(std::initializer_list<std::int32_t> codes)
     }
 }
 
-VUtf8Stream& VReportSection::BeginPage(const std::wstring& title)
+VUtf8Stream& VReportSection::BeginPage(const std::wstring& title, const std::wstring& pageHeading)
 {
-    pageTitle = title;
+    heading = pageHeading.empty() ? title : pageHeading;
     writer << std::fixed << HtmlPageBegin(title, L"", 1);
     return writer;
 }
 
-void VReportSection::WriteHead(bool rideKind, std::optional<int> instruction)
+void VReportSection::WriteOpenHead()
 {
-    writer << L"<h3>" << HtmlEscape(dataSet.GetFileName().GetPath()) << L"<br>" << pageTitle << L"</h3>";
+    writer << L"<h3>" << HtmlEscape(dataSet.GetFileName().GetPath()) << L"<br>" << heading << L"</h3>";
     writer.WriteNewLines(1);
     writer << L"<p><strong>Дата поездки:</strong> " << dataSet.GetHeader().GetTripDate().ToWStringRu(2) << L"<br>";
     writer.WriteNewLines(1);
     writer << L"<strong>Границы файла:</strong> " << FormatWaySection(dataSet.GetWaySection());
+}
+
+void VReportSection::WriteHead(bool rideKind, std::optional<int> instruction)
+{
+    WriteOpenHead();
     if (rideKind || instruction)
     {
         writer << L"<br>";
@@ -107,6 +112,19 @@ void VReportSection::WriteHead(bool rideKind, std::optional<int> instruction)
     }
     if (instruction)
         writer << L"<strong>Инструкция:</strong> " << GetInstructionName(*instruction);
+    writer << L"</p>";
+    writer.WriteNewLines(2);
+}
+
+void VReportSection::WriteHeadWithLines(std::initializer_list<std::wstring> lines)
+{
+    WriteOpenHead();
+    for (const std::wstring& line : lines)
+    {
+        writer << L"<br>";
+        writer.WriteNewLines(1);
+        writer << line;
+    }
     writer << L"</p>";
     writer.WriteNewLines(2);
 }

@@ -52,11 +52,17 @@ public:
     void LoadOptional(std::initializer_list<std::int32_t> codes);
 
     // The page head of HtmlPageBegin with the title, in the writer, whose numbers are in fixed
-    // notation with a point whatever the locale.
-    VUtf8Stream& BeginPage(const std::wstring& title);
-    // The trip head: the trip file's path and the page title, the trip date, the file's bounds,
+    // notation with a point whatever the locale. The trip head names the page by the heading, by
+    // the title when the heading is empty.
+    VUtf8Stream& BeginPage(const std::wstring& title, const std::wstring& heading = std::wstring());
+    // The trip head: the trip file's path and the page heading, the trip date, the file's bounds,
     // then the ride kind and the instruction's name when asked for.
     void WriteHead(bool rideKind, std::optional<int> instruction = std::nullopt);
+    // The trip head up to the bounds, then the section's own lines, each after a "<br>" and a
+    // line end (markup as given: outside texts in them are escaped by the caller).
+    void WriteHeadWithLines(std::initializer_list<std::wstring> lines);
+    // The trip head up to the bounds, the paragraph left open for the next block to end.
+    void WriteOpenHead();
     VUtf8Stream& GetWriter() { return writer; }
 
     // The closing step: the page end, then the page saved whole at the output path. The result:
@@ -69,6 +75,6 @@ private:
     VDataSet& dataSet;
     VProgressBox progress;
     VUtf8Stream writer;
-    std::wstring pageTitle;
+    std::wstring heading;
     std::wstring failure;
 };
