@@ -49,9 +49,6 @@ struct VLiveMessageData
     // kind, opening the log with its head when the file does not exist; hands an overstep to the
     // notification writer when there is one. Kind 0 and unknown kinds touch nothing. Never
     // throws for a log that cannot be written: the processing goes on, the program log says why.
+    // Written in calclib/reports/processinglogs.cpp, beside CloseProcessingLogs.
     void WriteHtml(const std::wstring& folder, const std::wstring& prefix, VNotificationWriter* notifications) const;
 };
-
-// Closes the table and the page of every processing log of the prefix in the folder that exists;
-// creates none. Later messages for a closed log are not appended.
-void CloseProcessingLogs(const std::wstring& folder, const std::wstring& prefix);
