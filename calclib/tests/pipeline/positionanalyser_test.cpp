@@ -163,6 +163,75 @@ TEST_F(PositionAnalyserTest, EveryBoundaryOfTheWayGivesItsEvents)
     }
 }
 
+// The values kept from record to record are those the a-priori information gives at every frame,
+// up the way, back down it and after jumps.
+TEST_F(PositionAnalyserTest, LocatedValuesAreTheAnswersOfTheAprioriInformationAtEveryFrame)
+{
+    std::vector<double> coords;
+    for (double x = -5; x < Way::TrackObjectsEnd + 5; x += 0.25)
+        coords.push_back(x);
+    for (double x = Way::TrackObjectsEnd + 5; x > -5; x -= 0.5)
+        coords.push_back(x);
+    for (double x : {1250.0, 10.0, 2999.0, 1400.0, 1399.9, 600.0, 1500.0})
+        coords.push_back(x);
+    for (double x : coords)
+    {
+        VPositionFrame frame = FrameAt(x);
+        frame.moveDirection = 1;
+        Pass(frame);
+        const VPositionFrame& f = analyser.GetCurrentFrame();
+        const VTrackLocation& place = analyser.GetCurrentLocation();
+        ASSERT_EQ(f.speeds, aprinfo.GetSpeeds(x)) << x;
+        ASSERT_EQ(f.tempSpeeds, aprinfo.GetTempSpeeds(x)) << x;
+        ASSERT_EQ(f.testRunSpeeds, aprinfo.GetTestrunSpeeds(x)) << x;
+        ASSERT_EQ(f.planElement, aprinfo.GetPassportPlanZeroLineType(x)) << x;
+        ASSERT_EQ(f.levelElement, aprinfo.GetPassportLevelZeroLineType(x)) << x;
+        ASSERT_EQ(f.inLevelCurve, aprinfo.IsOnPassportLevelCurve(x)) << x;
+        ASSERT_EQ(f.levelNorm, aprinfo.GetNormLevel(x)) << x;
+        ASSERT_EQ(f.gaugeNorm, aprinfo.GetNormWidth(x)) << x;
+        ASSERT_EQ(f.sleeperType, aprinfo.GetSpala(x)) << x;
+        ASSERT_EQ(f.straightThread, aprinfo.GetStraightThread(x)) << x;
+        ASSERT_EQ(f.bridge, aprinfo.GetBridge(x)) << x;
+        ASSERT_EQ(f.bridgeLength, f.bridge == 1 ? static_cast<int>(aprinfo.GetBridgeLength(x)) : 0) << x;
+        ASSERT_EQ(f.tunnel, aprinfo.GetTunnel(x)) << x;
+        ASSERT_EQ(f.tunnelLength, f.tunnel == 1 ? static_cast<int>(aprinfo.GetTunnelLength(x)) : 0) << x;
+        ASSERT_EQ(place.divisionShortName, aprinfo.GetPchShortName(x)) << x;
+        ASSERT_EQ(place.divisionName, aprinfo.GetPchName(x)) << x;
+        ASSERT_EQ(place.roadName, aprinfo.GetRoadName(x)) << x;
+        ASSERT_EQ(place.pointCode, aprinfo.GetPntCode(x)) << x;
+        ASSERT_EQ(place.pointName, aprinfo.GetPntName(x, 1, false)) << x;
+        ASSERT_EQ(place.leftRailState != 0, aprinfo.HasWobLeft(x)) << x;
+        ASSERT_EQ(place.leftRailName, aprinfo.GetWobLeftNum(x)) << x;
+        ASSERT_EQ(place.rightRailName, aprinfo.GetWobRightNum(x)) << x;
+        ASSERT_EQ(place.testRunText, GetTestrunMachineName(static_cast<int>(aprinfo.GetTestrunMachine(x)))) << x;
+        ASSERT_EQ(place.lineClass, aprinfo.GetLineClassDescr(x)) << x;
+        ASSERT_EQ(place.specialisation, aprinfo.GetLineSpecDescr(x)) << x;
+    }
+}
+
+// Kilometres made up beyond a list counted against the coordinate have a negative length in the
+// a-priori information; they are 1000 m long all the same.
+TEST_F(PositionAnalyserTest, KilometresCountedDownGiveTheirLength)
+{
+    std::vector<VAprinfoKmRecord> kms = {VAprinfoKmRecord(14, 0, 1000), VAprinfoKmRecord(13, 1000, 1999.5),
+                                         VAprinfoKmRecord(12, 1999.5, 3000)};
+    for (VAprinfoKmRecord& km : kms)
+        km.FillPk();
+    aprinfo.SetKmList(kms);
+    ASSERT_EQ(aprinfo.GetRealCoord(3010).km, 11);
+    ASSERT_LT(aprinfo.GetKmLength(11), 0);
+    const auto kmEvents = [this](double from, double to) {
+        VTexts texts;
+        for (const std::wstring& text : EventsBetween(from, to))
+            if (text.starts_with(L"Километр"))
+                texts.push_back(text);
+        return texts;
+    };
+    EXPECT_EQ(kmEvents(900, 1100), VTexts{L"Километр 13: 999 м"});
+    EXPECT_EQ(kmEvents(1900, 2100), VTexts{});
+    EXPECT_EQ(kmEvents(2990, 3010), VTexts{});
+}
+
 TEST_F(PositionAnalyserTest, StageNamesFollowTheDirectionOfMotion)
 {
     VPositionFrame frame = FrameAt(1810);
