@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <iomanip>
+#include <locale>
 #include <sstream>
 
 namespace {
@@ -39,15 +40,17 @@ constexpr double ALIGNMENT_JUMP = 200;
 // The distance in the point name is written to 10 m.
 constexpr double POINT_DISTANCE_STEP = 10;
 
+// Numbers as a stream writes them by default, whatever the process's locale.
 template <class... Parts>
 std::wstring Text(const Parts&... parts)
 {
     std::wostringstream text;
+    text.imbue(std::locale::classic());
     (text << ... << parts);
     return text.str();
 }
 
-// The record of the list at x, nullptr when none holds it.
+// The record at the index, nullptr for none (-1).
 template <class T>
 const T* RecordAt(const VAprinfoParameter<T>& list, std::int64_t index)
 {
@@ -78,13 +81,10 @@ bool MovedToOther(const VAprinfoParameter<T>& list, double x, std::int64_t& inde
         if (records[i].base <= x && x < records[i].end && (i == 0 || records[i - 1].end <= x))
             return false;
     }
-    const std::int64_t found = list.FindIndex(x);
-    if (found == index)
-        return false;
-    index = found;
-    return true;
+    return MovedToOtherNested(list, x, index);
 }
 
+// A NaN on either side counts as a change.
 bool Differ(float a, float b)
 {
     return !(a == b);

@@ -101,7 +101,8 @@ TEST_F(ProcessingLogsTest, FirstOverstepOpensTheLogAndTheSecondAddsItsRow)
 {
     const VKmTestOverstep first =
         VKmTestOverstep(1, 2, 1234).Group(1).Way(VWayCoord(13, 234)).Value(12).Length(5).Penalty(10).Comment(L"A<B");
-    const VKmTestOverstep second = VKmTestOverstep(1, 3, 1300).Group(1).Way(VWayCoord(13, 300)).Restrict(VSpeeds(60, 60));
+    const VKmTestOverstep second =
+        VKmTestOverstep(1, 3, 1300).Group(1).Way(VWayCoord(13, 300)).Restrict(VSpeeds(60, 60));
     Write(VLiveMessageData::MakeOverstep(first.Share()));
     const std::string opened = ReadFile(Log(L"_ovr_geometry.html"));
     std::wstring firstRow = OverstepRow(first);
