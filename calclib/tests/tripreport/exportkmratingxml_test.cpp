@@ -97,6 +97,9 @@ TEST_F(ExportKmRatingXmlTest, TheElementsAndAttributesComeInTheirOrder)
     EXPECT_NE(bytes.find("\r\n  <proverka dor_cod=\"17\""), std::string::npos);
     EXPECT_NE(bytes.find("\r\n      <otstup pk="), std::string::npos);
     EXPECT_NE(bytes.find("\r\n  </uch>\r\n"), std::string::npos);
+    EXPECT_EQ(windows.GetWindows().back().title, L"Экспорт километровой оценки в таблицу XML");
+    EXPECT_EQ(windows.GetProgress().Messages(0), (std::vector<std::wstring>{L"Подготовка данных", L"Экспорт данных"}));
+    EXPECT_EQ(windows.GetOpenCount(), 0);
 }
 
 TEST_F(ExportKmRatingXmlTest, TheInspectionOfADistanceCarriesTheTripAndItsRating)

@@ -131,6 +131,8 @@ TEST_F(ExportPu32HtmlTest, AKilometreExcludedOverItsWholeLengthHasNoRowAndAddsNo
     EXPECT_EQ(rows[2][7], L"1");
     ASSERT_EQ(tables[1].size(), 3u);
     EXPECT_EQ(tables[1][2].cells.at(0).text, L"13");
+    EXPECT_EQ(windows.GetProgress().Messages(0), (std::vector<std::wstring>{L"Подготовка данных", L"Построение отчета"}));
+    EXPECT_EQ(windows.GetOpenCount(), 0);
 }
 
 TEST_F(ExportPu32HtmlTest, ARepeatedOverstepIsNotRatedTwice)
