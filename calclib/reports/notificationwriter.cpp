@@ -30,9 +30,10 @@ bool IsWear(std::uint32_t code)
     return code == 4 || code == 33 || code == 34;
 }
 
-const wchar_t GAP_WEAR_STYLE[] = L"body, table { color: black; background: white; font-family: Calibri; font-size: 10pt }\n"
-                                 L"p.right { text-align: right }\n"
-                                 L"td { padding-right: 2em }\n";
+const wchar_t GAP_WEAR_STYLE[] =
+    L"body, table { color: black; background: white; font-family: Calibri; font-size: 10pt }\n"
+    L"p.right { text-align: right }\n"
+    L"td { padding-right: 2em }\n";
 
 const wchar_t GEOMETRY_STYLE[] = L"table { color: black; background: white; font-family: Calibri;\n"
                                  L"        font-size: 10pt; width: 100%; border-collapse: collapse }\n"
@@ -290,7 +291,8 @@ void VNotificationWriter::WriteGapWearNotification(bool flush)
     RetryPending();
     if (collected.empty() || (currentDivision == lastDivision && collected.size() < MAX_ROWS && !flush))
         return;
-    const bool gaps = std::any_of(collected.begin(), collected.end(), [](const auto& o) { return IsGap(o->GetCode()); });
+    const bool gaps =
+        std::any_of(collected.begin(), collected.end(), [](const auto& o) { return IsGap(o->GetCode()); });
     const bool wear =
         std::any_of(collected.begin(), collected.end(), [](const auto& o) { return IsWear(o->GetCode()); });
     if (!gaps && !wear)

@@ -10,7 +10,8 @@ std::optional<VKmRating> BuildTripKmRating(VReportSection& section, VDataSet& da
         return std::nullopt;
     section.LoadOptional({SIDEWAYS});
     section.ExcludeOnSideways();
-    std::optional<VKmRating> rating(std::in_place, dataSet.GetAprinfo(), dataSet.GetOverstepAnalysis().GetInstruction());
+    std::optional<VKmRating> rating(std::in_place, dataSet.GetAprinfo(),
+                                    dataSet.GetOverstepAnalysis().GetInstruction());
     rating->Build(dataSet.GetAbsCoord(), dataSet.GetAprinfo(), dataSet.GetSideways());
     return rating;
 }

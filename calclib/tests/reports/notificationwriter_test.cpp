@@ -253,7 +253,8 @@ TEST_F(NotificationWriterTest, AChangeOfDivisionWritesTheNoticeOfTheDivisionBefo
     writer.AddOverstep(Gap(200, 22));
     EXPECT_TRUE(Files().empty());
     writer.AddOverstep(Gap(1500));
-    EXPECT_EQ(Files(), (std::set<std::string>{"rideПЧ-5 доп.пар #1 уведомление.html", "rideПЧ-5 доп.пар #1 отр.талон.html"}));
+    EXPECT_EQ(Files(),
+              (std::set<std::string>{"rideПЧ-5 доп.пар #1 уведомление.html", "rideПЧ-5 доп.пар #1 отр.талон.html"}));
     EXPECT_EQ(writer.GetCollectedCount(), 1u);
 
     const std::wstring today = Today();
@@ -262,9 +263,9 @@ TEST_F(NotificationWriterTest, AChangeOfDivisionWritesTheNoticeOfTheDivisionBefo
         HtmlPageBegin(L"90001-1 Уведомление № 1", GAP_WEAR_STYLE, 1) + L"<p class=right>Начальнику ПЧ-5\n" +
         L"<br>(Первая дистанция)<br><br>______________________________<br>" + today + L"</p>\n" +
         L"<h3>Уведомление № 1 от " + today + L"</h3>\n" + L"<p>14.05.2024 при проверке 1\n" +
-        L" главного пути направления 90001 (Тестовое направление) \n" + L"путеобследовательской станцией ТОРВ-6 № ЭРА-1\n" +
-        L" обнаружены сверхнормативные зазоры:</p>\n<table>\n" + rows + L"</table>\n" +
-        L"<p>Проведите осмотр, при подтверждении обеспечьте безопасность.</p>\n<p>&nbsp;</p>\n" +
+        L" главного пути направления 90001 (Тестовое направление) \n" +
+        L"путеобследовательской станцией ТОРВ-6 № ЭРА-1\n" + L" обнаружены сверхнормативные зазоры:</p>\n<table>\n" +
+        rows + L"</table>\n" + L"<p>Проведите осмотр, при подтверждении обеспечьте безопасность.</p>\n<p>&nbsp;</p>\n" +
         L"<p>Начальник СПС ТОРВ-6 № ЭРА-1                  Иванов И.И. __________________________</p>\n" +
         HtmlPageEnd();
     EXPECT_EQ(Body("rideПЧ-5 доп.пар #1 уведомление.html"), Crlf(notice));
@@ -286,7 +287,8 @@ TEST_F(NotificationWriterTest, TheFirstDivisionNeverGetsANoticeOfItsOwn)
     // from the initial one, with nothing collected.
     writer.AddOverstep(Gap(1500));
     writer.AddOverstep(Gap(100));
-    EXPECT_EQ(Files(), (std::set<std::string>{"rideПЧ-6 доп.пар #1 уведомление.html", "rideПЧ-6 доп.пар #1 отр.талон.html"}));
+    EXPECT_EQ(Files(),
+              (std::set<std::string>{"rideПЧ-6 доп.пар #1 уведомление.html", "rideПЧ-6 доп.пар #1 отр.талон.html"}));
     writer.Flush();
     EXPECT_TRUE(Files().contains("rideПЧ-5 доп.пар #2 уведомление.html"));
     for (const std::string& name : Files())
@@ -335,12 +337,21 @@ TEST_F(NotificationWriterTest, TheSentenceSaysWhatWasFound)
         std::wstring coupon;
     };
     const VCase cases[] = {
-        {"gaps", {Gap(100), Gap(200, 22)}, L" обнаружены сверхнормативные зазоры:</p>", L" по сверхнормативным зазорам:</p>"},
-        {"wear 33 and 34", {Wear(100), Wear(200, 34)}, L" обнаружен боковой износ рельсов:</p>",
+        {"gaps",
+         {Gap(100), Gap(200, 22)},
+         L" обнаружены сверхнормативные зазоры:</p>",
+         L" по сверхнормативным зазорам:</p>"},
+        {"wear 33 and 34",
+         {Wear(100), Wear(200, 34)},
+         L" обнаружен боковой износ рельсов:</p>",
          L" по боковому износу рельсов:</p>"},
-        {"wear 4", {Restricting(4, 100).Share()}, L" обнаружен боковой износ рельсов:</p>",
+        {"wear 4",
+         {Restricting(4, 100).Share()},
+         L" обнаружен боковой износ рельсов:</p>",
          L" по боковому износу рельсов:</p>"},
-        {"both", {Gap(100), Wear(200)}, L" обнаружены сверхнормативные зазоры и боковой износ рельсов:</p>",
+        {"both",
+         {Gap(100), Wear(200)},
+         L" обнаружены сверхнормативные зазоры и боковой износ рельсов:</p>",
          L" по сверхнормативным зазорам и боковому износу рельсов:</p>"},
     };
     int n = 0;
@@ -438,8 +449,10 @@ TEST_F(NotificationWriterTest, AGapNoticeThatCannotBeSavedKeepsItsRowsAndNumber)
     WriteBytes(FromFsPath(Notices()), "blocked");
     writer.AddOverstep(Gap(100));
     writer.AddOverstep(Gap(1500));
-    EXPECT_TRUE(Logged(L"Не удалось записать уведомление: " + FromFsPath(Notices() / "rideПЧ-5 доп.пар #1 уведомление.html")));
-    EXPECT_TRUE(Logged(L"Не удалось записать уведомление: " + FromFsPath(Notices() / "rideПЧ-5 доп.пар #1 отр.талон.html")));
+    EXPECT_TRUE(
+        Logged(L"Не удалось записать уведомление: " + FromFsPath(Notices() / "rideПЧ-5 доп.пар #1 уведомление.html")));
+    EXPECT_TRUE(
+        Logged(L"Не удалось записать уведомление: " + FromFsPath(Notices() / "rideПЧ-5 доп.пар #1 отр.талон.html")));
     writer.AddOverstep(Gap(1600));
     writer.Flush();
     EXPECT_EQ(writer.GetPendingCount(), 4u);
@@ -447,8 +460,9 @@ TEST_F(NotificationWriterTest, AGapNoticeThatCannotBeSavedKeepsItsRowsAndNumber)
     std::filesystem::remove(Notices());
     writer.AddOverstep(Gap(100));
     EXPECT_EQ(writer.GetPendingCount(), 0u);
-    EXPECT_EQ(Files(), (std::set<std::string>{"rideПЧ-5 доп.пар #1 уведомление.html", "rideПЧ-5 доп.пар #1 отр.талон.html",
-                                              "rideПЧ-6 доп.пар #2 уведомление.html", "rideПЧ-6 доп.пар #2 отр.талон.html"}));
+    EXPECT_EQ(Files(),
+              (std::set<std::string>{"rideПЧ-5 доп.пар #1 уведомление.html", "rideПЧ-5 доп.пар #1 отр.талон.html",
+                                     "rideПЧ-6 доп.пар #2 уведомление.html", "rideПЧ-6 доп.пар #2 отр.талон.html"}));
     const std::vector<VHtmlTable> first = ReadHtmlTables(Page("rideПЧ-5 доп.пар #1 уведомление.html"));
     ASSERT_EQ(first.at(0).size(), 1u);
     EXPECT_EQ(first[0][0].cells.at(0).text, WayCoordToString(WayAt(100)));

@@ -180,9 +180,16 @@ TEST_F(ExportKmRatingXmlTest, ASpeedIsRestrictedOnlyBelowItsSetSpeed)
     VSpeeds highRestricted(60, 80);
     highRestricted.SetSpeed(6, 100);
     const VCase cases[] = {
-        {"equal", VSpeeds(120, 80), VSpeeds(120, 80), {"998", "998", "998", "998", "998"},
+        {"equal",
+         VSpeeds(120, 80),
+         VSpeeds(120, 80),
+         {"998", "998", "998", "998", "998"},
          {"120", "80", "998", "998", "998"}},
-        {"lower", VSpeeds(120, 80), VSpeeds(60, 40), {"60", "40", "998", "998", "998"}, {"120", "80", "998", "998", "998"}},
+        {"lower",
+         VSpeeds(120, 80),
+         VSpeeds(60, 40),
+         {"60", "40", "998", "998", "998"},
+         {"120", "80", "998", "998", "998"}},
         // The restriction names no speed of Тарвел: it is not restricted.
         {"categories", high, highRestricted, {"60", "998", "998", "998", "100"}, {"120", "80", "998", "140", "160"}},
     };
@@ -209,8 +216,9 @@ TEST_F(ExportKmRatingXmlTest, ASpeedIsRestrictedOnlyBelowItsSetSpeed)
 TEST_F(ExportKmRatingXmlTest, EveryRatedKilometreHasItsScores)
 {
     VTrip trip;
-    trip.oversteps = {RatedOverstep(1, 4, 1200).Restrict(VSpeeds(60, 60)).Penalty(100), RatedOverstep(5, 2, 1300).Penalty(10),
-                      RatedOverstep(13, 3, 1350).Penalty(20), RatedOverstep(57, 0, 2500)};
+    trip.oversteps = {RatedOverstep(1, 4, 1200).Restrict(VSpeeds(60, 60)).Penalty(100),
+                      RatedOverstep(5, 2, 1300).Penalty(10), RatedOverstep(13, 3, 1350).Penalty(20),
+                      RatedOverstep(57, 0, 2500)};
     OpenTrip(trip);
     const std::vector<VXmlElement> kms = Named(Export(), "km");
     ASSERT_EQ(kms.size(), 4u);

@@ -51,9 +51,13 @@ TEST_F(ExportPu32HtmlTest, EachDistanceWithRatedKilometresHasItsSummaryRowAndTab
     const VCase cases[] = {
         // A kilometre's piece in a distance counts by its share of the kilometre: km 13 has 0.4
         // in ПЧ-5 and 0.6 in ПЧ-6.
-        {3000, {Unrestricted(L"ПЧ-5", L"1.400"), Unrestricted(L"ПЧ-6", L"1.600"), Unrestricted(L"Итого", L"3.000")}, {2, 2}},
+        {3000,
+         {Unrestricted(L"ПЧ-5", L"1.400"), Unrestricted(L"ПЧ-6", L"1.600"), Unrestricted(L"Итого", L"3.000")},
+         {2, 2}},
         // km 14 half ridden: 499.75 of 1000 m.
-        {2500, {Unrestricted(L"ПЧ-5", L"1.400"), Unrestricted(L"ПЧ-6", L"1.100"), Unrestricted(L"Итого", L"2.500")}, {2, 2}},
+        {2500,
+         {Unrestricted(L"ПЧ-5", L"1.400"), Unrestricted(L"ПЧ-6", L"1.100"), Unrestricted(L"Итого", L"2.500")},
+         {2, 2}},
         // ПЧ-6 not reached; km 13 ridden over 299.75 m.
         {1300, {Unrestricted(L"ПЧ-5", L"1.300"), Unrestricted(L"Итого", L"1.300")}, {2}},
     };
@@ -73,9 +77,11 @@ TEST_F(ExportPu32HtmlTest, EachDistanceWithRatedKilometresHasItsSummaryRowAndTab
     const std::string page = ReadBytes(output);
     EXPECT_NE(page.find(WStringToUtf8(L"<h4>Оценка участков ПЧ</h4>\r\n<table><thead><tr><th rowspan=2>ПЧ</th>")),
               std::string::npos);
-    EXPECT_NE(page.find(WStringToUtf8(L"<h4>Покилометровая оценка ПЧ-5</h4>\r\n<table><thead>\r\n<tr><th rowspan=2>№ км</th>")),
+    EXPECT_NE(page.find(WStringToUtf8(
+                  L"<h4>Покилометровая оценка ПЧ-5</h4>\r\n<table><thead>\r\n<tr><th rowspan=2>№ км</th>")),
               std::string::npos);
-    EXPECT_NE(page.find(WStringToUtf8(L"<th rowspan=2>Длина</th><th rowspan=2>Адм. подчинение</th>")), std::string::npos);
+    EXPECT_NE(page.find(WStringToUtf8(L"<th rowspan=2>Длина</th><th rowspan=2>Адм. подчинение</th>")),
+              std::string::npos);
     EXPECT_NE(page.find(WStringToUtf8(L"<strong>Инструкция:</strong> УТН-436/р</p>")), std::string::npos);
     EXPECT_NE(page.find(WStringToUtf8(L"<title>Балловая оценка участка проезда (ПУ-32)</title>")), std::string::npos);
     EXPECT_EQ(windows.GetWindows().back().title, L"Экспорт ведомости ПУ-32 в таблицу HTML");
@@ -131,7 +137,8 @@ TEST_F(ExportPu32HtmlTest, AKilometreExcludedOverItsWholeLengthHasNoRowAndAddsNo
     EXPECT_EQ(rows[2][7], L"1");
     ASSERT_EQ(tables[1].size(), 3u);
     EXPECT_EQ(tables[1][2].cells.at(0).text, L"13");
-    EXPECT_EQ(windows.GetProgress().Messages(0), (std::vector<std::wstring>{L"Подготовка данных", L"Построение отчета"}));
+    EXPECT_EQ(windows.GetProgress().Messages(0),
+              (std::vector<std::wstring>{L"Подготовка данных", L"Построение отчета"}));
     EXPECT_EQ(windows.GetOpenCount(), 0);
 }
 
