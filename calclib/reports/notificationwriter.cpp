@@ -8,6 +8,7 @@
 #include "baselib/html/htmlpage.h"
 #include "baselib/log/log.h"
 #include "baselib/text/numberlocale.h"
+#include "baselib/text/strlib.h"
 #include "baselib/text/utf8stream.h"
 #include "t6flib/coords/waycoord.h"
 #include "t6flib/files/filename.h"
@@ -29,9 +30,10 @@ bool IsWear(std::uint32_t code)
     return code == 4 || code == 33 || code == 34;
 }
 
-const wchar_t GAP_WEAR_STYLE[] = L"body, table { color: black; background: white; font-family: Calibri; font-size: 10pt }\n"
-                                 L"p.right { text-align: right }\n"
-                                 L"td { padding-right: 2em }\n";
+const wchar_t GAP_WEAR_STYLE[] =
+    L"body, table { color: black; background: white; font-family: Calibri; font-size: 10pt }\n"
+    L"p.right { text-align: right }\n"
+    L"td { padding-right: 2em }\n";
 
 const wchar_t GEOMETRY_STYLE[] = L"table { color: black; background: white; font-family: Calibri;\n"
                                  L"        font-size: 10pt; width: 100%; border-collapse: collapse }\n"
@@ -159,23 +161,48 @@ void VNotificationWriter::RetryPending()
     }
 }
 
+void VNotificationWriter::Flush()
+{
+    try
+    {
+        WriteGapWearNotification(true);
+    }
+    catch (const std::exception& e)
+    {
+        LogFailure(e);
+    }
+}
+
 void VNotificationWriter::AddOverstep(const boost::shared_ptr<VBasicOverstep>& overstep)
 {
     if (!overstep || !overstep->HasRestriction())
         return;
-    const int group = overstep->GetGroup();
-    if (group == 1)
+    try
     {
-        WriteGeometryNotification(overstep);
-        return;
+        const int group = overstep->GetGroup();
+        if (group == 1)
+        {
+            WriteGeometryNotification(overstep);
+            return;
+        }
+        if (group != 2)
+            return;
+        // The process-wide situation is empty before a trip installs its own: "ПЧ-0" then.
+        currentDivision = CurrentSituation().GetAprinfo().GetPchShortName(overstep->GetAbsCoord());
+        WriteGapWearNotification(false);
+        collected.push_back(overstep);
+        lastDivision = currentDivision;
     }
-    if (group != 2)
-        return;
-    // The process-wide situation is empty before a trip installs its own: "ПЧ-0" then.
-    currentDivision = CurrentSituation().GetAprinfo().GetPchShortName(overstep->GetAbsCoord());
-    WriteGapWearNotification(false);
-    collected.push_back(overstep);
-    lastDivision = currentDivision;
+    catch (const std::exception& e)
+    {
+        LogFailure(e);
+    }
+}
+
+void VNotificationWriter::LogFailure(const std::exception& e)
+{
+    // Narrow texts of the program, exception texts among them, are UTF-8.
+    VLogStream(LOG_LEVEL_ERROR) << L"Ошибка записи уведомлений: " << Utf8ToWString(e.what());
 }
 
 void VNotificationWriter::WriteGeometryNotification(const boost::shared_ptr<VBasicOverstep>& overstep)
@@ -264,7 +291,8 @@ void VNotificationWriter::WriteGapWearNotification(bool flush)
     RetryPending();
     if (collected.empty() || (currentDivision == lastDivision && collected.size() < MAX_ROWS && !flush))
         return;
-    const bool gaps = std::any_of(collected.begin(), collected.end(), [](const auto& o) { return IsGap(o->GetCode()); });
+    const bool gaps =
+        std::any_of(collected.begin(), collected.end(), [](const auto& o) { return IsGap(o->GetCode()); });
     const bool wear =
         std::any_of(collected.begin(), collected.end(), [](const auto& o) { return IsWear(o->GetCode()); });
     if (!gaps && !wear)

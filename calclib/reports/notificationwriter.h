@@ -11,7 +11,8 @@
 // These are safety notices: a page that cannot be saved is never dropped without a word. Its
 // failure goes to the log as an error naming the file; a gap and wear notice keeps its oversteps
 // and its number and is saved again at every later reason to write, a geometry page once more,
-// and a page given up is logged as lost. Nothing here throws into the ride's processing.
+// and a page given up is logged as lost. AddOverstep and Flush never throw into the ride's
+// processing: what fails is logged.
 // The writer is used on the ride thread only.
 
 #include "calclib/aprinfo/aprinfo.h"
@@ -22,6 +23,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <exception>
 #include <memory>
 #include <string>
 #include <vector>
@@ -50,7 +52,7 @@ public:
     // The ride date printed on the notices.
     void SetDate(const VTime& date);
     // Writes the collected oversteps whatever their number and division.
-    void Flush() { WriteGapWearNotification(true); }
+    void Flush();
 
     // A restricting geometry overstep (group 1) is written at once; a restricting overstep of the
     // additional parameters (group 2) is collected for its division, whose short name comes from
@@ -90,6 +92,7 @@ private:
     void SaveOrKeep(VPendingPage page);
     // Tries the pages waiting; a geometry page out of tries is logged as lost.
     void RetryPending();
+    static void LogFailure(const std::exception& e);
     // "direction code-way code", as the titles start.
     std::wstring WayTitle() const;
 

@@ -6,7 +6,6 @@
 #include "calclib/tests/fixtures/htmltables.h"
 #include "calclib/tests/fixtures/kmtestoverstep.h"
 #include "calclib/tests/fixtures/situationfixture.h"
-#include "calclib/tests/situation/ratingway.h"
 #include "t6flib/tests/datafile/testfolder.h"
 
 #include <gtest/gtest.h>
@@ -20,40 +19,17 @@ namespace {
 
 const std::string BOM = "\xEF\xBB\xBF";
 
-// The way of the rating tests (ПЧ-5 over [0, 1400), ПЧ-6 over [1400, 3000)) with its direction,
-// the distances' names and a station and a stage.
-VAprinfo NoticeWay()
+// The way with its direction, distances (ПЧ-5 "Первая дистанция" over [0, 1500), ПЧ-6 after it),
+// stations and stages.
+const VAprinfo& NoticeWay()
 {
-    VAprinfo aprinfo = ratingway::Make();
-    aprinfo.dirName = L"Москва - Тверь";
-    std::vector<VAprinfoDistRecord> distances;
-    for (std::size_t i = 0; i < aprinfo.pchList.GetCount(); ++i)
-        distances.push_back(aprinfo.pchList.GetItem(i));
-    distances.at(0).pchName = L"Пятая дистанция";
-    distances.at(1).pchName = L"Шестая дистанция";
-    aprinfo.pchList.Clear();
-    for (const VAprinfoDistRecord& distance : distances)
-        aprinfo.pchList.Add(distance);
-    VAprinfoPntRecord station;
-    station.base = 0;
-    station.end = 300;
-    station.isThere = 1;
-    station.name = L"Первая";
-    aprinfo.pntList.Add(station);
-    VAprinfoPntRecord stage;
-    stage.base = 300;
-    stage.end = 3000;
-    stage.name = L"Первая - Вторая";
-    stage.nameReverse = L"Вторая - Первая";
-    aprinfo.pntList.Add(stage);
-    return aprinfo;
+    static const VAprinfo way = VSituationTestWay::MakeWithTrackObjects();
+    return way;
 }
 
-// The way coordinate of an absolute one on the way's kms (12 from 0).
 VWayCoord WayAt(double x)
 {
-    const int km = static_cast<int>(x / 1000);
-    return VWayCoord(12 + km, static_cast<float>(x - km * 1000));
+    return NoticeWay().GetRealCoord(x);
 }
 
 // A restricting overstep of the code at x: 10 long, value 12, speeds 120/80 down to 60/60.
@@ -219,8 +195,8 @@ TEST_F(NotificationWriterTest, EachRestrictingGeometryOverstepGetsItsOwnNumbered
         std::wstring metre;
     };
     const VCase cases[] = {
-        {150.7, "ride #1 12 км 151 м Уш.html", L"1", L"Ст. Первая", L"12", L"2", L"150"},
-        {2345.9, "ride #2 14 км 346 м Уш.html", L"2", L"Первая - Вторая", L"14", L"4", L"345"},
+        {250.7, "ride #1 12 км 251 м Уш.html", L"1", L"Ст. Алексеевка", L"12", L"3", L"250"},
+        {2345.9, "ride #2 14 км 345 м Уш.html", L"2", L"Веселое - Грушевка", L"14", L"4", L"345"},
     };
     for (const VCase& c : cases)
     {
@@ -277,18 +253,19 @@ TEST_F(NotificationWriterTest, AChangeOfDivisionWritesTheNoticeOfTheDivisionBefo
     writer.AddOverstep(Gap(200, 22));
     EXPECT_TRUE(Files().empty());
     writer.AddOverstep(Gap(1500));
-    EXPECT_EQ(Files(), (std::set<std::string>{"rideПЧ-5 доп.пар #1 уведомление.html", "rideПЧ-5 доп.пар #1 отр.талон.html"}));
+    EXPECT_EQ(Files(),
+              (std::set<std::string>{"rideПЧ-5 доп.пар #1 уведомление.html", "rideПЧ-5 доп.пар #1 отр.талон.html"}));
     EXPECT_EQ(writer.GetCollectedCount(), 1u);
 
     const std::wstring today = Today();
     const std::wstring rows = ListRow(100, L"Заз.лв") + ListRow(200, L"Заз.пр");
     const std::wstring notice =
         HtmlPageBegin(L"90001-1 Уведомление № 1", GAP_WEAR_STYLE, 1) + L"<p class=right>Начальнику ПЧ-5\n" +
-        L"<br>(Пятая дистанция)<br><br>______________________________<br>" + today + L"</p>\n" +
+        L"<br>(Первая дистанция)<br><br>______________________________<br>" + today + L"</p>\n" +
         L"<h3>Уведомление № 1 от " + today + L"</h3>\n" + L"<p>14.05.2024 при проверке 1\n" +
-        L" главного пути направления 90001 (Москва - Тверь) \n" + L"путеобследовательской станцией ТОРВ-6 № ЭРА-1\n" +
-        L" обнаружены сверхнормативные зазоры:</p>\n<table>\n" + rows + L"</table>\n" +
-        L"<p>Проведите осмотр, при подтверждении обеспечьте безопасность.</p>\n<p>&nbsp;</p>\n" +
+        L" главного пути направления 90001 (Тестовое направление) \n" +
+        L"путеобследовательской станцией ТОРВ-6 № ЭРА-1\n" + L" обнаружены сверхнормативные зазоры:</p>\n<table>\n" +
+        rows + L"</table>\n" + L"<p>Проведите осмотр, при подтверждении обеспечьте безопасность.</p>\n<p>&nbsp;</p>\n" +
         L"<p>Начальник СПС ТОРВ-6 № ЭРА-1                  Иванов И.И. __________________________</p>\n" +
         HtmlPageEnd();
     EXPECT_EQ(Body("rideПЧ-5 доп.пар #1 уведомление.html"), Crlf(notice));
@@ -296,7 +273,7 @@ TEST_F(NotificationWriterTest, AChangeOfDivisionWritesTheNoticeOfTheDivisionBefo
         HtmlPageBegin(L"90001-1 Отрывной талон к уведомлению № 1", GAP_WEAR_STYLE, 1) +
         L"<h3>Отрывной талон к уведомлению № 1 от " + today + L"</h3>\n" +
         L"<p>Уведомление по результатам проверки 14.05.2024 \n" + L"1 главного пути направления \n" +
-        L"90001 (Москва - Тверь) \n" + L"путеобследовательской станцией ТОРВ-6 № ЭРА-1\n" +
+        L"90001 (Тестовое направление) \n" + L"путеобследовательской станцией ТОРВ-6 № ЭРА-1\n" +
         L" по сверхнормативным зазорам:</p>\n<table>\n" + rows + L"</table>\n<p>&nbsp;</p>\n" +
         L"<p>Получил __________________________________________________________________</p>\n" +
         L"<p>Представитель ПЧ-5 _______________________________________________________</p>\n" + HtmlPageEnd();
@@ -310,7 +287,8 @@ TEST_F(NotificationWriterTest, TheFirstDivisionNeverGetsANoticeOfItsOwn)
     // from the initial one, with nothing collected.
     writer.AddOverstep(Gap(1500));
     writer.AddOverstep(Gap(100));
-    EXPECT_EQ(Files(), (std::set<std::string>{"rideПЧ-6 доп.пар #1 уведомление.html", "rideПЧ-6 доп.пар #1 отр.талон.html"}));
+    EXPECT_EQ(Files(),
+              (std::set<std::string>{"rideПЧ-6 доп.пар #1 уведомление.html", "rideПЧ-6 доп.пар #1 отр.талон.html"}));
     writer.Flush();
     EXPECT_TRUE(Files().contains("rideПЧ-5 доп.пар #2 уведомление.html"));
     for (const std::string& name : Files())
@@ -359,12 +337,21 @@ TEST_F(NotificationWriterTest, TheSentenceSaysWhatWasFound)
         std::wstring coupon;
     };
     const VCase cases[] = {
-        {"gaps", {Gap(100), Gap(200, 22)}, L" обнаружены сверхнормативные зазоры:</p>", L" по сверхнормативным зазорам:</p>"},
-        {"wear 33 and 34", {Wear(100), Wear(200, 34)}, L" обнаружен боковой износ рельсов:</p>",
+        {"gaps",
+         {Gap(100), Gap(200, 22)},
+         L" обнаружены сверхнормативные зазоры:</p>",
+         L" по сверхнормативным зазорам:</p>"},
+        {"wear 33 and 34",
+         {Wear(100), Wear(200, 34)},
+         L" обнаружен боковой износ рельсов:</p>",
          L" по боковому износу рельсов:</p>"},
-        {"wear 4", {Restricting(4, 100).Share()}, L" обнаружен боковой износ рельсов:</p>",
+        {"wear 4",
+         {Restricting(4, 100).Share()},
+         L" обнаружен боковой износ рельсов:</p>",
          L" по боковому износу рельсов:</p>"},
-        {"both", {Gap(100), Wear(200)}, L" обнаружены сверхнормативные зазоры и боковой износ рельсов:</p>",
+        {"both",
+         {Gap(100), Wear(200)},
+         L" обнаружены сверхнормативные зазоры и боковой износ рельсов:</p>",
          L" по сверхнормативным зазорам и боковому износу рельсов:</p>"},
     };
     int n = 0;
@@ -397,7 +384,7 @@ TEST_F(NotificationWriterTest, TheNumbersGoOnOverRouteFragments)
     writer.AddOverstep(Geometry(100));
     writer.AddOverstep(Gap(200));
     writer.Flush();
-    VAprinfo next = NoticeWay();
+    VAprinfo next = VSituationTestWay::MakeWithTrackObjects();
     next.SetWay(L"90002", L"2");
     writer.SetTrip(Path("next"), L"second", next);
     writer.SetDate(RideDate());
@@ -462,8 +449,10 @@ TEST_F(NotificationWriterTest, AGapNoticeThatCannotBeSavedKeepsItsRowsAndNumber)
     WriteBytes(FromFsPath(Notices()), "blocked");
     writer.AddOverstep(Gap(100));
     writer.AddOverstep(Gap(1500));
-    EXPECT_TRUE(Logged(L"Не удалось записать уведомление: " + FromFsPath(Notices() / "rideПЧ-5 доп.пар #1 уведомление.html")));
-    EXPECT_TRUE(Logged(L"Не удалось записать уведомление: " + FromFsPath(Notices() / "rideПЧ-5 доп.пар #1 отр.талон.html")));
+    EXPECT_TRUE(
+        Logged(L"Не удалось записать уведомление: " + FromFsPath(Notices() / "rideПЧ-5 доп.пар #1 уведомление.html")));
+    EXPECT_TRUE(
+        Logged(L"Не удалось записать уведомление: " + FromFsPath(Notices() / "rideПЧ-5 доп.пар #1 отр.талон.html")));
     writer.AddOverstep(Gap(1600));
     writer.Flush();
     EXPECT_EQ(writer.GetPendingCount(), 4u);
@@ -471,8 +460,9 @@ TEST_F(NotificationWriterTest, AGapNoticeThatCannotBeSavedKeepsItsRowsAndNumber)
     std::filesystem::remove(Notices());
     writer.AddOverstep(Gap(100));
     EXPECT_EQ(writer.GetPendingCount(), 0u);
-    EXPECT_EQ(Files(), (std::set<std::string>{"rideПЧ-5 доп.пар #1 уведомление.html", "rideПЧ-5 доп.пар #1 отр.талон.html",
-                                              "rideПЧ-6 доп.пар #2 уведомление.html", "rideПЧ-6 доп.пар #2 отр.талон.html"}));
+    EXPECT_EQ(Files(),
+              (std::set<std::string>{"rideПЧ-5 доп.пар #1 уведомление.html", "rideПЧ-5 доп.пар #1 отр.талон.html",
+                                     "rideПЧ-6 доп.пар #2 уведомление.html", "rideПЧ-6 доп.пар #2 отр.талон.html"}));
     const std::vector<VHtmlTable> first = ReadHtmlTables(Page("rideПЧ-5 доп.пар #1 уведомление.html"));
     ASSERT_EQ(first.at(0).size(), 1u);
     EXPECT_EQ(first[0][0].cells.at(0).text, WayCoordToString(WayAt(100)));
