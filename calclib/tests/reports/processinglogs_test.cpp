@@ -3,6 +3,7 @@
 #include "calclib/oversteps/livekmdata.h"
 #include "calclib/pipeline/livemessagedata.h"
 #include "calclib/pipeline/messagecollector.h"
+#include "calclib/pipeline/positionanalyser.h"
 #include "calclib/reports/notificationwriter.h"
 #include "calclib/situation/kmrating.h"
 #include "calclib/situation/ratedkm.h"
@@ -299,6 +300,55 @@ TEST_F(ProcessingLogsTest, OverstepsAreHandedToTheNotificationWriter)
     restricting.WriteHtml(folder.GetPath().wstring(), PREFIX, &notices);
     EXPECT_EQ(notices.GetGeometryCount(), 1u);
     EXPECT_TRUE(fs::exists(folder / ToNativePath(VNotificationWriter::FOLDER_NAME)));
+}
+
+// The analyser's messages through the collector along the whole way: every event and mark is one
+// row of its log, in the order made, and the closed logs parse as one table each.
+TEST_F(ProcessingLogsTest, RideAlongTheWayLogsEveryMessage)
+{
+    const VAprinfo& aprinfo = situation.GetAprinfo();
+    VPositionAnalyser analyser;
+    VMessageCollector collector(folder.GetPath().wstring(), PREFIX, nullptr);
+    std::uint64_t number = 0;
+    for (double x = 0; x < VSituationTestWay::TrackObjectsEnd; x += 1)
+    {
+        VPositionFrame frame;
+        frame.valid = 1;
+        frame.pathPassed = frame.absCoord = x;
+        frame.frameNumber = ++number;
+        frame.wayCoord = aprinfo.GetRealCoord(x);
+        frame.moveDirection = 1;
+        frame.marks[0] = x == 600;
+        analyser.SetFrame(frame);
+        analyser.UpdateLocation(aprinfo);
+        analyser.DetectEvents(aprinfo, true);
+        TransferReady<VLiveMessageData>(analyser, collector);
+        analyser.KeepFrame();
+    }
+    CloseProcessingLogs(folder.GetPath().wstring(), PREFIX);
+
+    std::vector<std::vector<std::wstring>> events, marks;
+    for (; collector.Ready(); collector.Pop())
+    {
+        const VLiveMessageData& message = collector.Front();
+        (message.kind == VLiveMessageData::KIND_OPERATOR_MARK ? marks : events)
+            .push_back({WayCoordToString(message.wayCoord), message.text});
+    }
+    EXPECT_EQ(marks, (std::vector<std::vector<std::wstring>>{{L"12 км 600 м", L"Мост"}}));
+    EXPECT_GT(events.size(), 60u);
+    const auto eventTables = ReadHtmlTables(ReadFile(Log(L"_aprinfo_log.html")));
+    const auto markTables = ReadHtmlTables(ReadFile(Log(L"_marks.html")));
+    ASSERT_EQ(eventTables.size(), 1u);
+    ASSERT_EQ(markTables.size(), 1u);
+    std::vector<std::vector<std::wstring>> eventRows, markRows;
+    for (std::size_t i = 1; i < eventTables[0].size(); ++i)
+        eventRows.push_back(eventTables[0][i].Texts());
+    for (std::size_t i = 1; i < markTables[0].size(); ++i)
+        markRows.push_back(markTables[0][i].Texts());
+    EXPECT_EQ(eventRows, events);
+    EXPECT_EQ(markRows, marks);
+    EXPECT_EQ(FileNames(folder.GetPath()),
+              (std::set<std::wstring>{PREFIX + L"_aprinfo_log.html", PREFIX + L"_marks.html"}));
 }
 
 TEST(MessageCollectorTest, WritesEveryMessageBeforeQueueingIt)
