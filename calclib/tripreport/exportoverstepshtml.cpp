@@ -4,7 +4,6 @@
 #include "baselib/math/numeric.h"
 #include "calclib/dataset/dataset.h"
 #include "calclib/oversteps/normdocuments.h"
-#include "calclib/oversteps/oversteplist.h"
 #include "calclib/parameters/parametercodes.h"
 #include "calclib/tripreport/reportsection.h"
 #include "t6flib/coords/tracktexts.h"
@@ -172,16 +171,6 @@ void WriteRow(VUtf8Stream& writer, const VOverstepAnalysis& overstep, bool penal
     writer.WriteNewLines(2);
 }
 
-// The stored oversteps over crossover side tracks are excluded; the list shares its oversteps
-// with the data set's.
-void ExcludeOnSideways(VDataSet& dataSet)
-{
-    VOverstepList oversteps;
-    for (const VOverstepAnalysisList::VEntry& entry : dataSet.GetOverstepAnalysis().GetEntries())
-        oversteps.Add(entry);
-    dataSet.GetSideways().ExcludeOversteps(oversteps, dataSet.GetAbsCoord());
-}
-
 } // namespace
 
 std::wstring ExportOverstepsHtml(VDataSet& dataSet, const VFileName& output)
@@ -191,8 +180,7 @@ std::wstring ExportOverstepsHtml(VDataSet& dataSet, const VFileName& output)
     if (!section.LoadRequired({APRINFO, ABS_COORD, OVRS3}))
         return section.GetFailure();
     section.LoadOptional({SIDEWAYS, DPP});
-    if (dataSet.IsLoaded(SIDEWAYS))
-        ExcludeOnSideways(dataSet);
+    section.ExcludeOnSideways();
 
     section.SetStage(L"Построение отчета");
     VUtf8Stream& writer = section.BeginPage(L"Отступления");

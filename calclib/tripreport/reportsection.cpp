@@ -7,6 +7,8 @@
 #include "baselib/text/strlib.h"
 #include "calclib/dataset/dataset.h"
 #include "calclib/oversteps/normdocuments.h"
+#include "calclib/oversteps/oversteplist.h"
+#include "calclib/parameters/parametercodes.h"
 #include "t6flib/coords/tracktexts.h"
 #include "t6flib/coords/waysection.h"
 #include "t6flib/datafile/basedatafile.h"
@@ -77,6 +79,17 @@ void VReportSection::LoadOptional(std::initializer_list<std::int32_t> codes)
         if (!dataSet.Load(code))
             VLog::Instance().Write(VLogRecord(dataSet.GetLastError(), LOG_LEVEL_WARN));
     }
+}
+
+void VReportSection::ExcludeOnSideways()
+{
+    if (!dataSet.IsLoaded(SIDEWAYS))
+        return;
+    // The list shares its oversteps with the data set's.
+    VOverstepList oversteps;
+    for (const VOverstepAnalysisList::VEntry& entry : dataSet.GetOverstepAnalysis().GetEntries())
+        oversteps.Add(entry);
+    dataSet.GetSideways().ExcludeOversteps(oversteps, dataSet.GetAbsCoord());
 }
 
 VUtf8Stream& VReportSection::BeginPage(const std::wstring& title, const std::wstring& pageHeading)

@@ -50,6 +50,9 @@ public:
     bool LoadRequired(std::initializer_list<std::int32_t> codes);
     // Every code that does not load leaves a warning with the data set's last error text.
     void LoadOptional(std::initializer_list<std::int32_t> codes);
+    // The stored oversteps over crossover side tracks become excluded in the data set (the trip
+    // file stays as it is) when the side tracks are loaded.
+    void ExcludeOnSideways();
 
     // The page head of HtmlPageBegin with the title, in the writer, whose numbers are in fixed
     // notation with a point whatever the locale. The trip head names the page by the heading, by

@@ -1,0 +1,23 @@
+#include "calclib/pipeline/livemessagedata.h"
+
+#include "calclib/oversteps/basicoverstep.h"
+#include "calclib/oversteps/livekmdata.h"
+
+VLiveMessageData::VLiveMessageData(std::int32_t kind, const std::wstring& text, const VWayCoord& wayCoord)
+    : kind(kind), text(text), wayCoord(wayCoord), time(VTime::CurrentTime())
+{
+}
+
+VLiveMessageData VLiveMessageData::MakeOverstep(const boost::shared_ptr<VBasicOverstep>& overstep)
+{
+    VLiveMessageData message(KIND_OVERSTEP, std::wstring(), VWayCoord());
+    message.overstep = overstep;
+    return message;
+}
+
+VLiveMessageData VLiveMessageData::MakeKm(const boost::shared_ptr<VLiveKmData>& km)
+{
+    VLiveMessageData message(KIND_KM, std::wstring(), VWayCoord());
+    message.kmData = km;
+    return message;
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+// The message a processing chain hands to its observers beside the measured data: a track event
+// or an operator mark at a way coordinate, an overstep, or a finished kilometre. It is copied by
+// value; the overstep and the kilometre are shared by the copies.
+
+#include "calclib/pipeline/livezazor.h"
+#include "baselib/time/timelib.h"
+#include "t6flib/coords/waycoord.h"
+
+#include <boost/shared_ptr.hpp>
+
+#include <cstdint>
+#include <string>
+
+class VBasicOverstep;
+class VLiveKmData;
+class VNotificationWriter;
+
+struct VLiveMessageData
+{
+    enum : std::int32_t
+    {
+        KIND_NONE = 0,
+        KIND_APRINFO_EVENT = 1,
+        KIND_OPERATOR_MARK = 2,
+        KIND_OVERSTEP = 3,
+        KIND_KM = 4
+    };
+
+    std::int32_t kind = KIND_NONE;
+    // The event or mark text (kinds 1 and 2).
+    std::wstring text;
+    // Where the event or mark lies (kinds 1 and 2); 0 km 0 m otherwise.
+    VWayCoord wayCoord;
+    boost::shared_ptr<VBasicOverstep> overstep;
+    boost::shared_ptr<VLiveKmData> kmData;
+    // Local time at which the message was made.
+    VTime time;
+    VLiveZazor gap;
+
+    // The time is now.
+    VLiveMessageData(std::int32_t kind, const std::wstring& text, const VWayCoord& wayCoord);
+    // A kind-3 message of the overstep and a kind-4 message of the kilometre.
+    static VLiveMessageData MakeOverstep(const boost::shared_ptr<VBasicOverstep>& overstep);
+    static VLiveMessageData MakeKm(const boost::shared_ptr<VLiveKmData>& km);
+
+    // Appends the message as one row to its processing log, folder + prefix + the suffix of its
+    // kind, opening the log with its head when the file does not exist; hands an overstep to the
+    // notification writer when there is one. Kind 0 and unknown kinds touch nothing. Never
+    // throws for a log that cannot be written: the processing goes on, the program log says why.
+    // Written in calclib/reports/processinglogs.cpp, beside CloseProcessingLogs.
+    void WriteHtml(const std::wstring& folder, const std::wstring& prefix, VNotificationWriter* notifications) const;
+};

@@ -1,0 +1,177 @@
+#pragma once
+
+// Where the measuring car is: for every frame the analyser looks the frame's coordinate up in the
+// a-priori information, compares it with the previous frame and queues a track event (kind 1)
+// for every change of direction, division, station, long rail, speed, norm, structure, curve and
+// the like, and an operator mark (kind 2) for every mark of the frame. A few plausibility checks
+// of the frame stream go into the program log instead.
+
+#include "calclib/pipeline/livemessagedata.h"
+#include "baselib/dataflow/dataflow.h"
+#include "t6flib/coords/speeds.h"
+#include "t6flib/coords/waycoord.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+class VAprinfo;
+class VLiveParameter;
+
+// A frame together with the a-priori values at its coordinate.
+struct VPositionFrame
+{
+    // The operator marks in the order the analyser reports them: bridge, radar, station, switch,
+    // picket, km post, then the switch and joint-bar marks.
+    static constexpr std::size_t MARK_COUNT = 14;
+
+    // 1 when the state holds a frame.
+    std::uint8_t valid = 0;
+    // Metres travelled since the first frame.
+    double pathPassed = 0;
+    double absCoord = 0;
+    float leftAlignment = 0;
+    std::uint8_t leftAlignmentFlag = 0;
+    float rightAlignment = 0;
+    std::uint8_t rightAlignmentFlag = 0;
+    std::uint64_t frameNumber = 0;
+    std::uint32_t dpp = 0;
+    VWayCoord wayCoord;
+    // -1 against the coordinate, +1 along it.
+    std::int32_t moveDirection = 0;
+    std::array<std::uint8_t, MARK_COUNT> marks{};
+    // 0 for none.
+    std::uint32_t rfidTag = 0;
+
+    // Filled by VPositionAnalyser::UpdateLocation.
+    VSpeeds speeds;
+    VSpeeds tempSpeeds;
+    VSpeeds testRunSpeeds;
+    // Passport zero-line element: 0 none, 1 straight, 2 outer transition, 3 circular part,
+    // 4 inner transition.
+    std::int32_t planElement = 0;
+    std::int32_t levelElement = 0;
+    bool inLevelCurve = false;
+    float levelNorm = 0;
+    float gaugeNorm = 0;
+    std::int32_t sleeperType = 0;
+    std::int32_t straightThread = 0;
+    // 0 none, 1 the structure, 2 its protection zone; the length in whole metres on the structure.
+    std::int32_t bridge = 0;
+    std::int32_t bridgeLength = 0;
+    std::int32_t tunnel = 0;
+    std::int32_t tunnelLength = 0;
+
+    // The measured part of the frame (marks 1 to 14 of its operator mark), valid.
+    static VPositionFrame FromFrame(const VLiveParameter& frame);
+};
+
+// The texts of the place a frame lies at.
+struct VTrackLocation
+{
+    std::wstring dirCode;
+    // The station or stage code, 0 for none.
+    std::int32_t pointCode = 0;
+    std::wstring divisionShortName;
+    std::wstring roadCode;
+    std::wstring roadName;
+    std::wstring dirName;
+    std::wstring wayCode;
+    std::wstring divisionName;
+    // "Ст. " and the name of a station, the stage's name in the direction of motion; the same
+    // with the distance to its end.
+    std::wstring pointName;
+    std::wstring pointNameWithDistance;
+    std::wstring vektonCode;
+    // The long rail of each side: the state code of its record (0 none) and its name.
+    std::uint8_t leftRailState = 0;
+    std::uint8_t rightRailState = 0;
+    std::wstring leftRailName;
+    std::wstring rightRailName;
+    // The machine of the test run, empty outside one; its speed of the first category, -1 for
+    // none.
+    std::wstring testRunText;
+    std::int32_t testRunSpeed = -1;
+    std::wstring lineClass;
+    std::wstring specialisation;
+
+    // Texts empty, numbers 0, test-run speed -1.
+    void Clear();
+};
+
+class VPositionAnalyser : public VDataOut<VLiveMessageData>
+{
+public:
+    // Both frame states fresh, both location records cleared.
+    VPositionAnalyser();
+    ~VPositionAnalyser() override;
+    VPositionAnalyser(const VPositionAnalyser&) = delete;
+    VPositionAnalyser& operator=(const VPositionAnalyser&) = delete;
+
+    // Per frame, in this order: the frame, its a-priori values and place, the events (with the
+    // switch and joint-bar marks when asked), then, after the rest of the chain, KeepFrame.
+    void SetFrame(const VPositionFrame& frame);
+    void UpdateLocation(const VAprinfo& aprinfo);
+    void DetectEvents(const VAprinfo& aprinfo, bool switchMarks);
+    void KeepFrame();
+
+    // The texts of the place are made again only when the frame reaches another a-priori
+    // record, or another a-priori information: one changed in place needs ClearLocation.
+    // A route fragment starts: the current place is empty until the next UpdateLocation.
+    void ClearLocation();
+
+    const VPositionFrame& GetCurrentFrame() const { return current; }
+    const VPositionFrame& GetPreviousFrame() const { return previous; }
+    const VTrackLocation& GetCurrentLocation() const { return location; }
+    const VTrackLocation& GetPreviousLocation() const { return previousLocation; }
+
+private:
+    // The records under the last located frame; texts are made again only when one of them
+    // changes, not for every frame.
+    struct VRecordIndices
+    {
+        const VAprinfo* aprinfo = nullptr;
+        std::int64_t speeds = -2;
+        std::int64_t tempSpeeds = -2;
+        std::int64_t planElement = -2;
+        std::int64_t levelElement = -2;
+        std::int64_t levelNorm = -2;
+        std::int64_t gaugeNorm = -2;
+        std::int64_t sleeper = -2;
+        std::int64_t thread = -2;
+        std::int64_t bridge = -2;
+        std::int64_t tunnel = -2;
+        std::int64_t distance = -2;
+        std::int64_t point = -2;
+        std::int64_t leftRail = -2;
+        std::int64_t rightRail = -2;
+        std::int64_t testRun = -2;
+        std::int64_t lineClass = -2;
+        std::int32_t pointDirection = 0;
+        // Where the distance in the point name was last made.
+        double pointDistanceCoord = 0;
+    };
+
+    void Emit(std::int32_t kind, const std::wstring& text);
+    void CheckFrameStream() const;
+    void DetectMarks(bool switchMarks);
+    void DetectPlaceEvents();
+    void DetectRailEvents(const wchar_t* side, std::uint8_t state, const std::wstring& name,
+                          std::uint8_t& previousState, std::wstring& previousName);
+    void DetectTestRunEvents();
+    void DetectTrackEvents(const VAprinfo& aprinfo);
+    void DetectStructureEvents();
+    void DetectCurveEvents(const VAprinfo& aprinfo);
+    void CheckStep() const;
+    // "Кривая (Пр, 2R)" for the curve at the coordinate, nothing for an orientation of 0 or a
+    // curve without circular parts.
+    void EmitCurveStart(const VAprinfo& aprinfo, double coord);
+
+    VPositionFrame current;
+    VPositionFrame previous;
+    VTrackLocation location;
+    VTrackLocation previousLocation;
+    VRecordIndices indices;
+    // The a-priori values of the records under the last located frame.
+    VPositionFrame located;
+};
