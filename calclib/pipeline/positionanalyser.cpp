@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <iomanip>
+#include <locale>
 #include <sstream>
 
 namespace {
@@ -39,24 +40,27 @@ constexpr double ALIGNMENT_JUMP = 200;
 // The distance in the point name is written to 10 m.
 constexpr double POINT_DISTANCE_STEP = 10;
 
+// Numbers as a stream writes them by default, whatever the process's locale.
 template <class... Parts>
 std::wstring Text(const Parts&... parts)
 {
     std::wostringstream text;
+    text.imbue(std::locale::classic());
     (text << ... << parts);
     return text.str();
 }
 
-// The record of the list at x, nullptr when none holds it.
+// The record at the index, nullptr for none (-1).
 template <class T>
 const T* RecordAt(const VAprinfoParameter<T>& list, std::int64_t index)
 {
     return index < 0 ? nullptr : &list.GetItems()[static_cast<std::size_t>(index)];
 }
 
-// Whether the record under x is another one than the one at `index`, which then follows it.
+// Whether the record under x, as VAprinfoParameter::FindIndex finds it, is another one than the
+// one at `index`, which then follows it. A nested list is searched every time.
 template <class T>
-bool MovedToOther(const VAprinfoParameter<T>& list, double x, std::int64_t& index)
+bool MovedToOtherNested(const VAprinfoParameter<T>& list, double x, std::int64_t& index)
 {
     const std::int64_t found = list.FindIndex(x);
     if (found == index)
@@ -65,6 +69,22 @@ bool MovedToOther(const VAprinfoParameter<T>& list, double x, std::int64_t& inde
     return true;
 }
 
+// The same for a list laid end to end, where the record at `index` is still the one found when
+// it holds x and the one before it ends at or before x: the search is left out frame by frame.
+template <class T>
+bool MovedToOther(const VAprinfoParameter<T>& list, double x, std::int64_t& index)
+{
+    const std::vector<T>& records = list.GetItems();
+    if (index >= 0 && static_cast<std::size_t>(index) < records.size())
+    {
+        const std::size_t i = static_cast<std::size_t>(index);
+        if (records[i].base <= x && x < records[i].end && (i == 0 || records[i - 1].end <= x))
+            return false;
+    }
+    return MovedToOtherNested(list, x, index);
+}
+
+// A NaN on either side counts as a change.
 bool Differ(float a, float b)
 {
     return !(a == b);
@@ -153,33 +173,63 @@ void VPositionAnalyser::ClearLocation()
 void VPositionAnalyser::UpdateLocation(const VAprinfo& aprinfo)
 {
     const double x = current.absCoord;
-    current.speeds = aprinfo.GetSpeeds(x);
-    current.tempSpeeds = aprinfo.GetTempSpeeds(x);
-    current.testRunSpeeds = aprinfo.GetTestrunSpeeds(x);
-    current.planElement = aprinfo.GetPassportPlanZeroLineType(x);
-    current.levelElement = aprinfo.GetPassportLevelZeroLineType(x);
-    current.inLevelCurve = aprinfo.IsOnPassportLevelCurve(x);
-    current.levelNorm = static_cast<float>(aprinfo.GetNormLevel(x));
-    current.gaugeNorm = static_cast<float>(aprinfo.GetNormWidth(x));
-    current.sleeperType = aprinfo.GetSpala(x);
-    current.straightThread = aprinfo.GetStraightThread(x);
-    current.bridge = aprinfo.GetBridge(x);
-    current.bridgeLength = current.bridge == STRUCTURE ? WholeMetres(aprinfo.GetBridgeLength(x)) : 0;
-    current.tunnel = aprinfo.GetTunnel(x);
-    current.tunnelLength = current.tunnel == STRUCTURE ? WholeMetres(aprinfo.GetTunnelLength(x)) : 0;
-
     if (indices.aprinfo != &aprinfo)
     {
         indices = VRecordIndices();
         indices.aprinfo = &aprinfo;
-    }
-    if (location.dirCode != aprinfo.GetDirCode() || location.wayCode != aprinfo.GetWayName() ||
-        location.dirName != aprinfo.dirName)
-    {
         location.dirCode = aprinfo.GetDirCode();
         location.dirName = aprinfo.dirName;
         location.wayCode = aprinfo.GetWayName();
     }
+    // Each value is asked for only when the frame reaches another record of its list.
+    VPositionFrame& a = located;
+    if (MovedToOther(aprinfo.speedList, x, indices.speeds))
+        a.speeds = aprinfo.GetSpeeds(x);
+    if (MovedToOtherNested(aprinfo.speedTmpList, x, indices.tempSpeeds))
+        a.tempSpeeds = aprinfo.GetTempSpeeds(x);
+    const bool testRunMoved = MovedToOther(aprinfo.testrunList, x, indices.testRun);
+    if (testRunMoved)
+        a.testRunSpeeds = aprinfo.GetTestrunSpeeds(x);
+    if (MovedToOther(aprinfo.crvPassport.zlPlanList, x, indices.planElement))
+        a.planElement = aprinfo.GetPassportPlanZeroLineType(x);
+    if (MovedToOther(aprinfo.crvPassport.zlLevelList, x, indices.levelElement))
+    {
+        a.levelElement = aprinfo.GetPassportLevelZeroLineType(x);
+        a.inLevelCurve = aprinfo.IsOnPassportLevelCurve(x);
+    }
+    if (MovedToOther(aprinfo.nlevelStraightList, x, indices.levelNorm))
+        a.levelNorm = static_cast<float>(aprinfo.GetNormLevel(x));
+    if (MovedToOther(aprinfo.nwidthStraightList, x, indices.gaugeNorm))
+        a.gaugeNorm = static_cast<float>(aprinfo.GetNormWidth(x));
+    if (MovedToOther(aprinfo.spalaList, x, indices.sleeper))
+        a.sleeperType = aprinfo.GetSpala(x);
+    if (MovedToOther(aprinfo.threadStraightList, x, indices.thread))
+        a.straightThread = aprinfo.GetStraightThread(x);
+    if (MovedToOther(aprinfo.bridgeList, x, indices.bridge))
+    {
+        a.bridge = aprinfo.GetBridge(x);
+        a.bridgeLength = a.bridge == STRUCTURE ? WholeMetres(aprinfo.GetBridgeLength(x)) : 0;
+    }
+    if (MovedToOther(aprinfo.tonnelList, x, indices.tunnel))
+    {
+        a.tunnel = aprinfo.GetTunnel(x);
+        a.tunnelLength = a.tunnel == STRUCTURE ? WholeMetres(aprinfo.GetTunnelLength(x)) : 0;
+    }
+    current.speeds = a.speeds;
+    current.tempSpeeds = a.tempSpeeds;
+    current.testRunSpeeds = a.testRunSpeeds;
+    current.planElement = a.planElement;
+    current.levelElement = a.levelElement;
+    current.inLevelCurve = a.inLevelCurve;
+    current.levelNorm = a.levelNorm;
+    current.gaugeNorm = a.gaugeNorm;
+    current.sleeperType = a.sleeperType;
+    current.straightThread = a.straightThread;
+    current.bridge = a.bridge;
+    current.bridgeLength = a.bridgeLength;
+    current.tunnel = a.tunnel;
+    current.tunnelLength = a.tunnelLength;
+
     if (MovedToOther(aprinfo.pchList, x, indices.distance))
     {
         location.divisionShortName = aprinfo.GetPchShortName(x);
@@ -214,7 +264,7 @@ void VPositionAnalyser::UpdateLocation(const VAprinfo& aprinfo)
         location.rightRailState = rail ? rail->isThere : 0;
         location.rightRailName = rail ? rail->num : std::wstring();
     }
-    if (MovedToOther(aprinfo.testrunList, x, indices.testRun))
+    if (testRunMoved)
     {
         const VAprinfoTestrunRecord* run = RecordAt(aprinfo.testrunList, indices.testRun);
         location.testRunText = run ? GetTestrunMachineName(run->machine) : std::wstring();

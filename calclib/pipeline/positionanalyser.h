@@ -115,6 +115,8 @@ public:
     void DetectEvents(const VAprinfo& aprinfo, bool switchMarks);
     void KeepFrame();
 
+    // The texts of the place are made again only when the frame reaches another a-priori
+    // record, or another a-priori information: one changed in place needs ClearLocation.
     // A route fragment starts: the current place is empty until the next UpdateLocation.
     void ClearLocation();
 
@@ -129,6 +131,16 @@ private:
     struct VRecordIndices
     {
         const VAprinfo* aprinfo = nullptr;
+        std::int64_t speeds = -2;
+        std::int64_t tempSpeeds = -2;
+        std::int64_t planElement = -2;
+        std::int64_t levelElement = -2;
+        std::int64_t levelNorm = -2;
+        std::int64_t gaugeNorm = -2;
+        std::int64_t sleeper = -2;
+        std::int64_t thread = -2;
+        std::int64_t bridge = -2;
+        std::int64_t tunnel = -2;
         std::int64_t distance = -2;
         std::int64_t point = -2;
         std::int64_t leftRail = -2;
@@ -160,4 +172,6 @@ private:
     VTrackLocation location;
     VTrackLocation previousLocation;
     VRecordIndices indices;
+    // The a-priori values of the records under the last located frame.
+    VPositionFrame located;
 };

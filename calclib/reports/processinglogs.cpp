@@ -141,10 +141,10 @@ void WriteHead(VUtf8Stream& out, const VLogKind& kind)
         dirName = situation.GetAprinfo().dirName;
         wayCode = situation.GetAprinfo().GetWayName();
     }
-    catch (const VException& e)
+    catch (const std::runtime_error& e)
     {
-        VLogStream(LOG_LEVEL_WARN) << L"Журнал обработки \"" << kind.title
-                                   << L"\" без направления и пути: " << e.GetDescription();
+        VLogStream(LOG_LEVEL_WARN) << L"Журнал обработки \"" << kind.title << L"\" без направления и пути: "
+                                   << std::string(e.what());
     }
     out << HtmlPageBegin(kind.title, L"", 1);
     out << L"<h3>" << kind.title << L"</h3>\n\n";
