@@ -5,6 +5,7 @@
 #include "calclib/oversteps/basicoverstep.h"
 #include "calclib/situation/situation.h"
 
+#include "baselib/core/exception.h"
 #include "baselib/html/htmlpage.h"
 #include "baselib/log/log.h"
 #include "baselib/text/numberlocale.h"
@@ -16,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <functional>
 
 namespace {
 
@@ -83,6 +85,27 @@ std::wstring LabelledHalf(const std::wstring& label, const std::wstring& value)
     return L"<td>" + label + L"</td><td class=u>" + value + L"</td><td colspan=3><br></td>";
 }
 
+// Runs a step of the ride's notices; what it throws is logged, never passed to the ride. False
+// when it threw.
+bool RunLogged(const std::function<void()>& step)
+{
+    try
+    {
+        step();
+        return true;
+    }
+    catch (const std::exception& e)
+    {
+        // Narrow texts of the program, exception texts among them, are UTF-8.
+        VLogStream(LOG_LEVEL_ERROR) << L"Ошибка записи уведомлений: " << Utf8ToWString(e.what());
+    }
+    catch (const VException& e)
+    {
+        VLogStream(LOG_LEVEL_ERROR) << L"Ошибка записи уведомлений: " << e.GetDescription();
+    }
+    return false;
+}
+
 const wchar_t EMPTY_HALF[] = L"<td colspan=5><br></td>";
 const wchar_t UNDERLINED_HALF[] = L"<td class=u colspan=5><br></td>";
 
@@ -92,16 +115,11 @@ VNotificationWriter::VNotificationWriter(const VTime& rideDate) : date(rideDate)
 
 VNotificationWriter::~VNotificationWriter()
 {
-    try
-    {
-        Flush();
+    Flush();
+    RunLogged([this] {
         for (const VPendingPage& page : pending)
             VLogStream(LOG_LEVEL_ERROR) << L"Уведомление потеряно: " << page.path;
-    }
-    catch (const std::exception&)
-    {
-        // A destructor must not throw; the log itself failed.
-    }
+    });
 }
 
 void VNotificationWriter::SetTrip(const std::wstring& outputFolder, const std::wstring& filePrefix,
@@ -163,22 +181,23 @@ void VNotificationWriter::RetryPending()
 
 void VNotificationWriter::Flush()
 {
-    try
-    {
-        WriteGapWearNotification(true);
-    }
-    catch (const std::exception& e)
-    {
-        LogFailure(e);
-    }
+    WriteCollected(true);
+}
+
+void VNotificationWriter::WriteCollected(bool flush)
+{
+    if (RunLogged([this, flush] { WriteGapWearNotification(flush); }))
+        return;
+    // A list whose notice cannot be made would stop every later notice.
+    VLogStream(LOG_LEVEL_ERROR) << L"Уведомление не составлено, в него не вошли отступления: " << collected.size();
+    collected.clear();
 }
 
 void VNotificationWriter::AddOverstep(const boost::shared_ptr<VBasicOverstep>& overstep)
 {
     if (!overstep || !overstep->HasRestriction())
         return;
-    try
-    {
+    RunLogged([&] {
         const int group = overstep->GetGroup();
         if (group == 1)
         {
@@ -189,20 +208,10 @@ void VNotificationWriter::AddOverstep(const boost::shared_ptr<VBasicOverstep>& o
             return;
         // The process-wide situation is empty before a trip installs its own: "ПЧ-0" then.
         currentDivision = CurrentSituation().GetAprinfo().GetPchShortName(overstep->GetAbsCoord());
-        WriteGapWearNotification(false);
+        WriteCollected(false);
         collected.push_back(overstep);
         lastDivision = currentDivision;
-    }
-    catch (const std::exception& e)
-    {
-        LogFailure(e);
-    }
-}
-
-void VNotificationWriter::LogFailure(const std::exception& e)
-{
-    // Narrow texts of the program, exception texts among them, are UTF-8.
-    VLogStream(LOG_LEVEL_ERROR) << L"Ошибка записи уведомлений: " << Utf8ToWString(e.what());
+    });
 }
 
 void VNotificationWriter::WriteGeometryNotification(const boost::shared_ptr<VBasicOverstep>& overstep)

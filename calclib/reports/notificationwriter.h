@@ -23,7 +23,6 @@
 
 #include <cstdint>
 #include <deque>
-#include <exception>
 #include <memory>
 #include <string>
 #include <vector>
@@ -90,9 +89,10 @@ private:
     static bool Save(const VPendingPage& page);
     // Saves a page made now; one that fails waits with its tries.
     void SaveOrKeep(VPendingPage page);
+    // WriteGapWearNotification; a list whose pages cannot be made is logged and dropped.
+    void WriteCollected(bool flush);
     // Tries the pages waiting; a geometry page out of tries is logged as lost.
     void RetryPending();
-    static void LogFailure(const std::exception& e);
     // "direction code-way code", as the titles start.
     std::wstring WayTitle() const;
 

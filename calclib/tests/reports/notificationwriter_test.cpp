@@ -1,5 +1,6 @@
 #include "calclib/reports/notificationwriter.h"
 
+#include "baselib/core/exception.h"
 #include "baselib/html/htmlpage.h"
 #include "baselib/text/strlib.h"
 #include "baselib/text/utf8stream.h"
@@ -63,6 +64,14 @@ public:
     using VKmTestOverstep::VKmTestOverstep;
     explicit VNoLengthOverstep(const VKmTestOverstep& overstep) : VKmTestOverstep(overstep) {}
     std::wstring GetLengthText() const override { return std::wstring(); }
+};
+
+// An overstep whose texts cannot be made.
+class VBrokenOverstep : public VKmTestOverstep
+{
+public:
+    explicit VBrokenOverstep(const VKmTestOverstep& overstep) : VKmTestOverstep(overstep) {}
+    std::wstring GetFullTypeText() const override { throw VSimpleException(L"Нет текста", L"", V_SOURCE); }
 };
 
 class NotificationWriterTest : public VTestFolder
@@ -487,6 +496,20 @@ TEST_F(NotificationWriterTest, OtherOversteppingCodesNeverWaitForANoticeOfAnothe
     for (int i = 0; i < 30; ++i)
         writer.AddOverstep(Restricting(90, 100 + i).Share());
     EXPECT_LE(writer.GetCollectedCount(), VNotificationWriter::MAX_ROWS);
+}
+
+TEST_F(NotificationWriterTest, ANoticeThatCannotBeMadeIsLoggedAndTheRideGoesOn)
+{
+    EXPECT_NO_THROW(writer.AddOverstep(boost::make_shared<VBrokenOverstep>(Restricting(1, 100))));
+    EXPECT_NO_THROW(writer.AddOverstep(boost::make_shared<VBrokenOverstep>(Restricting(21, 200))));
+    EXPECT_NO_THROW(writer.AddOverstep(Gap(1600)));
+    EXPECT_EQ(CountLogged(L"Ошибка записи уведомлений: Нет текста"), 2u);
+    EXPECT_TRUE(Logged(L"Уведомление не составлено, в него не вошли отступления: 1"));
+    // The overstep after the one that could not be listed starts the next notice.
+    writer.Flush();
+    EXPECT_TRUE(Files().contains("rideПЧ-6 доп.пар #1 уведомление.html"));
+    writer.AddOverstep(Geometry(300));
+    EXPECT_TRUE(Files().contains("ride #2 12 км 300 м Уш.html"));
 }
 
 TEST_F(NotificationWriterTest, DestroyingTheWriterFlushesIt)

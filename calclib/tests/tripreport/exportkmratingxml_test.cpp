@@ -164,6 +164,24 @@ TEST_F(ExportKmRatingXmlTest, OverstepsTheClassifierDoesNotKnowAreLeftOutButCoun
     EXPECT_EQ(Named(elements, "km").at(0).At("kol_soch"), "1");
 }
 
+TEST_F(ExportKmRatingXmlTest, TheSwitchAndBridgeFlagsComeFromTheComments)
+{
+    VTrip trip;
+    trip.oversteps = {RatedOverstep(1, 2, 100).Comment(L"стр."), RatedOverstep(1, 2, 200).Comment(L"м"),
+                      RatedOverstep(1, 2, 300), RatedOverstep(1, 2, 400).Excluded()};
+    OpenTrip(trip);
+    const std::vector<VXmlElement> oversteps = Named(Export(), "otstup");
+    ASSERT_EQ(oversteps.size(), 3u);
+    const std::pair<std::string, std::string> expected[] = {{"1", "0"}, {"0", "1"}, {"0", "0"}};
+    for (std::size_t i = 0; i < oversteps.size(); ++i)
+    {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(oversteps[i].At("pr_strel"), expected[i].first);
+        EXPECT_EQ(oversteps[i].At("pr_most"), expected[i].second);
+        EXPECT_EQ(oversteps[i].At("exclude"), "0");
+    }
+}
+
 TEST_F(ExportKmRatingXmlTest, ASpeedIsRestrictedOnlyBelowItsSetSpeed)
 {
     struct VCase
