@@ -67,6 +67,9 @@ public:
     bool GetProtect() const { return protect; }
     bool GetEmbedPictures() const { return embedPictures; }
     bool GetPreview() const { return preview; }
+    // Embedded chart pictures as bare base64 instead of a data URI (the XML exports).
+    void SetRawImageData(bool value) { rawImageData = value; }
+    bool GetRawImageData() const { return rawImageData; }
 
     // The user parameters: the elements named exactly "parameter" in document order. Index
     // errors throw "Out of bounds"; a missing name or value throws "Неправильно составлен
@@ -108,6 +111,10 @@ public:
     void ProcessNode(xmlNode* node);
     void ProcessParameter(xmlNode* node);
     void ProcessQuery(xmlNode* node);
+    // Draws the chart of a CHART element (its graphs' SQL bound like a query's and run in the
+    // build's transaction) and puts copies of its other children, "%chart%" replaced by the
+    // picture's reference, after the parent's children; the element itself goes.
+    void ProcessChart(xmlNode* node);
     void ReadOutputSettings();
     void RemoveEmptyElements(xmlNode* node);
     // Replaces the placeholder "%name%" (any case) by the value in the node, its attributes and
@@ -129,7 +136,10 @@ private:
     // The text of the sql attribute with its bound values as "?" and their cells in order.
     std::string BindSql(const std::wstring& sql, std::vector<VIBField>& cells) const;
     void CheckStop();
-    void ProcessChart(xmlNode* node);
+    // The reference of a picture: embedded as base64 or written as "blob<counter>.<extension>"
+    // into the folder (created when missing) and referred to by its file URI.
+    std::wstring PictureReference(const VIBBlob& picture, const std::wstring& folder, const std::wstring& mime,
+                                  const std::wstring& extension, bool dataUri);
 
     std::locale formattingLocale;
     std::locale systemLocale;
@@ -155,6 +165,7 @@ private:
     std::map<std::wstring, std::wstring> sqlFragments;
     bool embedPictures = true;
     bool preview = true;
+    bool rawImageData = false;
     std::uint64_t pictureCounter = 0;
     VProgressInterface* progress = nullptr;
     std::shared_ptr<VPreview> previewHandler;
