@@ -17,6 +17,7 @@ typedef struct _xmlNode xmlNode;
 class VIBBlob;
 class VIBDatabase;
 class VProgressInterface;
+struct VIBTransaction;
 
 // One loaded report template and the builder of its result document. Load reads the template
 // once; the getters answer what template lists and parameter grids ask; BuildReport copies the
@@ -136,6 +137,8 @@ private:
     // The text of the sql attribute with its bound values as "?" and their cells in order.
     std::string BindSql(const std::wstring& sql, std::vector<VIBField>& cells) const;
     void CheckStop();
+    // The build's read-only transaction; the error naming the statement when it has no database.
+    VIBTransaction& BuildTransaction(const std::wstring& sql);
     // The reference of a picture: embedded as base64 or written as "blob<counter>.<extension>"
     // into the folder (created when missing) and referred to by its file URI.
     std::wstring PictureReference(const VIBBlob& picture, const std::wstring& folder, const std::wstring& mime,

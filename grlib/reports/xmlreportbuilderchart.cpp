@@ -1,0 +1,92 @@
+// The chart step of a report build: a CHART element drawn by the database chart and replaced by
+// its presentation.
+
+#include "grlib/reports/xmlreportbuilder.h"
+
+#include "baselib/core/exception.h"
+#include "baselib/core/singleton.h"
+#include "baselib/text/strlib.h"
+#include "calclib/options/systemoptions.h"
+#include "dblib/connection/transaction.h"
+#include "dblib/values/blob.h"
+#include "grlib/dbchart/dbchartnode.h"
+
+#include <libxml/tree.h>
+
+#include <sstream>
+
+namespace {
+struct VPictureKind
+{
+    const wchar_t* mime;
+    const wchar_t* extension;
+    bool svg;
+};
+
+constexpr VPictureKind SVG_PICTURE{L"image/svg+xml", L"svg", true};
+constexpr VPictureKind PNG_PICTURE{L"image/png", L"png", false};
+
+const VPictureKind& ChosenPictureKind()
+{
+    return VSingleton<VSystemOptions>::Instance().GetOption(L"CHART_IMAGE_FORMAT").IsValue(L"SVG") ? SVG_PICTURE
+                                                                                                  : PNG_PICTURE;
+}
+} // namespace
+
+void VXMLReportBuilder::ProcessChart(xmlNode* node)
+{
+    if (!node)
+        throw NULL_POINTER_ERROR;
+    VDBChartNode chartNode = ReadDBChartNode(node);
+    std::wstring statements;
+    for (const VDBChartGraph& graph : chartNode.graphs)
+        statements += graph.sql + L"\n";
+    VIBTransaction& transaction = BuildTransaction(statements);
+    // Placeholders in a graph's sql are bound like a query's.
+    for (VDBChartGraph& graph : chartNode.graphs)
+        graph.sql = Utf8ToWString(BindSql(graph.sql, graph.parameters));
+
+    const VPictureKind& kind = ChosenPictureKind();
+    VIBBlob picture;
+    {
+        // The chart only borrows the build's transaction, which outlives it.
+        VDBChart chart(database, std::shared_ptr<VIBTransaction>(std::shared_ptr<void>(), &transaction));
+        chart.SetQueriesInTransaction(true);
+        BuildDBChart(chart, chartNode);
+        std::stringstream bytes;
+        if (kind.svg)
+            chart.SaveSVGToStream(bytes);
+        else
+            chart.SavePNGToStream(bytes);
+        picture = VIBBlob(bytes);
+    }
+
+    if (picture.GetLength() > 0)
+    {
+        const std::wstring reference = PictureReference(picture, GetOutFolder(), kind.mime, kind.extension, !rawImageData);
+        xmlNode* const parent = node->parent;
+        for (xmlNode* child = node->children; child; child = child->next)
+        {
+            xmlNode* const copy = xmlDocCopyNode(child, node->doc, 1);
+            if (!copy)
+                throw BAD_ALLOCATION_ERROR;
+            // The query of a graph, its bound values marked by characters XML cannot hold, is
+            // not part of the report.
+            if (copy->type == XML_ELEMENT_NODE && xmlStrcasecmp(copy->name, BAD_CAST "graph") == 0)
+                xmlUnsetProp(copy, BAD_CAST "sql");
+            SubstituteParameter(copy, L"chart", reference);
+            const bool element = copy->type == XML_ELEMENT_NODE;
+            // A text copy may be merged into the parent's last text node and freed.
+            xmlNode* const added = xmlAddChild(parent, copy);
+            if (!added)
+            {
+                xmlFreeNode(copy);
+                throw BAD_ALLOCATION_ERROR;
+            }
+            if (element)
+                ProcessNode(added);
+        }
+    }
+    xmlUnlinkNode(node);
+    xmlFreeNode(node);
+}
