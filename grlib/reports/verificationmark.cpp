@@ -51,7 +51,24 @@ std::string ReportDigest(const xmlDoc* doc)
 
 void AddVerificationMark(xmlDoc* doc)
 {
-    const std::string digest = ReportDigest(doc);
+    if (!doc)
+        throw NULL_POINTER_ERROR;
+    std::string digest;
+    if (doc->intSubset)
+    {
+        // Entity references and their replacement texts depend on how the document was parsed and
+        // copied: the digest is that of the text a reader of the written file parses.
+        xmlChar* bytes = nullptr;
+        int size = 0;
+        xmlDocDumpMemoryEnc(doc, &bytes, &size, "UTF-8");
+        if (!bytes)
+            throw BAD_ALLOCATION_ERROR;
+        const std::string text(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(size));
+        xmlFree(bytes);
+        digest = ReportDigest(ParseReportXml(text, L"").get());
+    }
+    else
+        digest = ReportDigest(doc);
     xmlNode* const mark = xmlNewDocPI(doc, BAD_CAST "cs", BAD_CAST digest.c_str());
     if (!mark)
         throw BAD_ALLOCATION_ERROR;

@@ -20,7 +20,9 @@ void HashXmlTree(const xmlNode* node, VSHA1& sha);
 // The digest of the key and the values of the root element's tree, 40 lowercase hexadecimal
 // digits; a document without a root element raises the null-pointer error.
 std::string ReportDigest(const xmlDoc* doc);
-// Appends the instruction "cs" with the digest after the prolog's nodes, before the root.
+// Appends the instruction "cs" with the digest after the prolog's nodes, before the root. The
+// digest of a document with a document type declaration is taken over its written text read back,
+// as the verification will read it.
 void AddVerificationMark(xmlDoc* doc);
 // True when a top-level processing instruction of any name holds exactly the digest.
 bool VerifyReportSignature(const xmlDoc* doc);

@@ -74,9 +74,12 @@ void VXMLReportBuilder::ProcessChart(xmlNode* node)
             // not part of the report.
             if (copy->type == XML_ELEMENT_NODE && xmlStrcasecmp(copy->name, BAD_CAST "graph") == 0)
                 xmlUnsetProp(copy, BAD_CAST "sql");
-            SubstituteParameter(copy, L"chart", reference);
             const bool element = copy->type == XML_ELEMENT_NODE;
-            // A text copy may be merged into the parent's last text node and freed.
+            // A text copy may be merged into the parent's last text node and freed, so it is
+            // filled first; an element is put in place first, as the substitution asks its
+            // ancestors whether XSLT reads its attributes.
+            if (!element)
+                SubstituteParameter(copy, L"chart", reference);
             xmlNode* const added = xmlAddChild(parent, copy);
             if (!added)
             {
@@ -84,7 +87,10 @@ void VXMLReportBuilder::ProcessChart(xmlNode* node)
                 throw BAD_ALLOCATION_ERROR;
             }
             if (element)
+            {
+                SubstituteParameter(added, L"chart", reference);
                 ProcessNode(added);
+            }
         }
     }
     xmlUnlinkNode(node);

@@ -22,7 +22,8 @@ TEST(ReportTemplateFuzzCorpusTest, SeedsReachEveryStage)
         {"parameters", "built"},       {"stylesheet", "built"},       {"service", "built"},
         {"service-root", "build refused"}, {"query", "build refused"}, {"no-sql", "build refused"},
         {"entities", "built"},         {"bad-order", "refused"},      {"parameter-root", "build refused"},      {"bad-subst", "build refused"},
-        {"not-a-template", "refused"}, {"malformed", "refused"},
+        {"not-a-template", "refused"}, {"malformed", "refused"},      {"chart", "build refused"},
+        {"marked", "built"},
     };
     const std::vector<VFuzzSeed> seeds = MakeReportTemplateSeeds();
     EXPECT_EQ(seeds.size(), expected.size());

@@ -121,6 +121,23 @@ TEST_F(VerificationMarkTest, AWrittenFormVerifiesAndEditsOfValuesBreakIt)
     }
 }
 
+TEST_F(VerificationMarkTest, FormsOfEveryShapeVerifyOnceWritten)
+{
+    const char* const templates[] = {
+        FORM,
+        // Entity references keep their place in the built document.
+        "<!DOCTYPE report [<!ENTITY a 'aaaa'><!ENTITY b '&a;&a;'>]><report name='&b;'>&b;<x a='&a;'>&a;</x></report>",
+        "<xsl:stylesheet version='1.0' xmlns:xsl='http://www.w3.org/1999/XSL/Transform'><report/>"
+        "<xsl:template match='/'><td title='%p%'><![CDATA[<b>]]>&#13;&#9;{x}</td></xsl:template></xsl:stylesheet>",
+    };
+    for (const char* text : templates)
+    {
+        const std::string built = BuildFile(text);
+        EXPECT_NE(built.find("<?cs "), std::string::npos) << built;
+        EXPECT_TRUE(VerifyReportFile(Utf8ToWString((folder / "built.xml").string()))) << built;
+    }
+}
+
 TEST_F(VerificationMarkTest, AFormBuiltWithoutProtectionHasNoMark)
 {
     const std::string built = BuildFile(FORM, false);
