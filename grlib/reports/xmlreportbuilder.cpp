@@ -562,6 +562,19 @@ std::wstring VXMLReportBuilder::PictureReference(const VIBBlob& picture, const s
     return FileUri(path);
 }
 
+void VXMLReportBuilder::KeepBracesAsText(xmlNode* element) const
+{
+    if (IsXsltElement(element) || !InsideTemplate(element))
+        return;
+    for (xmlAttr* attribute = element->properties; attribute; attribute = attribute->next)
+    {
+        const VXmlText text(xmlNodeListGetString(element->doc, attribute->children, 1));
+        const std::wstring value = FromXml(text.get());
+        if (value.find_first_of(L"{}") != std::wstring::npos)
+            xmlSetNsProp(element, attribute->ns, attribute->name, BAD_CAST WStringToUtf8(DoubleBraces(value)).c_str());
+    }
+}
+
 VIBTransaction& VXMLReportBuilder::BuildTransaction(const std::wstring& sql)
 {
     if (!build || !build->database)

@@ -137,6 +137,9 @@ private:
     // The text of the sql attribute with its bound values as "?" and their cells in order.
     std::string BindSql(const std::wstring& sql, std::vector<VIBField>& cells) const;
     void CheckStop();
+    // Doubles the braces of the element's attribute values where XSLT reads them as attribute
+    // value templates: for copies of elements whose values were put in as plain text.
+    void KeepBracesAsText(xmlNode* element) const;
     // The build's read-only transaction; the error naming the statement when it has no database.
     VIBTransaction& BuildTransaction(const std::wstring& sql);
     // The reference of a picture: embedded as base64 or written as "blob<counter>.<extension>"

@@ -72,7 +72,8 @@ void VXMLReportBuilder::ProcessChart(xmlNode* node)
                 throw BAD_ALLOCATION_ERROR;
             // The query of a graph, its bound values marked by characters XML cannot hold, is
             // not part of the report.
-            if (copy->type == XML_ELEMENT_NODE && xmlStrcasecmp(copy->name, BAD_CAST "graph") == 0)
+            const bool graph = copy->type == XML_ELEMENT_NODE && xmlStrcasecmp(copy->name, BAD_CAST "graph") == 0;
+            if (graph)
                 xmlUnsetProp(copy, BAD_CAST "sql");
             const bool element = copy->type == XML_ELEMENT_NODE;
             // A text copy may be merged into the parent's last text node and freed, so it is
@@ -88,6 +89,9 @@ void VXMLReportBuilder::ProcessChart(xmlNode* node)
             }
             if (element)
             {
+                // The graph's texts went in plain, as the chart reads them.
+                if (graph)
+                    KeepBracesAsText(added);
                 SubstituteParameter(added, L"chart", reference);
                 ProcessNode(added);
             }

@@ -160,6 +160,31 @@ TEST_F(ReportChartTest, ThePresentationFollowsTheParentsChildren)
     EXPECT_EQ(size.height, 300);
 }
 
+TEST_F(ReportChartTest, ValuesInTheCopiesArePrintedNotEvaluatedByXslt)
+{
+    const std::string chart = "<CHART width='200' height='150'><graph type='LINE' legend='%p%' sql='select x, y from rep_point'/>"
+                              "<img src='%chart%' alt='%p%'/></CHART>";
+    struct Case
+    {
+        std::string text;
+        std::wstring attribute;
+    };
+    const Case cases[] = {
+        {"<xsl:stylesheet version='1.0' xmlns:xsl='http://www.w3.org/1999/XSL/Transform'><report/>"
+         "<xsl:template match='/'><td>" + chart + "</td></xsl:template></xsl:stylesheet>",
+         L"{{1+1}}"},
+        {"<report><td>" + chart + "</td></report>", L"{1+1}"},
+    };
+    for (const Case& c : cases)
+    {
+        const auto builder = Load(c.text);
+        builder->SetParameter(L"p", L"{1+1}");
+        const std::string built = Build(*builder);
+        EXPECT_EQ(XPathTexts(built, "//td/graph/@legend"), std::vector<std::wstring>{c.attribute}) << c.text;
+        EXPECT_EQ(XPathTexts(built, "//td/img/@alt"), std::vector<std::wstring>{c.attribute}) << c.text;
+    }
+}
+
 TEST_F(ReportChartTest, TheReferenceFollowsTheFormatAndTheEmbedding)
 {
     struct Case
