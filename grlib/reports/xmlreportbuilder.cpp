@@ -676,10 +676,9 @@ void VXMLReportBuilder::ProcessQuery(xmlNode* node)
     const auto sql = Attribute(node, "sql");
     if (!sql)
         throw VSimpleException(NO_SQL, L"", V_SOURCE);
-    VIBTransaction& transaction = BuildTransaction(*sql);
-
     std::vector<VIBField> cells;
     const std::string statement = BindSql(*sql, cells);
+    VIBTransaction& transaction = BuildTransaction(Utf8ToWString(statement));
     VIBDataHandlerParameter rows;
     database->ExecuteSelectWithParams(transaction, statement, cells, rows);
 

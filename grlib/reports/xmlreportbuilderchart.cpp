@@ -38,13 +38,14 @@ void VXMLReportBuilder::ProcessChart(xmlNode* node)
     if (!node)
         throw NULL_POINTER_ERROR;
     VDBChartNode chartNode = ReadDBChartNode(node);
-    std::wstring statements;
-    for (const VDBChartGraph& graph : chartNode.graphs)
-        statements += graph.sql + L"\n";
-    VIBTransaction& transaction = BuildTransaction(statements);
     // Placeholders in a graph's sql are bound like a query's.
+    std::wstring statements;
     for (VDBChartGraph& graph : chartNode.graphs)
+    {
         graph.sql = Utf8ToWString(BindSql(graph.sql, graph.parameters));
+        statements += (statements.empty() ? L"" : L"\n") + graph.sql;
+    }
+    VIBTransaction& transaction = BuildTransaction(statements);
 
     const VPictureKind& kind = ChosenPictureKind();
     VIBBlob picture;

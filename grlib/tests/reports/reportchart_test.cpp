@@ -352,7 +352,8 @@ TEST_F(ReportChartTest, BadChartsEndTheBuildWithoutFiles)
 
 TEST_F(ReportChartTest, AChartNeedsADatabase)
 {
-    const auto builder = Load("<report><CHART><graph sql='select x, y from rep_point'/></CHART></report>");
+    const auto builder = Load("<report><CHART><graph sql='select x, y from rep_point where name = %p%'/></CHART></report>");
+    builder->SetParameter(L"p", L"Дорога");
     try
     {
         builder->BuildReport(Utf8ToWString(outFolder.string()), L"", nullptr, nullptr);
@@ -361,6 +362,8 @@ TEST_F(ReportChartTest, AChartNeedsADatabase)
     catch (const VException& e)
     {
         EXPECT_EQ(e.GetMessage(), L"Для запроса шаблона ведомости нет соединения с базой данных");
+        // The statement as it would have run, not the marks of its bound values.
+        EXPECT_EQ(e.GetDetails(), L"select x, y from rep_point where name = ?");
     }
 }
 
