@@ -70,7 +70,6 @@ public:
     bool GetPreview() const { return preview; }
     // Embedded chart pictures as bare base64 instead of a data URI (the XML exports).
     void SetRawImageData(bool value) { rawImageData = value; }
-    bool GetRawImageData() const { return rawImageData; }
 
     // The user parameters: the elements named exactly "parameter" in document order. Index
     // errors throw "Out of bounds"; a missing name or value throws "Неправильно составлен
@@ -104,7 +103,8 @@ public:
     // declaration. The database may be null for a template without queries; the progress may be
     // null. A stop asked through the progress, or a cancelled preview, throws VUserException
     // "Построение ведомости прервано пользователем"; every other failure throws and ends the
-    // build. Picture files of BLOB cells go into "blob" under GetOutFolder.
+    // build. Picture files of BLOB cells go into "blob" under GetOutFolder, those of charts into
+    // GetOutFolder itself, numbered by one counter.
     std::string BuildReport(const std::wstring& defaultFolder, const std::wstring& defaultOpenCommand,
                             std::shared_ptr<VIBDatabase> database, VProgressInterface* progress);
 
