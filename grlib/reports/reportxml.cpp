@@ -4,6 +4,7 @@
 #include "baselib/text/strlib.h"
 
 #include <libxml/parser.h>
+#include <libxml/dict.h>
 #include <libxml/parserInternals.h>
 #include <libxml/tree.h>
 
@@ -58,7 +59,8 @@ void VXmlDocFree::operator()(xmlDoc* doc) const
     xmlFreeDoc(doc);
 }
 
-VXmlDocPtr ParseReportXml(const std::string& bytes, const std::wstring& name)
+VXmlDocPtr ParseReportXml(const std::string& bytes, const std::wstring& name, const char* baseUrl,
+                          xmlDict* dictionary)
 {
     if (bytes.size() > MAX_REPORT_XML_SIZE)
         throw VSimpleException(LOAD_FAILED, name + L": файл больше " + std::to_wstring(MAX_REPORT_XML_SIZE) + L" байт",
@@ -67,7 +69,13 @@ VXmlDocPtr ParseReportXml(const std::string& bytes, const std::wstring& name)
     const std::unique_ptr<xmlParserCtxt, VContextFree> context(xmlNewParserCtxt());
     if (!context)
         throw BAD_ALLOCATION_ERROR;
-    VXmlDocPtr doc(xmlCtxtReadMemory(context.get(), bytes.data(), static_cast<int>(bytes.size()), nullptr, nullptr,
+    if (dictionary)
+    {
+        xmlDictFree(context->dict);
+        context->dict = dictionary;
+        xmlDictReference(dictionary);
+    }
+    VXmlDocPtr doc(xmlCtxtReadMemory(context.get(), bytes.data(), static_cast<int>(bytes.size()), baseUrl, nullptr,
                                      PARSE_OPTIONS));
     if (!doc || !context->wellFormed)
     {
