@@ -1,0 +1,242 @@
+// The HTML transform of report documents: what a stylesheet may reach (files only in the
+// program's and the user's template folders, no network, no writes), failures with libxslt's
+// own messages, and many transforms in one process beside other users of libxml2.
+
+#include "grlib/reports/htmltransform.h"
+
+#include "baselib/core/exception.h"
+#include "baselib/text/strlib.h"
+#include "calclib/tests/fixtures/debuglogcapture.h"
+#include "calclib/tests/fixtures/htmltables.h"
+#include "calclib/tests/fixtures/pprtestserver.h"
+#include "calclib/tests/fixtures/scratchfolder.h"
+#include "grlib/tests/reports/programfile.h"
+#include "grlib/tests/reports/reporttemplate.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <ctime>
+#include <fstream>
+#include <thread>
+#include <tuple>
+
+namespace {
+
+const std::string STYLESHEET_OPEN = "<xsl:stylesheet version='1.0' xmlns:xsl='http://www.w3.org/1999/XSL/Transform'"
+                                    " xmlns:lx='http://xmlsoft.org/XSLT/namespace'"
+                                    " xmlns:xalan='http://xml.apache.org/xalan/redirect'"
+                                    " extension-element-prefixes='lx xalan'>";
+const std::string OUTPUT = "<xsl:output method='html' encoding='UTF-8'/>";
+const std::string STYLESHEET_BEGIN = STYLESHEET_OPEN + OUTPUT;
+const std::string STYLESHEET_END = "</xsl:stylesheet>";
+
+std::string Stylesheet(const std::string& body)
+{
+    return STYLESHEET_BEGIN + "<xsl:template match='/'>" + body + "</xsl:template>" + STYLESHEET_END;
+}
+
+// The texts of the message and the details of a failed transform; empty when it succeeds.
+std::wstring TransformError(const std::string& xml, const std::string& xsl, const std::string& base = "")
+{
+    try
+    {
+        TransformToHtml(xml, xsl, base);
+    }
+    catch (const VException& error)
+    {
+        return error.GetDescription();
+    }
+    return L"";
+}
+
+bool Contains(const std::wstring& text, const std::wstring& part)
+{
+    return text.find(part) != std::wstring::npos;
+}
+
+TEST(HtmlTransform, AppliesTheStylesheetWithItsOutputSettings)
+{
+    const std::string html =
+        TransformToHtml("<rows><r>Дорога</r><r>&lt;b&gt;x&lt;/b&gt; {1+1}</r></rows>",
+                        Stylesheet("<html><body><table><xsl:for-each select='rows/r'><tr><td title='{.}'>"
+                                   "<xsl:value-of select='.'/></td></tr></xsl:for-each></table></body></html>"));
+    const std::vector<VHtmlTable> tables = ReadHtmlTables(html);
+    ASSERT_EQ(tables.size(), 1u);
+    ASSERT_EQ(tables[0].size(), 2u);
+    EXPECT_EQ(tables[0][0].Texts(), std::vector<std::wstring>{L"Дорога"});
+    EXPECT_EQ(tables[0][1].Texts(), std::vector<std::wstring>{L"<b>x</b> {1+1}"});
+    EXPECT_EQ(html.find("<b>"), std::string::npos);
+    EXPECT_NE(html.find("<html>"), std::string::npos);
+}
+
+struct VFailureCase
+{
+    const char* what;
+    std::string xml;
+    std::string xsl;
+    std::wstring message;
+    // A part of libxml2's or libxslt's own message that the error must carry.
+    std::wstring reason;
+};
+
+TEST(HtmlTransform, FailuresCarryTheLibraryMessages)
+{
+    const VFailureCase cases[] = {
+        {"a document that is not a stylesheet", "<a/>", "<report><t>1</t></report>",
+         L"Документ не является таблицей стилей XSLT:", L"not a stylesheet"},
+        {"an expression that does not compile", "<a/>", Stylesheet("<xsl:value-of select='(('/>"),
+         L"Документ не является таблицей стилей XSLT:", L"could not compile select expression"},
+        {"a stylesheet that does not parse", "<a/>", "<xsl:stylesheet", L"Ошибка загрузки XML:", L""},
+        {"a document that does not parse", "<a>", Stylesheet("<p/>"), L"Ошибка загрузки XML:", L""},
+        // The message is formatted by the C library: a "%" in it stays as written.
+        {"a terminating message", "<a/>", Stylesheet("<xsl:message terminate='yes'>Стоп 100% %s %d</xsl:message>"),
+         L"Не удалось сформировать html-документ.", L"Стоп 100% %s %d"},
+        {"an empty result", "<a/>", Stylesheet(""), L"Не удалось сохранить html-документ.", L""},
+    };
+    for (const VFailureCase& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const VDebugLogCapture log;
+        const std::wstring error = TransformError(c.xml, c.xsl);
+        EXPECT_EQ(error.rfind(c.message, 0), 0u) << error;
+        EXPECT_TRUE(Contains(error, c.reason)) << error;
+        if (!c.reason.empty())
+        {
+            bool logged = false;
+            for (const std::wstring& line : log.LinesOf(LOG_LEVEL_ERROR))
+                logged = logged || Contains(line, c.reason);
+            EXPECT_TRUE(logged);
+        }
+    }
+}
+
+class HtmlTransformReachTest : public ::testing::Test
+{
+protected:
+    HtmlTransformReachTest() { std::ofstream(outside) << secret; }
+
+    VScratchFolder folder;
+    const std::string secret = "outside-secret-" + std::to_string(std::time(nullptr));
+    const std::filesystem::path outside = folder / "secret.xml";
+    const VProgramFile allowed{"shared.xml", "<shared>общий текст</shared>"};
+};
+
+TEST_F(HtmlTransformReachTest, DocumentsInsideTheProgramFoldersAreRead)
+{
+    const std::string html = TransformToHtml(
+        "<a/>", Stylesheet("<p><xsl:value-of select=\"document('" + allowed.GetPath().string() + "')/shared\"/></p>"));
+    EXPECT_NE(html.find("общий текст"), std::string::npos) << html;
+    // A relative reference resolves against the base.
+    const std::string relative = TransformToHtml(
+        "<a/>", Stylesheet("<p><xsl:value-of select=\"document('" + allowed.GetName() + "')/shared\"/></p>"),
+        (allowed.GetPath().parent_path() / "form.xml").string());
+    EXPECT_NE(relative.find("общий текст"), std::string::npos) << relative;
+}
+
+TEST_F(HtmlTransformReachTest, ReadsOutsideTheProgramFoldersAreRefused)
+{
+    const std::filesystem::path link = allowed.GetPath().parent_path() / ("link" + allowed.GetName());
+    std::filesystem::create_symlink(outside, link);
+    const std::string escaped = (allowed.GetPath().parent_path() / ".." / ".." / outside.relative_path()).string();
+    const std::pair<const char*, std::string> references[] = {
+        {"a path", outside.string()},
+        {"a file URI", "file://" + outside.string()},
+        {"a way out of an allowed folder", escaped},
+        {"a link out of an allowed folder", link.string()},
+        {"a path relative to no base", "secret.xml"},
+    };
+    for (const auto& [what, reference] : references)
+    {
+        SCOPED_TRACE(what);
+        const std::wstring error =
+            TransformError("<a/>", Stylesheet("<p><xsl:copy-of select=\"document('" + reference + "')\"/></p>"));
+        EXPECT_EQ(error.rfind(L"Не удалось сформировать html-документ.", 0), 0u) << error;
+        EXPECT_TRUE(Contains(error, L"Доступ запрещён")) << error;
+        EXPECT_FALSE(Contains(error, Utf8ToWString(secret)));
+    }
+    std::filesystem::remove(link);
+}
+
+TEST_F(HtmlTransformReachTest, ImportsComeOnlyFromTheProgramFolders)
+{
+    const VProgramFile shared("shared.xsl", STYLESHEET_BEGIN + "<xsl:template name='cell'><td>общий</td></xsl:template>" +
+                                                STYLESHEET_END);
+    std::ofstream(folder / "outside.xsl") << STYLESHEET_BEGIN + "<xsl:template name='cell'><td>" + secret +
+                                                 "</td></xsl:template>" + STYLESHEET_END;
+    const auto importing = [](const std::string& href) {
+        return STYLESHEET_OPEN + "<xsl:import href='" + href + "'/>" + OUTPUT + "<xsl:template match='/'><table><tr>"
+               "<xsl:call-template name='cell'/></tr></table></xsl:template>" + STYLESHEET_END;
+    };
+    const std::vector<VHtmlTable> tables = ReadHtmlTables(TransformToHtml("<a/>", importing(shared.GetPath().string())));
+    ASSERT_EQ(tables.size(), 1u);
+    EXPECT_EQ(tables[0].at(0).Texts(), std::vector<std::wstring>{L"общий"});
+
+    for (const std::string& href : {(folder / "outside.xsl").string(), "file://" + (folder / "outside.xsl").string()})
+    {
+        SCOPED_TRACE(href);
+        const std::wstring error = TransformError("<a/>", importing(href));
+        EXPECT_EQ(error.rfind(L"Документ не является таблицей стилей XSLT:", 0), 0u) << error;
+        EXPECT_FALSE(Contains(error, Utf8ToWString(secret)));
+    }
+}
+
+TEST_F(HtmlTransformReachTest, NoNetworkAndNoWrites)
+{
+    const VPprTestServer listener([](const VPprTestServer::VRequest&) { return VPprTestServer::VReply{}; });
+    const std::string url = "http://127.0.0.1:" + std::to_string(listener.GetPort()) + "/";
+    const std::string written = (folder / "written.html").string();
+    // What refuses a write: the security settings, or the extension being unknown.
+    const std::wstring forbidden = L"Доступ запрещён";
+    const std::wstring unknown = L"failed to find extension";
+    const std::tuple<const char*, std::string, std::wstring> bodies[] = {
+        {"document() of the network", "<p><xsl:copy-of select=\"document('" + url + "')\"/></p>", forbidden},
+        {"the document instruction", "<xsl:document href='" + written + "'><p>x</p></xsl:document><p/>", forbidden},
+        {"a file in a new folder", "<xsl:document href='" + (folder / "new" / "w.html").string() + "'><p/></xsl:document><p/>",
+         forbidden},
+        {"libxslt's document element", "<lx:document href='" + written + "'><p>x</p></lx:document><p/>", unknown},
+        {"the redirect element", "<xalan:write file='" + written + "'><p>x</p></xalan:write><p/>", unknown},
+    };
+    for (const auto& [what, body, reason] : bodies)
+    {
+        SCOPED_TRACE(what);
+        const std::wstring error = TransformError("<a/>", Stylesheet(body));
+        EXPECT_EQ(error.rfind(L"Не удалось сформировать html-документ.", 0), 0u) << error;
+        EXPECT_TRUE(Contains(error, reason)) << error;
+    }
+    const std::string importing = STYLESHEET_OPEN + "<xsl:import href='" + url + "'/>" + STYLESHEET_END;
+    EXPECT_NE(TransformError("<a/>", importing), L"");
+    // A connection, had one been opened, is accepted by then.
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_EQ(listener.ConnectionCount(), 0u);
+    EXPECT_FALSE(std::filesystem::exists(written));
+    EXPECT_FALSE(std::filesystem::exists(folder / "new"));
+}
+
+TEST(HtmlTransform, TwoHundredTransformsBesideOtherUsesOfLibxml2)
+{
+    // Every transform also reads an imported stylesheet.
+    const VProgramFile last("last.xsl", STYLESHEET_OPEN + "<xsl:template name='last'><xsl:value-of select='//r[last()]'/>"
+                                                          "</xsl:template>" + STYLESHEET_END);
+    const std::string xsl = STYLESHEET_OPEN + "<xsl:import href='" + last.GetPath().string() + "'/>" + OUTPUT +
+                            "<xsl:template match='/'><p><xsl:value-of select='count(//r)'/>:"
+                            "<xsl:call-template name='last'/></p></xsl:template>" + STYLESHEET_END;
+    for (int i = 0; i < 200; ++i)
+    {
+        std::string xml = "<rows>";
+        for (int j = 0; j <= i % 7; ++j)
+            xml += "<r>" + std::to_string(i * 10 + j) + "</r>";
+        xml += "</rows>";
+        const std::string html = TransformToHtml(xml, xsl);
+        const std::string expected = std::to_string(i % 7 + 1) + ":" + std::to_string(i * 10 + i % 7);
+        ASSERT_NE(html.find("<p>" + expected + "</p>"), std::string::npos) << i << ": " << html;
+        // Other code reads XML between the transforms with the parser's and XPath's globals.
+        ASSERT_EQ(XPathTexts(xml, "//r[1]"), std::vector<std::wstring>{Utf8ToWString(std::to_string(i * 10))});
+        if (i % 50 == 0)
+        {
+            ASSERT_NE(TransformError("<a/>", "<no-stylesheet/>"), L"");
+        }
+    }
+}
+
+} // namespace
