@@ -158,7 +158,9 @@ xmlDocPtr LoadDocument(const xmlChar* uri, xmlDictPtr dictionary, int, void* con
     }
     try
     {
-        return ParseReportXml(ReadReportFile(Utf8ToWString(path)), Utf8ToWString(path), reference, dictionary).release();
+        return ParseReportXml(ReadReportFile(Utf8ToWString(path)), Utf8ToWString(path),
+                              {.baseUrl = reference, .dictionary = dictionary, .substituteEntities = true})
+            .release();
     }
     catch (const VException& error)
     {
@@ -247,8 +249,8 @@ std::string TransformToHtml(const std::string& xml, const std::string& xsl, cons
     const char* const url = reinterpret_cast<const char*>(baseUrl.get());
     const std::wstring name = base.empty() ? L"документ ведомости" : Utf8ToWString(base);
 
-    const VXmlDocPtr source = ParseReportXml(xml, name, url);
-    VXmlDocPtr styleDoc = ParseReportXml(xsl, name, url);
+    const VXmlDocPtr source = ParseReportXml(xml, name, {.baseUrl = url, .substituteEntities = true});
+    VXmlDocPtr styleDoc = ParseReportXml(xsl, name, {.baseUrl = url, .substituteEntities = true});
     const std::unique_ptr<xsltStylesheet, VStylesheetFree> style(xsltParseStylesheetDoc(styleDoc.get()));
     if (style)
         styleDoc.release();

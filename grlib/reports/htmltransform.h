@@ -3,8 +3,9 @@
 #include <string>
 
 // Applies the stylesheet to the document, both UTF-8 XML texts, and returns what the stylesheet's
-// output element asks for (the HTML of a report). Both texts are read with ParseReportXml; the
-// base (a path, may be empty) resolves relative xsl:import and document() references. The
+// output element asks for (the HTML of a report). Both texts are read with ParseReportXml, the
+// entities of their internal subsets substituted; the base (a path, may be empty) resolves
+// relative xsl:import and document() references. The
 // stylesheet reaches nothing outside the report: no network, no file writes or new folders, and
 // file reads only inside the program's and the user's template, export and xsl folders. Every
 // libxml2 and libxslt message goes to the log; a text that does not parse, a stylesheet that does

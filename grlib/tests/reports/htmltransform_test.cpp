@@ -70,6 +70,28 @@ TEST(HtmlTransform, AppliesTheStylesheetWithItsOutputSettings)
     EXPECT_NE(html.find("<html>"), std::string::npos);
 }
 
+TEST(HtmlTransform, EntitiesOfTheInternalSubsetsAreTheirText)
+{
+    const std::string html = TransformToHtml(
+        "<!DOCTYPE rows [<!ENTITY e 'ЕЕ'>]><rows><r>x&e;y</r></rows>",
+        "<!DOCTYPE xsl:stylesheet [<!ENTITY nbsp '&#160;'><!ENTITY co 'Компания'>]>" +
+            Stylesheet("<p>a&nbsp;b &co; <xsl:value-of select='//r'/></p>"));
+    EXPECT_EQ(HtmlXPathTexts(html, "//p"), std::vector<std::wstring>{L"a\u00a0b Компания xЕЕy"}) << html;
+
+    std::string bomb = "<!DOCTYPE rows [<!ENTITY a0 'xxxxxxxxxx'>";
+    for (int i = 1; i < 10; ++i)
+    {
+        bomb += "<!ENTITY a" + std::to_string(i) + " '";
+        for (int j = 0; j < 10; ++j)
+            bomb += "&a" + std::to_string(i - 1) + ";";
+        bomb += "'>";
+    }
+    bomb += "]><rows><r>&a9;</r></rows>";
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_EQ(TransformError(bomb, Stylesheet("<p><xsl:value-of select='//r'/></p>")).rfind(L"Ошибка загрузки XML:", 0), 0u);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+}
+
 struct VFailureCase
 {
     const char* what;
@@ -156,6 +178,32 @@ TEST_F(HtmlTransformReachTest, ReadsOutsideTheProgramFoldersAreRefused)
         EXPECT_FALSE(Contains(error, Utf8ToWString(secret)));
     }
     std::filesystem::remove(link);
+}
+
+TEST_F(HtmlTransformReachTest, ExternalEntitiesAreNeverRead)
+{
+    const VPprTestServer listener([](const VPprTestServer::VRequest&) { return VPprTestServer::VReply{}; });
+    const std::string url = "http://127.0.0.1:" + std::to_string(listener.GetPort()) + "/";
+    for (const std::string& system : {"file://" + outside.string(), allowed.GetPath().string(), url})
+    {
+        SCOPED_TRACE(system);
+        const std::string doctype = "<!DOCTYPE rows [<!ENTITY x SYSTEM '" + system + "'>]>";
+        const std::string xsl = Stylesheet("<p><xsl:value-of select='//r'/></p>");
+        // The transform may fail or go on without the entity; either way nothing is read.
+        std::string html;
+        try
+        {
+            html = TransformToHtml(doctype + "<rows><r>&x;</r></rows>", xsl);
+        }
+        catch (const VException& error)
+        {
+            html = WStringToUtf8(error.GetDescription());
+        }
+        EXPECT_EQ(html.find(secret), std::string::npos);
+        EXPECT_EQ(html.find("общий текст"), std::string::npos);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_EQ(listener.ConnectionCount(), 0u);
 }
 
 TEST_F(HtmlTransformReachTest, ImportsComeOnlyFromTheProgramFolders)
