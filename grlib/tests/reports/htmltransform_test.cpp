@@ -111,6 +111,7 @@ TEST(HtmlTransform, FailuresCarryTheLibraryMessages)
          L"Документ не является таблицей стилей XSLT:", L"could not compile select expression"},
         {"a stylesheet that does not parse", "<a/>", "<xsl:stylesheet", L"Ошибка загрузки XML:", L""},
         {"a document that does not parse", "<a>", Stylesheet("<p/>"), L"Ошибка загрузки XML:", L""},
+        {"an empty stylesheet", "<a/>", "", L"Ошибка загрузки XML:", L""},
         // The message is formatted by the C library: a "%" in it stays as written.
         {"a terminating message", "<a/>", Stylesheet("<xsl:message terminate='yes'>Стоп 100% %s %d</xsl:message>"),
          L"Не удалось сформировать html-документ.", L"Стоп 100% %s %d"},
@@ -220,11 +221,14 @@ TEST_F(HtmlTransformReachTest, ImportsComeOnlyFromTheProgramFolders)
     ASSERT_EQ(tables.size(), 1u);
     EXPECT_EQ(tables[0].at(0).Texts(), std::vector<std::wstring>{L"общий"});
 
-    for (const std::string& href : {(folder / "outside.xsl").string(), "file://" + (folder / "outside.xsl").string()})
+    const std::string outsideXsl = (folder / "outside.xsl").string();
+    const std::string including = STYLESHEET_OPEN + "<xsl:include href='" + outsideXsl + "'/>" + STYLESHEET_END;
+    for (const std::string& xsl : {importing(outsideXsl), importing("file://" + outsideXsl), including})
     {
-        SCOPED_TRACE(href);
-        const std::wstring error = TransformError("<a/>", importing(href));
+        SCOPED_TRACE(xsl);
+        const std::wstring error = TransformError("<a/>", xsl);
         EXPECT_EQ(error.rfind(L"Документ не является таблицей стилей XSLT:", 0), 0u) << error;
+        EXPECT_TRUE(Contains(error, L"Доступ запрещён")) << error;
         EXPECT_FALSE(Contains(error, Utf8ToWString(secret)));
     }
 }
@@ -285,6 +289,38 @@ TEST(HtmlTransform, TwoHundredTransformsBesideOtherUsesOfLibxml2)
             ASSERT_NE(TransformError("<a/>", "<no-stylesheet/>"), L"");
         }
     }
+}
+
+} // namespace
+
+namespace {
+
+// Transforms on two threads at once: each keeps its own messages and results.
+TEST(HtmlTransform, ThreadsTransformSideBySide)
+{
+    const auto work = [](int thread, std::vector<std::string>& failures) {
+        for (int i = 0; i < 50; ++i)
+        {
+            const std::string mark = std::to_string(thread) + "-" + std::to_string(i);
+            const std::string html = TransformToHtml("<a>" + mark + "</a>", Stylesheet("<p><xsl:value-of select='a'/></p>"));
+            if (html.find("<p>" + mark + "</p>") == std::string::npos)
+                failures.push_back("result " + mark + ": " + html);
+            const std::wstring error =
+                TransformError("<a/>", Stylesheet("<xsl:message terminate='yes'>" + mark + "</xsl:message>"));
+            if (!Contains(error, Utf8ToWString(mark)))
+                failures.push_back("message " + mark + ": " + WStringToUtf8(error));
+            for (int other = 0; other < 2; ++other)
+                if (other != thread && Contains(error, Utf8ToWString(std::to_string(other) + "-")))
+                    failures.push_back("a message of the other thread in " + mark + ": " + WStringToUtf8(error));
+        }
+    };
+    std::vector<std::string> first, second;
+    std::thread one(work, 0, std::ref(first));
+    std::thread two(work, 1, std::ref(second));
+    one.join();
+    two.join();
+    EXPECT_EQ(first, std::vector<std::string>{});
+    EXPECT_EQ(second, std::vector<std::string>{});
 }
 
 } // namespace
