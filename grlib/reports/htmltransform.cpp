@@ -30,11 +30,15 @@ const wchar_t NOT_TRANSFORMED[] = L"Не удалось сформировать
 const wchar_t NOT_SAVED[] = L"Не удалось сохранить html-документ.";
 const char REFUSED[] = "Доступ запрещён: ";
 
+// A stylesheet may send a message per node: the log and the error take the first ones.
+constexpr std::size_t MAX_MESSAGE_LINES = 100;
+
 // The messages of the transform that runs on this thread; null outside one.
 struct VMessages
 {
     std::string pending;
     std::string text;
+    std::size_t lines = 0;
     bool refused = false;
 };
 thread_local VMessages* collecting = nullptr;
@@ -54,6 +58,8 @@ void AddMessageText(const std::string& piece)
         const std::string line = pending.substr(0, end);
         pending.erase(0, end + 1);
         if (line.empty())
+            continue;
+        if (collecting && ++collecting->lines > MAX_MESSAGE_LINES)
             continue;
         LogLine(line);
         if (collecting)
@@ -211,6 +217,8 @@ public:
         if (!messages.pending.empty())
             AddMessageText("\n");
         collecting = nullptr;
+        if (messages.lines > MAX_MESSAGE_LINES)
+            VLogStream(LOG_LEVEL_ERROR) << L"XSLT: сообщений не показано: " << messages.lines - MAX_MESSAGE_LINES;
         xmlSetGenericErrorFunc(savedContext, savedHandler);
     }
     VMessageScope(const VMessageScope&) = delete;

@@ -134,6 +134,24 @@ TEST(HtmlTransform, FailuresCarryTheLibraryMessages)
     }
 }
 
+TEST(HtmlTransform, MessagesOfAStylesheetAreBounded)
+{
+    std::string xml = "<rows>";
+    for (int i = 0; i < 5000; ++i)
+        xml += "<r>" + std::to_string(i) + "</r>";
+    xml += "</rows>";
+    const VDebugLogCapture log;
+    const std::string html = TransformToHtml(
+        xml, Stylesheet("<p><xsl:for-each select='//r'><xsl:message>строка <xsl:value-of select='.'/></xsl:message>"
+                        "</xsl:for-each>готово</p>"));
+    EXPECT_NE(html.find("готово"), std::string::npos);
+    const std::vector<std::wstring> lines = log.LinesOf(LOG_LEVEL_ERROR);
+    EXPECT_GE(lines.size(), 100u);
+    EXPECT_LE(lines.size(), 101u);
+    EXPECT_TRUE(log.Contains(L"XSLT: строка 0"));
+    EXPECT_TRUE(log.Contains(L"XSLT: сообщений не показано: 4900"));
+}
+
 class HtmlTransformReachTest : public ::testing::Test
 {
 protected:
