@@ -30,6 +30,10 @@ const wchar_t NOT_TRANSFORMED[] = L"Не удалось сформировать
 const wchar_t NOT_SAVED[] = L"Не удалось сохранить html-документ.";
 const char REFUSED[] = "Доступ запрещён: ";
 
+// A stylesheet whose work grows without bound (templates that call themselves twice) stops with
+// an error; a report of a hundred thousand rows of twenty cells takes about four million steps.
+constexpr unsigned long MAX_OPERATIONS = 10'000'000;
+
 // A stylesheet may send a message per node: the log and the error take the first ones.
 constexpr std::size_t MAX_MESSAGE_LINES = 100;
 
@@ -269,6 +273,7 @@ std::string TransformToHtml(const std::string& xml, const std::string& xsl, cons
     if (!context)
         throw BAD_ALLOCATION_ERROR;
     xsltSetCtxtSecurityPrefs(prefs, context.get());
+    context->opLimit = MAX_OPERATIONS;
     const VXmlDocPtr result(xsltApplyStylesheetUser(style.get(), source.get(), nullptr, nullptr, nullptr, context.get()));
     if (!result || context->state != XSLT_STATE_OK || messages.Refused())
         throw VSimpleException(NOT_TRANSFORMED, messages.Text(), V_SOURCE);

@@ -152,6 +152,31 @@ TEST(HtmlTransform, MessagesOfAStylesheetAreBounded)
     EXPECT_TRUE(log.Contains(L"XSLT: сообщений не показано: 4900"));
 }
 
+TEST(HtmlTransform, WorkWithoutBoundStops)
+{
+    const std::string twice = STYLESHEET_BEGIN +
+                              "<xsl:template match='/'><p><xsl:call-template name='t'><xsl:with-param name='n' select='60'/>"
+                              "</xsl:call-template></p></xsl:template><xsl:template name='t'><xsl:param name='n'/>"
+                              "<xsl:if test='$n &gt; 0'><xsl:call-template name='t'><xsl:with-param name='n' select='$n - 1'/>"
+                              "</xsl:call-template><xsl:call-template name='t'><xsl:with-param name='n' select='$n - 1'/>"
+                              "</xsl:call-template></xsl:if></xsl:template>" + STYLESHEET_END;
+    const auto started = std::chrono::steady_clock::now();
+    const std::wstring error = TransformError("<a/>", twice);
+    EXPECT_EQ(error.rfind(L"Не удалось сформировать html-документ.", 0), 0u) << error;
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(20));
+    EXPECT_TRUE(Contains(error, L"limit")) << error;
+
+    // A report of many rows stays well inside the bound.
+    std::string xml = "<rows>";
+    for (int i = 0; i < 100000; ++i)
+        xml += "<r><a>" + std::to_string(i) + "</a><b>x</b></r>";
+    xml += "</rows>";
+    const std::string html = TransformToHtml(xml, Stylesheet("<table><xsl:for-each select='rows/r'><tr>"
+                                                             "<xsl:for-each select='*'><td><xsl:value-of select='.'/></td>"
+                                                             "</xsl:for-each></tr></xsl:for-each></table>"));
+    EXPECT_NE(html.find("<td>99999</td>"), std::string::npos);
+}
+
 class HtmlTransformReachTest : public ::testing::Test
 {
 protected:
