@@ -7,7 +7,6 @@
 #include "baselib/platform/atomicfile.h"
 #include "baselib/text/strlib.h"
 #include "calclib/options/systemoptions.h"
-#include "dblib/connection/database.h"
 #include "grlib/reports/htmltransform.h"
 #include "t6flib/files/programfolders.h"
 
