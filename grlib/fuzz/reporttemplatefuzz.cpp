@@ -2,6 +2,7 @@
 
 #include "baselib/core/exception.h"
 #include "baselib/text/strlib.h"
+#include "grlib/reports/htmltransform.h"
 #include "grlib/reports/reportxml.h"
 #include "grlib/reports/verificationmark.h"
 #include "grlib/reports/xmlreportbuilder.h"
@@ -67,6 +68,21 @@ void Verify(const std::string& bytes)
     }
 }
 
+// The built document as its own stylesheet, as a report form is written.
+void Transform(const std::string& built, VFuzzOutcome& outcome)
+{
+    try
+    {
+        if (TransformToHtml(built, built).empty())
+            outcome.failure = "the transform gives an empty text";
+        outcome.reached.insert("transformed");
+    }
+    catch (const VException&)
+    {
+        outcome.reached.insert("transform refused");
+    }
+}
+
 void Run(const std::uint8_t* data, std::size_t size, VFuzzOutcome& outcome)
 {
     const auto start = std::chrono::steady_clock::now();
@@ -97,6 +113,7 @@ void Run(const std::uint8_t* data, std::size_t size, VFuzzOutcome& outcome)
         const std::string built = builder.BuildReport(L"", L"", nullptr, nullptr);
         outcome.reached.insert("built");
         outcome.failure = Check(built);
+        Transform(built, outcome);
     }
     catch (const VException&)
     {
@@ -138,6 +155,14 @@ std::vector<VFuzzSeed> MakeReportTemplateSeeds()
          "<report remove_empty='item' ftp_user='u' ftp_password='p' protect=' +1'/>"
          "<xsl:template match='/'><td title='%REPORT_NAME%'>{1+1}</td><item/><item> </item></xsl:template>"
          "<x><report/></x></xsl:stylesheet>"},
+        {"form",
+         "<xsl:stylesheet version='1.0' xmlns:xsl='http://www.w3.org/1999/XSL/Transform'><report service='1'/>"
+         "<xsl:output method='html' encoding='UTF-8'/><xsl:template match='/'><html><body><p title='%REPORT_NAME%'>"
+         "<xsl:value-of select='count(//*)'/>%DEFAULT_CSS%</p></body></html></xsl:template></xsl:stylesheet>"},
+        {"form-reading-outside",
+         "<xsl:stylesheet version='1.0' xmlns:xsl='http://www.w3.org/1999/XSL/Transform'><report service='1'/>"
+         "<xsl:template match='/'><p><xsl:value-of select=\"document('/etc/hostname')\"/></p></xsl:template>"
+         "</xsl:stylesheet>"},
         {"service", "<root><report service='' remove_empty=''/><a><b/></a><c>t</c></root>"},
         {"service-root", "<report service='1'/>"},
         {"query", "<report><rows><QUERY sql=\"select id from t where name = '%p%'\" preview='id=N'><r>%id%</r>"

@@ -704,6 +704,9 @@ void VXMLReportBuilder::ProcessQuery(xmlNode* node)
             xmlNode* const copy = xmlDocCopyNode(const_cast<xmlNode*>(child), node->doc, 1);
             if (!copy)
                 throw BAD_ALLOCATION_ERROR;
+            // In its place before the substitution, which asks its ancestors whether XSLT reads
+            // its attributes; the copies follow the parent's existing children.
+            xmlAddChild(node->parent, copy);
             copies.push_back(copy);
             for (std::size_t j = 0; j < rows.GetColumnCount(); ++j)
             {
@@ -724,13 +727,9 @@ void VXMLReportBuilder::ProcessQuery(xmlNode* node)
             }
         }
     }
-    xmlNode* const parent = node->parent;
     DeleteNode(node);
     for (xmlNode* copy : copies)
-    {
-        xmlAddChild(parent, copy);
         ProcessNode(copy);
-    }
 }
 
 void VXMLReportBuilder::ReadOutputSettings()

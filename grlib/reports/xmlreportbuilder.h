@@ -108,6 +108,19 @@ public:
     std::string BuildReport(const std::wstring& defaultFolder, const std::wstring& defaultOpenCommand,
                             std::shared_ptr<VIBDatabase> database, VProgressInterface* progress);
 
+    // Builds the report and writes it into GetOutFolder joined with the out file name, whole or not
+    // at all: kind 1 is a report form, written as HTML made by the result as its own stylesheet
+    // (the out file then gets ".html") unless REPORT_FILE_FORMAT says "XML"; any other kind is
+    // written as the built XML. A file that cannot be written throws "Не удалось открыть файл
+    // (%1%)"; a failed transform throws with libxslt's messages; neither leaves a file.
+    void MakeReportFile(const std::wstring& defaultFolder, const std::wstring& defaultOpenCommand,
+                        std::shared_ptr<VIBDatabase> database, VProgressInterface* progress, int kind);
+    // Puts "." + extension in place of the out file name's extension, or after a name without one.
+    void SetOutFileExtension(const std::wstring& extension);
+    // The stylesheet of an export's preview: the file of the template's name with "xsl" in the
+    // program's xsl folder, else the template file itself; the whole text.
+    std::string GetXsl() const;
+
     // The steps of a build, on nodes of the working document.
     void ProcessNode(xmlNode* node);
     void ProcessParameter(xmlNode* node);
