@@ -10,6 +10,7 @@
 #include "baselib/text/strlib.h"
 #include "calclib/options/systemoptions.h"
 #include "calclib/tests/fixtures/measurementdatabase.h"
+#include "grlib/reports/htmltransform.h"
 #include "grlib/tests/drawing/savedfiles.h"
 #include "grlib/tests/reports/reporttemplate.h"
 
@@ -170,7 +171,7 @@ TEST_F(ReportChartTest, ValuesInTheCopiesArePrintedNotEvaluatedByXslt)
         std::wstring attribute;
     };
     const Case cases[] = {
-        {"<xsl:stylesheet version='1.0' xmlns:xsl='http://www.w3.org/1999/XSL/Transform'><report/>"
+        {"<xsl:stylesheet version='1.0' xmlns:xsl='http://www.w3.org/1999/XSL/Transform'><report service='1'/>"
          "<xsl:template match='/'><td>" + chart + "</td></xsl:template></xsl:stylesheet>",
          L"{{1+1}}"},
         {"<report><td>" + chart + "</td></report>", L"{1+1}"},
@@ -183,6 +184,14 @@ TEST_F(ReportChartTest, ValuesInTheCopiesArePrintedNotEvaluatedByXslt)
         EXPECT_EQ(XPathTexts(built, "//td/graph/@legend"), std::vector<std::wstring>{c.attribute}) << c.text;
         EXPECT_EQ(XPathTexts(built, "//td/img/@alt"), std::vector<std::wstring>{c.attribute}) << c.text;
     }
+    // As its own stylesheet the report prints the value where it stands.
+    const auto builder = Load(cases[0].text);
+    builder->SetParameter(L"p", L"{1+1}");
+    const std::string built = Build(*builder);
+    const std::string html = TransformToHtml(built, built);
+    EXPECT_NE(html.find("legend=\"{1+1}\""), std::string::npos) << html;
+    EXPECT_NE(html.find("alt=\"{1+1}\""), std::string::npos) << html;
+    EXPECT_NE(html.find("src=\"" + DATA_PNG), std::string::npos);
 }
 
 TEST_F(ReportChartTest, TheReferenceFollowsTheFormatAndTheEmbedding)
