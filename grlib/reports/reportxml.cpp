@@ -4,6 +4,7 @@
 #include "baselib/text/strlib.h"
 
 #include <libxml/parser.h>
+#include <libxml/dict.h>
 #include <libxml/parserInternals.h>
 #include <libxml/tree.h>
 
@@ -14,8 +15,9 @@
 namespace {
 const wchar_t LOAD_FAILED[] = L"Ошибка загрузки XML:";
 
-// Never XML_PARSE_NOENT, XML_PARSE_DTDLOAD or XML_PARSE_HUGE: a template from another user must
-// not read local files or the network, nor expand entities without bound.
+// Never XML_PARSE_DTDLOAD or XML_PARSE_HUGE, and XML_PARSE_NOENT only under the refusing loader: a
+// template from another user must not read local files or the network, nor expand entities
+// without bound.
 constexpr int PARSE_OPTIONS = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
 
 // The loader is process-wide, so it refuses only while a report parse of this thread runs and
@@ -58,7 +60,7 @@ void VXmlDocFree::operator()(xmlDoc* doc) const
     xmlFreeDoc(doc);
 }
 
-VXmlDocPtr ParseReportXml(const std::string& bytes, const std::wstring& name)
+VXmlDocPtr ParseReportXml(const std::string& bytes, const std::wstring& name, const VReportXmlOptions& options)
 {
     if (bytes.size() > MAX_REPORT_XML_SIZE)
         throw VSimpleException(LOAD_FAILED, name + L": файл больше " + std::to_wstring(MAX_REPORT_XML_SIZE) + L" байт",
@@ -67,8 +69,14 @@ VXmlDocPtr ParseReportXml(const std::string& bytes, const std::wstring& name)
     const std::unique_ptr<xmlParserCtxt, VContextFree> context(xmlNewParserCtxt());
     if (!context)
         throw BAD_ALLOCATION_ERROR;
-    VXmlDocPtr doc(xmlCtxtReadMemory(context.get(), bytes.data(), static_cast<int>(bytes.size()), nullptr, nullptr,
-                                     PARSE_OPTIONS));
+    if (options.dictionary)
+    {
+        xmlDictFree(context->dict);
+        context->dict = options.dictionary;
+        xmlDictReference(options.dictionary);
+    }
+    VXmlDocPtr doc(xmlCtxtReadMemory(context.get(), bytes.data(), static_cast<int>(bytes.size()), options.baseUrl,
+                                     nullptr, PARSE_OPTIONS | (options.substituteEntities ? XML_PARSE_NOENT : 0)));
     if (!doc || !context->wellFormed)
     {
         std::wstring details = name;

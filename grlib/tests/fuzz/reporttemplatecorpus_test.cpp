@@ -13,16 +13,30 @@
 namespace {
 const std::filesystem::path& FUZZ_FOLDER = GrlibFuzzFolder();
 
-const std::set<std::string> STAGES = {"refused", "built", "build refused"};
+const std::set<std::string> STAGES = {"refused", "built", "build refused", "transformed", "transform refused"};
+// A built document that is not a usable stylesheet for itself.
+const std::set<std::string> NOT_A_FORM = {"built", "transform refused"};
 } // namespace
 
 TEST(ReportTemplateFuzzCorpusTest, SeedsReachEveryStage)
 {
-    const std::map<std::string, std::string> expected = {
-        {"parameters", "built"},       {"stylesheet", "built"},       {"service", "built"},
-        {"service-root", "build refused"}, {"query", "build refused"}, {"no-sql", "build refused"},
-        {"entities", "built"},         {"bad-order", "refused"},      {"parameter-root", "build refused"},      {"bad-subst", "build refused"},
-        {"not-a-template", "refused"}, {"malformed", "refused"},
+    const std::map<std::string, std::set<std::string>> expected = {
+        {"parameters", NOT_A_FORM},
+        {"stylesheet", NOT_A_FORM},
+        {"form", {"built", "transformed"}},
+        {"form-reading-outside", NOT_A_FORM},
+        {"service", NOT_A_FORM},
+        {"service-root", {"build refused"}},
+        {"query", {"build refused"}},
+        {"no-sql", {"build refused"}},
+        {"chart", {"build refused"}},
+        {"marked", NOT_A_FORM},
+        {"entities", NOT_A_FORM},
+        {"bad-order", {"refused"}},
+        {"parameter-root", {"build refused"}},
+        {"bad-subst", {"build refused"}},
+        {"not-a-template", {"refused"}},
+        {"malformed", {"refused"}},
     };
     const std::vector<VFuzzSeed> seeds = MakeReportTemplateSeeds();
     EXPECT_EQ(seeds.size(), expected.size());
@@ -31,16 +45,16 @@ TEST(ReportTemplateFuzzCorpusTest, SeedsReachEveryStage)
         const VFuzzOutcome outcome = ReplayFuzzInput(FuzzReportTemplate, seed.bytes);
         EXPECT_EQ(outcome.failure, "") << seed.name;
         ASSERT_TRUE(expected.count(seed.name)) << seed.name;
-        EXPECT_EQ(outcome.reached, std::set<std::string>{expected.at(seed.name)}) << seed.name;
+        EXPECT_EQ(outcome.reached, expected.at(seed.name)) << seed.name;
     }
 }
 
 TEST(ReportTemplateFuzzCorpusTest, SavedFilesReplay)
 {
-    const std::map<std::string, std::string> expected = {
-        {"external-entity.xml", "built"},
-        {"entity-bomb.xml", "refused"},
-        {"empty-names.xml", "built"},
+    const std::map<std::string, std::set<std::string>> expected = {
+        {"external-entity.xml", NOT_A_FORM},
+        {"entity-bomb.xml", {"refused"}},
+        {"empty-names.xml", NOT_A_FORM},
     };
     const std::vector<VFuzzSeed> inputs = ReadFuzzInputs(FUZZ_FOLDER / "corpus" / "reporttemplate");
     EXPECT_EQ(inputs.size(), expected.size());
@@ -49,7 +63,7 @@ TEST(ReportTemplateFuzzCorpusTest, SavedFilesReplay)
         const VFuzzOutcome outcome = ReplayFuzzInput(FuzzReportTemplate, input.bytes);
         EXPECT_EQ(outcome.failure, "") << input.name;
         ASSERT_TRUE(expected.count(input.name)) << input.name;
-        EXPECT_EQ(outcome.reached, std::set<std::string>{expected.at(input.name)}) << input.name;
+        EXPECT_EQ(outcome.reached, expected.at(input.name)) << input.name;
     }
 }
 

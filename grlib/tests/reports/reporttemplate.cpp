@@ -3,6 +3,7 @@
 #include "baselib/text/strlib.h"
 
 #include <gtest/gtest.h>
+#include <libxml/HTMLparser.h>
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 #include <libxml/xpath.h>
@@ -17,17 +18,11 @@ std::wstring WriteTemplate(const VScratchFolder& folder, const std::string& text
     return Utf8ToWString(path.string());
 }
 
-std::vector<std::wstring> XPathTexts(const std::string& xml, const std::string& expression)
+namespace {
+std::vector<std::wstring> Texts(xmlDoc* doc, const std::string& expression)
 {
     std::vector<std::wstring> texts;
-    const std::unique_ptr<xmlDoc, void (*)(xmlDoc*)> doc(
-        xmlReadMemory(xml.data(), static_cast<int>(xml.size()), nullptr, nullptr, XML_PARSE_NONET), xmlFreeDoc);
-    if (!doc)
-    {
-        ADD_FAILURE() << "the result does not parse: " << xml;
-        return texts;
-    }
-    const std::unique_ptr<xmlXPathContext, void (*)(xmlXPathContext*)> context(xmlXPathNewContext(doc.get()),
+    const std::unique_ptr<xmlXPathContext, void (*)(xmlXPathContext*)> context(xmlXPathNewContext(doc),
                                                                              xmlXPathFreeContext);
     const std::unique_ptr<xmlXPathObject, void (*)(xmlXPathObject*)> result(
         xmlXPathEvalExpression(BAD_CAST expression.c_str(), context.get()), xmlXPathFreeObject);
@@ -40,4 +35,31 @@ std::vector<std::wstring> XPathTexts(const std::string& xml, const std::string& 
         xmlFree(text);
     }
     return texts;
+}
+} // namespace
+
+std::vector<std::wstring> XPathTexts(const std::string& xml, const std::string& expression)
+{
+    const std::unique_ptr<xmlDoc, void (*)(xmlDoc*)> doc(
+        xmlReadMemory(xml.data(), static_cast<int>(xml.size()), nullptr, nullptr, XML_PARSE_NONET), xmlFreeDoc);
+    if (!doc)
+    {
+        ADD_FAILURE() << "the result does not parse: " << xml;
+        return {};
+    }
+    return Texts(doc.get(), expression);
+}
+
+std::vector<std::wstring> HtmlXPathTexts(const std::string& html, const std::string& expression)
+{
+    const std::unique_ptr<xmlDoc, void (*)(xmlDoc*)> doc(
+        htmlReadMemory(html.data(), static_cast<int>(html.size()), nullptr, "UTF-8",
+                       HTML_PARSE_NONET | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING),
+        xmlFreeDoc);
+    if (!doc)
+    {
+        ADD_FAILURE() << "the page does not parse: " << html;
+        return {};
+    }
+    return Texts(doc.get(), expression);
 }

@@ -14,3 +14,5 @@ class VXMLReportBuilder;
 std::wstring WriteTemplate(const VScratchFolder& folder, const std::string& text, const std::string& name = "t.xml");
 // The string values of an XPath expression over the document, in document order.
 std::vector<std::wstring> XPathTexts(const std::string& xml, const std::string& expression);
+// The same over an HTML page as libxml2's HTML parser reads it.
+std::vector<std::wstring> HtmlXPathTexts(const std::string& html, const std::string& expression);
