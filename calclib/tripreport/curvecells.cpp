@@ -4,6 +4,7 @@
 #include "baselib/text/utf8stream.h"
 #include "calclib/curves/curve.h"
 #include "calclib/dataset/dataset.h"
+#include "calclib/parameters/parametercodes.h"
 #include "t6flib/coords/speeds.h"
 #include "t6flib/coords/tracktexts.h"
 #include "t6flib/coords/waycoord.h"
@@ -64,7 +65,11 @@ void WriteCurveFirstCells(VUtf8Stream& writer, VDataSet& dataSet, const VCurve& 
         WriteNumber(writer, curve.GetAnpDiff(dataSet, 0, mark), 2);
         writer << HtmlCellEnd();
     }
+    // The turn is read from the course, which a trip may lack.
     writer << cell;
-    WriteNumber(writer, curve.GetTurnAngle(dataSet, element).GetDegrees(), 2);
+    if (dataSet.Load(COURSE))
+        WriteNumber(writer, curve.GetTurnAngle(dataSet, element).GetDegrees(), 2);
+    else
+        writer << L"-";
     writer << HtmlCellEnd();
 }
