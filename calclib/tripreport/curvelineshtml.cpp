@@ -7,7 +7,7 @@
 #include "calclib/lists/line.h"
 #include "calclib/lists/planpointview.h"
 #include "calclib/parameters/parametercodes.h"
-#include "calclib/tripreport/curvecells.h"
+#include "calclib/tripreport/curveplaces.h"
 #include "calclib/tripreport/curvereportpages.h"
 
 #include <cstdint>

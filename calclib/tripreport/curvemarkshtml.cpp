@@ -4,7 +4,7 @@
 #include "baselib/text/utf8stream.h"
 #include "calclib/curves/curve.h"
 #include "calclib/dataset/dataset.h"
-#include "calclib/tripreport/curvecells.h"
+#include "calclib/tripreport/curveplaces.h"
 
 #include <cstdint>
 #include <iomanip>

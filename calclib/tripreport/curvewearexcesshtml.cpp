@@ -5,7 +5,7 @@
 #include "baselib/text/utf8stream.h"
 #include "calclib/curves/curve.h"
 #include "calclib/parameters/parametercodes.h"
-#include "calclib/tripreport/curvecells.h"
+#include "calclib/tripreport/curveplaces.h"
 #include "t6flib/coords/tracktexts.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #pragma once
 
-// Cells that several tables of the curves report share: numbers that may come out of an empty
-// range, the ends of a curve and GNSS positions.
+// What the wear, speed, pairing and mark pages of the curves report share: numbers that may come
+// out of an empty range, the ends of a curve and GNSS positions.
 
 #include "t6flib/coords/waycoord.h"
 

@@ -1,4 +1,4 @@
-#include "calclib/tripreport/curvecells.h"
+#include "calclib/tripreport/curveplaces.h"
 
 #include "baselib/text/utf8stream.h"
 #include "calclib/curves/curve.h"
