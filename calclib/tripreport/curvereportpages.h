@@ -6,6 +6,8 @@
 // the precision of each number it writes (the stream is in fixed notation and keeps the
 // precision from cell to cell) and escapes every text from outside.
 
+#include "t6flib/coords/speeds.h"
+
 #include <cstddef>
 #include <deque>
 #include <string>
@@ -24,7 +26,21 @@ struct VCurvePage
     int mode;
     // The table's curve list: the model curves in modes 8 and 11, the marked curves otherwise.
     VCurveList& curves;
+    // The speed kinds of all the list's curves together, ascending.
+    const VSpeedCategorySet& speedKinds;
+    // The threshold of the experimental permitted speed of mode 0; none is shown unless above 0.
+    float experimentalAnp;
 };
+
+// Modes 0 ("Кривые") and 1 ("Кривые на станционных путях"): the header, and the rows of one
+// curve: a group for the whole curve and one per circular part, a row per speed kind in each.
+void WriteCurveTableHeader(const VCurvePage& page);
+void WriteCurveTableRows(const VCurvePage& page, const VCurve& curve, std::size_t number);
+
+// Mode 8 ("Модельные кривые"): the header, and a row for the whole curve and one per circular
+// part, with a column per speed kind of the page in each block of speed columns.
+void WriteModelCurveTableHeader(const VCurvePage& page);
+void WriteModelCurveTableRows(const VCurvePage& page, const VCurve& curve, std::size_t number);
 
 // Modes 2 ("Попикетный износ на кривых") and 3 ("Позвеньевой износ на кривых"): the header, and
 // the rows of one curve of the number (its 1-based place in the list).
