@@ -33,7 +33,10 @@ VWayCoord CurveEnd(VDataSet& dataSet, const VCurve& curve)
 
 void WriteGpsCells(VUtf8Stream& writer, VDataSet& dataSet, std::uint64_t frame)
 {
-    const VGpsPoint point = dataSet.GetGpsPointAt(static_cast<std::size_t>(frame));
+    VGpsPoint point = dataSet.GetGpsPointAt(static_cast<std::size_t>(frame));
+    // A receiver without a fix writes 0 for both angles, as the start position search knows.
+    if (point.hasLatitude && point.hasLongitude && point.latitude == 0 && point.longitude == 0)
+        point = VGpsPoint();
     constexpr double degrees = 180 / std::numbers::pi;
     const auto cell = [&writer](bool present, double value) {
         writer << L"<td>";

@@ -22,6 +22,7 @@ VWayCoord CurveStart(VDataSet& dataSet, const VCurve& curve);
 VWayCoord CurveEnd(VDataSet& dataSet, const VCurve& curve);
 
 // Three cells with the GNSS position at the frame: latitude and longitude in degrees with six
-// decimals, altitude with two; "-" for each value the trip does not hold, so that a missing fix
-// never reads as a place at 0° N 0° E.
+// decimals, altitude with two; "-" for each value the trip does not hold, and for all three at a
+// frame without a fix (latitude and longitude both 0), so that a missing fix never reads as a
+// place at 0° N 0° E.
 void WriteGpsCells(VUtf8Stream& writer, VDataSet& dataSet, std::uint64_t frame);
