@@ -86,13 +86,18 @@ VUtf8Stream& VReportSection::BeginPage(const std::wstring& title)
     return writer;
 }
 
-void VReportSection::WriteHead(bool rideKind, std::optional<int> instruction)
+void VReportSection::WriteTitleLines()
 {
     writer << L"<h3>" << HtmlEscape(dataSet.GetFileName().GetPath()) << L"<br>" << pageTitle << L"</h3>";
     writer.WriteNewLines(1);
     writer << L"<p><strong>Дата поездки:</strong> " << dataSet.GetHeader().GetTripDate().ToWStringRu(2) << L"<br>";
     writer.WriteNewLines(1);
     writer << L"<strong>Границы файла:</strong> " << FormatWaySection(dataSet.GetWaySection());
+}
+
+void VReportSection::WriteHead(bool rideKind, std::optional<int> instruction)
+{
+    WriteTitleLines();
     if (rideKind || instruction)
     {
         writer << L"<br>";
@@ -107,6 +112,19 @@ void VReportSection::WriteHead(bool rideKind, std::optional<int> instruction)
     }
     if (instruction)
         writer << L"<strong>Инструкция:</strong> " << GetInstructionName(*instruction);
+    writer << L"</p>";
+    writer.WriteNewLines(2);
+}
+
+void VReportSection::WriteHead(const std::vector<std::pair<std::wstring, std::wstring>>& lines)
+{
+    WriteTitleLines();
+    writer.WriteNewLines(1);
+    for (const auto& [label, value] : lines)
+    {
+        writer << L"<br><strong>" << label << L"</strong> " << value;
+        writer.WriteNewLines(1);
+    }
     writer << L"</p>";
     writer.WriteNewLines(2);
 }

@@ -16,6 +16,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 class VDataSet;
 class VFileName;
@@ -57,6 +59,9 @@ public:
     // The trip head: the trip file's path and the page title, the trip date, the file's bounds,
     // then the ride kind and the instruction's name when asked for.
     void WriteHead(bool rideKind, std::optional<int> instruction = std::nullopt);
+    // The trip head with further lines (label, value) after the file's bounds, each on a line of
+    // its own: "<br><strong>" label "</strong> " value.
+    void WriteHead(const std::vector<std::pair<std::wstring, std::wstring>>& lines);
     VUtf8Stream& GetWriter() { return writer; }
 
     // The closing step: the page end, then the page saved whole at the output path. The result:
@@ -66,6 +71,9 @@ public:
     const std::wstring& GetFailure() const { return failure; }
 
 private:
+    // The head's title, its trip date line and the file's bounds, which end without a line end.
+    void WriteTitleLines();
+
     VDataSet& dataSet;
     VProgressBox progress;
     VUtf8Stream writer;

@@ -1,0 +1,263 @@
+#include "calclib/tripreport/exportcurveshtml.h"
+
+#include "baselib/core/singleton.h"
+#include "baselib/html/htmlpage.h"
+#include "baselib/log/log.h"
+#include "baselib/text/numberlocale.h"
+#include "calclib/curves/curvelist.h"
+#include "calclib/dataset/dataset.h"
+#include "calclib/options/calcoptions.h"
+#include "calclib/options/detectoptions.h"
+#include "calclib/parameters/parametercodes.h"
+#include "calclib/parameters/parameterregistry.h"
+#include "calclib/tripreport/curvereportpages.h"
+#include "calclib/tripreport/reportsection.h"
+#include "t6flib/debug/debugoption.h"
+#include "t6flib/debug/debugtags.h"
+#include "t6flib/files/filename.h"
+
+#include <cmath>
+#include <iomanip>
+#include <sstream>
+#include <utility>
+#include <vector>
+
+namespace {
+
+const wchar_t* const CURVES_PROGRESS = L"Экспорт кривых в таблицу HTML";
+
+// What a mode's page is called and which curves it lists.
+struct VCurvesPageKind
+{
+    const wchar_t* title;
+    const wchar_t* progress;
+    // The list the page's status text comes from, and the list of its table.
+    std::int32_t statusList;
+    std::int32_t tableList;
+};
+
+VCurvesPageKind PageKind(int mode)
+{
+    switch (mode)
+    {
+    case 0:
+        return {L"Кривые", CURVES_PROGRESS, CURVE_MARKS, CURVE_MARKS};
+    case 1:
+        return {L"Кривые на станционных путях", CURVES_PROGRESS, CURVE_MARKS, CURVE_MARKS};
+    case 2:
+        return {L"Попикетный износ на кривых", CURVES_PROGRESS, CURVE_MARKS, CURVE_MARKS};
+    case 3:
+        return {L"Позвеньевой износ на кривых", CURVES_PROGRESS, CURVE_MARKS, CURVE_MARKS};
+    case 4:
+        return {L"Участки ФПО на кривых", CURVES_PROGRESS, CURVE_MARKS, CURVE_MARKS};
+    case 5:
+        return {L"Распределение износа на кривых", CURVES_PROGRESS, CURVE_MARKS, CURVE_MARKS};
+    case 6:
+        return {L"Участки износа, превышающие порог", CURVES_PROGRESS, CURVE_MARKS, CURVE_MARKS};
+    case 7:
+        return {L"Участки износа нерабочей грани упорной нити, превышающие порог", CURVES_PROGRESS, CURVE_MARKS,
+                CURVE_MARKS};
+    case 8:
+        return {L"Модельные кривые", L"Экспорт модельных кривых в таблицу HTML", MODEL_CURVES, MODEL_CURVES};
+    case 9:
+        return {L"Сопряжение кривых", CURVES_PROGRESS, CURVE_MARKS, CURVE_MARKS};
+    case 10:
+        return {L"Метки кривых", CURVES_PROGRESS, CURVE_MARKS, CURVE_MARKS};
+    case 11:
+        return {L"Метки модельных кривых", CURVES_PROGRESS, MODEL_CURVES, MODEL_CURVES};
+    case 12:
+        // The straights come from the model curves; the table counts the marked ones.
+        return {L"Прямые", L"Экспорт прямых в таблицу HTML", MODEL_CURVES, CURVE_MARKS};
+    case 13:
+        return {L"Участки износа с превышением порогов 5/12/15/20 мм", CURVES_PROGRESS, CURVE_MARKS, CURVE_MARKS};
+    case 14:
+        return {L"Пикеты с ограничением скорости", CURVES_PROGRESS, CURVE_MARKS, CURVE_MARKS};
+    default:
+        return {L"", CURVES_PROGRESS, CURVE_MARKS, CURVE_MARKS};
+    }
+}
+
+bool IsAnyOf(int mode, std::initializer_list<int> modes)
+{
+    return std::find(modes.begin(), modes.end(), mode) != modes.end();
+}
+
+std::wstring DetectOptionText(const wchar_t* key)
+{
+    return HtmlEscape(VSingleton<VDetectOptions>::Instance().GetOption(key).GetValue());
+}
+
+std::wstring FixedText(double value, int precision)
+{
+    std::wostringstream text;
+    text.imbue(NumberLocale());
+    text << std::fixed << std::setprecision(precision) << value;
+    return text.str();
+}
+
+// The mode's lines of the head after the file's bounds, in their fixed order.
+std::vector<std::pair<std::wstring, std::wstring>> HeadLines(int mode, VDataSet& dataSet, float experimentalAnp)
+{
+    std::vector<std::pair<std::wstring, std::wstring>> lines;
+    if (IsAnyOf(mode, {0, 1, 4}))
+        lines.emplace_back(L"Инструкция:", DetectOptionText(L"INSTRUCTION"));
+    if (IsAnyOf(mode, {0, 1, 2, 3, 5, 6, 13}))
+        lines.emplace_back(L"Источник износов:", DetectOptionText(L"WEAR_SOURCE"));
+    if (mode == 2)
+        lines.emplace_back(L"Оценка износов:", DetectOptionText(L"INSTRUCTION"));
+    if (IsAnyOf(mode, {0, 1, 2, 3}))
+        lines.emplace_back(L"Источник ШК:", DetectOptionText(L"WIDTH_SOURCE") + L" (" +
+                                                GetParameterTitle(dataSet.GetWidthSourceCode()) + L")");
+    if (mode == 0 && experimentalAnp > 0)
+        lines.emplace_back(L"Экспериментальная Vкр расчитана для порога Анп:", FixedText(experimentalAnp, 6));
+    if (mode == 7)
+    {
+        // Written whole: an option of a fraction or beyond the integers still gives its whole part.
+        const double threshold = VSingleton<VCalcOptions>::Instance().GetOption(L"EXT_WEAR_THRESHOLD").GetDouble();
+        lines.emplace_back(L"Порог износа нерабочей грани:", FixedText(std::trunc(threshold) + 0.0, 0) + L" мм");
+    }
+    return lines;
+}
+
+// The parameter step: the coordinates, the status list, then the mode's own parameters.
+bool LoadParameters(VReportSection& section, int mode, const VCurvesPageKind& kind)
+{
+    section.SetStage(L"Подготовка данных");
+    if (!section.LoadRequired({ABS_COORD, kind.statusList}))
+        return false;
+    if (IsAnyOf(mode, {2, 3, 5}))
+        return section.LoadRequired({UNI_WEAR, UNI_WEAR_UNLOADED});
+    if (mode == 7)
+        return section.LoadRequired({PPR_IZN_EXT_LEFT, PPR_IZN_EXT_RIGHT});
+    return true;
+}
+
+// The list's load messages, one a line.
+std::wstring StatusHtml(const VCurveList& list)
+{
+    std::wstring text;
+    for (wchar_t c : list.GetStatus())
+    {
+        if (c == L'\n')
+            text += L"<br>";
+        else
+            text += c;
+    }
+    return text;
+}
+
+VSpeedCategorySet AllSpeedKinds(VDataSet& dataSet, const VCurveList& list)
+{
+    VSpeedCategorySet kinds;
+    for (std::size_t i = 0; i < list.GetCount(); ++i)
+    {
+        const VSpeedCategorySet own = list.GetItem(i).GetSpeedCategories(dataSet);
+        kinds.insert(own.begin(), own.end());
+    }
+    return kinds;
+}
+
+void WriteHeader(const VCurvePage& page)
+{
+    switch (page.mode)
+    {
+    case 0:
+    case 1:
+        WriteCurveTableHeader(page);
+        break;
+    case 8:
+        WriteModelCurveTableHeader(page);
+        break;
+    default:
+        break;
+    }
+}
+
+void WriteRows(const VCurvePage& page, const VCurve& curve, std::size_t number)
+{
+    switch (page.mode)
+    {
+    case 0:
+    case 1:
+        WriteCurveTableRows(page, curve, number);
+        break;
+    case 8:
+        WriteModelCurveTableRows(page, curve, number);
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace
+
+std::wstring ExportCurvesHtml(int mode, VDataSet& dataSet, const VFileName& output,
+                              const std::shared_ptr<VIBDatabase>& database)
+{
+    const float experimentalAnp = static_cast<float>(DebugOptionValue<debugtags::EXPERIMENTAL_ANP>());
+    const VCurvesPageKind kind = PageKind(mode);
+    VReportSection section(dataSet, kind.progress);
+    if (!LoadParameters(section, mode, kind))
+        return section.GetFailure();
+    const std::wstring status = StatusHtml(dataSet.GetCurveList(kind.statusList));
+
+    bool prepared = false;
+    if (mode == 1)
+    {
+        section.SetStage(L"Получение априорной информации из базы");
+        prepared = section.RunAprinfoStep(
+            [&] { dataSet.PrepareStationAprinfo(database, dataSet.GetFileName().GetName()); });
+    }
+    else
+        prepared = section.PrepareAprinfo(database);
+    if (!prepared)
+        return section.GetFailure();
+    if (mode == 0 || mode == 12)
+    {
+        if (!dataSet.Load(PLAN))
+            VLog::Instance().Write(VLogRecord(dataSet.GetLastError(), LOG_LEVEL_ERROR));
+    }
+
+    VUtf8Stream& writer = section.BeginPage(kind.title);
+    section.WriteHead(HeadLines(mode, dataSet, experimentalAnp));
+    writer << L"<table>";
+    writer.WriteNewLines(1);
+
+    VCurveList& curves = dataSet.GetCurveList(kind.tableList);
+    const std::size_t count = curves.GetCount();
+    VLogStream(LOG_LEVEL_DEBUG) << L"Загружено " << count << L" кривых";
+    // Only the model curve table has a column per speed kind.
+    const VSpeedCategorySet speedKinds = mode == 8 ? AllSpeedKinds(dataSet, curves) : VSpeedCategorySet();
+    const VCurvePage page{dataSet, writer, mode, curves, speedKinds, experimentalAnp};
+    WriteHeader(page);
+    writer.WriteNewLines(1);
+
+    VProgressBox& progress = section.GetProgress();
+    progress.SetRange(0, static_cast<int>(count));
+    progress.SetPosition(0, 0);
+    for (std::size_t i = 0; i < count; ++i)
+    {
+        section.SetStage(L"Экспорт кривой кривой " + std::to_wstring(i + 1) + L" из " + std::to_wstring(count));
+        progress.Step(0);
+        const VCurve& curve = curves.GetItem(i);
+        if (!curve.CheckMarks(true))
+        {
+            VLogStream(LOG_LEVEL_ERROR) << L"Кривая №" << (i + 1) << L" имеет неверный порядок меток";
+            continue;
+        }
+        writer << L"<tbody>";
+        writer.WriteNewLines(1);
+        WriteRows(page, curve, i + 1);
+        writer << L"</tbody>";
+        writer.WriteNewLines(2);
+    }
+
+    writer << L"</table>";
+    writer.WriteNewLines(2);
+    if (!status.empty())
+    {
+        writer << L"<p>" << status << L"</p>";
+        writer.WriteNewLines(1);
+    }
+    return section.Finish(output);
+}
