@@ -27,7 +27,9 @@ protected:
     VHtmlTable LinesTable()
     {
         if (!dataSet->IsLoaded(MODEL_CURVES))
+        {
             EXPECT_TRUE(dataSet->Load(MODEL_CURVES)) << dataSet->GetLastError();
+        }
         return Table(12, dataSet->GetCurveList(MODEL_CURVES));
     }
     // The sub-index, the row span of the "сум" cell (0 without one) and whether a turn angle is

@@ -55,7 +55,9 @@ TEST_F(CurveSpeedAreasHtmlTest, AreasFollowTheSpeedZonesAndKilometres)
         for (std::size_t k = 9; k < 19; ++k)
         {
             if (k != 13 && k != 16 && k != 18)
+            {
                 EXPECT_EQ(cells[k].text.find(L'.'), cells[k].text.size() - 3) << k << ": two decimals";
+            }
         }
     }
     const VHtmlTable unset = Group(table, 3);
