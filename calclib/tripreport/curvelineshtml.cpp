@@ -7,6 +7,7 @@
 #include "calclib/lists/line.h"
 #include "calclib/lists/planpointview.h"
 #include "calclib/parameters/parametercodes.h"
+#include "calclib/tripreport/curvecells.h"
 #include "calclib/tripreport/curveplaces.h"
 #include "calclib/tripreport/curvereportpages.h"
 
@@ -20,7 +21,7 @@ bool IsEmptyLine(const VLine& line) { return line.startFrame == line.endFrame; }
 // The way coordinate and the GNSS position of a frame.
 void WritePlace(VUtf8Stream& writer, VDataSet& dataSet, std::uint32_t frame)
 {
-    writer << L"<td>" << CurveWayCoord(dataSet, dataSet.GetAbsCoord().GetItem(frame)) << L"</td>";
+    writer << L"<td>" << WayCoordText(dataSet, dataSet.GetAbsCoord().GetItem(frame)) << L"</td>";
     writer.WriteNewLines(1);
     WriteGpsCells(writer, dataSet, frame);
 }
@@ -59,7 +60,6 @@ void WriteLineRows(const VCurvePage& page, const VLineList& lines)
     const VPlanPointView plan(dataSet.GetPlan());
     const VParameter& offsets = dataSet.GetPlanOffset(MODEL_PLAN_OFFSET);
     const std::size_t count = lines.GetCount();
-    writer << std::setprecision(2);
     std::uint64_t row = 0;
     // The group of the straight: from its main straight (or the list's start) up to the next.
     std::size_t groupStart = 0;
@@ -91,9 +91,7 @@ void WriteLineRows(const VCurvePage& page, const VLineList& lines)
         WritePlace(writer, dataSet, line.endFrame);
         const double length =
             dataSet.GetAbsCoord().GetItem(line.endFrame) - dataSet.GetAbsCoord().GetItem(line.startFrame);
-        writer << std::setprecision(0) << L"<td>";
-        WriteCurveValue(writer, length);
-        writer << L"</td>";
+        WriteNumberCell(writer, length, 0);
         writer.WriteNewLines(1);
         writer << std::setprecision(6) << L"<td>" << lines.GetLineAngle(plan, l) << L"</td>";
         if (l != 0 && line.piece != 0)

@@ -4,20 +4,19 @@
 #include "baselib/text/utf8stream.h"
 #include "calclib/curves/curve.h"
 #include "calclib/dataset/dataset.h"
+#include "calclib/tripreport/curvecells.h"
 #include "calclib/tripreport/curveplaces.h"
 
 #include <cstdint>
-#include <iomanip>
 
 namespace {
 
 // One mark: where it lies, its value and the GNSS position of its frame.
 void WriteMarkCells(VUtf8Stream& writer, VDataSet& dataSet, const VCurveMark& mark)
 {
-    writer << L"<td>" << CurveWayCoord(dataSet, dataSet.GetAbsCoord().GetItem(static_cast<std::size_t>(mark.index)))
-           << L"</td>" << std::setprecision(2) << L"<td>";
-    WriteCurveValue(writer, mark.value);
-    writer << L"</td>";
+    writer << L"<td>" << WayCoordText(dataSet, dataSet.GetAbsCoord().GetItem(static_cast<std::size_t>(mark.index)))
+           << L"</td>";
+    WriteNumberCell(writer, mark.value, 2);
     WriteGpsCells(writer, dataSet, mark.index);
 }
 

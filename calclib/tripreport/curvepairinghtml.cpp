@@ -8,16 +8,8 @@
 #include "t6flib/coords/tracktexts.h"
 
 #include <cstdint>
-#include <iomanip>
 
 namespace {
-
-void Cell(VUtf8Stream& writer, double value)
-{
-    writer << L"<td>";
-    WriteCurveValue(writer, value);
-    writer << L"</td>";
-}
 
 // The ends of a curve, its orientation, and the radius, transition length and mean level ramp
 // of its end that faces the straight: the last circular part, plan element and transition of
@@ -32,11 +24,9 @@ void WriteCurveEnd(VUtf8Stream& writer, VDataSet& dataSet, const VCurve& curve, 
     writer << HtmlCellBegin(L"left") << CurveEnd(dataSet, curve) << HtmlCellEnd();
     writer.WriteNewLines(1);
     writer << L"<td>" << SideName(curve.GetOrientation()) << L"</td>";
-    writer << std::setprecision(0);
-    Cell(writer, curve.GetAvgRadius(dataSet, radius));
-    Cell(writer, curve.GetElementLength(dataSet, element));
-    writer << std::setprecision(2);
-    Cell(writer, curve.GetAvgLevelOtvod(dataSet, transition));
+    WriteNumberCell(writer, curve.GetAvgRadius(dataSet, radius), 0);
+    WriteNumberCell(writer, curve.GetElementLength(dataSet, element), 0);
+    WriteNumberCell(writer, curve.GetAvgLevelOtvod(dataSet, transition), 2);
     writer.WriteNewLines(1);
 }
 
@@ -73,8 +63,7 @@ void WriteCurvePairingTable(const VCurvePage& page)
         const double distance =
             next.GetMarkAbsCoord(dataSet, CURVE_MARK_PLAN, CURVE_ENTRY_START, WHOLE_CURVE) -
             previous.GetMarkAbsCoord(dataSet, CURVE_MARK_PLAN, CURVE_EXIT_END, WHOLE_CURVE);
-        writer << std::setprecision(1);
-        Cell(writer, distance);
+        WriteNumberCell(writer, distance, 1);
         writer << L"<td>" << SpeedToString(speed) << L"</td>" << HtmlRowEnd();
         writer.WriteNewLines(2);
     }

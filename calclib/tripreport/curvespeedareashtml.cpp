@@ -6,7 +6,6 @@
 #include "calclib/tripreport/curveplaces.h"
 
 #include <cstdint>
-#include <iomanip>
 #include <vector>
 
 namespace {
@@ -15,13 +14,6 @@ constexpr int MODE_AREAS = 4;
 // The columns of an area row after the curve's number.
 constexpr std::uint64_t AREA_COLUMNS = 19;
 constexpr std::uint64_t PICKET_COLUMNS = 4;
-
-void Cell(VUtf8Stream& writer, double value)
-{
-    writer << L"<td>";
-    WriteCurveValue(writer, value);
-    writer << L"</td>";
-}
 
 void WriteAreasHeader(VUtf8Stream& writer)
 {
@@ -67,16 +59,15 @@ void WriteAreaRows(VUtf8Stream& writer, VDataSet& dataSet, const VCurve& curve, 
         writer << HtmlCellWithClass(L"center", SpeedCategoryName(area.category));
         for (const std::int32_t speed : {area.Vprk, area.Vkr, area.Vpr, area.Viz})
             writer << L"<td>" << SpeedToString(speed) << L"</td>";
-        writer << std::setprecision(2);
-        Cell(writer, area.maxAvgAnp);
-        Cell(writer, area.avgAnpNorm);
-        Cell(writer, area.maxAnp);
-        Cell(writer, area.anpNorm);
+        WriteNumberCell(writer, area.maxAvgAnp, 2);
+        WriteNumberCell(writer, area.avgAnpNorm, 2);
+        WriteNumberCell(writer, area.maxAnp, 2);
+        WriteNumberCell(writer, area.anpNorm, 2);
         writer << L"<td>" << area.maxAnpWay << L"</td>";
-        Cell(writer, area.maxPsi);
-        Cell(writer, area.psiNorm);
+        WriteNumberCell(writer, area.maxPsi, 2);
+        WriteNumberCell(writer, area.psiNorm, 2);
         writer << L"<td>" << area.maxPsiWay << L"</td>";
-        Cell(writer, area.maxRamp);
+        WriteNumberCell(writer, area.maxRamp, 2);
         writer << L"<td>" << area.maxRampWay << L"</td>";
         writer << HtmlRowEnd();
         writer.WriteNewLines(1);

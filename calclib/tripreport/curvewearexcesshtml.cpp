@@ -5,12 +5,12 @@
 #include "baselib/text/utf8stream.h"
 #include "calclib/curves/curve.h"
 #include "calclib/parameters/parametercodes.h"
+#include "calclib/tripreport/curvecells.h"
 #include "calclib/tripreport/curveplaces.h"
 #include "t6flib/coords/tracktexts.h"
 
 #include <algorithm>
 #include <cstdint>
-#include <iomanip>
 #include <vector>
 
 namespace {
@@ -28,16 +28,9 @@ void WritePieces(VUtf8Stream& writer, std::initializer_list<const wchar_t*> piec
     }
 }
 
-void Cell(VUtf8Stream& writer, double value)
-{
-    writer << L"<td>";
-    WriteCurveValue(writer, value);
-    writer << L"</td>";
-}
-
 void WayCell(VUtf8Stream& writer, VDataSet& dataSet, double coordinate)
 {
-    writer << L"<td>" << CurveWayCoord(dataSet, coordinate) << L"</td>";
+    writer << L"<td>" << WayCoordText(dataSet, coordinate) << L"</td>";
 }
 
 void Dashes(VUtf8Stream& writer, int count)
@@ -56,15 +49,15 @@ void WriteDistributionRows(VUtf8Stream& writer, VDataSet& dataSet, const VCurve&
 {
     const VHistogramBins bins = curve.GetWearHistogram(dataSet);
     const std::size_t n = bins.size();
-    const VWayCoord start = CurveStart(dataSet, curve);
-    const VWayCoord end = CurveEnd(dataSet, curve);
+    const std::wstring start = CurveStart(dataSet, curve);
+    const std::wstring end = CurveEnd(dataSet, curve);
     writer << HtmlRowBegin();
     if (n == 0)
     {
         writer << L"<td>" << static_cast<std::uint64_t>(number) << L"</td><td>" << start << L"</td><td>" << end
-               << L"</td>" << std::setprecision(2);
-        Cell(writer, curve.GetAvgWear(dataSet, WHOLE_CURVE));
-        Cell(writer, curve.GetMaxWear(dataSet, WHOLE_CURVE));
+               << L"</td>";
+        WriteNumberCell(writer, curve.GetAvgWear(dataSet, WHOLE_CURVE), 2);
+        WriteNumberCell(writer, curve.GetMaxWear(dataSet, WHOLE_CURVE), 2);
         writer.WriteNewLines(1);
         Dashes(writer, 4);
         writer << HtmlRowEnd();
@@ -74,10 +67,10 @@ void WriteDistributionRows(VUtf8Stream& writer, VDataSet& dataSet, const VCurve&
     writer << Spanning(false, n) << static_cast<std::uint64_t>(number) << HtmlCellEnd();
     writer << Spanning(false, n) << start << HtmlCellEnd();
     writer << Spanning(false, n) << end << HtmlCellEnd();
-    writer << std::setprecision(2) << Spanning(false, n);
-    WriteCurveValue(writer, curve.GetAvgWear(dataSet, WHOLE_CURVE));
+    writer << Spanning(false, n);
+    WriteNumber(writer, curve.GetAvgWear(dataSet, WHOLE_CURVE), 2);
     writer << HtmlCellEnd() << Spanning(false, n);
-    WriteCurveValue(writer, curve.GetMaxWear(dataSet, WHOLE_CURVE));
+    WriteNumber(writer, curve.GetMaxWear(dataSet, WHOLE_CURVE), 2);
     writer << HtmlCellEnd();
     writer.WriteNewLines(1);
     bool first = true;
@@ -86,11 +79,10 @@ void WriteDistributionRows(VUtf8Stream& writer, VDataSet& dataSet, const VCurve&
         if (!first)
             writer << HtmlRowBegin();
         first = false;
-        writer << std::setprecision(0);
-        Cell(writer, interval.lower);
-        Cell(writer, interval.upper);
-        Cell(writer, metres);
-        Cell(writer, HistogramTailSum(bins, interval.lower));
+        WriteNumberCell(writer, interval.lower, 0);
+        WriteNumberCell(writer, interval.upper, 0);
+        WriteNumberCell(writer, metres, 0);
+        WriteNumberCell(writer, HistogramTailSum(bins, interval.lower), 0);
         writer << HtmlRowEnd();
         writer.WriteNewLines(1);
     }
@@ -99,13 +91,11 @@ void WriteDistributionRows(VUtf8Stream& writer, VDataSet& dataSet, const VCurve&
 // One excess section: its maximum, where it lies, its ends and its length.
 void SectionCells(VUtf8Stream& writer, VDataSet& dataSet, const VCurveExtWearSection& section)
 {
-    writer << std::setprecision(2);
-    Cell(writer, section.maxValue);
-    writer << std::setprecision(0);
+    WriteNumberCell(writer, section.maxValue, 2);
     WayCell(writer, dataSet, section.maxCoord);
     WayCell(writer, dataSet, section.start);
     WayCell(writer, dataSet, section.end);
-    Cell(writer, section.end - section.start);
+    WriteNumberCell(writer, section.end - section.start, 0);
 }
 
 // The sections of one rail under the name of the rail, the first on the row already open.
@@ -126,8 +116,7 @@ void WriteRailSections(VUtf8Stream& writer, VDataSet& dataSet, const std::wstrin
     {
         if (i != 0)
             writer << HtmlRowBegin();
-        writer << std::setprecision(0);
-        Cell(writer, sections[i].threshold);
+        WriteNumberCell(writer, sections[i].threshold, 0);
         SectionCells(writer, dataSet, sections[i]);
         writer << HtmlRowEnd();
         writer.WriteNewLines(1);
@@ -200,9 +189,9 @@ const wchar_t* ClassCell(std::int32_t degree)
 void RunCells(VUtf8Stream& writer, VDataSet& dataSet, const VCurveWearSection& run, std::int32_t rail)
 {
     WayCell(writer, dataSet, run.start);
-    writer << L"<td>" << CurveWayCoord(dataSet, run.end) << (run.rail != rail ? L"*" : L"") << L"</td>";
-    writer << ClassCell(run.degree) << std::setprecision(0);
-    Cell(writer, run.value);
+    writer << L"<td>" << WayCoordText(dataSet, run.end) << (run.rail != rail ? L"*" : L"") << L"</td>";
+    writer << ClassCell(run.degree);
+    WriteNumberCell(writer, run.value, 0);
 }
 
 void WriteRunRows(VUtf8Stream& writer, VDataSet& dataSet, const VCurve& curve, std::size_t number,
@@ -215,8 +204,8 @@ void WriteRunRows(VUtf8Stream& writer, VDataSet& dataSet, const VCurve& curve, s
     writer << HtmlRowBegin() << Spanning(false, n) << static_cast<std::uint64_t>(number) << HtmlCellEnd();
     writer << Spanning(false, n) << CurveStart(dataSet, curve) << HtmlCellEnd();
     writer << Spanning(false, n) << CurveEnd(dataSet, curve) << HtmlCellEnd();
-    writer << std::setprecision(0) << Spanning(false, n);
-    WriteCurveValue(writer, curve.GetAvgRadius(dataSet, WHOLE_CURVE));
+    writer << Spanning(false, n);
+    WriteNumber(writer, curve.GetAvgRadius(dataSet, WHOLE_CURVE), 0);
     writer << HtmlCellEnd() << Spanning(false, n) << SideName(curve.GetOrientation()) << HtmlCellEnd();
     for (std::size_t m = 0; m < n; ++m)
     {

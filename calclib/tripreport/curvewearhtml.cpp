@@ -3,11 +3,11 @@
 #include "baselib/html/htmlpage.h"
 #include "baselib/text/utf8stream.h"
 #include "calclib/curves/curve.h"
+#include "calclib/tripreport/curvecells.h"
 #include "calclib/tripreport/curveplaces.h"
 
 #include <array>
 #include <cstdint>
-#include <iomanip>
 #include <string>
 #include <vector>
 
@@ -61,18 +61,11 @@ void WriteLinkHeader(VUtf8Stream& writer)
     }
 }
 
-void Cell(VUtf8Stream& writer, double value)
-{
-    writer << L"<td>";
-    WriteCurveValue(writer, value);
-    writer << L"</td>";
-}
-
-// A value in bold when the condition holds.
+// Wear and lengths are whole millimetres and metres; a value in bold when the condition holds.
 void StrongCell(VUtf8Stream& writer, double value, bool strong)
 {
     writer << L"<td>" << HtmlStrongBegin(strong);
-    WriteCurveValue(writer, value);
+    WriteNumber(writer, value, 0);
     writer << HtmlStrongEnd(strong) << L"</td>";
 }
 
@@ -82,7 +75,7 @@ void ShareCell(VUtf8Stream& writer, double share)
     if (share == 0)
         writer << L"<td>-</td>";
     else
-        Cell(writer, share);
+        WriteNumberCell(writer, share, 0);
 }
 
 // Each wear class with runs: their count and total length; a class without runs is empty.
@@ -96,7 +89,7 @@ void ClassCells(VUtf8Stream& writer, const std::array<std::int64_t, 4>& counts, 
             continue;
         }
         writer << L"<td>" << static_cast<std::uint64_t>(counts[i]) << L" (";
-        WriteCurveValue(writer, lengths[i]);
+        WriteNumber(writer, lengths[i], 0);
         writer << L" м)</td>";
     }
 }
@@ -123,7 +116,6 @@ void WritePicketRows(VUtf8Stream& writer, VDataSet& dataSet, const VCurve& curve
     const std::vector<VCurvePicketWear> pickets = curve.GetWearSections(dataSet);
     if (!BeginCurve(writer, number, pickets.size(), PICKET_COLUMNS))
         return;
-    writer << std::setprecision(0);
     for (std::size_t i = 0; i < pickets.size(); ++i)
     {
         const VCurvePicketWear& picket = pickets[i];
@@ -132,24 +124,24 @@ void WritePicketRows(VUtf8Stream& writer, VDataSet& dataSet, const VCurve& curve
         const bool restricted = picket.wearSpeeds.HasLowerSpeed(picket.speeds);
         writer << L"<td>" << picket.picket.km << L"</td><td>" << picket.picket.pk << L"</td>";
         writer << L"<td>" << picket.picket.section.start << L"</td><td>" << picket.picket.section.end << L"</td>";
-        Cell(writer, picket.avgWear);
-        Cell(writer, picket.skoWear);
+        WriteNumberCell(writer, picket.avgWear, 0);
+        WriteNumberCell(writer, picket.skoWear, 0);
         StrongCell(writer, picket.maxWear, restricted);
         ShareCell(writer, picket.wearCorruptPercent);
         ClassCells(writer, picket.wearCount, picket.wearLength);
-        Cell(writer, picket.avgWearUnloaded);
-        Cell(writer, picket.skoWearUnloaded);
-        Cell(writer, picket.maxWearUnloaded);
+        WriteNumberCell(writer, picket.avgWearUnloaded, 0);
+        WriteNumberCell(writer, picket.skoWearUnloaded, 0);
+        WriteNumberCell(writer, picket.maxWearUnloaded, 0);
         ShareCell(writer, picket.wearUnloadedCorruptPercent);
         ClassCells(writer, picket.wearUnloadedCount, picket.wearUnloadedLength);
-        Cell(writer, picket.avgWidth);
-        Cell(writer, picket.skoWidth);
-        Cell(writer, picket.maxWidth);
+        WriteNumberCell(writer, picket.avgWidth, 0);
+        WriteNumberCell(writer, picket.skoWidth, 0);
+        WriteNumberCell(writer, picket.maxWidth, 0);
         ShareCell(writer, picket.widthCorruptPercent);
         writer << L"<td>" << SpeedsWithMaximum(picket.speeds) << L"</td>";
         writer << L"<td>" << HtmlStrongBegin(restricted) << SpeedsWithMaximum(picket.wearSpeeds)
                << HtmlStrongEnd(restricted) << L"</td>";
-        Cell(writer, picket.radius);
+        WriteNumberCell(writer, picket.radius, 0);
         writer << HtmlRowEnd();
         writer.WriteNewLines(1);
     }
@@ -160,7 +152,6 @@ void WriteLinkRows(VUtf8Stream& writer, VDataSet& dataSet, const VCurve& curve, 
     const std::vector<VCurveWearSpan> links = curve.GetWearSpans(dataSet);
     if (!BeginCurve(writer, number, links.size(), LINK_COLUMNS))
         return;
-    writer << std::setprecision(0);
     for (std::size_t i = 0; i < links.size(); ++i)
     {
         const VCurveWearSpan& link = links[i];
@@ -168,22 +159,22 @@ void WriteLinkRows(VUtf8Stream& writer, VDataSet& dataSet, const VCurve& curve, 
             writer << HtmlRowBegin();
         const bool restricted = link.wearSpeeds.HasLowerSpeed(link.setSpeeds);
         writer << L"<td>" << link.startWay << L"</td><td>" << link.endWay << L"</td>";
-        Cell(writer, link.end - link.start);
-        Cell(writer, link.wearAvg);
+        WriteNumberCell(writer, link.end - link.start, 0);
+        WriteNumberCell(writer, link.wearAvg, 0);
         StrongCell(writer, link.wearMax, restricted);
-        Cell(writer, link.wearCorruptPercent);
-        Cell(writer, link.wearUnloadedAvg);
-        Cell(writer, link.wearUnloadedMax);
-        Cell(writer, link.wearUnloadedCorruptPercent);
-        Cell(writer, link.widthAvg);
-        Cell(writer, link.widthMax);
-        Cell(writer, link.widthCorruptPercent);
+        WriteNumberCell(writer, link.wearCorruptPercent, 0);
+        WriteNumberCell(writer, link.wearUnloadedAvg, 0);
+        WriteNumberCell(writer, link.wearUnloadedMax, 0);
+        WriteNumberCell(writer, link.wearUnloadedCorruptPercent, 0);
+        WriteNumberCell(writer, link.widthAvg, 0);
+        WriteNumberCell(writer, link.widthMax, 0);
+        WriteNumberCell(writer, link.widthCorruptPercent, 0);
         writer << L"<td>" << link.setSpeeds.ToString() << L"</td>";
         writer << L"<td>" << HtmlStrongBegin(restricted) << link.wearSpeeds.ToString() << HtmlStrongEnd(restricted)
                << L"</td>";
         // The link evaluation knows no НТД links.
         writer << L"<td></td>";
-        Cell(writer, link.radius);
+        WriteNumberCell(writer, link.radius, 0);
         writer << HtmlRowEnd();
         writer.WriteNewLines(1);
     }
