@@ -187,6 +187,29 @@ TEST_F(ExportCurvesHtmlTest, TheStationPageFallsBackToTheStoredInformationAndAMi
     EXPECT_TRUE(LoggedAt(dataSet.GetLastError(), LOG_LEVEL_ERROR)) << dataSet.GetLastError();
 }
 
+// The curve trip stores its marked curves only.
+TEST_F(ExportCurvesHtmlTest, TheModelCurvePagesNeedTheModelCurves)
+{
+    ASSERT_TRUE(dataSet.Open(VFileName(WriteTrip("curve.t6f", MakeCurveTripSpec())), 1)) << dataSet.GetLastError();
+    for (int mode : {8, 11, 12})
+    {
+        SCOPED_TRACE(mode);
+        const std::wstring result = Export(mode);
+        EXPECT_EQ(result.rfind(L"Не загружен параметр: " + GetParameterTitle(MODEL_CURVES), 0), 0u) << result;
+        EXPECT_FALSE(Exists(Page(mode)));
+    }
+    for (int mode : {0, 9, 10})
+        EXPECT_EQ(Export(mode), L"") << mode;
+}
+
+// The trip's wear is all corrupt without its sensors: no curve has wear runs.
+TEST_F(ExportCurvesHtmlTest, TheRunsPageLeavesOutCurvesWithoutWearRuns)
+{
+    OpenTrip();
+    EXPECT_EQ(ExportPage(13).find("<tbody>"), std::string::npos);
+    EXPECT_NE(ExportPage(6).find("<tbody>"), std::string::npos);
+}
+
 TEST_F(ExportCurvesHtmlTest, ATripWithoutCurvesHasTheHeadTheHeaderAndAnEmptyTable)
 {
     VSyntheticTripSpec spec = MakeCurveTripSpec();
