@@ -306,6 +306,24 @@ TEST_F(ExportCurvesHtmlTest, TheExperimentalThresholdAddsItsHeadLineAndColumnToM
     });
 }
 
+// Without corrupt flags the trip has no course, no plan and no side wear: every page is written
+// as a grid or refused with a reason, none fails.
+TEST_F(ExportCurvesHtmlTest, ATripWithoutItsCorruptFlagsGivesPagesOrReasons)
+{
+    VSyntheticTripSpec spec = MakeCurveReportTripSpec();
+    std::erase(spec.codes, CORRUPT_BLOCK);
+    OpenTrip(spec);
+    for (int mode = 0; mode <= 14; ++mode)
+    {
+        SCOPED_TRACE(mode);
+        std::wstring result;
+        ASSERT_NO_THROW(result = Export(mode));
+        EXPECT_EQ(Exists(Page(mode)), result.empty()) << result;
+        if (result.empty())
+            EXPECT_EQ(CheckTableGrid(ReadHtmlTables(ReadBytes(Page(mode))).at(0)), L"");
+    }
+}
+
 TEST_F(ExportCurvesHtmlTest, EveryPageOfTheTripIsAGrid)
 {
     OpenTrip(CurveReportWearSpec());
