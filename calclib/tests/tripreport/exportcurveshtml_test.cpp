@@ -320,7 +320,9 @@ TEST_F(ExportCurvesHtmlTest, ATripWithoutItsCorruptFlagsGivesPagesOrReasons)
         ASSERT_NO_THROW(result = Export(mode));
         EXPECT_EQ(Exists(Page(mode)), result.empty()) << result;
         if (result.empty())
+        {
             EXPECT_EQ(CheckTableGrid(ReadHtmlTables(ReadBytes(Page(mode))).at(0)), L"");
+        }
     }
 }
 
