@@ -17,6 +17,7 @@
 #include "t6flib/files/filename.h"
 
 #include <cmath>
+#include <deque>
 #include <iomanip>
 #include <sstream>
 #include <utility>
@@ -165,15 +166,34 @@ void WriteHeader(const VCurvePage& page)
     case 1:
         WriteCurveTableHeader(page);
         break;
+    case 2:
+    case 3:
+        WriteCurveWearHeader(page);
+        break;
+    case 4:
+    case 14:
+        WriteCurveSpeedAreasHeader(page);
+        break;
+    case 5:
+    case 6:
+    case 7:
+    case 13:
+        WriteCurveWearExcessHeader(page);
+        break;
     case 8:
         WriteModelCurveTableHeader(page);
+        break;
+    case 10:
+    case 11:
+        WriteCurveMarksHeader(page);
         break;
     default:
         break;
     }
 }
 
-void WriteRows(const VCurvePage& page, const VCurve& curve, std::size_t number)
+void WriteRows(const VCurvePage& page, const VCurve& curve, std::size_t number,
+               const std::deque<VCurveWearSection>& runs)
 {
     switch (page.mode)
     {
@@ -181,11 +201,62 @@ void WriteRows(const VCurvePage& page, const VCurve& curve, std::size_t number)
     case 1:
         WriteCurveTableRows(page, curve, number);
         break;
+    case 2:
+    case 3:
+        WriteCurveWearRows(page, curve, number);
+        break;
+    case 4:
+    case 14:
+        WriteCurveSpeedAreasRows(page, curve, number);
+        break;
+    case 5:
+    case 6:
+    case 7:
+    case 13:
+        WriteCurveWearExcessRows(page, curve, number, runs);
+        break;
     case 8:
         WriteModelCurveTableRows(page, curve, number);
         break;
+    case 10:
+    case 11:
+        WriteCurveMarksRows(page, curve, number);
+        break;
     default:
         break;
+    }
+}
+
+// The header, then the rows of every curve whose marks pass their check.
+void WriteCurveRows(VReportSection& section, const VCurvePage& page)
+{
+    VUtf8Stream& writer = page.writer;
+    WriteHeader(page);
+    writer.WriteNewLines(1);
+    const std::size_t count = page.curves.GetCount();
+    VProgressBox& progress = section.GetProgress();
+    progress.SetRange(0, static_cast<int>(count));
+    progress.SetPosition(0, 0);
+    for (std::size_t i = 0; i < count; ++i)
+    {
+        section.SetStage(L"Экспорт кривой кривой " + std::to_wstring(i + 1) + L" из " + std::to_wstring(count));
+        progress.Step(0);
+        const VCurve& curve = page.curves.GetItem(i);
+        if (!curve.CheckMarks(true))
+        {
+            VLogStream(LOG_LEVEL_ERROR) << L"Кривая №" << (i + 1) << L" имеет неверный порядок меток";
+            continue;
+        }
+        // The runs page leaves out a curve without wear runs.
+        const std::deque<VCurveWearSection> runs =
+            page.mode == 13 ? curve.GetPicketWear(page.dataSet) : std::deque<VCurveWearSection>();
+        if (page.mode == 13 && runs.empty())
+            continue;
+        writer << L"<tbody>";
+        writer.WriteNewLines(1);
+        WriteRows(page, curve, i + 1, runs);
+        writer << L"</tbody>";
+        writer.WriteNewLines(2);
     }
 }
 
@@ -229,29 +300,16 @@ std::wstring ExportCurvesHtml(int mode, VDataSet& dataSet, const VFileName& outp
     // Only the model curve table has a column per speed kind.
     const VSpeedCategorySet speedKinds = mode == 8 ? AllSpeedKinds(dataSet, curves) : VSpeedCategorySet();
     const VCurvePage page{dataSet, writer, mode, curves, speedKinds, experimentalAnp};
-    WriteHeader(page);
-    writer.WriteNewLines(1);
-
-    VProgressBox& progress = section.GetProgress();
-    progress.SetRange(0, static_cast<int>(count));
-    progress.SetPosition(0, 0);
-    for (std::size_t i = 0; i < count; ++i)
+    // The pairing and the straights write their whole bodies with their headers.
+    if (mode == 9)
+        WriteCurvePairingTable(page);
+    else if (mode == 12)
     {
-        section.SetStage(L"Экспорт кривой кривой " + std::to_wstring(i + 1) + L" из " + std::to_wstring(count));
-        progress.Step(0);
-        const VCurve& curve = curves.GetItem(i);
-        if (!curve.CheckMarks(true))
-        {
-            VLogStream(LOG_LEVEL_ERROR) << L"Кривая №" << (i + 1) << L" имеет неверный порядок меток";
-            continue;
-        }
-        writer << L"<tbody>";
-        writer.WriteNewLines(1);
-        WriteRows(page, curve, i + 1);
-        writer << L"</tbody>";
-        writer.WriteNewLines(2);
+        if (std::wstring failure = WriteLinesTable(page); !failure.empty())
+            return failure;
     }
-
+    else
+        WriteCurveRows(section, page);
     writer << L"</table>";
     writer.WriteNewLines(2);
     if (!status.empty())

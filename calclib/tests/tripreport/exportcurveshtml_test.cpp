@@ -9,6 +9,7 @@
 #include "calclib/parameters/parameterregistry.h"
 #include "calclib/tests/fixtures/situationfixture.h"
 #include "calclib/tests/tripreport/curvereporttest.h"
+#include "t6flib/coords/speeds.h"
 
 #include <gtest/gtest.h>
 
@@ -171,6 +172,44 @@ TEST_F(ExportCurvesHtmlTest, AMissingRequiredParameterEndsTheModeWithItsErrorAnd
     }
 }
 
+// Without a database the station page takes the trip file's information; without its course
+// the trip has no plan, which the curve page logs and goes on.
+TEST_F(ExportCurvesHtmlTest, TheStationPageFallsBackToTheStoredInformationAndAMissingPlanIsLogged)
+{
+    VSyntheticTripSpec spec = MakeCurveReportTripSpec();
+    std::erase(spec.codes, CORRUPT_BLOCK);
+    OpenTrip(spec);
+    EXPECT_EQ(Export(1), L"");
+    EXPECT_TRUE(LoggedAt(L"Будет использована априорная информация, сохраненная в файле", LOG_LEVEL_WARN));
+    EXPECT_EQ(Export(0), L"");
+    EXPECT_TRUE(Exists(Page(0)));
+    ASSERT_FALSE(dataSet.Load(PLAN));
+    EXPECT_TRUE(LoggedAt(dataSet.GetLastError(), LOG_LEVEL_ERROR)) << dataSet.GetLastError();
+}
+
+// The curve trip stores its marked curves only.
+TEST_F(ExportCurvesHtmlTest, TheModelCurvePagesNeedTheModelCurves)
+{
+    ASSERT_TRUE(dataSet.Open(VFileName(WriteTrip("curve.t6f", MakeCurveTripSpec())), 1)) << dataSet.GetLastError();
+    for (int mode : {8, 11, 12})
+    {
+        SCOPED_TRACE(mode);
+        const std::wstring result = Export(mode);
+        EXPECT_EQ(result.rfind(L"Не загружен параметр: " + GetParameterTitle(MODEL_CURVES), 0), 0u) << result;
+        EXPECT_FALSE(Exists(Page(mode)));
+    }
+    for (int mode : {0, 9, 10})
+        EXPECT_EQ(Export(mode), L"") << mode;
+}
+
+// The trip's wear is all corrupt without its sensors: no curve has wear runs.
+TEST_F(ExportCurvesHtmlTest, TheRunsPageLeavesOutCurvesWithoutWearRuns)
+{
+    OpenTrip();
+    EXPECT_EQ(ExportPage(13).find("<tbody>"), std::string::npos);
+    EXPECT_NE(ExportPage(6).find("<tbody>"), std::string::npos);
+}
+
 TEST_F(ExportCurvesHtmlTest, ATripWithoutCurvesHasTheHeadTheHeaderAndAnEmptyTable)
 {
     VSyntheticTripSpec spec = MakeCurveTripSpec();
@@ -253,11 +292,36 @@ TEST_F(ExportCurvesHtmlTest, TheExperimentalThresholdAddsItsHeadLineAndColumnToM
         ASSERT_EQ(tables.size(), 1u);
         EXPECT_EQ(tables[0].at(0).cells.back().text, L"Vкр эксп");
         EXPECT_EQ(CheckTableGrid(tables[0]), L"");
+        // The first row of each group ends with the speed for the threshold.
+        const VCurve& simple = dataSet.GetCurveList(CURVE_MARKS).GetItem(0);
+        const std::vector<VHtmlRow> rows = GroupRows(tables[0], 1);
+        ASSERT_EQ(rows.size(), 6u);
+        EXPECT_EQ(rows[0].cells.back().text, SpeedToString(simple.GetSpeedForAnp(dataSet, 0.7f, WHOLE_CURVE)));
+        EXPECT_EQ(rows[3].cells.back().text, SpeedToString(simple.GetSpeedForAnp(dataSet, 0.7f, 0)));
+        EXPECT_EQ(rows[1].cells.size(), 14u);
         // Mode 1 has neither.
         const std::string station = ExportPage(1);
         EXPECT_EQ(station.find(WStringToUtf8(L"эксп")), std::string::npos);
         EXPECT_EQ(HeadValue(station, L"Экспериментальная Vкр расчитана для порога Анп:"), L"(none)");
     });
+}
+
+// Without corrupt flags the trip has no course, no plan and no side wear: every page is written
+// as a grid or refused with a reason, none fails.
+TEST_F(ExportCurvesHtmlTest, ATripWithoutItsCorruptFlagsGivesPagesOrReasons)
+{
+    VSyntheticTripSpec spec = MakeCurveReportTripSpec();
+    std::erase(spec.codes, CORRUPT_BLOCK);
+    OpenTrip(spec);
+    for (int mode = 0; mode <= 14; ++mode)
+    {
+        SCOPED_TRACE(mode);
+        std::wstring result;
+        ASSERT_NO_THROW(result = Export(mode));
+        EXPECT_EQ(Exists(Page(mode)), result.empty()) << result;
+        if (result.empty())
+            EXPECT_EQ(CheckTableGrid(ReadHtmlTables(ReadBytes(Page(mode))).at(0)), L"");
+    }
 }
 
 TEST_F(ExportCurvesHtmlTest, EveryPageOfTheTripIsAGrid)
