@@ -122,4 +122,30 @@ TEST_F(CurveWearHtmlTest, LinkRowsMarkTheRestrictedLinks)
     EXPECT_TRUE(rows[3].cells[4].strong);
 }
 
+// 22 mm over 20 m is a side-wear overstep that lowers the speeds of its picket: the picket's
+// largest wear and its restricted speeds are bold, nothing else is, and the other pickets keep
+// the set speeds.
+TEST_F(CurveWearHtmlTest, ARestrictedPicketIsBold)
+{
+    EnterWear(Step(1310, 1330, 22), Step(0, 0, 0));
+    const VHtmlTable table = Table(2, {curvetrip::FixtureCurve(100, false)});
+    ExpectWellFormed(table);
+    const VHtmlTable rows = Group(table, 1);
+    ASSERT_EQ(rows.size(), 4u);
+    for (std::size_t i = 0; i < rows.size(); ++i)
+    {
+        SCOPED_TRACE(i);
+        std::vector<VHtmlCell> cells = rows[i].cells;
+        if (i == 0)
+            cells.erase(cells.begin());
+        ASSERT_EQ(cells.size(), 27u);
+        const bool restricted = i == 1;
+        for (std::size_t k = 0; k < cells.size(); ++k)
+            EXPECT_EQ(cells[k].strong, restricted && (k == 6 || k == 25)) << k;
+        EXPECT_EQ(cells[25].text, restricted ? L"50/50 (50)" : L"120/80 (120)");
+    }
+    EXPECT_EQ(rows[1].cells[6].text, L"22");
+    EXPECT_EQ(rows[1].cells[11].text, L"1 (20 м)") << "above 20 mm";
+}
+
 } // namespace
