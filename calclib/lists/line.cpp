@@ -5,6 +5,7 @@
 #include "calclib/plan/planelement.h"
 #include "t6flib/datafile/statustexts.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -68,6 +69,13 @@ bool VLineList::Load(const VCurveList& curves, const VLineMarkList& lineMarks, c
     }
     SetLoaded(coordinates.GetCount());
     return true;
+}
+
+double VLineList::GetLineAngle(const VParameterProto<point_t>& plan, std::size_t i) const
+{
+    if (i >= items.size() || std::max(items[i].startFrame, items[i].endFrame) >= plan.GetCount())
+        return 0;
+    return Direction(plan, items[i].startFrame, items[i].endFrame);
 }
 
 double VLineList::GetTurnAngle(const VParameterProto<point_t>& plan, std::size_t a, std::size_t b) const

@@ -30,6 +30,10 @@ public:
     bool Load(const VCurveList& curves, const VLineMarkList& lineMarks, const VSidewayList& sideways,
               const VAprinfo& aprinfo, const VTemplateParameter<double>& coordinates);
 
+    // The direction of straight i in the plan from its first to its last plan point, radians in
+    // (-pi, pi]: a straight along the plan's y axis keeps its direction rather than reading as
+    // one along x. 0 for an index outside the list and when a point lies outside the plan.
+    double GetLineAngle(const VParameterProto<point_t>& plan, std::size_t i) const;
     // The turn between straight a and the next straight b, radians in (-pi, pi]: the direction
     // of b from its first to its last plan point less that of a. 0 unless b follows a and starts
     // at the frame where a ends, and when a point lies outside the plan (x and value of each

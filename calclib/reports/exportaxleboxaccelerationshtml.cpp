@@ -73,9 +73,10 @@ std::wstring ExportAxleboxAccelerationsHtml(VDataSet& dataSet, const VFileName& 
 
     section.SetStage(L"Экспорт данных");
     VUtf8Stream& writer = section.BeginPage(L"Приведенные ускорения на буксе");
-    section.WriteHead(false);
+    section.WriteOpenHead();
+    writer.WriteNewLines(1);
     writer << std::setprecision(6);
-    writer << L"<p><strong>Порог отсечки:</strong> " << VAxleboxPeak::CUT_OFF << L"<br>";
+    writer << L"<strong>Порог отсечки:</strong> " << VAxleboxPeak::CUT_OFF << L"<br>";
     writer.WriteNewLines(1);
     writer << L"<strong>Количество записей:</strong> " << static_cast<std::uint64_t>(peaks.size()) << L"<br>";
     writer.WriteNewLines(1);

@@ -49,7 +49,7 @@ std::wstring ExportControlSectionsHtml(VDataSet& dataSet, const VFileName& outpu
     // The numbers as printf's %g gives them: at most six significant digits.
     writer.Stream().unsetf(std::ios::floatfield);
     writer << std::setprecision(6);
-    section.WriteHead(false);
+    section.WriteHeadWithLines({L""});
     writer << L"<table><thead>";
     writer.WriteNewLines(1);
     writer << L"<tr><th>Начало</th><th>Конец</th><th>Параметр</th><th>Норма</th><th>Значение</th>"

@@ -3,6 +3,7 @@
 #include "baselib/core/singleton.h"
 #include "baselib/html/htmlpage.h"
 #include "baselib/log/log.h"
+#include "baselib/text/classicformat.h"
 #include "calclib/dataset/dataset.h"
 #include "calclib/options/calcoptions.h"
 #include "calclib/oversteps/conicitydata.h"
@@ -64,10 +65,9 @@ std::wstring ExportEquivalentConicityHtml(VDataSet& dataSet, const VFileName& ou
 
     section.SetStage(L"Построение отчета");
     VUtf8Stream& writer = section.BeginPage(L"Отступления эквивалентной конусности");
-    section.WriteHead(false);
-    writer << L"<p><strong>Эквивалентная конусность:</strong> " << std::setprecision(6)
-           << VSingleton<VCalcOptions>::Instance().GetOption(L"EQUIVALENT_CONICITY_THRESHOLD").GetDouble() << L"</p>";
-    writer.WriteNewLines(1);
+    const double threshold = VSingleton<VCalcOptions>::Instance().GetOption(L"EQUIVALENT_CONICITY_THRESHOLD").GetDouble();
+    section.WriteHeadWithLines(
+        {L"<strong>Эквивалентная конусность:</strong> " + (ClassicFormat(L"%.6f") % threshold).str()});
     writer << L"<table><thead><tr><th>Начало</th><th>Координата</th><th>Конец</th><th>Величина</th><th>Порог</th>"
               L"<th>Широта</th><th>Долгота</th><th>Высота</th>"
               L"<th>ШК ср/макс</th><th>Подукл. лев. ср/макс</th><th>Подукл. пр. ср/макс</th>"

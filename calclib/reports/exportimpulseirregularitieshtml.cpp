@@ -68,7 +68,9 @@ std::wstring ExportImpulseIrregularitiesHtml(VDataSet& dataSet, const VFileName&
     // Up to six significant digits without trailing zeros.
     writer.Stream().unsetf(std::ios::floatfield);
     writer << std::setprecision(6);
-    section.WriteHead(false);
+    // The table ends the head's paragraph.
+    section.WriteOpenHead();
+    writer.WriteNewLines(1);
     writer << L"<table>";
     for (const VImpulseGroup& group : GROUPS)
     {

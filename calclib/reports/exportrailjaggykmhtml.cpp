@@ -17,7 +17,9 @@ std::wstring ExportRailJaggyKmHtml(VDataSet& dataSet, const VFileName& output,
 
     section.SetStage(L"Экспорт данных");
     VUtf8Stream& writer = section.BeginPage(L"Покилометровые характеристики неровностей на поверхности катания");
-    section.WriteHead(false);
+    // The table ends the head's paragraph.
+    section.WriteOpenHead();
+    writer.WriteNewLines(1);
     VRailJaggyKm::WriteHtmlTableHead(writer);
     const VRailJaggyKmList& kms = dataSet.GetRailJaggyKms();
     for (std::size_t i = 0; i < kms.GetCount(); ++i)

@@ -129,7 +129,7 @@ void VReportSection::WriteHead(bool rideKind, std::optional<int> instruction)
     writer.WriteNewLines(2);
 }
 
-void VReportSection::WriteHeadWithLines(std::initializer_list<std::wstring> lines)
+void VReportSection::WriteHeadWithLines(const std::vector<std::wstring>& lines)
 {
     WriteOpenHead();
     for (const std::wstring& line : lines)

@@ -16,6 +16,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 class VDataSet;
 class VFileName;
@@ -63,7 +64,7 @@ public:
     void WriteHead(bool rideKind, std::optional<int> instruction = std::nullopt);
     // The trip head up to the bounds, then the section's own lines, each after a "<br>" and a
     // line end (markup as given: outside texts in them are escaped by the caller).
-    void WriteHeadWithLines(std::initializer_list<std::wstring> lines);
+    void WriteHeadWithLines(const std::vector<std::wstring>& lines);
     // The trip head up to the bounds, the paragraph left open for the next block to end.
     void WriteOpenHead();
     VUtf8Stream& GetWriter() { return writer; }

@@ -121,4 +121,35 @@ TEST(LineListTest, TurnAngleBetweenNeighbours)
         EXPECT_NEAR(lines.GetTurnAngle(plan, c.a, c.b), c.turn, 1e-12) << c.a << "-" << c.b;
 }
 
+// The direction of a straight runs from its first to its last plan point, so that a straight due
+// north (x unchanged) reads pi/2 and one due west pi; an index past the list or a straight off
+// the plan has none.
+TEST(LineListTest, LineAngleIsTheDirectionOfTheStraight)
+{
+    std::vector<point_t> points(60);
+    points[0] = {0, 0};
+    points[10] = {0, 100};
+    points[20] = {100, 100};
+    points[30] = {0, 100};
+    points[40] = {100, 0};
+    const VTestPlan plan(points);
+    VLineList lines;
+    lines.Assign({{0, 10, 0}, {10, 20, 0}, {20, 30, 0}, {30, 40, 0}, {50, 70, 0}}, 60);
+
+    const struct
+    {
+        std::size_t line;
+        double angle;
+    } cases[] = {
+        {0, std::numbers::pi / 2},
+        {1, 0},
+        {2, std::numbers::pi},
+        {3, -std::numbers::pi / 4},
+        {4, 0},
+        {5, 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_NEAR(lines.GetLineAngle(plan, c.line), c.angle, 1e-12) << c.line;
+}
+
 } // namespace
