@@ -137,6 +137,12 @@ TEST_F(ExportSwitchStockRailWearTest, InDeveloperModeEachMeasuredSwitchGetsItsCa
                 EXPECT_GE(CountColour(picture, 50, 250, 600, 300, NAVY, 64), 10u);
             }
         }
+        // A folder that cannot be made ends the section with its name; the report stays.
+        const std::wstring blocked = Path("blocked_images");
+        WriteBytes(blocked, "not a folder");
+        const VFileName output(Path("blocked.html"));
+        EXPECT_EQ(ExportSwitchStockRailWear(2, *dataSet, output, nullptr), L"Не удалось сохранить файл: " + blocked);
+        EXPECT_TRUE(Exists(output.GetPath()));
     });
 }
 
