@@ -65,7 +65,8 @@ void WriteRow(VUtf8Stream& writer, const VPrNgrAreaDescr& area)
 
 } // namespace
 
-std::wstring ExportPrNgrAreasHtml(VDataSet& dataSet, const VFileName& output, const std::shared_ptr<VIBDatabase>& database)
+std::wstring ExportPrNgrAreasHtml(VDataSet& dataSet, const VFileName& output,
+                                  const std::shared_ptr<VIBDatabase>& database)
 {
     VReportSection section(dataSet, L"Экспорт значений ПР/НПК на участках типов рельсов/скреплений");
     if (!section.PrepareAprinfo(database))

@@ -102,7 +102,8 @@ protected:
         std::size_t count = 0;
         for (std::size_t i = firstLogRecord; i < log.GetRecordCount(); ++i)
         {
-            if (log.GetRecord(i).GetLevel() == LOG_LEVEL_WARN && log.GetRecord(i).GetText().find(text) != std::wstring::npos)
+            const VLogRecord& record = log.GetRecord(i);
+            if (record.GetLevel() == LOG_LEVEL_WARN && record.GetText().find(text) != std::wstring::npos)
                 ++count;
         }
         return count;
@@ -132,8 +133,8 @@ TEST_F(ExportPulledRailsHtmlTest, WithoutOverstepsThePageHasTheHeadAndAnEmptyBod
 
 TEST_F(ExportPulledRailsHtmlTest, EachOverstepHasItsCoordinateLengthValueThresholdSpeedsAndPosition)
 {
-    // The second lies on frame 0, where the ride starts at 55° N (0.9599310885968813 rad), 37.62° E and 150 m; the third
-    // lies before the trip.
+    // The second lies on frame 0, where the ride starts at 55° N (0.9599310885968813 rad), 37.62° E
+    // and 150 m; the third lies before the trip.
     Open(FullSpec(), {Overstep(101500, 101512, 101506, VWayCoord(101, 505.5f), 7.9, VSpeeds(120, 80)),
                       Overstep(99999.8, 100003.6, 100000.2, VWayCoord(101, 0.2f), 12.99, VSpeeds(60, 40)),
                       Overstep(89998, 90002, 90000, VWayCoord(90, 0), 6, VSpeeds(80, 60))});
@@ -160,7 +161,8 @@ TEST_F(ExportPulledRailsHtmlTest, EachOverstepHasItsCoordinateLengthValueThresho
 
 TEST_F(ExportPulledRailsHtmlTest, AMissingAltitudeChannelLeavesItsCellEmptyAndOneWarning)
 {
-    Open(Spec(VSyntheticTripSpec::PositionCodes()), {Overstep(99999.8, 100003.6, 100000.2, VWayCoord(101, 0.2f), 5, VSpeeds(60, 40))});
+    Open(Spec(VSyntheticTripSpec::PositionCodes()),
+         {Overstep(99999.8, 100003.6, 100000.2, VWayCoord(101, 0.2f), 5, VSpeeds(60, 40))});
     VDataSet probe;
     ASSERT_TRUE(probe.Open(dataSet.GetFileName(), 1));
     ASSERT_FALSE(probe.Load(GPS_ALTITUDE));
