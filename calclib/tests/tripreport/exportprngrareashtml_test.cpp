@@ -149,6 +149,11 @@ TEST_F(ExportPrNgrAreasHtmlTest, EachSectionHasItsBoundsTypesSpeedAndTheStatisti
     EXPECT_EQ(firstRow[0], L"101 км 0 м");
     EXPECT_EQ(firstRow[5 + 5], L"100.00");
     EXPECT_EQ(firstRow[5 + 6 + 5], L"0.00");
+    EXPECT_EQ(windows.GetWindows().at(0).title, L"Экспорт значений ПР/НПК на участках типов рельсов/скреплений");
+    EXPECT_EQ(windows.GetProgress().Messages(0),
+              (std::vector<std::wstring>{L"Получение априорной информации из базы", L"Подготовка данных",
+                                         L"Загрузка ПР/НПК", L"Экспорт данных"}));
+    EXPECT_EQ(windows.GetOpenCount(), 0);
 }
 
 TEST_F(ExportPrNgrAreasHtmlTest, ATripWithoutTheRailProfileFailsWithTheDataSetsTextAndWritesNothing)

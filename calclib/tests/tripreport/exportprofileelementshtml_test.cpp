@@ -115,6 +115,10 @@ TEST_F(ExportProfileElementsHtmlTest, EachLaterMarkHasTheElementFromTheMarkBefor
     EXPECT_GE(deviation.GetMaxAbs(400, 2400), 1);
     EXPECT_EQ(table[3].cells[3].text, L"кривая");
     EXPECT_NE(ReadBytes(output).find("<td class=\"left\"><b>кривая</b></td>"), std::string::npos);
+    EXPECT_EQ(windows.GetWindows().at(0).title, L"Экспорт элементов профиля на участках типов рельсов/скреплений");
+    EXPECT_EQ(windows.GetProgress().Messages(0),
+              (std::vector<std::wstring>{L"Получение априорной информации из базы", L"Загрузка данных"}));
+    EXPECT_EQ(windows.GetOpenCount(), 0);
 }
 
 } // namespace

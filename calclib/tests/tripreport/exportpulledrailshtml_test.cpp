@@ -157,6 +157,13 @@ TEST_F(ExportPulledRailsHtmlTest, EachOverstepHasItsCoordinateLengthValueThresho
         EXPECT_TRUE(table[i + 1].cells[0].header);
         EXPECT_FALSE(table[i + 1].cells[1].header);
     }
+    EXPECT_EQ(windows.GetWindows().at(0).title, L"Экспорт участков отжатий в таблицу HTML");
+    EXPECT_EQ(windows.GetProgress().Messages(0),
+              (std::vector<std::wstring>{L"Получение априорной информации из базы", L"Подготовка данных",
+                                         L"Экспорт данных"}));
+    EXPECT_EQ(windows.GetProgress().CallsWithout("SetMessage"),
+              (std::vector<VProgressCall>{{"SetRange", 0, 3, L""}}));
+    EXPECT_EQ(windows.GetOpenCount(), 0);
 }
 
 TEST_F(ExportPulledRailsHtmlTest, AMissingAltitudeChannelLeavesItsCellEmptyAndOneWarning)

@@ -64,6 +64,11 @@ TEST_F(ExportUklonHtmlTest, EachRampHasItsWayCoordinateWithTheAbsoluteOneInAComm
     const std::string page = ReadBytes(output);
     EXPECT_NE(page.find("<tr><td>102 км 235 м</td><!-- 101234.50 -->\r\n<td>10</td>"), std::string::npos);
     EXPECT_NE(page.find("<!-- 100500.25 -->"), std::string::npos);
+    EXPECT_EQ(windows.GetWindows().at(0).title, L"Экспорт значений отвода уклона на участках типов рельсов/скреплений");
+    EXPECT_EQ(windows.GetProgress().Messages(0),
+              (std::vector<std::wstring>{L"Подготовка данных", L"Получение априорной информации из базы",
+                                         L"Загрузка отводов уклона"}));
+    EXPECT_EQ(windows.GetOpenCount(), 0);
 }
 
 TEST_F(ExportUklonHtmlTest, ATripWithoutTheGradientFailsWithTheDataSetsTextAndWritesNothing)
