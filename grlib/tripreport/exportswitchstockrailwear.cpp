@@ -1,6 +1,7 @@
 #include "grlib/tripreport/exportswitchstockrailwear.h"
 
 #include "baselib/html/htmlpage.h"
+#include "baselib/log/log.h"
 #include "baselib/text/strlib.h"
 #include "calclib/dataset/dataset.h"
 #include "calclib/parameters/parametercodes.h"
@@ -22,7 +23,8 @@ constexpr double CARD_WIDTH = 600;
 constexpr double CARD_HEIGHT = 300;
 const wchar_t* const IMAGE_FOLDER_SUFFIX = L"_images";
 
-// The card of every switch with measurements; empty on success, else why the first one failed.
+// The card of every switch with measurements; empty on success, else the file of the first card
+// that could not be drawn or saved (the reason goes to the log).
 std::wstring SaveCards(VDataSet& dataSet, const VFileName& output)
 {
     const std::wstring folder = output.GetPathWithoutExtension() + IMAGE_FOLDER_SUFFIX;
@@ -33,15 +35,17 @@ std::wstring SaveCards(VDataSet& dataSet, const VFileName& output)
     {
         if (switches.GetItem(i).GetSampleCount() == 0)
             continue;
+        const std::wstring path = folder + PathSeparator() + std::to_wstring(i) + L".png";
         try
         {
             VSwitchCard card(dataSet.shared_from_this(), i);
             DrawSwitchCard(card, CARD_WIDTH, CARD_HEIGHT);
-            card.Save(WStringToUtf8(folder + PathSeparator() + std::to_wstring(i) + L".png"), DRAWING_FORMAT_PNG);
+            card.Save(WStringToUtf8(path), DRAWING_FORMAT_PNG);
         }
         catch (const std::exception& e)
         {
-            return Utf8ToWString(e.what());
+            VLog::Instance().Write(VLogRecord(Utf8ToWString(e.what()), LOG_LEVEL_WARN));
+            return VBaseDataFile::SaveFileErrorText(path);
         }
     }
     return std::wstring();

@@ -1,5 +1,6 @@
 #include "grlib/tripreport/exportswitchstockrailwear.h"
 
+#include "baselib/text/strlib.h"
 #include "calclib/statistics/switchwear.h"
 #include "calclib/tests/norms/normoptionsfixture.h"
 #include "grlib/tests/drawing/savedfiles.h"
@@ -143,6 +144,15 @@ TEST_F(ExportSwitchStockRailWearTest, InDeveloperModeEachMeasuredSwitchGetsItsCa
         const VFileName output(Path("blocked.html"));
         EXPECT_EQ(ExportSwitchStockRailWear(2, *dataSet, output, nullptr), L"Не удалось сохранить файл: " + blocked);
         EXPECT_TRUE(Exists(output.GetPath()));
+        // A card that cannot be saved is named, its reason logged, and the later cards are not drawn.
+        const VFileName stuck(Path("stuck.csv"));
+        const std::filesystem::path stuckFolder = ToFsPath(Path("stuck_images"));
+        std::filesystem::create_directories(stuckFolder / "0.png");
+        EXPECT_EQ(ExportSwitchStockRailWear(1, *dataSet, stuck, nullptr),
+                  L"Не удалось сохранить файл: " + Path("stuck_images") + L"/0.png");
+        EXPECT_TRUE(Exists(stuck.GetPath()));
+        EXPECT_FALSE(std::filesystem::exists(stuckFolder / "2.png"));
+        EXPECT_TRUE(LoggedAt(Utf8ToWString(WRITE_ERROR), LOG_LEVEL_WARN));
     });
 }
 
