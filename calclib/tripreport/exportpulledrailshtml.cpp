@@ -27,7 +27,8 @@ void WriteGpsCell(VUtf8Stream& writer, bool present, double value, int width)
 
 } // namespace
 
-std::wstring ExportPulledRailsHtml(VDataSet& dataSet, const VFileName& output, const std::shared_ptr<VIBDatabase>& database)
+std::wstring ExportPulledRailsHtml(VDataSet& dataSet, const VFileName& output,
+                                   const std::shared_ptr<VIBDatabase>& database)
 {
     VReportSection section(dataSet, L"Экспорт участков отжатий в таблицу HTML");
     if (!section.PrepareAprinfo(database))
