@@ -205,12 +205,17 @@ TEST_F(HtmlTransformReachTest, ReadsOutsideTheProgramFoldersAreRefused)
     const std::filesystem::path link = allowed.GetPath().parent_path() / ("link" + allowed.GetName());
     std::filesystem::create_symlink(outside, link);
     const std::string escaped = (allowed.GetPath().parent_path() / ".." / ".." / outside.relative_path()).string();
+    // A folder beside the allowed one whose name begins with the allowed folder's name.
+    const std::filesystem::path lookalike = allowed.GetPath().parent_path().string() + "_" + allowed.GetName();
+    std::filesystem::create_directory(lookalike);
+    std::filesystem::copy_file(outside, lookalike / "secret.xml");
     const std::pair<const char*, std::string> references[] = {
         {"a path", outside.string()},
         {"a file URI", "file://" + outside.string()},
         {"a way out of an allowed folder", escaped},
         {"a link out of an allowed folder", link.string()},
         {"a path relative to no base", "secret.xml"},
+        {"a folder named like an allowed one", (lookalike / "secret.xml").string()},
     };
     for (const auto& [what, reference] : references)
     {
@@ -222,6 +227,7 @@ TEST_F(HtmlTransformReachTest, ReadsOutsideTheProgramFoldersAreRefused)
         EXPECT_FALSE(Contains(error, Utf8ToWString(secret)));
     }
     std::filesystem::remove(link);
+    std::filesystem::remove_all(lookalike);
 }
 
 TEST_F(HtmlTransformReachTest, ExternalEntitiesAreNeverRead)
