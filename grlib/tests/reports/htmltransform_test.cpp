@@ -14,6 +14,7 @@
 #include "grlib/tests/reports/reporttemplate.h"
 
 #include <gtest/gtest.h>
+#include <libxml/xmlerror.h>
 
 #include <chrono>
 #include <ctime>
@@ -175,6 +176,25 @@ TEST(HtmlTransform, WorkWithoutBoundStops)
                                                              "<xsl:for-each select='*'><td><xsl:value-of select='.'/></td>"
                                                              "</xsl:for-each></tr></xsl:for-each></table>"));
     EXPECT_NE(html.find("<td>99999</td>"), std::string::npos);
+}
+
+std::vector<std::string> otherMessages;
+
+void RecordOtherMessage(void*, const char* format, ...)
+{
+    otherMessages.push_back(format);
+}
+
+// The libxml2 error handler of the thread is the caller's again after a transform.
+TEST(HtmlTransform, TheCallersErrorHandlerComesBack)
+{
+    xmlSetGenericErrorFunc(nullptr, RecordOtherMessage);
+    otherMessages.clear();
+    EXPECT_NE(TransformError("<a/>", Stylesheet("<xsl:value-of select='(('/>")), L"");
+    EXPECT_TRUE(otherMessages.empty());
+    xmlGenericError(xmlGenericErrorContext, "after %s", "the transform");
+    xmlSetGenericErrorFunc(nullptr, nullptr);
+    EXPECT_EQ(otherMessages, std::vector<std::string>{"after %s"});
 }
 
 class HtmlTransformReachTest : public ::testing::Test
