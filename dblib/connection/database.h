@@ -114,6 +114,10 @@ public:
     void ExecuteSelectW(VIBTransaction& transaction, const std::wstring& sql, VIBDataHandler& handler);
     void ExecuteQueryWithParams(VIBTransaction& transaction, const VSqlText& sql,
                                 const std::vector<VIBField>& params, VIBDataHandler& handler);
+    // ExecuteSelect with bound cells: anything but a plain SELECT is refused after it was
+    // prepared and before the cells are bound or anything runs.
+    void ExecuteSelectWithParams(VIBTransaction& transaction, const VSqlText& sql,
+                                 const std::vector<VIBField>& params, VIBDataHandler& handler);
     void ExecuteWithParams(VIBTransaction& transaction, const VSqlText& sql, const std::vector<VIBField>& params);
     void ExecuteText(VIBTransaction& transaction, const VSqlText& sql);
     void ExecuteImmediate(VIBTransaction& transaction, const VSqlText& sql);
@@ -169,6 +173,9 @@ private:
     // ExecuteQuery, or with selectOnly ExecuteSelect: anything but a SELECT is then refused before
     // it runs, and a failure to prepare is the user's.
     void RunQueryText(VIBTransaction& transaction, const VSqlText& sql, VIBDataHandler& handler, bool selectOnly);
+    // ExecuteQueryWithParams, or with selectOnly ExecuteSelectWithParams.
+    void RunQueryWithParams(VIBTransaction& transaction, const VSqlText& sql, const std::vector<VIBField>& params,
+                            VIBDataHandler& handler, bool selectOnly);
 
     // A statement kept prepared by the cached operations: its text, type, the described input
     // markers and, for one returning an integer, the output bound to the value it returns.

@@ -277,8 +277,8 @@ void VIBDatabase::ExecuteSelectW(VIBTransaction& transaction, const std::wstring
     ExecuteSelect(transaction, WStringToUtf8(sql), handler);
 }
 
-void VIBDatabase::ExecuteQueryWithParams(VIBTransaction& transaction, const VSqlText& sql,
-                                         const std::vector<VIBField>& params, VIBDataHandler& handler)
+void VIBDatabase::RunQueryWithParams(VIBTransaction& transaction, const VSqlText& sql,
+                                     const std::vector<VIBField>& params, VIBDataHandler& handler, bool selectOnly)
 {
     if (sql.IsNull())
         throw NULL_POINTER_ERROR;
@@ -290,15 +290,30 @@ void VIBDatabase::ExecuteQueryWithParams(VIBTransaction& transaction, const VSql
     VStatementGuard statementGuard(statement);
     bool known = false;
     const int type = AllocateAndPrepare(transaction, sql.CStr(), statement, known, true);
+    const bool select = known && type == isc_info_sql_stmt_select;
+    if (selectOnly && !select)
+        throw VSimpleException(notSelectMessage, MaskPasswords(Wide(sql)), V_SOURCE);
 
     VDescriptor input = MakeDescriptor(static_cast<int>(params.size()));
     DescribeAndBind(statement, input.get(), params);
 
-    if (type == isc_info_sql_stmt_select || !known)
+    if (select || !known)
         RunSelect(transaction, &statement, input.get(), handler);
     else
         ExecuteStatement(transaction, statement, input.get(), true);
     FreeStatement(statement);
+}
+
+void VIBDatabase::ExecuteQueryWithParams(VIBTransaction& transaction, const VSqlText& sql,
+                                         const std::vector<VIBField>& params, VIBDataHandler& handler)
+{
+    RunQueryWithParams(transaction, sql, params, handler, false);
+}
+
+void VIBDatabase::ExecuteSelectWithParams(VIBTransaction& transaction, const VSqlText& sql,
+                                          const std::vector<VIBField>& params, VIBDataHandler& handler)
+{
+    RunQueryWithParams(transaction, sql, params, handler, true);
 }
 
 void VIBDatabase::ExecuteWithParams(VIBTransaction& transaction, const VSqlText& sql,

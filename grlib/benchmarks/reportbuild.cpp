@@ -1,6 +1,7 @@
 // A report of 50,000 rows of 10 columns built to XML, against running the same query into a result
 // set alone: the substitution per row works on the row's copy, so the build stays within a small
-// multiple of the query. The HTML transform of the built report is timed beside them.
+// multiple of the query, with the verification mark of report forms and without it. The HTML
+// transform of the built report is timed beside them.
 
 #include "grlib/benchmarks/ratioreporter.h"
 #include "grlib/reports/htmltransform.h"
@@ -51,7 +52,8 @@ VBench& Bench()
 void BM_BuildReport(benchmark::State& state)
 {
     VBench& bench = Bench();
-    VXMLReportBuilder builder(false);
+    // Report forms carry the verification mark; exports mostly do not.
+    VXMLReportBuilder builder(state.range(0) != 0);
     builder.Load(Utf8ToWString((bench.folder / "t.xml").string()));
     std::size_t bytes = 0;
     for (auto _ : state)
@@ -59,7 +61,7 @@ void BM_BuildReport(benchmark::State& state)
     state.counters["builds_per_s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["result_MB"] = static_cast<double>(bytes) / 1e6;
 }
-BENCHMARK(BM_BuildReport)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_BuildReport)->ArgName("marked")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 // The baseline: the same query into a result set, in a read-only transaction as the build runs it.
 void BM_QueryAlone(benchmark::State& state)
@@ -70,7 +72,7 @@ void BM_QueryAlone(benchmark::State& state)
         VIBTransaction transaction;
         database.StartReadOnlyTransaction(transaction);
         VIBDataHandlerParameter rows;
-        database.ExecuteQueryWithParams(transaction, QUERY, {}, rows);
+        database.ExecuteSelectWithParams(transaction, QUERY, {}, rows);
         database.Rollback(transaction);
         benchmark::DoNotOptimize(rows.GetRowCount());
     }

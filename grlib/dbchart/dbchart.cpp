@@ -97,7 +97,9 @@ void VDBChart::Build(const std::wstring& title, double width, double height)
 
     for (const VDBChartGraph& graph : graphs)
     {
-        const auto provider = std::make_shared<VQueryData>(database, transaction, graph.sql);
+        const auto provider = std::make_shared<VQueryData>(
+            database, transaction, graph.sql, graph.parameters,
+            queriesInTransaction ? VQueryData::VRun::InTransaction : VQueryData::VRun::OwnReadCommitted);
         const std::shared_ptr<VElement> element = MakeGraphElement(graph, provider, axes);
         if (!element)
             throw RUNTIME_ERROR(

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dblib/values/field.h"
 #include "grlib/drawing/drawing.h"
 
 #include <cstdint>
@@ -22,6 +23,8 @@ struct VDBChartGraph
     // flagged points of lines and sticks.
     std::uint32_t color = 0;
     std::uint32_t fillColor = 0;
+    // The values bound to the "?" markers of sql, in order.
+    std::vector<VIBField> parameters = {};
 };
 
 // The chart of a report template: a few SQL queries drawn on one pair of axes that scale
@@ -29,9 +32,12 @@ struct VDBChartGraph
 // grids and a legend, laid out at 96 pixels per inch. The report builder adds the graphs, sets
 // the grid switches (all off until set), calls Build once and saves the drawing to a stream.
 //
-// Every query runs through the query provider, in a read-only transaction of its own on the
-// connection: a text from a template never writes, whatever transaction the chart was given.
-// The chart keeps the transaction alive and never ends it.
+// Every query runs through the query provider and must be a SELECT, by default in a read-only
+// transaction of its own on the connection: a text from a template never writes, whatever
+// transaction the chart was given. A caller that started the given transaction read-only can
+// have the queries run in it instead (SetQueriesInTransaction), so that the chart shows the same
+// state of the database as the caller's other queries. The chart keeps the transaction alive and
+// never ends it.
 class VDBChart : public VDrawing
 {
 public:
@@ -50,6 +56,8 @@ public:
     bool GetShowXCoordinates() const { return showXCoordinates; }
     bool GetShowYLines() const { return showYLines; }
     bool GetShowYCoordinates() const { return showYCoordinates; }
+    // Only for a transaction started read-only: it alone stops a selectable procedure that writes.
+    void SetQueriesInTransaction(bool value) { queriesInTransaction = value; }
 
     // Lays the chart out on a page of width x height pixels: the layers "Background", "Frames",
     // "GridLines", "Graph" and "Legend", the title strip across the top, the plot area 50 pixels
@@ -66,4 +74,5 @@ private:
     bool showXCoordinates = false;
     bool showYLines = false;
     bool showYCoordinates = false;
+    bool queriesInTransaction = false;
 };

@@ -3,6 +3,8 @@
 #include "baselib/core/exception.h"
 #include "baselib/text/strlib.h"
 #include "grlib/reports/htmltransform.h"
+#include "grlib/reports/reportxml.h"
+#include "grlib/reports/verificationmark.h"
 #include "grlib/reports/xmlreportbuilder.h"
 
 #include <libxml/parser.h>
@@ -44,7 +46,26 @@ std::string Check(const std::string& built)
         return "the built document has no db_id mark";
     if (HasComment(reinterpret_cast<const xmlNode*>(doc.get())))
         return "a comment reached the built document";
+    const xmlNode* cs = nullptr;
+    for (const xmlNode* node = doc->children; node; node = node->next)
+        if (node->type == XML_PI_NODE && xmlStrEqual(node->name, BAD_CAST "cs"))
+            cs = node;
+    // Read back as the verification reads a file, a marked document verifies.
+    if (cs && !VerifyReportSignature(ParseReportXml(built, L"built.xml").get()))
+        return "the built document does not verify";
     return "";
+}
+
+// The bytes as a marked document: a verdict or the reader's error, nothing else.
+void Verify(const std::string& bytes)
+{
+    try
+    {
+        VerifyReportSignature(ParseReportXml(bytes, L"fuzz.xml").get());
+    }
+    catch (const VException&)
+    {
+    }
 }
 
 // The built document as its own stylesheet, as a report form is written.
@@ -65,10 +86,12 @@ void Transform(const std::string& built, VFuzzOutcome& outcome)
 void Run(const std::uint8_t* data, std::size_t size, VFuzzOutcome& outcome)
 {
     const auto start = std::chrono::steady_clock::now();
-    VXMLReportBuilder builder(false);
+    const std::string bytes(reinterpret_cast<const char*>(data), size);
+    Verify(bytes);
+    VXMLReportBuilder builder(true);
     try
     {
-        builder.LoadText(std::string(reinterpret_cast<const char*>(data), size), L"fuzz.xml");
+        builder.LoadText(bytes, L"fuzz.xml");
     }
     catch (const VException&)
     {
@@ -145,6 +168,10 @@ std::vector<VFuzzSeed> MakeReportTemplateSeeds()
         {"query", "<report><rows><QUERY sql=\"select id from t where name = '%p%'\" preview='id=N'><r>%id%</r>"
                   "</QUERY><total/></rows></report>"},
         {"no-sql", "<report><query><r/></query></report>"},
+        {"chart", "<report><div><CHART width='400' height='300' show_x_lines='1'><graph type='LINE' color='0x3333ffff'"
+                  " sql=\"select x, y from t where name = '%p%'\"/><img src='%chart%'/></CHART></div></report>"},
+        {"marked", "<?db_id?><?cs 0000000000000000000000000000000000000000?><report protect='1'>\n <a b='c'>d</a>\n"
+                   "</report>"},
         {"entities", "<!DOCTYPE report [<!ENTITY a 'aaaa'><!ENTITY b '&a;&a;&a;'>]><report name='&b;'>&b;</report>"},
         {"parameter-root", "<parameter name='n' value='1'><report a='%n%'/></parameter>"},
         {"bad-order", "<report order='7a'/>"},

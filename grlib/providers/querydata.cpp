@@ -40,8 +40,9 @@ private:
 } // namespace
 
 VQueryData::VQueryData(std::shared_ptr<VIBDatabase> database, std::shared_ptr<VIBTransaction> transaction,
-                       const std::wstring& query)
-    : database(std::move(database)), transaction(std::move(transaction)), query(query)
+                       const std::wstring& query, std::vector<VIBField> parameters, VRun run)
+    : database(std::move(database)), transaction(std::move(transaction)), query(query),
+      parameters(std::move(parameters)), run(run)
 {
     if (!this->database || !this->transaction)
         throw NULL_POINTER_ERROR;
@@ -56,9 +57,13 @@ void VQueryData::Refresh()
 void VQueryData::Load()
 {
     VIBDataHandlerParameter result;
+    const std::string sql = WStringToUtf8(query);
+    if (run == VRun::InTransaction)
+        database->ExecuteSelectWithParams(*transaction, sql, parameters, result);
+    else
     {
         VTransactionGuard reading(*database, VTransactionGuard::VKind::ReadOnlyReadCommitted);
-        database->ExecuteSelectW(reading.Get(), query, result);
+        database->ExecuteSelectWithParams(reading.Get(), sql, parameters, result);
         reading.Commit();
     }
     if (result.GetColumnCount() < 2)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dblib/values/field.h"
 #include "grlib/providers/dataprovider.h"
 
 #include <cfloat>
@@ -19,16 +20,24 @@ struct VIBTransaction;
 // by X. A negative size reaches from x + size back to x.
 //
 // The text is user SQL (graph descriptions, report templates), so every run is checked to be a
-// query and runs in a read-only read-committed transaction of its own on the connection: it
-// can change nothing, and a refresh sees what was committed since, but not the uncommitted
-// edits of the chart's transaction, which the provider only keeps alive.
+// query, with the values bound to its "?" markers, and by default runs in a read-only
+// read-committed transaction of its own on the connection: it can change nothing, and a refresh
+// sees what was committed since, but not the uncommitted edits of the chart's transaction, which
+// the provider only keeps alive.
 class VQueryData : public VDataProvider
 {
 public:
+    enum class VRun
+    {
+        OwnReadCommitted,
+        // In the given transaction, which the caller started read-only (a report build's snapshot).
+        InTransaction,
+    };
+
     // Runs the query at once; its failures leave the constructor. A null database or
     // transaction raises "Null pointer".
     VQueryData(std::shared_ptr<VIBDatabase> database, std::shared_ptr<VIBTransaction> transaction,
-               const std::wstring& query);
+               const std::wstring& query, std::vector<VIBField> parameters = {}, VRun run = VRun::OwnReadCommitted);
 
     // Runs the query again and replaces every row and the extent. The database layer's failure
     // (among them a statement that is not a query), and "Ошибка в запросе: <text>" for a result
@@ -73,6 +82,8 @@ private:
     std::shared_ptr<VIBDatabase> database;
     std::shared_ptr<VIBTransaction> transaction;
     std::wstring query;
+    std::vector<VIBField> parameters;
+    VRun run;
     std::vector<VRow> rows;
     double minX = DBL_MAX;
     double maxX = -DBL_MAX;

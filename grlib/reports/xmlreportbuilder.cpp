@@ -12,6 +12,7 @@
 #include "dblib/statements/datahandler.h"
 #include "dblib/values/blob.h"
 #include "grlib/reports/substlist.h"
+#include "grlib/reports/verificationmark.h"
 #include "t6flib/files/filename.h"
 #include "t6flib/files/programfolders.h"
 
@@ -34,7 +35,6 @@ const wchar_t NO_PARAMETER_VALUE[] = L"Неправильно составлен
 const wchar_t NOT_IN_SUBST_LIST[] = L"Значение параметра %1% не найдено в списке подстановки.";
 const wchar_t NO_SQL[] = L"Неправильно составлен шаблон. Атрибут sql обязателен";
 const wchar_t NO_DATABASE[] = L"Для запроса шаблона ведомости нет соединения с базой данных";
-const wchar_t NO_CHARTS[] = L"Графики в шаблонах ведомостей не поддерживаются этой программой";
 const wchar_t NOT_LOADED[] = L"Шаблон ведомости не загружен";
 const wchar_t SERVICE_ROOT[] = L"Неправильно составлен шаблон. Служебный элемент report не может быть корнем документа:";
 const wchar_t PROCESSING_ROOT[] =
@@ -545,19 +545,41 @@ void VXMLReportBuilder::SubstituteField(xmlNode* node, const std::wstring& key, 
 void VXMLReportBuilder::SubstituteBlob(xmlNode* node, const std::wstring& key, const VIBBlob& blob,
                                        const std::wstring& extension)
 {
-    std::wstring value;
-    if (blob.GetLength() > 0 && embedPictures)
-        value = Utf8ToWString(blob.ToBase64());
-    else if (blob.GetLength() > 0)
-    {
-        const std::wstring folder = GetOutFolder() + L"/blob";
-        CreateFolderPath(folder);
-        const std::wstring path = folder + L"/blob" + std::to_wstring(pictureCounter) + L"." + extension;
-        ++pictureCounter;
-        blob.SaveToFile(path);
-        value = FileUri(path);
-    }
+    const std::wstring value =
+        blob.GetLength() > 0 ? PictureReference(blob, GetOutFolder() + L"/blob", L"", extension, false) : L"";
     SubstituteParameter(node, key, value);
+}
+
+std::wstring VXMLReportBuilder::PictureReference(const VIBBlob& picture, const std::wstring& folder,
+                                                 const std::wstring& mime, const std::wstring& extension, bool dataUri)
+{
+    if (embedPictures)
+        return (dataUri ? L"data:" + mime + L";base64," : L"") + Utf8ToWString(picture.ToBase64());
+    CreateFolderPath(folder);
+    const std::wstring path = folder + L"/blob" + std::to_wstring(pictureCounter) + L"." + extension;
+    ++pictureCounter;
+    picture.SaveToFile(path);
+    return FileUri(path);
+}
+
+void VXMLReportBuilder::KeepBracesAsText(xmlNode* element) const
+{
+    if (IsXsltElement(element) || !InsideTemplate(element))
+        return;
+    for (xmlAttr* attribute = element->properties; attribute; attribute = attribute->next)
+    {
+        const VXmlText text(xmlNodeListGetString(element->doc, attribute->children, 1));
+        const std::wstring value = FromXml(text.get());
+        if (value.find_first_of(L"{}") != std::wstring::npos)
+            xmlSetNsProp(element, attribute->ns, attribute->name, BAD_CAST WStringToUtf8(DoubleBraces(value)).c_str());
+    }
+}
+
+VIBTransaction& VXMLReportBuilder::BuildTransaction(const std::wstring& sql)
+{
+    if (!build || !build->database)
+        throw VSimpleException(NO_DATABASE, sql, V_SOURCE);
+    return build->transaction;
 }
 
 std::string VXMLReportBuilder::BindSql(const std::wstring& sql, std::vector<VIBField>& cells) const
@@ -645,11 +667,6 @@ void VXMLReportBuilder::ProcessParameter(xmlNode* node)
     DeleteNode(node);
 }
 
-void VXMLReportBuilder::ProcessChart(xmlNode* node)
-{
-    throw VSimpleException(NO_CHARTS, L"строка " + std::to_wstring(xmlGetLineNo(node)), V_SOURCE);
-}
-
 void VXMLReportBuilder::ProcessQuery(xmlNode* node)
 {
     const std::wstring columns = Attribute(node, "preview").value_or(L"");
@@ -659,13 +676,11 @@ void VXMLReportBuilder::ProcessQuery(xmlNode* node)
     const auto sql = Attribute(node, "sql");
     if (!sql)
         throw VSimpleException(NO_SQL, L"", V_SOURCE);
-    if (!build || !build->database)
-        throw VSimpleException(NO_DATABASE, *sql, V_SOURCE);
-
     std::vector<VIBField> cells;
     const std::string statement = BindSql(*sql, cells);
+    VIBTransaction& transaction = BuildTransaction(Utf8ToWString(statement));
     VIBDataHandlerParameter rows;
-    build->database->ExecuteQueryWithParams(build->transaction, statement, cells, rows);
+    database->ExecuteSelectWithParams(transaction, statement, cells, rows);
 
     std::vector<bool> selection;
     if (!columns.empty() && previewHandler && preview && rows.GetRowCount() > 0)
@@ -701,7 +716,7 @@ void VXMLReportBuilder::ProcessQuery(xmlNode* node)
                     ISC_QUAD id;
                     std::memcpy(&id, cell.sqldata, sizeof(id));
                     VIBBlob blob;
-                    build->database->ReadBlob(build->transaction, id, blob);
+                    database->ReadBlob(transaction, id, blob);
                     const std::wstring extension =
                         hasMime ? MimeToExtension(rows.GetValueByName(i, L"mime_type").ToString(std::locale::classic()))
                                 : L"blb";
@@ -856,6 +871,8 @@ std::string VXMLReportBuilder::BuildReport(const std::wstring& folder, const std
     if (removeEmpty)
         RemoveEmptyElements(root);
     AddDatabaseIdMark(workingDoc.get(), database.get());
+    if (protect)
+        AddVerificationMark(workingDoc.get());
 
     xmlChar* bytes = nullptr;
     int size = 0;

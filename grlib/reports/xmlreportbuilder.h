@@ -17,6 +17,7 @@ typedef struct _xmlNode xmlNode;
 class VIBBlob;
 class VIBDatabase;
 class VProgressInterface;
+struct VIBTransaction;
 
 // One loaded report template and the builder of its result document. Load reads the template
 // once; the getters answer what template lists and parameter grids ask; BuildReport copies the
@@ -67,6 +68,8 @@ public:
     bool GetProtect() const { return protect; }
     bool GetEmbedPictures() const { return embedPictures; }
     bool GetPreview() const { return preview; }
+    // Embedded chart pictures as bare base64 instead of a data URI (the XML exports).
+    void SetRawImageData(bool value) { rawImageData = value; }
 
     // The user parameters: the elements named exactly "parameter" in document order. Index
     // errors throw "Out of bounds"; a missing name or value throws "Неправильно составлен
@@ -100,7 +103,8 @@ public:
     // declaration. The database may be null for a template without queries; the progress may be
     // null. A stop asked through the progress, or a cancelled preview, throws VUserException
     // "Построение ведомости прервано пользователем"; every other failure throws and ends the
-    // build. Picture files of BLOB cells go into "blob" under GetOutFolder.
+    // build. Picture files of BLOB cells go into "blob" under GetOutFolder, those of charts into
+    // GetOutFolder itself, numbered by one counter.
     std::string BuildReport(const std::wstring& defaultFolder, const std::wstring& defaultOpenCommand,
                             std::shared_ptr<VIBDatabase> database, VProgressInterface* progress);
 
@@ -121,6 +125,10 @@ public:
     void ProcessNode(xmlNode* node);
     void ProcessParameter(xmlNode* node);
     void ProcessQuery(xmlNode* node);
+    // Draws the chart of a CHART element (its graphs' SQL bound like a query's and run in the
+    // build's transaction) and puts copies of its other children, "%chart%" replaced by the
+    // picture's reference, after the parent's children; the element itself goes.
+    void ProcessChart(xmlNode* node);
     void ReadOutputSettings();
     void RemoveEmptyElements(xmlNode* node);
     // Replaces the placeholder "%name%" (any case) by the value in the node, its attributes and
@@ -142,7 +150,15 @@ private:
     // The text of the sql attribute with its bound values as "?" and their cells in order.
     std::string BindSql(const std::wstring& sql, std::vector<VIBField>& cells) const;
     void CheckStop();
-    void ProcessChart(xmlNode* node);
+    // Doubles the braces of the element's attribute values where XSLT reads them as attribute
+    // value templates: for copies of elements whose values were put in as plain text.
+    void KeepBracesAsText(xmlNode* element) const;
+    // The build's read-only transaction; the error naming the statement when it has no database.
+    VIBTransaction& BuildTransaction(const std::wstring& sql);
+    // The reference of a picture: embedded as base64 or written as "blob<counter>.<extension>"
+    // into the folder (created when missing) and referred to by its file URI.
+    std::wstring PictureReference(const VIBBlob& picture, const std::wstring& folder, const std::wstring& mime,
+                                  const std::wstring& extension, bool dataUri);
 
     std::locale formattingLocale;
     std::locale systemLocale;
@@ -168,6 +184,7 @@ private:
     std::map<std::wstring, std::wstring> sqlFragments;
     bool embedPictures = true;
     bool preview = true;
+    bool rawImageData = false;
     std::uint64_t pictureCounter = 0;
     VProgressInterface* progress = nullptr;
     std::shared_ptr<VPreview> previewHandler;

@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <locale>
+#include <vector>
 
 namespace
 {
@@ -57,23 +59,33 @@ TEST_F(SelectTest, AnythingButASelectIsRefusedBeforeItRuns)
         // The text shown to the user never carries a password.
         {"ALTER USER TORV6 PASSWORD 'QAZW7'", L"ALTER USER TORV6 PASSWORD '***'"},
     };
-    for (const Case& c : cases)
+    // The same refusal with bound cells, before they are bound: none of these texts has a marker.
+    const std::function<void(const char*, VIBDataHandlerParameter&)> calls[] = {
+        [&](const char* sql, VIBDataHandlerParameter& rows) { database->ExecuteSelect(transaction, sql, rows); },
+        [&](const char* sql, VIBDataHandlerParameter& rows) {
+            database->ExecuteSelectWithParams(transaction, sql, {VIBField::FromInt64(1)}, rows);
+        },
+    };
+    for (const auto& call : calls)
     {
-        VIBDataHandlerParameter rows;
-        try
+        for (const Case& c : cases)
         {
-            database->ExecuteSelect(transaction, c.sql, rows);
-            ADD_FAILURE() << c.sql;
+            VIBDataHandlerParameter rows;
+            try
+            {
+                call(c.sql, rows);
+                ADD_FAILURE() << c.sql;
+            }
+            catch (const VException& e)
+            {
+                EXPECT_EQ(L"Разрешены только запросы SELECT.", e.GetMessage()) << c.sql;
+                EXPECT_EQ(c.details, e.GetDetails()) << c.sql;
+            }
+            EXPECT_EQ(0u, rows.GetColumnCount()) << c.sql;
+            EXPECT_NE(0u, transaction.handle) << c.sql;
+            EXPECT_FALSE(transaction.executed) << c.sql;
+            EXPECT_EQ(2, CountRows()) << c.sql;
         }
-        catch (const VException& e)
-        {
-            EXPECT_EQ(L"Разрешены только запросы SELECT.", e.GetMessage()) << c.sql;
-            EXPECT_EQ(c.details, e.GetDetails()) << c.sql;
-        }
-        EXPECT_EQ(0u, rows.GetColumnCount()) << c.sql;
-        EXPECT_NE(0u, transaction.handle) << c.sql;
-        EXPECT_FALSE(transaction.executed) << c.sql;
-        EXPECT_EQ(2, CountRows()) << c.sql;
     }
     // Nothing was left to commit: the rows are there for a transaction of their own.
     database->Commit(transaction);
@@ -109,6 +121,34 @@ TEST_F(SelectTest, QueriesGiveTheirRows)
         {
             EXPECT_EQ(c.firstCell, rows.GetValue(0, 0).ToString(classic)) << c.sql;
         }
+    }
+    EXPECT_FALSE(transaction.executed);
+}
+
+TEST_F(SelectTest, BoundCellsSelectTheirRows)
+{
+    const std::locale classic = std::locale::classic();
+    struct Case
+    {
+        const char* sql;
+        std::vector<VIBField> cells;
+        std::vector<std::wstring> names;
+    };
+    const Case cases[] = {
+        {"SELECT NAME FROM T WHERE ID = ?", {VIBField::FromInt64(2)}, {L"ж"}},
+        {"SELECT NAME FROM T WHERE NAME = ?", {VIBField::FromText(L"Путь")}, {L"Путь"}},
+        // A value is never SQL text.
+        {"SELECT NAME FROM T WHERE NAME = ?", {VIBField::FromText(L"x' OR '1'='1")}, {}},
+        {"SELECT NAME FROM T WHERE ID >= ? AND ID <= ? ORDER BY ID", {VIBField::FromInt64(1), VIBField::FromInt64(2)},
+         {L"Путь", L"ж"}},
+    };
+    for (const Case& c : cases)
+    {
+        VIBDataHandlerParameter rows;
+        database->ExecuteSelectWithParams(transaction, c.sql, c.cells, rows);
+        ASSERT_EQ(c.names.size(), rows.GetRowCount()) << c.sql;
+        for (std::size_t i = 0; i < c.names.size(); ++i)
+            EXPECT_EQ(c.names[i], rows.GetValue(i, 0).ToString(classic)) << c.sql;
     }
     EXPECT_FALSE(transaction.executed);
 }

@@ -29,6 +29,8 @@ TEST(ReportTemplateFuzzCorpusTest, SeedsReachEveryStage)
         {"service-root", {"build refused"}},
         {"query", {"build refused"}},
         {"no-sql", {"build refused"}},
+        {"chart", {"build refused"}},
+        {"marked", NOT_A_FORM},
         {"entities", NOT_A_FORM},
         {"bad-order", {"refused"}},
         {"parameter-root", {"build refused"}},

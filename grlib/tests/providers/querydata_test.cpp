@@ -359,3 +359,42 @@ TEST_F(QueryDataTest, AStatementThatWritesChangesNothingEvenInAWritableTransacti
     EXPECT_EQ(sum, CountOf(*database, total));
     EXPECT_EQ(links, CountOf(*database, "SELECT COUNT(*) FROM stw_opmark_to_point"));
 }
+
+TEST_F(QueryDataTest, BoundValuesSelectTheRowsInEitherTransaction)
+{
+    VAprinfoTestDatabaseCopy copy;
+    Open(copy.Connect());
+    // A snapshot of the caller's, started read-only before the other connection's change.
+    auto snapshot = std::make_shared<VIBTransaction>();
+    database->StartReadOnlyTransaction(*snapshot);
+    copy.Run({"DELETE FROM stw_opmark_to_point WHERE stw_opmark_id = 6005", "DELETE FROM stw_opmark WHERE id = 6005"});
+    const std::wstring query = L"select m.abscoord as x, 0 as y, m.id as label from stw_opmark m "
+                               L"where m.stw_trail_id = ? and m.abscoord < ? order by m.abscoord";
+    const std::vector<VIBField> cells = {VIBField::FromInt64(6001), VIBField::FromDouble(550)};
+    struct Case
+    {
+        std::shared_ptr<VIBTransaction> transaction;
+        VQueryData::VRun run;
+        std::vector<Row> rows;
+        const wchar_t* what;
+    };
+    const Case cases[] = {
+        {editing, VQueryData::VRun::OwnReadCommitted, {At(120, 0, L"6002"), At(500, 0, L"6003")}, L"read committed"},
+        {snapshot, VQueryData::VRun::InTransaction, {At(120, 0, L"6002"), At(300, 0, L"6005"), At(500, 0, L"6003")},
+         L"in the snapshot"},
+    };
+    for (const Case& c : cases)
+    {
+        const VQueryData data(database, c.transaction, query, cells, c.run);
+        ExpectRows(data, c.rows, c.what);
+    }
+    // A value is never SQL text; a statement that writes is refused in either way.
+    const VQueryData none(database, snapshot, L"select 1 as x, 2 as y from rdb$database where cast('a' as varchar(20)) = ?",
+                          {VIBField::FromText(L"x' OR '1'='1")}, VQueryData::VRun::InTransaction);
+    EXPECT_EQ(0u, none.GetCount());
+    EXPECT_THROW(VQueryData(database, snapshot, L"delete from stw_opmark where id = ?", {VIBField::FromInt64(6001)},
+                            VQueryData::VRun::InTransaction),
+                 VException);
+    EXPECT_EQ(4, CountOf(*database, "select count(*) from stw_opmark where stw_trail_id = 6001"));
+    database->Rollback(*snapshot);
+}

@@ -212,19 +212,37 @@ TEST_F(ReportBuildTest, NestedQueriesRunOncePerOuterRowWithItsValues)
 TEST_F(ReportBuildTest, QueriesCannotWrite)
 {
     const std::string before = Count();
-    for (const std::string sql : {"insert into rep_item (id) values (9)", "update rep_item set amount = 1",
-                                  "delete from rep_item", "execute procedure rep_touch"})
+    const std::wstring notSelect = L"Разрешены только запросы SELECT.";
+    struct Case
+    {
+        std::string sql;
+        // Found in the error's description.
+        std::wstring reason;
+    };
+    const Case cases[] = {
+        {"insert into rep_item (id) values (9)", notSelect},
+        {"update rep_item set amount = 1", notSelect},
+        {"delete from rep_item", notSelect},
+        {"execute procedure rep_touch", notSelect},
+        // It would end the build's transaction, and the later queries would fail.
+        {"commit", notSelect},
+        // The server takes it for a query: only the read-only transaction stops it.
+        {"execute block returns (n integer) as begin delete from rep_item; n = 1; suspend; end", L"read-only"},
+    };
+    for (const Case& c : cases)
     {
         try
         {
-            BuildText("<report><QUERY sql='" + sql + "'><r/></QUERY></report>");
-            ADD_FAILURE() << sql;
+            BuildText("<report><QUERY sql='" + c.sql + "'><r/></QUERY><QUERY sql='select id from rep_item'><r/></QUERY>"
+                      "</report>");
+            ADD_FAILURE() << c.sql;
         }
         catch (const VException& e)
         {
-            EXPECT_NE(e.GetDescription().find(L"read-only"), std::wstring::npos) << WStringToUtf8(e.GetDescription());
+            EXPECT_NE(e.GetDescription().find(c.reason), std::wstring::npos)
+                << c.sql << ": " << WStringToUtf8(e.GetDescription());
         }
-        EXPECT_EQ(Count(), before) << sql;
+        EXPECT_EQ(Count(), before) << c.sql;
     }
     EXPECT_EQ(db.GetDatabase()->GetOpenTransactionCount(), 0u);
 }
