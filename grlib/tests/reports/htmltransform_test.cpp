@@ -14,6 +14,7 @@
 #include "grlib/tests/reports/reporttemplate.h"
 
 #include <gtest/gtest.h>
+#include <libxml/xmlerror.h>
 
 #include <chrono>
 #include <ctime>
@@ -177,6 +178,25 @@ TEST(HtmlTransform, WorkWithoutBoundStops)
     EXPECT_NE(html.find("<td>99999</td>"), std::string::npos);
 }
 
+std::vector<std::string> otherMessages;
+
+void RecordOtherMessage(void*, const char* format, ...)
+{
+    otherMessages.push_back(format);
+}
+
+// The libxml2 error handler of the thread is the caller's again after a transform.
+TEST(HtmlTransform, TheCallersErrorHandlerComesBack)
+{
+    xmlSetGenericErrorFunc(nullptr, RecordOtherMessage);
+    otherMessages.clear();
+    EXPECT_NE(TransformError("<a/>", Stylesheet("<xsl:value-of select='(('/>")), L"");
+    EXPECT_TRUE(otherMessages.empty());
+    xmlGenericError(xmlGenericErrorContext, "after %s", "the transform");
+    xmlSetGenericErrorFunc(nullptr, nullptr);
+    EXPECT_EQ(otherMessages, std::vector<std::string>{"after %s"});
+}
+
 class HtmlTransformReachTest : public ::testing::Test
 {
 protected:
@@ -205,12 +225,17 @@ TEST_F(HtmlTransformReachTest, ReadsOutsideTheProgramFoldersAreRefused)
     const std::filesystem::path link = allowed.GetPath().parent_path() / ("link" + allowed.GetName());
     std::filesystem::create_symlink(outside, link);
     const std::string escaped = (allowed.GetPath().parent_path() / ".." / ".." / outside.relative_path()).string();
+    // A folder beside the allowed one whose name begins with the allowed folder's name.
+    const std::filesystem::path lookalike = allowed.GetPath().parent_path().string() + "_" + allowed.GetName();
+    std::filesystem::create_directory(lookalike);
+    std::filesystem::copy_file(outside, lookalike / "secret.xml");
     const std::pair<const char*, std::string> references[] = {
         {"a path", outside.string()},
         {"a file URI", "file://" + outside.string()},
         {"a way out of an allowed folder", escaped},
         {"a link out of an allowed folder", link.string()},
         {"a path relative to no base", "secret.xml"},
+        {"a folder named like an allowed one", (lookalike / "secret.xml").string()},
     };
     for (const auto& [what, reference] : references)
     {
@@ -222,6 +247,7 @@ TEST_F(HtmlTransformReachTest, ReadsOutsideTheProgramFoldersAreRefused)
         EXPECT_FALSE(Contains(error, Utf8ToWString(secret)));
     }
     std::filesystem::remove(link);
+    std::filesystem::remove_all(lookalike);
 }
 
 TEST_F(HtmlTransformReachTest, ExternalEntitiesAreNeverRead)

@@ -5,11 +5,10 @@
 #include "grlib/reports/xmlreportbuilder.h"
 
 #include "baselib/core/exception.h"
-#include "baselib/core/singleton.h"
 #include "baselib/helpers/base64.h"
 #include "baselib/text/strlib.h"
-#include "calclib/options/systemoptions.h"
 #include "calclib/tests/fixtures/measurementdatabase.h"
+#include "calclib/tests/fixtures/situationfixture.h"
 #include "grlib/reports/htmltransform.h"
 #include "grlib/tests/drawing/savedfiles.h"
 #include "grlib/tests/reports/reporttemplate.h"
@@ -43,25 +42,6 @@ std::string PercentDecode(const std::string& text)
             result += text[i];
     return result;
 }
-
-// Sets the picture format option for one test and restores it.
-class VChartFormat
-{
-public:
-    explicit VChartFormat(const std::wstring& value) : option(Option()), saved(option.GetValue())
-    {
-        option.SetValue(value);
-    }
-    ~VChartFormat() { option.SetValue(saved); }
-    VChartFormat(const VChartFormat&) = delete;
-    VChartFormat& operator=(const VChartFormat&) = delete;
-
-private:
-    static VOption& Option() { return VSingleton<VSystemOptions>::Instance().GetOption(L"CHART_IMAGE_FORMAT"); }
-
-    VOption& option;
-    std::wstring saved;
-};
 
 // A preview that commits a row of its own while the build runs, or only looks.
 class VInsertingPreview : public VPreview
@@ -216,7 +196,7 @@ TEST_F(ReportChartTest, TheReferenceFollowsTheFormatAndTheEmbedding)
     };
     for (const Case& c : cases)
     {
-        const VChartFormat format(c.format);
+        const VScopedSystemOption format(L"CHART_IMAGE_FORMAT", c.format);
         std::filesystem::remove_all(outFolder);
         const auto builder = Load(std::string("<report>") +
                                   (c.embed ? "" : "<parameter name='embed_pictures' value='Нет'/>") +
@@ -258,7 +238,7 @@ TEST_F(ReportChartTest, TheReferenceFollowsTheFormatAndTheEmbedding)
 
 TEST_F(ReportChartTest, ChartAndBlobFilesShareOneCounter)
 {
-    const VChartFormat format(L"SVG");
+    const VScopedSystemOption format(L"CHART_IMAGE_FORMAT", L"SVG");
     const std::string built = BuildText(
         "<report><parameter name='embed_pictures' value='Нет'/>"
         "<CHART><graph sql='select x, y from rep_point'/><img src='%chart%'/></CHART>"

@@ -5,12 +5,12 @@
 #include "grlib/reports/xmlreportbuilder.h"
 
 #include "baselib/core/exception.h"
-#include "baselib/core/singleton.h"
 #include "baselib/text/strlib.h"
-#include "calclib/options/systemoptions.h"
 #include "calclib/tests/fixtures/externalprogram.h"
 #include "calclib/tests/fixtures/htmltables.h"
 #include "calclib/tests/fixtures/measurementdatabase.h"
+#include "calclib/tests/fixtures/situationfixture.h"
+#include "grlib/reports/verificationmark.h"
 #include "grlib/tests/fixtures/picture.h"
 #include "grlib/tests/reports/programfile.h"
 #include "grlib/tests/reports/reporttemplate.h"
@@ -27,7 +27,7 @@ const std::string TRICKY_NAME = "<b>x</b> & \"q\" 'a' {1+1}";
 
 // A report form over the fixture rows: the built document is its own stylesheet, its report
 // element a service element that carries the output settings.
-std::string FormTemplate(const std::string& reportAttributes, const std::string& head = "")
+std::string FormTemplate(const std::string& reportAttributes, const std::string& head = "", const std::string& after = "")
 {
     return "<xsl:stylesheet version='1.0' xmlns:xsl='http://www.w3.org/1999/XSL/Transform'>"
            "<report service='1' " + reportAttributes + "/>"
@@ -35,7 +35,7 @@ std::string FormTemplate(const std::string& reportAttributes, const std::string&
            "<xsl:template match='/'><html><head><style>%DEFAULT_CSS% td { border: 1px solid black; }</style>" + head +
            "</head><body><table><QUERY sql='select id, name, note from out_item order by id'>"
            "<tr class='a'><td>%id%</td><td title='%name%'>%name%</td><td>%note%</td></tr>"
-           "</QUERY></table></body></html></xsl:template></xsl:stylesheet>";
+           "</QUERY></table>" + after + "</body></html></xsl:template></xsl:stylesheet>";
 }
 
 std::string ReadFile(const std::filesystem::path& path)
@@ -55,20 +55,6 @@ std::set<std::string> FileNames(const std::filesystem::path& folder)
     return names;
 }
 
-// Sets the report file format for the object's life.
-class VReportFileFormat
-{
-public:
-    explicit VReportFileFormat(const std::wstring& format) : saved(Option().GetValue()) { Option().SetValue(format); }
-    ~VReportFileFormat() { Option().SetValue(saved); }
-    VReportFileFormat(const VReportFileFormat&) = delete;
-    VReportFileFormat& operator=(const VReportFileFormat&) = delete;
-
-private:
-    static VOption& Option() { return VSingleton<VSystemOptions>::Instance().GetOption(L"REPORT_FILE_FORMAT"); }
-    std::wstring saved;
-};
-
 class ReportOutputTest : public ::testing::Test
 {
 protected:
@@ -81,6 +67,9 @@ protected:
         db.Run({"insert into out_item values (1, '" + quoted + "', 'первая')",
                 "insert into out_item values (2, 'Дорога', null)",
                 "insert into out_item values (3, 'O''Brien', 'третья')"});
+        db.Run({"create table out_point (id integer primary key, x double precision, y double precision)"});
+        db.Run({"insert into out_point values (1, 0, 10)", "insert into out_point values (2, 50, 80)",
+                "insert into out_point values (3, 100, 30)"});
         std::filesystem::create_directories(outFolder);
     }
 
@@ -153,7 +142,7 @@ TEST_F(ReportOutputTest, FormsBecomeHtmlAsTheOptionSaysAndExportsStayXml)
     for (const VFormatCase& c : cases)
     {
         SCOPED_TRACE(std::to_string(c.kind) + " " + WStringToUtf8(c.format));
-        const VReportFileFormat format(c.format);
+        const VScopedSystemOption format(L"REPORT_FILE_FORMAT", c.format);
         const VScratchFolder out;
         const auto builder = Load(FormTemplate("out_file='Отчет %PART_NUMBER%.xml'"));
         builder->SetParameter(L"PART_NUMBER", L"12/3");
@@ -176,7 +165,7 @@ TEST_F(ReportOutputTest, FormsBecomeHtmlAsTheOptionSaysAndExportsStayXml)
 
 TEST_F(ReportOutputTest, TheHtmlOfAFormShowsTheRowsAsTheDatabaseHoldsThem)
 {
-    const VReportFileFormat format(L"HTML");
+    const VScopedSystemOption format(L"REPORT_FILE_FORMAT", L"HTML");
     Make(*Load(FormTemplate("out_file='form.xml'")), 1, outFolder);
     const std::string html = ReadFile(outFolder / "form.html");
     const std::vector<VHtmlTable> tables = ReadHtmlTables(html);
@@ -196,7 +185,7 @@ TEST_F(ReportOutputTest, TheHtmlOfAFormShowsTheRowsAsTheDatabaseHoldsThem)
 
 TEST_F(ReportOutputTest, TwoHtmlFilesOfOneBuilderKeepTheHtmlName)
 {
-    const VReportFileFormat format(L"HTML");
+    const VScopedSystemOption format(L"REPORT_FILE_FORMAT", L"HTML");
     for (const char* attributes : {"", "out_file='r.xml'"})
     {
         SCOPED_TRACE(attributes);
@@ -210,21 +199,38 @@ TEST_F(ReportOutputTest, TwoHtmlFilesOfOneBuilderKeepTheHtmlName)
     }
 }
 
-TEST_F(ReportOutputTest, ProtectOfTheTemplateDecides)
+struct VProtectCase
 {
-    const std::pair<bool, const char*> cases[] = {{true, "protect='0'"}, {false, "protect='1'"}};
-    for (const auto& [protect, attribute] : cases)
+    bool form;
+    const char* attribute;
+    bool marked;
+};
+
+TEST_F(ReportOutputTest, ProtectOfTheTemplateDecidesTheMark)
+{
+    const VScopedSystemOption format(L"REPORT_FILE_FORMAT", L"XML");
+    const VProtectCase cases[] = {
+        {true, "", true},
+        {true, "protect='0'", false},
+        {false, "", false},
+        {false, "protect='1'", true},
+    };
+    for (const VProtectCase& c : cases)
     {
-        SCOPED_TRACE(attribute);
-        const auto builder = Load(FormTemplate(attribute), protect);
-        Make(*builder, 2, outFolder);
-        EXPECT_EQ(builder->GetProtect(), !protect);
+        SCOPED_TRACE(std::string(c.form ? "form " : "export ") + c.attribute);
+        const VScratchFolder out;
+        const auto builder = Load(FormTemplate(std::string("out_file='r.xml' ") + c.attribute), c.form);
+        Make(*builder, c.form ? 1 : 2, out.GetPath());
+        EXPECT_EQ(builder->GetProtect(), c.marked);
+        const std::string written = ReadFile(out / "r.xml");
+        EXPECT_EQ(XPathTexts(written, "/processing-instruction('cs')").size(), c.marked ? 1u : 0u);
+        EXPECT_EQ(VerifyReportFile(Utf8ToWString((out / "r.xml").string())), c.marked);
     }
 }
 
 TEST_F(ReportOutputTest, AMissingOutputFolderWritesNothing)
 {
-    const VReportFileFormat format(L"HTML");
+    const VScopedSystemOption format(L"REPORT_FILE_FORMAT", L"HTML");
     const std::filesystem::path missing = folder / "нет такой";
     for (const int kind : {1, 2})
     {
@@ -239,7 +245,7 @@ TEST_F(ReportOutputTest, AMissingOutputFolderWritesNothing)
 
 TEST_F(ReportOutputTest, AFailedTransformLeavesTheOldFileWhole)
 {
-    const VReportFileFormat format(L"HTML");
+    const VScopedSystemOption format(L"REPORT_FILE_FORMAT", L"HTML");
     std::ofstream(outFolder / "r.html") << "old report";
     const std::pair<const char*, std::string> cases[] = {
         {"not a stylesheet", "<report out_file='r.xml'><t>1</t></report>"},
@@ -277,11 +283,18 @@ TEST_F(ReportOutputTest, ThePreviewStylesheetOfAnExport)
     }
 }
 
-// One report form as chromium shows it: a picture of the window's size with the table on it.
+// One report form as chromium shows it: a picture of the window's size with the table and the
+// embedded chart on it.
 TEST_F(ReportOutputTest, AFormRendersInAHeadlessBrowser)
 {
-    const VReportFileFormat format(L"HTML");
-    Make(*Load(FormTemplate("out_file='form.xml'")), 1, outFolder);
+    const VScopedSystemOption format(L"REPORT_FILE_FORMAT", L"HTML");
+    Make(*Load(FormTemplate("out_file='form.xml'", "",
+                            "<div><CHART width='400' height='300'><graph type='LINE' color='0x3333ffff' "
+                            "sql='select x, y from out_point order by id'/><img src='%chart%'/></CHART></div>")),
+         1, outFolder);
+    const std::string html = ReadFile(outFolder / "form.html");
+    ASSERT_EQ(HtmlXPathTexts(html, "//img/@src").size(), 1u);
+    EXPECT_EQ(HtmlXPathTexts(html, "//img/@src")[0].rfind(L"data:image/png;base64,", 0), 0u);
     const std::filesystem::path shot = folder / "shot.png";
     RunProgram({"chromium", "--headless", "--no-sandbox", "--disable-gpu", "--user-data-dir=" + (folder / "profile").string(),
                 "--screenshot=" + shot.string(), "--window-size=1024,768",
@@ -290,14 +303,21 @@ TEST_F(ReportOutputTest, AFormRendersInAHeadlessBrowser)
     const VTestPicture picture = ReadPicturePng(shot);
     ASSERT_EQ(picture.GetWidth(), 1024);
     ASSERT_EQ(picture.GetHeight(), 768);
-    std::size_t coloured = 0;
+    // The table fills the top rows; the chart lies below them.
+    std::size_t coloured = 0, colouredBelowTable = 0;
     for (int y = 0; y < picture.GetHeight(); ++y)
         for (int x = 0; x < picture.GetWidth(); ++x)
-            coloured += picture.At(x, y) != 0xffffff;
-    // Three rows of three cells with their background: more than a few glyphs, far less than the page.
+            if (picture.At(x, y) != 0xffffff)
+            {
+                ++coloured;
+                colouredBelowTable += y >= 100;
+            }
+    // Three rows of three cells with their background and a chart of one line: more than a few
+    // glyphs, far less than the page; the chart's frame alone is some 1,400 pixels.
     const double share = static_cast<double>(coloured) / (1024.0 * 768.0);
-    EXPECT_GT(share, 0.002);
+    EXPECT_GT(share, 0.005);
     EXPECT_LT(share, 0.2);
+    EXPECT_GT(colouredBelowTable, 1000u);
 }
 
 } // namespace
