@@ -235,9 +235,22 @@ TEST_F(ExportCurvesHtmlTest, ACurveWithBadMarksIsLeftOutAndTheNextKeepsItsNumber
     EXPECT_TRUE(LoggedAt(L"Кривая №2 имеет неверный порядок меток", LOG_LEVEL_ERROR));
     EXPECT_FALSE(LoggedAt(L"Кривая №3 имеет неверный порядок меток", LOG_LEVEL_ERROR));
     EXPECT_TRUE(LoggedAt(L"Загружено 4 кривых", LOG_LEVEL_DEBUG));
-    // The stage of each curve, whose text keeps its doubled word.
-    const std::vector<std::wstring> stages = windows.GetProgress().Messages(0);
-    EXPECT_NE(std::find(stages.begin(), stages.end(), L"Экспорт кривой кривой 2 из 4"), stages.end());
+    // The stage and a step for each curve, the one left out too; the stage text keeps its
+    // doubled word.
+    std::vector<VProgressCall> gauge;
+    for (const VProgressCall& call : windows.GetProgress().GetCalls())
+    {
+        if (call.operation == "SetRange" || call.operation == "SetPosition" || call.operation == "Step" ||
+            (call.operation == "SetMessage" && call.text.rfind(L"Экспорт кривой", 0) == 0))
+            gauge.push_back(call);
+    }
+    std::vector<VProgressCall> expected = {{"SetRange", 0, 4, L""}, {"SetPosition", 0, 0, L""}};
+    for (int i = 1; i <= 4; ++i)
+    {
+        expected.push_back({"SetMessage", 0, 0, L"Экспорт кривой кривой " + std::to_wstring(i) + L" из 4"});
+        expected.push_back({"Step", 0, 0, L""});
+    }
+    EXPECT_EQ(gauge, expected);
 }
 
 TEST_F(ExportCurvesHtmlTest, TheListsLoadMessagesFollowTheTableOneALine)
@@ -320,7 +333,9 @@ TEST_F(ExportCurvesHtmlTest, ATripWithoutItsCorruptFlagsGivesPagesOrReasons)
         ASSERT_NO_THROW(result = Export(mode));
         EXPECT_EQ(Exists(Page(mode)), result.empty()) << result;
         if (result.empty())
+        {
             EXPECT_EQ(CheckTableGrid(ReadHtmlTables(ReadBytes(Page(mode))).at(0)), L"");
+        }
     }
 }
 

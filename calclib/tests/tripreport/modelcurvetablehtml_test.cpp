@@ -131,7 +131,9 @@ TEST_F(ModelCurveTableHtmlTest, CellsAreTheCurveOperationsOfEveryKindOfTheTrip)
                 EXPECT_EQ(texts.at(SPEED_BLOCKS + 5 * m + k), SpeedList(curve.GetVpr(d, kinds[k], false, g)));
                 // The last curve lies where no speed is set.
                 if (i == 2)
+                {
                     EXPECT_FALSE(set);
+                }
             }
             const std::size_t offsets = SPEED_BLOCKS + 6 * m;
             EXPECT_EQ(texts.at(offsets), Fixed(curve.GetAvgPlanOffset(d, g), 2));
