@@ -78,7 +78,8 @@ TEST_F(CurveWearExcessHtmlTest, SectionsAboveEachThreshold)
         ASSERT_EQ(table.size(), 1 + c.rows) << page;
         EXPECT_EQ(table[1].cells[0].rowSpan, c.rows);
         EXPECT_TRUE(table[1].cells[0].header);
-        EXPECT_EQ(table.back().Texts(), (std::vector<std::wstring>{L"Ненагруженная", L"-", L"-", L"-", L"-", L"-", L"-"}));
+        EXPECT_EQ(table.back().Texts(),
+                  (std::vector<std::wstring>{L"Ненагруженная", L"-", L"-", L"-", L"-", L"-", L"-"}));
         if (c.loaded == 0)
         {
             EXPECT_EQ(table[1].Texts(), (std::vector<std::wstring>{L"1", start, end, L"Нагруженная", L"-", L"-", L"-",
