@@ -25,7 +25,7 @@ TEST_F(CurveMarksHtmlTest, EveryMarkHasARowWithItsPlaceAndValue)
     ASSERT_EQ(table.size(), 2u + 4 + 6 + 4);
     EXPECT_EQ(table[0].Texts(), (std::vector<std::wstring>{L"№ кривой", L"план", L"уровень"}));
 
-    const VHtmlTable first = Group(table, 1);
+    const std::vector<VHtmlRow> first = GroupRows(table, 1);
     ASSERT_EQ(first.size(), 4u);
     EXPECT_EQ(first[0].cells[0].rowSpan, 4u);
     EXPECT_TRUE(first[0].cells[0].header);
@@ -33,7 +33,7 @@ TEST_F(CurveMarksHtmlTest, EveryMarkHasARowWithItsPlaceAndValue)
                                                            L"2 км 200 м", L"0.00", L"-", L"-", L"-"}));
     EXPECT_EQ(first[1].Texts(), (std::vector<std::wstring>{L"2 км 260 м", L"83.33", L"-", L"-", L"-", L"2 км 260 м",
                                                            L"100.00", L"-", L"-", L"-"}));
-    const VHtmlTable compound = Group(table, 2);
+    const std::vector<VHtmlRow> compound = GroupRows(table, 2);
     ASSERT_EQ(compound.size(), 6u);
     EXPECT_EQ(compound[0].cells[0].text, L"3") << "the curve with bad marks keeps its number";
     EXPECT_EQ(compound[0].cells[0].rowSpan, 6u);
@@ -42,7 +42,7 @@ TEST_F(CurveMarksHtmlTest, EveryMarkHasARowWithItsPlaceAndValue)
     EXPECT_EQ(compound[0].cells[4].text, L"37.620000");
     EXPECT_EQ(compound[3].Texts()[1], L"50.00");
     EXPECT_EQ(compound[3].Texts()[6], L"60.00");
-    EXPECT_EQ(Group(table, 3)[1].Texts()[1], L"-50.00");
+    EXPECT_EQ(GroupRows(table, 3)[1].Texts()[1], L"-50.00");
 }
 
 // The model curves are all written, numbered by their own list.
@@ -54,7 +54,7 @@ TEST_F(CurveMarksHtmlTest, ModelCurvesAreNumberedByTheirList)
     ExpectWellFormed(table);
     std::vector<std::wstring> numbers;
     for (std::size_t group = 1; group <= 3; ++group)
-        numbers.push_back(Group(table, group).at(0).cells.at(0).text);
+        numbers.push_back(GroupRows(table, group).at(0).cells.at(0).text);
     EXPECT_EQ(numbers, (std::vector<std::wstring>{L"1", L"2", L"3"}));
 }
 
@@ -76,7 +76,11 @@ TEST_F(CurveMarksHtmlTest, SatellitePositionInDegreesOrADash)
          std::numbers::pi / 4,
          150.456,
          {L"55.000000", L"45.000000", L"150.46"}},
-        {{GPS_LATITUDE, GPS_LONGITUDE}, -std::numbers::pi / 6, std::numbers::pi, 0, {L"-30.000000", L"180.000000", L"-"}},
+        {{GPS_LATITUDE, GPS_LONGITUDE},
+         -std::numbers::pi / 6,
+         std::numbers::pi,
+         0,
+         {L"-30.000000", L"180.000000", L"-"}},
         {{GPS_ALTITUDE}, 0, 0, -3, {L"-", L"-", L"-3.00"}},
         {{GPS_LATITUDE, GPS_LONGITUDE, GPS_ALTITUDE}, 0, 0, 120, {L"-", L"-", L"-"}},
         {{}, 0, 0, 0, {L"-", L"-", L"-"}},

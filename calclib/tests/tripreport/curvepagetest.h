@@ -11,6 +11,7 @@
 #include "calclib/tests/fixtures/htmltables.h"
 #include "calclib/tests/norms/normoptionsfixture.h"
 #include "calclib/tests/processing/processingfixture.h"
+#include "calclib/tests/tripreport/curvereporttest.h"
 #include "baselib/text/utf8stream.h"
 #include "calclib/tripreport/curvereportpages.h"
 
@@ -131,24 +132,7 @@ protected:
     }
 
     // Every row of the table fills exactly the columns of its header.
-    static void ExpectWellFormed(const VHtmlTable& table)
-    {
-        ASSERT_FALSE(table.empty());
-        const std::vector<std::size_t> widths = RowWidths(table);
-        for (std::size_t i = 1; i < widths.size(); ++i)
-            EXPECT_EQ(widths[i], widths[0]) << "row " << i;
-    }
-    // The rows of the group (0 the header).
-    static VHtmlTable Group(const VHtmlTable& table, std::size_t group)
-    {
-        VHtmlTable rows;
-        for (const VHtmlRow& row : table)
-        {
-            if (row.group == group)
-                rows.push_back(row);
-        }
-        return rows;
-    }
+    static void ExpectWellFormed(const VHtmlTable& table) { EXPECT_EQ(CheckTableGrid(table), L""); }
 
     // The option sets the evaluation reads, loaded.
     const VNormOptions options{L"УТН-436/р"};

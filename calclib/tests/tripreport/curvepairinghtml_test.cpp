@@ -51,7 +51,8 @@ TEST_F(CurvePairingHtmlTest, RowOfAPairWithTheSpeedOfItsEnds)
         SCOPED_TRACE(c.cells.back());
         const VCurve previous = ModelCurve(1100, c.transition, c.radius, c.ramp * c.transition);
         const double nextStart = 1100 + 2 * c.transition + 50 + c.straight;
-        const VCurve next = ModelCurve(nextStart, c.transition, c.opposite ? -c.radius : c.radius, c.ramp * c.transition);
+        const double nextRadius = c.opposite ? -c.radius : c.radius;
+        const VCurve next = ModelCurve(nextStart, c.transition, nextRadius, c.ramp * c.transition);
         const std::size_t turn = trip.FrameAt(nextStart);
         Enter(COURSE, [&](std::size_t k) { return c.opposite && k >= turn ? -0.001 * double(k - turn) : 0.0; });
         const VHtmlTable table = Table(9, {previous, next});

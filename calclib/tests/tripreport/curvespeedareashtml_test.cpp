@@ -25,7 +25,7 @@ TEST_F(CurveSpeedAreasHtmlTest, AreasFollowTheSpeedZonesAndKilometres)
 {
     const VHtmlTable table = Table(4, dataSet->GetCurveList(CURVE_MARKS));
     ExpectWellFormed(table);
-    const VHtmlTable compound = Group(table, 2);
+    const std::vector<VHtmlRow> compound = GroupRows(table, 2);
     ASSERT_EQ(compound.size(), 4u);
     EXPECT_EQ(compound[0].cells[0].text, L"3");
     EXPECT_EQ(compound[0].cells[0].rowSpan, 4u);
@@ -60,7 +60,7 @@ TEST_F(CurveSpeedAreasHtmlTest, AreasFollowTheSpeedZonesAndKilometres)
             }
         }
     }
-    const VHtmlTable unset = Group(table, 3);
+    const std::vector<VHtmlRow> unset = GroupRows(table, 3);
     ASSERT_EQ(unset.size(), 1u);
     const std::vector<std::wstring> texts = unset[0].Texts();
     EXPECT_EQ(std::vector<std::wstring>(texts.begin() + 6, texts.begin() + 10),
@@ -73,7 +73,7 @@ TEST_F(CurveSpeedAreasHtmlTest, PicketRowsMarkTheRestrictedPairs)
 {
     const VHtmlTable table = Table(14, dataSet->GetCurveList(CURVE_MARKS));
     ExpectWellFormed(table);
-    const VHtmlTable first = Group(table, 1);
+    const std::vector<VHtmlRow> first = GroupRows(table, 1);
     std::vector<std::wstring> pickets;
     for (const VHtmlRow& row : first)
         pickets.push_back(row.cells.at(row.cells.size() - 4).text);
@@ -96,7 +96,7 @@ TEST_F(CurveSpeedAreasHtmlTest, PicketRowsMarkTheRestrictedPairs)
     EXPECT_GT(bold, 0u);
     EXPECT_GT(plain, 0u);
 
-    const VHtmlTable unset = Group(table, 3);
+    const std::vector<VHtmlRow> unset = GroupRows(table, 3);
     ASSERT_EQ(unset.size(), 3u);
     for (const VHtmlRow& row : unset)
     {

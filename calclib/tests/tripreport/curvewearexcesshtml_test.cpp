@@ -78,7 +78,8 @@ TEST_F(CurveWearExcessHtmlTest, SectionsAboveEachThreshold)
         ASSERT_EQ(table.size(), 1 + c.rows) << page;
         EXPECT_EQ(table[1].cells[0].rowSpan, c.rows);
         EXPECT_TRUE(table[1].cells[0].header);
-        EXPECT_EQ(table.back().Texts(), (std::vector<std::wstring>{L"Ненагруженная", L"-", L"-", L"-", L"-", L"-", L"-"}));
+        EXPECT_EQ(table.back().Texts(),
+                  (std::vector<std::wstring>{L"Ненагруженная", L"-", L"-", L"-", L"-", L"-", L"-"}));
         if (c.loaded == 0)
         {
             EXPECT_EQ(table[1].Texts(), (std::vector<std::wstring>{L"1", start, end, L"Нагруженная", L"-", L"-", L"-",
@@ -109,6 +110,35 @@ TEST_F(CurveWearExcessHtmlTest, NonWorkingFaceWithoutSections)
     ExpectWellFormed(table);
     ASSERT_EQ(table.size(), 2u) << page;
     EXPECT_EQ(table[1].Texts(), (std::vector<std::wstring>{L"1", start, end, L"-", L"-", L"-", L"-", L"-"}));
+}
+
+// The thrust rail's non-working face by the side the curve turns to: 72 for positive marks, 73
+// for negative ones; a section above the threshold of 15 mm with its maximum, place and length.
+TEST_F(CurveWearExcessHtmlTest, NonWorkingFaceOfTheThrustRail)
+{
+    Enter(PPR_IZN_EXT_LEFT, [this](std::size_t f) {
+        const double x = trip.CoordinateOf(f);
+        return x >= 1300 && x <= 1330 ? 40.0 : 0.0;
+    });
+    Enter(PPR_IZN_EXT_RIGHT, [](std::size_t) { return 30.0; });
+    const struct
+    {
+        VCurve curve;
+        std::vector<std::wstring> section;
+    } cases[] = {
+        {curve, {L"40.00", L"2 км 300 м", L"2 км 300 м", L"2 км 330 м", L"30"}},
+        {Curve(1200, 60, 200, -600, 100), {L"30.00", start, start, end, L"320"}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.section[0]);
+        const VHtmlTable table = Table(7, {c.curve});
+        ExpectWellFormed(table);
+        ASSERT_EQ(table.size(), 2u) << page;
+        std::vector<std::wstring> expected = {L"1", start, end};
+        expected.insert(expected.end(), c.section.begin(), c.section.end());
+        EXPECT_EQ(table[1].Texts(), expected);
+    }
 }
 
 // Three runs on the thrust rail and one on the other: three rows, the other rail's group empty

@@ -45,7 +45,7 @@ TEST_F(CurveWearHtmlTest, PicketRowsShowTheWearClasses)
     const VCurve curve = curvetrip::FixtureCurve(100, false);
     const VHtmlTable table = Table(2, {curve, curve});
     ExpectWellFormed(table);
-    const VHtmlTable rows = Group(table, 1);
+    const std::vector<VHtmlRow> rows = GroupRows(table, 1);
     ASSERT_EQ(rows.size(), 4u);
     EXPECT_EQ(rows[0].cells[0].rowSpan, 4u);
     const std::wstring nbsp = L"\u00A0";
@@ -82,7 +82,7 @@ TEST_F(CurveWearHtmlTest, PicketRowsShowTheWearClasses)
         for (const VHtmlCell& cell : rows[i].cells)
             EXPECT_FALSE(cell.strong) << "nothing is restricted";
     }
-    const VHtmlTable second = Group(table, 2);
+    const std::vector<VHtmlRow> second = GroupRows(table, 2);
     ASSERT_EQ(second.size(), rows.size());
     EXPECT_EQ(second[0].cells[0].text, L"2");
     for (std::size_t i = 1; i < rows.size(); ++i)
@@ -97,7 +97,7 @@ TEST_F(CurveWearHtmlTest, LinkRowsMarkTheRestrictedLinks)
     EnterWear(Step(1250, 1500, 28), Step(1400, 1420, 13));
     const VHtmlTable table = Table(3, {curvetrip::FixtureCurve(100, false)});
     ExpectWellFormed(table);
-    const VHtmlTable rows = Group(table, 1);
+    const std::vector<VHtmlRow> rows = GroupRows(table, 1);
     ASSERT_GT(rows.size(), 2u);
     EXPECT_EQ(rows[0].cells[0].rowSpan, rows.size());
     for (std::size_t i = 0; i < rows.size(); ++i)
@@ -130,7 +130,7 @@ TEST_F(CurveWearHtmlTest, ARestrictedPicketIsBold)
     EnterWear(Step(1310, 1330, 22), Step(0, 0, 0));
     const VHtmlTable table = Table(2, {curvetrip::FixtureCurve(100, false)});
     ExpectWellFormed(table);
-    const VHtmlTable rows = Group(table, 1);
+    const std::vector<VHtmlRow> rows = GroupRows(table, 1);
     ASSERT_EQ(rows.size(), 4u);
     for (std::size_t i = 0; i < rows.size(); ++i)
     {
