@@ -170,9 +170,17 @@ void VPositionAnalyser::ClearLocation()
     indices = VRecordIndices();
 }
 
+void VPositionAnalyser::SetRideTexts(const std::array<std::wstring, 3>& texts, std::uint8_t value)
+{
+    rideTexts = texts;
+    rideByte = value;
+}
+
 void VPositionAnalyser::UpdateLocation(const VAprinfo& aprinfo)
 {
     const double x = current.absCoord;
+    location.rideTexts = rideTexts;
+    location.rideByte = rideByte;
     if (indices.aprinfo != &aprinfo)
     {
         indices = VRecordIndices();

@@ -83,6 +83,9 @@ struct VTrackLocation
     std::wstring pointName;
     std::wstring pointNameWithDistance;
     std::wstring vektonCode;
+    // The ride identifiers the program riding the car gave (SetRideTexts), as they are.
+    std::array<std::wstring, 3> rideTexts;
+    std::uint8_t rideByte = 0;
     // The long rail of each side: the state code of its record (0 none) and its name.
     std::uint8_t leftRailState = 0;
     std::uint8_t rightRailState = 0;
@@ -119,6 +122,8 @@ public:
     // record, or another a-priori information: one changed in place needs ClearLocation.
     // A route fragment starts: the current place is empty until the next UpdateLocation.
     void ClearLocation();
+    // The ride identifiers every location record carries from the next UpdateLocation on.
+    void SetRideTexts(const std::array<std::wstring, 3>& texts, std::uint8_t value);
 
     const VPositionFrame& GetCurrentFrame() const { return current; }
     const VPositionFrame& GetPreviousFrame() const { return previous; }
@@ -170,6 +175,8 @@ private:
     VPositionFrame current;
     VPositionFrame previous;
     VTrackLocation location;
+    std::array<std::wstring, 3> rideTexts;
+    std::uint8_t rideByte = 0;
     VTrackLocation previousLocation;
     VRecordIndices indices;
     // The a-priori values of the records under the last located frame.

@@ -38,6 +38,13 @@ void WriteNumber(VUtf8Stream& writer, double value, int precision)
         writer << L"-";
 }
 
+void WriteNumberCell(VUtf8Stream& writer, double value, int precision)
+{
+    writer << L"<td>";
+    WriteNumber(writer, value, precision);
+    writer << L"</td>";
+}
+
 void WriteCurveFirstCells(VUtf8Stream& writer, VDataSet& dataSet, const VCurve& curve, std::size_t number,
                           int element, std::size_t rows)
 {

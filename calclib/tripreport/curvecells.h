@@ -20,6 +20,8 @@ std::wstring WayCoordText(VDataSet& dataSet, double absCoord);
 // The value in fixed notation with the precision, which the stream keeps afterwards; "-" for a
 // value that is not finite, which no table shows as a number.
 void WriteNumber(VUtf8Stream& writer, double value, int precision);
+// The same as a data cell.
+void WriteNumberCell(VUtf8Stream& writer, double value, int precision);
 
 // The first cells of a row group of a curve table, each spanning its rows: "<tr>", the curve
 // number with the side it turns to (the whole curve, element WHOLE_CURVE) or "R" and the number

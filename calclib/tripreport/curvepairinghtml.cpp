@@ -4,6 +4,7 @@
 #include "baselib/text/utf8stream.h"
 #include "calclib/curves/curveelevation.h"
 #include "calclib/curves/curvelist.h"
+#include "calclib/tripreport/curvecells.h"
 #include "calclib/tripreport/curveplaces.h"
 #include "t6flib/coords/tracktexts.h"
 

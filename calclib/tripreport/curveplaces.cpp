@@ -7,13 +7,6 @@
 
 #include <numbers>
 
-void WriteNumberCell(VUtf8Stream& writer, double value, int precision)
-{
-    writer << L"<td>";
-    WriteNumber(writer, value, precision);
-    writer << L"</td>";
-}
-
 std::wstring CurveStart(VDataSet& dataSet, const VCurve& curve)
 {
     return WayCoordText(dataSet, curve.GetMarkAbsCoord(dataSet, CURVE_MARK_PLAN, CURVE_ENTRY_START, WHOLE_CURVE));

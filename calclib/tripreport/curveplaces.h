@@ -10,10 +10,6 @@ class VCurve;
 class VDataSet;
 class VUtf8Stream;
 
-// A data cell with the value as WriteNumber writes it: "-" for one that is not finite (a mean or
-// a share over no frames), never "nan" or "inf".
-void WriteNumberCell(VUtf8Stream& writer, double value, int precision);
-
 // The way coordinates of the curve's first and last plan marks ("%1% км %2% м").
 std::wstring CurveStart(VDataSet& dataSet, const VCurve& curve);
 std::wstring CurveEnd(VDataSet& dataSet, const VCurve& curve);

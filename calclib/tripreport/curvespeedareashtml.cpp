@@ -3,6 +3,7 @@
 #include "baselib/html/htmlpage.h"
 #include "baselib/text/utf8stream.h"
 #include "calclib/curves/curve.h"
+#include "calclib/tripreport/curvecells.h"
 #include "calclib/tripreport/curveplaces.h"
 
 #include <cstdint>

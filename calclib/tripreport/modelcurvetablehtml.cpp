@@ -15,23 +15,16 @@ namespace {
 const wchar_t* const SPEED_BLOCKS[] = {L"a<sub>нп</sub>", L"psi макс", L"V<sub>расч</sub>",
                                        L"V<sub>кр</sub>",  L"V<sub>из</sub>", L"V<sub>пр</sub>"};
 
-void Cell(VUtf8Stream& writer, double value, int precision)
-{
-    writer << L"<td>";
-    WriteNumber(writer, value, precision);
-    writer << L"</td>";
-}
-
 void WriteRow(const VCurvePage& page, const VCurve& curve, std::size_t number, int element, std::size_t transition)
 {
     VUtf8Stream& writer = page.writer;
     VDataSet& dataSet = page.dataSet;
     WriteCurveFirstCells(writer, dataSet, curve, number, element, 1);
-    Cell(writer, curve.GetAvgRadius(dataSet, element), 0);
-    Cell(writer, curve.GetAvgLevel(dataSet, element), 0);
-    Cell(writer, curve.GetAvgMeasuredLevel(dataSet, element), 0);
-    Cell(writer, curve.GetAvgCurvatureOtvod(dataSet, transition), 2);
-    Cell(writer, curve.GetAvgLevelOtvod(dataSet, transition), 2);
+    WriteNumberCell(writer, curve.GetAvgRadius(dataSet, element), 0);
+    WriteNumberCell(writer, curve.GetAvgLevel(dataSet, element), 0);
+    WriteNumberCell(writer, curve.GetAvgMeasuredLevel(dataSet, element), 0);
+    WriteNumberCell(writer, curve.GetAvgCurvatureOtvod(dataSet, transition), 2);
+    WriteNumberCell(writer, curve.GetAvgLevelOtvod(dataSet, transition), 2);
     writer.WriteNewLines(1);
 
     // A kind the curve has no set speed of shows no accelerations.
@@ -42,9 +35,9 @@ void WriteRow(const VCurvePage& page, const VCurve& curve, std::size_t number, i
             if (!curve.HasVpz(dataSet, kind, element))
                 writer << L"<td>-</td>";
             else if (psi)
-                Cell(writer, curve.GetMaxPsi(dataSet, nullptr, kind, element), 2);
+                WriteNumberCell(writer, curve.GetMaxPsi(dataSet, nullptr, kind, element), 2);
             else
-                Cell(writer, curve.GetAvgAnp(dataSet, kind, element), 2);
+                WriteNumberCell(writer, curve.GetAvgAnp(dataSet, kind, element), 2);
         }
         writer.WriteNewLines(1);
     }
@@ -62,10 +55,10 @@ void WriteRow(const VCurvePage& page, const VCurve& curve, std::size_t number, i
         writer.WriteNewLines(1);
     }
 
-    Cell(writer, curve.GetAvgPlanOffset(dataSet, element), 2);
-    Cell(writer, curve.GetMaxPlanOffset(dataSet, element), 2);
-    Cell(writer, curve.GetAvgLevelOffset(dataSet, element), 2);
-    Cell(writer, curve.GetMaxLevelOffset(dataSet, element), 2);
+    WriteNumberCell(writer, curve.GetAvgPlanOffset(dataSet, element), 2);
+    WriteNumberCell(writer, curve.GetMaxPlanOffset(dataSet, element), 2);
+    WriteNumberCell(writer, curve.GetAvgLevelOffset(dataSet, element), 2);
+    WriteNumberCell(writer, curve.GetMaxLevelOffset(dataSet, element), 2);
     writer.WriteNewLines(1);
     if (element == WHOLE_CURVE)
     {

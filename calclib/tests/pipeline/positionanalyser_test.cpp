@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include <cmath>
 #include <limits>
 #include <string>
@@ -255,6 +257,18 @@ TEST_F(PositionAnalyserTest, LocationHoldsTheTextsOfThePlace)
     EXPECT_EQ(analyser.GetCurrentLocation().testRunText, L"ВПО + ВПР");
     EXPECT_EQ(analyser.GetCurrentLocation().testRunSpeed, -1);
     EXPECT_EQ(analyser.GetCurrentLocation().pointNameWithDistance, L"Борисовка - Веселое [ещё 0.17 км]");
+}
+
+TEST_F(PositionAnalyserTest, RideTextsAreCarriedAsTheyAreFromTheNextFrameOn)
+{
+    Pass(FrameAt(10));
+    EXPECT_EQ(analyser.GetCurrentLocation().rideTexts, (std::array<std::wstring, 3>{}));
+    analyser.SetRideTexts({L"Поездка 7", L"", L"<ВПС>"}, 3);
+    EXPECT_TRUE(analyser.GetCurrentLocation().rideTexts[0].empty());
+    Pass(FrameAt(20));
+    EXPECT_EQ(analyser.GetCurrentLocation().rideTexts, (std::array<std::wstring, 3>{L"Поездка 7", L"", L"<ВПС>"}));
+    EXPECT_EQ(analyser.GetCurrentLocation().rideByte, 3);
+    EXPECT_EQ(analyser.GetPreviousLocation().rideByte, 0);
 }
 
 TEST_F(PositionAnalyserTest, ClearedLocationIsReportedAgain)
