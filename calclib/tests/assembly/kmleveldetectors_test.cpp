@@ -110,7 +110,9 @@ TEST(KmLevelDetectors, AccumulationLimitsAndKinds)
         const std::vector<VOverstepPtr> out = RunStage(*stage, c.fed);
         ASSERT_EQ(out.size(), c.code == 0 ? 0u : 1u) << c.what;
         if (c.code != 0)
+        {
             EXPECT_EQ(out[0]->GetCode(), c.code) << c.what;
+        }
     }
 }
 

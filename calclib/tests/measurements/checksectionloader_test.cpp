@@ -3,6 +3,7 @@
 #include "baselib/core/version.h"
 #include "calclib/oversteps/controloversteps.h"
 #include "calclib/situation/situation.h"
+#include "calclib/tests/fixtures/situationfixture.h"
 #include "calclib/tests/measurements/drivenloadtest.h"
 
 #include <boost/make_shared.hpp>
@@ -50,17 +51,6 @@ const std::vector<VSectionCase> CASES = {
     {44, WIDTH, 10980, 1520, 1, "0"},            // norm 0, value 1
 };
 
-VAprinfoControlAreaRecord ControlArea(double base, double end, float mean, float deviation)
-{
-    VAprinfoControlAreaRecord area;
-    area.base = base;
-    area.end = end;
-    area.isThere = true;
-    area.mo = mean;
-    area.sko = deviation;
-    return area;
-}
-
 class CheckSectionLoaderTest : public VDrivenLoadTest
 {
 protected:
@@ -73,10 +63,10 @@ protected:
         const std::int32_t ballast = VAprinfo::GetCheckSectionType(BALLAST_ARM_LEFT);
         for (std::int32_t kind : {gauge, level, ballast})
             aprinfo.checkSections[kind] = VAprinfoParameter<VAprinfoControlAreaRecord>();
-        aprinfo.checkSections[gauge].Add(ControlArea(10500, 10700, 1520, 2));
-        aprinfo.checkSections[gauge].Add(ControlArea(10700, 10900, 1520, -10));
-        aprinfo.checkSections[level].Add(ControlArea(10500, 10700, -10, 2));
-        aprinfo.checkSections[ballast].Add(ControlArea(10500, 10700, 100, 100));
+        aprinfo.checkSections[gauge].Add(MakeControlArea(10500, 10700, 1520, 2));
+        aprinfo.checkSections[gauge].Add(MakeControlArea(10700, 10900, 1520, -10));
+        aprinfo.checkSections[level].Add(MakeControlArea(10500, 10700, -10, 2));
+        aprinfo.checkSections[ballast].Add(MakeControlArea(10500, 10700, 100, 100));
         const VSituation situation(aprinfo);
         std::vector<boost::shared_ptr<VBasicOverstep>> sections;
         for (const VSectionCase& c : CASES)

@@ -4,6 +4,7 @@
 #include "calclib/oversteps/controloversteps.h"
 #include "calclib/parameters/parametercodes.h"
 #include "calclib/situation/situation.h"
+#include "calclib/tests/fixtures/situationfixture.h"
 #include "calclib/tests/norms/normoptionsfixture.h"
 #include "calclib/tests/tripreport/sectiontest.h"
 #include "t6flib/coords/waycoord.h"
@@ -30,17 +31,6 @@ struct VSectionSpec
     double spread;
 };
 
-VAprinfoControlAreaRecord ControlArea(double base, double end, float mean, float deviation)
-{
-    VAprinfoControlAreaRecord area;
-    area.base = base;
-    area.end = end;
-    area.isThere = true;
-    area.mo = mean;
-    area.sko = deviation;
-    return area;
-}
-
 // A 1000 m trip from the absolute 100000 whose control-section list holds the sections judged
 // against the gauge areas (mean 1520, deviation 2), the left underslope area (mean 0.02) and the
 // ballast shoulder area over the trip.
@@ -60,9 +50,9 @@ protected:
     {
         VAprinfo aprinfo = dataSet.GetAprinfo();
         const double start = 100000, end = 101000;
-        aprinfo.checkSections[VAprinfo::GetCheckSectionType(WIDTH)].Add(ControlArea(start, end, 1520, 2));
-        aprinfo.checkSections[VAprinfo::GetCheckSectionType(PPR_POD_LEFT)].Add(ControlArea(start, end, 0.02f, 0));
-        aprinfo.checkSections[VAprinfo::GetCheckSectionType(BALLAST_ARM_LEFT)].Add(ControlArea(start, end, 100, 100));
+        aprinfo.checkSections[VAprinfo::GetCheckSectionType(WIDTH)].Add(MakeControlArea(start, end, 1520, 2));
+        aprinfo.checkSections[VAprinfo::GetCheckSectionType(PPR_POD_LEFT)].Add(MakeControlArea(start, end, 0.02f, 0));
+        aprinfo.checkSections[VAprinfo::GetCheckSectionType(BALLAST_ARM_LEFT)].Add(MakeControlArea(start, end, 100, 100));
         const VSituation situation(aprinfo);
         VOverstepList& list = dataSet.GetOverstepList(CONTROL_SECTION_OVERSTEP);
         list.Unload();

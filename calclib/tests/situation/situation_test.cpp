@@ -236,7 +236,9 @@ TEST(VSituationTest, TheWorkingLinesAndTheStraightThreadAreOnTheCarsSides)
             EXPECT_GT(factor * situation.GetWorkPlanZeroLine().GetMainRepository()[0][1].value, 0);
             ASSERT_EQ(level.GetAdditionalRepository().size(), additional ? 1u : 0u);
             if (additional)
+            {
                 EXPECT_GT(factor * level.GetAdditionalRepository()[0][1].value, 0);
+            }
 
             // The working less the passport level norm, both on the car's sides: the car's
             // working line of the curve on its own side matches the passport.

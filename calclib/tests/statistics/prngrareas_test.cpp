@@ -3,6 +3,7 @@
 #include "calclib/dataset/dataset.h"
 #include "calclib/lists/sideway.h"
 #include "calclib/parameters/parametercodes.h"
+#include "calclib/tests/fixtures/railprofiletrip.h"
 #include "calclib/tests/fixtures/synthetictrip.h"
 #include "t6flib/tests/datafile/testfolder.h"
 
@@ -19,8 +20,8 @@
 namespace {
 
 // The trip's first and last coordinate: 400 m of frames 0.25 m apart from 100 km.
-constexpr double first = 100000;
-constexpr double last = 100399.75;
+constexpr double first = railprofiletrip::FIRST;
+constexpr double last = railprofiletrip::LAST;
 
 // Bits of the rail-profile channels in the extra corrupt words.
 constexpr std::uint32_t PPR_POD_LEFT_BIT = 1u << 3;
@@ -31,22 +32,10 @@ const VSyntheticAprinfoRecord fasteningKb{first, last, 1, L"КБ"};
 class PrNgrAreasTest : public VTestFolder
 {
 protected:
-    // A noise-free trip with the four rail-profile channels (all 5, that is 1/20) and the stored
-    // a-priori information: 1000 m kms, set speeds 120/80 km/h and the records given.
     static VSyntheticTripSpec Spec(std::vector<VSyntheticAprinfoRecord> rails,
                                    std::vector<VSyntheticAprinfoRecord> fastenings)
     {
-        VSyntheticTripSpec spec;
-        spec.length = 400;
-        spec.noiseScale = 0;
-        spec.codes = {ABS_COORD, SPEED, CORRUPT_BLOCK};
-        for (std::int32_t code : VSyntheticTripSpec::RailProfileCodes())
-            spec.codes.push_back(code);
-        spec.aprinfoBlocks = {10};
-        spec.speedZones = {{first, last + 1, 120, 80}};
-        spec.railTypes = std::move(rails);
-        spec.fastenings = std::move(fastenings);
-        return spec;
+        return railprofiletrip::Spec(std::move(rails), std::move(fastenings));
     }
 
     VDataSet& Open(const VSyntheticTripSpec& spec, const std::string& name = "trip.t6f")

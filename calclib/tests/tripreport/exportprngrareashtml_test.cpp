@@ -2,6 +2,7 @@
 
 #include "calclib/parameters/parametercodes.h"
 #include "calclib/statistics/prngrareas.h"
+#include "calclib/tests/fixtures/railprofiletrip.h"
 #include "calclib/tests/tripreport/sectiontest.h"
 
 #include <gtest/gtest.h>
@@ -14,9 +15,9 @@
 namespace {
 
 // The trip: 400 m of frames 0.25 m apart from the absolute 100000, km 101 of the stored kms.
-constexpr double first = 100000;
+constexpr double first = railprofiletrip::FIRST;
 constexpr double middle = 100200;
-constexpr double last = 100399.75;
+constexpr double last = railprofiletrip::LAST;
 constexpr std::size_t frameCount = 1600;
 
 // The bit of the left underslope in the extra corrupt words.
@@ -32,22 +33,10 @@ std::wstring Fixed2(double value)
 class ExportPrNgrAreasHtmlTest : public VSectionTest
 {
 protected:
-    // A noise-free trip with the four rail-profile channels (all 5, that is 1/20), set speeds
-    // 120/80 km/h and the rail type and fastening records.
     static VSyntheticTripSpec Spec(std::vector<VSyntheticAprinfoRecord> rails,
                                    std::vector<VSyntheticAprinfoRecord> fastenings)
     {
-        VSyntheticTripSpec spec;
-        spec.length = 400;
-        spec.noiseScale = 0;
-        spec.codes = {ABS_COORD, SPEED, CORRUPT_BLOCK};
-        for (std::int32_t code : VSyntheticTripSpec::RailProfileCodes())
-            spec.codes.push_back(code);
-        spec.aprinfoBlocks = {10};
-        spec.speedZones = {{first, last + 1, 120, 80}};
-        spec.railTypes = std::move(rails);
-        spec.fastenings = std::move(fastenings);
-        return spec;
+        return railprofiletrip::Spec(std::move(rails), std::move(fastenings));
     }
 
     // The page of the trip, written without a database; the test fails when it is not written.

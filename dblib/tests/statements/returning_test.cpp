@@ -151,7 +151,9 @@ TEST_F(ReturningTest, CachedStatementsFailAsTheUncachedOnesAndReturnEachRowsId)
         const std::int64_t id = database->ExecuteCachedReturningInt64(
             transaction, insert, {VIBField::FromText(L"строка " + std::to_wstring(i)), VIBField::FromDouble(i * 0.5)});
         if (i > 0)
+        {
             EXPECT_EQ(id, last + 1);
+        }
         last = id;
     }
     VIBDataHandlerParameter rows;

@@ -51,20 +51,6 @@ std::string Escape(const std::string& text)
     return result;
 }
 
-std::string PercentDecode(const std::string& text)
-{
-    std::string result;
-    for (std::size_t i = 0; i < text.size(); ++i)
-        if (text[i] == '%' && i + 2 < text.size())
-        {
-            result += static_cast<char>(std::stoi(text.substr(i + 1, 2), nullptr, 16));
-            i += 2;
-        }
-        else
-            result += text[i];
-    return result;
-}
-
 // Keeps the rows whose flags it is given, or cancels; counts its shows.
 class VChosenPreview : public VPreview
 {

@@ -29,20 +29,6 @@ std::string ReadFile(const std::filesystem::path& path)
     return std::string(std::istreambuf_iterator<char>(stream), {});
 }
 
-std::string PercentDecode(const std::string& text)
-{
-    std::string result;
-    for (std::size_t i = 0; i < text.size(); ++i)
-        if (text[i] == '%' && i + 2 < text.size())
-        {
-            result += static_cast<char>(std::stoi(text.substr(i + 1, 2), nullptr, 16));
-            i += 2;
-        }
-        else
-            result += text[i];
-    return result;
-}
-
 // A preview that commits a row of its own while the build runs, or only looks.
 class VInsertingPreview : public VPreview
 {

@@ -63,3 +63,17 @@ std::vector<std::wstring> HtmlXPathTexts(const std::string& html, const std::str
     }
     return Texts(doc.get(), expression);
 }
+
+std::string PercentDecode(const std::string& text)
+{
+    std::string result;
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if (text[i] == '%' && i + 2 < text.size())
+        {
+            result += static_cast<char>(std::stoi(text.substr(i + 1, 2), nullptr, 16));
+            i += 2;
+        }
+        else
+            result += text[i];
+    return result;
+}

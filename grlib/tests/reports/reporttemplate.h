@@ -16,3 +16,5 @@ std::wstring WriteTemplate(const VScratchFolder& folder, const std::string& text
 std::vector<std::wstring> XPathTexts(const std::string& xml, const std::string& expression);
 // The same over an HTML page as libxml2's HTML parser reads it.
 std::vector<std::wstring> HtmlXPathTexts(const std::string& html, const std::string& expression);
+// The text with its %XX escapes (of a file URI) decoded.
+std::string PercentDecode(const std::string& text);
