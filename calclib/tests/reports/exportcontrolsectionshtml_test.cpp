@@ -66,10 +66,7 @@ protected:
         list.SetLoaded();
         dataSet.SetLoaded(CONTROL_SECTION_OVERSTEP);
         const std::wstring output = Path("control_sections.html");
-        EXPECT_EQ(ExportControlSectionsHtml(dataSet, VFileName(output), nullptr), L"");
-        const std::vector<VHtmlTable> tables = Tables(output);
-        EXPECT_EQ(tables.size(), 1u);
-        return tables.empty() ? VHtmlTable() : tables[0];
+        return OnlyTable(ExportControlSectionsHtml(dataSet, VFileName(output), nullptr), output);
     }
 
     std::wstring Way(double x) const { return WayCoordToString(dataSet.GetAprinfo().GetRealCoord(x)); }

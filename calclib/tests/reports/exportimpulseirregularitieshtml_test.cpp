@@ -50,10 +50,7 @@ protected:
     VHtmlTable Export()
     {
         const std::wstring output = Path("impulse.html");
-        EXPECT_EQ(ExportImpulseIrregularitiesHtml(dataSet, VFileName(output), nullptr), L"");
-        const std::vector<VHtmlTable> tables = Tables(output);
-        EXPECT_EQ(tables.size(), 1u);
-        return tables.empty() ? VHtmlTable() : tables[0];
+        return OnlyTable(ExportImpulseIrregularitiesHtml(dataSet, VFileName(output), nullptr), output);
     }
 
     VDataSet dataSet;

@@ -96,13 +96,7 @@ protected:
     // The section's table; the test fails when the page is not written.
     VHtmlTable Table()
     {
-        const std::wstring result = ExportOverstepsHtml(dataSet, VFileName(output));
-        EXPECT_EQ(result, L"");
-        if (!result.empty())
-            return {};
-        const std::vector<VHtmlTable> tables = Tables(output);
-        EXPECT_EQ(tables.size(), 1u);
-        return tables.empty() ? VHtmlTable() : tables[0];
+        return OnlyTable(ExportOverstepsHtml(dataSet, VFileName(output)), output);
     }
 
     VDataSet dataSet;

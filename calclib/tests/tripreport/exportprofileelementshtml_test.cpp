@@ -40,13 +40,7 @@ protected:
     {
         trip = WriteSyntheticTrip(Path("trip.t6f"), spec);
         EXPECT_TRUE(dataSet.Open(VFileName(trip.fileName), 1)) << dataSet.GetLastError();
-        const std::wstring result = ExportProfileElementsHtml(dataSet, VFileName(output), nullptr);
-        EXPECT_EQ(result, L"");
-        if (!result.empty())
-            return {};
-        const std::vector<VHtmlTable> tables = Tables(output);
-        EXPECT_EQ(tables.size(), 1u);
-        return tables.empty() ? VHtmlTable() : tables[0];
+        return OnlyTable(ExportProfileElementsHtml(dataSet, VFileName(output), nullptr), output);
     }
 
     VSyntheticTrip trip;

@@ -87,13 +87,7 @@ protected:
     // The section's table; the test fails when the page is not written.
     VHtmlTable Table()
     {
-        const std::wstring result = ExportPulledRailsHtml(dataSet, VFileName(output), nullptr);
-        EXPECT_EQ(result, L"");
-        if (!result.empty())
-            return {};
-        const std::vector<VHtmlTable> tables = Tables(output);
-        EXPECT_EQ(tables.size(), 1u);
-        return tables.empty() ? VHtmlTable() : tables[0];
+        return OnlyTable(ExportPulledRailsHtml(dataSet, VFileName(output), nullptr), output);
     }
 
     std::size_t WarningsWith(const std::wstring& text) const

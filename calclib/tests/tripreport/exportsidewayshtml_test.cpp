@@ -31,10 +31,7 @@ protected:
             dataSet.SetLoaded(SIDEWAYS);
         }
         const std::wstring output = Path("sideways.html");
-        EXPECT_EQ(ExportSidewaysHtml(dataSet, VFileName(output), nullptr), L"");
-        const std::vector<VHtmlTable> tables = Tables(output);
-        EXPECT_EQ(tables.size(), 1u);
-        return tables.empty() ? VHtmlTable() : tables[0];
+        return OnlyTable(ExportSidewaysHtml(dataSet, VFileName(output), nullptr), output);
     }
 };
 

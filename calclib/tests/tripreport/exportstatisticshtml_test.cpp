@@ -107,13 +107,7 @@ protected:
     // The section's table; the test fails when the page is not written.
     VHtmlTable Table(int mode)
     {
-        const std::wstring result = ExportStatisticsHtml(mode, dataSet, VFileName(output), nullptr);
-        EXPECT_EQ(result, L"");
-        if (!result.empty())
-            return {};
-        const std::vector<VHtmlTable> tables = Tables(output);
-        EXPECT_EQ(tables.size(), 1u);
-        return tables.empty() ? VHtmlTable() : tables[0];
+        return OnlyTable(ExportStatisticsHtml(mode, dataSet, VFileName(output), nullptr), output);
     }
 
     VDataSet dataSet;

@@ -28,13 +28,7 @@ protected:
     {
         EXPECT_TRUE(dataSet.Open(VFileName(WriteTrip("trip.t6f", Spec())), 1)) << dataSet.GetLastError();
         dataSet.GetUklonList().Assign(ramps, dataSet.GetFrameCount());
-        const std::wstring result = ExportUklonHtml(dataSet, VFileName(output), nullptr);
-        EXPECT_EQ(result, L"");
-        if (!result.empty())
-            return {};
-        const std::vector<VHtmlTable> tables = Tables(output);
-        EXPECT_EQ(tables.size(), 1u);
-        return tables.empty() ? VHtmlTable() : tables[0];
+        return OnlyTable(ExportUklonHtml(dataSet, VFileName(output), nullptr), output);
     }
 
     VDataSet dataSet;

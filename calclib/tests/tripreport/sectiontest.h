@@ -32,6 +32,17 @@ protected:
         return WriteSyntheticTrip(Path(name), spec).fileName;
     }
     std::vector<VHtmlTable> Tables(const std::wstring& path) const { return ReadHtmlTables(ReadBytes(path)); }
+    // The one table of the page a section wrote at the path; a failure, and no table, when the
+    // section's result is not empty or the page holds another number of tables.
+    VHtmlTable OnlyTable(const std::wstring& result, const std::wstring& path) const
+    {
+        EXPECT_EQ(result, L"");
+        if (!result.empty())
+            return {};
+        const std::vector<VHtmlTable> tables = Tables(path);
+        EXPECT_EQ(tables.size(), 1u);
+        return tables.size() == 1 ? tables[0] : VHtmlTable();
+    }
     // Whether a record of the level written since the test began contains the text.
     bool LoggedAt(const std::wstring& text, int level) const
     {
