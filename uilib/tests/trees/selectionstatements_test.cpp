@@ -228,4 +228,146 @@ TEST(SelectionStatementsTest, CodeHoldingAPlaceholderStaysACode)
     EXPECT_NE(statements.ways.find(L"d.code = '%2%' and "), std::wstring::npos);
 }
 
+// Directions whose codes hold quotes, of the types -1, 0, 2 and 3, on a road of their own; every
+// way has one section 5 km 0 m - 8 km 0 m, one trip over it, and way 9011 a second trip far away.
+class SelectionStatementsDatabaseTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        database = std::make_unique<VMeasurementDatabase>();
+        std::vector<std::string> statements = {
+            "INSERT INTO adm_road (id, code, name) VALUES (9001, 'R''7', 'Дорога с кавычкой')",
+            "INSERT INTO adm_distantion (id, adm_road_id, code, name) VALUES (9001, 9001, 'D''1', 'ПЧ')",
+            "INSERT INTO adm_direction (id, code, name, enu_dir_type_id) VALUES (9001, 'Q''1', 'Кавычка', 0)",
+            "INSERT INTO adm_direction (id, code, name, enu_dir_type_id) VALUES (9002, 'Q', 'Без кавычки', 0)",
+            "INSERT INTO adm_direction (id, code, name, enu_dir_type_id) VALUES (9003, 'ST2', 'Тип 2', 2)",
+            "INSERT INTO adm_direction (id, code, name, enu_dir_type_id) VALUES (9004, 'ST3', 'Тип 3', 3)",
+            "INSERT INTO adm_direction (id, code, name, enu_dir_type_id) VALUES (9005, 'NEG', 'Тип -1', -1)"};
+        const std::vector<std::pair<int, std::string>> ways = {{9011, "9001, 'W''1'"}, {9012, "9002, 'W''1'"},
+                                                               {9013, "9003, '1'"},    {9014, "9004, '1'"},
+                                                               {9015, "9005, '1'"},    {9016, "9003, '2'"}};
+        for (const auto& [id, rest] : ways)
+        {
+            const auto way = std::to_string(id);
+            statements.push_back("INSERT INTO adm_way (id, adm_direction_id, code) VALUES (" + way + ", " + rest + ")");
+            statements.push_back("INSERT INTO tpl_dist_section_period (id, adm_way_id, start_date, end_date) VALUES (" +
+                                 way + ", " + way + ", '2000-01-01', '9999-12-31')");
+            statements.push_back("INSERT INTO tpl_dist_section (id, tpl_dist_section_period_id, adm_distantion_id, "
+                                 "start_km, start_m, end_km, end_m) VALUES (" +
+                                 way + ", " + way + ", 9001, 5, 0, 8, 0)");
+            statements.push_back("INSERT INTO msr_trail (id, adm_way_id, date_trail, filename, start_abs, end_abs) "
+                                 "VALUES (" +
+                                 std::to_string(id + 100) + ", " + way + ", '2024-06-01 10:00:00', 'trip" + way +
+                                 ".c4f', 5500, 6500)");
+        }
+        statements.push_back("INSERT INTO msr_trail (id, adm_way_id, date_trail, filename, start_abs, end_abs) "
+                             "VALUES (9211, 9011, '2024-06-02 10:00:00', 'far9011.c4f', 50000, 51000)");
+        database->Run(statements);
+    }
+    static void TearDownTestSuite() { database.reset(); }
+
+    // The cells of one column of a statement's rows, in the statement's order.
+    static std::vector<std::string> Column(const std::wstring& sql, std::size_t column)
+    {
+        std::vector<std::string> cells;
+        for (const auto& row : database->Select(WStringToUtf8(sql)))
+            cells.push_back(row.at(column));
+        return cells;
+    }
+
+    static std::vector<std::string> Sorted(std::vector<std::string> cells)
+    {
+        std::sort(cells.begin(), cells.end());
+        return cells;
+    }
+
+    static std::unique_ptr<VMeasurementDatabase> database;
+};
+
+std::unique_ptr<VMeasurementDatabase> SelectionStatementsDatabaseTest::database;
+
+struct VRowsCase
+{
+    const char* title;
+    VSelectionStatements statements;
+    std::size_t wayIdColumn;
+    std::vector<std::string> wayIds; // in the statement's order
+    std::vector<std::string> trips;   // sorted
+};
+
+TEST_F(SelectionStatementsDatabaseTest, StatementsSelectTheirOwnRows)
+{
+    const std::vector<VRowsCase> cases = {
+        {"direction_with_quote", DirectionStatements(L"Q'1", VDirectionCondition::MainWays), 0, {"9011"},
+         {"trip9011.c4f"}},
+        {"direction_without_quote", DirectionStatements(L"Q", VDirectionCondition::MainWays), 0, {"9012"},
+         {"trip9012.c4f"}},
+        {"injected_direction", DirectionStatements(L"x' or '1'='1", VDirectionCondition::MainWays), 0, {}, {}},
+        {"station_direction", DirectionStatements(L"ST2", VDirectionCondition::StationDirection), 0,
+         {"9013", "9016"}, {"trip9013.c4f", "trip9016.c4f"}},
+        {"station_direction_under_main_condition", DirectionStatements(L"ST2", VDirectionCondition::MainWays), 0,
+         {}, {}},
+        {"way_section_with_quote", WaySectionStatements(L"Q'1", L"W'1", VDirectionCondition::MainWays, VWayCoord(5, 0.4f)),
+         0, {"9011"}, {"trip9011.c4f"}},
+        {"way_section_other_start", WaySectionStatements(L"Q'1", L"W'1", VDirectionCondition::MainWays, VWayCoord(5, 0.6f)),
+         0, {}, {}},
+        {"injected_way", WaySectionStatements(L"Q'1", L"x' or '1'='1", VDirectionCondition::MainWays, VWayCoord(5, 0)),
+         0, {}, {}},
+        {"distance_section_with_quote",
+         DistanceSectionStatements(L"Q'1", L"W'1", VDirectionCondition::MainWays, VWayCoord(5, 0)), 0, {"9011"},
+         {"trip9011.c4f"}},
+        {"distance_section_of_road", DistanceSectionStatements(L"ST3", L"1", std::nullopt, VWayCoord(5, 0)), 0,
+         {"9014"}, {"trip9014.c4f"}},
+        {"injected_road", RoadStatements(L"x' or '1'='1"), 0, {}, {}},
+        // Ordered by direction code, then way code.
+        {"distance_with_quote", DistanceStatements(L"R'7", L"D'1"), 0, {"9015", "9012", "9011", "9013", "9016", "9014"},
+         {"trip9011.c4f", "trip9012.c4f", "trip9013.c4f", "trip9014.c4f", "trip9015.c4f", "trip9016.c4f"}},
+        {"route_section_with_quote", RouteSectionStatements(Entry(L"Q'1", L"W'1", 5, 0, 8, 0)), 0, {"9011"},
+         {"trip9011.c4f"}},
+        {"route_section_far", RouteSectionStatements(Entry(L"Q'1", L"W'1", 49, 0, 52, 0)), 0, {"9011"},
+         {"far9011.c4f"}},
+        {"route_in_way_order", RouteStatements(Route({Entry(L"ST2", L"2", 5, 0, 8, 0), Entry(L"ST2", L"1", 5, 0, 8, 0)})),
+         2, {"9013", "9016"}, {"trip9013.c4f", "trip9016.c4f"}},
+        {"route_without_entries", RouteStatements(VWaySelection()), 2, {}, {}},
+    };
+    for (const auto& testCase : cases)
+    {
+        SCOPED_TRACE(testCase.title);
+        EXPECT_EQ(Column(testCase.statements.ways, testCase.wayIdColumn), testCase.wayIds);
+        EXPECT_EQ(Sorted(Column(testCase.statements.tripFiles, 0)), testCase.trips);
+    }
+
+    // The road statement orders by distance only, and all these ways share one.
+    const auto road = RoadStatements(L"R'7");
+    EXPECT_EQ(Sorted(Column(road.ways, 0)), (std::vector<std::string>{"9011", "9012", "9013", "9014", "9015", "9016"}));
+    EXPECT_EQ(Sorted(Column(road.tripFiles, 0)), (std::vector<std::string>{"trip9011.c4f", "trip9012.c4f", "trip9013.c4f",
+                                                                           "trip9014.c4f", "trip9015.c4f", "trip9016.c4f"}));
+}
+
+TEST_F(SelectionStatementsDatabaseTest, DirectionTypesAndTheWholeDatabaseListEachTripOnce)
+{
+    const auto station = DirectionTypeStatements(VDirectionCondition::StationGroup);
+    EXPECT_EQ(Sorted(Column(station.tripFiles, 0)), (std::vector<std::string>{"trip9013.c4f", "trip9014.c4f", "trip9016.c4f"}));
+    EXPECT_EQ(Column(station.ways, 0), (std::vector<std::string>{"9013", "9016", "9014"}));
+
+    const auto main = DirectionTypeStatements(VDirectionCondition::MainWays);
+    const auto mainTrips = Column(main.tripFiles, 0);
+    for (const std::string trip : {"trip9011.c4f", "trip9012.c4f", "trip9015.c4f", "far9011.c4f"})
+        EXPECT_EQ(std::count(mainTrips.begin(), mainTrips.end(), trip), 1) << trip;
+    for (const std::string trip : {"trip9013.c4f", "trip9014.c4f", "trip9016.c4f"})
+        EXPECT_EQ(std::count(mainTrips.begin(), mainTrips.end(), trip), 0) << trip;
+    const auto mainWays = Column(main.ways, 0);
+    EXPECT_EQ(std::count(mainWays.begin(), mainWays.end(), "9015"), 1);
+    EXPECT_EQ(std::count(mainWays.begin(), mainWays.end(), "9013"), 0);
+
+    const auto whole = WholeDatabaseStatements();
+    const auto allTrips = Column(whole.tripFiles, 0);
+    EXPECT_EQ(std::to_string(allTrips.size()), database->SelectOne("select count(*) from msr_trail"));
+    EXPECT_EQ(allTrips.front(), "far9011.c4f"); // the newest trip first
+    const auto allWays = Column(whole.ways, 0);
+    for (const std::string way : {"9011", "9012", "9013", "9014", "9015", "9016"})
+        EXPECT_EQ(std::count(allWays.begin(), allWays.end(), way), 1) << way;
+}
+
 } // namespace
