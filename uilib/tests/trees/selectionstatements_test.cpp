@@ -2,6 +2,7 @@
 
 #include "baselib/text/strlib.h"
 #include "calclib/tests/fixtures/measurementdatabase.h"
+#include "dblib/statements/datahandler.h"
 #include "uilib/tripfiles/wayselection.h"
 
 #include <gtest/gtest.h>
@@ -368,6 +369,45 @@ TEST_F(SelectionStatementsDatabaseTest, DirectionTypesAndTheWholeDatabaseListEac
     const auto allWays = Column(whole.ways, 0);
     for (const std::string way : {"9011", "9012", "9013", "9014", "9015", "9016"})
         EXPECT_EQ(std::count(allWays.begin(), allWays.end(), way), 1) << way;
+}
+
+// The users of the statements read their columns by name, also when no row comes.
+TEST_F(SelectionStatementsDatabaseTest, StatementsHaveTheirColumnsAlsoWithoutRows)
+{
+    const std::vector<std::wstring> section = {L"ADM_WAY_ID", L"start_km", L"start_m", L"end_km", L"end_m",
+                                               L"start_abs", L"end_abs"};
+    std::vector<std::wstring> route = {L"direction_code", L"way_code"};
+    route.insert(route.end(), section.begin(), section.end());
+    const auto emptyRoute = RouteStatements(VWaySelection());
+    const std::vector<std::tuple<const char*, std::wstring, std::vector<std::wstring>>> cases = {
+        {"whole_database", WholeDatabaseStatements().ways, section},
+        {"direction", DirectionStatements(L"x", VDirectionCondition::MainWays).ways, section},
+        {"distance_section", DistanceSectionStatements(L"x", L"1", std::nullopt, VWayCoord()).ways, section},
+        {"road", RoadStatements(L"x").ways, section},
+        {"distance", DistanceStatements(L"x", L"y").ways, section},
+        {"route_section", RouteSectionStatements(Entry(L"x", L"1", 1, 0, 2, 0)).ways, section},
+        {"route", RouteStatements(Route({Entry(L"x", L"1", 1, 0, 2, 0)})).ways, route},
+        {"empty_route", emptyRoute.ways, route}};
+    for (const auto& [title, sql, columns] : cases)
+    {
+        SCOPED_TRACE(title);
+        VIBTransaction transaction;
+        database->GetDatabase()->StartReadOnlyTransaction(transaction);
+        VIBDataHandlerParameter handler;
+        database->GetDatabase()->ExecuteQueryW(transaction, sql, handler);
+        database->GetDatabase()->Commit(transaction);
+        EXPECT_EQ(handler.GetColumnCount(), columns.size());
+        for (const auto& column : columns)
+            EXPECT_TRUE(handler.HasColumn(column)) << WStringToUtf8(column);
+    }
+
+    VIBTransaction transaction;
+    database->GetDatabase()->StartReadOnlyTransaction(transaction);
+    VIBDataHandlerParameter trips;
+    database->GetDatabase()->ExecuteQueryW(transaction, emptyRoute.tripFiles, trips);
+    database->GetDatabase()->Commit(transaction);
+    EXPECT_EQ(trips.GetRowCount(), 0u);
+    EXPECT_EQ(trips.GetColumnCount(), 5u);
 }
 
 } // namespace
