@@ -128,6 +128,40 @@ TEST_F(ComfortTest, WithoutMarkedCurvesTheHeadStandsAlone)
     EXPECT_EQ(tables[0][0].Texts(), HEADER);
 }
 
+TEST_F(ComfortTest, AnIndexOfKnownMaximaShowsWithTwoDecimals)
+{
+    Open({});
+    ASSERT_TRUE(dataSet.Load(CURVE_MARKS));
+    // A transition of one frame step at 100500 m: the lateral acceleration's largest mean 0.3 and
+    // slope 0.5 per metre, the roll's slope 0.1, so 100 ((3.64 · 0.1)^2.283 + 0.2069 · 0.5 +
+    // 0.2854 · 0.3 - 0.111) = 17.7609.
+    const std::size_t f = Frame(100500);
+    const double x0 = dataSet.GetAbsCoord().GetItem(f);
+    const double step = syntheticFrameStep;
+    Enter(SPEED, [](std::size_t) { return 60.f; });
+    Enter(USK_HOR, [&](std::size_t k)
+          { return static_cast<float>(0.3 - 0.5 * step + 0.5 * (dataSet.GetAbsCoord().GetItem(k) - x0)); });
+    Enter(TILT, [&](std::size_t k) { return static_cast<float>(0.01 + 0.1 * (dataSet.GetAbsCoord().GetItem(k) - x0)); });
+    VCurveList& curves = dataSet.GetCurveList(CURVE_MARKS);
+    // A curve of one plan mark has no element and gives no row.
+    VCurve lone;
+    lone.AddPlanMark(f - 400, 0);
+    curves.Add(lone);
+    VCurve curve;
+    curve.AddPlanMark(f, 0);
+    curve.AddPlanMark(f + 1, 80);
+    curves.Add(curve);
+
+    const std::vector<VHtmlTable> tables = Export(ExportCurveComfortHtml);
+    ASSERT_EQ(tables.size(), 1u);
+    ASSERT_EQ(tables[0].size(), 2u);
+    const std::vector<std::wstring> row = tables[0][1].Texts();
+    ASSERT_EQ(row.size(), 5u);
+    EXPECT_EQ(row[0], L"101 км 500 м");
+    EXPECT_EQ(row[2], L"17.76");
+    EXPECT_EQ(row[3], L"60");
+}
+
 TEST_F(ComfortTest, AMissingSpeedOrCurveListWritesNothing)
 {
     Open({{100300, 50, 100, 50, 600, 80, 0}}, {}, {ABS_COORD});
