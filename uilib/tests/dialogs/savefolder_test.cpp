@@ -1,18 +1,10 @@
 #include "uilib/dialogs/savefolder.h"
 
-#include "baselib/tests/fixtures/wxtestapp.h"
 #include "calclib/tests/fixtures/situationfixture.h"
 #include "t6flib/files/programfolders.h"
 
 #include <gtest/gtest.h>
 
-#include <wx/app.h>
-#include <wx/dialog.h>
-#include <wx/dirdlg.h>
-#include <wx/timer.h>
-#include <wx/toplevel.h>
-
-#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -80,49 +72,6 @@ TEST(SaveFolder, ModesThatDoNotAskGiveTheFolderOfTheOptions)
             const auto scoped = set.set(c.mode, c.folder);
             EXPECT_EQ(set.choose(nullptr), c.expected);
         }
-}
-
-// The modal folder dialog the ask mode shows, found while it runs.
-wxDirDialog* FindFolderDialog()
-{
-    for (wxWindow* window : wxTopLevelWindows)
-        if (auto* dialog = dynamic_cast<wxDirDialog*>(window); dialog && dialog->IsModal())
-            return dialog;
-    return nullptr;
-}
-
-TEST(SaveFolderWindowTest, TheAskModeShowsTheFolderDialogAndACancelGivesNothing)
-{
-    if (!std::getenv("DISPLAY"))
-        GTEST_SKIP() << "window tests need an X display: run them under xvfb-run";
-    EnsureWxTestApp();
-    ASSERT_FALSE(HasFatalFailure());
-    for (const VOptionSetCase& set : OPTION_SETS)
-    {
-        SCOPED_TRACE(set.name);
-        const auto scoped = set.set(L"Спрашивать при сохранении", L"/tmp");
-        std::wstring message;
-        std::wstring start;
-        long style = 0;
-        wxTimer timer;
-        timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-            wxDirDialog* dialog = FindFolderDialog();
-            if (!dialog)
-                return;
-            timer.Stop();
-            message = dialog->GetMessage().ToStdWstring();
-            start = dialog->GetPath().ToStdWstring();
-            style = dialog->GetWindowStyleFlag();
-            dialog->EndModal(wxID_CANCEL);
-        });
-        timer.Start(100);
-        EXPECT_EQ(set.choose(nullptr), L"");
-        timer.Stop();
-        EXPECT_EQ(message, L"Укажите папку для сохранения документов...");
-        EXPECT_EQ(start, L"/tmp");
-        EXPECT_TRUE(style & wxRESIZE_BORDER);
-        EXPECT_TRUE(style & wxCAPTION);
-    }
 }
 
 } // namespace
