@@ -6,11 +6,30 @@
 
 namespace {
 
-const char* const PROGRAM_VERSION = "3.0";
-const int BUILD_NUMBER = 1;
+// One set for the whole package: every program carries the same values.
+const int VERSION_MAJOR = 3;
+const int VERSION_MINOR = 77;
+const char* const PROGRAM_VERSION = "3.77";
+const int BUILD_NUMBER = 29223;
 const char* const VERSION_DATE = "2026-04-21";
+const wchar_t* const BUILD_BRANCH = L"stable";
 
 } // namespace
+
+std::wstring GetBuildBranch()
+{
+    return BUILD_BRANCH;
+}
+
+VSoftwareVersion GetCurrentVersion()
+{
+    return VSoftwareVersion{VERSION_MAJOR, VERSION_MINOR, BUILD_NUMBER, std::wstring()};
+}
+
+std::wstring FormatVersionTriple(const VSoftwareVersion& version)
+{
+    return (boost::wformat(L"%1%.%2%.%3%") % version.major % version.minor % version.patch).str();
+}
 
 std::string GetVersionWithBuildNarrow()
 {

@@ -2,10 +2,14 @@
 
 #include <wx/display.h>
 
-wxSize GetDialogSize(int kind)
+wxSize ScaleDialogSize(int kind, wxSize display)
 {
     const double factor = kind == 1 ? 0.7 : kind == 2 ? 0.9 : 0.5;
-    wxSize size = wxDisplay(0u).GetGeometry().GetSize();
-    size.Scale(factor, factor);
-    return size;
+    display.Scale(factor, factor);
+    return display;
+}
+
+wxSize GetDialogSize(int kind)
+{
+    return ScaleDialogSize(kind, wxDisplay(0u).GetGeometry().GetSize());
 }

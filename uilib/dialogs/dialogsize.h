@@ -4,6 +4,7 @@
 
 #include <wx/gdicmn.h>
 
-// The primary display's size scaled in both directions: kind 1 by 0.7, kind 2 by 0.9, any other
-// kind by 0.5.
+// A display size scaled in both directions: kind 1 by 0.7, kind 2 by 0.9, any other kind by 0.5.
+wxSize ScaleDialogSize(int kind, wxSize display);
+// The primary display's size scaled for the kind.
 wxSize GetDialogSize(int kind);

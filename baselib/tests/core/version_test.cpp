@@ -20,3 +20,36 @@ TEST(VersionTest, VersionWithDateInBrackets)
     // The same version as the build text, which adds the build number after a point.
     EXPECT_EQ(GetVersionWithBuildNarrow().rfind(match[1].str() + ".", 0), 0u) << text;
 }
+
+TEST(VersionTest, EveryVersionTextOfThePackage)
+{
+    struct Case
+    {
+        const char* name;
+        std::wstring text;
+        std::wstring expected;
+    };
+    const Case cases[] = {
+        {"with build", GetVersionWithBuild(), L"3.77.29223"},
+        {"with build, narrow", Utf8ToWString(GetVersionWithBuildNarrow()), L"3.77.29223"},
+        {"triple of the running version", FormatVersionTriple(GetCurrentVersion()), L"3.77.29223"},
+        {"with date", GetVersionWithDate(), L"3.77[2026-04-21]"},
+        {"branch", GetBuildBranch(), L"stable"},
+        {"triple of another version", FormatVersionTriple(VSoftwareVersion{4, 2, 105, L"http://x/4.2.105"}), L"4.2.105"},
+        {"triple of the default record", FormatVersionTriple(VSoftwareVersion{}), L"3.0.0"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.text, c.expected);
+    }
+}
+
+TEST(VersionTest, TheRunningVersionRecord)
+{
+    const VSoftwareVersion version = GetCurrentVersion();
+    EXPECT_EQ(version.major, 3);
+    EXPECT_EQ(version.minor, 77);
+    EXPECT_EQ(version.patch, 29223);
+    EXPECT_TRUE(version.url.empty());
+}

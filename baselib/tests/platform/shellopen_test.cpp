@@ -1,4 +1,5 @@
 #include "baselib/platform/shellopen.h"
+#include "baselib/log/log.h"
 #include "baselib/text/strlib.h"
 
 #include <gtest/gtest.h>
@@ -7,10 +8,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <stdexcept>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -66,4 +70,76 @@ TEST(ShellOpenTest, StartsProgramWithPathAsOneArgument)
     EXPECT_TRUE(std::find(descriptors.begin(), descriptors.end(), inherited) == descriptors.end()) << inherited;
     EXPECT_FALSE(StartDetachedProcess({}));
     fs::remove_all(dir);
+}
+
+namespace {
+
+// PATH replaced for the object's life.
+class VScopedPath
+{
+public:
+    explicit VScopedPath(const std::string& value) : old(std::getenv("PATH") ? std::getenv("PATH") : "")
+    {
+        ::setenv("PATH", value.c_str(), 1);
+    }
+    ~VScopedPath() { ::setenv("PATH", old.c_str(), 1); }
+    VScopedPath(const VScopedPath&) = delete;
+    VScopedPath& operator=(const VScopedPath&) = delete;
+
+private:
+    std::string old;
+};
+
+} // namespace
+
+TEST(ShellOpenTest, ATemplateThatCannotStartFallsBackToTheDefaultCommand)
+{
+    const fs::path dir = fs::temp_directory_path() / ("shellfallback_" + std::to_string(::getpid()));
+    fs::create_directories(dir / "bin");
+    // The default opener of this test: writes each argument on a line of its own.
+    const fs::path opener = dir / "bin" / "xdg-open";
+    const fs::path written = dir / "opened.txt";
+    std::ofstream(opener) << "#!/bin/sh\nfor a in \"$@\"; do echo \"$a\"; done > \"" << written.string() << ".part\"\nmv \""
+                          << written.string() << ".part\" \"" << written.string() << "\"\n";
+    fs::permissions(opener, fs::perms::owner_all);
+    const std::string path = (dir / "отчёт 1; \"x\".html").string();
+    VLog& log = VLog::Instance();
+    const int level = log.GetLevel();
+    log.SetLevel(LOG_LEVEL_DEBUG);
+    const std::size_t first = log.GetRecordCount();
+    {
+        const VScopedPath only(dir.string() + "/bin:/bin:/usr/bin");
+        OpenWithShell(L"/no/such/viewer \"%f\"", Utf8ToWString(path));
+    }
+    std::vector<std::wstring> logged;
+    for (std::size_t i = first; i < log.GetRecordCount(); ++i)
+        logged.push_back(log.GetRecord(i).GetText());
+    log.SetLevel(level);
+    EXPECT_NE(std::find(logged.begin(), logged.end(),
+                        L"Не удалось выполнить команду \"/no/such/viewer " + Utf8ToWString(path) +
+                            L"\". Попытка открыть отчетную форму командой по умолчанию..."),
+              logged.end());
+    for (int i = 0; i < 300 && !fs::exists(written); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::ifstream lines(written);
+    std::vector<std::string> arguments;
+    for (std::string line; std::getline(lines, line);)
+        arguments.push_back(line);
+    EXPECT_EQ(arguments, std::vector<std::string>{path});
+    fs::remove_all(dir);
+}
+
+TEST(ShellOpenTest, AFailingDefaultCommandThrowsNamingIt)
+{
+    const VScopedPath nowhere("/nonexistent-folder");
+    try
+    {
+        OpenWithShell(L"/no/such/viewer \"%f\"", L"/tmp/отчёт.html");
+        FAIL() << "no error";
+    }
+    catch (const std::runtime_error& error)
+    {
+        EXPECT_EQ(std::string(error.what()).rfind("Не удалось выполнить команду по умолчанию. xdg-open /tmp/отчёт.html [", 0), 0u)
+            << error.what();
+    }
 }

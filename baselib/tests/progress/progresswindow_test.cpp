@@ -369,9 +369,12 @@ TEST_F(ProgressWindowTest, OtherWindowsAreDisabledWhileItExists)
 
 TEST_F(ProgressWindowTest, DarkThemeColoursTheWindowAndItsControls)
 {
+    // The dark colours need a dark system appearance as well.
+    const VAppearanceFunction appearance = SetAppearanceFunction([] { return true; });
     SetDarkWindowTheme(true);
     VTestProgressWindow window(2, L"Экспорт", true, nullptr);
     SetDarkWindowTheme(false);
+    SetAppearanceFunction(appearance);
     EXPECT_EQ(window.GetParent(), nullptr);
     const wxColour background = window.GetBackgroundColour();
     EXPECT_LT(background.Red() + background.Green() + background.Blue(), 3 * 128);

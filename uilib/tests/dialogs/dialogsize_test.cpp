@@ -11,6 +11,27 @@
 
 namespace {
 
+TEST(DialogSize, EachKindScalesAGivenDisplaySize)
+{
+    struct Case
+    {
+        int kind;
+        wxSize display;
+        wxSize expected;
+    };
+    const Case cases[] = {
+        {0, {1280, 1024}, {640, 512}},  {7, {1280, 1024}, {640, 512}},  {-3, {1366, 768}, {683, 384}},
+        {1, {1280, 1024}, {896, 717}},  {1, {1366, 768}, {956, 538}},   {2, {1280, 1024}, {1152, 922}},
+        {2, {1920, 1080}, {1728, 972}}, {0, {1921, 1081}, {961, 541}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.kind);
+        SCOPED_TRACE(c.display.GetWidth());
+        EXPECT_EQ(ScaleDialogSize(c.kind, c.display), c.expected);
+    }
+}
+
 TEST(DialogSizeTest, EachKindScalesTheDisplayByItsFactor)
 {
     if (!std::getenv("DISPLAY"))

@@ -132,3 +132,25 @@ TEST(MessageBox, ARecorderGivesBackTheFunctionInForceBeforeIt)
     EXPECT_EQ(ShowMessageBox(L"Готово", L"Сообщение", wxOK, nullptr), wxOK);
     EXPECT_EQ(outer.GetBoxes().size(), 2u);
 }
+
+TEST(ErrorMessages, ALogFileThatCannotBeWrittenStillGivesTheBox)
+{
+    VLog& log = VLog::Instance();
+    const std::wstring path = log.GetPath();
+    const int level = log.GetLevel();
+    // Every write to it fails: the device is full.
+    log.Open(L"/dev/full", level);
+    const VSimpleException error(L"Нет места на диске", L"trip.r6f", L"/src/calclib/dataset/dataset.cpp", 90);
+    const std::runtime_error standard("disk full");
+    VMessageBoxRecorder boxes;
+    EXPECT_NO_THROW(ShowVExceptionMessage(error));
+    EXPECT_NO_THROW(ShowErrorMessage(L"Нет места на диске"));
+    EXPECT_NO_THROW(ShowStdExceptionMessage(standard));
+    log.Open(path, level);
+    ASSERT_EQ(boxes.GetBoxes().size(), 3u);
+    EXPECT_EQ(boxes.GetBoxes()[0].text, L"Нет места на диске trip.r6f");
+    EXPECT_EQ(boxes.GetBoxes()[1].text, L"Нет места на диске");
+    EXPECT_EQ(boxes.GetBoxes()[2].text, L"disk full");
+    for (const VMessageBox& box : boxes.GetBoxes())
+        EXPECT_EQ(box.caption, L"Ошибка");
+}

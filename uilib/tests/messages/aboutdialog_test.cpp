@@ -1,0 +1,71 @@
+#include "uilib/messages/aboutdialog.h"
+
+#include "baselib/text/strlib.h"
+#include "dblib/services/clientversion.h"
+#include "dblib/services/serverversion.h"
+#include "uilib/tests/fixtures/messageboxrecorder.h"
+
+#include <gtest/gtest.h>
+
+#include <boost/algorithm/string/split.hpp>
+#include <boost/version.hpp>
+#include <cairo.h>
+#include <wx/defs.h>
+#include <wx/version.h>
+
+#include <regex>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::wstring> Lines(const std::wstring& text)
+{
+    std::vector<std::wstring> lines;
+    boost::split(lines, text, [](wchar_t c) { return c == L'\n'; });
+    return lines;
+}
+
+TEST(AboutDialog, EightLinesWithTheVersionsTheProgramWasBuiltWith)
+{
+    const std::vector<std::wstring> lines = Lines(GetAboutText(L"Администратор БД"));
+    ASSERT_EQ(lines.size(), 8u);
+    EXPECT_EQ(lines[0], L"Администратор БД");
+    EXPECT_EQ(lines[1], L"Ревизия 3.77.29223");
+    // The compiler's texts: a one-digit day follows two blanks.
+    EXPECT_TRUE(std::regex_match(WStringToUtf8(lines[2]),
+                                 std::regex("Сборка от [A-Z][a-z]{2} [ 123][0-9] [0-9]{4} - [0-9]{2}:[0-9]{2}:[0-9]{2}")))
+        << WStringToUtf8(lines[2]);
+    EXPECT_EQ(lines[3], L"wxWidgets " + std::to_wstring(wxMAJOR_VERSION) + L"." + std::to_wstring(wxMINOR_VERSION) +
+                            L"." + std::to_wstring(wxRELEASE_NUMBER));
+    EXPECT_EQ(lines[4], L"Cairo " + Utf8ToWString(cairo_version_string()));
+    EXPECT_EQ(lines[5], L"boost " + Utf8ToWString(BOOST_LIB_VERSION));
+    EXPECT_EQ(lines[6], L"Локальный сервер: " + GetServerVersion("localhost"));
+    EXPECT_EQ(lines[7], L"Клиент: " + GetFirebirdClientVersion());
+    EXPECT_NE(lines[7].find(L"3.0"), std::wstring::npos) << WStringToUtf8(lines[7]);
+}
+
+TEST(AboutDialog, ALocalServerThatDoesNotAnswerIsNamedSo)
+{
+    const std::wstring server = GetServerVersion("localhost");
+    if (server.rfind(L"не удалось соединиться: ", 0) != 0)
+        GTEST_SKIP() << "a local server answers: " << WStringToUtf8(server);
+    const std::vector<std::wstring> lines = Lines(GetAboutText(L"Отчеты"));
+    ASSERT_EQ(lines.size(), 8u);
+    EXPECT_EQ(lines[6].rfind(L"Локальный сервер: не удалось соединиться: ", 0), 0u) << WStringToUtf8(lines[6]);
+    EXPECT_GT(lines[6].size(), std::wstring(L"Локальный сервер: не удалось соединиться: ").size());
+}
+
+TEST(AboutDialog, AnInformationBoxWithoutParent)
+{
+    VMessageBoxRecorder boxes;
+    ShowAboutDialog(L"Просмотр поездок");
+    ASSERT_EQ(boxes.GetBoxes().size(), 1u);
+    const VMessageBox& box = boxes.GetBoxes()[0];
+    EXPECT_EQ(box.caption, L"О программе");
+    EXPECT_EQ(box.style, wxOK | wxICON_INFORMATION);
+    EXPECT_EQ(box.parent, nullptr);
+    EXPECT_EQ(box.text.rfind(L"Просмотр поездок\nРевизия 3.77.29223\nСборка от ", 0), 0u) << WStringToUtf8(box.text);
+}
+
+} // namespace
