@@ -208,14 +208,37 @@ TEST_F(ExportBallastHtmlTest, EmptyListsGiveTheHeadersAndAnEmptyBody)
     }
 }
 
-TEST_F(ExportBallastHtmlTest, ShouldersNeedBothSides)
+// Lists that the trip's channels cannot give: the section ends with the data set's reason and
+// writes nothing.
+TEST_F(ExportBallastHtmlTest, AListThatDoesNotLoadLeavesNoFile)
 {
-    Put(BALLAST_ARM_LEFT_OVERSTEPS, {Arm(1195, 1205, 312, -1)});
-    const std::wstring result = ExportBallastArmHtml(dataSet, VFileName(Path("ballast_arm.html")), nullptr);
-    EXPECT_FALSE(result.empty());
-    EXPECT_EQ(result, dataSet.GetLastError());
-    EXPECT_FALSE(dataSet.IsLoaded(BALLAST_ARM_RIGHT_OVERSTEPS));
-    EXPECT_TRUE(OnlyTheTripIsThere());
+    struct Case
+    {
+        const char* name;
+        VExport section;
+        bool leftShoulders;
+        // What the reason names.
+        std::wstring names;
+    };
+    const std::vector<Case> cases = {
+        {"only the left shoulders", ExportBallastArmHtml, true, L"правый"},
+        {"no shoulders", ExportBallastArmHtml, false, L"левый"},
+        {"no sleeper boxes", ExportBallastDepthHtml, false, L"шпальных ящиков"},
+        {"no sleepers", ExportSleepersHtml, false, L"отметки шпал"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        if (c.leftShoulders)
+            Put(BALLAST_ARM_LEFT_OVERSTEPS, {Arm(1195, 1205, 312, -1)});
+        else
+            dataSet.Unload(BALLAST_ARM_LEFT_OVERSTEPS);
+        const std::wstring result = c.section(dataSet, VFileName(Path("page.html")), nullptr);
+        EXPECT_FALSE(result.empty());
+        EXPECT_EQ(result, dataSet.GetLastError());
+        EXPECT_NE(result.find(c.names), std::wstring::npos);
+        EXPECT_TRUE(OnlyTheTripIsThere());
+    }
 }
 
 } // namespace
