@@ -1,5 +1,6 @@
 #include "calclib/reports/exportballasthtml.h"
 
+#include "baselib/text/strlib.h"
 #include "calclib/lists/ballast.h"
 #include "calclib/lists/ugon.h"
 #include "calclib/oversteps/ballastoversteps.h"
@@ -194,17 +195,26 @@ TEST_F(ExportBallastHtmlTest, EmptyListsGiveTheHeadersAndAnEmptyBody)
         const char* name;
         std::size_t headerRows;
         const VRows& header;
+        std::wstring progressTitle;
+        std::wstring title;
     };
     const std::vector<Case> cases = {
-        {ExportBallastArmHtml, "ballast_arm.html", 1, ARM_HEADER},
-        {ExportBallastDepthHtml, "ballast_depth.html", 1, DEPTH_HEADER},
-        {ExportSleepersHtml, "sleepers.html", 2, SLEEPER_HEADER},
+        {ExportBallastArmHtml, "ballast_arm.html", 1, ARM_HEADER,
+         L"Экспорт плеча балластной призмы в таблицу HTML", L"Плечо балластной призмы"},
+        {ExportBallastDepthHtml, "ballast_depth.html", 1, DEPTH_HEADER,
+         L"Экспорт глубины заполнения шпальных ящиков в таблицу HTML", L"Глубина заполнения шпальных ящиков"},
+        {ExportSleepersHtml, "sleepers.html", 2, SLEEPER_HEADER, L"Экспорт шпал и балласта в таблицу HTML",
+         L"Шпалы и балласт"},
     };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
         ExpectRows(Export(c.section, c.name), c.headerRows, c.header, {});
         EXPECT_NE(page.find("</thead><tbody>\r\n</tbody></table>"), std::string::npos);
+        ASSERT_FALSE(windows.GetWindows().empty());
+        EXPECT_EQ(windows.GetWindows().back().title, c.progressTitle);
+        EXPECT_NE(page.find("<title>" + WStringToUtf8(c.title) + "</title>"), std::string::npos);
+        EXPECT_NE(page.find("<br>" + WStringToUtf8(c.title) + "</h3>"), std::string::npos);
     }
 }
 
