@@ -22,6 +22,11 @@ double VSleeperState::GetFillBefore() const
     return RoundTo(fillBefore, 0);
 }
 
+double VSleeperState::GetFillAfter() const
+{
+    return RoundTo(fillAfter, 0);
+}
+
 double VSleeperState::GetZshp() const
 {
     return RoundTo(zshp, 0);

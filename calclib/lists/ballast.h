@@ -36,7 +36,9 @@ struct VSleeperState
     double GetMetre() const;
     // The centimetres past the whole metre, rounded.
     double GetCentimetre() const;
+    // The fillings rounded to whole per cent, halves up.
     double GetFillBefore() const;
+    double GetFillAfter() const;
     const VWayCoord& GetWayCoord() const { return wayCoord; }
     double GetZshp() const;
 };
