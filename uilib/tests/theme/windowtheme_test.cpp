@@ -306,7 +306,9 @@ TEST_F(ThemeWindowTest, TheThemeReachesEveryWindowChildrenBeforeTheirParent)
         {
             SCOPED_TRACE(window->GetName().ToStdString());
             if (c.on)
+            {
                 EXPECT_EQ(window->GetBackgroundStyle(), wxBG_STYLE_COLOUR);
+            }
             EXPECT_EQ(window->GetBackgroundColour(), c.darkPalette ? wxColour(47, 47, 47) : OWN_BACKGROUND);
             EXPECT_EQ(window->GetForegroundColour(), c.darkPalette ? *wxWHITE : OWN_TEXT);
         }
@@ -366,8 +368,10 @@ TEST_F(ThemeWindowTest, AThemedQuestionGivesTheDialogResultOfTheButtonPressed)
             EXPECT_EQ(caption, L"Экспорт");
             ASSERT_GT(backgrounds.size(), 1u);
             if (c.darkPalette)
+            {
                 for (const wxColour& background : backgrounds)
                     EXPECT_EQ(background, wxColour(47, 47, 47));
+            }
         }
 }
 
