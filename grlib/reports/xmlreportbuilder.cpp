@@ -870,6 +870,15 @@ std::string VXMLReportBuilder::BuildReport(const std::wstring& folder, const std
     }
     if (removeEmpty)
         RemoveEmptyElements(root);
+    // The marks of a report are the builder's own: a template's copies would name another
+    // database, or a digest that belongs to no report and fails every check.
+    for (xmlNode *node = workingDoc->children, *next = nullptr; node; node = next)
+    {
+        next = node->next;
+        const bool mark = xmlStrEqual(node->name, BAD_CAST "cs") || xmlStrEqual(node->name, BAD_CAST "db_id");
+        if (node->type == XML_PI_NODE && mark)
+            DeleteNode(node);
+    }
     AddDatabaseIdMark(workingDoc.get(), database.get());
     if (protect)
         AddVerificationMark(workingDoc.get());

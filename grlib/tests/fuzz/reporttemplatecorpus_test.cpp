@@ -55,6 +55,8 @@ TEST(ReportTemplateFuzzCorpusTest, SavedFilesReplay)
         {"external-entity.xml", NOT_A_FORM},
         {"entity-bomb.xml", {"refused"}},
         {"empty-names.xml", NOT_A_FORM},
+        // Marks of its own in the template: the report keeps only the builder's.
+        {"template-marks.xml", NOT_A_FORM},
     };
     const std::vector<VFuzzSeed> inputs = ReadFuzzInputs(FUZZ_FOLDER / "corpus" / "reporttemplate");
     EXPECT_EQ(inputs.size(), expected.size());

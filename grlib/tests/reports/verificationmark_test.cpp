@@ -193,6 +193,25 @@ TEST_F(VerificationMarkTest, AnotherKeyGivesAnotherDigest)
     EXPECT_FALSE(VerifyReportSignature(doc.get()));
 }
 
+// A template carrying marks of its own (copied from a built report, or made up) gives a report with
+// the builder's marks only: one database mark, and a digest only when protected, which verifies.
+TEST_F(VerificationMarkTest, MarksOfTheTemplateNeverReachTheReport)
+{
+    const std::string text = "<?db_id DB-7?><?cs 0000000000000000000000000000000000000000?>"
+                             "<report protect='%1%'>\n <a b=';c'>d</a>\n</report>";
+    for (const char* protect : {"0", "1"})
+    {
+        std::string form = text;
+        form.replace(form.find("%1%"), 3, protect);
+        const std::string built = BuildFile(form, false);
+        EXPECT_EQ(built.find("DB-7"), std::string::npos) << built;
+        EXPECT_EQ(built.find("0000000000"), std::string::npos) << built;
+        EXPECT_EQ(built.find("<?db_id"), built.rfind("<?db_id")) << built;
+        EXPECT_EQ(built.find("<?cs") != std::string::npos, protect[0] == '1') << built;
+        EXPECT_EQ(VerifyReportFile(Utf8ToWString((folder / "built.xml").string())), protect[0] == '1') << built;
+    }
+}
+
 TEST_F(VerificationMarkTest, TheMarkStandsLastInTheProlog)
 {
     const VXmlDocPtr doc = Parse("<?db_id DB-1?><?xml-stylesheet href='x'?><r>v</r>");
