@@ -53,12 +53,8 @@ std::wstring ExportAxleboxAccelerationsHtml(VDataSet& dataSet, const VFileName& 
     section.SetStage(L"Подготовка данных");
     if (!section.LoadRequired({APRINFO}))
         return section.GetFailure();
-    // Channels the data set holds already are taken as they are.
-    for (std::int32_t code : {USK_BUKS_SUM_LEFT, USK_BUKS_SUM_RIGHT})
-    {
-        if (!dataSet.IsLoaded(code) && !dataSet.Load(code))
-            return dataSet.GetLastError();
-    }
+    if (!section.LoadRequiredUnlessHeld({USK_BUKS_SUM_LEFT, USK_BUKS_SUM_RIGHT}))
+        return section.GetFailure();
     // Without the speed the peaks are still found; nothing reads the missing channel.
     const bool hasSpeed = dataSet.Load(SPEED);
     if (!hasSpeed)

@@ -28,17 +28,6 @@ void WriteCell(VUtf8Stream& writer, const Value& value)
     writer << L"<td>" << value << L"</td>";
 }
 
-// The lists that are not there yet are loaded, in order; the first that does not load fails.
-bool LoadLists(VReportSection& section, VDataSet& dataSet, std::initializer_list<std::int32_t> codes)
-{
-    for (std::int32_t code : codes)
-    {
-        if (!dataSet.IsLoaded(code) && !section.LoadRequired({code}))
-            return false;
-    }
-    return true;
-}
-
 // Up to six significant digits without trailing zeros; the head's bounds line ends with a break.
 VUtf8Stream& BeginTable(VReportSection& section, const std::wstring& title)
 {
@@ -89,7 +78,7 @@ std::wstring ExportBallastArmHtml(VDataSet& dataSet, const VFileName& output,
     if (!section.PrepareAprinfo(database))
         return section.GetFailure();
     section.SetStage(L"Подготовка данных");
-    if (!LoadLists(section, dataSet, {BALLAST_ARM_LEFT_OVERSTEPS, BALLAST_ARM_RIGHT_OVERSTEPS}))
+    if (!section.LoadRequiredUnlessHeld({BALLAST_ARM_LEFT_OVERSTEPS, BALLAST_ARM_RIGHT_OVERSTEPS}))
         return section.GetFailure();
 
     VUtf8Stream& writer = BeginTable(section, L"Плечо балластной призмы");
@@ -139,7 +128,7 @@ std::wstring ExportBallastDepthHtml(VDataSet& dataSet, const VFileName& output,
     if (!section.PrepareAprinfo(database))
         return section.GetFailure();
     section.SetStage(L"Подготовка данных");
-    if (!LoadLists(section, dataSet, {BALLAST_DEPTH_OVERSTEP}))
+    if (!section.LoadRequiredUnlessHeld({BALLAST_DEPTH_OVERSTEP}))
         return section.GetFailure();
 
     VUtf8Stream& writer = BeginTable(section, L"Глубина заполнения шпальных ящиков");
@@ -173,7 +162,7 @@ std::wstring ExportSleepersHtml(VDataSet& dataSet, const VFileName& output,
     if (!section.PrepareAprinfo(database))
         return section.GetFailure();
     section.SetStage(L"Подготовка данных");
-    if (!LoadLists(section, dataSet, {SLEEPER_LIST}))
+    if (!section.LoadRequiredUnlessHeld({SLEEPER_LIST}))
         return section.GetFailure();
 
     VUtf8Stream& writer = BeginTable(section, L"Шпалы и балласт");

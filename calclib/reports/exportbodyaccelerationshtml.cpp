@@ -94,12 +94,9 @@ std::wstring ExportIrregularityAccelerationsHtml(VDataSet& dataSet, const VFileN
     VReportSection section(dataSet, L"Экспорт ускорений вызванных неровностями");
     if (!section.PrepareAprinfo(database, L"Формирование априорной информации"))
         return section.GetFailure();
-    // What the data set holds already is taken as it is.
-    for (std::int32_t code : {ACCELERATION_HORIZONTAL_OVERSTEP, ACCELERATION_VERTICAL_OVERSTEP, JAGGY_PLAN, JAGGY_PROFILE})
-    {
-        if (!dataSet.IsLoaded(code) && !dataSet.Load(code))
-            return dataSet.GetLastError();
-    }
+    if (!section.LoadRequiredUnlessHeld(
+            {ACCELERATION_HORIZONTAL_OVERSTEP, ACCELERATION_VERTICAL_OVERSTEP, JAGGY_PLAN, JAGGY_PROFILE}))
+        return section.GetFailure();
 
     section.SetStage(L"Экспорт данных");
     VUtf8Stream& writer = section.BeginPage(L"Ускорения вызванные неровностями");

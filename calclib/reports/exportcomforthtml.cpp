@@ -41,8 +41,8 @@ std::wstring ExportCurveComfortHtml(VDataSet& dataSet, const VFileName& output,
     if (!section.PrepareAprinfo(database, L"Формирование априорной информации"))
         return section.GetFailure();
     section.SetStage(L"Подготовка данных");
-    if (!dataSet.IsLoaded(SPEED) && !dataSet.Load(SPEED))
-        return dataSet.GetLastError();
+    if (!section.LoadRequiredUnlessHeld({SPEED}))
+        return section.GetFailure();
     if (!dataSet.IsLoaded(CURVE_MARKS) && !dataSet.Load(CURVE_MARKS))
         return L"Не удалось загрузить кривые";
 
@@ -88,12 +88,8 @@ std::wstring ExportDiscreteComfortHtml(VDataSet& dataSet, const VFileName& outpu
     if (!section.PrepareAprinfo(database, L"Формирование априорной информации"))
         return section.GetFailure();
     section.SetStage(L"Подготовка данных");
-    // What the data set holds already is taken as it is.
-    for (std::int32_t code : {ABS_COORD, SPEED, COMFORT_INDICATOR_DISCRETE_OVERSTEPS})
-    {
-        if (!dataSet.IsLoaded(code) && !dataSet.Load(code))
-            return dataSet.GetLastError();
-    }
+    if (!section.LoadRequiredUnlessHeld({ABS_COORD, SPEED, COMFORT_INDICATOR_DISCRETE_OVERSTEPS}))
+        return section.GetFailure();
 
     section.SetStage(L"Экспорт данных");
     VUtf8Stream& writer = section.BeginPage(L"Превышения порога показателя комфорта при дискретных событиях");

@@ -72,6 +72,16 @@ bool VReportSection::LoadRequired(std::initializer_list<std::int32_t> codes)
     return true;
 }
 
+bool VReportSection::LoadRequiredUnlessHeld(std::initializer_list<std::int32_t> codes)
+{
+    for (std::int32_t code : codes)
+    {
+        if (!dataSet.IsLoaded(code) && !LoadRequired({code}))
+            return false;
+    }
+    return true;
+}
+
 void VReportSection::LoadOptional(std::initializer_list<std::int32_t> codes)
 {
     for (std::int32_t code : codes)

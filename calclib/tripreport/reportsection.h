@@ -49,6 +49,9 @@ public:
     // The parameter step: the codes in order; the first that does not load fails the section with
     // the data set's last error text.
     bool LoadRequired(std::initializer_list<std::int32_t> codes);
+    // The same, a code the data set holds already taken as it is: lists an earlier section of the
+    // job filled, or that a caller put in.
+    bool LoadRequiredUnlessHeld(std::initializer_list<std::int32_t> codes);
     // Every code that does not load leaves a warning with the data set's last error text.
     void LoadOptional(std::initializer_list<std::int32_t> codes);
     // The stored oversteps over crossover side tracks become excluded in the data set (the trip
