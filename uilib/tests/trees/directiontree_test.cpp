@@ -431,7 +431,11 @@ TEST_F(DirectionTreeTest, WithoutAConnectionNothingChangesAndALostOneIsShownAsAn
 
     connection->Disconnect();
     const wxTreeItemId quoted = Open({MAIN, L"T'Q - Кавычка"});
+    const std::size_t logged = VLog::Instance().GetRecordCount();
     tree->Expand(quoted);
+    // The log names the item whose list stays incomplete.
+    const auto texts = LogTextsFrom(logged);
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), L"Загрузка прервана, список неполон: T'Q - Кавычка"), 1);
     ASSERT_EQ(boxes.GetBoxes().size(), 1u);
     EXPECT_EQ(boxes.GetBoxes()[0].caption, L"Ошибка");
     EXPECT_NE(boxes.GetBoxes()[0].text.find(L"Нет соединения с базой данных."), std::wstring::npos);

@@ -253,7 +253,10 @@ TEST_F(RoadTreeTest, WithoutAConnectionNothingChangesAndALostOneIsShownAsAnError
 
     connection->Disconnect();
     const wxTreeItemId road = Child(*tree, tree->GetRootItem(), ROAD);
+    const std::size_t logged = VLog::Instance().GetRecordCount();
     tree->Expand(road);
+    const auto texts = LogTextsFrom(logged);
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), L"Загрузка прервана, список неполон: " + ROAD), 1);
     ASSERT_EQ(boxes.GetBoxes().size(), 1u);
     EXPECT_EQ(boxes.GetBoxes()[0].caption, L"Ошибка");
     EXPECT_NE(boxes.GetBoxes()[0].text.find(L"Нет соединения с базой данных."), std::wstring::npos);
@@ -331,6 +334,8 @@ TEST_F(RouteTreeTest, SelectedItemGivesItsWaySelectionStatementsAndText)
     };
     const std::vector<Case> cases = {
         {"route", Route(L"Маршрут А"), RouteStatements(first), L"Маршрут А", L"Маршрут А", 0, Entries(first)},
+        // Nothing of the route selected before stays, its name neither.
+        {"root after a route", tree->GetRootItem(), WholeDatabaseStatements(), L"", L"", -1, {}},
         // A section of another route: that section alone, with no name of the route selected before.
         {"section of another route", Children(*tree, Route(L"Маршрут Б")).at(0),
          RouteSectionStatements(Entry(L"T300", L"1", 5, 0, 6, 0)), L"Маршрут Б", L"", -1,
@@ -344,8 +349,11 @@ TEST_F(RouteTreeTest, SelectedItemGivesItsWaySelectionStatementsAndText)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.title);
-        tree->SelectItem(c.item);
-        tree->SelectRouteItem(c.item);
+        // The hidden root cannot be clicked: its selection is asked for directly.
+        if (c.item == tree->GetRootItem())
+            tree->SelectRouteItem(c.item);
+        else
+            tree->SelectItem(c.item);
         EXPECT_EQ(tree->GetWaySectionsSql(), c.statements.ways);
         EXPECT_EQ(tree->GetTripFilesQuery(), c.statements.tripFiles);
         EXPECT_EQ(tree->GetDescription(), c.text);

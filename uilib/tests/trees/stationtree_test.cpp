@@ -275,7 +275,10 @@ TEST_F(StationTreeTest, WithoutAConnectionNothingChangesAndALostOneIsShownAsAnEr
 
     connection->Disconnect();
     const wxTreeItemId station = Child(*tree, Root(), L"F2 - Малая 2");
+    const std::size_t logged = VLog::Instance().GetRecordCount();
     tree->Expand(station);
+    const auto texts = LogTextsFrom(logged);
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), L"Загрузка прервана, список неполон: F2 - Малая 2"), 1);
     ASSERT_EQ(boxes.GetBoxes().size(), 1u);
     EXPECT_EQ(boxes.GetBoxes()[0].caption, L"Ошибка");
     EXPECT_NE(boxes.GetBoxes()[0].text.find(L"Нет соединения с базой данных."), std::wstring::npos);

@@ -13,6 +13,7 @@
 //   T300 "Станция Т" (1), T400 "Тип три" (3), T500 "Тип два" (2): way 1 5/0-6/0, 7/0-8/0, 0/0-1/0.
 // Every way but T200's and T100's way 3 has a trip.
 
+#include "baselib/log/log.h"
 #include "baselib/tests/fixtures/wxtestapp.h"
 #include "calclib/tests/fixtures/measurementdatabase.h"
 #include "uilib/tests/fixtures/screenshot.h"
@@ -146,6 +147,15 @@ protected:
         const wxTreeItemId item = FindChildByText(tree, parent, text);
         EXPECT_TRUE(item.IsOk()) << "no item " << testing::PrintToString(text);
         return item;
+    }
+
+    // The texts of the process log's records from the one with the number on.
+    static std::vector<std::wstring> LogTextsFrom(std::size_t first)
+    {
+        std::vector<std::wstring> texts;
+        for (std::size_t i = first; i < VLog::Instance().GetRecordCount(); ++i)
+            texts.push_back(VLog::Instance().GetRecord(i).GetText());
+        return texts;
     }
 
     wxWeakRef<wxFrame> frame;
