@@ -155,9 +155,9 @@ void VDirectionTree::LoadWaySections(const wxTreeItemId& item)
                 (boost::wformat(L"%1% - %2% км %3% м : %4% км %5% м ") % values.wayCode % CellInt32(rows, i, 1) %
                  CellInt32(rows, i, 2) % CellInt32(rows, i, 3) % CellInt32(rows, i, 4))
                     .str();
-            const wxTreeItemId child = AppendItem(
-                item, text, 1, 1,
-                new VWaySectionItemData(values, rows.GetValue(i, 5).GetTimestamp(), rows.GetValue(i, 6).GetTimestamp()));
+            const std::tm start = rows.GetValue(i, 5).GetTimestamp();
+            const std::tm end = rows.GetValue(i, 6).GetTimestamp();
+            const wxTreeItemId child = AppendItem(item, text, 1, 1, new VWaySectionItemData(values, start, end));
             SetItemHasChildren(child, true);
         }
     });
@@ -201,8 +201,9 @@ void VDirectionTree::LoadDistanceSections(const wxTreeItemId& item)
             values.section.start = VWayCoord(CellInt32(rows, i, 2), static_cast<float>(CellInt32(rows, i, 3)));
             values.section.end = VWayCoord(CellInt32(rows, i, 4), static_cast<float>(CellInt32(rows, i, 5)));
             const std::wstring text = (boost::wformat(L"%1%-%2% (%3%) - %4% км %5% м : %6% км %7% м") %
-                                       CellText(rows, i, 6) % CellText(rows, i, 0) % CellText(rows, i, 1) % CellInt32(rows, i, 2) %
-                                       CellInt32(rows, i, 3) % CellInt32(rows, i, 4) % CellInt32(rows, i, 5))
+                                       CellText(rows, i, 6) % CellText(rows, i, 0) % CellText(rows, i, 1) %
+                                       CellInt32(rows, i, 2) % CellInt32(rows, i, 3) % CellInt32(rows, i, 4) %
+                                       CellInt32(rows, i, 5))
                                           .str();
             AppendItem(item, text, 1, 1,
                        new VWaySectionItemData(values, waySection->GetPeriodStart(), waySection->GetPeriodEnd()));

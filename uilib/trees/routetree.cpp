@@ -52,7 +52,8 @@ void VRouteTree::SelectRouteItem(const wxTreeItemId& item)
     VTreeSelection chosen = SelectAllRoutes();
     const int depth = GetTreeItemDepth(*this, item);
     const wxTreeItemId routeItem = depth == 2 ? GetItemParent(item) : item;
-    const auto* route = depth == 1 || depth == 2 ? dynamic_cast<const VRouteItemData*>(GetItemData(routeItem)) : nullptr;
+    const auto* route =
+        depth == 1 || depth == 2 ? dynamic_cast<const VRouteItemData*>(GetItemData(routeItem)) : nullptr;
     if (route && static_cast<std::size_t>(route->GetPosition()) < routes.size())
     {
         const VWaySelection& entries = routes[route->GetPosition()];
