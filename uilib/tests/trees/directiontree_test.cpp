@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/uiaction.h>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -446,6 +448,38 @@ TEST_F(DirectionTreeTest, WithoutAConnectionNothingChangesAndALostOneIsShownAsAn
     EXPECT_EQ(tree->GetSelectionText(), L"Вся БД");
     tree->SelectItem(Station());
     EXPECT_EQ(tree->GetWaySelection().GetKind(), 1);
+}
+
+// As a user: a click on a direction selects it, the right arrow opens it, a click on a way
+// section below selects that.
+TEST_F(DirectionTreeTest, MouseAndKeyboardSelectAndOpenItems)
+{
+    Load(TEST_ROAD);
+    const wxTreeItemId direction = Child(*tree, Main(), T100);
+    ASSERT_TRUE(direction.IsOk());
+    SettleWindows(50);
+    wxUIActionSimulator user;
+    const auto click = [&](const wxTreeItemId& item) {
+        wxRect rect;
+        ASSERT_TRUE(tree->GetBoundingRect(item, rect, true));
+        user.MouseMove(tree->ClientToScreen(rect.GetPosition() + wxPoint(rect.GetWidth() / 2, rect.GetHeight() / 2)));
+        SettleWindows(50);
+        user.MouseClick();
+        SettleWindows(100);
+    };
+    click(direction);
+    EXPECT_EQ(tree->GetSelection(), direction);
+    EXPECT_EQ(tree->GetSelectionText(), L"T100");
+    EXPECT_EQ(tree->GetWaySelection().Count(), 3u);
+    user.Char(WXK_RIGHT);
+    SettleWindows(100);
+    EXPECT_TRUE(tree->IsExpanded(direction));
+    const wxTreeItemId way = Child(*tree, direction, WAY_2B);
+    ASSERT_TRUE(way.IsOk());
+    click(way);
+    EXPECT_EQ(tree->GetSelection(), way);
+    EXPECT_EQ(tree->GetSelectionText(), L"T100-2 30 км 0 м - 32 км 0 м");
+    EXPECT_TRUE(boxes.GetBoxes().empty());
 }
 
 TEST_F(DirectionTreeTest, ShowsTheOpenedLevels)
