@@ -150,13 +150,12 @@ void ShowLoadPercent(VProgressBox* progress, const std::wstring& format, std::si
         window->Update();
 }
 
-bool RunTreeLoad(wxTreeCtrl& tree, const wxTreeItemId& item, VIBDatabase& database, VTreeLoadEnd end,
+void RunTreeLoad(wxTreeCtrl& tree, const wxTreeItemId& item, VIBDatabase& database, VTreeLoadEnd end,
                  const std::function<void(VIBTransaction&)>& load)
 {
     const wxWindowUpdateLocker frozen(&tree);
     VIBTransaction transaction;
     bool started = false;
-    bool loaded = false;
     try
     {
         database.StartTransaction(transaction);
@@ -167,7 +166,6 @@ bool RunTreeLoad(wxTreeCtrl& tree, const wxTreeItemId& item, VIBDatabase& databa
             database.Commit(transaction);
             started = false;
         }
-        loaded = true;
     }
     catch (const VException& error)
     {
@@ -180,7 +178,7 @@ bool RunTreeLoad(wxTreeCtrl& tree, const wxTreeItemId& item, VIBDatabase& databa
         ShowStdExceptionMessage(error, &tree);
     }
     if (!started)
-        return loaded;
+        return;
     try
     {
         if (end == VTreeLoadEnd::CommitOrRollback)
@@ -191,14 +189,11 @@ bool RunTreeLoad(wxTreeCtrl& tree, const wxTreeItemId& item, VIBDatabase& databa
     catch (const VException& error)
     {
         ShowVExceptionMessage(error, &tree);
-        loaded = false;
     }
     catch (const std::exception& error)
     {
         ShowStdExceptionMessage(error, &tree);
-        loaded = false;
     }
-    return loaded;
 }
 
 VTree::VTree(wxWindow* parent, wxWindowID id, const std::wstring& rootText, long style)

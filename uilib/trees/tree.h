@@ -57,8 +57,8 @@ enum class VTreeLoadEnd
 
 // Loads children of the item with the control frozen, in a transaction of the database. A
 // failure is logged with the item whose children stay incomplete and shown in the error box;
-// the items appended before it stay. False after a failure.
-bool RunTreeLoad(wxTreeCtrl& tree, const wxTreeItemId& item, VIBDatabase& database, VTreeLoadEnd end,
+// the items appended before it stay.
+void RunTreeLoad(wxTreeCtrl& tree, const wxTreeItemId& item, VIBDatabase& database, VTreeLoadEnd end,
                  const std::function<void(VIBTransaction&)>& load);
 
 class VTree : public wxTreeCtrl
