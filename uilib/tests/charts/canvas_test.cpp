@@ -8,6 +8,7 @@
 
 #include <wx/uiaction.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -300,4 +301,87 @@ TEST_F(CanvasTest, KeysTypedOnTheKeyboardRunTheirActions)
     EXPECT_EQ(remove->runs, 1);
     EXPECT_EQ(Canvas().GetViewX(), 0);
     EXPECT_TRUE(boxes->GetBoxes().empty());
+}
+
+namespace {
+
+// A scroll bar or wheel event at the canvas, as the toolkit sends it.
+void SendScroll(VCanvas& canvas, wxEventType type, int orientation, int position = 0)
+{
+    wxScrollWinEvent scroll(type, position, orientation);
+    scroll.SetEventObject(&canvas);
+    canvas.GetEventHandler()->ProcessEvent(scroll);
+}
+
+void SendWheel(VCanvas& canvas, int rotation)
+{
+    wxMouseEvent wheel(wxEVT_MOUSEWHEEL);
+    wheel.m_wheelRotation = rotation;
+    wheel.m_wheelDelta = 120;
+    wheel.m_linesPerAction = 3;
+    wheel.m_wheelAxis = wxMOUSE_WHEEL_VERTICAL;
+    wheel.SetEventObject(&canvas);
+    canvas.GetEventHandler()->ProcessEvent(wheel);
+}
+
+} // namespace
+
+TEST_F(CanvasTest, TheScrollBarAndTheWheelMoveTheViewWithinTheChart)
+{
+    // The chart runs from 0 to 1000, a page is 200 wide.
+    OpenFrame();
+    struct Row
+    {
+        const char* name;
+        double from;
+        std::function<void(VCanvas&)> input;
+        double viewX;
+    };
+    const Row rows[] = {
+        {"page down", 300, [](VCanvas& c) { SendScroll(c, wxEVT_SCROLLWIN_PAGEDOWN, wxHORIZONTAL); }, 500},
+        {"page down to the last page", 700, [](VCanvas& c) { SendScroll(c, wxEVT_SCROLLWIN_PAGEDOWN, wxHORIZONTAL); }, 900},
+        {"page down near the end", 900, [](VCanvas& c) { SendScroll(c, wxEVT_SCROLLWIN_PAGEDOWN, wxHORIZONTAL); }, 900},
+        {"page up", 500, [](VCanvas& c) { SendScroll(c, wxEVT_SCROLLWIN_PAGEUP, wxHORIZONTAL); }, 300},
+        {"page up near the start", 120, [](VCanvas& c) { SendScroll(c, wxEVT_SCROLLWIN_PAGEUP, wxHORIZONTAL); }, 0},
+        {"line down", 300, [](VCanvas& c) { SendScroll(c, wxEVT_SCROLLWIN_LINEDOWN, wxHORIZONTAL); }, 302},
+        {"line up", 300, [](VCanvas& c) { SendScroll(c, wxEVT_SCROLLWIN_LINEUP, wxHORIZONTAL); }, 298},
+        {"line down beyond the end", 999, [](VCanvas& c) { SendScroll(c, wxEVT_SCROLLWIN_LINEDOWN, wxHORIZONTAL); }, 999},
+        {"line up before the start", 1, [](VCanvas& c) { SendScroll(c, wxEVT_SCROLLWIN_LINEUP, wxHORIZONTAL); }, 1},
+        {"line down on the vertical bar", 300, [](VCanvas& c) { SendScroll(c, wxEVT_SCROLLWIN_LINEDOWN, wxVERTICAL); }, 300},
+        {"line up on the vertical bar", 300, [](VCanvas& c) { SendScroll(c, wxEVT_SCROLLWIN_LINEUP, wxVERTICAL); }, 300},
+        {"thumb", 300, [](VCanvas& c) { SendScroll(c, wxEVT_SCROLLWIN_THUMBTRACK, wxHORIZONTAL, 640); }, 640},
+        {"thumb beyond the end", 300, [](VCanvas& c) { SendScroll(c, wxEVT_SCROLLWIN_THUMBTRACK, wxHORIZONTAL, 1001); }, 300},
+        {"wheel away", 300, [](VCanvas& c) { SendWheel(c, 120); }, 298},
+        {"wheel towards", 300, [](VCanvas& c) { SendWheel(c, -120); }, 302},
+        {"a long wheel turn is one step", 300, [](VCanvas& c) { SendWheel(c, 600); }, 298},
+        {"a short wheel turn is one step", 300, [](VCanvas& c) { SendWheel(c, -10); }, 302},
+        {"wheel before the start", 1, [](VCanvas& c) { SendWheel(c, 120); }, 1},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        Canvas().SetPosition(row.from);
+        row.input(Canvas());
+        EXPECT_DOUBLE_EQ(Canvas().GetViewX(), row.viewX);
+        // The bar shows the view from the chart's start over the chart's length.
+        EXPECT_EQ(Canvas().GetScrollRange(wxHORIZONTAL), 1000);
+        EXPECT_EQ(Canvas().GetScrollPos(wxHORIZONTAL), static_cast<int>(row.viewX));
+    }
+    EXPECT_TRUE(KeysSeen(*chart).empty());
+    EXPECT_TRUE(boxes->GetBoxes().empty());
+}
+
+TEST_F(CanvasTest, TheScrollBarCutsTheViewAndTheLengthToWholeUnits)
+{
+    chart = std::make_shared<VTestChart>(100.5, 1100.75, 200);
+    OpenFrame();
+    EXPECT_EQ(Canvas().GetScrollPos(wxHORIZONTAL), 0);
+    EXPECT_EQ(Canvas().GetScrollRange(wxHORIZONTAL), 1000);
+    Canvas().SetPosition(401.4);
+    Canvas().AdjustScrollbars();
+    EXPECT_EQ(Canvas().GetScrollPos(wxHORIZONTAL), 300);
+    // The thumb counts from the chart's start.
+    SendScroll(Canvas(), wxEVT_SCROLLWIN_THUMBTRACK, wxHORIZONTAL, 250);
+    EXPECT_DOUBLE_EQ(Canvas().GetViewX(), 350.5);
+    EXPECT_EQ(Canvas().GetScrollPos(wxHORIZONTAL), 250);
 }

@@ -33,6 +33,10 @@ inline const char* const ORANGE_TOOL_XPM[] = {
     ".oooooooooooooooooo#o.", "......................",
 };
 
+// The frame's own buttons before those of the chart's tool actions: save the view, save the
+// whole chart, print, preview.
+constexpr int FIXED_TOOLS = 4;
+
 class ChartWindowTest : public ::testing::Test
 {
 protected:
