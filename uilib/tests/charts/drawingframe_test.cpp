@@ -587,6 +587,8 @@ TEST_F(DrawingFrameCommandsTest, PrintingWritesTheViewOnALandscapePage)
     OpenFrame();
     const auto pdf = folder / "печать.pdf";
     frame->GetPrintDialogData().GetPrintData().SetPaperId(wxPAPER_A4);
+    // The print command turns the page whatever the settings said before.
+    frame->GetPrintDialogData().GetPrintData().SetOrientation(wxPORTRAIT);
     PrintIntoPdf(frame->GetPrintDialogData(), pdf);
     ASSERT_FALSE(HasFatalFailure());
     WithPrintDialogAnswered([this] { Command(ID_PRINT); });

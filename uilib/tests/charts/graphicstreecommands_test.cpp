@@ -3,7 +3,9 @@
 #include "baselib/tests/fixtures/wxtestapp.h"
 #include "grlib/layout/chartlayout.h"
 #include "uilib/messages/textentry.h"
+#include "grlib/tests/fixtures/goldenpicture.h"
 #include "uilib/tests/fixtures/messageboxrecorder.h"
+#include "uilib/tests/fixtures/popupmenu.h"
 #include "uilib/tests/fixtures/screenshot.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +13,7 @@
 #include <wx/app.h>
 #include <wx/frame.h>
 #include <wx/menu.h>
+#include <wx/uiaction.h>
 #include <wx/weakref.h>
 
 #include <cstdint>
@@ -412,6 +415,40 @@ TEST_F(GraphicsTreeCommandsTest, TheContextMenuOffersTheCommandsOfTheItemClicked
     tree->Fill();
     EXPECT_EQ(EnabledAt(Middle(Root())), (std::vector<int>{ID_ADD_AREA, ID_ADD_EMPTY_AREAS}));
     EXPECT_EQ(EnabledAt(below), (std::vector<int>{ID_ADD_AREA, ID_ADD_EMPTY_AREAS}));
+}
+
+TEST_F(GraphicsTreeCommandsTest, ARightClickOnAGraphOffersOnlyTheGraphCommands)
+{
+    tree->ExpandAll();
+    SettleWindows(100);
+    const wxTreeItemId graph = Children(AreaItem(0))[1];
+    const wxPoint click = tree->ClientToScreen(Middle(graph));
+    const wxRect menuRect(click.x, click.y, 200, 160);
+    const VTestPicture before = GrabScreen(menuRect);
+    VTestPicture withMenu;
+    WithMenuOpen(
+        [&] {
+            wxUIActionSimulator mouse;
+            mouse.MouseMove(click);
+            SettleWindows(50);
+            mouse.MouseClick(wxMOUSE_BTN_RIGHT);
+        },
+        [&] { return ComparePictures(GrabScreen(menuRect), before, 0).differing > 1000; },
+        [&] {
+            withMenu = GrabScreen(menuRect);
+            // The keyboard passes over the greyed entries: the first one it reaches is
+            // "Добавить график".
+            wxUIActionSimulator keyboard;
+            keyboard.Char(WXK_DOWN);
+            keyboard.Char(WXK_RETURN);
+        });
+    EXPECT_EQ(tree->GetSelection(), graph);
+    // The menu over the tree: four greyed area entries, then the two graph entries.
+    EXPECT_TRUE(MatchesGolden(withMenu, UiGolden("graphicstreemenu.png"), TEXT_PICTURE));
+    ASSERT_EQ(layout.areas[0].axes.graphs.size(), 3u);
+    EXPECT_EQ(layout.areas[0].axes.graphs[2].name, L"График");
+    ExpectTreeIsLayout();
+    EXPECT_TRUE(boxes->GetBoxes().empty());
 }
 
 TEST_F(GraphicsTreeCommandsTest, TheMenuEntriesAndInsertRunTheirCommands)
