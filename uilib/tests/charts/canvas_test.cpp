@@ -385,3 +385,49 @@ TEST_F(CanvasTest, TheScrollBarCutsTheViewAndTheLengthToWholeUnits)
     EXPECT_DOUBLE_EQ(Canvas().GetViewX(), 350.5);
     EXPECT_EQ(Canvas().GetScrollPos(wxHORIZONTAL), 250);
 }
+
+namespace {
+
+// Marks the chart on the pointer event and says whether that needs a repaint.
+class VMarkingHandler : public VEventHandler
+{
+public:
+    VMarkingHandler(VTestChart& chart, bool changed) : chart(chart), changed(changed) {}
+    bool ProcessEvent(VEvent&) override
+    {
+        chart.marked = true;
+        chart.markX = 100;
+        return changed;
+    }
+
+private:
+    VTestChart& chart;
+    bool changed;
+};
+
+} // namespace
+
+TEST_F(CanvasTest, TheCanvasRepaintsOnlyWhenTheChartReportsAChange)
+{
+    for (const bool changed : {false, true})
+    {
+        SCOPED_TRACE(changed);
+        chart = std::make_shared<VTestChart>(0, 1000, 200);
+        chart->AddEventHandler(EVENT_LEFT_DOWN, std::make_shared<VMarkingHandler>(*chart, changed));
+        OpenFrame();
+        SettleWindows(100);
+        const int paints = chart->paints;
+        SendMouse(Canvas(), wxEVT_LEFT_DOWN, 20, 20);
+        SettleWindows(150);
+        EXPECT_EQ(chart->paints > paints, changed) << paints << " " << chart->paints;
+        // The mark is on the screen only after the repaint.
+        const VTestPicture shown = GrabClientArea(Canvas());
+        const int markX = static_cast<int>(100 * Canvas().GetClientSize().GetWidth() / 200.0) + 20;
+        const int markY = Canvas().GetClientSize().GetHeight() / 2;
+        const std::uint32_t pixel = shown.At(markX, markY);
+        const bool red = (pixel >> 16) > 200 && ((pixel >> 8) & 0xff) < 60 && (pixel & 0xff) < 60;
+        EXPECT_EQ(red, changed) << std::hex << pixel;
+        frame->Destroy();
+        SettleWindows(50);
+    }
+}

@@ -37,6 +37,7 @@ public:
 
     void Paint(cairo_t* cr) override
     {
+        ++paints;
         cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
         cairo_set_source_rgb(cr, 1, 1, 1);
         cairo_paint(cr);
@@ -129,6 +130,7 @@ public:
     bool marked = false;
     double markX = 0;
     int scaleResets = 0;
+    int paints = 0;
     std::optional<std::pair<double, double>> resolution;
     std::vector<VSeenEvent> seen;
     std::vector<std::pair<std::string, int>> saves;
