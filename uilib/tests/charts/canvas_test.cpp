@@ -334,34 +334,42 @@ TEST_F(CanvasTest, TheScrollBarAndTheWheelMoveTheViewWithinTheChart)
     {
         const char* name;
         double from;
-        std::function<void(VCanvas&)> input;
+        // A scroll event of the bar with its position, or the wheel with its rotation.
+        wxEventType type;
+        int orientation;
+        int value;
         double viewX;
     };
+    const int H = wxHORIZONTAL;
+    const int V = wxVERTICAL;
     const Row rows[] = {
-        {"page down", 300, [](VCanvas& c) { SendScroll(c, wxEVT_SCROLLWIN_PAGEDOWN, wxHORIZONTAL); }, 500},
-        {"page down to the last page", 700, [](VCanvas& c) { SendScroll(c, wxEVT_SCROLLWIN_PAGEDOWN, wxHORIZONTAL); }, 900},
-        {"page down near the end", 900, [](VCanvas& c) { SendScroll(c, wxEVT_SCROLLWIN_PAGEDOWN, wxHORIZONTAL); }, 900},
-        {"page up", 500, [](VCanvas& c) { SendScroll(c, wxEVT_SCROLLWIN_PAGEUP, wxHORIZONTAL); }, 300},
-        {"page up near the start", 120, [](VCanvas& c) { SendScroll(c, wxEVT_SCROLLWIN_PAGEUP, wxHORIZONTAL); }, 0},
-        {"line down", 300, [](VCanvas& c) { SendScroll(c, wxEVT_SCROLLWIN_LINEDOWN, wxHORIZONTAL); }, 302},
-        {"line up", 300, [](VCanvas& c) { SendScroll(c, wxEVT_SCROLLWIN_LINEUP, wxHORIZONTAL); }, 298},
-        {"line down beyond the end", 999, [](VCanvas& c) { SendScroll(c, wxEVT_SCROLLWIN_LINEDOWN, wxHORIZONTAL); }, 999},
-        {"line up before the start", 1, [](VCanvas& c) { SendScroll(c, wxEVT_SCROLLWIN_LINEUP, wxHORIZONTAL); }, 1},
-        {"line down on the vertical bar", 300, [](VCanvas& c) { SendScroll(c, wxEVT_SCROLLWIN_LINEDOWN, wxVERTICAL); }, 300},
-        {"line up on the vertical bar", 300, [](VCanvas& c) { SendScroll(c, wxEVT_SCROLLWIN_LINEUP, wxVERTICAL); }, 300},
-        {"thumb", 300, [](VCanvas& c) { SendScroll(c, wxEVT_SCROLLWIN_THUMBTRACK, wxHORIZONTAL, 640); }, 640},
-        {"thumb beyond the end", 300, [](VCanvas& c) { SendScroll(c, wxEVT_SCROLLWIN_THUMBTRACK, wxHORIZONTAL, 1001); }, 300},
-        {"wheel away", 300, [](VCanvas& c) { SendWheel(c, 120); }, 298},
-        {"wheel towards", 300, [](VCanvas& c) { SendWheel(c, -120); }, 302},
-        {"a long wheel turn is one step", 300, [](VCanvas& c) { SendWheel(c, 600); }, 298},
-        {"a short wheel turn is one step", 300, [](VCanvas& c) { SendWheel(c, -10); }, 302},
-        {"wheel before the start", 1, [](VCanvas& c) { SendWheel(c, 120); }, 1},
+        {"page down", 300, wxEVT_SCROLLWIN_PAGEDOWN, H, 0, 500},
+        {"page down to the last page", 700, wxEVT_SCROLLWIN_PAGEDOWN, H, 0, 900},
+        {"page down near the end", 900, wxEVT_SCROLLWIN_PAGEDOWN, H, 0, 900},
+        {"page up", 500, wxEVT_SCROLLWIN_PAGEUP, H, 0, 300},
+        {"page up near the start", 120, wxEVT_SCROLLWIN_PAGEUP, H, 0, 0},
+        {"line down", 300, wxEVT_SCROLLWIN_LINEDOWN, H, 0, 302},
+        {"line up", 300, wxEVT_SCROLLWIN_LINEUP, H, 0, 298},
+        {"line down beyond the end", 999, wxEVT_SCROLLWIN_LINEDOWN, H, 0, 999},
+        {"line up before the start", 1, wxEVT_SCROLLWIN_LINEUP, H, 0, 1},
+        {"line down on the vertical bar", 300, wxEVT_SCROLLWIN_LINEDOWN, V, 0, 300},
+        {"line up on the vertical bar", 300, wxEVT_SCROLLWIN_LINEUP, V, 0, 300},
+        {"thumb", 300, wxEVT_SCROLLWIN_THUMBTRACK, H, 640, 640},
+        {"thumb beyond the end", 300, wxEVT_SCROLLWIN_THUMBTRACK, H, 1001, 300},
+        {"wheel away", 300, wxEVT_MOUSEWHEEL, V, 120, 298},
+        {"wheel towards", 300, wxEVT_MOUSEWHEEL, V, -120, 302},
+        {"a long wheel turn is one step", 300, wxEVT_MOUSEWHEEL, V, 600, 298},
+        {"a short wheel turn is one step", 300, wxEVT_MOUSEWHEEL, V, -10, 302},
+        {"wheel before the start", 1, wxEVT_MOUSEWHEEL, V, 120, 1},
     };
     for (const Row& row : rows)
     {
         SCOPED_TRACE(row.name);
         Canvas().SetPosition(row.from);
-        row.input(Canvas());
+        if (row.type == wxEVT_MOUSEWHEEL)
+            SendWheel(Canvas(), row.value);
+        else
+            SendScroll(Canvas(), row.type, row.orientation, row.value);
         EXPECT_DOUBLE_EQ(Canvas().GetViewX(), row.viewX);
         // The bar shows the view from the chart's start over the chart's length.
         EXPECT_EQ(Canvas().GetScrollRange(wxHORIZONTAL), 1000);

@@ -244,9 +244,9 @@ TEST_F(GraphFileCommandsTest, AFailedExportIsReported)
     ExportGraphFile(*tree);
     const auto texts = BoxTexts();
     ASSERT_EQ(texts.size(), 1u);
-    EXPECT_EQ(texts[0].rfind(L"Не удалось скопировать файл графика " + programLayout + L" в " + FromFsPath(target) + L": ", 0),
-              0u)
-        << texts[0];
+    const std::wstring expected =
+        L"Не удалось скопировать файл графика " + programLayout + L" в " + FromFsPath(target) + L": ";
+    EXPECT_EQ(texts[0].rfind(expected, 0), 0u) << texts[0];
     EXPECT_EQ(boxes->GetBoxes()[0].caption, L"Ошибка");
     EXPECT_FALSE(std::filesystem::exists(target));
 }

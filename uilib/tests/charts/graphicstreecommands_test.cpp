@@ -370,7 +370,8 @@ TEST_F(GraphicsTreeCommandsTest, ADeletedToolEntryLeavesTheGraphs)
     const wxTreeItemId area = AreaItem(0);
     // Tool items as a layout's axes may hold them, between and after the graphs.
     tree->InsertItem(area, 1, L"Метки 1", -1, -1, new VGraphicsTree::VGraphicsItemData(0, false));
-    const wxTreeItemId last = tree->AppendItem(area, L"Метки 2", -1, -1, new VGraphicsTree::VGraphicsItemData(1, false));
+    const wxTreeItemId last =
+        tree->AppendItem(area, L"Метки 2", -1, -1, new VGraphicsTree::VGraphicsItemData(1, false));
     tree->SelectItem(Children(area)[1]);
     boxes->SetAnswer(wxNO);
     tree->DeleteGraph();
