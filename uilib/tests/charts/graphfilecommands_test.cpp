@@ -172,6 +172,19 @@ TEST_F(GraphFileCommandsTest, EditingAndCancellingChangesNothing)
     EXPECT_EQ(GetSelectedGraph(*tree)->GetName(), L"Другое");
 }
 
+TEST_F(GraphFileCommandsTest, EditingALayoutOfTheProgramsFolderOpensThatFile)
+{
+    tree->SelectGraph(L"Основные", L"Профиль");
+    WithSetupDialog([this] { tree->EditGraph(); }, L"Профиль 2", L"Основные", L"main", wxID_OK);
+    VChartLayout saved;
+    saved.Load(programLayout);
+    EXPECT_EQ(saved.name, L"Профиль 2");
+    EXPECT_FALSE(std::filesystem::exists(folders.UserFolder() / "Профиль 2.xml"));
+    EXPECT_EQ(Names(), (std::vector<std::wstring>{L"Профиль 2", L"Уровень"}));
+    ASSERT_TRUE(HasSelectedGraph(*tree));
+    EXPECT_EQ(GetSelectedGraphPath(*tree), programLayout);
+}
+
 TEST_F(GraphFileCommandsTest, DeleteRemovesTheFileOnlyAfterYes)
 {
     tree->SelectGraph(L"Основные", L"Уровень");
