@@ -342,8 +342,10 @@ TEST_F(GraphicsTreeCommandsTest, DeletionsAskAndSelectTheItemBefore)
         tree->SelectItem(c.item());
         boxes->Clear();
         boxes->SetAnswer(c.answer);
-        // The Delete key runs the deletion of the selected item's level.
+        // The Delete key runs the deletion of the selected item's level; the selection holds
+        // after the tree's own idle work.
         PressKey(*tree, WXK_DELETE);
+        SettleWindows(50);
         ASSERT_EQ(boxes->GetBoxes().size(), 1u);
         EXPECT_EQ(boxes->GetBoxes()[0].text, c.question);
         EXPECT_EQ(boxes->GetBoxes()[0].caption, L"Удаление");
