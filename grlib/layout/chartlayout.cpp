@@ -237,7 +237,7 @@ void ReadRoot(const xmlNode* node, const std::wstring& fileName, VChartLayout& l
     read.Unsigned("actual_date", layout.actualDate);
     for (const xmlNode* child = node->children; child; child = child->next)
         if (IsNamed(child, "area"))
-            layout.areas.push_back(ReadArea(child, fileName));
+            layout.AddArea(ReadArea(child, fileName));
 }
 
 // Writes one element's attributes in order; remembers the first failure.
@@ -348,6 +348,19 @@ VGraphLayout::VGraphLayout()
 {
     SetColors(L"0x3333ffff;0x008000ff;0x993366ff;0xffcc33ff;0x999900ff;0x3399ccff;0xff00ffff;0x339933ff;0x33ffffff;0x000000ff");
     SetFillColors(L"0xff0000ff;0xff0000ff;0xff0000ff;0xff0000ff;0xff0000ff;0xff0000ff;0xff0000ff;0xff0000ff;0xff0000ff;0xff0000ff");
+}
+
+VGraphLayout::VGraphLayout(const std::wstring& name) : VGraphLayout()
+{
+    this->name = name;
+}
+
+void VAxesLayout::SetDefaults()
+{
+    VAxesLayout fresh(name);
+    fresh.graphs = std::move(graphs);
+    fresh.tools = std::move(tools);
+    *this = std::move(fresh);
 }
 
 void VGraphLayout::SetColors(const std::wstring& text)

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 // The description of one variant of the trip chart: page margins, where the a-priori data come
@@ -28,7 +29,10 @@ struct VToolLayout
 class VGraphLayout
 {
 public:
+    // Legend "$n [$f] $c", the default graph colours, ten opaque reds as fill colours, a line of
+    // width 0.2 clipped only at the area's sides, the legend shown and the mouse tracked.
     VGraphLayout();
+    explicit VGraphLayout(const std::wstring& name);
 
     void SetColors(const std::wstring& text);
     void SetFillColors(const std::wstring& text);
@@ -67,6 +71,12 @@ private:
 // "auto" or empty.
 struct VAxesLayout
 {
+    VAxesLayout() = default;
+    explicit VAxesLayout(const std::wstring& name) : name(name) {}
+
+    // The flags and texts of a new axes entry; the name and both lists stay.
+    void SetDefaults();
+
     std::vector<VGraphLayout> graphs;
     std::vector<VToolLayout> tools;
     std::wstring name;
@@ -93,6 +103,10 @@ struct VAxesLayout
 // One area of the page: its height and top in percent of the page inside the margins.
 struct VAreaLayout
 {
+    VAreaLayout() = default;
+    // A new area covering the whole height, its axes unnamed with the defaults.
+    explicit VAreaLayout(const std::wstring& name) : name(name) {}
+
     void SetName(const std::wstring& text) { name = text; }
 
     VAxesLayout axes;
@@ -126,6 +140,8 @@ public:
     std::string SaveText() const;
 
     void SetName(const std::wstring& text) { name = text; }
+    // Appends the area to the area list.
+    void AddArea(VAreaLayout area) { areas.push_back(std::move(area)); }
     void SetGroup(const std::wstring& text) { group = text; }
     void SetFilter(const std::wstring& text) { filter = text; }
     void SetScaleX(const std::wstring& text) { scaleX = text; }

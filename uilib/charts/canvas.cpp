@@ -9,6 +9,7 @@
 #include <wx/dcclient.h>
 #include <wx/image.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 wxBEGIN_EVENT_TABLE(VCanvas, wxScrolled<wxWindow>)
@@ -21,6 +22,12 @@ wxBEGIN_EVENT_TABLE(VCanvas, wxScrolled<wxWindow>)
     EVT_MOTION(VCanvas::OnMotion)
     EVT_KEY_DOWN(VCanvas::OnKeyDown)
     EVT_KEY_UP(VCanvas::OnKeyUp)
+    EVT_MOUSEWHEEL(VCanvas::OnMouseWheel)
+    EVT_SCROLLWIN_LINEDOWN(VCanvas::OnScrollLineDown)
+    EVT_SCROLLWIN_LINEUP(VCanvas::OnScrollLineUp)
+    EVT_SCROLLWIN_PAGEDOWN(VCanvas::OnScrollPageDown)
+    EVT_SCROLLWIN_PAGEUP(VCanvas::OnScrollPageUp)
+    EVT_SCROLLWIN_THUMBTRACK(VCanvas::OnScrollThumbTrack)
 wxEND_EVENT_TABLE()
 
 namespace {
@@ -35,9 +42,11 @@ VHotKey KeyOf(const wxKeyEvent& event)
 
 } // namespace
 
-// Tab and the arrows are keys of the chart, not the dialog navigation of the frame.
+// Tab and the arrows are keys of the chart, not the dialog navigation of the frame. The toolkit
+// gives the window a horizontal bar only when it is asked for.
 VCanvas::VCanvas(wxWindow* parent)
-    : wxScrolled<wxWindow>(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxWANTS_CHARS, L"VCanvas")
+    : wxScrolled<wxWindow>(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxWANTS_CHARS | wxHSCROLL,
+                           L"VCanvas")
 {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
 }
@@ -46,7 +55,67 @@ void VCanvas::SetDrawing(const std::shared_ptr<VDrawing>& value)
 {
     drawing = value;
     viewX = drawing ? drawing->GetMinX() : 0;
+    AdjustScrollbars();
     Refresh();
+}
+
+void VCanvas::AdjustScrollbars()
+{
+    if (!drawing)
+        return;
+    const double minX = drawing->GetMinX();
+    SetScrollbar(wxHORIZONTAL, static_cast<int>(viewX - minX), 1, static_cast<int>(drawing->GetMaxX() - minX), true);
+}
+
+void VCanvas::ScrollTo(double x)
+{
+    SetPosition(x);
+    AdjustScrollbars();
+}
+
+void VCanvas::OnMouseWheel(wxMouseEvent& event)
+{
+    if (!drawing)
+        return;
+    const double step = event.GetWheelRotation() < 0 ? -1 : 1;
+    ScrollTo(viewX - drawing->GetPageWidth() * step / 100);
+}
+
+void VCanvas::OnScrollLineDown(wxScrollWinEvent& event)
+{
+    if (drawing && event.GetOrientation() == wxHORIZONTAL)
+        SetPosition(viewX + drawing->GetPageWidth() / 100);
+    AdjustScrollbars();
+    event.Skip();
+}
+
+void VCanvas::OnScrollLineUp(wxScrollWinEvent& event)
+{
+    if (drawing && event.GetOrientation() == wxHORIZONTAL)
+        SetPosition(viewX - drawing->GetPageWidth() / 100);
+    AdjustScrollbars();
+    event.Skip();
+}
+
+void VCanvas::OnScrollPageDown(wxScrollWinEvent& event)
+{
+    if (drawing)
+        ScrollTo(viewX + drawing->GetPageWidth());
+    event.Skip();
+}
+
+void VCanvas::OnScrollPageUp(wxScrollWinEvent& event)
+{
+    if (drawing)
+        ScrollTo(std::max(drawing->GetMinX(), viewX - drawing->GetPageWidth()));
+    event.Skip();
+}
+
+void VCanvas::OnScrollThumbTrack(wxScrollWinEvent& event)
+{
+    if (drawing)
+        ScrollTo(drawing->GetMinX() + event.GetPosition());
+    event.Skip();
 }
 
 void VCanvas::SetPosition(double x)
@@ -220,6 +289,7 @@ void VCanvas::OnKeyDown(wxKeyEvent& event)
     // The frame repaints after every key.
     if (GetParent())
         GetParent()->GetEventHandler()->ProcessEvent(event);
+    AdjustScrollbars();
 }
 
 void VCanvas::OnKeyUp(wxKeyEvent& event)
@@ -230,4 +300,5 @@ void VCanvas::OnKeyUp(wxKeyEvent& event)
     SendKey(EVENT_KEY_UP, event);
     if (GetParent())
         GetParent()->GetEventHandler()->ProcessEvent(event);
+    AdjustScrollbars();
 }

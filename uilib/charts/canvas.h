@@ -3,8 +3,9 @@
 // The window that shows a chart: it paints the drawing's pixels and turns the pointer and the keys
 // into the chart engine's events. Home and End move the view to the chart's ends by themselves;
 // Tab goes to the drawing and the view then follows the object the drawing moved to. A key
-// pressed with a modifier always goes to the drawing. A failure of an action started by a key is
-// reported in the "Ошибка" box, so the program keeps running. GUI thread only.
+// pressed with a modifier always goes to the drawing. The horizontal scroll bar and the mouse
+// wheel move the view along the chart, never beyond its ends. A failure of an action started by a
+// key is reported in the "Ошибка" box, so the program keeps running. GUI thread only.
 
 #include "grlib/actions/actionroutes.h"
 
@@ -32,6 +33,10 @@ public:
     // The x, in the drawing's units, at which the drawing is shown.
     double GetViewX() const { return viewX; }
 
+    // The horizontal bar shows the view x from the drawing's smallest x over the drawing's x
+    // range, both cut to whole units; the vertical bar is never set. Nothing without a drawing.
+    void AdjustScrollbars() override;
+
 private:
     void OnPaint(wxPaintEvent& event);
     void OnSize(wxSizeEvent& event);
@@ -42,6 +47,17 @@ private:
     void OnMotion(wxMouseEvent& event);
     void OnKeyDown(wxKeyEvent& event);
     void OnKeyUp(wxKeyEvent& event);
+    // A hundredth of a page per notch whatever the wheel's rotation.
+    void OnMouseWheel(wxMouseEvent& event);
+    // Lines move a hundredth of a page, pages a page (never before the drawing's start), the
+    // thumb to its position from the drawing's start.
+    void OnScrollLineDown(wxScrollWinEvent& event);
+    void OnScrollLineUp(wxScrollWinEvent& event);
+    void OnScrollPageDown(wxScrollWinEvent& event);
+    void OnScrollPageUp(wxScrollWinEvent& event);
+    void OnScrollThumbTrack(wxScrollWinEvent& event);
+    // Moves the view to x when the drawing takes it, then sets the bar.
+    void ScrollTo(double x);
 
     // Sends a pointer event at the event's position; repaints when the drawing asks for it.
     void SendMouse(int type, const wxMouseEvent& event);

@@ -3,20 +3,36 @@
 #include "baselib/core/exception.h"
 #include "grlib/actions/action.h"
 #include "grlib/drawing/drawing.h"
+#include "baselib/text/strlib.h"
 #include "uilib/charts/canvas.h"
+#include "uilib/dialogs/filechooser.h"
+#include "uilib/printing/fastprint.h"
+#include "uilib/printing/printdocument.h"
 #include "uilib/messages/errormessages.h"
 #include "uilib/messages/messagebox.h"
 
+#include <boost/format.hpp>
+
 #include <wx/bitmap.h>
+#include <wx/dcmemory.h>
+#include <wx/filedlg.h>
 #include <wx/image.h>
 #include <wx/menu.h>
+#include <wx/print.h>
 #include <wx/toolbar.h>
 
 #include <algorithm>
+#include <iterator>
+#include <utility>
 #include <stdexcept>
 #include <string>
 
 wxBEGIN_EVENT_TABLE(VDrawingFrame, wxFrame)
+    EVT_CLOSE(VDrawingFrame::OnClose)
+    EVT_MENU(ID_SAVE_SCREEN, VDrawingFrame::OnSaveScreen)
+    EVT_MENU(ID_SAVE_WHOLE, VDrawingFrame::OnSaveWhole)
+    EVT_MENU(ID_PRINT, VDrawingFrame::OnPrint)
+    EVT_MENU(ID_PREVIEW, VDrawingFrame::OnPreview)
     EVT_SIZE(VDrawingFrame::OnSize)
     EVT_KEY_DOWN(VDrawingFrame::OnKeyDown)
     EVT_RIGHT_UP(VDrawingFrame::OnRightUp)
@@ -40,6 +56,75 @@ wxBitmap ToolPicture(const VAction& action)
     return wxBitmap(blank);
 }
 
+// The pictures of the fixed buttons, drawn over a transparent ground.
+wxBitmap CommandPicture(int id)
+{
+    wxBitmap picture(TOOL_PICTURE_SIZE, TOOL_PICTURE_SIZE, 24);
+    {
+        wxMemoryDC dc(picture);
+        dc.SetBackground(*wxWHITE_BRUSH);
+        dc.Clear();
+        dc.SetPen(*wxBLACK_PEN);
+        if (id == ID_SAVE_SCREEN || id == ID_SAVE_WHOLE)
+        {
+            // A disk, with a second one behind it for the whole chart.
+            if (id == ID_SAVE_WHOLE)
+            {
+                dc.SetBrush(wxBrush(wxColour(0x80, 0xa0, 0xe0)));
+                dc.DrawRectangle(6, 1, 15, 15);
+            }
+            dc.SetBrush(wxBrush(wxColour(0x20, 0x50, 0xb0)));
+            dc.DrawRectangle(2, 5, 15, 15);
+            dc.SetBrush(*wxLIGHT_GREY_BRUSH);
+            dc.DrawRectangle(5, 6, 9, 5);
+        }
+        else if (id == ID_PRINT || id == ID_PREVIEW)
+        {
+            // A printer with its sheet, under a lens for the preview.
+            dc.SetBrush(*wxLIGHT_GREY_BRUSH);
+            dc.DrawRectangle(1, 9, 20, 8);
+            dc.SetBrush(*wxWHITE_BRUSH);
+            dc.DrawRectangle(5, 3, 12, 7);
+            dc.DrawRectangle(5, 15, 12, 6);
+            if (id == ID_PREVIEW)
+            {
+                dc.SetPen(wxPen(wxColour(0xb0, 0x40, 0x00), 2));
+                dc.SetBrush(*wxTRANSPARENT_BRUSH);
+                dc.DrawCircle(13, 9, 5);
+                dc.DrawLine(16, 13, 21, 19);
+            }
+        }
+        dc.SelectObject(wxNullBitmap);
+    }
+    picture.SetMask(new wxMask(picture, *wxWHITE));
+    return picture;
+}
+
+// The file types of the two save commands and the chart format of each, in order.
+const wchar_t* const SCREEN_FILE_TYPES[] = {L"Файлы png(*.png)|*.png", L"Файлы pdf(*.pdf)|*.pdf",
+                                            L"Файлы svg(*.svg)|*.svg"};
+const int SCREEN_FORMATS[] = {DRAWING_FORMAT_PNG, DRAWING_FORMAT_PDF, DRAWING_FORMAT_SVG};
+const int WHOLE_FORMATS[] = {DRAWING_FORMAT_PDF, DRAWING_FORMAT_SVG};
+
+// Runs a command of the frame; a failure inside the chart engine or the printing framework is
+// reported over the frame instead of ending the program with the trip's edits unsaved.
+template <class Command>
+void RunReported(wxWindow* parent, const Command& command)
+{
+    try
+    {
+        command();
+    }
+    catch (const VException& error)
+    {
+        ShowVExceptionMessage(error, parent);
+    }
+    catch (const std::exception& error)
+    {
+        ShowStdExceptionMessage(error, parent);
+    }
+}
+
 } // namespace
 
 VDrawingFrame::VDrawingFrame(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& position,
@@ -48,8 +133,16 @@ VDrawingFrame::VDrawingFrame(wxWindow* parent, wxWindowID id, const wxString& ti
       contextMenu(std::make_unique<wxMenu>()),
       toolStates(MakeRoute(nullptr))
 {
-    CreateToolBar();
-    GetToolBar()->Realize();
+    wxToolBar* toolBar = CreateToolBar();
+    toolBar->SetToolBitmapSize(wxSize(TOOL_PICTURE_SIZE, TOOL_PICTURE_SIZE));
+    const std::pair<int, const wchar_t*> commands[] = {{ID_SAVE_SCREEN, L"Сохранить экран"},
+                                                       {ID_SAVE_WHOLE, L"Сохранить график целиком"},
+                                                       {ID_PRINT, L"Печать"},
+                                                       {ID_PREVIEW, L"Предварительный просмотр печати"}};
+    for (const auto& [id, text] : commands)
+        toolBar->AddTool(id, text, CommandPicture(id), text);
+    toolBar->Realize();
+    SetStatusBar(CreateStatusBar());
     canvas = new VCanvas(this);
 }
 
@@ -158,4 +251,96 @@ void VDrawingFrame::OnUpdateToolAction(wxUpdateUIEvent& event)
 {
     const auto& drawing = canvas->GetDrawing();
     event.Enable(drawing && toolStates.IsToolEnabled(*drawing, event.GetId()));
+}
+
+void VDrawingFrame::OnSaveScreen(wxCommandEvent&)
+{
+    const auto& drawing = canvas->GetDrawing();
+    if (!drawing)
+        return;
+    const std::wstring types = (boost::wformat(L"%1%|%2%|%3%") % SCREEN_FILE_TYPES[0] % SCREEN_FILE_TYPES[1] %
+                                SCREEN_FILE_TYPES[2]).str();
+    const auto chosen = ChooseFile({L"Сохранить", L"", L"", types, wxFD_SAVE | wxFD_OVERWRITE_PROMPT, this});
+    if (!chosen || chosen->fileType < 0 || chosen->fileType >= static_cast<int>(std::size(SCREEN_FORMATS)))
+        return;
+    RunReported(this, [&] { drawing->Save(WStringToUtf8(chosen->path), SCREEN_FORMATS[chosen->fileType]); });
+}
+
+void VDrawingFrame::OnSaveWhole(wxCommandEvent&)
+{
+    const auto& drawing = canvas->GetDrawing();
+    if (!drawing)
+        return;
+    const std::wstring types = (boost::wformat(L"%1%|%2%") % SCREEN_FILE_TYPES[1] % SCREEN_FILE_TYPES[2]).str();
+    const auto chosen = ChooseFile({L"Сохранить", L"", L"", types, wxFD_SAVE | wxFD_OVERWRITE_PROMPT, this});
+    if (!chosen || chosen->fileType < 0 || chosen->fileType >= static_cast<int>(std::size(WHOLE_FORMATS)))
+        return;
+    RunReported(this, [&] { drawing->Output(WStringToUtf8(chosen->path), WHOLE_FORMATS[chosen->fileType]); });
+}
+
+void VDrawingFrame::OnPrint(wxCommandEvent&)
+{
+    const auto& drawing = canvas->GetDrawing();
+    if (!drawing)
+        return;
+    printDialogData.GetPrintData().SetOrientation(wxLANDSCAPE);
+    printDialogData.GetPrintData().SetBin(wxPRINTBIN_DEFAULT);
+    RunReported(this, [&] {
+        wxPrinter printer(&printDialogData);
+        VFastPrint printout(drawing);
+        printer.Print(this, &printout, true);
+    });
+}
+
+void VDrawingFrame::OnPreview(wxCommandEvent&)
+{
+    const auto& drawing = canvas->GetDrawing();
+    if (!drawing)
+        return;
+    RunReported(this, [&] {
+        wxPrintDialogData data(printDialogData);
+        data.GetPrintData().SetOrientation(wxLANDSCAPE);
+        auto* preview = new wxPrintPreview(new VPrintDocument(drawing), new VPrintDocument(drawing), &data);
+        auto* frame = new wxPreviewFrame(preview, this, drawing->GetName(), wxDefaultPosition, wxDefaultSize,
+                                         wxDEFAULT_FRAME_STYLE | wxFRAME_FLOAT_ON_PARENT);
+        frame->Centre(wxBOTH);
+        frame->Initialize();
+        frame->Show();
+        frame->Maximize();
+    });
+}
+
+void VDrawingFrame::OnClose(wxCloseEvent& event)
+{
+    const auto& drawing = canvas->GetDrawing();
+    bool keepOpen = false;
+    try
+    {
+        if (drawing && drawing->IsChanged())
+        {
+            const int answer = ShowMessageBox(L"Были внесены изменения в исходные данные. Сохранить?", L"Внимание",
+                                              wxYES_NO | wxCANCEL | wxICON_QUESTION, this);
+            if (answer == wxYES)
+                drawing->SaveChanges();
+            else if (answer != wxNO)
+                keepOpen = true;
+        }
+    }
+    catch (const VException& error)
+    {
+        ShowVExceptionMessage(error);
+        // The edits are still only in the chart: the user can try again or close with No.
+        keepOpen = true;
+    }
+    catch (const std::exception& error)
+    {
+        ShowStdExceptionMessage(error);
+        keepOpen = true;
+    }
+    if (keepOpen && event.CanVeto())
+    {
+        event.Veto();
+        return;
+    }
+    event.Skip();
 }

@@ -5,10 +5,13 @@
 // entry runs its action through the menu and tool-bar route: IsEnabled, the question in a box
 // "Внимание", Execute and a repaint; a failure is shown in the "Ошибка" box. A button is enabled
 // exactly while its action is; an action whose IsEnabled fails counts as disabled, its error shown
-// once. GUI thread only.
+// once. The fixed buttons save the view or the whole chart, print the view and preview it. Closing
+// asks whether to keep the trip's edits; a close whose save fails stays open, so no edit is lost
+// unasked. GUI thread only.
 
 #include "grlib/actions/actionroutes.h"
 
+#include <wx/cmndata.h>
 #include <wx/frame.h>
 
 #include <memory>
@@ -17,6 +20,15 @@
 class VCanvas;
 class VDrawing;
 class wxMenu;
+
+// The fixed commands of the frame's tool bar.
+enum VDrawingFrameCommand
+{
+    ID_SAVE_SCREEN = 10000,
+    ID_PRINT = 10001,
+    ID_PREVIEW = 10002,
+    ID_SAVE_WHOLE = 10003,
+};
 
 class VDrawingFrame : public wxFrame
 {
@@ -36,8 +48,23 @@ public:
     VCanvas* GetCanvas() const { return canvas; }
     // The context menu as the last right click built it.
     wxMenu* GetContextMenu() const { return contextMenu.get(); }
+    // The printer settings of the print command, kept from one print to the next.
+    wxPrintDialogData& GetPrintDialogData() { return printDialogData; }
 
 private:
+    // "Сохранить экран": the view as PNG, PDF or SVG by the file type chosen (the name is taken
+    // as it is typed).
+    void OnSaveScreen(wxCommandEvent& event);
+    // "Сохранить график целиком": the whole chart as PDF or SVG.
+    void OnSaveWhole(wxCommandEvent& event);
+    // The view on one landscape page, the print dialog first.
+    void OnPrint(wxCommandEvent& event);
+    // The preview of the pages in a frame of its own titled with the chart's name.
+    void OnPreview(wxCommandEvent& event);
+    // Asks whether to save the chart's edits: Cancel keeps the frame, Yes saves (a failed save
+    // keeps the frame), No closes without saving.
+    void OnClose(wxCloseEvent& event);
+
     void OnSize(wxSizeEvent& event);
     void OnKeyDown(wxKeyEvent& event);
     void OnRightUp(wxMouseEvent& event);
@@ -54,6 +81,7 @@ private:
     VCanvas* canvas = nullptr;
     std::unique_ptr<wxMenu> contextMenu;
     VToolStates toolStates;
+    wxPrintDialogData printDialogData;
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -113,10 +113,10 @@ TEST_F(BuiltChartWindowTest, TheChartOfADescriptionOpensWithItsButtonsAndItsCurv
     ASSERT_NE(toolBar, nullptr);
     const std::vector<std::wstring> names = {L"Сохранить изменения", L"Показать/скрыть визир", L"Масштаб по оси X",
                                              L"Уменьшить масштаб по оси X", L"Увеличить масштаб по оси X"};
-    ASSERT_EQ(toolBar->GetToolsCount(), names.size() + 1);
+    ASSERT_EQ(toolBar->GetToolsCount(), FIXED_TOOLS + names.size() + 1);
     for (std::size_t i = 0; i < names.size(); ++i)
     {
-        const wxToolBarToolBase* tool = toolBar->GetToolByPos(static_cast<int>(i + 1));
+        const wxToolBarToolBase* tool = toolBar->GetToolByPos(static_cast<int>(FIXED_TOOLS + i + 1));
         ASSERT_NE(tool, nullptr);
         EXPECT_EQ(tool->GetShortHelp(), names[i]);
         EXPECT_EQ(tool->GetNormalBitmap().GetSize(), wxSize(22, 22));
@@ -196,12 +196,12 @@ TEST_F(BuiltChartWindowTest, TheChartOfTwoTripsOffersTheCurveToolsOnItsButtonsAn
     ASSERT_NE(toolBar, nullptr);
     const std::size_t count = drawing->GetToolActionCount();
     EXPECT_GT(count, 5u);
-    ASSERT_EQ(toolBar->GetToolsCount(), count + 1);
+    ASSERT_EQ(toolBar->GetToolsCount(), FIXED_TOOLS + count + 1);
     for (std::size_t i = 0; i < count; ++i)
     {
         const auto action = drawing->GetToolAction(i);
         SCOPED_TRACE(testing::PrintToString(action->GetName()));
-        const wxToolBarToolBase* tool = toolBar->GetToolByPos(static_cast<int>(i + 1));
+        const wxToolBarToolBase* tool = toolBar->GetToolByPos(static_cast<int>(FIXED_TOOLS + i + 1));
         ASSERT_NE(tool, nullptr);
         EXPECT_EQ(tool->GetShortHelp(), action->GetName());
         ASSERT_NE(action->GetIcon(), nullptr);

@@ -8,6 +8,7 @@
 
 #include <wx/uiaction.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -300,4 +301,141 @@ TEST_F(CanvasTest, KeysTypedOnTheKeyboardRunTheirActions)
     EXPECT_EQ(remove->runs, 1);
     EXPECT_EQ(Canvas().GetViewX(), 0);
     EXPECT_TRUE(boxes->GetBoxes().empty());
+}
+
+namespace {
+
+// A scroll bar or wheel event at the canvas, as the toolkit sends it.
+void SendScroll(VCanvas& canvas, wxEventType type, int orientation, int position = 0)
+{
+    wxScrollWinEvent scroll(type, position, orientation);
+    scroll.SetEventObject(&canvas);
+    canvas.GetEventHandler()->ProcessEvent(scroll);
+}
+
+void SendWheel(VCanvas& canvas, int rotation)
+{
+    wxMouseEvent wheel(wxEVT_MOUSEWHEEL);
+    wheel.m_wheelRotation = rotation;
+    wheel.m_wheelDelta = 120;
+    wheel.m_linesPerAction = 3;
+    wheel.m_wheelAxis = wxMOUSE_WHEEL_VERTICAL;
+    wheel.SetEventObject(&canvas);
+    canvas.GetEventHandler()->ProcessEvent(wheel);
+}
+
+} // namespace
+
+TEST_F(CanvasTest, TheScrollBarAndTheWheelMoveTheViewWithinTheChart)
+{
+    // The chart runs from 0 to 1000, a page is 200 wide.
+    OpenFrame();
+    struct Row
+    {
+        const char* name;
+        double from;
+        // A scroll event of the bar with its position, or the wheel with its rotation.
+        wxEventType type;
+        int orientation;
+        int value;
+        double viewX;
+    };
+    const int H = wxHORIZONTAL;
+    const int V = wxVERTICAL;
+    const Row rows[] = {
+        {"page down", 300, wxEVT_SCROLLWIN_PAGEDOWN, H, 0, 500},
+        {"page down to the last page", 700, wxEVT_SCROLLWIN_PAGEDOWN, H, 0, 900},
+        {"page down near the end", 900, wxEVT_SCROLLWIN_PAGEDOWN, H, 0, 900},
+        {"page up", 500, wxEVT_SCROLLWIN_PAGEUP, H, 0, 300},
+        {"page up near the start", 120, wxEVT_SCROLLWIN_PAGEUP, H, 0, 0},
+        {"line down", 300, wxEVT_SCROLLWIN_LINEDOWN, H, 0, 302},
+        {"line up", 300, wxEVT_SCROLLWIN_LINEUP, H, 0, 298},
+        {"line down beyond the end", 999, wxEVT_SCROLLWIN_LINEDOWN, H, 0, 999},
+        {"line up before the start", 1, wxEVT_SCROLLWIN_LINEUP, H, 0, 1},
+        {"line down on the vertical bar", 300, wxEVT_SCROLLWIN_LINEDOWN, V, 0, 300},
+        {"line up on the vertical bar", 300, wxEVT_SCROLLWIN_LINEUP, V, 0, 300},
+        {"thumb", 300, wxEVT_SCROLLWIN_THUMBTRACK, H, 640, 640},
+        {"thumb beyond the end", 300, wxEVT_SCROLLWIN_THUMBTRACK, H, 1001, 300},
+        {"wheel away", 300, wxEVT_MOUSEWHEEL, V, 120, 298},
+        {"wheel towards", 300, wxEVT_MOUSEWHEEL, V, -120, 302},
+        {"a long wheel turn is one step", 300, wxEVT_MOUSEWHEEL, V, 600, 298},
+        {"a short wheel turn is one step", 300, wxEVT_MOUSEWHEEL, V, -10, 302},
+        {"wheel before the start", 1, wxEVT_MOUSEWHEEL, V, 120, 1},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        Canvas().SetPosition(row.from);
+        if (row.type == wxEVT_MOUSEWHEEL)
+            SendWheel(Canvas(), row.value);
+        else
+            SendScroll(Canvas(), row.type, row.orientation, row.value);
+        EXPECT_DOUBLE_EQ(Canvas().GetViewX(), row.viewX);
+        // The bar shows the view from the chart's start over the chart's length.
+        EXPECT_EQ(Canvas().GetScrollRange(wxHORIZONTAL), 1000);
+        EXPECT_EQ(Canvas().GetScrollPos(wxHORIZONTAL), static_cast<int>(row.viewX));
+    }
+    EXPECT_TRUE(KeysSeen(*chart).empty());
+    EXPECT_TRUE(boxes->GetBoxes().empty());
+}
+
+TEST_F(CanvasTest, TheScrollBarCutsTheViewAndTheLengthToWholeUnits)
+{
+    chart = std::make_shared<VTestChart>(100.5, 1100.75, 200);
+    OpenFrame();
+    EXPECT_EQ(Canvas().GetScrollPos(wxHORIZONTAL), 0);
+    EXPECT_EQ(Canvas().GetScrollRange(wxHORIZONTAL), 1000);
+    Canvas().SetPosition(401.4);
+    Canvas().AdjustScrollbars();
+    EXPECT_EQ(Canvas().GetScrollPos(wxHORIZONTAL), 300);
+    // The thumb counts from the chart's start.
+    SendScroll(Canvas(), wxEVT_SCROLLWIN_THUMBTRACK, wxHORIZONTAL, 250);
+    EXPECT_DOUBLE_EQ(Canvas().GetViewX(), 350.5);
+    EXPECT_EQ(Canvas().GetScrollPos(wxHORIZONTAL), 250);
+}
+
+namespace {
+
+// Marks the chart on the pointer event and says whether that needs a repaint.
+class VMarkingHandler : public VEventHandler
+{
+public:
+    VMarkingHandler(VTestChart& chart, bool changed) : chart(chart), changed(changed) {}
+    bool ProcessEvent(VEvent&) override
+    {
+        chart.marked = true;
+        chart.markX = 100;
+        return changed;
+    }
+
+private:
+    VTestChart& chart;
+    bool changed;
+};
+
+} // namespace
+
+TEST_F(CanvasTest, TheCanvasRepaintsOnlyWhenTheChartReportsAChange)
+{
+    for (const bool changed : {false, true})
+    {
+        SCOPED_TRACE(changed);
+        chart = std::make_shared<VTestChart>(0, 1000, 200);
+        chart->AddEventHandler(EVENT_LEFT_DOWN, std::make_shared<VMarkingHandler>(*chart, changed));
+        OpenFrame();
+        SettleWindows(100);
+        const int paints = chart->paints;
+        SendMouse(Canvas(), wxEVT_LEFT_DOWN, 20, 20);
+        SettleWindows(150);
+        EXPECT_EQ(chart->paints > paints, changed) << paints << " " << chart->paints;
+        // The mark is on the screen only after the repaint.
+        const VTestPicture shown = GrabClientArea(Canvas());
+        const int markX = static_cast<int>(100 * Canvas().GetClientSize().GetWidth() / 200.0) + 20;
+        const int markY = Canvas().GetClientSize().GetHeight() / 2;
+        const std::uint32_t pixel = shown.At(markX, markY);
+        const bool red = (pixel >> 16) > 200 && ((pixel >> 8) & 0xff) < 60 && (pixel & 0xff) < 60;
+        EXPECT_EQ(red, changed) << std::hex << pixel;
+        frame->Destroy();
+        SettleWindows(50);
+    }
 }

@@ -8,6 +8,7 @@
 #include "uilib/charts/drawingframe.h"
 #include "uilib/tests/charts/testchart.h"
 #include "uilib/tests/fixtures/messageboxrecorder.h"
+#include "uilib/tests/fixtures/popupmenu.h"
 #include "uilib/tests/fixtures/screenshot.h"
 
 #include <gtest/gtest.h>
@@ -32,6 +33,10 @@ inline const char* const ORANGE_TOOL_XPM[] = {
     ".oooooooooooooo#ooooo.", ".ooooooooooooooo#oooo.", ".oooooooooooooooo#ooo.", ".ooooooooooooooooo#oo.",
     ".oooooooooooooooooo#o.", "......................",
 };
+
+// The frame's own buttons before those of the chart's tool actions: save the view, save the
+// whole chart, print, preview.
+constexpr int FIXED_TOOLS = 4;
 
 class ChartWindowTest : public ::testing::Test
 {
@@ -90,47 +95,6 @@ protected:
         mouse.m_y = y;
         mouse.SetEventObject(&window);
         window.GetEventHandler()->ProcessEvent(mouse);
-    }
-
-    // Runs start, which opens a popup menu, and whileOpen from a timer while the menu's own loop
-    // runs, once shown() says the menu is on the screen (or after a few seconds); whileOpen must
-    // close the menu (choose an entry or press Escape).
-    static void WithMenuOpen(const std::function<void()>& start, const std::function<bool()>& shown,
-                             const std::function<void()>& whileOpen)
-    {
-        wxTimer timer;
-        bool done = false;
-        int ticks = 0;
-        int doneTick = 0;
-        bool stuck = false;
-        timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-            ++ticks;
-            if (done)
-            {
-                // A menu still open two seconds later is closed, so that the test fails instead
-                // of waiting for ever.
-                if (ticks > doneTick + 40)
-                {
-                    stuck = true;
-                    wxUIActionSimulator().Char(WXK_ESCAPE);
-                }
-                return;
-            }
-            if ((ticks < 3 || !shown()) && ticks < 100)
-                return;
-            done = true;
-            doneTick = ticks;
-            whileOpen();
-        });
-        timer.Start(50);
-        start();
-        const auto giveUp = wxGetLocalTimeMillis() + 10000;
-        while (!done && wxGetLocalTimeMillis() < giveUp)
-            SettleWindows(20);
-        SettleWindows(100);
-        timer.Stop();
-        EXPECT_TRUE(done) << "the menu did not open";
-        EXPECT_FALSE(stuck) << "the menu did not close";
     }
 
     std::unique_ptr<VMessageBoxRecorder> boxes;

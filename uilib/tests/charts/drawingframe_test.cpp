@@ -1,16 +1,28 @@
 #include "uilib/charts/drawingframe.h"
 
+#include "baselib/platform/fspath.h"
+#include "baselib/tests/fixtures/filebytes.h"
+#include "calclib/tests/fixtures/scratchfolder.h"
 #include "grlib/tests/fixtures/goldenpicture.h"
+#include "grlib/tests/fixtures/outputreadback.h"
+#include "uilib/dialogs/filechooser.h"
 #include "uilib/tests/charts/chartwindowtest.h"
+#include "uilib/tests/fixtures/printtofile.h"
 
 #include <gtest/gtest.h>
 
+#include <wx/filedlg.h>
 #include <wx/menu.h>
+#include <wx/print.h>
+#include <wx/statusbr.h>
 #include <wx/toolbar.h>
 #include <wx/uiaction.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -79,13 +91,13 @@ TEST_F(DrawingFrameTest, EachToolActionIsAButtonWithItsNameAndPicture)
     EXPECT_NE(frame->GetWindowStyle() & wxMAXIMIZE, 0);
     wxToolBar* toolBar = frame->GetToolBar();
     ASSERT_NE(toolBar, nullptr);
-    // A separator, then the buttons.
-    ASSERT_EQ(toolBar->GetToolsCount(), names.size() + 1);
-    EXPECT_TRUE(toolBar->GetToolByPos(0)->IsSeparator());
+    // The frame's own buttons, a separator, then the buttons of the actions.
+    ASSERT_EQ(toolBar->GetToolsCount(), FIXED_TOOLS + names.size() + 1);
+    EXPECT_TRUE(toolBar->GetToolByPos(FIXED_TOOLS)->IsSeparator());
     for (std::size_t i = 0; i < names.size(); ++i)
     {
         SCOPED_TRACE(i);
-        const wxToolBarToolBase* tool = toolBar->GetToolByPos(static_cast<int>(i + 1));
+        const wxToolBarToolBase* tool = toolBar->GetToolByPos(static_cast<int>(FIXED_TOOLS + i + 1));
         ASSERT_NE(tool, nullptr);
         EXPECT_EQ(tool->GetId(), 20000 + static_cast<int>(i));
         EXPECT_EQ(tool->GetLabel(), names[i]);
@@ -101,8 +113,8 @@ TEST_F(DrawingFrameTest, EachToolActionIsAButtonWithItsNameAndPicture)
         std::uint32_t normal;
         std::uint32_t disabled;
     };
-    const wxImage normal = toolBar->GetToolByPos(1)->GetNormalBitmap().ConvertToImage();
-    const wxImage disabled = toolBar->GetToolByPos(1)->GetDisabledBitmap().ConvertToImage();
+    const wxImage normal = toolBar->GetToolByPos(FIXED_TOOLS + 1)->GetNormalBitmap().ConvertToImage();
+    const wxImage disabled = toolBar->GetToolByPos(FIXED_TOOLS + 1)->GetDisabledBitmap().ConvertToImage();
     const auto rgb = [](const wxImage& image, const wxPoint& at) {
         return std::uint32_t(image.GetRed(at.x, at.y) << 16 | image.GetGreen(at.x, at.y) << 8 | image.GetBlue(at.x, at.y));
     };
@@ -349,4 +361,244 @@ TEST_F(DrawingFrameTest, AChartWhoseToolsCannotBeReadClosesTheFrame)
     ASSERT_EQ(boxes->GetBoxes().size(), 1u);
     EXPECT_EQ(boxes->GetBoxes()[0].caption, L"Ошибка");
     EXPECT_EQ(boxes->GetBoxes()[0].text.rfind(L"Null pointer [", 0), 0u) << boxes->GetBoxes()[0].text;
+}
+
+namespace {
+
+// The frame's commands with every file dialog answered by the file the test sets.
+class DrawingFrameCommandsTest : public ChartWindowTest
+{
+protected:
+    void SetUp() override
+    {
+        ChartWindowTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        previousChooser = SetFileChooserFunction([this](const VFileChoice& choice) {
+            choices.push_back(choice);
+            return chosen;
+        });
+        chooserReplaced = true;
+    }
+    void TearDown() override
+    {
+        if (chooserReplaced)
+            SetFileChooserFunction(previousChooser);
+        ChartWindowTest::TearDown();
+    }
+
+    void Command(int id)
+    {
+        wxCommandEvent command(wxEVT_MENU, id);
+        command.SetEventObject(frame.get());
+        frame->GetEventHandler()->ProcessEvent(command);
+    }
+
+    std::optional<VChosenFile> chosen;
+    std::vector<VFileChoice> choices;
+    VFileChooserFunction previousChooser;
+    bool chooserReplaced = false;
+    VScratchFolder folder;
+};
+
+} // namespace
+
+TEST_F(DrawingFrameCommandsTest, TheFramesOwnButtonsComeFirstAndAStatusBarBelow)
+{
+    OpenFrame();
+    wxToolBar* toolBar = frame->GetToolBar();
+    ASSERT_NE(toolBar, nullptr);
+    ASSERT_EQ(toolBar->GetToolsCount(), static_cast<std::size_t>(FIXED_TOOLS));
+    const std::pair<int, const wchar_t*> expected[] = {{ID_SAVE_SCREEN, L"Сохранить экран"},
+                                                       {ID_SAVE_WHOLE, L"Сохранить график целиком"},
+                                                       {ID_PRINT, L"Печать"},
+                                                       {ID_PREVIEW, L"Предварительный просмотр печати"}};
+    for (int i = 0; i < FIXED_TOOLS; ++i)
+    {
+        SCOPED_TRACE(i);
+        const wxToolBarToolBase* tool = toolBar->GetToolByPos(i);
+        EXPECT_EQ(tool->GetId(), expected[i].first);
+        EXPECT_EQ(tool->GetLabel(), expected[i].second);
+        EXPECT_EQ(tool->GetShortHelp(), expected[i].second);
+        EXPECT_EQ(tool->GetNormalBitmap().GetSize(), wxSize(22, 22));
+        // Each picture is drawn, and each differs from the others.
+        const wxImage picture = tool->GetNormalBitmap().ConvertToImage();
+        int dark = 0;
+        for (int y = 0; y < 22; ++y)
+            for (int x = 0; x < 22; ++x)
+                dark += picture.GetRed(x, y) + picture.GetGreen(x, y) + picture.GetBlue(x, y) < 200;
+        EXPECT_GT(dark, 20);
+        for (int j = 0; j < i; ++j)
+        {
+            const wxImage other = toolBar->GetToolByPos(j)->GetNormalBitmap().ConvertToImage();
+            EXPECT_NE(std::vector<unsigned char>(picture.GetData(), picture.GetData() + 22 * 22 * 3),
+                      std::vector<unsigned char>(other.GetData(), other.GetData() + 22 * 22 * 3))
+                << j;
+        }
+    }
+    ASSERT_NE(frame->GetStatusBar(), nullptr);
+    EXPECT_TRUE(frame->GetStatusBar()->IsShown());
+}
+
+TEST_F(DrawingFrameCommandsTest, SaveScreenWritesTheFormatOfTheChosenType)
+{
+    OpenFrame();
+    struct Case
+    {
+        const char* name;
+        int fileType;
+        int format;
+        std::string magic;
+    };
+    const Case cases[] = {
+        {"png", 0, DRAWING_FORMAT_PNG, "\x89PNG"},
+        {"pdf", 1, DRAWING_FORMAT_PDF, "%PDF"},
+        {"svg", 2, DRAWING_FORMAT_SVG, "<?xml"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        // A name without extension keeps it: the type chosen decides the format.
+        const auto path = folder / ("экран_" + std::string(c.name));
+        chosen = VChosenFile{FromFsPath(path), c.fileType};
+        chart->saves.clear();
+        choices.clear();
+        Command(ID_SAVE_SCREEN);
+        ASSERT_EQ(choices.size(), 1u);
+        EXPECT_EQ(choices[0].message, L"Сохранить");
+        EXPECT_EQ(choices[0].folder, L"");
+        EXPECT_EQ(choices[0].fileName, L"");
+        EXPECT_EQ(choices[0].fileTypes, L"Файлы png(*.png)|*.png|Файлы pdf(*.pdf)|*.pdf|Файлы svg(*.svg)|*.svg");
+        EXPECT_EQ(choices[0].style, wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+        EXPECT_EQ(chart->saves, (std::vector<std::pair<std::string, int>>{{path.string(), c.format}}));
+        EXPECT_EQ(ReadBytes(path).substr(0, c.magic.size()), c.magic);
+    }
+    chosen.reset();
+    chart->saves.clear();
+    Command(ID_SAVE_SCREEN);
+    EXPECT_TRUE(chart->saves.empty());
+    EXPECT_TRUE(boxes->GetBoxes().empty());
+}
+
+TEST_F(DrawingFrameCommandsTest, SaveWholeAsksTheChartForItsWholeOutput)
+{
+    OpenFrame();
+    for (const auto& [fileType, format] : {std::pair{0, DRAWING_FORMAT_PDF}, std::pair{1, DRAWING_FORMAT_SVG}})
+    {
+        SCOPED_TRACE(fileType);
+        chosen = VChosenFile{FromFsPath(folder / "весь"), fileType};
+        chart->outputs.clear();
+        choices.clear();
+        Command(ID_SAVE_WHOLE);
+        ASSERT_EQ(choices.size(), 1u);
+        EXPECT_EQ(choices[0].fileTypes, L"Файлы pdf(*.pdf)|*.pdf|Файлы svg(*.svg)|*.svg");
+        EXPECT_EQ(chart->outputs, (std::vector<std::pair<std::string, int>>{{(folder / "весь").string(), format}}));
+        EXPECT_TRUE(chart->saves.empty());
+    }
+}
+
+TEST_F(DrawingFrameCommandsTest, AFailedSaveIsReportedAndTheFrameGoesOn)
+{
+    OpenFrame();
+    chosen = VChosenFile{FromFsPath(folder / "нет" / "экран.png"), 0};
+    Command(ID_SAVE_SCREEN);
+    ASSERT_EQ(boxes->GetBoxes().size(), 1u);
+    EXPECT_EQ(boxes->GetBoxes()[0].caption, L"Ошибка");
+    EXPECT_TRUE(frame);
+}
+
+TEST_F(DrawingFrameCommandsTest, ThePreviewIsTitledWithTheChartsName)
+{
+    chart->SetName(L"Профиль пути");
+    OpenFrame();
+    Command(ID_PREVIEW);
+    SettleWindows(300);
+    wxPreviewFrame* preview = nullptr;
+    for (wxWindow* window : wxTopLevelWindows)
+        if (auto* found = dynamic_cast<wxPreviewFrame*>(window))
+            preview = found;
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(preview->GetTitle().ToStdWstring(), L"Профиль пути");
+    EXPECT_EQ(preview->GetParent(), frame.get());
+    EXPECT_NE(preview->GetWindowStyle() & wxFRAME_FLOAT_ON_PARENT, 0);
+    preview->Destroy();
+    SettleWindows(50);
+    EXPECT_TRUE(boxes->GetBoxes().empty());
+}
+
+TEST_F(DrawingFrameCommandsTest, ClosingAsksToSaveOnlyAChangedChart)
+{
+    const wchar_t* const question = L"Были внесены изменения в исходные данные. Сохранить?";
+    struct Case
+    {
+        const char* name;
+        bool changed;
+        bool fails;
+        int answer;
+        bool closes;
+        int saves;
+        std::vector<std::wstring> boxes;
+    };
+    const Case cases[] = {
+        {"no changes", false, false, wxYES, true, 0, {}},
+        {"Cancel", true, false, wxCANCEL, false, 0, {question}},
+        {"Yes", true, false, wxYES, true, 1, {question}},
+        {"No", true, false, wxNO, true, 0, {question}},
+        // The edits stay in the chart: the user can try again or close with No.
+        {"Yes, the save fails", true, true, wxYES, false, 1, {question, L"Не удалось записать файл поездки"}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        chart = std::make_shared<VTestChart>(0, 1000, 200);
+        chart->changed = c.changed;
+        chart->saveChangesFails = c.fails;
+        OpenFrame();
+        boxes->Clear();
+        boxes->SetAnswer(c.answer);
+        frame->Close();
+        SettleWindows(100);
+        EXPECT_EQ(!frame, c.closes);
+        EXPECT_EQ(chart->saveChangesCalls, c.saves);
+        std::vector<std::wstring> texts;
+        for (const VMessageBox& box : boxes->GetBoxes())
+            texts.push_back(box.text.substr(0, box.text.find(L'\n')));
+        ASSERT_EQ(texts.size(), c.boxes.size());
+        for (std::size_t i = 0; i < texts.size(); ++i)
+            EXPECT_EQ(texts[i].rfind(c.boxes[i], 0), 0u) << texts[i];
+        if (!c.boxes.empty())
+        {
+            EXPECT_EQ(boxes->GetBoxes()[0].caption, L"Внимание");
+            EXPECT_EQ(boxes->GetBoxes()[0].style, wxYES_NO | wxCANCEL | wxICON_QUESTION);
+        }
+        if (frame)
+        {
+            // Closing with No goes.
+            boxes->SetAnswer(wxNO);
+            frame->Close();
+            SettleWindows(100);
+            EXPECT_FALSE(frame);
+        }
+    }
+}
+
+TEST_F(DrawingFrameCommandsTest, PrintingWritesTheViewOnALandscapePage)
+{
+    OpenFrame();
+    const auto pdf = folder / "печать.pdf";
+    frame->GetPrintDialogData().GetPrintData().SetPaperId(wxPAPER_A4);
+    // The print command turns the page whatever the settings said before.
+    frame->GetPrintDialogData().GetPrintData().SetOrientation(wxPORTRAIT);
+    PrintIntoPdf(frame->GetPrintDialogData(), pdf);
+    ASSERT_FALSE(HasFatalFailure());
+    WithPrintDialogAnswered([this] { Command(ID_PRINT); });
+    SettleWindows(100);
+    ASSERT_TRUE(std::filesystem::exists(pdf));
+    const auto info = ReadPdfInfo(pdf);
+    EXPECT_EQ(info.at("Pages"), "1");
+    double width = 0;
+    double height = 0;
+    ASSERT_EQ(std::sscanf(info.at("Page size").c_str(), "%lf x %lf", &width, &height), 2) << info.at("Page size");
+    EXPECT_GT(width, height) << "landscape";
+    EXPECT_TRUE(boxes->GetBoxes().empty());
 }

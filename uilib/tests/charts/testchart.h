@@ -16,6 +16,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 struct VSeenEvent
@@ -36,6 +37,7 @@ public:
 
     void Paint(cairo_t* cr) override
     {
+        ++paints;
         cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
         cairo_set_source_rgb(cr, 1, 1, 1);
         cairo_paint(cr);
@@ -85,6 +87,24 @@ public:
         return VDrawing::ProcessEvent(event);
     }
 
+    // Every save and output asked for (path, format); the saves write their files.
+    void Save(const std::string& path, int format) override
+    {
+        saves.emplace_back(path, format);
+        VDrawing::Save(path, format);
+    }
+    void Output(const std::string& path, int format) override { outputs.emplace_back(path, format); }
+
+    bool IsChanged() const override { return changed; }
+    // Keeps the edits, or fails as a trip file that cannot be written does.
+    void SaveChanges() override
+    {
+        ++saveChangesCalls;
+        if (saveChangesFails)
+            throw VSimpleException(L"Не удалось записать файл поездки", L"/data/trip.t6f", V_SOURCE);
+        changed = false;
+    }
+
     // An action of the context menu and of the key map (key down and up).
     void AddMenuAction(const std::shared_ptr<VAction>& action)
     {
@@ -110,8 +130,14 @@ public:
     bool marked = false;
     double markX = 0;
     int scaleResets = 0;
+    int paints = 0;
     std::optional<std::pair<double, double>> resolution;
     std::vector<VSeenEvent> seen;
+    std::vector<std::pair<std::string, int>> saves;
+    std::vector<std::pair<std::string, int>> outputs;
+    bool changed = false;
+    bool saveChangesFails = false;
+    int saveChangesCalls = 0;
 };
 
 enum class VTestFailure

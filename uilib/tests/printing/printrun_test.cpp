@@ -8,20 +8,17 @@
 #include "calclib/tests/fixtures/scratchfolder.h"
 #include "grlib/tests/fixtures/outputreadback.h"
 #include "uilib/tests/fixtures/messageboxrecorder.h"
+#include "uilib/tests/fixtures/printtofile.h"
 #include "uilib/tests/fixtures/screenshot.h"
 #include "uilib/tests/printing/pageddrawing.h"
 
 #include <gtest/gtest.h>
 
 #include <wx/app.h>
-#include <wx/gtk/print.h>
 #include <wx/print.h>
 #include <wx/printdlg.h>
 #include <wx/timer.h>
 #include <wx/weakref.h>
-
-#include <dlfcn.h>
-#include <libintl.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -76,64 +73,6 @@ int PageNumberShown(const VTestPicture& picture, int y)
     return CountBars(picture, y, 8, left, right);
 }
 
-// Points the print settings at GTK's file printer writing the PDF file. The settings are GTK's
-// own (wxWidgets keeps no output file for them); the toolkit is loaded already, so its setter is
-// taken from the process instead of linking GTK's development files.
-void PrintIntoPdf(wxPrintDialogData& data, const std::filesystem::path& pdf)
-{
-    // The file printer's name is translated as GTK translates it.
-    data.GetPrintData().SetPrinterName(wxString::FromUTF8(dgettext("gtk30", "Print to File")));
-    data.GetPrintData().ConvertToNative();
-    auto* native = dynamic_cast<wxGtkPrintNativeData*>(data.GetPrintData().GetNativeData());
-    ASSERT_NE(native, nullptr);
-    using VSettingsSetter = void (*)(GtkPrintSettings*, const char*, const char*);
-    const auto set = reinterpret_cast<VSettingsSetter>(dlsym(RTLD_DEFAULT, "gtk_print_settings_set"));
-    ASSERT_NE(set, nullptr);
-    set(native->GetPrintConfig(), "output-uri", ("file://" + pdf.string()).c_str());
-    set(native->GetPrintConfig(), "output-file-format", "pdf");
-}
-
-// The toolkit's answers of a dialog's print and cancel buttons.
-constexpr int PRINT_RESPONSE = -5;
-constexpr int CANCEL_RESPONSE = -6;
-
-// Answers the toolkit's open print dialog as its button would: with a response on the dialog
-// itself, since a key sent through the X server reaches it only when it has the focus, which no
-// window manager under xvfb gives it for certain. The toolkit is reached by its symbols, as the
-// tests do not build against its headers. False while no dialog is shown.
-bool AnswerPrintDialog(int response)
-{
-    struct VList // GLib's list node
-    {
-        void* data;
-        VList* next;
-        VList* prev;
-    };
-    using VToplevels = VList* (*)();
-    using VListFree = void (*)(VList*);
-    using VTypeGetter = unsigned long (*)();
-    using VIsA = int (*)(void*, unsigned long);
-    using VVisible = int (*)(void*);
-    using VRespond = void (*)(void*, int);
-    const auto toplevels = reinterpret_cast<VToplevels>(dlsym(RTLD_DEFAULT, "gtk_window_list_toplevels"));
-    const auto listFree = reinterpret_cast<VListFree>(dlsym(RTLD_DEFAULT, "g_list_free"));
-    const auto dialogType = reinterpret_cast<VTypeGetter>(dlsym(RTLD_DEFAULT, "gtk_print_unix_dialog_get_type"));
-    const auto isA = reinterpret_cast<VIsA>(dlsym(RTLD_DEFAULT, "g_type_check_instance_is_a"));
-    const auto visible = reinterpret_cast<VVisible>(dlsym(RTLD_DEFAULT, "gtk_widget_get_visible"));
-    const auto respond = reinterpret_cast<VRespond>(dlsym(RTLD_DEFAULT, "gtk_dialog_response"));
-    if (!toplevels || !listFree || !dialogType || !isA || !visible || !respond)
-        return false;
-    VList* windows = toplevels();
-    void* dialog = nullptr;
-    for (VList* item = windows; item && !dialog; item = item->next)
-        if (isA(item->data, dialogType()) && visible(item->data))
-            dialog = item->data;
-    listFree(windows);
-    if (dialog)
-        respond(dialog, response);
-    return dialog != nullptr;
-}
-
 // Prints through the toolkit's print dialog. GTK prints into a file only from there (it never
 // picks the file printer by itself), and the dialog opens with the file printer chosen: the test
 // presses its print button, as a user would. A dialog still open ten seconds later is cancelled,
@@ -141,14 +80,8 @@ bool AnswerPrintDialog(int response)
 bool PrintFromDialog(wxPrintDialogData& data, wxPrintout& printout)
 {
     wxPrinter printer(&data);
-    wxTimer confirm;
-    int ticks = 0;
-    confirm.Bind(wxEVT_TIMER, [&ticks](wxTimerEvent&) {
-        AnswerPrintDialog(++ticks < 15 ? PRINT_RESPONSE : CANCEL_RESPONSE);
-    });
-    confirm.Start(700);
-    const bool printed = printer.Print(nullptr, &printout, true);
-    confirm.Stop();
+    bool printed = false;
+    WithPrintDialogAnswered([&] { printed = printer.Print(nullptr, &printout, true); });
     return printed;
 }
 

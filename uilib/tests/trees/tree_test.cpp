@@ -138,6 +138,8 @@ TEST_F(TreeBaseTest, ResizingKeepsTheFocusedItemInView)
         items.push_back(tree->AppendItem(tree->GetRootItem(), L"Пункт " + std::to_wstring(i)));
     tree->ExpandAll();
     tree->SetFocusedItem(items[50]);
+    // The scroll range is set once the tree has laid out its items; only then can it scroll.
+    SettleWindows(30);
     tree->ScrollTo(tree->GetRootItem());
     SettleWindows(30);
     ASSERT_FALSE(tree->IsVisible(items[50]));

@@ -1,0 +1,40 @@
+#pragma once
+
+// Every file the windows ask the user to pick for opening or saving goes through ChooseFile, so
+// that the one chooser function of the process can be replaced: window tests give the path and
+// the file type themselves. GUI thread only.
+
+#include <functional>
+#include <optional>
+#include <string>
+
+class wxWindow;
+
+// A file dialog as it is asked for: the message, the starting folder and file name, the file
+// types ("Файлы xml|*.xml", pairs separated by "|"), wxWidgets file dialog style bits (wxFD_OPEN,
+// wxFD_SAVE, wxFD_OVERWRITE_PROMPT) and the window it stands over (may be none).
+struct VFileChoice
+{
+    std::wstring message;
+    std::wstring folder;
+    std::wstring fileName;
+    std::wstring fileTypes;
+    long style = 0;
+    wxWindow* parent = nullptr;
+};
+
+// The path chosen with OK and the position of its file type among the types offered.
+struct VChosenFile
+{
+    std::wstring path;
+    int fileType = 0;
+};
+
+// The file chosen; nothing when the dialog was cancelled.
+using VFileChooserFunction = std::function<std::optional<VChosenFile>(const VFileChoice& choice)>;
+
+// A modal file dialog through the chooser function in force (wxFileDialog unless replaced).
+std::optional<VChosenFile> ChooseFile(const VFileChoice& choice);
+// Replaces the chooser function of the process and returns the one in force before; an empty
+// function brings back the toolkit's dialog.
+VFileChooserFunction SetFileChooserFunction(VFileChooserFunction function);

@@ -1,0 +1,36 @@
+#include "uilib/messages/textentry.h"
+
+#include <wx/textdlg.h>
+
+#include <utility>
+
+namespace {
+
+std::optional<std::wstring> ShowWxTextEntry(const VTextEntry& entry)
+{
+    wxTextEntryDialog dialog(entry.parent, entry.message, entry.caption, entry.value, wxOK | wxCANCEL | wxCENTRE);
+    if (dialog.ShowModal() != wxID_OK)
+        return std::nullopt;
+    return dialog.GetValue().ToStdWstring();
+}
+
+VTextEntryFunction& EntryFunction()
+{
+    static VTextEntryFunction function = ShowWxTextEntry;
+    return function;
+}
+
+} // namespace
+
+std::optional<std::wstring> AskText(const std::wstring& message, const std::wstring& caption,
+                                    const std::wstring& value, wxWindow* parent)
+{
+    return EntryFunction()(VTextEntry{message, caption, value, parent});
+}
+
+VTextEntryFunction SetTextEntryFunction(VTextEntryFunction function)
+{
+    VTextEntryFunction previous = std::move(EntryFunction());
+    EntryFunction() = function ? std::move(function) : VTextEntryFunction(ShowWxTextEntry);
+    return previous;
+}
