@@ -77,10 +77,15 @@ private:
 };
 
 // The service manager's host for a local database: the embedded engine's for a database
-// without a server.
+// without a server; otherwise the given host with the port of the database's server text, if
+// it names one ("127.0.0.1/3051"), so that a server on another port is still the one reached.
 std::string ServiceHost(const VIBDatabase& database, const std::string& localHost)
 {
-    return database.GetServer().empty() ? std::string() : localHost;
+    const std::string& server = database.GetServer();
+    if (server.empty())
+        return {};
+    const std::size_t port = server.find('/');
+    return port == std::string::npos ? localHost : localHost + server.substr(port);
 }
 
 void RunRecord(VIBDatabase& database, const VSqlText& sql, const std::vector<VIBField>& params = {})
@@ -140,7 +145,7 @@ bool BackupDatabase(wxWindow* parent, VIBDatabase& database, const std::wstring&
     std::unique_ptr<VServiceConnection> service;
     const bool written = ShowingFailures(
         [&] {
-            service = std::make_unique<VServiceConnection>(ServiceHost(database, database.GetServer()));
+            service = std::make_unique<VServiceConnection>(database.GetServer());
             const auto wait = newProgress(1, L"Резервное копирование БД", false);
             ServiceBackupDatabase(service->Get(), database.GetDatabasePath(), WStringToUtf8(backupPath), wait.get());
         },

@@ -1,8 +1,9 @@
 #pragma once
 
 // Backup and validation of a database of this computer through the server's service manager
-// (the embedded engine's for a database without a server), logged in as the administrator
-// account, and the record of both in the database, where the reminders read them. A database
+// (the embedded engine's for a database without a server; the backup reaches it through the
+// database's server text, the validation through "localhost" with that text's port), logged in
+// as the administrator account, and the record of both in the database, where the reminders read them. A database
 // elsewhere is refused: the service manager is reached on this computer only. Every failure of
 // the service manager or of the record is shown in the server's words; no password is logged
 // or shown.
