@@ -135,12 +135,29 @@ TEST_F(DatabaseListTest, CyrillicEntriesRoundTripThroughTheFile)
         WriteDatabaseEntry(settings->GetConfig(), 1, entry);
         settings->Flush();
     }
+    // A new file is UTF-8.
+    EXPECT_NE(Bytes().find(WStringToUtf8(L"Южная дорога")), std::string::npos);
     auto settings = Open();
     const auto list = ReadDatabaseList(settings->GetConfig());
     ASSERT_EQ(list.size(), 1u);
     EXPECT_EQ(list[0].ToString(), entry.ToString());
     EXPECT_EQ(list[0].name, L"Южная дорога");
     EXPECT_EQ(list[0].databasePath, L"/данные/юг 1.fdb");
+}
+
+TEST_F(DatabaseListTest, AFileInTheWindowsCodePageReadsAsCyrillic)
+{
+    WriteFile(WStringToCp1251(L"Database1=Дорога;;/базы/дорога.fdb;/поездки\n"));
+    auto settings = Open();
+    const auto list = ReadDatabaseList(settings->GetConfig());
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0].name, L"Дорога");
+    EXPECT_EQ(list[0].databasePath, L"/базы/дорога.fdb");
+    // Written back, the file keeps its code page, and reads the same again.
+    WriteDatabaseEntry(settings->GetConfig(), 2, list[0]);
+    settings->Flush();
+    EXPECT_NE(Bytes().find(WStringToCp1251(L"Database2=Дорога;;/базы/дорога.fdb")), std::string::npos);
+    EXPECT_EQ(ReadDatabaseList(Open()->GetConfig()).at(1).tripFolder, L"/поездки");
 }
 
 TEST_F(DatabaseListTest, TheListEndsAtTheFirstMissingNumber)
