@@ -239,6 +239,24 @@ TEST_F(DatabaseDialogWindowTest, DeleteAsksAndRenumbersAndOpenWritesTheActiveEnt
     EXPECT_EQ(bytes.find("Database3"), std::string::npos) << bytes;
 }
 
+TEST_F(DatabaseDialogWindowTest, ALineSpoiltWhileTheDialogIsOpenIsShownAndTheDialogStays)
+{
+    VOpenBaseDialog dialog(nullptr, true, *settings);
+    wxListView& list = *dialog.GetList();
+    RunModal(dialog, [&] {
+        // Another program writes a line of three fields while the list is shown.
+        settings->GetConfig().Write(L"Database3", L"bad;;/b.fdb");
+        list.Select(0);
+        Press(dialog, wxID_DELETE);
+        ASSERT_EQ(boxes.GetBoxes().size(), 2u);
+        EXPECT_EQ(boxes.GetBoxes()[1].caption, L"Ошибка");
+        EXPECT_EQ(boxes.GetBoxes()[1].text.rfind(L"Ошибка разбора строки: bad;;/b.fdb [", 0), 0u)
+            << boxes.GetBoxes()[1].text;
+        EXPECT_TRUE(dialog.IsModal());
+        EXPECT_EQ(list.GetItemCount(), 0);
+    });
+}
+
 TEST_F(DatabaseDialogWindowTest, AListLineThatDoesNotParseRefusesTheDialog)
 {
     settings.reset();

@@ -202,7 +202,8 @@ TEST_F(DatabaseServiceTest, ABackupIsWrittenRestoresAndIsRecordedWithItsTime)
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0][0], WStringToUtf8(BackupPath()));
     EXPECT_EQ(rows[0][1], "now");
-    // The age counts from noon of the next day for a backup made before noon, so it reads 0 or 1.
+    // The age reader rounds today plus half a day up to the next midnight, so a backup made before
+    // noon reads one day old and one after it none.
     EXPECT_LE(database.GetDaysSinceBackup(), 1);
     EXPECT_GE(database.GetDaysSinceBackup(), 0);
     EXPECT_FALSE(database.IsBackupDue(1));

@@ -200,6 +200,14 @@ TEST_F(SchemaUpgradeTest, TheVersionCheckRefusesAndAnnouncesWithItsTexts)
         EXPECT_EQ(boxes.boxes[0].caption, c.caption);
         EXPECT_EQ(boxes.boxes[0].style & (wxICON_ERROR | wxICON_WARNING | wxICON_INFORMATION), c.icon);
     }
+    // A database without the schema's version table: the failure is shown, nothing thrown.
+    boxes.boxes.clear();
+    VTestDatabase bare;
+    EXPECT_FALSE(CheckDatabaseVersion(*bare.Connect(), false));
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(boxes.boxes[0].caption, L"Ошибка");
+    EXPECT_NE(boxes.boxes[0].text.find(L"SRV_VERSION"), std::wstring::npos) << boxes.boxes[0].text;
+
     boxes.boxes.clear();
     copy.GetDatabase()->Disconnect();
     EXPECT_FALSE(CheckDatabaseVersion(*copy.GetDatabase(), false));
@@ -245,6 +253,22 @@ TEST_F(SchemaUpgradeTest, ExactlyTheScriptsAfterTheCurrentVersionRunInOrder)
                                 L"Структура БД успешно обновлена с версии 1397 до версии 1400."})
         EXPECT_TRUE(HasLine(log, line)) << line;
     EXPECT_FALSE(HasLine(log, L"Обновление до версии 1401"));
+}
+
+TEST_F(SchemaUpgradeTest, FromTheOldestVersionAllFourHundredScriptsRun)
+{
+    SetVersion(1000);
+    for (int version = 1001; version <= 1400; ++version)
+        WriteScript(version, "INSERT INTO srv_version (version) VALUES (" + std::to_string(version) + ");\n");
+    EXPECT_TRUE(Upgrade(Choice(1000))) << boxes.Captions();
+    EXPECT_EQ(copy.SelectOne("select count(*) from srv_version"), "401");
+    EXPECT_EQ(copy.GetDatabase()->GetSchemaVersion(), 1400);
+    EXPECT_EQ(windows, std::vector<std::wstring>{L"Обновление базы 1000 -> 1400/1"});
+    ASSERT_FALSE(progressCalls.empty());
+    EXPECT_EQ(progressCalls[0], (VProgressCall{"SetRange", 0, 400, L""}));
+    EXPECT_EQ(std::count_if(progressCalls.begin(), progressCalls.end(),
+                            [](const VProgressCall& call) { return call.operation == "Step"; }),
+              400);
 }
 
 TEST_F(SchemaUpgradeTest, AMissingScriptStopsAfterTheCommittedVersionsAndTheNextRunGoesOn)
