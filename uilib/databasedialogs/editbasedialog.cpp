@@ -21,9 +21,10 @@
 
 namespace {
 
-void Refuse(const std::wstring& text, wxWindow* parent)
+bool Refuse(const std::wstring& text, wxWindow* parent)
 {
     ShowMessageBox(text, L"Ошибка", wxOK, parent);
+    return false;
 }
 
 bool ExistsHere(const std::wstring& path)
@@ -60,20 +61,19 @@ bool TestConnection(const VDatabaseDescription& entry, wxWindow* parent)
 bool AcceptDatabaseEntry(VDatabaseDescription& entry, bool createMode, wxWindow* parent)
 {
     if (entry.name.empty())
-        return Refuse(L"Необходимо ввести название базы", parent), false;
+        return Refuse(L"Необходимо ввести название базы", parent);
     if (entry.databasePath.empty())
-        return Refuse(L"Необходимо выбрать файл базы", parent), false;
+        return Refuse(L"Необходимо выбрать файл базы", parent);
     if (entry.tripFolder.empty())
-        return Refuse(L"Необходимо выбрать папку поездок", parent), false;
+        return Refuse(L"Необходимо выбрать папку поездок", parent);
     // The list line has no quoting: a separator inside a text would make a line that no program
     // can read back.
     for (const std::wstring* text : {&entry.name, &entry.server, &entry.databasePath, &entry.tripFolder})
         if (text->find(L';') != std::wstring::npos)
-            return Refuse(L"Название, сервер, файл базы и папка поездок не могут содержать символ \";\"", parent),
-                   false;
+            return Refuse(L"Название, сервер, файл базы и папка поездок не могут содержать символ \";\"", parent);
     const bool fileExists = ExistsHere(entry.databasePath);
     if (createMode && fileExists)
-        return Refuse(L"Файл базы данных с заданным именем уже существует", parent), false;
+        return Refuse(L"Файл базы данных с заданным именем уже существует", parent);
     entry.backupPeriodDays = NEVER_REMIND;
     entry.checkPeriodDays = NEVER_REMIND;
     if (!createMode && fileExists && !TestConnection(entry, parent))
