@@ -7,6 +7,7 @@
 #include "baselib/platform/fspath.h"
 #include "baselib/tests/fixtures/filebytes.h"
 #include "baselib/tests/fixtures/wxtestapp.h"
+#include "baselib/text/strlib.h"
 #include "calclib/tests/fixtures/measurementdatabase.h"
 #include "calclib/tests/fixtures/scratchfolder.h"
 #include "uilib/tests/fixtures/messageboxrecorder.h"
@@ -104,17 +105,19 @@ protected:
         return dialog.FindWindow(id)->IsEnabled();
     }
 
-    // Ends with Cancel every modal edit dialog that comes up while the object lives, and counts them.
+    // Does the action (by default: Cancel) to every modal edit dialog that comes up while the
+    // object lives, and counts them.
     struct VEditDialogWatch
     {
-        VEditDialogWatch()
+        explicit VEditDialogWatch(std::function<void(VEditBaseDialog&)> action =
+                                      [](VEditBaseDialog& edit) { edit.EndModal(wxID_CANCEL); })
         {
-            timer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
+            timer.Bind(wxEVT_TIMER, [this, action](wxTimerEvent&) {
                 for (wxWindow* window : wxTopLevelWindows)
                     if (auto* edit = dynamic_cast<VEditBaseDialog*>(window); edit && edit->IsModal())
                     {
                         ++seen;
-                        edit->EndModal(wxID_CANCEL);
+                        action(*edit);
                     }
             });
             timer.Start(50);
@@ -122,6 +125,17 @@ protected:
         wxTimer timer;
         int seen = 0;
     };
+
+    // The controls of an edit dialog: the name and server texts and the two pickers.
+    template <class Control>
+    static std::vector<Control*> Controls(wxWindow& dialog)
+    {
+        std::vector<Control*> controls;
+        for (wxWindow* child : dialog.GetChildren())
+            if (auto* control = dynamic_cast<Control*>(child))
+                controls.push_back(control);
+        return controls;
+    }
 
     static void DoubleClickRow(wxListView& list, long row)
     {
@@ -204,6 +218,57 @@ TEST_F(DatabaseDialogWindowTest, TheReadOnlyDialogHidesTheEditingButtonsAndIgnor
     });
     settings->Flush();
     EXPECT_EQ(ReadBytes(folder / ".databases"), before);
+}
+
+TEST_F(DatabaseDialogWindowTest, NewAppendsAnEntryAndEditRewritesTheSelectedOne)
+{
+    const std::wstring trips = FromFsPath(folder.GetPath());
+    VOpenBaseDialog dialog(nullptr, true, *settings);
+    wxListView& list = *dialog.GetList();
+    std::wstring shownName;
+    RunModal(dialog, [&] {
+        {
+            VEditDialogWatch watch([&](VEditBaseDialog& edit) {
+                const auto texts = Controls<wxTextCtrl>(edit);
+                shownName = texts.at(0)->GetValue().ToStdWstring() + L"|" + texts.at(1)->GetValue().ToStdWstring();
+                texts.at(0)->SetValue(L"четвёртая");
+                Controls<wxFilePickerCtrl>(edit).at(0)->SetPath(L"/d/4.fdb");
+                Controls<wxDirPickerCtrl>(edit).at(0)->SetPath(trips);
+                Press(edit, wxID_SAVE);
+            });
+            Press(dialog, wxID_NEW);
+            EXPECT_EQ(watch.seen, 1);
+        }
+        EXPECT_EQ(shownName, L"Новая база|localhost");
+        ASSERT_EQ(list.GetItemCount(), 4);
+        EXPECT_EQ(list.GetItemText(3, 1), L"localhost:/d/4.fdb");
+
+        list.Select(1);
+        {
+            VEditDialogWatch watch([&](VEditBaseDialog& edit) {
+                const auto texts = Controls<wxTextCtrl>(edit);
+                shownName = texts.at(0)->GetValue().ToStdWstring();
+                texts.at(1)->SetValue(L"");
+                Controls<wxDirPickerCtrl>(edit).at(0)->SetPath(trips);
+                Press(edit, wxID_SAVE);
+            });
+            Press(dialog, wxID_EDIT);
+            EXPECT_EQ(watch.seen, 1);
+        }
+        EXPECT_EQ(shownName, L"two");
+        EXPECT_EQ(list.GetItemText(1, 1), L"/d/2.fdb");
+        EXPECT_EQ(list.GetItemText(1, 2), trips);
+    });
+    // The owner's flush writes them.
+    settings->Flush();
+    const std::string bytes = ReadBytes(folder / ".databases");
+    EXPECT_NE(bytes.find(WStringToUtf8(L"Database4=четвёртая;localhost;/d/4.fdb;" + trips + L";2147483647;2147483647")),
+              std::string::npos)
+        << bytes;
+    EXPECT_NE(bytes.find(WStringToUtf8(L"Database2=two;;/d/2.fdb;" + trips + L";2147483647;2147483647")),
+              std::string::npos)
+        << bytes;
+    EXPECT_NE(bytes.find("Database=two;;/d/2.fdb;/t/2;7;2147483647"), std::string::npos) << bytes;
 }
 
 TEST_F(DatabaseDialogWindowTest, DeleteAsksAndRenumbersAndOpenWritesTheActiveEntry)
@@ -297,6 +362,8 @@ TEST_F(DatabaseDialogWindowTest, TheEditDialogShowsItsEntryAndStaysOpenOnARefusa
             edits[0]->SetValue(L"Новое имя");
             Press(dialog, button);
         }, -1);
+        const long pickerStyle = Controls<wxFilePickerCtrl>(dialog).at(0)->GetWindowStyleFlag();
+        EXPECT_EQ(pickerStyle & (wxFLP_OPEN | wxFLP_FILE_MUST_EXIST), wxFLP_OPEN | wxFLP_FILE_MUST_EXIST);
         if (button == wxID_CLOSE)
         {
             EXPECT_EQ(result, wxID_CANCEL);
@@ -308,6 +375,25 @@ TEST_F(DatabaseDialogWindowTest, TheEditDialogShowsItsEntryAndStaysOpenOnARefusa
         EXPECT_EQ(dialog.description.ToString(),
                   L"Новое имя;localhost;/d/road.fdb;" + trips + L";2147483647;2147483647");
     }
+}
+
+TEST_F(DatabaseDialogWindowTest, CreateModeOffersASaveStylePickerAndRefusesAnExistingFile)
+{
+    WriteBytes(folder / "exists.fdb", "x");
+    VEditBaseDialog dialog(nullptr, VDatabaseDescription(L"n;;" + FromFsPath(folder / "exists.fdb") + L";" +
+                                                         FromFsPath(folder.GetPath())),
+                           true);
+    const long pickerStyle = Controls<wxFilePickerCtrl>(dialog).at(0)->GetWindowStyleFlag();
+    EXPECT_EQ(pickerStyle & (wxFLP_SAVE | wxFLP_OVERWRITE_PROMPT), wxFLP_SAVE | wxFLP_OVERWRITE_PROMPT);
+    EXPECT_EQ(RunModal(dialog, [&] {
+                  Press(dialog, wxID_SAVE);
+                  ASSERT_EQ(boxes.GetBoxes().size(), 1u);
+                  EXPECT_EQ(boxes.GetBoxes()[0].text, L"Файл базы данных с заданным именем уже существует");
+                  Controls<wxFilePickerCtrl>(dialog).at(0)->SetPath(FromFsPath(folder / "new.fdb"));
+                  Press(dialog, wxID_SAVE);
+              }, -1),
+              wxID_SAVE);
+    EXPECT_EQ(dialog.description.databasePath, FromFsPath(folder / "new.fdb"));
 }
 
 TEST_F(DatabaseDialogWindowTest, TheUpgradeQuestionShowsTheVersionsAndRemembersItsChoices)
