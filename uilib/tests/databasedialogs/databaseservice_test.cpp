@@ -162,7 +162,7 @@ TEST(DatabaseService, ARemoteDatabaseIsRefusedBeforeAnythingIsAsked)
     VMessageBoxRecorder boxes(wxYES);
     VSaveFileAnswer answer(FromFsPath(folder / "a.fbk"));
     // Port 1 refuses at once; the settings stay with the object.
-    for (const std::string server : {std::string("LOCALHOST/1"), std::string(host) + "/1"})
+    for (const std::string& server : {std::string("LOCALHOST/1"), std::string(host) + "/1"})
     {
         SCOPED_TRACE(server);
         VIBDatabase database;
