@@ -24,8 +24,8 @@ void LogInfo(const std::wstring& text)
     VLog::Instance().Write(VLogRecord(text, LOG_LEVEL_INFO));
 }
 
-// Whether the script ends the transaction itself somewhere: its work up to there is then
-// committed whatever fails after it.
+// Whether the script ends the transaction itself somewhere: a COMMIT of the script commits its
+// work so far and goes on under the same handle with a new transaction number.
 bool CommitsItself(const std::string& path)
 {
     std::ifstream file(path, std::ios::binary);
@@ -33,6 +33,19 @@ bool CommitsItself(const std::string& path)
     static const std::regex commit(R"((^|;)[ \t\r\n]*commit([ \t\r\n]+work)?[ \t\r\n]*(;|$))",
                                    std::regex::icase | std::regex::multiline);
     return std::regex_search(text, commit);
+}
+
+// The transaction's number, empty when it cannot be read.
+std::string TransactionNumber(VIBDatabase& database, VIBTransaction& transaction)
+{
+    try
+    {
+        return transaction.handle ? database.GetTransactionInfo(transaction) : std::string();
+    }
+    catch (...)
+    {
+        return {};
+    }
 }
 
 std::wstring ErrorText(const std::exception_ptr& error)
@@ -120,9 +133,11 @@ bool RunSchemaScripts(VIBDatabase& database, int currentVersion, const VFileName
         }
         VIBTransaction transaction;
         std::exception_ptr failure;
+        std::string started;
         try
         {
             database.StartTransaction(transaction);
+            started = TransactionNumber(database, transaction);
             database.RunScript(transaction, WStringToUtf8(path));
             database.Commit(transaction);
         }
@@ -133,6 +148,9 @@ bool RunSchemaScripts(VIBDatabase& database, int currentVersion, const VFileName
         if (failure)
         {
             std::wstring text = path + L"\n\n" + ErrorText(failure);
+            // A commit of the script itself ran before the failure: what it committed stays.
+            const bool partly = !started.empty() && TransactionNumber(database, transaction) != started &&
+                                CommitsItself(WStringToUtf8(path));
             if (transaction.handle)
             {
                 try
@@ -148,8 +166,8 @@ bool RunSchemaScripts(VIBDatabase& database, int currentVersion, const VFileName
                     VLog::Instance().Write(VLogRecord(e.GetFullDescription(), LOG_LEVEL_ERROR));
                 }
             }
-            if (CommitsItself(WStringToUtf8(path)))
-                text += (boost::wformat(L"\n\nСценарий фиксирует часть изменений сам: версия %1% могла быть "
+            if (partly)
+                text += (boost::wformat(L"\n\nСценарий зафиксировал часть изменений до ошибки: версия %1% "
                                         L"применена частично. Восстановите БД из резервной копии, сделанной "
                                         L"перед обновлением.") %
                          version)

@@ -328,12 +328,21 @@ TEST_F(SchemaUpgradeTest, AScriptThatCommittedPartOfItsVersionIsReportedAsPartly
     EXPECT_EQ(Versions(), "1398 ");
     ASSERT_EQ(boxes.boxes.size(), 1u);
     const std::wstring& text = boxes.boxes[0].text;
-    EXPECT_NE(text.find(L"версия 1399 могла быть применена частично"), std::wstring::npos) << text;
+    EXPECT_NE(text.find(L"версия 1399 применена частично"), std::wstring::npos) << text;
     EXPECT_NE(text.find(L"Восстановите БД из резервной копии, сделанной перед обновлением."), std::wstring::npos);
     const std::vector<std::wstring> log = LogTextsSince(mark);
     EXPECT_TRUE(std::any_of(log.begin(), log.end(), [](const std::wstring& line) {
-        return line.find(L"версия 1399 могла быть применена частично") != std::wstring::npos;
+        return line.find(L"версия 1399 применена частично") != std::wstring::npos;
     }));
+
+    // A script that fails before its own commit is undone whole and says nothing of a part.
+    boxes.boxes.clear();
+    WriteScript(1399, "INSERT INTO no_such_table VALUES (1);\ncommit;\nINSERT INTO srv_version (version) VALUES "
+                      "(1399);\n");
+    EXPECT_FALSE(Upgrade(Choice(1398)));
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(boxes.boxes[0].text.find(L"частично"), std::wstring::npos) << boxes.boxes[0].text;
+    EXPECT_EQ(Versions(), "1398 ");
 }
 
 TEST_F(SchemaUpgradeTest, TheConfirmationStoresTheChoicesAndValidatesWhenAsked)
