@@ -10,8 +10,8 @@
 #include "dblib/services/backup.h"
 #include "dblib/services/serverversion.h"
 #include "dblib/services/validation.h"
+#include "uilib/databasedialogs/failurebox.h"
 #include "uilib/databasedialogs/savefilechoice.h"
-#include "uilib/messages/errormessages.h"
 #include "uilib/messages/messagebox.h"
 
 #include <boost/format.hpp>
@@ -24,25 +24,6 @@ namespace {
 constexpr int BACKUP_DATE_SCHEMA = 594;
 constexpr int BACKUP_TABLE_SCHEMA = 606;
 constexpr int CHECK_DATE_SCHEMA = 769;
-
-template <class Action>
-bool ShowingFailures(Action action, wxWindow* parent)
-{
-    try
-    {
-        action();
-        return true;
-    }
-    catch (const VException& e)
-    {
-        ShowVExceptionMessage(e, parent);
-    }
-    catch (const std::exception& e)
-    {
-        ShowStdExceptionMessage(e, parent);
-    }
-    return false;
-}
 
 // An attachment to the service manager as the administrator account. Release detaches and lets
 // a failure through; the destructor, on the way out of a failure, detaches and only logs its
@@ -143,7 +124,7 @@ bool BackupDatabase(wxWindow* parent, VIBDatabase& database, const std::wstring&
         return false;
 
     std::unique_ptr<VServiceConnection> service;
-    const bool written = ShowingFailures(
+    const bool written = RunShowingFailure(
         [&] {
             service = std::make_unique<VServiceConnection>(database.GetServer());
             const auto wait = newProgress(1, L"Резервное копирование БД", false);
@@ -152,8 +133,8 @@ bool BackupDatabase(wxWindow* parent, VIBDatabase& database, const std::wstring&
         parent);
     if (!written)
         return false;
-    ShowingFailures([&] { RecordBackup(database, schemaVersion, backupPath); }, parent);
-    ShowingFailures([&] { service->Release(); }, parent);
+    RunShowingFailure([&] { RecordBackup(database, schemaVersion, backupPath); }, parent);
+    RunShowingFailure([&] { service->Release(); }, parent);
     return true;
 }
 
@@ -163,7 +144,7 @@ bool CheckLocalDatabase(VIBDatabase& database, bool keepOnline, const VTripProgr
         throw RUNTIME_ERROR("Проверка удаленных баз данных не поддерживается.");
     std::string result;
     std::unique_ptr<VServiceConnection> service;
-    const bool checked = ShowingFailures(
+    const bool checked = RunShowingFailure(
         [&] {
             service = std::make_unique<VServiceConnection>(ServiceHost(database, "localhost"));
             const auto wait = newProgress(1, L"Проверка БД", false);
@@ -177,22 +158,22 @@ bool CheckLocalDatabase(VIBDatabase& database, bool keepOnline, const VTripProgr
                        nullptr);
     else
         ShowMessageBox(L"Ошибок БД не обнаружено.", L"Проверка завершена", wxOK, nullptr);
-    ShowingFailures([&] { service->Release(); }, nullptr);
+    RunShowingFailure([&] { service->Release(); }, nullptr);
     return result.empty();
 }
 
 void RecordDatabaseCheck(VIBDatabase& database)
 {
     std::unique_ptr<VServiceConnection> service;
-    if (!ShowingFailures([&] { service = std::make_unique<VServiceConnection>(ServiceHost(database, "localhost")); },
+    if (!RunShowingFailure([&] { service = std::make_unique<VServiceConnection>(ServiceHost(database, "localhost")); },
                          nullptr))
         return;
-    ShowingFailures(
+    RunShowingFailure(
         [&] {
             if (database.GetSchemaVersion() >= CHECK_DATE_SCHEMA)
                 RunRecord(database, "update srv_version set last_check = current_date where "
                                     "version=(select max(version) from srv_version);");
         },
         nullptr);
-    ShowingFailures([&] { service->Release(); }, nullptr);
+    RunShowingFailure([&] { service->Release(); }, nullptr);
 }

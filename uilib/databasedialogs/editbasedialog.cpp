@@ -1,11 +1,10 @@
 #include "uilib/databasedialogs/editbasedialog.h"
 
-#include "baselib/core/exception.h"
 #include "baselib/platform/fspath.h"
 #include "baselib/text/strlib.h"
 #include "dblib/connection/accounts.h"
 #include "dblib/connection/database.h"
-#include "uilib/messages/errormessages.h"
+#include "uilib/databasedialogs/failurebox.h"
 #include "uilib/messages/messagebox.h"
 
 #include <wx/button.h>
@@ -36,24 +35,15 @@ bool ExistsHere(const std::wstring& path)
 // Attaches once as the application account; a failure is shown and gives false.
 bool TestConnection(const VDatabaseDescription& entry, wxWindow* parent)
 {
-    try
-    {
-        const VDatabaseAccounts& accounts = DatabaseAccounts();
-        VIBDatabase database;
-        database.Connect(WStringToUtf8(entry.server).c_str(), WStringToUtf8(entry.databasePath).c_str(),
-                         accounts.applicationUser.c_str(), accounts.applicationPassword.c_str(), false);
-        database.Disconnect();
-        return true;
-    }
-    catch (const VException& e)
-    {
-        ShowVExceptionMessage(e, parent);
-    }
-    catch (const std::exception& e)
-    {
-        ShowStdExceptionMessage(e, parent);
-    }
-    return false;
+    return RunShowingFailure(
+        [&entry] {
+            const VDatabaseAccounts& accounts = DatabaseAccounts();
+            VIBDatabase database;
+            database.Connect(WStringToUtf8(entry.server).c_str(), WStringToUtf8(entry.databasePath).c_str(),
+                             accounts.applicationUser.c_str(), accounts.applicationPassword.c_str(), false);
+            database.Disconnect();
+        },
+        parent);
 }
 
 } // namespace

@@ -1,12 +1,11 @@
 #include "uilib/databasedialogs/openbasedialog.h"
 
-#include "baselib/core/exception.h"
 #include "baselib/theme/windowtheme.h"
 #include "uilib/databasedialogs/databaselist.h"
 #include "uilib/databasedialogs/editbasedialog.h"
+#include "uilib/databasedialogs/failurebox.h"
 #include "uilib/databasedialogs/settingsfile.h"
 #include "uilib/dialogs/dialogsize.h"
-#include "uilib/messages/errormessages.h"
 #include "uilib/messages/messagebox.h"
 
 #include <wx/button.h>
@@ -90,23 +89,6 @@ void VOpenBaseDialog::Refill()
         list->SetColumnWidth(column, entries.empty() ? wxLIST_AUTOSIZE_USEHEADER : wxLIST_AUTOSIZE);
 }
 
-template <class Action>
-void VOpenBaseDialog::Guarded(Action action)
-{
-    try
-    {
-        action();
-    }
-    catch (const VException& e)
-    {
-        ShowVExceptionMessage(e, this);
-    }
-    catch (const std::exception& e)
-    {
-        ShowStdExceptionMessage(e, this);
-    }
-}
-
 int VOpenBaseDialog::GetSelectedNumber() const
 {
     if (list->GetSelectedItemCount() != 1)
@@ -116,7 +98,7 @@ int VOpenBaseDialog::GetSelectedNumber() const
 
 void VOpenBaseDialog::OnNew(wxCommandEvent&)
 {
-    Guarded([this] {
+    RunShowingFailure([this] {
         VDatabaseDescription entry;
         entry.name = L"Новая база";
         entry.server = L"localhost";
@@ -125,18 +107,18 @@ void VOpenBaseDialog::OnNew(wxCommandEvent&)
             return;
         WriteDatabaseEntry(settings.GetConfig(), list->GetItemCount() + 1, dialog.description);
         Refill();
-    });
+    }, this);
 }
 
 void VOpenBaseDialog::EditEntry(int number)
 {
-    Guarded([this, number] {
+    RunShowingFailure([this, number] {
         VEditBaseDialog dialog(this, ReadDatabaseEntry(settings.GetConfig(), number), false);
         if (dialog.ShowModal() != wxID_SAVE)
             return;
         WriteDatabaseEntry(settings.GetConfig(), number, dialog.description);
         Refill();
-    });
+    }, this);
 }
 
 void VOpenBaseDialog::OnEdit(wxCommandEvent&)
@@ -156,12 +138,12 @@ void VOpenBaseDialog::OnDelete(wxCommandEvent&)
     const long row = list->GetFirstSelected();
     if (row < 0)
         return;
-    Guarded([this, row] {
+    RunShowingFailure([this, row] {
         const std::wstring name = list->GetItemText(row, NAME_COLUMN).ToStdWstring();
         if (ShowMessageBox(RemoveDatabaseQuestion(name), L"Удаление базы", wxYES_NO, this) == wxYES)
             RemoveDatabaseEntry(settings.GetConfig(), static_cast<int>(row) + 1);
         Refill();
-    });
+    }, this);
 }
 
 void VOpenBaseDialog::OnOpen(wxCommandEvent&)
@@ -169,12 +151,7 @@ void VOpenBaseDialog::OnOpen(wxCommandEvent&)
     const int number = GetSelectedNumber();
     if (!number)
         return;
-    bool opened = false;
-    Guarded([this, number, &opened] {
-        OpenDatabaseEntry(settings, number);
-        opened = true;
-    });
-    if (opened)
+    if (RunShowingFailure([this, number] { OpenDatabaseEntry(settings, number); }, this))
         EndModal(wxID_OPEN);
 }
 

@@ -40,9 +40,6 @@ private:
     // The number of the entry in the only selected row, 0 when not exactly one row is selected.
     int GetSelectedNumber() const;
     void EditEntry(int number);
-    // Runs a list action; an error is shown over the dialog instead of leaving the handler.
-    template <class Action>
-    void Guarded(Action action);
 
     bool editable;
     VSettingsFile& settings;

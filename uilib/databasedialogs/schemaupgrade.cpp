@@ -7,6 +7,7 @@
 #include "dblib/connection/database.h"
 #include "t6flib/files/programfolders.h"
 #include "uilib/databasedialogs/databaseservice.h"
+#include "uilib/databasedialogs/failurebox.h"
 #include "uilib/databasedialogs/settingsfile.h"
 #include "uilib/messages/errormessages.h"
 #include "uilib/messages/messagebox.h"
@@ -74,20 +75,8 @@ bool CheckDatabaseVersion(VIBDatabase& database, bool announce, wxWindow* parent
         return false;
     }
     int version = 0;
-    try
-    {
-        version = database.GetSchemaVersion();
-    }
-    catch (const VException& e)
-    {
-        ShowVExceptionMessage(e, parent);
+    if (!RunShowingFailure([&] { version = database.GetSchemaVersion(); }, parent))
         return false;
-    }
-    catch (const std::exception& e)
-    {
-        ShowStdExceptionMessage(e, parent);
-        return false;
-    }
     if (version < OLDEST_SCHEMA_VERSION)
     {
         ShowMessageBox(L"База данных устарела и не может быть использована", L"Ошибка", wxOK | wxICON_ERROR, parent);
@@ -185,33 +174,31 @@ bool RunSchemaScripts(VIBDatabase& database, int currentVersion, const VFileName
 int ConfirmSchemaUpgrade(VSchemaUpgradeChoice& choice, VSettingsFile& settings, wxWindow* parent,
                          const VTripProgressFactory& newProgress)
 {
-    try
-    {
-        settings.GetConfig().Write(L"checkChecked", choice.check ? 1 : 0);
-        settings.GetConfig().Write(L"backupChecked", choice.backup ? 1 : 0);
-        settings.Flush();
-        if (!choice.check)
-            return wxID_YES;
-        if (ShowMessageBox(L"Проверка БД займет длительное время.\n\nНачать проверку БД?", L"Начать проверку БД?",
-                           wxYES_NO | wxICON_WARNING, parent) != wxYES)
-            return wxID_NO;
-        if (CheckLocalDatabase(*choice.database, true, newProgress))
-        {
-            choice.validated = true;
-            return wxID_YES;
-        }
-        ShowMessageBox(L"Перед обновлением БД необходимо исправить ошибки с помощью редактора БД.", L"Найдены ошибки БД",
-                       wxOK, parent);
-    }
-    catch (const VException& e)
-    {
-        ShowVExceptionMessage(e, parent);
-    }
-    catch (const std::exception& e)
-    {
-        ShowStdExceptionMessage(e, parent);
-    }
-    return wxID_NO;
+    int result = wxID_NO;
+    RunShowingFailure(
+        [&] {
+            settings.GetConfig().Write(L"checkChecked", choice.check ? 1 : 0);
+            settings.GetConfig().Write(L"backupChecked", choice.backup ? 1 : 0);
+            settings.Flush();
+            if (!choice.check)
+            {
+                result = wxID_YES;
+                return;
+            }
+            if (ShowMessageBox(L"Проверка БД займет длительное время.\n\nНачать проверку БД?", L"Начать проверку БД?",
+                               wxYES_NO | wxICON_WARNING, parent) != wxYES)
+                return;
+            if (CheckLocalDatabase(*choice.database, true, newProgress))
+            {
+                choice.validated = true;
+                result = wxID_YES;
+                return;
+            }
+            ShowMessageBox(L"Перед обновлением БД необходимо исправить ошибки с помощью редактора БД.",
+                           L"Найдены ошибки БД", wxOK, parent);
+        },
+        parent);
+    return result;
 }
 
 bool UpgradeDatabaseSchema(const VSchemaUpgradeChoice& choice, const VFileName& sqlFolder, VSettingsFile& keeper,

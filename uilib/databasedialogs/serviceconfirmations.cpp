@@ -7,7 +7,7 @@
 #include "dblib/connection/transactionguard.h"
 #include "dblib/services/backup.h"
 #include "uilib/databasedialogs/databasedescription.h"
-#include "uilib/messages/errormessages.h"
+#include "uilib/databasedialogs/failurebox.h"
 #include "uilib/messages/messagebox.h"
 
 #include <wx/msgdlg.h>
@@ -77,42 +77,35 @@ int ParseReminderPeriod(const std::wstring& text)
 int ConfirmDatabaseSettings(VIBDatabase& database, VDatabaseSettingsState& state, const VDatabaseSettingsInput& input,
                             VDatabaseDescription& description, wxWindow* parent)
 {
-    try
-    {
-        {
-            VTransactionGuard transaction(database);
-            const std::vector<VIBField> values = {VIBField::FromText(input.tripFolder),
-                                                  VIBField::FromText(input.comment)};
-            if (state.folderRowExists)
-                database.ExecuteWithParams(transaction.Get(), "update SRV_LOCAL_FOLDER set path = ?, DESCRIPTION = ?;",
-                                           values);
-            else
-                database.ExecuteWithParams(transaction.Get(),
-                                           "insert into SRV_LOCAL_FOLDER (id, path, DESCRIPTION) values (1, ?, ?);",
-                                           values);
-            transaction.Commit();
-            state.folderRowExists = true;
-        }
-        if (input.kmLength != state.storedKmLength)
-        {
-            const std::int32_t length = ParseKmLength(input.kmLength);
-            VTransactionGuard transaction(database);
-            database.ExecuteWithParams(transaction.Get(), "update SRV_OPTIONS set DEFAULT_KM_LENGTH = ?;",
-                                       {VIBField::FromLong(length)});
-            transaction.Commit();
-            state.storedKmLength = input.kmLength;
-        }
-    }
-    catch (const VException& e)
-    {
-        ShowVExceptionMessage(e, parent);
+    const bool stored = RunShowingFailure(
+        [&] {
+            {
+                VTransactionGuard transaction(database);
+                const std::vector<VIBField> values = {VIBField::FromText(input.tripFolder),
+                                                      VIBField::FromText(input.comment)};
+                if (state.folderRowExists)
+                    database.ExecuteWithParams(transaction.Get(),
+                                               "update SRV_LOCAL_FOLDER set path = ?, DESCRIPTION = ?;", values);
+                else
+                    database.ExecuteWithParams(transaction.Get(),
+                                               "insert into SRV_LOCAL_FOLDER (id, path, DESCRIPTION) values (1, ?, ?);",
+                                               values);
+                transaction.Commit();
+                state.folderRowExists = true;
+            }
+            if (input.kmLength != state.storedKmLength)
+            {
+                const std::int32_t length = ParseKmLength(input.kmLength);
+                VTransactionGuard transaction(database);
+                database.ExecuteWithParams(transaction.Get(), "update SRV_OPTIONS set DEFAULT_KM_LENGTH = ?;",
+                                           {VIBField::FromLong(length)});
+                transaction.Commit();
+                state.storedKmLength = input.kmLength;
+            }
+        },
+        parent);
+    if (!stored)
         return wxID_NONE;
-    }
-    catch (const std::exception& e)
-    {
-        ShowStdExceptionMessage(e, parent);
-        return wxID_NONE;
-    }
     description.backupPeriodDays = ParseReminderPeriod(input.backupPeriod);
     description.checkPeriodDays = ParseReminderPeriod(input.checkPeriod);
     return wxID_OK;
