@@ -7,6 +7,7 @@
 #include "dblib/services/serviceoutput.h"
 #include "dblib/services/validation.h"
 #include "dblib/statements/datahandler.h"
+#include "dblib/tests/fixtures/damageddatabase.h"
 #include "dblib/tests/fixtures/testdatabase.h"
 #include "baselib/core/exception.h"
 #include "baselib/progress/progressbox.h"
@@ -172,28 +173,7 @@ TEST(ServiceTest, AShutDownDatabaseComesOnlineOnEveryWayOut)
 TEST(ServiceTest, ValidationOfADamagedDatabaseCountsItsErrors)
 {
     VTestDatabase testDatabase;
-    testDatabase.Run({"CREATE TABLE T (ID INTEGER, S VARCHAR(100))", "INSERT INTO T VALUES (1, 'ZZMARKERZZ')"});
-    std::int64_t pageSize = 0;
-    {
-        auto database = testDatabase.Connect();
-        VIBTransaction transaction;
-        database->StartTransaction(transaction);
-        VIBDataHandlerParameter rows;
-        database->ExecuteQuery(transaction, "SELECT MON$PAGE_SIZE FROM MON$DATABASE", rows);
-        database->Commit(transaction);
-        pageSize = rows.GetValue(0, 0).GetInt64();
-    }
-    // The data page of the row gets a page type that does not exist.
-    {
-        std::fstream file(testDatabase.GetPath(), std::ios::in | std::ios::out | std::ios::binary);
-        const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-        const std::size_t marker = bytes.find("ZZMARKERZZ");
-        ASSERT_NE(std::string::npos, marker);
-        file.clear();
-        file.seekp(static_cast<std::streamoff>(marker - marker % pageSize));
-        file.put(99);
-        ASSERT_TRUE(file.good());
-    }
+    ASSERT_NO_THROW(DamageDataPage(testDatabase));
     // The server reports "Number of database page errors : 1" (and a warning, which gives no
     // line) in the status of the action; the report must neither be lost nor block what follows.
     VEmbeddedService service;

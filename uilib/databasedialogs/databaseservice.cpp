@@ -1,0 +1,179 @@
+#include "uilib/databasedialogs/databaseservice.h"
+
+#include "baselib/core/exception.h"
+#include "baselib/log/log.h"
+#include "baselib/text/strlib.h"
+#include "baselib/time/timelib.h"
+#include "dblib/connection/accounts.h"
+#include "dblib/connection/database.h"
+#include "dblib/connection/transactionguard.h"
+#include "dblib/services/backup.h"
+#include "dblib/services/serverversion.h"
+#include "dblib/services/validation.h"
+#include "uilib/databasedialogs/failurebox.h"
+#include "uilib/databasedialogs/savefilechoice.h"
+#include "uilib/messages/messagebox.h"
+
+#include <boost/format.hpp>
+
+#include <ibase.h>
+
+namespace {
+
+// The first schema versions that record a backup in srv_version, in srv_backup, and a check.
+constexpr int BACKUP_DATE_SCHEMA = 594;
+constexpr int BACKUP_TABLE_SCHEMA = 606;
+constexpr int CHECK_DATE_SCHEMA = 769;
+
+// An attachment to the service manager as the administrator account. Release detaches and lets
+// a failure through; the destructor, on the way out of a failure, detaches and only logs its
+// own failure, so that it never hides the first one.
+class VServiceConnection
+{
+public:
+    explicit VServiceConnection(const std::string& host)
+    {
+        const VDatabaseAccounts& accounts = DatabaseAccounts();
+        ServiceAttach(handle, host, accounts.administratorUser, accounts.administratorPassword);
+    }
+    ~VServiceConnection()
+    {
+        try
+        {
+            ServiceDetach(handle);
+        }
+        catch (const std::exception& e)
+        {
+            VLog::Instance().Write(VLogRecord(std::string(e.what()), LOG_LEVEL_ERROR));
+        }
+    }
+    VServiceConnection(const VServiceConnection&) = delete;
+    VServiceConnection& operator=(const VServiceConnection&) = delete;
+
+    isc_svc_handle& Get() { return handle; }
+    void Release() { ServiceDetach(handle); }
+
+private:
+    isc_svc_handle handle = 0;
+};
+
+// The service manager's host for a local database: the embedded engine's for a database
+// without a server; otherwise the given host with the port of the database's server text, if
+// it names one ("127.0.0.1/3051"), so that a server on another port is still the one reached.
+std::string ServiceHost(const VIBDatabase& database, const std::string& localHost)
+{
+    const std::string& server = database.GetServer();
+    if (server.empty())
+        return {};
+    const std::size_t port = server.find('/');
+    return port == std::string::npos ? localHost : localHost + server.substr(port);
+}
+
+void RunRecord(VIBDatabase& database, const VSqlText& sql, const std::vector<VIBField>& params = {})
+{
+    VTransactionGuard transaction(database);
+    if (params.empty())
+        database.ExecuteImmediate(transaction.Get(), sql);
+    else
+        database.ExecuteWithParams(transaction.Get(), sql, params);
+    transaction.Commit();
+}
+
+void RecordBackup(VIBDatabase& database, int schemaVersion, const std::wstring& backupPath)
+{
+    if (schemaVersion >= BACKUP_TABLE_SCHEMA)
+        // The schema gives time_backup no default, and the reminder reads the newest row's time.
+        RunRecord(database, "insert into srv_backup (filename, time_backup) values (?, current_timestamp);",
+                  {VIBField::FromText(backupPath)});
+    else if (schemaVersion >= BACKUP_DATE_SCHEMA)
+        RunRecord(database, "update srv_version set last_backup = current_date where "
+                            "version=(select max(version) from srv_version);");
+}
+
+} // namespace
+
+bool IsLocalServer(const std::string& server)
+{
+    return server.empty() || server.find("127.0.0.1") != std::string::npos ||
+           server.find("localhost") != std::string::npos;
+}
+
+std::wstring DefaultBackupFileName(const std::string& databasePath, int schemaVersion, const VTime& date)
+{
+    std::wstring name = GetFileNameFromPath(Utf8ToWString(databasePath));
+    const std::size_t dot = name.rfind(L'.');
+    if (dot != std::wstring::npos)
+        name.erase(dot);
+    return (boost::wformat(L"%s[%d_%s].fbk") % name % schemaVersion % date.FormatDateISO()).str();
+}
+
+bool BackupDatabase(wxWindow* parent, VIBDatabase& database, const std::wstring& folder,
+                    const VTripProgressFactory& newProgress)
+{
+    if (!IsLocalServer(database.GetServer()))
+        throw RUNTIME_ERROR("Резервное копирование удаленных баз данных не поддерживается.");
+    const int schemaVersion = database.GetSchemaVersion();
+    VSaveFileRequest request;
+    request.parent = parent;
+    request.title = L"Резервное копирование";
+    request.folder = folder;
+    request.name = DefaultBackupFileName(database.GetDatabasePath(), schemaVersion, VTime::CurrentTime());
+    request.wildcard = L"Файлы Interbase(*.fbk;*.gbk)|*.fbk;*.gbk";
+    const std::wstring backupPath = ChooseSaveFile(request);
+    if (backupPath.empty())
+        return false;
+
+    std::unique_ptr<VServiceConnection> service;
+    const bool written = RunShowingFailure(
+        [&] {
+            service = std::make_unique<VServiceConnection>(database.GetServer());
+            const auto wait = newProgress(1, L"Резервное копирование БД", false);
+            ServiceBackupDatabase(service->Get(), database.GetDatabasePath(), WStringToUtf8(backupPath), wait.get());
+        },
+        parent);
+    if (!written)
+        return false;
+    RunShowingFailure([&] { RecordBackup(database, schemaVersion, backupPath); }, parent);
+    RunShowingFailure([&] { service->Release(); }, parent);
+    return true;
+}
+
+bool CheckLocalDatabase(VIBDatabase& database, bool keepOnline, const VTripProgressFactory& newProgress)
+{
+    if (!IsLocalServer(database.GetServer()))
+        throw RUNTIME_ERROR("Проверка удаленных баз данных не поддерживается.");
+    std::string result;
+    std::unique_ptr<VServiceConnection> service;
+    const bool checked = RunShowingFailure(
+        [&] {
+            service = std::make_unique<VServiceConnection>(ServiceHost(database, "localhost"));
+            const auto wait = newProgress(1, L"Проверка БД", false);
+            ServiceValidateDatabase(service->Get(), database.GetDatabasePath(), result, keepOnline, wait.get());
+        },
+        nullptr);
+    if (!checked)
+        return false;
+    if (!result.empty())
+        ShowMessageBox(Utf8ToWString(result) + L"\nРекомендуется исправить ошибки БД.", L"Проверка завершена", wxOK,
+                       nullptr);
+    else
+        ShowMessageBox(L"Ошибок БД не обнаружено.", L"Проверка завершена", wxOK, nullptr);
+    RunShowingFailure([&] { service->Release(); }, nullptr);
+    return result.empty();
+}
+
+void RecordDatabaseCheck(VIBDatabase& database)
+{
+    std::unique_ptr<VServiceConnection> service;
+    if (!RunShowingFailure([&] { service = std::make_unique<VServiceConnection>(ServiceHost(database, "localhost")); },
+                         nullptr))
+        return;
+    RunShowingFailure(
+        [&] {
+            if (database.GetSchemaVersion() >= CHECK_DATE_SCHEMA)
+                RunRecord(database, "update srv_version set last_check = current_date where "
+                                    "version=(select max(version) from srv_version);");
+        },
+        nullptr);
+    RunShowingFailure([&] { service->Release(); }, nullptr);
+}

@@ -1,0 +1,176 @@
+#include "uilib/databasedialogs/openbasedialog.h"
+
+#include "baselib/theme/windowtheme.h"
+#include "uilib/databasedialogs/databaselist.h"
+#include "uilib/databasedialogs/editbasedialog.h"
+#include "uilib/databasedialogs/failurebox.h"
+#include "uilib/databasedialogs/settingsfile.h"
+#include "uilib/dialogs/dialogsize.h"
+#include "uilib/messages/messagebox.h"
+
+#include <wx/button.h>
+#include <wx/listctrl.h>
+#include <wx/sizer.h>
+
+namespace {
+
+enum VColumn
+{
+    NAME_COLUMN,
+    DATABASE_COLUMN,
+    FILES_COLUMN,
+    COLUMN_COUNT
+};
+
+} // namespace
+
+std::wstring RemoveDatabaseQuestion(const std::wstring& name)
+{
+    return L"Удалить базу \"" + name + L"\" из списка? При этом файлы базы априорных данных и файлы поездок сохранятся";
+}
+
+VOpenBaseDialog::VOpenBaseDialog(wxWindow* parent, bool editable, VSettingsFile& settings)
+    : editable(editable), settings(settings)
+{
+    // A list that does not parse is refused before there is a window to leave behind.
+    ReadDatabaseList(settings.GetConfig());
+    Create(parent, wxID_ANY, L"Открыть БД", wxDefaultPosition, GetDialogSize(1),
+           wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER);
+
+    list = new wxListView(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxLC_REPORT | wxLC_SINGLE_SEL);
+    list->AppendColumn(L"Название");
+    list->AppendColumn(L"База");
+    list->AppendColumn(L"Файлы");
+
+    auto* editing = new wxBoxSizer(wxVERTICAL);
+    for (const auto& [id, label] : {std::pair{wxID_NEW, L"Новая"}, {wxID_EDIT, L"Изменить"}, {wxID_DELETE, L"Удалить"}})
+    {
+        auto* button = new wxButton(this, id, label);
+        button->Show(editable);
+        editing->Add(button, 0, wxEXPAND | wxBOTTOM, 5);
+        Bind(wxEVT_UPDATE_UI, &VOpenBaseDialog::OnUpdateButton, this, id);
+    }
+    auto* middle = new wxBoxSizer(wxHORIZONTAL);
+    middle->Add(list, 1, wxEXPAND | wxRIGHT, 5);
+    middle->Add(editing, 0);
+
+    auto* bottom = new wxBoxSizer(wxHORIZONTAL);
+    bottom->Add(new wxButton(this, wxID_OPEN, L"Открыть"), 0, wxRIGHT, 5);
+    bottom->Add(new wxButton(this, wxID_CANCEL, L"Отмена"));
+    Bind(wxEVT_UPDATE_UI, &VOpenBaseDialog::OnUpdateButton, this, wxID_OPEN);
+
+    auto* top = new wxBoxSizer(wxVERTICAL);
+    top->Add(middle, 1, wxEXPAND | wxALL, 10);
+    top->Add(bottom, 0, wxALIGN_RIGHT | wxLEFT | wxRIGHT | wxBOTTOM, 10);
+    SetSizer(top);
+    Layout();
+    Centre();
+    ApplyWindowTheme(this);
+
+    Bind(wxEVT_BUTTON, &VOpenBaseDialog::OnNew, this, wxID_NEW);
+    Bind(wxEVT_BUTTON, &VOpenBaseDialog::OnEdit, this, wxID_EDIT);
+    Bind(wxEVT_BUTTON, &VOpenBaseDialog::OnDelete, this, wxID_DELETE);
+    Bind(wxEVT_BUTTON, &VOpenBaseDialog::OnOpen, this, wxID_OPEN);
+    list->Bind(wxEVT_LIST_ITEM_ACTIVATED, &VOpenBaseDialog::OnActivated, this);
+    Refill();
+}
+
+void VOpenBaseDialog::Refill()
+{
+    list->DeleteAllItems();
+    const std::vector<VDatabaseDescription> entries = ReadDatabaseList(settings.GetConfig());
+    for (const VDatabaseDescription& entry : entries)
+    {
+        const long row = list->InsertItem(list->GetItemCount(), entry.name);
+        list->SetItem(row, DATABASE_COLUMN, entry.GetConnectionString());
+        list->SetItem(row, FILES_COLUMN, entry.tripFolder);
+    }
+    for (int column = 0; column < COLUMN_COUNT; ++column)
+        list->SetColumnWidth(column, entries.empty() ? wxLIST_AUTOSIZE_USEHEADER : wxLIST_AUTOSIZE);
+}
+
+int VOpenBaseDialog::GetSelectedNumber() const
+{
+    if (list->GetSelectedItemCount() != 1)
+        return 0;
+    return static_cast<int>(list->GetFirstSelected()) + 1;
+}
+
+void VOpenBaseDialog::OnNew(wxCommandEvent&)
+{
+    RunShowingFailure([this] {
+        VDatabaseDescription entry;
+        entry.name = L"Новая база";
+        entry.server = L"localhost";
+        VEditBaseDialog dialog(this, entry, false);
+        if (dialog.ShowModal() != wxID_SAVE)
+            return;
+        WriteDatabaseEntry(settings.GetConfig(), list->GetItemCount() + 1, dialog.description);
+        Refill();
+    }, this);
+}
+
+void VOpenBaseDialog::EditEntry(int number)
+{
+    RunShowingFailure([this, number] {
+        VEditBaseDialog dialog(this, ReadDatabaseEntry(settings.GetConfig(), number), false);
+        if (dialog.ShowModal() != wxID_SAVE)
+            return;
+        WriteDatabaseEntry(settings.GetConfig(), number, dialog.description);
+        Refill();
+    }, this);
+}
+
+void VOpenBaseDialog::OnEdit(wxCommandEvent&)
+{
+    if (const int number = GetSelectedNumber())
+        EditEntry(number);
+}
+
+void VOpenBaseDialog::OnActivated(wxListEvent& event)
+{
+    if (editable)
+        EditEntry(static_cast<int>(event.GetIndex()) + 1);
+}
+
+void VOpenBaseDialog::OnDelete(wxCommandEvent&)
+{
+    const long row = list->GetFirstSelected();
+    if (row < 0)
+        return;
+    RunShowingFailure([this, row] {
+        const std::wstring name = list->GetItemText(row, NAME_COLUMN).ToStdWstring();
+        if (ShowMessageBox(RemoveDatabaseQuestion(name), L"Удаление базы", wxYES_NO, this) == wxYES)
+            RemoveDatabaseEntry(settings.GetConfig(), static_cast<int>(row) + 1);
+        Refill();
+    }, this);
+}
+
+void VOpenBaseDialog::OnOpen(wxCommandEvent&)
+{
+    const int number = GetSelectedNumber();
+    if (!number)
+        return;
+    if (RunShowingFailure([this, number] { OpenDatabaseEntry(settings, number); }, this))
+        EndModal(wxID_OPEN);
+}
+
+void VOpenBaseDialog::OnUpdateButton(wxUpdateUIEvent& event)
+{
+    const int selected = list->GetSelectedItemCount();
+    switch (event.GetId())
+    {
+    case wxID_NEW:
+        event.Enable(editable);
+        break;
+    case wxID_EDIT:
+        event.Enable(editable && selected == 1);
+        break;
+    case wxID_DELETE:
+        event.Enable(editable && selected >= 1);
+        break;
+    default:
+        event.Enable(selected == 1);
+        break;
+    }
+}

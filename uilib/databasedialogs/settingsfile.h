@@ -1,0 +1,45 @@
+#pragma once
+
+// The settings files that the four programs share in the user's config folder: the database
+// list ".databases", the upgrade question's ".update_dialog" and the database editor's
+// ".keeper". Every program opens them through VSettingsFile, with one configuration class and
+// one set of options (a local file only, the class's own escaping, UTF-8 or the CP1251 of older
+// files detected when read and kept when written, UTF-8 for a new file), so that each reads
+// what another wrote. A flush writes a temporary file beside the
+// old one and renames it over it: a failed flush leaves the old file whole.
+
+#include "t6flib/files/filename.h"
+
+#include <wx/fileconf.h>
+
+#include <memory>
+#include <string>
+
+inline constexpr wchar_t DATABASES_SETTINGS[] = L".databases";
+inline constexpr wchar_t UPDATE_DIALOG_SETTINGS[] = L".update_dialog";
+inline constexpr wchar_t KEEPER_SETTINGS[] = L".keeper";
+
+class VSettingsFile
+{
+public:
+    // The file at the path; a missing or unreadable file reads empty and is created by the first
+    // flush that has something to write.
+    explicit VSettingsFile(const VFileName& path);
+    // The changes not yet flushed are written when the object goes; a failure then is logged.
+    ~VSettingsFile();
+    VSettingsFile(const VSettingsFile&) = delete;
+    VSettingsFile& operator=(const VSettingsFile&) = delete;
+
+    wxFileConfig& GetConfig() { return *config; }
+    const VFileName& GetPath() const { return path; }
+    // Writes the changes; VSimpleException "Не удалось записать файл настроек" with the path when
+    // it cannot, and the old file then stays as it was.
+    void Flush();
+
+private:
+    VFileName path;
+    std::unique_ptr<wxFileConfig> config;
+};
+
+// The settings file of that name in the config folder.
+std::unique_ptr<VSettingsFile> OpenSettingsFile(const std::wstring& name);

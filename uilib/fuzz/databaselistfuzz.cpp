@@ -1,0 +1,159 @@
+#include "uilib/fuzz/databaselistfuzz.h"
+
+#include "baselib/core/exception.h"
+#include "baselib/platform/fspath.h"
+#include "baselib/text/strlib.h"
+#include "uilib/databasedialogs/databaselist.h"
+#include "uilib/databasedialogs/settingsfile.h"
+
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+#include <string>
+#include <system_error>
+
+namespace {
+constexpr std::chrono::seconds TIME_LIMIT{1};
+
+// The located form of the project's runtime errors: "text [file:line]".
+bool IsLocated(const std::string& text)
+{
+    const std::size_t open = text.rfind(" [");
+    const std::size_t colon = text.rfind(':');
+    if (open == std::string::npos || colon == std::string::npos || colon < open || text.back() != ']')
+        return false;
+    const std::string line = text.substr(colon + 1, text.size() - colon - 2);
+    return colon > open + 2 && !line.empty() && line.find_first_not_of("0123456789") == std::string::npos;
+}
+
+// The file of this process's inputs, in a folder of its own that goes with the process.
+const std::filesystem::path& InputPath()
+{
+    struct VInputFolder
+    {
+        VInputFolder()
+            : folder(std::filesystem::temp_directory_path() /
+                     ("sledix-databaselist-fuzz-" + std::to_string(getpid())))
+        {
+            std::filesystem::create_directories(folder);
+        }
+        ~VInputFolder()
+        {
+            std::error_code error;
+            std::filesystem::remove_all(folder, error);
+        }
+        std::filesystem::path folder;
+    };
+    static const VInputFolder input;
+    static const std::filesystem::path path = input.folder / ".databases";
+    return path;
+}
+
+std::wstring Forms(const std::vector<VDatabaseDescription>& list, std::size_t from = 0)
+{
+    std::wstring forms;
+    for (std::size_t i = from; i < list.size(); ++i)
+        forms += list[i].ToString() + L"\n";
+    return forms;
+}
+
+void CheckList(VSettingsFile& settings, const std::vector<VDatabaseDescription>& list, VFuzzOutcome& outcome)
+{
+    for (const VDatabaseDescription& entry : list)
+        if (VDatabaseDescription(entry.ToString()).ToString() != entry.ToString())
+        {
+            outcome.failure = "an entry's text form does not parse back to itself: " + WStringToUtf8(entry.ToString());
+            return;
+        }
+    if (list.empty())
+    {
+        outcome.reached.insert("empty");
+        return;
+    }
+    outcome.reached.insert("listed");
+    OpenDatabaseEntry(settings, 1);
+    if (ReadActiveDatabase(VSettingsFile(VFileName(FromFsPath(InputPath()))).GetConfig()).ToString() !=
+        list[0].ToString())
+    {
+        outcome.failure = "the opened entry is not the active one on disk";
+        return;
+    }
+    RemoveDatabaseEntry(settings.GetConfig(), 1);
+    if (Forms(ReadDatabaseList(settings.GetConfig())) != Forms(list, 1))
+    {
+        outcome.failure = "removing the first entry does not leave exactly the others";
+        return;
+    }
+    outcome.reached.insert("removed");
+}
+
+void Run(const std::uint8_t* data, std::size_t size, VFuzzOutcome& outcome)
+{
+    std::ofstream(InputPath(), std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    const auto start = std::chrono::steady_clock::now();
+    VSettingsFile settings(VFileName(FromFsPath(InputPath())));
+    std::vector<VDatabaseDescription> list;
+    try
+    {
+        list = ReadDatabaseList(settings.GetConfig());
+    }
+    catch (const std::runtime_error& e)
+    {
+        const std::string message = e.what();
+        if (!IsLocated(message) || message.rfind("Ошибка разбора строки: ", 0) != 0)
+            outcome.failure = "a runtime error that is not the located parse error: " + message;
+        else
+            outcome.reached.insert("refused");
+        return;
+    }
+    CheckList(settings, list, outcome);
+    if (outcome.failure.empty() && std::chrono::steady_clock::now() - start > TIME_LIMIT)
+        outcome.failure = "the list takes longer than a second";
+}
+} // namespace
+
+VFuzzOutcome FuzzDatabaseList(const std::uint8_t* data, std::size_t size)
+{
+    VFuzzOutcome outcome;
+    try
+    {
+        Run(data, size, outcome);
+    }
+    catch (const VException& e)
+    {
+        outcome.failure = "a program exception escapes the list: " + WStringToUtf8(e.GetFullDescription());
+    }
+    catch (const std::exception& e)
+    {
+        outcome.failure = std::string("an exception of another type escapes the list: ") + e.what();
+    }
+    catch (...)
+    {
+        outcome.failure = "an unknown exception escapes the list";
+    }
+    return outcome;
+}
+
+std::vector<VFuzzSeed> MakeDatabaseListSeeds()
+{
+    const std::string list = "Database=Дорога;localhost;/базы/дорога.fdb;/поездки;7;2147483647\n"
+                             "Database1=Дорога;localhost;/базы/дорога.fdb;/поездки;7;2147483647\n"
+                             "Database2=Станция;;/data/st.fdb;/trips/st;0;30\n"
+                             "Database3=Сервер;127.0.0.1/3051;/srv/road.fdb;/mnt/t;2147483647;2147483647\n";
+    return {
+        {"list", list},
+        {"list-in-cp1251", WStringToCp1251(Utf8ToWString(list))},
+        {"list-with-bom", "\xEF\xBB\xBF" + list},
+        {"list-with-a-gap", "Database1=a;;/a.fdb;/a\nDatabase3=c;;/c.fdb;/c\n"},
+        {"short-lines", "Database1=n;s;p;f\nDatabase2=n;s;p;f;\nDatabase3=n;s;p;f;12;abc\n"},
+        {"escapes-and-spaces", "Database1=\" a b \";;\\t/x.fdb;/f\\\\g;1;2\n; comment\n\nDatabase2 = b;;/b.fdb;/b\n"},
+        {"in-a-group", "[other]\nDatabase1=x;;/x.fdb;/x\n[/]\nDatabase1=root;;/r.fdb;/r\n"},
+        {"empty", ""},
+        {"three-fields", "Database1=n;s;p\n"},
+        {"seven-fields", "Database1=good;;/g.fdb;/g\nDatabase2=n;s;p;f;1;2;3\n"},
+    };
+}

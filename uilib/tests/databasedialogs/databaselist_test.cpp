@@ -1,0 +1,275 @@
+#include "uilib/databasedialogs/databaselist.h"
+
+#include "baselib/core/exception.h"
+#include "baselib/platform/fspath.h"
+#include "baselib/text/strlib.h"
+#include "baselib/tests/fixtures/filebytes.h"
+#include "calclib/tests/fixtures/filesizelimit.h"
+#include "calclib/tests/fixtures/scratchfolder.h"
+#include "uilib/databasedialogs/settingsfile.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+namespace {
+
+std::string ParseError(const std::wstring& text)
+{
+    try
+    {
+        VDatabaseDescription description(text);
+    }
+    catch (const std::runtime_error& e)
+    {
+        return e.what();
+    }
+    return "no error";
+}
+
+// A ".databases" file in a folder of its own.
+class DatabaseListTest : public ::testing::Test
+{
+protected:
+    VFileName Path() const { return VFileName(FromFsPath(folder / ".databases")); }
+    std::unique_ptr<VSettingsFile> Open() const { return std::make_unique<VSettingsFile>(Path()); }
+    std::string Bytes() const { return ReadBytes(folder / ".databases"); }
+    void WriteFile(const std::string& text) const { WriteBytes(folder / ".databases", text); }
+
+    // The numbered keys 1 to 5 as they are read back from the file ("-" for a missing key).
+    std::wstring Keys() const
+    {
+        auto settings = Open();
+        std::wstring keys;
+        for (int number = 1; number <= 5; ++number)
+        {
+            wxString value = L"-";
+            settings->GetConfig().Read(DatabaseEntryKey(number), &value);
+            keys += value.ToStdWstring() + L"|";
+        }
+        return keys;
+    }
+
+    VScratchFolder folder;
+};
+
+} // namespace
+
+TEST(DatabaseDescription, TextFormsParseByTheirFieldCount)
+{
+    struct Case
+    {
+        std::wstring text;
+        std::wstring name, server, path, folder;
+        int backup, check;
+    };
+    const Case cases[] = {
+        {L"n;s;p;f", L"n", L"s", L"p", L"f", 7, 2147483647},
+        {L"n;s;p;f;", L"n", L"s", L"p", L"f", 0, 2147483647},
+        {L"n;s;p;f;12;abc", L"n", L"s", L"p", L"f", 12, 0},
+        {L"n;s;p;f;30", L"n", L"s", L"p", L"f", 30, 2147483647},
+        {L"n;s;p;f;14x;3 days", L"n", L"s", L"p", L"f", 14, 3},
+        {L"n;s;p;f;-1;2147483647", L"n", L"s", L"p", L"f", -1, 2147483647},
+        {L"", L"", L"", L"", L"", 2147483647, 2147483647},
+        {L";;;", L"", L"", L"", L"", 7, 2147483647},
+        {L" n ; ;p;f", L" n ", L" ", L"p", L"f", 7, 2147483647},
+        {L"Дорога;localhost;/базы/дорога.fdb;/поездки", L"Дорога", L"localhost", L"/базы/дорога.fdb", L"/поездки", 7,
+         2147483647},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.text);
+        const VDatabaseDescription d(c.text);
+        EXPECT_EQ(d.name, c.name);
+        EXPECT_EQ(d.server, c.server);
+        EXPECT_EQ(d.databasePath, c.path);
+        EXPECT_EQ(d.tripFolder, c.folder);
+        EXPECT_EQ(d.backupPeriodDays, c.backup);
+        EXPECT_EQ(d.checkPeriodDays, c.check);
+    }
+}
+
+TEST(DatabaseDescription, OtherFieldCountsThrowTheWholeLine)
+{
+    for (const std::wstring text : {L"n;s;p", L"n;s;p;f;1;2;3", L"n", L"a;b;c;d;e;f;g;h"})
+    {
+        const std::string message = ParseError(text);
+        EXPECT_EQ(message.rfind("Ошибка разбора строки: " + WStringToUtf8(text) + " [", 0), 0u) << message;
+    }
+}
+
+TEST(DatabaseDescription, TheTextFormAlwaysHasSixFields)
+{
+    struct Case
+    {
+        std::wstring text;
+        std::wstring written;
+    };
+    const Case cases[] = {
+        {L"n;s;p;f", L"n;s;p;f;7;2147483647"},
+        {L"n;s;p;f;", L"n;s;p;f;0;2147483647"},
+        {L"n;s;p;f;12;abc", L"n;s;p;f;12;0"},
+        {L"", L";;;;2147483647;2147483647"},
+        {L"n;;p;f;05;+3", L"n;;p;f;5;3"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(VDatabaseDescription(c.text).ToString(), c.written) << c.text;
+}
+
+TEST(DatabaseDescription, TheConnectionTextJoinsServerAndPath)
+{
+    EXPECT_EQ(VDatabaseDescription(L"n;localhost;/d/road.fdb;f").GetConnectionString(), L"localhost:/d/road.fdb");
+    EXPECT_EQ(VDatabaseDescription(L"n;127.0.0.1/3051;/d/road.fdb;f").GetConnectionString(),
+              L"127.0.0.1/3051:/d/road.fdb");
+    EXPECT_EQ(VDatabaseDescription(L"n;;/d/road.fdb;f").GetConnectionString(), L"/d/road.fdb");
+}
+
+TEST_F(DatabaseListTest, CyrillicEntriesRoundTripThroughTheFile)
+{
+    const VDatabaseDescription entry(L"Южная дорога;localhost;/данные/юг 1.fdb;/поездки/юг;3;10");
+    {
+        auto settings = Open();
+        WriteDatabaseEntry(settings->GetConfig(), 1, entry);
+        settings->Flush();
+    }
+    // A new file is UTF-8.
+    EXPECT_NE(Bytes().find(WStringToUtf8(L"Южная дорога")), std::string::npos);
+    auto settings = Open();
+    const auto list = ReadDatabaseList(settings->GetConfig());
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0].ToString(), entry.ToString());
+    EXPECT_EQ(list[0].name, L"Южная дорога");
+    EXPECT_EQ(list[0].databasePath, L"/данные/юг 1.fdb");
+}
+
+TEST_F(DatabaseListTest, AFileInTheWindowsCodePageReadsAsCyrillic)
+{
+    WriteFile(WStringToCp1251(L"Database1=Дорога;;/базы/дорога.fdb;/поездки\n"));
+    auto settings = Open();
+    const auto list = ReadDatabaseList(settings->GetConfig());
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0].name, L"Дорога");
+    EXPECT_EQ(list[0].databasePath, L"/базы/дорога.fdb");
+    // Written back, the file keeps its code page, and reads the same again.
+    WriteDatabaseEntry(settings->GetConfig(), 2, list[0]);
+    settings->Flush();
+    EXPECT_NE(Bytes().find(WStringToCp1251(L"Database2=Дорога;;/базы/дорога.fdb")), std::string::npos);
+    EXPECT_EQ(ReadDatabaseList(Open()->GetConfig()).at(1).tripFolder, L"/поездки");
+}
+
+TEST_F(DatabaseListTest, TheListEndsAtTheFirstMissingNumber)
+{
+    WriteFile("Database=a;;/a.fdb;/a\nDatabase1=one;;/1.fdb;/1\nDatabase3=three;;/3.fdb;/3\n");
+    auto settings = Open();
+    const auto list = ReadDatabaseList(settings->GetConfig());
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0].name, L"one");
+    EXPECT_EQ(ReadActiveDatabase(settings->GetConfig()).name, L"a");
+}
+
+TEST_F(DatabaseListTest, RemovingAnEntryMovesTheLaterOnesDown)
+{
+    struct Case
+    {
+        int entries;
+        int removed;
+        std::wstring keys;
+    };
+    const Case cases[] = {
+        {3, 1, L"e2|e3|-|-|-|"},
+        {3, 2, L"e1|e3|-|-|-|"},
+        {3, 3, L"e1|e2|-|-|-|"},
+        {1, 1, L"-|-|-|-|-|"},
+        {5, 4, L"e1|e2|e3|e5|-|"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.entries * 10 + c.removed);
+        std::string text = "Database=active\n";
+        for (int number = 1; number <= c.entries; ++number)
+            text += "Database" + std::to_string(number) + "=e" + std::to_string(number) + "\n";
+        WriteFile(text);
+        {
+            auto settings = Open();
+            RemoveDatabaseEntry(settings->GetConfig(), c.removed);
+        }
+        EXPECT_EQ(Keys(), c.keys);
+        // The active entry stays, even when its list entry went.
+        EXPECT_NE(Bytes().find("Database=active"), std::string::npos);
+    }
+}
+
+TEST_F(DatabaseListTest, ANewEntryTakesTheNumberAfterTheRows)
+{
+    WriteFile("Database1=e1;;/1.fdb;/1\nDatabase2=e2;;/2.fdb;/2\n");
+    {
+        auto settings = Open();
+        const auto list = ReadDatabaseList(settings->GetConfig());
+        WriteDatabaseEntry(settings->GetConfig(), static_cast<int>(list.size()) + 1,
+                           VDatabaseDescription(L"Новая база;localhost;/n.fdb;/n;2147483647;2147483647"));
+    }
+    EXPECT_EQ(Keys(), L"e1;;/1.fdb;/1|e2;;/2.fdb;/2|Новая база;localhost;/n.fdb;/n;2147483647;2147483647|-|-|");
+}
+
+TEST_F(DatabaseListTest, OpeningWritesTheSixFieldFormAsTheActiveEntryOnDisk)
+{
+    WriteFile("Database=old;;/old.fdb;/old;1;1\nDatabase1=first;;/1.fdb;/1\nDatabase2=second;srv;/2.fdb;/2;\n");
+    auto settings = Open();
+    OpenDatabaseEntry(*settings, 2);
+    // On disk already, while the object still lives.
+    VSettingsFile reread(Path());
+    EXPECT_EQ(ReadActiveDatabase(reread.GetConfig()).ToString(), L"second;srv;/2.fdb;/2;0;2147483647");
+    EXPECT_NE(Bytes().find("Database=second;srv;/2.fdb;/2;0;2147483647"), std::string::npos) << Bytes();
+}
+
+TEST_F(DatabaseListTest, ALineThatDoesNotParseIsReportedAndTheFileStaysAsItWas)
+{
+    const std::string text = "Database1=good;;/1.fdb;/1\nDatabase2=bad;;/2.fdb\n";
+    WriteFile(text);
+    {
+        auto settings = Open();
+        try
+        {
+            ReadDatabaseList(settings->GetConfig());
+            ADD_FAILURE() << "no error";
+        }
+        catch (const std::runtime_error& e)
+        {
+            EXPECT_EQ(std::string(e.what()).rfind("Ошибка разбора строки: bad;;/2.fdb [", 0), 0u) << e.what();
+        }
+    }
+    EXPECT_EQ(Bytes(), text);
+}
+
+TEST_F(DatabaseListTest, AFailedFlushLeavesTheOldFile)
+{
+    const std::string text = "Database1=good;;/1.fdb;/1\n";
+    WriteFile(text);
+    auto settings = Open();
+    WriteDatabaseEntry(settings->GetConfig(), 2, VDatabaseDescription(L"big;;/" + std::wstring(4000, L'x') + L";/f"));
+    {
+        const VFileSizeLimit limit(1024);
+        EXPECT_THROW(settings->Flush(), VException);
+    }
+    EXPECT_EQ(Bytes(), text);
+    // The rename leaves no temporary file behind either.
+    int files = 0;
+    for (const auto& item : std::filesystem::directory_iterator(folder.GetPath()))
+        files += item.is_regular_file();
+    EXPECT_EQ(files, 1);
+    settings->Flush();
+    EXPECT_NE(Bytes().find("Database2=big"), std::string::npos);
+}
+
+TEST_F(DatabaseListTest, AFolderVariableInAPathIsKeptAsTyped)
+{
+    {
+        auto settings = Open();
+        WriteDatabaseEntry(settings->GetConfig(), 1, VDatabaseDescription(L"n;;/data/$HOME/a.fdb;/t"));
+    }
+    auto settings = Open();
+    EXPECT_EQ(ReadDatabaseEntry(settings->GetConfig(), 1).databasePath, L"/data/$HOME/a.fdb");
+}
