@@ -2,7 +2,7 @@
 
 #include "baselib/tests/fixtures/wxtestapp.h"
 #include "baselib/text/strlib.h"
-#include "calclib/tests/fixtures/aprinfodatabase.h"
+#include "dblib/tests/fixtures/testdatabase.h"
 #include "grlib/reports/xmlreportbuilder.h"
 #include "uilib/reports/gridcellbuttonrenderer.h"
 #include "uilib/tests/fixtures/screenshot.h"
@@ -171,7 +171,8 @@ TEST_F(ReportParametersGridTest, AListQueryRunsOnTheGivenDatabase)
 {
     const auto report = Template("<report name='Запрос'><parameter name='ROAD' value='Б' avail_query="
                                  "\"select 'Б' from rdb$database union all select 'А' from rdb$database\"/></report>");
-    grid->SetTemplate(report, VAprinfoTestDatabase::Get().Connect());
+    const VTestDatabase database;
+    grid->SetTemplate(report, database.Connect());
     wxGridCellEditor* editor = grid->GetCellEditor(0, 0);
     EXPECT_NE(dynamic_cast<wxGridCellChoiceEditor*>(editor), nullptr);
     editor->DecRef();
