@@ -225,8 +225,8 @@ bool VReportTemplateTree::RestoreChecked(const wxString& text)
         });
         if (group == groups.end())
         {
-            VLogStream(LOG_LEVEL_WARN) << L"Не найдена группа ведомостей \"" << entry.group << L"\" (Пакет ведомостей \""
-                                       << choice.package << L"\")";
+            VLogStream(LOG_LEVEL_WARN) << L"Не найдена группа ведомостей \"" << entry.group
+                                       << L"\" (Пакет ведомостей \"" << choice.package << L"\")";
             continue;
         }
         const std::vector<wxTreeItemId> reports = GetReportItems(*group);

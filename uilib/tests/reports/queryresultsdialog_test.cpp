@@ -100,7 +100,8 @@ protected:
         wxRect rect;
         ASSERT_TRUE(dialog->GetList()->GetItemRect(row, rect));
         wxUIActionSimulator mouse;
-        mouse.MouseMove(dialog->GetList()->ClientToScreen(wxPoint(rect.GetLeft() + 10, rect.GetTop() + rect.GetHeight() / 2)));
+        const wxPoint point(rect.GetLeft() + 10, rect.GetTop() + rect.GetHeight() / 2);
+        mouse.MouseMove(dialog->GetList()->ClientToScreen(point));
         SettleWindows(30);
         mouse.KeyDown(WXK_CONTROL);
         mouse.MouseClick();

@@ -141,7 +141,8 @@ TEST_F(LoadReportTemplatesTest, FilesThatAreNoTemplatesAreLoggedAsErrorsAndLeftO
     const std::vector<std::wstring> errors = log.LinesOf(LOG_LEVEL_ERROR);
     const auto logged = [&errors](const std::wstring& message, const std::filesystem::path& path) {
         return std::any_of(errors.begin(), errors.end(), [&](const std::wstring& line) {
-            return line.find(message) != std::wstring::npos && line.find(Utf8ToWString(path.string())) != std::wstring::npos;
+            return line.find(message) != std::wstring::npos &&
+                   line.find(Utf8ToWString(path.string())) != std::wstring::npos;
         });
     };
     EXPECT_TRUE(logged(L"Ошибка загрузки XML", broken)) << errors.size();
