@@ -179,6 +179,25 @@ TEST_F(ReportTemplateTreeTest, GroupsAndReportsComeInCodeUnitOrder)
     EXPECT_FALSE(tree->GetSelectedTemplate());
 }
 
+// The tree is filled in list order and never sorted by itself; sorting its children puts the
+// templates' order first.
+TEST_F(ReportTemplateTreeTest, SortingChildrenComparesOrderThenText)
+{
+    Write("a.xml", "name='А' group='Г' order='2'");
+    Write("b.xml", "name='Б' group='Г' order='1'");
+    Write("c.xml", "name='В' group='Г' order='1'");
+    Write("d.xml", "name='Ё' group='Г' order='2'");
+    Write("e.xml", "name='Я' group='В'");
+    Load();
+    EXPECT_EQ(Texts(tree->GetReportItems(Group(L"Г"))), (std::vector<std::wstring>{L"Ё", L"А", L"Б", L"В"}));
+    tree->SortChildren(Group(L"Г"));
+    EXPECT_EQ(Texts(tree->GetReportItems(Group(L"Г"))), (std::vector<std::wstring>{L"Б", L"В", L"Ё", L"А"}));
+    // Groups carry no data: by their texts alone.
+    tree->AppendItem(tree->GetRootItem(), L"Б");
+    tree->SortChildren(tree->GetRootItem());
+    EXPECT_EQ(Texts(tree->GetGroupItems()), (std::vector<std::wstring>{L"Б", L"В", L"Г"}));
+}
+
 TEST_F(ReportTemplateTreeTest, TheKindTextChoosesTheTemplatesShown)
 {
     Write("all.xml", "name='Все' group='G'");
