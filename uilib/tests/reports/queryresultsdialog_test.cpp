@@ -5,6 +5,8 @@
 #include "baselib/text/strlib.h"
 #include "dblib/statements/datahandler.h"
 #include "dblib/tests/fixtures/testdatabase.h"
+#include "grlib/reports/xmlreportbuilder.h"
+#include "uilib/reports/queryresultspreview.h"
 #include "uilib/dialogs/dialogsize.h"
 #include "uilib/tests/fixtures/screenshot.h"
 
@@ -25,7 +27,8 @@
 
 namespace {
 
-// Three items, one without a note, read as a report's query reads them.
+// Three items, one without a note, read as a report's query reads them, and the one table of the
+// schema that a report build reads (the database's identity).
 class QueryResultsDialogTest : public ::testing::Test
 {
 protected:
@@ -35,7 +38,8 @@ protected:
         database->Run({"create table item (id integer, name varchar(40), note varchar(40), amount double precision)",
                        "insert into item values (1, 'Первый', 'с пометкой', 1234.5)",
                        "insert into item values (2, 'Второй', null, -0.25)",
-                       "insert into item values (3, 'Третий', 'ещё', 7)"});
+                       "insert into item values (3, 'Третий', 'ещё', 7)",
+                       "create table srv_db_info (id bigint, db_id varchar(32))"});
     }
     static void TearDownTestSuite() { database.reset(); }
 
@@ -230,6 +234,51 @@ TEST_F(QueryResultsDialogTest, OkAndCancelEndTheModalRun)
         });
         EXPECT_EQ(modal.ShowModal(), id);
         EXPECT_EQ(modal.GetSelection(), (std::vector<bool>{true, true, true}));
+    }
+}
+
+// A report build asks the dialog which rows go on: the rows the user left selected after "Ok",
+// none of the report after "Отмена".
+TEST_F(QueryResultsDialogTest, TheReportBuildKeepsTheRowsTheUserLeavesSelected)
+{
+    VXMLReportBuilder builder(false);
+    builder.LoadText("<report><QUERY sql='select id, name from item order by id' preview='NAME=Название'"
+                     " preview_title='Выбор позиций'><row>%id%</row></QUERY></report>",
+                     L"/шаблоны/позиции.xml");
+    builder.SetPreviewHandler(std::make_shared<VQueryResultsPreview>(nullptr));
+    std::wstring title;
+    const auto answer = [this, &title](int button) {
+        wxTheApp->CallAfter([this, &title, button] {
+            for (wxWindow* window : wxTopLevelWindows)
+                if (auto* shown = dynamic_cast<VQueryResultsDialog*>(window))
+                    dialog = shown;
+            ASSERT_NE(dialog, nullptr);
+            title = dialog->GetTitle().ToStdWstring();
+            SettleWindows(50);
+            ControlClick(1);
+            wxWindow* target = dialog->FindWindow(button);
+            dialog = nullptr;
+            wxCommandEvent click(wxEVT_BUTTON, button);
+            click.SetEventObject(target);
+            target->GetEventHandler()->ProcessEvent(click);
+        });
+    };
+    answer(wxID_OK);
+    const std::string built = builder.BuildReport(L"", L"", database->Connect(), nullptr);
+    EXPECT_EQ(title, L"Выбор позиций");
+    EXPECT_NE(built.find("<row>1</row>"), std::string::npos) << built;
+    EXPECT_EQ(built.find("<row>2</row>"), std::string::npos) << built;
+    EXPECT_NE(built.find("<row>3</row>"), std::string::npos) << built;
+
+    answer(wxID_CANCEL);
+    try
+    {
+        builder.BuildReport(L"", L"", database->Connect(), nullptr);
+        ADD_FAILURE() << "the build went on";
+    }
+    catch (const VUserException& stop)
+    {
+        EXPECT_EQ(stop.GetMessage(), L"Построение ведомости прервано пользователем");
     }
 }
 
