@@ -28,6 +28,11 @@ if(SLEDIX_FUZZ)
   add_compile_options(-fsanitize=fuzzer-no-link)
 endif()
 
+# The test programs' own sources are compiled for build time: the code they check is compiled as
+# the libraries are, and line tables are enough for a failing case's backtrace. Set it empty for a
+# test program that a debugger steps through variable by variable.
+set(SLEDIX_TEST_COMPILE_OPTIONS "-O1;-g1" CACHE STRING "Compile options added to the test programs' own sources")
+
 function(sledix_library)
   cmake_parse_arguments(ARG "" "NAME;TEST_FILTER;DISPLAY_TESTS" "PUBLIC_LIBS;PRIVATE_LIBS;TEST_LIBS" ${ARGN})
   set(dir ${CMAKE_CURRENT_SOURCE_DIR})
@@ -84,6 +89,7 @@ function(sledix_library)
     add_executable(${ARG_NAME}_tests ${test_sources})
     target_link_libraries(${ARG_NAME}_tests PRIVATE ${ARG_NAME} ${fixture_library} ${fuzz_library} ${ARG_TEST_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
     target_compile_definitions(${ARG_NAME}_tests PRIVATE SLEDIX_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+    target_compile_options(${ARG_NAME}_tests PRIVATE ${SLEDIX_TEST_COMPILE_OPTIONS})
     set(filter)
     if(ARG_TEST_FILTER)
       set(filter TEST_FILTER ${ARG_TEST_FILTER})
