@@ -87,9 +87,8 @@ std::deque<VReportTemplatePtr> LoadReportTemplates(const std::wstring& mainFolde
 }
 
 VReportTemplateTree::VReportTemplateTree(wxWindow* parent, wxWindowID id)
-    : wxTreeCtrl(parent, id, wxDefaultPosition, wxDefaultSize, wxTR_HAS_BUTTONS | wxTR_HIDE_ROOT)
+    : VTree(parent, id, ROOT_TEXT, wxTR_HAS_BUTTONS | wxTR_HIDE_ROOT)
 {
-    AddRoot(ROOT_TEXT);
     auto* images = new wxImageList(ICON_SIZE, ICON_SIZE, false);
     for (const char* const* picture :
          {COLLAPSED_GROUP_XPM, EXPANDED_GROUP_XPM, INACTIVE_GROUP_XPM, UNCHECKED_REPORT_XPM, CHECKED_REPORT_XPM})
@@ -103,13 +102,6 @@ VReportTemplateTree::VReportTemplateTree(wxWindow* parent, wxWindowID id)
     Bind(wxEVT_TREE_ITEM_COLLAPSED, &VReportTemplateTree::OnItemCollapsed, this);
 }
 
-VReportTemplateTree::~VReportTemplateTree()
-{
-    Freeze();
-    DeleteAllItems();
-    Thaw();
-}
-
 void VReportTemplateTree::LoadTemplates(const wxString& mainFolder, const wxString& userFolder, const wxString& filter,
                                         int protect)
 {
@@ -120,7 +112,7 @@ void VReportTemplateTree::LoadTemplates(const wxString& mainFolder, const wxStri
     names.clear();
     shortNames.clear();
     templates.clear();
-    AddRoot(ROOT_TEXT);
+    root = AddRoot(ROOT_TEXT);
     templates = LoadReportTemplates(mainFolder.ToStdWstring(), userFolder.ToStdWstring(), protect != 0);
     const std::wstring kind = filter.ToStdWstring();
     for (const VReportTemplatePtr& report : templates)
@@ -130,16 +122,10 @@ void VReportTemplateTree::LoadTemplates(const wxString& mainFolder, const wxStri
 
 void VReportTemplateTree::AddTemplate(const VReportTemplatePtr& report)
 {
-    wxTreeItemId group;
-    for (const wxTreeItemId& item : GetGroupItems())
-        if (GetItemText(item).ToStdWstring() == report->GetGroup())
-        {
-            group = item;
-            break;
-        }
+    wxTreeItemId group = FindChildByText(*this, root, report->GetGroup());
     if (!group.IsOk())
     {
-        group = AppendItem(GetRootItem(), report->GetGroup());
+        group = AppendItem(root, report->GetGroup());
         SetItemPicture(group, IMAGE_COLLAPSED);
     }
     const wxTreeItemId item = AppendItem(group, report->GetName(), -1, -1, new VTreeItemReport(report));
@@ -154,7 +140,7 @@ void VReportTemplateTree::AddTemplate(const VReportTemplatePtr& report)
 
 std::vector<wxTreeItemId> VReportTemplateTree::GetGroupItems() const
 {
-    return GetReportItems(GetRootItem());
+    return GetReportItems(root);
 }
 
 std::vector<wxTreeItemId> VReportTemplateTree::GetReportItems(const wxTreeItemId& group) const
@@ -210,8 +196,7 @@ wxString VReportTemplateTree::GetCheckedText() const
 bool VReportTemplateTree::RestoreChecked(const wxString& text)
 {
     const VCheckedChoice choice = ParseCheckedText(text.ToStdWstring());
-    const std::vector<wxTreeItemId> groups = GetGroupItems();
-    for (const wxTreeItemId& group : groups)
+    for (const wxTreeItemId& group : GetGroupItems())
     {
         Collapse(group);
         for (const wxTreeItemId& item : GetReportItems(group))
@@ -220,27 +205,22 @@ bool VReportTemplateTree::RestoreChecked(const wxString& text)
     bool ticked = false;
     for (const VCheckedTemplate& entry : choice.templates)
     {
-        const auto group = std::find_if(groups.begin(), groups.end(), [&](const wxTreeItemId& item) {
-            return GetItemText(item).ToStdWstring() == entry.group;
-        });
-        if (group == groups.end())
+        const wxTreeItemId group = FindChildByText(*this, root, entry.group);
+        if (!group.IsOk())
         {
             VLogStream(LOG_LEVEL_WARN) << L"Не найдена группа ведомостей \"" << entry.group
                                        << L"\" (Пакет ведомостей \"" << choice.package << L"\")";
             continue;
         }
-        const std::vector<wxTreeItemId> reports = GetReportItems(*group);
-        const auto item = std::find_if(reports.begin(), reports.end(), [&](const wxTreeItemId& report) {
-            return GetItemText(report).ToStdWstring() == entry.name;
-        });
-        if (item == reports.end())
+        const wxTreeItemId item = FindChildByText(*this, group, entry.name);
+        if (!item.IsOk())
         {
             VLogStream(LOG_LEVEL_WARN) << L"Не найдена ведомость \"" << entry.name << L"\" в группе \"" << entry.group
                                        << L"\" (Пакет ведомостей \"" << choice.package << L"\")";
             continue;
         }
-        SetChecked(*item, true);
-        Expand(*group);
+        SetChecked(item, true);
+        Expand(group);
         ticked = true;
     }
     return ticked;
@@ -305,9 +285,7 @@ void VReportTemplateTree::OnLeftDown(wxMouseEvent& event)
     const wxTreeItemId item = HitTest(event.GetPosition(), flags);
     if (!item.IsOk())
         return;
-    int depth = 0;
-    for (wxTreeItemId parent = GetItemParent(item); parent.IsOk(); parent = GetItemParent(parent))
-        ++depth;
+    const int depth = GetTreeItemDepth(*this, item);
     const bool onIcon = (flags & wxTREE_HITTEST_ONITEMICON) != 0;
     if (depth == 1)
     {

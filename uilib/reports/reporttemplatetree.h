@@ -7,8 +7,9 @@
 // selected one is the one whose parameters are shown. The tree shares its templates with whoever
 // asks for them. GUI thread only.
 
+#include "uilib/trees/tree.h"
+
 #include <wx/string.h>
-#include <wx/treectrl.h>
 
 #include <deque>
 #include <memory>
@@ -52,7 +53,7 @@ private:
     bool checked = false;
 };
 
-class VReportTemplateTree : public wxTreeCtrl
+class VReportTemplateTree : public VTree
 {
 public:
     // The places of the pictures in the tree's image list.
@@ -66,7 +67,6 @@ public:
     };
 
     VReportTemplateTree(wxWindow* parent, wxWindowID id);
-    ~VReportTemplateTree() override;
 
     // Refills the tree from the folders with the templates that pass the filter (the kind text);
     // protect is given to every template (the signature mark of its reports). The ticks and the
