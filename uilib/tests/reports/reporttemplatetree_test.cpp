@@ -323,6 +323,24 @@ TEST_F(ReportTemplateTreeTest, AGroupRowIsNeverSelectedAndItsIconOpensAndClosesI
     EXPECT_EQ(tree->GetSelectedTemplate()->GetName(), L"Акт");
 }
 
+// As every tree of the programs: the window's command keys reach the window, others stay.
+TEST_F(ReportTemplateTreeTest, TheProgramsCommandKeysReachTheWindow)
+{
+    int reached = 0;
+    frame->Bind(wxEVT_KEY_DOWN, [&reached](wxKeyEvent&) { ++reached; });
+    for (const bool alt : {true, false})
+    {
+        SCOPED_TRACE(alt);
+        reached = 0;
+        wxKeyEvent key(wxEVT_KEY_DOWN);
+        key.m_keyCode = 'S';
+        key.SetAltDown(alt);
+        key.SetEventObject(tree);
+        tree->GetEventHandler()->ProcessEvent(key);
+        EXPECT_EQ(reached, alt ? 1 : 0);
+    }
+}
+
 TEST_F(ReportTemplateTreeTest, ADoubleClickDoesNothing)
 {
     Write("a.xml", "name='Акт' group='G'");
