@@ -371,6 +371,31 @@ int WStringToInt(const std::wstring& text)
     return stream.fail() ? 0 : value;
 }
 
+bool TryParseInt(const std::wstring& text, int& value)
+{
+    value = 0;
+    std::size_t pos = 0;
+    const bool negative = !text.empty() && text[0] == L'-';
+    if (!text.empty() && (text[0] == L'-' || text[0] == L'+'))
+        pos = 1;
+    if (pos == text.size())
+        return false;
+    // Accumulated as a magnitude up to the limit of the sign, so that INT_MIN is accepted.
+    const long long limit = negative ? 2147483648LL : 2147483647LL;
+    long long magnitude = 0;
+    for (; pos < text.size(); ++pos)
+    {
+        const wchar_t c = text[pos];
+        if (c < L'0' || c > L'9')
+            return false;
+        magnitude = magnitude * 10 + (c - L'0');
+        if (magnitude > limit)
+            return false;
+    }
+    value = static_cast<int>(negative ? -magnitude : magnitude);
+    return true;
+}
+
 bool ContainsWord(const std::wstring& text, const std::wstring& word)
 {
     if (word.empty())

@@ -46,6 +46,9 @@ int Utf8SequenceLength(char32_t codePoint);
 double WStringToDouble(const std::wstring& text);
 // Leading white space skipped, trailing text ignored; 0 when no number could be read.
 int WStringToInt(const std::wstring& text);
+// True only when the whole text is an optional sign and decimal digits whose value fits an int;
+// value is written in any case (0 when false). No white space, no other digits.
+bool TryParseInt(const std::wstring& text, int& value);
 
 bool ContainsWord(const std::wstring& text, const std::wstring& word);
 std::wstring TrimCopy(const std::wstring& text);

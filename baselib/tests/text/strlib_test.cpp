@@ -256,6 +256,53 @@ TEST(StrlibTest, NumbersFromText)
     EXPECT_EQ(WStringToInt(L"abc"), 0);
 }
 
+TEST(StrlibTest, TryParseIntAcceptsOnlyAWholeSignedNumberThatFits)
+{
+    struct Case
+    {
+        const wchar_t* text;
+        bool parsed;
+        int value;
+    };
+    const Case cases[] = {
+        {L"0", true, 0},
+        {L"42", true, 42},
+        {L"+7", true, 7},
+        {L"-7", true, -7},
+        {L"-0", true, 0},
+        {L"007", true, 7},
+        {L"2147483647", true, 2147483647},
+        {L"-2147483648", true, -2147483647 - 1},
+        {L"+2147483647", true, 2147483647},
+        {L"2147483648", false, 0},
+        {L"-2147483649", false, 0},
+        {L"99999999999", false, 0},
+        {L"99999999999999999999999", false, 0},
+        {L"", false, 0},
+        {L"+", false, 0},
+        {L"-", false, 0},
+        {L"+-1", false, 0},
+        {L"--1", false, 0},
+        {L" 1", false, 0},
+        {L"1 ", false, 0},
+        {L"2.5", false, 0},
+        {L"1,0", false, 0},
+        {L"1e3", false, 0},
+        {L"0x10", false, 0},
+        {L"abc", false, 0},
+        {L"12abc", false, 0},
+        // Arabic-Indic and full-width digits are digits to the C++ locale, not here.
+        {L"\x0661\x0662", false, 0},
+        {L"\xFF11", false, 0},
+    };
+    for (const Case& c : cases)
+    {
+        int value = 12345;
+        EXPECT_EQ(TryParseInt(c.text, value), c.parsed) << c.text;
+        EXPECT_EQ(value, c.value) << c.text;
+    }
+}
+
 TEST(StrlibTest, TextUtilities)
 {
     EXPECT_TRUE(ContainsWord(L"x t+ y", L"t+"));
