@@ -3,11 +3,11 @@
 #include "baselib/log/log.h"
 #include "baselib/theme/windowtheme.h"
 #include "t6flib/files/programfolders.h"
+#include "uilib/dialogs/savefilequestion.h"
 #include "uilib/log/logarchive.h"
 
 #include <wx/busyinfo.h>
 #include <wx/dcscreen.h>
-#include <wx/filedlg.h>
 #include <wx/menu.h>
 
 #include <stdexcept>
@@ -148,13 +148,13 @@ void VLogViewer::Update()
 
 void VLogViewer::ExportLogs(int days)
 {
-    const wxString folder(VProgramFolders::Instance().GetRootFolder().GetPath());
-    wxFileDialog dialog(this, wxString::FromUTF8("Сохранить как..."), folder, wxString(DefaultLogArchiveName()),
-                        wxString::FromUTF8("Файлы zip(*.zip)|*.zip"), wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
-    if (dialog.ShowModal() != wxID_OK)
+    const std::optional<std::wstring> path =
+        AskSaveFile({L"Сохранить как...", VProgramFolders::Instance().GetRootFolder().GetPath(),
+                     DefaultLogArchiveName(), L"Файлы zip(*.zip)|*.zip", this});
+    if (!path)
         return;
     const wxBusyInfo busy(wxString::FromUTF8("Архивирование журналов"));
-    ArchiveLogs(this, dialog.GetPath().ToStdWstring(), days);
+    ArchiveLogs(this, *path, days);
 }
 
 void VLogViewer::CheckDebugItem()

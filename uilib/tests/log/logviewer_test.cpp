@@ -2,14 +2,24 @@
 
 #include "baselib/log/log.h"
 #include "baselib/tests/fixtures/wxtestapp.h"
+#include "baselib/platform/fspath.h"
+#include "calclib/tests/fixtures/scratchfolder.h"
+#include "t6flib/files/programfolders.h"
+#include "uilib/dialogs/savefilequestion.h"
 #include "uilib/tests/fixtures/screenshot.h"
 
 #include <gtest/gtest.h>
 
 #include <wx/frame.h>
 
+#include <zip.h>
+
 #include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <regex>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -259,5 +269,37 @@ TEST_F(LogViewerWindowTest, RowClicksStayInThePane)
         viewer->GetEventHandler()->ProcessEvent(event);
     }
     EXPECT_FALSE(heard);
+}
+
+TEST_F(LogViewerWindowTest, TheArchiveCommandsAskForTheFileAndWriteTheArchive)
+{
+    const VScratchFolder folder;
+    std::vector<VSaveFileQuestion> questions;
+    std::optional<std::wstring> answer = FromFsPath(folder / "журналы.zip");
+    const VSaveFileFunction before = SetSaveFileFunction([&](const VSaveFileQuestion& question) {
+        questions.push_back(question);
+        return answer;
+    });
+    wxCommandEvent week(wxEVT_MENU, VLogViewer::ID_ARCHIVE_WEEK);
+    viewer->GetEventHandler()->ProcessEvent(week);
+    ASSERT_EQ(questions.size(), 1u);
+    EXPECT_EQ(questions[0].caption, L"Сохранить как...");
+    EXPECT_EQ(questions[0].folder, VProgramFolders::Instance().GetRootFolder().GetPath());
+    EXPECT_TRUE(std::regex_match(questions[0].name, std::wregex(L"ladmir\\[\\d{8}\\.\\d{6}\\.\\d+\\]\\.zip")))
+        << questions[0].name;
+    EXPECT_EQ(questions[0].wildcard, L"Файлы zip(*.zip)|*.zip");
+    int error = 0;
+    zip_t* archive = zip_open((folder / "журналы.zip").c_str(), ZIP_RDONLY, &error);
+    ASSERT_NE(archive, nullptr);
+    EXPECT_GE(zip_name_locate(archive, "log/", 0), 0);
+    EXPECT_GE(zip_name_locate(archive, "config/", 0), 0);
+    zip_discard(archive);
+
+    // Cancelled: nothing is written.
+    answer.reset();
+    wxCommandEvent all(wxEVT_MENU, VLogViewer::ID_ARCHIVE_ALL);
+    viewer->GetEventHandler()->ProcessEvent(all);
+    EXPECT_EQ(questions.size(), 2u);
+    SetSaveFileFunction(before);
 }
 }
