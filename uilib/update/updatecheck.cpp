@@ -4,17 +4,14 @@
 #include "baselib/log/log.h"
 #include "baselib/platform/fspath.h"
 #include "baselib/text/strlib.h"
-#include "grlib/reports/reportxml.h"
 #include "t6flib/files/filename.h"
 #include "uilib/http/httpclient.h"
-#include "uilib/http/xmlnode.h"
 #include "uilib/update/checkedversion.h"
 #include "uilib/update/download.h"
+#include "uilib/update/latestxml.h"
 #include "uilib/update/updatehooks.h"
 
 #include <boost/format.hpp>
-
-#include <libxml/tree.h>
 
 #include <filesystem>
 #include <regex>
@@ -125,28 +122,10 @@ VSoftwareVersion CheckForUpdate()
     std::string body;
     if (!client.Request("GET", path) || !client.ReadBody(body, settings.maxReplySize))
         return CheckFailed(L"Не найден файл. " + Utf8ToWString(path));
-    VXmlDocPtr document;
-    try
-    {
-        document = ParseReportXml(body, L"latest.xml");
-    }
-    catch (const VException&)
-    {
-        return CheckFailed(L"Некорректный документ xml.");
-    }
-    xmlNode* root = xmlDocGetRootElement(document.get());
-    if (root == nullptr)
-        return CheckFailed(L"Некорректный документ xml.");
-    const xmlNode* software = FindXmlNode(root, "software");
-    if (software == nullptr)
-        return CheckFailed(L"Неправильный формат xml.");
-    VSoftwareVersion offer;
-    if (!TryParseInt(GetXmlAttribute(software, "major"), offer.major) ||
-        !TryParseInt(GetXmlAttribute(software, "minor"), offer.minor) ||
-        !TryParseInt(GetXmlAttribute(software, "patch"), offer.patch))
-        return CheckFailed(L"Некорректная информация о версии.");
-    offer.url = GetXmlAttribute(software, "url");
-    return offer;
+    const VLatestXml latest = ReadLatestXml(body);
+    if (!latest.failure.empty())
+        return CheckFailed(latest.failure);
+    return latest.offer;
 }
 
 void CheckForUpdateAndAsk()

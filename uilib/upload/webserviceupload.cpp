@@ -1,14 +1,10 @@
 #include "uilib/upload/webserviceupload.h"
 
-#include "baselib/core/exception.h"
 #include "baselib/log/log.h"
 #include "baselib/platform/fspath.h"
 #include "baselib/text/strlib.h"
-#include "grlib/reports/reportxml.h"
 #include "uilib/http/httpclient.h"
-#include "uilib/http/xmlnode.h"
-
-#include <libxml/tree.h>
+#include "uilib/upload/webservicereply.h"
 
 #include <fstream>
 #include <iterator>
@@ -68,28 +64,7 @@ bool PostFileHTTP(const std::wstring& path, const std::wstring& address)
         return false;
     }
     Log(LOG_LEVEL_DEBUG, Utf8ToWString(reply));
-    VXmlDocPtr document;
-    try
-    {
-        document = ParseReportXml(reply, L"ответ web-службы");
-    }
-    catch (const VException&)
-    {
-        Log(LOG_LEVEL_ERROR, L"Не удалось прочитать ответ web-службы");
-        return false;
-    }
-    xmlNode* root = xmlDocGetRootElement(document.get());
-    if (xmlNode* out = FindXmlNode(root, "out"))
-    {
-        Log(LOG_LEVEL_INFO, L"Ответ web-службы: " + GetXmlNodeText(out));
-        return true;
-    }
-    xmlNode* refusal = FindXmlNode(root, "Error");
-    if (refusal == nullptr)
-        refusal = FindXmlNode(root, "ErrorDesc");
-    if (refusal != nullptr)
-        Log(LOG_LEVEL_ERROR, L"Ответ web-службы: " + GetXmlNodeText(refusal));
-    else
-        Log(LOG_LEVEL_ERROR, L"Неопознанный формат ответа web-службы");
-    return false;
+    const VWebServiceReply answer = ReadWebServiceReply(reply);
+    Log(answer.level, answer.line);
+    return answer.delivered;
 }

@@ -1,0 +1,7 @@
+// Writes the seed corpus of each fuzz target of the user-interface library into <folder>/<target>/.
+#include "uilib/fuzz/peerreplyfuzz.h"
+
+int main(int argc, char** argv)
+{
+    return WriteSeedCorpus(argc, argv, {{"peerreply", MakePeerReplySeeds}});
+}
