@@ -89,7 +89,8 @@ VHttpClient::~VHttpClient() = default;
 bool VHttpClient::Connect(const std::string& hostName, unsigned short port)
 {
     connection = std::make_unique<VConnection>();
-    host = hostName;
+    // The Host field names a port other than HTTP's own.
+    host = port == 80 ? hostName : hostName + ":" + std::to_string(port);
     errorCode = 0;
     tcp::resolver resolver(connection->context);
     error_code error = asio::error::would_block;

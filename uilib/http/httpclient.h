@@ -55,6 +55,7 @@ private:
     struct VConnection;
     std::unique_ptr<VConnection> connection;
     VPeerSettings settings;
+    // The request's Host field.
     std::string host;
     int errorCode = 0;
 };

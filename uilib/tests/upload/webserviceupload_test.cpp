@@ -40,6 +40,7 @@ TEST_F(WebServiceUploadTest, PostsTheFileAsItIsToThePathOfTheAddress)
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0].method, "POST");
     EXPECT_EQ(requests[0].target, "/services/GRK");
+    EXPECT_EQ(requests[0].host, "127.0.0.1:" + std::to_string(server.GetPort()));
     EXPECT_EQ(requests[0].contentType, "text/xml;charset=utf-8");
     EXPECT_EQ(requests[0].body, DOCUMENT);
     EXPECT_TRUE(peers.Contains(LOG_LEVEL_INFO, L"Ответ web-службы: ok"));
