@@ -31,6 +31,9 @@ int AskOnGuiThread(const std::wstring& caption, const std::wstring& message, con
             items.Add(wxString(choice));
         wxSingleChoiceDialog dialog(nullptr, wxString(message), wxString(caption), items, nullptr,
                                     wxDEFAULT_DIALOG_STYLE | wxOK | wxCENTRE);
+        // Without a Cancel button the close box and Escape would answer OK with the first choice
+        // selected: they mean no answer.
+        dialog.SetEscapeId(wxID_CANCEL);
         ApplyWindowTheme(&dialog);
         answer->set_value(dialog.ShowModal() == wxID_OK ? dialog.GetSelection() : -1);
     });
