@@ -1,7 +1,7 @@
 #include "uilib/http/httpclient.h"
 
 #include "uilib/tests/fixtures/httptestserver.h"
-#include "uilib/tests/fixtures/peerlog.h"
+#include "uilib/tests/fixtures/peertestsettings.h"
 
 #include <gtest/gtest.h>
 

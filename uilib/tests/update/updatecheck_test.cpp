@@ -7,7 +7,7 @@
 #include "t6flib/debug/debugoption.h"
 #include "t6flib/debug/debugtags.h"
 #include "uilib/tests/fixtures/httptestserver.h"
-#include "uilib/tests/fixtures/peerlog.h"
+#include "uilib/tests/fixtures/peertestsettings.h"
 #include "uilib/update/checkedversion.h"
 #include "uilib/update/download.h"
 #include "uilib/update/updatehooks.h"

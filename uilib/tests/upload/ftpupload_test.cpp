@@ -5,7 +5,7 @@
 #include "calclib/tests/fixtures/scratchfolder.h"
 #include "uilib/tests/fixtures/ftptestserver.h"
 #include "uilib/tests/fixtures/messageboxrecorder.h"
-#include "uilib/tests/fixtures/peerlog.h"
+#include "uilib/tests/fixtures/peertestsettings.h"
 
 #include <gtest/gtest.h>
 

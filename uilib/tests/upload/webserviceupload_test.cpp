@@ -4,7 +4,7 @@
 #include "baselib/tests/fixtures/filebytes.h"
 #include "calclib/tests/fixtures/scratchfolder.h"
 #include "uilib/tests/fixtures/httptestserver.h"
-#include "uilib/tests/fixtures/peerlog.h"
+#include "uilib/tests/fixtures/peertestsettings.h"
 
 #include <gtest/gtest.h>
 
