@@ -117,6 +117,38 @@ TEST_F(LogViewerWindowTest, FollowsNewRecordsOnlyWhileTheLastRowIsSelected)
     EXPECT_EQ(viewer->GetTopItem(), top);
 }
 
+// Memory keeps only the latest records: the rows are the held ones, a row whose record dropped
+// out since the last update reads empty, and a selected older row keeps its record.
+TEST_F(LogViewerWindowTest, RowsAreTheHeldRecordsAndASelectedOneKeepsItsRecord)
+{
+    const std::size_t limitBefore = VLog::Instance().GetRecordLimit();
+    VLog::Instance().SetRecordLimit(50);
+    for (int i = 0; i < 80; ++i)
+        Write(L"запись " + std::to_wstring(i));
+    viewer->Update();
+    EXPECT_EQ(viewer->GetItemCount(), 50);
+    EXPECT_EQ(Text(0), L"запись 30");
+    EXPECT_EQ(Text(LastRow()), L"запись 79");
+
+    viewer->SetItemState(LastRow(), 0, wxLIST_STATE_SELECTED);
+    viewer->SetItemState(20, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+    ASSERT_EQ(Text(20), L"запись 50");
+    for (int i = 80; i < 90; ++i)
+        Write(L"запись " + std::to_wstring(i));
+    // Before the update the first rows stand for records that dropped out.
+    EXPECT_EQ(Text(0), L"");
+    EXPECT_EQ(viewer->OnGetItemAttr(0), nullptr);
+    viewer->Update();
+    EXPECT_EQ(viewer->GetItemCount(), 50);
+    EXPECT_EQ(Text(0), L"запись 40");
+    EXPECT_EQ(Text(LastRow()), L"запись 89");
+    EXPECT_TRUE(IsSelected(10));
+    EXPECT_EQ(Text(10), L"запись 50");
+    EXPECT_FALSE(IsSelected(20));
+    EXPECT_FALSE(IsSelected(LastRow()));
+    VLog::Instance().SetRecordLimit(limitBefore);
+}
+
 TEST_F(LogViewerWindowTest, AnUnchangedCountRedrawsNothing)
 {
     Write(L"перед проверкой");
