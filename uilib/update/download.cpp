@@ -36,6 +36,11 @@ std::optional<std::wstring> GetInstallerName(const std::wstring& url)
 
 bool DownloadFile(const std::wstring& url, const std::wstring& targetPath)
 {
+    return DownloadFile(url, targetPath, GetPeerSettings().maxDownloadSize);
+}
+
+bool DownloadFile(const std::wstring& url, const std::wstring& targetPath, std::uint64_t sizeLimit)
+{
     const std::optional<VHttpUrl> parsed = ParseHttpUrl(url);
     if (!parsed || parsed->path == "/")
     {
@@ -73,7 +78,7 @@ bool DownloadFile(const std::wstring& url, const std::wstring& targetPath)
                           file.write(data, std::streamsize(size));
                           return bool(file);
                       },
-                      settings.maxDownloadSize);
+                      sizeLimit);
         if (written)
         {
             file.close();

@@ -3,6 +3,7 @@
 // The downloads of the update check: a file over HTTP from the update server into the updates
 // folder, and the check of a file against its checksum file.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -16,6 +17,8 @@ std::optional<std::wstring> GetInstallerName(const std::wstring& url);
 // with a path, the server cannot be reached, the request is refused, or the body is cut off,
 // stalls or exceeds the largest download of the peer settings. Logs at level debug.
 bool DownloadFile(const std::wstring& url, const std::wstring& targetPath);
+// The same with a size limit of its own (a checksum file is a reply text).
+bool DownloadFile(const std::wstring& url, const std::wstring& targetPath, std::uint64_t sizeLimit);
 
 // True when the first line of the checksum file is "<digest>  <name>" (three fields at single
 // blanks) and the digest is exactly the standard SHA-1 of the file in lower case; otherwise the

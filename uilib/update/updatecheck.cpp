@@ -180,7 +180,8 @@ void DownloadAndInstallUpdate(VSoftwareVersion offer)
         const std::wstring folder = GetUpdatesFolder();
         const std::wstring installer = folder + L"/" + *name;
         const std::wstring checksum = installer + L".sha1";
-        if (!DownloadFile(offer.url, installer) || !DownloadFile(offer.url + L".sha1", checksum) ||
+        if (!DownloadFile(offer.url, installer) ||
+            !DownloadFile(offer.url + L".sha1", checksum, GetPeerSettings().maxReplySize) ||
             !VerifyFileChecksum(installer, checksum))
         {
             RemoveFile(installer);

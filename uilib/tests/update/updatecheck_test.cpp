@@ -395,6 +395,8 @@ TEST_F(UpdateTest, AFailedDownloadOrCheckLeavesNoInstaller)
          INSTALLER_SHA1 + "  setup.sh", LOG_LEVEL_DEBUG, L"Не удалось загрузить файл: http://127.0.0.1/dl/setup.sh"},
         {"missing", HttpAnswer(404, ""), INSTALLER_SHA1 + "  setup.sh", LOG_LEVEL_DEBUG,
          L"Не удалось загрузить файл: http://127.0.0.1/dl/setup.sh"},
+        {"checksum file beyond a reply", whole, INSTALLER_SHA1 + "  setup.sh\n" + std::string(2 << 20, '#'),
+         LOG_LEVEL_DEBUG, L"Не удалось загрузить файл: http://127.0.0.1/dl/setup.sh.sha1"},
         // A stalled connection holds the server: it comes last.
         {"stalled", {"HTTP/1.1 200 OK\r\nContent-Length: 1000\r\n\r\n#!/bin/sh\n", true}, INSTALLER_SHA1 + "  setup.sh",
          LOG_LEVEL_DEBUG, L"Не удалось загрузить файл: http://127.0.0.1/dl/setup.sh"},
@@ -469,5 +471,17 @@ TEST_F(UpdateTest, ADownloadNeedsAnAddressWithAServerAndAPath)
     EXPECT_FALSE(DownloadFile(L"http://127.0.0.1/dl/setup.sh", FromFsPath(updates / "setup.sh")));
     EXPECT_TRUE(peers.Contains(LOG_LEVEL_DEBUG, L"Нет соединения с сервером: 127.0.0.1"));
     EXPECT_TRUE(UpdatesFiles().empty());
+
+    // An installer beyond the largest download is not taken.
+    ServeInstaller(INSTALLER_SHA1 + "  setup.sh");
+    peers.Set([this](VPeerSettings& settings) {
+        settings.updatePort = server.GetPort();
+        settings.maxDownloadSize = INSTALLER.size() - 1;
+    });
+    EXPECT_FALSE(DownloadFile(L"http://127.0.0.1/dl/setup.sh", FromFsPath(updates / "setup.sh")));
+    EXPECT_TRUE(UpdatesFiles().empty());
+    peers.Set([this](VPeerSettings& settings) { settings.maxDownloadSize = INSTALLER.size(); });
+    EXPECT_TRUE(DownloadFile(L"http://127.0.0.1/dl/setup.sh", FromFsPath(updates / "setup.sh")));
+    EXPECT_EQ(UpdatesFiles(), std::vector<std::string>{"setup.sh"});
 }
 }
