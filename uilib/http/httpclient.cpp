@@ -32,8 +32,10 @@ std::optional<VHttpUrl> ParseHttpUrl(const std::wstring& address)
     if (const std::size_t at = authority.rfind('@'); at != std::string::npos)
         authority.erase(0, at + 1);
     VHttpUrl url;
+    // An IPv6 address is written in brackets, its port after them.
+    const std::size_t bracket = authority.rfind(']');
     const std::size_t colon = authority.rfind(':');
-    if (colon != std::string::npos && authority.find(']') == std::string::npos)
+    if (colon != std::string::npos && (bracket == std::string::npos || colon > bracket))
     {
         const std::string portText = authority.substr(colon + 1);
         if (portText.empty() || portText.size() > 5 ||
@@ -45,7 +47,9 @@ std::optional<VHttpUrl> ParseHttpUrl(const std::wstring& address)
         url.port = static_cast<unsigned short>(port);
         authority.erase(colon);
     }
-    if (authority.empty())
+    if (authority.size() > 2 && authority.front() == '[' && authority.back() == ']')
+        authority = authority.substr(1, authority.size() - 2);
+    if (authority.empty() || authority.find_first_of("[]") != std::string::npos)
         return std::nullopt;
     url.host = authority;
     std::string path = pathStart == std::string::npos ? std::string() : rest.substr(pathStart);
