@@ -58,7 +58,9 @@ TEST(PeerReplyFuzzCorpusTest, DamagedRepliesAreRefusedWithTheirReasons)
         const VFuzzOutcome outcome = ReplayFuzzInput(FuzzPeerReply, input);
         EXPECT_EQ(outcome.failure, "");
         if (input.size() > 1 && input[0] == 'L')
+        {
             EXPECT_EQ(outcome.reached, std::set<std::string>{"refused"});
+        }
     }
 }
 }

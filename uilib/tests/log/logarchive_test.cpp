@@ -129,7 +129,9 @@ TEST_F(LogArchiveTest, TakesTheLogFilesOfTheDaysAndEverySettingsFile)
         std::sort(expected.begin(), expected.end());
         EXPECT_EQ(names, expected);
         if (entries.count("log/журнал.log"))
+        {
             EXPECT_EQ(entries.at("log/журнал.log"), "сегодня\r\n");
+        }
     }
 }
 
@@ -221,6 +223,8 @@ TEST(LogArchive, TheDefaultNameCarriesTheTimeAndTheProcess)
     std::wcsftime(date, 16, L"%Y%m%d", &local);
     // Made in the same minute unless the test runs over midnight.
     if (local.tm_hour != 0 || local.tm_min != 0)
+    {
         EXPECT_EQ(match[1].str(), date);
+    }
 }
 }
