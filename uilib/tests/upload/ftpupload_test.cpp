@@ -111,6 +111,18 @@ TEST_F(FtpUploadTest, EachFailureIsLoggedAndShownOnlyWhenAsked)
     EXPECT_FALSE(fs::exists(root / "NOWHERE"));
 }
 
+TEST_F(FtpUploadTest, AServerThatRefusesTheUploadStoresNothing)
+{
+    const VFtpTestServer readOnly(root, USER, PASSWORD, "elr");
+    peers.Set([&readOnly](VPeerSettings& settings) { settings.ftpPort = readOnly.GetPort(); });
+    EXPECT_FALSE(UploadFileFTP(FromFsPath(file), L"127.0.0.1", L"GAPS", L"grk", L"Ftp-Test-Secret", true));
+    EXPECT_TRUE(peers.Contains(LOG_LEVEL_INFO, L"Установлено соединение с ftp-сервером 127.0.0.1"));
+    EXPECT_TRUE(peers.Contains(LOG_LEVEL_ERROR, L"Не удалось открыть выходной поток"));
+    ASSERT_EQ(boxes.GetBoxes().size(), 1u);
+    EXPECT_EQ(boxes.GetBoxes()[0].text, L"Не удалось открыть выходной поток.\nФайл не загружен.");
+    EXPECT_TRUE(fs::is_empty(root / "GAPS"));
+}
+
 TEST_F(FtpUploadTest, ABlankServerOrAMissingFileStoresNothing)
 {
     EXPECT_FALSE(UploadFileFTP(FromFsPath(file), L"  ", L"GAPS", L"grk", L"Ftp-Test-Secret", true));
