@@ -143,9 +143,16 @@ bool VHttpClient::Request(const std::string& method, const std::string& target, 
         request.set(http::field::content_type, contentType);
     request.body() = body;
     request.prepare_payload();
-    connection->stream.expires_after(settings.readTimeout);
-    error_code error = connection->Run(
-        [&](auto handler) { http::async_write(connection->stream, request, std::move(handler)); });
+    // Piece by piece, so that a large body keeps going while the peer takes it and a peer that
+    // stops taking it fails within the deadline.
+    http::request_serializer<http::string_body> serializer(request);
+    error_code error;
+    while (!error && !serializer.is_done())
+    {
+        connection->stream.expires_after(settings.readTimeout);
+        error = connection->Run(
+            [&](auto handler) { http::async_write_some(connection->stream, serializer, std::move(handler)); });
+    }
     if (!error)
     {
         connection->stream.expires_after(settings.readTimeout);

@@ -47,6 +47,18 @@ TEST_F(WebServiceUploadTest, PostsTheFileAsItIsToThePathOfTheAddress)
     EXPECT_TRUE(peers.Contains(LOG_LEVEL_DEBUG, L"Загружаемый файл: " + FromFsPath(file)));
 }
 
+TEST_F(WebServiceUploadTest, ALargeDocumentArrivesWhole)
+{
+    std::string large;
+    for (int i = 0; large.size() < 6000000; ++i)
+        large += "<row n=\"" + std::to_string(i) + "\">Путь</row>\r\n";
+    WriteBytes(file, large);
+    server.SetAnswer("/ws", HttpAnswer(200, "<out>ok</out>"));
+    EXPECT_TRUE(PostFileHTTP(FromFsPath(file), Address("/ws")));
+    ASSERT_EQ(server.GetRequests().size(), 1u);
+    EXPECT_EQ(server.GetRequests()[0].body, large);
+}
+
 TEST_F(WebServiceUploadTest, OnlyAnOutAnswerCountsAsDelivered)
 {
     struct Case
