@@ -43,8 +43,10 @@ protected:
 
     void TearDown() override
     {
-        if (frame)
-            frame->Destroy();
+        // Nothing was made when the test was skipped.
+        if (!frame)
+            return;
+        frame->Destroy();
         SettleWindows(20);
         VLog::Instance().SetLevel(levelBefore);
     }
