@@ -24,8 +24,9 @@
 # dbchartnode (the chart node of a report template read), pngimage (a photograph's PNG bytes
 # checked and decoded for a thumbnail), curvecomments (the remembered curve comments read and
 # written back), sourcecall (a graph's data-type text split into its source call) and
-# reporttemplate (a report template loaded and built without a database) of grlib;
-# all twenty-seven by default. Each starts
+# reporttemplate (a report template loaded and built without a database) of grlib; databaselist
+# (the shared list of databases read and written back) and peerreply (the update server's
+# latest.xml, the web service's reply and a checksum line) of uilib; all twenty-nine by default. Each starts
 # from the seeds its library's seed tool writes and from the inputs saved in
 # <library>/fuzz/corpus/<target>/, with the dictionary <library>/fuzz/dictionaries/<target>.dict
 # when there is one.
@@ -45,7 +46,7 @@ cd "$(dirname "$0")/.."
 seconds=${1:-60}
 shift || true
 targets=("$@")
-if [ ${#targets[@]} -eq 0 ]; then targets=(tripfile tripfilesave multidata history dataset aprinfoblock aprinfostore tripcopy framedecoder functionparser overstepanalysis tripblocks linemarks profilemarks curveblocks zerolineblock jointdefects jaggycsv zazorlist pprprofileanswer scalelist layout dbchartnode pngimage curvecomments sourcecall reporttemplate); fi
+if [ ${#targets[@]} -eq 0 ]; then targets=(tripfile tripfilesave multidata history dataset aprinfoblock aprinfostore tripcopy framedecoder functionparser overstepanalysis tripblocks linemarks profilemarks curveblocks zerolineblock jointdefects jaggycsv zazorlist pprprofileanswer scalelist layout dbchartnode pngimage curvecomments sourcecall reporttemplate databaselist peerreply); fi
 build=build-fuzz
 
 # The library of each target, and what to build: the targets and their libraries' seed tools.

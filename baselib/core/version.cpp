@@ -4,6 +4,8 @@
 
 #include <boost/format.hpp>
 
+#include <tuple>
+
 namespace {
 
 // One set for the whole package: every program carries the same values.
@@ -15,6 +17,17 @@ const char* const VERSION_DATE = "2026-04-21";
 const wchar_t* const BUILD_BRANCH = L"stable";
 
 } // namespace
+
+bool VSoftwareVersion::IsOlderThan(const VSoftwareVersion& other) const
+{
+    return std::tie(major, minor, patch) < std::tie(other.major, other.minor, other.patch);
+}
+
+bool VSoftwareVersion::IsKnown() const
+{
+    const VSoftwareVersion unknown;
+    return major != unknown.major || minor != unknown.minor || patch != unknown.patch;
+}
 
 std::wstring GetBuildBranch()
 {

@@ -10,6 +10,11 @@ struct VSoftwareVersion
     int minor = 0;
     int patch = 0;
     std::wstring url;
+
+    // Ordered by major, then minor, then patch, as signed numbers; the address plays no part.
+    bool IsOlderThan(const VSoftwareVersion& other) const;
+    // False for the default 3.0.0: what a check that obtained nothing usable gives.
+    bool IsKnown() const;
 };
 
 // The branch the package was built from ("stable"): the update server keeps one path per branch.

@@ -2,6 +2,8 @@
 
 #include "baselib/core/exception.h"
 
+#include <boost/algorithm/string/classification.hpp>
+#include <boost/algorithm/string/split.hpp>
 #include <boost/lexical_cast.hpp>
 #include <boost/nowide/convert.hpp>
 
@@ -418,6 +420,13 @@ std::wstring TrimCopy(const std::wstring& text)
     while (end > begin && IsClassicSpace(text[end - 1]))
         --end;
     return text.substr(begin, end - begin);
+}
+
+std::vector<std::string> SplitText(const std::string& text, const std::string& delimiters)
+{
+    std::vector<std::string> fields;
+    boost::algorithm::split(fields, text, boost::algorithm::is_any_of(delimiters), boost::algorithm::token_compress_off);
+    return fields;
 }
 
 bool IsAsciiAlphanumeric(const std::wstring& text)

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <ostream>
 #include <string>
+#include <vector>
 
 // Current code page of the C run-time locale; an unrepresentable character becomes "?".
 std::string WStringToString(const std::wstring& text);
@@ -51,6 +52,9 @@ bool TryParseInt(const std::wstring& text, int& value);
 
 bool ContainsWord(const std::wstring& text, const std::wstring& word);
 std::wstring TrimCopy(const std::wstring& text);
+// The fields between the delimiter characters: every delimiter ends a field, so adjacent
+// delimiters give empty fields and a text without delimiters gives one field.
+std::vector<std::string> SplitText(const std::string& text, const std::string& delimiters);
 bool IsAsciiAlphanumeric(const std::wstring& text);
 std::wstring CheckMarkText(bool checked);
 // Field separator of CSV exports: ";" where the user's decimal point is ",", else ",".

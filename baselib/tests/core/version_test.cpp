@@ -53,3 +53,34 @@ TEST(VersionTest, TheRunningVersionRecord)
     EXPECT_EQ(version.patch, 29223);
     EXPECT_TRUE(version.url.empty());
 }
+
+TEST(VersionTest, VersionsAreOrderedByMajorMinorAndPatch)
+{
+    const VSoftwareVersion running{3, 77, 29223, L""};
+    struct Case
+    {
+        VSoftwareVersion offer;
+        bool newer;
+    };
+    const Case cases[] = {
+        {{3, 78, 0, L"http://a/b.exe"}, true}, {{4, 0, 0, L""}, true},       {{3, 77, 29224, L""}, true},
+        {{3, 77, 29223, L"x"}, false},         {{3, 76, 30000, L""}, false}, {{2, 99, 99999, L""}, false},
+        {{3, 77, -1, L""}, false},             {{-4, 100, 0, L""}, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(FormatVersionTriple(c.offer));
+        EXPECT_EQ(running.IsOlderThan(c.offer), c.newer);
+        EXPECT_FALSE(c.offer.IsOlderThan(c.offer));
+    }
+}
+
+TEST(VersionTest, OnlyTheDefaultVersionIsUnknown)
+{
+    EXPECT_FALSE(VSoftwareVersion().IsKnown());
+    EXPECT_FALSE((VSoftwareVersion{3, 0, 0, L"http://a/b.exe"}).IsKnown());
+    EXPECT_TRUE((VSoftwareVersion{3, 0, 1, L""}).IsKnown());
+    EXPECT_TRUE((VSoftwareVersion{3, 1, 0, L""}).IsKnown());
+    EXPECT_TRUE((VSoftwareVersion{2, 0, 0, L""}).IsKnown());
+    EXPECT_TRUE(GetCurrentVersion().IsKnown());
+}

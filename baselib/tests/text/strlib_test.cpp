@@ -15,6 +15,8 @@
 #include <functional>
 #include <iostream>
 #include <iterator>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -317,6 +319,32 @@ TEST(StrlibTest, TextUtilities)
     EXPECT_EQ(CheckMarkText(false), L"");
     const std::wstring separator = GetListSeparator();
     EXPECT_TRUE(separator == L";" || separator == L",");
+}
+
+TEST(StrlibTest, SplitTextEndsAFieldAtEveryDelimiter)
+{
+    using Fields = std::vector<std::string>;
+    struct Case
+    {
+        std::string text;
+        std::string delimiters;
+        Fields fields;
+    };
+    const Case cases[] = {
+        {"a9993e  abc", " ", {"a9993e", "", "abc"}},
+        {"a9993e *abc", " ", {"a9993e", "*abc"}},
+        {"abc", " ", {"abc"}},
+        {"", " ", {""}},
+        {" ", " ", {"", ""}},
+        {"a;b,c", ";,", {"a", "b", "c"}},
+        {";a;", ";", {"", "a", ""}},
+        {"\xD0\x9F\xD1\x83\xD1\x82\xD1\x8C 1", " ", {"\xD0\x9F\xD1\x83\xD1\x82\xD1\x8C", "1"}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(SplitText(c.text, c.delimiters), c.fields);
+    }
 }
 
 TEST(Utf8StreamTest, SaveAppendAndOpenFile)

@@ -1,7 +1,8 @@
 // Writes the seed corpus of each fuzz target of the user-interface library into <folder>/<target>/.
 #include "uilib/fuzz/databaselistfuzz.h"
+#include "uilib/fuzz/peerreplyfuzz.h"
 
 int main(int argc, char** argv)
 {
-    return WriteSeedCorpus(argc, argv, {{"databaselist", MakeDatabaseListSeeds}});
+    return WriteSeedCorpus(argc, argv, {{"databaselist", MakeDatabaseListSeeds}, {"peerreply", MakePeerReplySeeds}});
 }

@@ -1,0 +1,339 @@
+#include "uilib/log/logviewer.h"
+
+#include "baselib/log/log.h"
+#include "baselib/tests/fixtures/wxtestapp.h"
+#include "baselib/platform/fspath.h"
+#include "calclib/tests/fixtures/scratchfolder.h"
+#include "t6flib/files/programfolders.h"
+#include "uilib/dialogs/savefilequestion.h"
+#include "uilib/tests/fixtures/screenshot.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/frame.h>
+
+#include <zip.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <regex>
+#include <string>
+#include <vector>
+
+namespace
+{
+// A log pane filling a frame, at level info; the level in force before comes back afterwards.
+class LogViewerWindowTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (!std::getenv("DISPLAY"))
+            GTEST_SKIP() << "window tests need an X display: run them under xvfb-run";
+        EnsureWxTestApp();
+        ASSERT_FALSE(HasFatalFailure());
+        levelBefore = VLog::Instance().GetLevel();
+        VLog::Instance().SetLevel(LOG_LEVEL_INFO);
+        frame = new wxFrame(nullptr, wxID_ANY, wxT("log"), wxPoint(0, 0), wxSize(1200, 400));
+        viewer = new VLogViewer(frame, wxID_ANY);
+        frame->Show();
+        SettleWindows();
+    }
+
+    void TearDown() override
+    {
+        // Nothing was made when the test was skipped.
+        if (!frame)
+            return;
+        frame->Destroy();
+        SettleWindows(20);
+        VLog::Instance().SetLevel(levelBefore);
+    }
+
+    static void Write(const std::wstring& text, int level = LOG_LEVEL_INFO)
+    {
+        VLog::Instance().Write(VLogRecord(text, level));
+    }
+
+    long LastRow() const { return viewer->GetItemCount() - 1; }
+    bool IsSelected(long row) const { return viewer->GetItemState(row, wxLIST_STATE_SELECTED) != 0; }
+    std::wstring Text(long row, long column = 2) const { return viewer->OnGetItemText(row, column).ToStdWstring(); }
+
+    int levelBefore = LOG_LEVEL_INFO;
+    wxFrame* frame = nullptr;
+    VLogViewer* viewer = nullptr;
+};
+
+TEST_F(LogViewerWindowTest, TheMessageColumnTakesTheParentsWidthBeyondTheOtherColumns)
+{
+    struct Case
+    {
+        int parentWidth;
+        int messageWidth;
+    };
+    for (const Case& c : {Case{1200, 800}, Case{300, 400}, Case{401, 1}, Case{400, 400}})
+    {
+        SCOPED_TRACE(c.parentWidth);
+        frame->SetSize(c.parentWidth, 400);
+        SettleWindows(30);
+        ASSERT_EQ(frame->GetSize().GetWidth(), c.parentWidth);
+        viewer->Update();
+        EXPECT_EQ(viewer->GetColumnWidth(2), c.messageWidth);
+    }
+    EXPECT_EQ(viewer->GetColumnCount(), 3);
+    wxListItem heading;
+    heading.SetMask(wxLIST_MASK_TEXT);
+    ASSERT_TRUE(viewer->GetColumn(1, heading));
+    EXPECT_EQ(heading.GetText(), wxString::FromUTF8("Уровень"));
+}
+
+TEST_F(LogViewerWindowTest, FollowsNewRecordsOnlyWhileTheLastRowIsSelected)
+{
+    for (int i = 0; i < 40; ++i)
+        Write(L"строка " + std::to_wstring(i));
+    viewer->Update();
+    ASSERT_GE(viewer->GetItemCount(), 40);
+    // An empty list follows from the start.
+    EXPECT_TRUE(IsSelected(LastRow()));
+    EXPECT_EQ(Text(LastRow()), L"строка 39");
+
+    Write(L"новая 1");
+    viewer->Update();
+    EXPECT_EQ(Text(LastRow()), L"новая 1");
+    EXPECT_TRUE(IsSelected(LastRow()));
+    EXPECT_GE(viewer->GetTopItem() + viewer->GetCountPerPage(), LastRow());
+
+    const long older = LastRow() - 30;
+    viewer->SetItemState(LastRow(), 0, wxLIST_STATE_SELECTED);
+    viewer->SetItemState(older, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+    viewer->EnsureVisible(older);
+    SettleWindows(30);
+    const long top = viewer->GetTopItem();
+    Write(L"новая 2");
+    viewer->Update();
+    EXPECT_EQ(Text(LastRow()), L"новая 2");
+    EXPECT_FALSE(IsSelected(LastRow()));
+    EXPECT_TRUE(IsSelected(older));
+    EXPECT_EQ(Text(older), L"строка 10");
+    EXPECT_EQ(viewer->GetTopItem(), top);
+}
+
+// Memory keeps only the latest records: the rows are the held ones, a row whose record dropped
+// out since the last update reads empty, and a selected older row keeps its record.
+TEST_F(LogViewerWindowTest, RowsAreTheHeldRecordsAndASelectedOneKeepsItsRecord)
+{
+    const std::size_t limitBefore = VLog::Instance().GetRecordLimit();
+    VLog::Instance().SetRecordLimit(50);
+    for (int i = 0; i < 80; ++i)
+        Write(L"запись " + std::to_wstring(i));
+    viewer->Update();
+    EXPECT_EQ(viewer->GetItemCount(), 50);
+    EXPECT_EQ(Text(0), L"запись 30");
+    EXPECT_EQ(Text(LastRow()), L"запись 79");
+
+    viewer->SetItemState(LastRow(), 0, wxLIST_STATE_SELECTED);
+    viewer->SetItemState(20, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+    ASSERT_EQ(Text(20), L"запись 50");
+    for (int i = 80; i < 90; ++i)
+        Write(L"запись " + std::to_wstring(i));
+    // Before the update the first rows stand for records that dropped out.
+    EXPECT_EQ(Text(0), L"");
+    EXPECT_EQ(viewer->OnGetItemAttr(0), nullptr);
+    viewer->Update();
+    EXPECT_EQ(viewer->GetItemCount(), 50);
+    EXPECT_EQ(Text(0), L"запись 40");
+    EXPECT_EQ(Text(LastRow()), L"запись 89");
+    EXPECT_TRUE(IsSelected(10));
+    EXPECT_EQ(Text(10), L"запись 50");
+    EXPECT_FALSE(IsSelected(20));
+    EXPECT_FALSE(IsSelected(LastRow()));
+    VLog::Instance().SetRecordLimit(limitBefore);
+}
+
+TEST_F(LogViewerWindowTest, AnUnchangedCountRedrawsNothing)
+{
+    Write(L"перед проверкой");
+    viewer->Update();
+    int paints = 0;
+    // The rows are painted by a child window of the list.
+    ASSERT_FALSE(viewer->GetChildren().empty());
+    for (wxWindow* child : viewer->GetChildren())
+        child->Bind(wxEVT_PAINT, [&paints](wxPaintEvent& event) {
+            ++paints;
+            event.Skip();
+        });
+    // Until the first paints of the new window are over.
+    for (int i = 0; i < 20; ++i)
+    {
+        paints = 0;
+        SettleWindows(150);
+        if (paints == 0)
+            break;
+    }
+    ASSERT_EQ(paints, 0);
+    viewer->Update();
+    SettleWindows();
+    EXPECT_EQ(paints, 0);
+    Write(L"после проверки");
+    viewer->Update();
+    SettleWindows();
+    EXPECT_GT(paints, 0);
+}
+
+TEST_F(LogViewerWindowTest, ARowShowsTheTimeTheLevelNameAndTheTextInTheLevelsColour)
+{
+    VTime time;
+    time.year = 2024;
+    time.month = 3;
+    time.day = 5;
+    time.hour = 10;
+    time.minute = 7;
+    time.second = 30;
+    time.millisecond = 45;
+    struct Case
+    {
+        int level;
+        const wchar_t* name;
+        wxColour colour;
+    };
+    const Case cases[] = {
+        {LOG_LEVEL_ERROR, L"error", wxColour(192, 0, 0)},
+        {LOG_LEVEL_WARN, L"warn", wxColour(0, 0, 255)},
+        {LOG_LEVEL_INFO, L"info", viewer->GetForegroundColour()},
+    };
+    for (const Case& c : cases)
+        VLog::Instance().Write(VLogRecord(std::wstring(L"Сообщение ") + c.name, c.level, time, false));
+    viewer->Update();
+    const long first = LastRow() - 2;
+    for (long i = 0; i < 3; ++i)
+    {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Text(first + i, 0), L"05.03.2024 10:07:30:045");
+        EXPECT_EQ(Text(first + i, 1), c.name);
+        EXPECT_EQ(Text(first + i, 2), std::wstring(L"Сообщение ") + c.name);
+        EXPECT_EQ(Text(first + i, 3), L"");
+        const wxItemAttr* attr = viewer->OnGetItemAttr(first + i);
+        ASSERT_NE(attr, nullptr);
+        EXPECT_EQ(attr->GetTextColour(), c.colour);
+    }
+    VLog::Instance().SetLevel(LOG_LEVEL_DEBUG);
+    VLog::Instance().Write(VLogRecord(std::wstring(L"Сообщение debug"), LOG_LEVEL_DEBUG, time, false));
+    viewer->Update();
+    EXPECT_EQ(Text(LastRow(), 1), L"debug");
+    ASSERT_NE(viewer->OnGetItemAttr(LastRow()), nullptr);
+    EXPECT_EQ(viewer->OnGetItemAttr(LastRow())->GetTextColour(), wxColour(128, 128, 128));
+}
+
+// The red and blue rows as the screen shows them: long texts so that the colours are counted
+// in many pixels.
+TEST_F(LogViewerWindowTest, TheScreenShowsTheLevelsInTheirColours)
+{
+    const std::wstring longText(60, L'Ж');
+    Write(L"E" + longText, LOG_LEVEL_ERROR);
+    Write(L"W" + longText, LOG_LEVEL_WARN);
+    Write(L"последняя строка");
+    viewer->Update();
+    SettleWindows(200);
+    const VTestPicture picture = GrabClientArea(*viewer);
+    ASSERT_GT(picture.GetWidth(), 0);
+    int red = 0;
+    int blue = 0;
+    for (int y = 0; y < picture.GetHeight(); ++y)
+    {
+        for (int x = 0; x < picture.GetWidth(); ++x)
+        {
+            const std::uint32_t rgb = picture.At(x, y);
+            const int r = (rgb >> 16) & 0xff;
+            const int g = (rgb >> 8) & 0xff;
+            const int b = rgb & 0xff;
+            if (r > 120 && g < 80 && b < 80)
+                ++red;
+            if (b > 150 && r < 80 && g < 80)
+                ++blue;
+        }
+    }
+    EXPECT_GT(red, 200);
+    EXPECT_GT(blue, 200);
+}
+
+TEST_F(LogViewerWindowTest, TheDebugToggleSwitchesBetweenDebugAndInfo)
+{
+    const auto toggle = [this] {
+        wxCommandEvent event(wxEVT_MENU, VLogViewer::ID_DEBUG_MESSAGES);
+        event.SetEventObject(viewer);
+        viewer->GetEventHandler()->ProcessEvent(event);
+    };
+    Write(L"отладка видна", LOG_LEVEL_DEBUG);
+    Write(L"после отладки");
+    viewer->Update();
+    EXPECT_NE(Text(LastRow() - 1), L"отладка видна");
+
+    toggle();
+    EXPECT_EQ(VLog::Instance().GetLevel(), LOG_LEVEL_DEBUG);
+    // At once, without another update pass.
+    EXPECT_EQ(Text(LastRow() - 1), L"отладка видна");
+    EXPECT_EQ(Text(LastRow()), L"после отладки");
+
+    toggle();
+    EXPECT_EQ(VLog::Instance().GetLevel(), LOG_LEVEL_INFO);
+    EXPECT_EQ(Text(LastRow()), L"после отладки");
+    EXPECT_NE(Text(LastRow() - 1), L"отладка видна");
+
+    VLog::Instance().SetLevel(LOG_LEVEL_WARN);
+    viewer->Update();
+    toggle();
+    EXPECT_EQ(VLog::Instance().GetLevel(), LOG_LEVEL_DEBUG);
+    toggle();
+    EXPECT_EQ(VLog::Instance().GetLevel(), LOG_LEVEL_INFO);
+}
+
+TEST_F(LogViewerWindowTest, RowClicksStayInThePane)
+{
+    Write(L"строка для щелчка");
+    viewer->Update();
+    bool heard = false;
+    frame->Bind(wxEVT_LIST_ITEM_SELECTED, [&heard](wxListEvent&) { heard = true; });
+    frame->Bind(wxEVT_LIST_ITEM_ACTIVATED, [&heard](wxListEvent&) { heard = true; });
+    for (wxEventType type : {wxEVT_LIST_ITEM_SELECTED, wxEVT_LIST_ITEM_ACTIVATED})
+    {
+        wxListEvent event(type, viewer->GetId());
+        event.SetEventObject(viewer);
+        viewer->GetEventHandler()->ProcessEvent(event);
+    }
+    EXPECT_FALSE(heard);
+}
+
+TEST_F(LogViewerWindowTest, TheArchiveCommandsAskForTheFileAndWriteTheArchive)
+{
+    const VScratchFolder folder;
+    std::vector<VSaveFileQuestion> questions;
+    std::optional<std::wstring> answer = FromFsPath(folder / "журналы.zip");
+    const VSaveFileFunction before = SetSaveFileFunction([&](const VSaveFileQuestion& question) {
+        questions.push_back(question);
+        return answer;
+    });
+    wxCommandEvent week(wxEVT_MENU, VLogViewer::ID_ARCHIVE_WEEK);
+    viewer->GetEventHandler()->ProcessEvent(week);
+    ASSERT_EQ(questions.size(), 1u);
+    EXPECT_EQ(questions[0].caption, L"Сохранить как...");
+    EXPECT_EQ(questions[0].folder, VProgramFolders::Instance().GetRootFolder().GetPath());
+    EXPECT_TRUE(std::regex_match(questions[0].name, std::wregex(L"ladmir\\[\\d{8}\\.\\d{6}\\.\\d+\\]\\.zip")))
+        << questions[0].name;
+    EXPECT_EQ(questions[0].wildcard, L"Файлы zip(*.zip)|*.zip");
+    int error = 0;
+    zip_t* archive = zip_open((folder / "журналы.zip").c_str(), ZIP_RDONLY, &error);
+    ASSERT_NE(archive, nullptr);
+    EXPECT_GE(zip_name_locate(archive, "log/", 0), 0);
+    EXPECT_GE(zip_name_locate(archive, "config/", 0), 0);
+    zip_discard(archive);
+
+    // Cancelled: nothing is written.
+    answer.reset();
+    wxCommandEvent all(wxEVT_MENU, VLogViewer::ID_ARCHIVE_ALL);
+    viewer->GetEventHandler()->ProcessEvent(all);
+    EXPECT_EQ(questions.size(), 2u);
+    SetSaveFileFunction(before);
+}
+}

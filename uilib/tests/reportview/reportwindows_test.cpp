@@ -1,0 +1,224 @@
+#include "uilib/reportview/reportpreview.h"
+#include "uilib/reportview/reportview.h"
+
+#include "baselib/platform/fspath.h"
+#include "baselib/tests/fixtures/filebytes.h"
+#include "baselib/tests/fixtures/wxtestapp.h"
+#include "calclib/tests/fixtures/scratchfolder.h"
+#include "t6flib/files/programfolders.h"
+#include "uilib/dialogs/savefilequestion.h"
+#include "uilib/tests/fixtures/messageboxrecorder.h"
+#include "uilib/tests/fixtures/screenshot.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/app.h>
+#include <wx/toolbar.h>
+#include <wx/webview.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+
+namespace
+{
+namespace fs = std::filesystem;
+
+// A page whose red heading shows on the screen.
+const std::string PAGE = "<html><head><meta charset=\"utf-8\"><title>Ведомость</title></head>\n"
+                         "<body style=\"background:#ffffff\"><h1 style=\"color:#ff0000;font-size:64px\">"
+                         "Ведомость отступлений</h1>\n<p>Путь 1</p>\n"
+                         "<script>document.body.insertAdjacentHTML('beforeend', '<p>' + 'Доба' + 'влено</p>');"
+                         "</script></body></html>\n";
+
+// Handles events until the view has loaded its page, at most a few seconds.
+bool WaitForPage(wxWebView* view)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    wxString state;
+    while (view->IsBusy() || !view->RunScript("document.readyState", &state) || state != "complete")
+    {
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        SettleWindows(20);
+    }
+    return true;
+}
+
+int RedPixels(const VTestPicture& picture)
+{
+    int red = 0;
+    for (int y = 0; y < picture.GetHeight(); ++y)
+    {
+        for (int x = 0; x < picture.GetWidth(); ++x)
+        {
+            const std::uint32_t rgb = picture.At(x, y);
+            if (((rgb >> 16) & 0xff) > 200 && ((rgb >> 8) & 0xff) < 80 && (rgb & 0xff) < 80)
+                ++red;
+        }
+    }
+    return red;
+}
+
+class ReportWindowTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (!std::getenv("DISPLAY"))
+            GTEST_SKIP() << "window tests need an X display: run them under xvfb-run";
+        EnsureWxTestApp();
+        ASSERT_FALSE(HasFatalFailure());
+    }
+};
+
+// The preview's answer for each way of leaving it, the page shown meanwhile.
+TEST_F(ReportWindowTest, ThePreviewShowsTheTextAndAnswersOkOnlyForContinue)
+{
+    struct Case
+    {
+        const char* name;
+        int leave;
+        int result;
+    };
+    const Case cases[] = {{"continue", wxID_OK, wxID_OK}, {"cancel", wxID_CANCEL, wxID_CANCEL}, {"close box", 0, wxID_CANCEL}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        std::istringstream html(PAGE);
+        VReportPreview preview(nullptr, html, L"Предварительный просмотр");
+        EXPECT_EQ(preview.GetTitle(), wxString::FromUTF8("Предварительный просмотр"));
+        bool shown = false;
+        int red = 0;
+        wxString text;
+        wxTheApp->CallAfter([&] {
+            shown = WaitForPage(preview.GetWebView());
+            SettleWindows(300);
+            preview.GetWebView()->RunScript("document.body.innerText", &text);
+            red = RedPixels(GrabClientArea(*preview.GetWebView()));
+            if (c.leave == 0)
+            {
+                preview.Close();
+                return;
+            }
+            wxWindow* button = preview.FindWindow(c.leave);
+            ASSERT_NE(button, nullptr);
+            wxCommandEvent click(wxEVT_BUTTON, c.leave);
+            click.SetEventObject(button);
+            button->GetEventHandler()->ProcessEvent(click);
+        });
+        EXPECT_EQ(preview.ShowModal(), c.result);
+        EXPECT_TRUE(shown);
+        EXPECT_NE(text.Find(wxString::FromUTF8("Ведомость отступлений")), wxNOT_FOUND);
+        EXPECT_GT(red, 500);
+    }
+    std::istringstream html(PAGE);
+    VReportPreview preview(nullptr, html, L"П");
+    EXPECT_EQ(preview.FindWindow(wxID_OK)->GetLabel(), wxString::FromUTF8("Продолжить"));
+    EXPECT_EQ(preview.FindWindow(wxID_CANCEL)->GetLabel(), wxString::FromUTF8("Отмена"));
+}
+
+// The frame, its tools and the copy of what it shows.
+class ReportViewTest : public ReportWindowTest
+{
+protected:
+    void SetUp() override
+    {
+        ReportWindowTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        WriteBytes(page, PAGE);
+        view = new VReportView(nullptr, FromFsPath(page), L"Ведомость");
+        view->Show();
+        ASSERT_TRUE(WaitForPage(view->GetWebView()));
+        before = SetSaveFileFunction([this](const VSaveFileQuestion& question) -> std::optional<std::wstring> {
+            questions.push_back(question);
+            return answer;
+        });
+    }
+
+    void TearDown() override
+    {
+        if (view)
+        {
+            SetSaveFileFunction(before);
+            view->Destroy();
+            SettleWindows(20);
+        }
+    }
+
+    void Tool(int id)
+    {
+        wxCommandEvent event(wxEVT_TOOL, id);
+        event.SetEventObject(view);
+        view->GetEventHandler()->ProcessEvent(event);
+    }
+
+    VScratchFolder folder;
+    const fs::path page = folder / "ведомость 1.html";
+    VReportView* view = nullptr;
+    VSaveFileFunction before;
+    std::vector<VSaveFileQuestion> questions;
+    std::optional<std::wstring> answer;
+};
+
+TEST_F(ReportViewTest, OpensMaximizedWithTheTwoTools)
+{
+    SettleWindows(100);
+    EXPECT_TRUE(view->IsMaximized());
+    wxToolBar* tools = view->GetToolBar();
+    ASSERT_NE(tools, nullptr);
+    EXPECT_EQ(tools->GetToolsCount(), 2u);
+    EXPECT_EQ(tools->GetToolShortHelp(VReportView::ID_SAVE), wxString::FromUTF8("Сохранить"));
+    EXPECT_EQ(tools->GetToolShortHelp(VReportView::ID_PRINT), wxString::FromUTF8("Печать"));
+    EXPECT_NE(view->GetStatusBar(), nullptr);
+    SettleWindows(300);
+    EXPECT_GT(RedPixels(GrabClientArea(*view->GetWebView())), 500);
+}
+
+TEST_F(ReportViewTest, SaveProposesTheShownFileInTheReportFolderAndWritesThePageAsItIsNow)
+{
+    // What the page shows now, with what its script added, not the file it was opened from.
+    SettleWindows(50);
+    const fs::path target = folder / "копия.html";
+    answer = FromFsPath(target);
+    Tool(VReportView::ID_SAVE);
+    ASSERT_EQ(questions.size(), 1u);
+    EXPECT_EQ(questions[0].caption, L"Сохранить ведомость");
+    EXPECT_EQ(questions[0].folder, VProgramFolders::Instance().GetReportFolder().GetPath());
+    EXPECT_EQ(questions[0].name, L"ведомость 1.html");
+    EXPECT_EQ(questions[0].wildcard, L"Файлы html(*.html)|*.html");
+    EXPECT_EQ(questions[0].parent, view);
+
+    const std::string saved = ReadBytes(target);
+    ASSERT_GT(saved.size(), 3u);
+    EXPECT_EQ(saved.substr(0, 3), "\xEF\xBB\xBF");
+    EXPECT_NE(saved.find("Ведомость отступлений"), std::string::npos);
+    EXPECT_NE(saved.find("<p>Добавлено</p>"), std::string::npos);
+    EXPECT_NE(saved.find("\r\n"), std::string::npos);
+    for (std::size_t i = saved.find('\n'); i != std::string::npos; i = saved.find('\n', i + 1))
+        ASSERT_EQ(saved[i - 1], '\r') << "a line end without CR at " << i;
+    for (std::size_t i = saved.find('\r'); i != std::string::npos; i = saved.find('\r', i + 1))
+        ASSERT_EQ(saved[i + 1], '\n') << "a CR without LF at " << i;
+
+    // Cancelled: nothing is written.
+    answer.reset();
+    fs::remove(target);
+    Tool(VReportView::ID_SAVE);
+    EXPECT_EQ(questions.size(), 2u);
+    EXPECT_FALSE(fs::exists(target));
+}
+
+TEST_F(ReportViewTest, ATargetThatCannotBeWrittenIsReported)
+{
+    VMessageBoxRecorder boxes;
+    const fs::path target = folder / "нет" / "копия.html";
+    answer = FromFsPath(target);
+    Tool(VReportView::ID_SAVE);
+    ASSERT_EQ(boxes.GetBoxes().size(), 1u);
+    EXPECT_EQ(boxes.GetBoxes()[0].caption, L"Ошибка");
+    EXPECT_EQ(boxes.GetBoxes()[0].text, L"Не удалось сохранить файл " + FromFsPath(target));
+    EXPECT_FALSE(fs::exists(folder / "нет"));
+}
+}

@@ -1,0 +1,146 @@
+#include "uilib/upload/ftpupload.h"
+
+#include "baselib/platform/fspath.h"
+#include "baselib/tests/fixtures/filebytes.h"
+#include "calclib/tests/fixtures/scratchfolder.h"
+#include "uilib/tests/fixtures/ftptestserver.h"
+#include "uilib/tests/fixtures/messageboxrecorder.h"
+#include "uilib/tests/fixtures/peertestsettings.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/defs.h>
+
+#include <filesystem>
+#include <memory>
+
+namespace
+{
+namespace fs = std::filesystem;
+
+const char* const USER = "grk";
+const char* const PASSWORD = "Ftp-Test-Secret";
+const std::string DOCUMENT = std::string("<d>Износ\0\r\n</d>", 19);
+
+// A pyftpdlib server whose user's home is a scratch folder holding the folder "GAPS".
+class FtpUploadTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        fs::create_directories(root / "GAPS");
+        WriteBytes(file, DOCUMENT);
+        server = std::make_unique<VFtpTestServer>(root, USER, PASSWORD);
+        peers.Set([this](VPeerSettings& settings) { settings.ftpPort = server->GetPort(); });
+    }
+
+    void TearDown() override
+    {
+        // The password goes to the server only.
+        EXPECT_FALSE(peers.Mentions(L"Ftp-Test-Secret"));
+        for (const VMessageBox& box : boxes.GetBoxes())
+            EXPECT_EQ(box.text.find(L"Ftp-Test-Secret"), std::wstring::npos);
+    }
+
+    VScratchFolder folder;
+    const fs::path root = folder / "ftp";
+    const fs::path file = folder / "стыки 1.xml";
+    VPeerTestSettings peers;
+    VMessageBoxRecorder boxes;
+    std::unique_ptr<VFtpTestServer> server;
+};
+
+TEST_F(FtpUploadTest, StoresTheFileByteForByteInTheDirectory)
+{
+    EXPECT_TRUE(UploadFileFTP(FromFsPath(file), L" 127.0.0.1 ", L"GAPS", L"grk", L"Ftp-Test-Secret", true));
+    EXPECT_EQ(ReadBytes(root / "GAPS" / "стыки 1.xml"), DOCUMENT);
+    EXPECT_TRUE(peers.Contains(LOG_LEVEL_INFO, L"Установлено соединение с ftp-сервером 127.0.0.1"));
+    EXPECT_TRUE(peers.Contains(LOG_LEVEL_INFO, L"Файл успешно загружен."));
+    ASSERT_EQ(boxes.GetBoxes().size(), 1u);
+    EXPECT_EQ(boxes.GetBoxes()[0].text, L"Файл успешно загружен.");
+    EXPECT_EQ(boxes.GetBoxes()[0].caption, L"Информация");
+    EXPECT_EQ(boxes.GetBoxes()[0].style, wxOK | wxICON_INFORMATION);
+}
+
+TEST_F(FtpUploadTest, ANestedDirectoryIsTakenFromTheRoot)
+{
+    fs::create_directories(root / "INTEGRATION" / "Bok_iznos");
+    EXPECT_TRUE(UploadFileFTP(FromFsPath(file), L"127.0.0.1", L"INTEGRATION/Bok_iznos", L"grk", L"Ftp-Test-Secret", false));
+    EXPECT_EQ(ReadBytes(root / "INTEGRATION" / "Bok_iznos" / "стыки 1.xml"), DOCUMENT);
+    EXPECT_TRUE(boxes.GetBoxes().empty());
+}
+
+TEST_F(FtpUploadTest, EachFailureIsLoggedAndShownOnlyWhenAsked)
+{
+    struct Case
+    {
+        const char* name;
+        std::wstring directory;
+        std::wstring password;
+        std::wstring line;
+        std::wstring box;
+    };
+    const Case cases[] = {
+        {"missing directory", L"NOWHERE", L"Ftp-Test-Secret", L"Не найден каталог на сервере",
+         L"Не найден каталог на сервере.\nФайл не загружен."},
+        {"wrong password", L"GAPS", L"wrong", L"Не удалось соединиться с ftp сервером 127.0.0.1",
+         L"Не удалось соединиться с FTP сервером.\nФайл не загружен."},
+    };
+    for (const Case& c : cases)
+    {
+        for (bool show : {true, false})
+        {
+            SCOPED_TRACE(c.name);
+            SCOPED_TRACE(show);
+            peers.Clear();
+            boxes.Clear();
+            EXPECT_FALSE(UploadFileFTP(FromFsPath(file), L"127.0.0.1", c.directory, L"grk", c.password, show));
+            EXPECT_TRUE(peers.Contains(LOG_LEVEL_ERROR, c.line));
+            EXPECT_FALSE(peers.Contains(LOG_LEVEL_INFO, L"Файл успешно загружен."));
+            if (!show)
+            {
+                EXPECT_TRUE(boxes.GetBoxes().empty());
+                continue;
+            }
+            ASSERT_EQ(boxes.GetBoxes().size(), 1u);
+            EXPECT_EQ(boxes.GetBoxes()[0].text, c.box);
+            EXPECT_EQ(boxes.GetBoxes()[0].caption, L"Ошибка");
+            EXPECT_EQ(boxes.GetBoxes()[0].style, wxOK | wxICON_WARNING);
+        }
+    }
+    EXPECT_FALSE(fs::exists(root / "NOWHERE"));
+}
+
+TEST_F(FtpUploadTest, AServerThatRefusesTheUploadStoresNothing)
+{
+    const VFtpTestServer readOnly(root, USER, PASSWORD, "elr");
+    peers.Set([&readOnly](VPeerSettings& settings) { settings.ftpPort = readOnly.GetPort(); });
+    EXPECT_FALSE(UploadFileFTP(FromFsPath(file), L"127.0.0.1", L"GAPS", L"grk", L"Ftp-Test-Secret", true));
+    EXPECT_TRUE(peers.Contains(LOG_LEVEL_INFO, L"Установлено соединение с ftp-сервером 127.0.0.1"));
+    EXPECT_TRUE(peers.Contains(LOG_LEVEL_ERROR, L"Не удалось открыть выходной поток"));
+    ASSERT_EQ(boxes.GetBoxes().size(), 1u);
+    EXPECT_EQ(boxes.GetBoxes()[0].text, L"Не удалось открыть выходной поток.\nФайл не загружен.");
+    EXPECT_TRUE(fs::is_empty(root / "GAPS"));
+}
+
+TEST_F(FtpUploadTest, ABlankServerOrAMissingFileStoresNothing)
+{
+    EXPECT_FALSE(UploadFileFTP(FromFsPath(file), L"  ", L"GAPS", L"grk", L"Ftp-Test-Secret", true));
+    EXPECT_TRUE(boxes.GetBoxes().empty());
+    EXPECT_TRUE(peers.Records().empty());
+
+    EXPECT_FALSE(UploadFileFTP(FromFsPath(folder / "нет.xml"), L"127.0.0.1", L"GAPS", L"grk", L"Ftp-Test-Secret",
+                               true));
+    EXPECT_TRUE(peers.Contains(LOG_LEVEL_ERROR, L"Не удалось открыть файл для загрузки."));
+    ASSERT_EQ(boxes.GetBoxes().size(), 1u);
+    EXPECT_EQ(boxes.GetBoxes()[0].text, L"Не удалось открыть файл для загрузки.");
+    EXPECT_TRUE(fs::is_empty(root / "GAPS"));
+}
+
+TEST_F(FtpUploadTest, AServerThatIsNotThereIsAConnectionFailure)
+{
+    peers.Set([](VPeerSettings& settings) { settings.ftpPort = FreeLocalPort(); });
+    EXPECT_FALSE(UploadFileFTP(FromFsPath(file), L"127.0.0.1", L"GAPS", L"grk", L"Ftp-Test-Secret", false));
+    EXPECT_TRUE(peers.Contains(LOG_LEVEL_ERROR, L"Не удалось соединиться с ftp сервером 127.0.0.1"));
+}
+}
