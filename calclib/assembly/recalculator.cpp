@@ -13,6 +13,7 @@
 #include "calclib/dataset/dataset.h"
 #include "calclib/dataset/framerecords.h"
 #include "calclib/frames/liveparameter.h"
+#include "calclib/history/operationrecord.h"
 #include "calclib/options/detectoptions.h"
 #include "calclib/oversteps/livekmdata.h"
 #include "calclib/oversteps/overstepreportxlsx.h"
@@ -24,7 +25,6 @@
 #include "calclib/situation/situation.h"
 #include "t6flib/coords/tracktexts.h"
 #include "t6flib/files/filename.h"
-#include "t6flib/files/programfolders.h"
 
 #include <boost/algorithm/string/split.hpp>
 #include <boost/format.hpp>
@@ -215,7 +215,7 @@ void SaveResults(VDataSet& dataSet, VProgressBox& box, const VOverstepCollector&
         StoreTapePictures(dataSet, tempFolder);
     StoreZeroLines(dataSet, CheckedCurrentSituation());
     dataSet.Load(HISTORY);
-    if (!dataSet.AddHistoryRecord(42, L"Перешифровка отступлений программой Sledix " + GetVersionWithBuild()))
+    if (!dataSet.AddHistoryRecord(OPERATION_REDECODED, L"Перешифровка отступлений программой Sledix " + GetVersionWithBuild()))
         throw VSimpleException(L"Не удалось записать историю файла", dataSet.GetLastError(), V_SOURCE);
     if (!dataSet.Save())
         throw VSimpleException(L"Не удалось сохранить файл", dataSet.GetLastError(), V_SOURCE);
@@ -234,9 +234,9 @@ void InstallRunSituation(VDataSet& dataSet, const VAprinfo& aprinfo, const std::
 
 } // namespace
 
-std::wstring MakeTempFolderName()
+std::wstring MakeTempFolderName(const VProgramFolders& folders)
 {
-    const fs::path base = VProgramFolders::Instance().GetTempFolder().GetFsPath();
+    const fs::path base = folders.GetTempFolder().GetFsPath();
     for (unsigned counter = 0;; ++counter)
     {
         const fs::path candidate = base / ("recalc." + std::to_string(::getpid()) + "." + std::to_string(counter));
@@ -301,7 +301,8 @@ std::vector<VTapePictureFile> ListTapePictures(const std::wstring& folder)
 
 bool Recalculator(bool save, bool reverse, VDataSet& dataSet, const VAprinfo& aprinfo, VProgressBox* progress,
                   std::uint64_t first, std::uint64_t end, std::vector<boost::shared_ptr<VBasicOverstep>>& oversteps,
-                  std::wstring& outputFolder, const VTapeStageFactory& makeTapeStage)
+                  std::wstring& outputFolder, const VTapeStageFactory& makeTapeStage,
+                  const VProgramFolders& folders)
 {
     VProgressBox noProgress;
     VProgressBox& box = progress ? *progress : noProgress;
@@ -334,7 +335,7 @@ bool Recalculator(bool save, bool reverse, VDataSet& dataSet, const VAprinfo& ap
 
     VOverstepCollector overstepCollector;
     box.SetMessage(1, L"Инициализация расшифровщика");
-    const std::wstring folder = Path(VProgramFolders::Instance().GetSpoolerFolder().GetPath(),
+    const std::wstring folder = Path(folders.GetSpoolerFolder().GetPath(),
                                      MakeTimestampName(aprinfo.dirName, aprinfo.GetWayName()));
     if (!CreateFolderPath(folder))
         throw VSimpleException(L"Не удалось создать папку", folder, V_SOURCE);
@@ -345,7 +346,7 @@ bool Recalculator(bool save, bool reverse, VDataSet& dataSet, const VAprinfo& ap
     aprinfo.SaveHtmlReport(OutputPath(folder, stem, L"_aprinfo.html"), true, false);
     options.Save(OutputPath(folder, stem, L"_options.log"));
 
-    const std::wstring tempFolder = save && options.GetOption(L"SAVE_POLICY_T6F").IsYes() ? MakeTempFolderName() : std::wstring();
+    const std::wstring tempFolder = save && options.GetOption(L"SAVE_POLICY_T6F").IsYes() ? MakeTempFolderName(folders) : std::wstring();
     const VTempFolderGuard tempGuard(tempFolder);
     VTapeStageSettings settings;
     settings.outputFolder = folder;

@@ -7,6 +7,7 @@
 
 #include "baselib/dataflow/dataflow.h"
 #include "baselib/time/timelib.h"
+#include "t6flib/files/programfolders.h"
 
 #include <boost/shared_ptr.hpp>
 
@@ -66,14 +67,16 @@ using VTapeStageFactory = std::function<std::unique_ptr<VKmStage>(const VTapeSta
 // the progress box (polled once per rated kilometre; VUserException) end the run: the trip file
 // stays as it was, the outputs written so far stay. The temporary folder of the tapes never
 // outlives the call. The process-wide situation holds the trip's situation afterwards. A null
-// progress box reports nothing and never stops.
+// progress box reports nothing and never stops. The output and temporary folders lie in the
+// folder set's spooler and temporary folders.
 bool Recalculator(bool save, bool reverse, VDataSet& dataSet, const VAprinfo& aprinfo, VProgressBox* progress,
                   std::uint64_t first, std::uint64_t end, std::vector<boost::shared_ptr<VBasicOverstep>>& oversteps,
-                  std::wstring& outputFolder, const VTapeStageFactory& makeTapeStage);
+                  std::wstring& outputFolder, const VTapeStageFactory& makeTapeStage,
+                  const VProgramFolders& folders = VProgramFolders::Instance());
 
-// The first "recalc.<process id>.<n>" (n = 0, 1, ...) of the program's temporary folder that does
-// not exist yet; only the name is chosen.
-std::wstring MakeTempFolderName();
+// The first "recalc.<process id>.<n>" (n = 0, 1, ...) of the folder set's temporary folder that
+// does not exist yet; only the name is chosen.
+std::wstring MakeTempFolderName(const VProgramFolders& folders);
 // Removes the folder with everything in it; a failure is logged, never thrown.
 void RemoveTempFolder(const std::wstring& folder);
 
