@@ -28,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include <boost/algorithm/string/predicate.hpp>
+#include <boost/algorithm/string/trim.hpp>
 
 #include <unistd.h>
 
@@ -256,7 +257,8 @@ TEST_P(RecalculatorGoldenTest, RunWithoutSavingWritesEveryOutputAndFindsTheRevie
     EXPECT_EQ(report.substr(0, 3), "\xEF\xBB\xBF");
     EXPECT_TRUE(fs::exists(Output(L"_options.log")));
     for (const wchar_t* suffix : {L"_aprinfo_log.html", L"_ovr_geometry.html", L"_kmresult.html"})
-        EXPECT_TRUE(boost::ends_with(ReadBytes(Output(suffix)), "</html>\r\n")) << WStringToUtf8(suffix);
+        EXPECT_TRUE(boost::ends_with(boost::trim_right_copy(ReadBytes(Output(suffix))), "</body>\r\n</html>"))
+            << WStringToUtf8(suffix);
     for (const wchar_t* suffix : {L"_oversteps.xlsx", L"_control.xlsx", L"_km.xlsx", L"_tapes.txt", L"_switches.csv",
                                   L"_plan.csv", L"_level.csv"})
         EXPECT_TRUE(fs::exists(Output(suffix))) << WStringToUtf8(suffix);
@@ -272,8 +274,9 @@ TEST_P(RecalculatorGoldenTest, RunWithoutSavingWritesEveryOutputAndFindsTheRevie
     const std::vector<VHtmlTable> kmTables = ReadHtmlTables(ReadBytes(Output(L"_kmresult.html")));
     ASSERT_EQ(kmTables.size(), 1u);
     std::size_t kmRows = 0;
+    // The rows after the table head.
     for (const VHtmlRow& row : kmTables[0])
-        kmRows += !row.cells.empty() && !row.cells[0].header;
+        kmRows += row.group > 0;
     EXPECT_EQ(kmRows, 10u);
 
     const std::vector<std::string> golden = GoldenOversteps(name);
@@ -283,7 +286,7 @@ TEST_P(RecalculatorGoldenTest, RunWithoutSavingWritesEveryOutputAndFindsTheRevie
     for (const std::wstring& error : log.LinesOf(LOG_LEVEL_ERROR))
         EXPECT_EQ(error.find(L"не попавших в километры"), std::wstring::npos) << WStringToUtf8(error);
 
-    EXPECT_EQ(ReadBytes(tripPath), before);
+    EXPECT_TRUE(ReadBytes(tripPath) == before) << "the trip file changed";
     EXPECT_EQ(callerOversteps, std::vector<VOverstepPtr>{callerOverstep});
     // The process-wide situation is the trip's.
     EXPECT_TRUE(CurrentSituation().IsLoaded());
@@ -453,16 +456,17 @@ TEST_F(RecalculatorTest, TripWithoutCoordinatesOrCorruptFlagsIsNotRecalculated)
         const fs::path path = home / ("missing" + std::to_string(c.missing) + ".t6f");
         WriteSyntheticTrip(FromFsPath(path), spec);
         const std::string before = ReadBytes(path);
+        // A trip without coordinates is no trip file: it does not open, and the driver is the one
+        // that says why.
         VDataSet dataSet;
-        ASSERT_TRUE(dataSet.Open(VFileName(FromFsPath(path)), 1));
-        ASSERT_TRUE(dataSet.Load(APRINFO));
+        EXPECT_EQ(dataSet.Open(VFileName(FromFsPath(path)), 1) && dataSet.Load(APRINFO), c.missing != ABS_COORD);
         const VDebugLogCapture log;
         EXPECT_FALSE(Run(dataSet, true)) << c.missing;
         EXPECT_EQ(log.LinesOf(LOG_LEVEL_ERROR), std::vector<std::wstring>{c.message + FromFsPath(path)});
         EXPECT_EQ(tapes.stagesMade, 0);
         EXPECT_TRUE(outputFolder.empty());
         EXPECT_TRUE(FileNames(folders.GetSpoolerFolder().GetFsPath()).empty());
-        EXPECT_EQ(ReadBytes(path), before);
+        EXPECT_TRUE(ReadBytes(path) == before) << "the trip file changed";
         EXPECT_EQ(callerOversteps, std::vector<VOverstepPtr>{callerOverstep});
     }
 }
@@ -481,7 +485,8 @@ TEST_F(RecalculatorTest, FramesAreFedInTheOrderOfTravel)
                            VCase{true, true, false}})
     {
         VSyntheticTripSpec spec = RecalculationTripSpec(SHORT_LENGTH);
-        spec.descending = c.descending;
+        if (c.descending)
+            spec = spec.Reversed();
         const fs::path path = home / ("order" + std::to_string(c.descending) + std::to_string(c.reverse) + ".t6f");
         WriteSyntheticTrip(FromFsPath(path), spec);
         const std::unique_ptr<VDataSet> dataSet = OpenRecalculationTrip(FromFsPath(path), spec);
@@ -514,13 +519,11 @@ TEST_F(RecalculatorTest, RangeOfFramesIsLoweredToTheTrip)
     const VNormOptions options(L"ГН-515");
     const std::unique_ptr<VDataSet> dataSet = Open("short.t6f", SHORT_LENGTH);
     const std::uint64_t count = dataSet->GetFrameCount();
-    std::uint64_t frames = 0;
+    // Frame 4000 begins the second kilometre; the end beyond the trip is its last frame.
     ASSERT_TRUE(Run(*dataSet, false, false, 4000, count + 1000));
-    for (const VKmPtr& km : tapes.kms)
-        frames += km->GetFrameCount();
-    EXPECT_LE(frames, count - 4000);
-    EXPECT_GT(frames, count - 4000 - 100);
-    EXPECT_GT(tapes.kms.front()->GetAbsBegin(), 0);
+    ASSERT_EQ(tapes.kms.size(), 2u);
+    EXPECT_GE(tapes.kms.front()->GetAbsBegin(), dataSet->GetAbsCoord().GetItem(4000) - 1);
+    EXPECT_GE(tapes.kms.back()->GetAbsEnd(), dataSet->GetAbsCoord().GetItem(count - 1));
 }
 
 // No frame at all: the outputs are still written, and saving stores an empty list.
@@ -597,16 +600,17 @@ TEST_F(RecalculatorTest, StopEndsTheRunWithoutSaving)
 {
     const VNormOptions options(L"ГН-515");
     const VScopedDetectOption policy(L"SAVE_POLICY_T6F", L"Да");
-    const std::unique_ptr<VDataSet> dataSet = Open("short.t6f", SHORT_LENGTH);
+    const std::unique_ptr<VDataSet> dataSet = Open("trip.t6f", TRIP_LENGTH);
     const std::string before = ReadBytes(tripPath);
     tapes.pages = {L"G_1_1.png", L"more/G_2_2.png"};
     VRecordedProgressBox box;
-    box.GetProgress().StopAfter(1);
+    // The flag is asked once per kilometre: the third stops.
+    box.GetProgress().StopAfter(2);
     const VDebugLogCapture log;
     EXPECT_THROW(Run(*dataSet, true, false, 0, UINT64_MAX, box.GetBox()), VUserException);
-    EXPECT_EQ(tapes.kms.size(), 2u);
+    EXPECT_EQ(tapes.kms.size(), 3u);
     EXPECT_TRUE(tapes.destroyed);
-    EXPECT_EQ(ReadBytes(tripPath), before);
+    EXPECT_TRUE(ReadBytes(tripPath) == before) << "the trip file changed";
     EXPECT_EQ(callerOversteps, std::vector<VOverstepPtr>{callerOverstep});
     EXPECT_TRUE(fs::exists(Output(L"_aprinfo.html")));
     EXPECT_TRUE(fs::exists(Output(L"_kmresult.html")));
@@ -624,7 +628,7 @@ TEST_F(RecalculatorTest, StageExceptionReachesTheCallerAndLeavesTheTripAsItWas)
     tapes.throwAt = 5;
     EXPECT_THROW(Run(*dataSet, true), VSimpleException);
     EXPECT_EQ(tapes.kms.size(), 4u);
-    EXPECT_EQ(ReadBytes(tripPath), before);
+    EXPECT_TRUE(ReadBytes(tripPath) == before) << "the trip file changed";
     EXPECT_TRUE(TempFolders().empty());
     EXPECT_TRUE(fs::exists(Output(L"_options.log")));
 }
