@@ -14,6 +14,7 @@
 #include "calclib/parameters/parametercodes.h"
 #include "calclib/situation/situation.h"
 #include "calclib/tests/fixtures/debuglogcapture.h"
+#include "calclib/tests/fixtures/filesizelimit.h"
 #include "calclib/tests/fixtures/htmltables.h"
 #include "calclib/tests/fixtures/kmtestoverstep.h"
 #include "calclib/tests/fixtures/measurementdatabase.h"
@@ -631,6 +632,34 @@ TEST_F(RecalculatorTest, StageExceptionReachesTheCallerAndLeavesTheTripAsItWas)
     EXPECT_TRUE(ReadBytes(tripPath) == before) << "the trip file changed";
     EXPECT_TRUE(TempFolders().empty());
     EXPECT_TRUE(fs::exists(Output(L"_options.log")));
+}
+
+// A trip file that cannot be written is a failure, not a recalculation saved.
+TEST_F(RecalculatorTest, TripFileThatCannotBeWrittenFailsTheRun)
+{
+    const VNormOptions options(L"ГН-515");
+    const VScopedDetectOption policy(L"SAVE_POLICY_T6F", L"Да");
+    const std::unique_ptr<VDataSet> dataSet = Open("short.t6f", SHORT_LENGTH);
+    const std::string before = ReadBytes(tripPath);
+    tapes.pages = {L"G_1_1.png"};
+    bool failed = false;
+    {
+        // The outputs are small; the copy of the trip that the save writes is not.
+        const VFileSizeLimit limit(before.size() / 2);
+        try
+        {
+            Run(*dataSet, true);
+        }
+        catch (const VSimpleException& e)
+        {
+            failed = true;
+            EXPECT_EQ(e.GetMessage(), L"Не удалось сохранить файл");
+        }
+    }
+    EXPECT_TRUE(failed);
+    EXPECT_TRUE(ReadBytes(tripPath) == before) << "the trip file changed";
+    EXPECT_EQ(callerOversteps, std::vector<VOverstepPtr>{callerOverstep});
+    EXPECT_TRUE(TempFolders().empty());
 }
 
 TEST(RecalculatorFilesTest, TempFolderNameIsTheFirstFreeOne)
