@@ -232,6 +232,119 @@ void InstallRunSituation(VDataSet& dataSet, const VAprinfo& aprinfo, const std::
     situation.SetLogName(stem);
 }
 
+// Loads what the run reads: the coordinates and the corrupt flags (false, with the reason logged,
+// when either fails), the frame parameters and, when the 436 norms apply the long irregularities
+// under set speeds, their parameters, whatever each of these gives.
+bool LoadRunParameters(VDataSet& dataSet, const VAprinfo& aprinfo)
+{
+    if (!dataSet.Load(ABS_COORD))
+    {
+        VLogStream(LOG_LEVEL_ERROR) << L"Не удалось загрузить абсолютную координату из файла "
+                                    << dataSet.GetFileName().GetPath();
+        return false;
+    }
+    if (!dataSet.Load(CORRUPT))
+    {
+        VLogStream(LOG_LEVEL_ERROR) << L"Не удалось загрузить отбраковку параметров из файла "
+                                    << dataSet.GetFileName().GetPath();
+        return false;
+    }
+    for (const std::int32_t code : RECALCULATION_FRAME_CODES)
+        dataSet.Load(code);
+    const VDetectOptions& options = DetectOptions();
+    if (options.IsInstruction436() && options.GetOption(L"APPLY_PLAN_PROFILE_OVERSTEPS").IsYes() && aprinfo.HasSpeeds())
+        for (const std::int32_t code :
+             {JAGGY_PLAN, JAGGY_ACCELERATION_HORIZONTAL, JAGGY_PROFILE, JAGGY_ACCELERATION_VERTICAL})
+            dataSet.Load(code);
+    return true;
+}
+
+// A reversed run sees the gradient negated, as the car measures it along its travel; the data set
+// has its own values back afterwards, however the run ends.
+class VGradientReversal
+{
+public:
+    VGradientReversal(VDataSet& dataSet, bool reverse)
+        : gradient(reverse && dataSet.IsLoaded(GRADIENT) ? &dataSet.GetParameter(GRADIENT) : nullptr)
+    {
+        Negate();
+    }
+    ~VGradientReversal() { Negate(); }
+    VGradientReversal(const VGradientReversal&) = delete;
+    VGradientReversal& operator=(const VGradientReversal&) = delete;
+
+private:
+    void Negate()
+    {
+        if (!gradient)
+            return;
+        for (std::size_t i = 0; i < gradient->GetCount(); ++i)
+            gradient->GetItem(i) = -gradient->GetItem(i);
+        gradient->ResetCaches();
+    }
+
+    VParameter* gradient;
+};
+
+VTapeStageSettings MakeTapeSettings(const VDataSet& dataSet, const VAprinfo& aprinfo, const VSituation& situation,
+                                    const std::wstring& folder, const std::wstring& tempFolder,
+                                    const std::wstring& stem)
+{
+    VTapeStageSettings settings;
+    settings.outputFolder = folder;
+    settings.tempFolder = tempFolder;
+    settings.stem = stem;
+    settings.tripTime = dataSet.GetCreationTime();
+    settings.title = (boost::wformat(L" перешифровка [%1%]") % dataSet.GetFileName().GetName()).str();
+    settings.aprinfoDateText = aprinfo.GetRideDate().FormatDate();
+    settings.rideKindText = RideKindShortName(dataSet.GetTrailType());
+    settings.carNumber = situation.GetCarNumber();
+    settings.vehicleVendor = situation.GetVpsVendor();
+    settings.vehicleModel = situation.GetVpsModel();
+    return settings;
+}
+
+// The frames first ... end-1 in the order of travel, then the end of the data; progress line 1
+// follows the frames and names each rated kilometre, and a stop asked there ends the run.
+void FeedFrames(VRecalculationRun& run, VDataSet& dataSet, const VAprinfo& aprinfo, VProgressBox& box,
+                std::uint64_t first, std::uint64_t end, bool reverse)
+{
+    const std::uint64_t frameCount = dataSet.GetFrameCount();
+    end = std::min(end, frameCount);
+    box.SetMessage(1, L"Расшифровка");
+    box.SetRange(1, static_cast<int>(frameCount));
+    const auto start = std::chrono::steady_clock::now();
+    const auto progressText = [&](const wchar_t* head, const VLiveKmData& km) {
+        const auto minutes = std::chrono::duration_cast<std::chrono::minutes>(std::chrono::steady_clock::now() - start);
+        box.SetMessage(1, (boost::wformat(L"%1%%2% км, прошло %3% мин]") % head % km.GetKmNumberText() %
+                           minutes.count())
+                              .str());
+    };
+    const auto rated = [&](const VLiveKmData& km) {
+        progressText(L"Расшифровка [завершено: ", km);
+        // A stop ends the run before anything is saved.
+        if (box.GetStopFlag())
+        {
+            VLogStream(LOG_LEVEL_WARN) << L"Перешифровка файла " << dataSet.GetFileName().GetPath()
+                                       << L" остановлена пользователем";
+            throw VUserException(L"Перешифровка остановлена пользователем");
+        }
+    };
+    const bool forward = (dataSet.GetMoveDirection() > 0) != reverse;
+    for (std::uint64_t i = first; i < end; ++i)
+    {
+        run.PutFrame(dataSet.MakeFrame(aprinfo, forward ? i : first + end - 1 - i), aprinfo, rated);
+        box.SetPosition(1, static_cast<int>(i));
+    }
+    box.SetPosition(1, static_cast<int>(frameCount));
+    run.Finish([&](const VLiveKmData& km) { progressText(L"Завершение расшифровки [завершено: ", km); });
+    box.SetMessage(1, L"Завершение обработки файла");
+    box.Step(0);
+    // Oversteps lost here are missing from every output: the run says so.
+    if (const std::size_t lost = run.GetLostOverstepCount(); lost != 0)
+        VLogStream(LOG_LEVEL_ERROR) << L"Отступлений, не попавших в километры: " << lost;
+}
+
 } // namespace
 
 std::wstring MakeTempFolderName(const VProgramFolders& folders)
@@ -307,34 +420,13 @@ bool Recalculator(bool save, bool reverse, VDataSet& dataSet, const VAprinfo& ap
     VProgressBox noProgress;
     VProgressBox& box = progress ? *progress : noProgress;
     box.SetMessage(1, L"Загрузка параметров");
-    if (!dataSet.Load(ABS_COORD))
-    {
-        VLogStream(LOG_LEVEL_ERROR) << L"Не удалось загрузить абсолютную координату из файла "
-                                    << dataSet.GetFileName().GetPath();
+    if (!LoadRunParameters(dataSet, aprinfo))
         return false;
-    }
-    if (!dataSet.Load(CORRUPT))
-    {
-        VLogStream(LOG_LEVEL_ERROR) << L"Не удалось загрузить отбраковку параметров из файла "
-                                    << dataSet.GetFileName().GetPath();
-        return false;
-    }
-    for (const std::int32_t code : RECALCULATION_FRAME_CODES)
-        dataSet.Load(code);
-    if (reverse && dataSet.IsLoaded(GRADIENT))
-    {
-        VParameter& gradient = dataSet.GetParameter(GRADIENT);
-        for (std::size_t i = 0; i < gradient.GetCount(); ++i)
-            gradient.GetItem(i) = -gradient.GetItem(i);
-        gradient.ResetCaches();
-    }
-    const VDetectOptions& options = DetectOptions();
-    if (options.IsInstruction436() && options.GetOption(L"APPLY_PLAN_PROFILE_OVERSTEPS").IsYes() && aprinfo.HasSpeeds())
-        for (const std::int32_t code : {JAGGY_PLAN, JAGGY_ACCELERATION_HORIZONTAL, JAGGY_PROFILE, JAGGY_ACCELERATION_VERTICAL})
-            dataSet.Load(code);
+    const VGradientReversal reversal(dataSet, reverse);
 
     VOverstepCollector overstepCollector;
     box.SetMessage(1, L"Инициализация расшифровщика");
+    const VDetectOptions& options = DetectOptions();
     const std::wstring folder = Path(folders.GetSpoolerFolder().GetPath(),
                                      MakeTimestampName(aprinfo.dirName, aprinfo.GetWayName()));
     if (!CreateFolderPath(folder))
@@ -346,56 +438,13 @@ bool Recalculator(bool save, bool reverse, VDataSet& dataSet, const VAprinfo& ap
     aprinfo.SaveHtmlReport(OutputPath(folder, stem, L"_aprinfo.html"), true, false);
     options.Save(OutputPath(folder, stem, L"_options.log"));
 
-    const std::wstring tempFolder = save && options.GetOption(L"SAVE_POLICY_T6F").IsYes() ? MakeTempFolderName(folders) : std::wstring();
+    const bool keepTapes = save && options.GetOption(L"SAVE_POLICY_T6F").IsYes();
+    const std::wstring tempFolder = keepTapes ? MakeTempFolderName(folders) : std::wstring();
     const VTempFolderGuard tempGuard(tempFolder);
-    VTapeStageSettings settings;
-    settings.outputFolder = folder;
-    settings.tempFolder = tempFolder;
-    settings.stem = stem;
-    settings.tripTime = dataSet.GetCreationTime();
-    settings.title = (boost::wformat(L" перешифровка [%1%]") % dataSet.GetFileName().GetName()).str();
-    settings.aprinfoDateText = aprinfo.GetRideDate().FormatDate();
-    settings.rideKindText = RideKindShortName(dataSet.GetTrailType());
-    settings.carNumber = situation.GetCarNumber();
-    settings.vehicleVendor = situation.GetVpsVendor();
-    settings.vehicleModel = situation.GetVpsModel();
     {
-        VRecalculationRun run(settings, makeTapeStage, overstepCollector);
-
-        const std::uint64_t frameCount = dataSet.GetFrameCount();
-        end = std::min(end, frameCount);
-        box.SetMessage(1, L"Расшифровка");
-        box.SetRange(1, static_cast<int>(frameCount));
-        const auto start = std::chrono::steady_clock::now();
-        const auto progressText = [&](const wchar_t* head, const VLiveKmData& km) {
-            const auto minutes = std::chrono::duration_cast<std::chrono::minutes>(std::chrono::steady_clock::now() - start);
-            box.SetMessage(1, (boost::wformat(L"%1%%2% км, прошло %3% мин]") % head % km.GetKmNumberText() %
-                               minutes.count())
-                                  .str());
-        };
-        const auto rated = [&](const VLiveKmData& km) {
-            progressText(L"Расшифровка [завершено: ", km);
-            // A stop ends the run before anything is saved.
-            if (box.GetStopFlag())
-            {
-                VLogStream(LOG_LEVEL_WARN) << L"Перешифровка файла " << dataSet.GetFileName().GetPath()
-                                           << L" остановлена пользователем";
-                throw VUserException(L"Перешифровка остановлена пользователем");
-            }
-        };
-        const bool forward = (dataSet.GetMoveDirection() > 0) != reverse;
-        for (std::uint64_t i = first; i < end; ++i)
-        {
-            run.PutFrame(dataSet.MakeFrame(aprinfo, forward ? i : first + end - 1 - i), aprinfo, rated);
-            box.SetPosition(1, static_cast<int>(i));
-        }
-        box.SetPosition(1, static_cast<int>(frameCount));
-        run.Finish([&](const VLiveKmData& km) { progressText(L"Завершение расшифровки [завершено: ", km); });
-        box.SetMessage(1, L"Завершение обработки файла");
-        box.Step(0);
-        // Oversteps lost here are missing from every output: the run says so.
-        if (const std::size_t lost = run.GetLostOverstepCount(); lost != 0)
-            VLogStream(LOG_LEVEL_ERROR) << L"Отступлений, не попавших в километры: " << lost;
+        VRecalculationRun run(MakeTapeSettings(dataSet, aprinfo, situation, folder, tempFolder, stem), makeTapeStage,
+                              overstepCollector);
+        FeedFrames(run, dataSet, aprinfo, box, first, end, reverse);
     }
     CloseProcessingLogs(folder, stem);
     situation.WriteSwitchCorrectionCsv(OutputPath(folder, stem, L"_switches.csv"));

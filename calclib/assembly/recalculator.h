@@ -54,7 +54,7 @@ using VTapeStageFactory = std::function<std::unique_ptr<VKmStage>(const VTapeSta
 // Recalculates the frames first ... end-1 (end lowered to the frame count) of the trip opened in
 // the data set with the a-priori information, fed in the order of travel (from the last frame
 // back when the trip's movement direction, reversed by `reverse`, is negative; `reverse` negates
-// the gradient as well). The output folder, a new folder of the spooler named by the time, the
+// the gradient the run sees as well, and the data set has its own back afterwards). The output folder, a new folder of the spooler named by the time, the
 // direction and the way, receives the a-priori report, the options in force, the processing logs,
 // the statement workbooks, the graph tapes and the zero-line and switch CSV files; its path goes
 // into outputFolder. With `save` the collected oversteps, sorted by coordinate, replace the

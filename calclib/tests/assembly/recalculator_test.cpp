@@ -67,6 +67,8 @@ struct VTapeRecord
     std::vector<std::wstring> pages;
     // The kilometre (counted from 1) whose Put throws; 0 for none.
     std::size_t throwAt = 0;
+    // Called with every kilometre, while the run goes on.
+    std::function<void()> onKm;
     bool destroyed = false;
 };
 
@@ -127,6 +129,8 @@ public:
             }
         }
         record.kms.push_back(km);
+        if (record.onKm)
+            record.onKm();
     }
 
 private:
@@ -501,18 +505,40 @@ TEST_F(RecalculatorTest, FramesAreFedInTheOrderOfTravel)
     }
 }
 
-TEST_F(RecalculatorTest, ReverseNegatesTheGradient)
+// The run sees the gradient negated; the data set has its own values back afterwards, also when
+// the run fails.
+TEST_F(RecalculatorTest, ReverseNegatesTheGradientForTheRunOnly)
 {
     const VNormOptions options(L"ГН-515");
     const std::unique_ptr<VDataSet> dataSet = Open("short.t6f", SHORT_LENGTH);
-    const std::vector<float> gradient(dataSet->GetParameter(GRADIENT).GetValues().begin(),
-                                      dataSet->GetParameter(GRADIENT).GetValues().end());
-    ASSERT_TRUE(std::any_of(gradient.begin(), gradient.end(), [](float v) { return v != 0; }));
-    ASSERT_TRUE(Run(*dataSet, false, true));
-    const auto values = dataSet->GetParameter(GRADIENT).GetValues();
-    ASSERT_EQ(values.size(), gradient.size());
-    for (std::size_t i = 0; i < values.size(); i += 97)
-        EXPECT_EQ(values[i], -gradient[i]) << i;
+    const auto gradient = [&] {
+        const auto values = dataSet->GetParameter(GRADIENT).GetValues();
+        return std::vector<float>(values.begin(), values.end());
+    };
+    const std::vector<float> measured = gradient();
+    ASSERT_TRUE(std::any_of(measured.begin(), measured.end(), [](float v) { return v != 0; }));
+    std::vector<float> negated;
+    for (const float v : measured)
+        negated.push_back(-v);
+    for (const bool fails : {false, true})
+    {
+        tapes = VTapeRecord();
+        tapes.throwAt = fails ? 2 : 0;
+        std::size_t seen = 0;
+        tapes.onKm = [&] { seen += gradient() == negated; };
+        if (fails)
+            EXPECT_THROW(Run(*dataSet, false, true), VSimpleException);
+        else
+            EXPECT_TRUE(Run(*dataSet, false, true));
+        EXPECT_EQ(seen, tapes.kms.size()) << fails;
+        EXPECT_GT(seen, 0u) << fails;
+        EXPECT_TRUE(gradient() == measured) << fails;
+    }
+    tapes = VTapeRecord();
+    std::size_t seen = 0;
+    tapes.onKm = [&] { seen += gradient() == measured; };
+    ASSERT_TRUE(Run(*dataSet, false, false));
+    EXPECT_EQ(seen, tapes.kms.size());
 }
 
 TEST_F(RecalculatorTest, RangeOfFramesIsLoweredToTheTrip)
