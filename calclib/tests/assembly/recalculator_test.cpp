@@ -445,6 +445,26 @@ TEST_F(RecalculatorTest, SavingWithoutTapePolicyKeepsTheTripsTapePictures)
     EXPECT_EQ(saved.GetOverstepAnalysis().GetVisible().size(), OverstepsOf(tapes.kms).size());
 }
 
+// The stored list, loaded before the run, is replaced, never added to.
+TEST_F(RecalculatorTest, SavingAgainNeverDoublesTheOversteps)
+{
+    const VNormOptions options(L"ГН-515");
+    std::unique_ptr<VDataSet> dataSet = Open("short.t6f", SHORT_LENGTH);
+    ASSERT_TRUE(Run(*dataSet, true));
+    const std::size_t found = OverstepsOf(tapes.kms).size();
+    ASSERT_GT(found, 0u);
+    dataSet = OpenRecalculationTrip(FromFsPath(tripPath), RecalculationTripSpec(SHORT_LENGTH));
+    ASSERT_TRUE(dataSet->Load(OVRS3));
+    ASSERT_EQ(dataSet->GetOverstepAnalysis().GetVisible().size(), found);
+    tapes = VTapeRecord();
+    ASSERT_TRUE(Run(*dataSet, true));
+    EXPECT_EQ(callerOversteps.size(), found);
+    VDataSet saved;
+    ASSERT_TRUE(saved.Open(VFileName(FromFsPath(tripPath)), 1));
+    ASSERT_TRUE(saved.Load(OVRS3));
+    EXPECT_EQ(saved.GetOverstepAnalysis().GetVisible().size(), found);
+}
+
 TEST_F(RecalculatorTest, TripWithoutCoordinatesOrCorruptFlagsIsNotRecalculated)
 {
     const VNormOptions options(L"ГН-515");
