@@ -215,7 +215,8 @@ void SaveResults(VDataSet& dataSet, VProgressBox& box, const VOverstepCollector&
         StoreTapePictures(dataSet, tempFolder);
     StoreZeroLines(dataSet, CheckedCurrentSituation());
     dataSet.Load(HISTORY);
-    if (!dataSet.AddHistoryRecord(OPERATION_REDECODED, L"Перешифровка отступлений программой Sledix " + GetVersionWithBuild()))
+    const std::wstring note = L"Перешифровка отступлений программой Sledix " + GetVersionWithBuild();
+    if (!dataSet.AddHistoryRecord(OPERATION_REDECODED, note))
         throw VSimpleException(L"Не удалось записать историю файла", dataSet.GetLastError(), V_SOURCE);
     if (!dataSet.Save())
         throw VSimpleException(L"Не удалось сохранить файл", dataSet.GetLastError(), V_SOURCE);

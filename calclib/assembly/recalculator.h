@@ -54,13 +54,13 @@ using VTapeStageFactory = std::function<std::unique_ptr<VKmStage>(const VTapeSta
 // Recalculates the frames first ... end-1 (end lowered to the frame count) of the trip opened in
 // the data set with the a-priori information, fed in the order of travel (from the last frame
 // back when the trip's movement direction, reversed by `reverse`, is negative; `reverse` negates
-// the gradient the run sees as well, and the data set has its own back afterwards). The output folder, a new folder of the spooler named by the time, the
-// direction and the way, receives the a-priori report, the options in force, the processing logs,
-// the statement workbooks, the graph tapes and the zero-line and switch CSV files; its path goes
-// into outputFolder. With `save` the collected oversteps, sorted by coordinate, replace the
+// the gradient the run sees as well, and the data set has its own back afterwards). The output
+// folder, a new folder of the spooler named by the time, the direction and the way, receives the
+// a-priori report, the options in force, the processing logs, the statement workbooks, the graph
+// tapes and the zero-line and switch CSV files; its path goes into outputFolder. With `save` the collected oversteps, sorted by coordinate, replace the
 // caller's list and the trip's stored oversteps, the zero lines and a history record are stored,
 // and (when SAVE_POLICY_T6F is "Да") the tape pictures replace those of the trip; the trip file is
-// written only after the whole run.
+// written only after the whole run. Oversteps that missed their kilometre are counted in the log.
 //
 // False, with the reason logged and nothing else done, when the coordinates or the corrupt flags
 // do not load. A stage's exception, a trip file that cannot be written, and a stop asked through

@@ -342,8 +342,9 @@ TEST_F(RecalculatorTest, SavingReplacesOverstepsTapePicturesZeroLinesAndAddsHist
     const std::vector<VOverstepPtr> found = OverstepsOf(tapes.kms);
     ASSERT_FALSE(found.empty());
     EXPECT_EQ(Printed(callerOversteps), Printed(found));
-    EXPECT_TRUE(std::is_sorted(callerOversteps.begin(), callerOversteps.end(),
-                               [](const VOverstepPtr& a, const VOverstepPtr& b) { return a->GetAbsCoord() < b->GetAbsCoord(); }));
+    EXPECT_TRUE(std::is_sorted(
+        callerOversteps.begin(), callerOversteps.end(),
+        [](const VOverstepPtr& a, const VOverstepPtr& b) { return a->GetAbsCoord() < b->GetAbsCoord(); }));
     EXPECT_TRUE(log.Contains(L"Запись в файл " + std::to_wstring(found.size()) + L" отступлений"));
     const std::wstring temp = tapes.settings.tempFolder;
     ASSERT_FALSE(temp.empty());
@@ -405,7 +406,8 @@ TEST_F(RecalculatorTest, SavingReplacesOverstepsTapePicturesZeroLinesAndAddsHist
         for (std::uint64_t i = 1; i + 1 < line->GetPointCount(); ++i)
         {
             EXPECT_EQ(stored.GetPoint(i), line->GetPoint(i)) << code << " " << i;
-            EXPECT_EQ(stored.GetSegmentType(line->GetPoint(i).x + 0.5), line->GetSegmentType(line->GetPoint(i).x + 0.5));
+            const double x = line->GetPoint(i).x + 0.5;
+            EXPECT_EQ(stored.GetSegmentType(x), line->GetSegmentType(x)) << code << " " << i;
         }
     }
 
@@ -617,7 +619,8 @@ TEST_F(RecalculatorTest, ProgressTellsTheStepsAndEveryKilometre)
     EXPECT_EQ(steps, 1u);
 
     // A null box works the same.
-    const std::unique_ptr<VDataSet> again = OpenRecalculationTrip(FromFsPath(tripPath), RecalculationTripSpec(SHORT_LENGTH));
+    const std::unique_ptr<VDataSet> again =
+        OpenRecalculationTrip(FromFsPath(tripPath), RecalculationTripSpec(SHORT_LENGTH));
     const std::size_t kms = tapes.kms.size();
     tapes = VTapeRecord();
     ASSERT_TRUE(Run(*again, false));

@@ -49,7 +49,8 @@ TEST(RecalculationTapesTest, SavedTripHoldsThePagesOfEveryTape)
     const VProgramFolders folders(VFileName(FromFsPath(home / "user")), GetProgramFileName());
     const std::filesystem::path trip = home / "trip.t6f";
     WriteSyntheticTrip(FromFsPath(trip), RecalculationTripSpec(TRIP_LENGTH));
-    const std::unique_ptr<VDataSet> dataSet = OpenRecalculationTrip(FromFsPath(trip), RecalculationTripSpec(TRIP_LENGTH));
+    const std::unique_ptr<VDataSet> dataSet =
+        OpenRecalculationTrip(FromFsPath(trip), RecalculationTripSpec(TRIP_LENGTH));
 
     std::vector<boost::shared_ptr<VBasicOverstep>> oversteps;
     std::wstring outputFolder;
