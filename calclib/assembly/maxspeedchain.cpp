@@ -45,19 +45,6 @@ public:
     ~VOverrideSpeedsGuard() { CurrentSituation().ClearOverrideSpeeds(); }
 };
 
-// Makes the trip's situation the process-wide one, with the car, its side factor and the ride kind
-// of the trip.
-void InstallTripSituation(const VDataSet& dataSet, const VAprinfo& aprinfo)
-{
-    InstallSituation(aprinfo);
-    VSituation& situation = CurrentSituation();
-    situation.SetCarNumber(dataSet.GetCarNumber());
-    situation.SetVpsVendor(dataSet.GetVpsVendor());
-    situation.SetVpsModel(dataSet.GetVpsModel());
-    situation.SetTrailType(dataSet.GetTrailType());
-    situation.SetCarSideFactor(dataSet.GetCarSideFactor());
-}
-
 // The frames first ... end-1 through the frame stages of the maximum-speed chain, in the order of
 // travel; what the stages release is kept as it is.
 VFrameQueue PrepareFrames(VDataSet& dataSet, const VAprinfo& aprinfo, VProgressBox& progress, std::uint64_t first,

@@ -1,6 +1,7 @@
 #include "calclib/assembly/recalculationchain.h"
 
 #include "calclib/curves/richcalculator.h"
+#include "calclib/dataset/dataset.h"
 #include "calclib/options/detectoptions.h"
 #include "calclib/pipeline/curvedetector.h"
 #include "calclib/pipeline/gpstimeinterpolation.h"
@@ -26,6 +27,17 @@ namespace
 {
 bool IsYes(const VDetectOptions& options, const wchar_t* key) { return options.GetOption(key).IsYes(); }
 } // namespace
+
+void InstallTripSituation(const VDataSet& dataSet, const VAprinfo& aprinfo)
+{
+    InstallSituation(aprinfo);
+    VSituation& situation = CurrentSituation();
+    situation.SetCarNumber(dataSet.GetCarNumber());
+    situation.SetVpsVendor(dataSet.GetVpsVendor());
+    situation.SetVpsModel(dataSet.GetVpsModel());
+    situation.SetTrailType(dataSet.GetTrailType());
+    situation.SetCarSideFactor(dataSet.GetCarSideFactor());
+}
 
 std::vector<boost::shared_ptr<VFrameStage>> MakeFrameStages(VFrameChainKind kind)
 {

@@ -18,7 +18,9 @@
 #include <memory>
 #include <vector>
 
+class VAprinfo;
 class VBasicOverstep;
+class VDataSet;
 class VLiveParameter;
 
 using VFramePtr = boost::shared_ptr<VLiveParameter>;
@@ -42,6 +44,10 @@ std::vector<boost::shared_ptr<VFrameStage>> MakeFrameStages(VFrameChainKind kind
 
 // A frame chain holding those stages.
 boost::shared_ptr<VFrameChain> MakeFrameChain(VFrameChainKind kind);
+
+// Makes the trip's situation of the a-priori information the process-wide one, with the car (its
+// number, vendor, model and side factor) and the ride kind of the trip.
+void InstallTripSituation(const VDataSet& dataSet, const VAprinfo& aprinfo);
 
 using VOverstepPtr = boost::shared_ptr<VBasicOverstep>;
 using VFrameOverstepStage = VDataProcessor<VFramePtr, VOverstepPtr>;

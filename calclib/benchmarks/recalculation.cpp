@@ -7,6 +7,15 @@
 // instruction: the frames per second of the recalculation, both times and their ratio (the target
 // is at most 5), the oversteps found and the heap allocations per frame.
 //
+// BM_RecalculationDriver measures in each iteration the chain-only pass above (the baseline) and
+// the whole recalculation driver without saving over the same trip: the position analyser, the
+// message collector with its processing logs, the overstep collector, the statement workbooks,
+// the output files and a tape stage that only counts (the real tapes have a benchmark of their
+// own in the chart library). Reported: both times, the driver's extra time as a share of the
+// chain-only pass (the target is at most 30 %), the oversteps each found (a faster run that finds
+// less shows), and, from a pass of the same loop with every consumer timed, each consumer's share
+// of the chain-only time and the tape stage's time a kilometre.
+//
 // BM_Profile runs the chain once more, outside the measured runs, with every stage and every child
 // of the composites timed, and prints each one's share of the whole run. A composite's time holds
 // its children's; the kilometre processor and the rater are what the stages leave of the whole.
@@ -14,19 +23,28 @@
 #include "calclib/benchmarks/benchmarkfolder.h"
 #include "calclib/benchmarks/detectorbenchmark.h"
 
+#include "baselib/dataflow/null.h"
 #include "baselib/platform/fspath.h"
 #include "baselib/text/strlib.h"
 #include "calclib/assembly/compositechildren.h"
 #include "calclib/assembly/compositedetectors.h"
 #include "calclib/assembly/recalculationchain.h"
+#include "calclib/assembly/recalculator.h"
 #include "calclib/dataset/dataset.h"
+#include "calclib/frames/liveparameter.h"
 #include "calclib/oversteps/livekmdata.h"
+#include "calclib/oversteps/overstepreportxlsx.h"
 #include "calclib/parameters/parametercodes.h"
+#include "calclib/pipeline/messagecollector.h"
+#include "calclib/pipeline/overstepcollector.h"
+#include "calclib/pipeline/positionanalyser.h"
+#include "calclib/reports/processinglogs.h"
 #include "calclib/situation/situation.h"
 #include "calclib/tests/fixtures/recalculationtrip.h"
 #include "calclib/tests/fixtures/situationfixture.h"
 #include "calclib/tests/norms/normoptionsfixture.h"
 #include "t6flib/files/filename.h"
+#include "t6flib/files/programfolders.h"
 
 #include <boost/core/demangle.hpp>
 #include <boost/make_shared.hpp>
@@ -125,6 +143,157 @@ void BM_Recalculation(benchmark::State& state, const wchar_t* instruction)
     state.counters["oversteps"] = double(oversteps);
     state.counters["lost"] = double(lost);
     state.counters["allocs/frame"] = double(allocations) / double(frames);
+}
+
+// The tape stage of the driver benchmark: it counts what it gets and the time it takes.
+class VCountingTapeStage : public VKmStage
+{
+public:
+    VCountingTapeStage(std::size_t& kms, std::size_t& oversteps) : kms(kms), oversteps(oversteps) {}
+    void Put(const boost::shared_ptr<VLiveKmData>& km) override
+    {
+        ++kms;
+        oversteps += km->GetOverstepCount();
+    }
+
+private:
+    std::size_t& kms;
+    std::size_t& oversteps;
+};
+
+// The seconds each consumer of the driver's loop took in one timed pass.
+struct VConsumerTimes
+{
+    double analyser = 0;
+    double messages = 0;
+    double overstepCollector = 0;
+    double workbook = 0;
+    double tapes = 0;
+    std::size_t kms = 0;
+};
+
+template <class Work>
+void AddTime(double& seconds, Work work)
+{
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    seconds += Seconds(start);
+}
+
+// The driver's frame loop and end of the data over the trip, every consumer timed on its own;
+// the outputs go into the folder.
+VConsumerTimes TimeConsumers(VDataSet& dataSet, const std::wstring& folder)
+{
+    const VAprinfo& aprinfo = dataSet.GetAprinfo();
+    const std::wstring stem = L"timed";
+    VConsumerTimes times;
+    std::size_t oversteps = 0;
+    VCountingTapeStage tapes(times.kms, oversteps);
+    VOverstepCollector collector;
+    VOverstepReportXLSX workbook(folder, stem);
+    VRecalculationChain chain;
+    VMessageCollector messages(folder, stem, nullptr);
+    VPositionAnalyser analyser;
+    VNull<VLiveMessageData> sink;
+    const auto takeKm = [&](const boost::shared_ptr<VLiveKmData>& km) {
+        AddTime(times.overstepCollector, [&] { collector.PutKm(km); });
+        AddTime(times.messages, [&] { TransferReady<VLiveMessageData>(collector, messages); });
+        AddTime(times.tapes, [&] { tapes.Put(km); });
+        AddTime(times.workbook, [&] { workbook.Put(km); });
+        AddTime(times.messages, [&] { messages.PutKm(km); });
+    };
+    VKmRater& rater = chain.Rater();
+    const std::size_t count = dataSet.GetFrameCount();
+    const bool forward = dataSet.GetMoveDirection() > 0;
+    for (std::size_t i = 0; i < count; ++i)
+    {
+        const VFramePtr frame = dataSet.MakeFrame(aprinfo, forward ? i : count - 1 - i);
+        AddTime(times.analyser, [&] {
+            analyser.SetFrame(VPositionFrame::FromFrame(*frame));
+            analyser.UpdateLocation(aprinfo);
+            analyser.DetectEvents(aprinfo, true);
+        });
+        AddTime(times.messages, [&] { TransferReady<VLiveMessageData>(analyser, messages); });
+        chain.Put(frame);
+        for (; rater.Ready(); rater.Pop())
+            takeKm(rater.Front());
+        AddTime(times.messages, [&] { TransferReady<VLiveMessageData>(messages, sink); });
+        AddTime(times.analyser, [&] { analyser.KeepFrame(); });
+    }
+    chain.Flush();
+    for (; !rater.Empty(); rater.Pop())
+        takeKm(rater.Front());
+    AddTime(times.messages, [&] {
+        TransferReady<VLiveMessageData>(messages, sink);
+        CloseProcessingLogs(folder, stem);
+    });
+    AddTime(times.workbook, [&] { workbook.Finish(); });
+    return times;
+}
+
+void BM_RecalculationDriver(benchmark::State& state, const wchar_t* instruction)
+{
+    const VNormOptions options(instruction);
+    const VScopedDetectOption tapesInTrip(L"SAVE_POLICY_T6F", L"Нет");
+    const std::filesystem::path home = BenchmarkFolder() / "home";
+    const VProgramFolders folders(VFileName(FromFsPath(home)), GetProgramFileName());
+    double chainTime = 0;
+    double driverTime = 0;
+    std::size_t chainOversteps = 0;
+    std::size_t driverOversteps = 0;
+    VConsumerTimes consumers;
+    for (auto _ : state)
+    {
+        auto start = std::chrono::steady_clock::now();
+        {
+            const std::unique_ptr<VDataSet> dataSet = OpenRecalculationTrip(TripPath(), TripSpec());
+            const VScopedCurrentSituation situation{RecalculationSituation(*dataSet)};
+            chainOversteps = 0;
+            RunRecalculationChain(*dataSet, dataSet->GetAprinfo(), [&](const boost::shared_ptr<VLiveKmData>& record) {
+                chainOversteps += record->GetOverstepCount();
+            });
+        }
+        chainTime += Seconds(start);
+
+        start = std::chrono::steady_clock::now();
+        {
+            const std::unique_ptr<VDataSet> dataSet = OpenRecalculationTrip(TripPath(), TripSpec());
+            std::vector<boost::shared_ptr<VBasicOverstep>> oversteps;
+            std::wstring outputFolder;
+            std::size_t kms = 0;
+            driverOversteps = 0;
+            Recalculator(false, false, *dataSet, dataSet->GetAprinfo(), nullptr, 0, UINT64_MAX, oversteps,
+                         outputFolder,
+                         [&](const VTapeStageSettings&) {
+                             return std::make_unique<VCountingTapeStage>(kms, driverOversteps);
+                         },
+                         folders);
+        }
+        const double round = Seconds(start);
+        driverTime += round;
+        state.SetIterationTime(round);
+
+        const std::unique_ptr<VDataSet> dataSet = OpenRecalculationTrip(TripPath(), TripSpec());
+        const VScopedCurrentSituation situation{RecalculationSituation(*dataSet)};
+        const std::filesystem::path timed = BenchmarkFolder() / "timed";
+        std::filesystem::create_directories(timed);
+        consumers = TimeConsumers(*dataSet, FromFsPath(timed));
+        std::filesystem::remove_all(timed);
+        std::filesystem::remove_all(folders.GetSpoolerFolder().GetFsPath());
+    }
+    const double rounds = double(state.iterations());
+    const double chain = chainTime / rounds;
+    state.counters["chain_s"] = chain;
+    state.counters["driver_s"] = driverTime / rounds;
+    state.counters["added_share"] = (driverTime - chainTime) / chainTime;
+    state.counters["analyser_share"] = consumers.analyser / chain;
+    state.counters["messages_share"] = consumers.messages / chain;
+    state.counters["collector_share"] = consumers.overstepCollector / chain;
+    state.counters["workbook_share"] = consumers.workbook / chain;
+    state.counters["tapes_share"] = consumers.tapes / chain;
+    state.counters["tape_s_per_km"] = consumers.kms ? consumers.tapes / double(consumers.kms) : 0;
+    state.counters["chain_oversteps"] = double(chainOversteps);
+    state.counters["driver_oversteps"] = double(driverOversteps);
 }
 
 // The time of each timed stage, by its name.
@@ -292,6 +461,14 @@ int main(int argc, char** argv)
             ->UseManualTime()
             ->Unit(benchmark::kMillisecond)
             ->Iterations(2);
+    }
+    for (const wchar_t* instruction : INSTRUCTIONS)
+    {
+        const std::string name = "BM_RecalculationDriver/" + WStringToUtf8(instruction);
+        benchmark::RegisterBenchmark(name.c_str(), BM_RecalculationDriver, instruction)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(1);
     }
     for (const wchar_t* instruction : INSTRUCTIONS)
     {

@@ -1,8 +1,10 @@
 #pragma once
 
 // The message a processing chain hands to its observers beside the measured data: a track event
-// or an operator mark at a way coordinate, an overstep, or a finished kilometre. It is copied by
-// value; the overstep and the kilometre are shared by the copies.
+// or an operator mark at a way coordinate, an overstep, a finished kilometre, and on a ride a
+// restart, a new ride time, the ride's folder or a rail gap. It is copied by value; the overstep
+// and the kilometre are shared by the copies. The fields a kind does not use keep the values the
+// constructor gives them.
 
 #include "calclib/pipeline/livezazor.h"
 #include "baselib/time/timelib.h"
@@ -25,18 +27,25 @@ struct VLiveMessageData
         KIND_APRINFO_EVENT = 1,
         KIND_OPERATOR_MARK = 2,
         KIND_OVERSTEP = 3,
-        KIND_KM = 4
+        KIND_KM = 4,
+        // A ride's own: the registration restarts, the ride time changed (time), the folder of
+        // the ride's files (text), a rail gap was measured (gap).
+        KIND_RESTART = 5,
+        KIND_RIDE_TIME = 6,
+        KIND_RIDE_FOLDER = 7,
+        KIND_GAP = 8
     };
 
     std::int32_t kind = KIND_NONE;
-    // The event or mark text (kinds 1 and 2).
+    // The event or mark text (kinds 1 and 2), the ride folder (kind 7).
     std::wstring text;
     // Where the event or mark lies (kinds 1 and 2); 0 km 0 m otherwise.
     VWayCoord wayCoord;
     boost::shared_ptr<VBasicOverstep> overstep;
     boost::shared_ptr<VLiveKmData> kmData;
-    // Local time at which the message was made.
+    // Local time at which the message was made; the new ride time (kind 6).
     VTime time;
+    // The rail gap (kind 8).
     VLiveZazor gap;
 
     // The time is now.

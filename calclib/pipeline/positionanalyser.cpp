@@ -149,7 +149,7 @@ VPositionFrame VPositionFrame::FromFrame(const VLiveParameter& frame)
 
 void VTrackLocation::Clear()
 {
-    *this = VTrackLocation();
+    *this = VTrackLocation(host);
 }
 
 VPositionAnalyser::VPositionAnalyser() = default;

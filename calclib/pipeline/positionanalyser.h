@@ -6,6 +6,7 @@
 // the like, and an operator mark (kind 2) for every mark of the frame. A few plausibility checks
 // of the frame stream go into the program log instead.
 
+#include "calclib/pipeline/hostinfo.h"
 #include "calclib/pipeline/livemessagedata.h"
 #include "baselib/dataflow/dataflow.h"
 #include "t6flib/coords/speeds.h"
@@ -97,8 +98,15 @@ struct VTrackLocation
     std::int32_t testRunSpeed = -1;
     std::wstring lineClass;
     std::wstring specialisation;
+    // The machine the record was made on.
+    VHostInfo host;
 
-    // Texts empty, numbers 0, test-run speed -1.
+    // Texts empty, numbers 0, test-run speed -1, the host of this machine.
+    VTrackLocation() = default;
+    // The same with a host already described, so that no adapter list is read again.
+    explicit VTrackLocation(const VHostInfo& host) : host(host) {}
+
+    // Texts empty, numbers 0, test-run speed -1; the host stays.
     void Clear();
 };
 
@@ -129,6 +137,7 @@ public:
     const VPositionFrame& GetPreviousFrame() const { return previous; }
     const VTrackLocation& GetCurrentLocation() const { return location; }
     const VTrackLocation& GetPreviousLocation() const { return previousLocation; }
+    const VHostInfo& GetHost() const { return host; }
 
 private:
     // The records under the last located frame; texts are made again only when one of them
@@ -172,12 +181,14 @@ private:
     // curve without circular parts.
     void EmitCurveStart(const VAprinfo& aprinfo, double coord);
 
+    // Described once, first: both location records copy it.
+    VHostInfo host;
     VPositionFrame current;
     VPositionFrame previous;
-    VTrackLocation location;
+    VTrackLocation location{host};
     std::array<std::wstring, 3> rideTexts;
     std::uint8_t rideByte = 0;
-    VTrackLocation previousLocation;
+    VTrackLocation previousLocation{host};
     VRecordIndices indices;
     // The a-priori values of the records under the last located frame.
     VPositionFrame located;

@@ -283,6 +283,20 @@ TEST_F(PositionAnalyserTest, ClearedLocationIsReportedAgain)
     EXPECT_EQ(analyser.GetCurrentLocation().dirCode, L"90001");
 }
 
+TEST_F(PositionAnalyserTest, LocationRecordsCarryTheHostDescriptionAlsoWhenCleared)
+{
+    const std::wstring machine = DescribeNetworkAdapters();
+    EXPECT_EQ(analyser.GetHost().adapterId, machine);
+    Pass(FrameAt(10));
+    analyser.ClearLocation();
+    for (const VTrackLocation* place : {&analyser.GetCurrentLocation(), &analyser.GetPreviousLocation()})
+    {
+        EXPECT_EQ(place->host.adapterId, machine);
+        EXPECT_TRUE(place->host.secondText.empty());
+        EXPECT_TRUE(place->host.thirdText.empty());
+    }
+}
+
 TEST_F(PositionAnalyserTest, NanGaugeNormOnEitherSideIsAChange)
 {
     constexpr float nan = std::numeric_limits<float>::quiet_NaN();

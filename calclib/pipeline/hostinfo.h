@@ -1,0 +1,28 @@
+#pragma once
+
+// The texts that describe the computer a program runs on; the position analyser carries them in
+// its location records.
+
+#include "baselib/platform/hardwareaddresses.h"
+
+#include <string>
+#include <vector>
+
+struct VHostInfo
+{
+    // The machine's network adapters (DescribeNetworkAdapters).
+    std::wstring adapterId;
+    std::wstring secondText;
+    std::wstring thirdText;
+
+    // The adapter identifier of this machine, the other texts empty.
+    VHostInfo();
+};
+
+// One address of the list in base 36 (lower case, no leading zeros), read as an unsigned
+// big-endian number: the largest universally administered one (bit 1 of the first byte clear),
+// else, when none is non-zero, the largest locally administered one. Empty when every address is
+// zero or the list is empty; an address longer than 8 bytes is no number and plays no part.
+std::wstring DescribeNetworkAdapters(const std::vector<VHardwareAddress>& addresses);
+// The same over the adapters of this machine; empty when they cannot be listed.
+std::wstring DescribeNetworkAdapters();
