@@ -65,8 +65,8 @@ TEST_F(ComplexJointTest, ObservationTakesItsFrame)
     EXPECT_EQ(observation.gapType, JOINT_KIND_BOLTED);
     EXPECT_EQ(observation.overlayType, 2);
     EXPECT_EQ(observation.braceType, 3);
-    EXPECT_FLOAT_EQ(observation.extraA, -1);
-    EXPECT_FLOAT_EQ(observation.extraB, -1);
+    EXPECT_FLOAT_EQ(observation.vertStep, -1);
+    EXPECT_FLOAT_EQ(observation.horStep, -1);
 
     const VJointObservation cold(VZazor(AtRightGap, 7.5f, false), dpp, coordinates, aprinfo, VParameter(), false,
                                  JOINT_KIND_BOLTED, 2, 3);
