@@ -138,8 +138,10 @@ public:
     const VWayCoord& GetWayCoord() const { return wayCoord; }
     // The way coordinate of the a-priori insulated joint near the joint; 0 km 0 m without one.
     const VWayCoord& GetAprJointCoordRef() const { return aprJointCoord; }
+    VWayCoord& GetAprJointCoordRef() { return aprJointCoord; }
     const VSpeeds& GetSpeeds() const { return speeds; }
     std::int32_t GetCrosstieType() const { return crosstieType; }
+    void SetCrosstieType(std::int32_t value) { crosstieType = value; }
     std::int32_t GetBoltHoleDiameter() const { return boltHoleDiameter; }
 
 private:

@@ -59,8 +59,9 @@ public:
             const std::optional<std::wstring> extension = ImageExtension(picture.name);
             if (!extension)
             {
-                VLogStream(LOG_LEVEL_ERROR) << (type == 1 ? L"Изображение левой нити DPP=" : L"Изображение правой нити DPP=")
-                                            << std::to_wstring(static_cast<std::uint32_t>(picture.id))
+                VLogStream(LOG_LEVEL_ERROR)
+                    << (type == 1 ? L"Изображение левой нити DPP=" : L"Изображение правой нити DPP=")
+                    << std::to_wstring(static_cast<std::uint32_t>(picture.id))
                                             << L": указан не поддерживаемый mime " << picture.name;
                 continue;
             }
