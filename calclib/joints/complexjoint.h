@@ -124,6 +124,7 @@ public:
                           std::int32_t side);
     bool HasZazorOverstep(std::int32_t side) const { return zazorOversteps.count(Key(side)) != 0; }
     const VOverstepAnalysis& GetZazorOverstep(std::int32_t side) const { return zazorOversteps.at(Key(side)); }
+    std::uint64_t GetZazorOverstepPosition(std::int32_t side) const { return zazorOverstepPositions.at(Key(side)); }
     // The joint-bar mark of the operator marks (0 or 1), kept unless the side has one already.
     void SetButtStrap(std::int32_t value, std::int32_t side) { buttStraps.emplace(Key(side), value); }
     bool HasButtStrap(std::int32_t side) const { return buttStraps.count(Key(side)) != 0; }

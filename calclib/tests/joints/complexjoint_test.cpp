@@ -237,6 +237,7 @@ TEST_F(ComplexJointTest, EachRailKeepsItsFirstOverstepsAndJointBarMark)
     EXPECT_FALSE(joint.HasPitOverstep(-1));
     EXPECT_THROW(joint.GetPitOverstep(-1), std::out_of_range);
     EXPECT_THROW(joint.GetZazorOverstep(1), std::out_of_range);
+    EXPECT_THROW(joint.GetZazorOverstepPosition(1), std::out_of_range);
     EXPECT_THROW(joint.GetButtStrap(-1), std::out_of_range);
 
     joint.AddPitOverstep(overstep(12), -1);
@@ -249,6 +250,7 @@ TEST_F(ComplexJointTest, EachRailKeepsItsFirstOverstepsAndJointBarMark)
     EXPECT_FALSE(joint.HasPitOverstep(1));
     EXPECT_TRUE(joint.HasZazorOverstep(1)) << "every side but -1 is the right rail";
     EXPECT_DOUBLE_EQ(joint.GetZazorOverstep(1).GetValue(), 30);
+    EXPECT_EQ(joint.GetZazorOverstepPosition(1), 4u);
     EXPECT_FALSE(joint.HasZazorOverstep(-1));
     EXPECT_EQ(joint.GetButtStrap(-1), 1);
     EXPECT_FALSE(joint.HasButtStrap(1));
