@@ -1,6 +1,7 @@
 #include "calclib/joints/complexjoint.h"
 
 #include "calclib/aprinfo/aprinfo.h"
+#include "baselib/math/numeric.h"
 #include "calclib/joints/raillengths.h"
 #include "t6flib/debug/debugoption.h"
 #include "t6flib/debug/debugtags.h"
@@ -50,8 +51,11 @@ void VComplexJoint::Complete(const VAprinfo& aprinfo)
     speeds = aprinfo.GetSpeeds(x);
     crosstieType = aprinfo.GetSpalaOriginal(x);
     boltHoleDiameter = aprinfo.GetHoleDiameter(x);
-    if (aprinfo.HasInsJoint(x, DebugOptionValue<debugtags::JOINT_DETECTION_RANGE>()))
+    const double range = DebugOptionValue<debugtags::JOINT_DETECTION_RANGE>();
+    aprJointCoord = VWayCoord();
+    if (aprinfo.HasInsJoint(x, range))
     {
+        aprJointCoord = aprinfo.GetInsJointWayCoord(x, range);
         for (VJointObservation* rail : {&left, &right})
             if (rail->HasGap() && rail->gapType == JOINT_KIND_UNDEFINED)
                 rail->gapType = JOINT_KIND_INSULATED;
@@ -69,9 +73,56 @@ double VComplexJoint::GetCoordinate() const
     return 0;
 }
 
+std::int64_t VComplexJoint::GetIndex() const
+{
+    if (left.HasGap() && right.HasGap())
+        return static_cast<std::int64_t>(
+            (static_cast<std::uint64_t>(left.frameIndex) + static_cast<std::uint64_t>(right.frameIndex)) >> 1);
+    if (left.HasGap())
+        return left.frameIndex;
+    if (right.HasGap())
+        return right.frameIndex;
+    return -1;
+}
+
+std::uint32_t VComplexJoint::GetDpp() const
+{
+    if (left.HasGap() && right.HasGap())
+        return std::min(left.dpp, right.dpp);
+    if (left.HasGap())
+        return left.dpp;
+    if (right.HasGap())
+        return right.dpp;
+    return 0;
+}
+
+void VComplexJoint::AddPitOverstep(const boost::shared_ptr<VBasicOverstep>& overstep, std::int32_t side)
+{
+    if (!HasPitOverstep(side))
+        pitOversteps.emplace(Key(side), VOverstepAnalysis(overstep));
+}
+
+void VComplexJoint::AddZazorOverstep(const boost::shared_ptr<VBasicOverstep>& overstep, std::uint64_t position,
+                                     std::int32_t side)
+{
+    if (!HasZazorOverstep(side))
+        zazorOversteps.emplace(Key(side), VOverstepAnalysis(overstep));
+    zazorOverstepPositions.emplace(Key(side), position);
+}
+
 std::int32_t VComplexJoint::GetKind(std::int32_t side) const
 {
     return side == -1 ? left.gapType : right.gapType;
+}
+
+double GetJointGap(const VJointObservation& rail)
+{
+    return RoundTo(rail.gap, 0);
+}
+
+double GetJointTemperature(const VJointObservation& rail)
+{
+    return RoundTo(rail.temperature, 0);
 }
 
 void VComplexJointList::Add(const VComplexJoint& joint)

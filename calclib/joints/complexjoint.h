@@ -5,14 +5,18 @@
 // the order of their coordinates, so that the per-frame joint tests are halving searches.
 
 #include "calclib/joints/jointdefects.h"
+#include "calclib/oversteps/overstepanalysis.h"
 #include "calclib/parameters/parameter.h"
 #include "calclib/parameters/zazorlist.h"
 #include "t6flib/coords/speeds.h"
 #include "t6flib/coords/waycoord.h"
 
+#include <boost/shared_ptr.hpp>
+
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <map>
 #include <string>
 
 class VAprinfo;
@@ -56,9 +60,16 @@ struct VJointObservation
     std::int32_t gapType = JOINT_KIND_UNDEFINED;
     std::int32_t overlayType = 0;
     std::int32_t braceType = 0;
-    float extraA = -1;
-    float extraB = -1;
+    // Steps of the rail ends, mm; negative when not measured.
+    float vertStep = -1;
+    float horStep = -1;
 };
+
+// The gap rounded to a whole mm, halves up.
+double GetJointGap(const VJointObservation& rail);
+// The temperature rounded to a whole degree, halves up.
+double GetJointTemperature(const VJointObservation& rail);
+inline bool HasJointTemperature(const VJointObservation& rail) { return rail.hasTemperature != 0; }
 
 // The inspector's description of one rail end of a joint: the eleven defect items (defaults of
 // a sound joint) and five further values of the evaluation.
@@ -78,8 +89,9 @@ public:
     VComplexJoint(const VJointObservation& left, const VJointObservation& right, const VAprinfo& aprinfo);
 
     // What the a-priori information says at the joint's coordinate: the way coordinate, the set
-    // speeds, the sleeper kind and the bolt-hole diameter; a rail with a gap whose kind is still
-    // undefined becomes insulated when an insulated joint lies within JOINT_DETECTION_RANGE.
+    // speeds, the sleeper kind, the bolt-hole diameter and the way coordinate of the insulated
+    // joint within JOINT_DETECTION_RANGE (0 km 0 m without one); a rail with a gap whose kind is
+    // still undefined then becomes insulated.
     void Complete(const VAprinfo& aprinfo);
 
     // The mean of the two rails' coordinates when both have a gap, the one of the rail that has
@@ -88,6 +100,36 @@ public:
     // The joint kind of the rail of the side (-1 left, else right).
     std::int32_t GetKind(std::int32_t side) const;
 
+    // The rail of the side: -1 the left one, any other the right one.
+    const VJointObservation& GetSide(std::int32_t side) const { return side == -1 ? left : right; }
+    VJointObservation& GetSide(std::int32_t side) { return side == -1 ? left : right; }
+    const VJointRailInfo& GetDefects(std::int32_t side) const { return side == -1 ? leftInfo : rightInfo; }
+    VJointRailInfo& GetDefects(std::int32_t side) { return side == -1 ? leftInfo : rightInfo; }
+    // The rail has a gap at the joint.
+    bool HasSide(std::int32_t side) const { return GetSide(side).HasGap(); }
+    float GetZazorValue(std::int32_t side) const { return GetSide(side).gap; }
+    // The joint's frame: the middle of both rails' frames (their unsigned sum halved), the frame of
+    // the one rail with a gap, else -1.
+    std::int64_t GetIndex() const;
+    // The smaller of both rails' DPP counts, the count of the one rail with a gap, else 0.
+    std::uint32_t GetDpp() const;
+
+    // The stored form of the overstep is kept for the side unless it has one already. Each Get
+    // throws std::out_of_range for a side without one: ask Has first.
+    void AddPitOverstep(const boost::shared_ptr<VBasicOverstep>& overstep, std::int32_t side);
+    bool HasPitOverstep(std::int32_t side) const { return pitOversteps.count(Key(side)) != 0; }
+    const VOverstepAnalysis& GetPitOverstep(std::int32_t side) const { return pitOversteps.at(Key(side)); }
+    // The gap overstep with its position among the trip's oversteps in effect.
+    void AddZazorOverstep(const boost::shared_ptr<VBasicOverstep>& overstep, std::uint64_t position,
+                          std::int32_t side);
+    bool HasZazorOverstep(std::int32_t side) const { return zazorOversteps.count(Key(side)) != 0; }
+    const VOverstepAnalysis& GetZazorOverstep(std::int32_t side) const { return zazorOversteps.at(Key(side)); }
+    std::uint64_t GetZazorOverstepPosition(std::int32_t side) const { return zazorOverstepPositions.at(Key(side)); }
+    // The joint-bar mark of the operator marks (0 or 1), kept unless the side has one already.
+    void SetButtStrap(std::int32_t value, std::int32_t side) { buttStraps.emplace(Key(side), value); }
+    bool HasButtStrap(std::int32_t side) const { return buttStraps.count(Key(side)) != 0; }
+    std::int32_t GetButtStrap(std::int32_t side) const { return buttStraps.at(Key(side)); }
+
     const VJointObservation& GetLeft() const { return left; }
     const VJointObservation& GetRight() const { return right; }
     const VJointRailInfo& GetLeftInfo() const { return leftInfo; }
@@ -95,16 +137,27 @@ public:
     VJointRailInfo& GetLeftInfo() { return leftInfo; }
     VJointRailInfo& GetRightInfo() { return rightInfo; }
     const VWayCoord& GetWayCoord() const { return wayCoord; }
+    // The way coordinate of the a-priori insulated joint near the joint; 0 km 0 m without one.
+    const VWayCoord& GetAprJointCoordRef() const { return aprJointCoord; }
+    VWayCoord& GetAprJointCoordRef() { return aprJointCoord; }
     const VSpeeds& GetSpeeds() const { return speeds; }
     std::int32_t GetCrosstieType() const { return crosstieType; }
+    void SetCrosstieType(std::int32_t value) { crosstieType = value; }
     std::int32_t GetBoltHoleDiameter() const { return boltHoleDiameter; }
 
 private:
+    static std::int32_t Key(std::int32_t side) { return side == -1 ? -1 : 1; }
+
     VJointObservation left;
     VJointObservation right;
     VJointRailInfo leftInfo;
     VJointRailInfo rightInfo;
+    std::map<std::int32_t, VOverstepAnalysis> pitOversteps;
+    std::map<std::int32_t, VOverstepAnalysis> zazorOversteps;
+    std::map<std::int32_t, std::uint64_t> zazorOverstepPositions;
+    std::map<std::int32_t, std::int32_t> buttStraps;
     VWayCoord wayCoord;
+    VWayCoord aprJointCoord;
     VSpeeds speeds;
     std::int32_t crosstieType = 0;
     std::int32_t boltHoleDiameter = 0;

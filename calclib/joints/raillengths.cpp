@@ -42,6 +42,16 @@ bool IsGapCorruptAt(const VZazorList& gaps, std::uint64_t frame)
 
 } // namespace
 
+double GetJointGap(const VRailEndJoint& joint)
+{
+    return RoundTo(joint.gap.value, 0);
+}
+
+double GetJointTemperature(const VRailEndJoint& joint)
+{
+    return RoundTo(joint.temperature, 0);
+}
+
 VRailEndJoint MakeRailEndJoint(const VZazor& gap, const VTemplateParameter<unsigned int>& dpp,
                                const VTemplateParameter<double>& coordinate, const VAprinfo& aprinfo,
                                const VParameter* temperature, bool corrupt, std::int32_t gapId,

@@ -34,6 +34,11 @@ struct VRailEndJoint
     double extraB = -1.0;
 };
 
+// The gap rounded to a whole mm and the temperature to a whole degree, halves up.
+double GetJointGap(const VRailEndJoint& joint);
+double GetJointTemperature(const VRailEndJoint& joint);
+inline bool HasJointTemperature(const VRailEndJoint& joint) { return joint.hasTemperature; }
+
 // The joint of the gap with the corrupt flag, gap id, mark and kind given. The DPP count, the
 // coordinate, the temperature (when the parameter is given) and the way coordinate are those of
 // the gap's frame; the mark becomes 1 when the a-priori information has an insulated joint within
@@ -105,6 +110,8 @@ public:
 
     std::size_t GetCount() const { return rails.size(); }
     const VRailLength& GetItem(std::size_t index) const { return rails.at(index); }
+    // A rail placed by the caller after those of the last load.
+    void Add(const VRailLength& rail) { rails.push_back(rail); }
     void Unload();
 
 private:

@@ -47,6 +47,8 @@ public:
               const VAprinfo& aprinfo);
     // Empty and not loaded.
     void Unload();
+    // A position placed by the caller after those of the last load; the loaded flag stays.
+    void Add(const VRailMovement& item) { items.push_back(item); }
 
     std::size_t GetCount() const { return items.size(); }
     // Throws std::out_of_range for an index not below the count.

@@ -109,13 +109,33 @@ VUtf8Stream& VReportSection::BeginPage(const std::wstring& title, const std::wst
     return writer;
 }
 
-void VReportSection::WriteOpenHead()
+void VReportSection::WriteTitleAndDate()
 {
     writer << L"<h3>" << HtmlEscape(dataSet.GetFileName().GetPath()) << L"<br>" << heading << L"</h3>";
     writer.WriteNewLines(1);
     writer << L"<p><strong>Дата поездки:</strong> " << dataSet.GetHeader().GetTripDate().ToWStringRu(2) << L"<br>";
     writer.WriteNewLines(1);
+}
+
+void VReportSection::WriteOpenHead()
+{
+    WriteTitleAndDate();
     writer << L"<strong>Границы файла:</strong> " << FormatWaySection(dataSet.GetWaySection());
+}
+
+void VReportSection::WriteHeadEndedByBreak(const std::optional<std::wstring>& line)
+{
+    if (line)
+    {
+        WriteTitleAndDate();
+        writer << *line;
+    }
+    else
+        WriteOpenHead();
+    writer << L"<br>";
+    writer.WriteNewLines(1);
+    writer << L"</p>";
+    writer.WriteNewLines(2);
 }
 
 void VReportSection::WriteHead(bool rideKind, std::optional<int> instruction)

@@ -70,6 +70,9 @@ public:
     void WriteHeadWithLines(const std::vector<std::wstring>& lines);
     // The trip head up to the bounds, the paragraph left open for the next block to end.
     void WriteOpenHead();
+    // The trip head with the bounds, or the line given in their place (markup as given), ended by
+    // "<br>" before the paragraph closes.
+    void WriteHeadEndedByBreak(const std::optional<std::wstring>& line = std::nullopt);
     VUtf8Stream& GetWriter() { return writer; }
 
     // The closing step: the page end, then the page saved whole at the output path. The result:
@@ -79,6 +82,9 @@ public:
     const std::wstring& GetFailure() const { return failure; }
 
 private:
+    // The trip file's path and the page heading, the trip date.
+    void WriteTitleAndDate();
+
     VDataSet& dataSet;
     VProgressBox progress;
     VUtf8Stream writer;

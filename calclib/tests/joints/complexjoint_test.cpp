@@ -2,6 +2,7 @@
 
 #include "calclib/aprinfo/aprinfo.h"
 #include "calclib/tests/fixtures/situationfixture.h"
+#include "calclib/tests/fixtures/storedoversteps.h"
 
 #include <gtest/gtest.h>
 
@@ -65,8 +66,8 @@ TEST_F(ComplexJointTest, ObservationTakesItsFrame)
     EXPECT_EQ(observation.gapType, JOINT_KIND_BOLTED);
     EXPECT_EQ(observation.overlayType, 2);
     EXPECT_EQ(observation.braceType, 3);
-    EXPECT_FLOAT_EQ(observation.extraA, -1);
-    EXPECT_FLOAT_EQ(observation.extraB, -1);
+    EXPECT_FLOAT_EQ(observation.vertStep, -1);
+    EXPECT_FLOAT_EQ(observation.horStep, -1);
 
     const VJointObservation cold(VZazor(AtRightGap, 7.5f, false), dpp, coordinates, aprinfo, VParameter(), false,
                                  JOINT_KIND_BOLTED, 2, 3);
@@ -177,6 +178,109 @@ TEST_F(ComplexJointTest, CompletedFromTheAprioriInformation)
     EXPECT_EQ(oneRail.GetKind(-1), JOINT_KIND_INSULATED) << "observed near the joint";
     EXPECT_EQ(oneRail.GetKind(1), JOINT_KIND_UNDEFINED);
     EXPECT_EQ(undefined.GetBoltHoleDiameter(), 36) << "no hole record";
+}
+
+TEST_F(ComplexJointTest, TheInsulatedJointOfTheAprioriInformationIsKeptByItsWayCoordinate)
+{
+    const VComplexJoint near(Observe(NearInsulated, 5), Observe(AfterInsulated, -1), aprinfo);
+    EXPECT_EQ(near.GetAprJointCoordRef(), VWayCoord(12, 500)) << "5.5 m from the joint at km 12 m 500";
+    const VComplexJoint far(Observe(BeforeInsulated, 5), Observe(AfterInsulated, -1), aprinfo);
+    EXPECT_EQ(far.GetAprJointCoordRef(), VWayCoord()) << "7 m from it";
+}
+
+TEST_F(ComplexJointTest, FrameAndDppOfTheRailsWithGaps)
+{
+    struct Case
+    {
+        const char* name;
+        VJointObservation left;
+        VJointObservation right;
+        std::int64_t frame;
+        std::uint32_t dpp;
+    };
+    VJointObservation far = Observe(AfterInsulated, 3);
+    far.frameIndex = 4000000001;
+    far.dpp = 4000000000;
+    const std::vector<Case> cases = {
+        // Frames 0 and 1, DPP 500 and 501.
+        {"both rails: the lower middle frame and the smaller count", Observe(AtLeftGap, 6), Observe(AtRightGap, 8), 0,
+         500},
+        {"the smaller count whichever rail holds it", Observe(AtRightGap, 6), Observe(AtLeftGap, 8), 0, 500},
+        {"frames 1 and 3", Observe(AtRightGap, 6), Observe(BeforeInsulated, 8), 2, 501},
+        {"only the left rail", Observe(NearInsulated, 6), Observe(AtRightGap, -1), 2, 502},
+        {"only the right rail", Observe(AtLeftGap, -1), Observe(AfterInsulated, 0), 4, 504},
+        {"neither rail", Observe(AtLeftGap, -1), Observe(AtRightGap, -1), -1, 0},
+        {"counts compared unsigned", Observe(AfterInsulated, 3), far, 2000000002, 504},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const VComplexJoint joint(c.left, c.right, aprinfo);
+        EXPECT_EQ(joint.GetIndex(), c.frame);
+        EXPECT_EQ(joint.GetDpp(), c.dpp);
+        EXPECT_EQ(joint.HasSide(-1), c.left.gap >= 0);
+        EXPECT_EQ(joint.HasSide(1), c.right.gap >= 0);
+        EXPECT_FLOAT_EQ(joint.GetZazorValue(-1), c.left.gap);
+        EXPECT_FLOAT_EQ(joint.GetZazorValue(1), c.right.gap);
+    }
+}
+
+TEST_F(ComplexJointTest, EachRailKeepsItsFirstOverstepsAndJointBarMark)
+{
+    VComplexJoint joint(Observe(AtLeftGap, 6), Observe(AtRightGap, 8), aprinfo);
+    auto overstep = [](double value)
+    {
+        VStoredOverstepSpec spec;
+        spec.value = value;
+        return MakeStoredOverstep(spec);
+    };
+    EXPECT_FALSE(joint.HasPitOverstep(-1));
+    EXPECT_THROW(joint.GetPitOverstep(-1), std::out_of_range);
+    EXPECT_THROW(joint.GetZazorOverstep(1), std::out_of_range);
+    EXPECT_THROW(joint.GetZazorOverstepPosition(1), std::out_of_range);
+    EXPECT_THROW(joint.GetButtStrap(-1), std::out_of_range);
+
+    joint.AddPitOverstep(overstep(12), -1);
+    joint.AddPitOverstep(overstep(20), -1);
+    joint.AddZazorOverstep(overstep(30), 4, 2);
+    joint.AddZazorOverstep(overstep(35), 5, 1);
+    joint.SetButtStrap(1, -1);
+    joint.SetButtStrap(0, -1);
+    EXPECT_DOUBLE_EQ(joint.GetPitOverstep(-1).GetValue(), 12) << "the first is kept";
+    EXPECT_FALSE(joint.HasPitOverstep(1));
+    EXPECT_TRUE(joint.HasZazorOverstep(1)) << "every side but -1 is the right rail";
+    EXPECT_DOUBLE_EQ(joint.GetZazorOverstep(1).GetValue(), 30);
+    EXPECT_EQ(joint.GetZazorOverstepPosition(1), 4u);
+    EXPECT_FALSE(joint.HasZazorOverstep(-1));
+    EXPECT_EQ(joint.GetButtStrap(-1), 1);
+    EXPECT_FALSE(joint.HasButtStrap(1));
+
+    // A copy holds its own oversteps.
+    const VComplexJoint copy = joint;
+    joint = VComplexJoint(Observe(AtLeftGap, 6), Observe(AtRightGap, 8), aprinfo);
+    EXPECT_FALSE(joint.HasPitOverstep(-1));
+    EXPECT_DOUBLE_EQ(copy.GetPitOverstep(-1).GetValue(), 12);
+}
+
+TEST_F(ComplexJointTest, RoundedGapAndTemperatureOfARail)
+{
+    struct Case
+    {
+        float gap;
+        double temperature;
+        double roundedGap;
+        double roundedTemperature;
+    };
+    const Case cases[] = {{2.5f, -2.5, 3, -2}, {2.49f, 17.5, 2, 18}, {0, -0.6, 0, -1}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.gap);
+        VJointObservation rail;
+        rail.gap = c.gap;
+        rail.temperature = c.temperature;
+        EXPECT_DOUBLE_EQ(GetJointGap(rail), c.roundedGap);
+        EXPECT_DOUBLE_EQ(GetJointTemperature(rail), c.roundedTemperature);
+    }
 }
 
 // Joints at 100, 200 (welded on the right), 300 and 400 added out of order.

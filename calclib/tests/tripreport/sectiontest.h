@@ -4,6 +4,7 @@
 // windows recorded instead of shown, trips written by the synthetic fixture and opened as the
 // report job opens them, and the written page read back.
 
+#include "baselib/tests/fixtures/scopedlocale.h"
 #include "calclib/dataset/dataset.h"
 #include "calclib/lists/sideway.h"
 #include "calclib/tests/fixtures/htmltables.h"
@@ -17,6 +18,7 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <locale>
 #include <string>
 #include <vector>
 
@@ -69,6 +71,21 @@ protected:
     }
 
     VRecordingWindows windows;
+};
+
+// The process in the Russian locale for the object's life, with a decimal comma: the environment,
+// the C run-time and the global C++ locale.
+class VRussianLocale
+{
+public:
+    VRussianLocale() : environment("ru_RU.UTF-8"), saved(std::locale::global(std::locale("ru_RU.UTF-8"))) {}
+    ~VRussianLocale() { std::locale::global(saved); }
+    VRussianLocale(const VRussianLocale&) = delete;
+    VRussianLocale& operator=(const VRussianLocale&) = delete;
+
+private:
+    VScopedLocaleEnvironment environment;
+    std::locale saved;
 };
 
 // The stored side-track sections: 12-byte records of start frame, end frame and kind.
