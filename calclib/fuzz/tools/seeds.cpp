@@ -1,8 +1,10 @@
 // Writes the seed corpus of each fuzz target of the calculation library into <folder>/<target>/.
 #include "calclib/fuzz/aprinfoblockfuzz.h"
 #include "calclib/fuzz/aprinfostorefuzz.h"
+#include "calclib/fuzz/avikonanswerfuzz.h"
 #include "calclib/fuzz/curveblocksfuzz.h"
 #include "calclib/fuzz/datasetfuzz.h"
+#include "calclib/fuzz/discoveryanswerfuzz.h"
 #include "calclib/fuzz/framedecoderfuzz.h"
 #include "calclib/fuzz/functionparserfuzz.h"
 #include "calclib/fuzz/historyfuzz.h"
@@ -35,5 +37,7 @@ int main(int argc, char** argv)
                                         {"jointdefects", MakeJointDefectsSeeds},
                                         {"jaggycsv", MakeJaggyCsvSeeds},
                                         {"zazorlist", MakeZazorListSeeds},
-                                        {"pprprofileanswer", MakePprProfileAnswerSeeds}});
+                                        {"pprprofileanswer", MakePprProfileAnswerSeeds},
+                                        {"avikonanswer", MakeAvikonAnswerSeeds},
+                                        {"discoveryanswer", MakeDiscoveryAnswerSeeds}});
 }
