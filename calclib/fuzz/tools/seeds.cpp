@@ -10,6 +10,7 @@
 #include "calclib/fuzz/historyfuzz.h"
 #include "calclib/fuzz/jaggycsvfuzz.h"
 #include "calclib/fuzz/jointdefectsfuzz.h"
+#include "calclib/fuzz/jpeg12topngfuzz.h"
 #include "calclib/fuzz/linemarksfuzz.h"
 #include "calclib/fuzz/overstepanalysisfuzz.h"
 #include "calclib/fuzz/pprprofilefuzz.h"
@@ -39,5 +40,6 @@ int main(int argc, char** argv)
                                         {"zazorlist", MakeZazorListSeeds},
                                         {"pprprofileanswer", MakePprProfileAnswerSeeds},
                                         {"avikonanswer", MakeAvikonAnswerSeeds},
-                                        {"discoveryanswer", MakeDiscoveryAnswerSeeds}});
+                                        {"discoveryanswer", MakeDiscoveryAnswerSeeds},
+                                        {"jpeg12topng", MakeJpeg12ToPngSeeds}});
 }
