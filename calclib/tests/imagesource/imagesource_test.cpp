@@ -1,6 +1,7 @@
 #include "calclib/imagesource/imagesourcejoint.h"
 #include "calclib/imagesource/imagesourcelv.h"
 #include "calclib/imagesource/imagesourceppr.h"
+#include "calclib/options/calcoptions.h"
 
 #include "baselib/text/strlib.h"
 #include "calclib/dataset/dataset.h"
@@ -483,6 +484,31 @@ TEST_F(ImageSourceTest, TheLiveFormFetchesItsRecordsPictureAndDoesNotMove)
     source.SetFrame(0);
     EXPECT_EQ(server.Requests().size(), 1u);
     EXPECT_EQ(StreamText(source), "live");
+}
+
+} // namespace
+
+namespace {
+
+// Without these the joint kind could not read its settings at all.
+TEST(ImageSourceOptions, TheJointServerKeysAreRegistered)
+{
+    const VCalcOptions options;
+    const struct
+    {
+        const wchar_t* key;
+        const wchar_t* value;
+    } keys[] = {
+        {L"LEFT_JOINT_SERVER_ADDRESS", L"localhost"}, {L"LEFT_JOINT_SERVER_PORT", L"7000"},
+        {L"LEFT_JOINT_SHIFT_POSITIVE", L"0"},         {L"LEFT_JOINT_SHIFT_NEGATIVE", L"0"},
+        {L"RIGHT_JOINT_SERVER_ADDRESS", L"localhost"}, {L"RIGHT_JOINT_SERVER_PORT", L"7000"},
+        {L"RIGHT_JOINT_SHIFT_POSITIVE", L"0"},        {L"RIGHT_JOINT_SHIFT_NEGATIVE", L"0"},
+    };
+    for (const auto& key : keys)
+    {
+        EXPECT_EQ(options.GetOption(key.key).GetDefault(), key.value) << WStringToUtf8(key.key);
+        EXPECT_EQ(options.GetOption(key.key).GetGroup(), L"Ступенька в стыке");
+    }
 }
 
 } // namespace
