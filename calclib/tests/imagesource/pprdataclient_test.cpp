@@ -27,8 +27,10 @@ protected:
         spec.counterChannels[PPR_KADR_CODE] = frameCodes;
         auto dataSet = VImageSourceTrip::Open(Path("data" + std::to_string(++trips) + ".t6f"), spec);
         if (load)
+        {
             for (const std::int32_t code : {PPR_FILE_CODE, PPR_KADR_CODE})
                 EXPECT_TRUE(dataSet->Load(code));
+        }
         return dataSet;
     }
 
