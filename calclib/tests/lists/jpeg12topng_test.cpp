@@ -43,6 +43,22 @@ std::vector<std::uint8_t> Grey12(std::uint16_t left, std::uint16_t right, bool l
     return jpeg;
 }
 
+// A 12-bit colour JPEG of 16×8 pixels of one colour, pixel by pixel.
+std::vector<std::uint8_t> Colour12(Uint16 r, Uint16 g, Uint16 b)
+{
+    std::vector<Uint16> samples;
+    for (int i = 0; i < 16 * 8; ++i)
+        samples.insert(samples.end(), {r, g, b});
+    const DJCodecParameter parameters(ECC_lossyYCbCr, EDC_photometricInterpretation, EUC_never, EPC_colorByPixel);
+    DJCompressIJG12Bit encoder(parameters, EJM_sequential, 100);
+    Uint8* bytes = nullptr;
+    Uint32 length = 0;
+    EXPECT_TRUE(encoder.encode(16, 8, EPI_RGB, 3, samples.data(), bytes, length).good());
+    std::vector<std::uint8_t> jpeg(bytes, bytes + length);
+    delete[] bytes;
+    return jpeg;
+}
+
 // An 8-bit colour JPEG of 16×8 pixels: red left, blue right, with libjpeg-turbo.
 std::vector<std::uint8_t> Colour8()
 {
@@ -156,6 +172,24 @@ TEST(Jpeg12ToPng, EightBitColourComesBackWithinTheCodingsTolerance)
         EXPECT_NEAR(rgb[at], r, 12) << x;
         EXPECT_NEAR(rgb[at + 1], g, 12) << x;
         EXPECT_NEAR(rgb[at + 2], b, 12) << x;
+    }
+}
+
+// The decoder's YCbCr comes back as RGB, pixel by pixel, each sample by the fixed rule.
+TEST(Jpeg12ToPng, TwelveBitColourComesBackAsRgb)
+{
+    VPicture picture;
+    // 400, 100 and 300 become 229, 57 and 172.
+    ASSERT_TRUE(JPEG12ToPNG(picture, Colour12(400, 100, 300), 1, 2, Taken(), 1));
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    const std::vector<std::uint8_t> rgb = ReadPng(picture.image, width, height);
+    ASSERT_EQ(rgb.size(), 16u * 8 * 3);
+    for (const std::size_t pixel : {0u, 37u, 127u})
+    {
+        EXPECT_NEAR(rgb[pixel * 3], 229, 3) << pixel;
+        EXPECT_NEAR(rgb[pixel * 3 + 1], 57, 3) << pixel;
+        EXPECT_NEAR(rgb[pixel * 3 + 2], 172, 3) << pixel;
     }
 }
 
