@@ -18,15 +18,18 @@
 # curveblocks (the curve marks, blocks 15 and 154, in both forms), zerolineblock (a zero-line
 # block, types 262 to 265), jointdefects (the joint defects, block 238), jaggycsv (a CSV file
 # of short irregularities read into a kilometre record and written as its table page),
-# zazorlist (a gap list, block 113, in both forms) and pprprofileanswer (a rail-profile server's
-# answer checked and its points written out) of calclib; scalelist (the scale-list text of a
+# zazorlist (a gap list, block 113, in both forms), pprprofileanswer (a rail-profile server's
+# answer checked and its points written out), avikonanswer (a flaw-detector image server's answer
+# read from a buffer), discoveryanswer (a datagram to the camera discovery's port parsed) and
+# jpeg12topng (a camera JPEG turned into a PNG picture record) of calclib; scalelist (the scale-list text of a
 # chart layout), layout (a chart layout file read, its axes texts applied and saved back),
 # dbchartnode (the chart node of a report template read), pngimage (a photograph's PNG bytes
 # checked and decoded for a thumbnail), curvecomments (the remembered curve comments read and
 # written back), sourcecall (a graph's data-type text split into its source call) and
 # reporttemplate (a report template loaded and built without a database) of grlib; databaselist
 # (the shared list of databases read and written back) and peerreply (the update server's
-# latest.xml, the web service's reply and a checksum line) of uilib; all twenty-nine by default. Each starts
+# latest.xml, the web service's reply and a checksum line) of uilib; all thirty-two by default.
+# Each starts
 # from the seeds its library's seed tool writes and from the inputs saved in
 # <library>/fuzz/corpus/<target>/, with the dictionary <library>/fuzz/dictionaries/<target>.dict
 # when there is one.
@@ -46,7 +49,7 @@ cd "$(dirname "$0")/.."
 seconds=${1:-60}
 shift || true
 targets=("$@")
-if [ ${#targets[@]} -eq 0 ]; then targets=(tripfile tripfilesave multidata history dataset aprinfoblock aprinfostore tripcopy framedecoder functionparser overstepanalysis tripblocks linemarks profilemarks curveblocks zerolineblock jointdefects jaggycsv zazorlist pprprofileanswer scalelist layout dbchartnode pngimage curvecomments sourcecall reporttemplate databaselist peerreply); fi
+if [ ${#targets[@]} -eq 0 ]; then targets=(tripfile tripfilesave multidata history dataset aprinfoblock aprinfostore tripcopy framedecoder functionparser overstepanalysis tripblocks linemarks profilemarks curveblocks zerolineblock jointdefects jaggycsv zazorlist pprprofileanswer avikonanswer discoveryanswer jpeg12topng scalelist layout dbchartnode pngimage curvecomments sourcecall reporttemplate databaselist peerreply); fi
 build=build-fuzz
 
 # The library of each target, and what to build: the targets and their libraries' seed tools.

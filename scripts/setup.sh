@@ -12,6 +12,7 @@ PACKAGES=(
   firebird-dev libfbclient2 firebird3.0-server-core firebird3.0-utils
   libcairo2-dev libfontconfig-dev libfftw3-dev libzip-dev libzstd-dev zlib1g-dev libisal-dev
   libssl-dev libxml2-dev libxslt1-dev libjpeg62-turbo-dev libpng-dev libxlsxwriter-dev
+  libdcmtk-dev
   xvfb xauth fonts-liberation locales poppler-utils librsvg2-bin chromium
   libreoffice-calc
   libcurl4-openssl-dev libwxgtk-webview3.2-dev python3-pyftpdlib

@@ -11,8 +11,8 @@
 // Every connect and every read ends within the client's time bound. Synchronous, on the
 // caller's thread.
 
-#include <boost/asio/io_context.hpp>
-#include <boost/asio/ip/tcp.hpp>
+#include "calclib/imagesource/tcplink.h"
+
 #include <boost/shared_ptr.hpp>
 
 #include <chrono>
@@ -26,7 +26,7 @@ class VPprProfileClient
 public:
     // The answer kind of the profile points (0 asks for the picture).
     static constexpr std::int16_t POINTS_KIND = 2;
-    static constexpr std::chrono::milliseconds DEFAULT_TIMEOUT{5000};
+    static constexpr std::chrono::milliseconds DEFAULT_TIMEOUT = VTcpLink::DEFAULT_TIMEOUT;
 
     // Connects and reads the start frame. An empty address or port setting is logged
     // ("Необходимо указать в настройках адрес сервера ППР", "... порт сервера ППР") and leaves the
@@ -54,29 +54,18 @@ public:
     // Whether the last read brought the current frame's points.
     bool IsProfileRead() const { return profileRead; }
     std::uint64_t GetFrame() const { return frame; }
-    bool IsConnected() const { return socket.is_open(); }
+    bool IsConnected() const { return link.IsOpen(); }
 
 private:
-    void Connect();
     void Exchange();
-    // Runs the started operation until its handler or the time bound; a late one closes the
-    // socket and throws "timed out" under the operation's name.
-    template <class Start>
-    void RunBounded(Start start, const char* what);
-    void Close();
 
-    boost::asio::io_context io;
-    boost::asio::ip::tcp::resolver resolver;
-    boost::asio::ip::tcp::socket socket;
+    VTcpLink link;
     std::int16_t kind;
     std::ostringstream stream;
     boost::shared_ptr<VDataSet> dataSet;
     std::uint64_t frame;
-    std::chrono::milliseconds timeout;
     // Whether a lost connection is made anew: the settings name a server and the last attempt
     // succeeded.
     bool configured = false;
     bool profileRead = false;
-    std::string host;
-    std::string port;
 };

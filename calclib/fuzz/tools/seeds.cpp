@@ -1,13 +1,16 @@
 // Writes the seed corpus of each fuzz target of the calculation library into <folder>/<target>/.
 #include "calclib/fuzz/aprinfoblockfuzz.h"
 #include "calclib/fuzz/aprinfostorefuzz.h"
+#include "calclib/fuzz/avikonanswerfuzz.h"
 #include "calclib/fuzz/curveblocksfuzz.h"
 #include "calclib/fuzz/datasetfuzz.h"
+#include "calclib/fuzz/discoveryanswerfuzz.h"
 #include "calclib/fuzz/framedecoderfuzz.h"
 #include "calclib/fuzz/functionparserfuzz.h"
 #include "calclib/fuzz/historyfuzz.h"
 #include "calclib/fuzz/jaggycsvfuzz.h"
 #include "calclib/fuzz/jointdefectsfuzz.h"
+#include "calclib/fuzz/jpeg12topngfuzz.h"
 #include "calclib/fuzz/linemarksfuzz.h"
 #include "calclib/fuzz/overstepanalysisfuzz.h"
 #include "calclib/fuzz/pprprofilefuzz.h"
@@ -35,5 +38,8 @@ int main(int argc, char** argv)
                                         {"jointdefects", MakeJointDefectsSeeds},
                                         {"jaggycsv", MakeJaggyCsvSeeds},
                                         {"zazorlist", MakeZazorListSeeds},
-                                        {"pprprofileanswer", MakePprProfileAnswerSeeds}});
+                                        {"pprprofileanswer", MakePprProfileAnswerSeeds},
+                                        {"avikonanswer", MakeAvikonAnswerSeeds},
+                                        {"discoveryanswer", MakeDiscoveryAnswerSeeds},
+                                        {"jpeg12topng", MakeJpeg12ToPngSeeds}});
 }
