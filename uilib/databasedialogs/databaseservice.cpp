@@ -11,9 +11,10 @@
 #include "dblib/services/serverversion.h"
 #include "dblib/services/validation.h"
 #include "uilib/databasedialogs/failurebox.h"
-#include "uilib/databasedialogs/savefilechoice.h"
+#include "uilib/dialogs/filechooser.h"
 #include "uilib/messages/messagebox.h"
 
+#include <wx/filedlg.h>
 #include <boost/format.hpp>
 
 #include <ibase.h>
@@ -113,15 +114,13 @@ bool BackupDatabase(wxWindow* parent, VIBDatabase& database, const std::wstring&
     if (!IsLocalServer(database.GetServer()))
         throw RUNTIME_ERROR("Резервное копирование удаленных баз данных не поддерживается.");
     const int schemaVersion = database.GetSchemaVersion();
-    VSaveFileRequest request;
-    request.parent = parent;
-    request.title = L"Резервное копирование";
-    request.folder = folder;
-    request.name = DefaultBackupFileName(database.GetDatabasePath(), schemaVersion, VTime::CurrentTime());
-    request.wildcard = L"Файлы Interbase(*.fbk;*.gbk)|*.fbk;*.gbk";
-    const std::wstring backupPath = ChooseSaveFile(request);
-    if (backupPath.empty())
+    const std::optional<VChosenFile> chosen =
+        ChooseFile({L"Резервное копирование", folder,
+                    DefaultBackupFileName(database.GetDatabasePath(), schemaVersion, VTime::CurrentTime()),
+                    L"Файлы Interbase(*.fbk;*.gbk)|*.fbk;*.gbk", wxFD_SAVE | wxFD_OVERWRITE_PROMPT, parent});
+    if (!chosen || chosen->path.empty())
         return false;
+    const std::wstring backupPath = chosen->path;
 
     std::unique_ptr<VServiceConnection> service;
     const bool written = RunShowingFailure(

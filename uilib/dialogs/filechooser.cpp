@@ -1,5 +1,7 @@
 #include "uilib/dialogs/filechooser.h"
 
+#include "baselib/theme/windowtheme.h"
+
 #include <wx/filedlg.h>
 
 #include <utility>
@@ -9,6 +11,7 @@ namespace {
 std::optional<VChosenFile> ShowWxFileDialog(const VFileChoice& choice)
 {
     wxFileDialog dialog(choice.parent, choice.message, choice.folder, choice.fileName, choice.fileTypes, choice.style);
+    ApplyWindowTheme(&dialog);
     if (dialog.ShowModal() != wxID_OK)
         return std::nullopt;
     return VChosenFile{dialog.GetPath().ToStdWstring(), dialog.GetFilterIndex()};

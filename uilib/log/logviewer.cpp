@@ -3,9 +3,10 @@
 #include "baselib/log/log.h"
 #include "baselib/theme/windowtheme.h"
 #include "t6flib/files/programfolders.h"
-#include "uilib/dialogs/savefilequestion.h"
+#include "uilib/dialogs/filechooser.h"
 #include "uilib/log/logarchive.h"
 
+#include <wx/filedlg.h>
 #include <wx/busyinfo.h>
 #include <wx/dcscreen.h>
 #include <wx/menu.h>
@@ -148,13 +149,13 @@ void VLogViewer::Update()
 
 void VLogViewer::ExportLogs(int days)
 {
-    const std::optional<std::wstring> path =
-        AskSaveFile({L"Сохранить как...", VProgramFolders::Instance().GetRootFolder().GetPath(),
-                     DefaultLogArchiveName(), L"Файлы zip(*.zip)|*.zip", this});
-    if (!path)
+    const std::optional<VChosenFile> chosen =
+        ChooseFile({L"Сохранить как...", VProgramFolders::Instance().GetRootFolder().GetPath(), DefaultLogArchiveName(),
+                    L"Файлы zip(*.zip)|*.zip", wxFD_SAVE | wxFD_OVERWRITE_PROMPT, this});
+    if (!chosen)
         return;
     const wxBusyInfo busy(wxString::FromUTF8("Архивирование журналов"));
-    ArchiveLogs(this, *path, days);
+    ArchiveLogs(this, chosen->path, days);
 }
 
 void VLogViewer::CheckDebugItem()

@@ -5,9 +5,10 @@
 #include "baselib/theme/windowtheme.h"
 #include "t6flib/files/filename.h"
 #include "t6flib/files/programfolders.h"
-#include "uilib/dialogs/savefilequestion.h"
+#include "uilib/dialogs/filechooser.h"
 #include "uilib/messages/errormessages.h"
 
+#include <wx/filedlg.h>
 #include <wx/artprov.h>
 #include <wx/filename.h>
 #include <wx/toolbar.h>
@@ -99,11 +100,11 @@ bool VReportView::SavePage(const std::wstring& target)
 
 void VReportView::OnSave(wxCommandEvent&)
 {
-    const std::optional<std::wstring> target =
-        AskSaveFile({L"Сохранить ведомость", VProgramFolders::Instance().GetReportFolder().GetPath(),
-                     VFileName(path).GetName(), L"Файлы html(*.html)|*.html", this});
+    const std::optional<VChosenFile> target =
+        ChooseFile({L"Сохранить ведомость", VProgramFolders::Instance().GetReportFolder().GetPath(),
+                    VFileName(path).GetName(), L"Файлы html(*.html)|*.html", wxFD_SAVE | wxFD_OVERWRITE_PROMPT, this});
     if (target)
-        SavePage(*target);
+        SavePage(target->path);
 }
 
 void VReportView::OnPrint(wxCommandEvent&)

@@ -10,7 +10,7 @@
 #include "dblib/services/backup.h"
 #include "dblib/tests/fixtures/damageddatabase.h"
 #include "dblib/tests/fixtures/testdatabase.h"
-#include "uilib/databasedialogs/savefilechoice.h"
+#include "uilib/dialogs/filechooser.h"
 #include "uilib/tests/fixtures/messageboxrecorder.h"
 
 #include <gtest/gtest.h>
@@ -34,18 +34,20 @@ class VSaveFileAnswer
 {
 public:
     explicit VSaveFileAnswer(std::wstring path)
-        : previous(SetSaveFileFunction([this, path](const VSaveFileRequest& request) {
+        : previous(SetFileChooserFunction([this, path](const VFileChoice& request) -> std::optional<VChosenFile> {
               requests.push_back(request);
-              return path;
+              if (path.empty())
+                  return std::nullopt;
+              return VChosenFile{path, 0};
           }))
     {
     }
-    ~VSaveFileAnswer() { SetSaveFileFunction(previous); }
+    ~VSaveFileAnswer() { SetFileChooserFunction(previous); }
 
-    std::vector<VSaveFileRequest> requests;
+    std::vector<VFileChoice> requests;
 
 private:
-    VSaveFileFunction previous;
+    VFileChooserFunction previous;
 };
 
 // The account settings of the process for the lifetime of the object.
@@ -186,10 +188,10 @@ TEST_F(DatabaseServiceTest, ABackupIsWrittenRestoresAndIsRecordedWithItsTime)
     EXPECT_TRUE(BackupDatabase(nullptr, database, L"/backups", RecordingProgress)) << Texts(boxes);
     EXPECT_TRUE(boxes.GetBoxes().empty()) << Texts(boxes);
     ASSERT_EQ(answer.requests.size(), 1u);
-    EXPECT_EQ(answer.requests[0].title, L"Резервное копирование");
+    EXPECT_EQ(answer.requests[0].message, L"Резервное копирование");
     EXPECT_EQ(answer.requests[0].folder, L"/backups");
-    EXPECT_EQ(answer.requests[0].name, DefaultBackupFileName(copy.GetPath(), 1400, VTime::CurrentTime()));
-    EXPECT_EQ(answer.requests[0].wildcard, L"Файлы Interbase(*.fbk;*.gbk)|*.fbk;*.gbk");
+    EXPECT_EQ(answer.requests[0].fileName, DefaultBackupFileName(copy.GetPath(), 1400, VTime::CurrentTime()));
+    EXPECT_EQ(answer.requests[0].fileTypes, L"Файлы Interbase(*.fbk;*.gbk)|*.fbk;*.gbk");
 
     EXPECT_EQ(GetBackupFileVersion(WStringToUtf8(BackupPath())), 3);
     const std::string restored = (folder / "restored.fdb").string();

@@ -9,7 +9,7 @@
 #include "dblib/services/backup.h"
 #include "dblib/tests/fixtures/damageddatabase.h"
 #include "dblib/tests/fixtures/testdatabase.h"
-#include "uilib/databasedialogs/savefilechoice.h"
+#include "uilib/dialogs/filechooser.h"
 #include "uilib/databasedialogs/settingsfile.h"
 #include "uilib/messages/messagebox.h"
 
@@ -60,18 +60,20 @@ class VSaveFileAnswer
 {
 public:
     explicit VSaveFileAnswer(std::wstring path)
-        : previous(SetSaveFileFunction([this, path](const VSaveFileRequest& request) {
+        : previous(SetFileChooserFunction([this, path](const VFileChoice& request) -> std::optional<VChosenFile> {
               requests.push_back(request);
-              return path;
+              if (path.empty())
+                  return std::nullopt;
+              return VChosenFile{path, 0};
           }))
     {
     }
-    ~VSaveFileAnswer() { SetSaveFileFunction(previous); }
+    ~VSaveFileAnswer() { SetFileChooserFunction(previous); }
 
-    std::vector<VSaveFileRequest> requests;
+    std::vector<VFileChoice> requests;
 
 private:
-    VSaveFileFunction previous;
+    VFileChooserFunction previous;
 };
 
 // A recording progress that leaves its calls (without the stop-flag asks) behind when it goes.

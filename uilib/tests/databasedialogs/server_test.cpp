@@ -10,7 +10,7 @@
 #include "dblib/connection/database.h"
 #include "dblib/services/backup.h"
 #include "dblib/tests/fixtures/testdatabase.h"
-#include "uilib/databasedialogs/savefilechoice.h"
+#include "uilib/dialogs/filechooser.h"
 #include "uilib/tests/fixtures/messageboxrecorder.h"
 
 #include <gtest/gtest.h>
@@ -51,10 +51,11 @@ TEST(ServerTest, ALocalServerDatabaseIsBackedUpRecordedAndValidated)
 
     VMessageBoxRecorder boxes(wxYES);
     const std::wstring backup = Utf8ToWString(std::string(folder) + "/дорога.fbk");
-    const VSaveFileFunction previous = SetSaveFileFunction([&](const VSaveFileRequest&) { return backup; });
+    const VFileChooserFunction previous =
+        SetFileChooserFunction([&](const VFileChoice&) { return std::optional<VChosenFile>(VChosenFile{backup, 0}); });
     const auto progress = [](unsigned, const std::wstring&, bool) { return std::make_unique<VRecordingProgress>(); };
     EXPECT_TRUE(BackupDatabase(nullptr, database, Utf8ToWString(folder), progress));
-    SetSaveFileFunction(previous);
+    SetFileChooserFunction(previous);
     EXPECT_EQ(GetBackupFileVersion(ToNativePath(backup)), 3);
     EXPECT_LE(database.GetDaysSinceBackup(), 1);
 

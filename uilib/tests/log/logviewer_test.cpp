@@ -5,7 +5,7 @@
 #include "baselib/platform/fspath.h"
 #include "calclib/tests/fixtures/scratchfolder.h"
 #include "t6flib/files/programfolders.h"
-#include "uilib/dialogs/savefilequestion.h"
+#include "uilib/dialogs/filechooser.h"
 #include "uilib/tests/fixtures/screenshot.h"
 
 #include <gtest/gtest.h>
@@ -308,20 +308,22 @@ TEST_F(LogViewerWindowTest, RowClicksStayInThePane)
 TEST_F(LogViewerWindowTest, TheArchiveCommandsAskForTheFileAndWriteTheArchive)
 {
     const VScratchFolder folder;
-    std::vector<VSaveFileQuestion> questions;
+    std::vector<VFileChoice> questions;
     std::optional<std::wstring> answer = FromFsPath(folder / "журналы.zip");
-    const VSaveFileFunction before = SetSaveFileFunction([&](const VSaveFileQuestion& question) {
+    const VFileChooserFunction before = SetFileChooserFunction([&](const VFileChoice& question) -> std::optional<VChosenFile> {
         questions.push_back(question);
-        return answer;
+        if (!answer)
+            return std::nullopt;
+        return VChosenFile{*answer, 0};
     });
     wxCommandEvent week(wxEVT_MENU, VLogViewer::ID_ARCHIVE_WEEK);
     viewer->GetEventHandler()->ProcessEvent(week);
     ASSERT_EQ(questions.size(), 1u);
-    EXPECT_EQ(questions[0].caption, L"Сохранить как...");
+    EXPECT_EQ(questions[0].message, L"Сохранить как...");
     EXPECT_EQ(questions[0].folder, VProgramFolders::Instance().GetRootFolder().GetPath());
-    EXPECT_TRUE(std::regex_match(questions[0].name, std::wregex(L"ladmir\\[\\d{8}\\.\\d{6}\\.\\d+\\]\\.zip")))
-        << questions[0].name;
-    EXPECT_EQ(questions[0].wildcard, L"Файлы zip(*.zip)|*.zip");
+    EXPECT_TRUE(std::regex_match(questions[0].fileName, std::wregex(L"ladmir\\[\\d{8}\\.\\d{6}\\.\\d+\\]\\.zip")))
+        << questions[0].fileName;
+    EXPECT_EQ(questions[0].fileTypes, L"Файлы zip(*.zip)|*.zip");
     int error = 0;
     zip_t* archive = zip_open((folder / "журналы.zip").c_str(), ZIP_RDONLY, &error);
     ASSERT_NE(archive, nullptr);
@@ -334,6 +336,6 @@ TEST_F(LogViewerWindowTest, TheArchiveCommandsAskForTheFileAndWriteTheArchive)
     wxCommandEvent all(wxEVT_MENU, VLogViewer::ID_ARCHIVE_ALL);
     viewer->GetEventHandler()->ProcessEvent(all);
     EXPECT_EQ(questions.size(), 2u);
-    SetSaveFileFunction(before);
+    SetFileChooserFunction(before);
 }
 }

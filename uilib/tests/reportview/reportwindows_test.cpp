@@ -6,7 +6,7 @@
 #include "baselib/tests/fixtures/wxtestapp.h"
 #include "calclib/tests/fixtures/scratchfolder.h"
 #include "t6flib/files/programfolders.h"
-#include "uilib/dialogs/savefilequestion.h"
+#include "uilib/dialogs/filechooser.h"
 #include "uilib/tests/fixtures/messageboxrecorder.h"
 #include "uilib/tests/fixtures/screenshot.h"
 
@@ -132,9 +132,11 @@ protected:
         view = new VReportView(nullptr, FromFsPath(page), L"Ведомость");
         view->Show();
         ASSERT_TRUE(WaitForPage(view->GetWebView()));
-        before = SetSaveFileFunction([this](const VSaveFileQuestion& question) -> std::optional<std::wstring> {
+        before = SetFileChooserFunction([this](const VFileChoice& question) -> std::optional<VChosenFile> {
             questions.push_back(question);
-            return answer;
+            if (!answer)
+                return std::nullopt;
+            return VChosenFile{*answer, 0};
         });
     }
 
@@ -142,7 +144,7 @@ protected:
     {
         if (view)
         {
-            SetSaveFileFunction(before);
+            SetFileChooserFunction(before);
             view->Destroy();
             SettleWindows(20);
         }
@@ -158,8 +160,8 @@ protected:
     VScratchFolder folder;
     const fs::path page = folder / "ведомость 1.html";
     VReportView* view = nullptr;
-    VSaveFileFunction before;
-    std::vector<VSaveFileQuestion> questions;
+    VFileChooserFunction before;
+    std::vector<VFileChoice> questions;
     std::optional<std::wstring> answer;
 };
 
@@ -185,10 +187,10 @@ TEST_F(ReportViewTest, SaveProposesTheShownFileInTheReportFolderAndWritesThePage
     answer = FromFsPath(target);
     Tool(VReportView::ID_SAVE);
     ASSERT_EQ(questions.size(), 1u);
-    EXPECT_EQ(questions[0].caption, L"Сохранить ведомость");
+    EXPECT_EQ(questions[0].message, L"Сохранить ведомость");
     EXPECT_EQ(questions[0].folder, VProgramFolders::Instance().GetReportFolder().GetPath());
-    EXPECT_EQ(questions[0].name, L"ведомость 1.html");
-    EXPECT_EQ(questions[0].wildcard, L"Файлы html(*.html)|*.html");
+    EXPECT_EQ(questions[0].fileName, L"ведомость 1.html");
+    EXPECT_EQ(questions[0].fileTypes, L"Файлы html(*.html)|*.html");
     EXPECT_EQ(questions[0].parent, view);
 
     const std::string saved = ReadBytes(target);
