@@ -13,7 +13,7 @@
 class VDataSet;
 class VIBDatabase;
 class VProgressBox;
-class VIBTransaction;
+struct VIBTransaction;
 
 // Replaces the family's curve rows of the trip whole: clears its plan elements (the schema
 // removes everything below them) and counters, loads what the evaluation needs, writes the plan

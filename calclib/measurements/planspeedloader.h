@@ -14,7 +14,7 @@
 
 class VDataSet;
 class VIBDatabase;
-class VIBTransaction;
+struct VIBTransaction;
 class VProgressBox;
 
 // Follows the loader frame (loaderframe.h): deletes the trip's speed_sections rows (the schema

@@ -6,7 +6,7 @@
 
 class VAprinfo;
 class VIBDatabase;
-class VIBTransaction;
+struct VIBTransaction;
 class VParameter;
 
 // A mark of the designed longitudinal profile: its frame, absolute coordinate (m) and height
