@@ -1,12 +1,23 @@
 #include "uilib/tripfiles/directory.h"
 
+#include "baselib/core/exception.h"
 #include "baselib/log/log.h"
+#include "baselib/text/strlib.h"
+#include "baselib/platform/atomicfile.h"
+#include "baselib/text/classicformat.h"
 #include "t6flib/multidata/multidata.h"
 #include "uilib/messages/messagebox.h"
 
 #include <wx/defs.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace
 {
@@ -35,7 +46,118 @@ void ReportSkipped(const std::vector<std::wstring>& skipped)
     ShowMessageBox(text, L"Ошибка", wxOK | wxCENTRE | wxICON_ERROR, nullptr);
 }
 
+// The same file under another name (a link, the folder given twice) counts as the same.
+bool IsSameFile(const VFileName& a, const VFileName& b)
+{
+    if (a.GetPath() == b.GetPath())
+        return true;
+    std::error_code failed;
+    return std::filesystem::equivalent(a.GetFsPath(), b.GetFsPath(), failed) && !failed;
+}
+
+std::wstring FormatStampTime(std::int64_t seconds)
+{
+    const VTime time(seconds);
+    return (ClassicFormat(L"%02i.%02i.%04i %02i:%02i:%02i") % time.day % time.month % time.year % time.hour %
+            time.minute % time.second)
+        .str();
+}
+
+class VDescriptor
+{
+public:
+    explicit VDescriptor(int fd) : fd(fd) {}
+    ~VDescriptor()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+    VDescriptor(const VDescriptor&) = delete;
+    VDescriptor& operator=(const VDescriptor&) = delete;
+    int Get() const { return fd; }
+    bool Close()
+    {
+        const int closing = fd;
+        fd = -1;
+        return ::close(closing) == 0;
+    }
+
+private:
+    int fd;
+};
+
+bool WriteAll(int fd, const char* data, std::size_t size)
+{
+    while (size > 0)
+    {
+        const ssize_t written = ::write(fd, data, size);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return false;
+        data += written;
+        size -= static_cast<std::size_t>(written);
+    }
+    return true;
+}
+
+std::wstring CopiedText(std::size_t done, std::size_t count)
+{
+    return (boost::wformat(L"Скопировано %1% из %2% файлов") % done % count).str();
+}
+
 } // namespace
+
+bool CopyFileData(const VFileName& source, const VFileName& destination, VProgressBox& progress)
+{
+    if (IsSameFile(source, destination))
+        return false;
+    std::error_code failed;
+    const auto size = static_cast<std::int64_t>(std::filesystem::file_size(source.GetFsPath(), failed));
+    if (failed)
+        return false;
+    VDescriptor input(::open(source.GetFsPath().c_str(), O_RDONLY | O_CLOEXEC));
+    if (input.Get() < 0)
+        return false;
+    VFileReplacement replacement(destination.GetFsPath().string());
+    if (!replacement.Create())
+        return false;
+    VDescriptor output(::open(replacement.GetPath().c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC));
+    if (output.Get() < 0)
+        return false;
+    std::vector<char> buffer(65536);
+    std::int64_t position = 0;
+    for (;;)
+    {
+        if (progress.GetStopFlag())
+            return false;
+        const auto wanted = static_cast<std::size_t>(std::min<std::int64_t>(65536, size - position));
+        ssize_t read = 0;
+        do
+            read = wanted == 0 ? 0 : ::read(input.Get(), buffer.data(), wanted);
+        while (read < 0 && errno == EINTR);
+        if (read < 0 || !WriteAll(output.Get(), buffer.data(), static_cast<std::size_t>(read)))
+            return false;
+        position += read;
+        // An empty file is copied whole at once.
+        progress.SetPosition(0, size == 0 ? 100 : static_cast<int>(position * 100 / size));
+        if (read == 0)
+            break;
+    }
+    return output.Close() && replacement.Commit();
+}
+
+std::wstring DescribeFilePair(const VFileStamp& source, const VFileStamp& destination)
+{
+    const auto mib = [](std::int64_t bytes) { return static_cast<double>(bytes) / 1048576.0; };
+    const wchar_t* newer = L" [новый файл]";
+    return (ClassicFormat(L"Исходный файл: %s, %.2f МБ%s\nКонечный файл: %s, %.2f МБ%s") %
+            FormatStampTime(source.lastWriteTime) % mib(source.size) %
+            (source.lastWriteTime > destination.lastWriteTime ? newer : L"") %
+            FormatStampTime(destination.lastWriteTime) % mib(destination.size) %
+            (destination.lastWriteTime > source.lastWriteTime ? newer : L""))
+        .str();
+}
 
 VDirectory::VDirectory(const std::wstring& folder, VTripProgressFactory progress)
     : files(folder), stations(folder), progress(std::move(progress))
@@ -255,4 +377,208 @@ void VDirectory::RenameEntry(List& list, const VFileName& oldFile, const std::ws
     list.At(index)->file = VFileName(newPath);
     list.At(index)->ReadFromFile();
     list.SetInBase(index, false);
+}
+
+void VDirectory::AddFiles(const std::vector<std::wstring>& names, const std::wstring& sourceFolder,
+                          const VListTrails& trails, wxWindow* parent)
+{
+    CopyIntoFolder(files, names, sourceFolder, trails, parent, filesFolderTime);
+}
+
+void VDirectory::AddStations(const std::vector<std::wstring>& names, const std::wstring& sourceFolder,
+                             const VListTrails& trails, wxWindow* parent)
+{
+    CopyIntoFolder(stations, names, sourceFolder, trails, parent, stationsFolderTime);
+}
+
+void VDirectory::CopyFilesTo(const std::wstring& targetFolder, wxWindow* parent)
+{
+    CopyToFolder(selectedFiles, targetFolder, parent);
+}
+
+void VDirectory::CopyStationsTo(const std::wstring& targetFolder, wxWindow* parent)
+{
+    CopyToFolder(selectedStations, targetFolder, parent);
+}
+
+void VDirectory::DeleteFiles(bool toTrash) { DeleteEntries(files, selectedFiles, toTrash, filesFolderTime); }
+
+void VDirectory::DeleteStations(bool toTrash)
+{
+    DeleteEntries(stations, selectedStations, toTrash, stationsFolderTime);
+}
+
+template <class List>
+void VDirectory::CopyIntoFolder(List& list, const std::vector<std::wstring>& names, const std::wstring& sourceFolder,
+                                const VListTrails& trails, wxWindow* parent, std::int64_t& folderTime)
+{
+    using VEntry = typename List::VItem::element_type;
+    VProgressBox box(progress(2, L"Добавление файлов", true));
+    const std::size_t count = names.size();
+    box.SetRange(0, 100);
+    box.SetRange(1, static_cast<int>(count));
+    box.SetMessage(0, L"Копирование...");
+    box.SetMessage(1, CopiedText(0, count));
+    bool aborted = false;
+    std::vector<std::wstring> skipped;
+    for (std::size_t i = 0; i < count; ++i)
+    {
+        if (box.GetStopFlag())
+        {
+            aborted = true;
+            break;
+        }
+        const VFileName source(sourceFolder, names[i]);
+        const VFileName destination(list.GetFolder(), names[i]);
+        try
+        {
+            if (IsSameFile(source, destination))
+            {
+                VLogStream(LOG_LEVEL_INFO) << L"Файл уже лежит в папке с поездками, не копируется: "
+                                           << destination.GetPath();
+                box.SetMessage(1, CopiedText(i + 1, count));
+                box.Step(1);
+                continue;
+            }
+            VFileStamp sourceStamp;
+            VFileStamp destinationStamp;
+            if (GetFileInfo(&sourceStamp, source) && GetFileInfo(&destinationStamp, destination))
+            {
+                const int answer = ShowMessageBox(
+                    L"Файл с именем \"" + names[i] + L"\" уже существует  в папке. Заменить?\n\n" +
+                        DescribeFilePair(sourceStamp, destinationStamp),
+                    L"Копирование файлов", wxYES_NO | wxCANCEL, parent);
+                if (answer == wxCANCEL)
+                {
+                    aborted = true;
+                    break;
+                }
+                if (answer == wxNO)
+                {
+                    box.SetMessage(1, CopiedText(i + 1, count));
+                    box.SetPosition(1, static_cast<int>(i + 1));
+                    continue;
+                }
+            }
+            if (!CopyFileData(source, destination, box))
+            {
+                aborted = true;
+                break;
+            }
+            // The old entry leaves only now that its file was replaced.
+            const std::uint64_t old = list.Find(destination);
+            if (old != List::NOT_FOUND)
+                list.Items().erase(list.Items().begin() + static_cast<std::ptrdiff_t>(old));
+            list.Add(std::make_shared<VEntry>(destination, true));
+            const bool inBase = std::any_of(trails.Items().begin(), trails.Items().end(),
+                                            [&](const auto& trail) { return trail->file.GetName() == names[i]; });
+            if (inBase)
+                list.SetInBase(list.Count() - 1, true);
+            box.SetMessage(1, CopiedText(i + 1, count));
+            box.Step(1);
+        }
+        catch (const std::exception& failure)
+        {
+            // The file stays where it is; the adding goes on.
+            VLogStream(LOG_LEVEL_ERROR) << L"Пропущен файл: " << source.GetPath() << L" "
+                                        << Utf8ToWString(failure.what());
+            skipped.push_back(source.GetPath());
+        }
+        catch (const VException& failure)
+        {
+            VLogStream(LOG_LEVEL_ERROR) << L"Пропущен файл: " << source.GetPath() << L" "
+                                        << failure.GetFullDescription();
+            skipped.push_back(source.GetPath());
+        }
+    }
+    VFileStamp folderStamp;
+    if (GetFileInfo(&folderStamp, VFileName(list.GetFolder())))
+        folderTime = folderStamp.lastWriteTime;
+    box.SetMessage(0, L"Запись в кэш-файл");
+    SaveCache(list);
+    ReportSkipped(skipped);
+    if (!aborted)
+        ShowMessageBox(L"Добавление файлов завершено", L"Копирование", wxOK | wxCENTRE, parent);
+}
+
+template <class List>
+void VDirectory::CopyToFolder(const List& selection, const std::wstring& targetFolder, wxWindow* parent)
+{
+    VProgressBox box(progress(2, L"Копирование файлов", true));
+    const std::size_t count = selection.Count();
+    box.SetRange(0, 100);
+    box.SetRange(1, static_cast<int>(count));
+    box.SetMessage(0, L"Копирование...");
+    box.SetMessage(1, CopiedText(0, count));
+    for (std::size_t i = 1; i <= count; ++i)
+    {
+        if (box.GetStopFlag())
+            break;
+        const VFileName& source = selection.At(i - 1)->file;
+        const VFileName target(targetFolder, source.GetName());
+        if (IsSameFile(source, target))
+        {
+            VLogStream(LOG_LEVEL_INFO) << L"Файл уже лежит в папке, не копируется: " << target.GetPath();
+            box.SetMessage(1, CopiedText(i, count));
+            box.SetPosition(1, static_cast<int>(i));
+            continue;
+        }
+        if (target.Exists() &&
+            ShowMessageBox(L"Файл с именем \"" + source.GetName() + L"\" уже существует  в папке. Заменить?",
+                           L"Копирование файлов", wxYES_NO, parent) != wxYES)
+        {
+            box.SetMessage(1, CopiedText(i, count));
+            box.SetPosition(1, static_cast<int>(i));
+            continue;
+        }
+        if (!CopyFileData(source, target, box))
+        {
+            ShowMessageBox(L"Копирование файлов завершилось с ошибкой", L"Копирование", wxOK | wxCENTRE, parent);
+            break;
+        }
+        box.SetMessage(1, CopiedText(i, count));
+        box.SetPosition(1, static_cast<int>(i));
+    }
+}
+
+template <class List>
+void VDirectory::DeleteEntries(List& list, const List& selection, bool toTrash, std::int64_t& folderTime)
+{
+    VProgressBox box(progress(1, L"Удаление файлов", true));
+    const std::size_t count = selection.Count();
+    box.SetMessage(0, L"Удаление...");
+    box.SetRange(0, static_cast<int>(count));
+    for (std::size_t i = 0; i < count; ++i)
+    {
+        if (box.GetStopFlag())
+            break;
+        const VFileName file = selection.At(i)->file;
+        bool done = false;
+        try
+        {
+            done = toTrash ? file.MoveToRecycleBin() : file.Remove();
+        }
+        catch (const std::exception&)
+        {
+            done = false;
+        }
+        if (done)
+        {
+            const std::uint64_t index = list.Find(file);
+            if (index != List::NOT_FOUND)
+                list.Items().erase(list.Items().begin() + static_cast<std::ptrdiff_t>(index));
+            VLogStream(LOG_LEVEL_INFO) << (toTrash ? L"Перемещен в корзину файл " : L"Удален файл ") << file.GetPath();
+        }
+        else
+            VLogStream(LOG_LEVEL_ERROR) << (toTrash ? L"Не удалось переместить в корзину файл "
+                                                    : L"Не удалось удалить файл ")
+                                        << file.GetPath();
+        box.SetMessage(0, (boost::wformat(L"Удалено %1% из %2% файлов") % (i + 1) % count).str());
+        box.Step(0);
+    }
+    VFileStamp folderStamp;
+    if (GetFileInfo(&folderStamp, VFileName(list.GetFolder())))
+        folderTime = folderStamp.lastWriteTime;
+    box.SetMessage(0, L"Запись в кэш-файл");
+    SaveCache(list);
 }
