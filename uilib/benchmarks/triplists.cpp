@@ -14,6 +14,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -47,6 +48,11 @@ const std::filesystem::path& Folder()
     static const std::filesystem::path folder = [] {
         auto path = std::filesystem::temp_directory_path() / ("uilib_bench_" + std::to_string(::getpid()));
         std::filesystem::create_directories(path);
+        std::atexit([] {
+            std::error_code ignored;
+            std::filesystem::remove_all(
+                std::filesystem::temp_directory_path() / ("uilib_bench_" + std::to_string(::getpid())), ignored);
+        });
         VSyntheticTripSpec spec;
         spec.length = 500;
         spec.aprinfoBlocks = {10};

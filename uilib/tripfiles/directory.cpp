@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <system_error>
+#include <unordered_set>
 #include <vector>
 
 #include <fcntl.h>
@@ -300,12 +301,13 @@ bool VDirectory::LoadCache(List& list, std::int64_t& folderTime)
         return false;
     list.Clear();
     const std::int64_t records = store.GetRecCount();
+    const VFileName folder(list.GetFolder());
     for (std::int64_t i = 0; i < records; ++i)
     {
-        auto entry = std::make_shared<typename List::VItem::element_type>();
+        auto entry = std::make_shared<typename List::VItem::element_type>(folder, false);
         entry->Load(store, static_cast<std::uint64_t>(i));
         // The cache holds bare names: a folder moved with its cache keeps a valid one.
-        entry->file = VFileName(list.GetFolder(), entry->file.GetName());
+        entry->file = VFileName(folder, entry->file.GetName());
         list.Add(entry);
     }
     return true;
@@ -330,13 +332,17 @@ template <class List>
 void VDirectory::AddNewFiles(List& list)
 {
     using VEntry = typename List::VItem::element_type;
+    std::unordered_set<std::wstring> known;
+    for (const auto& entry : list.Items())
+        known.insert(entry->file.GetName());
     // The extension is taken without regard to letter case, so files from a Windows medium are
     // listed; names are otherwise compared exactly.
+    const VEntry probe;
     for (const VFileName& file : ListFiles(list.GetFolder(), L"*"))
     {
-        if (file.GetName().starts_with(L".") || !IsListed(VEntry(), file))
+        if (file.GetName().starts_with(L".") || !IsListed(probe, file))
             continue;
-        if (list.Find(file) == List::NOT_FOUND)
+        if (known.insert(file.GetName()).second)
             list.Add(std::make_shared<VEntry>(file, false));
     }
 }

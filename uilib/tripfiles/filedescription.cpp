@@ -86,10 +86,16 @@ bool VFileDescription::Save(VMultiData& store, std::uint64_t position) const
 
 bool VFileDescription::Load(const VMultiData& store, std::uint64_t position)
 {
-    const auto key = [position](const wchar_t* field) { return MakeMultiDataKey(L"", position, field); };
+    // One key buffer for every field: a cache of thousands of records loads without an
+    // allocation per key.
+    std::wstring buffer;
+    const std::wstring prefix;
+    const auto key = [&](const wchar_t* field) -> const std::wstring& {
+        MakeMultiDataKey(buffer, prefix, position, field);
+        return buffer;
+    };
     const auto count = [&](const wchar_t* field) { return Narrow(store.GetInt(key(field), 0)); };
-    file = VFileName();
-    file.SetPath(store.GetString(key(L"FileName"), L""));
+    file = VFileName(store.GetString(key(L"FileName"), L""));
     modified = store.GetInt(key(L"FileModified"), 0);
     size = store.GetInt(key(L"FileSize"), 0);
     tripDate = store.GetTime(key(L"RailDate"));

@@ -40,9 +40,13 @@ bool VStationDescription::Save(VMultiData& store, std::uint64_t position) const
 
 bool VStationDescription::Load(const VMultiData& store, std::uint64_t position)
 {
-    const auto key = [position](const wchar_t* field) { return MakeMultiDataKey(L"", position, field); };
-    file = VFileName();
-    file.SetPath(store.GetString(key(L"FileName"), L""));
+    std::wstring buffer;
+    const std::wstring prefix;
+    const auto key = [&](const wchar_t* field) -> const std::wstring& {
+        MakeMultiDataKey(buffer, prefix, position, field);
+        return buffer;
+    };
+    file = VFileName(store.GetString(key(L"FileName"), L""));
     modified = store.GetInt(key(L"FileModified"), 0);
     size = store.GetInt(key(L"FileSize"), 0);
     tripDate = store.GetTime(key(L"RailDate"));
