@@ -387,3 +387,21 @@ TEST_F(DirectoryTest, StationFileAfterAMainWayUpdateIsFoundWithoutForce)
     EXPECT_TRUE(directory.UpdateStations(Folder(), noTrails, false));
     EXPECT_EQ(directory.stations.Count(), 1u);
 }
+
+TEST_F(DirectoryTest, FileCutShortInsideItsLastBlockIsListed)
+{
+    VSyntheticTripSpec spec;
+    spec.length = 500;
+    spec.aprinfoBlocks = {10};
+    spec.profileMarks = {{spec.startCoordinate + 100, 1.5f, false}, {spec.startCoordinate + 300, 2.5f, false}};
+    WriteSyntheticTrip(Utf8ToWString(At("cut.t6f").string()), spec);
+    // A write cut short: the file ends in the middle of its last block.
+    std::filesystem::resize_file(At("cut.t6f"), std::filesystem::file_size(At("cut.t6f")) - 3);
+    VDirectory directory(Folder(), windows.Factory());
+    ASSERT_TRUE(directory.UpdateFiles(Folder(), noTrails, false));
+    ASSERT_EQ(Names(directory.files), std::vector<std::wstring>({L"cut.t6f"}));
+    EXPECT_EQ(directory.files.At(0)->dirCode, L"12345");
+    // The profile marks are the last block: the one cut short cannot be counted.
+    EXPECT_EQ(directory.files.At(0)->profileMarks, -1);
+    EXPECT_TRUE(boxes.GetBoxes().empty());
+}

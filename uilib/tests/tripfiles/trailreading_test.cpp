@@ -158,7 +158,14 @@ TEST_F(TrailReadingTest, LocalFolderFromTheDatabaseOrTheCaller)
 TEST_F(TrailReadingTest, StationTripsWithTheirAttachments)
 {
     db.Run({"INSERT INTO stw_trail (id, stw_way_id, filename, start_abs, end_abs, nvps) "
-            "VALUES (6901, 6001, 'bare''s.r6f', 0, 100, 'ВИК-2')"});
+            "VALUES (6901, 6001, 'bare''s.r6f', 0, 100, 'ВИК-2')",
+            // Two full curves and one curve element of another kind on the trip of w1_down.
+            "INSERT INTO stw_plan_elem (id, stw_trail_id, enu_elem_type_id, start_abs, end_abs) VALUES (6901, 6001, 3, 0, 100)",
+            "INSERT INTO stw_plan_elem (id, stw_trail_id, enu_elem_type_id, start_abs, end_abs) VALUES (6902, 6001, 3, 200, 300)",
+            "INSERT INTO stw_plan_elem (id, stw_trail_id, enu_elem_type_id, start_abs, end_abs) VALUES (6903, 6001, 1, 300, 400)",
+            "INSERT INTO stw_curve (id, stw_plan_elem_id) VALUES (6901, 6901)",
+            "INSERT INTO stw_curve (id, stw_plan_elem_id) VALUES (6902, 6902)",
+            "INSERT INTO stw_curve (id, stw_plan_elem_id) VALUES (6903, 6903)"});
     VListTrails list;
     ReadTrailDescriptions(list, db.GetDatabase(), 1, L"");
     EXPECT_TRUE(boxes.GetBoxes().empty());
@@ -177,6 +184,8 @@ TEST_F(TrailReadingTest, StationTripsWithTheirAttachments)
     // Marks at 600 and 300 are bound to the points with a height; all five are bound.
     EXPECT_EQ(down.attachedToKnown, 2);
     EXPECT_EQ(down.attached, 5);
+    EXPECT_EQ(down.curves, 2);
+    EXPECT_EQ(ReadTrailDescription(VFileName(L"w1_down.r6f"), db.GetDatabase(), 1).curves, 2);
     EXPECT_EQ(byName[L"w1_nobind.r6f"]->attachedToKnown, 1);
     EXPECT_EQ(byName[L"w1_nobind.r6f"]->attached, 2);
     EXPECT_EQ(byName[L"bare's.r6f"]->attached, 0);
