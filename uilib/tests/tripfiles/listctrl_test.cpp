@@ -12,7 +12,9 @@
 #include <wx/panel.h>
 #include <wx/sizer.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 
 namespace
 {
@@ -264,4 +266,63 @@ TEST_F(TripListCtrlTest, MenuHoldsTheActionsWithTheirSubmenus)
     EXPECT_EQ(menu.FindItemByPosition(1)->GetSubMenu()->FindItemByPosition(0)->GetId(), 10002);
     EXPECT_EQ(actions.GetCommandId(1), 10002);
     EXPECT_THROW(actions.GetCommandId(2), std::out_of_range);
+}
+
+namespace
+{
+
+// Pixels clearly darker than the background: the text of the cells.
+int DarkPixels(const VTestPicture& picture, int top, int bottom)
+{
+    int count = 0;
+    for (int y = std::max(top, 0); y < std::min(bottom, picture.GetHeight()); ++y)
+        for (int x = 0; x < picture.GetWidth(); ++x)
+        {
+            const std::uint32_t rgb = picture.At(x, y);
+            const int luminance = static_cast<int>(((rgb >> 16) & 0xff) + ((rgb >> 8) & 0xff) + (rgb & 0xff)) / 3;
+            count += luminance < 96 ? 1 : 0;
+        }
+    return count;
+}
+
+} // namespace
+
+TEST_F(TripListCtrlTest, ThreeControlsDrawTheirRowsAndNothingBelow)
+{
+    auto* stations = new VStationListCtrl(panel, 76, nullptr, nullptr);
+    auto* trails = new VTrailListCtrl(panel, 0, 75, nullptr, nullptr);
+    panel->GetSizer()->Add(stations, 1, wxEXPAND);
+    panel->GetSizer()->Add(trails, 1, wxEXPAND);
+    auto station = std::make_shared<VStationDescription>();
+    station->stationName = L"Альфа";
+    station->park = L"Парк А";
+    stations->GetAllRows().Add(station);
+    stations->ApplyFilter(0, L"", VDateFilter{});
+    auto trail = std::make_shared<VTrailDescription>();
+    trail->file.SetPath(L"trail.t6f");
+    trail->oversteps = 12;
+    trails->GetAllRows().Add(trail);
+    trails->GetAllRows().Add(std::make_shared<VTrailDescription>(*trail));
+    trails->ApplyFilter(0, VWaySelection(), VDateFilter{}, 0, L"");
+    panel->Layout();
+    SettleWindows(100);
+
+    const struct
+    {
+        const char* name;
+        wxListCtrl* control;
+        long rows;
+    } cases[] = {{"files", list, 4}, {"stations", stations, 1}, {"trails", trails, 2}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(c.control->GetItemCount(), c.rows);
+        const VTestPicture picture = GrabClientArea(*c.control);
+        wxRect first, last;
+        ASSERT_TRUE(c.control->GetItemRect(0, first));
+        ASSERT_TRUE(c.control->GetItemRect(c.rows - 1, last));
+        // Text in the rows; nothing drawn in the empty space below the last row.
+        EXPECT_GT(DarkPixels(picture, first.GetTop(), last.GetBottom() + 1), 20);
+        EXPECT_EQ(DarkPixels(picture, last.GetBottom() + 4, picture.GetHeight() - 4), 0);
+    }
 }
