@@ -908,6 +908,12 @@ std::int64_t VDataSet::GetBlockRecordCount(std::int32_t code)
     return read ? store.GetRecCount() : -1;
 }
 
+bool VDataSet::HasLoadableBlock(std::int32_t code)
+{
+    VDataBlock block;
+    return ReadBlockHeader(code, block);
+}
+
 VTime VDataSet::GetParameterTime(std::int32_t code)
 {
     VDataBlock block;

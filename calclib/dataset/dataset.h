@@ -220,6 +220,8 @@ public:
     // The records of the code's block (of a key/value block, its records), -1 when the code has
     // no block type or no block, or its block cannot be read (one cut off by the file's end).
     std::int64_t GetBlockRecordCount(std::int32_t code);
+    // Whether the block of the code's type can be loaded from the open file; it is not decoded.
+    bool HasLoadableBlock(std::int32_t code);
     // The modification time of the code's block, its creation time when that is empty, else
     // the creation time of the trip file; an empty time when the code has no block or its block
     // cannot be read.

@@ -55,7 +55,7 @@ void Run(const std::uint8_t* data, std::size_t size, VFuzzOutcome& outcome)
     if (command == "GFRM" || command == "NFRM")
     {
         if (answer.picture.size() > AVIKON_MAX_PICTURE || at != 14 + answer.picture.size() ||
-            std::memcmp(answer.picture.data(), data + 14, answer.picture.size()) != 0)
+            (!answer.picture.empty() && std::memcmp(answer.picture.data(), data + 14, answer.picture.size()) != 0))
         {
             outcome.failure = "the picture is not the bytes its size announced";
             return;

@@ -19,6 +19,9 @@ struct VWayCoord
     bool operator==(const VWayCoord& other) const = default;
     // Further along the kilometre numbering: a greater km, or the same km and more metres.
     bool operator>(const VWayCoord& other) const { return km > other.km || (km == other.km && m > other.m); }
+    // Metres that are not a number compare false, so with equal km neither of these holds.
+    bool operator<=(const VWayCoord& other) const { return km < other.km || (km == other.km && m <= other.m); }
+    bool operator>=(const VWayCoord& other) const { return km > other.km || (km == other.km && m >= other.m); }
 };
 
 // "12 км 346 м": metres rounded to whole metres, halves away from zero, never carried

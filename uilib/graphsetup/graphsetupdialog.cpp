@@ -484,7 +484,7 @@ void VGraphSetupDialog::BindHandlers()
     });
     for (auto [field, member] : {std::pair{relSize, &VAreaLayout::relSize}, std::pair{relPos, &VAreaLayout::relPos}})
     {
-        const auto store = [area, field, member](wxCommandEvent&) {
+        const auto store = [area, field = field, member = member](wxCommandEvent&) {
             if (VAreaLayout* current = area())
                 current->*member = static_cast<std::uint32_t>(field->GetValue());
         };
@@ -493,7 +493,7 @@ void VGraphSetupDialog::BindHandlers()
     }
     for (auto [field, member] : {std::pair{legendY, &VAxesLayout::legendY}, std::pair{availScaleY, &VAxesLayout::availScaleY},
                                  std::pair{scaleY, &VAxesLayout::scaleY}})
-        onText(field, [area, member](const std::wstring& text) {
+        onText(field, [area, member = member](const std::wstring& text) {
             if (VAreaLayout* current = area())
                 current->axes.*member = text;
         });
@@ -524,7 +524,7 @@ void VGraphSetupDialog::BindHandlers()
             current->axes.relative = checked;
     });
     for (auto [box, member] : {std::pair{showFrame, &VAreaLayout::showFrame}, std::pair{showName, &VAreaLayout::showName}})
-        onCheck(box, [area, member](bool checked) {
+        onCheck(box, [area, member = member](bool checked) {
             if (VAreaLayout* current = area())
                 current->*member = checked;
         });
@@ -568,7 +568,7 @@ void VGraphSetupDialog::BindHandlers()
     for (auto [box, member] : {std::pair{showLegend, &VGraphLayout::showLegend},
                                std::pair{showLabels, &VGraphLayout::showLabels},
                                std::pair{trackMouse, &VGraphLayout::trackMouse}})
-        onCheck(box, [graph, member](bool checked) {
+        onCheck(box, [graph, member = member](bool checked) {
             if (VGraphLayout* current = graph())
                 current->*member = checked;
         });

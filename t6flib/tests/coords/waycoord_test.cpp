@@ -65,6 +65,9 @@ TEST(WayCoordTest, SectionTextJoinsBothEnds)
     section.end = VWayCoord(13, 20.2f);
     EXPECT_EQ(FormatWaySection(section), L"12 км 350 м - 13 км 20 м");
     EXPECT_EQ(FormatWaySection(VWaySection()), L"0 км 0 м - 0 км 0 м");
+    section.start = VWayCoord(12, 300);
+    section.end = VWayCoord(15, 0);
+    EXPECT_EQ(FormatWaySection(section), L"12 км 300 м - 15 км 0 м");
 }
 
 TEST(WayCoordTest, ShortTextRoundsLikeTheLongOne)
@@ -82,6 +85,21 @@ TEST(WayCoordTest, GreaterByKmThenMetres)
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.a > c.b, c.greater) << WayCoordToString(c.a) << " " << WayCoordToString(c.b);
+}
+
+TEST(WayCoordTest, NotGreaterAndNotSmallerByKmThenMetres)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const struct { VWayCoord a, b; bool notGreater, notSmaller; } cases[] = {
+        {{5, 900}, {5, 900}, true, true},   {{5, 900}, {6, 0}, true, false},  {{6, 0}, {5, 900}, false, true},
+        {{5, 100}, {5, 100.5f}, true, false}, {{5, nan}, {5, 100}, false, false}, {{5, 100}, {5, nan}, false, false},
+        {{4, nan}, {5, 0}, true, false},    {{-2, 100}, {-1, 0}, true, false},
+    };
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ(c.a <= c.b, c.notGreater) << WayCoordToString(c.a) << " " << WayCoordToString(c.b);
+        EXPECT_EQ(c.a >= c.b, c.notSmaller) << WayCoordToString(c.a) << " " << WayCoordToString(c.b);
+    }
 }
 
 TEST(WayCoordTest, SectionTextKeepsMetres)

@@ -1,0 +1,207 @@
+// The trip folder lists over a folder of 1,000 synthetic trip files of 500 m each: the first
+// update reads every file, an update of a new directory takes the descriptions from the cache,
+// and a second update of the same directory only looks at the files' stamps. The baselines of
+// the same run are a plain loop of GetFileInfo over the files followed by loading the cache, and
+// the loop alone. The filter over 10,000 descriptions with its re-sort runs against std::sort
+// of the same shared pointers by the same key. "opened" counts the trip files read.
+
+#include "baselib/log/log.h"
+#include "calclib/tests/fixtures/synthetictrip.h"
+#include "t6flib/multidata/multidata.h"
+#include "uilib/tripfiles/directory.h"
+#include "uilib/tripfiles/tripfilters.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+namespace
+{
+
+constexpr int FILES = 1000;
+
+class VQuietProgress : public VProgressInterface
+{
+public:
+    void SetRange(unsigned, int) override {}
+    void SetPosition(unsigned, int) override {}
+    void Step(unsigned) override {}
+    void SetMessage(unsigned, const wchar_t*) override {}
+    void SetTitle(const wchar_t*) override {}
+    bool GetStopFlag() override { return false; }
+    void Update() override {}
+};
+
+VTripProgressFactory Quiet()
+{
+    return [](unsigned, const std::wstring&, bool) { return std::make_unique<VQuietProgress>(); };
+}
+
+const std::filesystem::path& Folder()
+{
+    static const std::filesystem::path folder = [] {
+        auto path = std::filesystem::temp_directory_path() / ("uilib_bench_" + std::to_string(::getpid()));
+        std::filesystem::create_directories(path);
+        std::atexit([] {
+            std::error_code ignored;
+            std::filesystem::remove_all(
+                std::filesystem::temp_directory_path() / ("uilib_bench_" + std::to_string(::getpid())), ignored);
+        });
+        VSyntheticTripSpec spec;
+        spec.length = 500;
+        spec.aprinfoBlocks = {10};
+        for (int i = 0; i < FILES; ++i)
+        {
+            spec.seed = static_cast<std::uint64_t>(i + 1);
+            WriteSyntheticTrip((path / ("trip" + std::to_string(i) + ".t6f")).wstring(), spec);
+        }
+        VLog::Instance().SetLevel(LOG_LEVEL_DEBUG);
+        VDirectory directory(path.wstring(), Quiet());
+        directory.UpdateFiles(path.wstring(), VListTrails(), false);
+        return path;
+    }();
+    return folder;
+}
+
+std::wstring FolderText() { return Folder().wstring(); }
+
+// Trip files read since the mark: each reading logs one line at the debug level.
+std::size_t ReadingsSince(std::size_t mark)
+{
+    const VLog& log = VLog::Instance();
+    std::size_t count = 0;
+    for (std::size_t i = mark; i < log.GetRecordCount(); ++i)
+        if (log.GetRecord(i).GetText().starts_with(L"Перечитывается файл"))
+            ++count;
+    return count;
+}
+
+std::vector<VFileName> TripFiles()
+{
+    std::vector<VFileName> files;
+    for (int i = 0; i < FILES; ++i)
+        files.emplace_back(FolderText(), L"trip" + std::to_wstring(i) + L".t6f");
+    return files;
+}
+
+void BM_StampLoop(benchmark::State& state)
+{
+    const auto files = TripFiles();
+    for (auto _ : state)
+        for (const auto& file : files)
+        {
+            VFileStamp stamp;
+            benchmark::DoNotOptimize(GetFileInfo(&stamp, file));
+        }
+}
+BENCHMARK(BM_StampLoop)->Unit(benchmark::kMillisecond);
+
+void BM_StampLoopAndCacheLoad(benchmark::State& state)
+{
+    const auto files = TripFiles();
+    const VFileName cache(FolderText(), L"_cache_magistrals.tmp");
+    for (auto _ : state)
+    {
+        for (const auto& file : files)
+        {
+            VFileStamp stamp;
+            benchmark::DoNotOptimize(GetFileInfo(&stamp, file));
+        }
+        VMultiData store;
+        benchmark::DoNotOptimize(store.LoadFile(cache));
+    }
+}
+BENCHMARK(BM_StampLoopAndCacheLoad)->Unit(benchmark::kMillisecond);
+
+void BM_FirstUpdate(benchmark::State& state)
+{
+    const std::wstring folder = FolderText();
+    std::size_t opened = 0;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        std::filesystem::remove(Folder() / "_cache_magistrals.tmp");
+        const std::size_t mark = VLog::Instance().GetRecordCount();
+        state.ResumeTiming();
+        VDirectory directory(folder, Quiet());
+        directory.UpdateFiles(folder, VListTrails(), false);
+        state.PauseTiming();
+        opened = ReadingsSince(mark);
+        state.ResumeTiming();
+    }
+    state.counters["opened"] = static_cast<double>(opened);
+}
+BENCHMARK(BM_FirstUpdate)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+void BM_UpdateFromCache(benchmark::State& state)
+{
+    const std::wstring folder = FolderText();
+    const std::size_t mark = VLog::Instance().GetRecordCount();
+    for (auto _ : state)
+    {
+        VDirectory directory(folder, Quiet());
+        benchmark::DoNotOptimize(directory.UpdateFiles(folder, VListTrails(), false));
+    }
+    state.counters["opened"] = static_cast<double>(ReadingsSince(mark));
+}
+BENCHMARK(BM_UpdateFromCache)->Unit(benchmark::kMillisecond);
+
+void BM_SecondUpdate(benchmark::State& state)
+{
+    const std::wstring folder = FolderText();
+    VDirectory directory(folder, Quiet());
+    directory.UpdateFiles(folder, VListTrails(), false);
+    const std::size_t mark = VLog::Instance().GetRecordCount();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(directory.UpdateFiles(folder, VListTrails(), false));
+    state.counters["opened"] = static_cast<double>(ReadingsSince(mark));
+}
+BENCHMARK(BM_SecondUpdate)->Unit(benchmark::kMillisecond);
+
+VListFiles Descriptions()
+{
+    VListFiles list(L"/trips");
+    for (int i = 0; i < 10000; ++i)
+    {
+        auto d = std::make_shared<VFileDescription>(VFileName(L"/trips", L"f" + std::to_wstring(i) + L".t6f"), false);
+        d->oversteps = static_cast<std::int32_t>((i * 7919) % 10007);
+        list.Add(d);
+    }
+    return list;
+}
+
+void BM_FilterWithSort(benchmark::State& state)
+{
+    const VListFiles all = Descriptions();
+    VListFiles shown;
+    shown.SetSortState(11);
+    const VWaySelection selection;
+    for (auto _ : state)
+    {
+        FilterFiles(all, shown, selection, VDateFilter{}, 0);
+        benchmark::DoNotOptimize(shown.Count());
+    }
+}
+BENCHMARK(BM_FilterWithSort)->Unit(benchmark::kMicrosecond);
+
+void BM_SortBaseline(benchmark::State& state)
+{
+    const VListFiles all = Descriptions();
+    for (auto _ : state)
+    {
+        auto items = all.Items();
+        std::sort(items.begin(), items.end(), [](const auto& a, const auto& b) { return a->oversteps < b->oversteps; });
+        benchmark::DoNotOptimize(items.data());
+    }
+}
+BENCHMARK(BM_SortBaseline)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

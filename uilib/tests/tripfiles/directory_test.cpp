@@ -1,0 +1,407 @@
+#include "uilib/tripfiles/directory.h"
+
+#include "calclib/tests/fixtures/htmltables.h"
+#include "calclib/tests/fixtures/synthetictrip.h"
+#include "calclib/tests/trips/recordingfactory.h"
+#include "baselib/text/strlib.h"
+#include "t6flib/multidata/multidata.h"
+#include "t6flib/tests/datafile/testfolder.h"
+#include "uilib/tests/fixtures/messageboxrecorder.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <set>
+
+namespace
+{
+
+class DirectoryTest : public VTestFolder
+{
+protected:
+    DirectoryTest() { trips = (folder / "trips").string(); std::filesystem::create_directories(trips); }
+
+    std::wstring Folder() const { return Utf8ToWString(trips); }
+    std::filesystem::path At(const std::string& name) const { return std::filesystem::path(trips) / name; }
+
+    // A 500 m trip; the seed makes the files differ.
+    void Trip(const std::string& name, std::uint64_t seed = 1, const std::wstring& stage = L"Первая - Вторая")
+    {
+        VSyntheticTripSpec spec;
+        spec.length = 500;
+        spec.seed = seed;
+        spec.aprinfoBlocks = {10};
+        spec.header.stageName = stage;
+        WriteSyntheticTrip(Utf8ToWString(At(name).string()), spec);
+    }
+
+    static void SetTime(const std::filesystem::path& path, std::int64_t seconds)
+    {
+        const timespec times[2] = {{static_cast<time_t>(seconds), 0}, {static_cast<time_t>(seconds), 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+    }
+
+    static std::int64_t TimeOf(const std::filesystem::path& path)
+    {
+        struct stat info {};
+        ::stat(path.c_str(), &info);
+        return info.st_mtim.tv_sec * 1000000000LL + info.st_mtim.tv_nsec;
+    }
+
+    std::vector<std::wstring> Names(const VListFiles& list) const
+    {
+        std::vector<std::wstring> names;
+        for (const auto& d : list.Items())
+            names.push_back(d->file.GetName());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    std::vector<std::wstring> Messages() { return windows.GetProgress().Messages(0); }
+    std::size_t Readings() const { return CountLogged(L"Перечитывается файл"); }
+
+    std::string trips;
+    VRecordingWindows windows;
+    VMessageBoxRecorder boxes{wxYES};
+    VListTrails noTrails;
+};
+
+} // namespace
+
+TEST_F(DirectoryTest, FirstUpdateReadsEveryFileAndWritesTheCache)
+{
+    for (int i = 1; i <= 5; ++i)
+        Trip("t" + std::to_string(i) + ".t6f", i);
+    VDirectory directory(Folder(), windows.Factory());
+    EXPECT_TRUE(directory.UpdateFiles(Folder(), noTrails, false));
+    EXPECT_EQ(directory.files.Count(), 5u);
+    EXPECT_TRUE(directory.files.IsLoaded());
+    EXPECT_EQ(directory.files.GetSortState(), 2);
+    ASSERT_EQ(windows.GetWindows().size(), 1u);
+    EXPECT_EQ(windows.GetWindows()[0].title, L"Чтение файлов главных путей");
+    EXPECT_EQ(windows.GetOpenCount(), 0);
+
+    std::set<std::wstring> readingFirst, readingLast;
+    for (const auto& message : Messages())
+    {
+        if (message.starts_with(L"Чтение файлов [1 из 5]: "))
+            readingFirst.insert(message);
+        if (message.starts_with(L"Чтение файлов [5 из 5]: "))
+            readingLast.insert(message);
+    }
+    EXPECT_EQ(readingFirst.size(), 1u);
+    EXPECT_EQ(readingLast.size(), 1u);
+    EXPECT_EQ(CountLogged(L"Добавлен файл: " + Folder() + L"/t"), 5u);
+    for (int i = 1; i <= 5; ++i)
+        EXPECT_TRUE(Logged(L"Добавлен файл: " + Folder() + L"/t" + std::to_wstring(i) + L".t6f"));
+
+    VMultiData cache;
+    ASSERT_TRUE(cache.LoadFile(VFileName(Folder(), L"_cache_magistrals.tmp")));
+    EXPECT_EQ(cache.GetInt(L"cacheVersion", 0), 20);
+    EXPECT_EQ(cache.GetInt(L"recCount", 0), 5);
+    EXPECT_FALSE(cache.Has(L"5.FileName"));
+
+    const std::string report = ReadBytes(Utf8ToWString(At("cacheReport.html").string()));
+    const auto tables = ReadHtmlTables(report);
+    ASSERT_EQ(tables.size(), 1u);
+    bool listed = false;
+    for (const auto& row : tables[0])
+        listed = listed || (!row.cells.empty() && row.cells[0].text == L"0.FileName");
+    EXPECT_TRUE(listed);
+}
+
+TEST_F(DirectoryTest, UnchangedFolderOpensNoFileAndKeepsTheCache)
+{
+    for (int i = 1; i <= 3; ++i)
+        Trip("t" + std::to_string(i) + ".t6f", i);
+    VDirectory directory(Folder(), windows.Factory());
+    ASSERT_TRUE(directory.UpdateFiles(Folder(), noTrails, false));
+    const std::string bytes = ReadBytes(Utf8ToWString(At("_cache_magistrals.tmp").string()));
+    const std::int64_t written = TimeOf(At("_cache_magistrals.tmp"));
+    const std::size_t readings = Readings();
+
+    windows.GetProgress().Clear();
+    EXPECT_TRUE(directory.UpdateFiles(Folder(), noTrails, true));
+    EXPECT_EQ(directory.files.Count(), 3u);
+    EXPECT_EQ(Readings(), readings);
+    for (const auto& message : Messages())
+        EXPECT_FALSE(message.starts_with(L"Чтение файлов [")) << message;
+    EXPECT_EQ(ReadBytes(Utf8ToWString(At("_cache_magistrals.tmp").string())), bytes);
+    EXPECT_EQ(TimeOf(At("_cache_magistrals.tmp")), written);
+
+    // A new directory over the folder takes the descriptions from the cache.
+    VDirectory again(Folder(), windows.Factory());
+    EXPECT_TRUE(again.UpdateFiles(Folder(), noTrails, false));
+    EXPECT_EQ(Names(again.files), Names(directory.files));
+    EXPECT_EQ(Readings(), readings);
+    EXPECT_EQ(again.files.At(0)->file.GetFolder(), Folder() + L"/");
+}
+
+TEST_F(DirectoryTest, ChangedStampsAreReadAndVanishedFilesLeave)
+{
+    Trip("a.t6f", 1, L"Старый");
+    Trip("b.t6f", 2);
+    VDirectory directory(Folder(), windows.Factory());
+    ASSERT_TRUE(directory.UpdateFiles(Folder(), noTrails, false));
+    const auto a = directory.files.At(directory.files.Find(VFileName(L"a.t6f")));
+
+    // Same size, another time: read again.
+    Trip("a.t6f", 1, L"Новый ");
+    SetTime(At("a.t6f"), a->modified + 5);
+    std::size_t readings = Readings();
+    ASSERT_TRUE(directory.UpdateFiles(Folder(), noTrails, false));
+    EXPECT_EQ(Readings(), readings + 1);
+    EXPECT_EQ(a->peregon, L"Новый ");
+
+    // Same size, same second: the scan keeps the description, UpdateFile reads the file.
+    Trip("a.t6f", 1, L"Третий");
+    SetTime(At("a.t6f"), a->modified);
+    ASSERT_TRUE(directory.UpdateFiles(Folder(), noTrails, false));
+    EXPECT_EQ(a->peregon, L"Новый ");
+    EXPECT_TRUE(directory.UpdateFile(VFileName(Utf8ToWString(At("a.t6f").string()))));
+    EXPECT_EQ(a->peregon, L"Третий");
+
+    // Deleted outside the program: the entry leaves the list and the rewritten cache.
+    std::filesystem::remove(At("b.t6f"));
+    ASSERT_TRUE(directory.UpdateFiles(Folder(), noTrails, false));
+    EXPECT_EQ(Names(directory.files), std::vector<std::wstring>({L"a.t6f"}));
+    VMultiData cache;
+    ASSERT_TRUE(cache.LoadFile(VFileName(Folder(), L"_cache_magistrals.tmp")));
+    EXPECT_EQ(cache.GetInt(L"recCount", 0), 1);
+    EXPECT_EQ(cache.GetString(L"0.FileName", L""), L"a.t6f");
+}
+
+TEST_F(DirectoryTest, UnusableCachesAreRebuilt)
+{
+    Trip("a.t6f");
+    const auto cachePath = At("_cache_magistrals.tmp");
+    const struct
+    {
+        const char* title;
+        std::function<void()> damage;
+    } cases[] = {
+        {"version_19", [&] {
+             VMultiData store;
+             store.LoadFile(VFileName(Utf8ToWString(cachePath.string())));
+             store.SetInt(L"cacheVersion", 19);
+             store.SetString(L"0.Peregon", L"Из кэша");
+             store.SaveFile(VFileName(Utf8ToWString(cachePath.string())));
+         }},
+        {"no_version", [&] {
+             VMultiData store;
+             store.LoadFile(VFileName(Utf8ToWString(cachePath.string())));
+             VMultiData copy;
+             copy.SetRecCount(1);
+             copy.SetString(L"0.FileName", L"a.t6f");
+             copy.SetString(L"0.Peregon", L"Из кэша");
+             copy.SaveFile(VFileName(Utf8ToWString(cachePath.string())));
+         }},
+        {"cut_short", [&] {
+             const std::string bytes = ReadBytes(Utf8ToWString(cachePath.string()));
+             WriteBytes(Utf8ToWString(cachePath.string()), bytes.substr(0, bytes.size() / 2));
+         }},
+        {"other_format", [&] { WriteBytes(Utf8ToWString(cachePath.string()), "<html>no cache</html>"); }},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.title);
+        {
+            VDirectory first(Folder(), windows.Factory());
+            ASSERT_TRUE(first.UpdateFiles(Folder(), noTrails, false));
+        }
+        c.damage();
+        const std::size_t readings = Readings();
+        VDirectory directory(Folder(), windows.Factory());
+        EXPECT_TRUE(directory.UpdateFiles(Folder(), noTrails, false));
+        ASSERT_EQ(directory.files.Count(), 1u);
+        EXPECT_EQ(directory.files.At(0)->peregon, L"Первая - Вторая");
+        EXPECT_EQ(Readings(), readings + 1);
+        VMultiData cache;
+        ASSERT_TRUE(cache.LoadFile(VFileName(Utf8ToWString(cachePath.string()))));
+        EXPECT_EQ(cache.GetInt(L"cacheVersion", 0), 20);
+    }
+}
+
+TEST_F(DirectoryTest, MissingAndEmptyFolders)
+{
+    VDirectory directory(L"", windows.Factory());
+    EXPECT_FALSE(directory.UpdateFiles(L"", noTrails, false));
+    EXPECT_TRUE(boxes.GetBoxes().empty());
+    EXPECT_EQ(directory.files.Count(), 0u);
+    EXPECT_TRUE(windows.GetWindows().empty());
+
+    const std::wstring missing = Folder() + L"/нет";
+    EXPECT_FALSE(directory.UpdateStations(missing, noTrails, false));
+    ASSERT_EQ(boxes.GetBoxes().size(), 1u);
+    EXPECT_EQ(boxes.GetBoxes()[0].text, L"Не существует папка файлов с поездками " + missing);
+    EXPECT_EQ(boxes.GetBoxes()[0].caption, L"Ошибка");
+    EXPECT_FALSE(directory.stations.IsLoaded());
+    EXPECT_TRUE(windows.GetWindows().empty());
+}
+
+TEST_F(DirectoryTest, NamesKeepTheirLetterCaseButExtensionsDoNot)
+{
+    Trip("trip.t6f");
+    Trip("TRIP.T6F", 2);
+    Trip("other.r6f", 3);
+    VDirectory directory(Folder(), windows.Factory());
+    ASSERT_TRUE(directory.UpdateFiles(Folder(), noTrails, false));
+    EXPECT_EQ(Names(directory.files), std::vector<std::wstring>({L"TRIP.T6F", L"trip.t6f"}));
+
+    std::filesystem::rename(At("trip.t6f"), At("Trip.t6f"));
+    ASSERT_TRUE(directory.UpdateFiles(Folder(), noTrails, true));
+    EXPECT_EQ(Names(directory.files), std::vector<std::wstring>({L"TRIP.T6F", L"Trip.t6f"}));
+}
+
+TEST_F(DirectoryTest, CancelLeavesAnEmptyListAndTheNextUpdateReadsTheCache)
+{
+    Trip("a.t6f");
+    Trip("b.t6f", 2);
+    {
+        VDirectory first(Folder(), windows.Factory());
+        ASSERT_TRUE(first.UpdateFiles(Folder(), noTrails, false));
+    }
+    Trip("c.t6f", 3);
+    VDirectory directory(Folder(), windows.Factory());
+    windows.GetProgress().StopAfter(1);
+    EXPECT_FALSE(directory.UpdateFiles(Folder(), noTrails, false));
+    EXPECT_EQ(directory.files.Count(), 0u);
+    EXPECT_FALSE(directory.files.IsLoaded());
+    EXPECT_EQ(windows.GetOpenCount(), 0);
+
+    windows.GetProgress().SetStopFlag(false);
+    windows.GetProgress().StopAfter(-1);
+    windows.GetProgress().Clear();
+    const std::size_t readings = Readings();
+    EXPECT_TRUE(directory.UpdateFiles(Folder(), noTrails, false));
+    EXPECT_EQ(Names(directory.files), std::vector<std::wstring>({L"a.t6f", L"b.t6f", L"c.t6f"}));
+    // Only the new file is opened; the other two come from the cache.
+    EXPECT_EQ(Readings(), readings + 1);
+    const auto messages = Messages();
+    EXPECT_NE(std::find(messages.begin(), messages.end(), L"Чтение кэш-файла"), messages.end());
+}
+
+TEST_F(DirectoryTest, TripsInTheDatabaseAreMarkedAndRenamingClearsTheMark)
+{
+    Trip("a.t6f");
+    Trip("b.t6f", 2);
+    VListTrails trails;
+    auto trail = std::make_shared<VTrailDescription>();
+    trail->file = VFileName(L"a.t6f");
+    trails.Add(trail);
+    VDirectory directory(Folder(), windows.Factory());
+    ASSERT_TRUE(directory.UpdateFiles(Folder(), trails, false));
+    const std::uint64_t a = directory.files.Find(VFileName(L"a.t6f"));
+    const std::uint64_t b = directory.files.Find(VFileName(L"b.t6f"));
+    EXPECT_TRUE(directory.files.At(a)->inBase);
+    EXPECT_FALSE(directory.files.At(b)->inBase);
+    directory.files.SetInBase(directory.files.Count(), false);
+    EXPECT_TRUE(directory.files.At(a)->inBase);
+
+    std::filesystem::rename(At("a.t6f"), At("z.t6f"));
+    directory.RenameFile(VFileName(L"a.t6f"), Utf8ToWString(At("z.t6f").string()));
+    EXPECT_EQ(directory.files.At(a)->file.GetName(), L"z.t6f");
+    EXPECT_FALSE(directory.files.At(a)->inBase);
+}
+
+TEST_F(DirectoryTest, FolderCopiedWithItsCacheLoadsFromTheCache)
+{
+    Trip("a.t6f");
+    Trip("b.t6f", 2);
+    {
+        VDirectory first(Folder(), windows.Factory());
+        ASSERT_TRUE(first.UpdateFiles(Folder(), noTrails, false));
+    }
+    const auto copy = folder / "copy";
+    std::filesystem::copy(trips, copy);
+    for (const char* name : {"a.t6f", "b.t6f"})
+    {
+        struct stat info {};
+        ::stat(At(name).c_str(), &info);
+        SetTime(copy / name, info.st_mtim.tv_sec);
+    }
+    const std::size_t readings = Readings();
+    const std::wstring copied = Utf8ToWString(copy.string());
+    VDirectory directory(copied, windows.Factory());
+    EXPECT_TRUE(directory.UpdateFiles(copied, noTrails, false));
+    EXPECT_EQ(Readings(), readings);
+    ASSERT_EQ(directory.files.Count(), 2u);
+    EXPECT_EQ(directory.files.At(0)->file.GetFolder(), copied + L"/");
+}
+
+TEST_F(DirectoryTest, UnreadableFilesStayInTheFolderAndAreNamedOnce)
+{
+    Trip("good.t6f");
+    const std::string junk(300, 'x');
+    WriteBytes(Utf8ToWString(At("junk.t6f").string()), junk);
+    WriteBytes(Utf8ToWString(At("junk.r6f").string()), junk);
+    Trip("garbled.t6f", 2);
+    // A trip whose file header breaks off: the header cannot be read.
+    const std::string garbled = ReadBytes(Utf8ToWString(At("garbled.t6f").string())).substr(0, 600);
+    WriteBytes(Utf8ToWString(At("garbled.t6f").string()), garbled);
+
+    VDirectory directory(Folder(), windows.Factory());
+    EXPECT_TRUE(directory.UpdateFiles(Folder(), noTrails, false));
+    EXPECT_EQ(Names(directory.files), std::vector<std::wstring>({L"good.t6f"}));
+    EXPECT_TRUE(Logged(L"Пропущен файл: " + Folder() + L"/junk.t6f"));
+    EXPECT_TRUE(Logged(L"Пропущен файл: " + Folder() + L"/garbled.t6f"));
+    ASSERT_EQ(boxes.GetBoxes().size(), 1u);
+    EXPECT_NE(boxes.GetBoxes()[0].text.find(Folder() + L"/junk.t6f"), std::wstring::npos);
+    EXPECT_NE(boxes.GetBoxes()[0].text.find(Folder() + L"/garbled.t6f"), std::wstring::npos);
+    EXPECT_EQ(ReadBytes(Utf8ToWString(At("junk.t6f").string())), junk);
+    EXPECT_EQ(ReadBytes(Utf8ToWString(At("garbled.t6f").string())), garbled);
+    EXPECT_FALSE(std::filesystem::exists(At("Hell")));
+
+    boxes.Clear();
+    EXPECT_TRUE(directory.UpdateStations(Folder(), noTrails, false));
+    EXPECT_EQ(directory.stations.Count(), 0u);
+    EXPECT_TRUE(Logged(L"Пропущен файл: " + Folder() + L"/junk.r6f"));
+    EXPECT_EQ(boxes.GetBoxes().size(), 1u);
+    EXPECT_EQ(ReadBytes(Utf8ToWString(At("junk.r6f").string())), junk);
+}
+
+TEST_F(DirectoryTest, StationFileAfterAMainWayUpdateIsFoundWithoutForce)
+{
+    Trip("a.t6f");
+    VDirectory directory(Folder(), windows.Factory());
+    ASSERT_TRUE(directory.UpdateFiles(Folder(), noTrails, false));
+    ASSERT_TRUE(directory.UpdateStations(Folder(), noTrails, false));
+    EXPECT_EQ(directory.stations.Count(), 0u);
+
+    // Written after the main-way scan; the folder time moves on the next second.
+    VSyntheticTripSpec spec;
+    spec.length = 500;
+    spec.aprinfoBlocks = {10};
+    spec.header.directionCode = 0;
+    spec.header.stationCode = 77;
+    WriteSyntheticTrip(Utf8ToWString(At("s.r6f").string()), spec);
+    struct stat info {};
+    ::stat(trips.c_str(), &info);
+    SetTime(trips, info.st_mtim.tv_sec + 2);
+    // The forced main-way scan takes the new folder time; the station list keeps its own.
+    ASSERT_TRUE(directory.UpdateFiles(Folder(), noTrails, true));
+    EXPECT_TRUE(directory.UpdateStations(Folder(), noTrails, false));
+    EXPECT_EQ(directory.stations.Count(), 1u);
+}
+
+TEST_F(DirectoryTest, FileCutShortInsideItsLastBlockIsListed)
+{
+    VSyntheticTripSpec spec;
+    spec.length = 500;
+    spec.aprinfoBlocks = {10};
+    spec.profileMarks = {{spec.startCoordinate + 100, 1.5f, false}, {spec.startCoordinate + 300, 2.5f, false}};
+    WriteSyntheticTrip(Utf8ToWString(At("cut.t6f").string()), spec);
+    // A write cut short: the file ends in the middle of its last block.
+    std::filesystem::resize_file(At("cut.t6f"), std::filesystem::file_size(At("cut.t6f")) - 3);
+    VDirectory directory(Folder(), windows.Factory());
+    ASSERT_TRUE(directory.UpdateFiles(Folder(), noTrails, false));
+    ASSERT_EQ(Names(directory.files), std::vector<std::wstring>({L"cut.t6f"}));
+    EXPECT_EQ(directory.files.At(0)->dirCode, L"12345");
+    // The profile marks are the last block: the one cut short cannot be counted.
+    EXPECT_EQ(directory.files.At(0)->profileMarks, -1);
+    EXPECT_TRUE(boxes.GetBoxes().empty());
+}

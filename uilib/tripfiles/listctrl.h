@@ -1,0 +1,104 @@
+#pragma once
+
+#include "uilib/tripfiles/descriptions.h"
+#include "uilib/tripfiles/listcells.h"
+#include "uilib/tripfiles/menuaction.h"
+#include "uilib/tripfiles/tripfilters.h"
+
+#include <wx/listctrl.h>
+#include <wx/menu.h>
+
+#include <memory>
+
+class VIBDatabase;
+class VProgressInterface;
+
+// Hands the event to the parent of the window, then to its parent and so on up to the top-level
+// window, each through its normal processing.
+void ForwardToAncestors(wxWindow& window, wxEvent& event);
+
+// A virtual report list of descriptions: the shown rows are a filtered copy of all rows, sorted
+// by the clicked column; the selected rows follow every selection change; the actions of its set
+// run over the selected files and then ask the parent, by a queued VUpdateListEvent, to refresh.
+template <class List>
+class VListCtrlTemplate : public wxListCtrl
+{
+public:
+    VListCtrlTemplate(wxWindow* parent, wxWindowID id, VMenuActions* actions, std::shared_ptr<VIBDatabase> database);
+
+    // Fills the selected rows from the rows in the selected state, in row order.
+    int CollectSelection();
+
+    List& GetAllRows() { return allRows; }
+    const List& GetShownRows() const { return shownRows; }
+    const List& GetSelectedRows() const { return selectedRows; }
+    wxMenu& GetMenu() { return menu; }
+
+protected:
+    virtual const std::vector<VListColumn>& Columns() const = 0;
+    virtual VFileName FileOf(const typename List::VItem& item) const { return item->file; }
+    // The item count and a repaint after the shown rows were rebuilt.
+    void ShowRows();
+    void InsertColumns();
+
+    List shownRows;
+    List selectedRows;
+    VMenuActions* actions;
+    wxMenu menu;
+    List allRows;
+    wxWindow* parent;
+    std::shared_ptr<VIBDatabase> database;
+
+private:
+    void OnRightDown(wxMouseEvent& event);
+    void OnKeyDown(wxKeyEvent& event);
+    void OnSelectionChange(wxListEvent& event);
+    void OnColumnClick(wxListEvent& event);
+    void OnKillFocus(wxFocusEvent& event);
+    void OnMenuCommand(wxCommandEvent& event);
+};
+
+class VFileListCtrl : public VListCtrlTemplate<VListFiles>
+{
+public:
+    VFileListCtrl(wxWindow* parent, wxWindowID id, VMenuActions* actions, std::shared_ptr<VIBDatabase> database);
+    void ApplyFilter(const VWaySelection& selection, const VDateFilter& dates, std::int32_t depth);
+
+    // Empty for a row beyond the shown rows or an unknown column.
+    wxString OnGetItemText(long item, long column) const override;
+
+protected:
+    const std::vector<VListColumn>& Columns() const override { return FileListColumns(); }
+};
+
+class VStationListCtrl : public VListCtrlTemplate<VListStations>
+{
+public:
+    VStationListCtrl(wxWindow* parent, wxWindowID id, VMenuActions* actions, std::shared_ptr<VIBDatabase> database);
+    void ApplyFilter(std::int32_t depth, const std::wstring& path, const VDateFilter& dates);
+
+    wxString OnGetItemText(long item, long column) const override;
+
+protected:
+    const std::vector<VListColumn>& Columns() const override { return StationListColumns(); }
+};
+
+class VTrailListCtrl : public VListCtrlTemplate<VListTrails>
+{
+public:
+    VTrailListCtrl(wxWindow* parent, std::int32_t station, wxWindowID id, VMenuActions* actions,
+                   std::shared_ptr<VIBDatabase> database);
+    void LoadFromDatabase(std::shared_ptr<VIBDatabase> connection, VProgressInterface* progress,
+                          const std::wstring& folder);
+    void ApplyFilter(std::int32_t mode, const VWaySelection& selection, const VDateFilter& dates, std::int32_t depth,
+                     const std::wstring& text);
+    void ApplyStationFilter(std::int32_t depth, const std::wstring& path, const VDateFilter& dates);
+
+    wxString OnGetItemText(long item, long column) const override;
+
+protected:
+    const std::vector<VListColumn>& Columns() const override { return TrailListColumns(station != 0); }
+
+private:
+    std::int32_t station;
+};

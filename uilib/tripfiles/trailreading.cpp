@@ -1,0 +1,389 @@
+#include "uilib/tripfiles/trailreading.h"
+
+#include "baselib/core/exception.h"
+#include "baselib/log/log.h"
+#include "baselib/progress/progressbox.h"
+#include "dblib/connection/database.h"
+#include "dblib/connection/transactionguard.h"
+#include "dblib/statements/datahandler.h"
+#include "uilib/messages/errormessages.h"
+
+#include <boost/format.hpp>
+
+#include <locale>
+#include <vector>
+
+namespace
+{
+
+// Roads are joined from the left: a trip whose way has no distance section is still listed, with
+// no road code.
+const char* const TRAIL_SQL =
+    "select distinct d.code, w.code, t.nvps, t.date_trail, t.date_comp, t.start_km, t.start_m, t.end_km, t.end_m, "
+    "t.otst_count, t.crv_count, t.crv_optics, t.pasp_count, t.stat_count, t.zaz_count, t.prof_count, t.jag_count, "
+    "t.planspd_count, t.pr_ngr_count, t.enu_gn_515_id, "
+    "(select count(id) from MSR_WAY_MARKER w_m where w_m.msr_trail_id = t.id) as way_marker_count, "
+    "reference_file, t.id, d.enu_dir_type_id, t.enu_crv_instruction_id, t.enu_type_of_trail_id, "
+    "(select count(id) from MSR_RAILGAP where MSR_RAILGAP.picture is not null and MSR_RAILGAP.msr_trail_id = t.id), "
+    "(select count(id) from MSR_JAG_USKOR where MSR_JAG_USKOR.msr_trail_id = t.id) "
+    "from MSR_TRAIL t inner join ADM_WAY w on t.ADM_WAY_ID = w.id "
+    "inner join ADM_DIRECTION d on w.ADM_DIRECTION_ID = d.id "
+    "where t.filename = ?";
+
+const char* const TRAIL_ROADS_SQL =
+    "select distinct r.code from MSR_TRAIL t inner join ADM_WAY w on w.id = t.ADM_WAY_ID "
+    "inner join TPL_DIST_SECTION_PERIOD dsp on dsp.ADM_WAY_ID = w.id "
+    "inner join TPL_DIST_SECTION ds on ds.TPL_DIST_SECTION_PERIOD_ID = dsp.id "
+    "inner join ADM_DISTANTION dist on dist.id = ds.ADM_DISTANTION_ID "
+    "inner join ADM_ROAD r on r.id = dist.ADM_ROAD_ID where t.filename = ?";
+
+const char* const STATION_TRAIL_SQL =
+    "select distinct st.nvps, st.date_trail, st.date_comp, s.code, s.name, p.name, w.code "
+    "from STW_TRAIL st inner join STW_WAY w on w.id = st.STW_WAY_ID "
+    "inner join STW_PARK p on p.id = w.STW_PARK_ID inner join ADM_STATION s on s.id = p.ADM_STATION_ID "
+    "where st.filename = ?";
+
+const char* const FULL_CURVES_SQL =
+    "select count(*) from STW_CURVE c inner join STW_PLAN_ELEM p on p.id = c.STW_PLAN_ELEM_ID "
+    "inner join STW_TRAIL t on t.id = p.STW_TRAIL_ID where t.filename = ? and p.ENU_ELEM_TYPE_ID = "
+    "(select id from ENU_ELEM_TYPE where name = ?)";
+
+const char* const ATTACHMENTS_SQL =
+    "select (select count(distinct mtp.STW_OPMARK_ID) from STW_OPMARK_TO_POINT mtp "
+    "inner join STW_POINT_TO_OBJECT pto on pto.id = mtp.STW_POINT_TO_OBJECT_ID "
+    "inner join STW_OPMARK sm on sm.id = mtp.STW_OPMARK_ID where pto.height is not null and sm.STW_TRAIL_ID = st.id), "
+    "(select count(distinct mtp.STW_OPMARK_ID) from STW_OPMARK_TO_POINT mtp "
+    "inner join STW_POINT_TO_OBJECT pto on pto.id = mtp.STW_POINT_TO_OBJECT_ID "
+    "inner join STW_OPMARK sm on sm.id = mtp.STW_OPMARK_ID where sm.STW_TRAIL_ID = st.id) "
+    "from STW_TRAIL st where st.filename = ?";
+
+const char* const TRAILS_SQL =
+    "select distinct t.filename, d.code, w.code, t.nvps, t.date_trail, t.date_comp, "
+    "t.start_km, t.start_m, t.end_km, t.end_m, t.crv_count, t.crv_optics, t.pasp_count, t.prof_count, "
+    "t.zaz_count, t.otst_count, t.stat_count, t.jag_count, t.planspd_count, t.pr_ngr_count, t.enu_gn_515_id, "
+    "(select count(id) from MSR_WAY_MARKER w_m where w_m.msr_trail_id = t.id) as way_marker_count, "
+    "reference_file, t.id, d.enu_dir_type_id, r.code, t.enu_crv_instruction_id, t.enu_type_of_trail_id, "
+    "(select count(id) from MSR_RAILGAP where MSR_RAILGAP.picture is not null and MSR_RAILGAP.msr_trail_id = t.id), "
+    "(select count(id) from MSR_JAG_USKOR where MSR_JAG_USKOR.msr_trail_id = t.id) "
+    "from MSR_TRAIL t inner join ADM_WAY w on t.ADM_WAY_ID = w.id "
+    "inner join ADM_DIRECTION d on w.ADM_DIRECTION_ID = d.id "
+    "left join TPL_DIST_SECTION_PERIOD dsp on dsp.adm_way_id = w.id "
+    "left join TPL_DIST_SECTION ds on ds.tpl_dist_section_period_id = dsp.id "
+    "left join ADM_DISTANTION dist on ds.adm_distantion_id = dist.id "
+    "left join ADM_ROAD r on r.id = dist.adm_road_id "
+    "order by t.date_trail desc";
+
+const char* const STATION_TRAILS_SQL =
+    "select distinct st.filename, st.nvps, st.date_trail, st.date_comp, s.code, s.name, p.name, w.code "
+    "from STW_TRAIL st inner join STW_WAY w on w.id = st.STW_WAY_ID "
+    "inner join STW_PARK p on p.id = w.STW_PARK_ID inner join ADM_STATION s on s.id = p.ADM_STATION_ID";
+
+const wchar_t* const FULL_CURVE = L"Полная кривая";
+
+// One row of a query result, read by column.
+class VRow
+{
+public:
+    VRow(const VIBDataHandlerParameter& rows, std::size_t row) : rows(rows), row(row) {}
+
+    std::wstring Text(std::size_t column) const
+    {
+        const VIBField& field = rows.GetValue(row, column);
+        return field.IsNull() ? std::wstring() : field.ToString(std::locale::classic());
+    }
+    std::int64_t Int64(std::size_t column) const
+    {
+        const VIBField& field = rows.GetValue(row, column);
+        return field.IsNull() ? 0 : field.GetInt64();
+    }
+    std::int32_t Int(std::size_t column) const { return static_cast<std::int32_t>(Int64(column)); }
+    float Metres(std::size_t column) const
+    {
+        const VIBField& field = rows.GetValue(row, column);
+        return field.IsNull() ? 0.0f : static_cast<float>(field.GetDouble());
+    }
+    VTime Time(std::size_t column) const
+    {
+        const VIBField& field = rows.GetValue(row, column);
+        if (field.IsNull())
+            return VTime();
+        VTime time(field.GetTimestamp());
+        time.millisecond = 0;
+        return time;
+    }
+
+private:
+    const VIBDataHandlerParameter& rows;
+    std::size_t row;
+};
+
+void Query(VIBDatabase& database, VIBTransaction& transaction, const char* sql, const std::vector<VIBField>& cells,
+           VIBDataHandlerParameter& rows)
+{
+    database.ExecuteQueryWithParams(transaction, sql, cells, rows);
+}
+
+// A query that must give a row, as one of a trip known to be stored.
+void RequireRow(const VIBDataHandlerParameter& rows, const VFileName& file)
+{
+    if (rows.GetRowCount() == 0)
+        throw VSimpleException(L"Проезд не найден в базе данных", file.GetName(), V_SOURCE);
+}
+
+void ReadAttachments(VIBDatabase& database, VIBTransaction& transaction, const std::wstring& name,
+                     VTrailDescription& trail)
+{
+    VIBDataHandlerParameter rows;
+    Query(database, transaction, ATTACHMENTS_SQL, {VIBField::FromText(name)}, rows);
+    trail.attachedToKnown = rows.GetRowCount() > 0 ? VRow(rows, 0).Int(0) : 0;
+    trail.attached = rows.GetRowCount() > 0 ? VRow(rows, 0).Int(1) : 0;
+}
+
+std::int32_t CountFullCurves(VIBDatabase& database, VIBTransaction& transaction, const std::wstring& name)
+{
+    VIBDataHandlerParameter rows;
+    Query(database, transaction, FULL_CURVES_SQL, {VIBField::FromText(name), VIBField::FromText(FULL_CURVE)}, rows);
+    return rows.GetRowCount() > 0 ? VRow(rows, 0).Int(0) : 0;
+}
+
+void SetSection(VTrailDescription& trail, const VRow& row, std::size_t firstColumn)
+{
+    trail.section = VWaySection();
+    trail.section.start = VWayCoord(row.Int(firstColumn), row.Metres(firstColumn + 1));
+    trail.section.end = VWayCoord(row.Int(firstColumn + 2), row.Metres(firstColumn + 3));
+}
+
+// The file in the folder when it lies there, else without a folder.
+VFileName LocalFile(const std::wstring& folder, const std::wstring& name)
+{
+    const VFileName local(folder, name);
+    if (!folder.empty() && local.Exists())
+        return local;
+    VFileName bare;
+    bare.SetPath(name);
+    return bare;
+}
+
+void ReadMainTrail(VIBDatabase& database, const VFileName& file, VTrailDescription& trail)
+{
+    VTransactionGuard guard(database);
+    VIBDataHandlerParameter rows;
+    const std::vector<VIBField> name = {VIBField::FromText(file.GetName())};
+    Query(database, guard.Get(), TRAIL_SQL, name, rows);
+    trail.file = file;
+    RequireRow(rows, file);
+    const VRow row(rows, 0);
+    trail.dirCode = row.Text(0);
+    trail.wayCode = row.Text(1);
+    trail.carNumber = row.Text(2);
+    trail.tripDate = row.Time(3);
+    trail.loadDate = row.Time(4);
+    SetSection(trail, row, 5);
+    trail.oversteps = row.Int(9);
+    trail.curves = row.Int(10);
+    trail.optics = row.Int64(11) > 0;
+    trail.passportCurves = row.Int(12);
+    trail.statistics = row.Int(13);
+    trail.gaps = row.Int(14);
+    trail.profile = row.Int(15);
+    trail.planSpeeds = row.Int(17);
+    trail.prNgr = row.Int(18);
+    trail.normInstruction = row.Int(19);
+    trail.wayMarkers = row.Int(20);
+    trail.referenceFile = row.Int64(21) > 0;
+    trail.trailId = row.Int64(22);
+    trail.dirType = row.Int(23);
+    trail.curveInstruction = row.Int(24);
+    trail.trailType = row.Int(25);
+    trail.gapPictures = row.Int(26);
+    trail.accelerations = row.Int(27);
+
+    VIBDataHandlerParameter roads;
+    Query(database, guard.Get(), TRAIL_ROADS_SQL, name, roads);
+    for (std::size_t i = 0; i < roads.GetRowCount(); ++i)
+        trail.roadCodes.push_back(VRow(roads, i).Text(0));
+    guard.Commit();
+}
+
+void ReadStationTrail(VIBDatabase& database, const VFileName& file, VTrailDescription& trail)
+{
+    VTransactionGuard guard(database);
+    trail.stationTrail = true;
+    VIBDataHandlerParameter rows;
+    Query(database, guard.Get(), STATION_TRAIL_SQL, {VIBField::FromText(file.GetName())}, rows);
+    trail.file = file;
+    RequireRow(rows, file);
+    const VRow row(rows, 0);
+    trail.carNumber = row.Text(0);
+    trail.tripDate = row.Time(1);
+    trail.loadDate = row.Time(2);
+    trail.stationCode = row.Text(3);
+    trail.stationName = row.Text(4);
+    trail.park = row.Text(5);
+    trail.wayCode = row.Text(6);
+    trail.curves = CountFullCurves(database, guard.Get(), file.GetName());
+    ReadAttachments(database, guard.Get(), file.GetName(), trail);
+    guard.Commit();
+}
+
+std::wstring LocalFolder(VIBDatabase& database)
+{
+    VTransactionGuard guard(database);
+    VIBDataHandlerParameter rows;
+    database.ExecuteQueryW(guard.Get(), L"select path from srv_local_folder;", rows);
+    const std::wstring folder = rows.GetRowCount() == 1 ? VRow(rows, 0).Text(0) : std::wstring();
+    guard.Commit();
+    return folder;
+}
+
+void ReadMainTrails(VListTrails& list, VIBDatabase& database, const std::wstring& folder, VProgressInterface* progress)
+{
+    VTransactionGuard guard(database);
+    VIBDataHandlerParameter rows;
+    Query(database, guard.Get(), TRAILS_SQL, {}, rows);
+    const std::size_t count = rows.GetRowCount();
+    if (progress)
+    {
+        progress->SetRange(0, static_cast<int>(count));
+        progress->SetPosition(0, 0);
+    }
+    for (std::size_t i = 0; i < count; ++i)
+    {
+        const VRow row(rows, i);
+        const std::wstring name = row.Text(0);
+        const std::wstring road = row.Text(25);
+        // A way on several roads comes once per road: the roads gather in one description.
+        const std::uint64_t known = list.Find(LocalFile(L"", name));
+        if (known != VListTrails::NOT_FOUND)
+        {
+            if (!rows.GetValue(i, 25).IsNull())
+                list.At(known)->roadCodes.push_back(road);
+            continue;
+        }
+        auto trail = std::make_shared<VTrailDescription>();
+        trail->file = LocalFile(folder, name);
+        trail->dirCode = row.Text(1);
+        trail->wayCode = row.Text(2);
+        trail->carNumber = row.Text(3);
+        trail->tripDate = row.Time(4);
+        trail->loadDate = row.Time(5);
+        SetSection(*trail, row, 6);
+        trail->curves = row.Int(10);
+        trail->optics = row.Int64(11) >= 1;
+        trail->passportCurves = row.Int(12);
+        trail->profile = row.Int(13);
+        trail->gaps = row.Int(14);
+        trail->oversteps = row.Int(15);
+        trail->statistics = row.Int(16);
+        trail->planSpeeds = row.Int(18);
+        trail->prNgr = row.Int(19);
+        trail->normInstruction = row.Int(20);
+        trail->wayMarkers = row.Int(21);
+        trail->referenceFile = row.Int64(22) >= 1;
+        trail->trailId = row.Int64(23);
+        trail->dirType = row.Int(24);
+        if (!rows.GetValue(i, 25).IsNull())
+            trail->roadCodes.push_back(road);
+        trail->curveInstruction = row.Int(26);
+        trail->trailType = row.Int(27);
+        trail->gapPictures = row.Int(28);
+        trail->accelerations = row.Int(29);
+        list.Add(trail);
+        if (progress)
+        {
+            const std::wstring text = (boost::wformat(L"Главные пути: проезд %1% из %2%") % (i + 1) % count).str();
+            progress->SetMessage(0, text.c_str());
+            progress->Step(0);
+        }
+    }
+    guard.Commit();
+}
+
+void ReadStationTrails(VListTrails& list, VIBDatabase& database, const std::wstring& folder,
+                       VProgressInterface* progress)
+{
+    VTransactionGuard guard(database);
+    VIBDataHandlerParameter rows;
+    Query(database, guard.Get(), STATION_TRAILS_SQL, {}, rows);
+    const std::size_t count = rows.GetRowCount();
+    if (progress)
+    {
+        progress->SetRange(0, static_cast<int>(count));
+        progress->SetPosition(0, 0);
+    }
+    for (std::size_t i = 0; i < count; ++i)
+    {
+        const VRow row(rows, i);
+        auto trail = std::make_shared<VTrailDescription>();
+        trail->stationTrail = true;
+        const std::wstring name = row.Text(0);
+        trail->file = LocalFile(folder, name);
+        trail->carNumber = row.Text(1);
+        trail->tripDate = row.Time(2);
+        trail->loadDate = row.Time(3);
+        trail->stationCode = row.Text(4);
+        trail->stationName = row.Text(5);
+        trail->park = row.Text(6);
+        trail->wayCode = row.Text(7);
+        ReadAttachments(database, guard.Get(), name, *trail);
+        trail->curves = CountFullCurves(database, guard.Get(), name);
+        list.Add(trail);
+        if (progress)
+        {
+            const std::wstring text = (boost::wformat(L"Станционные пути: проезд %1% из %2%") % (i + 1) % count).str();
+            progress->SetMessage(0, text.c_str());
+            progress->Step(0);
+        }
+    }
+    guard.Commit();
+}
+
+} // namespace
+
+VTrailDescription ReadTrailDescription(const VFileName& file, const std::shared_ptr<VIBDatabase>& database,
+                                       std::int32_t kind)
+{
+    VTrailDescription trail;
+    VLogStream(LOG_LEVEL_DEBUG) << L"Чтение из базы описания проезда " << file.GetName();
+    try
+    {
+        if (kind == 0)
+            ReadMainTrail(*database, file, trail);
+        else if (kind == 1)
+            ReadStationTrail(*database, file, trail);
+    }
+    catch (const VException& failure)
+    {
+        ShowVExceptionMessage(failure);
+    }
+    catch (const std::exception& failure)
+    {
+        ShowStdExceptionMessage(failure);
+    }
+    return trail;
+}
+
+void ReadTrailDescriptions(VListTrails& list, const std::shared_ptr<VIBDatabase>& database, std::int32_t kind,
+                           std::wstring folder, VProgressInterface* progress)
+{
+    try
+    {
+        if (progress)
+            progress->SetMessage(0, L"Получение списка проездов из базы");
+        if (folder.empty())
+            folder = LocalFolder(*database);
+        VLogStream(LOG_LEVEL_DEBUG) << L"Чтение из базы описаний проездов";
+        if (kind == 0)
+            ReadMainTrails(list, *database, folder, progress);
+        else if (kind == 1)
+            ReadStationTrails(list, *database, folder, progress);
+    }
+    catch (const VException& failure)
+    {
+        ShowVExceptionMessage(failure);
+    }
+    catch (const std::exception& failure)
+    {
+        ShowStdExceptionMessage(failure);
+    }
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "uilib/tripfiles/descriptions.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+class VIBDatabase;
+class VProgressInterface;
+
+// The description of the stored trip of the file (kind 0 main way, 1 station way; any other kind
+// gives the defaults without a query). A failure, a trip not in the database included, is shown
+// in the error box and the description holds what was read up to it.
+VTrailDescription ReadTrailDescription(const VFileName& file, const std::shared_ptr<VIBDatabase>& database,
+                                       std::int32_t kind);
+
+// Appends every stored trip of the kind to the list, a trip on several roads once with all its
+// road codes. A file present in the local trip folder gets that folder; with an empty folder text
+// the folder is the only row of srv_local_folder, if there is exactly one. A failure is shown in
+// the error box; the descriptions read before it stay. The list cannot be cancelled.
+void ReadTrailDescriptions(VListTrails& list, const std::shared_ptr<VIBDatabase>& database, std::int32_t kind,
+                           std::wstring folder, VProgressInterface* progress = nullptr);
