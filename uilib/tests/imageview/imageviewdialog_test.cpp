@@ -7,6 +7,7 @@
 #include "uilib/dialogs/imageview.h"
 #include "uilib/imageview/imagepanel.h"
 #include "uilib/tests/fixtures/screenshot.h"
+#include "uilib/tests/imageview/framessource.h"
 
 #include <gtest/gtest.h>
 
@@ -22,66 +23,6 @@
 #include <vector>
 
 namespace {
-
-// The frames of a source as a viewer meets them: PNG bytes, or none where the server had no
-// picture for the frame.
-class VFramesSource : public VImageSource
-{
-public:
-    explicit VFramesSource(std::vector<std::string> frames, bool gap = false) : frames(std::move(frames)), gap(gap) {}
-
-    std::uint64_t GetImageSize() const override { return frames[frame].size(); }
-    void ReadImage(char* buffer, std::uint64_t n) override
-    {
-        std::memcpy(buffer, frames[frame].data(), std::min<std::uint64_t>(n, frames[frame].size()));
-    }
-    std::istream& GetImageStream() override
-    {
-        stream.str(frames[frame]);
-        return stream;
-    }
-    std::wstring GetImageName() override { return L"зазор_" + std::to_wstring(frame); }
-    std::wstring GetCoordText() override { return L"123 км 456 м"; }
-    std::wstring GetFrameText() override { return std::to_wstring(frame); }
-    std::wstring GetDateText() override { return L"17.05.2023 10:42:07"; }
-    std::wstring GetWayText() override { return L"1"; }
-    std::wstring GetTitle() override { return L"Кадр " + std::to_wstring(frame); }
-    bool CanShift() const override { return gap; }
-    double GetScale() const override { return 1.25; }
-    bool GetShift() const override { return false; }
-    void Prev() override
-    {
-        if (frame > 0)
-            --frame;
-    }
-    void Next() override
-    {
-        if (frame + 1 < frames.size())
-            ++frame;
-    }
-    void UpdateShift() override { ++shiftUpdates; }
-    std::uint64_t GetFrame() const override { return frame; }
-    void SetFrame(std::uint64_t index) override { frame = index; }
-
-    std::vector<std::string> frames;
-    bool gap;
-    std::size_t frame = 0;
-    int shiftUpdates = 0;
-    std::istringstream stream;
-};
-
-// A PNG of one colour with its lowest row green.
-std::string Png(int width, int height, unsigned char red, unsigned char green, unsigned char blue)
-{
-    wxImage image(width, height);
-    image.SetRGB(wxRect(0, 0, width, height), red, green, blue);
-    image.SetRGB(wxRect(0, height - 1, width, 1), 0, 255, 0);
-    wxMemoryOutputStream out;
-    image.SaveFile(out, wxBITMAP_TYPE_PNG);
-    std::string bytes(out.GetSize(), '\0');
-    out.CopyTo(bytes.data(), bytes.size());
-    return bytes;
-}
 
 class ImageViewDialogTest : public ::testing::Test
 {
