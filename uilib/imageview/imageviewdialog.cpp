@@ -32,6 +32,18 @@ wxImage ReadSourcePicture(VImageSource& source)
     return picture;
 }
 
+void ExportShownPicture(wxWindow* parent, VImageSource& source, const wxImage& shown)
+{
+    VFileChoice choice;
+    choice.message = L"Сохранить файл";
+    choice.fileName = source.GetImageName() + L".png";
+    choice.fileTypes = L"Файлы png (*.png)|*.png";
+    choice.style = wxFD_SAVE | wxFD_OVERWRITE_PROMPT;
+    choice.parent = parent;
+    if (const auto chosen = ChooseFile(choice))
+        shown.SaveFile(chosen->path);
+}
+
 VImageViewDialog::VImageViewDialog(wxWindow* parent, const std::shared_ptr<VImageSource>& source, bool navigation,
                                    bool withOk, const std::wstring& title)
     : wxDialog(parent, wxID_ANY, title, wxDefaultPosition, GetDialogSize(1),
@@ -132,14 +144,7 @@ void VImageViewDialog::OnExport(wxCommandEvent&)
 {
     if (!source)
         return;
-    VFileChoice choice;
-    choice.message = L"Сохранить файл";
-    choice.fileName = source->GetImageName() + L".png";
-    choice.fileTypes = L"Файлы png (*.png)|*.png";
-    choice.style = wxFD_SAVE | wxFD_OVERWRITE_PROMPT;
-    choice.parent = this;
-    if (const auto chosen = ChooseFile(choice))
-        panel->GetImage().SaveFile(chosen->path);
+    ExportShownPicture(this, *source, panel->GetImage());
 }
 
 void VImageViewDialog::OnOk(wxCommandEvent&)

@@ -51,3 +51,7 @@ private:
 // The picture of the source's current frame, or an invalid image when it has no bytes or they
 // do not decode (logged at warning level with the frame).
 wxImage ReadSourcePicture(VImageSource& source);
+
+// Asks where to save the shown picture (proposing the source's image name with ".png") and saves
+// it there, the format following the chosen extension.
+void ExportShownPicture(wxWindow* parent, VImageSource& source, const wxImage& shown);

@@ -3,7 +3,6 @@
 #include "calclib/dataset/dataset.h"
 #include "calclib/imagesource/imagesourcezazor.h"
 #include "uilib/dialogs/dialogsize.h"
-#include "uilib/dialogs/filechooser.h"
 #include "uilib/imageview/framecanvas.h"
 #include "uilib/imageview/imagepanel.h"
 #include "uilib/imageview/imageviewdialog.h"
@@ -12,7 +11,6 @@
 #include <boost/format.hpp>
 
 #include <wx/button.h>
-#include <wx/filedlg.h>
 #include <wx/sizer.h>
 
 #include <vector>
@@ -130,14 +128,7 @@ void VScanletDialog::OnNext(wxCommandEvent&)
 
 void VScanletDialog::Save(VImageSource& source, VImagePanel& panel)
 {
-    VFileChoice choice;
-    choice.message = L"Сохранить файл";
-    choice.fileName = source.GetImageName() + L".png";
-    choice.fileTypes = L"Файлы png (*.png)|*.png";
-    choice.style = wxFD_SAVE | wxFD_OVERWRITE_PROMPT;
-    choice.parent = this;
-    if (const auto chosen = ChooseFile(choice))
-        panel.GetImage().SaveFile(chosen->path);
+    ExportShownPicture(this, source, panel.GetImage());
 }
 
 void VScanletDialog::OnSaveLeft(wxCommandEvent&)
