@@ -40,6 +40,8 @@ protected:
 
     void Open(const std::shared_ptr<VImageSource>& left, const std::shared_ptr<VImageSource>& right)
     {
+        if (dialog)
+            dialog->Destroy();
         dialog = new VDualImageViewDialog(nullptr, L"Камеры", left, right, {L"Дата: 17.05.2023", L"Левый"},
                                           {L"Правый"});
         dialog->ShowFrame();

@@ -46,6 +46,8 @@ protected:
 
     void Open(const std::shared_ptr<VImageSource>& source)
     {
+        if (dialog)
+            dialog->Destroy();
         dialog = new VImageViewDialog(nullptr, source, true, true, L"Просмотр изображений");
         dialog->Show();
         SettleWindows(60);
@@ -104,7 +106,6 @@ TEST_F(ImageViewDialogTest, AGapSourceTurnsTheRulerOnWithItsScale)
     EXPECT_EQ(screen.At(5, 2), 0xffffffu);
 
     auto plain = std::make_shared<VFramesSource>(std::vector<std::string>{Png(20, 10, 0, 0, 255)}, false);
-    dialog->Destroy();
     Open(plain);
     EXPECT_FALSE(dialog->GetPanel()->IsRulerEnabled());
 }
