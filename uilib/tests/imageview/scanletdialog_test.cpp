@@ -3,7 +3,10 @@
 #include "baselib/tests/fixtures/wxtestapp.h"
 #include "calclib/dataset/dataset.h"
 #include "calclib/tests/fixtures/imagesourcetrip.h"
+#include "calclib/imagesource/imagesourcezazor.h"
 #include "calclib/tests/fixtures/scratchfolder.h"
+#include "calclib/tests/fixtures/situationfixture.h"
+#include "calclib/tests/fixtures/testpeer.h"
 #include "uilib/dialogs/filechooser.h"
 #include "uilib/imageview/imagepanel.h"
 #include "uilib/importexport/waycoordinatedialog.h"
@@ -207,6 +210,73 @@ TEST_F(ScanletCoordinateTest, ACoordinateMovesBothSidesAndOutsideTheTripToItsEnd
         EXPECT_EQ(left->frame, c.frame);
         EXPECT_EQ(right->frame, c.frame);
     }
+}
+
+} // namespace
+
+namespace {
+
+// Both sides over the trip's own gap camera sources, each camera service a peer on 127.0.0.1
+// answering every request with a PNG.
+class ScanletServersTest : public ScanletDialogTest
+{
+protected:
+    static VTestPeer::VAnswer Pictures(unsigned char red, unsigned char blue)
+    {
+        return [red, blue](const std::string&) {
+            const std::string png = Png(100, 60, red, 0, blue);
+            std::string answer;
+            const std::uint32_t size = static_cast<std::uint32_t>(png.size());
+            answer.append(reinterpret_cast<const char*>(&size), 4);
+            return VTestPeer::VReply{answer + png};
+        };
+    }
+
+    VTestPeer leftPeer{{VImageSourceZazor::REQUEST_SIZE, false}, Pictures(255, 0)};
+    VTestPeer rightPeer{{VImageSourceZazor::REQUEST_SIZE, false}, Pictures(0, 255)};
+    VScopedCalcOption discovery{L"ENABLE_SCANLET_SERVER_DISCOVERY", L"Нет"};
+    VScopedCalcOption leftAddress{L"LEFT_CAMERA_SERVER_ADDRESS", L"127.0.0.1"};
+    VScopedCalcOption leftPort{L"LEFT_CAMERA_SERVER_PORT", std::to_wstring(leftPeer.GetPort())};
+    VScopedCalcOption rightAddress{L"RIGHT_CAMERA_SERVER_ADDRESS", L"127.0.0.1"};
+    VScopedCalcOption rightPort{L"RIGHT_CAMERA_SERVER_PORT", std::to_wstring(rightPeer.GetPort())};
+    VScopedCalcOption rightOrientation{L"RIGHT_CAMERA_ORIENTATION", L"Горизонтальная"};
+};
+
+TEST_F(ScanletServersTest, TheGapCamerasOfTheTripAreShownSideBySide)
+{
+    VScratchFolder folder;
+    const boost::shared_ptr<VDataSet> dataSet =
+        VImageSourceTrip::Open((folder / "servers.t6f").wstring(), VImageSourceTrip::Spec());
+    ASSERT_TRUE(dataSet);
+    dialog = new VScanletDialog(nullptr, dataSet);
+    dialog->Show();
+    SettleWindows(60);
+    EXPECT_EQ(leftPeer.Requests().size(), 1u);
+    EXPECT_EQ(rightPeer.Requests().size(), 1u);
+    EXPECT_EQ(dialog->GetLeftPanel()->GetImage().GetSize(), wxSize(100, 55 + 60));
+    EXPECT_EQ(dialog->GetLeftPanel()->GetImage().GetRed(50, 80), 255);
+    EXPECT_EQ(dialog->GetRightPanel()->GetImage().GetBlue(50, 80), 255);
+    EXPECT_TRUE(dialog->GetLeftPanel()->IsRulerEnabled());
+    EXPECT_FALSE(dialog->GetLeftPanel()->IsRulerVertical());
+    EXPECT_TRUE(dialog->GetRightPanel()->IsRulerVertical());
+
+    wxCommandEvent next(wxEVT_BUTTON, VScanletDialog::ID_NEXT);
+    next.SetEventObject(dialog->FindWindow(VScanletDialog::ID_NEXT));
+    dialog->FindWindow(VScanletDialog::ID_NEXT)->GetEventHandler()->ProcessEvent(next);
+    EXPECT_EQ(leftPeer.Requests().size(), 2u);
+    EXPECT_EQ(rightPeer.Requests().size(), 2u);
+
+    VFileChoice asked;
+    const VFileChooserFunction kept = SetFileChooserFunction([&](const VFileChoice& choice) {
+        asked = choice;
+        return std::optional<VChosenFile>();
+    });
+    wxCommandEvent save(wxEVT_BUTTON, VScanletDialog::ID_SAVE_LEFT);
+    save.SetEventObject(dialog->FindWindow(VScanletDialog::ID_SAVE_LEFT));
+    dialog->FindWindow(VScanletDialog::ID_SAVE_LEFT)->GetEventHandler()->ProcessEvent(save);
+    SetFileChooserFunction(kept);
+    EXPECT_EQ(asked.fileName.rfind(L"ЛВ_2023.05.17_10.42.07_km=00123_m=", 0), 0u);
+    EXPECT_EQ(asked.fileName.substr(asked.fileName.size() - 4), L".png");
 }
 
 } // namespace
