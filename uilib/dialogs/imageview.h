@@ -1,0 +1,19 @@
+#pragma once
+
+#include "baselib/dialogs/auiimageview.h"
+
+#include <memory>
+
+class wxWindow;
+
+// Browses a source's images in the image view dialog over the parent.
+class VImageView : public VAUIImageView
+{
+public:
+    explicit VImageView(wxWindow* parent);
+
+    bool Show(const std::shared_ptr<VImageSource>& source) override;
+
+private:
+    wxWindow* parent;
+};

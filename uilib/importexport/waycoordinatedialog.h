@@ -1,0 +1,35 @@
+#pragma once
+
+#include "t6flib/coords/waycoord.h"
+
+#include <boost/shared_ptr.hpp>
+
+#include <wx/dialog.h>
+
+class VDataSet;
+class wxSpinCtrl;
+class wxSpinEvent;
+
+// Asks for a way coordinate: the km, and the metres within the km's length in the trip's a-priori
+// information.
+class VWayCoordinateDialog : public wxDialog
+{
+public:
+    VWayCoordinateDialog(wxWindow* parent, const VWayCoord& initial, const boost::shared_ptr<VDataSet>& dataSet);
+
+    // The coordinate entered with "ОК" (the initial one before).
+    VWayCoord GetWayCoord() const { return coord; }
+
+    wxSpinCtrl* GetKmControl() const { return kmControl; }
+    wxSpinCtrl* GetMetreControl() const { return metreControl; }
+
+private:
+    void OnKm(wxSpinEvent& event);
+    void OnOk(wxCommandEvent& event);
+    void SetMetreRange();
+
+    boost::shared_ptr<VDataSet> dataSet;
+    VWayCoord coord;
+    wxSpinCtrl* kmControl = nullptr;
+    wxSpinCtrl* metreControl = nullptr;
+};
