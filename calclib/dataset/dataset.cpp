@@ -15,6 +15,8 @@
 #include "t6flib/datafile/datablock.h"
 #include "t6flib/datafile/statustexts.h"
 
+#include <boost/make_shared.hpp>
+
 #include <algorithm>
 #include <stdexcept>
 #include <vector>
@@ -213,9 +215,21 @@ bool VDataSet::FailLoad(std::int32_t code, const std::wstring& reason)
 
 void VDataSet::MarkChanged(std::int32_t code)
 {
-    loadState[code] = true;
-    ++loadGeneration;
+    // A code edited before any load counts as loaded; a second mark changes nothing.
+    if (loadState.insert_or_assign(code, true).second)
+        ++loadGeneration;
     changed.insert(code);
+}
+
+void VDataSet::CloseFile()
+{
+    if (file.IsOpen())
+        file.Close();
+}
+
+boost::shared_ptr<VDataSet> MakeDataSet()
+{
+    return boost::make_shared<VDataSet>();
 }
 
 // Opening

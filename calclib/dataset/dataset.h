@@ -115,6 +115,8 @@ public:
     // stored a-priori block; a data set whose file is open already answers true and keeps it.
     bool Open(const VFileName& name, int mode);
     bool IsOpen() const { return file.IsOpen(); }
+    // Closes the trip file when one is open.
+    void CloseFile();
     // Creates a new empty trip file at the path for a data set without one (mode 3) and stamps
     // the creation time into the header; false with "Не удалось создать файл (path)" when the
     // file cannot be created. The next Save writes the header and the changed codes into it.
@@ -876,3 +878,6 @@ private:
     // The maker of the frame records, made by the first MakeFrame.
     std::shared_ptr<VFrameRecords> frameRecords;
 };
+
+// A new empty data set: every member parameter built, no file opened.
+boost::shared_ptr<VDataSet> MakeDataSet();

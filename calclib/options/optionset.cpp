@@ -17,6 +17,8 @@ VOptionSet::VOptionSet(const std::vector<VOptionRow>& rows, const std::wstring& 
 
 VOptionSet::~VOptionSet()
 {
+    if (!saveOnDestroy)
+        return;
     try
     {
         SaveToFile();

@@ -12,17 +12,24 @@ class VOptionSet : public VOptions
 public:
     bool IsLoaded() const { return loaded; }
     void SetLoaded(bool value = true) { loaded = value; }
+    // Whether destruction writes the set to its file (on unless switched off). A program that
+    // shares the option files with others switches it off for its process-wide sets, so that it
+    // never overwrites their edits with what it held in memory; a copy takes the switch along.
+    bool GetSaveOnDestroy() const { return saveOnDestroy; }
+    void SetSaveOnDestroy(bool value) { saveOnDestroy = value; }
 
 protected:
     explicit VOptionSet(const std::vector<VOptionRow>& rows);
     VOptionSet(const std::vector<VOptionRow>& rows, const std::wstring& path);
     VOptionSet(const VOptionSet&) = default;
     VOptionSet& operator=(const VOptionSet&) = default;
-    // Saves to the file name when there is one; a failure is logged, never thrown.
+    // Saves to the file name when there is one and saving on destruction is on; a failure is
+    // logged, never thrown.
     ~VOptionSet();
 
 private:
     void RegisterOptions(const std::vector<VOptionRow>& rows);
 
     bool loaded = false;
+    bool saveOnDestroy = true;
 };

@@ -73,6 +73,13 @@ public:
     // Whether frame i is flagged corrupt; a flag set of size 0 flags nothing. Asked for every
     // frame of every channel by the statistics, so it is inline.
     bool IsCorrupt(std::size_t i) const { return !corrupt->IsEmpty() && corrupt->Get(i); }
+    // Sets or clears the flag of frame i for every holder of the shared set; a parameter without
+    // flags keeps none. std::out_of_range for an index not below the number of flags.
+    void SetCorrupt(std::size_t i, bool flag)
+    {
+        if (!corrupt->IsEmpty())
+            corrupt->Set(i, flag);
+    }
 
     // The data span: the first and last index of a value that is not 0 (NaN counts as not 0),
     // -1 when there is none. Computed once and kept until the values change.

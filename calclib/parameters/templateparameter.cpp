@@ -17,7 +17,7 @@
 #include <new>
 
 template <class T>
-void VTemplateParameter<T>::Reset()
+void VTemplateParameter<T>::Unload()
 {
     values.clear();
     recordVersion = 0;
@@ -36,7 +36,7 @@ void VTemplateParameter<T>::SetLoaded()
 template <class T>
 bool VTemplateParameter<T>::ReadValues(VBaseDataFile& file, std::int32_t blockType, bool acceptEmpty)
 {
-    Reset();
+    Unload();
     VDataBlock block;
     if (!LoadParameterBlock(block, file, blockType, this->status))
         return false;
@@ -90,7 +90,7 @@ bool VTemplateParameter<T>::Save(VBaseDataFile& file, std::int32_t blockType) co
 template <class T>
 bool VTemplateParameter<T>::Create(std::size_t count, std::int32_t version, T fill)
 {
-    Reset();
+    Unload();
     values.assign(count, fill);
     recordVersion = version;
     corrupt->Resize(count);
@@ -101,7 +101,7 @@ bool VTemplateParameter<T>::Create(std::size_t count, std::int32_t version, T fi
 template <class T>
 bool VTemplateParameter<T>::Create(std::vector<T>&& source, std::int32_t version)
 {
-    Reset();
+    Unload();
     values = std::move(source);
     recordVersion = version;
     corrupt->Resize(values.size());
@@ -166,7 +166,7 @@ bool VTemplateParameter<T>::LoadOrConvert(VBaseDataFile& file, std::int32_t bloc
     }
     catch (const std::bad_alloc&)
     {
-        Reset();
+        Unload();
         this->status = statustext::ALLOCATION_FAILED;
         return false;
     }

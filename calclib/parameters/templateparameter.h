@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -32,6 +33,13 @@ public:
     virtual std::size_t GetCount() const = 0;
     virtual const T& GetItem(std::size_t index) const = 0;
     virtual T& GetItem(std::size_t index) = 0;
+    // The last value; std::out_of_range when there is none.
+    const T& GetLast() const
+    {
+        if (GetCount() == 0)
+            throw std::out_of_range("VParameterProto::GetLast");
+        return GetItem(GetCount() - 1);
+    }
 
     bool IsLoaded() const { return loaded; }
     const std::wstring& GetStatus() const { return status; }
@@ -164,6 +172,10 @@ public:
     std::int32_t GetRecordVersion() const { return recordVersion; }
     const std::shared_ptr<VParameterCorrupt>& GetCorrupt() const { return corrupt; }
 
+    // Back to the state before the first load: empty, not loaded, record version 0. The corrupt
+    // flags stay, since copies may share them.
+    void Unload();
+
 protected:
     // Called whenever the values are replaced as a whole; arrays with caches drop them.
     virtual void ValuesReplaced() {}
@@ -173,8 +185,6 @@ protected:
     std::shared_ptr<VParameterCorrupt> corrupt;
 
 private:
-    // Empty, not loaded, record version 0.
-    void Reset();
     // Reads the values from the first block of the type holding records of sizeof(T) bytes.
     bool ReadValues(VBaseDataFile& file, std::int32_t blockType, bool acceptEmpty);
     void SetLoaded();

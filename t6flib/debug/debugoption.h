@@ -29,8 +29,8 @@ public:
     }
 
     // Takes the first line of the file that assigns the option a value and reads the value from
-    // the text after its first "=" as a stream extraction of the value type (a bool as a number,
-    // any but 0 for true; a text as one word). A missing file or line, or a text that does not
+    // the text after its first "=" as a stream extraction of the value type (a bool as the number
+    // 0 or 1; a text as one word). A missing file or line, or a text that does not
     // start with a value of the type (no number, or one beyond the type), keeps the value.
     void Load()
     {
@@ -64,11 +64,12 @@ private:
         if (text >> read)
             target = read;
     }
+    // A yes/no option knows only 0 and 1: any other number is as unreadable as a word.
     static void Extract(std::istream& text, bool& target)
     {
         long long number = 0;
-        if (text >> number)
-            target = number != 0;
+        if (text >> number && (number == 0 || number == 1))
+            target = number == 1;
     }
 };
 

@@ -585,6 +585,34 @@ TEST_F(DataSetTest, ChangedCodesAreMarkedForTheSave)
     EXPECT_EQ(dataSet->GetChangedCodes(), (std::set<std::int32_t>{COMMENT, LEVEL}));
 }
 
+TEST_F(DataSetTest, MarkingACodeNeverLoadedLoadsItAndASecondMarkChangesNothing)
+{
+    const auto dataSet = MakeDataSet();
+    ASSERT_TRUE(dataSet);
+    EXPECT_FALSE(dataSet->IsOpen());
+    EXPECT_FALSE(dataSet->IsLoaded(PLAN));
+    dataSet->MarkChanged(PLAN);
+    EXPECT_TRUE(dataSet->IsLoaded(PLAN));
+    EXPECT_TRUE(dataSet->IsChanged(PLAN));
+    const std::uint64_t generation = dataSet->GetLoadGeneration();
+    dataSet->MarkChanged(PLAN);
+    EXPECT_EQ(dataSet->GetLoadGeneration(), generation);
+    EXPECT_EQ(dataSet->GetChangedCodes(), (std::set<std::int32_t>{PLAN}));
+}
+
+TEST_F(DataSetTest, CloseFileClosesAnOpenTripAndIsHarmlessWithout)
+{
+    const VSyntheticTrip trip = WriteTypical();
+    const auto dataSet = MakeDataSet();
+    dataSet->CloseFile();
+    EXPECT_FALSE(dataSet->IsOpen());
+    ASSERT_TRUE(dataSet->Open(VFileName(trip.fileName), 1)) << dataSet->GetLastError();
+    dataSet->CloseFile();
+    EXPECT_FALSE(dataSet->IsOpen());
+    // A closed trip opens again.
+    EXPECT_TRUE(dataSet->Open(VFileName(trip.fileName), 1)) << dataSet->GetLastError();
+}
+
 TEST_F(DataSetTest, TypedAccessRefusesCodesOfAnotherType)
 {
     VDataSet d;

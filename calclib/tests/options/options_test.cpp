@@ -412,6 +412,25 @@ TEST_F(OptionsFileTest, FailedSaveOnDestructionIsLoggedNotThrown)
     EXPECT_EQ(last.GetText().rfind(L"Не удалось записать файл конфигурации " + path, 0), 0u) << WStringToUtf8(last.GetText());
 }
 
+TEST_F(OptionsFileTest, SetWithoutSaveOnDestructionLeavesItsFileToOthers)
+{
+    const fs::path path = dir / ".detectoptions";
+    {
+        VDetectOptions fresh(path.wstring());
+        EXPECT_TRUE(fresh.GetSaveOnDestroy());
+    }
+    // Another program edits the file while this one holds the set with its own in-memory change.
+    VDetectOptions held(path.wstring());
+    held.SetSaveOnDestroy(false);
+    Write(path, "// edited elsewhere\nINSTRUCTION=УТН-436/р\n");
+    {
+        VDetectOptions copy = held;
+        EXPECT_FALSE(copy.GetSaveOnDestroy());
+        copy.GetOption(L"INSTRUCTION").SetValue(L"ГН-617");
+    }
+    EXPECT_EQ(Read(path), "// edited elsewhere\nINSTRUCTION=УТН-436/р\n");
+}
+
 TEST_F(OptionsFileTest, FailedSaveKeepsTheOldFile)
 {
     const fs::path path = dir / ".reportoptions";

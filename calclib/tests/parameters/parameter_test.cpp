@@ -123,3 +123,55 @@ TEST(ParameterTest, ScaleAndOffset)
     parameter.Create(1, 0, 0.0f);
     EXPECT_TRUE(parameter.IsMeanCaching());
 }
+
+TEST(ParameterTest, LastValueOfEachArrayKind)
+{
+    VParameter empty;
+    EXPECT_THROW(empty.GetLast(), std::out_of_range);
+    VTemplateParameter<double> coordinates;
+    EXPECT_THROW(coordinates.GetLast(), std::out_of_range);
+    ASSERT_TRUE(coordinates.Create(std::vector<double>{1.5, 2.5, 4.0}, 0));
+    EXPECT_DOUBLE_EQ(coordinates.GetLast(), 4.0);
+    VTemplateParameter<unsigned short> counts;
+    ASSERT_TRUE(counts.Create(2, 0, 9));
+    counts.GetItem(1) = 11;
+    EXPECT_EQ(counts.GetLast(), 11);
+}
+
+TEST(ParameterTest, CorruptFlagsWithoutASetAndSharedWithCopies)
+{
+    // Without a flag set nothing is corrupt, at any index, and setting a flag keeps none.
+    VParameter bare;
+    for (std::size_t i : {std::size_t{0}, std::size_t{5}, parameterNoIndex})
+        EXPECT_FALSE(bare.IsCorrupt(i)) << i;
+    bare.SetCorrupt(3, true);
+    EXPECT_FALSE(bare.IsCorrupt(3));
+
+    VParameter parameter;
+    ASSERT_TRUE(parameter.Create(4, 0, 1.0f));
+    const VParameter copy = parameter;
+    parameter.SetCorrupt(2, true);
+    EXPECT_TRUE(copy.IsCorrupt(2));
+    EXPECT_FALSE(copy.IsCorrupt(1));
+    EXPECT_TRUE(copy.GetCorrupt()->Get(2));
+    parameter.SetCorrupt(2, false);
+    EXPECT_FALSE(copy.IsCorrupt(2));
+    EXPECT_THROW(parameter.SetCorrupt(4, true), std::out_of_range);
+    EXPECT_THROW(parameter.IsCorrupt(4), std::out_of_range);
+    EXPECT_THROW(parameter.GetCorrupt()->Get(4), std::out_of_range);
+}
+
+TEST(ParameterTest, UnloadEmptiesButKeepsTheFlags)
+{
+    VParameter parameter;
+    ASSERT_TRUE(parameter.Create(3, 7, 2.0f));
+    parameter.SetCorrupt(1, true);
+    parameter.Unload();
+    EXPECT_FALSE(parameter.IsLoaded());
+    EXPECT_EQ(parameter.GetCount(), 0u);
+    EXPECT_EQ(parameter.GetRecordVersion(), 0);
+    EXPECT_EQ(parameter.GetStatus(), L"Загрузка не производилась");
+    EXPECT_THROW(parameter.GetLast(), std::out_of_range);
+    ASSERT_EQ(parameter.GetCorrupt()->GetCount(), 3u);
+    EXPECT_TRUE(parameter.GetCorrupt()->Get(1));
+}

@@ -57,8 +57,8 @@ TEST_F(DebugOptionTest, LinesOfTheSettingsFile)
     EXPECT_DOUBLE_EQ(VDebugOption<debugtags::CURVE_DETECTION_RANGE>(file).value, 2.0);
     EXPECT_TRUE(VDebugOption<debugtags::SYMMETRIC_RICH>(file).value);
     EXPECT_FALSE(VDebugOption<debugtags::ZIPPED_MULTIDATA>(file).value);
-    // A flag takes any number other than 0 for on.
-    EXPECT_TRUE(VDebugOption<debugtags::ZIPPED_PARAMETER>(file).value);
+    // A flag knows only 0 and 1: another number keeps its default.
+    EXPECT_FALSE(VDebugOption<debugtags::ZIPPED_PARAMETER>(file).value);
     EXPECT_DOUBLE_EQ(VDebugOption<debugtags::DEFAULT_KM_LENGTH>(file).value, 1250.9);
     EXPECT_EQ(VDebugOption<debugtags::RA_IMAGE_SERVER>(file).value, "host:1");
 }
@@ -88,4 +88,37 @@ TEST_F(DebugOptionTest, ValueThatIsNoNumberKeepsTheDefault)
     const std::string leading = Settings("CSV_PRECISION = 5 digits\nZIPPED_MULTIDATA = 0 off\n");
     EXPECT_EQ(VDebugOption<debugtags::CSV_PRECISION>(leading).value, 5);
     EXPECT_FALSE(VDebugOption<debugtags::ZIPPED_MULTIDATA>(leading).value);
+}
+
+TEST_F(DebugOptionTest, DeveloperModeLines)
+{
+    struct Case
+    {
+        std::string text;
+        bool on;
+    };
+    const Case cases[] = {
+        {"DEVELOPER_MODE=1\n", true},
+        {"DEVELOPER_MODE \t= 1\n", true},
+        {"DEVELOPER_MODE\t=\t1\r\n", true},
+        {"OTHER=1\nDEVELOPER_MODE = 1\nDEVELOPER_MODE = 0\n", true},
+        {"DEVELOPER_MODE=\n", false},
+        // Nothing after "=" is no assignment: the next line counts.
+        {"DEVELOPER_MODE=\nDEVELOPER_MODE = 1\n", true},
+        {"xDEVELOPER_MODE=1\n", false},
+        {"DEVELOPER_MODE=2\n", false},
+        {"DEVELOPER_MODE=-1\n", false},
+        {"DEVELOPER_MODE=abc\n", false},
+        {"DEVELOPER_MODE=0\n", false},
+        {"", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(VDebugOption<debugtags::DEVELOPER_MODE>(Settings(c.text)).value, c.on) << c.text;
+}
+
+TEST_F(DebugOptionTest, FlagWithAnotherNumberKeepsADefaultOfOn)
+{
+    // ZIPPED_MULTIDATA is on by default: 2 does not switch it off, 0 does.
+    EXPECT_TRUE(VDebugOption<debugtags::ZIPPED_MULTIDATA>(Settings("ZIPPED_MULTIDATA = 2\n")).value);
+    EXPECT_FALSE(VDebugOption<debugtags::ZIPPED_MULTIDATA>(Settings("ZIPPED_MULTIDATA = 0\n")).value);
 }

@@ -1,0 +1,292 @@
+#include "admin/commandtable.h"
+
+namespace {
+
+constexpr VMenuPlace BAR = VMenuPlace::BAR;
+constexpr VMenuPlace FOLDER = VMenuPlace::FOLDER_POPUP;
+constexpr VMenuPlace STATION = VMenuPlace::STATION_POPUP;
+constexpr VMenuPlace TRIP = VMenuPlace::TRIP_POPUP;
+constexpr VMenuRowKind I = VMenuRowKind::ITEM;
+constexpr VMenuRowKind S = VMenuRowKind::SEPARATOR;
+constexpr VMenuRowKind M = VMenuRowKind::SUBMENU;
+
+// Removes separators first, last and doubled, and sub-menus without items.
+void Prune(std::vector<VMenuNode>& nodes)
+{
+    std::vector<VMenuNode> kept;
+    for (VMenuNode& node : nodes)
+    {
+        if (node.kind == VMenuRowKind::SUBMENU)
+        {
+            Prune(node.items);
+            if (node.items.empty())
+                continue;
+        }
+        if (node.kind == VMenuRowKind::SEPARATOR && (kept.empty() || kept.back().kind == VMenuRowKind::SEPARATOR))
+            continue;
+        kept.push_back(std::move(node));
+    }
+    if (!kept.empty() && kept.back().kind == VMenuRowKind::SEPARATOR)
+        kept.pop_back();
+    nodes = std::move(kept);
+}
+
+} // namespace
+
+const std::vector<VCommandRow>& CommandRows()
+{
+    static const std::vector<VCommandRow> rows = {
+        // The menu bar.
+        {BAR, 0, M, 0, L"Файл"},
+        {BAR, 1, I, 0, L"Подключить БД"},
+        {BAR, 1, I, 5, L"Информация о базе"},
+        {BAR, 1, S, 0, L""},
+        {BAR, 1, I, 3, L"Показать рабочий каталог"},
+        {BAR, 1, S, 0, L""},
+        {BAR, 1, I, 6, L"Выход"},
+        {BAR, 0, M, 0, L"Вид"},
+        {BAR, 1, I, 2, L"Главные пути (Alt+A)", true},
+        {BAR, 1, I, 4, L"Станционные пути (Alt+S)", true},
+        {BAR, 1, S, 0, L""},
+        {BAR, 1, I, 11, L"Показать журнал", true},
+        {BAR, 1, I, 12, L"Показать список поездок в базе", true},
+        {BAR, 1, I, 13, L"Показать станции без парков", true},
+        {BAR, 1, S, 0, L""},
+        {BAR, 1, I, 116, L"Раскладка для широких мониторов", true},
+        {BAR, 0, M, 0, L"Настройки"},
+        {BAR, 1, I, 69, L"Настройка методов расчета"},
+        {BAR, 1, I, 87, L"Настройка методов расшифровки"},
+        {BAR, 1, I, 121, L"Настройка системы"},
+        {BAR, 1, I, 122, L"Настройка экспорта в ВЕКТОН"},
+        {BAR, 0, M, 0, L"Инструменты", false, true},
+        {BAR, 1, I, 73, L"Верификация документа", false, true},
+        {BAR, 1, I, 109, L"Информация о файле T6F", false, true},
+        {BAR, 1, I, 135, L"Заменить сбойные измерения рихтовки", false, true},
+        {BAR, 1, I, 132, L"Типы отступлений", false, true},
+        {BAR, 1, S, 0, L"", false, true},
+        {BAR, 1, I, 136, L"Информация о файле INM", false, true},
+        {BAR, 1, I, 137, L"Преобразование INM в CSV", false, true},
+        {BAR, 1, S, 0, L"", false, true},
+        {BAR, 1, I, 125, L"Преобразование CSV в INM (ТВЕМА)", false, true},
+        {BAR, 1, I, 148, L"Тест коротких неровностей (ТВЕМА)", false, true},
+        {BAR, 1, I, 126, L"Преобразование CSV в INM (ИНФОТРАНС)", false, true},
+        {BAR, 1, I, 127, L"Преобразование CSV в INM (ТЕЛЕЖКА)", false, true},
+        {BAR, 1, I, 128, L"Преобразование CSV в INM (НИЛТЕХ)", false, true},
+        {BAR, 0, M, 0, L"Справка"},
+        {BAR, 1, I, 7, L"О программе"},
+
+        // The folder popup (list 74).
+        {FOLDER, 0, I, 16, L"Информация о файле"},
+        {FOLDER, 0, I, 17, L"Комментарий"},
+        {FOLDER, 0, I, 18, L"Обновить список\tCtrl+R"},
+        {FOLDER, 0, I, 19, L"Перечитать папку с файлами"},
+        {FOLDER, 0, I, 20, L"Сохранить список файлов"},
+        {FOLDER, 0, S, 0, L""},
+        {FOLDER, 0, M, 21, L"Операции над файлами"},
+        {FOLDER, 1, I, 22, L"Добавить файл(ы)"},
+        {FOLDER, 1, I, 23, L"Копировать файл(ы) в..."},
+        {FOLDER, 1, I, 24, L"Копировать параметры в новый файл"},
+        {FOLDER, 1, I, 25, L"Удалить файлы"},
+        {FOLDER, 1, S, 0, L""},
+        {FOLDER, 1, I, 26, L"Загрузить проезд вагона (МИРАЛЕКС)"},
+        {FOLDER, 1, I, 27, L"Загрузить проезд тележки (МИРАЛЕКС)"},
+        {FOLDER, 1, I, 28, L"Загрузить проезд тележки (Радиоавионика)"},
+        {FOLDER, 0, M, 29, L"Сохранить как таблицу"},
+        {FOLDER, 1, I, 30, L"Априорная информация (из файла)"},
+        {FOLDER, 1, I, 31, L"Априорная информация (из файла; дамп данных)"},
+        {FOLDER, 1, I, 68, L"Оценка верификации файлов"},
+        {FOLDER, 1, S, 0, L""},
+        {FOLDER, 1, I, 32, L"Измеренные параметры"},
+        {FOLDER, 1, I, 33, L"ССКО и СССП"},
+        {FOLDER, 1, I, 89, L"Метки оператора"},
+        {FOLDER, 1, I, 34, L"Разметка кривых"},
+        {FOLDER, 1, I, 35, L"Разметка профиля"},
+        {FOLDER, 1, I, 36, L"Мат. ожидание и СКО параметров (CSV)"},
+        {FOLDER, 1, I, 141, L"Мат. ожидание и СКО параметров (HTML)"},
+        {FOLDER, 1, I, 142, L"Статистика основных параметров (CSV)"},
+        {FOLDER, 1, I, 84, L"Маркеры"},
+        {FOLDER, 1, I, 147, L"Имена файлов LSF"},
+        {FOLDER, 1, I, 154, L"Нулевая линия на плане"},
+        {FOLDER, 1, I, 155, L"Нулевая линия на уровне"},
+        {FOLDER, 1, S, 0, L""},
+        {FOLDER, 1, I, 105, L"Экспорт в GPX"},
+        {FOLDER, 1, I, 115, L"Экспорт в КСПД ОРС"},
+        {FOLDER, 1, S, 0, L""},
+        {FOLDER, 1, I, 90, L"Априорная информация (из базы данных)"},
+        {FOLDER, 1, M, 46, L"Расчетные параметры (отступления, статистика, профиль)"},
+        {FOLDER, 2, I, 70, L"Отступления"},
+        {FOLDER, 2, I, 71, L"Балловая оценка проезда (ПУ-32)"},
+        {FOLDER, 2, I, 119, L"Балловая оценка проезда (XML РМНК)"},
+        {FOLDER, 2, I, 144, L"Путеизмерительная лента"},
+        {FOLDER, 2, S, 0, L""},
+        {FOLDER, 2, I, 52, L"Боковые пути"},
+        {FOLDER, 2, S, 0, L""},
+        {FOLDER, 2, I, 64, L"Покилометровая статистика"},
+        {FOLDER, 2, I, 65, L"Попикетная статистика"},
+        {FOLDER, 2, S, 0, L""},
+        {FOLDER, 2, I, 94, L"Отвод уклона"},
+        {FOLDER, 2, I, 104, L"Элементы профиля"},
+        {FOLDER, 1, M, 46, L"Расчетные параметры (кривые)"},
+        {FOLDER, 2, I, 47, L"Кривые"},
+        {FOLDER, 2, I, 95, L"Метки кривых"},
+        {FOLDER, 2, I, 49, L"Попикетный износ на кривых"},
+        {FOLDER, 2, I, 50, L"Позвеньевой износ на кривых"},
+        {FOLDER, 2, I, 82, L"Распределение износа"},
+        {FOLDER, 2, I, 93, L"Участки с износом превышающим порог"},
+        {FOLDER, 2, I, 103, L"Участки износа нерабочей грани упорной нити, превышающие порог"},
+        {FOLDER, 2, I, 99, L"Участки износа с превышением порогов 5/12/15/20 мм"},
+        {FOLDER, 2, I, 51, L"Участки ФПО на кривых"},
+        {FOLDER, 2, I, 108, L"Пикеты с ограничениями скорости"},
+        {FOLDER, 2, I, 92, L"Сопряжения кривых"},
+        {FOLDER, 2, S, 0, L""},
+        {FOLDER, 2, I, 48, L"Модельные кривые"},
+        {FOLDER, 2, I, 96, L"Метки модельных кривых"},
+        {FOLDER, 2, S, 0, L""},
+        {FOLDER, 2, I, 97, L"Прямые"},
+        {FOLDER, 1, M, 46, L"Расчетные параметры (стыки/шпалы)"},
+        {FOLDER, 2, I, 143, L"Износ рамного рельса (HTML)"},
+        {FOLDER, 2, I, 111, L"Износ рамного рельса (CSV)"},
+        {FOLDER, 2, I, 112, L"Отжатия"},
+        {FOLDER, 2, I, 113, L"Длины рельсов"},
+        {FOLDER, 2, I, 114, L"Комплексная оценка стыка"},
+        {FOLDER, 2, I, 161, L"Изображения подвагонных камер (зазоры)"},
+        {FOLDER, 2, I, 169, L"Стыки (Радиоавионика)"},
+        {FOLDER, 2, S, 0, L""},
+        {FOLDER, 2, I, 157, L"Шпалы и балласт"},
+        {FOLDER, 2, I, 158, L"Плечо балластной призмы"},
+        {FOLDER, 2, I, 159, L"Глубина заполнения шпальных ящиков"},
+        {FOLDER, 2, I, 164, L"Эквивалентная конусность"},
+        {FOLDER, 2, I, 165, L"Угон плетей бесстыкового пути"},
+        {FOLDER, 1, M, 46, L"Расчетные параметры (прочее)"},
+        {FOLDER, 2, I, 83, L"Величины ПР/НПК на участках пути"},
+        {FOLDER, 2, I, 107, L"Статистика ППР на пикетах"},
+        {FOLDER, 2, I, 162, L"Диаграммы поперечных сечений рельсов"},
+        {FOLDER, 2, I, 106, L"Износ и приведенный износ на пикетах"},
+        {FOLDER, 2, S, 0, L""},
+        {FOLDER, 2, I, 91, L"Ускорения кузова"},
+        {FOLDER, 2, I, 102, L"Ускорения вызванные неровностями"},
+        {FOLDER, 2, I, 117, L"Показатель комфорта при прохождении кривых"},
+        {FOLDER, 2, I, 118, L"Показатель комфорта при дискретных событиях"},
+        {FOLDER, 2, I, 131, L"Приведенные ускорения на буксе"},
+        {FOLDER, 2, I, 133, L"Импульсные неровности"},
+        {FOLDER, 2, I, 134, L"Покилометровые характеристики неровностей на поверхности катания"},
+        {FOLDER, 2, S, 0, L""},
+        {FOLDER, 2, I, 160, L"Контрольные участки"},
+        {FOLDER, 2, I, 156, L"Данные оценки ремонта"},
+        {FOLDER, 0, M, 37, L"Постобработка"},
+        {FOLDER, 1, I, 67, L"Оценка качества файла"},
+        {FOLDER, 1, I, 43, L"Пересчёт файла"},
+        {FOLDER, 1, I, 98, L"Удаление пользовательских данных"},
+        {FOLDER, 1, I, 101, L"Переставить местами параметры"},
+        {FOLDER, 1, I, 44, L"Коррекция информации о поездке"},
+        {FOLDER, 1, I, 45, L"Загрузить коды файлов ППР из другого проезда"},
+        {FOLDER, 1, S, 0, L""},
+        {FOLDER, 1, I, 100, L"Обновление географических координат начала поездки"},
+        {FOLDER, 1, I, 167, L"Корректировка отступлений"},
+        {FOLDER, 1, I, 85, L"Корректировка зазоров и длин рельсов"},
+        {FOLDER, 1, I, 39, L"Корректировка меток оператора"},
+        {FOLDER, 1, S, 0, L""},
+        {FOLDER, 1, I, 149, L"Импорт зазоров от Радиоавионики"},
+        {FOLDER, 1, I, 150, L"Импорт шпал от Радиоавионики"},
+        {FOLDER, 1, I, 151, L"Импорт сдвижек маячных меток от Радиоавионики"},
+        {FOLDER, 1, I, 166, L"Импорт изображений подвагонных камер от Радиоавионики (AVIKON)"},
+        {FOLDER, 1, I, 152, L"Экспорт зазоров ППР в Радиоавионику"},
+        {FOLDER, 1, S, 0, L""},
+        {FOLDER, 1, I, 153, L"Подвагонные камеры"},
+        {FOLDER, 1, I, 146, L"Загрузка диаграмм поперечных сечений рельсов с машины ППР"},
+        {FOLDER, 1, I, 145, L"Загрузка данных с машины ППР"},
+        {FOLDER, 1, S, 0, L""},
+        {FOLDER, 1, I, 120, L"Комплексная оценка стыка"},
+        {FOLDER, 0, I, 38, L"Графики параметров"},
+        {FOLDER, 0, I, 130, L"Экспорт в ВЕКТОН ЛИРС"},
+        {FOLDER, 0, S, 0, L""},
+        {FOLDER, 0, I, 80, L"Занесение или обновление поездки в БД"},
+        {FOLDER, 0, I, 54, L"Удаление поездки из БД"},
+        {FOLDER, 0, S, 0, L""},
+        {FOLDER, 0, I, 86, L"Оценка ГРК"},
+        {FOLDER, 0, I, 138, L"Вычисление максимальной скорости на километре по ГРК", false, true},
+        {FOLDER, 0, I, 139, L"Расчет координат XYZ по данным тележки", false, true},
+        {FOLDER, 0, I, 140, L"Восстановить кривизну и курс по рихтовке", false, true},
+        {FOLDER, 0, I, 129, L"Загрузка ускорений (Аксиома)", false, true},
+
+        // The station popup (list 76). The refresh item shows its key as plain text.
+        {STATION, 0, I, 16, L"Информация о файле"},
+        {STATION, 0, I, 17, L"Комментарий"},
+        {STATION, 0, I, 18, L"Обновить список                      Ctrl+R"},
+        {STATION, 0, I, 19, L"Перечитать папку с файлами"},
+        {STATION, 0, I, 20, L"Сохранить список файлов"},
+        {STATION, 0, S, 0, L""},
+        {STATION, 0, M, 21, L"Операции над файлами"},
+        {STATION, 1, I, 22, L"Добавить файл(ы)"},
+        {STATION, 1, I, 23, L"Копировать файл(ы) в..."},
+        {STATION, 1, I, 24, L"Копировать параметры в новый файл"},
+        {STATION, 1, I, 25, L"Удалить файлы"},
+        {STATION, 1, S, 0, L""},
+        {STATION, 1, I, 59, L"Конвертировать из файла inm"},
+        {STATION, 0, M, 29, L"Сохранить как таблицу"},
+        {STATION, 1, I, 32, L"Измеренные параметры"},
+        {STATION, 1, I, 30, L"Априорная информация"},
+        {STATION, 1, I, 35, L"Разметка профиля"},
+        {STATION, 1, I, 34, L"Разметка кривых"},
+        {STATION, 1, S, 0, L""},
+        {STATION, 1, I, 62, L"Отладочная ведомость кривых"},
+        {STATION, 1, I, 110, L"Априорная информация (из базы данных)"},
+        {STATION, 0, M, 37, L"Постобработка"},
+        {STATION, 1, I, 40, L"Привязка объектов к меткам оператора"},
+        {STATION, 1, I, 41, L"Расчёт профиля"},
+        {STATION, 1, I, 42, L"Удаление результатов расчёта профиля"},
+        {STATION, 1, I, 43, L"Пересчёт файла"},
+        {STATION, 1, I, 44, L"Коррекция информации о поездке"},
+        {STATION, 0, M, 63, L"Кривые"},
+        {STATION, 1, I, 60, L"Занесение кривых в базу"},
+        {STATION, 1, I, 61, L"Удаление кривых из базы"},
+        {STATION, 0, I, 38, L"Графики параметров"},
+        {STATION, 0, S, 0, L""},
+        {STATION, 0, I, 53, L"Занесение поездки в базу"},
+        {STATION, 0, I, 54, L"Удаление поездки из базы"},
+
+        // The trip popup (lists 75 and 77).
+        {TRIP, 0, I, 56, L"Информация о поездке"},
+        {TRIP, 0, I, 57, L"Удаление поездок из базы"},
+        {TRIP, 0, I, 88, L"Частичное удаление измерительных данных"},
+        {TRIP, 0, I, 66, L"Обновление поездки в базе"},
+        {TRIP, 0, I, 81, L"Обновление списка поездок в базе"},
+        {TRIP, 0, S, 0, L""},
+        {TRIP, 0, I, 72, L"Отчетные формы"},
+        {TRIP, 0, I, 123, L"Экспорт в ВЕКТОН"},
+        {TRIP, 0, I, 124, L"Экспорт в ВЕКТОН по километрам"},
+    };
+    return rows;
+}
+
+std::vector<VMenuNode> BuildMenuModel(VMenuPlace place, bool developerMode, const VCommandAvailable& available)
+{
+    std::vector<VMenuNode> top;
+    // The open sub-menus: the top list, then one per depth.
+    std::vector<std::vector<VMenuNode>*> open{&top};
+    for (const VCommandRow& row : CommandRows())
+    {
+        if (row.place != place)
+            continue;
+        open.resize(static_cast<std::size_t>(row.depth) + 1);
+        if (row.developerOnly && !developerMode)
+        {
+            // Nothing below a left-out sub-menu is kept either.
+            if (row.kind == VMenuRowKind::SUBMENU)
+                open.push_back(nullptr);
+            continue;
+        }
+        std::vector<VMenuNode>* into = open.back();
+        if (into == nullptr || (row.kind == VMenuRowKind::ITEM && !available(row.id)))
+        {
+            if (row.kind == VMenuRowKind::SUBMENU)
+                open.push_back(nullptr);
+            continue;
+        }
+        into->push_back(VMenuNode{row.kind, row.id, row.text, row.check, {}});
+        if (row.kind == VMenuRowKind::SUBMENU)
+            open.push_back(&into->back().items);
+    }
+    Prune(top);
+    return top;
+}

@@ -1,0 +1,44 @@
+#include "admin/optionfiles.h"
+
+#include "baselib/core/singleton.h"
+#include "calclib/options/calcoptions.h"
+#include "calclib/options/detectoptions.h"
+#include "calclib/options/exportoptions.h"
+#include "calclib/options/systemoptions.h"
+
+namespace {
+
+template <class T>
+void PrepareOptionSet(const VFileName& configFolder, const wchar_t* fileName)
+{
+    T& instance = VSingleton<T>::Instance();
+    // The temporary writes the completed file when it goes.
+    const T fromFile(VFileName(configFolder, fileName).GetPath());
+    instance = fromFile;
+    instance.SetLoaded();
+    instance.SetSaveOnDestroy(false);
+}
+
+template <class T>
+void ReloadOptionSet(const VFileName& configFolder, const wchar_t* fileName)
+{
+    VSingleton<T>::CheckInitialized(VSingleton<T>::Instance()).LoadFrom(VFileName(configFolder, fileName).GetPath());
+}
+
+} // namespace
+
+void PrepareOptionSets(const VFileName& configFolder)
+{
+    PrepareOptionSet<VCalcOptions>(configFolder, L".calcoptions");
+    PrepareOptionSet<VDetectOptions>(configFolder, L".detectoptions");
+    PrepareOptionSet<VSystemOptions>(configFolder, L".reportoptions");
+    PrepareOptionSet<VExportOptions>(configFolder, L".exportoptions");
+}
+
+void ReloadOptionSets(const VFileName& configFolder)
+{
+    ReloadOptionSet<VCalcOptions>(configFolder, L".calcoptions");
+    ReloadOptionSet<VDetectOptions>(configFolder, L".detectoptions");
+    ReloadOptionSet<VSystemOptions>(configFolder, L".reportoptions");
+    ReloadOptionSet<VExportOptions>(configFolder, L".exportoptions");
+}
