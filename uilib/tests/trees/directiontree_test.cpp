@@ -44,21 +44,9 @@ std::vector<VWaySectionEntry> Entries(const VWaySelection& selection)
     return entries;
 }
 
-class DirectionTreeTest : public VTreeWindowTest
+class DirectionTreeTest : public VTreeDatabaseTest<TreeNetworkStatements>
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        copy = std::make_unique<VAprinfoTestDatabaseCopy>();
-        copy->Run(TreeNetworkStatements());
-        database = copy->Connect();
-    }
-    static void TearDownTestSuite()
-    {
-        database.reset();
-        copy.reset();
-    }
-
     void SetUp() override
     {
         VTreeWindowTest::SetUp();
@@ -92,14 +80,9 @@ protected:
         return item;
     }
 
-    static std::unique_ptr<VAprinfoTestDatabaseCopy> copy;
-    static std::shared_ptr<VIBDatabase> database;
     VDirectionTree* tree = nullptr;
     VMessageBoxRecorder boxes;
 };
-
-std::unique_ptr<VAprinfoTestDatabaseCopy> DirectionTreeTest::copy;
-std::shared_ptr<VIBDatabase> DirectionTreeTest::database;
 
 TEST_F(DirectionTreeTest, BeforeTheFirstLoadOnlyTheFixedItemsAreThereAndSelectNothing)
 {

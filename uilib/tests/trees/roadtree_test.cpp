@@ -68,21 +68,9 @@ std::vector<std::string> RoadNetworkStatements()
 }
 
 // Both trees in a panel inside the frame, as the report program holds them in its notebook.
-class VSelectionTreeTest : public VTreeWindowTest
+class VSelectionTreeTest : public VTreeDatabaseTest<RoadNetworkStatements>
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        copy = std::make_unique<VAprinfoTestDatabaseCopy>();
-        copy->Run(RoadNetworkStatements());
-        database = copy->Connect();
-    }
-    static void TearDownTestSuite()
-    {
-        database.reset();
-        copy.reset();
-    }
-
     void SetUp() override
     {
         VTreeWindowTest::SetUp();
@@ -103,15 +91,10 @@ protected:
         return tree;
     }
 
-    static std::unique_ptr<VAprinfoTestDatabaseCopy> copy;
-    static std::shared_ptr<VIBDatabase> database;
     wxPanel* panel = nullptr;
     wxBoxSizer* sizer = nullptr;
     VMessageBoxRecorder boxes;
 };
-
-std::unique_ptr<VAprinfoTestDatabaseCopy> VSelectionTreeTest::copy;
-std::shared_ptr<VIBDatabase> VSelectionTreeTest::database;
 
 class RoadTreeTest : public VSelectionTreeTest
 {

@@ -57,21 +57,9 @@ std::vector<std::string> StationStatements()
     return statements;
 }
 
-class StationTreeTest : public VTreeWindowTest
+class StationTreeTest : public VTreeDatabaseTest<StationStatements>
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        copy = std::make_unique<VAprinfoTestDatabaseCopy>();
-        copy->Run(StationStatements());
-        database = copy->Connect();
-    }
-    static void TearDownTestSuite()
-    {
-        database.reset();
-        copy.reset();
-    }
-
     void SetUp() override
     {
         VTreeWindowTest::SetUp();
@@ -97,14 +85,9 @@ protected:
         return item;
     }
 
-    static std::unique_ptr<VAprinfoTestDatabaseCopy> copy;
-    static std::shared_ptr<VIBDatabase> database;
     VStationTree* tree = nullptr;
     VMessageBoxRecorder boxes;
 };
-
-std::unique_ptr<VAprinfoTestDatabaseCopy> StationTreeTest::copy;
-std::shared_ptr<VIBDatabase> StationTreeTest::database;
 
 TEST_F(StationTreeTest, ProgressIsShownAtEveryTenthPercent)
 {

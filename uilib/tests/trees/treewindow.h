@@ -15,7 +15,9 @@
 
 #include "baselib/log/log.h"
 #include "baselib/tests/fixtures/wxtestapp.h"
+#include "calclib/tests/fixtures/aprinfodatabase.h"
 #include "calclib/tests/fixtures/measurementdatabase.h"
+#include "dblib/connection/database.h"
 #include "uilib/tests/fixtures/screenshot.h"
 #include "uilib/trees/tree.h"
 
@@ -159,4 +161,26 @@ protected:
     }
 
     wxWeakRef<wxFrame> frame;
+};
+
+// A tree window test over one copy of the a-priori test database per suite, extended by the
+// suite's statements.
+template <std::vector<std::string> (*Statements)()>
+class VTreeDatabaseTest : public VTreeWindowTest
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        copy = std::make_unique<VAprinfoTestDatabaseCopy>();
+        copy->Run(Statements());
+        database = copy->Connect();
+    }
+    static void TearDownTestSuite()
+    {
+        database.reset();
+        copy.reset();
+    }
+
+    static inline std::unique_ptr<VAprinfoTestDatabaseCopy> copy;
+    static inline std::shared_ptr<VIBDatabase> database;
 };
