@@ -56,6 +56,8 @@ TEST(PngImageTest, BytesThatAreNoImageOrTooLargeOneAreRefusedBeforeDecoding)
     std::string flippedPixels = png;
     const std::size_t pixels = png.find("IDAT") + 6;
     flippedPixels[pixels] = static_cast<char>(flippedPixels[pixels] ^ 0x55);
+    // A chunk announcing some 3 GB right after the header: refused before libpng allocates it.
+    const std::string hugeChunk = png.substr(0, 33) + std::string("\xbd\x94\xf4\x69" "fdAT", 8) + png.substr(33);
     const std::string notPng = "Изображение не в формате PNG";
     const std::string damaged = "Повреждённое изображение PNG";
     struct Case
@@ -81,6 +83,7 @@ TEST(PngImageTest, BytesThatAreNoImageOrTooLargeOneAreRefusedBeforeDecoding)
         {"largest size, no pixels", ClaimPngSize(png, MAX_PNG_SIDE, MAX_PNG_PIXELS / MAX_PNG_SIDE), damaged},
         {"cut after the header", png.substr(0, 40), damaged},
         {"damaged pixel data", flippedPixels, damaged},
+        {"a chunk longer than the bytes after it", hugeChunk, damaged},
     };
     for (const Case& c : cases)
     {

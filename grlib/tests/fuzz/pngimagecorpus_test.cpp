@@ -45,10 +45,12 @@ TEST(PngImageFuzzCorpusTest, SeedsReachEveryStage)
     }
 }
 
-// Images of the colour types and layouts cairo does not write, made apart.
+// Images of the colour types and layouts cairo does not write, made apart, and inputs the fuzzer
+// found.
 TEST(PngImageFuzzCorpusTest, SavedFilesReplay)
 {
     const std::map<std::string, std::string> expected = {
+        {"chunk-longer-than-file.png", "damaged"},
         {"grey-1-bit.png", "decoded"},
         {"grey-alpha-16-bit.png", "decoded"},
         {"interlaced-rgb.png", "decoded"},
