@@ -2,9 +2,11 @@
 
 #include "baselib/core/exception.h"
 
+#include <boost/algorithm/hex.hpp>
+
 #include <openssl/evp.h>
 
-#include <cstdio>
+#include <iterator>
 
 std::string Sha256Hex(const std::string& bytes)
 {
@@ -13,11 +15,6 @@ std::string Sha256Hex(const std::string& bytes)
     if (EVP_Digest(bytes.data(), bytes.size(), digest, &length, EVP_sha256(), nullptr) != 1)
         throw RUNTIME_ERROR("SHA-256 digest failed");
     std::string text;
-    char pair[3];
-    for (unsigned int i = 0; i < length; ++i)
-    {
-        std::snprintf(pair, sizeof pair, "%02x", digest[i]);
-        text += pair;
-    }
+    boost::algorithm::hex_lower(digest, digest + length, std::back_inserter(text));
     return text;
 }

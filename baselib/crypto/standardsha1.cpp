@@ -3,10 +3,12 @@
 #include "baselib/core/exception.h"
 #include "baselib/platform/fspath.h"
 
+#include <boost/algorithm/hex.hpp>
+
 #include <openssl/evp.h>
 
-#include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <vector>
 
 struct VStandardSHA1::VContext
@@ -37,12 +39,7 @@ std::string VStandardSHA1::Final()
         EVP_DigestInit_ex(context->ctx, EVP_sha1(), nullptr) != 1)
         throw RUNTIME_ERROR("SHA-1 digest could not be finished");
     std::string text;
-    char byte[3];
-    for (unsigned int i = 0; i < length; ++i)
-    {
-        std::snprintf(byte, sizeof byte, "%02x", digest[i]);
-        text += byte;
-    }
+    boost::algorithm::hex_lower(digest, digest + length, std::back_inserter(text));
     return text;
 }
 
