@@ -182,8 +182,15 @@ TEST_F(ReportSelectDialogTest, RunIsEnabledOnlyWhileSomethingIsTickedNotBySelect
     EXPECT_FALSE(Run().IsEnabled());
     Click(Report(L"Баланс"), true);
     EXPECT_TRUE(Run().IsEnabled());
-    // The screen shows the label dark once the button is enabled.
-    EXPECT_GT(DarkPixels(Run()), disabledLabel + 20);
+    // The screen shows the label dark once the button is enabled (and repainted: on a busy
+    // machine that comes later).
+    int enabledLabel = DarkPixels(Run());
+    for (int waited = 0; enabledLabel <= disabledLabel + 20 && waited < 2000; waited += 50)
+    {
+        SettleWindows(50);
+        enabledLabel = DarkPixels(Run());
+    }
+    EXPECT_GT(enabledLabel, disabledLabel + 20);
     EXPECT_EQ(dialog->GetCheckedText(), L"Баланс;Главные;");
     ASSERT_EQ(dialog->GetSelection().size(), 1u);
     EXPECT_EQ(dialog->GetSelection()[0]->GetName(), L"Баланс");
