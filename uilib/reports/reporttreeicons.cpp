@@ -1,5 +1,7 @@
 #include "uilib/reports/reporttreeicons.h"
 
+#include <wx/colour.h>
+
 #include <cstdint>
 #include <string_view>
 
