@@ -85,8 +85,6 @@ std::wstring LabelledHalf(const std::wstring& label, const std::wstring& value)
     return L"<td>" + label + L"</td><td class=u>" + value + L"</td><td colspan=3><br></td>";
 }
 
-// Runs a step of the ride's notices; what it throws is logged, never passed to the ride. False
-// when it threw.
 // The oversteps of a gap and wear page, one row each.
 void WriteOverstepTable(VUtf8Stream& page, const std::vector<boost::shared_ptr<VBasicOverstep>>& oversteps)
 {
@@ -102,9 +100,17 @@ void WriteOverstepTable(VUtf8Stream& page, const std::vector<boost::shared_ptr<V
 // division ended or its list was full.
 void EndGapWearPage(VUtf8Stream& page, bool flush)
 {
-    EndGapWearPage(page, flush);
+    if (flush)
+    {
+        page << L"<!-- flush -->";
+        page.WriteNewLines(1);
+    }
+    page << HtmlPageEnd();
+    page.Flush();
 }
 
+// Runs a step of the ride's notices; what it throws is logged, never passed to the ride. False
+// when it threw.
 bool RunLogged(const std::function<void()>& step)
 {
     try
@@ -374,13 +380,7 @@ void VNotificationWriter::WriteGapWearNotification(bool flush)
     page << L"<p>Начальник СПС ТОРВ-6 № " << vps << std::wstring(18, L' ') << OptionText(L"CHIEF")
          << L" __________________________</p>";
     page.WriteNewLines(1);
-    if (flush)
-    {
-        page << L"<!-- flush -->";
-        page.WriteNewLines(1);
-    }
-    page << HtmlPageEnd();
-    page.Flush();
+    EndGapWearPage(page, flush);
 
     auto coupon = std::make_shared<VUtf8Stream>();
     PrepareWriter(*coupon);
