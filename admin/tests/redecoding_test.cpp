@@ -591,3 +591,22 @@ TEST_F(RedecodingTest, AFailureInsideTheRunGivesTheWatcherBack)
         EXPECT_TRUE(Bytes() == before) << "a file changed";
     }
 }
+
+// The program's own tapes: with the tape policy on, the saved file holds their page images, and
+// each tape's document lies in the run's output folder.
+TEST_F(RedecodingTest, TheChartTapesPutTheirPagesIntoTheSavedFile)
+{
+    const VScopedDetectOption quiet(L"SHOW_PASSPORT_WARNINGS", L"Нет");
+    const VScopedDetectOption policy(L"SAVE_POLICY_T6F", L"Да");
+    services.makeTapeStage = ChartTapeStages();
+    ASSERT_EQ(Run(wxYES, {files[0]}, db.GetDatabase()), VRedecodingEnd::FINISHED);
+    VDataSet saved;
+    saved.Open(files[0], 1);
+    ASSERT_TRUE(saved.Load(TRACKMEASURE));
+    EXPECT_GT(saved.GetPictureList(TRACKMEASURE).GetCount(), 0u);
+    std::size_t documents = 0;
+    for (const fs::directory_entry& run : fs::directory_iterator(folders.GetSpoolerFolder().GetFsPath()))
+        for (const fs::directory_entry& entry : fs::directory_iterator(run.path()))
+            documents += entry.path().extension() == ".pdf";
+    EXPECT_EQ(documents, 4u);
+}
