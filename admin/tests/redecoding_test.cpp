@@ -4,7 +4,9 @@
 #include "baselib/dataflow/null.h"
 #include "baselib/log/log.h"
 #include "baselib/platform/fspath.h"
+#include "baselib/progress/progresswindow.h"
 #include "baselib/tests/fixtures/filebytes.h"
+#include "baselib/tests/fixtures/wxtestapp.h"
 #include "baselib/text/strlib.h"
 #include "calclib/dataset/dataset.h"
 #include "calclib/history/history.h"
@@ -20,15 +22,20 @@
 #include "t6flib/files/programfolders.h"
 #include "uilib/tests/fixtures/messageboxrecorder.h"
 #include "uilib/tests/fixtures/richmessageboxrecorder.h"
+#include "uilib/tests/fixtures/screenshot.h"
 #include "uilib/tripfiles/directory.h"
 
 #include <gtest/gtest.h>
 
 #include <boost/algorithm/string/predicate.hpp>
 
+#include <wx/app.h>
 #include <wx/defs.h>
+#include <wx/timer.h>
+#include <wx/toplevel.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -609,4 +616,65 @@ TEST_F(RedecodingTest, TheChartTapesPutTheirPagesIntoTheSavedFile)
         for (const fs::directory_entry& entry : fs::directory_iterator(run.path()))
             documents += entry.path().extension() == ".pdf";
     EXPECT_EQ(documents, 4u);
+}
+
+namespace {
+
+// The run under the program's own progress window, whose Cancel a timer presses as soon as the
+// window is there, the stop question answered Yes.
+class RedecodingProgressWindowTest : public RedecodingTest
+{
+protected:
+    void SetUp() override
+    {
+        if (!std::getenv("DISPLAY"))
+            GTEST_SKIP() << "window tests need an X display: run them under xvfb-run";
+        EnsureWxTestApp();
+        ASSERT_FALSE(HasFatalFailure());
+        RedecodingTest::SetUp();
+    }
+};
+
+} // namespace
+
+// Cancel in the window stops the run: the later files stay as they were and no summary is
+// written.
+TEST_F(RedecodingProgressWindowTest, CancelInTheWindowStopsTheRun)
+{
+    const VScopedDetectOption quiet(L"SHOW_PASSPORT_WARNINGS", L"Нет");
+    WriteTrips(3000);
+    bool hadCancel = false;
+    services.newProgress = [&](unsigned levels, const std::wstring& title, bool allowCancel) {
+        auto window = std::make_unique<VProgressWindow>(levels, title, allowCancel);
+        window->SetCancelQuestion([](wxWindow*) { return true; });
+        hadCancel = window->FindWindow(wxID_CANCEL) != nullptr;
+        return window;
+    };
+    bool pressed = false;
+    wxTimer timer;
+    timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        for (wxWindow* window : wxTopLevelWindows)
+            if (auto* progress = dynamic_cast<VProgressWindow*>(window); progress && !pressed)
+                if (wxWindow* cancel = progress->FindWindow(wxID_CANCEL))
+                {
+                    pressed = true;
+                    wxCommandEvent click(wxEVT_BUTTON, wxID_CANCEL);
+                    click.SetEventObject(cancel);
+                    cancel->ProcessWindowEvent(click);
+                }
+    });
+    timer.Start(20);
+    const std::map<std::wstring, std::string> before = Bytes();
+    const VDebugLogCapture log;
+    EXPECT_EQ(Run(wxYES), VRedecodingEnd::STOPPED);
+    timer.Stop();
+    EXPECT_TRUE(hadCancel);
+    EXPECT_TRUE(pressed);
+    EXPECT_TRUE(Bytes().at(L"c.t6f") == before.at(L"c.t6f")) << "the last file changed";
+    EXPECT_EQ(CountOf(log.LinesOf(LOG_LEVEL_WARN), STOPPED), 1u);
+    EXPECT_FALSE(HasSummary(log, 3));
+    SettleWindows(50);
+    EXPECT_EQ(std::count_if(wxTopLevelWindows.begin(), wxTopLevelWindows.end(),
+                            [](wxWindow* window) { return dynamic_cast<VProgressWindow*>(window) != nullptr; }),
+              0);
 }
