@@ -30,7 +30,6 @@ namespace {
 constexpr std::int32_t DATABASE_LOAD_MODE = 3;
 
 const wchar_t TITLE[] = L"Оценка ГРК";
-const wchar_t STOPPED_TEXT[] = L"Перешифровка отменена";
 
 // What the passport-warning question left for the later files of the run.
 enum class VPassportMode
@@ -139,6 +138,89 @@ void RefreshEntry(VDirectory* directory, bool stationFiles, const VFileName& fil
         directory->UpdateFile(file);
 }
 
+// What one run holds for all its files; the passport mode changes during the run.
+struct VRedecodingRun
+{
+    wxWindow* parent;
+    VRedecodingChoices choices;
+    bool save;
+    const std::shared_ptr<VIBDatabase>& database;
+    VDirectory* directory;
+    bool stationFiles;
+    const VRedecodingServices& services;
+    const VProgramFolders& folders;
+    VProgressBox& progress;
+    VPassportMode passportMode;
+};
+
+// One file of the run, the number-th of count: false when the user stopped the run here.
+bool RedecodeFile(VRedecodingRun& run, const VFileName& file, int number, int count)
+{
+    VProgressBox& progress = run.progress;
+    const std::wstring path = file.GetPath();
+    progress.SetMessage(0, L"Файл " + std::to_wstring(number) + L" из " + std::to_wstring(count) + L": " +
+                               file.GetName());
+    VLogStream(LOG_LEVEL_INFO) << L"Перешифровка файла " << path;
+    const auto fileStart = std::chrono::steady_clock::now();
+
+    const boost::shared_ptr<VDataSet> dataSet = boost::make_shared<VDataSet>();
+    // Opening also answers false for a file without a-priori information of its own, which still
+    // goes on: only a file that is not open is given up here.
+    dataSet->Open(file, 1);
+    if (!dataSet->IsOpen())
+    {
+        VLogStream(LOG_LEVEL_ERROR) << dataSet->GetLastError();
+        progress.Step(0);
+        return true;
+    }
+
+    progress.SetMessage(1, L"Загрузка априорных данных");
+    if (!LoadChosenAprinfo(*dataSet, run.choices.passportSource, run.database))
+    {
+        VLogStream(LOG_LEVEL_ERROR) << L"Не удалось загрузить априорные данные для файла " << path;
+        progress.Step(0);
+        return true;
+    }
+    const VAprinfo& aprinfo = dataSet->GetAprinfo();
+    const VPassportVerdict verdict = CheckPassport(aprinfo, run.passportMode, run.parent);
+    if (verdict == VPassportVerdict::STOP)
+        return false;
+    if (verdict == VPassportVerdict::SKIP)
+    {
+        VLogStream(LOG_LEVEL_WARN) << L"Файл пропущен";
+        progress.Step(0);
+        return true;
+    }
+    VLogStream(LOG_LEVEL_INFO) << L"Режим формирования априорной информации: " << aprinfo.mode << L"; "
+                               << aprinfo.dateMakeinfo.ToWStringRu(2);
+
+    std::vector<boost::shared_ptr<VBasicOverstep>> oversteps;
+    std::wstring outputFolder;
+    bool done = false;
+    try
+    {
+        done = Recalculator(run.save, run.choices.turnRound, *dataSet, aprinfo, &progress, 0,
+                            std::numeric_limits<std::uint64_t>::max(), oversteps, outputFolder,
+                            run.services.makeTapeStage, run.folders);
+    }
+    catch (const VUserException&)
+    {
+        return false;
+    }
+    if (!done)
+    {
+        VLogStream(LOG_LEVEL_ERROR) << L"Перешифровка файла " << path << L" завершена с ошибкой";
+        progress.Step(0);
+        return true;
+    }
+    dataSet->CloseFile();
+    if (run.save)
+        RefreshEntry(run.directory, run.stationFiles, file);
+    VLogStream(LOG_LEVEL_INFO) << L"Перешифровка файла " << path << L" заняла "
+                               << FormatDuration(SecondsSince(fileStart));
+    return true;
+}
+
 } // namespace
 
 std::optional<VRedecodingChoices> AskRedecodingChoices(wxWindow* parent)
@@ -172,93 +254,33 @@ VRedecodingEnd RedecodeTripFiles(wxWindow* parent, const std::vector<VFileName>&
                                           wxYES_NO | wxCANCEL | wxICON_EXCLAMATION, parent);
     if (saveAnswer != wxYES && saveAnswer != wxNO)
         return VRedecodingEnd::CANCELLED;
-    const bool save = saveAnswer == wxYES;
 
     VProgressBox progress(services.newProgress(2, TITLE, true));
     progress.SetMessage(0, L"Подготовка списка файлов");
     const int count = static_cast<int>(files.size());
     progress.SetRange(0, count);
-    VPassportMode passportMode =
-        DetectOptions().GetOption(L"SHOW_PASSPORT_WARNINGS").IsYes() ? VPassportMode::ASK : VPassportMode::GO_ON;
-    const VProgramFolders& folders = services.folders ? *services.folders : VProgramFolders::Instance();
+    VRedecodingRun run{parent,
+                       *choices,
+                       saveAnswer == wxYES,
+                       database,
+                       directory,
+                       stationFiles,
+                       services,
+                       services.folders ? *services.folders : VProgramFolders::Instance(),
+                       progress,
+                       DetectOptions().GetOption(L"SHOW_PASSPORT_WARNINGS").IsYes() ? VPassportMode::ASK
+                                                                                    : VPassportMode::GO_ON};
     const auto runStart = std::chrono::steady_clock::now();
 
     int number = 0;
     for (const VFileName& file : files)
     {
         ++number;
-        const std::wstring path = file.GetPath();
         // A stop asked between two files ends the run before the next one.
-        if (progress.GetStopFlag())
+        if (progress.GetStopFlag() || !RedecodeFile(run, file, number, count))
         {
-            VLogStream(LOG_LEVEL_WARN) << STOPPED_TEXT;
+            VLogStream(LOG_LEVEL_WARN) << L"Перешифровка отменена";
             return VRedecodingEnd::STOPPED;
-        }
-        progress.SetMessage(0, L"Файл " + std::to_wstring(number) + L" из " + std::to_wstring(count) + L": " +
-                                   file.GetName());
-        VLogStream(LOG_LEVEL_INFO) << L"Перешифровка файла " << path;
-        const auto fileStart = std::chrono::steady_clock::now();
-
-        const boost::shared_ptr<VDataSet> dataSet = boost::make_shared<VDataSet>();
-        // Opening also answers false for a file without a-priori information of its own, which
-        // still goes on: only a file that is not open is given up here.
-        dataSet->Open(file, 1);
-        if (!dataSet->IsOpen())
-        {
-            VLogStream(LOG_LEVEL_ERROR) << dataSet->GetLastError();
-            progress.Step(0);
-            continue;
-        }
-
-        progress.SetMessage(1, L"Загрузка априорных данных");
-        if (!LoadChosenAprinfo(*dataSet, choices->passportSource, database))
-        {
-            VLogStream(LOG_LEVEL_ERROR) << L"Не удалось загрузить априорные данные для файла " << path;
-            progress.Step(0);
-            continue;
-        }
-        const VAprinfo& aprinfo = dataSet->GetAprinfo();
-        const VPassportVerdict verdict = CheckPassport(aprinfo, passportMode, parent);
-        if (verdict == VPassportVerdict::STOP)
-        {
-            VLogStream(LOG_LEVEL_WARN) << STOPPED_TEXT;
-            return VRedecodingEnd::STOPPED;
-        }
-        if (verdict == VPassportVerdict::SKIP)
-        {
-            VLogStream(LOG_LEVEL_WARN) << L"Файл пропущен";
-            progress.Step(0);
-            continue;
-        }
-        VLogStream(LOG_LEVEL_INFO) << L"Режим формирования априорной информации: " << aprinfo.mode << L"; "
-                                   << aprinfo.dateMakeinfo.ToWStringRu(2);
-
-        std::vector<boost::shared_ptr<VBasicOverstep>> oversteps;
-        std::wstring outputFolder;
-        bool done = false;
-        try
-        {
-            done = Recalculator(save, choices->turnRound, *dataSet, aprinfo, &progress, 0,
-                                std::numeric_limits<std::uint64_t>::max(), oversteps, outputFolder,
-                                services.makeTapeStage, folders);
-        }
-        catch (const VUserException&)
-        {
-            VLogStream(LOG_LEVEL_WARN) << STOPPED_TEXT;
-            return VRedecodingEnd::STOPPED;
-        }
-        if (done)
-        {
-            dataSet->CloseFile();
-            if (save)
-                RefreshEntry(directory, stationFiles, file);
-            VLogStream(LOG_LEVEL_INFO) << L"Перешифровка файла " << path << L" заняла "
-                                       << FormatDuration(SecondsSince(fileStart));
-        }
-        else
-        {
-            VLogStream(LOG_LEVEL_ERROR) << L"Перешифровка файла " << path << L" завершена с ошибкой";
-            progress.Step(0);
         }
     }
     VLogStream(LOG_LEVEL_INFO) << L"Перешифровка " << count << L" файлов заняла " << FormatDuration(SecondsSince(runStart));
