@@ -146,7 +146,8 @@ TEST_F(AvikonDownloadTest, AWholeRunReplacesTheGapCamerasPictures)
     Serve({VAvikonTrip::BEGIN, VAvikonTrip::END});
     const VDebugLogCapture log;
     ASSERT_TRUE(Run());
-    const std::wstring session = dataSet->GetSessionId();
+    const std::wstring session = VAvikonTrip::SESSION;
+    ASSERT_EQ(dataSet->GetSessionId(), session);
     const std::vector<VRecordingSink::VRow> rows = {
         {L"Соединение с сервером: 127.0.0.1:" + std::to_wstring(peer->GetPort())},
         {L"Установка сессии " + session},
