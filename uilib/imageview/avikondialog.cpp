@@ -86,6 +86,7 @@ void VAvikonDialog::SetDownloadText(const std::wstring& text)
 
 void VAvikonDialog::EnableSave(bool enable)
 {
+    saveDecided = true;
     saveButton->Enable(enable);
 }
 
@@ -98,9 +99,16 @@ void VAvikonDialog::HandlePendingEvents()
 void VAvikonDialog::OnLoadImages(wxCommandEvent&)
 {
     loadButton->Disable();
+    // The rows let the user act while the run goes on: "Сохранить" would end the dialog under
+    // it. A run that stops before the connection leaves the button as it was.
+    const bool saveEnabled = saveButton->IsEnabled();
+    saveButton->Disable();
+    saveDecided = false;
     running = true;
     LoadImages();
     running = false;
+    if (!saveDecided)
+        saveButton->Enable(saveEnabled);
     loadButton->Enable();
     if (closeAsked)
     {

@@ -60,4 +60,6 @@ private:
     VAvikonClient client;
     bool running = false;
     bool closeAsked = false;
+    // The run enabled or disabled "Сохранить" itself.
+    bool saveDecided = false;
 };

@@ -253,6 +253,11 @@ TEST_F(AvikonDialogTest, ASilentServerEndsTheRunWhileTheWindowStaysAlive)
         ++paints;
         event.Skip();
     });
+    bool buttonsDisabled = true;
+    timer.Bind(wxEVT_TIMER, [&](wxTimerEvent& event) {
+        buttonsDisabled = buttonsDisabled && !Enabled(wxID_OK) && !Enabled(VAvikonDialog::ID_LOAD_IMAGES);
+        event.Skip();
+    });
     timer.Start(20);
     const auto start = std::chrono::steady_clock::now();
     Click(*dialog, VAvikonDialog::ID_LOAD_IMAGES);
@@ -266,6 +271,8 @@ TEST_F(AvikonDialogTest, ASilentServerEndsTheRunWhileTheWindowStaysAlive)
     // The 300 ms wait alone holds some 15 ticks of 20 ms.
     EXPECT_GE(ticksDuringRun, 5);
     EXPECT_GE(paintsDuringRun, 3);
+    // Neither a second run nor "Сохранить" could be started meanwhile.
+    EXPECT_TRUE(buttonsDisabled);
     EXPECT_FALSE(Enabled(wxID_OK));
     EXPECT_EQ(CameraFrames(), old);
 }
