@@ -131,6 +131,11 @@ TEST_F(AvikonDialogTest, TheDialogNamesItsTripAndServer)
     EXPECT_EQ(server->GetValue(), L"127.0.0.1:" + std::to_wstring(peer->GetPort()));
     EXPECT_FALSE(server->IsEnabled());
     EXPECT_FALSE(dialog->GetDownloadText()->IsEnabled());
+    EXPECT_EQ(server->GetSize().x, 1130);
+    EXPECT_EQ(dialog->GetDownloadText()->GetSize().x, 500);
+    EXPECT_EQ(dialog->GetMessageList()->GetSize(), wxSize(1230, 640));
+    EXPECT_TRUE(dialog->FindWindow(VAvikonDialog::ID_LOAD_IMAGES)->IsEnabled());
+    EXPECT_TRUE(dialog->FindWindow(wxID_OK)->IsEnabled());
     EXPECT_EQ(dialog->FindWindow(VAvikonDialog::ID_LOAD_IMAGES)->GetLabel(), L"Загрузить изображения");
     EXPECT_EQ(dialog->FindWindow(wxID_OK)->GetLabel(), L"Сохранить");
     wxListCtrl* list = dialog->GetMessageList();
