@@ -4,6 +4,7 @@
 #include "baselib/text/strlib.h"
 #include "calclib/options/detectoptions.h"
 #include "t6flib/tests/datafile/testfolder.h"
+#include "uilib/dialogs/filechooser.h"
 #include "uilib/importexport/optionsgrid.h"
 #include "uilib/tests/fixtures/messageboxrecorder.h"
 #include "uilib/tests/fixtures/screenshot.h"
@@ -19,6 +20,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <map>
+#include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -190,8 +193,11 @@ TEST_F(OptionsDialogTest, ApplyTakesTheRowsIntoTheRegistryAndItsFile)
     wxVariant blue;
     blue << wxColour(0, 128, 255);
     grid.SetPropertyValue(L"LINE_COLOUR", blue);
-    // Nothing reaches the registry while the rows are edited.
+    // The rows reach the grid's copy only; the registry stays until "Применить".
+    grid.StoreValues();
+    EXPECT_EQ(grid.GetOptions().GetOption(L"NAME").GetValue(), L"Вагон 2");
     EXPECT_EQ(registry.GetOption(L"NAME").GetValue(), L"Вагон");
+    EXPECT_EQ(ReadBytes(Path("test.options")), savedFile);
 
     Click(shown, wxID_APPLY);
     EXPECT_TRUE(shown.IsShown());
@@ -364,4 +370,42 @@ TEST_F(OptionsDialogTest, GroupsShowAsCaptionBandsWithTheOpenedGroupsRowsBetween
     }
     EXPECT_EQ(bands, groups.size());
     EXPECT_EQ(rowsAfterFirstBand, firstGroupRows);
+}
+
+// The file row's button asks through the chooser function of the process: the chosen path goes
+// into the row, a cancelled choice leaves it.
+TEST_F(OptionsDialogTest, FileRowAsksThroughTheChooserFunction)
+{
+    std::vector<VFileChoice> asked;
+    std::optional<VChosenFile> answer = VChosenFile{L"/layouts/chosen.xml", 0};
+    // The chooser in force before comes back however the test ends.
+    const std::shared_ptr<void> restore(nullptr, [previous = SetFileChooserFunction([&](const VFileChoice& choice) {
+                                            asked.push_back(choice);
+                                            return answer;
+                                        })](void*) { SetFileChooserFunction(previous); });
+    VOptionsDialog& shown = Open(registry);
+    VOptionsGrid& grid = *shown.GetGrid();
+    grid.Expand(wxString(L"Пути"));
+    const auto press = [&grid] {
+        ASSERT_TRUE(grid.SelectProperty(L"LAYOUT_FILE", true));
+        SettleWindows(40);
+        wxWindow* button = grid.GetEditorControlSecondary();
+        ASSERT_NE(button, nullptr);
+        wxCommandEvent click(wxEVT_BUTTON, button->GetId());
+        click.SetEventObject(button);
+        button->GetEventHandler()->ProcessEvent(click);
+        SettleWindows(20);
+    };
+    press();
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].message, L"Файл графика");
+    EXPECT_EQ(asked[0].folder, L"/data");
+    EXPECT_EQ(asked[0].fileName, L"layout.xml");
+    EXPECT_EQ(asked[0].parent, &grid);
+    EXPECT_EQ(grid.GetPropertyByName(L"LAYOUT_FILE")->GetValueAsString(wxPG_FULL_VALUE), L"/layouts/chosen.xml");
+
+    answer.reset();
+    press();
+    EXPECT_EQ(asked.size(), 2u);
+    EXPECT_EQ(grid.GetPropertyByName(L"LAYOUT_FILE")->GetValueAsString(wxPG_FULL_VALUE), L"/layouts/chosen.xml");
 }
