@@ -107,6 +107,7 @@ VAdminFrameSetup DefaultFrameSetup()
     setup.configFolder = VProgramFolders::Instance().GetConfigFolder();
     setup.developerMode = GetDeveloperMode();
     setup.progress = NewProgressWindow;
+    setup.openFolder = [](const std::wstring& folder) { OpenWithShell(DEFAULT_OPEN_COMMAND, folder); };
     return setup;
 }
 
@@ -688,7 +689,7 @@ void VAdminMainFrame::OnShowTrailList(wxCommandEvent&)
 
 void VAdminMainFrame::OnShowWorkFolder(wxCommandEvent&)
 {
-    OpenWithShell(DEFAULT_OPEN_COMMAND, VProgramFolders::Instance().GetRootFolder().GetPath());
+    setup.openFolder(VProgramFolders::Instance().GetRootFolder().GetPath());
 }
 
 void VAdminMainFrame::OnExit(wxCommandEvent&)

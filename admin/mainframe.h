@@ -57,6 +57,8 @@ struct VAdminFrameSetup
     VFileName configFolder;
     bool developerMode = false;
     VTripProgressFactory progress;
+    // Shows a folder to the user ("Показать рабочий каталог").
+    std::function<void(const std::wstring& folder)> openFolder;
     // When set, every identifier of the command table reaches it instead of its handler, and
     // every item appears in the menus.
     std::function<void(int id)> commandRecorder;
@@ -114,6 +116,11 @@ public:
 
     int GetViewMode() const { return viewMode; }
     int GetLayout() const { return layout; }
+    // The kept arrangements of a view (0 or 2) by layout, as the last switch left them.
+    const std::map<int, std::wstring>& GetPerspectives(int view) const
+    {
+        return view == 0 ? mainPerspectives : stationPerspectives;
+    }
     const std::wstring& GetWorkingFolder() const { return workingFolder; }
     std::shared_ptr<VIBDatabase> GetDatabase() const { return database; }
     VDirectory& GetDirectory() { return *directory; }
