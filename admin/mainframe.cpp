@@ -7,6 +7,7 @@
 #include "baselib/core/exception.h"
 #include "baselib/core/version.h"
 #include "baselib/log/log.h"
+#include "baselib/platform/fspath.h"
 #include "baselib/platform/shellopen.h"
 #include "baselib/progress/progresswindow.h"
 #include "baselib/text/strlib.h"
@@ -37,6 +38,7 @@
 #include <boost/format.hpp>
 
 #include <exception>
+#include <filesystem>
 
 namespace {
 
@@ -68,6 +70,12 @@ VTime ToTime(const wxDateTime& date)
     time.month = static_cast<std::uint16_t>(date.GetMonth() + 1);
     time.day = static_cast<std::uint16_t>(date.GetDay());
     return time;
+}
+
+bool FolderExists(const std::wstring& folder)
+{
+    std::error_code ignored;
+    return !folder.empty() && std::filesystem::is_directory(ToFsPath(folder), ignored);
 }
 
 void LogInfo(const std::wstring& text)
@@ -420,8 +428,12 @@ void VAdminMainFrame::ConnectDatabase(wxConfigBase& databases, const std::wstrin
     description = VDatabaseDescription(entry.ToStdWstring());
     SetTitle((boost::wformat(L"Следикс %1% [%2%]") % GetVersionWithDate() % description.name).str());
     workingFolder = description.tripFolder;
-    directory->UpdateFiles(workingFolder, trailList->GetAllRows(), false);
-    directory->UpdateStations(workingFolder, stationTrailList->GetAllRows(), false);
+    // A missing folder is reported once, by the first list.
+    if (directory->UpdateFiles(workingFolder, trailList->GetAllRows(), false) ||
+        FolderExists(workingFolder))
+        directory->UpdateStations(workingFolder, stationTrailList->GetAllRows(), false);
+    else
+        directory->stations.Clear();
     RefreshLists();
 }
 
