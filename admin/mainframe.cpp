@@ -212,6 +212,8 @@ VAdminMainFrame::VAdminMainFrame(const VAdminFrameSetup& frameSetup)
 
 VAdminMainFrame::~VAdminMainFrame()
 {
+    // The settings written below are no change to reload.
+    watcher.reset();
     try
     {
         SaveSettings();
@@ -225,7 +227,6 @@ VAdminMainFrame::~VAdminMainFrame()
         VLog::Instance().Write(VLogRecord(error.GetFullDescription(), LOG_LEVEL_ERROR));
     }
     panes.UnInit();
-    watcher.reset();
 }
 
 void VAdminMainFrame::CreateMenuBar()
