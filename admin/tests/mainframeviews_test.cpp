@@ -1,9 +1,11 @@
 #include "admin/tests/mainframewindow.h"
 
+#include "baselib/core/version.h"
 #include "uilib/tripfiles/listctrl.h"
 
 #include <wx/checkbox.h>
 #include <wx/datectrl.h>
+#include <wx/dateevt.h>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -225,4 +227,54 @@ TEST_F(AdminFrameViewsTest, BeforeTheFirstViewNothingIsSelectedOrCounted)
     EXPECT_EQ(f.GetDirectory().selectedFiles.Count(), 0u);
     for (int field = 0; field < 3; ++field)
         EXPECT_EQ(Status(field), L"");
+}
+
+TEST_F(AdminFrameViewsTest, DatesFilterTheListsOnlyWhileTheTimeLimitIsOn)
+{
+    WriteTrips(3, 0);
+    NameTripFolder(Trips());
+    VAdminMainFrame& f = OpenFrame();
+    // The trips are of 15, 16 and 17 May 2024.
+    const auto pick = [&f](int from, int to) {
+        f.GetDateFrom()->SetValue(wxDateTime(static_cast<wxDateTime::wxDateTime_t>(from), wxDateTime::May, 2024));
+        f.GetDateTo()->SetValue(wxDateTime(static_cast<wxDateTime::wxDateTime_t>(to), wxDateTime::May, 2024));
+        wxDateEvent event(f.GetDateTo(), f.GetDateTo()->GetValue(), wxEVT_DATE_CHANGED);
+        f.GetDateTo()->GetEventHandler()->ProcessEvent(event);
+    };
+    const auto limit = [&f](bool on) {
+        f.GetTimeLimitBox()->SetValue(on);
+        wxCommandEvent event(wxEVT_CHECKBOX, VAdminMainFrame::ID_TIME_LIMIT);
+        event.SetInt(on ? 1 : 0);
+        event.SetEventObject(f.GetTimeLimitBox());
+        f.GetTimeLimitBox()->GetEventHandler()->ProcessEvent(event);
+    };
+    pick(16, 16);
+    EXPECT_EQ(f.GetFileList()->GetItemCount(), 3);
+    limit(true);
+    EXPECT_TRUE(f.GetDateFrom()->IsShown());
+    EXPECT_EQ(ShownNames(*f.GetFileList()), (std::vector<std::wstring>{L"main2.t6f"}));
+    pick(16, 17);
+    EXPECT_EQ(f.GetFileList()->GetItemCount(), 2);
+    limit(false);
+    EXPECT_FALSE(f.GetDateFrom()->IsShown());
+    EXPECT_EQ(f.GetFileList()->GetItemCount(), 3);
+}
+
+TEST_F(AdminFrameViewsTest, TheTitleNamesTheDatabaseOfTheList)
+{
+    NameTripFolder(Trips());
+    VAdminMainFrame& f = OpenFrame();
+    EXPECT_EQ(f.GetTitle().ToStdWstring(), L"Следикс " + GetVersionWithDate() + L" [Проба]");
+    EXPECT_EQ(f.GetWorkingFolder(), Trips());
+}
+
+TEST_F(AdminFrameViewsTest, PanesFollowTheFramesSize)
+{
+    VAdminMainFrame& f = OpenFrame();
+    f.SetSize(0, 0, 900, 700);
+    SettleWindows(200);
+    const wxRect list = f.GetFileList()->GetRect();
+    EXPECT_LE(list.GetRight(), f.GetClientSize().x);
+    EXPECT_GT(list.GetWidth(), 600);
+    EXPECT_LE(f.GetTrailList()->GetRect().GetBottom(), f.GetClientSize().y);
 }
