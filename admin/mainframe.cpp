@@ -423,12 +423,14 @@ void VAdminMainFrame::OnConfigFileChanged(wxFileSystemWatcherEvent& event)
 
 void VAdminMainFrame::ConnectDatabase(wxConfigBase& databases, const std::wstring& road)
 {
-    (void)road;
     wxString entry;
     databases.Read(L"Database", &entry);
     description = VDatabaseDescription(entry.ToStdWstring());
     SetTitle((boost::wformat(L"Следикс %1% [%2%]") % GetVersionWithDate() % description.name).str());
     workingFolder = description.tripFolder;
+    // A road the box does not hold falls back to every road.
+    if (!roadBox->SetStringSelection(road))
+        roadBox->SetSelection(0);
     // A missing folder is reported once, by the first list.
     if (directory->UpdateFiles(workingFolder, trailList->GetAllRows(), false) ||
         FolderExists(workingFolder))
@@ -568,15 +570,14 @@ std::vector<VFileName> VAdminMainFrame::GetSelectedFiles() const
     return files;
 }
 
-VFrameState VAdminMainFrame::GetFrameState() const
+VFrameState VAdminMainFrame::GetFrameState()
 {
     VFrameState state;
     state.view = viewMode;
     state.layout = layout;
-    auto& manager = const_cast<wxAuiManager&>(panes);
-    state.logShown = manager.GetPane(LOG_PANE).IsShown();
-    state.trailListShown = manager.GetPane(TRAIL_LIST).IsShown();
-    state.stationTrailListShown = manager.GetPane(STATION_TRAIL_LIST).IsShown();
+    state.logShown = panes.GetPane(LOG_PANE).IsShown();
+    state.trailListShown = panes.GetPane(TRAIL_LIST).IsShown();
+    state.stationTrailListShown = panes.GetPane(STATION_TRAIL_LIST).IsShown();
     state.stationsWithoutParks = showNoParks;
     state.mainFiles = fileList->GetSelectedItemCount();
     state.mainTrails = trailList->GetSelectedItemCount();

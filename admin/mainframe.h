@@ -93,8 +93,9 @@ public:
     // Whether the watcher's events reach the frame (false without a watcher).
     bool IsWatcherOwnedByFrame() const;
 
-    // Reads the entry "Database" of the database list, sets the title and the working folder and
-    // reads the working folder into both folder lists, then refreshes the lists.
+    // Reads the entry "Database" of the database list, sets the title, the road (every road when
+    // the road box lacks it) and the working folder, reads the working folder into both folder
+    // lists (a missing folder is reported once) and refreshes the lists.
     void ConnectDatabase(wxConfigBase& databases, const std::wstring& road);
     // Re-filters the lists of the current view and shows the folder statistics.
     void RefreshLists();
@@ -112,7 +113,7 @@ public:
     // last UpdateSelection left it); empty before the first view.
     std::vector<VFileName> GetSelectedFiles() const;
     // What the update rule reads.
-    VFrameState GetFrameState() const;
+    VFrameState GetFrameState();
 
     int GetViewMode() const { return viewMode; }
     int GetLayout() const { return layout; }
