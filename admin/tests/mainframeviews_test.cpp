@@ -4,6 +4,7 @@
 #include "uilib/tripfiles/listctrl.h"
 
 #include <wx/checkbox.h>
+#include <wx/combobox.h>
 #include <wx/datectrl.h>
 #include <wx/dateevt.h>
 
@@ -260,10 +261,12 @@ TEST_F(AdminFrameViewsTest, DatesFilterTheListsOnlyWhileTheTimeLimitIsOn)
     EXPECT_EQ(f.GetFileList()->GetItemCount(), 3);
 }
 
-TEST_F(AdminFrameViewsTest, TheTitleNamesTheDatabaseOfTheList)
+TEST_F(AdminFrameViewsTest, TheTitleNamesTheDatabaseAndAnUnknownRoadGivesEveryRoad)
 {
     NameTripFolder(Trips());
+    WriteBytes(ConfigFile(".admin"), WStringToUtf8(L"SelectedRoad=Северная\n"));
     VAdminMainFrame& f = OpenFrame();
+    EXPECT_EQ(f.GetRoadBox()->GetValue().ToStdWstring(), L"Все дороги");
     EXPECT_EQ(f.GetTitle().ToStdWstring(), L"Следикс " + GetVersionWithDate() + L" [Проба]");
     EXPECT_EQ(f.GetWorkingFolder(), Trips());
 }
