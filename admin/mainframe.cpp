@@ -415,6 +415,18 @@ bool VAdminMainFrame::IsWatcherOwnedByFrame() const
     return watcher && watcher->GetOwner() == this;
 }
 
+void VAdminMainFrame::DetachConfigWatcher()
+{
+    if (watcher)
+        watcher->SetOwner(watcher.get());
+}
+
+void VAdminMainFrame::AttachConfigWatcher()
+{
+    if (watcher)
+        watcher->SetOwner(this);
+}
+
 void VAdminMainFrame::OnConfigFileChanged(wxFileSystemWatcherEvent& event)
 {
     VLog::Instance().Write(VLogRecord(event.ToString().ToStdWstring(), LOG_LEVEL_DEBUG));

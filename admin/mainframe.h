@@ -92,6 +92,11 @@ public:
     void StartConfigWatcher();
     // Whether the watcher's events reach the frame (false without a watcher).
     bool IsWatcherOwnedByFrame() const;
+    // While a command edits or changes options: the watcher becomes the owner of its own events,
+    // so that no reload runs meanwhile; attaching gives them back to the frame. Both do nothing
+    // without a watcher.
+    void DetachConfigWatcher();
+    void AttachConfigWatcher();
 
     // Reads the entry "Database" of the database list, sets the title, the road (every road when
     // the road box lacks it) and the working folder, reads the working folder into both folder

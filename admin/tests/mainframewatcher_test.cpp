@@ -81,3 +81,21 @@ TEST_F(AdminFrameWatcherTest, AFolderThatCannotBeWatchedLeavesTheFrameWithoutWat
     EXPECT_FALSE(f.IsWatcherOwnedByFrame());
     EXPECT_TRUE(boxes.GetBoxes().empty());
 }
+
+TEST_F(AdminFrameWatcherTest, ADetachedWatcherReloadsNothingUntilItIsAttachedAgain)
+{
+    PrepareOptionSets(Config());
+    VAdminMainFrame& f = OpenFrame();
+    wxGUIEventLoop loop;
+    wxEventLoopActivator active(&loop);
+    f.StartConfigWatcher();
+    f.DetachConfigWatcher();
+    EXPECT_FALSE(f.IsWatcherOwnedByFrame());
+    WriteBytes(ConfigFile(".calcoptions"), "// plan\r\nMIN_CURVE_ANGLE=50\r\n");
+    SettleWindows(300);
+    EXPECT_NE(CalcOption(L"MIN_CURVE_ANGLE").GetValue(), L"50");
+    f.AttachConfigWatcher();
+    EXPECT_TRUE(f.IsWatcherOwnedByFrame());
+    WriteBytes(ConfigFile(".calcoptions"), "// plan\r\nMIN_CURVE_ANGLE=55\r\n");
+    EXPECT_TRUE(Eventually([] { return CalcOption(L"MIN_CURVE_ANGLE").GetValue() == L"55"; }));
+}
