@@ -183,6 +183,9 @@ TEST_F(AdminMainFrameTest, StartUpSettingsThatTheFileCannotChangeOrDamage)
         {"mainSortType=abc\n", LOG_LEVEL_INFO, unsorted, L"Неверное значение mainSortType в файле настроек: \"abc\""},
         {"mainSortType=8x\nstSortType=\n", LOG_LEVEL_INFO, unsorted,
          L"Неверное значение mainSortType в файле настроек: \"8x\""},
+        // An arrangement the docking manager refuses: the built one stands in its place.
+        {"MainWaysPerspective=панели\n", LOG_LEVEL_INFO, unsorted,
+         L"Неверное значение MainWaysPerspective в файле настроек: \"панели\""},
     };
     WriteTrips(3, 0);
     NameTripFolder(Trips());
@@ -194,12 +197,16 @@ TEST_F(AdminMainFrameTest, StartUpSettingsThatTheFileCannotChangeOrDamage)
         VAdminMainFrame& f = OpenFrame();
         EXPECT_EQ(VLog::Instance().GetLevel(), c.level);
         EXPECT_FALSE(Pane(f, L"LogText").IsShown());
+        EXPECT_TRUE(Pane(f, L"FileListCtrl").IsShown());
+        EXPECT_FALSE(Pane(f, L"StationListCtrl").IsShown());
         EXPECT_EQ(ShownNames(*f.GetFileList()), c.names);
         bool logged = false;
         for (std::size_t i = before; i < VLog::Instance().GetRecordCount(); ++i)
             logged = logged || (c.logged && VLog::Instance().GetRecord(i).GetText() == c.logged);
         EXPECT_EQ(logged, c.logged != nullptr);
         CloseFrame();
+        const std::string admin = "\n" + ReadConfig(".admin");
+        EXPECT_NE(admin.find("\nMainWaysPerspective=layout2|"), std::string::npos) << admin;
     }
 }
 
