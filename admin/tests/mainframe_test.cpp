@@ -106,6 +106,8 @@ TEST_F(AdminMainFrameTest, SettingsOfTheFirstFrameComeBackInTheSecond)
 {
     WriteTrips(3, 2);
     NameTripFolder(Trips());
+    // A key of another command.
+    WriteBytes(ConfigFile(".admin"), "delete_to_recycle_bin=1\n");
     {
         VAdminMainFrame& f = OpenFrame();
         f.GetDateFrom()->SetValue(wxDateTime(10, wxDateTime::May, 2024));
@@ -135,7 +137,7 @@ TEST_F(AdminMainFrameTest, SettingsOfTheFirstFrameComeBackInTheSecond)
     const std::string admin = ReadConfig(".admin");
     for (const char* line : {"DateFrom=05.10.2024", "DateTo=05.20.2024", "Checked=1", "mainSortType=8",
                              "stSortType=-6", "CurLayout=1", "CurPerspective=2", "ShowLog=1", "log_debug=0",
-                             "ShowNoParks=1"})
+                             "ShowNoParks=1", "delete_to_recycle_bin=1"})
         EXPECT_TRUE(Holds(admin, line)) << line << "\n" << admin;
     for (const char* key : {"MainWaysPerspective=", "MainWaysPerspective_20190523=", "StWaysPerspective=",
                             "StWaysPerspective_20190523="})
