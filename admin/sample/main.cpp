@@ -1,0 +1,40 @@
+// admin_sample: makes the sample database, its trip files and its entry in the database list in
+// the user's folders (the folder "sample" beside the program's own), says in one line what it
+// made and never replaces a file or an entry. No arguments.
+
+#include "admin/sample/sample.h"
+
+#include "baselib/core/exception.h"
+#include "baselib/platform/fspath.h"
+#include "baselib/text/strlib.h"
+#include "t6flib/files/programfolders.h"
+#include "uilib/databasedialogs/settingsfile.h"
+
+#include <iostream>
+
+int main(int argc, char**)
+{
+    if (argc > 1)
+    {
+        std::cerr << WStringToUtf8(L"Программа не принимает аргументов") << std::endl;
+        return 2;
+    }
+    try
+    {
+        const VProgramFolders& folders = VProgramFolders::Instance();
+        const VSampleReport report =
+            MakeSample(ToFsPath(folders.GetRootFolder().GetPath()) / "sample",
+                       ToFsPath(VFileName(folders.GetConfigFolder(), DATABASES_SETTINGS).GetPath()));
+        std::cout << WStringToUtf8(report.Summary()) << std::endl;
+        return 0;
+    }
+    catch (const VException& e)
+    {
+        std::cerr << WStringToUtf8(e.GetFullDescription()) << std::endl;
+    }
+    catch (const std::exception& e)
+    {
+        std::cerr << e.what() << std::endl;
+    }
+    return 1;
+}
