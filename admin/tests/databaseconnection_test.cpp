@@ -1,8 +1,8 @@
 #include "admin/databaseconnection.h"
 
-#include "baselib/log/log.h"
 #include "baselib/platform/fspath.h"
 #include "baselib/tests/fixtures/filebytes.h"
+#include "baselib/tests/fixtures/wxtestapp.h"
 #include "baselib/text/strlib.h"
 #include "calclib/tests/fixtures/measurementdatabase.h"
 #include "calclib/tests/fixtures/scratchfolder.h"
@@ -12,14 +12,26 @@
 #include "dblib/statements/datahandler.h"
 #include "dblib/tests/fixtures/testdatabase.h"
 #include "uilib/databasedialogs/databasedescription.h"
+#include "uilib/databasedialogs/updatedbdialog.h"
 #include "uilib/dialogs/filechooser.h"
 #include "uilib/tests/fixtures/messageboxrecorder.h"
+#include "uilib/tests/fixtures/screenshot.h"
+#include "uilib/trees/directiontree.h"
+#include "uilib/trees/stationtree.h"
 #include "uilib/trees/tree.h"
+#include "uilib/tripfiles/listctrl.h"
 
 #include <gtest/gtest.h>
 
+#include <wx/app.h>
+#include <wx/combobox.h>
 #include <wx/defs.h>
+#include <wx/frame.h>
+#include <wx/sizer.h>
+#include <wx/timer.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <locale>
 #include <string>
@@ -431,4 +443,248 @@ TEST_F(DatabaseConnectionTest, TheInformationBoxShowsTheDatabasesDescription)
     EXPECT_EQ(boxes.GetBoxes()[0].style, wxOK | wxICON_INFORMATION);
     EXPECT_EQ(boxes.GetBoxes()[0].text.rfind(L"Путь к базе данных: " + Utf8ToWString(copy.GetPath()) + L"\n", 0), 0u);
     EXPECT_EQ(boxes.GetBoxes()[0].text.find(Utf8ToWString(DatabaseAccounts().applicationPassword)), std::wstring::npos);
+}
+
+namespace {
+
+// Answers the upgrade dialog with a button inside its modal loop, as a user would; a dialog still
+// open after ten seconds is ended with -1.
+class VUpgradeAnswer
+{
+public:
+    VUpgradeAnswer(VConnectionContext& context, const VIBDatabase& database, int button)
+    {
+        context.showUpgradeDialog = [this, &database, button](VUpdateDBDialog& dialog) {
+            ++shown;
+            detachedWhileShown = !database.IsConnected();
+            version = dialog.GetCurrentVersion();
+            dialog.CallAfter([&dialog, button] {
+                SettleWindows(50);
+                wxCommandEvent event(wxEVT_BUTTON, button);
+                event.SetEventObject(dialog.FindWindow(button));
+                dialog.FindWindow(button)->GetEventHandler()->ProcessEvent(event);
+            });
+            wxTimer guard;
+            guard.Bind(wxEVT_TIMER, [&dialog](wxTimerEvent&) {
+                if (dialog.IsModal())
+                    dialog.EndModal(-1);
+            });
+            guard.StartOnce(10000);
+            return dialog.ShowModal();
+        };
+    }
+
+    int shown = 0;
+    bool detachedWhileShown = false;
+    int version = 0;
+};
+
+// The frame's windows that a connection fills, on a frame of their own.
+class DatabaseConnectionWindowTest : public DatabaseConnectionTest
+{
+protected:
+    void SetUp() override
+    {
+        if (!std::getenv("DISPLAY"))
+            GTEST_SKIP() << "window tests need an X display: run them under xvfb-run";
+        EnsureWxTestApp();
+        ASSERT_FALSE(HasFatalFailure());
+        DatabaseConnectionTest::SetUp();
+        frame = new wxFrame(nullptr, wxID_ANY, L"Окно");
+        auto* sizer = new wxBoxSizer(wxVERTICAL);
+        roadBox = new wxComboBox(frame, wxID_ANY);
+        directionTree = new VDirectionTree(frame, wxID_ANY);
+        stationTree = new VStationTree(frame, wxID_ANY);
+        trailList = new VTrailListCtrl(frame, 0, 75, nullptr, copy.GetDatabase());
+        stationTrailList = new VTrailListCtrl(frame, 1, 77, nullptr, copy.GetDatabase());
+        for (wxWindow* window : std::initializer_list<wxWindow*>{roadBox, directionTree, stationTree, trailList,
+                                                                 stationTrailList})
+            sizer->Add(window, 1, wxEXPAND);
+        frame->SetSizer(sizer);
+        frame->Show();
+        context.parent = frame;
+        views.roadBox = roadBox;
+        views.directionTree = directionTree;
+        views.stationTree = stationTree;
+        views.trailList = trailList;
+        views.stationTrailList = stationTrailList;
+        views.tripFolder = FromFsPath(folder.GetPath());
+        context.newProgress = [this](unsigned levels, const std::wstring& title, bool cancel) {
+            windows.push_back(title + L"/" + std::to_wstring(levels) + (cancel ? L"/отмена" : L""));
+            return std::make_unique<VKeptProgress>(progressCalls);
+        };
+    }
+    void TearDown() override
+    {
+        if (frame)
+            frame->Destroy();
+        if (wxTheApp)
+            SettleWindows(30);
+    }
+
+    // A recording progress that leaves its titles behind when it goes.
+    class VKeptProgress : public VRecordingProgress
+    {
+    public:
+        explicit VKeptProgress(std::vector<VProgressCall>& kept) : kept(kept) {}
+        ~VKeptProgress() override
+        {
+            for (const VProgressCall& call : GetCalls())
+                if (call.operation == "SetTitle")
+                    kept.push_back(call);
+        }
+
+    private:
+        std::vector<VProgressCall>& kept;
+    };
+
+    std::vector<std::wstring> BoxEntries() const
+    {
+        std::vector<std::wstring> entries;
+        for (unsigned i = 0; i < roadBox->GetCount(); ++i)
+            entries.push_back(roadBox->GetString(i).ToStdWstring());
+        return entries;
+    }
+    std::vector<std::wstring> RoadNames() const
+    {
+        std::vector<std::wstring> names = {ALL_ROADS};
+        VIBDatabase database;
+        database.Connect("", copy.GetPath().c_str(), "SYSDBA", "", true);
+        VTransactionGuard transaction(database);
+        VIBDataHandlerParameter rows;
+        database.ExecuteQuery(transaction.Get(), "select name from adm_road", rows);
+        for (std::size_t row = 0; row < rows.GetRowCount(); ++row)
+            names.push_back(rows.GetValue(row, 0).ToString(std::locale::classic()));
+        transaction.Commit();
+        return names;
+    }
+    std::vector<std::wstring> Children(wxTreeCtrl& tree, const wxTreeItemId& item) const
+    {
+        std::vector<std::wstring> texts;
+        wxTreeItemIdValue cookie;
+        for (wxTreeItemId child = tree.GetFirstChild(item, cookie); child.IsOk(); child = tree.GetNextChild(item, cookie))
+            texts.push_back(tree.GetItemText(child).ToStdWstring());
+        return texts;
+    }
+    std::wstring Connect(const std::wstring& road)
+    {
+        return ConnectAndFillDatabase(copy.GetDatabase(), description, road, context, views);
+    }
+    // The number of trips the database holds of a kind.
+    std::size_t Trips(const std::string& table) const
+    {
+        return static_cast<std::size_t>(std::stoul(SelectOne("select count(*) from " + table)));
+    }
+
+    wxFrame* frame = nullptr;
+    wxComboBox* roadBox = nullptr;
+    VDirectionTree* directionTree = nullptr;
+    VStationTree* stationTree = nullptr;
+    VTrailListCtrl* trailList = nullptr;
+    VTrailListCtrl* stationTrailList = nullptr;
+    VDatabaseViews views;
+    std::vector<VProgressCall> progressCalls;
+};
+
+} // namespace
+
+TEST_F(DatabaseConnectionWindowTest, TheFixtureDatabaseFillsTheRoadBoxTheTreesAndBothLists)
+{
+    VMessageBoxRecorder boxes;
+    EXPECT_EQ(Connect(L"Тестовая железная дорога"), L"Тестовая железная дорога");
+    EXPECT_TRUE(boxes.GetBoxes().empty());
+    EXPECT_EQ(BoxEntries(), RoadNames());
+    EXPECT_EQ(roadBox->GetStringSelection(), L"Тестовая железная дорога");
+    EXPECT_EQ(windows, std::vector<std::wstring>{L"Загрузка направлений/1/отмена"});
+    EXPECT_EQ(progressCalls, (std::vector<VProgressCall>{{"SetTitle", 0, 0, L"Загрузка списка поездок"},
+                                                        {"SetTitle", 0, 0, L"Загрузка станций"},
+                                                        {"SetTitle", 0, 0, L"Загрузка списка поездок"}}));
+    const std::vector<std::wstring> stations = Children(*stationTree, stationTree->GetRootItem());
+    EXPECT_NE(std::find(stations.begin(), stations.end(), L"123 - Альфа"), stations.end());
+    EXPECT_FALSE(Children(*directionTree, directionTree->GetRootItem()).empty());
+    EXPECT_EQ(trailList->GetAllRows().Count(), Trips("msr_trail"));
+    // One row per file name: the fixture stores one station trip twice.
+    EXPECT_EQ(stationTrailList->GetAllRows().Count(), Trips("(select distinct filename from stw_trail)"));
+    EXPECT_GT(stationTrailList->GetAllRows().Count(), 0u);
+    EXPECT_EQ(Database().GetOpenTransactionCount(), 0u);
+}
+
+TEST_F(DatabaseConnectionWindowTest, ARoadThatIsGoneSelectsAllRoadsAndOneWithAQuoteIsFound)
+{
+    Run({"insert into adm_road (id, code, name) values (9901, '99', 'Дорога ''К''')"});
+    VMessageBoxRecorder boxes;
+    EXPECT_EQ(Connect(L"Снесённая дорога"), ALL_ROADS);
+    EXPECT_EQ(roadBox->GetSelection(), 0);
+    EXPECT_EQ(Connect(L"Дорога 'К'"), L"Дорога 'К'");
+    EXPECT_EQ(roadBox->GetStringSelection(), L"Дорога 'К'");
+    EXPECT_EQ(BoxEntries(), RoadNames());
+    EXPECT_TRUE(boxes.GetBoxes().empty());
+}
+
+// A database that does not attach or that the check refuses: its messages, and then no road box,
+// no trees and no database lists.
+TEST_F(DatabaseConnectionWindowTest, WithoutAUsableDatabaseNothingIsFilled)
+{
+    const std::size_t directions = directionTree->GetCount();
+    const std::size_t stations = stationTree->GetCount();
+    for (const int version : {999, 1401, 0})
+    {
+        SCOPED_TRACE(version);
+        VDatabaseDescription entry = description;
+        if (version == 0)
+            entry.databasePath = FromFsPath(folder / "missing.fdb");
+        else
+            SetVersion(version);
+        VMessageBoxRecorder boxes(wxNO);
+        EXPECT_EQ(ConnectAndFillDatabase(copy.GetDatabase(), entry, L"Тестовая железная дорога", context, views),
+                  L"Тестовая железная дорога");
+        EXPECT_EQ(boxes.GetBoxes().size(), 1u);
+        EXPECT_FALSE(Database().IsConnected());
+        EXPECT_EQ(roadBox->GetCount(), 0u);
+        EXPECT_EQ(directionTree->GetCount(), directions);
+        EXPECT_EQ(stationTree->GetCount(), stations);
+        EXPECT_EQ(trailList->GetAllRows().Count(), 0u);
+        EXPECT_EQ(stationTrailList->GetAllRows().Count(), 0u);
+        EXPECT_TRUE(windows.empty());
+    }
+}
+
+TEST_F(DatabaseConnectionWindowTest, AnOlderSchemaIsUpgradedOnlyWhenTheUserAgrees)
+{
+    WriteBytes(folder / "sql" / "alter_1399.sql", "CREATE TABLE upgrade_1399 (id INTEGER);\n"
+                                                   "INSERT INTO srv_version (version) VALUES (1399);\n");
+    WriteBytes(folder / "sql" / "alter_1400.sql", "INSERT INTO srv_version (version) VALUES (1400);\n");
+    struct VCase
+    {
+        int version;
+        int button;
+        int shown;
+        std::vector<std::wstring> boxes;
+        int versionAfter;
+    };
+    const std::vector<VCase> cases = {
+        {1400, wxID_YES, 0, {}, 1400},
+        {1200, wxID_NO, 1, {L"Вы используете устаревшую версию базы данных."}, 1200},
+        {1398, wxID_YES, 1, {L"Структура БД успешно обновлена"}, 1400},
+    };
+    for (const VCase& test : cases)
+    {
+        SCOPED_TRACE(test.version);
+        Run({"delete from srv_version where id <> (select min(id) from srv_version)"});
+        SetVersion(test.version);
+        const VUpgradeAnswer answer(context, Database(), test.button);
+        VMessageBoxRecorder boxes;
+        EXPECT_EQ(Connect(L"Тестовая железная дорога"), L"Тестовая железная дорога");
+        EXPECT_EQ(answer.shown, test.shown);
+        if (test.shown)
+        {
+            EXPECT_TRUE(answer.detachedWhileShown);
+            EXPECT_EQ(answer.version, test.version);
+        }
+        EXPECT_EQ(Texts(boxes.GetBoxes()), test.boxes);
+        EXPECT_TRUE(Database().IsConnected());
+        EXPECT_EQ(Database().GetSchemaVersion(), test.versionAfter);
+        // The program goes on with the schema it has: the lists are filled.
+        EXPECT_EQ(trailList->GetAllRows().Count(), Trips("msr_trail"));
+    }
 }
