@@ -77,8 +77,20 @@ void OfferSchemaUpgrade(const std::shared_ptr<VIBDatabase>& database, const VDat
         return;
     VUpdateDBDialog dialog(context.parent, database, context.programFile, context.configFolder);
     DisconnectDatabase(*database);
-    const int answer = context.showUpgradeDialog ? context.showUpgradeDialog(dialog) : dialog.ShowModal();
+    int answer = wxID_NO;
+    std::exception_ptr failure;
+    try
+    {
+        answer = context.showUpgradeDialog ? context.showUpgradeDialog(dialog) : dialog.ShowModal();
+    }
+    catch (...)
+    {
+        failure = std::current_exception();
+    }
+    // Connected again on every way out of the dialog.
     ReconnectDatabase(*database, description, context);
+    if (failure)
+        std::rethrow_exception(failure);
     if (answer == wxID_YES && UpdateDatabaseSchema(dialog, context.sqlFolder))
         ShowMessageBox(L"Структура БД успешно обновлена", L"Внимание", wxOK | wxICON_INFORMATION, nullptr);
     else

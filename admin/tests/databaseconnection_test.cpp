@@ -688,3 +688,19 @@ TEST_F(DatabaseConnectionWindowTest, AnOlderSchemaIsUpgradedOnlyWhenTheUserAgree
         EXPECT_EQ(trailList->GetAllRows().Count(), Trips("msr_trail"));
     }
 }
+
+// A failure while the question is open (the database detached for it) leaves the database
+// connected again, and is shown.
+TEST_F(DatabaseConnectionWindowTest, AFailingUpgradeQuestionStillReconnects)
+{
+    SetVersion(1200);
+    context.showUpgradeDialog = [this](VUpdateDBDialog&) -> int {
+        EXPECT_FALSE(Database().IsConnected());
+        throw std::runtime_error("окно не открылось");
+    };
+    VMessageBoxRecorder boxes;
+    EXPECT_EQ(Connect(L"Тестовая железная дорога"), L"Тестовая железная дорога");
+    EXPECT_EQ(Texts(boxes.GetBoxes()), std::vector<std::wstring>{L"окно не открылось"});
+    EXPECT_TRUE(Database().IsConnected());
+    EXPECT_EQ(Database().GetSchemaVersion(), 1200);
+}
