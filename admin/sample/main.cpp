@@ -2,6 +2,7 @@
 // the user's folders (the folder "sample" beside the program's own), says in one line what it
 // made and never replaces a file or an entry. No arguments.
 
+#include "admin/accountsettings.h"
 #include "admin/sample/sample.h"
 
 #include "baselib/core/exception.h"
@@ -22,6 +23,8 @@ int main(int argc, char**)
     try
     {
         const VProgramFolders& folders = VProgramFolders::Instance();
+        // The product account that the sample lets in is the one the programs log in with.
+        ReadAccountSettings(VFileName(folders.GetConfigFolder(), ACCOUNT_SETTINGS));
         const VSampleReport report =
             MakeSample(ToFsPath(folders.GetRootFolder().GetPath()) / "sample",
                        ToFsPath(VFileName(folders.GetConfigFolder(), DATABASES_SETTINGS).GetPath()));
