@@ -33,6 +33,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
 #include <locale>
 #include <string>
 #include <vector>
@@ -511,7 +512,7 @@ protected:
         views.tripFolder = FromFsPath(folder.GetPath());
         context.newProgress = [this](unsigned levels, const std::wstring& title, bool cancel) {
             windows.push_back(title + L"/" + std::to_wstring(levels) + (cancel ? L"/отмена" : L""));
-            return std::make_unique<VKeptProgress>(progressCalls);
+            return std::make_unique<VKeptRecordingProgress>(progressCalls);
         };
     }
     void TearDown() override
@@ -521,22 +522,6 @@ protected:
         if (wxTheApp)
             SettleWindows(30);
     }
-
-    // A recording progress that leaves its titles behind when it goes.
-    class VKeptProgress : public VRecordingProgress
-    {
-    public:
-        explicit VKeptProgress(std::vector<VProgressCall>& kept) : kept(kept) {}
-        ~VKeptProgress() override
-        {
-            for (const VProgressCall& call : GetCalls())
-                if (call.operation == "SetTitle")
-                    kept.push_back(call);
-        }
-
-    private:
-        std::vector<VProgressCall>& kept;
-    };
 
     std::vector<std::wstring> BoxEntries() const
     {
@@ -596,9 +581,12 @@ TEST_F(DatabaseConnectionWindowTest, TheFixtureDatabaseFillsTheRoadBoxTheTreesAn
     EXPECT_EQ(BoxEntries(), RoadNames());
     EXPECT_EQ(roadBox->GetStringSelection(), L"Тестовая железная дорога");
     EXPECT_EQ(windows, std::vector<std::wstring>{L"Загрузка направлений/1/отмена"});
-    EXPECT_EQ(progressCalls, (std::vector<VProgressCall>{{"SetTitle", 0, 0, L"Загрузка списка поездок"},
-                                                        {"SetTitle", 0, 0, L"Загрузка станций"},
-                                                        {"SetTitle", 0, 0, L"Загрузка списка поездок"}}));
+    std::vector<VProgressCall> titles;
+    std::copy_if(progressCalls.begin(), progressCalls.end(), std::back_inserter(titles),
+                 [](const VProgressCall& call) { return call.operation == "SetTitle"; });
+    EXPECT_EQ(titles, (std::vector<VProgressCall>{{"SetTitle", 0, 0, L"Загрузка списка поездок"},
+                                                 {"SetTitle", 0, 0, L"Загрузка станций"},
+                                                 {"SetTitle", 0, 0, L"Загрузка списка поездок"}}));
     const std::vector<std::wstring> stations = Children(*stationTree, stationTree->GetRootItem());
     EXPECT_NE(std::find(stations.begin(), stations.end(), L"123 - Альфа"), stations.end());
     EXPECT_FALSE(Children(*directionTree, directionTree->GetRootItem()).empty());
