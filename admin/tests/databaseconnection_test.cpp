@@ -12,6 +12,9 @@
 #include "dblib/statements/datahandler.h"
 #include "dblib/tests/fixtures/testdatabase.h"
 #include "uilib/databasedialogs/databasedescription.h"
+#include "uilib/databasedialogs/databaselist.h"
+#include "uilib/databasedialogs/openbasedialog.h"
+#include "uilib/databasedialogs/settingsfile.h"
 #include "uilib/databasedialogs/updatedbdialog.h"
 #include "uilib/dialogs/filechooser.h"
 #include "uilib/tests/fixtures/messageboxrecorder.h"
@@ -27,6 +30,7 @@
 #include <wx/combobox.h>
 #include <wx/defs.h>
 #include <wx/frame.h>
+#include <wx/listctrl.h>
 #include <wx/sizer.h>
 #include <wx/timer.h>
 
@@ -691,4 +695,87 @@ TEST_F(DatabaseConnectionWindowTest, AFailingUpgradeQuestionStillReconnects)
     EXPECT_EQ(Texts(boxes.GetBoxes()), std::vector<std::wstring>{L"окно не открылось"});
     EXPECT_TRUE(Database().IsConnected());
     EXPECT_EQ(Database().GetSchemaVersion(), 1200);
+}
+
+// The road box fills both trees for the chosen road and reads no database list again; the
+// stations-without-parks command fills the station tree alone, without a progress window.
+TEST_F(DatabaseConnectionWindowTest, TheRoadAndTheParkFlagRefillOnlyTheTrees)
+{
+    Run({"insert into adm_road (id, code, name) values (9901, '99', 'Другая дорога')",
+         "insert into adm_station (id, adm_road_id, code, name) values (9901, 9901, '999', 'Омега')"});
+    VMessageBoxRecorder boxes;
+    Connect(ALL_ROADS);
+    const auto marker = std::make_shared<VTrailDescription>();
+    trailList->GetAllRows().Add(marker);
+    stationTrailList->GetAllRows().Add(marker);
+    const std::uint64_t trails = trailList->GetAllRows().Count();
+    const std::uint64_t stationTrails = stationTrailList->GetAllRows().Count();
+    const auto stations = [this] { return Children(*stationTree, stationTree->GetRootItem()); };
+    const auto has = [](const std::vector<std::wstring>& texts, const wchar_t* text) {
+        return std::find(texts.begin(), texts.end(), text) != texts.end();
+    };
+    EXPECT_TRUE(has(stations(), L"999 - Омега"));
+    EXPECT_TRUE(has(stations(), L"456 - Бета"));
+
+    windows.clear();
+    FillTreesForRoad(copy.GetDatabase(), L"Тестовая железная дорога", views, context.newProgress);
+    EXPECT_EQ(windows, std::vector<std::wstring>{L"Загрузка направлений/1/отмена"});
+    std::vector<VProgressCall> titles;
+    std::copy_if(progressCalls.begin(), progressCalls.end(), std::back_inserter(titles),
+                 [](const VProgressCall& call) { return call.operation == "SetTitle"; });
+    EXPECT_EQ(titles, (std::vector<VProgressCall>{{"SetTitle", 0, 0, L"Загрузка станций"}}));
+    EXPECT_FALSE(has(stations(), L"999 - Омега"));
+    EXPECT_TRUE(has(stations(), L"123 - Альфа"));
+    const std::size_t directions = directionTree->GetCount();
+
+    // Without the stations that have no park: "456" has none, "123" has "Парк А".
+    windows.clear();
+    views.stationsWithoutParks = false;
+    FillStationTree(copy.GetDatabase(), L"Тестовая железная дорога", views);
+    EXPECT_TRUE(windows.empty());
+    EXPECT_FALSE(has(stations(), L"456 - Бета"));
+    EXPECT_TRUE(has(stations(), L"123 - Альфа"));
+    EXPECT_EQ(directionTree->GetCount(), directions);
+    EXPECT_EQ(trailList->GetAllRows().Count(), trails);
+    EXPECT_EQ(stationTrailList->GetAllRows().Count(), stationTrails);
+    EXPECT_EQ(trailList->GetAllRows().Items().back(), marker);
+    EXPECT_TRUE(boxes.GetBoxes().empty());
+}
+
+// "Открыть" makes the chosen entry the active one, which the frame then connects to; any other
+// end of the dialog leaves the list file as it was.
+TEST_F(DatabaseConnectionWindowTest, TheDatabaseListOpensTheChosenEntryOnly)
+{
+    const std::string list = "Database=Пример;;/d/1.fdb;/t/1\nDatabase1=Пример;;/d/1.fdb;/t/1\n"
+                             "Database2=Вторая;;" + copy.GetPath() + ";/t/2\n";
+    WriteBytes(folder / "config" / ".databases", list);
+    VSettingsFile databases(VFileName(FromFsPath(folder / "config" / ".databases")));
+    const auto answer = [](int button) {
+        return [button](VOpenBaseDialog& dialog) {
+            dialog.CallAfter([&dialog, button] {
+                SettleWindows(50);
+                dialog.GetList()->Select(1);
+                dialog.UpdateWindowUI(wxUPDATE_UI_RECURSE);
+                wxCommandEvent event(wxEVT_BUTTON, button);
+                event.SetEventObject(dialog.FindWindow(button));
+                if (button == wxID_CANCEL)
+                    dialog.EndModal(wxID_CANCEL);
+                else
+                    dialog.FindWindow(button)->GetEventHandler()->ProcessEvent(event);
+            });
+            wxTimer guard;
+            guard.Bind(wxEVT_TIMER, [&dialog](wxTimerEvent&) {
+                if (dialog.IsModal())
+                    dialog.EndModal(-1);
+            });
+            guard.StartOnce(10000);
+            return dialog.ShowModal();
+        };
+    };
+    VMessageBoxRecorder boxes;
+    EXPECT_FALSE(ChooseDatabaseEntry(frame, databases, answer(wxID_CANCEL)));
+    EXPECT_EQ(ReadBytes(folder / "config" / ".databases"), list);
+    EXPECT_TRUE(ChooseDatabaseEntry(frame, databases, answer(wxID_OPEN)));
+    EXPECT_EQ(ReadActiveDatabase(databases.GetConfig()).name, L"Вторая");
+    EXPECT_TRUE(boxes.GetBoxes().empty());
 }
