@@ -1,6 +1,6 @@
-// admin_sample: makes the sample database, its trip files and its entry in the database list in
-// the user's folders (the folder "sample" beside the program's own), says in one line what it
-// made and never replaces a file or an entry. No arguments.
+// admin_sample: makes the sample database and its trip files in the folder "sample" of the user's
+// data folder (~/Sledix3/sample) and its entry in the database list of the configuration folder,
+// says in one line what it made and never replaces a file or an entry. No arguments.
 
 #include "admin/accountsettings.h"
 #include "admin/sample/sample.h"
