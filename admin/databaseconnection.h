@@ -51,8 +51,8 @@ struct VConnectionContext
     std::function<int(VUpdateDBDialog&)> showUpgradeDialog;
 };
 
-// The context of the running program: its folders (VProgramFolders) and its file
-// (GetProgramFileName), the dialogs shown modally.
+// The context of the running program: its folders (VProgramFolders), its file
+// (GetProgramFileName) and the maker's address (MakerAddress), the dialogs shown modally.
 VConnectionContext ProgramConnectionContext(wxWindow* parent);
 
 // Attaches the database to the description as the product account (DatabaseAccounts), server and
