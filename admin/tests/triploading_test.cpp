@@ -1,0 +1,262 @@
+#include "admin/triploading.h"
+
+#include "admin/tests/tripcommandtest.h"
+#include "calclib/trips/triploading.h"
+#include "dblib/services/serverversion.h"
+#include "dblib/services/validation.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+// A progress message of one file's loading reaches the window as "Файл 2 из 3 …" on line 1
+// before that file's steps show on line 0: the action runs at each step of the second file.
+class VHookedProgress : public VProgressInterface
+{
+public:
+    VHookedProgress(std::unique_ptr<VProgressInterface> inner, std::function<void()> action)
+        : inner(std::move(inner)), action(std::move(action))
+    {
+    }
+    void SetRange(unsigned level, int range) override { inner->SetRange(level, range); }
+    void SetPosition(unsigned level, int value) override { inner->SetPosition(level, value); }
+    void Step(unsigned level) override { inner->Step(level); }
+    void SetMessage(unsigned level, const wchar_t* text) override
+    {
+        if (level == 1)
+            second = std::wstring(text).rfind(L"Файл 2 из 3", 0) == 0;
+        else if (second)
+            action();
+        inner->SetMessage(level, text);
+    }
+    void SetTitle(const wchar_t* text) override { inner->SetTitle(text); }
+    bool GetStopFlag() override { return inner->GetStopFlag(); }
+    void Update() override { inner->Update(); }
+
+private:
+    std::unique_ptr<VProgressInterface> inner;
+    std::function<void()> action;
+    bool second = false;
+};
+
+VTripProgressFactory DuringSecondOfThree(VTripProgressFactory inner, std::function<void()> action)
+{
+    return [inner, action](unsigned levels, const std::wstring& title, bool allowCancel) {
+        return std::make_unique<VHookedProgress>(inner(levels, title, allowCancel), action);
+    };
+}
+
+class TripLoadingCommandTest : public VTripCommandTest
+{
+protected:
+    // The report box of the command's failures, if one was shown.
+    std::optional<std::wstring> Report() const
+    {
+        const auto reports = Boxes(L"Операция завершена с ошибками");
+        if (reports.empty())
+            return std::nullopt;
+        return reports.front().text;
+    }
+};
+
+} // namespace
+
+// The command enters what the loading service enters for the same files and kinds, and lists
+// each trip once however often it runs.
+TEST_F(TripLoadingCommandTest, EnterOrUpdateEntersTheChosenKindsAndListsEachTripOnce)
+{
+    const VFileName first = MainTrip("first.t6f", 1);
+    const VFileName second = MainTrip("second.t6f", 2);
+    kindsAnswer = GetAllTrailDataKinds();
+
+    VMeasurementDatabase bare;
+    std::vector<VFileName> bareLoaded;
+    VRecordingWindows bareWindows;
+    const std::wstring bareErrors = LoadTrailsToDatabase(bare.GetDatabase(), {first, second}, false, true,
+                                                         GetAllTrailDataKinds(), bareLoaded, bareWindows.Factory());
+    ASSERT_EQ(bareLoaded.size(), 2u) << WStringToUtf8(bareErrors);
+
+    EnterOrUpdateTrails(Context(), Selection(files, {"first.t6f", "second.t6f"}));
+
+    ASSERT_EQ(kindAsks.size(), 1u);
+    EXPECT_EQ(kindAsks[0].title, L"Выберите данные для занесения/обновления");
+    EXPECT_TRUE(kindAsks[0].startEmpty);
+    ExpectSameRows(TakeMeasurementSnapshot(*db.GetDatabase()), TakeMeasurementSnapshot(*bare.GetDatabase()));
+    const VMeasurementSnapshot trip = TakeMeasurementSnapshot(*db.GetDatabase(), TrailId("first.t6f"));
+    EXPECT_GT(trip.size(), 2u) << "the kinds wrote no rows";
+    EXPECT_TRUE(InBase(files, "first.t6f"));
+    EXPECT_TRUE(InBase(files, "second.t6f"));
+    EXPECT_EQ(Listed(trails, "first.t6f"), 1u);
+    EXPECT_EQ(Listed(trails, "second.t6f"), 1u);
+    EXPECT_EQ(trails.At(trails.Find(first))->trailId, TrailId("first.t6f"));
+    EXPECT_EQ(refreshes, 1);
+    EXPECT_EQ(Report().value_or(L""), bareErrors);
+
+    // Again: the trips are updated in place, no description comes twice.
+    EnterOrUpdateTrails(Context(), Selection(files, {"first.t6f", "second.t6f"}));
+    EXPECT_EQ(TrailRows("first.t6f"), 1u);
+    EXPECT_EQ(Listed(trails, "first.t6f"), 1u);
+    EXPECT_EQ(Listed(trails, "second.t6f"), 1u);
+    EXPECT_EQ(trails.Count(), 2u);
+    EXPECT_EQ(windows.GetOpenCount(), 0);
+}
+
+TEST_F(TripLoadingCommandTest, CancelledKindsDoNothingAtAll)
+{
+    MainTrip("first.t6f");
+    ReadTrails(trails, 0);
+    const VMeasurementSnapshot before = TakeMeasurementSnapshot(*db.GetDatabase());
+    const std::size_t listed = trails.Count();
+    kindsAnswer.reset();
+
+    // A stored trip without its file would be reported, but the cancel drops that too.
+    VListTrails stored = Selection(trails, {"markers-4001.c4f"});
+    UpdateStoredTrails(Context(), stored);
+    EnterOrUpdateTrails(Context(), Selection(files, {"first.t6f"}));
+
+    EXPECT_EQ(kindAsks.size(), 2u);
+    EXPECT_EQ(TakeMeasurementSnapshot(*db.GetDatabase()), before);
+    EXPECT_TRUE(boxes.GetBoxes().empty());
+    EXPECT_TRUE(windows.GetWindows().empty());
+    EXPECT_EQ(refreshes, 0);
+    EXPECT_FALSE(InBase(files, "first.t6f"));
+    EXPECT_EQ(trails.Count(), listed);
+}
+
+TEST_F(TripLoadingCommandTest, StoredTripWithoutItsFileIsReportedAndSkipped)
+{
+    MainTrip("present.t6f");
+    ReadTrails(trails, 0);
+    const VMeasurementSnapshot stored = TakeMeasurementSnapshot(*db.GetDatabase(), 4001);
+    // The list found no file of the stored trip in the folder; the entered trip's file is there.
+    kindsAnswer = VTripDataKinds{3};
+    EnterOrUpdateTrails(Context(), Selection(files, {"present.t6f"}));
+    ASSERT_EQ(Listed(trails, "present.t6f"), 1u);
+    boxes.Clear();
+
+    UpdateStoredTrails(Context(), Selection(trails, {"markers-4001.c4f", "present.t6f"}));
+
+    const auto report = Report();
+    ASSERT_TRUE(report);
+    EXPECT_EQ(report->find(L"markers-4001.c4f: Файл отсутствует в папке, операция пропущена\n"), 0u)
+        << WStringToUtf8(*report);
+    EXPECT_EQ(report->find(L"present.t6f"), std::wstring::npos) << WStringToUtf8(*report);
+    EXPECT_EQ(offered, std::vector<std::wstring>{L"dataupd_errors.log"});
+    EXPECT_EQ(TakeMeasurementSnapshot(*db.GetDatabase(), 4001), stored);
+    EXPECT_EQ(TrailRows("present.t6f"), 1u);
+    EXPECT_EQ(Listed(trails, "markers-4001.c4f"), 1u);
+}
+
+// The check sets both lists from what the database holds, whatever they said before.
+TEST_F(TripLoadingCommandTest, CheckFollowsTheDatabase)
+{
+    const VFileName kept = MainTrip("kept.t6f", 1);
+    const VFileName gone = MainTrip("gone.t6f", 2);
+    const VFileName quoted = MainTrip("o'brien.t6f", 3);
+    kindsAnswer = VTripDataKinds{3};
+    EnterOrUpdateTrails(Context(), Selection(files, {"kept.t6f", "gone.t6f", "o'brien.t6f"}));
+    ASSERT_EQ(trails.Count(), 3u);
+    ASSERT_TRUE(InBase(files, "o'brien.t6f"));
+
+    db.Run({"delete from msr_trail where filename = 'gone.t6f'"});
+    const auto keptIndex = trails.Find(kept);
+    const auto old = trails.At(keptIndex);
+    old->statistics = -1;
+    files.At(files.Find(quoted))->inBase = false;
+    trails.Items().erase(trails.Items().begin() + static_cast<std::ptrdiff_t>(trails.Find(quoted)));
+
+    CheckLoadedTrails(Context(), {kept, gone, quoted});
+
+    EXPECT_EQ(Listed(trails, "gone.t6f"), 0u);
+    EXPECT_FALSE(InBase(files, "gone.t6f"));
+    ASSERT_EQ(trails.Find(kept), keptIndex);
+    EXPECT_NE(trails.At(keptIndex), old);
+    EXPECT_EQ(trails.At(keptIndex)->statistics,
+              std::stoi(db.SelectOne("select stat_count from msr_trail where filename = 'kept.t6f'")));
+    EXPECT_TRUE(InBase(files, "kept.t6f"));
+    EXPECT_EQ(Listed(trails, "o'brien.t6f"), 1u);
+    EXPECT_TRUE(InBase(files, "o'brien.t6f"));
+    ASSERT_EQ(windows.GetWindows().back().title, L"Проверка занесения файлов");
+    EXPECT_FALSE(windows.GetWindows().back().allowCancel);
+    EXPECT_EQ(windows.GetProgress().Messages(0).back(), L"Файл 3 из 3 :: o'brien.t6f");
+    EXPECT_TRUE(boxes.GetBoxes().empty());
+}
+
+// The database goes down while the second of three trips loads: the first stays whole, the
+// others leave no row, the report gives the server's words, the check's failure is shown once,
+// and the connection opens again once the database is online.
+TEST_F(TripLoadingCommandTest, LostConnectionKeepsWhatWasCommitted)
+{
+    MainTrip("one.t6f", 1);
+    MainTrip("two.t6f", 2);
+    MainTrip("three.t6f", 3);
+    kindsAnswer = VTripDataKinds{3};
+
+    VMeasurementDatabase reference;
+    std::vector<VFileName> referenceLoaded;
+    VRecordingWindows referenceWindows;
+    LoadTrailsToDatabase(reference.GetDatabase(), {files.At(0)->file}, false, true, {3}, referenceLoaded,
+                         referenceWindows.Factory());
+
+    isc_svc_handle service = 0;
+    ServiceAttach(service, "", "SYSDBA", "masterkey");
+    bool shut = false;
+    VTripCommandContext context = Context();
+    context.newProgress = DuringSecondOfThree(context.newProgress, [&] {
+        if (!shut)
+            ServiceShutdownDatabase(service, db.GetPath());
+        shut = true;
+    });
+
+    EnterOrUpdateTrails(context, Selection(files, {"one.t6f", "two.t6f", "three.t6f"}));
+    ASSERT_TRUE(shut);
+    ServiceBringDatabaseOnline(service, db.GetPath());
+    ServiceDetach(service);
+
+    const auto report = Report();
+    ASSERT_TRUE(report);
+    EXPECT_NE(report->find(L"2: two.t6f\n"), std::wstring::npos) << WStringToUtf8(*report);
+    EXPECT_NE(report->find(L"3: three.t6f\n"), std::wstring::npos) << WStringToUtf8(*report);
+    EXPECT_NE(report->find(L"shutdown"), std::wstring::npos) << WStringToUtf8(*report);
+    EXPECT_EQ(report->find(L"one.t6f"), std::wstring::npos) << WStringToUtf8(*report);
+    EXPECT_EQ(Boxes(L"Ошибка").size(), 1u);
+
+    // "Подключить БД": the same connection opens again.
+    db.GetDatabase()->Disconnect();
+    db.GetDatabase()->Open(true);
+    ASSERT_TRUE(db.GetDatabase()->IsConnected());
+    EXPECT_EQ(TrailRows("two.t6f"), 0u);
+    EXPECT_EQ(TrailRows("three.t6f"), 0u);
+    const std::int64_t referenceId =
+        std::stoll(reference.SelectOne("select id from msr_trail where filename = 'one.t6f'"));
+    EXPECT_EQ(TakeMeasurementSnapshot(*db.GetDatabase(), TrailId("one.t6f")),
+              TakeMeasurementSnapshot(*reference.GetDatabase(), referenceId));
+}
+
+// A stop in the second of three trips leaves the state of the lost connection.
+TEST_F(TripLoadingCommandTest, CancelledLoadKeepsTheTripsBeforeIt)
+{
+    MainTrip("one.t6f", 1);
+    MainTrip("two.t6f", 2);
+    MainTrip("three.t6f", 3);
+    kindsAnswer = VTripDataKinds{3};
+    VTripCommandContext context = Context();
+    context.newProgress =
+        DuringSecondOfThree(context.newProgress, [this] { windows.GetProgress().SetStopFlag(true); });
+
+    EnterOrUpdateTrails(context, Selection(files, {"one.t6f", "two.t6f", "three.t6f"}));
+
+    EXPECT_EQ(TrailRows("one.t6f"), 1u);
+    EXPECT_EQ(TrailRows("two.t6f"), 0u);
+    EXPECT_EQ(TrailRows("three.t6f"), 0u);
+    EXPECT_TRUE(InBase(files, "one.t6f"));
+    EXPECT_FALSE(InBase(files, "two.t6f"));
+    EXPECT_EQ(trails.Count(), 1u);
+    const auto report = Report();
+    ASSERT_TRUE(report);
+    EXPECT_NE(report->find(L"2: two.t6f\nОперация прервана\n"), std::wstring::npos) << WStringToUtf8(*report);
+    EXPECT_TRUE(Boxes(L"Ошибка").empty());
+}
