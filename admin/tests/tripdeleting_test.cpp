@@ -1,0 +1,209 @@
+#include "admin/tripdeleting.h"
+
+#include "admin/tests/tripcommandtest.h"
+#include "calclib/trips/triploading.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::wstring QUESTION = L"Удалить выбранные поездки из базы?";
+const std::wstring REPORT = L"Операция завершена с ошибками";
+
+class TripDeletingCommandTest : public VTripCommandTest
+{
+protected:
+    // Main-way trip files in the folder; those named in `stored` are entered with the kinds and
+    // marked in the lists as the folder reading marks them.
+    void Trips(const std::vector<std::string>& names, const std::vector<std::string>& stored,
+               const VTripDataKinds& kinds = {3, 16})
+    {
+        std::vector<VFileName> entering;
+        for (std::size_t n = 0; n < names.size(); ++n)
+        {
+            const VFileName file = MainTrip(names[n], n + 1);
+            if (std::find(stored.begin(), stored.end(), names[n]) != stored.end())
+                entering.push_back(file);
+        }
+        std::vector<VFileName> loaded;
+        VRecordingWindows loading;
+        const std::wstring errors =
+            LoadTrailsToDatabase(db.GetDatabase(), entering, false, false, kinds, loaded, loading.Factory());
+        ASSERT_EQ(loaded.size(), entering.size()) << WStringToUtf8(errors);
+        ReadTrails(trails, 0);
+        for (const VFileName& file : loaded)
+            files.SetInBase(files.Find(file), true);
+        for (const std::string& name : names)
+            bytes[name] = ReadBytes(Path(name));
+    }
+
+    // The trip row of the name refuses to go.
+    void KeepTrailRow(const std::string& name) const
+    {
+        db.Run({"create exception test_kept 'оставлено'",
+                "create trigger test_keep for msr_trail before delete as begin if (old.filename = '" + name +
+                    "') then exception test_kept; end"});
+    }
+
+    void ExpectFilesUnchanged() const
+    {
+        for (const auto& [name, content] : bytes)
+            EXPECT_EQ(ReadBytes(Path(name)), content) << name;
+    }
+
+    std::map<std::string, std::string> bytes;
+};
+
+} // namespace
+
+// No to the question: nothing is deleted, shown or refreshed.
+TEST_F(TripDeletingCommandTest, AnsweredNoNothingHappens)
+{
+    Trips({"a.t6f"}, {"a.t6f"});
+    const VMeasurementSnapshot before = TakeMeasurementSnapshot(*db.GetDatabase());
+    boxes.SetAnswer(wxNO);
+
+    DeleteTrailsOfFiles(Context(), Selection(files, {"a.t6f"}));
+    DeleteStoredTrails(Context(), Selection(trails, {"a.t6f"}));
+
+    ASSERT_EQ(boxes.GetBoxes().size(), 2u);
+    EXPECT_EQ(boxes.GetBoxes()[0].text, QUESTION);
+    EXPECT_EQ(boxes.GetBoxes()[0].caption, L"Удаление файлов");
+    EXPECT_EQ(boxes.GetBoxes()[1].text, QUESTION);
+    EXPECT_EQ(boxes.GetBoxes()[1].caption, L"Удаление поездок из базы");
+    for (const VMessageBox& box : boxes.GetBoxes())
+        EXPECT_EQ(box.style, wxYES_NO | wxICON_WARNING);
+    EXPECT_EQ(TakeMeasurementSnapshot(*db.GetDatabase()), before);
+    EXPECT_TRUE(windows.GetWindows().empty());
+    EXPECT_EQ(refreshes, 0);
+    EXPECT_TRUE(InBase(files, "a.t6f"));
+    EXPECT_EQ(Listed(trails, "a.t6f"), 1u);
+}
+
+// Yes over two stored trips and a file that is not stored: every row of the two goes, the other
+// trips keep theirs, the third is not reported, and no file changes.
+TEST_F(TripDeletingCommandTest, FolderFilesLoseTheirTripsWithEveryRow)
+{
+    const VMeasurementSnapshot fixture = TakeMeasurementSnapshot(*db.GetDatabase());
+    Trips({"a.t6f", "b.t6f", "c.t6f"}, {"a.t6f", "c.t6f"}, GetAllTrailDataKinds());
+    const std::int64_t a = TrailId("a.t6f");
+    const std::int64_t c = TrailId("c.t6f");
+    ASSERT_GT(TakeMeasurementSnapshot(*db.GetDatabase(), a).size(), 2u);
+    const std::size_t listed = trails.Count();
+
+    DeleteTrailsOfFiles(Context(), Selection(files, {"a.t6f", "b.t6f", "c.t6f"}));
+
+    EXPECT_TRUE(TakeMeasurementSnapshot(*db.GetDatabase(), a).empty());
+    EXPECT_TRUE(TakeMeasurementSnapshot(*db.GetDatabase(), c).empty());
+    ExpectSameRows(TakeMeasurementSnapshot(*db.GetDatabase()), fixture);
+    for (const std::string& name : {"a.t6f", "b.t6f", "c.t6f"})
+    {
+        EXPECT_FALSE(InBase(files, name)) << name;
+        EXPECT_EQ(Listed(trails, name), 0u) << name;
+    }
+    EXPECT_EQ(trails.Count(), listed - 2);
+    EXPECT_EQ(boxes.GetBoxes().size(), 1u) << "only the question";
+    ASSERT_EQ(windows.GetWindows().size(), 1u);
+    EXPECT_EQ(windows.GetWindows()[0].title, L"Удаление поездок из базы");
+    EXPECT_FALSE(windows.GetWindows()[0].allowCancel);
+    EXPECT_EQ(windows.GetProgress().Messages(0),
+              (std::vector<std::wstring>{L"Поездка 1 из 3: a.t6f", L"Поездка 2 из 3: b.t6f", L"Поездка 3 из 3: c.t6f"}));
+    EXPECT_EQ(refreshes, 1);
+    ExpectFilesUnchanged();
+}
+
+// A trip that cannot be deleted keeps its state and is listed in the report, without the offer
+// to save it; the next file goes on.
+TEST_F(TripDeletingCommandTest, FailedDeletionOfAFolderFileIsReported)
+{
+    Trips({"a.t6f", "b.t6f"}, {"a.t6f", "b.t6f"});
+    KeepTrailRow("a.t6f");
+
+    DeleteTrailsOfFiles(Context(), Selection(files, {"a.t6f", "b.t6f"}));
+
+    EXPECT_EQ(TrailRows("a.t6f"), 1u);
+    EXPECT_TRUE(InBase(files, "a.t6f"));
+    EXPECT_EQ(Listed(trails, "a.t6f"), 1u);
+    EXPECT_EQ(TrailRows("b.t6f"), 0u);
+    EXPECT_FALSE(InBase(files, "b.t6f"));
+    const auto reports = Boxes(REPORT);
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0].text.rfind(L"a.t6f\n", 0), 0u) << WStringToUtf8(reports[0].text);
+    EXPECT_NE(reports[0].text.find(L"оставлено"), std::wstring::npos) << WStringToUtf8(reports[0].text);
+    EXPECT_EQ(reports[0].text.find(L"b.t6f"), std::wstring::npos);
+    EXPECT_TRUE(offered.empty());
+}
+
+// A trip whose row went meanwhile leaves the list; a failure is shown at once, nothing is
+// collected, and the next trip follows.
+TEST_F(TripDeletingCommandTest, StoredTripsGoOneByOne)
+{
+    Trips({"a.t6f", "b.t6f", "c.t6f"}, {"a.t6f", "b.t6f", "c.t6f"});
+    db.Run({"delete from msr_trail where filename = 'a.t6f'"});
+    KeepTrailRow("b.t6f");
+
+    DeleteStoredTrails(Context(), Selection(trails, {"a.t6f", "b.t6f", "c.t6f"}));
+
+    EXPECT_EQ(Listed(trails, "a.t6f"), 0u);
+    EXPECT_FALSE(InBase(files, "a.t6f"));
+    EXPECT_EQ(Listed(trails, "b.t6f"), 1u);
+    EXPECT_TRUE(InBase(files, "b.t6f"));
+    EXPECT_EQ(TrailRows("b.t6f"), 1u);
+    EXPECT_EQ(TrailRows("c.t6f"), 0u);
+    EXPECT_EQ(Listed(trails, "c.t6f"), 0u);
+    const auto errors = Boxes(L"Ошибка");
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].text.find(L"оставлено"), std::wstring::npos) << WStringToUtf8(errors[0].text);
+    EXPECT_TRUE(Boxes(REPORT).empty());
+    EXPECT_EQ(windows.GetProgress().Messages(0), (std::vector<std::wstring>{L"a.t6f", L"b.t6f", L"c.t6f"}));
+    EXPECT_EQ(refreshes, 1);
+    ExpectFilesUnchanged();
+}
+
+// The chosen kinds' rows go with their counts and dates; the other kinds stay, and the list
+// shows the new counts.
+TEST_F(TripDeletingCommandTest, PartialDeletionRemovesOnlyTheChosenKinds)
+{
+    Trips({"a.t6f", "b.t6f"}, {"a.t6f", "b.t6f"}, {0, 3, 16});
+    const std::int64_t a = TrailId("a.t6f");
+    const VMeasurementSnapshot before = TakeMeasurementSnapshot(*db.GetDatabase());
+    const VMeasurementSnapshot beforeA = TakeMeasurementSnapshot(*db.GetDatabase(), a);
+    ASSERT_GT(beforeA.size(), 4u);
+    ASSERT_NE(db.SelectOne("select stat_count from msr_trail where id = " + std::to_string(a)), "0");
+    ASSERT_EQ(trails.At(trails.Find(VFileName(L"a.t6f")))->statistics,
+              std::stoi(db.SelectOne("select stat_count from msr_trail where id = " + std::to_string(a))));
+
+    // Cancel: nothing.
+    kindsAnswer.reset();
+    DeleteTrailKinds(Context(), Selection(trails, {"a.t6f"}));
+    ASSERT_EQ(kindAsks.size(), 1u);
+    EXPECT_EQ(kindAsks[0].title, L"Выберите данные для удаления");
+    EXPECT_FALSE(kindAsks[0].startEmpty);
+    EXPECT_EQ(TakeMeasurementSnapshot(*db.GetDatabase()), before);
+    EXPECT_EQ(refreshes, 0);
+
+    kindsAnswer = VTripDataKinds{3, 16};
+    DeleteTrailKinds(Context(), Selection(trails, {"a.t6f"}));
+
+    const VMeasurementSnapshot after = TakeMeasurementSnapshot(*db.GetDatabase(), a);
+    for (const std::string table : {"msr_sssp_km", "msr_sssp_picket", "msr_wear_picket"})
+    {
+        EXPECT_EQ(after.count(table), 0u) << table;
+        EXPECT_NE(TakeMeasurementSnapshot(*db.GetDatabase(), TrailId("b.t6f")).count(table), 0u) << table;
+    }
+    for (const auto& [table, rows] : beforeA)
+        if (table != "msr_trail" && table != "msr_sssp_km" && table != "msr_sssp_picket" &&
+            table != "msr_wear_picket")
+            EXPECT_EQ(after.count(table) ? after.at(table) : std::vector<std::string>(), rows) << table;
+    EXPECT_EQ(db.Select("select stat_count, stat_date from msr_trail where id = " + std::to_string(a)),
+              (std::vector<std::vector<std::string>>{{"0", "NULL"}}));
+    EXPECT_NE(db.SelectOne("select otst_date from msr_trail where id = " + std::to_string(a)), "NULL");
+    EXPECT_EQ(trails.At(trails.Find(VFileName(L"a.t6f")))->statistics, 0);
+    EXPECT_TRUE(Boxes(REPORT).empty());
+    EXPECT_EQ(refreshes, 1);
+}
