@@ -1,12 +1,17 @@
 #include "admin/triploading.h"
 
 #include "admin/tests/tripcommandtest.h"
+#include "baselib/platform/fspath.h"
+#include "baselib/tests/fixtures/wxtestapp.h"
 #include "calclib/trips/triploading.h"
 #include "dblib/services/serverversion.h"
 #include "dblib/services/validation.h"
+#include "uilib/tripfiles/listctrl.h"
 
 #include <gtest/gtest.h>
+#include <wx/frame.h>
 
+#include <cstdlib>
 #include <functional>
 #include <memory>
 
@@ -259,4 +264,58 @@ TEST_F(TripLoadingCommandTest, CancelledLoadKeepsTheTripsBeforeIt)
     ASSERT_TRUE(report);
     EXPECT_NE(report->find(L"2: two.t6f\nОперация прервана\n"), std::wstring::npos) << WStringToUtf8(*report);
     EXPECT_TRUE(Boxes(L"Ошибка").empty());
+}
+
+namespace {
+
+// The reload of the trip list needs the list window.
+class TripListReloadTest : public VTripCommandTest
+{
+protected:
+    void SetUp() override
+    {
+        if (!std::getenv("DISPLAY"))
+            GTEST_SKIP() << "window tests need an X display: run them under xvfb-run";
+        EnsureWxTestApp();
+        ASSERT_FALSE(HasFatalFailure());
+        frame = new wxFrame(nullptr, wxID_ANY, L"list");
+        list = new VTrailListCtrl(frame, 0, 75, nullptr, db.GetDatabase());
+    }
+    void TearDown() override
+    {
+        if (frame)
+            frame->Destroy();
+    }
+
+    wxFrame* frame = nullptr;
+    VTrailListCtrl* list = nullptr;
+};
+
+} // namespace
+
+TEST_F(TripListReloadTest, ReloadReadsTheStoredTripsWithTheirFiles)
+{
+    MainTrip("present.t6f");
+    std::vector<VFileName> loaded;
+    LoadTrailsToDatabase(db.GetDatabase(), {files.At(0)->file}, false, false, {3}, loaded, windows.Factory());
+    ASSERT_EQ(loaded.size(), 1u);
+    // A description that the database no longer holds goes with the reload.
+    auto stale = std::make_shared<VTrailDescription>();
+    stale->file = VFileName(L"stale.t6f");
+    list->GetAllRows().Add(stale);
+
+    ReloadTrailList(Context(), *list, FromFsPath(folder));
+
+    const VListTrails& rows = list->GetAllRows();
+    EXPECT_EQ(Listed(rows, "stale.t6f"), 0u);
+    EXPECT_EQ(rows.Count(), std::stoul(db.SelectOne("select count(*) from msr_trail")));
+    ASSERT_EQ(Listed(rows, "present.t6f"), 1u);
+    EXPECT_EQ(rows.At(rows.Find(VFileName(L"present.t6f")))->file.GetPath(), Path("present.t6f"));
+    EXPECT_EQ(rows.At(rows.Find(VFileName(L"markers-4001.c4f")))->file.GetFolders().size(), 0u);
+    ASSERT_FALSE(windows.GetWindows().empty());
+    EXPECT_EQ(windows.GetWindows().back().title, L"Обновление поездок в базе");
+    EXPECT_EQ(windows.GetWindows().back().levels, 1u);
+    EXPECT_FALSE(windows.GetWindows().back().allowCancel);
+    EXPECT_EQ(windows.GetOpenCount(), 0);
+    EXPECT_EQ(refreshes, 1);
 }
