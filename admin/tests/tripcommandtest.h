@@ -1,6 +1,7 @@
 #pragma once
 
-// What the tests of the database commands share: a private copy of the measurement database,
+// What the tests of the database commands share: the loaded option sets, a private copy of the
+// measurement database,
 // trip files in a test folder with their entries in the folder collections, the four lists of
 // the main window, and a context whose questions, kinds dialog, save dialog, progress windows,
 // list refreshes and opened logs are answered and recorded by the test.
@@ -8,6 +9,7 @@
 #include "admin/triploading.h"
 #include "baselib/text/strlib.h"
 #include "calclib/tests/fixtures/measurementdatabase.h"
+#include "calclib/tests/norms/normoptionsfixture.h"
 #include "calclib/tests/trips/recordingfactory.h"
 #include "t6flib/tests/datafile/testfolder.h"
 #include "uilib/dialogs/filechooser.h"
@@ -62,6 +64,30 @@ protected:
         const VFileName file(path);
         files.Add(std::make_shared<VFileDescription>(file, true));
         return file;
+    }
+
+    // A station-way trip file on way "1" of "Парк А" of station "123" of the fixture database,
+    // entered in the station-way folder list.
+    VFileName StationTrip(const std::string& name)
+    {
+        const std::wstring path = Path(name);
+        WriteMeasurementTrip(path, StationWayTripSpec(123, L"Альфа", L"Парк А", "1"));
+        const VFileName file(path);
+        stations.Add(std::make_shared<VStationDescription>(file, true));
+        return file;
+    }
+
+    std::size_t StationRows(const std::string& name) const
+    {
+        return db.Select("select id from stw_trail where filename = ?", {VIBField::FromText(Utf8ToWString(name))})
+            .size();
+    }
+    // The curves of the station-way trip.
+    std::size_t StationCurves(const std::string& name) const
+    {
+        return std::stoul(db.SelectOne(
+            "select count(*) from stw_plan_elem p join stw_trail t on t.id = p.stw_trail_id where t.filename = ?",
+            {VIBField::FromText(Utf8ToWString(name))}));
     }
 
     // The entries of the list with these names, shared with it, as a selection holds them.
@@ -144,6 +170,8 @@ protected:
         return found;
     }
 
+    // The option sets count as loaded, as after the program's start.
+    VNormOptions options{L"ГН-617"};
     VMeasurementDatabase db;
     VListFiles files;
     VListStations stations;

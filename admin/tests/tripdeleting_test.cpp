@@ -207,3 +207,105 @@ TEST_F(TripDeletingCommandTest, PartialDeletionRemovesOnlyTheChosenKinds)
     EXPECT_TRUE(Boxes(REPORT).empty());
     EXPECT_EQ(refreshes, 1);
 }
+
+namespace {
+
+class StationTripDeletingTest : public TripDeletingCommandTest
+{
+protected:
+    // Two stored station-way trips with their curves; the park's points have their heights.
+    void SetUp() override
+    {
+        StationTrip("a.r6f");
+        StationTrip("b.r6f");
+        EnterStationTrails(Context(true), Selection(stations, {"a.r6f", "b.r6f"}));
+        EnterStationCurves(Context(true), Selection(stations, {"a.r6f", "b.r6f"}));
+        ASSERT_GT(StationCurves("a.r6f"), 0u);
+        ASSERT_NE(Marks("a.r6f"), "0");
+        ASSERT_EQ(Height(6004), "10.5");
+        boxes.Clear();
+        windows.GetProgress().Clear();
+        setUpWindows = windows.GetWindows().size();
+        refreshes = 0;
+    }
+
+    std::string Marks(const std::string& name) const
+    {
+        return db.SelectOne("select count(*) from stw_opmark o join stw_trail t on t.id = o.stw_trail_id "
+                            "where t.filename = '" + name + "'");
+    }
+    std::string Height(int point) const
+    {
+        return db.SelectOne("select height from stw_point_to_object where id = " + std::to_string(point));
+    }
+    // What is left of the trip's rows anywhere: marks and curves refer to the trip row only.
+    std::string Orphans() const
+    {
+        return db.SelectOne("select (select count(*) from stw_opmark where stw_trail_id not in (select id from "
+                            "stw_trail)) + (select count(*) from stw_plan_elem where stw_trail_id not in (select id "
+                            "from stw_trail)) from rdb$database");
+    }
+
+    // Each way of deleting a whole station-way trip: its row with marks and curves goes, and the
+    // heights its profile gave the park's points are cleared.
+    void ExpectTripGone(const std::string& name)
+    {
+        EXPECT_EQ(StationRows(name), 0u);
+        EXPECT_EQ(Orphans(), "0");
+        EXPECT_EQ(Height(6004), "NULL");
+        EXPECT_EQ(Height(6005), "NULL");
+        EXPECT_FALSE(InBase(stations, name));
+        EXPECT_EQ(Listed(stationTrails, name), 0u);
+        EXPECT_EQ(StationRows("b.r6f"), 1u);
+        EXPECT_EQ(Listed(stationTrails, "b.r6f"), 1u);
+        EXPECT_TRUE(InBase(stations, "b.r6f"));
+        EXPECT_EQ(refreshes, 1);
+    }
+
+    std::size_t setUpWindows = 0;
+};
+
+} // namespace
+
+TEST_F(StationTripDeletingTest, FolderFileLosesItsTrip)
+{
+    DeleteTrailsOfFiles(Context(true), Selection(stations, {"a.r6f"}));
+    ExpectTripGone("a.r6f");
+    EXPECT_EQ(windows.GetProgress().Messages(0), std::vector<std::wstring>{L"a.r6f"});
+    EXPECT_TRUE(Boxes(REPORT).empty());
+}
+
+TEST_F(StationTripDeletingTest, StoredTripGoesWithTheHeightsOfItsPark)
+{
+    DeleteStoredTrails(Context(true), Selection(stationTrails, {"a.r6f"}));
+    ExpectTripGone("a.r6f");
+    EXPECT_EQ(windows.GetWindows().size(), setUpWindows);
+    EXPECT_TRUE(Boxes(L"Ошибка").empty());
+}
+
+// A trip whose heights cannot be cleared is removed all the same: the failure is told, and the
+// lists follow what the database holds.
+TEST_F(StationTripDeletingTest, HeightsThatStayAreToldAndTheListsFollowTheDatabase)
+{
+    db.Run({"drop procedure set_null_height"});
+    DeleteTrailsOfFiles(Context(true), Selection(stations, {"a.r6f"}));
+    EXPECT_EQ(StationRows("a.r6f"), 0u);
+    EXPECT_FALSE(InBase(stations, "a.r6f"));
+    EXPECT_EQ(Listed(stationTrails, "a.r6f"), 0u);
+    const auto reports = Boxes(REPORT);
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_NE(reports[0].text.find(L"SET_NULL_HEIGHT"), std::wstring::npos) << WStringToUtf8(reports[0].text);
+}
+
+TEST_F(StationTripDeletingTest, CurvesGoAndTheTripsStay)
+{
+    DeleteStationCurves(Context(true), Selection(stations, {"a.r6f"}));
+    EXPECT_EQ(StationCurves("a.r6f"), 0u);
+    EXPECT_GT(StationCurves("b.r6f"), 0u);
+    EXPECT_EQ(StationRows("a.r6f"), 1u);
+    EXPECT_TRUE(InBase(stations, "a.r6f"));
+    EXPECT_EQ(Listed(stationTrails, "a.r6f"), 1u);
+    EXPECT_EQ(Height(6004), "10.5");
+    EXPECT_TRUE(Boxes(REPORT).empty());
+    EXPECT_EQ(refreshes, 1);
+}

@@ -99,6 +99,7 @@ TEST_F(TripLoadingCommandTest, EnterOrUpdateEntersTheChosenKindsAndListsEachTrip
     EXPECT_EQ(trails.At(trails.Find(first))->trailId, TrailId("first.t6f"));
     EXPECT_EQ(refreshes, 1);
     EXPECT_EQ(Report().value_or(L""), bareErrors);
+    EXPECT_EQ(bareErrors.find(L"not initial"), std::wstring::npos) << WStringToUtf8(bareErrors);
 
     // Again: the trips are updated in place, no description comes twice.
     EnterOrUpdateTrails(Context(), Selection(files, {"first.t6f", "second.t6f"}));
@@ -318,4 +319,65 @@ TEST_F(TripListReloadTest, ReloadReadsTheStoredTripsWithTheirFiles)
     EXPECT_FALSE(windows.GetWindows().back().allowCancel);
     EXPECT_EQ(windows.GetOpenCount(), 0);
     EXPECT_EQ(refreshes, 1);
+}
+
+TEST_F(TripLoadingCommandTest, StationTripsAreStoredAndListedOnce)
+{
+    StationTrip("a.r6f");
+    StationTrip("b.r6f");
+    ReadTrails(stationTrails, 1);
+    const std::size_t listed = stationTrails.Count();
+
+    EnterStationTrails(Context(true), Selection(stations, {"b.r6f", "a.r6f"}));
+
+    EXPECT_TRUE(kindAsks.empty());
+    for (const std::string name : {"a.r6f", "b.r6f"})
+    {
+        EXPECT_EQ(StationRows(name), 1u) << name;
+        EXPECT_TRUE(InBase(stations, name)) << name;
+        EXPECT_EQ(Listed(stationTrails, name), 1u) << name;
+    }
+    EXPECT_EQ(stationTrails.Count(), listed + 2);
+    EXPECT_TRUE(Boxes(L"Операция завершена с ошибками").empty());
+    EXPECT_EQ(refreshes, 1);
+
+    // Again: both are refused as stored, reported with the log offered, and listed once.
+    EnterStationTrails(Context(true), Selection(stations, {"a.r6f", "b.r6f"}));
+    const auto report = Report();
+    ASSERT_TRUE(report);
+    EXPECT_NE(report->find(L"Запись о поездке уже существует"), std::wstring::npos) << WStringToUtf8(*report);
+    EXPECT_EQ(offered, std::vector<std::wstring>{L"dataexport_errors.log"});
+    EXPECT_EQ(StationRows("a.r6f"), 1u);
+    EXPECT_EQ(stationTrails.Count(), listed + 2);
+    EXPECT_TRUE(InBase(stations, "a.r6f"));
+}
+
+TEST_F(TripLoadingCommandTest, StationCurvesOfStoredTripsOnly)
+{
+    StationTrip("stored.r6f");
+    StationTrip("loose.r6f");
+    EnterStationTrails(Context(true), Selection(stations, {"stored.r6f"}));
+    ASSERT_EQ(StationCurves("stored.r6f"), 0u);
+    windows.GetProgress().Clear();
+
+    EnterStationCurves(Context(true), Selection(stations, {"loose.r6f", "stored.r6f"}));
+
+    EXPECT_GT(StationCurves("stored.r6f"), 0u);
+    EXPECT_EQ(StationRows("loose.r6f"), 0u);
+    EXPECT_FALSE(InBase(stations, "loose.r6f"));
+    EXPECT_TRUE(InBase(stations, "stored.r6f"));
+    const auto lines = windows.GetProgress().Messages(1);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.front(), L"Файл 1 из 1 :: stored.r6f");
+    EXPECT_FALSE(Report()) << WStringToUtf8(Report().value_or(L""));
+
+    // A failure is reported with its own log name.
+    db.Run({"create exception test_refused 'отказано'",
+            "create trigger test_refuse for stw_plan_elem before insert as begin exception test_refused; end"});
+    EnterStationCurves(Context(true), Selection(stations, {"stored.r6f"}));
+    const auto report = Report();
+    ASSERT_TRUE(report);
+    EXPECT_NE(report->find(L"stored.r6f"), std::wstring::npos) << WStringToUtf8(*report);
+    EXPECT_EQ(offered, std::vector<std::wstring>{L"stdataexport_errors.log"});
+    EXPECT_GT(StationCurves("stored.r6f"), 0u);
 }
