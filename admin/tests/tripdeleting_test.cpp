@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -308,4 +309,43 @@ TEST_F(StationTripDeletingTest, CurvesGoAndTheTripsStay)
     EXPECT_EQ(Height(6004), "10.5");
     EXPECT_TRUE(Boxes(REPORT).empty());
     EXPECT_EQ(refreshes, 1);
+}
+
+// Without a connection every command tells so and leaves the lists as they were.
+TEST_F(TripDeletingCommandTest, CommandsWithoutAConnectionTellAndChangeNothing)
+{
+    Trips({"a.t6f"}, {"a.t6f"});
+    StationTrip("s.r6f");
+    stations.SetInBase(0, true);
+    ReadTrails(stationTrails, 1);
+    kindsAnswer = VTripDataKinds{3};
+    db.GetDatabase()->Disconnect();
+    const std::size_t listed = trails.Count();
+    const std::size_t stationsListed = stationTrails.Count();
+
+    const std::vector<std::pair<std::string, std::function<void()>>> commands = {
+        {"54", [&] { DeleteTrailsOfFiles(Context(), Selection(files, {"a.t6f"})); }},
+        {"54 station", [&] { DeleteTrailsOfFiles(Context(true), Selection(stations, {"s.r6f"})); }},
+        {"57", [&] { DeleteStoredTrails(Context(), Selection(trails, {"a.t6f"})); }},
+        {"57 station", [&] { DeleteStoredTrails(Context(true), Selection(stationTrails, {"w1_down.r6f"})); }},
+        {"88", [&] { DeleteTrailKinds(Context(), Selection(trails, {"a.t6f"})); }},
+        {"61", [&] { DeleteStationCurves(Context(true), Selection(stations, {"s.r6f"})); }},
+        {"80", [&] { EnterOrUpdateTrails(Context(), Selection(files, {"a.t6f"})); }},
+        {"53", [&] { EnterStationTrails(Context(true), Selection(stations, {"s.r6f"})); }},
+        {"60", [&] { EnterStationCurves(Context(true), Selection(stations, {"s.r6f"})); }},
+    };
+    for (const auto& [name, command] : commands)
+    {
+        boxes.Clear();
+        command();
+        std::size_t told = 0;
+        for (const VMessageBox& box : boxes.GetBoxes())
+            told += box.caption == REPORT || box.caption == L"Ошибка" ? 1 : 0;
+        EXPECT_GE(told, 1u) << name;
+        EXPECT_TRUE(InBase(files, "a.t6f")) << name;
+        EXPECT_TRUE(InBase(stations, "s.r6f")) << name;
+        EXPECT_EQ(trails.Count(), listed) << name;
+        EXPECT_EQ(stationTrails.Count(), stationsListed) << name;
+    }
+    db.GetDatabase()->Open(true);
 }
