@@ -137,7 +137,7 @@ void DeleteStoredTrails(const VTripCommandContext& context, const VListTrails& s
 {
     if (!Confirmed(context, L"Удаление поездок из базы"))
         return;
-    // Copied first: removing a trip from the list may end the last reference to its description.
+    // The names first: the trip list changes while the trips go.
     std::vector<VFileName> files;
     for (const auto& item : selected.Items())
         files.push_back(item->file);

@@ -8,6 +8,7 @@
 // A trip is matched by its file name without folders, letter case included.
 
 #include "admin/errorreport.h"
+#include "baselib/progress/progresswindow.h"
 #include "calclib/trips/tripprogress.h"
 #include "uilib/importexport/dataexportdialog.h"
 #include "uilib/tripfiles/descriptions.h"
@@ -34,7 +35,7 @@ struct VTripCommandContext
     VListTrails& stationTrails;
     // The window the questions stand over; may be none.
     wxWindow* parent = nullptr;
-    VTripProgressFactory newProgress;
+    VTripProgressFactory newProgress = NewProgressWindow;
     VDataKindsChooser chooseKinds = ChooseDataKinds;
     // Re-filters and repaints the lists (the frame's RefreshLists); may be empty.
     std::function<void()> refreshLists;
