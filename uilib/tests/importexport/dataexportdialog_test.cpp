@@ -1,5 +1,6 @@
 #include "uilib/importexport/dataexportdialog.h"
 
+#include "baselib/log/log.h"
 #include "baselib/platform/fspath.h"
 #include "baselib/tests/fixtures/wxtestapp.h"
 #include "grlib/tests/fixtures/goldenpicture.h"
@@ -97,7 +98,7 @@ protected:
         if (path.empty())
             return;
         SettleWindows(20);
-        std::filesystem::remove(path);
+        std::filesystem::remove_all(path);
         if (kept)
             std::ofstream(path, std::ios::binary) << *kept;
     }
@@ -243,6 +244,28 @@ TEST_F(DataExportDialogTest, EachKeyGoesToItsOwnBox)
         expected[row.kind] = false;
         EXPECT_EQ(States(dialog), expected) << row.key;
     }
+}
+
+// A file that cannot be read gives every box checked; one that cannot be written costs only the
+// remembered choice, which the log names.
+TEST_F(DataExportDialogTest, UnreadableSettingsCheckEveryBoxAndAFailedWriteIsLogged)
+{
+    std::filesystem::create_directory(path);
+    const std::size_t firstRecord = VLog::Instance().GetRecordCount();
+    {
+        VDataExportDialog dialog(nullptr, ENTERING, false);
+        EXPECT_EQ(States(dialog), std::vector<bool>(22, true));
+        dialog.GetKindBox(0)->SetValue(false);
+        VTripDataKinds expected = GetAllTrailDataKinds();
+        expected.erase(0);
+        EXPECT_EQ(dialog.GetChosenKinds(), expected);
+    }
+    EXPECT_TRUE(std::filesystem::is_directory(path));
+    bool logged = false;
+    for (std::size_t i = firstRecord; i < VLog::Instance().GetRecordCount(); ++i)
+        logged = logged || VLog::Instance().GetRecord(i).GetText().find(L"Не удалось записать файл настроек") !=
+                               std::wstring::npos;
+    EXPECT_TRUE(logged);
 }
 
 TEST_F(DataExportDialogTest, StartEmptyNeitherReadsNorWritesTheSettings)
