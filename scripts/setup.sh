@@ -16,7 +16,7 @@ PACKAGES=(
   xvfb xauth fonts-liberation locales poppler-utils librsvg2-bin chromium
   libreoffice-calc
   libcurl4-openssl-dev libwxgtk-webview3.2-dev python3-pyftpdlib
-  clang libclang-rt-14-dev llvm
+  clang libclang-rt-14-dev llvm lld
 )
 
 missing=()
