@@ -1,0 +1,302 @@
+#include "admin/tests/mainframewindow.h"
+
+#include "baselib/core/version.h"
+#include "baselib/log/log.h"
+#include "calclib/tests/fixtures/measurementdatabase.h"
+#include "calclib/tests/norms/normoptionsfixture.h"
+#include "calclib/trips/tripkinds.h"
+#include "dblib/connection/accounts.h"
+#include "dblib/services/databaseinfo.h"
+#include "uilib/databasedialogs/openbasedialog.h"
+#include "uilib/trees/directiontree.h"
+#include "uilib/trees/stationtree.h"
+#include "uilib/trees/tree.h"
+#include "uilib/tripfiles/listctrl.h"
+#include "uilib/tripfiles/updatelistevent.h"
+
+#include <wx/combobox.h>
+#include <wx/timer.h>
+
+#include <algorithm>
+#include <locale>
+
+namespace {
+
+// The lines written to the log since the object was made.
+class VLogLines
+{
+public:
+    VLogLines() : first(VLog::Instance().GetRecordCount()) {}
+
+    std::vector<std::wstring> Lines() const
+    {
+        const VLog& log = VLog::Instance();
+        std::vector<std::wstring> lines;
+        for (std::size_t i = std::max(first, log.GetFirstRecordIndex()); i < log.GetRecordCount(); ++i)
+            lines.push_back(log.GetRecord(i).GetText());
+        return lines;
+    }
+    bool Holds(const std::wstring& line) const
+    {
+        const auto lines = Lines();
+        return std::find(lines.begin(), lines.end(), line) != lines.end();
+    }
+
+private:
+    std::size_t first;
+};
+
+std::vector<std::wstring> Children(const wxTreeCtrl& tree)
+{
+    std::vector<std::wstring> texts;
+    wxTreeItemIdValue cookie;
+    const wxTreeItemId root = tree.GetRootItem();
+    if (!root.IsOk())
+        return texts;
+    for (wxTreeItemId child = tree.GetFirstChild(root, cookie); child.IsOk(); child = tree.GetNextChild(root, cookie))
+        texts.push_back(tree.GetItemText(child).ToStdWstring());
+    return texts;
+}
+
+bool Has(const std::vector<std::wstring>& texts, const std::wstring& text)
+{
+    return std::find(texts.begin(), texts.end(), text) != texts.end();
+}
+
+std::vector<std::wstring> Entries(const wxComboBox& box)
+{
+    std::vector<std::wstring> entries;
+    for (unsigned i = 0; i < box.GetCount(); ++i)
+        entries.push_back(box.GetString(i).ToStdWstring());
+    return entries;
+}
+
+// The main frame over a private copy of the fixture database, named by the active entry of the
+// database list with the test's trip folder; nothing is due at the connection.
+class AdminFrameDatabaseTest : public VAdminFrameTest
+{
+protected:
+    void SetUp() override
+    {
+        VAdminFrameTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        // As the database editor's installation leaves it for the product account.
+        db.Run({"grant rdb$admin to " + DatabaseAccounts().applicationUser});
+        SetBackupAge(0);
+        NameDatabase(Utf8ToWString(db.GetPath()));
+    }
+
+    void NameDatabase(const std::wstring& path, const std::wstring& name = L"Пример")
+    {
+        WriteBytes(ConfigFile(".databases"), WStringToUtf8(L"Database=" + name + L";;" + path + L";" + Trips() + L"\n"));
+    }
+    void SetBackupAge(int days) const
+    {
+        db.Run({"delete from srv_backup",
+                "insert into srv_backup (filename, time_backup) values ('earlier.fbk', cast(current_date as "
+                "timestamp) + 1 - " +
+                    std::to_string(days) + ")"});
+    }
+    void SetVersion(int version) const { db.Run({"update srv_version set version = " + std::to_string(version)}); }
+
+    VAdminFrameSetup DatabaseSetup()
+    {
+        VAdminFrameSetup setup = FrameSetup();
+        setup.chooseKinds = [this](wxWindow*, const std::wstring& title, bool) {
+            kindTitles.push_back(title);
+            return kindsAnswer;
+        };
+        setup.openReport = [this](const std::wstring& path) { reports.push_back(path); };
+        return setup;
+    }
+
+    // A main-way trip of the fixture way in the trip folder.
+    void WriteMainTrip(const std::string& name, std::uint64_t seed)
+    {
+        WriteMeasurementTrip(Path("trips/" + name), MeasurementTripSpec(1000, seed));
+    }
+    // A station-way trip on way "1" of "Парк А" of station "123".
+    void WriteStationTrip(const std::string& name)
+    {
+        WriteMeasurementTrip(Path("trips/" + name), StationWayTripSpec(123, L"Альфа", L"Парк А", "1"));
+    }
+
+    std::vector<std::wstring> RoadNames() const
+    {
+        std::vector<std::wstring> names = {ALL_ROADS};
+        for (const auto& row : db.Select("select name from adm_road"))
+            names.push_back(Utf8ToWString(row.at(0)));
+        return names;
+    }
+    std::size_t Count(const std::string& sql) const { return std::stoul(db.SelectOne(sql)); }
+    std::size_t TrailRows(const std::string& name) const
+    {
+        return Count("select count(*) from msr_trail where filename = '" + name + "'");
+    }
+    std::size_t StationRows(const std::string& name) const
+    {
+        return Count("select count(*) from stw_trail where filename = '" + name + "'");
+    }
+
+    template <class List>
+    static long Row(const List& list, const std::string& name)
+    {
+        const auto& rows = list.GetShownRows().Items();
+        for (std::size_t i = 0; i < rows.size(); ++i)
+            if (rows[i]->file.GetName() == Utf8ToWString(name))
+                return static_cast<long>(i);
+        ADD_FAILURE() << name << " is not shown";
+        return -1;
+    }
+    template <class List>
+    static void Select(List& list, const std::vector<std::string>& names)
+    {
+        std::vector<long> rows;
+        for (const std::string& name : names)
+            rows.push_back(Row(list, name));
+        SelectRows(list, rows);
+    }
+    template <class List>
+    static bool InBase(List& list, const std::string& name)
+    {
+        auto& rows = list.GetAllRows();
+        const auto index = rows.Find(VFileName(Utf8ToWString(name)));
+        return index != std::decay_t<decltype(rows)>::NOT_FOUND && rows.At(index)->inBase;
+    }
+    static std::size_t Listed(VTrailListCtrl& list, const std::string& name)
+    {
+        std::size_t count = 0;
+        for (const auto& item : list.GetAllRows().Items())
+            count += item->file.GetName() == Utf8ToWString(name) ? 1 : 0;
+        return count;
+    }
+    std::vector<std::wstring> WindowTitles() const
+    {
+        std::vector<std::wstring> titles;
+        for (const auto& window : windows.GetWindows())
+            titles.push_back(window.title);
+        return titles;
+    }
+
+    VNormOptions options{L"ГН-617"};
+    VMeasurementDatabase db;
+    std::optional<VTripDataKinds> kindsAnswer;
+    std::vector<std::wstring> kindTitles;
+    std::vector<std::wstring> reports;
+};
+
+} // namespace
+
+TEST_F(AdminFrameDatabaseTest, AtStartTheFrameConnectsAndFillsTheRoadBoxBothTreesAndBothLists)
+{
+    WriteMainTrip("main1.t6f", 1);
+    WriteStationTrip("station1.r6f");
+    VAdminMainFrame& f = OpenFrame(DatabaseSetup());
+    EXPECT_EQ(f.GetTitle().ToStdWstring(), L"Следикс " + GetVersionWithDate() + L" [Пример]");
+    EXPECT_EQ(f.GetTitle().ToStdWstring(), L"Следикс 3.77[2026-04-21] [Пример]");
+    EXPECT_TRUE(f.GetDatabase()->IsConnected());
+    EXPECT_TRUE(boxes.GetBoxes().empty());
+    EXPECT_EQ(Entries(*f.GetRoadBox()), RoadNames());
+    EXPECT_EQ(f.GetRoadBox()->GetValue().ToStdWstring(), ALL_ROADS);
+    // One window with a Cancel button for the trees and lists, then the two folder readers.
+    ASSERT_FALSE(windows.GetWindows().empty());
+    EXPECT_EQ(windows.GetWindows().front().title, L"Загрузка направлений");
+    EXPECT_TRUE(windows.GetWindows().front().allowCancel);
+    std::vector<std::wstring> titles;
+    for (const VProgressCall& call : windows.GetProgress().GetCalls())
+        if (call.operation == "SetTitle")
+            titles.push_back(call.text);
+    EXPECT_EQ(titles, (std::vector<std::wstring>{L"Загрузка списка поездок", L"Загрузка станций",
+                                                 L"Загрузка списка поездок"}));
+    EXPECT_TRUE(Has(Children(*f.GetStationTree()), L"123 - Альфа"));
+    EXPECT_FALSE(Children(*f.GetDirectionTree()).empty());
+    EXPECT_EQ(f.GetTrailList()->GetAllRows().Count(), Count("select count(*) from msr_trail"));
+    EXPECT_EQ(f.GetStationTrailList()->GetAllRows().Count(),
+              Count("select count(distinct filename) from stw_trail"));
+    // The folder is read after the lists, and its files are not stored.
+    EXPECT_EQ(ShownNames(*f.GetFileList()), std::vector<std::wstring>{L"main1.t6f"});
+    EXPECT_FALSE(InBase(*f.GetFileList(), "main1.t6f"));
+    EXPECT_EQ(f.GetDirectory().stations.Count(), 1u);
+    EXPECT_EQ(f.GetDatabase()->GetOpenTransactionCount(), 0u);
+
+    // The frame lets its database go when it goes.
+    const std::shared_ptr<VIBDatabase> database = f.GetDatabase();
+    CloseFrame();
+    EXPECT_FALSE(database->IsConnected());
+}
+
+// The remembered road: one that holds is selected, one that is gone gives every road, and a name
+// with an apostrophe is found.
+TEST_F(AdminFrameDatabaseTest, TheRememberedRoadIsSelectedWhenTheDatabaseHoldsIt)
+{
+    db.Run({"insert into adm_road (id, code, name) values (9901, '99', 'Дорога ''К''')"});
+    struct VCase
+    {
+        std::wstring remembered;
+        std::wstring selected;
+    };
+    for (const VCase& c : {VCase{L"Тестовая железная дорога", L"Тестовая железная дорога"},
+                           VCase{L"Снесённая дорога", ALL_ROADS}, VCase{L"Дорога 'К'", L"Дорога 'К'"}})
+    {
+        SCOPED_TRACE(WStringToUtf8(c.remembered));
+        WriteBytes(ConfigFile(".admin"), WStringToUtf8(L"SelectedRoad=" + c.remembered + L"\n"));
+        VAdminMainFrame& f = OpenFrame(DatabaseSetup());
+        EXPECT_EQ(f.GetRoadBox()->GetValue().ToStdWstring(), c.selected);
+        EXPECT_EQ(Entries(*f.GetRoadBox()), RoadNames());
+        CloseFrame();
+        EXPECT_NE(ReadConfig(".admin").find(WStringToUtf8(L"SelectedRoad=" + c.selected)), std::string::npos);
+    }
+    EXPECT_TRUE(boxes.GetBoxes().empty());
+}
+
+// A database that does not attach or that the check refuses: the system's message, then no
+// roads, no trees and no database lists; the folder is still read and the program goes on. No
+// message and no log line holds the password.
+TEST_F(AdminFrameDatabaseTest, WithoutAUsableDatabaseTheFolderIsStillRead)
+{
+    WriteMainTrip("main1.t6f", 1);
+    WriteBytes(Path("trips/notabase.fdb"), "это не база данных");
+    struct VCase
+    {
+        const char* name;
+        int version;
+        std::wstring path;
+    };
+    // The trees as a frame without any database shows them.
+    NameTripFolder(Trips());
+    const std::size_t directions = OpenFrame(DatabaseSetup()).GetDirectionTree()->GetCount();
+    const std::size_t stations = frame->GetStationTree()->GetCount();
+    CloseFrame();
+    const std::wstring copy = Utf8ToWString(db.GetPath());
+    const std::vector<VCase> cases = {
+        {"schema 999", 999, copy},
+        {"schema 1401", 1401, copy},
+        {"missing file", 1400, Path("trips/missing.fdb")},
+        {"not a database", 1400, Path("trips/notabase.fdb")},
+    };
+    for (const VCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        SetVersion(c.version);
+        NameDatabase(c.path);
+        const VLogLines log;
+        VMessageBoxRecorder answers(wxNO);
+        VAdminMainFrame& f = OpenFrame(DatabaseSetup());
+        EXPECT_EQ(answers.GetBoxes().size(), 1u);
+        EXPECT_FALSE(f.GetDatabase()->IsConnected());
+        EXPECT_EQ(Entries(*f.GetRoadBox()), std::vector<std::wstring>{ALL_ROADS});
+        EXPECT_EQ(f.GetDirectionTree()->GetCount(), directions);
+        EXPECT_EQ(f.GetStationTree()->GetCount(), stations);
+        EXPECT_EQ(f.GetTrailList()->GetAllRows().Count(), 0u);
+        EXPECT_EQ(f.GetStationTrailList()->GetAllRows().Count(), 0u);
+        EXPECT_EQ(ShownNames(*f.GetFileList()), std::vector<std::wstring>{L"main1.t6f"});
+        const std::wstring password = Utf8ToWString(DatabaseAccounts().applicationPassword);
+        for (const VMessageBox& box : answers.GetBoxes())
+            EXPECT_EQ(box.text.find(password), std::wstring::npos) << WStringToUtf8(box.text);
+        for (const std::wstring& line : log.Lines())
+            EXPECT_EQ(line.find(password), std::wstring::npos) << WStringToUtf8(line);
+        CloseFrame();
+    }
+    SetVersion(1400);
+}
