@@ -71,6 +71,34 @@ std::vector<std::wstring> Entries(const wxComboBox& box)
     return entries;
 }
 
+// Answers the database list dialog inside its modal loop as a user would: the row selected, then
+// the button; a dialog still open after ten seconds is ended with -1.
+std::function<int(VOpenBaseDialog&)> AnswerDatabaseList(long row, int button)
+{
+    return [row, button](VOpenBaseDialog& dialog) {
+        dialog.CallAfter([&dialog, row, button] {
+            SettleWindows(50);
+            dialog.GetList()->Select(row);
+            dialog.UpdateWindowUI(wxUPDATE_UI_RECURSE);
+            if (button == wxID_CANCEL)
+            {
+                dialog.EndModal(wxID_CANCEL);
+                return;
+            }
+            wxCommandEvent event(wxEVT_BUTTON, button);
+            event.SetEventObject(dialog.FindWindow(button));
+            dialog.FindWindow(button)->GetEventHandler()->ProcessEvent(event);
+        });
+        wxTimer guard;
+        guard.Bind(wxEVT_TIMER, [&dialog](wxTimerEvent&) {
+            if (dialog.IsModal())
+                dialog.EndModal(-1);
+        });
+        guard.StartOnce(10000);
+        return dialog.ShowModal();
+    };
+}
+
 // The main frame over a private copy of the fixture database, named by the active entry of the
 // database list with the test's trip folder; nothing is due at the connection.
 class AdminFrameDatabaseTest : public VAdminFrameTest
@@ -299,4 +327,55 @@ TEST_F(AdminFrameDatabaseTest, WithoutAUsableDatabaseTheFolderIsStillRead)
         CloseFrame();
     }
     SetVersion(1400);
+}
+
+// "Подключить БД": "Открыть" connects to the chosen entry with every road; any other end changes
+// nothing.
+TEST_F(AdminFrameDatabaseTest, ConnectingOpensTheChosenEntryOnly)
+{
+    WriteBytes(ConfigFile(".databases"),
+               WStringToUtf8(L"Database=Проба;;;" + Trips() + L"\nDatabase1=Проба;;;" + Trips() +
+                             L"\nDatabase2=Пример;;" + Utf8ToWString(db.GetPath()) + L";" + Trips() + L"\n"));
+    WriteBytes(ConfigFile(".admin"), "SelectedRoad=Тестовая железная дорога\n");
+    VAdminFrameSetup setup = DatabaseSetup();
+    int button = wxID_CANCEL;
+    setup.showDatabaseList = [&button](VOpenBaseDialog& dialog) { return AnswerDatabaseList(1, button)(dialog); };
+    VAdminMainFrame& f = OpenFrame(setup);
+    EXPECT_FALSE(f.GetDatabase()->IsConnected());
+    EXPECT_EQ(f.GetTitle().ToStdWstring(), L"Следикс " + GetVersionWithDate() + L" [Проба]");
+
+    Command(0);
+    EXPECT_FALSE(f.GetDatabase()->IsConnected());
+    EXPECT_EQ(f.GetTitle().ToStdWstring(), L"Следикс " + GetVersionWithDate() + L" [Проба]");
+    EXPECT_EQ(f.GetTrailList()->GetAllRows().Count(), 0u);
+
+    button = wxID_OPEN;
+    Command(0);
+    EXPECT_TRUE(f.GetDatabase()->IsConnected());
+    EXPECT_EQ(f.GetTitle().ToStdWstring(), L"Следикс " + GetVersionWithDate() + L" [Пример]");
+    EXPECT_EQ(f.GetRoadBox()->GetValue().ToStdWstring(), ALL_ROADS);
+    EXPECT_EQ(Entries(*f.GetRoadBox()), RoadNames());
+    EXPECT_EQ(f.GetTrailList()->GetAllRows().Count(), Count("select count(*) from msr_trail"));
+    EXPECT_TRUE(Has(Children(*f.GetStationTree()), L"123 - Альфа"));
+    EXPECT_TRUE(boxes.GetBoxes().empty());
+}
+
+// The reminders of a connection come before the trees and lists, which a usable database fills
+// whatever the answer; "Информация о базе" shows the description of the frame's database.
+TEST_F(AdminFrameDatabaseTest, TheBackupReminderAndTheDatabaseInformation)
+{
+    SetBackupAge(8);
+    VAdminMainFrame& f = OpenFrame(DatabaseSetup());
+    ASSERT_EQ(boxes.GetBoxes().size(), 1u);
+    EXPECT_EQ(boxes.GetBoxes()[0].caption, L"Рекомендуется резервное копирование");
+    EXPECT_EQ(boxes.GetBoxes()[0].text,
+              L"Выполнить резервное копирование?\nВремя с последнего резервного копирования (8 дней)");
+    EXPECT_TRUE(f.GetDatabase()->IsConnected());
+    EXPECT_EQ(f.GetTrailList()->GetAllRows().Count(), Count("select count(*) from msr_trail"));
+
+    Command(5);
+    ASSERT_EQ(boxes.GetBoxes().size(), 2u);
+    EXPECT_EQ(boxes.GetBoxes()[1].caption, L"Информация о базе данных");
+    EXPECT_EQ(boxes.GetBoxes()[1].text, GetDatabaseInfo(*f.GetDatabase()));
+    EXPECT_NE(boxes.GetBoxes()[1].text.find(Utf8ToWString(db.GetPath())), std::wstring::npos);
 }
