@@ -379,3 +379,129 @@ TEST_F(AdminFrameDatabaseTest, TheBackupReminderAndTheDatabaseInformation)
     EXPECT_EQ(boxes.GetBoxes()[1].text, GetDatabaseInfo(*f.GetDatabase()));
     EXPECT_NE(boxes.GetBoxes()[1].text.find(Utf8ToWString(db.GetPath())), std::wstring::npos);
 }
+
+// The database commands of the main-way lists, each from its menu identifier over the rows
+// selected in the frame's lists: 80 enters, 66 skips a trip without its file, 81 reloads, 88 asks
+// the kinds to delete, 57 and 54 delete after the question; the files stay as they were.
+TEST_F(AdminFrameDatabaseTest, MainWayTripsAreEnteredUpdatedAndDeletedThroughTheFramesLists)
+{
+    WriteMainTrip("main1.t6f", 1);
+    WriteMainTrip("main2.t6f", 2);
+    const std::string bytes1 = ReadBytes(Path("trips/main1.t6f"));
+    const std::string bytes2 = ReadBytes(Path("trips/main2.t6f"));
+    VAdminMainFrame& f = OpenFrame(DatabaseSetup());
+    VFileListCtrl& files = *f.GetFileList();
+    VTrailListCtrl& trails = *f.GetTrailList();
+
+    // Every kind that a loader writes.
+    kindsAnswer.emplace();
+    for (const int kind : GetAllTrailDataKinds())
+        if (GetTripLoader(kind))
+            kindsAnswer->insert(kind);
+    ASSERT_GT(kindsAnswer->size(), 10u);
+    for (int run = 0; run < 2; ++run)
+    {
+        SCOPED_TRACE(run);
+        Select(files, {"main1.t6f", "main2.t6f"});
+        Command(80);
+        EXPECT_EQ(kindTitles.back(), L"Выберите данные для занесения/обновления");
+        for (const char* name : {"main1.t6f", "main2.t6f"})
+        {
+            EXPECT_EQ(TrailRows(name), 1u) << name;
+            EXPECT_TRUE(InBase(files, name)) << name;
+            EXPECT_EQ(Listed(trails, name), 1u) << name;
+            EXPECT_GE(Row(trails, name), 0) << name;
+        }
+    }
+    for (const VMessageBox& box : boxes.GetBoxes())
+        ADD_FAILURE() << WStringToUtf8(box.caption) << ": " << WStringToUtf8(box.text);
+
+    // A stored trip of the fixture scripts has no file in the folder.
+    Select(trails, {"markers-4001.c4f"});
+    Command(66);
+    EXPECT_EQ(kindTitles.size(), 3u);
+    ASSERT_FALSE(boxes.GetBoxes().empty());
+    EXPECT_EQ(boxes.GetBoxes().front().caption, L"Операция завершена с ошибками");
+    EXPECT_NE(boxes.GetBoxes().front().text.find(L"markers-4001.c4f: Файл отсутствует в папке, операция пропущена"),
+              std::wstring::npos);
+
+    trails.GetAllRows().Clear();
+    Command(81);
+    EXPECT_EQ(WindowTitles().back(), L"Обновление поездок в базе");
+    EXPECT_EQ(trails.GetAllRows().Count(), Count("select count(*) from msr_trail"));
+
+    // Cancelled: nothing is asked or deleted.
+    kindsAnswer.reset();
+    Select(trails, {"main1.t6f"});
+    Command(88);
+    EXPECT_EQ(kindTitles.back(), L"Выберите данные для удаления");
+    EXPECT_EQ(TrailRows("main1.t6f"), 1u);
+
+    boxes.SetAnswer(wxYES);
+    const std::size_t asked = boxes.GetBoxes().size();
+    Select(trails, {"main1.t6f"});
+    Command(57);
+    ASSERT_EQ(boxes.GetBoxes().size(), asked + 1);
+    EXPECT_EQ(boxes.GetBoxes().back().caption, L"Удаление поездок из базы");
+    EXPECT_EQ(TrailRows("main1.t6f"), 0u);
+    EXPECT_EQ(Listed(trails, "main1.t6f"), 0u);
+    EXPECT_FALSE(InBase(files, "main1.t6f"));
+
+    Select(files, {"main2.t6f"});
+    Command(54);
+    ASSERT_EQ(boxes.GetBoxes().size(), asked + 2);
+    EXPECT_EQ(boxes.GetBoxes().back().caption, L"Удаление файлов");
+    EXPECT_EQ(TrailRows("main2.t6f"), 0u);
+    EXPECT_EQ(Listed(trails, "main2.t6f"), 0u);
+    EXPECT_FALSE(InBase(files, "main2.t6f"));
+    EXPECT_EQ(ShownNames(files), (std::vector<std::wstring>{L"main1.t6f", L"main2.t6f"}));
+    EXPECT_EQ(ReadBytes(Path("trips/main1.t6f")), bytes1);
+    EXPECT_EQ(ReadBytes(Path("trips/main2.t6f")), bytes2);
+}
+
+// The station-way commands: 53 enters the selected files, 60 adds the curves of stored ones, 61
+// removes them with the trips kept, 54 deletes the trips; 13 refills the station tree only.
+TEST_F(AdminFrameDatabaseTest, StationWayTripsAreEnteredAndDeletedThroughTheFramesLists)
+{
+    WriteStationTrip("station1.r6f");
+    VAdminMainFrame& f = OpenFrame(DatabaseSetup());
+    f.SetViewMode(2, 0);
+    VStationListCtrl& files = *f.GetStationList();
+    VTrailListCtrl& trails = *f.GetStationTrailList();
+
+    Select(files, {"station1.r6f"});
+    Command(53);
+    EXPECT_EQ(StationRows("station1.r6f"), 1u);
+    EXPECT_TRUE(InBase(files, "station1.r6f"));
+    EXPECT_EQ(Listed(trails, "station1.r6f"), 1u);
+
+    const std::string curves = "select count(*) from stw_plan_elem p join stw_trail t on t.id = p.stw_trail_id "
+                               "where t.filename = 'station1.r6f'";
+    Select(files, {"station1.r6f"});
+    Command(60);
+    EXPECT_GT(Count(curves), 0u);
+    Select(files, {"station1.r6f"});
+    Command(61);
+    EXPECT_EQ(Count(curves), 0u);
+    EXPECT_TRUE(InBase(files, "station1.r6f"));
+    EXPECT_TRUE(boxes.GetBoxes().empty());
+
+    const std::size_t directions = f.GetDirectionTree()->GetCount();
+    const std::uint64_t listed = trails.GetAllRows().Count();
+    EXPECT_TRUE(Has(Children(*f.GetStationTree()), L"456 - Бета"));
+    Command(13);
+    // "456" has no park.
+    EXPECT_FALSE(Has(Children(*f.GetStationTree()), L"456 - Бета"));
+    EXPECT_TRUE(Has(Children(*f.GetStationTree()), L"123 - Альфа"));
+    EXPECT_EQ(f.GetDirectionTree()->GetCount(), directions);
+    EXPECT_EQ(trails.GetAllRows().Count(), listed);
+    f.GetMenuBar()->UpdateMenus();
+    EXPECT_FALSE(f.GetMenuBar()->FindItem(13)->IsChecked());
+
+    boxes.SetAnswer(wxYES);
+    Select(files, {"station1.r6f"});
+    Command(54);
+    EXPECT_EQ(StationRows("station1.r6f"), 0u);
+    EXPECT_FALSE(InBase(files, "station1.r6f"));
+    EXPECT_EQ(Listed(trails, "station1.r6f"), 0u);
+}
