@@ -1,12 +1,17 @@
 #include "admin/tests/mainframewindow.h"
 
 #include "baselib/core/version.h"
+#include "baselib/dataflow/null.h"
 #include "baselib/log/log.h"
+#include "calclib/oversteps/livekmdata.h"
 #include "calclib/tests/fixtures/measurementdatabase.h"
+#include "calclib/tests/fixtures/scratchfolder.h"
+#include "calclib/tests/fixtures/situationfixture.h"
 #include "calclib/tests/norms/normoptionsfixture.h"
 #include "calclib/trips/tripkinds.h"
 #include "dblib/connection/accounts.h"
 #include "dblib/services/databaseinfo.h"
+#include "t6flib/files/programfolders.h"
 #include "uilib/databasedialogs/openbasedialog.h"
 #include "uilib/trees/directiontree.h"
 #include "uilib/trees/stationtree.h"
@@ -15,7 +20,10 @@
 #include "uilib/tripfiles/updatelistevent.h"
 
 #include <wx/combobox.h>
+#include <wx/evtloop.h>
 #include <wx/timer.h>
+
+#include <boost/algorithm/string/predicate.hpp>
 
 #include <algorithm>
 #include <locale>
@@ -504,4 +512,61 @@ TEST_F(AdminFrameDatabaseTest, StationWayTripsAreEnteredAndDeletedThroughTheFram
     EXPECT_EQ(StationRows("station1.r6f"), 0u);
     EXPECT_FALSE(InBase(files, "station1.r6f"));
     EXPECT_EQ(Listed(trails, "station1.r6f"), 0u);
+}
+
+// "Оценка ГРК" over the selected folder files with the watcher away from the frame while it runs:
+// the form cancelled does nothing; answered with the file's own information and "Нет" to saving,
+// each selected file is decoded again and left as it was.
+TEST_F(AdminFrameDatabaseTest, RedecodingRunsOverTheSelectedFilesWithTheWatcherAway)
+{
+    const VScopedDetectOption warnings{L"SHOW_PASSPORT_WARNINGS", L"Нет"};
+    const VScopedCurrentSituation keptSituation{CurrentSituation()};
+    VScratchFolder home;
+    const VProgramFolders folders{VFileName(FromFsPath(home / "user")), GetProgramFileName()};
+    WriteMainTrip("main1.t6f", 1);
+    WriteMainTrip("main2.t6f", 2);
+    const std::string bytes = ReadBytes(Path("trips/main2.t6f"));
+
+    std::optional<VRedecodingChoices> choices;
+    std::vector<bool> watcherWithFrame;
+    std::vector<wxWindow*> parents;
+    VAdminFrameSetup setup = DatabaseSetup();
+    setup.redecoding.askChoices = [&](wxWindow* parent) {
+        parents.push_back(parent);
+        watcherWithFrame.push_back(frame->IsWatcherOwnedByFrame());
+        return choices;
+    };
+    setup.redecoding.newProgress = windows.Factory();
+    setup.redecoding.makeTapeStage = [](const VTapeStageSettings&) {
+        return std::make_unique<VNull<boost::shared_ptr<VLiveKmData>>>();
+    };
+    setup.redecoding.folders = &folders;
+    VAdminMainFrame& f = OpenFrame(setup);
+    // The watcher needs a running event loop.
+    wxGUIEventLoop loop;
+    wxEventLoopActivator active(&loop);
+    f.StartConfigWatcher();
+    ASSERT_TRUE(f.IsWatcherOwnedByFrame());
+
+    Select(*f.GetFileList(), {"main2.t6f"});
+    Command(86);
+    EXPECT_EQ(parents, std::vector<wxWindow*>{&f});
+    EXPECT_EQ(watcherWithFrame, std::vector<bool>{false});
+    EXPECT_TRUE(f.IsWatcherOwnedByFrame());
+    EXPECT_TRUE(boxes.GetBoxes().empty());
+
+    choices = VRedecodingChoices{2, false};
+    const VLogLines log;
+    Command(86);
+    ASSERT_EQ(boxes.GetBoxes().size(), 1u);
+    EXPECT_EQ(boxes.GetBoxes()[0].text, L"Сохранить результаты перешифровки?");
+    EXPECT_TRUE(log.Holds(L"Перешифровка файла " + Path("trips/main2.t6f")));
+    EXPECT_FALSE(log.Holds(L"Перешифровка файла " + Path("trips/main1.t6f")));
+    EXPECT_TRUE(log.Holds(L"Сохранение отступлений не производилось"));
+    const std::vector<std::wstring> lines = log.Lines();
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::wstring& line) {
+        return boost::starts_with(line, L"Перешифровка 1 файлов заняла ");
+    }));
+    EXPECT_EQ(ReadBytes(Path("trips/main2.t6f")), bytes);
+    EXPECT_TRUE(f.IsWatcherOwnedByFrame());
 }
