@@ -570,3 +570,95 @@ TEST_F(AdminFrameDatabaseTest, RedecodingRunsOverTheSelectedFilesWithTheWatcherA
     EXPECT_EQ(ReadBytes(Path("trips/main2.t6f")), bytes);
     EXPECT_TRUE(f.IsWatcherOwnedByFrame());
 }
+
+// The road box refills both trees for the chosen road and reads no database list again.
+TEST_F(AdminFrameDatabaseTest, ARoadChosenInTheBoxRefillsOnlyTheTrees)
+{
+    db.Run({"insert into adm_road (id, code, name) values (9901, '99', 'Другая дорога')",
+            "insert into adm_station (id, adm_road_id, code, name) values (9901, 9901, '999', 'Омега')"});
+    VAdminMainFrame& f = OpenFrame(DatabaseSetup());
+    EXPECT_TRUE(Has(Children(*f.GetStationTree()), L"999 - Омега"));
+    const auto marker = std::make_shared<VTrailDescription>();
+    f.GetTrailList()->GetAllRows().Add(marker);
+    const std::uint64_t trails = f.GetTrailList()->GetAllRows().Count();
+    const std::size_t opened = windows.GetWindows().size();
+
+    const wxString road = L"Тестовая железная дорога";
+    wxComboBox& box = *f.GetRoadBox();
+    box.SetStringSelection(road);
+    wxCommandEvent event(wxEVT_COMBOBOX, box.GetId());
+    event.SetString(road);
+    event.SetEventObject(&box);
+    box.GetEventHandler()->ProcessEvent(event);
+
+    EXPECT_FALSE(Has(Children(*f.GetStationTree()), L"999 - Омега"));
+    EXPECT_TRUE(Has(Children(*f.GetStationTree()), L"123 - Альфа"));
+    ASSERT_EQ(windows.GetWindows().size(), opened + 1);
+    EXPECT_EQ(windows.GetWindows().back().title, L"Загрузка направлений");
+    EXPECT_EQ(f.GetTrailList()->GetAllRows().Count(), trails);
+    EXPECT_EQ(f.GetTrailList()->GetAllRows().Items().back(), marker);
+    EXPECT_TRUE(boxes.GetBoxes().empty());
+    CloseFrame();
+    EXPECT_NE(ReadConfig(".admin").find(WStringToUtf8(L"SelectedRoad=" + road.ToStdWstring())), std::string::npos);
+}
+
+// A list's request to bring files up to date: kind 0 re-reads the folder entry and its "База",
+// kind 1 the trip list; no kind does nothing at all.
+TEST_F(AdminFrameDatabaseTest, AListUpdateRequestFollowsTheDatabase)
+{
+    WriteMainTrip("main1.t6f", 1);
+    VAdminMainFrame& f = OpenFrame(DatabaseSetup());
+    kindsAnswer = VTripDataKinds{};
+    Select(*f.GetFileList(), {"main1.t6f"});
+    Command(80);
+    ASSERT_EQ(TrailRows("main1.t6f"), 1u);
+    ASSERT_EQ(Listed(*f.GetTrailList(), "main1.t6f"), 1u);
+    db.Run({"delete from msr_trail where filename = 'main1.t6f'"});
+
+    const VFileName file(Path("trips/main1.t6f"));
+    const auto request = [&](std::set<std::int32_t> kinds) {
+        VUpdateListEvent event({file}, std::move(kinds));
+        event.SetEventObject(f.GetFileList());
+        f.GetEventHandler()->ProcessEvent(event);
+    };
+    const std::size_t opened = windows.GetWindows().size();
+    request({});
+    EXPECT_EQ(windows.GetWindows().size(), opened);
+    EXPECT_TRUE(InBase(*f.GetFileList(), "main1.t6f"));
+
+    request({0});
+    EXPECT_EQ(WindowTitles().back(), L"Обновление списка файлов");
+    EXPECT_FALSE(f.GetDirectory().files.At(f.GetDirectory().files.Find(file))->inBase);
+    EXPECT_EQ(Listed(*f.GetTrailList(), "main1.t6f"), 1u);
+
+    request({1});
+    EXPECT_EQ(Listed(*f.GetTrailList(), "main1.t6f"), 0u);
+    EXPECT_FALSE(InBase(*f.GetFileList(), "main1.t6f"));
+    EXPECT_TRUE(boxes.GetBoxes().empty());
+}
+
+// The station-way view counts the bound marks of each shown file from its stored trip, in the
+// file list and the trip list; a file without a stored trip keeps its counts.
+TEST_F(AdminFrameDatabaseTest, TheStationViewShowsTheBoundMarksOfStoredTrips)
+{
+    WriteStationTrip("w1_down.r6f");
+    WriteStationTrip("station1.r6f");
+    VAdminMainFrame& f = OpenFrame(DatabaseSetup());
+    VListStations& stations = f.GetDirectory().stations;
+    const auto entry = [&stations](const char* name) {
+        return stations.At(stations.Find(VFileName(Utf8ToWString(name))));
+    };
+    entry("station1.r6f")->attachedToKnown = 7;
+    entry("station1.r6f")->attached = 9;
+    f.SetViewMode(2, 0);
+    EXPECT_EQ(ShownNames(*f.GetStationList()), (std::vector<std::wstring>{L"station1.r6f", L"w1_down.r6f"}));
+    EXPECT_EQ(entry("w1_down.r6f")->attachedToKnown, 2);
+    EXPECT_EQ(entry("w1_down.r6f")->attached, 5);
+    VListTrails& trails = f.GetStationTrailList()->GetAllRows();
+    const auto& stored = trails.At(trails.Find(VFileName(L"w1_down.r6f")));
+    EXPECT_EQ(stored->attachedToKnown, 2);
+    EXPECT_EQ(stored->attached, 5);
+    EXPECT_EQ(entry("station1.r6f")->attachedToKnown, 7);
+    EXPECT_EQ(entry("station1.r6f")->attached, 9);
+    EXPECT_TRUE(boxes.GetBoxes().empty());
+}
