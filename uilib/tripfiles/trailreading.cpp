@@ -10,6 +10,7 @@
 
 #include <boost/format.hpp>
 
+#include <filesystem>
 #include <locale>
 #include <vector>
 
@@ -158,7 +159,9 @@ void SetSection(VTrailDescription& trail, const VRow& row, std::size_t firstColu
 VFileName LocalFile(const std::wstring& folder, const std::wstring& name)
 {
     const VFileName local(folder, name);
-    if (!folder.empty() && local.Exists())
+    // A trip without a name would otherwise find the folder itself.
+    std::error_code error;
+    if (!folder.empty() && !name.empty() && std::filesystem::is_regular_file(local.GetFsPath(), error))
         return local;
     VFileName bare;
     bare.SetPath(name);

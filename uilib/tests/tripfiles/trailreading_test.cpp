@@ -155,6 +155,24 @@ TEST_F(TrailReadingTest, LocalFolderFromTheDatabaseOrTheCaller)
     EXPECT_EQ(entered(given).GetPath(), Path("local/a.t6f"));
 }
 
+// Only a file counts as the trip's file: a trip without a name (the fixture's trip 1001) and one
+// whose name is a folder there are listed without a folder, as missing.
+TEST_F(TrailReadingTest, AFolderIsNoTripFile)
+{
+    std::filesystem::create_directories(folder / "local" / "folder.t6f");
+    db.Run({"update msr_trail set filename = 'folder.t6f' where id = 4001"});
+    VListTrails list;
+    ReadTrailDescriptions(list, db.GetDatabase(), 0, Path("local"));
+    std::size_t checked = 0;
+    for (const auto& trail : list.Items())
+        if (trail->file.GetName().empty() || trail->file.GetName() == L"folder.t6f")
+        {
+            EXPECT_TRUE(trail->file.GetFolders().empty()) << trail->file.GetPath();
+            ++checked;
+        }
+    EXPECT_EQ(checked, 2u);
+}
+
 TEST_F(TrailReadingTest, StationTripsWithTheirAttachments)
 {
     db.Run({"INSERT INTO stw_trail (id, stw_way_id, filename, start_abs, end_abs, nvps) "
