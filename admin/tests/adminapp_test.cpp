@@ -1,0 +1,355 @@
+#include "admin/adminapp.h"
+
+#include "admin/mainframe.h"
+#include "baselib/core/exception.h"
+#include "baselib/core/singleton.h"
+#include "baselib/log/log.h"
+#include "baselib/tests/fixtures/filebytes.h"
+#include "baselib/tests/fixtures/scopedlocale.h"
+#include "baselib/text/strlib.h"
+#include "calclib/options/calcoptions.h"
+#include "calclib/options/detectoptions.h"
+#include "calclib/options/exportoptions.h"
+#include "calclib/options/systemoptions.h"
+#include "calclib/parameters/parameterregistry.h"
+#include "calclib/tests/fixtures/childprocesshome.h"
+#include "t6flib/debug/developermode.h"
+#include "t6flib/files/programfolders.h"
+#include "uilib/messages/messagebox.h"
+
+#include <gtest/gtest.h>
+#include <wx/evtloop.h>
+#include <wx/timer.h>
+#include <wx/uilocale.h>
+
+#include <chrono>
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <iostream>
+#include <regex>
+#include <set>
+#include <stdexcept>
+#include <string>
+
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// What a child process checks of itself: each failed check is printed to the standard error,
+// which the parent shows, and makes the child's exit code 1.
+class VChildChecks
+{
+public:
+    void Expect(bool condition, const std::string& what)
+    {
+        if (!condition)
+        {
+            ok = false;
+            std::cerr << "child check failed: " << what << "\n";
+        }
+    }
+    // The program's own exit code when every check held, else 1.
+    int ExitCode(int programCode) const { return ok ? programCode : 1; }
+
+private:
+    bool ok = true;
+};
+
+// A box of a child goes to its standard error, where the parent reads it.
+int PrintBox(const VMessageBox& box)
+{
+    std::cerr << "box " << WStringToUtf8(box.caption) << ": " << WStringToUtf8(box.text) << "\n";
+    return wxOK;
+}
+
+// The program's entry in this (child) process over the given application object: start-up,
+// event loop and end, as the toolkit's entry runs them. Returns the exit code of the entry.
+int RunAdmin(VAdminApp* app)
+{
+    SetMessageBoxFunction(PrintBox);
+    wxApp::SetInstance(app);
+    static char name[] = "admin";
+    char* argv[] = {name, nullptr};
+    int argc = 1;
+    return wxEntry(argc, argv);
+}
+
+// The program with a script that runs once the main event loop has started, as the user's
+// first command would.
+class VScriptedAdminApp : public VAdminApp
+{
+public:
+    using Script = std::function<void(VScriptedAdminApp& app)>;
+    VScriptedAdminApp(Script script, VRegistryCheck checkRegistry = [] { CheckParameterRegistry(); })
+        : VAdminApp(std::move(checkRegistry)), script(std::move(script))
+    {
+    }
+    void OnEventLoopEnter(wxEventLoopBase* loop) override
+    {
+        VAdminApp::OnEventLoopEnter(loop);
+        if (loop->IsMain() && script)
+            CallAfter([this, run = std::move(script)] { run(*this); });
+        script = nullptr;
+    }
+    // Whether the watcher was there when start-up ended.
+    bool watcherAfterStartUp = true;
+    bool OnInit() override
+    {
+        const bool result = VAdminApp::OnInit();
+        watcherAfterStartUp = GetMainFrame()->IsWatcherOwnedByFrame();
+        return result;
+    }
+
+private:
+    Script script;
+};
+
+// Checks the condition every few milliseconds from the running loop, between its other events,
+// and calls `done` with whether it held within the limit.
+void WaitInTheLoop(const std::function<bool()>& condition, std::chrono::milliseconds limit,
+                   const std::function<void(bool held)>& done)
+{
+    auto* timer = new wxTimer;
+    const auto end = std::chrono::steady_clock::now() + limit;
+    timer->Bind(wxEVT_TIMER, [=](wxTimerEvent&) {
+        const bool held = condition();
+        if (!held && std::chrono::steady_clock::now() < end)
+            return;
+        timer->Stop();
+        wxTheApp->CallAfter([timer] { delete timer; });
+        done(held);
+    });
+    timer->Start(5);
+}
+
+fs::path SledixFolder(const VChildProcessHome& home)
+{
+    return home.GetConfigFile("").parent_path().parent_path();
+}
+
+// The number of lines "KEY=value" of the file that give a registered option its value of the
+// registry, each on a line of its own.
+template <class T>
+void ExpectEveryOptionOnce(const fs::path& file, const T& registry)
+{
+    SCOPED_TRACE(file.filename().string());
+    const std::string text = "\n" + ReadBytes(file);
+    ASSERT_GT(registry.GetCount(), 0u);
+    for (std::size_t i = 0; i < registry.GetCount(); ++i)
+    {
+        const VOption& option = registry.GetAt(i);
+        const std::string line = "\n" + WStringToUtf8(option.GetKey() + L"=" + option.GetValue()) + "\r\n";
+        const std::size_t at = text.find(line);
+        ASSERT_NE(at, std::string::npos) << WStringToUtf8(option.GetKey());
+        EXPECT_EQ(text.find(line, at + 1), std::string::npos) << WStringToUtf8(option.GetKey());
+    }
+}
+
+void SetAge(const fs::path& file, std::chrono::hours age)
+{
+    WriteBytes(file, "old\n");
+    fs::last_write_time(file, fs::file_time_type::clock::now() - age);
+}
+
+constexpr auto DAY = std::chrono::hours(24);
+
+} // namespace
+
+TEST(AdminAppTest, FirstStartPreparesTheFilesTheLogAndTheWindow)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const VScopedLocaleEnvironment russian("ru_RU.UTF-8");
+    const VChildProcessHome home("ADMIN_FIRST_START_HOME", {});
+    const fs::path logFolder = SledixFolder(home) / "log";
+    const fs::path outdated = logFolder / "admin[20251101.101010.11].log";
+    const fs::path recent = logFolder / "admin[20251130.101010.12].log";
+    const fs::path other = logFolder / "adminx.txt";
+    if (home.IsParent())
+    {
+        fs::create_directories(logFolder);
+        SetAge(outdated, 31 * DAY);
+        SetAge(recent, 29 * DAY);
+        SetAge(other, 31 * DAY);
+    }
+    const auto child = [] {
+        VChildChecks checks;
+        auto* app = new VScriptedAdminApp([&checks](VScriptedAdminApp& app) {
+            VAdminMainFrame* frame = app.GetMainFrame();
+            checks.Expect(frame && app.GetTopWindow() == frame, "the main window is the top window");
+            checks.Expect(frame->IsShown(), "the main window is shown");
+            checks.Expect(frame->GetIcons().GetIconCount() == 1, "the window icon " + std::to_string(frame->GetIcons().GetIconCount()));
+            checks.Expect(frame->IsWatcherOwnedByFrame(), "the watcher runs with the loop");
+            checks.Expect(!app.watcherAfterStartUp, "no watcher before the loop");
+            // Numbers are written with a point, the rest follows the user's environment.
+            char number[16];
+            std::snprintf(number, sizeof number, "%.1f", 1.5);
+            checks.Expect(std::string(number) == "1.5", std::string("a number is written ") + number);
+            checks.Expect(std::string(std::setlocale(LC_CTYPE, nullptr)) == "ru_RU.UTF-8", "the text locale");
+            checks.Expect(wxUILocale::GetCurrent().GetName().StartsWith("ru"), "the toolkit's locale");
+            checks.Expect(VLog::Instance().GetLevel() == LOG_LEVEL_INFO, "the log level");
+            const std::string log = WStringToUtf8(VLog::Instance().GetPath());
+            const std::regex name(R"(.*/Sledix3/log/admin\[\d{8}\.\d{6}\.)" + std::to_string(::getpid()) + R"(\]\.log)");
+            checks.Expect(std::regex_match(log, name), "the log's name " + log);
+            frame->Close(true);
+        });
+        std::exit(checks.ExitCode(RunAdmin(app)));
+    };
+    EXPECT_EXIT(child(), ::testing::ExitedWithCode(0), "");
+
+    const fs::path config = home.GetConfigFile("");
+    ExpectEveryOptionOnce(config / ".calcoptions", VCalcOptions());
+    ExpectEveryOptionOnce(config / ".detectoptions", VDetectOptions());
+    ExpectEveryOptionOnce(config / ".reportoptions", VSystemOptions());
+    ExpectEveryOptionOnce(config / ".exportoptions", VExportOptions());
+
+    // The outdated log went; the one of 29 days and the file of another kind stay.
+    EXPECT_FALSE(fs::exists(outdated));
+    EXPECT_TRUE(fs::exists(recent));
+    EXPECT_TRUE(fs::exists(other));
+    std::vector<fs::path> made;
+    for (const fs::directory_entry& entry : fs::directory_iterator(logFolder))
+        if (entry.path() != recent && entry.path() != other)
+            made.push_back(entry.path());
+    ASSERT_EQ(made.size(), 1u);
+    // The head of the run, then what start-up removed.
+    const std::string log = ReadBytes(made[0]);
+    std::size_t at = 0;
+    for (const std::string& line : {std::string("]  Начало работы (Следикс: 3.77.29223)\r\n"), std::string("]  Компьютер: "),
+                                    std::string("]  Локальный сервер: "), std::string("]  Клиент: "),
+                                    "]  Удален устаревший журнал: " + outdated.string() + "\r\n"})
+    {
+        at = log.find(line, at);
+        ASSERT_NE(at, std::string::npos) << line << "\n" << log;
+    }
+    EXPECT_EQ(log.find(recent.string()), std::string::npos);
+}
+
+TEST(AdminAppTest, ARegistryWithoutACodeEndsTheStartWithExitCode3)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const VChildProcessHome home("ADMIN_REGISTRY_HOME", {});
+    const auto child = [] {
+        auto* app = new VScriptedAdminApp([](VScriptedAdminApp&) { std::cerr << "the loop ran\n"; },
+                                          [] {
+                                              VParameterRegistry registry;
+                                              BuildParameterRegistry(registry);
+                                              registry.erase(17);
+                                              CheckParameterRegistry(registry);
+                                          });
+        std::exit(RunAdmin(app));
+    };
+    EXPECT_EXIT(child(), ::testing::ExitedWithCode(3), "^box Ошибка: Параметр 17 не имеет описания[^\n]*\n$");
+}
+
+TEST(AdminAppTest, WhatACommandLetsEscapeIsSortedAndOnlyTheUnknownEnds)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const VChildProcessHome home("ADMIN_LOOP_HOOK_HOME", {});
+    const auto child = [] {
+        auto* app = new VScriptedAdminApp([](VScriptedAdminApp& app) {
+            VAdminMainFrame* frame = app.GetMainFrame();
+            // A command of the frame, as a menu item would run it.
+            const int id = wxWindow::NewControlId();
+            std::function<void()> thrower;
+            frame->Bind(wxEVT_MENU, [&thrower](wxCommandEvent&) { thrower(); }, id);
+            const std::function<void()> cases[] = {
+                [] { throw VUserException(L"Операция прервана пользователем"); },
+                [] { throw VSimpleException(L"Не найден файл", L"a.t6f"); },
+                [] { throw std::runtime_error("Нет места на диске"); },
+                [] { throw L"Текст ошибки"; },
+                [] { throw std::wstring(L"Строка ошибки"); },
+                [] { throw 42; },
+            };
+            for (const auto& c : cases)
+            {
+                thrower = c;
+                wxCommandEvent command(wxEVT_MENU, id);
+                frame->HandleWindowEvent(command);
+                std::cerr << "goes on\n";
+            }
+        });
+        std::exit(RunAdmin(app));
+    };
+    // The interrupted operation shows nothing; the unknown exception ends the loop and then the
+    // program with the toolkit's failure code.
+    EXPECT_EXIT(child(), ::testing::ExitedWithCode(255),
+                "^goes on\n"
+                "box Ошибка: Не найден файл a.t6f\ngoes on\n"
+                "box Ошибка: Нет места на диске\ngoes on\n"
+                "box Ошибка: Текст ошибки\ngoes on\n"
+                "box Ошибка: Строка ошибки\ngoes on\n"
+                "goes on\n"
+                "box Ошибка: Неизвестное исключение. Приложение будет закрыто\n$");
+}
+
+TEST(AdminAppTest, AnInterruptedCommandIsLoggedAtTheInformationLevel)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const VChildProcessHome home("ADMIN_INTERRUPTED_HOME", {});
+    const auto child = [] {
+        VChildChecks checks;
+        auto* app = new VScriptedAdminApp([&checks](VScriptedAdminApp& app) {
+            VAdminMainFrame* frame = app.GetMainFrame();
+            const int id = wxWindow::NewControlId();
+            frame->Bind(wxEVT_MENU, [](wxCommandEvent&) { throw VUserException(L"Загрузка прервана"); }, id);
+            wxCommandEvent command(wxEVT_MENU, id);
+            frame->HandleWindowEvent(command);
+            const VLog& log = VLog::Instance();
+            const VLogRecord last = log.GetRecord(log.GetRecordCount() - 1);
+            checks.Expect(last.GetText() == L"Загрузка прервана" && last.GetLevel() == LOG_LEVEL_INFO,
+                          "the last log line " + WStringToUtf8(last.GetText()));
+            frame->Close(true);
+        });
+        std::exit(checks.ExitCode(RunAdmin(app)));
+    };
+    EXPECT_EXIT(child(), ::testing::ExitedWithCode(0), "^$");
+}
+
+TEST(AdminAppTest, AFileOfTheConfigurationFolderEditedWhileTheProgramRunsReloadsTheOptions)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const VChildProcessHome home("ADMIN_WATCHER_HOME", {});
+    const std::string edited = "// plan\r\nMIN_CURVE_ANGLE=47\r\n";
+    const auto child = [&] {
+        static VChildChecks checks;
+        // The waits run after the script has returned: they keep no reference into it.
+        static const auto angle = [] { return VSingleton<VCalcOptions>::Instance().GetOption(L"MIN_CURVE_ANGLE"); };
+        auto* app = new VScriptedAdminApp([&home, &edited](VScriptedAdminApp& app) {
+            checks.Expect(angle().GetValue() != L"47", "the default at the start");
+            WriteBytes(home.GetConfigFile(".calcoptions"), edited);
+            WaitInTheLoop([] { return angle().GetValue() == L"47"; }, std::chrono::seconds(5), [&home, &app](bool held) {
+                checks.Expect(held, "the edited option file is read");
+                // Any other file of the folder reloads the sets as well.
+                angle().SetValue(L"48");
+                WriteBytes(home.GetConfigFile(".admin"), "ShowLog=0\n");
+                WaitInTheLoop([] { return angle().GetValue() == L"47"; }, std::chrono::seconds(5), [&app](bool held) {
+                    checks.Expect(held, "an edit of the settings file reloads the options");
+                    app.GetMainFrame()->Close(true);
+                });
+            });
+        });
+        std::exit(checks.ExitCode(RunAdmin(app)));
+    };
+    EXPECT_EXIT(child(), ::testing::ExitedWithCode(0), "");
+    // Nothing was written back, neither by the reloads nor at the end.
+    EXPECT_EQ(ReadBytes(home.GetConfigFile(".calcoptions")), edited);
+}
+
+TEST(AdminAppTest, TheDeveloperModeKeepsWhatTheFileSaidAtItsFirstReading)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const VChildProcessHome home("ADMIN_DEVELOPER_MODE_HOME", {{".debug", "DEVELOPER_MODE = 1\n"}});
+    const auto child = [&home] {
+        const bool first = GetDeveloperMode();
+        WriteBytes(home.GetConfigFile(".debug"), "DEVELOPER_MODE = 0\n");
+        const bool second = GetDeveloperMode();
+        std::cerr << "first " << first << " second " << second << "\n";
+        std::exit(first && second ? 0 : 1);
+    };
+    EXPECT_EXIT(child(), ::testing::ExitedWithCode(0), "first 1 second 1");
+}
