@@ -6,6 +6,7 @@
 #include "baselib/log/log.h"
 #include "baselib/tests/fixtures/filebytes.h"
 #include "baselib/tests/fixtures/scopedlocale.h"
+#include "baselib/theme/windowtheme.h"
 #include "baselib/text/strlib.h"
 #include "calclib/options/calcoptions.h"
 #include "calclib/options/detectoptions.h"
@@ -338,6 +339,38 @@ TEST(AdminAppTest, AFileOfTheConfigurationFolderEditedWhileTheProgramRunsReloads
     EXPECT_EXIT(child(), ::testing::ExitedWithCode(0), "");
     // Nothing was written back, neither by the reloads nor at the end.
     EXPECT_EQ(ReadBytes(home.GetConfigFile(".calcoptions")), edited);
+}
+
+TEST(AdminAppTest, TheDarkThemeIsReadBeforeTheMainWindowIsBuilt)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const VChildProcessHome home("ADMIN_DARK_THEME_HOME", {{".debug", "DEBUG_DARK_THEME = 1\n"}});
+    const auto child = [] {
+        VChildChecks checks;
+        SetAppearanceFunction([] { return true; });
+        auto* app = new VScriptedAdminApp([&checks](VScriptedAdminApp& app) {
+            VAdminMainFrame* frame = app.GetMainFrame();
+            checks.Expect(IsDarkWindowTheme(), "the dark theme is on");
+            const wxColour background = frame->GetBackgroundColour();
+            checks.Expect(background.Red() + background.Green() + background.Blue() < 3 * 128,
+                          "the main window is dark: " + background.GetAsString(wxC2S_HTML_SYNTAX).ToStdString());
+            frame->Close(true);
+        });
+        std::exit(checks.ExitCode(RunAdmin(app)));
+    };
+    EXPECT_EXIT(child(), ::testing::ExitedWithCode(0), "");
+}
+
+TEST(AdminAppTest, TheFatalHookShowsItsBox)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const auto child = [] {
+        SetMessageBoxFunction(PrintBox);
+        VAdminApp app;
+        app.OnFatalException();
+        std::exit(0);
+    };
+    EXPECT_EXIT(child(), ::testing::ExitedWithCode(0), "^box Ошибка: Неисправимая ошибка. Приложение будет закрыто\n$");
 }
 
 TEST(AdminAppTest, TheDeveloperModeKeepsWhatTheFileSaidAtItsFirstReading)
