@@ -91,6 +91,7 @@ bool VAdminApp::OnInit()
 
         mainFrame = new VAdminMainFrame();
         SetTopWindow(mainFrame);
+        // After the head of the run that the main window writes.
         VLogStream(LOG_LEVEL_INFO) << L"Тема интерфейса: " << themeMode;
         RemoveOldLogs(folders.GetLogFolder());
         SetProgramIcon(*mainFrame, folders);
