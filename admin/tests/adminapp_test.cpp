@@ -222,6 +222,7 @@ TEST(AdminAppTest, FirstStartPreparesTheFilesTheLogAndTheWindow)
     std::size_t at = 0;
     for (const std::string& line : {std::string("]  Начало работы (Следикс: 3.77.29223)\r\n"), std::string("]  Компьютер: "),
                                     std::string("]  Локальный сервер: "), std::string("]  Клиент: "),
+                                    std::string("]  Тема интерфейса: 0\r\n"),
                                     "]  Удален устаревший журнал: " + outdated.string() + "\r\n"})
     {
         at = log.find(line, at);
