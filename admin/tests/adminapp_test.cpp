@@ -231,6 +231,26 @@ TEST(AdminAppTest, FirstStartPreparesTheFilesTheLogAndTheWindow)
     EXPECT_EQ(log.find(recent.string()), std::string::npos);
 }
 
+TEST(AdminAppTest, ADamagedSettingsFileIsLoggedAndTheProgramStartsAllTheSame)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const VChildProcessHome home("ADMIN_DAMAGED_SETTINGS_HOME",
+                                 {{".admin", "mainSortType=abc\nstSortType=1x\nDateFrom=13.45.2024\nCurLayout=wide\n"}});
+    const auto child = [] {
+        auto* app = new VScriptedAdminApp([](VScriptedAdminApp& app) { app.GetMainFrame()->Close(true); });
+        std::exit(RunAdmin(app));
+    };
+    EXPECT_EXIT(child(), ::testing::ExitedWithCode(0), "^$");
+    std::string log;
+    for (const fs::directory_entry& entry : fs::directory_iterator(SledixFolder(home) / "log"))
+        log += ReadBytes(entry.path());
+    for (const char* line : {"Неверное значение mainSortType в файле настроек: \"abc\"",
+                             "Неверное значение stSortType в файле настроек: \"1x\"",
+                             "Неверное значение DateFrom в файле настроек: \"13.45.2024\"",
+                             "Неверное значение CurLayout в файле настроек: \"wide\""})
+        EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
+}
+
 TEST(AdminAppTest, ARegistryWithoutACodeEndsTheStartWithExitCode3)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
