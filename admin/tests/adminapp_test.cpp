@@ -159,9 +159,20 @@ void SetAge(const fs::path& file, std::chrono::hours age)
 
 constexpr auto DAY = std::chrono::hours(24);
 
+// The program's windows need an X display (xvfb-run).
+class AdminAppTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (!std::getenv("DISPLAY"))
+            GTEST_SKIP() << "the program's windows need an X display: run the tests under xvfb-run";
+    }
+};
+
 } // namespace
 
-TEST(AdminAppTest, FirstStartPreparesTheFilesTheLogAndTheWindow)
+TEST_F(AdminAppTest, FirstStartPreparesTheFilesTheLogAndTheWindow)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     const VScopedLocaleEnvironment russian("ru_RU.UTF-8");
@@ -231,7 +242,7 @@ TEST(AdminAppTest, FirstStartPreparesTheFilesTheLogAndTheWindow)
     EXPECT_EQ(log.find(recent.string()), std::string::npos);
 }
 
-TEST(AdminAppTest, ADamagedSettingsFileIsLoggedAndTheProgramStartsAllTheSame)
+TEST_F(AdminAppTest, ADamagedSettingsFileIsLoggedAndTheProgramStartsAllTheSame)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     const VChildProcessHome home("ADMIN_DAMAGED_SETTINGS_HOME",
@@ -251,7 +262,7 @@ TEST(AdminAppTest, ADamagedSettingsFileIsLoggedAndTheProgramStartsAllTheSame)
         EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
 }
 
-TEST(AdminAppTest, ARegistryWithoutACodeEndsTheStartWithExitCode3)
+TEST_F(AdminAppTest, ARegistryWithoutACodeEndsTheStartWithExitCode3)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     const VChildProcessHome home("ADMIN_REGISTRY_HOME", {});
@@ -268,7 +279,7 @@ TEST(AdminAppTest, ARegistryWithoutACodeEndsTheStartWithExitCode3)
     EXPECT_EXIT(child(), ::testing::ExitedWithCode(3), "^box Ошибка: Параметр 17 не имеет описания[^\n]*\n$");
 }
 
-TEST(AdminAppTest, WhatACommandLetsEscapeIsSortedAndOnlyTheUnknownEnds)
+TEST_F(AdminAppTest, WhatACommandLetsEscapeIsSortedAndOnlyTheUnknownEnds)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     const VChildProcessHome home("ADMIN_LOOP_HOOK_HOME", {});
@@ -309,7 +320,7 @@ TEST(AdminAppTest, WhatACommandLetsEscapeIsSortedAndOnlyTheUnknownEnds)
                 "box Ошибка: Неизвестное исключение. Приложение будет закрыто\n$");
 }
 
-TEST(AdminAppTest, AnInterruptedCommandIsLoggedAtTheInformationLevel)
+TEST_F(AdminAppTest, AnInterruptedCommandIsLoggedAtTheInformationLevel)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     const VChildProcessHome home("ADMIN_INTERRUPTED_HOME", {});
@@ -332,7 +343,7 @@ TEST(AdminAppTest, AnInterruptedCommandIsLoggedAtTheInformationLevel)
     EXPECT_EXIT(child(), ::testing::ExitedWithCode(0), "^$");
 }
 
-TEST(AdminAppTest, AFileOfTheConfigurationFolderEditedWhileTheProgramRunsReloadsTheOptions)
+TEST_F(AdminAppTest, AFileOfTheConfigurationFolderEditedWhileTheProgramRunsReloadsTheOptions)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     const VChildProcessHome home("ADMIN_WATCHER_HOME", {});
@@ -362,7 +373,7 @@ TEST(AdminAppTest, AFileOfTheConfigurationFolderEditedWhileTheProgramRunsReloads
     EXPECT_EQ(ReadBytes(home.GetConfigFile(".calcoptions")), edited);
 }
 
-TEST(AdminAppTest, TheDarkThemeIsReadBeforeTheMainWindowIsBuilt)
+TEST_F(AdminAppTest, TheDarkThemeIsReadBeforeTheMainWindowIsBuilt)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     const VChildProcessHome home("ADMIN_DARK_THEME_HOME", {{".debug", "DEBUG_DARK_THEME = 1\n"}});
@@ -382,7 +393,7 @@ TEST(AdminAppTest, TheDarkThemeIsReadBeforeTheMainWindowIsBuilt)
     EXPECT_EXIT(child(), ::testing::ExitedWithCode(0), "");
 }
 
-TEST(AdminAppTest, TheFatalHookShowsItsBox)
+TEST(AdminAppWithoutWindowTest, TheFatalHookShowsItsBox)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     const auto child = [] {
@@ -394,7 +405,7 @@ TEST(AdminAppTest, TheFatalHookShowsItsBox)
     EXPECT_EXIT(child(), ::testing::ExitedWithCode(0), "^box Ошибка: Неисправимая ошибка. Приложение будет закрыто\n$");
 }
 
-TEST(AdminAppTest, TheDeveloperModeKeepsWhatTheFileSaidAtItsFirstReading)
+TEST(AdminAppWithoutWindowTest, TheDeveloperModeKeepsWhatTheFileSaidAtItsFirstReading)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     const VChildProcessHome home("ADMIN_DEVELOPER_MODE_HOME", {{".debug", "DEVELOPER_MODE = 1\n"}});

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <future>
 #include <regex>
@@ -17,6 +18,12 @@ namespace {
 
 class AdminProgramTest : public VTestFolder
 {
+protected:
+    void SetUp() override
+    {
+        if (!std::getenv("DISPLAY"))
+            GTEST_SKIP() << "the program's window needs an X display: run the tests under xvfb-run";
+    }
 };
 
 } // namespace
