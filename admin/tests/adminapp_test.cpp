@@ -69,9 +69,12 @@ int PrintBox(const VMessageBox& box)
 }
 
 // The program's entry in this (child) process over the given application object: start-up,
-// event loop and end, as the toolkit's entry runs them. Returns the exit code of the entry.
+// event loop and end, as the toolkit's entry runs them. Returns the exit code of the entry; a run
+// of more than 30 seconds ends by SIGALRM.
 int RunAdmin(VAdminApp* app)
 {
+    // A program that never ends fails its test in bounded time.
+    alarm(30);
     SetMessageBoxFunction(PrintBox);
     wxApp::SetInstance(app);
     static char name[] = "admin";
@@ -93,16 +96,20 @@ public:
     void OnEventLoopEnter(wxEventLoopBase* loop) override
     {
         VAdminApp::OnEventLoopEnter(loop);
-        if (loop->IsMain() && script)
-            CallAfter([this, run = std::move(script)] { run(*this); });
+        if (!loop->IsMain() || !script)
+            return;
+        CallAfter([this, run = std::move(script)] { run(*this); });
         script = nullptr;
     }
-    // Whether the watcher was there when start-up ended.
-    bool watcherAfterStartUp = true;
+    // Whether the watcher was there before the main loop, after start-up and a dialog's loop
+    // (as a box shown during start-up runs one).
+    bool watcherBeforeTheMainLoop = true;
     bool OnInit() override
     {
         const bool result = VAdminApp::OnInit();
-        watcherAfterStartUp = GetMainFrame()->IsWatcherOwnedByFrame();
+        wxGUIEventLoop dialogLoop;
+        OnEventLoopEnter(&dialogLoop);
+        watcherBeforeTheMainLoop = GetMainFrame()->IsWatcherOwnedByFrame();
         return result;
     }
 
@@ -196,7 +203,7 @@ TEST_F(AdminAppTest, FirstStartPreparesTheFilesTheLogAndTheWindow)
             checks.Expect(frame->IsShown(), "the main window is shown");
             checks.Expect(frame->GetIcons().GetIconCount() == 1, "the window icon " + std::to_string(frame->GetIcons().GetIconCount()));
             checks.Expect(frame->IsWatcherOwnedByFrame(), "the watcher runs with the loop");
-            checks.Expect(!app.watcherAfterStartUp, "no watcher before the loop");
+            checks.Expect(!app.watcherBeforeTheMainLoop, "no watcher before the main loop");
             // Numbers are written with a point, the rest follows the user's environment.
             char number[16];
             std::snprintf(number, sizeof number, "%.1f", 1.5);
