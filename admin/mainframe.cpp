@@ -7,6 +7,7 @@
 #include "baselib/core/exception.h"
 #include "baselib/core/version.h"
 #include "baselib/log/log.h"
+#include "baselib/platform/fspath.h"
 #include "baselib/platform/shellopen.h"
 #include "baselib/progress/progresswindow.h"
 #include "baselib/text/strlib.h"
@@ -37,6 +38,7 @@
 #include <boost/format.hpp>
 
 #include <exception>
+#include <filesystem>
 
 namespace {
 
@@ -68,6 +70,12 @@ VTime ToTime(const wxDateTime& date)
     time.month = static_cast<std::uint16_t>(date.GetMonth() + 1);
     time.day = static_cast<std::uint16_t>(date.GetDay());
     return time;
+}
+
+bool FolderExists(const std::wstring& folder)
+{
+    std::error_code ignored;
+    return !folder.empty() && std::filesystem::is_directory(ToFsPath(folder), ignored);
 }
 
 void LogInfo(const std::wstring& text)
@@ -107,6 +115,7 @@ VAdminFrameSetup DefaultFrameSetup()
     setup.configFolder = VProgramFolders::Instance().GetConfigFolder();
     setup.developerMode = GetDeveloperMode();
     setup.progress = NewProgressWindow;
+    setup.openFolder = [](const std::wstring& folder) { OpenWithShell(DEFAULT_OPEN_COMMAND, folder); };
     return setup;
 }
 
@@ -203,6 +212,8 @@ VAdminMainFrame::VAdminMainFrame(const VAdminFrameSetup& frameSetup)
 
 VAdminMainFrame::~VAdminMainFrame()
 {
+    // The settings written below are no change to reload.
+    watcher.reset();
     try
     {
         SaveSettings();
@@ -216,7 +227,6 @@ VAdminMainFrame::~VAdminMainFrame()
         VLog::Instance().Write(VLogRecord(error.GetFullDescription(), LOG_LEVEL_ERROR));
     }
     panes.UnInit();
-    watcher.reset();
 }
 
 void VAdminMainFrame::CreateMenuBar()
@@ -405,6 +415,18 @@ bool VAdminMainFrame::IsWatcherOwnedByFrame() const
     return watcher && watcher->GetOwner() == this;
 }
 
+void VAdminMainFrame::DetachConfigWatcher()
+{
+    if (watcher)
+        watcher->SetOwner(watcher.get());
+}
+
+void VAdminMainFrame::AttachConfigWatcher()
+{
+    if (watcher)
+        watcher->SetOwner(this);
+}
+
 void VAdminMainFrame::OnConfigFileChanged(wxFileSystemWatcherEvent& event)
 {
     VLog::Instance().Write(VLogRecord(event.ToString().ToStdWstring(), LOG_LEVEL_DEBUG));
@@ -413,14 +435,20 @@ void VAdminMainFrame::OnConfigFileChanged(wxFileSystemWatcherEvent& event)
 
 void VAdminMainFrame::ConnectDatabase(wxConfigBase& databases, const std::wstring& road)
 {
-    (void)road;
     wxString entry;
     databases.Read(L"Database", &entry);
     description = VDatabaseDescription(entry.ToStdWstring());
     SetTitle((boost::wformat(L"Следикс %1% [%2%]") % GetVersionWithDate() % description.name).str());
     workingFolder = description.tripFolder;
-    directory->UpdateFiles(workingFolder, trailList->GetAllRows(), false);
-    directory->UpdateStations(workingFolder, stationTrailList->GetAllRows(), false);
+    // A road the box does not hold falls back to every road.
+    if (!roadBox->SetStringSelection(road))
+        roadBox->SetSelection(0);
+    // A missing folder is reported once, by the first list.
+    if (directory->UpdateFiles(workingFolder, trailList->GetAllRows(), false) ||
+        FolderExists(workingFolder))
+        directory->UpdateStations(workingFolder, stationTrailList->GetAllRows(), false);
+    else
+        directory->stations.Clear();
     RefreshLists();
 }
 
@@ -554,15 +582,14 @@ std::vector<VFileName> VAdminMainFrame::GetSelectedFiles() const
     return files;
 }
 
-VFrameState VAdminMainFrame::GetFrameState() const
+VFrameState VAdminMainFrame::GetFrameState()
 {
     VFrameState state;
     state.view = viewMode;
     state.layout = layout;
-    auto& manager = const_cast<wxAuiManager&>(panes);
-    state.logShown = manager.GetPane(LOG_PANE).IsShown();
-    state.trailListShown = manager.GetPane(TRAIL_LIST).IsShown();
-    state.stationTrailListShown = manager.GetPane(STATION_TRAIL_LIST).IsShown();
+    state.logShown = panes.GetPane(LOG_PANE).IsShown();
+    state.trailListShown = panes.GetPane(TRAIL_LIST).IsShown();
+    state.stationTrailListShown = panes.GetPane(STATION_TRAIL_LIST).IsShown();
     state.stationsWithoutParks = showNoParks;
     state.mainFiles = fileList->GetSelectedItemCount();
     state.mainTrails = trailList->GetSelectedItemCount();
@@ -688,7 +715,7 @@ void VAdminMainFrame::OnShowTrailList(wxCommandEvent&)
 
 void VAdminMainFrame::OnShowWorkFolder(wxCommandEvent&)
 {
-    OpenWithShell(DEFAULT_OPEN_COMMAND, VProgramFolders::Instance().GetRootFolder().GetPath());
+    setup.openFolder(VProgramFolders::Instance().GetRootFolder().GetPath());
 }
 
 void VAdminMainFrame::OnExit(wxCommandEvent&)

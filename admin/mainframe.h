@@ -57,6 +57,8 @@ struct VAdminFrameSetup
     VFileName configFolder;
     bool developerMode = false;
     VTripProgressFactory progress;
+    // Shows a folder to the user ("Показать рабочий каталог").
+    std::function<void(const std::wstring& folder)> openFolder;
     // When set, every identifier of the command table reaches it instead of its handler, and
     // every item appears in the menus.
     std::function<void(int id)> commandRecorder;
@@ -90,9 +92,15 @@ public:
     void StartConfigWatcher();
     // Whether the watcher's events reach the frame (false without a watcher).
     bool IsWatcherOwnedByFrame() const;
+    // While a command edits or changes options: the watcher becomes the owner of its own events,
+    // so that no reload runs meanwhile; attaching gives them back to the frame. Both do nothing
+    // without a watcher.
+    void DetachConfigWatcher();
+    void AttachConfigWatcher();
 
-    // Reads the entry "Database" of the database list, sets the title and the working folder and
-    // reads the working folder into both folder lists, then refreshes the lists.
+    // Reads the entry "Database" of the database list, sets the title, the road (every road when
+    // the road box lacks it) and the working folder, reads the working folder into both folder
+    // lists (a missing folder is reported once) and refreshes the lists.
     void ConnectDatabase(wxConfigBase& databases, const std::wstring& road);
     // Re-filters the lists of the current view and shows the folder statistics.
     void RefreshLists();
@@ -110,10 +118,15 @@ public:
     // last UpdateSelection left it); empty before the first view.
     std::vector<VFileName> GetSelectedFiles() const;
     // What the update rule reads.
-    VFrameState GetFrameState() const;
+    VFrameState GetFrameState();
 
     int GetViewMode() const { return viewMode; }
     int GetLayout() const { return layout; }
+    // The kept arrangements of a view (0 or 2) by layout, as the last switch left them.
+    const std::map<int, std::wstring>& GetPerspectives(int view) const
+    {
+        return view == 0 ? mainPerspectives : stationPerspectives;
+    }
     const std::wstring& GetWorkingFolder() const { return workingFolder; }
     std::shared_ptr<VIBDatabase> GetDatabase() const { return database; }
     VDirectory& GetDirectory() { return *directory; }
