@@ -23,6 +23,7 @@
 #include <wx/timer.h>
 #include <wx/uilocale.h>
 
+#include <algorithm>
 #include <chrono>
 #include <clocale>
 #include <cstdio>
@@ -140,14 +141,15 @@ fs::path SledixFolder(const VChildProcessHome& home)
     return home.GetConfigFile("").parent_path().parent_path();
 }
 
-// The number of lines "KEY=value" of the file that give a registered option its value of the
-// registry, each on a line of its own.
+// The file holds exactly the registered options: each once, as "KEY=value" with the registry's
+// value on a line of its own after its comment line, and nothing else.
 template <class T>
 void ExpectEveryOptionOnce(const fs::path& file, const T& registry)
 {
     SCOPED_TRACE(file.filename().string());
     const std::string text = "\n" + ReadBytes(file);
     ASSERT_GT(registry.GetCount(), 0u);
+    EXPECT_EQ(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')), 1 + 2 * registry.GetCount());
     for (std::size_t i = 0; i < registry.GetCount(); ++i)
     {
         const VOption& option = registry.GetAt(i);
@@ -247,6 +249,22 @@ TEST_F(AdminAppTest, FirstStartPreparesTheFilesTheLogAndTheWindow)
         ASSERT_NE(at, std::string::npos) << line << "\n" << log;
     }
     EXPECT_EQ(log.find(recent.string()), std::string::npos);
+}
+
+TEST_F(AdminAppTest, AnOptionFileWithUnknownAndMissingKeysHoldsExactlyTheRegisteredOnesAfterTheStart)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const VChildProcessHome home("ADMIN_OPTION_KEYS_HOME",
+                                 {{".calcoptions", "// old\r\nNO_SUCH_OPTION=1\r\n// plan\r\nMIN_CURVE_ANGLE=45\r\n"}});
+    const auto child = [] {
+        auto* app = new VScriptedAdminApp([](VScriptedAdminApp& app) { app.GetMainFrame()->Close(true); });
+        std::exit(RunAdmin(app));
+    };
+    EXPECT_EXIT(child(), ::testing::ExitedWithCode(0), "^$");
+    VCalcOptions expected;
+    expected.GetOption(L"MIN_CURVE_ANGLE").SetValue(L"45");
+    ExpectEveryOptionOnce(home.GetConfigFile(".calcoptions"), expected);
+    EXPECT_EQ(ReadBytes(home.GetConfigFile(".calcoptions")).find("NO_SUCH_OPTION"), std::string::npos);
 }
 
 TEST_F(AdminAppTest, ADamagedSettingsFileIsLoggedAndTheProgramStartsAllTheSame)
