@@ -15,7 +15,6 @@
 #include "calclib/parameters/parameterregistry.h"
 #include "calclib/tests/fixtures/childprocesshome.h"
 #include "t6flib/debug/developermode.h"
-#include "t6flib/files/programfolders.h"
 #include "uilib/messages/messagebox.h"
 
 #include <gtest/gtest.h>
@@ -32,7 +31,6 @@
 #include <functional>
 #include <iostream>
 #include <regex>
-#include <set>
 #include <stdexcept>
 #include <string>
 
@@ -141,8 +139,8 @@ fs::path SledixFolder(const VChildProcessHome& home)
     return home.GetConfigFile("").parent_path().parent_path();
 }
 
-// The file holds exactly the registered options: each once, as "KEY=value" with the registry's
-// value on a line of its own after its comment line, and nothing else.
+// The file holds exactly the registered options: each once as a line "KEY=value" with the
+// registry's value, each with its comment line, and nothing else.
 template <class T>
 void ExpectEveryOptionOnce(const fs::path& file, const T& registry)
 {
