@@ -4,6 +4,7 @@
 #include "baselib/core/exception.h"
 #include "baselib/core/singleton.h"
 #include "baselib/log/log.h"
+#include "baselib/settings/logrecordlimit.h"
 #include "baselib/tests/fixtures/filebytes.h"
 #include "baselib/tests/fixtures/scopedlocale.h"
 #include "baselib/theme/windowtheme.h"
@@ -30,6 +31,7 @@
 #include <filesystem>
 #include <functional>
 #include <iostream>
+#include <optional>
 #include <regex>
 #include <stdexcept>
 #include <string>
@@ -285,21 +287,49 @@ TEST_F(AdminAppTest, ADamagedSettingsFileIsLoggedAndTheProgramStartsAllTheSame)
         EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
 }
 
-TEST_F(AdminAppTest, ARegistryWithoutACodeEndsTheStartWithExitCode3)
+TEST_F(AdminAppTest, AFailedStartShowsWhyAndEndsWithExitCode3)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    const VChildProcessHome home("ADMIN_REGISTRY_HOME", {});
-    const auto child = [] {
-        auto* app = new VScriptedAdminApp([](VScriptedAdminApp&) { std::cerr << "the loop ran\n"; },
-                                          [] {
-                                              VParameterRegistry registry;
-                                              BuildParameterRegistry(registry);
-                                              registry.erase(17);
-                                              CheckParameterRegistry(registry);
-                                          });
-        std::exit(RunAdmin(app));
+    const VChildProcessHome home("ADMIN_FAILED_START_HOME", {});
+    const char* const limitBefore = std::getenv(LOG_RECORD_LIMIT_VARIABLE);
+    const std::optional<std::string> saved = limitBefore ? std::optional<std::string>(limitBefore) : std::nullopt;
+    struct Case
+    {
+        const char* name;
+        // The log's record limit in the environment; none when null.
+        const char* logLimit;
+        VAdminApp::VRegistryCheck checkRegistry;
+        const char* box;
     };
-    EXPECT_EXIT(child(), ::testing::ExitedWithCode(3), "^box Ошибка: Параметр 17 не имеет описания[^\n]*\n$");
+    const Case cases[] = {
+        {"a registry without a code", nullptr,
+         [] {
+             VParameterRegistry registry;
+             BuildParameterRegistry(registry);
+             registry.erase(17);
+             CheckParameterRegistry(registry);
+         },
+         "^box Ошибка: Параметр 17 не имеет описания[^\n]*\n$"},
+        {"a log setting that is no number", "много", [] { CheckParameterRegistry(); },
+         "^box Ошибка: Число записей журнала в памяти должно быть целым числом больше нуля "
+         "SLEDIX_LOG_RECORD_LIMIT=много\n$"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        if (c.logLimit)
+            setenv(LOG_RECORD_LIMIT_VARIABLE, c.logLimit, 1);
+        else
+            unsetenv(LOG_RECORD_LIMIT_VARIABLE);
+        // The loop is never reached.
+        EXPECT_EXIT(std::exit(RunAdmin(new VScriptedAdminApp([](VScriptedAdminApp&) { std::cerr << "the loop ran\n"; },
+                                                              c.checkRegistry))),
+                    ::testing::ExitedWithCode(3), c.box);
+    }
+    if (saved)
+        setenv(LOG_RECORD_LIMIT_VARIABLE, saved->c_str(), 1);
+    else
+        unsetenv(LOG_RECORD_LIMIT_VARIABLE);
 }
 
 TEST_F(AdminAppTest, WhatACommandLetsEscapeIsSortedAndOnlyTheUnknownEnds)
