@@ -5,6 +5,7 @@
 #include "admin/folderstatistics.h"
 #include "admin/optionfiles.h"
 #include "baselib/core/exception.h"
+#include "baselib/core/singleton.h"
 #include "baselib/core/version.h"
 #include "baselib/log/log.h"
 #include "baselib/platform/fspath.h"
@@ -12,12 +13,17 @@
 #include "baselib/progress/progresswindow.h"
 #include "baselib/text/strlib.h"
 #include "baselib/theme/windowtheme.h"
+#include "calclib/options/calcoptions.h"
+#include "calclib/options/detectoptions.h"
+#include "calclib/options/exportoptions.h"
+#include "calclib/options/systemoptions.h"
 #include "dblib/connection/database.h"
 #include "dblib/services/clientversion.h"
 #include "dblib/services/serverversion.h"
 #include "t6flib/debug/developermode.h"
 #include "t6flib/files/programfolders.h"
 #include "uilib/databasedialogs/settingsfile.h"
+#include "uilib/importexport/optionsdialog.h"
 #include "uilib/log/logviewer.h"
 #include "uilib/messages/aboutdialog.h"
 #include "uilib/trees/directiontree.h"
@@ -82,6 +88,26 @@ void LogInfo(const std::wstring& text)
 {
     VLog::Instance().Write(VLogRecord(text, LOG_LEVEL_INFO));
 }
+
+// The process-wide option set, which start-up must have loaded.
+template <class T>
+T& LoadedOptions()
+{
+    return VSingleton<T>::CheckInitialized(VSingleton<T>::Instance());
+}
+
+// Keeps the configuration watcher away from the frame while it lives.
+class VWatcherAway
+{
+public:
+    explicit VWatcherAway(VAdminMainFrame& frame) : frame(frame) { frame.DetachConfigWatcher(); }
+    ~VWatcherAway() { frame.AttachConfigWatcher(); }
+    VWatcherAway(const VWatcherAway&) = delete;
+    VWatcherAway& operator=(const VWatcherAway&) = delete;
+
+private:
+    VAdminMainFrame& frame;
+};
 
 // One popup or bar menu from the nodes of the command table.
 void FillMenu(wxMenu& menu, const std::vector<VMenuNode>& nodes)
@@ -736,4 +762,31 @@ void VAdminMainFrame::OnRefreshList(wxCommandEvent&)
 void VAdminMainFrame::OnRereadFolder(wxCommandEvent&)
 {
     RereadFolder(true);
+}
+
+void VAdminMainFrame::EditOptions(const std::wstring& title, VOptions& options)
+{
+    const VWatcherAway away(*this);
+    VOptionsDialog dialog(this, title, options);
+    dialog.ShowModal();
+}
+
+void VAdminMainFrame::OnCalcOptions(wxCommandEvent&)
+{
+    EditOptions(L"Настройка методов расчета", LoadedOptions<VCalcOptions>());
+}
+
+void VAdminMainFrame::OnDetectOptions(wxCommandEvent&)
+{
+    EditOptions(L"Настройка расшифровки", LoadedOptions<VDetectOptions>());
+}
+
+void VAdminMainFrame::OnSystemOptions(wxCommandEvent&)
+{
+    EditOptions(L"Настройка системы", LoadedOptions<VSystemOptions>());
+}
+
+void VAdminMainFrame::OnExportOptions(wxCommandEvent&)
+{
+    EditOptions(L"Настройка экспорта в ВЕКТОН", LoadedOptions<VExportOptions>());
 }

@@ -35,6 +35,7 @@ class VDirectionTree;
 class VFileListCtrl;
 class VIBDatabase;
 class VLogViewer;
+class VOptions;
 class VSettingsFile;
 class VStationListCtrl;
 class VStationTree;
@@ -156,6 +157,10 @@ public:
     void OnRefreshList(wxCommandEvent& event);
     void OnRereadFolder(wxCommandEvent& event);
     void OnWideLayout(wxCommandEvent& event);
+    void OnCalcOptions(wxCommandEvent& event);
+    void OnDetectOptions(wxCommandEvent& event);
+    void OnSystemOptions(wxCommandEvent& event);
+    void OnExportOptions(wxCommandEvent& event);
 
 private:
     void CreateMenuBar();
@@ -165,6 +170,8 @@ private:
     void BuildDefaultPerspectives();
     void ApplySettings();
     void SaveSettings();
+    // The options dialog over the set, modal, with the watcher away from the frame meanwhile.
+    void EditOptions(const std::wstring& title, VOptions& options);
 
     VDateFilter GetDateFilter() const;
     void ShowDatePickers(bool show);

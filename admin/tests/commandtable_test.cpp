@@ -100,7 +100,7 @@ TEST(CommandTableTest, HandlersAreThoseOfTheBuiltCommandsAndOnePerIdentifier)
     for (int id : CommandIds())
         if (FindCommandHandler(id) != nullptr)
             handled.insert(id);
-    EXPECT_EQ(handled, (std::set<int>{2, 3, 4, 6, 7, 11, 12, 18, 19, 116}));
+    EXPECT_EQ(handled, (std::set<int>{2, 3, 4, 6, 7, 11, 12, 18, 19, 69, 87, 116, 121, 122}));
     // An identifier in several menus runs one command from each of them.
     for (const VCommandRow& row : CommandRows())
         if (row.kind == VMenuRowKind::ITEM)
