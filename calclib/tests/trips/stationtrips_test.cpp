@@ -1,7 +1,5 @@
 #include "calclib/trips/stationtrips.h"
 
-#include "calclib/curves/curvelist.h"
-#include "calclib/lists/opmark.h"
 #include "calclib/parameters/parametercodes.h"
 #include "calclib/tests/measurements/overstepsloadtest.h"
 #include "calclib/tests/trips/recordingfactory.h"
@@ -33,42 +31,13 @@ const std::vector<std::string> STATION_ROWS = {
     "insert into stw_point_to_object (id, stw_way_id, enu_point_object_type_id) values (7003, 7001, 7003)",
 };
 
-// The flag word of an operator mark of the objects (flag numbers of VOpMark).
-std::uint32_t MarkWord(std::initializer_list<std::size_t> flags)
-{
-    VOpMark mark;
-    for (std::size_t flag : flags)
-        mark.flags[flag] = true;
-    return mark.GetFileWord();
-}
-
-constexpr std::size_t BRIDGE = 1;
-constexpr std::size_t SWITCH = 4;
-
 class StationTripsTest : public VOverstepsLoadTest
 {
 protected:
     StationTripsTest() { db.Run(STATION_ROWS); }
 
-    // A noise-free 1000 m trip from 0 on way "3" of "Парк Т" with marks at 100 m (a bridge), 300 m
-    // (no object) and 500 m (a switch on a bridge), and a curve over 300-580 m.
-    static VSyntheticTripSpec StationSpec()
-    {
-        VSyntheticTripSpec spec;
-        spec.startCoordinate = 0;
-        spec.length = 1000;
-        spec.noiseScale = 0;
-        spec.header.directionCode = 0;
-        spec.header.stationCode = 777;
-        spec.header.directionName = L"Дельта";
-        spec.header.stageName = L"Парк Т";
-        spec.header.wayCode = "3";
-        spec.aprinfoBlocks = {10};
-        spec.listItems[21] = {{100, MarkWord({BRIDGE})}, {300, MarkWord({})}, {500, MarkWord({BRIDGE, SWITCH})}};
-        spec.curves = {{300, 40, 200, 40, 600, 60, 0}};
-        spec.curveMarkBlocks = {VCurveList::CURVE_MARKS_BLOCK};
-        return spec;
-    }
+    // The station trip of the fixtures on way "3" of "Парк Т".
+    static VSyntheticTripSpec StationSpec() { return StationWayTripSpec(777, L"Дельта", L"Парк Т", "3"); }
 
     VFileName StationTrip(const std::string& name, const VSyntheticTripSpec& spec = StationSpec())
     {
