@@ -415,6 +415,8 @@ TEST_F(AdminAppTest, AFileOfTheConfigurationFolderEditedWhileTheProgramRunsReloa
                 WriteBytes(home.GetConfigFile(".admin"), "ShowLog=0\n");
                 WaitInTheLoop([] { return angle().GetValue() == L"47"; }, std::chrono::seconds(5), [&app](bool held) {
                     checks.Expect(held, "an edit of the settings file reloads the options");
+                    // A choice held in memory only.
+                    VSingleton<VDetectOptions>::Instance().GetOption(L"INSTRUCTION").SetValue(L"ГН-617");
                     app.GetMainFrame()->Close(true);
                 });
             });
@@ -424,6 +426,8 @@ TEST_F(AdminAppTest, AFileOfTheConfigurationFolderEditedWhileTheProgramRunsReloa
     EXPECT_EXIT(child(), ::testing::ExitedWithCode(0), "");
     // Nothing was written back, neither by the reloads nor at the end.
     EXPECT_EQ(ReadBytes(home.GetConfigFile(".calcoptions")), edited);
+    const std::string detection = ReadBytes(home.GetConfigFile(".detectoptions"));
+    EXPECT_NE(detection.find("\nINSTRUCTION=УТН-436/р\r\n"), std::string::npos) << detection;
 }
 
 TEST_F(AdminAppTest, TheDarkThemeIsReadBeforeTheMainWindowIsBuilt)
