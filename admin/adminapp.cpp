@@ -12,6 +12,7 @@
 #include "uilib/messages/messagebox.h"
 #include "uilib/theme/thememode.h"
 
+#include <wx/bitmap.h>
 #include <wx/evtloop.h>
 #include <wx/icon.h>
 #include <wx/image.h>
@@ -36,9 +37,14 @@ void SetProgramIcon(wxTopLevelWindow& window, const VProgramFolders& folders)
     }
     if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
         wxImage::AddHandler(new wxPNGHandler);
+    // A damaged file leaves the window without an icon, not with an error box.
+    wxLogNull quiet;
     const wxImage image(file.GetPath(), wxBITMAP_TYPE_PNG);
     if (!image.IsOk())
+    {
+        VLogStream(LOG_LEVEL_DEBUG) << L"Не читается значок программы " << file.GetPath();
         return;
+    }
     wxIcon icon;
     icon.CopyFromBitmap(wxBitmap(image));
     window.SetIcon(icon);

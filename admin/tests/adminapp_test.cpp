@@ -15,6 +15,7 @@
 #include "calclib/options/systemoptions.h"
 #include "calclib/parameters/parameterregistry.h"
 #include "calclib/tests/fixtures/childprocesshome.h"
+#include "calclib/tests/fixtures/externalprogram.h"
 #include "t6flib/debug/developermode.h"
 #include "uilib/messages/messagebox.h"
 
@@ -249,6 +250,50 @@ TEST_F(AdminAppTest, FirstStartPreparesTheFilesTheLogAndTheWindow)
         ASSERT_NE(at, std::string::npos) << line << "\n" << log;
     }
     EXPECT_EQ(log.find(recent.string()), std::string::npos);
+}
+
+TEST_F(AdminAppTest, AnOldLogThatCannotBeDeletedIsLoggedAndTheProgramStartsAllTheSame)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const VChildProcessHome home("ADMIN_KEPT_LOG_HOME", {});
+    const fs::path logFolder = SledixFolder(home) / "log";
+    const fs::path kept = logFolder / "admin[20251101.101010.13].log";
+    // The immutable flag keeps even the superuser from deleting the file; it goes before the home.
+    struct VImmutable
+    {
+        fs::path file;
+        bool set = false;
+        ~VImmutable()
+        {
+            if (set)
+                RunProgram({"chattr", "-i", file.string()});
+        }
+    } immutable{kept};
+    if (home.IsParent())
+    {
+        fs::create_directories(logFolder);
+        SetAge(kept, 31 * DAY);
+        try
+        {
+            RunProgram({"chattr", "+i", kept.string()});
+            immutable.set = true;
+        }
+        catch (const std::runtime_error& e)
+        {
+            GTEST_SKIP() << "the file system cannot keep a file from deletion here: " << e.what();
+        }
+    }
+    const auto child = [] {
+        auto* app = new VScriptedAdminApp([](VScriptedAdminApp& app) { app.GetMainFrame()->Close(true); });
+        std::exit(RunAdmin(app));
+    };
+    EXPECT_EXIT(child(), ::testing::ExitedWithCode(0), "^$");
+    EXPECT_TRUE(fs::exists(kept));
+    std::string log;
+    for (const fs::directory_entry& entry : fs::directory_iterator(logFolder))
+        if (entry.path() != kept)
+            log += ReadBytes(entry.path());
+    EXPECT_NE(log.find("|error]  Не удалось удалить устаревший журнал: "), std::string::npos) << log;
 }
 
 TEST_F(AdminAppTest, AnOptionFileWithUnknownAndMissingKeysHoldsExactlyTheRegisteredOnesAfterTheStart)
