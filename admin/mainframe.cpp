@@ -191,14 +191,20 @@ VAdminMainFrame::VAdminMainFrame(const VAdminFrameSetup& frameSetup)
     workingFolder = description.tripFolder;
     panes.SetManagedWindow(this);
     CreatePanes();
+    BuildDefaultPerspectives();
+    // A kept arrangement that the manager refuses gives way to the built one.
     for (int view : {0, 2})
         for (int wide : {0, 1})
         {
-            const std::wstring& text = settings.perspectives.at(PerspectiveKey(view, wide));
-            if (!text.empty())
+            const wchar_t* key = PerspectiveKey(view, wide);
+            const std::wstring& text = settings.perspectives.at(key);
+            if (text.empty())
+                continue;
+            if (panes.LoadPerspective(text, false))
                 (view == 0 ? mainPerspectives : stationPerspectives)[wide] = text;
+            else
+                LogBadSettingsValue(key, text);
         }
-    BuildDefaultPerspectives();
 
     for (const wchar_t* name : MAIN_PANES)
         panes.GetPane(name).Hide();
@@ -387,10 +393,8 @@ void VAdminMainFrame::BuildDefaultPerspectives()
     };
     for (int wide : {0, 1})
     {
-        if (!mainPerspectives.contains(wide))
-            mainPerspectives[wide] = build(MAIN_PANES, STATION_PANES, wide == 1);
-        if (!stationPerspectives.contains(wide))
-            stationPerspectives[wide] = build(STATION_PANES, MAIN_PANES, wide == 1);
+        mainPerspectives[wide] = build(MAIN_PANES, STATION_PANES, wide == 1);
+        stationPerspectives[wide] = build(STATION_PANES, MAIN_PANES, wide == 1);
     }
 }
 

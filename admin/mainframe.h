@@ -65,13 +65,14 @@ struct VAdminFrameSetup
     std::function<void(int id)> commandRecorder;
 };
 
-// The configuration folder of the user, the developer mode of ".debug" and progress windows.
+// The configuration folder of the user, the developer mode of ".debug", progress windows and the
+// desktop's default program for folders.
 VAdminFrameSetup DefaultFrameSetup();
 
 class VAdminMainFrame : public wxFrame
 {
 public:
-    // Identifiers of the four list controls.
+    // Identifiers of the four list controls and of the filter bar's check box and date pickers.
     enum
     {
         ID_FILE_LIST = 74,

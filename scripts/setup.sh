@@ -17,7 +17,7 @@ PACKAGES=(
   xdotool
   libreoffice-calc
   libcurl4-openssl-dev libwxgtk-webview3.2-dev python3-pyftpdlib
-  clang libclang-rt-14-dev llvm
+  clang libclang-rt-14-dev llvm lld
 )
 
 missing=()

@@ -106,6 +106,8 @@ TEST_F(AdminMainFrameTest, SettingsOfTheFirstFrameComeBackInTheSecond)
 {
     WriteTrips(3, 2);
     NameTripFolder(Trips());
+    // A key of another command.
+    WriteBytes(ConfigFile(".admin"), "delete_to_recycle_bin=1\n");
     {
         VAdminMainFrame& f = OpenFrame();
         f.GetDateFrom()->SetValue(wxDateTime(10, wxDateTime::May, 2024));
@@ -135,7 +137,7 @@ TEST_F(AdminMainFrameTest, SettingsOfTheFirstFrameComeBackInTheSecond)
     const std::string admin = ReadConfig(".admin");
     for (const char* line : {"DateFrom=05.10.2024", "DateTo=05.20.2024", "Checked=1", "mainSortType=8",
                              "stSortType=-6", "CurLayout=1", "CurPerspective=2", "ShowLog=1", "log_debug=0",
-                             "ShowNoParks=1"})
+                             "ShowNoParks=1", "delete_to_recycle_bin=1"})
         EXPECT_TRUE(Holds(admin, line)) << line << "\n" << admin;
     for (const char* key : {"MainWaysPerspective=", "MainWaysPerspective_20190523=", "StWaysPerspective=",
                             "StWaysPerspective_20190523="})
@@ -183,6 +185,9 @@ TEST_F(AdminMainFrameTest, StartUpSettingsThatTheFileCannotChangeOrDamage)
         {"mainSortType=abc\n", LOG_LEVEL_INFO, unsorted, L"Неверное значение mainSortType в файле настроек: \"abc\""},
         {"mainSortType=8x\nstSortType=\n", LOG_LEVEL_INFO, unsorted,
          L"Неверное значение mainSortType в файле настроек: \"8x\""},
+        // An arrangement the docking manager refuses: the built one stands in its place.
+        {"MainWaysPerspective=панели\n", LOG_LEVEL_INFO, unsorted,
+         L"Неверное значение MainWaysPerspective в файле настроек: \"панели\""},
     };
     WriteTrips(3, 0);
     NameTripFolder(Trips());
@@ -194,12 +199,16 @@ TEST_F(AdminMainFrameTest, StartUpSettingsThatTheFileCannotChangeOrDamage)
         VAdminMainFrame& f = OpenFrame();
         EXPECT_EQ(VLog::Instance().GetLevel(), c.level);
         EXPECT_FALSE(Pane(f, L"LogText").IsShown());
+        EXPECT_TRUE(Pane(f, L"FileListCtrl").IsShown());
+        EXPECT_FALSE(Pane(f, L"StationListCtrl").IsShown());
         EXPECT_EQ(ShownNames(*f.GetFileList()), c.names);
         bool logged = false;
         for (std::size_t i = before; i < VLog::Instance().GetRecordCount(); ++i)
             logged = logged || (c.logged && VLog::Instance().GetRecord(i).GetText() == c.logged);
         EXPECT_EQ(logged, c.logged != nullptr);
         CloseFrame();
+        const std::string admin = "\n" + ReadConfig(".admin");
+        EXPECT_NE(admin.find("\nMainWaysPerspective=layout2|"), std::string::npos) << admin;
     }
 }
 

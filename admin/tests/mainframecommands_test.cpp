@@ -13,6 +13,7 @@
 #include <wx/evtloop.h>
 #include <wx/timer.h>
 
+#include <chrono>
 #include <functional>
 
 namespace {
@@ -199,4 +200,19 @@ TEST_F(AdminFrameOptionsTest, AVektonIdentifierOfOtherThanLatinLettersAndDigitsB
             EXPECT_EQ(detect.GetOption(L"VPS_VEKTON").GetValue(), c.stored);
         }
     }
+}
+
+TEST_F(AdminFrameOptionsTest, AValueChangedInItsFileMeanwhileIsWhatTheNextCommandShows)
+{
+    WriteBytes(ConfigFile(".calcoptions"), "// plan\r\nMIN_CURVE_ANGLE=52\r\n");
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (VSingleton<VCalcOptions>::Instance().GetOption(L"MIN_CURVE_ANGLE").GetValue() != L"52" &&
+           std::chrono::steady_clock::now() < end)
+        SettleWindows(20);
+    WithOptionsDialog(69, [](VOptionsDialog& dialog) {
+        wxPGProperty* row = dialog.GetGrid()->GetPropertyByName(L"MIN_CURVE_ANGLE");
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(row->GetValueAsString(), L"52");
+        Click(dialog, wxID_CANCEL);
+    });
 }

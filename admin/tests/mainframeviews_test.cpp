@@ -281,3 +281,16 @@ TEST_F(AdminFrameViewsTest, PanesFollowTheFramesSize)
     EXPECT_GT(list.GetWidth(), 600);
     EXPECT_LE(f.GetTrailList()->GetRect().GetBottom(), f.GetClientSize().y);
 }
+
+TEST_F(AdminFrameViewsTest, DeleteDoesNothingWhileNoCommandDeletesFiles)
+{
+    WriteTrips(2, 0);
+    NameTripFolder(Trips());
+    VAdminMainFrame& f = OpenFrame();
+    SelectRows(*f.GetFileList(), {0});
+    PressKey(*f.GetFileList(), WXK_DELETE, false, false, false);
+    EXPECT_TRUE(std::filesystem::exists(folder / "trips" / "main1.t6f"));
+    EXPECT_TRUE(std::filesystem::exists(folder / "trips" / "main2.t6f"));
+    EXPECT_EQ(f.GetFileList()->GetItemCount(), 2);
+    EXPECT_TRUE(boxes.GetBoxes().empty());
+}

@@ -99,3 +99,25 @@ TEST_F(AdminFrameWatcherTest, ADetachedWatcherReloadsNothingUntilItIsAttachedAga
     WriteBytes(ConfigFile(".calcoptions"), "// plan\r\nMIN_CURVE_ANGLE=55\r\n");
     EXPECT_TRUE(Eventually([] { return CalcOption(L"MIN_CURVE_ANGLE").GetValue() == L"55"; }));
 }
+
+TEST_F(AdminFrameWatcherTest, EachNoticeIsLoggedAtTheDebugLevel)
+{
+    PrepareOptionSets(Config());
+    WriteBytes(ConfigFile(".admin"), "log_debug=1\n");
+    VAdminMainFrame& f = OpenFrame();
+    wxGUIEventLoop loop;
+    wxEventLoopActivator active(&loop);
+    f.StartConfigWatcher();
+    const std::size_t before = VLog::Instance().GetRecordCount();
+    WriteBytes(ConfigFile(".calcoptions"), "// plan\r\nMIN_CURVE_ANGLE=51\r\n");
+    const auto noticed = [before] {
+        for (std::size_t i = before; i < VLog::Instance().GetRecordCount(); ++i)
+        {
+            const VLogRecord record = VLog::Instance().GetRecord(i);
+            if (record.GetLevel() == LOG_LEVEL_DEBUG && record.GetText().find(L".calcoptions") != std::wstring::npos)
+                return true;
+        }
+        return false;
+    };
+    EXPECT_TRUE(Eventually(noticed));
+}

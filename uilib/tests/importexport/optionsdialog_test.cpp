@@ -409,3 +409,22 @@ TEST_F(OptionsDialogTest, FileRowAsksThroughTheChooserFunction)
     EXPECT_EQ(asked.size(), 2u);
     EXPECT_EQ(grid.GetPropertyByName(L"LAYOUT_FILE")->GetValueAsString(wxPG_FULL_VALUE), L"/layouts/chosen.xml");
 }
+
+// A choice whose value is not among its items (an older file's value, a default outside the list)
+// shows no item and, applied untouched, keeps its value.
+TEST_F(OptionsDialogTest, ChoiceOutsideItsItemsShowsNoneAndKeepsItsValue)
+{
+    VOptions choices;
+    choices.AddGroup(L"Общие");
+    choices.AddOption(VOption(1, L"SOURCE", L"Старый", L"Общие", L"Источник", L"Первый;Второй"));
+    choices.AddOption(VOption(1, L"OTHER", L"Второй", L"Общие", L"Другой", L"Первый;Второй"));
+    ASSERT_EQ(choices.GetOption(L"SOURCE").GetValueIndex(), 2u);
+    VOptionsDialog& shown = Open(choices);
+    auto* source = dynamic_cast<wxEnumProperty*>(shown.GetGrid()->GetPropertyByName(L"SOURCE"));
+    ASSERT_NE(source, nullptr);
+    EXPECT_TRUE(source->IsValueUnspecified());
+    EXPECT_EQ(source->GetValueAsString(), L"");
+    EXPECT_TRUE(shown.ApplyOptions());
+    EXPECT_EQ(choices.GetOption(L"SOURCE").GetValue(), L"Старый");
+    EXPECT_EQ(choices.GetOption(L"OTHER").GetValue(), L"Второй");
+}
