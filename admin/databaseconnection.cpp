@@ -10,6 +10,7 @@
 #include "t6flib/files/programfolders.h"
 #include "uilib/databasedialogs/databasedescription.h"
 #include "uilib/databasedialogs/databaseservice.h"
+#include "uilib/databasedialogs/openbasedialog.h"
 #include "uilib/databasedialogs/schemaupgrade.h"
 #include "uilib/databasedialogs/settingsfile.h"
 #include "uilib/databasedialogs/updatedbdialog.h"
@@ -77,8 +78,20 @@ void OfferSchemaUpgrade(const std::shared_ptr<VIBDatabase>& database, const VDat
         return;
     VUpdateDBDialog dialog(context.parent, database, context.programFile, context.configFolder);
     DisconnectDatabase(*database);
-    const int answer = context.showUpgradeDialog ? context.showUpgradeDialog(dialog) : dialog.ShowModal();
+    int answer = wxID_NO;
+    std::exception_ptr failure;
+    try
+    {
+        answer = context.showUpgradeDialog ? context.showUpgradeDialog(dialog) : dialog.ShowModal();
+    }
+    catch (...)
+    {
+        failure = std::current_exception();
+    }
+    // Connected again on every way out of the dialog.
     ReconnectDatabase(*database, description, context);
+    if (failure)
+        std::rethrow_exception(failure);
     if (answer == wxID_YES && UpdateDatabaseSchema(dialog, context.sqlFolder))
         ShowMessageBox(L"Структура БД успешно обновлена", L"Внимание", wxOK | wxICON_INFORMATION, nullptr);
     else
@@ -289,6 +302,31 @@ std::wstring ConnectAndFillDatabase(const std::shared_ptr<VIBDatabase>& database
 {
     const std::wstring road = ConnectCheckedDatabase(database, description, roadName, context);
     return FillDatabaseViews(database, road, views, context.newProgress);
+}
+
+void FillTreesForRoad(const std::shared_ptr<VIBDatabase>& database, const std::wstring& roadName,
+                      const VDatabaseViews& views, const VTripProgressFactory& newProgress)
+{
+    VProgressBox progress(newProgress(1, L"Загрузка направлений", true));
+    views.directionTree->LoadDirections(database, true, &progress, roadName);
+    if (VProgressInterface* window = progress.GetInterface())
+        window->SetTitle(L"Загрузка станций");
+    progress.SetRange(0, 100);
+    progress.SetPosition(0, 0);
+    views.stationTree->LoadStations(database, views.stationsWithoutParks, &progress, roadName);
+}
+
+void FillStationTree(const std::shared_ptr<VIBDatabase>& database, const std::wstring& roadName,
+                     const VDatabaseViews& views)
+{
+    views.stationTree->LoadStations(database, views.stationsWithoutParks, nullptr, roadName);
+}
+
+bool ChooseDatabaseEntry(wxWindow* parent, VSettingsFile& databases,
+                         const std::function<int(VOpenBaseDialog&)>& showDialog)
+{
+    VOpenBaseDialog dialog(parent, true, databases);
+    return (showDialog ? showDialog(dialog) : dialog.ShowModal()) == wxID_OPEN;
 }
 
 void ShowDatabaseInfo(VIBDatabase& database)

@@ -17,6 +17,8 @@
 class VDatabaseDescription;
 class VDirectionTree;
 class VIBDatabase;
+class VOpenBaseDialog;
+class VSettingsFile;
 class VStationTree;
 class VTrailListCtrl;
 class VUpdateDBDialog;
@@ -107,6 +109,23 @@ std::wstring FillDatabaseViews(const std::shared_ptr<VIBDatabase>& database, con
 std::wstring ConnectAndFillDatabase(const std::shared_ptr<VIBDatabase>& database,
                                     const VDatabaseDescription& description, const std::wstring& roadName,
                                     const VConnectionContext& context, const VDatabaseViews& views);
+
+// A road chosen in the road box: under one progress window with a Cancel button, the direction
+// tree with all directions and the station tree, both for that road; the database trip lists are
+// not read again (the road filters list 75 when the lists are refreshed).
+void FillTreesForRoad(const std::shared_ptr<VIBDatabase>& database, const std::wstring& roadName,
+                      const VDatabaseViews& views, const VTripProgressFactory& newProgress);
+
+// The station tree filled again for the road with the stations-without-parks flag of the views,
+// without a progress window.
+void FillStationTree(const std::shared_ptr<VIBDatabase>& database, const std::wstring& roadName,
+                     const VDatabaseViews& views);
+
+// Shows the database list dialog over the parent (run modally by showDialog, ShowModal when
+// empty). True when the user opened an entry: it is then the active one of the settings, which
+// the frame connects to; any other end changes nothing.
+bool ChooseDatabaseEntry(wxWindow* parent, VSettingsFile& databases,
+                         const std::function<int(VOpenBaseDialog&)>& showDialog = {});
 
 // The box "Информация о базе данных" with the description of the connected database.
 void ShowDatabaseInfo(VIBDatabase& database);

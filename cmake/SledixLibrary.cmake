@@ -1,5 +1,6 @@
-# One static library per top folder: every .cpp below the folder except tests/, benchmarks/, fuzz/ and
-# program/ (the entry of a program that the folder builds beside its library).
+# One static library per top folder: every .cpp below the folder except tests/, benchmarks/, fuzz/,
+# program/ (the entry of a program that the folder builds beside its library) and sample/ (a program
+# that makes sample data from the test fixtures).
 # Its GoogleTest executable is built from tests/, its benchmarks (not tests) from benchmarks/.
 # The bodies of its fuzz targets (fuzz/*.cpp) form the library <name>_fuzz, which the tests link to
 # replay the corpus; fuzz/tools/<tool>.cpp become <name>_fuzz_<tool> (the seed generator), and the
@@ -38,7 +39,7 @@ function(sledix_library)
   cmake_parse_arguments(ARG "" "NAME;TEST_FILTER;DISPLAY_TESTS" "PUBLIC_LIBS;PRIVATE_LIBS;TEST_LIBS" ${ARGN})
   set(dir ${CMAKE_CURRENT_SOURCE_DIR})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${dir}/*.cpp)
-  list(FILTER sources EXCLUDE REGEX "^${dir}/(tests|benchmarks|fuzz|program)/")
+  list(FILTER sources EXCLUDE REGEX "^${dir}/(tests|benchmarks|fuzz|program|sample)/")
   if(sources)
     add_library(${ARG_NAME} STATIC ${sources})
     target_include_directories(${ARG_NAME} PUBLIC ${CMAKE_SOURCE_DIR})

@@ -1,8 +1,8 @@
 #include "admin/databaseconnection.h"
 
-#include "baselib/log/log.h"
 #include "baselib/platform/fspath.h"
 #include "baselib/tests/fixtures/filebytes.h"
+#include "baselib/tests/fixtures/wxtestapp.h"
 #include "baselib/text/strlib.h"
 #include "calclib/tests/fixtures/measurementdatabase.h"
 #include "calclib/tests/fixtures/scratchfolder.h"
@@ -12,15 +12,32 @@
 #include "dblib/statements/datahandler.h"
 #include "dblib/tests/fixtures/testdatabase.h"
 #include "uilib/databasedialogs/databasedescription.h"
+#include "uilib/databasedialogs/databaselist.h"
+#include "uilib/databasedialogs/openbasedialog.h"
+#include "uilib/databasedialogs/settingsfile.h"
+#include "uilib/databasedialogs/updatedbdialog.h"
 #include "uilib/dialogs/filechooser.h"
 #include "uilib/tests/fixtures/messageboxrecorder.h"
+#include "uilib/tests/fixtures/screenshot.h"
+#include "uilib/trees/directiontree.h"
+#include "uilib/trees/stationtree.h"
 #include "uilib/trees/tree.h"
+#include "uilib/tripfiles/listctrl.h"
 
 #include <gtest/gtest.h>
 
+#include <wx/app.h>
+#include <wx/combobox.h>
 #include <wx/defs.h>
+#include <wx/frame.h>
+#include <wx/listctrl.h>
+#include <wx/sizer.h>
+#include <wx/timer.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
+#include <iterator>
 #include <locale>
 #include <string>
 #include <vector>
@@ -431,4 +448,334 @@ TEST_F(DatabaseConnectionTest, TheInformationBoxShowsTheDatabasesDescription)
     EXPECT_EQ(boxes.GetBoxes()[0].style, wxOK | wxICON_INFORMATION);
     EXPECT_EQ(boxes.GetBoxes()[0].text.rfind(L"Путь к базе данных: " + Utf8ToWString(copy.GetPath()) + L"\n", 0), 0u);
     EXPECT_EQ(boxes.GetBoxes()[0].text.find(Utf8ToWString(DatabaseAccounts().applicationPassword)), std::wstring::npos);
+}
+
+namespace {
+
+// Answers the upgrade dialog with a button inside its modal loop, as a user would; a dialog still
+// open after ten seconds is ended with -1.
+class VUpgradeAnswer
+{
+public:
+    VUpgradeAnswer(VConnectionContext& context, const VIBDatabase& database, int button)
+    {
+        context.showUpgradeDialog = [this, &database, button](VUpdateDBDialog& dialog) {
+            ++shown;
+            detachedWhileShown = !database.IsConnected();
+            version = dialog.GetCurrentVersion();
+            dialog.CallAfter([&dialog, button] {
+                SettleWindows(50);
+                wxCommandEvent event(wxEVT_BUTTON, button);
+                event.SetEventObject(dialog.FindWindow(button));
+                dialog.FindWindow(button)->GetEventHandler()->ProcessEvent(event);
+            });
+            wxTimer guard;
+            guard.Bind(wxEVT_TIMER, [&dialog](wxTimerEvent&) {
+                if (dialog.IsModal())
+                    dialog.EndModal(-1);
+            });
+            guard.StartOnce(10000);
+            return dialog.ShowModal();
+        };
+    }
+
+    int shown = 0;
+    bool detachedWhileShown = false;
+    int version = 0;
+};
+
+// The frame's windows that a connection fills, on a frame of their own.
+class DatabaseConnectionWindowTest : public DatabaseConnectionTest
+{
+protected:
+    void SetUp() override
+    {
+        if (!std::getenv("DISPLAY"))
+            GTEST_SKIP() << "window tests need an X display: run them under xvfb-run";
+        EnsureWxTestApp();
+        ASSERT_FALSE(HasFatalFailure());
+        DatabaseConnectionTest::SetUp();
+        frame = new wxFrame(nullptr, wxID_ANY, L"Окно");
+        auto* sizer = new wxBoxSizer(wxVERTICAL);
+        roadBox = new wxComboBox(frame, wxID_ANY);
+        directionTree = new VDirectionTree(frame, wxID_ANY);
+        stationTree = new VStationTree(frame, wxID_ANY);
+        trailList = new VTrailListCtrl(frame, 0, 75, nullptr, copy.GetDatabase());
+        stationTrailList = new VTrailListCtrl(frame, 1, 77, nullptr, copy.GetDatabase());
+        for (wxWindow* window : std::initializer_list<wxWindow*>{roadBox, directionTree, stationTree, trailList,
+                                                                 stationTrailList})
+            sizer->Add(window, 1, wxEXPAND);
+        frame->SetSizer(sizer);
+        frame->Show();
+        context.parent = frame;
+        views.roadBox = roadBox;
+        views.directionTree = directionTree;
+        views.stationTree = stationTree;
+        views.trailList = trailList;
+        views.stationTrailList = stationTrailList;
+        views.tripFolder = FromFsPath(folder.GetPath());
+        context.newProgress = [this](unsigned levels, const std::wstring& title, bool cancel) {
+            windows.push_back(title + L"/" + std::to_wstring(levels) + (cancel ? L"/отмена" : L""));
+            return std::make_unique<VKeptRecordingProgress>(progressCalls);
+        };
+    }
+    void TearDown() override
+    {
+        if (frame)
+            frame->Destroy();
+        if (wxTheApp)
+            SettleWindows(30);
+    }
+
+    std::vector<std::wstring> BoxEntries() const
+    {
+        std::vector<std::wstring> entries;
+        for (unsigned i = 0; i < roadBox->GetCount(); ++i)
+            entries.push_back(roadBox->GetString(i).ToStdWstring());
+        return entries;
+    }
+    std::vector<std::wstring> RoadNames() const
+    {
+        std::vector<std::wstring> names = {ALL_ROADS};
+        VIBDatabase database;
+        database.Connect("", copy.GetPath().c_str(), "SYSDBA", "", true);
+        VTransactionGuard transaction(database);
+        VIBDataHandlerParameter rows;
+        database.ExecuteQuery(transaction.Get(), "select name from adm_road", rows);
+        for (std::size_t row = 0; row < rows.GetRowCount(); ++row)
+            names.push_back(rows.GetValue(row, 0).ToString(std::locale::classic()));
+        transaction.Commit();
+        return names;
+    }
+    std::vector<std::wstring> Children(wxTreeCtrl& tree, const wxTreeItemId& item) const
+    {
+        std::vector<std::wstring> texts;
+        wxTreeItemIdValue cookie;
+        for (wxTreeItemId child = tree.GetFirstChild(item, cookie); child.IsOk(); child = tree.GetNextChild(item, cookie))
+            texts.push_back(tree.GetItemText(child).ToStdWstring());
+        return texts;
+    }
+    std::wstring Connect(const std::wstring& road)
+    {
+        return ConnectAndFillDatabase(copy.GetDatabase(), description, road, context, views);
+    }
+    // The number of trips the database holds of a kind.
+    std::size_t Trips(const std::string& table) const
+    {
+        return static_cast<std::size_t>(std::stoul(SelectOne("select count(*) from " + table)));
+    }
+
+    wxFrame* frame = nullptr;
+    wxComboBox* roadBox = nullptr;
+    VDirectionTree* directionTree = nullptr;
+    VStationTree* stationTree = nullptr;
+    VTrailListCtrl* trailList = nullptr;
+    VTrailListCtrl* stationTrailList = nullptr;
+    VDatabaseViews views;
+    std::vector<VProgressCall> progressCalls;
+};
+
+} // namespace
+
+TEST_F(DatabaseConnectionWindowTest, TheFixtureDatabaseFillsTheRoadBoxTheTreesAndBothLists)
+{
+    VMessageBoxRecorder boxes;
+    EXPECT_EQ(Connect(L"Тестовая железная дорога"), L"Тестовая железная дорога");
+    EXPECT_TRUE(boxes.GetBoxes().empty());
+    EXPECT_EQ(BoxEntries(), RoadNames());
+    EXPECT_EQ(roadBox->GetStringSelection(), L"Тестовая железная дорога");
+    EXPECT_EQ(windows, std::vector<std::wstring>{L"Загрузка направлений/1/отмена"});
+    std::vector<VProgressCall> titles;
+    std::copy_if(progressCalls.begin(), progressCalls.end(), std::back_inserter(titles),
+                 [](const VProgressCall& call) { return call.operation == "SetTitle"; });
+    EXPECT_EQ(titles, (std::vector<VProgressCall>{{"SetTitle", 0, 0, L"Загрузка списка поездок"},
+                                                 {"SetTitle", 0, 0, L"Загрузка станций"},
+                                                 {"SetTitle", 0, 0, L"Загрузка списка поездок"}}));
+    const std::vector<std::wstring> stations = Children(*stationTree, stationTree->GetRootItem());
+    EXPECT_NE(std::find(stations.begin(), stations.end(), L"123 - Альфа"), stations.end());
+    EXPECT_FALSE(Children(*directionTree, directionTree->GetRootItem()).empty());
+    EXPECT_EQ(trailList->GetAllRows().Count(), Trips("msr_trail"));
+    // One row per file name: the fixture stores one station trip twice.
+    EXPECT_EQ(stationTrailList->GetAllRows().Count(), Trips("(select distinct filename from stw_trail)"));
+    EXPECT_GT(stationTrailList->GetAllRows().Count(), 0u);
+    EXPECT_EQ(Database().GetOpenTransactionCount(), 0u);
+}
+
+TEST_F(DatabaseConnectionWindowTest, ARoadThatIsGoneSelectsAllRoadsAndOneWithAQuoteIsFound)
+{
+    Run({"insert into adm_road (id, code, name) values (9901, '99', 'Дорога ''К''')"});
+    VMessageBoxRecorder boxes;
+    EXPECT_EQ(Connect(L"Снесённая дорога"), ALL_ROADS);
+    EXPECT_EQ(roadBox->GetSelection(), 0);
+    EXPECT_EQ(Connect(L"Дорога 'К'"), L"Дорога 'К'");
+    EXPECT_EQ(roadBox->GetStringSelection(), L"Дорога 'К'");
+    EXPECT_EQ(BoxEntries(), RoadNames());
+    EXPECT_TRUE(boxes.GetBoxes().empty());
+}
+
+// A database that does not attach or that the check refuses: its messages, and then no road box,
+// no trees and no database lists.
+TEST_F(DatabaseConnectionWindowTest, WithoutAUsableDatabaseNothingIsFilled)
+{
+    const std::size_t directions = directionTree->GetCount();
+    const std::size_t stations = stationTree->GetCount();
+    for (const int version : {999, 1401, 0})
+    {
+        SCOPED_TRACE(version);
+        VDatabaseDescription entry = description;
+        if (version == 0)
+            entry.databasePath = FromFsPath(folder / "missing.fdb");
+        else
+            SetVersion(version);
+        VMessageBoxRecorder boxes(wxNO);
+        EXPECT_EQ(ConnectAndFillDatabase(copy.GetDatabase(), entry, L"Тестовая железная дорога", context, views),
+                  L"Тестовая железная дорога");
+        EXPECT_EQ(boxes.GetBoxes().size(), 1u);
+        EXPECT_FALSE(Database().IsConnected());
+        EXPECT_EQ(roadBox->GetCount(), 0u);
+        EXPECT_EQ(directionTree->GetCount(), directions);
+        EXPECT_EQ(stationTree->GetCount(), stations);
+        EXPECT_EQ(trailList->GetAllRows().Count(), 0u);
+        EXPECT_EQ(stationTrailList->GetAllRows().Count(), 0u);
+        EXPECT_TRUE(windows.empty());
+    }
+}
+
+TEST_F(DatabaseConnectionWindowTest, AnOlderSchemaIsUpgradedOnlyWhenTheUserAgrees)
+{
+    WriteBytes(folder / "sql" / "alter_1399.sql", "CREATE TABLE upgrade_1399 (id INTEGER);\n"
+                                                   "INSERT INTO srv_version (version) VALUES (1399);\n");
+    WriteBytes(folder / "sql" / "alter_1400.sql", "INSERT INTO srv_version (version) VALUES (1400);\n");
+    struct VCase
+    {
+        int version;
+        int button;
+        int shown;
+        std::vector<std::wstring> boxes;
+        int versionAfter;
+    };
+    const std::vector<VCase> cases = {
+        {1400, wxID_YES, 0, {}, 1400},
+        {1200, wxID_NO, 1, {L"Вы используете устаревшую версию базы данных."}, 1200},
+        {1398, wxID_YES, 1, {L"Структура БД успешно обновлена"}, 1400},
+    };
+    for (const VCase& test : cases)
+    {
+        SCOPED_TRACE(test.version);
+        Run({"delete from srv_version where id <> (select min(id) from srv_version)"});
+        SetVersion(test.version);
+        const VUpgradeAnswer answer(context, Database(), test.button);
+        VMessageBoxRecorder boxes;
+        EXPECT_EQ(Connect(L"Тестовая железная дорога"), L"Тестовая железная дорога");
+        EXPECT_EQ(answer.shown, test.shown);
+        if (test.shown)
+        {
+            EXPECT_TRUE(answer.detachedWhileShown);
+            EXPECT_EQ(answer.version, test.version);
+        }
+        EXPECT_EQ(Texts(boxes.GetBoxes()), test.boxes);
+        EXPECT_TRUE(Database().IsConnected());
+        EXPECT_EQ(Database().GetSchemaVersion(), test.versionAfter);
+        // The program goes on with the schema it has: the lists are filled.
+        EXPECT_EQ(trailList->GetAllRows().Count(), Trips("msr_trail"));
+    }
+}
+
+// A failure while the question is open (the database detached for it) leaves the database
+// connected again, and is shown.
+TEST_F(DatabaseConnectionWindowTest, AFailingUpgradeQuestionStillReconnects)
+{
+    SetVersion(1200);
+    context.showUpgradeDialog = [this](VUpdateDBDialog&) -> int {
+        EXPECT_FALSE(Database().IsConnected());
+        throw std::runtime_error("окно не открылось");
+    };
+    VMessageBoxRecorder boxes;
+    EXPECT_EQ(Connect(L"Тестовая железная дорога"), L"Тестовая железная дорога");
+    EXPECT_EQ(Texts(boxes.GetBoxes()), std::vector<std::wstring>{L"окно не открылось"});
+    EXPECT_TRUE(Database().IsConnected());
+    EXPECT_EQ(Database().GetSchemaVersion(), 1200);
+}
+
+// The road box fills both trees for the chosen road and reads no database list again; the
+// stations-without-parks command fills the station tree alone, without a progress window.
+TEST_F(DatabaseConnectionWindowTest, TheRoadAndTheParkFlagRefillOnlyTheTrees)
+{
+    Run({"insert into adm_road (id, code, name) values (9901, '99', 'Другая дорога')",
+         "insert into adm_station (id, adm_road_id, code, name) values (9901, 9901, '999', 'Омега')"});
+    VMessageBoxRecorder boxes;
+    Connect(ALL_ROADS);
+    const auto marker = std::make_shared<VTrailDescription>();
+    trailList->GetAllRows().Add(marker);
+    stationTrailList->GetAllRows().Add(marker);
+    const std::uint64_t trails = trailList->GetAllRows().Count();
+    const std::uint64_t stationTrails = stationTrailList->GetAllRows().Count();
+    const auto stations = [this] { return Children(*stationTree, stationTree->GetRootItem()); };
+    const auto has = [](const std::vector<std::wstring>& texts, const wchar_t* text) {
+        return std::find(texts.begin(), texts.end(), text) != texts.end();
+    };
+    EXPECT_TRUE(has(stations(), L"999 - Омега"));
+    EXPECT_TRUE(has(stations(), L"456 - Бета"));
+
+    windows.clear();
+    FillTreesForRoad(copy.GetDatabase(), L"Тестовая железная дорога", views, context.newProgress);
+    EXPECT_EQ(windows, std::vector<std::wstring>{L"Загрузка направлений/1/отмена"});
+    std::vector<VProgressCall> titles;
+    std::copy_if(progressCalls.begin(), progressCalls.end(), std::back_inserter(titles),
+                 [](const VProgressCall& call) { return call.operation == "SetTitle"; });
+    EXPECT_EQ(titles, (std::vector<VProgressCall>{{"SetTitle", 0, 0, L"Загрузка станций"}}));
+    EXPECT_FALSE(has(stations(), L"999 - Омега"));
+    EXPECT_TRUE(has(stations(), L"123 - Альфа"));
+    const std::size_t directions = directionTree->GetCount();
+
+    // Without the stations that have no park: "456" has none, "123" has "Парк А".
+    windows.clear();
+    views.stationsWithoutParks = false;
+    FillStationTree(copy.GetDatabase(), L"Тестовая железная дорога", views);
+    EXPECT_TRUE(windows.empty());
+    EXPECT_FALSE(has(stations(), L"456 - Бета"));
+    EXPECT_TRUE(has(stations(), L"123 - Альфа"));
+    EXPECT_EQ(directionTree->GetCount(), directions);
+    EXPECT_EQ(trailList->GetAllRows().Count(), trails);
+    EXPECT_EQ(stationTrailList->GetAllRows().Count(), stationTrails);
+    EXPECT_EQ(trailList->GetAllRows().Items().back(), marker);
+    EXPECT_TRUE(boxes.GetBoxes().empty());
+}
+
+// "Открыть" makes the chosen entry the active one, which the frame then connects to; any other
+// end of the dialog leaves the list file as it was.
+TEST_F(DatabaseConnectionWindowTest, TheDatabaseListOpensTheChosenEntryOnly)
+{
+    const std::string list = "Database=Пример;;/d/1.fdb;/t/1\nDatabase1=Пример;;/d/1.fdb;/t/1\n"
+                             "Database2=Вторая;;" + copy.GetPath() + ";/t/2\n";
+    WriteBytes(folder / "config" / ".databases", list);
+    VSettingsFile databases(VFileName(FromFsPath(folder / "config" / ".databases")));
+    const auto answer = [](int button) {
+        return [button](VOpenBaseDialog& dialog) {
+            dialog.CallAfter([&dialog, button] {
+                SettleWindows(50);
+                dialog.GetList()->Select(1);
+                dialog.UpdateWindowUI(wxUPDATE_UI_RECURSE);
+                wxCommandEvent event(wxEVT_BUTTON, button);
+                event.SetEventObject(dialog.FindWindow(button));
+                if (button == wxID_CANCEL)
+                    dialog.EndModal(wxID_CANCEL);
+                else
+                    dialog.FindWindow(button)->GetEventHandler()->ProcessEvent(event);
+            });
+            wxTimer guard;
+            guard.Bind(wxEVT_TIMER, [&dialog](wxTimerEvent&) {
+                if (dialog.IsModal())
+                    dialog.EndModal(-1);
+            });
+            guard.StartOnce(10000);
+            return dialog.ShowModal();
+        };
+    };
+    VMessageBoxRecorder boxes;
+    EXPECT_FALSE(ChooseDatabaseEntry(frame, databases, answer(wxID_CANCEL)));
+    EXPECT_EQ(ReadBytes(folder / "config" / ".databases"), list);
+    EXPECT_TRUE(ChooseDatabaseEntry(frame, databases, answer(wxID_OPEN)));
+    EXPECT_EQ(ReadActiveDatabase(databases.GetConfig()).name, L"Вторая");
+    EXPECT_TRUE(boxes.GetBoxes().empty());
 }
