@@ -18,9 +18,7 @@ const std::array<const wchar_t*, 4> PERSPECTIVE_KEYS = {MAIN_WAYS_PERSPECTIVE, M
 
 void LogBadValue(const wchar_t* key, const wxString& text)
 {
-    VLogStream(LOG_LEVEL_WARN) << (boost::wformat(L"Неверное значение %1% в файле настроек: \"%2%\"") % key %
-                                   text.ToStdWstring())
-                                      .str();
+    LogBadSettingsValue(key, text.ToStdWstring());
 }
 
 std::optional<wxString> ReadText(const wxConfigBase& config, const wchar_t* key)
@@ -76,6 +74,11 @@ bool ReadBool(const wxConfigBase& config, const wchar_t* key, bool defaultValue)
 }
 
 } // namespace
+
+void LogBadSettingsValue(const std::wstring& key, const std::wstring& text)
+{
+    VLogStream(LOG_LEVEL_WARN) << (boost::wformat(L"Неверное значение %1% в файле настроек: \"%2%\"") % key % text).str();
+}
 
 VAdminSettings ReadAdminSettings(const wxConfigBase& config)
 {

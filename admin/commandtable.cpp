@@ -1,5 +1,9 @@
 #include "admin/commandtable.h"
 
+#include "admin/mainframe.h"
+
+#include <set>
+
 namespace {
 
 constexpr VMenuPlace BAR = VMenuPlace::BAR;
@@ -9,6 +13,7 @@ constexpr VMenuPlace TRIP = VMenuPlace::TRIP_POPUP;
 constexpr VMenuRowKind I = VMenuRowKind::ITEM;
 constexpr VMenuRowKind S = VMenuRowKind::SEPARATOR;
 constexpr VMenuRowKind M = VMenuRowKind::SUBMENU;
+using F = VAdminMainFrame;
 
 // Removes separators first, last and doubled, and sub-menus without items.
 void Prune(std::vector<VMenuNode>& nodes)
@@ -41,23 +46,23 @@ const std::vector<VCommandRow>& CommandRows()
         {BAR, 1, I, 0, L"Подключить БД"},
         {BAR, 1, I, 5, L"Информация о базе"},
         {BAR, 1, S, 0, L""},
-        {BAR, 1, I, 3, L"Показать рабочий каталог"},
+        {BAR, 1, I, 3, L"Показать рабочий каталог", false, false, &F::OnShowWorkFolder},
         {BAR, 1, S, 0, L""},
-        {BAR, 1, I, 6, L"Выход"},
+        {BAR, 1, I, 6, L"Выход", false, false, &F::OnExit},
         {BAR, 0, M, 0, L"Вид"},
-        {BAR, 1, I, 2, L"Главные пути (Alt+A)", true},
-        {BAR, 1, I, 4, L"Станционные пути (Alt+S)", true},
+        {BAR, 1, I, 2, L"Главные пути (Alt+A)", true, false, &F::OnMainWays},
+        {BAR, 1, I, 4, L"Станционные пути (Alt+S)", true, false, &F::OnStationWays},
         {BAR, 1, S, 0, L""},
-        {BAR, 1, I, 11, L"Показать журнал", true},
-        {BAR, 1, I, 12, L"Показать список поездок в базе", true},
+        {BAR, 1, I, 11, L"Показать журнал", true, false, &F::OnShowLog},
+        {BAR, 1, I, 12, L"Показать список поездок в базе", true, false, &F::OnShowTrailList},
         {BAR, 1, I, 13, L"Показать станции без парков", true},
         {BAR, 1, S, 0, L""},
-        {BAR, 1, I, 116, L"Раскладка для широких мониторов", true},
+        {BAR, 1, I, 116, L"Раскладка для широких мониторов", true, false, &F::OnWideLayout},
         {BAR, 0, M, 0, L"Настройки"},
-        {BAR, 1, I, 69, L"Настройка методов расчета"},
-        {BAR, 1, I, 87, L"Настройка методов расшифровки"},
-        {BAR, 1, I, 121, L"Настройка системы"},
-        {BAR, 1, I, 122, L"Настройка экспорта в ВЕКТОН"},
+        {BAR, 1, I, 69, L"Настройка методов расчета", false, false, &F::OnCalcOptions},
+        {BAR, 1, I, 87, L"Настройка методов расшифровки", false, false, &F::OnDetectOptions},
+        {BAR, 1, I, 121, L"Настройка системы", false, false, &F::OnSystemOptions},
+        {BAR, 1, I, 122, L"Настройка экспорта в ВЕКТОН", false, false, &F::OnExportOptions},
         {BAR, 0, M, 0, L"Инструменты", false, true},
         {BAR, 1, I, 73, L"Верификация документа", false, true},
         {BAR, 1, I, 109, L"Информация о файле T6F", false, true},
@@ -73,13 +78,13 @@ const std::vector<VCommandRow>& CommandRows()
         {BAR, 1, I, 127, L"Преобразование CSV в INM (ТЕЛЕЖКА)", false, true},
         {BAR, 1, I, 128, L"Преобразование CSV в INM (НИЛТЕХ)", false, true},
         {BAR, 0, M, 0, L"Справка"},
-        {BAR, 1, I, 7, L"О программе"},
+        {BAR, 1, I, 7, L"О программе", false, false, &F::OnAbout},
 
         // The folder popup (list 74).
         {FOLDER, 0, I, 16, L"Информация о файле"},
         {FOLDER, 0, I, 17, L"Комментарий"},
-        {FOLDER, 0, I, 18, L"Обновить список\tCtrl+R"},
-        {FOLDER, 0, I, 19, L"Перечитать папку с файлами"},
+        {FOLDER, 0, I, 18, L"Обновить список\tCtrl+R", false, false, &F::OnRefreshList},
+        {FOLDER, 0, I, 19, L"Перечитать папку с файлами", false, false, &F::OnRereadFolder},
         {FOLDER, 0, I, 20, L"Сохранить список файлов"},
         {FOLDER, 0, S, 0, L""},
         {FOLDER, 0, M, 21, L"Операции над файлами"},
@@ -212,8 +217,8 @@ const std::vector<VCommandRow>& CommandRows()
         // The station popup (list 76). The refresh item shows its key as plain text.
         {STATION, 0, I, 16, L"Информация о файле"},
         {STATION, 0, I, 17, L"Комментарий"},
-        {STATION, 0, I, 18, L"Обновить список                      Ctrl+R"},
-        {STATION, 0, I, 19, L"Перечитать папку с файлами"},
+        {STATION, 0, I, 18, L"Обновить список                      Ctrl+R", false, false, &F::OnRefreshList},
+        {STATION, 0, I, 19, L"Перечитать папку с файлами", false, false, &F::OnRereadFolder},
         {STATION, 0, I, 20, L"Сохранить список файлов"},
         {STATION, 0, S, 0, L""},
         {STATION, 0, M, 21, L"Операции над файлами"},
@@ -289,4 +294,21 @@ std::vector<VMenuNode> BuildMenuModel(VMenuPlace place, bool developerMode, cons
     }
     Prune(top);
     return top;
+}
+
+VCommandHandler FindCommandHandler(int id)
+{
+    for (const VCommandRow& row : CommandRows())
+        if (row.kind == VMenuRowKind::ITEM && row.id == id && row.handler != nullptr)
+            return row.handler;
+    return nullptr;
+}
+
+std::vector<int> CommandIds()
+{
+    std::set<int> ids;
+    for (const VCommandRow& row : CommandRows())
+        if (row.kind == VMenuRowKind::ITEM)
+            ids.insert(row.id);
+    return {ids.begin(), ids.end()};
 }

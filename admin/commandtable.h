@@ -4,6 +4,12 @@
 #include <string>
 #include <vector>
 
+class VAdminMainFrame;
+class wxCommandEvent;
+
+// A command of the main frame.
+using VCommandHandler = void (VAdminMainFrame::*)(wxCommandEvent& event);
+
 // Where a row of the command table stands.
 enum class VMenuPlace
 {
@@ -24,7 +30,7 @@ enum class VMenuRowKind
 
 // One row of the command table, in menu order: the place, the depth below the place, the
 // command identifier (0 for a bar menu and a separator), the item text and whether it is a check
-// item or shown only in developer mode.
+// item or shown only in developer mode, and its handler (none while its command is not built).
 struct VCommandRow
 {
     VMenuPlace place;
@@ -34,10 +40,17 @@ struct VCommandRow
     const wchar_t* text;
     bool check = false;
     bool developerOnly = false;
+    VCommandHandler handler = nullptr;
 };
 
 // Every menu item of the main frame.
 const std::vector<VCommandRow>& CommandRows();
+
+// The handler of an item's identifier; null when no row of it has one.
+VCommandHandler FindCommandHandler(int id);
+
+// The identifiers of every item of the table, ascending, each once.
+std::vector<int> CommandIds();
 
 // A menu as it is shown: items, separators and sub-menus.
 struct VMenuNode

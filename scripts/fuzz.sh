@@ -27,8 +27,9 @@
 # checked and decoded for a thumbnail), curvecomments (the remembered curve comments read and
 # written back), sourcecall (a graph's data-type text split into its source call) and
 # reporttemplate (a report template loaded and built without a database) of grlib; databaselist
-# (the shared list of databases read and written back) and peerreply (the update server's
-# latest.xml, the web service's reply and a checksum line) of uilib; all thirty-two by default.
+# (the shared list of databases read and written back), peerreply (the update server's
+# latest.xml, the web service's reply and a checksum line) and triplistcache (a trip folder's
+# list cache read by the list update) of uilib; all thirty-three by default.
 # Each starts
 # from the seeds its library's seed tool writes and from the inputs saved in
 # <library>/fuzz/corpus/<target>/, with the dictionary <library>/fuzz/dictionaries/<target>.dict
@@ -49,7 +50,7 @@ cd "$(dirname "$0")/.."
 seconds=${1:-60}
 shift || true
 targets=("$@")
-if [ ${#targets[@]} -eq 0 ]; then targets=(tripfile tripfilesave multidata history dataset aprinfoblock aprinfostore tripcopy framedecoder functionparser overstepanalysis tripblocks linemarks profilemarks curveblocks zerolineblock jointdefects jaggycsv zazorlist pprprofileanswer avikonanswer discoveryanswer jpeg12topng scalelist layout dbchartnode pngimage curvecomments sourcecall reporttemplate databaselist peerreply); fi
+if [ ${#targets[@]} -eq 0 ]; then targets=(tripfile tripfilesave multidata history dataset aprinfoblock aprinfostore tripcopy framedecoder functionparser overstepanalysis tripblocks linemarks profilemarks curveblocks zerolineblock jointdefects jaggycsv zazorlist pprprofileanswer avikonanswer discoveryanswer jpeg12topng scalelist layout dbchartnode pngimage curvecomments sourcecall reporttemplate databaselist peerreply triplistcache); fi
 build=build-fuzz
 
 # The library of each target, and what to build: the targets and their libraries' seed tools.
@@ -68,7 +69,9 @@ for lib in "${libraries[@]}"; do builds+=("${lib}_fuzz_seeds"); done
 for target in "${targets[@]}"; do builds+=("${library[$target]}_fuzz_$target"); done
 
 ./scripts/setup.sh
-cmake -S . -B "$build" -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DSLEDIX_SANITIZE=ON -DSLEDIX_FUZZ=ON >/dev/null
+# FUZZ_OPTIMIZE (default -O1) is the targets' optimisation; a short smoke run may take -O0.
+cmake -S . -B "$build" -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DSLEDIX_SANITIZE=ON -DSLEDIX_FUZZ=ON \
+  -DSLEDIX_SANITIZE_OPTIMIZE="${FUZZ_OPTIMIZE:--O1}" >/dev/null
 cmake --build "$build" --parallel "$(nproc)" --target "${builds[@]}"
 
 seeds="$build/fuzz/seeds"
@@ -79,30 +82,48 @@ export UBSAN_OPTIONS=print_stacktrace=1
 # FUZZ_SEED fixes libFuzzer's random seed, so that a short run tries the same inputs each time.
 fixed_seed=()
 if [ -n "${FUZZ_SEED:-}" ]; then fixed_seed=(-seed="$FUZZ_SEED"); fi
-status=0
-for target in "${targets[@]}"; do
-  lib=${library[$target]}
-  work="$build/fuzz/$target"
+# The targets run side by side, half as many at once as there are processors; each one's output
+# goes to build-fuzz/fuzz/<target>/run.log and is printed whole when the run ends.
+jobs=${FUZZ_JOBS:-$(( ($(nproc) + 1) / 2 ))}
+run_target() {
+  local target=$1 lib=${library[$1]}
+  local work="$build/fuzz/$target"
   mkdir -p "$work/corpus"
   if [ ! -d "$seeds/$target" ]; then
-    echo "fuzz: $target has no seeds: its library's seed tool writes none" >&2
-    status=1
-    continue
+    echo "fuzz: $target has no seeds: its library's seed tool writes none"
+    return 1
   fi
   echo "fuzz: $target for $seconds s"
   # The first folder collects what the run finds; the seeds and the saved inputs are only read.
   # Saving starts from the saved trip file inputs too.
-  folders=("$lib/fuzz/corpus/$target")
+  local folders=("$lib/fuzz/corpus/$target")
   if [ "$target" = tripfilesave ]; then folders+=(t6flib/fuzz/corpus/tripfile); fi
-  saved=()
+  local saved=() folder
   for folder in "${folders[@]}"; do
     if [ -d "$folder" ]; then saved+=("$folder"); fi
   done
-  dictionary=()
+  local dictionary=()
   if [ -f "$lib/fuzz/dictionaries/$target.dict" ]; then dictionary=(-dict="$lib/fuzz/dictionaries/$target.dict"); fi
   "$build/$lib/${lib}_fuzz_$target" "${dictionary[@]}" "${fixed_seed[@]}" -max_total_time="$seconds" -max_len=16384 -timeout=10 \
     -rss_limit_mb="${RSS_LIMIT_MB:-2048}" -malloc_limit_mb="${MALLOC_LIMIT_MB:-256}" \
     -artifact_prefix="$work/" -print_final_stats=1 \
-    "$work/corpus" "$seeds/$target" "${saved[@]}" || status=1
+    "$work/corpus" "$seeds/$target" "${saved[@]}"
+}
+declare -A pid
+for target in "${targets[@]}"; do
+  while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do wait -n || true; done
+  mkdir -p "$build/fuzz/$target"
+  run_target "$target" >"$build/fuzz/$target/run.log" 2>&1 &
+  pid[$target]=$!
 done
+status=0
+failed=()
+for target in "${targets[@]}"; do
+  if ! wait "${pid[$target]}"; then
+    status=1
+    failed+=("$target")
+  fi
+  cat "$build/fuzz/$target/run.log"
+done
+if [ ${#failed[@]} -gt 0 ]; then printf 'fuzz: stopped or failed: %s\n' "${failed[@]}" >&2; fi
 exit $status

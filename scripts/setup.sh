@@ -14,9 +14,10 @@ PACKAGES=(
   libssl-dev libxml2-dev libxslt1-dev libjpeg62-turbo-dev libpng-dev libxlsxwriter-dev
   libdcmtk-dev
   xvfb xauth fonts-liberation locales poppler-utils librsvg2-bin chromium
+  xdotool
   libreoffice-calc
   libcurl4-openssl-dev libwxgtk-webview3.2-dev python3-pyftpdlib
-  clang libclang-rt-14-dev llvm
+  clang libclang-rt-14-dev llvm lld
 )
 
 missing=()

@@ -12,5 +12,5 @@ xvfb-run -a -s "-screen 0 1280x1024x24" \
 ./scripts/sanitize.sh
 # Every fuzz target built with clang and the sanitizers and run for 5 s from its seeds: a target
 # that no longer builds or starts, or stops on an input, fails the run. The fixed seed keeps the
-# short run the same from one run to the next.
-FUZZ_SEED=1 ./scripts/fuzz.sh 5
+# short run the same from one run to the next; -O0 halves the targets' build and is enough here.
+FUZZ_SEED=1 FUZZ_OPTIMIZE=-O0 ./scripts/fuzz.sh 5

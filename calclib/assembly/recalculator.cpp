@@ -321,15 +321,18 @@ void FeedFrames(VRecalculationRun& run, VDataSet& dataSet, const VAprinfo& aprin
                            minutes.count())
                               .str());
     };
-    const auto rated = [&](const VLiveKmData& km) {
-        progressText(L"Расшифровка [завершено: ", km);
-        // A stop ends the run before anything is saved.
+    // A stop ends the run before anything is saved, also while the end of the data is rated.
+    const auto stopWhenAsked = [&] {
         if (box.GetStopFlag())
         {
             VLogStream(LOG_LEVEL_WARN) << L"Перешифровка файла " << dataSet.GetFileName().GetPath()
                                        << L" остановлена пользователем";
             throw VUserException(L"Перешифровка остановлена пользователем");
         }
+    };
+    const auto rated = [&](const VLiveKmData& km) {
+        progressText(L"Расшифровка [завершено: ", km);
+        stopWhenAsked();
     };
     const bool forward = (dataSet.GetMoveDirection() > 0) != reverse;
     for (std::uint64_t i = first; i < end; ++i)
@@ -338,7 +341,10 @@ void FeedFrames(VRecalculationRun& run, VDataSet& dataSet, const VAprinfo& aprin
         box.SetPosition(1, static_cast<int>(i));
     }
     box.SetPosition(1, static_cast<int>(frameCount));
-    run.Finish([&](const VLiveKmData& km) { progressText(L"Завершение расшифровки [завершено: ", km); });
+    run.Finish([&](const VLiveKmData& km) {
+        progressText(L"Завершение расшифровки [завершено: ", km);
+        stopWhenAsked();
+    });
     box.SetMessage(1, L"Завершение обработки файла");
     box.Step(0);
     // Oversteps lost here are missing from every output: the run says so.

@@ -50,6 +50,7 @@
 #include "calclib/tests/fixtures/aprinfodatabase.h"
 #include "calclib/tests/fixtures/storedoversteps.h"
 #include "calclib/tests/fixtures/synthetictrip.h"
+#include "calclib/tests/fixtures/triploadtrip.h"
 #include "calclib/tests/norms/normoptionsfixture.h"
 #include "dblib/statements/datahandler.h"
 #include "dblib/tests/fixtures/isqlscript.h"
@@ -76,93 +77,8 @@
 namespace
 {
 
-constexpr double tripStart = 100000;
-constexpr double tripLength = 100000;
-constexpr int overstepCount = 20000;
-// A joint gap on each rail every 25 m (8,000), a magnetic one every 250 m, a profile mark every
-// 500 m.
-constexpr std::size_t gapFrames = 100;
-constexpr std::size_t magneticGapFrames = 1000;
-constexpr double profileMarkStep = 500;
-// A sleeper tag every 50 m, a curve and a crossover to a side track every 5 km.
-constexpr double sleeperTagStep = 50;
-constexpr double crossoverStep = 5000;
-// The tables of the kind, parents first, and how their rows belong to the trip.
-const struct
-{
-    const char* table;
-    const char* condition;
-} kindTables[] = {
-    {"msr_oversteps", "msr_trail_id = %1%"},
-    {"msr_speedlim_ovrst", "msr_oversteps_id in (select id from msr_oversteps where msr_trail_id = %1%)"},
-    {"msr_count_oversteps", "msr_trail_id = %1%"},
-    {"msr_speedlim_count_ovrst",
-     "msr_count_oversteps_id in (select id from msr_count_oversteps where msr_trail_id = %1%)"},
-    {"msr_sssp_km", "msr_trail_id = %1%"},
-    {"msr_sssp_picket", "msr_trail_id = %1%"},
-    {"msr_zaz", "msr_trail_id = %1%"},
-    {"msr_zaz_magn", "msr_trail_id = %1%"},
-    {"msr_profile_elem", "msr_trail_id = %1%"},
-    {"msr_uklon", "msr_trail_id = %1%"},
-    {"msr_jag_plan_profile", "msr_trail_id = %1%"},
-    {"msr_uskor", "msr_trail_id = %1%"},
-    {"msr_jag_uskor", "msr_trail_id = %1%"},
-    {"msr_ovr_canting", "msr_trail_id = %1%"},
-    {"msr_sections_canting", "msr_trail_id = %1%"},
-    {"msr_ppr_stat_picket", "msr_trail_id = %1%"},
-    {"msr_impulse_jag", "msr_trail_id = %1%"},
-    {"msr_short_jag", "msr_trail_id = %1%"},
-    {"msr_opmark", "msr_trail_id = %1%"},
-    {"msr_nst_km", "msr_trail_id = %1%"},
-    {"msr_spala_marker", "msr_trail_id = %1%"},
-    {"msr_way_marker", "msr_trail_id = %1%"},
-    {"msr_cutting", "msr_trail_id = %1%"},
-    {"msr_pulled_rails", "msr_trail_id = %1%"},
-    {"msr_wear_picket", "msr_trail_id = %1%"},
-    {"msr_ballast_prism", "msr_trail_id = %1%"},
-    {"msr_crosstie_box_fill", "msr_trail_id = %1%"},
-    {"msr_equiv_taper", "msr_trail_id = %1%"},
-    {"msr_check_sections", "msr_trail_id = %1%"},
-    {"msr_exit_side_railway", "msr_trail_id = %1%"},
-};
-// Overstep types of the database's list, of the main geometry and of other kinds.
-constexpr std::uint32_t overstepTypes[] = {1, 2, 3, 5, 6, 9, 11, 13, 14, 21, 22, 56, 57, 58, 59, 84, 85, 90, 92};
-
-std::string Condition(const char* condition, std::int64_t tripId)
-{
-    std::string text = condition;
-    return text.replace(text.find("%1%"), 3, std::to_string(tripId));
-}
-
-// The stored oversteps: one every 5 m, of the types in turn, degrees 1 to 4; every tenth under a
-// high-speed train kind, every seventh restricting speed.
-VOverstepAnalysisList MakeOversteps()
-{
-    std::vector<VStoredOverstepSpec> specs;
-    for (int i = 0; i < overstepCount; ++i)
-    {
-        VStoredOverstepSpec spec;
-        spec.type = overstepTypes[static_cast<std::size_t>(i) % std::size(overstepTypes)];
-        spec.coordinate = tripStart + 2.5 + 5.0 * i;
-        const double km = std::floor(spec.coordinate / 1000);
-        spec.way = VWayCoord(static_cast<std::int32_t>(km) + 1, static_cast<float>(spec.coordinate - 1000 * km));
-        spec.degree = 1 + static_cast<std::uint64_t>(i % 4);
-        spec.value = 5 + (i % 97) * 0.5;
-        spec.length = 3 + i % 13;
-        spec.speeds = i % 10 == 0 ? VSpeeds(160, 90, 80, 200) : VSpeeds(120, 80, 90);
-        if (i % 7 == 0)
-        {
-            spec.restriction = i % 10 == 0 ? VSpeeds(100, 60, 60, 120) : VSpeeds(60, 60, 60);
-            spec.restricts = true;
-        }
-        if (i % 4 == 0)
-            spec.comments = {L"ограничение скорости"};
-        spec.passportRadius = i % 3 == 0 ? 650 : 0;
-        spec.time = 1718446830.0 + i;
-        specs.push_back(spec);
-    }
-    return MakeStoredOverstepList(specs);
-}
+constexpr double tripStart = TRIP_LOAD_START;
+constexpr double tripLength = TRIP_LOAD_LENGTH;
 
 std::string MakeFolder()
 {
@@ -183,125 +99,7 @@ const std::wstring& TripFile()
 {
     static const std::wstring path = [] {
         const std::wstring file = Utf8ToWString(Folder() + "/tripload.t6f");
-        VSyntheticTripSpec spec;
-        spec.startCoordinate = tripStart;
-        spec.length = tripLength;
-        // The geometry channels feed the statistics, the gradient the profile elements.
-        spec.codes = VSyntheticTripSpec::SupportedCodes();
-        spec.aprinfoBlocks = {10};
-        // The statistics sum up the pickets of the kilometres.
-        spec.kmPickets = true;
-        // A real way's kilometres all lie in rated sections.
-        spec.distanceOverKms = true;
-        for (int km = 0; km < 100; ++km)
-            spec.speedZones.push_back({tripStart + 1000.0 * km, tripStart + 1000.0 * (km + 1), 140, 90,
-                                       km % 10 == 0 ? 200 : 0});
-        const auto frames = static_cast<std::size_t>(tripLength / syntheticFrameStep);
-        for (const std::uint32_t block : {113u, 117u, 205u, 206u})
-        {
-            const std::size_t step = block < 200 ? gapFrames : magneticGapFrames;
-            std::vector<float> gaps(frames, -1.0f);
-            for (std::size_t frame = step / 2; frame < frames; frame += step)
-                gaps[frame] = static_cast<float>(frame / step % 20);
-            spec.channelBlocks[block] = gaps;
-        }
-        // The reported rail lengths (blocks 233, 234) at every optical gap but the first: 25 m
-        // rails; the rail temperatures go with them.
-        for (const std::uint32_t block : {233u, 234u})
-        {
-            std::vector<float> lengths(frames, -1.0f);
-            for (std::size_t frame = gapFrames / 2 + gapFrames; frame < frames; frame += gapFrames)
-                lengths[frame] = 25.0f;
-            spec.channelBlocks[block] = lengths;
-        }
-        // A km post at the start and a bridge in the middle of every kilometre (block 21), a sleeper
-        // tag every 50 m (block 159).
-        VOpMarkFlags post;
-        post.Set(6, true);
-        VOpMarkFlags bridge;
-        bridge.Set(1, true);
-        for (int km = 0; km < 100; ++km)
-        {
-            spec.listItems[21].push_back({tripStart + 1000.0 * km + 1, post.ToFileWord()});
-            spec.listItems[21].push_back({tripStart + 1000.0 * km + 500, bridge.ToFileWord()});
-        }
-        for (double x = tripStart + 10; x < tripStart + tripLength; x += sleeperTagStep)
-            spec.listItems[159].push_back({x, 0x10000u + static_cast<std::uint32_t>(spec.listItems[159].size())});
-        // The ballast shoulders (blocks 267, 268) narrow over 10 m, the sleeper boxes (269, 270)
-        // filled too little over 10 m on every kilometre, the equivalent conicity (281) high over
-        // 15 m every second kilometre.
-        std::vector<float> leftArm(frames, 500.0f);
-        std::vector<float> rightArm(frames, 500.0f);
-        std::vector<float> depth(frames, 100.0f);
-        std::vector<float> conicity(frames, 0.2f);
-        for (std::size_t km = 0; km < 100; ++km)
-        {
-            const std::size_t base = km * 4000;
-            std::fill(leftArm.begin() + base + 2400, leftArm.begin() + base + 2441, 250.0f);
-            std::fill(rightArm.begin() + base + 2800, rightArm.begin() + base + 2841, 250.0f);
-            std::fill(depth.begin() + base + 3200, depth.begin() + base + 3241, 1000.0f);
-            if (km % 2 == 0)
-                std::fill(conicity.begin() + base + 3600, conicity.begin() + base + 3661, 0.6f);
-        }
-        spec.channelBlocks[267] = leftArm;
-        spec.channelBlocks[268] = rightArm;
-        spec.channelBlocks[269] = depth;
-        spec.channelBlocks[270] = depth;
-        spec.channelBlocks[281] = conicity;
-        // A marked curve of 600 m every 5 km (block 15), alternating sides, with the front gauge
-        // pulled out against the back one in its body.
-        for (double x = tripStart + 2000; x < tripStart + tripLength; x += crossoverStep)
-        {
-            const double side = std::fmod(x - tripStart, 2 * crossoverStep) < crossoverStep ? 1 : -1;
-            spec.curves.push_back({x, 100, 400, 100, side * 600, 80, 0});
-            spec.defects.push_back({WIDTH_FRONT, x + 300, 30, 15});
-        }
-        spec.curveMarkBlocks = {15};
-        // A 60 m crossover to a side track every 5 km (block 131 of frame ranges and kinds).
-        for (double x = tripStart + 4900; x < tripStart + tripLength; x += crossoverStep)
-        {
-            const std::uint32_t record[3] = {static_cast<std::uint32_t>((x - tripStart) / syntheticFrameStep),
-                                             static_cast<std::uint32_t>((x + 60 - tripStart) / syntheticFrameStep),
-                                             1};
-            std::string bytes(sizeof(record), '\0');
-            std::memcpy(bytes.data(), record, sizeof(record));
-            spec.recordBlocks[131].recordSize = sizeof(record);
-            spec.recordBlocks[131].bytes += bytes;
-        }
-        for (double x = tripStart; x < tripStart + tripLength; x += profileMarkStep)
-            spec.profileMarks.push_back({x, static_cast<float>(spec.ProfileHeight(x)), false});
-        spec.profileMarks.push_back({tripStart + tripLength - 1,
-                                     static_cast<float>(spec.ProfileHeight(tripStart + tripLength - 1)), false});
-        // A bump of the gradient every kilometre gives slope changes, a pulse of both body
-        // accelerations every 500 m acceleration runs of two threshold pairs each.
-        spec.codes.push_back(USK_VERT);
-        spec.codes.push_back(USK_HOR);
-        // Both gauges (pulled rails), the wear sensors and the rail-profile wear (picket wear) and
-        // the rail temperatures (rails).
-        for (const std::int32_t code : {WIDTH_FRONT, WIDTH_BACK, WEAR_LEFT, WEAR_RIGHT, TEMP_LEFT, TEMP_RIGHT})
-            spec.codes.push_back(code);
-        for (const std::int32_t code : VSyntheticTripSpec::RailWearCodes())
-            spec.codes.push_back(code);
-        for (double x = tripStart + 250; x < tripStart + tripLength; x += 500)
-        {
-            if (std::fmod(x - tripStart, 1000) < 500)
-                spec.defects.push_back({GRADIENT, x, 20, 8});
-            spec.defects.push_back({USK_VERT, x, 10, 1.2});
-            spec.defects.push_back({USK_HOR, x, 10, 0.8});
-        }
-        // The cant and inclination channels (1/20) with a cant steeper than 1/11 on each rail every
-        // kilometre, over one rail type and one fastening.
-        for (std::int32_t code : VSyntheticTripSpec::RailProfileCodes())
-            spec.codes.push_back(code);
-        for (double x = tripStart + 400; x < tripStart + tripLength; x += 1000)
-        {
-            spec.defects.push_back({PPR_POD_LEFT, x, 6, 6});
-            spec.defects.push_back({PPR_POD_RIGHT, x + 100, 6, 6});
-        }
-        spec.railTypes = {{tripStart, tripStart + tripLength, 2, L"Р65"}};
-        spec.fastenings = {{tripStart, tripStart + tripLength, 1, L"КБ"}};
-        WriteSyntheticTrip(file, spec);
-        SaveStoredOversteps(file, MakeOversteps());
+        WriteTripLoadTrip(file);
         return file;
     }();
     return path;
@@ -376,87 +174,6 @@ std::int64_t WriteTripRow(const std::shared_ptr<VIBDatabase>& database, const bo
     return id;
 }
 
-// A cell as an SQL literal.
-std::string Literal(const VIBField& cell)
-{
-    if (cell.IsNull())
-        return "NULL";
-    switch (cell.GetType() & ~1)
-    {
-    case SQL_DOUBLE:
-    case SQL_FLOAT:
-    {
-        char buffer[64];
-        const auto result = std::to_chars(buffer, buffer + sizeof(buffer), cell.GetDouble());
-        return std::string(buffer, result.ptr);
-    }
-    case SQL_TIMESTAMP:
-        return "'" + VTime(cell.GetTimestamp()).ToString(2) + "'";
-    case SQL_TEXT:
-    case SQL_VARYING:
-    {
-        std::string text = WStringToUtf8(cell.ToString(std::locale::classic()));
-        text.erase(text.find_last_not_of(' ') + 1);
-        std::string quoted = "'";
-        for (const char c : text)
-            quoted += c == '\'' ? std::string("''") : std::string(1, c);
-        return quoted + "'";
-    }
-    default:
-        return WStringToUtf8(cell.ToString(std::locale::classic()));
-    }
-}
-
-// The kind's rows of the trip as INSERT statements with their ids, after the trip row, in one
-// transaction; returns the number of rows of the kind.
-std::size_t WriteScript(VIBDatabase& database, std::int64_t tripId, const std::string& path)
-{
-    std::ofstream script(path, std::ios::binary);
-    script << "SET AUTODDL OFF;\n";
-    script << "INSERT INTO msr_trail (id, filename) VALUES (" << tripId << ", 'tripload.t6f');\n";
-    std::size_t count = 0;
-    VIBTransaction transaction;
-    database.StartTransaction(transaction);
-    for (const auto& kind : kindTables)
-    {
-        VIBDataHandlerParameter rows;
-        const std::string sql = std::string("select * from ") + kind.table + " where " + Condition(kind.condition, tripId);
-        database.ExecuteQuery(transaction, sql, rows);
-        std::string columns;
-        for (std::size_t c = 0; c < rows.GetColumnCount() && rows.GetRowCount() > 0; ++c)
-            columns += (c ? ", " : "") + WStringToUtf8(rows.GetValue(0, c).GetName());
-        for (std::size_t r = 0; r < rows.GetRowCount(); ++r)
-        {
-            script << "INSERT INTO " << kind.table << " (" << columns << ") VALUES (";
-            for (std::size_t c = 0; c < rows.GetColumnCount(); ++c)
-                script << (c ? ", " : "") << Literal(rows.GetValue(r, c));
-            script << ");\n";
-        }
-        count += rows.GetRowCount();
-    }
-    database.Commit(transaction);
-    script << "COMMIT;\n";
-    return count;
-}
-
-std::size_t CountRows(VIBDatabase& database, std::int64_t tripId)
-{
-    VIBTransaction transaction;
-    database.StartTransaction(transaction);
-    std::size_t count = 0;
-    for (const auto& kind : kindTables)
-    {
-        VIBDataHandlerParameter rows;
-        database.ExecuteQuery(transaction,
-                              std::string("select count(*) from ") + kind.table + " where " +
-                                  Condition(kind.condition, tripId),
-                              rows);
-        count += static_cast<std::size_t>(rows.GetValue(0, 0).GetInt64());
-    }
-    database.Commit(transaction);
-    return count;
-}
-
 struct VRates
 {
     double loader = 0;
@@ -496,11 +213,11 @@ double LoaderRate(benchmark::State& state)
         state.SkipWithError(WStringToUtf8(result).c_str());
         return 0;
     }
-    const std::size_t rows = CountRows(*database, tripId);
+    const std::size_t rows = CountTripLoadRows(*database, tripId);
     if (Rates().script.empty())
     {
         Rates().script = Folder() + "/tripload.sql";
-        Rates().rows = WriteScript(*database, tripId, Rates().script);
+        Rates().rows = WriteTripLoadScript(*database, tripId, Rates().script);
         Rates().tripId = tripId;
     }
     state.counters["rows"] = static_cast<double>(rows);
@@ -515,7 +232,7 @@ double IsqlRate(benchmark::State& state)
     const auto start = std::chrono::steady_clock::now();
     RunIsqlScript(copy.GetPath(), Rates().script);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    const std::size_t rows = CountRows(*copy.Connect(), Rates().tripId);
+    const std::size_t rows = CountTripLoadRows(*copy.Connect(), Rates().tripId);
     if (rows != Rates().rows)
     {
         state.SkipWithError("rows missing");

@@ -2,16 +2,12 @@
 
 #include "calclib/fuzz/fuzzbodies.h"
 #include "calclib/lists/jpeg12topng.h"
+#include "calclib/tests/fixtures/jpegsamples.h"
 
-#include <dcmtk/config/osconfig.h>
-#include <dcmtk/dcmjpeg/djcparam.h>
-#include <dcmtk/dcmjpeg/djeijg12.h>
-
-#include <jpeglib.h>
 #include <png.h>
 
-#include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -47,52 +43,24 @@ void Run(const std::uint8_t* data, std::size_t size, VFuzzOutcome& outcome)
         outcome.reached.insert("converted");
 }
 
+std::string Text(const std::vector<std::uint8_t>& bytes)
+{
+    return std::string(bytes.begin(), bytes.end());
+}
+
 std::string Colour8(int components, bool progressive)
 {
-    jpeg_compress_struct info{};
-    jpeg_error_mgr errors{};
-    info.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&info);
-    unsigned char* bytes = nullptr;
-    unsigned long length = 0;
-    jpeg_mem_dest(&info, &bytes, &length);
-    info.image_width = 24;
-    info.image_height = 16;
-    info.input_components = components;
-    info.in_color_space = components == 3 ? JCS_RGB : JCS_GRAYSCALE;
-    jpeg_set_defaults(&info);
-    if (progressive)
-        jpeg_simple_progression(&info);
-    jpeg_start_compress(&info, TRUE);
-    std::string row(24 * components, '\0');
-    while (info.next_scanline < info.image_height)
-    {
-        for (std::size_t x = 0; x < row.size(); ++x)
-            row[x] = static_cast<char>(x * 9 + info.next_scanline * 5);
-        JSAMPROW line = reinterpret_cast<JSAMPROW>(row.data());
-        jpeg_write_scanlines(&info, &line, 1);
-    }
-    jpeg_finish_compress(&info);
-    jpeg_destroy_compress(&info);
-    std::string jpeg(reinterpret_cast<const char*>(bytes), length);
-    std::free(bytes);
-    return jpeg;
+    return Text(MakeJpeg8(
+        24, 16, components, [components](int x, int y, int c) { return std::uint8_t((x * components + c) * 9 + y * 5); },
+        75, progressive));
 }
 
 std::string Grey12()
 {
-    std::vector<Uint16> samples(16 * 16);
+    std::vector<std::uint16_t> samples(16 * 16);
     for (std::size_t i = 0; i < samples.size(); ++i)
-        samples[i] = static_cast<Uint16>(i * 13 % 4096);
-    const DJCodecParameter parameters(ECC_lossyYCbCr, EDC_photometricInterpretation, EUC_never, EPC_colorByPixel);
-    DJCompressIJG12Bit encoder(parameters, EJM_sequential, 90);
-    Uint8* bytes = nullptr;
-    Uint32 length = 0;
-    if (encoder.encode(16, 16, EPI_Monochrome2, 1, samples.data(), bytes, length).bad())
-        return std::string();
-    std::string jpeg(reinterpret_cast<const char*>(bytes), length);
-    delete[] bytes;
-    return jpeg;
+        samples[i] = static_cast<std::uint16_t>(i * 13 % 4096);
+    return Text(MakeJpeg12(16, 16, 1, samples, 90));
 }
 
 // The JPEG with its frame header's marker or size bytes changed.

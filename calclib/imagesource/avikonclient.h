@@ -14,6 +14,7 @@
 #include "calclib/imagesource/tcplink.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -42,6 +43,9 @@ public:
                       std::uint64_t& counter, std::wstring& error);
 
     bool IsConnected() const { return link.IsOpen(); }
+    // Called about every VTcpLink::WAIT_SLICE while an exchange waits for the server (a user
+    // interface repaints meanwhile); the handler must not use the client.
+    void SetWaitHandler(std::function<void()> handler) { link.SetWaitHandler(std::move(handler)); }
 
 private:
     // Sends the request and reads its answer; false with the error text set and logged.

@@ -7,6 +7,7 @@
 #include <boost/asio/read.hpp>
 #include <boost/asio/write.hpp>
 
+#include <algorithm>
 #include <charconv>
 #include <condition_variable>
 #include <memory>
@@ -79,7 +80,17 @@ void VTcpLink::RunBounded(Start start, const char* what)
     boost::system::error_code result = boost::asio::error::would_block;
     io.restart();
     start([&result](const boost::system::error_code& error, const auto&) { result = error; });
-    io.run_for(timeout);
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    for (;;)
+    {
+        const auto left = deadline - std::chrono::steady_clock::now();
+        if (left <= std::chrono::steady_clock::duration::zero())
+            break;
+        io.run_for(waitHandler ? std::min<std::chrono::steady_clock::duration>(left, WAIT_SLICE) : left);
+        if (result != boost::asio::error::would_block || !waitHandler)
+            break;
+        waitHandler();
+    }
     if (result == boost::asio::error::would_block)
     {
         // The handler refers to result: let the cancelled operation finish before leaving.

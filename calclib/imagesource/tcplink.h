@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,12 @@ public:
     void Write(const void* data, std::size_t size);
     void Read(void* data, std::size_t size);
 
+    // Called about every WAIT_SLICE while a connect, write or read waits for the peer, so that a
+    // user interface that waits on this thread can handle its events (repaint) meanwhile. The
+    // bound is not lengthened by it; the handler must not use the link.
+    static constexpr std::chrono::milliseconds WAIT_SLICE{50};
+    void SetWaitHandler(std::function<void()> handler) { waitHandler = std::move(handler); }
+
     // Shuts the connection down both ways and closes it, ignoring failures.
     void Close();
     bool IsOpen() const { return socket.is_open(); }
@@ -58,4 +65,5 @@ private:
     std::chrono::milliseconds timeout;
     std::string host;
     std::string port;
+    std::function<void()> waitHandler;
 };

@@ -85,6 +85,30 @@ std::wstring LabelledHalf(const std::wstring& label, const std::wstring& value)
     return L"<td>" + label + L"</td><td class=u>" + value + L"</td><td colspan=3><br></td>";
 }
 
+// The oversteps of a gap and wear page, one row each.
+void WriteOverstepTable(VUtf8Stream& page, const std::vector<boost::shared_ptr<VBasicOverstep>>& oversteps)
+{
+    page << L"<table>";
+    page.WriteNewLines(1);
+    for (const auto& overstep : oversteps)
+        WriteOverstepRow(page, *overstep);
+    page << L"</table>";
+    page.WriteNewLines(1);
+}
+
+// The end of a gap and wear page; the flush mark says that the page was written before its
+// division ended or its list was full.
+void EndGapWearPage(VUtf8Stream& page, bool flush)
+{
+    if (flush)
+    {
+        page << L"<!-- flush -->";
+        page.WriteNewLines(1);
+    }
+    page << HtmlPageEnd();
+    page.Flush();
+}
+
 // Runs a step of the ride's notices; what it throws is logged, never passed to the ride. False
 // when it threw.
 bool RunLogged(const std::function<void()>& step)
@@ -348,12 +372,7 @@ void VNotificationWriter::WriteGapWearNotification(bool flush)
              : gaps       ? L" обнаружены сверхнормативные зазоры:</p>"
                           : L" обнаружен боковой износ рельсов:</p>");
     page.WriteNewLines(1);
-    page << L"<table>";
-    page.WriteNewLines(1);
-    for (const auto& overstep : collected)
-        WriteOverstepRow(page, *overstep);
-    page << L"</table>";
-    page.WriteNewLines(1);
+    WriteOverstepTable(page, collected);
     page << L"<p>Проведите осмотр, при подтверждении обеспечьте безопасность.</p>";
     page.WriteNewLines(1);
     page << L"<p>&nbsp;</p>";
@@ -361,13 +380,7 @@ void VNotificationWriter::WriteGapWearNotification(bool flush)
     page << L"<p>Начальник СПС ТОРВ-6 № " << vps << std::wstring(18, L' ') << OptionText(L"CHIEF")
          << L" __________________________</p>";
     page.WriteNewLines(1);
-    if (flush)
-    {
-        page << L"<!-- flush -->";
-        page.WriteNewLines(1);
-    }
-    page << HtmlPageEnd();
-    page.Flush();
+    EndGapWearPage(page, flush);
 
     auto coupon = std::make_shared<VUtf8Stream>();
     PrepareWriter(*coupon);
@@ -387,25 +400,14 @@ void VNotificationWriter::WriteGapWearNotification(bool flush)
              : gaps       ? L" по сверхнормативным зазорам:</p>"
                           : L" по боковому износу рельсов:</p>");
     tear.WriteNewLines(1);
-    tear << L"<table>";
-    tear.WriteNewLines(1);
-    for (const auto& overstep : collected)
-        WriteOverstepRow(tear, *overstep);
-    tear << L"</table>";
-    tear.WriteNewLines(1);
+    WriteOverstepTable(tear, collected);
     tear << L"<p>&nbsp;</p>";
     tear.WriteNewLines(1);
     tear << L"<p>Получил __________________________________________________________________</p>";
     tear.WriteNewLines(1);
     tear << L"<p>Представитель " << division << L" _______________________________________________________</p>";
     tear.WriteNewLines(1);
-    if (flush)
-    {
-        tear << L"<!-- flush -->";
-        tear.WriteNewLines(1);
-    }
-    tear << HtmlPageEnd();
-    tear.Flush();
+    EndGapWearPage(tear, flush);
 
     // The number is given to these pages whether they are saved now or later.
     ++gapWearCount;

@@ -9,15 +9,14 @@
 #include "calclib/parameters/parametercodes.h"
 #include "calclib/tripreport/reportsection.h"
 #include "calclib/tripreport/tripkmrating.h"
+#include "calclib/xml/xmlelementwriter.h"
 #include "t6flib/files/filename.h"
 
 #include <libxml/xmlwriter.h>
 
-#include <charconv>
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <system_error>
 
 namespace {
 
@@ -35,40 +34,6 @@ struct VXmlFree
 {
     void operator()(xmlBuffer* buffer) const { xmlBufferFree(buffer); }
     void operator()(xmlTextWriter* writer) const { xmlFreeTextWriter(writer); }
-};
-
-// One element at a time, its attributes in the order written; the first failure is remembered.
-class VXmlElements
-{
-public:
-    explicit VXmlElements(xmlTextWriter* writer) : writer(writer) {}
-
-    void Start(const char* name) { Check(xmlTextWriterStartElement(writer, BAD_CAST name)); }
-    void End() { Check(xmlTextWriterEndElement(writer)); }
-    void Text(const char* name, const std::wstring& value) { Raw(name, WStringToUtf8(value)); }
-    void Raw(const char* name, const std::string& value)
-    {
-        Check(xmlTextWriterWriteAttribute(writer, BAD_CAST name, BAD_CAST value.c_str()));
-    }
-    void Integer(const char* name, std::int64_t value) { Raw(name, std::to_string(value)); }
-    void Flag(const char* name, bool value) { Raw(name, value ? "1" : "0"); }
-    // The %g form with 6 significant digits, with a point in any locale.
-    void Real(const char* name, double value)
-    {
-        char buffer[32];
-        const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 6);
-        Raw(name, result.ec == std::errc() ? std::string(buffer, result.ptr) : std::string("0"));
-    }
-    void Check(int result)
-    {
-        if (result < 0)
-            failed = true;
-    }
-    bool Failed() const { return failed; }
-
-private:
-    xmlTextWriter* writer;
-    bool failed = false;
 };
 
 // The restriction's speed of the category when it is below the set speed, else 998; a category
@@ -124,7 +89,7 @@ struct VExport
     VTime trip;
 };
 
-void WriteInspection(VXmlElements& xml, const VExport& e, const VAprinfoDistRecord& distance)
+void WriteInspection(VXmlElementWriter& xml, const VExport& e, const VAprinfoDistRecord& distance)
 {
     const VKmRating& rating = e.rating;
     xml.Start("proverka");
@@ -140,30 +105,30 @@ void WriteInspection(VXmlElements& xml, const VExport& e, const VAprinfoDistReco
     xml.Raw("dolg_chief", "54");
     xml.Raw("fio_oper", "");
     xml.Text("date_ozen", e.ratingDate);
-    xml.Real("km_otl", rating.GetGradeWeight(5));
-    xml.Real("km_hor", rating.GetGradeWeight(4));
-    xml.Real("km_ud", rating.GetGradeWeight(3));
-    xml.Real("km_neud", rating.GetGradeWeight(2));
+    xml.Number("km_otl", rating.GetGradeWeight(5), 6);
+    xml.Number("km_hor", rating.GetGradeWeight(4), 6);
+    xml.Number("km_ud", rating.GetGradeWeight(3), 6);
+    xml.Number("km_neud", rating.GetGradeWeight(2), 6);
     xml.Raw("km_pred", "0");
-    xml.Real("km_ogr", rating.GetRestrictedWeight(true, e.instruction == INSTRUCTION_436));
+    xml.Number("km_ogr", rating.GetRestrictedWeight(true, e.instruction == INSTRUCTION_436), 6);
     xml.Integer("kol_otstup_2_3", rating.GetAmount(TableMainCodes, 3) + rating.GetAmount(TableMainCodes, 2));
     xml.Integer("s_ball", rating.GetAverageScore(e.instruction));
     xml.End();
 }
 
-void WriteOverstep(VXmlElements& xml, const VAprinfo& aprinfo, const VBasicOverstep& overstep)
+void WriteOverstep(VXmlElementWriter& xml, const VAprinfo& aprinfo, const VBasicOverstep& overstep)
 {
     xml.Start("otstup");
     xml.Integer("pk", aprinfo.GetPk(overstep.GetAbsCoord()).pk);
-    xml.Real("meter", overstep.GetWayCoord().m);
+    xml.Number("meter", overstep.GetWayCoord().m, 6);
     xml.Text("cod_otstup", GetOverstepClassifierCode(overstep.GetCode()));
     xml.Integer("stepen", static_cast<std::int64_t>(overstep.GetDegree()));
     xml.Integer("kol_vo", overstep.GetAmount());
     xml.Integer("ball", overstep.GetPenalty());
-    xml.Real("ampl", overstep.GetValue());
-    xml.Real("length", overstep.GetLength());
-    xml.Real("len_report", overstep.GetLength());
-    xml.Real("norma", overstep.GetNorma());
+    xml.Number("ampl", overstep.GetValue(), 6);
+    xml.Number("length", overstep.GetLength(), 6);
+    xml.Number("len_report", overstep.GetLength(), 6);
+    xml.Number("norma", overstep.GetNorma(), 6);
     xml.Flag("exclude", overstep.IsExcluded());
     xml.Raw("korrekt", "0");
     xml.Raw("korr_code", "0");
@@ -191,7 +156,7 @@ bool IsClassified(const VBasicOverstep& overstep)
     return !code.empty() && code != L"нк";
 }
 
-void WriteInspectedKm(VXmlElements& xml, const VExport& e, const VRatedKm& km)
+void WriteInspectedKm(VXmlElementWriter& xml, const VExport& e, const VRatedKm& km)
 {
     const VAprinfo& aprinfo = e.dataSet.GetAprinfo();
     const VLiveKmData& data = km.GetKmData();
@@ -205,9 +170,9 @@ void WriteInspectedKm(VXmlElements& xml, const VExport& e, const VRatedKm& km)
     xml.Integer("num_km", km.GetKmNumber());
     // The piece of the kilometre this section rates, in metres of the kilometre.
     const float begin = static_cast<float>(km.GetRelativeRange().begin);
-    xml.Real("begin_m", begin);
-    xml.Real("end_m", static_cast<float>(begin + km.GetLength()));
-    xml.Real("dlina_prov", km.GetWeight());
+    xml.Number("begin_m", begin, 6);
+    xml.Number("end_m", static_cast<float>(begin + km.GetLength()), 6);
+    xml.Number("dlina_prov", km.GetWeight(), 6);
     xml.Text("date_km", e.ratingDate);
     for (std::size_t i = 0; i < data.GetOverstepCount(); ++i)
     {
@@ -218,7 +183,7 @@ void WriteInspectedKm(VXmlElements& xml, const VExport& e, const VRatedKm& km)
     xml.End();
 }
 
-void WriteKmScores(VXmlElements& xml, const VExport& e, const VRatedKm& km)
+void WriteKmScores(VXmlElementWriter& xml, const VExport& e, const VRatedKm& km)
 {
     const VAprinfo& aprinfo = e.dataSet.GetAprinfo();
     const VLiveKmData& data = km.GetKmData();
@@ -232,15 +197,15 @@ void WriteKmScores(VXmlElements& xml, const VExport& e, const VRatedKm& km)
     xml.Raw("odn_put", "0");
     xml.Integer("num_km", km.GetKmNumber());
     const float begin = static_cast<float>(km.GetRelativeRange().begin);
-    xml.Real("begin_m", begin);
-    xml.Real("end_m", begin + km.GetLength());
-    xml.Real("length_km", km.GetLength());
+    xml.Number("begin_m", begin, 6);
+    xml.Number("end_m", begin + km.GetLength(), 6);
+    xml.Number("length_km", km.GetLength(), 6);
     const double inspected = km.GetWeight();
-    xml.Real("length_prov", inspected);
+    xml.Number("length_prov", inspected, 6);
     xml.Integer("ball", data.GetScore());
     xml.Integer("ozen", data.GetGrade());
-    xml.Real("k_pd", PerLength(1000, inspected));
-    xml.Real("k_pdb", PerLength(1000, inspected));
+    xml.Number("k_pd", PerLength(1000, inspected), 6);
+    xml.Number("k_pdb", PerLength(1000, inspected), 6);
     const VSpeeds restriction = data.GetRestriction();
     for (std::size_t i = 0; i < 3; ++i)
         xml.Integer((std::string("speed_ogr_") + OVERSTEP_CATEGORY_NAMES[i]).c_str(),
@@ -270,7 +235,7 @@ void WriteKmScores(VXmlElements& xml, const VExport& e, const VRatedKm& km)
     xml.End();
 }
 
-void WriteUnit(VXmlElements& xml, const VExport& e, const VAprinfoDivisionRecord& division)
+void WriteUnit(VXmlElementWriter& xml, const VExport& e, const VAprinfoDivisionRecord& division)
 {
     const VKmRating& rating = e.rating;
     const int second = rating.GetAmount(TableMainCodes, 2);
@@ -282,13 +247,13 @@ void WriteUnit(VXmlElements& xml, const VExport& e, const VAprinfoDivisionRecord
     xml.Text("rab", division.pdbCode);
     xml.Integer("kol_2_stepen", second);
     xml.Integer("kol_3_stepen", third);
-    xml.Real("kol_otl_km", rating.GetGradeWeight(5));
-    xml.Real("kol_hor_km", rating.GetGradeWeight(4));
-    xml.Real("kol_ud_km", rating.GetGradeWeight(3));
-    xml.Real("kol_neud_km", rating.GetGradeWeight(2));
+    xml.Number("kol_otl_km", rating.GetGradeWeight(5), 6);
+    xml.Number("kol_hor_km", rating.GetGradeWeight(4), 6);
+    xml.Number("kol_ud_km", rating.GetGradeWeight(3), 6);
+    xml.Number("kol_neud_km", rating.GetGradeWeight(2), 6);
     xml.Integer("avg_ball", rating.GetAverageScore(e.instruction));
-    xml.Real("avg_2_3_stepen", PerLength(second + third, inspected));
-    xml.Real("avg_4_stepen", PerLength(rating.GetAmount(TableMainCodes, 4), inspected));
+    xml.Number("avg_2_3_stepen", PerLength(second + third, inspected), 6);
+    xml.Number("avg_4_stepen", PerLength(rating.GetAmount(TableMainCodes, 4), inspected), 6);
     xml.Integer("ozen", UnitGrade(rating));
     xml.End();
 }
@@ -296,7 +261,7 @@ void WriteUnit(VXmlElements& xml, const VExport& e, const VAprinfoDivisionRecord
 // The whole document; false when the writer failed.
 bool WriteDocument(xmlTextWriter* writer, const VExport& e)
 {
-    VXmlElements xml(writer);
+    VXmlElementWriter xml(writer);
     VKmRating& rating = e.rating;
     const VAprinfo& aprinfo = e.dataSet.GetAprinfo();
     xml.Check(xmlTextWriterSetIndent(writer, 1));

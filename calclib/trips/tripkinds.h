@@ -37,6 +37,9 @@ struct VTripDataKind
     std::wstring name;
     // The tables whose rows of the trip the partial deletion removes, in its order.
     std::vector<std::string> deletedTables;
+    // The kind's check box in the data dialog, and the key of its state in the dialog's settings.
+    std::wstring caption;
+    std::wstring settingsKey;
 };
 
 // A counter pair of msr_trail.

@@ -3,6 +3,7 @@
 #include "baselib/core/exception.h"
 #include "baselib/platform/atomicfile.h"
 #include "baselib/text/strlib.h"
+#include "calclib/xml/xmlelementwriter.h"
 #include "grlib/axes/scalelist.h"
 
 #include <boost/lexical_cast.hpp>
@@ -240,72 +241,42 @@ void ReadRoot(const xmlNode* node, const std::wstring& fileName, VChartLayout& l
             layout.AddArea(ReadArea(child, fileName));
 }
 
-// Writes one element's attributes in order; remembers the first failure.
-class VElementWriter
+// Whether an element is clipped to its area: all four clip flags.
+void WriteClip(VXmlElementWriter& write, int flags)
 {
-public:
-    explicit VElementWriter(xmlTextWriter* writer) : writer(writer) {}
+    write.Flag("clip", flags == 15);
+}
 
-    void Start(const char* name) { Check(xmlTextWriterStartElement(writer, BAD_CAST name)); }
-    void End() { Check(xmlTextWriterEndElement(writer)); }
-    void Text(const char* name, const std::wstring& value) { Raw(name, WStringToUtf8(value)); }
-    void Number(const char* name, double value)
-    {
-        // The shortest "%.17g" form in any locale: 15, 0.20000000000000001, nan, -inf.
-        char buffer[32];
-        const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 17);
-        Raw(name, std::string(buffer, result.ptr));
-    }
-    void Unsigned(const char* name, std::uint32_t value) { Raw(name, std::to_string(value)); }
-    void Flag(const char* name, bool value) { Raw(name, value ? "1" : "0"); }
-    void Clip(int flags) { Flag("clip", flags == 15); }
-    void Check(int result)
-    {
-        if (result < 0)
-            failed = true;
-    }
-    bool Failed() const { return failed; }
-
-private:
-    void Raw(const char* name, const std::string& value)
-    {
-        Check(xmlTextWriterWriteAttribute(writer, BAD_CAST name, BAD_CAST value.c_str()));
-    }
-
-    xmlTextWriter* writer;
-    bool failed = false;
-};
-
-void WriteGraph(VElementWriter& write, const VGraphLayout& graph)
+void WriteGraph(VXmlElementWriter& write, const VGraphLayout& graph)
 {
     write.Start("static_graph");
     write.Text("name", graph.name);
     write.Text("legend", graph.legend);
     write.Text("color", graph.GetColorsText());
     write.Text("fill_color", graph.GetFillColorsText());
-    write.Number("width", graph.width);
+    write.Number("width", graph.width, 17);
     write.Text("type", graph.type);
     write.Text("data_type", graph.dataType);
-    write.Clip(graph.clip);
+    WriteClip(write, graph.clip);
     write.Flag("show_labels", graph.showLabels);
     write.Flag("show_legend", graph.showLegend);
     write.Flag("track_mouse", graph.trackMouse);
     write.End();
 }
 
-void WriteTool(VElementWriter& write, const VToolLayout& tool)
+void WriteTool(VXmlElementWriter& write, const VToolLayout& tool)
 {
     write.Start("tool");
     write.Text("name", tool.name);
     write.Text("color", tool.color);
     write.Text("fill_color", tool.fillColor);
-    write.Number("width", tool.width);
+    write.Number("width", tool.width, 17);
     write.Text("data_type", tool.dataType);
-    write.Clip(tool.clip);
+    WriteClip(write, tool.clip);
     write.End();
 }
 
-void WriteAxes(VElementWriter& write, const VAxesLayout& axes)
+void WriteAxes(VXmlElementWriter& write, const VAxesLayout& axes)
 {
     write.Start("axes");
     write.Text("name", axes.name);
@@ -331,12 +302,12 @@ void WriteAxes(VElementWriter& write, const VAxesLayout& axes)
     write.End();
 }
 
-void WriteArea(VElementWriter& write, const VAreaLayout& area)
+void WriteArea(VXmlElementWriter& write, const VAreaLayout& area)
 {
     write.Start("area");
     write.Text("name", area.name);
-    write.Unsigned("rel_size", area.relSize);
-    write.Unsigned("rel_pos", area.relPos);
+    write.Integer("rel_size", area.relSize);
+    write.Integer("rel_pos", area.relPos);
     write.Flag("show_frame", area.showFrame);
     write.Flag("show_name", area.showName);
     WriteAxes(write, area.axes);
@@ -450,7 +421,7 @@ std::string VChartLayout::SaveText() const
         const std::unique_ptr<xmlTextWriter, VXmlFree> writer(xmlNewTextWriterMemory(buffer.get(), 0));
         if (!writer)
             throw BAD_ALLOCATION_ERROR;
-        VElementWriter write(writer.get());
+        VXmlElementWriter write(writer.get());
         write.Check(xmlTextWriterSetIndent(writer.get(), 1));
         write.Check(xmlTextWriterSetIndentString(writer.get(), BAD_CAST " "));
         write.Check(xmlTextWriterStartDocument(writer.get(), nullptr, "utf-8", nullptr));
@@ -458,14 +429,14 @@ std::string VChartLayout::SaveText() const
         write.Text("name", name);
         write.Text("group", group);
         write.Text("filter", filter);
-        write.Number("left_margin", leftMargin);
-        write.Number("top_margin", topMargin);
-        write.Number("right_margin", rightMargin);
-        write.Number("bottom_margin", bottomMargin);
-        write.Unsigned("aprinfo_source", aprinfoSource);
+        write.Number("left_margin", leftMargin, 17);
+        write.Number("top_margin", topMargin, 17);
+        write.Number("right_margin", rightMargin, 17);
+        write.Number("bottom_margin", bottomMargin, 17);
+        write.Integer("aprinfo_source", aprinfoSource);
         write.Text("scale_x", scaleX);
-        write.Unsigned("abscoord_margins", pathBounds);
-        write.Unsigned("actual_date", actualDate);
+        write.Integer("abscoord_margins", pathBounds);
+        write.Integer("actual_date", actualDate);
         for (const VAreaLayout& area : areas)
             WriteArea(write, area);
         write.End();

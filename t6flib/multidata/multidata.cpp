@@ -694,7 +694,12 @@ bool VMultiData::SaveFile(const VFileName& fileName) const
     return WriteFileAtomically(WStringToUtf8(fileName.GetPath()), bytes);
 }
 
-bool VMultiData::LoadFile(const VFileName& fileName)
+namespace
+{
+
+// The entry bytes of a stand-alone file and the entry count it announces; the block stays empty
+// when the file ends right after its count. False for a missing or foreign file.
+bool ReadFileEntries(const VFileName& fileName, VDataBlock& block, std::uint32_t& count)
 {
     std::ifstream in(WStringToUtf8(fileName.GetPath()), std::ios::binary);
     if (!in)
@@ -703,21 +708,41 @@ bool VMultiData::LoadFile(const VFileName& fileName)
     if (bytes.size() < FILE_SIGNATURE_LENGTH + sizeof(std::uint32_t) ||
         bytes.compare(0, FILE_SIGNATURE_LENGTH, FILE_SIGNATURE) != 0)
         return false;
-    std::uint32_t count = 0;
     std::memcpy(&count, bytes.data() + FILE_SIGNATURE_LENGTH, sizeof(count));
     const std::size_t dataOffset = FILE_SIGNATURE_LENGTH + sizeof(count);
     const std::size_t dataSize = bytes.size() - dataOffset;
     if (dataSize == 0)
+        return true;
+    if (!block.Create(0, ELEMENT_USER_DEFINED, dataSize, count, 0, 0, false, false))
+        return false;
+    std::memcpy(block.GetData(), bytes.data() + dataOffset, dataSize);
+    return true;
+}
+
+} // namespace
+
+bool VMultiData::LoadFile(const VFileName& fileName)
+{
+    VDataBlock block;
+    std::uint32_t count = 0;
+    if (!ReadFileEntries(fileName, block, count))
+        return false;
+    if (block.GetDataSize() == 0)
     {
         // No entry bytes: an empty store, or a file cut off right after its count.
         entries.clear();
         return count == 0;
     }
-    VDataBlock block;
-    if (!block.Create(0, ELEMENT_USER_DEFINED, dataSize, count, 0, 0, false, false))
-        return false;
-    std::memcpy(block.GetData(), bytes.data() + dataOffset, dataSize);
     return Deserialize(block);
+}
+
+bool VMultiData::VisitFile(const VFileName& fileName, const VEntryVisitor& visit)
+{
+    VDataBlock block;
+    std::uint32_t count = 0;
+    if (!ReadFileEntries(fileName, block, count))
+        return false;
+    return block.GetDataSize() == 0 ? count == 0 : VisitEntries(block, visit);
 }
 
 std::wstring VMultiData::HtmlEscape(const std::wstring& text)

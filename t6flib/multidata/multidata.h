@@ -126,6 +126,9 @@ public:
     // The stand-alone file, written whole or not at all.
     bool SaveFile(const VFileName& fileName) const;
     bool LoadFile(const VFileName& fileName);
+    // Reads the entries of a stand-alone file as VisitEntries reads a block, without keeping them;
+    // false where LoadFile fails.
+    static bool VisitFile(const VFileName& fileName, const VEntryVisitor& visit);
 
     // The table of entries as UTF-8 text (DUMP_TEXT or DUMP_HTML); with page a whole HTML page.
     std::string Dump(const std::wstring& title, std::int32_t parameterCode, int form, bool page) const;

@@ -4,9 +4,9 @@
 // list ".databases", the upgrade question's ".update_dialog" and the database editor's
 // ".keeper". Every program opens them through VSettingsFile, with one configuration class and
 // one set of options (a local file only, the class's own escaping, UTF-8 or the CP1251 of older
-// files detected when read and kept when written, UTF-8 for a new file), so that each reads
-// what another wrote. A flush writes a temporary file beside the
-// old one and renames it over it: a failed flush leaves the old file whole.
+// files detected when read, UTF-8 when written), so that each reads what another wrote and a
+// file always reads back as it was written. A flush writes a temporary file beside the old one
+// and renames it over it: a failed flush leaves the old file whole.
 
 #include "t6flib/files/filename.h"
 

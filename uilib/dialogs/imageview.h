@@ -14,6 +14,9 @@ public:
 
     bool Show(const std::shared_ptr<VImageSource>& source) override;
 
+    // The window the dialogs stand over.
+    wxWindow* GetParent() const { return parent; }
+
 private:
     wxWindow* parent;
 };

@@ -15,6 +15,9 @@ public:
     bool Ask(const std::wstring& message, const std::wstring& defaultValue) override;
     std::wstring GetValue() const override;
 
+    // The window the dialogs stand over.
+    wxWindow* GetParent() const { return parent; }
+
 private:
     wxWindow* parent;
     std::wstring value;

@@ -27,6 +27,9 @@ public:
     // The open window, or null.
     VProgressWindow* GetWindow() const { return window; }
 
+    // The window the dialogs stand over.
+    wxWindow* GetParent() const { return parent; }
+
 private:
     wxWindow* parent;
     VProgressWindow* window = nullptr;

@@ -22,6 +22,9 @@ public:
     std::wstring GetValue(const std::wstring& name) const override;
     void Clear() override;
 
+    // The window the dialogs stand over.
+    wxWindow* GetParent() const { return parent; }
+
 private:
     wxWindow* parent;
     std::map<std::wstring, std::wstring> values;

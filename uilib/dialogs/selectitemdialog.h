@@ -22,6 +22,9 @@ public:
     std::wstring GetSelection() const override;
     std::int64_t GetSelectionIndex() const override;
 
+    // The window the dialogs stand over.
+    wxWindow* GetParent() const { return parent; }
+
 private:
     wxWindow* parent;
     wxArrayString choices;

@@ -14,6 +14,9 @@ public:
 
     bool Open(const std::wstring& address) override;
 
+    // The window the dialogs stand over.
+    wxWindow* GetParent() const { return parent; }
+
 private:
     wxWindow* parent;
 };

@@ -22,7 +22,6 @@
 namespace {
 
 const wchar_t* const ROOT_TEXT = L"Отчеты";
-const int ICON_SIZE = 13;
 
 void AppendTemplateFiles(const std::wstring& folder, wxArrayString& files)
 {
@@ -89,10 +88,11 @@ std::deque<VReportTemplatePtr> LoadReportTemplates(const std::wstring& mainFolde
 VReportTemplateTree::VReportTemplateTree(wxWindow* parent, wxWindowID id)
     : VTree(parent, id, ROOT_TEXT, wxTR_HAS_BUTTONS | wxTR_HIDE_ROOT)
 {
-    auto* images = new wxImageList(ICON_SIZE, ICON_SIZE, false);
-    for (const char* const* picture :
-         {COLLAPSED_GROUP_XPM, EXPANDED_GROUP_XPM, INACTIVE_GROUP_XPM, UNCHECKED_REPORT_XPM, CHECKED_REPORT_XPM})
-        images->Add(wxBitmap(picture));
+    auto* images = new wxImageList(REPORT_TREE_ICON_SIZE, REPORT_TREE_ICON_SIZE, false);
+    for (const VReportTreeIcon icon : {VReportTreeIcon::COLLAPSED_GROUP, VReportTreeIcon::EXPANDED_GROUP,
+                                       VReportTreeIcon::INACTIVE_GROUP, VReportTreeIcon::UNCHECKED_REPORT,
+                                       VReportTreeIcon::CHECKED_REPORT})
+        images->Add(wxBitmap(MakeReportTreeIcon(icon)));
     AssignImageList(images);
     Bind(wxEVT_TREE_SEL_CHANGED, &VReportTemplateTree::OnSelChanged, this);
     Bind(wxEVT_TREE_SEL_CHANGING, &VReportTemplateTree::OnSelChanging, this);

@@ -1,145 +1,60 @@
 #include "uilib/reports/reporttreeicons.h"
 
-const char* const COLLAPSED_GROUP_XPM[] = {
-    "13 13 13 1",
-    "f c #1C5180",
-    "0 c #E6E6E6",
-    "1 c #E9E9E9",
-    "2 c #ECECEC",
-    "3 c #EFEFEF",
-    "4 c #F2F2F2",
-    "5 c #F4F4F4",
-    "6 c #F6F6F6",
-    "7 c #F8F8F8",
-    "8 c #FAFAFA",
-    "9 c #FCFCFC",
-    ": c #FEFEFE",
-    "m c #000000",
-    "fffffffffffff",
-    "f00000000000f",
-    "f11111111111f",
-    "f22222m22222f",
-    "f33333m33333f",
-    "f44444m44444f",
-    "f55mmmmmmm55f",
-    "f66666m66666f",
-    "f77777m77777f",
-    "f88888m88888f",
-    "f99999999999f",
-    "f:::::::::::f",
-    "fffffffffffff"};
+#include <wx/colour.h>
 
-const char* const EXPANDED_GROUP_XPM[] = {
-    "13 13 13 1",
-    "f c #1C5180",
-    "0 c #E6E6E6",
-    "1 c #E9E9E9",
-    "2 c #ECECEC",
-    "3 c #EFEFEF",
-    "4 c #F2F2F2",
-    "5 c #F4F4F4",
-    "6 c #F6F6F6",
-    "7 c #F8F8F8",
-    "8 c #FAFAFA",
-    "9 c #FCFCFC",
-    ": c #FEFEFE",
-    "m c #000000",
-    "fffffffffffff",
-    "f00000000000f",
-    "f11111111111f",
-    "f22222222222f",
-    "f33333333333f",
-    "f44444444444f",
-    "f55mmmmmmm55f",
-    "f66666666666f",
-    "f77777777777f",
-    "f88888888888f",
-    "f99999999999f",
-    "f:::::::::::f",
-    "fffffffffffff"};
+#include <cstdint>
+#include <string_view>
 
-const char* const INACTIVE_GROUP_XPM[] = {
-    "13 13 13 1",
-    "f c #1C5180",
-    "0 c #E6E6E6",
-    "1 c #E9E9E9",
-    "2 c #ECECEC",
-    "3 c #EFEFEF",
-    "4 c #F2F2F2",
-    "5 c #F4F4F4",
-    "6 c #F6F6F6",
-    "7 c #F8F8F8",
-    "8 c #FAFAFA",
-    "9 c #FCFCFC",
-    ": c #FEFEFE",
-    "m c #C0C0C0",
-    "fffffffffffff",
-    "f00000000000f",
-    "f11111111111f",
-    "f22222m22222f",
-    "f33333m33333f",
-    "f44444m44444f",
-    "f55mmmmmmm55f",
-    "f66666m66666f",
-    "f77777m77777f",
-    "f88888m88888f",
-    "f99999999999f",
-    "f:::::::::::f",
-    "fffffffffffff"};
+namespace {
 
-const char* const UNCHECKED_REPORT_XPM[] = {
-    "13 13 12 1",
-    "f c #1C5180",
-    "0 c #E6E6E6",
-    "1 c #E9E9E9",
-    "2 c #ECECEC",
-    "3 c #EFEFEF",
-    "4 c #F2F2F2",
-    "5 c #F4F4F4",
-    "6 c #F6F6F6",
-    "7 c #F8F8F8",
-    "8 c #FAFAFA",
-    "9 c #FCFCFC",
-    ": c #FEFEFE",
-    "fffffffffffff",
-    "f00000000000f",
-    "f11111111111f",
-    "f22222222222f",
-    "f33333333333f",
-    "f44444444444f",
-    "f55555555555f",
-    "f66666666666f",
-    "f77777777777f",
-    "f88888888888f",
-    "f99999999999f",
-    "f:::::::::::f",
-    "fffffffffffff"};
+// The grey of the fill rows 1 to 11, from top to bottom.
+constexpr std::uint8_t FILL[] = {0xE6, 0xE9, 0xEC, 0xEF, 0xF2, 0xF4, 0xF6, 0xF8, 0xFA, 0xFC, 0xFE};
 
-const char* const CHECKED_REPORT_XPM[] = {
-    "13 13 13 1",
-    "f c #1C5180",
-    "0 c #E6E6E6",
-    "1 c #E9E9E9",
-    "2 c #ECECEC",
-    "3 c #EFEFEF",
-    "4 c #F2F2F2",
-    "5 c #F4F4F4",
-    "6 c #F6F6F6",
-    "7 c #F8F8F8",
-    "8 c #FAFAFA",
-    "9 c #FCFCFC",
-    ": c #FEFEFE",
-    "m c #21A121",
-    "fffffffffffff",
-    "f00000000000f",
-    "f11111111111f",
-    "f22222222m22f",
-    "f3333333mm33f",
-    "f44m444mmm44f",
-    "f55mm5mmm555f",
-    "f66mmmmm6666f",
-    "f777mmm77777f",
-    "f8888m888888f",
-    "f99999999999f",
-    "f:::::::::::f",
-    "fffffffffffff"};
+// The marks inside the frame, rows 1 to 11 of columns 1 to 11: "m" is a pixel of the mark.
+constexpr const char* PLUS[] = {"", "", "     m", "     m", "     m", "  mmmmmmm", "     m", "     m", "     m", "", ""};
+constexpr const char* MINUS[] = {"", "", "", "", "", "  mmmmmmm", "", "", "", "", ""};
+constexpr const char* TICK[] = {"", "", "        m", "       mm", "  m   mmm", "  mm mmm", "  mmmmm", "   mmm", "    m", "", ""};
+
+} // namespace
+
+wxImage MakeReportTreeIcon(VReportTreeIcon icon)
+{
+    const char* const* mark = nullptr;
+    wxColour colour(0, 0, 0);
+    switch (icon)
+    {
+    case VReportTreeIcon::COLLAPSED_GROUP:
+        mark = PLUS;
+        break;
+    case VReportTreeIcon::EXPANDED_GROUP:
+        mark = MINUS;
+        break;
+    case VReportTreeIcon::INACTIVE_GROUP:
+        mark = PLUS;
+        colour = wxColour(0xC0, 0xC0, 0xC0);
+        break;
+    case VReportTreeIcon::UNCHECKED_REPORT:
+        break;
+    case VReportTreeIcon::CHECKED_REPORT:
+        mark = TICK;
+        colour = wxColour(0x21, 0xA1, 0x21);
+        break;
+    }
+    constexpr int size = REPORT_TREE_ICON_SIZE;
+    wxImage image(size, size);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x)
+        {
+            if (x == 0 || y == 0 || x == size - 1 || y == size - 1)
+            {
+                image.SetRGB(x, y, 0x1C, 0x51, 0x80);
+                continue;
+            }
+            const std::string_view row = mark ? mark[y - 1] : "";
+            if (std::size_t(x - 1) < row.size() && row[x - 1] == 'm')
+                image.SetRGB(x, y, colour.Red(), colour.Green(), colour.Blue());
+            else
+                image.SetRGB(x, y, FILL[y - 1], FILL[y - 1], FILL[y - 1]);
+        }
+    return image;
+}

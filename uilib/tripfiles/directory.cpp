@@ -6,6 +6,7 @@
 #include "baselib/platform/atomicfile.h"
 #include "baselib/text/classicformat.h"
 #include "t6flib/multidata/multidata.h"
+#include "uilib/tripfiles/cachefields.h"
 #include "uilib/messages/messagebox.h"
 
 #include <wx/defs.h>
@@ -13,7 +14,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
+#include <optional>
 #include <system_error>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -25,8 +28,18 @@ namespace
 
 const wchar_t* const CACHE_REPORT = L"cacheReport.html";
 
-bool IsListed(const VFileDescription&, const VFileName& file) { return file.IsT6F(); }
-bool IsListed(const VStationDescription&, const VFileName& file) { return file.IsR6F(); }
+const wchar_t* const CACHE_VERSION_KEY = L"cacheVersion";
+const wchar_t* const REC_COUNT_KEY = L"recCount";
+
+// The files a list holds: its extension in any letter case, hidden files left out.
+bool IsListed(const VFileDescription&, const VFileName& file)
+{
+    return file.IsT6F() && !file.GetName().starts_with(L".");
+}
+bool IsListed(const VStationDescription&, const VFileName& file)
+{
+    return file.IsR6F() && !file.GetName().starts_with(L".");
+}
 
 template <class List>
 bool InTrails(const List& list, std::uint64_t index, const VListTrails& trails)
@@ -293,22 +306,69 @@ bool VDirectory::UpdateList(List& list, const std::wstring& folder, const VListT
 template <class List>
 bool VDirectory::LoadCache(List& list, std::int64_t& folderTime)
 {
+    using VEntry = typename List::VItem::element_type;
+    struct VRecord
+    {
+        std::uint64_t index;
+        std::shared_ptr<VEntry> entry;
+        // The fields taken: a key stored twice keeps its first value, as in a loaded store.
+        std::uint64_t taken = 0;
+    };
     folderTime = 0;
-    VMultiData store;
-    if (!store.LoadFile(VFileName(list.GetFolder(), list.GetCacheName())))
-        return false;
-    if (store.GetInt(L"cacheVersion", 0) != CACHE_VERSION)
+    const VCacheFields<VEntry>& fields = VEntry::CacheFields();
+    std::vector<VRecord> records;
+    std::unordered_map<std::uint64_t, std::size_t> recordAt;
+    std::optional<std::int64_t> version;
+    std::optional<std::int64_t> recordCount;
+    // One pass over the entries, each stored straight into its record's field.
+    const bool read = VMultiData::VisitFile(
+        VFileName(list.GetFolder(), list.GetCacheName()), [&](std::wstring& key, VMultiDataValue& value) {
+            std::uint64_t index = 0;
+            std::size_t fieldAt = 0;
+            if (!ParseMultiDataKey(key, 0, index, fieldAt))
+            {
+                if (key == CACHE_VERSION_KEY && !version)
+                    version = value.type == MULTIDATA_INT ? value.intValue : 0;
+                else if (key == REC_COUNT_KEY && !recordCount)
+                    recordCount = value.intValue;
+                return;
+            }
+            const std::size_t field = fields.Find(std::wstring_view(key).substr(fieldAt));
+            if (field == VCacheFields<VEntry>::NOT_FOUND)
+                return;
+            const auto [at, added] = recordAt.try_emplace(index, records.size());
+            if (added)
+            {
+                records.push_back({index, std::make_shared<VEntry>()});
+                fields.Clear(*records.back().entry);
+            }
+            VRecord& record = records[at->second];
+            const std::uint64_t bit = std::uint64_t{1} << field;
+            if ((record.taken & bit) == 0)
+            {
+                record.taken |= bit;
+                fields.Take(*record.entry, field, value);
+            }
+        });
+    if (!read || version.value_or(0) != CACHE_VERSION)
         return false;
     list.Clear();
-    const std::int64_t records = store.GetRecCount();
+    std::sort(records.begin(), records.end(), [](const VRecord& a, const VRecord& b) { return a.index < b.index; });
+    const std::uint64_t count = static_cast<std::uint64_t>(std::max<std::int64_t>(recordCount.value_or(0), 0));
     const VFileName folder(list.GetFolder());
-    for (std::int64_t i = 0; i < records; ++i)
+    std::unordered_set<std::wstring> names;
+    for (VRecord& record : records)
     {
-        auto entry = std::make_shared<typename List::VItem::element_type>(folder, false);
-        entry->Load(store, static_cast<std::uint64_t>(i));
-        // The cache holds bare names: a folder moved with its cache keeps a valid one.
-        entry->file = VFileName(folder, entry->file.GetName());
-        list.Add(entry);
+        if (record.index >= count)
+            break;
+        // The cache holds bare names: a folder moved with its cache keeps a valid one. A record
+        // without the name of a listed file, or with a name listed before, is left out; the scan
+        // after the cache read finds such a file again.
+        const std::wstring name = record.entry->file.GetName();
+        record.entry->file = VFileName(folder, name);
+        if (!IsListed(*record.entry, record.entry->file) || !names.insert(name).second)
+            continue;
+        list.Add(std::move(record.entry));
     }
     return true;
 }
@@ -319,7 +379,7 @@ void VDirectory::SaveCache(const List& list)
     if (!list.IsLoaded() || !VFileName(list.GetFolder()).Exists())
         return;
     VMultiData store;
-    store.SetInt(L"cacheVersion", CACHE_VERSION);
+    store.SetInt(CACHE_VERSION_KEY, CACHE_VERSION);
     store.SetRecCount(static_cast<std::int64_t>(list.Count()));
     for (std::uint64_t i = 0; i < list.Count(); ++i)
         list.At(i)->Save(store, i);
@@ -340,7 +400,7 @@ void VDirectory::AddNewFiles(List& list)
     const VEntry probe;
     for (const VFileName& file : ListFiles(list.GetFolder(), L"*"))
     {
-        if (file.GetName().starts_with(L".") || !IsListed(probe, file))
+        if (!IsListed(probe, file))
             continue;
         if (known.insert(file.GetName()).second)
             list.Add(std::make_shared<VEntry>(file, false));

@@ -9,6 +9,7 @@
 #include "calclib/parameters/parametercodes.h"
 #include "calclib/parameters/zazorlist.h"
 #include "t6flib/multidata/multidata.h"
+#include "uilib/tripfiles/cachefields.h"
 
 #include <exception>
 
@@ -47,88 +48,51 @@ VFileDescription::VFileDescription(const VFileName& file, bool readNow) : file(f
         ReadFromFile();
 }
 
+const VCacheFields<VFileDescription>& VFileDescription::CacheFields()
+{
+    using VFields = VCacheFields<VFileDescription>;
+    using VMember = VFields::VMember;
+    static const VFields fields{
+        {L"SessionID", [](VFileDescription& d) -> VMember { return &d.sessionId; }},
+        {L"Peregon", [](VFileDescription& d) -> VMember { return &d.peregon; }},
+        {L"Dir", [](VFileDescription& d) -> VMember { return &d.dirCode; }},
+        {L"Way", [](VFileDescription& d) -> VMember { return &d.wayCode; }},
+        {L"Section.start", [](VFileDescription& d) -> VMember { return &d.section.start; }},
+        {L"Section.end", [](VFileDescription& d) -> VMember { return &d.section.end; }},
+        {L"TypeOfTrail", [](VFileDescription& d) -> VMember { return &d.trailType; }},
+        {L"CntCurves", [](VFileDescription& d) -> VMember { return &d.curves; }},
+        {L"CntModelCurves", [](VFileDescription& d) -> VMember { return &d.modelCurves; }},
+        {L"CntOversteps", [](VFileDescription& d) -> VMember { return &d.oversteps; }},
+        {L"CntPrfMarks", [](VFileDescription& d) -> VMember { return &d.profileMarks; }},
+        {L"CntPicStdLeft", [](VFileDescription& d) -> VMember { return &d.picturesLeft; }},
+        {L"CntPicStdRight", [](VFileDescription& d) -> VMember { return &d.picturesRight; }},
+        {L"CntPicRALeft", [](VFileDescription& d) -> VMember { return &d.raPicturesLeft; }},
+        {L"CntPicRARight", [](VFileDescription& d) -> VMember { return &d.raPicturesRight; }},
+        {L"CntTrackMsr", [](VFileDescription& d) -> VMember { return &d.trackMeasures; }},
+        {L"CntPprGraph", [](VFileDescription& d) -> VMember { return &d.pprGraphs; }},
+        {L"DirType", [](VFileDescription& d) -> VMember { return &d.dirType; }},
+        {L"HavePPR", [](VFileDescription& d) -> VMember { return &d.havePpr; }},
+        {L"HaveKOS", [](VFileDescription& d) -> VMember { return &d.haveKos; }},
+        {L"CntZazStdLeft", [](VFileDescription& d) -> VMember { return &d.gapsLeft; }},
+        {L"CntZazStdRight", [](VFileDescription& d) -> VMember { return &d.gapsRight; }},
+        {L"CntZazPPRLeft", [](VFileDescription& d) -> VMember { return &d.pprGapsLeft; }},
+        {L"CntZazPPRRight", [](VFileDescription& d) -> VMember { return &d.pprGapsRight; }},
+        {L"CntZazRALeft", [](VFileDescription& d) -> VMember { return &d.raGapsLeft; }},
+        {L"CntZazRARight", [](VFileDescription& d) -> VMember { return &d.raGapsRight; }}};
+    return fields;
+}
+
 bool VFileDescription::Save(VMultiData& store, std::uint64_t position) const
 {
-    const auto key = [position](const wchar_t* field) { return MakeMultiDataKey(L"", position, field); };
-    store.SetString(key(L"FileName"), file.GetName());
-    store.SetInt(key(L"FileModified"), modified);
-    store.SetInt(key(L"FileSize"), size);
-    store.SetTime(key(L"RailDate"), tripDate);
-    store.SetInt(key(L"IsInBase"), inBase ? 1 : 0);
-    store.SetString(key(L"SessionID"), sessionId);
-    store.SetString(key(L"Peregon"), peregon);
-    store.SetString(key(L"Dir"), dirCode);
-    store.SetString(key(L"Way"), wayCode);
-    store.SetWayCoord(key(L"Section.start"), section.start);
-    store.SetWayCoord(key(L"Section.end"), section.end);
-    store.SetInt(key(L"TypeOfTrail"), trailType);
-    store.SetInt(key(L"CntCurves"), curves);
-    store.SetInt(key(L"CntModelCurves"), modelCurves);
-    store.SetInt(key(L"CntOversteps"), oversteps);
-    store.SetInt(key(L"CntPrfMarks"), profileMarks);
-    store.SetInt(key(L"CntPicStdLeft"), picturesLeft);
-    store.SetInt(key(L"CntPicStdRight"), picturesRight);
-    store.SetInt(key(L"CntPicRALeft"), raPicturesLeft);
-    store.SetInt(key(L"CntPicRARight"), raPicturesRight);
-    store.SetInt(key(L"CntTrackMsr"), trackMeasures);
-    store.SetInt(key(L"CntPprGraph"), pprGraphs);
-    store.SetInt(key(L"DirType"), dirType);
-    store.SetInt(key(L"HavePPR"), havePpr ? 1 : 0);
-    store.SetInt(key(L"HaveKOS"), haveKos ? 1 : 0);
-    store.SetInt(key(L"CntZazStdLeft"), gapsLeft);
-    store.SetInt(key(L"CntZazStdRight"), gapsRight);
-    store.SetInt(key(L"CntZazPPRLeft"), pprGapsLeft);
-    store.SetInt(key(L"CntZazPPRRight"), pprGapsRight);
-    store.SetInt(key(L"CntZazRALeft"), raGapsLeft);
-    store.SetInt(key(L"CntZazRARight"), raGapsRight);
+    CacheFields().Save(*this, store, position);
     return true;
 }
 
 bool VFileDescription::Load(const VMultiData& store, std::uint64_t position)
 {
-    // One key buffer for every field: a cache of thousands of records loads without an
-    // allocation per key.
-    std::wstring buffer;
-    const std::wstring prefix;
-    const auto key = [&](const wchar_t* field) -> const std::wstring& {
-        MakeMultiDataKey(buffer, prefix, position, field);
-        return buffer;
-    };
-    const auto count = [&](const wchar_t* field) { return Narrow(store.GetInt(key(field), 0)); };
-    file = VFileName(store.GetString(key(L"FileName"), L""));
-    modified = store.GetInt(key(L"FileModified"), 0);
-    size = store.GetInt(key(L"FileSize"), 0);
-    tripDate = store.GetTime(key(L"RailDate"));
-    inBase = store.GetInt(key(L"IsInBase"), 0) != 0;
-    sessionId = store.GetString(key(L"SessionID"), L"");
+    CacheFields().Load(*this, store, position);
     machineId.clear();
     rideId.clear();
-    peregon = store.GetString(key(L"Peregon"), L"");
-    dirCode = store.GetString(key(L"Dir"), L"");
-    wayCode = store.GetString(key(L"Way"), L"");
-    section = VWaySection();
-    section.start = store.GetWayCoord(key(L"Section.start"));
-    section.end = store.GetWayCoord(key(L"Section.end"));
-    trailType = count(L"TypeOfTrail");
-    curves = count(L"CntCurves");
-    modelCurves = count(L"CntModelCurves");
-    oversteps = count(L"CntOversteps");
-    profileMarks = count(L"CntPrfMarks");
-    picturesLeft = count(L"CntPicStdLeft");
-    picturesRight = count(L"CntPicStdRight");
-    raPicturesLeft = count(L"CntPicRALeft");
-    raPicturesRight = count(L"CntPicRARight");
-    trackMeasures = count(L"CntTrackMsr");
-    pprGraphs = count(L"CntPprGraph");
-    dirType = count(L"DirType");
-    havePpr = store.GetInt(key(L"HavePPR"), 0) != 0;
-    haveKos = store.GetInt(key(L"HaveKOS"), 0) != 0;
-    gapsLeft = count(L"CntZazStdLeft");
-    gapsRight = count(L"CntZazStdRight");
-    pprGapsLeft = count(L"CntZazPPRLeft");
-    pprGapsRight = count(L"CntZazPPRRight");
-    raGapsLeft = count(L"CntZazRALeft");
-    raGapsRight = count(L"CntZazRARight");
     return true;
 }
 

@@ -8,6 +8,8 @@
 #include <string>
 
 class VMultiData;
+template <class T>
+class VCacheFields;
 
 // One main-way trip file of the trip folder, as the file list shows it. The modification time
 // and the size are the change stamp: a file whose stamp did not change is not read again.
@@ -26,6 +28,8 @@ public:
     // Refreshes the fields from the file when its stamp changed; false when the file does not
     // exist or could not be read. The new stamp stays even when the reading fails.
     bool ReadFromFile();
+    // The record's fields by key name.
+    static const VCacheFields<VFileDescription>& CacheFields();
 
     VFileName file;
     std::int64_t modified = 0;

@@ -9,6 +9,7 @@
 #include <wx/menu.h>
 
 #include <memory>
+#include <stdexcept>
 
 class VIBDatabase;
 class VProgressInterface;
@@ -32,6 +33,17 @@ public:
     List& GetAllRows() { return allRows; }
     const List& GetShownRows() const { return shownRows; }
     const List& GetSelectedRows() const { return selectedRows; }
+    // The description at the position of the selection; std::out_of_range for a negative
+    // position or one at or beyond its size.
+    const typename List::VItem& GetSelectedItem(int index) const
+    {
+        if (index < 0)
+            throw std::out_of_range("selected item index is negative");
+        return selectedRows.At(static_cast<std::uint64_t>(index));
+    }
+    // The shown rows' sort state (VDescriptions), which every filter keeps.
+    std::int32_t GetSortState() const { return shownRows.GetSortState(); }
+    void SetSortState(std::int32_t state) { shownRows.SetSortState(state); }
     wxMenu& GetMenu() { return menu; }
 
 protected:

@@ -7,6 +7,8 @@
 #include <string>
 
 class VMultiData;
+template <class T>
+class VCacheFields;
 
 // One station-way trip file of the trip folder, as the station file list shows it. The two
 // attachment counts come from the database, never from the file, and travel with the cache.
@@ -22,6 +24,8 @@ public:
     // Refreshes the fields from the file when its stamp changed; false when the file does not
     // exist or could not be read. The attachment counts stay.
     bool ReadFromFile();
+    // The record's fields by key name.
+    static const VCacheFields<VStationDescription>& CacheFields();
 
     VFileName file;
     std::int64_t modified = 0;

@@ -86,6 +86,7 @@ class VRow
 public:
     VRow(const VIBDataHandlerParameter& rows, std::size_t row) : rows(rows), row(row) {}
 
+    bool IsNull(std::size_t column) const { return rows.GetValue(row, column).IsNull(); }
     std::wstring Text(std::size_t column) const
     {
         const VIBField& field = rows.GetValue(row, column);
@@ -236,11 +237,15 @@ std::wstring LocalFolder(VIBDatabase& database)
     return folder;
 }
 
-void ReadMainTrails(VListTrails& list, VIBDatabase& database, const std::wstring& folder, VProgressInterface* progress)
+// Runs a list query and hands its rows to read in order; the bar spans the rows, and each row
+// that read reports as a new trip moves it one step under "<kind>: проезд i из n".
+template <class Read>
+void ReadTrailRows(VIBDatabase& database, const char* sql, const wchar_t* kind, VProgressInterface* progress,
+                   Read read)
 {
     VTransactionGuard guard(database);
     VIBDataHandlerParameter rows;
-    Query(database, guard.Get(), TRAILS_SQL, {}, rows);
+    Query(database, guard.Get(), sql, {}, rows);
     const std::size_t count = rows.GetRowCount();
     if (progress)
     {
@@ -249,16 +254,27 @@ void ReadMainTrails(VListTrails& list, VIBDatabase& database, const std::wstring
     }
     for (std::size_t i = 0; i < count; ++i)
     {
-        const VRow row(rows, i);
+        if (read(VRow(rows, i), guard.Get()) && progress)
+        {
+            const std::wstring text = (boost::wformat(L"%1%: проезд %2% из %3%") % kind % (i + 1) % count).str();
+            progress->SetMessage(0, text.c_str());
+            progress->Step(0);
+        }
+    }
+    guard.Commit();
+}
+
+void ReadMainTrails(VListTrails& list, VIBDatabase& database, const std::wstring& folder, VProgressInterface* progress)
+{
+    ReadTrailRows(database, TRAILS_SQL, L"Главные пути", progress, [&](const VRow& row, VIBTransaction&) {
         const std::wstring name = row.Text(0);
-        const std::wstring road = row.Text(25);
         // A way on several roads comes once per road: the roads gather in one description.
         const std::uint64_t known = list.Find(LocalFile(L"", name));
         if (known != VListTrails::NOT_FOUND)
         {
-            if (!rows.GetValue(i, 25).IsNull())
-                list.At(known)->roadCodes.push_back(road);
-            continue;
+            if (!row.IsNull(25))
+                list.At(known)->roadCodes.push_back(row.Text(25));
+            return false;
         }
         auto trail = std::make_shared<VTrailDescription>();
         trail->file = LocalFile(folder, name);
@@ -282,60 +298,38 @@ void ReadMainTrails(VListTrails& list, VIBDatabase& database, const std::wstring
         trail->referenceFile = row.Int64(22) >= 1;
         trail->trailId = row.Int64(23);
         trail->dirType = row.Int(24);
-        if (!rows.GetValue(i, 25).IsNull())
-            trail->roadCodes.push_back(road);
+        if (!row.IsNull(25))
+            trail->roadCodes.push_back(row.Text(25));
         trail->curveInstruction = row.Int(26);
         trail->trailType = row.Int(27);
         trail->gapPictures = row.Int(28);
         trail->accelerations = row.Int(29);
         list.Add(trail);
-        if (progress)
-        {
-            const std::wstring text = (boost::wformat(L"Главные пути: проезд %1% из %2%") % (i + 1) % count).str();
-            progress->SetMessage(0, text.c_str());
-            progress->Step(0);
-        }
-    }
-    guard.Commit();
+        return true;
+    });
 }
 
 void ReadStationTrails(VListTrails& list, VIBDatabase& database, const std::wstring& folder,
                        VProgressInterface* progress)
 {
-    VTransactionGuard guard(database);
-    VIBDataHandlerParameter rows;
-    Query(database, guard.Get(), STATION_TRAILS_SQL, {}, rows);
-    const std::size_t count = rows.GetRowCount();
-    if (progress)
-    {
-        progress->SetRange(0, static_cast<int>(count));
-        progress->SetPosition(0, 0);
-    }
-    for (std::size_t i = 0; i < count; ++i)
-    {
-        const VRow row(rows, i);
-        auto trail = std::make_shared<VTrailDescription>();
-        trail->stationTrail = true;
-        const std::wstring name = row.Text(0);
-        trail->file = LocalFile(folder, name);
-        trail->carNumber = row.Text(1);
-        trail->tripDate = row.Time(2);
-        trail->loadDate = row.Time(3);
-        trail->stationCode = row.Text(4);
-        trail->stationName = row.Text(5);
-        trail->park = row.Text(6);
-        trail->wayCode = row.Text(7);
-        ReadAttachments(database, guard.Get(), name, *trail);
-        trail->curves = CountFullCurves(database, guard.Get(), name);
-        list.Add(trail);
-        if (progress)
-        {
-            const std::wstring text = (boost::wformat(L"Станционные пути: проезд %1% из %2%") % (i + 1) % count).str();
-            progress->SetMessage(0, text.c_str());
-            progress->Step(0);
-        }
-    }
-    guard.Commit();
+    ReadTrailRows(database, STATION_TRAILS_SQL, L"Станционные пути", progress,
+                  [&](const VRow& row, VIBTransaction& transaction) {
+                      auto trail = std::make_shared<VTrailDescription>();
+                      trail->stationTrail = true;
+                      const std::wstring name = row.Text(0);
+                      trail->file = LocalFile(folder, name);
+                      trail->carNumber = row.Text(1);
+                      trail->tripDate = row.Time(2);
+                      trail->loadDate = row.Time(3);
+                      trail->stationCode = row.Text(4);
+                      trail->stationName = row.Text(5);
+                      trail->park = row.Text(6);
+                      trail->wayCode = row.Text(7);
+                      ReadAttachments(database, transaction, name, *trail);
+                      trail->curves = CountFullCurves(database, transaction, name);
+                      list.Add(trail);
+                      return true;
+                  });
 }
 
 } // namespace

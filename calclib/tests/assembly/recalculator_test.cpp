@@ -668,6 +668,33 @@ TEST_F(RecalculatorTest, StopEndsTheRunWithoutSaving)
     EXPECT_TRUE(log.Contains(L"Перешифровка файла " + FromFsPath(tripPath) + L" остановлена пользователем"));
 }
 
+// A stop asked while the end of the data is rated (the last kilometre is rated only there) ends
+// the run before anything is saved as well.
+TEST_F(RecalculatorTest, StopAskedAtTheEndOfTheDataEndsTheRunWithoutSaving)
+{
+    const VNormOptions options(L"ГН-515");
+    std::size_t kms = 0;
+    {
+        const std::unique_ptr<VDataSet> dataSet = Open("short.t6f", SHORT_LENGTH);
+        ASSERT_TRUE(Run(*dataSet, false));
+        kms = tapes.kms.size();
+        ASSERT_GT(kms, 1u);
+    }
+    fs::remove(tripPath);
+    tapes = VTapeRecord();
+    const std::unique_ptr<VDataSet> dataSet = Open("short.t6f", SHORT_LENGTH);
+    const std::string before = ReadBytes(tripPath);
+    VRecordedProgressBox box;
+    tapes.onKm = [&] {
+        if (tapes.kms.size() == kms)
+            box.GetProgress().SetStopFlag(true);
+    };
+    EXPECT_THROW(Run(*dataSet, true, false, 0, UINT64_MAX, box.GetBox()), VUserException);
+    EXPECT_EQ(tapes.kms.size(), kms);
+    EXPECT_TRUE(ReadBytes(tripPath) == before) << "the trip file changed";
+    EXPECT_EQ(callerOversteps, std::vector<VOverstepPtr>{callerOverstep});
+}
+
 TEST_F(RecalculatorTest, StageExceptionReachesTheCallerAndLeavesTheTripAsItWas)
 {
     const VNormOptions options(L"ГН-515");

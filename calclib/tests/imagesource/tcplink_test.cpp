@@ -66,4 +66,33 @@ TEST(TcpLink, EachStepEndsWithinTheBound)
               0u);
 }
 
+// A wait handler is called while the peer is silent, and neither stretches the bound nor runs
+// once the answer is there.
+TEST(TcpLink, TheWaitHandlerRunsWhileThePeerIsSilent)
+{
+    VTestPeer peer({4, false}, [](const std::string& request) {
+        return request == "ping" ? VReply{"pong"} : VReply{std::string(), VReply::SILENT};
+    });
+    VTcpLink link(300ms);
+    int calls = 0;
+    link.SetWaitHandler([&calls] { ++calls; });
+    link.Connect("127.0.0.1", std::to_string(peer.GetPort()));
+    char answer[4] = {};
+    link.Write("ping", 4);
+    link.Read(answer, 4);
+    EXPECT_EQ(std::string(answer, 4), "pong");
+    EXPECT_LE(calls, 1);
+
+    calls = 0;
+    link.Write("wait", 4);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(What([&] { link.Read(answer, 4); }), "read: Connection timed out");
+    const auto waited = std::chrono::steady_clock::now() - start;
+    EXPECT_GE(waited, 290ms);
+    EXPECT_LT(waited, 2s);
+    // About one call per slice of the 300 ms bound.
+    EXPECT_GE(calls, 3);
+    EXPECT_LE(calls, 300ms / VTcpLink::WAIT_SLICE + 1);
+}
+
 } // namespace

@@ -1,12 +1,8 @@
 #include "calclib/lists/jpeg12topng.h"
 
 #include "calclib/tests/fixtures/debuglogcapture.h"
+#include "calclib/tests/fixtures/jpegsamples.h"
 
-#include <dcmtk/config/osconfig.h>
-#include <dcmtk/dcmjpeg/djcparam.h>
-#include <dcmtk/dcmjpeg/djeijg12.h>
-
-#include <jpeglib.h>
 #include <png.h>
 
 #include <gtest/gtest.h>
@@ -21,78 +17,32 @@ namespace {
 // that the decoded samples are exact.
 std::vector<std::uint8_t> Grey12(std::uint16_t left, std::uint16_t right, bool lossless = false)
 {
-    std::vector<Uint16> samples(16 * 8);
+    std::vector<std::uint16_t> samples(16 * 8);
     for (int y = 0; y < 8; ++y)
         for (int x = 0; x < 16; ++x)
             samples[y * 16 + x] = x < 8 ? left : right;
-    const DJCodecParameter parameters(ECC_lossyYCbCr, EDC_photometricInterpretation, EUC_never, EPC_colorByPixel);
-    Uint8* bytes = nullptr;
-    Uint32 length = 0;
-    if (lossless)
-    {
-        DJCompressIJG12Bit encoder(parameters, EJM_lossless, 1, 0);
-        EXPECT_TRUE(encoder.encode(16, 8, EPI_Monochrome2, 1, samples.data(), bytes, length).good());
-    }
-    else
-    {
-        DJCompressIJG12Bit encoder(parameters, EJM_sequential, 100);
-        EXPECT_TRUE(encoder.encode(16, 8, EPI_Monochrome2, 1, samples.data(), bytes, length).good());
-    }
-    std::vector<std::uint8_t> jpeg(bytes, bytes + length);
-    delete[] bytes;
+    std::vector<std::uint8_t> jpeg = MakeJpeg12(16, 8, 1, samples, 100, lossless);
+    EXPECT_FALSE(jpeg.empty());
     return jpeg;
 }
 
 // A 12-bit colour JPEG of 16×8 pixels of one colour, pixel by pixel.
-std::vector<std::uint8_t> Colour12(Uint16 r, Uint16 g, Uint16 b)
+std::vector<std::uint8_t> Colour12(std::uint16_t r, std::uint16_t g, std::uint16_t b)
 {
-    std::vector<Uint16> samples;
+    std::vector<std::uint16_t> samples;
     for (int i = 0; i < 16 * 8; ++i)
         samples.insert(samples.end(), {r, g, b});
-    const DJCodecParameter parameters(ECC_lossyYCbCr, EDC_photometricInterpretation, EUC_never, EPC_colorByPixel);
-    DJCompressIJG12Bit encoder(parameters, EJM_sequential, 100);
-    Uint8* bytes = nullptr;
-    Uint32 length = 0;
-    EXPECT_TRUE(encoder.encode(16, 8, EPI_RGB, 3, samples.data(), bytes, length).good());
-    std::vector<std::uint8_t> jpeg(bytes, bytes + length);
-    delete[] bytes;
+    std::vector<std::uint8_t> jpeg = MakeJpeg12(16, 8, 3, samples);
+    EXPECT_FALSE(jpeg.empty());
     return jpeg;
 }
 
 // An 8-bit colour JPEG of 16×8 pixels: red left, blue right, with libjpeg-turbo.
 std::vector<std::uint8_t> Colour8()
 {
-    jpeg_compress_struct info{};
-    jpeg_error_mgr errors{};
-    info.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&info);
-    unsigned char* bytes = nullptr;
-    unsigned long length = 0;
-    jpeg_mem_dest(&info, &bytes, &length);
-    info.image_width = 16;
-    info.image_height = 8;
-    info.input_components = 3;
-    info.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&info);
-    jpeg_set_quality(&info, 95, TRUE);
-    jpeg_start_compress(&info, TRUE);
-    std::vector<std::uint8_t> row(16 * 3);
-    for (int x = 0; x < 16; ++x)
-    {
-        row[x * 3] = x < 8 ? 200 : 20;
-        row[x * 3 + 1] = 30;
-        row[x * 3 + 2] = x < 8 ? 40 : 210;
-    }
-    while (info.next_scanline < info.image_height)
-    {
-        JSAMPROW line = row.data();
-        jpeg_write_scanlines(&info, &line, 1);
-    }
-    jpeg_finish_compress(&info);
-    jpeg_destroy_compress(&info);
-    std::vector<std::uint8_t> jpeg(bytes, bytes + length);
-    std::free(bytes);
-    return jpeg;
+    const std::uint8_t left[] = {200, 30, 40};
+    const std::uint8_t right[] = {20, 30, 210};
+    return MakeJpeg8(16, 8, 3, [&](int x, int, int c) { return x < 8 ? left[c] : right[c]; }, 95);
 }
 
 // The PNG read back with libpng as 8-bit RGB.

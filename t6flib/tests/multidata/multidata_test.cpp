@@ -467,6 +467,35 @@ TEST_F(MultiDataTest, StandAloneFile)
     EXPECT_FALSE(read.LoadFile(VFileName(Path("missing.tmp"))));
 }
 
+TEST_F(MultiDataTest, StandAloneFileVisitedEntryByEntry)
+{
+    const VFileName name(Path("visited.tmp"));
+    ASSERT_TRUE(Sample().SaveFile(name));
+    VMultiData loaded;
+    ASSERT_TRUE(loaded.LoadFile(name));
+    std::size_t visited = 0;
+    EXPECT_TRUE(VMultiData::VisitFile(name, [&](std::wstring& key, VMultiDataValue& value) {
+        ++visited;
+        EXPECT_TRUE(loaded.Has(key)) << WStringToUtf8(key);
+        EXPECT_EQ(value.type, loaded.Find(key).type) << WStringToUtf8(key);
+        if (key == L"s")
+        {
+            EXPECT_EQ(value.text, L"Текст <b>");
+        }
+    }));
+    EXPECT_EQ(visited, 6u);
+
+    const std::string bytes = ReadBytes(name.GetPath());
+    const auto none = [](std::wstring&, VMultiDataValue&) { ADD_FAILURE() << "no entry expected"; };
+    WriteBytes(name.GetPath(), "MultiData001" + bytes.substr(12));
+    EXPECT_FALSE(VMultiData::VisitFile(name, none));
+    WriteBytes(name.GetPath(), bytes.substr(0, 16));
+    EXPECT_FALSE(VMultiData::VisitFile(name, none)) << "six entries counted, none there";
+    EXPECT_FALSE(VMultiData::VisitFile(VFileName(Path("missing.tmp")), none));
+    ASSERT_TRUE(VMultiData().SaveFile(name));
+    EXPECT_TRUE(VMultiData::VisitFile(name, none));
+}
+
 TEST_F(MultiDataTest, Listings)
 {
     VMultiData store;

@@ -1,8 +1,12 @@
 // Writes the seed corpus of each fuzz target of the user-interface library into <folder>/<target>/.
 #include "uilib/fuzz/databaselistfuzz.h"
 #include "uilib/fuzz/peerreplyfuzz.h"
+#include "uilib/fuzz/triplistcachefuzz.h"
 
 int main(int argc, char** argv)
 {
-    return WriteSeedCorpus(argc, argv, {{"databaselist", MakeDatabaseListSeeds}, {"peerreply", MakePeerReplySeeds}});
+    return WriteSeedCorpus(argc, argv,
+                           {{"databaselist", MakeDatabaseListSeeds},
+                            {"peerreply", MakePeerReplySeeds},
+                            {"triplistcache", MakeTripListCacheSeeds}});
 }

@@ -153,11 +153,48 @@ TEST_F(DatabaseListTest, AFileInTheWindowsCodePageReadsAsCyrillic)
     ASSERT_EQ(list.size(), 1u);
     EXPECT_EQ(list[0].name, L"Дорога");
     EXPECT_EQ(list[0].databasePath, L"/базы/дорога.fdb");
-    // Written back, the file keeps its code page, and reads the same again.
+    // Written back, the whole file is UTF-8, and reads the same again.
     WriteDatabaseEntry(settings->GetConfig(), 2, list[0]);
     settings->Flush();
-    EXPECT_NE(Bytes().find(WStringToCp1251(L"Database2=Дорога;;/базы/дорога.fdb")), std::string::npos);
+    EXPECT_NE(Bytes().find("Database1=Дорога;;/базы/дорога.fdb"), std::string::npos);
+    EXPECT_NE(Bytes().find("Database2=Дорога;;/базы/дорога.fdb"), std::string::npos);
     EXPECT_EQ(ReadDatabaseList(Open()->GetConfig()).at(1).tripFolder, L"/поездки");
+}
+
+// Files whose bytes are not clean in either encoding: what is read is what the next reading
+// finds after a write.
+TEST_F(DatabaseListTest, AnOddlyEncodedFileReadsBackAsItWasReadAfterAWrite)
+{
+    struct Case
+    {
+        const char* what;
+        std::string bytes;
+        const wchar_t* name;
+    };
+    const std::string entry = "Database1=Дорога;;/базы/дорога.fdb;/поездки\n";
+    const Case cases[] = {
+        // A UTF-8 file with one broken sequence falls back to the Windows code page; written
+        // back in that code page, it turned into valid UTF-8 and read as other names.
+        {"damaged UTF-8", "Database=\xD0\x94o\xB0;;/x.fdb;/x\n" + entry, L"\u0420\u201D\u0420\u0455\u0421\u0402\u0420\u0455\u0420\u0456\u0420\u00B0"},
+        // 0x98 is no character of the code page: it reads as U+FFFD, and the other entries stay.
+        {"code page with 0x98", WStringToCp1251(L"Database1=Дорога;;/базы/дорога.fdb;/поездки\n") + "Database2=a\x98;;/a.fdb;/a\n", L"Дорога"},
+        {"UTF-8 with a byte order mark", "\xEF\xBB\xBF" + entry, L"Дорога"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        WriteFile(c.bytes);
+        {
+            auto settings = Open();
+            const auto list = ReadDatabaseList(settings->GetConfig());
+            ASSERT_FALSE(list.empty());
+            EXPECT_EQ(list[0].name, c.name);
+            OpenDatabaseEntry(*settings, 1);
+        }
+        auto again = Open();
+        EXPECT_EQ(ReadActiveDatabase(again->GetConfig()).name, c.name);
+        EXPECT_EQ(ReadDatabaseList(again->GetConfig()).at(0).name, c.name);
+    }
 }
 
 TEST_F(DatabaseListTest, TheListEndsAtTheFirstMissingNumber)

@@ -1,11 +1,15 @@
 #include "baselib/progress/progresswindow.h"
 #include "baselib/tests/fixtures/wxtestapp.h"
+#include "grlib/paramdrawing/parameterdrawing.h"
+#include "uilib/dialogs/imageview.h"
 #include "uilib/dialogs/inputdialog.h"
 #include "uilib/dialogs/progressdialog.h"
 #include "uilib/dialogs/propertydialog.h"
 #include "uilib/dialogs/savefiledialog.h"
 #include "uilib/dialogs/selectdirdialog.h"
 #include "uilib/dialogs/selectitemdialog.h"
+#include "uilib/dialogs/uiinterfaces.h"
+#include "uilib/dialogs/webview.h"
 #include "uilib/importexport/wxpropertydialog.h"
 #include "uilib/tests/fixtures/screenshot.h"
 
@@ -27,6 +31,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -332,3 +338,44 @@ TEST_F(AbstractDialogsTest, CancelledChoosersKeepTheLastPath)
 }
 
 } // namespace
+
+TEST_F(AbstractDialogsTest, CreateUIInterfacesGivesTheDrawingEachDialogOverTheParent)
+{
+    auto* other = new wxFrame(nullptr, wxID_ANY, L"Второй график", wxPoint(60, 60), wxSize(300, 200));
+    // A file dialog stands over a parent that is shown.
+    other->Show();
+    for (wxWindow* parent : {static_cast<wxWindow*>(frame), static_cast<wxWindow*>(other)})
+    {
+        SCOPED_TRACE(parent->GetLabel().ToStdString());
+        const auto drawing = std::make_shared<VParameterDrawing>();
+        CreateUIInterfaces(drawing, parent);
+
+        const auto save = std::dynamic_pointer_cast<VSaveFileDialog>(drawing->GetSaveFileDialog());
+        ASSERT_NE(save, nullptr);
+        EXPECT_EQ(save->GetDialog().GetParent(), parent);
+        EXPECT_EQ(save->GetDialog().GetMessage(), L"Сохранить как ...");
+        EXPECT_EQ(save->GetWildcard(), L"Все файлы |*.*");
+        const auto folder = std::dynamic_pointer_cast<VSelectDirDialog>(drawing->GetSelectDirDialog());
+        ASSERT_NE(folder, nullptr);
+        EXPECT_EQ(folder->GetDialog().GetParent(), parent);
+        EXPECT_EQ(folder->GetDialog().GetMessage(), L"Выберите папку ...");
+
+        // The parent of each of the other six, none when the drawing holds another implementation.
+        const auto parentOf = [](const auto& held, auto* implementation) -> wxWindow* {
+            using VImplementation = std::remove_pointer_t<decltype(implementation)>;
+            const auto cast = std::dynamic_pointer_cast<VImplementation>(held);
+            return cast ? cast->GetParent() : nullptr;
+        };
+        const std::pair<const char*, wxWindow*> parents[] = {
+            {"item choice", parentOf(drawing->GetSelectItemDialog(), static_cast<VSelectItemDialog*>(nullptr))},
+            {"progress", parentOf(drawing->GetProgressDialog(), static_cast<VProgressDialog*>(nullptr))},
+            {"properties", parentOf(drawing->GetPropertyDialog(), static_cast<VPropertyDialog*>(nullptr))},
+            {"input", parentOf(drawing->GetInputDialog(), static_cast<VInputDialog*>(nullptr))},
+            {"image view", parentOf(drawing->GetImageView(), static_cast<VImageView*>(nullptr))},
+            {"web view", parentOf(drawing->GetWebView(), static_cast<VWebView*>(nullptr))},
+        };
+        for (const auto& [name, shownOver] : parents)
+            EXPECT_EQ(shownOver, parent) << name;
+    }
+    other->Destroy();
+}

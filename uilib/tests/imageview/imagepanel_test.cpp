@@ -9,9 +9,12 @@
 #include <wx/bitmap.h>
 #include <wx/dcmemory.h>
 #include <wx/frame.h>
+#include <wx/uiaction.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -231,6 +234,171 @@ TEST_F(ImagePanelTest, CanvasHoldsTheWholePictureUnderTheLines)
     EXPECT_EQ(empty.GetRed(320, 300), 0);
     EXPECT_EQ(empty.GetRed(320, 534), 0);
     EXPECT_EQ(empty.GetRed(2, 2), 255);
+}
+
+// A picture whose every pixel names its place: red x / 3, green y / 3.
+wxImage Gradient(int width, int height)
+{
+    wxImage image(width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            image.SetRGB(x, y, static_cast<unsigned char>(x / 3), static_cast<unsigned char>(y / 3), 0);
+    return image;
+}
+
+// The panel driven by the X server's mouse: drags, the wheel, entering and leaving.
+class ImagePanelMouseTest : public ImagePanelTest
+{
+protected:
+    void SetUp() override
+    {
+        ImagePanelTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        // The frame's one child fills its client area: the panel is 300 × 300 with it, and the
+        // mouse comes from outside the frame.
+        frame->SetClientSize(300, 300);
+        mouse.MouseMove(frame->GetScreenRect().GetBottomRight() + wxPoint(40, 40));
+        SettleWindows(60);
+        ASSERT_EQ(panel->GetClientSize(), wxSize(300, 300));
+    }
+
+    // Handles the window events until the condition holds; false when it did not within the time.
+    static bool WaitFor(const std::function<bool()>& holds, int milliseconds = 1500)
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+        while (!holds())
+        {
+            if (std::chrono::steady_clock::now() > end)
+                return false;
+            SettleWindows(10);
+        }
+        return true;
+    }
+
+    void MoveTo(const wxPoint& at)
+    {
+        mouse.MouseMove(panel->ClientToScreen(at));
+        SettleWindows(20);
+    }
+
+    // Presses the left button at from, moves to to in four steps and lets it go; at calls each
+    // step's check while the button is held.
+    void Drag(const wxPoint& from, const wxPoint& to, const std::function<void()>& held = {})
+    {
+        MoveTo(from);
+        mouse.MouseDown();
+        SettleWindows(30);
+        for (int step = 1; step <= 4; ++step)
+            MoveTo(wxPoint(from.x + (to.x - from.x) * step / 4, from.y + (to.y - from.y) * step / 4));
+        ASSERT_TRUE(WaitFor([&] { return panel->GetRulerPosition() == to; }));
+        if (held)
+            held();
+        mouse.MouseUp();
+        SettleWindows(30);
+    }
+
+    void Wheel(int rotation)
+    {
+        wxMouseEvent wheel(wxEVT_MOUSEWHEEL);
+        wheel.m_wheelRotation = rotation;
+        wheel.m_wheelDelta = 120;
+        wheel.SetPosition(wxPoint(150, 150));
+        wheel.SetEventObject(panel);
+        panel->GetEventHandler()->ProcessEvent(wheel);
+    }
+
+    // The panel's pixel as the screen shows it, as red and green.
+    std::pair<int, int> Shown(const VTestPicture& screen, int x, int y) const
+    {
+        const std::uint32_t rgb = screen.At(x, y);
+        return {static_cast<int>((rgb >> 16) & 0xff), static_cast<int>((rgb >> 8) & 0xff)};
+    }
+
+    static wxRect RedBox(const VTestPicture& screen)
+    {
+        wxRect box;
+        for (int y = 0; y < screen.GetHeight(); ++y)
+            for (int x = 0; x < screen.GetWidth(); ++x)
+                if (screen.At(x, y) == 0xff0000u)
+                    box.Union(wxRect(x, y, 1, 1));
+        return box;
+    }
+
+    wxUIActionSimulator mouse;
+};
+
+TEST_F(ImagePanelMouseTest, DraggingMovesThePictureUntilItsEdgesMeetThePanel)
+{
+    panel->SetImage(Gradient(600, 500));
+    SettleWindows(40);
+    Drag({200, 200}, {150, 120}, [&] {
+        // The hand while the button is held.
+        EXPECT_EQ(panel->GetCursor().GetCursor(), wxCursor(wxCURSOR_HAND).GetCursor());
+    });
+    ASSERT_TRUE(WaitFor([&] { return panel->GetOffset() == wxPoint(-50, -80); }))
+        << panel->GetOffset().x << "," << panel->GetOffset().y;
+    SettleWindows(60);
+    VTestPicture screen = GrabClientArea(*panel);
+    // Panel (280, 10) shows picture (330, 90); the ruler stands at the mouse, 80 px up.
+    EXPECT_EQ(Shown(screen, 280, 10), std::make_pair(110, 30));
+    EXPECT_EQ(Shown(screen, 10, 280), std::make_pair(20, 120));
+    EXPECT_EQ(screen.At(150, 100), 0xff0000u);
+    EXPECT_EQ(screen.At(150, 30), (66u << 16) | (36u << 8));
+
+    // Never past the top-left corner, and only until the right and bottom edges meet the panel.
+    Drag({50, 50}, {290, 290});
+    EXPECT_TRUE(WaitFor([&] { return panel->GetOffset() == wxPoint(0, 0); }));
+    Drag({290, 290}, {10, 10});
+    EXPECT_TRUE(WaitFor([&] { return panel->GetOffset() == wxPoint(-280, -200); }));
+    SettleWindows(60);
+    screen = GrabClientArea(*panel);
+    EXPECT_EQ(Shown(screen, 299, 299), std::make_pair((299 + 280) / 3, 499 / 3));
+
+    // A picture smaller than the panel goes against its right and bottom edges.
+    panel->SetImage(Gradient(100, 80));
+    Drag({150, 150}, {140, 140});
+    EXPECT_TRUE(WaitFor([&] { return panel->GetOffset() == wxPoint(200, 220); }));
+    SettleWindows(60);
+    screen = GrabClientArea(*panel);
+    EXPECT_EQ(Shown(screen, 250, 250), std::make_pair(50 / 3, 30 / 3));
+}
+
+TEST_F(ImagePanelMouseTest, TheWheelZoomsAndTheRulerFollowsTheMouseInsideThePanel)
+{
+    panel->SetImage(Gradient(600, 500));
+    panel->SetOffset(wxPoint(-50, -80));
+    Wheel(120);
+    EXPECT_EQ(panel->GetZoom(), 2);
+    EXPECT_EQ(panel->GetOffset(), wxPoint(-50, -80));
+    panel->EnableRuler(false);
+    SettleWindows(60);
+    // Each picture pixel 2 × 2, from (-100, -160) on the screen.
+    const VTestPicture zoomed = GrabClientArea(*panel);
+    EXPECT_EQ(Shown(zoomed, 280, 10), std::make_pair(190 / 3, 85 / 3));
+    EXPECT_EQ(Shown(zoomed, 281, 11), std::make_pair(190 / 3, 85 / 3));
+    panel->EnableRuler(true);
+    Wheel(-120);
+    EXPECT_EQ(panel->GetZoom(), 1);
+    Wheel(-120);
+    EXPECT_EQ(panel->GetZoom(), 1);
+    panel->EnableWheelZoom(false);
+    Wheel(240);
+    EXPECT_EQ(panel->GetZoom(), 1);
+
+    // Entering with the ruler on hides the cursor; the ruler follows the mouse and goes when it
+    // leaves, with the arrow back.
+    MoveTo({120, 200});
+    ASSERT_TRUE(WaitFor([&] { return panel->GetRulerPosition() == wxPoint(120, 200); }));
+    EXPECT_NE(panel->GetCursor().GetCursor(), wxCursor(wxCURSOR_ARROW).GetCursor());
+    EXPECT_NE(panel->GetCursor().GetCursor(), wxCursor(wxCURSOR_HAND).GetCursor());
+    SettleWindows(60);
+    EXPECT_FALSE(RedBox(GrabClientArea(*panel)).IsEmpty());
+    mouse.MouseMove(frame->GetScreenRect().GetBottomRight() + wxPoint(40, 40));
+    ASSERT_TRUE(WaitFor([&] { return panel->GetRulerPosition() == wxPoint(-1, -1); }));
+    EXPECT_EQ(panel->GetCursor().GetCursor(), wxCursor(wxCURSOR_ARROW).GetCursor());
+    SettleWindows(60);
+    EXPECT_TRUE(RedBox(GrabClientArea(*panel)).IsEmpty());
 }
 
 } // namespace

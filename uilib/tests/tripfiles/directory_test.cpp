@@ -15,7 +15,9 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <set>
+#include <utility>
 
 namespace
 {
@@ -404,4 +406,306 @@ TEST_F(DirectoryTest, FileCutShortInsideItsLastBlockIsListed)
     // The profile marks are the last block: the one cut short cannot be counted.
     EXPECT_EQ(directory.files.At(0)->profileMarks, -1);
     EXPECT_TRUE(boxes.GetBoxes().empty());
+}
+
+namespace
+{
+
+using VCacheEntries = std::vector<std::pair<std::wstring, VMultiDataValue>>;
+
+VMultiDataValue IntValue(std::int64_t value)
+{
+    VMultiDataValue v;
+    v.type = MULTIDATA_INT;
+    v.intValue = value;
+    return v;
+}
+
+VMultiDataValue TextValue(const std::wstring& text)
+{
+    VMultiDataValue v;
+    v.type = MULTIDATA_STRING;
+    v.text = text;
+    return v;
+}
+
+// The counts of a main-way record with their keys, in the order the lists have always written them.
+const std::pair<const wchar_t*, std::int32_t VFileDescription::*> FILE_COUNTS[] = {
+    {L"TypeOfTrail", &VFileDescription::trailType},
+    {L"CntCurves", &VFileDescription::curves},
+    {L"CntModelCurves", &VFileDescription::modelCurves},
+    {L"CntOversteps", &VFileDescription::oversteps},
+    {L"CntPrfMarks", &VFileDescription::profileMarks},
+    {L"CntPicStdLeft", &VFileDescription::picturesLeft},
+    {L"CntPicStdRight", &VFileDescription::picturesRight},
+    {L"CntPicRALeft", &VFileDescription::raPicturesLeft},
+    {L"CntPicRARight", &VFileDescription::raPicturesRight},
+    {L"CntTrackMsr", &VFileDescription::trackMeasures},
+    {L"CntPprGraph", &VFileDescription::pprGraphs},
+    {L"DirType", &VFileDescription::dirType},
+    {L"CntZazStdLeft", &VFileDescription::gapsLeft},
+    {L"CntZazStdRight", &VFileDescription::gapsRight},
+    {L"CntZazPPRLeft", &VFileDescription::pprGapsLeft},
+    {L"CntZazPPRRight", &VFileDescription::pprGapsRight},
+    {L"CntZazRALeft", &VFileDescription::raGapsLeft},
+    {L"CntZazRARight", &VFileDescription::raGapsRight},
+};
+
+constexpr std::size_t FIRST_GAP_COUNT = 12;
+
+// The value of count k of record r: every count of the cache differs from every other.
+std::int32_t CountValue(std::size_t record, std::size_t k) { return static_cast<std::int32_t>(100 * (record + 1) + k); }
+
+VTime RecordDate(std::size_t record)
+{
+    VTime time;
+    time.year = 2024;
+    time.month = 3;
+    // Record 0 is the later trip: the list keeps the records' order after its sort by date.
+    time.day = static_cast<std::uint16_t>(20 - record);
+    time.hour = 10;
+    time.minute = 7;
+    time.second = static_cast<std::uint16_t>(30 + record);
+    return time;
+}
+
+// A cache of the main-way list as it has always been written: each key spelled out in the order of
+// writing, over the real stamps of the named files, so that the update takes every record from
+// the cache.
+class DirectoryCacheTest : public DirectoryTest
+{
+protected:
+    DirectoryCacheTest()
+    {
+        Trip("a.t6f", 1);
+        Trip("b.t6f", 2);
+    }
+
+    VCacheEntries OldCache() const
+    {
+        VCacheEntries entries = {{L"cacheVersion", IntValue(20)}, {L"recCount", IntValue(2)}};
+        const wchar_t* names[] = {L"a.t6f", L"b.t6f"};
+        for (std::size_t r = 0; r < 2; ++r)
+        {
+            const std::wstring key = std::to_wstring(r) + L".";
+            VFileStamp stamp;
+            GetFileInfo(&stamp, VFileName(Folder(), names[r]));
+            VMultiDataValue date;
+            date.type = MULTIDATA_TIME;
+            date.time = RecordDate(r);
+            VMultiDataValue start;
+            start.type = MULTIDATA_WAY_COORD;
+            start.wayCoord = VWayCoord(static_cast<std::int32_t>(10 + r), 250.5f);
+            VMultiDataValue end = start;
+            end.wayCoord = VWayCoord(static_cast<std::int32_t>(20 + r), 0.25f);
+            entries.insert(entries.end(), {{key + L"FileName", TextValue(names[r])},
+                                           {key + L"FileModified", IntValue(stamp.lastWriteTime)},
+                                           {key + L"FileSize", IntValue(stamp.size)},
+                                           {key + L"RailDate", date},
+                                           {key + L"IsInBase", IntValue(1)},
+                                           {key + L"SessionID", TextValue(L"S-" + std::to_wstring(r))},
+                                           {key + L"Peregon", TextValue(L"Из кэша " + std::wstring(names[r]))},
+                                           {key + L"Dir", TextValue(L"D-" + std::to_wstring(r))},
+                                           {key + L"Way", TextValue(L"W-" + std::to_wstring(r))},
+                                           {key + L"Section.start", start},
+                                           {key + L"Section.end", end}});
+            for (std::size_t k = 0; k < std::size(FILE_COUNTS); ++k)
+            {
+                // The lists write the two flags between "DirType" and the gap counts; the order of
+                // writing decides the order of the bytes.
+                if (k == FIRST_GAP_COUNT)
+                    entries.insert(entries.end(), {{key + L"HavePPR", IntValue(r == 0 ? 1 : 0)},
+                                                   {key + L"HaveKOS", IntValue(r == 0 ? 0 : 1)}});
+                entries.emplace_back(key + FILE_COUNTS[k].first, IntValue(CountValue(r, k)));
+            }
+        }
+        return entries;
+    }
+
+    void WriteCache(const VCacheEntries& entries) const
+    {
+        VMultiData store;
+        for (const auto& [key, value] : entries)
+            store.Set(key, value);
+        ASSERT_TRUE(store.SaveFile(VFileName(Folder(), L"_cache_magistrals.tmp")));
+    }
+
+    static void Erase(VCacheEntries& entries, const std::wstring& key)
+    {
+        std::erase_if(entries, [&key](const auto& entry) { return entry.first == key; });
+    }
+
+    static void Replace(VCacheEntries& entries, const std::wstring& key, const VMultiDataValue& value)
+    {
+        Erase(entries, key);
+        entries.emplace_back(key, value);
+    }
+
+    // Both files belong to trips of the database list, as IsInBase says in the cache.
+    VListTrails Trails() const
+    {
+        VListTrails trails;
+        for (const wchar_t* name : {L"a.t6f", L"b.t6f"})
+        {
+            auto trail = std::make_shared<VTrailDescription>();
+            trail->file = VFileName(Folder(), name);
+            trails.Add(trail);
+        }
+        return trails;
+    }
+};
+
+} // namespace
+
+TEST_F(DirectoryCacheTest, OldCacheGivesEveryFieldAndIsWrittenBackByteForByte)
+{
+    WriteCache(OldCache());
+    const std::string written = ReadBytes(Utf8ToWString(At("_cache_magistrals.tmp").string()));
+    const std::size_t readings = Readings();
+    VDirectory directory(Folder(), windows.Factory());
+    ASSERT_TRUE(directory.UpdateFiles(Folder(), Trails(), false));
+    EXPECT_EQ(Readings(), readings);
+    ASSERT_EQ(directory.files.Count(), 2u);
+    for (std::size_t r = 0; r < 2; ++r)
+    {
+        SCOPED_TRACE(r);
+        const VFileDescription& d = *directory.files.At(r);
+        EXPECT_EQ(d.file.GetPath(), Folder() + (r == 0 ? L"/a.t6f" : L"/b.t6f"));
+        EXPECT_EQ(d.tripDate.day, 20 - r);
+        EXPECT_EQ(d.tripDate.second, 30 + r);
+        EXPECT_TRUE(d.inBase);
+        EXPECT_EQ(d.sessionId, L"S-" + std::to_wstring(r));
+        EXPECT_EQ(d.peregon, L"Из кэша " + d.file.GetName());
+        EXPECT_EQ(d.dirCode, L"D-" + std::to_wstring(r));
+        EXPECT_EQ(d.wayCode, L"W-" + std::to_wstring(r));
+        EXPECT_EQ(d.section.start, VWayCoord(static_cast<std::int32_t>(10 + r), 250.5f));
+        EXPECT_EQ(d.section.end, VWayCoord(static_cast<std::int32_t>(20 + r), 0.25f));
+        EXPECT_EQ(d.havePpr, r == 0);
+        EXPECT_EQ(d.haveKos, r == 1);
+        for (std::size_t k = 0; k < std::size(FILE_COUNTS); ++k)
+            EXPECT_EQ(d.*FILE_COUNTS[k].second, CountValue(r, k)) << FILE_COUNTS[k].first;
+    }
+
+    // Written again, the cache holds the same bytes as the one spelled out key by key.
+    std::filesystem::remove(At("_cache_magistrals.tmp"));
+    directory.SaveFilesCache();
+    EXPECT_EQ(ReadBytes(Utf8ToWString(At("_cache_magistrals.tmp").string())), written);
+}
+
+TEST_F(DirectoryCacheTest, StationCacheGivesEveryField)
+{
+    VSyntheticTripSpec spec;
+    spec.length = 500;
+    spec.aprinfoBlocks = {10};
+    spec.header.directionCode = 0;
+    spec.header.stationCode = 77;
+    WriteSyntheticTrip(Utf8ToWString(At("s.r6f").string()), spec);
+    VFileStamp stamp;
+    ASSERT_TRUE(GetFileInfo(&stamp, VFileName(Folder(), L"s.r6f")));
+    const std::pair<const wchar_t*, std::wstring VStationDescription::*> texts[] = {
+        {L"StCode", &VStationDescription::stationCode},
+        {L"StName", &VStationDescription::stationName},
+        {L"Park", &VStationDescription::park},
+        {L"Way", &VStationDescription::wayCode}};
+    const std::pair<const wchar_t*, std::int32_t VStationDescription::*> counts[] = {
+        {L"AttachToKnown", &VStationDescription::attachedToKnown},
+        {L"AttachCount", &VStationDescription::attached},
+        {L"CntCurves", &VStationDescription::curves},
+        {L"CntPrfMarks", &VStationDescription::profileMarks}};
+    VMultiData store;
+    store.SetInt(L"cacheVersion", 20);
+    store.SetRecCount(1);
+    store.SetString(L"0.FileName", L"s.r6f");
+    store.SetInt(L"0.FileModified", stamp.lastWriteTime);
+    store.SetInt(L"0.FileSize", stamp.size);
+    store.SetTime(L"0.RailDate", RecordDate(0));
+    store.SetInt(L"0.IsInBase", 0);
+    for (const auto& [key, member] : texts)
+        store.SetString(std::wstring(L"0.") + key, std::wstring(L"Из кэша ") + key);
+    for (std::size_t k = 0; k < std::size(counts); ++k)
+        store.SetInt(std::wstring(L"0.") + counts[k].first, CountValue(0, k));
+    ASSERT_TRUE(store.SaveFile(VFileName(Folder(), L"_cache_stations.tmp")));
+
+    const std::size_t readings = Readings();
+    VDirectory directory(Folder(), windows.Factory());
+    ASSERT_TRUE(directory.UpdateStations(Folder(), noTrails, false));
+    EXPECT_EQ(Readings(), readings);
+    ASSERT_EQ(directory.stations.Count(), 1u);
+    const VStationDescription& d = *directory.stations.At(0);
+    EXPECT_EQ(d.file.GetPath(), Folder() + L"/s.r6f");
+    EXPECT_EQ(d.modified, stamp.lastWriteTime);
+    EXPECT_EQ(d.size, stamp.size);
+    EXPECT_EQ(d.tripDate.day, 20);
+    for (const auto& [key, member] : texts)
+        EXPECT_EQ(d.*member, std::wstring(L"Из кэша ") + key) << key;
+    for (std::size_t k = 0; k < std::size(counts); ++k)
+        EXPECT_EQ(d.*counts[k].second, CountValue(0, k)) << counts[k].first;
+}
+
+// A damaged record loses only itself: its file is found by the scan that follows the cache read
+// and read from the file, without a box; the other record still comes from the cache.
+TEST_F(DirectoryCacheTest, DamagedRecordsLoseOnlyThemselves)
+{
+    const std::wstring fromCacheA = L"Из кэша a.t6f";
+    const std::wstring fromCacheB = L"Из кэша b.t6f";
+    const std::wstring fromFile = L"Первая - Вторая";
+    const struct
+    {
+        const char* title;
+        std::function<void(VCacheEntries&)> damage;
+        std::vector<std::pair<std::wstring, std::wstring>> expected; // name and stage, by name
+        std::size_t readings;
+    } cases[] = {
+        {"record_without_name", [](VCacheEntries& e) { Erase(e, L"1.FileName"); },
+         {{L"a.t6f", fromCacheA}, {L"b.t6f", fromFile}}, 1},
+        {"name_of_no_trip_file", [](VCacheEntries& e) { Replace(e, L"1.FileName", TextValue(L"notes.txt")); },
+         {{L"a.t6f", fromCacheA}, {L"b.t6f", fromFile}}, 1},
+        {"hidden_name", [](VCacheEntries& e) { Replace(e, L"1.FileName", TextValue(L".b.t6f")); },
+         {{L"a.t6f", fromCacheA}, {L"b.t6f", fromFile}}, 1},
+        {"name_twice", [](VCacheEntries& e) { Replace(e, L"1.FileName", TextValue(L"a.t6f")); },
+         {{L"a.t6f", fromCacheA}, {L"b.t6f", fromFile}}, 1},
+        {"name_of_the_wrong_type", [](VCacheEntries& e) { Replace(e, L"1.FileName", IntValue(5)); },
+         {{L"a.t6f", fromCacheA}, {L"b.t6f", fromFile}}, 1},
+        {"name_with_a_folder", [](VCacheEntries& e) { Replace(e, L"1.FileName", TextValue(L"/elsewhere/b.t6f")); },
+         {{L"a.t6f", fromCacheA}, {L"b.t6f", fromCacheB}}, 0},
+        {"record_past_the_count", [](VCacheEntries& e) { Replace(e, L"recCount", IntValue(1)); },
+         {{L"a.t6f", fromCacheA}, {L"b.t6f", fromFile}}, 1},
+        {"negative_count", [](VCacheEntries& e) { Replace(e, L"recCount", IntValue(-2)); },
+         {{L"a.t6f", fromFile}, {L"b.t6f", fromFile}}, 2},
+        {"count_beyond_any_list", [](VCacheEntries& e) { Replace(e, L"recCount", IntValue(1LL << 60)); },
+         {{L"a.t6f", fromCacheA}, {L"b.t6f", fromCacheB}}, 0},
+        {"unknown_field", [](VCacheEntries& e) { e.emplace_back(L"1.Unknown", IntValue(3)); },
+         {{L"a.t6f", fromCacheA}, {L"b.t6f", fromCacheB}}, 0},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.title);
+        VCacheEntries entries = OldCache();
+        c.damage(entries);
+        WriteCache(entries);
+        boxes.Clear();
+        const std::size_t readings = Readings();
+        VDirectory directory(Folder(), windows.Factory());
+        EXPECT_TRUE(directory.UpdateFiles(Folder(), Trails(), false));
+        std::vector<std::pair<std::wstring, std::wstring>> listed;
+        for (const auto& d : directory.files.Items())
+            listed.emplace_back(d->file.GetName(), d->peregon);
+        std::sort(listed.begin(), listed.end());
+        EXPECT_EQ(listed, c.expected);
+        EXPECT_EQ(Readings(), readings + c.readings);
+        EXPECT_TRUE(boxes.GetBoxes().empty());
+        for (const auto& d : directory.files.Items())
+            EXPECT_EQ(d->file.GetFolder(), Folder() + L"/");
+    }
+
+    // A field stored under another type reads as the store's default; the rest of the record stays.
+    VCacheEntries entries = OldCache();
+    Replace(entries, L"0.CntCurves", TextValue(L"7"));
+    WriteCache(entries);
+    VDirectory directory(Folder(), windows.Factory());
+    ASSERT_TRUE(directory.UpdateFiles(Folder(), Trails(), false));
+    ASSERT_EQ(directory.files.Count(), 2u);
+    EXPECT_EQ(directory.files.At(0)->curves, 0);
+    EXPECT_EQ(directory.files.At(0)->modelCurves, CountValue(0, 2));
+    EXPECT_EQ(directory.files.At(0)->peregon, fromCacheA);
 }

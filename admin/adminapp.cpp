@@ -1,0 +1,136 @@
+#include "admin/adminapp.h"
+
+#include "admin/exceptionhooks.h"
+#include "admin/mainframe.h"
+#include "admin/optionfiles.h"
+#include "baselib/log/log.h"
+#include "baselib/text/programlocale.h"
+#include "baselib/text/strlib.h"
+#include "calclib/parameters/parameterregistry.h"
+#include "t6flib/files/programfolders.h"
+#include "t6flib/files/programlog.h"
+#include "uilib/messages/messagebox.h"
+#include "uilib/theme/thememode.h"
+
+#include <wx/bitmap.h>
+#include <wx/evtloop.h>
+#include <wx/icon.h>
+#include <wx/image.h>
+#include <wx/log.h>
+#include <wx/msgdlg.h>
+#include <wx/uilocale.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <utility>
+
+namespace {
+
+// The window icon, shipped beside the program files.
+void SetProgramIcon(wxTopLevelWindow& window, const VProgramFolders& folders)
+{
+    const VFileName file(folders.GetProgramFolder(), L"admin.png");
+    if (!file.Exists())
+    {
+        VLogStream(LOG_LEVEL_DEBUG) << L"Нет значка программы " << file.GetPath();
+        return;
+    }
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
+        wxImage::AddHandler(new wxPNGHandler);
+    // A damaged file leaves the window without an icon, not with an error box.
+    wxLogNull quiet;
+    const wxImage image(file.GetPath(), wxBITMAP_TYPE_PNG);
+    if (!image.IsOk())
+    {
+        VLogStream(LOG_LEVEL_DEBUG) << L"Не читается значок программы " << file.GetPath();
+        return;
+    }
+    wxIcon icon;
+    icon.CopyFromBitmap(wxBitmap(image));
+    window.SetIcon(icon);
+}
+
+// A log that cannot be deleted must not keep the program from starting.
+void RemoveOldLogs(const VFileName& logFolder)
+{
+    try
+    {
+        for (const std::wstring& path : RemoveOldLogFiles(logFolder, L"admin"))
+            VLogStream(LOG_LEVEL_INFO) << L"Удален устаревший журнал: " << path;
+    }
+    catch (const std::filesystem::filesystem_error& e)
+    {
+        VLogStream(LOG_LEVEL_ERROR) << L"Не удалось удалить устаревший журнал: " << Utf8ToWString(e.what());
+    }
+}
+
+} // namespace
+
+VAdminApp::VAdminApp() : VAdminApp([] { CheckParameterRegistry(); })
+{
+}
+
+VAdminApp::VAdminApp(VRegistryCheck checkRegistry) : checkRegistry(std::move(checkRegistry))
+{
+}
+
+bool VAdminApp::OnInit()
+{
+    // The release defaults of the toolkit: no assertion boxes, its own messages from the
+    // information level up.
+    wxSetAssertHandler(nullptr);
+    wxLog::SetLogLevel(wxLOG_Info);
+    try
+    {
+        // The toolkit's locale sets every category of the C run-time from the environment, so
+        // the program's own rule (numbers with a point) comes after it.
+        wxUILocale::UseDefault();
+        SetProgramLocale();
+        const VProgramFolders& folders = VProgramFolders::Instance();
+        OpenProgramLog(VLog::Instance(), folders.GetLogFolder(), L"admin");
+        PrepareOptionSets(folders.GetConfigFolder());
+        checkRegistry();
+        // Read before any window exists: the windows take their colours from it.
+        IsDarkThemeEnabled();
+        // wxWidgets 3.2 cannot set the application's appearance: the choice is only logged.
+        const int themeMode = GetUIThemeMode();
+
+        mainFrame = new VAdminMainFrame();
+        SetTopWindow(mainFrame);
+        // After the head of the run that the main window writes.
+        VLogStream(LOG_LEVEL_INFO) << L"Тема интерфейса: " << themeMode;
+        RemoveOldLogs(folders.GetLogFolder());
+        SetProgramIcon(*mainFrame, folders);
+        mainFrame->Show();
+        mainFrame->Maximize();
+    }
+    catch (...)
+    {
+        ReportStartupException(std::current_exception());
+        std::exit(3);
+    }
+    return true;
+}
+
+void VAdminApp::OnEventLoopEnter(wxEventLoopBase* loop)
+{
+    if (loop && loop->IsMain() && mainFrame)
+        mainFrame->StartConfigWatcher();
+}
+
+void VAdminApp::OnFatalException()
+{
+    ShowMessageBox(L"Неисправимая ошибка. Приложение будет закрыто", L"Ошибка", wxOK | wxICON_ERROR, nullptr);
+}
+
+void VAdminApp::OnUnhandledException()
+{
+    ShowUnknownException();
+}
+
+bool VAdminApp::OnExceptionInMainLoop()
+{
+    if (HandleLoopException(std::current_exception()))
+        return true;
+    throw;
+}

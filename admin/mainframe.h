@@ -1,0 +1,229 @@
+#pragma once
+
+// The main window of the evaluation program: the direction and station trees, the four trip
+// lists of the working folder and of the database, and the log pane under one docking manager
+// with a saved arrangement per view and layout; the menu bar and the three popups built from the
+// command table; the settings of ".admin", read at construction and written at destruction; the
+// watcher that reloads the option sets when the configuration folder changes. GUI thread only.
+//
+// Construction order: menus (before the settings files are open and before the panes exist),
+// the settings files, the log level, the filter bar, the panes, the four perspectives, the log
+// pane, the status bar, the view and layout of the settings, the working folder read, the tree
+// selections and sort states, and the lists filled.
+
+#include "admin/updaterule.h"
+#include "calclib/trips/tripprogress.h"
+#include "t6flib/files/filename.h"
+#include "uilib/databasedialogs/databasedescription.h"
+#include "uilib/tripfiles/directory.h"
+#include "uilib/tripfiles/menuaction.h"
+#include "uilib/tripfiles/tripfilters.h"
+
+#include <wx/aui/framemanager.h>
+#include <wx/frame.h>
+#include <wx/fswatcher.h>
+#include <wx/menu.h>
+
+#include <array>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+class VDirectionTree;
+class VFileListCtrl;
+class VIBDatabase;
+class VLogViewer;
+class VOptions;
+class VSettingsFile;
+class VStationListCtrl;
+class VStationTree;
+class VTrailListCtrl;
+class wxCheckBox;
+class wxComboBox;
+class wxConfigBase;
+class wxDateEvent;
+class wxDatePickerCtrl;
+class wxStaticText;
+class wxToolBar;
+class wxTreeEvent;
+
+// What the frame is built over. The program takes DefaultFrameSetup; tests give a folder of
+// their own and answer the progress windows.
+struct VAdminFrameSetup
+{
+    // ".admin", ".databases", ".rep_parameters" and ".export_parameters" lie here; the watcher
+    // watches it and the option sets reload from it.
+    VFileName configFolder;
+    bool developerMode = false;
+    VTripProgressFactory progress;
+    // Shows a folder to the user ("Показать рабочий каталог").
+    std::function<void(const std::wstring& folder)> openFolder;
+    // When set, every identifier of the command table reaches it instead of its handler, and
+    // every item appears in the menus.
+    std::function<void(int id)> commandRecorder;
+};
+
+// The configuration folder of the user, the developer mode of ".debug", progress windows and the
+// desktop's default program for folders.
+VAdminFrameSetup DefaultFrameSetup();
+
+class VAdminMainFrame : public wxFrame
+{
+public:
+    // Identifiers of the four list controls and of the filter bar's check box and date pickers.
+    enum
+    {
+        ID_FILE_LIST = 74,
+        ID_TRAIL_LIST = 75,
+        ID_STATION_LIST = 76,
+        ID_STATION_TRAIL_LIST = 77,
+        ID_TIME_LIMIT = 8,
+        ID_DATE_FROM = 9,
+        ID_DATE_TO = 10,
+    };
+
+    VAdminMainFrame();
+    explicit VAdminMainFrame(const VAdminFrameSetup& setup);
+    // Saves the settings; a failure is logged at the error level and the frame goes all the same.
+    ~VAdminMainFrame() override;
+
+    // Creates the configuration watcher once, for modification events only, with the frame as
+    // the owner of its events. A folder that cannot be watched leaves the frame without one.
+    void StartConfigWatcher();
+    // Whether the watcher's events reach the frame (false without a watcher).
+    bool IsWatcherOwnedByFrame() const;
+    // While a command edits or changes options: the watcher becomes the owner of its own events,
+    // so that no reload runs meanwhile; attaching gives them back to the frame. Both do nothing
+    // without a watcher.
+    void DetachConfigWatcher();
+    void AttachConfigWatcher();
+
+    // Reads the entry "Database" of the database list, sets the title, the road (every road when
+    // the road box lacks it) and the working folder, reads the working folder into both folder
+    // lists (a missing folder is reported once) and refreshes the lists.
+    void ConnectDatabase(wxConfigBase& databases, const std::wstring& road);
+    // Re-filters the lists of the current view and shows the folder statistics.
+    void RefreshLists();
+    // Re-reads the working folder for the current view (force: search for new files even when
+    // the folder's time did not change); refreshes the lists when the folder could be read.
+    void RereadFolder(bool force);
+
+    // Switches view (0 main ways, 2 station ways) and layout (0 normal, 1 wide), keeping the
+    // arrangement of the view left under its layout.
+    void SetViewMode(int mode, int layout);
+    // Copies the selected rows of the current view's lists into their selections.
+    void UpdateSelection();
+    void ShowFolderStatistics();
+    // The files of the folder list of the current view in the order of its selection (as the
+    // last UpdateSelection left it); empty before the first view.
+    std::vector<VFileName> GetSelectedFiles() const;
+    // What the update rule reads.
+    VFrameState GetFrameState();
+
+    int GetViewMode() const { return viewMode; }
+    int GetLayout() const { return layout; }
+    // The kept arrangements of a view (0 or 2) by layout, as the last switch left them.
+    const std::map<int, std::wstring>& GetPerspectives(int view) const
+    {
+        return view == 0 ? mainPerspectives : stationPerspectives;
+    }
+    const std::wstring& GetWorkingFolder() const { return workingFolder; }
+    std::shared_ptr<VIBDatabase> GetDatabase() const { return database; }
+    VDirectory& GetDirectory() { return *directory; }
+    wxAuiManager& GetPaneManager() { return panes; }
+    VDirectionTree* GetDirectionTree() const { return directionTree; }
+    VStationTree* GetStationTree() const { return stationTree; }
+    VFileListCtrl* GetFileList() const { return fileList; }
+    VTrailListCtrl* GetTrailList() const { return trailList; }
+    VStationListCtrl* GetStationList() const { return stationList; }
+    VTrailListCtrl* GetStationTrailList() const { return stationTrailList; }
+    wxMenu& GetFolderPopup() { return folderPopup; }
+    wxMenu& GetStationPopup() { return stationPopup; }
+    wxMenu& GetTripPopup() { return tripPopup; }
+    wxCheckBox* GetTimeLimitBox() const { return timeLimit; }
+    wxDatePickerCtrl* GetDateFrom() const { return dateFrom; }
+    wxDatePickerCtrl* GetDateTo() const { return dateTo; }
+    wxComboBox* GetRoadBox() const { return roadBox; }
+
+    // The commands of the command table.
+    void OnMainWays(wxCommandEvent& event);
+    void OnStationWays(wxCommandEvent& event);
+    void OnShowWorkFolder(wxCommandEvent& event);
+    void OnExit(wxCommandEvent& event);
+    void OnAbout(wxCommandEvent& event);
+    void OnShowLog(wxCommandEvent& event);
+    void OnShowTrailList(wxCommandEvent& event);
+    void OnRefreshList(wxCommandEvent& event);
+    void OnRereadFolder(wxCommandEvent& event);
+    void OnWideLayout(wxCommandEvent& event);
+    void OnCalcOptions(wxCommandEvent& event);
+    void OnDetectOptions(wxCommandEvent& event);
+    void OnSystemOptions(wxCommandEvent& event);
+    void OnExportOptions(wxCommandEvent& event);
+
+private:
+    void CreateMenuBar();
+    void BindCommands();
+    void CreateFilterBar();
+    void CreatePanes();
+    void BuildDefaultPerspectives();
+    void ApplySettings();
+    void SaveSettings();
+    // The options dialog over the set, modal, with the watcher away from the frame meanwhile.
+    void EditOptions(const std::wstring& title, VOptions& options);
+
+    VDateFilter GetDateFilter() const;
+    void ShowDatePickers(bool show);
+
+    void OnConfigFileChanged(wxFileSystemWatcherEvent& event);
+    void OnUpdateUI(wxUpdateUIEvent& event);
+    void OnRightDown(wxMouseEvent& event);
+    void OnKeyDown(wxKeyEvent& event);
+    void OnClose(wxCloseEvent& event);
+    void OnShow(wxShowEvent& event);
+    void OnSize(wxSizeEvent& event);
+    void OnTimeLimit(wxCommandEvent& event);
+    void OnDateChanged(wxDateEvent& event);
+    void OnTreeSelChanged(wxTreeEvent& event);
+
+    VAdminFrameSetup setup;
+    std::array<VMenuActions, 4> listActions;
+    wxMenu folderPopup;
+    wxMenu stationPopup;
+    wxMenu tripPopup;
+    wxAuiManager panes;
+    std::shared_ptr<wxFileSystemWatcher> watcher;
+    std::map<int, std::wstring> mainPerspectives;
+    std::map<int, std::wstring> stationPerspectives;
+    std::wstring workingFolder;
+    std::wstring graphGroup;
+    std::wstring graphName;
+    VDatabaseDescription description;
+    std::unique_ptr<VSettingsFile> adminSettings;
+    std::unique_ptr<VSettingsFile> databaseSettings;
+    std::unique_ptr<VSettingsFile> reportSettings;
+    std::unique_ptr<VSettingsFile> exportSettings;
+    std::shared_ptr<VIBDatabase> database;
+    std::unique_ptr<VDirectory> directory;
+
+    wxToolBar* filterBar = nullptr;
+    wxComboBox* roadBox = nullptr;
+    wxCheckBox* timeLimit = nullptr;
+    wxStaticText* fromLabel = nullptr;
+    wxDatePickerCtrl* dateFrom = nullptr;
+    wxStaticText* toLabel = nullptr;
+    wxDatePickerCtrl* dateTo = nullptr;
+    VDirectionTree* directionTree = nullptr;
+    VFileListCtrl* fileList = nullptr;
+    VTrailListCtrl* trailList = nullptr;
+    VStationTree* stationTree = nullptr;
+    VStationListCtrl* stationList = nullptr;
+    VTrailListCtrl* stationTrailList = nullptr;
+    VLogViewer* logViewer = nullptr;
+
+    int viewMode = -1;
+    int layout = -1;
+    bool showNoParks = true;
+};

@@ -1,0 +1,522 @@
+#include "admin/adminapp.h"
+
+#include "admin/mainframe.h"
+#include "baselib/core/exception.h"
+#include "baselib/core/singleton.h"
+#include "baselib/log/log.h"
+#include "baselib/settings/logrecordlimit.h"
+#include "baselib/tests/fixtures/filebytes.h"
+#include "baselib/tests/fixtures/scopedlocale.h"
+#include "baselib/theme/windowtheme.h"
+#include "baselib/text/strlib.h"
+#include "calclib/options/calcoptions.h"
+#include "calclib/options/detectoptions.h"
+#include "calclib/options/exportoptions.h"
+#include "calclib/options/systemoptions.h"
+#include "calclib/parameters/parameterregistry.h"
+#include "calclib/tests/fixtures/childprocesshome.h"
+#include "calclib/tests/fixtures/externalprogram.h"
+#include "t6flib/debug/developermode.h"
+#include "uilib/messages/messagebox.h"
+
+#include <gtest/gtest.h>
+#include <wx/evtloop.h>
+#include <wx/timer.h>
+#include <wx/uilocale.h>
+
+#include <algorithm>
+#include <chrono>
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <iostream>
+#include <optional>
+#include <regex>
+#include <stdexcept>
+#include <string>
+
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// What a child process checks of itself: each failed check is printed to the standard error,
+// which the parent shows, and makes the child's exit code 1.
+class VChildChecks
+{
+public:
+    void Expect(bool condition, const std::string& what)
+    {
+        if (!condition)
+        {
+            ok = false;
+            std::cerr << "child check failed: " << what << "\n";
+        }
+    }
+    // The program's own exit code when every check held, else 1.
+    int ExitCode(int programCode) const { return ok ? programCode : 1; }
+
+private:
+    bool ok = true;
+};
+
+// A box of a child goes to its standard error, where the parent reads it.
+int PrintBox(const VMessageBox& box)
+{
+    std::cerr << "box " << WStringToUtf8(box.caption) << ": " << WStringToUtf8(box.text) << "\n";
+    return wxOK;
+}
+
+// The program's entry in this (child) process over the given application object: start-up,
+// event loop and end, as the toolkit's entry runs them. Returns the exit code of the entry; a run
+// of more than 30 seconds ends by SIGALRM.
+int RunAdmin(VAdminApp* app)
+{
+    // A program that never ends fails its test in bounded time.
+    alarm(30);
+    SetMessageBoxFunction(PrintBox);
+    wxApp::SetInstance(app);
+    static char name[] = "admin";
+    char* argv[] = {name, nullptr};
+    int argc = 1;
+    return wxEntry(argc, argv);
+}
+
+// The program with a script that runs once the main event loop has started, as the user's
+// first command would.
+class VScriptedAdminApp : public VAdminApp
+{
+public:
+    using Script = std::function<void(VScriptedAdminApp& app)>;
+    VScriptedAdminApp(Script script, VRegistryCheck checkRegistry = [] { CheckParameterRegistry(); })
+        : VAdminApp(std::move(checkRegistry)), script(std::move(script))
+    {
+    }
+    void OnEventLoopEnter(wxEventLoopBase* loop) override
+    {
+        VAdminApp::OnEventLoopEnter(loop);
+        if (!loop->IsMain() || !script)
+            return;
+        CallAfter([this, run = std::move(script)] { run(*this); });
+        script = nullptr;
+    }
+    // Whether the watcher was there before the main loop, after start-up and a dialog's loop
+    // (as a box shown during start-up runs one).
+    bool watcherBeforeTheMainLoop = true;
+    bool OnInit() override
+    {
+        const bool result = VAdminApp::OnInit();
+        wxGUIEventLoop dialogLoop;
+        OnEventLoopEnter(&dialogLoop);
+        watcherBeforeTheMainLoop = GetMainFrame()->IsWatcherOwnedByFrame();
+        return result;
+    }
+
+private:
+    Script script;
+};
+
+// Checks the condition every few milliseconds from the running loop, between its other events,
+// and calls `done` with whether it held within the limit.
+void WaitInTheLoop(const std::function<bool()>& condition, std::chrono::milliseconds limit,
+                   const std::function<void(bool held)>& done)
+{
+    auto* timer = new wxTimer;
+    const auto end = std::chrono::steady_clock::now() + limit;
+    timer->Bind(wxEVT_TIMER, [=](wxTimerEvent&) {
+        const bool held = condition();
+        if (!held && std::chrono::steady_clock::now() < end)
+            return;
+        timer->Stop();
+        wxTheApp->CallAfter([timer] { delete timer; });
+        done(held);
+    });
+    timer->Start(5);
+}
+
+fs::path SledixFolder(const VChildProcessHome& home)
+{
+    return home.GetConfigFile("").parent_path().parent_path();
+}
+
+// The file holds exactly the registered options: each once as a line "KEY=value" with the
+// registry's value, each with its comment line, and nothing else.
+template <class T>
+void ExpectEveryOptionOnce(const fs::path& file, const T& registry)
+{
+    SCOPED_TRACE(file.filename().string());
+    const std::string text = "\n" + ReadBytes(file);
+    ASSERT_GT(registry.GetCount(), 0u);
+    EXPECT_EQ(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')), 1 + 2 * registry.GetCount());
+    for (std::size_t i = 0; i < registry.GetCount(); ++i)
+    {
+        const VOption& option = registry.GetAt(i);
+        const std::string line = "\n" + WStringToUtf8(option.GetKey() + L"=" + option.GetValue()) + "\r\n";
+        const std::size_t at = text.find(line);
+        ASSERT_NE(at, std::string::npos) << WStringToUtf8(option.GetKey());
+        EXPECT_EQ(text.find(line, at + 1), std::string::npos) << WStringToUtf8(option.GetKey());
+    }
+}
+
+void SetAge(const fs::path& file, std::chrono::hours age)
+{
+    WriteBytes(file, "old\n");
+    fs::last_write_time(file, fs::file_time_type::clock::now() - age);
+}
+
+constexpr auto DAY = std::chrono::hours(24);
+
+// The program's windows need an X display (xvfb-run).
+class AdminAppTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (!std::getenv("DISPLAY"))
+            GTEST_SKIP() << "the program's windows need an X display: run the tests under xvfb-run";
+    }
+};
+
+} // namespace
+
+TEST_F(AdminAppTest, FirstStartPreparesTheFilesTheLogAndTheWindow)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const VScopedLocaleEnvironment russian("ru_RU.UTF-8");
+    const VChildProcessHome home("ADMIN_FIRST_START_HOME", {});
+    const fs::path logFolder = SledixFolder(home) / "log";
+    const fs::path outdated = logFolder / "admin[20251101.101010.11].log";
+    const fs::path recent = logFolder / "admin[20251130.101010.12].log";
+    const fs::path other = logFolder / "adminx.txt";
+    if (home.IsParent())
+    {
+        fs::create_directories(logFolder);
+        SetAge(outdated, 31 * DAY);
+        SetAge(recent, 29 * DAY);
+        SetAge(other, 31 * DAY);
+    }
+    const auto child = [] {
+        VChildChecks checks;
+        auto* app = new VScriptedAdminApp([&checks](VScriptedAdminApp& app) {
+            VAdminMainFrame* frame = app.GetMainFrame();
+            checks.Expect(frame && app.GetTopWindow() == frame, "the main window is the top window");
+            checks.Expect(frame->IsShown(), "the main window is shown");
+            checks.Expect(frame->GetIcons().GetIconCount() == 1, "the window icon " + std::to_string(frame->GetIcons().GetIconCount()));
+            checks.Expect(frame->IsWatcherOwnedByFrame(), "the watcher runs with the loop");
+            checks.Expect(!app.watcherBeforeTheMainLoop, "no watcher before the main loop");
+            // Numbers are written with a point, the rest follows the user's environment.
+            char number[16];
+            std::snprintf(number, sizeof number, "%.1f", 1.5);
+            checks.Expect(std::string(number) == "1.5", std::string("a number is written ") + number);
+            checks.Expect(std::string(std::setlocale(LC_CTYPE, nullptr)) == "ru_RU.UTF-8", "the text locale");
+            checks.Expect(wxUILocale::GetCurrent().GetName().StartsWith("ru"), "the toolkit's locale");
+            checks.Expect(VLog::Instance().GetLevel() == LOG_LEVEL_INFO, "the log level");
+            const std::string log = WStringToUtf8(VLog::Instance().GetPath());
+            const std::regex name(R"(.*/Sledix3/log/admin\[\d{8}\.\d{6}\.)" + std::to_string(::getpid()) + R"(\]\.log)");
+            checks.Expect(std::regex_match(log, name), "the log's name " + log);
+            frame->Close(true);
+        });
+        std::exit(checks.ExitCode(RunAdmin(app)));
+    };
+    EXPECT_EXIT(child(), ::testing::ExitedWithCode(0), "");
+
+    const fs::path config = home.GetConfigFile("");
+    ExpectEveryOptionOnce(config / ".calcoptions", VCalcOptions());
+    ExpectEveryOptionOnce(config / ".detectoptions", VDetectOptions());
+    ExpectEveryOptionOnce(config / ".reportoptions", VSystemOptions());
+    ExpectEveryOptionOnce(config / ".exportoptions", VExportOptions());
+
+    // The outdated log went; the one of 29 days and the file of another kind stay.
+    EXPECT_FALSE(fs::exists(outdated));
+    EXPECT_TRUE(fs::exists(recent));
+    EXPECT_TRUE(fs::exists(other));
+    std::vector<fs::path> made;
+    for (const fs::directory_entry& entry : fs::directory_iterator(logFolder))
+        if (entry.path() != recent && entry.path() != other)
+            made.push_back(entry.path());
+    ASSERT_EQ(made.size(), 1u);
+    // The head of the run, then what start-up removed.
+    const std::string log = ReadBytes(made[0]);
+    std::size_t at = 0;
+    for (const std::string& line : {std::string("]  Начало работы (Следикс: 3.77.29223)\r\n"), std::string("]  Компьютер: "),
+                                    std::string("]  Локальный сервер: "), std::string("]  Клиент: "),
+                                    std::string("]  Тема интерфейса: 0\r\n"),
+                                    "]  Удален устаревший журнал: " + outdated.string() + "\r\n"})
+    {
+        at = log.find(line, at);
+        ASSERT_NE(at, std::string::npos) << line << "\n" << log;
+    }
+    EXPECT_EQ(log.find(recent.string()), std::string::npos);
+}
+
+TEST_F(AdminAppTest, AnOldLogThatCannotBeDeletedIsLoggedAndTheProgramStartsAllTheSame)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const VChildProcessHome home("ADMIN_KEPT_LOG_HOME", {});
+    const fs::path logFolder = SledixFolder(home) / "log";
+    const fs::path kept = logFolder / "admin[20251101.101010.13].log";
+    // The immutable flag keeps even the superuser from deleting the file; it goes before the home.
+    struct VImmutable
+    {
+        fs::path file;
+        bool set = false;
+        ~VImmutable()
+        {
+            if (set)
+                RunProgram({"chattr", "-i", file.string()});
+        }
+    } immutable{kept};
+    if (home.IsParent())
+    {
+        fs::create_directories(logFolder);
+        SetAge(kept, 31 * DAY);
+        try
+        {
+            RunProgram({"chattr", "+i", kept.string()});
+            immutable.set = true;
+        }
+        catch (const std::runtime_error& e)
+        {
+            GTEST_SKIP() << "the file system cannot keep a file from deletion here: " << e.what();
+        }
+    }
+    const auto child = [] {
+        auto* app = new VScriptedAdminApp([](VScriptedAdminApp& app) { app.GetMainFrame()->Close(true); });
+        std::exit(RunAdmin(app));
+    };
+    EXPECT_EXIT(child(), ::testing::ExitedWithCode(0), "^$");
+    EXPECT_TRUE(fs::exists(kept));
+    std::string log;
+    for (const fs::directory_entry& entry : fs::directory_iterator(logFolder))
+        if (entry.path() != kept)
+            log += ReadBytes(entry.path());
+    EXPECT_NE(log.find("|error]  Не удалось удалить устаревший журнал: "), std::string::npos) << log;
+}
+
+TEST_F(AdminAppTest, AnOptionFileWithUnknownAndMissingKeysHoldsExactlyTheRegisteredOnesAfterTheStart)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const VChildProcessHome home("ADMIN_OPTION_KEYS_HOME",
+                                 {{".calcoptions", "// old\r\nNO_SUCH_OPTION=1\r\n// plan\r\nMIN_CURVE_ANGLE=45\r\n"}});
+    const auto child = [] {
+        auto* app = new VScriptedAdminApp([](VScriptedAdminApp& app) { app.GetMainFrame()->Close(true); });
+        std::exit(RunAdmin(app));
+    };
+    EXPECT_EXIT(child(), ::testing::ExitedWithCode(0), "^$");
+    VCalcOptions expected;
+    expected.GetOption(L"MIN_CURVE_ANGLE").SetValue(L"45");
+    ExpectEveryOptionOnce(home.GetConfigFile(".calcoptions"), expected);
+    EXPECT_EQ(ReadBytes(home.GetConfigFile(".calcoptions")).find("NO_SUCH_OPTION"), std::string::npos);
+}
+
+TEST_F(AdminAppTest, ADamagedSettingsFileIsLoggedAndTheProgramStartsAllTheSame)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const VChildProcessHome home("ADMIN_DAMAGED_SETTINGS_HOME",
+                                 {{".admin", "mainSortType=abc\nstSortType=1x\nDateFrom=13.45.2024\nCurLayout=wide\n"}});
+    const auto child = [] {
+        auto* app = new VScriptedAdminApp([](VScriptedAdminApp& app) { app.GetMainFrame()->Close(true); });
+        std::exit(RunAdmin(app));
+    };
+    EXPECT_EXIT(child(), ::testing::ExitedWithCode(0), "^$");
+    std::string log;
+    for (const fs::directory_entry& entry : fs::directory_iterator(SledixFolder(home) / "log"))
+        log += ReadBytes(entry.path());
+    for (const char* line : {"Неверное значение mainSortType в файле настроек: \"abc\"",
+                             "Неверное значение stSortType в файле настроек: \"1x\"",
+                             "Неверное значение DateFrom в файле настроек: \"13.45.2024\"",
+                             "Неверное значение CurLayout в файле настроек: \"wide\""})
+        EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
+}
+
+TEST_F(AdminAppTest, AFailedStartShowsWhyAndEndsWithExitCode3)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const VChildProcessHome home("ADMIN_FAILED_START_HOME", {});
+    const char* const limitBefore = std::getenv(LOG_RECORD_LIMIT_VARIABLE);
+    const std::optional<std::string> saved = limitBefore ? std::optional<std::string>(limitBefore) : std::nullopt;
+    struct Case
+    {
+        const char* name;
+        // The log's record limit in the environment; none when null.
+        const char* logLimit;
+        VAdminApp::VRegistryCheck checkRegistry;
+        const char* box;
+    };
+    const Case cases[] = {
+        {"a registry without a code", nullptr,
+         [] {
+             VParameterRegistry registry;
+             BuildParameterRegistry(registry);
+             registry.erase(17);
+             CheckParameterRegistry(registry);
+         },
+         "^box Ошибка: Параметр 17 не имеет описания[^\n]*\n$"},
+        {"a log setting that is no number", "много", [] { CheckParameterRegistry(); },
+         "^box Ошибка: Число записей журнала в памяти должно быть целым числом больше нуля "
+         "SLEDIX_LOG_RECORD_LIMIT=много\n$"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        if (c.logLimit)
+            setenv(LOG_RECORD_LIMIT_VARIABLE, c.logLimit, 1);
+        else
+            unsetenv(LOG_RECORD_LIMIT_VARIABLE);
+        // The loop is never reached.
+        EXPECT_EXIT(std::exit(RunAdmin(new VScriptedAdminApp([](VScriptedAdminApp&) { std::cerr << "the loop ran\n"; },
+                                                              c.checkRegistry))),
+                    ::testing::ExitedWithCode(3), c.box);
+    }
+    if (saved)
+        setenv(LOG_RECORD_LIMIT_VARIABLE, saved->c_str(), 1);
+    else
+        unsetenv(LOG_RECORD_LIMIT_VARIABLE);
+}
+
+TEST_F(AdminAppTest, WhatACommandLetsEscapeIsSortedAndOnlyTheUnknownEnds)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const VChildProcessHome home("ADMIN_LOOP_HOOK_HOME", {});
+    const auto child = [] {
+        auto* app = new VScriptedAdminApp([](VScriptedAdminApp& app) {
+            VAdminMainFrame* frame = app.GetMainFrame();
+            // A command of the frame, as a menu item would run it.
+            const int id = wxWindow::NewControlId();
+            std::function<void()> thrower;
+            frame->Bind(wxEVT_MENU, [&thrower](wxCommandEvent&) { thrower(); }, id);
+            const std::function<void()> cases[] = {
+                [] { throw VUserException(L"Операция прервана пользователем"); },
+                [] { throw VSimpleException(L"Не найден файл", L"a.t6f"); },
+                [] { throw std::runtime_error("Нет места на диске"); },
+                [] { throw L"Текст ошибки"; },
+                [] { throw std::wstring(L"Строка ошибки"); },
+                [] { throw 42; },
+            };
+            for (const auto& c : cases)
+            {
+                thrower = c;
+                wxCommandEvent command(wxEVT_MENU, id);
+                frame->HandleWindowEvent(command);
+                std::cerr << "goes on\n";
+            }
+        });
+        std::exit(RunAdmin(app));
+    };
+    // The interrupted operation shows nothing; the unknown exception ends the loop and then the
+    // program with the toolkit's failure code.
+    EXPECT_EXIT(child(), ::testing::ExitedWithCode(255),
+                "^goes on\n"
+                "box Ошибка: Не найден файл a.t6f\ngoes on\n"
+                "box Ошибка: Нет места на диске\ngoes on\n"
+                "box Ошибка: Текст ошибки\ngoes on\n"
+                "box Ошибка: Строка ошибки\ngoes on\n"
+                "goes on\n"
+                "box Ошибка: Неизвестное исключение. Приложение будет закрыто\n$");
+}
+
+TEST_F(AdminAppTest, AnInterruptedCommandIsLoggedAtTheInformationLevel)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const VChildProcessHome home("ADMIN_INTERRUPTED_HOME", {});
+    const auto child = [] {
+        VChildChecks checks;
+        auto* app = new VScriptedAdminApp([&checks](VScriptedAdminApp& app) {
+            VAdminMainFrame* frame = app.GetMainFrame();
+            const int id = wxWindow::NewControlId();
+            frame->Bind(wxEVT_MENU, [](wxCommandEvent&) { throw VUserException(L"Загрузка прервана"); }, id);
+            wxCommandEvent command(wxEVT_MENU, id);
+            frame->HandleWindowEvent(command);
+            const VLog& log = VLog::Instance();
+            const VLogRecord last = log.GetRecord(log.GetRecordCount() - 1);
+            checks.Expect(last.GetText() == L"Загрузка прервана" && last.GetLevel() == LOG_LEVEL_INFO,
+                          "the last log line " + WStringToUtf8(last.GetText()));
+            frame->Close(true);
+        });
+        std::exit(checks.ExitCode(RunAdmin(app)));
+    };
+    EXPECT_EXIT(child(), ::testing::ExitedWithCode(0), "^$");
+}
+
+TEST_F(AdminAppTest, AFileOfTheConfigurationFolderEditedWhileTheProgramRunsReloadsTheOptions)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const VChildProcessHome home("ADMIN_WATCHER_HOME", {});
+    const std::string edited = "// plan\r\nMIN_CURVE_ANGLE=47\r\n";
+    const auto child = [&] {
+        static VChildChecks checks;
+        // The waits run after the script has returned: they keep no reference into it.
+        static const auto angle = [] { return VSingleton<VCalcOptions>::Instance().GetOption(L"MIN_CURVE_ANGLE"); };
+        auto* app = new VScriptedAdminApp([&home, &edited](VScriptedAdminApp& app) {
+            checks.Expect(angle().GetValue() != L"47", "the default at the start");
+            WriteBytes(home.GetConfigFile(".calcoptions"), edited);
+            WaitInTheLoop([] { return angle().GetValue() == L"47"; }, std::chrono::seconds(5), [&home, &app](bool held) {
+                checks.Expect(held, "the edited option file is read");
+                // Any other file of the folder reloads the sets as well.
+                angle().SetValue(L"48");
+                WriteBytes(home.GetConfigFile(".admin"), "ShowLog=0\n");
+                WaitInTheLoop([] { return angle().GetValue() == L"47"; }, std::chrono::seconds(5), [&app](bool held) {
+                    checks.Expect(held, "an edit of the settings file reloads the options");
+                    // A choice held in memory only.
+                    VSingleton<VDetectOptions>::Instance().GetOption(L"INSTRUCTION").SetValue(L"ГН-617");
+                    app.GetMainFrame()->Close(true);
+                });
+            });
+        });
+        std::exit(checks.ExitCode(RunAdmin(app)));
+    };
+    EXPECT_EXIT(child(), ::testing::ExitedWithCode(0), "");
+    // Nothing was written back, neither by the reloads nor at the end.
+    EXPECT_EQ(ReadBytes(home.GetConfigFile(".calcoptions")), edited);
+    const std::string detection = ReadBytes(home.GetConfigFile(".detectoptions"));
+    EXPECT_NE(detection.find("\nINSTRUCTION=УТН-436/р\r\n"), std::string::npos) << detection;
+}
+
+TEST_F(AdminAppTest, TheDarkThemeIsReadBeforeTheMainWindowIsBuilt)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const VChildProcessHome home("ADMIN_DARK_THEME_HOME", {{".debug", "DEBUG_DARK_THEME = 1\n"}});
+    const auto child = [] {
+        VChildChecks checks;
+        SetAppearanceFunction([] { return true; });
+        auto* app = new VScriptedAdminApp([&checks](VScriptedAdminApp& app) {
+            VAdminMainFrame* frame = app.GetMainFrame();
+            checks.Expect(IsDarkWindowTheme(), "the dark theme is on");
+            const wxColour background = frame->GetBackgroundColour();
+            checks.Expect(background.Red() + background.Green() + background.Blue() < 3 * 128,
+                          "the main window is dark: " + background.GetAsString(wxC2S_HTML_SYNTAX).ToStdString());
+            frame->Close(true);
+        });
+        std::exit(checks.ExitCode(RunAdmin(app)));
+    };
+    EXPECT_EXIT(child(), ::testing::ExitedWithCode(0), "");
+}
+
+TEST(AdminAppWithoutWindowTest, TheFatalHookShowsItsBox)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const auto child = [] {
+        SetMessageBoxFunction(PrintBox);
+        VAdminApp app;
+        app.OnFatalException();
+        std::exit(0);
+    };
+    EXPECT_EXIT(child(), ::testing::ExitedWithCode(0), "^box Ошибка: Неисправимая ошибка. Приложение будет закрыто\n$");
+}
+
+TEST(AdminAppWithoutWindowTest, TheDeveloperModeKeepsWhatTheFileSaidAtItsFirstReading)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const VChildProcessHome home("ADMIN_DEVELOPER_MODE_HOME", {{".debug", "DEVELOPER_MODE = 1\n"}});
+    const auto child = [&home] {
+        const bool first = GetDeveloperMode();
+        WriteBytes(home.GetConfigFile(".debug"), "DEVELOPER_MODE = 0\n");
+        const bool second = GetDeveloperMode();
+        std::cerr << "first " << first << " second " << second << "\n";
+        std::exit(first && second ? 0 : 1);
+    };
+    EXPECT_EXIT(child(), ::testing::ExitedWithCode(0), "first 1 second 1");
+}

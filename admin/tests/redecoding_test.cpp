@@ -1,0 +1,680 @@
+#include "admin/redecoding.h"
+
+#include "baselib/core/exception.h"
+#include "baselib/dataflow/null.h"
+#include "baselib/log/log.h"
+#include "baselib/platform/fspath.h"
+#include "baselib/progress/progresswindow.h"
+#include "baselib/tests/fixtures/filebytes.h"
+#include "baselib/tests/fixtures/wxtestapp.h"
+#include "baselib/text/strlib.h"
+#include "calclib/dataset/dataset.h"
+#include "calclib/history/history.h"
+#include "calclib/oversteps/livekmdata.h"
+#include "calclib/parameters/parametercodes.h"
+#include "calclib/tests/fixtures/debuglogcapture.h"
+#include "calclib/tests/fixtures/measurementdatabase.h"
+#include "calclib/tests/fixtures/scratchfolder.h"
+#include "calclib/tests/fixtures/situationfixture.h"
+#include "calclib/tests/norms/normoptionsfixture.h"
+#include "calclib/tests/trips/recordingfactory.h"
+#include "dblib/connection/database.h"
+#include "t6flib/files/programfolders.h"
+#include "uilib/tests/fixtures/messageboxrecorder.h"
+#include "uilib/tests/fixtures/richmessageboxrecorder.h"
+#include "uilib/tests/fixtures/screenshot.h"
+#include "uilib/tripfiles/directory.h"
+
+#include <gtest/gtest.h>
+
+#include <boost/algorithm/string/predicate.hpp>
+
+#include <wx/app.h>
+#include <wx/defs.h>
+#include <wx/timer.h>
+#include <wx/toplevel.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+using VKmPtr = boost::shared_ptr<VLiveKmData>;
+
+const wchar_t SAVE_QUESTION[] = L"Сохранить результаты перешифровки?";
+const wchar_t STOPPED[] = L"Перешифровка отменена";
+const wchar_t NOT_SAVED[] = L"Сохранение отступлений не производилось";
+
+// A tape stage that draws nothing and, when it goes, runs what the test asks for.
+class VQuietTapeStage : public VNull<VKmPtr>
+{
+public:
+    explicit VQuietTapeStage(std::function<void()> onEnd) : onEnd(std::move(onEnd)) {}
+    ~VQuietTapeStage() override
+    {
+        if (onEnd)
+            onEnd();
+    }
+
+private:
+    std::function<void()> onEnd;
+};
+
+// Three fixture trips of the fixture way, each with a gauge widening and a pit that the
+// recalculation finds, in a trip folder of their own; the test's folder set, the detection
+// options under the 436 instruction with the passport question on, a private copy of the
+// fixture database, and every window, question and box answered by the test.
+class RedecodingTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        fs::create_directories(tripFolder);
+        WriteTrips();
+        UseTestServices();
+    }
+
+    // The three trips as written, whatever a run before did to them.
+    void WriteTrips(double length = 1000)
+    {
+        files.clear();
+        for (const char* name : {"a.t6f", "b.t6f", "c.t6f"})
+        {
+            VSyntheticTripSpec spec = MeasurementTripSpec(length, files.size() + 1);
+            spec.defects = {{WIDTH, 10800, 12, 30}, {PIT_LEFT, 11200, 8, 40}};
+            files.push_back(VFileName(FromFsPath(tripFolder / name)));
+            fs::remove(files.back().GetFsPath());
+            WriteMeasurementTrip(files.back().GetPath(), spec);
+        }
+    }
+
+    // The form answers `choices`, the windows record, the tapes draw nothing (a stop can be asked
+    // when a file's stage is made or when it ends), the outputs go to the test's folders.
+    void UseTestServices()
+    {
+        services.askChoices = [this](wxWindow*) { return choices; };
+        services.newProgress = windows.Factory();
+        services.makeTapeStage = [this](const VTapeStageSettings&) {
+            ++stagesMade;
+            std::function<void()> onEnd;
+            if (stagesMade == stopWhenStageEnds)
+                onEnd = [this] { windows.GetProgress().SetStopFlag(true); };
+            if (stagesMade == stopAtStage)
+                windows.GetProgress().SetStopFlag(true);
+            return std::make_unique<VQuietTapeStage>(onEnd);
+        };
+        services.folders = &folders;
+    }
+
+    VRedecodingEnd Run(int saveAnswer, const std::vector<VFileName>& selection,
+                       const std::shared_ptr<VIBDatabase>& database, VDirectory* directory = nullptr)
+    {
+        VMessageBoxRecorder boxes(saveAnswer);
+        const VRedecodingEnd end = RedecodeTripFiles(parentMarker, selection, database, directory, false,
+                                                     WatcherSwitch(), services);
+        saveBoxes = boxes.GetBoxes();
+        return end;
+    }
+    VRedecodingEnd Run(int saveAnswer) { return Run(saveAnswer, files, db.GetDatabase()); }
+
+    VWatcherSwitch WatcherSwitch()
+    {
+        return {[this] { watcherCalls.push_back("detach"); }, [this] { watcherCalls.push_back("attach"); }};
+    }
+
+    std::map<std::wstring, std::string> Bytes() const
+    {
+        std::map<std::wstring, std::string> bytes;
+        for (const VFileName& file : files)
+            bytes[file.GetName()] = ReadBytes(file.GetFsPath());
+        return bytes;
+    }
+
+    // The oversteps the file stores, and the text of its last history record.
+    static std::size_t StoredOversteps(const VFileName& file)
+    {
+        VDataSet saved;
+        saved.Open(file, 1);
+        if (!saved.Load(OVRS3))
+            return 0;
+        return saved.GetOverstepAnalysis().GetEntries().size();
+    }
+    static std::wstring LastHistoryText(const VFileName& file)
+    {
+        VDataSet saved;
+        saved.Open(file, 1);
+        if (!saved.Load(HISTORY) || saved.GetHistory().GetCount() == 0)
+            return L"";
+        return saved.GetHistory().GetItem(saved.GetHistory().GetCount() - 1).text;
+    }
+
+    // The information lines that say a file's re-decoding ended, by file.
+    std::vector<std::wstring> Finished(const VDebugLogCapture& log) const
+    {
+        std::vector<std::wstring> finished;
+        for (const std::wstring& line : log.LinesOf(LOG_LEVEL_INFO))
+            for (const VFileName& file : files)
+                if (boost::starts_with(line, L"Перешифровка файла " + file.GetPath() + L" заняла "))
+                    finished.push_back(file.GetName());
+        return finished;
+    }
+    static bool HasSummary(const VDebugLogCapture& log, std::size_t count)
+    {
+        const std::wstring head = L"Перешифровка " + std::to_wstring(count) + L" файлов заняла ";
+        const std::vector<std::wstring> lines = log.LinesOf(LOG_LEVEL_INFO);
+        return std::any_of(lines.begin(), lines.end(), [&](const std::wstring& line) {
+            return boost::starts_with(line, head);
+        });
+    }
+    static std::size_t CountOf(const std::vector<std::wstring>& lines, const std::wstring& text)
+    {
+        return static_cast<std::size_t>(std::count(lines.begin(), lines.end(), text));
+    }
+
+    const VNormOptions options{L"УТН-436/р"};
+    const VScopedDetectOption warnings{L"SHOW_PASSPORT_WARNINGS", L"Да"};
+    const VScopedCurrentSituation keptSituation{CurrentSituation()};
+    VScratchFolder home;
+    const VProgramFolders folders{VFileName(FromFsPath(home / "user")), GetProgramFileName()};
+    const fs::path tripFolder = home / "trips";
+    VMeasurementDatabase db;
+    std::vector<VFileName> files;
+    std::optional<VRedecodingChoices> choices = VRedecodingChoices{0, false};
+    VRecordingWindows windows;
+    VRedecodingServices services;
+    int stagesMade = 0;
+    // The tape stage (counted from 1) whose making, or whose end, asks the run to stop.
+    int stopAtStage = 0;
+    int stopWhenStageEnds = 0;
+    std::vector<std::string> watcherCalls;
+    std::vector<VMessageBox> saveBoxes;
+    // Stands for the main frame: only its address is handed on.
+    char frameBytes = 0;
+    wxWindow* const parentMarker = reinterpret_cast<wxWindow*>(&frameBytes);
+};
+
+} // namespace
+
+// Yes to the question: each file holds the new oversteps and the history record, its entry of
+// the folder list is read again, the window and the log tell every step, and the watcher is
+// detached for the run and attached again.
+TEST_F(RedecodingTest, SavedResultsReplaceTheOverstepsAndTheListEntriesAreReadAgain)
+{
+    const VScopedDetectOption quiet(L"SHOW_PASSPORT_WARNINGS", L"Нет");
+    const std::vector<VFileName> two(files.begin(), files.begin() + 2);
+    VRecordingWindows directoryWindows;
+    VDirectory directory(FromFsPath(tripFolder), directoryWindows.Factory());
+    ASSERT_TRUE(directory.UpdateFiles(FromFsPath(tripFolder), VListTrails(), true));
+    ASSERT_EQ(directory.files.Count(), 3u);
+    // A stale count shows whether an entry was read again.
+    for (const auto& entry : directory.files.Items())
+        entry->oversteps = 999;
+
+    const VDebugLogCapture log;
+    ASSERT_EQ(Run(wxYES, two, db.GetDatabase(), &directory), VRedecodingEnd::FINISHED);
+
+    ASSERT_EQ(saveBoxes.size(), 1u);
+    EXPECT_EQ(saveBoxes[0].text, SAVE_QUESTION);
+    EXPECT_EQ(saveBoxes[0].caption, L"Внимание");
+    EXPECT_EQ(saveBoxes[0].style, wxYES_NO | wxCANCEL | wxICON_EXCLAMATION);
+    EXPECT_EQ(saveBoxes[0].parent, parentMarker);
+    for (const VFileName& file : two)
+    {
+        SCOPED_TRACE(WStringToUtf8(file.GetName()));
+        const std::size_t stored = StoredOversteps(file);
+        EXPECT_GT(stored, 0u);
+        EXPECT_EQ(LastHistoryText(file), L"Перешифровка отступлений программой Sledix 3.77.29223");
+        const auto& entry = directory.files.At(directory.files.Find(file));
+        EXPECT_EQ(entry->oversteps, static_cast<std::int32_t>(stored));
+    }
+    EXPECT_EQ(StoredOversteps(files[2]), 0u);
+    EXPECT_EQ(directory.files.At(directory.files.Find(files[2]))->oversteps, 999);
+
+    EXPECT_EQ(Finished(log), (std::vector<std::wstring>{L"a.t6f", L"b.t6f"}));
+    EXPECT_TRUE(HasSummary(log, 2));
+    const std::vector<std::wstring> info = log.LinesOf(LOG_LEVEL_INFO);
+    for (const VFileName& file : two)
+        EXPECT_EQ(CountOf(info, L"Перешифровка файла " + file.GetPath()), 1u);
+    EXPECT_EQ(CountOf(info, NOT_SAVED), 0u);
+
+    ASSERT_EQ(windows.GetWindows().size(), 1u);
+    EXPECT_EQ(windows.GetWindows()[0].levels, 2u);
+    EXPECT_EQ(windows.GetWindows()[0].title, L"Оценка ГРК");
+    EXPECT_TRUE(windows.GetWindows()[0].allowCancel);
+    EXPECT_EQ(windows.GetOpenCount(), 0);
+    EXPECT_EQ(windows.GetProgress().Messages(0),
+              (std::vector<std::wstring>{L"Подготовка списка файлов", L"Файл 1 из 2: a.t6f", L"Файл 2 из 2: b.t6f"}));
+    const std::vector<std::wstring> steps = windows.GetProgress().Messages(1);
+    EXPECT_EQ(CountOf(steps, L"Загрузка априорных данных"), 2u);
+    EXPECT_EQ(watcherCalls, (std::vector<std::string>{"detach", "attach"}));
+}
+
+// No to the question: every file is recalculated and logged, but stays byte for byte as it was,
+// and no entry is read again.
+TEST_F(RedecodingTest, WithoutSavingEveryFileStaysAsItWas)
+{
+    const VScopedDetectOption quiet(L"SHOW_PASSPORT_WARNINGS", L"Нет");
+    VRecordingWindows directoryWindows;
+    VDirectory directory(FromFsPath(tripFolder), directoryWindows.Factory());
+    ASSERT_TRUE(directory.UpdateFiles(FromFsPath(tripFolder), VListTrails(), true));
+    for (const auto& entry : directory.files.Items())
+        entry->oversteps = 999;
+    const std::map<std::wstring, std::string> before = Bytes();
+
+    const VDebugLogCapture log;
+    ASSERT_EQ(Run(wxNO, files, db.GetDatabase(), &directory), VRedecodingEnd::FINISHED);
+
+    EXPECT_TRUE(Bytes() == before) << "a file changed";
+    EXPECT_EQ(CountOf(log.LinesOf(LOG_LEVEL_INFO), NOT_SAVED), 3u);
+    EXPECT_EQ(Finished(log), (std::vector<std::wstring>{L"a.t6f", L"b.t6f", L"c.t6f"}));
+    EXPECT_TRUE(HasSummary(log, 3));
+    for (const auto& entry : directory.files.Items())
+        EXPECT_EQ(entry->oversteps, 999) << WStringToUtf8(entry->file.GetName());
+}
+
+// Cancel in the form or in the question: no window, no line of the log, no file touched; the
+// watcher is attached again all the same.
+TEST_F(RedecodingTest, CancelInTheFormOrTheQuestionDoesNothing)
+{
+    struct Case
+    {
+        const char* name;
+        bool formAnswered;
+        int saveAnswer;
+        std::size_t questions;
+    };
+    for (const Case& c : {Case{"form", false, wxYES, 0}, Case{"question", true, wxCANCEL, 1}})
+    {
+        SCOPED_TRACE(c.name);
+        choices = c.formAnswered ? std::optional<VRedecodingChoices>(VRedecodingChoices{0, false}) : std::nullopt;
+        watcherCalls.clear();
+        const std::map<std::wstring, std::string> before = Bytes();
+        const VDebugLogCapture log;
+        EXPECT_EQ(Run(c.saveAnswer), VRedecodingEnd::CANCELLED);
+        EXPECT_EQ(saveBoxes.size(), c.questions);
+        EXPECT_TRUE(windows.GetWindows().empty());
+        EXPECT_EQ(stagesMade, 0);
+        EXPECT_TRUE(log.Lines().empty());
+        EXPECT_TRUE(Bytes() == before) << "a file changed";
+        EXPECT_EQ(watcherCalls, (std::vector<std::string>{"detach", "attach"}));
+    }
+}
+
+// Sources 0 and 1 load from the database on the trip's date and on the current one; source 2
+// takes the file's own information and never needs the database. A load that fails is logged
+// and the next file follows.
+TEST_F(RedecodingTest, EachSourceTakesItsInformationAndAFailedLoadSkipsTheFile)
+{
+    const VScopedDetectOption quiet(L"SHOW_PASSPORT_WARNINGS", L"Нет");
+    const std::vector<VFileName> two(files.begin(), files.begin() + 2);
+    const std::shared_ptr<VIBDatabase> neverConnected = std::make_shared<VIBDatabase>();
+    enum Database
+    {
+        FIXTURE,
+        NONE,
+        DISCONNECTED,
+    };
+    struct Case
+    {
+        std::int32_t source;
+        Database database;
+        // The text before the date of the information's line; empty when nothing loads.
+        std::wstring mode;
+        // The information's date, or (empty) the current date.
+        std::wstring date;
+    };
+    const std::wstring fixture = L"База данных ТОРВ-6 (УТН-436/р)";
+    const std::wstring rideDate = L"15.06.2024 10:00:00";
+    for (const Case& c : {Case{0, FIXTURE, fixture, rideDate}, Case{1, FIXTURE, fixture, L""},
+                          Case{2, FIXTURE, L"", L"00.00.0000 00:00:00"}, Case{2, NONE, L"", L"00.00.0000 00:00:00"},
+                          Case{2, DISCONNECTED, L"", L"00.00.0000 00:00:00"}, Case{0, NONE, L"", L""},
+                          Case{1, DISCONNECTED, L"", L""}})
+    {
+        SCOPED_TRACE(testing::Message() << "source " << c.source << ", database " << c.database);
+        choices = VRedecodingChoices{c.source, false};
+        const std::shared_ptr<VIBDatabase> database =
+            c.database == FIXTURE ? db.GetDatabase() : c.database == NONE ? nullptr : neverConnected;
+        const bool loads = c.database == FIXTURE || c.source == 2;
+        const VDebugLogCapture log;
+        const VTime before = VTime::CurrentTime();
+        ASSERT_EQ(Run(wxNO, two, database), VRedecodingEnd::FINISHED);
+        const VTime after = VTime::CurrentTime();
+
+        std::vector<std::wstring> modes;
+        for (const std::wstring& line : log.LinesOf(LOG_LEVEL_INFO))
+            if (boost::starts_with(line, L"Режим формирования априорной информации: "))
+                modes.push_back(line.substr(std::wstring(L"Режим формирования априорной информации: ").size()));
+        std::vector<std::wstring> failures;
+        for (const std::wstring& line : log.LinesOf(LOG_LEVEL_ERROR))
+            if (boost::starts_with(line, L"Не удалось загрузить априорные данные для файла "))
+                failures.push_back(line);
+        EXPECT_TRUE(HasSummary(log, 2));
+        if (!loads)
+        {
+            EXPECT_TRUE(modes.empty());
+            EXPECT_EQ(failures, (std::vector<std::wstring>{L"Не удалось загрузить априорные данные для файла " +
+                                                               two[0].GetPath(),
+                                                           L"Не удалось загрузить априорные данные для файла " +
+                                                               two[1].GetPath()}));
+            EXPECT_TRUE(Finished(log).empty());
+            continue;
+        }
+        EXPECT_TRUE(failures.empty());
+        EXPECT_EQ(Finished(log), (std::vector<std::wstring>{L"a.t6f", L"b.t6f"}));
+        ASSERT_EQ(modes.size(), 2u);
+        for (const std::wstring& line : modes)
+        {
+            ASSERT_TRUE(boost::starts_with(line, c.mode + L"; ")) << WStringToUtf8(line);
+            const std::wstring date = line.substr(c.mode.size() + 2);
+            if (!c.date.empty())
+            {
+                EXPECT_EQ(date, c.date);
+                continue;
+            }
+            const VTime stamp = ParseTime(WStringToUtf8(date));
+            EXPECT_FALSE(stamp < before) << WStringToUtf8(date);
+            EXPECT_FALSE(after < stamp) << WStringToUtf8(date);
+        }
+    }
+}
+
+// A file whose information does not load from the database (it lies beyond the fixture way) is
+// logged and skipped; the next one is re-decoded.
+TEST_F(RedecodingTest, AFileOutsideTheDatabaseWayIsSkippedAndTheNextFollows)
+{
+    const VScopedDetectOption quiet(L"SHOW_PASSPORT_WARNINGS", L"Нет");
+    VSyntheticTripSpec outside = MeasurementTripSpec(1000, 7);
+    outside.startCoordinate = 15000;
+    const VFileName beyond(FromFsPath(tripFolder / "beyond.t6f"));
+    WriteMeasurementTrip(beyond.GetPath(), outside);
+
+    const VDebugLogCapture log;
+    ASSERT_EQ(Run(wxNO, {beyond, files[0]}, db.GetDatabase()), VRedecodingEnd::FINISHED);
+    const std::vector<std::wstring> errors = log.LinesOf(LOG_LEVEL_ERROR);
+    EXPECT_EQ(CountOf(errors, L"Не удалось загрузить априорные данные для файла " + beyond.GetPath()), 1u);
+    EXPECT_EQ(Finished(log), (std::vector<std::wstring>{L"a.t6f"}));
+    EXPECT_TRUE(HasSummary(log, 2));
+}
+
+// A file that does not open is logged with the data set's reason at level 1 and counted; it gets
+// no a-priori load and no recalculation, and the next file follows.
+TEST_F(RedecodingTest, AFileThatDoesNotOpenIsLoggedAndSkipped)
+{
+    const VScopedDetectOption quiet(L"SHOW_PASSPORT_WARNINGS", L"Нет");
+    const VFileName missing(FromFsPath(tripFolder / "missing.t6f"));
+    const VFileName garbage(FromFsPath(tripFolder / "garbage.t6f"));
+    WriteBytes(garbage.GetFsPath(), "not a trip file at all");
+
+    const VDebugLogCapture log;
+    ASSERT_EQ(Run(wxYES, {missing, garbage, files[0]}, db.GetDatabase()), VRedecodingEnd::FINISHED);
+    const std::vector<std::wstring> errors = log.LinesOf(LOG_LEVEL_ERROR);
+    for (const VFileName& file : {missing, garbage})
+    {
+        SCOPED_TRACE(WStringToUtf8(file.GetName()));
+        EXPECT_EQ(CountOf(errors, L"Не удалось открыть файл для чтения (" + file.GetPath() + L")"), 1u);
+        EXPECT_EQ(CountOf(errors, L"Не удалось загрузить априорные данные для файла " + file.GetPath()), 0u);
+        EXPECT_EQ(CountOf(errors, L"Перешифровка файла " + file.GetPath() + L" завершена с ошибкой"), 0u);
+    }
+    EXPECT_EQ(stagesMade, 1);
+    EXPECT_FALSE(fs::exists(missing.GetFsPath()));
+    EXPECT_EQ(ReadBytes(garbage.GetFsPath()), "not a trip file at all");
+    EXPECT_EQ(Finished(log), (std::vector<std::wstring>{L"a.t6f"}));
+    EXPECT_TRUE(HasSummary(log, 3));
+}
+
+// The passport question over three files whose information the fixture database gives with
+// errors, with the results saved: who is asked, which files are re-decoded, skipped or left.
+TEST_F(RedecodingTest, PassportWarningsAskSkipOrGoOnAsAnsweredAndRemembered)
+{
+    struct Case
+    {
+        const char* name;
+        const wchar_t* option;
+        std::vector<VRichAnswer> answers;
+        std::size_t questions;
+        std::vector<std::wstring> finished;
+        std::size_t skipped;
+        VRedecodingEnd end;
+    };
+    const std::vector<std::wstring> all{L"a.t6f", L"b.t6f", L"c.t6f"};
+    const std::vector<Case> cases{
+        {"option off", L"Нет", {}, 0, all, 0, VRedecodingEnd::FINISHED},
+        {"go on, remembered", L"Да", {{wxYES, true}}, 1, all, 0, VRedecodingEnd::FINISHED},
+        {"go on, asked each time", L"Да", {{wxYES, false}, {wxYES, false}, {wxYES, false}}, 3, all, 0,
+         VRedecodingEnd::FINISHED},
+        {"skip, remembered", L"Да", {{wxNO, true}}, 1, {}, 3, VRedecodingEnd::FINISHED},
+        {"skip, asked each time", L"Да", {{wxNO, false}, {wxNO, false}, {wxNO, false}}, 3, {}, 3,
+         VRedecodingEnd::FINISHED},
+        {"skip once, then go on", L"Да", {{wxNO, false}, {wxYES, true}}, 2, {L"b.t6f", L"c.t6f"}, 1,
+         VRedecodingEnd::FINISHED},
+        {"stop at the second", L"Да", {{wxYES, false}, {wxCANCEL, true}}, 2, {L"a.t6f"}, 0, VRedecodingEnd::STOPPED},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        // Every case starts from the files as written.
+        WriteTrips();
+        const std::map<std::wstring, std::string> before = Bytes();
+        const VScopedDetectOption option(L"SHOW_PASSPORT_WARNINGS", c.option);
+        VRichMessageBoxRecorder questions(c.answers);
+        const VDebugLogCapture log;
+        EXPECT_EQ(Run(wxYES), c.end);
+
+        EXPECT_EQ(questions.GetQuestions().size(), c.questions);
+        EXPECT_EQ(Finished(log), c.finished);
+        const std::vector<std::wstring> warnings = log.LinesOf(LOG_LEVEL_WARN);
+        EXPECT_EQ(CountOf(warnings, L"Файл пропущен"), c.skipped);
+        // The information's own text is logged for every file that got so far, as an error.
+        const std::vector<std::wstring> errors = log.LinesOf(LOG_LEVEL_ERROR);
+        const std::size_t reached = c.end == VRedecodingEnd::STOPPED ? 2 : 3;
+        EXPECT_EQ(std::count_if(errors.begin(), errors.end(),
+                                [](const std::wstring& line) {
+                                    return boost::starts_with(line, L"Отсутствуют скорости по приказу на участке:");
+                                }),
+                  static_cast<std::ptrdiff_t>(reached));
+        const std::map<std::wstring, std::string> after = Bytes();
+        for (const std::wstring& name : all)
+        {
+            const bool done = std::find(c.finished.begin(), c.finished.end(), name) != c.finished.end();
+            EXPECT_EQ(after.at(name) == before.at(name), !done) << WStringToUtf8(name);
+        }
+        EXPECT_EQ(HasSummary(log, 3), c.end == VRedecodingEnd::FINISHED);
+        EXPECT_EQ(CountOf(warnings, STOPPED), c.end == VRedecodingEnd::STOPPED ? 1u : 0u);
+        EXPECT_EQ(windows.GetOpenCount(), 0);
+        watcherCalls.clear();
+        stagesMade = 0;
+    }
+}
+
+// What the passport question shows: the fixed texts, the three labels, the check box checked,
+// and the information's own text, trimmed, unfolded under it; over the frame.
+TEST_F(RedecodingTest, ThePassportQuestionShowsTheInformationsText)
+{
+    VRichMessageBoxRecorder questions({{wxYES, true}});
+    ASSERT_EQ(Run(wxNO, {files[0]}, db.GetDatabase()), VRedecodingEnd::FINISHED);
+    ASSERT_EQ(questions.GetQuestions().size(), 1u);
+    const VRichMessageBox& question = questions.GetQuestions()[0];
+    EXPECT_EQ(question.caption, L"Внимание!");
+    EXPECT_EQ(question.text, L"Паспортные данные содержат ошибки.\nОценка участка может быть некорректной.");
+    EXPECT_EQ(question.style, wxYES_NO | wxCANCEL | wxICON_EXCLAMATION);
+    EXPECT_EQ(question.parent, parentMarker);
+    EXPECT_EQ(question.checkBoxText, L"Больше не спрашивать.");
+    EXPECT_TRUE(question.checked);
+    EXPECT_EQ(question.yesLabel, L"Продолжить");
+    EXPECT_EQ(question.noLabel, L"Пропустить");
+    EXPECT_EQ(question.cancelLabel, L"Прервать");
+    EXPECT_TRUE(boost::starts_with(question.detailedText, L"Отсутствуют скорости по приказу на участке:\n"))
+        << WStringToUtf8(question.detailedText);
+    EXPECT_EQ(question.detailedText, TrimCopy(question.detailedText));
+}
+
+// The file's own information without a text neither asks nor skips, even with the question on.
+TEST_F(RedecodingTest, InformationWithoutATextAsksNothing)
+{
+    choices = VRedecodingChoices{2, false};
+    VRichMessageBoxRecorder questions;
+    const VDebugLogCapture log;
+    ASSERT_EQ(Run(wxNO), VRedecodingEnd::FINISHED);
+    EXPECT_TRUE(questions.GetQuestions().empty());
+    EXPECT_EQ(Finished(log), (std::vector<std::wstring>{L"a.t6f", L"b.t6f", L"c.t6f"}));
+    EXPECT_EQ(CountOf(log.LinesOf(LOG_LEVEL_WARN), L"Файл пропущен"), 0u);
+}
+
+// Cancel in the progress window: the file in work stops at its next kilometre without being
+// saved, or, asked between two files, the next file is not begun; the files done before keep
+// their results, the later ones are untouched, and no summary is written.
+TEST_F(RedecodingTest, CancelInTheProgressWindowStopsTheRunUnsaved)
+{
+    struct Case
+    {
+        const char* name;
+        int stopAtStage;
+        int stopWhenStageEnds;
+        int stagesMade;
+    };
+    for (const Case& c : {Case{"inside the second file", 2, 0, 2}, Case{"after the first file", 0, 1, 1}})
+    {
+        SCOPED_TRACE(c.name);
+        const VScopedDetectOption quiet(L"SHOW_PASSPORT_WARNINGS", L"Нет");
+        // Long enough for kilometres rated while the frames are fed.
+        WriteTrips(3000);
+        stagesMade = 0;
+        stopAtStage = c.stopAtStage;
+        stopWhenStageEnds = c.stopWhenStageEnds;
+        windows.GetProgress().SetStopFlag(false);
+        const std::map<std::wstring, std::string> before = Bytes();
+        const VDebugLogCapture log;
+        EXPECT_EQ(Run(wxYES), VRedecodingEnd::STOPPED);
+        EXPECT_EQ(stagesMade, c.stagesMade);
+        const std::map<std::wstring, std::string> after = Bytes();
+        EXPECT_FALSE(after.at(L"a.t6f") == before.at(L"a.t6f"));
+        EXPECT_EQ(LastHistoryText(files[0]), L"Перешифровка отступлений программой Sledix 3.77.29223");
+        EXPECT_TRUE(after.at(L"b.t6f") == before.at(L"b.t6f")) << "the file in work changed";
+        EXPECT_TRUE(after.at(L"c.t6f") == before.at(L"c.t6f")) << "a later file changed";
+        EXPECT_EQ(Finished(log), (std::vector<std::wstring>{L"a.t6f"}));
+        EXPECT_EQ(CountOf(log.LinesOf(LOG_LEVEL_WARN), STOPPED), 1u);
+        EXPECT_FALSE(HasSummary(log, 3));
+        EXPECT_EQ(windows.GetOpenCount(), 0);
+    }
+}
+
+// An exception inside the run leaves the command, but the watcher is attached to the frame again
+// and the progress window is closed: from the form, and from the recalculation.
+TEST_F(RedecodingTest, AFailureInsideTheRunGivesTheWatcherBack)
+{
+    const VScopedDetectOption quiet(L"SHOW_PASSPORT_WARNINGS", L"Нет");
+    struct Case
+    {
+        const char* name;
+        bool inForm;
+    };
+    for (const Case& c : {Case{"form", true}, Case{"recalculation", false}})
+    {
+        SCOPED_TRACE(c.name);
+        watcherCalls.clear();
+        UseTestServices();
+        if (c.inForm)
+            services.askChoices = [](wxWindow*) -> std::optional<VRedecodingChoices> {
+                throw std::runtime_error("Object VDetectOptions is not initialaized.");
+            };
+        else
+            services.makeTapeStage = [](const VTapeStageSettings&) -> std::unique_ptr<VKmStage> {
+                throw VSimpleException(L"Лента не построена", L"", V_SOURCE);
+            };
+        const std::map<std::wstring, std::string> before = Bytes();
+        VMessageBoxRecorder boxes(wxYES);
+        EXPECT_ANY_THROW(RedecodeTripFiles(parentMarker, files, db.GetDatabase(), nullptr, false, WatcherSwitch(),
+                                           services));
+        EXPECT_EQ(watcherCalls, (std::vector<std::string>{"detach", "attach"}));
+        EXPECT_EQ(windows.GetOpenCount(), 0);
+        EXPECT_TRUE(Bytes() == before) << "a file changed";
+    }
+}
+
+// The program's own tapes: with the tape policy on, the saved file holds their page images, and
+// each tape's document lies in the run's output folder.
+TEST_F(RedecodingTest, TheChartTapesPutTheirPagesIntoTheSavedFile)
+{
+    const VScopedDetectOption quiet(L"SHOW_PASSPORT_WARNINGS", L"Нет");
+    const VScopedDetectOption policy(L"SAVE_POLICY_T6F", L"Да");
+    services.makeTapeStage = ChartTapeStages();
+    ASSERT_EQ(Run(wxYES, {files[0]}, db.GetDatabase()), VRedecodingEnd::FINISHED);
+    VDataSet saved;
+    saved.Open(files[0], 1);
+    ASSERT_TRUE(saved.Load(TRACKMEASURE));
+    EXPECT_GT(saved.GetPictureList(TRACKMEASURE).GetCount(), 0u);
+    std::size_t documents = 0;
+    for (const fs::directory_entry& run : fs::directory_iterator(folders.GetSpoolerFolder().GetFsPath()))
+        for (const fs::directory_entry& entry : fs::directory_iterator(run.path()))
+            documents += entry.path().extension() == ".pdf";
+    EXPECT_EQ(documents, 4u);
+}
+
+namespace {
+
+// The run under the program's own progress window, whose Cancel a timer presses as soon as the
+// window is there, the stop question answered Yes.
+class RedecodingProgressWindowTest : public RedecodingTest
+{
+protected:
+    void SetUp() override
+    {
+        if (!std::getenv("DISPLAY"))
+            GTEST_SKIP() << "window tests need an X display: run them under xvfb-run";
+        EnsureWxTestApp();
+        ASSERT_FALSE(HasFatalFailure());
+        RedecodingTest::SetUp();
+    }
+};
+
+} // namespace
+
+// Cancel in the window stops the run: the later files stay as they were and no summary is
+// written.
+TEST_F(RedecodingProgressWindowTest, CancelInTheWindowStopsTheRun)
+{
+    const VScopedDetectOption quiet(L"SHOW_PASSPORT_WARNINGS", L"Нет");
+    WriteTrips(3000);
+    bool hadCancel = false;
+    services.newProgress = [&](unsigned levels, const std::wstring& title, bool allowCancel) {
+        auto window = std::make_unique<VProgressWindow>(levels, title, allowCancel);
+        window->SetCancelQuestion([](wxWindow*) { return true; });
+        hadCancel = window->FindWindow(wxID_CANCEL) != nullptr;
+        return window;
+    };
+    bool pressed = false;
+    wxTimer timer;
+    timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        for (wxWindow* window : wxTopLevelWindows)
+            if (auto* progress = dynamic_cast<VProgressWindow*>(window); progress && !pressed)
+                if (wxWindow* cancel = progress->FindWindow(wxID_CANCEL))
+                {
+                    pressed = true;
+                    wxCommandEvent click(wxEVT_BUTTON, wxID_CANCEL);
+                    click.SetEventObject(cancel);
+                    cancel->ProcessWindowEvent(click);
+                }
+    });
+    timer.Start(20);
+    const std::map<std::wstring, std::string> before = Bytes();
+    const VDebugLogCapture log;
+    EXPECT_EQ(Run(wxYES), VRedecodingEnd::STOPPED);
+    timer.Stop();
+    EXPECT_TRUE(hadCancel);
+    EXPECT_TRUE(pressed);
+    EXPECT_TRUE(Bytes().at(L"c.t6f") == before.at(L"c.t6f")) << "the last file changed";
+    EXPECT_EQ(CountOf(log.LinesOf(LOG_LEVEL_WARN), STOPPED), 1u);
+    EXPECT_FALSE(HasSummary(log, 3));
+    SettleWindows(50);
+    EXPECT_EQ(std::count_if(wxTopLevelWindows.begin(), wxTopLevelWindows.end(),
+                            [](wxWindow* window) { return dynamic_cast<VProgressWindow*>(window) != nullptr; }),
+              0);
+}

@@ -1,0 +1,93 @@
+#include "admin/redecoding.h"
+
+#include "admin/optionfiles.h"
+#include "baselib/core/singleton.h"
+#include "baselib/platform/fspath.h"
+#include "baselib/tests/fixtures/filebytes.h"
+#include "baselib/tests/fixtures/wxtestapp.h"
+#include "calclib/options/detectoptions.h"
+#include "calclib/tests/fixtures/childprocesshome.h"
+#include "uilib/importexport/redetectform.h"
+#include "uilib/tests/fixtures/messageboxrecorder.h"
+#include "uilib/tests/fixtures/screenshot.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/app.h>
+#include <wx/button.h>
+#include <wx/radiobox.h>
+#include <wx/timer.h>
+#include <wx/toplevel.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <iostream>
+#include <string>
+
+namespace {
+
+const char HOME_VARIABLE[] = "ADMINLIB_REDECODING_INSTRUCTION_HOME";
+
+// The command with the program's own form, answered by a timer as a user would: the instruction
+// "ГН-617" and OK; then Cancel to the save question. The instruction the options hold afterwards.
+std::wstring ChooseInstructionInTheForm()
+{
+    wxTimer timer;
+    timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        for (wxWindow* window : wxTopLevelWindows)
+        {
+            auto* form = dynamic_cast<VRedetectForm*>(window);
+            if (form == nullptr || !form->IsModal())
+                continue;
+            timer.Stop();
+            const int position = form->GetInstructionBox()->FindString(L"ГН-617");
+            if (position != wxNOT_FOUND)
+                form->GetInstructionBox()->SetSelection(position);
+            wxCommandEvent click(wxEVT_BUTTON, wxID_OK);
+            click.SetEventObject(form->FindWindow(wxID_OK));
+            form->FindWindow(wxID_OK)->ProcessWindowEvent(click);
+        }
+    });
+    timer.Start(30);
+    VMessageBoxRecorder boxes(wxCANCEL);
+    bool attached = false;
+    const VRedecodingEnd end =
+        RedecodeTripFiles(nullptr, {}, nullptr, nullptr, false, {[] {}, [&] { attached = true; }});
+    timer.Stop();
+    if (end != VRedecodingEnd::CANCELLED || boxes.GetBoxes().size() != 1 || !attached)
+        return L"";
+    return VSingleton<VDetectOptions>::Instance().GetOption(L"INSTRUCTION").GetValue();
+}
+
+class RedecodingWindowTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (!std::getenv("DISPLAY"))
+            GTEST_SKIP() << "window tests need an X display: run them under xvfb-run";
+    }
+};
+
+} // namespace
+
+// The instruction chosen in the form holds in memory for the rest of the program's run, but the
+// program writes no option file at its end: after it ended the file holds the value it had.
+TEST_F(RedecodingWindowTest, TheChosenInstructionHoldsInMemoryAndNeverReachesTheFile)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const VChildProcessHome home(HOME_VARIABLE, {{".detectoptions", "INSTRUCTION=УТН-436/р\r\n"}});
+    const std::filesystem::path file = home.GetConfigFile(".detectoptions");
+    EXPECT_EXIT(
+        {
+            EnsureWxTestApp();
+            PrepareOptionSets(VFileName(FromFsPath(file.parent_path()) + L"/"));
+            const std::wstring chosen = ChooseInstructionInTheForm();
+            std::cerr << "chosen " << (chosen == L"ГН-617" ? "ГН-617" : "something else") << std::endl;
+            std::exit(chosen == L"ГН-617" ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "chosen ГН-617");
+    const std::string written = ReadBytes(file);
+    EXPECT_NE(written.find("\r\nINSTRUCTION=УТН-436/р\r\n"), std::string::npos) << written.substr(0, 200);
+    EXPECT_EQ(written.find("ГН-617\r\n"), std::string::npos);
+}

@@ -1,0 +1,62 @@
+#include "uilib/messages/richmessagebox.h"
+
+#include <wx/richmsgdlg.h>
+
+#include <utility>
+
+namespace {
+
+// The dialog answers with button identifiers; the boxes with the message-box codes.
+int ButtonCode(int identifier)
+{
+    switch (identifier)
+    {
+    case wxID_YES:
+        return wxYES;
+    case wxID_NO:
+        return wxNO;
+    case wxID_OK:
+        return wxOK;
+    default:
+        return wxCANCEL;
+    }
+}
+
+VRichAnswer ShowWxRichMessageDialog(const VRichMessageBox& box)
+{
+    wxRichMessageDialog dialog(box.parent, box.text, box.caption, box.style);
+    if (!box.checkBoxText.empty())
+        dialog.ShowCheckBox(box.checkBoxText, box.checked);
+    if (!box.detailedText.empty())
+        dialog.ShowDetailedText(box.detailedText);
+    const auto label = [](const std::wstring& text, wxStandardID standard) {
+        return text.empty() ? wxMessageDialog::ButtonLabel(standard) : wxMessageDialog::ButtonLabel(text);
+    };
+    if ((box.style & wxCANCEL) != 0)
+        dialog.SetYesNoCancelLabels(label(box.yesLabel, wxID_YES), label(box.noLabel, wxID_NO),
+                                    label(box.cancelLabel, wxID_CANCEL));
+    else
+        dialog.SetYesNoLabels(label(box.yesLabel, wxID_YES), label(box.noLabel, wxID_NO));
+    const int identifier = dialog.ShowModal();
+    return {ButtonCode(identifier), dialog.IsCheckBoxChecked()};
+}
+
+VRichMessageBoxFunction& BoxFunction()
+{
+    static VRichMessageBoxFunction function = ShowWxRichMessageDialog;
+    return function;
+}
+
+} // namespace
+
+VRichAnswer ShowRichMessageBox(const VRichMessageBox& box)
+{
+    return BoxFunction()(box);
+}
+
+VRichMessageBoxFunction SetRichMessageBoxFunction(VRichMessageBoxFunction function)
+{
+    VRichMessageBoxFunction previous = std::move(BoxFunction());
+    BoxFunction() = function ? std::move(function) : VRichMessageBoxFunction(ShowWxRichMessageDialog);
+    return previous;
+}
