@@ -1,0 +1,104 @@
+// The connection functions over the windows of the real main frame: the road box, the trees and
+// the database trip lists that the frame builds take what a connected database gives, and the
+// frame's own refresh then shows the stored trips.
+
+#include "admin/databaseconnection.h"
+#include "admin/listupdate.h"
+#include "admin/stationmarkcounts.h"
+#include "admin/tests/mainframewindow.h"
+
+#include "calclib/tests/fixtures/measurementdatabase.h"
+#include "dblib/connection/accounts.h"
+#include "dblib/connection/database.h"
+#include "uilib/databasedialogs/databasedescription.h"
+#include "uilib/trees/directiontree.h"
+#include "uilib/trees/stationtree.h"
+#include "uilib/trees/tree.h"
+#include "uilib/tripfiles/directory.h"
+#include "uilib/tripfiles/listctrl.h"
+
+#include <wx/combobox.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+class AdminFrameConnectionTest : public VAdminFrameTest
+{
+protected:
+    void SetUp() override
+    {
+        VAdminFrameTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        database.Run({"grant rdb$admin to " + DatabaseAccounts().applicationUser});
+        description = VDatabaseDescription(L"Пример;;" + Utf8ToWString(database.GetPath()) + L";" + Trips());
+        WriteBytes(ConfigFile(".databases"), WStringToUtf8(L"Database=" + description.ToString() + L"\n"));
+        WriteTrips(1, 1);
+    }
+
+    VDatabaseViews Views() const
+    {
+        VDatabaseViews views;
+        views.roadBox = frame->GetRoadBox();
+        views.directionTree = frame->GetDirectionTree();
+        views.stationTree = frame->GetStationTree();
+        views.trailList = frame->GetTrailList();
+        views.stationTrailList = frame->GetStationTrailList();
+        views.tripFolder = frame->GetWorkingFolder();
+        return views;
+    }
+
+    VMeasurementDatabase database;
+    VDatabaseDescription description;
+};
+
+} // namespace
+
+TEST_F(AdminFrameConnectionTest, TheFramesWindowsShowTheConnectedDatabase)
+{
+    OpenFrame();
+    ASSERT_EQ(frame->GetWorkingFolder(), Trips());
+    VConnectionContext context;
+    context.parent = frame;
+    context.newProgress = windows.Factory();
+    EXPECT_EQ(ConnectAndFillDatabase(frame->GetDatabase(), description, L"Тестовая железная дорога", context, Views()),
+              L"Тестовая железная дорога");
+    EXPECT_TRUE(frame->GetDatabase()->IsConnected());
+    EXPECT_EQ(frame->GetRoadBox()->GetStringSelection(), L"Тестовая железная дорога");
+    const std::size_t trips = std::stoul(database.SelectOne("select count(*) from msr_trail"));
+    EXPECT_EQ(frame->GetTrailList()->GetAllRows().Count(), trips);
+
+    // The frame's refresh of the main-way view shows them under the whole tree.
+    frame->SetViewMode(0, 0);
+    frame->RefreshLists();
+    EXPECT_EQ(frame->GetTrailList()->GetShownRows().Count(), trips);
+
+    // The station-way view with the counts of its shown files: the test's file has no stored trip.
+    frame->SetViewMode(2, 0);
+    frame->RefreshLists();
+    std::vector<VFileName> shown;
+    for (const auto& station : frame->GetStationList()->GetShownRows().Items())
+        shown.push_back(station->file);
+    ASSERT_EQ(shown.size(), 1u);
+    UpdateStationMarkCounts(*frame->GetDatabase(), shown, frame->GetDirectory().stations,
+                            frame->GetStationTrailList()->GetAllRows());
+    EXPECT_EQ(frame->GetDirectory().stations.At(0)->attached, 0);
+    EXPECT_GT(frame->GetStationTrailList()->GetShownRows().Count(), 0u);
+
+    // A list-update request over the frame's lists: the main-way file is not stored.
+    frame->SetViewMode(0, 0);
+    const VFileName main(Path("trips/main1.t6f"));
+    int refreshed = 0;
+    UpdateListEntries(frame->GetDatabase(), {main}, {UPDATE_FOLDER_ENTRY, UPDATE_DATABASE_STATE},
+                      frame->GetDirectory(), frame->GetFileList()->GetAllRows(), frame->GetTrailList()->GetAllRows(),
+                      windows.Factory(), [&] {
+                          ++refreshed;
+                          frame->RefreshLists();
+                      });
+    EXPECT_EQ(refreshed, 1);
+    EXPECT_EQ(frame->GetTrailList()->GetAllRows().Count(), trips);
+    EXPECT_TRUE(boxes.GetBoxes().empty());
+}
