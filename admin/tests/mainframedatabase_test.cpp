@@ -662,3 +662,25 @@ TEST_F(AdminFrameDatabaseTest, TheStationViewShowsTheBoundMarksOfStoredTrips)
     EXPECT_EQ(entry("station1.r6f")->attached, 9);
     EXPECT_TRUE(boxes.GetBoxes().empty());
 }
+
+// An older schema that the user does not let the program raise: the warning, and the program
+// goes on connected with its lists filled.
+TEST_F(AdminFrameDatabaseTest, AnOlderSchemaKeptByTheUserStaysConnected)
+{
+    SetVersion(1200);
+    VAdminFrameSetup setup = DatabaseSetup();
+    int asked = 0;
+    setup.connection.showUpgradeDialog = [&asked](VUpdateDBDialog&) {
+        ++asked;
+        return static_cast<int>(wxID_NO);
+    };
+    VAdminMainFrame& f = OpenFrame(setup);
+    EXPECT_EQ(asked, 1);
+    ASSERT_EQ(boxes.GetBoxes().size(), 1u);
+    EXPECT_EQ(boxes.GetBoxes()[0].text, L"Вы используете устаревшую версию базы данных.");
+    EXPECT_TRUE(f.GetDatabase()->IsConnected());
+    EXPECT_EQ(f.GetDatabase()->GetSchemaVersion(), 1200);
+    EXPECT_EQ(f.GetTrailList()->GetAllRows().Count(), Count("select count(*) from msr_trail"));
+    CloseFrame();
+    SetVersion(1400);
+}
