@@ -11,6 +11,8 @@
 #include "calclib/trips/tripkinds.h"
 #include "dblib/connection/accounts.h"
 #include "dblib/services/databaseinfo.h"
+#include "dblib/services/serverversion.h"
+#include "dblib/services/validation.h"
 #include "t6flib/files/programfolders.h"
 #include "uilib/databasedialogs/openbasedialog.h"
 #include "uilib/trees/directiontree.h"
@@ -683,4 +685,32 @@ TEST_F(AdminFrameDatabaseTest, AnOlderSchemaKeptByTheUserStaysConnected)
     EXPECT_EQ(f.GetTrailList()->GetAllRows().Count(), Count("select count(*) from msr_trail"));
     CloseFrame();
     SetVersion(1400);
+}
+
+// A database shut down under the running program: once it is online again, "Подключить БД" opens
+// it again and the lists come back.
+TEST_F(AdminFrameDatabaseTest, AfterALostConnectionConnectingWorksAgain)
+{
+    const std::wstring entry = L"Пример;;" + Utf8ToWString(db.GetPath()) + L";" + Trips();
+    WriteBytes(ConfigFile(".databases"), WStringToUtf8(L"Database=" + entry + L"\nDatabase1=" + entry + L"\n"));
+    VAdminFrameSetup setup = DatabaseSetup();
+    setup.showDatabaseList = AnswerDatabaseList(0, wxID_OPEN);
+    VAdminMainFrame& f = OpenFrame(setup);
+    ASSERT_TRUE(f.GetDatabase()->IsConnected());
+
+    isc_svc_handle service = 0;
+    ServiceAttach(service, "", "SYSDBA", "masterkey");
+    ServiceShutdownDatabase(service, db.GetPath());
+    ServiceBringDatabaseOnline(service, db.GetPath());
+    ServiceDetach(service);
+    db.GetDatabase()->Disconnect();
+    db.GetDatabase()->Open(true);
+
+    f.GetTrailList()->GetAllRows().Clear();
+    Command(0);
+    EXPECT_TRUE(f.GetDatabase()->IsConnected());
+    EXPECT_EQ(f.GetDatabase()->GetSchemaVersion(), 1400);
+    EXPECT_EQ(f.GetTrailList()->GetAllRows().Count(), Count("select count(*) from msr_trail"));
+    for (const VMessageBox& box : boxes.GetBoxes())
+        ADD_FAILURE() << WStringToUtf8(box.caption) << ": " << WStringToUtf8(box.text);
 }
