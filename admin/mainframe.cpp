@@ -522,14 +522,7 @@ VTripCommandContext VAdminMainFrame::TripContext()
                                .parent = this,
                                .newProgress = setup.progress,
                                .chooseKinds = setup.chooseKinds,
-                               .refreshLists =
-                                   [this] {
-                                       fileList->Refresh();
-                                       trailList->Refresh();
-                                       stationList->Refresh();
-                                       stationTrailList->Refresh();
-                                       RefreshLists();
-                                   },
+                               .refreshLists = [this] { RefreshLists(); },
                                .openReport = setup.openReport};
 }
 
@@ -567,6 +560,7 @@ void VAdminMainFrame::RefreshLists()
         for (const auto& item : stationList->GetShownRows().Items())
             shown.push_back(item->file);
         UpdateStationMarkCounts(*database, shown, directory->stations, stationTrailList->GetAllRows());
+        // The counts came after the filters painted the rows.
         stationList->Refresh();
         stationTrailList->Refresh();
     }

@@ -117,9 +117,11 @@ public:
     void DetachConfigWatcher();
     void AttachConfigWatcher();
 
-    // Reads the entry "Database" of the database list, sets the title, the road (every road when
-    // the road box lacks it) and the working folder, reads the working folder into both folder
-    // lists (a missing folder is reported once) and refreshes the lists.
+    // Reads the entry "Database" of the database list, sets the title and the working folder,
+    // connects to the database with its checks and reminders and fills the road box, the trees
+    // and the database lists from it (a refused database is left detached), selects the road
+    // (every road when the box lacks it), reads the working folder into both folder lists (a
+    // missing folder is reported once) and refreshes the lists.
     void ConnectDatabase(wxConfigBase& databases, const std::wstring& road);
     // Re-filters the lists of the current view and shows the folder statistics; in the
     // station-way view the shown files get their bound-mark counts.
