@@ -1,5 +1,6 @@
 #include "admin/databaseconnection.h"
 
+#include "admin/makeraddress.h"
 #include "baselib/core/exception.h"
 #include "baselib/text/strlib.h"
 #include "dblib/connection/accounts.h"
@@ -169,6 +170,7 @@ VConnectionContext ProgramConnectionContext(wxWindow* parent)
     context.configFolder = folders.GetConfigFolder();
     context.sqlFolder = folders.GetSqlFolder();
     context.backupFolder = folders.GetBackupFolder();
+    context.makerAddress = Utf8ToWString(MakerAddress());
     return context;
 }
 

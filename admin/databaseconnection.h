@@ -47,12 +47,12 @@ struct VConnectionContext
     // The maker's web address that ends the Firebird 2.1 notice (a setting; empty by default).
     std::wstring makerAddress;
     VTripProgressFactory newProgress = NewProgressWindow;
-    // Shows the upgrade dialog modally and gives the button that ended it.
+    // Shows the upgrade dialog modally and gives the button that ended it (ShowModal when empty).
     std::function<int(VUpdateDBDialog&)> showUpgradeDialog;
 };
 
-// The context of the running program: its folders (VProgramFolders) and its file
-// (GetProgramFileName), the dialogs shown modally.
+// The context of the running program: its folders (VProgramFolders), its file
+// (GetProgramFileName) and the maker's address (MakerAddress), the dialogs shown modally.
 VConnectionContext ProgramConnectionContext(wxWindow* parent);
 
 // Attaches the database to the description as the product account (DatabaseAccounts), server and

@@ -16,16 +16,19 @@
 namespace {
 
 // Every stored station trip with its two counts, the first stored first: one statement however
-// many rows the list shows.
+// many rows the list shows. Each mark is asked once whether a point with a height, and whether any
+// point, is bound to it, so that a mark bound to several points counts once.
 constexpr char COUNTS_SQL[] =
-    "select st.filename, "
-    "count(distinct case when pto.height is not null then mtp.stw_opmark_id end), "
-    "count(distinct case when pto.id is not null then mtp.stw_opmark_id end) "
-    "from stw_trail st "
-    "left join stw_opmark sm on sm.stw_trail_id = st.id "
-    "left join stw_opmark_to_point mtp on mtp.stw_opmark_id = sm.id "
-    "left join stw_point_to_object pto on pto.id = mtp.stw_point_to_object_id "
-    "group by st.id, st.filename order by st.id";
+    "select st.filename, coalesce(c.withHeight, 0), coalesce(c.bound, 0) from stw_trail st "
+    "left join (select sm.stw_trail_id as trail, "
+    "sum(iif(exists(select 1 from stw_opmark_to_point mtp "
+    "join stw_point_to_object pto on pto.id = mtp.stw_point_to_object_id "
+    "where mtp.stw_opmark_id = sm.id and pto.height is not null), 1, 0)) as withHeight, "
+    "sum(iif(exists(select 1 from stw_opmark_to_point mtp "
+    "join stw_point_to_object pto on pto.id = mtp.stw_point_to_object_id "
+    "where mtp.stw_opmark_id = sm.id), 1, 0)) as bound "
+    "from stw_opmark sm group by sm.stw_trail_id) c on c.trail = st.id "
+    "order by st.id";
 
 using VCounts = std::map<std::wstring, std::pair<std::int32_t, std::int32_t>>;
 
