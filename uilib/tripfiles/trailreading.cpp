@@ -157,8 +157,9 @@ void SetSection(VTrailDescription& trail, const VRow& row, std::size_t firstColu
 // The file in the folder when it lies there, else without a folder.
 VFileName LocalFile(const std::wstring& folder, const std::wstring& name)
 {
+    // A trip stored without a file name has no file, though the folder itself exists.
     const VFileName local(folder, name);
-    if (!folder.empty() && local.Exists())
+    if (!folder.empty() && !name.empty() && local.Exists())
         return local;
     VFileName bare;
     bare.SetPath(name);

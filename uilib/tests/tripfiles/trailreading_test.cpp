@@ -155,6 +155,22 @@ TEST_F(TrailReadingTest, LocalFolderFromTheDatabaseOrTheCaller)
     EXPECT_EQ(entered(given).GetPath(), Path("local/a.t6f"));
 }
 
+// The fixture stores trips without a file name; the folder they would lie in exists.
+TEST_F(TrailReadingTest, ATripStoredWithoutAFileNameHasNoFile)
+{
+    VListTrails list;
+    ReadTrailDescriptions(list, db.GetDatabase(), 0, Path(""));
+    std::size_t nameless = 0;
+    for (const auto& trail : list.Items())
+        if (trail->file.GetName().empty())
+        {
+            ++nameless;
+            EXPECT_TRUE(trail->file.GetPath().empty());
+            EXPECT_FALSE(trail->file.Exists());
+        }
+    EXPECT_GT(nameless, 0u);
+}
+
 TEST_F(TrailReadingTest, StationTripsWithTheirAttachments)
 {
     db.Run({"INSERT INTO stw_trail (id, stw_way_id, filename, start_abs, end_abs, nvps) "
