@@ -47,7 +47,7 @@ struct VConnectionContext
     // The maker's web address that ends the Firebird 2.1 notice (a setting; empty by default).
     std::wstring makerAddress;
     VTripProgressFactory newProgress = NewProgressWindow;
-    // Shows the upgrade dialog modally and gives the button that ended it.
+    // Shows the upgrade dialog modally and gives the button that ended it (ShowModal when empty).
     std::function<int(VUpdateDBDialog&)> showUpgradeDialog;
 };
 

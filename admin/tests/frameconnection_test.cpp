@@ -1,16 +1,22 @@
 // The connection functions over the windows of the real main frame: the road box, the trees and
 // the database trip lists that the frame builds take what a connected database gives, and the
-// frame's own refresh then shows the stored trips.
+// frame's own refresh then shows the stored trips; the sample in both views, on the screen.
 
 #include "admin/databaseconnection.h"
 #include "admin/listupdate.h"
+#include "admin/sample/sample.h"
 #include "admin/stationmarkcounts.h"
 #include "admin/tests/mainframewindow.h"
 
 #include "calclib/tests/fixtures/measurementdatabase.h"
 #include "dblib/connection/accounts.h"
 #include "dblib/connection/database.h"
+#include "grlib/tests/fixtures/picture.h"
+#include "baselib/platform/fspath.h"
+#include "baselib/tests/fixtures/filebytes.h"
 #include "uilib/databasedialogs/databasedescription.h"
+#include "uilib/databasedialogs/databaselist.h"
+#include "uilib/databasedialogs/settingsfile.h"
 #include "uilib/trees/directiontree.h"
 #include "uilib/trees/stationtree.h"
 #include "uilib/trees/tree.h"
@@ -19,6 +25,8 @@
 
 #include <wx/combobox.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -100,5 +108,75 @@ TEST_F(AdminFrameConnectionTest, TheFramesWindowsShowTheConnectedDatabase)
                       });
     EXPECT_EQ(refreshed, 1);
     EXPECT_EQ(frame->GetTrailList()->GetAllRows().Count(), trips);
+    EXPECT_TRUE(boxes.GetBoxes().empty());
+}
+
+namespace {
+
+// The dark pixels (every channel below 0x60) of the picture inside the window's client area.
+int DarkPixels(const VTestPicture& picture, const wxWindow& frame, const wxWindow& window)
+{
+    wxRect rect = window.GetClientRect();
+    rect.SetPosition(frame.ScreenToClient(window.ClientToScreen(wxPoint(0, 0))));
+    int count = 0;
+    for (int y = std::max(rect.y, 0); y < std::min(rect.GetBottom() + 1, picture.GetHeight()); ++y)
+        for (int x = std::max(rect.x, 0); x < std::min(rect.GetRight() + 1, picture.GetWidth()); ++x)
+        {
+            const std::uint32_t pixel = picture.At(x, y);
+            count += ((pixel >> 16) & 0xff) < 0x60 && ((pixel >> 8) & 0xff) < 0x60 && (pixel & 0xff) < 0x60;
+        }
+    return count;
+}
+
+} // namespace
+
+// The sample made by admin_sample in both views of the frame at 1280x1024: the trees and the
+// database lists hold the sample database's roads, directions, stations and trips, the folder
+// lists its trip files.
+TEST_F(AdminFrameConnectionTest, TheSampleInBothViews)
+{
+    const std::filesystem::path sample = folder / "sample";
+    std::filesystem::remove(ConfigFile(".databases"));
+    MakeSample(sample, ToFsPath(ConfigFile(".databases")));
+    OpenFrame();
+    VConnectionContext context;
+    context.parent = frame;
+    context.newProgress = windows.Factory();
+    {
+        VSettingsFile list{VFileName(ConfigFile(".databases"))};
+        description = ReadActiveDatabase(list.GetConfig());
+    }
+    EXPECT_EQ(description.name, L"Пример");
+    ConnectAndFillDatabase(frame->GetDatabase(), description, ALL_ROADS, context, Views());
+    ASSERT_TRUE(frame->GetDatabase()->IsConnected());
+    // Text in a pane: at least so many dark pixels (about 1,000 per list row and 200 per tree item
+    // that is not selected were measured).
+    struct VView
+    {
+        int view;
+        int files;
+        int treeMinimum;
+        int filesMinimum;
+        int trailsMinimum;
+    };
+    for (const VView& test : {VView{0, 4, 500, 3000, 3500}, VView{2, 2, 350, 1400, 4500}})
+    {
+        SCOPED_TRACE(test.view);
+        frame->SetViewMode(test.view, 0);
+        frame->RefreshLists();
+        SettleWindows(300);
+        const VTestPicture picture = GrabClientArea(*frame);
+        ASSERT_EQ(picture.GetWidth(), frame->GetClientSize().GetWidth());
+        VTrailListCtrl& trails = test.view == 0 ? *frame->GetTrailList() : *frame->GetStationTrailList();
+        wxListCtrl& files = test.view == 0 ? static_cast<wxListCtrl&>(*frame->GetFileList())
+                                           : static_cast<wxListCtrl&>(*frame->GetStationList());
+        wxWindow& tree = test.view == 0 ? static_cast<wxWindow&>(*frame->GetDirectionTree())
+                                        : static_cast<wxWindow&>(*frame->GetStationTree());
+        EXPECT_EQ(files.GetItemCount(), test.files);
+        EXPECT_EQ(static_cast<std::size_t>(trails.GetItemCount()), trails.GetAllRows().Count());
+        EXPECT_GT(DarkPixels(picture, *frame, tree), test.treeMinimum);
+        EXPECT_GT(DarkPixels(picture, *frame, files), test.filesMinimum);
+        EXPECT_GT(DarkPixels(picture, *frame, trails), test.trailsMinimum);
+    }
     EXPECT_TRUE(boxes.GetBoxes().empty());
 }

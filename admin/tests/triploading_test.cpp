@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <regex>
 
 namespace {
 
@@ -66,6 +67,17 @@ protected:
         return reports.front().text;
     }
 };
+
+// The trip row with the times of its kinds' loads set aside: two loads of one file differ only in
+// them, and a value stays apart from NULL.
+VMeasurementSnapshot WithoutLoadTimes(VMeasurementSnapshot snapshot)
+{
+    const auto trips = snapshot.find("msr_trail");
+    if (trips != snapshot.end())
+        for (std::string& row : trips->second)
+            row = std::regex_replace(row, std::regex("([a-z_]+_date)=(?!NULL)[^;]*"), "$1=<set>");
+    return snapshot;
+}
 
 } // namespace
 
@@ -238,8 +250,8 @@ TEST_F(TripLoadingCommandTest, LostConnectionKeepsWhatWasCommitted)
     EXPECT_EQ(TrailRows("three.t6f"), 0u);
     const std::int64_t referenceId =
         std::stoll(reference.SelectOne("select id from msr_trail where filename = 'one.t6f'"));
-    EXPECT_EQ(TakeMeasurementSnapshot(*db.GetDatabase(), TrailId("one.t6f")),
-              TakeMeasurementSnapshot(*reference.GetDatabase(), referenceId));
+    EXPECT_EQ(WithoutLoadTimes(TakeMeasurementSnapshot(*db.GetDatabase(), TrailId("one.t6f"))),
+              WithoutLoadTimes(TakeMeasurementSnapshot(*reference.GetDatabase(), referenceId)));
 }
 
 // A stop in the second of three trips leaves the state of the lost connection.

@@ -159,7 +159,7 @@ void SetSection(VTrailDescription& trail, const VRow& row, std::size_t firstColu
 VFileName LocalFile(const std::wstring& folder, const std::wstring& name)
 {
     const VFileName local(folder, name);
-    // A trip without a name would otherwise find the folder itself.
+    // A trip stored without a file name, or under the name of a folder, has no file there.
     std::error_code error;
     if (!folder.empty() && !name.empty() && std::filesystem::is_regular_file(local.GetFsPath(), error))
         return local;

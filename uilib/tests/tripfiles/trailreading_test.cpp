@@ -155,22 +155,33 @@ TEST_F(TrailReadingTest, LocalFolderFromTheDatabaseOrTheCaller)
     EXPECT_EQ(entered(given).GetPath(), Path("local/a.t6f"));
 }
 
-// Only a file counts as the trip's file: a trip without a name (the fixture's trip 1001) and one
-// whose name is a folder there are listed without a folder, as missing.
+// Only a file counts as the trip's file: a trip stored under the name of a folder there is listed
+// without a folder, as missing.
 TEST_F(TrailReadingTest, AFolderIsNoTripFile)
 {
     std::filesystem::create_directories(folder / "local" / "folder.t6f");
     db.Run({"update msr_trail set filename = 'folder.t6f' where id = 4001"});
     VListTrails list;
     ReadTrailDescriptions(list, db.GetDatabase(), 0, Path("local"));
-    std::size_t checked = 0;
+    const auto found = list.Find(VFileName(L"folder.t6f"));
+    ASSERT_NE(found, VListTrails::NOT_FOUND);
+    EXPECT_TRUE(list.At(found)->file.GetFolders().empty()) << list.At(found)->file.GetPath();
+}
+
+// The fixture stores trips without a file name; the folder they would lie in exists.
+TEST_F(TrailReadingTest, ATripStoredWithoutAFileNameHasNoFile)
+{
+    VListTrails list;
+    ReadTrailDescriptions(list, db.GetDatabase(), 0, Path(""));
+    std::size_t nameless = 0;
     for (const auto& trail : list.Items())
-        if (trail->file.GetName().empty() || trail->file.GetName() == L"folder.t6f")
+        if (trail->file.GetName().empty())
         {
-            EXPECT_TRUE(trail->file.GetFolders().empty()) << trail->file.GetPath();
-            ++checked;
+            ++nameless;
+            EXPECT_TRUE(trail->file.GetPath().empty());
+            EXPECT_FALSE(trail->file.Exists());
         }
-    EXPECT_EQ(checked, 2u);
+    EXPECT_GT(nameless, 0u);
 }
 
 TEST_F(TrailReadingTest, StationTripsWithTheirAttachments)
