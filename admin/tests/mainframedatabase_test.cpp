@@ -514,6 +514,17 @@ TEST_F(AdminFrameDatabaseTest, StationWayTripsAreEnteredAndDeletedThroughTheFram
     EXPECT_EQ(StationRows("station1.r6f"), 0u);
     EXPECT_FALSE(InBase(files, "station1.r6f"));
     EXPECT_EQ(Listed(trails, "station1.r6f"), 0u);
+
+    // 57 over the station-way trip list of the view.
+    Select(files, {"station1.r6f"});
+    Command(53);
+    ASSERT_EQ(StationRows("station1.r6f"), 1u);
+    Select(trails, {"station1.r6f"});
+    Command(57);
+    EXPECT_EQ(boxes.GetBoxes().back().caption, L"Удаление поездок из базы");
+    EXPECT_EQ(StationRows("station1.r6f"), 0u);
+    EXPECT_FALSE(InBase(files, "station1.r6f"));
+    EXPECT_EQ(Listed(trails, "station1.r6f"), 0u);
 }
 
 // "Оценка ГРК" over the selected folder files with the watcher away from the frame while it runs:
