@@ -127,7 +127,8 @@ protected:
 
     void NameDatabase(const std::wstring& path, const std::wstring& name = L"Пример")
     {
-        WriteBytes(ConfigFile(".databases"), WStringToUtf8(L"Database=" + name + L";;" + path + L";" + Trips() + L"\n"));
+        WriteBytes(ConfigFile(".databases"),
+                   WStringToUtf8(L"Database=" + name + L";;" + path + L";" + Trips() + L"\n"));
     }
     void SetBackupAge(int days) const
     {
