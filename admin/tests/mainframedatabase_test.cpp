@@ -648,6 +648,17 @@ TEST_F(AdminFrameDatabaseTest, AListUpdateRequestFollowsTheDatabase)
     request({1});
     EXPECT_EQ(Listed(*f.GetTrailList(), "main1.t6f"), 0u);
     EXPECT_FALSE(InBase(*f.GetFileList(), "main1.t6f"));
+
+    // The frame's check after other commands: a trip removed meanwhile leaves the lists.
+    kindsAnswer = VTripDataKinds{};
+    Select(*f.GetFileList(), {"main1.t6f"});
+    Command(80);
+    ASSERT_EQ(Listed(*f.GetTrailList(), "main1.t6f"), 1u);
+    ASSERT_TRUE(InBase(*f.GetFileList(), "main1.t6f"));
+    db.Run({"delete from msr_trail where filename = 'main1.t6f'"});
+    f.CheckLoadedTrails({file});
+    EXPECT_EQ(Listed(*f.GetTrailList(), "main1.t6f"), 0u);
+    EXPECT_FALSE(InBase(*f.GetFileList(), "main1.t6f"));
     EXPECT_TRUE(boxes.GetBoxes().empty());
 }
 
