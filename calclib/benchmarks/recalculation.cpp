@@ -5,7 +5,9 @@
 // the rated kilometres taken by a sink. The baseline, measured in the same iteration, is the read:
 // the same open and load, then every value of every loaded channel read once. Reported per
 // instruction: the frames per second of the recalculation, both times and their ratio (the target
-// is at most 5), the oversteps found and the heap allocations per frame, and a digest of the
+// is at most 5), the frames per second of processor time (of every thread of the process: on a
+// shared machine the wall time of a run pinned to one CPU holds the other processes' share of it),
+// the oversteps found and the heap allocations per frame, and a digest of the
 // overstep list (coordinate, kind, degree, value, length, restriction and comments of each), so that
 // two builds that should find the same oversteps can be compared at a glance.
 //
@@ -56,6 +58,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -125,6 +128,7 @@ void BM_Recalculation(benchmark::State& state, const wchar_t* instruction)
     const VNormOptions options(instruction);
     double readTime = 0;
     double recalculationTime = 0;
+    double processorTime = 0;
     std::size_t frames = 0;
     std::size_t oversteps = 0;
     std::size_t lost = 0;
@@ -143,6 +147,7 @@ void BM_Recalculation(benchmark::State& state, const wchar_t* instruction)
         const std::unique_ptr<VDataSet> dataSet = OpenRecalculationTrip(TripPath(), TripSpec());
         const VScopedCurrentSituation situation{RecalculationSituation(*dataSet)};
         const std::size_t allocationsBefore = allocationcount::Count();
+        const std::clock_t processorStart = std::clock();
         oversteps = 0;
         list.clear();
         lost += RunRecalculationChain(*dataSet, dataSet->GetAprinfo(),
@@ -151,6 +156,7 @@ void BM_Recalculation(benchmark::State& state, const wchar_t* instruction)
                                           AddToList(list, *record);
                                       });
         allocations += allocationcount::Count() - allocationsBefore;
+        processorTime += double(std::clock() - processorStart) / CLOCKS_PER_SEC;
         const double round = Seconds(start);
         recalculationTime += round;
         frames += dataSet->GetFrameCount();
@@ -158,6 +164,7 @@ void BM_Recalculation(benchmark::State& state, const wchar_t* instruction)
     }
     const double rounds = double(state.iterations());
     state.counters["frames_per_s"] = double(frames) / recalculationTime;
+    state.counters["frames_per_cpu_s"] = double(frames) / processorTime;
     state.counters["read_s"] = readTime / rounds;
     state.counters["recalc_s"] = recalculationTime / rounds;
     state.counters["ratio"] = recalculationTime / readTime;
