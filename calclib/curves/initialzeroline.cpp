@@ -109,11 +109,12 @@ VZeroLineTraits::VSamples GaussianSlide(const std::deque<point_t>& series, doubl
 
     out.resize(stretches.size());
     const auto smooth = [&](std::size_t from, std::size_t to) {
+        VGaussianWeights weights(widthFactor);
         for (std::size_t k = from; k < to; ++k)
         {
             const VStretch& stretch = stretches[k];
             const std::span<const VPlanePoint> window(points.data() + stretch.first, stretch.last - stretch.first);
-            out[k] = {points[stretch.point].x, GetGaussianMean(window, widthFactor)};
+            out[k] = {points[stretch.point].x, weights.GetMean(window)};
         }
     };
     const std::size_t threads =

@@ -7,19 +7,37 @@
 namespace {
 
 template <class Samples>
+double Centre(const Samples& samples)
+{
+    return (samples.front().x + samples.back().x) / 2;
+}
+
+template <class Samples>
+auto LowestAndHighest(const Samples& samples)
+{
+    return std::minmax_element(samples.begin(), samples.end(),
+                               [](const VPlanePoint& a, const VPlanePoint& b) { return a.y < b.y; });
+}
+
+// The density's constant factor cancels in the ratio, and measuring the exponent from the
+// sample nearest the centre keeps a narrow density from underflowing to 0 at every sample:
+// the nearest samples then carry the mean, as the density's limit does.
+double Weight(double offset, double nearest, double sigma)
+{
+    const double d = std::fabs(offset);
+    return std::exp(-(d * d - nearest * nearest) / (2 * sigma * sigma));
+}
+
+template <class Samples>
 double Mean(const Samples& samples, double widthFactor)
 {
     if (samples.empty())
         return 0;
-    const double centre = (samples.front().x + samples.back().x) / 2;
-    const auto [lowest, highest] = std::minmax_element(
-        samples.begin(), samples.end(), [](const VPlanePoint& a, const VPlanePoint& b) { return a.y < b.y; });
+    const double centre = Centre(samples);
+    const auto [lowest, highest] = LowestAndHighest(samples);
     const double spread = std::fabs(highest->y - lowest->y);
     if (spread == 0)
         return lowest->y;
-    // The density's constant factor cancels in the ratio, and measuring the exponent from the
-    // sample nearest the centre keeps a narrow density from underflowing to 0 at every sample:
-    // the nearest samples then carry the mean, as the density's limit does.
     const double sigma = widthFactor / spread;
     double nearest = std::numeric_limits<double>::infinity();
     for (const VPlanePoint& sample : samples)
@@ -28,8 +46,7 @@ double Mean(const Samples& samples, double widthFactor)
     double weights = 0;
     for (const VPlanePoint& sample : samples)
     {
-        const double d = std::fabs(sample.x - centre);
-        const double weight = std::exp(-(d * d - nearest * nearest) / (2 * sigma * sigma));
+        const double weight = Weight(sample.x - centre, nearest, sigma);
         weightedSum += weight * sample.y;
         weights += weight;
     }
@@ -46,4 +63,62 @@ double VGaussianWindow::GetMean() const
 double GetGaussianMean(std::span<const VPlanePoint> samples, double widthFactor)
 {
     return Mean(samples, widthFactor);
+}
+
+void VGaussianWeights::TakeShape(std::span<const VPlanePoint> samples)
+{
+    const double centre = Centre(samples);
+    bool same = offsets.size() == samples.size();
+    for (std::size_t i = 0; same && i < samples.size(); ++i)
+        same = samples[i].x - centre == offsets[i];
+    if (same)
+        return;
+    offsets.resize(samples.size());
+    nearest = std::numeric_limits<double>::infinity();
+    for (std::size_t i = 0; i < samples.size(); ++i)
+    {
+        offsets[i] = samples[i].x - centre;
+        nearest = std::min(nearest, std::fabs(offsets[i]));
+    }
+    keptCount = 0;
+    oldest = 0;
+}
+
+double VGaussianWeights::GetMean(std::span<const VPlanePoint> samples)
+{
+    // The same steps as Mean, in the same order, so that the sums come out bit for bit alike.
+    if (samples.empty())
+        return 0;
+    const auto [lowest, highest] = LowestAndHighest(samples);
+    const double spread = std::fabs(highest->y - lowest->y);
+    if (spread == 0)
+        return lowest->y;
+    TakeShape(samples);
+    const auto keptEnd = kept.begin() + keptCount;
+    const auto known =
+        std::find_if(kept.begin(), keptEnd, [spread](const VSpreadWeights& k) { return k.spread == spread; });
+    VSpreadWeights* weights = known == keptEnd ? nullptr : &*known;
+    if (!weights)
+    {
+        if (keptCount < KeptSpreads)
+            weights = &kept[keptCount++];
+        else
+        {
+            weights = &kept[oldest];
+            oldest = (oldest + 1) % KeptSpreads;
+        }
+        const double sigma = widthFactor / spread;
+        weights->spread = spread;
+        weights->weights.resize(offsets.size());
+        weights->sum = 0;
+        for (std::size_t i = 0; i < offsets.size(); ++i)
+        {
+            weights->weights[i] = Weight(offsets[i], nearest, sigma);
+            weights->sum += weights->weights[i];
+        }
+    }
+    double weightedSum = 0;
+    for (std::size_t i = 0; i < samples.size(); ++i)
+        weightedSum += weights->weights[i] * samples[i].y;
+    return weightedSum / weights->sum;
 }

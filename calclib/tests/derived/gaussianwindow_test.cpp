@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstddef>
+#include <string>
 #include <vector>
 
 namespace {
@@ -27,6 +30,45 @@ double DensityMean(double widthFactor, const std::vector<VPlanePoint>& samples, 
         weights += weight;
     }
     return weightedSum / weights;
+}
+
+// Samples at x = first + step·i with the values given.
+std::vector<VPlanePoint> Evenly(double first, double step, const std::vector<double>& values)
+{
+    std::vector<VPlanePoint> samples;
+    for (std::size_t i = 0; i < values.size(); ++i)
+        samples.push_back({first + step * double(i), values[i]});
+    return samples;
+}
+
+// The windows of ±halfWidth about every sample of a series that lies more than halfWidth from
+// both ends, as the zero line's smoothing takes them.
+std::vector<std::vector<VPlanePoint>> SlidingWindows(const std::vector<VPlanePoint>& series, double halfWidth)
+{
+    std::vector<std::vector<VPlanePoint>> windows;
+    for (const VPlanePoint& point : series)
+    {
+        if (point.x - series.front().x <= halfWidth || series.back().x - point.x <= halfWidth)
+            continue;
+        std::vector<VPlanePoint>& window = windows.emplace_back();
+        for (const VPlanePoint& sample : series)
+            if (std::fabs(sample.x - point.x) <= halfWidth)
+                window.push_back(sample);
+    }
+    return windows;
+}
+
+// A curve's transition seen by the smoothing: 0 mm, a ramp to 40 mm over 5 m, 40 mm, with a
+// sawtooth of ±1 mm on top and a one-sample spike, at 0.25 m steps.
+std::vector<VPlanePoint> TransitionSeries()
+{
+    std::vector<double> values;
+    for (int i = 0; i < 160; ++i)
+    {
+        const double ramp = i < 60 ? 0 : i < 80 ? 2.0 * (i - 60) : 40;
+        values.push_back(ramp + double(i % 3) - 1 + (i == 100 ? 15 : 0));
+    }
+    return Evenly(1000, 0.25, values);
 }
 
 } // namespace
@@ -71,4 +113,48 @@ TEST(GaussianWindowTest, SlidesByAddAndPopFront)
     window.PopFront();
     EXPECT_TRUE(window.IsEmpty());
     EXPECT_EQ(window.GetMean(), 0);
+}
+
+// A series of windows through one set of kept weights gives, window for window, exactly the
+// mean of the direct formula: where the shape and the spread repeat and where either changes.
+TEST(GaussianWeightsTest, MeansOfWindowSeriesAreTheDirectMeans)
+{
+    struct VCase
+    {
+        std::string name;
+        double widthFactor;
+        std::vector<std::vector<VPlanePoint>> windows;
+    };
+    const std::vector<VCase> cases{
+        {"one shape moved along, one spread",
+         50,
+         {Evenly(0, 0.25, {0, 5, 2, 1}), Evenly(10, 0.25, {1, 6, 3, 2}), Evenly(-7.5, 0.25, {3, 8, 5, 4})}},
+        {"one shape, a new spread",
+         50,
+         {Evenly(0, 0.25, {0, 5, 2, 1}), Evenly(0.25, 0.25, {0, 9, 2, 1}), Evenly(0.5, 0.25, {0, 5, 2, 1})}},
+        {"one shape, more spreads than are kept, the first again",
+         500,
+         {Evenly(0, 1, {0, 1, 0}), Evenly(1, 1, {0, 2, 0}), Evenly(2, 1, {0, 3, 0}), Evenly(3, 1, {0, 4, 0}),
+          Evenly(4, 1, {0, 5, 0}), Evenly(5, 1, {0, 1, 0}), Evenly(6, 1, {0, 5, 0})}},
+        {"as many samples at other offsets",
+         50,
+         {{{0, 0}, {1, 5}, {2, 2}, {3, 1}}, {{0, 0}, {1, 5}, {2.5, 2}, {3, 1}}, {{0, 0}, {0.5, 5}, {2.5, 2}, {3, 1}}}},
+        {"one sample more and one less",
+         50,
+         {Evenly(0, 0.25, {0, 5, 2, 1}), Evenly(0, 0.25, {0, 5, 2, 1, 3}), Evenly(0, 0.25, {0, 5, 2})}},
+        {"equal values between spread ones, and an empty window",
+         50,
+         {Evenly(0, 0.25, {0, 5, 2, 1}), Evenly(0.25, 0.25, {4, 4, 4, 4}), {}, Evenly(0.5, 0.25, {1, 6, 3, 2})}},
+        {"a density narrow enough to underflow at every sample",
+         500,
+         {{{0, 0}, {60, 7}, {100, 1000}}, {{10, 0}, {70, 8}, {110, 1000}}}},
+        {"a window sliding over a transition", 500, SlidingWindows(TransitionSeries(), 10)},
+    };
+    for (const VCase& c : cases)
+    {
+        VGaussianWeights weights(c.widthFactor);
+        for (std::size_t i = 0; i < c.windows.size(); ++i)
+            EXPECT_EQ(weights.GetMean(c.windows[i]), GetGaussianMean(c.windows[i], c.widthFactor))
+                << c.name << ", window " << i;
+    }
 }
