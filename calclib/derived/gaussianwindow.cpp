@@ -65,23 +65,27 @@ double GetGaussianMean(std::span<const VPlanePoint> samples, double widthFactor)
     return Mean(samples, widthFactor);
 }
 
-void VGaussianWeights::TakeShape(std::span<const VPlanePoint> samples)
+bool VGaussianWeights::TakeShape(std::span<const VPlanePoint> samples)
 {
     const double centre = Centre(samples);
     bool same = offsets.size() == samples.size();
     for (std::size_t i = 0; same && i < samples.size(); ++i)
         same = samples[i].x - centre == offsets[i];
     if (same)
-        return;
+        return true;
+    // Sums and minima go through locals: a member double could be any stored double for the compiler.
     offsets.resize(samples.size());
-    nearest = std::numeric_limits<double>::infinity();
+    double closest = std::numeric_limits<double>::infinity();
     for (std::size_t i = 0; i < samples.size(); ++i)
     {
-        offsets[i] = samples[i].x - centre;
-        nearest = std::min(nearest, std::fabs(offsets[i]));
+        const double offset = samples[i].x - centre;
+        offsets[i] = offset;
+        closest = std::min(closest, std::fabs(offset));
     }
+    nearest = closest;
     keptCount = 0;
     oldest = 0;
+    return false;
 }
 
 double VGaussianWeights::GetMean(std::span<const VPlanePoint> samples)
@@ -93,7 +97,22 @@ double VGaussianWeights::GetMean(std::span<const VPlanePoint> samples)
     const double spread = std::fabs(highest->y - lowest->y);
     if (spread == 0)
         return lowest->y;
-    TakeShape(samples);
+    const double sigma = widthFactor / spread;
+    if (!TakeShape(samples))
+    {
+        // A new shape: most likely on unevenly spaced samples, where no shape returns, so the
+        // weights are not kept until a second window of the shape comes.
+        const double closest = nearest;
+        double weightedSum = 0;
+        double weights = 0;
+        for (std::size_t i = 0; i < samples.size(); ++i)
+        {
+            const double weight = Weight(offsets[i], closest, sigma);
+            weightedSum += weight * samples[i].y;
+            weights += weight;
+        }
+        return weightedSum / weights;
+    }
     const auto keptEnd = kept.begin() + keptCount;
     const auto known =
         std::find_if(kept.begin(), keptEnd, [spread](const VSpreadWeights& k) { return k.spread == spread; });
@@ -107,15 +126,17 @@ double VGaussianWeights::GetMean(std::span<const VPlanePoint> samples)
             weights = &kept[oldest];
             oldest = (oldest + 1) % KeptSpreads;
         }
-        const double sigma = widthFactor / spread;
         weights->spread = spread;
         weights->weights.resize(offsets.size());
-        weights->sum = 0;
+        const double closest = nearest;
+        double sum = 0;
         for (std::size_t i = 0; i < offsets.size(); ++i)
         {
-            weights->weights[i] = Weight(offsets[i], nearest, sigma);
-            weights->sum += weights->weights[i];
+            const double weight = Weight(offsets[i], closest, sigma);
+            weights->weights[i] = weight;
+            sum += weight;
         }
+        weights->sum = sum;
     }
     double weightedSum = 0;
     for (std::size_t i = 0; i < samples.size(); ++i)

@@ -60,8 +60,9 @@ private:
     // Spreads kept for one shape: values that rise and fall often return to a spread met shortly before.
     static constexpr std::size_t KeptSpreads = 4;
 
-    // Makes the samples' offsets the current shape, forgetting the weights kept when it changes.
-    void TakeShape(std::span<const VPlanePoint> samples);
+    // Makes the samples' offsets the current shape, forgetting the weights kept when it changes;
+    // answers whether it already was.
+    bool TakeShape(std::span<const VPlanePoint> samples);
 
     double widthFactor;
     std::vector<double> offsets;
