@@ -6,8 +6,9 @@
 //
 // BM_GaussianSmoothing times the smoothing of the starting points alone, the Gaussian mean of the
 // ±40 m window about every sample, two ways in the same iteration: the density evaluated for
-// every sample of every window (the baseline) and the weights kept for a window shape and spread
-// met shortly before. Both must give the same means; reported are both times, their ratio and the
+// every sample of every window (the baseline), and the sliding means that keep the smallest and
+// largest values as the window slides and the weights of a window shape and spread met shortly
+// before. Both must give the same means; reported are both times, their ratio and the
 // share of windows whose weights were kept. The "uneven" curve has its coordinates shifted by
 // up to a millimetre, so that no two windows share a shape: what the kept weights cost where they
 // never serve.
@@ -80,9 +81,9 @@ void BM_MarkLineFit(benchmark::State& state, double body, double noise)
 
 // The ±halfWidth windows about the samples farther than halfWidth from both ends, as the
 // smoothing of the starting points takes them: first and last sample of each.
-std::vector<std::pair<std::size_t, std::size_t>> Windows(const std::vector<VPlanePoint>& points, double halfWidth)
+std::vector<VSampleStretch> Windows(const std::vector<VPlanePoint>& points, double halfWidth)
 {
-    std::vector<std::pair<std::size_t, std::size_t>> windows;
+    std::vector<VSampleStretch> windows;
     std::size_t first = 0;
     std::size_t next = 0;
     for (const VPlanePoint& point : points)
@@ -92,7 +93,7 @@ std::vector<std::pair<std::size_t, std::size_t>> Windows(const std::vector<VPlan
         while (std::fabs(points[first].x - point.x) > halfWidth)
             ++first;
         if (point.x - points.front().x > halfWidth && points.back().x - point.x > halfWidth)
-            windows.emplace_back(first, next);
+            windows.push_back({first, next});
     }
     return windows;
 }
@@ -113,10 +114,10 @@ void BM_GaussianSmoothing(benchmark::State& state, double body, double noise, bo
         points.push_back({sample.x + (uneven ? shift(random) : 0), sample.value});
     const auto windows = Windows(points, HalfWidth);
     const auto window = [&](std::size_t i) {
-        return std::span<const VPlanePoint>(points.data() + windows[i].first, windows[i].second - windows[i].first);
+        return std::span<const VPlanePoint>(points.data() + windows[i].first, windows[i].last - windows[i].first);
     };
     std::vector<double> direct(windows.size());
-    std::vector<double> kept(windows.size());
+    std::vector<double> kept;
     double directTime = 0;
     double keptTime = 0;
     for (auto _ : state)
@@ -126,12 +127,10 @@ void BM_GaussianSmoothing(benchmark::State& state, double body, double noise, bo
             direct[i] = GetGaussianMean(window(i), WidthFactor);
         directTime += Seconds(start);
         start = std::chrono::steady_clock::now();
-        VGaussianWeights weights(WidthFactor);
-        for (std::size_t i = 0; i < windows.size(); ++i)
-            kept[i] = weights.GetMean(window(i));
+        kept = GetSlidingGaussianMeans(points, windows, WidthFactor);
         keptTime += Seconds(start);
         if (kept != direct)
-            throw std::logic_error("the kept weights give other means");
+            throw std::logic_error("the sliding means differ from the direct ones");
     }
     // Windows whose shape and spread equal those of one of the four windows before.
     std::size_t repeated = 0;

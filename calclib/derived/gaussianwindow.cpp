@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <limits>
 
 namespace {
@@ -90,13 +91,20 @@ bool VGaussianWeights::TakeShape(std::span<const VPlanePoint> samples)
 
 double VGaussianWeights::GetMean(std::span<const VPlanePoint> samples)
 {
-    // The same steps as Mean, in the same order, so that the sums come out bit for bit alike.
     if (samples.empty())
         return 0;
     const auto [lowest, highest] = LowestAndHighest(samples);
-    const double spread = std::fabs(highest->y - lowest->y);
+    return GetMean(samples, lowest->y, highest->y);
+}
+
+double VGaussianWeights::GetMean(std::span<const VPlanePoint> samples, double lowest, double highest)
+{
+    // The same steps as Mean, in the same order, so that the sums come out bit for bit alike.
+    if (samples.empty())
+        return 0;
+    const double spread = std::fabs(highest - lowest);
     if (spread == 0)
-        return lowest->y;
+        return lowest;
     const double sigma = widthFactor / spread;
     if (!TakeShape(samples))
     {
@@ -142,4 +150,45 @@ double VGaussianWeights::GetMean(std::span<const VPlanePoint> samples)
     for (std::size_t i = 0; i < samples.size(); ++i)
         weightedSum += weights->weights[i] * samples[i].y;
     return weightedSum / weights->sum;
+}
+
+std::vector<double> GetSlidingGaussianMeans(std::span<const VPlanePoint> samples,
+                                            std::span<const VSampleStretch> windows, double widthFactor)
+{
+    // The indices of the values that may still become the first smallest (lows) or the last
+    // largest (highs) of a later window, as std::minmax_element picks them. A NaN value orders
+    // with nothing, so samples holding one have the values of each window compared anew.
+    const bool ordered =
+        std::none_of(samples.begin(), samples.end(), [](const VPlanePoint& p) { return std::isnan(p.y); });
+    VGaussianWeights weights(widthFactor);
+    std::vector<double> means;
+    means.reserve(windows.size());
+    std::deque<std::size_t> lows;
+    std::deque<std::size_t> highs;
+    std::size_t taken = windows.empty() ? 0 : windows.front().first;
+    for (const VSampleStretch& stretch : windows)
+    {
+        const std::span<const VPlanePoint> window = samples.subspan(stretch.first, stretch.last - stretch.first);
+        if (!ordered || window.empty())
+        {
+            means.push_back(weights.GetMean(window));
+            continue;
+        }
+        for (; taken < stretch.last; ++taken)
+        {
+            const double y = samples[taken].y;
+            while (!lows.empty() && samples[lows.back()].y > y)
+                lows.pop_back();
+            lows.push_back(taken);
+            while (!highs.empty() && samples[highs.back()].y <= y)
+                highs.pop_back();
+            highs.push_back(taken);
+        }
+        while (lows.front() < stretch.first)
+            lows.pop_front();
+        while (highs.front() < stretch.first)
+            highs.pop_front();
+        means.push_back(weights.GetMean(window, samples[lows.front()].y, samples[highs.front()].y));
+    }
+    return means;
 }

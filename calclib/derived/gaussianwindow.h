@@ -37,6 +37,20 @@ private:
 // The mean GetMean gives for a window of this width factor holding the samples, oldest first.
 double GetGaussianMean(std::span<const VPlanePoint> samples, double widthFactor);
 
+// The samples [first, last) of one window.
+struct VSampleStretch
+{
+    std::size_t first;
+    std::size_t last;
+};
+
+// The means of windows over the samples that slide: neither end of a window lies before that of
+// the window before. Each is exactly GetGaussianMean's of its samples; the smallest and largest
+// values are kept as the windows slide and the weights of a shape and spread met shortly before
+// are reused (VGaussianWeights).
+std::vector<double> GetSlidingGaussianMeans(std::span<const VPlanePoint> samples,
+                                            std::span<const VSampleStretch> windows, double widthFactor);
+
 // The means of a series of windows of one width factor, each exactly GetGaussianMean's. The
 // weights depend only on the window's shape (the samples' offsets from its centre) and on the
 // spread of its values, so those of the shapes met last are kept: a window sliding over evenly
@@ -48,6 +62,9 @@ public:
     explicit VGaussianWeights(double widthFactor) : widthFactor(widthFactor) {}
 
     double GetMean(std::span<const VPlanePoint> samples);
+    // The same, with the values of the samples' first smallest and last largest y (as
+    // std::minmax_element finds them) given by a caller that keeps them as the window slides.
+    double GetMean(std::span<const VPlanePoint> samples, double lowest, double highest);
 
 private:
     // The weights of one spread over the current shape, and their sum.

@@ -3,8 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -69,6 +73,23 @@ std::vector<VPlanePoint> TransitionSeries()
         values.push_back(ramp + double(i % 3) - 1 + (i == 100 ? 15 : 0));
     }
     return Evenly(1000, 0.25, values);
+}
+
+// The stretches of ±halfWidth about every sample of a series, as the zero line's smoothing takes them.
+std::vector<VSampleStretch> SlidingStretches(const std::vector<VPlanePoint>& series, double halfWidth)
+{
+    std::vector<VSampleStretch> stretches;
+    std::size_t first = 0;
+    std::size_t next = 0;
+    for (const VPlanePoint& point : series)
+    {
+        while (next < series.size() && std::fabs(series[next].x - point.x) <= halfWidth)
+            ++next;
+        while (first < next && std::fabs(series[first].x - point.x) > halfWidth)
+            ++first;
+        stretches.push_back({first, next});
+    }
+    return stretches;
 }
 
 } // namespace
@@ -156,5 +177,48 @@ TEST(GaussianWeightsTest, MeansOfWindowSeriesAreTheDirectMeans)
         for (std::size_t i = 0; i < c.windows.size(); ++i)
             EXPECT_EQ(weights.GetMean(c.windows[i]), GetGaussianMean(c.windows[i], c.widthFactor))
                 << c.name << ", window " << i;
+    }
+}
+
+// The means of sliding windows, with the smallest and largest values kept as they slide, are
+// bit for bit those of the direct formula, the sign of a zero and a NaN included.
+TEST(GaussianWeightsTest, SlidingMeansAreTheDirectMeans)
+{
+    std::vector<VPlanePoint> uneven = TransitionSeries();
+    for (std::size_t i = 0; i < uneven.size(); ++i)
+        uneven[i].x += 0.001 * std::sin(double(i));
+    std::vector<double> zeros;
+    for (int i = 0; i < 80; ++i)
+        zeros.push_back(i % 3 == 0 ? -0.0 : i < 40 ? 0.0 : 5.0 * (i % 2));
+    std::vector<VPlanePoint> withNan = TransitionSeries();
+    withNan[70].y = std::numeric_limits<double>::quiet_NaN();
+    const std::vector<VPlanePoint> plateaus = Evenly(0, 0.25, {3, 3, 1, 1, 1, 7, 7, 7, 1, 1, 3, 3, 7, 7, 1, 3});
+    struct VCase
+    {
+        std::string name;
+        std::vector<VPlanePoint> samples;
+        std::vector<VSampleStretch> windows;
+    };
+    const std::vector<VCase> cases{
+        {"evenly spaced transition", TransitionSeries(), SlidingStretches(TransitionSeries(), 10)},
+        {"unevenly spaced transition", uneven, SlidingStretches(uneven, 10)},
+        {"zeros of either sign, then a square wave", Evenly(0, 0.25, zeros), SlidingStretches(Evenly(0, 0.25, zeros), 2)},
+        {"a NaN value", withNan, SlidingStretches(withNan, 10)},
+        {"plateaus of equal smallest and largest values", plateaus, SlidingStretches(plateaus, 0.5)},
+        {"a window twice, an empty one and a jump ahead",
+         plateaus,
+         {{0, 4}, {0, 4}, {2, 2}, {3, 9}, {8, 16}, {16, 16}}},
+    };
+    for (const VCase& c : cases)
+    {
+        const std::vector<double> means = GetSlidingGaussianMeans(c.samples, c.windows, 500);
+        ASSERT_EQ(means.size(), c.windows.size()) << c.name;
+        for (std::size_t i = 0; i < c.windows.size(); ++i)
+        {
+            const std::span<const VPlanePoint> window(c.samples.data() + c.windows[i].first,
+                                                      c.windows[i].last - c.windows[i].first);
+            EXPECT_EQ(std::bit_cast<std::uint64_t>(means[i]), std::bit_cast<std::uint64_t>(GetGaussianMean(window, 500)))
+                << c.name << ", window " << i << ": " << means[i];
+        }
     }
 }
