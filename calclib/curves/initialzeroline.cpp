@@ -108,6 +108,8 @@ VZeroLineTraits::VSamples GaussianSlide(const std::deque<point_t>& series, doubl
 
     out.resize(windows.size());
     const auto smooth = [&](std::size_t from, std::size_t to) {
+        if (from >= to)
+            return;
         const std::vector<double> means = GetSlidingGaussianMeans(
             points, std::span<const VSampleStretch>(windows.data() + from, to - from), widthFactor);
         for (std::size_t k = from; k < to; ++k)
