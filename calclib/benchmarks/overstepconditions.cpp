@@ -3,6 +3,11 @@
 // Ten million constructions and tests per condition kind at realistic speed sets, reported as
 // nanoseconds and heap allocations per test. The baseline is the same loop over a range condition,
 // which copies no speed set and reads no table.
+//
+// BM_AllDegrees* test each sample against degrees 4 to 1 at one place, as the wave and level
+// detectors do, two ways in the same iteration: every degree's condition built from the speed
+// set (the baseline) and every one built from the speeds taken from the set once. Reported: the
+// nanoseconds per sample of both and their ratio; both must find the same degrees.
 
 #include "baselib/benchmarks/allocationcount.h"
 #include "baselib/core/singleton.h"
@@ -135,12 +140,82 @@ void BM_Widen(benchmark::State& state)
     });
 }
 
+// The first degree from 4 down whose condition holds, 0 for none.
+template <class Make, class Speeds>
+std::size_t FirstDegree(Make make, const Speeds& speeds, double value, double length)
+{
+    for (std::int64_t degree = 4; degree >= 1; --degree)
+        if (make(degree, speeds).Test(value, length))
+            return static_cast<std::size_t>(degree);
+    return 0;
+}
+
+template <class Make>
+void RunAllDegrees(benchmark::State& state, const VSamples& samples, Make make)
+{
+    VSingleton<VDetectOptions>::Instance().SetLoaded(true);
+    const auto& sets = SpeedSets();
+    constexpr std::size_t SampleCount = TestCount / 4;
+    std::size_t bySet = 0;
+    std::size_t byTaken = 0;
+    std::chrono::steady_clock::duration setTime{};
+    std::chrono::steady_clock::duration takenTime{};
+    for (auto _ : state)
+    {
+        auto start = std::chrono::steady_clock::now();
+        for (std::size_t i = 0; i < SampleCount; ++i)
+        {
+            const std::size_t sample = i & (TableSize - 1);
+            bySet += FirstDegree(make, sets[(i >> 10) % sets.size()], samples.values[sample], samples.lengths[sample]);
+        }
+        setTime += std::chrono::steady_clock::now() - start;
+        start = std::chrono::steady_clock::now();
+        for (std::size_t i = 0; i < SampleCount; ++i)
+        {
+            const std::size_t sample = i & (TableSize - 1);
+            const VConditionSpeeds taken(sets[(i >> 10) % sets.size()]);
+            byTaken += FirstDegree(make, taken, samples.values[sample], samples.lengths[sample]);
+        }
+        takenTime += std::chrono::steady_clock::now() - start;
+    }
+    if (bySet != byTaken)
+        state.SkipWithError("the speeds taken once find other degrees");
+    const double count = static_cast<double>(SampleCount) * static_cast<double>(state.iterations());
+    const double setNs = static_cast<double>(std::chrono::nanoseconds(setTime).count()) / count;
+    const double takenNs = static_cast<double>(std::chrono::nanoseconds(takenTime).count()) / count;
+    state.counters["set_ns/sample"] = setNs;
+    state.counters["taken_ns/sample"] = takenNs;
+    state.counters["speed-up"] = setNs / takenNs;
+}
+
+void BM_AllDegreesPit(benchmark::State& state)
+{
+    static const VSamples samples = MakeSamples(0, 20);
+    RunAllDegrees(state, samples, [](std::int64_t degree, const auto& speeds) { return VPitCondition(degree, speeds); });
+}
+
+void BM_AllDegreesRich(benchmark::State& state)
+{
+    static const VSamples samples = MakeSamples(0, 25);
+    RunAllDegrees(state, samples,
+                  [](std::int64_t degree, const auto& speeds) { return VRichCondition(degree, speeds, 0, 0); });
+}
+
+void BM_AllDegreesLevel(benchmark::State& state)
+{
+    static const VSamples samples = MakeSamples(0, 25);
+    RunAllDegrees(state, samples, [](std::int64_t degree, const auto& speeds) { return VLevelCondition(degree, speeds); });
+}
+
 BENCHMARK(BM_Baseline)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Pit)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Rich)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Level)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Narrow)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Widen)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AllDegreesPit)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AllDegreesRich)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AllDegreesLevel)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -5,7 +5,11 @@
 // the rated kilometres taken by a sink. The baseline, measured in the same iteration, is the read:
 // the same open and load, then every value of every loaded channel read once. Reported per
 // instruction: the frames per second of the recalculation, both times and their ratio (the target
-// is at most 5), the oversteps found and the heap allocations per frame.
+// is at most 5), the frames per second of processor time (of every thread of the process: on a
+// shared machine the wall time of a run pinned to one CPU holds the other processes' share of it),
+// the oversteps found and the heap allocations per frame, and a digest of the
+// overstep list (coordinate, kind, degree, value, length, restriction and comments of each), so that
+// two builds that should find the same oversteps can be compared at a glance.
 //
 // BM_RecalculationDriver measures in each iteration the chain-only pass above (the baseline) and
 // the whole recalculation driver without saving over the same trip: the position analyser, the
@@ -24,7 +28,9 @@
 #include "calclib/benchmarks/detectorbenchmark.h"
 
 #include "baselib/dataflow/null.h"
+#include "baselib/core/strhash.h"
 #include "baselib/platform/fspath.h"
+#include "baselib/text/classicformat.h"
 #include "baselib/text/strlib.h"
 #include "calclib/assembly/compositechildren.h"
 #include "calclib/assembly/compositedetectors.h"
@@ -32,6 +38,7 @@
 #include "calclib/assembly/recalculator.h"
 #include "calclib/dataset/dataset.h"
 #include "calclib/frames/liveparameter.h"
+#include "calclib/oversteps/basicoverstep.h"
 #include "calclib/oversteps/livekmdata.h"
 #include "calclib/oversteps/overstepreportxlsx.h"
 #include "calclib/parameters/parametercodes.h"
@@ -51,6 +58,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -97,6 +105,19 @@ double Checksum(VDataSet& dataSet)
     return sum;
 }
 
+// One line per overstep of the record, in the order the record holds them.
+void AddToList(std::wstring& list, const VLiveKmData& record)
+{
+    for (std::size_t i = 0; i < record.GetOverstepCount(); ++i)
+    {
+        const VBasicOverstep& overstep = *record.GetOverstep(i);
+        list += (ClassicFormat(L"%.2f\t%u\t%u\t%.2f\t%.2f\t%s\t%s\n") % overstep.GetAbsCoordExact() %
+                 overstep.GetType() % overstep.GetDegree() % overstep.GetValue() % overstep.GetLength() %
+                 overstep.GetRestrictionText() % overstep.JoinComments(L"; "))
+                    .str();
+    }
+}
+
 double Seconds(std::chrono::steady_clock::time_point start)
 {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -107,10 +128,12 @@ void BM_Recalculation(benchmark::State& state, const wchar_t* instruction)
     const VNormOptions options(instruction);
     double readTime = 0;
     double recalculationTime = 0;
+    double processorTime = 0;
     std::size_t frames = 0;
     std::size_t oversteps = 0;
     std::size_t lost = 0;
     std::size_t allocations = 0;
+    std::wstring list;
     for (auto _ : state)
     {
         auto start = std::chrono::steady_clock::now();
@@ -124,12 +147,16 @@ void BM_Recalculation(benchmark::State& state, const wchar_t* instruction)
         const std::unique_ptr<VDataSet> dataSet = OpenRecalculationTrip(TripPath(), TripSpec());
         const VScopedCurrentSituation situation{RecalculationSituation(*dataSet)};
         const std::size_t allocationsBefore = allocationcount::Count();
+        const std::clock_t processorStart = std::clock();
         oversteps = 0;
+        list.clear();
         lost += RunRecalculationChain(*dataSet, dataSet->GetAprinfo(),
-                                      [&oversteps](const boost::shared_ptr<VLiveKmData>& record) {
+                                      [&oversteps, &list](const boost::shared_ptr<VLiveKmData>& record) {
                                           oversteps += record->GetOverstepCount();
+                                          AddToList(list, *record);
                                       });
         allocations += allocationcount::Count() - allocationsBefore;
+        processorTime += double(std::clock() - processorStart) / CLOCKS_PER_SEC;
         const double round = Seconds(start);
         recalculationTime += round;
         frames += dataSet->GetFrameCount();
@@ -137,12 +164,15 @@ void BM_Recalculation(benchmark::State& state, const wchar_t* instruction)
     }
     const double rounds = double(state.iterations());
     state.counters["frames_per_s"] = double(frames) / recalculationTime;
+    state.counters["frames_per_cpu_s"] = double(frames) / processorTime;
     state.counters["read_s"] = readTime / rounds;
     state.counters["recalc_s"] = recalculationTime / rounds;
     state.counters["ratio"] = recalculationTime / readTime;
     state.counters["oversteps"] = double(oversteps);
     state.counters["lost"] = double(lost);
     state.counters["allocs/frame"] = double(allocations) / double(frames);
+    std::printf("\nOverstep list under %s: %zu oversteps, digest %016llx\n", WStringToUtf8(instruction).c_str(),
+                oversteps, static_cast<unsigned long long>(HashWString(list)));
 }
 
 // The tape stage of the driver benchmark: it counts what it gets and the time it takes.

@@ -87,13 +87,9 @@ VZeroLineTraits::VSamples GaussianSlide(const std::deque<point_t>& series, doubl
     for (const point_t& point : series)
         points.push_back({point.x, point.value});
 
-    struct VStretch
-    {
-        std::size_t point;
-        std::size_t first;
-        std::size_t last;
-    };
-    std::vector<VStretch> stretches;
+    // The window of each point that gets a mean, and the point.
+    std::vector<VSampleStretch> windows;
+    std::vector<std::size_t> centres;
     std::size_t first = 0;
     std::size_t next = 0;
     for (std::size_t i = 0; i < points.size(); ++i)
@@ -104,28 +100,31 @@ VZeroLineTraits::VSamples GaussianSlide(const std::deque<point_t>& series, doubl
         while (first < next && std::fabs(points[first].x - x) > halfWidth)
             ++first;
         if (std::fabs(x - points.front().x) > halfWidth && std::fabs(x - points.back().x) > halfWidth)
-            stretches.push_back({i, first, next});
+        {
+            windows.push_back({first, next});
+            centres.push_back(i);
+        }
     }
 
-    out.resize(stretches.size());
+    out.resize(windows.size());
     const auto smooth = [&](std::size_t from, std::size_t to) {
+        if (from >= to)
+            return;
+        const std::vector<double> means = GetSlidingGaussianMeans(
+            points, std::span<const VSampleStretch>(windows.data() + from, to - from), widthFactor);
         for (std::size_t k = from; k < to; ++k)
-        {
-            const VStretch& stretch = stretches[k];
-            const std::span<const VPlanePoint> window(points.data() + stretch.first, stretch.last - stretch.first);
-            out[k] = {points[stretch.point].x, GetGaussianMean(window, widthFactor)};
-        }
+            out[k] = {points[centres[k]].x, means[k - from]};
     };
     const std::size_t threads =
-        std::clamp<std::size_t>(stretches.size() / MinPointsPerThread, 1,
+        std::clamp<std::size_t>(windows.size() / MinPointsPerThread, 1,
                                 std::min<std::size_t>(MaxSmoothingThreads, std::max(1u, std::thread::hardware_concurrency())));
-    const std::size_t share = (stretches.size() + threads - 1) / threads;
+    const std::size_t share = (windows.size() + threads - 1) / threads;
     {
         std::vector<std::jthread> helpers;
         for (std::size_t t = 1; t < threads; ++t)
         {
             const std::size_t from = t * share;
-            const std::size_t to = std::min(stretches.size(), from + share);
+            const std::size_t to = std::min(windows.size(), from + share);
             try
             {
                 helpers.emplace_back(smooth, from, to);
@@ -136,7 +135,7 @@ VZeroLineTraits::VSamples GaussianSlide(const std::deque<point_t>& series, doubl
                 smooth(from, to);
             }
         }
-        smooth(0, std::min(stretches.size(), share));
+        smooth(0, std::min(windows.size(), share));
     }
     return out;
 }

@@ -225,14 +225,16 @@ double VMarkLineFit::SumSquares(const VZeroLineTraits::VPoints& points, const st
 
     // Every trial of a fit comes here for every sample: one lookup of the section serves both its
     // weight and its value, the weight is taken anew only where the section changes (the samples
-    // run in increasing x), and the lists are walked rather than indexed.
+    // run in increasing x), and the lists are walked rather than indexed. The section of the
+    // sample before is the one the lookup would keep while it holds x, so it is asked only then.
     double sum = 0;
     auto weight = weights ? weights->begin() : std::deque<double>::const_iterator();
     const VPiecewiseSection* weighted = nullptr;
     double t = 1;
     for (const point_t& sample : samples)
     {
-        const VPiecewiseSection* section = line.FindSection(sample.x);
+        const VPiecewiseSection* section =
+            weighted && weighted->interval.Contains(sample.x) ? weighted : line.FindSection(sample.x);
         if (!section)
             throw RUNTIME_ERROR("Section not found.");
         if (section != weighted)

@@ -312,9 +312,23 @@ double VZeroLine::GetSegmentLength(double x) const
 
 std::uint64_t VZeroLine::FirstInRange(const VInterval& range) const
 {
+    // The halving of std::partition_point step for step, over indices: the detectors ask for
+    // every wave, and a step of the deque's iterators costs several times its indexing.
     const double lower = range.lower;
-    return std::partition_point(points.begin(), points.end(), [lower](const point_t& p) { return p.x < lower; }) -
-           points.begin();
+    std::size_t first = 0;
+    std::size_t count = points.size();
+    while (count > 0)
+    {
+        const std::size_t half = count / 2;
+        if (points[first + half].x < lower)
+        {
+            first += half + 1;
+            count -= half + 1;
+        }
+        else
+            count = half;
+    }
+    return first;
 }
 
 bool VZeroLine::HasPointOfSign(const VInterval& range, std::int32_t sign) const

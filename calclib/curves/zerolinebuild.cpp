@@ -186,15 +186,16 @@ VZeroLineVariants VZeroLine::BuildVariants(const VZeroLineBuildInput& input) con
     if (input.useRepository && !input.switchInRange)
         builds.emplace_back(ZERO_LINE_ADDITIONAL_REPOSITORY, [&] { return BuildFromRepository(input, used, true); });
 
-    // Each thread hands its result or its failure back through its own promise; the threads are
-    // joined when they go out of scope, also when waiting fails.
+    // The first build runs on the calling thread, which would otherwise only wait; each further
+    // one on a thread of its own, which hands its result or its failure back through its own
+    // promise. The threads are joined when they go out of scope, also when waiting fails.
     std::vector<std::future<VZeroLineVariant>> results;
     std::vector<std::jthread> threads;
-    for (auto& [source, build] : builds)
+    for (std::size_t i = 1; i < builds.size(); ++i)
     {
         std::promise<VZeroLineVariant> promise;
         results.push_back(promise.get_future());
-        threads.emplace_back([&build = build, promise = std::move(promise)]() mutable {
+        threads.emplace_back([&build = builds[i].second, promise = std::move(promise)]() mutable {
             try
             {
                 promise.set_value(build());
@@ -205,13 +206,25 @@ VZeroLineVariants VZeroLine::BuildVariants(const VZeroLineBuildInput& input) con
             }
         });
     }
+    VZeroLineVariant first;
+    std::exception_ptr firstFailure;
+    try
+    {
+        first = builds.front().second();
+    }
+    catch (...)
+    {
+        firstFailure = std::current_exception();
+    }
 
     VZeroLineVariants variants;
     for (std::size_t i = 0; i < builds.size(); ++i)
     {
         try
         {
-            variants[builds[i].first] = results[i].get();
+            if (i == 0 && firstFailure)
+                std::rethrow_exception(firstFailure);
+            variants[builds[i].first] = i == 0 ? std::move(first) : results[i - 1].get();
         }
         catch (...)
         {

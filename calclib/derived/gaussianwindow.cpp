@@ -2,24 +2,43 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <limits>
 
 namespace {
+
+template <class Samples>
+double Centre(const Samples& samples)
+{
+    return (samples.front().x + samples.back().x) / 2;
+}
+
+template <class Samples>
+auto LowestAndHighest(const Samples& samples)
+{
+    return std::minmax_element(samples.begin(), samples.end(),
+                               [](const VPlanePoint& a, const VPlanePoint& b) { return a.y < b.y; });
+}
+
+// The density's constant factor cancels in the ratio, and measuring the exponent from the
+// sample nearest the centre keeps a narrow density from underflowing to 0 at every sample:
+// the nearest samples then carry the mean, as the density's limit does.
+double Weight(double offset, double nearest, double sigma)
+{
+    const double d = std::fabs(offset);
+    return std::exp(-(d * d - nearest * nearest) / (2 * sigma * sigma));
+}
 
 template <class Samples>
 double Mean(const Samples& samples, double widthFactor)
 {
     if (samples.empty())
         return 0;
-    const double centre = (samples.front().x + samples.back().x) / 2;
-    const auto [lowest, highest] = std::minmax_element(
-        samples.begin(), samples.end(), [](const VPlanePoint& a, const VPlanePoint& b) { return a.y < b.y; });
+    const double centre = Centre(samples);
+    const auto [lowest, highest] = LowestAndHighest(samples);
     const double spread = std::fabs(highest->y - lowest->y);
     if (spread == 0)
         return lowest->y;
-    // The density's constant factor cancels in the ratio, and measuring the exponent from the
-    // sample nearest the centre keeps a narrow density from underflowing to 0 at every sample:
-    // the nearest samples then carry the mean, as the density's limit does.
     const double sigma = widthFactor / spread;
     double nearest = std::numeric_limits<double>::infinity();
     for (const VPlanePoint& sample : samples)
@@ -28,8 +47,7 @@ double Mean(const Samples& samples, double widthFactor)
     double weights = 0;
     for (const VPlanePoint& sample : samples)
     {
-        const double d = std::fabs(sample.x - centre);
-        const double weight = std::exp(-(d * d - nearest * nearest) / (2 * sigma * sigma));
+        const double weight = Weight(sample.x - centre, nearest, sigma);
         weightedSum += weight * sample.y;
         weights += weight;
     }
@@ -46,4 +64,131 @@ double VGaussianWindow::GetMean() const
 double GetGaussianMean(std::span<const VPlanePoint> samples, double widthFactor)
 {
     return Mean(samples, widthFactor);
+}
+
+bool VGaussianWeights::TakeShape(std::span<const VPlanePoint> samples)
+{
+    const double centre = Centre(samples);
+    bool same = offsets.size() == samples.size();
+    for (std::size_t i = 0; same && i < samples.size(); ++i)
+        same = samples[i].x - centre == offsets[i];
+    if (same)
+        return true;
+    // Sums and minima go through locals: a member double could be any stored double for the compiler.
+    offsets.resize(samples.size());
+    double closest = std::numeric_limits<double>::infinity();
+    for (std::size_t i = 0; i < samples.size(); ++i)
+    {
+        const double offset = samples[i].x - centre;
+        offsets[i] = offset;
+        closest = std::min(closest, std::fabs(offset));
+    }
+    nearest = closest;
+    keptCount = 0;
+    oldest = 0;
+    return false;
+}
+
+double VGaussianWeights::GetMean(std::span<const VPlanePoint> samples)
+{
+    if (samples.empty())
+        return 0;
+    const auto [lowest, highest] = LowestAndHighest(samples);
+    return GetMean(samples, lowest->y, highest->y);
+}
+
+double VGaussianWeights::GetMean(std::span<const VPlanePoint> samples, double lowest, double highest)
+{
+    // The same steps as Mean, in the same order, so that the sums come out bit for bit alike.
+    if (samples.empty())
+        return 0;
+    const double spread = std::fabs(highest - lowest);
+    if (spread == 0)
+        return lowest;
+    const double sigma = widthFactor / spread;
+    if (!TakeShape(samples))
+    {
+        // A new shape: most likely on unevenly spaced samples, where no shape returns, so the
+        // weights are not kept until a second window of the shape comes.
+        const double closest = nearest;
+        double weightedSum = 0;
+        double weights = 0;
+        for (std::size_t i = 0; i < samples.size(); ++i)
+        {
+            const double weight = Weight(offsets[i], closest, sigma);
+            weightedSum += weight * samples[i].y;
+            weights += weight;
+        }
+        return weightedSum / weights;
+    }
+    const auto keptEnd = kept.begin() + keptCount;
+    const auto known =
+        std::find_if(kept.begin(), keptEnd, [spread](const VSpreadWeights& k) { return k.spread == spread; });
+    VSpreadWeights* weights = known == keptEnd ? nullptr : &*known;
+    if (!weights)
+    {
+        if (keptCount < KeptSpreads)
+            weights = &kept[keptCount++];
+        else
+        {
+            weights = &kept[oldest];
+            oldest = (oldest + 1) % KeptSpreads;
+        }
+        weights->spread = spread;
+        weights->weights.resize(offsets.size());
+        const double closest = nearest;
+        double sum = 0;
+        for (std::size_t i = 0; i < offsets.size(); ++i)
+        {
+            const double weight = Weight(offsets[i], closest, sigma);
+            weights->weights[i] = weight;
+            sum += weight;
+        }
+        weights->sum = sum;
+    }
+    double weightedSum = 0;
+    for (std::size_t i = 0; i < samples.size(); ++i)
+        weightedSum += weights->weights[i] * samples[i].y;
+    return weightedSum / weights->sum;
+}
+
+std::vector<double> GetSlidingGaussianMeans(std::span<const VPlanePoint> samples,
+                                            std::span<const VSampleStretch> windows, double widthFactor)
+{
+    // The indices of the values that may still become the first smallest (lows) or the last
+    // largest (highs) of a later window, as std::minmax_element picks them. A NaN value orders
+    // with nothing, so samples holding one have the values of each window compared anew.
+    const bool ordered =
+        std::none_of(samples.begin(), samples.end(), [](const VPlanePoint& p) { return std::isnan(p.y); });
+    VGaussianWeights weights(widthFactor);
+    std::vector<double> means;
+    means.reserve(windows.size());
+    std::deque<std::size_t> lows;
+    std::deque<std::size_t> highs;
+    std::size_t taken = windows.empty() ? 0 : windows.front().first;
+    for (const VSampleStretch& stretch : windows)
+    {
+        const std::span<const VPlanePoint> window = samples.subspan(stretch.first, stretch.last - stretch.first);
+        if (!ordered || window.empty())
+        {
+            means.push_back(weights.GetMean(window));
+            continue;
+        }
+        for (; taken < stretch.last; ++taken)
+        {
+            const double y = samples[taken].y;
+            while (!lows.empty() && samples[lows.back()].y > y)
+                lows.pop_back();
+            lows.push_back(taken);
+            while (!highs.empty() && samples[highs.back()].y <= y)
+                highs.pop_back();
+            highs.push_back(taken);
+        }
+        while (lows.front() < stretch.first)
+            lows.pop_front();
+        while (highs.front() < stretch.first)
+            highs.pop_front();
+        means.push_back(weights.GetMean(window, samples[lows.front()].y, samples[highs.front()].y));
+    }
+    return means;
 }

@@ -2,9 +2,11 @@
 
 #include "baselib/math/planepoint.h"
 
+#include <array>
 #include <cstddef>
 #include <deque>
 #include <span>
+#include <vector>
 
 // A mean over a window of samples (x = coordinate, y = value) weighted by a normal density
 // about the window's centre whose width shrinks as the values spread: calm values are averaged
@@ -34,3 +36,55 @@ private:
 
 // The mean GetMean gives for a window of this width factor holding the samples, oldest first.
 double GetGaussianMean(std::span<const VPlanePoint> samples, double widthFactor);
+
+// The samples [first, last) of one window.
+struct VSampleStretch
+{
+    std::size_t first;
+    std::size_t last;
+};
+
+// The means of windows over the samples that slide: neither end of a window lies before that of
+// the window before. Each is exactly GetGaussianMean's of its samples; the smallest and largest
+// values are kept as the windows slide and the weights of a shape and spread met shortly before
+// are reused (VGaussianWeights).
+std::vector<double> GetSlidingGaussianMeans(std::span<const VPlanePoint> samples,
+                                            std::span<const VSampleStretch> windows, double widthFactor);
+
+// The means of a series of windows of one width factor, each exactly GetGaussianMean's. The
+// weights depend only on the window's shape (the samples' offsets from its centre) and on the
+// spread of its values, so those of the shapes met last are kept: a window sliding over evenly
+// spaced samples through calm values takes them from here instead of evaluating the density
+// again for every sample.
+class VGaussianWeights
+{
+public:
+    explicit VGaussianWeights(double widthFactor) : widthFactor(widthFactor) {}
+
+    double GetMean(std::span<const VPlanePoint> samples);
+    // The same, with the values of the samples' first smallest and last largest y (as
+    // std::minmax_element finds them) given by a caller that keeps them as the window slides.
+    double GetMean(std::span<const VPlanePoint> samples, double lowest, double highest);
+
+private:
+    // The weights of one spread over the current shape, and their sum.
+    struct VSpreadWeights
+    {
+        double spread = 0;
+        std::vector<double> weights;
+        double sum = 0;
+    };
+    // Spreads kept for one shape: values that rise and fall often return to a spread met shortly before.
+    static constexpr std::size_t KeptSpreads = 4;
+
+    // Makes the samples' offsets the current shape, forgetting the weights kept when it changes;
+    // answers whether it already was.
+    bool TakeShape(std::span<const VPlanePoint> samples);
+
+    double widthFactor;
+    std::vector<double> offsets;
+    double nearest = 0;
+    std::array<VSpreadWeights, KeptSpreads> kept;
+    std::size_t keptCount = 0;
+    std::size_t oldest = 0;
+};

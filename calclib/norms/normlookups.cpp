@@ -69,10 +69,9 @@ const VInterval& ValueOf(const Row* row)
     return row ? row->value : EMPTY_NORM_RANGE;
 }
 
-const VGeometryNormRow* FindGeometryNormRow(std::int64_t degree, const VSpeeds& speeds)
+const VGeometryNormRow* FindGeometryNormRow(std::int64_t degree, const VNormSpeedKey& key)
 {
     thread_local VNormRowMemo<VGeometryNormRow> memo{};
-    const VNormSpeedKey key(speeds);
     const bool table617 = NormDetectOptions().IsInstruction617();
     return memo.Get(table617, degree, key, 0.0, 0.0, [&] {
         return table617 ? FindSortedNormRow(GeometryNormTable617, degree, key)
@@ -115,33 +114,57 @@ const VDetectOptions& NormDetectOptions()
 
 const VInterval& FindPitNormRow(std::int64_t degree, const VSpeeds& speeds, double length)
 {
+    return FindPitNormRow(degree, VNormSpeedKey(speeds), length);
+}
+
+const VInterval& FindPitNormRow(std::int64_t degree, const VNormSpeedKey& key, double length)
+{
     // The negated test refuses NaN as well.
     if (!(length >= 0 && length <= 6))
         return EMPTY_NORM_RANGE;
-    return RangeOf(FindGeometryNormRow(degree, speeds), &VGeometryNormRow::pit);
+    return RangeOf(FindGeometryNormRow(degree, key), &VGeometryNormRow::pit);
 }
 
 const VInterval& FindDistortionNormRow(std::int64_t degree, const VSpeeds& speeds, double length)
 {
+    return FindDistortionNormRow(degree, VNormSpeedKey(speeds), length);
+}
+
+const VInterval& FindDistortionNormRow(std::int64_t degree, const VNormSpeedKey& key, double length)
+{
     if (!(length > 0 && length <= 20))
         return EMPTY_NORM_RANGE;
-    return RangeOf(FindGeometryNormRow(degree, speeds), &VGeometryNormRow::distortion);
+    return RangeOf(FindGeometryNormRow(degree, key), &VGeometryNormRow::distortion);
 }
 
 const VInterval& FindLevelNormRow(std::int64_t degree, const VSpeeds& speeds)
 {
-    return RangeOf(FindGeometryNormRow(degree, speeds), &VGeometryNormRow::level);
+    return FindLevelNormRow(degree, VNormSpeedKey(speeds));
+}
+
+const VInterval& FindLevelNormRow(std::int64_t degree, const VNormSpeedKey& key)
+{
+    return RangeOf(FindGeometryNormRow(degree, key), &VGeometryNormRow::level);
 }
 
 const VInterval& FindInsulatedJointPitNormRow(std::int64_t degree, const VSpeeds& speeds)
 {
-    return ValueOf(FindLinearNormRow(JointPitNormTable, degree, VNormSpeedKey(speeds)));
+    return FindInsulatedJointPitNormRow(degree, VNormSpeedKey(speeds));
+}
+
+const VInterval& FindInsulatedJointPitNormRow(std::int64_t degree, const VNormSpeedKey& key)
+{
+    return ValueOf(FindLinearNormRow(JointPitNormTable, degree, key));
 }
 
 const VInterval& FindNarrowNormRow(std::int64_t degree, const VSpeeds& speeds, double normWidth)
 {
+    return FindNarrowNormRow(degree, VNormSpeedKey(speeds), normWidth);
+}
+
+const VInterval& FindNarrowNormRow(std::int64_t degree, const VNormSpeedKey& key, double normWidth)
+{
     thread_local VNormRowMemo<VNarrowNormRow> memo{};
-    const VNormSpeedKey key(speeds);
     const auto sameWidth = [normWidth](const VNarrowNormRow& row) { return IsNearlyEqual(row.normWidth, normWidth); };
     const bool table617 = NormDetectOptions().IsInstruction617();
     return ValueOf(memo.Get(table617, degree, key, normWidth, 0.0, [&] {
@@ -152,8 +175,12 @@ const VInterval& FindNarrowNormRow(std::int64_t degree, const VSpeeds& speeds, d
 
 const VInterval& FindWidenNormRow(std::int64_t degree, const VSpeeds& speeds, double normWidth, double radius)
 {
+    return FindWidenNormRow(degree, VNormSpeedKey(speeds), normWidth, radius);
+}
+
+const VInterval& FindWidenNormRow(std::int64_t degree, const VNormSpeedKey& key, double normWidth, double radius)
+{
     thread_local VNormRowMemo<VWidenNormRow> memo{};
-    const VNormSpeedKey key(speeds);
     const auto sameKey = [normWidth, radius](const VWidenNormRow& row) {
         return IsNearlyEqual(row.normWidth, normWidth) && row.radius.Contains(radius);
     };
@@ -166,8 +193,12 @@ const VInterval& FindWidenNormRow(std::int64_t degree, const VSpeeds& speeds, do
 
 const VInterval& FindRichNormRow(std::int64_t degree, const VSpeeds& speeds, double length)
 {
+    return FindRichNormRow(degree, VNormSpeedKey(speeds), length);
+}
+
+const VInterval& FindRichNormRow(std::int64_t degree, VNormSpeedKey key, double length)
+{
     thread_local VNormRowMemo<VRichNormRow> memo{};
-    VNormSpeedKey key(speeds);
     const auto sameLength = [length](const VRichNormRow& row) { return row.length.Contains(length); };
     const bool table617 = NormDetectOptions().IsInstruction617();
     // The general table goes by the highest speed alone.

@@ -7,6 +7,7 @@
 // which holds no value. No lookup allocates.
 
 #include "baselib/math/interval.h"
+#include "calclib/norms/criteriarow.h"
 #include "t6flib/coords/speeds.h"
 
 #include <cstdint>
@@ -30,6 +31,15 @@ const VInterval& FindNarrowNormRow(std::int64_t degree, const VSpeeds& speeds, d
 const VInterval& FindWidenNormRow(std::int64_t degree, const VSpeeds& speeds, double normWidth, double radius);
 // Alignment range of the degree for a length (m); the general table ignores the freight speed.
 const VInterval& FindRichNormRow(std::int64_t degree, const VSpeeds& speeds, double length);
+// The same lookups by the speeds a row is matched with, for a caller that tests several degrees
+// at one place and takes them from the speed set once.
+const VInterval& FindPitNormRow(std::int64_t degree, const VNormSpeedKey& key, double length);
+const VInterval& FindDistortionNormRow(std::int64_t degree, const VNormSpeedKey& key, double length);
+const VInterval& FindLevelNormRow(std::int64_t degree, const VNormSpeedKey& key);
+const VInterval& FindInsulatedJointPitNormRow(std::int64_t degree, const VNormSpeedKey& key);
+const VInterval& FindNarrowNormRow(std::int64_t degree, const VNormSpeedKey& key, double normWidth);
+const VInterval& FindWidenNormRow(std::int64_t degree, const VNormSpeedKey& key, double normWidth, double radius);
+const VInterval& FindRichNormRow(std::int64_t degree, VNormSpeedKey key, double length);
 // Range of the passport level deviation at the highest speed.
 const VInterval& FindPassportLevelNormRow(const VSpeeds& speeds);
 // Range of the gauge gradient (mm/m) at the highest speed.

@@ -52,54 +52,55 @@ double RoundNarrowValue(double x)
     return RoundToLess() ? std::ceil(x) : Round(x);
 }
 
-VPitCondition::VPitCondition(std::int64_t degree, const VSpeeds& speeds) : degree(degree), speeds(speeds)
+VPitCondition::VPitCondition(std::int64_t degree, const VSpeeds& speeds) : VPitCondition(degree, VConditionSpeeds(speeds))
 {
 }
 
 bool VPitCondition::Test(double value, double length) const
 {
-    return speeds.IsDefined() && FindPitNormRow(degree, speeds, NormLength(length)).Contains(RoundOverstepValue(value));
+    return speeds.defined && FindPitNormRow(degree, speeds.key, NormLength(length)).Contains(RoundOverstepValue(value));
 }
 
 VRichCondition::VRichCondition(std::int64_t degree, const VSpeeds& speeds, double radius, std::int32_t emptyFreight)
-    : degree(degree), speeds(speeds), radius(radius), emptyFreight(emptyFreight)
+    : VRichCondition(degree, VConditionSpeeds(speeds), radius, emptyFreight)
 {
 }
 
 bool VRichCondition::Test(double value, double length) const
 {
-    return speeds.IsDefined() && FindRichNormRow(degree, speeds, NormLength(length)).Contains(RoundOverstepValue(value));
+    return speeds.defined && FindRichNormRow(degree, speeds.key, NormLength(length)).Contains(RoundOverstepValue(value));
 }
 
 VDistortionCondition::VDistortionCondition(std::int64_t degree, const VSpeeds& speeds, std::int32_t kind)
-    : degree(degree), speeds(speeds), kind(kind)
+    : VDistortionCondition(degree, VConditionSpeeds(speeds), kind)
 {
 }
 
 bool VDistortionCondition::Test(double value, double length) const
 {
-    return speeds.IsDefined() &&
-           FindDistortionNormRow(degree, speeds, NormLength(length)).Contains(RoundOverstepValue(value));
+    return speeds.defined &&
+           FindDistortionNormRow(degree, speeds.key, NormLength(length)).Contains(RoundOverstepValue(value));
 }
 
 VInsulatedJointPitCondition::VInsulatedJointPitCondition(std::int64_t degree, const VSpeeds& speeds)
-    : degree(degree), speeds(speeds)
+    : VInsulatedJointPitCondition(degree, VConditionSpeeds(speeds))
 {
 }
 
 bool VInsulatedJointPitCondition::Test(double value, double) const
 {
-    return speeds.IsDefined() && FindInsulatedJointPitNormRow(degree, speeds).Contains(Round(value));
+    return speeds.defined && FindInsulatedJointPitNormRow(degree, speeds.key).Contains(Round(value));
 }
 
-VLevelCondition::VLevelCondition(std::int64_t degree, const VSpeeds& speeds) : degree(degree), speeds(speeds)
+VLevelCondition::VLevelCondition(std::int64_t degree, const VSpeeds& speeds)
+    : VLevelCondition(degree, VConditionSpeeds(speeds))
 {
 }
 
 bool VLevelCondition::Test(double value, double length) const
 {
-    return speeds.IsDefined() && length <= 1000 &&
-           FindLevelNormRow(degree, speeds).Contains(std::fabs(RoundLevelValue(value)));
+    return speeds.defined && length <= 1000 &&
+           FindLevelNormRow(degree, speeds.key).Contains(std::fabs(RoundLevelValue(value)));
 }
 
 VPassportLevelCondition::VPassportLevelCondition(const VSpeeds& speeds, double addend)
@@ -123,6 +124,12 @@ bool VOtvodWidthCondition::Test(double value, double) const
 
 VNarrowCondition::VNarrowCondition(std::int64_t degree, const VSpeeds& speeds, double base, double normWidth,
                                    double radius, bool oldConcreteSleeper1520)
+    : VNarrowCondition(degree, VConditionSpeeds(speeds), base, normWidth, radius, oldConcreteSleeper1520)
+{
+}
+
+VNarrowCondition::VNarrowCondition(std::int64_t degree, const VConditionSpeeds& speeds, double base,
+                                   double normWidth, double radius, bool oldConcreteSleeper1520)
     : degree(degree), speeds(speeds), base(base), normWidth(normWidth), radius(radius),
       oldConcreteSleeper1520(oldConcreteSleeper1520)
 {
@@ -130,10 +137,10 @@ VNarrowCondition::VNarrowCondition(std::int64_t degree, const VSpeeds& speeds, d
 
 bool VNarrowCondition::Test(double value, double length) const
 {
-    if (!speeds.IsDefined())
+    if (!speeds.defined)
         return false;
     const double gauge = RoundNarrowValue(value);
-    VInterval range = FindNarrowNormRow(degree, speeds, normWidth);
+    VInterval range = FindNarrowNormRow(degree, speeds.key, normWidth);
     const VDetectOptions& options = NormDetectOptions();
     if (options.IsInstruction617())
     {
@@ -147,7 +154,7 @@ bool VNarrowCondition::Test(double value, double length) const
     }
     else if (options.IsInstruction436() && oldConcreteSleeper1520)
     {
-        const VSleeperRaise raise = FindSleeperRaise436(degree, speeds.GetMaxSpeed());
+        const VSleeperRaise raise = FindSleeperRaise436(degree, speeds.key.maxSpeed);
         range.lower += raise.lower;
         range.upper += raise.upper;
     }
@@ -156,13 +163,19 @@ bool VNarrowCondition::Test(double value, double length) const
 
 VWidenCondition::VWidenCondition(std::int64_t degree, const VSpeeds& speeds, double base, double normWidth,
                                  double radius, double wearNorm)
+    : VWidenCondition(degree, VConditionSpeeds(speeds), base, normWidth, radius, wearNorm)
+{
+}
+
+VWidenCondition::VWidenCondition(std::int64_t degree, const VConditionSpeeds& speeds, double base,
+                                 double normWidth, double radius, double wearNorm)
     : degree(degree), speeds(speeds), base(base), normWidth(normWidth), radius(radius), wearNorm(wearNorm)
 {
 }
 
 VInterval VWidenCondition::AdjustedRange(std::int32_t maxSpeed) const
 {
-    VInterval range = FindWidenNormRow(degree, speeds, normWidth, radius);
+    VInterval range = FindWidenNormRow(degree, speeds.key, normWidth, radius);
     const VDetectOptions& options = NormDetectOptions();
     if (options.IsInstruction617())
     {
@@ -180,7 +193,7 @@ VInterval VWidenCondition::AdjustedRange(std::int32_t maxSpeed) const
     // The side wear allowance of the norm document widens degrees 1 to 3.
     if (DebugOptionValue<debugtags::WIDEN_WEAR_EXPERIMENTAL>())
     {
-        const double degree4Lower = FindWidenNormRow(4, speeds, normWidth, radius).lower;
+        const double degree4Lower = FindWidenNormRow(4, speeds.key, normWidth, radius).lower;
         if (degree == 1 || degree == 2)
             range.upper = std::min(range.upper + wearNorm, degree4Lower);
         if (degree == 2 || degree == 3)
@@ -194,8 +207,8 @@ VInterval VWidenCondition::AdjustedRange(std::int32_t maxSpeed) const
     }
     if (degree != 2 && degree != 3)
         return range;
-    const VInterval& degree2 = FindWidenNormRow(2, speeds, normWidth, radius);
-    const VInterval& degree4 = FindWidenNormRow(4, speeds, normWidth, radius);
+    const VInterval& degree2 = FindWidenNormRow(2, speeds.key, normWidth, radius);
+    const VInterval& degree4 = FindWidenNormRow(4, speeds.key, normWidth, radius);
     const VInterval allowance(degree2.lower + wearNorm, degree4.upper, degree2.lowerInclusive, degree4.upperInclusive);
     if (!allowance.Intersects(range))
         return VInterval();
@@ -217,12 +230,12 @@ VInterval VWidenCondition::AdjustedRange(std::int32_t maxSpeed) const
 
 bool VWidenCondition::Test(double value, double length) const
 {
-    if (!speeds.IsDefined())
+    if (!speeds.defined)
         return false;
     const double gauge = RoundOverstepValue(value);
     if (gauge > MAX_GAUGE)
         return degree == 4;
-    return AdjustedRange(speeds.GetMaxSpeed()).Contains(gauge - base) && length <= MAX_GAUGE_RUN;
+    return AdjustedRange(speeds.key.maxSpeed).Contains(gauge - base) && length <= MAX_GAUGE_RUN;
 }
 
 bool VLevel150Condition::Test(double value, double) const

@@ -7,6 +7,7 @@
 
 #include "baselib/math/interval.h"
 #include "baselib/signal/overstepcondition.h"
+#include "calclib/norms/criteriarow.h"
 #include "t6flib/coords/speeds.h"
 
 #include <cstdint>
@@ -21,16 +22,28 @@ double RoundLevelValue(double x);
 // Narrowing gauge: ceil when the option is on (the narrowing is the base minus the value).
 double RoundNarrowValue(double x);
 
+// What the degree tests read of a place's speed set. A detector that tests a value against every
+// degree at one place takes it once and builds each degree's condition from it.
+struct VConditionSpeeds
+{
+    explicit VConditionSpeeds(const VSpeeds& speeds) : key(speeds), defined(speeds.IsDefined()) {}
+
+    VNormSpeedKey key;
+    // The set holds some speed; without one every test is false.
+    bool defined;
+};
+
 // The rounded value, signed, lies in the pit range of the degree for the length.
 class VPitCondition : public VOverstepCondition
 {
 public:
     VPitCondition(std::int64_t degree, const VSpeeds& speeds);
+    VPitCondition(std::int64_t degree, const VConditionSpeeds& speeds) : degree(degree), speeds(speeds) {}
     bool Test(double value, double length) const override;
 
 private:
     std::int64_t degree;
-    VSpeeds speeds;
+    VConditionSpeeds speeds;
 };
 
 // The rounded value lies in the alignment range of the degree for the length. The radius and
@@ -39,11 +52,15 @@ class VRichCondition : public VOverstepCondition
 {
 public:
     VRichCondition(std::int64_t degree, const VSpeeds& speeds, double radius, std::int32_t emptyFreight);
+    VRichCondition(std::int64_t degree, const VConditionSpeeds& speeds, double radius, std::int32_t emptyFreight)
+        : degree(degree), speeds(speeds), radius(radius), emptyFreight(emptyFreight)
+    {
+    }
     bool Test(double value, double length) const override;
 
 private:
     std::int64_t degree;
-    VSpeeds speeds;
+    VConditionSpeeds speeds;
     double radius;
     std::int32_t emptyFreight;
 };
@@ -54,11 +71,15 @@ class VDistortionCondition : public VOverstepCondition
 {
 public:
     VDistortionCondition(std::int64_t degree, const VSpeeds& speeds, std::int32_t kind);
+    VDistortionCondition(std::int64_t degree, const VConditionSpeeds& speeds, std::int32_t kind)
+        : degree(degree), speeds(speeds), kind(kind)
+    {
+    }
     bool Test(double value, double length) const override;
 
 private:
     std::int64_t degree;
-    VSpeeds speeds;
+    VConditionSpeeds speeds;
     std::int32_t kind;
 };
 
@@ -67,11 +88,12 @@ class VInsulatedJointPitCondition : public VOverstepCondition
 {
 public:
     VInsulatedJointPitCondition(std::int64_t degree, const VSpeeds& speeds);
+    VInsulatedJointPitCondition(std::int64_t degree, const VConditionSpeeds& speeds) : degree(degree), speeds(speeds) {}
     bool Test(double value, double length) const override;
 
 private:
     std::int64_t degree;
-    VSpeeds speeds;
+    VConditionSpeeds speeds;
 };
 
 // The rounded level, as an absolute value, lies in the level range; at most 1000 m long.
@@ -79,11 +101,12 @@ class VLevelCondition : public VOverstepCondition
 {
 public:
     VLevelCondition(std::int64_t degree, const VSpeeds& speeds);
+    VLevelCondition(std::int64_t degree, const VConditionSpeeds& speeds) : degree(degree), speeds(speeds) {}
     bool Test(double value, double length) const override;
 
 private:
     std::int64_t degree;
-    VSpeeds speeds;
+    VConditionSpeeds speeds;
 };
 
 // The absolute deviation from the passport level, rounded, plus the addend lies in the passport
@@ -120,11 +143,13 @@ class VNarrowCondition : public VOverstepCondition
 public:
     VNarrowCondition(std::int64_t degree, const VSpeeds& speeds, double base, double normWidth, double radius,
                      bool oldConcreteSleeper1520);
+    VNarrowCondition(std::int64_t degree, const VConditionSpeeds& speeds, double base, double normWidth, double radius,
+                     bool oldConcreteSleeper1520);
     bool Test(double value, double length) const override;
 
 private:
     std::int64_t degree;
-    VSpeeds speeds;
+    VConditionSpeeds speeds;
     double base;
     double normWidth;
     double radius;
@@ -139,6 +164,8 @@ class VWidenCondition : public VOverstepCondition
 public:
     VWidenCondition(std::int64_t degree, const VSpeeds& speeds, double base, double normWidth, double radius,
                     double wearNorm);
+    VWidenCondition(std::int64_t degree, const VConditionSpeeds& speeds, double base, double normWidth, double radius,
+                    double wearNorm);
     bool Test(double value, double length) const override;
 
 private:
@@ -146,7 +173,7 @@ private:
     VInterval AdjustedRange(std::int32_t maxSpeed) const;
 
     std::int64_t degree;
-    VSpeeds speeds;
+    VConditionSpeeds speeds;
     double base;
     double normWidth;
     double radius;

@@ -53,7 +53,7 @@ const VExcess& RunOf(const VBasicOverstep& overstep)
 struct VWidenContext
 {
     double normWidth;
-    VSpeeds speeds;
+    VConditionSpeeds speeds;
     double radius;
     double wearNorm;
 
@@ -86,7 +86,7 @@ struct VWidenContext
 struct VNarrowContext
 {
     double normWidth;
-    VSpeeds speeds;
+    VConditionSpeeds speeds;
     double radius;
     bool oldConcrete;
 
@@ -263,7 +263,7 @@ void VNarrowOverstepDetector436::Put(const VFramePtr& frame)
     if (sample.value > normWidth)
         return Flush();
     const VNarrowContext context(situation, x, normWidth);
-    if (!PassesGate(sample, normWidth - sample.value, FindNarrowNormRow(1, context.speeds, normWidth).lower))
+    if (!PassesGate(sample, normWidth - sample.value, FindNarrowNormRow(1, context.speeds.key, normWidth).lower))
         return Flush();
     FeedDegrees(sample, 1, [&context](std::int64_t degree) { return context.Condition(degree); });
 }
@@ -281,7 +281,7 @@ void VWidenOverstepDetector436::Put(const VFramePtr& frame)
     if (normWidth > sample.value)
         return Flush();
     const VWidenContext context(situation, sample.coordinate, normWidth);
-    const double degree1Lower = FindWidenNormRow(1, context.speeds, normWidth, context.radius).lower;
+    const double degree1Lower = FindWidenNormRow(1, context.speeds.key, normWidth, context.radius).lower;
     if (!PassesGate(sample, sample.value - normWidth, degree1Lower))
         return Flush();
     if (DebugOptionValue<debugtags::SHOW_EXCLUDED_WIDENS>())

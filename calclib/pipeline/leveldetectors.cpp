@@ -52,8 +52,9 @@ void FlushAll(std::array<VFindExcess, N>& finders)
 template <std::size_t N>
 void PutToAll(std::array<VFindExcess, N>& finders, const VPoint& sample, const VSpeeds& speeds)
 {
+    const VConditionSpeeds normSpeeds(speeds);
     for (std::size_t i = 0; i < N; ++i)
-        finders[i].Put(sample, VLevelCondition(static_cast<std::int64_t>(DegreeOf(i)), speeds));
+        finders[i].Put(sample, VLevelCondition(static_cast<std::int64_t>(DegreeOf(i)), normSpeeds));
 }
 
 } // namespace

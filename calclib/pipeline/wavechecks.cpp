@@ -106,9 +106,10 @@ void VCheckPit::CheckWave(const boost::shared_ptr<VWave>& wave, VOverstepSeries&
     const VSpeeds speeds = situation.GetSpeeds(wave->GetMiddleCoordinate());
     const double length = RoundedLength(wave->GetLength());
     const double value = RoundOverstepValue(wave->GetAmplitude());
+    const VConditionSpeeds normSpeeds(speeds);
     for (std::uint64_t degree = 5; degree-- > 0;)
     {
-        if (!VPitCondition(static_cast<std::int64_t>(degree), speeds).Test(value, length) || !wave->IsAllValid())
+        if (!VPitCondition(static_cast<std::int64_t>(degree), normSpeeds).Test(value, length) || !wave->IsAllValid())
             continue;
         const auto pit = boost::make_shared<VPitOverstep>(wave, value, length, side, degree, situation);
         if (marked)
@@ -160,10 +161,11 @@ void VCheckRich::CheckWave(const boost::shared_ptr<VWave>& wave, VOverstepSeries
     const VSpeeds speeds = situation.GetSpeeds(centre);
     const double radius = situation.GetRadius(centre);
     const std::int32_t restricted = situation.IsPrjRestricted(centre, speeds, radius) ? 1 : 0;
+    const VConditionSpeeds normSpeeds(speeds);
     for (std::uint64_t degree = 4; degree >= 1; --degree)
     {
         const double corrected = corrector->Correct(degree, speeds, *value, length);
-        if (!VRichCondition(static_cast<std::int64_t>(degree), speeds, radius, restricted).Test(corrected, length) ||
+        if (!VRichCondition(static_cast<std::int64_t>(degree), normSpeeds, radius, restricted).Test(corrected, length) ||
             !wave->IsAllValid())
             continue;
         const auto rich = boost::make_shared<VRichOverstep>(wave, corrected, length, side, degree, situation);
@@ -228,9 +230,10 @@ void VCheckDistortion::CheckWave(const boost::shared_ptr<VWave>& wave, VOverstep
     const double centre = wave->GetMiddleCoordinate();
     const VSpeeds speeds = situation.GetSpeeds(centre);
     const std::int32_t restricted = situation.IsPrjRestricted(centre) ? 1 : 0;
+    const VConditionSpeeds normSpeeds(speeds);
     for (std::uint64_t degree = 4; degree >= 1; --degree)
     {
-        if (!VDistortionCondition(static_cast<std::int64_t>(degree), speeds, restricted).Test(*value, length) ||
+        if (!VDistortionCondition(static_cast<std::int64_t>(degree), normSpeeds, restricted).Test(*value, length) ||
             !wave->IsAllValid())
             continue;
         const auto distortion = boost::make_shared<VDistortionOverstep>(wave, *value, length, degree, situation);

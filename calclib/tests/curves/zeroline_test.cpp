@@ -15,6 +15,8 @@
 
 #include <cfloat>
 #include <cstring>
+#include <deque>
+#include <utility>
 #include <stdexcept>
 #include <string>
 
@@ -143,6 +145,42 @@ TEST(VZeroLineTest, SegmentQueries)
     EXPECT_EQ(line.CountPointsInRange(VInterval(10, 30, false, true)), 2u);
     EXPECT_TRUE(line.HasPointOfSign(VInterval(0, 10, true, false), -1));
     EXPECT_FALSE(line.HasPointOfSign(VInterval(0, 10, false, false), -1));
+}
+
+// A line of many points (a whole trip's curves): every range, whatever its ends and wherever it
+// lies, counts the points it holds and finds the signs of those alone.
+TEST(VZeroLineTest, RangeQueriesOverManyPoints)
+{
+    std::deque<point_t> points;
+    for (int i = 0; i < 300; ++i)
+        points.push_back({10.0 * i, i % 3 == 0 ? 0.0 : i % 3 == 1 ? 5.0 : -5.0});
+    const VZeroLine line(points);
+    const auto holding = [&](const VInterval& range, int sign) {
+        std::uint64_t count = 0;
+        bool found = false;
+        for (std::size_t i = 0; i < line.GetPointCount(); ++i)
+        {
+            const point_t& p = line.GetPoint(i);
+            if (range.Contains(p.x))
+            {
+                ++count;
+                found = found || (p.value > 0 ? 1 : p.value < 0 ? -1 : 0) == sign;
+            }
+        }
+        return std::pair{count, found};
+    };
+    for (const double lower : {-15.0, 0.0, 5.0, 10.0, 1230.0, 1235.0, 2990.0, 2995.0, 3100.0})
+        for (const double length : {0.0, 5.0, 10.0, 20.0, 400.0, 5000.0})
+            for (const bool closed : {false, true})
+            {
+                const VInterval range(lower, lower + length, closed, closed);
+                for (const int sign : {-1, 1})
+                {
+                    const auto [count, found] = holding(range, sign);
+                    EXPECT_EQ(line.CountPointsInRange(range), count) << lower << " " << length << " " << closed;
+                    EXPECT_EQ(line.HasPointOfSign(range, sign), found) << lower << " " << length << " " << sign;
+                }
+            }
 }
 
 TEST(VZeroLineTest, GaugeLineFromWidthRecords)
