@@ -11,6 +11,7 @@
 #include "baselib/progress/progressbox.h"
 #include "baselib/text/strlib.h"
 #include "calclib/tests/fixtures/aprinfodatabase.h"
+#include "calclib/tests/fixtures/scratchfolder.h"
 #include "calclib/tests/fixtures/triploadtrip.h"
 #include "calclib/tests/norms/normoptionsfixture.h"
 #include "calclib/trips/triploading.h"
@@ -35,17 +36,11 @@
 
 namespace {
 
-std::string MakeFolder()
-{
-    std::string pattern = (std::filesystem::temp_directory_path() / "sledix-admin-tripload-XXXXXX").string();
-    if (!mkdtemp(pattern.data()))
-        throw std::runtime_error("mkdtemp failed");
-    return pattern;
-}
-
+// Removed with its files when the process ends.
 const std::string& Folder()
 {
-    static const std::string folder = MakeFolder();
+    static const VScratchFolder scratch;
+    static const std::string folder = scratch.GetPath().string();
     return folder;
 }
 
@@ -241,7 +236,5 @@ int main(int argc, char** argv)
         if (!times.report.empty())
             std::cout << "reported by the command:\n" << WStringToUtf8(times.report) << '\n';
     }
-    std::error_code ignored;
-    std::filesystem::remove_all(Folder(), ignored);
     return 0;
 }

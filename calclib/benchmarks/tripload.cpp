@@ -48,6 +48,7 @@
 #include "calclib/parameters/parametercodes.h"
 #include "calclib/situation/situation.h"
 #include "calclib/tests/fixtures/aprinfodatabase.h"
+#include "calclib/tests/fixtures/scratchfolder.h"
 #include "calclib/tests/fixtures/storedoversteps.h"
 #include "calclib/tests/fixtures/synthetictrip.h"
 #include "calclib/tests/fixtures/triploadtrip.h"
@@ -80,17 +81,11 @@ namespace
 constexpr double tripStart = TRIP_LOAD_START;
 constexpr double tripLength = TRIP_LOAD_LENGTH;
 
-std::string MakeFolder()
-{
-    std::string pattern = (std::filesystem::temp_directory_path() / "sledix-tripload-XXXXXX").string();
-    if (!mkdtemp(pattern.data()))
-        throw std::runtime_error("mkdtemp failed");
-    return pattern;
-}
-
+// Removed with its files when the process ends.
 const std::string& Folder()
 {
-    static const std::string folder = MakeFolder();
+    static const VScratchFolder scratch;
+    static const std::string folder = scratch.GetPath().string();
     return folder;
 }
 
@@ -285,7 +280,5 @@ int main(int argc, char** argv)
             std::cout << ' ' << ratio;
         std::cout << ", median " << ratios[ratios.size() / 2] << " (target 3)\n";
     }
-    std::error_code ignored;
-    std::filesystem::remove_all(Folder(), ignored);
     return 0;
 }

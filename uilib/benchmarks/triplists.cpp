@@ -6,6 +6,7 @@
 // of the same shared pointers by the same key. "opened" counts the trip files read.
 
 #include "baselib/log/log.h"
+#include "calclib/tests/fixtures/quietprogress.h"
 #include "calclib/tests/fixtures/synthetictrip.h"
 #include "t6flib/multidata/multidata.h"
 #include "uilib/tripfiles/directory.h"
@@ -26,23 +27,6 @@ namespace
 
 constexpr int FILES = 1000;
 
-class VQuietProgress : public VProgressInterface
-{
-public:
-    void SetRange(unsigned, int) override {}
-    void SetPosition(unsigned, int) override {}
-    void Step(unsigned) override {}
-    void SetMessage(unsigned, const wchar_t*) override {}
-    void SetTitle(const wchar_t*) override {}
-    bool GetStopFlag() override { return false; }
-    void Update() override {}
-};
-
-VTripProgressFactory Quiet()
-{
-    return [](unsigned, const std::wstring&, bool) { return std::make_unique<VQuietProgress>(); };
-}
-
 const std::filesystem::path& Folder()
 {
     static const std::filesystem::path folder = [] {
@@ -62,7 +46,7 @@ const std::filesystem::path& Folder()
             WriteSyntheticTrip((path / ("trip" + std::to_string(i) + ".t6f")).wstring(), spec);
         }
         VLog::Instance().SetLevel(LOG_LEVEL_DEBUG);
-        VDirectory directory(path.wstring(), Quiet());
+        VDirectory directory(path.wstring(), QuietProgressFactory());
         directory.UpdateFiles(path.wstring(), VListTrails(), false);
         return path;
     }();
@@ -129,7 +113,7 @@ void BM_FirstUpdate(benchmark::State& state)
         std::filesystem::remove(Folder() / "_cache_magistrals.tmp");
         const std::size_t mark = VLog::Instance().GetRecordCount();
         state.ResumeTiming();
-        VDirectory directory(folder, Quiet());
+        VDirectory directory(folder, QuietProgressFactory());
         directory.UpdateFiles(folder, VListTrails(), false);
         state.PauseTiming();
         opened = ReadingsSince(mark);
@@ -145,7 +129,7 @@ void BM_UpdateFromCache(benchmark::State& state)
     const std::size_t mark = VLog::Instance().GetRecordCount();
     for (auto _ : state)
     {
-        VDirectory directory(folder, Quiet());
+        VDirectory directory(folder, QuietProgressFactory());
         benchmark::DoNotOptimize(directory.UpdateFiles(folder, VListTrails(), false));
     }
     state.counters["opened"] = static_cast<double>(ReadingsSince(mark));
@@ -155,7 +139,7 @@ BENCHMARK(BM_UpdateFromCache)->Unit(benchmark::kMillisecond);
 void BM_SecondUpdate(benchmark::State& state)
 {
     const std::wstring folder = FolderText();
-    VDirectory directory(folder, Quiet());
+    VDirectory directory(folder, QuietProgressFactory());
     directory.UpdateFiles(folder, VListTrails(), false);
     const std::size_t mark = VLog::Instance().GetRecordCount();
     for (auto _ : state)

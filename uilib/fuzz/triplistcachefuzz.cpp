@@ -2,8 +2,8 @@
 
 #include "baselib/core/exception.h"
 #include "baselib/platform/fspath.h"
-#include "baselib/progress/progressbox.h"
 #include "baselib/text/strlib.h"
+#include "calclib/tests/fixtures/quietprogress.h"
 #include "t6flib/multidata/multidata.h"
 #include "uilib/messages/messagebox.h"
 #include "uilib/tripfiles/directory.h"
@@ -30,23 +30,6 @@ const wchar_t* const CACHE_NAME = L"_cache_magistrals.tmp";
 // The records given files before the update: enough for every kind of record an input holds.
 constexpr std::int64_t FILE_RECORDS = 16;
 constexpr std::int64_t SEED_TIME = 1700000000;
-
-class VQuietProgress : public VProgressInterface
-{
-public:
-    void SetRange(unsigned, int) override {}
-    void SetPosition(unsigned, int) override {}
-    void Step(unsigned) override {}
-    void SetMessage(unsigned, const wchar_t*) override {}
-    void SetTitle(const wchar_t*) override {}
-    bool GetStopFlag() override { return false; }
-    void Update() override {}
-};
-
-VTripProgressFactory Quiet()
-{
-    return [](unsigned, const std::wstring&, bool) { return std::make_unique<VQuietProgress>(); };
-}
 
 // The trip folder of this process's inputs, emptied for each input, gone with the process.
 const std::filesystem::path& Folder()
@@ -131,7 +114,7 @@ void Run(const std::uint8_t* data, std::size_t size, VFuzzOutcome& outcome)
     const std::string input = ReadFile(cache);
 
     const auto start = std::chrono::steady_clock::now();
-    VDirectory first(folder, Quiet());
+    VDirectory first(folder, QuietProgressFactory());
     if (!first.UpdateFiles(folder, VListTrails(), false))
     {
         outcome.failure = "the update of an existing folder fails";
@@ -153,7 +136,7 @@ void Run(const std::uint8_t* data, std::size_t size, VFuzzOutcome& outcome)
     if (ReadFile(cache) != input)
         outcome.reached.insert("rewritten");
 
-    VDirectory second(folder, Quiet());
+    VDirectory second(folder, QuietProgressFactory());
     second.UpdateFiles(folder, VListTrails(), false);
     if (Entries(second.files) != entries)
     {
