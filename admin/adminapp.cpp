@@ -1,5 +1,6 @@
 #include "admin/adminapp.h"
 
+#include "admin/accountsettings.h"
 #include "admin/exceptionhooks.h"
 #include "admin/mainframe.h"
 #include "admin/optionfiles.h"
@@ -89,6 +90,8 @@ bool VAdminApp::OnInit()
         const VProgramFolders& folders = VProgramFolders::Instance();
         OpenProgramLog(VLog::Instance(), folders.GetLogFolder(), L"admin");
         PrepareOptionSets(folders.GetConfigFolder());
+        // Before the main window connects as the product account.
+        ReadAccountSettings(VFileName(folders.GetConfigFolder(), ACCOUNT_SETTINGS));
         checkRegistry();
         // Read before any window exists: the windows take their colours from it.
         IsDarkThemeEnabled();

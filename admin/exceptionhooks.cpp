@@ -77,5 +77,5 @@ void ReportStartupException(std::exception_ptr error)
 
 void ShowUnknownException()
 {
-    ShowTextBox(UNKNOWN_EXCEPTION_TEXT);
+    ShowTextBox(FATAL_EXCEPTION_TEXT);
 }

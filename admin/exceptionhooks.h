@@ -3,7 +3,7 @@
 #include <exception>
 
 // The text of the box that ends the program after an exception nobody knows.
-inline constexpr const wchar_t* UNKNOWN_EXCEPTION_TEXT = L"Неизвестное исключение. Приложение будет закрыто";
+inline constexpr const wchar_t* FATAL_EXCEPTION_TEXT = L"Неизвестное исключение. Приложение будет закрыто";
 
 // An exception that a command let escape into the event loop: an interrupted operation
 // (VUserException) is only logged at the information level; a VException, a standard exception
@@ -12,8 +12,8 @@ inline constexpr const wchar_t* UNKNOWN_EXCEPTION_TEXT = L"Неизвестно�
 bool HandleLoopException(std::exception_ptr error);
 
 // An exception that left the start-up: logged and shown as its kind says (the box
-// UNKNOWN_EXCEPTION_TEXT for one of no known kind). The program ends after it.
+// FATAL_EXCEPTION_TEXT for one of no known kind). The program ends after it.
 void ReportStartupException(std::exception_ptr error);
 
-// The box UNKNOWN_EXCEPTION_TEXT.
+// The box FATAL_EXCEPTION_TEXT.
 void ShowUnknownException();

@@ -3,7 +3,11 @@
 #include "admin/adminsettings.h"
 #include "admin/commandtable.h"
 #include "admin/folderstatistics.h"
+#include "admin/listupdate.h"
 #include "admin/optionfiles.h"
+#include "admin/stationmarkcounts.h"
+#include "admin/tripdeleting.h"
+#include "admin/triploading.h"
 #include "baselib/core/exception.h"
 #include "baselib/core/singleton.h"
 #include "baselib/core/version.h"
@@ -28,7 +32,9 @@
 #include "uilib/messages/aboutdialog.h"
 #include "uilib/trees/directiontree.h"
 #include "uilib/trees/stationtree.h"
+#include "uilib/trees/tree.h"
 #include "uilib/tripfiles/listctrl.h"
+#include "uilib/tripfiles/updatelistevent.h"
 #include "uilib/update/updatecheck.h"
 
 #include <wx/app.h>
@@ -142,6 +148,7 @@ VAdminFrameSetup DefaultFrameSetup()
     setup.developerMode = GetDeveloperMode();
     setup.progress = NewProgressWindow;
     setup.openFolder = [](const std::wstring& folder) { OpenWithShell(DEFAULT_OPEN_COMMAND, folder); };
+    setup.connection = ProgramConnectionContext(nullptr);
     return setup;
 }
 
@@ -153,6 +160,7 @@ VAdminMainFrame::VAdminMainFrame(const VAdminFrameSetup& frameSetup)
     : wxFrame(nullptr, wxID_ANY, wxGetTranslation(L"Управление измерительными данными"), wxDefaultPosition,
               wxDefaultSize, (wxDEFAULT_FRAME_STYLE & ~wxCLIP_CHILDREN) | wxRAISED_BORDER),
       setup(frameSetup),
+      connection(frameSetup.connection),
       panes(nullptr, wxAUI_MGR_ALLOW_FLOATING | wxAUI_MGR_TRANSPARENT_HINT | wxAUI_MGR_LIVE_RESIZE)
 {
     // The parent of every progress window.
@@ -165,6 +173,10 @@ VAdminMainFrame::VAdminMainFrame(const VAdminFrameSetup& frameSetup)
                 .str());
     LogInfo(L"Локальный сервер: " + GetServerVersion("localhost"));
     LogInfo(L"Клиент: " + GetFirebirdClientVersion());
+
+    connection.parent = this;
+    connection.configFolder = setup.configFolder;
+    connection.newProgress = setup.progress;
 
     database = std::make_shared<VIBDatabase>();
     directory = std::make_unique<VDirectory>(workingFolder, setup.progress);
@@ -258,6 +270,7 @@ VAdminMainFrame::~VAdminMainFrame()
     {
         VLog::Instance().Write(VLogRecord(error.GetFullDescription(), LOG_LEVEL_ERROR));
     }
+    DisconnectDatabase(*database);
     panes.UnInit();
 }
 
@@ -303,6 +316,8 @@ void VAdminMainFrame::BindCommands()
     Bind(wxEVT_DATE_CHANGED, &VAdminMainFrame::OnDateChanged, this, ID_DATE_FROM);
     Bind(wxEVT_DATE_CHANGED, &VAdminMainFrame::OnDateChanged, this, ID_DATE_TO);
     Bind(wxEVT_TREE_SEL_CHANGED, &VAdminMainFrame::OnTreeSelChanged, this);
+    roadBox->Bind(wxEVT_COMBOBOX, &VAdminMainFrame::OnRoadSelected, this);
+    Bind(EVT_UPDATE_LIST, &VAdminMainFrame::OnUpdateList, this);
     Bind(wxEVT_FSWATCHER, &VAdminMainFrame::OnConfigFileChanged, this);
 }
 
@@ -470,8 +485,9 @@ void VAdminMainFrame::ConnectDatabase(wxConfigBase& databases, const std::wstrin
     description = VDatabaseDescription(entry.ToStdWstring());
     SetTitle((boost::wformat(L"Следикс %1% [%2%]") % GetVersionWithDate() % description.name).str());
     workingFolder = description.tripFolder;
-    // A road the box does not hold falls back to every road.
-    if (!roadBox->SetStringSelection(road))
+    const std::wstring held = ConnectAndFillDatabase(database, description, road, connection, DatabaseViews());
+    // Without a database the box holds what it held; a road it lacks falls back to every road.
+    if (!roadBox->SetStringSelection(held))
         roadBox->SetSelection(0);
     // A missing folder is reported once, by the first list.
     if (directory->UpdateFiles(workingFolder, trailList->GetAllRows(), false) ||
@@ -480,6 +496,39 @@ void VAdminMainFrame::ConnectDatabase(wxConfigBase& databases, const std::wstrin
     else
         directory->stations.Clear();
     RefreshLists();
+}
+
+VDatabaseViews VAdminMainFrame::DatabaseViews() const
+{
+    VDatabaseViews views;
+    views.roadBox = roadBox;
+    views.directionTree = directionTree;
+    views.stationTree = stationTree;
+    views.trailList = trailList;
+    views.stationTrailList = stationTrailList;
+    views.stationsWithoutParks = showNoParks;
+    views.tripFolder = workingFolder;
+    return views;
+}
+
+VTripCommandContext VAdminMainFrame::TripContext()
+{
+    return VTripCommandContext{.database = database,
+                               .stationView = viewMode == 2,
+                               .files = directory->files,
+                               .stations = directory->stations,
+                               .trails = trailList->GetAllRows(),
+                               .stationTrails = stationTrailList->GetAllRows(),
+                               .parent = this,
+                               .newProgress = setup.progress,
+                               .chooseKinds = setup.chooseKinds,
+                               .refreshLists = [this] { RefreshLists(); },
+                               .openReport = setup.openReport};
+}
+
+void VAdminMainFrame::CheckLoadedTrails(const std::vector<VFileName>& files)
+{
+    ::CheckLoadedTrails(TripContext(), files);
 }
 
 VDateFilter VAdminMainFrame::GetDateFilter() const
@@ -507,6 +556,13 @@ void VAdminMainFrame::RefreshLists()
         stationList->ApplyFilter(depth, path, dates);
         stationList->CollectSelection();
         stationTrailList->ApplyStationFilter(depth, path, dates);
+        std::vector<VFileName> shown;
+        for (const auto& item : stationList->GetShownRows().Items())
+            shown.push_back(item->file);
+        UpdateStationMarkCounts(*database, shown, directory->stations, stationTrailList->GetAllRows());
+        // The counts came after the filters painted the rows.
+        stationList->Refresh();
+        stationTrailList->Refresh();
     }
     ShowFolderStatistics();
 }
@@ -710,6 +766,111 @@ void VAdminMainFrame::OnTreeSelChanged(wxTreeEvent& event)
 {
     event.Skip();
     RefreshLists();
+}
+
+void VAdminMainFrame::OnRoadSelected(wxCommandEvent& event)
+{
+    GetStatusBar()->Freeze();
+    FillTreesForRoad(database, event.GetString().ToStdWstring(), DatabaseViews(), setup.progress);
+    if (viewMode == 0)
+        directionTree->SetFocus();
+    else if (viewMode == 2)
+        stationTree->SetFocus();
+    GetStatusBar()->Thaw();
+    RefreshLists();
+    event.Skip();
+}
+
+void VAdminMainFrame::OnUpdateList(VUpdateListEvent& event)
+{
+    UpdateListEntries(database, event.GetFiles(), event.GetLists(), *directory, fileList->GetAllRows(),
+                      trailList->GetAllRows(), setup.progress, [this] { RefreshLists(); });
+}
+
+void VAdminMainFrame::OnConnectDatabase(wxCommandEvent&)
+{
+    if (!ChooseDatabaseEntry(this, *databaseSettings, setup.showDatabaseList))
+        return;
+    GetStatusBar()->Freeze();
+    ConnectDatabase(databaseSettings->GetConfig(), ALL_ROADS);
+    RefreshLists();
+    GetStatusBar()->Thaw();
+    ShowFolderStatistics();
+}
+
+void VAdminMainFrame::OnDatabaseInfo(wxCommandEvent&)
+{
+    ShowDatabaseInfo(*database);
+}
+
+void VAdminMainFrame::OnStationsWithoutParks(wxCommandEvent&)
+{
+    showNoParks = !showNoParks;
+    FillStationTree(database, roadBox->GetValue().ToStdWstring(), DatabaseViews());
+}
+
+void VAdminMainFrame::OnAddTrailsToDatabase(wxCommandEvent&)
+{
+    UpdateSelection();
+    EnterStationTrails(TripContext(), directory->selectedStations);
+}
+
+void VAdminMainFrame::OnAddCurvesToDatabase(wxCommandEvent&)
+{
+    UpdateSelection();
+    EnterStationCurves(TripContext(), directory->selectedStations);
+}
+
+void VAdminMainFrame::OnAddOrUpdateTrail(wxCommandEvent&)
+{
+    UpdateSelection();
+    EnterOrUpdateTrails(TripContext(), directory->selectedFiles);
+}
+
+void VAdminMainFrame::OnUpdateTrailInDatabase(wxCommandEvent&)
+{
+    UpdateSelection();
+    UpdateStoredTrails(TripContext(), trailList->GetSelectedRows());
+}
+
+void VAdminMainFrame::OnRefreshTrailList(wxCommandEvent&)
+{
+    ReloadTrailList(TripContext(), *trailList, workingFolder);
+}
+
+void VAdminMainFrame::OnDeleteTrailFromDatabase(wxCommandEvent&)
+{
+    UpdateSelection();
+    if (viewMode == 2)
+        DeleteTrailsOfFiles(TripContext(), directory->selectedStations);
+    else
+        DeleteTrailsOfFiles(TripContext(), directory->selectedFiles);
+}
+
+void VAdminMainFrame::OnDeleteTrailsFromDatabase(wxCommandEvent&)
+{
+    UpdateSelection();
+    DeleteStoredTrails(TripContext(), (viewMode == 2 ? stationTrailList : trailList)->GetSelectedRows());
+}
+
+void VAdminMainFrame::OnPartialDelete(wxCommandEvent&)
+{
+    UpdateSelection();
+    DeleteTrailKinds(TripContext(), trailList->GetSelectedRows());
+}
+
+void VAdminMainFrame::OnDeleteCurvesFromDatabase(wxCommandEvent&)
+{
+    UpdateSelection();
+    DeleteStationCurves(TripContext(), directory->selectedStations);
+}
+
+void VAdminMainFrame::OnRedecodeFiles(wxCommandEvent&)
+{
+    UpdateSelection();
+    const VWatcherSwitch away{[this] { DetachConfigWatcher(); }, [this] { AttachConfigWatcher(); }};
+    RedecodeTripFiles(this, GetSelectedFiles(), database, directory.get(), viewMode == 2, away, setup.redecoding);
+    fileList->Refresh();
 }
 
 void VAdminMainFrame::OnMainWays(wxCommandEvent&)

@@ -11,10 +11,14 @@
 // pane, the status bar, the view and layout of the settings, the working folder read, the tree
 // selections and sort states, and the lists filled.
 
+#include "admin/databaseconnection.h"
+#include "admin/errorreport.h"
+#include "admin/redecoding.h"
 #include "admin/updaterule.h"
 #include "calclib/trips/tripprogress.h"
 #include "t6flib/files/filename.h"
 #include "uilib/databasedialogs/databasedescription.h"
+#include "uilib/importexport/dataexportdialog.h"
 #include "uilib/tripfiles/directory.h"
 #include "uilib/tripfiles/menuaction.h"
 #include "uilib/tripfiles/tripfilters.h"
@@ -40,6 +44,8 @@ class VSettingsFile;
 class VStationListCtrl;
 class VStationTree;
 class VTrailListCtrl;
+class VUpdateListEvent;
+struct VTripCommandContext;
 class wxCheckBox;
 class wxComboBox;
 class wxConfigBase;
@@ -63,6 +69,17 @@ struct VAdminFrameSetup
     // When set, every identifier of the command table reaches it instead of its handler, and
     // every item appears in the menus.
     std::function<void(int id)> commandRecorder;
+    // The connection's folders, program file and dialogs; the frame puts in itself as the
+    // parent, the configuration folder and the progress windows above.
+    VConnectionContext connection;
+    // Shows the database list dialog modally ("Подключить БД"); empty: ShowModal.
+    std::function<int(VOpenBaseDialog&)> showDatabaseList;
+    // The kinds dialog of the database commands.
+    VDataKindsChooser chooseKinds = ChooseDataKinds;
+    // Opens a kept error log; empty: the desktop opens it.
+    VReportFileOpener openReport;
+    // The form, progress window and tapes of the re-decoding.
+    VRedecodingServices redecoding;
 };
 
 // The configuration folder of the user, the developer mode of ".debug", progress windows and the
@@ -100,12 +117,18 @@ public:
     void DetachConfigWatcher();
     void AttachConfigWatcher();
 
-    // Reads the entry "Database" of the database list, sets the title, the road (every road when
-    // the road box lacks it) and the working folder, reads the working folder into both folder
-    // lists (a missing folder is reported once) and refreshes the lists.
+    // Reads the entry "Database" of the database list, sets the title and the working folder,
+    // connects to the database with its checks and reminders and fills the road box, the trees
+    // and the database lists from it (a refused database is left detached), selects the road
+    // (every road when the box lacks it), reads the working folder into both folder lists (a
+    // missing folder is reported once) and refreshes the lists.
     void ConnectDatabase(wxConfigBase& databases, const std::wstring& road);
-    // Re-filters the lists of the current view and shows the folder statistics.
+    // Re-filters the lists of the current view and shows the folder statistics; in the
+    // station-way view the shown files get their bound-mark counts.
     void RefreshLists();
+    // Brings the view's database trip list and the "База" marks of its folder list into line
+    // with the database for the files.
+    void CheckLoadedTrails(const std::vector<VFileName>& files);
     // Re-reads the working folder for the current view (force: search for new files even when
     // the folder's time did not change); refreshes the lists when the folder could be read.
     void RereadFolder(bool force);
@@ -162,6 +185,19 @@ public:
     void OnDetectOptions(wxCommandEvent& event);
     void OnSystemOptions(wxCommandEvent& event);
     void OnExportOptions(wxCommandEvent& event);
+    void OnConnectDatabase(wxCommandEvent& event);
+    void OnDatabaseInfo(wxCommandEvent& event);
+    void OnStationsWithoutParks(wxCommandEvent& event);
+    void OnAddTrailsToDatabase(wxCommandEvent& event);
+    void OnAddCurvesToDatabase(wxCommandEvent& event);
+    void OnAddOrUpdateTrail(wxCommandEvent& event);
+    void OnUpdateTrailInDatabase(wxCommandEvent& event);
+    void OnRefreshTrailList(wxCommandEvent& event);
+    void OnDeleteTrailFromDatabase(wxCommandEvent& event);
+    void OnDeleteTrailsFromDatabase(wxCommandEvent& event);
+    void OnPartialDelete(wxCommandEvent& event);
+    void OnDeleteCurvesFromDatabase(wxCommandEvent& event);
+    void OnRedecodeFiles(wxCommandEvent& event);
 
 private:
     void CreateMenuBar();
@@ -173,6 +209,11 @@ private:
     void SaveSettings();
     // The options dialog over the set, modal, with the watcher away from the frame meanwhile.
     void EditOptions(const std::wstring& title, VOptions& options);
+
+    // The road box, the trees and the database lists as the connection fills them.
+    VDatabaseViews DatabaseViews() const;
+    // The lists and questions of the database commands, in the current view.
+    VTripCommandContext TripContext();
 
     VDateFilter GetDateFilter() const;
     void ShowDatePickers(bool show);
@@ -187,8 +228,11 @@ private:
     void OnTimeLimit(wxCommandEvent& event);
     void OnDateChanged(wxDateEvent& event);
     void OnTreeSelChanged(wxTreeEvent& event);
+    void OnRoadSelected(wxCommandEvent& event);
+    void OnUpdateList(VUpdateListEvent& event);
 
     VAdminFrameSetup setup;
+    VConnectionContext connection;
     std::array<VMenuActions, 4> listActions;
     wxMenu folderPopup;
     wxMenu stationPopup;

@@ -16,6 +16,7 @@
 #include "calclib/parameters/parameterregistry.h"
 #include "calclib/tests/fixtures/childprocesshome.h"
 #include "calclib/tests/fixtures/externalprogram.h"
+#include "dblib/connection/accounts.h"
 #include "t6flib/debug/developermode.h"
 #include "uilib/messages/messagebox.h"
 
@@ -310,6 +311,35 @@ TEST_F(AdminAppTest, AnOptionFileWithUnknownAndMissingKeysHoldsExactlyTheRegiste
     expected.GetOption(L"MIN_CURVE_ANGLE").SetValue(L"45");
     ExpectEveryOptionOnce(home.GetConfigFile(".calcoptions"), expected);
     EXPECT_EQ(ReadBytes(home.GetConfigFile(".calcoptions")).find("NO_SUCH_OPTION"), std::string::npos);
+}
+
+// The accounts of the configuration folder's settings file hold before the main window connects;
+// a file that others may read is named in the log, its password never.
+TEST_F(AdminAppTest, TheDatabaseAccountsAreReadAtTheStart)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const VChildProcessHome home("ADMIN_ACCOUNTS_HOME",
+                                 {{".database_accounts", "ApplicationUser=KEEPER7\nApplicationPassword=Секрет-42\n"}});
+    fs::permissions(home.GetConfigFile(".database_accounts"), fs::perms::owner_read | fs::perms::owner_write |
+                                                                   fs::perms::group_read);
+    const auto child = [] {
+        auto* app = new VScriptedAdminApp([](VScriptedAdminApp& app) {
+            const VDatabaseAccounts& accounts = DatabaseAccounts();
+            if (accounts.applicationUser != "KEEPER7" || accounts.applicationPassword != WStringToUtf8(L"Секрет-42"))
+                std::exit(4);
+            app.GetMainFrame()->Close(true);
+        });
+        std::exit(RunAdmin(app));
+    };
+    EXPECT_EXIT(child(), ::testing::ExitedWithCode(0), "^$");
+    std::string log;
+    for (const fs::directory_entry& entry : fs::directory_iterator(SledixFolder(home) / "log"))
+        log += ReadBytes(entry.path());
+    EXPECT_NE(log.find("Файл учетных записей БД доступен другим пользователям: " +
+                       home.GetConfigFile(".database_accounts").string()),
+              std::string::npos)
+        << log;
+    EXPECT_EQ(log.find("Секрет-42"), std::string::npos) << log;
 }
 
 TEST_F(AdminAppTest, ADamagedSettingsFileIsLoggedAndTheProgramStartsAllTheSame)

@@ -1,7 +1,6 @@
 #include "admin/tests/mainframewindow.h"
 
 #include "baselib/core/version.h"
-#include "grlib/tests/fixtures/goldenpicture.h"
 #include "uilib/trees/directiontree.h"
 #include "uilib/trees/stationtree.h"
 #include "uilib/tripfiles/listctrl.h"
@@ -18,33 +17,6 @@ using AdminMainFrameTest = VAdminFrameTest;
 bool Holds(const std::string& text, const std::string& line)
 {
     return text.find("\n" + line + "\n") != std::string::npos || text.rfind(line + "\n", 0) == 0;
-}
-
-// The picture a quarter as wide and high, each pixel the mean of its block of 4 x 4: the
-// arrangement of panes, bars and rows without the details of the glyphs.
-VTestPicture Reduced(const VTestPicture& picture)
-{
-    VTestPicture reduced(picture.GetWidth() / 4, picture.GetHeight() / 4);
-    for (int y = 0; y < reduced.GetHeight(); ++y)
-        for (int x = 0; x < reduced.GetWidth(); ++x)
-        {
-            std::uint32_t sum[3] = {0, 0, 0};
-            for (int dy = 0; dy < 4; ++dy)
-                for (int dx = 0; dx < 4; ++dx)
-                {
-                    const std::uint32_t rgb = picture.At(4 * x + dx, 4 * y + dy);
-                    sum[0] += (rgb >> 16) & 0xff;
-                    sum[1] += (rgb >> 8) & 0xff;
-                    sum[2] += rgb & 0xff;
-                }
-            reduced.Set(x, y, ((sum[0] / 16) << 16) | ((sum[1] / 16) << 8) | (sum[2] / 16));
-        }
-    return reduced;
-}
-
-std::string AdminGolden(const std::string& name)
-{
-    return (std::filesystem::path(SLEDIX_SOURCE_DIR) / "admin/tests/golden" / name).string();
 }
 
 wxAuiPaneInfo& Pane(VAdminMainFrame& f, const wchar_t* name)

@@ -155,15 +155,17 @@ TEST_F(AdminFrameMenusTest, OnlyTheBuiltCommandsAppear)
         VAdminFrameSetup setup = FrameSetup();
         setup.developerMode = developer;
         VAdminMainFrame& f = OpenFrame(setup);
-        EXPECT_EQ(RenderBar(*f.GetMenuBar()),
-                  L"Файл{Показать рабочий каталог(3);-;Выход(6)};"
-                  L"Вид{*Главные пути (Alt+A)(2);*Станционные пути (Alt+S)(4);-;*Показать журнал(11);"
-                  L"*Показать список поездок в базе(12);-;*Раскладка для широких мониторов(116)};" +
-                      SETTINGS_MENU + L"Справка{О программе(7)}");
-        EXPECT_EQ(RenderMenu(f.GetFolderPopup()), L"Обновить список\tCtrl+R(18);Перечитать папку с файлами(19)");
+        EXPECT_EQ(RenderBar(*f.GetMenuBar()), FILE_MENU + VIEW_MENU + SETTINGS_MENU + HELP_MENU);
+        EXPECT_EQ(RenderMenu(f.GetFolderPopup()),
+                  L"Обновить список\tCtrl+R(18);Перечитать папку с файлами(19);-;"
+                  L"Занесение или обновление поездки в БД(80);Удаление поездки из БД(54);-;Оценка ГРК(86)");
         EXPECT_EQ(RenderMenu(f.GetStationPopup()),
-                  L"Обновить список                      Ctrl+R(18);Перечитать папку с файлами(19)");
-        EXPECT_EQ(f.GetTripPopup().GetMenuItemCount(), 0u);
+                  L"Обновить список                      Ctrl+R(18);Перечитать папку с файлами(19);-;"
+                  L"Кривые{Занесение кривых в базу(60);Удаление кривых из базы(61)};-;"
+                  L"Занесение поездки в базу(53);Удаление поездки из базы(54)");
+        EXPECT_EQ(RenderMenu(f.GetTripPopup()),
+                  L"Удаление поездок из базы(57);Частичное удаление измерительных данных(88);"
+                  L"Обновление поездки в базе(66);Обновление списка поездок в базе(81)");
         CloseFrame();
     }
 }
@@ -197,8 +199,10 @@ TEST_F(AdminFrameMenusTest, RightButtonElsewhereShowsNothingAndGoesOn)
 
 TEST_F(AdminFrameMenusTest, AnEmptyPopupIsNotShown)
 {
-    // No command of the trip popup is built yet.
+    // Every popup holds built commands: the trip popup is emptied here.
     VAdminMainFrame& f = OpenFrame();
+    while (f.GetTripPopup().GetMenuItemCount() > 0)
+        f.GetTripPopup().Destroy(f.GetTripPopup().FindItemByPosition(0));
     WatchPopups(f);
     RightClick(*f.GetTrailList());
     EXPECT_TRUE(opened.empty());

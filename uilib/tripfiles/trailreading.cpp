@@ -10,6 +10,7 @@
 
 #include <boost/format.hpp>
 
+#include <filesystem>
 #include <locale>
 #include <vector>
 
@@ -157,9 +158,10 @@ void SetSection(VTrailDescription& trail, const VRow& row, std::size_t firstColu
 // The file in the folder when it lies there, else without a folder.
 VFileName LocalFile(const std::wstring& folder, const std::wstring& name)
 {
-    // A trip stored without a file name has no file, though the folder itself exists.
     const VFileName local(folder, name);
-    if (!folder.empty() && !name.empty() && local.Exists())
+    // A trip stored without a file name, or under the name of a folder, has no file there.
+    std::error_code error;
+    if (!folder.empty() && !name.empty() && std::filesystem::is_regular_file(local.GetFsPath(), error))
         return local;
     VFileName bare;
     bare.SetPath(name);

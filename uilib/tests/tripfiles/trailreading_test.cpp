@@ -155,6 +155,19 @@ TEST_F(TrailReadingTest, LocalFolderFromTheDatabaseOrTheCaller)
     EXPECT_EQ(entered(given).GetPath(), Path("local/a.t6f"));
 }
 
+// Only a file counts as the trip's file: a trip stored under the name of a folder there is listed
+// without a folder, as missing.
+TEST_F(TrailReadingTest, AFolderIsNoTripFile)
+{
+    std::filesystem::create_directories(folder / "local" / "folder.t6f");
+    db.Run({"update msr_trail set filename = 'folder.t6f' where id = 4001"});
+    VListTrails list;
+    ReadTrailDescriptions(list, db.GetDatabase(), 0, Path("local"));
+    const auto found = list.Find(VFileName(L"folder.t6f"));
+    ASSERT_NE(found, VListTrails::NOT_FOUND);
+    EXPECT_TRUE(list.At(found)->file.GetFolders().empty()) << list.At(found)->file.GetPath();
+}
+
 // The fixture stores trips without a file name; the folder they would lie in exists.
 TEST_F(TrailReadingTest, ATripStoredWithoutAFileNameHasNoFile)
 {

@@ -1,0 +1,52 @@
+#include "admin/tests/mainframewindow.h"
+
+#include "admin/sample/sample.h"
+#include "calclib/tests/norms/normoptionsfixture.h"
+#include "dblib/connection/database.h"
+#include "uilib/tripfiles/listctrl.h"
+
+namespace {
+
+using AdminFrameSampleTest = VAdminFrameTest;
+
+} // namespace
+
+// The frame over the sample that a new user starts with: its database connected, the folder's
+// trips and the stored ones in both views.
+TEST_F(AdminFrameSampleTest, BothViewsOverTheSample)
+{
+    const VNormOptions options{L"ГН-617"};
+    const VSampleReport made = MakeSample(folder / "sample", folder / "config" / ".databases");
+    ASSERT_TRUE(made.database);
+    ASSERT_TRUE(made.entry);
+    {
+        // The station trips of the scripts are stored with the day the sample was made: the
+        // picture shows a fixed one.
+        VIBDatabase sample;
+        sample.Connect("", (made.folder / "sample.fdb").string().c_str(), "SYSDBA", "", true);
+        VIBTransaction transaction;
+        sample.StartTransaction(transaction);
+        sample.ExecuteImmediate(transaction, "update stw_trail set date_comp = '2024-05-14 12:00:00'");
+        sample.Commit(transaction);
+        sample.Disconnect();
+    }
+    VAdminMainFrame& f = OpenFrame();
+    ASSERT_TRUE(f.GetDatabase()->IsConnected());
+    EXPECT_EQ(f.GetDirectory().files.Count(), 4u);
+    EXPECT_EQ(f.GetDirectory().stations.Count(), 2u);
+    struct Case
+    {
+        int view;
+        const char* golden;
+    };
+    for (const Case& c : {Case{0, "mainframe_sample_mainways.png"}, Case{2, "mainframe_sample_stationways.png"}})
+    {
+        SCOPED_TRACE(c.golden);
+        f.SetViewMode(c.view, 0);
+        SettleWindows(200);
+        const VTestPicture picture = GrabScreen(f.GetScreenRect());
+        ASSERT_EQ(picture.GetWidth(), 1280);
+        ASSERT_EQ(picture.GetHeight(), 1024);
+        EXPECT_TRUE(MatchesGolden(Reduced(picture), AdminGolden(c.golden), TEXT_PICTURE));
+    }
+}
