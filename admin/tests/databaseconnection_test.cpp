@@ -490,10 +490,7 @@ class DatabaseConnectionWindowTest : public DatabaseConnectionTest
 protected:
     void SetUp() override
     {
-        if (!std::getenv("DISPLAY"))
-            GTEST_SKIP() << "window tests need an X display: run them under xvfb-run";
-        EnsureWxTestApp();
-        ASSERT_FALSE(HasFatalFailure());
+        SLEDIX_START_WINDOW_TEST();
         DatabaseConnectionTest::SetUp();
         frame = new wxFrame(nullptr, wxID_ANY, L"Окно");
         auto* sizer = new wxBoxSizer(wxVERTICAL);

@@ -54,10 +54,7 @@ class VAdminFrameTest : public VTestFolder
 protected:
     void SetUp() override
     {
-        if (!std::getenv("DISPLAY"))
-            GTEST_SKIP() << "window tests need an X display: run them under xvfb-run";
-        EnsureWxTestApp();
-        ASSERT_FALSE(HasFatalFailure());
+        SLEDIX_START_WINDOW_TEST();
         std::filesystem::create_directories(folder / "config");
         std::filesystem::create_directories(folder / "trips");
         levelBefore = VLog::Instance().GetLevel();

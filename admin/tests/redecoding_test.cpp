@@ -627,10 +627,7 @@ class RedecodingProgressWindowTest : public RedecodingTest
 protected:
     void SetUp() override
     {
-        if (!std::getenv("DISPLAY"))
-            GTEST_SKIP() << "window tests need an X display: run them under xvfb-run";
-        EnsureWxTestApp();
-        ASSERT_FALSE(HasFatalFailure());
+        SLEDIX_START_WINDOW_TEST();
         RedecodingTest::SetUp();
     }
 };

@@ -287,10 +287,7 @@ class TripListReloadTest : public VTripCommandTest
 protected:
     void SetUp() override
     {
-        if (!std::getenv("DISPLAY"))
-            GTEST_SKIP() << "window tests need an X display: run them under xvfb-run";
-        EnsureWxTestApp();
-        ASSERT_FALSE(HasFatalFailure());
+        SLEDIX_START_WINDOW_TEST();
         frame = new wxFrame(nullptr, wxID_ANY, L"list");
         list = new VTrailListCtrl(frame, 0, 75, nullptr, db.GetDatabase());
     }

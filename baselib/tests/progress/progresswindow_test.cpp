@@ -43,10 +43,7 @@ class ProgressWindowTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        if (!std::getenv("DISPLAY"))
-            GTEST_SKIP() << "window tests need an X display: run them under xvfb-run";
-        EnsureWxTestApp();
-        ASSERT_FALSE(HasFatalFailure());
+        SLEDIX_START_WINDOW_TEST();
         ASSERT_NE(wxTheApp, nullptr);
         mainFrame = new wxFrame(nullptr, wxID_ANY, L"Главное окно", wxPoint(0, 0), wxSize(400, 300));
         wxTheApp->SetTopWindow(mainFrame);

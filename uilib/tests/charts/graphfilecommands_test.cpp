@@ -37,10 +37,7 @@ class GraphFileCommandsTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        if (!std::getenv("DISPLAY"))
-            GTEST_SKIP() << "window tests need an X display: run them under xvfb-run";
-        EnsureWxTestApp();
-        ASSERT_FALSE(HasFatalFailure());
+        SLEDIX_START_WINDOW_TEST();
         boxes = std::make_unique<VMessageBoxRecorder>(wxYES);
         previousChooser = SetFileChooserFunction([this](const VFileChoice& choice) {
             choices.push_back(choice);

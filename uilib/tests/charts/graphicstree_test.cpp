@@ -34,10 +34,7 @@ class GraphicsTreeTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        if (!std::getenv("DISPLAY"))
-            GTEST_SKIP() << "window tests need an X display: run them under xvfb-run";
-        EnsureWxTestApp();
-        ASSERT_FALSE(HasFatalFailure());
+        SLEDIX_START_WINDOW_TEST();
         layout.name = L"Профиль";
         layout.areas = {Area(L"Уровень", {L"Уровень", L"Рихтовка", L"Перекос"}), Area(L"Пустая", {}),
                         Area(L"ШК", {L"ШК"})};

@@ -45,10 +45,7 @@ class GraphicsTreeCommandsTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        if (!std::getenv("DISPLAY"))
-            GTEST_SKIP() << "window tests need an X display: run them under xvfb-run";
-        EnsureWxTestApp();
-        ASSERT_FALSE(HasFatalFailure());
+        SLEDIX_START_WINDOW_TEST();
         boxes = std::make_unique<VMessageBoxRecorder>(wxYES);
         previousEntry = SetTextEntryFunction([this](const VTextEntry& entry) {
             entries.push_back(entry);

@@ -37,10 +37,7 @@ class GraphTreeCtrlTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        if (!std::getenv("DISPLAY"))
-            GTEST_SKIP() << "window tests need an X display: run them under xvfb-run";
-        EnsureWxTestApp();
-        ASSERT_FALSE(HasFatalFailure());
+        SLEDIX_START_WINDOW_TEST();
         boxes = std::make_unique<VMessageBoxRecorder>();
         frame = new wxFrame(nullptr, wxID_ANY, L"Графики", wxPoint(0, 0), wxSize(300, 320));
         frame->Show();

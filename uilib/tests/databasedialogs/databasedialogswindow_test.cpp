@@ -56,10 +56,7 @@ class DatabaseDialogWindowTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        if (!std::getenv("DISPLAY"))
-            GTEST_SKIP() << "window tests need an X display: run them under xvfb-run";
-        EnsureWxTestApp();
-        ASSERT_FALSE(HasFatalFailure());
+        SLEDIX_START_WINDOW_TEST();
         WriteBytes(folder / ".databases", "Database=two;;/d/2.fdb;/t/2;7;2147483647\n"
                                           "Database1=one;localhost;/d/1.fdb;/t/1;7;2147483647\n"
                                           "Database2=two;;/d/2.fdb;/t/2;7;2147483647\n"

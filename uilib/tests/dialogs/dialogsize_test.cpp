@@ -34,10 +34,7 @@ TEST(DialogSize, EachKindScalesAGivenDisplaySize)
 
 TEST(DialogSizeTest, EachKindScalesTheDisplayByItsFactor)
 {
-    if (!std::getenv("DISPLAY"))
-        GTEST_SKIP() << "window tests need an X display: run them under xvfb-run";
-    EnsureWxTestApp();
-    ASSERT_FALSE(HasFatalFailure());
+    SLEDIX_START_WINDOW_TEST();
     const wxSize display = wxDisplay(0u).GetGeometry().GetSize();
     ASSERT_GT(display.GetWidth(), 0);
     struct Case

@@ -84,10 +84,7 @@ class GraphSetupDialogTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        if (!std::getenv("DISPLAY"))
-            GTEST_SKIP() << "window tests need an X display: run them under xvfb-run";
-        EnsureWxTestApp();
-        ASSERT_FALSE(HasFatalFailure());
+        SLEDIX_START_WINDOW_TEST();
         boxes = std::make_unique<VMessageBoxRecorder>(wxNO);
     }
 

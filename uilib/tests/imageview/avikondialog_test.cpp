@@ -44,10 +44,7 @@ class AvikonDialogTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        if (!std::getenv("DISPLAY"))
-            GTEST_SKIP() << "window tests need an X display: run them under xvfb-run";
-        EnsureWxTestApp();
-        ASSERT_FALSE(HasFatalFailure());
+        SLEDIX_START_WINDOW_TEST();
         if (!wxImage::FindHandler(wxBITMAP_TYPE_JPEG))
             wxImage::AddHandler(new wxJPEGHandler);
         dataSet = VAvikonTrip::Open((folder / "avikon.t6f").wstring(), VAvikonTrip::Spec());

@@ -120,10 +120,7 @@ class ImagePanelTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        if (!std::getenv("DISPLAY"))
-            GTEST_SKIP() << "window tests need an X display: run them under xvfb-run";
-        EnsureWxTestApp();
-        ASSERT_FALSE(HasFatalFailure());
+        SLEDIX_START_WINDOW_TEST();
         frame = new wxFrame(nullptr, wxID_ANY, L"Панель", wxPoint(20, 20), wxSize(400, 400));
         panel = new VImagePanel(frame, wxID_ANY, wxDefaultPosition, wxSize(300, 300));
         frame->Show();

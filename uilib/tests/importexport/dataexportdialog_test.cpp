@@ -83,10 +83,7 @@ class DataExportDialogTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        if (!std::getenv("DISPLAY"))
-            GTEST_SKIP() << "window tests need an X display: run them under xvfb-run";
-        EnsureWxTestApp();
-        ASSERT_FALSE(HasFatalFailure());
+        SLEDIX_START_WINDOW_TEST();
         path = ToFsPath(VFileName(VProgramFolders::Instance().GetConfigFolder(), DATA_EXPORT_SETTINGS).GetPath());
         if (std::filesystem::exists(path))
             kept = Settings();

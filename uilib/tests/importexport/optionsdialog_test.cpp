@@ -37,10 +37,7 @@ class OptionsDialogTest : public VTestFolder
 protected:
     void SetUp() override
     {
-        if (!std::getenv("DISPLAY"))
-            GTEST_SKIP() << "window tests need an X display: run them under xvfb-run";
-        EnsureWxTestApp();
-        ASSERT_FALSE(HasFatalFailure());
+        SLEDIX_START_WINDOW_TEST();
         registry.AddGroup(L"Общие");
         registry.AddOption(VOption(1, L"NAME", L"Вагон", L"Общие", L"Название"));
         registry.AddOption(VOption(1, L"MODE", L"Нет", L"Общие", L"Режим", L"Да;Нет;Иногда"));

@@ -29,10 +29,7 @@ class LogViewerWindowTest : public testing::Test
 protected:
     void SetUp() override
     {
-        if (!std::getenv("DISPLAY"))
-            GTEST_SKIP() << "window tests need an X display: run them under xvfb-run";
-        EnsureWxTestApp();
-        ASSERT_FALSE(HasFatalFailure());
+        SLEDIX_START_WINDOW_TEST();
         levelBefore = VLog::Instance().GetLevel();
         VLog::Instance().SetLevel(LOG_LEVEL_INFO);
         frame = new wxFrame(nullptr, wxID_ANY, wxT("log"), wxPoint(0, 0), wxSize(1200, 400));

@@ -78,10 +78,7 @@ class RichMessageBoxWindowTest : public testing::Test
 protected:
     void SetUp() override
     {
-        if (!std::getenv("DISPLAY"))
-            GTEST_SKIP() << "window tests need an X display: run them under xvfb-run";
-        EnsureWxTestApp();
-        ASSERT_FALSE(HasFatalFailure());
+        SLEDIX_START_WINDOW_TEST();
     }
 
     VRichAnswer AskAnswered(const VRichMessageBox& box, const std::function<void(wxDialog&)>& answer,

@@ -45,10 +45,7 @@ protected:
 
     void SetUp() override
     {
-        if (!std::getenv("DISPLAY"))
-            GTEST_SKIP() << "window tests need an X display: run them under xvfb-run";
-        EnsureWxTestApp();
-        ASSERT_FALSE(HasFatalFailure());
+        SLEDIX_START_WINDOW_TEST();
     }
     void TearDown() override
     {

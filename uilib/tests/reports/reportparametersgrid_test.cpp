@@ -44,10 +44,7 @@ class GridWindowTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        if (!std::getenv("DISPLAY"))
-            GTEST_SKIP() << "window tests need an X display: run them under xvfb-run";
-        EnsureWxTestApp();
-        ASSERT_FALSE(HasFatalFailure());
+        SLEDIX_START_WINDOW_TEST();
         frame = new wxFrame(nullptr, wxID_ANY, L"Параметры", wxPoint(0, 0), wxSize(400, 300));
     }
     void TearDown() override

@@ -53,10 +53,7 @@ class ReportSelectDialogTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        if (!std::getenv("DISPLAY"))
-            GTEST_SKIP() << "window tests need an X display: run them under xvfb-run";
-        EnsureWxTestApp();
-        ASSERT_FALSE(HasFatalFailure());
+        SLEDIX_START_WINDOW_TEST();
         WriteReportTemplate(main.GetPath(), "act.xml", "name='Акт' group='Вагоны'",
                             "<parameter name='FROM' value='1' description='С км'/>"
                             "<parameter name='KIND' value='Все' avail_list='Все;Главные'/>");

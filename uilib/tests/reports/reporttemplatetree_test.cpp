@@ -41,10 +41,7 @@ class ReportTemplateTreeTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        if (!std::getenv("DISPLAY"))
-            GTEST_SKIP() << "window tests need an X display: run them under xvfb-run";
-        EnsureWxTestApp();
-        ASSERT_FALSE(HasFatalFailure());
+        SLEDIX_START_WINDOW_TEST();
         frame = new wxFrame(nullptr, wxID_ANY, L"Отчеты", wxPoint(0, 0), wxSize(320, 400));
         tree = new VReportTemplateTree(frame, wxID_ANY);
         frame->Show();

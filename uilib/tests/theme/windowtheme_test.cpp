@@ -177,10 +177,7 @@ class ThemeWindowTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        if (!std::getenv("DISPLAY"))
-            GTEST_SKIP() << "window tests need an X display: run them under xvfb-run";
-        EnsureWxTestApp();
-        ASSERT_FALSE(HasFatalFailure());
+        SLEDIX_START_WINDOW_TEST();
         frame = new VRecordingFrame(order, nullptr, wxID_ANY, L"Тема", wxPoint(0, 0), wxSize(300, 200), wxDEFAULT_FRAME_STYLE,
                                     L"frame");
         outer = new VRecordingPanel(order, frame, wxID_ANY, wxDefaultPosition, wxSize(300, 200), wxTAB_TRAVERSAL, L"outer");

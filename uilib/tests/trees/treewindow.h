@@ -105,10 +105,7 @@ class VTreeWindowTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        if (!std::getenv("DISPLAY"))
-            GTEST_SKIP() << "window tests need an X display: run them under xvfb-run";
-        EnsureWxTestApp();
-        ASSERT_FALSE(HasFatalFailure());
+        SLEDIX_START_WINDOW_TEST();
         frame = new wxFrame(nullptr, wxID_ANY, L"Дерево", wxPoint(0, 0), wxSize(360, 420));
     }
 

@@ -45,9 +45,7 @@ class TripListCtrlTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        if (!std::getenv("DISPLAY"))
-            GTEST_SKIP() << "window tests need an X display: run them under xvfb-run";
-        EnsureWxTestApp();
+        SLEDIX_START_WINDOW_TEST();
         frame = new wxFrame(nullptr, wxID_ANY, L"Список", wxPoint(0, 0), wxSize(900, 400));
         panel = new wxPanel(frame);
         action = std::make_shared<VTestAction>(L"Проверка", L"");

@@ -33,10 +33,7 @@ class UpdateAskWindowTest : public testing::Test
 protected:
     void SetUp() override
     {
-        if (!std::getenv("DISPLAY"))
-            GTEST_SKIP() << "window tests need an X display: run them under xvfb-run";
-        EnsureWxTestApp();
-        ASSERT_FALSE(HasFatalFailure());
+        SLEDIX_START_WINDOW_TEST();
     }
 
     int AskFromWorker(int choice, VShownQuestion& shown)
