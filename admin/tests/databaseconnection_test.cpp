@@ -23,6 +23,7 @@
 #include "uilib/trees/stationtree.h"
 #include "uilib/trees/tree.h"
 #include "uilib/tripfiles/listctrl.h"
+#include "uilib/tests/fixtures/modalguard.h"
 
 #include <gtest/gtest.h>
 
@@ -469,13 +470,7 @@ public:
                 event.SetEventObject(dialog.FindWindow(button));
                 dialog.FindWindow(button)->GetEventHandler()->ProcessEvent(event);
             });
-            wxTimer guard;
-            guard.Bind(wxEVT_TIMER, [&dialog](wxTimerEvent&) {
-                if (dialog.IsModal())
-                    dialog.EndModal(-1);
-            });
-            guard.StartOnce(10000);
-            return dialog.ShowModal();
+            return ShowModalWithin(dialog);
         };
     }
 
@@ -760,13 +755,7 @@ TEST_F(DatabaseConnectionWindowTest, TheDatabaseListOpensTheChosenEntryOnly)
                 else
                     dialog.FindWindow(button)->GetEventHandler()->ProcessEvent(event);
             });
-            wxTimer guard;
-            guard.Bind(wxEVT_TIMER, [&dialog](wxTimerEvent&) {
-                if (dialog.IsModal())
-                    dialog.EndModal(-1);
-            });
-            guard.StartOnce(10000);
-            return dialog.ShowModal();
+            return ShowModalWithin(dialog);
         };
     };
     VMessageBoxRecorder boxes;

@@ -20,6 +20,7 @@
 #include "uilib/trees/tree.h"
 #include "uilib/tripfiles/listctrl.h"
 #include "uilib/tripfiles/updatelistevent.h"
+#include "uilib/tests/fixtures/modalguard.h"
 
 #include <wx/combobox.h>
 #include <wx/evtloop.h>
@@ -99,13 +100,7 @@ std::function<int(VOpenBaseDialog&)> AnswerDatabaseList(long row, int button)
             event.SetEventObject(dialog.FindWindow(button));
             dialog.FindWindow(button)->GetEventHandler()->ProcessEvent(event);
         });
-        wxTimer guard;
-        guard.Bind(wxEVT_TIMER, [&dialog](wxTimerEvent&) {
-            if (dialog.IsModal())
-                dialog.EndModal(-1);
-        });
-        guard.StartOnce(10000);
-        return dialog.ShowModal();
+        return ShowModalWithin(dialog);
     };
 }
 

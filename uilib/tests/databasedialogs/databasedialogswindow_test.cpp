@@ -12,6 +12,7 @@
 #include "calclib/tests/fixtures/scratchfolder.h"
 #include "uilib/tests/fixtures/messageboxrecorder.h"
 #include "uilib/tests/fixtures/screenshot.h"
+#include "uilib/tests/fixtures/modalguard.h"
 
 #include <gtest/gtest.h>
 
@@ -80,13 +81,7 @@ protected:
             if (dialog.IsModal())
                 dialog.EndModal(cancel);
         });
-        wxTimer guard;
-        guard.Bind(wxEVT_TIMER, [&dialog](wxTimerEvent&) {
-            if (dialog.IsModal())
-                dialog.EndModal(-1);
-        });
-        guard.StartOnce(10000);
-        return dialog.ShowModal();
+        return ShowModalWithin(dialog);
     }
 
     static void Press(wxWindow& dialog, int id)

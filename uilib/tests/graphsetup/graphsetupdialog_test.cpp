@@ -7,6 +7,7 @@
 #include "uilib/charts/graphicstree.h"
 #include "uilib/tests/fixtures/messageboxrecorder.h"
 #include "uilib/tests/fixtures/screenshot.h"
+#include "uilib/tests/fixtures/modalguard.h"
 
 #include <gtest/gtest.h>
 
@@ -111,13 +112,7 @@ protected:
             if (dialog->IsModal())
                 Press(wxID_CANCEL);
         });
-        wxTimer guard;
-        guard.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
-            if (dialog->IsModal())
-                dialog->EndModal(-1);
-        });
-        guard.StartOnce(10000);
-        return dialog->ShowModal();
+        return ShowModalWithin(*dialog);
     }
 
     template <class Control>
