@@ -4,6 +4,7 @@
 #include "baselib/progress/progressbox.h"
 #include "calclib/aprinfo/aprinfo.h"
 #include "calclib/assembly/kmprocessor.h"
+#include "calclib/assembly/recalculator.h"
 #include "calclib/assembly/recalculationchain.h"
 #include "calclib/dataset/dataset.h"
 #include "calclib/frames/liveparameter.h"
@@ -15,6 +16,7 @@
 #include <algorithm>
 #include <array>
 #include <memory>
+#include <span>
 #include <string>
 
 namespace {
@@ -22,17 +24,9 @@ namespace {
 using VFramePtr = boost::shared_ptr<VLiveParameter>;
 using VFrameQueue = std::deque<VFramePtr>;
 
-// The frame parameters of the recalculation without the rail-profile gaps and temperatures, the
-// two clocks and the rail-analyser channels.
-constexpr std::array<std::int32_t, 47> FRAME_CODES = {
-    SPEED,          DPP,             OP_MARKS,      RFID,          SIDEWAYS,         KURS,
-    GRADIENT,       LEVEL,           CURV,          WIDTH,         WIDTH_FRONT,      WIDTH_BACK,
-    PIT_LEFT,       PIT_RIGHT,       RICH_LEFT,     RICH_RIGHT,    TEMP_LEFT,        TEMP_RIGHT,
-    ZAZOR_LEFT,     ZAZOR_RIGHT,     MAG_ZAZOR_LEFT, MAG_ZAZOR_RIGHT, WEAR_LEFT,     WEAR_RIGHT,
-    USK_VERT,       USK_HOR,         USK_LINEAR,    LATITUDE,      LONGITUDE,        GPS_TIME,
-    GPS_LATITUDE,   GPS_LONGITUDE,   GPS_ALTITUDE,  PPR_WIDTH,     PPR_NAK_LEFT,     PPR_NAK_RIGHT,
-    PPR_POD_LEFT,   PPR_POD_RIGHT,   PPR_IZN_LEFT,  PPR_IZN_RIGHT, PPR_IZN_EXT_LEFT, PPR_IZN_EXT_RIGHT,
-    PPR_IZN_INT_LEFT, PPR_IZN_INT_RIGHT, PPR_FILE_CODE, PPR_KADR_CODE, PPR_DPP};
+// The frame parameters of the recalculation up to the rail-profile gaps and temperatures, the two
+// clocks and the rail-analyser channels, which come last there.
+constexpr std::size_t FRAME_CODE_COUNT = 47;
 
 // Clears the override speeds of the process-wide situation when it goes out of scope, so that no
 // later query of the process answers with a candidate set.
@@ -157,7 +151,7 @@ bool CalculateMaxSpeeds(const boost::shared_ptr<VDataSet>& dataSet, const VAprin
         return false;
     }
     // A parameter the trip lacks stays unloaded; its channel keeps its initial value.
-    for (std::int32_t code : FRAME_CODES)
+    for (std::int32_t code : std::span(RECALCULATION_FRAME_CODES).first(FRAME_CODE_COUNT))
         dataSet->Load(code);
 
     box.SetMessage(1, L"Инициализация расшифровщика");
