@@ -76,7 +76,9 @@ VServiceReply ParseServiceReply(const char* reply, std::size_t size)
     parsed.value = static_cast<unsigned char>(reply[3 + length]);
     if (length == 0)
     {
-        parsed.kind = parsed.value == isc_info_end ? VServiceReply::Finished : VServiceReply::BadEndState;
+        parsed.kind = parsed.value == isc_info_end              ? VServiceReply::Finished
+                      : parsed.value == isc_info_data_not_ready ? VServiceReply::NotReady
+                                                                : VServiceReply::BadEndState;
         return parsed;
     }
     parsed.line.assign(reply + 3, length);
@@ -87,6 +89,11 @@ VServiceReply ParseServiceReply(const char* reply, std::size_t size)
 
 namespace
 {
+
+bool IsOutputGoingOn(VServiceReply::Kind kind)
+{
+    return kind == VServiceReply::Line || kind == VServiceReply::NotReady;
+}
 
 // After a failed query the action's end is still to be read; until it is, the service refuses
 // the next action (bringing a database online again among them).
@@ -99,7 +106,7 @@ void DrainServiceOutput(isc_svc_handle& handle)
         std::memset(reply, 0, sizeof(reply));
         ISC_STATUS_ARRAY status{};
         if (isc_service_query(status, &handle, nullptr, 0, nullptr, 1, &request, sizeof(reply), reply) ||
-            ParseServiceReply(reply, sizeof(reply)).kind != VServiceReply::Line)
+            !IsOutputGoingOn(ParseServiceReply(reply, sizeof(reply)).kind))
             return;
     }
 }
@@ -149,6 +156,10 @@ VServiceEnd ReadServiceOutput(isc_svc_handle& handle, const std::function<void(c
         switch (parsed.kind)
         {
         case VServiceReply::Line:
+            break;
+        case VServiceReply::NotReady:
+            // A loaded machine gives a busy service no line yet; the action has not ended.
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
             break;
         case VServiceReply::Finished:
             VLogStream(LOG_LEVEL_DEBUG) << L"Завершение операции";

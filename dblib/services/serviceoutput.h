@@ -48,6 +48,7 @@ struct VServiceReply
         Finished,      // an empty line and the end of the output: the service has finished
         UnexpectedTag, // not a line item, or a line followed by neither end nor truncation
         BadEndState,   // an empty line not followed by the end of the output
+        NotReady,      // an empty line and "no data yet": the service is still working; ask again
     };
     Kind kind = UnexpectedTag;
     std::string line;

@@ -220,6 +220,7 @@ TEST(ServiceTest, ServiceRepliesAreReadByTheirTags)
         {std::string("\x3e\x03\x00" "abc\x05", 7), R::UnexpectedTag, "abc", 5},
         {std::string("\x3e\x00\x00\x01", 4), R::Finished, "", 1},
         {std::string("\x3e\x00\x00\x02", 4), R::BadEndState, "", 2},
+        {std::string("\x3e\x00\x00\x04", 4), R::NotReady, "", 4},
         {std::string("\x01\x00\x00\x00", 4), R::UnexpectedTag, "", 1},
         {std::string("\x3e\xff\x7f\x00", 4), R::UnexpectedTag, "", 0x3e},
     };
