@@ -13,6 +13,7 @@
 #include <wx/stattext.h>
 #include <wx/timer.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <functional>
@@ -31,7 +32,24 @@ struct VShownQuestion
     std::wstring checkBox;
     bool checked = false;
     bool hasDetails = false;
+    // The dialog as the screen showed it, and where its Yes button lies in that picture.
+    VTestPicture picture;
+    wxRect yesButton;
 };
+
+// The pixels of the rectangle darker than the dialog's grey: text and frames.
+int DarkPixels(const VTestPicture& picture, const wxRect& rect)
+{
+    int dark = 0;
+    for (int y = std::max(rect.y, 0); y < std::min(rect.GetBottom() + 1, picture.GetHeight()); ++y)
+        for (int x = std::max(rect.x, 0); x < std::min(rect.GetRight() + 1, picture.GetWidth()); ++x)
+        {
+            const std::uint32_t rgb = picture.At(x, y);
+            const int luma = (299 * int(rgb >> 16 & 0xff) + 587 * int(rgb >> 8 & 0xff) + 114 * int(rgb & 0xff)) / 1000;
+            dark += luma < 110;
+        }
+    return dark;
+}
 
 void Collect(wxWindow& window, VShownQuestion& shown)
 {
@@ -101,6 +119,13 @@ protected:
                     shown.no = Label(*dialog, wxID_NO);
                     shown.cancel = Label(*dialog, wxID_CANCEL);
                     Collect(*dialog, shown);
+                    SettleWindows(50);
+                    shown.picture = GrabClientArea(*dialog);
+                    if (wxWindow* yes = dialog->FindWindow(wxID_YES))
+                    {
+                        shown.yesButton = yes->GetScreenRect();
+                        shown.yesButton.Offset(-dialog->ClientToScreen(wxPoint(0, 0)));
+                    }
                     answer(*dialog);
                 }
                 else if (std::chrono::steady_clock::now() > deadline)
@@ -180,6 +205,12 @@ TEST_F(RichMessageBoxWindowTest, TheDialogShowsTheQuestionAndAnswersButtonAndChe
         EXPECT_EQ(shown.checkBox, L"Больше не спрашивать.");
         EXPECT_TRUE(shown.checked);
         EXPECT_TRUE(shown.hasDetails);
+        // On the screen: the question's text above the buttons and the label inside Yes.
+        ASSERT_GT(shown.picture.GetWidth(), 200);
+        ASSERT_GT(shown.picture.GetHeight(), 80);
+        ASSERT_GT(shown.yesButton.y, 20);
+        EXPECT_GT(DarkPixels(shown.picture, wxRect(0, 0, shown.picture.GetWidth(), shown.yesButton.y)), 50);
+        EXPECT_GT(DarkPixels(shown.picture, shown.yesButton.Deflate(3)), 10);
     }
 }
 
