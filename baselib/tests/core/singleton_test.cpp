@@ -79,6 +79,68 @@ TEST(SingletonTest, CheckInitialized)
     EXPECT_EQ(checked.value, 11);
 }
 
+TEST(SingletonTest, AThreadInstanceReplacesTheProcessObjectOnItsThreadOnly)
+{
+    VLoadableSet& process = VSingleton<VLoadableSet>::ProcessObject();
+    VLoadableSet outer;
+    VLoadableSet inner;
+    {
+        const VThreadInstance<VLoadableSet> outerScope(outer);
+        EXPECT_EQ(&VSingleton<VLoadableSet>::Instance(), &outer);
+        VLoadableSet* seenElsewhere = nullptr;
+        std::thread([&seenElsewhere] { seenElsewhere = &VSingleton<VLoadableSet>::Instance(); }).join();
+        EXPECT_EQ(seenElsewhere, &process);
+        {
+            const VThreadInstance<VLoadableSet> innerScope(inner);
+            EXPECT_EQ(&VSingleton<VLoadableSet>::Instance(), &inner);
+            EXPECT_EQ(&VSingleton<VLoadableSet>::ProcessObject(), &process);
+        }
+        EXPECT_EQ(&VSingleton<VLoadableSet>::Instance(), &outer);
+    }
+    EXPECT_EQ(&VSingleton<VLoadableSet>::Instance(), &process);
+}
+
+TEST(SingletonTest, CapturedInstancesFollowTheWorkIntoAnotherThread)
+{
+    VLoadableSet set;
+    VSlowObject* slowProcess = &VSingleton<VSlowObject>::ProcessObject();
+    VSlowObject slow;
+    VThreadInstances captured;
+    {
+        const VThreadInstance<VLoadableSet> setScope(set);
+        const VThreadInstance<VSlowObject> slowScope(slow);
+        captured = VThreadInstances::Capture();
+    }
+    EXPECT_EQ(&VSingleton<VLoadableSet>::Instance(), &VSingleton<VLoadableSet>::ProcessObject());
+
+    VLoadableSet* setSeen = nullptr;
+    VSlowObject* slowSeen = nullptr;
+    VLoadableSet* setAfter = nullptr;
+    VLoadableSet* setNested = nullptr;
+    std::thread([&] {
+        VLoadableSet own;
+        const VThreadInstance<VLoadableSet> ownScope(own);
+        {
+            const VThreadInstances::VScope scope(captured);
+            setSeen = &VSingleton<VLoadableSet>::Instance();
+            slowSeen = &VSingleton<VSlowObject>::Instance();
+            // A thread started from here gets the same objects again.
+            const VThreadInstances again = VThreadInstances::Capture();
+            std::thread([&] {
+                const VThreadInstances::VScope nested(again);
+                setNested = &VSingleton<VLoadableSet>::Instance();
+            }).join();
+        }
+        // The thread's own object is back, not the process one.
+        setAfter = &VSingleton<VLoadableSet>::Instance();
+        EXPECT_EQ(setAfter, &own);
+        EXPECT_EQ(&VSingleton<VSlowObject>::Instance(), slowProcess);
+    }).join();
+    EXPECT_EQ(setSeen, &set);
+    EXPECT_EQ(slowSeen, &slow);
+    EXPECT_EQ(setNested, &set);
+}
+
 TEST(HashWStringTest, KnownValues)
 {
     struct Case
