@@ -122,16 +122,26 @@ std::map<std::string, std::pair<ino_t, std::string>> SampleFiles(const fs::path&
 // The README's run command over a home without any database: the sample is made, said in one
 // line, and the program starts connected to it (its log names the sample's database); run again,
 // nothing is made or said and the program opens on the same database. The script takes the
-// programs built beside this test program instead of installing and building them.
+// programs built beside this test program, and installs and builds nothing.
 TEST_F(AdminProgramTest, TheRunCommandMakesTheSampleOnceAndStartsTheProgramOnIt)
 {
     using namespace std::chrono_literals;
     const fs::path home = ToFsPath(Path(""));
     const fs::path sample = home / "Sledix3" / "sample";
     const fs::path build = fs::path(ADMIN_SAMPLE_PROGRAM).parent_path().parent_path();
-    const std::vector<std::string> environment = {"HOME=" + home.string(),
-                                                  "XDG_CACHE_HOME=" + (home / ".cache").string(),
-                                                  "SLEDIX_BUILT=" + build.string()};
+    // Installing or building would call one of these first; here each only leaves its name.
+    const fs::path tools = home / "tools";
+    const fs::path called = home / "called";
+    fs::create_directories(tools);
+    for (const std::string tool : {"dpkg-query", "apt-get", "sudo", "cmake", "ninja"})
+    {
+        ::WriteBytes(tools / tool, "#!/bin/sh\necho " + tool + " >> '" + called.string() + "'\nexit 1\n");
+        fs::permissions(tools / tool, fs::perms::owner_all);
+    }
+    const char* path = std::getenv("PATH");
+    const std::vector<std::string> environment = {
+        "HOME=" + home.string(), "XDG_CACHE_HOME=" + (home / ".cache").string(), "SLEDIX_BUILT=" + build.string(),
+        "PATH=" + tools.string() + ":" + (path ? path : "/usr/bin:/bin")};
     const std::string script = (fs::path(SLEDIX_SOURCE_DIR) / "scripts" / "run.sh").string();
     const std::string connected = "Соединение с БД: " + (sample / "sample.fdb").string() + "(";
     const auto run = [&] {
@@ -156,4 +166,5 @@ TEST_F(AdminProgramTest, TheRunCommandMakesTheSampleOnceAndStartsTheProgramOnIt)
     EXPECT_EQ(run(), "");
     EXPECT_EQ(::ReadBytes(list), "Database1=" + entry + "\nDatabase=" + entry + "\n");
     EXPECT_EQ(SampleFiles(sample), made);
+    EXPECT_EQ(::ReadBytes(called), "");
 }
