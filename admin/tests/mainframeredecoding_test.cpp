@@ -143,13 +143,12 @@ TEST_F(AdminFrameRedecodingTest, TheStationViewAfterARedecodingFollowsTheFileAnd
             ++paints;
             event.Skip();
         });
-    SettleWindows();
-    paints = 0;
     const std::int64_t modifiedBefore = entry->modified;
-
     choices = VRedecodingChoices{2, false};
     boxes.SetAnswer(wxYES);
     SelectRows(stationList, {Row(stationList, L"w1_down.r6f")});
+    SettleWindows();
+    paints = 0;
     const VDebugLogCapture log;
     Command(86);
     SettleWindows();
