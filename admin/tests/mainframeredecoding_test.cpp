@@ -143,7 +143,7 @@ TEST_F(AdminFrameRedecodingTest, TheStationViewAfterARedecodingFollowsTheFileAnd
             ++paints;
             event.Skip();
         });
-    const std::int64_t modifiedBefore = entry->modified;
+    const std::int64_t sizeBefore = entry->size;
     choices = VRedecodingChoices{2, false};
     boxes.SetAnswer(wxYES);
     SelectRows(stationList, {Row(stationList, L"w1_down.r6f")});
@@ -162,7 +162,8 @@ TEST_F(AdminFrameRedecodingTest, TheStationViewAfterARedecodingFollowsTheFileAnd
 
     // The entry as the rewritten file describes it, the counts as the database holds them.
     const VStationDescription reread(VFileName(path), true);
-    EXPECT_NE(entry->modified, modifiedBefore);
+    // The history record and the oversteps make the file longer; its time may stay in the second.
+    EXPECT_NE(reread.size, sizeBefore);
     EXPECT_EQ(entry->modified, reread.modified);
     EXPECT_EQ(entry->size, reread.size);
     EXPECT_EQ(entry->curves, reread.curves);
