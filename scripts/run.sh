@@ -2,8 +2,15 @@
 # Installs what is missing, builds the evaluation program in build/ and starts it. While the
 # user's database list holds no database yet, the sample database with its trips is made first.
 #   ./scripts/run.sh
+# With SLEDIX_BUILT naming a build folder, nothing is installed or built: the programs are taken
+# from that folder as they are (the tests start the script so, over a home folder of their own).
+#   SLEDIX_BUILT=build ./scripts/run.sh
 set -euo pipefail
 
+built="${SLEDIX_BUILT:-}"
+if [ -n "$built" ]; then
+  built="$(cd "$built" && pwd)"
+fi
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
 
@@ -13,23 +20,31 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   exit 1
 fi
 
-"$root/scripts/setup.sh"
+if [ -n "$built" ]; then
+  has_sample=0
+  if [ -x "$built/admin/admin_sample" ]; then
+    has_sample=1
+  fi
+else
+  "$root/scripts/setup.sh"
 
-if [ ! -f build/CMakeCache.txt ]; then
-  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+  if [ ! -f build/CMakeCache.txt ]; then
+    cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+  fi
+  targets=(admin)
+  has_sample=0
+  if ninja -C build -t targets all | grep '^admin_sample:' >/dev/null; then
+    targets+=(admin_sample)
+    has_sample=1
+  fi
+  ninja -C build "${targets[@]}"
+  built="$root/build"
 fi
-targets=(admin)
-has_sample=0
-if ninja -C build -t targets all | grep '^admin_sample:' >/dev/null; then
-  targets+=(admin_sample)
-  has_sample=1
-fi
-ninja -C build "${targets[@]}"
 
 # The list of the user's databases, as the program reads it (VProgramFolders: the config folder).
 databases="${HOME}/Sledix3/config/.databases"
 if [ "$has_sample" = 1 ] && ! grep -qE '^[[:space:]]*Database[0-9]+[[:space:]]*=' "$databases" 2>/dev/null; then
-  build/admin/admin_sample
+  "$built/admin/admin_sample"
 fi
 
-exec build/admin/admin
+exec "$built/admin/admin"

@@ -1,3 +1,4 @@
+#include "baselib/tests/fixtures/filebytes.h"
 #include "baselib/text/strlib.h"
 #include "calclib/tests/fixtures/externalprogram.h"
 #include "t6flib/files/filename.h"
@@ -9,8 +10,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <future>
+#include <map>
 #include <regex>
 #include <string>
+#include <utility>
+#include <vector>
+
+#include <sys/stat.h>
 
 namespace fs = std::filesystem;
 
@@ -26,6 +32,28 @@ protected:
     }
 };
 
+// Ends the program that the run started as its user would: its main window (found by its title,
+// so that no progress window of the start is taken for it) closed from its menu with the keyboard
+// ("Файл", then its last item "Выход"). What the run wrote to its standard output; a run that does
+// not end with exit code 0 fails the test.
+std::string CloseFromItsMenu(std::future<std::string>& run)
+{
+    using namespace std::chrono_literals;
+    const std::string found = RunProgram({"xdotool", "search", "--sync", "--onlyvisible", "--name", "^Следикс "}, 15s);
+    const std::string window = found.substr(0, found.find('\n'));
+    EXPECT_FALSE(window.empty());
+    // The first keys may come while the window is still being laid out; they are sent again.
+    for (int attempt = 0; !window.empty() && attempt < 5 && run.wait_for(0s) != std::future_status::ready; ++attempt)
+    {
+        RunProgram({"xdotool", "windowfocus", "--sync", window, "key", "F10", "Up", "Return"}, 5s);
+        run.wait_for(1s);
+    }
+    // Exit code 0, else RunProgram throws with the program's error output.
+    std::string output;
+    EXPECT_NO_THROW(output = run.get());
+    return output;
+}
+
 } // namespace
 
 // The program as its user starts and ends it: built beside this test program, started over a home
@@ -39,17 +67,7 @@ TEST_F(AdminProgramTest, ClosedByItsUserItEndsWellAndLeavesItsFiles)
     std::future<std::string> run =
         std::async(std::launch::async, [&] { return RunProgram({program}, 30s, {"HOME=" + home.string()}); });
 
-    const std::string found = RunProgram({"xdotool", "search", "--sync", "--onlyvisible", "--classname", "^admin$"}, 15s);
-    const std::string window = found.substr(0, found.find('\n'));
-    ASSERT_FALSE(window.empty());
-    // The first keys may come while the window is still being laid out; they are sent again.
-    for (int attempt = 0; attempt < 5 && run.wait_for(0s) != std::future_status::ready; ++attempt)
-    {
-        RunProgram({"xdotool", "windowfocus", "--sync", window, "key", "F10", "Up", "Return"}, 5s);
-        run.wait_for(1s);
-    }
-    // Exit code 0, else RunProgram throws with the program's error output.
-    EXPECT_NO_THROW(run.get());
+    CloseFromItsMenu(run);
 
     const fs::path config = home / "Sledix3" / "config";
     for (const char* name : {".calcoptions", ".detectoptions", ".reportoptions", ".exportoptions", ".admin"})
@@ -58,4 +76,95 @@ TEST_F(AdminProgramTest, ClosedByItsUserItEndsWellAndLeavesItsFiles)
     for (const fs::directory_entry& entry : fs::directory_iterator(home / "Sledix3" / "log"))
         logs += std::regex_match(entry.path().filename().string(), std::regex(R"(admin\[\d{8}\.\d{6}\.\d+\]\.log)"));
     EXPECT_EQ(logs, 1);
+}
+
+namespace {
+
+// Whether a log of the program in the folder holds the text; waits for it up to the timeout or
+// until the run ends.
+bool WaitForLogText(const fs::path& logFolder, const std::string& text, std::future<std::string>& run,
+                    std::chrono::seconds timeout)
+{
+    using namespace std::chrono_literals;
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    do
+    {
+        std::error_code missing;
+        for (const fs::directory_entry& entry : fs::directory_iterator(logFolder, missing))
+            if (entry.path().filename().string().starts_with("admin[") &&
+                ReadBytes(entry.path()).find(text) != std::string::npos)
+                return true;
+    } while (run.wait_for(100ms) != std::future_status::ready && std::chrono::steady_clock::now() < deadline);
+    return false;
+}
+
+// The database and the trip files below the folder (not the caches the program keeps beside
+// the trips) by their paths: each file itself (its inode, so that a file made anew differs) and,
+// but for the database that the program writes while attached, its bytes.
+std::map<std::string, std::pair<ino_t, std::string>> SampleFiles(const fs::path& folder)
+{
+    std::map<std::string, std::pair<ino_t, std::string>> files;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder))
+    {
+        const std::string extension = entry.path().extension().string();
+        if (extension != ".fdb" && extension != ".t6f" && extension != ".r6f")
+            continue;
+        struct stat status = {};
+        EXPECT_EQ(::stat(entry.path().c_str(), &status), 0) << entry.path();
+        files[fs::relative(entry.path(), folder).string()] = {status.st_ino,
+                                                              extension == ".fdb" ? "" : ReadBytes(entry.path())};
+    }
+    return files;
+}
+
+} // namespace
+
+// The README's run command over a home without any database: the sample is made, said in one
+// line, and the program starts connected to it (its log names the sample's database); run again,
+// nothing is made or said and the program opens on the same database. The script takes the
+// programs built beside this test program, and installs and builds nothing.
+TEST_F(AdminProgramTest, TheRunCommandMakesTheSampleOnceAndStartsTheProgramOnIt)
+{
+    using namespace std::chrono_literals;
+    const fs::path home = ToFsPath(Path(""));
+    const fs::path sample = home / "Sledix3" / "sample";
+    const fs::path build = fs::path(ADMIN_SAMPLE_PROGRAM).parent_path().parent_path();
+    // Installing or building would call one of these first; here each only leaves its name.
+    const fs::path tools = home / "tools";
+    const fs::path called = home / "called";
+    fs::create_directories(tools);
+    for (const std::string tool : {"dpkg-query", "apt-get", "sudo", "cmake", "ninja"})
+    {
+        ::WriteBytes(tools / tool, "#!/bin/sh\necho " + tool + " >> '" + called.string() + "'\nexit 1\n");
+        fs::permissions(tools / tool, fs::perms::owner_all);
+    }
+    const char* path = std::getenv("PATH");
+    const std::vector<std::string> environment = {
+        "HOME=" + home.string(), "XDG_CACHE_HOME=" + (home / ".cache").string(), "SLEDIX_BUILT=" + build.string(),
+        "PATH=" + tools.string() + ":" + (path ? path : "/usr/bin:/bin")};
+    const std::string script = (fs::path(SLEDIX_SOURCE_DIR) / "scripts" / "run.sh").string();
+    const std::string connected = "Соединение с БД: " + (sample / "sample.fdb").string() + "(";
+    const auto run = [&] {
+        std::future<std::string> running =
+            std::async(std::launch::async, [&] { return RunProgram({"bash", script}, 50s, environment); });
+        EXPECT_TRUE(WaitForLogText(home / "Sledix3" / "log", connected, running, 40s)) << connected;
+        return CloseFromItsMenu(running);
+    };
+
+    EXPECT_EQ(run(), "Пример создан в " + sample.string() +
+                         ": база данных sample.fdb, поездок: 6, запись «Пример» в списке баз данных\n");
+    const fs::path list = home / "Sledix3" / "config" / ".databases";
+    const std::string entry = "Пример;;" + (sample / "sample.fdb").string() + ";" + (sample / "trips").string();
+    EXPECT_EQ(::ReadBytes(list), "Database1=" + entry + "\nDatabase=" + entry + "\n");
+    const auto made = SampleFiles(sample);
+    EXPECT_EQ(made.size(), 7u);
+    EXPECT_EQ(made.count("trips/station2.r6f"), 1u);
+
+    // The second run's log is the only one left.
+    for (const fs::directory_entry& log : fs::directory_iterator(home / "Sledix3" / "log"))
+        fs::remove(log.path());
+    EXPECT_EQ(run(), "");
+    EXPECT_EQ(::ReadBytes(list), "Database1=" + entry + "\nDatabase=" + entry + "\n");
+    EXPECT_EQ(SampleFiles(sample), made);
+    EXPECT_EQ(::ReadBytes(called), "");
 }

@@ -192,16 +192,24 @@ void VIBDatabase::Disconnect()
     if (!IsConnected())
         return;
     FreeCachedStatements();
+    // A transaction that does not roll back (the server ended the connection: a shutdown, a lost
+    // network) does not keep the attachment: the detach ends it with the attachment, and the
+    // object is free to attach again.
     for (auto it = openTransactions.begin(); it != openTransactions.end();)
     {
         isc_tr_handle handle = *it;
         VLogStream(LOG_LEVEL_DEBUG) << L"Откат транзакции: " << std::to_wstring(handle);
         if (isc_rollback_transaction(status, &handle))
-            throw VSimpleException(L"Не удалось отключиться от базы.", Utf8ToWString(GetErrorText()), V_SOURCE);
-        it = openTransactions.erase(it);
+        {
+            VLogStream(LOG_LEVEL_ERROR) << L"Не удалось откатить транзакцию. " << Utf8ToWString(GetErrorText());
+            ++it;
+        }
+        else
+            it = openTransactions.erase(it);
     }
     if (isc_detach_database(status, &attachment))
         throw VSimpleException(L"Не удалось отключиться от базы.", Utf8ToWString(GetErrorText()), V_SOURCE);
+    openTransactions.clear();
     attachment = 0;
     serverGeneration = 0;
     LogQueryStatistics();

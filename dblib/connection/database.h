@@ -41,7 +41,9 @@ public:
     // text when that fails.
     static void CreateDatabaseFile(const std::string& connectionString, const std::string& user,
                                    const std::string& password, const std::string& defaultCharacterSet);
-    // Rolls back every transaction still open, detaches and logs the query statistics.
+    // Rolls back every transaction still open, detaches and logs the query statistics. A
+    // transaction that does not roll back (the server ended the connection) is logged and ends
+    // with the detach, so that the object can attach again.
     void Disconnect();
     bool IsConnected() const { return attachment != 0; }
 

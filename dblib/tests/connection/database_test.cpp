@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <clocale>
 #include <filesystem>
 #include <locale>
@@ -221,6 +222,38 @@ TEST(DatabaseTest, DestructorRollsBackAndSwallowsFailures)
     }
     EXPECT_TRUE(LogContains(LogTextsSince(mark), L"Максимальное число открытых транзакций: 1"));
     auto database = testDatabase.Connect();
+    EXPECT_EQ(0u, CountRows(*database, "SELECT A FROM T"));
+}
+
+// A database shut down under an open transaction: the server has ended the attachment, so
+// nothing rolls back any more, but disconnecting still leaves the object detached, and once the
+// database is online again the same object attaches anew; the change was not kept.
+TEST(DatabaseTest, AConnectionTheServerEndedIsDetachedAndAttachesAgain)
+{
+    VTestDatabase testDatabase;
+    testDatabase.Run({"CREATE TABLE T (A INTEGER)"});
+    auto database = testDatabase.Connect();
+    VIBTransaction transaction;
+    database->StartTransaction(transaction);
+    database->ExecuteImmediate(transaction, "INSERT INTO T VALUES (1)");
+    isc_svc_handle service = 0;
+    ServiceAttach(service, "", "SYSDBA", "masterkey");
+    ServiceShutdownDatabase(service, testDatabase.GetPath());
+    EXPECT_NE(L"no exception", FailureOf([&] { database->ExecuteImmediate(transaction, "INSERT INTO T VALUES (2)"); }));
+    EXPECT_NE(L"no exception", FailureOf([&] { database->Rollback(transaction); }));
+    ServiceBringDatabaseOnline(service, testDatabase.GetPath());
+    ServiceDetach(service);
+
+    const std::size_t mark = LogMark();
+    EXPECT_EQ(L"no exception", FailureOf([&] { database->Disconnect(); }));
+    EXPECT_FALSE(database->IsConnected());
+    EXPECT_EQ(0u, database->GetOpenTransactionCount());
+    const std::vector<std::wstring> log = LogTextsSince(mark);
+    EXPECT_TRUE(std::any_of(log.begin(), log.end(), [](const std::wstring& line) {
+        return line.starts_with(L"Не удалось откатить транзакцию. ") && line.find(L"shutdown") != std::wstring::npos;
+    }));
+    database->Open(true);
+    ASSERT_TRUE(database->IsConnected());
     EXPECT_EQ(0u, CountRows(*database, "SELECT A FROM T"));
 }
 
