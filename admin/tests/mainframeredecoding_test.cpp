@@ -1,4 +1,4 @@
-#include "admin/tests/mainframewindow.h"
+#include "admin/tests/mainframedatabase.h"
 
 #include "baselib/dataflow/null.h"
 #include "baselib/log/log.h"
@@ -8,15 +8,10 @@
 #include "calclib/oversteps/livekmdata.h"
 #include "calclib/parameters/parametercodes.h"
 #include "calclib/tests/fixtures/debuglogcapture.h"
-#include "calclib/tests/fixtures/measurementdatabase.h"
 #include "calclib/tests/fixtures/scratchfolder.h"
 #include "calclib/tests/fixtures/situationfixture.h"
-#include "calclib/tests/norms/normoptionsfixture.h"
-#include "calclib/trips/tripkinds.h"
 #include "calclib/trips/triploading.h"
-#include "dblib/connection/accounts.h"
 #include "t6flib/files/programfolders.h"
-#include "uilib/tripfiles/listctrl.h"
 #include "uilib/tripfiles/stationdescription.h"
 
 #include <boost/algorithm/string/predicate.hpp>
@@ -27,29 +22,14 @@
 
 namespace {
 
-// The main frame over a private copy of the fixture database with the test's trip folder, the
-// re-decoding form answered by the test, its tapes drawing nothing and its outputs in the test's
-// folders; every box answered by the test.
-class AdminFrameRedecodingTest : public VAdminFrameTest
+// The main frame over the fixture database, with the re-decoding form answered by the test, its
+// tapes drawing nothing and its outputs in the test's folders.
+class AdminFrameRedecodingTest : public VAdminFrameDatabaseTest
 {
 protected:
-    void SetUp() override
-    {
-        VAdminFrameTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        // As the database editor's installation leaves it for the product account; no backup due.
-        db.Run({"grant rdb$admin to " + DatabaseAccounts().applicationUser, "delete from srv_backup",
-                "insert into srv_backup (filename, time_backup) values ('earlier.fbk', current_timestamp)"});
-        WriteBytes(ConfigFile(".databases"),
-                   WStringToUtf8(L"Database=Пример;;" + Utf8ToWString(db.GetPath()) + L";" + Trips() + L"\n"));
-    }
-
     VAdminFrameSetup RedecodingSetup()
     {
-        VAdminFrameSetup setup = FrameSetup();
-        setup.chooseKinds = [this](wxWindow*, const std::wstring&, bool) { return kinds; };
-        setup.openReport = [](const std::wstring&) {};
+        VAdminFrameSetup setup = DatabaseSetup();
         setup.redecoding.askChoices = [this](wxWindow*) { return choices; };
         setup.redecoding.newProgress = windows.Factory();
         setup.redecoding.makeTapeStage = [](const VTapeStageSettings&) {
@@ -59,21 +39,12 @@ protected:
         return setup;
     }
 
+    // The entry of the file in a collection.
     template <class List>
-    static long Row(const List& list, const std::wstring& name)
+    static auto Entry(List& list, const std::string& name)
     {
-        const auto& rows = list.GetShownRows().Items();
-        for (std::size_t i = 0; i < rows.size(); ++i)
-            if (rows[i]->file.GetName() == name)
-                return static_cast<long>(i);
-        ADD_FAILURE() << WStringToUtf8(name) << " is not shown";
-        return -1;
-    }
-    template <class List>
-    static auto Entry(List& list, const std::wstring& name)
-    {
-        const auto index = list.Find(VFileName(name));
-        EXPECT_NE(index, List::NOT_FOUND) << WStringToUtf8(name);
+        const auto index = list.Find(VFileName(Utf8ToWString(name)));
+        EXPECT_NE(index, List::NOT_FOUND) << name;
         return index == List::NOT_FOUND ? nullptr : list.At(index);
     }
 
@@ -105,13 +76,10 @@ protected:
         return rows;
     }
 
-    const VNormOptions options{L"ГН-617"};
     const VScopedDetectOption warnings{L"SHOW_PASSPORT_WARNINGS", L"Нет"};
     const VScopedCurrentSituation keptSituation{CurrentSituation()};
     VScratchFolder home;
     const VProgramFolders folders{VFileName(FromFsPath(home / "user")), GetProgramFileName()};
-    VMeasurementDatabase db;
-    std::optional<VTripDataKinds> kinds;
     std::optional<VRedecodingChoices> choices = VRedecodingChoices{0, false};
 };
 
@@ -125,12 +93,12 @@ TEST_F(AdminFrameRedecodingTest, TheStationViewAfterARedecodingFollowsTheFileAnd
     // The fixture database stores this trip with five bound marks, two of them at points with a
     // height.
     const std::wstring path = Path("trips/w1_down.r6f");
-    WriteMeasurementTrip(path, StationWayTripSpec(123, L"Альфа", L"Парк А", "1"));
+    WriteStationTrip("w1_down.r6f");
     VAdminMainFrame& f = OpenFrame(RedecodingSetup());
     f.SetViewMode(2, 0);
     VStationListCtrl& stationList = *f.GetStationList();
-    const auto entry = Entry(f.GetDirectory().stations, L"w1_down.r6f");
-    const auto stored = Entry(f.GetStationTrailList()->GetAllRows(), L"w1_down.r6f");
+    const auto entry = Entry(f.GetDirectory().stations, "w1_down.r6f");
+    const auto stored = Entry(f.GetStationTrailList()->GetAllRows(), "w1_down.r6f");
     ASSERT_TRUE(entry && stored);
     ASSERT_EQ(entry->attachedToKnown, 2);
     ASSERT_EQ(entry->attached, 5);
@@ -146,7 +114,7 @@ TEST_F(AdminFrameRedecodingTest, TheStationViewAfterARedecodingFollowsTheFileAnd
     const std::int64_t sizeBefore = entry->size;
     choices = VRedecodingChoices{2, false};
     boxes.SetAnswer(wxYES);
-    SelectRows(stationList, {Row(stationList, L"w1_down.r6f")});
+    Select(stationList, {"w1_down.r6f"});
     SettleWindows();
     paints = 0;
     const VDebugLogCapture log;
@@ -202,40 +170,40 @@ TEST_F(AdminFrameRedecodingTest, ATripWithoutAPrioriInformationOfItsOwnIsEntered
     VAdminMainFrame& f = OpenFrame(RedecodingSetup());
     VFileListCtrl& files = *f.GetFileList();
     ASSERT_EQ(ShownNames(files), (std::vector<std::wstring>{L"with.t6f", L"without.t6f"}));
-    EXPECT_EQ(Entry(f.GetDirectory().files, L"without.t6f")->dirCode,
-              Entry(f.GetDirectory().files, L"with.t6f")->dirCode);
+    EXPECT_EQ(Entry(f.GetDirectory().files, "without.t6f")->dirCode,
+              Entry(f.GetDirectory().files, "with.t6f")->dirCode);
 
-    kinds.emplace();
+    kindsAnswer.emplace();
     for (const int kind : GetAllTrailDataKinds())
         if (GetTripLoader(kind))
-            kinds->insert(kind);
-    SelectRows(files, {Row(files, L"with.t6f"), Row(files, L"without.t6f")});
+            kindsAnswer->insert(kind);
+    Select(files, {"with.t6f", "without.t6f"});
     Command(80);
     for (const VMessageBox& box : boxes.GetBoxes())
         ADD_FAILURE() << WStringToUtf8(box.caption) << ": " << WStringToUtf8(box.text);
     const auto rows = RowsPerTable("without.t6f");
     EXPECT_GT(rows.size(), 3u);
     EXPECT_EQ(rows, RowsPerTable("with.t6f"));
-    EXPECT_TRUE(Entry(f.GetDirectory().files, L"without.t6f")->inBase);
-    EXPECT_GE(Row(*f.GetTrailList(), L"without.t6f"), 0);
+    EXPECT_TRUE(InBase(files, "without.t6f"));
+    EXPECT_GE(Row(*f.GetTrailList(), "without.t6f"), 0);
 
     // From the database on the trip's date: saved, as the trip with its block.
     boxes.SetAnswer(wxYES);
     boxes.Clear();
     choices = VRedecodingChoices{0, false};
-    SelectRows(files, {Row(files, L"with.t6f"), Row(files, L"without.t6f")});
+    Select(files, {"with.t6f", "without.t6f"});
     Command(86);
     ASSERT_EQ(boxes.GetBoxes().size(), 1u);
     EXPECT_GT(StoredOversteps(withBlock), 0u);
     EXPECT_EQ(StoredOversteps(withoutBlock), StoredOversteps(withBlock));
     EXPECT_EQ(LastHistoryText(withoutBlock), L"Перешифровка отступлений программой Sledix 3.77.29223");
-    EXPECT_EQ(Entry(f.GetDirectory().files, L"without.t6f")->oversteps,
+    EXPECT_EQ(Entry(f.GetDirectory().files, "without.t6f")->oversteps,
               static_cast<std::int32_t>(StoredOversteps(withoutBlock)));
 
     // From the file, which holds none: skipped as a failed load, its oversteps kept.
     const std::string bytes = ReadBytes(withoutBlock);
     choices = VRedecodingChoices{2, false};
-    SelectRows(files, {Row(files, L"without.t6f")});
+    Select(files, {"without.t6f"});
     const VDebugLogCapture log;
     Command(86);
     EXPECT_TRUE(ReadBytes(withoutBlock) == bytes);
@@ -268,9 +236,9 @@ TEST_F(AdminFrameRedecodingTest, AStationTripWithoutAnAPrioriBlockIsEnteredAndLe
     Command(53);
     for (const VMessageBox& box : boxes.GetBoxes())
         ADD_FAILURE() << WStringToUtf8(box.caption) << ": " << WStringToUtf8(box.text);
-    EXPECT_EQ(db.SelectOne("select count(*) from stw_trail where filename = 'noblock.r6f'"), "1");
-    EXPECT_TRUE(Entry(f.GetDirectory().stations, L"noblock.r6f")->inBase);
-    EXPECT_GE(Row(*f.GetStationTrailList(), L"noblock.r6f"), 0);
+    EXPECT_EQ(StationRows("noblock.r6f"), 1u);
+    EXPECT_TRUE(InBase(stationList, "noblock.r6f"));
+    EXPECT_GE(Row(*f.GetStationTrailList(), "noblock.r6f"), 0);
 
     boxes.SetAnswer(wxYES);
     const std::string bytes = ReadBytes(path);
@@ -289,5 +257,5 @@ TEST_F(AdminFrameRedecodingTest, AStationTripWithoutAnAPrioriBlockIsEnteredAndLe
             return boost::starts_with(line, L"Перешифровка 1 файлов заняла ");
         }));
     }
-    EXPECT_TRUE(Entry(f.GetDirectory().stations, L"noblock.r6f")->inBase);
+    EXPECT_TRUE(InBase(stationList, "noblock.r6f"));
 }
