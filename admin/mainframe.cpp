@@ -870,7 +870,11 @@ void VAdminMainFrame::OnRedecodeFiles(wxCommandEvent&)
     UpdateSelection();
     const VWatcherSwitch away{[this] { DetachConfigWatcher(); }, [this] { AttachConfigWatcher(); }};
     RedecodeTripFiles(this, GetSelectedFiles(), database, directory.get(), viewMode == 2, away, setup.redecoding);
-    fileList->Refresh();
+    // The station-way view shows its re-read entries with the counts the database holds now.
+    if (viewMode == 2)
+        RefreshLists();
+    else
+        fileList->Refresh();
 }
 
 void VAdminMainFrame::OnMainWays(wxCommandEvent&)

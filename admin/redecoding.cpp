@@ -113,7 +113,8 @@ VPassportVerdict CheckPassport(const VAprinfo& aprinfo, VPassportMode& mode, wxW
 }
 
 // The a-priori information of the chosen source in the data set's working information; false
-// when it does not load from the database. The file's own information is used whatever it holds.
+// when it does not load from the database, or when the file holds none that can be read: rated
+// without kilometres the trip would find nothing, and saving that would wipe its oversteps.
 bool LoadChosenAprinfo(VDataSet& dataSet, std::int32_t source, const std::shared_ptr<VIBDatabase>& database)
 {
     switch (source)
@@ -123,8 +124,7 @@ bool LoadChosenAprinfo(VDataSet& dataSet, std::int32_t source, const std::shared
     case VRedetectForm::SOURCE_DATABASE_NOW:
         return dataSet.LoadAprinfo(database, VTime::CurrentTime(), DATABASE_LOAD_MODE);
     default:
-        dataSet.Load(APRINFO);
-        return true;
+        return dataSet.Load(APRINFO);
     }
 }
 

@@ -68,16 +68,18 @@ enum class VRedecodingEnd
 // The command over the selected files, in their order: the form, the question "Сохранить
 // результаты перешифровки?" (Yes, No, Cancel), then for each file the a-priori information of the
 // chosen source (the database on the trip's date or now, with load mode 3; or the file's own,
-// which never touches the database), the passport-warning handling of SHOW_PASSPORT_WARNINGS
-// (ask, go on or skip; the question through ShowRichMessageBox over the parent), and Recalculator,
-// which writes the file only after Yes. After Yes each rewritten file's entry of the directory
-// (its station list when stationFiles, else its file list) is re-read; no directory re-reads
-// nothing. A file that does not open, whose information does not load, or whose recalculation
-// fails is logged and the next one follows. The database may be null or disconnected.
+// which never touches the database and fails for a file without it), the passport-warning
+// handling of SHOW_PASSPORT_WARNINGS (ask, go on or skip; the question through
+// ShowRichMessageBox over the parent), and Recalculator, which writes the file only after Yes.
+// After Yes each rewritten file's entry of the directory (its station list when stationFiles,
+// else its file list) is re-read; no directory re-reads nothing. A file that does not open, whose
+// information does not load, or whose recalculation fails is logged and the next one follows.
+// The database may be null or disconnected.
 //
 // Cancel in the progress window stops the file in work at its next kilometre, unsaved. An
 // exception of the services leaves the function (the watcher attached again, the progress window
-// closed). The caller repaints its file list afterwards whatever the end.
+// closed). The caller repaints its file list afterwards whatever the end (the station-way view
+// refreshes its lists, so that they show the database's counts too).
 VRedecodingEnd RedecodeTripFiles(wxWindow* parent, const std::vector<VFileName>& files,
                                  const std::shared_ptr<VIBDatabase>& database, VDirectory* directory,
                                  bool stationFiles, const VWatcherSwitch& watcher,

@@ -1,21 +1,42 @@
 // The refresh of the station-way view over 1,000 stored station-way files with five bound operator
 // marks each: the two list filters alone, against the filters followed by the bound-mark counts
 // of every shown file (one statement), and against the counts read with one statement per file in
-// a transaction of its own. Run with --benchmark_repetitions=3: the summary line gives the best
-// run of each and the ratio to the filters alone (target: the counts within 3 times).
+// a transaction of its own; beside them what no statement can go below, a read-only transaction
+// alone and the stored names read in one. Then the main frame's own refresh of the station-way
+// view, repaint of both lists included, over a trip folder of those 1,000 files: with the counts
+// (connected) against the same refresh without them (the frame's database detached, so that the
+// counts ask nothing), each iteration measuring both in turn. Run under xvfb-run with
+// --benchmark_repetitions=3: the summary lines give the best runs and the ratios to the
+// baselines (target: the counts within 3 times). Without an X display the frame's case is
+// skipped.
 
+#include "admin/mainframe.h"
 #include "admin/stationmarkcounts.h"
+#include "baselib/platform/fspath.h"
+#include "baselib/tests/fixtures/filebytes.h"
+#include "baselib/text/strlib.h"
 #include "calclib/tests/fixtures/measurementdatabase.h"
+#include "calclib/tests/fixtures/quietprogress.h"
+#include "calclib/tests/fixtures/scratchfolder.h"
+#include "dblib/connection/accounts.h"
 #include "dblib/connection/database.h"
 #include "dblib/connection/transactionguard.h"
 #include "dblib/statements/datahandler.h"
+#include "uilib/tests/fixtures/messageboxrecorder.h"
 #include "uilib/tripfiles/descriptions.h"
+#include "uilib/tripfiles/listctrl.h"
 #include "uilib/tripfiles/tripfilters.h"
 
 #include <benchmark/benchmark.h>
 
+#include <wx/app.h>
+#include <wx/evtloop.h>
+#include <wx/init.h>
+
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <limits>
 #include <memory>
@@ -95,6 +116,8 @@ struct VBest
     double filters = std::numeric_limits<double>::max();
     double counts = std::numeric_limits<double>::max();
     double perFile = std::numeric_limits<double>::max();
+    double transaction = std::numeric_limits<double>::max();
+    double names = std::numeric_limits<double>::max();
 };
 
 VBest& Best()
@@ -148,17 +171,233 @@ void BM_RefreshWithCountsPerFile(benchmark::State& state)
     });
 }
 
+// What no statement of the counts can go below: a read-only transaction started and committed,
+// and the file names of the stored trips read in one.
+void BM_TransactionAlone(benchmark::State& state)
+{
+    VIBDatabase& database = *View().database.GetDatabase();
+    Time(state, Best().transaction, [&] {
+        VTransactionGuard transaction(database, true);
+        transaction.Commit();
+    });
+}
+
+void BM_StoredNamesAlone(benchmark::State& state)
+{
+    VIBDatabase& database = *View().database.GetDatabase();
+    Time(state, Best().names, [&] {
+        VTransactionGuard transaction(database, true);
+        VIBDataHandlerParameter rows;
+        database.ExecuteQuery(transaction.Get(), "select filename from stw_trail order by id", rows);
+        transaction.Commit();
+        benchmark::DoNotOptimize(rows.GetRowCount());
+    });
+}
+
+// The main frame in the station-way view over the database of View(), connected as the program
+// connects, its trip folder holding the 1,000 names, each a hard link to one station-way trip of
+// station "123", "Парк А", way "1": the frame's own folder reader reads them, and the disk holds
+// one trip. Every paint of either list's windows is counted.
+class VFrameView
+{
+public:
+    VFrameView()
+    {
+        VStationView& view = View();
+        // As the database editor's installation leaves it for the product account; no backup due.
+        view.database.Run({"grant rdb$admin to " + DatabaseAccounts().applicationUser, "delete from srv_backup",
+                           "insert into srv_backup (filename, time_backup) values ('bench.fbk', current_timestamp)"});
+        const std::filesystem::path trips = scratch / "trips";
+        std::filesystem::create_directories(scratch / "config");
+        std::filesystem::create_directories(trips);
+        const std::filesystem::path trip = scratch / "station.r6f";
+        WriteMeasurementTrip(FromFsPath(trip), StationWayTripSpec(123, L"Альфа", L"Парк А", "1"));
+        for (int i = 0; i < FILES; ++i)
+            std::filesystem::create_hard_link(trip, trips / ("bench_" + std::to_string(i) + ".r6f"));
+        WriteBytes(scratch / "config/.databases",
+                   WStringToUtf8(L"Database=Пример;;" + Utf8ToWString(view.database.GetPath()) + L";" +
+                                 FromFsPath(trips) + L"\n"));
+
+        VAdminFrameSetup setup;
+        setup.configFolder = VFileName(FromFsPath(scratch / "config") + L"/");
+        setup.progress = QuietProgressFactory();
+        setup.openFolder = [](const std::wstring&) {};
+        frame = new VAdminMainFrame(setup);
+        frame->SetSize(0, 0, 1280, 1024);
+        frame->Show();
+        frame->SetViewMode(2, 0);
+        const wxWindow* lists[] = {frame->GetStationList(), frame->GetStationTrailList()};
+        for (std::size_t i = 0; i < 2; ++i)
+            for (wxWindow* child : lists[i]->GetChildren())
+                child->Bind(wxEVT_PAINT, [this, i](wxPaintEvent& event) {
+                    ++paints[i];
+                    event.Skip();
+                });
+        // Shown, laid out and painted once before anything is measured.
+        for (int i = 0; i < 20; ++i)
+            wxTheApp->Yield(true);
+    }
+    ~VFrameView() { frame->Destroy(); }
+    VFrameView(const VFrameView&) = delete;
+    VFrameView& operator=(const VFrameView&) = delete;
+
+    VAdminMainFrame& Frame() { return *frame; }
+    bool AnyBoxShown() const { return !boxes.GetBoxes().empty(); }
+
+    // The frame's refresh and the repaint of both lists it asks for: the seconds until each list
+    // painted, or a negative value when one did not paint within two seconds.
+    double Refresh()
+    {
+        const int before[2] = {paints[0], paints[1]};
+        const auto start = std::chrono::steady_clock::now();
+        frame->RefreshLists();
+        frame->Update();
+        const auto painted = [&] { return paints[0] != before[0] && paints[1] != before[1]; };
+        while (!painted() && std::chrono::steady_clock::now() - start < std::chrono::seconds(2))
+            wxTheApp->Yield(true);
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        return painted() ? seconds : -1;
+    }
+
+private:
+    VScratchFolder scratch;
+    VMessageBoxRecorder boxes{wxNO};
+    VAdminMainFrame* frame = nullptr;
+    int paints[2] = {0, 0};
+};
+
+std::unique_ptr<VFrameView>& FrameViewHolder()
+{
+    static std::unique_ptr<VFrameView> view;
+    return view;
+}
+
+struct VFrameTimes
+{
+    std::vector<double> withCounts;
+    std::vector<double> withoutCounts;
+};
+
+VFrameTimes& FrameTimes()
+{
+    static VFrameTimes times;
+    return times;
+}
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
+// Each iteration measures the refresh with the counts and without them, taking turns in going
+// first. The database is attached again before each refresh with the counts and one refresh runs
+// unmeasured, so that the statement meets the engine as a running program's does.
+void BM_FrameRefresh(benchmark::State& state)
+{
+    if (wxTheApp == nullptr)
+    {
+        state.SkipWithError("the frame needs an X display: run under xvfb-run");
+        return;
+    }
+    std::unique_ptr<VFrameView>& holder = FrameViewHolder();
+    if (!holder)
+        holder = std::make_unique<VFrameView>();
+    VFrameView& view = *holder;
+    VAdminMainFrame& frame = view.Frame();
+    VIBDatabase& database = *frame.GetDatabase();
+    if (!database.IsConnected() || frame.GetViewMode() != 2)
+    {
+        state.SkipWithError("the frame did not connect to the database or show the station-way view");
+        return;
+    }
+    VFrameTimes& times = FrameTimes();
+    // The counters are of this run's times; the summary takes those of every run.
+    const std::size_t firstWith = times.withCounts.size();
+    const std::size_t firstWithout = times.withoutCounts.size();
+    bool failed = false;
+    const auto withCounts = [&] {
+        database.Open(true);
+        view.Refresh();
+        const double seconds = view.Refresh();
+        failed = failed || seconds < 0;
+        times.withCounts.push_back(seconds);
+        database.Disconnect();
+    };
+    const auto withoutCounts = [&] {
+        const double seconds = view.Refresh();
+        failed = failed || seconds < 0;
+        times.withoutCounts.push_back(seconds);
+    };
+    std::size_t turn = 0;
+    for (auto _ : state)
+    {
+        if (turn++ % 2 == 0)
+        {
+            withCounts();
+            withoutCounts();
+        }
+        else
+        {
+            withoutCounts();
+            withCounts();
+        }
+    }
+    database.Open(true);
+    const VListStations& shown = frame.GetStationList()->GetShownRows();
+    if (failed)
+        state.SkipWithError("a list did not paint");
+    else if (shown.Count() != static_cast<std::uint64_t>(FILES) || shown.At(0)->attached != 5 ||
+             shown.At(0)->attachedToKnown != 3)
+        state.SkipWithError("the frame did not show the 1,000 files with their counts");
+    else if (view.AnyBoxShown())
+        state.SkipWithError("the frame showed a message box");
+    const auto runMedian = [](const std::vector<double>& values, std::size_t first) {
+        return Median(std::vector<double>(values.begin() + static_cast<std::ptrdiff_t>(first), values.end()));
+    };
+    state.counters["with_ms"] = runMedian(times.withCounts, firstWith) * 1000;
+    state.counters["without_ms"] = runMedian(times.withoutCounts, firstWithout) * 1000;
+}
+
 } // namespace
 
 BENCHMARK(BM_RefreshWithoutCounts)->Iterations(20)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RefreshWithCounts)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RefreshWithCountsPerFile)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_TransactionAlone)->Iterations(20)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_StoredNamesAlone)->Iterations(20)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FrameRefresh)->Iterations(15)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    const bool display = std::getenv("DISPLAY") != nullptr;
+    if (display)
+    {
+        // Scroll bars that fade in and out would repaint the lists at times of their own.
+        setenv("GTK_OVERLAY_SCROLLING", "0", 1);
+        wxApp::SetInstance(new wxApp);
+        if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit())
+        {
+            std::cerr << "wxWidgets could not start\n";
+            return 1;
+        }
+    }
+    {
+        // The frame's windows paint from a running event loop.
+        std::unique_ptr<wxGUIEventLoop> loop;
+        std::unique_ptr<wxEventLoopActivator> active;
+        if (display)
+        {
+            loop = std::make_unique<wxGUIEventLoop>();
+            active = std::make_unique<wxEventLoopActivator>(loop.get());
+        }
+        benchmark::RunSpecifiedBenchmarks();
+        FrameViewHolder().reset();
+    }
     benchmark::Shutdown();
+    if (display)
+        wxEntryCleanup();
     const VBest& best = Best();
     if (best.filters < std::numeric_limits<double>::max() && best.counts < std::numeric_limits<double>::max())
     {
@@ -168,6 +407,22 @@ int main(int argc, char** argv)
             std::cout << ", a statement per file " << best.perFile * 1000 << " ms (ratio "
                       << best.perFile / best.filters << ")";
         std::cout << "\n";
+    }
+    if (best.transaction < std::numeric_limits<double>::max() && best.names < std::numeric_limits<double>::max())
+        std::cout << "a read-only transaction alone " << best.transaction * 1000 << " ms, the stored names read in one "
+                  << best.names * 1000 << " ms\n";
+    const VFrameTimes& frame = FrameTimes();
+    if (!frame.withCounts.empty() && !frame.withoutCounts.empty())
+    {
+        const auto best = [](const std::vector<double>& values) {
+            return *std::min_element(values.begin(), values.end());
+        };
+        std::cout << "the frame's refresh with the repaint over " << FILES << " files, " << frame.withCounts.size()
+                  << " runs each: without the counts best " << best(frame.withoutCounts) * 1000 << " ms, median "
+                  << Median(frame.withoutCounts) * 1000 << " ms; with the counts best " << best(frame.withCounts) * 1000
+                  << " ms, median " << Median(frame.withCounts) * 1000 << " ms (ratio of the medians "
+                  << Median(frame.withCounts) / Median(frame.withoutCounts) << ", of the bests "
+                  << best(frame.withCounts) / best(frame.withoutCounts) << ")\n";
     }
     return 0;
 }

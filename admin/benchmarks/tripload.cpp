@@ -5,7 +5,8 @@
 // runs the service and the command (taking turns in going first) and then isql-fb, so that the
 // three times of an iteration are measured under the same conditions of the machine. Run with
 // --benchmark_repetitions=3: the summary line gives the best time of each and the ratio of each
-// pair with their median (target: the command within 1.1 times the service).
+// pair with their median (target: the command within 1.1 times the service), and how long the
+// command took after the service had returned (what it adds to it).
 
 #include "admin/triploading.h"
 #include "baselib/progress/progressbox.h"
@@ -92,6 +93,8 @@ struct VTimes
     std::vector<double> service;
     std::vector<double> command;
     std::vector<double> isql;
+    // The part of the command after the service returned: its check, list updates and report.
+    std::vector<double> afterService;
     std::size_t rows = 0;
     std::int64_t tripId = 0;
     std::string script;
@@ -131,11 +134,18 @@ double CommandSeconds()
     files.Add(std::make_shared<VFileDescription>(TripFile(), true));
     VListFiles selected = files;
     VTripCommandContext context{database, false, files, stations, trails, stationTrails};
-    context.newProgress = NoWindow;
+    // The check's window opens when the service has returned.
+    std::chrono::steady_clock::time_point checked;
+    context.newProgress = [&checked](unsigned, const std::wstring& title, bool) {
+        if (title == L"Проверка занесения файлов")
+            checked = std::chrono::steady_clock::now();
+        return std::unique_ptr<VProgressInterface>();
+    };
     context.chooseKinds = [](wxWindow*, const std::wstring&, bool) { return GetAllTrailDataKinds(); };
     const auto start = std::chrono::steady_clock::now();
     EnterOrUpdateTrails(context, selected);
     const double seconds = Seconds(start);
+    Times().afterService.push_back(Seconds(checked));
     if (trails.Count() != 1 || !files.At(0)->inBase)
         throw std::runtime_error("the command did not list the trip");
     if (Times().script.empty())
@@ -232,7 +242,9 @@ int main(int argc, char** argv)
         for (const double ratio : ratios)
             std::cout << ' ' << ratio;
         std::cout << ", median " << Median(ratios) << " (target 1.1); isql/command median " << Median(isqlRatios)
-                  << '\n';
+                  << "; the command after the service returned: median " << Median(times.afterService) * 1000
+                  << " ms, longest " << *std::max_element(times.afterService.begin(), times.afterService.end()) * 1000
+                  << " ms\n";
         if (!times.report.empty())
             std::cout << "reported by the command:\n" << WStringToUtf8(times.report) << '\n';
     }
