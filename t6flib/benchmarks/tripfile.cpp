@@ -1,6 +1,6 @@
 // Throughput of trip data files: saving and loading a trip-sized set of float blocks, packed and
-// unpacked, against plain zstd, zstd plus the block checksum and memcpy of the same bytes; and the
-// time to open a file of 1,000 blocks at 100 MB and at 1 GB.
+// unpacked, against plain zstd, zstd plus the block checksum and memcpy of the same bytes; reading
+// only the block headers; and the time to open a file of 1,000 blocks at 100 MB and at 1 GB.
 
 #include "t6flib/datafile/basedatafile.h"
 #include "t6flib/datafile/checksum.h"
@@ -9,6 +9,7 @@
 #include <benchmark/benchmark.h>
 #include <zstd.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -88,6 +89,27 @@ void BM_SaveBlocks(benchmark::State& state)
 }
 BENCHMARK(BM_SaveBlocks)->Arg(0)->Arg(1)->ArgName("packed")->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// memcpy of every block's bytes into a fresh buffer per block, as a load with copy takes them.
+void CopyAll()
+{
+    for (std::size_t b = 0; b < BLOCK_COUNT; ++b)
+    {
+        std::unique_ptr<std::uint8_t[]> data(new std::uint8_t[BLOCK_BYTES]);
+        std::memcpy(data.get(), Parameters()[b].data(), BLOCK_BYTES);
+        benchmark::DoNotOptimize(data.get());
+    }
+}
+
+double SecondsOf(void (*work)())
+{
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Every block loaded and released in turn. After each pass the same bytes are copied with memcpy
+// outside the timing: "of_memcpy" is the speed of the load as a share of memcpy's, both measured
+// side by side in the same iterations, so that the load of the machine falls on both alike.
 void BM_LoadBlocks(benchmark::State& state)
 {
     const bool packed = state.range(0) != 0;
@@ -95,8 +117,11 @@ void BM_LoadBlocks(benchmark::State& state)
     SaveAll(TripPath(packed), packed);
     VBaseDataFile file;
     file.Open(TripPath(packed), VMappedFile::MODE_READ);
+    double loadSeconds = 0;
+    double memcpySeconds = 0;
     for (auto _ : state)
     {
+        const auto start = std::chrono::steady_clock::now();
         for (std::size_t b = 0; b < BLOCK_COUNT; ++b)
         {
             VDataBlock block;
@@ -106,8 +131,13 @@ void BM_LoadBlocks(benchmark::State& state)
             block.Clear();
             VDataBlock::Release(file, static_cast<std::int32_t>(b + 1));
         }
+        loadSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        state.PauseTiming();
+        memcpySeconds += SecondsOf(CopyAll);
+        state.ResumeTiming();
     }
     state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(TOTAL_BYTES));
+    state.counters["of_memcpy"] = memcpySeconds / loadSeconds;
 }
 BENCHMARK(BM_LoadBlocks)
     ->Args({0, 0})
@@ -116,6 +146,28 @@ BENCHMARK(BM_LoadBlocks)
     ->ArgNames({"packed", "copy"})
     ->Unit(benchmark::kMillisecond)
     ->MinTime(2.0);
+
+// Only the headers of every block, the way a data set asks for a block's size or time without its
+// data: the block is loaded, its header read and the block released.
+void BM_ReadBlockHeaders(benchmark::State& state)
+{
+    SaveAll(TripPath(false), false);
+    VBaseDataFile file;
+    file.Open(TripPath(false), VMappedFile::MODE_READ);
+    for (auto _ : state)
+    {
+        for (std::uint64_t n = 0; n < file.GetBlockCount(); ++n)
+        {
+            VDataBlock block;
+            if (!block.ReadHeader(file.LoadBlock(n)))
+                throw std::runtime_error("header not read");
+            benchmark::DoNotOptimize(block.GetDataSize());
+            file.UnloadBlock(n);
+        }
+    }
+    state.counters["blocks"] = double(file.GetBlockCount());
+}
+BENCHMARK(BM_ReadBlockHeaders)->Unit(benchmark::kMicrosecond);
 
 // Saving a block again: the new block is appended and the old one, now inside the file, removed
 // by writing the file anew.
@@ -201,14 +253,7 @@ BENCHMARK(BM_Crc)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 void BM_Memcpy(benchmark::State& state)
 {
     for (auto _ : state)
-    {
-        for (std::size_t b = 0; b < BLOCK_COUNT; ++b)
-        {
-            std::unique_ptr<std::uint8_t[]> data(new std::uint8_t[BLOCK_BYTES]);
-            std::memcpy(data.get(), Parameters()[b].data(), BLOCK_BYTES);
-            benchmark::DoNotOptimize(data.get());
-        }
-    }
+        CopyAll();
     state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(TOTAL_BYTES));
 }
 BENCHMARK(BM_Memcpy)->Unit(benchmark::kMillisecond)->MinTime(2.0);

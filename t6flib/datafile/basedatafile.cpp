@@ -384,12 +384,15 @@ VBlockInfo* VBaseDataFile::LoadBlock(std::uint64_t n)
     const std::uint64_t end = entry.offset + BLOCK_HEADER_SIZE + header.storedSize;
     if (end > file.GetSize())
         Throw(L"Не удалось загрузить блок данных");
-    const std::uint64_t viewStart = file.AlignOffset(entry.offset);
-    void* view = file.MapView(viewStart, static_cast<std::size_t>(end - viewStart));
-    if (view == nullptr)
+    // One view for all blocks: a view per block would cost a mapping and its release each time.
+    // It covers the whole file, since every change of the file releases it. Its pages are mapped
+    // as they are read: a header alone costs one page, not the block.
+    if (blocksView == nullptr)
+        blocksView = file.MapView(0, static_cast<std::size_t>(file.GetSize()), false);
+    if (blocksView == nullptr)
         Throw(L"Не удалось загрузить блок данных");
-    entry.view = view;
-    entry.header = reinterpret_cast<VBlockHeader*>(static_cast<std::uint8_t*>(view) + (entry.offset - viewStart));
+    entry.view = blocksView;
+    entry.header = reinterpret_cast<VBlockHeader*>(static_cast<std::uint8_t*>(blocksView) + entry.offset);
     entry.data = reinterpret_cast<std::uint8_t*>(entry.header) + BLOCK_HEADER_SIZE;
     return &entry;
 }
@@ -399,8 +402,9 @@ void VBaseDataFile::UnloadBlock(std::uint64_t n)
     if (n >= blocks.size() || blocks[n].view == nullptr)
         return;
     VBlockInfo& entry = blocks[n];
-    if (!file.UnmapView(entry.view))
-        return;
+    // The pages at its ends may hold a neighbour's bytes; a loaded neighbour reads them again.
+    // Should the release fail, the pages just stay until the view goes.
+    file.ReleasePages(entry.view, entry.offset, BLOCK_HEADER_SIZE + entry.headerCopy.storedSize);
     entry.view = nullptr;
     entry.header = nullptr;
     entry.data = nullptr;
@@ -408,8 +412,26 @@ void VBaseDataFile::UnloadBlock(std::uint64_t n)
 
 void VBaseDataFile::UnloadBlocks()
 {
-    for (std::uint64_t i = 0; i < blocks.size(); ++i)
-        UnloadBlock(i);
+    for (VBlockInfo& entry : blocks)
+    {
+        entry.view = nullptr;
+        entry.header = nullptr;
+        entry.data = nullptr;
+    }
+    // A failed release leaves the view mapped until the file closes; a new one is mapped anyway.
+    if (blocksView != nullptr)
+        file.UnmapView(blocksView);
+    blocksView = nullptr;
+}
+
+bool VBaseDataFile::ReadBlockData(std::uint64_t n, std::uint64_t from, void* destination, std::size_t length)
+{
+    if (n >= blocks.size() || blocks[n].view == nullptr)
+        return false;
+    const std::uint64_t stored = blocks[n].headerCopy.storedSize;
+    if (from > stored || length > stored - from)
+        return false;
+    return file.Read(blocks[n].offset + BLOCK_HEADER_SIZE + from, destination, length);
 }
 
 void VBaseDataFile::AddBlock(const VBlockHeader* header, const void* data)

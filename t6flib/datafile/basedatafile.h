@@ -12,7 +12,7 @@ struct VBlockInfo
 {
     VBlockHeader* header = nullptr;  // mapped block header, null while the block is not loaded
     std::uint8_t* data = nullptr;    // mapped block data, null while not loaded
-    void* view = nullptr;            // the view that holds the block, null while not loaded
+    void* view = nullptr;            // the view of the file that holds the block, null while not loaded
     std::uint64_t offset = 0;        // file offset of the block header
     VBlockHeader headerCopy{};       // copy of the header taken when the list was built
 };
@@ -24,8 +24,9 @@ struct VBlockInfo
 // of its block on, so the blocks it runs over are listed; one that ends too near the end of the
 // file for a header is searched only when the block's data do not bear it out (checksum, zstd
 // frame), and only whole blocks found in it are listed. Block data is not copied here (a loaded
-// block is a view of the mapped file), but for the bytes of a removed block, kept until the list
-// shows the removal.
+// block lies in one view of the whole file, mapped at the first load and kept until the file
+// changes or closes; its pages are read when touched and given back when the block is unloaded),
+// but for the bytes of a removed block, kept until the list shows the removal.
 // Failures are thrown as VSimpleException.
 //
 // A damaged file (cut short by a full card or a crash) is written to without losing anything:
@@ -65,10 +66,17 @@ public:
     // Null when n is not below the block count.
     VBlockInfo* GetBlockInfo(std::uint64_t n);
 
-    // Maps block n (header and data) and returns its entry.
+    // Maps block n (header and data) and returns its entry; nothing of the data is read yet.
     VBlockInfo* LoadBlock(std::uint64_t n);
+    // Gives back the memory of the pages of block n. Data taken from the block stay readable
+    // until the file changes or closes.
     void UnloadBlock(std::uint64_t n);
+    // Unloads every block and releases the view of the file.
     void UnloadBlocks();
+    // Reads length bytes of the data of loaded block n from byte "from" of its data straight from
+    // the file, without its pages; false when the block is not loaded, the bytes lie outside its
+    // stored size or the file cannot be read.
+    bool ReadBlockData(std::uint64_t n, std::uint64_t from, void* destination, std::size_t length);
 
     // Removes the bytes of a whole block (header and stored size); a damaged block is refused, and
     // so is one whose data do not bear out its stored size while a whole block lies inside it.
@@ -154,6 +162,8 @@ private:
 
     VMappedFile file;
     std::deque<VBlockInfo> blocks;
+    // The view of the whole file that loaded blocks lie in; null until a block is loaded.
+    void* blocksView = nullptr;
     void* headerView = nullptr;
     std::uint8_t* tripDescription = nullptr;
     bool isOpen = false;

@@ -280,7 +280,7 @@ bool VDataBlock::Load(VBaseDataFile& file, std::int32_t type, bool copy)
     }
     if (entry == nullptr)
         return Fail(statustext::BLOCK_UNAVAILABLE);
-    return ReadBlock(entry, copy);
+    return ReadHeader(entry) && ReadData(entry, copy, &file, static_cast<std::uint64_t>(number));
 }
 
 void VDataBlock::Release(VBaseDataFile& file, std::int32_t type)
@@ -418,26 +418,48 @@ bool VDataBlock::Unpack(const std::uint8_t* source)
 
 bool VDataBlock::ReadBlock(const VBlockInfo* entry, bool copy)
 {
-    if (!ReadHeader(entry))
-        return false;
+    return ReadHeader(entry) && ReadData(entry, copy, nullptr, 0);
+}
+
+bool VDataBlock::ReadData(const VBlockInfo* entry, bool copy, VBaseDataFile* file, std::uint64_t number)
+{
+    const std::uint32_t crc = CopyBlockHeader(entry->header).crc;
+    const auto size = static_cast<std::size_t>(dataSize);
+    std::uint32_t found = 0;
     if (packed)
     {
         if (!Unpack(entry->data))
             return false;
+        if (crc != 0)
+            found = BlockCrc32(data, size);
     }
     else if (copy)
     {
         if (!Allocate(dataSize))
             return false;
-        std::memcpy(data, entry->data, static_cast<std::size_t>(dataSize));
+        // From the file the bytes come without the pages of the view, which a copy does not need
+        // afterwards.
+        const auto read = [file, number](std::size_t offset, std::uint8_t* piece, std::size_t length) {
+            return file->ReadBlockData(number, offset, piece, length);
+        };
+        if (file == nullptr)
+        {
+            found = CopyWithBlockCrc32(data, entry->data, size);
+        }
+        else if (!FillWithBlockCrc32(data, size, read, found))
+        {
+            VLogStream(LOG_LEVEL_ERROR) << L"Не удалось прочитать данные блока [" << blockType << L"]";
+            return Fail(statustext::BLOCK_UNAVAILABLE);
+        }
     }
     else
     {
         data = entry->data;
         ownsData = false;
+        if (crc != 0)
+            found = BlockCrc32(data, size);
     }
-    const std::uint32_t crc = CopyBlockHeader(entry->header).crc;
-    if (crc != 0 && BlockCrc32(data, static_cast<std::size_t>(dataSize)) != crc)
+    if (crc != 0 && found != crc)
     {
         VLogStream(LOG_LEVEL_ERROR) << L"Контрольная сумма блока не совпадает с записанной в заголовке ["
                                     << blockType << L"]";

@@ -113,6 +113,10 @@ private:
     bool Allocate(std::uint64_t size);
     // Decompresses the stored bytes into a buffer that grows with the output.
     bool Unpack(const std::uint8_t* source);
+    // The data of the block whose header has been read: unpacked, copied or borrowed, and checked
+    // against the checksum. A copy is read from block "number" of the file where one is given,
+    // from the view otherwise.
+    bool ReadData(const VBlockInfo* entry, bool copy, VBaseDataFile* file, std::uint64_t number);
     bool Fail(const wchar_t* text);
 
     bool loaded = false;

@@ -172,7 +172,7 @@ std::uint64_t VMappedFile::AlignOffset(std::uint64_t x) const
     return x == 0 ? 0 : (x - 1) / granularity * granularity;
 }
 
-void* VMappedFile::MapView(std::uint64_t offset, std::size_t length)
+void* VMappedFile::MapView(std::uint64_t offset, std::size_t length, bool populate)
 {
     if (!isOpen)
     {
@@ -186,8 +186,8 @@ void* VMappedFile::MapView(std::uint64_t offset, std::size_t length)
         return nullptr;
     }
     const int protection = mode == MODE_READ ? PROT_READ : PROT_READ | PROT_WRITE;
-    // Views are read whole (block data, the header, search windows): map their pages at once.
-    void* view = ::mmap(nullptr, length, protection, MAP_SHARED | MAP_POPULATE, fd, static_cast<off_t>(offset));
+    void* view = ::mmap(nullptr, length, protection, MAP_SHARED | (populate ? MAP_POPULATE : 0), fd,
+                        static_cast<off_t>(offset));
     if (view == MAP_FAILED)
     {
         Fail(errno);
@@ -206,6 +206,24 @@ bool VMappedFile::UnmapView(void* view)
     const int error = errno;
     views.erase(found);
     return ok ? true : Fail(error);
+}
+
+bool VMappedFile::ReleasePages(void* view, std::uint64_t from, std::uint64_t length)
+{
+    const auto found = views.find(view);
+    if (found == views.end() || from > found->second || length > found->second - from)
+        return Fail(EINVAL);
+    if (length == 0)
+        return true;
+    // Views start on a page, so the pages are those of the offsets; the last one may reach past
+    // the end of the view, which the kernel counts to the view.
+    const std::uint64_t begin = from / granularity * granularity;
+    const std::uint64_t end = (from + length + granularity - 1) / granularity * granularity;
+    // The pages of a shared file mapping are only unmapped: what was written through them is in
+    // the page cache and goes to the file as before.
+    if (::madvise(static_cast<std::uint8_t*>(view) + begin, static_cast<std::size_t>(end - begin), MADV_DONTNEED) != 0)
+        return Fail(errno);
+    return true;
 }
 
 bool VMappedFile::Read(std::uint64_t offset, void* destination, std::size_t length)

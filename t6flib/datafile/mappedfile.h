@@ -43,9 +43,14 @@ public:
     std::uint64_t AlignOffset(std::uint64_t x) const;
 
     // A view of length bytes from offset, which must be a multiple of the granularity; the view
-    // must lie inside the file. Read-only in read mode, writable otherwise.
-    void* MapView(std::uint64_t offset, std::size_t length);
+    // must lie inside the file. Read-only in read mode, writable otherwise. A populated view has
+    // its pages in place at once; otherwise each page is mapped when it is first touched.
+    void* MapView(std::uint64_t offset, std::size_t length, bool populate = true);
     bool UnmapView(void* view);
+    // Gives back the memory of the pages of a view that the length bytes from "from" (counted
+    // from the start of the view) touch; the view stays, and a page touched again is read from
+    // the file again.
+    bool ReleasePages(void* view, std::uint64_t from, std::uint64_t length);
     std::size_t GetViewCount() const { return views.size(); }
 
     // Bounded reads and writes inside the current size.

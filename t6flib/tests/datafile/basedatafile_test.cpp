@@ -4,6 +4,7 @@
 #include "t6flib/datafile/checksum.h"
 #include "t6flib/datafile/datablock.h"
 #include "t6flib/datafile/statustexts.h"
+#include "t6flib/tests/datafile/filemappings.h"
 #include "t6flib/tests/datafile/testfolder.h"
 
 #include <sys/resource.h>
@@ -452,6 +453,110 @@ TEST_F(BaseDataFileTest, FilesBeyondFourGibibytes)
     file.DeleteBlock(2);
     EXPECT_EQ(file.GetFileSize(), third);
     EXPECT_EQ(file.GetBlockCount(), 2u);
+}
+
+// Loaded blocks lie in one view of the whole file next to the view of the file header, however
+// many are loaded; an unloaded block gives its pages back, while the blocks around it, which share
+// pages with it, stay readable.
+TEST_F(BaseDataFileTest, LoadedBlocksShareOneViewOfTheFile)
+{
+    std::vector<std::pair<std::uint32_t, std::string>> written;
+    for (std::uint32_t type = 1; type <= 40; ++type)
+        written.emplace_back(type, Payload(3000 + type, static_cast<char>('a' + type % 20)));
+    const std::wstring path = Create(written);
+    VBaseDataFile file;
+    file.Open(path, VMappedFile::MODE_READ);
+    const VFileMappings opened = MappingsOf(path);
+    EXPECT_EQ(opened.count, 1u) << "the file header";
+    std::vector<const std::uint8_t*> data;
+    for (std::uint64_t n = 0; n < written.size(); ++n)
+    {
+        EXPECT_EQ(BlockData(file, n), written[n].second) << n;
+        data.push_back(file.GetBlockInfo(n)->data);
+    }
+    const VFileMappings loaded = MappingsOf(path);
+    EXPECT_EQ(loaded.count, 2u);
+    EXPECT_GE(loaded.residentBytes, file.GetFileSize() - FILE_HEADER_SIZE);
+    for (std::uint64_t n = 0; n < written.size(); ++n)
+        file.UnloadBlock(n);
+    const VFileMappings unloaded = MappingsOf(path);
+    EXPECT_EQ(unloaded.count, 2u) << "the view stays for the next load";
+    EXPECT_EQ(unloaded.residentBytes, opened.residentBytes) << "every page of the blocks given back";
+    EXPECT_EQ(file.GetBlockInfo(0)->data, nullptr);
+
+    for (std::uint64_t n = 0; n < written.size(); ++n)
+        data[n] = file.LoadBlock(n)->data;
+    for (std::uint64_t n = 0; n < written.size(); n += 2)
+        file.UnloadBlock(n);
+    for (std::uint64_t n = 1; n < written.size(); n += 2)
+    {
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(data[n]), written[n].second.size()), written[n].second)
+            << n << ", its neighbours unloaded";
+    }
+    file.Close();
+    EXPECT_EQ(MappingsOf(path).count, 0u);
+}
+
+// Reading the header of a block touches the pages around the header, not the block's data.
+TEST_F(BaseDataFileTest, HeaderReadWithoutTheData)
+{
+    const std::size_t size = 8u << 20;
+    const std::wstring path = Create({{7, std::string(size, 'x')}});
+    VBaseDataFile file;
+    file.Open(path, VMappedFile::MODE_READ);
+    const std::uint64_t opened = MappingsOf(path).residentBytes;
+    VDataBlock block;
+    ASSERT_TRUE(block.ReadHeader(file.LoadBlock(0)));
+    EXPECT_EQ(block.GetDataSize(), size);
+    EXPECT_LT(MappingsOf(path).residentBytes - opened, size / 8);
+    file.UnloadBlock(0);
+    EXPECT_EQ(MappingsOf(path).residentBytes, opened);
+}
+
+TEST_F(BaseDataFileTest, BlockDataReadStraightFromTheFile)
+{
+    const std::string second = Payload(5000, 'k');
+    const std::wstring path = Create({{1, "first"}, {2, second}});
+    VBaseDataFile file;
+    file.Open(path, VMappedFile::MODE_READ);
+    std::string read(second.size(), '\0');
+    EXPECT_FALSE(file.ReadBlockData(1, 0, read.data(), read.size())) << "not loaded";
+    file.LoadBlock(1);
+    ASSERT_TRUE(file.ReadBlockData(1, 0, read.data(), read.size()));
+    EXPECT_EQ(read, second);
+    ASSERT_TRUE(file.ReadBlockData(1, 4990, read.data(), 10));
+    EXPECT_EQ(read.substr(0, 10), second.substr(4990));
+    EXPECT_TRUE(file.ReadBlockData(1, 5000, read.data(), 0));
+    EXPECT_FALSE(file.ReadBlockData(1, 4999, read.data(), 2)) << "past the stored size, into the file's end";
+    EXPECT_FALSE(file.ReadBlockData(1, 5001, read.data(), 0));
+    EXPECT_FALSE(file.ReadBlockData(0, 0, read.data(), 1)) << "block 0 is not loaded";
+    EXPECT_FALSE(file.ReadBlockData(2, 0, read.data(), 1)) << "no such block";
+    file.UnloadBlock(1);
+    EXPECT_FALSE(file.ReadBlockData(1, 0, read.data(), 1));
+}
+
+// Every change of the file releases the view: blocks loaded afterwards lie in a view of the file
+// as it is now, grown, rewritten or cut.
+TEST_F(BaseDataFileTest, BlocksLoadFromTheFileAsItIsAfterAChange)
+{
+    const std::string big = Payload(20000, 'b');
+    const std::wstring path = Create({{1, "one"}, {2, big}});
+    VBaseDataFile file;
+    file.Open(path, VMappedFile::MODE_READ_WRITE);
+    EXPECT_EQ(BlockData(file, 1), big);
+    const std::string added = Payload(70000, 'n');
+    const VBlockHeader header = MakeHeader(3, added.size());
+    file.AddBlock(&header, added.data());
+    EXPECT_EQ(BlockData(file, 2), added) << "past the end of the file the view had";
+    const VBlockHeader small = MakeHeader(4, 5);
+    file.InsertBlock(&small, "front", 0);
+    EXPECT_EQ(BlockData(file, 0), "front");
+    EXPECT_EQ(BlockData(file, 3), added) << "the rewritten file";
+    file.DeleteBlock(3);
+    file.DeleteBlock(2);
+    ASSERT_EQ(file.GetBlockCount(), 2u);
+    EXPECT_EQ(BlockData(file, 1), "one");
+    EXPECT_EQ(MappingsOf(path).count, 2u);
 }
 
 namespace {

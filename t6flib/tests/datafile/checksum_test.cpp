@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -100,5 +101,77 @@ TEST(ChecksumTest, LeavesNoUpperVectorStateInUse)
 {
     const std::vector<std::uint8_t> bytes = RandomBytes(std::size_t(1) << 20, 3);
     EXPECT_NE(BlockCrc32(bytes.data(), bytes.size()), 0u);
+    EXPECT_FALSE(IsUpperVectorStateInUse());
+}
+
+// A checksum given its data in pieces, empty ones among them, has the value of the whole.
+TEST(ChecksumTest, PiecesGiveTheChecksumOfTheWhole)
+{
+    const std::vector<std::uint8_t> bytes = RandomBytes(3 * BLOCK_CRC_PIECE + 77, 21);
+    const std::uint32_t whole = BitwiseCrc32(bytes.data(), bytes.size());
+    const std::vector<std::vector<std::size_t>> splits = {
+        {bytes.size()},
+        {1, bytes.size() - 1},
+        {0, 5, 0, 64, 1000, bytes.size() - 1069, 0},
+        {BLOCK_CRC_PIECE - 1, BLOCK_CRC_PIECE + 2, bytes.size() - 2 * BLOCK_CRC_PIECE - 1},
+    };
+    for (const auto& split : splits)
+    {
+        VBlockCrc32 crc;
+        std::size_t at = 0;
+        for (const std::size_t size : split)
+        {
+            crc.Add(bytes.data() + at, size);
+            at += size;
+        }
+        ASSERT_EQ(at, bytes.size());
+        EXPECT_EQ(crc.GetValue(), whole) << split.size() << " pieces";
+    }
+    EXPECT_EQ(VBlockCrc32().GetValue(), 0u);
+    EXPECT_FALSE(IsUpperVectorStateInUse());
+}
+
+// The copy goes piece by piece: every byte arrives, whatever the length around the pieces' edges
+// and the alignment, and the checksum is that of the definition.
+TEST(ChecksumTest, CopyWithChecksumAcrossPieces)
+{
+    const std::size_t sizes[] = {0, 1, 63, BLOCK_CRC_PIECE - 1, BLOCK_CRC_PIECE, BLOCK_CRC_PIECE + 1,
+                                 3 * BLOCK_CRC_PIECE + 5};
+    const std::vector<std::uint8_t> bytes = RandomBytes(3 * BLOCK_CRC_PIECE + 5 + 3, 8);
+    for (const std::size_t size : sizes)
+    {
+        for (const std::size_t start : {std::size_t(0), std::size_t(3)})
+        {
+            std::vector<std::uint8_t> copy(size + 2, 0xEE);
+            const std::uint32_t crc = CopyWithBlockCrc32(copy.data() + 1, bytes.data() + start, size);
+            EXPECT_EQ(crc, BitwiseCrc32(bytes.data() + start, size)) << size << " from " << start;
+            EXPECT_TRUE(std::equal(bytes.begin() + start, bytes.begin() + start + size, copy.begin() + 1))
+                << size << " from " << start;
+            EXPECT_EQ(copy.front(), 0xEE) << "nothing written in front";
+            EXPECT_EQ(copy.back(), 0xEE) << "nothing written behind";
+        }
+    }
+    EXPECT_FALSE(IsUpperVectorStateInUse());
+}
+
+// A piece that cannot be given stops the filling: nothing after it is asked for or written.
+TEST(ChecksumTest, FillStopsAtThePieceNotGiven)
+{
+    const std::vector<std::uint8_t> bytes = RandomBytes(3 * BLOCK_CRC_PIECE, 9);
+    std::vector<std::uint8_t> filled(bytes.size(), 0);
+    std::vector<std::size_t> asked;
+    const VPieceFill fill = [&](std::size_t offset, std::uint8_t* piece, std::size_t length) {
+        asked.push_back(offset);
+        if (offset >= BLOCK_CRC_PIECE)
+            return false;
+        std::memcpy(piece, bytes.data() + offset, length);
+        return true;
+    };
+    std::uint32_t crc = 12345;
+    EXPECT_FALSE(FillWithBlockCrc32(filled.data(), filled.size(), fill, crc));
+    EXPECT_EQ(crc, 12345u) << "no checksum of a part";
+    EXPECT_EQ(asked, (std::vector<std::size_t>{0, BLOCK_CRC_PIECE}));
+    EXPECT_TRUE(std::equal(bytes.begin(), bytes.begin() + BLOCK_CRC_PIECE, filled.begin()));
+    EXPECT_TRUE(std::all_of(filled.begin() + BLOCK_CRC_PIECE, filled.end(), [](std::uint8_t b) { return b == 0; }));
     EXPECT_FALSE(IsUpperVectorStateInUse());
 }

@@ -15,6 +15,7 @@
 #include <cstring>
 #include <new>
 #include <numeric>
+#include <set>
 
 namespace {
 
@@ -764,4 +765,63 @@ TEST_F(DataBlockTest, ReadsStopAtTheEndOfTheData)
     offset = ~std::uint64_t(0);
     EXPECT_FALSE(block.Read(&value, 1, offset));
     EXPECT_FALSE(block.Write(&value, 1, offset));
+}
+
+// A copy is read and checksummed piece by piece, a borrowed block checksummed in its view: every
+// byte counts, at the start, at the edges of the pieces and at the end, and a block whose data
+// differ anywhere from its checksum is not loaded.
+TEST_F(DataBlockTest, ChecksumHoldsOverEveryPieceOfTheData)
+{
+    const std::uint64_t sizes[] = {BLOCK_CRC_PIECE - 1, BLOCK_CRC_PIECE, BLOCK_CRC_PIECE + 1, 3 * BLOCK_CRC_PIECE + 5};
+    std::size_t refused = 0;
+    for (const std::uint64_t size : sizes)
+    {
+        std::vector<std::uint8_t> bytes(size);
+        for (std::uint64_t i = 0; i < size; ++i)
+            bytes[i] = static_cast<std::uint8_t>(i * 131 + i / 977);
+        std::set<std::uint64_t> damages = {0, BLOCK_CRC_PIECE - 1, BLOCK_CRC_PIECE, size - 1};
+        damages.erase(damages.lower_bound(size), damages.end());
+        for (const std::uint64_t damage : damages)
+        {
+            SCOPED_TRACE(std::to_string(size) + " bytes, damaged at " + std::to_string(damage));
+            const std::wstring name = Path("damaged.t6f");
+            std::uint64_t dataOffset = 0;
+            {
+                VBaseDataFile written;
+                written.Open(name, VMappedFile::MODE_CREATE);
+                VDataBlock block;
+                ASSERT_TRUE(block.Create(20, ELEMENT_UNSIGNED_CHAR, size, size, 1, 0, false, false));
+                std::uint64_t offset = 0;
+                ASSERT_TRUE(block.Write(bytes.data(), size, offset));
+                ASSERT_TRUE(block.Save(written));
+                dataOffset = written.GetBlockInfo(0)->offset + BLOCK_HEADER_SIZE;
+            }
+            for (const bool copy : {true, false})
+            {
+                VBaseDataFile file;
+                file.Open(name, VMappedFile::MODE_READ);
+                VDataBlock block;
+                ASSERT_TRUE(block.Load(file, 20, copy)) << copy;
+                ASSERT_EQ(block.GetDataSize(), size);
+                EXPECT_EQ(block.OwnsData(), copy);
+                EXPECT_EQ(std::memcmp(block.GetData(), bytes.data(), size), 0) << copy;
+            }
+            std::string stored = ReadBytes(name);
+            ASSERT_LT(dataOffset + damage, stored.size());
+            stored[dataOffset + damage] ^= 0x10;
+            WriteBytes(name, stored);
+            for (const bool copy : {true, false})
+            {
+                VBaseDataFile file;
+                file.Open(name, VMappedFile::MODE_READ);
+                VDataBlock block;
+                EXPECT_FALSE(block.Load(file, 20, copy)) << copy;
+                EXPECT_FALSE(block.IsLoaded());
+                EXPECT_EQ(block.GetStatus(), L"Некорректный блок данных") << copy;
+                ++refused;
+            }
+        }
+    }
+    EXPECT_EQ(refused, 22u) << "eleven damaged files, each loaded with and without a copy";
+    EXPECT_EQ(CountLogged(L"Контрольная сумма блока не совпадает с записанной в заголовке [20]"), refused);
 }

@@ -1,4 +1,5 @@
 #include "t6flib/datafile/mappedfile.h"
+#include "t6flib/tests/datafile/filemappings.h"
 #include "t6flib/tests/datafile/testfolder.h"
 
 #include <sys/resource.h>
@@ -239,4 +240,48 @@ TEST_F(MappedFileTest, OffsetsBeyondFourGibibytes)
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(std::string(view + (at - start), 3), "far");
     file.UnmapView(const_cast<char*>(view));
+}
+
+TEST_F(MappedFileTest, ReleasedPagesAreReadAgainFromTheFile)
+{
+    const std::wstring path = Path("a.bin");
+    VMappedFile file;
+    ASSERT_TRUE(file.Open(path, VMappedFile::MODE_CREATE));
+    const std::uint64_t page = file.GetGranularity();
+    const std::uint64_t size = 5 * page + 100;
+    ASSERT_TRUE(file.SetSize(size));
+    auto* view = static_cast<char*>(file.MapView(0, static_cast<std::size_t>(size), false));
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(MappingsOf(path).residentBytes, 0u) << "no page is mapped before it is touched";
+    std::memcpy(view + page + 10, "first", 5);
+    std::memcpy(view + 3 * page, "second", 6);
+    std::memcpy(view + size - 4, "last", 4);
+    EXPECT_EQ(MappingsOf(path).residentBytes, 3 * page);
+
+    // The pages that bytes 10 of the second page to the start of the fourth touch, and the last one.
+    ASSERT_TRUE(file.ReleasePages(view, page + 10, 2 * page - 9));
+    ASSERT_TRUE(file.ReleasePages(view, size - 1, 1));
+    EXPECT_EQ(MappingsOf(path).residentBytes, 0u);
+    // What was written through them is not lost: the view, the reads and the file show it.
+    EXPECT_EQ(std::string(view + page + 10, 5), "first");
+    EXPECT_EQ(std::string(view + 3 * page, 6), "second");
+    char read[4];
+    ASSERT_TRUE(file.Read(size - 4, read, 4));
+    EXPECT_EQ(std::string(read, 4), "last");
+
+    EXPECT_TRUE(file.ReleasePages(view, size, 0)) << "nothing to give back";
+    EXPECT_FALSE(file.ReleasePages(view, size - 1, 2)) << "past the end of the view";
+    EXPECT_EQ(file.GetLastError(), EINVAL);
+    EXPECT_FALSE(file.ReleasePages(view + page, 0, 1)) << "not a view";
+    EXPECT_TRUE(file.UnmapView(view));
+    EXPECT_FALSE(file.ReleasePages(view, 0, 1)) << "a view no longer mapped";
+
+    void* populated = file.MapView(0, static_cast<std::size_t>(size));
+    ASSERT_NE(populated, nullptr);
+    EXPECT_EQ(MappingsOf(path).residentBytes, 6 * page) << "a populated view has every page in place";
+    EXPECT_TRUE(file.Close());
+    EXPECT_EQ(MappingsOf(path).count, 0u);
+    const std::string bytes = ReadBytes(path);
+    EXPECT_EQ(bytes.substr(page + 10, 5), "first");
+    EXPECT_EQ(bytes.substr(size - 4), "last");
 }
