@@ -6,6 +6,7 @@
 
 #include "calclib/benchmarks/benchmarkfolder.h"
 #include "baselib/core/singleton.h"
+#include "baselib/core/strhash.h"
 #include "baselib/platform/fspath.h"
 #include "calclib/aprinfo/aprinfo.h"
 #include "calclib/assembly/maxspeedchain.h"
@@ -23,6 +24,7 @@
 
 #include <boost/make_shared.hpp>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -96,6 +98,15 @@ double PeakResidentMiB()
     return 0;
 }
 
+// A digest of the result map, "<km> <speeds>" a line: equal maps give equal digests.
+std::uint64_t MapDigest(const std::map<std::int32_t, VSpeeds>& result)
+{
+    std::wstring text;
+    for (const auto& [km, speeds] : result)
+        text += std::to_wstring(km) + L" " + speeds.ToString() + L"\n";
+    return HashWString(text);
+}
+
 void ResetPeakResident()
 {
     std::ofstream("/proc/self/clear_refs") << "5";
@@ -137,6 +148,7 @@ void MaxSpeedChain(benchmark::State& state)
     std::uint64_t frames = 0;
     std::size_t kms = 0;
     double peak = 0;
+    std::uint64_t digest = 0;
     for (auto _ : state)
     {
         state.PauseTiming();
@@ -152,6 +164,7 @@ void MaxSpeedChain(benchmark::State& state)
         peak = PeakResidentMiB() - before;
         frames = dataSet->GetFrameCount();
         kms = result.size();
+        digest = MapDigest(result);
         state.ResumeTiming();
     }
     state.counters["frames"] = double(frames);
@@ -159,6 +172,7 @@ void MaxSpeedChain(benchmark::State& state)
     state.counters["peak_MiB"] = peak;
     state.counters["frame_record_bytes"] = double(sizeof(VLiveParameter));
     state.counters["frames_per_s"] = benchmark::Counter(double(frames), benchmark::Counter::kIsRate);
+    std::printf("\nResult map: %zu kilometres, digest %016llx\n", kms, static_cast<unsigned long long>(digest));
 }
 BENCHMARK(MaxSpeedChain)->Unit(benchmark::kSecond)->Iterations(1);
 

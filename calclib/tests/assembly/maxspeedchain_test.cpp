@@ -2,7 +2,9 @@
 
 #include "baselib/core/exception.h"
 #include "baselib/log/log.h"
+#include "baselib/platform/fspath.h"
 #include "baselib/progress/progressbox.h"
+#include "baselib/text/strlib.h"
 #include "calclib/dataset/dataset.h"
 #include "calclib/dataset/framerecords.h"
 #include "calclib/dataset/mainfile.h"
@@ -10,22 +12,30 @@
 #include "calclib/parameters/parametercodes.h"
 #include "calclib/situation/situation.h"
 #include "calclib/tests/fixtures/debuglogcapture.h"
+#include "calclib/tests/fixtures/recalculationtrip.h"
 #include "calclib/tests/fixtures/situationfixture.h"
 #include "calclib/tests/fixtures/synthetictrip.h"
 #include "calclib/tests/norms/normoptionsfixture.h"
+#include "calclib/tests/pipeline/overstepgolden.h"
 #include "calclib/tests/fixtures/kmtestoverstep.h"
+#include "calclib/tests/fixtures/maxspeedway.h"
 #include "t6flib/tests/datafile/testfolder.h"
 
 #include <gtest/gtest.h>
 
 #include <boost/make_shared.hpp>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdint>
+#include <filesystem>
 #include <map>
 #include <memory>
+#include <regex>
 #include <stdexcept>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -376,3 +386,133 @@ TEST_F(MaxSpeedTripTest, MakeFrameFillsTheRecordsOfTheProcessingChains)
     }
     EXPECT_THROW(dataSet->MakeFrame(aprinfo, dataSet->GetFrameCount()), std::out_of_range);
 }
+
+namespace {
+
+// The result map and the calculator's line for every kilometre of every pass of a run over ten
+// kilometres, as a reviewed list.
+std::string MaxSpeedList(const boost::shared_ptr<VDataSet>& dataSet, const VAprinfo& aprinfo)
+{
+    VSpeedMap result;
+    std::vector<std::wstring> lines;
+    {
+        const VDebugLogCapture log;
+        EXPECT_TRUE(CalculateMaxSpeeds(dataSet, aprinfo, nullptr, 0, UINT64_MAX, result));
+        // "<km> <highest set speed> <grade> <score> <text>": the calculator's record of a kilometre.
+        const std::wregex kmLine(L"^-?[0-9]+ -?[0-9]+ [0-9] -?[0-9]+ .*");
+        for (const std::wstring& line : log.Lines())
+            if (std::regex_match(line, kmLine))
+                lines.push_back(line);
+    }
+    // Ten kilometres, eleven passes each.
+    EXPECT_EQ(lines.size(), 110u);
+    std::string text = "# map\n";
+    for (const auto& [km, speeds] : result)
+        text += std::to_string(km) + "\t" + WStringToUtf8(speeds.ToString()) + "\n";
+    text += "# passes\n";
+    for (const std::wstring& line : lines)
+        text += WStringToUtf8(line) + "\n";
+    return text;
+}
+
+void ExpectReviewedList(const std::string& name, const std::string& actual)
+{
+    if (actual != ReadGoldenList(name))
+        ADD_FAILURE() << name << " differs; the list of this run: " << WriteActualList(name, actual);
+}
+
+// The name of a case: its list's name without "maxspeeds_" and the extension.
+template <class Info>
+std::string CaseName(const Info& info)
+{
+    const std::string& file = std::get<1>(info.param);
+    return file.substr(10, file.find('.') - 10);
+}
+
+// Ten-kilometre trips written once: the recalculation trip (a defect every 90 m, its own way)
+// and the typical trip over a way with a speed band per kilometre, recorded either way.
+class MaxSpeedTripFiles
+{
+public:
+    // Made again after a suite removed it.
+    static std::filesystem::path Folder()
+    {
+        const auto folder = std::filesystem::temp_directory_path() / ("calclib_maxspeedtrip_" + std::to_string(::getpid()));
+        std::filesystem::create_directories(folder);
+        return folder;
+    }
+    static void Remove() { std::filesystem::remove_all(Folder()); }
+};
+
+class MaxSpeedRecalculationTripTest : public testing::TestWithParam<std::tuple<const wchar_t*, std::string>>
+{
+protected:
+    static constexpr double TRIP_LENGTH = 10000;
+
+    static void SetUpTestSuite()
+    {
+        WriteSyntheticTrip(FromFsPath(MaxSpeedTripFiles::Folder() / "recalculation.t6f"),
+                           RecalculationTripSpec(TRIP_LENGTH));
+    }
+    static void TearDownTestSuite() { MaxSpeedTripFiles::Remove(); }
+};
+
+// Over the typical trip the kilometres earn 5 at different candidates.
+class MaxSpeedWayTripTest : public testing::TestWithParam<std::tuple<const wchar_t*, std::string, std::int8_t>>
+{
+protected:
+    static constexpr int KMS = 10;
+    static constexpr double START = 100000;
+
+    static void SetUpTestSuite()
+    {
+        for (std::int8_t direction : {1, -1})
+            WriteSyntheticTrip(FromFsPath(TripPath(direction)), MaxSpeedTripSpec(KMS, START, direction));
+    }
+    static void TearDownTestSuite() { MaxSpeedTripFiles::Remove(); }
+
+    static std::filesystem::path TripPath(std::int8_t direction)
+    {
+        return MaxSpeedTripFiles::Folder() / (direction > 0 ? "along.t6f" : "against.t6f");
+    }
+};
+
+} // namespace
+
+TEST_P(MaxSpeedRecalculationTripTest, TheMapAndEveryPassOfEveryKilometreAreTheReviewedOnes)
+{
+    const auto& [instruction, name] = GetParam();
+    const VNormOptions options(instruction);
+    const VScopedCurrentSituation previous{VSituation(VSituationTestWay::MakeKms())};
+    const boost::shared_ptr<VDataSet> dataSet(OpenRecalculationTrip(
+        FromFsPath(MaxSpeedTripFiles::Folder() / "recalculation.t6f"), RecalculationTripSpec(TRIP_LENGTH)));
+    ExpectReviewedList(name, MaxSpeedList(dataSet, dataSet->GetAprinfo()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Instructions, MaxSpeedRecalculationTripTest,
+                         testing::Values(std::make_tuple(L"УТН-436/р", std::string("maxspeeds_utn436.txt")),
+                                         std::make_tuple(L"ГН-617", std::string("maxspeeds_gn617.txt")),
+                                         std::make_tuple(L"ГН-515", std::string("maxspeeds_gn515.txt"))),
+                         [](const auto& info) { return CaseName(info); });
+
+TEST_P(MaxSpeedWayTripTest, TheMapAndEveryPassOfEveryKilometreAreTheReviewedOnes)
+{
+    const auto& [instruction, name, direction] = GetParam();
+    const VNormOptions options(instruction);
+    const VScopedCurrentSituation previous{VSituation(VSituationTestWay::MakeKms())};
+    auto dataSet = boost::make_shared<VDataSet>();
+    ASSERT_TRUE(dataSet->Open(VFileName(FromFsPath(TripPath(direction))), 1)) << dataSet->GetLastError();
+    ASSERT_EQ(dataSet->GetMoveDirection(), direction);
+    const std::string actual = MaxSpeedList(dataSet, MaxSpeedWayAprinfo(KMS, START));
+    // Kilometres earn 5, not all at the fastest candidate.
+    const std::string map = actual.substr(0, actual.find("# passes"));
+    EXPECT_NE(map, "# map\n");
+    ExpectReviewedList(name, actual);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    InstructionsAndDirections, MaxSpeedWayTripTest,
+    testing::Values(std::make_tuple(L"УТН-436/р", std::string("maxspeeds_way_utn436_along.txt"), std::int8_t(1)),
+                    std::make_tuple(L"ГН-617", std::string("maxspeeds_way_gn617_along.txt"), std::int8_t(1)),
+                    std::make_tuple(L"ГН-515", std::string("maxspeeds_way_gn515_against.txt"), std::int8_t(-1))),
+    [](const auto& info) { return CaseName(info); });
