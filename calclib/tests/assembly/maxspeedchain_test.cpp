@@ -32,10 +32,14 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <regex>
+#include <set>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -60,15 +64,17 @@ std::deque<VFramePtr> Frames(double first, double last)
 }
 
 // A geometry child that finds a restricting pit at one coordinate whenever the set speed there is
-// 120 km/h or more, and can fail at a coordinate instead.
+// 120 km/h or more, and can fail at a coordinate instead (under sets of at least a speed).
 class VFastSpeedPit : public VDataProcessor<VFramePtr, VOverstepPtr>
 {
 public:
-    explicit VFastSpeedPit(double at, double failAt = -1) : at(at), failAt(failAt) {}
+    explicit VFastSpeedPit(double at, double failAt = -1, int failFrom = 0) : at(at), failAt(failAt), failFrom(failFrom)
+    {
+    }
 
     void Put(const VFramePtr& frame) override
     {
-        if (frame->absCoord == failAt)
+        if (frame->absCoord == failAt && CurrentSituation().GetSpeeds(failAt).GetMaxSpeed() >= failFrom)
             throw std::runtime_error("detector failure");
         if (frame->absCoord != at)
             return;
@@ -85,13 +91,50 @@ public:
 private:
     double at;
     double failAt;
+    int failFrom;
 };
 
-VGeometryOverstepDetector::VFillChildren PitAt(double at, double failAt = -1)
+VGeometryOverstepDetector::VFillChildren PitAt(double at, double failAt = -1, int failFrom = 0)
 {
-    return [at, failAt](VFrameDetectorGroup&, VFrameDetectorGroup& primary, VOverstepStageGroup&) {
-        primary.Add(boost::make_shared<VFastSpeedPit>(at, failAt));
+    return [at, failAt, failFrom](VFrameDetectorGroup&, VFrameDetectorGroup& primary, VOverstepStageGroup&) {
+        primary.Add(boost::make_shared<VFastSpeedPit>(at, failAt, failFrom));
     };
+}
+
+// A geometry child that notes, at its first frame, the thread and the situation it works with.
+class VPassWitness : public VDataProcessor<VFramePtr, VOverstepPtr>
+{
+public:
+    struct VSeen
+    {
+        std::mutex lock;
+        std::set<std::thread::id> threads;
+        std::set<const VSituation*> situations;
+        std::set<int> speeds;
+    };
+
+    explicit VPassWitness(VSeen& seen) : seen(seen) {}
+
+    void Put(const VFramePtr& frame) override
+    {
+        if (std::exchange(noted, true))
+            return;
+        const std::lock_guard guard(seen.lock);
+        seen.threads.insert(std::this_thread::get_id());
+        seen.situations.insert(&CurrentSituation());
+        seen.speeds.insert(CurrentSituation().GetSpeeds(frame->absCoord).GetMaxSpeed());
+    }
+
+private:
+    VSeen& seen;
+    bool noted = false;
+};
+
+// The threads of this process.
+std::size_t ThreadCount()
+{
+    const auto tasks = std::filesystem::directory_iterator("/proc/self/task");
+    return std::size_t(std::distance(std::filesystem::begin(tasks), std::filesystem::end(tasks)));
 }
 
 // Remembers the progress texts; can stop the operation at a text, as a user does.
@@ -217,6 +260,78 @@ TEST_F(MaxSpeedPassesTest, AFailingPassClearsTheOverrideSpeedsAndPassesTheError)
     EXPECT_THROW(RunMaxSpeedPasses(Frames(0, 1200), MaxSpeedCandidates(true), noProgress, PitAt(500, 700)),
                  std::runtime_error);
     EXPECT_EQ(CurrentSituation().GetSpeeds(500), VSpeeds(120, 80));
+}
+
+TEST_F(MaxSpeedPassesTest, AnyNumberOfThreadsGivesTheSameKilometresInTheSameOrder)
+{
+    // Pits at 120 km/h and above in km 12 and in the second division of km 13, whose first
+    // division stays clean (a kilometre number keeps the last record rated 5).
+    std::vector<std::wstring> single;
+    for (unsigned threads : {1u, 2u, 4u, 11u})
+    {
+        SCOPED_TRACE(threads);
+        const VDebugLogCapture log;
+        const VGeometryOverstepDetector::VFillChildren fill = [](VFrameDetectorGroup&, VFrameDetectorGroup& primary,
+                                                                 VOverstepStageGroup&) {
+            primary.Add(boost::make_shared<VFastSpeedPit>(500));
+            primary.Add(boost::make_shared<VFastSpeedPit>(1700));
+        };
+        const VMaxSpeedPassResult result =
+            RunMaxSpeedPasses(Frames(0, 2999), MaxSpeedCandidates(true), noProgress, fill, threads);
+        EXPECT_EQ(result.speeds.at(12), VSpeeds(100, 80, 80, 100));
+        EXPECT_EQ(result.speeds.at(13), VSpeeds(140, 90, 90, 250));
+        std::vector<std::wstring> lines;
+        for (const std::wstring& line : log.Lines())
+            if (line.rfind(L"12 ", 0) == 0 || line.rfind(L"13 ", 0) == 0 || line.rfind(L"14 ", 0) == 0)
+                lines.push_back(line);
+        // Every record of every pass, the slowest pass first.
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines.size() % 11, 0u);
+        EXPECT_EQ(lines.front().rfind(L"12 0 5 ", 0), 0u) << lines.front();
+        EXPECT_EQ(lines.back().find(L" 250 "), 2u) << lines.back();
+        if (single.empty())
+            single = lines;
+        EXPECT_EQ(lines, single);
+    }
+}
+
+TEST_F(MaxSpeedPassesTest, EachPassRunsOnItsOwnSituationOnSeveralThreads)
+{
+    VPassWitness::VSeen seen;
+    const VGeometryOverstepDetector::VFillChildren fill = [&seen](VFrameDetectorGroup&, VFrameDetectorGroup& primary,
+                                                                  VOverstepStageGroup&) {
+        primary.Add(boost::make_shared<VPassWitness>(seen));
+    };
+    const VSituation* current = &CurrentSituation();
+    RunMaxSpeedPasses(Frames(0, 1999), MaxSpeedCandidates(true), noProgress, fill, 4);
+    EXPECT_EQ(seen.situations.size(), 11u);
+    EXPECT_EQ(seen.situations.count(current), 0u);
+    EXPECT_EQ(seen.speeds, (std::set<int>{0, 15, 25, 40, 60, 100, 120, 140, 160, 200, 250}));
+    EXPECT_GT(seen.threads.size(), 1u);
+    // The caller's situation answers with its own speeds.
+    EXPECT_EQ(CurrentSituation().GetSpeeds(500), VSpeeds(120, 80));
+}
+
+TEST_F(MaxSpeedPassesTest, AFailureOnAPassThreadReachesTheCallerAndLeavesNoThread)
+{
+    // Only the passes at 120 km/h and above fail, none of them the slowest one.
+    const std::size_t threadsBefore = ThreadCount();
+    try
+    {
+        RunMaxSpeedPasses(Frames(0, 2999), MaxSpeedCandidates(true), noProgress, PitAt(500, 2200, 120), 4);
+        ADD_FAILURE() << "the failure did not reach the caller";
+    }
+    catch (const std::runtime_error& error)
+    {
+        EXPECT_STREQ(error.what(), "detector failure");
+    }
+    EXPECT_EQ(ThreadCount(), threadsBefore);
+    EXPECT_EQ(CurrentSituation().GetSpeeds(500), VSpeeds(120, 80));
+    EXPECT_EQ(CurrentSituation().GetSpeeds(1500), VSpeeds(160, 90));
+    // The same run without the failure works as before.
+    const VMaxSpeedPassResult result = RunMaxSpeedPasses(Frames(0, 2999), MaxSpeedCandidates(true), noProgress, PitAt(500), 4);
+    EXPECT_EQ(result.speeds.at(12), VSpeeds(100, 80, 80, 100));
+    EXPECT_EQ(ThreadCount(), threadsBefore);
 }
 
 TEST_F(MaxSpeedPassesTest, OverstepsThatMissTheirKilometreAreCountedAndReported)
