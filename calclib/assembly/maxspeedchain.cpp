@@ -9,6 +9,7 @@
 #include "calclib/assembly/recalculator.h"
 #include "calclib/dataset/dataset.h"
 #include "calclib/frames/liveparameter.h"
+#include "calclib/frames/parametersources.h"
 #include "calclib/oversteps/basicoverstep.h"
 #include "calclib/oversteps/livekmdata.h"
 #include "calclib/parameters/parametercodes.h"
@@ -196,51 +197,73 @@ private:
 class VGeometryTask : public VBlockTask
 {
 public:
-    VGeometryTask(std::vector<VPass*> passes, const VFillChildren& fill) : passes(std::move(passes))
+    VGeometryTask(const std::vector<VPass*>& passes, const VFillChildren& fill)
     {
-        for (VPass* pass : this->passes)
+        for (VPass* pass : passes)
         {
             const VThreadInstance<VSituation> scope(pass->situation);
-            detectors.push_back(fill ? std::make_unique<VGeometryOverstepDetector>(fill)
-                                     : std::make_unique<VGeometryOverstepDetector>());
+            entries.push_back({pass,
+                               fill ? std::make_unique<VGeometryOverstepDetector>(fill)
+                                    : std::make_unique<VGeometryOverstepDetector>(),
+                               0});
         }
     }
     ~VGeometryTask() override
     {
-        for (std::size_t i = 0; i < detectors.size(); ++i)
+        for (VEntry& entry : entries)
         {
-            const VThreadInstance<VSituation> scope(passes[i]->situation);
-            detectors[i].reset();
+            const VThreadInstance<VSituation> scope(entry.pass->situation);
+            entry.detector.reset();
         }
+    }
+
+    // Takes over the detectors of `other`, which have had the first `taken` blocks.
+    void Adopt(VGeometryTask& other, std::size_t taken)
+    {
+        for (VEntry& entry : other.entries)
+            entries.push_back({entry.pass, std::move(entry.detector), taken});
+        other.entries.clear();
     }
 
     void Take(const VFrameBlock& block) override
     {
-        for (std::size_t i = 0; i < detectors.size(); ++i)
+        for (VEntry& entry : entries)
         {
-            const VThreadInstance<VSituation> scope(passes[i]->situation);
+            if (entry.skip != 0)
+            {
+                --entry.skip;
+                continue;
+            }
+            const VThreadInstance<VSituation> scope(entry.pass->situation);
             for (const VFramePtr& frame : block)
-                detectors[i]->Put(frame);
+                entry.detector->Put(frame);
         }
     }
 
     // The end of the data in the order of the recalculation: End, then Flush and every overstep.
     void End() override
     {
-        for (std::size_t i = 0; i < detectors.size(); ++i)
+        for (VEntry& entry : entries)
         {
-            const VThreadInstance<VSituation> scope(passes[i]->situation);
-            VGeometryOverstepDetector& detector = *detectors[i];
+            const VThreadInstance<VSituation> scope(entry.pass->situation);
+            VGeometryOverstepDetector& detector = *entry.detector;
             detector.End();
             detector.Flush();
             for (; !detector.Empty(); detector.Pop())
-                passes[i]->oversteps.push_back(detector.Front());
+                entry.pass->oversteps.push_back(detector.Front());
         }
     }
 
 private:
-    std::vector<VPass*> passes;
-    std::vector<std::unique_ptr<VGeometryOverstepDetector>> detectors;
+    struct VEntry
+    {
+        VPass* pass;
+        std::unique_ptr<VGeometryOverstepDetector> detector;
+        // Blocks the detector had before it came to this task.
+        std::size_t skip;
+    };
+
+    std::vector<VEntry> entries;
 };
 
 // The legacy kilometre processors of some passes, each under its pass's situation, given the
@@ -449,11 +472,12 @@ std::vector<VPass*> PassesOfThread(const std::vector<std::unique_ptr<VPass>>& pa
     return own;
 }
 
-// The geometry detectors of every pass over one replay. The slowest candidate's detector runs on
-// this thread and works each frame out first (the frame's source context), as the first of
-// passes run one after another did; the others start from the ride's state it set (the time
-// base, the direction and the car orientation), as each later pass started from the state the
-// pass before left, and run on the threads.
+// The geometry detectors of every pass over one replay. The slowest candidate's detector takes
+// the first frames on this thread, as the first of passes run one after another did, until it has
+// set the ride's state (the time base, the direction and the car orientation); the others start
+// from that state, as each later pass started from the state the pass before left, and all go on
+// on the threads. From then on this thread works out each frame's source context first, from
+// that state, as the first pass did for the passes after it.
 void RunDetectors(const VFrameReplay& replay, const std::vector<VSpeeds>& slowestFirst,
                   std::vector<std::unique_ptr<VPass>>& passes, const VFillChildren& fill, std::size_t threadCount,
                   VPassProgress& progress)
@@ -462,38 +486,53 @@ void RunDetectors(const VFrameReplay& replay, const std::vector<VSpeeds>& slowes
     const std::int32_t direction = first.situation.GetMoveDirection();
     const std::int32_t orientation = first.situation.GetCarOrientation();
     VGeometryTask firstTask({&first}, fill);
-    std::unique_ptr<VBlockThreads> others;
-    std::vector<VBlockPtr> waiting;
-    const auto startOthers = [&] {
+    std::unique_ptr<VSituation> stamping;
+    std::unique_ptr<VBlockThreads> threads;
+    std::vector<VBlockPtr> taken;
+    const auto start = [&] {
+        stamping = std::make_unique<VSituation>(first.situation);
+        stamping->SetLoaded(true);
+        stamping->ClearOverrideSpeeds();
         for (std::size_t p = 1; p < slowestFirst.size(); ++p)
             passes.push_back(std::make_unique<VPass>(first.situation, slowestFirst[p]));
-        const std::size_t threads = std::min(threadCount, passes.size() - 1);
-        others = std::make_unique<VBlockThreads>(threads, [&passes, &fill, threads](std::size_t thread) {
-            return std::make_unique<VGeometryTask>(PassesOfThread(passes, 1, threads, thread), fill);
+        const std::size_t count = std::min(threadCount, passes.size());
+        const std::size_t skip = taken.size();
+        threads = std::make_unique<VBlockThreads>(count, [&, count, skip](std::size_t thread) {
+            std::vector<VPass*> own = PassesOfThread(passes, 0, count, thread);
+            if (thread != 0)
+                return std::make_unique<VGeometryTask>(own, fill);
+            own.erase(own.begin());
+            auto task = std::make_unique<VGeometryTask>(own, fill);
+            task->Adopt(firstTask, skip);
+            return task;
         });
-        for (const VBlockPtr& block : waiting)
-            others->Push(block);
-        waiting.clear();
+        for (const VBlockPtr& block : taken)
+            threads->Push(block);
     };
-    const bool alone = slowestFirst.size() == 1;
     VBlockMaker blocks([&](const VBlockPtr& block) {
-        firstTask.Take(*block);
-        if (!alone && !others &&
-            (first.situation.GetMoveDirection() != direction || first.situation.GetCarOrientation() != orientation))
-            startOthers();
-        if (others)
-            others->Push(block);
-        else if (!alone)
-            waiting.push_back(block);
+        if (threads)
+        {
+            const VThreadInstance<VSituation> scope(*stamping);
+            for (const VFramePtr& frame : *block)
+                if (!frame->sourceContext)
+                    StampSourceContext(*frame);
+            threads->Push(block);
+        }
+        else
+        {
+            firstTask.Take(*block);
+            taken.push_back(block);
+            if (first.situation.GetMoveDirection() != direction || first.situation.GetCarOrientation() != orientation)
+                start();
+        }
         progress.Advance(block->size());
     });
     replay([&blocks](const VFramePtr& frame) { blocks.Put(frame); });
     blocks.Flush();
-    if (!alone && !others)
-        startOthers();
-    firstTask.End();
-    if (others)
-        others->Finish();
+    if (!threads)
+        start();
+    taken.clear();
+    threads->Finish();
 }
 
 // The kilometre assembly of every pass over the other replay, on the threads.
