@@ -364,7 +364,7 @@ private:
                         overstepInput.Put(assembly.pass->oversteps[k]);
                     }
             }
-            assembly.pass->ratings.push_back(VKmMaxSpeedCalculator::Rate(*processor.Front()));
+            assembly.pass->ratings.push_back(VKmMaxSpeedCalculator::Rate(record));
             processor.Pop();
         }
     }

@@ -348,6 +348,31 @@ TEST_F(MaxSpeedPassesTest, OverstepsThatMissTheirKilometreAreCountedAndReported)
     EXPECT_EQ(errors.back(), L"Отступлений, не попавших в километры: 5");
 }
 
+TEST_F(MaxSpeedPassesTest, AKilometreOfOneFrameWithinTheTripLosesItsOverstepsAsAtTheEnd)
+{
+    // Over kilometres 1 to 5 of [0, 5000), km 2 gets a single frame: km 1 is let go during the
+    // frames, km 2, once first, waits with everything after it for the end. Its pit is lost in
+    // every pass at 120 km/h or more, and km 1 ends as it does without it.
+    const VScopedCurrentSituation way{VSituation(MaxSpeedWayAprinfo(5, 0))};
+    std::deque<VFramePtr> frames = Frames(0, 999);
+    frames.push_back(Frames(1000.5, 1000.5).front());
+    for (const VFramePtr& frame : Frames(2000.6, 4999.6))
+        frames.push_back(frame);
+    const VGeometryOverstepDetector::VFillChildren fill = [](VFrameDetectorGroup&, VFrameDetectorGroup& primary,
+                                                             VOverstepStageGroup&) {
+        primary.Add(boost::make_shared<VFastSpeedPit>(500));
+        primary.Add(boost::make_shared<VFastSpeedPit>(1000.5));
+    };
+    const VDebugLogCapture log;
+    const VMaxSpeedPassResult result = RunMaxSpeedPasses(frames, MaxSpeedCandidates(true), noProgress, fill, 2);
+    EXPECT_EQ(result.lostOversteps, 5u);
+    EXPECT_EQ(result.speeds.at(1), VSpeeds(100, 80, 80, 100));
+    EXPECT_EQ(KmLines(log, 1).size(), 11u);
+    const std::vector<std::wstring> errors = log.LinesOf(LOG_LEVEL_ERROR);
+    ASSERT_FALSE(errors.empty());
+    EXPECT_EQ(errors.back(), L"Отступлений, не попавших в километры: 5");
+}
+
 TEST_F(MaxSpeedPassesTest, NoFramesGiveAnEmptyMap)
 {
     auto recorder = std::make_unique<VProgressRecorder>();
