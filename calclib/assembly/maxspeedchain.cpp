@@ -1,96 +1,618 @@
 #include "calclib/assembly/maxspeedchain.h"
 
+#include "baselib/core/singleton.h"
 #include "baselib/log/log.h"
 #include "baselib/progress/progressbox.h"
 #include "calclib/aprinfo/aprinfo.h"
 #include "calclib/assembly/kmprocessor.h"
-#include "calclib/assembly/recalculator.h"
 #include "calclib/assembly/recalculationchain.h"
+#include "calclib/assembly/recalculator.h"
 #include "calclib/dataset/dataset.h"
 #include "calclib/frames/liveparameter.h"
+#include "calclib/frames/parametersources.h"
+#include "calclib/oversteps/basicoverstep.h"
+#include "calclib/oversteps/livekmdata.h"
 #include "calclib/parameters/parametercodes.h"
 #include "calclib/situation/situation.h"
 
 #include <boost/format.hpp>
 
 #include <algorithm>
-#include <array>
+#include <condition_variable>
+#include <exception>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <span>
 #include <string>
+#include <thread>
+#include <unordered_map>
+#include <utility>
 
 namespace {
 
 using VFramePtr = boost::shared_ptr<VLiveParameter>;
 using VFrameQueue = std::deque<VFramePtr>;
+using VOverstepPtr = VKmProcessor::VOverstepPtr;
+using VFrameBlock = std::vector<VFramePtr>;
+using VBlockPtr = std::shared_ptr<const VFrameBlock>;
+using VFrameSink = std::function<void(const VFramePtr&)>;
+// Hands the frames of the passes to the sink in order; asked twice, it hands the same frames.
+using VFrameReplay = std::function<void(const VFrameSink&)>;
+using VFillChildren = VGeometryOverstepDetector::VFillChildren;
 
 // The frame parameters of the recalculation up to the rail-profile gaps and temperatures, the two
 // clocks and the rail-analyser channels, which come last there.
 constexpr std::size_t FRAME_CODE_COUNT = 47;
 
-// Clears the override speeds of the process-wide situation when it goes out of scope, so that no
-// later query of the process answers with a candidate set.
-class VOverrideSpeedsGuard
+// The frames handed to the pass threads at a time, and the blocks a thread may have waiting: what
+// is in memory at once is about these frames and those of the records the passes still hold.
+constexpr std::size_t BLOCK_FRAMES = 1024;
+constexpr std::size_t WAITING_BLOCKS = 4;
+
+// One candidate: its own copy of the situation with the candidate as the override speeds, what its
+// geometry detector released in order, and the ratings of its kilometre records in order.
+struct VPass
 {
-public:
-    VOverrideSpeedsGuard() = default;
-    VOverrideSpeedsGuard(const VOverrideSpeedsGuard&) = delete;
-    VOverrideSpeedsGuard& operator=(const VOverrideSpeedsGuard&) = delete;
-    ~VOverrideSpeedsGuard() { CurrentSituation().ClearOverrideSpeeds(); }
+    VPass(const VSituation& from, const VSpeeds& candidate) : situation(from)
+    {
+        situation.SetLoaded(from.IsLoaded());
+        situation.SetOverrideSpeeds(candidate);
+    }
+
+    VSituation situation;
+    std::vector<VOverstepPtr> oversteps;
+    std::vector<VKmMaxSpeedCalculator::VRating> ratings;
+    std::size_t lostOversteps = 0;
 };
 
-// The frames first ... end-1 through the frame stages of the maximum-speed chain, in the order of
-// travel; what the stages release is kept as it is.
-VFrameQueue PrepareFrames(VDataSet& dataSet, const VAprinfo& aprinfo, VProgressBox& progress, std::uint64_t first,
-                          std::uint64_t end)
+// The work of one thread over the blocks of frames: made on the thread, given every block in
+// order, ended once at the end of the data, destroyed on the thread.
+class VBlockTask
 {
-    const std::uint64_t frameCount = dataSet.GetFrameCount();
-    end = std::min(end, frameCount);
-    progress.SetMessage(1, L"Подготовка данных");
-    progress.SetRange(1, static_cast<int>(frameCount));
-    progress.SetPosition(1, 0);
+public:
+    virtual ~VBlockTask() = default;
+    virtual void Take(const VFrameBlock& block) = 0;
+    virtual void End() = 0;
+};
 
-    VFrameQueue frames;
+using VTaskFactory = std::function<std::unique_ptr<VBlockTask>(std::size_t thread)>;
+
+// Threads that each give every block handed on, in order, to a task of their own, with the
+// objects the starting thread had installed in place of the process-wide ones. A failure on a
+// thread stops the others and passes on to the producer at its next hand-over or at the end;
+// however the producer ends, no thread outlives the object.
+class VBlockThreads
+{
+public:
+    VBlockThreads(std::size_t count, const VTaskFactory& factory) : queues(count)
+    {
+        const VThreadInstances instances = VThreadInstances::Capture();
+        try
+        {
+            for (std::size_t i = 0; i < count; ++i)
+                threads.emplace_back([this, i, factory, instances] { Run(i, factory, instances); });
+        }
+        catch (...)
+        {
+            Stop();
+            throw;
+        }
+    }
+    VBlockThreads(const VBlockThreads&) = delete;
+    VBlockThreads& operator=(const VBlockThreads&) = delete;
+    ~VBlockThreads() { Stop(); }
+
+    // Waits while a thread has enough blocks waiting.
+    void Push(const VBlockPtr& block)
+    {
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [&] {
+            return failure || std::all_of(queues.begin(), queues.end(),
+                                          [](const auto& queue) { return queue.size() < WAITING_BLOCKS; });
+        });
+        if (failure)
+            std::rethrow_exception(failure);
+        for (auto& queue : queues)
+            queue.push_back(block);
+        changed.notify_all();
+    }
+
+    // Ends the data on every thread and waits for them.
+    void Finish()
+    {
+        {
+            const std::lock_guard lock(mutex);
+            ended = true;
+        }
+        changed.notify_all();
+        Join();
+        if (failure)
+            std::rethrow_exception(failure);
+    }
+
+private:
+    void Run(std::size_t i, const VTaskFactory& factory, const VThreadInstances& instances)
+    {
+        const VThreadInstances::VScope scope(instances);
+        try
+        {
+            const std::unique_ptr<VBlockTask> task = factory(i);
+            for (;;)
+            {
+                VBlockPtr block;
+                {
+                    std::unique_lock lock(mutex);
+                    changed.wait(lock, [&] { return stopped || failure || ended || !queues[i].empty(); });
+                    if (stopped || failure)
+                        return;
+                    if (queues[i].empty())
+                        break;
+                    block = std::move(queues[i].front());
+                    queues[i].pop_front();
+                }
+                changed.notify_all();
+                task->Take(*block);
+            }
+            task->End();
+        }
+        catch (...)
+        {
+            {
+                const std::lock_guard lock(mutex);
+                if (!failure)
+                    failure = std::current_exception();
+            }
+            changed.notify_all();
+        }
+    }
+
+    void Stop()
+    {
+        {
+            const std::lock_guard lock(mutex);
+            stopped = true;
+        }
+        changed.notify_all();
+        Join();
+    }
+
+    void Join()
+    {
+        for (std::thread& thread : threads)
+            if (thread.joinable())
+                thread.join();
+    }
+
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::vector<std::deque<VBlockPtr>> queues;
+    bool ended = false;
+    bool stopped = false;
+    std::exception_ptr failure;
+    std::vector<std::thread> threads;
+};
+
+// The geometry detectors of some passes, each working under its pass's situation.
+class VGeometryTask : public VBlockTask
+{
+public:
+    VGeometryTask(const std::vector<VPass*>& passes, const VFillChildren& fill)
+    {
+        for (VPass* pass : passes)
+        {
+            const VThreadInstance<VSituation> scope(pass->situation);
+            entries.push_back({pass,
+                               fill ? std::make_unique<VGeometryOverstepDetector>(fill)
+                                    : std::make_unique<VGeometryOverstepDetector>(),
+                               0});
+        }
+    }
+    ~VGeometryTask() override
+    {
+        for (VEntry& entry : entries)
+        {
+            const VThreadInstance<VSituation> scope(entry.pass->situation);
+            entry.detector.reset();
+        }
+    }
+
+    // Takes over the detectors of `other`, which have had the first `taken` blocks.
+    void Adopt(VGeometryTask& other, std::size_t taken)
+    {
+        for (VEntry& entry : other.entries)
+            entries.push_back({entry.pass, std::move(entry.detector), taken});
+        other.entries.clear();
+    }
+
+    void Take(const VFrameBlock& block) override
+    {
+        for (VEntry& entry : entries)
+        {
+            if (entry.skip != 0)
+            {
+                --entry.skip;
+                continue;
+            }
+            const VThreadInstance<VSituation> scope(entry.pass->situation);
+            for (const VFramePtr& frame : block)
+                entry.detector->Put(frame);
+        }
+    }
+
+    // The end of the data in the order of the recalculation: End, then Flush and every overstep.
+    void End() override
+    {
+        for (VEntry& entry : entries)
+        {
+            const VThreadInstance<VSituation> scope(entry.pass->situation);
+            VGeometryOverstepDetector& detector = *entry.detector;
+            detector.End();
+            detector.Flush();
+            for (; !detector.Empty(); detector.Pop())
+                entry.pass->oversteps.push_back(detector.Front());
+        }
+    }
+
+private:
+    struct VEntry
+    {
+        VPass* pass;
+        std::unique_ptr<VGeometryOverstepDetector> detector;
+        // Blocks the detector had before it came to this task.
+        std::size_t skip;
+    };
+
+    std::vector<VEntry> entries;
+};
+
+// The legacy kilometre processors of some passes, each under its pass's situation, given the
+// oversteps its detector released. Within the frames a record is rated and let go, with its frames,
+// as soon as the processor offers it: its frames are then complete, and its kilometre's oversteps
+// are given to it just before, in the order the detector released them, so that it holds what it
+// would hold had every overstep come after the last frame.
+class VKmAssemblyTask : public VBlockTask
+{
+public:
+    explicit VKmAssemblyTask(const std::vector<VPass*>& passes)
+    {
+        for (VPass* pass : passes)
+        {
+            const VThreadInstance<VSituation> scope(pass->situation);
+            VAssembly& assembly = assemblies.emplace_back();
+            assembly.pass = pass;
+            assembly.processor = std::make_unique<VLiveKmProcessorLegacy>();
+            assembly.given.assign(pass->oversteps.size(), false);
+            for (std::size_t k = 0; k < pass->oversteps.size(); ++k)
+                assembly.byKilometre[pass->oversteps[k]->GetAdminIndex()].push_back(k);
+        }
+    }
+    ~VKmAssemblyTask() override
+    {
+        for (VAssembly& assembly : assemblies)
+        {
+            const VThreadInstance<VSituation> scope(assembly.pass->situation);
+            assembly.processor.reset();
+        }
+    }
+
+    void Take(const VFrameBlock& block) override
+    {
+        for (VAssembly& assembly : assemblies)
+        {
+            const VThreadInstance<VSituation> scope(assembly.pass->situation);
+            VDataIn<VFramePtr>& frameInput = *assembly.processor;
+            for (const VFramePtr& frame : block)
+            {
+                frameInput.Put(frame);
+                Release(assembly);
+            }
+        }
+    }
+
+    // The oversteps not given yet, in their order, then the end of the data.
+    void End() override
+    {
+        for (VAssembly& assembly : assemblies)
+        {
+            const VThreadInstance<VSituation> scope(assembly.pass->situation);
+            VLiveKmProcessorLegacy& processor = *assembly.processor;
+            VDataIn<VOverstepPtr>& overstepInput = processor;
+            for (std::size_t k = 0; k < assembly.given.size(); ++k)
+                if (!assembly.given[k])
+                    overstepInput.Put(assembly.pass->oversteps[k]);
+            processor.Flush();
+            for (; !processor.Empty(); processor.Pop())
+                assembly.pass->ratings.push_back(VKmMaxSpeedCalculator::Rate(*processor.Front()));
+            assembly.pass->lostOversteps = processor.GetLostOverstepCount();
+        }
+    }
+
+private:
+    struct VAssembly
+    {
+        VPass* pass = nullptr;
+        std::unique_ptr<VLiveKmProcessorLegacy> processor;
+        // The positions of the oversteps of each administrative index, in their order.
+        std::unordered_map<std::uint64_t, std::vector<std::size_t>> byKilometre;
+        std::vector<bool> given;
+        bool releasing = true;
+    };
+
+    static void Release(VAssembly& assembly)
+    {
+        VLiveKmProcessorLegacy& processor = *assembly.processor;
+        while (assembly.releasing && processor.Ready())
+        {
+            const VLiveKmData& record = *processor.Front();
+            const std::size_t frames = record.GetFrameCount();
+            // A record without two coordinates takes no overstep; a later record of its kilometre
+            // may: from here on everything waits for the end of the data.
+            if (frames == 0 || record.GetFrame(0)->absCoord == record.GetFrame(frames - 1)->absCoord)
+            {
+                assembly.releasing = false;
+                return;
+            }
+            const auto found = assembly.byKilometre.find(record.GetAdminIndex());
+            if (found != assembly.byKilometre.end())
+            {
+                VDataIn<VOverstepPtr>& overstepInput = processor;
+                for (std::size_t k : found->second)
+                    if (!assembly.given[k])
+                    {
+                        assembly.given[k] = true;
+                        overstepInput.Put(assembly.pass->oversteps[k]);
+                    }
+            }
+            assembly.pass->ratings.push_back(VKmMaxSpeedCalculator::Rate(record));
+            processor.Pop();
+        }
+    }
+
+    std::vector<VAssembly> assemblies;
+};
+
+// Counts the passes on progress line 1 as the frames go through them, all passes at once: the
+// message of pass k when the frames handed on reach (k-1)/n of the work, its step at k/n.
+class VPassProgress
+{
+public:
+    VPassProgress(VProgressBox& progress, std::size_t count, std::uint64_t work)
+        : progress(progress), count(count), work(work)
+    {
+        progress.SetRange(1, static_cast<int>(count));
+        progress.SetPosition(1, 0);
+    }
+
+    void Advance(std::uint64_t frames)
+    {
+        done = std::min(done + frames, work);
+        Show();
+    }
+
+    void Complete()
+    {
+        done = work;
+        Show();
+    }
+
+private:
+    void Show()
+    {
+        while (next <= count)
+        {
+            if (!shown)
+            {
+                if (done * count < (next - 1) * work)
+                    return;
+                progress.SetMessage(
+                    1, (boost::wformat(L"Вычисление максимальных скоростей [шаг %1% из %2%]") % next % count).str());
+                shown = true;
+            }
+            if (done * count < next * work || (done < work && next == count))
+                return;
+            progress.Step(1);
+            ++next;
+            shown = false;
+        }
+    }
+
+    VProgressBox& progress;
+    std::size_t count;
+    std::uint64_t work;
+    std::uint64_t done = 0;
+    std::size_t next = 1;
+    bool shown = false;
+};
+
+// Gathers the frames of a replay into blocks and hands each full block on.
+class VBlockMaker
+{
+public:
+    explicit VBlockMaker(std::function<void(const VBlockPtr&)> handOn) : handOn(std::move(handOn)) { Renew(); }
+
+    void Put(const VFramePtr& frame)
+    {
+        block->push_back(frame);
+        if (block->size() == BLOCK_FRAMES)
+            HandOn();
+    }
+
+    void Flush()
+    {
+        if (!block->empty())
+            HandOn();
+    }
+
+private:
+    void Renew()
+    {
+        block = std::make_shared<VFrameBlock>();
+        block->reserve(BLOCK_FRAMES);
+    }
+
+    void HandOn()
+    {
+        const VBlockPtr full = std::move(block);
+        Renew();
+        handOn(full);
+    }
+
+    std::function<void(const VBlockPtr&)> handOn;
+    std::shared_ptr<VFrameBlock> block;
+};
+
+// The passes of `passes` (those from `from` on) dealt out to `threads` threads in turn.
+std::vector<VPass*> PassesOfThread(const std::vector<std::unique_ptr<VPass>>& passes, std::size_t from,
+                                   std::size_t threads, std::size_t thread)
+{
+    std::vector<VPass*> own;
+    for (std::size_t p = from + thread; p < passes.size(); p += threads)
+        own.push_back(passes[p].get());
+    return own;
+}
+
+// The geometry detectors of every pass over one replay. The slowest candidate's detector takes
+// the first frames on this thread, as the first of passes run one after another did, until it has
+// set the ride's state (the time base, the direction and the car orientation); the others start
+// from that state, as each later pass started from the state the pass before left, and all go on
+// on the threads. From then on this thread works out each frame's source context first, from
+// that state, as the first pass did for the passes after it.
+void RunDetectors(const VFrameReplay& replay, const std::vector<VSpeeds>& slowestFirst,
+                  std::vector<std::unique_ptr<VPass>>& passes, const VFillChildren& fill, std::size_t threadCount,
+                  VPassProgress& progress)
+{
+    VPass& first = *passes.front();
+    const std::int32_t direction = first.situation.GetMoveDirection();
+    const std::int32_t orientation = first.situation.GetCarOrientation();
+    VGeometryTask firstTask({&first}, fill);
+    std::unique_ptr<VSituation> stamping;
+    std::unique_ptr<VBlockThreads> threads;
+    std::vector<VBlockPtr> taken;
+    const auto start = [&] {
+        stamping = std::make_unique<VSituation>(first.situation);
+        stamping->SetLoaded(true);
+        stamping->ClearOverrideSpeeds();
+        for (std::size_t p = 1; p < slowestFirst.size(); ++p)
+            passes.push_back(std::make_unique<VPass>(first.situation, slowestFirst[p]));
+        const std::size_t count = std::min(threadCount, passes.size());
+        const std::size_t skip = taken.size();
+        threads = std::make_unique<VBlockThreads>(count, [&, count, skip](std::size_t thread) {
+            std::vector<VPass*> own = PassesOfThread(passes, 0, count, thread);
+            if (thread != 0)
+                return std::make_unique<VGeometryTask>(own, fill);
+            own.erase(own.begin());
+            auto task = std::make_unique<VGeometryTask>(own, fill);
+            task->Adopt(firstTask, skip);
+            return task;
+        });
+        for (const VBlockPtr& block : taken)
+            threads->Push(block);
+    };
+    VBlockMaker blocks([&](const VBlockPtr& block) {
+        if (threads)
+        {
+            const VThreadInstance<VSituation> scope(*stamping);
+            for (const VFramePtr& frame : *block)
+                if (!frame->sourceContext)
+                    StampSourceContext(*frame);
+            threads->Push(block);
+        }
+        else
+        {
+            firstTask.Take(*block);
+            taken.push_back(block);
+            if (first.situation.GetMoveDirection() != direction || first.situation.GetCarOrientation() != orientation)
+                start();
+        }
+        progress.Advance(block->size());
+    });
+    replay([&blocks](const VFramePtr& frame) { blocks.Put(frame); });
+    blocks.Flush();
+    if (!threads)
+        start();
+    taken.clear();
+    threads->Finish();
+}
+
+// The kilometre assembly of every pass over the other replay, on the threads.
+void RunAssembly(const VFrameReplay& replay, const std::vector<std::unique_ptr<VPass>>& passes,
+                 std::size_t threadCount, VPassProgress& progress)
+{
+    const std::size_t threads = std::min(threadCount, passes.size());
+    VBlockThreads assembly(threads, [&passes, threads](std::size_t thread) {
+        return std::make_unique<VKmAssemblyTask>(PassesOfThread(passes, 0, threads, thread));
+    });
+    VBlockMaker blocks([&](const VBlockPtr& block) {
+        assembly.Push(block);
+        progress.Advance(block->size());
+    });
+    replay([&blocks](const VFramePtr& frame) { blocks.Put(frame); });
+    blocks.Flush();
+    assembly.Finish();
+}
+
+VMaxSpeedPassResult RunPasses(const VFrameReplay& replay, std::uint64_t frameCount,
+                              const std::vector<VSpeeds>& candidates, VProgressBox& progress,
+                              const VFillChildren& fill, unsigned threads)
+{
+    VPassProgress passProgress(progress, candidates.size(), 2 * frameCount);
+    const std::vector<VSpeeds> slowestFirst(candidates.rbegin(), candidates.rend());
+    VSituation& current = CurrentSituation();
+    std::vector<std::unique_ptr<VPass>> passes;
+    if (!slowestFirst.empty())
+    {
+        const std::size_t threadCount = std::max<std::size_t>(1, threads ? threads : std::thread::hardware_concurrency());
+        passes.push_back(std::make_unique<VPass>(current, slowestFirst.front()));
+        RunDetectors(replay, slowestFirst, passes, fill, threadCount, passProgress);
+        RunAssembly(replay, passes, threadCount, passProgress);
+    }
+    passProgress.Complete();
+
+    // The records go to the calculator pass after pass, the slowest candidate first.
+    VKmMaxSpeedCalculator calculator;
+    VMaxSpeedPassResult result;
+    for (const auto& pass : passes)
+    {
+        for (const VKmMaxSpeedCalculator::VRating& rating : pass->ratings)
+            calculator.Put(rating);
+        result.lostOversteps += pass->lostOversteps;
+    }
+    // Oversteps lost here are missing from the kilometres rated: the run says so once.
+    if (result.lostOversteps != 0)
+        VLogStream(LOG_LEVEL_ERROR) << L"Отступлений, не попавших в километры: " << result.lostOversteps;
+    result.speeds = calculator.GetResult();
+    // The ride's state the detectors set stays in the current situation; no candidate does.
+    if (!passes.empty())
+    {
+        const bool loaded = current.IsLoaded();
+        current = passes.front()->situation;
+        current.ClearOverrideSpeeds();
+        current.SetLoaded(loaded);
+    }
+    return result;
+}
+
+// The frames first ... end-1 (end lowered to the frame count) through new frame stages of the
+// maximum-speed chain, in the order of travel; what the stages release goes to the sink as it is.
+// With a progress box, line 1 steps once a frame.
+void RunFrameStages(VDataSet& dataSet, const VAprinfo& aprinfo, std::uint64_t first, std::uint64_t end,
+                    const VFrameSink& sink, VProgressBox* progress)
+{
+    end = std::min(end, dataSet.GetFrameCount());
     const boost::shared_ptr<VFrameChain> chain = MakeFrameChain(VFrameChainKind::MAX_SPEED);
     const bool forward = dataSet.GetMoveDirection() > 0;
     for (std::uint64_t i = first; i < end; ++i)
     {
         chain->Put(dataSet.MakeFrame(aprinfo, forward ? i : first + end - 1 - i));
-        while (chain->Ready())
-        {
-            frames.push_back(chain->Front());
-            chain->Pop();
-        }
-        progress.Step(1);
+        for (; chain->Ready(); chain->Pop())
+            sink(chain->Front());
+        if (progress)
+            progress->Step(1);
     }
     chain->Flush();
-    while (!chain->Empty())
-    {
-        frames.push_back(chain->Front());
-        chain->Pop();
-    }
-    return frames;
-}
-
-// One pass under the current override speeds: every frame into the geometry detector and the
-// legacy kilometre processor, then the end of the data in the order of the recalculation.
-std::size_t RunPass(const VFrameQueue& frames, VKmMaxSpeedCalculator& calculator,
-                    const VGeometryOverstepDetector::VFillChildren& fill)
-{
-    const auto geometry =
-        fill ? std::make_unique<VGeometryOverstepDetector>(fill) : std::make_unique<VGeometryOverstepDetector>();
-    VLiveKmProcessorLegacy kmProcessor;
-    VDataIn<VFramePtr>& frameInput = kmProcessor;
-    VDataIn<VKmProcessor::VOverstepPtr>& overstepInput = kmProcessor;
-    for (const VFramePtr& frame : frames)
-    {
-        geometry->Put(frame);
-        frameInput.Put(frame);
-    }
-    geometry->End();
-    FlushTransfer(*geometry, overstepInput);
-    FlushTransfer(kmProcessor, calculator);
-    return kmProcessor.GetLostOverstepCount();
+    for (; !chain->Empty(); chain->Pop())
+        sink(chain->Front());
 }
 
 }  // namespace
@@ -107,33 +629,18 @@ std::vector<VSpeeds> MaxSpeedCandidates(bool hasSpeeds)
 }
 
 VMaxSpeedPassResult RunMaxSpeedPasses(const VFrameQueue& frames, const std::vector<VSpeeds>& candidates,
-                                      VProgressBox& progress, const VGeometryOverstepDetector::VFillChildren& fill)
+                                      VProgressBox& progress, const VFillChildren& fill, unsigned threads)
 {
-    const VOverrideSpeedsGuard guard;
-    const int count = static_cast<int>(candidates.size());
-    progress.SetRange(1, count);
-    progress.SetPosition(1, 0);
-
-    VKmMaxSpeedCalculator calculator;
-    VMaxSpeedPassResult result;
-    int step = 1;
-    for (auto candidate = candidates.rbegin(); candidate != candidates.rend(); ++candidate, ++step)
-    {
-        progress.SetMessage(
-            1, (boost::wformat(L"Вычисление максимальных скоростей [шаг %1% из %2%]") % step % count).str());
-        CurrentSituation().SetOverrideSpeeds(*candidate);
-        result.lostOversteps += RunPass(frames, calculator, fill);
-        progress.Step(1);
-    }
-    // Oversteps lost here are missing from the kilometres rated: the run says so once.
-    if (result.lostOversteps != 0)
-        VLogStream(LOG_LEVEL_ERROR) << L"Отступлений, не попавших в километры: " << result.lostOversteps;
-    result.speeds = calculator.GetResult();
-    return result;
+    const VFrameReplay replay = [&frames](const VFrameSink& sink) {
+        for (const VFramePtr& frame : frames)
+            sink(frame);
+    };
+    return RunPasses(replay, frames.size(), candidates, progress, fill, threads);
 }
 
 bool CalculateMaxSpeeds(const boost::shared_ptr<VDataSet>& dataSet, const VAprinfo& aprinfo, VProgressBox* progress,
-                        std::uint64_t first, std::uint64_t end, std::map<std::int32_t, VSpeeds>& result)
+                        std::uint64_t first, std::uint64_t end, std::map<std::int32_t, VSpeeds>& result,
+                        unsigned threads)
 {
     VProgressBox noProgress;
     VProgressBox& box = progress ? *progress : noProgress;
@@ -156,9 +663,23 @@ bool CalculateMaxSpeeds(const boost::shared_ptr<VDataSet>& dataSet, const VAprin
 
     box.SetMessage(1, L"Инициализация расшифровщика");
     InstallTripSituation(*dataSet, aprinfo);
+    const VSituation installed = CurrentSituation();
 
-    const VFrameQueue frames = PrepareFrames(*dataSet, aprinfo, box, first, end);
-    result = RunMaxSpeedPasses(frames, MaxSpeedCandidates(aprinfo.HasSpeeds()), box).speeds;
+    // The frame stages run once for the state they leave in the situation (the working level
+    // line, the switch and joint marks), which the passes read as it is at the end of the trip.
+    box.SetMessage(1, L"Подготовка данных");
+    box.SetRange(1, static_cast<int>(dataSet->GetFrameCount()));
+    box.SetPosition(1, 0);
+    std::uint64_t frames = 0;
+    RunFrameStages(*dataSet, aprinfo, first, end, [&frames](const VFramePtr&) { ++frames; }, &box);
+
+    // The passes take the frames made again from the data: the stages, started from the same
+    // situation, release the same frames and leave the same state.
+    const VFrameReplay replay = [&](const VFrameSink& sink) {
+        CurrentSituation() = installed;
+        RunFrameStages(*dataSet, aprinfo, first, end, sink, nullptr);
+    };
+    result = RunPasses(replay, frames, MaxSpeedCandidates(aprinfo.HasSpeeds()), box, {}, threads).speeds;
 
     box.SetMessage(1, L"Завершение обработки файла");
     box.Step(0);

@@ -1,10 +1,10 @@
 #pragma once
 
 // The maximum-speed chain: for every kilometre of a trip the fastest set of speeds under which
-// its track geometry would still earn the best grade. The frames run once through the frame
-// stages; then the geometry detector and the kilometre assembly run over the stored frames once
-// for every candidate set, from the slowest to the fastest, with the candidate imposed on the
-// process-wide situation.
+// its track geometry would still earn the best grade. The frames run through the frame stages;
+// then the geometry detector and the kilometre assembly run over the frames once for every
+// candidate set, each pass on its own copy of the situation with the candidate imposed on it,
+// the passes side by side on several threads.
 
 #include "calclib/assembly/compositedetectors.h"
 #include "calclib/assembly/kmmaxspeedcalculator.h"
@@ -36,17 +36,22 @@ struct VMaxSpeedPassResult
     std::size_t lostOversteps = 0;
 };
 
-// Runs one pass per candidate, from the last of the list to the first: a new geometry detector
-// (with the children `fill` adds, or those of the detection options when `fill` is empty) and
-// a new legacy kilometre processor take every frame in order; at the end the detector's
-// oversteps go to the processor and its records to one calculator shared by the passes. The
-// candidate is set as the current situation's override speeds for the pass; they are cleared
-// when the passes end, also by an exception. Progress line 1 counts the passes. Oversteps that
-// could not be placed in a kilometre record are counted and, when there are any, their number is
-// logged as an error at the end.
+// Runs one pass per candidate: a new geometry detector (with the children `fill` adds, or those
+// of the detection options when `fill` is empty) and a new legacy kilometre processor take every
+// frame in order; at the end the detector's oversteps go to the processor and its records to one
+// calculator, pass after pass from the last candidate of the list to the first, as if the passes
+// ran one after another in that order. Each pass works on its own copy of the current situation
+// with the candidate as its override speeds; the current situation never answers with a
+// candidate, and afterwards holds the ride's state the detectors set (time base, direction, car
+// orientation). The passes run on `threads` threads besides the calling one (0: as many as the
+// machine has cores); the frames are handed on in blocks, twice (once to the detectors, once to the
+// kilometre assembly), and a record lets its frames go once rated, so that memory holds a bounded
+// window of frames. A failure of a pass passes on to the caller once every thread has stopped.
+// Progress line 1 counts the passes. Oversteps that could not be placed in a kilometre record are
+// counted and, when there are any, their number is logged as an error at the end.
 VMaxSpeedPassResult RunMaxSpeedPasses(const std::deque<boost::shared_ptr<VLiveParameter>>& frames,
                                       const std::vector<VSpeeds>& candidates, VProgressBox& progress,
-                                      const VGeometryOverstepDetector::VFillChildren& fill = {});
+                                      const VGeometryOverstepDetector::VFillChildren& fill = {}, unsigned threads = 0);
 
 // The command "Расчет максимальной скорости по ГРК" for one opened trip: loads the coordinate,
 // the corrupt flags and the frame parameters, makes the trip's situation of the a-priori
@@ -55,14 +60,16 @@ VMaxSpeedPassResult RunMaxSpeedPasses(const std::deque<boost::shared_ptr<VLivePa
 // stages of the maximum-speed chain and then the passes of RunMaxSpeedPasses over the
 // candidates of MaxSpeedCandidates(aprinfo.HasSpeeds()).
 //
-// Every frame of the range is kept in memory from the first pass to the last, once, shared by
-// the passes (a 100 km trip is 400,000 frame records of about 4.4 kB, some 1.8 GB): a very long
-// trip can exhaust the memory.
+// The frame stages run once for the state they leave in the situation, which the passes read as
+// it is at the end of the trip; the passes then take the frames made again from the data set, so
+// that memory does not grow with the trip.
 //
 // On success the result map is replaced by kilometre number -> the fastest candidate under which
 // the kilometre earned grade 5 (kilometres that never did have no entry). False, with an error
-// logged and the map unchanged, when the coordinate or the corrupt flags cannot be loaded. Exceptions of the stages pass on, the map unchanged. The override
-// speeds of the process-wide situation are cleared when the call ends, however it ends. A null
-// progress box reports nothing.
+// logged and the map unchanged, when the coordinate or the corrupt flags cannot be loaded.
+// Exceptions of the stages pass on, the map unchanged, no thread left running. No candidate is
+// ever imposed on the current situation. A null progress box reports nothing. `threads` as for
+// RunMaxSpeedPasses.
 bool CalculateMaxSpeeds(const boost::shared_ptr<VDataSet>& dataSet, const VAprinfo& aprinfo, VProgressBox* progress,
-                        std::uint64_t first, std::uint64_t end, std::map<std::int32_t, VSpeeds>& result);
+                        std::uint64_t first, std::uint64_t end, std::map<std::int32_t, VSpeeds>& result,
+                        unsigned threads = 0);

@@ -1,11 +1,15 @@
-// The maximum-speed chain over a synthetic trip of a way with set speeds: the frame stages once,
-// then the geometry detector and the kilometre assembly once per candidate set (eleven passes),
-// against the read of the same trip in the same run (open, load the channels the chain loads,
-// read every value once). It reports the frames, the time per frame of the chain and the peak
-// resident memory of the chain's run, which keeps every frame of the trip.
+// The maximum-speed chain over a synthetic trip of a way with set speeds, 100 km and 1,000 km
+// (each trip written once per run): the frame stages, then the geometry detector and the
+// kilometre assembly once per candidate set (eleven passes), against the read of the same trip
+// in the same run (open, load the channels the chain loads, read every value once). Each case
+// runs in a child process of its own, so that its peak resident memory (the child's maximum
+// resident set) is its own; it reports the time, the processor time over all threads, the frames,
+// that peak and a digest of the result map (equal maps, equal digests). The second argument is the number of pass threads (0: one per
+// core).
 
 #include "calclib/benchmarks/benchmarkfolder.h"
 #include "baselib/core/singleton.h"
+#include "baselib/core/strhash.h"
 #include "baselib/platform/fspath.h"
 #include "calclib/aprinfo/aprinfo.h"
 #include "calclib/assembly/maxspeedchain.h"
@@ -23,144 +27,221 @@
 
 #include <boost/make_shared.hpp>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
 
 namespace {
 
-// 20 km: 80,000 frames; SLEDIX_MAXSPEED_KM asks for another length.
-double TripLength()
-{
-    const char* km = std::getenv("SLEDIX_MAXSPEED_KM");
-    return (km ? std::atof(km) : 20) * 1000;
-}
-
 constexpr double START = 100000;
 
-// The trip, written once, with every channel the fixture makes.
-const std::wstring& TripPath()
+std::wstring TripPath(int km)
 {
-    static const std::wstring path = [] {
-        VSyntheticTripSpec spec = VSyntheticTripSpec::Typical(TripLength(), 1, START);
-        for (std::int32_t code : VSyntheticTripSpec::ExtraCodes())
-            spec.codes.push_back(code);
-        spec.aprinfoBlocks = {VMainFile::APRINFO_BLOCK};
-        return WriteSyntheticTrip(FromFsPath(BenchmarkFolder() / "maxspeeds.t6f"), spec).fileName;
-    }();
-    return path;
+    return FromFsPath(BenchmarkFolder() / ("maxspeeds_" + std::to_string(km) + ".t6f"));
+}
+
+// The answer of a child process, written whole into a pipe.
+struct VChildReport
+{
+    bool ok = false;
+    double seconds = 0;
+    std::uint64_t frames = 0;
+    std::size_t kms = 0;
+    std::uint64_t digest = 0;
+    double checksum = 0;
+};
+
+// What the child process used: its peak resident set, MiB, and its processor time, s.
+struct VChildUsage
+{
+    double peakMiB = 0;
+    double processorSeconds = 0;
+};
+
+// Runs `work` in a child process; its report and what the child used.
+template <class Work>
+std::pair<VChildReport, VChildUsage> InChild(Work work)
+{
+    int channel[2];
+    if (::pipe(channel) != 0)
+        return {};
+    const pid_t child = ::fork();
+    if (child == 0)
+    {
+        ::close(channel[0]);
+        VChildReport report = work();
+        const ssize_t written = ::write(channel[1], &report, sizeof report);
+        ::_exit(written == sizeof report ? 0 : 1);
+    }
+    ::close(channel[1]);
+    VChildReport report;
+    const bool read = child > 0 && ::read(channel[0], &report, sizeof report) == sizeof report;
+    ::close(channel[0]);
+    int status = 0;
+    rusage usage{};
+    if (child > 0)
+        ::wait4(child, &status, 0, &usage);
+    if (!read || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        report.ok = false;
+    const auto seconds = [](const timeval& time) { return double(time.tv_sec) + double(time.tv_usec) / 1e6; };
+    return {report, {double(usage.ru_maxrss) / 1024, seconds(usage.ru_utime) + seconds(usage.ru_stime)}};
+}
+
+// The trip of the length, with every channel the fixture makes, written once in a child process
+// (so that this process stays small and its children start small).
+const std::wstring& WrittenTrip(int km)
+{
+    static std::map<int, std::wstring> written;
+    if (!written.count(km))
+    {
+        InChild([km] {
+            VSyntheticTripSpec spec = VSyntheticTripSpec::Typical(km * 1000.0, 1, START);
+            for (std::int32_t code : VSyntheticTripSpec::ExtraCodes())
+                spec.codes.push_back(code);
+            spec.aprinfoBlocks = {VMainFile::APRINFO_BLOCK};
+            WriteSyntheticTrip(TripPath(km), spec);
+            return VChildReport{true};
+        });
+        written[km] = TripPath(km);
+    }
+    return written[km];
 }
 
 // Kilometres of 1000 m over the trip in one division and one distance, speed bands from 25 to 200 km/h.
-VAprinfo WayAprinfo()
+VAprinfo WayAprinfo(int km)
 {
+    const double length = km * 1000.0;
     VAprinfo aprinfo;
     aprinfo.SetWay(L"90001", L"1");
     std::vector<VAprinfoKmRecord> kms;
-    const int count = static_cast<int>(TripLength() / 1000);
-    for (int i = 0; i < count; ++i)
+    for (int i = 0; i < km; ++i)
         kms.emplace_back(1 + i, START + 1000.0 * i, START + 1000.0 * (i + 1));
-    for (VAprinfoKmRecord& km : kms)
-        km.FillPk();
+    for (VAprinfoKmRecord& record : kms)
+        record.FillPk();
     aprinfo.SetKmList(kms);
     VAprinfoDivisionRecord division;
     division.base = START;
-    division.end = START + TripLength();
+    division.end = START + length;
     division.isThere = 1;
     division.pchCode = L"5";
     aprinfo.divisionList.Add(division);
     VAprinfoDistRecord distance;
     distance.base = START;
-    distance.end = START + TripLength();
+    distance.end = START + length;
     distance.distType = L"ПЧ";
     aprinfo.pchList.Add(distance);
     const std::vector<VSpeeds> bands = {VSpeeds(25, 25), VSpeeds(60, 60), VSpeeds(100, 80), VSpeeds(120, 80),
                                         VSpeeds(140, 90), VSpeeds(160, 90, 90, 200)};
-    for (int i = 0; i < count; ++i)
+    for (int i = 0; i < km; ++i)
         aprinfo.speedList.Add(VSituationTestWay::SpeedRecord(START + 1000.0 * i, START + 1000.0 * (i + 1),
                                                              bands[std::size_t(i) % bands.size()]));
     aprinfo.SetLoadMode(VAprinfo::Manual);
     return aprinfo;
 }
 
-// The peak resident memory of the process since the last reset, MiB.
-double PeakResidentMiB()
+// A digest of the result map, "<km> <speeds>" a line: equal maps give equal digests.
+std::uint64_t MapDigest(const std::map<std::int32_t, VSpeeds>& result)
 {
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);)
-        if (line.rfind("VmHWM:", 0) == 0)
-            return std::atof(line.c_str() + 6) / 1024;
-    return 0;
+    std::wstring text;
+    for (const auto& [km, speeds] : result)
+        text += std::to_wstring(km) + L" " + speeds.ToString() + L"\n";
+    return HashWString(text);
 }
 
-void ResetPeakResident()
+double Seconds(std::chrono::steady_clock::time_point since)
 {
-    std::ofstream("/proc/self/clear_refs") << "5";
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+}
+
+// The time is the measured part of the child's work; the processor time is all of the child's
+// (opening the trip included), over every thread.
+void Report(benchmark::State& state, const VChildReport& report, const VChildUsage& usage)
+{
+    if (!report.ok)
+        state.SkipWithError("the trip did not load or the child failed");
+    state.SetIterationTime(report.seconds);
+    state.counters["frames"] = double(report.frames);
+    state.counters["peak_MiB"] = usage.peakMiB;
+    state.counters["cpu_s"] = usage.processorSeconds;
 }
 
 // Baseline: open, load the coordinate, the corrupt flags and the fixture's channels, and read
 // every value once.
 void ReadTrip(benchmark::State& state)
 {
-    TripPath();
-    double checksum = 0;
-    std::uint64_t frames = 0;
+    const int km = int(state.range(0));
+    const std::wstring& path = WrittenTrip(km);
     for (auto _ : state)
     {
-        VDataSet dataSet;
-        dataSet.Open(VFileName(TripPath()), 1);
-        dataSet.Load(ABS_COORD);
-        dataSet.Load(CORRUPT);
-        frames = dataSet.GetFrameCount();
-        for (std::int32_t code : VSyntheticTripSpec::SupportedCodes())
-            if (code != ABS_COORD && code != CORRUPT_BLOCK && dataSet.Load(code))
-            {
-                const VParameter& values = dataSet.GetParameter(code);
-                for (std::size_t i = 0; i < values.GetCount(); ++i)
-                    checksum += values.GetItem(i);
-            }
-        for (std::size_t i = 0; i < frames; ++i)
-            checksum += dataSet.GetAbsCoord().GetItem(i);
-        benchmark::DoNotOptimize(checksum);
+        const auto [report, usage] = InChild([&path] {
+            const auto start = std::chrono::steady_clock::now();
+            VChildReport result;
+            VDataSet dataSet;
+            result.ok = dataSet.Open(VFileName(path), 1) && dataSet.Load(ABS_COORD) && dataSet.Load(CORRUPT);
+            result.frames = dataSet.GetFrameCount();
+            for (std::int32_t code : VSyntheticTripSpec::SupportedCodes())
+                if (code != ABS_COORD && code != CORRUPT_BLOCK && dataSet.Load(code))
+                {
+                    const VParameter& values = dataSet.GetParameter(code);
+                    for (std::size_t i = 0; i < values.GetCount(); ++i)
+                        result.checksum += values.GetItem(i);
+                }
+            for (std::size_t i = 0; i < result.frames; ++i)
+                result.checksum += dataSet.GetAbsCoord().GetItem(i);
+            result.seconds = Seconds(start);
+            return result;
+        });
+        Report(state, report, usage);
     }
-    state.counters["frames"] = double(frames);
 }
-BENCHMARK(ReadTrip)->Unit(benchmark::kMillisecond);
+BENCHMARK(ReadTrip)->Arg(100)->Arg(1000)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(1);
 
 void MaxSpeedChain(benchmark::State& state)
 {
-    TripPath();
-    const VAprinfo aprinfo = WayAprinfo();
-    std::uint64_t frames = 0;
-    std::size_t kms = 0;
-    double peak = 0;
+    const int km = int(state.range(0));
+    const unsigned threads = unsigned(state.range(1));
+    const std::wstring& path = WrittenTrip(km);
+    VChildReport last;
     for (auto _ : state)
     {
-        state.PauseTiming();
-        auto dataSet = boost::make_shared<VDataSet>();
-        dataSet->Open(VFileName(TripPath()), 1);
-        ResetPeakResident();
-        const double before = PeakResidentMiB();
-        state.ResumeTiming();
-        std::map<std::int32_t, VSpeeds> result;
-        if (!CalculateMaxSpeeds(dataSet, aprinfo, nullptr, 0, UINT64_MAX, result))
-            state.SkipWithError("the trip did not load");
-        state.PauseTiming();
-        peak = PeakResidentMiB() - before;
-        frames = dataSet->GetFrameCount();
-        kms = result.size();
-        state.ResumeTiming();
+        const auto [report, usage] = InChild([&path, km, threads] {
+            VChildReport result;
+            const VAprinfo aprinfo = WayAprinfo(km);
+            auto dataSet = boost::make_shared<VDataSet>();
+            if (!dataSet->Open(VFileName(path), 1))
+                return result;
+            const auto start = std::chrono::steady_clock::now();
+            std::map<std::int32_t, VSpeeds> speeds;
+            result.ok = CalculateMaxSpeeds(dataSet, aprinfo, nullptr, 0, UINT64_MAX, speeds, threads);
+            result.seconds = Seconds(start);
+            result.frames = dataSet->GetFrameCount();
+            result.kms = speeds.size();
+            result.digest = MapDigest(speeds);
+            return result;
+        });
+        Report(state, report, usage);
+        last = report;
     }
-    state.counters["frames"] = double(frames);
-    state.counters["kms_rated_5"] = double(kms);
-    state.counters["peak_MiB"] = peak;
-    state.counters["frame_record_bytes"] = double(sizeof(VLiveParameter));
-    state.counters["frames_per_s"] = benchmark::Counter(double(frames), benchmark::Counter::kIsRate);
+    state.counters["kms_rated_5"] = double(last.kms);
+    state.counters["frames_per_s"] = last.seconds > 0 ? double(last.frames) / last.seconds : 0;
+    std::printf("\nResult map of %d km: %zu kilometres, digest %016llx\n", km, last.kms,
+                static_cast<unsigned long long>(last.digest));
 }
-BENCHMARK(MaxSpeedChain)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(MaxSpeedChain)
+    ->Args({100, 0})
+    ->Args({100, 4})
+    ->Args({1000, 0})
+    ->UseManualTime()
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1);
 
 } // namespace
 
@@ -169,6 +250,8 @@ int main(int argc, char** argv)
     // The default options, as a program has them before its option files change any.
     VSingleton<VCalcOptions>::Instance().SetLoaded(true);
     VSingleton<VDetectOptions>::Instance().SetLoaded(true);
+    // Made here, not in a child: every case writes and reads the same folder.
+    BenchmarkFolder();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -114,3 +114,29 @@ TEST(KmMaxSpeedCalculator, KilometreWithoutSetSpeedsLogsMinusOne)
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].rfind(L"12 -1 ", 0), 0u) << lines[0];
 }
+
+TEST(KmMaxSpeedCalculator, ARatingTakenFromARecordServesAsTheRecord)
+{
+    // The ratings of a restricted and of a clean record, put after the records are gone, give the
+    // same lines and the same map as the records themselves.
+    const VSituation situation(VSituationTestWay::Make());
+    VKmPtr restricted = Record(situation, 12);
+    restricted->AddOverstep(VKmTestOverstep(5, 3, 500).Value(25).Length(8).Restrict(VSpeeds(60, 50)).Share());
+    VKmPtr clean = Record(situation, 13);
+    const std::vector<std::wstring> expectedLines = {LogLine(*restricted, 2), LogLine(*clean, 5)};
+    const VKmMaxSpeedCalculator::VRating restrictedRating = VKmMaxSpeedCalculator::Rate(*restricted);
+    const VKmMaxSpeedCalculator::VRating cleanRating = VKmMaxSpeedCalculator::Rate(*clean);
+    EXPECT_EQ(restrictedRating.km, 12);
+    EXPECT_EQ(restrictedRating.grade, 2);
+    EXPECT_EQ(cleanRating.setSpeeds, VSpeeds(160, 90));
+    restricted.reset();
+    clean.reset();
+
+    VKmMaxSpeedCalculator calculator;
+    const VDebugLogCapture log;
+    calculator.Put(restrictedRating);
+    calculator.Put(cleanRating);
+    EXPECT_EQ(log.Lines(), expectedLines);
+    const VKmMaxSpeedCalculator::VResult expected{{13, VSpeeds(160, 90)}};
+    EXPECT_EQ(calculator.GetResult(), expected);
+}

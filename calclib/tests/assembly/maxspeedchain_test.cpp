@@ -2,7 +2,9 @@
 
 #include "baselib/core/exception.h"
 #include "baselib/log/log.h"
+#include "baselib/platform/fspath.h"
 #include "baselib/progress/progressbox.h"
+#include "baselib/text/strlib.h"
 #include "calclib/dataset/dataset.h"
 #include "calclib/dataset/framerecords.h"
 #include "calclib/dataset/mainfile.h"
@@ -10,22 +12,34 @@
 #include "calclib/parameters/parametercodes.h"
 #include "calclib/situation/situation.h"
 #include "calclib/tests/fixtures/debuglogcapture.h"
+#include "calclib/tests/fixtures/recalculationtrip.h"
 #include "calclib/tests/fixtures/situationfixture.h"
 #include "calclib/tests/fixtures/synthetictrip.h"
 #include "calclib/tests/norms/normoptionsfixture.h"
+#include "calclib/tests/pipeline/overstepgolden.h"
 #include "calclib/tests/fixtures/kmtestoverstep.h"
+#include "calclib/tests/fixtures/maxspeedway.h"
 #include "t6flib/tests/datafile/testfolder.h"
 
 #include <gtest/gtest.h>
 
 #include <boost/make_shared.hpp>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdint>
+#include <filesystem>
 #include <map>
 #include <memory>
+#include <mutex>
+#include <regex>
+#include <set>
 #include <stdexcept>
 #include <string>
+#include <thread>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -50,15 +64,17 @@ std::deque<VFramePtr> Frames(double first, double last)
 }
 
 // A geometry child that finds a restricting pit at one coordinate whenever the set speed there is
-// 120 km/h or more, and can fail at a coordinate instead.
+// 120 km/h or more, and can fail at a coordinate instead (under sets of at least a speed).
 class VFastSpeedPit : public VDataProcessor<VFramePtr, VOverstepPtr>
 {
 public:
-    explicit VFastSpeedPit(double at, double failAt = -1) : at(at), failAt(failAt) {}
+    explicit VFastSpeedPit(double at, double failAt = -1, int failFrom = 0) : at(at), failAt(failAt), failFrom(failFrom)
+    {
+    }
 
     void Put(const VFramePtr& frame) override
     {
-        if (frame->absCoord == failAt)
+        if (frame->absCoord == failAt && CurrentSituation().GetSpeeds(failAt).GetMaxSpeed() >= failFrom)
             throw std::runtime_error("detector failure");
         if (frame->absCoord != at)
             return;
@@ -75,13 +91,50 @@ public:
 private:
     double at;
     double failAt;
+    int failFrom;
 };
 
-VGeometryOverstepDetector::VFillChildren PitAt(double at, double failAt = -1)
+VGeometryOverstepDetector::VFillChildren PitAt(double at, double failAt = -1, int failFrom = 0)
 {
-    return [at, failAt](VFrameDetectorGroup&, VFrameDetectorGroup& primary, VOverstepStageGroup&) {
-        primary.Add(boost::make_shared<VFastSpeedPit>(at, failAt));
+    return [at, failAt, failFrom](VFrameDetectorGroup&, VFrameDetectorGroup& primary, VOverstepStageGroup&) {
+        primary.Add(boost::make_shared<VFastSpeedPit>(at, failAt, failFrom));
     };
+}
+
+// A geometry child that notes, at its first frame, the thread and the situation it works with.
+class VPassWitness : public VDataProcessor<VFramePtr, VOverstepPtr>
+{
+public:
+    struct VSeen
+    {
+        std::mutex lock;
+        std::set<std::thread::id> threads;
+        std::set<const VSituation*> situations;
+        std::set<int> speeds;
+    };
+
+    explicit VPassWitness(VSeen& seen) : seen(seen) {}
+
+    void Put(const VFramePtr& frame) override
+    {
+        if (std::exchange(noted, true))
+            return;
+        const std::lock_guard guard(seen.lock);
+        seen.threads.insert(std::this_thread::get_id());
+        seen.situations.insert(&CurrentSituation());
+        seen.speeds.insert(CurrentSituation().GetSpeeds(frame->absCoord).GetMaxSpeed());
+    }
+
+private:
+    VSeen& seen;
+    bool noted = false;
+};
+
+// The threads of this process.
+std::size_t ThreadCount()
+{
+    const auto tasks = std::filesystem::directory_iterator("/proc/self/task");
+    return std::size_t(std::distance(std::filesystem::begin(tasks), std::filesystem::end(tasks)));
 }
 
 // Remembers the progress texts; can stop the operation at a text, as a user does.
@@ -209,6 +262,78 @@ TEST_F(MaxSpeedPassesTest, AFailingPassClearsTheOverrideSpeedsAndPassesTheError)
     EXPECT_EQ(CurrentSituation().GetSpeeds(500), VSpeeds(120, 80));
 }
 
+TEST_F(MaxSpeedPassesTest, AnyNumberOfThreadsGivesTheSameKilometresInTheSameOrder)
+{
+    // Pits at 120 km/h and above in km 12 and in the second division of km 13, whose first
+    // division stays clean (a kilometre number keeps the last record rated 5).
+    std::vector<std::wstring> single;
+    for (unsigned threads : {1u, 2u, 4u, 11u})
+    {
+        SCOPED_TRACE(threads);
+        const VDebugLogCapture log;
+        const VGeometryOverstepDetector::VFillChildren fill = [](VFrameDetectorGroup&, VFrameDetectorGroup& primary,
+                                                                 VOverstepStageGroup&) {
+            primary.Add(boost::make_shared<VFastSpeedPit>(500));
+            primary.Add(boost::make_shared<VFastSpeedPit>(1700));
+        };
+        const VMaxSpeedPassResult result =
+            RunMaxSpeedPasses(Frames(0, 2999), MaxSpeedCandidates(true), noProgress, fill, threads);
+        EXPECT_EQ(result.speeds.at(12), VSpeeds(100, 80, 80, 100));
+        EXPECT_EQ(result.speeds.at(13), VSpeeds(140, 90, 90, 250));
+        std::vector<std::wstring> lines;
+        for (const std::wstring& line : log.Lines())
+            if (line.rfind(L"12 ", 0) == 0 || line.rfind(L"13 ", 0) == 0 || line.rfind(L"14 ", 0) == 0)
+                lines.push_back(line);
+        // Every record of every pass, the slowest pass first.
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines.size() % 11, 0u);
+        EXPECT_EQ(lines.front().rfind(L"12 0 5 ", 0), 0u) << lines.front();
+        EXPECT_EQ(lines.back().find(L" 250 "), 2u) << lines.back();
+        if (single.empty())
+            single = lines;
+        EXPECT_EQ(lines, single);
+    }
+}
+
+TEST_F(MaxSpeedPassesTest, EachPassRunsOnItsOwnSituationOnSeveralThreads)
+{
+    VPassWitness::VSeen seen;
+    const VGeometryOverstepDetector::VFillChildren fill = [&seen](VFrameDetectorGroup&, VFrameDetectorGroup& primary,
+                                                                  VOverstepStageGroup&) {
+        primary.Add(boost::make_shared<VPassWitness>(seen));
+    };
+    const VSituation* current = &CurrentSituation();
+    RunMaxSpeedPasses(Frames(0, 1999), MaxSpeedCandidates(true), noProgress, fill, 4);
+    EXPECT_EQ(seen.situations.size(), 11u);
+    EXPECT_EQ(seen.situations.count(current), 0u);
+    EXPECT_EQ(seen.speeds, (std::set<int>{0, 15, 25, 40, 60, 100, 120, 140, 160, 200, 250}));
+    EXPECT_GT(seen.threads.size(), 1u);
+    // The caller's situation answers with its own speeds.
+    EXPECT_EQ(CurrentSituation().GetSpeeds(500), VSpeeds(120, 80));
+}
+
+TEST_F(MaxSpeedPassesTest, AFailureOnAPassThreadReachesTheCallerAndLeavesNoThread)
+{
+    // Only the passes at 120 km/h and above fail, none of them the slowest one.
+    const std::size_t threadsBefore = ThreadCount();
+    try
+    {
+        RunMaxSpeedPasses(Frames(0, 2999), MaxSpeedCandidates(true), noProgress, PitAt(500, 2200, 120), 4);
+        ADD_FAILURE() << "the failure did not reach the caller";
+    }
+    catch (const std::runtime_error& error)
+    {
+        EXPECT_STREQ(error.what(), "detector failure");
+    }
+    EXPECT_EQ(ThreadCount(), threadsBefore);
+    EXPECT_EQ(CurrentSituation().GetSpeeds(500), VSpeeds(120, 80));
+    EXPECT_EQ(CurrentSituation().GetSpeeds(1500), VSpeeds(160, 90));
+    // The same run without the failure works as before.
+    const VMaxSpeedPassResult result = RunMaxSpeedPasses(Frames(0, 2999), MaxSpeedCandidates(true), noProgress, PitAt(500), 4);
+    EXPECT_EQ(result.speeds.at(12), VSpeeds(100, 80, 80, 100));
+    EXPECT_EQ(ThreadCount(), threadsBefore);
+}
+
 TEST_F(MaxSpeedPassesTest, OverstepsThatMissTheirKilometreAreCountedAndReported)
 {
     // Km 13 gets a single frame: its record never holds two coordinates, so the pit found there
@@ -218,6 +343,31 @@ TEST_F(MaxSpeedPassesTest, OverstepsThatMissTheirKilometreAreCountedAndReported)
     const VDebugLogCapture log;
     const VMaxSpeedPassResult result = RunMaxSpeedPasses(frames, MaxSpeedCandidates(true), noProgress, PitAt(1000.5));
     EXPECT_EQ(result.lostOversteps, 5u);
+    const std::vector<std::wstring> errors = log.LinesOf(LOG_LEVEL_ERROR);
+    ASSERT_FALSE(errors.empty());
+    EXPECT_EQ(errors.back(), L"Отступлений, не попавших в километры: 5");
+}
+
+TEST_F(MaxSpeedPassesTest, AKilometreOfOneFrameWithinTheTripLosesItsOverstepsAsAtTheEnd)
+{
+    // Over kilometres 1 to 5 of [0, 5000), km 2 gets a single frame: km 1 is let go during the
+    // frames, km 2, once first, waits with everything after it for the end. Its pit is lost in
+    // every pass at 120 km/h or more, and km 1 ends as it does without it.
+    const VScopedCurrentSituation way{VSituation(MaxSpeedWayAprinfo(5, 0))};
+    std::deque<VFramePtr> frames = Frames(0, 999);
+    frames.push_back(Frames(1000.5, 1000.5).front());
+    for (const VFramePtr& frame : Frames(2000.6, 4999.6))
+        frames.push_back(frame);
+    const VGeometryOverstepDetector::VFillChildren fill = [](VFrameDetectorGroup&, VFrameDetectorGroup& primary,
+                                                             VOverstepStageGroup&) {
+        primary.Add(boost::make_shared<VFastSpeedPit>(500));
+        primary.Add(boost::make_shared<VFastSpeedPit>(1000.5));
+    };
+    const VDebugLogCapture log;
+    const VMaxSpeedPassResult result = RunMaxSpeedPasses(frames, MaxSpeedCandidates(true), noProgress, fill, 2);
+    EXPECT_EQ(result.lostOversteps, 5u);
+    EXPECT_EQ(result.speeds.at(1), VSpeeds(100, 80, 80, 100));
+    EXPECT_EQ(KmLines(log, 1).size(), 11u);
     const std::vector<std::wstring> errors = log.LinesOf(LOG_LEVEL_ERROR);
     ASSERT_FALSE(errors.empty());
     EXPECT_EQ(errors.back(), L"Отступлений, не попавших в километры: 5");
@@ -376,3 +526,133 @@ TEST_F(MaxSpeedTripTest, MakeFrameFillsTheRecordsOfTheProcessingChains)
     }
     EXPECT_THROW(dataSet->MakeFrame(aprinfo, dataSet->GetFrameCount()), std::out_of_range);
 }
+
+namespace {
+
+// The result map and the calculator's line for every kilometre of every pass of a run over ten
+// kilometres, as a reviewed list.
+std::string MaxSpeedList(const boost::shared_ptr<VDataSet>& dataSet, const VAprinfo& aprinfo)
+{
+    VSpeedMap result;
+    std::vector<std::wstring> lines;
+    {
+        const VDebugLogCapture log;
+        EXPECT_TRUE(CalculateMaxSpeeds(dataSet, aprinfo, nullptr, 0, UINT64_MAX, result));
+        // "<km> <highest set speed> <grade> <score> <text>": the calculator's record of a kilometre.
+        const std::wregex kmLine(L"^-?[0-9]+ -?[0-9]+ [0-9] -?[0-9]+ .*");
+        for (const std::wstring& line : log.Lines())
+            if (std::regex_match(line, kmLine))
+                lines.push_back(line);
+    }
+    // Ten kilometres, eleven passes each.
+    EXPECT_EQ(lines.size(), 110u);
+    std::string text = "# map\n";
+    for (const auto& [km, speeds] : result)
+        text += std::to_string(km) + "\t" + WStringToUtf8(speeds.ToString()) + "\n";
+    text += "# passes\n";
+    for (const std::wstring& line : lines)
+        text += WStringToUtf8(line) + "\n";
+    return text;
+}
+
+void ExpectReviewedList(const std::string& name, const std::string& actual)
+{
+    if (actual != ReadGoldenList(name))
+        ADD_FAILURE() << name << " differs; the list of this run: " << WriteActualList(name, actual);
+}
+
+// The name of a case: its list's name without "maxspeeds_" and the extension.
+template <class Info>
+std::string CaseName(const Info& info)
+{
+    const std::string& file = std::get<1>(info.param);
+    return file.substr(10, file.find('.') - 10);
+}
+
+// Ten-kilometre trips written once: the recalculation trip (a defect every 90 m, its own way)
+// and the typical trip over a way with a speed band per kilometre, recorded either way.
+class MaxSpeedTripFiles
+{
+public:
+    // Made again after a suite removed it.
+    static std::filesystem::path Folder()
+    {
+        const auto folder = std::filesystem::temp_directory_path() / ("calclib_maxspeedtrip_" + std::to_string(::getpid()));
+        std::filesystem::create_directories(folder);
+        return folder;
+    }
+    static void Remove() { std::filesystem::remove_all(Folder()); }
+};
+
+class MaxSpeedRecalculationTripTest : public testing::TestWithParam<std::tuple<const wchar_t*, std::string>>
+{
+protected:
+    static constexpr double TRIP_LENGTH = 10000;
+
+    static void SetUpTestSuite()
+    {
+        WriteSyntheticTrip(FromFsPath(MaxSpeedTripFiles::Folder() / "recalculation.t6f"),
+                           RecalculationTripSpec(TRIP_LENGTH));
+    }
+    static void TearDownTestSuite() { MaxSpeedTripFiles::Remove(); }
+};
+
+// Over the typical trip the kilometres earn 5 at different candidates.
+class MaxSpeedWayTripTest : public testing::TestWithParam<std::tuple<const wchar_t*, std::string, std::int8_t>>
+{
+protected:
+    static constexpr int KMS = 10;
+    static constexpr double START = 100000;
+
+    static void SetUpTestSuite()
+    {
+        for (std::int8_t direction : {1, -1})
+            WriteSyntheticTrip(FromFsPath(TripPath(direction)), MaxSpeedTripSpec(KMS, START, direction));
+    }
+    static void TearDownTestSuite() { MaxSpeedTripFiles::Remove(); }
+
+    static std::filesystem::path TripPath(std::int8_t direction)
+    {
+        return MaxSpeedTripFiles::Folder() / (direction > 0 ? "along.t6f" : "against.t6f");
+    }
+};
+
+} // namespace
+
+TEST_P(MaxSpeedRecalculationTripTest, TheMapAndEveryPassOfEveryKilometreAreTheReviewedOnes)
+{
+    const auto& [instruction, name] = GetParam();
+    const VNormOptions options(instruction);
+    const VScopedCurrentSituation previous{VSituation(VSituationTestWay::MakeKms())};
+    const boost::shared_ptr<VDataSet> dataSet(OpenRecalculationTrip(
+        FromFsPath(MaxSpeedTripFiles::Folder() / "recalculation.t6f"), RecalculationTripSpec(TRIP_LENGTH)));
+    ExpectReviewedList(name, MaxSpeedList(dataSet, dataSet->GetAprinfo()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Instructions, MaxSpeedRecalculationTripTest,
+                         testing::Values(std::make_tuple(L"УТН-436/р", std::string("maxspeeds_utn436.txt")),
+                                         std::make_tuple(L"ГН-617", std::string("maxspeeds_gn617.txt")),
+                                         std::make_tuple(L"ГН-515", std::string("maxspeeds_gn515.txt"))),
+                         [](const auto& info) { return CaseName(info); });
+
+TEST_P(MaxSpeedWayTripTest, TheMapAndEveryPassOfEveryKilometreAreTheReviewedOnes)
+{
+    const auto& [instruction, name, direction] = GetParam();
+    const VNormOptions options(instruction);
+    const VScopedCurrentSituation previous{VSituation(VSituationTestWay::MakeKms())};
+    auto dataSet = boost::make_shared<VDataSet>();
+    ASSERT_TRUE(dataSet->Open(VFileName(FromFsPath(TripPath(direction))), 1)) << dataSet->GetLastError();
+    ASSERT_EQ(dataSet->GetMoveDirection(), direction);
+    const std::string actual = MaxSpeedList(dataSet, MaxSpeedWayAprinfo(KMS, START));
+    // Kilometres earn 5, not all at the fastest candidate.
+    const std::string map = actual.substr(0, actual.find("# passes"));
+    EXPECT_NE(map, "# map\n");
+    ExpectReviewedList(name, actual);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    InstructionsAndDirections, MaxSpeedWayTripTest,
+    testing::Values(std::make_tuple(L"УТН-436/р", std::string("maxspeeds_way_utn436_along.txt"), std::int8_t(1)),
+                    std::make_tuple(L"ГН-617", std::string("maxspeeds_way_gn617_along.txt"), std::int8_t(1)),
+                    std::make_tuple(L"ГН-515", std::string("maxspeeds_way_gn515_against.txt"), std::int8_t(-1))),
+    [](const auto& info) { return CaseName(info); });
