@@ -7,9 +7,18 @@
 // instruction: the frames per second of the recalculation, both times and their ratio (the target
 // is at most 5), the frames per second of processor time (of every thread of the process: on a
 // shared machine the wall time of a run pinned to one CPU holds the other processes' share of it),
-// the oversteps found and the heap allocations per frame, and a digest of the
-// overstep list (coordinate, kind, degree, value, length, restriction and comments of each), so that
+// the oversteps found and those that came too late for their kilometre (lost), the heap
+// allocations per frame, and a digest of the overstep list (coordinate, kind, degree, value, length, restriction and comments of each), so that
 // two builds that should find the same oversteps can be compared at a glance.
+//
+// It runs over two trips of the same layout: the one of 18 measured channels (the geometry and
+// extra channels) and the one with every channel the recalculation reads (about 60: the
+// rail-profile unit's, the gaps, marks, tags, crossovers, clocks and positions too), which lets
+// the extra stages run and find what they look for. The read and the single-thread run are
+// pinned to one CPU (sched_setaffinity; the zero-line threads the chain starts inherit it), so
+// that frames_per_s is the speed on one core. Each worker count of WORKER_COUNTS gets a run of
+// its own in every iteration, pinned to as many CPUs: its seconds (s_<n>_workers) and whether it
+// found the single thread's overstep list (same_<n>_workers, 1 when it did).
 //
 // BM_RecalculationDriver measures in each iteration the chain-only pass above (the baseline) and
 // the whole recalculation driver without saving over the same trip: the position analyser, the
@@ -20,9 +29,10 @@
 // less shows), and, from a pass of the same loop with every consumer timed, each consumer's share
 // of the chain-only time and the tape stage's time a kilometre.
 //
-// BM_Profile runs the chain once more, outside the measured runs, with every stage and every child
-// of the composites timed, and prints each one's share of the whole run. A composite's time holds
-// its children's; the kilometre processor and the rater are what the stages leave of the whole.
+// BM_Profile runs the chain once more over either trip, outside the measured runs, with every
+// stage and every child of the composites timed, and prints each one's share of the whole run. A
+// composite's time holds its children's; the kilometre processor and the rater are what the
+// stages leave of the whole.
 
 #include "calclib/benchmarks/benchmarkfolder.h"
 #include "calclib/benchmarks/detectorbenchmark.h"
@@ -37,6 +47,7 @@
 #include "calclib/assembly/recalculationchain.h"
 #include "calclib/assembly/recalculator.h"
 #include "calclib/dataset/dataset.h"
+#include "calclib/dataset/datasetcodes.h"
 #include "calclib/frames/liveparameter.h"
 #include "calclib/oversteps/basicoverstep.h"
 #include "calclib/oversteps/livekmdata.h"
@@ -56,6 +67,8 @@
 #include <boost/core/demangle.hpp>
 #include <boost/make_shared.hpp>
 
+#include <sched.h>
+
 #include <algorithm>
 #include <chrono>
 #include <ctime>
@@ -74,34 +87,99 @@ constexpr double TRIP_LENGTH = 100000;
 
 const wchar_t* const INSTRUCTIONS[] = {L"ГН-515", L"УТН-436/р", L"ГН-617"};
 
-const VSyntheticTripSpec& TripSpec()
+// The worker counts each trip and instruction is recalculated with in every iteration: 1 is the
+// chain on the calling thread, pinned to one CPU. A count above 1 runs the chain with that many
+// worker threads on as many CPUs.
+constexpr std::size_t WORKER_COUNTS[] = {1};
+
+const VSyntheticTripSpec& TripSpec(VRecalculationChannels channels = VRecalculationChannels::BASIC)
 {
-    static const VSyntheticTripSpec spec = RecalculationTripSpec(TRIP_LENGTH);
-    return spec;
+    static const VSyntheticTripSpec basic = RecalculationTripSpec(TRIP_LENGTH);
+    static const VSyntheticTripSpec all = RecalculationTripSpec(TRIP_LENGTH, 1, VRecalculationChannels::ALL);
+    return channels == VRecalculationChannels::ALL ? all : basic;
 }
 
-const std::wstring& TripPath()
+const std::wstring& TripPath(VRecalculationChannels channels = VRecalculationChannels::BASIC)
 {
-    static const std::wstring path =
+    if (channels == VRecalculationChannels::ALL)
+    {
+        static const std::wstring all =
+            WriteSyntheticTrip(FromFsPath(BenchmarkFolder() / "trip100km_all.t6f"), TripSpec(channels)).fileName;
+        return all;
+    }
+    static const std::wstring basic =
         WriteSyntheticTrip(FromFsPath(BenchmarkFolder() / "trip100km.t6f"), TripSpec()).fileName;
-    return path;
+    return basic;
 }
 
-// Every value and corrupt flag of every loaded channel, read once.
-double Checksum(VDataSet& dataSet)
+// Pins the calling thread, and the threads it starts, to as many CPUs of its allowed set as
+// asked, beginning with the one it runs on; puts the allowed set back at the end.
+class VPinnedCpus
+{
+public:
+    explicit VPinnedCpus(std::size_t count)
+    {
+        if (sched_getaffinity(0, sizeof(allowed), &allowed) != 0)
+            throw std::runtime_error("the CPUs of the benchmark are not known");
+        cpu_set_t pinned;
+        CPU_ZERO(&pinned);
+        const int current = sched_getcpu();
+        std::size_t taken = 0;
+        for (int step = 0; step < CPU_SETSIZE && taken < count; ++step)
+        {
+            const int cpu = (std::max(current, 0) + step) % CPU_SETSIZE;
+            if (CPU_ISSET(cpu, &allowed))
+            {
+                CPU_SET(cpu, &pinned);
+                ++taken;
+            }
+        }
+        if (taken < count || sched_setaffinity(0, sizeof(pinned), &pinned) != 0)
+            throw std::runtime_error("the benchmark cannot be pinned to its CPUs");
+    }
+    ~VPinnedCpus() { sched_setaffinity(0, sizeof(allowed), &allowed); }
+    VPinnedCpus(const VPinnedCpus&) = delete;
+    VPinnedCpus& operator=(const VPinnedCpus&) = delete;
+
+private:
+    cpu_set_t allowed;
+};
+
+// Every value and corrupt flag of every loaded channel, read once: the float ones with their
+// flags, the doubles, the counters and the gap lists.
+double Checksum(VDataSet& dataSet, const VSyntheticTripSpec& spec)
 {
     double sum = 0;
     for (const double x : dataSet.GetAbsCoord().GetValues())
         sum += x;
-    for (const std::int32_t code : TripSpec().codes)
+    std::vector<std::int32_t> codes = spec.codes;
+    for (const auto& [code, values] : spec.counterChannels)
+        codes.push_back(code);
+    for (const std::int32_t code : codes)
     {
         if (code == ABS_COORD || code == CORRUPT_BLOCK || !dataSet.IsLoaded(code))
             continue;
-        const VParameter& parameter = dataSet.GetParameter(code);
-        for (const float value : parameter.GetValues())
-            sum += value;
-        sum += double(parameter.GetCorruptCount(0, parameter.GetCount()));
+        if (VDataSet::IsVParameterCode(code))
+        {
+            const VParameter& parameter = dataSet.GetParameter(code);
+            for (const float value : parameter.GetValues())
+                sum += value;
+            sum += double(parameter.GetCorruptCount(0, parameter.GetCount()));
+        }
+        else if (std::find(std::begin(DOUBLE_CODES), std::end(DOUBLE_CODES), code) != std::end(DOUBLE_CODES))
+        {
+            for (const double value : dataSet.GetDoubleParameter(code).GetValues())
+                sum += value;
+        }
+        else
+        {
+            for (const unsigned int value : dataSet.GetUlongParameter(code).GetValues())
+                sum += value;
+        }
     }
+    for (const std::int32_t code : RAIL_GAP_CODES)
+        if (dataSet.IsLoaded(code))
+            sum += double(dataSet.GetZazorList(code).GetCount());
     return sum;
 }
 
@@ -123,44 +201,82 @@ double Seconds(std::chrono::steady_clock::time_point start)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-void BM_Recalculation(benchmark::State& state, const wchar_t* instruction)
+// What one recalculation of the trip found and took.
+struct VRecalculationRound
 {
-    const VNormOptions options(instruction);
-    double readTime = 0;
-    double recalculationTime = 0;
-    double processorTime = 0;
+    double seconds = 0;
+    double processorSeconds = 0;
     std::size_t frames = 0;
     std::size_t oversteps = 0;
     std::size_t lost = 0;
     std::size_t allocations = 0;
+    std::uint64_t digest = 0;
+};
+
+// The trip opened, its parameters loaded and its frames put through the chain with the given
+// worker count, the rated records taken into the overstep list.
+VRecalculationRound Recalculate(VRecalculationChannels channels, std::size_t workers)
+{
+    // A count above 1 needs the chain's worker threads.
+    if (workers != 1)
+        throw std::logic_error("the chain runs on the calling thread only");
+    VRecalculationRound round;
+    const auto start = std::chrono::steady_clock::now();
+    const std::unique_ptr<VDataSet> dataSet = OpenRecalculationTrip(TripPath(channels), TripSpec(channels));
+    const VScopedCurrentSituation situation{RecalculationSituation(*dataSet)};
+    const std::size_t allocationsBefore = allocationcount::Count();
+    const std::clock_t processorStart = std::clock();
     std::wstring list;
+    round.lost = RunRecalculationChain(*dataSet, dataSet->GetAprinfo(),
+                                       [&round, &list](const boost::shared_ptr<VLiveKmData>& record) {
+                                           round.oversteps += record->GetOverstepCount();
+                                           AddToList(list, *record);
+                                       });
+    round.allocations = allocationcount::Count() - allocationsBefore;
+    round.processorSeconds = double(std::clock() - processorStart) / CLOCKS_PER_SEC;
+    round.seconds = Seconds(start);
+    round.frames = dataSet->GetFrameCount();
+    round.digest = HashWString(list);
+    return round;
+}
+
+void BM_Recalculation(benchmark::State& state, const wchar_t* instruction, VRecalculationChannels channels)
+{
+    const VNormOptions options(instruction);
+    // Written before any timing.
+    TripPath(channels);
+    double readTime = 0;
+    double recalculationTime = 0;
+    double processorTime = 0;
+    std::size_t frames = 0;
+    std::size_t allocations = 0;
+    VRecalculationRound last;
+    std::map<std::size_t, double> workerTimes;
+    std::map<std::size_t, std::uint64_t> workerDigests;
     for (auto _ : state)
     {
-        auto start = std::chrono::steady_clock::now();
         {
-            const std::unique_ptr<VDataSet> dataSet = OpenRecalculationTrip(TripPath(), TripSpec());
-            benchmark::DoNotOptimize(Checksum(*dataSet));
+            const VPinnedCpus pinned(1);
+            const auto start = std::chrono::steady_clock::now();
+            const std::unique_ptr<VDataSet> dataSet = OpenRecalculationTrip(TripPath(channels), TripSpec(channels));
+            benchmark::DoNotOptimize(Checksum(*dataSet, TripSpec(channels)));
+            readTime += Seconds(start);
         }
-        readTime += Seconds(start);
-
-        start = std::chrono::steady_clock::now();
-        const std::unique_ptr<VDataSet> dataSet = OpenRecalculationTrip(TripPath(), TripSpec());
-        const VScopedCurrentSituation situation{RecalculationSituation(*dataSet)};
-        const std::size_t allocationsBefore = allocationcount::Count();
-        const std::clock_t processorStart = std::clock();
-        oversteps = 0;
-        list.clear();
-        lost += RunRecalculationChain(*dataSet, dataSet->GetAprinfo(),
-                                      [&oversteps, &list](const boost::shared_ptr<VLiveKmData>& record) {
-                                          oversteps += record->GetOverstepCount();
-                                          AddToList(list, *record);
-                                      });
-        allocations += allocationcount::Count() - allocationsBefore;
-        processorTime += double(std::clock() - processorStart) / CLOCKS_PER_SEC;
-        const double round = Seconds(start);
-        recalculationTime += round;
-        frames += dataSet->GetFrameCount();
-        state.SetIterationTime(round);
+        for (const std::size_t workers : WORKER_COUNTS)
+        {
+            const VPinnedCpus pinned(workers);
+            const VRecalculationRound round = Recalculate(channels, workers);
+            workerTimes[workers] += round.seconds;
+            workerDigests[workers] = round.digest;
+            if (workers != 1)
+                continue;
+            last = round;
+            recalculationTime += round.seconds;
+            processorTime += round.processorSeconds;
+            frames += round.frames;
+            allocations += round.allocations;
+            state.SetIterationTime(round.seconds);
+        }
     }
     const double rounds = double(state.iterations());
     state.counters["frames_per_s"] = double(frames) / recalculationTime;
@@ -168,11 +284,23 @@ void BM_Recalculation(benchmark::State& state, const wchar_t* instruction)
     state.counters["read_s"] = readTime / rounds;
     state.counters["recalc_s"] = recalculationTime / rounds;
     state.counters["ratio"] = recalculationTime / readTime;
-    state.counters["oversteps"] = double(oversteps);
-    state.counters["lost"] = double(lost);
+    state.counters["oversteps"] = double(last.oversteps);
+    state.counters["lost"] = double(last.lost);
     state.counters["allocs/frame"] = double(allocations) / double(frames);
-    std::printf("\nOverstep list under %s: %zu oversteps, digest %016llx\n", WStringToUtf8(instruction).c_str(),
-                oversteps, static_cast<unsigned long long>(HashWString(list)));
+    for (const auto& [workers, seconds] : workerTimes)
+    {
+        state.counters["s_" + std::to_string(workers) + "_workers"] = seconds / rounds;
+        // 1 where the worker count found the single thread's overstep list.
+        state.counters["same_" + std::to_string(workers) + "_workers"] =
+            workerDigests[workers] == last.digest ? 1.0 : 0.0;
+    }
+    const std::string name = WStringToUtf8(instruction);
+    if (channels == VRecalculationChannels::ALL)
+        std::printf("\nOverstep list of the all-channel trip under %s: %zu oversteps, %zu lost, digest %016llx\n",
+                    name.c_str(), last.oversteps, last.lost, static_cast<unsigned long long>(last.digest));
+    else
+        std::printf("\nOverstep list under %s: %zu oversteps, digest %016llx\n", name.c_str(), last.oversteps,
+                    static_cast<unsigned long long>(last.digest));
 }
 
 // The tape stage of the driver benchmark: it counts what it gets and the time it takes.
@@ -267,6 +395,7 @@ void BM_RecalculationDriver(benchmark::State& state, const wchar_t* instruction)
     const VScopedDetectOption tapesInTrip(L"SAVE_POLICY_T6F", L"Нет");
     const std::filesystem::path home = BenchmarkFolder() / "home";
     const VProgramFolders folders(VFileName(FromFsPath(home)), GetProgramFileName());
+    TripPath();
     double chainTime = 0;
     double driverTime = 0;
     std::size_t chainOversteps = 0;
@@ -434,13 +563,14 @@ VRecalculationStages TimedStages()
     return stages;
 }
 
-void BM_Profile(benchmark::State& state, const wchar_t* instruction)
+void BM_Profile(benchmark::State& state, const wchar_t* instruction, VRecalculationChannels channels)
 {
     const VNormOptions options(instruction);
+    TripPath(channels);
     for (auto _ : state)
     {
         StageTimes().clear();
-        const std::unique_ptr<VDataSet> dataSet = OpenRecalculationTrip(TripPath(), TripSpec());
+        const std::unique_ptr<VDataSet> dataSet = OpenRecalculationTrip(TripPath(channels), TripSpec(channels));
         const VScopedCurrentSituation situation{RecalculationSituation(*dataSet)};
         const VAprinfo& aprinfo = dataSet->GetAprinfo();
         double frames = 0;
@@ -470,7 +600,9 @@ void BM_Profile(benchmark::State& state, const wchar_t* instruction)
                 outer += time;
         rows.emplace_back("frame making, links, kilometre processor and rater", whole - outer);
         std::sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
-        std::printf("\nProfile under %s: %.3f s, %.2f us a frame\n", WStringToUtf8(instruction).c_str(), whole, 1e6 * whole / frames);
+        std::printf("\nProfile %sunder %s: %.3f s, %.2f us a frame\n",
+                    channels == VRecalculationChannels::ALL ? "of the all-channel trip " : "",
+                    WStringToUtf8(instruction).c_str(), whole, 1e6 * whole / frames);
         for (const auto& [name, time] : rows)
             std::printf("%6.1f%%  %8.3f s  %s\n", 100 * time / whole, time, name.c_str());
     }
@@ -482,12 +614,19 @@ int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
     PrepareDetection();
-    // The trip is written before any timing.
-    TripPath();
+    // The trips are written before any timing, each by the first benchmark that needs it.
     for (const wchar_t* instruction : INSTRUCTIONS)
     {
         const std::string name = "BM_Recalculation/" + WStringToUtf8(instruction);
-        benchmark::RegisterBenchmark(name.c_str(), BM_Recalculation, instruction)
+        benchmark::RegisterBenchmark(name.c_str(), BM_Recalculation, instruction, VRecalculationChannels::BASIC)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(2);
+    }
+    for (const wchar_t* instruction : INSTRUCTIONS)
+    {
+        const std::string name = "BM_Recalculation/all_channels/" + WStringToUtf8(instruction);
+        benchmark::RegisterBenchmark(name.c_str(), BM_Recalculation, instruction, VRecalculationChannels::ALL)
             ->UseManualTime()
             ->Unit(benchmark::kMillisecond)
             ->Iterations(2);
@@ -503,7 +642,16 @@ int main(int argc, char** argv)
     for (const wchar_t* instruction : INSTRUCTIONS)
     {
         const std::string name = "BM_Profile/" + WStringToUtf8(instruction);
-        benchmark::RegisterBenchmark(name.c_str(), BM_Profile, instruction)->Unit(benchmark::kMillisecond)->Iterations(1);
+        benchmark::RegisterBenchmark(name.c_str(), BM_Profile, instruction, VRecalculationChannels::BASIC)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(1);
+    }
+    for (const wchar_t* instruction : INSTRUCTIONS)
+    {
+        const std::string name = "BM_Profile/all_channels/" + WStringToUtf8(instruction);
+        benchmark::RegisterBenchmark(name.c_str(), BM_Profile, instruction, VRecalculationChannels::ALL)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(1);
     }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
