@@ -19,6 +19,6 @@ export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$PWD/s
 echo "tsan: the font face and size tests of grlib_tests"
 (cd "$build/grlib" && ./grlib_tests --gtest_filter='FontFacesTest.*:Faces/FontFaceTest.*:CreateFontFaceTest.*:DrawingDeviceTest.*')
 echo "tsan: the recalculation chain on worker threads of calclib_tests, the link between threads of baselib_tests"
-(cd "$build/calclib" && ./calclib_tests --gtest_filter='RecalculationPipelineTest.*:InstructionsAndDirections/RecalculationTripTest.*workers*')
+(cd "$build/calclib" && ./calclib_tests --gtest_filter='RecalculationPipelineTest.*:Instructions/RecalculationPipelineChannelsTest.*:InstructionsAndDirections/RecalculationTripTest.*workers*')
 (cd "$build/baselib" && ./baselib_tests --gtest_filter='BlockQueue.*')
 echo "tsan: no reports, every test passed"

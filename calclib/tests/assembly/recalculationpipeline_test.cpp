@@ -3,11 +3,13 @@
 #include "baselib/platform/fspath.h"
 #include "calclib/dataset/dataset.h"
 #include "calclib/frames/liveparameter.h"
+#include "calclib/oversteps/basicoverstep.h"
 #include "calclib/oversteps/livekmdata.h"
 #include "calclib/situation/situation.h"
 #include "calclib/tests/fixtures/recalculationtrip.h"
 #include "calclib/tests/fixtures/situationfixture.h"
 #include "calclib/tests/norms/normoptionsfixture.h"
+#include "calclib/tests/pipeline/overstepgolden.h"
 
 #include <gtest/gtest.h>
 
@@ -24,6 +26,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -255,3 +258,72 @@ TEST_F(RecalculationPipelineTest, TheCallersSituationEndsAsAfterOneThread)
         EXPECT_TRUE(state() == alone) << workers;
     }
 }
+
+namespace {
+
+constexpr double ALL_CHANNELS_LENGTH = 6000;
+
+// The trip with every channel the recalculation reads: its gaps and marks make the frame stages
+// write joint and switch marks all along the ride, which the stages after them read.
+class RecalculationPipelineChannelsTest : public testing::TestWithParam<const wchar_t*>
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        folder = std::filesystem::temp_directory_path() /
+                 ("calclib_recalculationpipeline_channels_" + std::to_string(::getpid()));
+        std::filesystem::create_directories(folder);
+        WriteSyntheticTrip(Path(), Spec());
+    }
+    static void TearDownTestSuite() { std::filesystem::remove_all(folder); }
+    static VSyntheticTripSpec Spec()
+    {
+        return RecalculationTripSpec(ALL_CHANNELS_LENGTH, 1, VRecalculationChannels::ALL);
+    }
+    static std::wstring Path() { return FromFsPath(folder / "trip.t6f"); }
+
+    // Every rated record's start and oversteps, one line each, of a run on the worker count; the
+    // joints the caller's situation holds after it.
+    static std::pair<std::string, std::size_t> Run(std::size_t workers)
+    {
+        const std::unique_ptr<VDataSet> dataSet = OpenRecalculationTrip(Path(), Spec());
+        const VScopedCurrentSituation current{RecalculationSituation(*dataSet)};
+        std::string list;
+        const std::size_t lost = RunRecalculationChain(
+            *dataSet, dataSet->GetAprinfo(),
+            [&list](const boost::shared_ptr<VLiveKmData>& record) {
+                list += "# " + std::to_string(record->GetAbsBegin()) + "\n";
+                for (const auto& overstep : record->GetOversteps())
+                    list += PrintOverstep(*overstep) + "\n";
+            },
+            false, workers);
+        list += "lost " + std::to_string(lost) + "\n";
+        return {list, CurrentSituation().GetMeasuredJoints(-1).size() + CurrentSituation().GetMeasuredJoints(1).size()};
+    }
+
+    static std::filesystem::path folder;
+};
+
+std::filesystem::path RecalculationPipelineChannelsTest::folder;
+
+} // namespace
+
+TEST_P(RecalculationPipelineChannelsTest, TheOverstepListIsThatOfOneThread)
+{
+    const VNormOptions options(GetParam());
+    const auto [alone, joints] = Run(1);
+    ASSERT_NE(alone.find('\t'), std::string::npos) << "no overstep found";
+    // The joints the gaps marked reach the caller's situation on workers too.
+    ASSERT_GT(joints, 0u);
+    for (const std::size_t workers : {2, 3, 4})
+    {
+        const auto [list, workerJoints] = Run(workers);
+        EXPECT_EQ(list, alone) << workers << " workers";
+        EXPECT_EQ(workerJoints, joints) << workers << " workers";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Instructions, RecalculationPipelineChannelsTest,
+                         testing::Values(L"ГН-515", L"УТН-436/р", L"ГН-617"), [](const auto& info) {
+                             return std::string(info.index == 0 ? "gn515" : info.index == 1 ? "utn436" : "gn617");
+                         });
