@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Builds the chart library's tests with the thread sanitizer, in a build folder of their own, and
-# runs the tests where threads meet: the first calls of the four shared faces from eight threads
-# at once, and the font and symbol sizes stepped from several threads. The first report stops the program with an error, so a clean run is a pass.
+# Builds the chart, calculation and base libraries' tests with the thread sanitizer, in a build
+# folder of their own, and runs the tests where threads meet: the first calls of the four shared
+# faces from eight threads at once, the font and symbol sizes stepped from several threads, the
+# recalculation chain on worker threads and the link between its threads. The first report stops
+# the program with an error, so a clean run is a pass.
 #   scripts/tsan.sh [build folder, default build-tsan]
 # JOBS sets the parallel build jobs (default: the number of processors).
 set -euo pipefail
@@ -11,9 +13,12 @@ flags="-fsanitize=thread -fno-omit-frame-pointer"
 
 cmake -S . -B "$build" -G Ninja -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" \
       -DCMAKE_EXE_LINKER_FLAGS=-fsanitize=thread
-cmake --build "$build" --parallel "${JOBS:-$(nproc)}" --target grlib_tests
+cmake --build "$build" --parallel "${JOBS:-$(nproc)}" --target grlib_tests calclib_tests baselib_tests
 
 export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$PWD/scripts/tsan.supp"
 echo "tsan: the font face and size tests of grlib_tests"
 (cd "$build/grlib" && ./grlib_tests --gtest_filter='FontFacesTest.*:Faces/FontFaceTest.*:CreateFontFaceTest.*:DrawingDeviceTest.*')
+echo "tsan: the recalculation chain on worker threads of calclib_tests, the link between threads of baselib_tests"
+(cd "$build/calclib" && ./calclib_tests --gtest_filter='RecalculationPipelineTest.*:Instructions/RecalculationPipelineChannelsTest.*:InstructionsAndDirections/RecalculationTripTest.*workers*')
+(cd "$build/baselib" && ./baselib_tests --gtest_filter='BlockQueue.*')
 echo "tsan: no reports, every test passed"

@@ -1,5 +1,6 @@
 #include "calclib/assembly/recalculationchain.h"
 
+#include "calclib/assembly/recalculationpipeline.h"
 #include "calclib/curves/richcalculator.h"
 #include "calclib/dataset/dataset.h"
 #include "calclib/options/detectoptions.h"
@@ -93,9 +94,12 @@ VRecalculationStages MakeRecalculationStages()
     return stages;
 }
 
-VRecalculationChain::VRecalculationChain() : VRecalculationChain(MakeRecalculationStages()) {}
+VRecalculationChain::VRecalculationChain(std::size_t workers)
+    : VRecalculationChain(MakeRecalculationStages(), workers)
+{
+}
 
-VRecalculationChain::VRecalculationChain(VRecalculationStages built)
+VRecalculationChain::VRecalculationChain(VRecalculationStages built, std::size_t workers)
     : stages(std::move(built)),
       fanOut{stages.geometry.get(), stages.extra.get(), stages.service.get(),
              static_cast<VDataIn<VFramePtr>*>(stages.kmProcessor.get())}
@@ -103,10 +107,16 @@ VRecalculationChain::VRecalculationChain(VRecalculationStages built)
     // Built, the stages hold only what the a-priori information gives; what an earlier ride left
     // in the situation goes before the first frame.
     CheckedCurrentSituation().StartRide();
+    if (workers > 1)
+        pipeline = std::make_unique<VRecalculationPipeline>(stages, rater, workers);
 }
+
+VRecalculationChain::~VRecalculationChain() = default;
 
 void VRecalculationChain::Put(const VFramePtr& frame)
 {
+    if (pipeline)
+        return pipeline->Put(frame);
     VDataIn<VOverstepPtr>& overstepInput = *stages.kmProcessor;
     stages.frameChain->Put(frame);
     TransferReady(*stages.frameChain, fanOut);
@@ -118,6 +128,8 @@ void VRecalculationChain::Put(const VFramePtr& frame)
 
 void VRecalculationChain::Flush()
 {
+    if (pipeline)
+        return pipeline->Flush();
     VDataIn<VOverstepPtr>& overstepInput = *stages.kmProcessor;
     FlushTransfer(*stages.frameChain, fanOut);
     stages.geometry->End();

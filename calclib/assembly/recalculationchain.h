@@ -22,6 +22,7 @@ class VAprinfo;
 class VBasicOverstep;
 class VDataSet;
 class VLiveParameter;
+class VRecalculationPipeline;
 
 using VFramePtr = boost::shared_ptr<VLiveParameter>;
 using VFrameStage = VDataProcessor<VFramePtr, VFramePtr>;
@@ -71,19 +72,28 @@ VRecalculationStages MakeRecalculationStages();
 // whole life. Each chain is one ride: it starts the ride of the current situation when it is
 // built (VSituation::StartRide), so that its oversteps depend only on its trip, the a-priori
 // information of the situation and the options, whatever ran over the situation before.
+//
+// With more than one worker the frame chain and the composites run on worker threads of their
+// own (VRecalculationPipeline), the kilometre processor and the rater stay on the caller's; the
+// rated records are the same, in the same order, only later. The chain is then used from one
+// thread, the one that puts the first frame.
 class VRecalculationChain
 {
 public:
     // The stages of MakeRecalculationStages, then the rater and the fan-out; then the ride starts.
-    VRecalculationChain();
-    explicit VRecalculationChain(VRecalculationStages stages);
+    // 0 or 1 worker: everything on the calling thread.
+    explicit VRecalculationChain(std::size_t workers = 1);
+    explicit VRecalculationChain(VRecalculationStages stages, std::size_t workers = 1);
     VRecalculationChain(const VRecalculationChain&) = delete;
     VRecalculationChain& operator=(const VRecalculationChain&) = delete;
+    // The worker threads stopped and joined.
+    ~VRecalculationChain();
 
     // One frame of the loop: into the frame chain; what it releases to the three composites and
     // the processor's frame input; the composites' ready oversteps to the processor, geometry
     // first, then extra and service; the processor's ready records into the rater. The rated
-    // records wait in the rater for the caller.
+    // records wait in the rater for the caller. On workers a stage's failure is thrown by a
+    // later Put or by Flush.
     void Put(const VFramePtr& frame);
     // The end of the data: the frame chain flushed into the fan-out; the geometry composite ended
     // and flushed into the processor, then the extra and the service composites the same way; the
@@ -100,4 +110,5 @@ private:
     VRecalculationStages stages;
     VKmRater rater;
     VMultipleIn<VFramePtr> fanOut;
+    std::unique_ptr<VRecalculationPipeline> pipeline;
 };

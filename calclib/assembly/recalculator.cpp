@@ -79,10 +79,11 @@ class VRecalculationRun
 {
 public:
     VRecalculationRun(const VTapeStageSettings& settings, const VTapeStageFactory& makeTapeStage,
-                      VOverstepCollector& overstepCollector)
+                      VOverstepCollector& overstepCollector, std::size_t workers)
         : overstepCollector(overstepCollector),
           tapes(makeTapeStage(settings)),
           workbook(settings.outputFolder, settings.stem),
+          chain(workers),
           messageCollector(settings.outputFolder, settings.stem, nullptr)
     {
         if (!tapes)
@@ -422,7 +423,7 @@ std::vector<VTapePictureFile> ListTapePictures(const std::wstring& folder)
 bool Recalculator(bool save, bool reverse, VDataSet& dataSet, const VAprinfo& aprinfo, VProgressBox* progress,
                   std::uint64_t first, std::uint64_t end, std::vector<boost::shared_ptr<VBasicOverstep>>& oversteps,
                   std::wstring& outputFolder, const VTapeStageFactory& makeTapeStage,
-                  const VProgramFolders& folders)
+                  const VProgramFolders& folders, std::size_t workers)
 {
     VProgressBox noProgress;
     VProgressBox& box = progress ? *progress : noProgress;
@@ -450,7 +451,7 @@ bool Recalculator(bool save, bool reverse, VDataSet& dataSet, const VAprinfo& ap
     const VTempFolderGuard tempGuard(tempFolder);
     {
         VRecalculationRun run(MakeTapeSettings(dataSet, aprinfo, situation, folder, tempFolder, stem), makeTapeStage,
-                              overstepCollector);
+                              overstepCollector, workers);
         FeedFrames(run, dataSet, aprinfo, box, first, end, reverse);
     }
     CloseProcessingLogs(folder, stem);

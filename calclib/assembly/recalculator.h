@@ -68,11 +68,12 @@ using VTapeStageFactory = std::function<std::unique_ptr<VKmStage>(const VTapeSta
 // stays as it was, the outputs written so far stay. The temporary folder of the tapes never
 // outlives the call. The process-wide situation holds the trip's situation afterwards. A null
 // progress box reports nothing and never stops. The output and temporary folders lie in the
-// folder set's spooler and temporary folders.
+// folder set's spooler and temporary folders. The chain runs on `workers` worker threads as
+// VRecalculationChain takes them.
 bool Recalculator(bool save, bool reverse, VDataSet& dataSet, const VAprinfo& aprinfo, VProgressBox* progress,
                   std::uint64_t first, std::uint64_t end, std::vector<boost::shared_ptr<VBasicOverstep>>& oversteps,
                   std::wstring& outputFolder, const VTapeStageFactory& makeTapeStage,
-                  const VProgramFolders& folders = VProgramFolders::Instance());
+                  const VProgramFolders& folders = VProgramFolders::Instance(), std::size_t workers = 1);
 
 // The first "recalc.<process id>.<n>" (n = 0, 1, ...) of the folder set's temporary folder that
 // does not exist yet; only the name is chosen.

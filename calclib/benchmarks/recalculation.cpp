@@ -90,7 +90,7 @@ const wchar_t* const INSTRUCTIONS[] = {L"ГН-515", L"УТН-436/р", L"ГН-617
 // The worker counts each trip and instruction is recalculated with in every iteration: 1 is the
 // chain on the calling thread, pinned to one CPU. A count above 1 runs the chain with that many
 // worker threads on as many CPUs.
-constexpr std::size_t WORKER_COUNTS[] = {1};
+constexpr std::size_t WORKER_COUNTS[] = {1, 2, 4};
 
 const VSyntheticTripSpec& TripSpec(VRecalculationChannels channels = VRecalculationChannels::BASIC)
 {
@@ -217,9 +217,6 @@ struct VRecalculationRound
 // worker count, the rated records taken into the overstep list.
 VRecalculationRound Recalculate(VRecalculationChannels channels, std::size_t workers)
 {
-    // A count above 1 needs the chain's worker threads.
-    if (workers != 1)
-        throw std::logic_error("the chain runs on the calling thread only");
     VRecalculationRound round;
     const auto start = std::chrono::steady_clock::now();
     const std::unique_ptr<VDataSet> dataSet = OpenRecalculationTrip(TripPath(channels), TripSpec(channels));
@@ -231,7 +228,8 @@ VRecalculationRound Recalculate(VRecalculationChannels channels, std::size_t wor
                                        [&round, &list](const boost::shared_ptr<VLiveKmData>& record) {
                                            round.oversteps += record->GetOverstepCount();
                                            AddToList(list, *record);
-                                       });
+                                       },
+                                       false, workers);
     round.allocations = allocationcount::Count() - allocationsBefore;
     round.processorSeconds = double(std::clock() - processorStart) / CLOCKS_PER_SEC;
     round.seconds = Seconds(start);

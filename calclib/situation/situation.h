@@ -25,6 +25,25 @@
 
 class VLiveParameter;
 
+// One change the frame stages make to a ride's marks, as VSituation::RecordMarkChanges hands it on.
+struct VSituationMarkChange
+{
+    enum class VKind
+    {
+        SWITCH_MARK,
+        JOINT_MARK,
+        LEVEL_LINE,
+        PLAN_LINE
+    };
+    VKind kind = VKind::SWITCH_MARK;
+    VSituationSwitchMark switchMark;
+    // The joint mark's coordinate and side.
+    double x = 0;
+    std::int32_t side = 0;
+    // The whole working line after its change.
+    std::shared_ptr<const VZeroLine> line;
+};
+
 // Answers for an absolute coordinate from its own copy of the a-priori information, with the
 // ride's state (car, orientation, direction, corrected joints and switches). A value type; one
 // process-wide instance is returned by CurrentSituation. The km, division and speed lookups and
@@ -88,8 +107,16 @@ public:
     bool HasSpeeds() const { return hasSpeeds; }
     const VAprinfo& GetAprinfo() const { return aprinfo; }
     // Replace the working line by one made of the points.
-    void SetWorkLevelZeroLine(const std::deque<point_t>& points) { workLevelLine = VZeroLine(points); }
-    void SetWorkPlanZeroLine(const std::deque<point_t>& points) { workPlanLine = VZeroLine(points); }
+    void SetWorkLevelZeroLine(const std::deque<point_t>& points)
+    {
+        workLevelLine = VZeroLine(points);
+        RecordLine(VSituationMarkChange::VKind::LEVEL_LINE, workLevelLine);
+    }
+    void SetWorkPlanZeroLine(const std::deque<point_t>& points)
+    {
+        workPlanLine = VZeroLine(points);
+        RecordLine(VSituationMarkChange::VKind::PLAN_LINE, workPlanLine);
+    }
     const VZeroLine& GetWorkLevelZeroLine() const { return workLevelLine; }
     const VZeroLine& GetWorkPlanZeroLine() const { return workPlanLine; }
     const VZeroLine& GetPassportLevelZeroLine() const { return passportLevelLine; }
@@ -295,6 +322,12 @@ public:
     // passport has no curve of the side is skipped with a debug record.
     void MarkLevelCurveEnds(const VLiveFrames& frames, std::int32_t side, std::int32_t cut);
     void MarkPlanCurveEnds(const VLiveFrames& frames, std::int32_t side, std::int32_t cut);
+    // While a list is given (null ends it), every change of the ride's marks (a switch or joint
+    // mark, a working zero line built or replaced) is appended to it too, so that a copy of the
+    // situation on another thread is brought to the same state, change by change, by
+    // ApplyMarkChange. A copy of the situation records nothing.
+    void RecordMarkChanges(std::vector<VSituationMarkChange>* list) { markChanges = list; }
+    void ApplyMarkChange(const VSituationMarkChange& change);
     // Write the points of the working line but its ends as a CP1251 CSV file, whole or not at
     // all; false, with a warning logged, when the file cannot be written.
     bool WriteLevelZeroLineCsv(const std::wstring& path) const;
@@ -342,7 +375,13 @@ private:
     mutable std::map<std::pair<std::int32_t, std::int32_t>, VSpeeds> pkSpeeds;
     mutable std::mutex pkSpeedsLock;
     bool initialized = false;
+    std::vector<VSituationMarkChange>* markChanges = nullptr;
 
+    void RecordLine(VSituationMarkChange::VKind kind, const VZeroLine& line)
+    {
+        if (markChanges != nullptr)
+            markChanges->push_back({kind, {}, 0, 0, std::make_shared<const VZeroLine>(line)});
+    }
     // The speeds of the records overlapping the range, per category the one `better` prefers.
     template <class Better>
     VSpeeds SpeedsInRange(double a, double b, Better better) const;

@@ -33,6 +33,8 @@ std::wstring WayCoordText(const VWayCoord& coord)
 
 void VSituation::AddSwitchMark(const VSituationSwitchMark& mark)
 {
+    if (markChanges != nullptr)
+        markChanges->push_back({VSituationMarkChange::VKind::SWITCH_MARK, mark, 0, 0, nullptr});
     switches.AddMark(mark);
 }
 
@@ -40,6 +42,8 @@ void VSituation::AddSwitchMark(const VSituationSwitchMark& mark)
 // the nearest joint is searched over the whole list.
 void VSituation::AddJointMark(double x, std::int32_t side)
 {
+    if (markChanges != nullptr)
+        markChanges->push_back({VSituationMarkChange::VKind::JOINT_MARK, {}, x, side, nullptr});
     if (side == -1)
         measuredJointsLeft.push_back(x);
     else if (side == 1)

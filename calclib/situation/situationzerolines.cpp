@@ -185,6 +185,7 @@ void VSituation::MarkLevelCurveEnds(const VLiveFrames& region, std::int32_t side
     VLogStream(LOG_LEVEL_DEBUG) << L"Построение нулевых линий для кривой (уровень): "
                                 << RegionText(*this, frames, side);
     workLevelLine.Build(BuildInput(*this, frames, samples, samples.levels, samples.levels, fixed));
+    RecordLine(VSituationMarkChange::VKind::LEVEL_LINE, workLevelLine);
 }
 
 void VSituation::MarkPlanCurveEnds(const VLiveFrames& region, std::int32_t side, std::int32_t cut)
@@ -214,6 +215,24 @@ void VSituation::MarkPlanCurveEnds(const VLiveFrames& region, std::int32_t side,
 
     VLogStream(LOG_LEVEL_DEBUG) << L"Построение нулевых линий для кривой (план): " << RegionText(*this, frames, side);
     workPlanLine.Build(BuildInput(*this, frames, samples, samples.riches, samples.secondRiches, fixed));
+    RecordLine(VSituationMarkChange::VKind::PLAN_LINE, workPlanLine);
+}
+
+void VSituation::ApplyMarkChange(const VSituationMarkChange& change)
+{
+    switch (change.kind)
+    {
+    case VSituationMarkChange::VKind::SWITCH_MARK: AddSwitchMark(change.switchMark); break;
+    case VSituationMarkChange::VKind::JOINT_MARK: AddJointMark(change.x, change.side); break;
+    case VSituationMarkChange::VKind::LEVEL_LINE:
+        workLevelLine = *change.line;
+        RecordLine(change.kind, workLevelLine);
+        break;
+    case VSituationMarkChange::VKind::PLAN_LINE:
+        workPlanLine = *change.line;
+        RecordLine(change.kind, workPlanLine);
+        break;
+    }
 }
 
 bool VSituation::WriteLevelZeroLineCsv(const std::wstring& path) const

@@ -34,8 +34,10 @@ namespace {
 constexpr double TRIP_LENGTH = 10000;
 
 // The 10 km trip, recorded along the kilometres; fed along them, and reversed (from the last frame
-// back to the first), as the recalculation's reverse check feeds it.
-class RecalculationTripTest : public testing::TestWithParam<std::tuple<const wchar_t*, bool, std::string>>
+// back to the first), as the recalculation's reverse check feeds it; the chain on the caller's
+// thread alone, and on worker threads, where the lists must be the same.
+class RecalculationTripTest
+    : public testing::TestWithParam<std::tuple<std::tuple<const wchar_t*, bool, std::string>, std::size_t>>
 {
 protected:
     static void SetUpTestSuite()
@@ -78,7 +80,8 @@ std::vector<std::wstring> ErrorsSince(std::size_t first)
 
 TEST_P(RecalculationTripTest, EveryPlantedDefectComesOutOnceInItsKilometreInTheOrderOfTravel)
 {
-    const auto& [instruction, along, name] = GetParam();
+    const auto& [run, workers] = GetParam();
+    const auto& [instruction, along, name] = run;
     const VNormOptions options(instruction);
     const std::size_t firstLogRecord = VLog::Instance().GetRecordCount();
     std::vector<boost::shared_ptr<VLiveKmData>> records;
@@ -92,7 +95,7 @@ TEST_P(RecalculationTripTest, EveryPlantedDefectComesOutOnceInItsKilometreInTheO
         const VScopedCurrentSituation current{RecalculationSituation(dataSet)};
         lost = RunRecalculationChain(dataSet, aprinfo,
                                      [&records](const boost::shared_ptr<VLiveKmData>& record) { records.push_back(record); },
-                                     !along);
+                                     !along, workers);
     }
     EXPECT_EQ(lost, 0u);
     for (const std::wstring& error : ErrorsSince(firstLogRecord))
@@ -152,13 +155,16 @@ TEST_P(RecalculationTripTest, EveryPlantedDefectComesOutOnceInItsKilometreInTheO
 
 INSTANTIATE_TEST_SUITE_P(
     InstructionsAndDirections, RecalculationTripTest,
-    testing::Values(std::make_tuple(L"УТН-436/р", true, std::string("recalculation_utn436_along.txt")),
-                    std::make_tuple(L"УТН-436/р", false, std::string("recalculation_utn436_against.txt")),
-                    std::make_tuple(L"ГН-617", true, std::string("recalculation_gn617_along.txt")),
-                    std::make_tuple(L"ГН-617", false, std::string("recalculation_gn617_against.txt")),
-                    std::make_tuple(L"ГН-515", true, std::string("recalculation_gn515_along.txt")),
-                    std::make_tuple(L"ГН-515", false, std::string("recalculation_gn515_against.txt"))),
+    testing::Combine(
+        testing::Values(std::make_tuple(L"УТН-436/р", true, std::string("recalculation_utn436_along.txt")),
+                        std::make_tuple(L"УТН-436/р", false, std::string("recalculation_utn436_against.txt")),
+                        std::make_tuple(L"ГН-617", true, std::string("recalculation_gn617_along.txt")),
+                        std::make_tuple(L"ГН-617", false, std::string("recalculation_gn617_against.txt")),
+                        std::make_tuple(L"ГН-515", true, std::string("recalculation_gn515_along.txt")),
+                        std::make_tuple(L"ГН-515", false, std::string("recalculation_gn515_against.txt"))),
+        testing::Values(std::size_t(1), std::size_t(2), std::size_t(4))),
     [](const auto& info) {
-        const std::string& name = std::get<2>(info.param);
-        return name.substr(0, name.find('.'));
+        const std::string& name = std::get<2>(std::get<0>(info.param));
+        const std::size_t workers = std::get<1>(info.param);
+        return name.substr(0, name.find('.')) + (workers > 1 ? "_" + std::to_string(workers) + "workers" : "");
     });

@@ -1,0 +1,450 @@
+#include "calclib/assembly/recalculationpipeline.h"
+
+#include "baselib/core/singleton.h"
+#include "baselib/dataflow/blockqueue.h"
+#include "calclib/frames/liveparameter.h"
+#include "calclib/situation/situation.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <exception>
+#include <optional>
+#include <thread>
+#include <utility>
+#include <variant>
+#include <vector>
+
+namespace {
+
+// The frames one Put hands on together.
+constexpr std::size_t BLOCK_FRAMES = 1024;
+// The blocks that wait between two threads at most.
+constexpr std::size_t LINK_BLOCKS = 4;
+
+// The end of one step of the frame chain: the composites hand their ready oversteps on, the
+// kilometre processor its ready records.
+struct VStepEnd
+{
+};
+
+// The end of the data.
+struct VDataEnd
+{
+};
+
+// What the geometry composite sets of the ride and the others read.
+struct VRideState
+{
+    std::int32_t moveDirection = 0;
+    std::int32_t carOrientation = 0;
+    double timeBase = 0;
+    std::uint32_t startTime = 0;
+
+    bool operator==(const VRideState&) const = default;
+};
+
+VRideState RideStateOf(const VSituation& situation)
+{
+    return {situation.GetMoveDirection(), situation.GetCarOrientation(), situation.GetRideTimeBase(),
+            situation.GetRideStartTime()};
+}
+
+void ApplyRideState(VSituation& situation, const VRideState& state)
+{
+    situation.SetMoveDirection(state.moveDirection);
+    situation.SetCarOrientation(state.carOrientation);
+    situation.SetRideTimeBase(state.timeBase);
+    situation.SetRideStartTime(state.startTime);
+}
+
+// A failure travels down the threads after everything that came before it.
+using VChainItem =
+    std::variant<VFramePtr, VOverstepPtr, VSituationMarkChange, VRideState, VStepEnd, VDataEnd, std::exception_ptr>;
+using VChainBlock = std::vector<VChainItem>;
+using VChainLink = VBlockQueue<VChainBlock>;
+
+template <class... Ts>
+struct VOverloaded : Ts...
+{
+    using Ts::operator()...;
+};
+
+// The work of one thread on the items of its input, in their order, into its output.
+class VPipelineStage
+{
+public:
+    virtual ~VPipelineStage() = default;
+    // On the stage's thread, before its first item.
+    virtual void Start() {}
+    virtual void Work(VChainItem& item, VChainBlock& out) = 0;
+};
+
+// The frame chain: each frame is one step; the changes the step made to the marks go before the
+// frames it released, so that the stages after it read the marks as they were when those frames
+// came.
+class VFrameChainStage : public VPipelineStage
+{
+public:
+    VFrameChainStage(VFrameChain& chain, VSituation& situation) : chain(chain), situation(situation) {}
+    ~VFrameChainStage() override { situation.RecordMarkChanges(nullptr); }
+
+    void Start() override { situation.RecordMarkChanges(&changes); }
+
+    void Work(VChainItem& item, VChainBlock& out) override
+    {
+        if (const VFramePtr* frame = std::get_if<VFramePtr>(&item))
+        {
+            chain.Put(*frame);
+            Release(out, [this] { return chain.Ready(); });
+            out.emplace_back(VStepEnd{});
+        }
+        else if (std::holds_alternative<VDataEnd>(item))
+        {
+            chain.Flush();
+            Release(out, [this] { return !chain.Empty(); });
+            out.emplace_back(VDataEnd{});
+        }
+    }
+
+private:
+    template <class More>
+    void Release(VChainBlock& out, More more)
+    {
+        for (VSituationMarkChange& change : changes)
+            out.emplace_back(std::move(change));
+        changes.clear();
+        const bool first = !timesSet && more();
+        if (first)
+        {
+            // The geometry composite sets the ride's times from the first frame it gets, after
+            // the frame stages of that step; they read them from the next step on.
+            const VLiveParameter& frame = *chain.Front();
+            times = {frame.gpsTime.GetValue(), frame.startTime};
+            timesSet = true;
+        }
+        for (; more(); chain.Pop())
+            out.emplace_back(chain.Front());
+        if (first)
+        {
+            situation.SetRideTimeBase(times.first);
+            situation.SetRideStartTime(times.second);
+        }
+    }
+
+    VFrameChain& chain;
+    VSituation& situation;
+    std::vector<VSituationMarkChange> changes;
+    bool timesSet = false;
+    std::pair<double, std::uint32_t> times;
+};
+
+// Composites, each frame through them in their order; the oversteps of the composites before
+// them pass through, theirs follow at the end of each step, and the ride state a composite sets
+// goes before the frame that set it.
+class VCompositeStage : public VPipelineStage
+{
+public:
+    VCompositeStage(std::vector<VFrameOverstepStage*> composites, VSituation& situation)
+        : composites(std::move(composites)), situation(situation)
+    {
+    }
+
+    void Work(VChainItem& item, VChainBlock& out) override
+    {
+        std::visit(VOverloaded{[&](const VFramePtr& frame) {
+                                   const VRideState before = RideStateOf(situation);
+                                   for (VFrameOverstepStage* composite : composites)
+                                       composite->Put(frame);
+                                   AddRideChange(before, out);
+                                   out.emplace_back(frame);
+                               },
+                               [&](const VSituationMarkChange& change) {
+                                   situation.ApplyMarkChange(change);
+                                   out.emplace_back(change);
+                               },
+                               [&](const VRideState& state) {
+                                   ApplyRideState(situation, state);
+                                   out.emplace_back(state);
+                               },
+                               [&](const VStepEnd& end) {
+                                   for (VFrameOverstepStage* composite : composites)
+                                       for (; composite->Ready(); composite->Pop())
+                                           out.emplace_back(composite->Front());
+                                   out.emplace_back(end);
+                               },
+                               [&](const VDataEnd& end) {
+                                   for (VFrameOverstepStage* composite : composites)
+                                   {
+                                       const VRideState before = RideStateOf(situation);
+                                       composite->End();
+                                       composite->Flush();
+                                       AddRideChange(before, out);
+                                       for (; !composite->Empty(); composite->Pop())
+                                           out.emplace_back(composite->Front());
+                                   }
+                                   out.emplace_back(end);
+                               },
+                               [&](const auto& other) { out.emplace_back(other); }},
+                   item);
+    }
+
+private:
+    void AddRideChange(const VRideState& before, VChainBlock& out)
+    {
+        const VRideState after = RideStateOf(situation);
+        if (after != before)
+            out.emplace_back(after);
+    }
+
+    std::vector<VFrameOverstepStage*> composites;
+    VSituation& situation;
+};
+
+// The composites on `threads` threads, in their order: geometry, the largest, alone first.
+std::vector<std::vector<VFrameOverstepStage*>> CompositeGroups(VRecalculationStages& stages, std::size_t threads)
+{
+    VFrameOverstepStage* const geometry = stages.geometry.get();
+    VFrameOverstepStage* const extra = stages.extra.get();
+    VFrameOverstepStage* const service = stages.service.get();
+    if (threads <= 1)
+        return {{geometry, extra, service}};
+    if (threads == 2)
+        return {{geometry}, {extra, service}};
+    return {{geometry}, {extra}, {service}};
+}
+
+} // namespace
+
+class VRecalculationPipeline::VImpl
+{
+public:
+    VImpl(VRecalculationStages& stages, VKmRater& rater, std::size_t workers)
+        : stages(stages), rater(rater), workers(std::max<std::size_t>(workers, 2))
+    {
+    }
+
+    ~VImpl() { Stop(); }
+
+    void Put(const VFramePtr& frame)
+    {
+        Start();
+        pending.emplace_back(frame);
+        if (pending.size() >= BLOCK_FRAMES)
+            Hand(false);
+        WorkOutput(false, true);
+    }
+
+    void Flush()
+    {
+        Start();
+        Hand(true);
+        WorkOutput(true, false);
+        Stop();
+    }
+
+private:
+    // The threads, each with the run's objects and its own copy of the situation.
+    void Start()
+    {
+        if (!threads.empty() || finished)
+            return;
+        runSituation = &CheckedCurrentSituation();
+        const VThreadInstances instances = VThreadInstances::Capture();
+        const std::vector<std::vector<VFrameOverstepStage*>> groups = CompositeGroups(stages, workers - 1);
+        for (std::size_t i = 0; i <= groups.size(); ++i)
+        {
+            situations.push_back(std::make_unique<VSituation>(*runSituation));
+            situations.back()->SetLoaded(runSituation->IsLoaded());
+            links.push_back(std::make_unique<VChainLink>(LINK_BLOCKS));
+        }
+        // The caller's output: without a bound, so that no worker waits for the caller while the
+        // caller waits for room at the first link.
+        links.push_back(std::make_unique<VChainLink>(0));
+        pipelineStages.push_back(std::make_unique<VFrameChainStage>(*stages.frameChain, *situations[0]));
+        for (std::size_t i = 0; i < groups.size(); ++i)
+            pipelineStages.push_back(std::make_unique<VCompositeStage>(groups[i], *situations[i + 1]));
+        for (std::size_t i = 0; i < pipelineStages.size(); ++i)
+            threads.emplace_back([this, i, instances] {
+                const VThreadInstances::VScope scope(instances);
+                const VThreadInstance<VSituation> own(*situations[i]);
+                Run(*pipelineStages[i], *links[i], *links[i + 1]);
+            });
+    }
+
+    static void Run(VPipelineStage& stage, VChainLink& in, VChainLink& out)
+    {
+        bool last = false;
+        try
+        {
+            stage.Start();
+        }
+        catch (...)
+        {
+            last = true;
+            out.Put({std::current_exception()});
+        }
+        while (!last)
+        {
+            std::optional<VChainBlock> block = in.Take();
+            if (!block)
+                break;
+            VChainBlock result;
+            result.reserve(block->size() * 2);
+            try
+            {
+                for (VChainItem& item : *block)
+                {
+                    if (std::holds_alternative<std::exception_ptr>(item))
+                    {
+                        result.push_back(std::move(item));
+                        last = true;
+                        break;
+                    }
+                    last = std::holds_alternative<VDataEnd>(item);
+                    stage.Work(item, result);
+                }
+            }
+            catch (...)
+            {
+                result.emplace_back(std::current_exception());
+                last = true;
+            }
+            if (!out.Put(std::move(result)))
+                break;
+        }
+        // Nothing more is taken: a thread before this one that still puts is let go.
+        in.Stop();
+    }
+
+    // The frames waiting here to the frame chain's thread; a failure found there comes back with
+    // the output.
+    void Hand(bool last)
+    {
+        VChainBlock block;
+        block.reserve(pending.size() + 1);
+        for (VFramePtr& frame : pending)
+            block.emplace_back(std::move(frame));
+        pending.clear();
+        if (last)
+            block.emplace_back(VDataEnd{});
+        if (!links.front()->Put(std::move(block)))
+            // The frame chain's thread has ended: its failure, or one after it, is on the way.
+            WorkOutput(true, !last);
+    }
+
+    // The output of the last thread into the kilometre processor and the rater, taking what is
+    // there or waiting for more. With `pause` it stops after a step that rated a kilometre, and
+    // before a failure while a rated record waits, so that the caller takes the record while
+    // the situation is as one thread had it then, and before the failure as from one thread.
+    void WorkOutput(bool wait, bool pause)
+    {
+        VChainLink& output = *links.back();
+        while (!finished)
+        {
+            if (outputBlock.empty() || next == outputBlock.size())
+            {
+                std::optional<VChainBlock> block = wait ? output.Take() : output.TryTake();
+                if (!block)
+                    return;
+                outputBlock = std::move(*block);
+                next = 0;
+                continue;
+            }
+            VChainItem& item = outputBlock[next];
+            if (std::exception_ptr* failure = std::get_if<std::exception_ptr>(&item))
+            {
+                if (pause && rater.Ready())
+                    return;
+                const std::exception_ptr thrown = *failure;
+                Stop();
+                std::rethrow_exception(thrown);
+            }
+            ++next;
+            try
+            {
+                if (WorkItem(item) && pause)
+                    return;
+            }
+            catch (...)
+            {
+                Stop();
+                throw;
+            }
+        }
+    }
+
+    // True at the end of a step that left a rated record.
+    bool WorkItem(VChainItem& item)
+    {
+        VKmProcessor& processor = *stages.kmProcessor;
+        VDataIn<VFramePtr>& frameInput = processor;
+        VDataIn<VOverstepPtr>& overstepInput = processor;
+        return std::visit(VOverloaded{[&](const VFramePtr& frame) {
+                                          frameInput.Put(frame);
+                                          return false;
+                                      },
+                                      [&](const VOverstepPtr& overstep) {
+                                          overstepInput.Put(overstep);
+                                          return false;
+                                      },
+                                      [&](const VSituationMarkChange& change) {
+                                          runSituation->ApplyMarkChange(change);
+                                          return false;
+                                      },
+                                      [&](const VRideState& state) {
+                                          ApplyRideState(*runSituation, state);
+                                          return false;
+                                      },
+                                      [&](const VStepEnd&) {
+                                          TransferReady(processor, rater);
+                                          return rater.Ready();
+                                      },
+                                      [&](const VDataEnd&) {
+                                          FlushTransfer(processor, rater);
+                                          finished = true;
+                                          return false;
+                                      },
+                                      [&](const std::exception_ptr&) { return false; }},
+                          item);
+    }
+
+    // Every link stopped and every thread joined; the pipeline takes nothing more.
+    void Stop()
+    {
+        finished = true;
+        for (const std::unique_ptr<VChainLink>& link : links)
+            link->Stop();
+        threads.clear();
+    }
+
+    VRecalculationStages& stages;
+    VKmRater& rater;
+    const std::size_t workers;
+    VSituation* runSituation = nullptr;
+    std::vector<std::unique_ptr<VSituation>> situations;
+    std::vector<std::unique_ptr<VChainLink>> links;
+    std::vector<std::unique_ptr<VPipelineStage>> pipelineStages;
+    std::vector<VFramePtr> pending;
+    VChainBlock outputBlock;
+    std::size_t next = 0;
+    bool finished = false;
+    // Last, so that they are joined before anything they use goes.
+    std::vector<std::jthread> threads;
+};
+
+VRecalculationPipeline::VRecalculationPipeline(VRecalculationStages& stages, VKmRater& rater, std::size_t workers)
+    : impl(std::make_unique<VImpl>(stages, rater, workers))
+{
+}
+
+VRecalculationPipeline::~VRecalculationPipeline() = default;
+
+void VRecalculationPipeline::Put(const VFramePtr& frame)
+{
+    impl->Put(frame);
+}
+
+void VRecalculationPipeline::Flush()
+{
+    impl->Flush();
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+// The recalculation chain on worker threads: the frame chain on one, the composites on the next
+// ones (all three on one, or geometry alone and extra with service, or each on its own), the
+// kilometre processor and the rater on the caller's thread. Frames go from one to the next in
+// blocks; with each step of the frame chain (what one frame put into it released) go the changes
+// it made to the ride's marks, and with each frame the ride state the geometry composite set on
+// it, so that every stage reads its situation as one thread would have it when the frame came,
+// and the kilometre processor receives everything in the order of one thread.
+
+#include "calclib/assembly/recalculationchain.h"
+
+#include <cstddef>
+#include <memory>
+
+class VRecalculationPipeline
+{
+public:
+    // The stages and the rater stay the chain's and outlive the pipeline; the threads start with
+    // the first frame, each with the objects the calling thread has installed and a copy of its
+    // situation of its own.
+    VRecalculationPipeline(VRecalculationStages& stages, VKmRater& rater, std::size_t workers);
+    VRecalculationPipeline(const VRecalculationPipeline&) = delete;
+    VRecalculationPipeline& operator=(const VRecalculationPipeline&) = delete;
+    // Stops every thread and waits for it; what they still held is dropped.
+    ~VRecalculationPipeline();
+
+    // As VRecalculationChain::Put; a failure of a stage on a worker is thrown here or by Flush
+    // once everything before it has reached the rater, as one thread would have thrown it. After
+    // a failure the pipeline is stopped and takes nothing more.
+    void Put(const VFramePtr& frame);
+    void Flush();
+
+private:
+    class VImpl;
+    std::unique_ptr<VImpl> impl;
+};

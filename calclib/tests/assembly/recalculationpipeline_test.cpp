@@ -1,0 +1,329 @@
+#include "calclib/assembly/recalculationpipeline.h"
+
+#include "baselib/platform/fspath.h"
+#include "calclib/dataset/dataset.h"
+#include "calclib/frames/liveparameter.h"
+#include "calclib/oversteps/basicoverstep.h"
+#include "calclib/oversteps/livekmdata.h"
+#include "calclib/situation/situation.h"
+#include "calclib/tests/fixtures/recalculationtrip.h"
+#include "calclib/tests/fixtures/situationfixture.h"
+#include "calclib/tests/norms/normoptionsfixture.h"
+#include "calclib/tests/pipeline/overstepgolden.h"
+
+#include <gtest/gtest.h>
+
+#include <boost/make_shared.hpp>
+
+#include <algorithm>
+
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+constexpr double TRIP_LENGTH = 4000;
+// The share of the trip's frames after which a failing stage fails: in the last kilometre, so
+// that kilometres are rated before it.
+constexpr double FAILING_SHARE = 0.9;
+
+// The threads of the process now.
+std::size_t ThreadCount()
+{
+    std::size_t count = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/task"))
+        ++count;
+    return count;
+}
+
+// A frame stage that passes every frame on and fails on the given one.
+class VFailingFrameStage : public VFrameStage
+{
+public:
+    explicit VFailingFrameStage(std::size_t failing) : failing(failing) {}
+    void Put(const VFramePtr& frame) override
+    {
+        if (++count == failing)
+            throw std::runtime_error("frame stage failed");
+        outputQueue.push_back(frame);
+    }
+
+private:
+    std::size_t failing;
+    std::size_t count = 0;
+};
+
+// A composite in place of the service composite that finds nothing and fails on the given frame.
+class VFailingComposite : public VFrameOverstepStage
+{
+public:
+    explicit VFailingComposite(std::size_t failing) : failing(failing) {}
+    void Put(const VFramePtr&) override
+    {
+        if (++count == failing)
+            throw std::runtime_error("composite failed");
+    }
+
+private:
+    std::size_t failing;
+    std::size_t count = 0;
+};
+
+enum class VFailure
+{
+    NONE,
+    FRAME_STAGE,
+    COMPOSITE
+};
+
+VRecalculationStages StagesFailingIn(VFailure failure, std::size_t failingFrame)
+{
+    VRecalculationStages stages = MakeRecalculationStages();
+    if (failure == VFailure::FRAME_STAGE)
+        stages.frameChain->Add(boost::make_shared<VFailingFrameStage>(failingFrame));
+    if (failure == VFailure::COMPOSITE)
+        stages.service = std::make_unique<VFailingComposite>(failingFrame);
+    return stages;
+}
+
+// What a run gave the caller: the records rated, each as its start and overstep count, and the
+// text of the failure thrown, empty without one.
+struct VRunResult
+{
+    std::vector<std::pair<double, std::size_t>> records;
+    std::string failure;
+};
+
+class RecalculationPipelineTest : public testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        folder = std::filesystem::temp_directory_path() / ("calclib_recalculationpipeline_" + std::to_string(::getpid()));
+        std::filesystem::create_directories(folder);
+        WriteSyntheticTrip(FromFsPath(folder / "trip.t6f"), RecalculationTripSpec(TRIP_LENGTH));
+    }
+    static void TearDownTestSuite() { std::filesystem::remove_all(folder); }
+
+    void SetUp() override
+    {
+        dataSet = OpenRecalculationTrip(FromFsPath(folder / "trip.t6f"), RecalculationTripSpec(TRIP_LENGTH));
+        situation = std::make_unique<VScopedCurrentSituation>(RecalculationSituation(*dataSet));
+    }
+
+    // The frame loop over the chain, as the driver runs it, until the end or the first failure;
+    // with `frames` less than the trip's, the chain is dropped after that many without the end
+    // of the data, as a stopped run drops it.
+    VRunResult Run(VFailure failure, std::size_t workers, std::size_t frames = SIZE_MAX)
+    {
+        VRunResult result;
+        const VAprinfo& aprinfo = dataSet->GetAprinfo();
+        const auto failingFrame = std::size_t(FAILING_SHARE * double(dataSet->GetFrameCount()));
+        VRecalculationChain chain(StagesFailingIn(failure, failingFrame), workers);
+        VKmRater& rater = chain.Rater();
+        const auto take = [&] {
+            for (; rater.Ready(); rater.Pop())
+                result.records.emplace_back(rater.Front()->GetAbsBegin(), rater.Front()->GetOverstepCount());
+        };
+        const std::size_t count = std::min(frames, dataSet->GetFrameCount());
+        try
+        {
+            for (std::size_t i = 0; i < count; ++i)
+            {
+                chain.Put(dataSet->MakeFrame(aprinfo, i));
+                take();
+            }
+            if (count < dataSet->GetFrameCount())
+                return result;
+            chain.Flush();
+            for (; !rater.Empty(); rater.Pop())
+                result.records.emplace_back(rater.Front()->GetAbsBegin(), rater.Front()->GetOverstepCount());
+        }
+        catch (const std::runtime_error& error)
+        {
+            result.failure = error.what();
+        }
+        return result;
+    }
+
+    static std::filesystem::path folder;
+    const VNormOptions options{L"ГН-515"};
+    std::unique_ptr<VDataSet> dataSet;
+    std::unique_ptr<VScopedCurrentSituation> situation;
+};
+
+std::filesystem::path RecalculationPipelineTest::folder;
+
+} // namespace
+
+// A stage that fails on a worker thread fails the run as on one thread: its error reaches the
+// caller, no thread is left, and what the caller was given before it are records one thread rated
+// before the failure too, in the same order (the last of them may come with the failure, in the
+// call that throws, and stay in the rater).
+TEST_F(RecalculationPipelineTest, AFailureOnAWorkerReachesTheCallerAfterWhatCameBeforeIt)
+{
+    struct VCase
+    {
+        VFailure failure;
+        const char* text;
+    };
+    for (const VCase& failing : {VCase{VFailure::FRAME_STAGE, "frame stage failed"},
+                                 VCase{VFailure::COMPOSITE, "composite failed"}})
+    {
+        const VRunResult alone = Run(failing.failure, 1);
+        ASSERT_EQ(alone.failure, failing.text);
+        // The trip's kilometres before the failing frame were rated, not all of them.
+        ASSERT_FALSE(alone.records.empty());
+        ASSERT_LT(alone.records.size(), 4u);
+        for (const std::size_t workers : {2, 3, 4})
+        {
+            const std::size_t threads = ThreadCount();
+            const VRunResult run = Run(failing.failure, workers);
+            EXPECT_EQ(run.failure, failing.text) << workers;
+            ASSERT_LE(run.records.size(), alone.records.size()) << failing.text << ", " << workers << " workers";
+            EXPECT_TRUE(std::equal(run.records.begin(), run.records.end(), alone.records.begin()))
+                << failing.text << ", " << workers << " workers";
+            EXPECT_EQ(ThreadCount(), threads) << failing.text << ", " << workers << " workers";
+        }
+    }
+}
+
+// A run stopped in the middle (the chain dropped without the end of the data) leaves no thread,
+// and a run after it over the same situation rates the whole trip as one thread does.
+TEST_F(RecalculationPipelineTest, AStoppedRunLeavesNoThreadAndTheNextRunIsWhole)
+{
+    const VRunResult alone = Run(VFailure::NONE, 1);
+    ASSERT_TRUE(alone.failure.empty());
+    ASSERT_EQ(alone.records.size(), 4u);
+    for (const std::size_t workers : {2, 4})
+    {
+        const std::size_t threads = ThreadCount();
+        Run(VFailure::NONE, workers, dataSet->GetFrameCount() / 2);
+        EXPECT_EQ(ThreadCount(), threads) << workers;
+        const VRunResult whole = Run(VFailure::NONE, workers);
+        EXPECT_TRUE(whole.failure.empty()) << whole.failure;
+        EXPECT_EQ(whole.records, alone.records) << workers;
+    }
+}
+
+// After a run on workers the caller's situation holds what the frame stages and the geometry
+// composite wrote into it, as after a run on one thread: the switch and joint marks with the
+// joints they moved, the working zero lines, the ride's direction and times.
+TEST_F(RecalculationPipelineTest, TheCallersSituationEndsAsAfterOneThread)
+{
+    struct VState
+    {
+        std::size_t notes = 0;
+        std::deque<double> left;
+        std::deque<double> right;
+        std::uint64_t levelPoints = 0;
+        std::uint64_t planPoints = 0;
+        std::size_t switches = 0;
+        std::int32_t direction = 0;
+        std::int32_t orientation = 0;
+        double timeBase = 0;
+        std::uint32_t startTime = 0;
+        bool operator==(const VState&) const = default;
+    };
+    const auto state = [] {
+        const VSituation& current = CurrentSituation();
+        const VInterval all(-1e9, 1e9, true, true);
+        std::size_t marked = 0;
+        for (const VSituationSwitch& item : current.GetSwitches(all))
+            marked += item.marks.size();
+        return VState{current.GetCorrectionNoteCount(),  current.GetMeasuredJoints(-1),
+                      current.GetMeasuredJoints(1),      current.CountWorkLevelPoints(all),
+                      current.CountWorkPlanPoints(all),  marked,
+                      current.GetMoveDirection(),        current.GetCarOrientation(),
+                      current.GetRideTimeBase(),         current.GetRideStartTime()};
+    };
+    Run(VFailure::NONE, 1);
+    const VState alone = state();
+    // The trip sets each of them: the comparison would show a part left behind.
+    EXPECT_GT(alone.planPoints + alone.levelPoints, 0u);
+    EXPECT_NE(alone.direction, 0);
+    EXPECT_NE(alone.orientation, 0);
+    for (const std::size_t workers : {2, 3, 4})
+    {
+        Run(VFailure::NONE, workers);
+        EXPECT_TRUE(state() == alone) << workers;
+    }
+}
+
+namespace {
+
+constexpr double ALL_CHANNELS_LENGTH = 6000;
+
+// The trip with every channel the recalculation reads: its gaps and marks make the frame stages
+// write joint and switch marks all along the ride, which the stages after them read.
+class RecalculationPipelineChannelsTest : public testing::TestWithParam<const wchar_t*>
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        folder = std::filesystem::temp_directory_path() /
+                 ("calclib_recalculationpipeline_channels_" + std::to_string(::getpid()));
+        std::filesystem::create_directories(folder);
+        WriteSyntheticTrip(Path(), Spec());
+    }
+    static void TearDownTestSuite() { std::filesystem::remove_all(folder); }
+    static VSyntheticTripSpec Spec()
+    {
+        return RecalculationTripSpec(ALL_CHANNELS_LENGTH, 1, VRecalculationChannels::ALL);
+    }
+    static std::wstring Path() { return FromFsPath(folder / "trip.t6f"); }
+
+    // Every rated record's start and oversteps, one line each, of a run on the worker count; the
+    // joints the caller's situation holds after it.
+    static std::pair<std::string, std::size_t> Run(std::size_t workers)
+    {
+        const std::unique_ptr<VDataSet> dataSet = OpenRecalculationTrip(Path(), Spec());
+        const VScopedCurrentSituation current{RecalculationSituation(*dataSet)};
+        std::string list;
+        const std::size_t lost = RunRecalculationChain(
+            *dataSet, dataSet->GetAprinfo(),
+            [&list](const boost::shared_ptr<VLiveKmData>& record) {
+                list += "# " + std::to_string(record->GetAbsBegin()) + "\n";
+                for (const auto& overstep : record->GetOversteps())
+                    list += PrintOverstep(*overstep) + "\n";
+            },
+            false, workers);
+        list += "lost " + std::to_string(lost) + "\n";
+        return {list, CurrentSituation().GetMeasuredJoints(-1).size() + CurrentSituation().GetMeasuredJoints(1).size()};
+    }
+
+    static std::filesystem::path folder;
+};
+
+std::filesystem::path RecalculationPipelineChannelsTest::folder;
+
+} // namespace
+
+TEST_P(RecalculationPipelineChannelsTest, TheOverstepListIsThatOfOneThread)
+{
+    const VNormOptions options(GetParam());
+    const auto [alone, joints] = Run(1);
+    ASSERT_NE(alone.find('\t'), std::string::npos) << "no overstep found";
+    // The joints the gaps marked reach the caller's situation on workers too.
+    ASSERT_GT(joints, 0u);
+    for (const std::size_t workers : {2, 3, 4})
+    {
+        const auto [list, workerJoints] = Run(workers);
+        EXPECT_EQ(list, alone) << workers << " workers";
+        EXPECT_EQ(workerJoints, joints) << workers << " workers";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Instructions, RecalculationPipelineChannelsTest,
+                         testing::Values(L"ГН-515", L"УТН-436/р", L"ГН-617"), [](const auto& info) {
+                             return std::string(info.index == 0 ? "gn515" : info.index == 1 ? "utn436" : "gn617");
+                         });
