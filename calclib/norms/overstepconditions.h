@@ -56,6 +56,8 @@ public:
         : degree(degree), speeds(speeds), radius(radius), emptyFreight(emptyFreight)
     {
     }
+    // For the test alone, which needs neither.
+    VRichCondition(std::int64_t degree, const VConditionSpeeds& speeds) : VRichCondition(degree, speeds, 0, 0) {}
     bool Test(double value, double length) const override;
 
 private:
@@ -73,6 +75,11 @@ public:
     VDistortionCondition(std::int64_t degree, const VSpeeds& speeds, std::int32_t kind);
     VDistortionCondition(std::int64_t degree, const VConditionSpeeds& speeds, std::int32_t kind)
         : degree(degree), speeds(speeds), kind(kind)
+    {
+    }
+    // For the test alone, which does not need the kind.
+    VDistortionCondition(std::int64_t degree, const VConditionSpeeds& speeds)
+        : VDistortionCondition(degree, speeds, 0)
     {
     }
     bool Test(double value, double length) const override;
