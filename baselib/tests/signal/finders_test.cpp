@@ -579,6 +579,47 @@ TEST(WaveFilter, ClustersAreJudgedWhenADisjointWaveArrives)
     EXPECT_EQ(sink.items, (std::vector<boost::shared_ptr<VWave>>{inner, later}));
 }
 
+TEST(WaveFilter, AClusterGrowsByWavesThatOverlapAnyOfIt)
+{
+    // Waves of one direction (none splits another), each put in turn: how many have left the
+    // filter after each Put. A wave that overlaps any wave of the open cluster, even one far from
+    // the first, joins it; one that only touches the cluster's ends, or lies beyond them, or has
+    // no length, closes it.
+    struct Case
+    {
+        std::vector<std::pair<double, double>> ranges;
+        std::vector<std::size_t> released;
+    };
+    const std::vector<Case> cases = {
+        // A chain: each overlaps the one before only, then one beyond the chain's end.
+        {{{0, 10}, {8, 20}, {15, 25}, {24, 40}, {41, 50}}, {0, 0, 0, 0, 4}},
+        // Inside the chain's range, in the gap between no wave: it still overlaps the chain.
+        {{{0, 10}, {8, 20}, {12, 13}, {19, 30}, {30, 35}}, {0, 0, 0, 0, 4}},
+        // Touching the ends of the open ranges does not overlap them.
+        {{{0, 10}, {10, 20}, {-5, 0}, {-10, -5}}, {0, 1, 2, 3}},
+        // A wave without length overlaps nothing, and nothing overlaps it.
+        {{{0, 10}, {5, 5}, {4, 6}, {4, 7}}, {0, 1, 2, 2}},
+        // Back the other way, ends before starts.
+        {{{50, 40}, {45, 30}, {35, 20}, {10, 0}}, {0, 0, 0, 3}},
+    };
+    for (const Case& c : cases)
+    {
+        VWaveFilter filter(1, 1, 3);
+        Sink<boost::shared_ptr<VWave>> sink;
+        std::vector<std::size_t> released;
+        for (const auto& [start, end] : c.ranges)
+        {
+            filter.Put(Wave(start, 0, end, end > start ? 1 : -1));
+            TransferReady(filter, sink);
+            released.push_back(sink.items.size());
+        }
+        EXPECT_EQ(released, c.released) << c.ranges.front().first;
+        filter.End();
+        FlushTransfer(filter, sink);
+        EXPECT_EQ(sink.items.size(), c.ranges.size());
+    }
+}
+
 TEST(WaveFilter, HistoryKeepsAboutAHundredMetres)
 {
     // A split wave far behind in the history no longer vetoes: the history is cut to 100 m
