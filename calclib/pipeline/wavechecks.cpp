@@ -170,9 +170,12 @@ void VCheckRich::CheckWave(const boost::shared_ptr<VWave>& wave, VOverstepSeries
     // looks them up itself, for the half-waves that reach a degree.
     const VSpeeds speeds = situation.GetSpeeds(wave->GetMiddleCoordinate());
     const VConditionSpeeds normSpeeds(speeds);
+    // A corrector that ignores the degree corrects the value once for all of them.
+    const bool perDegree = corrector->DependsOnDegree();
+    const double anyDegree = perDegree ? 0 : corrector->Correct(1, speeds, *value, length);
     for (std::uint64_t degree = 4; degree >= 1; --degree)
     {
-        const double corrected = corrector->Correct(degree, speeds, *value, length);
+        const double corrected = perDegree ? corrector->Correct(degree, speeds, *value, length) : anyDegree;
         if (!VRichCondition(static_cast<std::int64_t>(degree), normSpeeds).Test(corrected, length) ||
             !wave->IsAllValid())
             continue;
