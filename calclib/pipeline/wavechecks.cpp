@@ -175,7 +175,8 @@ void VCheckRich::CheckWave(const boost::shared_ptr<VWave>& wave, VOverstepSeries
     const double anyDegree = perDegree ? 0 : corrector->Correct(1, speeds, *value, length);
     for (std::uint64_t degree = 4; degree >= 1; --degree)
     {
-        const double corrected = perDegree ? corrector->Correct(degree, speeds, *value, length) : anyDegree;
+        const double corrected =
+            perDegree ? corrector->CorrectWithKey(degree, speeds, normSpeeds.key, *value, length) : anyDegree;
         if (!VRichCondition(static_cast<std::int64_t>(degree), normSpeeds).Test(corrected, length) ||
             !wave->IsAllValid())
             continue;

@@ -57,6 +57,14 @@ TEST(RichValueCorrectors, OnlyThePaletteDependsOnTheDegree)
                             << degree << " " << length << " " << value;
                 paletteDiffers = paletteDiffers || palette.Correct(2, speeds, value, length) !=
                                                        palette.Correct(4, speeds, value, length);
+                // With the speeds' norm key taken once, every corrector gives what it gives without.
+                for (const VRichCorrector* corrector :
+                     {static_cast<const VRichCorrector*>(&symmetric), static_cast<const VRichCorrector*>(&table),
+                      static_cast<const VRichCorrector*>(&palette)})
+                    for (std::uint64_t degree = 1; degree <= 4; ++degree)
+                        EXPECT_EQ(corrector->CorrectWithKey(degree, speeds, VNormSpeedKey(speeds), value, length),
+                                  corrector->Correct(degree, speeds, value, length))
+                            << degree << " " << length << " " << value;
             }
     EXPECT_TRUE(paletteDiffers);
 }
