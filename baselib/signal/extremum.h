@@ -20,14 +20,15 @@ struct VExtremum
     VExtremum(const VPoint& point, const std::deque<VPoint>& samples, int type)
         : point(point), type(type), block(boost::shared_ptr<const std::vector<VPoint>>(
                                         new std::vector<VPoint>(samples.begin(), samples.end()))),
-          count(samples.size())
+          count(samples.size()), order(FindSampleOrder(samples))
     {
     }
-    // With count samples from first on of a block the finder shares among its extrema; the
-    // block only grows at its end, so these samples stay where they are while it lives.
+    // With count samples from first on of a block the finder shares among its extrema, whose
+    // coordinates go in the given order; the block only grows at its end, so these samples stay
+    // where they are while it lives.
     VExtremum(const VPoint& point, boost::shared_ptr<const std::vector<VPoint>> block, std::size_t first,
-              std::size_t count, int type)
-        : point(point), type(type), block(std::move(block)), first(first), count(count)
+              std::size_t count, int type, VSampleOrder order)
+        : point(point), type(type), block(std::move(block)), first(first), count(count), order(order)
     {
     }
 
@@ -37,6 +38,7 @@ struct VExtremum
     {
         return block ? std::span<const VPoint>(block->data() + first, count) : std::span<const VPoint>();
     }
+    VSampleOrder GetOrder() const { return order; }
 
     VPoint point;
     int type = 0;
@@ -46,4 +48,5 @@ private:
     boost::shared_ptr<const std::vector<VPoint>> block;
     std::size_t first = 0;
     std::size_t count = 0;
+    VSampleOrder order = VSampleOrder::RISING;
 };

@@ -37,6 +37,10 @@ void VFindExtremum::Append(const VPoint& sample)
 {
     if (block && block->size() == block->capacity())
     {
+        // The buffer moves to the block's start: a break of order before it no longer counts.
+        const auto shift = [this](std::size_t index) { return index > blockFirst ? index - blockFirst : 0; };
+        lastRise = shift(lastRise);
+        lastFall = shift(lastFall);
         if (block.use_count() == 1)
             block->erase(block->begin(), block->begin() + static_cast<std::ptrdiff_t>(blockFirst));
         else
@@ -53,7 +57,24 @@ void VFindExtremum::Append(const VPoint& sample)
         block = boost::make_shared<std::vector<VPoint>>();
         block->reserve(BLOCK_SAMPLES);
     }
+    if (!block->empty())
+    {
+        const double previous = block->back().coordinate;
+        if (sample.coordinate > previous)
+            lastRise = block->size();
+        if (sample.coordinate < previous)
+            lastFall = block->size();
+    }
     block->push_back(sample);
+}
+
+VSampleOrder VFindExtremum::InputOrder() const
+{
+    if (lastFall <= blockFirst)
+        return VSampleOrder::RISING;
+    if (lastRise <= blockFirst)
+        return VSampleOrder::FALLING;
+    return VSampleOrder::UNORDERED;
 }
 
 void VFindExtremum::DropOldest()
@@ -109,7 +130,7 @@ void VFindExtremum::Examine()
     if (const int type = Classify(i); type != 0)
     {
         outputQueue.push_back(boost::allocate_shared<VExtremum>(extremumAllocator, input[i], block, blockFirst,
-                                                                input.size(), type));
+                                                                input.size(), type, InputOrder()));
     }
 }
 

@@ -37,6 +37,8 @@ private:
     double BufferSpan() const;
     void Append(const VPoint& sample);
     void DropOldest();
+    // The order of the buffered samples' coordinates.
+    VSampleOrder InputOrder() const;
     // The buffered samples, oldest first.
     std::span<const VPoint> Input() const;
 
@@ -53,4 +55,8 @@ private:
     std::optional<double> examinedUpper;
     // The leading buffered samples known to lie in the examined range (the range only grows).
     std::size_t examinedPrefix = 0;
+    // The block index of the newest sample whose coordinate rose, and fell, from the one before
+    // (0: none in the block), which tell the extrema the order of their samples.
+    std::size_t lastRise = 0;
+    std::size_t lastFall = 0;
 };

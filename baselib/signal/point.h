@@ -3,6 +3,7 @@
 #include "baselib/math/planepoint.h"
 
 #include <cmath>
+#include <iterator>
 
 // One sample of one measured parameter at one track coordinate, with the frame data the
 // overstep detectors carry on into their oversteps. A plain value, copied into the queues.
@@ -75,6 +76,38 @@ typename Samples::const_iterator FindNearestSample(const Samples& samples, doubl
         }
     }
     return nearest;
+}
+
+// How the coordinates of a run of samples go along it. A sample search over an ordered run
+// halves it instead of reading every sample.
+enum class VSampleOrder
+{
+    // Some coordinate rises and some falls (or a coordinate is not a number).
+    UNORDERED,
+    // No coordinate falls (equal coordinates, a stop, included).
+    RISING,
+    // No coordinate rises, and some falls.
+    FALLING
+};
+
+template <class Samples>
+VSampleOrder FindSampleOrder(const Samples& samples)
+{
+    bool rises = false;
+    bool falls = false;
+    for (auto it = samples.begin(); it != samples.end(); ++it)
+    {
+        if (std::isnan(it->coordinate))
+            return VSampleOrder::UNORDERED;
+        if (it == samples.begin())
+            continue;
+        const double previous = std::prev(it)->coordinate;
+        rises = rises || it->coordinate > previous;
+        falls = falls || it->coordinate < previous;
+    }
+    if (rises && falls)
+        return VSampleOrder::UNORDERED;
+    return falls ? VSampleOrder::FALLING : VSampleOrder::RISING;
 }
 
 inline double CoordinateDistance(const VPoint& p, const VPoint& q)

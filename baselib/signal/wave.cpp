@@ -38,27 +38,29 @@ boost::shared_ptr<const std::vector<VPoint>> Copy(const std::deque<VPoint>& samp
 
 } // namespace
 
-VWave::VWave(const VExtremum& first, const VExtremum& second) : start(first.point), end(second.point)
+VWave::VWave(const VExtremum& first, const VExtremum& second)
+    : start(first.point), end(second.point), order(second.GetOrder())
 {
     const std::span<const VPoint> from = second.GetSamples();
     const auto copy = boost::make_shared<const std::vector<VPoint>>(from.begin(), from.end());
     TakeSamplesAround(*copy, copy);
 }
 
-VWave::VWave(const VPoint& start, const VPoint& end, const std::deque<VPoint>& samples) : start(start), end(end)
+VWave::VWave(const VPoint& start, const VPoint& end, const std::deque<VPoint>& samples)
+    : start(start), end(end), order(FindSampleOrder(samples))
 {
     const auto copy = Copy(samples);
     TakeSamplesAround(*copy, copy);
 }
 
 VWave::VWave(const VExtremum& first, const boost::shared_ptr<const VExtremum>& second)
-    : start(first.point), end(second->point), source(second)
+    : start(first.point), end(second->point), source(second), order(second->GetOrder())
 {
 }
 
 VWave::VWave(const VPoint& start, const VPoint& end, std::span<const VPoint> from,
-             boost::shared_ptr<const void> fromKeeper)
-    : start(start), end(end)
+             boost::shared_ptr<const void> fromKeeper, VSampleOrder order)
+    : start(start), end(end), order(order)
 {
     TakeSamplesAround(from, std::move(fromKeeper));
 }
@@ -67,14 +69,33 @@ void VWave::TakeSamplesAround(std::span<const VPoint> from, boost::shared_ptr<co
 {
     const double lower = std::min(start.coordinate, end.coordinate) - 1;
     const double upper = std::max(start.coordinate, end.coordinate) + 1;
+    samplesTaken = true;
+    keeper = std::move(fromKeeper);
+    // Ordered samples inside the range lie in one stretch, found by halving.
+    if (order == VSampleOrder::RISING)
+    {
+        const auto first =
+            std::partition_point(from.begin(), from.end(), [&](const VPoint& p) { return p.coordinate < lower; });
+        const auto last =
+            std::partition_point(first, from.end(), [&](const VPoint& p) { return p.coordinate <= upper; });
+        samples = std::span<const VPoint>(first, last);
+        return;
+    }
+    if (order == VSampleOrder::FALLING)
+    {
+        const auto first =
+            std::partition_point(from.begin(), from.end(), [&](const VPoint& p) { return p.coordinate > upper; });
+        const auto last =
+            std::partition_point(first, from.end(), [&](const VPoint& p) { return p.coordinate >= lower; });
+        samples = std::span<const VPoint>(first, last);
+        return;
+    }
     const auto inside = [&](const VPoint& p) { return p.coordinate >= lower && p.coordinate <= upper; };
     const auto first = std::find_if(from.begin(), from.end(), inside);
     const auto last = std::find_if(std::make_reverse_iterator(from.end()), std::make_reverse_iterator(first), inside).base();
-    samplesTaken = true;
     if (std::all_of(first, last, inside))
     {
         samples = std::span<const VPoint>(first, last);
-        keeper = std::move(fromKeeper);
         return;
     }
     auto copy = boost::make_shared<std::vector<VPoint>>();
@@ -163,20 +184,39 @@ VWavePair VWave::Split(double d) const
     const std::span<const VPoint> points = GetSamples();
     const VPoint& f = Nearest(points, start.coordinate + s * d);
     const VPoint& g = Nearest(points, end.coordinate - s * d);
-    return {VWave(start, f, points, keeper), VWave(g, end, points, keeper)};
+    return {VWave(start, f, points, keeper, order), VWave(g, end, points, keeper, order)};
 }
 
 bool VWave::IsFlatAroundMiddle(double width, double maxRange) const
 {
-    const std::span<const VPoint> points = GetSamples();
+    std::span<const VPoint> points = GetSamples();
     if (points.empty())
         return false;
     const double middle = GetMiddleCoordinate();
+    const double half = width / 2;
+    // Of ordered samples only one stretch lies near the middle: the distance from it, signed,
+    // goes the samples' way.
+    if (order == VSampleOrder::RISING)
+    {
+        const auto first = std::partition_point(points.begin(), points.end(),
+                                                [&](const VPoint& p) { return p.coordinate - middle < -half; });
+        const auto last =
+            std::partition_point(first, points.end(), [&](const VPoint& p) { return p.coordinate - middle <= half; });
+        points = std::span<const VPoint>(first, last);
+    }
+    else if (order == VSampleOrder::FALLING)
+    {
+        const auto first = std::partition_point(points.begin(), points.end(),
+                                                [&](const VPoint& p) { return p.coordinate - middle > half; });
+        const auto last =
+            std::partition_point(first, points.end(), [&](const VPoint& p) { return p.coordinate - middle >= -half; });
+        points = std::span<const VPoint>(first, last);
+    }
     // The value range as a point window of these samples gives it, without filling one.
     std::optional<double> lower;
     double upper = 0;
     for (const VPoint& p : points)
-        if (std::fabs(p.coordinate - middle) <= width / 2)
+        if (std::fabs(p.coordinate - middle) <= half)
         {
             if (!lower)
                 lower = upper = p.value;

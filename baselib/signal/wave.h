@@ -63,15 +63,19 @@ public:
 private:
     // From start to end, with the samples of `from` that lie within 1 m of that range; keeper
     // owns what `from` points into.
-    VWave(const VPoint& start, const VPoint& end, std::span<const VPoint> from, boost::shared_ptr<const void> keeper);
+    VWave(const VPoint& start, const VPoint& end, std::span<const VPoint> from, boost::shared_ptr<const void> keeper,
+          VSampleOrder order);
 
-    // Takes the samples of `from` within 1 m of the wave's range: a part of `from` when they lie
-    // there in one stretch, as they do in the finder's buffer, else a copy of them.
+    // Takes the samples of `from` (whose coordinates go in the wave's order) within 1 m of the
+    // wave's range: a part of `from` when they lie there in one stretch, as they do in the
+    // finder's buffer, else a copy of them.
     void TakeSamplesAround(std::span<const VPoint> from, boost::shared_ptr<const void> fromKeeper) const;
 
     VPoint start;
     VPoint end;
     boost::shared_ptr<const VExtremum> source;
+    // The order of the samples' coordinates, so that the searches among them halve the samples.
+    VSampleOrder order = VSampleOrder::RISING;
     // Filled on first use, so a wave must not be read by two threads at once. The samples lie in
     // what keeper owns (the source extremum's block or a copy), so copies of the wave share them.
     mutable boost::shared_ptr<const void> keeper;

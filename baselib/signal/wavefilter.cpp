@@ -36,10 +36,18 @@ void VWaveFilter::Put(const boost::shared_ptr<VWave>& wave)
         return;
     }
     const VInterval range = OpenRange(*wave);
-    const bool joins = std::any_of(cluster.begin(), cluster.end(),
-                                   [&](const boost::shared_ptr<VWave>& w) { return range.Intersects(OpenRange(*w)); });
-    if (!joins)
+    // Each wave joins the cluster by overlapping one of its waves, so their open ranges together
+    // make one open range: a wave overlaps one of them exactly when it overlaps that range.
+    if (!cluster.empty() && range.Intersects(clusterRange))
+    {
+        clusterRange.lower = std::min(clusterRange.lower, range.lower);
+        clusterRange.upper = std::max(clusterRange.upper, range.upper);
+    }
+    else
+    {
         ProcessCluster();
+        clusterRange = range;
+    }
     cluster.push_back(wave);
     Remember(*wave);
 }

@@ -3,6 +3,7 @@
 #include "baselib/dataflow/dataflow.h"
 #include "baselib/dataflow/slidingbuffer.h"
 #include "baselib/dataflow/stagequeue.h"
+#include "baselib/math/interval.h"
 #include "baselib/signal/wave.h"
 
 #include <boost/shared_ptr.hpp>
@@ -84,6 +85,8 @@ private:
     bool enabled;
     // Emptied whole once judged: a vector keeps its storage for the next one.
     std::vector<boost::shared_ptr<VWave>> cluster;
+    // The open coordinate range the cluster's waves cover together.
+    VInterval clusterRange;
     // The middle of every wave of the history in the order of arrival; the oldest has the order
     // oldestOrder.
     VSlidingBuffer<double> middles;

@@ -15,9 +15,10 @@
 
 namespace {
 
-bool RoundToLess()
+// RoundOverstepValue with its option already read.
+double RoundOverstepValue(double x, bool toLess)
 {
-    return DebugOptionValue<debugtags::OVERSTEP_VALUE_ROUND_TO_LESS>();
+    return toLess ? std::floor(x) : Round(x);
 }
 
 // The length a norm row is looked up for: whole metres, at least 1.
@@ -35,21 +36,26 @@ constexpr double GN617_GAUGE_MIN_RADIUS = 1200;
 
 } // namespace
 
+bool RoundsOverstepValuesToLess()
+{
+    return DebugOptionValue<debugtags::OVERSTEP_VALUE_ROUND_TO_LESS>();
+}
+
 double RoundOverstepValue(double x)
 {
-    return RoundToLess() ? std::floor(x) : Round(x);
+    return RoundOverstepValue(x, RoundsOverstepValuesToLess());
 }
 
 double RoundLevelValue(double x)
 {
     // The norms take the level's size: a level of the car's right rail rounds as the same level of
     // its left one, so that a track ridden the other way keeps its degrees.
-    return RoundToLess() ? std::trunc(x) : std::copysign(Round(std::fabs(x)), x);
+    return RoundsOverstepValuesToLess() ? std::trunc(x) : std::copysign(Round(std::fabs(x)), x);
 }
 
 double RoundNarrowValue(double x)
 {
-    return RoundToLess() ? std::ceil(x) : Round(x);
+    return RoundsOverstepValuesToLess() ? std::ceil(x) : Round(x);
 }
 
 VPitCondition::VPitCondition(std::int64_t degree, const VSpeeds& speeds) : VPitCondition(degree, VConditionSpeeds(speeds))
@@ -58,7 +64,8 @@ VPitCondition::VPitCondition(std::int64_t degree, const VSpeeds& speeds) : VPitC
 
 bool VPitCondition::Test(double value, double length) const
 {
-    return speeds.defined && FindPitNormRow(degree, speeds.key, NormLength(length)).Contains(RoundOverstepValue(value));
+    return speeds.defined && FindPitNormRow(degree, speeds.key, NormLength(length))
+                                 .Contains(RoundOverstepValue(value, speeds.roundToLess));
 }
 
 VRichCondition::VRichCondition(std::int64_t degree, const VSpeeds& speeds, double radius, std::int32_t emptyFreight)
@@ -68,7 +75,8 @@ VRichCondition::VRichCondition(std::int64_t degree, const VSpeeds& speeds, doubl
 
 bool VRichCondition::Test(double value, double length) const
 {
-    return speeds.defined && FindRichNormRow(degree, speeds.key, NormLength(length)).Contains(RoundOverstepValue(value));
+    return speeds.defined && FindRichNormRow(degree, speeds.key, NormLength(length))
+                                 .Contains(RoundOverstepValue(value, speeds.roundToLess));
 }
 
 VDistortionCondition::VDistortionCondition(std::int64_t degree, const VSpeeds& speeds, std::int32_t kind)
@@ -79,7 +87,8 @@ VDistortionCondition::VDistortionCondition(std::int64_t degree, const VSpeeds& s
 bool VDistortionCondition::Test(double value, double length) const
 {
     return speeds.defined &&
-           FindDistortionNormRow(degree, speeds.key, NormLength(length)).Contains(RoundOverstepValue(value));
+           FindDistortionNormRow(degree, speeds.key, NormLength(length))
+               .Contains(RoundOverstepValue(value, speeds.roundToLess));
 }
 
 VInsulatedJointPitCondition::VInsulatedJointPitCondition(std::int64_t degree, const VSpeeds& speeds)
@@ -232,7 +241,7 @@ bool VWidenCondition::Test(double value, double length) const
 {
     if (!speeds.defined)
         return false;
-    const double gauge = RoundOverstepValue(value);
+    const double gauge = RoundOverstepValue(value, speeds.roundToLess);
     if (gauge > MAX_GAUGE)
         return degree == 4;
     return AdjustedRange(speeds.key.maxSpeed).Contains(gauge - base) && length <= MAX_GAUGE_RUN;

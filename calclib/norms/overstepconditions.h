@@ -21,16 +21,24 @@ double RoundOverstepValue(double x);
 double RoundLevelValue(double x);
 // Narrowing gauge: ceil when the option is on (the narrowing is the base minus the value).
 double RoundNarrowValue(double x);
+// The debug option OVERSTEP_VALUE_ROUND_TO_LESS.
+bool RoundsOverstepValuesToLess();
 
-// What the degree tests read of a place's speed set. A detector that tests a value against every
-// degree at one place takes it once and builds each degree's condition from it.
+// What the degree tests read of a place's speed set, and the rounding of the values they test.
+// A detector that tests a value against every degree at one place takes it once and builds each
+// degree's condition from it.
 struct VConditionSpeeds
 {
-    explicit VConditionSpeeds(const VSpeeds& speeds) : key(speeds), defined(speeds.IsDefined()) {}
+    explicit VConditionSpeeds(const VSpeeds& speeds)
+        : key(speeds), defined(speeds.IsDefined()), roundToLess(RoundsOverstepValuesToLess())
+    {
+    }
 
     VNormSpeedKey key;
     // The set holds some speed; without one every test is false.
     bool defined;
+    // The debug option of RoundOverstepValue, read once for the place.
+    bool roundToLess;
 };
 
 // The rounded value, signed, lies in the pit range of the degree for the length.
@@ -56,6 +64,8 @@ public:
         : degree(degree), speeds(speeds), radius(radius), emptyFreight(emptyFreight)
     {
     }
+    // For the test alone, which needs neither.
+    VRichCondition(std::int64_t degree, const VConditionSpeeds& speeds) : VRichCondition(degree, speeds, 0, 0) {}
     bool Test(double value, double length) const override;
 
 private:
@@ -73,6 +83,11 @@ public:
     VDistortionCondition(std::int64_t degree, const VSpeeds& speeds, std::int32_t kind);
     VDistortionCondition(std::int64_t degree, const VConditionSpeeds& speeds, std::int32_t kind)
         : degree(degree), speeds(speeds), kind(kind)
+    {
+    }
+    // For the test alone, which does not need the kind.
+    VDistortionCondition(std::int64_t degree, const VConditionSpeeds& speeds)
+        : VDistortionCondition(degree, speeds, 0)
     {
     }
     bool Test(double value, double length) const override;

@@ -160,12 +160,18 @@ std::optional<double> VRichPalet::GetLowerBound(std::uint64_t degree, const VSpe
 
 double VRichPalet::Correct(std::uint64_t degree, const VSpeeds& speeds, double value, double length) const
 {
+    return CorrectWithKey(degree, speeds, VNormSpeedKey(speeds), value, length);
+}
+
+double VRichPalet::CorrectWithKey(std::uint64_t degree, const VSpeeds& speeds, const VNormSpeedKey& key, double value,
+                                  double length) const
+{
     const std::optional<double> paletBound = GetLowerBound(degree, speeds, length);
     // Without a palette bound there is no divisor: rated as measured.
     if (!paletBound)
         return RoundOverstepValue(value);
     // Without a norm row (a negative length among others) the bound rescaled to is the empty
     // range's 0.
-    const VInterval& normRow = FindRichNormRow(static_cast<std::int64_t>(degree), speeds, length);
+    const VInterval& normRow = FindRichNormRow(static_cast<std::int64_t>(degree), key, length);
     return RoundOverstepValue(normRow.lower / *paletBound * value);
 }

@@ -6,6 +6,7 @@
 // (RoundOverstepValue).
 
 #include "baselib/math/piecewise.h"
+#include "calclib/norms/criteriarow.h"
 #include "t6flib/coords/speeds.h"
 
 #include <cstdint>
@@ -19,6 +20,16 @@ public:
     // The value to rate for an amplitude (mm) of a half-wave of the length (m), of the degree at
     // the set speeds.
     virtual double Correct(std::uint64_t degree, const VSpeeds& speeds, double value, double length) const = 0;
+    // The same with the norm key of the speeds, for a caller that tests several degrees at one
+    // place and takes the key once.
+    virtual double CorrectWithKey(std::uint64_t degree, const VSpeeds& speeds, const VNormSpeedKey&, double value,
+                                  double length) const
+    {
+        return Correct(degree, speeds, value, length);
+    }
+    // Whether the corrected value depends on the degree; one that does not is corrected once for
+    // all the degrees a half-wave is tested against.
+    virtual bool DependsOnDegree() const { return false; }
 };
 
 // No correction: the rounded amplitude.
@@ -63,6 +74,9 @@ public:
     // The fifteen entries: degrees 2 to 4 in the bands 121-250, 61-120, 41-60, 16-40 and 0-15 km/h.
     VRichPalet();
     double Correct(std::uint64_t degree, const VSpeeds& speeds, double value, double length) const override;
+    double CorrectWithKey(std::uint64_t degree, const VSpeeds& speeds, const VNormSpeedKey& key, double value,
+                          double length) const override;
+    bool DependsOnDegree() const override { return true; }
     // The palette's lower bound of the degree at the highest speed of the set and the absolute
     // length; none without an entry for them, or outside the lengths (0, 40] m.
     std::optional<double> GetLowerBound(std::uint64_t degree, const VSpeeds& speeds, double length) const;

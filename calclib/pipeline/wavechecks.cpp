@@ -60,11 +60,13 @@ void CheckWholeOrEnds(const boost::shared_ptr<VWave>& wave, bool split, double p
 // when the half-wave spans more than one point of the line. With one point inside, the least of
 // the amplitudes over the start segment, over the end segment and across both; with none inside
 // but some within `expand` metres, the lesser of the plain amplitude and the one across both
-// segments; else the one across both.
-std::optional<double> ValueFromZeroLine(const VWave& wave, const VZeroLine& line, double expand)
+// segments; else the one across both. The count of the line's points within the half-wave is
+// taken when the caller knows it.
+std::optional<double> ValueFromZeroLine(const VWave& wave, const VZeroLine& line, double expand,
+                                        std::optional<std::uint64_t> knownInnerPoints = std::nullopt)
 {
     const VInterval inner = wave.GetCoordinateInterval();
-    const std::uint64_t innerPoints = line.CountPointsInRange(inner);
+    const std::uint64_t innerPoints = knownInnerPoints ? *knownInnerPoints : line.CountPointsInRange(inner);
     if (innerPoints > 1)
         return std::nullopt;
     const VLineEquation atStart = line.GetLine(wave.GetStart().coordinate);
@@ -139,33 +141,43 @@ void VCheckRich::Put(const boost::shared_ptr<VWave>& wave)
     const bool under436 = NormDetectOptions().IsInstruction436();
     if (under436 && wave->IsFlatAroundMiddle(8.0, 3.0))
         return;
-    if (CheckedCurrentSituation().CountWorkPlanPoints(wave->GetCoordinateInterval()) > 1)
+    const std::uint64_t planPoints = CheckedCurrentSituation().CountWorkPlanPoints(wave->GetCoordinateInterval());
+    if (planPoints > 1)
         return;
     const bool split = under436 && length > 20 && wave->IsCoveredBySamples() && wave->IsAllValid();
+    // The whole half-wave's count of plan points is the one just taken; its ends count their own.
     CheckWholeOrEnds(
-        wave, split, LONG_END_PART, [this](const auto& w, auto& c, bool m) { CheckWave(w, c, m); }, candidates,
-        outputQueue);
+        wave, split, LONG_END_PART,
+        [this, planPoints](const auto& w, auto& c, bool m) {
+            CheckWave(w, c, m, m ? std::nullopt : std::optional<std::uint64_t>(planPoints));
+        },
+        candidates, outputQueue);
 }
 
-void VCheckRich::CheckWave(const boost::shared_ptr<VWave>& wave, VOverstepSeries& candidates, bool marked) const
+void VCheckRich::CheckWave(const boost::shared_ptr<VWave>& wave, VOverstepSeries& candidates, bool marked,
+                           std::optional<std::uint64_t> planPoints) const
 {
     const double length = std::max(Round(2 * wave->GetLength()), 1.0);
     if (length > (NormDetectOptions().IsInstruction436() ? 60 : 40))
         return;
     const VSituation& situation = CheckedCurrentSituation();
-    const std::optional<double> value = ValueFromZeroLine(
-        *wave, situation.GetWorkPlanZeroLine(), DebugOptionValue<debugtags::RICH_OVERSTEP_RANGE_EXPAND_VALUE>());
+    const std::optional<double> value =
+        ValueFromZeroLine(*wave, situation.GetWorkPlanZeroLine(),
+                          DebugOptionValue<debugtags::RICH_OVERSTEP_RANGE_EXPAND_VALUE>(), planPoints);
     if (!value)
         return;
-    const double centre = wave->GetMiddleCoordinate();
-    const VSpeeds speeds = situation.GetSpeeds(centre);
-    const double radius = situation.GetRadius(centre);
-    const std::int32_t restricted = situation.IsPrjRestricted(centre, speeds, radius) ? 1 : 0;
+    // The norm does not depend on the radius or the empty-freight restriction: the overstep
+    // looks them up itself, for the half-waves that reach a degree.
+    const VSpeeds speeds = situation.GetSpeeds(wave->GetMiddleCoordinate());
     const VConditionSpeeds normSpeeds(speeds);
+    // A corrector that ignores the degree corrects the value once for all of them.
+    const bool perDegree = corrector->DependsOnDegree();
+    const double anyDegree = perDegree ? 0 : corrector->Correct(1, speeds, *value, length);
     for (std::uint64_t degree = 4; degree >= 1; --degree)
     {
-        const double corrected = corrector->Correct(degree, speeds, *value, length);
-        if (!VRichCondition(static_cast<std::int64_t>(degree), normSpeeds, radius, restricted).Test(corrected, length) ||
+        const double corrected =
+            perDegree ? corrector->CorrectWithKey(degree, speeds, normSpeeds.key, *value, length) : anyDegree;
+        if (!VRichCondition(static_cast<std::int64_t>(degree), normSpeeds).Test(corrected, length) ||
             !wave->IsAllValid())
             continue;
         const auto rich = boost::make_shared<VRichOverstep>(wave, corrected, length, side, degree, situation);
@@ -227,13 +239,11 @@ void VCheckDistortion::CheckWave(const boost::shared_ptr<VWave>& wave, VOverstep
     if (!value)
         return;
     const double length = RoundedLength(wave->GetLength());
-    const double centre = wave->GetMiddleCoordinate();
-    const VSpeeds speeds = situation.GetSpeeds(centre);
-    const std::int32_t restricted = situation.IsPrjRestricted(centre) ? 1 : 0;
-    const VConditionSpeeds normSpeeds(speeds);
+    // The norm does not depend on the empty-freight restriction: the overstep looks it up itself.
+    const VConditionSpeeds normSpeeds(situation.GetSpeeds(wave->GetMiddleCoordinate()));
     for (std::uint64_t degree = 4; degree >= 1; --degree)
     {
-        if (!VDistortionCondition(static_cast<std::int64_t>(degree), normSpeeds, restricted).Test(*value, length) ||
+        if (!VDistortionCondition(static_cast<std::int64_t>(degree), normSpeeds).Test(*value, length) ||
             !wave->IsAllValid())
             continue;
         const auto distortion = boost::make_shared<VDistortionOverstep>(wave, *value, length, degree, situation);

@@ -14,6 +14,7 @@
 #include <boost/shared_ptr.hpp>
 
 #include <cstdint>
+#include <optional>
 
 class VBasicOverstep;
 class VRichCorrector;
@@ -53,8 +54,10 @@ public:
 
     void Put(const boost::shared_ptr<VWave>& wave) override;
     // Appends the alignment overstep of the half-wave, if any; a degree whose overstep CheckSide
-    // rejects gives way to the next lower one.
-    void CheckWave(const boost::shared_ptr<VWave>& wave, VOverstepSeries& candidates, bool marked) const;
+    // rejects gives way to the next lower one. planPoints: the points of the working plan zero
+    // line within the half-wave, when the caller has counted them.
+    void CheckWave(const boost::shared_ptr<VWave>& wave, VOverstepSeries& candidates, bool marked,
+                   std::optional<std::uint64_t> planPoints = std::nullopt) const;
     // Whether the alignment overstep is reported on this stage's rail: under "ГН-617" by the
     // alignment thread, the curve and the restriction; under the others first by the switches
     // near it, their sides, the "1/22" marks and the zero-line radius.

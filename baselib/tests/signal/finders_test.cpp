@@ -215,6 +215,123 @@ TEST(FindExtremum, ExtremaKeepTheirSamplesWhileTheFinderRunsOn)
     }
 }
 
+namespace {
+
+// The order of the samples' coordinates as the test sees it: every step compared.
+VSampleOrder PlainOrder(std::span<const VPoint> samples)
+{
+    bool rises = false;
+    bool falls = false;
+    for (std::size_t k = 1; k < samples.size(); ++k)
+    {
+        rises = rises || samples[k].coordinate > samples[k - 1].coordinate;
+        falls = falls || samples[k].coordinate < samples[k - 1].coordinate;
+    }
+    return rises && falls ? VSampleOrder::UNORDERED : falls ? VSampleOrder::FALLING : VSampleOrder::RISING;
+}
+
+// A ride of 5,000 m at 0.25 m a sample over a noisy signal, forward or back, with a stop
+// (repeated coordinates) every 3,000 samples and, every 700 samples, a coordinate that steps
+// 0.1 m against the ride, as an odometer's jitter does.
+std::vector<VPoint> JitteryRide(double direction)
+{
+    std::vector<VPoint> samples;
+    double x = 0;
+    for (int i = 0; i < 20000; ++i)
+    {
+        if (i % 3000 == 2999)
+            for (int k = 0; k < 40; ++k)
+                samples.emplace_back(x, samples.back().value);
+        x += direction * (i % 700 == 699 ? -0.1 : 0.25);
+        samples.emplace_back(x, std::sin(i * 0.37) + std::sin(i * 0.05));
+    }
+    return samples;
+}
+
+// The extrema a finder (base 1 m, delay 10 m) finds over the samples.
+std::vector<boost::shared_ptr<VExtremum>> AllExtrema(const std::vector<VPoint>& samples)
+{
+    VFindExtremum finder(1, 10);
+    Sink<boost::shared_ptr<VExtremum>> sink;
+    for (const VPoint& sample : samples)
+    {
+        finder.Put(sample);
+        TransferReady(finder, sink);
+    }
+    finder.End();
+    FlushTransfer(finder, sink);
+    return sink.items;
+}
+
+} // namespace
+
+TEST(FindExtremum, ExtremaKnowTheOrderOfTheirSamples)
+{
+    // The finder's buffer moves to fresh storage many times over each ride, while the ride stops
+    // and jitters: each extremum's order is that of the samples it keeps.
+    for (const double direction : {1.0, -1.0})
+    {
+        std::size_t counts[3] = {};
+        for (const auto& extremum : AllExtrema(JitteryRide(direction)))
+        {
+            const VSampleOrder expected = PlainOrder(extremum->GetSamples());
+            ASSERT_EQ(extremum->GetOrder(), expected) << direction << " " << extremum->point.coordinate;
+            ++counts[static_cast<int>(expected)];
+        }
+        // Most extrema keep samples of the ride's way alone, some a jitter.
+        const VSampleOrder way = direction > 0 ? VSampleOrder::RISING : VSampleOrder::FALLING;
+        const VSampleOrder against = direction > 0 ? VSampleOrder::FALLING : VSampleOrder::RISING;
+        EXPECT_GT(counts[static_cast<int>(way)], 200u) << direction;
+        EXPECT_GT(counts[static_cast<int>(VSampleOrder::UNORDERED)], 20u) << direction;
+        EXPECT_EQ(counts[static_cast<int>(against)], 0u) << direction;
+    }
+}
+
+TEST(FindWave, WavesTakeTheSamplesAroundThem)
+{
+    // A wave from each of the twelve extrema before the newest to it, over a jittery ride either
+    // way, keeps the newest one's samples within 1 m of its range in the order of the data, and
+    // judges its flatness around the middle by those samples.
+    std::size_t waves = 0;
+    for (const double direction : {1.0, -1.0})
+    {
+        const auto extrema = AllExtrema(JitteryRide(direction));
+        for (std::size_t n = 0; n < extrema.size(); ++n)
+            for (std::size_t f = n >= 12 ? n - 12 : 0; f <= n; ++f)
+            {
+                const VExtremum& first = *extrema[f];
+                const VExtremum& newest = *extrema[n];
+                const VWave wave(first, extrema[n]);
+                const double lower = std::min(first.point.coordinate, newest.point.coordinate) - 1;
+                const double upper = std::max(first.point.coordinate, newest.point.coordinate) + 1;
+                const double middle = wave.GetMiddleCoordinate();
+                std::vector<double> expected;
+                double lowest = MAX;
+                double highest = -MAX;
+                for (const VPoint& p : newest.GetSamples())
+                    if (p.coordinate >= lower && p.coordinate <= upper)
+                    {
+                        expected.push_back(p.coordinate);
+                        if (std::fabs(p.coordinate - middle) <= 2)
+                        {
+                            lowest = std::min(lowest, p.value);
+                            highest = std::max(highest, p.value);
+                        }
+                    }
+                std::vector<double> taken;
+                for (const VPoint& p : wave.GetSamples())
+                    taken.push_back(p.coordinate);
+                ASSERT_EQ(taken, expected) << direction << " " << first.point.coordinate << " "
+                                           << newest.point.coordinate;
+                const double range = lowest <= highest ? highest - lowest : 0;
+                ASSERT_EQ(wave.IsFlatAroundMiddle(4, 0.5), !expected.empty() && range < 0.5)
+                    << direction << " " << middle;
+                ++waves;
+            }
+    }
+    EXPECT_GT(waves, 5000u);
+}
+
 TEST(FindExtremum, ExtremaAtTheStreamsEnds)
 {
     VFindExtremum finder(1, 10);
@@ -460,6 +577,47 @@ TEST(WaveFilter, ClustersAreJudgedWhenADisjointWaveArrives)
     filter.End();
     FlushTransfer(filter, sink);
     EXPECT_EQ(sink.items, (std::vector<boost::shared_ptr<VWave>>{inner, later}));
+}
+
+TEST(WaveFilter, AClusterGrowsByWavesThatOverlapAnyOfIt)
+{
+    // Waves of one direction (none splits another), each put in turn: how many have left the
+    // filter after each Put. A wave that overlaps any wave of the open cluster, even one far from
+    // the first, joins it; one that only touches the cluster's ends, or lies beyond them, or has
+    // no length, closes it.
+    struct Case
+    {
+        std::vector<std::pair<double, double>> ranges;
+        std::vector<std::size_t> released;
+    };
+    const std::vector<Case> cases = {
+        // A chain: each overlaps the one before only, then one beyond the chain's end.
+        {{{0, 10}, {8, 20}, {15, 25}, {24, 40}, {41, 50}}, {0, 0, 0, 0, 4}},
+        // Inside the chain's range, in the gap between no wave: it still overlaps the chain.
+        {{{0, 10}, {8, 20}, {12, 13}, {19, 30}, {30, 35}}, {0, 0, 0, 0, 4}},
+        // Touching the ends of the open ranges does not overlap them.
+        {{{0, 10}, {10, 20}, {-5, 0}, {-10, -5}}, {0, 1, 2, 3}},
+        // A wave without length overlaps nothing, and nothing overlaps it.
+        {{{0, 10}, {5, 5}, {4, 6}, {4, 7}}, {0, 1, 2, 2}},
+        // Back the other way, ends before starts.
+        {{{50, 40}, {45, 30}, {35, 20}, {10, 0}}, {0, 0, 0, 3}},
+    };
+    for (const Case& c : cases)
+    {
+        VWaveFilter filter(1, 1, 3);
+        Sink<boost::shared_ptr<VWave>> sink;
+        std::vector<std::size_t> released;
+        for (const auto& [start, end] : c.ranges)
+        {
+            filter.Put(Wave(start, 0, end, end > start ? 1 : -1));
+            TransferReady(filter, sink);
+            released.push_back(sink.items.size());
+        }
+        EXPECT_EQ(released, c.released) << c.ranges.front().first;
+        filter.End();
+        FlushTransfer(filter, sink);
+        EXPECT_EQ(sink.items.size(), c.ranges.size());
+    }
 }
 
 TEST(WaveFilter, HistoryKeepsAboutAHundredMetres)

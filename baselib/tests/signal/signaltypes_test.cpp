@@ -56,6 +56,35 @@ TEST(Point, ConstructorsAndValidity)
     EXPECT_EQ(CoordinateDistance(VPoint(3, 0), VPoint(-1.5, 9)), 4.5);
 }
 
+TEST(Point, SampleOrder)
+{
+    const double nan = std::nan("");
+    struct Case
+    {
+        std::vector<double> coordinates;
+        VSampleOrder order;
+    };
+    const std::vector<Case> cases = {
+        {{}, VSampleOrder::RISING},
+        {{5}, VSampleOrder::RISING},
+        {{5, 5, 5}, VSampleOrder::RISING},
+        {{1, 2, 2, 3}, VSampleOrder::RISING},
+        {{3, 3, 2, 1}, VSampleOrder::FALLING},
+        {{1, 2, 1}, VSampleOrder::UNORDERED},
+        {{2, 1, 1, 2}, VSampleOrder::UNORDERED},
+        {{1, nan, 2}, VSampleOrder::UNORDERED},
+        {{nan}, VSampleOrder::UNORDERED},
+    };
+    for (const Case& c : cases)
+    {
+        std::deque<VPoint> samples;
+        for (const double x : c.coordinates)
+            samples.emplace_back(x, 0);
+        EXPECT_EQ(FindSampleOrder(samples), c.order) << ::testing::PrintToString(c.coordinates);
+        EXPECT_EQ(VExtremum(VPoint(0, 0), samples, 1).GetOrder(), c.order);
+    }
+}
+
 TEST(Excess, Measurements)
 {
     VExcess run;
@@ -172,13 +201,22 @@ TEST(Wave, FlatnessAroundTheMiddle)
 {
     // A bump of height 0.4 between 4.5 m and 5.5 m of a wave from 0 m to 10 m.
     const auto bump = [](double x) { return std::fabs(x - 5) < 0.5 ? 0.4 : 0.0; };
-    const VWave wave(VPoint(0, 0), VPoint(10, 0), Samples(0, 10, 0.25, bump));
-    struct Case
+    // The samples rising, falling, and out and back again.
+    std::deque<VPoint> outAndBack = Samples(0, 10, 0.25, bump);
+    for (const VPoint& p : Samples(9.75, 0, 0.25, bump))
+        outAndBack.push_back(p);
+    for (const std::deque<VPoint>& samples : {Samples(0, 10, 0.25, bump), Samples(10, 0, 0.25, bump), outAndBack})
     {
-        double width, maxRange;
-        bool flat;
-    };
-    for (const Case& c : {Case{2, 0.5, true}, Case{2, 0.4, false}, Case{0.1, 0.01, true}, Case{20, 0.3, false}})
-        EXPECT_EQ(wave.IsFlatAroundMiddle(c.width, c.maxRange), c.flat) << c.width << " " << c.maxRange;
+        const VWave wave(VPoint(0, 0), VPoint(10, 0), samples);
+        struct Case
+        {
+            double width, maxRange;
+            bool flat;
+        };
+        for (const Case& c : {Case{2, 0.5, true}, Case{2, 0.4, false}, Case{0.1, 0.01, true}, Case{20, 0.3, false},
+                              Case{0.9, 0.3, true}, Case{1, 0.3, false}, Case{1.1, 0.3, false}})
+            EXPECT_EQ(wave.IsFlatAroundMiddle(c.width, c.maxRange), c.flat)
+                << c.width << " " << c.maxRange << " " << samples.front().coordinate << " " << samples.size();
+    }
     EXPECT_FALSE(VWave(VPoint(0, 0), VPoint(10, 0), {}).IsFlatAroundMiddle(2, 1));
 }

@@ -33,6 +33,42 @@ TEST(RichValueCorrectors, CorrectionTable)
     EXPECT_DOUBLE_EQ(VRichCorrectionTable::GetFactor(-1e300), 1 / 1.3);
 }
 
+TEST(RichValueCorrectors, OnlyThePaletteDependsOnTheDegree)
+{
+    // A corrector that says it ignores the degree gives one value for every degree, as the check
+    // that corrects it once relies on; the palette rescales to each degree's own bounds.
+    const VNormOptions options(GN617);
+    const VRichCorrectorDefault symmetric;
+    const VRichCorrectionTable table;
+    const VRichPalet palette;
+    EXPECT_FALSE(symmetric.DependsOnDegree());
+    EXPECT_FALSE(table.DependsOnDegree());
+    EXPECT_TRUE(palette.DependsOnDegree());
+    bool paletteDiffers = false;
+    for (const VSpeeds& speeds : {VSpeeds(140, 90), VSpeeds(100, 70), VSpeeds(50, 40), VSpeeds(10, 10)})
+        for (const double length : {3.0, 9.0, 11.5, 20.0, 33.0, 60.0})
+            for (const double value : {-7.3, 4.5, 12.0, 25.7})
+            {
+                for (const VRichCorrector* corrector : {static_cast<const VRichCorrector*>(&symmetric),
+                                                        static_cast<const VRichCorrector*>(&table)})
+                    for (std::uint64_t degree = 2; degree <= 4; ++degree)
+                        EXPECT_EQ(corrector->Correct(degree, speeds, value, length),
+                                  corrector->Correct(1, speeds, value, length))
+                            << degree << " " << length << " " << value;
+                paletteDiffers = paletteDiffers || palette.Correct(2, speeds, value, length) !=
+                                                       palette.Correct(4, speeds, value, length);
+                // With the speeds' norm key taken once, every corrector gives what it gives without.
+                for (const VRichCorrector* corrector :
+                     {static_cast<const VRichCorrector*>(&symmetric), static_cast<const VRichCorrector*>(&table),
+                      static_cast<const VRichCorrector*>(&palette)})
+                    for (std::uint64_t degree = 1; degree <= 4; ++degree)
+                        EXPECT_EQ(corrector->CorrectWithKey(degree, speeds, VNormSpeedKey(speeds), value, length),
+                                  corrector->Correct(degree, speeds, value, length))
+                            << degree << " " << length << " " << value;
+            }
+    EXPECT_TRUE(paletteDiffers);
+}
+
 TEST(RichValueCorrectors, RoundingOfEveryCorrector)
 {
     const VNormOptions options(GN617);
