@@ -20,7 +20,7 @@ class VProgramFolders;
 class VProgressInterface;
 
 // One trip of a batch: opened by the caller for reading, with the a-priori information to run it
-// with. Both outlive the batch and are touched by nobody else while it runs.
+// with. All three outlive the batch and are touched by nobody else while it runs.
 struct VBatchTrip
 {
     VDataSet* dataSet = nullptr;
@@ -63,6 +63,7 @@ struct VBatchSettings
     bool reverse = false;
     // How many trips run at once; 0: as many as the machine has processors.
     std::size_t parallel = 0;
+    // Called on the runs' threads, several at once.
     VTapeStageFactory makeTapeStage;
     // Where the runs write their output and temporary folders; none: the program's.
     const VProgramFolders* folders = nullptr;

@@ -10,7 +10,9 @@
 //
 // The data sets are opened and their parameters loaded before the clock starts, for the baseline
 // and the batch alike. The processors the machine offers bound the speed-up: the benchmark prints
-// how many there are and the load average when it starts.
+// how many there are and the load average when it starts, and reports the processor time a trip
+// took alone and at once, whose ratio is what trips running at once cost each other (caches,
+// memory, the allocator) whatever else the machine runs.
 
 #include "calclib/benchmarks/benchmarkfolder.h"
 #include "calclib/benchmarks/detectorbenchmark.h"
@@ -33,6 +35,7 @@
 #include "t6flib/files/programfolders.h"
 
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -142,6 +145,8 @@ void BM_RecalculationBatch(benchmark::State& state)
     VTapeLists tapes;
     double sequentialTime = 0;
     double batchTime = 0;
+    double sequentialProcessor = 0;
+    double batchProcessor = 0;
     bool identical = true;
     std::map<std::wstring, std::wstring> instructionLists;
     for (auto _ : state)
@@ -157,6 +162,7 @@ void BM_RecalculationBatch(benchmark::State& state)
         // The baseline: one after another on this thread.
         std::vector<std::wstring> alone;
         auto start = std::chrono::steady_clock::now();
+        std::clock_t processorStart = std::clock();
         for (const VBatchTrip& trip : trips)
         {
             const VRunInstances objects(*trip.detectOptions, VSingleton<VCalcOptions>::ProcessObject());
@@ -168,13 +174,16 @@ void BM_RecalculationBatch(benchmark::State& state)
             alone.push_back(outputFolder);
         }
         sequentialTime += Seconds(start);
+        sequentialProcessor += double(std::clock() - processorStart) / CLOCKS_PER_SEC;
 
         VBatchSettings settings;
         settings.parallel = count;
         settings.makeTapeStage = tapes.Factory();
         settings.folders = &folders;
         start = std::chrono::steady_clock::now();
+        processorStart = std::clock();
         const std::vector<VBatchResult> results = RecalculateBatch(trips, settings, nullptr);
+        batchProcessor += double(std::clock() - processorStart) / CLOCKS_PER_SEC;
         const double round = Seconds(start);
         batchTime += round;
         state.SetIterationTime(round);
@@ -194,6 +203,11 @@ void BM_RecalculationBatch(benchmark::State& state)
     state.counters["at_once_s"] = batchTime / rounds;
     state.counters["speedup"] = sequentialTime / batchTime;
     state.counters["target"] = 0.8 * double(count);
+    // Processor time of all threads a trip took, alone and at once: on a machine with a free
+    // processor for every trip the speed-up would be the trips times their ratio.
+    state.counters["cpu_s_per_trip_alone"] = sequentialProcessor / rounds / double(count);
+    state.counters["cpu_s_per_trip_at_once"] = batchProcessor / rounds / double(count);
+    state.counters["free_cores_speedup"] = double(count) * sequentialProcessor / batchProcessor;
     state.counters["identical"] = identical ? 1 : 0;
     for (const auto& [instruction, list] : instructionLists)
         std::printf("\n%zu trips, overstep list under %s: %zu oversteps, digest %016llx\n", count,
