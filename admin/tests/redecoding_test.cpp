@@ -697,12 +697,13 @@ protected:
 } // namespace
 
 // The command's own window has a line for each file, which shows that file's run while the
-// files run at once; Cancel there stops them all: the last file stays as it was and no summary is
+// files run at once; Cancel there stops them all: every file stays as it was and no summary is
 // written.
 TEST_F(RedecodingProgressWindowTest, CancelInTheWindowStopsTheRun)
 {
     const VScopedDetectOption quiet(L"SHOW_PASSPORT_WARNINGS", L"Нет");
-    WriteTrips(3000);
+    // Long enough that none of them ends before Cancel: each stops at its next kilometre.
+    WriteTrips(10000);
     bool hadCancel = false;
     VOpenProgressWindow* shown = nullptr;
     services.newProgress = [&](unsigned levels, const std::wstring& title, bool allowCancel) {
@@ -712,7 +713,7 @@ TEST_F(RedecodingProgressWindowTest, CancelInTheWindowStopsTheRun)
         shown = window.get();
         return window;
     };
-    // What each file's line showed once all three ran, and the dark pixels of its text.
+    // What each file's line showed once all three were decoding, and the dark pixels of its text.
     std::vector<std::wstring> lines;
     std::vector<int> textPixels;
     const auto allRunning = [&] {
@@ -720,7 +721,7 @@ TEST_F(RedecodingProgressWindowTest, CancelInTheWindowStopsTheRun)
         {
             const std::wstring name = files[line - 1].GetName() + L": ";
             const std::wstring label = shown->GetMessageLine(line)->GetLabel().ToStdWstring();
-            if (!boost::starts_with(label, name) || boost::ends_with(label, L"Загрузка априорных данных"))
+            if (!boost::starts_with(label, name + L"Расшифровка"))
                 return false;
         }
         return true;
@@ -754,7 +755,7 @@ TEST_F(RedecodingProgressWindowTest, CancelInTheWindowStopsTheRun)
     EXPECT_EQ(lines[0], L"Перешифровка файлов: 3");
     for (std::size_t line = 0; line < lines.size(); ++line)
         EXPECT_GT(textPixels[line], 50) << WStringToUtf8(lines[line]);
-    EXPECT_TRUE(Bytes().at(L"c.t6f") == before.at(L"c.t6f")) << "the last file changed";
+    EXPECT_TRUE(Bytes() == before) << "a file changed";
     EXPECT_EQ(CountOf(log.LinesOf(LOG_LEVEL_WARN), STOPPED), 1u);
     EXPECT_FALSE(HasSummary(log, 3));
     SettleWindows(50);
