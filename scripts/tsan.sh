@@ -17,6 +17,6 @@ export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$PWD/s
 echo "tsan: the font face and size tests of grlib_tests"
 (cd "$build/grlib" && ./grlib_tests --gtest_filter='FontFacesTest.*:Faces/FontFaceTest.*:CreateFontFaceTest.*:DrawingDeviceTest.*')
 cmake --build "$build" --parallel "${JOBS:-$(nproc)}" --target calclib_tests
-echo "tsan: several trips recalculated at once, each on its own situation and options (calclib_tests)"
-(cd "$build/calclib" && ./calclib_tests --gtest_filter='RecalculationBatchTest.*:RunInstancesTest.*')
+echo "tsan: several trips recalculated at once, each on its own situation and options, and the zero-line build threads (calclib_tests)"
+(cd "$build/calclib" && ./calclib_tests --gtest_filter='RecalculationBatchTest.*:RunInstancesTest.*:BuildInitialZeroLineTest.*:ZeroLineBuild.*')
 echo "tsan: no reports, every test passed"
