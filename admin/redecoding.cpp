@@ -6,6 +6,7 @@
 #include "baselib/text/strlib.h"
 #include "baselib/time/timelib.h"
 #include "calclib/aprinfo/aprinfo.h"
+#include "calclib/assembly/recalculationbatch.h"
 #include "calclib/dataset/dataset.h"
 #include "calclib/options/detectoptions.h"
 #include "calclib/oversteps/basicoverstep.h"
@@ -21,8 +22,8 @@
 
 #include <wx/defs.h>
 
+#include <algorithm>
 #include <chrono>
-#include <limits>
 
 namespace {
 
@@ -153,15 +154,32 @@ struct VRedecodingRun
     VPassportMode passportMode;
 };
 
-// One file of the run, the number-th of count: false when the user stopped the run here.
-bool RedecodeFile(VRedecodingRun& run, const VFileName& file, int number, int count)
+// A file opened with its information, waiting for the recalculation; its line in the window.
+struct VReadyFile
+{
+    VFileName file;
+    boost::shared_ptr<VDataSet> dataSet;
+    unsigned line = 0;
+};
+
+enum class VPreparation
+{
+    READY,
+    LEFT_OUT,
+    STOP,
+};
+
+// One file of the run, the number-th of count, opened with the information of the chosen source
+// and its passport warnings handled; STOP when the user stopped the run here.
+VPreparation PrepareFile(VRedecodingRun& run, const VFileName& file, int number, int count,
+                         std::vector<VReadyFile>& ready)
 {
     VProgressBox& progress = run.progress;
     const std::wstring path = file.GetPath();
+    const unsigned line = static_cast<unsigned>(number);
     progress.SetMessage(0, L"Файл " + std::to_wstring(number) + L" из " + std::to_wstring(count) + L": " +
                                file.GetName());
     VLogStream(LOG_LEVEL_INFO) << L"Перешифровка файла " << path;
-    const auto fileStart = std::chrono::steady_clock::now();
 
     const boost::shared_ptr<VDataSet> dataSet = boost::make_shared<VDataSet>();
     // Opening also answers false for a file without a-priori information of its own, which still
@@ -171,54 +189,76 @@ bool RedecodeFile(VRedecodingRun& run, const VFileName& file, int number, int co
     {
         VLogStream(LOG_LEVEL_ERROR) << dataSet->GetLastError();
         progress.Step(0);
-        return true;
+        return VPreparation::LEFT_OUT;
     }
 
-    progress.SetMessage(1, L"Загрузка априорных данных");
+    progress.SetMessage(line, file.GetName() + L": Загрузка априорных данных");
     if (!LoadChosenAprinfo(*dataSet, run.choices.passportSource, run.database))
     {
         VLogStream(LOG_LEVEL_ERROR) << L"Не удалось загрузить априорные данные для файла " << path;
         progress.Step(0);
-        return true;
+        return VPreparation::LEFT_OUT;
     }
     const VAprinfo& aprinfo = dataSet->GetAprinfo();
     const VPassportVerdict verdict = CheckPassport(aprinfo, run.passportMode, run.parent);
     if (verdict == VPassportVerdict::STOP)
-        return false;
+        return VPreparation::STOP;
     if (verdict == VPassportVerdict::SKIP)
     {
         VLogStream(LOG_LEVEL_WARN) << L"Файл пропущен";
+        progress.SetMessage(line, file.GetName() + L": Файл пропущен");
         progress.Step(0);
-        return true;
+        return VPreparation::LEFT_OUT;
     }
     VLogStream(LOG_LEVEL_INFO) << L"Режим формирования априорной информации: " << aprinfo.mode << L"; "
                                << aprinfo.dateMakeinfo.ToWStringRu(2);
+    ready.push_back({file, dataSet, line});
+    return VPreparation::READY;
+}
 
-    std::vector<boost::shared_ptr<VBasicOverstep>> oversteps;
-    std::wstring outputFolder;
-    bool done = false;
-    try
+// The files made ready, recalculated at once; false when the user stopped them. Each data set
+// goes as soon as its file has ended.
+bool RecalculateFiles(VRedecodingRun& run, std::vector<VReadyFile>& ready)
+{
+    std::vector<VBatchTrip> trips;
+    VBatchSettings settings;
+    for (const VReadyFile& file : ready)
     {
-        done = Recalculator(run.save, run.choices.turnRound, *dataSet, aprinfo, &progress, 0,
-                            std::numeric_limits<std::uint64_t>::max(), oversteps, outputFolder,
-                            run.services.makeTapeStage, run.folders);
+        trips.push_back({file.dataSet.get(), &file.dataSet->GetAprinfo(), nullptr});
+        settings.lines.push_back(file.line);
     }
-    catch (const VUserException&)
-    {
-        return false;
-    }
-    if (!done)
-    {
-        VLogStream(LOG_LEVEL_ERROR) << L"Перешифровка файла " << path << L" завершена с ошибкой";
-        progress.Step(0);
-        return true;
-    }
-    dataSet->CloseFile();
-    if (run.save)
-        RefreshEntry(run.directory, run.stationFiles, file);
-    VLogStream(LOG_LEVEL_INFO) << L"Перешифровка файла " << path << L" заняла "
-                               << FormatDuration(SecondsSince(fileStart));
-    return true;
+    settings.save = run.save;
+    settings.reverse = run.choices.turnRound;
+    settings.parallel = run.services.parallel;
+    settings.makeTapeStage = run.services.makeTapeStage;
+    settings.folders = &run.folders;
+    settings.ended = [&](std::size_t trip, const VBatchResult& result) {
+        VReadyFile& file = ready[trip];
+        const std::wstring path = file.file.GetPath();
+        switch (result.outcome)
+        {
+        case VBatchOutcome::DONE:
+            file.dataSet->CloseFile();
+            if (run.save)
+                RefreshEntry(run.directory, run.stationFiles, file.file);
+            VLogStream(LOG_LEVEL_INFO) << L"Перешифровка файла " << path << L" заняла "
+                                       << FormatDuration(static_cast<std::int64_t>(result.seconds));
+            break;
+        case VBatchOutcome::NOT_LOADED:
+            VLogStream(LOG_LEVEL_ERROR) << L"Перешифровка файла " << path << L" завершена с ошибкой";
+            break;
+        default:
+            break;
+        }
+        if (result.outcome != VBatchOutcome::STOPPED)
+            run.progress.Step(0);
+        file.dataSet.reset();
+    };
+    run.progress.SetMessage(0, L"Перешифровка файлов: " + std::to_wstring(ready.size()));
+    const std::vector<VBatchResult> results = RecalculateBatch(trips, settings, run.progress.GetInterface());
+    return std::none_of(results.begin(), results.end(), [](const VBatchResult& result) {
+        return result.outcome == VBatchOutcome::STOPPED || result.outcome == VBatchOutcome::WAITING;
+    });
 }
 
 } // namespace
@@ -255,7 +295,7 @@ VRedecodingEnd RedecodeTripFiles(wxWindow* parent, const std::vector<VFileName>&
     if (saveAnswer != wxYES && saveAnswer != wxNO)
         return VRedecodingEnd::CANCELLED;
 
-    VProgressBox progress(services.newProgress(2, TITLE, true));
+    VProgressBox progress(services.newProgress(static_cast<unsigned>(files.size()) + 1, TITLE, true));
     progress.SetMessage(0, L"Подготовка списка файлов");
     const int count = static_cast<int>(files.size());
     progress.SetRange(0, count);
@@ -272,16 +312,26 @@ VRedecodingEnd RedecodeTripFiles(wxWindow* parent, const std::vector<VFileName>&
                                                                                     : VPassportMode::GO_ON};
     const auto runStart = std::chrono::steady_clock::now();
 
+    // The files are opened and their questions asked here, one after another; then those made
+    // ready are recalculated at once, also when the user stopped at a later file's question
+    // ("Прервать"), but not after Cancel in the window.
+    std::vector<VReadyFile> ready;
+    bool cancelled = false;
+    bool interrupted = false;
     int number = 0;
     for (const VFileName& file : files)
     {
         ++number;
-        // A stop asked between two files ends the run before the next one.
-        if (progress.GetStopFlag() || !RedecodeFile(run, file, number, count))
-        {
-            VLogStream(LOG_LEVEL_WARN) << L"Перешифровка отменена";
-            return VRedecodingEnd::STOPPED;
-        }
+        cancelled = progress.GetStopFlag();
+        interrupted = !cancelled && PrepareFile(run, file, number, count, ready) == VPreparation::STOP;
+        if (cancelled || interrupted)
+            break;
+    }
+    const bool ended = cancelled || ready.empty() || RecalculateFiles(run, ready);
+    if (cancelled || interrupted || !ended)
+    {
+        VLogStream(LOG_LEVEL_WARN) << L"Перешифровка отменена";
+        return VRedecodingEnd::STOPPED;
     }
     VLogStream(LOG_LEVEL_INFO) << L"Перешифровка " << count << L" файлов заняла " << FormatDuration(SecondsSince(runStart));
     return VRedecodingEnd::FINISHED;

@@ -2,13 +2,14 @@
 
 // The command "Оценка ГРК": the selected trip files decoded again, each with a-priori information
 // built anew, under a progress window, and their new results saved only when the user agreed
-// beforehand. GUI thread only.
+// beforehand. Called on the GUI thread; the recalculations run on threads of their own.
 
 #include "baselib/progress/progresswindow.h"
 #include "calclib/assembly/recalculator.h"
 #include "calclib/trips/tripprogress.h"
 #include "t6flib/files/filename.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -48,11 +49,13 @@ struct VWatcherSwitch
 struct VRedecodingServices
 {
     std::function<std::optional<VRedecodingChoices>(wxWindow* parent)> askChoices = AskRedecodingChoices;
-    // Made once per run with two lines and a Cancel button.
-    VTripProgressFactory newProgress = NewProgressWindow;
+    // Made once per run with a line for the run and one for each file, and a Cancel button.
+    VTripProgressFactory newProgress = NewLinesProgressWindow;
     VTapeStageFactory makeTapeStage = ChartTapeStages();
     // Where the recalculation writes its output and temporary folders; none: the program's.
     const VProgramFolders* folders = nullptr;
+    // How many files are recalculated at once; 0: as many as the machine has processors.
+    std::size_t parallel = 0;
 };
 
 enum class VRedecodingEnd
@@ -65,21 +68,25 @@ enum class VRedecodingEnd
     FINISHED,
 };
 
-// The command over the selected files, in their order: the form, the question "Сохранить
-// результаты перешифровки?" (Yes, No, Cancel), then for each file the a-priori information of the
-// chosen source (the database on the trip's date or now, with load mode 3; or the file's own,
-// which never touches the database and fails for a file without it), the passport-warning
-// handling of SHOW_PASSPORT_WARNINGS (ask, go on or skip; the question through
-// ShowRichMessageBox over the parent), and Recalculator, which writes the file only after Yes.
-// After Yes each rewritten file's entry of the directory (its station list when stationFiles,
+// The command over the selected files: the form, the question "Сохранить результаты
+// перешифровки?" (Yes, No, Cancel), then, one file after another in their order, the a-priori
+// information of the chosen source (the database on the trip's date or now, with load mode 3; or
+// the file's own, which never touches the database and fails for a file without it) and the
+// passport-warning handling of SHOW_PASSPORT_WARNINGS (ask, go on or skip; the question through
+// ShowRichMessageBox over the parent). The files made ready are then recalculated at once
+// (RecalculateBatch, services.parallel at a time), each file written only after Yes and its whole
+// run. After Yes each rewritten file's entry of the directory (its station list when stationFiles,
 // else its file list) is re-read; no directory re-reads nothing. A file that does not open, whose
-// information does not load, or whose recalculation fails is logged and the next one follows.
-// The database may be null or disconnected.
+// information does not load, or whose recalculation fails is logged and the others go on. The
+// database may be null or disconnected.
 //
-// Cancel in the progress window stops the file in work at its next kilometre, unsaved. An
-// exception of the services leaves the function (the watcher attached again, the progress window
-// closed). The caller repaints its file list afterwards whatever the end (the station-way view
-// refreshes its lists, so that they show the database's counts too).
+// The progress window has a line for the run (0) and one for each file (its number). Cancel there
+// stops every file in work at its next kilometre, unsaved, and begins no other; the files that
+// ended keep their results. "Прервать" in the passport question leaves out that file and the later
+// ones; those made ready before it are recalculated. An exception of the services leaves the
+// function (the watcher attached again, the progress window closed); a failure of a tape stage is
+// that file's failure. The caller repaints its file list afterwards whatever the end (the
+// station-way view refreshes its lists, so that they show the database's counts too).
 VRedecodingEnd RedecodeTripFiles(wxWindow* parent, const std::vector<VFileName>& files,
                                  const std::shared_ptr<VIBDatabase>& database, VDirectory* directory,
                                  bool stationFiles, const VWatcherSwitch& watcher,

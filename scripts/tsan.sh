@@ -2,8 +2,9 @@
 # Builds the chart, calculation and base libraries' tests with the thread sanitizer, in a build
 # folder of their own, and runs the tests where threads meet: the first calls of the four shared
 # faces from eight threads at once, the font and symbol sizes stepped from several threads, the
-# recalculation chain on worker threads and the link between its threads. The first report stops
-# the program with an error, so a clean run is a pass.
+# recalculation chain on worker threads and the link between its threads, several trips
+# recalculated at once, the zero-line build threads and the maximum-speed passes. The first report
+# stops the program with an error, so a clean run is a pass.
 #   scripts/tsan.sh [build folder, default build-tsan]
 # JOBS sets the parallel build jobs (default: the number of processors).
 set -euo pipefail
@@ -21,4 +22,6 @@ echo "tsan: the font face and size tests of grlib_tests"
 echo "tsan: the recalculation chain on worker threads of calclib_tests, the link between threads of baselib_tests"
 (cd "$build/calclib" && ./calclib_tests --gtest_filter='RecalculationPipelineTest.*:Instructions/RecalculationPipelineChannelsTest.*:InstructionsAndDirections/RecalculationTripTest.*workers*')
 (cd "$build/baselib" && ./baselib_tests --gtest_filter='BlockQueue.*')
+echo "tsan: several trips recalculated at once, each on its own situation and options, the zero-line build threads and the maximum-speed passes (calclib_tests)"
+(cd "$build/calclib" && ./calclib_tests --gtest_filter='RecalculationBatchTest.*:RunInstancesTest.*:BuildInitialZeroLineTest.*:ZeroLineBuild.*:MaxSpeedPassesTest.*')
 echo "tsan: no reports, every test passed"

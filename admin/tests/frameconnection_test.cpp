@@ -111,25 +111,6 @@ TEST_F(AdminFrameConnectionTest, TheFramesWindowsShowTheConnectedDatabase)
     EXPECT_TRUE(boxes.GetBoxes().empty());
 }
 
-namespace {
-
-// The dark pixels (every channel below 0x60) of the picture inside the window's client area.
-int DarkPixels(const VTestPicture& picture, const wxWindow& frame, const wxWindow& window)
-{
-    wxRect rect = window.GetClientRect();
-    rect.SetPosition(frame.ScreenToClient(window.ClientToScreen(wxPoint(0, 0))));
-    int count = 0;
-    for (int y = std::max(rect.y, 0); y < std::min(rect.GetBottom() + 1, picture.GetHeight()); ++y)
-        for (int x = std::max(rect.x, 0); x < std::min(rect.GetRight() + 1, picture.GetWidth()); ++x)
-        {
-            const std::uint32_t pixel = picture.At(x, y);
-            count += ((pixel >> 16) & 0xff) < 0x60 && ((pixel >> 8) & 0xff) < 0x60 && (pixel & 0xff) < 0x60;
-        }
-    return count;
-}
-
-} // namespace
-
 // The sample made by admin_sample in both views of the frame at 1280x1024: the trees and the
 // database lists hold the sample database's roads, directions, stations and trips, the folder
 // lists its trip files.

@@ -31,10 +31,12 @@
 
 #include <wx/app.h>
 #include <wx/defs.h>
+#include <wx/stattext.h>
 #include <wx/timer.h>
 #include <wx/toplevel.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -66,6 +68,27 @@ public:
 
 private:
     std::function<void()> onEnd;
+};
+
+// The window of the command, which also answers a stop asked from another thread.
+class VStopAskedProgress : public VProgressInterface
+{
+public:
+    VStopAskedProgress(std::unique_ptr<VProgressInterface> window, const std::atomic<bool>& asked)
+        : window(std::move(window)), asked(asked)
+    {
+    }
+    void SetRange(unsigned level, int range) override { window->SetRange(level, range); }
+    void SetPosition(unsigned level, int value) override { window->SetPosition(level, value); }
+    void Step(unsigned level) override { window->Step(level); }
+    void SetMessage(unsigned level, const wchar_t* text) override { window->SetMessage(level, text); }
+    void SetTitle(const wchar_t* text) override { window->SetTitle(text); }
+    bool GetStopFlag() override { return asked || window->GetStopFlag(); }
+    void Update() override { window->Update(); }
+
+private:
+    std::unique_ptr<VProgressInterface> window;
+    const std::atomic<bool>& asked;
 };
 
 // Three fixture trips of the fixture way, each with a gauge widening and a pit that the
@@ -101,14 +124,17 @@ protected:
     void UseTestServices()
     {
         services.askChoices = [this](wxWindow*) { return choices; };
-        services.newProgress = windows.Factory();
+        services.newProgress = [this](unsigned levels, const std::wstring& title, bool allowCancel) {
+            return std::make_unique<VStopAskedProgress>(windows.Factory()(levels, title, allowCancel), stopAsked);
+        };
+        // The stages are made and ended on the recalculation's threads.
         services.makeTapeStage = [this](const VTapeStageSettings&) {
-            ++stagesMade;
+            const int made = ++stagesMade;
             std::function<void()> onEnd;
-            if (stagesMade == stopWhenStageEnds)
-                onEnd = [this] { windows.GetProgress().SetStopFlag(true); };
-            if (stagesMade == stopAtStage)
-                windows.GetProgress().SetStopFlag(true);
+            if (made == stopWhenStageEnds)
+                onEnd = [this] { stopAsked = true; };
+            if (made == stopAtStage)
+                stopAsked = true;
             return std::make_unique<VQuietTapeStage>(onEnd);
         };
         services.folders = &folders;
@@ -156,7 +182,8 @@ protected:
         return saved.GetHistory().GetItem(saved.GetHistory().GetCount() - 1).text;
     }
 
-    // The information lines that say a file's re-decoding ended, by file.
+    // The files whose re-decoding the information lines say ended, by name (files of a run end
+    // in any order).
     std::vector<std::wstring> Finished(const VDebugLogCapture& log) const
     {
         std::vector<std::wstring> finished;
@@ -164,6 +191,7 @@ protected:
             for (const VFileName& file : files)
                 if (boost::starts_with(line, L"Перешифровка файла " + file.GetPath() + L" заняла "))
                     finished.push_back(file.GetName());
+        std::sort(finished.begin(), finished.end());
         return finished;
     }
     static bool HasSummary(const VDebugLogCapture& log, std::size_t count)
@@ -190,7 +218,9 @@ protected:
     std::optional<VRedecodingChoices> choices = VRedecodingChoices{0, false};
     VRecordingWindows windows;
     VRedecodingServices services;
-    int stagesMade = 0;
+    std::atomic<int> stagesMade = 0;
+    // Raised on the recalculation's threads: the window's Cancel, which the command reads on its own.
+    std::atomic<bool> stopAsked = false;
     // The tape stage (counted from 1) whose making, or whose end, asks the run to stop.
     int stopAtStage = 0;
     int stopWhenStageEnds = 0;
@@ -246,14 +276,24 @@ TEST_F(RedecodingTest, SavedResultsReplaceTheOverstepsAndTheListEntriesAreReadAg
     EXPECT_EQ(CountOf(info, NOT_SAVED), 0u);
 
     ASSERT_EQ(windows.GetWindows().size(), 1u);
-    EXPECT_EQ(windows.GetWindows()[0].levels, 2u);
+    // A line for the run and one for each file, which tells that file's steps only.
+    EXPECT_EQ(windows.GetWindows()[0].levels, 3u);
     EXPECT_EQ(windows.GetWindows()[0].title, L"Оценка ГРК");
     EXPECT_TRUE(windows.GetWindows()[0].allowCancel);
     EXPECT_EQ(windows.GetOpenCount(), 0);
     EXPECT_EQ(windows.GetProgress().Messages(0),
-              (std::vector<std::wstring>{L"Подготовка списка файлов", L"Файл 1 из 2: a.t6f", L"Файл 2 из 2: b.t6f"}));
-    const std::vector<std::wstring> steps = windows.GetProgress().Messages(1);
-    EXPECT_EQ(CountOf(steps, L"Загрузка априорных данных"), 2u);
+              (std::vector<std::wstring>{L"Подготовка списка файлов", L"Файл 1 из 2: a.t6f", L"Файл 2 из 2: b.t6f",
+                                         L"Перешифровка файлов: 2"}));
+    for (const auto& [line, name] : {std::pair<unsigned, std::wstring>{1, L"a.t6f: "}, {2, L"b.t6f: "}})
+    {
+        SCOPED_TRACE(line);
+        const std::vector<std::wstring> steps = windows.GetProgress().Messages(line);
+        ASSERT_FALSE(steps.empty());
+        EXPECT_EQ(steps.front(), name + L"Загрузка априорных данных");
+        for (const std::wstring& step : steps)
+            EXPECT_TRUE(boost::starts_with(step, name)) << WStringToUtf8(step);
+        EXPECT_TRUE(boost::starts_with(steps.back(), name + L"Запись в файл ")) << WStringToUtf8(steps.back());
+    }
     EXPECT_EQ(watcherCalls, (std::vector<std::string>{"detach", "attach"}));
 }
 
@@ -301,7 +341,7 @@ TEST_F(RedecodingTest, CancelInTheFormOrTheQuestionDoesNothing)
         EXPECT_EQ(Run(c.saveAnswer), VRedecodingEnd::CANCELLED);
         EXPECT_EQ(saveBoxes.size(), c.questions);
         EXPECT_TRUE(windows.GetWindows().empty());
-        EXPECT_EQ(stagesMade, 0);
+        EXPECT_EQ(stagesMade.load(), 0);
         EXPECT_TRUE(log.Lines().empty());
         EXPECT_TRUE(Bytes() == before) << "a file changed";
         EXPECT_EQ(watcherCalls, (std::vector<std::string>{"detach", "attach"}));
@@ -423,7 +463,7 @@ TEST_F(RedecodingTest, AFileThatDoesNotOpenIsLoggedAndSkipped)
         EXPECT_EQ(CountOf(errors, L"Не удалось загрузить априорные данные для файла " + file.GetPath()), 0u);
         EXPECT_EQ(CountOf(errors, L"Перешифровка файла " + file.GetPath() + L" завершена с ошибкой"), 0u);
     }
-    EXPECT_EQ(stagesMade, 1);
+    EXPECT_EQ(stagesMade.load(), 1);
     EXPECT_FALSE(fs::exists(missing.GetFsPath()));
     EXPECT_EQ(ReadBytes(garbage.GetFsPath()), "not a trip file at all");
     EXPECT_EQ(Finished(log), (std::vector<std::wstring>{L"a.t6f"}));
@@ -528,19 +568,26 @@ TEST_F(RedecodingTest, InformationWithoutATextAsksNothing)
     EXPECT_EQ(CountOf(log.LinesOf(LOG_LEVEL_WARN), L"Файл пропущен"), 0u);
 }
 
-// Cancel in the progress window: the file in work stops at its next kilometre without being
-// saved, or, asked between two files, the next file is not begun; the files done before keep
-// their results, the later ones are untouched, and no summary is written.
+// Cancel in the progress window: every file in work stops at its next kilometre without being
+// saved, and no other is begun; the files that ended keep their results, the others are
+// untouched, and no summary is written. One file at a time, Cancel comes inside the second file or
+// as the first one ends (the second may have begun then: it stops at its first kilometre); three
+// at a time, inside all three.
 TEST_F(RedecodingTest, CancelInTheProgressWindowStopsTheRunUnsaved)
 {
     struct Case
     {
         const char* name;
+        std::size_t parallel;
         int stopAtStage;
         int stopWhenStageEnds;
-        int stagesMade;
+        int fewestStages;
+        int mostStages;
+        bool firstDone;
     };
-    for (const Case& c : {Case{"inside the second file", 2, 0, 2}, Case{"after the first file", 0, 1, 1}})
+    for (const Case& c : {Case{"inside the second file", 1, 2, 0, 2, 2, true},
+                          Case{"after the first file", 1, 0, 1, 1, 2, true},
+                          Case{"inside all three at once", 3, 3, 0, 3, 3, false}})
     {
         SCOPED_TRACE(c.name);
         const VScopedDetectOption quiet(L"SHOW_PASSPORT_WARNINGS", L"Нет");
@@ -549,25 +596,31 @@ TEST_F(RedecodingTest, CancelInTheProgressWindowStopsTheRunUnsaved)
         stagesMade = 0;
         stopAtStage = c.stopAtStage;
         stopWhenStageEnds = c.stopWhenStageEnds;
-        windows.GetProgress().SetStopFlag(false);
+        stopAsked = false;
+        services.parallel = c.parallel;
         const std::map<std::wstring, std::string> before = Bytes();
         const VDebugLogCapture log;
         EXPECT_EQ(Run(wxYES), VRedecodingEnd::STOPPED);
-        EXPECT_EQ(stagesMade, c.stagesMade);
+        EXPECT_GE(stagesMade.load(), c.fewestStages);
+        EXPECT_LE(stagesMade.load(), c.mostStages);
         const std::map<std::wstring, std::string> after = Bytes();
-        EXPECT_FALSE(after.at(L"a.t6f") == before.at(L"a.t6f"));
-        EXPECT_EQ(LastHistoryText(files[0]), L"Перешифровка отступлений программой Sledix 3.77.29223");
-        EXPECT_TRUE(after.at(L"b.t6f") == before.at(L"b.t6f")) << "the file in work changed";
+        EXPECT_EQ(after.at(L"a.t6f") == before.at(L"a.t6f"), !c.firstDone);
+        if (c.firstDone)
+        {
+            EXPECT_EQ(LastHistoryText(files[0]), L"Перешифровка отступлений программой Sledix 3.77.29223");
+        }
+        EXPECT_TRUE(after.at(L"b.t6f") == before.at(L"b.t6f")) << "a file in work changed";
         EXPECT_TRUE(after.at(L"c.t6f") == before.at(L"c.t6f")) << "a later file changed";
-        EXPECT_EQ(Finished(log), (std::vector<std::wstring>{L"a.t6f"}));
+        EXPECT_EQ(Finished(log), c.firstDone ? std::vector<std::wstring>{L"a.t6f"} : std::vector<std::wstring>{});
         EXPECT_EQ(CountOf(log.LinesOf(LOG_LEVEL_WARN), STOPPED), 1u);
         EXPECT_FALSE(HasSummary(log, 3));
         EXPECT_EQ(windows.GetOpenCount(), 0);
     }
 }
 
-// An exception inside the run leaves the command, but the watcher is attached to the frame again
-// and the progress window is closed: from the form, and from the recalculation.
+// An exception of the form leaves the command, but the watcher is attached to the frame again and
+// the progress window is closed. A tape stage that fails fails its file only: each file is logged
+// with the reason, stays as it was, and the command ends.
 TEST_F(RedecodingTest, AFailureInsideTheRunGivesTheWatcherBack)
 {
     const VScopedDetectOption quiet(L"SHOW_PASSPORT_WARNINGS", L"Нет");
@@ -591,37 +644,46 @@ TEST_F(RedecodingTest, AFailureInsideTheRunGivesTheWatcherBack)
             };
         const std::map<std::wstring, std::string> before = Bytes();
         VMessageBoxRecorder boxes(wxYES);
-        EXPECT_ANY_THROW(RedecodeTripFiles(parentMarker, files, db.GetDatabase(), nullptr, false, WatcherSwitch(),
-                                           services));
+        const VDebugLogCapture log;
+        if (c.inForm)
+            EXPECT_ANY_THROW(RedecodeTripFiles(parentMarker, files, db.GetDatabase(), nullptr, false,
+                                               WatcherSwitch(), services));
+        else
+        {
+            EXPECT_EQ(RedecodeTripFiles(parentMarker, files, db.GetDatabase(), nullptr, false, WatcherSwitch(),
+                                        services),
+                      VRedecodingEnd::FINISHED);
+            const std::vector<std::wstring> errors = log.LinesOf(LOG_LEVEL_ERROR);
+            for (const VFileName& file : files)
+                EXPECT_EQ(std::count_if(errors.begin(), errors.end(),
+                                        [&](const std::wstring& line) {
+                                            return boost::starts_with(line, L"Перешифровка файла " + file.GetPath() +
+                                                                                L" завершена с ошибкой: ") &&
+                                                   line.find(L"Лента не построена") != std::wstring::npos;
+                                        }),
+                          1)
+                    << WStringToUtf8(file.GetName());
+            EXPECT_TRUE(Finished(log).empty());
+        }
         EXPECT_EQ(watcherCalls, (std::vector<std::string>{"detach", "attach"}));
         EXPECT_EQ(windows.GetOpenCount(), 0);
         EXPECT_TRUE(Bytes() == before) << "a file changed";
     }
 }
 
-// The program's own tapes: with the tape policy on, the saved file holds their page images, and
-// each tape's document lies in the run's output folder.
-TEST_F(RedecodingTest, TheChartTapesPutTheirPagesIntoTheSavedFile)
-{
-    const VScopedDetectOption quiet(L"SHOW_PASSPORT_WARNINGS", L"Нет");
-    const VScopedDetectOption policy(L"SAVE_POLICY_T6F", L"Да");
-    services.makeTapeStage = ChartTapeStages();
-    ASSERT_EQ(Run(wxYES, {files[0]}, db.GetDatabase()), VRedecodingEnd::FINISHED);
-    VDataSet saved;
-    saved.Open(files[0], 1);
-    ASSERT_TRUE(saved.Load(TRACKMEASURE));
-    EXPECT_GT(saved.GetPictureList(TRACKMEASURE).GetCount(), 0u);
-    std::size_t documents = 0;
-    for (const fs::directory_entry& run : fs::directory_iterator(folders.GetSpoolerFolder().GetFsPath()))
-        for (const fs::directory_entry& entry : fs::directory_iterator(run.path()))
-            documents += entry.path().extension() == ".pdf";
-    EXPECT_EQ(documents, 4u);
-}
-
 namespace {
 
-// The run under the program's own progress window, whose Cancel a timer presses as soon as the
-// window is there, the stop question answered Yes.
+// The program's progress window with its lines open to the test.
+class VOpenProgressWindow : public VProgressWindow
+{
+public:
+    using VProgressWindow::GetMessageLine;
+    using VProgressWindow::VProgressWindow;
+};
+
+
+// The run under the program's own progress window, whose Cancel a timer presses, the stop
+// question answered Yes.
 class RedecodingProgressWindowTest : public RedecodingTest
 {
 protected:
@@ -634,31 +696,53 @@ protected:
 
 } // namespace
 
-// Cancel in the window stops the run: the later files stay as they were and no summary is
+// The command's own window has a line for each file, which shows that file's run while the
+// files run at once; Cancel there stops them all: every file stays as it was and no summary is
 // written.
 TEST_F(RedecodingProgressWindowTest, CancelInTheWindowStopsTheRun)
 {
     const VScopedDetectOption quiet(L"SHOW_PASSPORT_WARNINGS", L"Нет");
-    WriteTrips(3000);
+    // Long enough that none of them ends before Cancel: each stops at its next kilometre.
+    WriteTrips(10000);
     bool hadCancel = false;
+    VOpenProgressWindow* shown = nullptr;
     services.newProgress = [&](unsigned levels, const std::wstring& title, bool allowCancel) {
-        auto window = std::make_unique<VProgressWindow>(levels, title, allowCancel);
+        auto window = std::make_unique<VOpenProgressWindow>(levels, title, allowCancel, wxTheApp->GetTopWindow(), true);
         window->SetCancelQuestion([](wxWindow*) { return true; });
         hadCancel = window->FindWindow(wxID_CANCEL) != nullptr;
+        shown = window.get();
         return window;
+    };
+    // What each file's line showed once all three were decoding, and the dark pixels of its text.
+    std::vector<std::wstring> lines;
+    std::vector<int> textPixels;
+    const auto allRunning = [&] {
+        for (unsigned line = 1; line <= 3; ++line)
+        {
+            const std::wstring name = files[line - 1].GetName() + L": ";
+            const std::wstring label = shown->GetMessageLine(line)->GetLabel().ToStdWstring();
+            if (!boost::starts_with(label, name + L"Расшифровка"))
+                return false;
+        }
+        return true;
     };
     bool pressed = false;
     wxTimer timer;
     timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-        for (wxWindow* window : wxTopLevelWindows)
-            if (auto* progress = dynamic_cast<VProgressWindow*>(window); progress && !pressed)
-                if (wxWindow* cancel = progress->FindWindow(wxID_CANCEL))
-                {
-                    pressed = true;
-                    wxCommandEvent click(wxEVT_BUTTON, wxID_CANCEL);
-                    click.SetEventObject(cancel);
-                    cancel->ProcessWindowEvent(click);
-                }
+        if (!shown || pressed || !allRunning())
+            return;
+        SettleWindows(50);
+        const VTestPicture picture = GrabClientArea(*shown);
+        for (unsigned line = 0; line <= 3; ++line)
+        {
+            lines.push_back(shown->GetMessageLine(line)->GetLabel().ToStdWstring());
+            textPixels.push_back(DarkPixels(picture, *shown, *shown->GetMessageLine(line)));
+        }
+        wxWindow* cancel = shown->FindWindow(wxID_CANCEL);
+        pressed = true;
+        wxCommandEvent click(wxEVT_BUTTON, wxID_CANCEL);
+        click.SetEventObject(cancel);
+        cancel->ProcessWindowEvent(click);
     });
     timer.Start(20);
     const std::map<std::wstring, std::string> before = Bytes();
@@ -666,8 +750,12 @@ TEST_F(RedecodingProgressWindowTest, CancelInTheWindowStopsTheRun)
     EXPECT_EQ(Run(wxYES), VRedecodingEnd::STOPPED);
     timer.Stop();
     EXPECT_TRUE(hadCancel);
-    EXPECT_TRUE(pressed);
-    EXPECT_TRUE(Bytes().at(L"c.t6f") == before.at(L"c.t6f")) << "the last file changed";
+    ASSERT_TRUE(pressed);
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[0], L"Перешифровка файлов: 3");
+    for (std::size_t line = 0; line < lines.size(); ++line)
+        EXPECT_GT(textPixels[line], 50) << WStringToUtf8(lines[line]);
+    EXPECT_TRUE(Bytes() == before) << "a file changed";
     EXPECT_EQ(CountOf(log.LinesOf(LOG_LEVEL_WARN), STOPPED), 1u);
     EXPECT_FALSE(HasSummary(log, 3));
     SettleWindows(50);

@@ -30,11 +30,12 @@ VProgressWindow::VProgressWindow(unsigned levels, const std::wstring& title, boo
 {
 }
 
-VProgressWindow::VProgressWindow(unsigned levels, const std::wstring& title, bool allowCancel, wxWindow* parent)
+VProgressWindow::VProgressWindow(unsigned levels, const std::wstring& title, bool allowCancel, wxWindow* parent,
+                                 bool everyLevel)
     : wxDialog(parent, wxID_ANY, title), cancelQuestion(AskToStop)
 {
     disabler = std::make_unique<wxWindowDisabler>(this);
-    Build(levels, allowCancel);
+    Build(levels, allowCancel, everyLevel);
 }
 
 VProgressWindow::~VProgressWindow()
@@ -43,26 +44,26 @@ VProgressWindow::~VProgressWindow()
     disabler.reset();
 }
 
-void VProgressWindow::Build(unsigned levels, bool allowCancel)
+void VProgressWindow::Build(unsigned levels, bool allowCancel, bool everyLevel)
 {
     EnableCloseButton(false);
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     const auto border = wxSizerFlags().Border(wxALL);
 
-    message0 = new wxStaticText(this, wxID_ANY, wxEmptyString);
-    sizer->Add(message0, border);
-    if (levels >= 1)
+    const unsigned lines = std::max(1u, everyLevel ? levels : std::min(levels, 2u));
+    for (unsigned level = 0; level < lines; ++level)
     {
-        bar0 = new wxGauge(this, wxID_ANY, initialRange0, wxDefaultPosition, wxDefaultSize,
-                           wxGA_HORIZONTAL | wxGA_SMOOTH);
-        sizer->Add(bar0, wxSizerFlags(border).Expand());
-    }
-    if (levels >= 2)
-    {
-        message1 = new wxStaticText(this, wxID_ANY, wxEmptyString);
-        sizer->Add(message1, border);
-        bar1 = new wxGauge(this, wxID_ANY, 0, wxDefaultPosition, wxDefaultSize, wxGA_HORIZONTAL | wxGA_SMOOTH);
-        sizer->Add(bar1, wxSizerFlags(border).Expand());
+        messages.push_back(new wxStaticText(this, wxID_ANY, wxEmptyString));
+        sizer->Add(messages.back(), border);
+        wxGauge* bar = nullptr;
+        if (level < levels)
+        {
+            bar = new wxGauge(this, wxID_ANY, level == 0 ? initialRange0 : 0, wxDefaultPosition, wxDefaultSize,
+                              wxGA_HORIZONTAL | wxGA_SMOOTH);
+            sizer->Add(bar, wxSizerFlags(border).Expand());
+        }
+        bars.push_back(bar);
+        determinate.push_back(false);
     }
     cancelButton = new wxButton(this, wxID_CANCEL, L"Отмена");
     cancelButton->Enable(allowCancel);
@@ -79,17 +80,17 @@ void VProgressWindow::Build(unsigned levels, bool allowCancel)
 
 wxStaticText* VProgressWindow::GetMessageLine(unsigned level) const
 {
-    return level == 0 ? message0 : level == 1 ? message1 : nullptr;
+    return level < messages.size() ? messages[level] : nullptr;
 }
 
 wxGauge* VProgressWindow::GetBar(unsigned level) const
 {
-    return level == 0 ? bar0 : level == 1 ? bar1 : nullptr;
+    return level < bars.size() ? bars[level] : nullptr;
 }
 
 bool VProgressWindow::IsDeterminate(unsigned level) const
 {
-    return level == 0 ? determinate0 : determinate1;
+    return level < determinate.size() && determinate[level];
 }
 
 int VProgressWindow::GetPixelStep(wxGauge* bar) const
@@ -104,10 +105,9 @@ void VProgressWindow::SetRange(unsigned level, int range)
 {
     if (wxGauge* bar = GetBar(level))
     {
-        bool& determinate = level == 0 ? determinate0 : determinate1;
         // A negative range is no range: the bar pulses, as for 0.
-        determinate = range > 0;
-        if (determinate)
+        determinate[level] = range > 0;
+        if (range > 0)
             bar->SetRange(range);
     }
     Update();
@@ -220,4 +220,11 @@ void VProgressWindow::OnClose(wxCloseEvent& event)
 std::unique_ptr<VProgressInterface> NewProgressWindow(unsigned levels, const std::wstring& title, bool allowCancel)
 {
     return std::make_unique<VProgressWindow>(levels, title, allowCancel);
+}
+
+std::unique_ptr<VProgressInterface> NewLinesProgressWindow(unsigned levels, const std::wstring& title,
+                                                           bool allowCancel)
+{
+    return std::make_unique<VProgressWindow>(levels, title, allowCancel, wxTheApp ? wxTheApp->GetTopWindow() : nullptr,
+                                             true);
 }

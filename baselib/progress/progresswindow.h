@@ -1,7 +1,6 @@
 #pragma once
 
-// The progress window of long operations: one or two message lines with their bars and a
-// Cancel button. While it exists every other window of the program is disabled; each update
+// The progress window of long operations: message lines with their bars and a Cancel button. While it exists every other window of the program is disabled; each update
 // repaints it and handles pending input, which is where a press of Cancel is noticed.
 // It belongs to the user interface thread.
 
@@ -12,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 class wxButton;
 class wxGauge;
@@ -25,9 +25,11 @@ public:
     using VCancelQuestion = std::function<bool(wxWindow* parent)>;
 
     // levels 0: a message line and the Cancel button; 1: one bar; 2 or more: two lines and
-    // two bars. The first form's parent is the application's main window.
+    // two bars, or, with everyLevel, a line and a bar for each level (the operations on several
+    // files at once: one line each). The first form's parent is the application's main window.
     VProgressWindow(unsigned levels, const std::wstring& title, bool allowCancel);
-    VProgressWindow(unsigned levels, const std::wstring& title, bool allowCancel, wxWindow* parent);
+    VProgressWindow(unsigned levels, const std::wstring& title, bool allowCancel, wxWindow* parent,
+                    bool everyLevel = false);
     ~VProgressWindow() override;
 
     void SetRange(unsigned level, int range) override;
@@ -51,18 +53,17 @@ protected:
     int GetPixelStep(wxGauge* bar) const;
 
 private:
-    void Build(unsigned levels, bool allowCancel);
+    void Build(unsigned levels, bool allowCancel, bool everyLevel);
     bool IsDeterminate(unsigned level) const;
     void OnCancel(wxCommandEvent& event);
     void OnClose(wxCloseEvent& event);
 
     std::unique_ptr<wxWindowDisabler> disabler;
-    wxStaticText* message0 = nullptr;
-    wxGauge* bar0 = nullptr;
-    bool determinate0 = false;
-    wxStaticText* message1 = nullptr;
-    wxGauge* bar1 = nullptr;
-    bool determinate1 = false;
+    // By level: the message lines, their bars (null where a line has none) and whether each bar
+    // has a range.
+    std::vector<wxStaticText*> messages;
+    std::vector<wxGauge*> bars;
+    std::vector<char> determinate;
     wxButton* cancelButton = nullptr;
     bool stopFlag = false;
     bool updating = false;
@@ -71,3 +72,6 @@ private:
 
 // A progress window over the application's main window; the caller owns it.
 std::unique_ptr<VProgressInterface> NewProgressWindow(unsigned levels, const std::wstring& title, bool allowCancel);
+// The same with a line and a bar for each level.
+std::unique_ptr<VProgressInterface> NewLinesProgressWindow(unsigned levels, const std::wstring& title,
+                                                           bool allowCancel);

@@ -37,6 +37,7 @@
 #include <ctime>
 #include <filesystem>
 #include <system_error>
+#include <thread>
 #include <tuple>
 
 const std::array<std::int32_t, 57> RECALCULATION_FRAME_CODES = {
@@ -54,6 +55,9 @@ const std::array<std::int32_t, 57> RECALCULATION_FRAME_CODES = {
 namespace {
 
 namespace fs = std::filesystem;
+
+// How often a run tries a new name for a folder that another run took first.
+constexpr int MAX_FOLDER_ATTEMPTS = 1000;
 
 // Removes the temporary folder however the run ends.
 class VTempFolderGuard
@@ -306,6 +310,42 @@ VTapeStageSettings MakeTapeSettings(const VDataSet& dataSet, const VAprinfo& apr
     return settings;
 }
 
+// A new folder of the spooler named by the time, the direction and the way. Runs of one direction
+// and way at once in the process may come to the same name in the same millisecond: a name is
+// taken only by making its folder, and a run that finds it made takes the next millisecond's.
+std::wstring MakeOutputFolder(const VProgramFolders& folders, const VAprinfo& aprinfo)
+{
+    const std::wstring spooler = folders.GetSpoolerFolder().GetPath();
+    if (!CreateFolderPath(spooler))
+        throw VSimpleException(L"Не удалось создать папку", spooler, V_SOURCE);
+    for (int attempt = 0;; ++attempt)
+    {
+        const std::wstring folder = Path(spooler, MakeTimestampName(aprinfo.dirName, aprinfo.GetWayName()));
+        std::error_code error;
+        if (fs::create_directory(ToFsPath(folder), error))
+            return folder;
+        if (error || attempt == MAX_FOLDER_ATTEMPTS)
+            throw VSimpleException(L"Не удалось создать папку", folder, V_SOURCE);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
+// The temporary folder of the tapes, made at once so that another run of the process cannot
+// choose it as well.
+std::wstring MakeTempFolder(const VProgramFolders& folders)
+{
+    for (int attempt = 0;; ++attempt)
+    {
+        const std::wstring folder = MakeTempFolderName(folders);
+        std::error_code error;
+        fs::create_directories(ToFsPath(folder).parent_path(), error);
+        if (!error && fs::create_directory(ToFsPath(folder), error))
+            return folder;
+        if (error || attempt == MAX_FOLDER_ATTEMPTS)
+            throw VSimpleException(L"Не удалось создать папку", folder, V_SOURCE);
+    }
+}
+
 // The frames first ... end-1 in the order of travel, then the end of the data; progress line 1
 // follows the frames and names each rated kilometre, and a stop asked there ends the run.
 void FeedFrames(VRecalculationRun& run, VDataSet& dataSet, const VAprinfo& aprinfo, VProgressBox& box,
@@ -435,10 +475,7 @@ bool Recalculator(bool save, bool reverse, VDataSet& dataSet, const VAprinfo& ap
     VOverstepCollector overstepCollector;
     box.SetMessage(1, L"Инициализация расшифровщика");
     const VDetectOptions& options = DetectOptions();
-    const std::wstring folder = Path(folders.GetSpoolerFolder().GetPath(),
-                                     MakeTimestampName(aprinfo.dirName, aprinfo.GetWayName()));
-    if (!CreateFolderPath(folder))
-        throw VSimpleException(L"Не удалось создать папку", folder, V_SOURCE);
+    const std::wstring folder = MakeOutputFolder(folders, aprinfo);
     outputFolder = folder;
     const std::wstring stem = MakeResultFilePrefix(options, aprinfo, std::time(nullptr));
     InstallRunSituation(dataSet, aprinfo, folder, stem);
@@ -447,7 +484,7 @@ bool Recalculator(bool save, bool reverse, VDataSet& dataSet, const VAprinfo& ap
     options.Save(OutputPath(folder, stem, L"_options.log"));
 
     const bool keepTapes = save && options.GetOption(L"SAVE_POLICY_T6F").IsYes();
-    const std::wstring tempFolder = keepTapes ? MakeTempFolderName(folders) : std::wstring();
+    const std::wstring tempFolder = keepTapes ? MakeTempFolder(folders) : std::wstring();
     const VTempFolderGuard tempGuard(tempFolder);
     {
         VRecalculationRun run(MakeTapeSettings(dataSet, aprinfo, situation, folder, tempFolder, stem), makeTapeStage,

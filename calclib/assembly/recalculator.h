@@ -55,9 +55,11 @@ using VTapeStageFactory = std::function<std::unique_ptr<VKmStage>(const VTapeSta
 // the data set with the a-priori information, fed in the order of travel (from the last frame
 // back when the trip's movement direction, reversed by `reverse`, is negative; `reverse` negates
 // the gradient the run sees as well, and the data set has its own back afterwards). The output
-// folder, a new folder of the spooler named by the time, the direction and the way, receives the
-// a-priori report, the options in force, the processing logs, the statement workbooks, the graph
-// tapes and the zero-line and switch CSV files; its path goes into outputFolder. With `save` the collected oversteps, sorted by coordinate, replace the
+// folder, a new folder of the spooler named by the time, the direction and the way (made by this
+// run: one that finds the name taken by another run of the process takes the next millisecond's),
+// receives the a-priori report, the options in force, the processing logs, the statement
+// workbooks, the graph tapes and the zero-line and switch CSV files; its path goes into
+// outputFolder. With `save` the collected oversteps, sorted by coordinate, replace the
 // caller's list and the trip's stored oversteps, the zero lines and a history record are stored,
 // and (when SAVE_POLICY_T6F is "Да") the tape pictures replace those of the trip; the trip file is
 // written only after the whole run. Oversteps that missed their kilometre are counted in the log.
@@ -76,7 +78,8 @@ bool Recalculator(bool save, bool reverse, VDataSet& dataSet, const VAprinfo& ap
                   const VProgramFolders& folders = VProgramFolders::Instance(), std::size_t workers = 1);
 
 // The first "recalc.<process id>.<n>" (n = 0, 1, ...) of the folder set's temporary folder that
-// does not exist yet; only the name is chosen.
+// does not exist yet; only the name is chosen (a run makes the folder at once, so that runs at
+// the same time never share one).
 std::wstring MakeTempFolderName(const VProgramFolders& folders);
 // Removes the folder with everything in it; a failure is logged, never thrown.
 void RemoveTempFolder(const std::wstring& folder);

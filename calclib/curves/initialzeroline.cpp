@@ -3,6 +3,7 @@
 #include "calclib/derived/gaussianwindow.h"
 
 #include "baselib/core/exception.h"
+#include "baselib/core/singleton.h"
 #include "baselib/math/numeric.h"
 #include "baselib/stats/leastsquareswindow.h"
 
@@ -107,9 +108,12 @@ VZeroLineTraits::VSamples GaussianSlide(const std::deque<point_t>& series, doubl
     }
 
     out.resize(windows.size());
+    // A helper reads what the calling thread reads: the run's own objects, when it has them.
+    const VThreadInstances run = VThreadInstances::Capture();
     const auto smooth = [&](std::size_t from, std::size_t to) {
         if (from >= to)
             return;
+        const VThreadInstances::VScope scope(run);
         const std::vector<double> means = GetSlidingGaussianMeans(
             points, std::span<const VSampleStretch>(windows.data() + from, to - from), widthFactor);
         for (std::size_t k = from; k < to; ++k)

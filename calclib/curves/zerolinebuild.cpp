@@ -188,16 +188,19 @@ VZeroLineVariants VZeroLine::BuildVariants(const VZeroLineBuildInput& input) con
 
     // The first build runs on the calling thread, which would otherwise only wait; each further
     // one on a thread of its own, which hands its result or its failure back through its own
-    // promise. The threads are joined when they go out of scope, also when waiting fails.
+    // promise and reads the run's situation and options as the calling thread does. The threads
+    // are joined when they go out of scope, also when waiting fails.
+    const VThreadInstances run = VThreadInstances::Capture();
     std::vector<std::future<VZeroLineVariant>> results;
     std::vector<std::jthread> threads;
     for (std::size_t i = 1; i < builds.size(); ++i)
     {
         std::promise<VZeroLineVariant> promise;
         results.push_back(promise.get_future());
-        threads.emplace_back([&build = builds[i].second, promise = std::move(promise)]() mutable {
+        threads.emplace_back([&build = builds[i].second, &run, promise = std::move(promise)]() mutable {
             try
             {
+                const VThreadInstances::VScope scope(run);
                 promise.set_value(build());
             }
             catch (...)

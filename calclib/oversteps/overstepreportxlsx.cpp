@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 #include <vector>
 
 namespace {
@@ -109,8 +110,14 @@ public:
             return L"не удалось создать файл";
         lxw_workbook* closing = workbook;
         workbook = nullptr;
-        // workbook_close frees the workbook whatever it returns.
-        Check(workbook_close(closing));
+        {
+            // The library writes the document's creation time through gmtime, whose result is one
+            // buffer of the process: runs at once close their workbooks one at a time.
+            static std::mutex closeMutex;
+            const std::lock_guard<std::mutex> lock(closeMutex);
+            // workbook_close frees the workbook whatever it returns.
+            Check(workbook_close(closing));
+        }
         if (error != LXW_NO_ERROR)
             return L"ошибка записи: " + Utf8ToWString(lxw_strerror(error));
         if (!replacement.Commit())

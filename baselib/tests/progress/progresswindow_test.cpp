@@ -134,6 +134,41 @@ TEST_F(ProgressWindowTest, LayoutByLevels)
     }
 }
 
+// With a line for every level each level shows its own text and bar, as one file each of an
+// operation on several files at once; the levels beyond have none.
+TEST_F(ProgressWindowTest, EveryLevelHasItsLineWhenAsked)
+{
+    VTestProgressWindow window(4, L"Оценка ГРК", true, mainFrame, true);
+    for (unsigned level = 0; level < 4; ++level)
+    {
+        SCOPED_TRACE(level);
+        ASSERT_NE(window.GetMessageLine(level), nullptr);
+        ASSERT_NE(window.GetBar(level), nullptr);
+        EXPECT_EQ(window.GetBar(level)->GetRange(), level == 0 ? 200 : 0);
+    }
+    EXPECT_EQ(window.GetMessageLine(4), nullptr);
+    EXPECT_EQ(window.GetBar(4), nullptr);
+    // Four lines and bars stand one under another, above the button.
+    EXPECT_LT(window.GetMessageLine(2)->GetPosition().y, window.GetBar(2)->GetPosition().y);
+    EXPECT_LT(window.GetBar(2)->GetPosition().y, window.GetMessageLine(3)->GetPosition().y);
+    EXPECT_LT(window.GetBar(3)->GetPosition().y, window.GetCancelButton()->GetPosition().y);
+
+    window.SetMessage(3, L"c.t6f: Расшифровка");
+    window.SetRange(3, 1000);
+    window.SetPosition(3, 400);
+    window.SetMessage(2, L"b.t6f: Загрузка параметров");
+    EXPECT_EQ(window.GetMessageLine(3)->GetLabel(), L"c.t6f: Расшифровка");
+    EXPECT_EQ(window.GetMessageLine(2)->GetLabel(), L"b.t6f: Загрузка параметров");
+    EXPECT_EQ(window.GetBar(3)->GetRange(), 1000);
+    EXPECT_EQ(window.GetBar(3)->GetValue(), 400);
+    EXPECT_EQ(window.GetBar(2)->GetValue(), 0);
+    window.Step(3);
+    EXPECT_EQ(window.GetBar(3)->GetValue(), 401);
+    // Nothing beyond the last level.
+    window.SetMessage(4, L"не показывается");
+    window.SetPosition(4, 10);
+}
+
 TEST_F(ProgressWindowTest, LevelsWithoutBarsOnlyUpdate)
 {
     auto none = MakeWindow(0);
