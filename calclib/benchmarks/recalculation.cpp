@@ -40,7 +40,6 @@
 #include "baselib/dataflow/null.h"
 #include "baselib/core/strhash.h"
 #include "baselib/platform/fspath.h"
-#include "baselib/text/classicformat.h"
 #include "baselib/text/strlib.h"
 #include "calclib/assembly/compositechildren.h"
 #include "calclib/assembly/compositedetectors.h"
@@ -183,18 +182,6 @@ double Checksum(VDataSet& dataSet, const VSyntheticTripSpec& spec)
     return sum;
 }
 
-// One line per overstep of the record, in the order the record holds them.
-void AddToList(std::wstring& list, const VLiveKmData& record)
-{
-    for (std::size_t i = 0; i < record.GetOverstepCount(); ++i)
-    {
-        const VBasicOverstep& overstep = *record.GetOverstep(i);
-        list += (ClassicFormat(L"%.2f\t%u\t%u\t%.2f\t%.2f\t%s\t%s\n") % overstep.GetAbsCoordExact() %
-                 overstep.GetType() % overstep.GetDegree() % overstep.GetValue() % overstep.GetLength() %
-                 overstep.GetRestrictionText() % overstep.JoinComments(L"; "))
-                    .str();
-    }
-}
 
 double Seconds(std::chrono::steady_clock::time_point start)
 {
@@ -227,7 +214,7 @@ VRecalculationRound Recalculate(VRecalculationChannels channels, std::size_t wor
     round.lost = RunRecalculationChain(*dataSet, dataSet->GetAprinfo(),
                                        [&round, &list](const boost::shared_ptr<VLiveKmData>& record) {
                                            round.oversteps += record->GetOverstepCount();
-                                           AddToList(list, *record);
+                                           AddOverstepLines(list, *record);
                                        },
                                        false, workers);
     round.allocations = allocationcount::Count() - allocationsBefore;

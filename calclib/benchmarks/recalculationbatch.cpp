@@ -20,7 +20,6 @@
 #include "baselib/core/singleton.h"
 #include "baselib/core/strhash.h"
 #include "baselib/platform/fspath.h"
-#include "baselib/text/classicformat.h"
 #include "baselib/text/strlib.h"
 #include "calclib/assembly/recalculationbatch.h"
 #include "calclib/assembly/recalculator.h"
@@ -82,18 +81,6 @@ const VDetectOptions& InstructionOptions(const wchar_t* instruction)
     return found->second;
 }
 
-// One line per overstep of the record, in the order the record holds them (as BM_Recalculation).
-void AddToList(std::wstring& list, const VLiveKmData& record)
-{
-    for (std::size_t i = 0; i < record.GetOverstepCount(); ++i)
-    {
-        const VBasicOverstep& overstep = *record.GetOverstep(i);
-        list += (ClassicFormat(L"%.2f\t%u\t%u\t%.2f\t%.2f\t%s\t%s\n") % overstep.GetAbsCoordExact() %
-                 overstep.GetType() % overstep.GetDegree() % overstep.GetValue() % overstep.GetLength() %
-                 overstep.GetRestrictionText() % overstep.JoinComments(L"; "))
-                    .str();
-    }
-}
 
 // The overstep list and count each run's tape stage saw, by the run's output folder.
 class VTapeLists
@@ -114,7 +101,7 @@ private:
     {
     public:
         explicit VStage(std::wstring& list) : list(list) {}
-        void Put(const boost::shared_ptr<VLiveKmData>& km) override { AddToList(list, *km); }
+        void Put(const boost::shared_ptr<VLiveKmData>& km) override { AddOverstepLines(list, *km); }
 
     private:
         std::wstring& list;

@@ -32,19 +32,6 @@
 
 namespace {
 
-// The dark pixels (every channel below 0x60) of the picture inside the rectangle.
-int DarkPixels(const VTestPicture& picture, const wxRect& rect)
-{
-    int count = 0;
-    for (int y = std::max(rect.y, 0); y < std::min(rect.GetBottom() + 1, picture.GetHeight()); ++y)
-        for (int x = std::max(rect.x, 0); x < std::min(rect.GetRight() + 1, picture.GetWidth()); ++x)
-        {
-            const std::uint32_t pixel = picture.At(x, y);
-            count += ((pixel >> 16) & 0xff) < 0x60 && ((pixel >> 8) & 0xff) < 0x60 && (pixel & 0xff) < 0x60;
-        }
-    return count;
-}
-
 // A rectangle of a child window in the client coordinates of the dialog.
 wxRect RectIn(const wxWindow& dialog, const wxWindow& child, wxRect rect)
 {

@@ -37,20 +37,6 @@ struct VShownQuestion
     wxRect yesButton;
 };
 
-// The pixels of the rectangle darker than the dialog's grey: text and frames.
-int DarkPixels(const VTestPicture& picture, const wxRect& rect)
-{
-    int dark = 0;
-    for (int y = std::max(rect.y, 0); y < std::min(rect.GetBottom() + 1, picture.GetHeight()); ++y)
-        for (int x = std::max(rect.x, 0); x < std::min(rect.GetRight() + 1, picture.GetWidth()); ++x)
-        {
-            const std::uint32_t rgb = picture.At(x, y);
-            const int luma = (299 * int(rgb >> 16 & 0xff) + 587 * int(rgb >> 8 & 0xff) + 114 * int(rgb & 0xff)) / 1000;
-            dark += luma < 110;
-        }
-    return dark;
-}
-
 void Collect(wxWindow& window, VShownQuestion& shown)
 {
     for (wxWindow* child : window.GetChildren())
