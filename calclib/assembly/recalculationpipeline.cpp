@@ -68,6 +68,9 @@ struct VOverloaded : Ts...
 {
     using Ts::operator()...;
 };
+// Spelt out for compilers without the deduction of aggregates (clang before 17).
+template <class... Ts>
+VOverloaded(Ts...) -> VOverloaded<Ts...>;
 
 // The work of one thread on the items of its input, in their order, into its output.
 class VPipelineStage
