@@ -14,13 +14,12 @@
 #include "calclib/aprinfo/aprinfo.h"
 #include "calclib/assembly/maxspeedchain.h"
 #include "calclib/dataset/dataset.h"
-#include "calclib/dataset/mainfile.h"
 #include "calclib/frames/liveparameter.h"
 #include "calclib/options/calcoptions.h"
 #include "calclib/options/detectoptions.h"
 #include "calclib/parameters/parametercodes.h"
 #include "calclib/situation/situation.h"
-#include "calclib/tests/fixtures/situationfixture.h"
+#include "calclib/tests/fixtures/maxspeedway.h"
 #include "calclib/tests/fixtures/synthetictrip.h"
 
 #include <benchmark/benchmark.h>
@@ -103,48 +102,12 @@ const std::wstring& WrittenTrip(int km)
     if (!written.count(km))
     {
         InChild([km] {
-            VSyntheticTripSpec spec = VSyntheticTripSpec::Typical(km * 1000.0, 1, START);
-            for (std::int32_t code : VSyntheticTripSpec::ExtraCodes())
-                spec.codes.push_back(code);
-            spec.aprinfoBlocks = {VMainFile::APRINFO_BLOCK};
-            WriteSyntheticTrip(TripPath(km), spec);
+            WriteSyntheticTrip(TripPath(km), MaxSpeedTripSpec(km, START));
             return VChildReport{true};
         });
         written[km] = TripPath(km);
     }
     return written[km];
-}
-
-// Kilometres of 1000 m over the trip in one division and one distance, speed bands from 25 to 200 km/h.
-VAprinfo WayAprinfo(int km)
-{
-    const double length = km * 1000.0;
-    VAprinfo aprinfo;
-    aprinfo.SetWay(L"90001", L"1");
-    std::vector<VAprinfoKmRecord> kms;
-    for (int i = 0; i < km; ++i)
-        kms.emplace_back(1 + i, START + 1000.0 * i, START + 1000.0 * (i + 1));
-    for (VAprinfoKmRecord& record : kms)
-        record.FillPk();
-    aprinfo.SetKmList(kms);
-    VAprinfoDivisionRecord division;
-    division.base = START;
-    division.end = START + length;
-    division.isThere = 1;
-    division.pchCode = L"5";
-    aprinfo.divisionList.Add(division);
-    VAprinfoDistRecord distance;
-    distance.base = START;
-    distance.end = START + length;
-    distance.distType = L"ПЧ";
-    aprinfo.pchList.Add(distance);
-    const std::vector<VSpeeds> bands = {VSpeeds(25, 25), VSpeeds(60, 60), VSpeeds(100, 80), VSpeeds(120, 80),
-                                        VSpeeds(140, 90), VSpeeds(160, 90, 90, 200)};
-    for (int i = 0; i < km; ++i)
-        aprinfo.speedList.Add(VSituationTestWay::SpeedRecord(START + 1000.0 * i, START + 1000.0 * (i + 1),
-                                                             bands[std::size_t(i) % bands.size()]));
-    aprinfo.SetLoadMode(VAprinfo::Manual);
-    return aprinfo;
 }
 
 // A digest of the result map, "<km> <speeds>" a line: equal maps give equal digests.
@@ -214,7 +177,7 @@ void MaxSpeedChain(benchmark::State& state)
     {
         const auto [report, usage] = InChild([&path, km, threads] {
             VChildReport result;
-            const VAprinfo aprinfo = WayAprinfo(km);
+            const VAprinfo aprinfo = MaxSpeedWayAprinfo(km, START);
             auto dataSet = boost::make_shared<VDataSet>();
             if (!dataSet->Open(VFileName(path), 1))
                 return result;
