@@ -12,10 +12,7 @@
 #include "calclib/xml/xmlelementwriter.h"
 #include "t6flib/files/filename.h"
 
-#include <libxml/xmlwriter.h>
-
 #include <cstdint>
-#include <memory>
 #include <string>
 
 namespace {
@@ -29,12 +26,6 @@ constexpr VSpeedCategory OVERSTEP_CATEGORIES[] = {0, 1, 2, 4, 6};
 constexpr const char* OVERSTEP_CATEGORY_NAMES[] = {"pass", "gruz", "prg", "tarvel", "mirena"};
 // Speed of a category without restriction or without a set speed.
 constexpr std::int32_t NO_LIMIT = 998;
-
-struct VXmlFree
-{
-    void operator()(xmlBuffer* buffer) const { xmlBufferFree(buffer); }
-    void operator()(xmlTextWriter* writer) const { xmlFreeTextWriter(writer); }
-};
 
 // The restriction's speed of the category when it is below the set speed, else 998; a category
 // without a set speed or without restriction is not restricted.
@@ -258,15 +249,12 @@ void WriteUnit(VXmlElementWriter& xml, const VExport& e, const VAprinfoDivisionR
     xml.End();
 }
 
-// The whole document; false when the writer failed.
-bool WriteDocument(xmlTextWriter* writer, const VExport& e)
+// The whole document's bytes; it declares no encoding, so they are UTF-8.
+std::string WriteDocument(const VExport& e)
 {
-    VXmlElementWriter xml(writer);
+    VXmlElementWriter xml;
     VKmRating& rating = e.rating;
     const VAprinfo& aprinfo = e.dataSet.GetAprinfo();
-    xml.Check(xmlTextWriterSetIndent(writer, 1));
-    xml.Check(xmlTextWriterSetIndentString(writer, BAD_CAST "  "));
-    xml.Check(xmlTextWriterStartDocument(writer, nullptr, nullptr, nullptr));
     xml.Start("export");
     xml.Raw("xmlns:xsi", "http://www.w3.org/2001/XMLSchema-instance");
     xml.Raw("xmlns:xsd", "http://www.w3.org/2001/XMLSchema");
@@ -297,8 +285,7 @@ bool WriteDocument(xmlTextWriter* writer, const VExport& e)
     }
     xml.End();
     xml.End();
-    xml.Check(xmlTextWriterEndDocument(writer));
-    return !xml.Failed();
+    return xml.Save("  ");
 }
 
 } // namespace
@@ -319,17 +306,8 @@ std::wstring ExportKmRatingXml(VDataSet& dataSet, const VFileName& output)
     const VTime trip = dataSet.GetHeader().GetTripDate();
     const VExport e{dataSet, rating, dataSet.GetOverstepAnalysis().GetInstruction(), trip.ToIsoWString(),
                     dataSet.GetParameterTime(OVRS3).ToIsoWString(), trip};
-    const std::unique_ptr<xmlBuffer, VXmlFree> buffer(xmlBufferCreate());
-    if (!buffer)
-        return CANNOT_OPEN;
-    {
-        const std::unique_ptr<xmlTextWriter, VXmlFree> writer(xmlNewTextWriterMemory(buffer.get(), 0));
-        if (!writer || !WriteDocument(writer.get(), e))
-            return CANNOT_OPEN;
-    }
     VUtf8Stream file;
-    file << Utf8ToWString(std::string(reinterpret_cast<const char*>(xmlBufferContent(buffer.get())),
-                                      static_cast<std::size_t>(xmlBufferLength(buffer.get()))));
+    file << Utf8ToWString(WriteDocument(e));
     file.Flush();
     return file.SaveToFile(output.GetPath()) ? std::wstring() : CANNOT_OPEN;
 }

@@ -1,17 +1,41 @@
 #include "calclib/xml/xmlelementwriter.h"
 
+#include "baselib/core/exception.h"
 #include "baselib/text/strlib.h"
+#include "calclib/xml/xmldocumentsave.h"
 
 #include <charconv>
 
+VXmlElementWriter::VXmlElementWriter(const char* encoding) : doc(xmlNewDoc(BAD_CAST "1.0"))
+{
+    if (!doc)
+        throw BAD_ALLOCATION_ERROR;
+    if (encoding && !(doc->encoding = xmlStrdup(BAD_CAST encoding)))
+        throw BAD_ALLOCATION_ERROR;
+}
+
 void VXmlElementWriter::Start(const char* name)
 {
-    Check(xmlTextWriterStartElement(writer, BAD_CAST name));
+    xmlNode* const node = xmlNewDocNode(doc.get(), nullptr, BAD_CAST name, nullptr);
+    if (!node)
+        throw BAD_ALLOCATION_ERROR;
+    if (current)
+        xmlAddChild(current, node);
+    else if (!xmlDocGetRootElement(doc.get()))
+        xmlDocSetRootElement(doc.get(), node);
+    else
+    {
+        xmlFreeNode(node);
+        throw RUNTIME_ERROR("A second XML root element");
+    }
+    current = node;
 }
 
 void VXmlElementWriter::End()
 {
-    Check(xmlTextWriterEndElement(writer));
+    if (!current)
+        throw RUNTIME_ERROR("No XML element to end");
+    current = current->parent && current->parent->type == XML_ELEMENT_NODE ? current->parent : nullptr;
 }
 
 void VXmlElementWriter::Text(const char* name, const std::wstring& value)
@@ -21,7 +45,10 @@ void VXmlElementWriter::Text(const char* name, const std::wstring& value)
 
 void VXmlElementWriter::Raw(const char* name, const std::string& value)
 {
-    Check(xmlTextWriterWriteAttribute(writer, BAD_CAST name, BAD_CAST value.c_str()));
+    if (!current)
+        throw RUNTIME_ERROR("An XML attribute outside an element");
+    if (!xmlNewProp(current, BAD_CAST name, BAD_CAST value.c_str()))
+        throw BAD_ALLOCATION_ERROR;
 }
 
 void VXmlElementWriter::Integer(const char* name, std::int64_t value)
@@ -42,8 +69,7 @@ void VXmlElementWriter::Number(const char* name, double value, int significantDi
     Raw(name, result.ec == std::errc() ? std::string(buffer, result.ptr) : std::string("0"));
 }
 
-void VXmlElementWriter::Check(int result)
+std::string VXmlElementWriter::Save(const char* indent) const
 {
-    if (result < 0)
-        failed = true;
+    return SaveXmlDocument(doc.get(), nullptr, indent);
 }

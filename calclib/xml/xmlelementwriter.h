@@ -1,32 +1,43 @@
 #pragma once
 
-// Writes XML through libxml2's text writer one element at a time, the attributes in the order
-// they are written, numbers in a form that does not depend on the locale. The first failure of
-// the writer is remembered, so a document is checked once at its end.
+// Builds an XML document one element at a time, the attributes in the order they are written,
+// numbers in a form that does not depend on the locale, and gives the file's bytes through
+// SaveXmlDocument: in the declared encoding, text as characters.
 
-#include <libxml/xmlwriter.h>
+#include <libxml/tree.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 class VXmlElementWriter
 {
 public:
-    explicit VXmlElementWriter(xmlTextWriter* writer) : writer(writer) {}
+    // A new document that declares the encoding ("utf-8"), or null for a declaration without one
+    // (the bytes are UTF-8 then).
+    explicit VXmlElementWriter(const char* encoding = nullptr);
 
+    // The first element started is the root; later ones are children of the element started last
+    // and not ended.
     void Start(const char* name);
     void End();
+    // Attributes of the element started last and not ended.
     void Text(const char* name, const std::wstring& value);
+    // The value is UTF-8 text.
     void Raw(const char* name, const std::string& value);
     void Integer(const char* name, std::int64_t value);
     void Flag(const char* name, bool value);
     // The shortest %g form of the significant digits, with a point: 15, 0.2, nan, -inf.
     void Number(const char* name, double value, int significantDigits);
-    // Takes the result of any call of the writer.
-    void Check(int result);
-    bool Failed() const { return failed; }
+
+    // The document's bytes (SaveXmlDocument) with `indent` as the step of one level.
+    std::string Save(const char* indent) const;
 
 private:
-    xmlTextWriter* writer;
-    bool failed = false;
+    struct VDocFree
+    {
+        void operator()(xmlDoc* doc) const { xmlFreeDoc(doc); }
+    };
+    std::unique_ptr<xmlDoc, VDocFree> doc;
+    xmlNode* current = nullptr;
 };

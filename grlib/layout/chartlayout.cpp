@@ -9,7 +9,6 @@
 #include <boost/lexical_cast.hpp>
 #include <libxml/parser.h>
 #include <libxml/tree.h>
-#include <libxml/xmlwriter.h>
 
 #include <charconv>
 #include <cmath>
@@ -34,8 +33,6 @@ struct VXmlFree
     void operator()(xmlDoc* doc) const { xmlFreeDoc(doc); }
     void operator()(xmlParserCtxt* context) const { xmlFreeParserCtxt(context); }
     void operator()(xmlChar* text) const { xmlFree(text); }
-    void operator()(xmlTextWriter* writer) const { xmlFreeTextWriter(writer); }
-    void operator()(xmlBuffer* buffer) const { xmlBufferFree(buffer); }
 };
 
 bool IsNamed(const xmlNode* node, const char* name)
@@ -413,40 +410,23 @@ void VChartLayout::LoadText(const std::string& bytes, const std::wstring& fileNa
 
 std::string VChartLayout::SaveText() const
 {
-    const std::unique_ptr<xmlBuffer, VXmlFree> buffer(xmlBufferCreate());
-    if (!buffer)
-        throw BAD_ALLOCATION_ERROR;
-    bool failed = false;
-    {
-        const std::unique_ptr<xmlTextWriter, VXmlFree> writer(xmlNewTextWriterMemory(buffer.get(), 0));
-        if (!writer)
-            throw BAD_ALLOCATION_ERROR;
-        VXmlElementWriter write(writer.get());
-        write.Check(xmlTextWriterSetIndent(writer.get(), 1));
-        write.Check(xmlTextWriterSetIndentString(writer.get(), BAD_CAST " "));
-        write.Check(xmlTextWriterStartDocument(writer.get(), nullptr, "utf-8", nullptr));
-        write.Start("graphics");
-        write.Text("name", name);
-        write.Text("group", group);
-        write.Text("filter", filter);
-        write.Number("left_margin", leftMargin, 17);
-        write.Number("top_margin", topMargin, 17);
-        write.Number("right_margin", rightMargin, 17);
-        write.Number("bottom_margin", bottomMargin, 17);
-        write.Integer("aprinfo_source", aprinfoSource);
-        write.Text("scale_x", scaleX);
-        write.Integer("abscoord_margins", pathBounds);
-        write.Integer("actual_date", actualDate);
-        for (const VAreaLayout& area : areas)
-            WriteArea(write, area);
-        write.End();
-        write.Check(xmlTextWriterEndDocument(writer.get()));
-        failed = write.Failed();
-    }
-    if (failed)
-        throw RUNTIME_ERROR("xmlTextWriter failed");
-    return std::string(reinterpret_cast<const char*>(xmlBufferContent(buffer.get())),
-                       static_cast<std::size_t>(xmlBufferLength(buffer.get())));
+    VXmlElementWriter write("utf-8");
+    write.Start("graphics");
+    write.Text("name", name);
+    write.Text("group", group);
+    write.Text("filter", filter);
+    write.Number("left_margin", leftMargin, 17);
+    write.Number("top_margin", topMargin, 17);
+    write.Number("right_margin", rightMargin, 17);
+    write.Number("bottom_margin", bottomMargin, 17);
+    write.Integer("aprinfo_source", aprinfoSource);
+    write.Text("scale_x", scaleX);
+    write.Integer("abscoord_margins", pathBounds);
+    write.Integer("actual_date", actualDate);
+    for (const VAreaLayout& area : areas)
+        WriteArea(write, area);
+    write.End();
+    return write.Save(" ");
 }
 
 void VChartLayout::Save(const std::wstring& path) const

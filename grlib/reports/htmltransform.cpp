@@ -278,6 +278,10 @@ std::string TransformToHtml(const std::string& xml, const std::string& xsl, cons
     if (!result || context->state != XSLT_STATE_OK || messages.Refused())
         throw VSimpleException(NOT_TRANSFORMED, messages.Text(), V_SOURCE);
 
+    // XML output whose stylesheet names no encoding is UTF-8, XML's default; declared so, libxslt
+    // writes attribute values as characters too instead of character references.
+    if (result->type == XML_DOCUMENT_NODE && !result->encoding && !(result->encoding = xmlStrdup(BAD_CAST "UTF-8")))
+        throw BAD_ALLOCATION_ERROR;
     xmlChar* bytes = nullptr;
     int size = 0;
     const int saved = xsltSaveResultToString(&bytes, &size, result.get(), style.get());

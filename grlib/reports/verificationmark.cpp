@@ -3,6 +3,7 @@
 #include "baselib/core/exception.h"
 #include "baselib/crypto/sha1.h"
 #include "baselib/settings/reportintegritykey.h"
+#include "calclib/xml/xmldocumentsave.h"
 #include "grlib/reports/reportxml.h"
 
 #include <libxml/tree.h>
@@ -58,14 +59,7 @@ void AddVerificationMark(xmlDoc* doc)
     {
         // Entity references and their replacement texts depend on how the document was parsed and
         // copied: the digest is that of the text a reader of the written file parses.
-        xmlChar* bytes = nullptr;
-        int size = 0;
-        xmlDocDumpMemoryEnc(doc, &bytes, &size, "UTF-8");
-        if (!bytes)
-            throw BAD_ALLOCATION_ERROR;
-        const std::string text(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(size));
-        xmlFree(bytes);
-        digest = ReportDigest(ParseReportXml(text, L"").get());
+        digest = ReportDigest(ParseReportXml(SaveXmlDocument(doc, "UTF-8"), L"").get());
     }
     else
         digest = ReportDigest(doc);

@@ -7,6 +7,7 @@
 #include "baselib/progress/progressbox.h"
 #include "baselib/text/strlib.h"
 #include "calclib/options/detectoptions.h"
+#include "calclib/xml/xmldocumentsave.h"
 #include "dblib/connection/database.h"
 #include "dblib/services/databaseinfo.h"
 #include "dblib/statements/datahandler.h"
@@ -883,13 +884,7 @@ std::string VXMLReportBuilder::BuildReport(const std::wstring& folder, const std
     if (protect)
         AddVerificationMark(workingDoc.get());
 
-    xmlChar* bytes = nullptr;
-    int size = 0;
-    xmlDocDumpMemoryEnc(workingDoc.get(), &bytes, &size, "UTF-8");
-    const VXmlText owned(bytes);
-    if (!bytes)
-        throw BAD_ALLOCATION_ERROR;
-    return std::string(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(size));
+    return SaveXmlDocument(workingDoc.get(), "UTF-8");
 }
 
 xmlNode* FindElement(xmlNode* node, const char* name)

@@ -130,6 +130,21 @@ TEST_F(ExportKmRatingXmlTest, TheInspectionOfADistanceCarriesTheTripAndItsRating
     EXPECT_NE(ratingDate, "");
 }
 
+TEST_F(ExportKmRatingXmlTest, TheFileHoldsItsTextsAsUtf8Characters)
+{
+    VTrip trip;
+    trip.oversteps = {RatedOverstep(1, 2, 300)};
+    OpenTrip(trip);
+    ASSERT_FALSE(Export().empty());
+    const std::string bytes = ReadBytes(output);
+    // The declaration names no encoding: the bytes are UTF-8, as the byte-order mark says.
+    EXPECT_EQ(bytes.substr(0, 26), "\xEF\xBB\xBF<?xml version=\"1.0\"?>\r\n");
+    for (const char* text : {"doroga=\"\xD0\x9E\xD0\xBA\xD1\x82\xD1\x8F\xD0\xB1\xD1\x80\xD1\x8C\xD1\x81\xD0\xBA\xD0\xB0\xD1\x8F\"",
+                             "num_vagon=\"\xD0\xAD\xD0\xA0\xD0\x90-1\"", "fio_chief=\"\xD0\x98\xD0\xB2\xD0\xB0\xD0\xBD\xD0\xBE\xD0\xB2\""})
+        EXPECT_NE(bytes.find(text), std::string::npos) << text;
+    EXPECT_EQ(bytes.find("&#"), std::string::npos);
+}
+
 TEST_F(ExportKmRatingXmlTest, TheInspectionKindFollowsTheRideKind)
 {
     const std::pair<int, std::string> cases[] = {{0, "0"}, {1, "1"}, {3, "2"}, {2, "2"}};
