@@ -1,6 +1,8 @@
 #include "grlib/tripreport/exportswitchstockrailwear.h"
 
+#include "baselib/html/htmlpage.h"
 #include "baselib/text/strlib.h"
+#include "baselib/text/utf8stream.h"
 #include "calclib/statistics/switchwear.h"
 #include "calclib/tests/norms/normoptionsfixture.h"
 #include "grlib/tests/drawing/savedfiles.h"
@@ -10,6 +12,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -35,32 +38,92 @@ protected:
     }
 };
 
+// The canvases of a measured switch of the fixture: 120 samples a quarter metre apart over its
+// 30 m zone, every one 2 mm of wear (the trip without noise), dir 1.
+std::wstring WearCanvas(int index)
+{
+    std::wstring samples;
+    for (int k = 0; k < 120; ++k)
+    {
+        std::wostringstream dx;
+        dx << 0.25 * k;
+        samples += L"[" + dx.str() + L",-2]" + (k + 1 < 120 ? L", \n" : L"\n");
+    }
+    const std::wstring i = std::to_wstring(index);
+    return L"<canvas id=wear" + i + L" width=500 height=100>\n<script>\nvar wear=[\n" + samples +
+           L"];\nvar context=wear" + i +
+           L".getContext('2d');\nvar scale_x=10;\nvar scale_y=5;\ncontext.translate(20,90);\nfor "
+           L"(w=-5;w<=15;w+=5) \n{ \nvar x=0; \nvar y=-w*scale_y; \ncontext.beginPath(); \ncontext.moveTo(x,y); "
+           L"\ncontext.lineTo(x-5,y); \ncontext.stroke(); \ncontext.strokeText(w, x-20, y); \n} "
+           L"\ncontext.beginPath();\ncontext.moveTo(scale_x*wear[0][0],scale_y*wear[0][1]);\nfor "
+           L"(i=1;i<120;i+=1)\n{\ncontext.lineTo(scale_x*wear[i][0],scale_y*wear[i][1]);\n}\ncontext.stroke();\n"
+           L"</script>\n</canvas>\n";
+}
+
+std::wstring SchemeCanvas(int index, int side)
+{
+    const std::wstring i = std::to_wstring(index);
+    return L"<canvas id=rail_switch" + i + L" width=100 height=100>\n<script>\nvar context=rail_switch" + i +
+           L".getContext('2d');\nvar side=" + std::to_wstring(side) + L";\nvar orientation=1;\nvar x0=rail_switch" + i +
+           L".width/2;\nvar y0=rail_switch" + i +
+           L".height/2;\nvar size_x=50;\nvar size_y=30;\ncontext.translate(x0,y0);\ncontext.beginPath();\n"
+           L"context.rotate((orientation+1)*Math.PI/2);\ncontext.moveTo(-size_x, 0);\ncontext.lineTo(+size_x, "
+           L"0);\ncontext.moveTo(0, 0);\ncontext.lineTo(size_y, side*size_y);\ncontext.moveTo(size_y, "
+           L"side*size_y);\ncontext.lineTo(size_y, side*(size_y-10));\ncontext.moveTo(size_y, "
+           L"side*size_y);\ncontext.lineTo(size_y-10, side*size_y);\ncontext.stroke();\n</script>\n</canvas>\n";
+}
+
+// The table of one measured switch of the fixture's page.
+std::wstring SwitchTable(int index, const std::wstring& switchText, const std::wstring& start, const std::wstring& end,
+                         int side)
+{
+    return L"<table>\n<tr><td class=left><b>Дата:</b> 14.05.2024 10:00:00</td><td class=left><b>ПС:</b> ВИК-01</td></tr>\n"
+           L"<tr><td class=left><b>Направление:</b> 12345-1 (Москва - Тверь)</td><td class=left><b>Стрелка:</b> " +
+           switchText + L"</td></tr>\n<tr><td class=left><b>Начало:</b> " + start + L"</td><td class=left><b>Конец:</b> " +
+           end + L"</td></tr>\n<tr><td class=left><b>График бокового износа рамного рельса</b></td>"
+                 L"<td class=left><b>Схема стрелки</b></td></tr>\n<tr><td>" +
+           WearCanvas(index) + L"</td><td>" + SchemeCanvas(index, side) +
+           L"</td></tr><tr>\n<td class=left><b>Износ средний:</b> 2 мм</td>\n"
+           L"<td class=left><b>Износ максимальный:</b> 2 мм</td>\n</tr></table><br>\n";
+}
+
+std::string FileBytes(const std::wstring& text)
+{
+    return "\xEF\xBB\xBF" + ToCrLf(WStringToUtf8(text));
+}
+
 TEST_F(ExportSwitchStockRailWearTest, ModeTwoWritesTheListsPageAndEveryOtherModeItsTable)
 {
+    // Switches 1 and 3 (points at 200 and 800 m of km 101, zones from 2.5 m before the points to
+    // 27.5 m after them) carry the wear of their sides; switch 2, of no side, gathers none.
+    const std::wstring title = L"Боковой износ рамного рельса стрелочных переводов";
+    const std::string page =
+        FileBytes(HtmlPageBegin(title, L"", 1) + L"<h3>trip&amp;1.t6f<br>" + title + L"</h3>\n" +
+                  SwitchTable(0, L"1 лев. ", L"101 км 198 м", L"101 км 228 м", -1) +
+                  SwitchTable(2, L"3 прав. ", L"101 км 798 м", L"101 км 828 м", 1) + HtmlPageEnd());
+    const std::wstring s = GetListSeparator();
+    const std::string table =
+        FileBytes(L"Номер" + s + L"Ориентация" + s + L"Марка крестовины" + s + L"Начало" + s + L"Конец" + s +
+                  L"Средний износ" + s + L"Максимальный износ\n" + L"1" + s + L"лев." + s + s + L"101 км 198 м" + s +
+                  L"101 км 228 м" + s + L"2" + s + L"2\n" + L"3" + s + L"прав." + s + s + L"101 км 798 м" + s +
+                  L"101 км 828 м" + s + L"2" + s + L"2\n");
     struct VCase
     {
         int mode;
         const char* name;
-        bool page;
+        const std::string& bytes;
     };
-    const VCase cases[] = {{2, "wear_switch.html", true}, {1, "wear_switch.csv", false},
-                           {0, "wear_switch0.csv", false}, {7, "wear_switch7.csv", false}};
-    const auto dataSet = Open(Spec(), "trip&1.t6f");
+    const VCase cases[] = {{2, "wear_switch.html", page}, {1, "wear_switch.csv", table},
+                           {0, "wear_switch0.csv", table}, {7, "wear_switch7.csv", table}};
+    VSyntheticTripSpec spec = Spec();
+    spec.noiseScale = 0;
+    const auto dataSet = Open(spec, "trip&1.t6f");
     for (const VCase& c : cases)
     {
         SCOPED_TRACE(c.mode);
         const std::wstring output = Path(c.name);
         ASSERT_EQ(ExportSwitchStockRailWear(c.mode, *dataSet, VFileName(output), nullptr), L"");
-        // The list's own writer, headed by the trip file's name without its folders, escaped on
-        // the page.
-        const std::wstring expected = Path(std::string("expected_") + c.name);
-        const VSwitchWearList& list = dataSet->GetSwitchWears();
-        ASSERT_TRUE(c.page ? list.WriteHtml(expected, dataSet->GetAprinfo(), L"trip&amp;1.t6f")
-                           : list.WriteTable(expected, dataSet->GetAprinfo(), L"trip&1.t6f"));
-        const std::string bytes = ReadBytes(output);
-        EXPECT_FALSE(bytes.empty());
-        EXPECT_EQ(bytes, ReadBytes(expected));
-        EXPECT_EQ(bytes.find("<h3>trip&amp;1.t6f<br>") != std::string::npos, c.page);
+        EXPECT_EQ(ReadBytes(output), c.bytes);
         // Out of developer mode no card is drawn.
         EXPECT_FALSE(Exists(VFileName(output).GetPathWithoutExtension() + L"_images"));
     }
