@@ -42,9 +42,9 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
-#include <set>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -58,6 +58,8 @@ constexpr int CLIP_ALL = CLIP_AREA;
 constexpr int CLIP_UPRIGHT = CLIP_TOP | CLIP_HEIGHT;
 // The stretch drawn reaches this far beyond the curve's outer marks, m.
 constexpr double CURVE_MARGIN = 10;
+// Unbalanced accelerations closer than this are the same norm, m/s².
+constexpr double SAME_NORM = 1e-9;
 // The radius at which the norm lines take the permitted acceleration, m.
 constexpr double NORM_RADIUS = 3000.0;
 
@@ -322,7 +324,7 @@ void DrawCurveCard(VCurveCard& card, double width, double height)
             legend->AddEntry(anp, colors.GetCurrent());
             colors.Next();
         }
-        std::set<double> norms = {0.0};
+        std::vector<double> norms = {0.0};
         double upper = GetAnpAverageNorm(SPEED_PASSENGER, 0.0);
         const double lower = -GetAnpAverageNorm(SPEED_AVERAGE_FREIGHT, 0.0);
         for (VSpeedCategory c = 0; c < SPEED_CATEGORY_COUNT; ++c)
@@ -330,9 +332,15 @@ void DrawCurveCard(VCurveCard& card, double width, double height)
             if (!applies(c))
                 continue;
             const double norm = GetAnpNorm(c, NORM_RADIUS);
-            norms.insert(norm);
+            norms.push_back(norm);
             upper = std::max(upper, norm);
         }
+        // Norms that differ only by the rounding of a sum (the Мирена option's 0.7 + 0.2 against
+        // the table's 0.9) are one line, not two labels over each other.
+        std::sort(norms.begin(), norms.end());
+        norms.erase(std::unique(norms.begin(), norms.end(),
+                                [](double kept, double next) { return next - kept < SAME_NORM; }),
+                    norms.end());
         for (double norm : norms)
         {
             auto value = std::make_shared<VYConstantData>(axes, norm, (boost::wformat(L"%0.1f") % norm).str());

@@ -5,7 +5,6 @@
 
 #include "baselib/core/exception.h"
 #include "baselib/text/strlib.h"
-#include "calclib/norms/normlookups.h"
 #include "calclib/parameters/parameterregistry.h"
 #include "calclib/tests/fixtures/situationfixture.h"
 #include "grlib/axes/axes.h"
@@ -39,7 +38,6 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <set>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -471,49 +469,37 @@ TEST_F(CurveCardTest, OptionsAreReadWhenTheCardIsMadeOrDrawn)
     EXPECT_EQ(card->GetLine(CARD_ELEVATION), nullptr);
 }
 
-// The norm lines the test expects: 0 and GetAnpNorm at 3000 m of every category that applies.
-std::vector<std::string> NormLines(const std::set<VSpeedCategory>& applying)
+// The norm lines of the unbalanced-acceleration area, of the values given.
+std::vector<std::string> NormLines(const std::vector<std::string>& values)
 {
-    std::set<double> values = {0.0};
-    for (VSpeedCategory c : applying)
-        values.insert(GetAnpNorm(c, 3000.0));
     std::vector<std::string> lines;
-    for (double value : values)
-    {
-        char label[32];
-        std::snprintf(label, sizeof label, "%0.1f", value);
-        lines.push_back("norm " + Number(value) + " '" + label + "'");
-    }
+    for (const std::string& value : values)
+        lines.push_back("norm " + value + " '" + (value.find('.') == std::string::npos ? value + ".0" : value) + "'");
     return lines;
 }
 
-TEST_F(CurveCardTest, MarkedCurveDrawsALinePerCategoryWithAPrioriSpeedsButTheEmptyFreight)
+// The permitted unbalanced accelerations at 3000 m, m/s²: 0.9 for the passenger, freight and
+// empty freight trains, 0.5 average weighted, 1.1 Тарвел (3000 m and more), 1.4 Вельтон, the
+// Мирена option's 0.7 plus 0.2 above 400 m, 1.2 Норида and Тальго, 1.7 Норида with its tilting
+// body, 0.9 the Орвенский экспресс, the fast freight trains and the experiment. The average norms
+// at 0 m that bound the area: 0.7 passenger above, 0.3 average weighted below.
+constexpr double PASSENGER_AVERAGE_NORM = 0.7;
+constexpr double AVERAGE_WEIGHTED_AVERAGE_NORM = 0.3;
+
+TEST_F(CurveCardTest, MarkedCurveDrawsALinePerCategoryWithAPermittedSpeed)
 {
     const auto card = Draw(CURVE_MARKS, true);
-    const VCurve& curve = dataSet->GetCurveList(CURVE_MARKS).GetItem(0);
-    std::vector<std::string> expected;
-    std::vector<std::string> legend;
-    std::set<VSpeedCategory> applying;
-    VColorList colors = DefaultGraphColors();
-    for (VSpeedCategory c = 0; c < SPEED_CATEGORY_COUNT; ++c)
-    {
-        const bool vpz = curve.HasVpz(*dataSet, c, WHOLE_CURVE);
-        if (vpz || IsSpeedSet(curve.GetSetSpeed(c)))
-            applying.insert(c);
-        if (!vpz || c == SPEED_EMPTY_FREIGHT)
-            continue;
-        const std::string name = "Аг " + WStringToUtf8(SpeedCategoryName(c));
-        expected.push_back(Line("anp '" + name + "'", colors.GetCurrent(), colors.GetCurrent(), 0.5, 12));
-        legend.push_back(name + " " + Hex(colors.GetCurrent()));
-        colors.Next();
-    }
-    // The fixture's a-priori speeds give the passenger and freight lines at least.
-    ASSERT_GE(expected.size(), 2u);
-    EXPECT_EQ(expected.front(), Line("anp 'Аг пасс'", 0x3333ffff, 0x3333ffff, 0.5, 12));
-    for (const std::string& norm : NormLines(applying))
-        expected.push_back(norm);
+    // Of the a-priori speeds 120/80/70 the curve takes the passenger and freight ones, and adds
+    // the derived average weighted speed (the empty freight's is left out).
+    const std::vector<std::string> expected = {Line("anp 'Аг пасс'", 0x3333ffff, 0x3333ffff, 0.5, 12),
+                                               Line("anp 'Аг груз'", 0x008000ff, 0x008000ff, 0.5, 12),
+                                               Line("anp 'Аг ср взв'", 0x993366ff, 0x993366ff, 0.5, 12),
+                                               "norm 0 '0.0'", "norm 0.5 '0.5'", "norm 0.9 '0.9'"};
     EXPECT_EQ(Graphs(*card, card->GetAxes(CARD_ANP_AXES)), expected);
-    EXPECT_EQ(Legend(*card, card->GetAxes(CARD_ANP_AXES)), legend);
+    EXPECT_EQ(Legend(*card, card->GetAxes(CARD_ANP_AXES)),
+              (std::vector<std::string>{"Аг пасс 3333ffff", "Аг груз 008000ff", "Аг ср взв 993366ff"}));
+    // From minus the average weighted norm to the largest norm, 0.9.
+    EXPECT_NEAR(card->GetAxes(CARD_ANP_AXES)->GetOriginValueY(), (-AVERAGE_WEIGHTED_AVERAGE_NORM + 0.9) / 2, 1e-9);
 }
 
 // A model curve with the speeds of nearly every category: a line for each but the empty freight
@@ -521,37 +507,25 @@ TEST_F(CurveCardTest, MarkedCurveDrawsALinePerCategoryWithAPrioriSpeedsButTheEmp
 TEST_F(CurveCardTest, ModelCurveDrawsALinePerSetSpeedAndReusesTheColours)
 {
     VCurve curve = curvetrip::FixtureCurve(100, true);
+    // Passenger 120, freight 80, empty freight 70, the fast freight trains 120, the special kinds
+    // 140; the average weighted train has no speed.
     curve.speeds = VSpeeds(120, 80, 70, 140);
     SetCurves(MODEL_CURVES, {curve});
     const auto card = Draw(MODEL_CURVES, false);
 
     const auto graphs = Graphs(*card, card->GetAxes(CARD_ANP_AXES));
-    const std::vector<std::uint32_t> palette = DefaultGraphColors().GetColors();
+    const char* const names[] = {"пасс",        "груз",     "тарвел",       "вельтон",      "мирена",
+                                 "норида",      "норида с нк", "о.эксп.",   "тальго",       "груз. до 120",
+                                 "груз. до 140", "эксперимент"};
+    const std::uint32_t palette[] = {0x3333ffff, 0x008000ff, 0x993366ff, 0xffcc33ff, 0x999900ff,
+                                     0x3399ccff, 0xff00ffff, 0x339933ff, 0x33ffffff, 0x000000ff};
     std::vector<std::string> expected;
-    std::set<VSpeedCategory> applying;
-    std::size_t k = 0;
-    for (VSpeedCategory c = 0; c < SPEED_CATEGORY_COUNT; ++c)
-    {
-        if (!IsSpeedSet(curve.GetSetSpeed(c)))
-            continue;
-        applying.insert(c);
-        if (c == SPEED_EMPTY_FREIGHT)
-            continue;
-        const std::uint32_t color = palette[k++ % palette.size()];
-        expected.push_back(
-            Line("model anp 'Аг " + WStringToUtf8(SpeedCategoryName(c)) + "'", color, color, 0.5, 12));
-    }
-    // Every category but the weighted mean has its speed, the empty freight its norm only.
-    EXPECT_TRUE(applying.count(SPEED_EMPTY_FREIGHT));
-    ASSERT_EQ(expected.size(), 12u);
-    const std::vector<std::string> norms = NormLines(applying);
-    // Categories share norms: fewer lines than categories.
-    EXPECT_LT(norms.size(), applying.size() + 1);
+    for (std::size_t k = 0; k < std::size(names); ++k)
+        expected.push_back(Line("model anp 'Аг " + std::string(names[k]) + "'", palette[k % 10], palette[k % 10], 0.5, 12));
+    // Thirteen categories share six norms besides 0; Мирена's 0.7 + 0.2 is 0.9 as the others'.
+    const std::vector<std::string> norms = NormLines({"0", "0.9", "1.1", "1.2", "1.4", "1.7"});
     expected.insert(expected.end(), norms.begin(), norms.end());
     EXPECT_EQ(graphs, expected);
-    // The eleventh line takes the first colour again.
-    EXPECT_EQ(palette.size(), 10u);
-    EXPECT_NE(graphs[10].find(Hex(palette[0])), std::string::npos);
 
     // The norm lines: dashes 3/3 mm in black at alpha 100, 0.2 mm, clipped up and down, labels left.
     for (const auto& norm : ElementsOf<VConstantLineYElement>(*card, L"Graph"))
@@ -563,11 +537,8 @@ TEST_F(CurveCardTest, ModelCurveDrawsALinePerSetSpeedAndReusesTheColours)
         EXPECT_EQ(norm->GetClipMode(), CLIP_TOP | CLIP_HEIGHT);
         EXPECT_EQ(norm->GetLabelMode(), VConstantLineYElement::labelLeft);
     }
-    const double lower = -GetAnpAverageNorm(SPEED_AVERAGE_FREIGHT, 0.0);
-    double upper = GetAnpAverageNorm(SPEED_PASSENGER, 0.0);
-    for (VSpeedCategory c : applying)
-        upper = std::max(upper, GetAnpNorm(c, 3000.0));
-    EXPECT_NEAR(card->GetAxes(CARD_ANP_AXES)->GetOriginValueY(), (lower + upper) / 2, 1e-9);
+    // From -0.3 to the highest norm, 1.7 of the Норида with its tilting body.
+    EXPECT_NEAR(card->GetAxes(CARD_ANP_AXES)->GetOriginValueY(), (-AVERAGE_WEIGHTED_AVERAGE_NORM + 1.7) / 2, 1e-9);
 }
 
 TEST_F(CurveCardTest, CurveWithoutCategoriesHasOneNormLineAtZero)
@@ -580,8 +551,8 @@ TEST_F(CurveCardTest, CurveWithoutCategoriesHasOneNormLineAtZero)
     EXPECT_TRUE(Legend(*card, card->GetAxes(CARD_ANP_AXES)).empty());
     VAxes& axes = *card->GetAxes(CARD_ANP_AXES);
     EXPECT_TRUE(axes.HasYLimits());
-    const double lower = -GetAnpAverageNorm(SPEED_AVERAGE_FREIGHT, 0.0);
-    const double upper = GetAnpAverageNorm(SPEED_PASSENGER, 0.0);
+    const double lower = -AVERAGE_WEIGHTED_AVERAGE_NORM;
+    const double upper = PASSENGER_AVERAGE_NORM;
     EXPECT_NEAR(axes.GetOriginValueY(), (lower + upper) / 2, 1e-9);
     EXPECT_LE(axes.GetVisibleMinY(), lower);
     EXPECT_GE(axes.GetVisibleMaxY(), upper);
