@@ -16,6 +16,7 @@ public:
     VCoordinatesTextElement(std::shared_ptr<VDataProvider> provider, std::shared_ptr<VAxes> axes, int position);
 
     void Paint(cairo_t* cr) override;
+    int GetPosition() const { return position; }
 
 private:
     int position;

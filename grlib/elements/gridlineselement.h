@@ -48,6 +48,9 @@ public:
     VGridLinesYElement(std::shared_ptr<VAxes> axes, bool showLabels, int labelSide);
 
     void Paint(cairo_t* cr) override;
+    const std::shared_ptr<VAxes>& GetAxes() const { return axes; }
+    bool ShowsLabels() const { return showLabels; }
+    int GetLabelSide() const { return labelSide; }
 
 private:
     std::shared_ptr<VAxes> axes;

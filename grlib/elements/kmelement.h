@@ -58,6 +58,8 @@ public:
     void Paint(cairo_t* cr) override;
     // The text the element draws for the axes' present window.
     std::wstring GetText() const;
+    const std::shared_ptr<VAxes>& GetAxes() const { return axes; }
+    const std::shared_ptr<VDataProvider>& GetCoordinates() const { return coordinates; }
 
 private:
     std::shared_ptr<VAxes> axes;

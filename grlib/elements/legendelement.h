@@ -25,6 +25,8 @@ public:
     // The entries in their order, with their colours at the same places.
     const std::vector<std::shared_ptr<VDataProvider>>& GetEntries() const { return entries; }
     const std::vector<std::uint32_t>& GetColors() const { return colors; }
+    const std::shared_ptr<VAxes>& GetAxes() const { return axes; }
+    bool ShowsLegendY() const { return showLegendY; }
 
 private:
     std::shared_ptr<VAxes> axes;
