@@ -230,6 +230,40 @@ TEST_F(AdminFrameDatabaseTest, ConnectingOpensTheChosenEntryOnly)
     EXPECT_TRUE(boxes.GetBoxes().empty());
 }
 
+// A damaged database list: its damaged lines are named in one box at start and left out, and
+// "Подключить БД" lists the entries that parse, so that the user can open one; the file is
+// written only then, with its damaged form kept beside it.
+TEST_F(AdminFrameDatabaseTest, ADamagedListIsNamedOnceAndItsGoodEntriesCanBeOpened)
+{
+    const std::string damaged = std::string("Database=;;;;;;;;;\nDatabase1=\xff\xfe\0garbage;;;\n", 43) +
+                                WStringToUtf8(L"Database2=Пример;;" + Utf8ToWString(db.GetPath()) + L";" + Trips()) +
+                                "\n[[[\n";
+    WriteBytes(ConfigFile(".databases"), damaged);
+    VAdminFrameSetup setup = DatabaseSetup();
+    std::vector<std::wstring> listed;
+    setup.showDatabaseList = [&listed](VOpenBaseDialog& dialog) {
+        for (long row = 0; row < dialog.GetList()->GetItemCount(); ++row)
+            listed.push_back(dialog.GetList()->GetItemText(row, 0).ToStdWstring());
+        return AnswerDatabaseList(1, wxID_OPEN)(dialog);
+    };
+    VAdminMainFrame& f = OpenFrame(setup);
+    EXPECT_FALSE(f.GetDatabase()->IsConnected());
+    EXPECT_EQ(f.GetTitle().ToStdWstring(), L"Следикс " + GetVersionWithDate() + L" []");
+    ASSERT_EQ(boxes.GetBoxes().size(), 1u);
+    EXPECT_EQ(boxes.GetBoxes()[0].caption, L"Ошибка");
+    EXPECT_EQ(boxes.GetBoxes()[0].text, L"В списке баз данных " + ConfigFile(".databases") +
+                                            L" есть записи, которые не удалось разобрать; они пропущены:"
+                                            L"\nDatabase=;;;;;;;;;\nDatabase1=яю");
+    EXPECT_EQ(ReadConfig(".databases"), damaged);
+
+    Command(0);
+    EXPECT_EQ(listed, (std::vector<std::wstring>{BROKEN_ENTRY_NAME, L"Пример"}));
+    EXPECT_TRUE(f.GetDatabase()->IsConnected());
+    EXPECT_EQ(f.GetTitle().ToStdWstring(), L"Следикс " + GetVersionWithDate() + L" [Пример]");
+    EXPECT_EQ(boxes.GetBoxes().size(), 1u);
+    EXPECT_EQ(ReadConfig(".databases.broken"), damaged);
+}
+
 // The reminders of a connection come before the trees and lists, which a usable database fills
 // whatever the answer; "Информация о базе" shows the description of the frame's database.
 TEST_F(AdminFrameDatabaseTest, TheBackupReminderAndTheDatabaseInformation)

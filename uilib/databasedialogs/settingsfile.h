@@ -35,10 +35,15 @@ public:
     // Writes the changes; VSimpleException "Не удалось записать файл настроек" with the path when
     // it cannot, and the old file then stays as it was.
     void Flush();
+    // The next flush that changes the file first copies it as it is to a free name beside it
+    // ("<name>.broken", then "<name>.broken1", ...), so that lines the programs could not read
+    // stay somewhere for the user; one copy per object. The path of the copy is logged.
+    void KeepCopyBeforeWrite() { keepCopy = true; }
 
 private:
     VFileName path;
     std::unique_ptr<wxFileConfig> config;
+    bool keepCopy = false;
 };
 
 // The settings file of that name in the config folder.
