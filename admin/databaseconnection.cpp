@@ -328,7 +328,7 @@ void FillStationTree(const std::shared_ptr<VIBDatabase>& database, const std::ws
 void ReportBrokenDatabaseList(VSettingsFile& databases, wxWindow* parent)
 {
     const std::vector<VDatabaseEntry> broken = FindBrokenDatabaseEntries(databases);
-    if (!broken.empty())
+    if (IsDatabaseListDamaged(databases, broken))
         ShowErrorMessage(BrokenDatabaseEntriesText(databases, broken), parent);
 }
 

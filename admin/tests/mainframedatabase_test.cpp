@@ -235,9 +235,11 @@ TEST_F(AdminFrameDatabaseTest, ConnectingOpensTheChosenEntryOnly)
 // written only then, with its damaged form kept beside it.
 TEST_F(AdminFrameDatabaseTest, ADamagedListIsNamedOnceAndItsGoodEntriesCanBeOpened)
 {
-    const std::string damaged = std::string("Database=;;;;;;;;;\nDatabase1=\xff\xfe\0garbage;;;\n", 43) +
-                                WStringToUtf8(L"Database2=Пример;;" + Utf8ToWString(db.GetPath()) + L";" + Trips()) +
-                                "\n[[[\n";
+    // The reading stops at the NUL byte: what follows it is kept in the copy. The bytes are no
+    // UTF-8, so the file reads as CP1251: the names are Latin.
+    const std::string damaged =
+        WStringToUtf8(L"Database=;;;;;;;;;\nDatabase2=Sample;;" + Utf8ToWString(db.GetPath()) + L";" + Trips()) +
+        std::string("\nDatabase1=\xff\xfe\0garbage;;;\nDatabase3=a;b\n[[[\n", 43);
     WriteBytes(ConfigFile(".databases"), damaged);
     VAdminFrameSetup setup = DatabaseSetup();
     std::vector<std::wstring> listed;
@@ -253,13 +255,14 @@ TEST_F(AdminFrameDatabaseTest, ADamagedListIsNamedOnceAndItsGoodEntriesCanBeOpen
     EXPECT_EQ(boxes.GetBoxes()[0].caption, L"Ошибка");
     EXPECT_EQ(boxes.GetBoxes()[0].text, L"В списке баз данных " + ConfigFile(".databases") +
                                             L" есть записи, которые не удалось разобрать; они пропущены:"
-                                            L"\nDatabase=;;;;;;;;;\nDatabase1=яю");
+                                            L"\nDatabase=;;;;;;;;;\nDatabase1=яю"
+                                            L"\nФайл прочитан не до конца: в нём есть нулевой байт.");
     EXPECT_EQ(ReadConfig(".databases"), damaged);
 
     Command(0);
-    EXPECT_EQ(listed, (std::vector<std::wstring>{BROKEN_ENTRY_NAME, L"Пример"}));
+    EXPECT_EQ(listed, (std::vector<std::wstring>{BROKEN_ENTRY_NAME, L"Sample"}));
     EXPECT_TRUE(f.GetDatabase()->IsConnected());
-    EXPECT_EQ(f.GetTitle().ToStdWstring(), L"Следикс " + GetVersionWithDate() + L" [Пример]");
+    EXPECT_EQ(f.GetTitle().ToStdWstring(), L"Следикс " + GetVersionWithDate() + L" [Sample]");
     EXPECT_EQ(boxes.GetBoxes().size(), 1u);
     EXPECT_EQ(ReadConfig(".databases.broken"), damaged);
 }

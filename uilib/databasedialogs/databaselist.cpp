@@ -66,12 +66,19 @@ std::vector<VDatabaseEntry> FindBrokenDatabaseEntries(VSettingsFile& settings)
     return broken;
 }
 
+bool IsDatabaseListDamaged(const VSettingsFile& settings, const std::vector<VDatabaseEntry>& broken)
+{
+    return !broken.empty() || !settings.IsReadWhole();
+}
+
 std::wstring BrokenDatabaseEntriesText(const VSettingsFile& settings, const std::vector<VDatabaseEntry>& broken)
 {
     std::wstring text = L"В списке баз данных " + settings.GetPath().GetPath() +
                         L" есть записи, которые не удалось разобрать; они пропущены:";
     for (const VDatabaseEntry& entry : broken)
         text += L"\n" + entry.key + L"=" + entry.text;
+    if (!settings.IsReadWhole())
+        text += L"\nФайл прочитан не до конца: в нём есть нулевой байт.";
     return text;
 }
 

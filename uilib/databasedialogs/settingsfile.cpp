@@ -89,6 +89,16 @@ VSettingsFile::VSettingsFile(const VFileName& path) : path(path)
                                             VSettingsTextConv());
     // Paths are stored as typed: a "$" in a folder name is no variable.
     config->SetExpandEnvVars(false);
+    // The class reads the file as one C string: a NUL byte ends it there, and a write would lose
+    // the lines after it.
+    const std::string bytes = FileBytes(path.GetFsPath());
+    readWhole = bytes.find('\0') == std::string::npos;
+    if (!readWhole)
+    {
+        keepCopy = true;
+        VLogStream(LOG_LEVEL_WARN) << L"Файл настроек прочитан не до конца (в нём есть нулевой байт): "
+                                   << path.GetPath();
+    }
 }
 
 VSettingsFile::~VSettingsFile()

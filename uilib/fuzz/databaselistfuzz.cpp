@@ -114,6 +114,8 @@ void CheckList(VSettingsFile& settings, const std::vector<VDatabaseEntry>& list,
         outcome.failure = "the damaged lines found are not the ones read";
         return;
     }
+    // A file the class reads only up to a NUL byte is kept whole in the copy too.
+    damaged = damaged || !settings.IsReadWhole();
     if (Bytes(InputPath()) != input)
     {
         outcome.failure = "reading the list changes the file";

@@ -321,10 +321,12 @@ TEST_F(DatabaseListTest, DamagedLinesAreReadAsSuchAndTheOthersAsEntries)
         std::vector<std::wstring> entries;
         // The damaged keys the start names, the active one first.
         std::vector<std::wstring> broken;
+        bool readWhole = true;
     };
     const Case cases[] = {
-        // The line after "[[[" falls into a group of its own, out of the list.
-        {std::string("Database1=\xff\xfe\0garbage;;;\n[[[\nDatabase=;;;;;;;;;\n", 47), {L"!яю"}, {L"Database1"}},
+        // The reading stops at the NUL byte; the lines after it are in the copy that a write keeps.
+        {std::string("Database1=\xff\xfe\0garbage;;;\n[[[\nDatabase=;;;;;;;;;\n", 47), {L"!яю"}, {L"Database1"},
+         false},
         {"Database=a;;/a.fdb;/a\nDatabase1=a;;/a.fdb;/a\nDatabase2=b;;/b\nDatabase3=c;;/c.fdb;/c;1;2\n",
          {L"a", L"!b;;/b", L"c"}, {L"Database2"}},
         {"Database=;;;;;;;;;\nDatabase1=a;;/a.fdb;/a\n", {L"a"}, {L"Database"}},
@@ -344,6 +346,7 @@ TEST_F(DatabaseListTest, DamagedLinesAreReadAsSuchAndTheOthersAsEntries)
             for (const VDatabaseEntry& entry : FindBrokenDatabaseEntries(*settings))
                 broken.push_back(entry.key);
             EXPECT_EQ(broken, c.broken);
+            EXPECT_EQ(settings->IsReadWhole(), c.readWhole);
         }
         // Reading writes nothing and keeps no copy.
         EXPECT_EQ(Bytes(), c.file);
@@ -353,14 +356,15 @@ TEST_F(DatabaseListTest, DamagedLinesAreReadAsSuchAndTheOthersAsEntries)
 
 TEST_F(DatabaseListTest, TheFirstWriteOfADamagedFileKeepsItsBytesBesideIt)
 {
-    const std::string damaged = std::string("Database1=\xff\xfe\0garbage;;;\n[[[\nDatabase=;;;;;;;;;\n", 47);
+    const std::string damaged = std::string("Database=;;;;;;;;;\nDatabase1=\xff\xfe\0garbage;;;\n", 43);
     WriteFile(damaged);
     {
         auto settings = Open();
         const std::vector<VDatabaseEntry> broken = FindBrokenDatabaseEntries(*settings);
         EXPECT_EQ(BrokenDatabaseEntriesText(*settings, broken),
                   L"В списке баз данных " + Path().GetPath() +
-                      L" есть записи, которые не удалось разобрать; они пропущены:\nDatabase1=яю");
+                      L" есть записи, которые не удалось разобрать; они пропущены:\nDatabase=;;;;;;;;;\nDatabase1=яю"
+                      L"\nФайл прочитан не до конца: в нём есть нулевой байт.");
         // The user deletes the damaged line and opens a new entry.
         RemoveDatabaseEntry(settings->GetConfig(), 1);
         WriteDatabaseEntry(settings->GetConfig(), 1, VDatabaseDescription(L"new;;/n.fdb;/n"));
