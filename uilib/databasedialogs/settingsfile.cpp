@@ -51,8 +51,19 @@ public:
 // The bytes of the file; empty when it cannot be read.
 std::string FileBytes(const std::filesystem::path& file)
 {
-    std::ifstream stream(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
+    // A folder opens as a stream too, whose reading throws.
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(file, error))
+        return {};
+    try
+    {
+        std::ifstream stream(file, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
+    }
+    catch (const std::exception&)
+    {
+        return {};
+    }
 }
 
 // Copies the file to the first free name "<name>.broken", "<name>.broken1", ...; the copy, or an
