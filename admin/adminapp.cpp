@@ -88,6 +88,8 @@ bool VAdminApp::OnInit()
         wxUILocale::UseDefault();
         SetProgramLocale();
         const VProgramFolders& folders = VProgramFolders::Instance();
+        // Without its folders the program would run without a log and lose its settings.
+        folders.CheckUserFolders();
         OpenProgramLog(VLog::Instance(), folders.GetLogFolder(), L"admin");
         PrepareOptionSets(folders.GetConfigFolder());
         // Before the main window connects as the product account.

@@ -18,7 +18,8 @@ public:
     VAdminApp();
     explicit VAdminApp(VRegistryCheck checkRegistry);
 
-    // Start-up, in this order: the locale (numbers with a point), the program log
+    // Start-up, in this order: the locale (numbers with a point), the per-user folders checked
+    // for writing (VProgramFolders::CheckUserFolders), the program log
     // "admin[YYYYMMDD.hhmmss.pid].log" at the debug level, the four option files created or
     // completed, the parameter registry checked, the theme read before any window exists, then
     // the main window made the top window, given its icon, shown and maximised; logs older than

@@ -10,6 +10,7 @@
 #include "dblib/statements/datahandler.h"
 #include "t6flib/files/programfolders.h"
 #include "uilib/databasedialogs/databasedescription.h"
+#include "uilib/databasedialogs/databaselist.h"
 #include "uilib/databasedialogs/databaseservice.h"
 #include "uilib/databasedialogs/openbasedialog.h"
 #include "uilib/databasedialogs/schemaupgrade.h"
@@ -322,6 +323,13 @@ void FillStationTree(const std::shared_ptr<VIBDatabase>& database, const std::ws
                      const VDatabaseViews& views)
 {
     views.stationTree->LoadStations(database, views.stationsWithoutParks, nullptr, roadName);
+}
+
+void ReportBrokenDatabaseList(VSettingsFile& databases, wxWindow* parent)
+{
+    const std::vector<VDatabaseEntry> broken = FindBrokenDatabaseEntries(databases);
+    if (IsDatabaseListDamaged(databases, broken))
+        ShowErrorMessage(BrokenDatabaseEntriesText(databases, broken), parent);
 }
 
 bool ChooseDatabaseEntry(wxWindow* parent, VSettingsFile& databases,

@@ -121,6 +121,10 @@ void FillTreesForRoad(const std::shared_ptr<VIBDatabase>& database, const std::w
 void FillStationTree(const std::shared_ptr<VIBDatabase>& database, const std::wstring& roadName,
                      const VDatabaseViews& views);
 
+// At start: the lines of the database list that do not parse, named in one error box (and the
+// log); they are left out, and the file keeps a copy of itself before it is next written.
+void ReportBrokenDatabaseList(VSettingsFile& databases, wxWindow* parent);
+
 // Shows the database list dialog over the parent (run modally by showDialog, ShowModal when
 // empty). True when the user opened an entry: it is then the active one of the settings, which
 // the frame connects to; any other end changes nothing.

@@ -1,12 +1,15 @@
 #include "admin/exceptionhooks.h"
 
 #include "baselib/core/exception.h"
+#include "baselib/core/sourcelocation.h"
 #include "baselib/log/log.h"
+#include "baselib/text/strlib.h"
 #include "uilib/messages/errormessages.h"
 #include "uilib/messages/messagebox.h"
 
 #include <wx/msgdlg.h>
 
+#include <iostream>
 #include <string>
 
 namespace {
@@ -63,10 +66,13 @@ void ReportStartupException(std::exception_ptr error)
     }
     catch (const VException& e)
     {
+        // Also where a start without a log or a desktop is read: a failed start says why there.
+        std::cerr << WStringToUtf8(e.GetDescription()) << std::endl;
         ShowVExceptionMessage(e);
     }
     catch (const std::exception& e)
     {
+        std::cerr << WithoutSourceLocation(e.what()) << std::endl;
         ShowStdExceptionMessage(e);
     }
     catch (...)

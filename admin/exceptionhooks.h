@@ -12,7 +12,8 @@ inline constexpr const wchar_t* FATAL_EXCEPTION_TEXT = L"Неизвестное 
 bool HandleLoopException(std::exception_ptr error);
 
 // An exception that left the start-up: logged and shown as its kind says (the box
-// FATAL_EXCEPTION_TEXT for one of no known kind). The program ends after it.
+// FATAL_EXCEPTION_TEXT for one of no known kind); the text of a VException or a standard
+// exception also goes to the standard error. The program ends after it.
 void ReportStartupException(std::exception_ptr error);
 
 // The box FATAL_EXCEPTION_TEXT.

@@ -26,6 +26,7 @@
 #include "dblib/services/serverversion.h"
 #include "t6flib/debug/developermode.h"
 #include "t6flib/files/programfolders.h"
+#include "uilib/databasedialogs/databaselist.h"
 #include "uilib/databasedialogs/settingsfile.h"
 #include "uilib/importexport/optionsdialog.h"
 #include "uilib/log/logviewer.h"
@@ -239,6 +240,7 @@ VAdminMainFrame::VAdminMainFrame(const VAdminFrameSetup& frameSetup)
     SetViewMode(settings.view, settings.layout);
 
     showNoParks = settings.showNoParks;
+    ReportBrokenDatabaseList(*databaseSettings, this);
     ConnectDatabase(databaseSettings->GetConfig(), settings.road);
 
     if (settings.directionWay && !settings.directionWay->empty())
@@ -480,9 +482,8 @@ void VAdminMainFrame::OnConfigFileChanged(wxFileSystemWatcherEvent& event)
 
 void VAdminMainFrame::ConnectDatabase(wxConfigBase& databases, const std::wstring& road)
 {
-    wxString entry;
-    databases.Read(L"Database", &entry);
-    description = VDatabaseDescription(entry.ToStdWstring());
+    // An active line that does not parse leaves the frame without a database.
+    description = ReadActiveEntry(databases).description.value_or(VDatabaseDescription());
     SetTitle((boost::wformat(L"Следикс %1% [%2%]") % GetVersionWithDate() % description.name).str());
     workingFolder = description.tripFolder;
     const std::wstring held = ConnectAndFillDatabase(database, description, road, connection, DatabaseViews());

@@ -6,6 +6,7 @@
 #include "admin/sample/sample.h"
 
 #include "baselib/core/exception.h"
+#include "baselib/core/sourcelocation.h"
 #include "baselib/platform/fspath.h"
 #include "baselib/text/strlib.h"
 #include "t6flib/files/programfolders.h"
@@ -23,6 +24,7 @@ int main(int argc, char**)
     try
     {
         const VProgramFolders& folders = VProgramFolders::Instance();
+        folders.CheckUserFolders();
         // The product account that the sample lets in is the one the programs log in with.
         ReadAccountSettings(VFileName(folders.GetConfigFolder(), ACCOUNT_SETTINGS));
         const VSampleReport report =
@@ -33,11 +35,11 @@ int main(int argc, char**)
     }
     catch (const VException& e)
     {
-        std::cerr << WStringToUtf8(e.GetFullDescription()) << std::endl;
+        std::cerr << WStringToUtf8(e.GetDescription()) << std::endl;
     }
     catch (const std::exception& e)
     {
-        std::cerr << e.what() << std::endl;
+        std::cerr << WithoutSourceLocation(e.what()) << std::endl;
     }
     return 1;
 }

@@ -384,9 +384,11 @@ TEST_F(AdminAppTest, AFailedStartShowsWhyAndEndsWithExitCode3)
              registry.erase(17);
              CheckParameterRegistry(registry);
          },
-         "^box Ошибка: Параметр 17 не имеет описания[^\n]*\n$"},
+         // On the error output too, and neither there nor in the box with the source location.
+         "^Параметр 17 не имеет описания\nbox Ошибка: Параметр 17 не имеет описания\n$"},
         {"a log setting that is no number", "много", [] { CheckParameterRegistry(); },
-         "^box Ошибка: Число записей журнала в памяти должно быть целым числом больше нуля "
+         "^Число записей журнала в памяти должно быть целым числом больше нуля SLEDIX_LOG_RECORD_LIMIT=много\n"
+         "box Ошибка: Число записей журнала в памяти должно быть целым числом больше нуля "
          "SLEDIX_LOG_RECORD_LIMIT=много\n$"},
     };
     for (const Case& c : cases)

@@ -168,3 +168,74 @@ TEST_F(AdminProgramTest, TheRunCommandMakesTheSampleOnceAndStartsTheProgramOnIt)
     EXPECT_EQ(SampleFiles(sample), made);
     EXPECT_EQ(::ReadBytes(called), "");
 }
+
+namespace {
+
+// What a run that must fail said: the text of RunProgram's error, which names the exit code and
+// quotes the error output; empty when the run ended well.
+std::string FailureOf(std::future<std::string>& run)
+{
+    try
+    {
+        run.get();
+    }
+    catch (const std::runtime_error& e)
+    {
+        return e.what();
+    }
+    return "";
+}
+
+// A home under a regular file: no user, root either, can make the program's folders there.
+fs::path HomeUnderAFile(const fs::path& folder)
+{
+    ::WriteBytes(folder / "file", "a file, not a folder");
+    return folder / "file" / "home";
+}
+
+} // namespace
+
+// A home that cannot be written: the program names the folder in its box and on its error
+// output, and ends with exit code 3 as any failed start, leaving nothing behind.
+TEST_F(AdminProgramTest, AHomeThatCannotBeWrittenEndsTheStartWithItsReason)
+{
+    using namespace std::chrono_literals;
+    const std::string program = WStringToUtf8(GetProgramFileName().GetFolder()) + "admin";
+    const fs::path home = HomeUnderAFile(ToFsPath(Path("")));
+    std::future<std::string> run =
+        std::async(std::launch::async, [&] { return RunProgram({program}, 30s, {"HOME=" + home.string()}); });
+    // The box is answered as its user would.
+    const std::string found = RunProgram({"xdotool", "search", "--sync", "--onlyvisible", "--name", "^Ошибка$"}, 15s);
+    const std::string box = found.substr(0, found.find('\n'));
+    ASSERT_FALSE(box.empty());
+    for (int attempt = 0; attempt < 5 && run.wait_for(0s) != std::future_status::ready; ++attempt)
+    {
+        RunProgram({"xdotool", "windowfocus", "--sync", box, "key", "Return"}, 5s);
+        run.wait_for(1s);
+    }
+    const std::string failure = FailureOf(run);
+    EXPECT_NE(failure.find("(exit code 3)"), std::string::npos) << failure;
+    EXPECT_NE(failure.find("Нет доступа на запись в папку " + (home / "Sledix3" / "config").string() + " ("),
+              std::string::npos)
+        << failure;
+    EXPECT_EQ(failure.find(".cpp:"), std::string::npos) << failure;
+}
+
+class AdminSampleProgramTest : public VTestFolder
+{
+};
+
+// The sample maker over such a home says the same in one line and fails.
+TEST_F(AdminSampleProgramTest, AHomeThatCannotBeWrittenIsNamed)
+{
+    using namespace std::chrono_literals;
+    const fs::path home = HomeUnderAFile(ToFsPath(Path("")));
+    std::future<std::string> run = std::async(
+        std::launch::async, [&] { return RunProgram({ADMIN_SAMPLE_PROGRAM}, 30s, {"HOME=" + home.string()}); });
+    const std::string failure = FailureOf(run);
+    EXPECT_NE(failure.find("(exit code 1): Нет доступа на запись в папку " + (home / "Sledix3" / "config").string() +
+                           " ("),
+              std::string::npos)
+        << failure;
+    EXPECT_EQ(failure.find(".cpp:"), std::string::npos) << failure;
+}

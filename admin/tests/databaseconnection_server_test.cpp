@@ -41,8 +41,7 @@ TEST(ServerTest, TheEmbeddedConnectionToAFileTheServerHoldsIsRefusedWithItsReaso
     EXPECT_FALSE(database->IsConnected());
     ASSERT_EQ(boxes.GetBoxes().size(), 1u);
     const std::wstring& text = boxes.GetBoxes()[0].text;
-    EXPECT_EQ(text.rfind(L"Не удалось соединиться с базой.", 0), 0u) << text;
-    EXPECT_NE(text.find(L"Файл базы данных уже открыт другой программой"), std::wstring::npos) << text;
+    EXPECT_EQ(text.rfind(L"База данных " + Utf8ToWString(path) + L" уже открыта другой программой", 0), 0u) << text;
     for (const std::wstring& secret : {std::wstring(L"Ap7-held"), Utf8ToWString(password)})
     {
         EXPECT_EQ(text.find(secret), std::wstring::npos);

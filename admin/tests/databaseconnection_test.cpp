@@ -409,8 +409,10 @@ TEST_F(DatabaseConnectionTest, AFileThatDoesNotAttachIsShownWithoutThePassword)
         std::wstring message;
     };
     const std::vector<VCase> cases = {
-        {"missing", FromFsPath(folder / "missing.fdb"), L"Не удалось соединиться с базой."},
-        {"not a database", FromFsPath(folder / "notes.fdb"), L"Не удалось соединиться с базой."},
+        {"missing", FromFsPath(folder / "missing.fdb"),
+         L"Файл базы данных " + FromFsPath(folder / "missing.fdb") + L" не найден. "},
+        {"not a database", FromFsPath(folder / "notes.fdb"),
+         L"Не удалось открыть файл базы данных " + FromFsPath(folder / "notes.fdb") + L". "},
         {"a database of no schema", Utf8ToWString(otherSchema.GetPath()), L""},
     };
     for (const VCase& test : cases)

@@ -230,6 +230,43 @@ TEST_F(AdminFrameDatabaseTest, ConnectingOpensTheChosenEntryOnly)
     EXPECT_TRUE(boxes.GetBoxes().empty());
 }
 
+// A damaged database list: its damaged lines are named in one box at start and left out, and
+// "Подключить БД" lists the entries that parse, so that the user can open one; the file is
+// written only then, with its damaged form kept beside it.
+TEST_F(AdminFrameDatabaseTest, ADamagedListIsNamedOnceAndItsGoodEntriesCanBeOpened)
+{
+    // The reading stops at the NUL byte: what follows it is kept in the copy. The bytes are no
+    // UTF-8, so the file reads as CP1251: the names are Latin.
+    const std::string damaged =
+        WStringToUtf8(L"Database=;;;;;;;;;\nDatabase2=Sample;;" + Utf8ToWString(db.GetPath()) + L";" + Trips()) +
+        std::string("\nDatabase1=\xff\xfe\0garbage;;;\nDatabase3=a;b\n[[[\n", 43);
+    WriteBytes(ConfigFile(".databases"), damaged);
+    VAdminFrameSetup setup = DatabaseSetup();
+    std::vector<std::wstring> listed;
+    setup.showDatabaseList = [&listed](VOpenBaseDialog& dialog) {
+        for (long row = 0; row < dialog.GetList()->GetItemCount(); ++row)
+            listed.push_back(dialog.GetList()->GetItemText(row, 0).ToStdWstring());
+        return AnswerDatabaseList(1, wxID_OPEN)(dialog);
+    };
+    VAdminMainFrame& f = OpenFrame(setup);
+    EXPECT_FALSE(f.GetDatabase()->IsConnected());
+    EXPECT_EQ(f.GetTitle().ToStdWstring(), L"Следикс " + GetVersionWithDate() + L" []");
+    ASSERT_EQ(boxes.GetBoxes().size(), 1u);
+    EXPECT_EQ(boxes.GetBoxes()[0].caption, L"Ошибка");
+    EXPECT_EQ(boxes.GetBoxes()[0].text, L"В списке баз данных " + ConfigFile(".databases") +
+                                            L" есть записи, которые не удалось разобрать; они пропущены:"
+                                            L"\nDatabase=;;;;;;;;;\nDatabase1=яю"
+                                            L"\nФайл прочитан не до конца: в нём есть нулевой байт.");
+    EXPECT_EQ(ReadConfig(".databases"), damaged);
+
+    Command(0);
+    EXPECT_EQ(listed, (std::vector<std::wstring>{BROKEN_ENTRY_NAME, L"Sample"}));
+    EXPECT_TRUE(f.GetDatabase()->IsConnected());
+    EXPECT_EQ(f.GetTitle().ToStdWstring(), L"Следикс " + GetVersionWithDate() + L" [Sample]");
+    EXPECT_EQ(boxes.GetBoxes().size(), 1u);
+    EXPECT_EQ(ReadConfig(".databases.broken"), damaged);
+}
+
 // The reminders of a connection come before the trees and lists, which a usable database fills
 // whatever the answer; "Информация о базе" shows the description of the frame's database.
 TEST_F(AdminFrameDatabaseTest, TheBackupReminderAndTheDatabaseInformation)

@@ -1,6 +1,7 @@
 #include "calclib/trips/triploading.h"
 
 #include "baselib/core/exception.h"
+#include "baselib/core/sourcelocation.h"
 #include "baselib/log/log.h"
 #include "baselib/progress/progresswindow.h"
 #include "baselib/tables/sharedtexts.h"
@@ -21,9 +22,10 @@
 namespace
 {
 
-// The words of the failure being handled for the driver's report of a file: a VException's full
-// description, a standard exception's text, else "Неизвестное исключение". Called inside a catch
-// block.
+// The words of the failure being handled for the driver's report of a file, which the user sees
+// in a box: a VException's description, a standard exception's text without its source location,
+// else "Неизвестное исключение"; the log gets the whole text with the location. Called inside a
+// catch block.
 std::wstring CurrentFailureDescription()
 {
     try
@@ -32,11 +34,13 @@ std::wstring CurrentFailureDescription()
     }
     catch (const VException& failure)
     {
-        return failure.GetFullDescription();
+        VLogStream(LOG_LEVEL_ERROR) << failure.GetFullDescription();
+        return failure.GetDescription();
     }
     catch (const std::exception& failure)
     {
-        return Utf8ToWString(failure.what());
+        VLogStream(LOG_LEVEL_ERROR) << Utf8ToWString(failure.what());
+        return Utf8ToWString(WithoutSourceLocation(failure.what()));
     }
     catch (...)
     {

@@ -2,6 +2,7 @@
 
 #include "dblib/connection/firebirdclient.h"
 #include "dblib/connection/transactionguard.h"
+#include "dblib/errors/attachmessages.h"
 #include "dblib/errors/statusvector.h"
 #include "dblib/services/serverversion.h"
 #include "dblib/statements/datahandler.h"
@@ -43,17 +44,13 @@ std::string StartDpb(const std::string& user, const std::string& password)
     return block;
 }
 
-// The server's text of a failed attach or create, after an explanation in the user's words
-// where the cause is one a user can act on.
-std::wstring AttachFailureDetails(const ISC_STATUS* status)
+// A failed attach or create in the user's words, naming the database; the server's words are the
+// details.
+VSimpleException AttachFailure(const ISC_STATUS* status, const std::string& database, const wchar_t* sourceFile,
+                               int line)
 {
-    std::wstring details = Utf8ToWString(FormatStatusVector(status));
-    if (StatusContainsCode(status, isc_already_opened))
-        details = L"Файл базы данных уже открыт другой программой, которая работает с ним в другом режиме "
-                  L"Firebird (сервер или встроенный сервер с другими настройками). Закройте эту программу "
-                  L"или подключайтесь к базе через сервер.\n" +
-                  details;
-    return details;
+    return VSimpleException(GetAttachFailureMessage(status, Utf8ToWString(database)),
+                            Utf8ToWString(FormatStatusVector(status)), sourceFile, line);
 }
 
 // A savepoint name goes into the statement text itself (it cannot be bound), so only the plain
@@ -151,7 +148,7 @@ void VIBDatabase::Attach(bool quiet)
     const std::string name = GetConnectionString();
     isc_db_handle handle = 0;
     if (isc_attach_database(status, 0, name.c_str(), &handle, static_cast<short>(block.size()), block.data()))
-        throw VSimpleException(L"Не удалось соединиться с базой.", AttachFailureDetails(status), V_SOURCE);
+        throw AttachFailure(status, name, V_SOURCE);
     attachment = handle;
     if (!quiet)
         WriteConnectionRecord();
@@ -171,7 +168,15 @@ void VIBDatabase::CreateDatabaseFile(const std::string& connectionString, const 
     isc_db_handle handle = 0;
     if (isc_create_database(createStatus, 0, connectionString.c_str(), &handle, static_cast<short>(block.size()),
                             block.data(), 0))
-        throw VSimpleException(L"Не удалось создать БД.", AttachFailureDetails(createStatus), V_SOURCE);
+    {
+        // The user's words where the cause is one a user can act on, then the server's; the
+        // file rows speak of an existing file, which a create has not.
+        const VAttachMessage* known = FindAttachMessage(createStatus);
+        const std::wstring explanation =
+            known && known->code != isc_io_error ? GetAttachFailureMessage(createStatus, Utf8ToWString(connectionString)) + L"\n" : std::wstring();
+        throw VSimpleException(L"Не удалось создать БД.",
+                               explanation + Utf8ToWString(FormatStatusVector(createStatus)), V_SOURCE);
+    }
     if (isc_detach_database(createStatus, &handle))
         throw VSimpleException(L"Не удалось отключиться от базы.", Utf8ToWString(FormatStatusVector(createStatus)),
                                V_SOURCE);

@@ -1,7 +1,10 @@
 #include "dblib/errors/statusvector.h"
 
+#include "dblib/errors/attachmessages.h"
 #include "dblib/errors/constraintmessages.h"
 #include "baselib/text/strlib.h"
+
+#include <boost/format.hpp>
 
 #include <cwctype>
 #include <locale>
@@ -43,18 +46,48 @@ bool IsStatusFailure(const ISC_STATUS* status)
     return status[0] == 1 && status[1] != 0;
 }
 
-bool StatusContainsCode(const ISC_STATUS* status, ISC_STATUS code)
+namespace
+{
+
+bool StatusContainsEntry(const ISC_STATUS* status, ISC_STATUS kind, ISC_STATUS value)
 {
     if (!IsStatusFailure(status))
         return false;
     // Entries are a kind and its value; a counted string has a length before its pointer.
     for (std::size_t i = 0; i < ISC_STATUS_LENGTH && status[i] != isc_arg_end;)
     {
-        if (status[i] == isc_arg_gds && i + 1 < ISC_STATUS_LENGTH && status[i + 1] == code)
+        if (status[i] == kind && i + 1 < ISC_STATUS_LENGTH && status[i + 1] == value)
             return true;
         i += status[i] == isc_arg_cstring ? 3 : 2;
     }
     return false;
+}
+
+} // namespace
+
+bool StatusContainsCode(const ISC_STATUS* status, ISC_STATUS code)
+{
+    return StatusContainsEntry(status, isc_arg_gds, code);
+}
+
+bool StatusContainsSystemError(const ISC_STATUS* status, int error)
+{
+    return StatusContainsEntry(status, isc_arg_unix, error);
+}
+
+const VAttachMessage* FindAttachMessage(const ISC_STATUS* status)
+{
+    for (const VAttachMessage& row : GetAttachMessages())
+        if (StatusContainsCode(status, row.code) &&
+            (row.systemError == 0 || StatusContainsSystemError(status, row.systemError)))
+            return &row;
+    return nullptr;
+}
+
+std::wstring GetAttachFailureMessage(const ISC_STATUS* status, const std::wstring& database)
+{
+    const VAttachMessage* row = FindAttachMessage(status);
+    return (boost::wformat(row ? row->text : L"Не удалось соединиться с базой %1%.") % database).str();
 }
 
 std::wstring ReplaceConstraintNames(const std::wstring& text)

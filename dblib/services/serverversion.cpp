@@ -4,6 +4,7 @@
 #include "dblib/connection/firebirdclient.h"
 #include "dblib/errors/statusvector.h"
 #include "baselib/core/exception.h"
+#include "baselib/core/sourcelocation.h"
 #include "baselib/text/strlib.h"
 
 #include <boost/format.hpp>
@@ -116,11 +117,12 @@ std::wstring GetServerVersion(const std::string& host)
     catch (const VException& e)
     {
         try { ServiceDetach(handle); } catch (...) {}
-        return (boost::wformat(L"не удалось соединиться: %1%") % e.GetFullDescription()).str();
+        return (boost::wformat(L"не удалось соединиться: %1%") % e.GetDescription()).str();
     }
     catch (const std::exception& e)
     {
         try { ServiceDetach(handle); } catch (...) {}
-        return (boost::wformat(L"не удалось соединиться: %1%") % Utf8ToWString(e.what())).str();
+        // The text is shown in the about box: without the source location.
+        return (boost::wformat(L"не удалось соединиться: %1%") % Utf8ToWString(WithoutSourceLocation(e.what()))).str();
     }
 }

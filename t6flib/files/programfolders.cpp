@@ -1,5 +1,12 @@
 #include "t6flib/files/programfolders.h"
 
+#include "baselib/core/exception.h"
+#include "baselib/text/strlib.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -11,6 +18,19 @@ const wchar_t rootFolderName[] = L"Sledix3";
 VFileName AsFolder(const fs::path& path)
 {
     return VFileName(FromFsPath(path) + PathSeparator());
+}
+
+// Why the folder cannot be written to: made when missing, then asked with the process's own
+// rights; 0 when it can.
+int FolderWriteError(const fs::path& folder)
+{
+    std::error_code error;
+    fs::create_directories(folder, error);
+    if (error)
+        return error.value();
+    if (!fs::is_directory(folder, error))
+        return error ? error.value() : ENOTDIR;
+    return ::access(folder.c_str(), W_OK | X_OK) == 0 ? 0 : errno;
 }
 
 } // namespace
@@ -49,9 +69,22 @@ VProgramFolders::VProgramFolders(const VFileName& home, const VFileName& program
 {
     // A folder that cannot be created is not reported here: whatever writes into it later
     // fails with its own error.
-    for (const VFileName* folder : {&config, &log, &logBackup, &backup, &report, &spooler, &routes, &video, &temp,
-                                    &debug, &vekton, &vektonLirs, &updates, &templates, &exports, &graphics})
+    for (const VFileName* folder : UserFolders())
         folder->CreateFolders();
+}
+
+std::array<const VFileName*, 16> VProgramFolders::UserFolders() const
+{
+    return {&config, &log, &logBackup, &backup, &report, &spooler, &routes, &video, &temp,
+            &debug, &vekton, &vektonLirs, &updates, &templates, &exports, &graphics};
+}
+
+void VProgramFolders::CheckUserFolders() const
+{
+    for (const VFileName* folder : UserFolders())
+        if (const int error = FolderWriteError(folder->GetFsPath()))
+            throw VSimpleException(L"Нет доступа на запись в папку",
+                                   folder->GetPath() + L" (" + Utf8ToWString(std::strerror(error)) + L")", V_SOURCE);
 }
 
 VFileName FindProgramDataFolder(const VFileName& programFile)

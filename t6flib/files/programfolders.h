@@ -2,6 +2,8 @@
 
 #include "t6flib/files/filename.h"
 
+#include <array>
+
 // Where the programs keep their per-user files (under "Sledix3" in the home folder: config,
 // log, backup, report, export, ...) and where the installed files lie (sql, xsl, template,
 // export and graphics beside the executable, or in the install prefix's share/sledix folder
@@ -15,6 +17,11 @@ public:
 
     // home: the home folder as GetHomeFolder gives it; programFile: the running program's file.
     VProgramFolders(const VFileName& home, const VFileName& programFile);
+
+    // Makes sure that each per-user folder exists and can be written: VSimpleException "Нет
+    // доступа на запись в папку" with the first folder that cannot and the system's reason, so
+    // that a program does not run without its log and settings.
+    void CheckUserFolders() const;
 
     const VFileName& GetRootFolder() const { return root; }
     const VFileName& GetSettingsRootFolder() const { return settingsRoot; }
@@ -44,6 +51,9 @@ public:
     const VFileName& GetXslFolder() const { return xsl; }
 
 private:
+    // The folders under the per-user root that the programs write into.
+    std::array<const VFileName*, 16> UserFolders() const;
+
     VFileName root;
     VFileName settingsRoot;
     VFileName config;

@@ -4,6 +4,11 @@
 
 #include <wx/confbase.h>
 
+std::wstring DatabaseEntryKey(int number)
+{
+    return ACTIVE_DATABASE_KEY + std::to_wstring(number);
+}
+
 namespace {
 
 bool HasEntry(const wxConfigBase& config, int number)
@@ -18,18 +23,71 @@ std::wstring ReadText(const wxConfigBase& config, const std::wstring& key)
     return value.ToStdWstring();
 }
 
+VDatabaseEntry ReadEntry(const wxConfigBase& config, const std::wstring& key)
+{
+    VDatabaseEntry entry{key, ReadText(config, key), std::nullopt};
+    try
+    {
+        entry.description = VDatabaseDescription(entry.text);
+    }
+    catch (const std::runtime_error&)
+    {
+        // Marked by the empty description; the caller says so.
+    }
+    return entry;
+}
+
 } // namespace
 
-std::wstring DatabaseEntryKey(int number)
+std::vector<VDatabaseEntry> ReadDatabaseEntries(const wxConfigBase& config)
 {
-    return ACTIVE_DATABASE_KEY + std::to_wstring(number);
+    std::vector<VDatabaseEntry> entries;
+    for (int number = 1; HasEntry(config, number); ++number)
+        entries.push_back(ReadEntry(config, DatabaseEntryKey(number)));
+    return entries;
+}
+
+VDatabaseEntry ReadActiveEntry(const wxConfigBase& config)
+{
+    return ReadEntry(config, ACTIVE_DATABASE_KEY);
+}
+
+std::vector<VDatabaseEntry> FindBrokenDatabaseEntries(VSettingsFile& settings)
+{
+    std::vector<VDatabaseEntry> broken;
+    const VDatabaseEntry active = ReadActiveEntry(settings.GetConfig());
+    if (!active.description)
+        broken.push_back(active);
+    for (const VDatabaseEntry& entry : ReadDatabaseEntries(settings.GetConfig()))
+        if (!entry.description)
+            broken.push_back(entry);
+    if (!broken.empty())
+        settings.KeepCopyBeforeWrite();
+    return broken;
+}
+
+bool IsDatabaseListDamaged(const VSettingsFile& settings, const std::vector<VDatabaseEntry>& broken)
+{
+    return !broken.empty() || !settings.IsReadWhole();
+}
+
+std::wstring BrokenDatabaseEntriesText(const VSettingsFile& settings, const std::vector<VDatabaseEntry>& broken)
+{
+    std::wstring text = L"В списке баз данных " + settings.GetPath().GetPath() +
+                        L" есть записи, которые не удалось разобрать; они пропущены:";
+    for (const VDatabaseEntry& entry : broken)
+        text += L"\n" + entry.key + L"=" + entry.text;
+    if (!settings.IsReadWhole())
+        text += L"\nФайл прочитан не до конца: в нём есть нулевой байт.";
+    return text;
 }
 
 std::vector<VDatabaseDescription> ReadDatabaseList(const wxConfigBase& config)
 {
     std::vector<VDatabaseDescription> list;
-    for (int number = 1; HasEntry(config, number); ++number)
-        list.emplace_back(ReadText(config, DatabaseEntryKey(number)));
+    for (const VDatabaseEntry& entry : ReadDatabaseEntries(config))
+        // A line that does not parse throws its own parse error.
+        list.push_back(entry.description ? *entry.description : VDatabaseDescription(entry.text));
     return list;
 }
 

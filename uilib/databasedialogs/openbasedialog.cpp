@@ -32,8 +32,6 @@ std::wstring RemoveDatabaseQuestion(const std::wstring& name)
 VOpenBaseDialog::VOpenBaseDialog(wxWindow* parent, bool editable, VSettingsFile& settings)
     : editable(editable), settings(settings)
 {
-    // A list that does not parse is refused before there is a window to leave behind.
-    ReadDatabaseList(settings.GetConfig());
     Create(parent, wxID_ANY, L"Открыть БД", wxDefaultPosition, GetDialogSize(1),
            wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER);
 
@@ -78,12 +76,23 @@ VOpenBaseDialog::VOpenBaseDialog(wxWindow* parent, bool editable, VSettingsFile&
 void VOpenBaseDialog::Refill()
 {
     list->DeleteAllItems();
-    const std::vector<VDatabaseDescription> entries = ReadDatabaseList(settings.GetConfig());
-    for (const VDatabaseDescription& entry : entries)
+    broken.clear();
+    // Lines another program spoilt meanwhile are listed as well, and the file keeps a copy.
+    FindBrokenDatabaseEntries(settings);
+    const std::vector<VDatabaseEntry> entries = ReadDatabaseEntries(settings.GetConfig());
+    for (const VDatabaseEntry& entry : entries)
     {
-        const long row = list->InsertItem(list->GetItemCount(), entry.name);
-        list->SetItem(row, DATABASE_COLUMN, entry.GetConnectionString());
-        list->SetItem(row, FILES_COLUMN, entry.tripFolder);
+        broken.push_back(!entry.description);
+        if (!entry.description)
+        {
+            const long row = list->InsertItem(list->GetItemCount(), BROKEN_ENTRY_NAME);
+            list->SetItem(row, DATABASE_COLUMN, entry.text);
+            list->SetItemTextColour(row, *wxRED);
+            continue;
+        }
+        const long row = list->InsertItem(list->GetItemCount(), entry.description->name);
+        list->SetItem(row, DATABASE_COLUMN, entry.description->GetConnectionString());
+        list->SetItem(row, FILES_COLUMN, entry.description->tripFolder);
     }
     for (int column = 0; column < COLUMN_COUNT; ++column)
         list->SetColumnWidth(column, entries.empty() ? wxLIST_AUTOSIZE_USEHEADER : wxLIST_AUTOSIZE);
@@ -93,7 +102,10 @@ int VOpenBaseDialog::GetSelectedNumber() const
 {
     if (list->GetSelectedItemCount() != 1)
         return 0;
-    return static_cast<int>(list->GetFirstSelected()) + 1;
+    const long row = list->GetFirstSelected();
+    if (row < 0 || static_cast<std::size_t>(row) >= broken.size() || broken[static_cast<std::size_t>(row)])
+        return 0;
+    return static_cast<int>(row) + 1;
 }
 
 void VOpenBaseDialog::OnNew(wxCommandEvent&)
@@ -129,8 +141,10 @@ void VOpenBaseDialog::OnEdit(wxCommandEvent&)
 
 void VOpenBaseDialog::OnActivated(wxListEvent& event)
 {
-    if (editable)
-        EditEntry(static_cast<int>(event.GetIndex()) + 1);
+    const long row = event.GetIndex();
+    if (editable && row >= 0 && static_cast<std::size_t>(row) < broken.size() &&
+        !broken[static_cast<std::size_t>(row)])
+        EditEntry(static_cast<int>(row) + 1);
 }
 
 void VOpenBaseDialog::OnDelete(wxCommandEvent&)
@@ -139,7 +153,9 @@ void VOpenBaseDialog::OnDelete(wxCommandEvent&)
     if (row < 0)
         return;
     RunShowingFailure([this, row] {
-        const std::wstring name = list->GetItemText(row, NAME_COLUMN).ToStdWstring();
+        // A damaged line is named by its text.
+        const bool damaged = static_cast<std::size_t>(row) < broken.size() && broken[static_cast<std::size_t>(row)];
+        const std::wstring name = list->GetItemText(row, damaged ? DATABASE_COLUMN : NAME_COLUMN).ToStdWstring();
         if (ShowMessageBox(RemoveDatabaseQuestion(name), L"Удаление базы", wxYES_NO, this) == wxYES)
             RemoveDatabaseEntry(settings.GetConfig(), static_cast<int>(row) + 1);
         Refill();
@@ -158,19 +174,21 @@ void VOpenBaseDialog::OnOpen(wxCommandEvent&)
 void VOpenBaseDialog::OnUpdateButton(wxUpdateUIEvent& event)
 {
     const int selected = list->GetSelectedItemCount();
+    // A damaged line can only be deleted.
+    const bool parsed = GetSelectedNumber() != 0;
     switch (event.GetId())
     {
     case wxID_NEW:
         event.Enable(editable);
         break;
     case wxID_EDIT:
-        event.Enable(editable && selected == 1);
+        event.Enable(editable && parsed);
         break;
     case wxID_DELETE:
         event.Enable(editable && selected >= 1);
         break;
     default:
-        event.Enable(selected == 1);
+        event.Enable(parsed);
         break;
     }
 }

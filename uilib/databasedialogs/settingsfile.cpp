@@ -2,12 +2,17 @@
 
 #include "baselib/core/exception.h"
 #include "baselib/log/log.h"
+#include "baselib/platform/fspath.h"
 #include "baselib/text/strlib.h"
 #include "t6flib/files/programfolders.h"
 
 #include <wx/log.h>
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <system_error>
 
 namespace {
 
@@ -43,6 +48,45 @@ public:
     wxMBConv* Clone() const override { return new VSettingsTextConv; }
 };
 
+// The bytes of the file; empty when it cannot be read.
+std::string FileBytes(const std::filesystem::path& file)
+{
+    // A folder opens as a stream too, whose reading throws.
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(file, error))
+        return {};
+    try
+    {
+        std::ifstream stream(file, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
+    }
+    catch (const std::exception&)
+    {
+        return {};
+    }
+}
+
+// Copies the file to the first free name "<name>.broken", "<name>.broken1", ...; the copy, or an
+// empty path when there was no file or no copy could be made.
+std::filesystem::path CopyBeside(const std::filesystem::path& file)
+{
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(file, error))
+        return {};
+    for (int number = 0; number < 1000; ++number)
+    {
+        std::filesystem::path copy = file;
+        copy += ".broken" + (number ? std::to_string(number) : std::string());
+        if (std::filesystem::exists(copy, error))
+            continue;
+        if (std::filesystem::copy_file(file, copy, std::filesystem::copy_options::none, error))
+            return copy;
+        if (error != std::errc::file_exists)
+            break;
+    }
+    return {};
+}
+
 } // namespace
 
 VSettingsFile::VSettingsFile(const VFileName& path) : path(path)
@@ -56,6 +100,16 @@ VSettingsFile::VSettingsFile(const VFileName& path) : path(path)
                                             VSettingsTextConv());
     // Paths are stored as typed: a "$" in a folder name is no variable.
     config->SetExpandEnvVars(false);
+    // The class reads the file as one C string: a NUL byte ends it there, and a write would lose
+    // the lines after it.
+    const std::string bytes = FileBytes(path.GetFsPath());
+    readWhole = bytes.find('\0') == std::string::npos;
+    if (!readWhole)
+    {
+        keepCopy = true;
+        VLogStream(LOG_LEVEL_WARN) << L"Файл настроек прочитан не до конца (в нём есть нулевой байт): "
+                                   << path.GetPath();
+    }
 }
 
 VSettingsFile::~VSettingsFile()
@@ -77,10 +131,27 @@ VSettingsFile::~VSettingsFile()
 
 void VSettingsFile::Flush()
 {
+    // The class writes only a changed file; the copy goes again when nothing was written.
+    const std::filesystem::path file = path.GetFsPath();
+    const std::string before = keepCopy ? FileBytes(file) : std::string();
+    const std::filesystem::path copy = keepCopy ? CopyBeside(file) : std::filesystem::path();
+    if (keepCopy && copy.empty() && !before.empty())
+        throw VSimpleException(L"Не удалось сохранить копию файла настроек", path.GetPath(), V_SOURCE);
     bool written = false;
     {
         wxLogNull quiet;
         written = config->Flush();
+    }
+    if (!copy.empty())
+    {
+        std::error_code error;
+        if (!written || FileBytes(file) == before)
+            std::filesystem::remove(copy, error);
+        else
+        {
+            keepCopy = false;
+            VLogStream(LOG_LEVEL_INFO) << L"Прежний файл настроек сохранён как " << FromFsPath(copy);
+        }
     }
     if (!written)
         throw VSimpleException(L"Не удалось записать файл настроек", path.GetPath(), V_SOURCE);

@@ -35,10 +35,19 @@ public:
     // Writes the changes; VSimpleException "Не удалось записать файл настроек" with the path when
     // it cannot, and the old file then stays as it was.
     void Flush();
+    // The next flush that changes the file first copies it as it is to a free name beside it
+    // ("<name>.broken", then "<name>.broken1", ...), so that lines the programs could not read
+    // stay somewhere for the user; one copy per object. The path of the copy is logged.
+    void KeepCopyBeforeWrite() { keepCopy = true; }
+    // False when the file holds a NUL byte: the lines after it are not read, and the file keeps a
+    // copy of itself before it is written (KeepCopyBeforeWrite).
+    bool IsReadWhole() const { return readWhole; }
 
 private:
     VFileName path;
     std::unique_ptr<wxFileConfig> config;
+    bool keepCopy = false;
+    bool readWhole = true;
 };
 
 // The settings file of that name in the config folder.

@@ -8,9 +8,11 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <stdexcept>
 #include <string>
 #include <system_error>
@@ -52,37 +54,98 @@ const std::filesystem::path& InputPath()
     return path;
 }
 
-std::wstring Forms(const std::vector<VDatabaseDescription>& list, std::size_t from = 0)
+std::wstring Texts(const std::vector<VDatabaseEntry>& list, std::size_t from = 0)
 {
-    std::wstring forms;
+    std::wstring texts;
     for (std::size_t i = from; i < list.size(); ++i)
-        forms += list[i].ToString() + L"\n";
-    return forms;
+        texts += list[i].text + L"\n";
+    return texts;
 }
 
-void CheckList(VSettingsFile& settings, const std::vector<VDatabaseDescription>& list, VFuzzOutcome& outcome)
+std::string Bytes(const std::filesystem::path& path)
 {
-    for (const VDatabaseDescription& entry : list)
-        if (VDatabaseDescription(entry.ToString()).ToString() != entry.ToString())
+    std::ifstream stream(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
+}
+
+// Whether the whole list is refused with the located parse error; a failure otherwise.
+bool IsRefused(const wxConfigBase& config, VFuzzOutcome& outcome)
+{
+    try
+    {
+        ReadDatabaseList(config);
+        return false;
+    }
+    catch (const std::runtime_error& e)
+    {
+        const std::string message = e.what();
+        if (!IsLocated(message) || message.rfind("Ошибка разбора строки: ", 0) != 0)
+            outcome.failure = "a runtime error that is not the located parse error: " + message;
+        return true;
+    }
+}
+
+void CheckList(VSettingsFile& settings, const std::vector<VDatabaseEntry>& list, const std::string& input,
+               VFuzzOutcome& outcome)
+{
+    bool damaged = !ReadActiveEntry(settings.GetConfig()).description;
+    for (const VDatabaseEntry& entry : list)
+    {
+        damaged = damaged || !entry.description;
+        if (entry.description && VDatabaseDescription(entry.description->ToString()).ToString() !=
+                                     entry.description->ToString())
         {
-            outcome.failure = "an entry's text form does not parse back to itself: " + WStringToUtf8(entry.ToString());
+            outcome.failure =
+                "an entry's text form does not parse back to itself: " + WStringToUtf8(entry.description->ToString());
             return;
         }
-    if (list.empty())
+    }
+    const bool listDamaged = std::any_of(list.begin(), list.end(), [](const auto& e) { return !e.description; });
+    if (IsRefused(settings.GetConfig(), outcome) != listDamaged)
     {
-        outcome.reached.insert("empty");
+        if (outcome.failure.empty())
+            outcome.failure = "the whole list is refused though no line is damaged, or the reverse";
         return;
     }
-    outcome.reached.insert("listed");
-    OpenDatabaseEntry(settings, 1);
+    if (!outcome.failure.empty())
+        return;
+    if (FindBrokenDatabaseEntries(settings).empty() == damaged)
+    {
+        outcome.failure = "the damaged lines found are not the ones read";
+        return;
+    }
+    // A file the class reads only up to a NUL byte is kept whole in the copy too.
+    damaged = damaged || !settings.IsReadWhole();
+    if (Bytes(InputPath()) != input)
+    {
+        outcome.failure = "reading the list changes the file";
+        return;
+    }
+    outcome.reached.insert(damaged ? "damaged" : "whole");
+    const auto parsed = std::find_if(list.begin(), list.end(), [](const auto& e) { return e.description.has_value(); });
+    if (parsed == list.end())
+    {
+        outcome.reached.insert("nothing to open");
+        return;
+    }
+    OpenDatabaseEntry(settings, static_cast<int>(parsed - list.begin()) + 1);
     if (ReadActiveDatabase(VSettingsFile(VFileName(FromFsPath(InputPath()))).GetConfig()).ToString() !=
-        list[0].ToString())
+        parsed->description->ToString())
     {
         outcome.failure = "the opened entry is not the active one on disk";
         return;
     }
+    std::filesystem::path copy = InputPath();
+    copy += ".broken";
+    std::error_code error;
+    if (damaged && Bytes(InputPath()) != input && Bytes(copy) != input)
+    {
+        outcome.failure = "the damaged file is not kept beside the written one";
+        return;
+    }
+    std::filesystem::remove(copy, error);
     RemoveDatabaseEntry(settings.GetConfig(), 1);
-    if (Forms(ReadDatabaseList(settings.GetConfig())) != Forms(list, 1))
+    if (Texts(ReadDatabaseEntries(settings.GetConfig())) != Texts(list, 1))
     {
         outcome.failure = "removing the first entry does not leave exactly the others";
         return;
@@ -92,25 +155,20 @@ void CheckList(VSettingsFile& settings, const std::vector<VDatabaseDescription>&
 
 void Run(const std::uint8_t* data, std::size_t size, VFuzzOutcome& outcome)
 {
-    std::ofstream(InputPath(), std::ios::binary | std::ios::trunc)
-        .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    const std::string input(reinterpret_cast<const char*>(data), size);
+    std::ofstream(InputPath(), std::ios::binary | std::ios::trunc) << input;
     const auto start = std::chrono::steady_clock::now();
-    VSettingsFile settings(VFileName(FromFsPath(InputPath())));
-    std::vector<VDatabaseDescription> list;
-    try
     {
-        list = ReadDatabaseList(settings.GetConfig());
+        VSettingsFile settings(VFileName(FromFsPath(InputPath())));
+        const std::vector<VDatabaseEntry> list = ReadDatabaseEntries(settings.GetConfig());
+        if (list.empty())
+            outcome.reached.insert("empty");
+        CheckList(settings, list, input, outcome);
     }
-    catch (const std::runtime_error& e)
-    {
-        const std::string message = e.what();
-        if (!IsLocated(message) || message.rfind("Ошибка разбора строки: ", 0) != 0)
-            outcome.failure = "a runtime error that is not the located parse error: " + message;
-        else
-            outcome.reached.insert("refused");
-        return;
-    }
-    CheckList(settings, list, outcome);
+    std::error_code error;
+    std::filesystem::path copy = InputPath();
+    copy += ".broken";
+    std::filesystem::remove(copy, error);
     if (outcome.failure.empty() && std::chrono::steady_clock::now() - start > TIME_LIMIT)
         outcome.failure = "the list takes longer than a second";
 }
@@ -155,5 +213,7 @@ std::vector<VFuzzSeed> MakeDatabaseListSeeds()
         {"empty", ""},
         {"three-fields", "Database1=n;s;p\n"},
         {"seven-fields", "Database1=good;;/g.fdb;/g\nDatabase2=n;s;p;f;1;2;3\n"},
+        {"garbage", std::string("Database1=\xff\xfe\0garbage;;;\n[[[\nDatabase=;;;;;;;;;\n", 47)},
+        {"damaged-active", "Database=;;;;;;;;;\nDatabase1=a;;/a.fdb;/a\nDatabase2=b;;/b\n"},
     };
 }

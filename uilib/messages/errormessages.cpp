@@ -1,6 +1,7 @@
 #include "uilib/messages/errormessages.h"
 
 #include "baselib/core/exception.h"
+#include "baselib/core/sourcelocation.h"
 #include "baselib/log/log.h"
 #include "baselib/text/strlib.h"
 #include "uilib/messages/messagebox.h"
@@ -50,8 +51,7 @@ void ShowStdExceptionMessage(const std::exception& error, wxWindow* parent)
 {
     try
     {
-        const std::wstring text = Utf8ToWString(error.what());
-        LogAndShow(text, text, parent);
+        LogAndShow(Utf8ToWString(error.what()), Utf8ToWString(WithoutSourceLocation(error.what())), parent);
     }
     catch (...)
     {

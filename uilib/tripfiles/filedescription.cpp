@@ -133,7 +133,7 @@ void VFileDescription::ReadTrip()
     // A file without a stored a-priori block opens all the same and is described.
     data.Open(file, 1);
     if (!data.IsOpen())
-        throw VSimpleException(L"Не удалось открыть файл", data.GetLastError(), V_SOURCE);
+        throw VSimpleException(data.GetLastError(), L"", V_SOURCE);
     tripDate = data.GetHeader().GetTripDate();
     peregon = data.GetPeregon();
     dirCode = data.GetDirCode();

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <regex>
+
 #include <algorithm>
 #include <functional>
 
@@ -326,6 +328,8 @@ TEST_F(VTripLoadingTest, FailuresOfTwoFilesAreReportedInOrder)
     const std::size_t secondEntry = errors.find(L"\n\n2: second.t6f\n");
     EXPECT_NE(secondEntry, std::wstring::npos) << errors;
     EXPECT_EQ(errors.substr(errors.size() - 2), L"\n\n");
+    // The report is shown to the user: the source locations stay in the log.
+    EXPECT_FALSE(std::regex_search(WStringToUtf8(errors), std::regex(R"(\.(cpp|h):[0-9]+)"))) << errors;
     EXPECT_EQ(loadedFiles.size(), 1u);
     EXPECT_NE(windows.GetProgress().Messages(1).back().find(L" :: пропущено 2"), std::wstring::npos);
 }

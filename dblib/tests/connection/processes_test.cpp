@@ -269,8 +269,10 @@ TEST(DatabaseProcessesTest, AFileHeldInAnotherModeIsRefusedInTheUsersWords)
     }
     catch (const VException& e)
     {
-        EXPECT_EQ(L"Не удалось соединиться с базой.", e.GetMessage());
-        EXPECT_EQ(0u, e.GetDetails().find(L"Файл базы данных уже открыт другой программой")) << e.GetDetails();
+        EXPECT_EQ(0u, e.GetMessage().find(L"База данных " + Utf8ToWString(path) + L" уже открыта другой программой"))
+            << e.GetMessage();
+        // The engine's own words follow in the details.
+        EXPECT_FALSE(e.GetDetails().empty());
     }
     EXPECT_FALSE(database.IsConnected());
 

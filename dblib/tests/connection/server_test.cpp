@@ -161,7 +161,7 @@ TEST(ServerTest, WrongPasswordIsRefusedAndNotShown)
     }
     catch (const VException& e)
     {
-        EXPECT_EQ(L"Не удалось соединиться с базой.", e.GetMessage());
+        EXPECT_EQ(0u, e.GetMessage().find(L"Сервер отказал во входе в базу данных")) << e.GetMessage();
         EXPECT_FALSE(e.GetDetails().empty());
         EXPECT_EQ(std::wstring::npos, e.GetFullDescription().find(L"Not-the-one-9"));
     }

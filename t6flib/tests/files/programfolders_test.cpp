@@ -1,10 +1,16 @@
 #include "t6flib/files/programfolders.h"
 
+#include "baselib/core/exception.h"
+#include "baselib/text/strlib.h"
+
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
 #include <cstdlib>
 #include <optional>
 #include <set>
@@ -136,4 +142,37 @@ TEST_F(ProgramFoldersTest, ProcessWideInstance)
     EXPECT_EQ(&VProgramFolders::Instance(), &first);
     EXPECT_FALSE(fs::exists(root / "temp"));
     EXPECT_EQ(first.GetProgramFolder(), FindProgramDataFolder(GetProgramFileName()));
+}
+
+// A home whose folders cannot be made (it lies under a regular file, which no user, root either,
+// can make folders in) or cannot be written is named with the folder and the system's reason;
+// a writable one passes.
+TEST_F(ProgramFoldersTest, UserFoldersThatCannotBeWrittenAreNamed)
+{
+    VProgramFolders(Home(), Program()).CheckUserFolders();
+
+    {
+        std::ofstream(folder / "file") << "a file, not a folder";
+    }
+    const VFileName underFile(FromFsPath(folder / "file" / "home"));
+    const VProgramFolders folders(underFile, Program());
+    try
+    {
+        folders.CheckUserFolders();
+        ADD_FAILURE() << "a home under a regular file passed";
+    }
+    catch (const VException& e)
+    {
+        EXPECT_EQ(e.GetMessage(), L"Нет доступа на запись в папку");
+        EXPECT_EQ(e.GetDetails(), folders.GetConfigFolder().GetPath() + L" (" +
+                                      Utf8ToWString(std::strerror(ENOTDIR)) + L")");
+    }
+
+    if (::geteuid() == 0)
+        return;
+    // Without the right to write, for a user other than root.
+    fs::permissions(folder / "home" / "ivan" / "Sledix3" / "log", fs::perms::owner_read | fs::perms::owner_exec);
+    const VProgramFolders readOnly(Home(), Program());
+    EXPECT_THROW(readOnly.CheckUserFolders(), VException);
+    fs::permissions(folder / "home" / "ivan" / "Sledix3" / "log", fs::perms::owner_all);
 }

@@ -211,8 +211,8 @@ TEST_F(CanvasTest, AFrameWithoutAChartReportsItAndCloses)
     ASSERT_EQ(boxes->GetBoxes().size(), 1u);
     const VMessageBox& box = boxes->GetBoxes()[0];
     EXPECT_EQ(box.caption, L"Ошибка");
-    EXPECT_EQ(box.text.rfind(L"Null pointer [", 0), 0u) << box.text;
-    EXPECT_NE(box.text.find(L"canvas.cpp:"), std::wstring::npos) << box.text;
+    // The location is the log's; the box shows the message.
+    EXPECT_EQ(box.text, L"Null pointer");
 }
 
 TEST_F(CanvasTest, AnActionThatFailsOnItsKeyIsReportedAndTheWindowGoesOn)
@@ -230,7 +230,7 @@ TEST_F(CanvasTest, AnActionThatFailsOnItsKeyIsReportedAndTheWindowGoesOn)
         {"VException", VTestFailure::EXCEPTION_IN_EXECUTE, L"Невозможно подобрать оптимальное возвышение. Кривая 3",
          L"Невозможно подобрать оптимальное возвышение. Кривая 3", 1},
         {"standard exception", VTestFailure::STD_EXCEPTION_IN_EXECUTE, L"Null pointer [curveactions.cpp:88]",
-         L"Null pointer [curveactions.cpp:88]", 1},
+         L"Null pointer", 1},
         {"IsEnabled", VTestFailure::EXCEPTION_IN_IS_ENABLED, L"Некорректный код параметра (24)",
          L"Некорректный код параметра (24)", 2},
     };

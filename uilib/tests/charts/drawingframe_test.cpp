@@ -226,7 +226,7 @@ TEST_F(DrawingFrameTest, AButtonRunsItsActionByTheRouteOfTheMenu)
         {"fails", L"", wxYES, VTestFailure::EXCEPTION_IN_EXECUTE, 1, true,
          {L"Невозможно подобрать оптимальное возвышение. Кривая 3"}},
         {"fails with a standard exception", L"", wxYES, VTestFailure::STD_EXCEPTION_IN_EXECUTE, 1, true,
-         {L"Null pointer [curveactions.cpp:88]"}},
+         {L"Null pointer"}},
     };
     for (const Row& row : rows)
     {
@@ -360,7 +360,7 @@ TEST_F(DrawingFrameTest, AChartWhoseToolsCannotBeReadClosesTheFrame)
     EXPECT_FALSE(frame);
     ASSERT_EQ(boxes->GetBoxes().size(), 1u);
     EXPECT_EQ(boxes->GetBoxes()[0].caption, L"Ошибка");
-    EXPECT_EQ(boxes->GetBoxes()[0].text.rfind(L"Null pointer [", 0), 0u) << boxes->GetBoxes()[0].text;
+    EXPECT_EQ(boxes->GetBoxes()[0].text, L"Null pointer");
 }
 
 namespace {

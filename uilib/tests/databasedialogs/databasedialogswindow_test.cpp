@@ -10,6 +10,7 @@
 #include "baselib/text/strlib.h"
 #include "calclib/tests/fixtures/measurementdatabase.h"
 #include "calclib/tests/fixtures/scratchfolder.h"
+#include "grlib/tests/fixtures/goldenpicture.h"
 #include "uilib/tests/fixtures/messageboxrecorder.h"
 #include "uilib/tests/fixtures/screenshot.h"
 #include "uilib/tests/fixtures/modalguard.h"
@@ -283,7 +284,7 @@ TEST_F(DatabaseDialogWindowTest, DeleteAsksAndRenumbersAndOpenWritesTheActiveEnt
     EXPECT_EQ(bytes.find("Database3"), std::string::npos) << bytes;
 }
 
-TEST_F(DatabaseDialogWindowTest, ALineSpoiltWhileTheDialogIsOpenIsShownAndTheDialogStays)
+TEST_F(DatabaseDialogWindowTest, ALineSpoiltWhileTheDialogIsOpenIsListedAsDamaged)
 {
     VOpenBaseDialog dialog(nullptr, true, *settings);
     wxListView& list = *dialog.GetList();
@@ -292,24 +293,66 @@ TEST_F(DatabaseDialogWindowTest, ALineSpoiltWhileTheDialogIsOpenIsShownAndTheDia
         settings->GetConfig().Write(L"Database3", L"bad;;/b.fdb");
         list.Select(0);
         Press(dialog, wxID_DELETE);
-        ASSERT_EQ(boxes.GetBoxes().size(), 2u);
-        EXPECT_EQ(boxes.GetBoxes()[1].caption, L"Ошибка");
-        EXPECT_EQ(boxes.GetBoxes()[1].text.rfind(L"Ошибка разбора строки: bad;;/b.fdb [", 0), 0u)
-            << boxes.GetBoxes()[1].text;
+        ASSERT_EQ(boxes.GetBoxes().size(), 1u);
         EXPECT_TRUE(dialog.IsModal());
-        EXPECT_EQ(list.GetItemCount(), 0);
+        ASSERT_EQ(list.GetItemCount(), 2);
+        EXPECT_EQ(list.GetItemText(0, 0), L"two");
+        EXPECT_EQ(list.GetItemText(1, 0), BROKEN_ENTRY_NAME);
+        EXPECT_EQ(list.GetItemText(1, 1), L"bad;;/b.fdb");
     });
 }
 
-TEST_F(DatabaseDialogWindowTest, AListLineThatDoesNotParseRefusesTheDialog)
+// The list of a damaged file: the entries that parse as always, each damaged line as such, which
+// can be deleted but neither opened nor changed; the file is written only when the user saves
+// the list, and its damaged form is kept beside it.
+TEST_F(DatabaseDialogWindowTest, ADamagedListOpensWithItsGoodEntriesAndTheDamagedOnesDeletable)
 {
     settings.reset();
-    const std::string text = "Database1=one;;/d/1.fdb\n";
+    const std::string text = "Database=;;;;;;;;;\nDatabase1=one;;/d/1.fdb\nDatabase2=two;;/d/2.fdb;/t/2;7;30\n"
+                             "Database3=;;;;;;;;;\n";
     WriteBytes(folder / ".databases", text);
     settings = std::make_unique<VSettingsFile>(VFileName(FromFsPath(folder / ".databases")));
-    EXPECT_THROW(VOpenBaseDialog(nullptr, true, *settings), std::runtime_error);
-    settings.reset();
-    EXPECT_EQ(ReadBytes(folder / ".databases"), text);
+    {
+        VOpenBaseDialog dialog(nullptr, true, *settings);
+        dialog.SetClientSize(540, 170);
+        wxListView& list = *dialog.GetList();
+        RunModal(dialog, [&] {
+            ASSERT_EQ(list.GetItemCount(), 3);
+            EXPECT_EQ(list.GetItemText(0, 0), BROKEN_ENTRY_NAME);
+            EXPECT_EQ(list.GetItemText(0, 1), L"one;;/d/1.fdb");
+            EXPECT_EQ(list.GetItemText(1, 0), L"two");
+            EXPECT_EQ(list.GetItemText(2, 1), L";;;;;;;;;");
+            EXPECT_TRUE(boxes.GetBoxes().empty());
+            EXPECT_TRUE(MatchesGolden(GrabClientArea(dialog), UiGolden("damageddatabaselist.png"), TEXT_PICTURE));
+
+            list.Select(0);
+            EXPECT_FALSE(Enabled(dialog, wxID_OPEN));
+            EXPECT_FALSE(Enabled(dialog, wxID_EDIT));
+            EXPECT_TRUE(Enabled(dialog, wxID_DELETE));
+            VEditDialogWatch watch;
+            DoubleClickRow(list, 0);
+            EXPECT_EQ(watch.seen, 0);
+            Press(dialog, wxID_OPEN);
+            EXPECT_TRUE(dialog.IsModal());
+            // Nothing is written while the user only looks.
+            EXPECT_EQ(ReadBytes(folder / ".databases"), text);
+
+            list.Select(0);
+            Press(dialog, wxID_DELETE);
+            ASSERT_EQ(boxes.GetBoxes().size(), 1u);
+            EXPECT_EQ(boxes.GetBoxes()[0].text, RemoveDatabaseQuestion(L"one;;/d/1.fdb"));
+            ASSERT_EQ(list.GetItemCount(), 2);
+            EXPECT_EQ(list.GetItemText(0, 0), L"two");
+            list.Select(0);
+            EXPECT_TRUE(Enabled(dialog, wxID_OPEN));
+            Press(dialog, wxID_OPEN);
+        });
+    }
+    EXPECT_EQ(ReadBytes(folder / ".databases.broken"), text);
+    const std::string bytes = ReadBytes(folder / ".databases");
+    EXPECT_NE(bytes.find("Database=two;;/d/2.fdb;/t/2;7;30"), std::string::npos) << bytes;
+    EXPECT_NE(bytes.find("Database1=two;"), std::string::npos) << bytes;
+    EXPECT_NE(bytes.find("Database2=;;;;;;;;;"), std::string::npos) << bytes;
 }
 
 TEST_F(DatabaseDialogWindowTest, TheEditDialogShowsItsEntryAndStaysOpenOnARefusal)

@@ -14,6 +14,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -309,4 +310,82 @@ TEST_F(DatabaseListTest, AFolderVariableInAPathIsKeptAsTyped)
     }
     auto settings = Open();
     EXPECT_EQ(ReadDatabaseEntry(settings->GetConfig(), 1).databasePath, L"/data/$HOME/a.fdb");
+}
+
+TEST_F(DatabaseListTest, DamagedLinesAreReadAsSuchAndTheOthersAsEntries)
+{
+    struct Case
+    {
+        std::string file;
+        // The numbered entries: the name of each parsed one, "!" and the stored line of a damaged one.
+        std::vector<std::wstring> entries;
+        // The damaged keys the start names, the active one first.
+        std::vector<std::wstring> broken;
+        bool readWhole = true;
+    };
+    const Case cases[] = {
+        // The reading stops at the NUL byte; the lines after it are in the copy that a write keeps.
+        {std::string("Database1=\xff\xfe\0garbage;;;\n[[[\nDatabase=;;;;;;;;;\n", 47), {L"!яю"}, {L"Database1"},
+         false},
+        {"Database=a;;/a.fdb;/a\nDatabase1=a;;/a.fdb;/a\nDatabase2=b;;/b\nDatabase3=c;;/c.fdb;/c;1;2\n",
+         {L"a", L"!b;;/b", L"c"}, {L"Database2"}},
+        {"Database=;;;;;;;;;\nDatabase1=a;;/a.fdb;/a\n", {L"a"}, {L"Database"}},
+        {"Database1=a;;/a.fdb;/a\n", {L"a"}, {}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.file);
+        WriteFile(c.file);
+        {
+            auto settings = Open();
+            std::vector<std::wstring> entries;
+            for (const VDatabaseEntry& entry : ReadDatabaseEntries(settings->GetConfig()))
+                entries.push_back(entry.description ? entry.description->name : L"!" + entry.text);
+            EXPECT_EQ(entries, c.entries);
+            std::vector<std::wstring> broken;
+            for (const VDatabaseEntry& entry : FindBrokenDatabaseEntries(*settings))
+                broken.push_back(entry.key);
+            EXPECT_EQ(broken, c.broken);
+            EXPECT_EQ(settings->IsReadWhole(), c.readWhole);
+        }
+        // Reading writes nothing and keeps no copy.
+        EXPECT_EQ(Bytes(), c.file);
+        EXPECT_FALSE(std::filesystem::exists(folder / ".databases.broken"));
+    }
+}
+
+TEST_F(DatabaseListTest, TheFirstWriteOfADamagedFileKeepsItsBytesBesideIt)
+{
+    const std::string damaged = std::string("Database=;;;;;;;;;\nDatabase1=\xff\xfe\0garbage;;;\n", 43);
+    WriteFile(damaged);
+    {
+        auto settings = Open();
+        const std::vector<VDatabaseEntry> broken = FindBrokenDatabaseEntries(*settings);
+        EXPECT_EQ(BrokenDatabaseEntriesText(*settings, broken),
+                  L"В списке баз данных " + Path().GetPath() +
+                      L" есть записи, которые не удалось разобрать; они пропущены:\nDatabase=;;;;;;;;;\nDatabase1=яю"
+                      L"\nФайл прочитан не до конца: в нём есть нулевой байт.");
+        // The user deletes the damaged line and opens a new entry.
+        RemoveDatabaseEntry(settings->GetConfig(), 1);
+        WriteDatabaseEntry(settings->GetConfig(), 1, VDatabaseDescription(L"new;;/n.fdb;/n"));
+        OpenDatabaseEntry(*settings, 1);
+        // Later writes keep that one copy.
+        WriteDatabaseEntry(settings->GetConfig(), 2, VDatabaseDescription(L"two;;/2.fdb;/2"));
+        settings->Flush();
+    }
+    EXPECT_EQ(ReadBytes(folder / ".databases.broken"), damaged);
+    EXPECT_FALSE(std::filesystem::exists(folder / ".databases.broken1"));
+    auto settings = Open();
+    EXPECT_EQ(ReadActiveDatabase(settings->GetConfig()).name, L"new");
+    EXPECT_EQ(ReadDatabaseList(settings->GetConfig()).size(), 2u);
+
+    // A second damaged file does not replace the first copy.
+    settings.reset();
+    WriteFile("Database1=x\n");
+    settings = Open();
+    FindBrokenDatabaseEntries(*settings);
+    RemoveDatabaseEntry(settings->GetConfig(), 1);
+    settings->Flush();
+    EXPECT_EQ(ReadBytes(folder / ".databases.broken"), damaged);
+    EXPECT_EQ(ReadBytes(folder / ".databases.broken1"), "Database1=x\n");
 }

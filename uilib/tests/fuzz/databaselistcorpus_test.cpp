@@ -11,12 +11,12 @@
 namespace {
 const std::filesystem::path CORPUS = std::filesystem::path(SLEDIX_SOURCE_DIR) / "uilib/fuzz/corpus/databaselist";
 
-const std::set<std::string> STAGES = {"empty", "listed", "refused", "removed"};
+const std::set<std::string> STAGES = {"empty", "whole", "damaged", "nothing to open", "removed"};
 } // namespace
 
 TEST(DatabaseListFuzzCorpusTest, SeedsReachEveryStage)
 {
-    const std::set<std::string> removed = {"listed", "removed"};
+    const std::set<std::string> removed = {"whole", "removed"};
     const std::map<std::string, std::set<std::string>> expected = {
         {"list", removed},
         {"list-in-cp1251", removed},
@@ -25,9 +25,11 @@ TEST(DatabaseListFuzzCorpusTest, SeedsReachEveryStage)
         {"short-lines", removed},
         {"escapes-and-spaces", removed},
         {"in-a-group", removed},
-        {"empty", {"empty"}},
-        {"three-fields", {"refused"}},
-        {"seven-fields", {"refused"}},
+        {"empty", {"empty", "whole", "nothing to open"}},
+        {"three-fields", {"damaged", "nothing to open"}},
+        {"seven-fields", {"damaged", "removed"}},
+        {"garbage", {"damaged", "nothing to open"}},
+        {"damaged-active", {"damaged", "removed"}},
     };
     const std::vector<VFuzzSeed> seeds = MakeDatabaseListSeeds();
     EXPECT_EQ(seeds.size(), expected.size());

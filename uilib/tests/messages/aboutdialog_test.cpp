@@ -54,6 +54,8 @@ TEST(AboutDialog, ALocalServerThatDoesNotAnswerIsNamedSo)
     ASSERT_EQ(lines.size(), 8u);
     EXPECT_EQ(lines[6].rfind(L"Локальный сервер: не удалось соединиться: ", 0), 0u) << WStringToUtf8(lines[6]);
     EXPECT_GT(lines[6].size(), std::wstring(L"Локальный сервер: не удалось соединиться: ").size());
+    // The box shows no source location.
+    EXPECT_FALSE(std::regex_search(WStringToUtf8(lines[6]), std::regex(R"(\.(cpp|h):[0-9]+)"))) << WStringToUtf8(lines[6]);
 }
 
 TEST(AboutDialog, AnInformationBoxWithoutParent)

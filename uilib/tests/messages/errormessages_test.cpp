@@ -2,6 +2,7 @@
 
 #include "baselib/core/exception.h"
 #include "baselib/log/log.h"
+#include "baselib/text/strlib.h"
 #include "uilib/messages/messagebox.h"
 #include "uilib/tests/fixtures/messageboxrecorder.h"
 
@@ -57,7 +58,7 @@ TEST(ErrorMessages, LogTheWholeErrorAndShowItInTheErrorBox)
         {"text", [](wxWindow* parent) { ShowErrorMessage(L"Исходная разметка отсутствует", parent); },
          L"Исходная разметка отсутствует", L"Исходная разметка отсутствует"},
         {"standard exception", [&](wxWindow* parent) { ShowStdExceptionMessage(standard, parent); },
-         L"Null pointer [canvas.cpp:40]", L"Null pointer [canvas.cpp:40]"},
+         L"Null pointer [canvas.cpp:40]", L"Null pointer"},
         {"standard exception in UTF-8", [&](wxWindow* parent) { ShowStdExceptionMessage(russian, parent); },
          L"Слой не найден", L"Слой не найден"},
     };
@@ -89,6 +90,36 @@ TEST(ErrorMessages, TheLogCarriesTheLocationAndTheBoxDoesNot)
     EXPECT_NE(logged[0].text.find(L"(24)"), std::wstring::npos) << logged[0].text;
     ASSERT_EQ(boxes.GetBoxes().size(), 1u);
     EXPECT_EQ(boxes.GetBoxes()[0].text.find(L"curveactions.cpp"), std::wstring::npos) << boxes.GetBoxes()[0].text;
+}
+
+TEST(ErrorMessages, OnlyATrailingSourceLocationLeavesTheBox)
+{
+    struct Case
+    {
+        std::string text;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {"Ошибка разбора строки: яю [databasedescription.cpp:23]", "Ошибка разбора строки: яю"},
+        {"не удалось соединиться: network error [serverversion.cpp:60]", "не удалось соединиться: network error"},
+        {"Null pointer [canvas.cpp:40]", "Null pointer"},
+        {"Путь [a b:1]", "Путь [a b:1]"},
+        {"Координата [12:x]", "Координата [12:x]"},
+        {"Диапазон [0:100]", "Диапазон [0:100]"},
+        {"Нет места [file.cpp:]", "Нет места [file.cpp:]"},
+        {"[x.cpp:1]", "[x.cpp:1]"},
+        {"Слой не найден", "Слой не найден"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.text);
+        VMessageBoxRecorder boxes;
+        const auto logged = LoggedBy([&] { ShowStdExceptionMessage(std::runtime_error(c.text)); });
+        ASSERT_EQ(logged.size(), 1u);
+        EXPECT_EQ(logged[0].text, Utf8ToWString(c.text));
+        ASSERT_EQ(boxes.GetBoxes().size(), 1u);
+        EXPECT_EQ(boxes.GetBoxes()[0].text, Utf8ToWString(c.shown));
+    }
 }
 
 TEST(ErrorMessages, ABoxThatFailsStaysInsideTheReport)

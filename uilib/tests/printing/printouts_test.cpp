@@ -231,7 +231,7 @@ TEST_F(PrintoutTest, ARenderingErrorIsReportedOnceAndEndsThePrintRun)
         std::wstring shown;
     } rows[] = {
         {"exception", VPagedFailure::EXCEPTION, L"Не удалось нарисовать страницу. cairo: out of memory"},
-        {"standard exception", VPagedFailure::STD_EXCEPTION, L"Cairo error: out of memory [drawing.cpp:118]"},
+        {"standard exception", VPagedFailure::STD_EXCEPTION, L"Cairo error: out of memory"},
     };
     const std::function<std::unique_ptr<wxPrintout>(const std::shared_ptr<VDrawing>&)> printouts[] = {
         [](const std::shared_ptr<VDrawing>& drawing) { return std::make_unique<VFastPrint>(drawing); },

@@ -162,7 +162,7 @@ TEST_F(PrintRunTest, ARenderingErrorInAPrintRunIsReportedAndTheProgramGoesOn)
 
     ASSERT_EQ(boxes->GetBoxes().size(), 1u);
     EXPECT_EQ(boxes->GetBoxes()[0].caption, L"Ошибка");
-    EXPECT_EQ(boxes->GetBoxes()[0].text, L"Cairo error: out of memory [drawing.cpp:118]");
+    EXPECT_EQ(boxes->GetBoxes()[0].text, L"Cairo error: out of memory");
     EXPECT_EQ(drawing->pagesGone, (std::vector<std::size_t>{0}));
 
     // The same printout prints the mended drawing in the next run.

@@ -1,6 +1,7 @@
 #include "uilib/tripfiles/filedescription.h"
 #include "uilib/tripfiles/stationdescription.h"
 
+#include "baselib/log/log.h"
 #include "calclib/parameters/parametercodes.h"
 #include "calclib/tests/fixtures/synthetictrip.h"
 #include "t6flib/datafile/picture.h"
@@ -187,8 +188,15 @@ TEST_F(FileDescriptionReadTest, FileThatIsNoTripFailsAndKeepsItsStamp)
     const std::wstring path = Path("junk.t6f");
     WriteBytes(path, std::string(300, 'x'));
     VFileDescription d(VFileName(path), false);
+    const std::size_t first = VLog::Instance().GetRecordCount();
     EXPECT_FALSE(d.ReadFromFile());
     EXPECT_EQ(d.size, 300);
+    // The reason is said once, with the file.
+    std::wstring logged;
+    for (std::size_t i = first; i < VLog::Instance().GetRecordCount(); ++i)
+        logged += VLog::Instance().GetRecord(i).GetText() + L"\n";
+    EXPECT_EQ(logged.rfind(L"Не удалось открыть файл для чтения (" + path + L") ", 0), 0u) << logged;
+    EXPECT_EQ(logged.find(L"Не удалось открыть файл", 1), std::wstring::npos) << logged;
     // The stamp is kept: the same broken file is not tried again.
     EXPECT_TRUE(d.ReadFromFile());
 }
