@@ -42,6 +42,7 @@
 #include <wx/combobox.h>
 #include <wx/datectrl.h>
 #include <wx/dateevt.h>
+#include <wx/display.h>
 #include <wx/log.h>
 #include <wx/stattext.h>
 #include <wx/toolbar.h>
@@ -139,6 +140,46 @@ void FillMenu(wxMenu& menu, const std::vector<VMenuNode>& nodes)
     }
 }
 
+// Selects the remembered path; one that the tree cannot follow now (no database, another
+// database) stays remembered together with what the tree shows instead.
+template <class Tree>
+void SelectRememberedPath(Tree& tree, const std::wstring& path, std::optional<VRememberedTreePath>& remembered)
+{
+    if (tree.SelectPath(path))
+        remembered.reset();
+    else
+        remembered = VRememberedTreePath{path, GetTreeItemPath(tree)};
+}
+
+// The selection to save: the remembered path while the tree still shows what it fell back to,
+// else what the user chose.
+std::wstring PathToKeep(const wxTreeCtrl& tree, const std::optional<VRememberedTreePath>& remembered)
+{
+    const std::wstring shown = GetTreeItemPath(tree);
+    return remembered && shown == remembered->fallback ? remembered->path : shown;
+}
+
+// After the trees were filled anew: a remembered path that the user did not replace is tried again.
+template <class Tree>
+void RetryRememberedPath(Tree& tree, std::optional<VRememberedTreePath>& remembered, bool userChoseAnother)
+{
+    if (!remembered)
+        return;
+    if (userChoseAnother)
+        remembered.reset();
+    else
+        SelectRememberedPath(tree, remembered->path, remembered);
+}
+
+// Nine tenths of the work area of the window's display, centred on it.
+wxRect MostOfTheDisplay(const wxWindow& window)
+{
+    const int index = wxDisplay::GetFromWindow(&window);
+    const wxRect area = wxDisplay(index == wxNOT_FOUND ? 0u : static_cast<unsigned>(index)).GetClientArea();
+    const wxSize size(area.width * 9 / 10, area.height * 9 / 10);
+    return wxRect(area.x + (area.width - size.x) / 2, area.y + (area.height - size.y) / 2, size.x, size.y);
+}
+
 } // namespace
 
 VAdminFrameSetup DefaultFrameSetup()
@@ -147,7 +188,7 @@ VAdminFrameSetup DefaultFrameSetup()
     setup.configFolder = VProgramFolders::Instance().GetConfigFolder();
     setup.developerMode = GetDeveloperMode();
     setup.progress = NewProgressWindow;
-    setup.openFolder = [](const std::wstring& folder) { OpenWithShell(DEFAULT_OPEN_COMMAND, folder); };
+    setup.openFolder = OpenFolderWithDesktop;
     setup.connection = ProgramConnectionContext(nullptr);
     return setup;
 }
@@ -166,6 +207,9 @@ VAdminMainFrame::VAdminMainFrame(const VAdminFrameSetup& frameSetup)
     // The parent of every progress window.
     if (wxTheApp != nullptr)
         wxTheApp->SetTopWindow(this);
+    // Start-up maximises the frame, which needs a window manager; without one the frame keeps
+    // this size, most of the display.
+    SetSize(MostOfTheDisplay(*this));
 
     LogInfo((boost::wformat(L"Начало работы (Следикс: %1%)") % GetVersionWithBuild()).str());
     LogInfo((boost::wformat(L"Компьютер: %1% (%2%)") % wxGetHostName().ToStdWstring() %
@@ -242,9 +286,9 @@ VAdminMainFrame::VAdminMainFrame(const VAdminFrameSetup& frameSetup)
     ConnectDatabase(databaseSettings->GetConfig(), settings.road);
 
     if (settings.directionWay && !settings.directionWay->empty())
-        directionTree->SelectPath(*settings.directionWay);
+        SelectRememberedPath(*directionTree, *settings.directionWay, rememberedDirectionWay);
     if (settings.station && !settings.station->empty())
-        stationTree->SelectPath(*settings.station);
+        SelectRememberedPath(*stationTree, *settings.station, rememberedStation);
     if (settings.mainSortType)
         fileList->SetSortState(*settings.mainSortType);
     if (settings.stationSortType)
@@ -424,8 +468,8 @@ void VAdminMainFrame::SaveSettings()
     s.timeLimit = timeLimit->GetValue();
     s.road = roadBox->GetCount() == 0 ? std::wstring() : roadBox->GetValue().ToStdWstring();
     s.showNoParks = showNoParks;
-    s.directionWay = GetTreeItemPath(*directionTree);
-    s.station = GetTreeItemPath(*stationTree);
+    s.directionWay = PathToKeep(*directionTree, rememberedDirectionWay);
+    s.station = PathToKeep(*stationTree, rememberedStation);
     s.mainSortType = fileList->GetSortState();
     s.stationSortType = stationList->GetSortState();
     if (layout >= 0 && (viewMode == 0 || viewMode == 2))
@@ -791,8 +835,14 @@ void VAdminMainFrame::OnConnectDatabase(wxCommandEvent&)
 {
     if (!ChooseDatabaseEntry(this, *databaseSettings, setup.showDatabaseList))
         return;
+    // Read before the connection fills the trees anew.
+    const bool otherWay =
+        rememberedDirectionWay && GetTreeItemPath(*directionTree) != rememberedDirectionWay->fallback;
+    const bool otherStation = rememberedStation && GetTreeItemPath(*stationTree) != rememberedStation->fallback;
     GetStatusBar()->Freeze();
     ConnectDatabase(databaseSettings->GetConfig(), ALL_ROADS);
+    RetryRememberedPath(*directionTree, rememberedDirectionWay, otherWay);
+    RetryRememberedPath(*stationTree, rememberedStation, otherStation);
     RefreshLists();
     GetStatusBar()->Thaw();
     ShowFolderStatistics();
@@ -869,7 +919,11 @@ void VAdminMainFrame::OnRedecodeFiles(wxCommandEvent&)
 {
     UpdateSelection();
     const VWatcherSwitch away{[this] { DetachConfigWatcher(); }, [this] { AttachConfigWatcher(); }};
-    RedecodeTripFiles(this, GetSelectedFiles(), database, directory.get(), viewMode == 2, away, setup.redecoding);
+    VRedecodingServices services = setup.redecoding;
+    if (!services.reportEnd)
+        services.reportEnd = [this](wxWindow* parent, const VRedecodingSummary& summary)
+        { ReportRedecodingEnd(parent, summary, setup.openFolder); };
+    RedecodeTripFiles(this, GetSelectedFiles(), database, directory.get(), viewMode == 2, away, services);
     // The station-way view shows its re-read entries with the counts the database holds now.
     if (viewMode == 2)
         RefreshLists();
@@ -910,7 +964,7 @@ void VAdminMainFrame::OnShowTrailList(wxCommandEvent&)
 
 void VAdminMainFrame::OnShowWorkFolder(wxCommandEvent&)
 {
-    setup.openFolder(VProgramFolders::Instance().GetRootFolder().GetPath());
+    ShowFolderToUser(VProgramFolders::Instance().GetRootFolder().GetPath(), setup.openFolder, this);
 }
 
 void VAdminMainFrame::OnExit(wxCommandEvent&)

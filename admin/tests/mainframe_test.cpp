@@ -3,6 +3,7 @@
 #include "baselib/core/version.h"
 #include "uilib/trees/directiontree.h"
 #include "uilib/trees/stationtree.h"
+#include "uilib/trees/tree.h"
 #include "uilib/tripfiles/listctrl.h"
 
 #include <wx/checkbox.h>
@@ -135,6 +136,28 @@ TEST_F(AdminMainFrameTest, SettingsOfTheFirstFrameComeBackInTheSecond)
     EXPECT_TRUE(Pane(f, L"FileListCtrl").IsShown());
     EXPECT_EQ(ShownNames(*f.GetFileList()),
               (std::vector<std::wstring>{L"main1.t6f", L"main2.t6f", L"main3.t6f"}));
+}
+
+// A start without the database of the remembered tree selections cannot show them: they are kept
+// as they were for the next start, in both trees, and the start after it keeps them too.
+TEST_F(AdminMainFrameTest, RememberedTreeSelectionsThatCannotBeShownAreKept)
+{
+    NameTripFolder(Trips());
+    const std::string way = "SelectedDirectionWay=90001 - Тестовое направление;Главные пути";
+    const std::string station = "SelectedStation=1;Парк А;Альфа";
+    WriteBytes(ConfigFile(".admin"), way + "\n" + station + "\n");
+    for (int start = 1; start <= 2; ++start)
+    {
+        SCOPED_TRACE(start);
+        VAdminMainFrame& f = OpenFrame();
+        // The trees show what they fell back to.
+        EXPECT_EQ(GetTreeItemPath(*f.GetDirectionTree()), L"Главные пути");
+        EXPECT_EQ(GetTreeItemPath(*f.GetStationTree()), L"");
+        CloseFrame();
+        const std::string admin = ReadConfig(".admin");
+        EXPECT_TRUE(Holds(admin, way)) << admin;
+        EXPECT_TRUE(Holds(admin, station)) << admin;
+    }
 }
 
 TEST_F(AdminMainFrameTest, StartUpSettingsThatTheFileCannotChangeOrDamage)

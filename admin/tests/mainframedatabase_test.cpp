@@ -481,7 +481,7 @@ TEST_F(AdminFrameDatabaseTest, AListUpdateRequestFollowsTheDatabase)
 {
     WriteMainTrip("main1.t6f", 1);
     VAdminMainFrame& f = OpenFrame(DatabaseSetup());
-    kindsAnswer = VTripDataKinds{};
+    kindsAnswer = VTripDataKinds{3};
     Select(*f.GetFileList(), {"main1.t6f"});
     Command(80);
     ASSERT_EQ(TrailRows("main1.t6f"), 1u);
@@ -509,7 +509,7 @@ TEST_F(AdminFrameDatabaseTest, AListUpdateRequestFollowsTheDatabase)
     EXPECT_FALSE(InBase(*f.GetFileList(), "main1.t6f"));
 
     // The frame's check after other commands: a trip removed meanwhile leaves the lists.
-    kindsAnswer = VTripDataKinds{};
+    kindsAnswer = VTripDataKinds{3};
     Select(*f.GetFileList(), {"main1.t6f"});
     Command(80);
     ASSERT_EQ(Listed(*f.GetTrailList(), "main1.t6f"), 1u);

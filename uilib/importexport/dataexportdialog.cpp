@@ -8,6 +8,8 @@
 #include <wx/sizer.h>
 #include <wx/statbox.h>
 
+#include <algorithm>
+
 const std::vector<VDataKindGroup>& GetDataKindGroups()
 {
     static const std::vector<VDataKindGroup> groups = {
@@ -58,6 +60,8 @@ VDataExportDialog::VDataExportDialog(wxWindow* parent, const std::wstring& title
 
     Bind(wxEVT_BUTTON, &VDataExportDialog::OnSelectAll, this, ID_SELECT_ALL);
     Bind(wxEVT_BUTTON, &VDataExportDialog::OnClearAll, this, ID_CLEAR_ALL);
+    // OK with no kind ticked would run the command over nothing.
+    Bind(wxEVT_UPDATE_UI, &VDataExportDialog::OnUpdateOk, this, wxID_OK);
 
     if (startEmpty)
         SetAll(false);
@@ -97,6 +101,16 @@ void VDataExportDialog::SaveChoices()
     for (const VTripDataKind& kind : GetTripDataKinds())
         settings->GetConfig().Write(kind.settingsKey, boxes.at(kind.kind)->GetValue());
     // The file is written when the settings object goes; a failure is logged there.
+}
+
+bool VDataExportDialog::IsAnyKindChosen() const
+{
+    return std::any_of(boxes.begin(), boxes.end(), [](const wxCheckBox* box) { return box->GetValue(); });
+}
+
+void VDataExportDialog::OnUpdateOk(wxUpdateUIEvent& event)
+{
+    event.Enable(IsAnyKindChosen());
 }
 
 void VDataExportDialog::OnSelectAll(wxCommandEvent&)

@@ -277,6 +277,35 @@ TEST_F(DataExportDialogTest, StartEmptyNeitherReadsNorWritesTheSettings)
     EXPECT_EQ(Settings(), before);
 }
 
+// OK would run the command over no kind at all: it is disabled while no box is ticked, in either
+// mode, and comes back with the first ticked box.
+TEST_F(DataExportDialogTest, OkIsDisabledWhileNoKindIsTicked)
+{
+    for (const bool startEmpty : {true, false})
+    {
+        SCOPED_TRACE(startEmpty);
+        VDataExportDialog dialog(nullptr, ENTERING, startEmpty);
+        dialog.Show();
+        wxWindow* ok = dialog.FindWindow(wxID_OK);
+        ASSERT_NE(ok, nullptr);
+        const auto okEnabled = [&dialog, ok] {
+            dialog.UpdateWindowUI(wxUPDATE_UI_RECURSE);
+            return ok->IsEnabled();
+        };
+        EXPECT_EQ(okEnabled(), !startEmpty);
+        EXPECT_EQ(dialog.IsAnyKindChosen(), !startEmpty);
+        Press(dialog, VDataExportDialog::ID_CLEAR_ALL);
+        EXPECT_FALSE(okEnabled());
+        dialog.GetKindBox(19)->SetValue(true);
+        EXPECT_TRUE(okEnabled());
+        dialog.GetKindBox(19)->SetValue(false);
+        EXPECT_FALSE(okEnabled());
+        Press(dialog, VDataExportDialog::ID_SELECT_ALL);
+        EXPECT_TRUE(okEnabled());
+        dialog.Hide();
+    }
+}
+
 TEST_F(DataExportDialogTest, ButtonsOfTheModalDialog)
 {
     // "Выбрать всё" then OK: every code 0 to 21, remembered.
