@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include <signal.h>
 #include <sys/stat.h>
 
 namespace fs = std::filesystem;
@@ -167,4 +168,38 @@ TEST_F(AdminProgramTest, TheRunCommandMakesTheSampleOnceAndStartsTheProgramOnIt)
     EXPECT_EQ(::ReadBytes(list), "Database1=" + entry + "\nDatabase=" + entry + "\n");
     EXPECT_EQ(SampleFiles(sample), made);
     EXPECT_EQ(::ReadBytes(called), "");
+}
+
+// A logout or a shutdown ends the program with a signal: SIGTERM, SIGINT or SIGHUP sent to the
+// running program ends it as "Выход" does, with exit code 0, its settings saved (".admin" with
+// the view and the layout) and the signal in its log.
+TEST_F(AdminProgramTest, AnEndSignalEndsTheProgramAsExitDoesAndKeepsItsSettings)
+{
+    using namespace std::chrono_literals;
+    const std::string program = WStringToUtf8(GetProgramFileName().GetFolder()) + "admin";
+    for (const auto& [signal, name] : {std::pair<int, const char*>{SIGTERM, "SIGTERM"}, {SIGINT, "SIGINT"},
+                                       {SIGHUP, "SIGHUP"}})
+    {
+        SCOPED_TRACE(name);
+        const fs::path home = ToFsPath(Path(name));
+        fs::create_directories(home);
+        std::future<std::string> run =
+            std::async(std::launch::async, [&] { return RunProgram({program}, 60s, {"HOME=" + home.string()}); });
+        const std::string found =
+            RunProgram({"xdotool", "search", "--sync", "--onlyvisible", "--name", "^Следикс "}, 20s);
+        const std::string window = found.substr(0, found.find('\n'));
+        ASSERT_FALSE(window.empty());
+        const std::string pid = RunProgram({"xdotool", "getwindowpid", window}, 5s);
+        ASSERT_GT(std::stoi(pid), 0);
+        ASSERT_EQ(::kill(std::stoi(pid), signal), 0);
+        // Exit code 0 within the bound, else RunProgram throws with the program's error output.
+        ASSERT_EQ(run.wait_for(30s), std::future_status::ready);
+        EXPECT_NO_THROW(run.get());
+
+        const std::string admin = ::ReadBytes(home / "Sledix3" / "config" / ".admin");
+        EXPECT_NE(admin.find("CurPerspective=0\n"), std::string::npos) << admin;
+        EXPECT_NE(admin.find("MainWaysPerspective="), std::string::npos) << admin;
+        EXPECT_TRUE(WaitForLogText(home / "Sledix3" / "log", "Получен сигнал завершения " + std::to_string(signal),
+                                   run, 1s));
+    }
 }
