@@ -63,6 +63,10 @@ const wchar_t STATION_LIST[] = L"StationListCtrl";
 const wchar_t STATION_TRAIL_LIST[] = L"StTrailListCtrl";
 const wchar_t LOG_PANE[] = L"LogText";
 
+// Below this a list's or a tree's scroll bars would be laid out at a negative size.
+const wxSize PANE_MIN_SIZE(120, 90);
+const wxSize FRAME_MIN_SIZE(640, 480);
+
 const wchar_t* const MAIN_PANES[] = {DIRECTION_TREE, FILE_LIST, TRAIL_LIST};
 const wchar_t* const STATION_PANES[] = {STATION_TREE, STATION_LIST, STATION_TRAIL_LIST};
 
@@ -210,6 +214,8 @@ VAdminMainFrame::VAdminMainFrame(const VAdminFrameSetup& frameSetup)
     // Start-up maximises the frame, which needs a window manager; without one the frame keeps
     // this size, most of the display.
     SetSize(MostOfTheDisplay(*this));
+    // Smaller, the panes could not hold their scroll bars.
+    SetMinSize(FRAME_MIN_SIZE);
 
     LogInfo((boost::wformat(L"Начало работы (Следикс: %1%)") % GetVersionWithBuild()).str());
     LogInfo((boost::wformat(L"Компьютер: %1% (%2%)") % wxGetHostName().ToStdWstring() %
@@ -423,6 +429,7 @@ void VAdminMainFrame::CreatePanes()
             .Movable(true)
             .Floatable(false)
             .CaptionVisible(true)
+            .MinSize(PANE_MIN_SIZE)
             .Centre();
     };
     panes.AddPane(directionTree, pane(DIRECTION_TREE, L"Главные пути", false));
