@@ -51,6 +51,7 @@
 #include <boost/format.hpp>
 
 #include <exception>
+#include <iterator>
 #include <filesystem>
 
 namespace {
@@ -66,6 +67,12 @@ const wchar_t LOG_PANE[] = L"LogText";
 // Below this a list's or a tree's scroll bars would be laid out at a negative size.
 const wxSize PANE_MIN_SIZE(120, 90);
 const wxSize FRAME_MIN_SIZE(640, 480);
+
+// The filter bar with the date pickers shown: the road box, the time-limit box, "С", the first
+// picker, "До" and the second picker with a separator between each two; the positions of the
+// separators among the date controls, which leave with them.
+constexpr std::size_t FILTER_TOOLS_SHOWN = 11;
+constexpr std::size_t DATE_SEPARATORS[] = {3, 5, 7, 9};
 
 const wchar_t* const MAIN_PANES[] = {DIRECTION_TREE, FILE_LIST, TRAIL_LIST};
 const wchar_t* const STATION_PANES[] = {STATION_TREE, STATION_LIST, STATION_TRAIL_LIST};
@@ -407,6 +414,15 @@ void VAdminMainFrame::ShowDatePickers(bool show)
     dateFrom->Show(show);
     toLabel->Show(show);
     dateTo->Show(show);
+    // The separators between the hidden controls would stand in a row of empty ones: they go
+    // with the controls and come back with them.
+    const bool separated = filterBar->GetToolsCount() == FILTER_TOOLS_SHOWN;
+    if (show && !separated)
+        for (const std::size_t position : DATE_SEPARATORS)
+            filterBar->InsertSeparator(position);
+    else if (!show && separated)
+        for (auto position = std::rbegin(DATE_SEPARATORS); position != std::rend(DATE_SEPARATORS); ++position)
+            filterBar->DeleteToolByPos(*position);
     filterBar->Realize();
 }
 

@@ -180,6 +180,7 @@ public:
     wxDatePickerCtrl* GetDateFrom() const { return dateFrom; }
     wxDatePickerCtrl* GetDateTo() const { return dateTo; }
     wxComboBox* GetRoadBox() const { return roadBox; }
+    wxToolBar* GetFilterBar() const { return filterBar; }
 
     // The commands of the command table.
     void OnMainWays(wxCommandEvent& event);

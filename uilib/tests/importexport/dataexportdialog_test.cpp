@@ -336,6 +336,36 @@ TEST_F(DataExportDialogTest, ButtonsOfTheModalDialog)
     EXPECT_EQ(Settings(), stored);
 }
 
+// Every group box stands whole inside the dialog: its right border line is drawn inside the
+// client area, with a margin to the edge, beside each box's rows.
+TEST_F(DataExportDialogTest, EveryGroupBoxStandsWholeInsideTheDialog)
+{
+    VDataExportDialog dialog(nullptr, ENTERING, false);
+    dialog.Show();
+    SettleWindows(200);
+    const VTestPicture picture = GrabClientArea(dialog);
+    const std::uint32_t background = picture.At(picture.GetWidth() - 1, picture.GetHeight() / 2);
+    for (const int kind : {0, 1, 17})
+    {
+        SCOPED_TRACE(kind);
+        const wxWindow* box = dialog.GetKindBox(kind)->GetParent();
+        const wxRect rect(dialog.ScreenToClient(box->GetScreenPosition()), box->GetSize());
+        EXPECT_LE(rect.GetRight() + 3, picture.GetWidth() - 1);
+        EXPECT_LE(rect.GetBottom(), picture.GetHeight() - 1);
+        // The border line: a column near the box's right edge that differs from the background
+        // along most of the box's height.
+        int best = 0;
+        for (int x = std::max(0, rect.GetRight() - 4); x <= std::min(picture.GetWidth() - 1, rect.GetRight()); ++x)
+        {
+            int drawn = 0;
+            for (int y = rect.y + 12; y < rect.GetBottom() - 2; ++y)
+                drawn += picture.At(x, y) != background ? 1 : 0;
+            best = std::max(best, drawn);
+        }
+        EXPECT_GE(best, (rect.height - 14) * 8 / 10);
+    }
+}
+
 TEST_F(DataExportDialogTest, Picture)
 {
     VDataExportDialog dialog(nullptr, ENTERING, false);
