@@ -197,8 +197,10 @@ TEST_F(DatabaseDialogWindowTest, TheOpenDialogsHeadingsAreNeverCut)
             for (long row = 0; row < list.GetItemCount(); ++row)
                 EXPECT_GE(list.GetColumnWidth(column), list.GetTextExtent(list.GetItemText(row, column)).x);
         }
+        // The headings and the rows, whatever size the screen gives the dialog.
         SettleWindows(100);
-        EXPECT_TRUE(MatchesGolden(GrabClientArea(dialog), UiGolden("openbasedialog.png"), TEXT_PICTURE));
+        const wxRect shown(list.GetScreenPosition(), wxSize(400, 110));
+        EXPECT_TRUE(MatchesGolden(GrabScreen(shown), UiGolden("openbasedialog.png"), TEXT_PICTURE));
     });
 }
 
