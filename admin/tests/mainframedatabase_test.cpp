@@ -233,6 +233,27 @@ TEST_F(AdminFrameDatabaseTest, ConnectingOpensTheChosenEntryOnly)
     EXPECT_TRUE(boxes.GetBoxes().empty());
 }
 
+// A remembered station that the start without a database could not show is shown once
+// "Подключить БД" has filled the tree, and is saved as shown.
+TEST_F(AdminFrameDatabaseTest, ARememberedSelectionIsShownWhenALaterConnectionCanShowIt)
+{
+    WriteBytes(ConfigFile(".databases"),
+               WStringToUtf8(L"Database=Проба;;;" + Trips() + L"\nDatabase1=Проба;;;" + Trips() +
+                             L"\nDatabase2=Пример;;" + Utf8ToWString(db.GetPath()) + L";" + Trips() + L"\n"));
+    WriteBytes(ConfigFile(".admin"), "SelectedStation=123 - Альфа\n");
+    VAdminFrameSetup setup = DatabaseSetup();
+    setup.showDatabaseList = AnswerDatabaseList(1, wxID_OPEN);
+    VAdminMainFrame& f = OpenFrame(setup);
+    ASSERT_FALSE(f.GetDatabase()->IsConnected());
+    EXPECT_EQ(GetTreeItemPath(*f.GetStationTree()), L"");
+
+    Command(0);
+    ASSERT_TRUE(f.GetDatabase()->IsConnected());
+    EXPECT_EQ(GetTreeItemPath(*f.GetStationTree()), L"123 - Альфа");
+    CloseFrame();
+    EXPECT_NE(ReadConfig(".admin").find("SelectedStation=123 - Альфа\n"), std::string::npos);
+}
+
 // The reminders of a connection come before the trees and lists, which a usable database fills
 // whatever the answer; "Информация о базе" shows the description of the frame's database.
 TEST_F(AdminFrameDatabaseTest, TheBackupReminderAndTheDatabaseInformation)
