@@ -13,7 +13,6 @@
 #include "baselib/core/version.h"
 #include "baselib/log/log.h"
 #include "baselib/platform/fspath.h"
-#include "baselib/platform/shellopen.h"
 #include "baselib/progress/progresswindow.h"
 #include "baselib/text/strlib.h"
 #include "baselib/theme/windowtheme.h"
@@ -51,8 +50,8 @@
 #include <boost/format.hpp>
 
 #include <exception>
-#include <iterator>
 #include <filesystem>
+#include <iterator>
 
 namespace {
 
