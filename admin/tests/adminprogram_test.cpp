@@ -12,6 +12,7 @@
 #include <future>
 #include <map>
 #include <regex>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -177,8 +178,16 @@ TEST_F(AdminProgramTest, AnEndSignalEndsTheProgramAsExitDoesAndKeepsItsSettings)
 {
     using namespace std::chrono_literals;
     const std::string program = WStringToUtf8(GetProgramFileName().GetFolder()) + "admin";
-    for (const auto& [signal, name] : {std::pair<int, const char*>{SIGTERM, "SIGTERM"}, {SIGINT, "SIGINT"},
-                                       {SIGHUP, "SIGHUP"}})
+    struct Case
+    {
+        int signal;
+        const char* name;
+        // The signal comes while the database list ("Подключить БД", the first item of "Файл")
+        // is open over the main window.
+        bool dialogOpen;
+    };
+    for (const auto& [signal, name, dialogOpen] : {Case{SIGTERM, "SIGTERM", false}, Case{SIGINT, "SIGINT", false},
+                                                   Case{SIGHUP, "SIGHUP", false}, Case{SIGTERM, "dialog", true}})
     {
         SCOPED_TRACE(name);
         const fs::path home = ToFsPath(Path(name));
@@ -191,6 +200,25 @@ TEST_F(AdminProgramTest, AnEndSignalEndsTheProgramAsExitDoesAndKeepsItsSettings)
         ASSERT_FALSE(window.empty());
         const std::string pid = RunProgram({"xdotool", "getwindowpid", window}, 5s);
         ASSERT_GT(std::stoi(pid), 0);
+        if (dialogOpen)
+        {
+            // The first keys may come while the window is still being laid out; they are sent
+            // again until the dialog stands.
+            std::string dialog;
+            for (int attempt = 0; attempt < 5 && dialog.empty(); ++attempt)
+            {
+                RunProgram({"xdotool", "windowfocus", "--sync", window, "key", "F10", "Down", "Return"}, 5s);
+                try
+                {
+                    dialog = RunProgram({"xdotool", "search", "--sync", "--onlyvisible", "--name", "^Открыть БД$"}, 3s);
+                }
+                catch (const std::runtime_error&)
+                {
+                    // Not open yet.
+                }
+            }
+            ASSERT_FALSE(dialog.empty());
+        }
         ASSERT_EQ(::kill(std::stoi(pid), signal), 0);
         // Exit code 0 within the bound, else RunProgram throws with the program's error output.
         ASSERT_EQ(run.wait_for(30s), std::future_status::ready);
