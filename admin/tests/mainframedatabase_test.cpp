@@ -665,10 +665,15 @@ TEST_F(AdminFrameDatabaseTest, WithoutAWindowManagerTheFrameOpensAtMostOfTheDisp
         return frame->IsShownOnScreen() && size.x >= area.width * 8 / 10 && size.y >= area.height * 8 / 10;
     });
     const int shownRows = frame->GetTrailList()->GetItemCount();
+    // The panes laid out at the large size, then at the least one.
+    const auto paneLaidOut = [&] {
+        const wxRect list = frame->GetTrailList()->GetScreenRect();
+        return frame->GetScreenRect().Contains(list) && list.width > frame->GetClientSize().x / 2;
+    };
+    WaitForWindowState(paneLaidOut);
     frame->SetSize(frame->GetMinSize());
-    WaitForWindowState([&] { return frame->GetSize() == frame->GetMinSize(); });
+    WaitForWindowState([&] { return frame->GetSize() == frame->GetMinSize() && paneLaidOut(); });
     const wxSize least = frame->GetSize();
-    SettleWindows(50);
     const std::string errors = testing::internal::GetCapturedStderr();
     EXPECT_TRUE(large) << frame->GetSize().x << "x" << frame->GetSize().y << " on " << area.width << "x"
                        << area.height;

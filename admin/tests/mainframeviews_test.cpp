@@ -12,7 +12,6 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
-#include <chrono>
 #include <ctime>
 
 namespace {
@@ -300,21 +299,11 @@ TEST_F(AdminFrameViewsTest, TheFilterBarShowsNoEmptySeparators)
     limit(true);
     EXPECT_EQ(reads(), L"дороги|ограничение|С|дата|До|дата");
     // The left half of the bar, where its controls stand, once the check box's transition has
-    // ended: two grabs in a row alike, within ten seconds.
+    // ended.
     const auto picture = [&bar] {
         wxRect rect = bar.GetScreenRect();
         rect.width = 640;
-        VTestPicture last = GrabScreen(rect);
-        for (const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-             std::chrono::steady_clock::now() < deadline;)
-        {
-            SettleWindows(50);
-            VTestPicture next = GrabScreen(rect);
-            if (next == last)
-                break;
-            last = std::move(next);
-        }
-        return last;
+        return GrabScreenWhenStill(rect);
     };
     EXPECT_TRUE(MatchesGolden(picture(), AdminGolden("filterbar_dates.png"), TEXT_PICTURE));
     limit(false);

@@ -198,9 +198,8 @@ TEST_F(DatabaseDialogWindowTest, TheOpenDialogsHeadingsAreNeverCut)
                 EXPECT_GE(list.GetColumnWidth(column), list.GetTextExtent(list.GetItemText(row, column)).x);
         }
         // The headings and the rows, whatever size the screen gives the dialog.
-        SettleWindows(100);
         const wxRect shown(list.GetScreenPosition(), wxSize(400, 110));
-        EXPECT_TRUE(MatchesGolden(GrabScreen(shown), UiGolden("openbasedialog.png"), TEXT_PICTURE));
+        EXPECT_TRUE(MatchesGolden(GrabScreenWhenStill(shown), UiGolden("openbasedialog.png"), TEXT_PICTURE));
     });
 }
 

@@ -342,8 +342,8 @@ TEST_F(DataExportDialogTest, EveryGroupBoxStandsWholeInsideTheDialog)
 {
     VDataExportDialog dialog(nullptr, ENTERING, false);
     dialog.Show();
-    SettleWindows(200);
-    const VTestPicture picture = GrabClientArea(dialog);
+    const VTestPicture picture =
+        GrabScreenWhenStill(wxRect(dialog.ClientToScreen(wxPoint(0, 0)), dialog.GetClientSize()));
     const std::uint32_t background = picture.At(picture.GetWidth() - 1, picture.GetHeight() / 2);
     for (const int kind : {0, 1, 17})
     {
