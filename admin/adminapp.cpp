@@ -4,6 +4,7 @@
 #include "admin/exceptionhooks.h"
 #include "admin/mainframe.h"
 #include "admin/optionfiles.h"
+#include "baselib/progress/progresswindow.h"
 #include "baselib/log/log.h"
 #include "baselib/text/programlocale.h"
 #include "baselib/text/strlib.h"
@@ -14,6 +15,7 @@
 #include "uilib/theme/thememode.h"
 
 #include <wx/bitmap.h>
+#include <wx/dialog.h>
 #include <wx/evtloop.h>
 #include <wx/icon.h>
 #include <wx/image.h>
@@ -21,8 +23,11 @@
 #include <wx/msgdlg.h>
 #include <wx/uilocale.h>
 
+#include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <memory>
 #include <utility>
 
 namespace {
@@ -108,6 +113,8 @@ bool VAdminApp::OnInit()
         SetProgramIcon(*mainFrame, folders);
         mainFrame->Show();
         mainFrame->Maximize();
+        // After the database client's own handlers, which would keep the program running.
+        HandleEndSignals();
     }
     catch (...)
     {
@@ -115,6 +122,50 @@ bool VAdminApp::OnInit()
         std::exit(3);
     }
     return true;
+}
+
+void VAdminApp::HandleEndSignals()
+{
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP})
+        if (!SetSignalHandler(signal, &VAdminApp::OnEndSignal))
+            VLogStream(LOG_LEVEL_ERROR) << L"Не удалось установить обработчик сигнала " << signal;
+}
+
+void VAdminApp::OnEndSignal(int signal)
+{
+    // Called from the event loop, not from the signal itself.
+    VLogStream(LOG_LEVEL_INFO) << L"Получен сигнал завершения " << signal << L" (" << Utf8ToWString(strsignal(signal))
+                               << L")";
+    if (auto* app = dynamic_cast<VAdminApp*>(wxTheApp))
+        app->RequestEnd();
+}
+
+void VAdminApp::RequestEnd()
+{
+    if (endRequested)
+        return;
+    endRequested = true;
+    VProgressWindow::StopEveryWindow();
+    for (wxWindow* window : wxTopLevelWindows)
+        if (auto* dialog = dynamic_cast<wxDialog*>(window); dialog && dialog->IsModal())
+            dialog->EndModal(wxID_CANCEL);
+    // The timer's event comes in any loop; the frame is closed only from the main one.
+    endTimer = std::make_unique<wxTimer>();
+    endTimer->Bind(wxEVT_TIMER, &VAdminApp::OnEndTimer, this);
+    endTimer->Start(50);
+}
+
+void VAdminApp::OnEndTimer(wxTimerEvent&)
+{
+    // A command still runs while a loop of its own (a dialog, a progress window's yield) is active.
+    const wxEventLoopBase* loop = wxEventLoopBase::GetActive();
+    if (loop == nullptr || !loop->IsMain() || loop->IsYielding())
+        return;
+    endTimer->Stop();
+    if (wxWindow* top = GetTopWindow())
+        top->Close(true);
+    else
+        ExitMainLoop();
 }
 
 void VAdminApp::OnEventLoopEnter(wxEventLoopBase* loop)

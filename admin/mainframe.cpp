@@ -13,7 +13,6 @@
 #include "baselib/core/version.h"
 #include "baselib/log/log.h"
 #include "baselib/platform/fspath.h"
-#include "baselib/platform/shellopen.h"
 #include "baselib/progress/progresswindow.h"
 #include "baselib/text/strlib.h"
 #include "baselib/theme/windowtheme.h"
@@ -43,6 +42,7 @@
 #include <wx/combobox.h>
 #include <wx/datectrl.h>
 #include <wx/dateevt.h>
+#include <wx/display.h>
 #include <wx/log.h>
 #include <wx/stattext.h>
 #include <wx/toolbar.h>
@@ -52,6 +52,7 @@
 
 #include <exception>
 #include <filesystem>
+#include <iterator>
 
 namespace {
 
@@ -62,6 +63,16 @@ const wchar_t STATION_TREE[] = L"StationTree";
 const wchar_t STATION_LIST[] = L"StationListCtrl";
 const wchar_t STATION_TRAIL_LIST[] = L"StTrailListCtrl";
 const wchar_t LOG_PANE[] = L"LogText";
+
+// Below this a list's or a tree's scroll bars would be laid out at a negative size.
+const wxSize PANE_MIN_SIZE(120, 90);
+const wxSize FRAME_MIN_SIZE(640, 480);
+
+// The filter bar with the date pickers shown: the road box, the time-limit box, "С", the first
+// picker, "До" and the second picker with a separator between each two; the positions of the
+// separators among the date controls, which leave with them.
+constexpr std::size_t FILTER_TOOLS_SHOWN = 11;
+constexpr std::size_t DATE_SEPARATORS[] = {3, 5, 7, 9};
 
 const wchar_t* const MAIN_PANES[] = {DIRECTION_TREE, FILE_LIST, TRAIL_LIST};
 const wchar_t* const STATION_PANES[] = {STATION_TREE, STATION_LIST, STATION_TRAIL_LIST};
@@ -140,6 +151,46 @@ void FillMenu(wxMenu& menu, const std::vector<VMenuNode>& nodes)
     }
 }
 
+// Selects the remembered path; one that the tree cannot follow now (no database, another
+// database) stays remembered together with what the tree shows instead.
+template <class Tree>
+void SelectRememberedPath(Tree& tree, const std::wstring& path, std::optional<VRememberedTreePath>& remembered)
+{
+    if (tree.SelectPath(path))
+        remembered.reset();
+    else
+        remembered = VRememberedTreePath{path, GetTreeItemPath(tree)};
+}
+
+// The selection to save: the remembered path while the tree still shows what it fell back to,
+// else what the user chose.
+std::wstring PathToKeep(const wxTreeCtrl& tree, const std::optional<VRememberedTreePath>& remembered)
+{
+    const std::wstring shown = GetTreeItemPath(tree);
+    return remembered && shown == remembered->fallback ? remembered->path : shown;
+}
+
+// After the trees were filled anew: a remembered path that the user did not replace is tried again.
+template <class Tree>
+void RetryRememberedPath(Tree& tree, std::optional<VRememberedTreePath>& remembered, bool userChoseAnother)
+{
+    if (!remembered)
+        return;
+    if (userChoseAnother)
+        remembered.reset();
+    else
+        SelectRememberedPath(tree, remembered->path, remembered);
+}
+
+// Nine tenths of the work area of the window's display, centred on it.
+wxRect MostOfTheDisplay(const wxWindow& window)
+{
+    const int index = wxDisplay::GetFromWindow(&window);
+    const wxRect area = wxDisplay(index == wxNOT_FOUND ? 0u : static_cast<unsigned>(index)).GetClientArea();
+    const wxSize size(area.width * 9 / 10, area.height * 9 / 10);
+    return wxRect(area.x + (area.width - size.x) / 2, area.y + (area.height - size.y) / 2, size.x, size.y);
+}
+
 } // namespace
 
 VAdminFrameSetup DefaultFrameSetup()
@@ -148,7 +199,7 @@ VAdminFrameSetup DefaultFrameSetup()
     setup.configFolder = VProgramFolders::Instance().GetConfigFolder();
     setup.developerMode = GetDeveloperMode();
     setup.progress = NewProgressWindow;
-    setup.openFolder = [](const std::wstring& folder) { OpenWithShell(DEFAULT_OPEN_COMMAND, folder); };
+    setup.openFolder = OpenFolderWithDesktop;
     setup.connection = ProgramConnectionContext(nullptr);
     return setup;
 }
@@ -167,6 +218,11 @@ VAdminMainFrame::VAdminMainFrame(const VAdminFrameSetup& frameSetup)
     // The parent of every progress window.
     if (wxTheApp != nullptr)
         wxTheApp->SetTopWindow(this);
+    // Start-up maximises the frame, which needs a window manager; without one the frame keeps
+    // this size, most of the display.
+    SetSize(MostOfTheDisplay(*this));
+    // Smaller, the panes could not hold their scroll bars.
+    SetMinSize(FRAME_MIN_SIZE);
 
     LogInfo((boost::wformat(L"Начало работы (Следикс: %1%)") % GetVersionWithBuild()).str());
     LogInfo((boost::wformat(L"Компьютер: %1% (%2%)") % wxGetHostName().ToStdWstring() %
@@ -244,9 +300,9 @@ VAdminMainFrame::VAdminMainFrame(const VAdminFrameSetup& frameSetup)
     ConnectDatabase(databaseSettings->GetConfig(), settings.road);
 
     if (settings.directionWay && !settings.directionWay->empty())
-        directionTree->SelectPath(*settings.directionWay);
+        SelectRememberedPath(*directionTree, *settings.directionWay, rememberedDirectionWay);
     if (settings.station && !settings.station->empty())
-        stationTree->SelectPath(*settings.station);
+        SelectRememberedPath(*stationTree, *settings.station, rememberedStation);
     if (settings.mainSortType)
         fileList->SetSortState(*settings.mainSortType);
     if (settings.stationSortType)
@@ -359,6 +415,15 @@ void VAdminMainFrame::ShowDatePickers(bool show)
     dateFrom->Show(show);
     toLabel->Show(show);
     dateTo->Show(show);
+    // The separators between the hidden controls would stand in a row of empty ones: they go
+    // with the controls and come back with them.
+    const bool separated = filterBar->GetToolsCount() == FILTER_TOOLS_SHOWN;
+    if (show && !separated)
+        for (const std::size_t position : DATE_SEPARATORS)
+            filterBar->InsertSeparator(position);
+    else if (!show && separated)
+        for (auto position = std::rbegin(DATE_SEPARATORS); position != std::rend(DATE_SEPARATORS); ++position)
+            filterBar->DeleteToolByPos(*position);
     filterBar->Realize();
 }
 
@@ -381,6 +446,7 @@ void VAdminMainFrame::CreatePanes()
             .Movable(true)
             .Floatable(false)
             .CaptionVisible(true)
+            .MinSize(PANE_MIN_SIZE)
             .Centre();
     };
     panes.AddPane(directionTree, pane(DIRECTION_TREE, L"Главные пути", false));
@@ -426,8 +492,8 @@ void VAdminMainFrame::SaveSettings()
     s.timeLimit = timeLimit->GetValue();
     s.road = roadBox->GetCount() == 0 ? std::wstring() : roadBox->GetValue().ToStdWstring();
     s.showNoParks = showNoParks;
-    s.directionWay = GetTreeItemPath(*directionTree);
-    s.station = GetTreeItemPath(*stationTree);
+    s.directionWay = PathToKeep(*directionTree, rememberedDirectionWay);
+    s.station = PathToKeep(*stationTree, rememberedStation);
     s.mainSortType = fileList->GetSortState();
     s.stationSortType = stationList->GetSortState();
     if (layout >= 0 && (viewMode == 0 || viewMode == 2))
@@ -792,8 +858,14 @@ void VAdminMainFrame::OnConnectDatabase(wxCommandEvent&)
 {
     if (!ChooseDatabaseEntry(this, *databaseSettings, setup.showDatabaseList))
         return;
+    // Read before the connection fills the trees anew.
+    const bool otherWay =
+        rememberedDirectionWay && GetTreeItemPath(*directionTree) != rememberedDirectionWay->fallback;
+    const bool otherStation = rememberedStation && GetTreeItemPath(*stationTree) != rememberedStation->fallback;
     GetStatusBar()->Freeze();
     ConnectDatabase(databaseSettings->GetConfig(), ALL_ROADS);
+    RetryRememberedPath(*directionTree, rememberedDirectionWay, otherWay);
+    RetryRememberedPath(*stationTree, rememberedStation, otherStation);
     RefreshLists();
     GetStatusBar()->Thaw();
     ShowFolderStatistics();
@@ -870,7 +942,11 @@ void VAdminMainFrame::OnRedecodeFiles(wxCommandEvent&)
 {
     UpdateSelection();
     const VWatcherSwitch away{[this] { DetachConfigWatcher(); }, [this] { AttachConfigWatcher(); }};
-    RedecodeTripFiles(this, GetSelectedFiles(), database, directory.get(), viewMode == 2, away, setup.redecoding);
+    VRedecodingServices services = setup.redecoding;
+    if (!services.reportEnd)
+        services.reportEnd = [this](wxWindow* parent, const VRedecodingSummary& summary)
+        { ReportRedecodingEnd(parent, summary, setup.openFolder); };
+    RedecodeTripFiles(this, GetSelectedFiles(), database, directory.get(), viewMode == 2, away, services);
     // The station-way view shows its re-read entries with the counts the database holds now.
     if (viewMode == 2)
         RefreshLists();
@@ -911,7 +987,7 @@ void VAdminMainFrame::OnShowTrailList(wxCommandEvent&)
 
 void VAdminMainFrame::OnShowWorkFolder(wxCommandEvent&)
 {
-    setup.openFolder(VProgramFolders::Instance().GetRootFolder().GetPath());
+    ShowFolderToUser(VProgramFolders::Instance().GetRootFolder().GetPath(), setup.openFolder, this);
 }
 
 void VAdminMainFrame::OnExit(wxCommandEvent&)

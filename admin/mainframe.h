@@ -32,6 +32,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -64,8 +65,9 @@ struct VAdminFrameSetup
     VFileName configFolder;
     bool developerMode = false;
     VTripProgressFactory progress;
-    // Shows a folder to the user ("Показать рабочий каталог").
-    std::function<void(const std::wstring& folder)> openFolder;
+    // Shows a folder to the user ("Показать рабочий каталог", the results of a re-decoding);
+    // throws when it cannot (VFolderOpener).
+    VFolderOpener openFolder;
     // When set, every identifier of the command table reaches it instead of its handler, and
     // every item appears in the menus.
     std::function<void(int id)> commandRecorder;
@@ -78,13 +80,22 @@ struct VAdminFrameSetup
     VDataKindsChooser chooseKinds = ChooseDataKinds;
     // Opens a kept error log; empty: the desktop opens it.
     VReportFileOpener openReport;
-    // The form, progress window and tapes of the re-decoding.
+    // The form, progress window and tapes of the re-decoding; without its own end report, the
+    // end offers the results through openFolder.
     VRedecodingServices redecoding;
 };
 
 // The configuration folder of the user, the developer mode of ".debug", progress windows and the
 // desktop's default program for folders.
 VAdminFrameSetup DefaultFrameSetup();
+
+// A tree selection of the settings that the tree could not show, and the path of what the tree
+// showed instead.
+struct VRememberedTreePath
+{
+    std::wstring path;
+    std::wstring fallback;
+};
 
 class VAdminMainFrame : public wxFrame
 {
@@ -169,6 +180,7 @@ public:
     wxDatePickerCtrl* GetDateFrom() const { return dateFrom; }
     wxDatePickerCtrl* GetDateTo() const { return dateTo; }
     wxComboBox* GetRoadBox() const { return roadBox; }
+    wxToolBar* GetFilterBar() const { return filterBar; }
 
     // The commands of the command table.
     void OnMainWays(wxCommandEvent& event);
@@ -266,6 +278,10 @@ private:
     VStationListCtrl* stationList = nullptr;
     VTrailListCtrl* stationTrailList = nullptr;
     VLogViewer* logViewer = nullptr;
+
+    // Kept for the settings and tried again at the next connection ("Подключить БД").
+    std::optional<VRememberedTreePath> rememberedDirectionWay;
+    std::optional<VRememberedTreePath> rememberedStation;
 
     int viewMode = -1;
     int layout = -1;

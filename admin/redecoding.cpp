@@ -2,6 +2,8 @@
 
 #include "baselib/core/exception.h"
 #include "baselib/log/log.h"
+#include "baselib/platform/fspath.h"
+#include "baselib/platform/shellopen.h"
 #include "baselib/progress/progressbox.h"
 #include "baselib/text/strlib.h"
 #include "baselib/time/timelib.h"
@@ -18,12 +20,15 @@
 #include "uilib/messages/richmessagebox.h"
 #include "uilib/tripfiles/directory.h"
 
+#include <boost/format.hpp>
 #include <boost/make_shared.hpp>
 
 #include <wx/defs.h>
 
 #include <algorithm>
 #include <chrono>
+#include <exception>
+#include <filesystem>
 
 namespace {
 
@@ -152,6 +157,8 @@ struct VRedecodingRun
     const VProgramFolders& folders;
     VProgressBox& progress;
     VPassportMode passportMode;
+    // What the end of the run tells.
+    VRedecodingSummary summary;
 };
 
 // A file opened with its information, waiting for the recalculation; its line in the window.
@@ -165,7 +172,10 @@ struct VReadyFile
 enum class VPreparation
 {
     READY,
+    // Skipped as the passport question or its remembered answer said.
     LEFT_OUT,
+    // Not opened, or its information did not load.
+    FAILED,
     STOP,
 };
 
@@ -189,7 +199,7 @@ VPreparation PrepareFile(VRedecodingRun& run, const VFileName& file, int number,
     {
         VLogStream(LOG_LEVEL_ERROR) << dataSet->GetLastError();
         progress.Step(0);
-        return VPreparation::LEFT_OUT;
+        return VPreparation::FAILED;
     }
 
     progress.SetMessage(line, file.GetName() + L": Загрузка априорных данных");
@@ -197,7 +207,7 @@ VPreparation PrepareFile(VRedecodingRun& run, const VFileName& file, int number,
     {
         VLogStream(LOG_LEVEL_ERROR) << L"Не удалось загрузить априорные данные для файла " << path;
         progress.Step(0);
-        return VPreparation::LEFT_OUT;
+        return VPreparation::FAILED;
     }
     const VAprinfo& aprinfo = dataSet->GetAprinfo();
     const VPassportVerdict verdict = CheckPassport(aprinfo, run.passportMode, run.parent);
@@ -246,9 +256,22 @@ bool RecalculateFiles(VRedecodingRun& run, std::vector<VReadyFile>& ready)
             break;
         case VBatchOutcome::NOT_LOADED:
             VLogStream(LOG_LEVEL_ERROR) << L"Перешифровка файла " << path << L" завершена с ошибкой";
+            ++run.summary.failed;
+            break;
+        case VBatchOutcome::FAILED:
+            // The batch logged the reason.
+            ++run.summary.failed;
             break;
         default:
             break;
+        }
+        if (result.outcome == VBatchOutcome::DONE && !result.outputFolder.empty())
+        {
+            VLogStream(LOG_LEVEL_INFO) << L"Результаты перешифровки файла " << path << L" записаны в папку "
+                                       << result.outputFolder;
+            std::vector<std::wstring>& folders = run.summary.folders;
+            if (std::find(folders.begin(), folders.end(), result.outputFolder) == folders.end())
+                folders.push_back(result.outputFolder);
         }
         if (result.outcome != VBatchOutcome::STOPPED)
             run.progress.Step(0);
@@ -261,7 +284,69 @@ bool RecalculateFiles(VRedecodingRun& run, std::vector<VReadyFile>& ready)
     });
 }
 
+std::wstring FailedFilesText(const VRedecodingSummary& summary)
+{
+    return (boost::wformat(L"Не удалось перешифровать файлов: %1% из %2%") % summary.failed % summary.files).str();
+}
+
 } // namespace
+
+void OpenFolderWithDesktop(const std::wstring& folder)
+{
+    OpenWithShell(DEFAULT_OPEN_COMMAND, folder);
+}
+
+void ShowFolderToUser(const std::wstring& folder, const VFolderOpener& open, wxWindow* parent)
+{
+    try
+    {
+        open(folder);
+    }
+    catch (const std::exception& failure)
+    {
+        const std::wstring reason = Utf8ToWString(failure.what());
+        VLogStream(LOG_LEVEL_ERROR) << L"Не удалось открыть папку " << folder << L": " << reason;
+        ShowMessageBox(L"Не удалось открыть папку " + folder +
+                           L": не запускается программа просмотра папок.\n\n" + reason,
+                       L"Ошибка", wxOK | wxICON_ERROR, parent);
+    }
+}
+
+std::wstring ResultsFolder(const VRedecodingSummary& summary)
+{
+    if (summary.folders.empty())
+        return L"";
+    if (summary.folders.size() == 1)
+        return summary.folders.front();
+    // Each run has a folder of its own under the spooler.
+    std::filesystem::path common = ToFsPath(summary.folders.front()).parent_path();
+    for (const std::wstring& folder : summary.folders)
+        if (ToFsPath(folder).parent_path() != common)
+            return summary.folders.front();
+    return FromFsPath(common);
+}
+
+void ReportRedecodingEnd(wxWindow* parent, const VRedecodingSummary& summary, const VFolderOpener& open)
+{
+    const std::wstring folder = ResultsFolder(summary);
+    if (summary.failed == 0 && folder.empty())
+        return;
+    std::wstring text;
+    if (summary.failed > 0)
+        text = FailedFilesText(summary) + L". Причины записаны в журнал.";
+    long style = summary.failed > 0 ? wxICON_ERROR : wxICON_QUESTION;
+    if (folder.empty())
+        style |= wxOK;
+    else
+    {
+        if (!text.empty())
+            text += L"\n\n";
+        text += L"Результаты перешифровки записаны в папку\n" + folder + L"\n\nОткрыть папку?";
+        style |= wxYES_NO;
+    }
+    if (ShowMessageBox(text, TITLE, style, parent) == wxYES && !folder.empty())
+        ShowFolderToUser(folder, open, parent);
+}
 
 std::optional<VRedecodingChoices> AskRedecodingChoices(wxWindow* parent)
 {
@@ -295,7 +380,8 @@ VRedecodingEnd RedecodeTripFiles(wxWindow* parent, const std::vector<VFileName>&
     if (saveAnswer != wxYES && saveAnswer != wxNO)
         return VRedecodingEnd::CANCELLED;
 
-    VProgressBox progress(services.newProgress(static_cast<unsigned>(files.size()) + 1, TITLE, true));
+    std::optional<VProgressBox> window;
+    VProgressBox& progress = window.emplace(services.newProgress(static_cast<unsigned>(files.size()) + 1, TITLE, true));
     progress.SetMessage(0, L"Подготовка списка файлов");
     const int count = static_cast<int>(files.size());
     progress.SetRange(0, count);
@@ -319,11 +405,15 @@ VRedecodingEnd RedecodeTripFiles(wxWindow* parent, const std::vector<VFileName>&
     bool cancelled = false;
     bool interrupted = false;
     int number = 0;
+    run.summary.files = files.size();
     for (const VFileName& file : files)
     {
         ++number;
         cancelled = progress.GetStopFlag();
-        interrupted = !cancelled && PrepareFile(run, file, number, count, ready) == VPreparation::STOP;
+        const VPreparation prepared = cancelled ? VPreparation::STOP : PrepareFile(run, file, number, count, ready);
+        interrupted = !cancelled && prepared == VPreparation::STOP;
+        if (prepared == VPreparation::FAILED)
+            ++run.summary.failed;
         if (cancelled || interrupted)
             break;
     }
@@ -333,6 +423,14 @@ VRedecodingEnd RedecodeTripFiles(wxWindow* parent, const std::vector<VFileName>&
         VLogStream(LOG_LEVEL_WARN) << L"Перешифровка отменена";
         return VRedecodingEnd::STOPPED;
     }
-    VLogStream(LOG_LEVEL_INFO) << L"Перешифровка " << count << L" файлов заняла " << FormatDuration(SecondsSince(runStart));
+    // Each failure was logged as an error when it happened; the line of the run counts them.
+    VLogStream(LOG_LEVEL_INFO) << L"Перешифровка " << count << L" файлов заняла " << FormatDuration(SecondsSince(runStart))
+                               << (run.summary.failed > 0 ? L". " + FailedFilesText(run.summary) : std::wstring());
+    // The window goes before the box, which would otherwise stand under it.
+    window.reset();
+    if (services.reportEnd)
+        services.reportEnd(parent, run.summary);
+    else
+        ReportRedecodingEnd(parent, run.summary, OpenFolderWithDesktop);
     return VRedecodingEnd::FINISHED;
 }

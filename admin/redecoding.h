@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 class VDirectory;
@@ -45,6 +46,35 @@ struct VWatcherSwitch
     std::function<void()> attach;
 };
 
+// What a finished run tells at its end.
+struct VRedecodingSummary
+{
+    // The selected files, skipped and failed ones included.
+    std::size_t files = 0;
+    // Those that did not open, whose information did not load or whose recalculation failed.
+    std::size_t failed = 0;
+    // The output folders of the recalculated files (tapes, reports, logs), in the order they
+    // ended, each once.
+    std::vector<std::wstring> folders;
+};
+
+// Opens a folder for the user; throws std::runtime_error when no program can be started for it.
+using VFolderOpener = std::function<void(const std::wstring& folder)>;
+// The desktop's default program for folders (OpenWithShell).
+void OpenFolderWithDesktop(const std::wstring& folder);
+// Opens the folder; a failure is logged and said in a box "Ошибка" over the parent naming the
+// folder and the reason, and nothing is thrown.
+void ShowFolderToUser(const std::wstring& folder, const VFolderOpener& open, wxWindow* parent);
+
+// The folder the end of a run offers: the one output folder, or the folder that holds them all;
+// empty without any.
+std::wstring ResultsFolder(const VRedecodingSummary& summary);
+// The end of a finished run over the parent: when files failed, how many of how many; when files
+// were recalculated, the folder of their results and the question whether to open it, which Yes
+// opens through ShowFolderToUser. One box (the error icon when files failed); none when no file
+// failed and none was recalculated.
+void ReportRedecodingEnd(wxWindow* parent, const VRedecodingSummary& summary, const VFolderOpener& open);
+
 // What a run uses besides its data; the defaults are the program's own, tests put their own.
 struct VRedecodingServices
 {
@@ -56,6 +86,8 @@ struct VRedecodingServices
     const VProgramFolders* folders = nullptr;
     // How many files are recalculated at once; 0: as many as the machine has processors.
     std::size_t parallel = 0;
+    // The end of a finished run; empty: ReportRedecodingEnd with the desktop's folder program.
+    std::function<void(wxWindow* parent, const VRedecodingSummary& summary)> reportEnd;
 };
 
 enum class VRedecodingEnd
@@ -82,7 +114,9 @@ enum class VRedecodingEnd
 //
 // The progress window has a line for the run (0) and one for each file (its number). Cancel there
 // stops every file in work at its next kilometre, unsaved, and begins no other; the files that
-// ended keep their results. "Прервать" in the passport question leaves out that file and the later
+// ended keep their results. Each recalculated file's output folder is logged after it; a finished
+// run logs its summary, the failed files as an error, and hands its summary to services.reportEnd.
+// "Прервать" in the passport question leaves out that file and the later
 // ones; those made ready before it are recalculated. An exception of the services leaves the
 // function (the watcher attached again, the progress window closed); a failure of a tape stage is
 // that file's failure. The caller repaints its file list afterwards whatever the end (the

@@ -183,6 +183,11 @@ void DeleteTrailKinds(const VTripCommandContext& context, const VListTrails& sel
     const auto kinds = context.chooseKinds(context.parent, L"Выберите данные для удаления", false);
     if (!kinds)
         return;
+    if (kinds->empty())
+    {
+        ShowMessageBox(NO_KINDS_TO_DELETE, L"Внимание", wxOK | wxICON_WARNING, context.parent);
+        return;
+    }
     const std::wstring errors =
         Attempt([&] { return DeleteTrailDataKinds(context.database, files, *kinds, context.newProgress); });
     // The trip list shows the counts that were just cleared.

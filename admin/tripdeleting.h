@@ -23,7 +23,9 @@ void DeleteStoredTrails(const VTripCommandContext& context, const VListTrails& s
 // "Частичное удаление измерительных данных": the kinds chosen in "Выберите данные для удаления"
 // (the remembered choice) are removed from the selected main-way trips in one transaction; the
 // descriptions are read again; the failure is reported with "dataupd_errors.log" offered. A
-// cancelled choice does nothing; in the station-way view the lists are only refreshed.
+// cancelled choice does nothing, a choice of no kind says so (NO_KINDS_TO_DELETE) and removes
+// nothing; in the station-way view the lists are only refreshed.
+inline constexpr wchar_t NO_KINDS_TO_DELETE[] = L"Не выбраны данные для удаления. Ничего не удалено.";
 void DeleteTrailKinds(const VTripCommandContext& context, const VListTrails& selected);
 
 // "Удаление кривых из базы": removes the curves of the selected station-way trips; the trips stay

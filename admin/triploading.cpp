@@ -9,8 +9,11 @@
 #include "dblib/connection/transactionguard.h"
 #include "dblib/statements/datahandler.h"
 #include "uilib/messages/errormessages.h"
+#include "uilib/messages/messagebox.h"
 #include "uilib/tripfiles/listctrl.h"
 #include "uilib/tripfiles/trailreading.h"
+
+#include <wx/defs.h>
 
 #include <algorithm>
 
@@ -120,6 +123,12 @@ void EnterOrUpdate(const VTripCommandContext& context, const std::vector<VFileNa
     const auto kinds = context.chooseKinds(context.parent, L"Выберите данные для занесения/обновления", true);
     if (!kinds)
         return;
+    // The loading service would enter the trip rows with none of their data.
+    if (kinds->empty())
+    {
+        ShowMessageBox(NO_KINDS_TO_LOAD, L"Внимание", wxOK | wxICON_WARNING, context.parent);
+        return;
+    }
     std::vector<VFileName> entered;
     errors += LoadTrailsToDatabase(context.database, present, false, true, *kinds, entered, context.newProgress);
     CheckLoadedTrails(MainWays(context), entered);

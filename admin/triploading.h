@@ -22,6 +22,9 @@ class VIBDatabase;
 class VTrailListCtrl;
 class wxWindow;
 
+inline constexpr wchar_t NO_KINDS_TO_LOAD[] =
+    L"Не выбраны данные для занесения/обновления. Поездки не занесены и не обновлены.";
+
 // What the database commands read and change of the main window.
 struct VTripCommandContext
 {
@@ -61,7 +64,8 @@ void EnterStationCurves(const VTripCommandContext& context, const VListStations&
 // "Занесение или обновление поездки в БД" over the selected folder files, and "Обновление
 // поездки в базе" over the selected stored trips: a trip whose file is not in the folder is
 // reported and skipped; the kinds are asked ("Выберите данные для занесения/обновления", nothing
-// checked at first), and a cancelled choice ends the command with nothing done. The entered
+// checked at first), and a cancelled choice ends the command with nothing done; a choice of no
+// kind says so (NO_KINDS_TO_LOAD) and enters nothing. The entered
 // files are checked, the lists refreshed and the failures reported with "dataupd_errors.log".
 // Both work on the main-way lists.
 void EnterOrUpdateTrails(const VTripCommandContext& context, const VListFiles& selected);

@@ -12,10 +12,12 @@
 #include <future>
 #include <map>
 #include <regex>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include <signal.h>
 #include <sys/stat.h>
 
 namespace fs = std::filesystem;
@@ -238,4 +240,65 @@ TEST_F(AdminSampleProgramTest, AHomeThatCannotBeWrittenIsNamed)
               std::string::npos)
         << failure;
     EXPECT_EQ(failure.find(".cpp:"), std::string::npos) << failure;
+}
+
+// A logout or a shutdown ends the program with a signal: SIGTERM, SIGINT or SIGHUP sent to the
+// running program ends it as "Выход" does, with exit code 0, its settings saved (".admin" with
+// the view and the layout) and the signal in its log.
+TEST_F(AdminProgramTest, AnEndSignalEndsTheProgramAsExitDoesAndKeepsItsSettings)
+{
+    using namespace std::chrono_literals;
+    const std::string program = WStringToUtf8(GetProgramFileName().GetFolder()) + "admin";
+    struct Case
+    {
+        int signal;
+        const char* name;
+        // The signal comes while the database list ("Подключить БД", the first item of "Файл")
+        // is open over the main window.
+        bool dialogOpen;
+    };
+    for (const auto& [signal, name, dialogOpen] : {Case{SIGTERM, "SIGTERM", false}, Case{SIGINT, "SIGINT", false},
+                                                   Case{SIGHUP, "SIGHUP", false}, Case{SIGTERM, "dialog", true}})
+    {
+        SCOPED_TRACE(name);
+        const fs::path home = ToFsPath(Path(name));
+        fs::create_directories(home);
+        std::future<std::string> run =
+            std::async(std::launch::async, [&] { return RunProgram({program}, 60s, {"HOME=" + home.string()}); });
+        const std::string found =
+            RunProgram({"xdotool", "search", "--sync", "--onlyvisible", "--name", "^Следикс "}, 20s);
+        const std::string window = found.substr(0, found.find('\n'));
+        ASSERT_FALSE(window.empty());
+        const std::string pid = RunProgram({"xdotool", "getwindowpid", window}, 5s);
+        ASSERT_GT(std::stoi(pid), 0);
+        if (dialogOpen)
+        {
+            // The first keys may come while the window is still being laid out; they are sent
+            // again until the dialog stands.
+            std::string dialog;
+            for (int attempt = 0; attempt < 5 && dialog.empty(); ++attempt)
+            {
+                RunProgram({"xdotool", "windowfocus", "--sync", window, "key", "F10", "Down", "Return"}, 5s);
+                try
+                {
+                    dialog = RunProgram({"xdotool", "search", "--sync", "--onlyvisible", "--name", "^Открыть БД$"}, 3s);
+                }
+                catch (const std::runtime_error&)
+                {
+                    // Not open yet.
+                }
+            }
+            ASSERT_FALSE(dialog.empty());
+        }
+        ASSERT_EQ(::kill(std::stoi(pid), signal), 0);
+        // Exit code 0 within the bound, else RunProgram throws with the program's error output.
+        ASSERT_EQ(run.wait_for(30s), std::future_status::ready);
+        EXPECT_NO_THROW(run.get());
+
+        const std::string admin = ::ReadBytes(home / "Sledix3" / "config" / ".admin");
+        EXPECT_NE(admin.find("CurPerspective=0\n"), std::string::npos) << admin;
+        EXPECT_NE(admin.find("MainWaysPerspective="), std::string::npos) << admin;
+        EXPECT_TRUE(WaitForLogText(home / "Sledix3" / "log", "Получен сигнал завершения " + std::to_string(signal),
+                                   run, 1s));
+    }
 }

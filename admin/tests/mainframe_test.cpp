@@ -1,14 +1,18 @@
 #include "admin/tests/mainframewindow.h"
 
 #include "baselib/core/version.h"
+#include "calclib/tests/fixtures/debuglogcapture.h"
 #include "uilib/trees/directiontree.h"
 #include "uilib/trees/stationtree.h"
+#include "uilib/trees/tree.h"
 #include "uilib/tripfiles/listctrl.h"
 
 #include <wx/checkbox.h>
 #include <wx/combobox.h>
 #include <wx/datectrl.h>
 #include <wx/weakref.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -135,6 +139,52 @@ TEST_F(AdminMainFrameTest, SettingsOfTheFirstFrameComeBackInTheSecond)
     EXPECT_TRUE(Pane(f, L"FileListCtrl").IsShown());
     EXPECT_EQ(ShownNames(*f.GetFileList()),
               (std::vector<std::wstring>{L"main1.t6f", L"main2.t6f", L"main3.t6f"}));
+}
+
+// A start without the database of the remembered tree selections cannot show them: they are kept
+// as they were for the next start, in both trees, and the start after it keeps them too.
+TEST_F(AdminMainFrameTest, RememberedTreeSelectionsThatCannotBeShownAreKept)
+{
+    NameTripFolder(Trips());
+    const std::string way = "SelectedDirectionWay=90001 - Тестовое направление;Главные пути";
+    const std::string station = "SelectedStation=1;Парк А;Альфа";
+    WriteBytes(ConfigFile(".admin"), way + "\n" + station + "\n");
+    for (int start = 1; start <= 2; ++start)
+    {
+        SCOPED_TRACE(start);
+        VAdminMainFrame& f = OpenFrame();
+        // The trees show what they fell back to.
+        EXPECT_EQ(GetTreeItemPath(*f.GetDirectionTree()), L"Главные пути");
+        EXPECT_EQ(GetTreeItemPath(*f.GetStationTree()), L"");
+        CloseFrame();
+        const std::string admin = ReadConfig(".admin");
+        EXPECT_TRUE(Holds(admin, way)) << admin;
+        EXPECT_TRUE(Holds(admin, station)) << admin;
+    }
+}
+
+// A damaged trip file in the working folder is named in a box by the start only; "Обновить
+// список" (Ctrl+R) and "Перечитать папку с файлами" afterwards log it instead.
+TEST_F(AdminMainFrameTest, TheDamagedFilesBoxComesOncePerFile)
+{
+    WriteTrips(1, 0);
+    NameTripFolder(Trips());
+    WriteBytes(Path("trips/damaged.t6f"), std::string(300, 'x'));
+    VAdminMainFrame& f = OpenFrame();
+    ASSERT_EQ(boxes.GetBoxes().size(), 1u);
+    EXPECT_NE(boxes.GetBoxes()[0].text.find(Path("trips/damaged.t6f")), std::wstring::npos);
+    boxes.Clear();
+    const VDebugLogCapture log;
+    PressKey(*f.GetFileList(), 'R', true, false, false);
+    Command(18);
+    Command(19);
+    Command(19);
+    EXPECT_TRUE(boxes.GetBoxes().empty());
+    const std::vector<std::wstring> warnings = log.LinesOf(LOG_LEVEL_WARN);
+    EXPECT_GE(std::count(warnings.begin(), warnings.end(),
+                         L"Не удалось прочитать файл с поездкой: " + Path("trips/damaged.t6f")),
+              2);
+    EXPECT_EQ(ShownNames(*f.GetFileList()), std::vector<std::wstring>{L"main1.t6f"});
 }
 
 TEST_F(AdminMainFrameTest, StartUpSettingsThatTheFileCannotChangeOrDamage)

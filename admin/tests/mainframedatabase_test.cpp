@@ -23,12 +23,15 @@
 #include "uilib/tests/fixtures/modalguard.h"
 
 #include <wx/combobox.h>
+#include <wx/display.h>
 #include <wx/evtloop.h>
 #include <wx/timer.h>
 
 #include <boost/algorithm/string/predicate.hpp>
 
 #include <algorithm>
+#include <chrono>
+#include <functional>
 #include <locale>
 
 namespace {
@@ -265,6 +268,27 @@ TEST_F(AdminFrameDatabaseTest, ADamagedListIsNamedOnceAndItsGoodEntriesCanBeOpen
     EXPECT_EQ(f.GetTitle().ToStdWstring(), L"Следикс " + GetVersionWithDate() + L" [Sample]");
     EXPECT_EQ(boxes.GetBoxes().size(), 1u);
     EXPECT_EQ(ReadConfig(".databases.broken"), damaged);
+}
+
+// A remembered station that the start without a database could not show is shown once
+// "Подключить БД" has filled the tree, and is saved as shown.
+TEST_F(AdminFrameDatabaseTest, ARememberedSelectionIsShownWhenALaterConnectionCanShowIt)
+{
+    WriteBytes(ConfigFile(".databases"),
+               WStringToUtf8(L"Database=Проба;;;" + Trips() + L"\nDatabase1=Проба;;;" + Trips() +
+                             L"\nDatabase2=Пример;;" + Utf8ToWString(db.GetPath()) + L";" + Trips() + L"\n"));
+    WriteBytes(ConfigFile(".admin"), "SelectedStation=123 - Альфа\n");
+    VAdminFrameSetup setup = DatabaseSetup();
+    setup.showDatabaseList = AnswerDatabaseList(1, wxID_OPEN);
+    VAdminMainFrame& f = OpenFrame(setup);
+    ASSERT_FALSE(f.GetDatabase()->IsConnected());
+    EXPECT_EQ(GetTreeItemPath(*f.GetStationTree()), L"");
+
+    Command(0);
+    ASSERT_TRUE(f.GetDatabase()->IsConnected());
+    EXPECT_EQ(GetTreeItemPath(*f.GetStationTree()), L"123 - Альфа");
+    CloseFrame();
+    EXPECT_NE(ReadConfig(".admin").find("SelectedStation=123 - Альфа\n"), std::string::npos);
 }
 
 // The reminders of a connection come before the trees and lists, which a usable database fills
@@ -518,7 +542,7 @@ TEST_F(AdminFrameDatabaseTest, AListUpdateRequestFollowsTheDatabase)
 {
     WriteMainTrip("main1.t6f", 1);
     VAdminMainFrame& f = OpenFrame(DatabaseSetup());
-    kindsAnswer = VTripDataKinds{};
+    kindsAnswer = VTripDataKinds{3};
     Select(*f.GetFileList(), {"main1.t6f"});
     Command(80);
     ASSERT_EQ(TrailRows("main1.t6f"), 1u);
@@ -546,7 +570,7 @@ TEST_F(AdminFrameDatabaseTest, AListUpdateRequestFollowsTheDatabase)
     EXPECT_FALSE(InBase(*f.GetFileList(), "main1.t6f"));
 
     // The frame's check after other commands: a trip removed meanwhile leaves the lists.
-    kindsAnswer = VTripDataKinds{};
+    kindsAnswer = VTripDataKinds{3};
     Select(*f.GetFileList(), {"main1.t6f"});
     Command(80);
     ASSERT_EQ(Listed(*f.GetTrailList(), "main1.t6f"), 1u);
@@ -632,4 +656,66 @@ TEST_F(AdminFrameDatabaseTest, AfterALostConnectionConnectingWorksAgain)
     EXPECT_EQ(f.GetTrailList()->GetAllRows().Count(), Count("select count(*) from msr_trail"));
     for (const VMessageBox& box : boxes.GetBoxes())
         ADD_FAILURE() << WStringToUtf8(box.caption) << ": " << WStringToUtf8(box.text);
+}
+
+namespace {
+
+// Handles window events until the state holds, for ten seconds at most; whether it holds. (A local
+// wait until the shared window fixture has one.)
+bool WaitForWindowState(const std::function<bool()>& holds)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!holds())
+    {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        SettleWindows(10);
+    }
+    return true;
+}
+
+std::size_t CountOf(const std::string& text, const std::string& part)
+{
+    std::size_t count = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
+        ++count;
+    return count;
+}
+
+} // namespace
+
+// Without a window manager the start's maximising does nothing: the frame, given no size, opens
+// at most of the display, and with the lists filled from the database no scroll bar of a pane is
+// laid out at a negative size (GTK would say so on the error output), neither then nor at the
+// frame's least size.
+TEST_F(AdminFrameDatabaseTest, WithoutAWindowManagerTheFrameOpensAtMostOfTheDisplay)
+{
+    WriteMainTrip("main1.t6f", 1);
+    WriteMainTrip("main2.t6f", 2);
+    CloseFrame();
+    testing::internal::CaptureStderr();
+    frame = new VAdminMainFrame(DatabaseSetup());
+    frame->Show();
+    const wxRect area = wxDisplay(0u).GetClientArea();
+    const bool large = WaitForWindowState([&] {
+        const wxSize size = frame->GetSize();
+        return frame->IsShownOnScreen() && size.x >= area.width * 8 / 10 && size.y >= area.height * 8 / 10;
+    });
+    const int shownRows = frame->GetTrailList()->GetItemCount();
+    // The panes laid out at the large size, then at the least one.
+    const auto paneLaidOut = [&] {
+        const wxRect list = frame->GetTrailList()->GetScreenRect();
+        return frame->GetScreenRect().Contains(list) && list.width > frame->GetClientSize().x / 2;
+    };
+    WaitForWindowState(paneLaidOut);
+    frame->SetSize(frame->GetMinSize());
+    WaitForWindowState([&] { return frame->GetSize() == frame->GetMinSize() && paneLaidOut(); });
+    const wxSize least = frame->GetSize();
+    const std::string errors = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(large) << frame->GetSize().x << "x" << frame->GetSize().y << " on " << area.width << "x"
+                       << area.height;
+    EXPECT_GT(shownRows, 0);
+    EXPECT_GE(least.x, 640);
+    EXPECT_GE(least.y, 480);
+    EXPECT_EQ(CountOf(errors, "assertion 'size >= 0' failed"), 0u) << errors;
 }

@@ -1,5 +1,8 @@
 #include "admin/tests/mainframedatabase.h"
 
+#include "admin/tripdeleting.h"
+#include "admin/triploading.h"
+
 #include "calclib/dataset/dataset.h"
 
 #include "dblib/services/serverversion.h"
@@ -87,6 +90,46 @@ TEST_F(AdminFrameLoadingTest, EnteringWithTheKindsDialogCancelledLoadsNothing)
     EXPECT_EQ(windows.GetWindows().size(), opened);
     EXPECT_TRUE(boxes.GetBoxes().empty());
     EXPECT_TRUE(reports.empty());
+}
+
+// A choice of no kind at all, for entering and for the partial deletion: the command says that
+// nothing was chosen, over the main window, and the database and the lists stay as they were.
+TEST_F(AdminFrameLoadingTest, NoKindChosenIsSaidAndChangesNothing)
+{
+    WriteMainTrip("main1.t6f", 1);
+    VAdminMainFrame& f = OpenFrame(DatabaseSetup());
+    struct Case
+    {
+        int command;
+        const wchar_t* title;
+        const wchar_t* text;
+    };
+    for (const Case& c : {Case{80, L"Выберите данные для занесения/обновления", NO_KINDS_TO_LOAD},
+                          Case{88, L"Выберите данные для удаления", NO_KINDS_TO_DELETE}})
+    {
+        SCOPED_TRACE(c.command);
+        const VMeasurementSnapshot before = TakeMeasurementSnapshot(*db.GetDatabase());
+        const std::uint64_t listed = f.GetTrailList()->GetAllRows().Count();
+        boxes.Clear();
+        kindTitles.clear();
+        kindsAnswer = VTripDataKinds{};
+        Select(*f.GetFileList(), {"main1.t6f"});
+        if (f.GetTrailList()->GetItemCount() > 0)
+            SelectRows(*f.GetTrailList(), {0});
+        Command(c.command);
+
+        EXPECT_EQ(kindTitles, std::vector<std::wstring>{c.title});
+        ASSERT_EQ(boxes.GetBoxes().size(), 1u);
+        EXPECT_EQ(boxes.GetBoxes()[0].text, c.text);
+        EXPECT_EQ(boxes.GetBoxes()[0].caption, L"Внимание");
+        EXPECT_EQ(boxes.GetBoxes()[0].style, wxOK | wxICON_WARNING);
+        EXPECT_EQ(boxes.GetBoxes()[0].parent, &f);
+        EXPECT_EQ(TakeMeasurementSnapshot(*db.GetDatabase()), before);
+        EXPECT_EQ(TrailRows("main1.t6f"), 0u);
+        EXPECT_FALSE(InBase(*f.GetFileList(), "main1.t6f"));
+        EXPECT_EQ(f.GetTrailList()->GetAllRows().Count(), listed);
+        EXPECT_TRUE(reports.empty());
+    }
 }
 
 // "Частичное удаление" of two kinds of one stored trip: the rows of those kinds go and their

@@ -259,3 +259,61 @@ TEST_F(AdminFrameRedecodingTest, AStationTripWithoutAnAPrioriBlockIsEnteredAndLe
     }
     EXPECT_TRUE(InBase(stationList, "noblock.r6f"));
 }
+
+// A re-decoding from the window with one of its two files gone meanwhile: the end says in one box
+// over the frame that one of two failed and where the results of the other lie, and Yes opens
+// that folder through the frame's folder program.
+TEST_F(AdminFrameRedecodingTest, TheEndOfARunTellsTheFailedFileAndOpensTheFolderOfTheResults)
+{
+    WriteMainTrip("main1.t6f", 1);
+    WriteMainTrip("main2.t6f", 2);
+    VAdminFrameSetup setup = RedecodingSetup();
+    // The program's own end.
+    setup.redecoding.reportEnd = {};
+    VAdminMainFrame& f = OpenFrame(setup);
+    choices = VRedecodingChoices{2, false};
+    Select(*f.GetFileList(), {"main1.t6f", "main2.t6f"});
+    std::filesystem::remove(ToFsPath(Path("trips/main1.t6f")));
+    boxes.SetAnswer(wxYES);
+    const VDebugLogCapture log;
+    Command(86);
+
+    ASSERT_EQ(boxes.GetBoxes().size(), 2u);
+    const VMessageBox& end = boxes.GetBoxes()[1];
+    EXPECT_EQ(end.caption, L"Оценка ГРК");
+    EXPECT_EQ(end.style, wxYES_NO | wxICON_ERROR);
+    EXPECT_EQ(end.parent, &f);
+    ASSERT_EQ(openedFolders.size(), 1u);
+    const std::wstring folder = openedFolders[0];
+    EXPECT_TRUE(boost::starts_with(folder, folders.GetSpoolerFolder().GetPath())) << WStringToUtf8(folder);
+    EXPECT_TRUE(std::filesystem::is_directory(ToFsPath(folder)));
+    EXPECT_EQ(end.text, L"Не удалось перешифровать файлов: 1 из 2. Причины записаны в журнал.\n\n"
+                        L"Результаты перешифровки записаны в папку\n" +
+                            folder + L"\n\nОткрыть папку?");
+    EXPECT_TRUE(log.Contains(L"Результаты перешифровки файла " + Path("trips/main2.t6f") + L" записаны в папку " +
+                             folder));
+}
+
+// "Показать рабочий каталог" where no folder program can be started: a box says so, naming the
+// folder, and the program goes on.
+TEST_F(AdminFrameRedecodingTest, AWorkFolderThatNoProgramOpensIsSaidInABox)
+{
+    VAdminFrameSetup setup = FrameSetup();
+    setup.openFolder = OpenFolderWithDesktop;
+    VAdminMainFrame& f = OpenFrame(setup);
+    const char* kept = std::getenv("PATH");
+    const std::string path = kept ? kept : "";
+    // A PATH without any program: xdg-open cannot start.
+    const VScratchFolder empty;
+    ::setenv("PATH", empty.GetPath().c_str(), 1);
+    EXPECT_NO_THROW(Command(3));
+    ::setenv("PATH", path.c_str(), 1);
+    ASSERT_EQ(boxes.GetBoxes().size(), 1u);
+    EXPECT_EQ(boxes.GetBoxes()[0].caption, L"Ошибка");
+    EXPECT_EQ(boxes.GetBoxes()[0].style, wxOK | wxICON_ERROR);
+    EXPECT_EQ(boxes.GetBoxes()[0].parent, &f);
+    EXPECT_TRUE(boost::starts_with(boxes.GetBoxes()[0].text, L"Не удалось открыть папку " +
+                                                                 VProgramFolders::Instance().GetRootFolder().GetPath() +
+                                                                 L": не запускается программа просмотра папок."))
+        << WStringToUtf8(boxes.GetBoxes()[0].text);
+}

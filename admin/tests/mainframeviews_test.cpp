@@ -7,6 +7,7 @@
 #include <wx/combobox.h>
 #include <wx/datectrl.h>
 #include <wx/dateevt.h>
+#include <wx/toolbar.h>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -259,6 +260,57 @@ TEST_F(AdminFrameViewsTest, DatesFilterTheListsOnlyWhileTheTimeLimitIsOn)
     limit(false);
     EXPECT_FALSE(f.GetDateFrom()->IsShown());
     EXPECT_EQ(f.GetFileList()->GetItemCount(), 3);
+}
+
+// The filter bar as it reads: its shown controls and its separators ("|"), left to right; the
+// separators of the date controls go and come back with them, so that none stands empty.
+TEST_F(AdminFrameViewsTest, TheFilterBarShowsNoEmptySeparators)
+{
+    VAdminMainFrame& f = OpenFrame();
+    wxToolBar& bar = *f.GetFilterBar();
+    // The pictures show these, not today.
+    f.GetDateFrom()->SetValue(wxDateTime(15, wxDateTime::May, 2024));
+    f.GetDateTo()->SetValue(wxDateTime(17, wxDateTime::May, 2024));
+    const auto reads = [&bar, &f] {
+        std::wstring text;
+        for (std::size_t i = 0; i < bar.GetToolsCount(); ++i)
+        {
+            const wxToolBarToolBase* tool = bar.GetToolByPos(static_cast<int>(i));
+            if (tool->IsSeparator())
+                text += L"|";
+            else if (wxControl* control = tool->GetControl(); control != nullptr && control->IsShown())
+                text += control == f.GetRoadBox()           ? L"дороги"
+                        : control == f.GetTimeLimitBox()    ? L"ограничение"
+                        : dynamic_cast<wxDatePickerCtrl*>(control) ? L"дата"
+                                                                   : control->GetLabel().ToStdWstring();
+        }
+        return text;
+    };
+    const auto limit = [&f](bool on) {
+        f.GetTimeLimitBox()->SetValue(on);
+        wxCommandEvent event(wxEVT_CHECKBOX, VAdminMainFrame::ID_TIME_LIMIT);
+        event.SetInt(on ? 1 : 0);
+        event.SetEventObject(f.GetTimeLimitBox());
+        f.GetTimeLimitBox()->GetEventHandler()->ProcessEvent(event);
+    };
+    EXPECT_EQ(reads(), L"дороги|ограничение");
+    limit(true);
+    EXPECT_EQ(reads(), L"дороги|ограничение|С|дата|До|дата");
+    limit(true);
+    EXPECT_EQ(reads(), L"дороги|ограничение|С|дата|До|дата");
+    // The left half of the bar, where its controls stand, once the check box's transition has
+    // ended.
+    const auto picture = [&bar] {
+        wxRect rect = bar.GetScreenRect();
+        rect.width = 640;
+        return GrabScreenWhenStill(rect);
+    };
+    EXPECT_TRUE(MatchesGolden(picture(), AdminGolden("filterbar_dates.png"), TEXT_PICTURE));
+    limit(false);
+    EXPECT_EQ(reads(), L"дороги|ограничение");
+    limit(false);
+    EXPECT_EQ(reads(), L"дороги|ограничение");
+    EXPECT_TRUE(MatchesGolden(picture(), AdminGolden("filterbar.png"), TEXT_PICTURE));
 }
 
 TEST_F(AdminFrameViewsTest, TheTitleNamesTheDatabaseAndAnUnknownRoadGivesEveryRoad)

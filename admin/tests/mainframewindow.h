@@ -106,6 +106,9 @@ protected:
         setup.configFolder = Config();
         setup.progress = windows.Factory();
         setup.openFolder = [this](const std::wstring& shown) { openedFolders.push_back(shown); };
+        // The end of a re-decoding is looked at by the tests that check it.
+        setup.redecoding.reportEnd = [this](wxWindow*, const VRedecodingSummary& summary)
+        { redecodingEnds.push_back(summary); };
         return setup;
     }
 
@@ -180,6 +183,7 @@ protected:
 
     VAdminMainFrame* frame = nullptr;
     std::vector<std::wstring> openedFolders;
+    std::vector<VRedecodingSummary> redecodingEnds;
     VRecordingWindows windows;
     VMessageBoxRecorder boxes{wxNO};
     int levelBefore = LOG_LEVEL_INFO;

@@ -138,6 +138,7 @@ protected:
             return std::make_unique<VQuietTapeStage>(onEnd);
         };
         services.folders = &folders;
+        services.reportEnd = [this](wxWindow*, const VRedecodingSummary& summary) { ends.push_back(summary); };
     }
 
     VRedecodingEnd Run(int saveAnswer, const std::vector<VFileName>& selection,
@@ -226,6 +227,8 @@ protected:
     int stopWhenStageEnds = 0;
     std::vector<std::string> watcherCalls;
     std::vector<VMessageBox> saveBoxes;
+    // What the ends of the finished runs told.
+    std::vector<VRedecodingSummary> ends;
     // Stands for the main frame: only its address is handed on.
     char frameBytes = 0;
     wxWindow* const parentMarker = reinterpret_cast<wxWindow*>(&frameBytes);
@@ -468,6 +471,117 @@ TEST_F(RedecodingTest, AFileThatDoesNotOpenIsLoggedAndSkipped)
     EXPECT_EQ(ReadBytes(garbage.GetFsPath()), "not a trip file at all");
     EXPECT_EQ(Finished(log), (std::vector<std::wstring>{L"a.t6f"}));
     EXPECT_TRUE(HasSummary(log, 3));
+}
+
+// A finished run's end counts the files that did not open or whose information did not load as
+// failed (a skipped one is not), and names the output folder of each recalculated file, once in
+// the log after the file and once in what it hands to the end report.
+TEST_F(RedecodingTest, TheEndCountsTheFailedFilesAndNamesTheFoldersOfTheResults)
+{
+    const VScopedDetectOption quiet(L"SHOW_PASSPORT_WARNINGS", L"Нет");
+    const VFileName missing(FromFsPath(tripFolder / "missing.t6f"));
+    VSyntheticTripSpec outside = MeasurementTripSpec(1000, 7);
+    outside.startCoordinate = 15000;
+    const VFileName beyond(FromFsPath(tripFolder / "beyond.t6f"));
+    WriteMeasurementTrip(beyond.GetPath(), outside);
+
+    const VDebugLogCapture log;
+    ASSERT_EQ(Run(wxNO, {missing, files[0], beyond, files[1]}, db.GetDatabase()), VRedecodingEnd::FINISHED);
+    ASSERT_EQ(ends.size(), 1u);
+    EXPECT_EQ(ends[0].files, 4u);
+    EXPECT_EQ(ends[0].failed, 2u);
+    const std::vector<std::wstring> summary = log.LinesOf(LOG_LEVEL_INFO);
+    EXPECT_TRUE(std::any_of(summary.begin(), summary.end(), [](const std::wstring& line) {
+        return boost::starts_with(line, L"Перешифровка 4 файлов заняла ") &&
+               boost::ends_with(line, L" сек. Не удалось перешифровать файлов: 2 из 4");
+    }));
+
+    // Each file's results in a folder of its own under the spooler of the run's folder set.
+    ASSERT_EQ(ends[0].folders.size(), 2u);
+    const std::vector<std::wstring> info = log.LinesOf(LOG_LEVEL_INFO);
+    for (std::size_t i = 0; i < 2; ++i)
+    {
+        const std::wstring& folder = ends[0].folders[i];
+        SCOPED_TRACE(WStringToUtf8(folder));
+        EXPECT_TRUE(fs::is_directory(ToFsPath(folder)));
+        EXPECT_TRUE(boost::starts_with(folder, folders.GetSpoolerFolder().GetPath())) << WStringToUtf8(folder);
+        const std::size_t named =
+            CountOf(info, L"Результаты перешифровки файла " + files[0].GetPath() + L" записаны в папку " + folder) +
+            CountOf(info, L"Результаты перешифровки файла " + files[1].GetPath() + L" записаны в папку " + folder);
+        EXPECT_EQ(named, 1u);
+    }
+    EXPECT_NE(ends[0].folders[0], ends[0].folders[1]);
+
+    // Without a failure the end still names the folder.
+    ends.clear();
+    ASSERT_EQ(Run(wxNO, {files[2]}, db.GetDatabase()), VRedecodingEnd::FINISHED);
+    ASSERT_EQ(ends.size(), 1u);
+    EXPECT_EQ(ends[0].files, 1u);
+    EXPECT_EQ(ends[0].failed, 0u);
+    EXPECT_EQ(ends[0].folders.size(), 1u);
+}
+
+// The box at the end of a run: the failed files, the folder of the results (the one folder, or
+// the folder that holds several) with the question whether to open it; Yes opens it, a folder
+// that no program opens is said in a box of its own; nothing to tell shows nothing.
+TEST(RedecodingEndTest, TheBoxTellsTheFailuresAndOffersTheFolderOfTheResults)
+{
+    const std::wstring spooler = L"/home/u/Sledix3/spooler";
+    const std::wstring one = spooler + L"/2026-12-29 010203 90001-1";
+    const std::wstring other = spooler + L"/2026-12-29 010210 90001-2";
+    const std::wstring offer = L"Результаты перешифровки записаны в папку\n";
+    struct Case
+    {
+        const char* name;
+        VRedecodingSummary summary;
+        int answer;
+        // Empty: no box.
+        std::wstring text;
+        long style;
+        std::vector<std::wstring> opened;
+    };
+    const std::wstring failedOne = L"Не удалось перешифровать файлов: 1 из 3. Причины записаны в журнал.";
+    const std::vector<Case> cases = {
+        {"one folder, yes", {2, 0, {one}}, wxYES, offer + one + L"\n\nОткрыть папку?", wxYES_NO | wxICON_QUESTION, {one}},
+        {"one folder, no", {2, 0, {one}}, wxNO, offer + one + L"\n\nОткрыть папку?", wxYES_NO | wxICON_QUESTION, {}},
+        {"two folders", {3, 1, {one, other}}, wxYES,
+         failedOne + L"\n\n" + offer + spooler + L"\n\nОткрыть папку?", wxYES_NO | wxICON_ERROR, {spooler}},
+        {"all failed", {1, 1, {}}, wxOK,
+         L"Не удалось перешифровать файлов: 1 из 1. Причины записаны в журнал.", wxOK | wxICON_ERROR, {}},
+        {"nothing to tell", {1, 0, {}}, wxOK, L"", 0, {}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        VMessageBoxRecorder boxes(c.answer);
+        std::vector<std::wstring> opened;
+        char parentBytes = 0;
+        wxWindow* const parent = reinterpret_cast<wxWindow*>(&parentBytes);
+        ReportRedecodingEnd(parent, c.summary, [&opened](const std::wstring& folder) { opened.push_back(folder); });
+        EXPECT_EQ(opened, c.opened);
+        if (c.text.empty())
+        {
+            EXPECT_TRUE(boxes.GetBoxes().empty());
+            continue;
+        }
+        ASSERT_EQ(boxes.GetBoxes().size(), 1u);
+        EXPECT_EQ(boxes.GetBoxes()[0].text, c.text);
+        EXPECT_EQ(boxes.GetBoxes()[0].caption, L"Оценка ГРК");
+        EXPECT_EQ(boxes.GetBoxes()[0].style, c.style);
+        EXPECT_EQ(boxes.GetBoxes()[0].parent, parent);
+    }
+
+    // No program for folders: the reason in a box, nothing thrown.
+    VMessageBoxRecorder boxes(wxYES);
+    EXPECT_NO_THROW(ReportRedecodingEnd(nullptr, {1, 0, {one}}, [](const std::wstring&) {
+        throw std::runtime_error("Не удалось выполнить команду по умолчанию. xdg-open");
+    }));
+    ASSERT_EQ(boxes.GetBoxes().size(), 2u);
+    EXPECT_EQ(boxes.GetBoxes()[1].caption, L"Ошибка");
+    EXPECT_EQ(boxes.GetBoxes()[1].style, wxOK | wxICON_ERROR);
+    EXPECT_EQ(boxes.GetBoxes()[1].text, L"Не удалось открыть папку " + one +
+                                            L": не запускается программа просмотра папок.\n\n"
+                                            L"Не удалось выполнить команду по умолчанию. xdg-open");
 }
 
 // The passport question over three files whose information the fixture database gives with

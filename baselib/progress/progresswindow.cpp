@@ -181,6 +181,13 @@ void VProgressWindow::Update()
     updating = false;
 }
 
+void VProgressWindow::StopEveryWindow()
+{
+    for (wxWindow* window : wxTopLevelWindows)
+        if (auto* progress = dynamic_cast<VProgressWindow*>(window))
+            progress->stopFlag = true;
+}
+
 void VProgressWindow::SetCancelQuestion(VCancelQuestion question)
 {
     cancelQuestion = std::move(question);

@@ -45,6 +45,10 @@ public:
     // Replaces the message box "Прервать текущую операцию?" (tests answer it themselves).
     void SetCancelQuestion(VCancelQuestion question);
 
+    // Every progress window open now answers stopped from here on, as after Cancel and Yes: the
+    // program is ending (a signal), and each running operation stops at its next safe point.
+    static void StopEveryWindow();
+
 protected:
     wxStaticText* GetMessageLine(unsigned level) const;
     wxGauge* GetBar(unsigned level) const;

@@ -12,6 +12,8 @@
 #include <wx/listctrl.h>
 #include <wx/sizer.h>
 
+#include <algorithm>
+
 namespace {
 
 enum VColumn
@@ -21,6 +23,15 @@ enum VColumn
     FILES_COLUMN,
     COLUMN_COUNT
 };
+
+// As wide as its widest text, its heading included: a short name would cut "Название".
+void FitColumn(wxListView& list, int column)
+{
+    list.SetColumnWidth(column, wxLIST_AUTOSIZE);
+    const int contents = list.GetColumnWidth(column);
+    list.SetColumnWidth(column, wxLIST_AUTOSIZE_USEHEADER);
+    list.SetColumnWidth(column, std::max(contents, list.GetColumnWidth(column)));
+}
 
 } // namespace
 
@@ -95,7 +106,7 @@ void VOpenBaseDialog::Refill()
         list->SetItem(row, FILES_COLUMN, entry.description->tripFolder);
     }
     for (int column = 0; column < COLUMN_COUNT; ++column)
-        list->SetColumnWidth(column, entries.empty() ? wxLIST_AUTOSIZE_USEHEADER : wxLIST_AUTOSIZE);
+        FitColumn(*list, column);
 }
 
 int VOpenBaseDialog::GetSelectedNumber() const

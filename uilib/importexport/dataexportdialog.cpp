@@ -8,6 +8,8 @@
 #include <wx/sizer.h>
 #include <wx/statbox.h>
 
+#include <algorithm>
+
 const std::vector<VDataKindGroup>& GetDataKindGroups()
 {
     static const std::vector<VDataKindGroup> groups = {
@@ -26,8 +28,10 @@ VDataExportDialog::VDataExportDialog(wxWindow* parent, const std::wstring& title
     auto makeGroup = [this, &kinds](const VDataKindGroup& group)
     {
         auto* sizer = new wxStaticBoxSizer(wxVERTICAL, this, group.caption);
-        // GTK leaves the caption out of the box's least size and would cut it.
-        sizer->SetMinSize(wxSize(sizer->GetStaticBox()->GetTextExtent(group.caption).x + 16, -1));
+        // GTK leaves the caption out of the box's least size and would cut it, or push the box's
+        // right edge out of the dialog: the caption, its indent and the frame's borders.
+        wxStaticBox* box = sizer->GetStaticBox();
+        sizer->SetMinSize(wxSize(box->GetTextExtent(group.caption).x + 4 * box->GetCharWidth(), -1));
         for (int kind : group.kinds)
         {
             boxes.at(kind) = new wxCheckBox(sizer->GetStaticBox(), wxID_ANY, kinds.at(kind).caption);
@@ -52,12 +56,14 @@ VDataExportDialog::VDataExportDialog(wxWindow* parent, const std::wstring& title
     buttons->Add(selectAllButton, 0, wxALL, 1);
 
     auto* outer = new wxBoxSizer(wxVERTICAL);
-    outer->Add(row, 0, wxALL, 1);
-    outer->Add(buttons, 0, wxALL, 1);
+    outer->Add(row, 0, wxALL, 4);
+    outer->Add(buttons, 0, wxALL, 4);
     SetSizerAndFit(outer);
 
     Bind(wxEVT_BUTTON, &VDataExportDialog::OnSelectAll, this, ID_SELECT_ALL);
     Bind(wxEVT_BUTTON, &VDataExportDialog::OnClearAll, this, ID_CLEAR_ALL);
+    // OK with no kind ticked would run the command over nothing.
+    Bind(wxEVT_UPDATE_UI, &VDataExportDialog::OnUpdateOk, this, wxID_OK);
 
     if (startEmpty)
         SetAll(false);
@@ -97,6 +103,16 @@ void VDataExportDialog::SaveChoices()
     for (const VTripDataKind& kind : GetTripDataKinds())
         settings->GetConfig().Write(kind.settingsKey, boxes.at(kind.kind)->GetValue());
     // The file is written when the settings object goes; a failure is logged there.
+}
+
+bool VDataExportDialog::IsAnyKindChosen() const
+{
+    return std::any_of(boxes.begin(), boxes.end(), [](const wxCheckBox* box) { return box->GetValue(); });
+}
+
+void VDataExportDialog::OnUpdateOk(wxUpdateUIEvent& event)
+{
+    event.Enable(IsAnyKindChosen());
 }
 
 void VDataExportDialog::OnSelectAll(wxCommandEvent&)

@@ -3,7 +3,8 @@
 // The choice of the kinds of trip data that entering, updating or deleting trips covers: one check
 // box per kind of the kind table (calclib/trips/tripkinds.h) in three groups. In the ordinary mode
 // the last choice is kept in ".admin_dataexport" of the config folder, one "1" or "0" per kind
-// under its settings key; a missing key or file reads as checked.
+// under its settings key; a missing key or file reads as checked. OK is disabled while no box is
+// checked.
 
 #include "calclib/trips/tripkinds.h"
 
@@ -45,6 +46,8 @@ public:
     // call it only after OK.
     VTripDataKinds GetChosenKinds();
     void SetAll(bool checked);
+    // OK is enabled only while this holds.
+    bool IsAnyKindChosen() const;
     void LoadChoices();
     // A file that cannot be written is logged, and the choice is then not remembered.
     void SaveChoices();
@@ -57,6 +60,7 @@ public:
 private:
     void OnSelectAll(wxCommandEvent& event);
     void OnClearAll(wxCommandEvent& event);
+    void OnUpdateOk(wxUpdateUIEvent& event);
 
     std::array<wxCheckBox*, TRIP_DATA_KIND_COUNT> boxes{};
     wxButton* selectAllButton = nullptr;

@@ -118,7 +118,9 @@ void VLogViewer::Update()
     const bool shifted = newFirst != first;
     Freeze();
     const long rows = GetItemCount();
-    const bool follow = rows == 0 || GetItemState(rows - 1, wxLIST_STATE_SELECTED) != 0;
+    // New rows are never selected (a selected new row each time would leave a block of selected
+    // rows); the pane follows them unless the user selected an older row.
+    const bool follow = rows == 0 || GetSelectedItemCount() == 0 || GetItemState(rows - 1, wxLIST_STATE_SELECTED) != 0;
     // A selected older row keeps standing for the same record while old ones drop out.
     long selected = GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
     if (!follow && selected >= 0 && shifted)
@@ -134,10 +136,7 @@ void VLogViewer::Update()
     if (newRows > 0)
     {
         if (follow)
-        {
             EnsureVisible(newRows - 1);
-            SetItemState(newRows - 1, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
-        }
         else if (selected >= 0 && shifted)
             SetItemState(selected, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
         RefreshItems(0, newRows - 1);

@@ -2,8 +2,9 @@
 
 // The log pane of every program: a virtual list of the records the process log shows, one row
 // per record (time, level, text), coloured by level. It keeps no copy of the log: rows are asked
-// of VLog whenever the list paints them. It follows new records while its last row is selected
-// (and at the start) and stays where it is when the user selected an older row. Its context menu
+// of VLog whenever the list paints them. New records come unselected; the pane scrolls to them
+// while no row or the last row is selected, and stays where it is when the user selected an older
+// row. Its context menu
 // switches debug records on and off and archives the logs with the settings files. GUI thread
 // only; other threads write to the log at any time.
 

@@ -272,7 +272,7 @@ void VDirectionTree::OnSelChanged(wxTreeEvent& event)
     event.Skip();
 }
 
-void VDirectionTree::SelectPath(const std::wstring& path)
+bool VDirectionTree::SelectPath(const std::wstring& path)
 {
     const wxTreeItemId found = FollowTreePath(*this, path, [this](const wxTreeItemId& item, int depth) {
         if (depth == 2)
@@ -284,4 +284,5 @@ void VDirectionTree::SelectPath(const std::wstring& path)
         SelectAndShow(*this, found);
     else
         SelectItem(first);
+    return found.IsOk();
 }

@@ -81,7 +81,8 @@ public:
 
     // Selects the item named by a GetTreeItemPath text, loading the levels on its way again; a
     // path that cannot be followed selects "Главные пути".
-    void SelectPath(const std::wstring& path);
+    // False when the path could not be followed.
+    bool SelectPath(const std::wstring& path);
 
 private:
     void OnItemExpanding(wxTreeEvent& event);

@@ -131,7 +131,7 @@ void VStationTree::OnSelChanged(wxTreeEvent& event)
     event.Skip();
 }
 
-void VStationTree::SelectPath(const std::wstring& path)
+bool VStationTree::SelectPath(const std::wstring& path)
 {
     const wxTreeItemId found = FollowTreePath(*this, path, [this](const wxTreeItemId& item, int depth) {
         if (depth == 1)
@@ -140,4 +140,5 @@ void VStationTree::SelectPath(const std::wstring& path)
             LoadStationWays(item);
     });
     SelectAndShow(*this, found.IsOk() ? found : root);
+    return found.IsOk();
 }

@@ -60,6 +60,24 @@ void ReportSkipped(const std::vector<std::wstring>& skipped)
     ShowMessageBox(text, L"Ошибка", wxOK | wxCENTRE | wxICON_ERROR, nullptr);
 }
 
+} // namespace
+
+void VDirectory::ReportUnreadable(const std::vector<std::wstring>& skipped)
+{
+    std::vector<std::wstring> unreported;
+    for (const std::wstring& path : skipped)
+    {
+        if (reportedUnreadable.insert(path).second)
+            unreported.push_back(path);
+        else
+            VLogStream(LOG_LEVEL_WARN) << L"Не удалось прочитать файл с поездкой: " << path;
+    }
+    ReportSkipped(unreported);
+}
+
+namespace
+{
+
 // The same file under another name (a link, the folder given twice) counts as the same.
 bool IsSameFile(const VFileName& a, const VFileName& b)
 {
@@ -299,7 +317,7 @@ bool VDirectory::UpdateList(List& list, const std::wstring& folder, const VListT
         window->SetPosition(0, 0);
         SaveCache(list);
     }
-    ReportSkipped(skipped);
+    ReportUnreadable(skipped);
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include "baselib/progress/progressbox.h"
 
 #include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -33,7 +34,8 @@ public:
     VDirectory(const std::wstring& folder, VTripProgressFactory progress);
 
     // Updates the list from the folder and marks the files whose trips are in the trip list; false
-    // when the folder is missing or the user cancelled. The file list stays sorted by trip date in
+    // when the folder is missing or the user cancelled. A file that cannot be read is named in a
+    // box the first time; later updates only log it. The file list stays sorted by trip date in
     // the direction the user chose.
     bool UpdateFiles(const std::wstring& folder, const VListTrails& trails, bool force);
     bool UpdateStations(const std::wstring& folder, const VListTrails& trails, bool force);
@@ -89,7 +91,12 @@ private:
     template <class List>
     void DeleteEntries(List& list, const List& selection, bool toTrash, std::int64_t& folderTime);
 
+    // One box per unreadable file in the life of the directory, a log line after it.
+    void ReportUnreadable(const std::vector<std::wstring>& skipped);
+
     VTripProgressFactory progress;
+    // The unreadable files already named in a box.
+    std::set<std::wstring> reportedUnreadable;
     // Each list keeps the folder time of its own last scan: a file of one kind that arrives after
     // a scan of the other kind is found without force.
     std::int64_t filesFolderTime = 0;

@@ -330,6 +330,20 @@ TEST_F(ProgressWindowTest, CancelAsksAndStopsOnYes)
     EXPECT_TRUE(window->GetStopFlag());
 }
 
+// The program's end stops the operations that run: every window open then answers stopped
+// without a question, also one whose Cancel is disabled; a window opened afterwards does not.
+TEST_F(ProgressWindowTest, StoppingEveryWindowStopsTheOpenOnesWithoutAQuestion)
+{
+    auto first = MakeWindow(1);
+    auto second = MakeWindow(2, false);
+    VProgressWindow::StopEveryWindow();
+    EXPECT_TRUE(first->GetStopFlag());
+    EXPECT_TRUE(second->GetStopFlag());
+    EXPECT_TRUE(questionParents.empty());
+    auto later = MakeWindow(1);
+    EXPECT_FALSE(later->GetStopFlag());
+}
+
 TEST_F(ProgressWindowTest, PressIsHandledInsideUpdate)
 {
     auto window = MakeWindow(1);

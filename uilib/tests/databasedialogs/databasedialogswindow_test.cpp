@@ -9,6 +9,7 @@
 #include "baselib/tests/fixtures/wxtestapp.h"
 #include "baselib/text/strlib.h"
 #include "calclib/tests/fixtures/measurementdatabase.h"
+#include "grlib/tests/fixtures/goldenpicture.h"
 #include "calclib/tests/fixtures/scratchfolder.h"
 #include "grlib/tests/fixtures/goldenpicture.h"
 #include "uilib/tests/fixtures/messageboxrecorder.h"
@@ -178,6 +179,28 @@ TEST_F(DatabaseDialogWindowTest, TheOpenDialogListsTheEntriesAndEnablesItsButton
         VEditDialogWatch watch;
         DoubleClickRow(list, 0);
         EXPECT_EQ(watch.seen, 1);
+    });
+}
+
+// Names shorter than their heading ("one", "two") leave the heading whole: each column is as wide
+// as its heading or its widest text, and the picture shows the three headings.
+TEST_F(DatabaseDialogWindowTest, TheOpenDialogsHeadingsAreNeverCut)
+{
+    VOpenBaseDialog dialog(nullptr, true, *settings);
+    wxListView& list = *dialog.GetList();
+    RunModal(dialog, [&] {
+        const wchar_t* const headings[] = {L"Название", L"База", L"Файлы"};
+        for (int column = 0; column < 3; ++column)
+        {
+            SCOPED_TRACE(column);
+            const int heading = list.GetTextExtent(headings[column]).x;
+            EXPECT_GE(list.GetColumnWidth(column), heading + 8);
+            for (long row = 0; row < list.GetItemCount(); ++row)
+                EXPECT_GE(list.GetColumnWidth(column), list.GetTextExtent(list.GetItemText(row, column)).x);
+        }
+        // The headings and the rows, whatever size the screen gives the dialog.
+        const wxRect shown(list.GetScreenPosition(), wxSize(400, 110));
+        EXPECT_TRUE(MatchesGolden(GrabScreenWhenStill(shown), UiGolden("openbasedialog.png"), TEXT_PICTURE));
     });
 }
 

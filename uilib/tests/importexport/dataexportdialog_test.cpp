@@ -277,6 +277,35 @@ TEST_F(DataExportDialogTest, StartEmptyNeitherReadsNorWritesTheSettings)
     EXPECT_EQ(Settings(), before);
 }
 
+// OK would run the command over no kind at all: it is disabled while no box is ticked, in either
+// mode, and comes back with the first ticked box.
+TEST_F(DataExportDialogTest, OkIsDisabledWhileNoKindIsTicked)
+{
+    for (const bool startEmpty : {true, false})
+    {
+        SCOPED_TRACE(startEmpty);
+        VDataExportDialog dialog(nullptr, ENTERING, startEmpty);
+        dialog.Show();
+        wxWindow* ok = dialog.FindWindow(wxID_OK);
+        ASSERT_NE(ok, nullptr);
+        const auto okEnabled = [&dialog, ok] {
+            dialog.UpdateWindowUI(wxUPDATE_UI_RECURSE);
+            return ok->IsEnabled();
+        };
+        EXPECT_EQ(okEnabled(), !startEmpty);
+        EXPECT_EQ(dialog.IsAnyKindChosen(), !startEmpty);
+        Press(dialog, VDataExportDialog::ID_CLEAR_ALL);
+        EXPECT_FALSE(okEnabled());
+        dialog.GetKindBox(19)->SetValue(true);
+        EXPECT_TRUE(okEnabled());
+        dialog.GetKindBox(19)->SetValue(false);
+        EXPECT_FALSE(okEnabled());
+        Press(dialog, VDataExportDialog::ID_SELECT_ALL);
+        EXPECT_TRUE(okEnabled());
+        dialog.Hide();
+    }
+}
+
 TEST_F(DataExportDialogTest, ButtonsOfTheModalDialog)
 {
     // "Выбрать всё" then OK: every code 0 to 21, remembered.
@@ -305,6 +334,36 @@ TEST_F(DataExportDialogTest, ButtonsOfTheModalDialog)
     const auto cancelled = Choose(false, [](VDataExportDialog& dialog) { Press(dialog, 105); }, wxID_CANCEL);
     EXPECT_FALSE(cancelled);
     EXPECT_EQ(Settings(), stored);
+}
+
+// Every group box stands whole inside the dialog: its right border line is drawn inside the
+// client area, with a margin to the edge, beside each box's rows.
+TEST_F(DataExportDialogTest, EveryGroupBoxStandsWholeInsideTheDialog)
+{
+    VDataExportDialog dialog(nullptr, ENTERING, false);
+    dialog.Show();
+    const VTestPicture picture =
+        GrabScreenWhenStill(wxRect(dialog.ClientToScreen(wxPoint(0, 0)), dialog.GetClientSize()));
+    const std::uint32_t background = picture.At(picture.GetWidth() - 1, picture.GetHeight() / 2);
+    for (const int kind : {0, 1, 17})
+    {
+        SCOPED_TRACE(kind);
+        const wxWindow* box = dialog.GetKindBox(kind)->GetParent();
+        const wxRect rect(dialog.ScreenToClient(box->GetScreenPosition()), box->GetSize());
+        EXPECT_LE(rect.GetRight() + 3, picture.GetWidth() - 1);
+        EXPECT_LE(rect.GetBottom(), picture.GetHeight() - 1);
+        // The border line: a column near the box's right edge that differs from the background
+        // along most of the box's height.
+        int best = 0;
+        for (int x = std::max(0, rect.GetRight() - 4); x <= std::min(picture.GetWidth() - 1, rect.GetRight()); ++x)
+        {
+            int drawn = 0;
+            for (int y = rect.y + 12; y < rect.GetBottom() - 2; ++y)
+                drawn += picture.At(x, y) != background ? 1 : 0;
+            best = std::max(best, drawn);
+        }
+        EXPECT_GE(best, (rect.height - 14) * 8 / 10);
+    }
 }
 
 TEST_F(DataExportDialogTest, Picture)

@@ -85,34 +85,38 @@ TEST_F(LogViewerWindowTest, TheMessageColumnTakesTheParentsWidthBeyondTheOtherCo
     EXPECT_EQ(heading.GetText(), wxString::FromUTF8("Уровень"));
 }
 
-TEST_F(LogViewerWindowTest, FollowsNewRecordsOnlyWhileTheLastRowIsSelected)
+// New records come unselected, one update after another, and are scrolled into view; an older
+// row that the user selected keeps the pane where it is.
+TEST_F(LogViewerWindowTest, FollowsNewRecordsUnselectedUntilTheUserSelectsAnOlderRow)
 {
     for (int i = 0; i < 40; ++i)
         Write(L"строка " + std::to_wstring(i));
     viewer->Update();
     ASSERT_GE(viewer->GetItemCount(), 40);
     // An empty list follows from the start.
-    EXPECT_TRUE(IsSelected(LastRow()));
+    EXPECT_EQ(viewer->GetSelectedItemCount(), 0);
     EXPECT_EQ(Text(LastRow()), L"строка 39");
 
-    Write(L"новая 1");
-    viewer->Update();
-    EXPECT_EQ(Text(LastRow()), L"новая 1");
-    EXPECT_TRUE(IsSelected(LastRow()));
+    for (int i = 1; i <= 5; ++i)
+    {
+        Write(L"новая " + std::to_wstring(i));
+        viewer->Update();
+    }
+    EXPECT_EQ(Text(LastRow()), L"новая 5");
+    EXPECT_EQ(viewer->GetSelectedItemCount(), 0);
     EXPECT_GE(viewer->GetTopItem() + viewer->GetCountPerPage(), LastRow());
 
     const long older = LastRow() - 30;
-    viewer->SetItemState(LastRow(), 0, wxLIST_STATE_SELECTED);
     viewer->SetItemState(older, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
     viewer->EnsureVisible(older);
     SettleWindows(30);
     const long top = viewer->GetTopItem();
-    Write(L"новая 2");
+    Write(L"новая 6");
     viewer->Update();
-    EXPECT_EQ(Text(LastRow()), L"новая 2");
+    EXPECT_EQ(Text(LastRow()), L"новая 6");
     EXPECT_FALSE(IsSelected(LastRow()));
     EXPECT_TRUE(IsSelected(older));
-    EXPECT_EQ(Text(older), L"строка 10");
+    EXPECT_EQ(Text(older), L"строка 14");
     EXPECT_EQ(viewer->GetTopItem(), top);
 }
 

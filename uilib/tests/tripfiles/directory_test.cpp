@@ -366,6 +366,46 @@ TEST_F(DirectoryTest, UnreadableFilesStayInTheFolderAndAreNamedOnce)
     EXPECT_EQ(ReadBytes(Utf8ToWString(At("junk.r6f").string())), junk);
 }
 
+// A file that cannot be read is named in a box by the first update only: every later update of
+// the same directory, forced or not, of either list, logs it instead; a file damaged later gets
+// its own box.
+TEST_F(DirectoryTest, AnUnreadableFileIsNamedInABoxOnceAndLoggedAfterwards)
+{
+    Trip("good.t6f");
+    Trip("later.t6f", 2);
+    const std::string junk(300, 'x');
+    WriteBytes(Utf8ToWString(At("junk.t6f").string()), junk);
+    const std::wstring junkPath = Folder() + L"/junk.t6f";
+    const std::wstring repeated = L"Не удалось прочитать файл с поездкой: " + junkPath;
+
+    VDirectory directory(Folder(), windows.Factory());
+    ASSERT_TRUE(directory.UpdateFiles(Folder(), noTrails, false));
+    ASSERT_EQ(boxes.GetBoxes().size(), 1u);
+    EXPECT_NE(boxes.GetBoxes()[0].text.find(junkPath), std::wstring::npos);
+    EXPECT_EQ(CountLogged(repeated), 0u);
+
+    for (const bool force : {false, true, true})
+    {
+        SCOPED_TRACE(force);
+        boxes.Clear();
+        const std::size_t logged = CountLogged(repeated);
+        ASSERT_TRUE(directory.UpdateFiles(Folder(), noTrails, force));
+        EXPECT_TRUE(boxes.GetBoxes().empty());
+        // Without force the folder is listed again only when its time moved on.
+        if (force)
+            EXPECT_EQ(CountLogged(repeated), logged + 1);
+        EXPECT_EQ(Names(directory.files), (std::vector<std::wstring>{L"good.t6f", L"later.t6f"}));
+    }
+
+    // Damaged after the first box: named once more, alone.
+    WriteBytes(Utf8ToWString(At("later.t6f").string()), junk);
+    boxes.Clear();
+    ASSERT_TRUE(directory.UpdateFiles(Folder(), noTrails, true));
+    ASSERT_EQ(boxes.GetBoxes().size(), 1u);
+    EXPECT_NE(boxes.GetBoxes()[0].text.find(Folder() + L"/later.t6f"), std::wstring::npos);
+    EXPECT_EQ(boxes.GetBoxes()[0].text.find(junkPath), std::wstring::npos);
+}
+
 TEST_F(DirectoryTest, StationFileAfterAMainWayUpdateIsFoundWithoutForce)
 {
     Trip("a.t6f");
