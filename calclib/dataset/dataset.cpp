@@ -142,11 +142,12 @@ void Reset(T& member)
 }
 
 // Every reader takes one value of a per-frame parameter for each frame of the trip: a block that
-// holds fewer is refused, its values dropped rather than read beyond, and reason says why.
+// holds fewer or more is refused, its values dropped rather than read beyond or paired with the
+// wrong frames, and reason says why.
 template <class T>
-bool DropShort(T& values, std::uint64_t frames, std::wstring& reason)
+bool DropMismatched(T& values, std::uint64_t frames, std::wstring& reason)
 {
-    if (values.GetCount() >= frames)
+    if (values.GetCount() == frames)
         return false;
     reason = ShortArrayText(values.GetCount(), frames);
     Reset(values);
@@ -376,7 +377,7 @@ bool VDataSet::LoadMeasured(std::int32_t code, bool withCorrupt)
     {
         ok = parameter.Load(file, blockType);
     }
-    if (std::wstring reason; ok && DropShort(parameter, absCoord.GetCount(), reason))
+    if (std::wstring reason; ok && DropMismatched(parameter, absCoord.GetCount(), reason))
         return FailLoad(code, reason);
     return Loaded(code, ok, parameter.GetStatus());
 }
@@ -388,7 +389,7 @@ bool VDataSet::LoadStored(std::int32_t code, bool& handled)
     {
         VTemplateParameter<unsigned int>& values = ulongs.at(code);
         const bool ok = values.Load(file, type);
-        if (std::wstring reason; ok && DropShort(values, absCoord.GetCount(), reason))
+        if (std::wstring reason; ok && DropMismatched(values, absCoord.GetCount(), reason))
             return FailLoad(code, reason);
         return Loaded(code, ok, values.GetStatus());
     }
@@ -429,7 +430,7 @@ bool VDataSet::LoadStored(std::int32_t code, bool& handled)
     {
         VTemplateParameter<double>& values = doubles.at(code);
         const bool ok = values.Load(file, GetParameterBlockType(code));
-        if (std::wstring reason; ok && DropShort(values, frames, reason))
+        if (std::wstring reason; ok && DropMismatched(values, frames, reason))
             return FailLoad(code, reason);
         return Loaded(code, ok, values.GetStatus());
     }
@@ -445,7 +446,7 @@ bool VDataSet::LoadStored(std::int32_t code, bool& handled)
     case SPEED:
     {
         const bool ok = speed.LoadOrConvert(file, 100);
-        if (std::wstring reason; ok && DropShort(speed, frames, reason))
+        if (std::wstring reason; ok && DropMismatched(speed, frames, reason))
             return FailLoad(code, reason);
         return Loaded(code, ok, speed.GetStatus());
     }

@@ -84,8 +84,8 @@ struct VGpsPoint
 
 // "Не загружен параметр: " and the code's title.
 std::wstring NotLoadedMessage(std::int32_t code);
-// Why an array of per-frame values does not cover the trip: "в массиве <count> значений, а
-// поездка содержит <frames> кадров".
+// Why an array of per-frame values does not match the trip's frames, fewer or more: "в массиве
+// <count> значений, а поездка содержит <frames> кадров".
 std::wstring ShortArrayText(std::size_t count, std::size_t frames);
 // "Ошибка <kind> <title>", then ": reason" when there is one; kinds 0 block initialisation,
 // 1 loading, 2 copying, any other processing.

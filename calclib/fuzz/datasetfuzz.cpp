@@ -133,6 +133,19 @@ VFuzzSeed WayMarkersSeed()
     return {"trip-with-way-markers.t6f", file.ReadBytes()};
 }
 
+// A trip of 40 frames whose speed and course blocks (100, 101) hold 160 values each: both are
+// refused, and what is derived from the course is not made.
+VFuzzSeed LongerChannelsSeed()
+{
+    VSyntheticTripSpec spec;
+    spec.length = 10;
+    spec.codes = {ABS_COORD};
+    spec.channelBlocks = {{100, std::vector<float>(160, 60.0f)}, {101, std::vector<float>(160, 0.5f)}};
+    const VScratchFile file(".t6f");
+    WriteSyntheticTrip(file.GetPath(), spec);
+    return {"channels-longer-than-the-coordinate.t6f", file.ReadBytes()};
+}
+
 } // namespace
 
 VFuzzOutcome FuzzDataSet(const std::uint8_t* data, std::size_t size)
@@ -143,5 +156,6 @@ VFuzzOutcome FuzzDataSet(const std::uint8_t* data, std::size_t size)
 std::vector<VFuzzSeed> MakeDataSetSeeds()
 {
     return {TripSeed("station-trip.t6f", true), TripSeed("way-trip.t6f", false),
-            TripSeed("station-trip-with-lists.t6f", true, true), CorruptBlocksSeed(), WayMarkersSeed()};
+            TripSeed("station-trip-with-lists.t6f", true, true), CorruptBlocksSeed(), WayMarkersSeed(),
+            LongerChannelsSeed()};
 }

@@ -50,8 +50,15 @@ struct VListener
 
     void Received(boost::system::error_code error, std::size_t size)
     {
+        // Any host of the network may send to the port: a datagram longer than an answer is
+        // skipped like any other malformed one, so that it cannot end the listening.
         if (!error && size > DISCOVERY_MAX_ANSWER)
-            error = boost::asio::error::message_size;
+        {
+            VLogStream(LOG_LEVEL_WARN) << L"Некорректный ответ службы (более " << DISCOVERY_MAX_ANSWER
+                                       << L" байт) от " << sender.address().to_string();
+            Receive();
+            return;
+        }
         if (error)
         {
             if (error != boost::asio::error::operation_aborted)

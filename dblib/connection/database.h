@@ -108,10 +108,11 @@ public:
     // ExecuteQuery for SQL text that a user wrote: a statement the server does not report as a
     // plain SELECT (an update, a procedure call, a transaction statement, a definition, or one
     // of unknown type) throws VSimpleException "Разрешены только запросы SELECT." with the
-    // text as details, after it was prepared and before it runs. A failure to prepare is the
-    // user-visible execution failure. A selectable procedure or EXECUTE BLOCK that writes still
-    // counts as a SELECT, and so does one that locks its rows: run such texts in a read-only
-    // transaction.
+    // text as details, after it was prepared and before it runs; so does a SELECT that moves a
+    // sequence, which no transaction undoes (CheckReadOnlySql of sqlwords.h: "Запрос изменяет
+    // данные и не может быть выполнен"). A failure to prepare is the user-visible execution
+    // failure. A selectable procedure or EXECUTE BLOCK that writes still counts as a SELECT, and
+    // so does one that locks its rows: run such texts in a read-only transaction.
     void ExecuteSelect(VIBTransaction& transaction, const VSqlText& sql, VIBDataHandler& handler);
     void ExecuteSelectW(VIBTransaction& transaction, const std::wstring& sql, VIBDataHandler& handler);
     void ExecuteQueryWithParams(VIBTransaction& transaction, const VSqlText& sql,

@@ -4,6 +4,7 @@
 #include "dblib/connection/database.h"
 
 #include "dblib/statements/datahandler.h"
+#include "dblib/statements/sqlwords.h"
 #include "dblib/timing/querystatistics.h"
 #include "baselib/core/exception.h"
 #include "baselib/log/log.h"
@@ -250,6 +251,8 @@ void VIBDatabase::RunQueryText(VIBTransaction& transaction, const VSqlText& sql,
     const bool select = known && type == isc_info_sql_stmt_select;
     if (selectOnly && !select)
         throw VSimpleException(notSelectMessage, MaskPasswords(Wide(sql)), V_SOURCE);
+    if (selectOnly)
+        CheckReadOnlySql(sql.View());
     if (select || !known)
         RunSelect(transaction, &statement, nullptr, handler);
     else
@@ -293,6 +296,8 @@ void VIBDatabase::RunQueryWithParams(VIBTransaction& transaction, const VSqlText
     const bool select = known && type == isc_info_sql_stmt_select;
     if (selectOnly && !select)
         throw VSimpleException(notSelectMessage, MaskPasswords(Wide(sql)), V_SOURCE);
+    if (selectOnly)
+        CheckReadOnlySql(sql.View());
 
     VDescriptor input = MakeDescriptor(static_cast<int>(params.size()));
     DescribeAndBind(statement, input.get(), params);

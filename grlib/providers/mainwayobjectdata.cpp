@@ -50,7 +50,7 @@ VMainWayObjectData::VMainWayObjectData(std::shared_ptr<VIBDatabase> database,
 void VMainWayObjectData::Refresh()
 {
     VIBDataHandlerParameter rows;
-    database->ExecuteQueryW(*transaction, query, rows);
+    database->ExecuteSelectW(*transaction, query, rows);
     result = std::move(rows);
 }
 

@@ -10,7 +10,7 @@ void RunRowsQuery(VIBDatabase& database, VIBTransaction& transaction, const std:
                   VIBDataHandlerParameter& rows)
 {
     VIBDataHandlerParameter result;
-    database.ExecuteQueryW(transaction, sql, result);
+    database.ExecuteSelectW(transaction, sql, result);
     rows = std::move(result);
 }
 

@@ -14,7 +14,8 @@ class VIBDatabase;
 struct VIBTransaction;
 
 // Runs the query in the transaction and replaces the rows by its result; a failure throws the
-// database layer's error and leaves the rows as they were.
+// database layer's error and leaves the rows as they were. Catalogue texts carry option values, so
+// they run as user SQL: anything but a query that changes nothing is refused.
 void RunRowsQuery(VIBDatabase& database, VIBTransaction& transaction, const std::wstring& sql,
                   VIBDataHandlerParameter& rows);
 

@@ -11,6 +11,7 @@
 #include "dblib/connection/database.h"
 #include "dblib/services/databaseinfo.h"
 #include "dblib/statements/datahandler.h"
+#include "dblib/statements/sqlwords.h"
 #include "dblib/values/blob.h"
 #include "grlib/reports/substlist.h"
 #include "grlib/reports/verificationmark.h"
@@ -681,7 +682,23 @@ void VXMLReportBuilder::ProcessQuery(xmlNode* node)
     const std::string statement = BindSql(*sql, cells);
     VIBTransaction& transaction = BuildTransaction(Utf8ToWString(statement));
     VIBDataHandlerParameter rows;
-    database->ExecuteSelectWithParams(transaction, statement, cells, rows);
+    try
+    {
+        database->ExecuteSelectWithParams(transaction, statement, cells, rows);
+    }
+    catch (const VException& refusal)
+    {
+        // A query that would move a sequence, which no rollback undoes, gives the refusal (already
+        // logged) in its place, and the rest of the report goes on.
+        if (refusal.GetMessage() != DATA_CHANGE_REFUSED_TEXT)
+            throw;
+        xmlNode* const text = xmlNewText(BAD_CAST WStringToUtf8(DATA_CHANGE_REFUSED_TEXT).c_str());
+        if (!text)
+            throw BAD_ALLOCATION_ERROR;
+        xmlAddPrevSibling(node, text);
+        DeleteNode(node);
+        return;
+    }
 
     std::vector<bool> selection;
     if (!columns.empty() && previewHandler && preview && rows.GetRowCount() > 0)

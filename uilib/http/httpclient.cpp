@@ -10,12 +10,28 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 
 namespace asio = boost::asio;
 namespace beast = boost::beast;
 namespace http = beast::http;
 using tcp = asio::ip::tcp;
 using boost::system::error_code;
+using Clock = std::chrono::steady_clock;
+
+namespace
+{
+
+// A redirect's target as the log shows it: printable ASCII, cut to a line's length.
+std::wstring LocationText(beast::string_view location)
+{
+    std::wstring text;
+    for (const char c : location.substr(0, 200))
+        text += c >= 0x20 && c < 0x7F ? wchar_t(c) : L'?';
+    return text.empty() ? L"(адрес не указан)" : text;
+}
+
+} // namespace
 
 std::optional<VHttpUrl> ParseHttpUrl(const std::wstring& address)
 {
@@ -64,6 +80,8 @@ struct VHttpClient::VConnection
     beast::tcp_stream stream{context};
     beast::flat_buffer buffer;
     http::response_parser<http::buffer_body> parser;
+    // The end of the whole exchange.
+    Clock::time_point deadline;
 
     // Runs one asynchronous step to its end; the stream's deadline bounds it.
     template <class Start>
@@ -93,6 +111,8 @@ VHttpClient::~VHttpClient() = default;
 bool VHttpClient::Connect(const std::string& hostName, unsigned short port)
 {
     connection = std::make_unique<VConnection>();
+    connection->deadline = Clock::now() + settings.exchangeTimeout;
+    failureText.clear();
     // The Host field names a port other than HTTP's own.
     host = port == 80 ? hostName : hostName + ":" + std::to_string(port);
     errorCode = 0;
@@ -105,7 +125,7 @@ bool VHttpClient::Connect(const std::string& hostName, unsigned short port)
                                endpoints = std::move(found);
                            });
     connection->context.restart();
-    connection->context.run_for(settings.connectTimeout);
+    connection->context.run_for(std::min<Clock::duration>(settings.connectTimeout, connection->deadline - Clock::now()));
     if (error == asio::error::would_block)
     {
         resolver.cancel();
@@ -114,17 +134,37 @@ bool VHttpClient::Connect(const std::string& hostName, unsigned short port)
     }
     if (!error)
     {
-        connection->stream.expires_after(settings.connectTimeout);
+        ExpireWithin(settings.connectTimeout);
         error = connection->Run(
             [&](auto handler) { connection->stream.async_connect(endpoints, std::move(handler)); });
     }
     if (error)
     {
-        errorCode = error.value() != 0 ? error.value() : -1;
+        Fail(error);
         connection.reset();
         return false;
     }
     return true;
+}
+
+void VHttpClient::ExpireWithin(std::chrono::milliseconds step)
+{
+    const Clock::duration left = std::max<Clock::duration>(connection->deadline - Clock::now(), Clock::duration::zero());
+    connection->stream.expires_after(std::min<Clock::duration>(step, left));
+}
+
+bool VHttpClient::Fail(const error_code& error)
+{
+    const bool expired = error == beast::error::timeout || error == asio::error::timed_out;
+    if (connection && expired && Clock::now() >= connection->deadline)
+    {
+        errorCode = asio::error::timed_out;
+        failureText = L"Обмен с сервером не завершен за " + std::to_wstring(settings.exchangeTimeout.count()) + L" мс";
+        return false;
+    }
+    errorCode = error.value() != 0 ? error.value() : -1;
+    failureText.clear();
+    return false;
 }
 
 bool VHttpClient::Request(const std::string& method, const std::string& target, const std::string& body,
@@ -135,6 +175,7 @@ bool VHttpClient::Request(const std::string& method, const std::string& target, 
         errorCode = asio::error::not_connected;
         return false;
     }
+    failureText.clear();
     http::request<http::string_body> request(http::string_to_verb(method), target, 11);
     request.set(http::field::host, host);
     request.set(http::field::user_agent, "sledix");
@@ -149,23 +190,28 @@ bool VHttpClient::Request(const std::string& method, const std::string& target, 
     error_code error;
     while (!error && !serializer.is_done())
     {
-        connection->stream.expires_after(settings.readTimeout);
+        ExpireWithin(settings.readTimeout);
         error = connection->Run(
             [&](auto handler) { http::async_write_some(connection->stream, serializer, std::move(handler)); });
     }
     if (!error)
     {
-        connection->stream.expires_after(settings.readTimeout);
+        ExpireWithin(settings.readTimeout);
         error = connection->Run([&](auto handler) {
             http::async_read_header(connection->stream, connection->buffer, connection->parser, std::move(handler));
         });
     }
     if (error)
+        return Fail(error);
+    const unsigned status = connection->parser.get().result_int();
+    if (status >= 300 && status < 400)
     {
-        errorCode = error.value() != 0 ? error.value() : -1;
+        // Not followed: what the peer sends with it would be taken for the reply.
+        errorCode = int(status);
+        failureText = L"Сервер ответил перенаправлением " + std::to_wstring(status) + L" на " +
+                      LocationText(connection->parser.get()[http::field::location]);
         return false;
     }
-    const unsigned status = connection->parser.get().result_int();
     if (status < 100 || status >= 400)
     {
         errorCode = int(status);
@@ -193,6 +239,7 @@ bool VHttpClient::ReadBody(const std::function<bool(const char*, std::size_t)>& 
         errorCode = asio::error::not_connected;
         return false;
     }
+    failureText.clear();
     http::response_parser<http::buffer_body>& parser = connection->parser;
     // The parser checks an announced length against its limit with the header, which is read
     // already: that length and what comes are checked here.
@@ -208,17 +255,14 @@ bool VHttpClient::ReadBody(const std::function<bool(const char*, std::size_t)>& 
     {
         parser.get().body().data = piece;
         parser.get().body().size = sizeof piece;
-        connection->stream.expires_after(settings.readTimeout);
+        ExpireWithin(settings.readTimeout);
         error_code error = connection->Run([&](auto handler) {
             http::async_read_some(connection->stream, connection->buffer, parser, std::move(handler));
         });
         if (error == http::error::need_buffer)
             error = {};
         if (error)
-        {
-            errorCode = error.value() != 0 ? error.value() : -1;
-            return false;
-        }
+            return Fail(error);
         const std::size_t size = sizeof piece - parser.get().body().size;
         total += size;
         if (total > limit)

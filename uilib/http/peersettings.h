@@ -20,6 +20,9 @@ struct VPeerSettings
     std::chrono::milliseconds connectTimeout{10000};
     // How long a peer may stay silent while it is expected to send.
     std::chrono::milliseconds readTimeout{30000};
+    // How long one HTTP exchange may take in all, from the connection to the last byte of the
+    // reply, so that a peer sending a byte now and then cannot hold it.
+    std::chrono::milliseconds exchangeTimeout{30000};
     // The largest reply text (latest.xml, a checksum file, a web-service reply).
     std::size_t maxReplySize = 1024 * 1024;
     // The largest installer a download takes.

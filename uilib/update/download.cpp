@@ -58,6 +58,8 @@ bool DownloadFile(const std::wstring& url, const std::wstring& targetPath, std::
     if (!client.Request("GET", parsed->path))
     {
         LogDebug(L"Не удалось загрузить файл: " + url);
+        if (!client.GetFailureText().empty())
+            LogDebug(client.GetFailureText());
         return false;
     }
     const std::filesystem::path target = ToFsPath(targetPath);
@@ -94,6 +96,8 @@ bool DownloadFile(const std::wstring& url, const std::wstring& targetPath, std::
     {
         std::filesystem::remove(part, error);
         LogDebug(L"Не удалось загрузить файл: " + url);
+        if (!client.GetFailureText().empty())
+            LogDebug(client.GetFailureText());
         return false;
     }
     LogDebug(L"Файл успешно загружен: " + targetPath);

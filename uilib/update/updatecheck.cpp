@@ -121,7 +121,11 @@ VSoftwareVersion CheckForUpdate()
         return CheckFailed(L"Нет соединения с сервером. " + server);
     std::string body;
     if (!client.Request("GET", path) || !client.ReadBody(body, settings.maxReplySize))
+    {
+        if (!client.GetFailureText().empty())
+            Log(LOG_LEVEL_DEBUG, client.GetFailureText());
         return CheckFailed(L"Не найден файл. " + Utf8ToWString(path));
+    }
     const VLatestXml latest = ReadLatestXml(body);
     if (!latest.failure.empty())
         return CheckFailed(latest.failure);

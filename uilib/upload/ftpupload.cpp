@@ -112,6 +112,8 @@ bool UploadFileFTP(const std::wstring& path, const std::wstring& server, const s
     curl_easy_setopt(curl.get(), CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl_easy_setopt(curl.get(), CURLOPT_LOW_SPEED_TIME, readSeconds);
     const CURLcode result = curl_easy_perform(curl.get());
+    if (result != CURLE_OK)
+        Log(LOG_LEVEL_DEBUG, L"FTP: " + Utf8ToWString(curl_easy_strerror(result)));
 
     // The entry path is known once the login went through.
     char* entryPath = nullptr;

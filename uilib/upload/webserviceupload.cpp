@@ -55,12 +55,16 @@ bool PostFileHTTP(const std::wstring& path, const std::wstring& address)
     if (!client.Request("POST", url->path, body, "text/xml;charset=utf-8"))
     {
         Log(LOG_LEVEL_ERROR, L"Не удалось загрузить данные. Код ошибки " + std::to_wstring(client.GetErrorCode()));
+        if (!client.GetFailureText().empty())
+            Log(LOG_LEVEL_ERROR, client.GetFailureText());
         return false;
     }
     std::string reply;
     if (!client.ReadBody(reply, settings.maxReplySize))
     {
         Log(LOG_LEVEL_ERROR, L"Не удалось прочитать ответ web-службы");
+        if (!client.GetFailureText().empty())
+            Log(LOG_LEVEL_ERROR, client.GetFailureText());
         return false;
     }
     Log(LOG_LEVEL_DEBUG, Utf8ToWString(reply));

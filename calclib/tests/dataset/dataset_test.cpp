@@ -396,39 +396,49 @@ TEST_F(DataSetTest, ErrorTexts)
     EXPECT_FALSE(d.IsLoaded(ZAZOR_LEFT_FROM_CONFIG));
 }
 
-// Every reader takes one value of a channel per frame: a channel block that holds fewer values
-// than the trip has frames is refused when it is read, with the data set's text for a damaged
-// block, and what is computed from it fails instead of reading beyond its values.
-TEST_F(DataSetTest, ChannelShorterThanTheCoordinateIsRefused)
+// Every reader takes one value of a channel per frame: a channel block that holds fewer or more
+// values than the trip has frames is refused when it is read, with the data set's text for a
+// damaged block, and what is computed from it fails instead of reading beyond its values or
+// throwing on the mismatch.
+TEST_F(DataSetTest, ChannelOfAnotherLengthThanTheCoordinateIsRefused)
 {
-    struct VShortChannel
+    struct VMismatchedChannel
     {
         std::int32_t channel;
         std::int32_t derived;
+        std::size_t values;
+        const wchar_t* reason;
     };
-    const VShortChannel cases[] = {{WIDTH, MID_WIDTH}, {KURS, COURSE}, {LEVEL, TILT}, {USK_VERT, USK_SUMMARY}};
-    for (const VShortChannel& c : cases)
+    const wchar_t* const shorter = L"в массиве 5000 значений, а поездка содержит 10000 кадров";
+    const wchar_t* const longer = L"в массиве 10001 значений, а поездка содержит 10000 кадров";
+    const VMismatchedChannel cases[] = {
+        {WIDTH, MID_WIDTH, 5000, shorter},      {KURS, COURSE, 5000, shorter},
+        {LEVEL, TILT, 5000, shorter},           {USK_VERT, USK_SUMMARY, 5000, shorter},
+        {WIDTH, MID_WIDTH, 10001, longer},      {KURS, COURSE, 10001, longer},
+        {KURS, PLAN, 10001, longer},            {LEVEL, TILT, 10001, longer},
+        {USK_VERT, USK_SUMMARY, 10001, longer}};
+    for (const VMismatchedChannel& c : cases)
     {
-        SCOPED_TRACE(GetParameterName(c.channel));
+        SCOPED_TRACE(GetParameterName(c.channel) + L" of " + std::to_wstring(c.values));
         VSyntheticTripSpec spec = VSyntheticTripSpec::Typical(2500, 5);
         spec.curves.clear();
         spec.defects.clear();
         spec.corrupt.clear();
         spec.codes.insert(spec.codes.end(), {USK_VERT, USK_HOR});
         std::erase(spec.codes, c.channel);
-        const auto frames = static_cast<std::size_t>(spec.length / syntheticFrameStep);
         spec.channelBlocks[static_cast<std::uint32_t>(GetParameterBlockType(c.channel))] =
-            std::vector<float>(frames / 2, 1.0f);
-        auto dataSet = OpenTrip(WriteTrip("short.t6f", spec));
+            std::vector<float>(c.values, 1.0f);
+        auto dataSet = OpenTrip(WriteTrip("mismatched.t6f", spec));
         ASSERT_TRUE(dataSet->Load(ABS_COORD));
+        ASSERT_EQ(dataSet->GetAbsCoord().GetCount(), 10000u);
         EXPECT_FALSE(dataSet->Load(c.channel));
-        EXPECT_EQ(dataSet->GetLastError(),
-                  LoadError(c.channel, L"в массиве 5000 значений, а поездка содержит 10000 кадров"));
+        EXPECT_EQ(dataSet->GetLastError(), LoadError(c.channel, c.reason));
         EXPECT_FALSE(dataSet->IsLoaded(c.channel));
         EXPECT_EQ(dataSet->GetParameter(c.channel).GetCount(), 0u);
         bool loaded = true;
         EXPECT_NO_THROW(loaded = dataSet->Load(c.derived));
         EXPECT_FALSE(loaded);
+        EXPECT_FALSE(dataSet->IsLoaded(c.derived));
     }
 }
 

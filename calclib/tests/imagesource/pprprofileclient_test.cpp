@@ -2,6 +2,7 @@
 
 #include "calclib/tests/dataset/tripwithkms.h"
 #include "calclib/tests/fixtures/debuglogcapture.h"
+#include "calclib/tests/fixtures/hostilepeer.h"
 #include "calclib/tests/fixtures/pprtestserver.h"
 #include "calclib/tests/fixtures/situationfixture.h"
 
@@ -153,6 +154,42 @@ TEST_F(PprProfileClientTest, ABadAnswerIsLoggedAndShowsNoPoints)
         EXPECT_EQ(WStringToUtf8(errors[0]).rfind(c.logged, 0), 0u) << WStringToUtf8(errors[0]);
         EXPECT_TRUE(client->Next());
         EXPECT_EQ(client->GetStream().str(), Line(1, ", -31.25, 0.5, -30.75, 0.625, 0, 1, 2, 3, 4, 5, 6, 7.5"));
+    }
+}
+
+// A server that drips its answer a byte at a time inside every pause, announces more points
+// than an answer may hold or closes early fails the frame by the client's own bound and shows
+// no points.
+TEST_F(PprProfileClientTest, AHostileServerFailsTheFrameWithinTheBound)
+{
+    const std::string answer = SixPoints();
+    struct Case
+    {
+        const char* name;
+        VHostilePeer::VScript script;
+        std::string logged;
+    };
+    const Case cases[] = {
+        {"header dripped", {"", answer.substr(0, 16)}, "read: Connection timed out"},
+        {"points dripped", {answer.substr(0, 16), answer.substr(16)}, "read: Connection timed out"},
+        {"huge size", {VPprTestServer::Header(0xfffffff0u, 0x10000, 0x10000, 8), "", {}, VHostilePeer::STALL},
+         "Неверные данные в заголовке посылки ["},
+        {"closed early", {answer.substr(0, 20)}, "read: End of file"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const VHostilePeer server(c.script);
+        const VScopedCalcOption address(L"PPR_SERVER_ADDRESS", L"127.0.0.1");
+        const VScopedCalcOption port(L"PPR_SERVER_PORT", std::to_wstring(server.GetPort()));
+        const auto dataSet = OpenTrip(1);
+        const VDebugLogCapture log;
+        const VPprProfileClient client(dataSet, VPprProfileClient::POINTS_KIND, 0, 1500ms);
+        EXPECT_FALSE(client.IsProfileRead());
+        EXPECT_EQ(client.GetStream().str(), Line(0, ""));
+        const std::vector<std::wstring> errors = log.LinesOf(LOG_LEVEL_ERROR);
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_EQ(WStringToUtf8(errors[0]).rfind(c.logged, 0), 0u) << WStringToUtf8(errors[0]);
     }
 }
 

@@ -55,7 +55,9 @@ TEST(UdpDiscover, TakesTheFirstMatchingAnswer)
          "127.0.0.3"},
         {"a query, not an answer", {{R"({"type":"query","service":"scanlet_left"})", "127.0.0.2", 0ms}}, ""},
         {"128 bytes", {{longAnswer, "127.0.0.2", 0ms}}, "127.0.0.2"},
-        {"129 bytes end the listening", {{tooLong, "127.0.0.2", 0ms}, {LEFT_ANSWER, "127.0.0.3", 50ms}}, ""},
+        // Any host may send one: it does not end the listening.
+        {"129 bytes, then the wanted one", {{tooLong, "127.0.0.2", 0ms}, {LEFT_ANSWER, "127.0.0.3", 50ms}},
+         "127.0.0.3"},
         // The shorter answer's bytes alone: the longer one's tail would make it another service.
         {"a shorter answer after a longer one",
          {{R"({"type":"answer","service":"scanlet_right_and_more"})", "127.0.0.2", 0ms},
@@ -90,23 +92,34 @@ TEST(UdpDiscover, WaitsOutTheWaitWithoutAnAnswer)
     EXPECT_LT(spent, 3s);
 }
 
-// A stray datagram is logged as a warning and does not end the listening; an answer that is too
-// long is an error and does.
-TEST(UdpDiscover, LogsWhatItIgnoresAndWhatEndsTheListening)
+// A stray datagram, an over-long one included, is logged once as a warning and does not end the
+// listening, which ends at the answer or at the wait as without it.
+TEST(UdpDiscover, LogsWhatItIgnoresAndGoesOn)
 {
+    struct Case
     {
-        VDiscoveryResponder responder({{"garbage", "127.0.0.2", 0ms}, {LEFT_ANSWER, "127.0.0.3", 50ms}});
+        const char* name;
+        std::vector<VDatagram> answers;
+        std::string result;
+        std::vector<std::wstring> warnings;
+    };
+    const Case cases[] = {
+        {"garbage", {{"garbage", "127.0.0.2", 0ms}, {LEFT_ANSWER, "127.0.0.3", 50ms}}, "127.0.0.3",
+         {L"Некорректный ответ службы (7 байт) от 127.0.0.2"}},
+        {"over-long", {{std::string(200, '{'), "127.0.0.2", 0ms}, {LEFT_ANSWER, "127.0.0.3", 50ms}}, "127.0.0.3",
+         {L"Некорректный ответ службы (более 128 байт) от 127.0.0.2"}},
+        {"over-long without an answer", {{std::string(129, ' '), "127.0.0.2", 0ms}}, "",
+         {L"Некорректный ответ службы (более 128 байт) от 127.0.0.2"}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        VDiscoveryResponder responder(c.answers);
         const VDebugLogCapture log;
-        EXPECT_EQ(Discover(responder, 1s), "127.0.0.3");
-        ASSERT_EQ(log.LinesOf(LOG_LEVEL_WARN).size(), 1u);
+        EXPECT_EQ(Discover(responder, 1s), c.result);
+        EXPECT_EQ(log.LinesOf(LOG_LEVEL_WARN), c.warnings);
         EXPECT_TRUE(log.LinesOf(LOG_LEVEL_ERROR).empty());
     }
-    VDiscoveryResponder responder({{std::string(200, '{'), "127.0.0.2", 0ms}});
-    const VDebugLogCapture log;
-    const auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(Discover(responder, 5s), "");
-    EXPECT_LT(std::chrono::steady_clock::now() - start, 2s);
-    EXPECT_EQ(log.LinesOf(LOG_LEVEL_ERROR), std::vector<std::wstring>{L"Message too long"});
 }
 
 TEST(UdpDiscover, ParsesAnAnswerFromItsBytesAlone)

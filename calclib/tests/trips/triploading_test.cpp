@@ -243,6 +243,26 @@ TEST_F(VTripLoadingTest, FailingCommitLeavesNothingAndTheFileIsNotEntered)
     EXPECT_EQ(db.GetDatabase()->GetOpenTransactionCount(), 0u);
 }
 
+// An identity that the trip's sequence gives although a row holds it (the sequence moved back
+// outside any transaction) is the database's refusal of the trip, reported as a failed load:
+// nothing is entered and the trip is not counted as loaded.
+TEST_F(VTripLoadingTest, ATakenTripIdentityIsAFailedLoad)
+{
+    ASSERT_EQ(Run({Trip("first.t6f", {}, MeasurementTripSpec(300))}, {}), L"");
+    ASSERT_EQ(loadedFiles.size(), 1u);
+    const std::string generator = db.SelectOne("select trim(rdb$generator_name) from rdb$relation_fields "
+                                               "where rdb$relation_name = 'MSR_TRAIL' and rdb$field_name = 'ID'");
+    db.SelectOne("select gen_id(" + generator + ", -1) from rdb$database");
+    const VRows before = db.Select("select id, filename from msr_trail");
+    loadedFiles.clear();
+    const std::wstring errors = Run({Trip("second.t6f", {}, MeasurementTripSpec(300))}, {});
+    EXPECT_TRUE(loadedFiles.empty());
+    EXPECT_EQ(errors.rfind(L"1: second.t6f\n", 0), 0u) << WStringToUtf8(errors);
+    EXPECT_NE(errors.find(L"violation of PRIMARY or UNIQUE KEY constraint \"PK_MSR_TRAIL\""), std::wstring::npos)
+        << WStringToUtf8(errors);
+    EXPECT_EQ(db.Select("select id, filename from msr_trail"), before);
+}
+
 TEST_F(VTripLoadingTest, AprinfoThatCannotBeLoadedLeavesNoTrip)
 {
     VSyntheticTripSpec spec = MeasurementTripSpec(3000);

@@ -8,6 +8,8 @@
 #include "baselib/helpers/base64.h"
 #include "baselib/text/strlib.h"
 #include "calclib/tests/fixtures/measurementdatabase.h"
+#include "calclib/trips/triploading.h"
+#include "t6flib/files/filename.h"
 #include "dblib/statements/datahandler.h"
 #include "grlib/tests/reports/reporttemplate.h"
 
@@ -112,6 +114,47 @@ protected:
     VScratchFolder folder;
     std::filesystem::path outFolder = folder / "вывод с пробелом";
 };
+
+// A sequence moves outside any transaction, so the read-only build alone does not keep a
+// template from moving one: such a query is refused with its text in the report, the rest of the
+// report is built, and the next trip still gets an identity of its own.
+TEST_F(ReportBuildTest, AQueryThatMovesASequenceIsRefusedAndTheRestIsBuilt)
+{
+    const auto load = [this](const std::string& name) {
+        const std::wstring path = db.TripPath(name);
+        WriteSyntheticTrip(path, MeasurementTripSpec(300));
+        bool loaded = false;
+        const std::wstring report = LoadTrailToDatabase(db.GetDatabase(), VFileName(path), nullptr, false, {}, loaded);
+        EXPECT_EQ(report, L"") << name;
+        return loaded;
+    };
+    const int trips = std::stoi(db.SelectOne("select count(*) from msr_trail"));
+    ASSERT_TRUE(load("first.t6f"));
+    const std::string generator = db.SelectOne("select trim(rdb$generator_name) from rdb$relation_fields "
+                                               "where rdb$relation_name = 'MSR_TRAIL' and rdb$field_name = 'ID'");
+    const std::string position = "select gen_id(" + generator + ", 0) from rdb$database";
+    const std::string before = db.SelectOne(position);
+    const std::string refusal = "Запрос изменяет данные и не может быть выполнен";
+    const std::string moves[] = {
+        "select gen_id(" + generator + ", -1) as n from rdb$database",
+        "SELECT /* back */ GEN_ID(" + generator + ", -1) AS N FROM RDB$DATABASE",
+        "select next value for " + generator + " as n from rdb$database",
+    };
+    for (const std::string& sql : moves)
+    {
+        SCOPED_TRACE(sql);
+        const std::string built = BuildText("<report><a><QUERY sql='" + sql + "'><n>%n%</n></QUERY></a>"
+                                            "<b><QUERY sql='select id from rep_item order by id'><r>%id%</r></QUERY></b>"
+                                            "</report>");
+        EXPECT_EQ(XPathTexts(built, "/report/a"), std::vector<std::wstring>{Utf8ToWString(refusal)});
+        EXPECT_TRUE(XPathTexts(built, "//n").empty());
+        EXPECT_EQ(XPathTexts(built, "/report/b/r"), (std::vector<std::wstring>{L"1", L"2", L"3"}));
+        EXPECT_EQ(db.SelectOne(position), before);
+    }
+    EXPECT_TRUE(load("second.t6f"));
+    EXPECT_EQ(db.SelectOne("select count(*) from msr_trail"), std::to_string(trips + 2));
+    EXPECT_EQ(db.GetDatabase()->GetOpenTransactionCount(), 0u);
+}
 
 TEST_F(ReportBuildTest, RowsArriveExactlyAsTheDatabaseHoldsThem)
 {

@@ -1,9 +1,13 @@
 #include "uilib/http/httpclient.h"
 
+#include "calclib/tests/fixtures/hostilepeer.h"
 #include "uilib/tests/fixtures/httptestserver.h"
 #include "uilib/tests/fixtures/peertestsettings.h"
 
 #include <gtest/gtest.h>
+
+#include <boost/asio/error.hpp>
+#include <boost/beast/http/error.hpp>
 
 #include <chrono>
 #include <string>
@@ -106,5 +110,73 @@ TEST(HttpClient, ARefusedRequestGivesItsStatusAsTheErrorCode)
     VHttpClient nowhere(GetPeerSettings());
     EXPECT_FALSE(nowhere.Connect("127.0.0.1", FreeLocalPort()));
     EXPECT_NE(nowhere.GetErrorCode(), 0);
+}
+
+// A peer that drips its reply inside every read deadline, announces a huge length, redirects or
+// closes early fails the exchange: the drip by the deadline of the whole exchange, whichever step
+// it holds, the rest at once. The deadline is the client's own, so the failure is told by its
+// error, not by the test's clock.
+TEST(HttpClient, AHostilePeerFailsTheExchange)
+{
+    VPeerTestSettings peers;
+    peers.Set([](VPeerSettings& settings) {
+        settings.readTimeout = std::chrono::milliseconds(3000);
+        settings.exchangeTimeout = std::chrono::milliseconds(2000);
+    });
+    const int timedOut = boost::asio::error::timed_out;
+    const int tooLong = int(boost::beast::http::error::body_limit);
+    const std::wstring expired = L"Обмен с сервером не завершен за 2000 мс";
+    struct Case
+    {
+        const char* name;
+        VHostilePeer::VScript script;
+        // Whether the request is answered, and how the body read fails.
+        bool answered;
+        int error;
+        std::wstring failure;
+    };
+    const Case cases[] = {
+        {"body dripped", {"HTTP/1.1 200 OK\r\nContent-Length: 40\r\n\r\n", std::string(40, 'x')}, true, timedOut,
+         expired},
+        {"header dripped", {"HTTP/1.1 200 OK\r\n", "Content-Length: 0\r\n\r\n"}, false, timedOut, expired},
+        // Refused with the header, before any of it is read.
+        {"huge length",
+         {"HTTP/1.1 200 OK\r\nContent-Length: 99999999999999\r\n\r\nxx", "", {}, VHostilePeer::STALL},
+         false,
+         tooLong,
+         L""},
+        {"length over the limit", {"HTTP/1.1 200 OK\r\nContent-Length: 2000000\r\n\r\nxx", "", {}, VHostilePeer::STALL},
+         true, tooLong, L""},
+        {"redirect",
+         {"HTTP/1.1 302 Found\r\nLocation: http://elsewhere.example/latest.xml\r\nContent-Length: 5\r\n\r\nmoved"},
+         false,
+         302,
+         L"Сервер ответил перенаправлением 302 на http://elsewhere.example/latest.xml"},
+        {"moved for good", {"HTTP/1.1 301 Moved Permanently\r\nContent-Length: 0\r\n\r\n"}, false, 301,
+         L"Сервер ответил перенаправлением 301 на (адрес не указан)"},
+        {"closed early", {"HTTP/1.1 200 OK\r\nContent-Length: 5000\r\n\r\nxxxx"}, true, -1, L""},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const VHostilePeer peer(c.script);
+        VHttpClient client(GetPeerSettings());
+        ASSERT_TRUE(client.Connect("127.0.0.1", peer.GetPort()));
+        const bool answered = client.Request("GET", "/latest.xml");
+        ASSERT_EQ(answered, c.answered) << client.GetErrorCode();
+        std::string body;
+        if (answered)
+            EXPECT_FALSE(client.ReadBody(body, 1 << 20));
+        if (c.error == -1)
+        {
+            EXPECT_NE(client.GetErrorCode(), 0);
+            EXPECT_NE(client.GetErrorCode(), timedOut);
+        }
+        else
+        {
+            EXPECT_EQ(client.GetErrorCode(), c.error);
+        }
+        EXPECT_EQ(client.GetFailureText(), c.failure);
+    }
 }
 }

@@ -229,6 +229,12 @@ TEST_F(UpdateTest, LatestXmlGivesTheOfferOrTheReasonItGivesNone)
          L"Не найден файл. /software/sledix/development/x64-windows/latest.xml", {}},
         {"too long", HttpAnswer(200, "<software major=\"4\" minor=\"0\" patch=\"0\"/>" + std::string(2 << 20, ' ')),
          L"Не найден файл. /software/sledix/development/x64-windows/latest.xml", {}},
+        // A redirect is not followed: its page is not taken for the file.
+        {"redirected",
+         {"HTTP/1.1 302 Found\r\nLocation: http://elsewhere.example/latest.xml\r\nContent-Length: 0\r\n"
+          "Connection: close\r\n\r\n",
+          false},
+         L"Не найден файл. /software/sledix/development/x64-windows/latest.xml", {}},
         {"stalled", {"HTTP/1.1 200 OK\r\nContent-Length: 500\r\n\r\n<software", true},
          L"Не найден файл. /software/sledix/development/x64-windows/latest.xml", {}},
     };
@@ -397,6 +403,13 @@ TEST_F(UpdateTest, AFailedDownloadOrCheckLeavesNoInstaller)
          L"Не удалось загрузить файл: http://127.0.0.1/dl/setup.sh"},
         {"checksum file beyond a reply", whole, INSTALLER_SHA1 + "  setup.sh\n" + std::string(2 << 20, '#'),
          LOG_LEVEL_DEBUG, L"Не удалось загрузить файл: http://127.0.0.1/dl/setup.sh.sha1"},
+        // Not followed, and its page is never taken for the installer.
+        {"redirected",
+         {"HTTP/1.1 302 Found\r\nLocation: http://elsewhere.example/setup.sh\r\nContent-Length: 9\r\n"
+          "Connection: close\r\n\r\n#!/bin/sh",
+          false},
+         INSTALLER_SHA1 + "  setup.sh", LOG_LEVEL_DEBUG,
+         L"Сервер ответил перенаправлением 302 на http://elsewhere.example/setup.sh"},
         // A stalled connection holds the server: it comes last.
         {"stalled", {"HTTP/1.1 200 OK\r\nContent-Length: 1000\r\n\r\n#!/bin/sh\n", true}, INSTALLER_SHA1 + "  setup.sh",
          LOG_LEVEL_DEBUG, L"Не удалось загрузить файл: http://127.0.0.1/dl/setup.sh"},

@@ -2,6 +2,7 @@
 
 #include "baselib/platform/fspath.h"
 #include "baselib/tests/fixtures/filebytes.h"
+#include "calclib/tests/fixtures/hostilepeer.h"
 #include "calclib/tests/fixtures/scratchfolder.h"
 #include "uilib/tests/fixtures/ftptestserver.h"
 #include "uilib/tests/fixtures/messageboxrecorder.h"
@@ -142,5 +143,34 @@ TEST_F(FtpUploadTest, AServerThatIsNotThereIsAConnectionFailure)
     peers.Set([](VPeerSettings& settings) { settings.ftpPort = FreeLocalPort(); });
     EXPECT_FALSE(UploadFileFTP(FromFsPath(file), L"127.0.0.1", L"GAPS", L"grk", L"Ftp-Test-Secret", false));
     EXPECT_TRUE(peers.Contains(LOG_LEVEL_ERROR, L"Не удалось соединиться с ftp сервером 127.0.0.1"));
+}
+
+// A server that drips its greeting a byte at a time, sends a greeting without end or closes after
+// it fails the upload by the client's own bounds.
+TEST_F(FtpUploadTest, AHostileServerFailsTheUpload)
+{
+    struct Case
+    {
+        const char* name;
+        VHostilePeer::VScript script;
+        // The start of what the transfer library says, in the debug log.
+        std::wstring reason;
+    };
+    const Case cases[] = {
+        {"greeting dripped", {"220", " " + std::string(40, 'x') + "\r\n", {}, VHostilePeer::CLOSE, true}, L"FTP: "},
+        {"greeting without end", {"220-" + std::string(50000, 'x'), "", {}, VHostilePeer::STALL, true}, L"FTP: "},
+        {"closed after the greeting", {"220 ready\r\n", "", {}, VHostilePeer::CLOSE, true}, L"FTP: "},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const VHostilePeer hostile(c.script);
+        peers.Set([&hostile](VPeerSettings& settings) { settings.ftpPort = hostile.GetPort(); });
+        peers.Clear();
+        EXPECT_FALSE(UploadFileFTP(FromFsPath(file), L"127.0.0.1", L"GAPS", L"grk", L"Ftp-Test-Secret", false));
+        EXPECT_TRUE(peers.Contains(LOG_LEVEL_ERROR, L"Не удалось соединиться с ftp сервером 127.0.0.1"));
+        EXPECT_TRUE(peers.Mentions(c.reason));
+        EXPECT_FALSE(peers.Contains(LOG_LEVEL_INFO, L"Файл успешно загружен."));
+    }
 }
 }

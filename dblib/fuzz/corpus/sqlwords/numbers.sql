@@ -1,0 +1,1 @@
+select 1e+5, .5e, 1.2.3E-x from t

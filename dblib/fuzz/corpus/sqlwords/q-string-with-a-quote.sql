@@ -1,0 +1,1 @@
+select q'(it's)', gen_id(g, 1000), '(' from rdb$database
