@@ -51,6 +51,18 @@ bool InTrails(const List& list, std::uint64_t index, const VListTrails& trails)
                        [&name](const auto& trail) { return trail->file.GetName() == name; });
 }
 
+// Re-reads the entry from its file; with whateverStamp also when its stamp did not change.
+template <class Entry>
+bool RefreshEntry(Entry& entry, bool whateverStamp)
+{
+    if (whateverStamp && entry.file.Exists())
+    {
+        entry.modified = -1;
+        entry.size = -1;
+    }
+    return entry.ReadFromFile();
+}
+
 // What the box and the log say of a trip file that opens but does not read as a trip.
 const wchar_t* const NOT_A_TRIP = L"файл повреждён или не является файлом поездки";
 
@@ -294,7 +306,9 @@ bool VDirectory::UpdateList(List& list, const std::wstring& folder, const VListT
                                              std::to_wstring(count) + L"]: " + entry->file.GetName();
                 window->SetMessage(0, reading.c_str());
                 changed = true;
-                if (UpdateEntry(list, entry->file, false))
+                // The entry is at hand: looking it up by name again would make the first reading
+                // of a folder grow with the square of its files.
+                if (RefreshEntry(*entry, false))
                     VLogStream(LOG_LEVEL_INFO) << L"Добавлен файл: " << path;
                 else
                     skip(NOT_A_TRIP);
@@ -438,13 +452,7 @@ bool VDirectory::UpdateEntry(List& list, const VFileName& file, bool whateverSta
         list.Add(entry);
         return true;
     }
-    const auto& entry = list.At(index);
-    if (whateverStamp && entry->file.Exists())
-    {
-        entry->modified = -1;
-        entry->size = -1;
-    }
-    return entry->ReadFromFile();
+    return RefreshEntry(*list.At(index), whateverStamp);
 }
 
 template <class List>
