@@ -18,6 +18,8 @@
 #include <boost/make_shared.hpp>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <stdexcept>
 #include <vector>
 
@@ -1150,12 +1152,19 @@ VWaySection VDataSet::SectionOf(const VTemplateParameter<double>& coord) const
     if (!IsRideCoordinateRange(first, last))
         return VWaySection();
     // Numbered by the working a-priori information, else by the stored one, else in plain kms.
+    if (const VAprinfo* info = NumberingAprinfo())
+        return info->GetRealSection(lix::interval<double>(first, last));
+    return MakeWaySection(first, last);
+}
+
+const VAprinfo* VDataSet::NumberingAprinfo() const
+{
     for (const VAprinfo* info : {&aprInfo, &storedAprinfo})
     {
         if (info->IsLoaded())
-            return info->GetRealSection(lix::interval<double>(first, last));
+            return info;
     }
-    return MakeWaySection(first, last);
+    return nullptr;
 }
 
 VWaySection VDataSet::GetWaySection()
@@ -1163,6 +1172,25 @@ VWaySection VDataSet::GetWaySection()
     if (!Load(ABS_COORD))
         return VWaySection();
     return SectionOf(absCoord);
+}
+
+VWaySection VDataSet::GetWholeMetreSection()
+{
+    VWaySection section = GetWaySection();
+    const VAprinfo* info = NumberingAprinfo();
+    const auto whole = [info](const VWayCoord& coord) {
+        if (!info)
+            return ToWholeMetres(coord, 1000);
+        // The km's end and the next km's first metre as the numbering has them, made-up kms of
+        // 1000 m beyond the list included.
+        const VAprinfoKmRecord km = info->GetKmRecord(coord.km);
+        const bool last = coord.km == std::numeric_limits<std::int32_t>::max();
+        const float next = last ? 0 : info->GetKmRecord(coord.km + 1).start_m;
+        return ToWholeMetres(coord, km.start_m + std::abs(km.len), next);
+    };
+    section.start = whole(section.start);
+    section.end = whole(section.end);
+    return section;
 }
 
 double VDataSet::GetTrailLength() const

@@ -706,6 +706,9 @@ public:
     // the working a-priori information when it is loaded, else by the stored one, else in kms of
     // 1000 m; the zero section when they cannot be loaded or are no ride's.
     VWaySection GetWaySection();
+    // GetWaySection in whole metres (ToWholeMetres against the kms that number it): the trip's
+    // way section as the trip lists show it and the trip row of the database stores it.
+    VWaySection GetWholeMetreSection();
     // The last minus the first coordinate when they are loaded, else 0; does not load.
     double GetTrailLength() const;
     // The first frame whose local date differs from the frame before, by the ride time, the
@@ -748,6 +751,9 @@ private:
     // The way section between the first and the last of the coordinates, numbered as
     // GetWaySection numbers it.
     VWaySection SectionOf(const VTemplateParameter<double>& coord) const;
+    // The a-priori information that numbers the way sections: the working one when it is loaded,
+    // else the stored one; null for neither (kms of 1000 m).
+    const VAprinfo* NumberingAprinfo() const;
 
     bool LoadCode(std::int32_t code, std::uint16_t speed);
     bool LoadMeasured(std::int32_t code, bool withCorrupt);

@@ -8,7 +8,6 @@
 #include <boost/algorithm/string/trim.hpp>
 #include <boost/format.hpp>
 
-#include <cmath>
 #include <locale>
 
 const std::wstring TRAIL_NOT_UNIQUE_TEXT = L"Неуникальная запись о поездке";
@@ -55,11 +54,13 @@ void AddDescription(VSqlRowBuilder& row, VDataSet& dataSet, bool newRow)
     const VTemplateParameter<double>& coordinates = dataSet.GetAbsCoord();
     row.AddDouble("start_abs", coordinates.GetItem(0), 6);
     row.AddDouble("end_abs", coordinates.GetItem(coordinates.GetCount() - 1), 6);
-    const VWaySection section = dataSet.GetWaySection();
+    // Whole metres, truncated, with a km's end given as the next km's start: the trip file list
+    // shows the same ends.
+    const VWaySection section = dataSet.GetWholeMetreSection();
     row.AddInt("start_km", section.start.km);
-    row.AddInt("start_m", static_cast<std::int64_t>(std::trunc(section.start.m)));
+    row.AddInt("start_m", static_cast<std::int64_t>(section.start.m));
     row.AddInt("end_km", section.end.km);
-    row.AddInt("end_m", static_cast<std::int64_t>(std::trunc(section.end.m)));
+    row.AddInt("end_m", static_cast<std::int64_t>(section.end.m));
     if (newRow)
         row.AddWString("filename", TripFileName(dataSet));
     row.AddInt("enu_type_of_trail_id", static_cast<std::int8_t>(dataSet.GetTrailType()));

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <iomanip>
+#include <limits>
 #include <locale>
 
 namespace
@@ -26,6 +27,22 @@ std::wstring FormatWayCoord(const wchar_t* format, const VWayCoord& coord)
         text % coord.m;
     return text.str();
 }
+}
+
+VWayCoord ToWholeMetres(const VWayCoord& coord, float kmEnd, float nextStart)
+{
+    if (!std::isfinite(coord.m))
+        return coord;
+    // Metres narrowed to a float may come up to the km's end from just before it. (The last km
+    // number has no next one.) Adding 0 drops the sign of a negative zero.
+    if (coord.m >= kmEnd && coord.km < std::numeric_limits<std::int32_t>::max())
+        return {coord.km + 1, std::trunc(nextStart) + 0.0f};
+    return {coord.km, std::trunc(coord.m) + 0.0f};
+}
+
+bool IsWholeMetres(const VWayCoord& coord)
+{
+    return !std::isfinite(coord.m) || coord.m == std::trunc(coord.m);
 }
 
 std::wstring WayCoordToString(const VWayCoord& coord)

@@ -24,6 +24,16 @@ struct VWayCoord
     bool operator>=(const VWayCoord& other) const { return km > other.km || (km == other.km && m >= other.m); }
 };
 
+// The way coordinate in whole metres, as the trip lists and the trip rows of the database keep a
+// trip's ends: the metres truncated toward zero, and a point at the end of its km or beyond it
+// (metres that reach kmEnd, the metre where the km ends: its length for a km counted from 0)
+// given as the next km's first metre nextStart. So a trip that ends at a km's end reads "16 км
+// 0 м", never "15 км 1000 м", and on a km of 1100 m metre 1000 stays on its km. Metres that are
+// no number stay as they are.
+VWayCoord ToWholeMetres(const VWayCoord& coord, float kmEnd, float nextStart = 0);
+// The coordinate holds whole metres (or metres that are no number), as ToWholeMetres gives them.
+bool IsWholeMetres(const VWayCoord& coord);
+
 // "12 км 346 м": metres rounded to whole metres, halves away from zero, never carried
 // into the kilometre (999.5 m reads "1000 м").
 std::wstring WayCoordToString(const VWayCoord& coord);

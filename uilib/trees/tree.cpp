@@ -92,10 +92,14 @@ std::wstring GetTreeItemPath(const wxTreeCtrl& tree)
     const wxTreeItemId selected = tree.GetSelection();
     if (!selected.IsOk())
         return path;
+    // Every component after the first gets its separator, an empty text too: an empty item under
+    // "P" is ";P", not "P".
+    bool first = true;
     for (wxTreeItemId item = selected; item.IsOk() && tree.GetItemParent(item).IsOk(); item = tree.GetItemParent(item))
     {
-        if (!path.empty())
+        if (!first)
             path += L";";
+        first = false;
         path += tree.GetItemText(item).ToStdWstring();
     }
     return path;

@@ -25,7 +25,8 @@ inline const std::wstring ALL_ROADS = L"Все дороги";
 int GetTreeItemDepth(const wxTreeCtrl& tree, const wxTreeItemId& item);
 
 // The texts of the selected item and of its ancestors below the root, from the item upwards,
-// joined by ";"; empty when nothing or the root is selected.
+// joined by ";"; an empty text is a component like any other. Empty when nothing or the root is
+// selected.
 std::wstring GetTreeItemPath(const wxTreeCtrl& tree);
 
 // The first child of the item whose text is exactly the text; invalid when none is.

@@ -4,6 +4,8 @@
 #include "baselib/log/log.h"
 #include "baselib/text/strlib.h"
 #include "baselib/platform/atomicfile.h"
+#include "baselib/platform/fileerrors.h"
+#include "baselib/platform/fspath.h"
 #include "baselib/text/classicformat.h"
 #include "t6flib/multidata/multidata.h"
 #include "uilib/tripfiles/cachefields.h"
@@ -47,6 +49,27 @@ bool InTrails(const List& list, std::uint64_t index, const VListTrails& trails)
     const std::wstring& name = list.At(index)->file.GetName();
     return std::any_of(trails.Items().begin(), trails.Items().end(),
                        [&name](const auto& trail) { return trail->file.GetName() == name; });
+}
+
+// Re-reads the entry from its file; with whateverStamp also when its stamp did not change.
+template <class Entry>
+bool RefreshEntry(Entry& entry, bool whateverStamp)
+{
+    if (whateverStamp && entry.file.Exists())
+    {
+        entry.modified = -1;
+        entry.size = -1;
+    }
+    return entry.ReadFromFile();
+}
+
+// What the box and the log say of a trip file that opens but does not read as a trip.
+const wchar_t* const NOT_A_TRIP = L"файл повреждён или не является файлом поездки";
+
+// The line of a skipped file in the log and in the box: its path and why it was skipped.
+std::wstring SkippedLine(const std::wstring& path, const std::wstring& reason)
+{
+    return path + L" (" + reason + L")";
 }
 
 // Tells once, at the end of an update, which files could not be read; they stay in the folder.
@@ -282,21 +305,31 @@ bool VDirectory::UpdateList(List& list, const std::wstring& folder, const VListT
         }
         else
         {
-            if (stamp.lastWriteTime != entry->modified || stamp.size != entry->size)
+            const std::wstring path = entry->file.GetPath();
+            const auto skip = [&](const std::wstring& reason) {
+                const std::wstring line = SkippedLine(path, reason);
+                VLogStream(LOG_LEVEL_INFO) << L"Пропущен файл: " << line;
+                removed.push_back(i);
+                skipped.push_back(line);
+                changed = true;
+            };
+            // Rights taken away, or a folder put in the file's place, leave the stamp as the cache
+            // has it: every entry is checked against the file's readability, not only changed ones.
+            const std::wstring unreadable = GetFileReadFailure(ToNativePath(path));
+            if (!unreadable.empty())
+                skip(unreadable);
+            else if (stamp.lastWriteTime != entry->modified || stamp.size != entry->size)
             {
                 const std::wstring reading = L"Чтение файлов [" + std::to_wstring(i + 1) + L" из " +
                                              std::to_wstring(count) + L"]: " + entry->file.GetName();
                 window->SetMessage(0, reading.c_str());
                 changed = true;
-                const std::wstring path = entry->file.GetPath();
-                if (UpdateEntry(list, entry->file, false))
+                // The entry is at hand: looking it up by name again would make the first reading
+                // of a folder grow with the square of its files.
+                if (RefreshEntry(*entry, false))
                     VLogStream(LOG_LEVEL_INFO) << L"Добавлен файл: " << path;
                 else
-                {
-                    VLogStream(LOG_LEVEL_INFO) << L"Пропущен файл: " << path;
-                    removed.push_back(i);
-                    skipped.push_back(path);
-                }
+                    skip(NOT_A_TRIP);
                 window->SetMessage(0, checking.c_str());
             }
             list.SetInBase(i, InTrails(list, i, trails));
@@ -437,13 +470,7 @@ bool VDirectory::UpdateEntry(List& list, const VFileName& file, bool whateverSta
         list.Add(entry);
         return true;
     }
-    const auto& entry = list.At(index);
-    if (whateverStamp && entry->file.Exists())
-    {
-        entry->modified = -1;
-        entry->size = -1;
-    }
-    return entry->ReadFromFile();
+    return RefreshEntry(*list.At(index), whateverStamp);
 }
 
 template <class List>

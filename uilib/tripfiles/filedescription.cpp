@@ -138,7 +138,8 @@ void VFileDescription::ReadTrip()
     peregon = data.GetPeregon();
     dirCode = data.GetDirCode();
     wayCode = data.GetWayCode();
-    section = data.GetWaySection();
+    // In whole metres as the trip row of the database has it, so both lists show the same ends.
+    section = data.GetWholeMetreSection();
     trailType = data.GetTrailType();
     sessionId = data.GetSessionId();
     machineId = data.GetMachineId();

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 #include <sstream>
 #include <vector>
@@ -107,6 +108,53 @@ TEST(WayCoordTest, SectionTextKeepsMetres)
     EXPECT_EQ(WaySectionToString(L"1", {12, 345.25f}, {13, 345.0f}), L"1: 12 км 345.25 м - 13 км 345 м");
     EXPECT_EQ(WaySectionToString(L"Главный", {0, 0.5f}, {1000, 999.875f}),
               L"Главный: 0 км 0.5 м - 1000 км 999.875 м");
+}
+
+// The ends of a trip as both trip lists show them: truncated, and never at or past the end of
+// their km, whatever the km's length.
+TEST(WayCoordTest, WholeMetresTruncateAndCarryTheKmsEndIntoTheNextKm)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Row
+    {
+        VWayCoord coord;
+        float kmEnd;
+        float nextStart;
+        VWayCoord whole;
+    };
+    const std::vector<Row> rows = {
+        {{12, 499.6f}, 1000, 0, {12, 499}},
+        {{12, 500.0f}, 1000, 0, {12, 500}},
+        {{15, 999.6f}, 1000, 0, {15, 999}},
+        // A metre that reached the km's end when it was narrowed to a float.
+        {{15, 1000.0f}, 1000, 0, {16, 0}},
+        {{15, 1000.4f}, 1000, 0, {16, 0}},
+        // A km of 1100 m keeps its metre 1000; its end is the next km's start.
+        {{15, 1000.0f}, 1100, 0, {15, 1000}},
+        {{15, 1099.9f}, 1100, 0, {15, 1099}},
+        {{15, 1100.0f}, 1100, 0, {16, 0}},
+        // A km of 900 m ends earlier.
+        {{13, 900.0f}, 900, 0, {14, 0}},
+        // Kms counted from metre 1: the next one begins with its metre 1.
+        {{12, 1200.0f}, 1200, 1, {13, 1}},
+        {{12, 1199.9f}, 1200, 1, {12, 1199}},
+        {{0, 0.0f}, 1000, 0, {0, 0}},
+        {{-3, -0.5f}, 1000, 0, {-3, 0}},
+        {{std::numeric_limits<std::int32_t>::max(), 1000.0f}, 1000, 0, {std::numeric_limits<std::int32_t>::max(), 1000}},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(WayCoordToString(row.coord) + L" / " + std::to_wstring(row.kmEnd));
+        const VWayCoord whole = ToWholeMetres(row.coord, row.kmEnd, row.nextStart);
+        EXPECT_EQ(whole.km, row.whole.km);
+        EXPECT_EQ(whole.m, row.whole.m);
+        EXPECT_FALSE(std::signbit(whole.m));
+        EXPECT_TRUE(IsWholeMetres(whole));
+    }
+    EXPECT_TRUE(std::isnan(ToWholeMetres({15, nan}, 1000).m));
+    EXPECT_EQ(ToWholeMetres({15, nan}, 1000).km, 15);
+    EXPECT_FALSE(IsWholeMetres({15, 999.6f}));
+    EXPECT_TRUE(IsWholeMetres({15, nan}));
 }
 
 TEST(IntervalTest, Operations)

@@ -73,6 +73,30 @@ TEST_F(TreeBaseTest, PathNamesTheSelectedItemUpwardsWithoutTheRoot)
     EXPECT_FALSE(FollowTreePath(*tree, L"Y;Z;A", reload).IsOk());
 }
 
+// An item without text still takes its place in the path, so that the path tells where it lies.
+TEST_F(TreeBaseTest, PathKeepsTheSeparatorsOfItemsWithoutText)
+{
+    const wxTreeItemId root = tree->GetRootItem();
+    const wxTreeItemId p = tree->AppendItem(root, L"P");
+    const wxTreeItemId emptyUnderP = tree->AppendItem(p, L"");
+    const wxTreeItemId emptyTop = tree->AppendItem(root, L"");
+    const wxTreeItemId pUnderEmpty = tree->AppendItem(emptyTop, L"P");
+    const wxTreeItemId emptyUnderEmpty = tree->AppendItem(emptyTop, L"");
+    const wxTreeItemId xUnderEmptyUnderP = tree->AppendItem(emptyUnderP, L"X");
+    const std::vector<std::pair<wxTreeItemId, std::wstring>> cases = {
+        {emptyUnderP, L";P"}, {pUnderEmpty, L"P;"}, {emptyUnderEmpty, L";"}, {xUnderEmptyUnderP, L"X;;P"},
+        // The first level alone: nothing to separate, as for the root.
+        {emptyTop, L""},
+    };
+    for (const auto& [item, path] : cases)
+    {
+        SCOPED_TRACE(testing::PrintToString(path));
+        tree->SelectItem(item);
+        ASSERT_EQ(tree->GetSelection(), item);
+        EXPECT_EQ(GetTreeItemPath(*tree), path);
+    }
+}
+
 TEST_F(TreeBaseTest, WithoutARootTextTheTreeHasNoRoot)
 {
     auto* bare = new VTree(panel, wxID_ANY, L"", wxTR_HAS_BUTTONS);

@@ -3,6 +3,7 @@
 #include "calclib/tests/fixtures/htmltables.h"
 #include "calclib/tests/fixtures/synthetictrip.h"
 #include "calclib/tests/trips/recordingfactory.h"
+#include "baselib/tests/fixtures/filerights.h"
 #include "baselib/text/strlib.h"
 #include "t6flib/multidata/multidata.h"
 #include "t6flib/tests/datafile/testfolder.h"
@@ -404,6 +405,69 @@ TEST_F(DirectoryTest, AnUnreadableFileIsNamedInABoxOnceAndLoggedAfterwards)
     ASSERT_EQ(boxes.GetBoxes().size(), 1u);
     EXPECT_NE(boxes.GetBoxes()[0].text.find(Folder() + L"/later.t6f"), std::wstring::npos);
     EXPECT_EQ(boxes.GetBoxes()[0].text.find(junkPath), std::wstring::npos);
+}
+
+// The cache agrees with a file whose rights were taken away: the stamp stays, the file does not
+// read. The permission bits are made to hold for root too, for this thread.
+TEST_F(DirectoryTest, FilesWithoutReadRightsLeaveTheListAndAreNamedWithTheReason)
+{
+    Trip("good.t6f", 1);
+    Trip("locked.t6f", 2);
+    VDirectory directory(Folder(), windows.Factory());
+    ASSERT_TRUE(directory.UpdateFiles(Folder(), noTrails, false));
+    ASSERT_EQ(Names(directory.files), std::vector<std::wstring>({L"good.t6f", L"locked.t6f"}));
+    Trip("fresh.t6f", 3);
+    ASSERT_EQ(::chmod(At("locked.t6f").c_str(), 0200), 0);
+    ASSERT_EQ(::chmod(At("fresh.t6f").c_str(), 0200), 0);
+
+    VFileRightsApply rights;
+    if (!rights.Apply())
+        GTEST_SKIP() << "the permission bits cannot be made to hold for this thread";
+    // Forced, so that the new file is found whatever the folder's time says.
+    EXPECT_TRUE(directory.UpdateFiles(Folder(), noTrails, true));
+    EXPECT_EQ(Names(directory.files), std::vector<std::wstring>({L"good.t6f"}));
+    for (const char* name : {"locked.t6f", "fresh.t6f"})
+    {
+        const std::wstring line = Folder() + L"/" + Utf8ToWString(name) + L" (нет прав на чтение файла)";
+        EXPECT_TRUE(Logged(L"Пропущен файл: " + line)) << name;
+        ASSERT_EQ(boxes.GetBoxes().size(), 1u);
+        EXPECT_NE(boxes.GetBoxes()[0].text.find(line), std::wstring::npos) << boxes.GetBoxes()[0].text;
+    }
+    EXPECT_TRUE(boxes.GetBoxes()[0].text.starts_with(L"Не удалось прочитать файлы с поездками:"));
+    // The cache written at the end no longer lists them.
+    VMultiData cache;
+    ASSERT_TRUE(cache.LoadFile(VFileName(Folder(), L"_cache_magistrals.tmp")));
+    EXPECT_EQ(cache.GetInt(L"recCount", 0), 1);
+    EXPECT_EQ(cache.GetString(L"0.FileName", L""), L"good.t6f");
+}
+
+// What makes a listed file unreadable for root as well: another kind of entry in its place.
+TEST_F(DirectoryTest, AFolderInPlaceOfAListedFileIsNamedWithTheReason)
+{
+    Trip("good.t6f", 1);
+    Trip("gone.t6f", 2);
+    Trip("notatrip.t6f", 3);
+    VDirectory directory(Folder(), windows.Factory());
+    ASSERT_TRUE(directory.UpdateFiles(Folder(), noTrails, false));
+    ASSERT_EQ(directory.files.Count(), 3u);
+    std::filesystem::remove(At("gone.t6f"));
+    std::filesystem::create_directory(At("gone.t6f"));
+    WriteBytes(Utf8ToWString(At("notatrip.t6f").string()), std::string(300, 'x'));
+
+    EXPECT_TRUE(directory.UpdateFiles(Folder(), noTrails, false));
+    EXPECT_EQ(Names(directory.files), std::vector<std::wstring>({L"good.t6f"}));
+    const struct
+    {
+        const char* name;
+        std::wstring reason;
+    } cases[] = {{"gone.t6f", L"это папка, а не файл"}, {"notatrip.t6f", L"файл повреждён или не является файлом поездки"}};
+    ASSERT_EQ(boxes.GetBoxes().size(), 1u);
+    for (const auto& c : cases)
+    {
+        const std::wstring line = Folder() + L"/" + Utf8ToWString(c.name) + L" (" + c.reason + L")";
+        EXPECT_TRUE(Logged(L"Пропущен файл: " + line)) << c.name;
+        EXPECT_NE(boxes.GetBoxes()[0].text.find(line), std::wstring::npos) << boxes.GetBoxes()[0].text;
+    }
 }
 
 TEST_F(DirectoryTest, StationFileAfterAMainWayUpdateIsFoundWithoutForce)
