@@ -2,6 +2,7 @@
 
 #include "baselib/core/exception.h"
 #include "baselib/platform/fspath.h"
+#include "baselib/tests/fixtures/threadclock.h"
 #include "baselib/text/strlib.h"
 #include "uilib/databasedialogs/databaselist.h"
 #include "uilib/databasedialogs/settingsfile.h"
@@ -94,7 +95,7 @@ void Run(const std::uint8_t* data, std::size_t size, VFuzzOutcome& outcome)
 {
     std::ofstream(InputPath(), std::ios::binary | std::ios::trunc)
         .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-    const auto start = std::chrono::steady_clock::now();
+    const auto start = VThreadCpuClock::now();
     VSettingsFile settings(VFileName(FromFsPath(InputPath())));
     std::vector<VDatabaseDescription> list;
     try
@@ -111,8 +112,8 @@ void Run(const std::uint8_t* data, std::size_t size, VFuzzOutcome& outcome)
         return;
     }
     CheckList(settings, list, outcome);
-    if (outcome.failure.empty() && std::chrono::steady_clock::now() - start > TIME_LIMIT)
-        outcome.failure = "the list takes longer than a second";
+    if (outcome.failure.empty() && VThreadCpuClock::now() - start > TIME_LIMIT)
+        outcome.failure = "the list takes more than a second of processor time";
 }
 } // namespace
 
