@@ -447,8 +447,7 @@ TEST_F(DirectionTreeTest, MouseAndKeyboardSelectAndOpenItems)
         ASSERT_TRUE(tree->GetBoundingRect(item, rect, true));
         const wxPoint point =
             tree->ClientToScreen(rect.GetPosition() + wxPoint(rect.GetWidth() / 2, rect.GetHeight() / 2));
-        user.MouseMove(point);
-        WaitFor([&] { return wxGetMousePosition() == point; }, "the pointer to reach the item");
+        MovePointerTo(point);
         user.MouseClick();
         WaitFor([&] { return tree->GetSelection() == item; }, "the click to select the item");
     };
