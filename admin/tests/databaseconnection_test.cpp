@@ -467,7 +467,7 @@ public:
             detachedWhileShown = !database.IsConnected();
             version = dialog.GetCurrentVersion();
             dialog.CallAfter([&dialog, button] {
-                SettleWindows(50);
+                WaitForPainted(dialog);
                 wxCommandEvent event(wxEVT_BUTTON, button);
                 event.SetEventObject(dialog.FindWindow(button));
                 dialog.FindWindow(button)->GetEventHandler()->ProcessEvent(event);
@@ -518,7 +518,7 @@ protected:
         if (frame)
             frame->Destroy();
         if (wxTheApp)
-            SettleWindows(30);
+            FlushWindows();
     }
 
     std::vector<std::wstring> BoxEntries() const
@@ -747,7 +747,7 @@ TEST_F(DatabaseConnectionWindowTest, TheDatabaseListOpensTheChosenEntryOnly)
     const auto answer = [](int button) {
         return [button](VOpenBaseDialog& dialog) {
             dialog.CallAfter([&dialog, button] {
-                SettleWindows(50);
+                WaitForPainted(dialog);
                 dialog.GetList()->Select(1);
                 dialog.UpdateWindowUI(wxUPDATE_UI_RECURSE);
                 wxCommandEvent event(wxEVT_BUTTON, button);

@@ -145,14 +145,22 @@ TEST_F(AdminFrameConnectionTest, TheSampleInBothViews)
         SCOPED_TRACE(test.view);
         frame->SetViewMode(test.view, 0);
         frame->RefreshLists();
-        SettleWindows(300);
-        const VTestPicture picture = GrabClientArea(*frame);
-        ASSERT_EQ(picture.GetWidth(), frame->GetClientSize().GetWidth());
         VTrailListCtrl& trails = test.view == 0 ? *frame->GetTrailList() : *frame->GetStationTrailList();
         wxListCtrl& files = test.view == 0 ? static_cast<wxListCtrl&>(*frame->GetFileList())
                                            : static_cast<wxListCtrl&>(*frame->GetStationList());
         wxWindow& tree = test.view == 0 ? static_cast<wxWindow&>(*frame->GetDirectionTree())
                                         : static_cast<wxWindow&>(*frame->GetStationTree());
+        WaitFor([&] { return files.GetItemCount() == test.files; }, "the file list to be filled");
+        WaitForPainted(*frame);
+        const VTestPicture picture = WaitForScreen(
+            *frame,
+            [&](const VTestPicture& shown) {
+                return DarkPixels(shown, *frame, tree) > test.treeMinimum &&
+                       DarkPixels(shown, *frame, files) > test.filesMinimum &&
+                       DarkPixels(shown, *frame, trails) > test.trailsMinimum;
+            },
+            "the panes' texts on the screen");
+        ASSERT_EQ(picture.GetWidth(), frame->GetClientSize().GetWidth());
         EXPECT_EQ(files.GetItemCount(), test.files);
         EXPECT_EQ(static_cast<std::size_t>(trails.GetItemCount()), trails.GetAllRows().Count());
         EXPECT_GT(DarkPixels(picture, *frame, tree), test.treeMinimum);

@@ -266,11 +266,11 @@ TEST_F(AdminMainFrameTest, ClosingAsksEachChildWindowThenTheFrameGoesAndSavesIts
         });
         child->Show();
     }
-    SettleWindows();
+    FlushWindows();
     wxWeakRef<wxWindow> alive(&f);
     ASSERT_TRUE(f.Close(false));
     frame = nullptr;
-    SettleWindows(50);
+    WaitFor([&] { return !alive; }, "the frame to close");
     EXPECT_EQ(asked, (std::vector<bool>{true, true}));
     EXPECT_FALSE(alive);
     EXPECT_TRUE(Holds(ReadConfig(".admin"), "CurPerspective=0"));
@@ -287,7 +287,7 @@ TEST_F(AdminMainFrameTest, ExitClosesTheFrameWithForce)
     wxWeakRef<wxWindow> alive(&f);
     Command(6);
     frame = nullptr;
-    SettleWindows(50);
+    WaitFor([&] { return !alive; }, "the frame to close");
     EXPECT_EQ(canVeto, (std::vector<bool>{false}));
     EXPECT_FALSE(alive);
 }
@@ -308,7 +308,7 @@ TEST_F(AdminMainFrameTest, BothViewsOverAFolderOfThreeMainWayAndTwoStationWayTri
     {
         SCOPED_TRACE(c.golden);
         f.SetViewMode(c.view, c.layout);
-        SettleWindows(200);
+        WaitForPainted(f);
         const VTestPicture picture = GrabScreen(f.GetScreenRect());
         ASSERT_EQ(picture.GetWidth(), 1280);
         ASSERT_EQ(picture.GetHeight(), 1024);

@@ -13,7 +13,6 @@
 #include <wx/evtloop.h>
 #include <wx/timer.h>
 
-#include <chrono>
 #include <functional>
 
 namespace {
@@ -205,10 +204,8 @@ TEST_F(AdminFrameOptionsTest, AVektonIdentifierOfOtherThanLatinLettersAndDigitsB
 TEST_F(AdminFrameOptionsTest, AValueChangedInItsFileMeanwhileIsWhatTheNextCommandShows)
 {
     WriteBytes(ConfigFile(".calcoptions"), "// plan\r\nMIN_CURVE_ANGLE=52\r\n");
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-    while (VSingleton<VCalcOptions>::Instance().GetOption(L"MIN_CURVE_ANGLE").GetValue() != L"52" &&
-           std::chrono::steady_clock::now() < end)
-        SettleWindows(20);
+    WaitFor([] { return VSingleton<VCalcOptions>::Instance().GetOption(L"MIN_CURVE_ANGLE").GetValue() == L"52"; },
+            "the changed file to be read");
     WithOptionsDialog(69, [](VOptionsDialog& dialog) {
         wxPGProperty* row = dialog.GetGrid()->GetPropertyByName(L"MIN_CURVE_ANGLE");
         ASSERT_NE(row, nullptr);

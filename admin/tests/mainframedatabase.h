@@ -28,7 +28,7 @@ inline std::function<int(VOpenBaseDialog&)> AnswerDatabaseList(long row, int but
 {
     return [row, button](VOpenBaseDialog& dialog) {
         dialog.CallAfter([&dialog, row, button] {
-            SettleWindows(50);
+            WaitForPainted(dialog);
             dialog.GetList()->Select(row);
             dialog.UpdateWindowUI(wxUPDATE_UI_RECURSE);
             if (button == wxID_CANCEL)

@@ -660,20 +660,6 @@ TEST_F(AdminFrameDatabaseTest, AfterALostConnectionConnectingWorksAgain)
 
 namespace {
 
-// Handles window events until the state holds, for ten seconds at most; whether it holds. (A local
-// wait until the shared window fixture has one.)
-bool WaitForWindowState(const std::function<bool()>& holds)
-{
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!holds())
-    {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        SettleWindows(10);
-    }
-    return true;
-}
-
 std::size_t CountOf(const std::string& text, const std::string& part)
 {
     std::size_t count = 0;
@@ -697,19 +683,22 @@ TEST_F(AdminFrameDatabaseTest, WithoutAWindowManagerTheFrameOpensAtMostOfTheDisp
     frame = new VAdminMainFrame(DatabaseSetup());
     frame->Show();
     const wxRect area = wxDisplay(0u).GetClientArea();
-    const bool large = WaitForWindowState([&] {
-        const wxSize size = frame->GetSize();
-        return frame->IsShownOnScreen() && size.x >= area.width * 8 / 10 && size.y >= area.height * 8 / 10;
-    });
+    const bool large = WaitFor(
+        [&] {
+            const wxSize size = frame->GetSize();
+            return frame->IsShownOnScreen() && size.x >= area.width * 8 / 10 && size.y >= area.height * 8 / 10;
+        },
+        "the frame at most of the display");
     const int shownRows = frame->GetTrailList()->GetItemCount();
     // The panes laid out at the large size, then at the least one.
     const auto paneLaidOut = [&] {
         const wxRect list = frame->GetTrailList()->GetScreenRect();
         return frame->GetScreenRect().Contains(list) && list.width > frame->GetClientSize().x / 2;
     };
-    WaitForWindowState(paneLaidOut);
+    WaitFor(paneLaidOut, "the lists laid out in the frame");
     frame->SetSize(frame->GetMinSize());
-    WaitForWindowState([&] { return frame->GetSize() == frame->GetMinSize() && paneLaidOut(); });
+    WaitFor([&] { return frame->GetSize() == frame->GetMinSize() && paneLaidOut(); },
+            "the lists laid out in the frame at its least size");
     const wxSize least = frame->GetSize();
     const std::string errors = testing::internal::GetCapturedStderr();
     EXPECT_TRUE(large) << frame->GetSize().x << "x" << frame->GetSize().y << " on " << area.width << "x"

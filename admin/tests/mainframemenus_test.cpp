@@ -101,11 +101,10 @@ protected:
                 wxUIActionSimulator().Char(WXK_ESCAPE);
         });
         escape.Start(100);
-        wxUIActionSimulator mouse;
-        mouse.MouseMove(point);
-        SettleWindows(50);
-        mouse.MouseClick(wxMOUSE_BTN_RIGHT);
-        SettleWindows(400);
+        MovePointerTo(point);
+        wxUIActionSimulator().MouseClick(wxMOUSE_BTN_RIGHT);
+        // The click's popup, if it opens one, runs its own loop until Escape closes it.
+        FlushWindows();
         escape.Stop();
     }
 
@@ -179,7 +178,7 @@ TEST_F(AdminFrameMenusTest, RightClickOverEachListShowsItsPopup)
     RightClick(*f.GetFileList());
     RightClick(*f.GetTrailList());
     f.SetViewMode(2, 0);
-    SettleWindows();
+    WaitForPainted(*f.GetStationList());
     RightClick(*f.GetStationList());
     RightClick(*f.GetStationTrailList());
     EXPECT_EQ(opened, (std::vector<std::string>{"folder", "trip", "station", "trip"}));

@@ -115,11 +115,12 @@ TEST_F(AdminFrameRedecodingTest, TheStationViewAfterARedecodingFollowsTheFileAnd
     choices = VRedecodingChoices{2, false};
     boxes.SetAnswer(wxYES);
     Select(stationList, {"w1_down.r6f"});
-    SettleWindows();
+    WaitForPainted(stationList);
     paints = 0;
     const VDebugLogCapture log;
     Command(86);
-    SettleWindows();
+    // The list shows the rewritten entry: its rows are painted again.
+    WaitFor([&paints] { return paints > 0; }, "the list to be repainted");
     ASSERT_EQ(boxes.GetBoxes().size(), 1u);
     EXPECT_EQ(boxes.GetBoxes()[0].text, L"Сохранить результаты перешифровки?");
     const std::vector<std::wstring> lines = log.LinesOf(LOG_LEVEL_INFO);

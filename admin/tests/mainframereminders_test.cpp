@@ -43,7 +43,7 @@ TEST_F(AdminFrameRemindersTest, AnOlderSchemaIsRaisedWhenTheUserAgrees)
         shownVersions.push_back(dialog.GetCurrentVersion());
         detachedWhileShown.push_back(!dialog.GetChoice().database->IsConnected());
         dialog.CallAfter([&dialog] {
-            SettleWindows(50);
+            WaitForPainted(dialog);
             wxWindow* yes = dialog.FindWindow(wxID_YES);
             wxCommandEvent event(wxEVT_BUTTON, wxID_YES);
             event.SetEventObject(yes);

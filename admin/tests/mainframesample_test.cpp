@@ -43,7 +43,7 @@ TEST_F(AdminFrameSampleTest, BothViewsOverTheSample)
     {
         SCOPED_TRACE(c.golden);
         f.SetViewMode(c.view, 0);
-        SettleWindows(200);
+        WaitForPainted(f);
         const VTestPicture picture = GrabScreen(f.GetScreenRect());
         ASSERT_EQ(picture.GetWidth(), 1280);
         ASSERT_EQ(picture.GetHeight(), 1024);

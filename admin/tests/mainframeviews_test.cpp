@@ -327,7 +327,8 @@ TEST_F(AdminFrameViewsTest, PanesFollowTheFramesSize)
 {
     VAdminMainFrame& f = OpenFrame();
     f.SetSize(0, 0, 900, 700);
-    SettleWindows(200);
+    WaitFor([&f] { return f.GetSize() == wxSize(900, 700) && f.GetFileList()->GetRect().GetRight() <= f.GetClientSize().x; },
+            "the panes to follow the frame's size");
     const wxRect list = f.GetFileList()->GetRect();
     EXPECT_LE(list.GetRight(), f.GetClientSize().x);
     EXPECT_GT(list.GetWidth(), 600);

@@ -8,7 +8,6 @@
 
 #include <wx/evtloop.h>
 
-#include <chrono>
 #include <functional>
 
 namespace {
@@ -16,13 +15,10 @@ namespace {
 class AdminFrameWatcherTest : public VAdminFrameTest
 {
 protected:
-    // Handles the window events until the condition holds, two seconds at most.
+    // Handles the window events until the condition holds.
     static bool Eventually(const std::function<bool()>& condition)
     {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-        while (!condition() && std::chrono::steady_clock::now() < end)
-            SettleWindows(20);
-        return condition();
+        return WaitFor(condition, "the watched files' change to be taken");
     }
 
     static VOption& CalcOption(const wchar_t* key) { return VSingleton<VCalcOptions>::Instance().GetOption(key); }
@@ -92,7 +88,8 @@ TEST_F(AdminFrameWatcherTest, ADetachedWatcherReloadsNothingUntilItIsAttachedAga
     f.DetachConfigWatcher();
     EXPECT_FALSE(f.IsWatcherOwnedByFrame());
     WriteBytes(ConfigFile(".calcoptions"), "// plan\r\nMIN_CURVE_ANGLE=50\r\n");
-    SettleWindows(300);
+    // The file's change events are queued when the writing returns: handled here.
+    FlushWindows();
     EXPECT_NE(CalcOption(L"MIN_CURVE_ANGLE").GetValue(), L"50");
     f.AttachConfigWatcher();
     EXPECT_TRUE(f.IsWatcherOwnedByFrame());

@@ -118,7 +118,7 @@ protected:
         frame = new VAdminMainFrame(setup);
         frame->SetSize(0, 0, 1280, 1024);
         frame->Show();
-        SettleWindows();
+        WaitForPainted(*frame);
         return *frame;
     }
     VAdminMainFrame& OpenFrame() { return OpenFrame(FrameSetup()); }
@@ -130,7 +130,7 @@ protected:
             return;
         frame->Destroy();
         frame = nullptr;
-        SettleWindows(20);
+        FlushWindows();
     }
 
     // A menu command as the menus send it.

@@ -845,13 +845,17 @@ TEST_F(RedecodingProgressWindowTest, CancelInTheWindowStopsTheRun)
     timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
         if (!shown || pressed || !allRunning())
             return;
-        SettleWindows(50);
+        // The lines are looked at once the screen shows them: until then the next tick looks
+        // again, the files being long enough to go on meanwhile.
         const VTestPicture picture = GrabClientArea(*shown);
+        std::vector<int> pixels;
         for (unsigned line = 0; line <= 3; ++line)
-        {
+            pixels.push_back(DarkPixels(picture, *shown, *shown->GetMessageLine(line)));
+        if (std::any_of(pixels.begin(), pixels.end(), [](int count) { return count <= 50; }))
+            return;
+        textPixels = pixels;
+        for (unsigned line = 0; line <= 3; ++line)
             lines.push_back(shown->GetMessageLine(line)->GetLabel().ToStdWstring());
-            textPixels.push_back(DarkPixels(picture, *shown, *shown->GetMessageLine(line)));
-        }
         wxWindow* cancel = shown->FindWindow(wxID_CANCEL);
         pressed = true;
         wxCommandEvent click(wxEVT_BUTTON, wxID_CANCEL);
@@ -872,7 +876,12 @@ TEST_F(RedecodingProgressWindowTest, CancelInTheWindowStopsTheRun)
     EXPECT_TRUE(Bytes() == before) << "a file changed";
     EXPECT_EQ(CountOf(log.LinesOf(LOG_LEVEL_WARN), STOPPED), 1u);
     EXPECT_FALSE(HasSummary(log, 3));
-    SettleWindows(50);
+    WaitFor(
+        [] {
+            return std::none_of(wxTopLevelWindows.begin(), wxTopLevelWindows.end(),
+                                [](wxWindow* window) { return dynamic_cast<VProgressWindow*>(window) != nullptr; });
+        },
+        "the progress window to close");
     EXPECT_EQ(std::count_if(wxTopLevelWindows.begin(), wxTopLevelWindows.end(),
                             [](wxWindow* window) { return dynamic_cast<VProgressWindow*>(window) != nullptr; }),
               0);

@@ -15,6 +15,8 @@ public:
     // defaultWidth where no section of the table holds that spread. The centre is the mean of the
     // first and last sample's x; no samples give centre and spread 0.
     VAdaptiveWindow(const std::vector<VPlanePoint>& samples, const VPiecewiseLinear& widths);
+    // The same from the centre and the spread, as a caller that keeps them by itself has them.
+    VAdaptiveWindow(double centre, double spread, const VPiecewiseLinear& widths);
 
     // 1 within half the width of the centre (the ends included), else 0.
     double GetWeight(double x) const;

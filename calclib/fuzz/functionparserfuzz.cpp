@@ -1,6 +1,7 @@
 #include "calclib/fuzz/functionparserfuzz.h"
 
 #include "baselib/core/exception.h"
+#include "baselib/tests/fixtures/threadclock.h"
 #include "baselib/text/strlib.h"
 #include "calclib/aprinfo/aprinfo.h"
 #include "calclib/dataset/dataset.h"
@@ -88,7 +89,7 @@ void Run(const std::uint8_t* data, std::size_t size, VFuzzOutcome& outcome)
     VParameter out;
     out.Create(1, 0, UNTOUCHED);
     bool refused = false;
-    const auto start = std::chrono::steady_clock::now();
+    const auto start = VThreadCpuClock::now();
     try
     {
         VFunctionParser(dataSet).Calculate(formula, out);
@@ -106,9 +107,9 @@ void Run(const std::uint8_t* data, std::size_t size, VFuzzOutcome& outcome)
         }
         refused = true;
     }
-    if (std::chrono::steady_clock::now() - start > TIME_LIMIT)
+    if (VThreadCpuClock::now() - start > TIME_LIMIT)
     {
-        outcome.failure = "the formula takes longer than a second";
+        outcome.failure = "the formula takes more than a second of processor time";
         return;
     }
     if (refused)

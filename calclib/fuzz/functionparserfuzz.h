@@ -12,7 +12,7 @@
 // gives a result of one value per frame of the trip (none for «PARAMETER» of a parameter the trip
 // lacks), or fails with one of the project's errors
 // (VException, or a runtime error in the located form "text [file:line]") and leaves the output
-// as it was; any other exception, and an input that takes longer than a second, break it.
+// as it was; any other exception, and an input that takes more than a second of processor time, break it.
 VFuzzOutcome FuzzFunctionParser(const std::uint8_t* data, std::size_t size);
 
 // A call of every function of the language with arguments its checks take, the parameter itself,

@@ -116,6 +116,13 @@ public:
     // when a frame of the window is, or when the window or its weights are empty (value 0).
     VPoint GetAdaptiveMean(std::size_t i, double length, const VCoordinateParameter& coordinate,
                            const VPiecewiseLinear& baseTable) const;
+    // GetAdaptiveMean of each frame i of [from, to) that wanted(i) accepts, in order, handed to
+    // take(i, mean): the same means, in one pass. The extremes of the window are kept as it
+    // slides and the frames within its weight are found by halving, so that the work grows with
+    // the frames and the widths of the table, not with the frames times the window's length.
+    void ForEachAdaptiveMean(std::size_t from, std::size_t to, double length, const VCoordinateParameter& coordinate,
+                             const VPiecewiseLinear& baseTable, const VFramePredicate& wanted,
+                             const std::function<void(std::size_t, const VPoint&)>& take) const;
 
     // Extremes over the half-open [from, to) unless said otherwise; an end beyond the count
     // stops at the count.

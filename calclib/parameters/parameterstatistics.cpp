@@ -22,6 +22,7 @@
 #include <array>
 #include <bit>
 #include <cmath>
+#include <deque>
 #include <limits>
 #include <span>
 #include <stdexcept>
@@ -280,6 +281,89 @@ double VParameter::GetMeanOfValid(std::size_t from, std::size_t to) const
     return n == 0 ? 0 : sum / static_cast<double>(n);
 }
 
+namespace {
+
+// How many frames of a range have a property, in constant time: the counts summed from the first.
+class VPrefixCount
+{
+public:
+    template <class Has>
+    VPrefixCount(std::size_t count, Has has) : sums(count + 1, 0)
+    {
+        for (std::size_t k = 0; k < count; ++k)
+            sums[k + 1] = sums[k] + (has(k) ? 1 : 0);
+    }
+    // Over [a, b], the ends included; 0 for b < a.
+    std::size_t In(std::size_t a, std::size_t b) const { return b < a ? 0 : sums[b + 1] - sums[a]; }
+
+private:
+    std::vector<std::size_t> sums;
+};
+
+// The largest and smallest value of a window of frames moving forward: the frames that can still
+// be either, in the order of their frames.
+class VSlidingExtremes
+{
+public:
+    explicit VSlidingExtremes(const std::vector<float>& values) : values(values) {}
+
+    // Moves to [a, b]; a window that moved back, or after Forget, starts afresh.
+    void Move(std::size_t a, std::size_t b)
+    {
+        if (!kept || a < first || b + 1 < next)
+        {
+            high.clear();
+            low.clear();
+            next = a;
+            kept = true;
+        }
+        next = std::max(next, a);
+        for (; next <= b; ++next)
+        {
+            const float value = values[next];
+            while (!high.empty() && values[high.back()] <= value)
+                high.pop_back();
+            high.push_back(next);
+            while (!low.empty() && values[low.back()] >= value)
+                low.pop_back();
+            low.push_back(next);
+        }
+        first = a;
+        while (high.front() < a)
+            high.pop_front();
+        while (low.front() < a)
+            low.pop_front();
+    }
+    void Forget() { kept = false; }
+    double GetHigh() const { return values[high.front()]; }
+    double GetLow() const { return values[low.front()]; }
+
+private:
+    const std::vector<float>& values;
+    std::deque<std::size_t> high;
+    std::deque<std::size_t> low;
+    std::size_t first = 0;
+    std::size_t next = 0;
+    bool kept = false;
+};
+
+// The first k of [from, to) for which before(k) is false, before being true for a leading run.
+template <class Before>
+std::size_t FirstAfter(std::size_t from, std::size_t to, Before before)
+{
+    while (from < to)
+    {
+        const std::size_t middle = from + (to - from) / 2;
+        if (before(middle))
+            from = middle + 1;
+        else
+            to = middle;
+    }
+    return from;
+}
+
+} // namespace
+
 VPoint VParameter::GetAdaptiveMean(std::size_t i, double length, const VCoordinateParameter& coordinate,
                                    const VPiecewiseLinear& baseTable) const
 {
@@ -307,6 +391,70 @@ VPoint VParameter::GetAdaptiveMean(std::size_t i, double length, const VCoordina
     if (weights == 0)
         return none;
     return VPoint(static_cast<double>(i), weightedSum / weights, anyCorrupt);
+}
+
+void VParameter::ForEachAdaptiveMean(std::size_t from, std::size_t to, double length,
+                                     const VCoordinateParameter& coordinate, const VPiecewiseLinear& baseTable,
+                                     const VFramePredicate& wanted,
+                                     const std::function<void(std::size_t, const VPoint&)>& take) const
+{
+    const std::size_t count = values.size();
+    const std::size_t placed = std::min(count, coordinate.GetCount());
+    const VPrefixCount corrupt(count, [this](std::size_t k) { return IsCorrupt(k); });
+    // A window holding a value or coordinate that is not finite, or coordinates that turn back,
+    // is left to GetAdaptiveMean: the shortcuts below need plain numbers in order.
+    const VPrefixCount unusual(count, [&](std::size_t k) {
+        return !std::isfinite(values[k]) || (k < placed && !std::isfinite(coordinate.GetItem(k)));
+    });
+    const VPrefixCount rising(count, [&](std::size_t k) {
+        return k + 1 < placed && coordinate.GetItem(k + 1) > coordinate.GetItem(k);
+    });
+    const VPrefixCount falling(count, [&](std::size_t k) {
+        return k + 1 < placed && coordinate.GetItem(k + 1) < coordinate.GetItem(k);
+    });
+    VSlidingExtremes extremes(values);
+    for (std::size_t i = from; i < to; ++i)
+    {
+        if (!wanted(i))
+            continue;
+        const auto [a, b] = FindWindow(i, length, coordinate, false);
+        if (a >= b || b >= count)
+        {
+            take(i, VPoint(static_cast<double>(i), 0, true));
+            continue;
+        }
+        const bool up = falling.In(a, b - 1) == 0;
+        if (unusual.In(a, b) > 0 || (!up && rising.In(a, b - 1) > 0))
+        {
+            extremes.Forget();
+            take(i, GetAdaptiveMean(i, length, coordinate, baseTable));
+            continue;
+        }
+        extremes.Move(a, b);
+        const double centre = (coordinate.GetItem(a) + coordinate.GetItem(b)) / 2;
+        const VAdaptiveWindow window(centre, std::fabs(extremes.GetHigh() - extremes.GetLow()), baseTable);
+        // The frames of weight 1 lie between those outside it on the side of the window's first
+        // frame and those outside it on the side of its last.
+        const auto outside = [&](std::size_t k, bool firstSide) {
+            const double x = coordinate.GetItem(k);
+            return (up == firstSide ? x < centre : x > centre) && window.GetWeight(x) == 0;
+        };
+        const std::size_t weighedFrom = FirstAfter(a, b + 1, [&](std::size_t k) { return outside(k, true); });
+        const std::size_t weighedTo =
+            FirstAfter(weighedFrom, b + 1, [&](std::size_t k) { return !outside(k, false); });
+        double weightedSum = 0;
+        double weights = 0;
+        for (std::size_t k = weighedFrom; k < weighedTo; ++k)
+        {
+            const double weight = window.GetWeight(coordinate.GetItem(k));
+            weightedSum += weight * static_cast<double>(values[k]);
+            weights += weight;
+        }
+        if (weights == 0)
+            take(i, VPoint(static_cast<double>(i), 0, true));
+        else
+            take(i, VPoint(static_cast<double>(i), weightedSum / weights, corrupt.In(a, b) > 0));
+    }
 }
 
 // Extremes

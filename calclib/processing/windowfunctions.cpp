@@ -170,12 +170,10 @@ void CalcVarMean(const VParameter& s, VParameter& r, const VCoordinateParameter&
     if (!span)
         return;
     VResultFrames result(r);
-    for (std::size_t i = span->first; i < span->second; ++i)
-        if (FindFrameWindow(i, length, c))
-        {
-            const VPoint mean = s.GetAdaptiveMean(i, length, c, table);
-            result.Set(i, mean.value, mean.corrupt);
-        }
+    s.ForEachAdaptiveMean(
+        span->first, span->second, length, c, table,
+        [&](std::size_t i) { return FindFrameWindow(i, length, c).has_value(); },
+        [&result](std::size_t i, const VPoint& mean) { result.Set(i, mean.value, mean.corrupt); });
     result.Commit(r);
 }
 

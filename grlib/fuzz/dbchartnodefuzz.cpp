@@ -1,6 +1,7 @@
 #include "grlib/fuzz/dbchartnodefuzz.h"
 
 #include "baselib/core/exception.h"
+#include "baselib/tests/fixtures/threadclock.h"
 #include "baselib/text/strlib.h"
 #include "grlib/dbchart/dbchartnode.h"
 
@@ -75,7 +76,7 @@ std::string Check(const xmlNode* root, const VDBChartNode& node)
 
 void Run(const std::uint8_t* data, std::size_t size, VFuzzOutcome& outcome)
 {
-    const auto start = std::chrono::steady_clock::now();
+    const auto start = VThreadCpuClock::now();
     const std::unique_ptr<xmlDoc, VDocFree> doc(
         xmlReadMemory(reinterpret_cast<const char*>(data), static_cast<int>(size), nullptr, nullptr, PARSE_OPTIONS));
     const xmlNode* root = doc ? xmlDocGetRootElement(doc.get()) : nullptr;
@@ -97,8 +98,8 @@ void Run(const std::uint8_t* data, std::size_t size, VFuzzOutcome& outcome)
         if (e.GetDetails().rfind(named, 0) != 0)
             outcome.failure = "a refusal does not name the node: " + WStringToUtf8(e.GetDescription());
     }
-    if (outcome.failure.empty() && std::chrono::steady_clock::now() - start > TIME_LIMIT)
-        outcome.failure = "the node takes longer than a second";
+    if (outcome.failure.empty() && VThreadCpuClock::now() - start > TIME_LIMIT)
+        outcome.failure = "the node takes more than a second of processor time";
 }
 } // namespace
 

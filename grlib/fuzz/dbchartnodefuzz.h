@@ -12,7 +12,7 @@
 // project's error naming it, or gives a page size of finite numbers from 1 to the bound, one
 // graph per child named "graph" in any case that has an "sql" attribute, and a switch set exactly
 // when its attribute is there; reading it twice gives the same. Any other exception, and an input
-// that takes longer than a second, break it.
+// that takes more than a second of processor time, break it.
 VFuzzOutcome FuzzDBChartNode(const std::uint8_t* data, std::size_t size);
 
 // Nodes as the tests write them (every attribute, the defaults, graphs of other case and without

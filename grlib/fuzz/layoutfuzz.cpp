@@ -1,6 +1,7 @@
 #include "grlib/fuzz/layoutfuzz.h"
 
 #include "baselib/core/exception.h"
+#include "baselib/tests/fixtures/threadclock.h"
 #include "baselib/text/strlib.h"
 #include "grlib/axes/scalelist.h"
 #include "grlib/layout/chartlayout.h"
@@ -35,7 +36,7 @@ std::string ApplyAxes(const VAxesLayout& axes)
 void Run(const std::uint8_t* data, std::size_t size, VFuzzOutcome& outcome)
 {
     const std::string bytes(reinterpret_cast<const char*>(data), size);
-    const auto start = std::chrono::steady_clock::now();
+    const auto start = VThreadCpuClock::now();
     VChartLayout layout;
     try
     {
@@ -74,8 +75,8 @@ void Run(const std::uint8_t* data, std::size_t size, VFuzzOutcome& outcome)
     }
     if (again != layout)
         outcome.failure = "a saved layout reads back different";
-    else if (std::chrono::steady_clock::now() - start > TIME_LIMIT)
-        outcome.failure = "the file takes longer than a second";
+    else if (VThreadCpuClock::now() - start > TIME_LIMIT)
+        outcome.failure = "the file takes more than a second of processor time";
 }
 } // namespace
 

@@ -1,5 +1,6 @@
 #include "grlib/fuzz/pngimagefuzz.h"
 
+#include "baselib/tests/fixtures/threadclock.h"
 #include "grlib/drawing/cairowrappers.h"
 #include "grlib/drawing/pngimage.h"
 #include "grlib/drawing/streamadapters.h"
@@ -57,7 +58,7 @@ void CheckImage(cairo_surface_t* surface, const std::string& bytes, VFuzzOutcome
 void Run(const std::uint8_t* data, std::size_t size, VFuzzOutcome& outcome)
 {
     const std::string bytes(reinterpret_cast<const char*>(data), size);
-    const auto start = std::chrono::steady_clock::now();
+    const auto start = VThreadCpuClock::now();
     try
     {
         std::istringstream in(bytes);
@@ -73,8 +74,8 @@ void Run(const std::uint8_t* data, std::size_t size, VFuzzOutcome& outcome)
         if (outcome.reached.empty())
             outcome.failure = "a runtime error that is no refusal of the image: " + message;
     }
-    if (outcome.failure.empty() && std::chrono::steady_clock::now() - start > TIME_LIMIT)
-        outcome.failure = "the image takes longer than a second";
+    if (outcome.failure.empty() && VThreadCpuClock::now() - start > TIME_LIMIT)
+        outcome.failure = "the image takes more than a second of processor time";
 }
 
 // The PNG cairo writes of an image of the format and size, painted by the function.

@@ -12,7 +12,7 @@
 // decode into an image surface of the size their header claims, within MAX_PNG_SIDE and
 // MAX_PNG_PIXELS; or they are refused with the located "Изображение не в формате PNG",
 // "Слишком большое изображение: <width> x <height> пикселей" or "Повреждённое изображение PNG".
-// Any other exception, an input that takes longer than a second and one that makes the process
+// Any other exception, an input that takes more than a second of processor time and one that makes the process
 // grow beyond the fuzz memory limit break it.
 VFuzzOutcome FuzzPngImage(const std::uint8_t* data, std::size_t size);
 

@@ -1,6 +1,7 @@
 #include "grlib/fuzz/reporttemplatefuzz.h"
 
 #include "baselib/core/exception.h"
+#include "baselib/tests/fixtures/threadclock.h"
 #include "baselib/text/strlib.h"
 #include "grlib/reports/htmltransform.h"
 #include "grlib/reports/reportxml.h"
@@ -85,7 +86,7 @@ void Transform(const std::string& built, VFuzzOutcome& outcome)
 
 void Run(const std::uint8_t* data, std::size_t size, VFuzzOutcome& outcome)
 {
-    const auto start = std::chrono::steady_clock::now();
+    const auto start = VThreadCpuClock::now();
     const std::string bytes(reinterpret_cast<const char*>(data), size);
     Verify(bytes);
     VXMLReportBuilder builder(true);
@@ -119,8 +120,8 @@ void Run(const std::uint8_t* data, std::size_t size, VFuzzOutcome& outcome)
     {
         outcome.reached.insert("build refused");
     }
-    if (outcome.failure.empty() && std::chrono::steady_clock::now() - start > TIME_LIMIT)
-        outcome.failure = "the template takes longer than two seconds";
+    if (outcome.failure.empty() && VThreadCpuClock::now() - start > TIME_LIMIT)
+        outcome.failure = "the template takes more than two seconds of processor time";
 }
 } // namespace
 

@@ -14,8 +14,8 @@
 // its "db_id" mark before the root, holds no comment and, when marked, verifies once read back,
 // or is refused with the project's error (the first query or chart finds no database). A built
 // document is then transformed as its own stylesheet, which gives a text that is not empty or is
-// refused with the project's error. Any other exception, and an input that takes longer than two
-// seconds, break it.
+// refused with the project's error. Any other exception, and an input that takes more than two
+// seconds of processor time, break it.
 VFuzzOutcome FuzzReportTemplate(const std::uint8_t* data, std::size_t size);
 
 // Templates as the tests write them: parameters, switches, substitution lists, placeholders in

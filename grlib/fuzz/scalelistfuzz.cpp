@@ -1,5 +1,6 @@
 #include "grlib/fuzz/scalelistfuzz.h"
 
+#include "baselib/tests/fixtures/threadclock.h"
 #include "baselib/text/strlib.h"
 #include "grlib/axes/scalelist.h"
 
@@ -88,7 +89,7 @@ void Run(const std::uint8_t* data, std::size_t size, VFuzzOutcome& outcome)
     // quoting it would.
     const std::string bytes(reinterpret_cast<const char*>(data), size);
     const std::wstring text = Utf8ToWString(bytes.substr(0, bytes.find('\0')));
-    const auto start = std::chrono::steady_clock::now();
+    const auto start = VThreadCpuClock::now();
     try
     {
         VScaleList list(text);
@@ -106,8 +107,8 @@ void Run(const std::uint8_t* data, std::size_t size, VFuzzOutcome& outcome)
         else
             outcome.reached.insert("refused");
     }
-    if (outcome.failure.empty() && std::chrono::steady_clock::now() - start > TIME_LIMIT)
-        outcome.failure = "the text takes longer than a second";
+    if (outcome.failure.empty() && VThreadCpuClock::now() - start > TIME_LIMIT)
+        outcome.failure = "the text takes more than a second of processor time";
 }
 } // namespace
 

@@ -12,7 +12,7 @@
 // than the text has pieces or a range may hold, whose current value is the smallest and which
 // zooms along its values; or it is refused with the string library's conversion error or the
 // located parse error "Ошибка разбора строки: <text> [file:line]". Any other exception, and an
-// input that takes longer than a second, break it.
+// input that takes more than a second of processor time, break it.
 VFuzzOutcome FuzzScaleList(const std::uint8_t* data, std::size_t size);
 
 // The lists and ranges of the layouts, the standard series, and texts refused for a piece that is

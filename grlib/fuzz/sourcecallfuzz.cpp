@@ -1,5 +1,6 @@
 #include "grlib/fuzz/sourcecallfuzz.h"
 
+#include "baselib/tests/fixtures/threadclock.h"
 #include "baselib/text/strlib.h"
 #include "grlib/paramdrawing/sourcecall.h"
 
@@ -101,7 +102,7 @@ void Run(const std::uint8_t* data, std::size_t size, VFuzzOutcome& outcome)
     // A layout file's attribute holds no NUL: the text ends at the first one.
     const std::string bytes(reinterpret_cast<const char*>(data), size);
     const std::wstring text = Utf8ToWString(bytes.substr(0, bytes.find('\0')));
-    const auto start = std::chrono::steady_clock::now();
+    const auto start = VThreadCpuClock::now();
     try
     {
         const VSourceCall call(text);
@@ -115,8 +116,8 @@ void Run(const std::uint8_t* data, std::size_t size, VFuzzOutcome& outcome)
         else
             outcome.reached.insert("refused");
     }
-    if (outcome.failure.empty() && std::chrono::steady_clock::now() - start > TIME_LIMIT)
-        outcome.failure = "the text takes longer than a second";
+    if (outcome.failure.empty() && VThreadCpuClock::now() - start > TIME_LIMIT)
+        outcome.failure = "the text takes more than a second of processor time";
 }
 } // namespace
 

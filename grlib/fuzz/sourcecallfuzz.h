@@ -13,7 +13,7 @@
 // the arguments are the argument text's pieces between commas, trimmed, none for no argument
 // text; each reads as a finite number or raises the number parser's error. Or the text is
 // refused with the located error "Неверная запись источника данных: <text> [file:line]". Any
-// other exception, and a text that takes longer than a second, break it.
+// other exception, and a text that takes more than a second of processor time, break it.
 VFuzzOutcome FuzzSourceCall(const std::uint8_t* data, std::size_t size);
 
 // Data types of the layouts: sources with and without arguments, formulas, queries, empty and

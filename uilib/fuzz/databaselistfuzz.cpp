@@ -2,6 +2,7 @@
 
 #include "baselib/core/exception.h"
 #include "baselib/platform/fspath.h"
+#include "baselib/tests/fixtures/threadclock.h"
 #include "baselib/text/strlib.h"
 #include "uilib/databasedialogs/databaselist.h"
 #include "uilib/databasedialogs/settingsfile.h"
@@ -157,7 +158,7 @@ void Run(const std::uint8_t* data, std::size_t size, VFuzzOutcome& outcome)
 {
     const std::string input(reinterpret_cast<const char*>(data), size);
     std::ofstream(InputPath(), std::ios::binary | std::ios::trunc) << input;
-    const auto start = std::chrono::steady_clock::now();
+    const auto start = VThreadCpuClock::now();
     {
         VSettingsFile settings(VFileName(FromFsPath(InputPath())));
         const std::vector<VDatabaseEntry> list = ReadDatabaseEntries(settings.GetConfig());
@@ -169,8 +170,8 @@ void Run(const std::uint8_t* data, std::size_t size, VFuzzOutcome& outcome)
     std::filesystem::path copy = InputPath();
     copy += ".broken";
     std::filesystem::remove(copy, error);
-    if (outcome.failure.empty() && std::chrono::steady_clock::now() - start > TIME_LIMIT)
-        outcome.failure = "the list takes longer than a second";
+    if (outcome.failure.empty() && VThreadCpuClock::now() - start > TIME_LIMIT)
+        outcome.failure = "the list takes more than a second of processor time";
 }
 } // namespace
 

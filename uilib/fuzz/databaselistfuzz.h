@@ -13,8 +13,8 @@
 // "Ошибка разбора строки: <line> [file:line]" exactly when a line does not parse. Reading changes
 // nothing on disk; opening the first parsed entry makes it the active entry on disk, and a file
 // with damaged lines is then kept byte for byte in a copy beside it; removing the first entry
-// leaves exactly the others, renumbered. Any other exception, and an input that takes longer than
-// a second, break it.
+// leaves exactly the others, renumbered. Any other exception, and an input that takes more than a
+// second of processor time, break it.
 VFuzzOutcome FuzzDatabaseList(const std::uint8_t* data, std::size_t size);
 
 // Lists of the programs (UTF-8, CP1251, with a byte order mark, with a gap, with short lines and

@@ -2,6 +2,7 @@
 
 #include "baselib/core/exception.h"
 #include "baselib/platform/fspath.h"
+#include "baselib/tests/fixtures/threadclock.h"
 #include "baselib/text/strlib.h"
 #include "calclib/tests/fixtures/quietprogress.h"
 #include "t6flib/multidata/multidata.h"
@@ -113,7 +114,7 @@ void Run(const std::uint8_t* data, std::size_t size, VFuzzOutcome& outcome)
     MakeFiles(FromFsPath(cache));
     const std::string input = ReadFile(cache);
 
-    const auto start = std::chrono::steady_clock::now();
+    const auto start = VThreadCpuClock::now();
     VDirectory first(folder, QuietProgressFactory());
     if (!first.UpdateFiles(folder, VListTrails(), false))
     {
@@ -143,8 +144,8 @@ void Run(const std::uint8_t* data, std::size_t size, VFuzzOutcome& outcome)
         outcome.failure = "a list read back from the cache it left differs";
         return;
     }
-    if (std::chrono::steady_clock::now() - start > TIME_LIMIT)
-        outcome.failure = "the updates take longer than a second";
+    if (VThreadCpuClock::now() - start > TIME_LIMIT)
+        outcome.failure = "the updates take more than a second of processor time";
 }
 
 VMultiData TwoRecords()

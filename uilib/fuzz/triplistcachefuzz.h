@@ -13,7 +13,7 @@
 // records come from the cache while others are read again. The update of a new list over the
 // folder succeeds; every entry lies in the folder, exists and has a name of its own; a second new
 // list over the folder, from the cache the first left, holds the same entries with the same
-// fields. Any exception, and an update that takes longer than a second, break it.
+// fields. Any exception, and an update that takes more than a second of processor time, break it.
 VFuzzOutcome FuzzTripListCache(const std::uint8_t* data, std::size_t size);
 
 // Caches of two records from the cache, of another version, with a record without a name, with

@@ -20,6 +20,19 @@
 
 namespace fs = std::filesystem;
 
+namespace {
+
+// Waits until the started program has written the file, ten seconds at most, so that a loaded
+// machine only makes the test slower.
+void WaitForFile(const fs::path& file)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!fs::exists(file) && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+}
+
+} // namespace
+
 TEST(ShellOpenTest, TemplateBecomesArgumentVector)
 {
     const std::wstring path = L"/tmp/a b/\"q\"; rm -rf x $(y).html";
@@ -42,8 +55,7 @@ TEST(ShellOpenTest, StartsProgramWithPathAsOneArgument)
     const fs::path copy = dir / "copy.html";
 
     OpenWithShell(L"cp \"%f\" \"" + Utf8ToWString(copy.string()) + L"\"", Utf8ToWString(source.string()));
-    for (int i = 0; i < 200 && !fs::exists(copy); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    WaitForFile(copy);
     ASSERT_TRUE(fs::exists(copy));
     EXPECT_FALSE(fs::exists(dir / "pwned"));
     EXPECT_FALSE(StartDetachedProcess({"/no/such/program"}));
@@ -59,8 +71,7 @@ TEST(ShellOpenTest, StartsProgramWithPathAsOneArgument)
     const fs::path done = dir / "fds.done";
     ASSERT_TRUE(StartDetachedProcess({"/bin/sh", "-c", "ls /proc/self/fd > \"$0\"; touch \"$1\"", listing.string(),
                                       done.string()}));
-    for (int i = 0; i < 200 && !fs::exists(done); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    WaitForFile(done);
     ::close(inherited);
     std::ifstream fds(listing);
     std::vector<int> descriptors;
@@ -119,8 +130,7 @@ TEST(ShellOpenTest, ATemplateThatCannotStartFallsBackToTheDefaultCommand)
                         L"Не удалось выполнить команду \"/no/such/viewer " + Utf8ToWString(path) +
                             L"\". Попытка открыть отчетную форму командой по умолчанию..."),
               logged.end());
-    for (int i = 0; i < 300 && !fs::exists(written); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    WaitForFile(written);
     std::ifstream lines(written);
     std::vector<std::string> arguments;
     for (std::string line; std::getline(lines, line);)

@@ -1,5 +1,6 @@
 #include "calclib/processing/windowfunctions.h"
 
+#include "baselib/tests/fixtures/threadclock.h"
 #include "calclib/aprinfo/aprinfo.h"
 #include "calclib/derived/speedbase.h"
 #include "calclib/parameters/parametercodes.h"
@@ -8,7 +9,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <random>
@@ -255,6 +258,123 @@ TEST_F(WindowFunctionsTest, AwmaAveragesOverTwentyMetresWhereValuesSwingBeyondFi
     EXPECT_FALSE(r.IsCorrupt(400));
     // The nominal window leaves the trip: nothing computed.
     EXPECT_EQ(r.GetItem(100), 0);
+}
+
+// A 100 m trip (400 frames of 0.25 m) and a window of 50 m: frames i - 100 .. i + 100 centred on
+// frame i. Ones with a spike of 401 at frame 200: a window holding the spike swings by 400, which
+// the table turns into 20 - 10 * (400 - 60) / 440 = 12.27 m, frames i - 24 .. i + 24; any other
+// window is calm, 50 m wide, all ones. A corrupt frame 120 marks the windows of frames up to 220.
+// Either way along the kilometres.
+TEST_F(WindowFunctionsTest, AwmaNarrowsToTheWidthOfTheSwingOfEachWindow)
+{
+    for (const bool descending : {false, true})
+    {
+        SCOPED_TRACE(descending);
+        VSyntheticTripSpec spec = DefaultSpec();
+        spec.length = 100;
+        spec.descending = descending;
+        OpenTrip(spec);
+        ASSERT_EQ(trip.frameCount, 400u);
+        VParameter& s = Fill(LEVEL, [](std::size_t i) { return i == 200 ? 401.0 : 1.0; });
+        s.GetCorrupt()->Set(120, true);
+        VParameter r = MakeResult();
+        CalcVarMean(s, r, Coordinate(), 50, AwmaWindowTable());
+        const double spiked = (48 * 1.0 + 401) / 49;
+        const struct
+        {
+            std::size_t frame;
+            double mean;
+            bool corrupt;
+        } cases[] = {
+            {200, spiked, true}, {220, spiked, true}, {221, spiked, false}, {224, spiked, false},
+            {225, 1, false},     {176, spiked, true}, {175, 1, true},       {150, 1, true},
+            {100, 1, true},      {299, 1, false},
+        };
+        for (const auto& c : cases)
+        {
+            EXPECT_FLOAT_EQ(r.GetItem(c.frame), c.mean) << c.frame;
+            EXPECT_EQ(r.IsCorrupt(c.frame), c.corrupt) << c.frame;
+        }
+        // Windows that leave the trip are not computed.
+        EXPECT_EQ(r.GetItem(99), 0);
+        EXPECT_EQ(r.GetItem(300), 0);
+
+        // A ramp of 0.1 a frame swings by 20 over a window: 50 - 10 * 20 / 30 = 43.3 m, frames
+        // within 86 of the centre, whose mean is the centre's value.
+        VParameter& ramp = Fill(LEVEL, [](std::size_t i) { return 0.1 * double(i); });
+        VParameter rampMean = MakeResult();
+        CalcVarMean(ramp, rampMean, Coordinate(), 50, AwmaWindowTable());
+        for (const std::size_t frame : {100u, 200u, 250u, 299u})
+            EXPECT_NEAR(rampMean.GetItem(frame), 0.1 * double(frame), 1e-4) << frame;
+    }
+}
+
+// The means of the one pass are those of the window taken frame by frame, to the bit, also over
+// values that are not numbers, infinite values and corrupt frames, either way.
+TEST_F(WindowFunctionsTest, AwmaIsTheAdaptiveMeanOfEachFrame)
+{
+    for (const bool descending : {false, true})
+    {
+        SCOPED_TRACE(descending);
+        VSyntheticTripSpec spec = DefaultSpec();
+        spec.length = 150;
+        spec.descending = descending;
+        OpenTrip(spec);
+        std::mt19937 random(7);
+        std::uniform_real_distribution<double> swing(-400, 400);
+        VParameter& s = Fill(LEVEL, [&](std::size_t i) {
+            // Calm and swinging stretches in turn, so that every width of the table is met.
+            const double scale = (i / 97) % 3 == 0 ? 0.01 : ((i / 97) % 3 == 1 ? 0.1 : 1.0);
+            return 1 + scale * swing(random);
+        });
+        s.GetItem(150) = std::numeric_limits<float>::quiet_NaN();
+        s.GetItem(400) = std::numeric_limits<float>::infinity();
+        s.GetCorrupt()->Set(250, true);
+        for (const double length : {1.0, 10.0, 33.3, 100.0})
+        {
+            SCOPED_TRACE(length);
+            VParameter r = MakeResult();
+            CalcVarMean(s, r, Coordinate(), length, AwmaWindowTable());
+            std::size_t compared = 0;
+            for (std::size_t i = 1; i + 1 < s.GetCount(); ++i)
+            {
+                if (r.GetItem(i) == 0 && !r.IsCorrupt(i))
+                    continue; // not computed: the window leaves the trip
+                const VPoint expected = s.GetAdaptiveMean(i, length, Coordinate(), AwmaWindowTable());
+                const float value = r.GetItem(i);
+                const float wanted = static_cast<float>(expected.value);
+                ASSERT_TRUE(std::memcmp(&value, &wanted, sizeof value) == 0 || (std::isnan(value) && std::isnan(wanted)))
+                    << i << ": " << value << " against " << wanted;
+                ASSERT_EQ(r.IsCorrupt(i), expected.corrupt) << i;
+                ++compared;
+            }
+            EXPECT_GT(compared, s.GetCount() / 4);
+        }
+    }
+}
+
+// The cost grows with the frames, not with the frames times the window: a window of 1000 m (4000
+// frames) takes a few times the processor time of one of 10 m (40 frames), not a hundred times.
+TEST_F(WindowFunctionsTest, AwmaCostsAboutTheSameForALongWindowAsForAShortOne)
+{
+    VSyntheticTripSpec spec = DefaultSpec();
+    spec.length = 3000;
+    OpenTrip(spec);
+    const VParameter& s = Fill(LEVEL, [](std::size_t i) { return 1 + 20 * std::sin(double(i) * 0.002); });
+    const auto cost = [&](double length) {
+        VThreadCpuClock::duration least = VThreadCpuClock::duration::max();
+        for (int run = 0; run < 3; ++run)
+        {
+            VParameter r = MakeResult();
+            const auto start = VThreadCpuClock::now();
+            CalcVarMean(s, r, Coordinate(), length, AwmaWindowTable());
+            least = std::min(least, VThreadCpuClock::now() - start);
+        }
+        return std::chrono::duration<double>(least).count();
+    };
+    const double shortWindow = cost(10);
+    const double longWindow = cost(1000);
+    EXPECT_LT(longWindow, 20 * std::max(shortWindow, 1e-4)) << longWindow << " s against " << shortWindow << " s";
 }
 
 TEST_F(WindowFunctionsTest, CorrelationOfAParameterWithItselfIsOneAndSkipsCorruptFrames)

@@ -5,6 +5,7 @@
 #include "grlib/reports/htmltransform.h"
 
 #include "baselib/core/exception.h"
+#include "baselib/tests/fixtures/threadclock.h"
 #include "baselib/text/strlib.h"
 #include "calclib/tests/fixtures/debuglogcapture.h"
 #include "calclib/tests/fixtures/htmltables.h"
@@ -88,9 +89,9 @@ TEST(HtmlTransform, EntitiesOfTheInternalSubsetsAreTheirText)
         bomb += "'>";
     }
     bomb += "]><rows><r>&a9;</r></rows>";
-    const auto started = std::chrono::steady_clock::now();
+    const auto started = VThreadCpuClock::now();
     EXPECT_EQ(TransformError(bomb, Stylesheet("<p><xsl:value-of select='//r'/></p>")).rfind(L"Ошибка загрузки XML:", 0), 0u);
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+    EXPECT_LT(VThreadCpuClock::now() - started, std::chrono::seconds(5));
 }
 
 struct VFailureCase
@@ -161,10 +162,10 @@ TEST(HtmlTransform, WorkWithoutBoundStops)
                               "<xsl:if test='$n &gt; 0'><xsl:call-template name='t'><xsl:with-param name='n' select='$n - 1'/>"
                               "</xsl:call-template><xsl:call-template name='t'><xsl:with-param name='n' select='$n - 1'/>"
                               "</xsl:call-template></xsl:if></xsl:template>" + STYLESHEET_END;
-    const auto started = std::chrono::steady_clock::now();
+    const auto started = VThreadCpuClock::now();
     const std::wstring error = TransformError("<a/>", twice);
     EXPECT_EQ(error.rfind(L"Не удалось сформировать html-документ.", 0), 0u) << error;
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(20));
+    EXPECT_LT(VThreadCpuClock::now() - started, std::chrono::seconds(20));
     EXPECT_TRUE(Contains(error, L"limit")) << error;
 
     // A report of many rows stays well inside the bound.

@@ -8,6 +8,7 @@
 #include "baselib/core/version.h"
 #include "calclib/options/detectoptions.h"
 #include "t6flib/files/programfolders.h"
+#include "baselib/tests/fixtures/threadclock.h"
 #include "baselib/text/strlib.h"
 #include "calclib/tests/fixtures/pprtestserver.h"
 #include "grlib/tests/reports/reporttemplate.h"
@@ -172,9 +173,9 @@ TEST_F(ReportTemplateTest, AnEntityExpansionBombFails)
             return refs;
         }() + "'>";
     bomb += "]><report name='&a9;'>&a9;</report>";
-    const auto start = std::chrono::steady_clock::now();
+    const auto start = VThreadCpuClock::now();
     EXPECT_EQ(LoadError(WriteTemplate(folder, bomb)).rfind(L"Ошибка загрузки XML: ", 0), 0u);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+    EXPECT_LT(VThreadCpuClock::now() - start, std::chrono::seconds(10));
 }
 
 TEST(SubstList, ParsesPairsCaseAside)

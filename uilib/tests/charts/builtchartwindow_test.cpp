@@ -83,7 +83,8 @@ protected:
         frame->Show();
         frame->Maximize(false);
         frame->SetSize(wxRect(0, 0, FRAME_WIDTH, FRAME_HEIGHT));
-        SettleWindows(300);
+        WaitFor([this] { return frame->GetSize() == wxSize(FRAME_WIDTH, FRAME_HEIGHT); }, "the frame at its size");
+        WaitForPainted(*frame);
     }
 
     VScratchFolder folder;
@@ -125,9 +126,9 @@ TEST_F(BuiltChartWindowTest, TheChartOfADescriptionOpensWithItsButtonsAndItsCurv
 
     // Away from the buttons, so that none is pictured lit.
     const wxRect frameRect = frame->GetScreenRect();
-    wxUIActionSimulator().MouseMove(frameRect.GetBottomRight() + wxPoint(20, 20));
+    MovePointerTo(frameRect.GetBottomRight() + wxPoint(20, 20));
     frame->UpdateWindowUI(wxUPDATE_UI_RECURSE);
-    SettleWindows(200);
+    WaitForPainted(*frame);
     EXPECT_TRUE(MatchesGolden(GrabScreen(frameRect), UiGolden("builtchart.png"), WINDOW_PICTURE));
 
     // The keys the build registered reach the chart through the window: "=" zooms in along X,
@@ -219,8 +220,7 @@ TEST_F(BuiltChartWindowTest, TheChartOfTwoTripsOffersTheCurveToolsOnItsButtonsAn
     WithMenuOpen(
         [&] {
             wxUIActionSimulator mouse;
-            mouse.MouseMove(click);
-            SettleWindows(50);
+            MovePointerTo(click);
             mouse.MouseClick(wxMOUSE_BTN_RIGHT);
         },
         [&] { return frame->GetContextMenu()->GetMenuItemCount() > 0; },
@@ -246,9 +246,9 @@ TEST_F(BuiltChartWindowTest, TheChartOfTwoTripsOffersTheCurveToolsOnItsButtonsAn
     EXPECT_EQ(labels, expected);
 
     const wxRect frameRect = frame->GetScreenRect();
-    wxUIActionSimulator().MouseMove(frameRect.GetBottomRight() + wxPoint(20, 20));
+    MovePointerTo(frameRect.GetBottomRight() + wxPoint(20, 20));
     frame->UpdateWindowUI(wxUPDATE_UI_RECURSE);
-    SettleWindows(200);
+    WaitForPainted(*frame);
     EXPECT_TRUE(MatchesGolden(GrabScreen(frameRect), UiGolden("twotripchart.png"), WINDOW_PICTURE));
     EXPECT_TRUE(boxes->GetBoxes().empty());
 }

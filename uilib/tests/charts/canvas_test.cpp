@@ -134,7 +134,7 @@ TEST_F(CanvasTest, TheViewStaysWithinTheChart)
             Canvas().SetPosition(row.asked);
         EXPECT_EQ(Canvas().GetViewX(), row.viewX);
         frame->Destroy();
-        SettleWindows(50);
+        FlushWindows();
     }
 }
 
@@ -191,9 +191,9 @@ TEST_F(CanvasTest, ShowsTheChartsOwnPixelsAtTheViewX)
     {
         SCOPED_TRACE(viewX);
         Canvas().SetPosition(viewX);
-        SettleWindows(150);
+        WaitFor([&] { return chart->currentX == viewX; }, "the chart to be drawn at the position");
         EXPECT_EQ(chart->currentX, viewX);
-        const VTestPicture shown = GrabClientArea(Canvas());
+        const VTestPicture shown = GrabPainted(Canvas());
         const VTestPicture rendered = Rendered(0, 1000, 200, viewX, size.GetWidth(), size.GetHeight());
         const VPictureDifference difference = ComparePictures(shown, rendered, 0);
         EXPECT_EQ(difference.differing, 0) << "first at " << difference.firstX << ", " << difference.firstY;
@@ -206,7 +206,7 @@ TEST_F(CanvasTest, AFrameWithoutAChartReportsItAndCloses)
 {
     frame = new VDrawingFrame(nullptr, wxID_ANY, L"График", wxPoint(0, 0), wxSize(FRAME_WIDTH, FRAME_HEIGHT));
     frame->Show();
-    SettleWindows(300);
+    WaitFor([this] { return !frame; }, "the frame to close");
     EXPECT_FALSE(frame) << "the frame is still open";
     ASSERT_EQ(boxes->GetBoxes().size(), 1u);
     const VMessageBox& box = boxes->GetBoxes()[0];
@@ -263,11 +263,11 @@ TEST_F(CanvasTest, AnActionThatFailsOnItsKeyIsReportedAndTheWindowGoesOn)
         EXPECT_EQ(chart->marked, row.failure != VTestFailure::EXCEPTION_IN_IS_ENABLED);
         SendKey(Canvas(), 'Z', wxMOD_CONTROL);
         EXPECT_EQ(undo->runs, 1);
-        SettleWindows(50);
+        FlushWindows();
         EXPECT_TRUE(frame);
         EXPECT_EQ(boxes->GetBoxes().size(), row.boxesAfterNextKey);
         frame->Destroy();
-        SettleWindows(50);
+        FlushWindows();
     }
 }
 
@@ -285,17 +285,18 @@ TEST_F(CanvasTest, KeysTypedOnTheKeyboardRunTheirActions)
         chart->AddMenuAction(action);
     OpenFrame();
     Canvas().SetFocus();
-    SettleWindows(100);
+    WaitFor([this] { return wxWindow::FindFocus() == &Canvas(); }, "the chart to take the focus");
 
     wxUIActionSimulator keyboard;
     keyboard.Char(WXK_TAB);
-    SettleWindows(100);
+    WaitFor([&] { return next->runs > 0; }, "Tab to reach the chart");
     EXPECT_EQ(next->runs, 1) << "Tab did not reach the chart";
     EXPECT_EQ(Canvas().GetViewX(), 640);
     keyboard.Char('q', wxMOD_CONTROL);
     keyboard.Char(WXK_DELETE);
     keyboard.Char(WXK_HOME);
-    SettleWindows(100);
+    // The keys come in the order typed: Home, the last, has moved the view once all have come.
+    WaitFor([this] { return Canvas().GetViewX() == 0; }, "the keys to reach the chart");
     EXPECT_EQ(normalise->runs, 1);
     // A key runs its action without the question.
     EXPECT_EQ(remove->runs, 1);
@@ -423,10 +424,14 @@ TEST_F(CanvasTest, TheCanvasRepaintsOnlyWhenTheChartReportsAChange)
         chart = std::make_shared<VTestChart>(0, 1000, 200);
         chart->AddEventHandler(EVENT_LEFT_DOWN, std::make_shared<VMarkingHandler>(*chart, changed));
         OpenFrame();
-        SettleWindows(100);
+        WaitForPaintRound(*frame->GetStatusBar());
         const int paints = chart->paints;
         SendMouse(Canvas(), wxEVT_LEFT_DOWN, 20, 20);
-        SettleWindows(150);
+        // The status bar is a window beside the chart: once it has been painted again, a repaint
+        // the click asked for has been done too.
+        if (changed)
+            WaitFor([&] { return chart->paints > paints; }, "the chart to be repainted");
+        WaitForPaintRound(*frame->GetStatusBar());
         EXPECT_EQ(chart->paints > paints, changed) << paints << " " << chart->paints;
         // The mark is on the screen only after the repaint.
         const VTestPicture shown = GrabClientArea(Canvas());
@@ -436,6 +441,6 @@ TEST_F(CanvasTest, TheCanvasRepaintsOnlyWhenTheChartReportsAChange)
         const bool red = (pixel >> 16) > 200 && ((pixel >> 8) & 0xff) < 60 && (pixel & 0xff) < 60;
         EXPECT_EQ(red, changed) << std::hex << pixel;
         frame->Destroy();
-        SettleWindows(50);
+        FlushWindows();
     }
 }

@@ -56,7 +56,7 @@ protected:
         if (frame)
             frame->Destroy();
         if (wxTheApp)
-            SettleWindows(50);
+            FlushWindows();
     }
 
     // The frame over the chart as it stands, shown and painted.
@@ -69,7 +69,8 @@ protected:
         // tests are taken at the fixed size.
         frame->Maximize(false);
         frame->SetSize(wxRect(0, 0, FRAME_WIDTH, FRAME_HEIGHT));
-        SettleWindows(200);
+        WaitFor([this] { return frame->GetSize() == wxSize(FRAME_WIDTH, FRAME_HEIGHT); }, "the frame at its size");
+        WaitForPainted(Canvas());
     }
 
     VCanvas& Canvas() const { return *frame->GetCanvas(); }

@@ -131,7 +131,7 @@ TEST_F(CurveActionsWindowTest, KeysOnTheCanvasEditTheCurvesAndAFailingEntryIsRep
     ASSERT_EQ(boxes->GetBoxes().size(), 1u);
     EXPECT_EQ(boxes->GetBoxes()[0].caption, L"Ошибка");
     EXPECT_EQ(boxes->GetBoxes()[0].text, L"Некорректный код параметра (24)");
-    SettleWindows(50);
+    FlushWindows();
     EXPECT_TRUE(frame);
 }
 

@@ -70,13 +70,12 @@ long MenuPixels(const VTestPicture& picture, const wxPoint& at)
     return count;
 }
 
+// A left click at the point of the screen, handled when it returns.
 void ClickAt(const wxPoint& screen)
 {
-    wxUIActionSimulator mouse;
-    mouse.MouseMove(screen);
-    SettleWindows(50);
-    mouse.MouseClick();
-    SettleWindows(150);
+    MovePointerTo(screen);
+    wxUIActionSimulator().MouseClick();
+    FlushWindows();
 }
 
 } // namespace
@@ -167,19 +166,26 @@ TEST_F(DrawingFrameTest, AGreyButtonCannotBePressedUntilItsActionIsEnabled)
     chart->AddToolAction(normalise);
     OpenFrame();
     frame->UpdateWindowUI(wxUPDATE_UI_RECURSE);
-    SettleWindows(100);
 
     const wxRect frameRect = frame->GetScreenRect();
-    const std::vector<wxRect> buttons = FindOrangePictures(GrabScreen(frameRect), frameRect.GetPosition());
+    const std::vector<wxRect> buttons = FindOrangePictures(
+        WaitForScreen(
+            frameRect,
+            [&](const VTestPicture& picture) {
+                return FindOrangePictures(picture, frameRect.GetPosition()).size() == 2;
+            },
+            "the two buttons on the screen"),
+        frameRect.GetPosition());
     ASSERT_EQ(buttons.size(), 2u);
     for (const wxRect& button : buttons)
         EXPECT_EQ(button.GetWidth(), 20) << button.GetX();
 
     normalise->enabled = false;
     frame->UpdateWindowUI(wxUPDATE_UI_RECURSE);
-    SettleWindows(100);
-    const VTestPicture greyed = GrabScreen(frameRect);
     const wxPoint origin = frameRect.GetPosition();
+    const VTestPicture greyed = WaitForScreen(
+        frameRect, [&](const VTestPicture& picture) { return FindOrangePictures(picture, origin).size() == 1; },
+        "the disabled button greyed");
     // The disabled twin shows its picture without colour.
     EXPECT_EQ(FindOrangePictures(greyed, origin).size(), 1u);
     const double markSaturation = MeanSaturation(greyed, wxRect(buttons[0].GetPosition() - origin, buttons[0].GetSize()));
@@ -192,16 +198,18 @@ TEST_F(DrawingFrameTest, AGreyButtonCannotBePressedUntilItsActionIsEnabled)
 
     normalise->enabled = true;
     frame->UpdateWindowUI(wxUPDATE_UI_RECURSE);
-    SettleWindows(100);
+    FlushWindows();
     ClickAt(buttons[1].GetPosition() + wxPoint(10, 10));
+    WaitFor([&] { return normalise->runs > 0; }, "the click to run the action");
     EXPECT_EQ(normalise->runs, 1);
 
     ClickAt(buttons[0].GetPosition() + wxPoint(10, 10));
+    WaitFor([&] { return mark->runs > 0; }, "the click to run the action");
     EXPECT_EQ(mark->runs, 1);
     EXPECT_TRUE(boxes->GetBoxes().empty());
     // Away from the buttons, so that none is pictured lit.
-    wxUIActionSimulator().MouseMove(frameRect.GetBottomRight() - wxPoint(5, 5));
-    SettleWindows(150);
+    MovePointerTo(frameRect.GetBottomRight() - wxPoint(5, 5));
+    WaitForPainted(*frame);
     // The chart is repainted with the mark the button set.
     EXPECT_TRUE(MatchesGolden(GrabScreen(frameRect), UiGolden("markedchart.png"), WINDOW_PICTURE));
 }
@@ -257,7 +265,7 @@ TEST_F(DrawingFrameTest, AButtonRunsItsActionByTheRouteOfTheMenu)
         }
         EXPECT_EQ(wxWindow::FindFocus(), &Canvas());
         frame->Destroy();
-        SettleWindows(50);
+        FlushWindows();
     }
 }
 
@@ -299,8 +307,7 @@ TEST_F(DrawingFrameTest, TheContextMenuOffersTheEnabledActionsUnderTheirPlaces)
         WithMenuOpen(
             [&] {
                 wxUIActionSimulator mouse;
-                mouse.MouseMove(click);
-                SettleWindows(50);
+                MovePointerTo(click);
                 mouse.MouseClick(wxMOUSE_BTN_RIGHT);
             },
             [&] { return MenuPixels(GrabScreen(frame->GetScreenRect()), click - frame->GetScreenPosition()) > 100; },
@@ -347,7 +354,7 @@ TEST_F(DrawingFrameTest, TheContextMenuOffersTheEnabledActionsUnderTheirPlaces)
         EXPECT_GE(ticks, 3);
         EXPECT_GT(MenuPixels(withMenu, click - frame->GetScreenPosition()), 100);
         frame->Destroy();
-        SettleWindows(50);
+        FlushWindows();
     }
 }
 
@@ -356,7 +363,7 @@ TEST_F(DrawingFrameTest, AChartWhoseToolsCannotBeReadClosesTheFrame)
     chart->AddToolAction(nullptr);
     frame = new VDrawingFrame(nullptr, wxID_ANY, L"График", wxPoint(0, 0), wxSize(FRAME_WIDTH, FRAME_HEIGHT));
     frame->SetDrawing(chart);
-    SettleWindows(100);
+    WaitFor([this] { return !frame; }, "the frame to close");
     EXPECT_FALSE(frame);
     ASSERT_EQ(boxes->GetBoxes().size(), 1u);
     EXPECT_EQ(boxes->GetBoxes()[0].caption, L"Ошибка");
@@ -512,17 +519,21 @@ TEST_F(DrawingFrameCommandsTest, ThePreviewIsTitledWithTheChartsName)
     chart->SetName(L"Профиль пути");
     OpenFrame();
     Command(ID_PREVIEW);
-    SettleWindows(300);
     wxPreviewFrame* preview = nullptr;
-    for (wxWindow* window : wxTopLevelWindows)
-        if (auto* found = dynamic_cast<wxPreviewFrame*>(window))
-            preview = found;
+    WaitFor(
+        [&] {
+            for (wxWindow* window : wxTopLevelWindows)
+                if (auto* found = dynamic_cast<wxPreviewFrame*>(window))
+                    preview = found;
+            return preview != nullptr;
+        },
+        "the preview to open");
     ASSERT_NE(preview, nullptr);
     EXPECT_EQ(preview->GetTitle().ToStdWstring(), L"Профиль пути");
     EXPECT_EQ(preview->GetParent(), frame.get());
     EXPECT_NE(preview->GetWindowStyle() & wxFRAME_FLOAT_ON_PARENT, 0);
     preview->Destroy();
-    SettleWindows(50);
+    FlushWindows();
     EXPECT_TRUE(boxes->GetBoxes().empty());
 }
 
@@ -557,7 +568,7 @@ TEST_F(DrawingFrameCommandsTest, ClosingAsksToSaveOnlyAChangedChart)
         boxes->Clear();
         boxes->SetAnswer(c.answer);
         frame->Close();
-        SettleWindows(100);
+        FlushWindows();
         EXPECT_EQ(!frame, c.closes);
         EXPECT_EQ(chart->saveChangesCalls, c.saves);
         std::vector<std::wstring> texts;
@@ -576,7 +587,7 @@ TEST_F(DrawingFrameCommandsTest, ClosingAsksToSaveOnlyAChangedChart)
             // Closing with No goes.
             boxes->SetAnswer(wxNO);
             frame->Close();
-            SettleWindows(100);
+            FlushWindows();
             EXPECT_FALSE(frame);
         }
     }
@@ -592,7 +603,7 @@ TEST_F(DrawingFrameCommandsTest, PrintingWritesTheViewOnALandscapePage)
     PrintIntoPdf(frame->GetPrintDialogData(), pdf);
     ASSERT_FALSE(HasFatalFailure());
     WithPrintDialogAnswered([this] { Command(ID_PRINT); });
-    SettleWindows(100);
+    WaitFor([&] { return std::filesystem::exists(pdf); }, "the printed file");
     ASSERT_TRUE(std::filesystem::exists(pdf));
     const auto info = ReadPdfInfo(pdf);
     EXPECT_EQ(info.at("Pages"), "1");

@@ -48,7 +48,7 @@ protected:
         if (frame)
             frame->Destroy();
         if (wxTheApp)
-            SettleWindows(20);
+            FlushWindows();
     }
 
     std::vector<wxTreeItemId> Children(const wxTreeItemId& parent) const

@@ -60,7 +60,7 @@ protected:
         tree->SetSize(frame->GetClientSize());
         tree->Fill();
         frame->Show();
-        SettleWindows(50);
+        WaitForPainted(*tree);
     }
 
     void TearDown() override
@@ -70,7 +70,7 @@ protected:
         if (frame)
             frame->Destroy();
         if (wxTheApp)
-            SettleWindows(20);
+            FlushWindows();
     }
 
     std::vector<wxTreeItemId> Children(const wxTreeItemId& parent) const
@@ -342,7 +342,7 @@ TEST_F(GraphicsTreeCommandsTest, DeletionsAskAndSelectTheItemBefore)
         // The Delete key runs the deletion of the selected item's level; the selection holds
         // after the tree's own idle work.
         PressKey(*tree, WXK_DELETE);
-        SettleWindows(50);
+        FlushWindows();
         ASSERT_EQ(boxes->GetBoxes().size(), 1u);
         EXPECT_EQ(boxes->GetBoxes()[0].text, c.question);
         EXPECT_EQ(boxes->GetBoxes()[0].caption, L"Удаление");
@@ -396,7 +396,7 @@ TEST_F(GraphicsTreeCommandsTest, ADeletedToolEntryLeavesTheGraphs)
 TEST_F(GraphicsTreeCommandsTest, TheContextMenuOffersTheCommandsOfTheItemClicked)
 {
     tree->ExpandAll();
-    SettleWindows(20);
+    FlushWindows();
     EXPECT_EQ(EnabledAt(Middle(AreaItem(1))),
               (std::vector<int>{ID_ADD_AREA, ID_ADD_EMPTY_AREAS, ID_DELETE_AREA, ID_DELETE_ALL_AREAS, ID_ADD_GRAPH}));
     EXPECT_EQ(tree->GetSelection(), AreaItem(1));
@@ -420,7 +420,7 @@ TEST_F(GraphicsTreeCommandsTest, TheContextMenuOffersTheCommandsOfTheItemClicked
 TEST_F(GraphicsTreeCommandsTest, ARightClickOnAGraphOffersOnlyTheGraphCommands)
 {
     tree->ExpandAll();
-    SettleWindows(100);
+    WaitForPainted(*tree);
     const wxTreeItemId graph = Children(AreaItem(0))[1];
     const wxPoint click = tree->ClientToScreen(Middle(graph));
     const wxRect menuRect(click.x, click.y, 200, 160);
@@ -429,8 +429,7 @@ TEST_F(GraphicsTreeCommandsTest, ARightClickOnAGraphOffersOnlyTheGraphCommands)
     WithMenuOpen(
         [&] {
             wxUIActionSimulator mouse;
-            mouse.MouseMove(click);
-            SettleWindows(50);
+            MovePointerTo(click);
             mouse.MouseClick(wxMOUSE_BTN_RIGHT);
         },
         [&] { return ComparePictures(GrabScreen(menuRect), before, 0).differing > 1000; },

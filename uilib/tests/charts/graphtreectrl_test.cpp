@@ -11,9 +11,12 @@
 
 #include <wx/app.h>
 #include <wx/frame.h>
+#include <wx/settings.h>
+#include <wx/time.h>
 #include <wx/uiaction.h>
 #include <wx/weakref.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -48,7 +51,7 @@ protected:
         if (frame)
             frame->Destroy();
         if (wxTheApp)
-            SettleWindows(20);
+            FlushWindows();
     }
 
     VGraphTreeCtrl& Open(const std::wstring& word)
@@ -201,7 +204,7 @@ TEST_F(GraphTreeCtrlTest, OnlyLayoutsCanBeSelected)
     VLayoutFolders::Write(folders.UserFolder() / "b.xml", L"Уровень", L"Основные");
     Open(L"main");
     tree->ExpandAll();
-    SettleWindows(50);
+    WaitForPainted(*tree);
     EXPECT_FALSE(HasSelectedGraph(*tree));
     EXPECT_EQ(GetSelectedGraph(*tree), nullptr);
 
@@ -209,9 +212,11 @@ TEST_F(GraphTreeCtrlTest, OnlyLayoutsCanBeSelected)
     wxRect rect;
     ASSERT_TRUE(tree->GetBoundingRect(GroupItem(0), rect, true));
     wxUIActionSimulator mouse;
-    mouse.MouseMove(tree->ClientToScreen(rect.GetLeftTop() + wxPoint(rect.width / 2, rect.height / 2)));
+    const wxPoint group = tree->ClientToScreen(rect.GetLeftTop() + wxPoint(rect.width / 2, rect.height / 2));
+    MovePointerTo(group);
     mouse.MouseClick();
-    SettleWindows(100);
+    FlushWindows();
+    const wxLongLong clicked = wxGetLocalTimeMillis();
     EXPECT_FALSE(tree->GetSelection().IsOk() && tree->GetSelection() == GroupItem(0));
     EXPECT_FALSE(HasSelectedGraph(*tree));
     tree->SelectItem(GroupItem(0));
@@ -227,11 +232,12 @@ TEST_F(GraphTreeCtrlTest, OnlyLayoutsCanBeSelected)
     EXPECT_TRUE(tree->IsVisible(tree->GetSelection()));
 
     // Clicking the group again keeps the layout selected (late enough not to be a double click,
-    // which folds the group).
-    SettleWindows(700);
-    mouse.MouseMove(tree->ClientToScreen(rect.GetLeftTop() + wxPoint(rect.width / 2, rect.height / 2)));
+    // which folds the group): the toolkit's double-click time twice over since the first click.
+    const int doubleClick = std::max(wxSystemSettings::GetMetric(wxSYS_DCLICK_MSEC), 500);
+    WaitFor([&] { return wxGetLocalTimeMillis() - clicked > 2 * doubleClick; }, "the double-click time to pass");
+    MovePointerTo(group);
     mouse.MouseClick();
-    SettleWindows(100);
+    FlushWindows();
     ASSERT_TRUE(HasSelectedGraph(*tree));
     EXPECT_EQ(GetSelectedGraph(*tree)->GetName(), L"Уровень");
 }
@@ -276,8 +282,7 @@ TEST_F(GraphTreeCtrlTest, TheIconsShowTheFoldersColours)
     VLayoutFolders::Write(folders.UserFolder() / "b.xml", L"Мой", L"Основные");
     Open(L"main");
     tree->ExpandAll();
-    SettleWindows(150);
-    const VTestPicture shown = GrabClientArea(*tree);
+    const VTestPicture shown = GrabPainted(*tree);
     // Rows of the items: the group, the user's layout, the program's layout.
     const auto countColour = [&](std::uint32_t colour, int row) {
         wxRect rect;

@@ -32,7 +32,7 @@ protected:
     {
         if (frame)
             frame->Destroy();
-        SettleWindows(20);
+        FlushWindows();
     }
 
     // The panel alone in the frame, fitted and shown.
@@ -44,7 +44,7 @@ protected:
         frame->SetSizer(sizer);
         frame->Show();
         frame->Layout();
-        SettleWindows(60);
+        WaitForPainted(*frame);
     }
 
     wxFrame* frame = nullptr;
@@ -123,10 +123,10 @@ TEST_F(ScreenBoxTest, AFieldWithoutAnIdOnlyDisplays)
     for (wxTextCtrl* text : {readOnly, editable})
     {
         text->SetFocus();
-        SettleWindows(40);
+        WaitFor([text] { return text->HasFocus(); }, "the field to take the focus");
         wxUIActionSimulator keys;
         keys.Text("42");
-        SettleWindows(60);
+        FlushWindows();
     }
     EXPECT_EQ(box->GetText(0), L"");
     EXPECT_EQ(box->GetText(1), L"42");

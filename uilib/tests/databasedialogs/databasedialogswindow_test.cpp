@@ -57,7 +57,7 @@ protected:
     void TearDown() override
     {
         if (wxTheApp)
-            SettleWindows(30);
+            FlushWindows();
     }
 
     // Runs the dialog modally, the steps inside its modal loop once it is shown; a dialog the
@@ -65,7 +65,7 @@ protected:
     static int RunModal(wxDialog& dialog, const std::function<void()>& steps, int cancel = wxID_CANCEL)
     {
         dialog.CallAfter([&dialog, steps, cancel] {
-            SettleWindows(150);
+            WaitForPainted(dialog);
             steps();
             if (dialog.IsModal())
                 dialog.EndModal(cancel);
@@ -122,11 +122,9 @@ protected:
     {
         wxRect rect;
         list.GetItemRect(row, rect);
-        wxUIActionSimulator mouse;
-        mouse.MouseMove(list.ClientToScreen(rect.GetPosition() + wxPoint(8, rect.height / 2)));
-        SettleWindows(50);
-        mouse.MouseDblClick();
-        SettleWindows(300);
+        MovePointerTo(list.ClientToScreen(rect.GetPosition() + wxPoint(8, rect.height / 2)));
+        wxUIActionSimulator().MouseDblClick();
+        FlushWindows();
     }
 
     VScratchFolder folder;
@@ -159,8 +157,7 @@ TEST_F(DatabaseDialogWindowTest, TheOpenDialogListsTheEntriesAndEnablesItsButton
 
         // The rows are drawn: dark text in the two others, the selected one highlighted in
         // colour, nothing below them.
-        SettleWindows(100);
-        const VTestPicture picture = GrabClientArea(dialog);
+        const VTestPicture picture = GrabPainted(dialog);
         wxRect row;
         for (long index = 0; index < 3; ++index)
         {

@@ -130,14 +130,14 @@ protected:
         SLEDIX_START_WINDOW_TEST();
         frame = new wxFrame(nullptr, wxID_ANY, L"График", wxPoint(30, 30), wxSize(500, 400));
         frame->Show();
-        SettleWindows(40);
+        WaitForPainted(*frame);
     }
 
     void TearDown() override
     {
         if (frame)
             frame->Destroy();
-        SettleWindows(20);
+        FlushWindows();
     }
 
     wxFrame* frame = nullptr;
@@ -302,7 +302,7 @@ TEST_F(AbstractDialogsTest, ProgressWithoutAWindowIgnoresEverythingButStart)
     EXPECT_EQ(progress.GetWindow(), nullptr);
     EXPECT_FALSE(progress.GetStopFlag());
     progress.Finish(); // twice
-    SettleWindows(30);
+    FlushWindows();
     for (wxWindow* top : wxTopLevelWindows)
         EXPECT_EQ(dynamic_cast<VProgressWindow*>(top), nullptr);
 }

@@ -93,7 +93,7 @@ protected:
     {
         dialog.reset();
         if (wxTheApp)
-            SettleWindows(30);
+            FlushWindows();
     }
 
     void Open(const std::wstring& path, const std::wstring& filter = L"station")
@@ -107,7 +107,7 @@ protected:
     {
         dialog->SetSize(wxRect(0, 0, 1000, 760));
         dialog->CallAfter([this, steps] {
-            SettleWindows(150);
+            WaitForPainted(*dialog);
             steps();
             if (dialog->IsModal())
                 Press(wxID_CANCEL);
@@ -134,7 +134,7 @@ protected:
         wxCommandEvent press(wxEVT_BUTTON, id);
         press.SetEventObject(button);
         button->ProcessWindowEvent(press);
-        SettleWindows(30);
+        FlushWindows();
     }
     // A check box or radio button clicked into the state given.
     template <class Control>
@@ -146,12 +146,12 @@ protected:
         click.SetEventObject(&control);
         click.SetInt(value);
         control.ProcessWindowEvent(click);
-        SettleWindows(10);
+        FlushWindows();
     }
     void Type(int id, const std::wstring& text)
     {
         Find<wxTextCtrl>(id).SetValue(text);
-        SettleWindows(10);
+        FlushWindows();
     }
 
     // The tree item of the area, or of the graph of the area; the root for area -1.
@@ -173,7 +173,7 @@ protected:
     void Select(int area, int graph = -1)
     {
         dialog->GetTree()->SelectItem(Item(area, graph));
-        SettleWindows(30);
+        FlushWindows();
     }
 
     // The notebook's pages as (page window, title).
@@ -254,7 +254,7 @@ TEST_F(GraphSetupDialogTest, EachTreeLevelShowsItsPagesAndTheChosenPageStays)
         EXPECT_EQ(Find<wxSpinCtrl>(ID_REL_POS).GetValue(), 50);
         // The second page chosen on an area is the page shown for a graph.
         dialog->GetNotebook()->SetSelection(1);
-        SettleWindows(20);
+        FlushWindows();
         Select(0, 1);
         pages = Pages();
         ASSERT_EQ(pages.size(), 2u);
@@ -554,8 +554,8 @@ TEST_F(GraphSetupDialogTest, TheThreePageSetsLookAsDesigned)
             Select(c.area, c.graph);
             // No control has the focus, so that no caret blinks in the pictures.
             dialog->GetNotebook()->SetFocus();
-            SettleWindows(300);
-            EXPECT_TRUE(MatchesGolden(GrabClientArea(*dialog), UiGolden(c.golden), WINDOW_PICTURE));
+            FlushWindows();
+            EXPECT_TRUE(MatchesGolden(GrabPainted(*dialog), UiGolden(c.golden), WINDOW_PICTURE));
         }
     });
 }

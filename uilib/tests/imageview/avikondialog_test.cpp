@@ -54,7 +54,7 @@ protected:
     {
         if (dialog)
             dialog->Destroy();
-        SettleWindows(20);
+        FlushWindows();
     }
 
     void Serve(VAvikonPeerScript script)
@@ -71,7 +71,7 @@ protected:
     {
         dialog = new VAvikonDialog(nullptr, dataSet, 300ms);
         dialog->Show();
-        SettleWindows(60);
+        WaitForPainted(*dialog);
     }
 
     static void Click(wxWindow& dialog, int id)
@@ -175,8 +175,7 @@ TEST_F(AvikonDialogTest, TheLoadButtonRunsTheDownloadAndSaveEndsWithOk)
 
     // The rows as the screen shows them: dark text on the light list, in the rows only.
     dialog->Raise();
-    SettleWindows(120);
-    const VTestPicture screen = GrabClientArea(*dialog->GetMessageList());
+    const VTestPicture screen = GrabPainted(*dialog->GetMessageList());
     auto darkIn = [&screen](int top, int bottom) {
         int dark = 0;
         for (int y = top; y < bottom && y < screen.GetHeight(); ++y)

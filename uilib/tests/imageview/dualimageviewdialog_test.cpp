@@ -32,7 +32,7 @@ protected:
     {
         if (dialog)
             dialog->Destroy();
-        SettleWindows(20);
+        FlushWindows();
     }
 
     void Open(const std::shared_ptr<VImageSource>& left, const std::shared_ptr<VImageSource>& right)
@@ -43,7 +43,7 @@ protected:
                                           {L"Правый"});
         dialog->ShowFrame();
         dialog->Show();
-        SettleWindows(60);
+        WaitForPainted(*dialog);
     }
 
     void Click(int id)

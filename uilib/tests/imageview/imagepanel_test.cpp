@@ -12,7 +12,6 @@
 #include <wx/uiaction.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -124,14 +123,14 @@ protected:
         frame = new wxFrame(nullptr, wxID_ANY, L"Панель", wxPoint(20, 20), wxSize(400, 400));
         panel = new VImagePanel(frame, wxID_ANY, wxDefaultPosition, wxSize(300, 300));
         frame->Show();
-        SettleWindows(40);
+        WaitForPainted(*panel);
     }
 
     void TearDown() override
     {
         if (frame)
             frame->Destroy();
-        SettleWindows(20);
+        FlushWindows();
     }
 
     // The panel as its paint handler draws it, and the bounding box of its red pixels.
@@ -255,28 +254,20 @@ protected:
         // The frame's one child fills its client area: the panel is 300 × 300 with it, and the
         // mouse comes from outside the frame.
         frame->SetClientSize(300, 300);
-        mouse.MouseMove(frame->GetScreenRect().GetBottomRight() + wxPoint(40, 40));
-        SettleWindows(60);
+        MovePointerTo(frame->GetScreenRect().GetBottomRight() + wxPoint(40, 40));
+        ::WaitFor([this] { return panel->GetClientSize() == wxSize(300, 300); }, "the panel at its size");
         ASSERT_EQ(panel->GetClientSize(), wxSize(300, 300));
     }
 
-    // Handles the window events until the condition holds; false when it did not within the time.
-    static bool WaitFor(const std::function<bool()>& holds, int milliseconds = 1500)
+    // Handles the window events until the panel's state holds; false when it did not come.
+    static bool WaitFor(const std::function<bool()>& holds)
     {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-        while (!holds())
-        {
-            if (std::chrono::steady_clock::now() > end)
-                return false;
-            SettleWindows(10);
-        }
-        return true;
+        return ::WaitFor(holds, "the panel's state");
     }
 
     void MoveTo(const wxPoint& at)
     {
-        mouse.MouseMove(panel->ClientToScreen(at));
-        SettleWindows(20);
+        MovePointerTo(panel->ClientToScreen(at));
     }
 
     // Presses the left button at from, moves to to in four steps and lets it go; at calls each
@@ -285,14 +276,14 @@ protected:
     {
         MoveTo(from);
         mouse.MouseDown();
-        SettleWindows(30);
+        FlushWindows();
         for (int step = 1; step <= 4; ++step)
             MoveTo(wxPoint(from.x + (to.x - from.x) * step / 4, from.y + (to.y - from.y) * step / 4));
         ASSERT_TRUE(WaitFor([&] { return panel->GetRulerPosition() == to; }));
         if (held)
             held();
         mouse.MouseUp();
-        SettleWindows(30);
+        FlushWindows();
     }
 
     void Wheel(int rotation)
@@ -328,15 +319,14 @@ protected:
 TEST_F(ImagePanelMouseTest, DraggingMovesThePictureUntilItsEdgesMeetThePanel)
 {
     panel->SetImage(Gradient(600, 500));
-    SettleWindows(40);
+    FlushWindows();
     Drag({200, 200}, {150, 120}, [&] {
         // The hand while the button is held.
         EXPECT_EQ(panel->GetCursor().GetCursor(), wxCursor(wxCURSOR_HAND).GetCursor());
     });
     ASSERT_TRUE(WaitFor([&] { return panel->GetOffset() == wxPoint(-50, -80); }))
         << panel->GetOffset().x << "," << panel->GetOffset().y;
-    SettleWindows(60);
-    VTestPicture screen = GrabClientArea(*panel);
+    VTestPicture screen = GrabPainted(*panel);
     // Panel (280, 10) shows picture (330, 90); the ruler stands at the mouse, 80 px up.
     EXPECT_EQ(Shown(screen, 280, 10), std::make_pair(110, 30));
     EXPECT_EQ(Shown(screen, 10, 280), std::make_pair(20, 120));
@@ -348,16 +338,14 @@ TEST_F(ImagePanelMouseTest, DraggingMovesThePictureUntilItsEdgesMeetThePanel)
     EXPECT_TRUE(WaitFor([&] { return panel->GetOffset() == wxPoint(0, 0); }));
     Drag({290, 290}, {10, 10});
     EXPECT_TRUE(WaitFor([&] { return panel->GetOffset() == wxPoint(-280, -200); }));
-    SettleWindows(60);
-    screen = GrabClientArea(*panel);
+    screen = GrabPainted(*panel);
     EXPECT_EQ(Shown(screen, 299, 299), std::make_pair((299 + 280) / 3, 499 / 3));
 
     // A picture smaller than the panel goes against its right and bottom edges.
     panel->SetImage(Gradient(100, 80));
     Drag({150, 150}, {140, 140});
     EXPECT_TRUE(WaitFor([&] { return panel->GetOffset() == wxPoint(200, 220); }));
-    SettleWindows(60);
-    screen = GrabClientArea(*panel);
+    screen = GrabPainted(*panel);
     EXPECT_EQ(Shown(screen, 250, 250), std::make_pair(50 / 3, 30 / 3));
 }
 
@@ -369,9 +357,8 @@ TEST_F(ImagePanelMouseTest, TheWheelZoomsAndTheRulerFollowsTheMouseInsideThePane
     EXPECT_EQ(panel->GetZoom(), 2);
     EXPECT_EQ(panel->GetOffset(), wxPoint(-50, -80));
     panel->EnableRuler(false);
-    SettleWindows(60);
     // Each picture pixel 2 × 2, from (-100, -160) on the screen.
-    const VTestPicture zoomed = GrabClientArea(*panel);
+    const VTestPicture zoomed = GrabPainted(*panel);
     EXPECT_EQ(Shown(zoomed, 280, 10), std::make_pair(190 / 3, 85 / 3));
     EXPECT_EQ(Shown(zoomed, 281, 11), std::make_pair(190 / 3, 85 / 3));
     panel->EnableRuler(true);
@@ -389,13 +376,17 @@ TEST_F(ImagePanelMouseTest, TheWheelZoomsAndTheRulerFollowsTheMouseInsideThePane
     ASSERT_TRUE(WaitFor([&] { return panel->GetRulerPosition() == wxPoint(120, 200); }));
     EXPECT_NE(panel->GetCursor().GetCursor(), wxCursor(wxCURSOR_ARROW).GetCursor());
     EXPECT_NE(panel->GetCursor().GetCursor(), wxCursor(wxCURSOR_HAND).GetCursor());
-    SettleWindows(60);
-    EXPECT_FALSE(RedBox(GrabClientArea(*panel)).IsEmpty());
+    EXPECT_FALSE(RedBox(WaitForScreen(
+                            *panel, [](const VTestPicture& screen) { return !RedBox(screen).IsEmpty(); },
+                            "the ruler on the screen"))
+                     .IsEmpty());
     mouse.MouseMove(frame->GetScreenRect().GetBottomRight() + wxPoint(40, 40));
     ASSERT_TRUE(WaitFor([&] { return panel->GetRulerPosition() == wxPoint(-1, -1); }));
     EXPECT_EQ(panel->GetCursor().GetCursor(), wxCursor(wxCURSOR_ARROW).GetCursor());
-    SettleWindows(60);
-    EXPECT_TRUE(RedBox(GrabClientArea(*panel)).IsEmpty());
+    EXPECT_TRUE(RedBox(WaitForScreen(
+                           *panel, [](const VTestPicture& screen) { return RedBox(screen).IsEmpty(); },
+                           "the ruler gone from the screen"))
+                    .IsEmpty());
 }
 
 } // namespace

@@ -38,7 +38,7 @@ protected:
     {
         if (dialog)
             dialog->Destroy();
-        SettleWindows(20);
+        FlushWindows();
     }
 
     void Open(const std::shared_ptr<VImageSource>& source)
@@ -47,7 +47,7 @@ protected:
             dialog->Destroy();
         dialog = new VImageViewDialog(nullptr, source, true, true, L"Просмотр изображений");
         dialog->Show();
-        SettleWindows(60);
+        WaitForPainted(*dialog);
     }
 
     void Click(int id)
@@ -92,8 +92,7 @@ TEST_F(ImageViewDialogTest, AGapSourceTurnsTheRulerOnWithItsScale)
     EXPECT_EQ(shown.GetGreen(100, 154), 255);
     // On the screen: the white band above the blue picture, the mouse away so no ruler.
     dialog->Raise();
-    SettleWindows(120);
-    const VTestPicture screen = GrabClientArea(*dialog->GetPanel());
+    const VTestPicture screen = GrabPainted(*dialog->GetPanel());
     ASSERT_GE(screen.GetHeight(), 150);
     int blue = 0;
     for (int y = 60; y < 150; y += 5)

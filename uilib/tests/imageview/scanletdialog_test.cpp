@@ -41,7 +41,7 @@ protected:
     {
         if (dialog)
             dialog->Destroy();
-        SettleWindows(20);
+        FlushWindows();
     }
 
     // Frames of both sides: red pictures on the left, blue on the right, the given frames empty.
@@ -65,7 +65,7 @@ protected:
         this->right = right;
         dialog = new VScanletDialog(nullptr, dataSet, left, right);
         dialog->Show();
-        SettleWindows(60);
+        WaitForPainted(*dialog);
     }
 
     void Click(int id)
@@ -247,7 +247,9 @@ TEST_F(ScanletServersTest, TheGapCamerasOfTheTripAreShownSideBySide)
     ASSERT_TRUE(dataSet);
     dialog = new VScanletDialog(nullptr, dataSet);
     dialog->Show();
-    SettleWindows(60);
+    WaitFor([&] { return !leftPeer.Requests().empty() && !rightPeer.Requests().empty(); },
+            "the dialog to ask both servers");
+    WaitForPainted(*dialog);
     EXPECT_EQ(leftPeer.Requests().size(), 1u);
     EXPECT_EQ(rightPeer.Requests().size(), 1u);
     EXPECT_EQ(dialog->GetLeftPanel()->GetImage().GetSize(), wxSize(100, 55 + 60));

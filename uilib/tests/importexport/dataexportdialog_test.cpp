@@ -94,7 +94,7 @@ protected:
     {
         if (path.empty())
             return;
-        SettleWindows(20);
+        FlushWindows();
         std::filesystem::remove_all(path);
         if (kept)
             std::ofstream(path, std::ios::binary) << *kept;
@@ -130,7 +130,7 @@ protected:
                                                 int button)
     {
         wxTheApp->CallAfter([steps, button] {
-            SettleWindows(100);
+            FlushWindows();
             for (wxWindow* window : wxTopLevelWindows)
                 if (auto* dialog = dynamic_cast<VDataExportDialog*>(window); dialog && dialog->IsModal())
                 {
@@ -158,7 +158,7 @@ TEST_F(DataExportDialogTest, BoxesStandInTheirGroupsInTheirOrder)
 {
     VDataExportDialog dialog(nullptr, ENTERING, false);
     dialog.Show();
-    SettleWindows(100);
+    WaitForPainted(dialog);
     EXPECT_EQ(dialog.GetTitle(), ENTERING);
     for (const VKindRow& row : KIND_ROWS)
         EXPECT_EQ(dialog.GetKindBox(row.kind)->GetLabel().ToStdWstring(), row.caption) << row.kind;
@@ -372,7 +372,6 @@ TEST_F(DataExportDialogTest, Picture)
     dialog.GetKindBox(2)->SetValue(false);
     dialog.GetKindBox(13)->SetValue(false);
     dialog.Show();
-    SettleWindows(200);
-    EXPECT_TRUE(MatchesGolden(GrabClientArea(dialog), UiGolden("dataexportdialog.png"), TEXT_PICTURE));
+    EXPECT_TRUE(MatchesGolden(GrabPainted(dialog), UiGolden("dataexportdialog.png"), TEXT_PICTURE));
     dialog.Hide();
 }

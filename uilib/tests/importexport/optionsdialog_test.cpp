@@ -57,14 +57,14 @@ protected:
         if (dialog)
             dialog->Destroy();
         if (wxTheApp)
-            SettleWindows(20);
+            FlushWindows();
     }
 
     VOptionsDialog& Open(VOptions& options, const std::wstring& title = L"Настройка системы")
     {
         dialog = new VOptionsDialog(nullptr, title, options);
         dialog->Show();
-        SettleWindows(60);
+        WaitForPainted(*dialog);
         return *dialog;
     }
 
@@ -72,7 +72,7 @@ protected:
     {
         dialog->Destroy();
         dialog = nullptr;
-        SettleWindows(20);
+        FlushWindows();
     }
 
     static void Click(wxDialog& shown, int id)
@@ -330,8 +330,7 @@ TEST_F(OptionsDialogTest, GroupsShowAsCaptionBandsWithTheOpenedGroupsRowsBetween
             ++firstGroupRows;
     }
     grid.Expand(wxString(firstGroup));
-    SettleWindows(200);
-    const VTestPicture picture = GrabClientArea(grid);
+    const VTestPicture picture = GrabPainted(grid);
     ASSERT_GT(picture.GetWidth(), 100);
 
     // Down a column near the right edge, through the value cells and the caption bands: runs of
@@ -385,13 +384,13 @@ TEST_F(OptionsDialogTest, FileRowAsksThroughTheChooserFunction)
     grid.Expand(wxString(L"Пути"));
     const auto press = [&grid] {
         ASSERT_TRUE(grid.SelectProperty(L"LAYOUT_FILE", true));
-        SettleWindows(40);
+        WaitFor([&grid] { return grid.GetEditorControlSecondary() != nullptr; }, "the property's button");
         wxWindow* button = grid.GetEditorControlSecondary();
         ASSERT_NE(button, nullptr);
         wxCommandEvent click(wxEVT_BUTTON, button->GetId());
         click.SetEventObject(button);
         button->GetEventHandler()->ProcessEvent(click);
-        SettleWindows(20);
+        FlushWindows();
     };
     press();
     ASSERT_EQ(asked.size(), 1u);

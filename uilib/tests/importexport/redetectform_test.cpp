@@ -56,7 +56,7 @@ protected:
     void TearDown() override
     {
         if (wxTheApp)
-            SettleWindows(20);
+            FlushWindows();
     }
 
     static VOption& Instruction() { return VNormOptions::Detect().GetOption(L"INSTRUCTION"); }
@@ -185,8 +185,7 @@ TEST_F(RedetectFormTest, TheFormLooksAsReviewed)
     VRedetectForm form(nullptr);
     VTestPicture picture;
     ShowAnswered(form, [&](VRedetectForm& f) {
-        SettleWindows(200);
-        picture = GrabClientArea(f);
+        picture = GrabPainted(f);
         Press(f, wxID_CANCEL);
     });
     EXPECT_TRUE(MatchesGolden(picture, UiGolden("redetectform.png"), TEXT_PICTURE));

@@ -35,7 +35,7 @@ protected:
         frame = new wxFrame(nullptr, wxID_ANY, wxT("log"), wxPoint(0, 0), wxSize(1200, 400));
         viewer = new VLogViewer(frame, wxID_ANY);
         frame->Show();
-        SettleWindows();
+        WaitForPainted(*viewer);
     }
 
     void TearDown() override
@@ -44,7 +44,7 @@ protected:
         if (!frame)
             return;
         frame->Destroy();
-        SettleWindows(20);
+        FlushWindows();
         VLog::Instance().SetLevel(levelBefore);
     }
 
@@ -73,7 +73,7 @@ TEST_F(LogViewerWindowTest, TheMessageColumnTakesTheParentsWidthBeyondTheOtherCo
     {
         SCOPED_TRACE(c.parentWidth);
         frame->SetSize(c.parentWidth, 400);
-        SettleWindows(30);
+        WaitFor([&] { return frame->GetSize().GetWidth() == c.parentWidth; }, "the frame to take the width");
         ASSERT_EQ(frame->GetSize().GetWidth(), c.parentWidth);
         viewer->Update();
         EXPECT_EQ(viewer->GetColumnWidth(2), c.messageWidth);
@@ -109,7 +109,12 @@ TEST_F(LogViewerWindowTest, FollowsNewRecordsUnselectedUntilTheUserSelectsAnOlde
     const long older = LastRow() - 30;
     viewer->SetItemState(older, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
     viewer->EnsureVisible(older);
-    SettleWindows(30);
+    WaitFor(
+        [&] {
+            const long shownTop = viewer->GetTopItem();
+            return shownTop <= older && older < shownTop + viewer->GetCountPerPage();
+        },
+        "the older row to scroll into view");
     const long top = viewer->GetTopItem();
     Write(L"новая 6");
     viewer->Update();
@@ -157,28 +162,36 @@ TEST_F(LogViewerWindowTest, AnUnchangedCountRedrawsNothing)
     Write(L"перед проверкой");
     viewer->Update();
     int paints = 0;
-    // The rows are painted by a child window of the list.
-    ASSERT_FALSE(viewer->GetChildren().empty());
+    // The rows are painted by the largest child window of the list; its header, another child,
+    // is painted for a probe: once that paint is over, a repaint of the rows asked for has been
+    // done too.
+    ASSERT_GE(viewer->GetChildren().size(), 2u);
+    wxWindow* rows = viewer->GetChildren().front();
     for (wxWindow* child : viewer->GetChildren())
-        child->Bind(wxEVT_PAINT, [&paints](wxPaintEvent& event) {
-            ++paints;
-            event.Skip();
-        });
+        if (child->GetSize().GetWidth() * child->GetSize().GetHeight() >
+            rows->GetSize().GetWidth() * rows->GetSize().GetHeight())
+            rows = child;
+    wxWindow* probe = rows == viewer->GetChildren().front() ? viewer->GetChildren().back() : viewer->GetChildren().front();
+    rows->Bind(wxEVT_PAINT, [&paints](wxPaintEvent& event) {
+        ++paints;
+        event.Skip();
+    });
+    const auto paintRound = [&] { return WaitForPaintRound(*probe); };
     // Until the first paints of the new window are over.
-    for (int i = 0; i < 20; ++i)
-    {
-        paints = 0;
-        SettleWindows(150);
-        if (paints == 0)
-            break;
-    }
+    WaitFor(
+        [&] {
+            paints = 0;
+            return paintRound() && paints == 0;
+        },
+        "the first paints to end");
     ASSERT_EQ(paints, 0);
     viewer->Update();
-    SettleWindows();
+    FlushWindows();
+    paintRound();
     EXPECT_EQ(paints, 0);
     Write(L"после проверки");
     viewer->Update();
-    SettleWindows();
+    WaitFor([&] { return paints > 0; }, "the new row to be painted");
     EXPECT_GT(paints, 0);
 }
 
@@ -236,25 +249,30 @@ TEST_F(LogViewerWindowTest, TheScreenShowsTheLevelsInTheirColours)
     Write(L"W" + longText, LOG_LEVEL_WARN);
     Write(L"последняя строка");
     viewer->Update();
-    SettleWindows(200);
-    const VTestPicture picture = GrabClientArea(*viewer);
-    ASSERT_GT(picture.GetWidth(), 0);
     int red = 0;
     int blue = 0;
-    for (int y = 0; y < picture.GetHeight(); ++y)
-    {
-        for (int x = 0; x < picture.GetWidth(); ++x)
+    const auto count = [&](const VTestPicture& picture) {
+        red = 0;
+        blue = 0;
+        for (int y = 0; y < picture.GetHeight(); ++y)
         {
-            const std::uint32_t rgb = picture.At(x, y);
-            const int r = (rgb >> 16) & 0xff;
-            const int g = (rgb >> 8) & 0xff;
-            const int b = rgb & 0xff;
-            if (r > 120 && g < 80 && b < 80)
-                ++red;
-            if (b > 150 && r < 80 && g < 80)
-                ++blue;
+            for (int x = 0; x < picture.GetWidth(); ++x)
+            {
+                const std::uint32_t rgb = picture.At(x, y);
+                const int r = (rgb >> 16) & 0xff;
+                const int g = (rgb >> 8) & 0xff;
+                const int b = rgb & 0xff;
+                if (r > 120 && g < 80 && b < 80)
+                    ++red;
+                if (b > 150 && r < 80 && g < 80)
+                    ++blue;
+            }
         }
-    }
+        return red > 200 && blue > 200;
+    };
+    const VTestPicture picture = WaitForScreen(*viewer, count, "the red and blue rows on the screen");
+    ASSERT_GT(picture.GetWidth(), 0);
+    count(picture);
     EXPECT_GT(red, 200);
     EXPECT_GT(blue, 200);
 }

@@ -105,8 +105,7 @@ protected:
                     shown.no = Label(*dialog, wxID_NO);
                     shown.cancel = Label(*dialog, wxID_CANCEL);
                     Collect(*dialog, shown);
-                    SettleWindows(50);
-                    shown.picture = GrabClientArea(*dialog);
+                    shown.picture = GrabPainted(*dialog);
                     if (wxWindow* yes = dialog->FindWindow(wxID_YES))
                     {
                         shown.yesButton = yes->GetScreenRect();
@@ -124,7 +123,7 @@ protected:
         timer.Start(30);
         const VRichAnswer result = ShowRichMessageBox(box);
         timer.Stop();
-        SettleWindows(20);
+        FlushWindows();
         return result;
     }
 };

@@ -52,7 +52,7 @@ protected:
         if (frame)
             frame->Destroy();
         if (wxTheApp)
-            SettleWindows(50);
+            FlushWindows();
     }
 
     std::shared_ptr<VPagedDrawing> drawing = std::make_shared<VPagedDrawing>(3);
@@ -95,7 +95,7 @@ TEST_F(PrintRunTest, ThePreviewShowsTheDrawingsPagesInAFrameTitledWithItsName)
     frame->Initialize();
     preview->SetZoom(40);
     frame->Show();
-    SettleWindows(300);
+    WaitForPainted(*frame);
 
     EXPECT_EQ(frame->GetTitle().ToStdWstring(), L"Профиль станции");
     EXPECT_EQ(preview->GetMinPage(), 1);
@@ -108,9 +108,8 @@ TEST_F(PrintRunTest, ThePreviewShowsTheDrawingsPagesInAFrameTitledWithItsName)
     {
         SCOPED_TRACE(page);
         ASSERT_TRUE(preview->SetCurrentPage(page));
-        SettleWindows(200);
         wxWindow& canvas = *preview->GetCanvas();
-        const VTestPicture shown = GrabClientArea(canvas);
+        const VTestPicture shown = GrabPainted(canvas);
         int number = 0;
         for (int y = shown.GetHeight() / 3; y < shown.GetHeight() * 2 / 3 && !number; y += 4)
             number = PageNumberShown(shown, y);
@@ -127,7 +126,7 @@ TEST_F(PrintRunTest, PrintingWithoutAPrinterWritesEveryPageIntoAPdfFile)
     ASSERT_FALSE(HasFatalFailure());
     VPrintDocument printout(drawing);
     ASSERT_TRUE(PrintFromDialog(*dialogData, printout)) << "printer error " << wxPrinter::GetLastError();
-    SettleWindows(100);
+    FlushWindows();
 
     ASSERT_TRUE(std::filesystem::exists(pdf));
     const auto info = ReadPdfInfo(pdf);
@@ -158,7 +157,7 @@ TEST_F(PrintRunTest, ARenderingErrorInAPrintRunIsReportedAndTheProgramGoesOn)
     drawing->failure = VPagedFailure::STD_EXCEPTION;
     VPrintDocument printout(drawing);
     PrintFromDialog(*dialogData, printout);
-    SettleWindows(100);
+    FlushWindows();
 
     ASSERT_EQ(boxes->GetBoxes().size(), 1u);
     EXPECT_EQ(boxes->GetBoxes()[0].caption, L"Ошибка");
@@ -170,7 +169,7 @@ TEST_F(PrintRunTest, ARenderingErrorInAPrintRunIsReportedAndTheProgramGoesOn)
     const auto again = folder / "mended.pdf";
     PrintIntoPdf(*dialogData, again);
     ASSERT_TRUE(PrintFromDialog(*dialogData, printout));
-    SettleWindows(100);
+    FlushWindows();
     EXPECT_EQ(ReadPdfInfo(again).at("Pages"), "3");
     EXPECT_EQ(CountBars(RasterisePdfPage(again, 3), RasterisePdfPage(again, 3).GetHeight() / 2, 8), 3);
     EXPECT_EQ(boxes->GetBoxes().size(), 1u);

@@ -52,7 +52,7 @@ protected:
         if (dialog)
             dialog->Destroy();
         if (wxTheApp)
-            SettleWindows(20);
+            FlushWindows();
     }
 
     static VIBDataHandlerParameter Select(const char* sql)
@@ -69,7 +69,7 @@ protected:
     {
         dialog = new VQueryResultsDialog(nullptr, L"Выбор строк", rows, captions);
         dialog->Show();
-        SettleWindows(80);
+        WaitForPainted(*dialog);
     }
     std::vector<std::wstring> Headers() const
     {
@@ -102,18 +102,17 @@ protected:
         ASSERT_TRUE(dialog->GetList()->GetItemRect(row, rect));
         wxUIActionSimulator mouse;
         const wxPoint point(rect.GetLeft() + 10, rect.GetTop() + rect.GetHeight() / 2);
-        mouse.MouseMove(dialog->GetList()->ClientToScreen(point));
-        SettleWindows(30);
+        MovePointerTo(dialog->GetList()->ClientToScreen(point));
         mouse.KeyDown(WXK_CONTROL);
         mouse.MouseClick();
         mouse.KeyUp(WXK_CONTROL);
-        SettleWindows(80);
+        FlushWindows();
     }
     // The pixels of the list in the selection's colour.
     int HighlightPixels() const
     {
         const wxColour highlight = wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHT);
-        const VTestPicture picture = GrabClientArea(*dialog->GetList());
+        const VTestPicture picture = GrabPainted(*dialog->GetList());
         int count = 0;
         for (int y = 0; y < picture.GetHeight(); ++y)
             for (int x = 0; x < picture.GetWidth(); ++x)
@@ -194,7 +193,7 @@ TEST_F(QueryResultsDialogTest, NothingToShowStillCountsTheResultsRows)
         EXPECT_EQ(dialog->GetStatusText(), c.status);
         dialog->Destroy();
         dialog = nullptr;
-        SettleWindows(20);
+        FlushWindows();
     }
 }
 
@@ -251,7 +250,7 @@ TEST_F(QueryResultsDialogTest, TheReportBuildKeepsTheRowsTheUserLeavesSelected)
                     dialog = shown;
             ASSERT_NE(dialog, nullptr);
             title = dialog->GetTitle().ToStdWstring();
-            SettleWindows(50);
+            WaitForPainted(*dialog);
             ControlClick(1);
             wxWindow* target = dialog->FindWindow(button);
             dialog = nullptr;

@@ -52,7 +52,7 @@ protected:
         if (frame)
             frame->Destroy();
         if (wxTheApp)
-            SettleWindows(20);
+            FlushWindows();
     }
 
     wxWeakRef<wxFrame> frame;
@@ -68,18 +68,18 @@ protected:
             return;
         grid = new VReportParametersGrid(frame, wxID_ANY);
         frame->Show();
-        SettleWindows(50);
+        WaitForPainted(*grid);
     }
     // Types the text into the cell as a user does: the cursor there, the text, Enter.
     void Type(int row, const std::string& text)
     {
         grid->SetFocus();
         grid->SetGridCursor(row, 0);
-        SettleWindows(30);
+        WaitFor([this] { return grid->HasFocus() || grid->GetGridWindow()->HasFocus(); }, "the grid to take the focus");
         wxUIActionSimulator keyboard;
         keyboard.Text(text.c_str());
         keyboard.Char(WXK_RETURN);
-        SettleWindows(80);
+        FlushWindows();
     }
 
     VReportParametersGrid* grid = nullptr;
@@ -89,7 +89,7 @@ TEST_F(ReportParametersGridTest, ARowPerParameterAndAListOnlyWhereTheTemplateGiv
 {
     const auto report = Template(THREE_PARAMETERS);
     grid->SetTemplate(report, nullptr);
-    SettleWindows(30);
+    FlushWindows();
     EXPECT_EQ(grid->GetTemplate(), report);
     ASSERT_EQ(grid->GetNumberRows(), 3);
     EXPECT_EQ(grid->GetNumberCols(), 1);
@@ -114,7 +114,7 @@ TEST_F(ReportParametersGridTest, ARowPerParameterAndAListOnlyWhereTheTemplateGiv
     // The list opens as a read-only drop-down of the template's values in their order.
     grid->SetGridCursor(1, 0);
     grid->EnableCellEditControl();
-    SettleWindows(50);
+    FlushWindows();
     wxGridCellEditor* editor = grid->GetCellEditor(1, 0);
     auto* box = dynamic_cast<wxComboBox*>(editor->GetControl());
     editor->DecRef();
@@ -151,7 +151,7 @@ TEST_F(ReportParametersGridTest, AValueStillBeingTypedGoesIntoTheTemplateShownBe
     grid->SetTemplate(first, nullptr);
     grid->SetGridCursor(2, 0);
     grid->EnableCellEditControl();
-    SettleWindows(30);
+    FlushWindows();
     wxGridCellEditor* editor = grid->GetCellEditor(2, 0);
     auto* field = dynamic_cast<wxTextCtrl*>(editor->GetControl());
     editor->DecRef();
@@ -175,7 +175,7 @@ TEST_F(ReportParametersGridTest, AListQueryRunsOnTheGivenDatabase)
     editor->DecRef();
     grid->SetGridCursor(0, 0);
     grid->EnableCellEditControl();
-    SettleWindows(30);
+    FlushWindows();
     editor = grid->GetCellEditor(0, 0);
     auto* box = dynamic_cast<wxComboBox*>(editor->GetControl());
     editor->DecRef();
@@ -224,7 +224,7 @@ protected:
         grid->SetRowSize(0, HEIGHT);
         grid->SetCellValue(0, 0, L"значение ячейки");
         frame->Show();
-        SettleWindows(30);
+        WaitForPainted(*grid);
     }
     wxImage Draw(wxGridCellRenderer& renderer)
     {

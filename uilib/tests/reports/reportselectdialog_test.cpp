@@ -66,7 +66,7 @@ protected:
         if (dialog)
             dialog->Destroy();
         if (wxTheApp)
-            SettleWindows(20);
+            FlushWindows();
     }
 
     void Open(const wxString& kind = L"main", int protect = 1, const wxString& title = L"Отчеты")
@@ -74,7 +74,7 @@ protected:
         dialog = new VReportSelectDialog(nullptr, title, Utf8ToWString(main.GetPath().string()),
                                          Utf8ToWString(user.GetPath().string()), nullptr, kind, protect);
         dialog->Show();
-        SettleWindows(80);
+        WaitForPainted(*dialog);
     }
     VReportTemplateTree& Tree() const { return *dialog->GetTree(); }
     VReportParametersGrid& Grid() const { return *dialog->GetGrid(); }
@@ -92,7 +92,7 @@ protected:
     void Click(const wxTreeItemId& item, bool box)
     {
         Tree().EnsureVisible(item);
-        SettleWindows(30);
+        FlushWindows();
         wxRect rect;
         ASSERT_TRUE(Tree().GetBoundingRect(item, rect, true));
         wxPoint point(rect.GetLeft() + 5, rect.GetTop() + rect.GetHeight() / 2);
@@ -103,14 +103,10 @@ protected:
                 --point.x;
             point.x -= 5;
         }
-        wxUIActionSimulator mouse;
-        mouse.MouseMove(Tree().ClientToScreen(point));
-        SettleWindows(30);
-        mouse.MouseClick();
-        SettleWindows(100);
-        // Every click selects its item; on a busy machine the click arrives later.
-        for (int waited = 0; Tree().GetSelection() != item && waited < 2000; waited += 20)
-            SettleWindows(20);
+        MovePointerTo(Tree().ClientToScreen(point));
+        wxUIActionSimulator().MouseClick();
+        // Every click selects its item.
+        WaitFor([&] { return Tree().GetSelection() == item; }, "the click to select the item");
     }
 
     VScratchFolder main;
@@ -162,7 +158,7 @@ TEST_F(ReportSelectDialogTest, TheKindAndTheFlagReachEveryTemplate)
             EXPECT_EQ(report->GetProtect(), c.protect != 0);
         dialog->Destroy();
         dialog = nullptr;
-        SettleWindows(20);
+        FlushWindows();
     }
 }
 
@@ -170,7 +166,7 @@ TEST_F(ReportSelectDialogTest, RunIsEnabledOnlyWhileSomethingIsTickedNotBySelect
 {
     Open();
     Tree().ExpandAll();
-    SettleWindows(50);
+    WaitForPainted(Tree());
     EXPECT_FALSE(Run().IsEnabled());
     const int disabledLabel = DarkPixels(Run());
     Click(Report(L"Акт"), false);
@@ -182,11 +178,12 @@ TEST_F(ReportSelectDialogTest, RunIsEnabledOnlyWhileSomethingIsTickedNotBySelect
     // The screen shows the label dark once the button is enabled (and repainted: on a busy
     // machine that comes later).
     int enabledLabel = DarkPixels(Run());
-    for (int waited = 0; enabledLabel <= disabledLabel + 20 && waited < 2000; waited += 50)
-    {
-        SettleWindows(50);
-        enabledLabel = DarkPixels(Run());
-    }
+    WaitFor(
+        [&] {
+            enabledLabel = DarkPixels(Run());
+            return enabledLabel > disabledLabel + 20;
+        },
+        "the enabled label on the screen");
     EXPECT_GT(enabledLabel, disabledLabel + 20);
     EXPECT_EQ(dialog->GetCheckedText(), L"Баланс;Главные;");
     ASSERT_EQ(dialog->GetSelection().size(), 1u);
@@ -202,7 +199,7 @@ TEST_F(ReportSelectDialogTest, SelectingATemplateShowsItsParametersInTheGrid)
 {
     Open();
     Tree().ExpandAll();
-    SettleWindows(50);
+    WaitForPainted(Tree());
     EXPECT_EQ(Grid().GetNumberRows(), 0);
     Click(Report(L"Акт"), false);
     ASSERT_EQ(Grid().GetNumberRows(), 2);
@@ -223,7 +220,7 @@ TEST_F(ReportSelectDialogTest, ATemplateWhoseParametersCannotBeShownIsReportedAn
     const VMessageBoxRecorder boxes;
     Open();
     Tree().ExpandAll();
-    SettleWindows(50);
+    WaitForPainted(Tree());
     Click(Report(L"Запрос"), false);
     ASSERT_EQ(boxes.GetBoxes().size(), 1u);
     EXPECT_EQ(boxes.GetBoxes()[0].caption, L"Ошибка");
@@ -250,7 +247,7 @@ TEST_F(ReportSelectDialogTest, TheStoredChoiceChangesOnlyWhenTheCallerSavesAfter
         EXPECT_TRUE(modal.RestoreChecked(L"Акт;Вагоны;"));
         modal.LoadParameters(config);
         modal.CallAfter([&, answer] {
-            SettleWindows(50);
+            WaitForPainted(modal);
             Click(Report(L"Баланс"), true);
             Click(Report(L"Акт"), false);
             modal.GetTree()->GetSelectedTemplate()->SetParameterValue(0, L"8");

@@ -45,14 +45,14 @@ protected:
         frame = new wxFrame(nullptr, wxID_ANY, L"Отчеты", wxPoint(0, 0), wxSize(320, 400));
         tree = new VReportTemplateTree(frame, wxID_ANY);
         frame->Show();
-        SettleWindows(50);
+        WaitForPainted(*tree);
     }
     void TearDown() override
     {
         if (frame)
             frame->Destroy();
         if (wxTheApp)
-            SettleWindows(20);
+            FlushWindows();
     }
 
     void Write(const std::string& place, const std::string& attributes, const std::string& body = "")
@@ -62,7 +62,7 @@ protected:
     void Load(const std::wstring& filter = L"")
     {
         tree->LoadTemplates(Utf8ToWString(main.GetPath().string()), Utf8ToWString(user.GetPath().string()), filter, 1);
-        SettleWindows(50);
+        WaitForPainted(*tree);
     }
 
     std::wstring Text(const wxTreeItemId& item) const { return tree->GetItemText(item).ToStdWstring(); }
@@ -125,13 +125,12 @@ protected:
     void Click(const wxPoint& point, bool twice = false)
     {
         wxUIActionSimulator mouse;
-        mouse.MouseMove(tree->ClientToScreen(point));
-        SettleWindows(30);
+        MovePointerTo(tree->ClientToScreen(point));
         if (twice)
             mouse.MouseDblClick();
         else
             mouse.MouseClick();
-        SettleWindows(80);
+        FlushWindows();
     }
 
     VScratchFolder main;
@@ -258,10 +257,10 @@ TEST_F(ReportTemplateTreeTest, TheCheckBoxTicksAndSelectsTheTextOnlySelects)
     Load();
     const wxTreeItemId group = Group(L"G");
     tree->Expand(group);
-    SettleWindows(50);
+    WaitForPainted(*tree);
     const wxTreeItemId act = Report(L"G", L"Акт");
     const wxTreeItemId balance = Report(L"G", L"Баланс");
-    EXPECT_EQ(GreenPixels(GrabClientArea(*tree), IconRect(act)), 0);
+    EXPECT_EQ(GreenPixels(GrabPainted(*tree), IconRect(act)), 0);
 
     Click(IconPoint(act));
     EXPECT_TRUE(tree->IsChecked(act));
@@ -272,7 +271,7 @@ TEST_F(ReportTemplateTreeTest, TheCheckBoxTicksAndSelectsTheTextOnlySelects)
     EXPECT_EQ(tree->GetSelectedTemplate()->GetName(), L"Акт");
     EXPECT_TRUE(tree->HasCheckedTemplates());
     // The screen shows the green tick in the box.
-    EXPECT_GT(GreenPixels(GrabClientArea(*tree), IconRect(act)), 10);
+    EXPECT_GT(GreenPixels(GrabPainted(*tree), IconRect(act)), 10);
 
     Click(TextPoint(balance));
     EXPECT_FALSE(tree->IsChecked(balance));
@@ -285,7 +284,7 @@ TEST_F(ReportTemplateTreeTest, TheCheckBoxTicksAndSelectsTheTextOnlySelects)
     EXPECT_FALSE(tree->IsChecked(act));
     EXPECT_EQ(tree->GetItemImage(act), VReportTemplateTree::IMAGE_UNCHECKED);
     EXPECT_FALSE(tree->HasCheckedTemplates());
-    EXPECT_EQ(GreenPixels(GrabClientArea(*tree), IconRect(act)), 0);
+    EXPECT_EQ(GreenPixels(GrabPainted(*tree), IconRect(act)), 0);
 }
 
 TEST_F(ReportTemplateTreeTest, AGroupRowIsNeverSelectedAndItsIconOpensAndClosesIt)

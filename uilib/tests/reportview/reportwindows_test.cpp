@@ -16,7 +16,6 @@
 #include <wx/toolbar.h>
 #include <wx/webview.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
@@ -32,18 +31,17 @@ const std::string PAGE = "<html><head><meta charset=\"utf-8\"><title>Ведом�
                          "<script>document.body.insertAdjacentHTML('beforeend', '<p>' + 'Доба' + 'влено</p>');"
                          "</script></body></html>\n";
 
-// Handles events until the view has loaded its page, at most a few seconds.
+// Waits until the view has loaded the page and run its script: the view shows an empty page of
+// its own, complete as well, before.
 bool WaitForPage(wxWebView* view)
 {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    wxString state;
-    while (view->IsBusy() || !view->RunScript("document.readyState", &state) || state != "complete")
-    {
-        if (std::chrono::steady_clock::now() > end)
-            return false;
-        SettleWindows(20);
-    }
-    return true;
+    return WaitFor(
+        [view] {
+            wxString state;
+            return !view->IsBusy() && view->RunScript("document.readyState + ' ' + document.title", &state) &&
+                   state == wxString::FromUTF8("complete Ведомость");
+        },
+        "the page to load");
 }
 
 int RedPixels(const VTestPicture& picture)
@@ -59,6 +57,14 @@ int RedPixels(const VTestPicture& picture)
         }
     }
     return red;
+}
+
+// The web view paints in its own process, after the page has loaded: the red pixels of the
+// heading once they are on the screen.
+int RedPixelsShown(const wxWindow& view)
+{
+    return RedPixels(WaitForScreen(
+        view, [](const VTestPicture& picture) { return RedPixels(picture) > 500; }, "the red heading on the screen"));
 }
 
 class ReportWindowTest : public testing::Test
@@ -91,9 +97,8 @@ TEST_F(ReportWindowTest, ThePreviewShowsTheTextAndAnswersOkOnlyForContinue)
         wxString text;
         wxTheApp->CallAfter([&] {
             shown = WaitForPage(preview.GetWebView());
-            SettleWindows(300);
             preview.GetWebView()->RunScript("document.body.innerText", &text);
-            red = RedPixels(GrabClientArea(*preview.GetWebView()));
+            red = RedPixelsShown(*preview.GetWebView());
             if (c.leave == 0)
             {
                 preview.Close();
@@ -143,7 +148,7 @@ protected:
         {
             SetFileChooserFunction(before);
             view->Destroy();
-            SettleWindows(20);
+            FlushWindows();
         }
     }
 
@@ -164,7 +169,7 @@ protected:
 
 TEST_F(ReportViewTest, OpensMaximizedWithTheTwoTools)
 {
-    SettleWindows(100);
+    WaitFor([this] { return view->IsMaximized(); }, "the frame to be maximized");
     EXPECT_TRUE(view->IsMaximized());
     wxToolBar* tools = view->GetToolBar();
     ASSERT_NE(tools, nullptr);
@@ -172,14 +177,13 @@ TEST_F(ReportViewTest, OpensMaximizedWithTheTwoTools)
     EXPECT_EQ(tools->GetToolShortHelp(VReportView::ID_SAVE), wxString::FromUTF8("Сохранить"));
     EXPECT_EQ(tools->GetToolShortHelp(VReportView::ID_PRINT), wxString::FromUTF8("Печать"));
     EXPECT_NE(view->GetStatusBar(), nullptr);
-    SettleWindows(300);
-    EXPECT_GT(RedPixels(GrabClientArea(*view->GetWebView())), 500);
+    EXPECT_GT(RedPixelsShown(*view->GetWebView()), 500);
 }
 
 TEST_F(ReportViewTest, SaveProposesTheShownFileInTheReportFolderAndWritesThePageAsItIsNow)
 {
     // What the page shows now, with what its script added, not the file it was opened from.
-    SettleWindows(50);
+    FlushWindows();
     const fs::path target = folder / "копия.html";
     answer = FromFsPath(target);
     Tool(VReportView::ID_SAVE);

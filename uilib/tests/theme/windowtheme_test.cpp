@@ -191,7 +191,7 @@ protected:
         }
         order.clear();
         frame->Show();
-        SettleWindows();
+        WaitForPainted(*frame);
     }
     void TearDown() override
     {
@@ -285,7 +285,7 @@ TEST_F(ThemeWindowTest, TheThemeReachesEveryWindowChildrenBeforeTheirParent)
         log.SetLevel(LOG_LEVEL_DEBUG);
         const std::size_t firstRecord = log.GetRecordCount();
         ApplyWindowTheme(frame);
-        SettleWindows();
+        FlushWindows();
         std::vector<std::wstring> logged;
         for (std::size_t i = firstRecord; i < log.GetRecordCount(); ++i)
             logged.push_back(log.GetRecord(i).GetText());
@@ -318,7 +318,7 @@ TEST_F(ThemeWindowTest, TheThemeReachesEveryWindowChildrenBeforeTheirParent)
         if (c.darkPalette)
         {
             // The screen shows the dark grey over the whole of the client area.
-            const VTestPicture picture = GrabClientArea(*side);
+            const VTestPicture picture = GrabPainted(*side);
             ASSERT_GT(picture.GetWidth(), 0);
             EXPECT_EQ(picture.At(picture.GetWidth() / 2, picture.GetHeight() / 2), 0x2F2F2Fu);
         }

@@ -54,7 +54,7 @@ protected:
             return;
         tree = new VDirectionTree(frame, wxID_ANY);
         frame->Show();
-        SettleWindows(20);
+        WaitForPainted(*tree);
     }
 
     void Load(const std::wstring& road = TEST_ROAD, bool allDirections = true, VProgressBox* progress = nullptr)
@@ -440,22 +440,23 @@ TEST_F(DirectionTreeTest, MouseAndKeyboardSelectAndOpenItems)
     Load(TEST_ROAD);
     const wxTreeItemId direction = Child(*tree, Main(), T100);
     ASSERT_TRUE(direction.IsOk());
-    SettleWindows(50);
+    WaitForPainted(*tree);
     wxUIActionSimulator user;
     const auto click = [&](const wxTreeItemId& item) {
         wxRect rect;
         ASSERT_TRUE(tree->GetBoundingRect(item, rect, true));
-        user.MouseMove(tree->ClientToScreen(rect.GetPosition() + wxPoint(rect.GetWidth() / 2, rect.GetHeight() / 2)));
-        SettleWindows(50);
+        const wxPoint point =
+            tree->ClientToScreen(rect.GetPosition() + wxPoint(rect.GetWidth() / 2, rect.GetHeight() / 2));
+        MovePointerTo(point);
         user.MouseClick();
-        SettleWindows(100);
+        WaitFor([&] { return tree->GetSelection() == item; }, "the click to select the item");
     };
     click(direction);
     EXPECT_EQ(tree->GetSelection(), direction);
     EXPECT_EQ(tree->GetSelectionText(), L"T100");
     EXPECT_EQ(tree->GetWaySelection().Count(), 3u);
     user.Char(WXK_RIGHT);
-    SettleWindows(100);
+    WaitFor([&] { return tree->IsExpanded(direction); }, "the right arrow to open the direction");
     EXPECT_TRUE(tree->IsExpanded(direction));
     const wxTreeItemId way = Child(*tree, direction, WAY_2B);
     ASSERT_TRUE(way.IsOk());
@@ -473,8 +474,8 @@ TEST_F(DirectionTreeTest, ShowsTheOpenedLevels)
     tree->Expand(way);
     tree->SelectItem(Child(*tree, way, D1_OF_WAY_1));
     tree->SetFocus();
-    SettleWindows(300);
-    EXPECT_TRUE(MatchesGolden(GrabClientArea(*tree), UiGolden("directiontree.png"), TEXT_PICTURE));
+    WaitFor([this] { return wxWindow::FindFocus() == tree; }, "the tree to take the focus");
+    EXPECT_TRUE(MatchesGolden(GrabPainted(*tree), UiGolden("directiontree.png"), TEXT_PICTURE));
 }
 
 } // namespace

@@ -87,7 +87,7 @@ protected:
         sizer->Add(tree, 1, wxEXPAND);
         frame->Show();
         frame->SendSizeEvent();
-        SettleWindows(20);
+        WaitForPainted(*tree);
         return tree;
     }
 
@@ -260,8 +260,8 @@ TEST_F(RoadTreeTest, ShowsTheOpenedLevels)
     tree->Expand(distance);
     tree->SelectItem(Child(*tree, distance, L"T100 - 2 - 30 км 0 м : 32 км 0 м"));
     tree->SetFocus();
-    SettleWindows(300);
-    EXPECT_TRUE(MatchesGolden(GrabClientArea(*tree), UiGolden("roadtree.png"), TEXT_PICTURE));
+    WaitFor([this] { return wxWindow::FindFocus() == tree; }, "the tree to take the focus");
+    EXPECT_TRUE(MatchesGolden(GrabPainted(*tree), UiGolden("roadtree.png"), TEXT_PICTURE));
 }
 
 class RouteTreeTest : public VSelectionTreeTest
@@ -375,7 +375,7 @@ TEST_F(RouteTreeTest, RightButtonAndKeysGoToTheWindowAboveThePane)
     right.SetEventObject(tree);
     tree->GetEventHandler()->ProcessEvent(right);
     EXPECT_EQ(reached, (std::vector<std::wstring>{L"frame mouse"}));
-    SettleWindows(50);
+    WaitFor([this] { return wxWindow::FindFocus() == tree; }, "the tree to take the focus");
     EXPECT_EQ(wxWindow::FindFocus(), tree);
 
     struct Case
@@ -409,8 +409,8 @@ TEST_F(RouteTreeTest, ShowsTheRoutes)
     tree->Expand(Route(L"Маршрут А"));
     tree->SelectItem(Route(L"Маршрут Б"));
     tree->SetFocus();
-    SettleWindows(300);
-    EXPECT_TRUE(MatchesGolden(GrabClientArea(*tree), UiGolden("routetree.png"), TEXT_PICTURE));
+    WaitFor([this] { return wxWindow::FindFocus() == tree; }, "the tree to take the focus");
+    EXPECT_TRUE(MatchesGolden(GrabPainted(*tree), UiGolden("routetree.png"), TEXT_PICTURE));
 }
 
 } // namespace

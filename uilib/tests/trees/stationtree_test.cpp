@@ -67,7 +67,7 @@ protected:
             return;
         tree = new VStationTree(frame, wxID_ANY);
         frame->Show();
-        SettleWindows(20);
+        WaitForPainted(*tree);
     }
 
     wxTreeItemId Root() const { return tree->GetRootItem(); }
@@ -284,8 +284,8 @@ TEST_F(StationTreeTest, ShowsTheOpenedLevels)
     tree->SelectItem(park);
     tree->ScrollTo(Root());
     tree->SetFocus();
-    SettleWindows(300);
-    EXPECT_TRUE(MatchesGolden(GrabClientArea(*tree), UiGolden("stationtree.png"), TEXT_PICTURE));
+    WaitFor([this] { return wxWindow::FindFocus() == tree; }, "the tree to take the focus");
+    EXPECT_TRUE(MatchesGolden(GrabPainted(*tree), UiGolden("stationtree.png"), TEXT_PICTURE));
 }
 
 } // namespace

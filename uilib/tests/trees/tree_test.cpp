@@ -33,7 +33,7 @@ protected:
         tree->AppendItem(b, L"X");
         y = tree->AppendItem(a, L"Y;Z");
         frame->Show();
-        SettleWindows(30);
+        WaitForPainted(*tree);
     }
 
     wxPanel* panel = nullptr;
@@ -144,15 +144,18 @@ TEST_F(TreeBaseTest, CommandKeysReachEveryAncestorWindow)
     // Pressed on the keyboard with the tree focused.
     reached.clear();
     tree->SetFocus();
-    SettleWindows(50);
+    WaitFor([this] { return tree->HasFocus(); }, "the tree to take the focus");
     wxUIActionSimulator keyboard;
     keyboard.Char('s', wxMOD_ALT);
-    SettleWindows(100);
+    WaitFor([&] { return reached.size() >= 2; }, "Alt+S to reach the windows");
     EXPECT_EQ(reached, (std::vector<std::wstring>{L"panel", L"frame"}));
     reached.clear();
     keyboard.Char('s');
-    SettleWindows(100);
-    EXPECT_TRUE(reached.empty());
+    // The keys come in the order pressed: once Alt+S pressed after it has arrived, S has been
+    // handled, and it reached no window if only Alt+S did.
+    keyboard.Char('s', wxMOD_ALT);
+    WaitFor([&] { return reached.size() >= 2; }, "Alt+S after S to reach the windows");
+    EXPECT_EQ(reached, (std::vector<std::wstring>{L"panel", L"frame"}));
 }
 
 TEST_F(TreeBaseTest, ResizingKeepsTheFocusedItemInView)
@@ -163,12 +166,12 @@ TEST_F(TreeBaseTest, ResizingKeepsTheFocusedItemInView)
     tree->ExpandAll();
     tree->SetFocusedItem(items[50]);
     // The scroll range is set once the tree has laid out its items; only then can it scroll.
-    SettleWindows(30);
+    FlushWindows();
     tree->ScrollTo(tree->GetRootItem());
-    SettleWindows(30);
+    WaitFor([&] { return !tree->IsVisible(items[50]); }, "the tree to scroll to its top");
     ASSERT_FALSE(tree->IsVisible(items[50]));
     frame->SetSize(frame->GetSize() + wxSize(0, -40));
-    SettleWindows(100);
+    WaitFor([&] { return tree->IsVisible(items[50]); }, "the focused item to come into view");
     EXPECT_TRUE(tree->IsVisible(items[50]));
 }
 

@@ -70,7 +70,7 @@ protected:
         }
         list->ApplyFilter(VWaySelection(), VDateFilter{}, 0);
         frame->Show();
-        SettleWindows(50);
+        WaitForPainted(*list);
     }
 
     void TearDown() override
@@ -78,7 +78,7 @@ protected:
         if (frame)
             frame->Destroy();
         if (wxTheApp)
-            SettleWindows(20);
+            FlushWindows();
     }
 
     std::vector<std::wstring> Column(int column) const
@@ -144,8 +144,7 @@ protected:
         wxCommandEvent event(wxEVT_MENU, id);
         event.SetEventObject(list);
         list->GetEventHandler()->ProcessEvent(event);
-        wxTheApp->ProcessPendingEvents();
-        SettleWindows(20);
+        FlushWindows();
     }
 
     wxFrame* frame = nullptr;
@@ -303,7 +302,7 @@ TEST_F(TripListCtrlTest, ThreeControlsDrawTheirRowsAndNothingBelow)
     trails->GetAllRows().Add(std::make_shared<VTrailDescription>(*trail));
     trails->ApplyFilter(0, VWaySelection(), VDateFilter{}, 0, L"");
     panel->Layout();
-    SettleWindows(100);
+    WaitForPainted(*panel);
 
     const struct
     {

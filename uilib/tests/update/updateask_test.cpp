@@ -11,7 +11,6 @@
 #include <wx/timer.h>
 
 #include <atomic>
-#include <chrono>
 #include <cstdlib>
 #include <thread>
 
@@ -74,9 +73,7 @@ protected:
             }
         });
         timer.Start(50);
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (answer == -2 && std::chrono::steady_clock::now() < end)
-            SettleWindows(20);
+        WaitFor([&answer] { return answer != -2; }, "the question to be answered");
         timer.Stop();
         worker.join();
         EXPECT_FALSE(onGuiThread);
