@@ -92,6 +92,11 @@ function(sledix_library)
     target_link_libraries(${ARG_NAME}_tests PRIVATE ${ARG_NAME} ${fixture_library} ${fuzz_library} ${ARG_TEST_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
     target_compile_definitions(${ARG_NAME}_tests PRIVATE SLEDIX_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
     target_compile_options(${ARG_NAME}_tests PRIVATE ${SLEDIX_TEST_COMPILE_OPTIONS})
+    # Each test program keeps the user's files of the programs (~/Sledix3, the engine's
+    # configuration folder) in a home of its own inside the build, so that two checkouts tested
+    # at once, and the user's own files, never meet.
+    set(test_home ${CMAKE_CURRENT_BINARY_DIR}/testhome)
+    file(MAKE_DIRECTORY ${test_home})
     set(filter)
     if(ARG_TEST_FILTER)
       set(filter TEST_FILTER ${ARG_TEST_FILTER})
@@ -104,11 +109,11 @@ function(sledix_library)
       gtest_discover_tests(${ARG_NAME}_tests DISCOVERY_MODE PRE_TEST TEST_FILTER ${ARG_DISPLAY_TESTS}
                            TEST_LIST ${ARG_NAME}_display_tests
                            WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-                           PROPERTIES TIMEOUT 600 RESOURCE_LOCK display)
+                           PROPERTIES TIMEOUT 600 RESOURCE_LOCK display ENVIRONMENT "HOME=${test_home}")
     endif()
     gtest_discover_tests(${ARG_NAME}_tests DISCOVERY_MODE PRE_TEST ${filter}
                          WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-                         PROPERTIES TIMEOUT 600)
+                         PROPERTIES TIMEOUT 600 ENVIRONMENT "HOME=${test_home}")
   endif()
 
   file(GLOB benchmark_sources CONFIGURE_DEPENDS ${dir}/benchmarks/*.cpp)

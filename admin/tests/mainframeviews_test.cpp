@@ -30,6 +30,16 @@ protected:
         ASSERT_EQ(::utimensat(AT_FDCWD, (folder / "trips").c_str(), times, 0), 0);
     }
 
+    // Ticks or clears the time limit as a click does.
+    void SetTimeLimit(bool on)
+    {
+        frame->GetTimeLimitBox()->SetValue(on);
+        wxCommandEvent event(wxEVT_CHECKBOX, VAdminMainFrame::ID_TIME_LIMIT);
+        event.SetInt(on ? 1 : 0);
+        event.SetEventObject(frame->GetTimeLimitBox());
+        frame->GetTimeLimitBox()->GetEventHandler()->ProcessEvent(event);
+    }
+
     void WriteTrip(const std::string& name, std::uint64_t seed)
     {
         VSyntheticTripSpec spec;
@@ -243,21 +253,14 @@ TEST_F(AdminFrameViewsTest, DatesFilterTheListsOnlyWhileTheTimeLimitIsOn)
         wxDateEvent event(f.GetDateTo(), f.GetDateTo()->GetValue(), wxEVT_DATE_CHANGED);
         f.GetDateTo()->GetEventHandler()->ProcessEvent(event);
     };
-    const auto limit = [&f](bool on) {
-        f.GetTimeLimitBox()->SetValue(on);
-        wxCommandEvent event(wxEVT_CHECKBOX, VAdminMainFrame::ID_TIME_LIMIT);
-        event.SetInt(on ? 1 : 0);
-        event.SetEventObject(f.GetTimeLimitBox());
-        f.GetTimeLimitBox()->GetEventHandler()->ProcessEvent(event);
-    };
     pick(16, 16);
     EXPECT_EQ(f.GetFileList()->GetItemCount(), 3);
-    limit(true);
+    SetTimeLimit(true);
     EXPECT_TRUE(f.GetDateFrom()->IsShown());
     EXPECT_EQ(ShownNames(*f.GetFileList()), (std::vector<std::wstring>{L"main2.t6f"}));
     pick(16, 17);
     EXPECT_EQ(f.GetFileList()->GetItemCount(), 2);
-    limit(false);
+    SetTimeLimit(false);
     EXPECT_FALSE(f.GetDateFrom()->IsShown());
     EXPECT_EQ(f.GetFileList()->GetItemCount(), 3);
 }
@@ -286,17 +289,10 @@ TEST_F(AdminFrameViewsTest, TheFilterBarShowsNoEmptySeparators)
         }
         return text;
     };
-    const auto limit = [&f](bool on) {
-        f.GetTimeLimitBox()->SetValue(on);
-        wxCommandEvent event(wxEVT_CHECKBOX, VAdminMainFrame::ID_TIME_LIMIT);
-        event.SetInt(on ? 1 : 0);
-        event.SetEventObject(f.GetTimeLimitBox());
-        f.GetTimeLimitBox()->GetEventHandler()->ProcessEvent(event);
-    };
     EXPECT_EQ(reads(), L"дороги|ограничение");
-    limit(true);
+    SetTimeLimit(true);
     EXPECT_EQ(reads(), L"дороги|ограничение|С|дата|До|дата");
-    limit(true);
+    SetTimeLimit(true);
     EXPECT_EQ(reads(), L"дороги|ограничение|С|дата|До|дата");
     // The left half of the bar, where its controls stand, once the check box's transition has
     // ended.
@@ -306,9 +302,9 @@ TEST_F(AdminFrameViewsTest, TheFilterBarShowsNoEmptySeparators)
         return GrabScreenWhenStill(rect);
     };
     EXPECT_TRUE(MatchesGolden(picture(), AdminGolden("filterbar_dates.png"), TEXT_PICTURE));
-    limit(false);
+    SetTimeLimit(false);
     EXPECT_EQ(reads(), L"дороги|ограничение");
-    limit(false);
+    SetTimeLimit(false);
     EXPECT_EQ(reads(), L"дороги|ограничение");
     EXPECT_TRUE(MatchesGolden(picture(), AdminGolden("filterbar.png"), TEXT_PICTURE));
 }

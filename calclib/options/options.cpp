@@ -68,6 +68,12 @@ void VOptions::AddOption(const VOption& option)
     entries.push_back(option);
 }
 
+void VOptions::Reserve(std::size_t count)
+{
+    entries.reserve(count);
+    index.reserve(count);
+}
+
 void VOptions::AddGroup(const std::wstring& group)
 {
     groups.push_back(group);

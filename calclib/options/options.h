@@ -24,6 +24,9 @@ public:
     VOptions& operator=(const VOptions& other);
 
     void AddOption(const VOption& option);
+    // Room for this many options in all, so that a registration of a whole table copies none of
+    // the options already in place.
+    void Reserve(std::size_t count);
     // Appends a group name; the registrations call it before the first option of each group.
     void AddGroup(const std::wstring& group);
 

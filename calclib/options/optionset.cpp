@@ -31,6 +31,7 @@ VOptionSet::~VOptionSet()
 
 void VOptionSet::RegisterOptions(const std::vector<VOptionRow>& rows)
 {
+    Reserve(GetCount() + rows.size());
     for (const auto& row : rows)
     {
         if (GetGroups().empty() || GetGroups().back() != row.group)
