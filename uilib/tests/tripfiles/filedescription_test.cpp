@@ -2,7 +2,7 @@
 #include "uilib/tripfiles/stationdescription.h"
 
 #include "calclib/parameters/parametercodes.h"
-#include "calclib/tests/fixtures/synthetictrip.h"
+#include "calclib/synthetic/synthetictrip.h"
 #include "t6flib/datafile/picture.h"
 #include "t6flib/tests/datafile/testfolder.h"
 
