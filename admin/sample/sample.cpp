@@ -1,13 +1,14 @@
 #include "admin/sample/sample.h"
 
-#include "admin/redecoding.h"
 #include "admin/sample/sampleway.h"
 #include "baselib/core/exception.h"
+#include "baselib/dataflow/null.h"
 #include "baselib/platform/fspath.h"
 #include "baselib/progress/progressbox.h"
 #include "baselib/text/strlib.h"
 #include "calclib/aprinfo/aprinfo.h"
 #include "calclib/assembly/recalculationbatch.h"
+#include "calclib/oversteps/livekmdata.h"
 #include "calclib/dataset/dataset.h"
 #include "calclib/options/detectoptions.h"
 #include "calclib/parameters/parametercodes.h"
@@ -285,34 +286,6 @@ void StoreDatabaseAprinfo(const fs::path& file, const std::shared_ptr<VIBDatabas
         throw VSimpleException(L"Не удалось сохранить файл", dataSet.GetLastError(), V_SOURCE);
 }
 
-// Recalculates the trips at once and saves their results; the output folders go below work.
-void Recalculate(const std::vector<fs::path>& files, const fs::path& work)
-{
-    std::vector<boost::shared_ptr<VDataSet>> dataSets;
-    std::vector<VBatchTrip> trips;
-    for (std::size_t i = 0; i < files.size(); ++i)
-    {
-        const auto dataSet = boost::make_shared<VDataSet>();
-        if (!dataSet->Open(VFileName(FromFsPath(files[i])), 1) || !dataSet->Load(APRINFO))
-            throw VSimpleException(L"Не удалось открыть файл", dataSet->GetLastError(), V_SOURCE);
-        dataSets.push_back(dataSet);
-    }
-    for (const auto& dataSet : dataSets)
-        trips.push_back({dataSet.get(), &dataSet->GetStoredAprinfo(), nullptr});
-    fs::create_directories(work);
-    const VProgramFolders folders(VFileName(FromFsPath(work)), GetProgramFileName());
-    VBatchSettings settings;
-    settings.save = true;
-    settings.folders = &folders;
-    settings.makeTapeStage = ChartTapeStages();
-    VSilentProgress progress;
-    const std::vector<VBatchResult> results = RecalculateBatch(trips, settings, &progress);
-    for (std::size_t i = 0; i < results.size(); ++i)
-        if (results[i].outcome != VBatchOutcome::DONE)
-            throw VSimpleException(L"Не удалось перешифровать файл", FromFsPath(files[i]) + L" " + results[i].error,
-                                   V_SOURCE);
-}
-
 // Every kind of a trip's data that a loader enters.
 VTripDataKinds LoadedKinds()
 {
@@ -361,6 +334,36 @@ fs::path ListedSample(const std::vector<VDatabaseDescription>& entries, const fs
 
 } // namespace
 
+void DecodeSampleTrips(const std::vector<fs::path>& files, const fs::path& work)
+{
+    std::vector<boost::shared_ptr<VDataSet>> dataSets;
+    std::vector<VBatchTrip> trips;
+    for (const fs::path& file : files)
+    {
+        const auto dataSet = boost::make_shared<VDataSet>();
+        if (!dataSet->Open(VFileName(FromFsPath(file)), 1) || !dataSet->Load(APRINFO))
+            throw VSimpleException(L"Не удалось открыть файл", dataSet->GetLastError(), V_SOURCE);
+        dataSets.push_back(dataSet);
+    }
+    for (const auto& dataSet : dataSets)
+        trips.push_back({dataSet.get(), &dataSet->GetStoredAprinfo(), nullptr});
+    fs::create_directories(work);
+    const VProgramFolders folders(VFileName(FromFsPath(work)), GetProgramFileName());
+    VBatchSettings settings;
+    settings.save = true;
+    settings.folders = &folders;
+    // The graph tapes take far longer than the rest: they are drawn when the user decodes again.
+    settings.makeTapeStage = [](const VTapeStageSettings&) {
+        return std::make_unique<VNull<boost::shared_ptr<VLiveKmData>>>();
+    };
+    VSilentProgress progress;
+    const std::vector<VBatchResult> results = RecalculateBatch(trips, settings, &progress);
+    for (std::size_t i = 0; i < results.size(); ++i)
+        if (results[i].outcome != VBatchOutcome::DONE)
+            throw VSimpleException(L"Не удалось перешифровать файл", FromFsPath(files[i]) + L" " + results[i].error,
+                                   V_SOURCE);
+}
+
 const std::vector<std::string>& SampleTripNames()
 {
     static const std::vector<std::string> names = {
@@ -386,6 +389,7 @@ std::wstring VSampleReport::Summary() const
 VSampleReport MakeSample(const VSamplePlace& place)
 {
     VSampleReport report;
+    fs::create_directories(place.databaseList.parent_path());
     VSettingsFile settings(VFileName(FromFsPath(place.databaseList)));
     wxFileConfig& config = settings.GetConfig();
     const std::vector<VDatabaseDescription> entries = ReadDatabaseList(config);
@@ -429,7 +433,7 @@ VSampleReport MakeSample(const VSamplePlace& place)
                 mainWays.emplace_back(FromFsPath(files.back()));
             }
         }
-        Recalculate(files, partial.GetPath() / ".work");
+        DecodeSampleTrips(files, partial.GetPath() / ".work");
         fs::remove_all(partial.GetPath() / ".work");
 
         std::vector<VFileName> loaded;

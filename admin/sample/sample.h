@@ -49,12 +49,16 @@ struct VSampleReport
 // "sample.fdb" (the schema scripts and the rows of the track, the product account allowed in it,
 // made today, so no backup is due in its first week) and "trips/" with the trips of
 // SampleTripNames(): written by the synthetic trip writer with the database's a-priori information
-// stored in them, recalculated with the detection options of the process and saved as the
-// re-decoding saves them, then entered into the database with every data kind (the station trip
+// stored in them, decoded by DecodeSampleTrips with the detection options of the process, then entered into the database with every data kind (the station trip
 // as a station-way trip). The list gets the entry "<name>;;<sample.fdb>;<trips>" under the next
 // free number, and as the active entry when there is none. The recalculation's output folders
 // are left in no folder of the user's. Failures throw, leaving no folder behind.
 VSampleReport MakeSample(const VSamplePlace& place);
+
+// Decodes the trip files again at once, each with the a-priori information it stores, and saves
+// their oversteps, curves and ratings into them as the re-decoding saves them (the graph tapes
+// are not drawn); the recalculation's output folders go below work. Failures throw.
+void DecodeSampleTrips(const std::vector<std::filesystem::path>& files, const std::filesystem::path& work);
 
 // The sample database file of a folder made by MakeSample.
 std::filesystem::path SampleDatabase(const std::filesystem::path& folder);

@@ -116,9 +116,8 @@ TEST_F(AdminFrameConnectionTest, TheFramesWindowsShowTheConnectedDatabase)
 // lists its trip files.
 TEST_F(AdminFrameConnectionTest, TheSampleInBothViews)
 {
-    const std::filesystem::path sample = folder / "sample";
     std::filesystem::remove(ConfigFile(".databases"));
-    MakeSample(sample, ToFsPath(ConfigFile(".databases")));
+    MakeSample({folder, ToFsPath(ConfigFile(".databases")), std::filesystem::path(SLEDIX_SOURCE_DIR) / "sql"});
     OpenFrame();
     VConnectionContext context;
     context.parent = frame;
