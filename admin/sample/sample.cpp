@@ -204,9 +204,13 @@ VSyntheticTripSpec MainWayTrip(const VSampleTrack& track, const std::string& way
     spec.cruiseSpeed = 75;
     spec.header = MainWayHeader(way, start);
     spec.aprinfoBlocks = {10};
+    // The front and back gauge beside the standard one, as the car measures them, and the wear.
+    for (std::int32_t code : {WIDTH_FRONT, WIDTH_BACK, WEAR_LEFT, WEAR_RIGHT})
+        spec.codes.push_back(code);
     spec.curves = RiddenCurves(track);
     spec.defects = {
-        {WIDTH, track.At(5, 500), 8, 10 * wear},       {PIT_LEFT, track.At(11, 400), 6, -12 * wear},
+        {WIDTH, track.At(5, 500), 8, 10 * wear},       {WIDTH_FRONT, track.At(5, 500), 8, 10 * wear},
+        {WIDTH_BACK, track.At(5, 500), 8, 10 * wear},       {PIT_LEFT, track.At(11, 400), 6, -12 * wear},
         {LEVEL, track.At(17, 300), 15, 14 * wear},     {RICH_RIGHT, track.At(23, 600), 10, 18 * wear},
         {PIT_RIGHT, track.At(28, 200), 6, -10 * wear},
     };
@@ -237,7 +241,7 @@ VSyntheticTripSpec WearTrip(const VSampleTrack& track, const VTime& start)
     });
     const VSampleCurve& worn = SampleCurves()[2];
     const double body = track.At(worn.km, worn.m + worn.entry);
-    spec.defects.push_back({WEAR_LEFT, body + worn.body / 2, worn.body * 0.8, 16});
+    spec.defects.push_back({WEAR_LEFT, body + worn.body / 2, worn.body * 0.8, 20});
     spec.defects.push_back({WEAR_RIGHT, body + worn.body / 2, worn.body * 0.8, 5});
     const double joints = track.At(15, 101);
     for (int joint = 0; joint < 20; ++joint)
@@ -246,14 +250,14 @@ VSyntheticTripSpec WearTrip(const VSampleTrack& track, const VTime& start)
     return spec;
 }
 
-// Station way "3" of the park, 1000 m from 0, with one curve and a dip.
+// Station way "3" of the park, 1000 m from 0, with one curve and a deep dip.
 VSyntheticTripSpec StationTrip(const VTime& start)
 {
     VSyntheticTripSpec spec;
     spec.seed = 6;
     spec.startCoordinate = 0;
     spec.length = 1000;
-    spec.cruiseSpeed = 25;
+    spec.cruiseSpeed = 40;
     spec.header.start = start;
     spec.header.roadNumber = 28;
     spec.header.directionCode = 0;
@@ -265,7 +269,9 @@ VSyntheticTripSpec StationTrip(const VTime& start)
     spec.header.dataSource = L"Пример";
     spec.aprinfoBlocks = {10};
     spec.curves = {{300, 40, 200, 40, 600, 40, 0}};
-    spec.defects = {{PIT_LEFT, 700, 4, -25}};
+    for (std::int32_t code : {WIDTH_FRONT, WIDTH_BACK})
+        spec.codes.push_back(code);
+    spec.defects = {{PIT_LEFT, 700, 4, -45}};
     return spec;
 }
 

@@ -13,7 +13,7 @@
 //   along the kilometres, way 2 against them, each with a few small faults;
 // - "2026_11_17_way1.t6f" and "2026_11_17_way2.t6f": the same on 17 November 2026;
 // - "2026_11_17_way1_wear.t6f": way 1 on 17 November 2026 again, over km 13 to 16, with worn
-//   rails in the curve of km 14 and battered joints every 25 m on km 15;
+//   rails in the curve of km 14 (22 mm on the left rail) and battered joints every 25 m on km 15;
 // - "2026_11_17_station.r6f": station way "3" of "Парк 1" of station "Сосновка".
 const std::vector<std::string>& SampleTripNames();
 

@@ -31,7 +31,6 @@
 #include <boost/make_shared.hpp>
 
 #include <cmath>
-#include <iostream>
 #include <filesystem>
 #include <locale>
 #include <map>
@@ -87,15 +86,35 @@ std::vector<std::wstring> StoredOversteps(const fs::path& file)
     return oversteps;
 }
 
-// How many oversteps of each degree the file stores.
-std::map<std::uint64_t, std::size_t> Degrees(const fs::path& file)
+// How many oversteps of each degree from 2 up the file stores, and how many measured curves.
+struct VOverstepCounts
+{
+    std::map<std::uint64_t, std::size_t> degrees;
+    std::size_t curves = 0;
+
+    bool operator==(const VOverstepCounts& other) const = default;
+};
+void PrintTo(const VOverstepCounts& counts, std::ostream* stream)
+{
+    for (const auto& [degree, count] : counts.degrees)
+        *stream << "degree " << degree << ": " << count << "; ";
+    *stream << "curves: " << counts.curves;
+}
+
+VOverstepCounts Counts(const fs::path& file)
 {
     VDataSet dataSet;
-    std::map<std::uint64_t, std::size_t> degrees;
+    VOverstepCounts counts;
     if (dataSet.Open(VFileName(FromFsPath(file)), 1) && dataSet.Load(OVRS3))
         for (const auto& entry : dataSet.GetOverstepAnalysis().GetEntries())
-            ++degrees[entry->GetDegree()];
-    return degrees;
+        {
+            if (entry->GetDegree() >= 2)
+                ++counts.degrees[entry->GetDegree()];
+            // "кривая факт.", a measured curve.
+            if (entry->GetType() == 95)
+                ++counts.curves;
+        }
+    return counts;
 }
 
 // The detection and calculation options count as loaded, at their defaults, as admin_sample
@@ -223,10 +242,7 @@ TEST_F(SampleTest, BothWaysLoadWithoutAWarning)
 }
 
 // Each trip opens with the a-priori information it stores and, decoded again, finds exactly the
-// oversteps stored for it. The counts by degree were checked against the faults the trips carry:
-// the main ways' five small faults (a gauge widening, two dips, a level deviation, a kink) grow
-// from the first date to the second; the worn trip's twenty battered joints of km 15 are dips of
-// 14 to 34 mm, and its left rail is worn by 18 mm in the curve of km 14.
+// oversteps stored for it; those of degrees 2 to 4 are the ones its faults make.
 TEST_F(SampleTest, EachTripDecodesToItsStoredOversteps)
 {
     ASSERT_EQ(made.trips, 6);
@@ -244,20 +260,24 @@ TEST_F(SampleTest, EachTripDecodesToItsStoredOversteps)
         EXPECT_EQ(StoredOversteps(files[i]), StoredOversteps(Trip(SampleTripNames()[i])));
     }
 
-    const std::map<std::string, std::map<std::uint64_t, std::size_t>> expected = {
-        {"2026_10_13_way1.t6f", {}},
-        {"2026_10_13_way2.t6f", {}},
-        {"2026_11_17_way1.t6f", {}},
-        {"2026_11_17_way2.t6f", {}},
-        {"2026_11_17_way1_wear.t6f", {}},
-        {"2026_11_17_station.r6f", {}},
+    // Degrees 2 to 4 of the faults each trip carries, on the set speeds of their places: on the
+    // first date a dip of 12 mm (2), a level deviation of 14 mm that twists the track (2) and a
+    // kink of 18 mm (3); on the second date these grown by a third (3, 4, 3) and a dip of 13 mm on
+    // the other rail (2); the gauge widening of 10 to 13 mm stays below degree 2. Way 2 meets the
+    // level deviation at another speed of its ride: degree 3 on the first date. The twenty battered
+    // joints at 65 km/h: the four of 14 mm and three of the four of 18 mm give degree 2, the
+    // three of 22 mm and one of 18 mm degree 3, the nine of 26 to 34 mm degree 4. Every main way
+    // measures its six curves, the worn trip the one of km 14.
+    const std::map<std::string, VOverstepCounts> expected = {
+        {"2026_10_13_way1.t6f", {{{2, 2}, {3, 1}}, 6}},
+        {"2026_10_13_way2.t6f", {{{2, 1}, {3, 2}}, 6}},
+        {"2026_11_17_way1.t6f", {{{2, 1}, {3, 2}, {4, 1}}, 6}},
+        {"2026_11_17_way2.t6f", {{{2, 1}, {3, 2}, {4, 1}}, 6}},
+        {"2026_11_17_way1_wear.t6f", {{{2, 7}, {3, 4}, {4, 9}}, 1}},
+        {"2026_11_17_station.r6f", {{}, 0}},
     };
-    for (const auto& [name, degrees] : expected)
-    {
-        EXPECT_EQ(Degrees(Trip(name)), degrees) << name;
-        for (const std::wstring& line : StoredOversteps(Trip(name)))
-            std::cout << name << ": " << WStringToUtf8(line) << std::endl;
-    }
+    for (const auto& [name, counts] : expected)
+        EXPECT_EQ(Counts(Trip(name)), counts) << name;
 }
 
 // The database holds the five main-way trips and the station trip with their oversteps, and the
