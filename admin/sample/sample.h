@@ -52,7 +52,8 @@ struct VSampleReport
 // stored in them, decoded by DecodeSampleTrips with the detection options of the process, then entered into the database with every data kind (the station trip
 // as a station-way trip). The list gets the entry "<name>;;<sample.fdb>;<trips>" under the next
 // free number, and as the active entry when there is none. The recalculation's output folders
-// are left in no folder of the user's. Failures throw, leaving no folder behind.
+// are left in no folder of the user's. Needs the detection and calculation options loaded.
+// Failures throw, leaving no folder behind.
 VSampleReport MakeSample(const VSamplePlace& place);
 
 // Decodes the trip files again at once, each with the a-priori information it stores, and saves

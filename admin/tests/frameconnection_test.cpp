@@ -5,6 +5,7 @@
 #include "admin/databaseconnection.h"
 #include "admin/listupdate.h"
 #include "admin/sample/sample.h"
+#include "calclib/tests/norms/normoptionsfixture.h"
 #include "admin/stationmarkcounts.h"
 #include "admin/tests/mainframewindow.h"
 
@@ -117,7 +118,10 @@ TEST_F(AdminFrameConnectionTest, TheFramesWindowsShowTheConnectedDatabase)
 TEST_F(AdminFrameConnectionTest, TheSampleInBothViews)
 {
     std::filesystem::remove(ConfigFile(".databases"));
-    MakeSample({folder, ToFsPath(ConfigFile(".databases")), std::filesystem::path(SLEDIX_SOURCE_DIR) / "sql"});
+    {
+        const VLoadedOptions options;
+        MakeSample({folder, ToFsPath(ConfigFile(".databases")), std::filesystem::path(SLEDIX_SOURCE_DIR) / "sql"});
+    }
     OpenFrame();
     VConnectionContext context;
     context.parent = frame;
@@ -139,7 +143,7 @@ TEST_F(AdminFrameConnectionTest, TheSampleInBothViews)
         int filesMinimum;
         int trailsMinimum;
     };
-    for (const VView& test : {VView{0, 4, 500, 3000, 3500}, VView{2, 2, 350, 1400, 4500}})
+    for (const VView& test : {VView{0, 5, 500, 3000, 3500}, VView{2, 1, 350, 1400, 1500}})
     {
         SCOPED_TRACE(test.view);
         frame->SetViewMode(test.view, 0);

@@ -117,30 +117,6 @@ VOverstepCounts Counts(const fs::path& file)
     return counts;
 }
 
-// The detection and calculation options count as loaded, at their defaults, as admin_sample
-// takes them, while the object lives.
-class VDefaultOptions
-{
-public:
-    VDefaultOptions()
-        : detect(VNormOptions::Detect().IsLoaded()), calc(VNormOptions::Calc().IsLoaded())
-    {
-        VNormOptions::Detect().SetLoaded(true);
-        VNormOptions::Calc().SetLoaded(true);
-    }
-    ~VDefaultOptions()
-    {
-        VNormOptions::Detect().SetLoaded(detect);
-        VNormOptions::Calc().SetLoaded(calc);
-    }
-    VDefaultOptions(const VDefaultOptions&) = delete;
-    VDefaultOptions& operator=(const VDefaultOptions&) = delete;
-
-private:
-    bool detect;
-    bool calc;
-};
-
 // One sample for the cases that only read it, made once for the test program under the
 // program's default detection options.
 class SampleTest : public ::testing::Test
@@ -148,7 +124,7 @@ class SampleTest : public ::testing::Test
 protected:
     static void SetUpTestSuite()
     {
-        options = std::make_unique<VDefaultOptions>();
+        options = std::make_unique<VLoadedOptions>();
         home = std::make_unique<VScratchFolder>();
         try
         {
@@ -174,12 +150,12 @@ protected:
         return database;
     }
 
-    static std::unique_ptr<VDefaultOptions> options;
+    static std::unique_ptr<VLoadedOptions> options;
     static std::unique_ptr<VScratchFolder> home;
     static VSampleReport made;
 };
 
-std::unique_ptr<VDefaultOptions> SampleTest::options;
+std::unique_ptr<VLoadedOptions> SampleTest::options;
 std::unique_ptr<VScratchFolder> SampleTest::home;
 VSampleReport SampleTest::made;
 
@@ -316,7 +292,7 @@ TEST_F(SampleTest, TheProgramConnectsToTheSampleAndFindsItsTrips)
 // and with nothing half written beside it; run again, it makes nothing.
 TEST(SampleMakingTest, NothingOfTheUsersIsReplacedAndASecondRunMakesNothing)
 {
-    const VDefaultOptions options;
+    const VLoadedOptions options;
     const VScratchFolder home;
     const VSamplePlace place = PlaceIn(home.GetPath());
     fs::create_directories(place.root / "sample");
