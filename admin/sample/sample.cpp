@@ -207,6 +207,7 @@ VSyntheticTripSpec MainWayTrip(const VSampleTrack& track, const std::string& way
     // The front and back gauge beside the standard one, as the car measures them, and the wear.
     for (std::int32_t code : {WIDTH_FRONT, WIDTH_BACK, WEAR_LEFT, WEAR_RIGHT})
         spec.codes.push_back(code);
+    spec.gaugeChannelsAgree = true;
     spec.curves = RiddenCurves(track);
     spec.defects = {
         {WIDTH, track.At(5, 500), 8, 10 * wear},       {WIDTH_FRONT, track.At(5, 500), 8, 10 * wear},
@@ -235,6 +236,7 @@ VSyntheticTripSpec WearTrip(const VSampleTrack& track, const VTime& start)
     spec.aprinfoBlocks = {10};
     for (std::int32_t code : {WEAR_LEFT, WEAR_RIGHT, WIDTH_FRONT, WIDTH_BACK})
         spec.codes.push_back(code);
+    spec.gaugeChannelsAgree = true;
     const std::vector<VSyntheticCurve> curves = RiddenCurves(track);
     std::copy_if(curves.begin(), curves.end(), std::back_inserter(spec.curves), [&spec](const VSyntheticCurve& c) {
         return c.start >= spec.startCoordinate && c.End() <= spec.startCoordinate + spec.length;
@@ -271,6 +273,7 @@ VSyntheticTripSpec StationTrip(const VTime& start)
     spec.curves = {{300, 40, 200, 40, 600, 40, 0}};
     for (std::int32_t code : {WIDTH_FRONT, WIDTH_BACK})
         spec.codes.push_back(code);
+    spec.gaugeChannelsAgree = true;
     spec.defects = {{PIT_LEFT, 700, 4, -45}};
     return spec;
 }

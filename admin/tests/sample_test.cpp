@@ -218,7 +218,8 @@ TEST_F(SampleTest, BothWaysLoadWithoutAWarning)
 }
 
 // Each trip opens with the a-priori information it stores and, decoded again, finds exactly the
-// oversteps stored for it; those of degrees 2 to 4 are the ones its faults make.
+// oversteps stored for it, with no warning in the log; those of degrees 2 to 4 are the ones its
+// faults make.
 TEST_F(SampleTest, EachTripDecodesToItsStoredOversteps)
 {
     ASSERT_EQ(made.trips, 6);
@@ -229,7 +230,12 @@ TEST_F(SampleTest, EachTripDecodesToItsStoredOversteps)
         files.push_back(copies / name);
         fs::copy_file(Trip(name), files.back());
     }
-    DecodeSampleTrips(files, copies / "work");
+    {
+        const VDebugLogCapture log;
+        DecodeSampleTrips(files, copies / "work");
+        EXPECT_EQ(log.LinesOf(LOG_LEVEL_WARN), std::vector<std::wstring>{});
+        EXPECT_EQ(log.LinesOf(LOG_LEVEL_ERROR), std::vector<std::wstring>{});
+    }
     for (std::size_t i = 0; i < files.size(); ++i)
     {
         SCOPED_TRACE(SampleTripNames()[i]);
