@@ -175,7 +175,6 @@ VSyntheticHeader MainWayHeader(const std::string& way, const VTime& start)
     header.roadNumber = 28;
     header.directionCode = std::stoi(WStringToUtf8(SAMPLE_DIRECTION_CODE));
     header.wayCode = way;
-    header.moveDirection = way == "1" ? 1 : -1;
     header.carNumber = L"ВИК-01";
     header.dataSource = L"Пример";
     header.stageName = SAMPLE_DIRECTION_NAME;
@@ -193,9 +192,9 @@ std::vector<VSyntheticCurve> RiddenCurves(const VSampleTrack& track)
 }
 
 // A main way ridden over its whole length, with a few faults that grow from the first date to
-// the second (wear 1 or larger); way 2 is ridden against the kilometres.
+// the second (growth 1 or larger); way 2 is ridden against the kilometres.
 VSyntheticTripSpec MainWayTrip(const VSampleTrack& track, const std::string& way, const VTime& start,
-                               std::uint64_t seed, double wear)
+                               std::uint64_t seed, double growth)
 {
     VSyntheticTripSpec spec;
     spec.seed = seed;
@@ -210,16 +209,16 @@ VSyntheticTripSpec MainWayTrip(const VSampleTrack& track, const std::string& way
     spec.gaugeChannelsAgree = true;
     spec.curves = RiddenCurves(track);
     spec.defects = {
-        {WIDTH, track.At(5, 500), 8, 10 * wear},       {WIDTH_FRONT, track.At(5, 500), 8, 10 * wear},
-        {WIDTH_BACK, track.At(5, 500), 8, 10 * wear},       {PIT_LEFT, track.At(11, 400), 6, -12 * wear},
-        {LEVEL, track.At(17, 300), 15, 14 * wear},     {RICH_RIGHT, track.At(23, 600), 10, 18 * wear},
-        {PIT_RIGHT, track.At(28, 200), 6, -10 * wear},
+        {WIDTH, track.At(5, 500), 8, 10 * growth},
+        {WIDTH_FRONT, track.At(5, 500), 8, 10 * growth},
+        {WIDTH_BACK, track.At(5, 500), 8, 10 * growth},
+        {PIT_LEFT, track.At(11, 400), 6, -12 * growth},
+        {LEVEL, track.At(17, 300), 15, 14 * growth},
+        {RICH_RIGHT, track.At(23, 600), 10, 18 * growth},
+        {PIT_RIGHT, track.At(28, 200), 6, -10 * growth},
     };
-    if (way == "1")
-        return spec;
-    VSyntheticTripSpec reversed = spec.Reversed();
-    reversed.header.moveDirection = -1;
-    return reversed;
+    // The ride the other way turns the car's sides and its movement direction.
+    return way == "1" ? spec : spec.Reversed();
 }
 
 // Way 1 over km 13 to 16 with the rail wear channels: the rails of the curve of km 14 worn on
