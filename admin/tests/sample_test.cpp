@@ -275,7 +275,7 @@ TEST_F(SampleTest, TheProgramConnectsToTheSampleAndFindsItsTrips)
     EXPECT_TRUE(RemindBackupAndCheck(database, entry, context));
     EXPECT_TRUE(boxes.GetBoxes().empty());
     EXPECT_EQ(database->GetSchemaVersion(), 1400);
-    EXPECT_EQ(Rows(*database, "select filename from msr_trail where filename is not null order by filename"),
+    EXPECT_EQ(Rows(*database, "select filename from msr_trail order by filename"),
               (std::vector<std::vector<std::wstring>>{{L"2026_10_13_way1.t6f"},
                                                       {L"2026_10_13_way2.t6f"},
                                                       {L"2026_11_17_way1.t6f"},
