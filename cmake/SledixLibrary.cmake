@@ -1,6 +1,6 @@
 # One static library per top folder: every .cpp below the folder except tests/, benchmarks/, fuzz/,
 # program/ (the entry of a program that the folder builds beside its library) and sample/ (a program
-# that makes sample data from the test fixtures).
+# that makes sample data for a new user).
 # Its GoogleTest executable is built from tests/, its benchmarks (not tests) from benchmarks/.
 # The bodies of its fuzz targets (fuzz/*.cpp) form the library <name>_fuzz, which the tests link to
 # replay the corpus; fuzz/tools/<tool>.cpp become <name>_fuzz_<tool> (the seed generator), and the

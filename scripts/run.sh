@@ -1,11 +1,29 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the evaluation program in build/ and starts it. While the
-# user's database list holds no database yet, the sample database with its trips is made first.
+# user's database list holds no database yet, the sample database with its trips is made first
+# (~/Sledix3/sample, the entry "Пример"). The sample never replaces a file or an entry.
 #   ./scripts/run.sh
+# With --sample the sample is made even when the list holds other databases, unless an entry
+# names a sample that is there: after the user removed the sample's entry or files it comes again
+# under a new name (~/Sledix3/sample2, the entry "Пример 2", ...).
+#   ./scripts/run.sh --sample
+# The programs run under the Russian UTF-8 locale (ru_RU.UTF-8) when it is installed, as
+# scripts/setup.sh installs it: stock buttons and dates then read as the users know them.
 # With SLEDIX_BUILT naming a build folder, nothing is installed or built: the programs are taken
 # from that folder as they are (the tests start the script so, over a home folder of their own).
 #   SLEDIX_BUILT=build ./scripts/run.sh
 set -euo pipefail
+
+make_sample=0
+for argument in "$@"; do
+  case "$argument" in
+    --sample) make_sample=1 ;;
+    *)
+      echo "run: unknown argument: $argument (only --sample is known)" >&2
+      exit 2
+      ;;
+  esac
+done
 
 built="${SLEDIX_BUILT:-}"
 if [ -n "$built" ]; then
@@ -41,10 +59,21 @@ else
   built="$root/build"
 fi
 
+# The Russian UTF-8 locale, when the machine has it.
+russian="$(locale -a 2>/dev/null | grep -iE '^ru_RU\.utf-?8$' | head -n 1 || true)"
+if [ -n "$russian" ]; then
+  export LANG=ru_RU.UTF-8 LC_ALL=ru_RU.UTF-8
+fi
+
 # The list of the user's databases, as the program reads it (VProgramFolders: the config folder).
 databases="${HOME}/Sledix3/config/.databases"
-if [ "$has_sample" = 1 ] && ! grep -qE '^[[:space:]]*Database[0-9]+[[:space:]]*=' "$databases" 2>/dev/null; then
-  "$built/admin/admin_sample"
+if [ "$has_sample" = 1 ]; then
+  if [ "$make_sample" = 1 ] || ! grep -qE '^[[:space:]]*Database[0-9]+[[:space:]]*=' "$databases" 2>/dev/null; then
+    "$built/admin/admin_sample"
+  fi
+elif [ "$make_sample" = 1 ]; then
+  echo "run: the sample program admin_sample is not built" >&2
+  exit 1
 fi
 
 exec "$built/admin/admin"

@@ -1,6 +1,8 @@
-// admin_sample: makes the sample database and its trip files in the folder "sample" of the user's
-// data folder (~/Sledix3/sample) and its entry in the database list of the configuration folder,
-// says in one line what it made and never replaces a file or an entry. No arguments.
+// admin_sample: makes the sample database and its trip files in the first free folder "sample",
+// "sample2", ... of the user's data folder (~/Sledix3) and its entry in the database list of the
+// configuration folder, unless the list names a sample that is there; says in one line what it
+// made and never replaces a file or an entry. The trips are decoded with the default detection
+// options. No arguments.
 
 #include "admin/accountsettings.h"
 #include "admin/sample/sample.h"
@@ -8,7 +10,10 @@
 #include "baselib/core/exception.h"
 #include "baselib/core/sourcelocation.h"
 #include "baselib/platform/fspath.h"
+#include "baselib/core/singleton.h"
 #include "baselib/text/strlib.h"
+#include "calclib/options/calcoptions.h"
+#include "calclib/options/detectoptions.h"
 #include "t6flib/files/programfolders.h"
 #include "uilib/databasedialogs/settingsfile.h"
 
@@ -27,9 +32,15 @@ int main(int argc, char**)
         folders.CheckUserFolders();
         // The product account that the sample lets in is the one the programs log in with.
         ReadAccountSettings(VFileName(folders.GetConfigFolder(), ACCOUNT_SETTINGS));
-        const VSampleReport report =
-            MakeSample(ToFsPath(folders.GetRootFolder().GetPath()) / "sample",
-                       ToFsPath(VFileName(folders.GetConfigFolder(), DATABASES_SETTINGS).GetPath()));
+        // The user's option files are left as they are: the sample is decoded as a new user's
+        // program would decode it.
+        VSingleton<VDetectOptions>::Instance().SetLoaded(true);
+        VSingleton<VCalcOptions>::Instance().SetLoaded(true);
+        VSamplePlace place;
+        place.root = ToFsPath(folders.GetRootFolder().GetPath());
+        place.databaseList = ToFsPath(VFileName(folders.GetConfigFolder(), DATABASES_SETTINGS).GetPath());
+        place.schemaFolder = ToFsPath(GetProgramFileName().GetPath()).parent_path() / "sql";
+        const VSampleReport report = MakeSample(place);
         std::cout << WStringToUtf8(report.Summary()) << std::endl;
         return 0;
     }

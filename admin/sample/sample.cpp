@@ -1,49 +1,94 @@
 #include "admin/sample/sample.h"
 
+#include "admin/sample/sampleway.h"
+#include "baselib/core/exception.h"
+#include "baselib/dataflow/null.h"
 #include "baselib/platform/fspath.h"
+#include "baselib/progress/progressbox.h"
+#include "baselib/text/strlib.h"
+#include "calclib/aprinfo/aprinfo.h"
+#include "calclib/assembly/recalculationbatch.h"
+#include "calclib/oversteps/livekmdata.h"
 #include "calclib/dataset/dataset.h"
-#include "calclib/tests/fixtures/aprinfodatabase.h"
-#include "calclib/tests/fixtures/measurementdatabase.h"
+#include "calclib/options/detectoptions.h"
+#include "calclib/parameters/parametercodes.h"
+#include "calclib/synthetic/synthetictrip.h"
+#include "calclib/trips/stationtrips.h"
+#include "calclib/trips/tripkinds.h"
+#include "calclib/trips/triploading.h"
 #include "dblib/connection/accounts.h"
 #include "dblib/connection/database.h"
+#include "t6flib/files/programfolders.h"
 #include "uilib/databasedialogs/databaselist.h"
 #include "uilib/databasedialogs/settingsfile.h"
+
+#include <boost/make_shared.hpp>
 
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
-#include <vector>
+#include <memory>
+
+namespace fs = std::filesystem;
 
 namespace {
 
 constexpr wchar_t SAMPLE_NAME[] = L"Пример";
+// The load mode of the a-priori information from the database, as the re-decoding loads it.
+constexpr std::int32_t DATABASE_LOAD_MODE = 3;
 
-// A name beside the target that the folder reader and the database list never take for a file
-// of their own, removed when it is left behind.
-class VPartialFile
+// A progress interface that shows nothing and never asks to stop: the program has no window.
+class VSilentProgress : public VProgressInterface
 {
 public:
-    explicit VPartialFile(const std::filesystem::path& target)
-        : target(target), path(target.parent_path() / ("." + target.filename().string() + ".partial-" +
-                                                        std::to_string(getpid())))
+    void SetRange(unsigned, int) override {}
+    void SetPosition(unsigned, int) override {}
+    void Step(unsigned) override {}
+    void SetMessage(unsigned, const wchar_t*) override {}
+    void SetTitle(const wchar_t*) override {}
+    bool GetStopFlag() override { return false; }
+    void Update() override {}
+};
+
+std::unique_ptr<VProgressInterface> SilentProgress(unsigned, const std::wstring&, bool)
+{
+    return std::make_unique<VSilentProgress>();
+}
+
+// The folder being made, under a name that neither the folder reader nor a later run takes for a
+// sample; removed when it is left behind.
+class VPartialFolder
+{
+public:
+    VPartialFolder(const fs::path& target)
+        : target(target),
+          path(target.parent_path() / ("." + target.filename().string() + ".partial-" + std::to_string(getpid())))
     {
+        fs::remove_all(path);
+        fs::create_directories(path);
     }
-    ~VPartialFile()
+    ~VPartialFolder()
     {
         std::error_code ignored;
-        std::filesystem::remove(path, ignored);
+        fs::remove_all(path, ignored);
     }
-    VPartialFile(const VPartialFile&) = delete;
-    VPartialFile& operator=(const VPartialFile&) = delete;
+    VPartialFolder(const VPartialFolder&) = delete;
+    VPartialFolder& operator=(const VPartialFolder&) = delete;
 
-    const std::filesystem::path& GetPath() const { return path; }
-    // Puts the written file in place.
-    void Publish() const { std::filesystem::rename(path, target); }
+    const fs::path& GetPath() const { return path; }
+    // Puts the folder in place; a folder that appeared there meanwhile is never replaced.
+    void Publish() const
+    {
+        if (fs::exists(target))
+            throw VSimpleException(L"Папка уже существует", FromFsPath(target), V_SOURCE);
+        fs::rename(path, target);
+    }
 
 private:
-    std::filesystem::path target;
-    std::filesystem::path path;
+    fs::path target;
+    fs::path path;
 };
 
 // The account as an SQL user name: plain when it is a regular identifier, else delimited.
@@ -61,125 +106,365 @@ std::string UserIdentifier(const std::string& user)
     return quoted + "\"";
 }
 
-void RunStatements(const std::string& path, const std::vector<std::string>& statements)
+void Execute(VIBDatabase& database, const std::vector<std::string>& statements)
 {
-    VIBDatabase database;
-    database.Connect("", path.c_str(), "SYSDBA", "", true);
+    VIBTransaction transaction;
+    database.StartTransaction(transaction);
     for (const std::string& sql : statements)
+        database.ExecuteImmediate(transaction, sql.c_str());
+    database.Commit(transaction);
+}
+
+// The schema, the track, and the product account allowed in as the database editor's
+// installation allows it.
+std::shared_ptr<VIBDatabase> MakeDatabase(const fs::path& path, const fs::path& schemaFolder)
+{
+    VIBDatabase::CreateDatabaseFile(path.string(), "SYSDBA", "", "WIN1251");
+    auto database = std::make_shared<VIBDatabase>();
+    database->Connect("", path.string().c_str(), "SYSDBA", "", true);
+    for (const char* script : {"create.sql", "insert.sql"})
     {
         VIBTransaction transaction;
-        database.StartTransaction(transaction);
-        database.ExecuteImmediate(transaction, sql.c_str());
-        database.Commit(transaction);
+        database->StartTransaction(transaction);
+        database->RunScript(transaction, (schemaFolder / script).string());
+        database->Commit(transaction);
     }
-    database.Disconnect();
+    Execute(*database, SampleWayStatements());
+    Execute(*database, {"grant rdb$admin to " + UserIdentifier(DatabaseAccounts().applicationUser)});
+    return database;
 }
 
-// The database of the fixtures, made today: the product account may work in it as the database
-// editor's installation allows it, and no backup is due before its first week is out.
-bool MakeDatabase(const std::filesystem::path& target)
+VTime RideStart(int month, int day, int hour)
 {
-    if (std::filesystem::exists(target))
-        return false;
-    const VPartialFile partial(target);
-    std::filesystem::copy_file(VAprinfoTestDatabase::Get().GetPristinePath(), partial.GetPath());
-    RunStatements(partial.GetPath().string(),
-                  {"grant rdb$admin to " + UserIdentifier(DatabaseAccounts().applicationUser),
-                   "update srv_version set date_comp = current_timestamp"});
-    partial.Publish();
-    return true;
+    std::tm time{};
+    time.tm_year = 2026 - 1900;
+    time.tm_mon = month - 1;
+    time.tm_mday = day;
+    time.tm_hour = hour;
+    return VTime(time);
 }
 
-struct VSampleTrip
+// The absolute coordinates of the way as the database lays its kilometres out.
+class VSampleTrack
 {
-    const char* name;
-    std::function<VSyntheticTripSpec()> spec;
+public:
+    explicit VSampleTrack(VIBDatabase& database)
+    {
+        VWaySection section;
+        section.start = VWayCoord(SAMPLE_FIRST_KM, 1);
+        section.end = VWayCoord(SAMPLE_LAST_KM, 1000);
+        if (!aprinfo.LoadFromDB(database, SAMPLE_DIRECTION_CODE, L"1", section, RideStart(10, 13, 0),
+                                DATABASE_LOAD_MODE, DetectOptions()))
+            throw VSimpleException(L"Не удалось загрузить априорные данные примера", aprinfo.message, V_SOURCE);
+    }
+    double At(std::int32_t km, double m) const
+    {
+        return aprinfo.GetAbsCoord(VWayCoord(km, static_cast<float>(m)));
+    }
+    double Start() const { return aprinfo.absCoordBase; }
+    double End() const { return aprinfo.absCoordEnd; }
+
+private:
+    VAprinfo aprinfo;
 };
 
-// Trips hours apart, so that the lists order them as they were driven.
-VSyntheticTripSpec MainWayTrip(std::uint64_t seed)
+VSyntheticHeader MainWayHeader(const std::string& way, const VTime& start)
 {
-    VSyntheticTripSpec spec = MeasurementTripSpec(1000, seed);
-    spec.header.start.hour += static_cast<int>(seed) - 1;
-    return spec;
+    VSyntheticHeader header;
+    header.start = start;
+    header.roadNumber = 28;
+    header.directionCode = std::stoi(WStringToUtf8(SAMPLE_DIRECTION_CODE));
+    header.wayCode = way;
+    header.carNumber = L"ВИК-01";
+    header.dataSource = L"Пример";
+    header.stageName = SAMPLE_DIRECTION_NAME;
+    header.directionName = SAMPLE_DIRECTION_NAME;
+    return header;
 }
 
-VSyntheticTripSpec StationTrip(int hour)
+// The curves of the passport as the car rides them along the kilometres.
+std::vector<VSyntheticCurve> RiddenCurves(const VSampleTrack& track)
 {
-    VSyntheticTripSpec spec = StationWayTripSpec(123, L"Альфа", L"Парк А", "1");
-    spec.header.start.hour = hour;
-    return spec;
+    std::vector<VSyntheticCurve> curves;
+    for (const VSampleCurve& c : SampleCurves())
+        curves.push_back({track.At(c.km, c.m), c.entry, c.body, c.exit, c.radius, c.level, c.width - 1520});
+    return curves;
 }
 
-int MakeTrips(const std::filesystem::path& folder)
+// A main way ridden over its whole length, with a few faults that grow from the first date to
+// the second (growth 1 or larger); way 2 is ridden against the kilometres.
+VSyntheticTripSpec MainWayTrip(const VSampleTrack& track, const std::string& way, const VTime& start,
+                               std::uint64_t seed, double growth)
 {
-    const std::vector<VSampleTrip> trips = {
-        {"main1.t6f", [] { return MainWayTrip(1); }},
-        {"main2.t6f", [] { return MainWayTrip(2); }},
-        {"main3.t6f", [] { return MainWayTrip(3); }},
-        {"wear.t6f", [] { return MeasurementWearTripSpec(); }},
-        {"station1.r6f", [] { return StationTrip(10); }},
-        {"station2.r6f", [] { return StationTrip(11); }},
+    VSyntheticTripSpec spec;
+    spec.seed = seed;
+    spec.startCoordinate = track.Start() + 5;
+    spec.length = track.End() - track.Start() - 10;
+    spec.cruiseSpeed = 75;
+    spec.header = MainWayHeader(way, start);
+    spec.aprinfoBlocks = {10};
+    // The front and back gauge beside the standard one, as the car measures them, and the wear.
+    for (std::int32_t code : {WIDTH_FRONT, WIDTH_BACK, WEAR_LEFT, WEAR_RIGHT})
+        spec.codes.push_back(code);
+    spec.gaugeChannelsAgree = true;
+    spec.curves = RiddenCurves(track);
+    spec.defects = {
+        {WIDTH, track.At(5, 500), 8, 10 * growth},
+        {WIDTH_FRONT, track.At(5, 500), 8, 10 * growth},
+        {WIDTH_BACK, track.At(5, 500), 8, 10 * growth},
+        {PIT_LEFT, track.At(11, 400), 6, -12 * growth},
+        {LEVEL, track.At(17, 300), 15, 14 * growth},
+        {RICH_RIGHT, track.At(23, 600), 10, 18 * growth},
+        {PIT_RIGHT, track.At(28, 200), 6, -10 * growth},
     };
-    std::filesystem::create_directories(folder);
-    int made = 0;
-    for (const VSampleTrip& trip : trips)
-    {
-        const std::filesystem::path target = folder / trip.name;
-        if (std::filesystem::exists(target))
-            continue;
-        const VPartialFile partial(target);
-        WriteMeasurementTrip(FromFsPath(partial.GetPath()), trip.spec());
-        partial.Publish();
-        ++made;
-    }
-    return made;
+    // The ride the other way turns the car's sides and its movement direction.
+    return way == "1" ? spec : spec.Reversed();
 }
 
-bool AddEntry(const std::filesystem::path& databaseList, const std::filesystem::path& database,
-              const std::filesystem::path& trips)
+// Way 1 over km 13 to 16 with the rail wear channels: the rails of the curve of km 14 worn on
+// their sides, and the joints of km 15 battered, every 25 m a dip on one rail and then on the
+// other, 14 to 34 mm deep.
+VSyntheticTripSpec WearTrip(const VSampleTrack& track, const VTime& start)
 {
-    VSettingsFile settings(VFileName(FromFsPath(databaseList)));
-    wxFileConfig& config = settings.GetConfig();
-    const std::vector<VDatabaseDescription> entries = ReadDatabaseList(config);
-    const std::wstring path = FromFsPath(database);
-    if (std::any_of(entries.begin(), entries.end(),
-                    [&path](const VDatabaseDescription& entry) { return entry.databasePath == path; }))
-        return false;
-    const std::wstring text = std::wstring(SAMPLE_NAME) + L";;" + path + L";" + FromFsPath(trips);
-    config.Write(DatabaseEntryKey(static_cast<int>(entries.size()) + 1), wxString(text));
-    if (!config.HasEntry(ACTIVE_DATABASE_KEY))
-        config.Write(ACTIVE_DATABASE_KEY, wxString(text));
-    settings.Flush();
-    return true;
+    VSyntheticTripSpec spec;
+    spec.seed = 5;
+    spec.startCoordinate = track.At(13, 1);
+    spec.length = track.At(16, 1000) - spec.startCoordinate;
+    spec.cruiseSpeed = 65;
+    spec.header = MainWayHeader("1", start);
+    spec.aprinfoBlocks = {10};
+    for (std::int32_t code : {WEAR_LEFT, WEAR_RIGHT, WIDTH_FRONT, WIDTH_BACK})
+        spec.codes.push_back(code);
+    spec.gaugeChannelsAgree = true;
+    const std::vector<VSyntheticCurve> curves = RiddenCurves(track);
+    std::copy_if(curves.begin(), curves.end(), std::back_inserter(spec.curves), [&spec](const VSyntheticCurve& c) {
+        return c.start >= spec.startCoordinate && c.End() <= spec.startCoordinate + spec.length;
+    });
+    const VSampleCurve& worn = SampleCurves()[2];
+    const double body = track.At(worn.km, worn.m + worn.entry);
+    spec.defects.push_back({WEAR_LEFT, body + worn.body / 2, worn.body * 0.8, 20});
+    spec.defects.push_back({WEAR_RIGHT, body + worn.body / 2, worn.body * 0.8, 5});
+    const double joints = track.At(15, 101);
+    for (int joint = 0; joint < 20; ++joint)
+        spec.defects.push_back({joint % 2 == 0 ? PIT_LEFT : PIT_RIGHT, joints + 25.0 * joint, 3,
+                                -(14 + (joint % 6) * 4.0)});
+    return spec;
+}
+
+// Station way "3" of the park, 1000 m from 0, with one curve and a deep dip.
+VSyntheticTripSpec StationTrip(const VTime& start)
+{
+    VSyntheticTripSpec spec;
+    spec.seed = 6;
+    spec.startCoordinate = 0;
+    spec.length = 1000;
+    spec.cruiseSpeed = 40;
+    spec.header.start = start;
+    spec.header.roadNumber = 28;
+    spec.header.directionCode = 0;
+    spec.header.stationCode = SAMPLE_STATION_CODE;
+    spec.header.directionName = SAMPLE_STATION_NAME;
+    spec.header.stageName = SAMPLE_PARK_NAME;
+    spec.header.wayCode = SAMPLE_STATION_WAY;
+    spec.header.carNumber = L"ВИК-01";
+    spec.header.dataSource = L"Пример";
+    spec.aprinfoBlocks = {10};
+    spec.curves = {{300, 40, 200, 40, 600, 40, 0}};
+    for (std::int32_t code : {WIDTH_FRONT, WIDTH_BACK})
+        spec.codes.push_back(code);
+    spec.gaugeChannelsAgree = true;
+    spec.defects = {{PIT_LEFT, 700, 4, -45}};
+    return spec;
+}
+
+// The trip file with the database's a-priori information stored in it, as the car stores the
+// information it rode with.
+void StoreDatabaseAprinfo(const fs::path& file, const std::shared_ptr<VIBDatabase>& database)
+{
+    VDataSet dataSet;
+    const VFileName name(FromFsPath(file));
+    if (!dataSet.Open(name, 2))
+        throw VSimpleException(L"Не удалось открыть файл", dataSet.GetLastError(), V_SOURCE);
+    if (!dataSet.LoadAprinfo(database, VTime(), DATABASE_LOAD_MODE))
+        throw VSimpleException(L"Не удалось загрузить априорные данные", dataSet.GetAprinfo().message, V_SOURCE);
+    if (!TrimCopy(dataSet.GetAprinfo().message).empty())
+        throw VSimpleException(L"Паспортные данные примера содержат ошибки", dataSet.GetAprinfo().message, V_SOURCE);
+    dataSet.MarkChanged(APRINFO);
+    if (!dataSet.Save())
+        throw VSimpleException(L"Не удалось сохранить файл", dataSet.GetLastError(), V_SOURCE);
+}
+
+// Every kind of a trip's data that a loader enters.
+VTripDataKinds LoadedKinds()
+{
+    VTripDataKinds kinds;
+    for (const int kind : GetAllTrailDataKinds())
+        if (GetTripLoader(kind))
+            kinds.insert(kind);
+    return kinds;
+}
+
+// The first folder sample, sample2, ... of the root that does not exist.
+fs::path FreeFolder(const fs::path& root)
+{
+    for (int number = 1;; ++number)
+    {
+        const fs::path folder = root / (number == 1 ? std::string("sample") : "sample" + std::to_string(number));
+        if (!fs::exists(folder))
+            return folder;
+    }
+}
+
+std::wstring FreeName(const std::vector<VDatabaseDescription>& entries)
+{
+    for (int number = 1;; ++number)
+    {
+        const std::wstring name = number == 1 ? std::wstring(SAMPLE_NAME) : SAMPLE_NAME + (L" " + std::to_wstring(number));
+        if (std::none_of(entries.begin(), entries.end(),
+                         [&name](const VDatabaseDescription& entry) { return entry.name == name; }))
+            return name;
+    }
+}
+
+// The folder of a sample of the root that an entry names and that is there; empty when none.
+fs::path ListedSample(const std::vector<VDatabaseDescription>& entries, const fs::path& root)
+{
+    for (const VDatabaseDescription& entry : entries)
+    {
+        const fs::path database = ToFsPath(entry.databasePath);
+        const fs::path folder = database.parent_path();
+        if (database.filename() == "sample.fdb" && folder.parent_path() == root &&
+            folder.filename().string().starts_with("sample") && fs::exists(database))
+            return folder;
+    }
+    return {};
 }
 
 } // namespace
 
-std::wstring VSampleReport::Summary() const
+void DecodeSampleTrips(const std::vector<fs::path>& files, const fs::path& work)
 {
-    std::wstring made;
-    const auto add = [&made](const std::wstring& part) { made += (made.empty() ? L"" : L", ") + part; };
-    if (database)
-        add(L"база данных sample.fdb");
-    if (trips > 0)
-        add(L"поездок: " + std::to_wstring(trips));
-    if (entry)
-        add(L"запись «Пример» в списке баз данных");
-    if (made.empty())
-        return L"Пример уже есть в " + FromFsPath(folder) + L", ничего не создано";
-    return L"Пример создан в " + FromFsPath(folder) + L": " + made;
+    std::vector<boost::shared_ptr<VDataSet>> dataSets;
+    std::vector<VBatchTrip> trips;
+    for (const fs::path& file : files)
+    {
+        const auto dataSet = boost::make_shared<VDataSet>();
+        if (!dataSet->Open(VFileName(FromFsPath(file)), 1) || !dataSet->Load(APRINFO))
+            throw VSimpleException(L"Не удалось открыть файл", dataSet->GetLastError(), V_SOURCE);
+        dataSets.push_back(dataSet);
+    }
+    for (const auto& dataSet : dataSets)
+        trips.push_back({dataSet.get(), &dataSet->GetStoredAprinfo(), nullptr});
+    fs::create_directories(work);
+    const VProgramFolders folders(VFileName(FromFsPath(work)), GetProgramFileName());
+    VBatchSettings settings;
+    settings.save = true;
+    settings.folders = &folders;
+    // The graph tapes take far longer than the rest: they are drawn when the user decodes again.
+    settings.makeTapeStage = [](const VTapeStageSettings&) {
+        return std::make_unique<VNull<boost::shared_ptr<VLiveKmData>>>();
+    };
+    VSilentProgress progress;
+    const std::vector<VBatchResult> results = RecalculateBatch(trips, settings, &progress);
+    for (std::size_t i = 0; i < results.size(); ++i)
+        if (results[i].outcome != VBatchOutcome::DONE)
+            throw VSimpleException(L"Не удалось перешифровать файл", FromFsPath(files[i]) + L" " + results[i].error,
+                                   V_SOURCE);
 }
 
-VSampleReport MakeSample(const std::filesystem::path& folder, const std::filesystem::path& databaseList)
+const std::vector<std::string>& SampleTripNames()
+{
+    static const std::vector<std::string> names = {
+        "2026_10_13_way1.t6f", "2026_10_13_way2.t6f",      "2026_11_17_way1.t6f",
+        "2026_11_17_way2.t6f", "2026_11_17_way1_wear.t6f", "2026_11_17_station.r6f",
+    };
+    return names;
+}
+
+fs::path SampleDatabase(const fs::path& folder)
+{
+    return folder / "sample.fdb";
+}
+
+std::wstring VSampleReport::Summary() const
+{
+    if (existed)
+        return L"Пример уже есть в " + FromFsPath(folder) + L", ничего не создано";
+    return L"Пример создан в " + FromFsPath(folder) + L": база данных sample.fdb, поездок: " + std::to_wstring(trips) +
+           L", запись «" + name + L"» в списке баз данных";
+}
+
+VSampleReport MakeSample(const VSamplePlace& place)
 {
     VSampleReport report;
-    report.folder = folder;
-    std::filesystem::create_directories(folder);
-    const std::filesystem::path database = folder / "sample.fdb";
-    const std::filesystem::path trips = folder / "trips";
-    report.database = MakeDatabase(database);
-    report.trips = MakeTrips(trips);
-    report.entry = AddEntry(databaseList, database, trips);
+    fs::create_directories(place.databaseList.parent_path());
+    VSettingsFile settings(VFileName(FromFsPath(place.databaseList)));
+    wxFileConfig& config = settings.GetConfig();
+    const std::vector<VDatabaseDescription> entries = ReadDatabaseList(config);
+    report.folder = ListedSample(entries, place.root);
+    if (!report.folder.empty())
+    {
+        report.existed = true;
+        return report;
+    }
+    report.folder = FreeFolder(place.root);
+    report.name = FreeName(entries);
+
+    fs::create_directories(place.root);
+    const VPartialFolder partial(report.folder);
+    const fs::path trips = partial.GetPath() / "trips";
+    fs::create_directories(trips);
+    {
+        const std::shared_ptr<VIBDatabase> database = MakeDatabase(SampleDatabase(partial.GetPath()), place.schemaFolder);
+        const VSampleTrack track(*database);
+        const VTime first = RideStart(10, 13, 9);
+        const VTime second = RideStart(11, 17, 9);
+        const std::vector<std::string>& names = SampleTripNames();
+        const std::vector<VSyntheticTripSpec> specs = {
+            MainWayTrip(track, "1", first, 1, 1),
+            MainWayTrip(track, "2", RideStart(10, 13, 11), 2, 1),
+            MainWayTrip(track, "1", second, 3, 1.3),
+            MainWayTrip(track, "2", RideStart(11, 17, 11), 4, 1.3),
+            WearTrip(track, RideStart(11, 17, 14)),
+            StationTrip(RideStart(11, 17, 16)),
+        };
+        std::vector<fs::path> files;
+        std::vector<VFileName> mainWays;
+        for (std::size_t i = 0; i < specs.size(); ++i)
+        {
+            files.push_back(trips / names[i]);
+            WriteSyntheticTrip(FromFsPath(files.back()), specs[i]);
+            const bool station = specs[i].header.stationCode != 0;
+            if (!station)
+            {
+                StoreDatabaseAprinfo(files.back(), database);
+                mainWays.emplace_back(FromFsPath(files.back()));
+            }
+        }
+        DecodeSampleTrips(files, partial.GetPath() / ".work");
+        fs::remove_all(partial.GetPath() / ".work");
+
+        std::vector<VFileName> loaded;
+        const std::wstring failures =
+            LoadTrailsToDatabase(database, mainWays, false, false, LoadedKinds(), loaded, SilentProgress);
+        if (!failures.empty())
+            throw VSimpleException(L"Не удалось занести поездки примера в базу данных", failures, V_SOURCE);
+        const std::wstring stationFailures =
+            AddStationTrails(database, {VFileName(FromFsPath(files.back()))}, SilentProgress);
+        if (!stationFailures.empty())
+            throw VSimpleException(L"Не удалось занести поездку примера в базу данных", stationFailures, V_SOURCE);
+        // Made today: no backup is due before its first week is out.
+        Execute(*database, {"update srv_version set date_comp = current_timestamp"});
+        database->Disconnect();
+        report.trips = static_cast<int>(files.size());
+    }
+    partial.Publish();
+
+    const std::wstring text = report.name + L";;" + FromFsPath(SampleDatabase(report.folder)) + L";" +
+                              FromFsPath(report.folder / "trips");
+    config.Write(DatabaseEntryKey(static_cast<int>(entries.size()) + 1), wxString(text));
+    if (!config.HasEntry(ACTIVE_DATABASE_KEY))
+        config.Write(ACTIVE_DATABASE_KEY, wxString(text));
+    settings.Flush();
     return report;
 }

@@ -1,28 +1,65 @@
 #pragma once
 
-// The sample that a new user tries the evaluation program on: a database of the a-priori test
-// fixtures and trip files on its way and in its station park, entered in the database list.
+// The sample that a new user tries the evaluation program on: a database of the track of
+// sampleway.h and six trips over it, decoded and entered in the database, and an entry for them
+// in the database list.
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
-// What one run made; nothing that existed is replaced.
+// The trip files of a sample, in its folder "trips":
+// - "2026_10_13_way1.t6f" and "2026_10_13_way2.t6f": both main ways on 13 October 2026, way 1
+//   along the kilometres, way 2 against them, each with a few small faults;
+// - "2026_11_17_way1.t6f" and "2026_11_17_way2.t6f": the same on 17 November 2026;
+// - "2026_11_17_way1_wear.t6f": way 1 on 17 November 2026 again, over km 13 to 16, with worn
+//   rails in the curve of km 14 (22 mm on the left rail) and battered joints every 25 m on km 15;
+// - "2026_11_17_station.r6f": station way "3" of "Парк 1" of station "Сосновка".
+const std::vector<std::string>& SampleTripNames();
+
+// Where the sample is made and listed.
+struct VSamplePlace
+{
+    // The user's data folder (~/Sledix3): the sample goes into its first free folder of "sample",
+    // "sample2", "sample3", ...
+    std::filesystem::path root;
+    // The database list file.
+    std::filesystem::path databaseList;
+    // The schema scripts create.sql and insert.sql.
+    std::filesystem::path schemaFolder;
+};
+
+// What one run made.
 struct VSampleReport
 {
+    // Nothing made: an entry of the list names the database of a sample that is there.
+    bool existed = false;
     std::filesystem::path folder;
-    bool database = false;
+    // The entry's name: "Пример", or "Пример 2", ... when that name is taken.
+    std::wstring name;
     int trips = 0;
-    bool entry = false;
 
     // One line for the user: what was made, or that nothing was.
     std::wstring Summary() const;
 };
 
-// Makes in the folder what is missing of the sample: "sample.fdb" (the schema scripts and the
-// fixture scripts, as the a-priori test database is made, with the product account allowed in
-// it), and in "trips/" three main-way trips, the trip with the rail wear and two station-way trips
-// of park "Парк А" of station "123". Each file appears whole or not at all. The database list
-// file gets the entry "Пример;;<sample.fdb>;<trips>" under the next free number, and as the
-// active entry when there is none, unless an entry names that database file already. Failures
-// throw.
-VSampleReport MakeSample(const std::filesystem::path& folder, const std::filesystem::path& databaseList);
+// Makes the sample, unless an entry of the list names "sample.fdb" of a folder "sample<n>" of the
+// root that exists. The folder appears whole or not at all: it is made under a hidden name and
+// renamed when everything is in it, so no file or folder of the user's is ever replaced. It holds
+// "sample.fdb" (the schema scripts and the rows of the track, the product account allowed in it,
+// made today, so no backup is due in its first week) and "trips/" with the trips of
+// SampleTripNames(): written by the synthetic trip writer with the database's a-priori information
+// stored in them, decoded by DecodeSampleTrips with the detection options of the process, then entered into the database with every data kind (the station trip
+// as a station-way trip). The list gets the entry "<name>;;<sample.fdb>;<trips>" under the next
+// free number, and as the active entry when there is none. The recalculation's output folders
+// are left in no folder of the user's. Needs the detection and calculation options loaded.
+// Failures throw, leaving no folder behind.
+VSampleReport MakeSample(const VSamplePlace& place);
+
+// Decodes the trip files again at once, each with the a-priori information it stores, and saves
+// their oversteps, curves and ratings into them as the re-decoding saves them (the graph tapes
+// are not drawn); the recalculation's output folders go below work. Failures throw.
+void DecodeSampleTrips(const std::vector<std::filesystem::path>& files, const std::filesystem::path& work);
+
+// The sample database file of a folder made by MakeSample.
+std::filesystem::path SampleDatabase(const std::filesystem::path& folder);

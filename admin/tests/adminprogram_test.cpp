@@ -160,7 +160,7 @@ TEST_F(AdminProgramTest, TheRunCommandMakesTheSampleOnceAndStartsTheProgramOnIt)
     EXPECT_EQ(::ReadBytes(list), "Database1=" + entry + "\nDatabase=" + entry + "\n");
     const auto made = SampleFiles(sample);
     EXPECT_EQ(made.size(), 7u);
-    EXPECT_EQ(made.count("trips/station2.r6f"), 1u);
+    EXPECT_EQ(made.count("trips/2026_11_17_station.r6f"), 1u);
 
     // The second run's log is the only one left.
     for (const fs::directory_entry& log : fs::directory_iterator(home / "Sledix3" / "log"))

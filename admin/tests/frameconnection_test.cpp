@@ -5,6 +5,7 @@
 #include "admin/databaseconnection.h"
 #include "admin/listupdate.h"
 #include "admin/sample/sample.h"
+#include "calclib/tests/norms/normoptionsfixture.h"
 #include "admin/stationmarkcounts.h"
 #include "admin/tests/mainframewindow.h"
 
@@ -116,9 +117,11 @@ TEST_F(AdminFrameConnectionTest, TheFramesWindowsShowTheConnectedDatabase)
 // lists its trip files.
 TEST_F(AdminFrameConnectionTest, TheSampleInBothViews)
 {
-    const std::filesystem::path sample = folder / "sample";
     std::filesystem::remove(ConfigFile(".databases"));
-    MakeSample(sample, ToFsPath(ConfigFile(".databases")));
+    {
+        const VLoadedOptions options;
+        MakeSample({folder, ToFsPath(ConfigFile(".databases")), std::filesystem::path(SLEDIX_SOURCE_DIR) / "sql"});
+    }
     OpenFrame();
     VConnectionContext context;
     context.parent = frame;
@@ -140,7 +143,7 @@ TEST_F(AdminFrameConnectionTest, TheSampleInBothViews)
         int filesMinimum;
         int trailsMinimum;
     };
-    for (const VView& test : {VView{0, 4, 500, 3000, 3500}, VView{2, 2, 350, 1400, 4500}})
+    for (const VView& test : {VView{0, 5, 500, 3000, 3500}, VView{2, 1, 350, 1400, 1500}})
     {
         SCOPED_TRACE(test.view);
         frame->SetViewMode(test.view, 0);

@@ -7,6 +7,8 @@
 
 namespace {
 
+namespace fs = std::filesystem;
+
 using AdminFrameSampleTest = VAdminFrameTest;
 
 } // namespace
@@ -16,24 +18,23 @@ using AdminFrameSampleTest = VAdminFrameTest;
 TEST_F(AdminFrameSampleTest, BothViewsOverTheSample)
 {
     const VNormOptions options{L"ГН-617"};
-    const VSampleReport made = MakeSample(folder / "sample", folder / "config" / ".databases");
-    ASSERT_TRUE(made.database);
-    ASSERT_TRUE(made.entry);
+    const VSampleReport made = MakeSample({folder, folder / "config" / ".databases", fs::path(SLEDIX_SOURCE_DIR) / "sql"});
+    ASSERT_EQ(made.trips, 6);
     {
-        // The station trips of the scripts are stored with the day the sample was made: the
-        // picture shows a fixed one.
+        // The trips are stored with the day the sample was made: the picture shows a fixed one.
         VIBDatabase sample;
-        sample.Connect("", (made.folder / "sample.fdb").string().c_str(), "SYSDBA", "", true);
+        sample.Connect("", SampleDatabase(made.folder).string().c_str(), "SYSDBA", "", true);
         VIBTransaction transaction;
         sample.StartTransaction(transaction);
-        sample.ExecuteImmediate(transaction, "update stw_trail set date_comp = '2024-05-14 12:00:00'");
+        sample.ExecuteImmediate(transaction, "update stw_trail set date_comp = '2026-12-01 12:00:00'");
+        sample.ExecuteImmediate(transaction, "update msr_trail set date_comp = '2026-12-01 12:00:00'");
         sample.Commit(transaction);
         sample.Disconnect();
     }
     VAdminMainFrame& f = OpenFrame();
     ASSERT_TRUE(f.GetDatabase()->IsConnected());
-    EXPECT_EQ(f.GetDirectory().files.Count(), 4u);
-    EXPECT_EQ(f.GetDirectory().stations.Count(), 2u);
+    EXPECT_EQ(f.GetDirectory().files.Count(), 5u);
+    EXPECT_EQ(f.GetDirectory().stations.Count(), 1u);
     struct Case
     {
         int view;

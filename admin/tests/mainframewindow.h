@@ -7,7 +7,7 @@
 #include "admin/mainframe.h"
 #include "baselib/tests/fixtures/wxtestapp.h"
 #include "baselib/text/strlib.h"
-#include "calclib/tests/fixtures/synthetictrip.h"
+#include "calclib/synthetic/synthetictrip.h"
 #include "calclib/tests/trips/recordingfactory.h"
 #include "grlib/tests/fixtures/goldenpicture.h"
 #include "t6flib/tests/datafile/testfolder.h"

@@ -1,42 +1,54 @@
 #include "admin/sample/sample.h"
 
 #include "admin/databaseconnection.h"
+#include "admin/redecoding.h"
+#include "admin/sample/sampleway.h"
+#include "baselib/core/exception.h"
 #include "baselib/platform/fspath.h"
+#include "baselib/progress/progressbox.h"
 #include "baselib/tests/fixtures/filebytes.h"
 #include "baselib/text/strlib.h"
+#include "calclib/aprinfo/aprinfo.h"
+#include "calclib/assembly/recalculationbatch.h"
 #include "calclib/dataset/dataset.h"
-#include "calclib/trips/stationtrips.h"
-#include "calclib/trips/tripkinds.h"
-#include "calclib/trips/triploading.h"
+#include "calclib/options/detectoptions.h"
+#include "calclib/parameters/parametercodes.h"
+#include "calclib/tests/fixtures/debuglogcapture.h"
 #include "calclib/tests/fixtures/externalprogram.h"
 #include "calclib/tests/fixtures/measurementdatabase.h"
 #include "calclib/tests/fixtures/scratchfolder.h"
+#include "calclib/tests/norms/normoptionsfixture.h"
 #include "dblib/connection/database.h"
 #include "dblib/connection/transactionguard.h"
 #include "dblib/statements/datahandler.h"
+#include "t6flib/files/programfolders.h"
 #include "uilib/databasedialogs/databasedescription.h"
+#include "uilib/databasedialogs/databaseservice.h"
 #include "uilib/tests/fixtures/messageboxrecorder.h"
 
 #include <gtest/gtest.h>
 
+#include <boost/make_shared.hpp>
+
+#include <cmath>
 #include <filesystem>
 #include <locale>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace {
 
-const std::vector<std::string> TRIP_FILES = {"main1.t6f",    "main2.t6f",   "main3.t6f",
-                                             "wear.t6f",     "station1.r6f", "station2.r6f"};
+namespace fs = std::filesystem;
 
 // Every file below the folder with its bytes.
-std::map<std::string, std::string> FolderBytes(const std::filesystem::path& folder)
+std::map<std::string, std::string> FolderBytes(const fs::path& folder)
 {
     std::map<std::string, std::string> files;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+    for (const auto& entry : fs::recursive_directory_iterator(folder))
         if (entry.is_regular_file())
-            files[std::filesystem::relative(entry.path(), folder).string()] = ReadBytes(entry.path());
+            files[fs::relative(entry.path(), folder).string()] = ReadBytes(entry.path());
     return files;
 }
 
@@ -56,52 +68,206 @@ std::vector<std::vector<std::wstring>> Rows(VIBDatabase& database, const std::st
     return texts;
 }
 
+VSamplePlace PlaceIn(const fs::path& home)
+{
+    return {home / "Sledix3", home / "Sledix3" / "config" / ".databases", fs::path(SLEDIX_SOURCE_DIR) / "sql"};
+}
+
+// The oversteps stored in a trip file: type text, degree and start metre, in list order.
+std::vector<std::wstring> StoredOversteps(const fs::path& file)
+{
+    VDataSet dataSet;
+    std::vector<std::wstring> oversteps;
+    if (!dataSet.Open(VFileName(FromFsPath(file)), 1) || !dataSet.Load(OVRS3))
+        return oversteps;
+    for (const auto& entry : dataSet.GetOverstepAnalysis().GetEntries())
+        oversteps.push_back(entry->GetTypeText() + L" " + std::to_wstring(entry->GetDegree()) + L" " +
+                            std::to_wstring(std::lround(entry->GetStart())));
+    return oversteps;
+}
+
+// How many oversteps of each degree from 2 up the file stores, and how many measured curves.
+struct VOverstepCounts
+{
+    std::map<std::uint64_t, std::size_t> degrees;
+    std::size_t curves = 0;
+
+    bool operator==(const VOverstepCounts& other) const = default;
+};
+void PrintTo(const VOverstepCounts& counts, std::ostream* stream)
+{
+    for (const auto& [degree, count] : counts.degrees)
+        *stream << "degree " << degree << ": " << count << "; ";
+    *stream << "curves: " << counts.curves;
+}
+
+VOverstepCounts Counts(const fs::path& file)
+{
+    VDataSet dataSet;
+    VOverstepCounts counts;
+    if (dataSet.Open(VFileName(FromFsPath(file)), 1) && dataSet.Load(OVRS3))
+        for (const auto& entry : dataSet.GetOverstepAnalysis().GetEntries())
+        {
+            if (entry->GetDegree() >= 2)
+                ++counts.degrees[entry->GetDegree()];
+            // "кривая факт.", a measured curve.
+            if (entry->GetType() == 95)
+                ++counts.curves;
+        }
+    return counts;
+}
+
+// One sample for the cases that only read it, made once for the test program under the
+// program's default detection options.
 class SampleTest : public ::testing::Test
 {
 protected:
-    std::filesystem::path Sample() const { return folder / "home" / "sample"; }
-    std::filesystem::path List() const { return folder / "home" / ".databases"; }
-    std::string Entry() const
+    static void SetUpTestSuite()
     {
-        return "Пример;;" + (Sample() / "sample.fdb").string() + ";" + (Sample() / "trips").string();
+        options = std::make_unique<VLoadedOptions>();
+        home = std::make_unique<VScratchFolder>();
+        try
+        {
+            made = MakeSample(PlaceIn(home->GetPath()));
+        }
+        catch (const VException& e)
+        {
+            // Said in full: the suite's failure shows only what a std::exception says.
+            throw std::runtime_error(WStringToUtf8(e.GetFullDescription()));
+        }
+    }
+    static void TearDownTestSuite()
+    {
+        home.reset();
+        options.reset();
     }
 
-    VScratchFolder folder;
+    static fs::path Trip(const std::string& name) { return made.folder / "trips" / name; }
+    static std::shared_ptr<VIBDatabase> Connect()
+    {
+        auto database = std::make_shared<VIBDatabase>();
+        database->Connect("", SampleDatabase(made.folder).string().c_str(), "SYSDBA", "", true);
+        return database;
+    }
+
+    static std::unique_ptr<VLoadedOptions> options;
+    static std::unique_ptr<VScratchFolder> home;
+    static VSampleReport made;
 };
+
+std::unique_ptr<VLoadedOptions> SampleTest::options;
+std::unique_ptr<VScratchFolder> SampleTest::home;
+VSampleReport SampleTest::made;
 
 } // namespace
 
-TEST_F(SampleTest, TheFirstRunMakesEverythingAndTheSecondNothing)
+// The service's validation finds nothing to mend in the sample database.
+TEST_F(SampleTest, TheDatabaseValidates)
 {
-    const VSampleReport first = MakeSample(Sample(), List());
-    EXPECT_TRUE(first.database);
-    EXPECT_EQ(first.trips, 6);
-    EXPECT_TRUE(first.entry);
-    EXPECT_EQ(first.Summary(), L"Пример создан в " + FromFsPath(Sample()) +
-                                   L": база данных sample.fdb, поездок: 6, запись «Пример» в списке баз данных");
-    EXPECT_EQ(ReadBytes(List()), "Database1=" + Entry() + "\nDatabase=" + Entry() + "\n");
-    for (const std::string& name : TRIP_FILES)
-        EXPECT_TRUE(std::filesystem::exists(Sample() / "trips" / name)) << name;
-    // Nothing half written is left beside the files.
-    EXPECT_EQ(FolderBytes(Sample()).size(), TRIP_FILES.size() + 1);
-
-    const auto files = FolderBytes(folder.GetPath());
-    const VSampleReport second = MakeSample(Sample(), List());
-    EXPECT_FALSE(second.database);
-    EXPECT_EQ(second.trips, 0);
-    EXPECT_FALSE(second.entry);
-    EXPECT_EQ(second.Summary(), L"Пример уже есть в " + FromFsPath(Sample()) + L", ничего не создано");
-    EXPECT_EQ(FolderBytes(folder.GetPath()), files);
+    // The service validates a database that no attachment of this process holds.
+    const auto database = Connect();
+    database->Disconnect();
+    VMessageBoxRecorder boxes;
+    EXPECT_TRUE(CheckLocalDatabase(*database, false, [](unsigned, const std::wstring&, bool) {
+        return std::make_unique<VRecordingProgress>();
+    }));
+    ASSERT_EQ(boxes.GetBoxes().size(), 1u);
+    EXPECT_EQ(boxes.GetBoxes()[0].text, L"Ошибок БД не обнаружено.");
 }
 
-// The entry that the program reads opens the sample as the product account, at the program's
-// schema, with no reminder due, and its trips are those of the fixture way and park.
-TEST_F(SampleTest, TheProgramConnectsToTheSampleAndReadsItsTrips)
+// Either main way loads whole and consistent: no warning or error in the log or the message,
+// the kms with km 12 of 1100 m, the stations, switches, curves, speeds, the restriction and the
+// repairs of the description.
+TEST_F(SampleTest, BothWaysLoadWithoutAWarning)
 {
-    MakeSample(Sample(), List());
-    const VDatabaseDescription entry(Utf8ToWString(Entry()));
-    EXPECT_EQ(entry.backupPeriodDays, 7);
-    EXPECT_EQ(entry.checkPeriodDays, NEVER_REMIND);
+    const auto database = Connect();
+    for (const wchar_t* way : {L"1", L"2"})
+    {
+        SCOPED_TRACE(WStringToUtf8(way));
+        const VDebugLogCapture log;
+        VAprinfo aprinfo;
+        VWaySection section;
+        section.start = VWayCoord(1, 1);
+        section.end = VWayCoord(30, 1000);
+        std::tm ride{};
+        ride.tm_year = 2026 - 1900;
+        ride.tm_mon = 10;
+        ride.tm_mday = 17;
+        ASSERT_TRUE(aprinfo.LoadFromDB(*database, L"24100", way, section, VTime(ride), 3, DetectOptions()));
+        EXPECT_EQ(TrimCopy(aprinfo.message), L"");
+        EXPECT_FALSE(aprinfo.error);
+        EXPECT_EQ(log.LinesOf(LOG_LEVEL_WARN), std::vector<std::wstring>{});
+        EXPECT_EQ(log.LinesOf(LOG_LEVEL_ERROR), std::vector<std::wstring>{});
+        EXPECT_EQ(aprinfo.dirName, L"Сосновка - Озёрная");
+        ASSERT_EQ(aprinfo.kmList.GetCount(), 30u);
+        EXPECT_EQ(aprinfo.kmList.GetItem(11).km, 12);
+        EXPECT_EQ(aprinfo.kmList.GetItem(11).len, 1100);
+        EXPECT_EQ(aprinfo.kmList.GetItem(12).len, 1000);
+        EXPECT_DOUBLE_EQ(aprinfo.absCoordEnd - aprinfo.absCoordBase, 30099);
+        EXPECT_EQ(aprinfo.switchList.GetCount(), 8u);
+        std::size_t curves = 0;
+        for (std::size_t i = 0; i < aprinfo.crvPassport.curvePlanList.GetCount(); ++i)
+            curves += aprinfo.crvPassport.curvePlanList.GetItem(i).isThere ? 1 : 0;
+        EXPECT_EQ(curves, 6u);
+        EXPECT_EQ(aprinfo.speedList.GetCount(), 7u);
+        // The restriction of km 20 and the stretches before and after it without one.
+        EXPECT_EQ(aprinfo.speedTmpList.GetCount(), 3u);
+        EXPECT_EQ(aprinfo.bridgeList.GetCount() > 0, true);
+        EXPECT_GT(aprinfo.repairList.GetCount(), 0u);
+    }
+}
+
+// Each trip opens with the a-priori information it stores and, decoded again, finds exactly the
+// oversteps stored for it, with no warning in the log; those of degrees 2 to 4 are the ones its
+// faults make.
+TEST_F(SampleTest, EachTripDecodesToItsStoredOversteps)
+{
+    ASSERT_EQ(made.trips, 6);
+    const VScratchFolder copies;
+    std::vector<fs::path> files;
+    for (const std::string& name : SampleTripNames())
+    {
+        files.push_back(copies / name);
+        fs::copy_file(Trip(name), files.back());
+    }
+    {
+        const VDebugLogCapture log;
+        DecodeSampleTrips(files, copies / "work");
+        EXPECT_EQ(log.LinesOf(LOG_LEVEL_WARN), std::vector<std::wstring>{});
+        EXPECT_EQ(log.LinesOf(LOG_LEVEL_ERROR), std::vector<std::wstring>{});
+    }
+    for (std::size_t i = 0; i < files.size(); ++i)
+    {
+        SCOPED_TRACE(SampleTripNames()[i]);
+        EXPECT_EQ(StoredOversteps(files[i]), StoredOversteps(Trip(SampleTripNames()[i])));
+    }
+
+    // Degrees 2 to 4 of the faults each trip carries, on the set speeds of their places: on the
+    // first date a dip of 12 mm (2), a level deviation of 14 mm that twists the track (2) and a
+    // kink of 18 mm (3); on the second date these grown by a third (3, 4, 3) and a dip of 13 mm on
+    // the other rail (2); the gauge widening of 10 to 13 mm stays below degree 2. Way 2 meets the
+    // level deviation at another speed of its ride: degree 3 on the first date. The twenty battered
+    // joints at 65 km/h: the four of 14 mm and three of the four of 18 mm give degree 2, the
+    // three of 22 mm and one of 18 mm degree 3, the nine of 26 to 34 mm degree 4. Every main way
+    // measures its six curves, the worn trip the one of km 14.
+    const std::map<std::string, VOverstepCounts> expected = {
+        {"2026_10_13_way1.t6f", {{{2, 2}, {3, 1}}, 6}},
+        {"2026_10_13_way2.t6f", {{{2, 1}, {3, 2}}, 6}},
+        {"2026_11_17_way1.t6f", {{{2, 1}, {3, 2}, {4, 1}}, 6}},
+        {"2026_11_17_way2.t6f", {{{2, 1}, {3, 2}, {4, 1}}, 6}},
+        {"2026_11_17_way1_wear.t6f", {{{2, 7}, {3, 4}, {4, 9}}, 1}},
+        {"2026_11_17_station.r6f", {{}, 0}},
+    };
+    for (const auto& [name, counts] : expected)
+        EXPECT_EQ(Counts(Trip(name)), counts) << name;
+}
+
+// The database holds the five main-way trips and the station trip with their oversteps, and the
+// program's entry connects to it as the product account with no reminder due.
+TEST_F(SampleTest, TheProgramConnectsToTheSampleAndFindsItsTrips)
+{
+    const VDatabaseDescription entry(made.name + L";;" + FromFsPath(SampleDatabase(made.folder)) + L";" +
+                                     FromFsPath(made.folder / "trips"));
     const auto database = std::make_shared<VIBDatabase>();
     VMessageBoxRecorder boxes;
     VConnectionContext context;
@@ -109,85 +275,88 @@ TEST_F(SampleTest, TheProgramConnectsToTheSampleAndReadsItsTrips)
     EXPECT_TRUE(RemindBackupAndCheck(database, entry, context));
     EXPECT_TRUE(boxes.GetBoxes().empty());
     EXPECT_EQ(database->GetSchemaVersion(), 1400);
-    EXPECT_EQ(Rows(*database, "select code from adm_station where code in ('123', '456', '78А') order by code"),
-              (std::vector<std::vector<std::wstring>>{{L"123"}, {L"456"}, {L"78А"}}));
-
-    struct VTrip
+    EXPECT_EQ(Rows(*database, "select filename from msr_trail order by filename"),
+              (std::vector<std::vector<std::wstring>>{{L"2026_10_13_way1.t6f"},
+                                                      {L"2026_10_13_way2.t6f"},
+                                                      {L"2026_11_17_way1.t6f"},
+                                                      {L"2026_11_17_way1_wear.t6f"},
+                                                      {L"2026_11_17_way2.t6f"}}));
+    EXPECT_EQ(Rows(*database, "select filename from stw_trail order by filename"),
+              (std::vector<std::vector<std::wstring>>{{L"2026_11_17_station.r6f"}}));
+    for (const std::string& name : SampleTripNames())
     {
-        std::string name;
-        std::wstring direction;
-        std::wstring station;
-        std::wstring park;
-    };
-    const std::vector<VTrip> trips = {
-        {"main1.t6f", L"90001", L"", L""},       {"main2.t6f", L"90001", L"", L""},
-        {"main3.t6f", L"90001", L"", L""},       {"wear.t6f", L"90001", L"", L""},
-        {"station1.r6f", L"", L"123", L"Парк А"}, {"station2.r6f", L"", L"123", L"Парк А"},
-    };
-    for (const VTrip& trip : trips)
-    {
-        SCOPED_TRACE(trip.name);
-        VDataSet dataSet;
-        ASSERT_TRUE(dataSet.Open(VFileName(FromFsPath(Sample() / "trips" / trip.name)), 1));
-        EXPECT_EQ(dataSet.GetDirCode(), trip.direction);
-        EXPECT_EQ(dataSet.GetStationCode(), trip.station);
-        EXPECT_EQ(dataSet.GetWayCode(), L"1");
-        if (!trip.park.empty())
-        {
-            EXPECT_EQ(dataSet.GetPeregon(), trip.park);
-        }
+        if (name.ends_with(".r6f"))
+            continue;
+        SCOPED_TRACE(name);
+        EXPECT_EQ(Rows(*database, "select otst_count from msr_trail where filename = '" + name + "'"),
+                  (std::vector<std::vector<std::wstring>>{{std::to_wstring(StoredOversteps(Trip(name)).size())}}));
     }
-    // They enter the sample database: the trips of the way, and those of the park with their marks.
-    std::vector<VFileName> mainWays;
-    for (const char* name : {"main1.t6f", "main2.t6f", "main3.t6f", "wear.t6f"})
-        mainWays.emplace_back(FromFsPath(Sample() / "trips" / name));
-    std::vector<VFileName> stationWays;
-    for (const char* name : {"station1.r6f", "station2.r6f"})
-        stationWays.emplace_back(FromFsPath(Sample() / "trips" / name));
-    std::vector<VFileName> loaded;
-    const auto noWindow = [](unsigned, const std::wstring&, bool) { return std::make_unique<VRecordingProgress>(); };
-    EXPECT_EQ(LoadTrailsToDatabase(database, mainWays, false, false, {}, loaded, noWindow), L"");
-    EXPECT_EQ(loaded.size(), 4u);
-    EXPECT_EQ(AddStationTrails(database, stationWays, noWindow), L"");
-    EXPECT_EQ(Rows(*database, "select count(*) from msr_trail where filename like '%.t6f'"),
-              (std::vector<std::vector<std::wstring>>{{L"4"}}));
-    EXPECT_EQ(Rows(*database, "select filename from stw_trail where filename like 'station%' order by filename"),
-              (std::vector<std::vector<std::wstring>>{{L"station1.r6f"}, {L"station2.r6f"}}));
 }
 
-// Nothing that exists is replaced: a trip file of the user's keeps its bytes, and the list's
-// entries and active entry stay, the sample coming after them.
-TEST_F(SampleTest, WhatExistsStaysAndTheEntryComesAfterTheOthers)
+// Nothing of the user's is replaced: with a folder "sample" of the user's and an entry "Пример"
+// of another database, the sample goes to "sample2" as "Пример 2", after the user's entry, whole
+// and with nothing half written beside it; run again, it makes nothing.
+TEST(SampleMakingTest, NothingOfTheUsersIsReplacedAndASecondRunMakesNothing)
 {
-    std::filesystem::create_directories(Sample() / "trips");
-    WriteBytes(Sample() / "trips" / "main2.t6f", "файл пользователя");
-    WriteBytes(List(), "Database1=Рабочая;;/data/work.fdb;/data/trips\nDatabase=Рабочая;;/data/work.fdb;/data/trips\n");
-    const VSampleReport report = MakeSample(Sample(), List());
-    EXPECT_EQ(report.trips, 5);
-    EXPECT_EQ(ReadBytes(Sample() / "trips" / "main2.t6f"), "файл пользователя");
-    EXPECT_EQ(ReadBytes(List()), "Database1=Рабочая;;/data/work.fdb;/data/trips\nDatabase=Рабочая;;/data/work.fdb;"
-                                 "/data/trips\nDatabase2=" +
-                                     Entry() + "\n");
-    // An entry that names the sample's database already: no second one.
-    std::filesystem::remove(Sample() / "sample.fdb");
-    const VSampleReport again = MakeSample(Sample(), List());
-    EXPECT_TRUE(again.database);
-    EXPECT_FALSE(again.entry);
+    const VLoadedOptions options;
+    const VScratchFolder home;
+    const VSamplePlace place = PlaceIn(home.GetPath());
+    fs::create_directories(place.root / "sample");
+    WriteBytes(place.root / "sample" / "notes.txt", "записи пользователя");
+    fs::create_directories(place.databaseList.parent_path());
+    const std::string user = "Пример;;/data/work.fdb;/data/trips";
+    WriteBytes(place.databaseList, "Database1=" + user + "\nDatabase=" + user + "\n");
+
+    const VSampleReport first = MakeSample(place);
+    const fs::path folder = place.root / "sample2";
+    EXPECT_FALSE(first.existed);
+    EXPECT_EQ(first.folder, folder);
+    EXPECT_EQ(first.name, L"Пример 2");
+    EXPECT_EQ(first.trips, 6);
+    EXPECT_EQ(first.Summary(), L"Пример создан в " + FromFsPath(folder) +
+                                   L": база данных sample.fdb, поездок: 6, запись «Пример 2» в списке баз данных");
+    const std::string entry =
+        "Пример 2;;" + (folder / "sample.fdb").string() + ";" + (folder / "trips").string();
+    EXPECT_EQ(ReadBytes(place.databaseList),
+              "Database1=" + user + "\nDatabase=" + user + "\nDatabase2=" + entry + "\n");
+    EXPECT_EQ(ReadBytes(place.root / "sample" / "notes.txt"), "записи пользователя");
+    std::vector<std::string> names = {"sample.fdb"};
+    for (const std::string& name : SampleTripNames())
+        names.push_back("trips/" + name);
+    std::vector<std::string> found;
+    for (const auto& [name, bytes] : FolderBytes(folder))
+        found.push_back(name);
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(found, names);
+    // Nothing is left beside the folders.
+    std::vector<std::string> root;
+    for (const auto& item : fs::directory_iterator(place.root))
+        root.push_back(item.path().filename().string());
+    std::sort(root.begin(), root.end());
+    EXPECT_EQ(root, (std::vector<std::string>{"config", "sample", "sample2"}));
+
+    const auto files = FolderBytes(home.GetPath());
+    const VSampleReport second = MakeSample(place);
+    EXPECT_TRUE(second.existed);
+    EXPECT_EQ(second.Summary(), L"Пример уже есть в " + FromFsPath(folder) + L", ничего не создано");
+    EXPECT_EQ(FolderBytes(home.GetPath()), files);
 }
 
 // The program over a home of its own: the sample under the user's folder, the entry in the
-// configuration folder's list, one line said; run again, it makes nothing.
-TEST_F(SampleTest, TheProgramWritesIntoTheUsersFolders)
+// configuration folder's list, one line said; run again, it makes nothing; with an argument it
+// refuses.
+TEST(SampleProgramTest, TheProgramWritesIntoTheUsersFolders)
 {
-    const std::filesystem::path home = folder / "user";
-    std::filesystem::create_directories(home);
-    const std::vector<std::string> environment = {"HOME=" + home.string(), "XDG_CACHE_HOME=" + (home / ".cache").string()};
-    const std::filesystem::path sample = home / "Sledix3" / "sample";
-    EXPECT_EQ(RunProgram({ADMIN_SAMPLE_PROGRAM}, std::chrono::seconds(120), environment),
+    const VScratchFolder folder;
+    const fs::path home = folder / "user";
+    fs::create_directories(home);
+    const std::vector<std::string> environment = {"HOME=" + home.string(),
+                                                  "XDG_CACHE_HOME=" + (home / ".cache").string()};
+    const fs::path sample = home / "Sledix3" / "sample";
+    EXPECT_EQ(RunProgram({ADMIN_SAMPLE_PROGRAM}, std::chrono::seconds(300), environment),
               "Пример создан в " + sample.string() +
                   ": база данных sample.fdb, поездок: 6, запись «Пример» в списке баз данных\n");
-    const std::string entry =
-        "Пример;;" + (sample / "sample.fdb").string() + ";" + (sample / "trips").string();
+    const std::string entry = "Пример;;" + (sample / "sample.fdb").string() + ";" + (sample / "trips").string();
     EXPECT_EQ(ReadBytes(home / "Sledix3" / "config" / ".databases"), "Database1=" + entry + "\nDatabase=" + entry + "\n");
     EXPECT_EQ(RunProgram({ADMIN_SAMPLE_PROGRAM}, std::chrono::seconds(120), environment),
               "Пример уже есть в " + sample.string() + ", ничего не создано\n");

@@ -5,7 +5,7 @@
 #include "calclib/benchmarks/benchmarkfolder.h"
 #include "calclib/dataset/corruptflags.h"
 #include "calclib/parameters/parametercodes.h"
-#include "calclib/tests/fixtures/synthetictrip.h"
+#include "calclib/synthetic/synthetictrip.h"
 #include "t6flib/datafile/basedatafile.h"
 #include "t6flib/datafile/blockheader.h"
 #include "t6flib/datafile/datablock.h"

@@ -12,7 +12,7 @@
 #include "calclib/curves/curvelist.h"
 #include "calclib/dataset/dataset.h"
 #include "calclib/parameters/parametercodes.h"
-#include "calclib/tests/fixtures/synthetictrip.h"
+#include "calclib/synthetic/synthetictrip.h"
 #include "t6flib/files/filename.h"
 
 #include <benchmark/benchmark.h>

@@ -10,7 +10,7 @@
 #include "calclib/processing/functionparser.h"
 #include "calclib/processing/pointfunctions.h"
 #include "calclib/processing/windowfunctions.h"
-#include "calclib/tests/fixtures/synthetictrip.h"
+#include "calclib/synthetic/synthetictrip.h"
 #include "t6flib/files/filename.h"
 
 #include <benchmark/benchmark.h>

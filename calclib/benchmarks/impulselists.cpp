@@ -16,7 +16,7 @@
 #include "calclib/options/calcoptions.h"
 #include "calclib/parameters/parametercodes.h"
 #include "calclib/tests/fixtures/situationfixture.h"
-#include "calclib/tests/fixtures/synthetictrip.h"
+#include "calclib/synthetic/synthetictrip.h"
 
 #include <benchmark/benchmark.h>
 

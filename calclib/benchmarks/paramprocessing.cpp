@@ -12,7 +12,7 @@
 #include "calclib/parameters/parametercodes.h"
 #include "calclib/processing/pointfunctions.h"
 #include "calclib/processing/windowfunctions.h"
-#include "calclib/tests/fixtures/synthetictrip.h"
+#include "calclib/synthetic/synthetictrip.h"
 #include "t6flib/files/filename.h"
 
 #include <boost/make_shared.hpp>

@@ -8,7 +8,7 @@
 #include "calclib/dataset/dataset.h"
 #include "calclib/frames/liveparameter.h"
 #include "calclib/pipeline/positionanalyser.h"
-#include "calclib/tests/fixtures/synthetictrip.h"
+#include "calclib/synthetic/synthetictrip.h"
 #include "baselib/platform/fspath.h"
 #include "t6flib/files/filename.h"
 

@@ -15,7 +15,7 @@
 #include "calclib/options/detectoptions.h"
 #include "calclib/oversteps/impulseoverstep.h"
 #include "calclib/parameters/parametercodes.h"
-#include "calclib/tests/fixtures/synthetictrip.h"
+#include "calclib/synthetic/synthetictrip.h"
 
 #include <benchmark/benchmark.h>
 

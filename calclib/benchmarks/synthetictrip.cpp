@@ -7,7 +7,7 @@
 #include "calclib/parameters/parameter.h"
 #include "calclib/parameters/parameterregistry.h"
 #include "calclib/parameters/templateparameter.h"
-#include "calclib/tests/fixtures/synthetictrip.h"
+#include "calclib/synthetic/synthetictrip.h"
 #include "t6flib/datafile/basedatafile.h"
 
 #include <benchmark/benchmark.h>

@@ -50,7 +50,7 @@
 #include "calclib/tests/fixtures/aprinfodatabase.h"
 #include "calclib/tests/fixtures/scratchfolder.h"
 #include "calclib/tests/fixtures/storedoversteps.h"
-#include "calclib/tests/fixtures/synthetictrip.h"
+#include "calclib/synthetic/synthetictrip.h"
 #include "calclib/tests/fixtures/triploadtrip.h"
 #include "calclib/tests/norms/normoptionsfixture.h"
 #include "dblib/statements/datahandler.h"

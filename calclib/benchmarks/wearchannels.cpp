@@ -9,7 +9,7 @@
 #include "calclib/dataset/dataset.h"
 #include "calclib/options/calcoptions.h"
 #include "calclib/parameters/parametercodes.h"
-#include "calclib/tests/fixtures/synthetictrip.h"
+#include "calclib/synthetic/synthetictrip.h"
 
 #include <benchmark/benchmark.h>
 

@@ -4,7 +4,7 @@
 #include "calclib/fuzz/fuzzbodies.h"
 #include "calclib/lists/opmark.h"
 #include "calclib/parameters/parametercodes.h"
-#include "calclib/tests/fixtures/synthetictrip.h"
+#include "calclib/synthetic/synthetictrip.h"
 #include "t6flib/files/filename.h"
 #include "t6flib/fuzz/scratchfile.h"
 

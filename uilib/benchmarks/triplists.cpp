@@ -10,7 +10,7 @@
 
 #include "baselib/log/log.h"
 #include "calclib/tests/fixtures/quietprogress.h"
-#include "calclib/tests/fixtures/synthetictrip.h"
+#include "calclib/synthetic/synthetictrip.h"
 #include "t6flib/multidata/multidata.h"
 #include "uilib/tripfiles/directory.h"
 #include "uilib/tripfiles/tripfilters.h"

@@ -1,7 +1,7 @@
 #include "calclib/aprinfo/aprinfo.h"
 
 #include "baselib/core/exception.h"
-#include "calclib/tests/fixtures/synthetictrip.h"
+#include "calclib/synthetic/synthetictrip.h"
 #include "t6flib/datafile/basedatafile.h"
 #include "t6flib/datafile/datablock.h"
 #include "t6flib/multidata/multidata.h"

@@ -14,7 +14,7 @@
 #include "calclib/tests/fixtures/debuglogcapture.h"
 #include "calclib/tests/fixtures/recalculationtrip.h"
 #include "calclib/tests/fixtures/situationfixture.h"
-#include "calclib/tests/fixtures/synthetictrip.h"
+#include "calclib/synthetic/synthetictrip.h"
 #include "calclib/tests/norms/normoptionsfixture.h"
 #include "calclib/tests/pipeline/overstepgolden.h"
 #include "calclib/tests/fixtures/kmtestoverstep.h"

@@ -1,7 +1,7 @@
 #include "calclib/dataset/corruptflags.h"
 
 #include "calclib/parameters/parametercodes.h"
-#include "calclib/tests/fixtures/synthetictrip.h"
+#include "calclib/synthetic/synthetictrip.h"
 #include "t6flib/datafile/basedatafile.h"
 #include "t6flib/datafile/datablock.h"
 #include "t6flib/tests/datafile/testfolder.h"

@@ -4,7 +4,7 @@
 #include "calclib/dataset/derivedtable.h"
 #include "calclib/parameters/parametercodes.h"
 #include "calclib/parameters/parameterregistry.h"
-#include "calclib/tests/fixtures/synthetictrip.h"
+#include "calclib/synthetic/synthetictrip.h"
 #include "t6flib/coords/speeds.h"
 #include "t6flib/datafile/basedatafile.h"
 #include "t6flib/datafile/blockheader.h"

@@ -3,7 +3,7 @@
 #include "baselib/progress/progressbox.h"
 #include "calclib/parameters/parametercodes.h"
 #include "calclib/tests/fixtures/filesizelimit.h"
-#include "calclib/tests/fixtures/synthetictrip.h"
+#include "calclib/synthetic/synthetictrip.h"
 #include "t6flib/tests/datafile/testfolder.h"
 
 #include <gtest/gtest.h>

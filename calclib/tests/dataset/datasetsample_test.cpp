@@ -1,7 +1,7 @@
 #include "calclib/dataset/dataset.h"
 #include "calclib/derived/constparamchecker.h"
 #include "calclib/parameters/parametercodes.h"
-#include "calclib/tests/fixtures/synthetictrip.h"
+#include "calclib/synthetic/synthetictrip.h"
 #include "t6flib/tests/datafile/testfolder.h"
 
 #include <gtest/gtest.h>

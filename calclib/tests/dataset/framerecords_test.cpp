@@ -5,7 +5,7 @@
 #include "calclib/dataset/dataset.h"
 #include "calclib/options/detectoptions.h"
 #include "calclib/parameters/parametercodes.h"
-#include "calclib/tests/fixtures/synthetictrip.h"
+#include "calclib/synthetic/synthetictrip.h"
 #include "t6flib/tests/datafile/testfolder.h"
 
 #include <gtest/gtest.h>

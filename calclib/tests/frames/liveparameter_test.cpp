@@ -5,7 +5,7 @@
 #include "calclib/dataset/framerecords.h"
 #include "calclib/parameters/parametercodes.h"
 #include "calclib/tests/fixtures/situationfixture.h"
-#include "calclib/tests/fixtures/synthetictrip.h"
+#include "calclib/synthetic/synthetictrip.h"
 #include "t6flib/tests/datafile/testfolder.h"
 
 #include <gtest/gtest.h>

@@ -8,7 +8,7 @@
 #include "calclib/parameters/parameterregistry.h"
 #include "calclib/parameters/templateparameter.h"
 #include "calclib/tests/fixtures/legacyaprinfo.h"
-#include "calclib/tests/fixtures/synthetictrip.h"
+#include "calclib/synthetic/synthetictrip.h"
 #include "t6flib/datafile/basedatafile.h"
 #include "t6flib/files/filename.h"
 #include "t6flib/tests/datafile/testfolder.h"

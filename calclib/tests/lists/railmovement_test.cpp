@@ -4,7 +4,7 @@
 #include "calclib/dataset/dataset.h"
 #include "calclib/lists/ugon.h"
 #include "calclib/parameters/parametercodes.h"
-#include "calclib/tests/fixtures/synthetictrip.h"
+#include "calclib/synthetic/synthetictrip.h"
 #include "t6flib/tests/datafile/testfolder.h"
 
 #include <boost/make_shared.hpp>

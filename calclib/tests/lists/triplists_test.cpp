@@ -5,7 +5,7 @@
 #include "calclib/lists/spalamarker.h"
 #include "calclib/lists/ugon.h"
 #include "calclib/parameters/parametercodes.h"
-#include "calclib/tests/fixtures/synthetictrip.h"
+#include "calclib/synthetic/synthetictrip.h"
 #include "calclib/tests/lists/listfiletest.h"
 #include "t6flib/datafile/blockheader.h"
 #include "t6flib/files/filename.h"

@@ -47,6 +47,29 @@ private:
     VOption savedInstruction;
 };
 
+// The option sets count as loaded, at the values they hold (their defaults in a test process),
+// while the object lives, as a program's are once it has read its option files.
+class VLoadedOptions
+{
+public:
+    VLoadedOptions() : detectLoaded(VNormOptions::Detect().IsLoaded()), calcLoaded(VNormOptions::Calc().IsLoaded())
+    {
+        VNormOptions::Detect().SetLoaded(true);
+        VNormOptions::Calc().SetLoaded(true);
+    }
+    ~VLoadedOptions()
+    {
+        VNormOptions::Detect().SetLoaded(detectLoaded);
+        VNormOptions::Calc().SetLoaded(calcLoaded);
+    }
+    VLoadedOptions(const VLoadedOptions&) = delete;
+    VLoadedOptions& operator=(const VLoadedOptions&) = delete;
+
+private:
+    bool detectLoaded;
+    bool calcLoaded;
+};
+
 // Runs the checks in a child process whose ".debug" file holds the lines, and expects them to
 // pass there: the child runs the calling test again from its start and exits with 1 when a check
 // failed (its messages go to its standard output, which the death test does not show). The checks

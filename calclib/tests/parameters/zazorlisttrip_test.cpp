@@ -2,7 +2,7 @@
 
 #include "baselib/progress/progressbox.h"
 #include "calclib/parameters/parametercodes.h"
-#include "calclib/tests/fixtures/synthetictrip.h"
+#include "calclib/synthetic/synthetictrip.h"
 #include "calclib/tests/fixtures/zazorrecords.h"
 #include "t6flib/datafile/basedatafile.h"
 #include "t6flib/datafile/datablock.h"

@@ -5,7 +5,7 @@
 
 #include "calclib/dataset/dataset.h"
 #include "calclib/plan/planelement.h"
-#include "calclib/tests/fixtures/synthetictrip.h"
+#include "calclib/synthetic/synthetictrip.h"
 #include "t6flib/tests/datafile/testfolder.h"
 
 #include <boost/shared_ptr.hpp>

@@ -7,7 +7,7 @@
 #include "calclib/parameters/parameterregistry.h"
 #include "calclib/tests/fixtures/htmltables.h"
 #include "calclib/tests/fixtures/scratchfolder.h"
-#include "calclib/tests/fixtures/synthetictrip.h"
+#include "calclib/synthetic/synthetictrip.h"
 #include "t6flib/datafile/basedatafile.h"
 #include "t6flib/datafile/blockheader.h"
 #include "t6flib/datafile/datablock.h"

@@ -8,7 +8,7 @@
 #include "calclib/dataset/dataset.h"
 #include "calclib/lists/sideway.h"
 #include "calclib/tests/fixtures/htmltables.h"
-#include "calclib/tests/fixtures/synthetictrip.h"
+#include "calclib/synthetic/synthetictrip.h"
 #include "calclib/tests/trips/recordingfactory.h"
 #include "calclib/tripreport/reportsection.h"
 #include "t6flib/tests/datafile/testfolder.h"

@@ -1,7 +1,7 @@
 #include "grlib/paramdrawing/parameterdrawing.h"
 
 #include "calclib/tests/fixtures/measurementdatabase.h"
-#include "calclib/tests/fixtures/synthetictrip.h"
+#include "calclib/synthetic/synthetictrip.h"
 #include "grlib/tests/fixtures/drawingpicture.h"
 #include "grlib/tests/fixtures/goldenpicture.h"
 #include "grlib/tests/paramdrawing/builtdrawing.h"

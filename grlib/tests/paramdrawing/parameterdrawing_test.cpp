@@ -6,7 +6,7 @@
 #include "calclib/options/detectoptions.h"
 #include "calclib/parameters/parametercodes.h"
 #include "calclib/tests/fixtures/aprinfodatabase.h"
-#include "calclib/tests/fixtures/synthetictrip.h"
+#include "calclib/synthetic/synthetictrip.h"
 #include "dblib/connection/database.h"
 #include "dblib/statements/datahandler.h"
 #include "grlib/axes/axes.h"

@@ -10,7 +10,7 @@
 #include "calclib/parameters/parametercodes.h"
 #include "calclib/tests/fixtures/scratchfolder.h"
 #include "calclib/tests/fixtures/situationfixture.h"
-#include "calclib/tests/fixtures/synthetictrip.h"
+#include "calclib/synthetic/synthetictrip.h"
 #include "grlib/actions/action.h"
 #include "grlib/actions/setslopetype.h"
 #include "grlib/axes/axes.h"

@@ -7,7 +7,7 @@
 #include "calclib/parameters/parametercodes.h"
 #include "calclib/tests/fixtures/aprinfodatabase.h"
 #include "calclib/tests/fixtures/scratchfolder.h"
-#include "calclib/tests/fixtures/synthetictrip.h"
+#include "calclib/synthetic/synthetictrip.h"
 #include "grlib/drawing/area.h"
 #include "grlib/drawing/drawingdevice.h"
 #include "grlib/drawing/layer.h"

@@ -8,7 +8,7 @@
 #include "calclib/tests/fixtures/curvetripfixture.h"
 #include "calclib/tests/fixtures/progressrecorder.h"
 #include "calclib/tests/fixtures/scratchfolder.h"
-#include "calclib/tests/fixtures/synthetictrip.h"
+#include "calclib/synthetic/synthetictrip.h"
 #include "grlib/actions/action.h"
 #include "grlib/drawing/eventhandler.h"
 #include "grlib/elements/selectioninfo.h"

@@ -8,7 +8,7 @@
 #include "calclib/parameters/parameter.h"
 #include "calclib/parameters/parametercodes.h"
 #include "calclib/tests/fixtures/scratchfolder.h"
-#include "calclib/tests/fixtures/synthetictrip.h"
+#include "calclib/synthetic/synthetictrip.h"
 #include "t6flib/files/filename.h"
 
 #include <boost/make_shared.hpp>

@@ -1,7 +1,7 @@
 #include "uilib/tripfiles/directory.h"
 
 #include "calclib/tests/fixtures/htmltables.h"
-#include "calclib/tests/fixtures/synthetictrip.h"
+#include "calclib/synthetic/synthetictrip.h"
 #include "calclib/tests/trips/recordingfactory.h"
 #include "baselib/tests/fixtures/filerights.h"
 #include "baselib/text/strlib.h"

@@ -1,7 +1,7 @@
 #include "uilib/tripfiles/directory.h"
 
 #include "baselib/text/strlib.h"
-#include "calclib/tests/fixtures/synthetictrip.h"
+#include "calclib/synthetic/synthetictrip.h"
 #include "calclib/tests/trips/recordingfactory.h"
 #include "t6flib/multidata/multidata.h"
 #include "t6flib/tests/datafile/testfolder.h"

@@ -3,7 +3,7 @@
 
 #include "baselib/log/log.h"
 #include "calclib/parameters/parametercodes.h"
-#include "calclib/tests/fixtures/synthetictrip.h"
+#include "calclib/synthetic/synthetictrip.h"
 #include "t6flib/datafile/picture.h"
 #include "t6flib/tests/datafile/testfolder.h"
 

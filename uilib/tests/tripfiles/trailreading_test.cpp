@@ -1,7 +1,7 @@
 #include "uilib/tripfiles/trailreading.h"
 
 #include "calclib/tests/fixtures/measurementdatabase.h"
-#include "calclib/tests/fixtures/synthetictrip.h"
+#include "calclib/synthetic/synthetictrip.h"
 #include "calclib/trips/triploading.h"
 #include "baselib/text/strlib.h"
 #include "dblib/connection/database.h"

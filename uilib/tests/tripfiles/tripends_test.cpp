@@ -4,7 +4,7 @@
 
 #include "calclib/dataset/dataset.h"
 #include "calclib/tests/fixtures/measurementdatabase.h"
-#include "calclib/tests/fixtures/synthetictrip.h"
+#include "calclib/synthetic/synthetictrip.h"
 #include "calclib/trips/triploading.h"
 #include "uilib/tests/fixtures/messageboxrecorder.h"
 #include "uilib/tripfiles/filedescription.h"
