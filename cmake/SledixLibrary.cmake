@@ -13,6 +13,8 @@
 #                  PUBLIC_LIBS ...        libraries the headers expose
 #                  PRIVATE_LIBS ...       libraries only the sources use
 #                  TEST_LIBS ...          extra libraries of the tests
+#                  PRECOMPILE_HEADERS ... outside headers that nearly every unit of the folder
+#                                         includes anyway, precompiled once per target
 #                  TEST_FILTER expr       GoogleTest filter of the cases CTest lists one by one
 #                  DISPLAY_TESTS expr)    the cases that show windows on the X display: CTest runs
 #                                         them one at a time (resource lock "display"), so that
@@ -35,8 +37,35 @@ endif()
 # test program that a debugger steps through variable by variable.
 set(SLEDIX_TEST_COMPILE_OPTIONS "-O1;-g1" CACHE STRING "Compile options added to the test programs' own sources")
 
+# Precompiled headers: most of a unit's compile time is spent parsing the same outside headers (the
+# standard library, Boost, wxWidgets, GoogleTest, cairo), so the library, its test fixtures and fuzz
+# bodies and its test program each parse them once, into a precompiled header of their own. The
+# lists name only outside headers that nearly all of the folder's units include anyway; they hold
+# no macro of their own, so a unit means the same with or without them. A header of the project
+# never goes in: a change to it would rebuild the whole target. Executables of one or two units
+# (benchmarks, fuzz targets and tools, programs) are compiled without, where a precompiled header
+# costs more than it saves. Turn it off to check that every unit includes what it uses.
+option(SLEDIX_PRECOMPILE_HEADERS "Precompile the outside headers of each library and test program" ON)
+# The calculation library and those over it: the standard containers and streams and Boost's shared
+# pointers and format, which the project's base headers bring into nearly every unit.
+set(SLEDIX_CALCULATION_PRECOMPILE_HEADERS <algorithm> <deque> <functional> <locale> <map> <memory> <mutex>
+    <optional> <set> <sstream> <string> <unordered_map> <vector> <boost/format.hpp> <boost/shared_ptr.hpp>)
+# The window libraries: the core of wxWidgets that every window header brings.
+set(SLEDIX_WINDOW_PRECOMPILE_HEADERS <wx/defs.h> <wx/string.h> <wx/window.h>)
+# Every test program: GoogleTest, which brings most of the standard library with it.
+set(SLEDIX_TEST_PRECOMPILE_HEADERS <gtest/gtest.h>)
+
+function(sledix_precompile_headers target)
+  if(SLEDIX_PRECOMPILE_HEADERS AND ARGN)
+    target_precompile_headers(${target} PRIVATE ${ARGN})
+    # Clang stamps a precompiled header with its headers' times, which would refuse one that ccache
+    # hands back; ccache needs it without.
+    target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:Clang>:-Xclang$<SEMICOLON>-fno-pch-timestamp>)
+  endif()
+endfunction()
+
 function(sledix_library)
-  cmake_parse_arguments(ARG "" "NAME;TEST_FILTER;DISPLAY_TESTS" "PUBLIC_LIBS;PRIVATE_LIBS;TEST_LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "NAME;TEST_FILTER;DISPLAY_TESTS" "PUBLIC_LIBS;PRIVATE_LIBS;TEST_LIBS;PRECOMPILE_HEADERS" ${ARGN})
   set(dir ${CMAKE_CURRENT_SOURCE_DIR})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${dir}/*.cpp)
   list(FILTER sources EXCLUDE REGEX "^${dir}/(tests|benchmarks|fuzz|program|sample)/")
@@ -44,6 +73,7 @@ function(sledix_library)
     add_library(${ARG_NAME} STATIC ${sources})
     target_include_directories(${ARG_NAME} PUBLIC ${CMAKE_SOURCE_DIR})
     target_link_libraries(${ARG_NAME} PUBLIC ${ARG_PUBLIC_LIBS} PRIVATE ${ARG_PRIVATE_LIBS})
+    sledix_precompile_headers(${ARG_NAME} ${ARG_PRECOMPILE_HEADERS})
   else()
     # A library whose folder holds headers only (or nothing yet).
     add_library(${ARG_NAME} INTERFACE)
@@ -57,6 +87,7 @@ function(sledix_library)
     set(fuzz_library ${ARG_NAME}_fuzz)
     add_library(${fuzz_library} STATIC ${fuzz_sources})
     target_link_libraries(${fuzz_library} PUBLIC ${ARG_NAME})
+    sledix_precompile_headers(${fuzz_library} ${ARG_PRECOMPILE_HEADERS})
     file(GLOB fuzz_tools CONFIGURE_DEPENDS ${dir}/fuzz/tools/*.cpp)
     foreach(src ${fuzz_tools})
       get_filename_component(stem ${src} NAME_WE)
@@ -81,6 +112,7 @@ function(sledix_library)
     set(fixture_library ${ARG_NAME}_testfixtures)
     add_library(${fixture_library} STATIC ${fixture_sources})
     target_link_libraries(${fixture_library} PUBLIC ${ARG_NAME})
+    sledix_precompile_headers(${fixture_library} ${ARG_PRECOMPILE_HEADERS})
   endif()
 
   file(GLOB_RECURSE test_sources CONFIGURE_DEPENDS ${dir}/tests/*.cpp)
@@ -92,6 +124,7 @@ function(sledix_library)
     target_link_libraries(${ARG_NAME}_tests PRIVATE ${ARG_NAME} ${fixture_library} ${fuzz_library} ${ARG_TEST_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
     target_compile_definitions(${ARG_NAME}_tests PRIVATE SLEDIX_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
     target_compile_options(${ARG_NAME}_tests PRIVATE ${SLEDIX_TEST_COMPILE_OPTIONS})
+    sledix_precompile_headers(${ARG_NAME}_tests ${ARG_PRECOMPILE_HEADERS} ${SLEDIX_TEST_PRECOMPILE_HEADERS})
     # Each test program keeps the user's files of the programs (~/Sledix3, the engine's
     # configuration folder) in a home of its own inside the build, so that two checkouts tested
     # at once, and the user's own files, never meet.
