@@ -16,7 +16,8 @@
 # outside gap system, block 300), linemarks (the straight marks, block 22, in both forms),
 # profilemarks (the profile marks, block 17, in both forms),
 # curveblocks (the curve marks, blocks 15 and 154, in both forms), zerolineblock (a zero-line
-# block, types 262 to 265), jointdefects (the joint defects, block 238), jaggycsv (a CSV file
+# block, types 262 to 265), jointdefects (the joint defects, block 238), complexjoints
+# (the stored records of the complex joint assessment, block 237), jaggycsv (a CSV file
 # of short irregularities read into a kilometre record and written as its table page),
 # zazorlist (a gap list, block 113, in both forms), pprprofileanswer (a rail-profile server's
 # answer checked and its points written out), avikonanswer (a flaw-detector image server's answer
@@ -30,7 +31,7 @@
 # (the shared list of databases read and written back), peerreply (the update server's
 # latest.xml, the web service's reply and a checksum line) and triplistcache (a trip folder's
 # list cache read by the list update) of uilib; sqlwords (user SQL text split into its tokens and
-# checked for what would change the database when read) of dblib; all thirty-four by default.
+# checked for what would change the database when read) of dblib; all thirty-five by default.
 # Each starts
 # from the seeds its library's seed tool writes and from the inputs saved in
 # <library>/fuzz/corpus/<target>/, with the dictionary <library>/fuzz/dictionaries/<target>.dict
@@ -51,7 +52,7 @@ cd "$(dirname "$0")/.."
 seconds=${1:-60}
 shift || true
 targets=("$@")
-if [ ${#targets[@]} -eq 0 ]; then targets=(tripfile tripfilesave multidata history dataset aprinfoblock aprinfostore tripcopy framedecoder functionparser overstepanalysis tripblocks linemarks profilemarks curveblocks zerolineblock jointdefects jaggycsv zazorlist pprprofileanswer avikonanswer discoveryanswer jpeg12topng scalelist layout dbchartnode pngimage curvecomments sourcecall reporttemplate databaselist peerreply triplistcache sqlwords); fi
+if [ ${#targets[@]} -eq 0 ]; then targets=(tripfile tripfilesave multidata history dataset aprinfoblock aprinfostore tripcopy framedecoder functionparser overstepanalysis tripblocks linemarks profilemarks curveblocks zerolineblock jointdefects complexjoints jaggycsv zazorlist pprprofileanswer avikonanswer discoveryanswer jpeg12topng scalelist layout dbchartnode pngimage curvecomments sourcecall reporttemplate databaselist peerreply triplistcache sqlwords); fi
 build=build-fuzz
 
 # The library of each target, and what to build: the targets and their libraries' seed tools.

@@ -40,6 +40,11 @@ std::wstring ExclusionReasonText(int code);
 // a code outside 1 to 4 gives " []".
 std::wstring ExclusionCodeText(int code);
 
+// Exclusion reasons of a gap overstep excluded or included again in the joint dialog: they stand
+// until the trip is saved, when they become corrections of the stored list.
+inline constexpr wchar_t DEFERRED_EXCLUSION[] = L"DEFERRED_EXCLUSION";
+inline constexpr wchar_t DEFERRED_UNEXCLUSION[] = L"DEFERRED_UNEXCLUSION";
+
 // The identity of a stored overstep: the 64-bit FNV-1a of its description over UTF-16 code units.
 std::uint64_t OverstepIdentityHash(const std::wstring& description);
 
@@ -86,8 +91,8 @@ public:
     // The description with the correction: "<description> [kind/reason/point]", the kind and the
     // reason left out with their "/" when they have no text.
     std::wstring GetCorrectionText() const;
-    bool IsDeferredExclusion() const { return GetExclReason() == L"DEFERRED_EXCLUSION"; }
-    bool IsDeferredUnexclusion() const { return GetExclReason() == L"DEFERRED_UNEXCLUSION"; }
+    bool IsDeferredExclusion() const { return GetExclReason() == DEFERRED_EXCLUSION; }
+    bool IsDeferredUnexclusion() const { return GetExclReason() == DEFERRED_UNEXCLUSION; }
 
     // Each setter writes the members it names and nothing else.
     void SetAmount(int value) { amount = value; }

@@ -1,6 +1,7 @@
 // Writes the seed corpus of each fuzz target of the calculation library into <folder>/<target>/.
 #include "calclib/fuzz/aprinfoblockfuzz.h"
 #include "calclib/fuzz/aprinfostorefuzz.h"
+#include "calclib/fuzz/complexjointsfuzz.h"
 #include "calclib/fuzz/avikonanswerfuzz.h"
 #include "calclib/fuzz/curveblocksfuzz.h"
 #include "calclib/fuzz/datasetfuzz.h"
@@ -36,6 +37,7 @@ int main(int argc, char** argv)
                                         {"curveblocks", MakeCurveBlockSeeds},
                                         {"zerolineblock", MakeZeroLineBlockSeeds},
                                         {"jointdefects", MakeJointDefectsSeeds},
+                                        {"complexjoints", MakeComplexJointsSeeds},
                                         {"jaggycsv", MakeJaggyCsvSeeds},
                                         {"zazorlist", MakeZazorListSeeds},
                                         {"pprprofileanswer", MakePprProfileAnswerSeeds},

@@ -116,6 +116,16 @@ TEST_F(JointDefectsFileTest, RecordsRoundTripWithTheirCodesAndAMissingFrame)
     const std::string expected = Record(120, -1, 0) + Record(0xFFFFFFFF, 1, 100) + Record(5000, 1, -20) +
                                  Bytes(SIGNATURE, -1, -1, 0, 1, 0, 0, 0, 0, 0, 1, 1, 0, 0) + std::string(20, '\0');
     EXPECT_EQ(StoredBytes(BlockType()), expected);
+    VDataBlock block;
+    ASSERT_TRUE(block.Load(file, 238, true));
+    EXPECT_EQ(block.GetBlockType(), 238);
+    EXPECT_EQ(block.GetElementType(), 10);
+    EXPECT_EQ(block.GetRecordSize(), 76u);
+    EXPECT_EQ(block.GetRecordCount(), 4u);
+    EXPECT_EQ(block.GetParameterCode(), 1);
+    EXPECT_FALSE(block.IsPacked());
+    block.Clear();
+    VDataBlock::Release(file, 238);
 
     VJointDefectsList again;
     ASSERT_TRUE(again.Load(file, BlockType(), FRAMES));
