@@ -92,10 +92,19 @@ VStepOutcome RunStep(const VTripLoadingStep& step, VIBDatabase& database, const 
     std::wstring failure;
     try
     {
-        const std::wstring result = loader(shared, transaction, dataSet, tripId, progress);
-        if (result == OPERATION_CANCELED_TEXT)
-            return VStepOutcome::Cancelled;
-        failure = result;
+        // A kind whose sources are damaged keeps the rows of the earlier load whatever its loader
+        // wrote in their place.
+        VReloadSourceCheck check(database, transaction, *dataSet, GetTripStepTables(step.kind), tripId);
+        failure = check.GetFailure();
+        if (failure.empty())
+        {
+            const std::wstring result = loader(shared, transaction, dataSet, tripId, progress);
+            if (result == OPERATION_CANCELED_TEXT)
+                return VStepOutcome::Cancelled;
+            failure = result;
+        }
+        if (failure.empty() && !check.FindDamagedSource().empty())
+            failure = GetTripStepName(step.kind) + L": " + DAMAGED_SOURCE_KEPT_TEXT;
     }
     catch (...)
     {
