@@ -221,17 +221,12 @@ VReloadSourceCheck::VReloadSourceCheck(VIBDatabase& database, VIBTransaction& tr
             break;
         }
     }
-    codes = std::make_unique<VDataSetAskedCodes>(dataSet);
 }
 
-VReloadSourceCheck::~VReloadSourceCheck() = default;
-
-std::wstring VReloadSourceCheck::FindDamagedSource()
+std::wstring VReloadSourceCheck::FindDamagedSource(const VDataSetAskedCodes& codes) const
 {
-    if (!codes)
-        return std::wstring();
-    const std::set<std::int32_t> asked = codes->Get();
-    codes.reset();
+    // A copy: FileHasParameter below is asked too.
+    const std::set<std::int32_t> asked = codes.Get();
     std::wstring damage;
     // Nothing is loaded here: a load would put the file's a-priori information in place of the
     // working one, and a source the loader only asked about was not read.

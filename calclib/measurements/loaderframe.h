@@ -113,35 +113,33 @@ extern const std::wstring DAMAGED_SOURCE_KEPT_TEXT;
 
 // The reload rule, one check around every loader: a reload never puts rows read from less than
 // the file holds in place of the rows an earlier load wrote. Made before the loader runs, it asks
-// whether the trip has rows in the kind's tables and records the codes the loader asks of the
-// data set (VDataSetAskedCodes). After the loader, a source among them (a code with a block
-// type) is damaged when the file lists its block but its load failed (cut short, failing its
-// checksum or its size), or when the file does not list it and shows damage itself
-// (VDataSet::IsFileDamaged): a block beyond a cut is missing from the list. A file cut exactly
-// at the end of a block reads as a whole file with fewer blocks, and a source it lacks counts as
-// no data of that kind. Over stored rows a damaged source makes the driver keep them; on a first
-// load what there is stays written and the damage is only logged.
+// whether the trip has rows in the kind's tables. After the loader, it looks at the codes the
+// load of the trip asked of the data set so far (the driver's VDataSetAskedCodes over its
+// preparation and every kind before: a kind also reads what earlier kinds computed and the data
+// set keeps). A source among them (a code with a block type) is damaged when the file lists its
+// block but its load failed (cut short, failing its checksum or its size), or when the file does
+// not list it and shows damage itself (VDataSet::IsFileDamaged): a block beyond a cut is missing
+// from the list. A file cut exactly at the end of a block reads as a whole file with fewer
+// blocks, and a source it lacks counts as no data of that kind. Over stored rows a damaged source
+// makes the driver keep them; on a first load what there is stays written and the damage is
+// only logged.
 class VReloadSourceCheck
 {
 public:
     VReloadSourceCheck(VIBDatabase& database, VIBTransaction& transaction, VDataSet& dataSet,
                        const std::vector<std::string>& tables, std::int64_t tripId);
-    ~VReloadSourceCheck();
-    VReloadSourceCheck(const VReloadSourceCheck&) = delete;
-    VReloadSourceCheck& operator=(const VReloadSourceCheck&) = delete;
 
     // The failure text of the query for stored rows, empty when it ran.
     const std::wstring& GetFailure() const { return failure; }
-    // Called once, after the loader wrote: the data set's text for the first damaged source
-    // (logged at level 1) when the trip has stored rows of the kind, else empty (a damaged
-    // source is logged as a warning then). Ends the record.
-    std::wstring FindDamagedSource();
+    // After the loader wrote: the data set's text for the first damaged source among the codes
+    // asked (logged at level 1) when the trip has stored rows of the kind, else empty (a damaged
+    // source is logged as a warning then).
+    std::wstring FindDamagedSource(const VDataSetAskedCodes& asked) const;
 
 private:
     VDataSet& dataSet;
     bool stored = false;
     std::wstring failure;
-    std::unique_ptr<VDataSetAskedCodes> codes;
 };
 
 // Whether the frame of the coordinate (found with clamping) lies on a crossover to a side track.

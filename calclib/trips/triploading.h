@@ -6,9 +6,9 @@
 // and the side exits are committed together at the end, or not at all. Each kind runs under a
 // savepoint of its own: a loader that reports a failure or throws is rolled back to it, so its
 // tables keep the rows and counters they had before, its failure goes into the trip's error
-// report, and the load goes on with the next kind. Over rows of an earlier load, a kind whose
-// loader asked for a source that is damaged in the file (VReloadSourceCheck) is rolled back so
-// too, with the line "<kind's caption>: данные в файле повреждены, записи в базе сохранены" in
+// report, and the load goes on with the next kind. Over rows of an earlier load, a kind is rolled
+// back so too when a source that the load asked so far (the preparation, the kinds before it and
+// its own loader) is damaged in the file (VReloadSourceCheck), with the line "<kind's caption>: данные в файле повреждены, записи в базе сохранены" in
 // the report; on a first load what it wrote stays. A cancellation, a failing header, trip id or
 // a-priori step, a database failure outside a kind and a failing commit roll the whole
 // transaction back: the database is then as it was before the load, and a new trip leaves no

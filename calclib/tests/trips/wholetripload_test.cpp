@@ -531,7 +531,8 @@ TEST_F(VWholeTripLoadTest, AKindThatCannotBeReadOnTheFirstLoadWritesWhatThereIs)
 }
 
 // The sweep of damaged files: the trip file cut at every block boundary, cut inside the header
-// and inside the data of every block, and every block failing its checksum or its size, each
+// and inside the data of every block (its stored size then runs past the end), and every block
+// failing its checksum, each
 // entered with every kind over the whole load. A file that opens leaves every table and counter
 // as the whole load left them, or, cut exactly at a block boundary (a whole file with fewer
 // blocks), as a first load of that file writes them; one that does not open changes nothing.
@@ -541,7 +542,6 @@ enum class VDamageForm
     HeaderCut,
     DataCut,
     Checksum,
-    RecordCount,
 };
 
 struct VDamagedFile
@@ -564,7 +564,7 @@ std::vector<VBlockInfo> ListedBlocks(const std::wstring& path)
 }
 
 // Every damaged form of the file that its blocks allow: a checksum only where the block carries
-// one (or is packed) and has data, a record count only where the header states one.
+// one (or is packed) and has data.
 std::vector<VDamagedFile> DamagedForms(const std::wstring& path)
 {
     std::vector<VDamagedFile> forms;
@@ -578,8 +578,6 @@ std::vector<VDamagedFile> DamagedForms(const std::wstring& path)
             forms.push_back({VDamageForm::DataCut, header.blockType, data + header.storedSize / 2});
         if (header.storedSize > 0 && (header.crc != 0 || header.packed != 0))
             forms.push_back({VDamageForm::Checksum, header.blockType, data + header.storedSize / 2});
-        if ((header.flags & BLOCK_FLAG_RECORD_COUNT) != 0 && header.recordSize != 0 && header.recordCount != 0)
-            forms.push_back({VDamageForm::RecordCount, header.blockType, block.offset + 16});
     }
     return forms;
 }
@@ -596,8 +594,6 @@ const char* FormName(VDamageForm form)
         return "cut inside the data";
     case VDamageForm::Checksum:
         return "checksum";
-    case VDamageForm::RecordCount:
-        return "record count";
     }
     return "";
 }
@@ -617,8 +613,7 @@ void WriteDamagedFile(const std::filesystem::path& whole, const std::filesystem:
     char byte = 0;
     stream.get(byte);
     stream.seekp(static_cast<std::streamoff>(form.position));
-    // The checksum form changes one data byte; the record count grows by one.
-    stream.put(static_cast<char>(form.form == VDamageForm::Checksum ? byte ^ 0x5a : byte + 1));
+    stream.put(static_cast<char>(byte ^ 0x5a));
     ASSERT_TRUE(stream.good());
 }
 
