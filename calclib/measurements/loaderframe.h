@@ -113,7 +113,8 @@ extern const std::wstring DAMAGED_SOURCE_KEPT_TEXT;
 
 // The reload rule, one check around every loader: a reload never puts rows read from less than
 // the file holds in place of the rows an earlier load wrote. Made before the loader runs, it asks
-// whether the trip has rows in the kind's tables. After the loader, it looks at the codes the
+// whether the trip has rows in the kind's tables. Before the loader (over stored rows) and after
+// it, it looks at the codes the
 // load of the trip asked of the data set so far (the driver's VDataSetAskedCodes over its
 // preparation and every kind before: a kind also reads what earlier kinds computed and the data
 // set keeps). A source among them (a code with a block type) is damaged when the file lists its
@@ -131,9 +132,11 @@ public:
 
     // The failure text of the query for stored rows, empty when it ran.
     const std::wstring& GetFailure() const { return failure; }
-    // After the loader wrote: the data set's text for the first damaged source among the codes
-    // asked (logged at level 1) when the trip has stored rows of the kind, else empty (a damaged
-    // source is logged as a warning then).
+    // Whether the trip has rows in the kind's tables.
+    bool HasStoredRows() const { return stored; }
+    // The data set's text for the first damaged source among the codes asked (logged at level 1)
+    // when the trip has stored rows of the kind, else empty (a damaged source is logged as a
+    // warning then).
     std::wstring FindDamagedSource(const VDataSetAskedCodes& asked) const;
 
 private:

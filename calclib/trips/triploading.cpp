@@ -97,14 +97,17 @@ VStepOutcome RunStep(const VTripLoadingStep& step, VIBDatabase& database, const 
         // wrote in their place.
         const VReloadSourceCheck check(database, transaction, *dataSet, GetTripStepTables(step.kind), tripId);
         failure = check.GetFailure();
-        if (failure.empty())
+        // A source found damaged before the kind keeps its stored rows without running its loader.
+        bool damaged = failure.empty() && check.HasStoredRows() && !check.FindDamagedSource(asked).empty();
+        if (failure.empty() && !damaged)
         {
             const std::wstring result = loader(shared, transaction, dataSet, tripId, progress);
             if (result == OPERATION_CANCELED_TEXT)
                 return VStepOutcome::Cancelled;
             failure = result;
+            damaged = failure.empty() && !check.FindDamagedSource(asked).empty();
         }
-        if (failure.empty() && !check.FindDamagedSource(asked).empty())
+        if (damaged)
             failure = GetTripStepName(step.kind) + L": " + DAMAGED_SOURCE_KEPT_TEXT;
     }
     catch (...)

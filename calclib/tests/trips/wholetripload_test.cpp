@@ -465,7 +465,8 @@ struct VDamagedKindCase
     // The parameter whose block is damaged.
     std::int32_t code;
     VBlockDamage damage;
-    // The parameter named: the damaged one, or the list computed from it.
+    // The parameter named: the damaged one, or the list computed from it; 0 for a block that a
+    // cut removed.
     std::int32_t named;
     // The loader fails with the data set's text, which the report gives; otherwise the loader
     // writes what it read, the driver keeps the rows with the kind's line, and the log names it.
@@ -475,7 +476,8 @@ struct VDamagedKindCase
 TEST_F(VWholeTripLoadTest, AKindThatCannotBeReadAgainKeepsTheRowsOfThePreviousLoad)
 {
     const std::vector<VDamagedKindCase> cases = {
-        {"stored oversteps cut", 0, OVRS3, VBlockDamage::Cut, OVRS3, true},
+        // The blocks after the cut are missing: one of them, asked before the kind, keeps it.
+        {"stored oversteps cut", 0, OVRS3, VBlockDamage::Cut, 0, false},
         {"stored oversteps", 0, OVRS3, VBlockDamage::Checksum, OVRS3, true},
         {"short irregularities", 19, NER_SHORT_LEFT, VBlockDamage::Checksum, NER_SHORT_LEFT, false},
         {"long irregularities", 19, NER_LONG_RIGHT, VBlockDamage::Checksum, NER_LONG_RIGHT, false},
@@ -509,10 +511,11 @@ TEST_F(VWholeTripLoadTest, AKindThatCannotBeReadAgainKeepsTheRowsOfThePreviousLo
         else
         {
             EXPECT_NE(report.find(kept), std::wstring::npos) << WStringToUtf8(report);
+            const std::wstring words = c.named != 0 ? NotLoadedMessage(c.named) : L"(блок не найден в поврежденном файле)";
             bool named = false;
             for (const std::wstring& line : log.LinesOf(LOG_LEVEL_ERROR))
-                named = named || line.find(NotLoadedMessage(c.named)) != std::wstring::npos;
-            EXPECT_TRUE(named) << WStringToUtf8(NotLoadedMessage(c.named));
+                named = named || line.find(words) != std::wstring::npos;
+            EXPECT_TRUE(named) << WStringToUtf8(words);
         }
         EXPECT_EQ(TripTables(), before);
         std::size_t i = 0;
@@ -530,9 +533,8 @@ TEST_F(VWholeTripLoadTest, AKindThatCannotBeReadOnTheFirstLoadWritesWhatThereIs)
     EXPECT_EQ(db.SelectOne("select count(*) from msr_short_jag"), "0");
 }
 
-// The sweep of damaged files: the trip file cut at every block boundary, cut inside the header
-// and inside the data of every block (its stored size then runs past the end), and every block
-// failing its checksum, each
+// The sweep of damaged files: the trip file cut at every block boundary, cut inside every block
+// (its stored size then runs past the end), and every block failing its checksum, each
 // entered with every kind over the whole load. A file that opens leaves every table and counter
 // as the whole load left them, or, cut exactly at a block boundary (a whole file with fewer
 // blocks), as a first load of that file writes them; one that does not open changes nothing.
@@ -573,9 +575,12 @@ std::vector<VDamagedFile> DamagedForms(const std::wstring& path)
         const VBlockHeader& header = block.headerCopy;
         const std::uint64_t data = block.offset + BLOCK_HEADER_SIZE;
         forms.push_back({VDamageForm::BoundaryCut, header.blockType, block.offset});
-        forms.push_back({VDamageForm::HeaderCut, header.blockType, block.offset + BLOCK_HEADER_SIZE / 2});
+        // One cut inside each block: in the middle of its data, or of its header when it has
+        // none to cut; the walk treats both alike (the block is listed cut short, or not at all).
         if (header.storedSize > 1)
             forms.push_back({VDamageForm::DataCut, header.blockType, data + header.storedSize / 2});
+        else
+            forms.push_back({VDamageForm::HeaderCut, header.blockType, block.offset + BLOCK_HEADER_SIZE / 2});
         if (header.storedSize > 0 && (header.crc != 0 || header.packed != 0))
             forms.push_back({VDamageForm::Checksum, header.blockType, data + header.storedSize / 2});
     }
