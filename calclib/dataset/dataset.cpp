@@ -213,7 +213,16 @@ std::wstring VDataSet::FormatLoadError(std::int32_t code, const std::wstring& re
 bool VDataSet::FailLoad(std::int32_t code, const std::wstring& reason)
 {
     lastError = FormatLoadError(code, reason);
+    loadFailures[code] = lastError;
     return false;
+}
+
+const std::wstring* VDataSet::GetLoadFailure(std::int32_t code) const
+{
+    if (IsLoaded(code))
+        return nullptr;
+    const auto found = loadFailures.find(code);
+    return found == loadFailures.end() ? nullptr : &found->second;
 }
 
 void VDataSet::MarkChanged(std::int32_t code)
@@ -318,7 +327,53 @@ std::int32_t VDataSet::GetCarSideFactor() const
 
 // Loading
 
+void VDataSet::NoteAsked(std::int32_t code) const
+{
+    if (!asked.empty())
+        asked.back().insert(code);
+}
+
+void VDataSet::NoteAsked(const std::set<std::int32_t>& codes) const
+{
+    if (!asked.empty())
+        asked.back().insert(codes.begin(), codes.end());
+}
+
+VDataSetAskedCodes::VDataSetAskedCodes(const VDataSet& dataSet) : dataSet(dataSet), level(dataSet.asked.size())
+{
+    dataSet.asked.emplace_back();
+}
+
+VDataSetAskedCodes::~VDataSetAskedCodes()
+{
+    std::set<std::int32_t> codes = std::move(dataSet.asked.back());
+    dataSet.asked.pop_back();
+    dataSet.NoteAsked(codes);
+}
+
+const std::set<std::int32_t>& VDataSetAskedCodes::Get() const
+{
+    return dataSet.asked.at(level);
+}
+
 bool VDataSet::Load(std::int32_t code, std::uint16_t speedCategory)
+{
+    NoteAsked(code);
+    if (IsLoaded(code))
+    {
+        if (const auto found = sourcesOf.find(code); found != sourcesOf.end())
+            NoteAsked(found->second);
+        return LoadUnrecorded(code, speedCategory);
+    }
+    // What this loading asks is kept as the code's sources, so that a later Load of the loaded
+    // code still names them.
+    VDataSetAskedCodes codes(*this);
+    const bool ok = LoadUnrecorded(code, speedCategory);
+    sourcesOf[code].insert(codes.Get().begin(), codes.Get().end());
+    return ok;
+}
+
+bool VDataSet::LoadUnrecorded(std::int32_t code, std::uint16_t speedCategory)
 {
     if (!file.IsOpen())
     {
@@ -882,12 +937,14 @@ std::uint64_t VDataSet::GetFrameCount()
 
 bool VDataSet::FileHasParameter(std::int32_t code) const
 {
+    NoteAsked(code);
     const std::int32_t type = GetParameterBlockType(code);
     return file.IsOpen() && type != 0 && file.FindBlock(static_cast<std::uint32_t>(type), 0) != -1;
 }
 
 bool VDataSet::ReadBlockHeader(std::int32_t code, VDataBlock& block)
 {
+    NoteAsked(code);
     const std::int32_t type = GetParameterBlockType(code);
     if (!file.IsOpen() || type == 0)
         return false;

@@ -158,6 +158,8 @@ public:
     }
     // Sets the last error text as a load failure of the code.
     bool FailLoad(std::int32_t code, const std::wstring& reason);
+    // The text of the last failed load of a code that is not loaded now; null when it never failed.
+    const std::wstring* GetLoadFailure(std::int32_t code) const;
     void SetLastError(const std::wstring& text) { lastError = text; }
 
     // Unloading: the codes dropped (ALL_CODES drops everything), so that their next Load reads
@@ -224,6 +226,12 @@ public:
     std::int64_t GetBlockRecordCount(std::int32_t code);
     // Whether the block of the code's type can be loaded from the open file; it is not decoded.
     bool HasLoadableBlock(std::int32_t code);
+    // Whether the trip file shows damage (VBaseDataFile::IsDamaged): a block cut short or bytes
+    // of no block, so that blocks it held may be missing from the list.
+    bool IsFileDamaged() const { return file.IsOpen() && file.IsDamaged(); }
+
+    // The codes asked of the data set: see VDataSetAskedCodes.
+    friend class VDataSetAskedCodes;
     // The modification time of the code's block, its creation time when that is empty, else
     // the creation time of the trip file; an empty time when the code has no block or its block
     // cannot be read.
@@ -881,8 +889,40 @@ private:
     std::uint64_t loadGeneration = 0;
     std::set<std::int32_t> changed;
     std::wstring lastError;
+    // The codes asked at each open level: the records of VDataSetAskedCodes and the loads in progress.
+    mutable std::vector<std::set<std::int32_t>> asked;
+    // The text of the last failure of each code whose load failed.
+    std::map<std::int32_t, std::wstring> loadFailures;
+    // The codes each code's loading asked.
+    std::map<std::int32_t, std::set<std::int32_t>> sourcesOf;
+    // Load without entering the code's sources.
+    bool LoadUnrecorded(std::int32_t code, std::uint16_t speed);
+    // Enters a code asked into the innermost open level.
+    void NoteAsked(std::int32_t code) const;
+    // Enters codes asked into the innermost open level, and into the records outside it when it closes.
+    void NoteAsked(const std::set<std::int32_t>& codes) const;
     // The maker of the frame records, made by the first MakeFrame.
     std::shared_ptr<VFrameRecords> frameRecords;
+};
+
+// The codes a piece of work asked of the data set: while a record is open, every code given to
+// Load, FileHasParameter, GetBlockRecordCount or HasLoadableBlock, and for each code Load was
+// given, every code its loading asked in turn, also when it was loaded before the record began
+// (the data set keeps the sources of a loaded code while it lives). Records nest and end in the
+// reverse order of their start; the codes of an inner record count in the outer one too.
+class VDataSetAskedCodes
+{
+public:
+    explicit VDataSetAskedCodes(const VDataSet& dataSet);
+    ~VDataSetAskedCodes();
+    VDataSetAskedCodes(const VDataSetAskedCodes&) = delete;
+    VDataSetAskedCodes& operator=(const VDataSetAskedCodes&) = delete;
+    // The codes asked since the record began.
+    const std::set<std::int32_t>& Get() const;
+
+private:
+    const VDataSet& dataSet;
+    std::size_t level;
 };
 
 // A new empty data set: every member parameter built, no file opened.

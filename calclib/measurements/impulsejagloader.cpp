@@ -4,7 +4,6 @@
 #include "calclib/dataset/dataset.h"
 #include "calclib/measurements/loaderframe.h"
 #include "calclib/measurements/sqlrowbuilder.h"
-#include "calclib/oversteps/impulseoverstep.h"
 #include "calclib/oversteps/oversteplist.h"
 #include "calclib/parameters/parametercodes.h"
 #include "calclib/statistics/railjaggy.h"
@@ -102,17 +101,6 @@ private:
     std::optional<std::int32_t> rightSide;
 };
 
-// The channels of both rails on the three bases that the impulse lists and the kilometre records
-// are computed from, as the options choose them.
-std::vector<std::int32_t> SourceChannels()
-{
-    std::vector<std::int32_t> codes;
-    for (std::int32_t base : {2, 7, 15})
-        for (std::int32_t side : {-1, 1})
-            codes.push_back(GetImpulseSourceCode(base, side));
-    return codes;
-}
-
 std::wstring WriteKilometre(VIBDatabase& database, VIBTransaction& transaction, std::int64_t trailId,
                             const VRailJaggyKm& record)
 {
@@ -143,10 +131,6 @@ std::wstring AddImpulseJag(std::shared_ptr<VIBDatabase> database, VIBTransaction
 {
     VLoaderProgress progress(progressBox);
     progress.Start(L"Очистка таблиц импульсных неровностей");
-    if (std::wstring failure = RefuseUnreadableReload(*database, transaction, *dataSet, {IMPULSE_TABLE, KM_TABLE},
-                                                      trailId, SourceChannels());
-        !failure.empty())
-        return failure;
     for (const char* table : {IMPULSE_TABLE, KM_TABLE})
         if (std::wstring failure = ClearTripRows(*database, transaction, table, trailId); !failure.empty())
             return failure;

@@ -23,9 +23,8 @@ class VProgressBox;
 // one bulk insert, then a row per kilometre record. A side or class that a kilometre record holds
 // nothing of is written as 0. The kind keeps no counters in msr_trail, and it cannot be stopped.
 //
-// The result is the empty text on success or the failure text of a statement; over rows of an
-// earlier load, the data set's text when a source channel the file holds cannot be read, so that
-// the driver keeps them (RefuseUnreadableReload). A value above 1E30 in magnitude throws, as the
-// row builder does.
+// The result is the empty text on success or the failure text of a statement. A value above 1E30
+// in magnitude throws, as the row builder does. A reload from a damaged file is the driver's
+// check (VReloadSourceCheck).
 std::wstring AddImpulseJag(std::shared_ptr<VIBDatabase> database, VIBTransaction& transaction,
                            boost::shared_ptr<VDataSet> dataSet, std::int64_t trailId, VProgressBox* progress);

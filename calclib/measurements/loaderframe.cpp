@@ -7,12 +7,14 @@
 #include "baselib/time/timelib.h"
 #include "calclib/dataset/dataset.h"
 #include "calclib/parameters/parametercodes.h"
+#include "calclib/parameters/parameterregistry.h"
 #include "dblib/statements/statement.h"
 
 const std::wstring MEASUREMENTS_ROLLBACK_TEXT = L"Откат измерений";
 const std::wstring OPERATION_INTERRUPTED_TEXT = L"Операция прервана";
 const std::wstring UNKNOWN_EXCEPTION_TEXT = L"Неизвестное исключение";
 const std::wstring LOADER_TEXT_SEPARATOR = L"\n\n";
+const std::wstring DAMAGED_SOURCE_KEPT_TEXT = L"данные в файле повреждены, записи в базе сохранены";
 
 namespace
 {
@@ -201,31 +203,59 @@ std::wstring RefreshCounters(VIBDatabase& database, VIBTransaction& transaction,
                                   std::to_string(tripId) + ";");
 }
 
-std::wstring RefuseUnreadableReload(VIBDatabase& database, VIBTransaction& transaction, VDataSet& dataSet,
-                                    const std::vector<std::string>& tables, std::int64_t tripId,
-                                    const std::vector<std::int32_t>& sources)
+VReloadSourceCheck::VReloadSourceCheck(VIBDatabase& database, VIBTransaction& transaction, VDataSet& dataSet,
+                                       const std::vector<std::string>& tables, std::int64_t tripId)
+    : dataSet(dataSet)
 {
-    std::wstring unreadable;
-    for (std::int32_t code : sources)
-        if (dataSet.FileHasParameter(code) && !dataSet.IsLoaded(code) && !dataSet.Load(code))
-        {
-            unreadable = dataSet.GetLastError();
-            break;
-        }
-    if (unreadable.empty())
-        return std::wstring();
     for (const std::string& table : tables)
     {
         VIBDataHandlerParameter rows;
         const std::string sql =
             "select first 1 1 from " + table + " where msr_trail_id = " + std::to_string(tripId) + ";";
-        if (std::wstring failure = RunLoaderQuery(database, transaction, sql, {}, rows); !failure.empty())
-            return failure;
+        failure = RunLoaderQuery(database, transaction, sql, {}, rows);
+        if (!failure.empty())
+            return;
         if (rows.GetRowCount() > 0)
-            return LogLoaderFailure(unreadable);
+        {
+            stored = true;
+            break;
+        }
     }
-    VLogStream(LOG_LEVEL_WARN) << unreadable;
-    return std::wstring();
+}
+
+std::wstring VReloadSourceCheck::FindDamagedSource(const VDataSetAskedCodes& codes) const
+{
+    // A copy: FileHasParameter below is asked too.
+    const std::set<std::int32_t> asked = codes.Get();
+    std::wstring damage;
+    // Nothing is loaded here: a load would put the file's a-priori information in place of the
+    // working one, and a source the loader only asked about was not read.
+    for (std::int32_t code : asked)
+    {
+        if (GetParameterBlockType(code) == 0 || dataSet.IsLoaded(code))
+            continue;
+        if (dataSet.FileHasParameter(code))
+        {
+            if (const std::wstring* failure = dataSet.GetLoadFailure(code))
+            {
+                damage = *failure;
+                break;
+            }
+        }
+        else if (dataSet.IsFileDamaged())
+        {
+            damage = VDataSet::FormatLoadError(code, L"блок не найден в поврежденном файле");
+            break;
+        }
+    }
+    if (damage.empty())
+        return damage;
+    if (!stored)
+    {
+        VLogStream(LOG_LEVEL_WARN) << damage;
+        return std::wstring();
+    }
+    return LogLoaderFailure(damage);
 }
 
 bool IsOnLoadedCrossover(VDataSet& dataSet, double coordinate)

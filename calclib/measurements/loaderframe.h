@@ -30,6 +30,7 @@
 #include <vector>
 
 class VDataSet;
+class VDataSetAskedCodes;
 class VException;
 class VIBStatement;
 class VProgressBox;
@@ -106,16 +107,43 @@ std::wstring RefreshCounters(VIBDatabase& database, VIBTransaction& transaction,
                              const std::string& countSql, std::int64_t tripId,
                              const std::string& furtherAssignments = std::string());
 
-// A kind whose data the trip file holds but cannot read (a block cut short or failing its
-// checksum): a first load writes what there is, a list that cannot be loaded giving no rows and
-// no message; over rows of the kind that an earlier load wrote, the kind fails with the data
-// set's text for the first such source ("Не загружен параметр: ..."), so that the driver keeps
-// them rather than put fewer in their place. Sources are the measured codes the kind's lists
-// come from; one the file does not hold counts as readable. Called before the kind's tables are
-// cleared. The empty text, that failure, or the failure of the query for earlier rows.
-std::wstring RefuseUnreadableReload(VIBDatabase& database, VIBTransaction& transaction, VDataSet& dataSet,
-                                    const std::vector<std::string>& tables, std::int64_t tripId,
-                                    const std::vector<std::int32_t>& sources);
+// The words of a kind that keeps its rows because its data in the file are damaged, after the
+// kind's name and ": ": "данные в файле повреждены, записи в базе сохранены".
+extern const std::wstring DAMAGED_SOURCE_KEPT_TEXT;
+
+// The reload rule, one check around every loader: a reload never puts rows read from less than
+// the file holds in place of the rows an earlier load wrote. Made before the loader runs, it asks
+// whether the trip has rows in the kind's tables. Before the loader (over stored rows) and after
+// it, it looks at the codes the
+// load of the trip asked of the data set so far (the driver's VDataSetAskedCodes over its
+// preparation and every kind before: a kind also reads what earlier kinds computed and the data
+// set keeps). A source among them (a code with a block type) is damaged when the file lists its
+// block but its load failed (cut short, failing its checksum or its size), or when the file does
+// not list it and shows damage itself (VDataSet::IsFileDamaged): a block beyond a cut is missing
+// from the list. A file cut exactly at the end of a block reads as a whole file with fewer
+// blocks, and a source it lacks counts as no data of that kind. Over stored rows a damaged source
+// makes the driver keep them; on a first load what there is stays written and the damage is
+// only logged.
+class VReloadSourceCheck
+{
+public:
+    VReloadSourceCheck(VIBDatabase& database, VIBTransaction& transaction, VDataSet& dataSet,
+                       const std::vector<std::string>& tables, std::int64_t tripId);
+
+    // The failure text of the query for stored rows, empty when it ran.
+    const std::wstring& GetFailure() const { return failure; }
+    // Whether the trip has rows in the kind's tables.
+    bool HasStoredRows() const { return stored; }
+    // The data set's text for the first damaged source among the codes asked (logged at level 1)
+    // when the trip has stored rows of the kind, else empty (a damaged source is logged as a
+    // warning then).
+    std::wstring FindDamagedSource(const VDataSetAskedCodes& asked) const;
+
+private:
+    VDataSet& dataSet;
+    bool stored = false;
+    std::wstring failure;
+};
 
 // Whether the frame of the coordinate (found with clamping) lies on a crossover to a side track.
 // Tested only when the data set's coordinates and side-track list are loaded: false otherwise,

@@ -160,11 +160,6 @@ private:
     VIBStatement insert;
 };
 
-// The measured wear channels the pickets' columns come from.
-const std::vector<std::int32_t> WEAR_CHANNELS = {
-    WEAR_LEFT,         WEAR_RIGHT,         UNI_WEAR_SENSOR,  PPR_WIDTH,         PPR_IZN_LEFT,     PPR_IZN_RIGHT,
-    PPR_IZN_INT_LEFT,  PPR_IZN_INT_RIGHT,  PPR_IZN_EXT_LEFT, PPR_IZN_EXT_RIGHT, PPR_IZN_VERT_LEFT, PPR_IZN_VERT_RIGHT};
-
 } // namespace
 
 std::wstring AddWearPicket(std::shared_ptr<VIBDatabase> database, VIBTransaction& transaction,
@@ -172,9 +167,6 @@ std::wstring AddWearPicket(std::shared_ptr<VIBDatabase> database, VIBTransaction
 {
     VLoaderProgress progress(progressBox);
     progress.Start(L"Очистка таблицы попикетных износов");
-    if (std::wstring failure = RefuseUnreadableReload(*database, transaction, *dataSet, {TABLE}, trailId, WEAR_CHANNELS);
-        !failure.empty())
-        return failure;
     if (std::wstring failure = ClearTripRows(*database, transaction, TABLE, trailId); !failure.empty())
         return failure;
 

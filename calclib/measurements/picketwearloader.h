@@ -24,8 +24,7 @@ class VProgressBox;
 //
 // The result is the empty text on success, the summary's text when the a-priori information or
 // the coordinate is missing (nothing is written then), OPERATION_CANCELED_TEXT on a stop request
-// (asked before every picket), or the failure text of a statement; over rows of an earlier load,
-// the data set's text when a wear channel the file holds cannot be read, so that the driver keeps
-// them (RefuseUnreadableReload). A value above 1E30 in magnitude throws, as the row builder does.
+// (asked before every picket), or the failure text of a statement. A value above 1E30 in
+// magnitude throws, as the row builder does.
 std::wstring AddWearPicket(std::shared_ptr<VIBDatabase> database, VIBTransaction& transaction,
                            boost::shared_ptr<VDataSet> dataSet, std::int64_t trailId, VProgressBox* progress);

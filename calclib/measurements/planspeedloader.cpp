@@ -319,11 +319,6 @@ std::wstring AddPlanSpeedEstimation(std::shared_ptr<VIBDatabase> database, VIBTr
     progress.Range(0);
     progress.Position(0);
     progress.Update();
-    // The curves of each variant are evaluated on the trip's marked curves.
-    if (std::wstring failure =
-            RefuseUnreadableReload(*database, transaction, *dataSet, {SECTIONS_TABLE}, tripId, {CURVE_MARKS});
-        !failure.empty())
-        return failure;
     if (std::wstring failure = ClearTripRows(*database, transaction, SECTIONS_TABLE, tripId); !failure.empty())
         return failure;
     // This kind's reset has a text of its own ("where id = "), unlike the frame's.

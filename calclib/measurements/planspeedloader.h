@@ -29,8 +29,7 @@ class VProgressBox;
 //
 // The result is the empty text on success, else the failure text (logged at level 1): a
 // statement's text with the server's reason, the data set's reason for a parameter that does not
-// load or, over rows of an earlier load, for curve marks the file holds but that cannot be read
-// (RefuseUnreadableReload), the curve writer's text, or one of "Список план.скоростей пуст", "Список планируемых
+// load, the curve writer's text, or one of "Список план.скоростей пуст", "Список планируемых
 // скоростей не соответствует существующей априорной информации", "Участок план.скоростей не
 // пересекается с поездкой". The transaction is never rolled back here: the driver rolls the kind
 // back to its savepoint.

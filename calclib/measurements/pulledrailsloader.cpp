@@ -59,10 +59,6 @@ std::wstring AddPulledRails(std::shared_ptr<VIBDatabase> database, VIBTransactio
 {
     VLoaderProgress progress(progressBox);
     progress.Start(L"Очистка таблицы отжатия рельсов");
-    if (std::wstring failure =
-            RefuseUnreadableReload(*database, transaction, *dataSet, {PULLED_TABLE}, trailId, {WIDTH_FRONT, WIDTH_BACK});
-        !failure.empty())
-        return failure;
     if (std::wstring failure = ClearTripRows(*database, transaction, PULLED_TABLE, trailId); !failure.empty())
         return failure;
     if (std::wstring failure = ResetCounters(*database, transaction, "pulled", trailId); !failure.empty())

@@ -24,9 +24,8 @@ class VProgressBox;
 // stopped.
 //
 // The result is the empty text on success, the data set's text (logged) when the curve marks the
-// file holds or the oversteps cannot be loaded, or, over rows of an earlier load, when a gauge
-// the file holds cannot be read (RefuseUnreadableReload), so that the driver keeps the rows of the
-// previous load, or the failure text of a statement. A file without curve marks has nothing to evaluate:
+// file holds or the oversteps cannot be loaded, so that the driver keeps the rows of the previous
+// load, or the failure text of a statement. A file without curve marks has nothing to evaluate:
 // a warning, the empty text and no counter date. A value above 1E30 in magnitude throws, as the
 // row builder does.
 std::wstring AddPulledRails(std::shared_ptr<VIBDatabase> database, VIBTransaction& transaction,

@@ -118,11 +118,6 @@ std::wstring AddRailLengths(std::shared_ptr<VIBDatabase> database, VIBTransactio
     progress.Update();
     // The rails lie between the gaps of the chosen source; the distance counter and the rail
     // temperatures fill their ends.
-    if (std::wstring failure = RefuseUnreadableReload(
-            *database, transaction, *dataSet, {TABLE}, trailId,
-            {dataSet->GetZazorSourceCode(-1), dataSet->GetZazorSourceCode(1), DPP, TEMP_LEFT, TEMP_RIGHT});
-        !failure.empty())
-        return failure;
     if (std::wstring failure = ClearTripRows(*database, transaction, TABLE, trailId); !failure.empty())
         return failure;
     progress.Show(L"Загрузка длин рельсов");

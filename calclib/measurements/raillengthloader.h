@@ -25,8 +25,6 @@ class VProgressBox;
 // Missing rail temperatures are warnings. When the trip file holds the reported rail lengths
 // of a thread but they or the thread's rails cannot be computed, the loader ends with the data
 // set's text, so that the kind's previous rows stay; a trip without them only clears the rows.
-// So it ends too, over rows of an earlier load, when the gaps of the chosen source, the distance
-// counter or a rail temperature that the file holds cannot be read (RefuseUnreadableReload).
 // The result is the empty text on success or the failure text of a statement.
 std::wstring AddRailLengths(std::shared_ptr<VIBDatabase> database, VIBTransaction& transaction,
                             boost::shared_ptr<VDataSet> dataSet, std::int64_t trailId, VProgressBox* progress);

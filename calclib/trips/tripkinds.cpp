@@ -228,6 +228,24 @@ const std::vector<VTripLoadingStep>& GetTripLoadingSteps()
     return Steps();
 }
 
+std::vector<std::string> GetTripStepTables(int kind)
+{
+    if (kind == TRIP_SIDE_EXITS_STEP)
+        return {"msr_exit_side_railway"};
+    if (kind < 0 || kind >= TRIP_DATA_KIND_COUNT)
+        return {};
+    return KINDS[kind].deletedTables;
+}
+
+std::wstring GetTripStepName(int kind)
+{
+    if (kind == TRIP_SIDE_EXITS_STEP)
+        return L"Съезды на боковые пути";
+    if (kind < 0 || kind >= TRIP_DATA_KIND_COUNT)
+        return L"???";
+    return KINDS[kind].caption;
+}
+
 VIBField TripFileNameCell(const std::wstring& fileName)
 {
     return VIBField::FromText(ToWin1251Text(fileName));

@@ -89,6 +89,12 @@ std::vector<VTripCounterPair> GetTripCounterPairs(int kind);
 
 // The 22 steps in the driver's order; kind 8 has none.
 const std::vector<VTripLoadingStep>& GetTripLoadingSteps();
+// The tables whose rows of the trip tell that an earlier load wrote the step's kind: the tables
+// the partial deletion removes, msr_exit_side_railway for the side exits.
+std::vector<std::string> GetTripStepTables(int kind);
+// The step's kind as the driver's report names it: the kind's caption in the data dialog,
+// "Съезды на боковые пути" for the side exits.
+std::wstring GetTripStepName(int kind);
 // The words after a step's error prefix in the report of a chosen kind that no loader writes yet.
 extern const std::wstring TRIP_LOADER_MISSING_TEXT; // "занесение этих данных в базу не поддерживается"
 

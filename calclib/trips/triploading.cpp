@@ -76,7 +76,8 @@ enum class VStepOutcome
 // back to it and goes into the report; a failure of the savepoint statements themselves throws.
 VStepOutcome RunStep(const VTripLoadingStep& step, VIBDatabase& database, const std::shared_ptr<VIBDatabase>& shared,
                      VIBTransaction& transaction, const boost::shared_ptr<VDataSet>& dataSet, std::int64_t tripId,
-                     VProgressBox* progress, const std::wstring& fileName, std::wstring& report)
+                     VProgressBox* progress, const std::wstring& fileName, const VDataSetAskedCodes& asked,
+                     std::wstring& report)
 {
     VLogStream(LOG_LEVEL_DEBUG) << step.logText << fileName;
     const VMeasurementLoader loader = GetTripLoader(step.kind);
@@ -96,10 +97,22 @@ VStepOutcome RunStep(const VTripLoadingStep& step, VIBDatabase& database, const 
     std::wstring failure;
     try
     {
-        const std::wstring result = loader(shared, transaction, dataSet, tripId, progress);
-        if (result == OPERATION_CANCELED_TEXT)
-            return VStepOutcome::Cancelled;
-        failure = result;
+        // A kind whose sources are damaged keeps the rows of the earlier load whatever its loader
+        // wrote in their place.
+        const VReloadSourceCheck check(database, transaction, *dataSet, GetTripStepTables(step.kind), tripId);
+        failure = check.GetFailure();
+        // A source found damaged before the kind keeps its stored rows without running its loader.
+        bool damaged = failure.empty() && check.HasStoredRows() && !check.FindDamagedSource(asked).empty();
+        if (failure.empty() && !damaged)
+        {
+            const std::wstring result = loader(shared, transaction, dataSet, tripId, progress);
+            if (result == OPERATION_CANCELED_TEXT)
+                return VStepOutcome::Cancelled;
+            failure = result;
+            damaged = failure.empty() && !check.FindDamagedSource(asked).empty();
+        }
+        if (damaged)
+            failure = GetTripStepName(step.kind) + L": " + DAMAGED_SOURCE_KEPT_TEXT;
     }
     catch (...)
     {
@@ -146,6 +159,9 @@ std::wstring LoadTrailToDatabase(std::shared_ptr<VIBDatabase> database, const VF
         VLogStream(LOG_LEVEL_ERROR) << dataSet->GetLastError();
         return dataSet->GetLastError();
     }
+    // What the load asks of the file, from the coordinate on: a kind keeps its stored rows when
+    // a source of it, or of the preparation and the kinds before it, is damaged.
+    const VDataSetAskedCodes asked(*dataSet);
     // Every row of the trip, its header row first, is placed by the coordinate: without it
     // nothing is written.
     if (!dataSet->Load(ABS_COORD))
@@ -198,7 +214,7 @@ std::wstring LoadTrailToDatabase(std::shared_ptr<VIBDatabase> database, const VF
     {
         if (step.kind == TRIP_SIDE_EXITS_STEP || kinds.count(step.kind) != 0)
         {
-            if (RunStep(step, *database, database, transaction.Get(), dataSet, tripId, progress, name, report) ==
+            if (RunStep(step, *database, database, transaction.Get(), dataSet, tripId, progress, name, asked, report) ==
                 VStepOutcome::Cancelled)
             {
                 ShowStep(progress, MEASUREMENTS_ROLLBACK_TEXT);

@@ -6,7 +6,10 @@
 // and the side exits are committed together at the end, or not at all. Each kind runs under a
 // savepoint of its own: a loader that reports a failure or throws is rolled back to it, so its
 // tables keep the rows and counters they had before, its failure goes into the trip's error
-// report, and the load goes on with the next kind. A cancellation, a failing header, trip id or
+// report, and the load goes on with the next kind. Over rows of an earlier load, a kind is rolled
+// back so too when a source that the load asked so far (the preparation, the kinds before it and
+// its own loader) is damaged in the file (VReloadSourceCheck), with the line "<kind's caption>: данные в файле повреждены, записи в базе сохранены" in
+// the report; on a first load what it wrote stays. A cancellation, a failing header, trip id or
 // a-priori step, a database failure outside a kind and a failing commit roll the whole
 // transaction back: the database is then as it was before the load, and a new trip leaves no
 // row. A file counts as entered only when its transaction committed.
@@ -32,7 +35,8 @@ class VProgressBox;
 //
 // Returns the empty text when everything was written, or the trip's error report: for each kind
 // that failed its loader's text, or the step's error prefix and the failure's words, or the
-// prefix and TRIP_LOADER_MISSING_TEXT for a chosen kind that has no loader yet, each followed by
+// prefix and TRIP_LOADER_MISSING_TEXT for a chosen kind that has no loader yet, or the line of a
+// kind that kept its rows because its data in the file are damaged, each followed by
 // "\n\n"; loaded is then true. When the trip is not written (the file does not open, its
 // coordinate does not load, the header, trip id or a-priori information fails, the commit fails)
 // the reason is returned and loaded stays false. A stop request returns the step's cancellation result (the cancellation marker

@@ -460,6 +460,18 @@ bool VBaseDataFile::IsWholeBlock(std::uint64_t n) const
     return BlockEnd(n) <= limit;
 }
 
+bool VBaseDataFile::IsDamaged() const
+{
+    std::uint64_t expected = FILE_HEADER_SIZE;
+    for (std::uint64_t n = 0; n < blocks.size(); ++n)
+    {
+        if (blocks[n].offset != expected)
+            return true;
+        expected = BlockEnd(n);
+    }
+    return expected != file.GetSize();
+}
+
 std::uint64_t VBaseDataFile::TailPosition() const
 {
     // A block cut short keeps its place at the end: a block written after it could lie within

@@ -96,6 +96,11 @@ public:
     // the block before, and its header and stored size of data lie in the file and end at or
     // before the next listed block. False when n is out of range.
     bool IsWholeBlock(std::uint64_t n) const;
+    // Whether the file is other than its blocks laid back to back: a listed block is not whole,
+    // bytes of no block lie between or after them (a file cut inside a block or its header), or
+    // the walk had to search for a header. A file cut exactly at the end of a block shows none of
+    // this: it reads as a whole file with fewer blocks.
+    bool IsDamaged() const;
 
     // Rebuilds the block list from the file; false when a part of the file cannot be read.
     bool InitBlockList();

@@ -442,6 +442,27 @@ TEST_F(DataSetTest, ChannelOfAnotherLengthThanTheCoordinateIsRefused)
     }
 }
 
+// A record names the codes asked and those their loading asked in turn, also for a derived code
+// loaded before the record began; an inner record's codes count in the outer one.
+TEST_F(DataSetTest, AskedCodesNameTheSourcesOfDerivedCodesLoadedBefore)
+{
+    auto dataSet = OpenTrip(WriteTypical());
+    ASSERT_TRUE(dataSet->Load(MID_WIDTH));
+    {
+        const VDataSetAskedCodes outer(*dataSet);
+        {
+            const VDataSetAskedCodes inner(*dataSet);
+            ASSERT_TRUE(dataSet->Load(MID_WIDTH));
+            // The gauge is read with the trip's corrupt flags.
+            EXPECT_EQ(inner.Get(), (std::set<std::int32_t>{ABS_COORD, CORRUPT, WIDTH, MID_WIDTH}));
+        }
+        EXPECT_FALSE(dataSet->FileHasParameter(GPS_LATITUDE));
+        EXPECT_EQ(outer.Get(), (std::set<std::int32_t>{ABS_COORD, CORRUPT, WIDTH, MID_WIDTH, GPS_LATITUDE}));
+    }
+    const VDataSetAskedCodes after(*dataSet);
+    EXPECT_TRUE(after.Get().empty());
+}
+
 TEST_F(DataSetTest, DerivedCodesLoadTheirInputsThenFailUntilTheirClassExists)
 {
     const VSyntheticTrip trip = WriteTypical();

@@ -10,15 +10,19 @@
 #include "calclib/measurements/pprloader.h"
 #include "calclib/parameters/parametercodes.h"
 #include "calclib/parameters/parameterregistry.h"
+#include "calclib/tests/fixtures/debuglogcapture.h"
 #include "calclib/tests/measurements/kindloadtest.h"
 #include "calclib/tests/measurements/measurementloadtest.h"
 #include "calclib/tests/trips/recordingfactory.h"
 #include "calclib/trips/tripdeletion.h"
 #include "calclib/trips/triploading.h"
+#include "t6flib/datafile/basedatafile.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iostream>
 #include <map>
 #include <memory>
 #include <set>
@@ -452,8 +456,8 @@ TEST_F(VWholeTripLoadTest, FailuresLeaveTheRowsOfThePreviousLoad)
 }
 
 // A trip that is in the database entered again from a file in which the data of one kind cannot
-// be read: the kind keeps the rows and counters of the earlier load, and the report names the
-// parameter that did not load.
+// be read: the kind keeps the rows and counters of the earlier load, the report says so in the
+// kind's line, and the log names the parameter that did not load.
 struct VDamagedKindCase
 {
     const char* name;
@@ -461,26 +465,31 @@ struct VDamagedKindCase
     // The parameter whose block is damaged.
     std::int32_t code;
     VBlockDamage damage;
-    // The parameter the report names: the damaged one, or the list computed from it.
+    // The parameter named: the damaged one, or the list computed from it; 0 for a block that a
+    // cut removed.
     std::int32_t named;
+    // The loader fails with the data set's text, which the report gives; otherwise the loader
+    // writes what it read, the driver keeps the rows with the kind's line, and the log names it.
+    bool loaderFails;
 };
 
 TEST_F(VWholeTripLoadTest, AKindThatCannotBeReadAgainKeepsTheRowsOfThePreviousLoad)
 {
     const std::vector<VDamagedKindCase> cases = {
-        {"stored oversteps cut", 0, OVRS3, VBlockDamage::Cut, OVRS3},
-        {"stored oversteps", 0, OVRS3, VBlockDamage::Checksum, OVRS3},
-        {"short irregularities", 19, NER_SHORT_LEFT, VBlockDamage::Checksum, NER_SHORT_LEFT},
-        {"long irregularities", 19, NER_LONG_RIGHT, VBlockDamage::Checksum, NER_LONG_RIGHT},
-        {"profile marks", 9, PROF_MARKS, VBlockDamage::Checksum, PROF_MARKS},
-        {"gradient of the slopes", 7, GRADIENT, VBlockDamage::Checksum, GRADIENT},
-        {"gradient of the profile irregularities", 10, GRADIENT, VBlockDamage::Checksum, JAGGY_PROFILE},
-        {"rail-profile wear", 16, PPR_IZN_VERT_LEFT, VBlockDamage::Checksum, PPR_IZN_VERT_LEFT},
-        {"front gauge", 11, WIDTH_FRONT, VBlockDamage::Checksum, WIDTH_FRONT},
-        {"reported rail lengths", 6, RAIL_LEN_LEFT, VBlockDamage::Checksum, RAIL_LEN_LEFT},
-        {"gaps of the rails", 6, ZAZOR_LEFT, VBlockDamage::Checksum, ZAZOR_LEFT},
-        {"gauge of the planned speeds", 17, WIDTH, VBlockDamage::Checksum, WIDTH},
-        {"curve marks of the planned speeds", 17, CURVE_MARKS, VBlockDamage::Checksum, CURVE_MARKS},
+        // The blocks after the cut are missing: one of them, asked before the kind, keeps it.
+        {"stored oversteps cut", 0, OVRS3, VBlockDamage::Cut, 0, false},
+        {"stored oversteps", 0, OVRS3, VBlockDamage::Checksum, OVRS3, true},
+        {"short irregularities", 19, NER_SHORT_LEFT, VBlockDamage::Checksum, NER_SHORT_LEFT, false},
+        {"long irregularities", 19, NER_LONG_RIGHT, VBlockDamage::Checksum, NER_LONG_RIGHT, false},
+        {"profile marks", 9, PROF_MARKS, VBlockDamage::Checksum, PROF_MARKS, true},
+        {"gradient of the slopes", 7, GRADIENT, VBlockDamage::Checksum, GRADIENT, true},
+        {"gradient of the profile irregularities", 10, GRADIENT, VBlockDamage::Checksum, JAGGY_PROFILE, true},
+        {"rail-profile wear", 16, PPR_IZN_VERT_LEFT, VBlockDamage::Checksum, PPR_IZN_VERT_LEFT, false},
+        {"front gauge", 11, WIDTH_FRONT, VBlockDamage::Checksum, WIDTH_FRONT, false},
+        {"reported rail lengths", 6, RAIL_LEN_LEFT, VBlockDamage::Checksum, RAIL_LEN_LEFT, true},
+        {"gaps of the rails", 6, ZAZOR_LEFT, VBlockDamage::Checksum, ZAZOR_LEFT, false},
+        {"gauge of the planned speeds", 17, WIDTH, VBlockDamage::Checksum, WIDTH, true},
+        {"curve marks of the planned speeds", 17, CURVE_MARKS, VBlockDamage::Checksum, CURVE_MARKS, false},
     };
     ASSERT_EQ(LoadAll(), EveryKindReport());
     for (const VDamagedKindCase& c : cases)
@@ -490,9 +499,24 @@ TEST_F(VWholeTripLoadTest, AKindThatCannotBeReadAgainKeepsTheRowsOfThePreviousLo
         std::vector<std::vector<std::string>> counters;
         for (const VTripCounterPair& pair : GetTripCounterPairs(c.kind))
             counters.push_back(Counter(pair));
+        const VDebugLogCapture log;
         const std::wstring report = Load(DamagedTrip(c.code, c.damage), {c.kind});
         EXPECT_TRUE(entered) << "entered with errors";
-        EXPECT_NE(report.find(NotLoadedMessage(c.named)), std::wstring::npos) << WStringToUtf8(report);
+        const std::wstring kept = GetTripStepName(c.kind) + L": " + DAMAGED_SOURCE_KEPT_TEXT;
+        if (c.loaderFails)
+        {
+            EXPECT_NE(report.find(NotLoadedMessage(c.named)), std::wstring::npos) << WStringToUtf8(report);
+            EXPECT_EQ(report.find(kept), std::wstring::npos) << WStringToUtf8(report);
+        }
+        else
+        {
+            EXPECT_NE(report.find(kept), std::wstring::npos) << WStringToUtf8(report);
+            const std::wstring words = c.named != 0 ? NotLoadedMessage(c.named) : L"(блок не найден в поврежденном файле)";
+            bool named = false;
+            for (const std::wstring& line : log.LinesOf(LOG_LEVEL_ERROR))
+                named = named || line.find(words) != std::wstring::npos;
+            EXPECT_TRUE(named) << WStringToUtf8(words);
+        }
         EXPECT_EQ(TripTables(), before);
         std::size_t i = 0;
         for (const VTripCounterPair& pair : GetTripCounterPairs(c.kind))
@@ -507,6 +531,153 @@ TEST_F(VWholeTripLoadTest, AKindThatCannotBeReadOnTheFirstLoadWritesWhatThereIs)
     EXPECT_EQ(Load(DamagedTrip(NER_SHORT_LEFT, VBlockDamage::Checksum), {19}), L"");
     EXPECT_TRUE(entered);
     EXPECT_EQ(db.SelectOne("select count(*) from msr_short_jag"), "0");
+}
+
+// The sweep of damaged files: the trip file cut at every block boundary, cut inside every block
+// (its stored size then runs past the end), and every block failing its checksum, each
+// entered with every kind over the whole load. A file that opens leaves every table and counter
+// as the whole load left them, or, cut exactly at a block boundary (a whole file with fewer
+// blocks), as a first load of that file writes them; one that does not open changes nothing.
+enum class VDamageForm
+{
+    BoundaryCut,
+    HeaderCut,
+    DataCut,
+    Checksum,
+};
+
+struct VDamagedFile
+{
+    VDamageForm form;
+    std::uint32_t type;
+    // The size the file is cut to, or the byte changed.
+    std::uint64_t position;
+};
+
+// The listed blocks of the file: its walk's entries, header copies included.
+std::vector<VBlockInfo> ListedBlocks(const std::wstring& path)
+{
+    VBaseDataFile file;
+    file.Open(path, VMappedFile::MODE_READ);
+    std::vector<VBlockInfo> blocks;
+    for (std::uint64_t n = 0; n < file.GetBlockCount(); ++n)
+        blocks.push_back(*file.GetBlockInfo(n));
+    return blocks;
+}
+
+// Every damaged form of the file that its blocks allow: a checksum only where the block carries
+// one (or is packed) and has data.
+std::vector<VDamagedFile> DamagedForms(const std::wstring& path)
+{
+    std::vector<VDamagedFile> forms;
+    for (const VBlockInfo& block : ListedBlocks(path))
+    {
+        const VBlockHeader& header = block.headerCopy;
+        const std::uint64_t data = block.offset + BLOCK_HEADER_SIZE;
+        forms.push_back({VDamageForm::BoundaryCut, header.blockType, block.offset});
+        // One cut inside each block: in the middle of its data, or of its header when it has
+        // none to cut; the walk treats both alike (the block is listed cut short, or not at all).
+        if (header.storedSize > 1)
+            forms.push_back({VDamageForm::DataCut, header.blockType, data + header.storedSize / 2});
+        else
+            forms.push_back({VDamageForm::HeaderCut, header.blockType, block.offset + BLOCK_HEADER_SIZE / 2});
+        if (header.storedSize > 0 && (header.crc != 0 || header.packed != 0))
+            forms.push_back({VDamageForm::Checksum, header.blockType, data + header.storedSize / 2});
+    }
+    return forms;
+}
+
+const char* FormName(VDamageForm form)
+{
+    switch (form)
+    {
+    case VDamageForm::BoundaryCut:
+        return "cut before the block";
+    case VDamageForm::HeaderCut:
+        return "cut inside the header";
+    case VDamageForm::DataCut:
+        return "cut inside the data";
+    case VDamageForm::Checksum:
+        return "checksum";
+    }
+    return "";
+}
+
+void WriteDamagedFile(const std::filesystem::path& whole, const std::filesystem::path& target, const VDamagedFile& form)
+{
+    std::filesystem::create_directories(target.parent_path());
+    std::filesystem::copy_file(whole, target, std::filesystem::copy_options::overwrite_existing);
+    if (form.form == VDamageForm::BoundaryCut || form.form == VDamageForm::HeaderCut ||
+        form.form == VDamageForm::DataCut)
+    {
+        std::filesystem::resize_file(target, form.position);
+        return;
+    }
+    std::fstream stream(target, std::ios::in | std::ios::out | std::ios::binary);
+    stream.seekg(static_cast<std::streamoff>(form.position));
+    char byte = 0;
+    stream.get(byte);
+    stream.seekp(static_cast<std::streamoff>(form.position));
+    stream.put(static_cast<char>(byte ^ 0x5a));
+    ASSERT_TRUE(stream.good());
+}
+
+std::size_t Occurrences(const std::wstring& text, const std::wstring& words)
+{
+    std::size_t count = 0;
+    for (std::size_t at = text.find(words); at != std::wstring::npos; at = text.find(words, at + words.size()))
+        ++count;
+    return count;
+}
+
+TEST_F(VWholeTripLoadTest, AReloadOfACutOrDamagedFileNeverLosesRows)
+{
+    ASSERT_EQ(LoadAll(), EveryKindReport());
+    const VMeasurementSnapshot whole = TripTables();
+    const std::vector<std::string> wholeCounts = Counts();
+    const std::vector<VDamagedFile> forms = DamagedForms(TripPath());
+    const std::filesystem::path damaged = folder / "sweep" / TRIP_NAME;
+    std::map<std::string, std::size_t> tally;
+    for (const VDamagedFile& form : forms)
+    {
+        SCOPED_TRACE(std::string(FormName(form.form)) + " of block " + std::to_string(form.type) + " at " +
+                     std::to_string(form.position));
+        WriteDamagedFile(folder / TRIP_NAME, damaged, form);
+        const std::wstring report = Load(FromFsPath(damaged), GetAllTrailDataKinds());
+        const std::size_t kept = Occurrences(report, DAMAGED_SOURCE_KEPT_TEXT);
+        ++tally[!entered ? "refused" : kept > 0 ? "kept with a line" : "unchanged"];
+        tally["lines"] += kept;
+        const VMeasurementSnapshot rows = TripTables();
+        if (rows == whole && Counts() == wholeCounts)
+            continue;
+        if (form.form == VDamageForm::BoundaryCut && entered)
+        {
+            // No damage shows: the kinds whose data lie beyond the cut follow the file, as its
+            // first load does.
+            ++tally["a whole file with fewer blocks"];
+            const std::vector<std::string> counts = Counts();
+            ASSERT_EQ(DeleteTrailFromDatabase(db.GetDatabase(), VFileName(FromFsPath(damaged))), L"");
+            Load(FromFsPath(damaged), GetAllTrailDataKinds());
+            EXPECT_EQ(rows, TripTables());
+            EXPECT_EQ(counts, Counts());
+        }
+        else
+        {
+            ADD_FAILURE() << "rows or counters changed; the report: " << WStringToUtf8(report);
+            for (const auto& [table, tableRows] : whole)
+                if (!rows.count(table) || rows.at(table) != tableRows)
+                    ADD_FAILURE() << table << ": " << tableRows.size() << " rows, now "
+                                  << (rows.count(table) ? rows.at(table).size() : 0);
+        }
+        // The next form goes over the whole load again.
+        ASSERT_EQ(LoadAll(), EveryKindReport());
+        ASSERT_EQ(TripTables(), whole);
+    }
+    std::string summary = std::to_string(forms.size()) + " forms:";
+    for (const auto& [outcome, count] : tally)
+        summary += " " + outcome + " " + std::to_string(count) + ";";
+    RecordProperty("sweep", summary);
+    std::cout << summary << std::endl;
 }
 
 } // namespace

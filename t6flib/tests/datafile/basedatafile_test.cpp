@@ -720,6 +720,27 @@ TEST_F(CutFileTest, SaveKeepsEveryWholeBlockAndTheCutTail)
     }
 }
 
+// Every cut of the file: one at the end of a block leaves a whole file of fewer blocks, any
+// other shows damage, and so do bytes of no block after the last one.
+TEST_F(CutFileTest, DamageShowsWhereTheFileIsCutInsideABlock)
+{
+    std::set<std::uint64_t> ends = {FILE_HEADER_SIZE};
+    for (const VOldBlock& block : old)
+        ends.insert(block.End());
+    for (std::uint64_t cut = FILE_HEADER_SIZE; cut <= uncut.size(); ++cut)
+    {
+        WriteBytes(path, uncut.substr(0, cut));
+        VBaseDataFile file;
+        file.Open(path, VMappedFile::MODE_READ);
+        EXPECT_EQ(file.IsDamaged(), ends.count(cut) == 0) << "cut at " << cut;
+    }
+    WriteBytes(path, uncut + "tail");
+    VBaseDataFile file;
+    file.Open(path, VMappedFile::MODE_READ);
+    EXPECT_EQ(file.GetBlockCount(), 3u);
+    EXPECT_TRUE(file.IsDamaged());
+}
+
 TEST_F(CutFileTest, DeleteRemovesOnlyWholeBlocks)
 {
     for (std::uint64_t cut = old[1].offset; cut < uncut.size(); ++cut)
