@@ -16,6 +16,7 @@
 #include "calclib/trips/stationtrips.h"
 #include "calclib/trips/tripkinds.h"
 #include "calclib/trips/triploading.h"
+#include "calclib/trips/tripprogress.h"
 #include "dblib/connection/accounts.h"
 #include "dblib/connection/database.h"
 #include "t6flib/files/programfolders.h"
@@ -38,24 +39,6 @@ namespace {
 constexpr wchar_t SAMPLE_NAME[] = L"Пример";
 // The load mode of the a-priori information from the database, as the re-decoding loads it.
 constexpr std::int32_t DATABASE_LOAD_MODE = 3;
-
-// A progress interface that shows nothing and never asks to stop: the program has no window.
-class VSilentProgress : public VProgressInterface
-{
-public:
-    void SetRange(unsigned, int) override {}
-    void SetPosition(unsigned, int) override {}
-    void Step(unsigned) override {}
-    void SetMessage(unsigned, const wchar_t*) override {}
-    void SetTitle(const wchar_t*) override {}
-    bool GetStopFlag() override { return false; }
-    void Update() override {}
-};
-
-std::unique_ptr<VProgressInterface> SilentProgress(unsigned, const std::wstring&, bool)
-{
-    return std::make_unique<VSilentProgress>();
-}
 
 // The folder being made, under a name that neither the folder reader nor a later run takes for a
 // sample; removed when it is left behind.
@@ -364,7 +347,7 @@ void DecodeSampleTrips(const std::vector<fs::path>& files, const fs::path& work)
     settings.makeTapeStage = [](const VTapeStageSettings&) {
         return std::make_unique<VNull<boost::shared_ptr<VLiveKmData>>>();
     };
-    VSilentProgress progress;
+    VQuietProgress progress;
     const std::vector<VBatchResult> results = RecalculateBatch(trips, settings, &progress);
     for (std::size_t i = 0; i < results.size(); ++i)
         if (results[i].outcome != VBatchOutcome::DONE)
@@ -446,11 +429,11 @@ VSampleReport MakeSample(const VSamplePlace& place)
 
         std::vector<VFileName> loaded;
         const std::wstring failures =
-            LoadTrailsToDatabase(database, mainWays, false, false, LoadedKinds(), loaded, SilentProgress);
+            LoadTrailsToDatabase(database, mainWays, false, false, LoadedKinds(), loaded, QuietProgressFactory());
         if (!failures.empty())
             throw VSimpleException(L"Не удалось занести поездки примера в базу данных", failures, V_SOURCE);
         const std::wstring stationFailures =
-            AddStationTrails(database, {VFileName(FromFsPath(files.back()))}, SilentProgress);
+            AddStationTrails(database, {VFileName(FromFsPath(files.back()))}, QuietProgressFactory());
         if (!stationFailures.empty())
             throw VSimpleException(L"Не удалось занести поездку примера в базу данных", stationFailures, V_SOURCE);
         // Made today: no backup is due before its first week is out.

@@ -182,7 +182,8 @@ TEST_F(AdminMainFrameTest, TheDamagedFilesBoxComesOncePerFile)
     EXPECT_TRUE(boxes.GetBoxes().empty());
     const std::vector<std::wstring> warnings = log.LinesOf(LOG_LEVEL_WARN);
     EXPECT_GE(std::count(warnings.begin(), warnings.end(),
-                         L"Не удалось прочитать файл с поездкой: " + Path("trips/damaged.t6f")),
+                         L"Не удалось прочитать файл с поездкой: " + Path("trips/damaged.t6f") +
+                             L" (файл повреждён или не является файлом поездки)"),
               2);
     EXPECT_EQ(ShownNames(*f.GetFileList()), std::vector<std::wstring>{L"main1.t6f"});
 }

@@ -14,17 +14,7 @@
 
 namespace {
 
-constexpr std::size_t HEADER_SIZE = 2 * sizeof(std::uint32_t);
 constexpr std::size_t RESERVED_OFFSET = 52;
-
-// The stored data of the block as it is in the file now; empty when there is none.
-std::string StoredBytes(VBaseDataFile& file, std::int32_t type)
-{
-    VDataBlock block;
-    if (!block.Load(file, type, true))
-        return std::string();
-    return std::string(reinterpret_cast<const char*>(block.GetData()), block.GetDataSize());
-}
 
 // The record as the list should hold it: every field read from its place.
 VComplexJointRecord Expected(const std::string& bytes)
@@ -67,30 +57,20 @@ bool SameRecord(const VComplexJointRecord& a, const VComplexJointRecord& b)
 
 void Run(const std::uint8_t* data, std::size_t size, VFuzzOutcome& outcome)
 {
-    if (size < HEADER_SIZE)
-        return;
-    std::uint32_t count = 0;
-    std::uint32_t recordSize = 0;
-    std::memcpy(&count, data, sizeof(count));
-    std::memcpy(&recordSize, data + sizeof(count), sizeof(recordSize));
     const std::int32_t type = GetParameterBlockType(COMPLEX_JOINTS);
     const VScratchFile trip(".t6f");
     VBaseDataFile file;
     file.Open(trip.GetPath(), VMappedFile::MODE_CREATE);
-    VDataBlock block;
-    if (!block.Create(type, ELEMENT_USER_DEFINED, size - HEADER_SIZE, count, recordSize, 1, false, false))
+    if (!SaveRecordsInput(file, type, data, size))
         return;
-    std::memcpy(block.GetData(), data + HEADER_SIZE, size - HEADER_SIZE);
-    if (!block.Save(file))
-        return;
-    const std::string stored = StoredBytes(file, type);
+    const std::string stored = StoredBlockData(file, type);
 
     VComplexJointList list;
     if (!list.ReadBlock(file))
     {
         if (list.GetMessage() != L"Ошибка чтения записи комплексной оценки стыка" || !list.GetRecords().empty())
             outcome.failure = "a refused block gives another reason or leaves records";
-        else if (list.WriteBlock(file) || StoredBytes(file, type) != stored)
+        else if (list.WriteBlock(file) || StoredBlockData(file, type) != stored)
             outcome.failure = "a refused list writes over the stored block";
         else
             outcome.reached.insert("refused");
@@ -119,21 +99,14 @@ void Run(const std::uint8_t* data, std::size_t size, VFuzzOutcome& outcome)
     if (list.GetRecords().empty())
     {
         // An empty block has nothing to write back, and the list says so.
-        if (list.WriteBlock(file) || list.GetMessage() != L"Список стыков пуст" || StoredBytes(file, type) != stored)
+        if (list.WriteBlock(file) || list.GetMessage() != L"Список стыков пуст" || StoredBlockData(file, type) != stored)
             outcome.failure = "an empty list writes over the stored block";
         return;
     }
-    if (!list.WriteBlock(file) || StoredBytes(file, type) != expected)
+    if (!list.WriteBlock(file) || StoredBlockData(file, type) != expected)
         outcome.failure = "the records written back differ from the records read";
     else
         outcome.reached.insert("written");
-}
-
-std::string BlockInput(std::uint32_t count, std::uint32_t recordSize, const std::string& records)
-{
-    std::string input(reinterpret_cast<const char*>(&count), sizeof(count));
-    input.append(reinterpret_cast<const char*>(&recordSize), sizeof(recordSize));
-    return input + records;
 }
 
 template <class V>
@@ -167,8 +140,8 @@ std::vector<VFuzzSeed> MakeComplexJointsSeeds()
 {
     const std::uint32_t signature = VComplexJointRecord::SIGNATURE;
     const std::string stored = Record(signature, 650, true, 0) + Record(signature, 900, false, 'x');
-    return {{"stored", BlockInput(2, 128, stored)},
-            {"bad-signature", BlockInput(3, 128, stored + Record(0xABECAE09, 7, true, 0))},
-            {"cut-record", BlockInput(2, 128, stored.substr(0, 200))},
-            {"record-size", BlockInput(4, 64, stored)}};
+    return {{"stored", RecordsInput(2, 128, stored)},
+            {"bad-signature", RecordsInput(3, 128, stored + Record(0xABECAE09, 7, true, 0))},
+            {"cut-record", RecordsInput(2, 128, stored.substr(0, 200))},
+            {"record-size", RecordsInput(4, 64, stored)}};
 }

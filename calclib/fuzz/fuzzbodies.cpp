@@ -57,6 +57,37 @@ bool SaveInputBlock(VBaseDataFile& file, std::int32_t blockType, const VBlockInp
            block.Save(file);
 }
 
+bool SaveRecordsInput(VBaseDataFile& file, std::int32_t blockType, const std::uint8_t* data, std::size_t size)
+{
+    if (size < RECORDS_INPUT_HEAD_SIZE)
+        return false;
+    std::uint32_t count = 0;
+    std::uint32_t recordSize = 0;
+    std::memcpy(&count, data, sizeof(count));
+    std::memcpy(&recordSize, data + sizeof(count), sizeof(recordSize));
+    VDataBlock block;
+    if (!block.Create(blockType, ELEMENT_USER_DEFINED, size - RECORDS_INPUT_HEAD_SIZE, count, recordSize, 1, false,
+                      false))
+        return false;
+    std::memcpy(block.GetData(), data + RECORDS_INPUT_HEAD_SIZE, size - RECORDS_INPUT_HEAD_SIZE);
+    return block.Save(file);
+}
+
+std::string RecordsInput(std::uint32_t count, std::uint32_t recordSize, const std::string& records)
+{
+    std::string input(reinterpret_cast<const char*>(&count), sizeof(count));
+    input.append(reinterpret_cast<const char*>(&recordSize), sizeof(recordSize));
+    return input + records;
+}
+
+std::string StoredBlockData(VBaseDataFile& file, std::int32_t blockType)
+{
+    VDataBlock block;
+    if (!block.Load(file, blockType, true))
+        return std::string();
+    return std::string(reinterpret_cast<const char*>(block.GetData()), block.GetDataSize());
+}
+
 std::string BlockInput(std::uint8_t first, std::uint32_t count, std::uint32_t recordSize, const std::string& bytes)
 {
     std::string input(1, static_cast<char>(first));

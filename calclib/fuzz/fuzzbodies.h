@@ -44,6 +44,18 @@ bool FillInputBlock(VDataBlock& block, std::int32_t blockType, std::uint32_t cou
 bool SaveInputBlock(VBaseDataFile& file, std::int32_t blockType, const VBlockInputHead& head,
                     const std::uint8_t* data, std::size_t size);
 
+// The inputs of the record-list readers of the joints start with a shorter head: the record count
+// and the record size (u32 each); the records follow. Saves them into the open trip file as a
+// block of the type, not packed; false when the block refuses the layout or cannot be saved.
+inline constexpr std::size_t RECORDS_INPUT_HEAD_SIZE = 2 * sizeof(std::uint32_t);
+bool SaveRecordsInput(VBaseDataFile& file, std::int32_t blockType, const std::uint8_t* data, std::size_t size);
+
+// An input of that head and the records.
+std::string RecordsInput(std::uint32_t count, std::uint32_t recordSize, const std::string& records);
+
+// The stored data of the block of the type as it is in the file now; empty when there is none.
+std::string StoredBlockData(VBaseDataFile& file, std::int32_t blockType);
+
 // An input of a head and the data.
 std::string BlockInput(std::uint8_t first, std::uint32_t count, std::uint32_t recordSize, const std::string& bytes);
 

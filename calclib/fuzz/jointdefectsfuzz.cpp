@@ -14,18 +14,8 @@
 
 namespace {
 
-constexpr std::size_t HEADER_SIZE = 2 * sizeof(std::uint32_t);
 constexpr std::uint64_t FRAMES = 1000;
 constexpr std::size_t RESERVED_OFFSET = 56;
-
-// The stored data of the block as it is in the file now; empty when there is none.
-std::string StoredBytes(VBaseDataFile& file, std::int32_t type)
-{
-    VDataBlock block;
-    if (!block.Load(file, type, true))
-        return std::string();
-    return std::string(reinterpret_cast<const char*>(block.GetData()), block.GetDataSize());
-}
 
 // The record as the list should hold it: every field read from its place.
 VJointDefects Expected(const std::string& record)
@@ -40,30 +30,20 @@ VJointDefects Expected(const std::string& record)
 
 void Run(const std::uint8_t* data, std::size_t size, VFuzzOutcome& outcome)
 {
-    if (size < HEADER_SIZE)
-        return;
-    std::uint32_t count = 0;
-    std::uint32_t recordSize = 0;
-    std::memcpy(&count, data, sizeof(count));
-    std::memcpy(&recordSize, data + sizeof(count), sizeof(recordSize));
     const std::int32_t type = GetParameterBlockType(JOINT_DEFECTS);
     const VScratchFile trip(".t6f");
     VBaseDataFile file;
     file.Open(trip.GetPath(), VMappedFile::MODE_CREATE);
-    VDataBlock block;
-    if (!block.Create(type, ELEMENT_USER_DEFINED, size - HEADER_SIZE, count, recordSize, 1, false, false))
+    if (!SaveRecordsInput(file, type, data, size))
         return;
-    std::memcpy(block.GetData(), data + HEADER_SIZE, size - HEADER_SIZE);
-    if (!block.Save(file))
-        return;
-    const std::string stored = StoredBytes(file, type);
+    const std::string stored = StoredBlockData(file, type);
 
     VJointDefectsList list;
     if (!list.Load(file, type, FRAMES))
     {
         if (list.GetStatus().empty() || list.IsLoaded() || list.GetCount() != 0)
             outcome.failure = "a refused block gives no reason or leaves records";
-        else if (list.Save(file, type) || StoredBytes(file, type) != stored)
+        else if (list.Save(file, type) || StoredBlockData(file, type) != stored)
             outcome.failure = "a refused list writes over the stored block";
         else
             outcome.reached.insert("refused");
@@ -89,17 +69,10 @@ void Run(const std::uint8_t* data, std::size_t size, VFuzzOutcome& outcome)
         std::memset(expected.data() + i * recordBytes + RESERVED_OFFSET, 0, recordBytes - RESERVED_OFFSET);
     }
     outcome.reached.insert("read");
-    if (!list.Save(file, type) || StoredBytes(file, type) != expected)
+    if (!list.Save(file, type) || StoredBlockData(file, type) != expected)
         outcome.failure = "the list written back differs from the records read";
     else
         outcome.reached.insert("written");
-}
-
-std::string BlockInput(std::uint32_t count, std::uint32_t recordSize, const std::string& records)
-{
-    std::string input(reinterpret_cast<const char*>(&count), sizeof(count));
-    input.append(reinterpret_cast<const char*>(&recordSize), sizeof(recordSize));
-    return input + records;
 }
 
 std::string Record(std::uint32_t signature, std::uint32_t frame, std::int32_t side, char reserved)
@@ -123,7 +96,7 @@ std::vector<VFuzzSeed> MakeJointDefectsSeeds()
 {
     const std::uint32_t signature = VJointDefectsList::SIGNATURE;
     const std::string stored = Record(signature, 120, -1, 0) + Record(signature, 0xFFFFFFFF, 1, 'x');
-    return {{"stored", BlockInput(2, 76, stored)},
-            {"bad-signature", BlockInput(3, 76, stored + Record(0xABECAE08, 7, 1, 0))},
-            {"cut-record", BlockInput(2, 76, stored.substr(0, 120))}};
+    return {{"stored", RecordsInput(2, 76, stored)},
+            {"bad-signature", RecordsInput(3, 76, stored + Record(0xABECAE08, 7, 1, 0))},
+            {"cut-record", RecordsInput(2, 76, stored.substr(0, 120))}};
 }

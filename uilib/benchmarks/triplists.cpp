@@ -9,7 +9,7 @@
 // same key. "opened" counts the trip files read.
 
 #include "baselib/log/log.h"
-#include "calclib/tests/fixtures/quietprogress.h"
+#include "calclib/trips/tripprogress.h"
 #include "calclib/synthetic/synthetictrip.h"
 #include "t6flib/multidata/multidata.h"
 #include "uilib/tripfiles/directory.h"

@@ -4,7 +4,7 @@
 #include "baselib/platform/fspath.h"
 #include "baselib/tests/fixtures/threadclock.h"
 #include "baselib/text/strlib.h"
-#include "calclib/tests/fixtures/quietprogress.h"
+#include "calclib/trips/tripprogress.h"
 #include "t6flib/multidata/multidata.h"
 #include "uilib/messages/messagebox.h"
 #include "uilib/tripfiles/directory.h"
