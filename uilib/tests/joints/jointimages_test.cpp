@@ -25,7 +25,7 @@
 
 #include <algorithm>
 #include <chrono>
-#include <map>
+#include <mutex>
 #include <set>
 #include <string>
 #include <tuple>
@@ -109,14 +109,21 @@ protected:
     {
     }
 
+    // The peers read the counters they have no picture of on their own threads.
     VTestPeer::VAnswer Camera(const std::string& name, const std::set<std::int32_t>& missing)
     {
-        return [name, &missing](const std::string& request) {
+        return [this, name, &missing](const std::string& request) {
             const std::int32_t counter = AskedCounter(request);
+            const std::lock_guard<std::mutex> lock(script);
             if (missing.count(counter) != 0)
                 return VReply{std::string(4, '\0')};
             return VReply{Picture(name + std::to_string(counter))};
         };
+    }
+    void SetMissing(std::set<std::int32_t>& missing, std::set<std::int32_t> counters)
+    {
+        const std::lock_guard<std::mutex> lock(script);
+        missing = std::move(counters);
     }
 
     boost::shared_ptr<VDataSet> Trip(const VSyntheticTripSpec& spec = VImageSourceTrip::Spec())
@@ -166,6 +173,7 @@ protected:
             std::count_if(progress.begin(), progress.end(), [](const VProgressCall& call) { return call.operation == "Step"; }));
     }
 
+    std::mutex script;
     std::set<std::int32_t> leftMissing;
     std::set<std::int32_t> rightMissing;
     VTestPeer left{{VImageSourceZazor::REQUEST_SIZE, false}, Camera("L", leftMissing)};
@@ -197,7 +205,7 @@ TEST_F(JointImagesTest, TheAnswerToTheQuestionDecidesWhatHappensToAPictureTheSer
     {
         SCOPED_TRACE(c.answer == wxYES ? "Yes" : "No");
         Trip();
-        leftMissing = {1080};
+        SetMissing(leftMissing, {1080});
         for (const std::int64_t frame : {10, 20, 30})
             Joints().Add(Joint(Rail(frame), Rail(frame)));
         Joints().GetItem(1).SetImage(OldPicture("old left", 1), -1);
@@ -371,6 +379,11 @@ TEST_F(JointImagesTest, AParameterThatCannotBeLoadedIsLoggedAndNothingIsFetched)
         // Only the two questions, answered No.
         EXPECT_EQ(boxes.GetBoxes().size(), 2u);
         EXPECT_EQ(Bytes(At(0).GetImage(1)), "old");
+        // What the user chose to remove stays removed.
+        boxes.SetAnswer(wxYES);
+        EXPECT_EQ(RequestAllJointImages(Request()), 0u);
+        boxes.SetAnswer(wxNO);
+        EXPECT_FALSE(At(0).HasImage(1));
         EXPECT_TRUE(left.Requests().empty());
         EXPECT_TRUE(right.Requests().empty());
     }
@@ -473,7 +486,7 @@ TEST_F(JointImagesTest, AJointBeyondTheTripIsNotAsked)
 TEST_F(JointImagesTest, TheSelectedJointIsAskedOnceWithoutQuestionOrProgress)
 {
     Trip();
-    rightMissing = {1080};
+    SetMissing(rightMissing, {1080});
     Joints().Add(LeftOnly(10));
     Joints().Add(Joint(Rail(20), Rail(20)));
     Joints().GetItem(1).SetImage(OldPicture("old right", 2), 1);
