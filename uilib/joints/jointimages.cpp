@@ -10,10 +10,13 @@
 #include "uilib/messages/errormessages.h"
 #include "uilib/messages/messagebox.h"
 
+#include <boost/format.hpp>
+
 #include <wx/msgdlg.h>
 #include <wx/wupdlock.h>
 
 #include <exception>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -78,6 +81,14 @@ void BindRails(const VJointImageRequest& request, VRailCameras& cameras, std::si
     }
 }
 
+// The services' own texts are technical ("connect: Connection refused"): the box says first what
+// could not be done.
+void ShowCameraFailure(const std::exception& error, wxWindow* window)
+{
+    ShowStdExceptionMessage(
+        std::runtime_error((boost::format("Не удалось получить изображения зазоров: %1%") % error.what()).str()), window);
+}
+
 bool IsInTrip(VDataSet& dataSet, std::int64_t frame)
 {
     return frame >= 0 && static_cast<std::uint64_t>(frame) < dataSet.GetFrameCount();
@@ -103,9 +114,10 @@ std::size_t RequestListImages(const VJointImageRequest& request, const std::wstr
     progress.SetRange(0, static_cast<int>(count));
     if (!LoadCameraParameters(*request.dataSet, L"Не удалось загрузит параметр: "))
         return 0;
+    // No first joint to make the sources at: shown as the sources' failure.
     if (count == 0)
     {
-        ShowErrorMessage(L"Список стыков пуст", request.window);
+        ShowCameraFailure(std::out_of_range("Список стыков пуст"), request.window);
         return 0;
     }
     std::size_t bound = 0;
@@ -125,7 +137,7 @@ std::size_t RequestListImages(const VJointImageRequest& request, const std::wstr
     }
     catch (const std::exception& error)
     {
-        ShowStdExceptionMessage(error, request.window);
+        ShowCameraFailure(error, request.window);
     }
     return bound;
 }
@@ -199,7 +211,7 @@ std::size_t RequestJointImages(const VJointImageRequest& request, long row)
     }
     catch (const std::exception& error)
     {
-        ShowStdExceptionMessage(error, request.window);
+        ShowCameraFailure(error, request.window);
     }
     return bound;
 }

@@ -60,8 +60,9 @@ bool IsOverNormJoint(const VComplexJoint& joint);
 // The three commands. Each returns the number of pictures bound. A picture the service does not
 // have leaves the rail's picture as it was; a joint whose frame lies outside the trip is not
 // asked. A failing load of SPEED, PPR_FILE_CODE or PPR_KADR_CODE is logged with the parameter's
-// title and nothing is fetched; a source that cannot be made (no service, an empty list) or a
-// service that fails on the way is shown as an error, the pictures bound until then staying.
+// title and nothing is fetched. A source that cannot be made (no service, an empty list: "Список
+// стыков пуст") or a service that fails on the way is shown as an error ("Не удалось получить
+// изображения зазоров: " and the reason), the pictures bound until then staying.
 //
 // "Запрос изображений для всех записей": asks "Удалить уже загруженные изображения?" (Yes removes
 // the pictures of every joint first), then asks both rails of every joint at the joint's frame

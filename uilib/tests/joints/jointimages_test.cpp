@@ -37,6 +37,8 @@ namespace {
 using namespace std::chrono_literals;
 using VReply = VTestPeer::VReply;
 
+const std::wstring CAMERA_FAILURE = L"Не удалось получить изображения зазоров: ";
+
 std::int32_t AskedCounter(const std::string& request)
 {
     return static_cast<std::int32_t>(ReadLittle(request, 36, 4));
@@ -405,7 +407,9 @@ TEST_F(JointImagesTest, AnUnreachableServiceIsShownAsAnErrorAndNothingIsFetched)
         const VMessageBox& error = boxes.GetBoxes().back();
         EXPECT_EQ(error.caption, L"Ошибка");
         EXPECT_EQ(error.style, wxOK | wxICON_ERROR);
-        EXPECT_FALSE(error.text.empty());
+        // The system's text of the refused connection follows.
+        EXPECT_EQ(error.text.rfind(CAMERA_FAILURE, 0), 0u);
+        EXPECT_GT(error.text.size(), CAMERA_FAILURE.size());
         EXPECT_EQ(log.LinesOf(LOG_LEVEL_ERROR).size(), 1u);
         EXPECT_EQ(Bytes(At(0).GetImage(-1)), "old");
         EXPECT_FALSE(At(0).HasImage(1));
@@ -424,10 +428,10 @@ TEST_F(JointImagesTest, AnEmptyListIsShownAsAFailureToMakeTheSources)
     ASSERT_EQ(boxes.GetBoxes().size(), 4u);
     for (const std::size_t at : {1u, 3u})
     {
-        EXPECT_EQ(boxes.GetBoxes()[at].text, L"Список стыков пуст");
+        EXPECT_EQ(boxes.GetBoxes()[at].text, CAMERA_FAILURE + L"Список стыков пуст");
         EXPECT_EQ(boxes.GetBoxes()[at].caption, L"Ошибка");
     }
-    EXPECT_EQ(log.LinesOf(LOG_LEVEL_ERROR), (std::vector<std::wstring>{L"Список стыков пуст", L"Список стыков пуст"}));
+    EXPECT_EQ(log.LinesOf(LOG_LEVEL_ERROR), std::vector<std::wstring>(2, CAMERA_FAILURE + L"Список стыков пуст"));
     EXPECT_EQ(windows.size(), 2u);
     EXPECT_TRUE(Messages().empty());
     EXPECT_TRUE(left.Requests().empty());
@@ -453,6 +457,7 @@ TEST_F(JointImagesTest, AServiceThatFailsOnTheWayEndsTheCommandWithAnErrorAndKee
 
     ASSERT_EQ(boxes.GetBoxes().size(), 2u);
     EXPECT_EQ(boxes.GetBoxes()[1].caption, L"Ошибка");
+    EXPECT_EQ(boxes.GetBoxes()[1].text.rfind(CAMERA_FAILURE, 0), 0u);
     EXPECT_EQ(Bytes(At(0).GetImage(1)), "R1040");
     EXPECT_EQ(Bytes(At(1).GetImage(-1)), "L1080");
     EXPECT_FALSE(At(1).HasImage(1));
