@@ -49,7 +49,8 @@ struct VJointImageRequest
 // the joint, "image/png", the current time); none when the source has no picture.
 std::optional<VPicture> MakeJointPicture(VImageSource& source, const VComplexJoint& joint, std::int32_t side);
 // Binds that picture to the rail, replacing the one it had; false, and the rail unchanged, when
-// the source has no picture.
+// the source has no picture. The dialog binds the picture a user confirms in the viewer through
+// it too, so that every picture of a joint carries the same id.
 bool BindJointPicture(VImageSource& source, VComplexJoint& joint, std::int32_t side);
 
 // The joints the over-norm command asks for: a rail with a gap of the insulated kind, or a rail
