@@ -179,7 +179,11 @@ std::wstring VTripReport::Build(const std::wstring& outputPath)
     if (!row)
         return L"Ошибочный или неподдерживаемый тип отчета " + std::to_wstring(type);
 
+    // The file name cleans characters a Windows name may not hold; the writer would then write
+    // beside the path the caller opens afterwards.
     const VFileName output(outputPath);
+    if (output.GetPath() != outputPath)
+        return L"Недопустимое имя файла отчета: " + outputPath;
     const std::optional<VPageStamp> before = StampOf(outputPath);
     std::wstring failure;
     try

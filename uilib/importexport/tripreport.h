@@ -30,9 +30,11 @@ public:
     // Opens the trip (for reading, unless the data set is open already) and writes the report to
     // the path. Empty on success, else why: "Не доступен локальный файл " and the trip's path
     // when it does not open (for any type), "Ошибочный или неподдерживаемый тип отчета " and
-    // the type for a type outside the table, the writer's own text, the text of an exception it
-    // threw, or "Не удалось сохранить файл: " and the path when the writer reported success but
-    // left no new file there. May run again on the same job.
+    // the type for a type outside the table, "Недопустимое имя файла отчета: " and the path when
+    // its name holds a character a file name exchanged with Windows may not (: * ? " < > | \),
+    // the writer's own text or the text of an exception it threw, or "Не удалось сохранить
+    // файл: " and the path when the writer reported success but left no new file there. May run
+    // again on the same job.
     std::wstring Build(const std::wstring& outputPath);
 
 private:
