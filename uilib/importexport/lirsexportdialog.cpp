@@ -36,7 +36,8 @@ VLIRS_ExportDialog::VSettingsConfirmationDialog::VSettingsConfirmationDialog(wxW
 {
     const std::vector<VExportSettingsRow> rows = GetExportSettingsRows(files, DetectOptions());
     grid = new wxGrid(this, wxID_ANY);
-    grid->CreateGrid(static_cast<int>(rows.size()), static_cast<int>(SETTINGS_COLUMNS.size()), wxGrid::wxGridSelectRows);
+    grid->CreateGrid(static_cast<int>(rows.size()), static_cast<int>(SETTINGS_COLUMNS.size()),
+                     wxGrid::wxGridSelectRows);
     for (std::size_t column = 0; column < SETTINGS_COLUMNS.size(); ++column)
         grid->SetColLabelValue(static_cast<int>(column), SETTINGS_COLUMNS[column]);
     for (std::size_t i = 0; i < rows.size(); ++i)

@@ -18,19 +18,23 @@
 #include <wx/uiaction.h>
 
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
 
 namespace {
 
-// A short trip (200 frames) carrying the key channels given.
-std::wstring WriteKeyTrip(const VScratchFolder& folder, const std::wstring& name, const std::vector<std::int32_t>& keys)
+// A short trip (200 frames) carrying the key channels given; its stored a-priori block is whole,
+// or damaged so that the trip opens without it.
+std::wstring WriteKeyTrip(const VScratchFolder& folder, const std::wstring& name, const std::vector<std::int32_t>& keys,
+                          bool damagedAprinfo = false)
 {
     VSyntheticTripSpec spec;
     spec.length = 50;
     spec.codes = {ABS_COORD, SPEED};
-    spec.aprinfoBlocks = {10};
+    (damagedAprinfo ? spec.damagedAprinfoBlocks : spec.aprinfoBlocks) = {10};
     for (const std::int32_t code : keys)
         spec.counterChannels[code] = std::vector<std::uint32_t>(200, 7);
     const std::wstring path = (folder / name).wstring();
@@ -63,10 +67,22 @@ TEST(MeasureImportsTest, TheKeysOfTheTripChooseTheImports)
     {
         const VKeysCase& c = KEY_CASES[i];
         SCOPED_TRACE(c.what);
-        const VMeasureImports imports = FindMeasureImports(WriteKeyTrip(folder, L"trip" + std::to_wstring(i) + L".t6f", c.keys));
+        const std::wstring name = L"trip" + std::to_wstring(i) + L".t6f";
+        const VMeasureImports imports = FindMeasureImports(WriteKeyTrip(folder, name, c.keys));
         EXPECT_EQ(imports.ppr, c.ppr);
         EXPECT_EQ(imports.radioavionika, c.radioavionika);
     }
+}
+
+// The imports need the keys, not the a-priori information: a trip whose stored block cannot be
+// read still offers them.
+TEST(MeasureImportsTest, ADamagedAprioriBlockDoesNotHideTheKeys)
+{
+    const VScratchFolder folder;
+    const VMeasureImports imports =
+        FindMeasureImports(WriteKeyTrip(folder, L"trip.t6f", {PPR_FILE_CODE, PPR_KADR_CODE, RA_SYSCOORD}, true));
+    EXPECT_TRUE(imports.ppr);
+    EXPECT_TRUE(imports.radioavionika);
 }
 
 TEST(MeasureImportsTest, AFileThatDoesNotOpenSupportsNone)
@@ -75,11 +91,15 @@ TEST(MeasureImportsTest, AFileThatDoesNotOpenSupportsNone)
     const VMeasureImports missing = FindMeasureImports((folder / "missing.t6f").wstring());
     EXPECT_FALSE(missing.ppr);
     EXPECT_FALSE(missing.radioavionika);
-    const std::wstring garbage = (folder / "garbage.t6f").wstring();
-    std::filesystem::create_directory(folder / "garbage.t6f");
-    const VMeasureImports folderInstead = FindMeasureImports(garbage);
-    EXPECT_FALSE(folderInstead.ppr);
-    EXPECT_FALSE(folderInstead.radioavionika);
+    std::ofstream(folder / "text.t6f") << "no trip file";
+    std::filesystem::create_directory(folder / "folder.t6f");
+    for (const char* name : {"text.t6f", "folder.t6f"})
+    {
+        SCOPED_TRACE(name);
+        const VMeasureImports unreadable = FindMeasureImports((folder / name).wstring());
+        EXPECT_FALSE(unreadable.ppr);
+        EXPECT_FALSE(unreadable.radioavionika);
+    }
 }
 
 // The file is closed again: it can be removed while the dialog's answers are still read.

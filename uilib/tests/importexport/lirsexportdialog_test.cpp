@@ -38,18 +38,22 @@ struct VCar
     std::wstring vendor;
 };
 
-std::wstring WriteCarTrip(const VScratchFolder& folder, const std::wstring& name, const VCar& car)
+// A trip with the car's values; its stored a-priori block is whole, or damaged so that the trip
+// opens without it.
+std::wstring WriteCarTrip(const VScratchFolder& folder, const std::wstring& name, const VCar& car,
+                          bool damagedAprinfo = false)
 {
     VSyntheticTripSpec spec;
     spec.length = 50;
     spec.codes = {ABS_COORD, SPEED};
-    spec.aprinfoBlocks = {10};
+    (damagedAprinfo ? spec.damagedAprinfoBlocks : spec.aprinfoBlocks) = {10};
     const std::wstring path = (folder / name).wstring();
     WriteSyntheticTrip(path, spec);
     if (!car.vps.empty() || !car.vekton.empty() || !car.vendor.empty())
     {
         VDataSet dataSet;
-        EXPECT_TRUE(dataSet.Open(VFileName(path), 2)) << WStringToUtf8(dataSet.GetLastError());
+        dataSet.Open(VFileName(path), 2);
+        EXPECT_TRUE(dataSet.IsOpen()) << WStringToUtf8(dataSet.GetLastError());
         dataSet.SetTrailProperties(car.vps, L"17", car.vekton, car.vendor, L"", L"", L"");
         EXPECT_TRUE(dataSet.Save()) << WStringToUtf8(dataSet.GetLastError());
     }
@@ -104,6 +108,36 @@ TEST(ExportSettingsRowsTest, OneRowPerFileInListOrder)
         EXPECT_EQ(Cells(rows[i]), expected[i]);
         EXPECT_EQ(rows[i].vektonCodeValid, valid[i]);
     }
+}
+
+// The car's values do not depend on the a-priori information: a trip whose stored block cannot
+// be read still shows its own.
+TEST(ExportSettingsRowsTest, ADamagedAprioriBlockKeepsTheTripValues)
+{
+    const VScratchFolder folder;
+    VDetectOptions options;
+    SetCarOptions(options, L"");
+    const auto rows =
+        GetExportSettingsRows({WriteCarTrip(folder, L"d.t6f", {L"ПС-4", L"D4", L"ЛАД МИРАЛЕКС"}, true)}, options);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(Cells(rows[0]), (std::vector<std::wstring>{L"d.t6f", L"ЛАД МИРАЛЕКС", L"ПС-4", L"D4", L"ППР",
+                                                         L"Радиоавионика", L"стандарт"}));
+    EXPECT_TRUE(rows[0].vektonCodeValid);
+}
+
+// The options are the current ones, not the defaults the trip's own copy would answer (the
+// default vendor is "ЛАД МИРАЛЕКС"): the sources and the fallbacks follow the options.
+TEST(ExportSettingsRowsTest, TheCurrentOptionsCount)
+{
+    const VScratchFolder folder;
+    const std::wstring trip = WriteCarTrip(folder, L"t.t6f", {});
+    VDetectOptions options;
+    SetCarOptions(options, L"X1");
+    options.GetOption(L"WIDTH_SOURCE").SetValue(L"сзади");
+    const auto rows = GetExportSettingsRows({trip}, options);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(Cells(rows[0]), (std::vector<std::wstring>{L"t.t6f", L"РАДИОАВИОНИКА", L"ВПС опций", L"X1", L"сзади",
+                                                         L"Радиоавионика", L"стандарт"}));
 }
 
 // The car id check: Latin letters and digits only, an empty id passes.
