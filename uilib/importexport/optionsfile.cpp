@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -82,7 +83,9 @@ std::wstring ImportOptions(VOptions& options, const std::wstring& path)
     if (file.bad())
         return (boost::wformat(L"Не удалось открыть файл конфигурации %1%.") % path).str();
 
-    const std::vector<std::string> lines = SplitLines(text);
+    // An editor may have put a byte order mark before the first comment.
+    const std::string_view bom = "\xEF\xBB\xBF";
+    const std::vector<std::string> lines = SplitLines(text.rfind(bom, 0) == 0 ? text.substr(bom.size()) : text);
     if (lines.empty())
         return DamagedText(path, 1);
     // The values to take, checked all before the first is taken.

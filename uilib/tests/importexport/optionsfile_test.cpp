@@ -107,6 +107,7 @@ TEST_F(OptionsFileTest, ImportTakesTheRegisteredOptionsAndLeavesThePasswords)
         {"lf_and_blank_end", "// a\nNAME=Вагон 7\n// b\nMODE=Да\n// c\nDB_PASSWORD=подмена\n\n\n"},
         // Windows-1251 bytes of the same texts.
         {"cp1251", "// \xce\xe1\xf9\xe8\xe5\r\nNAME=\xc2\xe0\xe3\xee\xed 7\r\n// x\r\nMODE=\xc4\xe0\r\n"},
+        {"byte_order_mark", "\xEF\xBB\xBF// a\r\nNAME=Вагон 7\r\n// b\r\nMODE=Да\r\n"},
         {"some_options_only", "// x\nNAME=Вагон 7\n// y\nMODE=Да\n// z\nFTP_HOST=ftp.example\n"},
     };
     for (const auto& c : cases)
