@@ -51,6 +51,13 @@ std::vector<std::string> SplitLines(const std::string& text)
 
 std::wstring ExportOptions(const VOptions& options, const std::wstring& path)
 {
+    // The program's own file written without its passwords would lose them at the next start.
+    std::error_code error;
+    if (!options.GetFileName().empty() &&
+        (options.GetFileName() == path ||
+         std::filesystem::equivalent(ToNativePath(options.GetFileName()), ToNativePath(path), error)))
+        return (boost::wformat(L"Файл %1% хранит настройки программы; выберите для экспорта другой файл.") % path)
+            .str();
     VOptions shared;
     shared.Reserve(options.GetCount());
     for (std::size_t i = 0; i < options.GetCount(); ++i)

@@ -10,7 +10,8 @@ class VOptions;
 // on success.
 
 // Writes every option of the registry but the passwords to the path, whole or not at all (the
-// old file stays when the new one cannot be written).
+// old file stays when the new one cannot be written). The registry's own option file is refused:
+// written so, it would lose the passwords.
 std::wstring ExportOptions(const VOptions& options, const std::wstring& path);
 
 // Reads an option file into the registry: the registered options take the file's values, other

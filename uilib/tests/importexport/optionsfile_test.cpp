@@ -1,5 +1,6 @@
 #include "uilib/importexport/optionsfile.h"
 
+#include "baselib/platform/fspath.h"
 #include "baselib/text/strlib.h"
 #include "calclib/options/detectoptions.h"
 #include "calclib/options/options.h"
@@ -9,6 +10,7 @@
 
 #include <sys/stat.h>
 
+#include <filesystem>
 #include <map>
 #include <string>
 
@@ -92,6 +94,24 @@ TEST_F(OptionsFileTest, ExportThatCannotBeWrittenSaysSoAndLeavesNoFile)
     const std::wstring target = Path("blocker") + L"/out.options";
     EXPECT_EQ(ExportOptions(registry, target), L"Не удалось записать файл конфигурации " + target);
     EXPECT_EQ(ReadBytes(Path("blocker")), "a file where a folder should be");
+}
+
+// Written without its passwords, the program's own file would lose them: it is refused, under
+// its own name and under another name of the same file.
+TEST_F(OptionsFileTest, ExportOntoTheProgramsOwnFileIsRefused)
+{
+    registry.SetFileName(Path("own.options"));
+    registry.SaveToFile();
+    const std::string saved = ReadBytes(Path("own.options"));
+    std::filesystem::create_symlink(ToNativePath(Path("own.options")), ToNativePath(Path("link.options")));
+    for (const std::wstring& path : {Path("own.options"), Path("link.options")})
+    {
+        SCOPED_TRACE(WStringToUtf8(path));
+        EXPECT_EQ(ExportOptions(registry, path),
+                  L"Файл " + path + L" хранит настройки программы; выберите для экспорта другой файл.");
+        EXPECT_EQ(ReadBytes(Path("own.options")), saved);
+    }
+    EXPECT_EQ(ExportOptions(registry, Path("other.options")), L"");
 }
 
 TEST_F(OptionsFileTest, ImportTakesTheRegisteredOptionsAndLeavesThePasswords)
