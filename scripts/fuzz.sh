@@ -53,7 +53,7 @@ cd "$(dirname "$0")/.."
 seconds=${1:-60}
 shift || true
 targets=("$@")
-if [ ${#targets[@]} -eq 0 ]; then targets=(tripfile tripfilesave multidata history dataset aprinfoblock aprinfostore tripcopy framedecoder functionparser overstepanalysis tripblocks linemarks profilemarks curveblocks zerolineblock jointdefects complexjoints jaggycsv zazorlist pprprofileanswer avikonanswer discoveryanswer jpeg12topng scalelist layout dbchartnode pngimage curvecomments sourcecall reporttemplate databaselist peerreply triplistcache sqlwords); fi
+if [ ${#targets[@]} -eq 0 ]; then targets=(tripfile tripfilesave multidata history dataset aprinfoblock aprinfostore tripcopy framedecoder functionparser overstepanalysis tripblocks linemarks profilemarks curveblocks zerolineblock jointdefects complexjoints jaggycsv zazorlist pprprofileanswer avikonanswer discoveryanswer jpeg12topng scalelist layout dbchartnode pngimage curvecomments sourcecall reporttemplate databaselist optionsfile peerreply triplistcache sqlwords); fi
 build=build-fuzz
 
 # The library of each target, and what to build: the targets and their libraries' seed tools.
