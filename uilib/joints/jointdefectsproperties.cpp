@@ -3,7 +3,7 @@
 #include "calclib/dataset/dataset.h"
 #include "uilib/joints/choiceproperty.h"
 #include "uilib/joints/jointgridrows.h"
-#include "uilib/joints/propertyvalue.h"
+#include "uilib/joints/propertyedits.h"
 #include "uilib/messages/messagebox.h"
 
 #include <wx/propgrid/props.h>
@@ -33,6 +33,7 @@ VJointDefectsProperties::VJointDefectsProperties(wxWindow* parent, wxWindowID id
 
 void VJointDefectsProperties::ShowRecord(std::size_t index)
 {
+    FinishGridEdit(*this);
     shown = index;
     const VComplexJointList& joints = dataSet->GetComplexJoints();
     const bool editable = FindJointWithSide(joints, index, side) != nullptr;

@@ -24,7 +24,8 @@ public:
 
     // Shows the rail of the joint at the index of the data set's joint list, editable when it has
     // a gap; otherwise (an index at or beyond the count, NO_JOINT_RECORD among them) the empty
-    // rows, read-only. Showing the same index again shows what the joint holds now.
+    // rows, read-only. Showing the same index again shows what the joint holds now. An edit still
+    // open is first taken into the joint shown so far (FinishGridEdit).
     void ShowRecord(std::size_t index);
     std::size_t GetShownRecord() const { return shown; }
     std::int32_t GetSide() const { return side; }

@@ -3,7 +3,7 @@
 #include "calclib/dataset/dataset.h"
 #include "uilib/joints/choiceproperty.h"
 #include "uilib/joints/jointgridrows.h"
-#include "uilib/joints/propertyvalue.h"
+#include "uilib/joints/propertyedits.h"
 
 #include <wx/propgrid/props.h>
 
@@ -60,6 +60,7 @@ VJointProperties::VJointProperties(wxWindow* parent, wxWindowID id, const boost:
 
 void VJointProperties::ShowRecord(std::size_t index)
 {
+    FinishGridEdit(*this);
     shown = index;
     const VJointTexts texts = GetJointTexts(dataSet->GetComplexJoints(), index);
     GetPropertyByName(L"speeds")->SetValue(wxString(texts.speeds));

@@ -19,7 +19,8 @@ public:
 
     // Shows the joint at the index of the data set's joint list; an index at or beyond the count
     // (NO_JOINT_RECORD among them) shows the rows' defaults, and a sleeper kind chosen then
-    // reaches no joint. Showing the same index again shows what the joint holds now.
+    // reaches no joint. Showing the same index again shows what the joint holds now. An edit still
+    // open is first taken into the joint shown so far (FinishGridEdit).
     void ShowRecord(std::size_t index);
     std::size_t GetShownRecord() const { return shown; }
 

@@ -1,7 +1,7 @@
 #include "uilib/joints/propertydialog.h"
 
 #include "uilib/joints/choiceproperty.h"
-#include "uilib/joints/propertyvalue.h"
+#include "uilib/joints/propertyedits.h"
 
 #include <wx/button.h>
 #include <wx/propgrid/propgrid.h>

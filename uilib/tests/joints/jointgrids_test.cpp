@@ -19,6 +19,7 @@
 #include <wx/odcombo.h>
 #include <wx/propgrid/props.h>
 #include <wx/sizer.h>
+#include <wx/textctrl.h>
 
 #include <algorithm>
 #include <functional>
@@ -208,6 +209,45 @@ TEST_F(JointGridsWindowTest, ANegativeCountIsRefused)
     ASSERT_EQ(boxes.GetBoxes().size(), 1u);
     EXPECT_EQ(boxes.GetBoxes()[0].text, L"Количество не может быть отрицательным: К-во отсут. или негодных подкладок");
     EXPECT_EQ(boxes.GetBoxes()[0].caption, L"Ошибка");
+}
+
+// A count typed and not yet entered when the dialog shows another joint is neither lost nor
+// given to the next joint: it belongs to the joint it was typed for.
+TEST_F(JointGridsWindowTest, AnEditOpenWhenAnotherJointIsShownStaysWithItsJoint)
+{
+    VJointDefectsProperties& grid = MakeDefects(-1);
+    grid.ShowRecord(0);
+    ASSERT_TRUE(grid.SelectProperty(wxString(L"lost_lining"), true));
+    WaitFor([&grid] { return grid.GetEditorControl() != nullptr; }, "the count editor");
+    auto* editor = dynamic_cast<wxTextCtrl*>(grid.GetEditorControl());
+    ASSERT_NE(editor, nullptr);
+    FlushWindows();
+    editor->SetValue(L"5");
+    FlushWindows();
+    EXPECT_EQ(Joint(0).GetDefects(-1).lostLining, 0) << "not entered yet";
+
+    grid.ShowRecord(1);
+    EXPECT_EQ(Joint(0).GetDefects(-1).lostLining, 5);
+    EXPECT_EQ(grid.GetPropertyByName(L"lost_lining")->GetValueAsString(), L"0");
+    ASSERT_TRUE(grid.SelectProperty(wxString(L"bad_joints"), true));
+    FlushWindows();
+    EXPECT_EQ(Joint(1).GetDefects(-1).lostLining, 0);
+    EXPECT_EQ(Joint(0).GetDefects(-1).lostLining, 5);
+
+    // A refused count is named and dropped; neither joint takes it.
+    VMessageBoxRecorder boxes;
+    WaitFor([&grid] { return grid.GetEditorControl() != nullptr; }, "the count editor");
+    editor = dynamic_cast<wxTextCtrl*>(grid.GetEditorControl());
+    ASSERT_NE(editor, nullptr);
+    FlushWindows();
+    editor->SetValue(L"-4");
+    grid.ShowRecord(0);
+    ASSERT_EQ(boxes.GetBoxes().size(), 1u);
+    EXPECT_EQ(boxes.GetBoxes()[0].text, L"Количество не может быть отрицательным: К-во негодных шпал в зоне стыка");
+    EXPECT_EQ(Joint(1).GetDefects(-1).badJoints, 0);
+    EXPECT_EQ(Joint(0).GetDefects(-1).badJoints, 0);
+    EXPECT_EQ(grid.GetPropertyByName(L"bad_joints")->GetValueAsString(), L"0");
+    EXPECT_EQ(grid.GetPropertyByName(L"lost_lining")->GetValueAsString(), L"5");
 }
 
 // The measured values of both rails: each pit as its value text with "-" for no restriction,
