@@ -27,6 +27,9 @@ VJointDefectsProperties::VJointDefectsProperties(wxWindow* parent, wxWindowID id
                                      : new wxIntProperty(row.label, row.name, row.emptyValue);
         Append(property)->ChangeFlag(wxPG_PROP_READONLY, true);
     }
+    // The grid's own refusals (a cleared count) are told through DoShowPropertyError, never by a
+    // box of its own.
+    SetValidationFailureBehavior(wxPG_VFB_STAY_IN_PROPERTY | wxPG_VFB_MARK_CELL | wxPG_VFB_SHOW_MESSAGE);
     Bind(wxEVT_PG_CHANGING, &VJointDefectsProperties::OnPropertyChanging, this);
     Bind(wxEVT_PG_CHANGED, &VJointDefectsProperties::OnPropertyChanged, this);
 }
@@ -54,8 +57,7 @@ void VJointDefectsProperties::OnPropertyChanging(wxPropertyGridEvent& event)
     if (!row)
         return;
     const auto value = GetPropertyNumber(event.GetValue());
-    const std::wstring problem =
-        value ? CheckJointDefectValue(*row, *value) : L"Введите целое число: " + row->label;
+    const std::wstring problem = value ? CheckJointDefectValue(*row, *value) : GetNotANumberText(*row);
     if (problem.empty())
         return;
     // The cell keeps the typed text for correcting; the box says why it was refused.
@@ -70,4 +72,10 @@ void VJointDefectsProperties::OnPropertyChanged(wxPropertyGridEvent& event)
     if (value)
         StoreJointDefectValue(dataSet->GetComplexJoints(), shown, side, event.GetPropertyName().ToStdWstring(),
                               *value);
+}
+
+void VJointDefectsProperties::DoShowPropertyError(wxPGProperty* property, const wxString& message)
+{
+    const VJointDefectRow* row = property ? FindJointDefectRow(property->GetName().ToStdWstring()) : nullptr;
+    ShowMessageBox(row ? GetNotANumberText(*row) : message.ToStdWstring(), L"Ошибка", wxOK | wxICON_ERROR, this);
 }

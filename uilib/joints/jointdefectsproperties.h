@@ -30,6 +30,12 @@ public:
     std::size_t GetShownRecord() const { return shown; }
     std::int32_t GetSide() const { return side; }
 
+protected:
+    // The grid's own refusal of a text it cannot take as a count is named in the user's words
+    // through the box function, as the refusals of the rows are.
+    void DoShowPropertyError(wxPGProperty* property, const wxString& message) override;
+    void DoHidePropertyError(wxPGProperty*) override {}
+
 private:
     void OnPropertyChanging(wxPropertyGridEvent& event);
     void OnPropertyChanged(wxPropertyGridEvent& event);

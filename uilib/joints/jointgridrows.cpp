@@ -133,6 +133,11 @@ std::wstring CheckJointDefectValue(const VJointDefectRow& row, long long value)
     return std::wstring();
 }
 
+std::wstring GetNotANumberText(const VJointDefectRow& row)
+{
+    return L"Введите целое число: " + row.label;
+}
+
 bool StoreJointDefectValue(VComplexJointList& joints, std::size_t index, std::int32_t side,
                            const std::wstring& name, long long value)
 {

@@ -57,6 +57,8 @@ std::vector<std::int32_t> GetJointDefectValues(const VComplexJointList& joints, 
 // Why the row cannot take the value, in the user's words; empty when it can. A count must be a
 // whole number from 0 on, a choice one of its codes; both fit the 32-bit field.
 std::wstring CheckJointDefectValue(const VJointDefectRow& row, long long value);
+// The same for a text typed into a count that is no whole number.
+std::wstring GetNotANumberText(const VJointDefectRow& row);
 
 // Stores the value of the named row into the rail of the joint at the index; false, changing
 // nothing, when there is no such rail (FindJointWithSide), no such row or the value does not

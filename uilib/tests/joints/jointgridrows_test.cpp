@@ -183,6 +183,7 @@ TEST(JointGridRows, RefusedValuesAreNamed)
               L"Недопустимое значение: Выплеск балласта");
     EXPECT_EQ(CheckJointDefectValue(*FindJointDefectRow(L"ballast_splash"), 4294967295LL),
               L"Недопустимое значение: Выплеск балласта") << "does not wrap to -1";
+    EXPECT_EQ(GetNotANumberText(*FindJointDefectRow(L"bad_joints")), L"Введите целое число: К-во негодных шпал в зоне стыка");
     EXPECT_EQ(CheckJointDefectValue(*FindJointDefectRow(L"lost_lining"), 0), L"");
     EXPECT_EQ(CheckJointDefectValue(*FindJointDefectRow(L"ballast_splash"), -1), L"");
 }

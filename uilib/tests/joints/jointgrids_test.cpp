@@ -209,6 +209,18 @@ TEST_F(JointGridsWindowTest, ANegativeCountIsRefused)
     ASSERT_EQ(boxes.GetBoxes().size(), 1u);
     EXPECT_EQ(boxes.GetBoxes()[0].text, L"Количество не может быть отрицательным: К-во отсут. или негодных подкладок");
     EXPECT_EQ(boxes.GetBoxes()[0].caption, L"Ошибка");
+
+    // A cleared cell holds no number.
+    ASSERT_TRUE(grid.SelectProperty(wxString(L"lost_lining"), true));
+    WaitFor([&grid] { return grid.GetEditorControl() != nullptr; }, "the count editor");
+    auto* editor = dynamic_cast<wxTextCtrl*>(grid.GetEditorControl());
+    ASSERT_NE(editor, nullptr);
+    FlushWindows();
+    editor->SetValue(L"");
+    EXPECT_FALSE(grid.CommitChangesFromEditor());
+    EXPECT_EQ(Joint(0).GetDefects(-1).lostLining, 3);
+    ASSERT_EQ(boxes.GetBoxes().size(), 2u);
+    EXPECT_EQ(boxes.GetBoxes()[1].text, L"Введите целое число: К-во отсут. или негодных подкладок");
 }
 
 // A count typed and not yet entered when the dialog shows another joint is neither lost nor
@@ -248,6 +260,33 @@ TEST_F(JointGridsWindowTest, AnEditOpenWhenAnotherJointIsShownStaysWithItsJoint)
     EXPECT_EQ(Joint(0).GetDefects(-1).badJoints, 0);
     EXPECT_EQ(grid.GetPropertyByName(L"bad_joints")->GetValueAsString(), L"0");
     EXPECT_EQ(grid.GetPropertyByName(L"lost_lining")->GetValueAsString(), L"5");
+}
+
+// A text that is no whole number (pasted: the editor takes only digits from the keys) is stored
+// nowhere, when the user moves on and when another joint is shown; the row shows the count held.
+TEST_F(JointGridsWindowTest, ATextThatIsNoNumberIsStoredNowhere)
+{
+    VJointDefectsProperties& grid = MakeDefects(-1);
+    Joint(0).GetDefects(-1).lostBond = 2;
+    grid.ShowRecord(0);
+    for (bool moveOn : {true, false})
+    {
+        SCOPED_TRACE(moveOn ? "moving on" : "another joint shown");
+        ASSERT_TRUE(grid.SelectProperty(wxString(L"lost_bond"), true));
+        WaitFor([&grid] { return grid.GetEditorControl() != nullptr; }, "the count editor");
+        auto* editor = dynamic_cast<wxTextCtrl*>(grid.GetEditorControl());
+        ASSERT_NE(editor, nullptr);
+        FlushWindows();
+        editor->SetValue(L"два");
+        if (moveOn)
+            grid.SelectProperty(wxString(L"lost_lining"), true);
+        else
+            grid.ShowRecord(0);
+        FlushWindows();
+        EXPECT_EQ(Joint(0).GetDefects(-1).lostBond, 2);
+        EXPECT_EQ(Joint(1).GetDefects(-1).lostBond, 0);
+        EXPECT_EQ(grid.GetPropertyByName(L"lost_bond")->GetValueAsString(), L"2");
+    }
 }
 
 // The measured values of both rails: each pit as its value text with "-" for no restriction,
