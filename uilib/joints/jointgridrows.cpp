@@ -4,6 +4,7 @@
 #include "calclib/joints/complexjoint.h"
 
 #include <stdexcept>
+#include <utility>
 
 namespace {
 
@@ -102,9 +103,8 @@ const VComplexJoint* FindJointWithSide(const VComplexJointList& joints, std::siz
 
 VComplexJoint* FindJointWithSide(VComplexJointList& joints, std::size_t index, std::int32_t side)
 {
-    if (index >= joints.GetCount() || !joints.GetItem(index).HasSide(side))
-        return nullptr;
-    return &joints.GetItem(index);
+    // The list itself is not const, so neither is the joint found in it.
+    return const_cast<VComplexJoint*>(FindJointWithSide(std::as_const(joints), index, side));
 }
 
 std::vector<std::int32_t> GetJointDefectValues(const VComplexJointList& joints, std::size_t index,

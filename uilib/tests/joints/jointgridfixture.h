@@ -47,7 +47,7 @@ inline boost::shared_ptr<VBasicOverstep> MakeJointPit(double value, bool restric
 
 // A joint of two rails at about 1000.5 m: the left gap 6.5 mm with steps 2.5 and 0 and a
 // joint-bar mark, the right gap 7 mm with steps -1 (not measured) and 1.25; set speeds 120/80,
-// wooden sleepers (3), a pit of 12.5 mm on the left rail and of 15.25 mm on the right one, neither
+// wooden sleepers (3), a pit of 12.5 mm on the left rail and of 15.1234567 mm on the right one, neither
 // restricting speed.
 inline VComplexJoint MakeTwoRailJoint()
 {
@@ -57,7 +57,7 @@ inline VComplexJoint MakeTwoRailJoint()
     joint.GetSpeedsRef().SetSpeed(SPEED_FREIGHT, 80);
     joint.SetCrosstieType(3);
     joint.AddPitOverstep(MakeJointPit(12.5, false), -1);
-    joint.AddPitOverstep(MakeJointPit(15.25, false), 1);
+    joint.AddPitOverstep(MakeJointPit(15.1234567, false), 1);
     joint.SetButtStrap(1, -1);
     return joint;
 }

@@ -216,7 +216,7 @@ TEST_F(JointGridRowsTest, JointTextsOfBothRails)
     EXPECT_TRUE(texts.left.buttStrap);
     EXPECT_EQ(texts.left.vertStep, L"2.5");
     EXPECT_EQ(texts.left.horStep, L"0");
-    EXPECT_EQ(texts.right.pit, L"15.25") << "the value text, as on the left rail";
+    EXPECT_EQ(texts.right.pit, L"15.1235") << "the value text (six digits), as on the left rail, not the number";
     EXPECT_EQ(texts.right.restriction, L"-");
     EXPECT_FALSE(texts.right.buttStrap);
     EXPECT_EQ(texts.right.vertStep, L"-");

@@ -308,7 +308,7 @@ TEST_F(JointGridsWindowTest, TheJointGridShowsBothRailsAlike)
 
     grid.ShowRecord(0);
     EXPECT_EQ(RowTexts(grid), (std::vector<std::wstring>{L"120/80", L"Дерев.", L"12.5", L"-", L"True", L"2.5", L"0",
-                                                         L"15.25", L"-", L"False", L"-", L"1.25"}));
+                                                         L"15.1235", L"-", L"False", L"-", L"1.25"}));
     EXPECT_TRUE(ReadOnlyExcept(grid, {L"crosstie_type"}));
     ChooseInEditor(grid, L"crosstie_type", 16);
     EXPECT_EQ(Joint(0).GetCrosstieType(), 17);
