@@ -254,6 +254,9 @@ public:
     std::size_t GetCount() const { return joints.size(); }
     // Throws std::out_of_range beyond the count.
     const VComplexJoint& GetItem(std::size_t index) const { return joints.at(index); }
+    // For the edits of a joint's kinds and defects in place; they must keep its coordinate, by
+    // which the list is ordered.
+    VComplexJoint& GetItem(std::size_t index) { return joints.at(index); }
 
     // A joint lies strictly nearer than JOINT_DETECTION_RANGE to x.
     bool HasJointNear(double x) const;
