@@ -1,8 +1,7 @@
 #pragma once
 
-// The joint dialog's private data set without the dialog's window: opening a trip file with its
-// complex joint assessment, and what "ОК" writes back into it. The dialog calls these; they show
-// their boxes through ShowMessageBox, so they run without a display.
+// What "ОК" of the joint dialog writes from its private data set back into the trip file, without
+// the dialog's window: it shows its boxes through ShowMessageBox, so it runs without a display.
 //
 // Saving, in this order, over every joint of the list (the left rail first):
 // 1. the pictures of the joints: of the picture source's list only the pictures of the joint
@@ -16,15 +15,10 @@
 // are checked before anything changes: their kinds are left as they are in the file and one box
 // names them.
 
-#include "baselib/progress/progressbox.h"
-
-#include <memory>
 #include <string>
 #include <vector>
 
 class VDataSet;
-class VFileName;
-class VIBDatabase;
 class wxWindow;
 
 // The log and box lines of sources the detection options do not name.
@@ -36,15 +30,6 @@ inline constexpr wchar_t NO_PICTURE_SOURCE[] = L"Неверная настрой
 inline constexpr int JOINT_EXCLUSION_KIND = 1;
 inline constexpr int JOINT_EXCLUSION_REASON = 4;
 inline constexpr int JOINT_EXCLUSION_POINT = 1;
-
-// Opens the trip file (reading) into the data set with its a-priori information (from the
-// database; the stored one without it) and its complex joint assessment, telling each step on bar
-// 0 of the progress. An assessment that does not load is logged and replaced by the one built from
-// the trip with the warning "В файле отсутствует комплексная оценка стыка, загружаются значения по
-// умолчанию". False, with the data set's text in its last error, only when the file cannot be
-// opened: nothing else is loaded then.
-bool OpenComplexJointAssessment(VDataSet& dataSet, const VFileName& file,
-                                const std::shared_ptr<VIBDatabase>& database, VProgressBox& progress);
 
 // Steps 1 to 4 of saving, into the data set in memory with the codes marked changed; the file is
 // not written. Returns the lines of the sources that are not named (NO_GAP_SOURCE,
