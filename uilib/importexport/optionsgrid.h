@@ -22,6 +22,8 @@ public:
     void StoreValues();
 
     const VOptions& GetOptions() const { return options; }
+    // The copy itself, for the dialog's commands that change it as a whole; Fill shows it anew.
+    VOptions& GetOptions() { return options; }
 
 private:
     VOptions options;

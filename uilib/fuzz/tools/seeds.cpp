@@ -1,5 +1,6 @@
 // Writes the seed corpus of each fuzz target of the user-interface library into <folder>/<target>/.
 #include "uilib/fuzz/databaselistfuzz.h"
+#include "uilib/fuzz/optionsfilefuzz.h"
 #include "uilib/fuzz/peerreplyfuzz.h"
 #include "uilib/fuzz/triplistcachefuzz.h"
 
@@ -7,6 +8,7 @@ int main(int argc, char** argv)
 {
     return WriteSeedCorpus(argc, argv,
                            {{"databaselist", MakeDatabaseListSeeds},
+                            {"optionsfile", MakeOptionsFileSeeds},
                             {"peerreply", MakePeerReplySeeds},
                             {"triplistcache", MakeTripListCacheSeeds}});
 }

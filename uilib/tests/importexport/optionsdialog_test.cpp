@@ -1,6 +1,7 @@
 #include "uilib/importexport/optionsdialog.h"
 
 #include "baselib/tests/fixtures/wxtestapp.h"
+#include "grlib/tests/fixtures/goldenpicture.h"
 #include "baselib/text/strlib.h"
 #include "calclib/options/detectoptions.h"
 #include "t6flib/tests/datafile/testfolder.h"
@@ -14,6 +15,7 @@
 #include <wx/app.h>
 #include <wx/button.h>
 #include <wx/colour.h>
+#include <wx/filedlg.h>
 #include <wx/propgrid/advprops.h>
 #include <wx/propgrid/props.h>
 
@@ -54,6 +56,8 @@ protected:
 
     void TearDown() override
     {
+        if (previousChooser)
+            SetFileChooserFunction(*previousChooser);
         if (dialog)
             dialog->Destroy();
         if (wxTheApp)
@@ -96,10 +100,33 @@ protected:
         return values;
     }
 
+    // The file chooser answers with the path (nothing: cancelled) and keeps what it was asked;
+    // the chooser in force before comes back at the test's end.
+    void AnswerChooser(std::optional<std::wstring> path)
+    {
+        answer = std::move(path);
+        if (!previousChooser)
+            previousChooser = SetFileChooserFunction([this](const VFileChoice& choice) {
+                asked.push_back(choice);
+                return answer ? std::optional<VChosenFile>(VChosenFile{*answer, 0}) : std::nullopt;
+            });
+    }
+
+    std::map<std::wstring, std::wstring> Values(const VOptions& options)
+    {
+        std::map<std::wstring, std::wstring> values;
+        for (std::size_t i = 0; i < options.GetCount(); ++i)
+            values[options.GetAt(i).GetKey()] = options.GetAt(i).GetValue();
+        return values;
+    }
+
     VOptions registry;
     std::string savedFile;
     VOptionsDialog* dialog = nullptr;
     VMessageBoxRecorder boxes;
+    std::vector<VFileChoice> asked;
+    std::optional<std::wstring> answer;
+    std::optional<VFileChooserFunction> previousChooser;
 };
 
 } // namespace
@@ -159,9 +186,10 @@ TEST_F(OptionsDialogTest, RowsFollowTheKindsUnderCollapsedGroups)
     EXPECT_EQ(shownColour, wxColour(255, 0, 0));
     EXPECT_EQ(row(L"HIDDEN"), nullptr);
 
-    // The three buttons of the editor, and no others.
+    // The six buttons of the editor, and no others.
     const std::vector<std::pair<int, const wchar_t*>> buttons = {
-        {wxID_APPLY, L"Применить"}, {wxID_OK, L"Сохранить"}, {wxID_CANCEL, L"Отмена"}};
+        {wxID_APPLY, L"Применить"}, {wxID_OK, L"Сохранить"}, {wxID_CANCEL, L"Отмена"},
+        {101, L"Экспорт"},          {102, L"Импорт"},        {103, L"По умолчанию"}};
     EXPECT_EQ(wxID_APPLY, 5102);
     EXPECT_EQ(wxID_OK, 5100);
     EXPECT_EQ(wxID_CANCEL, 5101);
@@ -175,7 +203,7 @@ TEST_F(OptionsDialogTest, RowsFollowTheKindsUnderCollapsedGroups)
             ASSERT_NE(known, buttons.end()) << button->GetLabel();
             EXPECT_EQ(button->GetLabel(), known->second);
         }
-    EXPECT_EQ(found, 3u);
+    EXPECT_EQ(found, 6u);
 }
 
 TEST_F(OptionsDialogTest, ApplyTakesTheRowsIntoTheRegistryAndItsFile)
@@ -423,4 +451,180 @@ TEST_F(OptionsDialogTest, ChoiceOutsideItsItemsShowsNoneAndKeepsItsValue)
     EXPECT_TRUE(shown.ApplyOptions());
     EXPECT_EQ(choices.GetOption(L"SOURCE").GetValue(), L"Старый");
     EXPECT_EQ(choices.GetOption(L"OTHER").GetValue(), L"Второй");
+}
+
+// "Экспорт" writes the rows as entered to the chosen file, passwords left out; the registry and
+// its file stay.
+TEST_F(OptionsDialogTest, ExportWritesTheRowsWithoutThePasswords)
+{
+    VOptionsDialog& shown = Open(registry);
+    shown.GetGrid()->SetPropertyValue(L"NAME", wxString(L" Вагон 3 "));
+    shown.GetGrid()->SetPropertyValue(L"MODE", 0L);
+    AnswerChooser(Path("copy.options"));
+    Click(shown, VOptionsDialog::ID_EXPORT);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].message, L"Открыть файл...");
+    EXPECT_EQ(asked[0].fileTypes, L"Все файлы(*.*)|*.*");
+    EXPECT_EQ(asked[0].style, wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    EXPECT_EQ(asked[0].parent, &shown);
+    EXPECT_TRUE(boxes.GetBoxes().empty());
+
+    const std::string written = ReadBytes(Path("copy.options"));
+    EXPECT_EQ(written.find("секрет"), std::string::npos);
+    EXPECT_EQ(written.find("DB_PASSWORD"), std::string::npos);
+    VOptions fresh = registry;
+    fresh.ResetToDefaults();
+    fresh.GetOption(L"DB_PASSWORD").SetValue(L"другой");
+    fresh.Load(Path("copy.options"));
+    const std::map<std::wstring, std::wstring> expected = {
+        {L"NAME", L"Вагон 3"}, {L"MODE", L"Да"}, {L"DB_PASSWORD", L"другой"}, {L"DATA_FOLDER", L"/data/trips"},
+        {L"LAYOUT_FILE", L"/data/layout.xml"}, {L"LINE_COLOUR", L"#FF0000"}, {L"HIDDEN", L"7"}};
+    EXPECT_EQ(Values(fresh), expected);
+    EXPECT_EQ(registry.GetOption(L"NAME").GetValue(), L"Вагон");
+    EXPECT_EQ(ReadBytes(Path("test.options")), savedFile);
+
+    // A cancelled choice writes nothing.
+    WriteBytes(Path("copy.options"), "old");
+    AnswerChooser(std::nullopt);
+    Click(shown, VOptionsDialog::ID_EXPORT);
+    EXPECT_EQ(asked.size(), 2u);
+    EXPECT_EQ(ReadBytes(Path("copy.options")), "old");
+}
+
+// No check runs for an export: an identifier "Применить" refuses is written all the same.
+TEST_F(OptionsDialogTest, ExportWritesAnInvalidVehicleIdentifier)
+{
+    VDetectOptions detect(Path("detect.options"));
+    detect.SetSaveOnDestroy(false);
+    VOptionsDialog& shown = Open(detect, L"Настройка расшифровки");
+    shown.GetGrid()->SetPropertyValue(L"VPS_VEKTON", wxString(L"Ж-1"));
+    AnswerChooser(Path("detect.export"));
+    Click(shown, VOptionsDialog::ID_EXPORT);
+    EXPECT_TRUE(boxes.GetBoxes().empty());
+    VDetectOptions fresh(Path("fresh.options"));
+    fresh.SetSaveOnDestroy(false);
+    fresh.Load(Path("detect.export"));
+    EXPECT_EQ(fresh.GetOption(L"VPS_VEKTON").GetValue(), L"Ж-1");
+    EXPECT_EQ(detect.GetOption(L"VPS_VEKTON").GetValue(), L"");
+}
+
+TEST_F(OptionsDialogTest, ExportThatCannotBeWrittenIsReportedAndTheDialogStays)
+{
+    WriteBytes(Path("blocker"), "a file where a folder should be");
+    const std::wstring target = Path("blocker") + L"/copy.options";
+    AnswerChooser(target);
+    VOptionsDialog modal(nullptr, L"Настройка системы", registry);
+    bool stayed = false;
+    modal.CallAfter([&] {
+        Click(modal, VOptionsDialog::ID_EXPORT);
+        stayed = modal.IsModal();
+        Click(modal, wxID_CANCEL);
+    });
+    EXPECT_EQ(modal.ShowModal(), wxID_CANCEL);
+    EXPECT_TRUE(stayed);
+    ASSERT_EQ(boxes.GetBoxes().size(), 1u);
+    EXPECT_EQ(boxes.GetBoxes()[0].caption, L"Ошибка");
+    EXPECT_EQ(boxes.GetBoxes()[0].text, L"Не удалось записать файл конфигурации " + target);
+    EXPECT_EQ(boxes.GetBoxes()[0].style & wxICON_ERROR, wxICON_ERROR);
+}
+
+// "Импорт" fills the rows from the file's registered options; the registry and its file change
+// only with "Применить", and the password stays as it was.
+TEST_F(OptionsDialogTest, ImportFillsTheRowsAndReachesTheFileOnlyWithApply)
+{
+    WriteBytes(Path("in.options"), "// Общие : Название\r\nNAME=Импорт\r\n// чужое\r\nUNKNOWN=1\r\n"
+                                   "// Общие : Пароль\r\nDB_PASSWORD=подмена\r\n"
+                                   "// Пути : Цвет линии\r\nLINE_COLOUR=#00FF00\r\n");
+    VOptionsDialog& shown = Open(registry);
+    VOptionsGrid& grid = *shown.GetGrid();
+    grid.SetPropertyValue(L"DATA_FOLDER", wxString(L"/entered"));
+    AnswerChooser(Path("in.options"));
+    Click(shown, VOptionsDialog::ID_IMPORT);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].message, L"Открыть файл...");
+    EXPECT_EQ(asked[0].fileTypes, L"Все файлы(*.*)|*.*");
+    EXPECT_EQ(asked[0].style & wxFD_OPEN, wxFD_OPEN);
+    EXPECT_TRUE(boxes.GetBoxes().empty());
+    EXPECT_EQ(grid.GetPropertyByName(L"NAME")->GetValueAsString(), L"Импорт");
+    EXPECT_EQ(grid.GetPropertyByName(L"DATA_FOLDER")->GetValueAsString(), L"/entered");
+    EXPECT_EQ(grid.GetPropertyByName(L"DB_PASSWORD")->GetValueAsString(wxPG_FULL_VALUE), L"секрет");
+    wxColour colour;
+    colour << grid.GetPropertyByName(L"LINE_COLOUR")->GetValue();
+    EXPECT_EQ(colour, wxColour(0, 255, 0));
+    EXPECT_EQ(registry.GetOption(L"NAME").GetValue(), L"Вагон");
+    EXPECT_EQ(ReadBytes(Path("test.options")), savedFile);
+
+    Click(shown, wxID_APPLY);
+    const std::map<std::wstring, std::wstring> expected = {
+        {L"NAME", L"Импорт"},  {L"MODE", L"Нет"}, {L"DB_PASSWORD", L"секрет"}, {L"DATA_FOLDER", L"/entered"},
+        {L"LAYOUT_FILE", L"/data/layout.xml"}, {L"LINE_COLOUR", L"#00FF00"}, {L"HIDDEN", L"7"}};
+    EXPECT_EQ(Values(registry), expected);
+    EXPECT_EQ(FileValues(), expected);
+}
+
+// A file that cannot be imported leaves the rows and the copy, is shown and logged.
+TEST_F(OptionsDialogTest, ImportThatFailsLeavesTheRowsAndSaysWhy)
+{
+    WriteBytes(Path("foreign.options"), "// Расчет : Шаг\nSTEP=5\n");
+    const struct
+    {
+        const char* title;
+        std::wstring path;
+        std::wstring text;
+    } cases[] = {
+        {"missing", Path("missing.options"), L"Не удалось открыть файл конфигурации " + Path("missing.options") + L"."},
+        {"foreign", Path("foreign.options"),
+         L"Файл " + Path("foreign.options") + L" не содержит ни одной настройки этого набора."},
+    };
+    VOptionsDialog& shown = Open(registry);
+    VOptionsGrid& grid = *shown.GetGrid();
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.title);
+        boxes.Clear();
+        grid.SetPropertyValue(L"NAME", wxString(L"Введено"));
+        AnswerChooser(c.path);
+        Click(shown, VOptionsDialog::ID_IMPORT);
+        ASSERT_EQ(boxes.GetBoxes().size(), 1u);
+        EXPECT_EQ(boxes.GetBoxes()[0].caption, L"Ошибка");
+        EXPECT_EQ(boxes.GetBoxes()[0].text, c.text);
+        EXPECT_TRUE(Logged(c.text));
+        EXPECT_EQ(grid.GetPropertyByName(L"NAME")->GetValueAsString(), L"Введено");
+        EXPECT_EQ(grid.GetOptions().GetOption(L"MODE").GetValue(), L"Нет");
+        EXPECT_EQ(ReadBytes(Path("test.options")), savedFile);
+    }
+}
+
+// "По умолчанию" shows the defaults; "Отмена" then leaves the registry and its file.
+TEST_F(OptionsDialogTest, DefaultsThenCancelLeaveTheRegistryAndItsFile)
+{
+    registry.GetOption(L"NAME").SetValue(L"Изменено");
+    registry.GetOption(L"MODE").SetValue(L"Да");
+    registry.SaveToFile();
+    const std::string before = ReadBytes(Path("test.options"));
+    VOptionsDialog modal(nullptr, L"Настройка системы", registry);
+    std::wstring shownName;
+    long shownMode = -1;
+    modal.CallAfter([&] {
+        Click(modal, VOptionsDialog::ID_DEFAULTS);
+        shownName = modal.GetGrid()->GetPropertyByName(L"NAME")->GetValueAsString().ToStdWstring();
+        shownMode = modal.GetGrid()->GetPropertyByName(L"MODE")->GetValue().GetLong();
+        Click(modal, wxID_CANCEL);
+    });
+    EXPECT_EQ(modal.ShowModal(), wxID_CANCEL);
+    EXPECT_EQ(shownName, L"Вагон");
+    EXPECT_EQ(shownMode, 1);
+    EXPECT_EQ(registry.GetOption(L"NAME").GetValue(), L"Изменено");
+    EXPECT_EQ(registry.GetOption(L"MODE").GetValue(), L"Да");
+    EXPECT_EQ(ReadBytes(Path("test.options")), before);
+}
+
+// The editor over the detection options as it opens: the grid of collapsed groups, the column of
+// "Экспорт", "Импорт", "По умолчанию" beside it and the row of the three ending buttons below.
+TEST_F(OptionsDialogTest, Picture)
+{
+    VDetectOptions detect(Path("detect.options"));
+    detect.SetSaveOnDestroy(false);
+    VOptionsDialog& shown = Open(detect, L"Настройка расшифровки");
+    EXPECT_TRUE(MatchesGolden(GrabPainted(shown), UiGolden("optionsdialog.png"), TEXT_PICTURE));
 }

@@ -1,0 +1,81 @@
+#include "uilib/joints/jointdefectsproperties.h"
+
+#include "calclib/dataset/dataset.h"
+#include "uilib/joints/choiceproperty.h"
+#include "uilib/joints/jointgridrows.h"
+#include "uilib/joints/propertyedits.h"
+#include "uilib/messages/messagebox.h"
+
+#include <wx/propgrid/props.h>
+
+VJointDefectsProperties::VJointDefectsProperties(wxWindow* parent, wxWindowID id,
+                                                 const boost::shared_ptr<VDataSet>& dataSet,
+                                                 const std::wstring& defectsTitle,
+                                                 const std::wstring& characteristicsTitle, std::int32_t side)
+    : wxPropertyGrid(parent, id), dataSet(dataSet), side(side), shown(NO_JOINT_RECORD)
+{
+    Append(new wxPropertyCategory(defectsTitle));
+    const auto& rows = GetJointDefectRows();
+    for (std::size_t i = 0; i < rows.size(); ++i)
+    {
+        const VJointDefectRow& row = rows[i];
+        if (i == JOINT_DEFECT_COUNT)
+            Append(new wxPropertyCategory(characteristicsTitle));
+        wxPGProperty* property = row.choices
+                                     ? static_cast<wxPGProperty*>(CreateChoiceProperty(
+                                           row.label, row.name, *row.choices, row.emptyValue))
+                                     : new wxIntProperty(row.label, row.name, row.emptyValue);
+        Append(property)->ChangeFlag(wxPG_PROP_READONLY, true);
+    }
+    // The grid's own refusals (a cleared count) are told through DoShowPropertyError, never by a
+    // box of its own.
+    SetValidationFailureBehavior(wxPG_VFB_STAY_IN_PROPERTY | wxPG_VFB_MARK_CELL | wxPG_VFB_SHOW_MESSAGE);
+    Bind(wxEVT_PG_CHANGING, &VJointDefectsProperties::OnPropertyChanging, this);
+    Bind(wxEVT_PG_CHANGED, &VJointDefectsProperties::OnPropertyChanged, this);
+}
+
+void VJointDefectsProperties::ShowRecord(std::size_t index)
+{
+    FinishGridEdit(*this);
+    shown = index;
+    const VComplexJointList& joints = dataSet->GetComplexJoints();
+    const bool editable = FindJointWithSide(joints, index, side) != nullptr;
+    const std::vector<std::int32_t> values = GetJointDefectValues(joints, index, side);
+    const auto& rows = GetJointDefectRows();
+    for (std::size_t i = 0; i < rows.size(); ++i)
+    {
+        wxPGProperty* property = GetPropertyByName(rows[i].name);
+        property->ChangeFlag(wxPG_PROP_READONLY, !editable);
+        property->SetValue(static_cast<long>(values[i]));
+    }
+    RefreshGrid();
+}
+
+void VJointDefectsProperties::OnPropertyChanging(wxPropertyGridEvent& event)
+{
+    const VJointDefectRow* row = FindJointDefectRow(event.GetPropertyName().ToStdWstring());
+    if (!row)
+        return;
+    const auto value = GetPropertyNumber(event.GetValue());
+    const std::wstring problem = value ? CheckJointDefectValue(*row, *value) : GetNotANumberText(*row);
+    if (problem.empty())
+        return;
+    // The cell keeps the typed text for correcting; the box says why it was refused.
+    event.Veto();
+    event.SetValidationFailureBehavior(wxPG_VFB_STAY_IN_PROPERTY | wxPG_VFB_MARK_CELL);
+    ShowMessageBox(problem, L"Ошибка", wxOK | wxICON_ERROR, this);
+}
+
+void VJointDefectsProperties::OnPropertyChanged(wxPropertyGridEvent& event)
+{
+    const auto value = GetPropertyNumber(event.GetProperty()->GetValue());
+    if (value)
+        StoreJointDefectValue(dataSet->GetComplexJoints(), shown, side, event.GetPropertyName().ToStdWstring(),
+                              *value);
+}
+
+void VJointDefectsProperties::DoShowPropertyError(wxPGProperty* property, const wxString& message)
+{
+    const VJointDefectRow* row = property ? FindJointDefectRow(property->GetName().ToStdWstring()) : nullptr;
+    ShowMessageBox(row ? GetNotANumberText(*row) : message.ToStdWstring(), L"Ошибка", wxOK | wxICON_ERROR, this);
+}
