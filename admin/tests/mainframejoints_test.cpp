@@ -49,7 +49,9 @@ TEST_F(AdminFrameJointsTest, ComplexJointsOpensTheFirstSelectedFile)
         EXPECT_TRUE(boxes.GetBoxes().empty());
         EXPECT_EQ(ShownNames(*frame->GetFileList()), names);
         if (answer == wxID_CANCEL)
+        {
             EXPECT_EQ(ReadBytes(Path("trips/" + WStringToUtf8(names[0]))), before);
+        }
     }
 }
 
