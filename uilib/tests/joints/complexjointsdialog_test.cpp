@@ -190,6 +190,10 @@ TEST_F(ComplexJointsDialogTest, OpensTheTripsJoints)
                                                           L"\u2713", L"", L""}));
     EXPECT_EQ(Row(*dialog, 2), (std::vector<std::wstring>{L"101:125", L"", L"", L"", L"", L"", L"10", L"", L"", L"",
                                                           L"\u2715"}));
+    EXPECT_EQ(dialog->GetViewer()->GetCellAttr(1, 2)->GetBackgroundColour(), wxColour(192, 192, 255))
+        << "joint 2's restricting overstep";
+    EXPECT_EQ(dialog->GetViewer()->GetCellAttr(2, 7)->GetBackgroundColour(), wxColour(255, 192, 192))
+        << "joint 3's restricting overstep, removed by its correction: no restricted speeds shown";
     EXPECT_TRUE(log.Contains(L"Комплексная оценка стыка: загружено записей 6"));
     ASSERT_NE(dialog->FindWindow(wxID_OK), nullptr);
     EXPECT_EQ(dialog->FindWindow(wxID_OK)->GetLabel(), L"\u041E\u041A");
