@@ -210,6 +210,7 @@ public:
     void OnPartialDelete(wxCommandEvent& event);
     void OnDeleteCurvesFromDatabase(wxCommandEvent& event);
     void OnRedecodeFiles(wxCommandEvent& event);
+    void OnComplexJoints(wxCommandEvent& event);
 
 private:
     void CreateMenuBar();
