@@ -119,7 +119,8 @@ std::wstring GetServerVersion(const std::string& host)
     }
     catch (const VServiceAttachError& e)
     {
-        VLogStream(LOG_LEVEL_WARN) << L"Не удалось соединиться с сервером: " << Utf8ToWString(e.what());
+        // The details of the start-up line and of the about box, below the level a user reads.
+        VLogStream(LOG_LEVEL_DEBUG) << L"Не удалось соединиться с сервером: " << Utf8ToWString(e.what());
         return (boost::wformat(L"не удалось соединиться: %1%") % e.GetUserText()).str();
     }
     catch (const VException& e)
