@@ -9,9 +9,23 @@ const uint64_t instructionKey = HashWString(L"INSTRUCTION");
 const uint64_t instruction436 = HashWString(L"УТН-436/р");
 const uint64_t instruction617 = HashWString(L"ГН-617");
 
+// The table registered once: a data set holds a registry of its own for every trip it opens, and
+// a copy takes a part of the allocations of registering the table anew.
+class VRegisteredDetectOptions : public VOptionSet
+{
+public:
+    VRegisteredDetectOptions() : VOptionSet(DetectOptionRows()) {}
+};
+
+const VOptionSet& RegisteredDetectOptions()
+{
+    static const VRegisteredDetectOptions registered;
+    return registered;
+}
+
 } // namespace
 
-VDetectOptions::VDetectOptions() : VOptionSet(DetectOptionRows())
+VDetectOptions::VDetectOptions() : VOptionSet(RegisteredDetectOptions())
 {
 }
 

@@ -151,7 +151,8 @@ bool VTemplateParameter<T>::LoadOrConvert(VBaseDataFile& file, std::int32_t bloc
     std::wstring failure;
     if (!LoadParameterBlock(block, file, blockType, failure))
     {
-        this->status = statustext::BLOCK_UNAVAILABLE;
+        // A block refused as damaged is named so; a missing or unmappable one is unavailable.
+        this->status = failure == statustext::BAD_BLOCK ? statustext::BAD_BLOCK : statustext::BLOCK_UNAVAILABLE;
         return false;
     }
     if (!BlockFitsType<std::int16_t>(block) || !HoldsRecords(block, sizeof(std::int16_t)))

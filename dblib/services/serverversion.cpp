@@ -2,9 +2,11 @@
 
 #include "dblib/connection/accounts.h"
 #include "dblib/connection/firebirdclient.h"
+#include "dblib/errors/attachmessages.h"
 #include "dblib/errors/statusvector.h"
 #include "baselib/core/exception.h"
 #include "baselib/core/sourcelocation.h"
+#include "baselib/log/log.h"
 #include "baselib/text/strlib.h"
 
 #include <boost/format.hpp>
@@ -58,7 +60,8 @@ void ServiceAttach(isc_svc_handle& handle, const std::string& host, const std::s
                            block.data()))
     {
         handle = 0;
-        throw RUNTIME_ERROR(FormatStatusVector(status));
+        throw VServiceAttachError(RUNTIME_ERROR(FormatStatusVector(status)),
+                                  GetAttachFailureMessage(status, Utf8ToWString(host.empty() ? service : host)));
     }
 }
 
@@ -113,6 +116,12 @@ std::wstring GetServerVersion(const std::string& host)
         ServiceQueryServerVersion(handle, text, isc_info_svc_server_version);
         ServiceDetach(handle);
         return text;
+    }
+    catch (const VServiceAttachError& e)
+    {
+        // The details of the start-up line and of the about box, below the level a user reads.
+        VLogStream(LOG_LEVEL_DEBUG) << L"Не удалось соединиться с сервером: " << Utf8ToWString(e.what());
+        return (boost::wformat(L"не удалось соединиться: %1%") % e.GetUserText()).str();
     }
     catch (const VException& e)
     {

@@ -2,10 +2,28 @@
 
 #include <ibase.h>
 
+#include <stdexcept>
 #include <string>
+#include <utility>
+
+// A refused attach to a service manager: what() is the server's text with the source location
+// (for the log), the user text says the same in the program's own words, naming the server.
+class VServiceAttachError : public std::runtime_error
+{
+public:
+    VServiceAttachError(const std::runtime_error& error, std::wstring userText)
+        : std::runtime_error(error), userText(std::move(userText))
+    {
+    }
+    const std::wstring& GetUserText() const { return userText; }
+
+private:
+    std::wstring userText;
+};
 
 // The service manager of a server ("host:service_mgr"), or of the embedded engine when the
-// host is empty. Failures throw std::runtime_error "text [file:line]" with the server's text.
+// host is empty. Failures throw std::runtime_error "text [file:line]" with the server's text,
+// a refused attach VServiceAttachError.
 // The attach block: user name, password and, for the product's account, its administrator role.
 // std::runtime_error when they do not fit the 128-byte block.
 std::string MakeServiceAttachBlock(const std::string& user, const std::string& password);
@@ -16,7 +34,8 @@ void ServiceDetach(isc_svc_handle& handle);
 void ServiceQueryServerVersion(isc_svc_handle& handle, std::wstring& text, char item);
 
 // The server's version text (for example "LI-V3.0.11.33637 Firebird 3.0"), asked as the
-// administrator account; "не удалось соединиться: %1%" with the failure when it cannot be read.
+// administrator account; "не удалось соединиться: %1%" with the failure in the program's words
+// when it cannot be read, the server's own words going to the log.
 std::wstring GetServerVersion(const std::string& host);
 
 // 0 for a failure text of GetServerVersion, 3 for a version 3 server ("WI-V3.0..."), 2 for 2.1,

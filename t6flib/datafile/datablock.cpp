@@ -79,6 +79,14 @@ VTime FieldsToTime(const std::uint8_t* bytes)
     return time;
 }
 
+// Values of the element types 0 to 9 have one width each, so the header's count and record size
+// give the data size exactly. Untyped records (10) may be of variable length: their count means
+// what their reader says, and the reader checks it.
+bool HoldsFixedWidthValues(std::int32_t elementType)
+{
+    return elementType >= ELEMENT_FLOAT && elementType < ELEMENT_USER_DEFINED;
+}
+
 VTime CurrentTime()
 {
     VTime time;
@@ -280,7 +288,13 @@ bool VDataBlock::Load(VBaseDataFile& file, std::int32_t type, bool copy)
     }
     if (entry == nullptr)
         return Fail(statustext::BLOCK_UNAVAILABLE);
-    return ReadHeader(entry) && ReadData(entry, copy, &file, static_cast<std::uint64_t>(number));
+    if (!ReadHeader(entry))
+    {
+        // A header refused once is refused every time, so no other block borrows this mapping.
+        file.UnloadBlock(static_cast<std::uint64_t>(number));
+        return false;
+    }
+    return ReadData(entry, copy, &file, static_cast<std::uint64_t>(number));
 }
 
 void VDataBlock::Release(VBaseDataFile& file, std::int32_t type)
@@ -352,6 +366,15 @@ bool VDataBlock::ReadHeader(const VBlockInfo* entry)
             return Fail(statustext::BAD_BLOCK);
         }
         dataSize = content;
+    }
+    // A count that disagrees with the data would make every reader take other values than were
+    // written, fewer or past the data.
+    if ((flags & (BLOCK_FLAG_RECORD_COUNT | BLOCK_FLAG_RECORD_SIZE)) && HoldsFixedWidthValues(elementType) &&
+        recordSize != 0 && recordCount * recordSize != dataSize)
+    {
+        VLogStream(LOG_LEVEL_ERROR) << L"Число записей блока [" << type << L"] не соответствует размеру данных: "
+                                    << recordCount << L" * " << recordSize << L" != " << dataSize;
+        return Fail(statustext::BAD_BLOCK);
     }
     packingMarker = header.packed;
     status = statustext::SUCCESS;

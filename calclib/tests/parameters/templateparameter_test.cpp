@@ -236,13 +236,16 @@ TEST_F(ParameterFileTest, LoadFailuresLeaveTheArrayEmptyWithTheirReason)
         std::uint32_t count;
         std::uint32_t recordSize;
         std::string data;
+        const wchar_t* status;
     };
+    // A header whose count disagrees with the data is refused by the block reader itself.
     const VCase cases[] = {
-        {"no records", 0, 0, 4, std::string(4, '\0')},
-        {"records of another size", 9, 2, 2, std::string(4, '\0')},
-        {"count beyond the data", 0, 0xFFFFFFFFu, 4, std::string(8, '\0')},
-        {"data beyond the count", 0, 1, 4, std::string(8, '\0')},
-        {"data not whole records", 0, 1, 4, std::string(6, '\0')},
+        {"no records", 0, 0, 4, std::string(4, '\0'), L"Некорректный блок данных"},
+        {"records of another size", 9, 2, 2, std::string(4, '\0'), L"Некорректная запись в файле"},
+        {"count beyond the data", 0, 0xFFFFFFFFu, 4, std::string(8, '\0'), L"Некорректный блок данных"},
+        {"data beyond the count", 0, 1, 4, std::string(8, '\0'), L"Некорректный блок данных"},
+        {"data not whole records", 0, 1, 4, std::string(6, '\0'), L"Некорректный блок данных"},
+        {"untyped records not whole", 10, 1, 4, std::string(6, '\0'), L"Некорректная запись в файле"},
     };
     for (const VCase& c : cases)
     {
@@ -254,7 +257,7 @@ TEST_F(ParameterFileTest, LoadFailuresLeaveTheArrayEmptyWithTheirReason)
         parameter.GetCorrupt()->Resize(3);
         parameter.GetCorrupt()->Set(1, true);
         EXPECT_FALSE(parameter.Load(file, TYPE));
-        EXPECT_EQ(parameter.GetStatus(), L"Некорректная запись в файле");
+        EXPECT_EQ(parameter.GetStatus(), c.status);
         EXPECT_FALSE(parameter.IsLoaded());
         EXPECT_EQ(parameter.GetCount(), 0u);
         EXPECT_EQ(parameter.GetRecordVersion(), 0);
@@ -266,7 +269,7 @@ TEST_F(ParameterFileTest, LoadFailuresLeaveTheArrayEmptyWithTheirReason)
         // The load with a shared set is bounded the same way.
         VParameter shared;
         EXPECT_FALSE(shared.Load(file, TYPE, std::make_shared<VParameterCorrupt>()));
-        EXPECT_EQ(shared.GetStatus(), L"Некорректная запись в файле");
+        EXPECT_EQ(shared.GetStatus(), c.status);
         EXPECT_EQ(shared.GetCount(), 0u);
     }
 

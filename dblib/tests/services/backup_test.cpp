@@ -306,3 +306,30 @@ TEST(ServiceTest, ServerVersionAndGeneration)
     EXPECT_EQ(0, VIBDatabase::GetServerGeneration("127.0.0.1/1"));
     EXPECT_NE(std::wstring::npos, GetFirebirdClientVersion().find(L"3.0"));
 }
+
+// A server that cannot be reached is told in the program's words; the engine's words, with the
+// place of the failure, go to the log only.
+TEST(ServiceTest, AnUnreachableServerIsToldInTheProgramsWords)
+{
+    const std::size_t mark = LogMark();
+    EXPECT_EQ(GetServerVersion("127.0.0.1/1"),
+              L"не удалось соединиться: Сервер базы данных 127.0.0.1/1 недоступен. Проверьте имя сервера, сеть и то, "
+              L"что сервер Firebird запущен.");
+    const std::vector<std::wstring> log = LogTextsSince(mark);
+    EXPECT_TRUE(LogContains(log, L"Не удалось соединиться с сервером: Unable to complete network request to host"));
+    EXPECT_TRUE(LogContains(log, L"serverversion.cpp:"));
+
+    isc_svc_handle handle = 0;
+    try
+    {
+        ServiceAttach(handle, "127.0.0.1/1", "SYSDBA", "masterkey");
+        ADD_FAILURE() << "the attach to port 1 succeeded";
+    }
+    catch (const VServiceAttachError& e)
+    {
+        EXPECT_EQ(e.GetUserText(), L"Сервер базы данных 127.0.0.1/1 недоступен. Проверьте имя сервера, сеть и то, "
+                                   L"что сервер Firebird запущен.");
+        EXPECT_NE(std::string(e.what()).find("Unable to complete network request"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(handle, 0u);
+}

@@ -597,6 +597,67 @@ TEST_F(DataBlockTest, DamagedBlocksAreNotLoaded)
     EXPECT_EQ(block.GetStatus(), L"Файл данных не загружен");
 }
 
+// A block of 16 data bytes saved with the count given: values of a fixed width must fill the data
+// exactly, packed or not; untyped records keep the count their reader gives a meaning to.
+TEST_F(DataBlockTest, CountThatDisagreesWithTheDataIsRefused)
+{
+    struct VCase
+    {
+        const char* name;
+        std::int32_t elementType;
+        std::uint64_t recordSize;
+        std::uint64_t count;
+        bool packed;
+        const wchar_t* logged; // null: the block reads with this count
+    };
+    const VCase cases[] = {
+        {"floats, one fewer", ELEMENT_FLOAT, 4, 3, false, L"3 * 4 != 16"},
+        {"floats, exact", ELEMENT_FLOAT, 4, 4, false, nullptr},
+        {"floats, one more", ELEMENT_FLOAT, 4, 5, false, L"5 * 4 != 16"},
+        {"floats, none with data", ELEMENT_FLOAT, 4, 0, false, L"0 * 4 != 16"},
+        {"packed floats, one fewer", ELEMENT_FLOAT, 4, 3, true, L"3 * 4 != 16"},
+        {"packed floats, exact", ELEMENT_FLOAT, 4, 4, true, nullptr},
+        {"packed floats, one more", ELEMENT_FLOAT, 4, 5, true, L"5 * 4 != 16"},
+        {"shorts, exact", ELEMENT_SHORT, 2, 8, false, nullptr},
+        {"shorts, one fewer", ELEMENT_SHORT, 2, 7, false, L"7 * 2 != 16"},
+        {"doubles, one more", ELEMENT_DOUBLE, 8, 3, false, L"3 * 8 != 16"},
+        {"untyped records of their own count", ELEMENT_USER_DEFINED, 12, 3, false, nullptr},
+        {"records of variable length", ELEMENT_USER_DEFINED, 0, 2, false, nullptr},
+    };
+    std::uint8_t bytes[16];
+    std::iota(std::begin(bytes), std::end(bytes), std::uint8_t{1});
+    std::int32_t type = 30;
+    for (const VCase& c : cases)
+    {
+        ++type;
+        VDataBlock written;
+        ASSERT_TRUE(written.Create(type, c.elementType, sizeof(bytes), c.count, c.recordSize, 1, false, c.packed));
+        std::memcpy(written.GetData(), bytes, sizeof(bytes));
+        ASSERT_TRUE(written.Save(file)) << c.name;
+
+        VDataBlock read;
+        for (const bool copy : {false, true})
+        {
+            if (c.logged == nullptr)
+            {
+                ASSERT_TRUE(read.Load(file, type, copy)) << c.name << ": " << read.GetStatus();
+                EXPECT_EQ(read.GetRecordCount(), c.count) << c.name;
+                ASSERT_EQ(read.GetDataSize(), sizeof(bytes)) << c.name;
+                EXPECT_EQ(std::memcmp(read.GetData(), bytes, sizeof(bytes)), 0) << c.name;
+            }
+            else
+            {
+                EXPECT_FALSE(read.Load(file, type, copy)) << c.name;
+                EXPECT_FALSE(read.IsLoaded()) << c.name;
+                EXPECT_EQ(read.GetStatus(), L"Некорректный блок данных") << c.name;
+                EXPECT_TRUE(Logged(L"Число записей блока [" + std::to_wstring(type) +
+                                   L"] не соответствует размеру данных: " + c.logged))
+                    << c.name;
+            }
+        }
+    }
+}
+
 TEST_F(DataBlockTest, HeaderWithoutRecordFlagsAndZeroChecksum)
 {
     VBlockHeader header = RawHeader(8, 6, BLOCK_FLAG_PARAMETER_CODE);

@@ -56,6 +56,10 @@ TEST(AboutDialog, ALocalServerThatDoesNotAnswerIsNamedSo)
     EXPECT_GT(lines[6].size(), std::wstring(L"Локальный сервер: не удалось соединиться: ").size());
     // The box shows no source location.
     EXPECT_FALSE(std::regex_search(WStringToUtf8(lines[6]), std::regex(R"(\.(cpp|h):[0-9]+)"))) << WStringToUtf8(lines[6]);
+    // Nor the engine's English words: the failure is told in the program's own, which name only
+    // the server and the engine.
+    const std::string told = std::regex_replace(WStringToUtf8(lines[6]), std::regex("localhost|Firebird"), "");
+    EXPECT_FALSE(std::regex_search(told, std::regex("[A-Za-z]{3,}"))) << WStringToUtf8(lines[6]);
 }
 
 TEST(AboutDialog, AnInformationBoxWithoutParent)
