@@ -274,11 +274,10 @@ protected:
     bool entered = false;
 };
 
-// The driver's report of the trip: kind 18 has no loader.
+// The driver's report of the trip: every kind is entered without a failure.
 std::wstring EveryKindReport()
 {
-    return L"1: " + Utf8ToWString(TRIP_NAME) + L"\nЗанесение оценки стыка: " + TRIP_LOADER_MISSING_TEXT +
-           L"\n\n\n\n";
+    return std::wstring();
 }
 
 TEST_F(VWholeTripLoadTest, EveryKindLoadsInOneTransaction)
