@@ -1283,7 +1283,7 @@ namespace {
 // The codes a save writes, in the order it writes them.
 constexpr std::int32_t SAVE_ORDER_HEAD[] = {
     ABS_COORD, HEADER_ADDON, CORRUPT, CORRUPT_BLOCK, HAND_CORRUPT_BLOCK, CORRUPT_EXT_BLOCK, HAND_CORRUPT_EXT_BLOCK,
-    PPR_FILE_CODE, PPR_KADR_CODE, PPR_DPP, SPEED, APRINFO, APRINFO_2, OVRS3, OP_MARKS, MAG_ZAZOR, UGON_LEFT,
+    PPR_FILE_CODE, PPR_KADR_CODE, PPR_DPP, DPP, SPEED, APRINFO, APRINFO_2, OVRS3, OP_MARKS, MAG_ZAZOR, UGON_LEFT,
     UGON_RIGHT, BEACONS_LEFT, BEACONS_RIGHT, SLEEPERS, RFID, PICTURES, RA_PICTURES, PPR_GRAPH, TRACKMEASURE,
     RA_RAILGAP};
 // After the measured floats (in the order of GENERIC_CODES).
@@ -1377,8 +1377,9 @@ int VDataSet::WriteCode(std::int32_t code, VMainFile& target)
     case ZEROLINE_RICH_LEFT:
     case ZEROLINE_RICH_RIGHT:
         return GetZeroLine(code).Save(target, code);
+    case COMPLEX_JOINTS:
+        return complexJoints.WriteBlock(target);
     default:
-        // The complex joint assessment has no writer here yet.
         return -1;
     }
 }
@@ -1430,8 +1431,10 @@ bool VDataSet::WriteAll(VMainFile& target, std::set<std::int32_t>& written)
             written.insert({APRINFO, APRINFO_2});
         if (result == 0)
         {
-            VLogStream(LOG_LEVEL_ERROR) << L"Не удалось записать в файл параметр: "
-                                        << GetParameterTitle(aprinfoCode ? APRINFO : code);
+            VLogStream log(LOG_LEVEL_ERROR);
+            log << L"Не удалось записать в файл параметр: " << GetParameterTitle(aprinfoCode ? APRINFO : code);
+            if (code == COMPLEX_JOINTS)
+                log << L" (" << complexJoints.GetMessage() << L")";
             ok = false;
         }
     }

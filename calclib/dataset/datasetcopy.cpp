@@ -307,6 +307,14 @@ bool CopyLoadedCode(const VCopyWindow& window, std::int32_t code, std::wstring& 
         case JOINT_DEFECTS:
             CopyTranslated(target.GetJointDefects(), source.GetJointDefects(), window);
             break;
+        case COMPLEX_JOINTS:
+            target.GetComplexJoints().CopyFrom(source.GetComplexJoints(), source.GetAbsCoord(),
+                                               target.GetAbsCoord());
+            target.SetLoaded(COMPLEX_JOINTS);
+            // Default joints of a trip without a stored assessment are not stored as one.
+            if (!source.FileHasParameter(COMPLEX_JOINTS) || target.GetComplexJoints().GetCount() == 0)
+                return true;
+            break;
         case OVRS3:
             copied = target.GetOverstepAnalysis().CopyFrom(source.GetOverstepAnalysis(), window.section);
             break;
@@ -323,7 +331,6 @@ bool CopyLoadedCode(const VCopyWindow& window, std::int32_t code, std::wstring& 
                          code == TRACKMEASURE && !window.fromFile);
             break;
         default:
-            // The joint assessments have no member to copy into.
             failure = parameterNotLoadedStatus;
             return false;
         }
@@ -331,6 +338,33 @@ bool CopyLoadedCode(const VCopyWindow& window, std::int32_t code, std::wstring& 
     if (copied)
         target.MarkChanged(code);
     return copied;
+}
+
+// The stored assessment records of the section's DPP counts, read from the source file: the
+// joints themselves are built anew from the copied trip. False with the reason when the records
+// do not read or the source has no DPP counts over the section.
+bool CopyJointRecords(const VCopyWindow& window, VBaseDataFile& sourceFile, std::wstring& failure)
+{
+    VComplexJointList stored;
+    if (!stored.ReadBlock(sourceFile))
+    {
+        failure = stored.GetMessage();
+        return false;
+    }
+    const VTemplateParameter<unsigned int>& dpp = window.source.GetUlongParameter(DPP);
+    if (!window.source.IsLoaded(DPP) || dpp.GetCount() <= window.last)
+    {
+        failure = parameterNotLoadedStatus;
+        return false;
+    }
+    const std::uint32_t first = dpp.GetItem(window.first);
+    const std::uint32_t last = dpp.GetItem(window.last);
+    VComplexJointList& target = window.target.GetComplexJoints();
+    target.Unload();
+    target.CopyRecordsFrom(stored.GetRecords(), std::min(first, last), std::max(first, last));
+    if (!target.GetRecords().empty())
+        window.target.MarkChanged(COMPLEX_JOINTS);
+    return true;
 }
 
 // The source's reason when its last load refused the code's array as shorter than the trip, as
@@ -553,6 +587,11 @@ bool VDataSet::CopyMeasurementsFromBlocks(VDataSet& source, const VWaySection& s
                            std::ranges::count(NOT_COPIED_FROM_FILE, code) == 0;
         if (!known)
             VLogStream(LOG_LEVEL_ERROR) << L"Необработанный параметр: " << GetParameterTitle(code);
+        else if (code == COMPLEX_JOINTS)
+        {
+            if (!CopyJointRecords(window, sourceFile, failure))
+                LogCopyError(code, 1, failure);
+        }
         else if (!source.Load(code))
         {
             if (const std::wstring tooShort = ShortArrayRefusal(source, code); !tooShort.empty())

@@ -11,6 +11,13 @@ class VDataSet;
 // The computing functions of the derived rows (see derivedtable.h): each computes the parameter
 // of its code into the data set once the row's inputs are loaded, or gives the reason it cannot.
 
+// The trip's joints (COMPLEX_JOINTS): the stored assessment read from the file, the joints built
+// from the inputs and the joint defects applied when those are loaded. A file without the
+// assessment builds the default joints (logged); one whose assessment does not read, or whose
+// joints cannot be built, fails with the list's message and leaves the list empty. Loaded joints
+// stay as they are until unloaded.
+bool ComputeComplexJoints(VDataSet& dataSet, std::int32_t code, std::uint16_t speed, std::wstring& reason);
+
 // The axle-box acceleration sum of one side (USK_BUKS_SUM_LEFT, USK_BUKS_SUM_RIGHT): per frame
 // the length of the (X, Y, Z) acceleration vector of that side's axle box, with clear corrupt
 // flags. A sum loaded already stays as it is.

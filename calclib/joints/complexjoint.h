@@ -24,6 +24,7 @@
 class VAprinfo;
 class VBaseDataFile;
 class VComplexJoint;
+class VDataSet;
 
 // Joint kinds of a rail (the gap type of its observation).
 inline constexpr std::int32_t JOINT_KIND_UNDEFINED = -1;
@@ -244,6 +245,9 @@ private:
     std::int32_t boltHoleDiameter = 0;
 };
 
+// The joint coordinate of a lies below that of b.
+bool LessByCoord(const VComplexJoint& a, const VComplexJoint& b);
+
 // The joints of a trip, kept in ascending order of their coordinates (equal ones in the order
 // they were added).
 class VComplexJointList
@@ -251,9 +255,21 @@ class VComplexJointList
 public:
     void Add(const VComplexJoint& joint);
     void Clear();
+    // Back to a new list: no joints, no stored records, no status.
+    void Unload();
+
+    // The joints of the trip from what the data set has loaded: the gaps of both rails paired by
+    // coordinate, with the pit and gap oversteps, joint-bar marks, steps and pictures found at
+    // each, and the stored records applied (each record to one joint at most: the first of its
+    // DPP count not matched yet; the records left over are counted in the log). False with the
+    // reason as the status and no joints without DPP counts (none, or all 0) or without gaps.
+    bool Build(VDataSet& dataSet);
     std::size_t GetCount() const { return joints.size(); }
     // Throws std::out_of_range beyond the count.
     const VComplexJoint& GetItem(std::size_t index) const { return joints.at(index); }
+    // For the edits of a joint's kinds and defects in place; they must keep its coordinate, by
+    // which the list is ordered.
+    VComplexJoint& GetItem(std::size_t index) { return joints.at(index); }
 
     // A joint lies strictly nearer than JOINT_DETECTION_RANGE to x.
     bool HasJointNear(double x) const;

@@ -221,6 +221,10 @@ public:
     // The half-wave of the largest amplitude in the window; empty when there is none.
     boost::shared_ptr<VWave> FindMaxWave(std::size_t i, double length, const VCoordinateParameter& coordinate,
                                          double threshold, double minLength) const;
+    // The value of the largest magnitude (the first of equal ones) over the frames from the one
+    // of coordinate(i) - width/2 up to, not including, the one of coordinate(i) + width/2, both
+    // found with clamping; 0 when that range is empty or i lies beyond the coordinates.
+    double GetPeakInWindow(std::size_t i, double width, const VCoordinateParameter& coordinate) const;
 
     // The sign (1, -1, 0) of the sum of about ten values sampled along the trip.
     int GetSampledSign() const;

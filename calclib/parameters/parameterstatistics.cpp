@@ -927,6 +927,24 @@ boost::shared_ptr<VWave> VParameter::FindMaxWave(std::size_t i, double length, c
     return largest;
 }
 
+double VParameter::GetPeakInWindow(std::size_t i, double width, const VCoordinateParameter& coordinate) const
+{
+    if (i >= coordinate.GetCount())
+        return 0;
+    const double x = coordinate.GetItem(i);
+    std::size_t from = coordinate.FindIndex(x - width / 2, true);
+    std::size_t to = coordinate.FindIndex(x + width / 2, true);
+    // Falling coordinates find the ends the other way round.
+    if (from > to)
+        std::swap(from, to);
+    to = std::min(to, values.size());
+    double peak = 0;
+    for (std::size_t k = from; k < to; ++k)
+        if (std::abs(values[k]) > std::abs(peak))
+            peak = values[k];
+    return peak;
+}
+
 int VParameter::GetSampledSign() const
 {
     if (!loaded || values.empty())

@@ -220,6 +220,14 @@ std::pair<std::size_t, std::size_t> VZazorList::FindRange(std::uint64_t a, std::
     return {static_cast<std::size_t>(first - items.begin()), static_cast<std::size_t>(last - items.begin())};
 }
 
+std::int64_t VZazorList::FindFrame(std::uint64_t frame) const
+{
+    const std::size_t first = FindRange(frame, frame).first;
+    if (first < items.size() && items[first].frameIndex == frame)
+        return static_cast<std::int64_t>(first);
+    return -1;
+}
+
 bool VZazorList::HasCorruptIn(std::uint64_t a, std::uint64_t b) const
 {
     const auto [first, last] = FindRange(a, b);

@@ -70,6 +70,8 @@ public:
 
     // The positions [first record at a frame >= a, first record at a frame > b).
     std::pair<std::size_t, std::size_t> FindRange(std::uint64_t a, std::uint64_t b) const;
+    // The position of the first record at exactly this frame, -1 when there is none.
+    std::int64_t FindFrame(std::uint64_t frame) const;
     // Whether some record at a frame in [a, b] is corrupt, respectively sound.
     bool HasCorruptIn(std::uint64_t a, std::uint64_t b) const;
     bool HasValidIn(std::uint64_t a, std::uint64_t b) const;

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-class VPicture;
+struct VPicture;
 class wxDC;
 
 // The pan offset of one direction (image pixels, 0 or below) clamped so that an image larger than

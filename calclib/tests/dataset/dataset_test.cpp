@@ -463,16 +463,18 @@ TEST_F(DataSetTest, AskedCodesNameTheSourcesOfDerivedCodesLoadedBefore)
     EXPECT_TRUE(after.Get().empty());
 }
 
-TEST_F(DataSetTest, DerivedCodesLoadTheirInputsThenFailUntilTheirClassExists)
+TEST_F(DataSetTest, DerivedCodesLoadTheirInputsThenComputeOrFailWithTheirReason)
 {
     const VSyntheticTrip trip = WriteTypical();
     auto dataSet = OpenTrip(trip);
     VDataSet& d = *dataSet;
 
-    // A row without its class fails as not loaded once its inputs are in.
+    // Once its inputs are in, a row fails with the reason of its class: the typical trip has no
+    // DPP counts to build joints by.
     EXPECT_FALSE(d.Load(COMPLEX_JOINTS));
-    EXPECT_EQ(d.GetLastError(), LoadError(COMPLEX_JOINTS, NOT_LOADED));
+    EXPECT_EQ(d.GetLastError(), LoadError(COMPLEX_JOINTS, L"Отсутствуют корректные данные ДПП"));
     EXPECT_TRUE(d.IsLoaded(ABS_COORD));
+    EXPECT_TRUE(d.IsLoaded(PIT_LEFT));
     EXPECT_FALSE(d.IsLoaded(COMPLEX_JOINTS));
     // The means are computed from their channel once it is in; a second load keeps the values.
     ASSERT_TRUE(d.Load(MID_LEVEL)) << d.GetLastError();

@@ -5,6 +5,7 @@
 
 #include "calclib/measurements/loaderframe.h"
 #include "calclib/parameters/parametercodes.h"
+#include "calclib/tests/fixtures/zazorrecords.h"
 #include "calclib/tests/measurements/drivenloadtest.h"
 
 #include <charconv>
@@ -28,16 +29,6 @@ inline std::string StoredReal(double value)
     char text[64];
     std::snprintf(text, sizeof(text), "%.6f", value);
     return ShortestText(std::strtod(text, nullptr));
-}
-
-// A per-frame gap channel of a trip of that many frames: a gap of the value at each frame given,
-// nothing measured (-1) elsewhere.
-inline std::vector<float> GapChannel(std::size_t frames, const std::map<std::size_t, float>& gaps)
-{
-    std::vector<float> values(frames, -1.0f);
-    for (const auto& [frame, value] : gaps)
-        values.at(frame) = value;
-    return values;
 }
 
 // A trip of the fixture way (2000 m from 10500) with the standard optical gaps of both rails

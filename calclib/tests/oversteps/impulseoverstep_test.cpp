@@ -228,9 +228,11 @@ protected:
             channel.GetCorrupt()->Set(FrameAt(x), true);
     }
 
-    // A joint at x with gaps on both rails of the kinds given.
+    // A joint at x with gaps on both rails of the kinds given, in the list the data set holds as
+    // loaded (the trip has no gaps to build joints from).
     void Joint(double x, std::int32_t leftKind, std::int32_t rightKind)
     {
+        dataSet->SetLoaded(COMPLEX_JOINTS);
         const VTemplateParameter<unsigned int> noDpp;
         const VZazor gap(FrameAt(x), 5, false);
         const VAprinfo& aprinfo = dataSet->GetAprinfo();

@@ -713,6 +713,20 @@ TEST(ParameterStatisticsTest, MaxWaveOfASine)
     EXPECT_FALSE(sine.FindMaxWave(NONE, 40, coordinate, 2, 5));
 }
 
+TEST(ParameterStatisticsTest, PeakInWindowIsTheLargestMagnitudeOfTheHalfOpenWindow)
+{
+    // A frame every metre: the window of frame 5 and width 4 is frames 3 up to 7, 7 left out.
+    const VCoordinateParameter coordinate = MakeEvenCoordinate(11, 1);
+    const VParameter values = MakeParameter({9, 0, 0, 1, -4, 2, 4, -8, 0, 0, 9});
+    EXPECT_DOUBLE_EQ(values.GetPeakInWindow(5, 4, coordinate), -4) << "the first of equal magnitudes";
+    EXPECT_DOUBLE_EQ(values.GetPeakInWindow(6, 4, coordinate), -8);
+    // Clamped at the ends: frames 0 up to 2.
+    EXPECT_DOUBLE_EQ(values.GetPeakInWindow(0, 4, coordinate), 9);
+    EXPECT_DOUBLE_EQ(values.GetPeakInWindow(5, 0, coordinate), 0) << "an empty window";
+    EXPECT_DOUBLE_EQ(values.GetPeakInWindow(11, 4, coordinate), 0) << "beyond the coordinates";
+    EXPECT_DOUBLE_EQ(VParameter().GetPeakInWindow(5, 4, coordinate), 0) << "no values";
+}
+
 TEST(ParameterStatisticsTest, ShiftFilledRepeatsTheEdge)
 {
     struct VCase

@@ -395,6 +395,17 @@ TEST(ZazorList, ShiftKeepsTheRecordsThatStayOnTheTrip)
     EXPECT_FALSE(list.IsCorrupt(1));
 }
 
+TEST(ZazorList, FindFrameGivesTheFirstGapAtExactlyTheFrame)
+{
+    VZazorList list;
+    list.Assign({VZazor{10, 1, false}, VZazor{20, 1, true}, VZazor{20, 2, false}, VZazor{30, 1, true}}, 100);
+    const std::pair<std::uint64_t, std::int64_t> cases[] = {{0, -1}, {10, 0}, {11, -1}, {20, 1},
+                                                              {29, -1}, {30, 3}, {31, -1}, {UINT64_MAX, -1}};
+    for (const auto& [frame, position] : cases)
+        EXPECT_EQ(list.FindFrame(frame), position) << frame;
+    EXPECT_EQ(VZazorList().FindFrame(0), -1);
+}
+
 TEST(ZazorList, RangesAndFlagsAtTheirBounds)
 {
     VZazorList list;

@@ -6,6 +6,7 @@
 #include "calclib/joints/complexjoint.h"
 #include "calclib/parameters/parametercodes.h"
 #include "calclib/tests/fixtures/aprinfodatabase.h"
+#include "calclib/tests/fixtures/jointtrip.h"
 #include "calclib/tests/fixtures/measurementdatabase.h"
 #include "calclib/tests/fixtures/storedoversteps.h"
 #include "calclib/tests/tripreport/sectiontest.h"
@@ -307,6 +308,34 @@ TEST_F(ExportComplexJointsHtmlTest, AListThatDoesNotLoadFailsWithTheDataSetsText
     EXPECT_EQ(Run(), probe.GetLastError());
     EXPECT_TRUE(OnlyTheTripIsThere());
     EXPECT_EQ(windows.GetOpenCount(), 0);
+}
+
+TEST_F(ExportComplexJointsHtmlTest, ATripWithoutTheAssessmentListsTheJointsOfItsGaps)
+{
+    // Both rails at 100 m (the right gap at 100.75 m) and the left rail alone at 250 m.
+    VSyntheticTripSpec spec = JointTripSpec(500, {100, 250}, {100.75});
+    // A trip of a way, with the stored kms from 101 km.
+    spec.header.directionCode = 12345;
+    spec.header.stationCode = 0;
+    spec.aprinfoBlocks = {10};
+    ASSERT_TRUE(dataSet.Open(VFileName(WriteTrip("trip.t6f", spec)), 1)) << dataSet.GetLastError();
+    dataSet.GetDetectOptions().GetOption(L"ZAZOR_SOURCE").SetValue(L"стандарт");
+    const std::vector<VHtmlRow> body = Body();
+    ASSERT_EQ(body.size(), 4u);
+    const std::vector<std::wstring> left = body[0].Texts();
+    ASSERT_EQ(left.size(), 25u);
+    EXPECT_EQ(std::vector<std::wstring>(left.begin() + 2, left.begin() + 8),
+              (std::vector<std::wstring>{L"левая", L"101:100", L"Болтовой", L"Четырехдырная", L"ЖБ", L"6"}));
+    const std::vector<std::wstring> right = body[1].Texts();
+    ASSERT_EQ(right.size(), 23u);
+    EXPECT_EQ(std::vector<std::wstring>(right.begin(), right.begin() + 6),
+              (std::vector<std::wstring>{L"правая", L"101:101", L"Болтовой", L"Четырехдырная", L"ЖБ", L"8"}));
+    ASSERT_EQ(body[2].cells.size(), 25u);
+    EXPECT_EQ(body[2].cells[3].text, L"101:250");
+    EXPECT_EQ(body[2].cells[7].text, L"6");
+    ASSERT_EQ(body[3].cells.size(), 22u);
+    EXPECT_EQ(body[3].cells[2].text, L"-");
+    EXPECT_EQ(body[3].cells[5].text, L"-");
 }
 
 TEST_F(ExportComplexJointsHtmlTest, APageThatCannotBeSavedGivesTheSaveErrorAndNoFile)
