@@ -59,6 +59,21 @@ bool HasUsableDpp(const VTemplateParameter<unsigned int>& dpp)
     return false;
 }
 
+// A trip without a stored assessment and without gaps has no joints; one that holds either has
+// the joints its data set gives, or its failure.
+bool HoldsJoints(VDataSet& dataSet)
+{
+    if (dataSet.FileHasParameter(COMPLEX_JOINTS))
+        return true;
+    for (std::int32_t side : SIDES)
+    {
+        const std::int32_t code = dataSet.GetZazorSourceCode(side);
+        if (code != 0 && dataSet.FileHasParameter(code))
+            return true;
+    }
+    return false;
+}
+
 // Whether the rail has a row: it has a gap whose frame does not lie on a crossover (tested only
 // when the coordinates and side tracks are loaded).
 bool IsWritten(VDataSet& dataSet, const VComplexJoint& joint, std::int32_t side)
@@ -85,14 +100,15 @@ std::wstring FindDppOutOfRange(VDataSet& dataSet, const VComplexJointList& joint
     return std::wstring();
 }
 
-// The rows of the table through one bulk insert; a picture is written into its row afterwards.
+// The rows of the table through a bulk insert; a row with a picture goes through one that returns
+// its id, and the picture is written into the row afterwards.
 class VJointRows
 {
 public:
     VJointRows(const std::shared_ptr<VIBDatabase>& database, VIBTransaction& transaction, std::int64_t trailId)
         : database(*database), transaction(transaction), trailId(trailId),
           aprCoordinates(VSingleton<VCalcOptions>::Instance().GetOption(L"JOINT_APR_COORD_PRORITY").IsValue(L"Да")),
-          insert(database, &transaction, TABLE)
+          plainRows(database, &transaction, TABLE), pictureRows(database, &transaction, TABLE)
     {
     }
 
@@ -102,6 +118,71 @@ public:
             return failure;
         if (std::wstring failure = FindSideId(database, transaction, L"П", rightSide); !failure.empty())
             return failure;
+        Declare(plainRows);
+        Declare(pictureRows);
+        pictureRows.AddParamInt64("id", VIBStatement::Returning);
+        if (std::wstring failure = PrepareLoaderInsert(plainRows); !failure.empty())
+            return failure;
+        return PrepareLoaderInsert(pictureRows);
+    }
+
+    std::wstring Write(const VComplexJoint& joint, std::int32_t side)
+    {
+        const VJointObservation& rail = joint.GetSide(side);
+        const bool picture = joint.HasImage(side) && !joint.GetImage(side).image.empty();
+        VIBStatement& insert = picture ? pictureRows : plainRows;
+        insert.SetInt64("msr_trail_id", trailId);
+        const std::optional<std::int32_t>& sideId = side == -1 ? leftSide : rightSide;
+        insert.SetLong("enu_side_id", sideId.value_or(0), !sideId);
+        SetReal(insert, "temp", GetJointTemperature(rail), HasJointTemperature(rail));
+        const VWayCoord& apriori = joint.GetAprJointCoordRef();
+        const VWayCoord& way = aprCoordinates && (apriori.km != 0 || apriori.m != 0) ? apriori : rail.wayCoord;
+        insert.SetLong("km", way.km);
+        SetReal(insert, "m", way.m, true);
+        insert.SetLong("gap_id", static_cast<std::int32_t>(rail.dpp));
+        insert.SetLong("enu_gaptype_id", rail.gapType);
+        insert.SetLong("enu_nakltype_id", rail.overlayType);
+        insert.SetLong("enu_brace_type_id", rail.braceType);
+
+        const bool pit = joint.HasPitOverstep(side);
+        SetReal(insert, "k_pros", joint.GetPitValue(side), pit);
+        const double length = pit ? std::trunc(joint.GetPitOverstep(side).GetLength()) : 0;
+        insert.SetDouble("len_pros", length, !pit);
+        const std::uint64_t degree = pit ? joint.GetPitOverstep(side).GetDegree() : 0;
+        insert.SetDouble("st_pros", static_cast<double>(degree), degree == 0);
+        SetReal(insert, "k_zaz", joint.GetZazorAssessment(side), joint.IsZazorKnown(side));
+        insert.SetLong("has_ovrst_zaz", joint.HasZazorOverstep(side) ? 1 : 0);
+        // No overstep of a step is known: its flag is 0 beside every step measured.
+        const double vertical = joint.GetVertStep(side);
+        SetReal(insert, "k_vs", vertical, vertical >= 0);
+        insert.SetLong("has_ovrst_vs", 0, vertical < 0);
+        const double horizontal = joint.GetHorStep(side);
+        SetReal(insert, "k_gs", horizontal, horizontal >= 0);
+        insert.SetLong("has_ovrst_gs", 0, horizontal < 0);
+
+        const VJointDefects& defects = joint.GetDefects(side);
+        for (const VDefectColumn& defect : DEFECT_COLUMNS)
+        {
+            const std::int32_t code = defects.*defect.code;
+            const bool written = defects.IsValid() && (defect.code != &VJointDefects::brokenBootstraps || code > 0);
+            insert.SetDouble(defect.column, code, !written);
+        }
+        // No category left by the restrictions is no speed to write.
+        const std::int32_t limit = joint.GetSpeedLimit(side);
+        const bool restricted = joint.IsSpeedRestricted(side) && limit >= 0;
+        insert.SetLong("speed_limit", limit, !restricted);
+
+        if (std::wstring failure = ExecLoaderInsert(insert); !failure.empty())
+            return failure;
+        if (!picture)
+            return std::wstring();
+        return WritePicture(joint.GetImage(side), insert.GetReturnedInt64("id"));
+    }
+
+private:
+    // The input columns, in the order of the table.
+    static void Declare(VIBStatement& insert)
+    {
         const int notNull = VIBStatement::InputNotNull;
         const int nullable = VIBStatement::InputNullable;
         insert.AddParamInt64("msr_trail_id", notNull);
@@ -125,62 +206,10 @@ public:
         for (const VDefectColumn& defect : DEFECT_COLUMNS)
             insert.AddParamDouble(defect.column, nullable);
         insert.AddParamLong("speed_limit", nullable);
-        insert.AddParamInt64("id", VIBStatement::Returning);
-        return PrepareLoaderInsert(insert);
     }
 
-    std::wstring Write(const VComplexJoint& joint, std::int32_t side)
-    {
-        const VJointObservation& rail = joint.GetSide(side);
-        insert.SetInt64("msr_trail_id", trailId);
-        const std::optional<std::int32_t>& sideId = side == -1 ? leftSide : rightSide;
-        insert.SetLong("enu_side_id", sideId.value_or(0), !sideId);
-        SetReal("temp", GetJointTemperature(rail), HasJointTemperature(rail));
-        const VWayCoord& apriori = joint.GetAprJointCoordRef();
-        const VWayCoord& way = aprCoordinates && (apriori.km != 0 || apriori.m != 0) ? apriori : rail.wayCoord;
-        insert.SetLong("km", way.km);
-        SetReal("m", way.m, true);
-        insert.SetLong("gap_id", static_cast<std::int32_t>(rail.dpp));
-        insert.SetLong("enu_gaptype_id", rail.gapType);
-        insert.SetLong("enu_nakltype_id", rail.overlayType);
-        insert.SetLong("enu_brace_type_id", rail.braceType);
-
-        const bool pit = joint.HasPitOverstep(side);
-        SetReal("k_pros", joint.GetPitValue(side), pit);
-        const double length = pit ? std::trunc(joint.GetPitOverstep(side).GetLength()) : 0;
-        insert.SetDouble("len_pros", length, !pit);
-        const std::uint64_t degree = pit ? joint.GetPitOverstep(side).GetDegree() : 0;
-        insert.SetDouble("st_pros", static_cast<double>(degree), degree == 0);
-        SetReal("k_zaz", joint.GetZazorAssessment(side), joint.IsZazorKnown(side));
-        insert.SetLong("has_ovrst_zaz", joint.HasZazorOverstep(side) ? 1 : 0);
-        // No overstep of a step is known: its flag is 0 beside every step measured.
-        const double vertical = joint.GetVertStep(side);
-        SetReal("k_vs", vertical, vertical >= 0);
-        insert.SetLong("has_ovrst_vs", 0, vertical < 0);
-        const double horizontal = joint.GetHorStep(side);
-        SetReal("k_gs", horizontal, horizontal >= 0);
-        insert.SetLong("has_ovrst_gs", 0, horizontal < 0);
-
-        const VJointDefects& defects = joint.GetDefects(side);
-        for (const VDefectColumn& defect : DEFECT_COLUMNS)
-        {
-            const std::int32_t code = defects.*defect.code;
-            const bool written = defects.IsValid() && (defect.code != &VJointDefects::brokenBootstraps || code > 0);
-            insert.SetDouble(defect.column, code, !written);
-        }
-        const bool restricted = joint.IsSpeedRestricted(side);
-        insert.SetLong("speed_limit", restricted ? joint.GetSpeedLimit(side) : 0, !restricted);
-
-        if (std::wstring failure = ExecLoaderInsert(insert); !failure.empty())
-            return failure;
-        if (!joint.HasImage(side) || joint.GetImage(side).image.empty())
-            return std::wstring();
-        return WritePicture(joint.GetImage(side), insert.GetReturnedInt64("id"));
-    }
-
-private:
     // A real as the six-decimal text of the row builder stands for it, or NULL.
-    void SetReal(const char* column, double value, bool present)
+    static void SetReal(VIBStatement& insert, const char* column, double value, bool present)
     {
         insert.SetDouble(column, present ? RowReal(TABLE, column, value, DECIMALS) : 0, !present);
     }
@@ -202,7 +231,8 @@ private:
     VIBTransaction& transaction;
     std::int64_t trailId;
     bool aprCoordinates;
-    VIBStatement insert;
+    VIBStatement plainRows;
+    VIBStatement pictureRows;
     std::optional<std::int32_t> leftSide;
     std::optional<std::int32_t> rightSide;
 };
@@ -220,6 +250,8 @@ std::wstring AddComplexJoints(std::shared_ptr<VIBDatabase> database, VIBTransact
         noJoints = dataSet->GetLastError();
     else if (!HasUsableDpp(dataSet->GetUlongParameter(DPP)))
         noJoints = L"ДПП содержит некорректные данные";
+    else if (!dataSet->IsLoaded(COMPLEX_JOINTS) && !HoldsJoints(*dataSet))
+        noJoints = L"В файле отсутствуют зазоры и комплексная оценка стыка";
     if (!noJoints.empty())
     {
         VLogStream(LOG_LEVEL_WARN) << noJoints;

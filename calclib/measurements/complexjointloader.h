@@ -22,12 +22,13 @@ class VProgressBox;
 // one, else the rail's measured one), the rail's DPP count as gap_id, the joint, joint-bar and
 // fastening kinds as ids of their enumerations, the pit overstep (value, length, degree), the gap
 // assessment and whether a gap overstep holds it, the steps measured, the defect codes of a
-// filled defects record, the speed limit when the oversteps restrict the set speed, and the
+// filled defects record, the speed limit when the oversteps restrict the set speed to a speed, and the
 // picture of the rail as a PNG BLOB. Rows go through one bulk insert; a picture is written into
 // its row after it.
 //
-// A trip without usable DPP counts (fewer than two values, all equal, or none) has no joint rows:
-// the trip's rows are cleared, a warning is logged and the result is empty. A joint list the
+// A trip without usable DPP counts (fewer than two values, all equal, or none), or without gaps
+// and a stored assessment, has no joint rows: the trip's rows are cleared, a warning is logged
+// and the result is empty. A joint list the
 // trip cannot give (a damaged stored assessment, a build that fails), or a rail whose DPP count
 // does not fit gap_id (above 2147483647), ends the loader with that text before it changes
 // anything, so that the kind's previous rows stay.

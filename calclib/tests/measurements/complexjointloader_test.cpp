@@ -5,6 +5,7 @@
 #include "calclib/parameters/parametercodes.h"
 #include "calclib/tests/fixtures/debuglogcapture.h"
 #include "calclib/tests/measurements/drivenloadtest.h"
+#include "calclib/tests/measurements/measurementloadtest.h"
 #include "calclib/tests/trips/recordingfactory.h"
 #include "calclib/trips/tripdeletion.h"
 #include "dblib/values/blob.h"
@@ -61,6 +62,17 @@ protected:
     }
 
     boost::shared_ptr<VDataSet> Open() { return OpenTrip(nullptr, Spec()); }
+
+    // The trip with left gaps at 10600 m (8 mm) and 11000 m (6.4 mm) and a right one at
+    // 10600.25 m (9 mm): a joint of both rails and one of the left rail.
+    static VSyntheticTripSpec GapSpec()
+    {
+        VSyntheticTripSpec spec = Spec();
+        const auto frames = static_cast<std::size_t>(spec.length / syntheticFrameStep);
+        spec.channelBlocks[113] = GapChannel(frames, {{400, 8}, {2000, 6.4f}});
+        spec.channelBlocks[117] = GapChannel(frames, {{401, 9}});
+        return spec;
+    }
 
     // The gap of a rail at the frame: its DPP count, coordinate and way coordinate, a bolted
     // joint with four-hole bars and concrete fastening, no temperature, no steps.
@@ -209,6 +221,36 @@ TEST_F(ComplexJointsLoadTest, IntegerColumnsKeepTheRoundedValues)
                            "and rf.rdb$field_name = 'K_PROS'"),
               "8")
         << "k_pros is INTEGER";
+}
+
+// An overstep whose restriction names no train category leaves no speed: nothing is written.
+TEST_F(ComplexJointsLoadTest, ARestrictionWithoutCategoriesWritesNoSpeedLimit)
+{
+    const auto dataSet = Open();
+    VComplexJoint joint = Joint(Rail(400, 5), VJointObservation::Absent());
+    joint.AddPitOverstep(Overstep(4, 5, 1, VSpeeds()), -1);
+    ASSERT_EQ(joint.GetSpeedLimit(-1), -1);
+    Put(*dataSet, {joint});
+    ASSERT_EQ(Load(dataSet), L"");
+    EXPECT_EQ(JointRows("k_pros, speed_limit"), (VRows{{"4", "NULL"}}));
+}
+
+// A trip file without gaps and without a stored assessment has no joints: the rows of an earlier
+// load go, and a warning says why.
+TEST_F(ComplexJointsLoadTest, ATripWithoutGapsClearsItsRows)
+{
+    const auto written = Open();
+    Put(*written, {Joint(Rail(400, 5), Rail(402, 6))});
+    ASSERT_EQ(Load(written), L"");
+    ASSERT_EQ(CountRows(TABLE), 2u);
+    auto dataSet = boost::make_shared<VDataSet>();
+    ASSERT_TRUE(dataSet->Open(VFileName(Path("trip.t6f")), 1)) << dataSet->GetLastError();
+    ASSERT_TRUE(dataSet->LoadAprinfo(db.GetDatabase(), VTime(), 3));
+    const VDebugLogCapture log;
+    EXPECT_EQ(Load(dataSet), L"");
+    EXPECT_EQ(CountRows(TABLE), 0u);
+    EXPECT_EQ(log.LinesOf(LOG_LEVEL_WARN),
+              std::vector<std::wstring>{L"В файле отсутствуют зазоры и комплексная оценка стыка"});
 }
 
 TEST_F(ComplexJointsLoadTest, AOneRailJointGivesOneRowOfItsSide)
@@ -482,7 +524,8 @@ TEST_F(ComplexJointsLoadTest, AJointListThatCannotBeLoadedKeepsThePreviousRows)
     const auto damaged = OpenTrip(nullptr, spec, "damaged.t6f");
     tripId = trip;
     const std::wstring result = RunLoader(AddComplexJoints, damaged);
-    EXPECT_NE(result, L"");
+    EXPECT_NE(result.find(L"Ошибка чтения записи комплексной оценки стыка"), std::wstring::npos)
+        << WStringToUtf8(result);
     EXPECT_EQ(result, damaged->GetLastError());
     EXPECT_FALSE(damaged->IsLoaded(COMPLEX_JOINTS));
     EXPECT_EQ(TripRows(TABLE), before);
@@ -505,6 +548,33 @@ TEST_F(ComplexJointsLoadTest, PartialDeletionOfTheKindRemovesItsRows)
     VRecordingWindows windows;
     EXPECT_EQ(DeleteTrailDataKinds(db.GetDatabase(), {VFileName(Path("trip.t6f"))}, {18}, windows.Factory()), L"");
     EXPECT_EQ(CountRows(TABLE), 0u);
+}
+
+// The trip files through the driver and the kind's own binding: the joints are those the data
+// set makes of the file.
+TEST_F(ComplexJointsLoadTest, ATripWithoutAStoredAssessmentGivesTheRowsOfItsDefaultJoints)
+{
+    OpenTrip(nullptr, GapSpec());
+    EXPECT_EQ(LoadThroughDriver("trip.t6f", {18}), L"");
+    EXPECT_EQ(JointRows("(select s_name from enu_side s where s.id = enu_side_id), gap_id, k_zaz, enu_nakltype_id, "
+                        "enu_brace_type_id"),
+              (VRows{{"Л", "2600", "8", "2", "3"}, {"П", "2604", "9", "2", "3"}, {"Л", "9000", "6", "2", "3"}}));
+}
+
+TEST_F(ComplexJointsLoadTest, ADamagedStoredAssessmentKeepsThePreviousRows)
+{
+    OpenTrip(nullptr, GapSpec());
+    ASSERT_EQ(LoadThroughDriver("trip.t6f", {18}), L"");
+    const std::vector<std::string> before = TripRows(TABLE);
+    ASSERT_EQ(before.size(), 3u);
+    VSyntheticTripSpec spec = GapSpec();
+    spec.recordBlocks[237].recordSize = 128;
+    spec.recordBlocks[237].bytes = std::string(128, '\x5a');
+    WriteSyntheticTrip(Path("trip.t6f"), spec);
+    const std::wstring report = LoadThroughDriver("trip.t6f", {18});
+    EXPECT_NE(report.find(L"Ошибка чтения записи комплексной оценки стыка"), std::wstring::npos)
+        << WStringToUtf8(report);
+    EXPECT_EQ(TripRows(TABLE), before);
 }
 
 } // namespace
