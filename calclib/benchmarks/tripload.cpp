@@ -171,6 +171,20 @@ std::int64_t WriteTripRow(const std::shared_ptr<VIBDatabase>& database, const bo
     return id;
 }
 
+// The trip's joint rows: the joints come from its own gaps, so a load that wrote none did not
+// measure them.
+std::size_t CountJointRows(VIBDatabase& database, std::int64_t tripId)
+{
+    VIBTransaction transaction;
+    database.StartTransaction(transaction);
+    VIBDataHandlerParameter rows;
+    database.ExecuteQuery(transaction, "select count(*) from msr_railgap where msr_trail_id = " + std::to_string(tripId),
+                          rows);
+    const auto count = static_cast<std::size_t>(rows.GetValue(0, 0).GetInt64());
+    database.Commit(transaction);
+    return count;
+}
+
 struct VRates
 {
     double loader = 0;
@@ -212,6 +226,13 @@ double LoaderRate(benchmark::State& state)
         return 0;
     }
     const std::size_t rows = CountTripLoadRows(*database, tripId);
+    const std::size_t joints = CountJointRows(*database, tripId);
+    if (joints == 0)
+    {
+        state.SkipWithError("no joint rows");
+        return 0;
+    }
+    state.counters["joint_rows"] = static_cast<double>(joints);
     if (Rates().script.empty())
     {
         Rates().script = Folder() + "/tripload.sql";
