@@ -217,10 +217,13 @@ INSERT INTO enu_crosstie_type (id, name) VALUES (3, 'Дерево');
 INSERT INTO enu_crosstie_type (id, name) VALUES (17, 'Прочие');
 
 -- enu_gaptype
+INSERT INTO enu_gaptype (id, name) VALUES (-1, 'Не определено');
+INSERT INTO enu_gaptype (id, name) VALUES (0, 'Болтовой');
 INSERT INTO enu_gaptype (id, name) VALUES (1, 'Стыковой зазор');
 INSERT INTO enu_gaptype (id, name) VALUES (2, 'Изостык');
 
 -- enu_nakltype
+INSERT INTO enu_nakltype (id, name) VALUES (-1, 'Не определено');
 INSERT INTO enu_nakltype (id, name) VALUES (1, 'Двухголовая накладка');
 INSERT INTO enu_nakltype (id, name) VALUES (2, 'Четырехдырная накладка');
 INSERT INTO enu_nakltype (id, name) VALUES (3, 'Шестидырная накладка');
@@ -231,14 +234,20 @@ INSERT INTO enu_brace_type (id, type_of_brace) VALUES (2, 'ЖБР');
 INSERT INTO enu_brace_type (id, type_of_brace) VALUES (3, 'АРС');
 INSERT INTO enu_brace_type (id, type_of_brace) VALUES (4, 'Пандрол');
 INSERT INTO enu_brace_type (id, type_of_brace) VALUES (5, 'Костыльное');
+INSERT INTO enu_brace_type (id, type_of_brace) VALUES (6, 'ЖБР-65Ш');
 INSERT INTO enu_brace_type (id, type_of_brace) VALUES (7, 'Тип скреплений 7');
 INSERT INTO enu_brace_type (id, type_of_brace) VALUES (8, 'Тип скреплений 8');
+INSERT INTO enu_brace_type (id, type_of_brace) VALUES (9, 'Д2');
 INSERT INTO enu_brace_type (id, type_of_brace) VALUES (10, 'Тип скреплений 10');
 INSERT INTO enu_brace_type (id, type_of_brace) VALUES (11, 'Тип скреплений 11');
+INSERT INTO enu_brace_type (id, type_of_brace) VALUES (12, 'КПП');
+INSERT INTO enu_brace_type (id, type_of_brace) VALUES (13, 'ФОССЛО');
 INSERT INTO enu_brace_type (id, type_of_brace) VALUES (14, 'Тип скреплений 14');
 INSERT INTO enu_brace_type (id, type_of_brace) VALUES (15, 'Тип скреплений 15');
+INSERT INTO enu_brace_type (id, type_of_brace) VALUES (16, 'ЖБРшд');
 INSERT INTO enu_brace_type (id, type_of_brace) VALUES (17, 'Тип скреплений 17');
 INSERT INTO enu_brace_type (id, type_of_brace) VALUES (18, 'Тип скреплений 18');
+INSERT INTO enu_brace_type (id, type_of_brace) VALUES (19, 'ЖБР-65ПШ');
 INSERT INTO enu_brace_type (id, type_of_brace) VALUES (20, 'Тип скреплений 20');
 INSERT INTO enu_brace_type (id, type_of_brace) VALUES (21, 'Тип скреплений 21');
 

@@ -9,10 +9,11 @@
 // irregularities, the pulled rails (in the bodies of 20 marked curves), the rail-profile cant
 // oversteps, areas and picket statistics, the way markers of the km posts, the body accelerations
 // and those caused by irregularities, the picket wear (1,000 pickets), the rails between the gaps
-// (25 m each), 20,000 impulse irregularities, the ballast shoulders, sleeper boxes and equivalent
+// (25 m each), the complex joint assessment of the 8,000 joints of both rails' gaps (a row per
+// rail), 20,000 impulse irregularities, the ballast shoulders, sleeper boxes and equivalent
 // conicity, 200 control sections and the exits to side tracks (20 crossovers). The data set is
 // opened and its lists
-// (oversteps, rating inputs, statistics, marks, gaps, rails, profile, irregularities,
+// (oversteps, rating inputs, statistics, marks, gaps, rails, joints, profile, irregularities,
 // accelerations, cant evaluation, pulled rails, ballast, impulses, control sections, side tracks)
 // loaded before the clock starts (the picket statistics, the picket wear and the conicity figures
 // are computed by the timed loaders); the isql time is the whole run of the program. Each
@@ -25,6 +26,7 @@
 #include "calclib/dataset/dataset.h"
 #include "calclib/measurements/ballastloader.h"
 #include "calclib/measurements/checksectionloader.h"
+#include "calclib/measurements/complexjointloader.h"
 #include "calclib/measurements/gaploader.h"
 #include "calclib/measurements/jagplanprofileloader.h"
 #include "calclib/measurements/impulsejagloader.h"
@@ -121,7 +123,7 @@ boost::shared_ptr<VDataSet> OpenTrip()
                                     CANTING_RIGHT_OVERSTEPS, OP_MARKS, RFID, WAY_MARKERS, RAIL_LEN_LEFT, RAIL_LEN_RIGHT,
                                     TEMP_LEFT, TEMP_RIGHT, RAILS_LEFT, RAILS_RIGHT, CURVE_MARKS, DIFF_WIDTH_OVERSTEP,
                                     BALLAST_ARM_LEFT_OVERSTEPS, BALLAST_ARM_RIGHT_OVERSTEPS, BALLAST_DEPTH_OVERSTEP,
-                                    EQUIVALENT_CONICITY_OVERSTEP, SITUATION})
+                                    EQUIVALENT_CONICITY_OVERSTEP, SITUATION, COMPLEX_JOINTS})
         dataSet->Load(code);
     // The control sections of the gauge (code 29) and the level (30) on every kilometre, 20 m
     // each: the lists are given, as the trip's a-priori information has no control areas.
@@ -169,6 +171,20 @@ std::int64_t WriteTripRow(const std::shared_ptr<VIBDatabase>& database, const bo
     return id;
 }
 
+// The trip's joint rows: the joints come from its own gaps, so a load that wrote none did not
+// measure them.
+std::size_t CountJointRows(VIBDatabase& database, std::int64_t tripId)
+{
+    VIBTransaction transaction;
+    database.StartTransaction(transaction);
+    VIBDataHandlerParameter rows;
+    database.ExecuteQuery(transaction, "select count(*) from msr_railgap where msr_trail_id = " + std::to_string(tripId),
+                          rows);
+    const auto count = static_cast<std::size_t>(rows.GetValue(0, 0).GetInt64());
+    database.Commit(transaction);
+    return count;
+}
+
 struct VRates
 {
     double loader = 0;
@@ -198,7 +214,8 @@ double LoaderRate(benchmark::State& state)
     std::wstring result = AddOvrs(database, transaction, dataSet, tripId, nullptr);
     for (const auto loader : {AddStat, AddOpMarks, AddZaz, AddUklon, AddProfileElements, AddJagPlanProfile,
                               AddPulledRails, AddPpr, AddWayMarkers, AddUskor, AddJagUskor, AddWearPicket,
-                              AddRailLengths, AddImpulseJag, AddBallastData, AddCheckSections, AddSideRailwayExits})
+                              AddRailLengths, AddComplexJoints, AddImpulseJag, AddBallastData, AddCheckSections,
+                              AddSideRailwayExits})
         if (result.empty())
             result = loader(database, transaction, dataSet, tripId, nullptr);
     database->Commit(transaction);
@@ -209,6 +226,13 @@ double LoaderRate(benchmark::State& state)
         return 0;
     }
     const std::size_t rows = CountTripLoadRows(*database, tripId);
+    const std::size_t joints = CountJointRows(*database, tripId);
+    if (joints == 0)
+    {
+        state.SkipWithError("no joint rows");
+        return 0;
+    }
+    state.counters["joint_rows"] = static_cast<double>(joints);
     if (Rates().script.empty())
     {
         Rates().script = Folder() + "/tripload.sql";

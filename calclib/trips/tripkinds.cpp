@@ -3,6 +3,7 @@
 #include "baselib/tables/sharedtexts.h"
 #include "calclib/measurements/curvedbwriter.h"
 #include "calclib/measurements/checksectionloader.h"
+#include "calclib/measurements/complexjointloader.h"
 #include "calclib/measurements/curveloader.h"
 #include "calclib/measurements/gaploader.h"
 #include "calclib/measurements/impulsejagloader.h"
@@ -54,7 +55,7 @@ const std::vector<VTripDataKind> KINDS = {
      L"Ускорения вызванные неровностями", L"UskorJaggy"},
     {16, L"Попикетный износ", {"msr_wear_picket"}, L"Попикетный износ", L"Wear"},
     {17, L"Оценка по план.скоростям", {"speed_sections"}, L"Оценка по планируемым скоростям", L"PlanSpd"},
-    {18, L"Комплексная оценка стыка", {}, L"Комплексная оценка стыка", L"Joints"},
+    {18, L"Комплексная оценка стыка", {"msr_railgap"}, L"Комплексная оценка стыка", L"Joints"},
     {19, L"Неровности на поверхности катания", {"msr_impulse_jag", "msr_short_jag"},
      L"Неровности на поверхности катания", L"Impulse"},
     {20, L"Параметры шпал и балласта", {"MSR_BALLAST_PRISM", "MSR_CROSSTIE_BOX_FILL", "msr_equiv_taper"},
@@ -152,6 +153,7 @@ const std::map<int, VMeasurementLoader>& BoundLoaders()
         {15, AddJagUskor},
         {16, AddWearPicket},
         {17, AddPlanSpeedEstimation},
+        {18, AddComplexJoints},
         // The marked curves go out with their optics, the model curves without.
         {1, [](std::shared_ptr<VIBDatabase> database, VIBTransaction& transaction,
                boost::shared_ptr<VDataSet> dataSet, std::int64_t tripId, VProgressBox* progress) {

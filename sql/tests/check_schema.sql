@@ -70,6 +70,23 @@ BEGIN
         UNION ALL SELECT 'enu_brace_type', 18, NULL FROM rdb$database
         UNION ALL SELECT 'enu_brace_type', 20, NULL FROM rdb$database
         UNION ALL SELECT 'enu_brace_type', 21, NULL FROM rdb$database
+        UNION ALL SELECT 'enu_brace_type', 1, NULL FROM rdb$database
+        UNION ALL SELECT 'enu_brace_type', 2, NULL FROM rdb$database
+        UNION ALL SELECT 'enu_brace_type', 3, NULL FROM rdb$database
+        UNION ALL SELECT 'enu_brace_type', 5, NULL FROM rdb$database
+        UNION ALL SELECT 'enu_brace_type', 6, NULL FROM rdb$database
+        UNION ALL SELECT 'enu_brace_type', 9, NULL FROM rdb$database
+        UNION ALL SELECT 'enu_brace_type', 12, NULL FROM rdb$database
+        UNION ALL SELECT 'enu_brace_type', 13, NULL FROM rdb$database
+        UNION ALL SELECT 'enu_brace_type', 16, NULL FROM rdb$database
+        UNION ALL SELECT 'enu_brace_type', 19, NULL FROM rdb$database
+        UNION ALL SELECT 'enu_gaptype', -1, 'Не определено' FROM rdb$database
+        UNION ALL SELECT 'enu_gaptype', 0, 'Болтовой' FROM rdb$database
+        UNION ALL SELECT 'enu_gaptype', 1, NULL FROM rdb$database
+        UNION ALL SELECT 'enu_gaptype', 2, NULL FROM rdb$database
+        UNION ALL SELECT 'enu_nakltype', -1, 'Не определено' FROM rdb$database
+        UNION ALL SELECT 'enu_nakltype', 1, NULL FROM rdb$database
+        UNION ALL SELECT 'enu_nakltype', 2, NULL FROM rdb$database
         UNION ALL SELECT 'enu_rails_type', 1, NULL FROM rdb$database
         UNION ALL SELECT 'enu_rails_type', 2, NULL FROM rdb$database
         UNION ALL SELECT 'enu_rails_type', 4, NULL FROM rdb$database

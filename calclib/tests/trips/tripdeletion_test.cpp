@@ -195,16 +195,13 @@ TEST_F(VTripDeletionTest, CantingTablesAlone)
     EXPECT_EQ(Counters("b.t6f", "opmark"), (std::vector<std::string>{"7", "2024-06-15 12:00:00"}));
 }
 
-TEST_F(VTripDeletionTest, KindsWithoutTablesChangeNothing)
+// Every kind names the tables its deletion empties: none reports success and leaves its rows.
+TEST_F(VTripDeletionTest, EveryKindHasTablesToDelete)
 {
-    VTripDataKinds kinds;
+    ASSERT_EQ(GetTripDataKinds().size(), static_cast<std::size_t>(TRIP_DATA_KIND_COUNT));
     for (const VTripDataKind& kind : GetTripDataKinds())
-        if (kind.deletedTables.empty())
-            kinds.insert(kind.kind);
-    ASSERT_FALSE(kinds.empty());
-    const auto before = TakeMeasurementSnapshot(*db.GetDatabase());
-    EXPECT_EQ(DeleteTrailDataKinds(db.GetDatabase(), Files({L"a.t6f", L"b.t6f"}), kinds, Recording()), L"");
-    EXPECT_EQ(TakeMeasurementSnapshot(*db.GetDatabase()), before);
+        EXPECT_FALSE(kind.deletedTables.empty()) << kind.kind;
+    EXPECT_EQ(GetTripDataKinds()[18].deletedTables, std::vector<std::string>{"msr_railgap"});
 }
 
 TEST_F(VTripDeletionTest, PlanElementsTakeTheirCurvesWithThem)

@@ -162,6 +162,7 @@ TEST_F(VTripLoadingTest, EmptySetWritesTheHeaderAndRunsOnlyTheSideExits)
 
 TEST_F(VTripLoadingTest, ChosenKindWithoutLoaderIsReported)
 {
+    const VScopedTripLoader unbound(18, VMeasurementLoader());
     bool loaded = false;
     EXPECT_EQ(Load(Trip("trip.t6f"), {18}, loaded), L"Занесение оценки стыка: " + TRIP_LOADER_MISSING_TEXT + L"\n\n");
     EXPECT_TRUE(loaded);

@@ -66,6 +66,7 @@ const std::vector<VKindTables> KIND_TABLES = {
     {16, {"msr_wear_picket"}},
     {17, {"speed_sections", "speed_km_estim", "speed_curve_estim", "speed_curve_mark", "speed_curve_spdarea",
           "speed_elcurve_estim", "speed_elcurve_spdarea"}},
+    {18, {"msr_railgap"}},
     {19, {"msr_impulse_jag", "msr_short_jag"}},
     {20, {"msr_ballast_prism", "msr_crosstie_box_fill", "msr_equiv_taper"}},
     {21, {"msr_check_sections"}},
@@ -139,7 +140,8 @@ protected:
         for (const auto& codes : {VSyntheticTripSpec::RailProfileCodes(), VSyntheticTripSpec::ProfileCodes(),
                                   VSyntheticTripSpec::PositionCodes()})
             spec.codes.insert(spec.codes.end(), codes.begin(), codes.end());
-        for (std::int32_t code : {TEMP_LEFT, TEMP_RIGHT, USK_VERT, USK_HOR})
+        // The distance counter places the joints of the gaps (18).
+        for (std::int32_t code : {TEMP_LEFT, TEMP_RIGHT, USK_VERT, USK_HOR, DPP})
             spec.codes.push_back(code);
         // Marked and model curves (kinds 1, 2, 11, 17), one of them on the km of the experimental
         // trains' set speed.
@@ -163,7 +165,8 @@ protected:
         bridge.Set(1, true);
         spec.listItems[21] = {{10700, bridge.ToFileWord()}, {11100, post.ToFileWord()}, {12050, post.ToFileWord()}};
         spec.listItems[159] = {{10600, 0x1a2b}, {10800, 0x2b3c}};
-        // Optical and magnetic joint gaps (5) and two rails between three gaps (6).
+        // Optical and magnetic joint gaps (5), two rails between three gaps (6) and the joints of the
+        // optical gaps (18).
         spec.channelBlocks[113] = GapChannel(frames, {{400, 8}, {500, 6}, {600, 6}, {800, 12.5f}});
         spec.channelBlocks[117] = GapChannel(frames, {{1200, 20}});
         spec.channelBlocks[205] = GapChannel(frames, {{1600, 4}});
@@ -274,11 +277,10 @@ protected:
     bool entered = false;
 };
 
-// The driver's report of the trip: kind 18 has no loader.
+// The driver's report of the trip: every kind is entered without a failure.
 std::wstring EveryKindReport()
 {
-    return L"1: " + Utf8ToWString(TRIP_NAME) + L"\nЗанесение оценки стыка: " + TRIP_LOADER_MISSING_TEXT +
-           L"\n\n\n\n";
+    return std::wstring();
 }
 
 TEST_F(VWholeTripLoadTest, EveryKindLoadsInOneTransaction)
