@@ -26,6 +26,7 @@
 
 #include <wx/button.h>
 #include <wx/image.h>
+#include <wx/listctrl.h>
 #include <wx/log.h>
 #include <wx/menu.h>
 #include <wx/sizer.h>

@@ -143,16 +143,15 @@ protected:
 
     static void Select(VComplexJointsDialog& dialog, long row)
     {
-        dialog.GetViewer()->SetItemState(row, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
-                                         wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+        dialog.GetViewer()->SelectItem(row);
         FlushWindows();
     }
 
     static std::vector<std::wstring> Row(const VComplexJointsDialog& dialog, long item)
     {
         std::vector<std::wstring> texts;
-        for (int column = 0; column < dialog.GetViewer()->GetColumnCount(); ++column)
-            texts.push_back(dialog.GetViewer()->GetItemText(item, column).ToStdWstring());
+        for (int column = 0; column < dialog.GetViewer()->GetNumberCols(); ++column)
+            texts.push_back(dialog.GetViewer()->GetCellValue(item, column).ToStdWstring());
         return texts;
     }
 
@@ -182,17 +181,17 @@ TEST_F(ComplexJointsDialogTest, OpensTheTripsJoints)
                                                    L"0 Загрузка априорной информации", L"0 Загрузка оценки стыка",
                                                    L"0 Завершение загрузки"}));
     EXPECT_EQ(dialog->GetTitle(), L"Комплексная оценка стыка");
-    ASSERT_EQ(dialog->GetViewer()->GetItemCount(), 6);
-    EXPECT_EQ(dialog->GetViewer()->GetColumnCount(), 11);
+    ASSERT_EQ(dialog->GetViewer()->GetNumberRows(), 6);
+    EXPECT_EQ(dialog->GetViewer()->GetNumberCols(), 11);
     EXPECT_EQ(Row(*dialog, 0), (std::vector<std::wstring>{L"101:26", L"6", L"", L"\u2713", L"", L"", L"7", L"",
                                                           L"\u2713", L"", L""}));
     EXPECT_EQ(Row(*dialog, 1), (std::vector<std::wstring>{L"101:75", L"9", L"60/40", L"", L"", L"", L"8", L"",
                                                           L"\u2713", L"", L""}));
     EXPECT_EQ(Row(*dialog, 2), (std::vector<std::wstring>{L"101:125", L"", L"", L"", L"", L"", L"10", L"", L"", L"",
                                                           L"\u2715"}));
-    EXPECT_EQ(dialog->GetViewer()->GetCellAttr(1, 2)->GetBackgroundColour(), wxColour(192, 192, 255))
+    EXPECT_EQ(dialog->GetViewer()->GetCellLook(1, 2)->GetBackgroundColour(), wxColour(192, 192, 255))
         << "joint 2's restricting overstep";
-    EXPECT_EQ(dialog->GetViewer()->GetCellAttr(2, 7)->GetBackgroundColour(), wxColour(255, 192, 192))
+    EXPECT_EQ(dialog->GetViewer()->GetCellLook(2, 7)->GetBackgroundColour(), wxColour(255, 192, 192))
         << "joint 3's restricting overstep, removed by its correction: no restricted speeds shown";
     EXPECT_TRUE(log.Contains(L"Комплексная оценка стыка: загружено записей 6"));
     ASSERT_NE(dialog->FindWindow(wxID_OK), nullptr);
@@ -209,7 +208,7 @@ TEST_F(ComplexJointsDialogTest, TripWithoutAssessmentOpensWithDefaults)
 {
     VDebugLogCapture log;
     const auto dialog = Open(file);
-    EXPECT_EQ(dialog->GetViewer()->GetItemCount(), 6);
+    EXPECT_EQ(dialog->GetViewer()->GetNumberRows(), 6);
     std::size_t warnings = 0;
     for (int level : {LOG_LEVEL_ERROR, LOG_LEVEL_WARN, LOG_LEVEL_INFO})
         for (const std::wstring& line : log.LinesOf(level))
@@ -223,7 +222,7 @@ TEST_F(ComplexJointsDialogTest, MissingFileIsShownAndCancelled)
     const std::filesystem::path missing = folder / "missing.t6f";
     const auto dialog = Open(missing);
     EXPECT_FALSE(dialog->IsOpened());
-    EXPECT_EQ(dialog->GetViewer()->GetItemCount(), 0);
+    EXPECT_EQ(dialog->GetViewer()->GetNumberRows(), 0);
     VMessageBoxRecorder boxes;
     EXPECT_EQ(ShowModalWithin(*dialog), wxID_CANCEL);
     ASSERT_EQ(boxes.GetBoxes().size(), 1u);
