@@ -13,6 +13,9 @@ std::wstring ReadTripComment(VDataSet& dataSet, const std::wstring& path)
 
 std::wstring SaveTripComment(VDataSet& dataSet, const std::wstring& text)
 {
+    // A file that did not open is not written: the reason it gave stands.
+    if (!dataSet.IsOpen() && !dataSet.GetLastError().empty())
+        return dataSet.GetLastError();
     dataSet.GetComment().SetText(text);
     dataSet.MarkChanged(COMMENT);
     if (dataSet.Save())

@@ -11,5 +11,6 @@ class VDataSet;
 // not open or holds none.
 std::wstring ReadTripComment(VDataSet& dataSet, const std::wstring& path);
 // Makes the text the data set's comment and saves it into the data set's own file: "" when the
-// save went through, else the data set's last error (the file then as it was).
+// save went through, else the data set's last error (the file then as it was); a file that did
+// not open gives the reason it did not.
 std::wstring SaveTripComment(VDataSet& dataSet, const std::wstring& text);

@@ -79,7 +79,7 @@ TEST(TripCommentTest, AFileThatDoesNotOpenHasNoCommentAndCannotBeSaved)
         SCOPED_TRACE(std::string(path.begin(), path.end()));
         VDataSet dataSet;
         EXPECT_EQ(ReadTripComment(dataSet, path), L"");
-        EXPECT_NE(SaveTripComment(dataSet, L"текст"), L"");
+        EXPECT_EQ(SaveTripComment(dataSet, L"текст"), L"Не удалось открыть файл для чтения (" + path + L")");
     }
     EXPECT_FALSE(std::filesystem::exists(folder / "missing.t6f"));
     EXPECT_EQ(Bytes((folder / "text.t6f").wstring()), "no trip file");
@@ -202,6 +202,6 @@ TEST_F(CommentDialogTest, AFailedSaveIsShownAndTheDialogStaysOpen)
     EXPECT_EQ(kept, L"kept");
     ASSERT_EQ(boxes.GetBoxes().size(), 1u);
     EXPECT_EQ(boxes.GetBoxes()[0].caption, L"Ошибка");
-    EXPECT_NE(boxes.GetBoxes()[0].text, L"");
+    EXPECT_EQ(boxes.GetBoxes()[0].text, L"Не удалось открыть файл для чтения (" + (folder / "missing.t6f").wstring() + L")");
     EXPECT_FALSE(std::filesystem::exists(folder / "missing.t6f"));
 }
