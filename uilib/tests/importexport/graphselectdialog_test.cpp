@@ -4,6 +4,7 @@
 #include "grlib/paramdrawing/parameterdrawing.h"
 #include "grlib/tests/fixtures/goldenpicture.h"
 #include "uilib/charts/graphtreectrl.h"
+#include "uilib/dialogs/filechooser.h"
 #include "uilib/tests/charts/layoutfolders.h"
 #include "uilib/tests/fixtures/messageboxrecorder.h"
 #include "uilib/tests/fixtures/modalguard.h"
@@ -17,6 +18,8 @@
 #include <wx/uiaction.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -159,4 +162,37 @@ TEST_F(GraphSelectDialogTest, DeleteRemovesTheSelectedLayout)
     EXPECT_FALSE(FindItem(tree, tree.GetRootItem(), L"Кривые").IsOk());
     EXPECT_TRUE(FindItem(tree, tree.GetRootItem(), L"Профиль").IsOk());
     EXPECT_EQ(Enabled(dialog), withoutLayout);
+}
+
+// "Экспорт" copies the selected layout's file to the file the user chooses; "Импорт" brings a
+// layout file into the user's graphics folder and lists it.
+TEST_F(GraphSelectDialogTest, ExportAndImportGoThroughTheChosenFiles)
+{
+    const VMessageBoxRecorder boxes(wxYES);
+    const std::filesystem::path exported = folders.Scratch() / "exported.xml";
+    const std::filesystem::path outside = folders.Scratch() / "outside.xml";
+    VLayoutFolders::Write(outside, L"Внешний", L"Путь");
+    std::wstring chosen;
+    const VFileChooserFunction before = SetFileChooserFunction([&](const VFileChoice&) -> std::optional<VChosenFile> {
+        return VChosenFile{chosen, 0};
+    });
+    VGraphSelectDialog dialog(nullptr, L"main", L"Кривые", L"Путь", folders.Get());
+    wxTheApp->CallAfter([&] {
+        chosen = exported.wstring();
+        Press(dialog, 3);
+        chosen = outside.wstring();
+        Press(dialog, 2);
+        Press(dialog, wxID_CANCEL);
+    });
+    EXPECT_EQ(ShowModalWithin(dialog), wxID_CANCEL);
+    SetFileChooserFunction(before);
+    const auto bytes = [](const std::filesystem::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    ASSERT_TRUE(std::filesystem::exists(exported));
+    EXPECT_EQ(bytes(exported), bytes(folders.ProgramFolder() / "curves.xml"));
+    EXPECT_EQ(bytes(folders.UserFolder() / "outside.xml"), bytes(outside));
+    VGraphTreeCtrl& tree = *dialog.GetTree();
+    EXPECT_TRUE(FindItem(tree, tree.GetRootItem(), L"Внешний").IsOk());
 }
