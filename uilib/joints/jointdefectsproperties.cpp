@@ -62,7 +62,7 @@ void VJointDefectsProperties::FitValueColumn()
     for (wxPropertyGridIterator it = GetIterator(); !it.AtEnd(); ++it)
         if (!(*it)->IsCategory())
             valueWidth = std::max(valueWidth, GetTextExtent((*it)->GetValueAsString()).GetWidth());
-    // The text's margins inside the cell, and room for the editor's button of a choice.
+    // The text's margins inside the cell, with a little to spare.
     valueWidth += 2 * wxPG_XBEFORETEXT + FromDIP(4);
     SetSplitterLeft();
     const int namesWidth = GetSplitterPosition();
@@ -96,6 +96,8 @@ void VJointDefectsProperties::OnPropertyChanged(wxPropertyGridEvent& event)
     if (value)
         StoreJointDefectValue(dataSet->GetComplexJoints(), shown, side, event.GetPropertyName().ToStdWstring(),
                               *value);
+    // A longer choice widens the value column once the grid is done with the edit.
+    CallAfter([this] { FitValueColumn(); });
 }
 
 void VJointDefectsProperties::DoShowPropertyError(wxPGProperty* property, const wxString& message)

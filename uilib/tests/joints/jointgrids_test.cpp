@@ -366,8 +366,8 @@ TEST_F(JointGridsWindowTest, PictureOfTheDefectsGrid)
     EXPECT_TRUE(MatchesGolden(GrabPainted(grid), UiGolden("jointdefectsgrid.png"), TEXT_PICTURE));
 }
 
-// A grid as narrow as the dialog's keeps its values whole, at first and when it grows narrower,
-// the names giving up their room; one wide enough for both shows the names whole.
+// A grid as narrow as the dialog's keeps its values whole, at first, after a longer choice and
+// when it grows narrower, the names giving up their room; one wide enough for both shows the names whole.
 TEST_F(JointGridsWindowTest, TheValuesStayReadableInANarrowGrid)
 {
     Joint(0).GetDefects(-1).brokenBootstraps = 2;
@@ -378,6 +378,14 @@ TEST_F(JointGridsWindowTest, TheValuesStayReadableInANarrowGrid)
     ASSERT_GT(WidestValueText(grid), 100);
     EXPECT_GE(ValueColumnWidth(grid), WidestValueText(grid));
     EXPECT_GT(grid.GetSplitterPosition(), 0);
+
+    // "Надрыв или трещина одной накладки", longer still, chosen as a user does.
+    const int before = WidestValueText(grid);
+    ChooseInEditor(grid, L"broken_bootstraps", 1);
+    ASSERT_EQ(Joint(0).GetDefects(-1).brokenBootstraps, 1);
+    FlushWindows();
+    ASSERT_GT(WidestValueText(grid), before);
+    EXPECT_GE(ValueColumnWidth(grid), WidestValueText(grid));
 
     frame->SetClientSize(wxSize(360, 360));
     frame->Layout();
