@@ -1180,6 +1180,12 @@ std::int32_t VDataSet::GetPictureSourceCode() const
     return 0;
 }
 
+VPictureList* VDataSet::GetPictureListOfSource()
+{
+    const std::int32_t code = GetPictureSourceCode();
+    return code != 0 && IsLoaded(code) ? &GetPictureList(code) : nullptr;
+}
+
 std::int32_t VDataSet::FindAvailableWidthCode() const
 {
     for (std::int32_t code : {PPR_WIDTH, WIDTH_FRONT, WIDTH_BACK, WIDTH})

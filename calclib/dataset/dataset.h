@@ -266,6 +266,9 @@ public:
     std::int32_t GetZazorSourceCode(int side) const;
     std::int32_t GetTemperatureSourceCode(int side) const;
     std::int32_t GetPictureSourceCode() const;
+    // The picture list of that source once it is loaded; nullptr when no source applies or its
+    // list is not loaded.
+    VPictureList* GetPictureListOfSource();
     // The first gauge code of 65, 32, 33, 31 whose block the file holds; 0 when none.
     std::int32_t FindAvailableWidthCode() const;
 

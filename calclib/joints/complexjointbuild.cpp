@@ -383,9 +383,7 @@ bool VComplexJointList::Build(VDataSet& dataSet)
     const VParameter& rightPit = dataSet.GetParameter(PIT_RIGHT);
     const VOpMarkList& marks = dataSet.GetOpMarks();
     const std::uint64_t frames = dataSet.GetFrameCount();
-    const std::int32_t pictureCode = dataSet.GetPictureSourceCode();
-    const VPictureList* pictures =
-        pictureCode != 0 && dataSet.IsLoaded(pictureCode) ? &dataSet.GetPictureList(pictureCode) : nullptr;
+    const VPictureList* pictures = dataSet.GetPictureListOfSource();
     const auto picturesAt =
         pictures != nullptr ? IndexPictures(*pictures) : std::unordered_map<std::int64_t, VFramePictures>();
 

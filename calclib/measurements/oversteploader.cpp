@@ -468,9 +468,7 @@ std::wstring AddOvrs(std::shared_ptr<VIBDatabase> database, VIBTransaction& tran
 
     if (std::wstring failure = rows.ReadKnownTypes(); !failure.empty())
         return failure;
-    rows.TakeSources(pictureCode != 0 && dataSet->IsLoaded(pictureCode) ? &dataSet->GetPictureList(pictureCode)
-                                                                        : nullptr,
-                     dataSet->GetCarSideFactor() < 0);
+    rows.TakeSources(dataSet->GetPictureListOfSource(), dataSet->GetCarSideFactor() < 0);
     CheckDecodingTime(*dataSet);
 
     ExcludeSidewayOversteps(*dataSet);

@@ -8,11 +8,14 @@
 
 #include <wx/propgrid/props.h>
 
+#include <algorithm>
+
 VJointDefectsProperties::VJointDefectsProperties(wxWindow* parent, wxWindowID id,
                                                  const boost::shared_ptr<VDataSet>& dataSet,
                                                  const std::wstring& defectsTitle,
                                                  const std::wstring& characteristicsTitle, std::int32_t side)
-    : wxPropertyGrid(parent, id), dataSet(dataSet), side(side), shown(NO_JOINT_RECORD)
+    : wxPropertyGrid(parent, id, wxDefaultPosition, wxDefaultSize, wxPG_DEFAULT_STYLE | wxPG_TOOLTIPS),
+      dataSet(dataSet), side(side), shown(NO_JOINT_RECORD)
 {
     Append(new wxPropertyCategory(defectsTitle));
     const auto& rows = GetJointDefectRows();
@@ -32,6 +35,7 @@ VJointDefectsProperties::VJointDefectsProperties(wxWindow* parent, wxWindowID id
     SetValidationFailureBehavior(wxPG_VFB_STAY_IN_PROPERTY | wxPG_VFB_MARK_CELL | wxPG_VFB_SHOW_MESSAGE);
     Bind(wxEVT_PG_CHANGING, &VJointDefectsProperties::OnPropertyChanging, this);
     Bind(wxEVT_PG_CHANGED, &VJointDefectsProperties::OnPropertyChanged, this);
+    Bind(wxEVT_SIZE, &VJointDefectsProperties::OnSize, this);
 }
 
 void VJointDefectsProperties::ShowRecord(std::size_t index)
@@ -48,7 +52,27 @@ void VJointDefectsProperties::ShowRecord(std::size_t index)
         property->ChangeFlag(wxPG_PROP_READONLY, !editable);
         property->SetValue(static_cast<long>(values[i]));
     }
+    FitValueColumn();
     RefreshGrid();
+}
+
+void VJointDefectsProperties::FitValueColumn()
+{
+    int valueWidth = 0;
+    for (wxPropertyGridIterator it = GetIterator(); !it.AtEnd(); ++it)
+        if (!(*it)->IsCategory())
+            valueWidth = std::max(valueWidth, GetTextExtent((*it)->GetValueAsString()).GetWidth());
+    // The text's margins inside the cell, with a little to spare.
+    valueWidth += 2 * wxPG_XBEFORETEXT + FromDIP(4);
+    SetSplitterLeft();
+    const int namesWidth = GetSplitterPosition();
+    SetSplitterPosition(std::max(0, std::min(namesWidth, GetClientSize().GetWidth() - valueWidth)));
+}
+
+void VJointDefectsProperties::OnSize(wxSizeEvent& event)
+{
+    event.Skip();
+    CallAfter([this] { FitValueColumn(); });
 }
 
 void VJointDefectsProperties::OnPropertyChanging(wxPropertyGridEvent& event)
@@ -72,6 +96,8 @@ void VJointDefectsProperties::OnPropertyChanged(wxPropertyGridEvent& event)
     if (value)
         StoreJointDefectValue(dataSet->GetComplexJoints(), shown, side, event.GetPropertyName().ToStdWstring(),
                               *value);
+    // A longer choice widens the value column once the grid is done with the edit.
+    CallAfter([this] { FitValueColumn(); });
 }
 
 void VJointDefectsProperties::DoShowPropertyError(wxPGProperty* property, const wxString& message)

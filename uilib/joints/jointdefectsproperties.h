@@ -37,6 +37,10 @@ protected:
     void DoHidePropertyError(wxPGProperty*) override {}
 
 private:
+    // The value column as wide as the longest value shown, the names taking the rest up to their
+    // own longest; a name cut short shows whole in its tooltip.
+    void FitValueColumn();
+    void OnSize(wxSizeEvent& event);
     void OnPropertyChanging(wxPropertyGridEvent& event);
     void OnPropertyChanged(wxPropertyGridEvent& event);
 

@@ -759,6 +759,34 @@ TEST_F(DataSetTest, SourceChoicesFollowTheOptions)
     EXPECT_EQ(d.FindAvailableWidthCode(), WIDTH);
 }
 
+// The chosen source's list only once it is read: none before, none for an option naming no
+// source, and none for the other source's list when only one is read.
+TEST_F(DataSetTest, PictureListOfTheSourceOnceLoaded)
+{
+    VSyntheticTripSpec spec = VSyntheticTripSpec::Typical(2500, 7);
+    VPicture picture;
+    const std::string bytes = "png";
+    picture.Set(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), L"image/png", 40, 1, VTime(), 1);
+    spec.pictureBlocks[228] = {picture};
+    auto dataSet = OpenTrip(WriteTrip("pictures.t6f", spec));
+    VDataSet& d = *dataSet;
+    VOption& source = d.GetDetectOptions().GetOption(L"PICTURE_SOURCE");
+    source.SetValue(L"стандарт");
+    EXPECT_EQ(d.GetPictureListOfSource(), nullptr) << "not read yet";
+
+    ASSERT_TRUE(d.Load(PICTURES));
+    ASSERT_EQ(d.GetPictureListOfSource(), &d.GetPictureList(PICTURES));
+    ASSERT_EQ(d.GetPictureListOfSource()->GetCount(), 1u);
+    EXPECT_EQ(d.GetPictureListOfSource()->GetItem(0).frameIndex, 40);
+
+    source.SetValue(L"Радиоавионика");
+    EXPECT_EQ(d.GetPictureListOfSource(), nullptr) << "the video complex's list is not read";
+
+    source.AddAllowedValue(L"нет").SetValue(L"нет");
+    ASSERT_EQ(d.GetPictureSourceCode(), 0);
+    EXPECT_EQ(d.GetPictureListOfSource(), nullptr) << "no source, though a list is read";
+}
+
 TEST_F(DataSetTest, BlockTimesAndCounts)
 {
     const VSyntheticTrip trip = WriteTypical();

@@ -37,6 +37,20 @@ std::vector<std::wstring> RowTexts(wxPropertyGrid& grid)
     return texts;
 }
 
+// The width of the grid's widest value text, measured with its own font.
+int WidestValueText(wxPropertyGrid& grid)
+{
+    int widest = 0;
+    for (wxPropertyGridIterator it = grid.GetIterator(wxPG_ITERATE_PROPERTIES); !it.AtEnd(); ++it)
+        widest = std::max(widest, grid.GetTextExtent((*it)->GetValueAsString()).GetWidth());
+    return widest;
+}
+
+int ValueColumnWidth(wxPropertyGrid& grid)
+{
+    return grid.GetClientSize().GetWidth() - grid.GetSplitterPosition();
+}
+
 // Whether every row of the grid but the named ones is read-only and the named ones are not.
 ::testing::AssertionResult ReadOnlyExcept(wxPropertyGrid& grid, const std::vector<std::wstring>& editable)
 {
@@ -94,15 +108,15 @@ protected:
             FlushWindows();
     }
 
-    VJointDefectsProperties& MakeDefects(std::int32_t side)
+    // 600 pixels are wide enough for the longest texts of both columns.
+    VJointDefectsProperties& MakeDefects(std::int32_t side, const wxSize& size = wxSize(600, 360))
     {
         auto* grid = new VJointDefectsProperties(frame, wxID_ANY, dataSet,
                                                  side == -1 ? L"Дефекты левой нити" : L"Дефекты правой нити",
                                                  side == -1 ? L"Характеристики левой нити"
                                                             : L"Характеристики правой нити",
                                                  side);
-        // Wide enough for the longest texts of the value column.
-        Show(*grid, wxSize(600, 360));
+        Show(*grid, size);
         return *grid;
     }
     VJointProperties& MakeJoint()
@@ -348,7 +362,44 @@ TEST_F(JointGridsWindowTest, PictureOfTheDefectsGrid)
     VJointDefectsProperties& grid = MakeDefects(-1);
     grid.ShowRecord(0);
     FlushWindows();
+    EXPECT_GE(ValueColumnWidth(grid), WidestValueText(grid));
     EXPECT_TRUE(MatchesGolden(GrabPainted(grid), UiGolden("jointdefectsgrid.png"), TEXT_PICTURE));
+}
+
+// A grid as narrow as the dialog's keeps its values whole, at first, after a longer choice and
+// when it grows narrower, the names giving up their room; one wide enough for both shows the names whole.
+TEST_F(JointGridsWindowTest, TheValuesStayReadableInANarrowGrid)
+{
+    Joint(0).GetDefects(-1).brokenBootstraps = 2;
+    VJointDefectsProperties& grid = MakeDefects(-1, wxSize(400, 360));
+    grid.ShowRecord(0);
+    FlushWindows();
+    // "Надрыв или трещина 2-х накладок" is the widest value here, wider than 100 pixels.
+    ASSERT_GT(WidestValueText(grid), 100);
+    EXPECT_GE(ValueColumnWidth(grid), WidestValueText(grid));
+    EXPECT_GT(grid.GetSplitterPosition(), 0);
+
+    // "Надрыв или трещина одной накладки", longer still, chosen as a user does.
+    const int before = WidestValueText(grid);
+    ChooseInEditor(grid, L"broken_bootstraps", 1);
+    ASSERT_EQ(Joint(0).GetDefects(-1).brokenBootstraps, 1);
+    FlushWindows();
+    ASSERT_GT(WidestValueText(grid), before);
+    EXPECT_GE(ValueColumnWidth(grid), WidestValueText(grid));
+
+    frame->SetClientSize(wxSize(360, 360));
+    frame->Layout();
+    ASSERT_TRUE(WaitFor([&] { return grid.GetClientSize().GetWidth() < 370; }, "the grid narrower"));
+    FlushWindows();
+    EXPECT_GE(ValueColumnWidth(grid), WidestValueText(grid));
+
+    const int widestName = grid.GetTextExtent(L"К-во отсут. или негодных эл-тов скрепления").GetWidth();
+    frame->SetClientSize(wxSize(900, 360));
+    frame->Layout();
+    ASSERT_TRUE(WaitFor([&] { return grid.GetClientSize().GetWidth() > 850; }, "the grid wider"));
+    FlushWindows();
+    EXPECT_GE(grid.GetSplitterPosition(), widestName);
+    EXPECT_GE(ValueColumnWidth(grid), WidestValueText(grid));
 }
 
 TEST_F(JointGridsWindowTest, PictureOfTheJointGrid)
