@@ -3,6 +3,8 @@
 #include "baselib/core/singleton.h"
 #include "baselib/log/log.h"
 #include "baselib/platform/shellopen.h"
+#include "baselib/progress/progressbox.h"
+#include "baselib/progress/progresswindow.h"
 #include "baselib/text/strlib.h"
 #include "baselib/theme/windowtheme.h"
 #include "calclib/dataset/dataset.h"
@@ -193,8 +195,11 @@ void VSaveTableDialog::BuildWindow()
 
 void VSaveTableDialog::PrepareTrip()
 {
+    VProgressBox progress(NewProgressWindow(1, L"Загрузка данных", false));
+    progress.SetMessage(0, L"Подготовка файла");
     dataSet->Open(trip, 1);
     dataSet->Load(ABS_COORD);
+    progress.SetMessage(0, L"Формирование априорной информации");
     if (database)
         dataSet->LoadAprinfo(database, VTime(), 3);
     const VWaySection section = dataSet->GetWaySection();
@@ -326,17 +331,21 @@ std::wstring VSaveTableDialog::WriteOwnTable(const VWaySection& section, const V
     VStatementWriter writer(*dataSet, outputPath, separator);
     if (kind == KIND_MEASUREMENTS)
     {
+        VProgressBox progress(NewProgressWindow(1, L"Сохранение отчета", false));
         std::set<std::int32_t> chosen;
         for (unsigned int i = 0; i < parameters->GetCount(); ++i)
             if (parameters->IsChecked(i))
                 chosen.insert(codes.at(i));
         return writer.WriteMeasurements(trip, chosen, thinning, section, sideways->GetSelection(),
-                                        corruptAsNumbers->GetValue());
+                                        corruptAsNumbers->GetValue(), &progress);
     }
     std::array<bool, MEAN_SD_ITEM_COUNT> checked{};
     for (unsigned int i = 0; i < parameters->GetCount() && i < MEAN_SD_ITEM_COUNT; ++i)
         checked[i] = parameters->IsChecked(i);
-    return writer.WriteMeanSdTable(trip, database, static_cast<VMeanSdUnit>(unit->GetSelection()), checked, section);
+    VProgressBox progress(NewProgressWindow(1, L"Сохранение в CSV", false));
+    progress.SetRange(0, 100);
+    return writer.WriteMeanSdTable(trip, database, static_cast<VMeanSdUnit>(unit->GetSelection()), checked, section,
+                                   &progress);
 }
 
 bool VSaveTableDialog::CheckBuildError(const std::wstring& error)

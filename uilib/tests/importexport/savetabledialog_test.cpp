@@ -25,6 +25,8 @@
 #include <wx/radiobut.h>
 #include <wx/textctrl.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -300,19 +302,112 @@ TEST_F(SaveTableDialogTest, BuildErrorIsShownAndNeverOpensTheFile)
     EXPECT_FALSE(std::filesystem::exists(record));
 }
 
-TEST_F(SaveTableDialogTest, LooksAsDrawn)
+// Under a Russian locale the separator is ";" and numbers keep their point.
+TEST_F(SaveTableDialogTest, RussianLocaleGivesSemicolonsAndPoints)
 {
-    VSaveTableDialog dialog(nullptr, 2, WriteTrip(), L"ssko.csv", nullptr);
+    const char* previous = std::getenv("LC_ALL");
+    const std::string kept = previous ? previous : "";
+    ::setenv("LC_ALL", "ru_RU.UTF-8", 1);
+    VSaveTableDialog dialog(nullptr, 1, WriteTrip(), L"measures.csv", nullptr);
+    const std::wstring separator = dialog.GetSeparator();
+    const std::filesystem::path path = folder / "A_measures.csv";
+    dialog.GetOutputText()->SetValue(path.wstring());
+    dialog.GetOpenAfterBox()->SetValue(false);
+    wxTheApp->CallAfter([&] { Press(dialog, wxID_OK); });
+    EXPECT_EQ(ShowModalWithin(dialog), wxID_OK);
+    if (previous)
+        ::setenv("LC_ALL", kept.c_str(), 1);
+    else
+        ::unsetenv("LC_ALL");
+    EXPECT_EQ(separator, L";");
+    const std::string text = Read(path);
+    // The second row is frame 2: its coordinate 100000.25 with a point, the cells by ";".
+    const std::size_t row = text.find("\r\n2;");
+    ASSERT_NE(row, std::string::npos) << text.substr(0, 400);
+    const std::string line = text.substr(row + 2, text.find('\r', row + 2) - row - 2);
+    EXPECT_NE(line.find("100000.25"), std::string::npos) << line;
+    EXPECT_EQ(line.find(','), std::string::npos) << line;
+    EXPECT_TRUE(dialog.CheckBuildError(L""));
+}
+
+TEST_F(SaveTableDialogTest, OwnTableThatCannotBeWrittenIsShownAndNotOpened)
+{
+    VSaveTableDialog dialog(nullptr, 1, WriteTrip(), L"measures.csv", nullptr);
+    const std::filesystem::path record = RecordOpening();
+    // A folder where the file would go is missing: nothing can be written there.
+    const std::filesystem::path path = folder / "missing" / "A_measures.csv";
+    dialog.GetOutputText()->SetValue(path.wstring());
+    VMessageBoxRecorder boxes;
+    wxTheApp->CallAfter([&] { Press(dialog, wxID_OK); });
+    EXPECT_EQ(ShowModalWithin(dialog), wxID_OK);
+    ASSERT_EQ(boxes.GetBoxes().size(), 1u);
+    EXPECT_EQ(boxes.GetBoxes()[0].caption, L"Ошибка при построении отчета");
+    EXPECT_EQ(boxes.GetBoxes()[0].text, L"Не удалось сохранить файл: " + path.wstring());
+    EXPECT_FALSE(dialog.CheckBuildError(L""));
+    FlushWindows();
+    EXPECT_FALSE(std::filesystem::exists(record));
+    EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+TEST_F(SaveTableDialogTest, MeanSdTableByKilometresIsWritten)
+{
+    VSyntheticTripSpec spec;
+    spec.length = 2000;
+    spec.aprinfoBlocks = {10};
+    const VFileName trip(WriteSyntheticTrip((folder / "K.t6f").wstring(), spec).fileName);
+    VSaveTableDialog dialog(nullptr, 2, trip, L"ssko.csv", nullptr);
+    const std::filesystem::path path = folder / "K_ssko.csv";
+    dialog.GetOutputText()->SetValue(path.wstring());
+    dialog.GetOpenAfterBox()->SetValue(false);
+    dialog.GetUnitBox()->SetSelection(1);
+    dialog.GetSystemFormatBox()->SetValue(false);
+    wxCheckListBox* list = dialog.GetParameterList();
+    for (unsigned int i = 0; i < list->GetCount(); ++i)
+        list->Check(i, i == 7);
+    VMessageBoxRecorder boxes;
+    wxTheApp->CallAfter([&] { Press(dialog, wxID_OK); });
+    EXPECT_EQ(ShowModalWithin(dialog), wxID_OK);
+    for (const VMessageBox& box : boxes.GetBoxes())
+        ADD_FAILURE() << WStringToUtf8(box.text);
+    const std::string text = Read(path);
+    ASSERT_GT(text.size(), 3u);
+    // The header by kilometres with only the sigma, then a line per km of km, sigma and ",".
+    EXPECT_EQ(text.substr(0, text.find('\n') + 1), "\xEF\xBB\xBFкм,Сигма,\r\n");
+    const std::string first = text.substr(text.find('\n') + 1);
+    EXPECT_EQ(first.substr(0, 4), "101,") << first;
+    EXPECT_EQ(std::count(first.begin(), first.begin() + first.find('\n'), ','), 2) << first;
+}
+
+struct VPictureCase
+{
+    int kind;
+    const char* defaultName;
+    const char* golden;
+};
+
+class SaveTableDialogPictureTest : public SaveTableDialogTest, public testing::WithParamInterface<VPictureCase>
+{
+};
+
+TEST_P(SaveTableDialogPictureTest, KindLooksAsDrawn)
+{
+    const VPictureCase& c = GetParam();
+    VSaveTableDialog dialog(nullptr, c.kind, WriteTrip(), Utf8ToWString(c.defaultName), nullptr);
     VTestPicture picture;
     wxTheApp->CallAfter([&] {
         ASSERT_TRUE(WaitForPainted(dialog));
-        dialog.GetOutputText()->SetValue(L"/report/A_ssko.csv");
+        dialog.GetOutputText()->SetValue(L"/report/A_" + Utf8ToWString(c.defaultName));
         dialog.FindWindow(wxID_CANCEL)->SetFocus();
         picture = GrabPainted(dialog);
         Press(dialog, wxID_CANCEL);
     });
     EXPECT_EQ(ShowModalWithin(dialog), wxID_CANCEL);
-    EXPECT_TRUE(MatchesGolden(picture, UiGolden("savetabledialog.png"), TEXT_PICTURE));
+    EXPECT_TRUE(MatchesGolden(picture, UiGolden(c.golden), TEXT_PICTURE));
 }
+
+INSTANTIATE_TEST_SUITE_P(Kinds, SaveTableDialogPictureTest,
+                         testing::Values(VPictureCase{1, "measures.csv", "savetabledialog_measures.png"},
+                                         VPictureCase{2, "ssko.csv", "savetabledialog.png"},
+                                         VPictureCase{6, "aprinfo_file.html", "savetabledialog_file.png"}));
 
 } // namespace
