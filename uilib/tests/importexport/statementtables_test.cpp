@@ -8,6 +8,8 @@
 #include "calclib/tests/dataset/tripwithkms.h"
 
 #include <gtest/gtest.h>
+#include <libxml/HTMLparser.h>
+#include <libxml/tree.h>
 
 #include <sys/stat.h>
 
@@ -15,7 +17,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <memory>
 #include <string>
 
 namespace {
@@ -344,6 +348,72 @@ TEST_F(StatementWriterTest, StatisticsTableNumbersHaveAPointUnderACommaLocale)
     EXPECT_EQ(text.find("1 000"), std::string::npos);
     EXPECT_NE(text.find(".00"), std::string::npos) << text;
     EXPECT_EQ(CsvWidths(path, ";").find("error"), std::string::npos);
+}
+
+// Whether libxml2's HTML parser reads the page into a document with a body.
+bool ParsesAsHtml(const std::string& page)
+{
+    const std::unique_ptr<xmlDoc, decltype(&xmlFreeDoc)> document(
+        htmlReadMemory(page.data(), static_cast<int>(page.size()), nullptr, "UTF-8",
+                       HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING | HTML_PARSE_NONET),
+        &xmlFreeDoc);
+    return document && xmlDocGetRootElement(document.get()) != nullptr;
+}
+
+TEST_F(StatementWriterTest, EveryWriterGivesAFileThatReadsBack)
+{
+    auto dataSet = Open(WriteTrip("A.t6f", 50));
+    SetBridgeMarks(*dataSet, {3, 7});
+    const VFileName trip = dataSet->GetFileName();
+    struct Case
+    {
+        const char* name;
+        std::function<std::wstring(VStatementWriter&)> write;
+        bool html;
+    };
+    const Case cases[] = {
+        {"opmarks.csv", [&](VStatementWriter& w) { return w.WriteCoordinates(trip); }, false},
+        {"statistic.csv", [&](VStatementWriter& w) { return w.WriteStatistics(trip); }, false},
+        {"mo_sko_params.csv", [&](VStatementWriter& w) { return w.WriteMeanSdStatement(trip, 1); }, false},
+        {"mo_sko_params.html", [&](VStatementWriter& w) { return w.WriteMeanSdStatement(trip, 2); }, true},
+        {"aprinfo_file.html", [&](VStatementWriter& w) { return w.WriteAprinfoReport(trip); }, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const std::wstring path = Path(std::string("A_") + c.name);
+        VStatementWriter writer(*dataSet, path, L",");
+        ASSERT_EQ(c.write(writer), L"");
+        const std::string text = Read(path);
+        ASSERT_EQ(text.substr(0, 3), "\xEF\xBB\xBF");
+        if (c.html)
+        {
+            EXPECT_TRUE(ParsesAsHtml(text.substr(3)));
+            continue;
+        }
+        const std::string widths = CsvWidths(path, ",");
+        ASSERT_NE(widths, "error");
+        EXPECT_FALSE(widths.empty());
+    }
+    // The marks' cells hold the separator and stay one cell each: every line as wide as the head.
+    const std::string widths = CsvWidths(Path("A_opmarks.csv"), ",");
+    EXPECT_EQ(widths, widths.substr(0, widths.find(',')) + "," + widths.substr(0, widths.find(',')) + "," +
+                          widths.substr(0, widths.find(',')));
+}
+
+TEST_F(StatementWriterTest, AprinfoDumpOfTheStoredBlock)
+{
+    VSyntheticTripSpec spec;
+    spec.length = 50;
+    spec.aprinfoBlocks = {10};
+    const VFileName trip(WriteSyntheticTrip(Path("B.t6f"), spec).fileName);
+    VDataSet dataSet;
+    const std::wstring path = Path("B_aprinfo_dump.html");
+    VStatementWriter writer(dataSet, path, L",");
+    ASSERT_EQ(writer.WriteAprinfoDump(trip), L"");
+    const std::string text = Read(path);
+    EXPECT_TRUE(ParsesAsHtml(text.substr(3)));
+    EXPECT_NE(text.find("APRINFO из файла"), std::string::npos);
 }
 
 } // namespace
