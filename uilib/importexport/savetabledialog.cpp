@@ -303,7 +303,12 @@ void VSaveTableDialog::OnSave(wxCommandEvent&)
             return;
         }
     }
-    const std::wstring path = output->GetValue().ToStdWstring();
+    const std::wstring path = TrimCopy(output->GetValue().ToStdWstring());
+    if (path.empty())
+    {
+        ShowMessageBox(L"Не задано имя выходного файла", L"Ошибка", wxOK | wxICON_ERROR, this);
+        return;
+    }
     std::error_code ignored;
     if (std::filesystem::exists(VFileName(path).GetFsPath(), ignored) &&
         ShowMessageBox(L"Файл с заданным именем уже существует. Заменить?", L"Сохранение",

@@ -219,6 +219,10 @@ TEST_F(SaveTableDialogTest, WrongRangeOrStepIsRefusedAndTheDialogStaysOpen)
         ASSERT_TRUE(WaitForPainted(dialog));
         dialog.GetRangeText(3)->SetValue(L"");
         Press(dialog, wxID_OK);
+        dialog.GetOutputText()->SetValue(L" ");
+        dialog.GetRangeText(3)->SetValue(L"50");
+        Press(dialog, wxID_OK);
+        dialog.GetOutputText()->SetValue(path.wstring());
         dialog.GetRangeText(3)->SetValue(L"50");
         auto* byFrames = static_cast<wxRadioButton*>(dialog.FindWindow(VSaveTableDialog::ID_THINNING_BY_FRAMES));
         byFrames->SetValue(true);
@@ -234,10 +238,12 @@ TEST_F(SaveTableDialogTest, WrongRangeOrStepIsRefusedAndTheDialogStaysOpen)
         Press(dialog, wxID_CANCEL);
     });
     EXPECT_EQ(ShowModalWithin(dialog), wxID_CANCEL);
-    ASSERT_EQ(boxes.GetBoxes().size(), 2u);
-    EXPECT_EQ(boxes.GetBoxes()[0].caption, L"Ошибка");
+    ASSERT_EQ(boxes.GetBoxes().size(), 3u);
+    for (const VMessageBox& box : boxes.GetBoxes())
+        EXPECT_EQ(box.caption, L"Ошибка");
     EXPECT_EQ(boxes.GetBoxes()[0].text, L"В поле \"Конец участка, м\" должно быть целое число");
-    EXPECT_EQ(boxes.GetBoxes()[1].text, L"В поле \"По кадрам\" должно быть целое число не меньше 1");
+    EXPECT_EQ(boxes.GetBoxes()[1].text, L"Не задано имя выходного файла");
+    EXPECT_EQ(boxes.GetBoxes()[2].text, L"В поле \"По кадрам\" должно быть целое число не меньше 1");
     EXPECT_FALSE(std::filesystem::exists(path));
 }
 
