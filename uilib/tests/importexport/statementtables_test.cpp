@@ -6,6 +6,7 @@
 #include "calclib/parameters/parameterregistry.h"
 #include "calclib/statistics/statistics.h"
 #include "calclib/tests/dataset/tripwithkms.h"
+#include "calclib/tests/fixtures/measurementdatabase.h"
 
 #include <gtest/gtest.h>
 #include <libxml/HTMLparser.h>
@@ -414,6 +415,29 @@ TEST_F(StatementWriterTest, AprinfoDumpOfTheStoredBlock)
     const std::string text = Read(path);
     EXPECT_TRUE(ParsesAsHtml(text.substr(3)));
     EXPECT_NE(text.find("APRINFO из файла"), std::string::npos);
+}
+
+// The a-priori information built from the database numbers the pickets of the table.
+TEST_F(StatementWriterTest, MeanSdTableOverTheDatabaseReadsBack)
+{
+    VMeasurementDatabase database;
+    const std::wstring trip = Path("M.t6f");
+    WriteMeasurementTrip(trip);
+    VDataSet dataSet;
+    const std::wstring path = Path("M_ssko.csv");
+    VStatementWriter writer(dataSet, path, L";");
+    std::array<bool, MEAN_SD_ITEM_COUNT> checked{};
+    checked[7] = true;
+    VWaySection whole;
+    whole.start = VWayCoord(-10000, 0);
+    whole.end = VWayCoord(10000, 0);
+    ASSERT_EQ(writer.WriteMeanSdTable(VFileName(trip), database.GetDatabase(), MEAN_SD_BY_PICKET, checked, whole), L"");
+    const std::string text = Read(path);
+    EXPECT_EQ(text.substr(0, text.find('\n') + 1), "\xEF\xBB\xBFкм;пк;Сигма;\r\n");
+    // Every line of three cells and the empty one after the last separator.
+    const std::string widths = CsvWidths(path, ";");
+    ASSERT_GT(widths.size(), 3u) << text;
+    EXPECT_EQ(widths.find_first_not_of("4,"), std::string::npos) << widths;
 }
 
 } // namespace
