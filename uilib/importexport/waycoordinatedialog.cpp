@@ -1,21 +1,19 @@
 #include "uilib/importexport/waycoordinatedialog.h"
 
-#include "baselib/core/exception.h"
-#include "calclib/dataset/dataset.h"
+#include "uilib/importexport/waycoordinaterange.h"
 
 #include <wx/button.h>
 #include <wx/sizer.h>
 #include <wx/spinctrl.h>
 #include <wx/stattext.h>
 
-#include <cmath>
-
 VWayCoordinateDialog::VWayCoordinateDialog(wxWindow* parent, const VWayCoord& initial,
                                            const boost::shared_ptr<VDataSet>& dataSet)
     : wxDialog(parent, wxID_ANY, L"Координата"), dataSet(dataSet), coord(initial)
 {
-    kmControl = new wxSpinCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS, 0,
-                               10000, initial.km);
+    const VSpinRange kms = GetWayKmRange(dataSet.get());
+    kmControl = new wxSpinCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS,
+                               kms.low, kms.high, initial.km);
     metreControl = new wxSpinCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS,
                                   0, 10000, static_cast<int>(initial.m));
     SetMetreRange();
@@ -40,19 +38,8 @@ VWayCoordinateDialog::VWayCoordinateDialog(wxWindow* parent, const VWayCoord& in
 
 void VWayCoordinateDialog::SetMetreRange()
 {
-    int length = 10000;
-    if (dataSet)
-    {
-        try
-        {
-            length = static_cast<int>(std::ceil(std::fabs(dataSet->GetAprinfo().GetKmLength(kmControl->GetValue()))));
-        }
-        catch (const std::exception&)
-        {
-            // A gap in the km numbering: any metre may be asked for.
-        }
-    }
-    metreControl->SetRange(0, length);
+    const VSpinRange metres = GetWayMetreRange(dataSet.get(), kmControl->GetValue());
+    metreControl->SetRange(metres.low, metres.high);
 }
 
 void VWayCoordinateDialog::OnKm(wxSpinEvent&)

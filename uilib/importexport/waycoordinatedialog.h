@@ -10,8 +10,9 @@ class VDataSet;
 class wxSpinCtrl;
 class wxSpinEvent;
 
-// Asks for a way coordinate: the km, and the metres within the km's length in the trip's a-priori
-// information.
+// Asks for a way coordinate: a km of the trip's way section, and a metre of that km's record in
+// the trip's a-priori information (loaded by the caller); any km and metre from 0 to 10000
+// without a data set.
 class VWayCoordinateDialog : public wxDialog
 {
 public:

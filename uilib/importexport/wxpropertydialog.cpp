@@ -9,9 +9,11 @@ VwxPropertyDialog::VwxPropertyDialog(wxWindow* parent, const std::wstring& title
     : wxDialog(parent, wxID_ANY, title, wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
       values(values)
 {
-    grid = new wxGrid(this, wxID_ANY);
+    // The grid takes every key, so that Enter and Tab edit the cells instead of ending the dialog.
+    grid = new wxGrid(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxWANTS_CHARS);
     grid->CreateGrid(static_cast<int>(values.size()), 1);
-    grid->SetColLabelValue(0, wxEmptyString);
+    grid->SetColLabelSize(0);
+    grid->SetMargins(20, 20);
     grid->SetColSize(0, 250);
     grid->SetRowLabelSize(wxGRID_AUTOSIZE);
     int row = 0;
@@ -30,6 +32,7 @@ VwxPropertyDialog::VwxPropertyDialog(wxWindow* parent, const std::wstring& title
     sizer->Add(grid, 1, wxEXPAND | wxALL, 5);
     sizer->Add(buttons, 0, wxALIGN_RIGHT);
     SetSizerAndFit(sizer);
+    Centre(wxBOTH);
 }
 
 std::map<std::wstring, std::wstring> VwxPropertyDialog::GetValues() const

@@ -197,8 +197,10 @@ TEST_F(ScanletCoordinateTest, ACoordinateMovesBothSidesAndOutsideTheTripToItsEnd
     const Case cases[] = {
         {VWayCoord(123, 500), middle},
         {std::nullopt, middle}, // cancelled: nothing moves
+        // The km control keeps to the trip's kms: 100 becomes the first, 900 the last one, whose
+        // last metre lies beyond the trip's end.
         {VWayCoord(100, 0), 0},
-        {VWayCoord(900, 0), frames - 1},
+        {VWayCoord(900, 1000), frames - 1},
     };
     for (const Case& c : cases)
     {
