@@ -6,6 +6,7 @@
 #include "calclib/parameters/parameterregistry.h"
 #include "calclib/statistics/statistics.h"
 #include "calclib/tests/dataset/tripwithkms.h"
+#include "baselib/tests/fixtures/filerights.h"
 #include "calclib/tests/fixtures/measurementdatabase.h"
 
 #include <gtest/gtest.h>
@@ -288,29 +289,22 @@ TEST_F(StatementWriterTest, MissingCodeOfTheStatementWritesNothing)
     EXPECT_FALSE(Exists(path));
 }
 
-// A folder nobody may write into, the superuser included, while it lives.
+// A folder nobody may write into while it lives: its bits without writing, held for this thread
+// even when the tests run as root.
 class VLockedFolder
 {
 public:
     explicit VLockedFolder(const std::filesystem::path& folder) : folder(folder)
     {
         std::filesystem::permissions(folder, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-        if (::geteuid() == 0)
-            Run("chattr +i");
     }
-    ~VLockedFolder()
-    {
-        if (::geteuid() == 0)
-            Run("chattr -i");
-        std::filesystem::permissions(folder, std::filesystem::perms::owner_all);
-    }
+    ~VLockedFolder() { std::filesystem::permissions(folder, std::filesystem::perms::owner_all); }
+
+    bool Holds() const { return rights.Apply(); }
 
 private:
-    void Run(const std::string& command) const
-    {
-        EXPECT_EQ(std::system((command + " '" + folder.string() + "'").c_str()), 0) << command;
-    }
     std::filesystem::path folder;
+    VFileRightsApply rights;
 };
 
 TEST_F(StatementWriterTest, FailingWriteLeavesTheOldFile)
@@ -322,6 +316,8 @@ TEST_F(StatementWriterTest, FailingWriteLeavesTheOldFile)
     std::ofstream(ToFsPath(path)) << "old";
     {
         VLockedFolder locked(folder / "locked");
+        if (!locked.Holds())
+            GTEST_SKIP() << "the file rights cannot be held for this thread";
         VStatementWriter writer(*dataSet, path, L",");
         EXPECT_EQ(writer.WriteStatistics(VFileName(trip.fileName)), L"Не удалось сохранить файл: " + path);
         EXPECT_EQ(writer.WriteMeanSdStatement(VFileName(trip.fileName), 2), L"Не удалось сохранить файл: " + path);
