@@ -68,6 +68,25 @@ std::string Bytes(const std::filesystem::path& path)
     return std::string(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
 }
 
+// A line of the file gives the key a value; another option's value may hold the key's name as text.
+bool HasKeyLine(const std::string& bytes, const std::string& key)
+{
+    std::size_t line = 0;
+    while (line < bytes.size())
+    {
+        std::size_t end = bytes.find('\n', line);
+        if (end == std::string::npos)
+            end = bytes.size();
+        std::string text = bytes.substr(line, end - line);
+        if (text.rfind("\xEF\xBB\xBF", 0) == 0)
+            text.erase(0, 3);
+        if (text.rfind(key + "=", 0) == 0)
+            return true;
+        line = end + 1;
+    }
+    return false;
+}
+
 bool StartsWith(const std::wstring& text, const std::wstring& start)
 {
     return text.rfind(start, 0) == 0;
@@ -82,7 +101,7 @@ void CheckRoundTrip(const VOptions& imported, VFuzzOutcome& outcome)
         outcome.failure = "the export of an imported file fails: " + WStringToUtf8(failure);
         return;
     }
-    if (Bytes(InputFolder() / "exported.options").find("DB_PASSWORD") != std::string::npos)
+    if (HasKeyLine(Bytes(InputFolder() / "exported.options"), "DB_PASSWORD"))
     {
         outcome.failure = "the export holds the password";
         return;
