@@ -7,13 +7,6 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
-
-// The samples a new block holds at least, so that blocks are made rarely.
-constexpr std::size_t BLOCK_SAMPLES = 4096;
-
-} // namespace
-
 VFindExtremum::~VFindExtremum()
 {
     if (!Input().empty())
@@ -46,7 +39,7 @@ void VFindExtremum::Append(const VPoint& sample)
         else
         {
             auto fresh = boost::make_shared<std::vector<VPoint>>();
-            fresh->reserve(std::max(BLOCK_SAMPLES, 2 * Input().size()));
+            fresh->reserve(std::max(blockSamples, 2 * Input().size()));
             fresh->assign(block->begin() + static_cast<std::ptrdiff_t>(blockFirst), block->end());
             block = std::move(fresh);
         }
@@ -55,7 +48,7 @@ void VFindExtremum::Append(const VPoint& sample)
     if (!block)
     {
         block = boost::make_shared<std::vector<VPoint>>();
-        block->reserve(BLOCK_SAMPLES);
+        block->reserve(blockSamples);
     }
     if (!block->empty())
     {
@@ -158,6 +151,10 @@ int VFindExtremum::Classify(std::size_t i) const
         prevGreater = prevGreater && p.value > v;
         prevLessEqual = prevLessEqual && p.value <= v;
         prevLess = prevLess && p.value < v;
+        // Neither a minimum nor a maximum whatever the other neighbours are: most samples end
+        // here, after a neighbour or two.
+        if (!prevGreaterEqual && !prevLessEqual)
+            return 0;
         if (distance == base)
             break;
     }
@@ -176,6 +173,9 @@ int VFindExtremum::Classify(std::size_t i) const
         nextGreater = nextGreater && p.value > v;
         nextLessEqual = nextLessEqual && p.value <= v;
         nextLess = nextLess && p.value < v;
+        // Either kind needs its relation on both sides.
+        if (!(prevGreaterEqual && nextGreaterEqual) && !(prevLessEqual && nextLessEqual))
+            return 0;
     }
 
     if (before < 2 || after < 2)

@@ -7,6 +7,7 @@
 
 #include <boost/shared_ptr.hpp>
 
+#include <algorithm>
 #include <cstddef>
 #include <memory>
 #include <optional>
@@ -21,6 +22,12 @@ class VFindExtremum : public VDataProcessor<VPoint, boost::shared_ptr<VExtremum>
 {
 public:
     VFindExtremum(double base, double delay) : base(base), delay(delay) {}
+    // A search over a known number of samples makes its first block that size instead of the
+    // stream's large one, which costs more than the search.
+    VFindExtremum(double base, double delay, std::size_t blockSamples)
+        : base(base), delay(delay), blockSamples(std::max<std::size_t>(blockSamples, 1))
+    {
+    }
     // Logs an error for each queue still holding items: the finder was not finished.
     ~VFindExtremum() override;
 
@@ -44,6 +51,8 @@ private:
 
     double base;
     double delay;
+    // The samples a new block holds at least; a stream makes its blocks large, and so rarely.
+    std::size_t blockSamples = 4096;
     // The buffer is the block from blockFirst on; the block is replaced (or, when no extremum
     // shares it, compacted) once it is full, so it never moves the samples the extrema see.
     boost::shared_ptr<std::vector<VPoint>> block;

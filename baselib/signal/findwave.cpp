@@ -31,6 +31,11 @@ void VFindWave::End()
     extrema.clear();
 }
 
+void VFindWave::Hand(const VExtremum& from, const boost::shared_ptr<const VExtremum>& newest)
+{
+    outputQueue.push_back(boost::allocate_shared<VWave>(waveAllocator, from, newest));
+}
+
 void VFindWave::BuildWaves()
 {
     // Taken once for all the waves of the newest extremum: each conversion or copy of a shared
@@ -58,10 +63,24 @@ void VFindWave::BuildWaves()
         // Every wave of the newest extremum shares its buffer, unchanged once found, instead of
         // copying its part.
         if (!interrupted)
-            outputQueue.push_back(boost::allocate_shared<VWave>(waveAllocator, c, newest));
+            Hand(c, newest);
         const double v = c.point.value;
         innerUnordered = innerUnordered || std::isnan(v);
         innerLowest = std::min(innerLowest, v);
         innerHighest = std::max(innerHighest, v);
     }
+}
+
+void VFindLargestWave::Hand(const VExtremum& from, const boost::shared_ptr<const VExtremum>& newest)
+{
+    // Only a larger wave is made: a later one of equal amplitude does not take the place.
+    if (!largest || VWave::GetAmplitude(from.point, newest->point) > largest->GetAmplitude())
+        largest = boost::make_shared<VWave>(from, newest);
+}
+
+void VFindLargestWave::End()
+{
+    VFindWave::End();
+    if (largest)
+        outputQueue.push_back(std::move(largest));
 }

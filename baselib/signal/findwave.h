@@ -26,6 +26,10 @@ public:
     // Drops the buffered extrema; no further wave comes of them.
     void End() override;
 
+protected:
+    // Hands on the wave from an extremum to the newest one.
+    virtual void Hand(const VExtremum& from, const boost::shared_ptr<const VExtremum>& newest);
+
 private:
     void BuildWaves();
 
@@ -35,4 +39,20 @@ private:
     double span;
     double minAmplitude;
     int mode;
+};
+
+// Of the half-waves VFindWave hands on, only the first of the largest amplitude, handed on by End:
+// for a search after that one wave, which would otherwise make and drop all the others.
+class VFindLargestWave : public VFindWave
+{
+public:
+    using VFindWave::VFindWave;
+
+    void End() override;
+
+protected:
+    void Hand(const VExtremum& from, const boost::shared_ptr<const VExtremum>& newest) override;
+
+private:
+    boost::shared_ptr<VWave> largest;
 };

@@ -118,6 +118,11 @@ double VWave::GetLength() const
 
 double VWave::GetAmplitude() const
 {
+    return GetAmplitude(start, end);
+}
+
+double VWave::GetAmplitude(const VPoint& start, const VPoint& end)
+{
     return std::fabs(start.value - end.value);
 }
 

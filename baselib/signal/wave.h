@@ -32,6 +32,8 @@ public:
 
     double GetLength() const;
     double GetAmplitude() const;
+    // The amplitude of a wave between the two samples, without making it.
+    static double GetAmplitude(const VPoint& start, const VPoint& end);
     // (end − start value)/(end − start coordinate); 0 when the coordinates are equal.
     double GetSlope() const;
     double GetMiddleCoordinate() const;

@@ -5,6 +5,7 @@
 
 #include <boost/format.hpp>
 
+#include <algorithm>
 #include <charconv>
 #include <locale>
 #include <string>
@@ -20,5 +21,17 @@ inline std::string ClassicNumberText(double value)
 {
     char buffer[32];
     const auto written = std::to_chars(buffer, buffer + sizeof(buffer), value, std::chars_format::general, 6);
+    return std::string(buffer, written.ptr);
+}
+
+// A real as the "C" stream writes it with fixed and the given precision, as "%.*f" does ("2" for
+// 2.5 at 0 decimals, "-0", "nan"), for texts written for every overstep without a stream;
+// decimals are taken within 0 to 63.
+inline std::string ClassicFixedText(double value, int decimals)
+{
+    // The largest double has 309 digits before the point.
+    char buffer[320 + 64];
+    const auto written = std::to_chars(buffer, buffer + sizeof(buffer), value, std::chars_format::fixed,
+                                       std::clamp(decimals, 0, 63));
     return std::string(buffer, written.ptr);
 }

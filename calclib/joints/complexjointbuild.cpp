@@ -369,7 +369,9 @@ bool VComplexJointList::Build(VDataSet& dataSet)
         built.emplace_back(VJointObservation::Absent(), rights[i], aprinfo);
         built.back().CompleteMissingSide(-1, 1, leftTemperature);
     }
-    std::stable_sort(built.begin(), built.end(), LessByCoord);
+    // Paired trips come in order already, and the sort would move every joint through its buffer.
+    if (!std::is_sorted(built.begin(), built.end(), LessByCoord))
+        std::stable_sort(built.begin(), built.end(), LessByCoord);
 
     if (!dataSet.IsLoaded(SITUATION))
         dataSet.Load(SITUATION);

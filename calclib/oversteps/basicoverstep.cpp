@@ -56,6 +56,13 @@ std::wstring Text(double x)
     return std::wstring(text.begin(), text.end());
 }
 
+// The stream's fixed text of a double with the decimals, likewise.
+std::wstring FixedText(double x, int decimals)
+{
+    const std::string text = ClassicFixedText(x, decimals);
+    return std::wstring(text.begin(), text.end());
+}
+
 } // namespace
 
 double RoundMetres(double x)
@@ -205,10 +212,17 @@ int VBasicOverstep::GetSeverity() const
 
 std::wstring VBasicOverstep::GetDescription() const
 {
-    return (ClassicFormat(L"%d км %0.0f м (%0.2f) %s %s %s %s %s %s %s") % wayCoord.km % wayCoord.m %
-            GetAbsCoord() % GetFullTypeText() % GetDegreeText() % GetValueText() % GetLengthText() %
-            GetExtraText() % GetRestrictionText() % GetCommentText())
-        .str();
+    // "%d км %0.0f м (%0.2f) %s %s %s %s %s %s %s" joined by hand: the stored form hashes the
+    // description of every overstep it is made from, and a format object costs more than the rest.
+    std::wstring text =
+        std::to_wstring(wayCoord.km) + L" км " + FixedText(wayCoord.m, 0) + L" м (" + FixedText(GetAbsCoord(), 2) + L")";
+    for (const std::wstring& part : {GetFullTypeText(), GetDegreeText(), GetValueText(), GetLengthText(),
+                                     GetExtraText(), GetRestrictionText(), GetCommentText()})
+    {
+        text += L' ';
+        text += part;
+    }
+    return text;
 }
 
 void VBasicOverstep::AddComment(const std::wstring& text)

@@ -914,16 +914,15 @@ boost::shared_ptr<VWave> VParameter::FindMaxWave(std::size_t i, double length, c
     const auto [start, end] = FindWindow(i, length, coordinate, true);
     if (start > end || end >= values.size())
         return largest;
-    VFindExtremum extrema(threshold, length / 2);
+    VFindExtremum extrema(threshold, length / 2, end - start + 1);
     for (std::size_t k = start; k <= end; ++k)
         extrema.Put(VPoint(coordinate.GetItem(k), values[k], IsCorrupt(k)));
     extrema.End();
-    VFindWave waves(minLength, 0, 1);
+    VFindLargestWave waves(minLength, 0, 1);
     FlushTransfer(extrema, waves);
     waves.End();
     for (; !waves.Empty(); waves.Pop())
-        if (!largest || waves.Front()->GetAmplitude() > largest->GetAmplitude())
-            largest = waves.Front();
+        largest = waves.Front();
     return largest;
 }
 

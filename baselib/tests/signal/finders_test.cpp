@@ -465,6 +465,31 @@ TEST(FindWave, InterruptedRegularPairsAreHeldBackInCleanMode)
     }
 }
 
+// Only the first wave of the largest amplitude comes out, at the end: a later wave of the same
+// amplitude does not take its place.
+TEST(FindWave, LargestWaveIsTheFirstOfTheLargestAmplitude)
+{
+    // Maximum 5 at 0 m, minimum -1 at 4 m, maximum 8 at 8 m, minimum -1 at 12 m: the waves come
+    // as 0-0 (0), 4-4, 0-4 (6), 8-8, 4-8 (9), 0-8 (3), 12-12, 8-12 (9 again), 4-12 (0), 0-12 (6).
+    VFindLargestWave finder(30, 0, 1);
+    Sink<boost::shared_ptr<VWave>> sink;
+    finder.Put(Extremum(0, 5, +1));
+    finder.Put(Extremum(4, -1, -1));
+    finder.Put(Extremum(8, 8, +1));
+    finder.Put(Extremum(12, -1, -1));
+    EXPECT_TRUE(finder.Empty());
+    finder.End();
+    FlushTransfer(finder, sink);
+    EXPECT_EQ(Ends(sink.items), (std::vector<WaveEnds>{{4, 8}}));
+    ASSERT_EQ(sink.items.size(), 1u);
+    EXPECT_EQ(sink.items.front()->GetAmplitude(), 9);
+
+    // Nothing put, nothing handed on.
+    VFindLargestWave empty(30, 0, 1);
+    empty.End();
+    EXPECT_TRUE(empty.Empty());
+}
+
 namespace {
 
 boost::shared_ptr<VWave> Wave(double startCoordinate, double startValue, double endCoordinate, double endValue)

@@ -32,3 +32,29 @@ TEST(ClassicFormat, NumberTextIsTheStreamsText)
     }
     EXPECT_EQ(ClassicNumberText(1234567.0), "1.23457e+06");
 }
+
+// The fixed text rounds the exact binary value to nearest, ties to even, as "%.*f" does.
+TEST(ClassicFormat, FixedTextIsThePrintfText)
+{
+    struct Case
+    {
+        double value;
+        int decimals;
+        const char* text;
+    };
+    const Case cases[] = {{456.4, 0, "456"},
+                          {2.5, 0, "2"},
+                          {3.5, 0, "4"},
+                          {-0.4, 0, "-0"},
+                          {0.125, 2, "0.12"},
+                          {0.375, 2, "0.38"},
+                          {1.005, 2, "1.00"},
+                          {123456.0, 2, "123456.00"},
+                          {-12.25, 1, "-12.2"},
+                          {1e20, 0, "100000000000000000000"},
+                          {std::numeric_limits<double>::infinity(), 2, "inf"},
+                          {std::nan(""), 0, "nan"},
+                          {0.5, -3, "0"}};
+    for (const Case& c : cases)
+        EXPECT_EQ(ClassicFixedText(c.value, c.decimals), c.text) << c.value << " " << c.decimals;
+}
