@@ -12,6 +12,7 @@
 #include "grlib/tests/fixtures/goldenpicture.h"
 #include "calclib/tests/fixtures/scratchfolder.h"
 #include "grlib/tests/fixtures/goldenpicture.h"
+#include "uilib/tests/fixtures/buttonpress.h"
 #include "uilib/tests/fixtures/messageboxrecorder.h"
 #include "uilib/tests/fixtures/screenshot.h"
 #include "uilib/tests/fixtures/modalguard.h"
@@ -71,13 +72,6 @@ protected:
                 dialog.EndModal(cancel);
         });
         return ShowModalWithin(dialog);
-    }
-
-    static void Press(wxWindow& dialog, int id)
-    {
-        wxCommandEvent event(wxEVT_BUTTON, id);
-        event.SetEventObject(dialog.FindWindow(id));
-        dialog.FindWindow(id)->GetEventHandler()->ProcessEvent(event);
     }
 
     static bool Enabled(wxWindow& dialog, int id)

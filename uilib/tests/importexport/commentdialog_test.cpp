@@ -7,6 +7,7 @@
 #include "calclib/synthetic/synthetictrip.h"
 #include "calclib/tests/fixtures/scratchfolder.h"
 #include "grlib/tests/fixtures/goldenpicture.h"
+#include "uilib/tests/fixtures/buttonpress.h"
 #include "uilib/tests/fixtures/messageboxrecorder.h"
 #include "uilib/tests/fixtures/modalguard.h"
 #include "uilib/tests/fixtures/screenshot.h"
@@ -110,15 +111,6 @@ protected:
     {
         if (wxTheApp)
             FlushWindows();
-    }
-
-    static void Press(wxWindow& dialog, int id)
-    {
-        wxWindow* button = dialog.FindWindow(id);
-        ASSERT_NE(button, nullptr) << id;
-        wxCommandEvent click(wxEVT_BUTTON, id);
-        click.SetEventObject(button);
-        button->ProcessWindowEvent(click);
     }
 
     // Types the text at the end of the dialog's text as the user does.

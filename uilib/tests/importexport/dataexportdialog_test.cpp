@@ -5,6 +5,7 @@
 #include "baselib/tests/fixtures/wxtestapp.h"
 #include "grlib/tests/fixtures/goldenpicture.h"
 #include "t6flib/files/programfolders.h"
+#include "uilib/tests/fixtures/buttonpress.h"
 #include "uilib/tests/fixtures/screenshot.h"
 
 #include <gtest/gtest.h>
@@ -113,15 +114,6 @@ protected:
         for (const VKindRow& row : KIND_ROWS)
             states.push_back(dialog.GetKindBox(row.kind)->GetValue());
         return states;
-    }
-
-    static void Press(wxWindow& dialog, int id)
-    {
-        wxWindow* button = dialog.FindWindow(id);
-        ASSERT_NE(button, nullptr);
-        wxCommandEvent event(wxEVT_BUTTON, id);
-        event.SetEventObject(button);
-        button->GetEventHandler()->ProcessEvent(event);
     }
 
     // Runs ChooseDataKinds; once its dialog is shown the steps run on it and the button is

@@ -6,6 +6,7 @@
 #include "uilib/charts/graphtreectrl.h"
 #include "uilib/dialogs/filechooser.h"
 #include "uilib/tests/charts/layoutfolders.h"
+#include "uilib/tests/fixtures/buttonpress.h"
 #include "uilib/tests/fixtures/messageboxrecorder.h"
 #include "uilib/tests/fixtures/modalguard.h"
 #include "uilib/tests/fixtures/screenshot.h"
@@ -40,15 +41,6 @@ protected:
     {
         if (wxTheApp)
             FlushWindows();
-    }
-
-    static void Press(wxWindow& dialog, int id)
-    {
-        wxWindow* button = dialog.FindWindow(id);
-        ASSERT_NE(button, nullptr) << id;
-        wxCommandEvent click(wxEVT_BUTTON, id);
-        click.SetEventObject(button);
-        button->ProcessWindowEvent(click);
     }
 
     // Which of the buttons 1, 2, 3, 5, 6 and "Открыть" are enabled after a round of updates.

@@ -6,6 +6,7 @@
 #include "calclib/synthetic/synthetictrip.h"
 #include "calclib/tests/fixtures/scratchfolder.h"
 #include "grlib/tests/fixtures/goldenpicture.h"
+#include "uilib/tests/fixtures/buttonpress.h"
 #include "uilib/tests/fixtures/modalguard.h"
 #include "uilib/tests/fixtures/screenshot.h"
 #include "uilib/tests/fixtures/windowwait.h"
@@ -136,15 +137,6 @@ protected:
         a.wants = {d.WantsPprMeasurements(), d.WantsPprPictures(), d.WantsRaGaps(), d.WantsRaSleepers(),
                    d.WantsRaBeaconShifts()};
         return a;
-    }
-
-    static void Press(wxWindow& dialog, int id)
-    {
-        wxWindow* button = dialog.FindWindow(id);
-        ASSERT_NE(button, nullptr) << id;
-        wxCommandEvent click(wxEVT_BUTTON, id);
-        click.SetEventObject(button);
-        button->ProcessWindowEvent(click);
     }
 
     const VScratchFolder folder;

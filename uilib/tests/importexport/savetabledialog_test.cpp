@@ -10,6 +10,7 @@
 #include "grlib/tests/fixtures/goldenpicture.h"
 #include "t6flib/files/programfolders.h"
 #include "uilib/dialogs/filechooser.h"
+#include "uilib/tests/fixtures/buttonpress.h"
 #include "uilib/tests/fixtures/messageboxrecorder.h"
 #include "uilib/tests/fixtures/modalguard.h"
 #include "uilib/tests/fixtures/screenshot.h"
@@ -53,14 +54,6 @@ protected:
         spec.length = 50;
         spec.aprinfoBlocks = {10};
         return VFileName(WriteSyntheticTrip((folder / name).wstring(), spec).fileName);
-    }
-    static void Press(wxWindow& dialog, int id)
-    {
-        wxWindow* button = dialog.FindWindow(id);
-        ASSERT_NE(button, nullptr) << id;
-        wxCommandEvent click(wxEVT_BUTTON, id);
-        click.SetEventObject(button);
-        button->ProcessWindowEvent(click);
     }
     // The user clicks a check box: its value flips and its event goes out.
     static void Click(wxCheckBox* box)

@@ -7,6 +7,7 @@
 #include "calclib/synthetic/synthetictrip.h"
 #include "calclib/tests/fixtures/scratchfolder.h"
 #include "grlib/tests/fixtures/goldenpicture.h"
+#include "uilib/tests/fixtures/buttonpress.h"
 #include "uilib/tests/fixtures/modalguard.h"
 #include "uilib/tests/fixtures/screenshot.h"
 #include "uilib/tests/fixtures/windowwait.h"
@@ -99,15 +100,6 @@ protected:
     {
         if (wxTheApp)
             FlushWindows();
-    }
-
-    static void Press(wxWindow& dialog, int id)
-    {
-        wxWindow* button = dialog.FindWindow(id);
-        ASSERT_NE(button, nullptr) << id;
-        wxCommandEvent click(wxEVT_BUTTON, id);
-        click.SetEventObject(button);
-        button->ProcessWindowEvent(click);
     }
 
     const VScratchFolder folder;

@@ -2,6 +2,7 @@
 
 #include "baselib/tests/fixtures/wxtestapp.h"
 #include "grlib/tests/fixtures/goldenpicture.h"
+#include "uilib/tests/fixtures/buttonpress.h"
 #include "uilib/tests/fixtures/modalguard.h"
 #include "uilib/tests/fixtures/screenshot.h"
 #include "uilib/tests/fixtures/windowwait.h"
@@ -25,15 +26,6 @@ protected:
     {
         if (wxTheApp)
             FlushWindows();
-    }
-
-    static void Press(wxWindow& dialog, int id)
-    {
-        wxWindow* button = dialog.FindWindow(id);
-        ASSERT_NE(button, nullptr) << id;
-        wxCommandEvent click(wxEVT_BUTTON, id);
-        click.SetEventObject(button);
-        button->ProcessWindowEvent(click);
     }
 
     const std::map<std::wstring, std::wstring> values = {{L"b", L"2"}, {L"a", L"1"}};
