@@ -133,20 +133,7 @@ void Run(const std::uint8_t* data, std::size_t size, VFuzzOutcome& outcome)
 
 VFuzzOutcome FuzzFunctionParser(const std::uint8_t* data, std::size_t size)
 {
-    VFuzzOutcome outcome;
-    try
-    {
-        Run(data, size, outcome);
-    }
-    catch (const std::exception& e)
-    {
-        outcome.failure = std::string("an exception of another type escapes the formula: ") + e.what();
-    }
-    catch (...)
-    {
-        outcome.failure = "an unknown exception escapes the formula";
-    }
-    return outcome;
+    return RunFuzzChecks("the formula", [&](VFuzzOutcome& outcome) { Run(data, size, outcome); });
 }
 
 std::vector<VFuzzSeed> MakeFunctionParserSeeds()

@@ -105,20 +105,7 @@ void Run(const std::uint8_t* data, std::size_t size, VFuzzOutcome& outcome)
 
 VFuzzOutcome FuzzDBChartNode(const std::uint8_t* data, std::size_t size)
 {
-    VFuzzOutcome outcome;
-    try
-    {
-        Run(data, size, outcome);
-    }
-    catch (const std::exception& e)
-    {
-        outcome.failure = std::string("an exception of another type escapes the chart-node reader: ") + e.what();
-    }
-    catch (...)
-    {
-        outcome.failure = "an unknown exception escapes the chart-node reader";
-    }
-    return outcome;
+    return RunFuzzChecks("the chart-node reader", [&](VFuzzOutcome& outcome) { Run(data, size, outcome); });
 }
 
 std::vector<VFuzzSeed> MakeDBChartNodeSeeds()

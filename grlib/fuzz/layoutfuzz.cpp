@@ -82,20 +82,7 @@ void Run(const std::uint8_t* data, std::size_t size, VFuzzOutcome& outcome)
 
 VFuzzOutcome FuzzLayout(const std::uint8_t* data, std::size_t size)
 {
-    VFuzzOutcome outcome;
-    try
-    {
-        Run(data, size, outcome);
-    }
-    catch (const std::exception& e)
-    {
-        outcome.failure = std::string("an exception of another type escapes the layout reader: ") + e.what();
-    }
-    catch (...)
-    {
-        outcome.failure = "an unknown exception escapes the layout reader";
-    }
-    return outcome;
+    return RunFuzzChecks("the layout reader", [&](VFuzzOutcome& outcome) { Run(data, size, outcome); });
 }
 
 std::vector<VFuzzSeed> MakeLayoutSeeds()

@@ -109,20 +109,7 @@ std::string OpaqueImage(int width, int height)
 
 VFuzzOutcome FuzzPngImage(const std::uint8_t* data, std::size_t size)
 {
-    VFuzzOutcome outcome;
-    try
-    {
-        Run(data, size, outcome);
-    }
-    catch (const std::exception& e)
-    {
-        outcome.failure = std::string("an exception of another type escapes the image reader: ") + e.what();
-    }
-    catch (...)
-    {
-        outcome.failure = "an unknown exception escapes the image reader";
-    }
-    return outcome;
+    return RunFuzzChecks("the image reader", [&](VFuzzOutcome& outcome) { Run(data, size, outcome); });
 }
 
 std::string ClaimPngSize(std::string png, std::uint32_t width, std::uint32_t height)

@@ -127,20 +127,7 @@ void Run(const std::uint8_t* data, std::size_t size, VFuzzOutcome& outcome)
 
 VFuzzOutcome FuzzReportTemplate(const std::uint8_t* data, std::size_t size)
 {
-    VFuzzOutcome outcome;
-    try
-    {
-        Run(data, size, outcome);
-    }
-    catch (const std::exception& e)
-    {
-        outcome.failure = std::string("an exception of another type escapes the report builder: ") + e.what();
-    }
-    catch (...)
-    {
-        outcome.failure = "an unknown exception escapes the report builder";
-    }
-    return outcome;
+    return RunFuzzChecks("the report builder", [&](VFuzzOutcome& outcome) { Run(data, size, outcome); });
 }
 
 std::vector<VFuzzSeed> MakeReportTemplateSeeds()

@@ -123,20 +123,7 @@ void Run(const std::uint8_t* data, std::size_t size, VFuzzOutcome& outcome)
 
 VFuzzOutcome FuzzSourceCall(const std::uint8_t* data, std::size_t size)
 {
-    VFuzzOutcome outcome;
-    try
-    {
-        Run(data, size, outcome);
-    }
-    catch (const std::exception& e)
-    {
-        outcome.failure = std::string("an exception of another type escapes the source call: ") + e.what();
-    }
-    catch (...)
-    {
-        outcome.failure = "an unknown exception escapes the source call";
-    }
-    return outcome;
+    return RunFuzzChecks("the source call", [&](VFuzzOutcome& outcome) { Run(data, size, outcome); });
 }
 
 std::vector<VFuzzSeed> MakeSourceCallSeeds()

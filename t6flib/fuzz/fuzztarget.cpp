@@ -1,6 +1,8 @@
 #include "t6flib/fuzz/fuzztarget.h"
 
+#include "baselib/core/exception.h"
 #include "baselib/log/log.h"
+#include "baselib/text/strlib.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -29,6 +31,28 @@ void FailOnBrokenProperty(const VFuzzOutcome& outcome)
         return;
     std::fprintf(stderr, "Broken property: %s\n", outcome.failure.c_str());
     std::abort();
+}
+
+VFuzzOutcome RunFuzzChecks(const std::string& what, const std::function<void(VFuzzOutcome&)>& checks)
+{
+    VFuzzOutcome outcome;
+    try
+    {
+        checks(outcome);
+    }
+    catch (const VException& e)
+    {
+        outcome.failure = "a program exception escapes " + what + ": " + WStringToUtf8(e.GetFullDescription());
+    }
+    catch (const std::exception& e)
+    {
+        outcome.failure = "an exception of another type escapes " + what + ": " + e.what();
+    }
+    catch (...)
+    {
+        outcome.failure = "an unknown exception escapes " + what;
+    }
+    return outcome;
 }
 
 VFuzzOutcome ReplayFuzzInput(VFuzzBody body, const std::string& bytes)

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <set>
 #include <string>
 
@@ -16,6 +17,10 @@ struct VFuzzOutcome
 // For the entry point of a libFuzzer target: a broken property is printed and aborts, so that the
 // fuzzer keeps the input as a crash.
 void FailOnBrokenProperty(const VFuzzOutcome& outcome);
+
+// Runs the checks of one input; an exception that escapes them is a broken property naming what it
+// escaped ("the list": "a program exception escapes the list: …").
+VFuzzOutcome RunFuzzChecks(const std::string& what, const std::function<void(VFuzzOutcome&)>& checks);
 
 // The body of a fuzz target: what one input did.
 using VFuzzBody = VFuzzOutcome (*)(const std::uint8_t* data, std::size_t size);

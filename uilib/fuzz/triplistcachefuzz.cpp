@@ -179,25 +179,9 @@ std::string Bytes(const VMultiData& store)
 
 VFuzzOutcome FuzzTripListCache(const std::uint8_t* data, std::size_t size)
 {
-    VFuzzOutcome outcome;
     // A file that cannot be read is named in a box at the end of the update: nobody answers here.
     const VMessageBoxFunction previous = SetMessageBoxFunction([](const VMessageBox&) { return wxOK; });
-    try
-    {
-        Run(data, size, outcome);
-    }
-    catch (const VException& e)
-    {
-        outcome.failure = "a program exception escapes the update: " + WStringToUtf8(e.GetFullDescription());
-    }
-    catch (const std::exception& e)
-    {
-        outcome.failure = std::string("an exception of another type escapes the update: ") + e.what();
-    }
-    catch (...)
-    {
-        outcome.failure = "an unknown exception escapes the update";
-    }
+    VFuzzOutcome outcome = RunFuzzChecks("the update", [&](VFuzzOutcome& checked) { Run(data, size, checked); });
     SetMessageBoxFunction(previous);
     return outcome;
 }
