@@ -2,6 +2,7 @@
 
 #include "baselib/core/exception.h"
 #include "baselib/progress/progressbox.h"
+#include "baselib/text/classicformat.h"
 #include "baselib/text/csvcell.h"
 #include "baselib/text/utf8stream.h"
 #include "calclib/dataset/dataset.h"
@@ -118,7 +119,9 @@ std::wstring VStatementWriter::WriteWayMarkers(const VFileName& trip)
     for (std::size_t i = 0; i < markers.GetCount(); ++i)
     {
         const VWayMarker& marker = markers.GetItem(i);
-        out << marker.absCoord << separator << CsvCell(marker.GetText(), separator);
+        // Fixed decimals as the other mark tables: the stream's own six digits would round the
+        // metres and write coordinates past a thousand km in powers of ten.
+        out << (ClassicFormat(L"%1$.6f") % marker.absCoord).str() << separator << CsvCell(marker.GetText(), separator);
         out.WriteNewLines(1);
     }
     return Save(out);

@@ -3,11 +3,14 @@
 
 #include "baselib/text/strlib.h"
 #include "baselib/text/utf8stream.h"
+#include "calclib/curves/zeroline.h"
+#include "calclib/markers/waymarker.h"
 #include "calclib/parameters/parameterregistry.h"
 #include "calclib/statistics/statistics.h"
 #include "calclib/tests/dataset/tripwithkms.h"
 #include "baselib/tests/fixtures/filerights.h"
 #include "calclib/tests/fixtures/measurementdatabase.h"
+#include "t6flib/multidata/multidata.h"
 
 #include <gtest/gtest.h>
 #include <libxml/HTMLparser.h>
@@ -17,12 +20,14 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -223,6 +228,14 @@ protected:
         if (!result.empty() && result.back() == '\n')
             result.pop_back();
         return result;
+    }
+    // The file a writer gives for these lines: the byte order mark and each line ended by CR LF.
+    static std::string FileOf(const std::vector<std::string>& lines)
+    {
+        std::string text = "\xEF\xBB\xBF";
+        for (const std::string& line : lines)
+            text += line + "\r\n";
+        return text;
     }
 };
 
@@ -434,6 +447,105 @@ TEST_F(StatementWriterTest, MeanSdTableOverTheDatabaseReadsBack)
     const std::string widths = CsvWidths(path, ";");
     ASSERT_GT(widths.size(), 3u) << text;
     EXPECT_EQ(widths.find_first_not_of("4,"), std::string::npos) << widths;
+}
+
+// The curves stored in the trip: marks at the start, the body's ends and the end of each, the
+// plan value turned into a radius, a left curve with negative values.
+TEST_F(StatementWriterTest, CurveMarksOfTheStoredCurves)
+{
+    VSyntheticTripSpec spec;
+    spec.curves = {{100020, 20, 40, 20, 500, 100, 0}, {100150, 10, 30, 10, -1000, 50, 0}};
+    spec.curveMarkBlocks = {static_cast<std::uint32_t>(GetParameterBlockType(CURVE_MARKS))};
+    const VSyntheticTrip trip = WriteTrip("C.t6f", 300, spec);
+    auto dataSet = Open(trip);
+    const std::wstring path = Path("C_crvmarks.csv");
+    VStatementWriter writer(*dataSet, path, L";");
+    ASSERT_EQ(writer.WriteCurveMarks(VFileName(trip.fileName)), L"");
+    EXPECT_EQ(Read(path),
+              FileOf({";;кривизна;;;",
+                      "№ кривой;№ метки;абс.к-та;км;м;значение;радиус;абс.к-та;км;м;значение",
+                      "",
+                      "1;1;100020.000000;101;20.000000;0.000000;;100020.000000;101;20.000000;0.000000",
+                      ";2;100040.000000;101;40.000000;100.000000;500.000000;100040.000000;101;40.000000;100.000000",
+                      ";3;100080.000000;101;80.000000;100.000000;500.000000;100080.000000;101;80.000000;100.000000",
+                      ";4;100100.000000;101;100.000000;0.000000;;100100.000000;101;100.000000;0.000000",
+                      "",
+                      "2;1;100150.000000;101;150.000000;0.000000;;100150.000000;101;150.000000;0.000000",
+                      ";2;100160.000000;101;160.000000;-50.000000;-1000.000000;100160.000000;101;160.000000;-50.000000",
+                      ";3;100190.000000;101;190.000000;-50.000000;-1000.000000;100190.000000;101;190.000000;-50.000000",
+                      ";4;100200.000000;101;200.000000;0.000000;;100200.000000;101;200.000000;0.000000",
+                      ""}));
+    EXPECT_EQ(CsvWidths(path, ";"), "6,11,0,11,11,11,11,0,11,11,11,11,0");
+}
+
+// The profile marks stored in the trip, in their order, on the second km too.
+TEST_F(StatementWriterTest, ProfileMarksOfTheStoredMarks)
+{
+    VSyntheticTripSpec spec;
+    spec.profileMarks = {{100030, 1.5f, false}, {101250, -2.25f, true}};
+    const VSyntheticTrip trip = WriteTrip("P.t6f", 1500, spec);
+    auto dataSet = Open(trip);
+    const std::wstring path = Path("P_profmarks.csv");
+    VStatementWriter writer(*dataSet, path, L",");
+    ASSERT_EQ(writer.WriteProfileMarks(VFileName(trip.fileName)), L"");
+    EXPECT_EQ(Read(path), FileOf({"№ метки,абс.к-та,км,м,величина", "1,100030.000000,101,30.000000,1.500000",
+                                  "2,101250.000000,102,250.000000,-2.250000"}));
+    EXPECT_EQ(CsvWidths(path, ","), "5,5,5");
+}
+
+// Coordinates keep their fraction and are not turned into powers of ten past a thousand km.
+TEST_F(StatementWriterTest, WayMarkersWithTheirWholeCoordinates)
+{
+    const VSyntheticTrip trip = WriteTrip("W.t6f", 50);
+    auto dataSet = Open(trip);
+    VMultiData store;
+    const std::pair<std::int32_t, double> markers[] = {{WAY_MARKER_KM, 100012.75}, {WAY_MARKER_RFID, 1234567.25}};
+    for (std::size_t i = 0; i < std::size(markers); ++i)
+    {
+        VWayMarker marker;
+        marker.type = markers[i].first;
+        marker.absCoord = markers[i].second;
+        marker.id = 0x65 + static_cast<std::int64_t>(i);
+        marker.Save(store, MakeMultiDataKey(L"m", i, L""));
+    }
+    store.SetInt(L"m.recCount", static_cast<std::int64_t>(std::size(markers)));
+    dataSet->GetWayMarkers().Load(store, L"m");
+    dataSet->SetLoaded(WAY_MARKERS);
+    const std::wstring path = Path("W_waymarkers.csv");
+    VStatementWriter writer(*dataSet, path, L";");
+    ASSERT_EQ(writer.WriteWayMarkers(VFileName(trip.fileName)), L"");
+    EXPECT_EQ(Read(path), FileOf({"100012.750000;км столб 0x65 с координатой 100013 м",
+                                  "1234567.250000;Метка RFID 0x66 с координатой 1234567 м"}));
+    EXPECT_EQ(CsvWidths(path, ";"), "2,2");
+}
+
+// Each zero line gives its inner points with their tags, the end points left out.
+TEST_F(StatementWriterTest, ZeroLinesListTheirPoints)
+{
+    const VSyntheticTrip trip = WriteTrip("Z.t6f", 50);
+    auto dataSet = Open(trip);
+    VZeroLine plan(std::deque<point_t>{{0, 0}, {100010, 0}, {100020.5, 12.25}, {100030, 0}, {0, 0}});
+    plan.SetPointTag(100020.5, 77);
+    dataSet->GetZeroLine(ZEROLINE_PLAN) = plan;
+    dataSet->GetZeroLine(ZEROLINE_LEVEL) = VZeroLine(std::deque<point_t>{{0, 0}, {100005, -40}, {0, 0}});
+    dataSet->SetLoaded(ZEROLINE_PLAN);
+    dataSet->SetLoaded(ZEROLINE_LEVEL);
+    struct Case
+    {
+        std::int32_t code;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {ZEROLINE_PLAN, {"100010.000000,0.000000,0", "100020.500000,12.250000,77", "100030.000000,0.000000,0"}},
+        {ZEROLINE_LEVEL, {"100005.000000,-40.000000,0"}},
+    };
+    for (const Case& c : cases)
+    {
+        const std::wstring path = Path("Z_zeroLine.csv");
+        VStatementWriter writer(*dataSet, path, L",");
+        ASSERT_EQ(writer.WriteZeroLine(VFileName(trip.fileName), c.code), L"") << c.code;
+        EXPECT_EQ(Read(path), FileOf(c.lines)) << c.code;
+    }
 }
 
 } // namespace
