@@ -367,12 +367,14 @@ bool VCurveList::ReadBlock(VDataBlock& block, std::int32_t blockType, const VTem
     const bool model = blockType == MODEL_CURVES_BLOCK;
     const std::int32_t version = block.GetParameterCode();
     std::uint64_t offset = 0;
+    bool cut = false;
     for (std::uint64_t i = 0; block.GetDataSize() != 0 && i < block.GetRecordCount(); ++i)
     {
         VCurve curve;
         if (!ReadBinaryCurve(block, offset, model, version, coordinates, curve))
         {
             problems += statustext::UNEXPECTED_END;
+            cut = true;
             break;
         }
         if (curve.CheckMarks(true))
@@ -380,6 +382,9 @@ bool VCurveList::ReadBlock(VDataBlock& block, std::int32_t blockType, const VTem
         else
             problems += SkippedCurveText(i);
     }
+    // Bytes past the counted curves are curves the count leaves out: the list says so.
+    if (!cut && block.GetDataSize() != 0 && offset != block.GetDataSize())
+        problems += statustext::BAD_RECORD;
     SetLoaded(coordinates.GetCount());
     status = problems;
     return true;

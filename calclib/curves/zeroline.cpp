@@ -427,7 +427,8 @@ bool VZeroLine::Load(VBaseDataFile& file, std::int32_t code)
     bool read = false;
     if (count == 0 || block.GetRecordSize() != RECORD_SIZE)
         status = statustext::BAD_VERSION_OR_RECORD_SIZE;
-    else if (block.GetDataSize() / RECORD_SIZE < count)
+    // A count other than the records held would drop points or read past the data.
+    else if (block.GetDataSize() % RECORD_SIZE != 0 || block.GetDataSize() / RECORD_SIZE != count)
         status = statustext::BAD_RECORD;
     else
     {

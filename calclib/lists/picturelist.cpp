@@ -29,6 +29,8 @@ bool VPictureList::Load(VBaseDataFile& file, std::int32_t blockType)
         if (ok)
             items.push_back(std::move(picture));
     }
+    // Bytes past the counted pictures are pictures the count leaves out.
+    ok = ok && offset == block.GetDataSize();
     ReleaseParameterBlock(block, file, blockType);
     if (!ok)
     {

@@ -632,7 +632,9 @@ bool VMultiData::VisitEntries(VDataBlock& block, const VEntryVisitor& visit)
             return false;
         visit(key, value);
     }
-    return true;
+    // Bytes past the counted entries are entries the count leaves out: the block is damaged. A
+    // store of no entries keeps the placeholder byte of a block that cannot be empty.
+    return block.GetRecordCount() == 0 || offset == block.GetDataSize();
 }
 
 bool VMultiData::Deserialize(VDataBlock& block)

@@ -427,6 +427,33 @@ TEST_F(CurveListTest, DamagedBinaryBlocksKeepTheWholeCurves)
     EXPECT_EQ(list.GetCount(), 0u);
 }
 
+// Three whole curves under a count one fewer, exact or one more: the curves the count reaches are
+// kept, and a count that disagrees with the curves held is named in the status.
+TEST_F(CurveListTest, CountThatDisagreesWithTheCurvesHeldIsReported)
+{
+    const std::string three =
+        CurveHeader(2) + CurveMarks(100) + CurveHeader(2) + CurveMarks(300) + CurveHeader(2) + CurveMarks(500);
+    const struct
+    {
+        std::uint32_t count;
+        std::size_t curves;
+        std::wstring status;
+    } cases[] = {
+        {2, 2, L"Некорректная запись в файле"},
+        {3, 3, L""},
+        {4, 3, L"Неожиданный конец блока"},
+    };
+    for (const auto& c : cases)
+    {
+        WriteRaw(CURVES, c.count, 0, three);
+        VCurveList list;
+        EXPECT_TRUE(list.Load(file, CURVES, coordinates)) << c.count;
+        EXPECT_EQ(list.GetStatus(), c.status) << c.count;
+        ASSERT_EQ(list.GetCount(), c.curves) << c.count;
+        EXPECT_EQ(list.GetItem(1).GetPlanMark(0).index, 300u) << c.count;
+    }
+}
+
 TEST_F(CurveListTest, ModelValuesOfTheCurveAtAFrame)
 {
     VCurveList list;

@@ -388,6 +388,41 @@ TEST_F(VZeroLineStorageTest, LoadRefusesBlocksItCannotRead)
     EXPECT_EQ(Points(held), Points(WithEnds({{1, 2}})));
 }
 
+// Three points held, the count one fewer, exact or one more; and a part record past the three:
+// only the exact count reads, and no point of the three is dropped.
+TEST_F(VZeroLineStorageTest, CountMustMatchTheRecordsHeld)
+{
+    const std::vector<point_t> three = {{0, 0}, {4000, 1.5}, {0, 0}};
+    const std::string bytes = RecordBytes(three);
+    struct
+    {
+        std::uint64_t count;
+        std::string bytes;
+        bool reads;
+    } const cases[] = {
+        {2, bytes, false},
+        {3, bytes, true},
+        {4, bytes, false},
+        {3, bytes + std::string(8, '\0'), false},
+    };
+    for (const auto& c : cases)
+    {
+        WriteBlock(GetParameterBlockType(ZEROLINE_LEVEL), c.count, 16, c.bytes);
+        VZeroLine line;
+        EXPECT_EQ(line.Load(file, ZEROLINE_LEVEL), c.reads) << c.count;
+        if (c.reads)
+        {
+            EXPECT_EQ(Points(line), three);
+            EXPECT_TRUE(line.GetStatus().empty());
+        }
+        else
+        {
+            EXPECT_EQ(line.GetStatus(), L"Некорректная запись в файле") << c.count;
+            EXPECT_EQ(Points(line), Points(VZeroLine())) << c.count;
+        }
+    }
+}
+
 // Only points with a DPP tag are stored between the ends, so the stored inner points stay in
 // frame order; the ends are stored as 0.
 TEST_F(VZeroLineStorageTest, CoordinatesToDppStoresOnlyTaggedInnerPoints)

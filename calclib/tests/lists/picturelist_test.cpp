@@ -175,6 +175,36 @@ TEST_F(PictureListTest, DamagedBlockIsNotOverwritten)
     }
 }
 
+// Three stored pictures under a count one fewer, exact or one more: only the exact count reads,
+// and the others are damaged blocks, not lists short of a picture.
+TEST_F(PictureListTest, CountMustMatchThePicturesHeld)
+{
+    VPictureList list;
+    list.Add(Picture(1, 10, 3, "one"));
+    list.Add(Picture(2, 20, 3, "two"));
+    list.Add(Picture(3, 30, 3, "three"));
+    ASSERT_TRUE(list.Save(file, 246));
+    const std::string whole = StoredBytes(246);
+    for (const std::uint32_t count : {2u, 3u, 4u})
+    {
+        WriteRaw(246, count, 0, whole);
+        VPictureList read;
+        if (count == 3)
+        {
+            ASSERT_TRUE(read.Load(file, 246)) << read.GetStatus();
+            EXPECT_EQ(Places(read), (PlaceRows{{1, 10, 3}, {2, 20, 3}, {3, 30, 3}}));
+            EXPECT_FALSE(read.IsDamaged());
+        }
+        else
+        {
+            EXPECT_FALSE(read.Load(file, 246)) << count;
+            EXPECT_EQ(read.GetStatus(), L"Некорректная запись в файле") << count;
+            EXPECT_TRUE(read.IsDamaged()) << count;
+            EXPECT_EQ(read.GetCount(), 0u) << count;
+        }
+    }
+}
+
 TEST_F(PictureListTest, StatusTexts)
 {
     VPictureList list;

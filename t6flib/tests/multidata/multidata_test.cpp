@@ -437,6 +437,36 @@ TEST_F(MultiDataTest, DamagedBlocksGiveFalse)
     }
 }
 
+// Two entries under a count one fewer, exact or one more: only the exact count reads; a count
+// one fewer would drop the last entry without a word.
+TEST_F(MultiDataTest, CountMustMatchTheEntriesHeld)
+{
+    const std::string two = Entry("a", 0xABECAE10, Int64(1)) + Entry("b", 0xABECAE10, Int64(2));
+    for (const std::uint64_t count : {1u, 2u, 3u})
+    {
+        VDataBlock block;
+        Fill(block, two, count);
+        VMultiData store;
+        EXPECT_EQ(store.Deserialize(block), count == 2) << count;
+        std::vector<std::wstring> visited;
+        EXPECT_EQ(VMultiData::VisitEntries(block, [&](std::wstring& key, VMultiDataValue&) { visited.push_back(key); }),
+                  count == 2)
+            << count;
+        if (count == 2)
+        {
+            EXPECT_EQ(store.GetInt(L"a", 0), 1);
+            EXPECT_EQ(store.GetInt(L"b", 0), 2);
+            EXPECT_EQ(visited, (std::vector<std::wstring>{L"a", L"b"}));
+        }
+    }
+    // No entries counted: the data is the placeholder of a block that cannot be empty.
+    VDataBlock placeholder;
+    Fill(placeholder, std::string(1, '\0'), 0);
+    VMultiData empty;
+    EXPECT_TRUE(empty.Deserialize(placeholder));
+    EXPECT_EQ(empty.GetCount(), 0u);
+}
+
 TEST_F(MultiDataTest, StandAloneFile)
 {
     // A Cyrillic name, while the locale of the process is the classic one.
