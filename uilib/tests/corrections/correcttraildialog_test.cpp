@@ -22,7 +22,9 @@
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/combobox.h>
+#include <wx/datectrl.h>
 #include <wx/textctrl.h>
+#include <wx/timectrl.h>
 
 #include <fstream>
 #include <functional>
@@ -171,6 +173,7 @@ TEST_F(CorrectTrailDialogTest, AStationWayTripShowsItsStationParkAndWay)
 
     VTestPicture picture;
     std::vector<wxString> parks;
+    std::vector<wxString> waysOfParkB;
     wxString generated;
     const int result = Run(dialog, [&] {
         picture = GrabPainted(dialog);
@@ -179,12 +182,14 @@ TEST_F(CorrectTrailDialogTest, AStationWayTripShowsItsStationParkAndWay)
         generated = dialog.GetNameField()->GetValue();
         Tick(*dialog.GetReplaceBox());
         Choose(*dialog.GetParkList(), L"Парк Б");
+        waysOfParkB = Entries(*dialog.GetWayList());
         Choose(*dialog.GetStationList(), L"456 - Бета");
         parks = Entries(*dialog.GetParkList());
         Press(dialog, VCorrectTrailDialog::ID_APPLY);
     });
     EXPECT_EQ(result, VCorrectTrailDialog::ID_APPLY);
     EXPECT_TRUE(std::regex_match(generated.ToStdString(), std::regex("St123_1_[0-9]+\\.r6f"))) << generated;
+    EXPECT_EQ(waysOfParkB, std::vector<wxString>{L"1"});
     EXPECT_TRUE(parks.empty());
     EXPECT_EQ(dialog.GetWayList()->GetCount(), 0u);
     ASSERT_EQ(boxes.GetBoxes().size(), 1u);
@@ -208,6 +213,33 @@ TEST_F(CorrectTrailDialogTest, AnUnknownDirectionShowsDecreasing)
 {
     VCorrectTrailDialog dialog(nullptr, VFileName(WriteMainWayTrip("zero.t6f", 0)), database.GetDatabase());
     EXPECT_EQ(dialog.GetValues()->GetChoice(VCorrectTrailDialog::LINE_MOVE_DIRECTION), 1);
+}
+
+// The pickers' date and time go into the header, a second later being a change of the date.
+TEST_F(CorrectTrailDialogTest, TheTimeOfThePickersIsSaved)
+{
+    const std::wstring path = WriteMainWayTrip("time.t6f");
+    VMessageBoxRecorder boxes;
+    VCorrectTrailDialog dialog(nullptr, VFileName(path), database.GetDatabase());
+    bool today = false;
+    const int result = Run(dialog, [&] {
+        Press(dialog, VCorrectTrailDialog::ID_CURRENT_TIME);
+        today = dialog.GetDatePicker()->GetValue().IsSameDate(wxDateTime::Today());
+        dialog.GetDatePicker()->SetValue(wxDateTime(15, wxDateTime::Jun, 2024));
+        dialog.GetTimePicker()->SetTime(10, 0, 5);
+        Press(dialog, VCorrectTrailDialog::ID_APPLY);
+    });
+    EXPECT_EQ(result, VCorrectTrailDialog::ID_APPLY);
+    EXPECT_TRUE(today) << "\"Текущие\" shows the present date";
+    EXPECT_TRUE(boxes.GetBoxes().empty());
+    VDataSet reopened;
+    reopened.Open(VFileName(path), 1);
+    EXPECT_EQ(reopened.GetHeader().GetTripDate().ToWStringRu(2), L"15.06.2024 10:00:05");
+    reopened.Load(HISTORY);
+    const VHistory& history = reopened.GetHistory();
+    ASSERT_GT(history.GetCount(), 0u);
+    EXPECT_EQ(history.GetItem(history.GetCount() - 1).GetText(),
+              L"Коррекция даты поездки (15.06.2024 10:00:00 -> 15.06.2024 10:00:05)");
 }
 
 // A save that fails is shown and keeps the form open; the file stays as it was.
