@@ -73,7 +73,7 @@ struct VTrailHeaderApplyResult
 // Stores the edit into the data set (opened on its trip file) and saves the trip: each change
 // with its history record, the car values and the identities only when one of theirs changed,
 // the rename record only when the name changed. A new name whose file exists in the trip's
-// folder (or an empty one) is refused before anything changes. With replacePlace the place of
+// folder (or an empty one, or one naming a folder) is refused before anything changes. With replacePlace the place of
 // the lists and its a-priori information from the database replace the trip's; when that
 // information cannot be loaded, or the park or way of a station is missing, a box with the
 // reason says so and the trip keeps its place and information. A failed save leaves the reason

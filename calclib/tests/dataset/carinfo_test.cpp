@@ -17,8 +17,10 @@ TEST(CarInfo, SetsTheSevenValuesAndMarksTheTripProperties)
     EXPECT_EQ(properties.Get(L"VPS"), L"ВПС-3");
     EXPECT_EQ(properties.Get(L"VPS_NUMBER"), L"17");
     EXPECT_EQ(properties.Get(L"VPS_VEKTON"), L"V-9");
-    // An empty value is stored as the trip's own: the option no longer shows through.
+    // An empty value is stored, and the option still shows through it.
     EXPECT_TRUE(properties.Has(L"VPS_VENDOR"));
+    EXPECT_EQ(properties.Get(L"VPS_VENDOR"), L"");
+    EXPECT_EQ(dataSet.GetVpsVendor(), L"ЛАД МИРАЛЕКС");
     EXPECT_EQ(properties.Get(L"VPS_MODEL"), L"Модель");
     EXPECT_EQ(properties.Get(L"CHIEF"), L"Иванов");
     EXPECT_EQ(properties.Get(L"ACCOMPANIED"), L"Петров, Сидоров");

@@ -216,6 +216,7 @@ TEST_F(TrailHeaderCorrectionTest, AChangedVendorWritesAllSevenValuesAndNoHistory
         EXPECT_TRUE(properties.Has(key)) << key;
     EXPECT_EQ(properties.Get(L"VPS"), L"ВИК-01") << "the car number of the header";
     EXPECT_EQ(properties.Get(L"VPS_VENDOR"), L"Завод-2");
+    EXPECT_EQ(properties.Get(L"VPS_MODEL"), L"ТОРВ-6") << "the model of the options becomes the trip's own";
     EXPECT_EQ(properties.Get(L"CHIEF"), L"");
     for (const std::wstring& key : IDENTITY_KEYS)
         EXPECT_FALSE(properties.Has(key)) << key;
