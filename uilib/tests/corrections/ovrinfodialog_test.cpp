@@ -317,3 +317,30 @@ TEST_F(OvrInfoDialogTest, OnlyTheEditedFieldsAreApplied)
     EXPECT_EQ(values.GetText(0), L"11");
     dialog->Destroy();
 }
+
+// The speed update places the overstep at the typed coordinate and shows its order speeds; without
+// a coordinate it says so and changes nothing.
+TEST_F(OvrInfoDialogTest, TheSpeedUpdateShowsTheOrderSpeedsOfTheTypedPlace)
+{
+    const VMessageBoxRecorder boxes;
+    Dialog* dialog = new Dialog(nullptr, aprinfo, absCoord, dpp, latitude, longitude, altitude, CORRECTION_INSERT);
+    VScreenBox& place = *dialog->GetPlacePanel();
+    std::wstring orderWithout;
+    const int result = RunSteps(*dialog, {[&] {
+        Press(*dialog, Dialog::ID_UPDATE_SPEEDS);
+        orderWithout = dialog->GetSpeedPanel()->GetText(0).ToStdWstring();
+        Type(place, 0, L"12");
+        Type(place, 1, L"100");
+        Press(*dialog, Dialog::ID_UPDATE_SPEEDS);
+        Press(*dialog, Dialog::ID_CANCEL);
+    }});
+    EXPECT_EQ(result, Dialog::ID_CANCEL);
+    ASSERT_EQ(boxes.GetBoxes().size(), 1u);
+    EXPECT_EQ(boxes.GetBoxes()[0].text, L"Не указана координата отступления");
+    EXPECT_EQ(boxes.GetBoxes()[0].caption, L"Ошибка");
+    EXPECT_EQ(orderWithout, L"");
+    EXPECT_EQ(dialog->GetOverstep()->GetSpeeds(), VSpeeds(120, 80));
+    EXPECT_EQ(dialog->GetOverstep()->GetDpp(), 5100u);
+    EXPECT_EQ(dialog->GetSpeedPanel()->GetText(0), dialog->GetOverstep()->GetSpeedsText());
+    dialog->Destroy();
+}
