@@ -58,6 +58,13 @@ const wchar_t NO_COORDINATE[] = L"Не указана координата от�
 const wchar_t BAD_COORDINATE[] = L"Некорректное значение координаты отступления";
 }
 
+// "dpp / latitude / longitude / altitude" in the number format of the stream (a log record's).
+static std::wostream& operator<<(std::wostream& stream, const VOverstepEditor::Position& position)
+{
+    return stream << position.dpp << L" / " << position.latitude << L" / " << position.longitude << L" / "
+                  << position.altitude;
+}
+
 VSpeeds ReadRestrictionText(const std::wstring& text)
 {
     VSpeeds result;
@@ -187,8 +194,7 @@ void VOverstepEditor::Place(std::int16_t km, float metres)
     VLogStream(LOG_LEVEL_DEBUG) << L"Установлена координата " << WayCoordToString(way) << L" (" << coord << L")";
     const Position position = PositionAt(coord);
     overstep->SetCentrePoint(position.dpp, position.latitude, position.longitude, position.altitude);
-    VLogStream(LOG_LEVEL_DEBUG) << L"Установлена позиция " << position.dpp << L" / " << position.latitude
-                                << L" / " << position.longitude << L" / " << position.altitude;
+    VLogStream(LOG_LEVEL_DEBUG) << L"Установлена позиция " << position;
     overstep->SetSpeeds(aprinfo.GetSpeeds(coord));
     overstep->SetPassport(aprinfo.GetPassportLevelZeroLine(coord),
                           RadiusToCurvature(aprinfo.GetPassportPlanZeroLine(coord)));
@@ -286,11 +292,8 @@ VOverstepEditor::Result VOverstepEditor::Apply(const VOverstepEditorInput& input
                 const Position last = PositionAt(end);
                 overstep->SetStartPoint(first.dpp, first.latitude, first.longitude, first.altitude);
                 overstep->SetEndPoint(last.dpp, last.latitude, last.longitude, last.altitude);
-                VLogStream(LOG_LEVEL_DEBUG) << L"Установлена позиция начала " << first.dpp << L" / "
-                                            << first.latitude << L" / " << first.longitude << L" / "
-                                            << first.altitude;
-                VLogStream(LOG_LEVEL_DEBUG) << L"Установлена позиция конца " << last.dpp << L" / " << last.latitude
-                                            << L" / " << last.longitude << L" / " << last.altitude;
+                VLogStream(LOG_LEVEL_DEBUG) << L"Установлена позиция начала " << first;
+                VLogStream(LOG_LEVEL_DEBUG) << L"Установлена позиция конца " << last;
             }
         }
     }

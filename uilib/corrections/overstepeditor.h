@@ -120,9 +120,7 @@ public:
     // written when a later one fails.
     Result Apply(const VOverstepEditorInput& input);
 
-private:
-    // The frame of the coordinate held to the trip, and the DPP count and GPS position there
-    // (zeros without them).
+    // The DPP count and GPS position at a frame (zeros without them).
     struct Position
     {
         std::uint32_t dpp = 0;
@@ -130,6 +128,9 @@ private:
         double longitude = 0.0;
         double altitude = 0.0;
     };
+
+private:
+    // At the frame of the coordinate held to the trip.
     Position PositionAt(double coord) const;
 
     const VAprinfo& aprinfo;
