@@ -2,21 +2,13 @@
 
 #include "baselib/tables/overstepgroups.h"
 
-#include <algorithm>
-
-std::vector<std::uint32_t> CorrectableOverstepTypes()
+const std::unordered_set<std::int32_t>& CorrectableOverstepTypes()
 {
-    std::vector<std::uint32_t> types;
-    for (const auto* codes : {&MAIN_CATEGORY_CODES, &CURVE_CATEGORY_CODES, &EXTRA_CATEGORY_CODES})
-        types.insert(types.end(), codes->begin(), codes->end());
-    std::sort(types.begin(), types.end());
-    types.erase(std::unique(types.begin(), types.end()), types.end());
+    static const std::unordered_set<std::int32_t> types = [] {
+        std::unordered_set<std::int32_t> all(MAIN_CATEGORY_CODES);
+        all.insert(CURVE_CATEGORY_CODES.begin(), CURVE_CATEGORY_CODES.end());
+        all.insert(EXTRA_CATEGORY_CODES.begin(), EXTRA_CATEGORY_CODES.end());
+        return all;
+    }();
     return types;
-}
-
-bool IsCorrectableOverstepType(std::uint32_t type)
-{
-    const auto code = static_cast<std::int32_t>(type);
-    return MAIN_CATEGORY_CODES.contains(code) || CURVE_CATEGORY_CODES.contains(code) ||
-           EXTRA_CATEGORY_CODES.contains(code);
 }

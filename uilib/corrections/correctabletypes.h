@@ -1,12 +1,10 @@
 #pragma once
 
-// The overstep types an operator corrects by hand: those of the kilometre's main, curve and
-// additional categories, variant bits included.
+// The overstep types an operator corrects by hand.
 
 #include <cstdint>
-#include <vector>
+#include <unordered_set>
 
-// Each full type code once, in ascending order.
-std::vector<std::uint32_t> CorrectableOverstepTypes();
-// Whether the full type code (with its variant bits) is one of them.
-bool IsCorrectableOverstepType(std::uint32_t type);
+// The full type codes (variant flags included) of the main, curve and additional kilometre
+// categories.
+const std::unordered_set<std::int32_t>& CorrectableOverstepTypes();

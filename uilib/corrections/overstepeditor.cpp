@@ -12,6 +12,7 @@
 #include <boost/algorithm/string/split.hpp>
 #include <boost/lexical_cast.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <sstream>
@@ -127,7 +128,9 @@ VOverstepEditor::VOverstepEditor(const VAprinfo& aprinfo, const VTemplateParamet
                       : boost::shared_ptr<VOverstepAnalysis>(new VOverstepAnalysis)),
       kind(kind)
 {
-    for (std::uint32_t type : CorrectableOverstepTypes())
+    std::vector<std::uint32_t> codes(CorrectableOverstepTypes().begin(), CorrectableOverstepTypes().end());
+    std::sort(codes.begin(), codes.end());
+    for (std::uint32_t type : codes)
         types.push_back({GetOverstepShortName(type) + L" " + GetOverstepFlagsText(type), type});
     if (!source)
         changed.fill(true);

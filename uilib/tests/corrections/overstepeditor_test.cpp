@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <map>
+#include <unordered_set>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -210,24 +211,24 @@ TEST(OverstepAmountTest, CodesDegreesAndLengths)
     }
 }
 
-TEST(CorrectableTypesTest, TheThreeCategoriesOnceEachInAscendingOrder)
+TEST(CorrectableTypesTest, TheThreeCategoriesWithTheirVariants)
 {
-    const std::vector<std::uint32_t> types = CorrectableOverstepTypes();
+    const std::unordered_set<std::int32_t>& types = CorrectableOverstepTypes();
     EXPECT_EQ(types.size(), 46u + 7u + 8u);
-    EXPECT_TRUE(std::is_sorted(types.begin(), types.end()));
-    EXPECT_EQ(std::adjacent_find(types.begin(), types.end()), types.end());
-    EXPECT_EQ(types.front(), 1u);
-    EXPECT_EQ(types.back(), 0x4000000u | 0x1000000u | 11u);
-    for (std::uint32_t type : {1u, 56u, 10083u, 20100u, 0x1000000u | 0x2000000u | 5u})
-        EXPECT_TRUE(IsCorrectableOverstepType(type)) << type;
-    for (std::uint32_t type : {0u, 10u, 80u, 10012u, 0x2000000u | 9u})
-        EXPECT_FALSE(IsCorrectableOverstepType(type)) << type;
+    for (std::int32_t type : {1, 56, 10083, 20100, 0x1000000 | 0x2000000 | 5, 0x4000000 | 0x1000000 | 11})
+        EXPECT_EQ(types.count(type), 1u) << type;
+    for (std::int32_t type : {0, 10, 80, 10012, 0x2000000 | 9})
+        EXPECT_EQ(types.count(type), 0u) << type;
 }
 
 TEST_F(OverstepEditorTest, TheTypeListReadsAsTheTypeTextOfAnOverstep)
 {
     const VOverstepEditor editor = Insertion();
     ASSERT_EQ(editor.GetTypes().size(), 61u);
+    // In ascending code order.
+    EXPECT_EQ(editor.GetTypes().front().type, 1u);
+    EXPECT_EQ(editor.GetTypes()[1].type, 2u);
+    EXPECT_EQ(editor.GetTypes().back().type, 0x4000000u | 0x1000000u | 11u);
     EXPECT_EQ(editor.GetTypes()[TypeIndex(editor, 1)].text, L"Уш ");
     EXPECT_EQ(editor.GetTypes()[TypeIndex(editor, 0x1000000u | 0x2000000u | 5u)].text, L"Пр.лв. м ис ");
     EXPECT_EQ(editor.GetTypes()[TypeIndex(editor, 0x4000000u | 11u)].text, L"П гр ");
