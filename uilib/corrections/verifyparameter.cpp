@@ -132,8 +132,9 @@ void VVerifyParameter::Search(const std::shared_ptr<VAUIProgressDialog>& progres
     {
         const std::optional<double> c =
             correlation ? Candidate([&] { return correlation->Get(OffsetOf(s)); }) : std::nullopt;
+        // A coefficient without data stays 0, as before any computation.
         if (s == 0)
-            zeroShiftCoefficient = c.value_or(std::nan(""));
+            zeroShiftCoefficient = c.value_or(0.0);
         if (c && (!best || *c > *best))
         {
             best = c;
@@ -141,7 +142,7 @@ void VVerifyParameter::Search(const std::shared_ptr<VAUIProgressDialog>& progres
         }
     }
     bestShift = shift;
-    bestCoefficient = best.value_or(std::nan(""));
+    bestCoefficient = best.value_or(0.0);
     bestShiftMetres = shift * dataSet->GetAbsCoord().GetMeanStep();
     shiftAvailable = false;
     needsComputing = false;
