@@ -329,6 +329,7 @@ TEST_F(PhasingTest, ASearchWithoutDataIsAnError)
     };
     const Case cases[] = {
         {500, false, L"Слишком короткий файл", INITIAL_TEXTS[2]},
+        {501, false, L"Слишком короткий файл", INITIAL_TEXTS[2]},
         {999, false, L"Слишком короткий файл", INITIAL_TEXTS[2]},
         {1000, false, L"Слишком короткий файл", INITIAL_TEXTS[2]},
         {1001, false, L"Ошибка в измеренных данных", NO_DATA},
