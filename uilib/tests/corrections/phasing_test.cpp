@@ -243,12 +243,18 @@ TEST_F(PhasingTest, TheVerdictFollowsTheShift)
         EXPECT_EQ(check.GetStatus(), c.status);
         EXPECT_EQ(check.GetTexts()[1], c.shiftText);
         if (c.potentialIsMax)
+        {
             EXPECT_EQ(check.GetTexts()[2], L"Потенциальный коэффициент корреляции - макс.");
+        }
         else if (c.status == VVerifyFile::STATUS_ERROR)
+        {
             EXPECT_EQ(check.GetTexts()[2], L"Сдвиг превышает длину базы вагона");
+        }
         else
+        {
             EXPECT_EQ(check.GetTexts()[2].rfind(L"Потенциальный коэффициент корреляции = 0.", 0), 0u)
                 << check.GetTexts()[2];
+        }
         EXPECT_EQ(check.IsShiftAvailable(), c.status == VVerifyFile::STATUS_WARNING);
         EXPECT_FALSE(check.NeedsComputing());
         if (c.status == VVerifyFile::STATUS_ERROR)
@@ -346,7 +352,9 @@ TEST_F(PhasingTest, ASearchWithoutDataIsAnError)
         VVerifyParameter check(RICH_LEFT, CURV, dataSet, 0);
         ASSERT_EQ(dataSet->GetParameter(RICH_LEFT).GetCount(), c.frames);
         if (c.allCorrupt)
+        {
             ASSERT_TRUE(dataSet->GetParameter(RICH_LEFT).IsCorrupt(c.frames - 1));
+        }
 
         // The quick computation has no coefficient to show yet.
         check.Compute(nullptr, false);
