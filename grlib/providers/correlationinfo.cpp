@@ -2,11 +2,13 @@
 
 #include "baselib/core/exception.h"
 #include "baselib/text/classicformat.h"
+#include "baselib/text/strlib.h"
 #include "calclib/dataset/dataset.h"
 #include "calclib/parameters/parametercodes.h"
 #include "calclib/parameters/shiftedcorrelation.h"
 #include "calclib/processing/windowfunctions.h"
 
+#include <stdexcept>
 #include <utility>
 
 namespace {
@@ -67,8 +69,17 @@ VParameterCorrelationInfo::VParameterCorrelationInfo(const boost::shared_ptr<VDa
     dataSet->Load(ABS_COORD);
     dataSet->Load(firstCode);
     dataSet->Load(secondCode);
-    text = CorrelationText(CalcShiftedCorrelation(dataSet->GetParameter(firstCode), dataSet->GetParameter(secondCode),
-                                                  correlationMargin, correlationMargin));
+    try
+    {
+        text = CorrelationText(CalcShiftedCorrelation(dataSet->GetParameter(firstCode),
+                                                      dataSet->GetParameter(secondCode), correlationMargin,
+                                                      correlationMargin));
+    }
+    catch (const std::runtime_error& error)
+    {
+        // Without data the line says so in place of a coefficient.
+        text = Utf8ToWString(error.what());
+    }
 }
 
 std::size_t VParameterCorrelationInfo::GetCount() const

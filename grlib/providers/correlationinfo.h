@@ -40,8 +40,9 @@ private:
 };
 
 // One line "Корреляция: r" of two parameters of one trip frame by frame over frames 500 to
-// n - 501, frames corrupt in either left out; 0 when their frame counts differ, either is
-// missing or the trip has fewer than 1000 frames. Computed once, at construction.
+// n - 501, frames corrupt in either left out; "Нет данных для расчёта корреляции" in its place
+// when their frame counts differ, either is missing, the trip has fewer than 1000 frames or no
+// frame is left. Computed once, at construction.
 class VParameterCorrelationInfo : public VTextProvider
 {
 public:
