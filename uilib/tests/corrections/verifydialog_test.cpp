@@ -12,6 +12,7 @@
 #include "uilib/reports/gridcellbuttonrenderer.h"
 #include "uilib/tests/corrections/verifytrip.h"
 #include "uilib/tests/fixtures/buttonpress.h"
+#include "uilib/tests/fixtures/csvreadback.h"
 #include "uilib/tests/fixtures/messageboxrecorder.h"
 #include "uilib/tests/fixtures/modalguard.h"
 #include "uilib/tests/fixtures/screenshot.h"
@@ -19,7 +20,6 @@
 
 #include <gtest/gtest.h>
 
-#include <boost/algorithm/string/predicate.hpp>
 #include <boost/make_shared.hpp>
 
 #include <wx/app.h>
@@ -30,7 +30,6 @@
 #include <wx/timer.h>
 #include <wx/uiaction.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -139,31 +138,6 @@ protected:
         ASSERT_EQ(Grid().GetCellValue(FRONT_ROW, VVerifyDialog::COLUMN_STATUS), L"Предупреждение");
         dialog->OnCellClick(FRONT_ROW, VVerifyDialog::COLUMN_APPLY);
         ASSERT_TRUE(Grid().GetCellValue(FRONT_ROW, VVerifyDialog::COLUMN_COMMENT).Contains(L"Проведена фазировка"));
-    }
-    // The rows of a CSV file as Python's csv module reads them, the cells of a row joined by "|".
-    std::vector<std::string> ReadCsvWithPython(const std::filesystem::path& csv) const
-    {
-        const std::filesystem::path script = folder / "read.py";
-        std::ofstream(script) << "import csv,sys\n"
-                                 "for row in csv.reader(open(sys.argv[1],encoding='utf-8-sig',newline=''),"
-                                 "delimiter=sys.argv[2]):\n"
-                                 "    print('|'.join(row))\n";
-        const std::string command = "python3 '" + script.string() + "' '" + csv.string() + "' '" +
-                                    WStringToUtf8(GetListSeparator()) + "'";
-        std::vector<std::string> rows;
-        std::FILE* pipe = ::popen(command.c_str(), "r");
-        if (pipe == nullptr)
-            return rows;
-        char buffer[4096];
-        while (std::fgets(buffer, sizeof buffer, pipe) != nullptr)
-        {
-            std::string line = buffer;
-            if (!line.empty() && line.back() == '\n')
-                line.pop_back();
-            rows.push_back(line);
-        }
-        EXPECT_EQ(::pclose(pipe), 0) << "python3 could not read " << csv;
-        return rows;
     }
     // "CSV" pressed; the statement dialog is answered as a user: the output file picked through
     // "...", "Открыть после записи" cleared, "Сохранить".
@@ -350,12 +324,16 @@ TEST_F(VerifyDialogTest, TheCsvWithoutASearchHasNoComments)
     const std::filesystem::path csv = folder / "checks.csv";
     ExportCsv(csv);
     EXPECT_TRUE(boxes.GetBoxes().empty());
-    const std::vector<std::string> rows = ReadCsvWithPython(csv);
+    const auto rows = ReadCsvWithPython(csv, WStringToUtf8(GetListSeparator()));
     ASSERT_EQ(rows.size(), 7u);
-    EXPECT_EQ(rows[0], "Название теста|Результат|Комментарий");
-    EXPECT_EQ(rows[2], WStringToUtf8(FRONT_NAME) + "|Расчёт сдвигов не проводился|");
+    EXPECT_EQ(rows[0], (std::vector<std::string>{"Название теста", "Результат", "Комментарий"}));
+    EXPECT_EQ(rows[2][0], WStringToUtf8(FRONT_NAME));
     for (std::size_t i = 1; i < 7; ++i)
-        EXPECT_TRUE(boost::ends_with(rows[i], "|Расчёт сдвигов не проводился|")) << rows[i];
+    {
+        ASSERT_EQ(rows[i].size(), 3u) << i;
+        EXPECT_EQ(rows[i][1], "Расчёт сдвигов не проводился") << i;
+        EXPECT_EQ(rows[i][2], "") << i;
+    }
     dialog->Hide();
 }
 

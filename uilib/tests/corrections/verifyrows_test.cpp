@@ -6,14 +6,13 @@
 #include "t6flib/files/filename.h"
 #include "uilib/corrections/verifyfilelist.h"
 #include "uilib/tests/corrections/verifytrip.h"
+#include "uilib/tests/fixtures/csvreadback.h"
 
 #include <gtest/gtest.h>
 
 #include <boost/make_shared.hpp>
 
-#include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <regex>
 #include <string>
 #include <vector>
@@ -33,31 +32,6 @@ const std::vector<std::wstring> FORWARD_NAMES = {
 bool Matches(const std::wstring& text, const wchar_t* pattern)
 {
     return std::regex_match(WStringToUtf8(text), std::regex(WStringToUtf8(pattern)));
-}
-
-// The rows of a CSV file as Python's csv module reads them, one line of cells joined by "|".
-std::vector<std::string> ReadCsvWithPython(const std::filesystem::path& csv, const std::filesystem::path& script,
-                                           const std::string& separator)
-{
-    std::ofstream(script) << "import csv,sys\n"
-                             "for row in csv.reader(open(sys.argv[1],encoding='utf-8-sig',newline=''),"
-                             "delimiter=sys.argv[2]):\n"
-                             "    print('|'.join(row))\n";
-    const std::string command = "python3 '" + script.string() + "' '" + csv.string() + "' '" + separator + "'";
-    std::vector<std::string> rows;
-    std::FILE* pipe = ::popen(command.c_str(), "r");
-    if (pipe == nullptr)
-        return rows;
-    char buffer[4096];
-    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr)
-    {
-        std::string line = buffer;
-        if (!line.empty() && line.back() == '\n')
-            line.pop_back();
-        rows.push_back(line);
-    }
-    EXPECT_EQ(::pclose(pipe), 0) << "python3 could not read " << csv;
-    return rows;
 }
 
 class VerifyRowsTest : public ::testing::Test
@@ -177,11 +151,29 @@ TEST_F(VerifyRowsTest, TheCsvTableReadsBackWithPythonsCsvModule)
     Build();
     const std::filesystem::path csv = folder / "verification.csv";
     ASSERT_TRUE(SaveVerifyCsv(checks, csv.wstring(), 1));
-    const std::vector<std::string> rows = ReadCsvWithPython(csv, folder / "read.py", WStringToUtf8(GetListSeparator()));
+    const auto rows = ReadCsvWithPython(csv, WStringToUtf8(GetListSeparator()));
     ASSERT_EQ(rows.size(), 7u);
-    EXPECT_EQ(rows[0], "Название теста|Результат|Комментарий");
+    EXPECT_EQ(rows[0], (std::vector<std::string>{"Название теста", "Результат", "Комментарий"}));
     for (std::size_t i = 0; i < 6; ++i)
-        EXPECT_EQ(rows[i + 1], WStringToUtf8(FORWARD_NAMES[i]) + "|Расчёт сдвигов не проводился|") << i;
+        EXPECT_EQ(rows[i + 1],
+                  (std::vector<std::string>{WStringToUtf8(FORWARD_NAMES[i]), "Расчёт сдвигов не проводился", ""}))
+            << i;
+}
+
+// A searched check's comment, with its blanks, brackets and colons, reads back as one cell.
+TEST_F(VerifyRowsTest, ASearchedRowReadsBackWhole)
+{
+    Build();
+    Check(1).Compute(nullptr, true);
+    const std::filesystem::path csv = folder / "verification.csv";
+    ASSERT_TRUE(SaveVerifyCsv(checks, csv.wstring(), 1));
+    const auto rows = ReadCsvWithPython(csv, WStringToUtf8(GetListSeparator()));
+    ASSERT_EQ(rows.size(), 7u);
+    ASSERT_EQ(rows[2].size(), 3u);
+    EXPECT_EQ(rows[2][1], "Предупреждение");
+    EXPECT_TRUE(Matches(Utf8ToWString(rows[2][2]), L"стар\\. корр\\.:0\\.[0-9]{2}/нов\\. корр\\.:0\\.[0-9]{2}"
+                                                   L"\\(Рекомендуемый сдвиг: -7 \\(-2 м\\) кадров\\)"))
+        << rows[2][2];
 }
 
 TEST_F(VerifyRowsTest, ATableThatCannotBeWrittenIsFalseAndLeavesNoFile)
