@@ -1,20 +1,33 @@
 #include "uilib/corrections/filequalityreport.h"
+#include "uilib/corrections/filequalityreportcommand.h"
 
 #include "baselib/progress/auiprogressdialog.h"
 #include "baselib/text/strlib.h"
 #include "calclib/tests/fixtures/htmltables.h"
+#include "calclib/tests/fixtures/progressrecorder.h"
 #include "calclib/tests/fixtures/scratchfolder.h"
+#include "t6flib/files/filename.h"
+#include "t6flib/files/programfolders.h"
+#include "uilib/dialogs/filechooser.h"
 #include "uilib/tests/corrections/verifytrip.h"
+#include "uilib/tests/fixtures/messageboxrecorder.h"
 
 #include <gtest/gtest.h>
 
 #include <boost/algorithm/string/predicate.hpp>
 
+#include <wx/filedlg.h>
+
+#include <cstdlib>
+
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -198,6 +211,108 @@ TEST_F(FileQualityReportTest, TheFirstRowWrittenHasAHeadAndAnUnwritablePageIsFal
     unwritable.AddFile(Path("A.t6f"), nullptr, true);
     EXPECT_FALSE(unwritable.Finish());
     EXPECT_FALSE(std::filesystem::exists(folder / "missing"));
+}
+
+// The report as the operator asks for it: the page file chosen, the progress of the files, the
+// written page opened with the desktop's program (an "xdg-open" of the test that writes down what
+// it was given).
+class FileQualityReportCommandTest : public FileQualityReportTest
+{
+protected:
+    void SetUp() override
+    {
+        FileQualityReportTest::SetUp();
+        std::filesystem::create_directories(folder / "bin");
+        const std::filesystem::path opener = folder / "bin" / "xdg-open";
+        std::ofstream(opener) << "#!/bin/sh\nprintf '%s' \"$1\" > '" << (folder / "opening").string() << "'\nmv '"
+                              << (folder / "opening").string() << "' '" << opened.string() << "'\n";
+        std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
+        const char* path = std::getenv("PATH");
+        oldPath = path ? path : "";
+        ::setenv("PATH", ((folder / "bin").string() + ":/bin:/usr/bin").c_str(), 1);
+    }
+    void TearDown() override
+    {
+        ::setenv("PATH", oldPath.c_str(), 1);
+        SetFileChooserFunction(previousChooser);
+    }
+    // The chooser answers with the path (nothing: the user cancels) and keeps what it was asked.
+    void Choose(const std::optional<std::filesystem::path>& path)
+    {
+        previousChooser = SetFileChooserFunction([this, path](const VFileChoice& choice) -> std::optional<VChosenFile> {
+            asked.push_back(choice);
+            if (!path)
+                return std::nullopt;
+            return VChosenFile{Utf8ToWString(path->string()), 0};
+        });
+    }
+    // What the test's opener was given, once it has run (ten seconds at most: a loaded machine
+    // only makes the test slower).
+    std::string Opened() const
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!std::filesystem::exists(opened) && std::chrono::steady_clock::now() < end)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        return Bytes(opened);
+    }
+
+    const std::filesystem::path opened = folder / "opened.txt";
+    std::string oldPath;
+    std::vector<VFileChoice> asked;
+    VFileChooserFunction previousChooser;
+};
+
+TEST_F(FileQualityReportCommandTest, TheChosenPageHoldsEveryFileAndIsOpened)
+{
+    Choose(folder / "Оценка.html");
+    VMessageBoxRecorder boxes;
+    const auto progress = std::make_shared<VProgressRecorder>();
+    const std::optional<std::wstring> written = BuildFileQualityReport(
+        nullptr, {VFileName(Path("A.t6f")), VFileName(Path("B.t6f")), VFileName(Path("C.t6f"))}, progress);
+    ASSERT_TRUE(written);
+    EXPECT_EQ(*written, Utf8ToWString((folder / "Оценка.html").string()));
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].message, L"Сохранить как");
+    EXPECT_EQ(asked[0].fileName, L"Оценка качества");
+    EXPECT_EQ(asked[0].fileTypes, L"Файлы html|*.html");
+    EXPECT_EQ(asked[0].folder, VProgramFolders::Instance().GetReportFolder().GetPath());
+    EXPECT_EQ(asked[0].style, wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    EXPECT_TRUE(boxes.GetBoxes().empty());
+
+    const std::vector<VHtmlTable> tables = ReadHtmlTables(Bytes(folder / "Оценка.html"));
+    ASSERT_EQ(tables.size(), 1u);
+    EXPECT_EQ(tables[0].size(), 4u);
+    EXPECT_EQ(progress->calls.front(), L"Start 2 Оценка верификации файлов");
+    EXPECT_EQ(progress->calls.back(), L"Finish");
+    EXPECT_TRUE(progress->Contains(L"Range 1 3"));
+    std::vector<std::wstring> files;
+    for (const std::wstring& call : progress->calls)
+        if (boost::starts_with(call, L"Message 1 "))
+            files.push_back(call);
+    EXPECT_EQ(files, (std::vector<std::wstring>{L"Message 1 Файл 1 из 3", L"Message 1 Файл 2 из 3",
+                                                L"Message 1 Файл 3 из 3"}));
+    EXPECT_EQ(Opened(), (folder / "Оценка.html").string());
+}
+
+TEST_F(FileQualityReportCommandTest, NoChosenFileWritesAndOpensNothing)
+{
+    Choose(std::nullopt);
+    const auto progress = std::make_shared<VProgressRecorder>();
+    EXPECT_FALSE(BuildFileQualityReport(nullptr, {VFileName(Path("A.t6f"))}, progress));
+    EXPECT_TRUE(progress->calls.empty()) << "no progress shown";
+    EXPECT_FALSE(std::filesystem::exists(opened));
+}
+
+TEST_F(FileQualityReportCommandTest, APageThatCannotBeWrittenIsSaidAndNotOpened)
+{
+    const std::filesystem::path page = folder / "missing" / "report.html";
+    Choose(page);
+    VMessageBoxRecorder boxes;
+    EXPECT_FALSE(BuildFileQualityReport(nullptr, {VFileName(Path("A.t6f"))}, nullptr));
+    ASSERT_EQ(boxes.GetBoxes().size(), 1u);
+    EXPECT_EQ(boxes.GetBoxes()[0].caption, L"Ошибка");
+    EXPECT_EQ(boxes.GetBoxes()[0].text, L"Не удалось сохранить файл: " + Utf8ToWString(page.string()));
+    EXPECT_FALSE(std::filesystem::exists(opened));
 }
 
 } // namespace
