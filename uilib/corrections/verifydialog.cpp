@@ -1,6 +1,7 @@
 #include "uilib/corrections/verifydialog.h"
 
 #include "baselib/core/exception.h"
+#include "baselib/theme/windowtheme.h"
 #include "calclib/dataset/dataset.h"
 #include "uilib/corrections/verifyrows.h"
 #include "uilib/dialogs/progressdialog.h"
@@ -82,6 +83,7 @@ VVerifyDialog::VVerifyDialog(wxWindow* parent, const VFileName& trip, const std:
     outer->Add(grid, 1, wxEXPAND);
     outer->Add(buttons, 0, wxALIGN_RIGHT | wxRIGHT, 10);
     SetSizerAndFit(outer);
+    ApplyWindowTheme(this);
     Centre(wxBOTH);
 
     // Escape and the close box end the dialog as "Отмена" does.
