@@ -83,8 +83,8 @@ protected:
     const VScratchFolder folder;
 };
 
-// A forward trip, a backward trip and a file that is not there: one head of the first file's
-// checks, three rows, no trip file changed.
+// A forward trip, a backward trip and a file that is not there (its name holding characters of markup): one
+// head of the first file's checks, three rows, no trip file changed.
 TEST_F(FileQualityReportTest, ThreeFilesGiveOneHeadAndThreeRows)
 {
     const std::string a = Bytes(folder / "A.t6f");
@@ -92,7 +92,7 @@ TEST_F(FileQualityReportTest, ThreeFilesGiveOneHeadAndThreeRows)
     VFileQualityReport report(Path("report.html"));
     report.AddFile(Path("A.t6f"), nullptr, true);
     report.AddFile(Path("B.t6f"), nullptr, false);
-    report.AddFile(Path("C.t6f"), nullptr, false);
+    report.AddFile(Path("C&'b'.t6f"), nullptr, false);
     ASSERT_TRUE(report.Finish());
     EXPECT_EQ(Bytes(folder / "A.t6f"), a);
     EXPECT_EQ(Bytes(folder / "B.t6f"), b);
@@ -100,6 +100,7 @@ TEST_F(FileQualityReportTest, ThreeFilesGiveOneHeadAndThreeRows)
     const std::string page = Bytes(folder / "report.html");
     EXPECT_TRUE(boost::starts_with(page, "\xEF\xBB\xBF"));
     EXPECT_NE(page.find("<title>Оценка качества файлов</title>"), std::string::npos);
+    EXPECT_NE(page.find("<td>C&amp;&#39;b&#39;.t6f</td>"), std::string::npos) << "the name escaped";
     const std::vector<VHtmlTable> tables = Tables();
     ASSERT_EQ(tables.size(), 1u);
     const VHtmlTable& table = tables[0];
@@ -148,7 +149,7 @@ TEST_F(FileQualityReportTest, ThreeFilesGiveOneHeadAndThreeRows)
     EXPECT_EQ(backward[11], L"999");
 
     const std::vector<std::wstring> missing = table[3].Texts();
-    EXPECT_EQ(missing[0], L"C.t6f");
+    EXPECT_EQ(missing[0], L"C&'b'.t6f");
     EXPECT_EQ(missing[1], L"") << "no date";
     EXPECT_EQ(missing[2], L"");
     for (std::size_t c = 3; c < 9; ++c)
