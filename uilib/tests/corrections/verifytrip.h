@@ -31,7 +31,8 @@ struct VVerifyTripSpec
 };
 
 // Rewrites one float channel of a written trip in place.
-inline void RewriteTripChannel(const std::wstring& path, std::int32_t code, const std::function<void(VParameter&)>& edit)
+inline void RewriteTripChannel(const std::wstring& path, std::int32_t code,
+                               const std::function<void(VParameter&)>& edit)
 {
     VBaseDataFile file;
     file.Open(path, VMappedFile::MODE_READ_WRITE);
