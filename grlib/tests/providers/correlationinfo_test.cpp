@@ -87,12 +87,15 @@ TEST_F(CorrelationInfoTest, RecomputesOnlyWhenTheEndsOfATripMove)
     EXPECT_EQ(info.GetLine(5), L"Корреляция: -1.0000");
 }
 
-TEST_F(CorrelationInfoTest, ParameterCorrelationNeedsAThousandFrames)
+TEST_F(CorrelationInfoTest, ParameterCorrelationWithoutDataSaysSo)
 {
-    // 999 frames: the same parameter twice still reads 0.
+    // 999 frames: the same parameter twice has nothing to pair.
     VParameterCorrelationInfo shortTrip(Trip("short.t6f", 100000, 999 * syntheticFrameStep), LEVEL, LEVEL);
     ASSERT_EQ(shortTrip.GetCount(), 1u);
-    EXPECT_EQ(shortTrip.GetLine(0), L"Корреляция: 0.0000");
+    EXPECT_EQ(shortTrip.GetLine(0), L"Нет данных для расчёта корреляции");
+    // The trip has no curvature channel.
+    VParameterCorrelationInfo missing(Trip("long.t6f", 100000, 500), LEVEL, CURV);
+    EXPECT_EQ(missing.GetLine(0), L"Нет данных для расчёта корреляции");
 }
 
 // Frame i pairs with frame i over frames 500 to n - 501: what lies outside them does not count.
