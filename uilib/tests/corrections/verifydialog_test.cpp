@@ -216,7 +216,11 @@ TEST_F(VerifyDialogTest, ClicksSearchAndCorrectTheFrontGauge)
     EXPECT_TRUE(ButtonEnabled(FRONT_ROW, VVerifyDialog::COLUMN_APPLY));
     // The grid moved its cursor; the picture shows none.
     Grid().ClearSelection();
-    const VTestPicture shot = GrabPainted(*dialog);
+    // The buttons come back from the progress window's disabling through the toolkit's
+    // transition: the picture is taken once it has ended.
+    ASSERT_TRUE(WaitForPainted(*dialog));
+    const VTestPicture shot =
+        GrabScreenWhenStill(wxRect(dialog->ClientToScreen(wxPoint(0, 0)), dialog->GetClientSize()));
     EXPECT_TRUE(MatchesGolden(shot, UiGolden("verifydialog.png"), TEXT_PICTURE));
 
     Click(FRONT_ROW, VVerifyDialog::COLUMN_APPLY);

@@ -1,20 +1,23 @@
 #pragma once
 
 // Trips for the phasing verification's dialog and report: the four gauge and the four plan
-// channels of a synthetic trip, the three car gauges measuring one track (the gauge channels
-// agree), the front one recorded a number of frames late, as a misplaced sensor leaves it. Under
-// the default WIDTH_SOURCE "авто" a car running forwards takes the back gauge as the reference:
-// the second check, the front gauge against it, then finds the delay as a negative shift.
+// channels of a synthetic trip, the three car gauges measuring one track and the plan channels
+// the curvature's (the channels agree), the front gauge recorded a number of frames late, as a
+// misplaced sensor leaves it. Under the default WIDTH_SOURCE "авто" a car running forwards takes
+// the back gauge as the reference: the second check, the front gauge against it, then finds the
+// delay as a negative shift.
 
 #include "calclib/parameters/parameter.h"
 #include "calclib/parameters/parametercodes.h"
 #include "calclib/parameters/parameterregistry.h"
 #include "calclib/synthetic/synthetictrip.h"
 #include "t6flib/datafile/basedatafile.h"
+#include "t6flib/files/filename.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -42,13 +45,14 @@ inline void RewriteTripChannel(const std::wstring& path, std::int32_t code,
     ASSERT_TRUE(channel.Save(file, GetParameterBlockType(code))) << code;
 }
 
-// The front gauge of the trip before it was delayed comes back in original.
+// The front gauge of the trip as measured, before the delay, comes back in original.
 inline VSyntheticTrip WriteVerifyTrip(const std::wstring& path, const VVerifyTripSpec& verify = {},
                                       std::vector<float>* original = nullptr)
 {
     VSyntheticTripSpec spec;
     spec.length = verify.length;
     spec.gaugeChannelsAgree = true;
+    spec.planChannelsAgree = true;
     spec.header.moveDirection = verify.moveDirection;
     // A trip as the car leaves it, with its stored a-priori block.
     spec.aprinfoBlocks = {10};
@@ -56,16 +60,20 @@ inline VSyntheticTrip WriteVerifyTrip(const std::wstring& path, const VVerifyTri
     spec.codes.insert(spec.codes.end(), {WIDTH_FRONT, WIDTH_BACK});
     if (verify.pprGauge)
         spec.codes.push_back(PPR_WIDTH);
-    const VSyntheticTrip trip = WriteSyntheticTrip(path, spec);
-    RewriteTripChannel(path, WIDTH_FRONT, [&](VParameter& front) {
-        if (original != nullptr)
-        {
-            original->clear();
+    if (original != nullptr)
+    {
+        // The values do not depend on the delay: the same trip in step gives them.
+        const std::wstring inStep = path + L".in-step.t6f";
+        WriteSyntheticTrip(inStep, spec);
+        RewriteTripChannel(inStep, WIDTH_FRONT, [original](VParameter& front) {
+            original->assign(front.GetCount(), 0);
             for (std::size_t i = 0; i < front.GetCount(); ++i)
-                original->push_back(front.GetItem(i));
-        }
-        front.Shift(static_cast<std::int16_t>(verify.delay), true);
-    });
+                (*original)[i] = front.GetItem(i);
+        });
+        std::filesystem::remove(VFileName(inStep).GetFsPath());
+    }
+    spec.channelDelays[WIDTH_FRONT] = verify.delay;
+    const VSyntheticTrip trip = WriteSyntheticTrip(path, spec);
     if (verify.backwards)
         RewriteTripChannel(path, SPEED, [](VParameter& speed) { speed.Scale(-1); });
     return trip;
