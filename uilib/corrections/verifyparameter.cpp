@@ -193,14 +193,21 @@ void VVerifyParameter::ComputeQuick()
     status = STATUS_NOT_COMPUTED;
 }
 
-void VVerifyParameter::Apply(const std::shared_ptr<VAUIProgressDialog>& progress)
+bool VVerifyParameter::Apply(const std::shared_ptr<VAUIProgressDialog>& progress)
 {
     if (!shiftAvailable)
-        return;
+        return false;
+    // A shift never goes without its record.
+    VHistory& history = dataSet->GetHistory();
+    if (!history.LoadOrStart(dataSet->GetFile()))
+        return dataSet->FailLoad(HISTORY, history.GetStatus());
+    dataSet->SetLoaded(HISTORY);
+
     const std::int32_t code = variant == 0 ? checkedCode : referenceCode;
     const int frames = variant == 0 ? bestShift : -bestShift;
     const double metres = variant == 0 ? bestShiftMetres : -bestShiftMetres;
-    ShowMessage(progress, variantNames[std::size_t(variant)]);
+    const std::wstring& variantName = variantNames[std::size_t(variant)];
+    ShowMessage(progress, variantName);
 
     // The vacated frames repeat the edge value, and nothing was measured for them.
     VParameter& parameter = dataSet->GetParameter(code);
@@ -212,10 +219,10 @@ void VVerifyParameter::Apply(const std::shared_ptr<VAUIProgressDialog>& progress
     texts[1] = L"Проведена фазировка";
     texts[2] = L"Потенциальный коэффициент корреляции макс.";
     status = STATUS_PASSED;
-    dataSet->AddHistoryRecord(
-        (ClassicFormat(L"%s: %i кадров (%.1f метров)") % variantNames[std::size_t(variant)] % frames % metres).str());
+    dataSet->AddHistoryRecord((ClassicFormat(L"%s: %i кадров (%.1f метров)") % variantName % frames % metres).str());
     shiftAvailable = false;
     needsComputing = true;
+    return true;
 }
 
 bool VVerifyParameter::IsAffected() const

@@ -36,8 +36,9 @@ public:
     virtual bool CheckData() = 0;
     // full runs the whole search; otherwise only the figure at the present state is taken again.
     virtual void Compute(const std::shared_ptr<VAUIProgressDialog>& progress, bool full) = 0;
-    // Applies the correction the last search recommended; nothing without one.
-    virtual void Apply(const std::shared_ptr<VAUIProgressDialog>& progress) = 0;
+    // Applies the correction the last search recommended; false, changing nothing, without one
+    // or when the correction cannot be recorded.
+    virtual bool Apply(const std::shared_ptr<VAUIProgressDialog>& progress) = 0;
     // Whether a code the check examines was changed in the data set.
     virtual bool IsAffected() const = 0;
     // The one-line result for the tables.
@@ -80,8 +81,10 @@ public:
     // computation takes the coefficient at zero shift into the first text.
     void Compute(const std::shared_ptr<VAUIProgressDialog>& progress, bool full) override;
     // Moves the channel of the variant, fills the vacated frames with the edge value and flags
-    // them corrupt, marks the channel and CORRUPT changed and adds a history record.
-    void Apply(const std::shared_ptr<VAUIProgressDialog>& progress) override;
+    // them corrupt, marks the channel and CORRUPT changed and adds a history record. A history
+    // that cannot take the record (the file closed, its history unreadable) leaves the channel
+    // as it was: false, the reason in the data set's last error.
+    bool Apply(const std::shared_ptr<VAUIProgressDialog>& progress) override;
     bool IsAffected() const override;
     // "стар. корр.:%.2f/нов. корр.:%.2f(%s)": zero-shift and best coefficient, shift text.
     std::wstring GetComment() const override;
