@@ -142,7 +142,12 @@ void VVerifyDialog::OnCellClick(int row, int column)
         const auto progress = std::make_shared<VProgressDialog>(this);
         progress->Start(1, L"Устранение сдвигов");
         RunShowingErrors(this, [&] {
-            check.Apply(progress);
+            // A shift that could not be recorded was not made: the row stays as it is.
+            if (!check.Apply(progress))
+            {
+                ShowErrorMessage(dataSet->GetLastError(), this);
+                return;
+            }
             checks.ComputeMarked(progress, false);
             RefreshGrid(true);
         });

@@ -355,6 +355,23 @@ TEST_F(VerifyDialogTest, ACsvThatCannotBeWrittenIsReported)
     dialog->Hide();
 }
 
+// A shift whose history record cannot be written (the trip file let go) is not made: the box
+// says why and the row still offers it.
+TEST_F(VerifyDialogTest, AShiftThatCannotBeRecordedIsSaidAndNotMade)
+{
+    VMessageBoxRecorder boxes;
+    Open();
+    dialog->OnCellClick(FRONT_ROW, VVerifyDialog::COLUMN_COMPUTE);
+    dialog->GetDataSet()->CloseFile();
+    dialog->OnCellClick(FRONT_ROW, VVerifyDialog::COLUMN_APPLY);
+    ASSERT_EQ(boxes.GetBoxes().size(), 1u);
+    EXPECT_EQ(boxes.GetBoxes()[0].caption, L"Ошибка");
+    EXPECT_EQ(boxes.GetBoxes()[0].text, L"Не загружен параметр: История операций (Файл данных не загружен)");
+    EXPECT_EQ(Grid().GetCellValue(FRONT_ROW, VVerifyDialog::COLUMN_STATUS), L"Предупреждение");
+    EXPECT_TRUE(ButtonEnabled(FRONT_ROW, VVerifyDialog::COLUMN_APPLY));
+    EXPECT_FALSE(dialog->GetDataSet()->IsChanged(WIDTH_FRONT));
+}
+
 // A trip file that is not there: every check without data, no button enabled.
 TEST_F(VerifyDialogTest, AFileThatDoesNotOpenShowsNoData)
 {

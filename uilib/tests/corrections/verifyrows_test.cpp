@@ -99,7 +99,7 @@ TEST_F(VerifyRowsTest, SearchAndCorrectionChangeTheRowOfTheCheck)
     EXPECT_FALSE(row.computeEnabled);
     EXPECT_TRUE(row.applyEnabled);
 
-    front.Apply(nullptr);
+    ASSERT_TRUE(front.Apply(nullptr));
     checks.ComputeMarked(nullptr, false);
     checks.MarkAffected();
     row = MakeVerifyGridRow(front);
