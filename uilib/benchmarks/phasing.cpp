@@ -41,6 +41,7 @@ const boost::shared_ptr<VDataSet>& Trip()
         VSyntheticTripSpec spec = VSyntheticTripSpec::Typical(LENGTH, 3);
         spec.planChannelsAgree = true;
         spec.channelDelays = {{LEVEL, 7}};
+        spec.aprinfoBlocks = {10};
         const std::wstring path = (Folder() / "trip.t6f").wstring();
         WriteSyntheticTrip(path, spec);
         auto trip = boost::make_shared<VDataSet>();

@@ -64,15 +64,14 @@ bool VVerifyParameter::CheckData()
 
 namespace {
 
-// The coefficient of the checked channel against the reference at the shift; none when the
-// frames give no pair or a side of the pairs does not vary.
-std::optional<double> ShiftedCoefficient(VDataSet& dataSet, std::int32_t checked, std::int32_t reference, int shift)
+// A coefficient taken as a candidate: none when the frames give no pair or a side of the pairs
+// does not vary.
+template <class Correlate>
+std::optional<double> Candidate(Correlate correlate)
 {
     try
     {
-        const double c = CalcShiftedCorrelation(dataSet.GetParameter(checked), dataSet.GetParameter(reference),
-                                                std::size_t(shift + VVerifyParameter::MAX_SHIFT),
-                                                std::size_t(VVerifyParameter::MAX_SHIFT));
+        const double c = correlate();
         if (std::isfinite(c))
             return c;
     }
@@ -80,6 +79,11 @@ std::optional<double> ShiftedCoefficient(VDataSet& dataSet, std::int32_t checked
     {
     }
     return std::nullopt;
+}
+
+std::size_t OffsetOf(int shift)
+{
+    return std::size_t(shift + VVerifyParameter::MAX_SHIFT);
 }
 
 } // namespace
@@ -114,11 +118,23 @@ void VVerifyParameter::Search(const std::shared_ptr<VAUIProgressDialog>& progres
     // Among equal coefficients the most negative shift wins.
     std::optional<double> best;
     int shift = 0;
+    std::optional<VShiftedCorrelation> correlation;
+    try
+    {
+        correlation.emplace(dataSet->GetParameter(checkedCode), dataSet->GetParameter(referenceCode),
+                            std::size_t(MAX_SHIFT));
+    }
+    catch (const std::runtime_error&)
+    {
+        // Channels of different lengths: no shift has data.
+    }
     for (int s = -MAX_SHIFT; s <= MAX_SHIFT; ++s)
     {
-        const std::optional<double> c = ShiftedCoefficient(*dataSet, checkedCode, referenceCode, s);
+        const std::optional<double> c =
+            correlation ? Candidate([&] { return correlation->Get(OffsetOf(s)); }) : std::nullopt;
+        // A coefficient without data stays 0, as before any computation.
         if (s == 0)
-            zeroShiftCoefficient = c.value_or(std::nan(""));
+            zeroShiftCoefficient = c.value_or(0.0);
         if (c && (!best || *c > *best))
         {
             best = c;
@@ -126,7 +142,7 @@ void VVerifyParameter::Search(const std::shared_ptr<VAUIProgressDialog>& progres
         }
     }
     bestShift = shift;
-    bestCoefficient = best.value_or(std::nan(""));
+    bestCoefficient = best.value_or(0.0);
     bestShiftMetres = shift * dataSet->GetAbsCoord().GetMeanStep();
     shiftAvailable = false;
     needsComputing = false;
@@ -162,7 +178,10 @@ void VVerifyParameter::Search(const std::shared_ptr<VAUIProgressDialog>& progres
 void VVerifyParameter::ComputeQuick()
 {
     const double old = zeroShiftCoefficient;
-    const std::optional<double> c = ShiftedCoefficient(*dataSet, checkedCode, referenceCode, 0);
+    const std::optional<double> c = Candidate([&] {
+        return CalcShiftedCorrelation(dataSet->GetParameter(checkedCode), dataSet->GetParameter(referenceCode),
+                                      OffsetOf(0), std::size_t(MAX_SHIFT));
+    });
     if (!c)
     {
         // The full search tells why; until then nothing has been computed.

@@ -361,6 +361,7 @@ TEST_F(PhasingTest, ASearchWithoutDataIsAnError)
         EXPECT_FALSE(check.NeedsComputing());
         EXPECT_FALSE(check.Apply(nullptr));
         EXPECT_FALSE(dataSet->IsChanged(RICH_LEFT));
+        EXPECT_EQ(check.GetComment(), L"стар. корр.:0.00/нов. корр.:0.00(" + c.shiftText + L")");
     }
 }
 
