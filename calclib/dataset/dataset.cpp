@@ -1198,9 +1198,9 @@ std::int32_t VDataSet::FindAvailableWidthCode() const
 
 // Header and additional values
 
-void VDataSet::SetTrailProperties(const std::wstring& vps, const std::wstring& boardNumber,
-                                  const std::wstring& vektonCode, const std::wstring& vendor, const std::wstring& model,
-                                  const std::wstring& chief, const std::wstring& accompanied)
+void VDataSet::SetCarInfo(const std::wstring& vps, const std::wstring& boardNumber, const std::wstring& vektonCode,
+                          const std::wstring& vendor, const std::wstring& model, const std::wstring& chief,
+                          const std::wstring& accompanied)
 {
     trailProperties.SetTrailProperties(vps, boardNumber, vektonCode, vendor, model, chief, accompanied);
     MarkChanged(HEADER_ADDON);

@@ -318,6 +318,7 @@ public:
     void SetMoveDirection(std::int8_t direction) { header.SetMoveDirection(direction); }
     void SetRoadNumber(const std::wstring& number) { header.SetRoadNumber(number); }
     void SetTrailType(std::int8_t type) { header.SetTrailType(type); }
+    void SetTripDate(const VTime& date) { header.SetTripDate(date); }
     void SetWaySection(const VWaySection& section) { header.SetWaySection(section); }
 
     // Identities of the ride: the additional trip value, else made from the header.
@@ -335,10 +336,10 @@ public:
     std::wstring GetAccompanied() const { return trailProperties.GetAccompanied(); }
     std::wstring GetProgVersion() const { return trailProperties.GetProgVersion(); }
     std::wstring GetDfxPath() const { return trailProperties.GetDfxPath(); }
-    // Sets the car's values and marks them changed for the save.
-    void SetTrailProperties(const std::wstring& vps, const std::wstring& boardNumber, const std::wstring& vektonCode,
-                            const std::wstring& vendor, const std::wstring& model, const std::wstring& chief,
-                            const std::wstring& accompanied);
+    // Sets the seven values of the car and its crew and marks them changed for the save.
+    void SetCarInfo(const std::wstring& vps, const std::wstring& boardNumber, const std::wstring& vektonCode,
+                    const std::wstring& vendor, const std::wstring& model, const std::wstring& chief,
+                    const std::wstring& accompanied);
     // Sets the identities without marking anything changed.
     void SetRideIds(const VRideIds& ids) { trailProperties.SetRideIds(ids); }
 

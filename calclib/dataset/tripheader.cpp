@@ -185,6 +185,11 @@ VTime VTripHeader::GetTripDate() const
     return Get<VTime>(TRIP_DATE_OFFSET);
 }
 
+void VTripHeader::SetTripDate(const VTime& time)
+{
+    Set(TRIP_DATE_OFFSET, time);
+}
+
 VTime VTripHeader::GetCreationTime() const
 {
     return Get<VTime>(CREATION_TIME_OFFSET);

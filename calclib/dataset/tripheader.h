@@ -43,6 +43,7 @@ public:
     std::uint32_t GetFrameCount() const;
     void SetFrameCount(std::uint32_t count);
     VTime GetTripDate() const;
+    void SetTripDate(const VTime& time);
     VTime GetCreationTime() const;
     void SetCreationTime(const VTime& time);
     VTime GetUpdateTime() const;

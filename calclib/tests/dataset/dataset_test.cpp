@@ -1230,7 +1230,7 @@ protected:
         d.GetParameter(KURS).GetItem(5) = EDITED_COURSE;
         d.GetParameter(RICH_RIGHT).GetItem(7) += 1;
         d.GetParameter(SPEED).GetItem(0) = 42;
-        d.SetTrailProperties(L"ПС-1", L"17", L"V-9", L"Завод", L"Модель", L"Иванов", L"Петров");
+        d.SetCarInfo(L"ПС-1", L"17", L"V-9", L"Завод", L"Модель", L"Иванов", L"Петров");
         d.SetRideIds({L"m1", L"r1", L"s1"});
         d.SetCarNumber(L"ВИК-77");
         d.SetRoadNumber(L"28");

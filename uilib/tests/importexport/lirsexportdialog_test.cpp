@@ -54,7 +54,7 @@ std::wstring WriteCarTrip(const VScratchFolder& folder, const std::wstring& name
         VDataSet dataSet;
         dataSet.Open(VFileName(path), 2);
         EXPECT_TRUE(dataSet.IsOpen()) << WStringToUtf8(dataSet.GetLastError());
-        dataSet.SetTrailProperties(car.vps, L"17", car.vekton, car.vendor, L"", L"", L"");
+        dataSet.SetCarInfo(car.vps, L"17", car.vekton, car.vendor, L"", L"", L"");
         EXPECT_TRUE(dataSet.Save()) << WStringToUtf8(dataSet.GetLastError());
     }
     return path;
