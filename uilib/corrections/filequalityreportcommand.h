@@ -1,0 +1,20 @@
+#pragma once
+
+// The quality report over the trip files an operator selected: the page file is asked for, every
+// file is added in order under the progress, and the written page is opened with the desktop's
+// program. No trip file is changed.
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class VAUIProgressDialog;
+class VFileName;
+class wxWindow;
+
+// The progress (may be empty) is started with two bars, "Файл %1% из %2%" on the second before
+// each file, and finished on every way out. The written page's path; nothing when no file was
+// chosen or the page could not be written, which a box then says.
+std::optional<std::wstring> BuildFileQualityReport(wxWindow* parent, const std::vector<VFileName>& trips,
+                                                   const std::shared_ptr<VAUIProgressDialog>& progress);
