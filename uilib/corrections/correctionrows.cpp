@@ -1,35 +1,24 @@
 #include "uilib/corrections/correctionrows.h"
 
-#include "baselib/tables/overstepgroups.h"
 #include "calclib/oversteps/overstepanalysislist.h"
+#include "uilib/corrections/correctabletypes.h"
 
 #include <boost/sort/spreadsort/integer_sort.hpp>
 
 #include <algorithm>
 #include <bitset>
-#include <vector>
 #include <limits>
-
-const std::unordered_set<std::int32_t>& CorrectableOverstepTypes()
-{
-    static const std::unordered_set<std::int32_t> types = [] {
-        std::unordered_set<std::int32_t> all(MAIN_CATEGORY_CODES);
-        all.insert(CURVE_CATEGORY_CODES.begin(), CURVE_CATEGORY_CODES.end());
-        all.insert(EXTRA_CATEGORY_CODES.begin(), EXTRA_CATEGORY_CODES.end());
-        return all;
-    }();
-    return types;
-}
+#include <vector>
 
 bool IsCorrectableOverstepCode(std::uint32_t code)
 {
     // A bit per 16-bit code: asked for every stored overstep at every refresh.
     static const std::bitset<0x10000> codes = [] {
         std::bitset<0x10000> bits;
-        for (const std::int32_t type : CorrectableOverstepTypes())
+        for (const std::uint32_t type : CorrectableOverstepTypes())
         {
-            if (type >= 0 && type <= 0xffff)
-                bits.set(static_cast<std::size_t>(type));
+            if (type <= 0xffff)
+                bits.set(type);
         }
         return bits;
     }();

@@ -9,16 +9,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <set>
-#include <unordered_set>
 #include <vector>
 
 class VOverstepAnalysis;
 class VOverstepAnalysisList;
 
-// The type codes an operator may correct: the main, curve and additional kilometre categories,
-// variant flags included.
-const std::unordered_set<std::int32_t>& CorrectableOverstepTypes();
-// Whether the 16-bit code (the type without its variant flags) is one of them.
+// Whether the 16-bit code (the type without its variant flags) is a correctable type
+// (CorrectableOverstepTypes).
 bool IsCorrectableOverstepCode(std::uint32_t code);
 
 // The degrees the list starts with: without degree, 2, 3 and 4.

@@ -3,6 +3,7 @@
 #include "calclib/oversteps/overstepanalysislist.h"
 #include "t6flib/debug/developermode.h"
 #include "uilib/corrections/correctioncolumns.h"
+#include "uilib/corrections/ovrinfodialog.h"
 #include "uilib/corrections/singleopdialog.h"
 
 wxBEGIN_EVENT_TABLE(VOverstepCorrectionControl, wxListCtrl)
@@ -34,6 +35,26 @@ VOverstepCorrectionControl::VOverstepCorrectionControl(wxWindow* parent, VOverst
         answer.reasonSelection = dialog.GetReasonSelection();
         answer.pointSelection = dialog.GetPointSelection();
         return answer;
+    });
+
+    corrections.SetEditor([this](const boost::shared_ptr<VOverstepAnalysis>& overstep, int kind) {
+        const auto answer = [](OvrInfoDialog& dialog) {
+            VEditorAnswer edited;
+            edited.ok = dialog.ShowModal() == OvrInfoDialog::ID_OK;
+            edited.overstep = dialog.GetOverstep();
+            edited.reasonSelection = dialog.GetReasonSelection();
+            edited.pointSelection = dialog.GetPointSelection();
+            return edited;
+        };
+        if (!overstep)
+        {
+            OvrInfoDialog dialog(this->parent, this->aprinfo, this->absCoord, this->dpp, this->latitude,
+                                 this->longitude, this->altitude, kind);
+            return answer(dialog);
+        }
+        OvrInfoDialog dialog(this->parent, this->aprinfo, this->absCoord, this->dpp, this->latitude, this->longitude,
+                             this->altitude, overstep, kind);
+        return answer(dialog);
     });
 
     for (int kind = CORRECTION_DELETE; kind <= CORRECTION_CLEAR_SWITCH; ++kind)

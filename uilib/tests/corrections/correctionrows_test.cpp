@@ -30,15 +30,13 @@ std::uint64_t HashAt(const VOverstepAnalysisList& list, std::size_t index)
 
 } // namespace
 
-TEST(CorrectionRowsTest, CorrectableTypesAreTheThreeCategoriesBySixteenBitCode)
+TEST(CorrectionRowsTest, CorrectableTypesAreAskedBySixteenBitCode)
 {
     for (const std::uint32_t code : {1u, 9u, 10011u, 56u, 10083u, 4u, 20101u})
         EXPECT_TRUE(IsCorrectableOverstepCode(code)) << code;
     // 10 and 95 are in no list; a flagged type is asked by its code alone.
-    for (const std::uint32_t code : {0u, 10u, 95u, 0x1000005u})
+    for (const std::uint32_t code : {0u, 10u, 95u, 0x1000005u, 0x10001u})
         EXPECT_FALSE(IsCorrectableOverstepCode(code)) << code;
-    EXPECT_EQ(CorrectableOverstepTypes().size(), 46u + 7u + 8u);
-    EXPECT_EQ(CorrectableOverstepTypes().count(0x500000B), 1u);
 }
 
 // The list index of the shown rows for the degree sets of the filter.

@@ -1,5 +1,6 @@
 #include "uilib/corrections/overstepcorrectioncontrol.h"
 #include "uilib/corrections/overstepcorrectiondialog.h"
+#include "uilib/corrections/ovrinfodialog.h"
 #include "uilib/corrections/singleopdialog.h"
 
 #include "baselib/tests/fixtures/wxtestapp.h"
@@ -9,6 +10,7 @@
 #include "calclib/tests/fixtures/debuglogcapture.h"
 #include "calclib/tests/fixtures/storedoversteps.h"
 #include "calclib/tests/norms/normoptionsfixture.h"
+#include "uilib/controls/screenbox.h"
 #include "grlib/tests/fixtures/goldenpicture.h"
 #include "uilib/tests/fixtures/buttonpress.h"
 #include "uilib/tests/fixtures/messageboxrecorder.h"
@@ -26,6 +28,7 @@
 #include <wx/frame.h>
 #include <wx/radiobox.h>
 #include <wx/sizer.h>
+#include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
 namespace {
@@ -419,4 +422,57 @@ TEST_F(OverstepCorrectionDialogTest, TheDegreeFilterAndThePicture)
     EXPECT_EQ(counts, (std::vector<long>{33, 23, 11}));
     EXPECT_EQ(shown.GetShownDegrees(), std::set<int>{});
     EXPECT_TRUE(MatchesGolden(picture, UiGolden("overstepcorrectiondialog.png"), TEXT_PICTURE));
+}
+
+// The control's own editor: a cancelled change leaves the list as it was; a value typed in and
+// confirmed becomes a corrected copy behind the original.
+TEST_F(OverstepCorrectionControlTest, TheEditorAnswersTheChangeCommand)
+{
+    list = MakeStoredOverstepList({Spec(1, 100100, 2), Spec(1, 100200, 2)});
+    Open();
+    const VMessageBoxRecorder boxes;
+    const VOverstepAnalysisList::VEntry second = list.GetEntries()[1];
+    const auto withEditor = [](const std::function<void(VOverstepCorrectionControl::OvrInfoDialog&)>& steps) {
+        wxTheApp->CallAfter([steps] {
+            VOverstepCorrectionControl::OvrInfoDialog* dialog = nullptr;
+            WaitFor(
+                [&] {
+                    for (wxWindow* window : wxTopLevelWindows)
+                        if (auto* open = dynamic_cast<VOverstepCorrectionControl::OvrInfoDialog*>(window);
+                            open && open->IsModal())
+                            dialog = open;
+                    return dialog != nullptr;
+                },
+                "the editor");
+            if (dialog != nullptr)
+                steps(*dialog);
+        });
+    };
+    Select({1});
+    withEditor([](VOverstepCorrectionControl::OvrInfoDialog& dialog) {
+        dialog.GetValuePanel()->GetField(0)->GetTextCtrl()->SetValue(L"31");
+        Press(dialog, VOverstepCorrectionControl::OvrInfoDialog::ID_CANCEL);
+    });
+    control->RunCommand(COMMAND_CHANGE);
+    EXPECT_EQ(list.GetEntries().size(), 2u);
+    EXPECT_EQ(second->GetValue(), 10);
+    EXPECT_TRUE(control->GetChangeLog().empty());
+
+    Select({1});
+    withEditor([](VOverstepCorrectionControl::OvrInfoDialog& dialog) {
+        dialog.GetValuePanel()->GetField(0)->GetTextCtrl()->SetValue(L"31");
+        Press(dialog, VOverstepCorrectionControl::OvrInfoDialog::ID_OK);
+    });
+    control->RunCommand(COMMAND_CHANGE);
+    EXPECT_TRUE(boxes.GetBoxes().empty());
+    ASSERT_EQ(list.GetEntries().size(), 3u);
+    EXPECT_EQ(list.GetEntries()[1], second);
+    EXPECT_EQ(second->GetNumberInRow(), -1);
+    EXPECT_EQ(second->GetValue(), 10);
+    const VOverstepAnalysisList::VEntry copy = list.GetEntries()[2];
+    EXPECT_EQ(copy->GetValue(), 31);
+    EXPECT_EQ(copy->GetHash(), second->GetHash());
+    EXPECT_EQ(copy->GetCorrectionKind(), 3);
+    EXPECT_EQ(Column(10), (std::vector<std::wstring>{L"", L"", L"Изменение параметров отступления"}));
+    EXPECT_EQ(control->GetChangeLog().size(), 1u);
 }
