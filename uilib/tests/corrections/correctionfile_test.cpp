@@ -25,11 +25,11 @@ std::string Bytes(const std::filesystem::path& path)
 }
 
 // A 200 m trip with its a-priori block, and with two stored oversteps unless told otherwise.
-std::wstring WriteTrip(const VScratchFolder& folder, bool withOversteps, std::vector<std::int32_t> codes = {ABS_COORD})
+std::wstring WriteTrip(const VScratchFolder& folder, bool withOversteps)
 {
     VSyntheticTripSpec spec;
     spec.length = 200;
-    spec.codes = std::move(codes);
+    spec.codes = {ABS_COORD};
     spec.aprinfoBlocks = {10};
     const std::wstring path = (folder / "trip.t6f").wstring();
     WriteSyntheticTrip(path, spec);
@@ -69,6 +69,11 @@ TEST(CorrectionFileTest, WhatCannotBeLoadedIsNamed)
     VDataSet missing;
     EXPECT_EQ(LoadCorrectionData(missing, (folder / "missing.t6f").wstring()),
               L"Не удалось загрузить отступления (расшифровка версии 3) из файла");
+    const VScratchFolder other;
+    const std::wstring damaged = WriteTrip(other, true);
+    DamageTripBlock(damaged, 10, VBlockDamage::Checksum);
+    VDataSet noAprinfo;
+    EXPECT_EQ(LoadCorrectionData(noAprinfo, damaged), L"Не удалось загрузить априорную информацию из файла");
 }
 
 // Neither GPS nor DPP in the file: the list loads and those channels stay empty.

@@ -476,3 +476,23 @@ TEST_F(OverstepCorrectionControlTest, TheEditorAnswersTheChangeCommand)
     EXPECT_EQ(Column(10), (std::vector<std::wstring>{L"", L"", L"Изменение параметров отступления"}));
     EXPECT_EQ(control->GetChangeLog().size(), 1u);
 }
+
+// A command on a row far down the list leaves the list scrolled where it was.
+TEST_F(OverstepCorrectionControlTest, ACommandKeepsTheScrollPosition)
+{
+    std::vector<VStoredOverstepSpec> specs;
+    for (int i = 0; i < 200; ++i)
+        specs.push_back(Spec(1, 100010.0 + 10 * i, 2, 10 + i));
+    list = MakeStoredOverstepList(specs);
+    Open();
+    control->EnsureVisible(150);
+    FlushWindows();
+    const long top = control->GetTopItem();
+    ASSERT_GT(top, 100);
+    control->SetReasonDialog([](const boost::shared_ptr<VOverstepAnalysis>&, int) { return VReasonAnswer{true, 3, 0}; });
+    Select({150});
+    control->RunCommand(COMMAND_DELETE);
+    FlushWindows();
+    EXPECT_EQ(control->GetItemCount(), 201);
+    EXPECT_EQ(control->GetTopItem(), top);
+}
