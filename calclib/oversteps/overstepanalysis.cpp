@@ -234,6 +234,22 @@ std::wstring ExclusionCodeText(int code)
     return ExclusionReasonText(code) + L" [" + (found != nullptr ? found->shortCode : L"") + L"]";
 }
 
+std::vector<std::wstring> CorrectionPointChoices()
+{
+    std::vector<std::wstring> choices;
+    for (int point = 1; point <= static_cast<int>(CORRECTION_POINTS.size()); ++point)
+        choices.push_back(CorrectionPointText(point));
+    return choices;
+}
+
+std::vector<std::wstring> CorrectionCauseChoices()
+{
+    std::vector<std::wstring> choices;
+    for (int code = 1; code <= static_cast<int>(EXCLUSION_CODES.size()); ++code)
+        choices.push_back(ExclusionCodeText(code));
+    return choices;
+}
+
 std::uint64_t OverstepIdentityHash(const std::wstring& description)
 {
     return HashWString(description);

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class VMultiData;
 struct VMultiDataValue;
@@ -39,6 +40,10 @@ std::wstring ExclusionReasonText(int code);
 // Empty for 0; else the reason text, " [", the short code and "]" ("Сбой датчика стрелок [СДС]");
 // a code outside 1 to 4 gives " []".
 std::wstring ExclusionCodeText(int code);
+// The choices of a correction dialog, codes 1 to 4 in order: the causes of CorrectionPointText
+// and the reasons of ExclusionCodeText.
+std::vector<std::wstring> CorrectionPointChoices();
+std::vector<std::wstring> CorrectionCauseChoices();
 
 // Exclusion reasons of a gap overstep excluded or included again in the joint dialog: they stand
 // until the trip is saved, when they become corrections of the stored list.

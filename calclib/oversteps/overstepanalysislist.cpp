@@ -166,6 +166,16 @@ void VOverstepAnalysisList::Add(const VEntry& entry)
     loaded = true;
 }
 
+bool VOverstepAnalysisList::Replace(const VEntry& entry, const VEntry& replacement)
+{
+    const auto at = std::find(entries.begin(), entries.end(), entry);
+    if (at == entries.end())
+        return false;
+    *at = replacement;
+    RebuildVisible();
+    return true;
+}
+
 bool VOverstepAnalysisList::Load(VBaseDataFile& file, std::int32_t blockType, std::uint64_t frames)
 {
     if (loaded)

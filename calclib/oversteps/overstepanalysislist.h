@@ -44,6 +44,9 @@ public:
     bool CopyFrom(const VOverstepAnalysisList& other, const VWaySection& section);
     // Appends an entry and counts the list as loaded.
     void Add(const VEntry& entry);
+    // Puts the replacement at the place of the entry, which leaves the list; false, nothing
+    // changed, when the entry is not in the list.
+    bool Replace(const VEntry& entry, const VEntry& replacement);
 
     // Reads the first block of the type, a key/value block or the older fixed records, and
     // normalises the entries of equal hash. A loaded list stays as it is. False with the reason

@@ -290,6 +290,11 @@ TEST(StoredOverstep, CorrectionTexts)
                                                              {-1, L" []"}};
     for (const auto& [code, text] : codes)
         EXPECT_EQ(ExclusionCodeText(code), text) << code;
+    EXPECT_EQ(CorrectionCauseChoices(),
+              (std::vector<std::wstring>{L"Сбой датчика стрелок [СДС]", L"Отсечка записи ширины колеи [ОТЗ]",
+                                         L"Подъем измерительных роликов [ПИР]", L"Решение руководителя смены [РПС]"}));
+    EXPECT_EQ(CorrectionPointChoices(), (std::vector<std::wstring>{L"аппаратный сбой", L"программный сбой",
+                                                                   L"внешнее воздействие", L"нарушение технологии"}));
 
     struct VCase
     {

@@ -366,6 +366,25 @@ TEST_F(OverstepAnalysisListTest, AssignReplacesAndCopyTakesTheSection)
     EXPECT_TRUE(copy.IsLoaded());
 }
 
+// A replaced entry leaves its place to the replacement, which is then in force with it; an entry
+// of no list replaces nothing.
+TEST_F(OverstepAnalysisListTest, ReplaceKeepsThePlace)
+{
+    VOverstepAnalysisList list = Corrected();
+    ASSERT_EQ(Rows(list.GetEntries()), (VRows{{-1, 10}, {0, 10}, {0, 10}, {0, 10}}));
+    const VOverstepAnalysisList::VEntry copy = list.GetEntries()[1];
+    const auto replacement = boost::make_shared<VOverstepAnalysis>(*copy);
+    replacement->SetValue(25);
+    EXPECT_TRUE(list.Replace(copy, replacement));
+    EXPECT_EQ(Rows(list.GetEntries()), (VRows{{-1, 10}, {0, 25}, {0, 10}, {0, 10}}));
+    EXPECT_EQ(list.GetEntries()[1], replacement);
+    ASSERT_EQ(list.GetVisible().size(), 3u);
+    EXPECT_EQ(list.GetVisible()[0], replacement);
+
+    EXPECT_FALSE(list.Replace(copy, boost::make_shared<VOverstepAnalysis>()));
+    EXPECT_EQ(Rows(list.GetEntries()), (VRows{{-1, 10}, {0, 25}, {0, 10}, {0, 10}}));
+}
+
 TEST_F(OverstepAnalysisListTest, InstructionOfTheList)
 {
     VOverstepAnalysisList list;
