@@ -10,6 +10,7 @@
 #include "baselib/text/strlib.h"
 #include "calclib/aprinfo/aprinfo.h"
 #include "calclib/assembly/recalculationchain.h"
+#include "calclib/curves/zeroline.h"
 #include "calclib/dataset/dataset.h"
 #include "calclib/dataset/framerecords.h"
 #include "calclib/frames/liveparameter.h"
@@ -192,13 +193,19 @@ void StoreTapePictures(VDataSet& dataSet, const std::wstring& tempFolder)
     VLogStream(LOG_LEVEL_INFO) << L"Добавлено изображений путеизмерительной ленты: " << added;
 }
 
-// The working zero lines of the run as the trip's.
+// The working zero lines of the run as the trip's, in their stored form: each point at the DPP
+// count of its frame, which is how the readers of the block (the curve marking from zero lines)
+// find the frames again. The copy keeps the points' DPP tags.
 void StoreZeroLines(VDataSet& dataSet, const VSituation& situation)
 {
-    dataSet.GetZeroLine(ZEROLINE_LEVEL).AssignPoints(situation.GetWorkLevelZeroLine());
-    dataSet.MarkChanged(ZEROLINE_LEVEL);
-    dataSet.GetZeroLine(ZEROLINE_PLAN).AssignPoints(situation.GetWorkPlanZeroLine());
-    dataSet.MarkChanged(ZEROLINE_PLAN);
+    for (const auto& [code, line] : {std::pair{ZEROLINE_LEVEL, &situation.GetWorkLevelZeroLine()},
+                                     std::pair{ZEROLINE_PLAN, &situation.GetWorkPlanZeroLine()}})
+    {
+        VZeroLine& stored = dataSet.GetZeroLine(code);
+        stored = *line;
+        stored.CoordinatesToDpp();
+        dataSet.MarkChanged(code);
+    }
 }
 
 void SaveResults(VDataSet& dataSet, VProgressBox& box, const VOverstepCollector& collector,

@@ -26,6 +26,17 @@ void AppendItem(std::string& block, char tag, const std::string& value)
     block += value;
 }
 
+// The server as the user's texts name it: the host, or the embedded engine's service manager.
+std::wstring ServerName(const std::string& host, const std::string& service)
+{
+    return Utf8ToWString(host.empty() ? service : host);
+}
+
+std::string ServiceName(const std::string& host)
+{
+    return host.empty() ? "service_mgr" : host + ":service_mgr";
+}
+
 } // namespace
 
 std::string MakeServiceAttachBlock(const std::string& user, const std::string& password)
@@ -54,14 +65,14 @@ void ServiceAttach(isc_svc_handle& handle, const std::string& host, const std::s
     const std::string block = MakeServiceAttachBlock(user, password);
     PrepareFirebirdClient();
 
-    const std::string service = host.empty() ? "service_mgr" : host + ":service_mgr";
+    const std::string service = ServiceName(host);
     ISC_STATUS_ARRAY status{};
     if (isc_service_attach(status, 0, service.c_str(), &handle, static_cast<unsigned short>(block.size()),
                            block.data()))
     {
         handle = 0;
         throw VServiceAttachError(RUNTIME_ERROR(FormatStatusVector(status)),
-                                  GetAttachFailureMessage(status, Utf8ToWString(host.empty() ? service : host)));
+                                  GetAttachFailureMessage(status, ServerName(host, service)));
     }
 }
 
@@ -75,7 +86,7 @@ void ServiceDetach(isc_svc_handle& handle)
     handle = 0;
 }
 
-void ServiceQueryServerVersion(isc_svc_handle& handle, std::wstring& text, char item)
+void ServiceQueryServerVersion(isc_svc_handle& handle, const std::string& host, std::wstring& text, char item)
 {
     // The version is answered without starting a service action, which the embedded engine
     // could not run without a security database.
@@ -83,7 +94,16 @@ void ServiceQueryServerVersion(isc_svc_handle& handle, std::wstring& text, char 
     char buffer[1024];
     std::memset(buffer, 0, sizeof(buffer));
     if (isc_service_query(status, &handle, nullptr, 0, nullptr, 1, &item, sizeof(buffer), buffer))
-        throw RUNTIME_ERROR(FormatStatusVector(status));
+    {
+        // A server lost after the attach is told as at the attach; any other refusal as such.
+        const std::wstring server = ServerName(host, ServiceName(host));
+        const VAttachMessage* known = FindAttachMessage(status);
+        throw VServiceAttachError(
+            RUNTIME_ERROR(FormatStatusVector(status)),
+            (boost::wformat(known ? known->text : L"Сервер базы данных %1% не ответил на запрос сведений о себе.") %
+             server)
+                .str());
+    }
     std::string answer;
     for (std::size_t i = 3; i < sizeof(buffer) && buffer[i] != isc_info_end; ++i)
         answer += buffer[i];
@@ -105,7 +125,7 @@ int GetServerGenerationFromVersion(const std::wstring& version)
     return 1;
 }
 
-std::wstring GetServerVersion(const std::string& host)
+std::wstring GetServerInformation(const std::string& host, char item)
 {
     isc_svc_handle handle = 0;
     try
@@ -113,12 +133,21 @@ std::wstring GetServerVersion(const std::string& host)
         const VDatabaseAccounts& accounts = DatabaseAccounts();
         ServiceAttach(handle, host, accounts.administratorUser, accounts.administratorPassword);
         std::wstring text;
-        ServiceQueryServerVersion(handle, text, isc_info_svc_server_version);
-        ServiceDetach(handle);
+        ServiceQueryServerVersion(handle, host, text, item);
+        // The answer stands when the server goes before the detach.
+        try
+        {
+            ServiceDetach(handle);
+        }
+        catch (const std::exception& e)
+        {
+            VLogStream(LOG_LEVEL_DEBUG) << L"Не удалось отключиться от сервера: " << Utf8ToWString(e.what());
+        }
         return text;
     }
     catch (const VServiceAttachError& e)
     {
+        try { ServiceDetach(handle); } catch (...) {}
         // The details of the start-up line and of the about box, below the level a user reads.
         VLogStream(LOG_LEVEL_DEBUG) << L"Не удалось соединиться с сервером: " << Utf8ToWString(e.what());
         return (boost::wformat(L"не удалось соединиться: %1%") % e.GetUserText()).str();
@@ -134,4 +163,9 @@ std::wstring GetServerVersion(const std::string& host)
         // The text is shown in the about box: without the source location.
         return (boost::wformat(L"не удалось соединиться: %1%") % Utf8ToWString(WithoutSourceLocation(e.what()))).str();
     }
+}
+
+std::wstring GetServerVersion(const std::string& host)
+{
+    return GetServerInformation(host, isc_info_svc_server_version);
 }

@@ -49,6 +49,12 @@ bool HasFormatChoice(int kind)
     return IsTableKind(kind) || kind == VSaveTableDialog::KIND_CSV;
 }
 
+VTripProgressFactory& ProgressFactory()
+{
+    static VTripProgressFactory factory = NewProgressWindow;
+    return factory;
+}
+
 } // namespace
 
 VSaveTableDialog::VSaveTableDialog(wxWindow* parent, int kind, const VFileName& trip, const std::wstring& defaultName,
@@ -193,9 +199,14 @@ void VSaveTableDialog::BuildWindow()
     Bind(wxEVT_BUTTON, &VSaveTableDialog::OnSave, this, wxID_OK);
 }
 
+void VSaveTableDialog::SetProgressFactory(VTripProgressFactory factory)
+{
+    ProgressFactory() = factory ? std::move(factory) : VTripProgressFactory(NewProgressWindow);
+}
+
 void VSaveTableDialog::PrepareTrip()
 {
-    VProgressBox progress(NewProgressWindow(1, L"Загрузка данных", false));
+    VProgressBox progress(ProgressFactory()(1, L"Загрузка данных", false));
     progress.SetMessage(0, L"Подготовка файла");
     dataSet->Open(trip, 1);
     dataSet->Load(ABS_COORD);
@@ -336,7 +347,7 @@ std::wstring VSaveTableDialog::WriteOwnTable(const VWaySection& section, const V
     VStatementWriter writer(*dataSet, outputPath, separator);
     if (kind == KIND_MEASUREMENTS)
     {
-        VProgressBox progress(NewProgressWindow(1, L"Сохранение отчета", false));
+        VProgressBox progress(ProgressFactory()(1, L"Сохранение отчета", false));
         std::set<std::int32_t> chosen;
         for (unsigned int i = 0; i < parameters->GetCount(); ++i)
             if (parameters->IsChecked(i))
@@ -347,7 +358,7 @@ std::wstring VSaveTableDialog::WriteOwnTable(const VWaySection& section, const V
     std::array<bool, MEAN_SD_ITEM_COUNT> checked{};
     for (unsigned int i = 0; i < parameters->GetCount() && i < MEAN_SD_ITEM_COUNT; ++i)
         checked[i] = parameters->IsChecked(i);
-    VProgressBox progress(NewProgressWindow(1, L"Сохранение в CSV", false));
+    VProgressBox progress(ProgressFactory()(1, L"Сохранение в CSV", false));
     progress.SetRange(0, 100);
     return writer.WriteMeanSdTable(trip, database, static_cast<VMeanSdUnit>(unit->GetSelection()), checked, section,
                                    &progress);

@@ -9,6 +9,8 @@
 
 #include "uilib/importexport/statementtables.h"
 
+#include "calclib/trips/tripprogress.h"
+
 #include "t6flib/files/filename.h"
 
 #include <boost/shared_ptr.hpp>
@@ -56,6 +58,10 @@ public:
     // The dialog works on the caller's data set, which stays with its owner.
     VSaveTableDialog(wxWindow* parent, int kind, const VFileName& trip, const boost::shared_ptr<VDataSet>& dataSet,
                      const std::wstring& defaultName, const std::shared_ptr<VIBDatabase>& database);
+
+    // The maker of the dialog's progress windows (the trip's preparation, its own tables):
+    // NewProgressWindow, which the programs keep; an empty factory puts it back.
+    static void SetProgressFactory(VTripProgressFactory factory);
 
     const std::wstring& GetOutputPath() const { return outputPath; }
     // The locale's list separator, or "," when the user cleared the system format (kinds 1, 2, 5).

@@ -1,5 +1,6 @@
 #include "uilib/importexport/waycoordinatedialog.h"
 
+#include "baselib/theme/windowtheme.h"
 #include "uilib/importexport/waycoordinaterange.h"
 
 #include <wx/button.h>
@@ -12,18 +13,19 @@ VWayCoordinateDialog::VWayCoordinateDialog(wxWindow* parent, const VWayCoord& in
     : wxDialog(parent, wxID_ANY, L"Координата"), dataSet(dataSet), coord(initial)
 {
     const VSpinRange kms = GetWayKmRange(dataSet.get());
-    kmControl = new wxSpinCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS,
-                               kms.low, kms.high, initial.km);
-    metreControl = new wxSpinCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS,
+    kmControl = new wxSpinCtrl(this, ID_KM, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS, kms.low,
+                               kms.high, initial.km);
+    metreControl = new wxSpinCtrl(this, ID_METRE, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS,
                                   0, 10000, static_cast<int>(initial.m));
     SetMetreRange();
     metreControl->SetValue(static_cast<int>(initial.m));
 
-    auto* fields = new wxFlexGridSizer(2, 2, 5, 5);
-    fields->Add(new wxStaticText(this, wxID_ANY, L"Км"), 0, wxALIGN_CENTER_VERTICAL);
-    fields->Add(kmControl, 1, wxEXPAND);
-    fields->Add(new wxStaticText(this, wxID_ANY, L"М"), 0, wxALIGN_CENTER_VERTICAL);
-    fields->Add(metreControl, 1, wxEXPAND);
+    // One row: the km, its unit, the metre, its unit.
+    auto* fields = new wxBoxSizer(wxHORIZONTAL);
+    fields->Add(kmControl, 1, wxALIGN_CENTER_VERTICAL);
+    fields->Add(new wxStaticText(this, wxID_ANY, L"км"), 0, wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT, 5);
+    fields->Add(metreControl, 1, wxALIGN_CENTER_VERTICAL | wxLEFT, 5);
+    fields->Add(new wxStaticText(this, wxID_ANY, L"м"), 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 5);
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
     buttons->Add(new wxButton(this, wxID_OK, L"ОК"), 0, wxALL, 5);
     buttons->Add(new wxButton(this, wxID_CANCEL, L"Отмена"), 0, wxALL, 5);
@@ -31,8 +33,10 @@ VWayCoordinateDialog::VWayCoordinateDialog(wxWindow* parent, const VWayCoord& in
     sizer->Add(fields, 1, wxEXPAND | wxALL, 10);
     sizer->Add(buttons, 0, wxALIGN_RIGHT);
     SetSizerAndFit(sizer);
+    ApplyWindowTheme(this);
+    Centre(wxBOTH);
 
-    kmControl->Bind(wxEVT_SPINCTRL, &VWayCoordinateDialog::OnKm, this);
+    Bind(wxEVT_SPINCTRL, &VWayCoordinateDialog::OnKm, this, ID_KM);
     Bind(wxEVT_BUTTON, &VWayCoordinateDialog::OnOk, this, wxID_OK);
 }
 

@@ -16,6 +16,12 @@ class wxSpinEvent;
 class VWayCoordinateDialog : public wxDialog
 {
 public:
+    enum
+    {
+        ID_KM = 0,
+        ID_METRE = 1,
+    };
+
     VWayCoordinateDialog(wxWindow* parent, const VWayCoord& initial, const boost::shared_ptr<VDataSet>& dataSet);
 
     // The coordinate entered with "ОК" (the initial one before).

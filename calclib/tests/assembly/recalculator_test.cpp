@@ -395,7 +395,8 @@ TEST_F(RecalculatorTest, SavingReplacesOverstepsTapePicturesZeroLinesAndAddsHist
         EXPECT_EQ(std::string(picture.image.begin(), picture.image.end()), "page " + WStringToUtf8(order[i].name)) << i;
     }
 
-    // The working zero lines of the run.
+    // The working zero lines of the run in their stored form: the trip has no DPP counter, so
+    // every frame's count, and with it every stored point's, is 0; the values stay.
     for (const auto& [code, line] : {std::pair{ZEROLINE_PLAN, &situation.GetWorkPlanZeroLine()},
                                      std::pair{ZEROLINE_LEVEL, &situation.GetWorkLevelZeroLine()}})
     {
@@ -403,11 +404,10 @@ TEST_F(RecalculatorTest, SavingReplacesOverstepsTapePicturesZeroLinesAndAddsHist
         const VZeroLine& stored = saved.GetZeroLine(code);
         ASSERT_EQ(stored.GetPointCount(), line->GetPointCount()) << code;
         ASSERT_TRUE(line->HasPoints()) << code;
-        for (std::uint64_t i = 1; i + 1 < line->GetPointCount(); ++i)
+        for (std::uint64_t i = 0; i < line->GetPointCount(); ++i)
         {
-            EXPECT_EQ(stored.GetPoint(i), line->GetPoint(i)) << code << " " << i;
-            const double x = line->GetPoint(i).x + 0.5;
-            EXPECT_EQ(stored.GetSegmentType(x), line->GetSegmentType(x)) << code << " " << i;
+            EXPECT_EQ(stored.GetPoint(i).x, 0) << code << " " << i;
+            EXPECT_EQ(stored.GetPoint(i).value, line->GetPoint(i).value) << code << " " << i;
         }
     }
 
@@ -421,6 +421,44 @@ TEST_F(RecalculatorTest, SavingReplacesOverstepsTapePicturesZeroLinesAndAddsHist
 }
 
 // Without the tapes kept in the trip the pictures it had stay.
+// With the DPP counter (frame k counts 1000 + 4k, a frame every 0.25 m from the start) each point
+// of a working zero line is stored at the count of the frame nearest to it, the ends at 0, so the
+// stored points run in frame order, as the curve marking from zero lines reads them.
+TEST_F(RecalculatorTest, SavedZeroLinesHoldTheDppCountsOfTheirPoints)
+{
+    const VNormOptions options(L"ГН-515");
+    VSyntheticTripSpec spec = RecalculationTripSpec(SHORT_LENGTH);
+    spec.codes.push_back(DPP);
+    tripPath = home / "dpp.t6f";
+    WriteSyntheticTrip(FromFsPath(tripPath), spec);
+    const std::unique_ptr<VDataSet> dataSet = OpenRecalculationTrip(FromFsPath(tripPath), spec);
+    ASSERT_TRUE(Run(*dataSet, true));
+    const VSituation situation = CurrentSituation();
+
+    VDataSet saved;
+    ASSERT_TRUE(saved.Open(VFileName(FromFsPath(tripPath)), 1));
+    for (const auto& [code, line] : {std::pair{ZEROLINE_PLAN, &situation.GetWorkPlanZeroLine()},
+                                     std::pair{ZEROLINE_LEVEL, &situation.GetWorkLevelZeroLine()}})
+    {
+        ASSERT_TRUE(saved.Load(code)) << code;
+        const VZeroLine& stored = saved.GetZeroLine(code);
+        ASSERT_TRUE(line->HasPoints()) << code;
+        ASSERT_EQ(stored.GetPointCount(), line->GetPointCount()) << code;
+        EXPECT_EQ(stored.GetVersion(), 2u) << code;
+        EXPECT_EQ(stored.GetPoint(0), (point_t{0, 0})) << code;
+        EXPECT_EQ(stored.GetPoint(stored.GetPointCount() - 1), (point_t{0, 0})) << code;
+        for (std::uint64_t i = 1; i + 1 < line->GetPointCount(); ++i)
+        {
+            const point_t& point = line->GetPoint(i);
+            EXPECT_NEAR(stored.GetPoint(i).x, 1000 + 4 * (point.x - spec.startCoordinate) / 0.25, 2)
+                << code << " " << i;
+            EXPECT_EQ(stored.GetPoint(i).value, point.value) << code << " " << i;
+            if (i > 1)
+                EXPECT_GE(stored.GetPoint(i).x, stored.GetPoint(i - 1).x) << code << " " << i;
+        }
+    }
+}
+
 TEST_F(RecalculatorTest, SavingWithoutTapePolicyKeepsTheTripsTapePictures)
 {
     const VNormOptions options(L"ГН-515");

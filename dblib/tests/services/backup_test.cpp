@@ -10,6 +10,7 @@
 #include "dblib/tests/fixtures/damageddatabase.h"
 #include "dblib/tests/fixtures/testdatabase.h"
 #include "baselib/core/exception.h"
+#include "baselib/log/log.h"
 #include "baselib/progress/progressbox.h"
 #include "baselib/text/strlib.h"
 
@@ -305,6 +306,49 @@ TEST(ServiceTest, ServerVersionAndGeneration)
     EXPECT_EQ(0u, GetServerVersion("127.0.0.1/1").rfind(L"не удалось соединиться: ", 0));
     EXPECT_EQ(0, VIBDatabase::GetServerGeneration("127.0.0.1/1"));
     EXPECT_NE(std::wstring::npos, GetFirebirdClientVersion().find(L"3.0"));
+}
+
+// An information item the service manager does not know: the attach succeeds, the request fails.
+constexpr char UNKNOWN_ITEM = 127;
+
+// After the attach, a request the server refuses is told in the program's words too, naming the
+// server; the engine's words, with the place of the failure, go to the log at debug level only,
+// and nothing stays attached.
+TEST(ServiceTest, ARequestRefusedAfterTheAttachIsToldInTheProgramsWords)
+{
+    PrepareEmbeddedEngine();
+    const std::size_t mark = LogMark();
+    EXPECT_EQ(GetServerInformation("", UNKNOWN_ITEM),
+              L"не удалось соединиться: Сервер базы данных service_mgr не ответил на запрос сведений о себе.");
+    std::vector<std::wstring> details;
+    for (std::size_t i = mark; i < VLog::Instance().GetRecordCount(); ++i)
+    {
+        const VLogRecord& record = VLog::Instance().GetRecord(i);
+        if (record.GetText().find(L"Не удалось соединиться с сервером: ") != std::wstring::npos)
+        {
+            EXPECT_EQ(record.GetLevel(), LOG_LEVEL_DEBUG);
+            details.push_back(record.GetText());
+        }
+    }
+    ASSERT_EQ(details.size(), 1u);
+    EXPECT_NE(details[0].find(L"serverversion.cpp:"), std::wstring::npos) << WStringToUtf8(details[0]);
+
+    VEmbeddedService service;
+    std::wstring text = L"kept";
+    try
+    {
+        ServiceQueryServerVersion(service.handle, "", text, UNKNOWN_ITEM);
+        ADD_FAILURE() << "the unknown item was answered";
+    }
+    catch (const VServiceAttachError& e)
+    {
+        EXPECT_EQ(e.GetUserText(), L"Сервер базы данных service_mgr не ответил на запрос сведений о себе.");
+        EXPECT_NE(std::string(e.what()).find("serverversion.cpp:"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(text, L"kept");
+    // The same attachment still answers what it knows.
+    ServiceQueryServerVersion(service.handle, "", text, isc_info_svc_server_version);
+    EXPECT_EQ(GetServerGenerationFromVersion(text), 3) << WStringToUtf8(text);
 }
 
 // A server that cannot be reached is told in the program's words; the engine's words, with the

@@ -6,7 +6,10 @@
 #include "calclib/options/systemoptions.h"
 #include "calclib/parameters/parametercodes.h"
 #include "calclib/synthetic/synthetictrip.h"
+#include "calclib/tests/fixtures/aprinfodatabase.h"
+#include "calclib/tests/fixtures/measurementdatabase.h"
 #include "calclib/tests/fixtures/scratchfolder.h"
+#include "calclib/tests/trips/recordingfactory.h"
 #include "grlib/tests/fixtures/goldenpicture.h"
 #include "t6flib/files/programfolders.h"
 #include "uilib/dialogs/filechooser.h"
@@ -31,7 +34,9 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -375,6 +380,119 @@ TEST_F(SaveTableDialogTest, MeanSdTableByKilometresIsWritten)
     const std::string first = text.substr(text.find('\n') + 1);
     EXPECT_EQ(first.substr(0, 4), "101,") << first;
     EXPECT_EQ(std::count(first.begin(), first.begin() + first.find('\n'), ','), 2) << first;
+}
+
+// The fixture way's trip of 1000 m from 10500 (to 11499.75). Its stored kms are 1000 m from 10000
+// (km 11 m 500 to km 12 m 499.75); the database's kms begin at 10001 and 11001 with metre 1 (km 10
+// m 500 to km 11 m 499.75).
+class SaveTableDialogDatabaseTest : public SaveTableDialogTest
+{
+protected:
+    SaveTableDialogDatabaseTest() { VSaveTableDialog::SetProgressFactory(windows.Factory()); }
+    ~SaveTableDialogDatabaseTest() override { VSaveTableDialog::SetProgressFactory(nullptr); }
+
+    VFileName WriteWayTrip() const
+    {
+        return VFileName(WriteSyntheticTrip((folder / "W.t6f").wstring(), MeasurementTripSpec()).fileName);
+    }
+    static std::vector<std::wstring> RangeTexts(const VSaveTableDialog& dialog)
+    {
+        std::vector<std::wstring> texts;
+        for (int i = 0; i < 4; ++i)
+            texts.push_back(dialog.GetRangeText(i)->GetValue().ToStdWstring());
+        return texts;
+    }
+    // The km numbers that begin the lines after the header.
+    static std::vector<std::string> FirstCells(const std::string& text)
+    {
+        std::vector<std::string> cells;
+        std::size_t line = text.find('\n');
+        while (line != std::string::npos && line + 1 < text.size())
+        {
+            cells.push_back(text.substr(line + 1, text.find(',', line + 1) - line - 1));
+            line = text.find('\n', line + 1);
+        }
+        return cells;
+    }
+
+    VRecordingWindows windows;
+    const std::shared_ptr<VIBDatabase> database = VAprinfoTestDatabase::Get().Connect();
+};
+
+TEST_F(SaveTableDialogDatabaseTest, TheRangeOfATableComesFromTheDatabaseWhenTheDialogOpens)
+{
+    const VFileName trip = WriteWayTrip();
+    for (const int kind : {1, 2})
+    {
+        SCOPED_TRACE(kind);
+        VSaveTableDialog fromDatabase(nullptr, kind, trip, L"ssko.csv", database);
+        EXPECT_EQ(RangeTexts(fromDatabase), (std::vector<std::wstring>{L"10", L"500", L"11", L"500"}));
+        // Without a database the trip file's own kms give the range.
+        VSaveTableDialog fromFile(nullptr, kind, trip, L"ssko.csv", nullptr);
+        EXPECT_EQ(RangeTexts(fromFile), (std::vector<std::wstring>{L"11", L"500", L"12", L"500"}));
+    }
+    // The trip is prepared under one window per dialog, closed before the dialog shows.
+    ASSERT_EQ(windows.GetWindows().size(), 4u);
+    for (const VRecordingWindows::VWindow& window : windows.GetWindows())
+    {
+        EXPECT_EQ(window.title, L"Загрузка данных");
+        EXPECT_EQ(window.levels, 1u);
+        EXPECT_FALSE(window.allowCancel);
+    }
+    EXPECT_EQ(windows.GetProgress().Messages(0),
+              (std::vector<std::wstring>{L"Подготовка файла", L"Формирование априорной информации", L"Подготовка файла",
+                                         L"Формирование априорной информации", L"Подготовка файла",
+                                         L"Формирование априорной информации", L"Подготовка файла",
+                                         L"Формирование априорной информации"}));
+    EXPECT_EQ(windows.GetOpenCount(), 0);
+
+    // The other kinds prepare nothing.
+    for (const int kind : {5, 6, -1})
+        VSaveTableDialog(nullptr, kind, trip, L"a.html", database);
+    EXPECT_EQ(windows.GetWindows().size(), 4u);
+}
+
+TEST_F(SaveTableDialogDatabaseTest, TheMeanSdTableNumbersItsKilometresByTheDatabase)
+{
+    const VFileName trip = WriteWayTrip();
+    const std::filesystem::path path = folder / "W_ssko.csv";
+    VSaveTableDialog dialog(nullptr, 2, trip, L"ssko.csv", database);
+    dialog.GetOutputText()->SetValue(path.wstring());
+    dialog.GetOpenAfterBox()->SetValue(false);
+    dialog.GetUnitBox()->SetSelection(1);
+    dialog.GetSystemFormatBox()->SetValue(false);
+    VMessageBoxRecorder boxes;
+    wxTheApp->CallAfter([&] { Press(dialog, wxID_OK); });
+    EXPECT_EQ(ShowModalWithin(dialog), wxID_OK);
+    for (const VMessageBox& box : boxes.GetBoxes())
+        ADD_FAILURE() << WStringToUtf8(box.text);
+    EXPECT_EQ(FirstCells(Read(path)), (std::vector<std::string>{"10", "11"}));
+
+    ASSERT_EQ(windows.GetWindows().size(), 2u);
+    EXPECT_EQ(windows.GetWindows()[1].title, L"Сохранение в CSV");
+    EXPECT_EQ(windows.GetWindows()[1].levels, 1u);
+    EXPECT_FALSE(windows.GetWindows()[1].allowCancel);
+    const std::vector<std::wstring> messages = windows.GetProgress().Messages(0);
+    EXPECT_EQ(std::vector<std::wstring>(messages.begin() + 2, messages.end()),
+              (std::vector<std::wstring>{L"Загрузка априорной информации...",
+                                         L"Загрузка статистических характеристик...", L"Сохранение [0%%]"}));
+    EXPECT_EQ(windows.GetOpenCount(), 0);
+}
+
+TEST_F(SaveTableDialogDatabaseTest, TheMeasurementTableIsSavedUnderItsOwnWindow)
+{
+    const std::filesystem::path path = folder / "W_measures.csv";
+    VSaveTableDialog dialog(nullptr, 1, WriteWayTrip(), L"measures.csv", database);
+    dialog.GetOutputText()->SetValue(path.wstring());
+    dialog.GetOpenAfterBox()->SetValue(false);
+    wxTheApp->CallAfter([&] { Press(dialog, wxID_OK); });
+    EXPECT_EQ(ShowModalWithin(dialog), wxID_OK);
+    EXPECT_TRUE(std::filesystem::exists(path));
+    ASSERT_EQ(windows.GetWindows().size(), 2u);
+    EXPECT_EQ(windows.GetWindows()[1].title, L"Сохранение отчета");
+    EXPECT_EQ(windows.GetWindows()[1].levels, 1u);
+    EXPECT_FALSE(windows.GetWindows()[1].allowCancel);
+    EXPECT_EQ(windows.GetOpenCount(), 0);
 }
 
 struct VPictureCase

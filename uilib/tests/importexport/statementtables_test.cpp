@@ -9,6 +9,7 @@
 #include "calclib/statistics/statistics.h"
 #include "calclib/tests/dataset/tripwithkms.h"
 #include "baselib/tests/fixtures/filerights.h"
+#include "calclib/tests/fixtures/csvreadback.h"
 #include "calclib/tests/fixtures/measurementdatabase.h"
 #include "t6flib/multidata/multidata.h"
 
@@ -26,6 +27,7 @@
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -209,24 +211,18 @@ protected:
     // when it cannot read the file.
     std::string CsvWidths(const std::wstring& path, const std::string& separator) const
     {
-        const std::string script = "import csv,sys\n"
-                                   "rows=list(csv.reader(open(sys.argv[1],encoding='utf-8-sig',newline=''),"
-                                   "delimiter=sys.argv[2]))\n"
-                                   "print(','.join(str(len(r)) for r in rows))\n";
-        const std::string scriptPath = WStringToUtf8(Path("widths.py"));
-        std::ofstream(scriptPath) << script;
-        const std::string command = "python3 '" + scriptPath + "' '" + WStringToUtf8(path) + "' '" + separator + "'";
-        std::FILE* pipe = ::popen(command.c_str(), "r");
-        if (pipe == nullptr)
+        std::vector<std::vector<std::string>> rows;
+        try
+        {
+            rows = ReadCsvRows(path, separator);
+        }
+        catch (const std::runtime_error&)
+        {
             return "error";
+        }
         std::string result;
-        char buffer[4096];
-        while (std::fgets(buffer, sizeof buffer, pipe) != nullptr)
-            result += buffer;
-        if (::pclose(pipe) != 0)
-            return "error";
-        if (!result.empty() && result.back() == '\n')
-            result.pop_back();
+        for (const std::vector<std::string>& row : rows)
+            result += (result.empty() ? "" : ",") + std::to_string(row.size());
         return result;
     }
     // The file a writer gives for these lines: the byte order mark and each line ended by CR LF.

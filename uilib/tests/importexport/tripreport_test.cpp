@@ -2,10 +2,14 @@
 
 #include "baselib/text/strlib.h"
 #include "calclib/dataset/dataset.h"
+#include "calclib/options/option.h"
+#include "calclib/parameters/parametercodes.h"
 #include "calclib/synthetic/synthetictrip.h"
+#include "calclib/tests/fixtures/csvreadback.h"
 #include "calclib/tests/fixtures/htmltables.h"
 #include "calclib/tests/fixtures/measurementdatabase.h"
 #include "calclib/tests/fixtures/storedoversteps.h"
+#include "calclib/tests/fixtures/xmlelements.h"
 #include "calclib/tests/norms/normoptionsfixture.h"
 #include "calclib/tests/trips/recordingfactory.h"
 #include "calclib/tripreport/reportsection.h"
@@ -16,6 +20,7 @@
 #include <libxml/HTMLparser.h>
 #include <libxml/tree.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -55,6 +60,23 @@ std::wstring PageTitle(const std::string& page)
     return L"(no title)";
 }
 
+// The wear trip with what the rating and the stock-rail wear ask of a trip: one track distance
+// "ПЧ-1" (code "1") over its 1000 m kms, with their 100 m pickets; a left switch with its point at
+// 11310, whose zone from 2.5 m before the point to 27.5 m after it ([11307.5, 11337.5], km 12
+// m 307.5 to 337.5) covers the left rail's working-face wear peak of 18 mm at 11330; a switch of
+// unknown side at 13500, whose wear is never gathered; and an operator mark that moves no switch.
+VSyntheticTripSpec RatedTripSpec()
+{
+    VSyntheticTripSpec spec = MeasurementWearTripSpec();
+    spec.distanceOverKms = true;
+    spec.kmPickets = true;
+    spec.switchPoints = {11310, 13500};
+    spec.switchSides = {-1, 0};
+    // Flag 0 is no point mark.
+    spec.listItems[21] = {{10600, 1}};
+    return spec;
+}
+
 class TripReportTest : public VTestFolder
 {
 protected:
@@ -63,9 +85,9 @@ protected:
 
     // The wear trip of the fixture way, with its curves and rail wear and one stored gauge
     // overstep, in the test's folder.
-    std::wstring WriteTrip(const std::string& name = "trip.t6f")
+    std::wstring WriteTrip(const std::string& name = "trip.t6f", const VSyntheticTripSpec& spec = MeasurementWearTripSpec())
     {
-        const std::wstring trip = WriteSyntheticTrip(Path(name), MeasurementWearTripSpec()).fileName;
+        const std::wstring trip = WriteSyntheticTrip(Path(name), spec).fileName;
         VStoredOverstepSpec overstep;
         overstep.coordinate = 11100;
         overstep.way = VWayCoord(12, 100);
@@ -317,6 +339,135 @@ TEST_F(TripReportTest, ANameTheFileNameWouldChangeIsRefusedBeforeAnythingIsWritt
         EXPECT_FALSE(Exists(Path("stat_km_1.html")));
     }
     EXPECT_EQ(FolderEntries(), 2u);
+}
+
+// An attribute of each element of the name, in document order.
+std::vector<std::string> AttributeOf(const std::vector<VXmlElement>& elements, const std::string& name,
+                                     const std::string& attribute)
+{
+    std::vector<std::string> values;
+    for (const VXmlElement& element : elements)
+        if (element.name == name)
+            values.push_back(element.At(attribute));
+    return values;
+}
+
+TEST_F(TripReportTest, TheKmRatingOfRatedKilometresReadsBackAsXml)
+{
+    // The ride from 10500 to 14999.75 over the trip file's kms 11 to 15 of distance "1", with the
+    // stored degree-2 gauge overstep at 11100 (km 12 m 100, picket 2) as its only overstep.
+    const std::wstring trip = WriteTrip("trip.t6f", RatedTripSpec());
+    const std::wstring output = Path("pu_32.xml");
+    ASSERT_EQ(VTripReport(1005, VFileName(trip), database.GetDatabase()).Build(output), L"");
+    const std::vector<VXmlElement> elements = ReadXmlElements(ReadBytes(output));
+
+    ASSERT_EQ(AttributeOf(elements, "proverka", "npch"), (std::vector<std::string>{"1"}));
+    const VXmlElement& inspection =
+        *std::find_if(elements.begin(), elements.end(), [](const VXmlElement& e) { return e.name == "proverka"; });
+    EXPECT_EQ(inspection.At("date_prov"), "2024-06-15T10:00:00");
+    EXPECT_EQ(inspection.At("god"), "2024");
+    EXPECT_EQ(inspection.At("mes"), "6");
+    // Every kilometre rates "отлично": 0.5 + 4 x 1 inspected kilometres.
+    EXPECT_EQ(inspection.At("km_otl"), "4.5");
+    EXPECT_EQ(inspection.At("km_neud"), "0");
+    EXPECT_EQ(inspection.At("kol_otstup_2_3"), "1");
+
+    const std::vector<std::string> kms = {"11", "12", "13", "14", "15"};
+    EXPECT_EQ(AttributeOf(elements, "uch_km", "num_km"), kms);
+    EXPECT_EQ(AttributeOf(elements, "uch_km", "begin_m"), (std::vector<std::string>{"500", "0", "0", "0", "0"}));
+    EXPECT_EQ(AttributeOf(elements, "uch_km", "end_m"),
+              (std::vector<std::string>{"1000", "1000", "1000", "1000", "999.75"}));
+    // Inspected share of the kilometre to three decimals: 999.75 m of km 15 is 1.
+    EXPECT_EQ(AttributeOf(elements, "uch_km", "dlina_prov"), (std::vector<std::string>{"0.5", "1", "1", "1", "1"}));
+    EXPECT_EQ(AttributeOf(elements, "uch_km", "napr"), std::vector<std::string>(5, "90001"));
+
+    // The overstep under km 12's inspection, by the classifier's code of the gauge widening.
+    std::vector<std::string> layout;
+    for (const VXmlElement& element : elements)
+        if (element.name == "uch_km" || element.name == "otstup")
+            layout.push_back(element.name == "otstup" ? "otstup" : element.At("num_km"));
+    EXPECT_EQ(layout, (std::vector<std::string>{"11", "12", "otstup", "13", "14", "15"}));
+    const std::vector<std::pair<std::string, std::string>> overstep = {
+        {"pk", "2"},     {"meter", "100"}, {"cod_otstup", "090004012176"}, {"stepen", "2"}, {"kol_vo", "1"},
+        {"ampl", "10"},  {"length", "4"},  {"norma", "1520"},              {"exclude", "0"}};
+    const VXmlElement& written =
+        *std::find_if(elements.begin(), elements.end(), [](const VXmlElement& e) { return e.name == "otstup"; });
+    for (const auto& [name, value] : overstep)
+        EXPECT_EQ(written.At(name), value) << name;
+
+    EXPECT_EQ(AttributeOf(elements, "km", "num_km"), kms);
+    EXPECT_EQ(AttributeOf(elements, "km", "length_km"),
+              (std::vector<std::string>{"500", "1000", "1000", "1000", "999.75"}));
+    EXPECT_EQ(AttributeOf(elements, "km", "kol_2_stepen"), (std::vector<std::string>{"0", "1", "0", "0", "0"}));
+    EXPECT_EQ(AttributeOf(elements, "km", "kol_ush_2st"), (std::vector<std::string>{"0", "1", "0", "0", "0"}));
+    EXPECT_EQ(AttributeOf(elements, "km", "ozen"), std::vector<std::string>(5, "5"));
+    // 1000 / inspected km.
+    EXPECT_EQ(AttributeOf(elements, "km", "k_pd"), (std::vector<std::string>{"2000", "1000", "1000", "1000", "1000"}));
+    // The trip file's distance has no division units.
+    EXPECT_EQ(AttributeOf(elements, "podr", "meh"), std::vector<std::string>());
+}
+
+TEST_F(TripReportTest, TheStockRailWearReadsBackAsAPageAndAsATable)
+{
+    // Without a database the switches are the trip file's: the left one gathers the left
+    // working-face wear over its zone, the one of unknown side nothing and is left out. Over the
+    // zone's 120 frames the noise-free wear, 2 mm plus the raised cosine of 16 mm over
+    // [11315, 11345], averages 9.24 mm and peaks at 18 mm; the noise moves both a little.
+    const std::wstring trip = WriteTrip("trip.t6f", RatedTripSpec());
+    const std::wstring page = Path("wear_switch.html");
+    ASSERT_EQ(VTripReport(1027, VFileName(trip), nullptr).Build(page), L"");
+    const std::vector<VHtmlTable> tables = ReadHtmlTables(ReadBytes(page));
+    EXPECT_EQ(PageTitle(ReadBytes(page)), L"Боковой износ рамного рельса стрелочных переводов");
+    ASSERT_EQ(tables.size(), 1u);
+    ASSERT_EQ(tables[0].size(), 6u);
+    EXPECT_EQ(tables[0][1].Texts(),
+              (std::vector<std::wstring>{L"Направление: 90001-1 (Москва - Тверь)", L"Стрелка: 1 лев. "}));
+    EXPECT_EQ(tables[0][2].Texts(), (std::vector<std::wstring>{L"Начало: 12 км 308 м", L"Конец: 12 км 338 м"}));
+    EXPECT_EQ(tables[0][5].Texts(), (std::vector<std::wstring>{L"Износ средний: 9 мм", L"Износ максимальный: 18 мм"}));
+
+    const std::wstring table = Path("wear_switch.csv");
+    ASSERT_EQ(VTripReport(1028, VFileName(trip), nullptr).Build(table), L"");
+    const std::vector<std::vector<std::string>> rows = ReadCsvRows(table, WStringToUtf8(GetListSeparator()));
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0], (std::vector<std::string>{"Номер", "Ориентация", "Марка крестовины", "Начало", "Конец",
+                                                 "Средний износ", "Максимальный износ"}));
+    ASSERT_EQ(rows[1].size(), 7u);
+    EXPECT_EQ(std::vector<std::string>(rows[1].begin(), rows[1].begin() + 5),
+              (std::vector<std::string>{"1", "лев.", "", "12 км 308 м", "12 км 338 м"}));
+    EXPECT_NEAR(std::stod(rows[1][5]), 9.24, 0.3);
+    EXPECT_NEAR(std::stod(rows[1][6]), 18, 0.3);
+}
+
+TEST_F(TripReportTest, AWriterThatThrowsGivesItsTextAndLeavesNothingAtThePath)
+{
+    // The joint pictures' writer asks the data set for the list its picture source names, after
+    // its inputs loaded (the gap channels measuring nothing, the pictures and joints held
+    // already) and before it begins its page; a source that names no list makes the data set
+    // throw.
+    VSyntheticTripSpec spec = MeasurementTripSpec();
+    for (const std::uint32_t block : {113u, 117u})
+        spec.channelBlocks[block] = std::vector<float>(4000, -1);
+    const std::wstring trip = WriteTrip("trip.t6f", spec);
+    const boost::shared_ptr<VDataSet> dataSet = boost::make_shared<VDataSet>();
+    ASSERT_TRUE(dataSet->Open(VFileName(trip), 1));
+    for (const std::int32_t code : {PICTURES, COMPLEX_JOINTS})
+        dataSet->SetLoaded(code);
+    dataSet->GetDetectOptions().GetOption(L"PICTURE_SOURCE").AddAllowedValue(L"ППР").SetValue(L"ППР");
+    VTripReport job(1032, VFileName(trip), dataSet, database.GetDatabase());
+    // The exception's description: its message about code 0, which has no name, a space and its
+    // empty details.
+    const std::wstring thrown = L"Параметр  не может быть возвращен как VPictureList ";
+
+    const std::wstring output = Path("zazorpic.html");
+    EXPECT_EQ(job.Build(output), thrown);
+    EXPECT_FALSE(Exists(output));
+    EXPECT_FALSE(Exists(Path("zazorpic_images")));
+
+    WriteBytes(output, "old page");
+    EXPECT_EQ(job.Build(output), thrown);
+    EXPECT_EQ(ReadBytes(output), "old page");
+    EXPECT_EQ(FolderEntries(), 2u);
+    EXPECT_EQ(windows.GetOpenCount(), 0);
 }
 
 } // namespace

@@ -15,11 +15,13 @@
 #include <gtest/gtest.h>
 
 #include <wx/app.h>
+#include <wx/button.h>
 #include <wx/spinctrl.h>
 #include <wx/uiaction.h>
 
 #include <boost/make_shared.hpp>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -176,4 +178,37 @@ TEST_F(WayCoordinateDialogTest, WithoutADataSetAnyKmAndMetreUpTo10000)
     EXPECT_EQ(ShowModalWithin(dialog), wxID_OK);
     EXPECT_EQ(dialog.GetWayCoord().km, 10000);
     EXPECT_EQ(dialog.GetWayCoord().m, 10000.0f);
+}
+
+TEST_F(WayCoordinateDialogTest, TheKmAndTheMetreWithTheirUnitsMakeOneRowAboveTheButtons)
+{
+    VWayCoordinateDialog dialog(nullptr, VWayCoord(12, 300), {});
+    EXPECT_EQ(dialog.GetKmControl()->GetId(), 0);
+    EXPECT_EQ(dialog.GetMetreControl()->GetId(), 1);
+    EXPECT_EQ(dialog.FindWindow(wxID_OK)->GetLabel(), L"ОК");
+    EXPECT_EQ(dialog.FindWindow(wxID_CANCEL)->GetLabel(), L"Отмена");
+    EXPECT_EQ(dialog.GetWindowStyleFlag() & wxRESIZE_BORDER, 0);
+
+    // Left to right: the km control, "км", the metre control, "м", each centred on one line.
+    std::vector<wxWindow*> row;
+    for (wxWindow* child : dialog.GetChildren())
+    {
+        if (child->GetId() != wxID_OK && child->GetId() != wxID_CANCEL)
+            row.push_back(child);
+    }
+    std::sort(row.begin(), row.end(), [](wxWindow* a, wxWindow* b) { return a->GetPosition().x < b->GetPosition().x; });
+    ASSERT_EQ(row.size(), 4u);
+    EXPECT_EQ(row[0], dialog.GetKmControl());
+    EXPECT_EQ(row[1]->GetLabel(), L"км");
+    EXPECT_EQ(row[2], dialog.GetMetreControl());
+    EXPECT_EQ(row[3]->GetLabel(), L"м");
+    const wxRect km = dialog.GetKmControl()->GetRect();
+    for (wxWindow* window : row)
+    {
+        const wxRect rect = window->GetRect();
+        EXPECT_NEAR(rect.y + rect.height / 2, km.y + km.height / 2, 1) << window->GetLabel();
+    }
+    for (std::size_t i = 1; i < row.size(); ++i)
+        EXPECT_GT(row[i]->GetRect().x, row[i - 1]->GetRect().GetRight()) << i;
+    EXPECT_GT(dialog.FindWindow(wxID_OK)->GetRect().y, km.GetBottom());
 }
