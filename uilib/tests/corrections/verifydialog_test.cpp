@@ -3,6 +3,7 @@
 #include "baselib/tests/fixtures/wxtestapp.h"
 #include "baselib/text/strlib.h"
 #include "calclib/dataset/dataset.h"
+#include "calclib/tests/fixtures/csvreadback.h"
 #include "calclib/tests/fixtures/filesizelimit.h"
 #include "calclib/tests/fixtures/scratchfolder.h"
 #include "grlib/tests/fixtures/goldenpicture.h"
@@ -12,7 +13,6 @@
 #include "uilib/reports/gridcellbuttonrenderer.h"
 #include "uilib/tests/corrections/verifytrip.h"
 #include "uilib/tests/fixtures/buttonpress.h"
-#include "uilib/tests/fixtures/csvreadback.h"
 #include "uilib/tests/fixtures/messageboxrecorder.h"
 #include "uilib/tests/fixtures/modalguard.h"
 #include "uilib/tests/fixtures/screenshot.h"
@@ -328,7 +328,7 @@ TEST_F(VerifyDialogTest, TheCsvWithoutASearchHasNoComments)
     const std::filesystem::path csv = folder / "checks.csv";
     ExportCsv(csv);
     EXPECT_TRUE(boxes.GetBoxes().empty());
-    const auto rows = ReadCsvWithPython(csv, WStringToUtf8(GetListSeparator()));
+    const auto rows = ReadCsvRows(csv.wstring(), WStringToUtf8(GetListSeparator()));
     ASSERT_EQ(rows.size(), 7u);
     EXPECT_EQ(rows[0], (std::vector<std::string>{"Название теста", "Результат", "Комментарий"}));
     EXPECT_EQ(rows[2][0], WStringToUtf8(FRONT_NAME));

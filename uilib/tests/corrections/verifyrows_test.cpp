@@ -2,11 +2,11 @@
 
 #include "baselib/text/strlib.h"
 #include "calclib/dataset/dataset.h"
+#include "calclib/tests/fixtures/csvreadback.h"
 #include "calclib/tests/fixtures/scratchfolder.h"
 #include "t6flib/files/filename.h"
 #include "uilib/corrections/verifyfilelist.h"
 #include "uilib/tests/corrections/verifytrip.h"
-#include "uilib/tests/fixtures/csvreadback.h"
 
 #include <gtest/gtest.h>
 
@@ -151,7 +151,7 @@ TEST_F(VerifyRowsTest, TheCsvTableReadsBackWithPythonsCsvModule)
     Build();
     const std::filesystem::path csv = folder / "verification.csv";
     ASSERT_TRUE(SaveVerifyCsv(checks, csv.wstring(), 1));
-    const auto rows = ReadCsvWithPython(csv, WStringToUtf8(GetListSeparator()));
+    const auto rows = ReadCsvRows(csv.wstring(), WStringToUtf8(GetListSeparator()));
     ASSERT_EQ(rows.size(), 7u);
     EXPECT_EQ(rows[0], (std::vector<std::string>{"Название теста", "Результат", "Комментарий"}));
     for (std::size_t i = 0; i < 6; ++i)
@@ -167,7 +167,7 @@ TEST_F(VerifyRowsTest, ASearchedRowReadsBackWhole)
     Check(1).Compute(nullptr, true);
     const std::filesystem::path csv = folder / "verification.csv";
     ASSERT_TRUE(SaveVerifyCsv(checks, csv.wstring(), 1));
-    const auto rows = ReadCsvWithPython(csv, WStringToUtf8(GetListSeparator()));
+    const auto rows = ReadCsvRows(csv.wstring(), WStringToUtf8(GetListSeparator()));
     ASSERT_EQ(rows.size(), 7u);
     ASSERT_EQ(rows[2].size(), 3u);
     EXPECT_EQ(rows[2][1], "Предупреждение");
