@@ -151,6 +151,19 @@ int VExtremumSearch::Classify(std::size_t i) const
     const double v = centre.value;
     if (centre.corrupt)
         return 0;
+    // Either kind needs two neighbours on each side, the nearest two, and both kinds the four
+    // on one side of its value; tested at once, before the loops, this ends most samples of a
+    // noisy signal on one branch.
+    if (i < 2 || i + 2 >= input.size())
+        return 0;
+    const double a = input[i - 2].value;
+    const double b = input[i - 1].value;
+    const double c = input[i + 1].value;
+    const double d = input[i + 2].value;
+    const bool notBelow = (a >= v) & (b >= v) & (c >= v) & (d >= v);
+    const bool notAbove = (a <= v) & (b <= v) & (c <= v) & (d <= v);
+    if (!notBelow && !notAbove)
+        return 0;
 
     // Preceding neighbours: closer than base, and one more exactly at base.
     bool prevGreaterEqual = true, prevGreater = true, prevLessEqual = true, prevLess = true;
@@ -168,8 +181,7 @@ int VExtremumSearch::Classify(std::size_t i) const
         prevGreater = prevGreater && p.value > v;
         prevLessEqual = prevLessEqual && p.value <= v;
         prevLess = prevLess && p.value < v;
-        // Neither a minimum nor a maximum whatever the other neighbours are: most samples end
-        // here, after a neighbour or two.
+        // Neither a minimum nor a maximum whatever the other neighbours are.
         if (!prevGreaterEqual && !prevLessEqual)
             return 0;
         if (distance == base)

@@ -371,6 +371,86 @@ TEST(FindExtremum, NeighbourhoodRules)
     }
 }
 
+namespace {
+
+// The extrema of samples every 0.25 m by the rule itself: a sample with at least two neighbours
+// within 1 m before it (the one exactly at 1 m included) and two closer than 1 m after it, none
+// of them nor itself corrupt, and all of them on one side of its value, strictly on one side.
+std::vector<std::pair<double, int>> ExtremaByTheRule(const std::vector<VPoint>& samples)
+{
+    std::vector<std::pair<double, int>> extrema;
+    for (std::size_t j = 0; j < samples.size(); ++j)
+    {
+        std::vector<double> before;
+        std::vector<double> after;
+        bool corrupt = samples[j].corrupt;
+        for (std::size_t k = 0; k < samples.size(); ++k)
+        {
+            const double distance = samples[j].coordinate - samples[k].coordinate;
+            if (k < j && distance <= 1)
+                before.push_back(samples[k].value);
+            if (k > j && -distance < 1)
+                after.push_back(samples[k].value);
+            if (k != j && ((k < j && distance <= 1) || (k > j && -distance < 1)))
+                corrupt = corrupt || samples[k].corrupt;
+        }
+        if (corrupt || before.size() < 2 || after.size() < 2)
+            continue;
+        const double v = samples[j].value;
+        const auto all = [](const std::vector<double>& values, auto test) {
+            return std::all_of(values.begin(), values.end(), test);
+        };
+        const auto ge = [v](double x) { return x >= v; };
+        const auto gt = [v](double x) { return x > v; };
+        const auto le = [v](double x) { return x <= v; };
+        const auto lt = [v](double x) { return x < v; };
+        if ((all(before, ge) && all(after, gt)) || (all(before, gt) && all(after, ge)))
+            extrema.emplace_back(samples[j].coordinate, -1);
+        else if ((all(before, le) && all(after, lt)) || (all(before, lt) && all(after, le)))
+            extrema.emplace_back(samples[j].coordinate, +1);
+    }
+    return extrema;
+}
+
+} // namespace
+
+// Over a ride at an even step, with the delay well beyond the base, each sample is judged
+// against all its neighbours: the finder finds what the rule says, ties and corrupt samples
+// included.
+TEST(FindExtremum, ExtremaOfAnEvenRideFollowTheRule)
+{
+    std::mt19937 random(7);
+    std::uniform_int_distribution<int> levels(-3, 3);
+    std::uniform_real_distribution<double> unit(0, 1);
+    std::size_t total = 0;
+    for (int n = 0; n < 300; ++n)
+    {
+        std::vector<VPoint> samples;
+        const bool smooth = n % 2 == 0;
+        double level = 0;
+        for (int i = 0; i < 200; ++i)
+        {
+            level = smooth ? level + levels(random) : levels(random);
+            samples.emplace_back(0.25 * i, level, unit(random) < 0.02);
+        }
+        VExtremumSearch search(1, 5, 64);
+        std::vector<std::pair<double, int>> found;
+        for (const VPoint& sample : samples)
+        {
+            search.Put(sample);
+            for (const VExtremumPlace& place : search.GetFound())
+                found.emplace_back(place.point.coordinate, place.type);
+            search.ClearFound();
+        }
+        search.End();
+        for (const VExtremumPlace& place : search.GetFound())
+            found.emplace_back(place.point.coordinate, place.type);
+        ASSERT_EQ(found, ExtremaByTheRule(samples)) << n;
+        total += found.size();
+    }
+    EXPECT_GT(total, 3000u);
+}
+
 TEST(FindExtremum, UnfinishedFinderLogsItsQueues)
 {
     const std::size_t before = LogRecords();
