@@ -26,6 +26,10 @@ public:
     VExtremumSearch(double base, double delay, std::size_t blockSamples)
         : base(base), delay(delay), blockSamples(std::max<std::size_t>(blockSamples, 1))
     {
+        // An extremum needs two neighbours on either side, so about one sample in four is one
+        // in a noisy signal: a search of a window seldom grows its list, and a stream, whose list
+        // is cleared after every sample, keeps a small one.
+        found.reserve(std::min<std::size_t>(this->blockSamples / 4 + 1, 64));
     }
 
     // A sample whose coordinate is not a number is left out.
