@@ -10,6 +10,21 @@
 #include <utility>
 #include <vector>
 
+// An extremum as the search finds it, by value: a search that keeps its extrema within one
+// window sees them without sharing its samples; they are the count samples from first on of the
+// search's block, whose coordinates go in the given order.
+struct VExtremumPlace
+{
+    bool IsMaximum() const { return type > 0; }
+    bool IsMinimum() const { return type < 0; }
+
+    VPoint point;
+    int type = 0;
+    std::size_t first = 0;
+    std::size_t count = 0;
+    VSampleOrder order = VSampleOrder::RISING;
+};
+
 // A local maximum (type +1) or minimum (type −1) of a stream of samples, with the samples
 // around it (the finder's whole input buffer when it was found). An excluded extremum is
 // ignored by the wave finder.

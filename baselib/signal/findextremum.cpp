@@ -9,24 +9,44 @@
 
 VFindExtremum::~VFindExtremum()
 {
-    if (!Input().empty())
+    if (!search.Input().empty())
         VLogStream(LOG_LEVEL_ERROR) << L"VFindExtremum: input buffer is not empty";
     if (!outputQueue.empty())
         VLogStream(LOG_LEVEL_ERROR) << L"VFindExtremum: output buffer is not empty";
 }
 
-std::span<const VPoint> VFindExtremum::Input() const
+void VFindExtremum::Put(const VPoint& sample)
+{
+    search.Put(sample);
+    HandFound();
+}
+
+void VFindExtremum::End()
+{
+    search.End();
+    HandFound();
+}
+
+void VFindExtremum::HandFound()
+{
+    for (const VExtremumPlace& place : search.GetFound())
+        outputQueue.push_back(boost::allocate_shared<VExtremum>(extremumAllocator, place.point, search.GetBlock(),
+                                                                place.first, place.count, place.type, place.order));
+    search.ClearFound();
+}
+
+std::span<const VPoint> VExtremumSearch::Input() const
 {
     return block ? std::span<const VPoint>(*block).subspan(blockFirst) : std::span<const VPoint>();
 }
 
-double VFindExtremum::BufferSpan() const
+double VExtremumSearch::BufferSpan() const
 {
     const std::span<const VPoint> input = Input();
     return std::fabs(input.front().coordinate - input.back().coordinate);
 }
 
-void VFindExtremum::Append(const VPoint& sample)
+void VExtremumSearch::Append(const VPoint& sample)
 {
     if (block && block->size() == block->capacity())
     {
@@ -61,7 +81,7 @@ void VFindExtremum::Append(const VPoint& sample)
     block->push_back(sample);
 }
 
-VSampleOrder VFindExtremum::InputOrder() const
+VSampleOrder VExtremumSearch::InputOrder() const
 {
     if (lastFall <= blockFirst)
         return VSampleOrder::RISING;
@@ -70,14 +90,14 @@ VSampleOrder VFindExtremum::InputOrder() const
     return VSampleOrder::UNORDERED;
 }
 
-void VFindExtremum::DropOldest()
+void VExtremumSearch::DropOldest()
 {
     ++blockFirst;
     if (examinedPrefix > 0)
         --examinedPrefix;
 }
 
-void VFindExtremum::Put(const VPoint& sample)
+void VExtremumSearch::Put(const VPoint& sample)
 {
     // A sample without a coordinate has no place in the buffer's span: at its front it would
     // stop examining and dropping for the rest of the data while the buffer grew without bound.
@@ -90,7 +110,7 @@ void VFindExtremum::Put(const VPoint& sample)
         DropOldest();
 }
 
-void VFindExtremum::End()
+void VExtremumSearch::End()
 {
     while (!Input().empty())
     {
@@ -100,12 +120,12 @@ void VFindExtremum::End()
     }
 }
 
-bool VFindExtremum::IsExamined(double coordinate) const
+bool VExtremumSearch::IsExamined(double coordinate) const
 {
     return examinedLower && coordinate >= *examinedLower && coordinate <= *examinedUpper;
 }
 
-void VFindExtremum::Examine()
+void VExtremumSearch::Examine()
 {
     const std::span<const VPoint> input = Input();
     std::size_t i = examinedPrefix;
@@ -121,18 +141,28 @@ void VFindExtremum::Examine()
     examinedPrefix = i + 1;
 
     if (const int type = Classify(i); type != 0)
-    {
-        outputQueue.push_back(boost::allocate_shared<VExtremum>(extremumAllocator, input[i], block, blockFirst,
-                                                                input.size(), type, InputOrder()));
-    }
+        found.push_back({input[i], type, blockFirst, input.size(), InputOrder()});
 }
 
-int VFindExtremum::Classify(std::size_t i) const
+int VExtremumSearch::Classify(std::size_t i) const
 {
     const std::span<const VPoint> input = Input();
     const VPoint& centre = input[i];
     const double v = centre.value;
     if (centre.corrupt)
+        return 0;
+    // Either kind needs two neighbours on each side, the nearest two, and both kinds the four
+    // on one side of its value; tested at once, before the loops, this ends most samples of a
+    // noisy signal on one branch.
+    if (i < 2 || i + 2 >= input.size())
+        return 0;
+    const double a = input[i - 2].value;
+    const double b = input[i - 1].value;
+    const double c = input[i + 1].value;
+    const double d = input[i + 2].value;
+    const bool notBelow = (a >= v) & (b >= v) & (c >= v) & (d >= v);
+    const bool notAbove = (a <= v) & (b <= v) & (c <= v) & (d <= v);
+    if (!notBelow && !notAbove)
         return 0;
 
     // Preceding neighbours: closer than base, and one more exactly at base.
@@ -151,8 +181,7 @@ int VFindExtremum::Classify(std::size_t i) const
         prevGreater = prevGreater && p.value > v;
         prevLessEqual = prevLessEqual && p.value <= v;
         prevLess = prevLess && p.value < v;
-        // Neither a minimum nor a maximum whatever the other neighbours are: most samples end
-        // here, after a neighbour or two.
+        // Neither a minimum nor a maximum whatever the other neighbours are.
         if (!prevGreaterEqual && !prevLessEqual)
             return 0;
         if (distance == base)

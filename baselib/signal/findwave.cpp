@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 VFindWave::~VFindWave()
 {
@@ -31,56 +30,50 @@ void VFindWave::End()
     extrema.clear();
 }
 
-void VFindWave::Hand(const VExtremum& from, const boost::shared_ptr<const VExtremum>& newest)
-{
-    outputQueue.push_back(boost::allocate_shared<VWave>(waveAllocator, from, newest));
-}
-
 void VFindWave::BuildWaves()
 {
     // Taken once for all the waves of the newest extremum: each conversion or copy of a shared
-    // pointer costs an atomic count change.
+    // pointer costs an atomic count change. Every wave of the newest extremum shares its buffer,
+    // unchanged once found, instead of copying its part.
     const boost::shared_ptr<const VExtremum> newest = extrema.back();
-    const VExtremum& n = *newest;
-    const bool checkClean = (mode & 1) != 0;
-    // The value range of the extrema after the one in hand, up to the newest, kept as the loop
-    // goes back instead of scanning them again for every pair; a value that is not a number
-    // leaves every range.
-    double innerLowest = std::numeric_limits<double>::infinity();
-    double innerHighest = -std::numeric_limits<double>::infinity();
-    bool innerUnordered = false;
-    for (std::size_t ci = extrema.size(); ci-- > 0;)
+    PairWithNewest(
+        extrema.size(), [this](std::size_t i) -> const VExtremum& { return *extrema[i]; }, span, minAmplitude, mode,
+        [&](const VExtremum& from) {
+            outputQueue.push_back(boost::allocate_shared<VWave>(waveAllocator, from, newest));
+        });
+}
+
+boost::shared_ptr<VWave> FindLargestWave(std::span<const VExtremumPlace> extrema,
+                                         const boost::shared_ptr<const std::vector<VPoint>>& block, double span,
+                                         double minAmplitude, int mode)
+{
+    const VExtremumPlace* largestFrom = nullptr;
+    const VExtremumPlace* largestTo = nullptr;
+    double largest = 0;
+    // The buffer of the wave finder: the extrema from oldest to the newest one.
+    std::size_t oldest = 0;
+    for (std::size_t newest = 0; newest < extrema.size(); ++newest)
     {
-        const VExtremum& c = *extrema[ci];
-        const bool regular = (n.IsMinimum() && c.IsMaximum() && c.point.value > n.point.value) ||
-                             (n.IsMaximum() && c.IsMinimum() && n.point.value > c.point.value);
-        // A regular pair is no half-wave when an extremum between them leaves its value range.
-        const bool interrupted = regular && checkClean &&
-                                 std::fabs(c.point.coordinate - n.point.coordinate) <= span &&
-                                 std::fabs(c.point.value - n.point.value) >= minAmplitude &&
-                                 (innerUnordered || innerLowest < std::min(c.point.value, n.point.value) ||
-                                  innerHighest > std::max(c.point.value, n.point.value));
-        // Every wave of the newest extremum shares its buffer, unchanged once found, instead of
-        // copying its part.
-        if (!interrupted)
-            Hand(c, newest);
-        const double v = c.point.value;
-        innerUnordered = innerUnordered || std::isnan(v);
-        innerLowest = std::min(innerLowest, v);
-        innerHighest = std::max(innerHighest, v);
+        const VExtremumPlace& to = extrema[newest];
+        PairWithNewest(
+            newest - oldest + 1, [&](std::size_t i) -> const VExtremumPlace& { return extrema[oldest + i]; }, span,
+            minAmplitude, mode, [&](const VExtremumPlace& from) {
+                // Only a larger wave takes the place: a later one of equal amplitude does not.
+                const double amplitude = VWave::GetAmplitude(from.point, to.point);
+                if (largestFrom == nullptr || amplitude > largest)
+                {
+                    largestFrom = &from;
+                    largestTo = &to;
+                    largest = amplitude;
+                }
+            });
+        while (newest > oldest && std::fabs(extrema[oldest].point.coordinate - to.point.coordinate) > span)
+            ++oldest;
     }
-}
-
-void VFindLargestWave::Hand(const VExtremum& from, const boost::shared_ptr<const VExtremum>& newest)
-{
-    // Only a larger wave is made: a later one of equal amplitude does not take the place.
-    if (!largest || VWave::GetAmplitude(from.point, newest->point) > largest->GetAmplitude())
-        largest = boost::make_shared<VWave>(from, newest);
-}
-
-void VFindLargestWave::End()
-{
-    VFindWave::End();
-    if (largest)
-        outputQueue.push_back(std::move(largest));
+    if (largestFrom == nullptr)
+        return {};
+    // The wave's samples are those the newer extremum's place holds.
+    const std::span<const VPoint> samples =
+        block ? std::span<const VPoint>(block->data() + largestTo->first, largestTo->count) : std::span<const VPoint>();
+    return boost::make_shared<VWave>(largestFrom->point, largestTo->point, samples, block, largestTo->order);
 }

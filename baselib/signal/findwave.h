@@ -8,11 +8,52 @@
 
 #include <boost/shared_ptr.hpp>
 
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <limits>
 #include <memory>
+#include <span>
+#include <vector>
+
+// The half-waves to the newest of count buffered extrema (at(i) the i-th, oldest first): calls
+// hand(c) for every buffered extremum c, from the newest (itself) back to the oldest, except the
+// regular pairs that an extremum between them beyond their value range interrupts (when bit 0 of
+// the mode is set). One rule for the wave finder of a stream and the search of a window.
+template <class At, class Hand>
+void PairWithNewest(std::size_t count, const At& at, double span, double minAmplitude, int mode, const Hand& hand)
+{
+    const auto& n = at(count - 1);
+    const bool checkClean = (mode & 1) != 0;
+    // The value range of the extrema after the one in hand, up to the newest, kept as the loop
+    // goes back instead of scanning them again for every pair; a value that is not a number
+    // leaves every range.
+    double innerLowest = std::numeric_limits<double>::infinity();
+    double innerHighest = -std::numeric_limits<double>::infinity();
+    bool innerUnordered = false;
+    for (std::size_t ci = count; ci-- > 0;)
+    {
+        const auto& c = at(ci);
+        const bool regular = (n.IsMinimum() && c.IsMaximum() && c.point.value > n.point.value) ||
+                             (n.IsMaximum() && c.IsMinimum() && n.point.value > c.point.value);
+        // A regular pair is no half-wave when an extremum between them leaves its value range.
+        const bool interrupted = regular && checkClean &&
+                                 std::fabs(c.point.coordinate - n.point.coordinate) <= span &&
+                                 std::fabs(c.point.value - n.point.value) >= minAmplitude &&
+                                 (innerUnordered || innerLowest < std::min(c.point.value, n.point.value) ||
+                                  innerHighest > std::max(c.point.value, n.point.value));
+        if (!interrupted)
+            hand(c);
+        const double v = c.point.value;
+        innerUnordered = innerUnordered || std::isnan(v);
+        innerLowest = std::min(innerLowest, v);
+        innerHighest = std::max(innerHighest, v);
+    }
+}
 
 // Joins extrema into half-waves. For each new extremum it hands on a wave back to every
-// buffered extremum (the extremum to itself included), holding back only the regular pairs
-// that an extremum beyond their value range interrupts (when bit 0 of the mode is set).
+// buffered extremum (the extremum to itself included), as PairWithNewest pairs them; the
+// extrema more than span metres before the newest leave the buffer.
 // The wave filter and the detectors' checks reject the pairs that are no half-waves.
 class VFindWave : public VDataProcessor<boost::shared_ptr<VExtremum>, boost::shared_ptr<VWave>>
 {
@@ -26,10 +67,6 @@ public:
     // Drops the buffered extrema; no further wave comes of them.
     void End() override;
 
-protected:
-    // Hands on the wave from an extremum to the newest one.
-    virtual void Hand(const VExtremum& from, const boost::shared_ptr<const VExtremum>& newest);
-
 private:
     void BuildWaves();
 
@@ -41,18 +78,10 @@ private:
     int mode;
 };
 
-// Of the half-waves VFindWave hands on, only the first of the largest amplitude, handed on by End:
-// for a search after that one wave, which would otherwise make and drop all the others.
-class VFindLargestWave : public VFindWave
-{
-public:
-    using VFindWave::VFindWave;
-
-    void End() override;
-
-protected:
-    void Hand(const VExtremum& from, const boost::shared_ptr<const VExtremum>& newest) override;
-
-private:
-    boost::shared_ptr<VWave> largest;
-};
+// Of the half-waves VFindWave(span, minAmplitude, mode) would hand on for the extrema (none
+// excluded, oldest first, their places in block), the first of the largest amplitude; empty
+// when there is none. For a search after that one wave: the extrema are read in place and only
+// that wave is made.
+boost::shared_ptr<VWave> FindLargestWave(std::span<const VExtremumPlace> extrema,
+                                         const boost::shared_ptr<const std::vector<VPoint>>& block, double span,
+                                         double minAmplitude, int mode);

@@ -29,6 +29,10 @@ public:
     // the wave shares, only when first asked for (most half-waves are dropped before that). The
     // extremum's samples must not change while the wave lives.
     VWave(const VExtremum& first, const boost::shared_ptr<const VExtremum>& second);
+    // From start to end, with the samples of `from` (whose coordinates go in the given order)
+    // that lie within 1 m of that range; keeper owns what `from` points into.
+    VWave(const VPoint& start, const VPoint& end, std::span<const VPoint> from, boost::shared_ptr<const void> keeper,
+          VSampleOrder order);
 
     double GetLength() const;
     double GetAmplitude() const;
@@ -63,11 +67,6 @@ public:
     bool IsFlatAroundMiddle(double width, double maxRange) const;
 
 private:
-    // From start to end, with the samples of `from` that lie within 1 m of that range; keeper
-    // owns what `from` points into.
-    VWave(const VPoint& start, const VPoint& end, std::span<const VPoint> from, boost::shared_ptr<const void> keeper,
-          VSampleOrder order);
-
     // Takes the samples of `from` (whose coordinates go in the wave's order) within 1 m of the
     // wave's range: a part of `from` when they lie there in one stretch, as they do in the
     // finder's buffer, else a copy of them.

@@ -18,6 +18,7 @@
 #include <boost/format.hpp>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <locale>
 #include <map>
@@ -34,8 +35,8 @@ bool IsLowerIn(const VSpeeds& lower, const VSpeeds& than, VSpeedCategory categor
 }
 
 // The first comment that the ECMAScript pattern matches over its whole length.
-std::deque<std::wstring>::const_iterator FindMatching(const std::deque<std::wstring>& comments,
-                                                      const std::wstring& pattern)
+std::vector<std::wstring>::const_iterator FindMatching(const std::vector<std::wstring>& comments,
+                                                       const std::wstring& pattern)
 {
     const std::wregex expression(pattern, std::regex_constants::ECMAScript);
     return std::find_if(comments.begin(), comments.end(),
@@ -53,13 +54,6 @@ std::wstring Text(const T& x)
 std::wstring Text(double x)
 {
     const std::string text = ClassicNumberText(x);
-    return std::wstring(text.begin(), text.end());
-}
-
-// The stream's fixed text of a double with the decimals, likewise.
-std::wstring FixedText(double x, int decimals)
-{
-    const std::string text = ClassicFixedText(x, decimals);
     return std::wstring(text.begin(), text.end());
 }
 
@@ -212,10 +206,21 @@ int VBasicOverstep::GetSeverity() const
 
 std::wstring VBasicOverstep::GetDescription() const
 {
-    // "%d км %0.0f м (%0.2f) %s %s %s %s %s %s %s" joined by hand: the stored form hashes the
-    // description of every overstep it is made from, and a format object costs more than the rest.
-    std::wstring text =
-        std::to_wstring(wayCoord.km) + L" км " + FixedText(wayCoord.m, 0) + L" м (" + FixedText(GetAbsCoord(), 2) + L")";
+    // "%d км %0.0f м (%0.2f) %s %s %s %s %s %s %s" joined by hand into one text: the stored form
+    // hashes the description of every overstep it is made from, and a format object, or a text
+    // for each piece, costs more than the rest.
+    std::wstring text;
+    text.reserve(128);
+    char km[16];
+    const auto kmEnd = std::to_chars(km, km + sizeof(km), wayCoord.km).ptr;
+    text.append(km, kmEnd);
+    text += L" км ";
+    const std::string metres = ClassicFixedText(wayCoord.m, 0);
+    text.append(metres.begin(), metres.end());
+    text += L" м (";
+    const std::string centre = ClassicFixedText(GetAbsCoord(), 2);
+    text.append(centre.begin(), centre.end());
+    text += L')';
     for (const std::wstring& part : {GetFullTypeText(), GetDegreeText(), GetValueText(), GetLengthText(),
                                      GetExtraText(), GetRestrictionText(), GetCommentText()})
     {

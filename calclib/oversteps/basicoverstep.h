@@ -14,6 +14,7 @@
 #include <deque>
 #include <functional>
 #include <string>
+#include <vector>
 
 class VCurveCalc;
 class VSituation;
@@ -237,8 +238,9 @@ protected:
     VSpeeds tempSpeeds;
     // The speeds the overstep allows; starts as a copy of speeds and is lowered by the kind.
     VSpeeds restriction;
-    std::deque<std::wstring> comments;
-    std::deque<std::wstring> prefix;
+    // Vectors: most oversteps have neither, and an empty vector, unlike a deque, takes no memory.
+    std::vector<std::wstring> comments;
+    std::vector<std::wstring> prefix;
     bool isExcluded = false;
     std::wstring exclReason;
 

@@ -43,9 +43,9 @@ const VExclusionCode* FindExclusionCode(int code)
 }
 
 // The pieces of the text between tabs, empty ones kept.
-std::deque<std::wstring> SplitAtTabs(const std::wstring& text)
+std::vector<std::wstring> SplitAtTabs(const std::wstring& text)
 {
-    std::deque<std::wstring> pieces;
+    std::vector<std::wstring> pieces;
     std::size_t from = 0;
     for (std::size_t tab = text.find(L'\t'); tab != std::wstring::npos; tab = text.find(L'\t', from))
     {

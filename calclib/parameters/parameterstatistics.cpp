@@ -910,20 +910,15 @@ double VParameter::GetCircleCurvature(std::size_t i, double length, const VCoord
 boost::shared_ptr<VWave> VParameter::FindMaxWave(std::size_t i, double length, const VCoordinateParameter& coordinate,
                                                  double threshold, double minLength) const
 {
-    boost::shared_ptr<VWave> largest;
     const auto [start, end] = FindWindow(i, length, coordinate, true);
     if (start > end || end >= values.size())
-        return largest;
-    VFindExtremum extrema(threshold, length / 2, end - start + 1);
+        return {};
+    // A block of the window's size is never replaced, so every extremum's place stays in it.
+    VExtremumSearch extrema(threshold, length / 2, end - start + 1);
     for (std::size_t k = start; k <= end; ++k)
         extrema.Put(VPoint(coordinate.GetItem(k), values[k], IsCorrupt(k)));
     extrema.End();
-    VFindLargestWave waves(minLength, 0, 1);
-    FlushTransfer(extrema, waves);
-    waves.End();
-    for (; !waves.Empty(); waves.Pop())
-        largest = waves.Front();
-    return largest;
+    return FindLargestWave(extrema.GetFound(), extrema.GetBlock(), minLength, 0, 1);
 }
 
 double VParameter::GetPeakInWindow(std::size_t i, double width, const VCoordinateParameter& coordinate) const

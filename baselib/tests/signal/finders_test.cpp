@@ -14,6 +14,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <random>
 #include <span>
 #include <string>
 #include <utility>
@@ -370,6 +371,86 @@ TEST(FindExtremum, NeighbourhoodRules)
     }
 }
 
+namespace {
+
+// The extrema of samples every 0.25 m by the rule itself: a sample with at least two neighbours
+// within 1 m before it (the one exactly at 1 m included) and two closer than 1 m after it, none
+// of them nor itself corrupt, and all of them on one side of its value, strictly on one side.
+std::vector<std::pair<double, int>> ExtremaByTheRule(const std::vector<VPoint>& samples)
+{
+    std::vector<std::pair<double, int>> extrema;
+    for (std::size_t j = 0; j < samples.size(); ++j)
+    {
+        std::vector<double> before;
+        std::vector<double> after;
+        bool corrupt = samples[j].corrupt;
+        for (std::size_t k = 0; k < samples.size(); ++k)
+        {
+            const double distance = samples[j].coordinate - samples[k].coordinate;
+            if (k < j && distance <= 1)
+                before.push_back(samples[k].value);
+            if (k > j && -distance < 1)
+                after.push_back(samples[k].value);
+            if (k != j && ((k < j && distance <= 1) || (k > j && -distance < 1)))
+                corrupt = corrupt || samples[k].corrupt;
+        }
+        if (corrupt || before.size() < 2 || after.size() < 2)
+            continue;
+        const double v = samples[j].value;
+        const auto all = [](const std::vector<double>& values, auto test) {
+            return std::all_of(values.begin(), values.end(), test);
+        };
+        const auto ge = [v](double x) { return x >= v; };
+        const auto gt = [v](double x) { return x > v; };
+        const auto le = [v](double x) { return x <= v; };
+        const auto lt = [v](double x) { return x < v; };
+        if ((all(before, ge) && all(after, gt)) || (all(before, gt) && all(after, ge)))
+            extrema.emplace_back(samples[j].coordinate, -1);
+        else if ((all(before, le) && all(after, lt)) || (all(before, lt) && all(after, le)))
+            extrema.emplace_back(samples[j].coordinate, +1);
+    }
+    return extrema;
+}
+
+} // namespace
+
+// Over a ride at an even step, with the delay well beyond the base, each sample is judged
+// against all its neighbours: the finder finds what the rule says, ties and corrupt samples
+// included.
+TEST(FindExtremum, ExtremaOfAnEvenRideFollowTheRule)
+{
+    std::mt19937 random(7);
+    std::uniform_int_distribution<int> levels(-3, 3);
+    std::uniform_real_distribution<double> unit(0, 1);
+    std::size_t total = 0;
+    for (int n = 0; n < 300; ++n)
+    {
+        std::vector<VPoint> samples;
+        const bool smooth = n % 2 == 0;
+        double level = 0;
+        for (int i = 0; i < 200; ++i)
+        {
+            level = smooth ? level + levels(random) : levels(random);
+            samples.emplace_back(0.25 * i, level, unit(random) < 0.02);
+        }
+        VExtremumSearch search(1, 5, 64);
+        std::vector<std::pair<double, int>> found;
+        for (const VPoint& sample : samples)
+        {
+            search.Put(sample);
+            for (const VExtremumPlace& place : search.GetFound())
+                found.emplace_back(place.point.coordinate, place.type);
+            search.ClearFound();
+        }
+        search.End();
+        for (const VExtremumPlace& place : search.GetFound())
+            found.emplace_back(place.point.coordinate, place.type);
+        ASSERT_EQ(found, ExtremaByTheRule(samples)) << n;
+        total += found.size();
+    }
+    EXPECT_GT(total, 3000u);
+}
+
 TEST(FindExtremum, UnfinishedFinderLogsItsQueues)
 {
     const std::size_t before = LogRecords();
@@ -465,29 +546,153 @@ TEST(FindWave, InterruptedRegularPairsAreHeldBackInCleanMode)
     }
 }
 
-// Only the first wave of the largest amplitude comes out, at the end: a later wave of the same
-// amplitude does not take its place.
+// Only the first wave of the largest amplitude is found: a later wave of the same amplitude does
+// not take its place.
 TEST(FindWave, LargestWaveIsTheFirstOfTheLargestAmplitude)
 {
     // Maximum 5 at 0 m, minimum -1 at 4 m, maximum 8 at 8 m, minimum -1 at 12 m: the waves come
     // as 0-0 (0), 4-4, 0-4 (6), 8-8, 4-8 (9), 0-8 (3), 12-12, 8-12 (9 again), 4-12 (0), 0-12 (6).
-    VFindLargestWave finder(30, 0, 1);
-    Sink<boost::shared_ptr<VWave>> sink;
-    finder.Put(Extremum(0, 5, +1));
-    finder.Put(Extremum(4, -1, -1));
-    finder.Put(Extremum(8, 8, +1));
-    finder.Put(Extremum(12, -1, -1));
-    EXPECT_TRUE(finder.Empty());
-    finder.End();
-    FlushTransfer(finder, sink);
-    EXPECT_EQ(Ends(sink.items), (std::vector<WaveEnds>{{4, 8}}));
-    ASSERT_EQ(sink.items.size(), 1u);
-    EXPECT_EQ(sink.items.front()->GetAmplitude(), 9);
+    const std::vector<VExtremumPlace> extrema = {
+        {VPoint(0, 5), +1}, {VPoint(4, -1), -1}, {VPoint(8, 8), +1}, {VPoint(12, -1), -1}};
+    const boost::shared_ptr<VWave> largest = FindLargestWave(extrema, nullptr, 30, 0, 1);
+    ASSERT_TRUE(largest);
+    EXPECT_EQ(Ends({largest}), (std::vector<WaveEnds>{{4, 8}}));
+    EXPECT_EQ(largest->GetAmplitude(), 9);
 
-    // Nothing put, nothing handed on.
-    VFindLargestWave empty(30, 0, 1);
-    empty.End();
-    EXPECT_TRUE(empty.Empty());
+    // Maximum 5 at 0 m, minimum -1 at 4 m, maximum 3 at 8 m, minimum -4 at 12 m: over 30 m the
+    // largest is 0-12 (9, the extrema between inside its range); an extremum leaves the pairs
+    // once the newest lies more than 3 m beyond it, so over 3 m each pairs with the one before
+    // alone, and the largest is 8-12 (7).
+    const std::vector<VExtremumPlace> falling = {
+        {VPoint(0, 5), +1}, {VPoint(4, -1), -1}, {VPoint(8, 3), +1}, {VPoint(12, -4), -1}};
+    const boost::shared_ptr<VWave> far = FindLargestWave(falling, nullptr, 30, 0, 1);
+    ASSERT_TRUE(far);
+    EXPECT_EQ(Ends({far}), (std::vector<WaveEnds>{{0, 12}}));
+    const boost::shared_ptr<VWave> near = FindLargestWave(falling, nullptr, 3, 0, 1);
+    ASSERT_TRUE(near);
+    EXPECT_EQ(Ends({near}), (std::vector<WaveEnds>{{8, 12}}));
+
+    // No extrema, no wave.
+    EXPECT_FALSE(FindLargestWave({}, nullptr, 30, 0, 1));
+}
+
+namespace {
+
+// A random window of a ride: forward, back or jittering, with stops, values on a coarse grid
+// (so that neighbours tie), some corrupt samples and, now and then, a coordinate or a value that
+// is not a number.
+std::vector<VPoint> RandomWindow(std::mt19937& random)
+{
+    std::uniform_int_distribution<int> sizes(0, 160);
+    std::uniform_int_distribution<int> ways(0, 2);
+    std::uniform_real_distribution<double> steps(0.1, 0.5);
+    std::uniform_real_distribution<double> unit(0, 1);
+    const int size = sizes(random);
+    const int way = ways(random);
+    const double step = steps(random);
+    const double grid = unit(random) < 0.5 ? 0.5 : 0.01;
+    std::vector<VPoint> samples;
+    double x = 1000 * unit(random);
+    double level = 0;
+    for (int i = 0; i < size; ++i)
+    {
+        // At a stop (r below 0.05) the coordinate repeats.
+        const double r = unit(random);
+        if (way == 2 && r >= 0.05 && r < 0.15)
+            x -= step / 2;
+        else if (r >= 0.05)
+            x += way == 1 ? -step : step;
+        level += 2 * unit(random) - 1;
+        VPoint sample(x, std::round(level / grid) * grid, unit(random) < 0.03);
+        if (unit(random) < 0.01)
+            sample.coordinate = std::nan("");
+        if (unit(random) < 0.01)
+            sample.value = std::nan("");
+        samples.push_back(sample);
+    }
+    return samples;
+}
+
+// The first wave of the largest amplitude among all that an extremum finder and a wave finder of
+// the stream hand on.
+boost::shared_ptr<VWave> LargestOfAllWaves(const std::vector<VPoint>& samples, double base, double delay,
+                                           double span, double minAmplitude, int mode)
+{
+    VFindExtremum extrema(base, delay);
+    VFindWave waves(span, minAmplitude, mode);
+    Sink<boost::shared_ptr<VWave>> sink;
+    for (const VPoint& sample : samples)
+    {
+        extrema.Put(sample);
+        TransferReady(extrema, waves);
+        TransferReady(waves, sink);
+    }
+    extrema.End();
+    FlushTransfer(extrema, waves);
+    waves.End();
+    FlushTransfer(waves, sink);
+    boost::shared_ptr<VWave> largest;
+    for (const auto& wave : sink.items)
+        if (!largest || wave->GetAmplitude() > largest->GetAmplitude())
+            largest = wave;
+    return largest;
+}
+
+// Equal as doubles are, a value that is not a number equal to another.
+bool Same(double a, double b)
+{
+    return a == b || (std::isnan(a) && std::isnan(b));
+}
+
+bool SamePoint(const VPoint& a, const VPoint& b)
+{
+    return Same(a.coordinate, b.coordinate) && Same(a.value, b.value) && a.corrupt == b.corrupt;
+}
+
+} // namespace
+
+// The search of a window finds the very wave the stream's finders would: the same ends, the same
+// samples, over windows of every kind.
+TEST(FindWave, LargestWaveOfAWindowIsTheLargestOfTheStreamsWaves)
+{
+    std::mt19937 random(20261229);
+    std::uniform_real_distribution<double> unit(0, 1);
+    std::size_t found = 0;
+    std::size_t withSamples = 0;
+    for (int n = 0; n < 3000; ++n)
+    {
+        const std::vector<VPoint> samples = RandomWindow(random);
+        const double base = 0.2 + 1.5 * unit(random);
+        const double delay = 1 + 15 * unit(random);
+        const double span = 1 + 25 * unit(random);
+        const double minAmplitude = unit(random) < 0.5 ? 0 : 3 * unit(random);
+        const int mode = unit(random) < 0.7 ? 1 : 0;
+        const boost::shared_ptr<VWave> expected = LargestOfAllWaves(samples, base, delay, span, minAmplitude, mode);
+
+        VExtremumSearch search(base, delay, samples.size());
+        for (const VPoint& sample : samples)
+            search.Put(sample);
+        search.End();
+        const boost::shared_ptr<VWave> wave =
+            FindLargestWave(search.GetFound(), search.GetBlock(), span, minAmplitude, mode);
+
+        ASSERT_EQ(bool(wave), bool(expected)) << n;
+        if (!wave)
+            continue;
+        ++found;
+        ASSERT_TRUE(SamePoint(wave->GetStart(), expected->GetStart())) << n;
+        ASSERT_TRUE(SamePoint(wave->GetEnd(), expected->GetEnd())) << n;
+        const std::span<const VPoint> got = wave->GetSamples();
+        const std::span<const VPoint> want = expected->GetSamples();
+        ASSERT_EQ(got.size(), want.size()) << n;
+        for (std::size_t k = 0; k < got.size(); ++k)
+            ASSERT_TRUE(SamePoint(got[k], want[k])) << n << " " << k;
+        ASSERT_EQ(wave->IsAllValid(), expected->IsAllValid()) << n;
+        withSamples += got.empty() ? 0 : 1;
+    }
+    // Most windows have a wave, and most waves samples around them.
+    EXPECT_GT(found, 1500u) << withSamples;
+    EXPECT_GT(withSamples, 1000u) << found;
 }
 
 namespace {
