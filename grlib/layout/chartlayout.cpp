@@ -3,11 +3,11 @@
 #include "baselib/core/exception.h"
 #include "baselib/platform/atomicfile.h"
 #include "baselib/text/strlib.h"
+#include "calclib/xml/safexml.h"
 #include "calclib/xml/xmlelementwriter.h"
 #include "grlib/axes/scalelist.h"
 
 #include <boost/lexical_cast.hpp>
-#include <libxml/parser.h>
 #include <libxml/tree.h>
 
 #include <charconv>
@@ -24,14 +24,8 @@ const wchar_t NO_ROOT[] = L"В файле раскладки графиков н
 const wchar_t BAD_VALUE[] = L"Неверное значение атрибута в файле раскладки графиков";
 const wchar_t WRITE_FAILED[] = L"Не удалось записать файл раскладки графиков";
 
-// Never XML_PARSE_NOENT or XML_PARSE_DTDLOAD: a file from another user must not read local files
-// or expand entities without bound.
-constexpr int PARSE_OPTIONS = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
-
 struct VXmlFree
 {
-    void operator()(xmlDoc* doc) const { xmlFreeDoc(doc); }
-    void operator()(xmlParserCtxt* context) const { xmlFreeParserCtxt(context); }
     void operator()(xmlChar* text) const { xmlFree(text); }
 };
 
@@ -382,24 +376,7 @@ void VChartLayout::LoadText(const std::string& bytes, const std::wstring& fileNa
 {
     if (bytes.size() > maxFileSize)
         throw VSimpleException(TOO_LARGE, fileName, V_SOURCE);
-    const std::unique_ptr<xmlParserCtxt, VXmlFree> context(xmlNewParserCtxt());
-    if (!context)
-        throw BAD_ALLOCATION_ERROR;
-    const std::unique_ptr<xmlDoc, VXmlFree> doc(xmlCtxtReadMemory(context.get(), bytes.data(), static_cast<int>(bytes.size()),
-                                                                  nullptr, nullptr, PARSE_OPTIONS));
-    if (!doc)
-    {
-        const xmlError* error = xmlCtxtGetLastError(context.get());
-        std::wstring details = fileName;
-        if (error)
-        {
-            std::string message = error->message ? error->message : "";
-            while (!message.empty() && (message.back() == '\n' || message.back() == ' '))
-                message.pop_back();
-            details += L":" + std::to_wstring(error->line) + L": " + Utf8ToWString(message);
-        }
-        throw VSimpleException(PARSE_FAILED, details, V_SOURCE);
-    }
+    const VXmlDocPtr doc = ParseSafeXml(bytes, fileName, {.failure = PARSE_FAILED});
     const xmlNode* root = xmlDocGetRootElement(doc.get());
     if (!root)
         throw VSimpleException(NO_ROOT, fileName, V_SOURCE);

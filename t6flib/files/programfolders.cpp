@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <system_error>
@@ -98,4 +99,24 @@ VFileName FindProgramDataFolder(const VFileName& programFile)
     if (!bin.empty() && fs::is_directory(share, error))
         return AsFolder(share);
     return VFileName(programFile.GetFolder());
+}
+
+std::wstring LocalFolderFromSetting(const std::wstring& setting, const VFileName& root)
+{
+    if (setting.empty())
+        return setting;
+    std::wstring path = setting;
+    std::replace(path.begin(), path.end(), L'\\', L'/');
+    const bool onDrive = IsDriveName(path.substr(0, 2));
+    if (!onDrive && path.front() == L'/')
+        return path;
+    if (onDrive)
+        path.erase(0, 2);
+    path.erase(0, path.find_first_not_of(L'/'));
+    return VFileName(root, L"").GetFolder() + path;
+}
+
+std::wstring LocalFolderFromSetting(const std::wstring& setting)
+{
+    return LocalFolderFromSetting(setting, VProgramFolders::Instance().GetRootFolder());
 }

@@ -83,3 +83,12 @@ private:
 // The folder of the installed files for a program file: its own folder when that holds sql,
 // xsl, template or graphics, else <prefix>/share/sledix when that exists, else its own folder.
 VFileName FindProgramDataFolder(const VFileName& programFile);
+
+// The local folder a folder setting names; settings keep the Windows form of their defaults
+// ("D:\VEKTON\DATA\ZAZOR\"). "\" is read as "/". A value that begins with a drive name
+// ("D:", "D:\A\") names that path below the per-user root, and so does a relative one: the
+// programs' working folder is nowhere the user chose. An absolute path is taken as it stands and
+// an empty value stays empty (no folder set).
+std::wstring LocalFolderFromSetting(const std::wstring& setting, const VFileName& root);
+// The same below the root of this user's VProgramFolders.
+std::wstring LocalFolderFromSetting(const std::wstring& setting);

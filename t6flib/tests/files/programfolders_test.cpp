@@ -15,6 +15,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -175,4 +176,32 @@ TEST_F(ProgramFoldersTest, UserFoldersThatCannotBeWrittenAreNamed)
     const VProgramFolders readOnly(Home(), Program());
     EXPECT_THROW(readOnly.CheckUserFolders(), VException);
     fs::permissions(folder / "home" / "ivan" / "Sledix3" / "log", fs::perms::owner_all);
+}
+
+// Folder settings keep their Windows defaults; on this system a drive path and a relative path lie
+// below the per-user root, an absolute path is kept.
+TEST_F(ProgramFoldersTest, FolderSettingsBecomeLocalFolders)
+{
+    const VProgramFolders folders(Home(), Program());
+    const std::wstring root = FromFsPath(folder / "home" / "ivan" / "Sledix3") + L"/";
+    struct Case
+    {
+        std::wstring setting;
+        std::wstring expected;
+    };
+    const std::vector<Case> cases = {
+        {L"D:\\VEKTON\\DATA\\ZAZOR\\", root + L"VEKTON/DATA/ZAZOR/"},
+        {L"d:\\x", root + L"x"},
+        {L"/data/a/", L"/data/a/"},
+        {L"", L""},
+        {L"D:", root},
+        {L"D:\\", root},
+        {L"D:VEKTON\\DATA\\", root + L"VEKTON/DATA/"},
+        {L"DATA\\SHPALY\\", root + L"DATA/SHPALY/"},
+        {L"data/a", root + L"data/a"},
+        {L"\\data\\a\\", L"/data/a/"},
+        {L"1:\\x\\", root + L"1:/x/"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(LocalFolderFromSetting(c.setting, folders.GetRootFolder()), c.expected) << WStringToUtf8(c.setting);
 }

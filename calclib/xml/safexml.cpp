@@ -1,0 +1,95 @@
+#include "calclib/xml/safexml.h"
+
+#include "baselib/core/exception.h"
+#include "baselib/text/strlib.h"
+
+// parser.h first: dict.h does not include the header of xmlChar.
+#include <libxml/parser.h>
+#include <libxml/dict.h>
+#include <libxml/parserInternals.h>
+#include <libxml/tree.h>
+
+#include <algorithm>
+#include <limits>
+#include <mutex>
+
+namespace {
+
+// Never XML_PARSE_DTDLOAD or XML_PARSE_HUGE, and XML_PARSE_NOENT only under the refusing loader: a
+// text from another user must not read local files or the network, nor expand entities without
+// bound.
+constexpr int PARSE_OPTIONS = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
+
+// The loader is process-wide, so it refuses only while a safe parse of this thread runs and
+// passes every other request to the loader that was there before.
+thread_local int refusingParses = 0;
+xmlExternalEntityLoader previousLoader = nullptr;
+
+xmlParserInputPtr RefusingLoader(const char* url, const char* id, xmlParserCtxtPtr context)
+{
+    if (refusingParses > 0)
+        return nullptr;
+    return previousLoader ? previousLoader(url, id, context) : nullptr;
+}
+
+class VRefusingScope
+{
+public:
+    VRefusingScope()
+    {
+        static std::once_flag installed;
+        std::call_once(installed, [] {
+            previousLoader = xmlGetExternalEntityLoader();
+            xmlSetExternalEntityLoader(RefusingLoader);
+        });
+        ++refusingParses;
+    }
+    ~VRefusingScope() { --refusingParses; }
+    VRefusingScope(const VRefusingScope&) = delete;
+    VRefusingScope& operator=(const VRefusingScope&) = delete;
+};
+
+struct VContextFree
+{
+    void operator()(xmlParserCtxt* context) const { xmlFreeParserCtxt(context); }
+};
+
+} // namespace
+
+void VXmlDocFree::operator()(xmlDoc* doc) const
+{
+    xmlFreeDoc(doc);
+}
+
+VXmlDocPtr ParseSafeXml(const std::string& bytes, const std::wstring& name, const VSafeXmlOptions& options)
+{
+    // libxml2 takes the length as an int.
+    const std::size_t bound = std::min<std::size_t>(options.maxSize, std::numeric_limits<int>::max());
+    if (bytes.size() > bound)
+        throw VSimpleException(options.failure, name + L": файл больше " + std::to_wstring(bound) + L" байт", V_SOURCE);
+    const VRefusingScope refusing;
+    const std::unique_ptr<xmlParserCtxt, VContextFree> context(xmlNewParserCtxt());
+    if (!context)
+        throw BAD_ALLOCATION_ERROR;
+    if (options.dictionary)
+    {
+        xmlDictFree(context->dict);
+        context->dict = options.dictionary;
+        xmlDictReference(options.dictionary);
+    }
+    VXmlDocPtr doc(xmlCtxtReadMemory(context.get(), bytes.data(), static_cast<int>(bytes.size()), options.baseUrl,
+                                     nullptr, PARSE_OPTIONS | (options.substituteEntities ? XML_PARSE_NOENT : 0)));
+    if (!doc || !context->wellFormed)
+    {
+        std::wstring details = name;
+        if (const xmlError* error = xmlCtxtGetLastError(context.get()))
+        {
+            std::string message = error->message ? error->message : "";
+            while (!message.empty() && (message.back() == '\n' || message.back() == ' '))
+                message.pop_back();
+            details += L":" + std::to_wstring(error->line) + L": " + Utf8ToWString(message);
+        }
+        throw VSimpleException(options.failure, details, V_SOURCE);
+    }
+    return doc;
+}
