@@ -6,6 +6,7 @@
 #include "calclib/tests/fixtures/filesizelimit.h"
 #include "calclib/tests/fixtures/scratchfolder.h"
 #include "calclib/tests/fixtures/storedoversteps.h"
+#include "calclib/tests/fixtures/triphistory.h"
 #include "t6flib/files/filename.h"
 
 #include <gtest/gtest.h>
@@ -42,18 +43,6 @@ std::wstring WriteTrip(const VScratchFolder& folder, bool withOversteps)
         SaveStoredOversteps(path, MakeStoredOverstepList({first, second}));
     }
     return path;
-}
-
-std::vector<std::wstring> HistoryTexts(const std::wstring& path)
-{
-    VDataSet dataSet;
-    dataSet.Open(VFileName(path), 1);
-    // A trip without a history block has none to load.
-    dataSet.Load(HISTORY);
-    std::vector<std::wstring> texts;
-    for (std::size_t i = 0; i < dataSet.GetHistory().GetCount(); ++i)
-        texts.push_back(dataSet.GetHistory().GetItem(i).GetText());
-    return texts;
 }
 
 } // namespace
@@ -96,7 +85,7 @@ TEST(CorrectionFileTest, EachCorrectionBecomesAHistoryRecordInOrder)
 {
     const VScratchFolder folder;
     const std::wstring path = WriteTrip(folder, true);
-    const std::size_t before = HistoryTexts(path).size();
+    const std::size_t before = StoredHistoryTexts(path).size();
     {
         VDataSet dataSet;
         ASSERT_EQ(LoadCorrectionData(dataSet, path), L"");
@@ -105,7 +94,7 @@ TEST(CorrectionFileTest, EachCorrectionBecomesAHistoryRecordInOrder)
         ASSERT_EQ(list.ApplyCorrection(list.GetEntries()[0]->GetHash(), log, 1, 4, 1), L"");
         EXPECT_EQ(SaveCorrections(dataSet, {L"первая", L"вторая", L"третья"}), L"");
     }
-    const std::vector<std::wstring> history = HistoryTexts(path);
+    const std::vector<std::wstring> history = StoredHistoryTexts(path);
     ASSERT_EQ(history.size(), before + 3);
     EXPECT_EQ(std::vector<std::wstring>(history.end() - 3, history.end()),
               (std::vector<std::wstring>{L"Коррекция отступления: первая", L"Коррекция отступления: вторая",

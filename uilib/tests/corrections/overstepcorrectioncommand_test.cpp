@@ -7,6 +7,7 @@
 #include "calclib/tests/fixtures/filesizelimit.h"
 #include "calclib/tests/fixtures/scratchfolder.h"
 #include "calclib/tests/fixtures/storedoversteps.h"
+#include "calclib/tests/fixtures/triphistory.h"
 #include "t6flib/files/filename.h"
 #include "uilib/corrections/overstepcorrectioncontrol.h"
 #include "uilib/corrections/overstepcorrectiondialog.h"
@@ -63,17 +64,6 @@ std::wstring WriteTrip(const VScratchFolder& folder, std::vector<std::int32_t> c
         SaveStoredOversteps(path, list);
     }
     return path;
-}
-
-std::vector<std::wstring> HistoryTexts(const std::wstring& path)
-{
-    VDataSet dataSet;
-    dataSet.Open(VFileName(path), 1);
-    dataSet.Load(HISTORY);
-    std::vector<std::wstring> texts;
-    for (std::size_t i = 0; i < dataSet.GetHistory().GetCount(); ++i)
-        texts.push_back(dataSet.GetHistory().GetItem(i).GetText());
-    return texts;
 }
 
 class CorrectOverstepsCommandTest : public testing::Test
@@ -156,7 +146,7 @@ TEST_F(CorrectOverstepsCommandTest, OkWithoutACorrectionSavesNothing)
 TEST_F(CorrectOverstepsCommandTest, ThreeCorrectionsGiveThreeHistoryRecords)
 {
     const std::wstring path = WriteTrip(folder, {ABS_COORD});
-    const std::size_t before = HistoryTexts(path).size();
+    const std::size_t before = StoredHistoryTexts(path).size();
     std::vector<std::wstring> changes;
     WhileOpen([&changes](VOverstepCorrectionDialog& dialog, VOverstepCorrectionControl& control) {
         Select(control, {0});
@@ -171,7 +161,7 @@ TEST_F(CorrectOverstepsCommandTest, ThreeCorrectionsGiveThreeHistoryRecords)
     });
     EXPECT_TRUE(CorrectOverstepsOfFile(nullptr, path));
     ASSERT_EQ(changes.size(), 3u);
-    const std::vector<std::wstring> history = HistoryTexts(path);
+    const std::vector<std::wstring> history = StoredHistoryTexts(path);
     ASSERT_EQ(history.size(), before + 3);
     for (std::size_t i = 0; i < 3; ++i)
         EXPECT_EQ(history[before + i], L"Коррекция отступления: " + changes[i]) << i;
@@ -202,7 +192,7 @@ TEST_F(CorrectOverstepsCommandTest, OnlyClearingAnInsertedOverstepCountsAsAChang
     ASSERT_TRUE(reread.Load(OVRS3));
     ASSERT_EQ(reread.GetOverstepAnalysis().GetEntries().size(), 6u);
     EXPECT_FALSE(reread.GetOverstepAnalysis().GetEntries()[3]->IsCorrected());
-    const std::vector<std::wstring> history = HistoryTexts(path);
+    const std::vector<std::wstring> history = StoredHistoryTexts(path);
     ASSERT_FALSE(history.empty());
     EXPECT_TRUE(history.back().starts_with(L"Коррекция отступления: Удалена коррекция: ")) << history.back();
 }

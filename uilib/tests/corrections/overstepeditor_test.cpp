@@ -1,13 +1,13 @@
 #include "uilib/corrections/overstepeditor.h"
 
 #include "calclib/oversteps/overstepanalysis.h"
-#include "calclib/parameters/templateparameter.h"
 #include "calclib/tests/fixtures/debuglogcapture.h"
 #include "calclib/tests/fixtures/situationfixture.h"
 #include "calclib/tests/norms/normoptionsfixture.h"
 #include "t6flib/datafile/datablock.h"
 #include "t6flib/multidata/multidata.h"
 #include "uilib/corrections/correctabletypes.h"
+#include "uilib/tests/corrections/placingchannels.h"
 
 #include <gtest/gtest.h>
 
@@ -64,21 +64,7 @@ class OverstepEditorTest : public testing::Test
 protected:
     OverstepEditorTest() : aprinfo(MakeWay())
     {
-        std::vector<double> coords, lats, lons, alts;
-        std::vector<unsigned int> counts;
-        for (int i = 0; i <= FRAMES_END; ++i)
-        {
-            coords.push_back(i);
-            counts.push_back(5000 + i);
-            lats.push_back(55 + i / 1000.0);
-            lons.push_back(37 + i / 1000.0);
-            alts.push_back(i / 10.0);
-        }
-        absCoord.Create(std::move(coords), 1);
-        dpp.Create(std::move(counts), 1);
-        latitude.Create(std::move(lats), 1);
-        longitude.Create(std::move(lons), 1);
-        altitude.Create(std::move(alts), 1);
+        FillPlacingChannels(FRAMES_END, absCoord, dpp, latitude, longitude, altitude);
     }
 
     VOverstepEditor Insertion() const

@@ -3,12 +3,12 @@
 #include "baselib/tests/fixtures/wxtestapp.h"
 #include "calclib/aprinfo/aprinfo.h"
 #include "calclib/oversteps/overstepanalysis.h"
-#include "calclib/parameters/templateparameter.h"
 #include "calclib/tests/fixtures/situationfixture.h"
 #include "grlib/tests/fixtures/goldenpicture.h"
 #include "t6flib/datafile/datablock.h"
 #include "t6flib/multidata/multidata.h"
 #include "uilib/controls/screenbox.h"
+#include "uilib/tests/corrections/placingchannels.h"
 #include "uilib/tests/fixtures/buttonpress.h"
 #include "uilib/tests/fixtures/messageboxrecorder.h"
 #include "uilib/tests/fixtures/modalguard.h"
@@ -75,21 +75,7 @@ class OvrInfoDialogTest : public testing::Test
 protected:
     OvrInfoDialogTest() : aprinfo(VSituationTestWay::Make())
     {
-        std::vector<double> coords, lats, lons, alts;
-        std::vector<unsigned int> counts;
-        for (int i = 0; i <= 3000; ++i)
-        {
-            coords.push_back(i);
-            counts.push_back(5000 + i);
-            lats.push_back(55 + i / 1000.0);
-            lons.push_back(37 + i / 1000.0);
-            alts.push_back(i / 10.0);
-        }
-        absCoord.Create(std::move(coords), 1);
-        dpp.Create(std::move(counts), 1);
-        latitude.Create(std::move(lats), 1);
-        longitude.Create(std::move(lons), 1);
-        altitude.Create(std::move(alts), 1);
+        FillPlacingChannels(3000, absCoord, dpp, latitude, longitude, altitude);
     }
 
     void SetUp() override { SLEDIX_START_WINDOW_TEST(); }

@@ -6,6 +6,7 @@
 #include "calclib/parameters/parametercodes.h"
 #include "calclib/tests/fixtures/filesizelimit.h"
 #include "calclib/tests/fixtures/measurementdatabase.h"
+#include "calclib/tests/fixtures/triphistory.h"
 #include "uilib/tests/fixtures/messageboxrecorder.h"
 
 #include <boost/make_shared.hpp>
@@ -86,17 +87,6 @@ protected:
     {
         return ApplyTrailHeaderEdit(dataSet, edit, database.GetDatabase(), nullptr);
     }
-    static std::vector<std::wstring> History(const std::wstring& path)
-    {
-        VDataSet dataSet;
-        dataSet.Open(VFileName(path), 1);
-        dataSet.Load(HISTORY);
-        std::vector<std::wstring> texts;
-        for (std::size_t i = 0; i < dataSet.GetHistory().GetCount(); ++i)
-            texts.push_back(dataSet.GetHistory().GetItem(i).GetText());
-        return texts;
-    }
-
     VMeasurementDatabase database;
 };
 
@@ -178,7 +168,7 @@ TEST_F(TrailHeaderCorrectionTest, TheTripKindIsTheExtensionInAnyLetterCase)
 TEST_F(TrailHeaderCorrectionTest, SavingWithoutChangesWritesNoHistoryAndStillSaves)
 {
     const std::wstring path = WriteMainWayTrip("same.t6f");
-    const std::size_t records = History(path).size();
+    const std::size_t records = StoredHistoryTexts(path).size();
     const ino_t before = Inode(path);
     auto dataSet = Open(path);
     VMessageBoxRecorder boxes;
@@ -187,14 +177,14 @@ TEST_F(TrailHeaderCorrectionTest, SavingWithoutChangesWritesNoHistoryAndStillSav
     EXPECT_EQ(result.resultPath, path);
     EXPECT_FALSE(dataSet->IsOpen());
     EXPECT_NE(Inode(path), before) << "the file was written again";
-    EXPECT_EQ(History(path).size(), records);
+    EXPECT_EQ(StoredHistoryTexts(path).size(), records);
     EXPECT_TRUE(boxes.GetBoxes().empty());
     // A ticked rename with the same name is no rename.
     auto again = Open(path);
     VTrailHeaderEdit edit = Unchanged(*again);
     edit.rename = true;
     EXPECT_TRUE(Apply(*again, edit).saved);
-    EXPECT_EQ(History(path).size(), records);
+    EXPECT_EQ(StoredHistoryTexts(path).size(), records);
 }
 
 // The vendor is shown from the options while the trip has none: saving it makes all seven
@@ -202,7 +192,7 @@ TEST_F(TrailHeaderCorrectionTest, SavingWithoutChangesWritesNoHistoryAndStillSav
 TEST_F(TrailHeaderCorrectionTest, AChangedVendorWritesAllSevenValuesAndNoHistory)
 {
     const std::wstring path = WriteMainWayTrip("vendor.t6f");
-    const std::size_t records = History(path).size();
+    const std::size_t records = StoredHistoryTexts(path).size();
     auto dataSet = Open(path);
     ASSERT_FALSE(dataSet->GetTrailProperties().Has(L"VPS"));
     VTrailHeaderEdit edit = Unchanged(*dataSet);
@@ -220,13 +210,13 @@ TEST_F(TrailHeaderCorrectionTest, AChangedVendorWritesAllSevenValuesAndNoHistory
     EXPECT_EQ(properties.Get(L"CHIEF"), L"");
     for (const std::wstring& key : IDENTITY_KEYS)
         EXPECT_FALSE(properties.Has(key)) << key;
-    EXPECT_EQ(History(path).size(), records);
+    EXPECT_EQ(StoredHistoryTexts(path).size(), records);
 }
 
 TEST_F(TrailHeaderCorrectionTest, AChangedRideIdWritesTheThreeIdentitiesAndNoHistory)
 {
     const std::wstring path = WriteMainWayTrip("ride.t6f");
-    const std::size_t records = History(path).size();
+    const std::size_t records = StoredHistoryTexts(path).size();
     auto dataSet = Open(path);
     VTrailHeaderEdit edit = Unchanged(*dataSet);
     const std::wstring machine = edit.texts[LINE_MACHINE_ID];
@@ -244,14 +234,14 @@ TEST_F(TrailHeaderCorrectionTest, AChangedRideIdWritesTheThreeIdentitiesAndNoHis
     EXPECT_EQ(properties.Get(L"SESSION_ID"), session);
     for (const std::wstring& key : SEVEN_KEYS)
         EXPECT_FALSE(properties.Has(key)) << key;
-    EXPECT_EQ(History(path).size(), records);
+    EXPECT_EQ(StoredHistoryTexts(path).size(), records);
 }
 
 // Each changed line gives its record with the old and the new text, in the order of the steps.
 TEST_F(TrailHeaderCorrectionTest, ChangedLinesWriteTheirRecordsInOrder)
 {
     const std::wstring path = WriteMainWayTrip("lines.t6f");
-    const std::vector<std::wstring> before = History(path);
+    const std::vector<std::wstring> before = StoredHistoryTexts(path);
     auto dataSet = Open(path);
     VTrailHeaderEdit edit = Unchanged(*dataSet);
     edit.texts[LINE_CAR_NUMBER] = L"ВИК-02";
@@ -260,7 +250,7 @@ TEST_F(TrailHeaderCorrectionTest, ChangedLinesWriteTheirRecordsInOrder)
     edit.rideKind = 2;
     ASSERT_TRUE(Apply(*dataSet, edit).saved);
 
-    std::vector<std::wstring> after = History(path);
+    std::vector<std::wstring> after = StoredHistoryTexts(path);
     ASSERT_EQ(after.size(), before.size() + 4);
     after.erase(after.begin(), after.begin() + static_cast<std::ptrdiff_t>(before.size()));
     EXPECT_EQ(after, (std::vector<std::wstring>{L"Коррекция номера дороги (1 -> 17)",
@@ -283,7 +273,7 @@ TEST_F(TrailHeaderCorrectionTest, AnUnknownDirectionIsStoredAsDecreasing)
     VTrailHeaderEdit edit = Unchanged(*dataSet);
     ASSERT_EQ(edit.moveDirection, -1) << "shown as decreasing";
     ASSERT_TRUE(Apply(*dataSet, edit).saved);
-    EXPECT_EQ(History(path).back(), L"Коррекция направления движения вагона (не определено -> на убывание)");
+    EXPECT_EQ(StoredHistoryTexts(path).back(), L"Коррекция направления движения вагона (не определено -> на убывание)");
     EXPECT_EQ(Open(path)->GetMoveDirection(), -1);
 }
 
@@ -303,7 +293,7 @@ TEST_F(TrailHeaderCorrectionTest, TheDateChangesByTheSecondNotByTheMillisecond)
         SCOPED_TRACE(c.name);
         const std::wstring path = WriteMainWayTrip(std::string("date_") + std::to_string(c.second) + "_" +
                                                    std::to_string(c.millisecond) + ".t6f");
-        const std::size_t records = History(path).size();
+        const std::size_t records = StoredHistoryTexts(path).size();
         auto dataSet = Open(path);
         VTrailHeaderEdit edit = Unchanged(*dataSet);
         const VTime kept = edit.tripTime;
@@ -312,7 +302,7 @@ TEST_F(TrailHeaderCorrectionTest, TheDateChangesByTheSecondNotByTheMillisecond)
         edit.tripTime.second = c.second;
         edit.tripTime.millisecond = c.millisecond;
         ASSERT_TRUE(Apply(*dataSet, edit).saved);
-        const std::vector<std::wstring> history = History(path);
+        const std::vector<std::wstring> history = StoredHistoryTexts(path);
         ASSERT_EQ(history.size(), records + (c.changed ? 1 : 0));
         const VTime stored = Open(path)->GetHeader().GetTripDate();
         EXPECT_EQ(stored.second, c.second);
@@ -353,7 +343,7 @@ TEST_F(TrailHeaderCorrectionTest, ARenameOntoAnExistingFileIsRefusedBeforeAnythi
     const VTrailHeaderApplyResult renamed = Apply(*dataSet, edit);
     ASSERT_TRUE(renamed.saved) << renamed.error;
     EXPECT_EQ(renamed.resultPath, database.TripPath("third.t6f"));
-    EXPECT_EQ(History(path).back(), L"Переименование файла (first.t6f -> third.t6f)");
+    EXPECT_EQ(StoredHistoryTexts(path).back(), L"Переименование файла (first.t6f -> third.t6f)");
 }
 
 TEST_F(TrailHeaderCorrectionTest, AFailedSaveGivesItsErrorAndLeavesTheFile)
@@ -387,7 +377,7 @@ TEST_F(TrailHeaderCorrectionTest, ReplacingTheMainWayLoadsItsInformation)
     EXPECT_TRUE(boxes.GetBoxes().empty());
     const std::wstring replaced =
         L"Замена априорной информации. Файл исходной БД - " + Utf8ToWString(database.GetPath());
-    EXPECT_EQ(History(path).back(), replaced);
+    EXPECT_EQ(StoredHistoryTexts(path).back(), replaced);
     auto reopened = Open(path);
     EXPECT_EQ(reopened->GetDirCode(), L"90001");
     EXPECT_EQ(reopened->GetWayCode(), L"1");
@@ -411,7 +401,7 @@ TEST_F(TrailHeaderCorrectionTest, AWayWithoutInformationKeepsTheTripsPlace)
     ASSERT_EQ(boxes.GetBoxes().size(), 1u);
     EXPECT_EQ(boxes.GetBoxes()[0].caption, STANDARD_CAPTION);
     EXPECT_EQ(boxes.GetBoxes()[0].text, L"Направление/путь отсутствуют в базе");
-    EXPECT_EQ(History(path).back(), L"Коррекция номера вагона (ВИК-01 -> ВИК-03)");
+    EXPECT_EQ(StoredHistoryTexts(path).back(), L"Коррекция номера вагона (ВИК-01 -> ВИК-03)");
     auto reopened = Open(path);
     EXPECT_EQ(reopened->GetCarNumber(), L"ВИК-03");
     EXPECT_EQ(reopened->GetDirCode(), L"90001");
@@ -430,7 +420,7 @@ TEST_F(TrailHeaderCorrectionTest, ReplacingTheStationWayLoadsItsInformation)
     edit.wayCode = L"1";
     ASSERT_TRUE(Apply(*dataSet, edit).saved);
     EXPECT_TRUE(boxes.GetBoxes().empty());
-    EXPECT_EQ(History(path).back(), L"Замена априорной информации. Файл исходной БД - " +
+    EXPECT_EQ(StoredHistoryTexts(path).back(), L"Замена априорной информации. Файл исходной БД - " +
                                         Utf8ToWString(database.GetPath()))
         << "the place is the trip's: no place record";
     auto reopened = Open(path);
@@ -442,7 +432,7 @@ TEST_F(TrailHeaderCorrectionTest, ReplacingTheStationWayLoadsItsInformation)
 TEST_F(TrailHeaderCorrectionTest, AStationWayTheTablesDoNotKnowShowsTheReasonAndKeepsTheStation)
 {
     const std::wstring path = WriteStationTrip("unknown.r6f");
-    const std::size_t records = History(path).size();
+    const std::size_t records = StoredHistoryTexts(path).size();
     auto dataSet = Open(path);
     VMessageBoxRecorder boxes;
     VTrailHeaderEdit edit = Unchanged(*dataSet);
@@ -455,14 +445,14 @@ TEST_F(TrailHeaderCorrectionTest, AStationWayTheTablesDoNotKnowShowsTheReasonAnd
     EXPECT_EQ(boxes.GetBoxes()[0].caption, STANDARD_CAPTION);
     EXPECT_NE(boxes.GetBoxes()[0].text.find(L"Отсутствует информация о поездке"), std::wstring::npos)
         << boxes.GetBoxes()[0].text;
-    EXPECT_EQ(History(path).size(), records);
+    EXPECT_EQ(StoredHistoryTexts(path).size(), records);
     EXPECT_EQ(Open(path)->GetPeregon(), L"Парк А");
 }
 
 TEST_F(TrailHeaderCorrectionTest, AStationWithoutParksKeepsTheStationData)
 {
     const std::wstring path = WriteStationTrip("w1_down.r6f");
-    const std::size_t records = History(path).size();
+    const std::size_t records = StoredHistoryTexts(path).size();
     auto dataSet = Open(path);
     VMessageBoxRecorder boxes;
     VTrailHeaderEdit edit = Unchanged(*dataSet);
@@ -472,7 +462,7 @@ TEST_F(TrailHeaderCorrectionTest, AStationWithoutParksKeepsTheStationData)
     ASSERT_EQ(boxes.GetBoxes().size(), 1u);
     EXPECT_EQ(boxes.GetBoxes()[0].text, NO_PARK_OR_WAY);
     EXPECT_EQ(boxes.GetBoxes()[0].caption, STANDARD_CAPTION);
-    EXPECT_EQ(History(path).size(), records);
+    EXPECT_EQ(StoredHistoryTexts(path).size(), records);
     auto reopened = Open(path);
     EXPECT_EQ(reopened->GetStationCode(), L"123");
     EXPECT_EQ(reopened->GetDirName(), L"Альфа");
