@@ -54,23 +54,6 @@ bool Matches(const wxString& text, const wchar_t* pattern)
     return std::regex_match(WStringToUtf8(text.ToStdWstring()), std::regex(WStringToUtf8(pattern)));
 }
 
-// Runs the steps one after another while the dialog is modal, each from a timer inside its loop;
-// a dialog left open after them ends with -1 (ShowModalWithin).
-int RunModal(wxDialog& dialog, std::vector<std::function<void()>> steps)
-{
-    std::size_t next = 0;
-    wxTimer timer;
-    timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-        if (dialog.IsModal() && next < steps.size())
-            steps[next++]();
-    });
-    timer.Start(50);
-    const int result = ShowModalWithin(dialog);
-    timer.Stop();
-    EXPECT_EQ(next, steps.size()) << "steps left";
-    return result;
-}
-
 // The statement dialog over the verification dialog, once it is modal.
 VSaveTableDialog* FindStatementDialog()
 {
@@ -243,14 +226,14 @@ TEST_F(VerifyDialogTest, CancelAfterACorrectionLeavesTheFileAsItWas)
     const std::string before = Bytes(trip);
     VMessageBoxRecorder boxes;
     Open();
-    EXPECT_EQ(RunModal(*dialog, {[&] { SearchAndCorrectFront(); }, [&] { Press(*dialog, VVerifyDialog::ID_CANCEL); }}),
+    EXPECT_EQ(RunModalSteps(*dialog, {[&] { SearchAndCorrectFront(); }, [&] { Press(*dialog, VVerifyDialog::ID_CANCEL); }}),
               VVerifyDialog::ID_CANCEL);
     dialog->Destroy();
     dialog = nullptr;
     EXPECT_EQ(Bytes(trip), before);
     // The close box ends it the same way.
     Open();
-    EXPECT_EQ(RunModal(*dialog, {[&] { SearchAndCorrectFront(); }, [&] { dialog->Close(); }}),
+    EXPECT_EQ(RunModalSteps(*dialog, {[&] { SearchAndCorrectFront(); }, [&] { dialog->Close(); }}),
               VVerifyDialog::ID_CANCEL);
     EXPECT_EQ(Bytes(trip), before);
     EXPECT_TRUE(boxes.GetBoxes().empty());
@@ -262,7 +245,7 @@ TEST_F(VerifyDialogTest, SaveWritesTheShiftItsFlagsAndTheHistory)
 {
     VMessageBoxRecorder boxes;
     Open();
-    EXPECT_EQ(RunModal(*dialog, {[&] { SearchAndCorrectFront(); }, [&] { Press(*dialog, VVerifyDialog::ID_SAVE); }}),
+    EXPECT_EQ(RunModalSteps(*dialog, {[&] { SearchAndCorrectFront(); }, [&] { Press(*dialog, VVerifyDialog::ID_SAVE); }}),
               VVerifyDialog::ID_CANCEL);
     EXPECT_TRUE(boxes.GetBoxes().empty());
     EXPECT_FALSE(dialog->GetDataSet()->IsOpen()) << "the trip file is let go";
@@ -297,7 +280,7 @@ TEST_F(VerifyDialogTest, AFailedSaveShowsTheErrorAndKeepsTheDialogOpen)
     const std::string before = Bytes(trip);
     VMessageBoxRecorder boxes;
     Open();
-    EXPECT_EQ(RunModal(*dialog, {[&] { SearchAndCorrectFront(); },
+    EXPECT_EQ(RunModalSteps(*dialog, {[&] { SearchAndCorrectFront(); },
                                  [&] {
                                      {
                                          const VFileSizeLimit full(before.size() / 2);

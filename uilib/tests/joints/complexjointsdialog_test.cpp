@@ -94,23 +94,6 @@ void Press(wxWindow& window, int id)
     button->ProcessWindowEvent(click);
 }
 
-// Runs the steps one after another while the dialog is modal, each from a timer inside its loop;
-// a dialog left open after them ends with -1 (ShowModalWithin).
-int RunModal(wxDialog& dialog, std::vector<std::function<void()>> steps)
-{
-    std::size_t next = 0;
-    wxTimer timer;
-    timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-        if (dialog.IsModal() && next < steps.size())
-            steps[next++]();
-    });
-    timer.Start(50);
-    const int result = ShowModalWithin(dialog);
-    timer.Stop();
-    EXPECT_EQ(next, steps.size()) << "steps left";
-    return result;
-}
-
 // The six-joint trip with PNG pictures at joint 1, opened by the dialog without a database.
 class ComplexJointsDialogTest : public ::testing::Test
 {
@@ -236,7 +219,7 @@ TEST_F(ComplexJointsDialogTest, CancelWritesNothing)
 {
     const std::string before = Bytes(file);
     const auto dialog = Open(file);
-    const int result = RunModal(*dialog, {[&] {
+    const int result = RunModalSteps(*dialog, {[&] {
                                               Select(*dialog, 0);
                                               dialog->ExcludeGap(1);
                                               dialog->RemoveImage(-1);
@@ -251,7 +234,7 @@ TEST_F(ComplexJointsDialogTest, CancelWritesNothing)
 TEST_F(ComplexJointsDialogTest, OkSavesWhatReopeningShows)
 {
     const auto dialog = Open(file);
-    const int result = RunModal(*dialog, {[&] {
+    const int result = RunModalSteps(*dialog, {[&] {
                                               Select(*dialog, 0);
                                               dialog->ExcludeGap(1);
                                               dialog->RemoveImage(-1);
@@ -284,7 +267,7 @@ TEST_F(ComplexJointsDialogTest, FailedSaveKeepsTheDialogOpen)
     const auto dialog = Open(file);
     VMessageBoxRecorder boxes;
     bool stayed = false;
-    const int result = RunModal(*dialog, {[&] {
+    const int result = RunModalSteps(*dialog, {[&] {
                                               Select(*dialog, 0);
                                               dialog->ExcludeGap(1);
                                               VFileSizeLimit full(4096);
@@ -390,7 +373,7 @@ TEST_F(ComplexJointsDialogTest, BindingTwiceStoresOnePicture)
         timer.Start(50);
         dialog->BindImage(-1);
     };
-    const int result = RunModal(*dialog, {[&] {
+    const int result = RunModalSteps(*dialog, {[&] {
                                               Select(*dialog, 4);
                                               bind();
                                               bind();
