@@ -59,13 +59,10 @@ std::string StoredBytes(const VOverstepAnalysis& overstep)
 // passport curve of radius 500 and level 120 over [1200, 1400]) and a trip over [0, 2000] with a
 // frame a metre: frame i at coordinate i, DPP 5000 + i, latitude 55 + i/1000, longitude 37 + i/1000
 // and altitude i/10.
-class OverstepEditorTest : public testing::Test
+class OverstepEditorTest : public testing::Test, protected VPlacingChannels
 {
 protected:
-    OverstepEditorTest() : aprinfo(MakeWay())
-    {
-        FillPlacingChannels(FRAMES_END, absCoord, dpp, latitude, longitude, altitude);
-    }
+    OverstepEditorTest() : VPlacingChannels(FRAMES_END), aprinfo(MakeWay()) {}
 
     VOverstepEditor Insertion() const
     {
@@ -122,11 +119,6 @@ protected:
 
     static constexpr int FRAMES_END = 2000;
     const VAprinfo aprinfo;
-    VTemplateParameter<double> absCoord;
-    VTemplateParameter<unsigned int> dpp;
-    VTemplateParameter<double> latitude;
-    VTemplateParameter<double> longitude;
-    VTemplateParameter<double> altitude;
 };
 
 } // namespace

@@ -70,13 +70,10 @@ void Choose(wxRadioBox& box, int selection)
 
 // The way of the situation tests (kms 12 to 14 over [0, 3000), speeds 120/80, 160/90, 60/60)
 // and a trip over it with a frame a metre: DPP 5000 + i, GPS 55 + i/1000, 37 + i/1000, i/10.
-class OvrInfoDialogTest : public testing::Test
+class OvrInfoDialogTest : public testing::Test, protected VPlacingChannels
 {
 protected:
-    OvrInfoDialogTest() : aprinfo(VSituationTestWay::Make())
-    {
-        FillPlacingChannels(3000, absCoord, dpp, latitude, longitude, altitude);
-    }
+    OvrInfoDialogTest() : VPlacingChannels(3000), aprinfo(VSituationTestWay::Make()) {}
 
     void SetUp() override { SLEDIX_START_WINDOW_TEST(); }
     void TearDown() override
@@ -127,11 +124,6 @@ protected:
     }
 
     const VAprinfo aprinfo;
-    VTemplateParameter<double> absCoord;
-    VTemplateParameter<unsigned int> dpp;
-    VTemplateParameter<double> latitude;
-    VTemplateParameter<double> longitude;
-    VTemplateParameter<double> altitude;
 };
 
 } // namespace
