@@ -123,7 +123,8 @@ std::map<std::string, std::pair<ino_t, std::string>> SampleFiles(const fs::path&
 
 // The README's run command over a home without any database: the sample is made, said in one
 // line, and the program starts connected to it (its log names the sample's database); run again,
-// nothing is made or said and the program opens on the same database. The script takes the
+// nothing is made or said and the program opens on the same database; with --sample after the
+// sample's entry is gone, a second sample is made beside the first. The script takes the
 // programs built beside this test program, and installs and builds nothing.
 TEST_F(AdminProgramTest, TheRunCommandMakesTheSampleOnceAndStartsTheProgramOnIt)
 {
@@ -145,15 +146,21 @@ TEST_F(AdminProgramTest, TheRunCommandMakesTheSampleOnceAndStartsTheProgramOnIt)
         "HOME=" + home.string(), "XDG_CACHE_HOME=" + (home / ".cache").string(), "SLEDIX_BUILT=" + build.string(),
         "PATH=" + tools.string() + ":" + (path ? path : "/usr/bin:/bin")};
     const std::string script = (fs::path(SLEDIX_SOURCE_DIR) / "scripts" / "run.sh").string();
-    const std::string connected = "Соединение с БД: " + (sample / "sample.fdb").string() + "(";
-    const auto run = [&] {
+    // The program's log is emptied first, so that the connection it names is this run's.
+    std::error_code ec;
+    const auto run = [&](const std::vector<std::string>& arguments, const fs::path& database) {
+        for (const fs::directory_entry& log : fs::directory_iterator(home / "Sledix3" / "log", ec))
+            fs::remove(log.path());
+        std::vector<std::string> command = {"bash", script};
+        command.insert(command.end(), arguments.begin(), arguments.end());
         std::future<std::string> running =
-            std::async(std::launch::async, [&] { return RunProgram({"bash", script}, 50s, environment); });
+            std::async(std::launch::async, [&] { return RunProgram(command, 50s, environment); });
+        const std::string connected = "Соединение с БД: " + database.string() + "(";
         EXPECT_TRUE(WaitForLogText(home / "Sledix3" / "log", connected, running, 40s)) << connected;
         return CloseFromItsMenu(running);
     };
 
-    EXPECT_EQ(run(), "Пример создан в " + sample.string() +
+    EXPECT_EQ(run({}, sample / "sample.fdb"), "Пример создан в " + sample.string() +
                          ": база данных sample.fdb, поездок: 6, запись «Пример» в списке баз данных\n");
     const fs::path list = home / "Sledix3" / "config" / ".databases";
     const std::string entry = "Пример;;" + (sample / "sample.fdb").string() + ";" + (sample / "trips").string();
@@ -162,11 +169,22 @@ TEST_F(AdminProgramTest, TheRunCommandMakesTheSampleOnceAndStartsTheProgramOnIt)
     EXPECT_EQ(made.size(), 7u);
     EXPECT_EQ(made.count("trips/2026_11_17_station.r6f"), 1u);
 
-    // The second run's log is the only one left.
-    for (const fs::directory_entry& log : fs::directory_iterator(home / "Sledix3" / "log"))
-        fs::remove(log.path());
-    EXPECT_EQ(run(), "");
+    EXPECT_EQ(run({}, sample / "sample.fdb"), "");
     EXPECT_EQ(::ReadBytes(list), "Database1=" + entry + "\nDatabase=" + entry + "\n");
+    EXPECT_EQ(SampleFiles(sample), made);
+
+    // The user removed the sample's entry and keeps another database: only --sample makes the
+    // sample again, in a new folder beside the old one (whose files stay), under the free entry
+    // name, and the program opens on it.
+    const std::string other = "Другая;;" + (home / "other.fdb").string() + ";" + (home / "trips").string();
+    ::WriteBytes(list, "Database1=" + other + "\n");
+    const fs::path again = home / "Sledix3" / "sample2";
+    EXPECT_EQ(run({"--sample"}, again / "sample.fdb"),
+              "Пример создан в " + again.string() +
+                  ": база данных sample.fdb, поездок: 6, запись «Пример» в списке баз данных\n");
+    const std::string entry2 = "Пример;;" + (again / "sample.fdb").string() + ";" + (again / "trips").string();
+    EXPECT_EQ(::ReadBytes(list), "Database1=" + other + "\nDatabase2=" + entry2 + "\nDatabase=" + entry2 + "\n");
+    EXPECT_EQ(SampleFiles(again).size(), 7u);
     EXPECT_EQ(SampleFiles(sample), made);
     EXPECT_EQ(::ReadBytes(called), "");
 }
