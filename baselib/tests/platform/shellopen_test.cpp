@@ -1,5 +1,6 @@
 #include "baselib/platform/shellopen.h"
 #include "baselib/log/log.h"
+#include "baselib/tests/fixtures/filebytes.h"
 #include "baselib/text/strlib.h"
 
 #include <gtest/gtest.h>
@@ -19,19 +20,6 @@
 #include <vector>
 
 namespace fs = std::filesystem;
-
-namespace {
-
-// Waits until the started program has written the file, ten seconds at most, so that a loaded
-// machine only makes the test slower.
-void WaitForFile(const fs::path& file)
-{
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!fs::exists(file) && std::chrono::steady_clock::now() < end)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-}
-
-} // namespace
 
 TEST(ShellOpenTest, TemplateBecomesArgumentVector)
 {

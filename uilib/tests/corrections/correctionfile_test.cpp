@@ -1,5 +1,6 @@
 #include "uilib/corrections/correctionfile.h"
 
+#include "baselib/tests/fixtures/filebytes.h"
 #include "calclib/dataset/dataset.h"
 #include "calclib/parameters/parametercodes.h"
 #include "calclib/synthetic/synthetictrip.h"
@@ -18,12 +19,6 @@
 #include <iterator>
 
 namespace {
-
-std::string Bytes(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 // A 200 m trip with its a-priori block, and with two stored oversteps unless told otherwise.
 std::wstring WriteTrip(const VScratchFolder& folder, bool withOversteps)
@@ -113,7 +108,7 @@ TEST(CorrectionFileTest, AFailedSaveGivesTheDataSetsErrorAndLeavesTheFile)
 {
     const VScratchFolder folder;
     const std::wstring path = WriteTrip(folder, true);
-    const std::string original = Bytes(path);
+    const std::string original = ReadBytes(path);
     VDataSet dataSet;
     ASSERT_EQ(LoadCorrectionData(dataSet, path), L"");
     std::wstring log;
@@ -126,5 +121,5 @@ TEST(CorrectionFileTest, AFailedSaveGivesTheDataSetsErrorAndLeavesTheFile)
     }
     EXPECT_NE(error, L"");
     EXPECT_EQ(error, dataSet.GetLastError());
-    EXPECT_EQ(Bytes(path), original);
+    EXPECT_EQ(ReadBytes(path), original);
 }

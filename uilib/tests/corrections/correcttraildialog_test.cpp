@@ -1,6 +1,7 @@
 #include "uilib/corrections/correcttraildialog.h"
 
 #include "baselib/platform/fspath.h"
+#include "baselib/tests/fixtures/filebytes.h"
 #include "baselib/tests/fixtures/wxtestapp.h"
 #include "calclib/dataset/dataset.h"
 #include "calclib/parameters/parametercodes.h"
@@ -33,12 +34,6 @@
 #include <string>
 
 namespace {
-
-std::string Bytes(const std::wstring& path)
-{
-    std::ifstream in(ToNativePath(path), std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 // Ticks the check box as a click does.
 void Tick(wxCheckBox& box)
@@ -113,7 +108,7 @@ protected:
 TEST_F(CorrectTrailDialogTest, AMainWayTripShowsItsHeaderAndItsDirectionAndWay)
 {
     const std::wstring path = WriteMainWayTrip("main.t6f");
-    const std::string bytes = Bytes(path);
+    const std::string bytes = ReadBytes(path);
     VMessageBoxRecorder boxes;
     VCorrectTrailDialog dialog(nullptr, VFileName(path), database.GetDatabase());
     EXPECT_EQ(dialog.GetTitle(), L"Коррекция информации о поездке");
@@ -152,7 +147,7 @@ TEST_F(CorrectTrailDialogTest, AMainWayTripShowsItsHeaderAndItsDirectionAndWay)
     EXPECT_EQ(Entries(*dialog.GetWayList()), (std::vector<wxString>{L"1", L"2", L"3", L"4", L"5"}));
     EXPECT_TRUE(std::regex_match(generated.ToStdString(), std::regex("90030_4_[0-9a-z]{6}\\.t6f")))
         << generated;
-    EXPECT_EQ(Bytes(path), bytes) << "cancel changes nothing";
+    EXPECT_EQ(ReadBytes(path), bytes) << "cancel changes nothing";
     EXPECT_TRUE(boxes.GetBoxes().empty());
     EXPECT_TRUE(MatchesGolden(picture, UiGolden("correcttraildialog_mainway.png"), TEXT_PICTURE));
 }
@@ -246,7 +241,7 @@ TEST_F(CorrectTrailDialogTest, TheTimeOfThePickersIsSaved)
 TEST_F(CorrectTrailDialogTest, AFailedSaveIsShownAndTheFormStaysOpen)
 {
     const std::wstring path = WriteMainWayTrip("full.t6f");
-    const std::string bytes = Bytes(path);
+    const std::string bytes = ReadBytes(path);
     VMessageBoxRecorder boxes;
     VCorrectTrailDialog dialog(nullptr, VFileName(path), database.GetDatabase());
     bool stayed = false;
@@ -263,14 +258,14 @@ TEST_F(CorrectTrailDialogTest, AFailedSaveIsShownAndTheFormStaysOpen)
     ASSERT_EQ(boxes.GetBoxes().size(), 1u);
     EXPECT_EQ(boxes.GetBoxes()[0].caption, L"Ошибка");
     EXPECT_EQ(boxes.GetBoxes()[0].text, L"Не удалось открыть файл для записи (" + path + L")");
-    EXPECT_EQ(Bytes(path), bytes);
+    EXPECT_EQ(ReadBytes(path), bytes);
 }
 
 TEST_F(CorrectTrailDialogTest, ARenameOntoAnotherTripIsRefused)
 {
     const std::wstring path = WriteMainWayTrip("one.t6f");
     WriteMainWayTrip("two.t6f");
-    const std::string bytes = Bytes(path);
+    const std::string bytes = ReadBytes(path);
     VMessageBoxRecorder boxes;
     VCorrectTrailDialog dialog(nullptr, VFileName(path), database.GetDatabase());
     bool stayed = false;
@@ -286,7 +281,7 @@ TEST_F(CorrectTrailDialogTest, ARenameOntoAnotherTripIsRefused)
     EXPECT_EQ(boxes.GetBoxes()[0].caption, L"Ошибка");
     EXPECT_EQ(boxes.GetBoxes()[0].text, L"Файл с именем \"two.t6f\" уже существует в папке");
     EXPECT_EQ(dialog.GetResultPath(), path);
-    EXPECT_EQ(Bytes(path), bytes);
+    EXPECT_EQ(ReadBytes(path), bytes);
 }
 
 } // namespace

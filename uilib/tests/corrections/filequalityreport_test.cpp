@@ -2,6 +2,7 @@
 #include "uilib/corrections/filequalityreportcommand.h"
 
 #include "baselib/progress/auiprogressdialog.h"
+#include "baselib/tests/fixtures/filebytes.h"
 #include "baselib/text/strlib.h"
 #include "calclib/tests/fixtures/htmltables.h"
 #include "calclib/tests/fixtures/progressrecorder.h"
@@ -31,12 +32,6 @@
 #include <vector>
 
 namespace {
-
-std::string Bytes(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 // A user who presses "Отмена" once the progress shows the message: the flag stays up from then on.
 class VStopAtMessage : public VAUIProgressDialog
@@ -78,7 +73,7 @@ protected:
     }
     std::wstring Path(const std::string& name) const { return (folder / name).wstring(); }
     // The tables of the written page.
-    std::vector<VHtmlTable> Tables() const { return ReadHtmlTables(Bytes(folder / "report.html")); }
+    std::vector<VHtmlTable> Tables() const { return ReadHtmlTables(ReadBytes(folder / "report.html")); }
 
     const VScratchFolder folder;
 };
@@ -87,17 +82,17 @@ protected:
 // head of the first file's checks, three rows, no trip file changed.
 TEST_F(FileQualityReportTest, ThreeFilesGiveOneHeadAndThreeRows)
 {
-    const std::string a = Bytes(folder / "A.t6f");
-    const std::string b = Bytes(folder / "B.t6f");
+    const std::string a = ReadBytes(folder / "A.t6f");
+    const std::string b = ReadBytes(folder / "B.t6f");
     VFileQualityReport report(Path("report.html"));
     report.AddFile(Path("A.t6f"), nullptr, true);
     report.AddFile(Path("B.t6f"), nullptr, false);
     report.AddFile(Path("C&'b'.t6f"), nullptr, false);
     ASSERT_TRUE(report.Finish());
-    EXPECT_EQ(Bytes(folder / "A.t6f"), a);
-    EXPECT_EQ(Bytes(folder / "B.t6f"), b);
+    EXPECT_EQ(ReadBytes(folder / "A.t6f"), a);
+    EXPECT_EQ(ReadBytes(folder / "B.t6f"), b);
 
-    const std::string page = Bytes(folder / "report.html");
+    const std::string page = ReadBytes(folder / "report.html");
     EXPECT_TRUE(boost::starts_with(page, "\xEF\xBB\xBF"));
     EXPECT_NE(page.find("<title>Оценка качества файлов</title>"), std::string::npos);
     EXPECT_NE(page.find("<td>C&amp;&#39;b&#39;.t6f</td>"), std::string::npos) << "the name escaped";
@@ -170,7 +165,7 @@ TEST_F(FileQualityReportTest, StoppingDuringTheFirstFileWritesNoHead)
     report.AddFile(Path("B.t6f"), progress, false);
     EXPECT_EQ(progress->searches, 2);
     ASSERT_TRUE(report.Finish());
-    const std::string page = Bytes(folder / "report.html");
+    const std::string page = ReadBytes(folder / "report.html");
     EXPECT_EQ(page.find("<table"), std::string::npos);
     EXPECT_EQ(page.find("</table>"), std::string::npos);
     EXPECT_NE(page.find("</html>"), std::string::npos);
@@ -247,14 +242,11 @@ protected:
             return VChosenFile{Utf8ToWString(path->string()), 0};
         });
     }
-    // What the test's opener was given, once it has run (ten seconds at most: a loaded machine
-    // only makes the test slower).
+    // What the test's opener was given, once it has run.
     std::string Opened() const
     {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!std::filesystem::exists(opened) && std::chrono::steady_clock::now() < end)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        return Bytes(opened);
+        WaitForFile(opened);
+        return ReadBytes(opened);
     }
 
     const std::filesystem::path opened = folder / "opened.txt";
@@ -280,7 +272,7 @@ TEST_F(FileQualityReportCommandTest, TheChosenPageHoldsEveryFileAndIsOpened)
     EXPECT_EQ(asked[0].style, wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
     EXPECT_TRUE(boxes.GetBoxes().empty());
 
-    const std::vector<VHtmlTable> tables = ReadHtmlTables(Bytes(folder / "Оценка.html"));
+    const std::vector<VHtmlTable> tables = ReadHtmlTables(ReadBytes(folder / "Оценка.html"));
     ASSERT_EQ(tables.size(), 1u);
     EXPECT_EQ(tables[0].size(), 4u);
     EXPECT_EQ(progress->calls.front(), L"Start 2 Оценка верификации файлов");

@@ -1,5 +1,6 @@
 #include "uilib/corrections/overstepcorrectioncommand.h"
 
+#include "baselib/tests/fixtures/filebytes.h"
 #include "baselib/tests/fixtures/wxtestapp.h"
 #include "calclib/dataset/dataset.h"
 #include "calclib/parameters/parametercodes.h"
@@ -30,12 +31,6 @@
 #include <memory>
 
 namespace {
-
-std::string Bytes(const std::wstring& path)
-{
-    std::ifstream in(std::filesystem::path(path), std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 // A 500 m trip with its a-priori block and six stored gauge oversteps 50 m apart, the fourth an
 // overstep inserted by hand; the channels as asked.
@@ -132,13 +127,13 @@ protected:
 TEST_F(CorrectOverstepsCommandTest, OkWithoutACorrectionSavesNothing)
 {
     const std::wstring path = WriteTrip(folder, {ABS_COORD});
-    const std::string before = Bytes(path);
+    const std::string before = ReadBytes(path);
     const VMessageBoxRecorder boxes;
     WhileOpen([](VOverstepCorrectionDialog& dialog, VOverstepCorrectionControl&) { Press(dialog, wxID_OK); });
     EXPECT_FALSE(CorrectOverstepsOfFile(nullptr, path));
     EXPECT_TRUE(opened);
     EXPECT_TRUE(boxes.GetBoxes().empty());
-    EXPECT_EQ(Bytes(path), before);
+    EXPECT_EQ(ReadBytes(path), before);
 }
 
 // Three corrections give three history records in their order; a trip without GPS or DPP is
@@ -202,7 +197,7 @@ TEST_F(CorrectOverstepsCommandTest, OnlyClearingAnInsertedOverstepCountsAsAChang
 TEST_F(CorrectOverstepsCommandTest, CancelAfterChangesWarnsAndLeavesTheFile)
 {
     const std::wstring path = WriteTrip(folder, {ABS_COORD, DPP, GPS_LATITUDE, GPS_LONGITUDE, GPS_ALTITUDE});
-    const std::string before = Bytes(path);
+    const std::string before = ReadBytes(path);
     const VMessageBoxRecorder boxes;
     WhileOpen([](VOverstepCorrectionDialog& dialog, VOverstepCorrectionControl& control) {
         Select(control, {1});
@@ -215,7 +210,7 @@ TEST_F(CorrectOverstepsCommandTest, CancelAfterChangesWarnsAndLeavesTheFile)
     EXPECT_EQ(boxes.GetBoxes()[0].text, L"Измерения не сохранены");
     EXPECT_EQ(boxes.GetBoxes()[0].caption, L"Предупреждение");
     EXPECT_EQ(boxes.GetBoxes()[0].style, wxOK | wxICON_WARNING);
-    EXPECT_EQ(Bytes(path), before);
+    EXPECT_EQ(ReadBytes(path), before);
     EXPECT_EQ(dataSet->GetOverstepAnalysis().GetEntries().size(), 7u);
     EXPECT_EQ(dataSet->GetUlongParameter(DPP).GetCount(), 2000u);
 }
@@ -236,7 +231,7 @@ TEST_F(CorrectOverstepsCommandTest, AFileWithoutStoredOverstepsIsRefused)
 TEST_F(CorrectOverstepsCommandTest, AFailedSaveIsShownAndReportedAsNotSaved)
 {
     const std::wstring path = WriteTrip(folder, {ABS_COORD});
-    const std::string before = Bytes(path);
+    const std::string before = ReadBytes(path);
     const VMessageBoxRecorder boxes;
     const auto dataSet = boost::make_shared<VDataSet>();
     bool result = true;
@@ -254,5 +249,5 @@ TEST_F(CorrectOverstepsCommandTest, AFailedSaveIsShownAndReportedAsNotSaved)
     EXPECT_EQ(boxes.GetBoxes()[0].caption, L"Ошибка");
     EXPECT_NE(dataSet->GetLastError(), L"");
     EXPECT_EQ(boxes.GetBoxes()[0].text, dataSet->GetLastError());
-    EXPECT_EQ(Bytes(path), before);
+    EXPECT_EQ(ReadBytes(path), before);
 }

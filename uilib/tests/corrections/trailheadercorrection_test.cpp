@@ -1,6 +1,7 @@
 #include "uilib/corrections/trailheadercorrection.h"
 
 #include "baselib/platform/fspath.h"
+#include "baselib/tests/fixtures/filebytes.h"
 #include "baselib/text/strlib.h"
 #include "calclib/dataset/dataset.h"
 #include "calclib/parameters/parametercodes.h"
@@ -32,12 +33,6 @@ const std::wstring NO_PARK_OR_WAY = L"Парк и/или путь не запо�
 const std::wstring SEVEN_KEYS[] = {L"VPS",       L"VPS_NUMBER", L"VPS_VEKTON", L"VPS_VENDOR",
                                    L"VPS_MODEL", L"CHIEF",      L"ACCOMPANIED"};
 const std::wstring IDENTITY_KEYS[] = {L"MACHINE_ID", L"RIDE_ID", L"SESSION_ID"};
-
-std::string Bytes(const std::wstring& path)
-{
-    std::ifstream in(ToNativePath(path), std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 // The file's inode: a save replaces the file by a new one.
 ino_t Inode(const std::wstring& path)
@@ -323,8 +318,8 @@ TEST_F(TrailHeaderCorrectionTest, ARenameOntoAnExistingFileIsRefusedBeforeAnythi
 {
     const std::wstring path = WriteMainWayTrip("first.t6f");
     const std::wstring other = WriteMainWayTrip("second.t6f");
-    const std::string bytes = Bytes(path);
-    const std::string otherBytes = Bytes(other);
+    const std::string bytes = ReadBytes(path);
+    const std::string otherBytes = ReadBytes(other);
     auto dataSet = Open(path);
     VTrailHeaderEdit edit = Unchanged(*dataSet);
     edit.texts[LINE_CAR_NUMBER] = L"ВИК-99";
@@ -333,8 +328,8 @@ TEST_F(TrailHeaderCorrectionTest, ARenameOntoAnExistingFileIsRefusedBeforeAnythi
     const VTrailHeaderApplyResult result = Apply(*dataSet, edit);
     EXPECT_FALSE(result.saved);
     EXPECT_EQ(result.error, L"Файл с именем \"second.t6f\" уже существует в папке");
-    EXPECT_EQ(Bytes(path), bytes);
-    EXPECT_EQ(Bytes(other), otherBytes);
+    EXPECT_EQ(ReadBytes(path), bytes);
+    EXPECT_EQ(ReadBytes(other), otherBytes);
     EXPECT_EQ(dataSet->GetCarNumber(), L"ВИК-01") << "nothing changed in the data set either";
     EXPECT_TRUE(dataSet->GetChangedCodes().empty());
 
@@ -349,7 +344,7 @@ TEST_F(TrailHeaderCorrectionTest, ARenameOntoAnExistingFileIsRefusedBeforeAnythi
 TEST_F(TrailHeaderCorrectionTest, AFailedSaveGivesItsErrorAndLeavesTheFile)
 {
     const std::wstring path = WriteMainWayTrip("full.t6f");
-    const std::string bytes = Bytes(path);
+    const std::string bytes = ReadBytes(path);
     auto dataSet = Open(path);
     VTrailHeaderEdit edit = Unchanged(*dataSet);
     edit.texts[LINE_CAR_NUMBER] = L"ВИК-55";
@@ -361,7 +356,7 @@ TEST_F(TrailHeaderCorrectionTest, AFailedSaveGivesItsErrorAndLeavesTheFile)
     EXPECT_FALSE(result.saved);
     EXPECT_EQ(result.error, dataSet->GetLastError());
     EXPECT_NE(result.error.find(L"Не удалось"), std::wstring::npos) << result.error;
-    EXPECT_EQ(Bytes(path), bytes);
+    EXPECT_EQ(ReadBytes(path), bytes);
 }
 
 TEST_F(TrailHeaderCorrectionTest, ReplacingTheMainWayLoadsItsInformation)

@@ -1,5 +1,6 @@
 #include "uilib/corrections/verifydialog.h"
 
+#include "baselib/tests/fixtures/filebytes.h"
 #include "baselib/tests/fixtures/wxtestapp.h"
 #include "baselib/text/strlib.h"
 #include "calclib/dataset/dataset.h"
@@ -42,12 +43,6 @@ namespace {
 
 constexpr int FRONT_ROW = 1;
 const wchar_t FRONT_NAME[] = L"Фазировка параметра 'ШК (спереди/салон)' относительно 'ШК (сзади/дизель)'";
-
-std::string Bytes(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 bool Matches(const wxString& text, const wchar_t* pattern)
 {
@@ -223,19 +218,19 @@ TEST_F(VerifyDialogTest, ClicksSearchAndCorrectTheFrontGauge)
 
 TEST_F(VerifyDialogTest, CancelAfterACorrectionLeavesTheFileAsItWas)
 {
-    const std::string before = Bytes(trip);
+    const std::string before = ReadBytes(trip);
     VMessageBoxRecorder boxes;
     Open();
     EXPECT_EQ(RunModalSteps(*dialog, {[&] { SearchAndCorrectFront(); }, [&] { Press(*dialog, VVerifyDialog::ID_CANCEL); }}),
               VVerifyDialog::ID_CANCEL);
     dialog->Destroy();
     dialog = nullptr;
-    EXPECT_EQ(Bytes(trip), before);
+    EXPECT_EQ(ReadBytes(trip), before);
     // The close box ends it the same way.
     Open();
     EXPECT_EQ(RunModalSteps(*dialog, {[&] { SearchAndCorrectFront(); }, [&] { dialog->Close(); }}),
               VVerifyDialog::ID_CANCEL);
-    EXPECT_EQ(Bytes(trip), before);
+    EXPECT_EQ(ReadBytes(trip), before);
     EXPECT_TRUE(boxes.GetBoxes().empty());
 }
 
@@ -277,7 +272,7 @@ TEST_F(VerifyDialogTest, SaveWritesTheShiftItsFlagsAndTheHistory)
 // writes it.
 TEST_F(VerifyDialogTest, AFailedSaveShowsTheErrorAndKeepsTheDialogOpen)
 {
-    const std::string before = Bytes(trip);
+    const std::string before = ReadBytes(trip);
     VMessageBoxRecorder boxes;
     Open();
     EXPECT_EQ(RunModalSteps(*dialog, {[&] { SearchAndCorrectFront(); },
@@ -292,7 +287,7 @@ TEST_F(VerifyDialogTest, AFailedSaveShowsTheErrorAndKeepsTheDialogOpen)
                                      EXPECT_EQ(boxes.GetBoxes()[0].text,
                                                L"Не удалось открыть файл для записи (" + trip.wstring() + L")");
                                      EXPECT_EQ(boxes.GetBoxes()[0].parent, dialog);
-                                     EXPECT_EQ(Bytes(trip), before);
+                                     EXPECT_EQ(ReadBytes(trip), before);
                                  },
                                  [&] { Press(*dialog, VVerifyDialog::ID_SAVE); }}),
               VVerifyDialog::ID_CANCEL);

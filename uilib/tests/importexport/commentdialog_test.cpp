@@ -1,6 +1,7 @@
 #include "uilib/importexport/commentdialog.h"
 #include "uilib/importexport/tripcomment.h"
 
+#include "baselib/tests/fixtures/filebytes.h"
 #include "baselib/tests/fixtures/wxtestapp.h"
 #include "calclib/dataset/dataset.h"
 #include "calclib/parameters/parametercodes.h"
@@ -36,12 +37,6 @@ std::wstring WriteTrip(const VScratchFolder& folder, const std::wstring& name)
     const std::wstring path = (folder / name).wstring();
     WriteSyntheticTrip(path, spec);
     return path;
-}
-
-std::string Bytes(const std::wstring& path)
-{
-    std::ifstream in(std::filesystem::path(path), std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 std::wstring CommentOf(const std::wstring& path)
@@ -83,7 +78,7 @@ TEST(TripCommentTest, AFileThatDoesNotOpenHasNoCommentAndCannotBeSaved)
         EXPECT_EQ(SaveTripComment(dataSet, L"текст"), L"Не удалось открыть файл для чтения (" + path + L")");
     }
     EXPECT_FALSE(std::filesystem::exists(folder / "missing.t6f"));
-    EXPECT_EQ(Bytes((folder / "text.t6f").wstring()), "no trip file");
+    EXPECT_EQ(ReadBytes((folder / "text.t6f").wstring()), "no trip file");
 }
 
 // The trip file is replaced by a folder that cannot be written over while the data set holds it:
@@ -161,7 +156,7 @@ TEST_F(CommentDialogTest, OkStoresTheEditedComment)
 TEST_F(CommentDialogTest, CancelLeavesTheFileByteForByte)
 {
     const std::wstring path = WriteTrip(folder, L"trip.t6f");
-    const std::string before = Bytes(path);
+    const std::string before = ReadBytes(path);
     VCommentDialog dialog(nullptr, path);
     EXPECT_EQ(dialog.GetTextControl()->GetValue(), L"");
     wxTheApp->CallAfter([&] {
@@ -170,7 +165,7 @@ TEST_F(CommentDialogTest, CancelLeavesTheFileByteForByte)
         Press(dialog, wxID_CANCEL);
     });
     EXPECT_EQ(ShowModalWithin(dialog), wxID_CANCEL);
-    EXPECT_EQ(Bytes(path), before);
+    EXPECT_EQ(ReadBytes(path), before);
 }
 
 // A save that fails is shown under "Ошибка" and the dialog stays open with the text typed.

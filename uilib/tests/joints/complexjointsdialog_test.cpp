@@ -1,5 +1,6 @@
 #include "uilib/joints/complexjointsdialog.h"
 
+#include "baselib/tests/fixtures/filebytes.h"
 #include "baselib/tests/fixtures/wxtestapp.h"
 #include "calclib/dataset/dataset.h"
 #include "calclib/joints/complexjoint.h"
@@ -53,12 +54,6 @@ std::vector<std::uint8_t> Png(unsigned char red, unsigned char green, unsigned c
     std::vector<std::uint8_t> bytes(stream.GetSize());
     stream.CopyTo(bytes.data(), bytes.size());
     return bytes;
-}
-
-std::string Bytes(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 // The progress window's title and messages.
@@ -217,7 +212,7 @@ TEST_F(ComplexJointsDialogTest, MissingFileIsShownAndCancelled)
 // Edits and then "Отмена": the file keeps every byte.
 TEST_F(ComplexJointsDialogTest, CancelWritesNothing)
 {
-    const std::string before = Bytes(file);
+    const std::string before = ReadBytes(file);
     const auto dialog = Open(file);
     const int result = RunModalSteps(*dialog, {[&] {
                                               Select(*dialog, 0);
@@ -227,7 +222,7 @@ TEST_F(ComplexJointsDialogTest, CancelWritesNothing)
                                           },
                                           [&] { Press(*dialog, wxID_CANCEL); }});
     EXPECT_EQ(result, wxID_CANCEL);
-    EXPECT_EQ(Bytes(file), before);
+    EXPECT_EQ(ReadBytes(file), before);
 }
 
 // "ОК" saves the edits; the trip read again shows them.
@@ -263,7 +258,7 @@ TEST_F(ComplexJointsDialogTest, OkSavesWhatReopeningShows)
 // A save that fails is shown and the dialog stays open with its edits.
 TEST_F(ComplexJointsDialogTest, FailedSaveKeepsTheDialogOpen)
 {
-    const std::string before = Bytes(file);
+    const std::string before = ReadBytes(file);
     const auto dialog = Open(file);
     VMessageBoxRecorder boxes;
     bool stayed = false;
@@ -282,7 +277,7 @@ TEST_F(ComplexJointsDialogTest, FailedSaveKeepsTheDialogOpen)
     ASSERT_EQ(boxes.GetBoxes().size(), 1u);
     EXPECT_EQ(boxes.GetBoxes()[0].caption, L"Ошибка");
     EXPECT_EQ(boxes.GetBoxes()[0].text, L"Не удалось открыть файл для записи (" + file.wstring() + L")");
-    EXPECT_EQ(Bytes(file), before);
+    EXPECT_EQ(ReadBytes(file), before);
 }
 
 // The context menu: without a row the gap entries are off and the others on; with a row the
