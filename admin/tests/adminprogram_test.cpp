@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -14,6 +15,7 @@
 #include <regex>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -34,6 +36,31 @@ protected:
     }
 };
 
+// The first visible window whose title matches, waited for up to the timeout. A window that
+// goes away while xdotool walks the window tree (the progress window of the start) makes that
+// search fail with BadWindow; the search is then made again.
+std::string FindWindow(const std::string& title, std::chrono::seconds timeout)
+{
+    using namespace std::chrono_literals;
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    for (;;)
+    {
+        const auto left = std::chrono::duration_cast<std::chrono::seconds>(deadline - std::chrono::steady_clock::now());
+        try
+        {
+            const std::string found =
+                RunProgram({"xdotool", "search", "--sync", "--onlyvisible", "--name", title}, std::max(left, 1s));
+            return found.substr(0, found.find('\n'));
+        }
+        catch (const std::runtime_error&)
+        {
+            if (std::chrono::steady_clock::now() >= deadline)
+                throw;
+            std::this_thread::sleep_for(100ms);
+        }
+    }
+}
+
 // Ends the program that the run started as its user would: its main window (found by its title,
 // so that no progress window of the start is taken for it) closed from its menu with the keyboard
 // ("Файл", then its last item "Выход"). What the run wrote to its standard output; a run that does
@@ -41,8 +68,7 @@ protected:
 std::string CloseFromItsMenu(std::future<std::string>& run)
 {
     using namespace std::chrono_literals;
-    const std::string found = RunProgram({"xdotool", "search", "--sync", "--onlyvisible", "--name", "^Следикс "}, 15s);
-    const std::string window = found.substr(0, found.find('\n'));
+    const std::string window = FindWindow("^Следикс ", 15s);
     EXPECT_FALSE(window.empty());
     // The first keys may come while the window is still being laid out; they are sent again.
     for (int attempt = 0; !window.empty() && attempt < 5 && run.wait_for(0s) != std::future_status::ready; ++attempt)
@@ -225,8 +251,7 @@ TEST_F(AdminProgramTest, AHomeThatCannotBeWrittenEndsTheStartWithItsReason)
     std::future<std::string> run =
         std::async(std::launch::async, [&] { return RunProgram({program}, 30s, {"HOME=" + home.string()}); });
     // The box is answered as its user would.
-    const std::string found = RunProgram({"xdotool", "search", "--sync", "--onlyvisible", "--name", "^Ошибка$"}, 15s);
-    const std::string box = found.substr(0, found.find('\n'));
+    const std::string box = FindWindow("^Ошибка$", 15s);
     ASSERT_FALSE(box.empty());
     for (int attempt = 0; attempt < 5 && run.wait_for(0s) != std::future_status::ready; ++attempt)
     {
@@ -283,9 +308,7 @@ TEST_F(AdminProgramTest, AnEndSignalEndsTheProgramAsExitDoesAndKeepsItsSettings)
         fs::create_directories(home);
         std::future<std::string> run =
             std::async(std::launch::async, [&] { return RunProgram({program}, 60s, {"HOME=" + home.string()}); });
-        const std::string found =
-            RunProgram({"xdotool", "search", "--sync", "--onlyvisible", "--name", "^Следикс "}, 20s);
-        const std::string window = found.substr(0, found.find('\n'));
+        const std::string window = FindWindow("^Следикс ", 20s);
         ASSERT_FALSE(window.empty());
         const std::string pid = RunProgram({"xdotool", "getwindowpid", window}, 5s);
         ASSERT_GT(std::stoi(pid), 0);
@@ -299,7 +322,7 @@ TEST_F(AdminProgramTest, AnEndSignalEndsTheProgramAsExitDoesAndKeepsItsSettings)
                 RunProgram({"xdotool", "windowfocus", "--sync", window, "key", "F10", "Down", "Return"}, 5s);
                 try
                 {
-                    dialog = RunProgram({"xdotool", "search", "--sync", "--onlyvisible", "--name", "^Открыть БД$"}, 3s);
+                    dialog = FindWindow("^Открыть БД$", 3s);
                 }
                 catch (const std::runtime_error&)
                 {
