@@ -105,6 +105,9 @@ bool VAdminApp::OnInit()
         // wxWidgets 3.2 cannot set the application's appearance: the choice is only logged.
         const int themeMode = GetUIThemeMode();
 
+        // Already while the main window is built: its boxes (a damaged database list, a failed
+        // connection) come before the main loop.
+        HandleEndSignals();
         mainFrame = new VAdminMainFrame();
         SetTopWindow(mainFrame);
         // After the head of the run that the main window writes.
@@ -113,7 +116,7 @@ bool VAdminApp::OnInit()
         SetProgramIcon(*mainFrame, folders);
         mainFrame->Show();
         mainFrame->Maximize();
-        // After the database client's own handlers, which would keep the program running.
+        // Again after the database client's own handlers, which would keep the program running.
         HandleEndSignals();
     }
     catch (...)

@@ -287,32 +287,42 @@ TEST_F(AdminSampleProgramTest, AHomeThatCannotBeWrittenIsNamed)
 
 // A logout or a shutdown ends the program with a signal: SIGTERM, SIGINT or SIGHUP sent to the
 // running program ends it as "Выход" does, with exit code 0, its settings saved (".admin" with
-// the view and the layout) and the signal in its log.
+// the view and the layout) and the signal in its log, also while a dialog or a box is open.
 TEST_F(AdminProgramTest, AnEndSignalEndsTheProgramAsExitDoesAndKeepsItsSettings)
 {
     using namespace std::chrono_literals;
     const std::string program = WStringToUtf8(GetProgramFileName().GetFolder()) + "admin";
+    enum class Open
+    {
+        Nothing,
+        // The database list ("Подключить БД", the first item of "Файл") over the main window.
+        DatabaseList,
+        // The box of a damaged database list, which the main window shows while it is built.
+        StartBox,
+    };
     struct Case
     {
         int signal;
         const char* name;
-        // The signal comes while the database list ("Подключить БД", the first item of "Файл")
-        // is open over the main window.
-        bool dialogOpen;
+        Open open;
     };
-    for (const auto& [signal, name, dialogOpen] : {Case{SIGTERM, "SIGTERM", false}, Case{SIGINT, "SIGINT", false},
-                                                   Case{SIGHUP, "SIGHUP", false}, Case{SIGTERM, "dialog", true}})
+    for (const auto& [signal, name, open] :
+         {Case{SIGTERM, "SIGTERM", Open::Nothing}, Case{SIGINT, "SIGINT", Open::Nothing},
+          Case{SIGHUP, "SIGHUP", Open::Nothing}, Case{SIGTERM, "dialog", Open::DatabaseList},
+          Case{SIGTERM, "box", Open::StartBox}})
     {
         SCOPED_TRACE(name);
         const fs::path home = ToFsPath(Path(name));
-        fs::create_directories(home);
+        fs::create_directories(home / "Sledix3" / "config");
+        if (open == Open::StartBox)
+            ::WriteBytes(home / "Sledix3" / "config" / ".databases", "Database1=не запись\n");
         std::future<std::string> run =
             std::async(std::launch::async, [&] { return RunProgram({program}, 60s, {"HOME=" + home.string()}); });
-        const std::string window = FindWindow("^Следикс ", 20s);
+        const std::string window = FindWindow(open == Open::StartBox ? "^Ошибка$" : "^Следикс ", 20s);
         ASSERT_FALSE(window.empty());
         const std::string pid = RunProgram({"xdotool", "getwindowpid", window}, 5s);
         ASSERT_GT(std::stoi(pid), 0);
-        if (dialogOpen)
+        if (open == Open::DatabaseList)
         {
             // The first keys may come while the window is still being laid out; they are sent
             // again until the dialog stands.

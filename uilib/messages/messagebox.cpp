@@ -1,14 +1,32 @@
 #include "uilib/messages/messagebox.h"
 
 #include <wx/msgdlg.h>
+#include <wx/generic/msgdlgg.h>
 
 #include <utility>
 
 namespace {
 
+// The toolkit's own dialog rather than the desktop's: a desktop box runs a loop of its own that
+// EndModal cannot end, so a program asked to end by a signal would wait for the user's answer.
 int ShowWxMessageBox(const VMessageBox& box)
 {
-    return wxMessageBox(box.text, box.caption, box.style, box.parent);
+    long style = box.style;
+    // As wxMessageBox: a box without an icon of its own gets the question or the information one.
+    if (!(style & wxICON_NONE) && !(style & wxICON_MASK))
+        style |= (style & wxYES) ? wxICON_QUESTION : wxICON_INFORMATION;
+    wxGenericMessageDialog dialog(box.parent, box.text, box.caption, style);
+    switch (dialog.ShowModal())
+    {
+        case wxID_YES:
+            return wxYES;
+        case wxID_NO:
+            return wxNO;
+        case wxID_OK:
+            return wxOK;
+        default:
+            return wxCANCEL;
+    }
 }
 
 VMessageBoxFunction& BoxFunction()

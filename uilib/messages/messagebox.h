@@ -22,10 +22,10 @@ struct VMessageBox
 // Shows the box and returns the button pressed: wxOK, wxYES, wxNO or wxCANCEL.
 using VMessageBoxFunction = std::function<int(const VMessageBox& box)>;
 
-// A modal box through the box function in force (wxMessageBox unless replaced).
+// A modal box through the box function in force (the toolkit's message dialog unless replaced).
 int ShowMessageBox(const std::wstring& text, const std::wstring& caption, long style, wxWindow* parent);
 // Replaces the box function of the process and returns the one in force before; an empty
-// function brings back wxMessageBox.
+// function brings back the toolkit's message dialog.
 VMessageBoxFunction SetMessageBoxFunction(VMessageBoxFunction function);
 
 // The question with the caption "Внимание", the buttons Yes and No and the question icon; true

@@ -1,6 +1,7 @@
 #include "uilib/messages/richmessagebox.h"
 
 #include "baselib/tests/fixtures/wxtestapp.h"
+#include "uilib/tests/fixtures/buttonpress.h"
 #include "uilib/tests/fixtures/richmessageboxrecorder.h"
 #include "uilib/tests/fixtures/screenshot.h"
 
@@ -127,15 +128,6 @@ protected:
         return result;
     }
 };
-
-void Press(wxDialog& dialog, int id)
-{
-    wxWindow* button = dialog.FindWindow(id);
-    ASSERT_NE(button, nullptr) << id;
-    wxCommandEvent click(wxEVT_BUTTON, id);
-    click.SetEventObject(button);
-    button->ProcessWindowEvent(click);
-}
 
 void Uncheck(wxDialog& dialog)
 {
