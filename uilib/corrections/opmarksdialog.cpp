@@ -25,21 +25,19 @@ constexpr int BOX_SIZE = 16;
 constexpr int EMPTY_BOX = 0;
 constexpr int TICKED_BOX = 1;
 
-// The box: a grey frame around a black one, white inside for the empty box; the ticked box shows
-// what lies under it inside the frame.
+// The box: a grey frame around a black one, white inside for the empty box; the ticked box
+// shows what lies under it inside the frame (its white is transparent).
 wxBitmap BoxPicture(bool ticked)
 {
-    const wxColour transparent(255, 0, 255);
     wxBitmap bitmap(BOX_SIZE, BOX_SIZE, 24);
     {
         wxMemoryDC dc(bitmap);
-        dc.SetBackground(wxBrush(transparent));
+        dc.SetBackground(*wxWHITE_BRUSH);
         dc.Clear();
-        dc.SetPen(wxPen(wxColour(128, 128, 128)));
         dc.SetBrush(*wxTRANSPARENT_BRUSH);
+        dc.SetPen(wxPen(wxColour(128, 128, 128)));
         dc.DrawRectangle(1, 1, 14, 14);
         dc.SetPen(*wxBLACK_PEN);
-        dc.SetBrush(ticked ? *wxTRANSPARENT_BRUSH : *wxWHITE_BRUSH);
         dc.DrawRectangle(2, 2, 12, 12);
         if (ticked)
         {
@@ -48,7 +46,8 @@ wxBitmap BoxPicture(bool ticked)
             dc.DrawLine(7, 11, 12, 4);
         }
     }
-    bitmap.SetMask(new wxMask(bitmap, transparent));
+    if (ticked)
+        bitmap.SetMask(new wxMask(bitmap, *wxWHITE));
     return bitmap;
 }
 
@@ -118,7 +117,9 @@ VOpMarksDialog::VOpMarksDialog(wxWindow* parent, const VFileName& fileName, cons
 
     Bind(wxEVT_BUTTON, &VOpMarksDialog::OnOk, this, wxID_OK);
     Bind(wxEVT_BUTTON, &VOpMarksDialog::OnExport, this, wxID_SAVE);
+    // A press soon after another comes as a double click: on a box it switches it again.
     list->GetRowWindow()->Bind(wxEVT_LEFT_DOWN, &VOpMarksDialog::OnListLeftDown, this);
+    list->GetRowWindow()->Bind(wxEVT_LEFT_DCLICK, &VOpMarksDialog::OnListLeftDown, this);
 }
 
 bool VOpMarksDialog::IsRowChecked(long row) const

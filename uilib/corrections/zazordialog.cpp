@@ -50,8 +50,10 @@ VZazorCtrl::VZazorCtrl(wxWindow* parent, const VZazorList& list, const VTemplate
     menu->Append(ID_MARK_FAULTY, L"Пометить как сбойный");
     menu->Append(ID_UNMARK_FAULTY, L"Снять пометку об сбойности");
     SetMinSize(wxSize(500, 500));
-    // The generic list gets the mouse in the window of its rows, which it scrolls.
+    // The generic list gets the mouse in the window of its rows, which it scrolls; a press soon
+    // after another comes as a double click.
     GetTargetWindow()->Bind(wxEVT_RIGHT_DOWN, &VZazorCtrl::OnRightDown, this);
+    GetTargetWindow()->Bind(wxEVT_RIGHT_DCLICK, &VZazorCtrl::OnRightDown, this);
     Bind(wxEVT_MENU, &VZazorCtrl::OnMarkFaulty, this, ID_MARK_FAULTY);
     Bind(wxEVT_MENU, &VZazorCtrl::OnUnmarkFaulty, this, ID_UNMARK_FAULTY);
 }

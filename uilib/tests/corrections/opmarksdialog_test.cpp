@@ -196,7 +196,7 @@ TEST_F(OpMarksDialogTest, TheExportWritesTheRowsAndOpensTheFile)
     std::filesystem::create_directories(folder / "exports");
     const std::filesystem::path page = folder / "exports" / "метки.html";
     const std::filesystem::path table = folder / "exports" / "метки.csv";
-    Choose({{page.wstring(), 0}, {table.wstring(), 1}});
+    Choose({{Utf8ToWString(page.string()), 0}, {Utf8ToWString(table.string()), 1}});
     const VRecordingOpener opener(folder.GetPath());
     VOpMarksDialog dialog(nullptr, VFileName(path), ReportFolder());
     const int result = RunModalSteps(dialog, {[&] { Press(dialog, wxID_SAVE); },
@@ -231,7 +231,7 @@ TEST_F(OpMarksDialogTest, TheExportWritesTheRowsAndOpensTheFile)
     EXPECT_EQ(cells, expected);
     EXPECT_NE(ReadBytes(page).find("<title>Список файлов в папке</title>"), std::string::npos);
 
-    const auto rows = ReadCsvRows(table.wstring(), WStringToUtf8(GetListSeparator()));
+    const auto rows = ReadCsvRows(Utf8ToWString(table.string()), WStringToUtf8(GetListSeparator()));
     ASSERT_EQ(rows.size(), expected.size());
     for (std::size_t i = 0; i < rows.size(); ++i)
     {

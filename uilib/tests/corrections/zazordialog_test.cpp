@@ -209,11 +209,10 @@ TEST_F(ZazorDialogTest, TheMenuMarksTheSelectedRows)
     EXPECT_EQ(Column(control, 0), (std::vector<std::wstring>{L"100:10", L"100:20", L"100:31", L"100:50"}));
     EXPECT_EQ(Column(control, 1), (std::vector<std::wstring>{L"16", L"25", L"8", L"30"}));
 
+    // The picture is taken before the filter changes: the radio buttons animate their change.
     VTestPicture picture;
     const int result = RunModalSteps(dialog, {[&] {
         ASSERT_TRUE(WaitForPainted(dialog));
-        Filter(dialog, 1);
-        ASSERT_EQ(control.GetItemCount(), 3);
         // Without a selection both entries are there, disabled.
         wxRect rect;
         ASSERT_TRUE(control.GetItemRect(1, rect));
@@ -244,15 +243,23 @@ TEST_F(ZazorDialogTest, TheMenuMarksTheSelectedRows)
                 keys.Char(WXK_DOWN);
                 keys.Char(WXK_RETURN);
             });
-        EXPECT_EQ(Column(control, 2), (std::vector<std::wstring>{L"", L"Сбой измерений", L"Сбой измерений"}));
-        Filter(dialog, 0);
-        EXPECT_EQ(Column(control, 2), (std::vector<std::wstring>{L"", L"Сбой измерений", L"", L"Сбой измерений"}));
+        EXPECT_EQ(Column(control, 2), (std::vector<std::wstring>{L"", L"Сбой измерений", L"Сбой измерений", L""}));
         picture = GrabPainted(dialog);
+        // Under ">16мм" the third row is the last record; back under "все" every mark is there.
+        Filter(dialog, 1);
+        ASSERT_EQ(control.GetItemCount(), 3);
+        EXPECT_TRUE(control.GetSelectedRows().empty()) << "the selection named other records";
+        EXPECT_EQ(Column(control, 2), (std::vector<std::wstring>{L"", L"Сбой измерений", L""}));
+        Select(control, {2});
+        Menu(control, VZazorCtrl::ID_MARK_FAULTY);
+        Filter(dialog, 0);
+        EXPECT_EQ(Column(control, 2),
+                  (std::vector<std::wstring>{L"", L"Сбой измерений", L"Сбой измерений", L"Сбой измерений"}));
         Press(dialog, wxID_CANCEL);
     }});
     EXPECT_EQ(result, wxID_CANCEL);
     EXPECT_TRUE(dialog.IsChanged());
-    EXPECT_EQ(dialog.GetControl()->GetMarking().GetChanged(), (std::set<std::size_t>{1, 3}));
+    EXPECT_EQ(dialog.GetControl()->GetMarking().GetChanged(), (std::set<std::size_t>{1, 2, 3}));
     EXPECT_EQ(Flags(dataSet->GetZazorList(ZAZOR_LEFT)), (std::vector<bool>{false, false, false, false}));
     EXPECT_TRUE(MatchesGolden(picture, UiGolden("zazordialog.png"), TEXT_PICTURE));
 }
