@@ -16,8 +16,6 @@
 #include <string>
 #include <vector>
 
-#include <boost/shared_ptr.hpp>
-
 class VAprinfo;
 class VDataSet;
 class VFileName;
