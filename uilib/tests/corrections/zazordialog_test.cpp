@@ -108,6 +108,12 @@ protected:
     };
     bool RunCommand(const boost::shared_ptr<VDataSet>& dataSet, std::vector<VStep> steps)
     {
+        return RunSteps(std::move(steps), [&] {
+            return CorrectRailGaps(nullptr, dataSet, VFileName(path), nullptr, QuietProgressFactory());
+        });
+    }
+    bool RunSteps(std::vector<VStep> steps, const std::function<bool()>& command)
+    {
         std::size_t next = 0;
         int idle = 0;
         wxTimer timer;
@@ -128,7 +134,7 @@ protected:
             }
         });
         timer.Start(50);
-        const bool result = CorrectRailGaps(nullptr, dataSet, VFileName(path), nullptr, QuietProgressFactory());
+        const bool result = command();
         timer.Stop();
         EXPECT_EQ(next, steps.size()) << "steps left";
         return result;
@@ -403,4 +409,36 @@ TEST_F(CorrectRailGapsTest, AFailedSaveIsSaidAndAnsweredFalse)
     EXPECT_EQ(ReadBytes(path), bytes);
     EXPECT_EQ(Flags(dataSet->GetZazorList(ZAZOR_LEFT)), (std::vector<bool>{false, false, false, false}));
     EXPECT_TRUE(dataSet->GetChangedCodes().empty());
+}
+
+// Of a trip with rail lengths alone only the two length lists can be chosen; "OK" without a
+// choice opens the correction over the first list, which is empty, and saves nothing.
+TEST_F(CorrectRailGapsTest, TheFirstChoiceStandsThoughAbsent)
+{
+    WriteSyntheticTrip(path, ZazorTripSpec({{233, {{40, 12.5f}}}, {234, {{200, 25.0f}}}}));
+    const std::string bytes = ReadBytes(path);
+    std::vector<bool> enabled;
+    int rows = -1;
+    bool filter = false;
+    const bool result = RunSteps(
+        {{SELECTOR,
+          [&](wxDialog& dialog) {
+              auto& selector = static_cast<VZazorSelector&>(dialog);
+              for (unsigned i = 0; i < 10; ++i)
+                  enabled.push_back(selector.GetRadioBox()->IsItemEnabled(i));
+              Press(dialog, wxID_OK);
+          }},
+         {CORRECTION,
+          [&](wxDialog& dialog) {
+              auto& correction = static_cast<VZazorDialog&>(dialog);
+              rows = correction.GetControl()->GetItemCount();
+              filter = correction.GetFilterBox() != nullptr;
+              Press(dialog, wxID_OK);
+          }}},
+        [&] { return CorrectRailGapsOfFile(nullptr, VFileName(path), nullptr, QuietProgressFactory()); });
+    EXPECT_TRUE(result);
+    EXPECT_EQ(enabled, (std::vector<bool>{false, false, false, false, false, false, false, false, true, true}));
+    EXPECT_EQ(rows, 0);
+    EXPECT_TRUE(filter) << "the first list is of gaps";
+    EXPECT_EQ(ReadBytes(path), bytes);
 }
