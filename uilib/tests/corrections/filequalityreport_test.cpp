@@ -12,6 +12,7 @@
 #include "uilib/dialogs/filechooser.h"
 #include "uilib/tests/corrections/verifytrip.h"
 #include "uilib/tests/fixtures/messageboxrecorder.h"
+#include "uilib/tests/fixtures/recordingopener.h"
 
 #include <gtest/gtest.h>
 
@@ -19,11 +20,9 @@
 
 #include <wx/filedlg.h>
 
-#include <cstdlib>
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <memory>
 #include <optional>
@@ -215,23 +214,7 @@ TEST_F(FileQualityReportTest, TheFirstRowWrittenHasAHeadAndAnUnwritablePageIsFal
 class FileQualityReportCommandTest : public FileQualityReportTest
 {
 protected:
-    void SetUp() override
-    {
-        FileQualityReportTest::SetUp();
-        std::filesystem::create_directories(folder / "bin");
-        const std::filesystem::path opener = folder / "bin" / "xdg-open";
-        std::ofstream(opener) << "#!/bin/sh\nprintf '%s' \"$1\" > '" << (folder / "opening").string() << "'\nmv '"
-                              << (folder / "opening").string() << "' '" << opened.string() << "'\n";
-        std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
-        const char* path = std::getenv("PATH");
-        oldPath = path ? path : "";
-        ::setenv("PATH", ((folder / "bin").string() + ":/bin:/usr/bin").c_str(), 1);
-    }
-    void TearDown() override
-    {
-        ::setenv("PATH", oldPath.c_str(), 1);
-        SetFileChooserFunction(previousChooser);
-    }
+    void TearDown() override { SetFileChooserFunction(previousChooser); }
     // The chooser answers with the path (nothing: the user cancels) and keeps what it was asked.
     void Choose(const std::optional<std::filesystem::path>& path)
     {
@@ -243,14 +226,9 @@ protected:
         });
     }
     // What the test's opener was given, once it has run.
-    std::string Opened() const
-    {
-        WaitForFile(opened);
-        return ReadBytes(opened);
-    }
+    std::string Opened() const { return opener.Opened(); }
 
-    const std::filesystem::path opened = folder / "opened.txt";
-    std::string oldPath;
+    const VRecordingOpener opener{folder.GetPath()};
     std::vector<VFileChoice> asked;
     VFileChooserFunction previousChooser;
 };
@@ -293,7 +271,7 @@ TEST_F(FileQualityReportCommandTest, NoChosenFileWritesAndOpensNothing)
     const auto progress = std::make_shared<VProgressRecorder>();
     EXPECT_FALSE(BuildFileQualityReport(nullptr, {VFileName(Path("A.t6f"))}, progress));
     EXPECT_TRUE(progress->calls.empty()) << "no progress shown";
-    EXPECT_FALSE(std::filesystem::exists(opened));
+    EXPECT_FALSE(opener.WasOpened());
 }
 
 TEST_F(FileQualityReportCommandTest, APageThatCannotBeWrittenIsSaidAndNotOpened)
@@ -305,7 +283,7 @@ TEST_F(FileQualityReportCommandTest, APageThatCannotBeWrittenIsSaidAndNotOpened)
     ASSERT_EQ(boxes.GetBoxes().size(), 1u);
     EXPECT_EQ(boxes.GetBoxes()[0].caption, L"Ошибка");
     EXPECT_EQ(boxes.GetBoxes()[0].text, L"Не удалось сохранить файл: " + Utf8ToWString(page.string()));
-    EXPECT_FALSE(std::filesystem::exists(opened));
+    EXPECT_FALSE(opener.WasOpened());
 }
 
 } // namespace
