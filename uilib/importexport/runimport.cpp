@@ -121,7 +121,7 @@ VRunRecords ReadRecords(const std::wstring& path, const VRunFormat& format)
         if (!ok || !IsRideCoordinate(record.values[0]))
             continue;
         if (format.marked)
-            record.mark = TrolleyMarkBits(std::string(fields[3]));
+            record.mark = TrolleyMarkBits(fields[3]);
         records.push_back(record);
     }
     return records;
@@ -129,8 +129,10 @@ VRunRecords ReadRecords(const std::wstring& path, const VRunFormat& format)
 
 void SortByCoordinate(VRunRecords& records)
 {
-    std::stable_sort(records.begin(), records.end(),
-                     [](const VRunRecord& a, const VRunRecord& b) { return a.values[0] < b.values[0]; });
+    const auto before = [](const VRunRecord& a, const VRunRecord& b) { return a.values[0] < b.values[0]; };
+    // A run is written in order as a rule: the check spares it the merges.
+    if (!std::is_sorted(records.begin(), records.end(), before))
+        std::stable_sort(records.begin(), records.end(), before);
 }
 
 // A float channel of the run: one value per record, loaded and marked for saving.
@@ -276,10 +278,12 @@ void ComputeTrolleyGeometry(VDataSet& dataSet)
     for (std::size_t i = 1; i < n; ++i)
     {
         const double ds = x[i] - x[i - 1];
-        const double w = width.GetMeanAround(i, WINDOW, coordinate) / 1000;
-        const double k = course.GetMeanAround(i, WINDOW, coordinate);
-        const double t = pitch.GetMeanAround(i, WINDOW, coordinate);
-        const double r = roll.GetMeanAround(i, WINDOW, coordinate);
+        // The window of GetMeanAround, found once for the four channels.
+        const auto [from, to] = coordinate.FindIndexWindow(x[i], WINDOW, false);
+        const double w = width.GetMean(from, to) / 1000;
+        const double k = course.GetMean(from, to);
+        const double t = pitch.GetMean(from, to);
+        const double r = roll.GetMean(from, to);
         leftX[i] = static_cast<float>(leftX[i - 1] + std::sin(k) * ds);
         leftY[i] = static_cast<float>(leftY[i - 1] - std::cos(k) * ds);
         leftZ[i] = static_cast<float>(leftZ[i - 1] + std::sin(t) * ds);
@@ -332,13 +336,16 @@ void ComputeRadioavionikaGeometry(VDataSet& dataSet, const VRunRecords& records)
     for (std::size_t i = 1; i < n; ++i)
     {
         const double ds = x[i] - x[i - 1];
-        const double k = course.GetMeanAround(i, ANGLE_WINDOW, coordinate);
-        const double t = pitch.GetMeanAround(i, ANGLE_WINDOW, coordinate);
-        const double r = roll.GetMeanAround(i, ANGLE_WINDOW, coordinate);
-        const double vl = verticalLeft.GetMeanAround(i, OFFSET_WINDOW, coordinate) / 1000;
-        const double vr = verticalRight.GetMeanAround(i, OFFSET_WINDOW, coordinate) / 1000;
-        const double hl = lateralLeft.GetMeanAround(i, OFFSET_WINDOW, coordinate) / 1000;
-        const double hr = lateralRight.GetMeanAround(i, OFFSET_WINDOW, coordinate) / 1000;
+        // The windows of GetMeanAround, found once for the channels of each length.
+        const auto [angleFrom, angleTo] = coordinate.FindIndexWindow(x[i], ANGLE_WINDOW, false);
+        const auto [offsetFrom, offsetTo] = coordinate.FindIndexWindow(x[i], OFFSET_WINDOW, false);
+        const double k = course.GetMean(angleFrom, angleTo);
+        const double t = pitch.GetMean(angleFrom, angleTo);
+        const double r = roll.GetMean(angleFrom, angleTo);
+        const double vl = verticalLeft.GetMean(offsetFrom, offsetTo) / 1000;
+        const double vr = verticalRight.GetMean(offsetFrom, offsetTo) / 1000;
+        const double hl = lateralLeft.GetMean(offsetFrom, offsetTo) / 1000;
+        const double hr = lateralRight.GetMean(offsetFrom, offsetTo) / 1000;
         centreX[i] = static_cast<float>(centreX[i - 1] + std::sin(k) * ds);
         centreY[i] = static_cast<float>(centreY[i - 1] - std::cos(k) * ds);
         centreZ[i] = static_cast<float>(centreZ[i - 1] + std::sin(t) * ds);
@@ -382,10 +389,10 @@ double NegatedRadians(double degrees)
 
 } // namespace
 
-std::uint16_t TrolleyMarkBits(const std::string& keyword)
+std::uint16_t TrolleyMarkBits(std::string_view keyword)
 {
     // The flags of the operator mark's objects: bridge, separation point, switch, picket.
-    static const std::pair<const char*, std::size_t> KEYWORDS[] = {
+    static constexpr std::pair<std::string_view, std::size_t> KEYWORDS[] = {
         {"Most", 1}, {"Vokzal", 3}, {"Strelka", 4}, {"Piket", 5}};
     for (const auto& [word, flag] : KEYWORDS)
     {
@@ -405,7 +412,7 @@ double ChordDistance(const VPlanePoint& a, const VPlanePoint& b, const VPlanePoi
     const double da = a.y - b.y;
     const double db = b.x - a.x;
     const double dc = a.x * b.y - a.y * b.x;
-    const double norm = std::hypot(da, db);
+    const double norm = std::sqrt(da * da + db * db);
     return norm == 0 ? 0 : (da * point.x + db * point.y + dc) / norm;
 }
 

@@ -24,6 +24,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 class VAprinfo;
 class VDataSet;
@@ -41,7 +42,7 @@ std::size_t ImportCarRun(const std::wstring& path, const VAprinfo& aprinfo, VDat
 
 // The operator-mark bits (file word) of the trolley's mark keywords "Strelka", "Piket", "Most" and
 // "Vokzal"; 0 for any other text. The records keep them; no operator mark is written from them.
-std::uint16_t TrolleyMarkBits(const std::string& keyword);
+std::uint16_t TrolleyMarkBits(std::string_view keyword);
 
 // The signed distance of the point from the chord from a to b: positive to the left of the
 // chord's direction when the axes are x to the right and y up. Chord ends that coincide give 0.
