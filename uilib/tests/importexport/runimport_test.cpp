@@ -373,6 +373,30 @@ TEST_F(RadioavionikaGeometryTest, FramesNearTheEndsKeepZero)
         EXPECT_NE(At(RICH_LEFT, x), 0) << x;
 }
 
+// A trolley run along x (heading 90°) at 0.5 m steps whose pitch, stored negated, is 0.01° per metre
+// from x = 30: the path rises as the parabola of half that slope, 8.72665e-5 (x - 30)² m. The pit
+// chord (2.5 m behind, 14.5 m ahead) lies 8.72665e-5 x 2.5 x 14.5 = 3.16341 mm above it: the left
+// pit is -3.16341 x 0.5, the right one (no roll, so the same path) that times -1; the plan is
+// straight.
+TEST_F(RunImportTest, TrolleyPitsTakeTheRightRailNegated)
+{
+    std::vector<std::string> lines;
+    for (int i = 0; i <= 120; ++i)
+    {
+        const double x = i * 0.5;
+        lines.push_back(TrolleyLine(x, 0, "0", 1520, 90, 0, -0.01 * (x - 30)));
+    }
+    ASSERT_EQ(ImportTrolleyRun(Write(lines), aprinfo, NewTrip()), 121u);
+    for (std::size_t i : {40u, 60u, 71u})
+    {
+        SCOPED_TRACE(i);
+        EXPECT_NEAR(Values(PIT_LEFT).at(i), -1.58171, 2e-3);
+        EXPECT_NEAR(Values(PIT_RIGHT).at(i), 1.58171, 2e-3);
+        EXPECT_NEAR(Values(RICH_LEFT).at(i), 0, 1e-3);
+        EXPECT_NEAR(Values(RICH_RIGHT).at(i), 0, 1e-3);
+    }
+}
+
 TEST(TrolleyMarkBitsTest, KeywordsGiveTheObjectBits)
 {
     EXPECT_EQ(TrolleyMarkBits("Strelka"), 0x20);
