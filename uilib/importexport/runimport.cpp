@@ -83,7 +83,7 @@ struct VRunFormat
 {
     char separator;
     // The fields converted into the record's values, in order.
-    std::initializer_list<std::size_t> fields;
+    std::vector<std::size_t> fields;
     // Field 0 must be a 32-bit integer (and is not kept).
     bool numbered;
     // Field 3 is the trolley's mark keyword.
