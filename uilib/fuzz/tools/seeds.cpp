@@ -2,6 +2,7 @@
 #include "uilib/fuzz/databaselistfuzz.h"
 #include "uilib/fuzz/optionsfilefuzz.h"
 #include "uilib/fuzz/peerreplyfuzz.h"
+#include "uilib/fuzz/runimportfuzz.h"
 #include "uilib/fuzz/triplistcachefuzz.h"
 
 int main(int argc, char** argv)
@@ -10,5 +11,8 @@ int main(int argc, char** argv)
                            {{"databaselist", MakeDatabaseListSeeds},
                             {"optionsfile", MakeOptionsFileSeeds},
                             {"peerreply", MakePeerReplySeeds},
-                            {"triplistcache", MakeTripListCacheSeeds}});
+                            {"triplistcache", MakeTripListCacheSeeds},
+                            {"trolleyrun", MakeTrolleyRunSeeds},
+                            {"radioavionikarun", MakeRadioavionikaRunSeeds},
+                            {"carrun", MakeCarRunSeeds}});
 }
