@@ -39,9 +39,9 @@ namespace
 using VRows = std::vector<std::vector<std::string>>;
 
 // Station "321" (Дзета) with park "Парк С" and its ways "1" (7101) and "2" (7102). Objects with a
-// type: the switch "Стрелка Стр 7" on both ways, the bridge "Искусственное сооружение Мост 3", the
-// signal "Светофор Н2", and a second switch under the first one's type and name; the axis "Ось"
-// has no type, so it has no text and is never offered.
+// type: the switch "Стрелка Стр 7" on both ways and twice on way "1" (points of two kinds), the
+// bridge "Искусственное сооружение Мост 3" and the signal "Светофор Н2"; the axis "Ось" has no
+// type, so it has no text and is never offered.
 const std::vector<std::string> STATION_ROWS = {
     "insert into adm_station (id, adm_road_id, code, name) values (7101, 1001, '321', 'Дзета')",
     "insert into stw_park (id, adm_station_id, name, code) values (7101, 7101, 'Парк С', 'С')",
@@ -50,16 +50,16 @@ const std::vector<std::string> STATION_ROWS = {
     "insert into stw_object (id, stw_park_id, enu_object_type_id, name) values (7101, 7101, 1, 'Стр 7')",
     "insert into stw_object (id, stw_park_id, enu_object_type_id, name) values (7102, 7101, 9, 'Мост 3')",
     "insert into stw_object (id, stw_park_id, enu_object_type_id, name) values (7103, 7101, 2, 'Н2')",
-    "insert into stw_object (id, stw_park_id, enu_object_type_id, name) values (7104, 7101, 1, 'Стр 7')",
-    "insert into stw_object (id, stw_park_id, name) values (7105, 7101, 'Ось')",
-    "insert into stw_point_to_object (id, stw_way_id, stw_object_id, km, m, height, height_apr)"
-    " values (7101, 7101, 7101, 1, 20, 123.45, 120)",
+        "insert into stw_object (id, stw_park_id, name) values (7105, 7101, 'Ось')",
+    "insert into stw_point_to_object (id, stw_way_id, stw_object_id, enu_point_object_type_id, km, m, height,"
+    " height_apr) values (7101, 7101, 7101, 9, 1, 20, 123.45, 120)",
     "insert into stw_point_to_object (id, stw_way_id, stw_object_id, km, m, height)"
     " values (7102, 7101, 7102, 1, 150.5, 10.5)",
     "insert into stw_point_to_object (id, stw_way_id, stw_object_id, height_apr) values (7103, 7101, 7103, 7.25)",
     "insert into stw_point_to_object (id, stw_way_id, stw_object_id, km, m, height)"
     " values (7104, 7102, 7101, 0, 40, 99)",
-    "insert into stw_point_to_object (id, stw_way_id, stw_object_id, km, m) values (7105, 7101, 7104, 2, 0)",
+    "insert into stw_point_to_object (id, stw_way_id, stw_object_id, enu_point_object_type_id, km, m)"
+    " values (7105, 7101, 7101, 27, 2, 0)",
     "insert into stw_point_to_object (id, stw_way_id, stw_object_id) values (7106, 7101, 7105)",
 };
 
@@ -84,7 +84,8 @@ protected:
     // The id of the trip's mark of the row (coordinate order, then id).
     std::string MarkId(int row) const
     {
-        return db.Select("select o.id from stw_opmark o join stw_trail t on t.id = o.stw_trail_id where t.filename = '" +
+        return db.Select("select o.id from stw_opmark o join stw_trail t on t.id = o.stw_trail_id"
+                         " where t.filename = '" +
                          WStringToUtf8(TRIP) + "' order by o.abscoord, o.id")
             .at(row)
             .at(0);
@@ -152,9 +153,10 @@ TEST_F(StationAttachmentsTest, ATripWithoutMarksHasNoParkAndAppliesNothing)
     VStationMarkBindings bindings = Loaded();
     EXPECT_TRUE(bindings.GetMarks().empty());
     EXPECT_EQ(bindings.GetParkId(), 0);
-    const VRows before = db.Select("select id, stw_opmark_id, stw_point_to_object_id from stw_opmark_to_point order by id");
+    const std::string every = "select id, stw_opmark_id, stw_point_to_object_id from stw_opmark_to_point order by id";
+    const VRows before = db.Select(every);
     bindings.Apply(*db.GetDatabase());
-    EXPECT_EQ(db.Select("select id, stw_opmark_id, stw_point_to_object_id from stw_opmark_to_point order by id"), before);
+    EXPECT_EQ(db.Select(every), before);
     EXPECT_EQ(db.GetDatabase()->GetOpenTransactionCount(), 0u);
 }
 
@@ -184,8 +186,8 @@ TEST_F(StationAttachmentsTest, AMarkBoundOnTwoWaysShowsBothAndHidesBothPoints)
     Bind(0, 7102);
     Bind(2, 7103);
     const VStationMarkBindings bindings = Loaded();
-    EXPECT_EQ(Bound(bindings.GetMarks()[0]), (std::vector<std::wstring>{
-                                                 L"Стрелка Стр 7;Искусственное сооружение Мост 3", L"2;1", L"10.50", L"-"}));
+    EXPECT_EQ(Bound(bindings.GetMarks()[0]),
+              (std::vector<std::wstring>{L"Стрелка Стр 7;Искусственное сооружение Мост 3", L"2;1", L"10.50", L"-"}));
     EXPECT_EQ(Bound(bindings.GetMarks()[2]), (std::vector<std::wstring>{L"Светофор Н2", L"1", L"-", L"7.25"}));
     const std::vector<std::wstring> keys = BoundObjectKeys(bindings.GetMarks());
     EXPECT_EQ(keys, (std::vector<std::wstring>{L"Стрелка Стр 7 2", L"Искусственное сооружение Мост 3 1",
@@ -203,7 +205,8 @@ TEST_F(StationAttachmentsTest, CandidateRowsShowCoordinatesAndHeights)
     EXPECT_EQ(ObjectPointColumns(Candidate(7102)),
               (std::vector<std::wstring>{L"Искусственное сооружение Мост 3", L"1 км 150.5 м", L"10.50", L"-"}));
     EXPECT_EQ(ObjectPointColumns(Candidate(7103)), (std::vector<std::wstring>{L"Светофор Н2", L"-", L"-", L"7.25"}));
-    EXPECT_EQ(ObjectPointColumns(Candidate(7105)), (std::vector<std::wstring>{L"Стрелка Стр 7", L"2 км 0 м", L"-", L"-"}));
+    EXPECT_EQ(ObjectPointColumns(Candidate(7105)),
+              (std::vector<std::wstring>{L"Стрелка Стр 7", L"2 км 0 м", L"-", L"-"}));
 }
 
 // 123.45 is no float: the nearest one is 16180838 / 2^17 = 123.4499969482421875.
@@ -457,7 +460,8 @@ TEST_F(AttachmentsDialogTest, TheUserBindsAMarkThroughTheMenu)
     }});
     EXPECT_TRUE(answer.WasAnswered());
     EXPECT_EQ(result, wxID_OK);
-    EXPECT_EQ(offered, (std::vector<std::wstring>{L"Стрелка Стр 7|1 км 20 м", L"Искусственное сооружение Мост 3|1 км 150.5 м",
+    EXPECT_EQ(offered, (std::vector<std::wstring>{L"Стрелка Стр 7|1 км 20 м",
+                                                  L"Искусственное сооружение Мост 3|1 км 150.5 м",
                                                   L"Стрелка Стр 7|2 км 0 м"}));
     EXPECT_EQ(Cell(list, 1, 2), L"Стрелка Стр 7");
     EXPECT_EQ(Cell(list, 1, 3), L"1");

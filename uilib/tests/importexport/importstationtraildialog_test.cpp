@@ -109,7 +109,8 @@ TEST_F(StationWayLookupsTest, TheWayStepNeedsOneStationAndOneRoad)
     EXPECT_FALSE(FillCascadeWay(Database(), L"17 - Другая", ALPHA, L"Парк А", L"1", params));
     EXPECT_EQ(params.StationCode, L"");
     EXPECT_EQ(params.RoadCode, L"");
-    db.Run({"insert into adm_station (id, adm_road_id, code, name) values (7204, 7201, '55', 'Д''Артаньян')"});
+    // The same code and name on another road.
+    db.Run({"insert into adm_station (id, adm_road_id, code, name) values (7204, 7202, '55', 'Д''Артаньян')"});
     EXPECT_FALSE(FillCascadeWay(Database(), ROAD_18, ARTAGNAN, L"Парк Е", L"7", params));
     EXPECT_EQ(params.StationCode, L"");
     EXPECT_EQ(params.WayCode, L"");
@@ -199,6 +200,8 @@ TEST_F(ImportStationTrailDialogTest, OpeningNamesTheFileOfTheFirstWay)
     EXPECT_FALSE(dialog.GetSourceText()->IsEnabled());
     EXPECT_FALSE(dialog.GetOkButton()->IsEnabled());
 
+    // A path of its own, which the picture shows.
+    const std::wstring inm = L"/var/tmp/ride.inm";
     VTestPicture picture;
     const int result = RunModalSteps(dialog, {[&] {
         Browse(dialog, inm);
@@ -212,7 +215,19 @@ TEST_F(ImportStationTrailDialogTest, OpeningNamesTheFileOfTheFirstWay)
         EXPECT_EQ(dialog.GetNameText()->GetValue().substr(0, 8), L"St123_2_");
         EXPECT_EQ(dialog.GetSourceText()->GetValue(), inm);
         EXPECT_TRUE(dialog.GetOkButton()->IsEnabled());
-        picture = GrabPainted(dialog);
+        // Away from the road box, whose caret blinks.
+        dialog.FindWindow(wxID_CANCEL)->SetFocus();
+        ASSERT_TRUE(WaitForPainted(dialog));
+        FlushWindows();
+        const wxPoint origin = dialog.ClientToScreen(wxPoint(0, 0));
+        picture = WaitForScreen(
+            dialog, [&](const VTestPicture& shown) { return DarkPixels(shown, dialog, *dialog.GetOkButton()) > 20; },
+            "\"OK\" drawn enabled");
+        // The name holds the current second: its field is blanked before the comparison.
+        const wxRect field(dialog.GetNameText()->GetScreenPosition() - origin, dialog.GetNameText()->GetSize());
+        for (int y = field.y + 4; y < field.GetBottom() - 3; ++y)
+            for (int x = field.x + 4; x < field.GetRight() - 3; ++x)
+                picture.Set(x, y, 0xffffff);
         Press(dialog, wxID_OK);
     }});
     EXPECT_EQ(result, wxID_OK);
