@@ -434,6 +434,11 @@ TEST_F(AttachmentsDialogTest, TheUserBindsAMarkThroughTheMenu)
         EXPECT_EQ(boxes.GetBoxes()[0].text, L"Необходимо выбрать объект для привязки");
         EXPECT_EQ(boxes.GetBoxes()[0].caption, L"Ошибка");
         EXPECT_TRUE(objects.IsModal());
+        ASSERT_TRUE(WaitForPainted(objects));
+        ClickRow(*objects.GetList(), 1);
+        ASSERT_TRUE(WaitFor([&] { return objects.GetOkButton()->IsEnabled(); }, "\"ОК\" to be enabled"));
+        objects.GetList()->SetItemState(1, 0, wxLIST_STATE_SELECTED);
+        EXPECT_FALSE(objects.GetOkButton()->IsEnabled());
         PickRow(0)(objects);
     });
     VTestPicture picture;
@@ -486,8 +491,13 @@ TEST_F(AttachmentsDialogTest, CancelAfterDetachingAndBindingChangesNothing)
         Command(dialog, VAttachmentsDialog::ID_DETACH_ALL);
         EXPECT_EQ(Cell(list, 0, 2), L"-");
         EXPECT_EQ(Cell(list, 2, 2), L"-");
-        Select(list, 3);
-        Command(dialog, VAttachmentsDialog::ID_ATTACH);
+        // A double click on the row binds as the menu's first entry does.
+        ASSERT_TRUE(WaitForPainted(dialog));
+        wxRect rect;
+        ASSERT_TRUE(list.GetItemRect(3, rect));
+        ASSERT_TRUE(MovePointerTo(list.ClientToScreen(rect.GetPosition() + wxPoint(40, rect.height / 2))));
+        wxUIActionSimulator().MouseDblClick();
+        ASSERT_TRUE(WaitFor([&] { return answer.WasAnswered() && Cell(list, 3, 2) != L"-"; }, "the binding to show"));
         EXPECT_EQ(Cell(list, 3, 2), L"Искусственное сооружение Мост 3");
         Press(dialog, wxID_CANCEL);
     }});
@@ -542,4 +552,21 @@ TEST_F(AttachmentsDialogTest, ATripWithoutMarksEndsWithOk)
     }});
     EXPECT_EQ(result, wxID_OK);
     EXPECT_TRUE(boxes.GetBoxes().empty());
+}
+
+// Without a database to read the failure is shown and the dialog still opens, empty.
+TEST_F(AttachmentsDialogTest, AFailedLoadIsShownAndTheDialogOpens)
+{
+    EnterTrip();
+    VMessageBoxRecorder boxes;
+    db.GetDatabase()->Disconnect();
+    VAttachmentsDialog dialog(nullptr, TRIP, L"1", db.GetDatabase());
+    ASSERT_EQ(boxes.GetBoxes().size(), 1u);
+    EXPECT_EQ(boxes.GetBoxes()[0].caption, L"Ошибка");
+    EXPECT_EQ(dialog.GetList()->GetItemCount(), 0);
+    VObjectListDialog objects(&dialog, TRIP, db.GetDatabase(), {}, L"1", 7101);
+    EXPECT_EQ(boxes.GetBoxes().size(), 2u);
+    EXPECT_EQ(objects.GetList()->GetItemCount(), 0);
+    wxTheApp->CallAfter([&] { Press(dialog, wxID_CANCEL); });
+    EXPECT_EQ(ShowModalWithin(dialog), wxID_CANCEL);
 }
