@@ -11,6 +11,7 @@
 #include <wx/button.h>
 #include <wx/grid.h>
 #include <wx/sizer.h>
+#include <wx/statbox.h>
 
 #include <exception>
 

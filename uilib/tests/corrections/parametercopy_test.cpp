@@ -92,6 +92,7 @@ TEST(CopyTarget, OneFileByPathOrByInode)
     WriteBytes(trip, "trip");
     std::filesystem::create_hard_link(trip, folder / "link.t6f");
     WriteBytes(folder / "Trip.t6f", "other");
+    std::filesystem::create_directory(folder / "sub");
     const VFileName name(trip.wstring());
     EXPECT_TRUE(IsSameFile(name, VFileName(trip.wstring())));
     EXPECT_TRUE(IsSameFile(name, VFileName((folder / "sub" / ".." / "trip.t6f").wstring())));

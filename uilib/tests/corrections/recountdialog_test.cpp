@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/app.h>
 #include <wx/grid.h>
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
