@@ -28,7 +28,8 @@
 namespace {
 
 // The rows of the default synthetic trip's stored codes, ascending.
-const std::int32_t ROW_CODES[] = {SPEED, KURS, GRADIENT, LEVEL, CURV, WIDTH, PIT_LEFT, PIT_RIGHT, RICH_LEFT, RICH_RIGHT};
+const std::int32_t ROW_CODES[] = {SPEED,    KURS,      GRADIENT,  LEVEL,     CURV,
+                                  WIDTH,    PIT_LEFT,  PIT_RIGHT, RICH_LEFT, RICH_RIGHT};
 constexpr int LEVEL_ROW = 3;
 constexpr int WIDTH_ROW = 5;
 
@@ -75,8 +76,9 @@ protected:
         wxUIActionSimulator keys;
         keys.Text(text);
         keys.Char(WXK_RETURN);
-        ASSERT_TRUE(WaitFor([&] { return !Grid().IsCellEditControlEnabled() && Grid().GetCellValue(row, column) == text; },
-                            "the typed cell"));
+        ASSERT_TRUE(WaitFor(
+            [&] { return !Grid().IsCellEditControlEnabled() && Grid().GetCellValue(row, column) == text; },
+            "the typed cell"));
     }
 
     const VScratchFolder folder;

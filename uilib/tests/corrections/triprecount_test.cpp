@@ -184,8 +184,9 @@ TEST_F(TripRecountTest, AnOffsetAndAScaleGiveTwoRecordsInOrder)
         ASSERT_FLOAT_EQ(newLevel[i], (level[i] + 2) * 10) << i;
         ASSERT_FLOAT_EQ(newWidth[i], width[i] + 0.5f) << i;
     }
-    EXPECT_EQ(ReadTripHistory(path), (std::vector<std::wstring>{ZeroRecord(LEVEL, L"2.00"), ScaleRecord(LEVEL, L"10.00"),
-                                                            ZeroRecord(WIDTH, L"0.50")}));
+    const std::vector<std::wstring> records = {ZeroRecord(LEVEL, L"2.00"), ScaleRecord(LEVEL, L"10.00"),
+                                               ZeroRecord(WIDTH, L"0.50")};
+    EXPECT_EQ(ReadTripHistory(path), records);
 }
 
 TEST_F(TripRecountTest, TheSystemCoordinateIsShiftedRecordedAndLogged)
