@@ -31,6 +31,48 @@ std::wstring Format(const wchar_t* form, double value)
     return (boost::wformat(form) % value).str();
 }
 
+bool CopyAndWrite(VDataSet& source, const VWaySection& section, const VFileName& target, bool readSourceAgain,
+                  VProgressBox& progress, std::wstring& error)
+{
+    progress.SetMessage(0, L"Загрузка параметров");
+    const auto copy = boost::make_shared<VDataSet>();
+    const bool copied = readSourceAgain ? copy->CopyMeasurementsFromFile(source.GetFileName(), section, &progress)
+                                        : copy->CopyMeasurements(source, section, &progress);
+    if (!copied)
+    {
+        error = copy->GetLastError();
+        return false;
+    }
+    progress.SetMessage(0, L"Сохранение файла");
+    if (target.IsINM())
+    {
+        if (copy->WriteInm(target.GetPath(), progress))
+            return true;
+        error = L"Указанный файл недоступен для записи: " + copy->GetLastError();
+        return false;
+    }
+    // Created at once, the trip file would stand at the target empty until it is written.
+    VFileReplacement replacement(ToNativePath(target.GetPath()));
+    if (!replacement.Create())
+    {
+        error = L"Не удалось создать файл (" + target.GetPath() + L")";
+        return false;
+    }
+    const bool written = copy->CreateFile(VFileName(Utf8ToWString(replacement.GetPath()))) && copy->Save();
+    copy->CloseFile();
+    if (!written)
+    {
+        error = copy->GetLastError();
+        return false;
+    }
+    if (!replacement.Commit())
+    {
+        error = L"Не удалось записать файл (" + target.GetPath() + L")";
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 VCopyBoundsTexts MakeCopyBoundsTexts(const VWaySection& trip)
@@ -99,52 +141,6 @@ bool IsSameFile(const VFileName& a, const VFileName& b)
     std::error_code failed;
     return a.GetPath() == b.GetPath() || std::filesystem::equivalent(a.GetFsPath(), b.GetFsPath(), failed);
 }
-
-namespace {
-
-bool CopyAndWrite(VDataSet& source, const VWaySection& section, const VFileName& target, bool readSourceAgain,
-                  VProgressBox& progress, std::wstring& error)
-{
-    progress.SetMessage(0, L"Загрузка параметров");
-    const auto copy = boost::make_shared<VDataSet>();
-    const bool copied = readSourceAgain ? copy->CopyMeasurementsFromFile(source.GetFileName(), section, &progress)
-                                        : copy->CopyMeasurements(source, section, &progress);
-    if (!copied)
-    {
-        error = copy->GetLastError();
-        return false;
-    }
-    progress.SetMessage(0, L"Сохранение файла");
-    if (target.IsINM())
-    {
-        if (copy->WriteInm(target.GetPath(), progress))
-            return true;
-        error = L"Указанный файл недоступен для записи: " + copy->GetLastError();
-        return false;
-    }
-    // Created at once, the trip file would stand at the target empty until it is written.
-    VFileReplacement replacement(ToNativePath(target.GetPath()));
-    if (!replacement.Create())
-    {
-        error = L"Не удалось создать файл (" + target.GetPath() + L")";
-        return false;
-    }
-    const bool written = copy->CreateFile(VFileName(Utf8ToWString(replacement.GetPath()))) && copy->Save();
-    copy->CloseFile();
-    if (!written)
-    {
-        error = copy->GetLastError();
-        return false;
-    }
-    if (!replacement.Commit())
-    {
-        error = L"Не удалось записать файл (" + target.GetPath() + L")";
-        return false;
-    }
-    return true;
-}
-
-} // namespace
 
 bool CopyParametersToFile(VDataSet& source, const VWaySection& section, const VFileName& target,
                           bool readSourceAgain, VProgressBox& progress, std::wstring& error)
