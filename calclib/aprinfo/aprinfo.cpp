@@ -252,6 +252,21 @@ VWaySection VAprinfo::GetKmWaySection(std::int32_t km) const
     return result;
 }
 
+VWaySection VAprinfo::GetKmSection(std::int32_t km) const
+{
+    VWaySection result;
+    if (FindKmIndex(km) < 0)
+    {
+        result.start = VWayCoord(km, 0);
+        result.end = VWayCoord(km, static_cast<float>(SyntheticKmLength));
+        return result;
+    }
+    const VAprinfoKmRecord record = GetKmRecord(km);
+    result.start = VWayCoord(km, record.start_m);
+    result.end = VWayCoord(km, record.start_m + std::fabs(record.len));
+    return result;
+}
+
 bool VAprinfo::IsValidWayCoord(const VWayCoord& coord) const
 {
     return GetKmRecord(coord.km).ContainsMetre(coord.m);

@@ -142,6 +142,9 @@ public:
     float GetKmLength(std::int32_t km) const;
     // The km's metres as a section; {km, 0} to {km, 1000} outside the list. Throws as GetKmLength.
     VWaySection GetKmWaySection(std::int32_t km) const;
+    // The km's metres as a section, from its first metre over its length; {km, 0} to {km, 1000}
+    // for a number no km record carries (a gap in the numbering too). Never throws.
+    VWaySection GetKmSection(std::int32_t km) const;
     bool IsValidWayCoord(const VWayCoord& coord) const;
 
     // Way coordinate of an absolute coordinate.

@@ -641,6 +641,9 @@ public:
     // The measured codes whose blocks the file holds: the float parameters, the GPS doubles,
     // SPEED and RFID; empty without an open file.
     std::set<std::int32_t> GetStoredMeasuredCodes() const;
+    // The codes of a fixed list whose blocks the file holds: the measured floats a car records,
+    // the GNSS channels, SPEED and RFID; empty without an open file.
+    std::set<std::int32_t> GetStoredParameterCodes() const;
 
     // Copying measurements between trips.
     // Makes this fresh data set the stretch of the source trip between the section's two way

@@ -760,6 +760,23 @@ bool VDataSet::DeleteParameter(std::int32_t code)
     return DeleteParameterBlock(file, GetParameterBlockType(code));
 }
 
+std::set<std::int32_t> VDataSet::GetStoredParameterCodes() const
+{
+    static constexpr std::int32_t LISTED_CODES[] = {
+        26,  27,  28,  29,  186, 187, 31,  32,  33,  34,  35,  30,  36,  37,  38,  39,  40,  41,  46,  47,  48,
+        49,  50,  51,  52,  53,  65,  66,  67,  68,  69,  70,  71,  74,  75,  72,  73,  76,  77,  254, 255, 259,
+        260, 160, 161, 162, 163, 164, 165, 192, 193, 194, 195, 196, 197, 210, 211, 212, 213, 214, 215, 216, 217,
+        218, 219, 229, 230, 231, 232, 233, 234, 235, 236, 244, 247, 248, 249, 250, 251, 252, 253, 61,  62,  63,
+        GPS_TIME, GPS_LATITUDE, GPS_LONGITUDE, GPS_ALTITUDE, SPEED, RFID};
+    std::set<std::int32_t> codes;
+    for (std::int32_t code : LISTED_CODES)
+    {
+        if (FileHasParameter(code))
+            codes.insert(code);
+    }
+    return codes;
+}
+
 std::set<std::int32_t> VDataSet::GetStoredMeasuredCodes() const
 {
     std::set<std::int32_t> codes;

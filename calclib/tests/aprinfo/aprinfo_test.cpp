@@ -249,6 +249,35 @@ TEST(AprinfoWayCoord, NonStandardKmsRoundTrip)
     EXPECT_DOUBLE_EQ(aprinfo.GetAbsCoord({7, 50}), 2600) << "below the start metre: the km's start";
 }
 
+// A km's section runs from its first metre over its length, whichever way the km counts; a
+// number no record carries, in a gap of the numbering or beyond the list, spans 0 to 1000.
+TEST(AprinfoWayCoord, KmSectionsSpanTheStoredMetres)
+{
+    VAprinfo aprinfo;
+    VAprinfoKmRecord shifted(7, 2600, 3600);
+    shifted.start_m = 100;
+    aprinfo.SetKmList({{5, 1000, 2000}, {6, 2000, 2600}, shifted, {9, 3600, 4800}});
+    const struct
+    {
+        std::int32_t km;
+        float first;
+        float last;
+    } cases[] = {{5, 0, 1000}, {6, 0, 600}, {7, 100, 1100}, {9, 0, 1200}, {8, 0, 1000}, {4, 0, 1000}, {12, 0, 1000}};
+    for (const auto& c : cases)
+    {
+        const VWaySection section = aprinfo.GetKmSection(c.km);
+        EXPECT_EQ(section.size, 20u) << c.km;
+        EXPECT_EQ(section.start, VWayCoord(c.km, c.first)) << c.km;
+        EXPECT_EQ(section.end, VWayCoord(c.km, c.last)) << c.km;
+    }
+
+    VAprinfo down;
+    down.SetKmList({Km(5, 0, 900, -900)});
+    EXPECT_EQ(down.GetKmSection(5).start, VWayCoord(5, 0));
+    EXPECT_EQ(down.GetKmSection(5).end, VWayCoord(5, 900));
+    EXPECT_EQ(VAprinfo().GetKmSection(3).end, VWayCoord(3, 1000));
+}
+
 // Coordinates in no km inside the section, NaN and numbers no record carries: each call ends
 // with the nearest km's answer or an empty one.
 TEST(AprinfoWayCoord, GapsNanAndUnreachableNumbersEnd)

@@ -515,6 +515,23 @@ TEST_F(DataSetCorrectionsTest, CourseFromAlignment)
     EXPECT_EQ(d->GetChangedCodes(), (std::set<std::int32_t>{KURS, CURV, MID_CURV, HISTORY}));
 }
 
+// The listed codes of the blocks a file holds: the measured channels, the satellite channels,
+// the speed; the clocks and the distance counter are not listed.
+TEST_F(DataSetCorrectionsTest, StoredParameterCodesAreTheListedOnesOfTheFile)
+{
+    VSyntheticTripSpec spec;
+    spec.length = 200;
+    for (const auto& more : {VSyntheticTripSpec::PositionCodes(), VSyntheticTripSpec::ProfileCodes(),
+                             VSyntheticTripSpec::ClockCodes(), std::vector<std::int32_t>{TEMP_LEFT, DPP}})
+        spec.codes.insert(spec.codes.end(), more.begin(), more.end());
+    const VSyntheticTrip trip = WriteTrip(spec);
+    const std::set<std::int32_t> listed = {SPEED,     KURS,     GRADIENT,  LEVEL,        CURV,         WIDTH,
+                                           PIT_LEFT,  PIT_RIGHT, RICH_LEFT, RICH_RIGHT,   TEMP_LEFT,    LATITUDE,
+                                           LONGITUDE, TANGAGE,  GPS_TIME,  GPS_LATITUDE, GPS_LONGITUDE, GPS_ALTITUDE};
+    EXPECT_EQ(Open(trip, 1)->GetStoredParameterCodes(), listed);
+    EXPECT_TRUE(VDataSet().GetStoredParameterCodes().empty());
+}
+
 // The stored measured codes, and the deletion of a block: refused for a computed code, done for
 // a stored one, which is then neither in the file nor in memory.
 TEST_F(DataSetCorrectionsTest, StoredCodesAndDeletion)
