@@ -458,7 +458,7 @@ std::size_t ImportTrip(VRaImportKind& kind, const VFileName& trip, VRaBinding& b
         return 0;
     }
     VFileName xml(LocalFolderFromSetting(OptionText(texts.folderOption.c_str())), name);
-    xml.SetExtension(L"xml");
+    xml.SetExtension(L".xml");
     const std::wstring xmlPath = xml.GetPath();
     progress.SetMessage(1, (texts.fileMessage + xml.GetName()).c_str());
     progress.SetMessage(0, L"Подготовка к импорту...");
@@ -483,9 +483,8 @@ std::size_t ImportTrip(VRaImportKind& kind, const VFileName& trip, VRaBinding& b
     }
 
     const std::wstring counters = RaCountersText(result.total, result.added);
-    if (dataSet->Load(HISTORY))
-        dataSet->AddHistoryRecord((boost::wformat(texts.history) % counters).str());
-    else
+    // A trip without a stored history gets its first note; an unreadable one none.
+    if (!dataSet->AddHistoryRecord((boost::wformat(texts.history) % counters).str()))
         LogError(L"Не удалось загрузить историю изменений файла");
     if (!dataSet->Save())
     {
