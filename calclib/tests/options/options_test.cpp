@@ -68,7 +68,7 @@ std::string ToText(const VOptions& options)
 TEST(OptionRegistrationTest, CountsGroupsAndOrder)
 {
     const struct { const VOptions& options; std::size_t count; std::size_t groups; const wchar_t* first; const wchar_t* last; } sets[] = {
-        {VCalcOptions(), 95, 20, L"MIN_CURVE_ANGLE", nullptr},
+        {VCalcOptions(), 97, 20, L"MIN_CURVE_ANGLE", nullptr},
         {VDetectOptions(), 145, 11, L"INSTRUCTION", L"EXPAND_VISIBLE_RANGE"},
         {VExportOptions(), 38, 8, L"SAVE_MODE", nullptr},
         {VSystemOptions(), 7, 2, L"UI_THEME", L"REPORT_FILE_FORMAT"},

@@ -502,6 +502,28 @@ TEST_F(RaImportTest, FileLevelFailuresLeaveTheTripAsItWas)
     }
 }
 
+TEST_F(RaImportTest, ATripThatDoesNotOpenOrHasNoAprioriInformationIsSkipped)
+{
+    const std::wstring notTrip = Path("text.t6f");
+    WriteBytes(notTrip, "not a trip file");
+    VSyntheticTripSpec spec;
+    spec.startCoordinate = TRIP_START;
+    spec.length = 1000;
+    spec.codes = {ABS_COORD};
+    spec.damagedAprinfoBlocks = {10};
+    const std::wstring damaged = Path("damaged.t6f");
+    WriteSyntheticTrip(damaged, spec);
+    const std::wstring good = MakeTrip("good");
+    for (const char* name : {"text", "damaged", "good"})
+        WriteXml(name, Document({Beacon("100", "0")}));
+    const std::string before = ReadBytes(damaged);
+    EXPECT_TRUE(Import(Kind::BEACONS, {notTrip, damaged, good}));
+    EXPECT_EQ(journal, L"Не удалось открыть файл проезда " + notTrip + L"\n" +
+                           L"Не удалось загрузить априорную информацию из файла " + damaged + L"\n");
+    EXPECT_EQ(ReadBytes(damaged), before);
+    EXPECT_EQ(VOpenedTrip(good).Frames(BEACONS_LEFT), std::vector<std::uint64_t>{400});
+}
+
 TEST_F(RaImportTest, AnXmlAboveTheSizeBoundIsRefusedUnread)
 {
     SetOption(L"RA_XML_MAX_SIZE", L"1");
