@@ -311,11 +311,19 @@ TEST(OptionRangeTest, DefaultsLieInTheirRanges)
             EXPECT_TRUE(option.IsInRange(option.GetDefault())) << WStringToUtf8(option.GetKey());
             ranged += option.GetRange().has_value();
         }
-    EXPECT_EQ(ranged, 6u);
+    EXPECT_EQ(ranged, 8u);
     // A copy keeps the range.
     VOption copy = calc.GetOption(L"MIN_CURVE_ANGLE");
     copy.SetValue(L"nan");
     EXPECT_EQ(copy.GetValue(), L"30");
+    // The size bounds of the imported XML files are whole mebibytes that fit a 32-bit byte count.
+    VOption bound = calc.GetOption(L"RA_XML_MAX_SIZE");
+    bound.SetValue(L"0");
+    EXPECT_EQ(bound.GetValue(), L"256");
+    bound.SetValue(L"2048");
+    EXPECT_EQ(bound.GetValue(), L"256");
+    bound.SetValue(L"2047");
+    EXPECT_EQ(bound.GetValue(), L"2047");
 }
 
 TEST(OptionsTest, ReadOptionsFormat)
