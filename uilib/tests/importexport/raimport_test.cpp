@@ -17,6 +17,8 @@
 #include <boost/make_shared.hpp>
 #include <gtest/gtest.h>
 
+#include <clocale>
+#include <locale>
 #include <map>
 #include <memory>
 #include <string>
@@ -207,6 +209,21 @@ TEST(RaImportNumbers, DecimalsAndIntegersAreTheWholeTextInTheCForm)
     };
     for (const auto& [text, expected] : integers)
         EXPECT_EQ(ReadRaInteger(text), expected) << text;
+}
+
+TEST(RaImportNumbers, TheDecimalPointHoldsUnderACommaLocale)
+{
+    // The C library's numeric locale and the global C++ one both read "," as the separator here.
+    const std::string oldC = std::setlocale(LC_NUMERIC, nullptr);
+    if (std::setlocale(LC_NUMERIC, "ru_RU.UTF-8") == nullptr)
+        GTEST_SKIP() << "ru_RU.UTF-8 is not installed";
+    const std::locale oldGlobal = std::locale::global(std::locale("ru_RU.UTF-8"));
+    const std::optional<double> point = ReadRaDecimal("2.5");
+    const std::optional<double> comma = ReadRaDecimal("2,5");
+    std::locale::global(oldGlobal);
+    std::setlocale(LC_NUMERIC, oldC.c_str());
+    EXPECT_EQ(point, 2.5);
+    EXPECT_EQ(comma, std::nullopt);
 }
 
 TEST(RaImportNumbers, ABindingIsOneOfTheThreeTextsExactly)
