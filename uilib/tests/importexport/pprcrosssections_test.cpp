@@ -280,6 +280,13 @@ TEST_F(PprCrossSectionsTest, EveryOptionAsksItsPlacesAndAFrameTwiceGivesTwoPictu
     for (std::size_t i = 2; i < 5; ++i)
         EXPECT_EQ(pictures[i], (VStored{1320, 7, static_cast<std::int32_t>(DppAt(1320)), PictureOf(1320)})) << i;
     EXPECT_EQ(StoredHistoryTexts(path).back(), TITLE + L" (5 изображений)");
+    // The bar runs over the two oversteps, then twice over the one marked curve.
+    const std::vector<VProgressCall> bar = {
+        {"SetRange", 0, 2, {}},    {"SetPosition", 0, 0, {}}, {"SetPosition", 0, 1, {}}, {"SetPosition", 0, 2, {}},
+        {"SetRange", 0, 1, {}},    {"SetPosition", 0, 0, {}}, {"SetPosition", 0, 1, {}}, {"SetRange", 0, 1, {}},
+        {"SetPosition", 0, 0, {}}, {"SetPosition", 0, 1, {}}};
+    EXPECT_EQ(windows.GetProgress().CallsWithout("GetStopFlag"), bar);
+    EXPECT_EQ(windows.GetOpenCount(), 0);
 }
 
 // With every option "Нет" nothing is asked: the old diagrams go when other pictures remain to be
@@ -399,3 +406,15 @@ TEST_F(PprCrossSectionsTest, ADataSetThatHoldsTheFileIsUsedAsItIs)
     EXPECT_EQ(dataSet->GetPictureList(PPR_GRAPH).GetCount(), 2u);
 }
 
+
+// Stored pictures that cannot be read are not written over: the save fails, the file stays.
+TEST_F(PprCrossSectionsTest, AFailedSaveLeavesTheFileAndAnswersFalse)
+{
+    const std::wstring path = WriteTrip(stored);
+    DamageTripBlock(path, 285, VBlockDamage::Checksum);
+    const std::string before = ReadBytes(path);
+    EXPECT_FALSE(Import(path));
+    EXPECT_EQ(AskedFrames(), std::vector<std::size_t>{1320});
+    EXPECT_EQ(ReadBytes(path), before);
+    EXPECT_TRUE(Logged(L"Не удалось сохранить файл: " + path));
+}
