@@ -32,7 +32,8 @@ VImageSourcePPR::VImageSourcePPR(const boost::shared_ptr<VDataSet>& dataSet, std
         return;
     link.Connect(address, port);
     configured = true;
-    ReadFrame();
+    if (frame != NO_FRAME)
+        ReadFrame();
 }
 
 VImageSourcePPR::VImageSourcePPR(const boost::shared_ptr<VBasicOverstep>& record, std::int16_t kind,

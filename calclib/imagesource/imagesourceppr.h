@@ -12,11 +12,17 @@
 
 #include "calclib/imagesource/imagesource.h"
 
+#include <limits>
+
 class VBasicOverstep;
 
 class VImageSourcePPR : public VTripImageSource
 {
 public:
+    // The start frame of a source that fetches nothing until it is set to a frame: a caller that
+    // fetches chosen frames only does not fetch, nor log, a start frame it never wanted.
+    static constexpr std::uint64_t NO_FRAME = std::numeric_limits<std::uint64_t>::max();
+
     // An empty address or port setting is logged ("Необходимо указать в настройках адрес сервера
     // изображений ППР", "... порт сервера изображений ППР") and leaves the source without a
     // connection, still usable; a server that cannot be resolved or reached within the bound

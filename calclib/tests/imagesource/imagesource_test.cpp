@@ -432,6 +432,23 @@ TEST_F(ImageSourceTest, ARailProfileSourceWithoutSettingsStaysUsable)
     }
 }
 
+// Without a start frame the source connects but asks and logs nothing until it is set to one.
+TEST_F(ImageSourceTest, ARailProfileSourceWithoutAStartFrameAsksNothingUntilSet)
+{
+    const auto dataSet = OpenTrip();
+    VTestPeer server({8, false}, Pictures());
+    const VServerOptions options(L"PPR_SERVER_ADDRESS", L"PPR_SERVER_PORT", server.GetPort());
+    const VDebugLogCapture log;
+    VImageSourcePPR source(dataSet, 0, VImageSourcePPR::NO_FRAME);
+    EXPECT_TRUE(source.IsConnected());
+    EXPECT_TRUE(server.Requests().empty());
+    EXPECT_EQ(source.GetImageSize(), 0u);
+    source.SetFrame(4);
+    EXPECT_EQ(server.Requests(), std::vector<std::string>{FILE_CODE_BYTES + std::string("\x3F\x01\x00\x00", 4)});
+    EXPECT_EQ(StreamText(source), "picture 319");
+    EXPECT_TRUE(log.LinesOf(LOG_LEVEL_ERROR).empty());
+}
+
 TEST_F(ImageSourceTest, AServerThatCannotBeReachedFailsTheConstruction)
 {
     const auto dataSet = OpenTrip();
