@@ -1171,6 +1171,9 @@ TEST_F(DataSetTest, PprGapShiftAgainstJointBarMarks)
     EXPECT_EQ(d.FindPprZazorShift(PPR_ZAZOR_LEFT, 2), -2) << "the only match within the range";
     EXPECT_EQ(d.FindPprZazorShift(PPR_ZAZOR_LEFT, 0), 0);
     EXPECT_EQ(d.FindPprZazorShift(PPR_ZAZOR_RIGHT, 5), 0) << "an empty list";
+    EXPECT_EQ(d.FindJointBarShift(PPR_ZAZOR_LEFT, 5), 3);
+    EXPECT_EQ(d.FindJointBarShift(PPR_ZAZOR_LEFT, 2), -2);
+    EXPECT_EQ(d.FindJointBarShift(PPR_ZAZOR_RIGHT, 5), 0);
     EXPECT_EQ(d.Unload(OP_MARKS), std::set<std::int32_t>{OP_MARKS});
     EXPECT_EQ(d.GetOpMarks().GetCount(), 0u);
     ASSERT_TRUE(d.Load(OP_MARKS));
