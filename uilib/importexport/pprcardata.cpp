@@ -14,6 +14,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <set>
 #include <stdexcept>
 #include <variant>
 #include <vector>
@@ -146,9 +147,11 @@ bool LoadStored(VDataSet& dataSet, const std::vector<VSeriesRow>& rows)
     return true;
 }
 
-// Creates the targets the file does not hold, each with its default in every frame.
-void CreateMissing(VDataSet& dataSet, const std::vector<VSeriesRow>& rows, std::size_t frames)
+// Creates the targets the file does not hold, each with its default in every frame; the codes
+// of the parameters created.
+std::set<std::int32_t> CreateMissing(VDataSet& dataSet, const std::vector<VSeriesRow>& rows, std::size_t frames)
 {
+    std::set<std::int32_t> created;
     for (const VSeriesRow& row : rows)
     {
         for (const auto* targets : {&row.rightTargets, &row.leftTargets})
@@ -163,16 +166,21 @@ void CreateMissing(VDataSet& dataSet, const std::vector<VSeriesRow>& rows, std::
                 else if (IsUnsignedTarget(code))
                 {
                     if (dataSet.GetUlongParameter(code).GetCount() != frames)
+                    {
                         dataSet.GetUlongParameter(code).Create(frames, 1, 0u);
+                        created.insert(code);
+                    }
                 }
                 else if (dataSet.GetParameter(code).GetCount() != frames)
                 {
                     dataSet.CreateMeasured(code, frames, row.fill);
+                    created.insert(code);
                 }
                 dataSet.SetLoaded(code);
             }
         }
     }
+    return created;
 }
 
 // Whether the trip's sides are read the other way: the car ran against the recorded direction.
@@ -366,7 +374,7 @@ bool ImportPprCarData(const boost::shared_ptr<VDataSet>& dataSet, const std::wst
     if (frames == 0)
         return Fail(NotLoadedMessage(ABS_COORD));
     const bool swapped = SidesSwapped(*dataSet);
-    CreateMissing(*dataSet, rows, frames);
+    const std::set<std::int32_t> created = CreateMissing(*dataSet, rows, frames);
 
     VPprDataClient client(dataSet, nullptr, timeout);
     progress.SetMessage(0, L"Загрузка данных");
@@ -388,10 +396,11 @@ bool ImportPprCarData(const boost::shared_ptr<VDataSet>& dataSet, const std::wst
             for (const std::int32_t target : item.targets)
                 if (target == code)
                     hasData = item.hasData;
-        if (hasData)
-            dataSet->MarkChanged(code);
-        else
+        if (!hasData)
             VLogStream(LOG_LEVEL_WARN) << L"Нет данных: " << GetParameterName(code);
+        // A parameter the file did not hold is stored with its defaults all the same.
+        if (hasData || created.count(code) != 0)
+            dataSet->MarkChanged(code);
     }
     if (dataSet->IsLoaded(CORRUPT))
         dataSet->MarkChanged(CORRUPT);

@@ -252,8 +252,12 @@ TEST_F(PprCarDataTest, SidesSwapWhenTheCarRanBackwards)
     {
         SCOPED_TRACE(std::to_string(c.direction) + " " + std::to_string(c.orientation));
         const std::size_t before = server.Requests().size();
-        const std::wstring path = WriteTrip(c.direction, c.orientation);
-        ASSERT_TRUE(Import(path));
+        // The data set opened on the trip, with the speed's sign as given (the written trip's
+        // speed is never negative).
+        VSyntheticTripSpec spec = VImageSourceTrip::Spec(c.direction, c.orientation);
+        spec.codes.push_back(CORRUPT_BLOCK);
+        const std::wstring path = Path("turned" + std::to_string(++trips) + ".t6f");
+        ASSERT_TRUE(ImportPprCarData(VImageSourceTrip::Open(path, spec), path, windows.Factory(), 2s));
         EXPECT_EQ(RequestedCodes()[before], c.swapped ? 1027 : 1024);
         const auto stored = Reopen(path, {NER_SHORT_RIGHT, NER_SHORT_LEFT, PPR_ZAZOR_RIGHT, PPR_ZAZOR_LEFT});
         EXPECT_EQ(stored->GetParameter(NER_SHORT_RIGHT).GetItem(5), c.swapped ? 3.0f : 1.0f);
