@@ -90,24 +90,31 @@ Series VPprDataClient::RequestSeries(int code, std::size_t first, std::size_t la
         last = std::min(last, count - 1);
     }
     std::map<std::uint32_t, std::vector<std::uint32_t>> answers;
+    // The frames of one file follow each other: the values of the last file met are at hand.
+    const std::vector<std::uint32_t>* values = nullptr;
+    std::uint32_t valuesFile = 0;
     try
     {
         for (std::size_t i = first; i <= last; ++i)
         {
             const std::uint32_t file = files.GetItem(i);
             const std::uint16_t frame = static_cast<std::uint16_t>(frames.GetItem(i));
-            auto found = answers.find(file);
-            if (found == answers.end())
+            if (values == nullptr || file != valuesFile)
             {
-                const std::string request = MakeLsfRequest(file, frame, static_cast<std::int16_t>(code));
-                link.Write(request.data(), request.size());
-                found = answers.emplace(file, ReadPprSeriesAnswer([this](void* data, std::size_t size) {
-                                           link.Read(data, size);
-                                       })).first;
+                auto found = answers.find(file);
+                if (found == answers.end())
+                {
+                    const std::string request = MakeLsfRequest(file, frame, static_cast<std::int16_t>(code));
+                    link.Write(request.data(), request.size());
+                    found = answers.emplace(file, ReadPprSeriesAnswer([this](void* data, std::size_t size) {
+                                               link.Read(data, size);
+                                           })).first;
+                }
+                values = &found->second;
+                valuesFile = file;
             }
-            const std::vector<std::uint32_t>& values = found->second;
-            if (frame < values.size())
-                series.push_back({std::bit_cast<Value>(values[frame]), false});
+            if (frame < values->size())
+                series.push_back({std::bit_cast<Value>((*values)[frame]), false});
             else
                 series.push_back({0, true});
         }

@@ -29,7 +29,8 @@ namespace {
 constexpr double LENGTH = 100000;
 constexpr std::uint32_t FILES[] = {501, 502, 503};
 constexpr int SERIES = 31;
-// Every file has a value for each 16-bit frame code; a gap every 50 codes.
+// Every file has a value for each 16-bit frame code; a gap every 100 codes (a 25 m rail), and
+// no gap between them (values not above 0), which the other series take as data all the same.
 constexpr std::size_t VALUES = 65536;
 
 std::filesystem::path Folder()
@@ -42,7 +43,7 @@ const std::string& AnswerBytes()
     static const std::string bytes = [] {
         std::vector<float> values(VALUES);
         for (std::size_t k = 0; k < VALUES; ++k)
-            values[k] = k % 50 == 0 ? 3.0f : 0.01f * float(k % 7);
+            values[k] = k % 100 == 0 ? 3.0f : -0.01f * float(k % 7);
         return VPprTestServer::SeriesAnswer(values);
     }();
     return bytes;

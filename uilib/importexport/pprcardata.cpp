@@ -198,7 +198,9 @@ bool SidesSwapped(VDataSet& dataSet)
 std::vector<VReceived> RequestAll(VPprDataClient& client, const std::vector<VSeriesRow>& rows, bool swapped,
                                   std::size_t frames, VProgressBox& progress)
 {
+    // Their series are not moved without a copy: the room is there beforehand.
     std::vector<VReceived> received;
+    received.reserve(2 * rows.size());
     const auto request = [&](int code, VSeriesKind kind, const std::vector<std::int32_t>& targets) {
         VReceived item{kind, targets, VPprFloatSeries()};
         if (kind == VSeriesKind::LSF_NAME || kind == VSeriesKind::LSF_INDEX)

@@ -437,18 +437,21 @@ TEST_F(PprCarDataTest, AFailedSaveIsAFailure)
     Answer(1024, ByFrame([](std::size_t i) { return float(i); }));
     const std::wstring path = WriteTrip();
     const std::string before = ReadBytes(path);
+    const auto dataSet = boost::make_shared<VDataSet>();
     bool imported = true;
     {
         // As a full disk: no file may grow past a few bytes.
         const VFileSizeLimit limit(4096);
-        imported = Import(path);
+        imported = ImportPprCarData(dataSet, path, windows.Factory(), 2s);
     }
     EXPECT_FALSE(imported);
     EXPECT_EQ(ReadBytes(path), before);
+    // The data set's reason is the last thing logged, as an error.
     const VLog& log = VLog::Instance();
     ASSERT_GT(log.GetRecordCount(), firstLogRecord);
     EXPECT_EQ(log.GetRecord(log.GetRecordCount() - 1).GetLevel(), LOG_LEVEL_ERROR);
-    EXPECT_FALSE(log.GetRecord(log.GetRecordCount() - 1).GetText().empty());
+    EXPECT_FALSE(dataSet->GetLastError().empty());
+    EXPECT_EQ(log.GetRecord(log.GetRecordCount() - 1).GetText(), dataSet->GetLastError());
 }
 
 } // namespace
