@@ -235,19 +235,23 @@ void WriteSeries(VDataSet& dataSet, std::vector<VReceived>& received, std::size_
     progress.SetMessage(0, L"Запись данных");
     progress.SetRange(0, static_cast<int>(frames));
     progress.SetPosition(0, 0);
+    // Each series is walked by an iterator: frame after frame, without indexing the queue.
     struct VFloatTarget
     {
-        const VPprFloatSeries* series;
+        VPprFloatSeries::const_iterator next;
+        VPprFloatSeries::const_iterator end;
         std::vector<VParameter*> parameters;
     };
     struct VUnsignedTarget
     {
-        const VPprIntSeries* series;
+        VPprIntSeries::const_iterator next;
+        VPprIntSeries::const_iterator end;
         std::vector<VTemplateParameter<unsigned int>*> parameters;
     };
     struct VGapTarget
     {
-        const VPprFloatSeries* series;
+        VPprFloatSeries::const_iterator next;
+        VPprFloatSeries::const_iterator end;
         std::int32_t code;
         std::vector<VZazor> gaps;
     };
@@ -261,45 +265,51 @@ void WriteSeries(VDataSet& dataSet, std::vector<VReceived>& received, std::size_
             continue;
         if (item.kind == VSeriesKind::GAP)
         {
-            gapTargets.push_back({&std::get<VPprFloatSeries>(item.series), item.targets.front(), {}});
+            const VPprFloatSeries& values = std::get<VPprFloatSeries>(item.series);
+            gapTargets.push_back({values.begin(), values.end(), item.targets.front(), {}});
         }
-        else if (const auto* values = std::get_if<VPprIntSeries>(&item.series))
+        else if (const auto* integers = std::get_if<VPprIntSeries>(&item.series))
         {
-            unsignedTargets.push_back({values, {}});
+            unsignedTargets.push_back({integers->begin(), integers->end(), {}});
             for (const std::int32_t code : item.targets)
                 unsignedTargets.back().parameters.push_back(&dataSet.GetUlongParameter(code));
         }
         else
         {
-            floatTargets.push_back({&std::get<VPprFloatSeries>(item.series), {}});
+            const VPprFloatSeries& values = std::get<VPprFloatSeries>(item.series);
+            floatTargets.push_back({values.begin(), values.end(), {}});
             for (const std::int32_t code : item.targets)
                 floatTargets.back().parameters.push_back(&dataSet.GetParameter(code));
         }
     }
     for (std::size_t i = 0; i < frames; ++i)
     {
-        for (const VFloatTarget& target : floatTargets)
+        for (VFloatTarget& target : floatTargets)
         {
-            if (i >= target.series->size())
+            if (target.next == target.end)
                 continue;
-            const PprSeriesValue<float>& value = (*target.series)[i];
+            const PprSeriesValue<float>& value = *target.next++;
             for (VParameter* parameter : target.parameters)
             {
                 parameter->GetItem(i) = value.value;
                 parameter->SetCorrupt(i, value.corrupt);
             }
         }
-        for (const VUnsignedTarget& target : unsignedTargets)
+        for (VUnsignedTarget& target : unsignedTargets)
         {
-            if (i >= target.series->size())
+            if (target.next == target.end)
                 continue;
+            const std::uint32_t value = static_cast<std::uint32_t>((target.next++)->value);
             for (VTemplateParameter<unsigned int>* parameter : target.parameters)
-                parameter->GetItem(i) = static_cast<std::uint32_t>((*target.series)[i].value);
+                parameter->GetItem(i) = value;
         }
         for (VGapTarget& target : gapTargets)
         {
-            if (i < target.series->size() && (*target.series)[i].value > 0)
-                target.gaps.emplace_back(i, std::round((*target.series)[i].value), (*target.series)[i].corrupt);
+            if (target.next == target.end)
+                continue;
+            const PprSeriesValue<float>& value = *target.next++;
+            if (value.value > 0)
+                target.gaps.emplace_back(i, std::round(value.value), value.corrupt);
         }
         progress.SetPosition(0, static_cast<int>(i));
     }
