@@ -198,7 +198,7 @@ bool SidesSwapped(VDataSet& dataSet)
 std::vector<VReceived> RequestAll(VPprDataClient& client, const std::vector<VSeriesRow>& rows, bool swapped,
                                   std::size_t frames, VProgressBox& progress)
 {
-    // Their series are not moved without a copy: the room is there beforehand.
+    // A queue's move may throw, so a growing vector would copy the series: the room is made first.
     std::vector<VReceived> received;
     received.reserve(2 * rows.size());
     const auto request = [&](int code, VSeriesKind kind, const std::vector<std::int32_t>& targets) {
@@ -318,21 +318,24 @@ void WriteSeries(VDataSet& dataSet, std::vector<VReceived>& received, std::size_
         dataSet.GetZazorList(target.code).Assign(std::move(target.gaps), frames);
 }
 
+// Whether the series written into the target had data.
+bool TargetHasData(const std::vector<VReceived>& received, std::int32_t code)
+{
+    for (const VReceived& item : received)
+        for (const std::int32_t target : item.targets)
+            if (target == code)
+                return item.hasData;
+    return false;
+}
+
 // Moves the gaps onto the joint-bar marks of their rails and the other series by the mean of
 // those shifts.
 bool BindToJointBars(VDataSet& dataSet, const std::vector<VReceived>& received, std::size_t frames)
 {
-    const auto hasData = [&](std::int32_t code) {
-        for (const VReceived& item : received)
-            for (const std::int32_t target : item.targets)
-                if (target == code)
-                    return item.hasData;
-        return false;
-    };
     std::vector<int> shifts;
     for (const std::int32_t code : {PPR_ZAZOR_RIGHT, PPR_ZAZOR_LEFT})
     {
-        if (!hasData(code))
+        if (!TargetHasData(received, code))
             continue;
         const int shift = dataSet.FindJointBarShift(code, JOINT_BAR_RANGE);
         shifts.push_back(shift);
@@ -403,11 +406,7 @@ bool ImportPprCarData(const boost::shared_ptr<VDataSet>& dataSet, const std::wst
 
     for (const std::int32_t code : REPORT_ORDER)
     {
-        bool hasData = false;
-        for (const VReceived& item : received)
-            for (const std::int32_t target : item.targets)
-                if (target == code)
-                    hasData = item.hasData;
+        const bool hasData = TargetHasData(received, code);
         if (!hasData)
             VLogStream(LOG_LEVEL_WARN) << L"Нет данных: " << GetParameterName(code);
         // A parameter the file did not hold is stored with its defaults all the same.
