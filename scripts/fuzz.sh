@@ -20,7 +20,8 @@
 # (the stored records of the complex joint assessment, block 237), jaggycsv (a CSV file
 # of short irregularities read into a kilometre record and written as its table page),
 # zazorlist (a gap list, block 113, in both forms), pprprofileanswer (a rail-profile server's
-# answer checked and its points written out), avikonanswer (a flaw-detector image server's answer
+# answer checked and its points written out), pprseries (a rail-profile data server's series
+# answers read one after another from a stream), avikonanswer (a flaw-detector image server's answer
 # read from a buffer), discoveryanswer (a datagram to the camera discovery's port parsed) and
 # jpeg12topng (a camera JPEG turned into a PNG picture record) of calclib; scalelist (the scale-list text of a
 # chart layout), layout (a chart layout file read, its axes texts applied and saved back),
@@ -34,7 +35,7 @@
 # list cache read by the list update), raxml (a flaw-detector XML document of beacon-mark
 # shifts or sleepers read into a trip's lists), trolleyrun, radioavionikarun and carrun (a run file of a
 # trolley, of the Радиоавионика trolley both ways and of another car read into a new trip) of uilib; sqlwords (user SQL text split into its tokens and
-# checked for what would change the database when read) of dblib; all forty by default.
+# checked for what would change the database when read) of dblib; all forty-one by default.
 # Each starts
 # from the seeds its library's seed tool writes and from the inputs saved in
 # <library>/fuzz/corpus/<target>/, with the dictionary <library>/fuzz/dictionaries/<target>.dict
@@ -55,7 +56,7 @@ cd "$(dirname "$0")/.."
 seconds=${1:-60}
 shift || true
 targets=("$@")
-if [ ${#targets[@]} -eq 0 ]; then targets=(tripfile tripfilesave multidata history dataset aprinfoblock aprinfostore tripcopy framedecoder functionparser overstepanalysis tripblocks linemarks profilemarks curveblocks zerolineblock jointdefects complexjoints jaggycsv zazorlist pprprofileanswer avikonanswer discoveryanswer jpeg12topng scalelist layout dbchartnode pngimage curvecomments sourcecall reporttemplate databaselist optionsfile peerreply triplistcache raxml trolleyrun radioavionikarun carrun sqlwords); fi
+if [ ${#targets[@]} -eq 0 ]; then targets=(tripfile tripfilesave multidata history dataset aprinfoblock aprinfostore tripcopy framedecoder functionparser overstepanalysis tripblocks linemarks profilemarks curveblocks zerolineblock jointdefects complexjoints jaggycsv zazorlist pprprofileanswer pprseries avikonanswer discoveryanswer jpeg12topng scalelist layout dbchartnode pngimage curvecomments sourcecall reporttemplate databaselist optionsfile peerreply triplistcache raxml trolleyrun radioavionikarun carrun sqlwords); fi
 build=build-fuzz
 
 # The library of each target, and what to build: the targets and their libraries' seed tools.

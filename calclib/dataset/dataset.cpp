@@ -865,6 +865,17 @@ VTemplateParameter<double>& VDataSet::GetDoubleParameter(std::int32_t code)
     ThrowNotReturnable(code, L"VDoubleParameter");
 }
 
+VParameter& VDataSet::CreateMeasured(std::int32_t code, std::size_t count, float fill)
+{
+    VParameter& parameter = GetParameter(code);
+    if (Contains(CORRUPT_FLAGGED_CODES, code) && Load(CORRUPT))
+        parameter.Create(count, 1, fill, corruptFlags.GetFlags(code));
+    else
+        parameter.Create(count, 1, fill);
+    SetLoaded(code);
+    return parameter;
+}
+
 VTemplateParameter<unsigned int>& VDataSet::GetUlongParameter(std::int32_t code)
 {
     if (auto found = ulongs.find(code); found != ulongs.end())
@@ -1072,7 +1083,7 @@ double VDataSet::GetCorrelation(std::int32_t a, std::int32_t b)
     return correlation.GetCoefficient();
 }
 
-int VDataSet::FindPprZazorShift(std::int32_t code, int range)
+int VDataSet::FindJointBarShift(std::int32_t code, int range)
 {
     // The joint-bar flags of the rail-profile unit among the operator mark flags.
     constexpr std::size_t LEFT_BAR = 13;

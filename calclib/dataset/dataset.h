@@ -173,11 +173,20 @@ public:
 
     // Typed access by code; any other code throws VSimpleException.
     VParameter& GetParameter(std::int32_t code, std::uint16_t speed = 0);
+    // The float parameter of a measured code made anew with count copies of fill, loaded; a
+    // channel whose corrupt flags the trip's store keeps takes the store's set when CORRUPT loads,
+    // so that its flags are saved with it. Any other code throws VSimpleException.
+    VParameter& CreateMeasured(std::int32_t code, std::size_t count, float fill);
     VTemplateParameter<double>& GetDoubleParameter(std::int32_t code);
     VTemplateParameter<unsigned int>& GetUlongParameter(std::int32_t code);
     VTemplateParameter<unsigned short>& GetUshortParameter(std::int32_t code);
     VPictureList& GetPictureList(std::int32_t code);
     VZazorList& GetZazorList(std::int32_t code);
+    // The shift s within ±range for which most gaps of a rail-profile gap list (PPR_ZAZOR_LEFT,
+    // PPR_ZAZOR_RIGHT) moved by s frames meet an operator mark with the joint-bar flag of their
+    // rail ("накладка левая (ппр)", "накладка правая (ппр)"); the smallest of equal counts; 0
+    // when no gap meets a mark, and for any other list. Needs the list and OP_MARKS loaded.
+    int FindJointBarShift(std::int32_t code, int range);
     VZazorList& GetLeftZazorList() { return GetZazorList(GetZazorSourceCode(-1)); }
     VZazorList& GetRightZazorList() { return GetZazorList(GetZazorSourceCode(1)); }
     // Throws std::runtime_error "Bad parameter code file:line" for any other code.
@@ -253,8 +262,8 @@ public:
     // their counts differ. Throws std::runtime_error when either is not loaded.
     double GetCorrelation(std::int32_t a, std::int32_t b);
     // The shift in frames (within ±range) that puts most gaps of a rail-profile gap list (242,
-    // 243) on the operator's joint-bar marks of its rail; 0 when none does.
-    int FindPprZazorShift(std::int32_t code, int range);
+    // 243) on the operator's joint-bar marks of its rail; 0 when none does (FindJointBarShift).
+    int FindPprZazorShift(std::int32_t code, int range) { return FindJointBarShift(code, range); }
     // The tagged key/value block of the code read from the file on every call; throws
     // VSimpleException when the file is not open or the block is missing, holds no key/value
     // records or is unreadable.

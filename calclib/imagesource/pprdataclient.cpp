@@ -1,11 +1,16 @@
 #include "calclib/imagesource/pprdataclient.h"
 
+#include "baselib/core/exception.h"
 #include "baselib/log/log.h"
+#include "baselib/text/strlib.h"
 #include "calclib/dataset/dataset.h"
 #include "calclib/imagesource/imagesource.h"
 #include "calclib/parameters/parametercodes.h"
 
+#include <bit>
+#include <map>
 #include <stdexcept>
+#include <type_traits>
 
 VPprDataClient::VPprDataClient(const boost::shared_ptr<VDataSet>& dataSet, void* context,
                                std::chrono::milliseconds timeout)
@@ -38,4 +43,98 @@ bool VPprDataClient::CheckLsfCodes()
         }
     }
     return true;
+}
+
+std::vector<std::uint32_t> ReadPprSeriesAnswer(const std::function<void(void*, std::size_t)>& read)
+{
+    unsigned char field[4];
+    read(field, sizeof(field));
+    const std::uint32_t length = std::uint32_t(field[0]) | std::uint32_t(field[1]) << 8 |
+                                 std::uint32_t(field[2]) << 16 | std::uint32_t(field[3]) << 24;
+    if (length > PPR_SERIES_MAX_ANSWER || length % 4 != 0)
+        throw std::runtime_error("Неверная длина ответа сервера ППР: " + std::to_string(length));
+    std::vector<unsigned char> bytes(length);
+    if (length != 0)
+        read(bytes.data(), bytes.size());
+    std::vector<std::uint32_t> words(length / 4);
+    for (std::size_t k = 0; k < words.size(); ++k)
+    {
+        const unsigned char* at = bytes.data() + 4 * k;
+        words[k] = std::uint32_t(at[0]) | std::uint32_t(at[1]) << 8 | std::uint32_t(at[2]) << 16 |
+                   std::uint32_t(at[3]) << 24;
+    }
+    return words;
+}
+
+template <class Series>
+Series VPprDataClient::RequestSeries(int code, std::size_t first, std::size_t last)
+{
+    using Value = decltype(Series().front().value);
+    constexpr int FIRST_SERIES_CODE = 1023;
+    if (code < FIRST_SERIES_CODE || code > 0xffff)
+        throw MakeInternalError("Код запроса не поддерживается", __FILE__, __LINE__);
+    Series series;
+    if (!transportError.empty())
+    {
+        VLogStream(LOG_LEVEL_ERROR) << Utf8ToWString(transportError);
+        return series;
+    }
+    const VTemplateParameter<unsigned int>& files = dataSet->GetUlongParameter(PPR_FILE_CODE);
+    const VTemplateParameter<unsigned int>& frames = dataSet->GetUlongParameter(PPR_KADR_CODE);
+    const std::size_t count = std::min(files.GetCount(), frames.GetCount());
+    if (first >= count || last >= count)
+    {
+        VLogStream(LOG_LEVEL_ERROR) << L"Выход за пределы проезда";
+        if (count == 0)
+            return series;
+        last = std::min(last, count - 1);
+    }
+    std::map<std::uint32_t, std::vector<std::uint32_t>> answers;
+    // The frames of one file follow each other: the values of the last file met are at hand.
+    const std::vector<std::uint32_t>* values = nullptr;
+    std::uint32_t valuesFile = 0;
+    try
+    {
+        for (std::size_t i = first; i <= last; ++i)
+        {
+            const std::uint32_t file = files.GetItem(i);
+            const std::uint16_t frame = static_cast<std::uint16_t>(frames.GetItem(i));
+            if (values == nullptr || file != valuesFile)
+            {
+                auto found = answers.find(file);
+                if (found == answers.end())
+                {
+                    const std::string request = MakeLsfRequest(file, frame, static_cast<std::int16_t>(code));
+                    link.Write(request.data(), request.size());
+                    found = answers.emplace(file, ReadPprSeriesAnswer([this](void* data, std::size_t size) {
+                                               link.Read(data, size);
+                                           })).first;
+                }
+                values = &found->second;
+                valuesFile = file;
+            }
+            if (frame < values->size())
+                series.push_back({std::bit_cast<Value>((*values)[frame]), false});
+            else
+                series.push_back({0, true});
+        }
+    }
+    catch (const std::exception& error)
+    {
+        // Whatever the peer sends next may belong to this answer: the link is not used again.
+        transportError = error.what();
+        link.Close();
+        VLogStream(LOG_LEVEL_ERROR) << Utf8ToWString(transportError);
+    }
+    return series;
+}
+
+VPprFloatSeries VPprDataClient::GetSeries(int code, std::size_t first, std::size_t last)
+{
+    return RequestSeries<VPprFloatSeries>(code, first, last);
+}
+
+VPprIntSeries VPprDataClient::GetIntSeries(int code, std::size_t first, std::size_t last)
+{
+    return RequestSeries<VPprIntSeries>(code, first, last);
 }

@@ -8,7 +8,32 @@
 
 #include <boost/shared_ptr.hpp>
 
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
 class VDataSet;
+
+// One frame's value of a data series of the server and whether it is missing.
+template <class T>
+struct PprSeriesValue
+{
+    T value = 0;
+    bool corrupt = false;
+};
+using VPprFloatSeries = std::deque<PprSeriesValue<float>>;
+using VPprIntSeries = std::deque<PprSeriesValue<std::int32_t>>;
+
+// The longest series answer: a value for each of the 65536 frame codes.
+constexpr std::uint32_t PPR_SERIES_MAX_ANSWER = 65536 * 4;
+
+// Reads one series answer through the reader (which fills the whole buffer or throws): the
+// little-endian length L, then L bytes, returned as L / 4 little-endian words. A length above
+// PPR_SERIES_MAX_ANSWER or not a multiple of 4 throws std::runtime_error "Неверная длина ответа
+// сервера ППР: L" before anything is allocated: the peer is out of step or hostile.
+std::vector<std::uint32_t> ReadPprSeriesAnswer(const std::function<void(void*, std::size_t)>& read);
 
 class VPprDataClient
 {
@@ -25,12 +50,29 @@ public:
     // frame codes equal those of frame i + 1. Always true.
     bool CheckLsfCodes();
 
+    // The series of a request code over the frames first to last of the trip, one value per frame:
+    // one request per lsf file met (its code, the frame code of its first frame met, the request
+    // code), the value at each frame's frame code, 0 and corrupt past the file's values. A code
+    // below 1023 (or above 16 bits) throws std::runtime_error "Код запроса не поддерживается
+    // [file:line]". A range past the trip logs "Выход за пределы проезда" and covers the trip's
+    // frames in it. A transport error is logged, closes the link for good (its stream may be out
+    // of step) and leaves the values read before it; GetTransportError tells it, and later
+    // requests return nothing.
+    VPprFloatSeries GetSeries(int code, std::size_t first, std::size_t last);
+    VPprIntSeries GetIntSeries(int code, std::size_t first, std::size_t last);
+    // The text of the transport error that closed the link; empty while the link serves.
+    const std::string& GetTransportError() const { return transportError; }
+
     VTcpLink& GetLink() { return link; }
     const boost::shared_ptr<VDataSet>& GetDataSet() const { return dataSet; }
     void* GetContext() const { return context; }
 
 private:
+    template <class Series>
+    Series RequestSeries(int code, std::size_t first, std::size_t last);
+
     VTcpLink link;
     boost::shared_ptr<VDataSet> dataSet;
     void* context;
+    std::string transportError;
 };

@@ -142,6 +142,15 @@ bool VTemplateParameter<T>::Load(VBaseDataFile& file, std::int32_t blockType,
 }
 
 template <class T>
+bool VTemplateParameter<T>::Create(std::size_t count, std::int32_t version, T fill,
+                                   const std::shared_ptr<VParameterCorrupt>& flags)
+    requires std::same_as<T, float>
+{
+    corrupt = flags;
+    return Create(count, version, fill);
+}
+
+template <class T>
 bool VTemplateParameter<T>::LoadOrConvert(VBaseDataFile& file, std::int32_t blockType)
     requires std::same_as<T, float>
 {
@@ -373,6 +382,7 @@ std::size_t VTemplateParameter<T>::FindIndex(T a) const
 
 template bool VTemplateParameter<float>::Load(VBaseDataFile&, std::int32_t, const std::shared_ptr<VParameterCorrupt>&);
 template bool VTemplateParameter<float>::LoadOrConvert(VBaseDataFile&, std::int32_t);
+template bool VTemplateParameter<float>::Create(std::size_t, std::int32_t, float, const std::shared_ptr<VParameterCorrupt>&);
 template std::size_t VTemplateParameter<double>::FindIndex(double, bool) const;
 template std::size_t VTemplateParameter<double>::FindIndexBefore(double, bool) const;
 template std::size_t VTemplateParameter<double>::FindIndexAfter(double, bool) const;

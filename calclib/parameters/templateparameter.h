@@ -90,6 +90,9 @@ public:
     // a block of no records and no data bytes, as an empty array.
     bool Load(VBaseDataFile& file, std::int32_t blockType, const std::shared_ptr<VParameterCorrupt>& flags)
         requires std::same_as<T, float>;
+    // count copies of fill over the flag set given, shared from then on and cleared; loaded.
+    bool Create(std::size_t count, std::int32_t version, T fill, const std::shared_ptr<VParameterCorrupt>& flags)
+        requires std::same_as<T, float>;
     // The float load that also takes a block of signed 16-bit values, converted exactly; the
     // converted array carries record version 1.
     bool LoadOrConvert(VBaseDataFile& file, std::int32_t blockType)

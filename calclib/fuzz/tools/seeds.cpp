@@ -15,6 +15,7 @@
 #include "calclib/fuzz/linemarksfuzz.h"
 #include "calclib/fuzz/overstepanalysisfuzz.h"
 #include "calclib/fuzz/pprprofilefuzz.h"
+#include "calclib/fuzz/pprseriesfuzz.h"
 #include "calclib/fuzz/profilemarksfuzz.h"
 #include "calclib/fuzz/tripblocksfuzz.h"
 #include "calclib/fuzz/tripcopyfuzz.h"
@@ -41,6 +42,7 @@ int main(int argc, char** argv)
                                         {"jaggycsv", MakeJaggyCsvSeeds},
                                         {"zazorlist", MakeZazorListSeeds},
                                         {"pprprofileanswer", MakePprProfileAnswerSeeds},
+                                        {"pprseries", MakePprSeriesAnswerSeeds},
                                         {"avikonanswer", MakeAvikonAnswerSeeds},
                                         {"discoveryanswer", MakeDiscoveryAnswerSeeds},
                                         {"jpeg12topng", MakeJpeg12ToPngSeeds}});

@@ -1171,10 +1171,44 @@ TEST_F(DataSetTest, PprGapShiftAgainstJointBarMarks)
     EXPECT_EQ(d.FindPprZazorShift(PPR_ZAZOR_LEFT, 2), -2) << "the only match within the range";
     EXPECT_EQ(d.FindPprZazorShift(PPR_ZAZOR_LEFT, 0), 0);
     EXPECT_EQ(d.FindPprZazorShift(PPR_ZAZOR_RIGHT, 5), 0) << "an empty list";
+    EXPECT_EQ(d.FindJointBarShift(PPR_ZAZOR_LEFT, 5), 3);
+    EXPECT_EQ(d.FindJointBarShift(PPR_ZAZOR_LEFT, 2), -2);
+    EXPECT_EQ(d.FindJointBarShift(PPR_ZAZOR_RIGHT, 5), 0);
     EXPECT_EQ(d.Unload(OP_MARKS), std::set<std::int32_t>{OP_MARKS});
     EXPECT_EQ(d.GetOpMarks().GetCount(), 0u);
     ASSERT_TRUE(d.Load(OP_MARKS));
     EXPECT_EQ(d.GetOpMarks().GetCount(), gapFrames.size() + 2);
+}
+
+// A channel the file did not hold, made in the data set: one whose flags the trip's corrupt words
+// keep saves its flags with them, another only its values.
+TEST_F(DataSetTest, CreatedMeasuredChannelsSaveTheirFlags)
+{
+    const VSyntheticTrip trip = WriteTypical();
+    {
+        auto dataSet = OpenTrip(trip, 2);
+        ASSERT_FALSE(dataSet->FileHasParameter(NER_SHORT_LEFT));
+        VParameter& ner = dataSet->CreateMeasured(NER_SHORT_LEFT, trip.frameCount, 7.0f);
+        EXPECT_TRUE(dataSet->IsLoaded(NER_SHORT_LEFT));
+        ner.SetCorrupt(5, true);
+        VParameter& temperature = dataSet->CreateMeasured(PPR_TEMP_LEFT, trip.frameCount, 250.0f);
+        temperature.GetItem(3) = 21.5f;
+        for (const std::int32_t code : {NER_SHORT_LEFT, PPR_TEMP_LEFT, CORRUPT})
+            dataSet->MarkChanged(code);
+        ASSERT_TRUE(dataSet->Save()) << dataSet->GetLastError();
+    }
+    auto stored = OpenTrip(trip);
+    ASSERT_TRUE(stored->Load(NER_SHORT_LEFT)) << stored->GetLastError();
+    ASSERT_TRUE(stored->Load(PPR_TEMP_LEFT)) << stored->GetLastError();
+    const VParameter& ner = stored->GetParameter(NER_SHORT_LEFT);
+    ASSERT_EQ(ner.GetCount(), trip.frameCount);
+    EXPECT_EQ(ner.GetItem(0), 7.0f);
+    EXPECT_TRUE(ner.IsCorrupt(5));
+    EXPECT_FALSE(ner.IsCorrupt(4));
+    EXPECT_FALSE(ner.IsCorrupt(6));
+    EXPECT_EQ(stored->GetParameter(PPR_TEMP_LEFT).GetItem(3), 21.5f);
+    EXPECT_EQ(stored->GetParameter(PPR_TEMP_LEFT).GetItem(4), 250.0f);
+    EXPECT_THROW(stored->CreateMeasured(APRINFO, 10, 0.0f), VSimpleException);
 }
 
 TEST_F(DataSetTest, StoredOptionsChooseTheSources)

@@ -5,6 +5,7 @@
 #include "calclib/parameters/parametercodes.h"
 #include "calclib/tests/fixtures/debuglogcapture.h"
 #include "calclib/tests/fixtures/imagesourcetrip.h"
+#include "calclib/tests/fixtures/pprtestserver.h"
 #include "calclib/tests/fixtures/situationfixture.h"
 #include "calclib/tests/fixtures/testpeer.h"
 #include "t6flib/tests/datafile/testfolder.h"
@@ -12,6 +13,8 @@
 #include <boost/system/system_error.hpp>
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -110,6 +113,236 @@ TEST_F(PprDataClientTest, RefusesWhatItCannotWorkWith)
     const auto dataSet = OpenTrip(Distinct());
     const VScopedCalcOption closed(L"PPR_SERVER_PORT", std::to_wstring(VTestPeer::ClosedPort()));
     EXPECT_THROW(VPprDataClient(dataSet, nullptr), boost::system::system_error);
+}
+
+// The series requests against a scripted server: the trip's frames 0 to 199 carry the frame
+// codes 315 to 514 and, unless a case says otherwise, one file code.
+class PprSeriesTest : public VTestFolder
+{
+protected:
+    using VRequest = VPprTestServer::VRequest;
+    using VReply = VPprTestServer::VReply;
+
+    boost::shared_ptr<VDataSet> OpenTrip(const std::vector<std::uint32_t>& fileCodes = {})
+    {
+        VSyntheticTripSpec spec = VImageSourceTrip::Spec();
+        if (!fileCodes.empty())
+            spec.counterChannels[PPR_FILE_CODE] = fileCodes;
+        auto dataSet = VImageSourceTrip::Open(Path("series" + std::to_string(++trips) + ".t6f"), spec);
+        for (const std::int32_t code : {PPR_FILE_CODE, PPR_KADR_CODE})
+            EXPECT_TRUE(dataSet->Load(code));
+        return dataSet;
+    }
+
+    // The script of the server from now on.
+    void Answer(std::function<VReply(const VRequest&)> answer)
+    {
+        const std::lock_guard lock(mutex);
+        script = std::move(answer);
+    }
+
+    // Values 0.5 * k for the frame codes k below count.
+    static std::vector<float> Halves(std::size_t count)
+    {
+        std::vector<float> values(count);
+        for (std::size_t k = 0; k < count; ++k)
+            values[k] = 0.5f * static_cast<float>(k);
+        return values;
+    }
+
+    std::mutex mutex;
+    std::function<VReply(const VRequest&)> script = [](const VRequest&) { return VReply{}; };
+    VPprTestServer server{[this](const VRequest& request) {
+        const std::lock_guard lock(mutex);
+        return script(request);
+    }};
+    VScopedCalcOption address{L"PPR_SERVER_ADDRESS", L"127.0.0.1"};
+    VScopedCalcOption port{L"PPR_SERVER_PORT", std::to_wstring(server.GetPort())};
+    int trips = 0;
+};
+
+TEST_F(PprSeriesTest, OneRequestOfEightBytesPerFile)
+{
+    Answer([](const VRequest&) { return VReply{VPprTestServer::SeriesAnswer(Halves(600))}; });
+    const auto dataSet = OpenTrip();
+    VPprDataClient client(dataSet, nullptr);
+    const VPprFloatSeries series = client.GetSeries(1024, 0, VImageSourceTrip::FRAMES - 1);
+
+    // File code 0x7e758aaa (2023-05-17 10:42), frame code 315 (0x013b), request 1024 (0x0400).
+    const std::string expected("\xaa\x8a\x75\x7e\x3b\x01\x00\x04", 8);
+    ASSERT_EQ(server.RawRequests(), std::vector<std::string>{expected});
+    ASSERT_EQ(series.size(), VImageSourceTrip::FRAMES);
+    EXPECT_EQ(series[0].value, 157.5f);
+    EXPECT_EQ(series[199].value, 257.0f);
+    for (const auto& item : series)
+        EXPECT_FALSE(item.corrupt);
+    EXPECT_EQ(client.GetTransportError(), "");
+    EXPECT_TRUE(client.GetLink().IsOpen());
+}
+
+TEST_F(PprSeriesTest, ThreeFilesThreeRequestsEach)
+{
+    // Frames 0-69 in file 11, 70-139 in file 22, 140-199 in file 33; each file answers its code
+    // times 1000 plus the frame code.
+    std::vector<std::uint32_t> files(VImageSourceTrip::FRAMES);
+    for (std::size_t i = 0; i < files.size(); ++i)
+        files[i] = i < 70 ? 11 : i < 140 ? 22 : 33;
+    Answer([](const VRequest& request) {
+        std::vector<std::int32_t> values(600);
+        for (std::size_t k = 0; k < values.size(); ++k)
+            values[k] = static_cast<std::int32_t>(request.fileCode * 1000 + k);
+        return VReply{VPprTestServer::IntSeriesAnswer(values)};
+    });
+    const auto dataSet = OpenTrip(files);
+    VPprDataClient client(dataSet, nullptr);
+    for (const int code : {1030, 1033})
+    {
+        SCOPED_TRACE(code);
+        const std::size_t before = server.Requests().size();
+        const VPprIntSeries series = client.GetIntSeries(code, 0, VImageSourceTrip::FRAMES - 1);
+        const std::vector<VRequest> requests = server.Requests();
+        ASSERT_EQ(requests.size(), before + 3);
+        const std::uint32_t fileCodes[] = {11, 22, 33};
+        const std::uint16_t frameCodes[] = {315, 385, 455};
+        for (std::size_t k = 0; k < 3; ++k)
+        {
+            EXPECT_EQ(requests[before + k].fileCode, fileCodes[k]);
+            EXPECT_EQ(requests[before + k].frameCode, frameCodes[k]);
+            EXPECT_EQ(static_cast<std::uint16_t>(requests[before + k].kind), code);
+        }
+        ASSERT_EQ(series.size(), VImageSourceTrip::FRAMES);
+        EXPECT_EQ(series[0].value, 11315);
+        EXPECT_EQ(series[69].value, 11384);
+        EXPECT_EQ(series[70].value, 22385);
+        EXPECT_EQ(series[199].value, 33514);
+    }
+    EXPECT_EQ(server.ConnectionCount(), 1u);
+}
+
+TEST_F(PprSeriesTest, FrameCodesPastTheValuesAreCorruptZeros)
+{
+    struct Case
+    {
+        const char* name;
+        std::size_t values;
+        std::size_t firstMissing; // frame
+    };
+    // Frame i has code 315 + i: 400 values end at frame 84, 0 values before the first.
+    const Case cases[] = {{"400 values", 400, 85}, {"515 values", 515, 200}, {"none", 0, 0}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Answer([&c](const VRequest&) { return VReply{VPprTestServer::SeriesAnswer(Halves(c.values))}; });
+        const auto dataSet = OpenTrip();
+        VPprDataClient client(dataSet, nullptr);
+        const VPprFloatSeries series = client.GetSeries(1053, 0, VImageSourceTrip::FRAMES - 1);
+        ASSERT_EQ(series.size(), VImageSourceTrip::FRAMES);
+        for (std::size_t i = 0; i < series.size(); ++i)
+        {
+            const bool missing = i >= c.firstMissing;
+            ASSERT_EQ(series[i].corrupt, missing) << i;
+            ASSERT_EQ(series[i].value, missing ? 0.0f : 0.5f * static_cast<float>(315 + i)) << i;
+        }
+    }
+}
+
+TEST_F(PprSeriesTest, CodesBelow1023AreRefusedBeforeAnyRequest)
+{
+    const auto dataSet = OpenTrip();
+    VPprDataClient client(dataSet, nullptr);
+    for (const int code : {0, 1022, -1, 70000})
+    {
+        SCOPED_TRACE(code);
+        try
+        {
+            client.GetSeries(code, 0, 10);
+            ADD_FAILURE() << "requested";
+        }
+        catch (const std::runtime_error& error)
+        {
+            EXPECT_EQ(std::string(error.what()).rfind("Код запроса не поддерживается [pprdataclient.cpp:", 0), 0u)
+                << error.what();
+        }
+        EXPECT_THROW(client.GetIntSeries(code, 0, 10), std::runtime_error);
+    }
+    EXPECT_TRUE(server.Requests().empty());
+    EXPECT_TRUE(client.GetLink().IsOpen());
+}
+
+TEST_F(PprSeriesTest, ARangePastTheTripIsLoggedAndCut)
+{
+    Answer([](const VRequest&) { return VReply{VPprTestServer::SeriesAnswer(Halves(600))}; });
+    const auto dataSet = OpenTrip();
+    VPprDataClient client(dataSet, nullptr);
+    const VDebugLogCapture log;
+    const VPprFloatSeries series = client.GetSeries(1024, 190, 250);
+    EXPECT_EQ(log.LinesOf(LOG_LEVEL_ERROR), std::vector<std::wstring>{L"Выход за пределы проезда"});
+    ASSERT_EQ(series.size(), 10u);
+    EXPECT_EQ(series[0].value, 252.5f);
+    EXPECT_EQ(series[9].value, 257.0f);
+}
+
+// A length the stream cannot hold, or a peer that goes away, ends the link: the values before
+// the failure stay, and no later request goes out on a stream that may be out of step.
+TEST_F(PprSeriesTest, TransportErrorsCloseTheLinkForGood)
+{
+    std::vector<std::uint32_t> files(VImageSourceTrip::FRAMES, 11);
+    for (std::size_t i = 100; i < files.size(); ++i)
+        files[i] = 22;
+    struct Case
+    {
+        const char* name;
+        std::string second; // the answer for file 22
+        VReply::VAfter after;
+        std::string error;  // the start of the transport error's text
+    };
+    std::string lengthOnly;
+    AppendLittle(lengthOnly, 262148, 4);
+    std::string unaligned;
+    AppendLittle(unaligned, 6, 4);
+    unaligned += "abcdef";
+    std::string huge;
+    AppendLittle(huge, 0xffffffffu, 4);
+    const Case cases[] = {
+        {"one value past 65536", lengthOnly, VReply::READ_ON, "Неверная длина ответа сервера ППР: 262148"},
+        {"not whole values", unaligned, VReply::READ_ON, "Неверная длина ответа сервера ППР: 6"},
+        {"4 GiB", huge, VReply::READ_ON, "Неверная длина ответа сервера ППР: 4294967295"},
+        {"closed mid-answer", VPprTestServer::SeriesAnswer(Halves(600)).substr(0, 100), VReply::CLOSE, "read"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Answer([&c](const VRequest& request) {
+            if (request.fileCode == 22)
+                return VReply{c.second, c.after};
+            return VReply{VPprTestServer::SeriesAnswer(Halves(600))};
+        });
+        const auto dataSet = OpenTrip(files);
+        VPprDataClient client(dataSet, nullptr);
+        const std::size_t before = server.Requests().size();
+        const VDebugLogCapture log;
+        const VPprFloatSeries series = client.GetSeries(1024, 0, VImageSourceTrip::FRAMES - 1);
+        EXPECT_EQ(series.size(), 100u);
+        EXPECT_EQ(client.GetTransportError().rfind(c.error, 0), 0u) << client.GetTransportError();
+        EXPECT_FALSE(client.GetLink().IsOpen());
+        EXPECT_EQ(log.LinesOf(LOG_LEVEL_ERROR).size(), 1u);
+
+        EXPECT_TRUE(client.GetSeries(1025, 0, VImageSourceTrip::FRAMES - 1).empty());
+        EXPECT_TRUE(client.GetIntSeries(1030, 0, VImageSourceTrip::FRAMES - 1).empty());
+        EXPECT_EQ(server.Requests().size(), before + 2);
+    }
+}
+
+TEST_F(PprSeriesTest, TheLongestAnswerIsRead)
+{
+    // 65536 values: every 16-bit frame code has one.
+    Answer([](const VRequest&) { return VReply{VPprTestServer::SeriesAnswer(Halves(65536))}; });
+    const auto dataSet = OpenTrip();
+    VPprDataClient client(dataSet, nullptr);
+    const VPprFloatSeries series = client.GetSeries(1050, 0, VImageSourceTrip::FRAMES - 1);
+    ASSERT_EQ(series.size(), VImageSourceTrip::FRAMES);
+    EXPECT_EQ(series[199].value, 257.0f);
+    EXPECT_EQ(client.GetTransportError(), "");
 }
 
 } // namespace
