@@ -37,14 +37,6 @@ const VRaKindTexts TEXTS{L"Импорт зазоров от Радиоавион
                          L"Импорт зазоров завершен с ошибками",
                          L"RA_ZAZ_XML_FOLDER"};
 
-void RegisterPictureHandlers()
-{
-    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
-        wxImage::AddHandler(new wxPNGHandler);
-    if (!wxImage::FindHandler(wxBITMAP_TYPE_JPEG))
-        wxImage::AddHandler(new wxJPEGHandler);
-}
-
 // Reads the joint's keys from the record's attributes, each with its check; a failed check logs
 // its message and leaves the key out.
 class VJointReader
@@ -140,6 +132,14 @@ std::optional<VRaRailgap> ReadJoint(const VRaRecord& record, bool left, std::siz
 
 } // namespace
 
+void RegisterJpegPngHandlers()
+{
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
+        wxImage::AddHandler(new wxPNGHandler);
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_JPEG))
+        wxImage::AddHandler(new wxJPEGHandler);
+}
+
 std::vector<std::uint8_t> MakeRaJointPicture(const std::string& base64)
 {
     const std::string bytes = Base64Decode(base64);
@@ -149,7 +149,7 @@ std::vector<std::uint8_t> MakeRaJointPicture(const std::string& base64)
     if (!ReadJpegFrameHeader(data, bytes.size(), header) || header.width == 0 || header.height == 0 ||
         std::uint64_t{header.width} * header.height * 3 > JPEG_MAX_RGB_BYTES)
         return {};
-    RegisterPictureHandlers();
+    RegisterJpegPngHandlers();
     // A picture that does not decode is reported by the caller, not in a box of the library.
     wxLogNull quiet;
     wxMemoryInputStream input(bytes.data(), bytes.size());
@@ -202,7 +202,7 @@ void VRaGapKind::Prepare(VRaImportFile& file)
     }
     else
         pictures.Clear();
-    RegisterPictureHandlers();
+    RegisterJpegPngHandlers();
 }
 
 bool VRaGapKind::ProcessRecord(VRaImportFile& file, const VRaRecord& record, std::size_t)

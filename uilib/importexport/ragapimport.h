@@ -5,6 +5,7 @@
 // replace the trip's gap list and rail temperature of each rail, its joint pictures and its
 // joint records.
 
+#include "calclib/joints/rarailgap.h"
 #include "calclib/trips/tripprogress.h"
 #include "t6flib/files/filename.h"
 #include "uilib/importexport/raimportframe.h"
@@ -16,6 +17,9 @@
 
 // The longest Base64 text of a joint picture taken unless the caller names its own bound.
 constexpr std::size_t DEFAULT_MAX_RA_PICTURE_TEXT = 16 * 1024 * 1024;
+
+// Registers the image library's JPEG and PNG handlers where they are missing.
+void RegisterJpegPngHandlers();
 
 // The joint picture made of a Base64 JPEG text: exactly 640 x 480 pixels (scaled with
 // high-quality resampling, the aspect ratio not kept), as PNG bytes. Empty when the text does not

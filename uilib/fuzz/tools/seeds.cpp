@@ -2,6 +2,7 @@
 #include "uilib/fuzz/databaselistfuzz.h"
 #include "uilib/fuzz/optionsfilefuzz.h"
 #include "uilib/fuzz/peerreplyfuzz.h"
+#include "uilib/fuzz/ragapsfuzz.h"
 #include "uilib/fuzz/triplistcachefuzz.h"
 
 int main(int argc, char** argv)
@@ -10,5 +11,6 @@ int main(int argc, char** argv)
                            {{"databaselist", MakeDatabaseListSeeds},
                             {"optionsfile", MakeOptionsFileSeeds},
                             {"peerreply", MakePeerReplySeeds},
+                            {"ragaps", MakeRaGapsSeeds},
                             {"triplistcache", MakeTripListCacheSeeds}});
 }

@@ -86,11 +86,10 @@ protected:
     {
         VSyntheticTripSpec spec;
         spec.length = FRAMES * syntheticFrameStep;
-        spec.aprinfoBlocks = {229};
+        spec.aprinfoBlocks = {10};
         std::vector<std::uint32_t> sysCoord(FRAMES);
         for (std::size_t i = 0; i < FRAMES; ++i)
             sysCoord[i] = static_cast<std::uint32_t>(1000 + i);
-        spec.codes.push_back(RA_SYSCOORD);
         spec.counterChannels[RA_SYSCOORD] = sysCoord;
         return spec;
     }
@@ -105,7 +104,7 @@ protected:
     boost::shared_ptr<VDataSet> Open(const std::wstring& path)
     {
         auto dataSet = boost::make_shared<VDataSet>();
-        EXPECT_TRUE(dataSet->Open(VFileName(path), 2));
+        EXPECT_TRUE(dataSet->Open(VFileName(path), 2)) << dataSet->GetLastError();
         EXPECT_TRUE(dataSet->Load(ABS_COORD));
         EXPECT_TRUE(dataSet->Load(APRINFO));
         EXPECT_TRUE(dataSet->Load(RA_SYSCOORD));
