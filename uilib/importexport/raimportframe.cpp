@@ -458,7 +458,7 @@ std::size_t ImportTrip(VRaImportKind& kind, const VFileName& trip, VRaBinding& b
         return 0;
     }
     VFileName xml(LocalFolderFromSetting(OptionText(texts.folderOption.c_str())), name);
-    xml.SetExtension(L"xml");
+    xml.SetExtension(L".xml");
     const std::wstring xmlPath = xml.GetPath();
     progress.SetMessage(1, (texts.fileMessage + xml.GetName()).c_str());
     progress.SetMessage(0, L"Подготовка к импорту...");

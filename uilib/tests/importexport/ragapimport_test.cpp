@@ -4,9 +4,11 @@
 #include "baselib/text/strlib.h"
 #include "calclib/dataset/dataset.h"
 #include "calclib/parameters/parametercodes.h"
+#include "calclib/parameters/parameterregistry.h"
 #include "calclib/synthetic/synthetictrip.h"
 #include "calclib/tests/fixtures/debuglogcapture.h"
 #include "calclib/tests/fixtures/jpegsamples.h"
+#include "calclib/tests/fixtures/measurementdatabase.h"
 #include "calclib/tests/fixtures/scratchfolder.h"
 #include "calclib/tests/fixtures/situationfixture.h"
 #include "uilib/tests/fixtures/messageboxrecorder.h"
@@ -415,6 +417,167 @@ TEST_F(RaGapImportTest, AHugePictureHeaderIsRefusedBeforeDecoding)
     }
     EXPECT_TRUE(MakeRaJointPicture(Base64Encode(std::string(jpeg.begin(), jpeg.end()))).empty());
     EXPECT_FALSE(MakeRaJointPicture(JpegText()).empty());
+}
+
+// The whole import over trip files and their XML files in the folder, named after the trips.
+class RaGapFilesTest : public RaGapImportTest
+{
+protected:
+    RaGapFilesTest()
+        : folderOption(L"RA_ZAZ_XML_FOLDER", Utf8ToWString(folder.GetPath().string()) + L"/"),
+          guidOption(L"RA_XMLNAME_GUID", L"Нет"), bindingOption(L"RA_COORD_TYPE", L"Путевая координата")
+    {
+    }
+
+    void WriteXml(const std::string& trip, const std::string& records)
+    {
+        std::ofstream(folder / (trip + ".xml"), std::ios::binary) << Document(records);
+    }
+
+    std::string Bytes(const std::wstring& path)
+    {
+        std::ifstream stream(WStringToUtf8(path), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
+    }
+
+    bool Run(const std::vector<std::wstring>& paths)
+    {
+        std::vector<VFileName> trips;
+        for (const std::wstring& path : paths)
+            trips.emplace_back(path);
+        const VTripProgressFactory factory = [this](unsigned, const std::wstring&, bool) {
+            return std::make_unique<VKeptRecordingProgress>(calls);
+        };
+        return ImportRaGaps(trips, journal, factory);
+    }
+
+    // The stored rail temperature: the data set itself never loads these codes.
+    std::vector<float> StoredTemperatures(VDataSet& saved, std::int32_t code)
+    {
+        VTemplateParameter<float> values;
+        EXPECT_TRUE(values.Load(saved.GetFile(), GetParameterBlockType(code)));
+        return std::vector<float>(values.GetValues().begin(), values.GetValues().end());
+    }
+
+    // The trip file as saved.
+    boost::shared_ptr<VDataSet> Reopen(const std::wstring& path)
+    {
+        auto saved = boost::make_shared<VDataSet>();
+        EXPECT_TRUE(saved->Open(VFileName(path), 1));
+        return saved;
+    }
+
+    VScopedCalcOption folderOption;
+    VScopedCalcOption guidOption;
+    VScopedCalcOption bindingOption;
+    VMessageBoxRecorder boxes{wxOK};
+    std::vector<VProgressCall> calls;
+    std::wstring journal;
+};
+
+TEST_F(RaGapFilesTest, OnlyTheStoredPicturesOfOtherSourcesStayBesideTheNewOnes)
+{
+    VSyntheticTripSpec spec = Spec();
+    const std::uint8_t bytes[] = {1, 2, 3};
+    std::vector<VPicture> stored(4);
+    const std::int32_t types[] = {1, 2, 7, 7};
+    for (std::size_t i = 0; i < stored.size(); ++i)
+        stored[i].Set(bytes, sizeof(bytes), L"image/png", static_cast<std::int32_t>(10 * i), 0, VTime(), types[i]);
+    spec.pictureBlocks[299] = stored;
+    const std::wstring trip = WriteTrip("trip.t6f", spec);
+    WriteXml("trip", Gap("25", {}, JpegText()) + Gap("26", {{"left", "0"}}, JpegText()));
+    EXPECT_TRUE(Run({trip}));
+    EXPECT_EQ(journal, L"");
+
+    const auto saved = Reopen(trip);
+    ASSERT_TRUE(saved->Load(RA_PICTURES));
+    const VPictureList& pictures = saved->GetPictureList(RA_PICTURES);
+    ASSERT_EQ(pictures.GetCount(), 4u);
+    const std::int32_t frames[] = {20, 30, 100, 104};
+    const std::int32_t kept[] = {7, 7, 1, 2};
+    for (std::size_t i = 0; i < 4; ++i)
+    {
+        EXPECT_EQ(pictures.GetItem(i).frameIndex, frames[i]);
+        EXPECT_EQ(pictures.GetItem(i).sourceType, kept[i]);
+    }
+    EXPECT_EQ(pictures.GetItem(0).image.size(), 3u);
+    wxMemoryInputStream stream(pictures.GetItem(3).image.data(), pictures.GetItem(3).image.size());
+    const wxImage image(stream, wxBITMAP_TYPE_PNG);
+    EXPECT_EQ(image.GetWidth(), 640);
+    EXPECT_EQ(image.GetHeight(), 480);
+    EXPECT_EQ(pictures.GetItem(3).id, 101);
+}
+
+TEST_F(RaGapFilesTest, TheSavedTripHoldsTheListsTheTemperaturesAndTheNote)
+{
+    const std::wstring trip = WriteTrip("trip.t6f", Spec());
+    WriteXml("trip", Gap("25", {{"temp", "20"}, {"val", "2.5"}}) + Gap("27.5", {{"temp", "30"}}) + Gap("27.5"));
+    EXPECT_TRUE(Run({trip}));
+    const auto saved = Reopen(trip);
+    ASSERT_TRUE(saved->Load(RA_ZAZOR_LEFT));
+    ASSERT_TRUE(saved->Load(RA_RAILGAP));
+    ASSERT_TRUE(saved->Load(HISTORY));
+    ASSERT_EQ(saved->GetZazorList(RA_ZAZOR_LEFT).GetCount(), 2u);
+    EXPECT_EQ(saved->GetZazorList(RA_ZAZOR_LEFT).GetItem(0).value, 2.5f);
+    const std::vector<float> temperatures = StoredTemperatures(*saved, RA_TEMP_LEFT);
+    ASSERT_EQ(temperatures.size(), FRAMES);
+    EXPECT_EQ(temperatures[99], 0.0f);
+    EXPECT_EQ(temperatures[105], 25.0f);
+    EXPECT_EQ(temperatures[110], 30.0f);
+    EXPECT_EQ(StoredTemperatures(*saved, RA_TEMP_RIGHT), std::vector<float>(FRAMES, 0.0f));
+    ASSERT_EQ(saved->GetRaRailgaps().GetCount(), 2u);
+    EXPECT_EQ(saved->GetRaRailgaps().GetItem(0).GetZazor(), 2.5);
+    const VHistory& history = saved->GetHistory();
+    ASSERT_GT(history.GetCount(), 0u);
+    EXPECT_EQ(history.GetItem(history.GetCount() - 1).GetText(),
+              L"Импорт зазоров от Радиоавионики (всего 3; доб 2; проп 1)");
+    ASSERT_EQ(boxes.GetBoxes().size(), 1u);
+    EXPECT_EQ(boxes.GetBoxes()[0].caption, L"Импорт зазоров завершен с ошибками");
+    EXPECT_EQ(boxes.GetBoxes()[0].text, L"Импорт файла \"trip.xml\" завершен с ошибками.\n\nВсего зазоров: 3"
+                                           L"\nДобавлено: 2\nПропущено: 1\n\nПодробности см. в журнале ошибок");
+}
+
+TEST_F(RaGapFilesTest, EveryRecordShowsItsText)
+{
+    const std::wstring trip = WriteTrip("trip.t6f", Spec());
+    WriteXml("trip", Gap("25") + Gap("26") + Gap("27"));
+    EXPECT_TRUE(Run({trip}));
+    std::vector<std::wstring> messages;
+    for (const VProgressCall& call : calls)
+        if (call.operation == "SetMessage" && call.level == 0)
+            messages.push_back(call.text);
+    EXPECT_EQ(messages, (std::vector<std::wstring>{L"Подготовка к импорту...", L"Импорт зазоров: 33% (1 из 3)",
+                                                   L"Импорт зазоров: 66% (2 из 3)", L"Импорт зазоров: 100% (3 из 3)"}));
+}
+
+// The temperatures of a trip stay in its file until a save writes the new ones: a file whose start
+// coordinate cannot be read is left byte for byte as it was, and the batch goes on.
+TEST_F(RaGapFilesTest, ATripWhoseStartCannotBeReadKeepsItsTemperaturesAndTheBatchGoesOn)
+{
+    const std::wstring first = WriteTrip("first.t6f", Spec());
+    const std::wstring middle = WriteTrip("middle.t6f", Spec());
+    const std::wstring last = WriteTrip("last.t6f", Spec());
+    WriteXml("middle", Gap("25", {{"temp", "20"}}) + Gap("27.5", {{"temp", "30"}}));
+    ASSERT_TRUE(Run({middle}));
+    const std::string before = Bytes(middle);
+
+    const VScopedCalcOption binding(L"RA_COORD_TYPE", L"Системная координата после 120 м");
+    WriteXml("first", Gap("25"));
+    WriteXml("middle", Gap("25", {{"km", "x"}}) + Gap("26"));
+    WriteXml("last", Gap("25") + Gap("26", {{"left", "0"}}));
+    journal.clear();
+    EXPECT_TRUE(Run({first, middle, last}));
+    const std::wstring middleXml = Utf8ToWString((folder / "middle.xml").string());
+    EXPECT_EQ(journal, L"Неверная координата начала файла XML: неверный километр: x(" + middleXml + L")\n");
+    EXPECT_EQ(Bytes(middle), before);
+    const auto kept = Reopen(middle);
+    EXPECT_EQ(StoredTemperatures(*kept, RA_TEMP_LEFT).at(105), 25.0f);
+    for (const auto& [path, gaps] : {std::pair{first, 1u}, std::pair{last, 2u}})
+    {
+        const auto saved = Reopen(path);
+        ASSERT_TRUE(saved->Load(RA_RAILGAP));
+        EXPECT_EQ(saved->GetRaRailgaps().GetCount(), gaps);
+    }
 }
 
 } // namespace
