@@ -483,9 +483,8 @@ std::size_t ImportTrip(VRaImportKind& kind, const VFileName& trip, VRaBinding& b
     }
 
     const std::wstring counters = RaCountersText(result.total, result.added);
-    if (dataSet->Load(HISTORY))
-        dataSet->AddHistoryRecord((boost::wformat(texts.history) % counters).str());
-    else
+    // A trip without a stored history gets its first note; an unreadable one none.
+    if (!dataSet->AddHistoryRecord((boost::wformat(texts.history) % counters).str()))
         LogError(L"Не удалось загрузить историю изменений файла");
     if (!dataSet->Save())
     {

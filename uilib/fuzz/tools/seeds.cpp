@@ -3,6 +3,7 @@
 #include "uilib/fuzz/optionsfilefuzz.h"
 #include "uilib/fuzz/peerreplyfuzz.h"
 #include "uilib/fuzz/ragapsfuzz.h"
+#include "uilib/fuzz/raxmlfuzz.h"
 #include "uilib/fuzz/triplistcachefuzz.h"
 
 int main(int argc, char** argv)
@@ -12,5 +13,6 @@ int main(int argc, char** argv)
                             {"optionsfile", MakeOptionsFileSeeds},
                             {"peerreply", MakePeerReplySeeds},
                             {"ragaps", MakeRaGapsSeeds},
+                            {"raxml", MakeRaXmlSeeds},
                             {"triplistcache", MakeTripListCacheSeeds}});
 }
