@@ -31,9 +31,10 @@
 # (the shared list of databases read and written back), optionsfile (a file given to the options
 # editor's import, and its export imported again), peerreply (the update server's
 # latest.xml, the web service's reply and a checksum line), triplistcache (a trip folder's
-# list cache read by the list update) and raxml (a flaw-detector XML document of beacon-mark
-# shifts or sleepers read into a trip's lists) of uilib; sqlwords (user SQL text split into its tokens and
-# checked for what would change the database when read) of dblib; all thirty-seven by default.
+# list cache read by the list update), raxml (a flaw-detector XML document of beacon-mark
+# shifts or sleepers read into a trip's lists) and ragaps (a flaw-detector XML document of rail
+# gaps with their joint pictures read into a trip's lists) of uilib; sqlwords (user SQL text split into its tokens and
+# checked for what would change the database when read) of dblib; all thirty-eight by default.
 # Each starts
 # from the seeds its library's seed tool writes and from the inputs saved in
 # <library>/fuzz/corpus/<target>/, with the dictionary <library>/fuzz/dictionaries/<target>.dict
@@ -54,7 +55,7 @@ cd "$(dirname "$0")/.."
 seconds=${1:-60}
 shift || true
 targets=("$@")
-if [ ${#targets[@]} -eq 0 ]; then targets=(tripfile tripfilesave multidata history dataset aprinfoblock aprinfostore tripcopy framedecoder functionparser overstepanalysis tripblocks linemarks profilemarks curveblocks zerolineblock jointdefects complexjoints jaggycsv zazorlist pprprofileanswer avikonanswer discoveryanswer jpeg12topng scalelist layout dbchartnode pngimage curvecomments sourcecall reporttemplate databaselist optionsfile peerreply triplistcache raxml sqlwords); fi
+if [ ${#targets[@]} -eq 0 ]; then targets=(tripfile tripfilesave multidata history dataset aprinfoblock aprinfostore tripcopy framedecoder functionparser overstepanalysis tripblocks linemarks profilemarks curveblocks zerolineblock jointdefects complexjoints jaggycsv zazorlist pprprofileanswer avikonanswer discoveryanswer jpeg12topng scalelist layout dbchartnode pngimage curvecomments sourcecall reporttemplate databaselist optionsfile peerreply triplistcache raxml ragaps sqlwords); fi
 build=build-fuzz
 
 # The library of each target, and what to build: the targets and their libraries' seed tools.

@@ -130,7 +130,10 @@ void BM_ImportGaps(benchmark::State& state)
         std::wstring journal;
         state.ResumeTiming();
         if (!ImportRaGaps(trips, journal, QuietProgressFactory()) || !journal.empty())
-            state.SkipWithError("the import failed");
+        {
+            state.SkipWithError(("the import failed: " + WStringToUtf8(journal)).c_str());
+            break;
+        }
     }
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * RECORDS));
 }
@@ -198,7 +201,10 @@ void BM_ParseAndSaveBaseline(benchmark::State& state)
         dataSet->Load(HISTORY);
         dataSet->AddHistoryRecord(L"Импорт зазоров от Радиоавионики (всего 20000; доб 20000)");
         if (!dataSet->Save())
+        {
             state.SkipWithError("the save failed");
+            break;
+        }
     }
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * RECORDS));
 }
@@ -213,7 +219,7 @@ const std::string& CameraJpeg()
         for (int y = 0; y < 480; ++y)
             for (int x = 0; x < 640; ++x)
             {
-                const auto grey = static_cast<unsigned char>((x / 3 + y / 2 + ((x * 7 + y * 13) % 17)) % 256);
+                const auto grey = static_cast<unsigned char>((x / 3 + y / 2 + ((x * 7 + y * 13) % 5)) % 256);
                 image.SetRGB(x, y, grey, grey, static_cast<unsigned char>(grey / 2 + 40));
             }
         wxMemoryOutputStream stream;
@@ -241,13 +247,22 @@ void BM_ImportPictures(benchmark::State& state)
         state.ResumeTiming();
         const VRaDocumentResult result =
             ImportRaDocument(kind, *dataSet, document, L"pictures.xml", VRaBinding::WAY, progress);
-        if (result.added != PICTURE_RECORDS || dataSet->GetPictureList(RA_PICTURES).GetCount() != PICTURE_RECORDS)
-            state.SkipWithError("the pictures were not imported");
+        const std::size_t pictures = dataSet->GetPictureList(RA_PICTURES).GetCount();
         state.PauseTiming();
         dataSet->Unload(VDataSet::ALL_CODES);
         state.ResumeTiming();
+        if (result.added != PICTURE_RECORDS || pictures != PICTURE_RECORDS)
+        {
+            state.SkipWithError(("the pictures were not imported: " + std::to_string(result.added) + " records, " +
+                                 std::to_string(pictures) + " pictures of " + std::to_string(document.size()) +
+                                 " bytes: " + WStringToUtf8(result.failure))
+                                    .c_str());
+            break;
+        }
     }
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * PICTURE_RECORDS));
+    state.counters["jpegBytes"] = static_cast<double>(CameraJpeg().size());
+    state.counters["xmlBytes"] = static_cast<double>(document.size());
 }
 BENCHMARK(BM_ImportPictures)->Unit(benchmark::kMillisecond)->Iterations(1);
 

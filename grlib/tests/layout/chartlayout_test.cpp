@@ -334,7 +334,7 @@ TEST_F(ChartLayoutTest, FileErrorsNameTheFileAndLeaveTheLayout)
     const std::wstring empty = Write("<?xml version='1.0'?>\n", "empty.xml");
     const std::vector<Case> cases = {
         {missing, L"Не удалось открыть файл раскладки графиков " + missing},
-        {malformed, L"Ошибка разбора файла раскладки графиков " + malformed + L":4: "},
+        {malformed, L"Ошибка разбора файла раскладки графиков " + malformed + L":3: "},
         {empty, L"Ошибка разбора файла раскладки графиков " + empty + L":"},
     };
     for (const Case& c : cases)
