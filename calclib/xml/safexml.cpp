@@ -88,10 +88,9 @@ VXmlDocPtr ParseSafeXml(const std::string& bytes, const std::wstring& name, cons
     if (xmlCtxtResetPush(context.get(), data, first, options.baseUrl, nullptr) != 0)
         throw BAD_ALLOCATION_ERROR;
     xmlCtxtUseOptions(context.get(), PARSE_OPTIONS | (options.substituteEntities ? XML_PARSE_NOENT : 0));
-    for (int offset = first; offset < size && context->wellFormed; offset += PARSE_PIECE)
+    for (int offset = first; offset < size; offset += PARSE_PIECE)
         xmlParseChunk(context.get(), data + offset, std::min(PARSE_PIECE, size - offset), 0);
-    if (context->wellFormed)
-        xmlParseChunk(context.get(), nullptr, 0, 1);
+    xmlParseChunk(context.get(), nullptr, 0, 1);
     VXmlDocPtr doc(context->myDoc);
     context->myDoc = nullptr;
     if (!doc || !context->wellFormed)

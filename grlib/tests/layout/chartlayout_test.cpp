@@ -346,7 +346,9 @@ TEST_F(ChartLayoutTest, FileErrorsNameTheFileAndLeaveTheLayout)
     }
     VChartLayout layout = before;
     const std::wstring description = DescriptionOf([&] { layout.Load(malformed); });
-    EXPECT_NE(description.find(L"Premature end of data in tag graphics"), std::wstring::npos) << description;
+    // The parser's reason for the first fault it met.
+    EXPECT_NE(description.find(L"Opening and ending tag mismatch: area line 2 and graphics"), std::wstring::npos)
+        << description;
 }
 
 TEST_F(ChartLayoutTest, TooLargeFileIsRefusedBeforeParsing)

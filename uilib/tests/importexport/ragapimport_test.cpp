@@ -402,6 +402,14 @@ TEST_F(RaGapImportTest, APictureOverTheBoundOrUnreadableIsDroppedAndItsRecordAdd
                                          L"Не удалось прочитать изображение стыка 101 км 27 м (/data/zazor/trip.xml)"}));
 }
 
+TEST(RaGapPictureLimit, TheOptionGivesMebibytesOfText)
+{
+    EXPECT_EQ(RaPictureLimitOption(), 16u * 1024 * 1024);
+    EXPECT_EQ(DEFAULT_MAX_RA_PICTURE_TEXT, 16u * 1024 * 1024);
+    const VScopedCalcOption limit(L"RA_PICTURE_MAX_SIZE", L"3");
+    EXPECT_EQ(RaPictureLimitOption(), 3u * 1024 * 1024);
+}
+
 TEST_F(RaGapImportTest, AHugePictureHeaderIsRefusedBeforeDecoding)
 {
     std::vector<std::uint8_t> jpeg = MakeJpeg8(16, 16, 3, [](int, int, int) { return std::uint8_t{128}; });
