@@ -68,7 +68,7 @@ std::string ToText(const VOptions& options)
 TEST(OptionRegistrationTest, CountsGroupsAndOrder)
 {
     const struct { const VOptions& options; std::size_t count; std::size_t groups; const wchar_t* first; const wchar_t* last; } sets[] = {
-        {VCalcOptions(), 95, 20, L"MIN_CURVE_ANGLE", nullptr},
+        {VCalcOptions(), 97, 20, L"MIN_CURVE_ANGLE", nullptr},
         {VDetectOptions(), 145, 11, L"INSTRUCTION", L"EXPAND_VISIBLE_RANGE"},
         {VExportOptions(), 38, 8, L"SAVE_MODE", nullptr},
         {VSystemOptions(), 7, 2, L"UI_THEME", L"REPORT_FILE_FORMAT"},
@@ -311,11 +311,19 @@ TEST(OptionRangeTest, DefaultsLieInTheirRanges)
             EXPECT_TRUE(option.IsInRange(option.GetDefault())) << WStringToUtf8(option.GetKey());
             ranged += option.GetRange().has_value();
         }
-    EXPECT_EQ(ranged, 6u);
+    EXPECT_EQ(ranged, 8u);
     // A copy keeps the range.
     VOption copy = calc.GetOption(L"MIN_CURVE_ANGLE");
     copy.SetValue(L"nan");
     EXPECT_EQ(copy.GetValue(), L"30");
+    // The size bounds of the imported XML files are whole mebibytes that fit a 32-bit byte count.
+    VOption bound = calc.GetOption(L"RA_XML_MAX_SIZE");
+    bound.SetValue(L"0");
+    EXPECT_EQ(bound.GetValue(), L"256");
+    bound.SetValue(L"2048");
+    EXPECT_EQ(bound.GetValue(), L"256");
+    bound.SetValue(L"2047");
+    EXPECT_EQ(bound.GetValue(), L"2047");
 }
 
 TEST(OptionsTest, ReadOptionsFormat)

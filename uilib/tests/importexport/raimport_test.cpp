@@ -17,6 +17,8 @@
 #include <boost/make_shared.hpp>
 #include <gtest/gtest.h>
 
+#include <clocale>
+#include <locale>
 #include <map>
 #include <memory>
 #include <string>
@@ -207,6 +209,21 @@ TEST(RaImportNumbers, DecimalsAndIntegersAreTheWholeTextInTheCForm)
     };
     for (const auto& [text, expected] : integers)
         EXPECT_EQ(ReadRaInteger(text), expected) << text;
+}
+
+TEST(RaImportNumbers, TheDecimalPointHoldsUnderACommaLocale)
+{
+    // The C library's numeric locale and the global C++ one both read "," as the separator here.
+    const std::string oldC = std::setlocale(LC_NUMERIC, nullptr);
+    if (std::setlocale(LC_NUMERIC, "ru_RU.UTF-8") == nullptr)
+        GTEST_SKIP() << "ru_RU.UTF-8 is not installed";
+    const std::locale oldGlobal = std::locale::global(std::locale("ru_RU.UTF-8"));
+    const std::optional<double> point = ReadRaDecimal("2.5");
+    const std::optional<double> comma = ReadRaDecimal("2,5");
+    std::locale::global(oldGlobal);
+    std::setlocale(LC_NUMERIC, oldC.c_str());
+    EXPECT_EQ(point, 2.5);
+    EXPECT_EQ(comma, std::nullopt);
 }
 
 TEST(RaImportNumbers, ABindingIsOneOfTheThreeTextsExactly)
@@ -500,6 +517,28 @@ TEST_F(RaImportTest, FileLevelFailuresLeaveTheTripAsItWas)
         // The entity that names a local file is never read.
         EXPECT_FALSE(Logged(L"root:"));
     }
+}
+
+TEST_F(RaImportTest, ATripThatDoesNotOpenOrHasNoAprioriInformationIsSkipped)
+{
+    const std::wstring notTrip = Path("text.t6f");
+    WriteBytes(notTrip, "not a trip file");
+    VSyntheticTripSpec spec;
+    spec.startCoordinate = TRIP_START;
+    spec.length = 1000;
+    spec.codes = {ABS_COORD};
+    spec.damagedAprinfoBlocks = {10};
+    const std::wstring damaged = Path("damaged.t6f");
+    WriteSyntheticTrip(damaged, spec);
+    const std::wstring good = MakeTrip("good");
+    for (const char* name : {"text", "damaged", "good"})
+        WriteXml(name, Document({Beacon("100", "0")}));
+    const std::string before = ReadBytes(damaged);
+    EXPECT_TRUE(Import(Kind::BEACONS, {notTrip, damaged, good}));
+    EXPECT_EQ(journal, L"Не удалось открыть файл проезда " + notTrip + L"\n" +
+                           L"Не удалось загрузить априорную информацию из файла " + damaged + L"\n");
+    EXPECT_EQ(ReadBytes(damaged), before);
+    EXPECT_EQ(VOpenedTrip(good).Frames(BEACONS_LEFT), std::vector<std::uint64_t>{400});
 }
 
 TEST_F(RaImportTest, AnXmlAboveTheSizeBoundIsRefusedUnread)
