@@ -25,7 +25,8 @@ public:
     std::int64_t GetEpur() const { return GetInt(L"epur", 0); }
     bool GetSneg() const { return GetInt(L"sneg", 0) != 0; }
     std::int64_t GetDiffElasticity() const { return GetInt(L"diffelasticity", 0); }
-    std::int64_t GetZazor() const { return GetInt(L"zazor", 0); }
+    // The gap in millimetres: a decimal number, or the integer that older files hold.
+    double GetZazor() const { return GetDouble(L"zazor", static_cast<double>(GetInt(L"zazor", 0))); }
     std::int64_t GetPros() const { return GetInt(L"pros", 0); }
     std::wstring GetStpros() const { return GetString(L"stpros", std::wstring()); }
     std::int64_t GetVstup() const { return GetInt(L"vstup", 0); }
@@ -70,7 +71,8 @@ public:
     bool HasLatitude() const { return Has(L"latitude"); }
     bool HasLongitude() const { return Has(L"longitude"); }
     bool HasAltitude() const { return Has(L"altitude"); }
-    // The setters of the import: integers and flags as 64-bit integers (a flag as 0 or 1).
+    // The setters of the import: integers and flags as 64-bit integers (a flag as 0 or 1), the gap
+    // as a double.
     void SetSyskoor(std::int64_t value) { SetInt(L"syskoor", value); }
     void SetKm(std::int64_t value) { SetInt(L"km", value); }
     void SetM(double value) { SetDouble(L"m", value); }
@@ -85,7 +87,7 @@ public:
     void SetEpur(std::int64_t value) { SetInt(L"epur", value); }
     void SetSneg(bool value) { SetInt(L"sneg", value ? 1 : 0); }
     void SetDiffElasticity(std::int64_t value) { SetInt(L"diffelasticity", value); }
-    void SetZazor(std::int64_t value) { SetInt(L"zazor", value); }
+    void SetZazor(double value) { SetDouble(L"zazor", value); }
 
     std::uint64_t GetFrameIndex() const { return frameIndex; }
     void SetFrameIndex(std::uint64_t index) { frameIndex = index; }

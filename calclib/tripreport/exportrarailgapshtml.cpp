@@ -6,6 +6,7 @@
 #include "calclib/parameters/parametercodes.h"
 #include "calclib/tripreport/reportsection.h"
 
+#include <cmath>
 #include <cstdint>
 #include <limits>
 
@@ -14,6 +15,8 @@ namespace {
 enum class VColumnKind
 {
     Integer,
+    // An integer, or a real (newer gaps) with its decimals when it has a fraction.
+    Number,
     Flag,
     Real,
     Text
@@ -31,7 +34,7 @@ struct VColumn
 const VColumn COLUMNS[] = {
     {L"syskoor", VColumnKind::Integer},   {L"km", VColumnKind::Integer},
     {L"m", VColumnKind::Real, 2},         {L"left", VColumnKind::Flag},
-    {L"zazor", VColumnKind::Integer},     {L"temp", VColumnKind::Integer},
+    {L"zazor", VColumnKind::Number, 1},     {L"temp", VColumnKind::Integer},
     {L"gapid", VColumnKind::Text},        {L"gaptype", VColumnKind::Integer},
     {L"nakltype", VColumnKind::Integer},  {L"speedlimit", VColumnKind::Integer},
     {L"stpros", VColumnKind::Text},       {L"pros", VColumnKind::Integer},
@@ -57,6 +60,13 @@ std::wstring ValueCell(const VRaRailgap& record, const VColumn& column)
     {
     case VColumnKind::Integer:
         return HtmlCellWithClass(L"right", record.GetInt(key, 0));
+    case VColumnKind::Number:
+    {
+        const double value = record.GetDouble(key, static_cast<double>(record.GetInt(key, 0)));
+        if (value == std::trunc(value) && std::abs(value) < 1e15)
+            return HtmlCellWithClass(L"right", static_cast<std::int64_t>(value));
+        return HtmlCellWithClass(L"right", value, column.decimals);
+    }
     case VColumnKind::Flag:
         return HtmlCellWithClass(L"right", std::int64_t{record.GetBool(key, false) ? 1 : 0});
     case VColumnKind::Real:

@@ -19,6 +19,8 @@ namespace {
 // text from another user must not read local files or the network, nor expand entities without
 // bound.
 constexpr int PARSE_OPTIONS = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
+// The bytes handed to the parser at a time.
+constexpr int PARSE_PIECE = 64 * 1024;
 
 // The loader is process-wide, so it refuses only while a safe parse of this thread runs and
 // passes every other request to the loader that was there before.
@@ -77,8 +79,20 @@ VXmlDocPtr ParseSafeXml(const std::string& bytes, const std::wstring& name, cons
         context->dict = options.dictionary;
         xmlDictReference(options.dictionary);
     }
-    VXmlDocPtr doc(xmlCtxtReadMemory(context.get(), bytes.data(), static_cast<int>(bytes.size()), options.baseUrl,
-                                     nullptr, PARSE_OPTIONS | (options.substituteEntities ? XML_PARSE_NOENT : 0)));
+    // Fed in pieces: read from one buffer, libxml2 refuses a text above its 10 MB lookahead
+    // ("Huge input lookup") unless every limit is lifted with XML_PARSE_HUGE, and the bound
+    // here is ours.
+    const char* data = bytes.data();
+    const int size = static_cast<int>(bytes.size());
+    const int first = std::min(size, PARSE_PIECE);
+    if (xmlCtxtResetPush(context.get(), data, first, options.baseUrl, nullptr) != 0)
+        throw BAD_ALLOCATION_ERROR;
+    xmlCtxtUseOptions(context.get(), PARSE_OPTIONS | (options.substituteEntities ? XML_PARSE_NOENT : 0));
+    for (int offset = first; offset < size; offset += PARSE_PIECE)
+        xmlParseChunk(context.get(), data + offset, std::min(PARSE_PIECE, size - offset), 0);
+    xmlParseChunk(context.get(), nullptr, 0, 1);
+    VXmlDocPtr doc(context->myDoc);
+    context->myDoc = nullptr;
     if (!doc || !context->wellFormed)
     {
         std::wstring details = name;

@@ -156,6 +156,27 @@ TEST_F(ExportRaRailgapsHtmlTest, EachRecordIsARowOfItsValuesByKind)
                                           {"SetPosition", 0, 2, L""}}));
 }
 
+TEST_F(ExportRaRailgapsHtmlTest, AGapIsShownWholeOrWithItsTenths)
+{
+    std::vector<VRaRailgap> records(3);
+    records[0].SetZazor(2.5);
+    records[1].SetZazor(3);
+    // The integer of the older records.
+    records[2].SetInt(L"zazor", 4);
+    for (std::size_t i = 0; i < records.size(); ++i)
+        records[i].SetFrameIndex(i);
+    Open(records);
+    const VHtmlTable table = Table();
+    ASSERT_EQ(table.size(), 4u);
+    const wchar_t* expected[] = {L"2.5", L"3", L"4"};
+    for (std::size_t i = 0; i < 3; ++i)
+    {
+        ASSERT_EQ(table[i + 1].cells.size(), 28u);
+        EXPECT_EQ(table[i + 1].cells[5].text, expected[i]);
+        EXPECT_EQ(table[i + 1].cells[5].cssClass, L"right");
+    }
+}
+
 TEST_F(ExportRaRailgapsHtmlTest, TextValuesAreShownAsTextNeverAsMarkup)
 {
     VRaRailgap record;

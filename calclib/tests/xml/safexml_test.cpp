@@ -148,6 +148,32 @@ TEST_F(SafeXmlTest, TextOverTheBoundIsRefusedBeforeParsing)
     EXPECT_EQ(FailureOf(std::string(11, '<'), {.maxSize = 10}).GetDetails(), L"вход.xml: файл больше 10 байт");
 }
 
+// Past libxml2's 10 MB lookahead of a text read from one buffer, within the bound; its other
+// limits stay, such as the depth of elements.
+TEST_F(SafeXmlTest, ALongTextWithinTheBoundParsesAndTheParsersLimitsStay)
+{
+    const std::string picture(20000, 'A');
+    std::string text = "<?xml version='1.0' encoding='utf-8'?>\n<r>\n";
+    for (int i = 0; i < 600; ++i)
+        text += "<p n='" + std::to_string(i) + "'><f pic='" + picture + "'/></p>\n";
+    text += "</r>\n";
+    ASSERT_GT(text.size(), 12'000'000u);
+    const VXmlDocPtr doc = ParseSafeXml(text, L"r.xml");
+    const xmlNode* last = xmlGetLastChild(xmlDocGetRootElement(doc.get()));
+    while (last != nullptr && last->type != XML_ELEMENT_NODE)
+        last = last->prev;
+    ASSERT_NE(last, nullptr);
+    const std::unique_ptr<xmlChar, decltype(xmlFree)> number(xmlGetProp(last, BAD_CAST "n"), xmlFree);
+    EXPECT_STREQ(reinterpret_cast<const char*>(number.get()), "599");
+
+    std::string deep;
+    for (int i = 0; i < 300; ++i)
+        deep += "<a>";
+    for (int i = 0; i < 300; ++i)
+        deep += "</a>";
+    EXPECT_EQ(FailureOf(deep, {}).GetMessage(), L"Ошибка загрузки XML:");
+}
+
 TEST_F(SafeXmlTest, BrokenTextIsReportedWithTheCallersMessageAndLine)
 {
     struct Case
@@ -156,7 +182,8 @@ TEST_F(SafeXmlTest, BrokenTextIsReportedWithTheCallersMessageAndLine)
         std::wstring detailsStart;
     };
     const std::vector<Case> cases = {
-        {"<r>\n<a>\n</r>\n", L"вход.xml:4: "},
+        // The line of the closing tag that does not match.
+        {"<r>\n<a>\n</r>\n", L"вход.xml:3: "},
         {"", L"вход.xml:"},
         {"<r/><r/>", L"вход.xml:1: "},
         {"<r>&undeclared;</r>", L"вход.xml:1: "},

@@ -334,7 +334,7 @@ TEST_F(ChartLayoutTest, FileErrorsNameTheFileAndLeaveTheLayout)
     const std::wstring empty = Write("<?xml version='1.0'?>\n", "empty.xml");
     const std::vector<Case> cases = {
         {missing, L"Не удалось открыть файл раскладки графиков " + missing},
-        {malformed, L"Ошибка разбора файла раскладки графиков " + malformed + L":4: "},
+        {malformed, L"Ошибка разбора файла раскладки графиков " + malformed + L":3: "},
         {empty, L"Ошибка разбора файла раскладки графиков " + empty + L":"},
     };
     for (const Case& c : cases)
@@ -346,7 +346,9 @@ TEST_F(ChartLayoutTest, FileErrorsNameTheFileAndLeaveTheLayout)
     }
     VChartLayout layout = before;
     const std::wstring description = DescriptionOf([&] { layout.Load(malformed); });
-    EXPECT_NE(description.find(L"Premature end of data in tag graphics"), std::wstring::npos) << description;
+    // The parser's reason for the first fault it met.
+    EXPECT_NE(description.find(L"Opening and ending tag mismatch: area line 2 and graphics"), std::wstring::npos)
+        << description;
 }
 
 TEST_F(ChartLayoutTest, TooLargeFileIsRefusedBeforeParsing)

@@ -2,6 +2,7 @@
 #include "uilib/fuzz/databaselistfuzz.h"
 #include "uilib/fuzz/optionsfilefuzz.h"
 #include "uilib/fuzz/peerreplyfuzz.h"
+#include "uilib/fuzz/ragapsfuzz.h"
 #include "uilib/fuzz/raxmlfuzz.h"
 #include "uilib/fuzz/runimportfuzz.h"
 #include "uilib/fuzz/triplistcachefuzz.h"
@@ -12,6 +13,7 @@ int main(int argc, char** argv)
                            {{"databaselist", MakeDatabaseListSeeds},
                             {"optionsfile", MakeOptionsFileSeeds},
                             {"peerreply", MakePeerReplySeeds},
+                            {"ragaps", MakeRaGapsSeeds},
                             {"raxml", MakeRaXmlSeeds},
                             {"triplistcache", MakeTripListCacheSeeds},
                             {"trolleyrun", MakeTrolleyRunSeeds},
