@@ -6,7 +6,10 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <memory>
 #include <stdexcept>
+#include <utility>
 
 #include <unistd.h>
 
@@ -19,7 +22,33 @@ std::filesystem::path ScratchFolder()
     return std::filesystem::is_directory(ram, error) ? ram : std::filesystem::temp_directory_path();
 }
 
+struct VProcessFolder
+{
+    explicit VProcessFolder(std::filesystem::path folder) : path(std::move(folder))
+    {
+        std::filesystem::create_directories(path);
+    }
+    ~VProcessFolder()
+    {
+        std::error_code error;
+        std::filesystem::remove_all(path, error);
+    }
+    VProcessFolder(const VProcessFolder&) = delete;
+    VProcessFolder& operator=(const VProcessFolder&) = delete;
+    std::filesystem::path path;
+};
+
 } // namespace
+
+const std::filesystem::path& ScratchFolderOfProcess(const std::string& name)
+{
+    static std::map<std::string, std::unique_ptr<VProcessFolder>> folders;
+    std::unique_ptr<VProcessFolder>& folder = folders[name];
+    if (!folder)
+        folder = std::make_unique<VProcessFolder>(std::filesystem::temp_directory_path() /
+                                                  ("sledix-" + name + "-fuzz-" + std::to_string(::getpid())));
+    return folder->path;
+}
 
 VScratchFile::VScratchFile(const std::string& extension)
 {

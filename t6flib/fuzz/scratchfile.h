@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <string>
 
 // A file of this process in a RAM folder (/dev/shm, else the temporary folder), removed with
@@ -25,3 +26,7 @@ public:
 private:
     std::wstring path;
 };
+
+// The folder of this process for the named target's files, made on first use and removed with
+// everything in it when the process ends.
+const std::filesystem::path& ScratchFolderOfProcess(const std::string& name);

@@ -6,8 +6,8 @@
 #include "baselib/text/strlib.h"
 #include "uilib/databasedialogs/databaselist.h"
 #include "uilib/databasedialogs/settingsfile.h"
+#include "t6flib/fuzz/scratchfile.h"
 
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -35,23 +35,7 @@ bool IsLocated(const std::string& text)
 // The file of this process's inputs, in a folder of its own that goes with the process.
 const std::filesystem::path& InputPath()
 {
-    struct VInputFolder
-    {
-        VInputFolder()
-            : folder(std::filesystem::temp_directory_path() /
-                     ("sledix-databaselist-fuzz-" + std::to_string(getpid())))
-        {
-            std::filesystem::create_directories(folder);
-        }
-        ~VInputFolder()
-        {
-            std::error_code error;
-            std::filesystem::remove_all(folder, error);
-        }
-        std::filesystem::path folder;
-    };
-    static const VInputFolder input;
-    static const std::filesystem::path path = input.folder / ".databases";
+    static const std::filesystem::path path = ScratchFolderOfProcess("databaselist") / ".databases";
     return path;
 }
 

@@ -6,8 +6,8 @@
 #include "baselib/text/strlib.h"
 #include "calclib/options/options.h"
 #include "uilib/importexport/optionsfile.h"
+#include "t6flib/fuzz/scratchfile.h"
 
-#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -15,7 +15,6 @@
 #include <iterator>
 #include <map>
 #include <string>
-#include <system_error>
 
 using namespace std::string_literals;
 
@@ -25,22 +24,7 @@ constexpr std::chrono::seconds TIME_LIMIT{1};
 // The files of this process's inputs, in a folder of its own that goes with the process.
 const std::filesystem::path& InputFolder()
 {
-    struct VInputFolder
-    {
-        VInputFolder()
-            : folder(std::filesystem::temp_directory_path() / ("sledix-optionsfile-fuzz-" + std::to_string(getpid())))
-        {
-            std::filesystem::create_directories(folder);
-        }
-        ~VInputFolder()
-        {
-            std::error_code error;
-            std::filesystem::remove_all(folder, error);
-        }
-        std::filesystem::path folder;
-    };
-    static const VInputFolder input;
-    return input.folder;
+    return ScratchFolderOfProcess("optionsfile");
 }
 
 VOptions MakeRegistry()

@@ -9,15 +9,14 @@
 #include "calclib/trips/tripprogress.h"
 #include "uilib/importexport/rabeaconimport.h"
 #include "uilib/importexport/rasleeperimport.h"
+#include "t6flib/fuzz/scratchfile.h"
 
 #include <boost/make_shared.hpp>
 
-#include <unistd.h>
 
 #include <filesystem>
 #include <set>
 #include <string>
-#include <system_error>
 
 namespace {
 
@@ -30,15 +29,13 @@ VDataSet& Trip()
     struct VTrip
     {
         VTrip()
-            : folder(std::filesystem::temp_directory_path() / ("sledix-raxml-fuzz-" + std::to_string(getpid())))
         {
-            std::filesystem::create_directories(folder);
             VSyntheticTripSpec spec;
             spec.startCoordinate = 11000;
             spec.length = 200;
             spec.codes = {ABS_COORD, RA_SYSCOORD};
             spec.aprinfoBlocks = {10};
-            const std::wstring path = FromFsPath(folder / "trip.t6f");
+            const std::wstring path = FromFsPath(ScratchFolderOfProcess("raxml") / "trip.t6f");
             WriteSyntheticTrip(path, spec);
             dataSet->Open(VFileName(path), 1);
             dataSet->Load(ABS_COORD);
@@ -46,12 +43,6 @@ VDataSet& Trip()
             dataSet->Load(RA_SYSCOORD);
             dataSet->CloseFile();
         }
-        ~VTrip()
-        {
-            std::error_code error;
-            std::filesystem::remove_all(folder, error);
-        }
-        std::filesystem::path folder;
         boost::shared_ptr<VDataSet> dataSet = boost::make_shared<VDataSet>();
     };
     static VTrip trip;

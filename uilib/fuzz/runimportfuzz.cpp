@@ -6,8 +6,8 @@
 #include "calclib/parameters/parametercodes.h"
 #include "t6flib/files/filename.h"
 #include "uilib/importexport/runimport.h"
+#include "t6flib/fuzz/scratchfile.h"
 
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -24,22 +24,7 @@ constexpr std::chrono::seconds TIME_LIMIT{1};
 
 const std::filesystem::path& InputFolder()
 {
-    struct VInputFolder
-    {
-        VInputFolder()
-            : folder(std::filesystem::temp_directory_path() / ("sledix-runimport-fuzz-" + std::to_string(getpid())))
-        {
-            std::filesystem::create_directories(folder);
-        }
-        ~VInputFolder()
-        {
-            std::error_code error;
-            std::filesystem::remove_all(folder, error);
-        }
-        std::filesystem::path folder;
-    };
-    static const VInputFolder input;
-    return input.folder;
+    return ScratchFolderOfProcess("runimport");
 }
 
 using VReader = std::function<std::size_t(const std::wstring&, const VAprinfo&, VDataSet&)>;

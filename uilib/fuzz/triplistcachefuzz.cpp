@@ -8,12 +8,12 @@
 #include "t6flib/multidata/multidata.h"
 #include "uilib/messages/messagebox.h"
 #include "uilib/tripfiles/directory.h"
+#include "t6flib/fuzz/scratchfile.h"
 
 #include <wx/defs.h>
 
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -21,7 +21,6 @@
 #include <fstream>
 #include <map>
 #include <string>
-#include <system_error>
 
 namespace
 {
@@ -35,22 +34,7 @@ constexpr std::int64_t SEED_TIME = 1700000000;
 // The trip folder of this process's inputs, emptied for each input, gone with the process.
 const std::filesystem::path& Folder()
 {
-    struct VFolder
-    {
-        VFolder()
-            : path(std::filesystem::temp_directory_path() / ("sledix-triplistcache-fuzz-" + std::to_string(getpid())))
-        {
-            std::filesystem::create_directories(path);
-        }
-        ~VFolder()
-        {
-            std::error_code error;
-            std::filesystem::remove_all(path, error);
-        }
-        std::filesystem::path path;
-    };
-    static const VFolder folder;
-    return folder.path;
+    return ScratchFolderOfProcess("triplistcache");
 }
 
 void EmptyFolder()

@@ -16,17 +16,7 @@ int ShowWxMessageBox(const VMessageBox& box)
     if (!(style & wxICON_NONE) && !(style & wxICON_MASK))
         style |= (style & wxYES) ? wxICON_QUESTION : wxICON_INFORMATION;
     wxGenericMessageDialog dialog(box.parent, box.text, box.caption, style);
-    switch (dialog.ShowModal())
-    {
-        case wxID_YES:
-            return wxYES;
-        case wxID_NO:
-            return wxNO;
-        case wxID_OK:
-            return wxOK;
-        default:
-            return wxCANCEL;
-    }
+    return MessageBoxCode(dialog.ShowModal());
 }
 
 VMessageBoxFunction& BoxFunction()
@@ -36,6 +26,21 @@ VMessageBoxFunction& BoxFunction()
 }
 
 } // namespace
+
+int MessageBoxCode(int identifier)
+{
+    switch (identifier)
+    {
+    case wxID_YES:
+        return wxYES;
+    case wxID_NO:
+        return wxNO;
+    case wxID_OK:
+        return wxOK;
+    default:
+        return wxCANCEL;
+    }
+}
 
 int ShowMessageBox(const std::wstring& text, const std::wstring& caption, long style, wxWindow* parent)
 {

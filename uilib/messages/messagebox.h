@@ -22,6 +22,10 @@ struct VMessageBox
 // Shows the box and returns the button pressed: wxOK, wxYES, wxNO or wxCANCEL.
 using VMessageBoxFunction = std::function<int(const VMessageBox& box)>;
 
+// The box's answer (wxYES, wxNO, wxOK or wxCANCEL) for the button identifier a dialog ended with
+// (wxID_YES …); any other identifier, a closed or ended dialog, is wxCANCEL.
+int MessageBoxCode(int identifier);
+
 // A modal box through the box function in force (the toolkit's message dialog unless replaced).
 int ShowMessageBox(const std::wstring& text, const std::wstring& caption, long style, wxWindow* parent);
 // Replaces the box function of the process and returns the one in force before; an empty

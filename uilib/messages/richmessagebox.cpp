@@ -1,26 +1,12 @@
 #include "uilib/messages/richmessagebox.h"
 
+#include "uilib/messages/messagebox.h"
+
 #include <wx/richmsgdlg.h>
 
 #include <utility>
 
 namespace {
-
-// The dialog answers with button identifiers; the boxes with the message-box codes.
-int ButtonCode(int identifier)
-{
-    switch (identifier)
-    {
-    case wxID_YES:
-        return wxYES;
-    case wxID_NO:
-        return wxNO;
-    case wxID_OK:
-        return wxOK;
-    default:
-        return wxCANCEL;
-    }
-}
 
 VRichAnswer ShowWxRichMessageDialog(const VRichMessageBox& box)
 {
@@ -38,7 +24,7 @@ VRichAnswer ShowWxRichMessageDialog(const VRichMessageBox& box)
     else
         dialog.SetYesNoLabels(label(box.yesLabel, wxID_YES), label(box.noLabel, wxID_NO));
     const int identifier = dialog.ShowModal();
-    return {ButtonCode(identifier), dialog.IsCheckBoxChecked()};
+    return {MessageBoxCode(identifier), dialog.IsCheckBoxChecked()};
 }
 
 VRichMessageBoxFunction& BoxFunction()

@@ -210,17 +210,7 @@ TEST_F(OverstepCorrectionControlTest, DeleteFromTheContextMenu)
     wxRect rect;
     ASSERT_TRUE(control->GetItemRect(1, rect));
     const wxPoint click = control->ClientToScreen(rect.GetPosition() + wxPoint(40, rect.height / 2));
-    WithMenuOpen(
-        [&] {
-            MovePointerTo(click);
-            wxUIActionSimulator().MouseClick(wxMOUSE_BTN_RIGHT);
-        },
-        [] { return true; },
-        [] {
-            wxUIActionSimulator keys;
-            keys.Char(WXK_DOWN);
-            keys.Char(WXK_RETURN);
-        });
+    RightClickAndChooseFirst(click);
     FlushWindows();
     EXPECT_EQ(control->GetItemState(1, wxLIST_STATE_SELECTED), wxLIST_STATE_SELECTED);
     ASSERT_EQ(kinds, std::vector<int>{1});

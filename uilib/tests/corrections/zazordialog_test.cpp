@@ -238,17 +238,7 @@ TEST_F(ZazorDialogTest, TheMenuMarksTheSelectedRows)
         EXPECT_FALSE(enabledWithout);
         EXPECT_FALSE(dialog.IsChanged()) << "opening the menu changes nothing";
         Select(control, {1, 2});
-        WithMenuOpen(
-            [&] {
-                MovePointerTo(second);
-                wxUIActionSimulator().MouseClick(wxMOUSE_BTN_RIGHT);
-            },
-            [] { return true; },
-            [] {
-                wxUIActionSimulator keys;
-                keys.Char(WXK_DOWN);
-                keys.Char(WXK_RETURN);
-            });
+        RightClickAndChooseFirst(second);
         EXPECT_EQ(Column(control, 2), (std::vector<std::wstring>{L"", L"Сбой измерений", L"Сбой измерений", L""}));
         picture = GrabPainted(dialog);
         // Under ">16мм" the third row is the last record; back under "все" every mark is there.

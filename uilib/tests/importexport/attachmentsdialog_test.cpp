@@ -447,17 +447,7 @@ TEST_F(AttachmentsDialogTest, TheUserBindsAMarkThroughTheMenu)
         wxRect rect;
         ASSERT_TRUE(list.GetItemRect(1, rect));
         const wxPoint click = list.ClientToScreen(rect.GetPosition() + wxPoint(40, rect.height / 2));
-        WithMenuOpen(
-            [&] {
-                MovePointerTo(click);
-                wxUIActionSimulator().MouseClick(wxMOUSE_BTN_RIGHT);
-            },
-            [] { return true; },
-            [] {
-                wxUIActionSimulator keys;
-                keys.Char(WXK_DOWN);
-                keys.Char(WXK_RETURN);
-            });
+        RightClickAndChooseFirst(click);
         ASSERT_TRUE(WaitFor([&] { return Cell(list, 1, 2) != L"-"; }, "the binding to show"));
         FlushWindows();
         picture = GrabPainted(dialog);
