@@ -39,7 +39,7 @@ VImportCartTrailDialog::VImportCartTrailDialog(wxWindow* parent, const std::shar
         invertBox = new wxCheckBox(this, wxID_ANY, wxEmptyString);
     filePicker = new wxFilePickerCtrl(this, wxID_ANY, wxEmptyString, wxFileSelectorPromptStr,
                                       L"Файлы csv(*.csv)|*.csv", wxDefaultPosition, wxSize(FILE_PICKER_WIDTH, -1),
-                                      wxFLP_OPEN | wxFLP_FILE_MUST_EXIST | wxFLP_USE_TEXTCTRL);
+                                      wxFLP_OPEN | wxFLP_FILE_MUST_EXIST | wxFLP_USE_TEXTCTRL | wxFLP_SMALL);
 
     const wxSizerFlags border = wxSizerFlags().Border(wxALL);
     auto* grid = new wxFlexGridSizer(2);
