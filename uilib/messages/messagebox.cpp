@@ -16,6 +16,19 @@ int ShowWxMessageBox(const VMessageBox& box)
     if (!(style & wxICON_NONE) && !(style & wxICON_MASK))
         style |= (style & wxYES) ? wxICON_QUESTION : wxICON_INFORMATION;
     wxGenericMessageDialog dialog(box.parent, box.text, box.caption, style);
+    // The toolkit's stock labels follow its own translations, which are not installed: the
+    // buttons say what the rest of the program says, under any locale.
+    if (style & wxYES_NO)
+    {
+        if (style & wxCANCEL)
+            dialog.SetYesNoCancelLabels(L"Да", L"Нет", L"Отмена");
+        else
+            dialog.SetYesNoLabels(L"Да", L"Нет");
+    }
+    else if (style & wxCANCEL)
+        dialog.SetOKCancelLabels(L"OK", L"Отмена");
+    else
+        dialog.SetOKLabel(L"OK");
     return MessageBoxCode(dialog.ShowModal());
 }
 
