@@ -423,8 +423,11 @@ TEST_F(AttachmentsDialogTest, TheUserBindsAMarkThroughTheMenu)
     ASSERT_EQ(list.GetItemCount(), 4);
     EXPECT_EQ(Cell(list, 2, 2), L"Светофор Н2");
     std::vector<std::wstring> offered;
+    VTestPicture objectsPicture;
     VObjectListAnswer answer([&](VObjectListDialog& objects) {
         ASSERT_TRUE(WaitForPainted(objects));
+        // As it opens: the candidates, none chosen, "ОК" disabled.
+        objectsPicture = GrabPainted(objects);
         EXPECT_EQ(objects.GetTitle(), L"Объекты");
         for (long row = 0; row < objects.GetList()->GetItemCount(); ++row)
             offered.push_back(Cell(*objects.GetList(), row, 0) + L"|" + Cell(*objects.GetList(), row, 1));
@@ -465,6 +468,7 @@ TEST_F(AttachmentsDialogTest, TheUserBindsAMarkThroughTheMenu)
     EXPECT_EQ(Bindings(), (VRows{{"mark 1", "7101"}, {"mark 2", "7103"}}));
     EXPECT_EQ(boxes.GetBoxes().size(), 1u);
     EXPECT_TRUE(MatchesGolden(picture, UiGolden("attachmentsdialog.png"), TEXT_PICTURE));
+    EXPECT_TRUE(MatchesGolden(objectsPicture, UiGolden("objectlistdialog.png"), TEXT_PICTURE));
 }
 
 TEST_F(AttachmentsDialogTest, CancelAfterDetachingAndBindingChangesNothing)
