@@ -45,7 +45,7 @@ const std::filesystem::path& ScratchFolderOfProcess(const std::string& name)
     static std::map<std::string, std::unique_ptr<VProcessFolder>> folders;
     std::unique_ptr<VProcessFolder>& folder = folders[name];
     if (!folder)
-        folder = std::make_unique<VProcessFolder>(std::filesystem::temp_directory_path() /
+        folder = std::make_unique<VProcessFolder>(ScratchFolder() /
                                                   ("sledix-" + name + "-fuzz-" + std::to_string(::getpid())));
     return folder->path;
 }

@@ -58,20 +58,16 @@ constexpr int CSV_FORMAT = 1;
 } // namespace
 
 VOpMarksDialog::VOpMarksListCtrl::VOpMarksListCtrl(wxWindow* parent)
-    : wxListCtrl(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxLC_REPORT),
-      images(std::make_unique<wxImageList>(BOX_SIZE, BOX_SIZE, true, 2))
+    : wxListCtrl(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxLC_REPORT)
 {
+    auto* images = new wxImageList(BOX_SIZE, BOX_SIZE, true, 2);
     images->Add(BoxPicture(false));
     images->Add(BoxPicture(true));
-    SetImageList(images.get(), wxIMAGE_LIST_SMALL);
+    // The list owns the pictures from here on.
+    AssignImageList(images, wxIMAGE_LIST_SMALL);
     AppendColumn(L"Коорд.", wxLIST_FORMAT_LEFT, 140);
     AppendColumn(L"Абс. коорд.", wxLIST_FORMAT_LEFT, 100);
     AppendColumn(L"Тип метки", wxLIST_FORMAT_LEFT, 120);
-}
-
-VOpMarksDialog::VOpMarksListCtrl::~VOpMarksListCtrl()
-{
-    SetImageList(nullptr, wxIMAGE_LIST_SMALL);
 }
 
 wxWindow* VOpMarksDialog::VOpMarksListCtrl::GetRowWindow() const

@@ -28,13 +28,9 @@ public:
     {
     public:
         explicit VOpMarksListCtrl(wxWindow* parent);
-        ~VOpMarksListCtrl() override;
 
         // The window of the rows, which gets their mouse events.
         wxWindow* GetRowWindow() const;
-
-    private:
-        std::unique_ptr<wxImageList> images;
     };
 
     // Opens the trip for reading and lists its marks; the export starts in the folder.

@@ -4,8 +4,8 @@
 #include "calclib/aprinfo/aprinfo.h"
 #include "calclib/dataset/dataset.h"
 #include "calclib/parameters/zazorlist.h"
+#include "t6flib/coords/waycoord.h"
 
-#include <cmath>
 
 namespace {
 
@@ -132,8 +132,7 @@ std::wstring VZazorMarking::GetText(std::size_t row, std::size_t column) const
         const std::size_t frame = static_cast<std::size_t>(record.frameIndex);
         if (frame >= absCoord.GetCount())
             return {};
-        const VWayCoord coord = aprinfo.GetRealCoord(absCoord.GetItem(frame));
-        return (ClassicFormat(L"%1%:%2%") % coord.km % std::lround(coord.m)).str();
+        return WayCoordToShortString(aprinfo.GetRealCoord(absCoord.GetItem(frame)));
     }
     case 1:
         return (ClassicFormat(L"%.0f") % record.value).str();

@@ -19,7 +19,7 @@ const std::string WAYS_SQL =
 
 std::vector<std::wstring> ReadRunDirections(const std::shared_ptr<VIBDatabase>& database)
 {
-    return QuerySingleValue(database, L"select code from adm_direction");
+    return QuerySingleValue(database, L"select code from adm_direction order by code");
 }
 
 std::deque<VWaySectionEntry> ReadRunWays(VIBDatabase& database, const std::wstring& dirCode)

@@ -157,7 +157,7 @@ void FetchAtPickets(VDataSet& dataSet, VCrossSectionFetch& fetch, VProgressBox& 
 
 bool Opened(VDataSet& dataSet, const std::wstring& fileName)
 {
-    if (dataSet.IsOpen() && dataSet.GetFileName().GetPath() == fileName)
+    if (dataSet.IsOpen() && dataSet.GetFileName().GetPath() == VFileName(fileName).GetPath())
         return true;
     if (dataSet.IsOpen())
     {

@@ -1,5 +1,8 @@
 #include "uilib/importexport/stationattachments.h"
 
+#include "baselib/text/classicformat.h"
+#include "baselib/text/strlib.h"
+
 #include "dblib/connection/database.h"
 #include "dblib/connection/transactionguard.h"
 #include "dblib/statements/datahandler.h"
@@ -44,7 +47,7 @@ const char UNBIND_TRAIL_SQL[] =
 
 std::wstring Hundredths(double value)
 {
-    return (boost::wformat(L"%.2f") % value).str();
+    return Utf8ToWString(ClassicFixedText(value, 2));
 }
 
 std::wstring HeightText(double value)
@@ -83,7 +86,7 @@ void AddObject(VStationMarkRecord& mark, const std::wstring& object, const std::
 std::int64_t LoadStationMarks(VIBDatabase& database, const std::wstring& fileName,
                               std::vector<VStationMarkRecord>& marks)
 {
-    VTransactionGuard guard(database);
+    VTransactionGuard guard(database, true);
     VIBDataHandlerParameter rows;
     database.ExecuteQueryWithParams(guard.Get(), MARKS_SQL, {VIBField::FromText(fileName)}, rows);
     const std::int64_t parkId = rows.GetRowCount() == 0 ? 0 : CellInt64(rows, 0, 0);
@@ -149,7 +152,7 @@ void LoadObjectPoints(VIBDatabase& database, std::int64_t parkId, const std::wst
             cells.push_back(VIBField::FromText(key));
     }
     sql += OBJECT_POINTS_ORDER;
-    VTransactionGuard guard(database);
+    VTransactionGuard guard(database, true);
     VIBDataHandlerParameter rows;
     database.ExecuteQueryWithParams(guard.Get(), sql, cells, rows);
     for (std::size_t row = 0; row < rows.GetRowCount(); ++row)

@@ -26,7 +26,7 @@ const char ROAD_SQL[] = "select code from adm_road where code || ' - ' || name =
 
 VIBDataHandlerParameter Lookup(VIBDatabase& database, const char* sql, const std::vector<VIBField>& cells)
 {
-    VTransactionGuard guard(database);
+    VTransactionGuard guard(database, true);
     VIBDataHandlerParameter rows;
     database.ExecuteQueryWithParams(guard.Get(), sql, cells, rows);
     guard.Commit();

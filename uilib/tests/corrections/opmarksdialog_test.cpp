@@ -184,7 +184,7 @@ TEST_F(OpMarksDialogTest, AFailedSaveKeepsTheDialogOpen)
     EXPECT_EQ(result, wxID_CANCEL);
     ASSERT_EQ(boxes.GetBoxes().size(), 1u);
     EXPECT_EQ(boxes.GetBoxes()[0].caption, L"Ошибка");
-    EXPECT_EQ(boxes.GetBoxes()[0].text, dialog.GetDataSet()->GetLastError());
+    EXPECT_EQ(boxes.GetBoxes()[0].text, L"Не удалось открыть файл для записи (" + path + L")");
     EXPECT_NE(boxes.GetBoxes()[0].text.find(path), std::wstring::npos) << boxes.GetBoxes()[0].text;
     EXPECT_EQ(ReadBytes(path), bytes);
 }

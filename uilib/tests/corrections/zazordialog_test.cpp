@@ -394,7 +394,7 @@ TEST_F(CorrectRailGapsTest, AFailedSaveIsSaidAndAnsweredFalse)
     EXPECT_FALSE(result);
     ASSERT_EQ(boxes.GetBoxes().size(), 1u);
     EXPECT_EQ(boxes.GetBoxes()[0].caption, L"Ошибка");
-    EXPECT_EQ(boxes.GetBoxes()[0].text, dataSet->GetLastError());
+    EXPECT_EQ(boxes.GetBoxes()[0].text, L"Не удалось открыть файл для записи (" + path + L")");
     EXPECT_NE(boxes.GetBoxes()[0].text.find(path), std::wstring::npos) << boxes.GetBoxes()[0].text;
     EXPECT_EQ(ReadBytes(path), bytes);
     EXPECT_EQ(Flags(dataSet->GetZazorList(ZAZOR_LEFT)), (std::vector<bool>{false, false, false, false}));

@@ -197,9 +197,11 @@ TEST_F(ImportCartTrailDialogTest, AnUnknownEntryChoosesTheFirstDirectionAndWay)
     VImportCartTrailDialog dialog(nullptr, database, empty, false);
     ASSERT_FALSE(dialog.GetDirectionBox()->IsListEmpty());
     EXPECT_EQ(dialog.GetDirectionBox()->GetSelection(), 0);
-    const std::deque<VWaySectionEntry> ways =
-        ReadRunWays(*database, dialog.GetDirectionBox()->GetString(0).ToStdWstring());
-    EXPECT_EQ(dialog.IsWaySelected(), !ways.empty());
+    // The directions by their codes: the tree network's "90001" before the "T…" ones, with its
+    // first way chosen.
+    EXPECT_EQ(dialog.GetDirectionBox()->GetString(0).ToStdWstring(), L"90001");
+    EXPECT_TRUE(dialog.IsWaySelected());
+    EXPECT_EQ(dialog.GetSelectedWay().dirCode, L"90001");
 }
 
 TEST_F(ImportCartTrailDialogTest, TheInversionBoxIsShownWhenAskedAndCancelEnds)

@@ -4,6 +4,7 @@
 #include "uilib/tests/fixtures/buttonpress.h"
 #include "grlib/tests/fixtures/goldenpicture.h"
 #include "uilib/tests/fixtures/screenshot.h"
+#include "uilib/tests/fixtures/windowwait.h"
 
 #include <gtest/gtest.h>
 
@@ -41,7 +42,7 @@ protected:
     int ShowAnswered(long style, const std::function<void(wxDialog&)>& answer, VShown& shown)
     {
         bool answered = false;
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        const auto deadline = std::chrono::steady_clock::now() + WINDOW_DEADLINE;
         wxTimer timer;
         timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
             for (wxWindow* window : wxTopLevelWindows)
