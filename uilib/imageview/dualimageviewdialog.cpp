@@ -4,6 +4,7 @@
 #include "uilib/imageview/framecanvas.h"
 #include "uilib/imageview/imagepanel.h"
 #include "uilib/imageview/imageviewdialog.h"
+#include "uilib/imageview/imagehandlers.h"
 
 #include <boost/format.hpp>
 
@@ -52,10 +53,7 @@ VDualImageViewDialog::VDualImageViewDialog(wxWindow* parent, const std::wstring&
     mainSizer = sides;
     SetSizer(column);
 
-    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
-        wxImage::AddHandler(new wxPNGHandler);
-    if (!wxImage::FindHandler(wxBITMAP_TYPE_JPEG))
-        wxImage::AddHandler(new wxJPEGHandler);
+    RegisterJpegPngHandlers();
     Bind(wxEVT_BUTTON, &VDualImageViewDialog::OnPrev, this, ID_PREV);
     Bind(wxEVT_BUTTON, &VDualImageViewDialog::OnNext, this, ID_NEXT);
     Bind(wxEVT_BUTTON, &VDualImageViewDialog::OnExportLeft, this, ID_EXPORT_LEFT);

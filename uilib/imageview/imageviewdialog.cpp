@@ -6,6 +6,7 @@
 #include "uilib/dialogs/filechooser.h"
 #include "uilib/imageview/framecanvas.h"
 #include "uilib/imageview/imagepanel.h"
+#include "uilib/imageview/imagehandlers.h"
 
 #include <boost/format.hpp>
 
@@ -78,10 +79,7 @@ VImageViewDialog::VImageViewDialog(wxWindow* parent, const std::shared_ptr<VImag
     column->Add(close, 0, wxEXPAND | wxALL, 5);
     mainSizer->Add(column, 0, wxALIGN_BOTTOM);
 
-    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
-        wxImage::AddHandler(new wxPNGHandler);
-    if (!wxImage::FindHandler(wxBITMAP_TYPE_JPEG))
-        wxImage::AddHandler(new wxJPEGHandler);
+    RegisterJpegPngHandlers();
     if (!source)
     {
         prev->Disable();

@@ -7,6 +7,7 @@
 #include "uilib/imageview/imagepanel.h"
 #include "uilib/imageview/imageviewdialog.h"
 #include "uilib/importexport/waycoordinatedialog.h"
+#include "uilib/imageview/imagehandlers.h"
 
 #include <boost/format.hpp>
 
@@ -51,10 +52,7 @@ void VScanletDialog::Build()
                     wxEXPAND | wxALL, 5);
     mainSizer->Add(column, 0, 0);
 
-    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
-        wxImage::AddHandler(new wxPNGHandler);
-    if (!wxImage::FindHandler(wxBITMAP_TYPE_JPEG))
-        wxImage::AddHandler(new wxJPEGHandler);
+    RegisterJpegPngHandlers();
     SetSizerAndFit(mainSizer);
     Centre(wxBOTH);
 

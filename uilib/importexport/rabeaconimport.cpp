@@ -7,14 +7,6 @@
 
 namespace {
 
-// Empties the list for its records: loaded (so that a save writes it, or removes the stored
-// block when nothing was added) whether or not the trip file held one.
-void ReplaceList(VDataSet& dataSet, std::int32_t code)
-{
-    dataSet.Load(code);
-    dataSet.GetUgonList(code).Assign({}, dataSet.GetAbsCoord().GetCount());
-}
-
 const wchar_t* const LEFT_DUPLICATE = L"Уже был импортирована левая свижка маячной метки с координатой ";
 const wchar_t* const RIGHT_DUPLICATE = L"Уже был импортирована правая свижка маячной метки с координатой ";
 
@@ -37,8 +29,8 @@ const VRaKindTexts& VRaBeaconKind::GetTexts() const
 
 void VRaBeaconKind::Prepare(VRaImportFile& file)
 {
-    ReplaceList(file.GetDataSet(), BEACONS_LEFT);
-    ReplaceList(file.GetDataSet(), BEACONS_RIGHT);
+    EmptyRaMarkList(file.GetDataSet(), BEACONS_LEFT);
+    EmptyRaMarkList(file.GetDataSet(), BEACONS_RIGHT);
 }
 
 bool VRaBeaconKind::ProcessRecord(VRaImportFile& file, const VRaRecord& record, std::size_t)
@@ -85,13 +77,9 @@ bool VRaBeaconKind::ProcessRecord(VRaImportFile& file, const VRaRecord& record, 
 void VRaBeaconKind::Finish(VRaImportFile& file)
 {
     VDataSet& dataSet = file.GetDataSet();
-    for (std::int32_t code : {BEACONS_LEFT, BEACONS_RIGHT})
-    {
-        VUgonList& list = dataSet.GetUgonList(code);
-        for (std::size_t i = 0; i < list.GetCount(); ++i)
-            list.GetItem(i).corrupt = false;
-        dataSet.MarkChanged(code);
-    }
+    // Every record was added unflagged into the lists emptied by Prepare.
+    dataSet.MarkChanged(BEACONS_LEFT);
+    dataSet.MarkChanged(BEACONS_RIGHT);
     dataSet.MarkChanged(CORRUPT);
 }
 

@@ -9,6 +9,7 @@
 #include "calclib/lists/jpeg12topng.h"
 #include "calclib/options/calcoptions.h"
 #include "calclib/parameters/parametercodes.h"
+#include "uilib/imageview/imagehandlers.h"
 
 #include <wx/image.h>
 #include <wx/log.h>
@@ -132,14 +133,6 @@ std::optional<VRaRailgap> ReadJoint(const VRaRecord& record, bool left, std::siz
 
 } // namespace
 
-void RegisterJpegPngHandlers()
-{
-    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
-        wxImage::AddHandler(new wxPNGHandler);
-    if (!wxImage::FindHandler(wxBITMAP_TYPE_JPEG))
-        wxImage::AddHandler(new wxJPEGHandler);
-}
-
 std::vector<std::uint8_t> MakeRaJointPicture(const std::string& base64)
 {
     const std::string bytes = Base64Decode(base64);
@@ -202,7 +195,6 @@ void VRaGapKind::Prepare(VRaImportFile& file)
     }
     else
         pictures.Clear();
-    RegisterJpegPngHandlers();
 }
 
 bool VRaGapKind::ProcessRecord(VRaImportFile& file, const VRaRecord& record, std::size_t)

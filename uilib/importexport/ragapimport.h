@@ -18,9 +18,6 @@
 // The longest Base64 text of a joint picture taken unless the caller names its own bound.
 constexpr std::size_t DEFAULT_MAX_RA_PICTURE_TEXT = 16 * 1024 * 1024;
 
-// Registers the image library's JPEG and PNG handlers where they are missing.
-void RegisterJpegPngHandlers();
-
 // The joint picture made of a Base64 JPEG text: exactly 640 x 480 pixels (scaled with
 // high-quality resampling, the aspect ratio not kept), as PNG bytes. Empty when the text does not
 // decode into a readable JPEG image.

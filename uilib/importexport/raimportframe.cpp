@@ -25,6 +25,7 @@
 #include <fstream>
 #include <limits>
 #include <memory>
+#include <filesystem>
 #include <system_error>
 
 namespace {
@@ -46,6 +47,11 @@ std::wstring OptionText(const wchar_t* key)
 // The file's bytes, or none when it is larger than the bound (refused before it is read whole).
 std::optional<std::string> ReadBoundedFile(const VFileName& file, std::size_t bound)
 {
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(file.GetFsPath(), error);
+    if (!error && size > bound)
+        return std::nullopt;
+    // The bound holds while reading too: the file may grow after its size was taken.
     std::ifstream stream(file.GetFsPath(), std::ios::binary);
     if (!stream)
         return std::nullopt;
@@ -194,6 +200,12 @@ std::string GetRaAttribute(const xmlNode* node, const char* name)
     std::string text(reinterpret_cast<const char*>(value));
     xmlFree(value);
     return text;
+}
+
+void EmptyRaMarkList(VDataSet& dataSet, std::int32_t code)
+{
+    dataSet.Load(code);
+    dataSet.GetUgonList(code).Assign({}, dataSet.GetAbsCoord().GetCount());
 }
 
 std::string VRaRecord::Get(const char* name) const

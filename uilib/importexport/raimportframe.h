@@ -72,6 +72,10 @@ private:
 // The attribute's UTF-8 text of any element; empty when it has none.
 std::string GetRaAttribute(const xmlNode* node, const char* name);
 
+// Empties a mark list of the data set for the records read: loaded (so that a save writes it, or
+// removes the stored block when nothing was added) whether or not the trip file held one.
+void EmptyRaMarkList(VDataSet& dataSet, std::int32_t code);
+
 // The texts of a kind.
 struct VRaKindTexts
 {

@@ -21,10 +21,7 @@ const VRaKindTexts& VRaSleeperKind::GetTexts() const
 
 void VRaSleeperKind::Prepare(VRaImportFile& file)
 {
-    // Loaded and empty whether or not the trip file held a list: the records read replace it.
-    VDataSet& dataSet = file.GetDataSet();
-    dataSet.Load(SLEEPERS);
-    dataSet.GetUgonList(SLEEPERS).Assign({}, dataSet.GetAbsCoord().GetCount());
+    EmptyRaMarkList(file.GetDataSet(), SLEEPERS);
 }
 
 bool VRaSleeperKind::ProcessRecord(VRaImportFile& file, const VRaRecord& record, std::size_t)
@@ -47,10 +44,8 @@ bool VRaSleeperKind::ProcessRecord(VRaImportFile& file, const VRaRecord& record,
 
 void VRaSleeperKind::Finish(VRaImportFile& file)
 {
+    // Every record was added unflagged into the list emptied by Prepare.
     VDataSet& dataSet = file.GetDataSet();
-    VUgonList& list = dataSet.GetUgonList(SLEEPERS);
-    for (std::size_t i = 0; i < list.GetCount(); ++i)
-        list.GetItem(i).corrupt = false;
     dataSet.MarkChanged(SLEEPERS);
     dataSet.MarkChanged(CORRUPT);
 }

@@ -23,6 +23,7 @@
 #include "uilib/joints/propertydialog.h"
 #include "uilib/messages/errormessages.h"
 #include "uilib/messages/messagebox.h"
+#include "uilib/imageview/imagehandlers.h"
 
 #include <wx/button.h>
 #include <wx/image.h>
@@ -53,14 +54,6 @@ wxSize PanelSize(const wxSize& dialog)
 const VOption& CalcOption(const std::wstring& key)
 {
     return VSingleton<VCalcOptions>::Instance().GetOption(key);
-}
-
-void RegisterImageHandlers()
-{
-    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
-        wxImage::AddHandler(new wxPNGHandler);
-    if (!wxImage::FindHandler(wxBITMAP_TYPE_JPEG))
-        wxImage::AddHandler(new wxJPEGHandler);
 }
 
 VJointKindField KindField(int commandId)
@@ -99,7 +92,7 @@ VComplexJointsDialog::VComplexJointsDialog(wxWindow* parent, const VFileName& fi
 
 void VComplexJointsDialog::BuildWindows()
 {
-    RegisterImageHandlers();
+    RegisterJpegPngHandlers();
     const wxSize panelSize = PanelSize(GetSize());
     leftPanel = new VImagePanel(this, wxID_ANY, wxDefaultPosition, panelSize);
     rightPanel = new VImagePanel(this, wxID_ANY, wxDefaultPosition, panelSize);

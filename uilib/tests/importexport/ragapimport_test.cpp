@@ -1,6 +1,7 @@
 #include "uilib/importexport/ragapimport.h"
 
 #include "baselib/helpers/base64.h"
+#include "baselib/tests/fixtures/filebytes.h"
 #include "baselib/text/strlib.h"
 #include "calclib/dataset/dataset.h"
 #include "calclib/parameters/parametercodes.h"
@@ -21,7 +22,6 @@
 
 #include <algorithm>
 #include <clocale>
-#include <fstream>
 #include <iterator>
 #include <optional>
 #include <map>
@@ -222,7 +222,9 @@ TEST_F(RaGapImportTest, FailedChecksLeaveTheirKeysOut)
         const VRaRailgap& joint = Joint(0);
         EXPECT_EQ(joint.Has(c.key), c.value.has_value());
         if (c.value)
+        {
             EXPECT_EQ(joint.GetInt(c.key, -999), *c.value);
+        }
         EXPECT_EQ(log.LinesOf(LOG_LEVEL_WARN), c.warnings);
         EXPECT_TRUE(log.LinesOf(LOG_LEVEL_ERROR).empty());
     }
@@ -439,13 +441,12 @@ protected:
 
     void WriteXml(const std::string& trip, const std::string& records)
     {
-        std::ofstream(folder / (trip + ".xml"), std::ios::binary) << Document(records);
+        ::WriteBytes(folder / (trip + ".xml"), Document(records));
     }
 
-    std::string Bytes(const std::wstring& path)
+    static std::string Bytes(const std::wstring& path)
     {
-        std::ifstream stream(WStringToUtf8(path), std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
+        return ::ReadBytes(path);
     }
 
     bool Run(const std::vector<std::wstring>& paths)

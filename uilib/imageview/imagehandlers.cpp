@@ -1,0 +1,11 @@
+#include "uilib/imageview/imagehandlers.h"
+
+#include <wx/image.h>
+
+void RegisterJpegPngHandlers()
+{
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
+        wxImage::AddHandler(new wxPNGHandler);
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_JPEG))
+        wxImage::AddHandler(new wxJPEGHandler);
+}
