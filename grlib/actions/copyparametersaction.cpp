@@ -13,17 +13,10 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <system_error>
 
 namespace {
 
 const wchar_t* const PROGRESS_TITLE = L"Копирование параметров в новый файл";
-
-bool IsSameFile(const VFileName& a, const VFileName& b)
-{
-    std::error_code error;
-    return std::filesystem::equivalent(a.GetFsPath(), b.GetFsPath(), error);
-}
 
 // Writes the copy as a trip file at the path. The data set is saved under the path in one
 // replacement, never created there first: creating would empty a file the user chose to replace

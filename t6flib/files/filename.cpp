@@ -446,3 +446,9 @@ std::vector<std::wstring> RemoveOldLogFiles(const VFileName& folder, const std::
     }
     return removed;
 }
+
+bool IsSameFile(const VFileName& a, const VFileName& b)
+{
+    std::error_code failed;
+    return a.GetPath() == b.GetPath() || std::filesystem::equivalent(a.GetFsPath(), b.GetFsPath(), failed);
+}

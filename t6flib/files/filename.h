@@ -132,6 +132,10 @@ std::vector<VFileName> ListFiles(const std::wstring& folder, const std::wstring&
 // The same, limited to files written within the last days; throws filesystem_error when the
 // folder exists but cannot be read.
 std::vector<VFileName> ListRecentFiles(const std::wstring& folder, const std::wstring& mask, int days);
+// Whether the two names name one file: the same path, or the same device and inode (a link, a
+// folder given twice), never by a letter-case-blind comparison.
+bool IsSameFile(const VFileName& a, const VFileName& b);
+
 // Deletes the files "prefix*.log" of the folder last written more than 30 days before now;
 // returns their paths in listing order. Throws filesystem_error when a file cannot be deleted.
 std::vector<std::wstring> RemoveOldLogFiles(const VFileName& folder, const std::wstring& prefix);

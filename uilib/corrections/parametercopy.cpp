@@ -14,7 +14,6 @@
 #include <cmath>
 #include <exception>
 #include <filesystem>
-#include <system_error>
 
 namespace {
 
@@ -134,12 +133,6 @@ VFileName ChosenCopyTarget(const std::wstring& path, int fileType, const VFileNa
     if (target.GetName().find(L'.') == std::wstring::npos)
         target.SetExtension(fileType == 1 ? L".inm" : (source.IsT6F() ? L".t6f" : L".r6f"));
     return target;
-}
-
-bool IsSameFile(const VFileName& a, const VFileName& b)
-{
-    std::error_code failed;
-    return a.GetPath() == b.GetPath() || std::filesystem::equivalent(a.GetFsPath(), b.GetFsPath(), failed);
 }
 
 bool CopyParametersToFile(VDataSet& source, const VWaySection& section, const VFileName& target,

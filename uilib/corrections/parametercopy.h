@@ -43,8 +43,6 @@ std::wstring CopyTargetFileTypes(const VFileName& source);
 // The path chosen under the file type at that position of CopyTargetFileTypes: a name without
 // an extension gets the type's.
 VFileName ChosenCopyTarget(const std::wstring& path, int fileType, const VFileName& source);
-// The two names reach one file: the same path, or the same device and inode.
-bool IsSameFile(const VFileName& a, const VFileName& b);
 
 // Copies the stretch of the source into the target: from the source in memory, or with
 // readSourceAgain from its file read anew. A trip file is made under a temporary name in the

@@ -101,15 +101,6 @@ void VDirectory::ReportUnreadable(const std::vector<std::wstring>& skipped)
 namespace
 {
 
-// The same file under another name (a link, the folder given twice) counts as the same.
-bool IsSameFile(const VFileName& a, const VFileName& b)
-{
-    if (a.GetPath() == b.GetPath())
-        return true;
-    std::error_code failed;
-    return std::filesystem::equivalent(a.GetFsPath(), b.GetFsPath(), failed) && !failed;
-}
-
 std::wstring FormatStampTime(std::int64_t seconds)
 {
     const VTime time(seconds);

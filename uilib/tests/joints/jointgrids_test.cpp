@@ -397,6 +397,8 @@ TEST_F(JointGridsWindowTest, TheValuesStayReadableInANarrowGrid)
     frame->SetClientSize(wxSize(900, 360));
     frame->Layout();
     ASSERT_TRUE(WaitFor([&] { return grid.GetClientSize().GetWidth() > 850; }, "the grid wider"));
+    // The grid places its splitter after its own size events, which may come after the new size.
+    WaitFor([&] { return grid.GetSplitterPosition() >= widestName; }, "the names column to widen");
     FlushWindows();
     EXPECT_GE(grid.GetSplitterPosition(), widestName);
     EXPECT_GE(ValueColumnWidth(grid), WidestValueText(grid));
