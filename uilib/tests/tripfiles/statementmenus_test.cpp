@@ -232,6 +232,8 @@ protected:
     VRecordingWindows windows;
     VMeasurementDatabase database;
     const VScratchFolder output;
+    // The recording desktop program, apart from what the commands write.
+    const VScratchFolder openerFolder;
     const std::filesystem::path trip = std::filesystem::path(database.TripPath("T.t6f"));
     const std::filesystem::path reference = std::filesystem::path(database.TripPath("reference"));
     boost::shared_ptr<VDataSet> dataSet;
@@ -318,7 +320,7 @@ TEST_F(StatementMenusTest, TheFileAprinfoItemWritesTheStoredInformationAndTheDat
     const std::string fromDatabase = ReferencePage(1001);
     ASSERT_NE(stored, fromDatabase);
     ASSERT_FALSE(stored.empty());
-    const VRecordingOpener opener(output.GetPath());
+    const VRecordingOpener opener(openerFolder.GetPath());
     VMessageBoxRecorder boxes;
     EXPECT_TRUE(Run(ID_FILE_APRINFO, SaveTo(output / "file.html", false)));
     EXPECT_TRUE(Run(1001, SaveTo(output / "db.html", false)));
@@ -332,7 +334,7 @@ TEST_F(StatementMenusTest, TheFileAprinfoItemWritesTheStoredInformationAndTheDat
 
 TEST_F(StatementMenusTest, TheMeasurementTablesAreWrittenByTheSaveDialogAndOpenedOnlyWhenAsked)
 {
-    const VRecordingOpener opener(output.GetPath());
+    const VRecordingOpener opener(openerFolder.GetPath());
     VMessageBoxRecorder boxes;
     EXPECT_TRUE(Run(ID_MEASUREMENTS_TABLE, SaveTo(output / "measures.csv", false)));
     EXPECT_TRUE(Run(ID_MEAN_SD_TABLE, SaveTo(output / "ssko.csv", false)));
@@ -360,13 +362,14 @@ TEST_F(StatementMenusTest, TheMeasurementTablesAreWrittenByTheSaveDialogAndOpene
 
 TEST_F(StatementMenusTest, AStatementThatFailsIsShownAndNothingIsOpened)
 {
-    // The fixture trip has no kilometre the rating counts.
-    const VRecordingOpener opener(output.GetPath());
+    // The fixture trip has no stored oversteps, which the rating needs.
+    const VRecordingOpener opener(openerFolder.GetPath());
     VMessageBoxRecorder boxes;
     EXPECT_TRUE(Run(1005, SaveTo(output / "pu_32.xml", true)));
     ASSERT_EQ(boxes.GetBoxes().size(), 1u);
     EXPECT_EQ(boxes.GetBoxes()[0].caption, L"Ошибка при построении отчета");
-    EXPECT_EQ(boxes.GetBoxes()[0].text, L"Список километров пуст");
+    EXPECT_EQ(boxes.GetBoxes()[0].text,
+              L"Не загружен параметр: Отступления (Отсутствует блок данных в файле)");
     FlushWindows();
     EXPECT_FALSE(opener.WasOpened());
     EXPECT_EQ(OutputEntries(), 0u);
@@ -375,7 +378,7 @@ TEST_F(StatementMenusTest, AStatementThatFailsIsShownAndNothingIsOpened)
 
 TEST_F(StatementMenusTest, AWrittenStatementIsOpenedWhenAsked)
 {
-    const VRecordingOpener opener(output.GetPath());
+    const VRecordingOpener opener(openerFolder.GetPath());
     VMessageBoxRecorder boxes;
     EXPECT_TRUE(Run(1008, SaveTo(output / "stat_km.html", true)));
     EXPECT_TRUE(boxes.GetBoxes().empty());
@@ -404,7 +407,7 @@ TEST_F(StatementMenusTest, TheCurveMenuPopsUpOverTheDialogInItsOwnOrder)
 
     const wxRect onButton = button->GetScreenRect();
     const wxPoint click(onButton.x + onButton.width / 2, onButton.y + onButton.height / 2);
-    const wxRect menuRect(click.x, click.y, 520, 400);
+    const wxRect menuRect(click.x, click.y, 600, 370);
     const VTestPicture before = GrabScreen(menuRect);
     VTestPicture withMenu;
     WithMenuOpen(
