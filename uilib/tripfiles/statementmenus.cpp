@@ -1,14 +1,11 @@
 #include "uilib/tripfiles/statementmenus.h"
 
-#include "baselib/core/exception.h"
 #include "uilib/importexport/savetabledialog.h"
 #include "uilib/importexport/tripreport.h"
-#include "uilib/messages/errormessages.h"
 
 #include <wx/menu.h>
 
 #include <cstdint>
-#include <exception>
 #include <iterator>
 #include <string>
 
@@ -185,22 +182,9 @@ bool ExecuteStatementCommand(int id, wxWindow* parent, const boost::shared_ptr<V
 {
     if (id == 0 || !IsMenuItem(id))
         return false;
-    // A trip that cannot be prepared for the save dialog (its data or the database failing)
-    // is reported here: the command came from a window event, which must not let it through.
-    try
-    {
-        if (id >= ID_MEASUREMENTS_TABLE)
-            WriteMeasuredValues(id, parent, dataSet, trip, database);
-        else
-            WriteStatement(id, parent, dataSet, trip, database);
-    }
-    catch (const VException& e)
-    {
-        ShowVExceptionMessage(e, parent);
-    }
-    catch (const std::exception& e)
-    {
-        ShowStdExceptionMessage(e, parent);
-    }
+    if (id >= ID_MEASUREMENTS_TABLE)
+        WriteMeasuredValues(id, parent, dataSet, trip, database);
+    else
+        WriteStatement(id, parent, dataSet, trip, database);
     return true;
 }

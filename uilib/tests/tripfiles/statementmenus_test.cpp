@@ -10,6 +10,7 @@
 #include "calclib/tripreport/reportsection.h"
 #include "grlib/tests/fixtures/goldenpicture.h"
 #include "t6flib/files/programfolders.h"
+#include "uilib/dialogs/filechooser.h"
 #include "uilib/importexport/savetabledialog.h"
 #include "uilib/importexport/tripreport.h"
 #include "uilib/tests/fixtures/buttonpress.h"
@@ -35,6 +36,7 @@
 #include <filesystem>
 #include <functional>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -160,6 +162,7 @@ struct VSaveDialogSeen
     std::wstring proposed;
     // Whether it had the parameter list of the two tables of measured values.
     bool parameters = false;
+    wxWindow* parent = nullptr;
 };
 
 class StatementMenusTest : public testing::Test
@@ -183,22 +186,35 @@ protected:
 
     // Runs the command of the id over the trip while answer() answers its save dialog as the
     // user (it must press a button that closes it); whether the command was an item.
-    bool Run(int id, const std::function<void(VSaveTableDialog&)>& answer, VSaveDialogSeen* seen = nullptr)
+    bool Run(int id, const std::function<void(VSaveTableDialog&)>& answer, VSaveDialogSeen* seen = nullptr,
+             wxWindow* parent = nullptr)
     {
         VSaveDialogSeen local;
         VSaveDialogSeen& saw = seen ? *seen : local;
         wxTimer timer;
+        int ticksOpen = 0;
         timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
             VSaveTableDialog* dialog = FindSaveDialog();
-            if (dialog == nullptr || saw.shown)
+            if (dialog == nullptr)
                 return;
+            if (saw.shown)
+            {
+                // An answer that left the dialog open fails the case instead of waiting for ever.
+                if (++ticksOpen == 200)
+                {
+                    ADD_FAILURE() << "the save dialog stayed open";
+                    dialog->EndModal(wxID_CANCEL);
+                }
+                return;
+            }
             saw.shown = true;
             saw.proposed = dialog->GetOutputText()->GetValue().ToStdWstring();
             saw.parameters = dialog->GetParameterList() != nullptr;
+            saw.parent = dialog->GetParent();
             answer(*dialog);
         });
         timer.Start(50);
-        const bool handled = ExecuteStatementCommand(id, nullptr, dataSet, VFileName(trip.wstring()),
+        const bool handled = ExecuteStatementCommand(id, parent, dataSet, VFileName(trip.wstring()),
                                                      database.GetDatabase());
         timer.Stop();
         FlushWindows();
@@ -206,11 +222,19 @@ protected:
     }
     // The answer "Отмена".
     static void Cancel(VSaveTableDialog& dialog) { Press(dialog, wxID_CANCEL); }
-    // The answer "Сохранить" to the path, with "Открыть после записи" as given.
-    static std::function<void(VSaveTableDialog&)> SaveTo(const std::filesystem::path& path, bool open)
+    // The answer of the user who picks the path through "...", sets "Открыть после записи" as
+    // given and saves; what the file dialog was asked is kept in choices.
+    std::function<void(VSaveTableDialog&)> SaveTo(const std::filesystem::path& path, bool open)
     {
-        return [path, open](VSaveTableDialog& dialog) {
-            dialog.GetOutputText()->SetValue(path.wstring());
+        return [this, path, open](VSaveTableDialog& dialog) {
+            const VFileChooserFunction previous =
+                SetFileChooserFunction([&](const VFileChoice& choice) -> std::optional<VChosenFile> {
+                    choices.push_back(choice);
+                    return VChosenFile{path.wstring(), 0};
+                });
+            Press(dialog, dialog.GetBrowseButton()->GetId());
+            SetFileChooserFunction(previous);
+            EXPECT_EQ(dialog.GetOutputText()->GetValue().ToStdWstring(), path.wstring());
             dialog.GetOpenAfterBox()->SetValue(open);
             Press(dialog, wxID_OK);
         };
@@ -238,6 +262,7 @@ protected:
     const std::filesystem::path reference = std::filesystem::path(database.TripPath("reference"));
     boost::shared_ptr<VDataSet> dataSet;
     std::string original;
+    std::vector<VFileChoice> choices;
 };
 
 TEST_F(StatementMenusTest, EachButtonListsItsItemsInMenuOrder)
@@ -326,6 +351,13 @@ TEST_F(StatementMenusTest, TheFileAprinfoItemWritesTheStoredInformationAndTheDat
     EXPECT_TRUE(Run(1001, SaveTo(output / "db.html", false)));
     for (const VMessageBox& box : boxes.GetBoxes())
         ADD_FAILURE() << WStringToUtf8(box.text);
+    // The file dialog starts at the proposed page in the report folder.
+    ASSERT_EQ(choices.size(), 2u);
+    const std::wstring folder = VProgramFolders::Instance().GetReportFolder().GetPath() + L"/";
+    EXPECT_EQ(choices[0].folder, folder);
+    EXPECT_EQ(choices[0].fileName, L"T_aprinfo_file.html");
+    EXPECT_EQ(choices[0].fileTypes, L"Файлы *.html|*.html");
+    EXPECT_EQ(choices[1].fileName, L"T_aprinfo_db.html");
     EXPECT_EQ(ReadBytes(output / "file.html"), stored);
     EXPECT_EQ(ReadBytes(output / "db.html"), fromDatabase);
     EXPECT_FALSE(opener.WasOpened());
@@ -387,7 +419,8 @@ TEST_F(StatementMenusTest, AWrittenStatementIsOpenedWhenAsked)
 }
 
 // A button of a plain dialog pops up its menu at the pointer, as the file information dialog
-// does; the user goes down to the second item with the keyboard and chooses it.
+// does; the user goes down to the second item with the keyboard and chooses it, and its save
+// dialog opens over the dialog.
 TEST_F(StatementMenusTest, TheCurveMenuPopsUpOverTheDialogInItsOwnOrder)
 {
     wxDialog dialog(nullptr, wxID_ANY, L"Информация о файле", wxPoint(40, 40), wxSize(300, 120));
@@ -396,12 +429,16 @@ TEST_F(StatementMenusTest, TheCurveMenuPopsUpOverTheDialogInItsOwnOrder)
     sizer->Add(button, 0, wxALL, 8);
     dialog.SetSizer(sizer);
     std::vector<int> chosen;
+    VSaveDialogSeen seen;
     dialog.Bind(wxEVT_BUTTON, [&](wxCommandEvent& event) {
         const std::unique_ptr<wxMenu> menu = BuildStatementMenu(event.GetId());
         ASSERT_NE(menu, nullptr);
         dialog.PopupMenu(menu.get());
     });
-    dialog.Bind(wxEVT_MENU, [&](wxCommandEvent& event) { chosen.push_back(event.GetId()); });
+    dialog.Bind(wxEVT_MENU, [&](wxCommandEvent& event) {
+        chosen.push_back(event.GetId());
+        EXPECT_TRUE(Run(event.GetId(), Cancel, &seen, &dialog));
+    });
     dialog.Show();
     ASSERT_TRUE(WaitForPainted(dialog));
 
@@ -424,6 +461,9 @@ TEST_F(StatementMenusTest, TheCurveMenuPopsUpOverTheDialogInItsOwnOrder)
             keyboard.Char(WXK_RETURN);
         });
     EXPECT_EQ(chosen, std::vector<int>{1023});
+    EXPECT_TRUE(seen.shown);
+    EXPECT_EQ(seen.parent, &dialog);
+    EXPECT_EQ(VFileName(seen.proposed).GetName(), L"T_curve_marks.html");
     EXPECT_TRUE(MatchesGolden(withMenu, UiGolden("statementmenu_curves.png"), TEXT_PICTURE));
     dialog.Hide();
 }
