@@ -160,8 +160,10 @@ struct VSaveDialogSeen
 {
     bool shown = false;
     std::wstring proposed;
-    // Whether it had the parameter list of the two tables of measured values.
-    bool parameters = false;
+    // Its kind as its controls show it: the corrupt flags choice of the measurement table (1),
+    // the unit of the mean and deviation table (2), the format choice of a CSV file (5), else
+    // only the output file (6).
+    int kind = 0;
     wxWindow* parent = nullptr;
 };
 
@@ -209,7 +211,7 @@ protected:
             }
             saw.shown = true;
             saw.proposed = dialog->GetOutputText()->GetValue().ToStdWstring();
-            saw.parameters = dialog->GetParameterList() != nullptr;
+            saw.kind = dialog->GetCorruptAsNumbersBox() ? 1 : dialog->GetUnitBox() ? 2 : dialog->GetSystemFormatBox() ? 5 : 6;
             saw.parent = dialog->GetParent();
             answer(*dialog);
         });
@@ -223,7 +225,8 @@ protected:
     // The answer "Отмена".
     static void Cancel(VSaveTableDialog& dialog) { Press(dialog, wxID_CANCEL); }
     // The answer of the user who picks the path through "...", sets "Открыть после записи" as
-    // given and saves; what the file dialog was asked is kept in choices.
+    // given, clears the system format where there is one (the comma then parts the cells) and
+    // saves; what the file dialog was asked is kept in choices.
     std::function<void(VSaveTableDialog&)> SaveTo(const std::filesystem::path& path, bool open)
     {
         return [this, path, open](VSaveTableDialog& dialog) {
@@ -236,6 +239,8 @@ protected:
             SetFileChooserFunction(previous);
             EXPECT_EQ(dialog.GetOutputText()->GetValue().ToStdWstring(), path.wstring());
             dialog.GetOpenAfterBox()->SetValue(open);
+            if (wxCheckBox* format = dialog.GetSystemFormatBox())
+                format->SetValue(false);
             Press(dialog, wxID_OK);
         };
     }
@@ -298,15 +303,15 @@ TEST_F(StatementMenusTest, TheSaveDialogProposesTheNameOfTheItemInTheReportFolde
     {
         int id;
         const wchar_t* name;
-        bool parameters;
+        int kind;
     };
     const Case cases[] = {
-        {10000, L"T_measures.csv", true},       {10001, L"T_ssko.csv", true},
-        {10002, L"T_aprinfo_file.html", false}, {1001, L"T_aprinfo_db.html", false},
-        {1005, L"T_pu_32.xml", false},          {1012, L"T_curves.html", false},
-        {1023, L"T_curve_marks.html", false},   {1027, L"T_wear_switch.html", false},
-        {1028, L"T_wear_switch.csv", false},    {1046, L"T_comford_ind_descr.html", false},
-        {1051, L"T_repair.html", false},
+        {10000, L"T_measures.csv", 1},       {10001, L"T_ssko.csv", 2},
+        {10002, L"T_aprinfo_file.html", 6}, {1001, L"T_aprinfo_db.html", 6},
+        {1005, L"T_pu_32.xml", 6},          {1012, L"T_curves.html", 6},
+        {1023, L"T_curve_marks.html", 6},   {1027, L"T_wear_switch.html", 6},
+        {1028, L"T_wear_switch.csv", 6},    {1046, L"T_comford_ind_descr.html", 6},
+        {1051, L"T_repair.html", 6},
     };
     VMessageBoxRecorder boxes;
     const std::wstring folder = VProgramFolders::Instance().GetReportFolder().GetPath() + L"/";
@@ -318,7 +323,7 @@ TEST_F(StatementMenusTest, TheSaveDialogProposesTheNameOfTheItemInTheReportFolde
         ASSERT_TRUE(seen.shown);
         EXPECT_EQ(VFileName(seen.proposed).GetName(), c.name);
         EXPECT_EQ(VFileName(seen.proposed).GetFolder(), folder);
-        EXPECT_EQ(seen.parameters, c.parameters);
+        EXPECT_EQ(seen.kind, c.kind);
     }
     EXPECT_TRUE(boxes.GetBoxes().empty());
 }
@@ -375,14 +380,16 @@ TEST_F(StatementMenusTest, TheMeasurementTablesAreWrittenByTheSaveDialogAndOpene
     for (const VMessageBox& box : boxes.GetBoxes())
         ADD_FAILURE() << WStringToUtf8(box.text);
 
-    // The measurement table: the UTF-8 mark, then a header row and a row per frame.
+    // The measurement table with the comma of the cleared system format: the UTF-8 mark and the
+    // header, then a row per frame of the 1000 m (4000).
     const std::string measures = ReadBytes(output / "measures.csv");
-    ASSERT_GT(measures.size(), 3u);
-    EXPECT_EQ(measures.substr(0, 3), "\xEF\xBB\xBF");
-    EXPECT_GT(std::count(measures.begin(), measures.end(), '\n'), 1000);
-    // The mean and deviation table by pickets: a header and a row per picket of the 1000 m.
+    const std::string header = "\xEF\xBB\xBFНомер кадра,Абсолютная координата,км,м,";
+    EXPECT_EQ(measures.substr(0, header.size()), header);
+    EXPECT_GT(std::count(measures.begin(), measures.end(), '\n'), 3900);
+    // The mean and deviation table by pickets: the header, then a row per picket.
     const std::string means = ReadBytes(output / "ssko.csv");
-    ASSERT_GT(means.size(), 3u);
+    const std::string meansHeader = "\xEF\xBB\xBFкм,пк,";
+    EXPECT_EQ(means.substr(0, meansHeader.size()), meansHeader);
     EXPECT_GE(std::count(means.begin(), means.end(), '\n'), 10);
 
     // Asked to open: the written table goes to the desktop's program.
