@@ -130,8 +130,7 @@ void WriteStatement(std::int32_t type, wxWindow* parent, const boost::shared_ptr
                     const VFileName& trip, const std::shared_ptr<VIBDatabase>& database)
 {
     VTripReport job(type, trip, dataSet, database);
-    VSaveTableDialog output(parent, VSaveTableDialog::KIND_FILE, VFileName(trip.GetPath()), job.GetDefaultFileName(),
-                            database);
+    VSaveTableDialog output(parent, VSaveTableDialog::KIND_FILE, trip, job.GetDefaultFileName(), database);
     if (output.ShowModal() != wxID_OK)
         return;
     output.CheckBuildError(job.Build(output.GetOutputPath()));
@@ -151,12 +150,11 @@ void WriteMeasuredValues(int id, wxWindow* parent, const boost::shared_ptr<VData
     VSaveTableDialog output(parent, kind, trip, dataSet, name, database);
     if (output.ShowModal() != wxID_OK)
         return;
-    if (id != ID_FILE_APRINFO)
-    {
-        output.CheckBuildError(std::wstring());
-        return;
-    }
-    output.CheckBuildError(VTripReport(FILE_APRINFO_TYPE, trip, dataSet, database).Build(output.GetOutputPath()));
+    // The save dialog has written its own tables already; the empty text only opens them.
+    std::wstring error;
+    if (id == ID_FILE_APRINFO)
+        error = VTripReport(FILE_APRINFO_TYPE, trip, dataSet, database).Build(output.GetOutputPath());
+    output.CheckBuildError(error);
 }
 
 } // namespace
