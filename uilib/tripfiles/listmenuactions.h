@@ -3,6 +3,7 @@
 #include "uilib/tripfiles/menuaction.h"
 
 #include <functional>
+#include <utility>
 
 // Opens the information dialog of one trip file with the database connection, modally.
 using VFileInfoOpener = std::function<void(const VFileName& file, std::shared_ptr<VIBDatabase> database)>;
