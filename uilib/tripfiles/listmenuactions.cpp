@@ -13,8 +13,8 @@ void ShowDebugPlaceholder(const std::vector<VFileName>& files, const std::wstrin
     std::wstring text;
     for (const VFileName& file : files)
         text += file.GetPath() + L"\n";
-    ShowMessageBox(text + L"\nЗдесь будет пункт про " + statement, wxString(wxMessageBoxCaptionStr).ToStdWstring(), wxOK,
-                   nullptr);
+    ShowMessageBox(text + L"\nЗдесь будет пункт про " + statement, wxString(wxMessageBoxCaptionStr).ToStdWstring(),
+                   wxOK, nullptr);
 }
 
 } // namespace

@@ -60,16 +60,19 @@ protected:
         rows.push_back("insert into msr_curve (msr_plan_elem_id, number_in_trail) select id, 1 from msr_plan_elem "
                        "where msr_trail_id = " + id);
         for (const auto& [kind, at] : {std::pair{"профиль", "1"}, std::pair{"профиль", "2"}, std::pair{"план", "1"}})
-            rows.push_back("insert into msr_jag_plan_profile (msr_trail_id, type_elem, abscoord) values (" + id + ", '" +
-                           kind + "', " + at + ")");
+            rows.push_back("insert into msr_jag_plan_profile (msr_trail_id, type_elem, abscoord) values (" + id +
+                           ", '" + kind + "', " + at + ")");
         rows.push_back("insert into msr_railgap (msr_trail_id, picture) values (" + id + ", 'jpeg')");
         rows.push_back("insert into msr_railgap (msr_trail_id) values (" + id + ")");
         db.Run(rows);
     }
 
-    std::optional<VInfoRows> Read(const std::wstring& name) { return ReadTrailInfoRows(*db.GetDatabase(), name, windows.Factory()); }
+    std::optional<VInfoRows> Read(const std::wstring& name)
+    {
+        return ReadTrailInfoRows(*db.GetDatabase(), name, windows.Factory());
+    }
 
-    // The rows of the trip as set up, with ID the trip's id and the car-body row given.
+    // The rows of the trip as set up under the name, with the names its three codes are shown by.
     VInfoRows Expected(const std::wstring& name, const std::wstring& gn515, const std::wstring& curves,
                        const std::wstring& kind) const
     {
@@ -142,7 +145,8 @@ TEST_F(TrailInfoRowsTest, TheRowsOnlyShownAbovePositiveCounts)
             "insert into speed_sections (msr_trail_id) values (" + id + ")",
             "insert into speed_sections (msr_trail_id) values (" + id + ")"});
     VInfoRows expected = Expected(L"a.t6f", L"УТН-436/р", L"ГН-617", L"Контрольный");
-    const auto carBody = std::find(expected.begin(), expected.end(), VInfoRow{L"Перекосы на базе кузова: 3 записей", 2});
+    const auto carBody =
+        std::find(expected.begin(), expected.end(), VInfoRow{L"Перекосы на базе кузова: 3 записей", 2});
     ASSERT_NE(carBody, expected.end());
     *carBody = {L"Перекосы на базе тележки: 1 записей", 2};
     expected.push_back({L"Участки оцениваемые по планируемым скоростям: 2 записей", 2});
@@ -168,7 +172,8 @@ TEST_F(TrailInfoRowsTest, CodesWithoutTheirEnumerationRowStillShowTheTrip)
 // The schema keeps names unique; a database without that constraint may hold a name twice.
 TEST_F(TrailInfoRowsTest, TheFirstOfTwoTripsOfOneNameIsShown)
 {
-    db.Run({"alter table msr_trail drop constraint UNQ_TRAIL","insert into msr_trail (filename, adm_way_id, nvps, enu_type_of_trail_id) select filename, adm_way_id, "
+    db.Run({"alter table msr_trail drop constraint UNQ_TRAIL",
+            "insert into msr_trail (filename, adm_way_id, nvps, enu_type_of_trail_id) select filename, adm_way_id, "
             "'второй', 4 from msr_trail where id = " + id});
     EXPECT_EQ(Read(L"a.t6f"), Expected(L"a.t6f", L"УТН-436/р", L"ГН-617", L"Контрольный"));
 }

@@ -265,7 +265,8 @@ TEST_F(TrailInfoDialogTest, APageThatCannotBeWrittenIsToldAndNotOpened)
     dialog->SaveReport();
     ASSERT_EQ(boxes.GetBoxes().size(), 1u);
     EXPECT_EQ(boxes.GetBoxes()[0].caption, L"Ошибка");
-    EXPECT_NE(boxes.GetBoxes()[0].text.find(page.wstring()), std::wstring::npos) << WStringToUtf8(boxes.GetBoxes()[0].text);
+    EXPECT_NE(boxes.GetBoxes()[0].text.find(page.wstring()), std::wstring::npos)
+        << WStringToUtf8(boxes.GetBoxes()[0].text);
     EXPECT_FALSE(std::filesystem::exists(page));
     EXPECT_FALSE(opener.WasOpened());
 }
