@@ -96,6 +96,7 @@ protected:
         return flags;
     }
 
+    // The correction command over the trip, its dialogs driven by the steps.
     bool RunCommand(const boost::shared_ptr<VDataSet>& dataSet, std::vector<VModalStep> steps)
     {
         bool result = false;
