@@ -1,14 +1,18 @@
 #pragma once
 
 // Texts that are stored, compared or hashed (overstep descriptions, statement cells) are formatted
-// with the "C" locale: a decimal point and no digit grouping whatever the global locale.
+// with the "C" locale: a decimal point and no digit grouping whatever the global locale. Numbers
+// in files written by other systems are read back in that form too.
 
 #include <boost/format.hpp>
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <locale>
+#include <optional>
 #include <string>
+#include <string_view>
 
 inline boost::wformat ClassicFormat(const wchar_t* pattern)
 {
@@ -34,4 +38,17 @@ inline std::string ClassicFixedText(double value, int decimals)
     const auto written = std::to_chars(buffer, buffer + sizeof(buffer), value, std::chars_format::fixed,
                                        std::clamp(decimals, 0, 63));
     return std::string(buffer, written.ptr);
+}
+
+// A real written in the "C" form in the given style (fixed: "2.5"; general also takes "1e3"),
+// read whatever the locale. The whole text must be the number: no blank, no plus sign, nothing
+// after it; infinities and NaN are no number.
+inline std::optional<double> ReadClassicReal(std::string_view text, std::chars_format form)
+{
+    double value = 0;
+    const char* end = text.data() + text.size();
+    const auto [last, error] = std::from_chars(text.data(), end, value, form);
+    if (text.empty() || error != std::errc() || last != end || !std::isfinite(value))
+        return std::nullopt;
+    return value;
 }

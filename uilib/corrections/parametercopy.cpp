@@ -1,10 +1,9 @@
 #include "uilib/corrections/parametercopy.h"
 
 #include "baselib/core/exception.h"
-#include "baselib/platform/atomicfile.h"
-#include "baselib/platform/fspath.h"
 #include "baselib/progress/progressbox.h"
 #include "baselib/text/strlib.h"
+#include "baselib/time/timelib.h"
 #include "calclib/aprinfo/aprinfo.h"
 #include "calclib/dataset/dataset.h"
 
@@ -50,26 +49,19 @@ bool CopyAndWrite(VDataSet& source, const VWaySection& section, const VFileName&
         error = L"Указанный файл недоступен для записи: " + copy->GetLastError();
         return false;
     }
-    // Created at once, the trip file would stand at the target empty until it is written.
-    VFileReplacement replacement(ToNativePath(target.GetPath()));
-    if (!replacement.Create())
-    {
-        error = L"Не удалось создать файл (" + target.GetPath() + L")";
-        return false;
-    }
-    const bool written = copy->CreateFile(VFileName(Utf8ToWString(replacement.GetPath()))) && copy->Save();
-    copy->CloseFile();
-    if (!written)
-    {
-        error = copy->GetLastError();
-        return false;
-    }
-    if (!replacement.Commit())
-    {
-        error = L"Не удалось записать файл (" + target.GetPath() + L")";
-        return false;
-    }
-    return true;
+    // The save writes the new trip whole beside the target and renames it over the target only
+    // when everything is written, so that a failed copy leaves the target as it was.
+    VTime now;
+    now.Now();
+    copy->GetHeader().SetCreationTime(now);
+    const std::wstring& path = target.GetPath();
+    if (copy->Save(path))
+        return true;
+    // A target that cannot be made is named as a trip file that cannot be created is.
+    error = copy->GetLastError() == L"Не удалось создать файл(" + path + L")"
+                ? L"Не удалось создать файл (" + path + L")"
+                : copy->GetLastError();
+    return false;
 }
 
 } // namespace

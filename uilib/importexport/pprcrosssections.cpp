@@ -187,6 +187,14 @@ bool ImportPprCrossSections(const boost::shared_ptr<VDataSet>& dataSet, const st
         return false;
     for (const std::int32_t code : LOADED_CODES)
         dataSet->Load(code);
+    // Stored pictures that did not read would be lost to the rewrite, so the save refuses it:
+    // that is known now, before the server is asked for anything.
+    VPictureList& list = dataSet->GetPictureList(PPR_GRAPH);
+    if (list.IsDamaged())
+    {
+        VLogStream(LOG_LEVEL_ERROR) << VBaseDataFile::SaveFileErrorText(fileName) << L" (" << list.GetStatus() << L")";
+        return false;
+    }
 
     std::unique_ptr<VImageSourcePPR> source;
     try
@@ -208,7 +216,6 @@ bool ImportPprCrossSections(const boost::shared_ptr<VDataSet>& dataSet, const st
         FetchAtPickets(*dataSet, fetch, progress);
     source.reset();
 
-    VPictureList& list = dataSet->GetPictureList(PPR_GRAPH);
     const std::size_t kept = list.GetCount() - list.CountType(CROSS_SECTION);
     // Frames were asked and the server gave none of them: the stored diagrams stay.
     const bool failed = fetch.GetAsked() != 0 && fetch.GetPictures().empty();

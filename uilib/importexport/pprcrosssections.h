@@ -30,7 +30,8 @@ class VDataSet;
 // "Не загружено ни одного изображения"). A run that asks no frame (every option "Нет", no place
 // found) removes the old diagrams and saves when other pictures remain. A list that would end up
 // empty is not saved: the file keeps what it had. A failed open, history record or save is
-// logged with the data set's text and gives false.
+// logged with the data set's text and gives false; a stored picture block that does not read
+// would be refused by the save, so it is logged as a failed save before any frame is asked.
 bool ImportPprCrossSections(const boost::shared_ptr<VDataSet>& dataSet, const std::wstring& fileName,
                             const VTripProgressFactory& newProgress,
                             std::chrono::milliseconds timeout = VTcpLink::DEFAULT_TIMEOUT);

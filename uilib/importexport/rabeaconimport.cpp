@@ -1,6 +1,7 @@
 #include "uilib/importexport/rabeaconimport.h"
 
 #include "baselib/log/log.h"
+#include "baselib/text/classicformat.h"
 #include "calclib/dataset/dataset.h"
 #include "calclib/lists/ugon.h"
 #include "calclib/parameters/parametercodes.h"
@@ -44,7 +45,7 @@ bool VRaBeaconKind::ProcessRecord(VRaImportFile& file, const VRaRecord& record, 
         VLogStream(LOG_LEVEL_ERROR) << L"Ошибочное значение параметра thread: " << record.GetText("thread");
         return false;
     }
-    const std::optional<double> value = ReadRaDecimal(record.Get("Val"));
+    const std::optional<double> value = ReadClassicReal(record.Get("Val"), std::chars_format::fixed);
     if (!value)
     {
         VLogStream(LOG_LEVEL_ERROR) << L"Ошибочное значение Val: " << record.GetText("Val");

@@ -3,6 +3,7 @@
 #include "baselib/core/singleton.h"
 #include "baselib/helpers/base64.h"
 #include "baselib/log/log.h"
+#include "baselib/text/classicformat.h"
 #include "baselib/text/strlib.h"
 #include "baselib/time/timelib.h"
 #include "calclib/dataset/dataset.h"
@@ -97,7 +98,7 @@ std::optional<VRaRailgap> ReadJoint(const VRaRecord& record, bool left, std::siz
     else
         reader.Report(LOG_LEVEL_WARN, L"Неверная системная координата: ", "syskoor", L"(");
     reader.Set("km", L"Неверный километр [", ANY_LOW, ANY_HIGH);
-    if (const std::optional<double> m = ReadRaDecimal(record.Get("m")))
+    if (const std::optional<double> m = ReadClassicReal(record.Get("m"), std::chars_format::fixed))
         joint.SetM(*m);
     else
         reader.Report(LOG_LEVEL_ERROR, L"Неверный метр [", "m");
@@ -108,7 +109,7 @@ std::optional<VRaRailgap> ReadJoint(const VRaRecord& record, bool left, std::siz
     const std::optional<std::int64_t> gapType = reader.Integer("gaptype", L"Неверный тип стыка [", 0, 2);
     if (gapType)
         joint.SetGapType(*gapType);
-    std::optional<double> zazor = ReadRaDecimal(record.Get("val"));
+    std::optional<double> zazor = ReadClassicReal(record.Get("val"), std::chars_format::fixed);
     if (zazor)
         zazor = std::abs(*zazor);
     else if (gapType == 2)

@@ -4,6 +4,7 @@
 #include "baselib/core/singleton.h"
 #include "baselib/log/log.h"
 #include "baselib/progress/progressbox.h"
+#include "baselib/text/classicformat.h"
 #include "baselib/text/strlib.h"
 #include "calclib/dataset/dataset.h"
 #include "calclib/options/calcoptions.h"
@@ -158,18 +159,6 @@ std::optional<VRaBinding> ParseRaBinding(const std::wstring& text)
     return std::nullopt;
 }
 
-std::optional<double> ReadRaDecimal(const std::string& text)
-{
-    // from_chars reads the C form whatever the locale; it takes no leading blank or plus sign,
-    // and the whole text must be consumed. Infinities and NaN are no measurement.
-    double value = 0;
-    const char* end = text.data() + text.size();
-    const auto [ptr, error] = std::from_chars(text.data(), end, value, std::chars_format::fixed);
-    if (text.empty() || error != std::errc() || ptr != end || !std::isfinite(value))
-        return std::nullopt;
-    return value;
-}
-
 std::optional<std::int64_t> ReadRaInteger(const std::string& text)
 {
     std::int64_t value = 0;
@@ -269,13 +258,13 @@ std::optional<VWayCoord> VRaImportFile::ReadWayCoord(const VRaRecord& record, co
     const std::optional<std::int64_t> km = ReadRaInteger(record.Get("km"));
     if (!km || *km < std::numeric_limits<std::int32_t>::min() || *km > std::numeric_limits<std::int32_t>::max())
         return composed(L"неверный километр: ", "km");
-    const std::optional<double> m = ReadRaDecimal(record.Get("m"));
+    const std::optional<double> m = ReadClassicReal(record.Get("m"), std::chars_format::fixed);
     if (!m)
         return composed(L"неверный метр: ", "m");
     double metre = *m;
     if (centimetre)
     {
-        const std::optional<double> sm = ReadRaDecimal(record.Get("sm"));
+        const std::optional<double> sm = ReadClassicReal(record.Get("sm"), std::chars_format::fixed);
         if (!sm)
             return composed(L"неверный сантиметр: ", "sm");
         metre += *sm / 100;
@@ -321,7 +310,7 @@ std::optional<std::size_t> VRaImportFile::Bind(const VRaRecord& record)
         }
         return frame;
     }
-    const std::optional<double> system = ReadRaDecimal(record.Get("syskoor"));
+    const std::optional<double> system = ReadClassicReal(record.Get("syskoor"), std::chars_format::fixed);
     if (!system)
     {
         LogError(L"Неверная системная координата [" + record.GetText("syskoor") + L"] (" + xmlPath + L")");

@@ -39,10 +39,6 @@ enum class VRaBinding
 // The binding of the option's text; none for a text that is not one of its three values.
 std::optional<VRaBinding> ParseRaBinding(const std::wstring& text);
 
-// A decimal number written with a point, read whatever the process locale; the whole text must
-// be the number (no blanks, no other characters, finite). Absent attributes read as empty text,
-// which is never a number.
-std::optional<double> ReadRaDecimal(const std::string& text);
 // A base-10 integer with an optional minus sign, and nothing else.
 std::optional<std::int64_t> ReadRaInteger(const std::string& text);
 

@@ -2,6 +2,7 @@
 
 #include "baselib/helpers/opmarkflags.h"
 #include "baselib/platform/fspath.h"
+#include "baselib/text/classicformat.h"
 #include "calclib/aprinfo/aprinfo.h"
 #include "calclib/dataset/dataset.h"
 #include "calclib/dataset/tripheader.h"
@@ -14,6 +15,7 @@
 #include <fstream>
 #include <initializer_list>
 #include <numbers>
+#include <optional>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -56,13 +58,6 @@ void SplitFields(std::string_view line, char separator, std::vector<std::string_
             return;
         }
     }
-}
-
-bool ToDouble(std::string_view text, double& value)
-{
-    const char* end = text.data() + text.size();
-    const auto [last, error] = std::from_chars(text.data(), end, value, std::chars_format::general);
-    return error == std::errc() && last == end && !text.empty() && std::isfinite(value);
 }
 
 bool IsInt32(std::string_view text)
@@ -116,7 +111,13 @@ VRunRecords ReadRecords(const std::wstring& path, const VRunFormat& format)
         bool ok = true;
         std::size_t slot = 0;
         for (std::size_t field : format.fields)
-            ok = ok && ToDouble(fields[field], record.values[slot++]);
+        {
+            const std::optional<double> value = ReadClassicReal(fields[field], std::chars_format::general);
+            ok = value.has_value();
+            if (!ok)
+                break;
+            record.values[slot++] = *value;
+        }
         // A coordinate no ride can have would shift the others beyond any number.
         if (!ok || !IsRideCoordinate(record.values[0]))
             continue;

@@ -23,11 +23,9 @@
 #include <wx/app.h>
 #include <wx/menu.h>
 #include <wx/radiobox.h>
-#include <wx/timer.h>
 #include <wx/uiaction.h>
 
 #include <filesystem>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -98,45 +96,13 @@ protected:
         return flags;
     }
 
-    // Runs the command while its dialogs come up: each step runs with the modal dialog of its
-    // title once that is open. A dialog still open ten seconds after the last step is cancelled,
-    // so that a test that lost its way fails instead of waiting for a user.
-    struct VStep
+    // The correction command over the trip, its dialogs driven by the steps.
+    bool RunCommand(const boost::shared_ptr<VDataSet>& dataSet, std::vector<VModalStep> steps)
     {
-        std::wstring title;
-        std::function<void(wxDialog&)> run;
-    };
-    bool RunCommand(const boost::shared_ptr<VDataSet>& dataSet, std::vector<VStep> steps)
-    {
-        return RunSteps(std::move(steps), [&] {
-            return CorrectRailGaps(nullptr, dataSet, VFileName(path), nullptr, QuietProgressFactory());
+        bool result = false;
+        RunShownModalSteps(std::move(steps), [&] {
+            result = CorrectRailGaps(nullptr, dataSet, VFileName(path), nullptr, QuietProgressFactory());
         });
-    }
-    bool RunSteps(std::vector<VStep> steps, const std::function<bool()>& command)
-    {
-        std::size_t next = 0;
-        int idle = 0;
-        wxTimer timer;
-        timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-            for (wxWindow* window : wxTopLevelWindows)
-            {
-                auto* dialog = dynamic_cast<wxDialog*>(window);
-                if (!dialog || !dialog->IsModal())
-                    continue;
-                if (next < steps.size() && dialog->GetTitle() == steps[next].title)
-                {
-                    idle = 0;
-                    steps[next++].run(*dialog);
-                }
-                else if (++idle > 200)
-                    dialog->EndModal(-1);
-                return;
-            }
-        });
-        timer.Start(50);
-        const bool result = command();
-        timer.Stop();
-        EXPECT_EQ(next, steps.size()) << "steps left";
         return result;
     }
 
@@ -410,7 +376,8 @@ TEST_F(CorrectRailGapsTest, TheFirstChoiceStandsThoughAbsent)
     std::vector<bool> enabled;
     int rows = -1;
     bool filter = false;
-    const bool result = RunSteps(
+    bool result = false;
+    RunShownModalSteps(
         {{SELECTOR,
           [&](wxDialog& dialog) {
               auto& selector = static_cast<VZazorSelector&>(dialog);
@@ -425,7 +392,7 @@ TEST_F(CorrectRailGapsTest, TheFirstChoiceStandsThoughAbsent)
               filter = correction.GetFilterBox() != nullptr;
               Press(dialog, wxID_OK);
           }}},
-        [&] { return CorrectRailGapsOfFile(nullptr, VFileName(path), nullptr, QuietProgressFactory()); });
+        [&] { result = CorrectRailGapsOfFile(nullptr, VFileName(path), nullptr, QuietProgressFactory()); });
     EXPECT_TRUE(result);
     EXPECT_EQ(enabled, (std::vector<bool>{false, false, false, false, false, false, false, false, true, true}));
     EXPECT_EQ(rows, 0);

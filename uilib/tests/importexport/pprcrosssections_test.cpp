@@ -407,14 +407,15 @@ TEST_F(PprCrossSectionsTest, ADataSetThatHoldsTheFileIsUsedAsItIs)
 }
 
 
-// Stored pictures that cannot be read are not written over: the save fails, the file stays.
-TEST_F(PprCrossSectionsTest, AFailedSaveLeavesTheFileAndAnswersFalse)
+// Stored pictures that cannot be read are not written over: the save would fail, so the import
+// stops before asking the server for any frame, and the file stays.
+TEST_F(PprCrossSectionsTest, ADamagedPictureBlockStopsBeforeAnyFetch)
 {
     const std::wstring path = WriteTrip(stored);
     DamageTripBlock(path, 285, VBlockDamage::Checksum);
     const std::string before = ReadBytes(path);
     EXPECT_FALSE(Import(path));
-    EXPECT_EQ(AskedFrames(), std::vector<std::size_t>{1320});
+    EXPECT_TRUE(server.Requests().empty());
     EXPECT_EQ(ReadBytes(path), before);
     EXPECT_TRUE(Logged(L"Не удалось сохранить файл: " + path));
 }

@@ -3,6 +3,7 @@
 #include "uilib/importexport/rasleeperimport.h"
 
 #include "baselib/core/singleton.h"
+#include "baselib/text/classicformat.h"
 #include "calclib/dataset/dataset.h"
 #include "calclib/lists/ugon.h"
 #include "calclib/options/calcoptions.h"
@@ -17,6 +18,7 @@
 #include <boost/make_shared.hpp>
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <clocale>
 #include <locale>
 #include <map>
@@ -201,7 +203,7 @@ TEST(RaImportNumbers, DecimalsAndIntegersAreTheWholeTextInTheCForm)
         {"0x10", std::nullopt}, {"L", std::nullopt},
     };
     for (const auto& [text, expected] : decimals)
-        EXPECT_EQ(ReadRaDecimal(text), expected) << text;
+        EXPECT_EQ(ReadClassicReal(text, std::chars_format::fixed), expected) << text;
     const std::vector<std::pair<std::string, std::optional<std::int64_t>>> integers = {
         {"12", 12}, {"-3", -3}, {"0", 0}, {"007", 7}, {"12.0", std::nullopt}, {"x", std::nullopt},
         {"", std::nullopt}, {" 12", std::nullopt}, {"12 ", std::nullopt}, {"+12", std::nullopt},
@@ -218,8 +220,8 @@ TEST(RaImportNumbers, TheDecimalPointHoldsUnderACommaLocale)
     if (std::setlocale(LC_NUMERIC, "ru_RU.UTF-8") == nullptr)
         GTEST_SKIP() << "ru_RU.UTF-8 is not installed";
     const std::locale oldGlobal = std::locale::global(std::locale("ru_RU.UTF-8"));
-    const std::optional<double> point = ReadRaDecimal("2.5");
-    const std::optional<double> comma = ReadRaDecimal("2,5");
+    const std::optional<double> point = ReadClassicReal("2.5", std::chars_format::fixed);
+    const std::optional<double> comma = ReadClassicReal("2,5", std::chars_format::fixed);
     std::locale::global(oldGlobal);
     std::setlocale(LC_NUMERIC, oldC.c_str());
     EXPECT_EQ(point, 2.5);
