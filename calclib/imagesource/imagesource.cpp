@@ -11,6 +11,8 @@
 #include "calclib/parameters/parameterregistry.h"
 #include "t6flib/coords/waycoord.h"
 
+#include <boost/endian/conversion.hpp>
+
 #include <boost/system/system_error.hpp>
 
 #include <algorithm>
@@ -145,8 +147,7 @@ bool VTripImageSource::FetchPicture(const std::string& request, std::string& byt
         link.Write(request.data(), request.size());
         std::array<std::uint8_t, 4> head{};
         link.Read(head.data(), head.size());
-        const std::uint32_t size = std::uint32_t(head[0]) | std::uint32_t(head[1]) << 8 |
-                                   std::uint32_t(head[2]) << 16 | std::uint32_t(head[3]) << 24;
+        const std::uint32_t size = boost::endian::load_little_u32(head.data());
         if (size == 0)
             return false;
         if (size > MAX_PICTURE_SIZE)

@@ -8,17 +8,13 @@
 #include "calclib/parameters/parametercodes.h"
 #include "t6flib/coords/tracktexts.h"
 
+#include <boost/endian/conversion.hpp>
+
 #include <array>
 
 namespace {
 
 const wchar_t OUTSIDE[] = L"Выход за пределы проезда";
-
-std::uint32_t Little32(const std::uint8_t* bytes)
-{
-    return std::uint32_t(bytes[0]) | std::uint32_t(bytes[1]) << 8 | std::uint32_t(bytes[2]) << 16 |
-           std::uint32_t(bytes[3]) << 24;
-}
 
 } // namespace
 
@@ -78,9 +74,9 @@ void VImageSourceJoint::ReadFrame()
         throw;
     }
     SetPicture(std::move(bytes));
-    answeredDpp = static_cast<std::int32_t>(Little32(step.data()));
-    verticalStep = Little32(step.data() + 4);
-    horizontalStep = Little32(step.data() + 8);
+    answeredDpp = static_cast<std::int32_t>(boost::endian::load_little_u32(step.data()));
+    verticalStep = boost::endian::load_little_u32(step.data() + 4);
+    horizontalStep = boost::endian::load_little_u32(step.data() + 8);
     VLogStream(LOG_LEVEL_DEBUG) << L"ДПП: " << counter;
     VLogStream(LOG_LEVEL_DEBUG) << L"ДПП: " << answeredDpp << L" Вертикальная: " << RoundTo(verticalStep / 1000.0, 2)
                                 << L" Горизонтальная: " << RoundTo(horizontalStep / 1000.0, 2);

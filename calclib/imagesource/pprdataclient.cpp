@@ -7,6 +7,8 @@
 #include "calclib/imagesource/imagesource.h"
 #include "calclib/parameters/parametercodes.h"
 
+#include <boost/endian/conversion.hpp>
+
 #include <bit>
 #include <map>
 #include <stdexcept>
@@ -49,8 +51,7 @@ std::vector<std::uint32_t> ReadPprSeriesAnswer(const std::function<void(void*, s
 {
     unsigned char field[4];
     read(field, sizeof(field));
-    const std::uint32_t length = std::uint32_t(field[0]) | std::uint32_t(field[1]) << 8 |
-                                 std::uint32_t(field[2]) << 16 | std::uint32_t(field[3]) << 24;
+    const std::uint32_t length = boost::endian::load_little_u32(field);
     if (length > PPR_SERIES_MAX_ANSWER || length % 4 != 0)
         throw std::runtime_error("Неверная длина ответа сервера ППР: " + std::to_string(length));
     std::vector<unsigned char> bytes(length);
@@ -58,11 +59,7 @@ std::vector<std::uint32_t> ReadPprSeriesAnswer(const std::function<void(void*, s
         read(bytes.data(), bytes.size());
     std::vector<std::uint32_t> words(length / 4);
     for (std::size_t k = 0; k < words.size(); ++k)
-    {
-        const unsigned char* at = bytes.data() + 4 * k;
-        words[k] = std::uint32_t(at[0]) | std::uint32_t(at[1]) << 8 | std::uint32_t(at[2]) << 16 |
-                   std::uint32_t(at[3]) << 24;
-    }
+        words[k] = boost::endian::load_little_u32(bytes.data() + 4 * k);
     return words;
 }
 

@@ -2,21 +2,17 @@
 
 #include "baselib/core/exception.h"
 
+#include <boost/endian/conversion.hpp>
+
 #include <bit>
 #include <cstring>
 #include <locale>
 
 namespace {
 
-std::uint32_t ReadUint32(const std::uint8_t* bytes)
-{
-    return std::uint32_t(bytes[0]) | std::uint32_t(bytes[1]) << 8 | std::uint32_t(bytes[2]) << 16 |
-           std::uint32_t(bytes[3]) << 24;
-}
-
 float ReadFloat(const char* bytes)
 {
-    return std::bit_cast<float>(ReadUint32(reinterpret_cast<const std::uint8_t*>(bytes)));
+    return std::bit_cast<float>(boost::endian::load_little_u32(reinterpret_cast<const unsigned char*>(bytes)));
 }
 
 // Two floats of a point.
@@ -28,7 +24,8 @@ constexpr std::uint64_t HEADER_REST = 12;
 
 VPprProfileHeader VPprProfileHeader::FromBytes(const std::uint8_t* bytes)
 {
-    return {ReadUint32(bytes), ReadUint32(bytes + 4), ReadUint32(bytes + 8), ReadUint32(bytes + 12)};
+    using boost::endian::load_little_u32;
+    return {load_little_u32(bytes), load_little_u32(bytes + 4), load_little_u32(bytes + 8), load_little_u32(bytes + 12)};
 }
 
 std::uint64_t CheckPprProfileHeader(const VPprProfileHeader& header)
