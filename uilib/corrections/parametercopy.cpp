@@ -57,10 +57,7 @@ bool CopyAndWrite(VDataSet& source, const VWaySection& section, const VFileName&
     const std::wstring& path = target.GetPath();
     if (copy->Save(path))
         return true;
-    // A target that cannot be made is named as a trip file that cannot be created is.
-    error = copy->GetLastError() == L"Не удалось создать файл(" + path + L")"
-                ? L"Не удалось создать файл (" + path + L")"
-                : copy->GetLastError();
+    error = copy->GetLastError();
     return false;
 }
 

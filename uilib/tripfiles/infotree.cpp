@@ -9,17 +9,6 @@
 namespace
 {
 
-// The rows' depths as tree levels: the root at 0, every other row between 1 and one below the
-// row above it.
-std::vector<int> TreeLevels(const VInfoRows& rows)
-{
-    std::vector<int> levels;
-    levels.reserve(rows.size());
-    for (std::size_t i = 0; i < rows.size(); ++i)
-        levels.push_back(i == 0 ? 0 : std::clamp(rows[i].depth, 1, levels.back() + 1));
-    return levels;
-}
-
 // Writes the list of the children of the row at parent, with tabs tabs, and returns the index
 // of the first row after its subtree.
 std::size_t WriteBranch(VUtf8Stream& stream, const VInfoRows& rows, const std::vector<int>& levels,
@@ -42,6 +31,15 @@ std::size_t WriteBranch(VUtf8Stream& stream, const VInfoRows& rows, const std::v
 }
 
 } // namespace
+
+std::vector<int> TreeLevels(const VInfoRows& rows)
+{
+    std::vector<int> levels;
+    levels.reserve(rows.size());
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        levels.push_back(i == 0 ? 0 : std::clamp(rows[i].depth, 1, levels.back() + 1));
+    return levels;
+}
 
 void WriteTreeAsHtml(VUtf8Stream& stream, const VInfoRows& rows)
 {

@@ -17,8 +17,10 @@ struct VInfoRow
 
 using VInfoRows = std::vector<VInfoRow>;
 
-// The rows as a tree: the first row is the one root; a later row at depth 0 or less is taken as
-// the root's child, a row more than one level below the row above it as that row's child.
+// The rows' depths as tree levels, one reading for the page and the tree control: the first row
+// is the one root (level 0); a later row at depth 0 or less is taken as the root's child, a row
+// more than one level below the row above it as that row's child.
+std::vector<int> TreeLevels(const VInfoRows& rows);
 
 // Writes the rows as HTML: the root's text as a "<h4>" heading, then every row with children as
 // a "<ul>" list of its children, indented by tabs as deep as the row, each child's own list after

@@ -2,7 +2,6 @@
 
 #include <wx/treectrl.h>
 
-#include <algorithm>
 #include <vector>
 
 void FillTreeCtrl(wxTreeCtrl& tree, const VInfoRows& rows)
@@ -10,13 +9,13 @@ void FillTreeCtrl(wxTreeCtrl& tree, const VInfoRows& rows)
     tree.DeleteAllItems();
     if (rows.empty())
         return;
+    const std::vector<int> levels = TreeLevels(rows);
     // The last item of every level on the way down to the row above.
     std::vector<wxTreeItemId> path{tree.AddRoot(rows.front().text)};
-    for (auto row = rows.begin() + 1; row != rows.end(); ++row)
+    for (std::size_t i = 1; i < rows.size(); ++i)
     {
-        const int level = std::clamp(row->depth, 1, static_cast<int>(path.size()));
-        path.resize(static_cast<std::size_t>(level));
-        path.push_back(tree.AppendItem(path.back(), row->text));
+        path.resize(static_cast<std::size_t>(levels[i]));
+        path.push_back(tree.AppendItem(path.back(), rows[i].text));
     }
     tree.Expand(path.front());
 }

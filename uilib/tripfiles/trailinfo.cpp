@@ -32,7 +32,7 @@ const char* const HEADER_SQL =
 struct VRecordCount
 {
     const wchar_t* message;
-    // The query up to the trip id, which follows as a bound parameter.
+    // The count query; the trip id is bound at its "?".
     const char* sql;
     const wchar_t* row;
     // The row is shown only for a count above 0.
@@ -105,14 +105,21 @@ const std::array<VRecordCount, 34> RECORD_COUNTS = {{
      L"Участки оцениваемые по планируемым скоростям", true},
 }};
 
-// A stored code as an int for the name lookups; a code beyond int is as unknown as any other.
-int NameCode(std::int64_t code)
+// A stored code as an int for the name lookups; an empty cell or a code beyond int is as unknown as
+// any other, never the name of code 0.
+int NameCode(const VIBDataHandlerParameter& rows, std::size_t column)
 {
+    if (rows.GetValue(0, column).IsNull())
+        return -1;
+    const std::int64_t code = CellInt64(rows, 0, column);
     return code < std::numeric_limits<int>::min() || code > std::numeric_limits<int>::max() ? -1
                                                                                            : static_cast<int>(code);
 }
 
-std::wstring InstructionName(std::int64_t code) { return GetInstructionName(CheckInstructionCode(NameCode(code))); }
+std::wstring InstructionName(const VIBDataHandlerParameter& rows, std::size_t column)
+{
+    return GetInstructionName(CheckInstructionCode(NameCode(rows, column)));
+}
 
 } // namespace
 
@@ -147,9 +154,9 @@ std::optional<VInfoRows> ReadTrailInfoRows(VIBDatabase& database, const std::wst
         {L"Границы проезда: " + FormatWaySection(section), 1},
         {L"Версия программы: " + CellText(rows, 0, 7), 1},
         {L"ID проезда: " + std::to_wstring(id), 1},
-        {L"Инструкция по расшифровке: " + InstructionName(CellInt64(rows, 0, 11)), 1},
-        {L"Инструкция по оценке кривых: " + InstructionName(CellInt64(rows, 0, 12)), 1},
-        {L"Тип проезда: " + RideKindName(NameCode(CellInt64(rows, 0, 13))), 1},
+        {L"Инструкция по расшифровке: " + InstructionName(rows, 11), 1},
+        {L"Инструкция по оценке кривых: " + InstructionName(rows, 12), 1},
+        {L"Тип проезда: " + RideKindName(NameCode(rows, 13)), 1},
         {L"ВПС: " + CellText(rows, 0, 14), 1},
         {L"Измерительная информация", 1},
     };

@@ -243,5 +243,5 @@ TEST_F(ParameterCopyTest, AFailedCopyLeavesNoFile)
     EXPECT_FALSE(CopyParametersToFile(trip, Section(13, 0, 14, 1000),
                                       VFileName((folder / "no folder" / "part.t6f").wstring()), false, progress,
                                       error));
-    EXPECT_EQ(error, L"Не удалось создать файл (" + (folder / "no folder" / "part.t6f").wstring() + L")");
+    EXPECT_EQ(error, L"Не удалось создать файл(" + (folder / "no folder" / "part.t6f").wstring() + L")");
 }

@@ -17,8 +17,6 @@
 
 #include <boost/make_shared.hpp>
 #include <gtest/gtest.h>
-#include <libxml/HTMLparser.h>
-#include <libxml/tree.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -29,35 +27,11 @@
 
 namespace {
 
-// The text of the page's <title>, read by libxml2's HTML parser; "(no page)" when it gives no
-// document.
+// The text of the page's <title>, read by libxml2's HTML parser.
 std::wstring PageTitle(const std::string& page)
 {
-    const std::unique_ptr<xmlDoc, decltype(&xmlFreeDoc)> document(
-        htmlReadMemory(page.data(), static_cast<int>(page.size()), nullptr, "UTF-8",
-                       HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING | HTML_PARSE_NONET),
-        &xmlFreeDoc);
-    if (!document)
-        return L"(no page)";
-    std::vector<xmlNode*> pending{xmlDocGetRootElement(document.get())};
-    while (!pending.empty())
-    {
-        xmlNode* node = pending.back();
-        pending.pop_back();
-        for (; node; node = node->next)
-        {
-            if (node->type == XML_ELEMENT_NODE && xmlStrcmp(node->name, BAD_CAST "title") == 0)
-            {
-                xmlChar* text = xmlNodeGetContent(node);
-                const std::wstring title = Utf8ToWString(reinterpret_cast<const char*>(text));
-                xmlFree(text);
-                return title;
-            }
-            if (node->children)
-                pending.push_back(node->children);
-        }
-    }
-    return L"(no title)";
+    const std::vector<std::wstring> titles = HtmlElementTexts(page, "title");
+    return titles.empty() ? L"(no title)" : titles.front();
 }
 
 // The wear trip with what the rating and the stock-rail wear ask of a trip: one track distance

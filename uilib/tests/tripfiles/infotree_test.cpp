@@ -4,10 +4,9 @@
 #include "baselib/tests/fixtures/wxtestapp.h"
 #include "baselib/text/strlib.h"
 #include "baselib/text/utf8stream.h"
+#include "calclib/tests/fixtures/htmltables.h"
 
 #include <gtest/gtest.h>
-#include <libxml/HTMLparser.h>
-#include <libxml/tree.h>
 
 #include <wx/frame.h>
 #include <wx/treectrl.h>
@@ -64,34 +63,6 @@ INSTANTIATE_TEST_SUITE_P(
                       "<h4>a&lt;b&gt;&amp;c.t6f</h4>\n<ul>\n<li>x &quot;y&quot; &#39;z&#39; &gt; w</li>\n</ul>\n"}),
     [](const ::testing::TestParamInfo<VTreeHtmlCase>& info) { return std::string(info.param.name); });
 
-// The texts of the page's elements of a tag, in document order, as libxml2's HTML parser reads
-// them.
-std::vector<std::wstring> ElementTexts(const std::string& page, const char* tag)
-{
-    std::vector<std::wstring> texts;
-    const std::unique_ptr<xmlDoc, decltype(&xmlFreeDoc)> document(
-        htmlReadMemory(page.data(), static_cast<int>(page.size()), nullptr, "UTF-8",
-                       HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING | HTML_PARSE_NONET),
-        &xmlFreeDoc);
-    if (!document)
-        return texts;
-    const auto visit = [&](auto& self, xmlNode* node) -> void
-    {
-        for (; node; node = node->next)
-        {
-            if (node->type == XML_ELEMENT_NODE && xmlStrcmp(node->name, BAD_CAST tag) == 0)
-            {
-                xmlChar* text = xmlNodeGetContent(node);
-                texts.push_back(Utf8ToWString(reinterpret_cast<const char*>(text)));
-                xmlFree(text);
-            }
-            self(self, node->children);
-        }
-    };
-    visit(visit, xmlDocGetRootElement(document.get()));
-    return texts;
-}
-
 TEST(InfoTreeHtmlPageTest, TheParserReadsBackEveryTextAsWritten)
 {
     const std::string page = "<html><body>" +
@@ -100,11 +71,11 @@ TEST(InfoTreeHtmlPageTest, TheParserReadsBackEveryTextAsWritten)
                                        {L"a & b", 2},
                                        {L"Блок 2", 1}}) +
                              "</body></html>";
-    EXPECT_EQ(ElementTexts(page, "h4"), (std::vector<std::wstring>{L"<script>x</script>&.t6f"}));
-    EXPECT_EQ(ElementTexts(page, "li"), (std::vector<std::wstring>{L"Блок 1 <b>", L"a & b", L"Блок 2"}));
-    EXPECT_EQ(ElementTexts(page, "ul").size(), 2u);
-    EXPECT_TRUE(ElementTexts(page, "script").empty());
-    EXPECT_TRUE(ElementTexts(page, "b").empty());
+    EXPECT_EQ(HtmlElementTexts(page, "h4"), (std::vector<std::wstring>{L"<script>x</script>&.t6f"}));
+    EXPECT_EQ(HtmlElementTexts(page, "li"), (std::vector<std::wstring>{L"Блок 1 <b>", L"a & b", L"Блок 2"}));
+    EXPECT_EQ(HtmlElementTexts(page, "ul").size(), 2u);
+    EXPECT_TRUE(HtmlElementTexts(page, "script").empty());
+    EXPECT_TRUE(HtmlElementTexts(page, "b").empty());
 }
 
 // The items of a tree control as rows, read from its root.

@@ -167,6 +167,10 @@ TEST_F(TrailInfoRowsTest, CodesWithoutTheirEnumerationRowStillShowTheTrip)
     db.Run({"update msr_trail set enu_gn_515_id = 7, enu_crv_instruction_id = 0, enu_type_of_trail_id = 9 "
             "where id = " + id});
     EXPECT_EQ(Read(L"a.t6f"), Expected(L"a.t6f", L"Неизвестно", L"Неизвестно", L"Неизвестно"));
+    // An empty code is unknown too, not the name of code 0 ("Рабочий" for the ride kind).
+    db.Run({"update msr_trail set enu_gn_515_id = null, enu_crv_instruction_id = null, enu_type_of_trail_id = null "
+            "where id = " + id});
+    EXPECT_EQ(Read(L"a.t6f"), Expected(L"a.t6f", L"Неизвестно", L"Неизвестно", L"Неизвестно"));
 }
 
 // The schema keeps names unique; a database without that constraint may hold a name twice.
