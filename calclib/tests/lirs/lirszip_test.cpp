@@ -1,6 +1,7 @@
 #include "calclib/lirs/lirszip.h"
 
 #include "baselib/core/exception.h"
+#include "baselib/settings/packetsaltwords.h"
 #include "calclib/tests/fixtures/debuglogcapture.h"
 #include "calclib/tests/fixtures/externalprogram.h"
 #include "calclib/tests/fixtures/lirspackagecheck.h"
@@ -11,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <stdexcept>
 
 namespace fs = std::filesystem;
@@ -158,4 +160,74 @@ TEST_F(LirsZipTest, SameNameTwiceThrowsAndKeepsTheEarlierArchive)
     }
     EXPECT_EQ(Bytes(archive), before);
     EXPECT_EQ(std::vector<fs::path>(fs::directory_iterator(exportFolder), {}), std::vector<fs::path>{archive});
+}
+
+namespace {
+
+// The receiver's password, worked out apart from the code under test: SHA-256 of the four texts
+// and the salt word, upper-case hexadecimal pairs joined by "-".
+std::string ReceiverPassword(const std::vector<std::string>& texts)
+{
+    std::vector<std::string> arguments{
+        "python3", "-c",
+        "import hashlib, sys\n"
+        "h = hashlib.sha256(''.join(sys.argv[1:]).encode('utf-8')).hexdigest().upper()\n"
+        "print('-'.join(h[i:i + 2] for i in range(0, 64, 2)), end='')\n"};
+    arguments.insert(arguments.end(), texts.begin(), texts.end());
+    return RunProgram(arguments);
+}
+
+// Fixed salt words for the test, the installation's back afterwards.
+class LirsPasswordTest : public LirsZipTest
+{
+protected:
+    void SetUp() override
+    {
+        LirsZipTest::SetUp();
+        const VPacketSaltWords old = PacketSaltWords();
+        for (std::size_t i = 0; i < old.size(); ++i)
+            saved += (i ? ";" : "") + old[i];
+        SetPacketSaltWords("alpha word;bravo word;charlie 3;delta word;echo word");
+    }
+    void TearDown() override { SetPacketSaltWords(saved); }
+
+    std::string saved;
+};
+
+} // namespace
+
+TEST_F(LirsPasswordTest, ThePasswordTheReceiverDerives)
+{
+    const std::string road = "\xD0\x92\xD1\x8B\xD1\x85\xD0\xBE\xD0\xB4 \xD0\xB7\xD0\xB0 \xD0\xBF\xD1\x80\xD0\xB5"
+                             "\xD0\xB4\xD0\xB5\xD0\xBB\xD1\x8B \xD0\xBD\xD0\xB0\xD0\xBF\xD1\x80\xD0\xB0\xD0\xB2"
+                             "\xD0\xBB\xD0\xB5\xD0\xBD\xD0\xB8\xD1\x8F";
+    const struct
+    {
+        std::wstring roadCode;
+        std::string roadBytes;
+    } cases[] = {{L"1", "1"}, {L"Выход за пределы направления", road}};
+    for (const auto& c : cases)
+    {
+        const std::string password = MakePackagePassword(L"12345", c.roadCode, L"grk", 2024, 3, 5, 2);
+        EXPECT_EQ(password, ReceiverPassword({"12345", c.roadBytes, "grk", "2024-03-05", "charlie 3"}));
+        // The texts in another order give another password.
+        EXPECT_NE(password, MakePackagePassword(c.roadCode, L"12345", L"grk", 2024, 3, 5, 2));
+        EXPECT_NE(password, MakePackagePassword(L"12345", c.roadCode, L"grk", 2024, 5, 3, 2));
+    }
+    // Drawn at random, the salt word is one of the five.
+    std::set<std::string> receivers;
+    for (const char* word : {"alpha word", "bravo word", "charlie 3", "delta word", "echo word"})
+        receivers.insert(ReceiverPassword({"12345", "1", "ctr", "2024-03-05", word}));
+    EXPECT_EQ(receivers.count(MakePackagePassword(L"12345", L"1", L"ctr", 2024, 3, 5)), 1u);
+}
+
+TEST_F(LirsPasswordTest, PackageOpensWithTheReceiversPassword)
+{
+    const std::string password = MakePackagePassword(L"12345", L"1", L"grk", 2024, 3, 5, 4);
+    ASSERT_TRUE(MakeZip(Work(), files, archive.string(), password));
+    const std::string receiver = ReceiverPassword({"12345", "1", "grk", "2024-03-05", "echo word"});
+    EXPECT_EQ(CheckLirsPackage(archive, Expected(), receiver), "");
+    EXPECT_EQ(ExitCode({"unzip", "-tqq", "-P", receiver, archive.string()}), 0);
+    const std::string swapped = ReceiverPassword({"1", "12345", "grk", "2024-03-05", "echo word"});
+    EXPECT_EQ(ExitCode({"unzip", "-tqq", "-P", swapped, archive.string()}), 82);
 }
