@@ -3,10 +3,23 @@
 #include "calclib/aprinfo/recordform.h"
 
 #include <algorithm>
+#include <set>
 
 using recordform::FieldsSize;
 using recordform::ReadFields;
 using recordform::WriteFields;
+
+bool IsDoubleCrossover(const std::wstring& crossMark)
+{
+    static const std::set<std::wstring> marks{L"Дв.перекр."};
+    return marks.contains(crossMark);
+}
+
+bool IsPCrossMark(const std::wstring& crossMark)
+{
+    static const std::set<std::wstring> marks{L"1/11п", L"1/18п", L"1/22п"};
+    return marks.contains(crossMark);
+}
 
 double GetSwitchLength(const std::wstring& crossMark, std::int32_t kind)
 {

@@ -23,6 +23,11 @@ const VSwitchLengths* FindSwitchLengths(const std::wstring& crossMark);
 // An unknown mark has l1 2.5, l2 25 and l3 2.5.
 double GetSwitchLength(const std::wstring& crossMark, std::int32_t kind);
 
+// The cross-mark tests of a switch, on the whole text, case and all, without trimming: a double
+// crossover ("Дв.перекр.") and a frog with a movable nose ("1/11п", "1/18п", "1/22п").
+bool IsDoubleCrossover(const std::wstring& crossMark);
+bool IsPCrossMark(const std::wstring& crossMark);
+
 // A switch: its point at `o`, its frog at `x`, covering [base, end] from the end beyond the point
 // to the end beyond the frog.
 class VAprinfoSwitchRecord : public VAprinfoObjectRecord

@@ -194,6 +194,8 @@ public:
     int GetElementKind(std::size_t i) const;
     // The number of circular parts by the plan marks, 0 for fewer than four.
     std::size_t GetRadiusCount() const;
+    // The number of plan elements: one less than the plan marks, -1 without any.
+    std::int32_t GetElementCount() const { return static_cast<std::int32_t>(planMarks.size()) - 1; }
 
     // The number of the plan mark at a position (VCurveMarkPosition) of radius r (WHOLE_CURVE
     // for the whole curve, which a curve of one circular part answers for every r): a transition

@@ -140,12 +140,12 @@ bool VSituationSwitch::IsDiamondCrossing() const
 
 bool VSituationSwitch::IsDoubleCrossover() const
 {
-    return cross_mark == L"Дв.перекр.";
+    return ::IsDoubleCrossover(cross_mark);
 }
 
 bool VSituationSwitch::HasMovableFrog() const
 {
-    return IsOneOf(cross_mark, {L"1/18п", L"1/11п", L"1/22п"});
+    return IsPCrossMark(cross_mark);
 }
 
 void VSituationSwitchList::Assign(const std::vector<VAprinfoSwitchRecord>& records)

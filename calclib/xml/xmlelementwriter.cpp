@@ -2,6 +2,7 @@
 
 #include "baselib/core/exception.h"
 #include "baselib/text/strlib.h"
+#include "calclib/xml/xmlchars.h"
 #include "calclib/xml/xmldocumentsave.h"
 
 #include <charconv>
@@ -40,7 +41,34 @@ void VXmlElementWriter::End()
 
 void VXmlElementWriter::Text(const char* name, const std::wstring& value)
 {
-    Raw(name, WStringToUtf8(value));
+    Raw(name, XmlText(value));
+}
+
+void VXmlElementWriter::Content(const std::wstring& text)
+{
+    if (!current)
+        throw RUNTIME_ERROR("An XML text outside an element");
+    const std::string bytes = XmlText(text);
+    xmlNode* const node = xmlNewDocTextLen(doc.get(), BAD_CAST bytes.c_str(), static_cast<int>(bytes.size()));
+    if (!node)
+        throw BAD_ALLOCATION_ERROR;
+    if (!xmlAddChild(current, node))
+    {
+        xmlFreeNode(node);
+        throw BAD_ALLOCATION_ERROR;
+    }
+}
+
+std::string VXmlElementWriter::XmlText(const std::wstring& text)
+{
+    bool replaced = false;
+    const std::string bytes = WStringToUtf8(ReplaceXmlForbiddenChars(text, replaced));
+    if (replaced && !warned)
+    {
+        warned = true;
+        WarnXmlForbiddenChars();
+    }
+    return bytes;
 }
 
 void VXmlElementWriter::Raw(const char* name, const std::string& value)

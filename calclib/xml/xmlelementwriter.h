@@ -21,14 +21,19 @@ public:
     // and not ended.
     void Start(const char* name);
     void End();
-    // Attributes of the element started last and not ended.
+    // Attributes of the element started last and not ended. Characters XML forbids become
+    // U+FFFD, with one warning in the log per document.
     void Text(const char* name, const std::wstring& value);
-    // The value is UTF-8 text.
+    // The value is UTF-8 text the program made (numbers, fixed words).
     void Raw(const char* name, const std::string& value);
     void Integer(const char* name, std::int64_t value);
     void Flag(const char* name, bool value);
     // The shortest %g form of the significant digits, with a point: 15, 0.2, nan, -inf.
     void Number(const char* name, double value, int significantDigits);
+
+    // A text child of the element started last and not ended, its forbidden characters replaced
+    // as in Text; an empty text still makes the element a start and an end tag.
+    void Content(const std::wstring& text);
 
     // The document's bytes (SaveXmlDocument) with `indent` as the step of one level.
     std::string Save(const char* indent) const;
@@ -40,4 +45,7 @@ private:
     };
     std::unique_ptr<xmlDoc, VDocFree> doc;
     xmlNode* current = nullptr;
+    bool warned = false;
+
+    std::string XmlText(const std::wstring& text);
 };

@@ -1,0 +1,88 @@
+#include "calclib/lirs/lirscsv.h"
+
+#include "baselib/core/exception.h"
+#include "baselib/text/classicformat.h"
+#include "baselib/text/csvcell.h"
+#include "baselib/text/numberlocale.h"
+#include "baselib/text/strlib.h"
+#include "calclib/dataset/dataset.h"
+
+#include <fstream>
+
+VLIRS_CSV::VLIRS_CSV(VLIRS_PackageInfo& info, std::vector<std::wstring>& packageFiles, const std::string& workFolder,
+                     const std::wstring& fileName, const std::wstring& errorSuffix, std::uint8_t span, float step)
+    : windowFrames(static_cast<std::int16_t>(static_cast<float>(span) / step)), info(info), packageFiles(packageFiles),
+      fileName(fileName), errorSuffix(errorSuffix), file(workFolder + WStringToUtf8(fileName))
+{
+    if (!file.Create())
+        Fail();
+    imbue(NumberLocale());
+}
+
+VLIRS_CSV::~VLIRS_CSV() = default;
+
+void VLIRS_CSV::Fail() const
+{
+    throw VSimpleException(L"Ошибка", L"Не удалось создать файл " + fileName + errorSuffix, V_SOURCE);
+}
+
+void VLIRS_CSV::WriteHeader(const std::vector<std::wstring>& names)
+{
+    for (std::size_t i = 0; i < names.size(); ++i)
+        *this << (i ? L";" : L"") << names[i];
+    *this << L'\n';
+}
+
+std::wstring VLIRS_CSV::Cell(const std::wstring& text)
+{
+    return CsvCell(text, L";");
+}
+
+void VLIRS_CSV::Close(const std::wstring& description)
+{
+    if (closed)
+        return;
+    const std::wstring text = str();
+    std::wstring lines;
+    lines.reserve(text.size() + text.size() / 16);
+    for (const wchar_t c : text)
+    {
+        if (c == L'\n')
+            lines += L'\r';
+        lines += c;
+    }
+    const std::string bytes = WStringToCp1251(lines);
+    {
+        std::ofstream out(file.GetPath(), std::ios::binary | std::ios::trunc);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        out.close();
+        if (!out)
+            Fail();
+    }
+    if (!file.Commit())
+        Fail();
+    closed = true;
+    packageFiles.push_back(fileName);
+    const std::size_t dot = fileName.rfind(L".csv");
+    info.AddFile(fileName, description,
+                 dot != std::wstring::npos && dot + 4 == fileName.size() ? fileName.substr(0, dot) : fileName);
+}
+
+std::wstring FormatLatLonAlt(const VGpsPoint& point, bool trailingSeparator)
+{
+    constexpr double pi = 3.141592653589793;
+    std::wstring text;
+    const auto angle = [&text](bool present, double radians)
+    {
+        if (present && radians != 0)
+            text += (ClassicFormat(L"%.6f;") % (radians * 180 / pi)).str();
+        else
+            text += L"0;";
+    };
+    angle(point.hasLatitude, point.latitude);
+    angle(point.hasLongitude, point.longitude);
+    text += point.hasAltitude ? (ClassicFormat(L"%.6f") % point.altitude).str() : std::wstring(L"0");
+    if (trailingSeparator)
+        text += L';';
+    return text;
+}

@@ -1,0 +1,13 @@
+#pragma once
+
+// Texts from a trip file may hold characters XML does not allow (control characters other than
+// tab, line feed and carriage return, surrogates, U+FFFE, U+FFFF, code points beyond U+10FFFF);
+// libxml2 writes them as they are and the document no longer parses.
+
+#include <string>
+
+// The text with each such character replaced by U+FFFD; `replaced` is set when one was.
+std::wstring ReplaceXmlForbiddenChars(const std::wstring& text, bool& replaced);
+
+// The log's warning when a document's texts held such characters, written once per document.
+void WarnXmlForbiddenChars();
