@@ -137,7 +137,9 @@ bool VInmRecordBlock::Read(std::istream& input, std::uint64_t first, std::size_t
     }
     input.seekg(std::streamoff(first * RECORD_SIZE));
     input.read(reinterpret_cast<char*>(buffer.data()), std::streamsize(buffer.size()));
-    return input.gcount() == std::streamsize(buffer.size());
+    const std::size_t arrived = std::size_t(input.gcount());
+    std::fill(buffer.begin() + std::ptrdiff_t(arrived), buffer.end(), std::uint8_t(0));
+    return arrived == buffer.size();
 }
 
 std::wstring InmCsvHeader(std::int32_t version)
