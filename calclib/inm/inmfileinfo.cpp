@@ -131,7 +131,9 @@ bool VInmFileInfo::Open(const VFileName& file)
     frameCount = stamp.size > 0 ? std::uint64_t(stamp.size) / RECORD_SIZE : 0;
     Close();
     input.clear();
-    input.open(file.GetFsPath(), std::ios::binary);
+    // A folder or a device opens too, but holds no records to read.
+    if (stamp.size >= 0)
+        input.open(file.GetFsPath(), std::ios::binary);
     if (!input.is_open())
     {
         Close();
@@ -177,6 +179,9 @@ bool VInmFileInfo::FindBounds()
 {
     if (!IsOpen())
         return false;
+    first = last = VInmBoundFrame();
+    version = 0;
+    rideTime = 0;
     std::uint8_t record[RECORD_SIZE];
     for (std::uint64_t i = 0; i < frameCount; ++i)
     {

@@ -84,7 +84,7 @@ public:
     VInmFileInfo& operator=(const VInmFileInfo&) = delete;
 
     // Stores the name, reads size and times, opens the file for reading at its start. False
-    // with state 1 when the file does not exist, 2 when it cannot be opened.
+    // with state 1 when the file does not exist, 2 when it cannot be opened or is no regular file.
     bool Open(const VFileName& file);
     // The first and the last valid record (coordinate inside (0, 20,000,000)), the satellite
     // data nearest them, the version and ride time of the last. False without a change when the

@@ -182,7 +182,9 @@ std::wstring WriteInmRecordDump(const std::wstring& inmPath, const std::wstring&
         return unreadable;
 
     WriteUtf8Bom(out);
-    out << WStringToUtf8(InmCsvHeader(std::int32_t(info.GetVersion())));
+    // The version of a record is the word without its top bit: the header names the columns its
+    // lines have.
+    out << WStringToUtf8(InmCsvHeader(std::int32_t(info.GetVersion() & 0x7FFF)));
     const std::uint64_t count = info.GetFrameCount();
     VInmRecordBlock block;
     for (std::uint64_t from = 0; from < count; from += DUMP_BLOCK)

@@ -103,6 +103,35 @@ TEST_F(InmFileInfoTest, AFileWithoutAValidCoordinateStopsAfterTheFileRows)
                                                            L"Невозможно прочитать запись из файла"}));
 }
 
+TEST_F(InmFileInfoTest, AFolderIsAFileThatCannotBeRead)
+{
+    const fs::path path = folder / "folder.inm";
+    fs::create_directory(path);
+    VInmFileInfo info;
+    EXPECT_FALSE(info.Load(PathText(path)));
+    EXPECT_EQ(info.GetState(), VInmFileInfo::STATE_NOT_READABLE);
+    const std::vector<std::wstring> lines = TableLines(info);
+    ASSERT_EQ(lines.size(), 5u);
+    EXPECT_EQ(lines[4], L"Невозможно открыть файл на чтение");
+}
+
+TEST_F(InmFileInfoTest, AFileCutShortWhileReadIsARecordThatCannotBeRead)
+{
+    VInmTestFile file;
+    file.AddRun(3000, 1, 1);
+    const fs::path path = WriteFile(file);
+    VInmFileInfo info;
+    ASSERT_TRUE(info.Open(VFileName(PathText(path))));
+    ASSERT_TRUE(info.FindBounds());
+    EXPECT_EQ(info.GetLast().index, 2999u);
+    fs::resize_file(path, 2000 * 512 + 100);
+    EXPECT_FALSE(info.CollectStatistics());
+    EXPECT_EQ(info.GetState(), VInmFileInfo::STATE_BAD_RECORD);
+    EXPECT_FALSE(info.IsOpen());
+    EXPECT_FALSE(info.IsStatisticsReady());
+    EXPECT_EQ(TableLines(info).back(), L"Невозможно прочитать запись из файла");
+}
+
 TEST_F(InmFileInfoTest, BytesAfterTheLastWholeRecordAreIgnored)
 {
     // The tail holds a valid coordinate that a record would carry at its start.

@@ -232,6 +232,20 @@ TEST_F(InmDumpFileTest, TheDumpHoldsAMarkTheHeaderOfTheLastValidRecordAndEveryRe
     EXPECT_EQ(text, expected);
 }
 
+TEST_F(InmDumpFileTest, TheHeaderOfAFlaggedVersionWordNamesTheColumnsOfItsLines)
+{
+    // The word 0x8003 is version 3 with the top bit set: 60 columns, not the newest 107.
+    VInmTestFile file;
+    file.Add(InmRecord(100, 0x8003));
+    const fs::path inm = file.Write(folder / "flagged.inm");
+    const fs::path csv = folder / "flagged.csv";
+    EXPECT_EQ(WriteInmRecordDump(PathText(inm), PathText(csv)), L"");
+    const std::vector<std::string> lines = Lines(ReadBytes(csv).substr(3));
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(Fields(Utf8ToWString(lines[0]) + L"\n").size(), 60u);
+    EXPECT_EQ(Fields(Utf8ToWString(lines[1]) + L"\n").size(), 60u);
+}
+
 TEST_F(InmDumpFileTest, AnEmptyFileGivesTheOldestHeaderOnly)
 {
     const fs::path inm = VInmTestFile().Write(folder / "empty.inm");
