@@ -214,8 +214,9 @@ bool VInmFileInfo::FindBounds()
         {
             TakePosition(last, j, record);
             version = ReadInmField<std::uint16_t>(record, InmOffsetAs<std::uint16_t>("version"));
-            rideTime = std::int64_t(ReadInmField<std::uint16_t>(record, InmOffsetAs<std::uint16_t>("timeHigh"))) * 65536 +
-                       ReadInmField<std::uint16_t>(record, InmOffsetAs<std::uint16_t>("timeLow"));
+            rideTime =
+                std::int64_t(ReadInmField<std::uint16_t>(record, InmOffsetAs<std::uint16_t>("timeHigh"))) * 65536 +
+                ReadInmField<std::uint16_t>(record, InmOffsetAs<std::uint16_t>("timeLow"));
             break;
         }
     }
@@ -300,20 +301,23 @@ void VInmFileInfo::WriteTable(bool html, std::wostream& out) const
 {
     std::wostringstream text = NumberStream();
     text << std::fixed << std::setprecision(6);
-    auto row = [&](const std::wstring& label, const std::wstring& value) {
+    auto row = [&](const std::wstring& label, const std::wstring& value)
+    {
         if (html)
             out << L"<tr><th class=left>" << label << L"</th><td>" << value << L"</td></tr>\n";
         else
             out << label << value << L"\n";
     };
-    auto error = [&](const std::wstring& message) {
+    auto error = [&](const std::wstring& message)
+    {
         if (html)
             out << L"<tr><td colspan=2>" << message << L"</td></tr>\n";
         else
             out << message << L"\n";
     };
     // The value of the streamed items, fixed with 6 decimals.
-    auto value = [&text](const auto&... items) {
+    auto value = [&text](const auto&... items)
+    {
         text.str(std::wstring());
         (text << ... << items);
         return text.str();

@@ -115,8 +115,7 @@ void VCsvFieldWriter::WriteText(const std::wstring& text)
 
 std::wstring VInmRecordView::CsvLine() const
 {
-    const std::int32_t version =
-        ReadInmField<std::uint16_t>(record, InmOffsetAs<std::uint16_t>("version")) & 0x7FFF;
+    const std::int32_t version = ReadInmField<std::uint16_t>(record, InmOffsetAs<std::uint16_t>("version")) & 0x7FFF;
     std::wostringstream line;
     VCsvFieldWriter writer(line, SEPARATOR);
     for (const VInmFieldInfo& field : INM_FIELDS)

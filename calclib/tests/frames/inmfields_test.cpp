@@ -14,7 +14,8 @@ TEST(InmFieldsTest, TheDumpShowsTheFieldsOfEachRecordVersion)
         std::int32_t version;
         std::size_t fields;
     };
-    const VCase cases[] = {{-1, 60}, {0, 60}, {3, 60}, {4, 67}, {5, 74}, {6, 86}, {7, 86}, {8, 88}, {9, 107}, {32767, 107}};
+    const VCase cases[] = {{-1, 60}, {0, 60}, {3, 60}, {4, 67},  {5, 74},
+                           {6, 86},  {7, 86}, {8, 88}, {9, 107}, {32767, 107}};
     for (const VCase& c : cases)
         EXPECT_EQ(InmShownFieldCount(c.version), c.fields) << "version " << c.version;
 }

@@ -66,7 +66,7 @@ std::wstring PathText(const fs::path& path)
 
 class InmFileInfoTest : public ::testing::Test
 {
-protected:
+  protected:
     fs::path WriteFile(const VInmTestFile& file, const std::string& name = "a.inm")
     {
         const fs::path path = file.Write(folder / name);
@@ -96,11 +96,10 @@ TEST_F(InmFileInfoTest, AFileWithoutAValidCoordinateStopsAfterTheFileRows)
     EXPECT_FALSE(info.Load(PathText(path)));
     EXPECT_EQ(info.GetState(), VInmFileInfo::STATE_BAD_RECORD);
     EXPECT_FALSE(info.IsOpen());
-    EXPECT_EQ(TableLines(info), (std::vector<std::wstring>{L"Имя файла " + PathText(path),
-                                                           L"Размер файла: 2048 bytes (0 МБ)",
-                                                           L"Всего кадров в файле 4",
-                                                           L"Время создания файла " + RuTime(FILE_TIME),
-                                                           L"Невозможно прочитать запись из файла"}));
+    EXPECT_EQ(TableLines(info),
+              (std::vector<std::wstring>{L"Имя файла " + PathText(path), L"Размер файла: 2048 bytes (0 МБ)",
+                                         L"Всего кадров в файле 4", L"Время создания файла " + RuTime(FILE_TIME),
+                                         L"Невозможно прочитать запись из файла"}));
 }
 
 TEST_F(InmFileInfoTest, AFolderIsAFileThatCannotBeRead)
@@ -169,10 +168,12 @@ TEST_F(InmFileInfoTest, ARideTimeBeforeTwoThousandOneIsTheFilesWriteTime)
     for (const VCase& c : {VCase{999999999, FILE_TIME}, VCase{1000000000, 1000000000}, VCase{0, FILE_TIME}})
     {
         VInmTestFile file;
-        file.AddRun(3, 1000, 0.25, 9, [&](std::size_t, VInmFrame& record) {
-            record.Put<std::uint16_t>(VInmFrame::TIME_LOW_OFFSET, std::uint16_t(c.stamp & 0xFFFF));
-            record.Put<std::uint16_t>(VInmFrame::TIME_HIGH_OFFSET, std::uint16_t(c.stamp >> 16));
-        });
+        file.AddRun(3, 1000, 0.25, 9,
+                    [&](std::size_t, VInmFrame& record)
+                    {
+                        record.Put<std::uint16_t>(VInmFrame::TIME_LOW_OFFSET, std::uint16_t(c.stamp & 0xFFFF));
+                        record.Put<std::uint16_t>(VInmFrame::TIME_HIGH_OFFSET, std::uint16_t(c.stamp >> 16));
+                    });
         // After the last valid record: not read for the ride time.
         VInmFrame beyond = InmRecord(0, 9);
         beyond.Put<std::uint16_t>(VInmFrame::TIME_HIGH_OFFSET, 30000);
@@ -277,12 +278,11 @@ TEST_F(InmFileInfoTest, WithoutOdometerAndSatelliteTheirRowsAreLeftOut)
     const std::vector<std::wstring> lines = TableLines(info);
     // Version 3 has no ride time.
     EXPECT_EQ(std::vector<std::wstring>(lines.begin() + 4, lines.end()),
-              (std::vector<std::wstring>{L"Версия записи 3", L"Границы файла, № кадра 0 - 3",
-                                         L"Границы файла, абс.коорд 100.000000 - 101.500000", L"Длина файла, м 1.500000",
-                                         L"Средний шаг, м: 0.375000", L"Скор.ваг (сред) 0.000000",
-                                         L"ШК (сред / ско) 0.000000 / 0.000000",
-                                         L"ШК спереди (сред / ско) 0.000000 / 0.000000",
-                                         L"ШК сзади (сред / ско) 0.000000 / 0.000000"}));
+              (std::vector<std::wstring>{
+                  L"Версия записи 3", L"Границы файла, № кадра 0 - 3",
+                  L"Границы файла, абс.коорд 100.000000 - 101.500000", L"Длина файла, м 1.500000",
+                  L"Средний шаг, м: 0.375000", L"Скор.ваг (сред) 0.000000", L"ШК (сред / ско) 0.000000 / 0.000000",
+                  L"ШК спереди (сред / ско) 0.000000 / 0.000000", L"ШК сзади (сред / ско) 0.000000 / 0.000000"}));
 }
 
 TEST(SampleStatisticsTest, MeanPopulationDeviationAndUpperMedian)

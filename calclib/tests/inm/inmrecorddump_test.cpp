@@ -67,7 +67,8 @@ std::wstring PathText(const fs::path& path)
     return Utf8ToWString(path.string());
 }
 
-const std::size_t FIELD_COUNTS[][2] = {{0, 60}, {3, 60}, {4, 67}, {5, 74}, {6, 86}, {7, 86}, {8, 88}, {9, 107}, {12, 107}};
+const std::size_t FIELD_COUNTS[][2] = {{0, 60}, {3, 60}, {4, 67},  {5, 74},  {6, 86},
+                                       {7, 86}, {8, 88}, {9, 107}, {12, 107}};
 
 TEST(InmRecordDumpTest, HeaderAndLineFieldCountsFollowTheVersion)
 {
@@ -213,7 +214,7 @@ TEST(InmRecordBlockTest, ReadsWholeRecordsAndRefusesABadStream)
 
 class InmDumpFileTest : public ::testing::Test
 {
-protected:
+  protected:
     VScratchFolder folder;
 };
 
@@ -227,8 +228,8 @@ TEST_F(InmDumpFileTest, TheDumpHoldsAMarkTheHeaderOfTheLastValidRecordAndEveryRe
     const std::string bytes = ReadBytes(csv);
     ASSERT_EQ(bytes.substr(0, 3), "\xEF\xBB\xBF");
     const std::wstring text = Utf8ToWString(bytes.substr(3));
-    const std::wstring expected = InmCsvHeader(9) + Line(InmRecord(100, 9), 0) + Line(InmRecord(100.5, 9), 1) +
-                                  Line(InmRecord(0, 3), 2);
+    const std::wstring expected =
+        InmCsvHeader(9) + Line(InmRecord(100, 9), 0) + Line(InmRecord(100.5, 9), 1) + Line(InmRecord(0, 3), 2);
     EXPECT_EQ(text, expected);
 }
 
@@ -262,7 +263,8 @@ TEST_F(InmDumpFileTest, RecordNumbersContinueAcrossBlocks)
     const fs::path csv = folder / "long.csv";
     std::vector<std::uint64_t> told;
     EXPECT_EQ(WriteInmRecordDump(PathText(inm), PathText(csv),
-                                 [&](std::uint64_t written, std::uint64_t count) {
+                                 [&](std::uint64_t written, std::uint64_t count)
+                                 {
                                      EXPECT_EQ(count, 2500u);
                                      told.push_back(written);
                                  }),
