@@ -157,20 +157,33 @@ void VInmFileInfo::Fail()
     state = STATE_BAD_RECORD;
 }
 
-bool VInmFileInfo::ReadRecord(std::uint64_t index, std::uint8_t* record)
+bool VInmFileInfo::FindRecord(std::uint64_t from, bool forward, bool (*test)(const std::uint8_t*),
+                              std::uint64_t& found, const std::uint8_t*& record)
 {
-    if (!input.good() || input.eof())
+    found = VInmBoundFrame::NONE;
+    record = nullptr;
+    // Whole blocks: a file without satellite data is read through once, not record by record.
+    std::uint64_t next = from;
+    while (forward ? next < frameCount : next != VInmBoundFrame::NONE)
     {
-        Fail();
-        return false;
-    }
-    input.seekg(std::streamoff(index * RECORD_SIZE));
-    input.read(reinterpret_cast<char*>(record), std::streamsize(RECORD_SIZE));
-    // A record cut short (the file shrank since it was opened) is no record.
-    if (input.gcount() != std::streamsize(RECORD_SIZE))
-    {
-        Fail();
-        return false;
+        const std::uint64_t begin = forward ? next : next - std::min<std::uint64_t>(next, SCAN_BLOCK - 1);
+        const std::uint64_t end = forward ? std::min<std::uint64_t>(frameCount, next + SCAN_BLOCK) : next + 1;
+        if (!scanBlock.Read(input, begin, std::size_t(end - begin)))
+        {
+            Fail();
+            return false;
+        }
+        for (std::uint64_t k = 0; k < end - begin; ++k)
+        {
+            const std::uint64_t index = forward ? begin + k : end - 1 - k;
+            if (test(scanBlock.GetRecord(std::size_t(index - begin))))
+            {
+                found = index;
+                record = scanBlock.GetRecord(std::size_t(index - begin));
+                return true;
+            }
+        }
+        next = forward ? end : begin == 0 ? VInmBoundFrame::NONE : begin - 1;
     }
     return true;
 }
@@ -182,55 +195,33 @@ bool VInmFileInfo::FindBounds()
     first = last = VInmBoundFrame();
     version = 0;
     rideTime = 0;
-    std::uint8_t record[RECORD_SIZE];
-    for (std::uint64_t i = 0; i < frameCount; ++i)
+    std::uint64_t found = 0;
+    const std::uint8_t* record = nullptr;
+    if (!FindRecord(0, true, IsValidRecord, found, record))
+        return false;
+    if (found != VInmBoundFrame::NONE)
     {
-        if (!ReadRecord(i, record))
+        TakePosition(first, found, record);
+        if (!FindRecord(first.index, true, IsGnssRecord, found, record))
             return false;
-        if (IsValidRecord(record))
-        {
-            TakePosition(first, i, record);
-            break;
-        }
+        if (found != VInmBoundFrame::NONE)
+            TakeGnss(first, record);
     }
-    if (first.index != VInmBoundFrame::NONE)
+    if (frameCount > 0)
     {
-        for (std::uint64_t i = first.index; i < frameCount; ++i)
-        {
-            if (!ReadRecord(i, record))
-                return false;
-            if (IsGnssRecord(record))
-            {
-                TakeGnss(first, record);
-                break;
-            }
-        }
-    }
-    for (std::uint64_t j = frameCount; j-- > 0;)
-    {
-        if (!ReadRecord(j, record))
+        if (!FindRecord(frameCount - 1, false, IsValidRecord, found, record))
             return false;
-        if (IsValidRecord(record))
+        if (found != VInmBoundFrame::NONE)
         {
-            TakePosition(last, j, record);
+            TakePosition(last, found, record);
             version = ReadInmField<std::uint16_t>(record, InmOffsetAs<std::uint16_t>("version"));
             rideTime =
                 std::int64_t(ReadInmField<std::uint16_t>(record, InmOffsetAs<std::uint16_t>("timeHigh"))) * 65536 +
                 ReadInmField<std::uint16_t>(record, InmOffsetAs<std::uint16_t>("timeLow"));
-            break;
-        }
-    }
-    if (last.index != VInmBoundFrame::NONE)
-    {
-        for (std::uint64_t j = last.index + 1; j-- > 0;)
-        {
-            if (!ReadRecord(j, record))
+            if (!FindRecord(last.index, false, IsGnssRecord, found, record))
                 return false;
-            if (IsGnssRecord(record))
-            {
+            if (found != VInmBoundFrame::NONE)
                 TakeGnss(last, record);
-                break;
-            }
         }
     }
     // A stamp before 2001-09-09 was never set by the measuring computer.

@@ -114,6 +114,30 @@ TEST_F(InmFileInfoTest, AFolderIsAFileThatCannotBeRead)
     EXPECT_EQ(lines[4], L"Невозможно открыть файл на чтение");
 }
 
+TEST_F(InmFileInfoTest, BoundsAndSatelliteDataAreSearchedFarFromEachOther)
+{
+    // Valid records 300 to 550 only; satellite data at 100 and 600, outside them: the start's is
+    // searched from the first valid record on, the end's from the last one back.
+    VInmTestFile file;
+    file.AddRun(700, 0, 0, 9, [](std::size_t index, VInmFrame& record) {
+        if (index >= 300 && index <= 550)
+            record.Put<double>(VInmFrame::COORDINATE_OFFSET, double(index));
+        if (index == 100 || index == 600)
+        {
+            record.Put<double>(402, 0.5);
+            record.Put<double>(410, 0.5);
+            record.Put<double>(426, double(index));
+        }
+    });
+    VInmFileInfo info;
+    ASSERT_TRUE(info.Load(PathText(WriteFile(file))));
+    EXPECT_EQ(info.GetFirst().index, 300u);
+    EXPECT_EQ(info.GetLast().index, 550u);
+    EXPECT_EQ(info.GetFirst().gnssTime, 600);
+    EXPECT_EQ(info.GetLast().gnssTime, 100);
+    EXPECT_EQ(info.GetStatistics(VInmFileInfo::SAMPLE_SPEED).samples.size(), 251u);
+}
+
 TEST_F(InmFileInfoTest, AFileCutShortWhileReadIsARecordThatCannotBeRead)
 {
     VInmTestFile file;
