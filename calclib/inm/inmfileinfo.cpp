@@ -197,6 +197,7 @@ bool VInmFileInfo::FindBounds()
     rideTime = 0;
     std::uint64_t found = 0;
     const std::uint8_t* record = nullptr;
+    bool gnssFromFirst = false;
     if (!FindRecord(0, true, IsValidRecord, found, record))
         return false;
     if (found != VInmBoundFrame::NONE)
@@ -204,7 +205,8 @@ bool VInmFileInfo::FindBounds()
         TakePosition(first, found, record);
         if (!FindRecord(first.index, true, IsGnssRecord, found, record))
             return false;
-        if (found != VInmBoundFrame::NONE)
+        gnssFromFirst = found != VInmBoundFrame::NONE;
+        if (gnssFromFirst)
             TakeGnss(first, record);
     }
     if (frameCount > 0)
@@ -218,9 +220,12 @@ bool VInmFileInfo::FindBounds()
             rideTime =
                 std::int64_t(ReadInmField<std::uint16_t>(record, InmOffsetAs<std::uint16_t>("timeHigh"))) * 65536 +
                 ReadInmField<std::uint16_t>(record, InmOffsetAs<std::uint16_t>("timeLow"));
-            if (!FindRecord(last.index, false, IsGnssRecord, found, record))
+            // Without satellite data from the first valid record to the end, only the records
+            // before it may hold any.
+            const std::uint64_t from = gnssFromFirst ? last.index : first.index - 1;
+            if (from != VInmBoundFrame::NONE && !FindRecord(from, false, IsGnssRecord, found, record))
                 return false;
-            if (found != VInmBoundFrame::NONE)
+            if (from != VInmBoundFrame::NONE && found != VInmBoundFrame::NONE)
                 TakeGnss(last, record);
         }
     }
@@ -243,6 +248,8 @@ bool VInmFileInfo::CollectStatistics()
         return false;
     }
     auto samples = [this](VSample sample) -> std::vector<double>& { return statistics[sample].samples; };
+    for (VSampleStatistics& set : statistics)
+        set.samples.reserve(std::size_t(last.index - first.index + 1));
     VInmRecordBlock block;
     for (std::uint64_t from = first.index; from <= last.index; from += STATISTICS_BLOCK)
     {

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <ctime>
 #include <filesystem>
@@ -116,26 +117,41 @@ TEST_F(InmFileInfoTest, AFolderIsAFileThatCannotBeRead)
 
 TEST_F(InmFileInfoTest, BoundsAndSatelliteDataAreSearchedFarFromEachOther)
 {
-    // Valid records 300 to 550 only; satellite data at 100 and 600, outside them: the start's is
-    // searched from the first valid record on, the end's from the last one back.
-    VInmTestFile file;
-    file.AddRun(700, 0, 0, 9, [](std::size_t index, VInmFrame& record) {
-        if (index >= 300 && index <= 550)
-            record.Put<double>(VInmFrame::COORDINATE_OFFSET, double(index));
-        if (index == 100 || index == 600)
-        {
-            record.Put<double>(402, 0.5);
-            record.Put<double>(410, 0.5);
-            record.Put<double>(426, double(index));
-        }
-    });
-    VInmFileInfo info;
-    ASSERT_TRUE(info.Load(PathText(WriteFile(file))));
-    EXPECT_EQ(info.GetFirst().index, 300u);
-    EXPECT_EQ(info.GetLast().index, 550u);
-    EXPECT_EQ(info.GetFirst().gnssTime, 600);
-    EXPECT_EQ(info.GetLast().gnssTime, 100);
-    EXPECT_EQ(info.GetStatistics(VInmFileInfo::SAMPLE_SPEED).samples.size(), 251u);
+    // Valid records 300 to 550 only; the start's satellite data is searched from the first valid
+    // record on, the end's from the last one back, both beyond the valid records too.
+    struct VCase
+    {
+        std::vector<std::size_t> gnss;
+        std::int32_t firstTime, lastTime;
+    };
+    const VCase cases[] = {
+        {{100, 600}, 600, 100},
+        {{100}, 0, 100},
+        {{400}, 400, 400},
+        {{600}, 600, 0},
+        {{}, 0, 0},
+    };
+    for (const VCase& c : cases)
+    {
+        VInmTestFile file;
+        file.AddRun(700, 0, 0, 9, [&](std::size_t index, VInmFrame& record) {
+            if (index >= 300 && index <= 550)
+                record.Put<double>(VInmFrame::COORDINATE_OFFSET, double(index));
+            if (std::find(c.gnss.begin(), c.gnss.end(), index) != c.gnss.end())
+            {
+                record.Put<double>(402, 0.5);
+                record.Put<double>(410, 0.5);
+                record.Put<double>(426, double(index));
+            }
+        });
+        VInmFileInfo info;
+        ASSERT_TRUE(info.Load(PathText(WriteFile(file))));
+        EXPECT_EQ(info.GetFirst().index, 300u);
+        EXPECT_EQ(info.GetLast().index, 550u);
+        EXPECT_EQ(info.GetFirst().gnssTime, c.firstTime) << c.gnss.size();
+        EXPECT_EQ(info.GetLast().gnssTime, c.lastTime) << c.gnss.size();
+        EXPECT_EQ(info.GetStatistics(VInmFileInfo::SAMPLE_SPEED).samples.size(), 251u);
+    }
 }
 
 TEST_F(InmFileInfoTest, AFileCutShortWhileReadIsARecordThatCannotBeRead)
