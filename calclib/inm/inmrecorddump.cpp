@@ -2,7 +2,6 @@
 
 #include "baselib/platform/atomicfile.h"
 #include "baselib/platform/fspath.h"
-#include "baselib/text/numberlocale.h"
 #include "baselib/text/strlib.h"
 #include "baselib/time/timelib.h"
 #include "calclib/dataset/corruptflags.h"
@@ -10,9 +9,9 @@
 #include "calclib/inm/inmfileinfo.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cwchar>
 #include <fstream>
-#include <iomanip>
 #include <sstream>
 
 namespace {
@@ -98,14 +97,14 @@ void WriteField(VCsvFieldWriter& writer, const std::uint8_t* record, std::uint32
 
 VCsvFieldWriter::VCsvFieldWriter(std::wostream& out, const std::wstring& separator) : out(out), separator(separator)
 {
-    // A point and no grouping, whatever the user's locale: the dump is read by programs.
-    out.imbue(NumberLocale());
-    out << std::fixed << std::setprecision(6);
 }
 
 void VCsvFieldWriter::WriteValue(double value)
 {
-    out << value << separator;
+    // A point and no grouping, whatever the user's locale: the dump is read by programs.
+    char text[400];
+    const std::to_chars_result result = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 6);
+    out << std::wstring(text, result.ptr) << separator;
 }
 
 void VCsvFieldWriter::WriteText(const std::wstring& text)
