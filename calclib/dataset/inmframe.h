@@ -1,5 +1,7 @@
 #pragma once
 
+#include "calclib/frames/inmfields.h"
+
 #include <array>
 #include <bit>
 #include <cstddef>
@@ -11,8 +13,9 @@ static_assert(std::endian::native == std::endian::little, "measurement frames ar
 
 // One measurement frame as the car's measuring computer sends it and an INM measurement file
 // holds it, one after the other with no header: 512 bytes, little-endian, packed, zero until a
-// field is written. The offsets of the fields the data set writes are named here; a field is
-// put and read by its offset and type; a field past the record throws std::out_of_range.
+// field is written. The offsets of the fields the data set writes are named here, from the
+// record's field table (calclib/frames/inmfields.h); a field is put and read by its offset and
+// type; a field past the record throws std::out_of_range.
 class VInmFrame
 {
 public:
@@ -21,34 +24,34 @@ public:
     static constexpr std::uint16_t FORMAT_VERSION = 7;
 
     // Position and path.
-    static constexpr std::size_t COORDINATE_OFFSET = 0;       // f64, way coordinate, m
-    static constexpr std::size_t DISTANCE_OFFSET = 128;       // f64, from the path's start, m
-    static constexpr std::size_t STEP_OFFSET = 136;           // f32, m
-    static constexpr std::size_t DISTANCE_FLOAT_OFFSET = 450; // f32, the distance again
+    static constexpr std::size_t COORDINATE_OFFSET = InmOffsetAs<double>("absCoord");      // way coordinate, m
+    static constexpr std::size_t DISTANCE_OFFSET = InmOffsetAs<double>("wayPassed");       // from the path's start, m
+    static constexpr std::size_t STEP_OFFSET = InmOffsetAs<float>("wayStep");              // m
+    static constexpr std::size_t DISTANCE_FLOAT_OFFSET = InmOffsetAs<float>("pprWaypass"); // the distance again
     // Status words.
-    static constexpr std::size_t STATUS_LOW_OFFSET = 36;      // u16, low half of the geometry word
-    static constexpr std::size_t PROFILE_STATUS_OFFSET = 38;  // u16, rail-profile word
-    static constexpr std::size_t STATUS_HIGH_OFFSET = 125;    // u16, high half of the geometry word
-    static constexpr std::size_t MARK_LOW_OFFSET = 60;        // u8, low byte of the mark word
-    static constexpr std::size_t MARK_HIGH_OFFSET = 127;      // u8, high byte of the mark word
+    static constexpr std::size_t STATUS_LOW_OFFSET = InmOffsetAs<std::uint16_t>("corrupt"); // low half, geometry
+    static constexpr std::size_t PROFILE_STATUS_OFFSET = InmOffsetAs<std::uint16_t>("corrPPR");
+    static constexpr std::size_t STATUS_HIGH_OFFSET = InmOffsetAs<std::uint16_t>("corrupt2"); // high half
+    static constexpr std::size_t MARK_LOW_OFFSET = InmOffsetAs<std::uint8_t>("buttons");      // low byte of marks
+    static constexpr std::size_t MARK_HIGH_OFFSET = InmOffsetAs<std::uint8_t>("buttons2");    // high byte
     // Lists at the frame.
-    static constexpr std::size_t GAP_LEFT_OFFSET = 77;        // f32
-    static constexpr std::size_t GAP_RIGHT_OFFSET = 97;       // f32
-    static constexpr std::size_t UGON_RIGHT_OFFSET = 101;     // f32
-    static constexpr std::size_t UGON_LEFT_OFFSET = 121;      // f32
-    static constexpr std::size_t RAIL_LEN_RIGHT_OFFSET = 380; // f32
-    static constexpr std::size_t RAIL_LEN_LEFT_OFFSET = 384;  // f32
-    static constexpr std::size_t MAG_GAP_LEFT_OFFSET = 434;   // f32
-    static constexpr std::size_t MAG_GAP_RIGHT_OFFSET = 438;  // f32
-    static constexpr std::size_t RFID_OFFSET = 442;           // f32
+    static constexpr std::size_t GAP_LEFT_OFFSET = InmOffsetAs<float>("zazorLeft");
+    static constexpr std::size_t GAP_RIGHT_OFFSET = InmOffsetAs<float>("zazorRight");
+    static constexpr std::size_t UGON_RIGHT_OFFSET = InmOffsetAs<float>("ugonRight");
+    static constexpr std::size_t UGON_LEFT_OFFSET = InmOffsetAs<float>("ugonLeft");
+    static constexpr std::size_t RAIL_LEN_RIGHT_OFFSET = InmOffsetAs<float>("railLenRight");
+    static constexpr std::size_t RAIL_LEN_LEFT_OFFSET = InmOffsetAs<float>("railLenLeft");
+    static constexpr std::size_t MAG_GAP_LEFT_OFFSET = InmOffsetAs<float>("mzLeft");
+    static constexpr std::size_t MAG_GAP_RIGHT_OFFSET = InmOffsetAs<float>("mzRight");
+    static constexpr std::size_t RFID_OFFSET = InmOffsetAs<std::uint32_t>("rfid");
     // Counters and times.
-    static constexpr std::size_t PPR_FILE_CODE_OFFSET = 296;  // u32
-    static constexpr std::size_t PPR_KADR_CODE_OFFSET = 300;  // u32
-    static constexpr std::size_t RIDE_TIME_OFFSET = 446;      // u32, seconds since 1970
-    static constexpr std::size_t DPP_OFFSET = 486;            // u32
-    static constexpr std::size_t TIME_LOW_OFFSET = 502;       // u16, low half of the time stamp
-    static constexpr std::size_t VERSION_OFFSET = 504;        // u16
-    static constexpr std::size_t TIME_HIGH_OFFSET = 510;      // u16, high half of the time stamp
+    static constexpr std::size_t PPR_FILE_CODE_OFFSET = InmOffsetAs<std::uint32_t>("fileCode");
+    static constexpr std::size_t PPR_KADR_CODE_OFFSET = InmOffsetAs<std::uint32_t>("kadrCode");
+    static constexpr std::size_t RIDE_TIME_OFFSET = InmOffsetAs<std::uint32_t>("torv6Time"); // seconds since 1970
+    static constexpr std::size_t DPP_OFFSET = InmOffsetAs<std::uint32_t>("dpp");
+    static constexpr std::size_t TIME_LOW_OFFSET = InmOffsetAs<std::uint16_t>("timeLow"); // low half of the stamp
+    static constexpr std::size_t VERSION_OFFSET = InmOffsetAs<std::uint16_t>("version");
+    static constexpr std::size_t TIME_HIGH_OFFSET = InmOffsetAs<std::uint16_t>("timeHigh"); // high half
 
     const std::uint8_t* GetBytes() const { return bytes.data(); }
 

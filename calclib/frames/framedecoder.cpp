@@ -1,5 +1,7 @@
 #include "calclib/frames/framedecoder.h"
 
+#include "calclib/frames/inmfields.h"
+
 #include "baselib/core/singleton.h"
 #include "calclib/options/detectoptions.h"
 #include "t6flib/debug/debugoption.h"
@@ -111,9 +113,10 @@ void DecodeMeasurementFrame(std::span<const std::uint8_t, MEASUREMENT_FRAME_SIZE
         std::memcpy(&value, frame.data() + offset, sizeof value);
         return value;
     };
-    const std::uint32_t status = word(36) | std::uint32_t(word(125)) << 16;
+    const std::uint32_t status = word(InmOffsetAs<std::uint16_t>("corrupt")) |
+                                 std::uint32_t(word(InmOffsetAs<std::uint16_t>("corrupt2"))) << 16;
     const VFrameReader in(frame, status);
-    const std::uint16_t versionWord = in.Get<std::uint16_t>(504);
+    const std::uint16_t versionWord = in.Get<std::uint16_t>(InmOffsetAs<std::uint16_t>("version"));
     const std::int32_t version = versionWord & 0x7FFF;
     const bool full = settings.pprOnly <= 0;
 
@@ -121,74 +124,76 @@ void DecodeMeasurementFrame(std::span<const std::uint8_t, MEASUREMENT_FRAME_SIZE
     record.frameVersion = version;
     record.versionFlag = std::uint8_t(versionWord >> 15);
     record.receiveTime = settings.receiveTime;
-    record.frameTime = in.Get<std::uint32_t>(446);
-    record.dpp = in.Get<std::uint32_t>(486);
+    record.frameTime = in.Get<std::uint32_t>(InmOffsetAs<std::uint32_t>("torv6Time"));
+    record.dpp = in.Get<std::uint32_t>(InmOffsetAs<std::uint32_t>("dpp"));
     if (version >= 4)
-        record.startTime = word(502) | std::uint32_t(word(510)) << 16;
+        record.startTime = word(InmOffsetAs<std::uint16_t>("timeLow")) |
+                           std::uint32_t(word(InmOffsetAs<std::uint16_t>("timeHigh"))) << 16;
 
-    record.gpsStatus = in.Get<std::uint16_t>(400);
-    in.SatelliteValue(record.gpsLatitude, 402, -100, 100);
-    in.SatelliteValue(record.gpsLongitude, 410, -100, 100);
-    in.SatelliteValue(record.gpsAltitude, 418, -1000, 10000);
-    in.SatelliteValue(record.gpsTime, 426, -1, 1e9);
+    record.gpsStatus = in.Get<std::uint16_t>(InmOffsetAs<std::uint16_t>("gpsStat"));
+    in.SatelliteValue(record.gpsLatitude, InmOffsetAs<double>("gpsLat"), -100, 100);
+    in.SatelliteValue(record.gpsLongitude, InmOffsetAs<double>("gpsLong"), -100, 100);
+    in.SatelliteValue(record.gpsAltitude, InmOffsetAs<double>("gpsAlt"), -1000, 10000);
+    in.SatelliteValue(record.gpsTime, InmOffsetAs<double>("gpsTime"), -1, 1e9);
 
     if (full)
     {
         record.status = status;
-        record.absCoord = in.Get<double>(0);
-        record.path = in.Get<double>(128);
-        record.markCode = std::uint16_t(frame[60] | frame[127] << 8);
-        record.speed = in.Get<float>(61);
-        record.auxWord = in.Get<std::uint32_t>(442);
+        record.absCoord = in.Get<double>(InmOffsetAs<double>("absCoord"));
+        record.path = in.Get<double>(InmOffsetAs<double>("wayPassed"));
+        record.markCode = std::uint16_t(frame[InmOffsetAs<std::uint8_t>("buttons")] |
+                                        frame[InmOffsetAs<std::uint8_t>("buttons2")] << 8);
+        record.speed = in.Get<float>(InmOffsetAs<float>("speed"));
+        record.auxWord = in.Get<std::uint32_t>(InmOffsetAs<std::uint32_t>("rfid"));
         // A quotient that is no whole 32-bit count leaves the frame number 0.
-        const double frameNumber = std::trunc(record.path / double(in.Get<float>(136)));
+        const double frameNumber = std::trunc(record.path / double(in.Get<float>(InmOffsetAs<float>("wayStep"))));
         if (frameNumber >= 0 && frameNumber <= double(std::numeric_limits<std::uint32_t>::max()))
             record.frameNumber = std::uint32_t(frameNumber);
 
-        in.Gauge(record.width, 8, in.Flagged(0x2));
-        in.Range(record.level, 12, -500, 500, 0x4);
-        in.Range(record.gradient, 24, -500, 500, 0x20);
-        in.Range(record.pitLeft, 28, -500, 500, 0x40);
-        in.Range(record.pitRight, 32, -500, 500, 0x80);
-        in.Gauge(record.widthBack, 40, in.Flagged(0x100));
-        in.Range(record.richLeft, 48, -500, 500, 0x400);
-        in.Range(record.richRight, 52, -500, 500, 0x800);
-        in.Range(record.curv, 56, -500, 500, 0x1000);
-        in.Range(record.kurs, 65, -15000, 15000, 0x2000);
-        in.Gauge(record.widthFront, 69, in.Flagged(0x4000));
-        in.Range(record.tempLeft, 73, -100, 100);
-        in.Gap(record.zazorLeft, 77, 0x100000);
-        in.Wear(record.uniWear, 81, 0x10000);
-        in.Wear(record.wearLeft, 85, 0x20000);
-        in.Range(record.tempRight, 93, -100, 100);
-        in.Gap(record.zazorRight, 97, 0x200000);
-        in.Wear(record.wearRight, 105, 0x40000);
-        in.Range(record.uskVert, 113, -500, 500);
-        in.Range(record.uskHor, 117, -500, 500);
-        in.Range(record.kren, 236, -100, 100);
-        in.Range(record.tangage, 240, -100, 100);
-        in.Range(record.latitude, 248, -100, 100);
-        in.Range(record.longitude, 252, -100, 100);
-        in.Range(record.uskLinear, 316, -500, 500);
-        in.Gap(record.magZazorLeft, 434, 0x40000000);
-        in.Gap(record.magZazorRight, 438, 0x80000000);
+        in.Gauge(record.width, InmOffsetAs<float>("width"), in.Flagged(0x2));
+        in.Range(record.level, InmOffsetAs<float>("level"), -500, 500, 0x4);
+        in.Range(record.gradient, InmOffsetAs<float>("grad"), -500, 500, 0x20);
+        in.Range(record.pitLeft, InmOffsetAs<float>("pitLeft"), -500, 500, 0x40);
+        in.Range(record.pitRight, InmOffsetAs<float>("pitRight"), -500, 500, 0x80);
+        in.Gauge(record.widthBack, InmOffsetAs<float>("widthBack"), in.Flagged(0x100));
+        in.Range(record.richLeft, InmOffsetAs<float>("richLeft"), -500, 500, 0x400);
+        in.Range(record.richRight, InmOffsetAs<float>("richRight"), -500, 500, 0x800);
+        in.Range(record.curv, InmOffsetAs<float>("curv"), -500, 500, 0x1000);
+        in.Range(record.kurs, InmOffsetAs<float>("kurs"), -15000, 15000, 0x2000);
+        in.Gauge(record.widthFront, InmOffsetAs<float>("widthFront"), in.Flagged(0x4000));
+        in.Range(record.tempLeft, InmOffsetAs<float>("tempLeft"), -100, 100);
+        in.Gap(record.zazorLeft, InmOffsetAs<float>("zazorLeft"), 0x100000);
+        in.Wear(record.uniWear, InmOffsetAs<float>("wear"), 0x10000);
+        in.Wear(record.wearLeft, InmOffsetAs<float>("wearLeft"), 0x20000);
+        in.Range(record.tempRight, InmOffsetAs<float>("tempRight"), -100, 100);
+        in.Gap(record.zazorRight, InmOffsetAs<float>("zazorRight"), 0x200000);
+        in.Wear(record.wearRight, InmOffsetAs<float>("wearRight"), 0x40000);
+        in.Range(record.uskVert, InmOffsetAs<float>("uskVert"), -500, 500);
+        in.Range(record.uskHor, InmOffsetAs<float>("uskHor"), -500, 500);
+        in.Range(record.kren, InmOffsetAs<float>("gyrKren"), -100, 100);
+        in.Range(record.tangage, InmOffsetAs<float>("gyrTangage"), -100, 100);
+        in.Range(record.latitude, InmOffsetAs<float>("gyrLat"), -100, 100);
+        in.Range(record.longitude, InmOffsetAs<float>("gyrLong"), -100, 100);
+        in.Range(record.uskLinear, InmOffsetAs<float>("uskLinear"), -500, 500);
+        in.Gap(record.magZazorLeft, InmOffsetAs<float>("mzLeft"), 0x40000000);
+        in.Gap(record.magZazorRight, InmOffsetAs<float>("mzRight"), 0x80000000);
         if (version >= 4)
         {
             // The БК sensors measure with the opposite sign.
-            in.Set(record.bkRight, -in.Get<float>(140), false);
-            in.Set(record.bkLeft, -in.Get<float>(144), false);
-            in.Set(record.rkvRight, in.Get<float>(220), false);
-            in.Set(record.rkvLeft, in.Get<float>(224), false);
+            in.Set(record.bkRight, -in.Get<float>(InmOffsetAs<float>("bkRight")), false);
+            in.Set(record.bkLeft, -in.Get<float>(InmOffsetAs<float>("bkLeft")), false);
+            in.Set(record.rkvRight, in.Get<float>(InmOffsetAs<float>("rkvRight")), false);
+            in.Set(record.rkvLeft, in.Get<float>(InmOffsetAs<float>("rkvLeft")), false);
         }
         if (version >= 6)
             for (std::size_t k = 0; k < record.shortIrregularities.size(); ++k)
-                in.Set(record.shortIrregularities[k], in.Get<float>(320 + 4 * k), false);
+                in.Set(record.shortIrregularities[k], in.Get<float>(InmOffsetAs<float>("shnl02") + 4 * k), false);
         if (version >= 8)
         {
             // The lengths take the status bits of the frame format, which they share with the
             // magnetic gaps; a length that is no number is flagged as well.
-            const float right = in.Get<float>(380);
-            const float left = in.Get<float>(384);
+            const float right = in.Get<float>(InmOffsetAs<float>("railLenRight"));
+            const float left = in.Get<float>(InmOffsetAs<float>("railLenLeft"));
             in.Set(record.railLenRight, right, in.Flagged(0x80000000) || !std::isfinite(right));
             in.Set(record.railLenLeft, left, in.Flagged(0x40000000) || !std::isfinite(left));
         }
@@ -199,13 +204,13 @@ void DecodeMeasurementFrame(std::span<const std::uint8_t, MEASUREMENT_FRAME_SIZE
         }
         if (version >= 9)
         {
-            in.Set(record.buksXLeft, in.Get<float>(260), false);
-            in.Set(record.buksYLeft, in.Get<float>(264), false);
-            in.Set(record.buksZLeft, in.Get<float>(280), false);
-            in.Set(record.buksXRight, in.Get<float>(284), false);
-            in.Set(record.buksYRight, in.Get<float>(288), false);
-            in.Set(record.buksZRight, in.Get<float>(312), false);
-            const std::uint32_t raCoord = in.Get<std::uint32_t>(482);
+            in.Set(record.buksXLeft, in.Get<float>(InmOffsetAs<float>("accXLeft")), false);
+            in.Set(record.buksYLeft, in.Get<float>(InmOffsetAs<float>("accYLeft")), false);
+            in.Set(record.buksZLeft, in.Get<float>(InmOffsetAs<float>("accZLeft")), false);
+            in.Set(record.buksXRight, in.Get<float>(InmOffsetAs<float>("accXRight")), false);
+            in.Set(record.buksYRight, in.Get<float>(InmOffsetAs<float>("accYRight")), false);
+            in.Set(record.buksZRight, in.Get<float>(InmOffsetAs<float>("accZRight")), false);
+            const std::uint32_t raCoord = in.Get<std::uint32_t>(InmOffsetAs<std::uint32_t>("raSysCoord"));
             record.raCoord = record.speed >= 0 ? raCoord + std::uint32_t(settings.raOffsetPositive)
                                                : raCoord - std::uint32_t(settings.raOffsetNegative);
         }
@@ -213,31 +218,33 @@ void DecodeMeasurementFrame(std::span<const std::uint8_t, MEASUREMENT_FRAME_SIZE
 
     // The rail-profile part: up to version 6 one status bit flags every channel, from version 7
     // each channel has its bit in the word at byte 38.
-    const std::uint16_t pprWord = word(38);
+    const std::uint16_t pprWord = word(InmOffsetAs<std::uint16_t>("corrPPR"));
     const std::uint16_t pprBits = version >= 7 ? pprWord : in.Flagged(PPR_STATUS_BIT) ? 0xFFFF : 0;
     const auto pprFlagged = [pprBits](std::uint16_t bit) { return (pprBits & bit) != 0; };
     if (version >= 5)
     {
-        in.VerticalWear(record.pprIznVertRight, 272, version >= 7 && (pprWord & 0x8) != 0);
-        in.VerticalWear(record.pprIznVertLeft, 276, version >= 7 && (pprWord & 0x4) != 0);
-        in.Set(record.pprDpp, in.Get<std::int32_t>(292), false);
-        in.Set(record.pprFileCode, in.Get<std::int32_t>(296), false);
-        in.Set(record.pprFrameCode, in.Get<std::int32_t>(300), false);
+        in.VerticalWear(record.pprIznVertRight, InmOffsetAs<float>("wearVertRight"),
+                        version >= 7 && (pprWord & 0x8) != 0);
+        in.VerticalWear(record.pprIznVertLeft, InmOffsetAs<float>("wearVertLeft"),
+                        version >= 7 && (pprWord & 0x4) != 0);
+        in.Set(record.pprDpp, in.Get<std::int32_t>(InmOffsetAs<std::int32_t>("pprDpp")), false);
+        in.Set(record.pprFileCode, in.Get<std::int32_t>(InmOffsetAs<std::int32_t>("fileCode")), false);
+        in.Set(record.pprFrameCode, in.Get<std::int32_t>(InmOffsetAs<std::int32_t>("kadrCode")), false);
     }
     VPprFrameBlock& ppr = record.ppr;
-    in.Gauge(ppr.Channel(1), 454, pprFlagged(0x1));
-    in.ProfileAngle(ppr.Channel(7), 458, pprFlagged(0x10));
-    in.ProfileAngle(ppr.Channel(6), 462, pprFlagged(0x2));
-    in.ProfileAngle(ppr.Channel(5), 466, pprFlagged(0x40));
-    in.ProfileAngle(ppr.Channel(4), 470, pprFlagged(0x20));
-    in.ProfileWear(ppr.Channel(3), 474, pprFlagged(0x100));
-    in.ProfileWear(ppr.Channel(2), 478, pprFlagged(0x80));
+    in.Gauge(ppr.Channel(1), InmOffsetAs<float>("pprWidth"), pprFlagged(0x1));
+    in.ProfileAngle(ppr.Channel(7), InmOffsetAs<float>("pprNakRight"), pprFlagged(0x10));
+    in.ProfileAngle(ppr.Channel(6), InmOffsetAs<float>("pprNakLeft"), pprFlagged(0x2));
+    in.ProfileAngle(ppr.Channel(5), InmOffsetAs<float>("pprPodRight"), pprFlagged(0x40));
+    in.ProfileAngle(ppr.Channel(4), InmOffsetAs<float>("pprPodLeft"), pprFlagged(0x20));
+    in.ProfileWear(ppr.Channel(3), InmOffsetAs<float>("pprWearRight"), pprFlagged(0x100));
+    in.ProfileWear(ppr.Channel(2), InmOffsetAs<float>("pprWearLeft"), pprFlagged(0x80));
     if (version >= 4)
     {
-        in.ProfileWear(ppr.Channel(8), 490, pprFlagged(0x200));
-        in.ProfileWear(ppr.Channel(9), 494, pprFlagged(0x400));
-        in.ProfileWear(ppr.Channel(10), 498, pprFlagged(0x800));
-        in.ProfileWear(ppr.Channel(11), 506, pprFlagged(0x1000));
+        in.ProfileWear(ppr.Channel(8), InmOffsetAs<float>("pprWearIntLeft"), pprFlagged(0x200));
+        in.ProfileWear(ppr.Channel(9), InmOffsetAs<float>("pprWearIntRight"), pprFlagged(0x400));
+        in.ProfileWear(ppr.Channel(10), InmOffsetAs<float>("pprWearExtLeft"), pprFlagged(0x800));
+        in.ProfileWear(ppr.Channel(11), InmOffsetAs<float>("pprWearExtRight"), pprFlagged(0x1000));
     }
     ppr.noData = 0;
     record.onCrossover = 0;
