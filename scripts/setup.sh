@@ -17,6 +17,7 @@ PACKAGES=(
   xdotool
   libreoffice-calc
   libcurl4-openssl-dev libwxgtk-webview3.2-dev python3-pyftpdlib
+  unzip libxml2-utils
   clang libclang-rt-14-dev llvm lld
 )
 

@@ -1,10 +1,13 @@
 #include "calclib/lirs/lirszip.h"
 
 #include "baselib/core/exception.h"
+#include "baselib/crypto/packetpassword.h"
 #include "baselib/log/log.h"
 #include "baselib/text/strlib.h"
 
 #include <zip.h>
+
+#include <cstdio>
 
 namespace {
 
@@ -16,6 +19,19 @@ bool ZipFailed(const std::string& detail)
 }
 
 } // namespace
+
+std::string MakePackagePassword(const std::wstring& direction, const std::wstring& roadCode, const std::wstring& kind,
+                                std::int32_t year, std::int32_t month, std::int32_t day,
+                                std::optional<std::size_t> saltIndex)
+{
+    char date[32];
+    std::snprintf(date, sizeof date, "%04d-%02d-%02d", year, month, day);
+    const std::string first = WStringToUtf8(direction);
+    const std::string second = WStringToUtf8(roadCode);
+    const std::string third = WStringToUtf8(kind);
+    return saltIndex ? MakePacketPassword(first, second, third, date, *saltIndex)
+                     : MakePacketPassword(first, second, third, date);
+}
 
 bool MakeZip(const std::string& workFolder, const std::vector<std::wstring>& files, const std::string& archivePath,
              const std::string& password)

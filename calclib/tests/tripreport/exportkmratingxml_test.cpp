@@ -1,6 +1,7 @@
 #include "calclib/tripreport/exportkmratingxml.h"
 
 #include "baselib/text/strlib.h"
+#include "calclib/tests/fixtures/debuglogcapture.h"
 #include "calclib/tests/fixtures/situationfixture.h"
 #include "calclib/tests/fixtures/xmlelements.h"
 #include "calclib/tests/tripreport/ratingtrip.h"
@@ -336,6 +337,33 @@ TEST_F(ExportKmRatingXmlTest, NamesFromOutsideReadBackUnchanged)
     ASSERT_EQ(inspections.size(), 2u);
     EXPECT_EQ(inspections[0].At("doroga"), "Дорога \"A&B\" <1>");
     EXPECT_EQ(inspections[0].At("num_vagon"), "<ЭРА & 1>");
+}
+
+// Control characters XML forbids, in a road name and a car name, become U+FFFD: the file parses,
+// and the log warns once for it.
+TEST_F(ExportKmRatingXmlTest, CharactersXmlForbidsAreReplaced)
+{
+    VTrip trip;
+    trip.aprinfo = ratingway::Make();
+    std::vector<VAprinfoDistRecord> distances;
+    for (std::size_t i = 0; i < trip.aprinfo.pchList.GetCount(); ++i)
+        distances.push_back(trip.aprinfo.pchList.GetItem(i));
+    trip.aprinfo.pchList.Clear();
+    for (VAprinfoDistRecord& distance : distances)
+    {
+        distance.roadName = L"Дорога\x02";
+        trip.aprinfo.pchList.Add(distance);
+    }
+    trip.oversteps = {RatedOverstep(1, 2, 300)};
+    VScopedDetectOption car{L"VPS", L"ЭРА\x01-1\t"};
+    OpenTrip(trip);
+    const VDebugLogCapture log;
+    const std::vector<VXmlElement> inspections = Named(Export(), "proverka");
+    ASSERT_EQ(inspections.size(), 2u);
+    EXPECT_EQ(inspections[0].At("doroga"), "Дорога\xEF\xBF\xBD");
+    EXPECT_EQ(inspections[0].At("num_vagon"), "ЭРА\xEF\xBF\xBD-1\t");
+    const std::vector<std::wstring> warnings = log.LinesOf(LOG_LEVEL_WARN);
+    EXPECT_EQ(std::count(warnings.begin(), warnings.end(), L"Недопустимые в XML знаки заменены знаком \xFFFD"), 1);
 }
 
 TEST_F(ExportKmRatingXmlTest, NothingIsWrittenWithoutRatedKilometresOrAWritableFolder)

@@ -1,6 +1,7 @@
 #include "calclib/xml/xmlelementwriter.h"
 
 #include "baselib/text/strlib.h"
+#include "calclib/tests/fixtures/debuglogcapture.h"
 #include "calclib/tests/fixtures/xmlelements.h"
 #include "calclib/xml/xmldocumentsave.h"
 
@@ -105,3 +106,60 @@ TEST(SaveXmlDocument, AGivenEncodingReplacesTheDeclaredOne)
 }
 
 } // namespace
+
+// Element texts beside the attributes: an empty one still gives a start and an end tag, an
+// element without children an empty-element tag.
+TEST(XmlElementWriter, ElementTexts)
+{
+    VXmlElementWriter xml("UTF-8");
+    xml.Start("result");
+    xml.Start("date");
+    xml.Content(L"05.03.2024");
+    xml.End();
+    xml.Start("soprov");
+    xml.Content(L"");
+    xml.End();
+    xml.Start("object");
+    xml.Text("desc", L"");
+    xml.Content(L"a<b & \"c\"");
+    xml.End();
+    xml.Start("attributes");
+    xml.End();
+    xml.End();
+    EXPECT_EQ(xml.Save("  "), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                              "<result>\n"
+                              "  <date>05.03.2024</date>\n"
+                              "  <soprov></soprov>\n"
+                              "  <object desc=\"\">a&lt;b &amp; \"c\"</object>\n"
+                              "  <attributes/>\n"
+                              "</result>\n");
+}
+
+// Characters XML forbids, from a trip file, in attributes and texts: replaced by U+FFFD, one
+// warning per document, so that the document parses; tab, line feed and carriage return stay.
+TEST(XmlElementWriter, CharactersXmlForbidsAreReplaced)
+{
+    const VDebugLogCapture log;
+    VXmlElementWriter xml("UTF-8");
+    xml.Start("export");
+    xml.Text("name", L"x\x01y\tz");
+    xml.Content(std::wstring(L"a\x1F\x0B") + L'\0' + L"b\n\r" + L"\xFFFE\xD800");
+    xml.End();
+    const std::string bytes = xml.Save(nullptr);
+    EXPECT_NE(bytes.find("name=\"x\xEF\xBF\xBDy&#9;z\""), std::string::npos) << bytes;
+    EXPECT_NE(bytes.find(">a\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD" "b\n&#13;\xEF\xBF\xBD\xEF\xBF\xBD</export>"),
+              std::string::npos)
+        << bytes;
+    const std::vector<VXmlElement> elements = ReadXmlElements(bytes);
+    ASSERT_EQ(elements.size(), 1u);
+    EXPECT_EQ(elements[0].At("name"), "x\xEF\xBF\xBDy\tz");
+    EXPECT_EQ(log.LinesOf(LOG_LEVEL_WARN), std::vector<std::wstring>{L"Недопустимые в XML знаки заменены знаком \xFFFD"});
+    // A document without such characters warns of nothing.
+    const VDebugLogCapture clean;
+    VXmlElementWriter other("UTF-8");
+    other.Start("export");
+    other.Text("name", L"x\ty");
+    other.End();
+    other.Save(nullptr);
+    EXPECT_TRUE(clean.LinesOf(LOG_LEVEL_WARN).empty());
+}
