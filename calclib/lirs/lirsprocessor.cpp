@@ -3,7 +3,6 @@
 #include "baselib/core/exception.h"
 #include "baselib/core/singleton.h"
 #include "baselib/core/version.h"
-#include "baselib/crypto/packetpassword.h"
 #include "baselib/helpers/imagehandlers.h"
 #include "baselib/log/log.h"
 #include "baselib/text/classicformat.h"
@@ -302,9 +301,7 @@ void VLIRS_Processor::MakeZip(const std::wstring& kind)
     if (encrypt)
     {
         const VTime date = dataSet->GetHeader().GetTripDate();
-        const std::wstring day = (ClassicFormat(L"%04d-%02d-%02d") % date.year % date.month % date.day).str();
-        password = MakePacketPassword(WStringToUtf8(dataSet->GetDirCode()), WStringToUtf8(MiddleRoadCode()),
-                                      WStringToUtf8(kind), WStringToUtf8(day));
+        password = MakePackagePassword(dataSet->GetDirCode(), MiddleRoadCode(), kind, date.year, date.month, date.day);
     }
     const std::string archive = exportFolder + WStringToUtf8(MakePackageName(kind)) + ".zip";
     if (!::MakeZip(workFolder, packageFiles, archive, password))

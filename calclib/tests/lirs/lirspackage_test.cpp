@@ -7,6 +7,7 @@
 #include "calclib/lirs/lirscsv.h"
 #include "calclib/tests/fixtures/debuglogcapture.h"
 #include "calclib/tests/fixtures/externalprogram.h"
+#include "calclib/tests/fixtures/lirspackagecheck.h"
 #include "calclib/tests/fixtures/lirstrip.h"
 #include "calclib/tests/fixtures/scratchfolder.h"
 
@@ -81,6 +82,13 @@ bool WriteTwoTables(VLIRS_Processor& processor)
     return true;
 }
 
+// The two tables as written down, then info.xml as the package folder holds it.
+std::vector<VLirsExpectedMember> TwoTablesAndInfo(const VLIRS_Processor& processor)
+{
+    const std::string table = "Direction;Way;Value\r\n12345;1;1234.5\r\n";
+    return {{"first.csv", table}, {"second.csv", table}, {"info.xml", ReadFile(fs::u8path(processor.workFolder) / "info.xml")}};
+}
+
 class LirsPackageTest : public ::testing::Test
 {
 protected:
@@ -124,10 +132,10 @@ TEST_F(LirsPackageTest, APackageHoldsItsTablesAndThenInfoXml)
     EXPECT_FALSE(processor.HasStatus(1));
     ASSERT_TRUE(fs::exists(Archive()));
     EXPECT_EQ(processor.packageFiles, (std::vector<std::wstring>{L"first.csv", L"second.csv", L"info.xml"}));
+    EXPECT_EQ(CheckLirsPackage(Archive(), TwoTablesAndInfo(processor)), "");
     EXPECT_EQ(ReadArchive(Archive(), folder / "plain"),
               "first.csv plain\nsecond.csv plain\ninfo.xml plain\n");
     ExpectMembersAsWorkFiles(processor, folder / "plain");
-    EXPECT_EQ(ReadFile(folder / "plain" / "first.csv"), "Direction;Way;Value\r\n12345;1;1234.5\r\n");
     const std::string info = ReadFile(folder / "plain" / "info.xml");
     EXPECT_NE(info.find("  <dver>2</dver>\n"), std::string::npos);
     EXPECT_NE(info.find(std::string("  <filename>") + PACKAGE_NAME + "</filename>\n"), std::string::npos);
@@ -146,6 +154,8 @@ TEST_F(LirsPackageTest, AnEncryptedPackageOpensOnlyWithTheReceiversPassword)
     ASSERT_TRUE(fs::exists(Archive()));
     const std::string password = ReceiverPassword("12345", "17", "grk", "2024-03-05");
     ASSERT_EQ(password.size(), 95u);
+    EXPECT_EQ(CheckLirsPackage(Archive(), TwoTablesAndInfo(processor), password), "");
+    EXPECT_NE(CheckLirsPackage(Archive(), TwoTablesAndInfo(processor)), "");
     EXPECT_EQ(ReadArchive(Archive(), folder / "encrypted", password),
               "first.csv encrypted\nsecond.csv encrypted\ninfo.xml encrypted\n");
     ExpectMembersAsWorkFiles(processor, folder / "encrypted");
@@ -188,8 +198,10 @@ TEST_F(LirsPackageTest, StepsThatWriteNothingPackInfoXmlAlone)
 {
     VLIRS_Processor processor(tripPath, Wide(exportFolder));
     processor.ExportPackage(L"prof", {});
-    EXPECT_EQ(ReadArchive(Archive("prof"), folder / "alone"), "info.xml plain\n");
-    ExpectMembersAsWorkFiles(processor, folder / "alone");
+    EXPECT_EQ(CheckLirsPackage(Archive("prof"), {{"info.xml", ReadFile(fs::u8path(processor.workFolder) / "info.xml")}}),
+              "");
+    const std::string info = ReadFile(fs::u8path(processor.workFolder) / "info.xml");
+    EXPECT_NE(info.find("  <dtype>prof</dtype>\n  <dver>2</dver>\n  <files/>\n"), std::string::npos) << info;
 }
 
 TEST_F(LirsPackageTest, AStepThatStopsRecordsStatus2AndPacksNothing)
@@ -254,6 +266,7 @@ TEST_F(LirsPackageTest, APackageFolderHeldByAnotherExportIsNotTouched)
     first.ExportPackage(L"grk", {whileBuilding});
     EXPECT_FALSE(secondRan);
     EXPECT_FALSE(first.HasStatus(1));
+    EXPECT_EQ(CheckLirsPackage(Archive(), TwoTablesAndInfo(first)), "");
     EXPECT_EQ(ReadArchive(Archive(), folder / "held"), "first.csv plain\nsecond.csv plain\ninfo.xml plain\n");
     // Once the first is done the folder is free again.
     second.ExportPackage(L"grk", {WriteTwoTables});
