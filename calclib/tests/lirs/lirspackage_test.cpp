@@ -47,24 +47,6 @@ std::string ReceiverPassword(const std::string& direction, const std::string& ro
     return RunProgram({"python3", "-c", script, direction, road, kind, date, SALT_WORD});
 }
 
-// Member names in order, one a line, read by the zip module; every member is read whole (with
-// the password when given) and written into `into` under its name.
-std::string ReadArchive(const fs::path& archive, const fs::path& into, const std::string& password = {})
-{
-    const std::string script = "import zipfile,sys,os\n"
-                               "z=zipfile.ZipFile(sys.argv[1])\n"
-                               "pwd=sys.argv[3].encode() if len(sys.argv)>3 else None\n"
-                               "for i in z.infolist():\n"
-                               "  data=z.read(i.filename,pwd=pwd)\n"
-                               "  open(os.path.join(sys.argv[2],i.filename),'wb').write(data)\n"
-                               "  print(i.filename, 'encrypted' if i.flag_bits & 1 else 'plain')\n";
-    fs::create_directories(into);
-    std::vector<std::string> arguments = {"python3", "-c", script, archive.string(), into.string()};
-    if (!password.empty())
-        arguments.push_back(password);
-    return RunProgram(arguments);
-}
-
 // Two tables of two lines each.
 bool WriteTwoTables(VLIRS_Processor& processor)
 {
@@ -82,11 +64,25 @@ bool WriteTwoTables(VLIRS_Processor& processor)
     return true;
 }
 
-// The two tables as written down, then info.xml as the package folder holds it.
+VLirsExpectedMember Member(const std::string& name, const std::string& bytes)
+{
+    VLirsExpectedMember member;
+    member.name = name;
+    member.bytes = bytes;
+    return member;
+}
+
+// info.xml as the package folder holds it.
+VLirsExpectedMember InfoMember(const VLIRS_Processor& processor)
+{
+    return Member("info.xml", ReadFile(fs::u8path(processor.workFolder) / "info.xml"));
+}
+
+// The two tables as written down, then info.xml.
 std::vector<VLirsExpectedMember> TwoTablesAndInfo(const VLIRS_Processor& processor)
 {
     const std::string table = "Direction;Way;Value\r\n12345;1;1234.5\r\n";
-    return {{"first.csv", table}, {"second.csv", table}, {"info.xml", ReadFile(fs::u8path(processor.workFolder) / "info.xml")}};
+    return {Member("first.csv", table), Member("second.csv", table), InfoMember(processor)};
 }
 
 class LirsPackageTest : public ::testing::Test
@@ -109,16 +105,6 @@ protected:
         return exportFolder / fs::u8path(name + ".zip");
     }
 
-    // Every member equals its work file.
-    static void ExpectMembersAsWorkFiles(const VLIRS_Processor& processor, const fs::path& extracted)
-    {
-        for (const std::wstring& name : processor.packageFiles)
-        {
-            const fs::path work = fs::u8path(processor.workFolder + WStringToUtf8(name));
-            EXPECT_EQ(ReadFile(extracted / fs::u8path(WStringToUtf8(name))), ReadFile(work)) << WStringToUtf8(name);
-        }
-    }
-
     VScratchFolder folder;
     std::wstring tripPath;
     fs::path exportFolder;
@@ -133,10 +119,7 @@ TEST_F(LirsPackageTest, APackageHoldsItsTablesAndThenInfoXml)
     ASSERT_TRUE(fs::exists(Archive()));
     EXPECT_EQ(processor.packageFiles, (std::vector<std::wstring>{L"first.csv", L"second.csv", L"info.xml"}));
     EXPECT_EQ(CheckLirsPackage(Archive(), TwoTablesAndInfo(processor)), "");
-    EXPECT_EQ(ReadArchive(Archive(), folder / "plain"),
-              "first.csv plain\nsecond.csv plain\ninfo.xml plain\n");
-    ExpectMembersAsWorkFiles(processor, folder / "plain");
-    const std::string info = ReadFile(folder / "plain" / "info.xml");
+    const std::string info = ReadFile(fs::u8path(processor.workFolder) / "info.xml");
     EXPECT_NE(info.find("  <dver>2</dver>\n"), std::string::npos);
     EXPECT_NE(info.find(std::string("  <filename>") + PACKAGE_NAME + "</filename>\n"), std::string::npos);
     // The package is built in a folder of its own named by the package name.
@@ -156,10 +139,6 @@ TEST_F(LirsPackageTest, AnEncryptedPackageOpensOnlyWithTheReceiversPassword)
     ASSERT_EQ(password.size(), 95u);
     EXPECT_EQ(CheckLirsPackage(Archive(), TwoTablesAndInfo(processor), password), "");
     EXPECT_NE(CheckLirsPackage(Archive(), TwoTablesAndInfo(processor)), "");
-    EXPECT_EQ(ReadArchive(Archive(), folder / "encrypted", password),
-              "first.csv encrypted\nsecond.csv encrypted\ninfo.xml encrypted\n");
-    ExpectMembersAsWorkFiles(processor, folder / "encrypted");
-    EXPECT_THROW(ReadArchive(Archive(), folder / "nopassword"), std::runtime_error);
     RunProgram({"unzip", "-tqq", "-P", password, Archive().string()});
     // Two inputs swapped give another password.
     const std::string swapped = ReceiverPassword("17", "12345", "grk", "2024-03-05");
@@ -198,8 +177,7 @@ TEST_F(LirsPackageTest, StepsThatWriteNothingPackInfoXmlAlone)
 {
     VLIRS_Processor processor(tripPath, Wide(exportFolder));
     processor.ExportPackage(L"prof", {});
-    EXPECT_EQ(CheckLirsPackage(Archive("prof"), {{"info.xml", ReadFile(fs::u8path(processor.workFolder) / "info.xml")}}),
-              "");
+    EXPECT_EQ(CheckLirsPackage(Archive("prof"), {InfoMember(processor)}), "");
     const std::string info = ReadFile(fs::u8path(processor.workFolder) / "info.xml");
     EXPECT_NE(info.find("  <dtype>prof</dtype>\n  <dver>2</dver>\n  <files/>\n"), std::string::npos) << info;
 }
@@ -221,14 +199,13 @@ TEST_F(LirsPackageTest, RunningAKindTwiceGivesTheSamePackageAndReplacesTheArchiv
 {
     VLIRS_Processor processor(tripPath, Wide(exportFolder));
     processor.ExportPackage(L"grk", {WriteTwoTables});
-    EXPECT_EQ(ReadArchive(Archive(), folder / "once"), "first.csv plain\nsecond.csv plain\ninfo.xml plain\n");
+    const std::vector<VLirsExpectedMember> once = TwoTablesAndInfo(processor);
+    EXPECT_EQ(CheckLirsPackage(Archive(), once), "");
     // A file left from another build is dropped from the package folder.
     std::ofstream(fs::u8path(processor.workFolder) / "stale.csv") << "x";
     processor.ExportPackage(L"grk", {WriteTwoTables});
     EXPECT_FALSE(fs::exists(fs::u8path(processor.workFolder) / "stale.csv"));
-    EXPECT_EQ(ReadArchive(Archive(), folder / "twice"), "first.csv plain\nsecond.csv plain\ninfo.xml plain\n");
-    for (const char* name : {"first.csv", "second.csv", "info.xml"})
-        EXPECT_EQ(ReadFile(folder / "once" / name), ReadFile(folder / "twice" / name)) << name;
+    EXPECT_EQ(CheckLirsPackage(Archive(), once), "");
     EXPECT_EQ(processor.PackageInfo.files.size(), 2u);
 }
 
@@ -267,10 +244,9 @@ TEST_F(LirsPackageTest, APackageFolderHeldByAnotherExportIsNotTouched)
     EXPECT_FALSE(secondRan);
     EXPECT_FALSE(first.HasStatus(1));
     EXPECT_EQ(CheckLirsPackage(Archive(), TwoTablesAndInfo(first)), "");
-    EXPECT_EQ(ReadArchive(Archive(), folder / "held"), "first.csv plain\nsecond.csv plain\ninfo.xml plain\n");
     // Once the first is done the folder is free again.
     second.ExportPackage(L"grk", {WriteTwoTables});
-    EXPECT_EQ(ReadArchive(Archive(), folder / "after"), "first.csv plain\nsecond.csv plain\ninfo.xml plain\n");
+    EXPECT_EQ(CheckLirsPackage(Archive(), TwoTablesAndInfo(second)), "");
 }
 
 TEST_F(LirsPackageTest, AnArchiveThatCannotBeMadeRecordsStatus1)
