@@ -82,7 +82,10 @@ public:
         std::filesystem::create_directories(std::filesystem::u8path(folder), error);
         descriptor = ::open((folder + LOCK_FILE_NAME).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
         if (descriptor < 0)
+        {
+            failure = L"Не удалось создать папку пакета " + Utf8ToWString(folder);
             return;
+        }
         int result = 0;
         while ((result = ::flock(descriptor, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR)
         {
@@ -91,6 +94,7 @@ public:
         {
             ::close(descriptor);
             descriptor = -1;
+            failure = L"Папка пакета занята другим экспортом";
             return;
         }
         for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::u8path(folder), error))
@@ -106,9 +110,12 @@ public:
     VPackageFolderLock& operator=(const VPackageFolderLock&) = delete;
 
     bool IsHeld() const { return descriptor >= 0; }
+    // Why the folder is not held.
+    const std::wstring& GetFailure() const { return failure; }
 
 private:
     int descriptor = -1;
+    std::wstring failure;
 };
 
 } // namespace
@@ -279,7 +286,7 @@ void VLIRS_Processor::ExportPackage(const std::wstring& kind, const std::vector<
     const VPackageFolderLock lock(folder);
     if (!lock.IsHeld())
     {
-        VLogStream(LOG_LEVEL_ERROR) << L"Папка пакета занята другим экспортом";
+        VLogStream(LOG_LEVEL_ERROR) << lock.GetFailure();
         statusCodes.insert(STATUS_NO_ARCHIVE);
         return;
     }

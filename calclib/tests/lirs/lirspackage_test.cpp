@@ -249,6 +249,22 @@ TEST_F(LirsPackageTest, APackageFolderHeldByAnotherExportIsNotTouched)
     EXPECT_EQ(CheckLirsPackage(Archive(), TwoTablesAndInfo(second)), "");
 }
 
+TEST_F(LirsPackageTest, APackageFolderThatCannotBeMadeRecordsStatus1)
+{
+    std::ofstream(folder / "root") << "x";
+    VLIRS_Processor processor(tripPath, Wide(exportFolder));
+    processor.workRoot = (folder / "root").string() + "/";
+    bool ran = false;
+    const VDebugLogCapture log;
+    processor.ExportPackage(L"grk", {[&ran](VLIRS_Processor&) { return ran = true; }});
+    EXPECT_FALSE(ran);
+    EXPECT_TRUE(processor.HasStatus(1));
+    EXPECT_EQ(log.LinesOf(LOG_LEVEL_ERROR),
+              std::vector<std::wstring>{L"Не удалось создать папку пакета " + Wide(folder / "root") + L"/" +
+                                        Utf8ToWString(PACKAGE_NAME) + L"/"});
+    EXPECT_FALSE(fs::exists(Archive()));
+}
+
 TEST_F(LirsPackageTest, AnArchiveThatCannotBeMadeRecordsStatus1)
 {
     // A folder that does not exist, and a file in place of the folder.

@@ -245,6 +245,25 @@ TEST_F(LirsProcessorTest, ARidePastMidnightNamesWhereTheNewDateBegins)
     EXPECT_EQ(processor.PackageInfo.time, L"23.59.00");
 }
 
+TEST_F(LirsProcessorTest, AStationTripNamesItsPark)
+{
+    const std::wstring path = Write("station.t6f");
+    {
+        VDataSet dataSet;
+        dataSet.Open(VFileName(path), 2);
+        ASSERT_TRUE(dataSet.IsOpen());
+        ASSERT_TRUE(dataSet.SetStationWay(L"77", L"Алексеевка", L"Парк Б", L"3"));
+        dataSet.GetHeader().SetDirType(1);
+        ASSERT_TRUE(dataSet.Save()) << dataSet.GetLastError();
+    }
+    VLIRS_Processor processor(path, Wide(folder.GetPath()));
+    ASSERT_EQ(processor.dataSet->GetDirType(), 1);
+    EXPECT_EQ(processor.PackageInfo.park, L"Парк Б");
+    EXPECT_EQ(processor.PackageInfo.way, L"3");
+    EXPECT_EQ(processor.PackageInfo.stationCode, L"77");
+    EXPECT_EQ(processor.MakePackageName(L"grk"), L"S17_77_Парк Б_3_05_03_2024_grk_100709_12_14_ВПС-7_100-99");
+}
+
 TEST_F(LirsProcessorTest, ADescendingRideKeepsItsSection)
 {
     VLirsTripSpec spec;
