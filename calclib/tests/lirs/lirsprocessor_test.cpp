@@ -113,13 +113,16 @@ TEST_F(LirsProcessorTest, AMiddleFrameOutsideTheDirectionWithoutDistancesIsRefus
 
 TEST_F(LirsProcessorTest, AMiddleFrameOutsideTheDirectionTakesTheRoadOfTheFirstDistance)
 {
-    // [2400, 2800]: the distances of the way end at 2500.
+    // [2400, 2800]: the distances of the way end at 2500; the first of them lies on road 21.
     VLirsTripSpec spec;
     spec.trip.startCoordinate = 2400;
     spec.trip.length = 400;
+    spec.aprinfo->pchList.GetItem(0).roadCode = 21;
+    spec.aprinfo->vektonWayCode[L"21"] = L"21-90001-1";
     VLIRS_Processor processor(Write("beyond.t6f", spec), Wide(folder.GetPath()));
-    EXPECT_EQ(processor.PackageInfo.railwaydb, L"17");
-    EXPECT_EQ(processor.PackageInfo.Assetnum, L"17-90001-1");
+    EXPECT_EQ(processor.PackageInfo.railwaydb, L"21");
+    EXPECT_EQ(processor.PackageInfo.Assetnum, L"21-90001-1");
+    EXPECT_EQ(processor.MakePackageName(L"grk"), L"21_12345_1_05_03_2024_grk_100709_14_14_ВПС-7_399-799");
 }
 
 TEST_F(LirsProcessorTest, HeaderTextsComeFromTheTrip)
