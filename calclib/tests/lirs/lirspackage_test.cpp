@@ -197,6 +197,8 @@ TEST_F(LirsPackageTest, AStepThatStopsRecordsStatus2AndPacksNothing)
 
 TEST_F(LirsPackageTest, RunningAKindTwiceGivesTheSamePackageAndReplacesTheArchive)
 {
+    // Whatever lay under the archive's name before is replaced.
+    std::ofstream(Archive()) << "no archive";
     VLIRS_Processor processor(tripPath, Wide(exportFolder));
     processor.ExportPackage(L"grk", {WriteTwoTables});
     const std::vector<VLirsExpectedMember> once = TwoTablesAndInfo(processor);
