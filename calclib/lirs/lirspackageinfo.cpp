@@ -7,6 +7,7 @@
 #include "calclib/xml/xmlelementwriter.h"
 
 #include <cmath>
+#include <string_view>
 
 namespace {
 

@@ -57,7 +57,7 @@ TEST(LirsPackageChecker, ReportsMembersOrderEncryptionAndRecords)
     ASSERT_TRUE(MakeZip(work, {L"a.csv", L"b.dat"}, plain.string()));
     ASSERT_TRUE(MakeZip(work, {L"a.csv", L"b.dat"}, locked.string(), "secret-1"));
     const VLirsExpectedMember a{"a.csv", "A\r\n"};
-    const VLirsExpectedMember b{"b.dat", "", 3, {{1, "\x04\x05\x06"}}};
+    const VLirsExpectedMember b{"b.dat", 3, {{1, "\x04\x05\x06"}}};
     EXPECT_EQ(CheckLirsPackage(plain, {a, b}), "");
     EXPECT_EQ(CheckLirsPackage(locked, {a, b}, "secret-1"), "");
     EXPECT_NE(CheckLirsPackage(plain, {b, a}).find("members"), std::string::npos);
@@ -65,7 +65,7 @@ TEST(LirsPackageChecker, ReportsMembersOrderEncryptionAndRecords)
     EXPECT_NE(CheckLirsPackage(locked, {a, b}).find("encrypted True"), std::string::npos);
     EXPECT_NE(CheckLirsPackage(plain, {a, b}, "secret-1").find("encrypted False"), std::string::npos);
     EXPECT_NE(CheckLirsPackage(locked, {a, b}, "secret-2").find("cannot be read"), std::string::npos);
-    EXPECT_NE(CheckLirsPackage(plain, {a, {"b.dat", "", 3, {{0, "\x01\x02\x04"}}}}).find("record 0"),
+    EXPECT_NE(CheckLirsPackage(plain, {a, {"b.dat", 3, {{0, "\x01\x02\x04"}}}}).find("record 0"),
               std::string::npos);
-    EXPECT_NE(CheckLirsPackage(plain, {a, {"b.dat", "", 4, {}}}).find("no whole records"), std::string::npos);
+    EXPECT_NE(CheckLirsPackage(plain, {a, {"b.dat", 4, {}}}).find("no whole records"), std::string::npos);
 }
