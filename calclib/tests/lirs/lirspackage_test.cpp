@@ -64,25 +64,17 @@ bool WriteTwoTables(VLIRS_Processor& processor)
     return true;
 }
 
-VLirsExpectedMember Member(const std::string& name, const std::string& bytes)
-{
-    VLirsExpectedMember member;
-    member.name = name;
-    member.bytes = bytes;
-    return member;
-}
-
 // info.xml as the package folder holds it.
 VLirsExpectedMember InfoMember(const VLIRS_Processor& processor)
 {
-    return Member("info.xml", ReadFile(fs::u8path(processor.workFolder) / "info.xml"));
+    return VLirsExpectedMember("info.xml", ReadFile(fs::u8path(processor.workFolder) / "info.xml"));
 }
 
 // The two tables as written down, then info.xml.
 std::vector<VLirsExpectedMember> TwoTablesAndInfo(const VLIRS_Processor& processor)
 {
     const std::string table = "Direction;Way;Value\r\n12345;1;1234.5\r\n";
-    return {Member("first.csv", table), Member("second.csv", table), InfoMember(processor)};
+    return {VLirsExpectedMember("first.csv", table), VLirsExpectedMember("second.csv", table), InfoMember(processor)};
 }
 
 class LirsPackageTest : public ::testing::Test
