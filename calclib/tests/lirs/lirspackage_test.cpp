@@ -88,6 +88,8 @@ protected:
         WriteLirsTrip(tripPath);
         exportFolder = folder / "export";
         fs::create_directories(exportFolder);
+        // Package folders of the test's own, apart from the user's.
+        workRoot = (folder / "work").string() + "/";
     }
 
     fs::path Archive(const std::string& kind = "grk") const
@@ -100,11 +102,13 @@ protected:
     VScratchFolder folder;
     std::wstring tripPath;
     fs::path exportFolder;
+    std::string workRoot;
 };
 
 TEST_F(LirsPackageTest, APackageHoldsItsTablesAndThenInfoXml)
 {
     VLIRS_Processor processor(tripPath, Wide(exportFolder));
+    processor.workRoot = workRoot;
     processor.PackageInfo.dver = L"7";
     processor.ExportPackage(L"grk", {WriteTwoTables});
     EXPECT_FALSE(processor.HasStatus(1));
@@ -124,6 +128,7 @@ TEST_F(LirsPackageTest, AnEncryptedPackageOpensOnlyWithTheReceiversPassword)
 {
     const VDebugLogCapture log;
     VLIRS_Processor processor(tripPath, Wide(exportFolder));
+    processor.workRoot = workRoot;
     processor.SetEncryption(true);
     processor.ExportPackage(L"grk", {WriteTwoTables});
     ASSERT_TRUE(fs::exists(Archive()));
@@ -155,6 +160,7 @@ TEST_F(LirsPackageTest, TheOutsideRoadTextGoesIntoThePasswordAndTheDistancesRoad
     const std::wstring beyond = Wide(folder / "beyond.t6f");
     WriteLirsTrip(beyond, spec);
     VLIRS_Processor processor(beyond, Wide(exportFolder));
+    processor.workRoot = workRoot;
     processor.SetEncryption(true);
     processor.ExportPackage(L"grk", {});
     // [2400, 2799.75] lies on km 14 from 2000.6.
@@ -168,6 +174,7 @@ TEST_F(LirsPackageTest, TheOutsideRoadTextGoesIntoThePasswordAndTheDistancesRoad
 TEST_F(LirsPackageTest, StepsThatWriteNothingPackInfoXmlAlone)
 {
     VLIRS_Processor processor(tripPath, Wide(exportFolder));
+    processor.workRoot = workRoot;
     processor.ExportPackage(L"prof", {});
     EXPECT_EQ(CheckLirsPackage(Archive("prof"), {InfoMember(processor)}), "");
     const std::string info = ReadFile(fs::u8path(processor.workFolder) / "info.xml");
@@ -177,6 +184,7 @@ TEST_F(LirsPackageTest, StepsThatWriteNothingPackInfoXmlAlone)
 TEST_F(LirsPackageTest, AStepThatStopsRecordsStatus2AndPacksNothing)
 {
     VLIRS_Processor processor(tripPath, Wide(exportFolder));
+    processor.workRoot = workRoot;
     bool laterStepRan = false;
     processor.ExportPackage(L"gbrt", {[](VLIRS_Processor&) { return false; },
                                       [&laterStepRan](VLIRS_Processor&) { return laterStepRan = true; }});
@@ -192,6 +200,7 @@ TEST_F(LirsPackageTest, RunningAKindTwiceGivesTheSamePackageAndReplacesTheArchiv
     // Whatever lay under the archive's name before is replaced.
     std::ofstream(Archive()) << "no archive";
     VLIRS_Processor processor(tripPath, Wide(exportFolder));
+    processor.workRoot = workRoot;
     processor.ExportPackage(L"grk", {WriteTwoTables});
     const std::vector<VLirsExpectedMember> once = TwoTablesAndInfo(processor);
     EXPECT_EQ(CheckLirsPackage(Archive(), once), "");
@@ -206,6 +215,7 @@ TEST_F(LirsPackageTest, RunningAKindTwiceGivesTheSamePackageAndReplacesTheArchiv
 TEST_F(LirsPackageTest, AStepThatThrowsLeavesItsFilesAndNoNewArchive)
 {
     VLIRS_Processor processor(tripPath, Wide(exportFolder));
+    processor.workRoot = workRoot;
     processor.ExportPackage(L"grk", {WriteTwoTables});
     const std::string earlier = ReadFile(Archive());
     const auto failing = [](VLIRS_Processor& p) -> bool {
@@ -224,7 +234,9 @@ TEST_F(LirsPackageTest, AStepThatThrowsLeavesItsFilesAndNoNewArchive)
 TEST_F(LirsPackageTest, APackageFolderHeldByAnotherExportIsNotTouched)
 {
     VLIRS_Processor first(tripPath, Wide(exportFolder));
+    first.workRoot = workRoot;
     VLIRS_Processor second(tripPath, Wide(exportFolder));
+    second.workRoot = workRoot;
     bool secondRan = false;
     const VLIRS_Processor::VPackageStep whileBuilding = [&](VLIRS_Processor& p) {
         const VDebugLogCapture log;
@@ -268,6 +280,7 @@ TEST_F(LirsPackageTest, AnArchiveThatCannotBeMadeRecordsStatus1)
         SCOPED_TRACE(target.string());
         const VDebugLogCapture log;
         VLIRS_Processor processor(tripPath, Wide(target));
+        processor.workRoot = workRoot;
         processor.ExportPackage(L"grk", {WriteTwoTables});
         EXPECT_TRUE(processor.HasStatus(1));
         const std::vector<std::wstring> errors = log.LinesOf(LOG_LEVEL_ERROR);
@@ -279,6 +292,7 @@ TEST_F(LirsPackageTest, AnArchiveThatCannotBeMadeRecordsStatus1)
 TEST_F(LirsPackageTest, ANameListedTwiceThrowsAndKeepsTheEarlierArchive)
 {
     VLIRS_Processor processor(tripPath, Wide(exportFolder));
+    processor.workRoot = workRoot;
     processor.ExportPackage(L"grk", {WriteTwoTables});
     const std::string earlier = ReadFile(Archive());
     const auto twice = [](VLIRS_Processor& p) {
@@ -303,6 +317,7 @@ TEST_F(LirsPackageTest, AnEmptyFileListMakesNoArchive)
 {
     const VDebugLogCapture log;
     VLIRS_Processor processor(tripPath, Wide(exportFolder));
+    processor.workRoot = workRoot;
     processor.MakeZip(L"grk");
     EXPECT_TRUE(processor.HasStatus(1));
     EXPECT_FALSE(fs::exists(Archive()));

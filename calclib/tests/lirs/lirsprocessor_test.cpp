@@ -80,6 +80,9 @@ protected:
         ASSERT_TRUE(dataSet.Save()) << dataSet.GetLastError();
     }
 
+    // Package folders of the test's own, apart from the user's.
+    std::string WorkRoot() const { return (folder / "work").string() + "/"; }
+
     VScratchFolder folder;
     VSyntheticTrip trip;
 };
@@ -374,6 +377,7 @@ TEST_F(LirsSaveImageTest, PicturesBecomeJpegFilesOfTheirSize)
 {
     ASSERT_TRUE(wx.IsOk());
     VLIRS_Processor processor(Write("images.t6f"), Wide(folder.GetPath()));
+    processor.workRoot = WorkRoot();
     const VLIRS_Processor::VPackageStep step = [](VLIRS_Processor& p) {
         const std::vector<std::uint8_t> jpeg = MakeJpeg8(40, 30, 3, [](int x, int y, int c) {
             return static_cast<std::uint8_t>((x * 5 + y * 3 + c * 50) & 0xFF);
@@ -395,6 +399,7 @@ TEST_F(LirsSaveImageTest, APictureThatFailsIsNeitherWrittenNorListed)
 {
     ASSERT_TRUE(wx.IsOk());
     VLIRS_Processor processor(Write("badimages.t6f"), Wide(folder.GetPath()));
+    processor.workRoot = WorkRoot();
     const VLIRS_Processor::VPackageStep step = [](VLIRS_Processor& p) {
         const VDebugLogCapture log;
         const std::vector<std::uint8_t> garbage = {1, 2, 3, 4, 5, 6, 7, 8};
