@@ -76,6 +76,14 @@ int ExitCode(const std::vector<std::string>& arguments)
     }
 }
 
+// unzip refuses an archive tested with a wrong password: 82 when every member's check byte
+// (one byte, from random encryption headers) fails, 2 when one passes by the 1-in-256 chance and
+// its data then fails.
+bool Refused(int exitCode)
+{
+    return exitCode == 82 || exitCode == 2;
+}
+
 } // namespace
 
 TEST_F(LirsZipTest, MembersInListOrderUnencrypted)
@@ -99,7 +107,7 @@ TEST_F(LirsZipTest, EveryMemberEncryptedWithThePassword)
     EXPECT_EQ(ExitCode({"unzip", "-tqq", "-P", PASSWORD, archive.string()}), 0);
     std::string wrong = PASSWORD;
     wrong[0] = '4';
-    EXPECT_EQ(ExitCode({"unzip", "-tqq", "-P", wrong, archive.string()}), 82);
+    EXPECT_PRED1(Refused, ExitCode({"unzip", "-tqq", "-P", wrong, archive.string()}));
     for (const std::wstring& line : log.Lines())
         EXPECT_EQ(line.find(L"3A-7F-00"), std::wstring::npos) << "the password is logged";
 }
@@ -229,5 +237,5 @@ TEST_F(LirsPasswordTest, PackageOpensWithTheReceiversPassword)
     EXPECT_EQ(CheckLirsPackage(archive, Expected(), receiver), "");
     EXPECT_EQ(ExitCode({"unzip", "-tqq", "-P", receiver, archive.string()}), 0);
     const std::string swapped = ReceiverPassword({"1", "12345", "grk", "2024-03-05", "echo word"});
-    EXPECT_EQ(ExitCode({"unzip", "-tqq", "-P", swapped, archive.string()}), 82);
+    EXPECT_PRED1(Refused, ExitCode({"unzip", "-tqq", "-P", swapped, archive.string()}));
 }
