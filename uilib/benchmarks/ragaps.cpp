@@ -15,7 +15,7 @@
 #include "calclib/synthetic/synthetictrip.h"
 #include "calclib/xml/safexml.h"
 #include "uilib/importexport/ragapimport.h"
-#include "uilib/imageview/imagehandlers.h"
+#include "baselib/helpers/imagehandlers.h"
 
 #include <benchmark/benchmark.h>
 #include <boost/make_shared.hpp>

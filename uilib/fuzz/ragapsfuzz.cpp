@@ -7,7 +7,7 @@
 #include "t6flib/files/filename.h"
 #include "t6flib/fuzz/scratchfile.h"
 #include "uilib/importexport/ragapimport.h"
-#include "uilib/imageview/imagehandlers.h"
+#include "baselib/helpers/imagehandlers.h"
 
 #include <boost/make_shared.hpp>
 #include <wx/image.h>

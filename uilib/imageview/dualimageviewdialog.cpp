@@ -4,7 +4,7 @@
 #include "uilib/imageview/framecanvas.h"
 #include "uilib/imageview/imagepanel.h"
 #include "uilib/imageview/imageviewdialog.h"
-#include "uilib/imageview/imagehandlers.h"
+#include "baselib/helpers/imagehandlers.h"
 
 #include <boost/format.hpp>
 

@@ -6,7 +6,7 @@
 #include "uilib/dialogs/filechooser.h"
 #include "uilib/imageview/framecanvas.h"
 #include "uilib/imageview/imagepanel.h"
-#include "uilib/imageview/imagehandlers.h"
+#include "baselib/helpers/imagehandlers.h"
 
 #include <boost/format.hpp>
 

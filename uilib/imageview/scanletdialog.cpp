@@ -7,7 +7,7 @@
 #include "uilib/imageview/imagepanel.h"
 #include "uilib/imageview/imageviewdialog.h"
 #include "uilib/importexport/waycoordinatedialog.h"
-#include "uilib/imageview/imagehandlers.h"
+#include "baselib/helpers/imagehandlers.h"
 
 #include <boost/format.hpp>
 

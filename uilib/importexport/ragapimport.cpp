@@ -10,7 +10,7 @@
 #include "calclib/lists/jpeg12topng.h"
 #include "calclib/options/calcoptions.h"
 #include "calclib/parameters/parametercodes.h"
-#include "uilib/imageview/imagehandlers.h"
+#include "baselib/helpers/imagehandlers.h"
 
 #include <wx/image.h>
 #include <wx/log.h>

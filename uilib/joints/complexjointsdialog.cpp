@@ -23,7 +23,7 @@
 #include "uilib/joints/propertydialog.h"
 #include "uilib/messages/errormessages.h"
 #include "uilib/messages/messagebox.h"
-#include "uilib/imageview/imagehandlers.h"
+#include "baselib/helpers/imagehandlers.h"
 
 #include <wx/button.h>
 #include <wx/image.h>

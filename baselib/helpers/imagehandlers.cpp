@@ -1,4 +1,4 @@
-#include "uilib/imageview/imagehandlers.h"
+#include "baselib/helpers/imagehandlers.h"
 
 #include <wx/image.h>
 

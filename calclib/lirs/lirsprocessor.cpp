@@ -1,0 +1,316 @@
+#include "calclib/lirs/lirsprocessor.h"
+
+#include "baselib/core/exception.h"
+#include "baselib/core/singleton.h"
+#include "baselib/core/version.h"
+#include "baselib/helpers/imagehandlers.h"
+#include "baselib/log/log.h"
+#include "baselib/text/classicformat.h"
+#include "baselib/text/strlib.h"
+#include "calclib/dataset/dataset.h"
+#include "calclib/lirs/lirszip.h"
+#include "calclib/options/detectoptions.h"
+#include "calclib/oversteps/normdocuments.h"
+#include "calclib/parameters/parametercodes.h"
+#include "t6flib/datafile/picture.h"
+#include "t6flib/files/programfolders.h"
+
+#include <wx/image.h>
+#include <wx/log.h>
+#include <wx/mstream.h>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <system_error>
+
+namespace {
+
+const wchar_t* const OUTSIDE_DIRECTION = L"Выход за пределы направления";
+const char* const LOCK_FILE_NAME = ".lock";
+
+[[noreturn]] void Refuse(const std::wstring& details)
+{
+    throw VSimpleException(L"Ошибка", details, V_SOURCE);
+}
+
+std::wstring TrailTypeName(int type)
+{
+    switch (type)
+    {
+    case 0:
+        return L"Рабочая";
+    case 1:
+        return L"Контрольная";
+    case 2:
+        return L"Сверочная";
+    case 3:
+        return L"Дополнительная";
+    case 4:
+        return L"Отладочная";
+    default:
+        return L"Другая";
+    }
+}
+
+// The process-wide detection options hold the user's settings of the car.
+std::wstring DetectOption(const std::wstring& key)
+{
+    return VSingleton<VDetectOptions>::Instance().GetOption(key).GetValue();
+}
+
+// The value, else the detection option of the key; an error record when both are empty.
+std::wstring ValueOrOption(const std::wstring& value, const std::wstring& key, const wchar_t* missing)
+{
+    std::wstring text = value.empty() ? DetectOption(key) : value;
+    if (text.empty())
+        VLogStream(LOG_LEVEL_ERROR) << missing;
+    return text;
+}
+
+// The folder of one package held by an advisory lock on a file inside it while the package is
+// built, so that two exports of the same package never mix their files; emptied once held.
+class VPackageFolderLock
+{
+public:
+    explicit VPackageFolderLock(const std::string& folder)
+    {
+        std::error_code error;
+        std::filesystem::create_directories(std::filesystem::u8path(folder), error);
+        descriptor = ::open((folder + LOCK_FILE_NAME).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+        if (descriptor < 0)
+        {
+            failure = L"Не удалось создать папку пакета " + Utf8ToWString(folder);
+            return;
+        }
+        int result = 0;
+        while ((result = ::flock(descriptor, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR)
+        {
+        }
+        if (result != 0)
+        {
+            ::close(descriptor);
+            descriptor = -1;
+            failure = L"Папка пакета занята другим экспортом";
+            return;
+        }
+        for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::u8path(folder), error))
+            if (entry.path().filename() != LOCK_FILE_NAME)
+                std::filesystem::remove_all(entry.path(), error);
+    }
+    ~VPackageFolderLock()
+    {
+        if (descriptor >= 0)
+            ::close(descriptor);
+    }
+    VPackageFolderLock(const VPackageFolderLock&) = delete;
+    VPackageFolderLock& operator=(const VPackageFolderLock&) = delete;
+
+    bool IsHeld() const { return descriptor >= 0; }
+    // Why the folder is not held.
+    const std::wstring& GetFailure() const { return failure; }
+
+private:
+    int descriptor = -1;
+    std::wstring failure;
+};
+
+} // namespace
+
+VLIRS_Processor::VLIRS_Processor(const std::wstring& tripPath, const std::wstring& exportFolderPath)
+    : supportedOverstepCodes{2,  1,  5,  6,  88, 89, 11, 9,     84, 85, 13,    14, 92, 7,  8,  12, 37, 38,
+                             17, 10012, 18, 10011, 86, 77, 3, 93, 56, 57, 58, 59, 76, 21, 22, 4,  90}
+{
+    dataSet.reset(new VDataSet);
+    SetSourceCodes();
+    dataSet->Open(VFileName(tripPath), 1);
+    if (!dataSet->IsOpen())
+        Refuse(L"Не удалось открыть файл проезда");
+    if (!dataSet->Load(ABS_COORD))
+        Refuse(L"Не удалось загрузить абсолютную координату");
+    if (!dataSet->Load(APRINFO))
+        Refuse(L"Не удалось загрузить априорную информацию");
+    if (!dataSet->Load(HEADER_ADDON))
+        VLogStream(LOG_LEVEL_ERROR) << L"Не удалось загрузить T6F header";
+    sidewaysLoaded = dataSet->Load(SIDEWAYS);
+    exportFolder = WStringToUtf8(exportFolderPath) + "/";
+    workRoot = WStringToUtf8(VProgramFolders::Instance().GetVektonLirsFolder().GetPath());
+    if (workRoot.empty() || workRoot.back() != '/')
+        workRoot += "/";
+    workFolder = workRoot;
+    const VAprinfo& aprinfo = dataSet->GetAprinfo();
+    if (aprinfo.error)
+        VLogStream(LOG_LEVEL_ERROR) << L"ЛИРС: ошибка априорной информации: " << aprinfo.message;
+    const std::size_t frames = dataSet->GetAbsCoord().GetCount();
+    middleCoordinate = frames ? dataSet->GetAbsCoord().GetItem(frames / 2) : 0;
+    FillHeaderTexts();
+}
+
+VLIRS_Processor::~VLIRS_Processor() = default;
+
+void VLIRS_Processor::SetSourceCodes()
+{
+    zazorCodeLeft = dataSet->GetZazorSourceCode(-1);
+    zazorCodeRight = dataSet->GetZazorSourceCode(1);
+    temperatureCodeLeft = dataSet->GetTemperatureSourceCode(-1);
+    temperatureCodeRight = dataSet->GetTemperatureSourceCode(1);
+}
+
+std::wstring VLIRS_Processor::MiddleRoadCode() const
+{
+    return dataSet->GetAprinfo().GetRoadCode(middleCoordinate);
+}
+
+void VLIRS_Processor::FillHeaderTexts()
+{
+    VLIRS_PackageInfo& info = PackageInfo;
+    const VTime date = dataSet->GetHeader().GetTripDate();
+    VLIRS_TripStart start;
+    start.year = date.year;
+    start.month = date.month;
+    start.day = date.day;
+    start.hour = date.hour;
+    start.minute = date.minute;
+    start.second = date.second;
+    info.SetTripStart(start);
+    info.device = ValueOrOption(dataSet->GetVps(), L"VPS", L"Название ВПС пустое!");
+    info.deviceid = ValueOrOption(dataSet->GetVpsVektonCode(), L"VPS_VEKTON", L"Идентификатор вагона ВЕКТОН пустой!");
+    if (dataSet->Load(OVRS3))
+        info.instruction = GetInstructionName(dataSet->GetOverstepAnalysis().GetInstruction());
+    else
+        VLogStream(LOG_LEVEL_ERROR) << L"Не удалось определить инструкцию!";
+    // The car's vendor falls back to the user's options like its name, not to the trip's own.
+    info.manufacturer = ValueOrOption(dataSet->GetTrailProperties().Get(L"VPS_VENDOR"), L"VPS_VENDOR",
+                                      L"Производитель ВПС не указан!");
+
+    const VAprinfo& aprinfo = dataSet->GetAprinfo();
+    std::wstring roadCode = MiddleRoadCode();
+    if (roadCode == OUTSIDE_DIRECTION)
+    {
+        const std::vector<VAprinfoDistRecord> distances = aprinfo.GetSectionPchList();
+        if (distances.empty())
+        {
+            VLogStream(LOG_LEVEL_ERROR) << L"Проезд за пределами направления";
+            Refuse(L"Проезд за пределами направления");
+        }
+        roadCode = std::to_wstring(distances.front().roadCode);
+    }
+    info.type = TrailTypeName(dataSet->GetTrailType());
+    info.railwaydb = roadCode;
+    info.direction = dataSet->GetDirCode();
+    info.way = dataSet->GetWayCode();
+    info.dirType = dataSet->GetDirType();
+    info.stationCode = dataSet->GetStationCode();
+    if (info.dirType == 1 || info.dirType == 2)
+        info.park = dataSet->GetPeregon();
+    info.Assetnum = aprinfo.GetVektonWayCode(roadCode);
+    const VWaySection section = dataSet->GetWaySection();
+    info.SetWaySection(VLIRS_Section{section.start.km, section.start.m, section.end.km, section.end.m});
+    const std::size_t dateChange = dataSet->GetDateChangeIndex();
+    if (dateChange != 0)
+    {
+        const VWayCoord next = aprinfo.GetRealCoord(dataSet->GetAbsCoord().GetItem(dateChange));
+        info.km_next = (ClassicFormat(L"%d") % next.km).str();
+        info.m_next = (ClassicFormat(L"%.0f") % next.m).str();
+    }
+    info.nachvag = dataSet->GetChief();
+    info.soprov = dataSet->GetAccompanied();
+    info.softver = dataSet->GetProgVersion();
+    if (info.softver.empty())
+        info.softver = GetVersionWithDate();
+}
+
+void VLIRS_Processor::ShowMessage(const std::wstring& caption, const std::wstring& text) const
+{
+    if (messageSink)
+        messageSink(caption, text);
+    else
+        VLogStream(LOG_LEVEL_WARN) << caption << L": " << text;
+}
+
+bool VLIRS_Processor::IsOnSideway(double start, double end)
+{
+    if (!sidewaysLoaded)
+        return false;
+    const std::size_t first = dataSet->GetAbsCoord().FindIndex(start, true);
+    const std::size_t last = dataSet->GetAbsCoord().FindIndex(end, true);
+    return dataSet->GetSideways().Intersects(first, last);
+}
+
+bool VLIRS_Processor::SaveImage(const VPicture& picture, const std::wstring& fileName)
+{
+    RegisterJpegPngHandlers();
+    // The image library's own reports would pop up as boxes; the failure is logged here.
+    const wxLogNull quiet;
+    const std::wstring& format = picture.name;
+    const auto endsWith = [&format](const std::wstring& tail) {
+        return format.size() >= tail.size() && format.compare(format.size() - tail.size(), tail.size(), tail) == 0;
+    };
+    wxBitmapType type = wxBITMAP_TYPE_ANY;
+    if (endsWith(L"png"))
+        type = wxBITMAP_TYPE_PNG;
+    else if (endsWith(L"jpeg") || endsWith(L"jpg"))
+        type = wxBITMAP_TYPE_JPEG;
+    wxImage image;
+    if (!picture.image.empty())
+    {
+        wxMemoryInputStream stream(picture.image.data(), picture.image.size());
+        image.LoadFile(stream, type);
+    }
+    if (!image.IsOk() || image.GetWidth() <= 0 || image.GetHeight() <= 0)
+    {
+        VLogStream(LOG_LEVEL_ERROR) << L"Не удалось прочитать изображение " << fileName;
+        return false;
+    }
+    const std::string path = workFolder + WStringToUtf8(fileName);
+    if (!image.SaveFile(wxString::FromUTF8(path), wxBITMAP_TYPE_JPEG))
+    {
+        std::error_code error;
+        std::filesystem::remove(std::filesystem::u8path(path), error);
+        VLogStream(LOG_LEVEL_ERROR) << L"Не удалось сохранить изображение " << fileName;
+        return false;
+    }
+    packageFiles.push_back(fileName);
+    return true;
+}
+
+void VLIRS_Processor::ExportPackage(const std::wstring& kind, const std::vector<VPackageStep>& steps)
+{
+    packageFiles.clear();
+    ClearPackageInfo();
+    PackageInfo.dver = L"2";
+    const std::string folder = workRoot + WStringToUtf8(MakePackageName(kind)) + "/";
+    const VPackageFolderLock lock(folder);
+    if (!lock.IsHeld())
+    {
+        VLogStream(LOG_LEVEL_ERROR) << lock.GetFailure();
+        statusCodes.insert(STATUS_NO_ARCHIVE);
+        return;
+    }
+    workFolder = folder;
+    for (const VPackageStep& step : steps)
+        if (!step(*this))
+        {
+            statusCodes.insert(STATUS_STOPPED);
+            return;
+        }
+    WriteInfoXml(kind, workFolder + "info.xml");
+    packageFiles.push_back(L"info.xml");
+    MakeZip(kind);
+}
+
+void VLIRS_Processor::MakeZip(const std::wstring& kind)
+{
+    std::string password;
+    if (encrypt)
+    {
+        const VTime date = dataSet->GetHeader().GetTripDate();
+        password = MakePackagePassword(dataSet->GetDirCode(), MiddleRoadCode(), kind, date.year, date.month, date.day);
+    }
+    const std::string archive = exportFolder + WStringToUtf8(MakePackageName(kind)) + ".zip";
+    if (!::MakeZip(workFolder, packageFiles, archive, password))
+        statusCodes.insert(STATUS_NO_ARCHIVE);
+}

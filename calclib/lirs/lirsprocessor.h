@@ -1,0 +1,125 @@
+#pragma once
+
+// The export of one trip to the diagnostics system ЛИРС: the trip opened read-only and checked,
+// the description of the trip shared by its packages, the frame every package is built in and
+// the package's archive.
+
+#include "calclib/lirs/lirspackageinfo.h"
+#include "calclib/measurements/curvedbwriter.h"
+
+#include <boost/shared_ptr.hpp>
+
+#include <cstdint>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+class VDataSet;
+struct VPicture;
+
+class VLIRS_Processor
+{
+public:
+    // Shows a box with the exclamation icon: the command hands the interface's box, tests record.
+    using VMessageSink = std::function<void(const std::wstring& caption, const std::wstring& text)>;
+    // One step of a package kind: writes its tables into the package folder; false stops the
+    // package because the kind's data is missing (no archive, status 2).
+    using VPackageStep = std::function<bool(VLIRS_Processor& processor)>;
+
+    // Status codes.
+    static constexpr std::int32_t STATUS_NO_TAPE_PICTURE = 0;
+    static constexpr std::int32_t STATUS_NO_ARCHIVE = 1;
+    static constexpr std::int32_t STATUS_STOPPED = 2;
+
+    // The trip file (full path) and the folder the archives go into (no trailing separator).
+    // VSimpleException "Ошибка" when the trip cannot be exported: "Не удалось открыть файл
+    // проезда", "Не удалось загрузить абсолютную координату", "Не удалось загрузить априорную
+    // информацию", "Проезд за пределами направления".
+    VLIRS_Processor(const std::wstring& tripPath, const std::wstring& exportFolderPath);
+    ~VLIRS_Processor();
+    VLIRS_Processor(const VLIRS_Processor&) = delete;
+    VLIRS_Processor& operator=(const VLIRS_Processor&) = delete;
+
+    void SetEncryption(bool value) { encrypt = value; }
+    bool HasStatus(std::int32_t code) const { return statusCodes.count(code) != 0; }
+
+    void SetMessageSink(VMessageSink sink) { messageSink = std::move(sink); }
+    // The box of the sink; without one the text goes to the log.
+    void ShowMessage(const std::wstring& caption, const std::wstring& text) const;
+    // Draws the curve cards; without one the image fields stay empty.
+    void SetCurvePictureFunction(VCurvePictureFunction function) { curvePicture = std::move(function); }
+    const VCurvePictureFunction& GetCurvePictureFunction() const { return curvePicture; }
+
+    // Whether the stretch between two absolute coordinates meets a crossover or a side track of
+    // the trip; false when the trip's side tracks did not load.
+    bool IsOnSideway(double start, double end);
+    // Stores the picture (PNG, JPEG or a form the image library recognises) as the JPEG file
+    // `fileName` of the work folder and appends the name to the package's files. False, with an
+    // error record and nothing appended, when the bytes do not decode or the file is not saved.
+    bool SaveImage(const VPicture& picture, const std::wstring& fileName);
+
+    // The package description.
+    void ClearPackageInfo() { PackageInfo.ClearPackageInfo(); }
+    void AddFile(const std::wstring& name, const std::wstring& description, const std::wstring& object)
+    {
+        PackageInfo.AddFile(name, description, object);
+    }
+    void AddColumn(const std::wstring& name, const std::wstring& description) { PackageInfo.AddColumn(name, description); }
+    void AddColumnNoDesc(const std::wstring& name) { PackageInfo.AddColumnNoDesc(name); }
+    void AddCoordColumns() { PackageInfo.AddCoordColumns(); }
+    std::vector<VLIRS_BlockFile>& GetFileBlock(std::int32_t number) { return PackageInfo.GetFileBlock(number); }
+    void AddBlockFile(std::int32_t number, const std::wstring& name, const std::wstring& object,
+                      const std::wstring& FileExt, const std::wstring& FileTyp)
+    {
+        PackageInfo.AddBlockFile(number, name, object, FileExt, FileTyp);
+    }
+    std::wstring MakePackageName(const std::wstring& kind) const { return PackageInfo.MakePackageName(kind); }
+    void WriteInfoXml(const std::wstring& kind, const std::string& path) const { PackageInfo.WriteInfoXml(kind, path); }
+
+    // Builds the package of the kind ("grk") in a folder of its own under the work root, named
+    // by the package name, emptied first and locked while it is built: the file list and
+    // description start empty, the steps run in order, then info.xml and the archive. A step
+    // that stops records status 2 and packs nothing; a step that throws ends the package with
+    // the files written so far left in its folder. A folder that another export holds records
+    // status 1 ("Папка пакета занята другим экспортом") and builds nothing.
+    void ExportPackage(const std::wstring& kind, const std::vector<VPackageStep>& steps);
+    // Packs the package's files into the export folder as the package name + ".zip",
+    // encrypted when asked; status 1 when the archive cannot be made.
+    void MakeZip(const std::wstring& kind);
+
+    boost::shared_ptr<VDataSet> dataSet;
+    // UTF-8 paths ending with "/": the folder of the archives, the root of the package folders
+    // and the folder of the package being built (the root until a package starts).
+    std::string exportFolder;
+    std::string workRoot;
+    std::string workFolder;
+    std::vector<std::wstring> packageFiles;
+    bool encrypt = false;
+    VLIRS_PackageInfo PackageInfo;
+    std::set<std::int32_t> statusCodes;
+    bool sidewaysLoaded = false;
+    bool extraTapeLoaded = false;
+    std::int32_t wearCodeLeft = 0;
+    std::int32_t wearCodeRight = 0;
+    // The overstep kinds the diagnostics system accepts.
+    std::set<std::int32_t> supportedOverstepCodes;
+    // Curves (counted from 1) left out of the curve table as side-track curves.
+    std::set<std::uint64_t> sideTrackCurves;
+    std::int32_t zazorCodeLeft = 0;
+    std::int32_t zazorCodeRight = 0;
+    std::int32_t temperatureCodeLeft = 0;
+    std::int32_t temperatureCodeRight = 0;
+
+    // Sets the gap and temperature codes from the options.
+    void SetSourceCodes();
+
+private:
+    void FillHeaderTexts();
+    // The road code at the middle frame as the a-priori information gives it.
+    std::wstring MiddleRoadCode() const;
+
+    double middleCoordinate = 0;
+    VMessageSink messageSink;
+    VCurvePictureFunction curvePicture;
+};
