@@ -35,7 +35,18 @@ void VLIRS_CSV::WriteHeader(const std::vector<std::wstring>& names)
 
 std::wstring VLIRS_CSV::Cell(const std::wstring& text)
 {
-    return CsvCell(text, L";");
+    // Every line break becomes the table's own CR LF at the close; a Windows break or a lone CR
+    // would leave a bare CR behind.
+    std::wstring lines;
+    lines.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i)
+    {
+        if (text[i] != L'\r')
+            lines += text[i];
+        else if (i + 1 == text.size() || text[i + 1] != L'\n')
+            lines += L'\n';
+    }
+    return CsvCell(lines, L";");
 }
 
 void VLIRS_CSV::Close(const std::wstring& description)

@@ -67,7 +67,7 @@ void VLIRS_PackageInfo::AddFile(const std::wstring& name, const std::wstring& de
 VLIRS_FileRecord& VLIRS_PackageInfo::LastFile()
 {
     if (files.empty())
-        throw VSimpleException(L"Ошибка", L"Столбец таблицы добавлен прежде её файла", V_SOURCE);
+        throw RUNTIME_ERROR("a table column added before its file");
     return files.back();
 }
 

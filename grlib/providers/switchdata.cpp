@@ -13,7 +13,7 @@ std::uint64_t SwitchFlags(const VSituationSwitch& item)
         flags = 3;
     else if (side == 1 && dir == 1)
         flags = 4;
-    if (item.cross_mark == L"1/18п" || item.cross_mark == L"1/11п" || item.cross_mark == L"1/22п")
+    if (item.HasMovableFrog())
         flags |= SWITCH_CROSS_FLAG;
     return flags;
 }

@@ -1,6 +1,7 @@
 #include "calclib/lirs/lirscsv.h"
 
 #include "baselib/core/exception.h"
+#include "baselib/tests/fixtures/filebytes.h"
 #include "baselib/tests/fixtures/scopedlocale.h"
 #include "calclib/dataset/dataset.h"
 #include "calclib/lirs/lirszip.h"
@@ -19,12 +20,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string ReadBytes(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 std::vector<std::string> FolderNames(const fs::path& folder)
 {
@@ -254,6 +249,8 @@ TEST_F(LirsCsvTest, PackedTablesReadBackByTheChecker)
     {
         VLIRS_CSV table(info, packageFiles, Work(), L"railgap.csv");
         table.WriteHeader({L"Direction"});
+        // Texts of a Windows program: its line breaks come out as the table's, never a bare CR.
+        table << VLIRS_CSV::Cell(L"x\r\ny") << L'\n' << VLIRS_CSV::Cell(L"a\rb") << L'\n';
         table.Close(L"Файл информации по стыкам");
     }
     ASSERT_EQ(info.files.size(), 2u);
@@ -268,7 +265,7 @@ TEST_F(LirsCsvTest, PackedTablesReadBackByTheChecker)
                                  "Direction;Way;Reason;Lat;Lon;Alt\r\n"
                                  "12345;1;\"\xE8\xF1\xEA\xEB\xFE\xF7\xE5\xED\xEE; \xF1\xEC. \"\"\xE0\xEA\xF2\"\"\r\n"
                                  "\xF1\xF2\xF0\xEE\xEA\xE0 2\";57.295780;28.647890;150.000000\r\n"},
-                                {"railgap.csv", "Direction\r\n"}}),
+                                {"railgap.csv", "Direction\r\n\"x\r\ny\"\r\n\"a\r\nb\"\r\n"}}),
               "");
 }
 

@@ -2,6 +2,7 @@
 
 #include "baselib/core/exception.h"
 #include "baselib/settings/packetsaltwords.h"
+#include "baselib/tests/fixtures/filebytes.h"
 #include "baselib/text/strlib.h"
 #include "calclib/dataset/dataset.h"
 #include "calclib/lirs/lirscsv.h"
@@ -30,23 +31,6 @@ std::wstring Wide(const fs::path& path)
     return Utf8ToWString(path.string());
 }
 
-std::string ReadFile(const fs::path& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-}
-
-// The password the receiver derives: SHA-256 of the direction code, the road code, the kind and
-// the date, then the salt word, as upper-case hexadecimal pairs joined by "-".
-std::string ReceiverPassword(const std::string& direction, const std::string& road, const std::string& kind,
-                             const std::string& date)
-{
-    const std::string script = "import hashlib,sys\n"
-                               "d=hashlib.sha256(''.join(sys.argv[1:]).encode('utf-8')).hexdigest().upper()\n"
-                               "print('-'.join(d[i:i+2] for i in range(0,64,2)),end='')\n";
-    return RunProgram({"python3", "-c", script, direction, road, kind, date, SALT_WORD});
-}
-
 // Two tables of two lines each.
 bool WriteTwoTables(VLIRS_Processor& processor)
 {
@@ -67,7 +51,7 @@ bool WriteTwoTables(VLIRS_Processor& processor)
 // info.xml as the package folder holds it.
 VLirsExpectedMember InfoMember(const VLIRS_Processor& processor)
 {
-    return VLirsExpectedMember("info.xml", ReadFile(fs::u8path(processor.workFolder) / "info.xml"));
+    return VLirsExpectedMember("info.xml", ReadBytes(fs::u8path(processor.workFolder) / "info.xml"));
 }
 
 // The two tables as written down, then info.xml.
@@ -115,7 +99,7 @@ TEST_F(LirsPackageTest, APackageHoldsItsTablesAndThenInfoXml)
     ASSERT_TRUE(fs::exists(Archive()));
     EXPECT_EQ(processor.packageFiles, (std::vector<std::wstring>{L"first.csv", L"second.csv", L"info.xml"}));
     EXPECT_EQ(CheckLirsPackage(Archive(), TwoTablesAndInfo(processor)), "");
-    const std::string info = ReadFile(fs::u8path(processor.workFolder) / "info.xml");
+    const std::string info = ReadBytes(fs::u8path(processor.workFolder) / "info.xml");
     EXPECT_NE(info.find("  <dver>2</dver>\n"), std::string::npos);
     EXPECT_NE(info.find(std::string("  <filename>") + PACKAGE_NAME + "</filename>\n"), std::string::npos);
     // The package is built in a folder of its own named by the package name.
@@ -132,13 +116,13 @@ TEST_F(LirsPackageTest, AnEncryptedPackageOpensOnlyWithTheReceiversPassword)
     processor.SetEncryption(true);
     processor.ExportPackage(L"grk", {WriteTwoTables});
     ASSERT_TRUE(fs::exists(Archive()));
-    const std::string password = ReceiverPassword("12345", "17", "grk", "2024-03-05");
+    const std::string password = LirsReceiverPassword({"12345", "17", "grk", "2024-03-05", SALT_WORD});
     ASSERT_EQ(password.size(), 95u);
     EXPECT_EQ(CheckLirsPackage(Archive(), TwoTablesAndInfo(processor), password), "");
     EXPECT_NE(CheckLirsPackage(Archive(), TwoTablesAndInfo(processor)), "");
     RunProgram({"unzip", "-tqq", "-P", password, Archive().string()});
     // Two inputs swapped give another password.
-    const std::string swapped = ReceiverPassword("17", "12345", "grk", "2024-03-05");
+    const std::string swapped = LirsReceiverPassword({"17", "12345", "grk", "2024-03-05", SALT_WORD});
     try
     {
         RunProgram({"unzip", "-tqq", "-P", swapped, Archive().string()});
@@ -167,7 +151,7 @@ TEST_F(LirsPackageTest, TheOutsideRoadTextGoesIntoThePasswordAndTheDistancesRoad
     const fs::path archive = exportFolder / fs::u8path("17_12345_1_05_03_2024_grk_100709_14_14_ВПС-7_399-799.zip");
     ASSERT_TRUE(fs::exists(archive));
     const std::string password =
-        ReceiverPassword("12345", "Выход за пределы направления", "grk", "2024-03-05");
+        LirsReceiverPassword({"12345", "Выход за пределы направления", "grk", "2024-03-05", SALT_WORD});
     RunProgram({"unzip", "-tqq", "-P", password, archive.string()});
 }
 
@@ -177,7 +161,7 @@ TEST_F(LirsPackageTest, StepsThatWriteNothingPackInfoXmlAlone)
     processor.workRoot = workRoot;
     processor.ExportPackage(L"prof", {});
     EXPECT_EQ(CheckLirsPackage(Archive("prof"), {InfoMember(processor)}), "");
-    const std::string info = ReadFile(fs::u8path(processor.workFolder) / "info.xml");
+    const std::string info = ReadBytes(fs::u8path(processor.workFolder) / "info.xml");
     EXPECT_NE(info.find("  <dtype>prof</dtype>\n  <dver>2</dver>\n  <files/>\n"), std::string::npos) << info;
 }
 
@@ -217,7 +201,7 @@ TEST_F(LirsPackageTest, AStepThatThrowsLeavesItsFilesAndNoNewArchive)
     VLIRS_Processor processor(tripPath, Wide(exportFolder));
     processor.workRoot = workRoot;
     processor.ExportPackage(L"grk", {WriteTwoTables});
-    const std::string earlier = ReadFile(Archive());
+    const std::string earlier = ReadBytes(Archive());
     const auto failing = [](VLIRS_Processor& p) -> bool {
         VLIRS_CSV table(p.PackageInfo, p.packageFiles, p.workFolder, L"first.csv");
         table.WriteHeader({L"Direction"});
@@ -225,8 +209,8 @@ TEST_F(LirsPackageTest, AStepThatThrowsLeavesItsFilesAndNoNewArchive)
         throw VSimpleException(L"Ошибка", L"Не удалось создать файл second.csv", V_SOURCE);
     };
     EXPECT_THROW(processor.ExportPackage(L"grk", {failing}), VSimpleException);
-    EXPECT_EQ(ReadFile(Archive()), earlier);
-    EXPECT_EQ(ReadFile(fs::u8path(processor.workFolder) / "first.csv"), "Direction\r\n");
+    EXPECT_EQ(ReadBytes(Archive()), earlier);
+    EXPECT_EQ(ReadBytes(fs::u8path(processor.workFolder) / "first.csv"), "Direction\r\n");
     EXPECT_FALSE(fs::exists(fs::u8path(processor.workFolder) / "info.xml"));
     EXPECT_FALSE(processor.HasStatus(1));
 }
@@ -294,7 +278,7 @@ TEST_F(LirsPackageTest, ANameListedTwiceThrowsAndKeepsTheEarlierArchive)
     VLIRS_Processor processor(tripPath, Wide(exportFolder));
     processor.workRoot = workRoot;
     processor.ExportPackage(L"grk", {WriteTwoTables});
-    const std::string earlier = ReadFile(Archive());
+    const std::string earlier = ReadBytes(Archive());
     const auto twice = [](VLIRS_Processor& p) {
         WriteTwoTables(p);
         p.packageFiles.push_back(L"first.csv");
@@ -310,7 +294,7 @@ TEST_F(LirsPackageTest, ANameListedTwiceThrowsAndKeepsTheEarlierArchive)
         EXPECT_EQ(e.GetMessage(), L"Ошибка");
         EXPECT_EQ(e.GetDetails(), L"Не удалось добавить файл в ZIP");
     }
-    EXPECT_EQ(ReadFile(Archive()), earlier);
+    EXPECT_EQ(ReadBytes(Archive()), earlier);
 }
 
 TEST_F(LirsPackageTest, AnEmptyFileListMakesNoArchive)

@@ -1,6 +1,7 @@
 #include "calclib/lirs/lirspackageinfo.h"
 
 #include "baselib/core/exception.h"
+#include "baselib/tests/fixtures/filebytes.h"
 #include "baselib/text/strlib.h"
 #include "calclib/tests/fixtures/debuglogcapture.h"
 #include "calclib/tests/fixtures/externalprogram.h"
@@ -229,12 +230,6 @@ const char* const SCHEMA = R"(<?xml version="1.0" encoding="UTF-8"?>
 </xs:schema>
 )";
 
-std::string ReadBytes(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 class LirsPackageInfoTest : public ::testing::Test
 {
 protected:
@@ -296,8 +291,8 @@ TEST_F(LirsPackageInfoTest, ClearKeepsTheHeaderAndDropsFilesAndBlocks)
 TEST(LirsPackageInfo, ColumnBeforeAnyFileIsRefused)
 {
     VLIRS_PackageInfo info;
-    EXPECT_THROW(info.AddColumn(L"Km", L"Километр"), VSimpleException);
-    EXPECT_THROW(info.AddCoordColumns(), VSimpleException);
+    EXPECT_THROW(info.AddColumn(L"Km", L"Километр"), std::runtime_error);
+    EXPECT_THROW(info.AddCoordColumns(), std::runtime_error);
 }
 
 TEST_F(LirsPackageInfoTest, OptionalElements)

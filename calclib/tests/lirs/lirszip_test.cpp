@@ -2,6 +2,7 @@
 
 #include "baselib/core/exception.h"
 #include "baselib/settings/packetsaltwords.h"
+#include "baselib/tests/fixtures/filebytes.h"
 #include "calclib/tests/fixtures/debuglogcapture.h"
 #include "calclib/tests/fixtures/externalprogram.h"
 #include "calclib/tests/fixtures/lirspackagecheck.h"
@@ -19,8 +20,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Written down, not derived: the form of a package password (32 upper-case hex pairs joined by
-// "-").
+// An arbitrary password of the form the export makes (32 upper-case hex pairs joined by "-").
 const std::string PASSWORD = "3A-7F-00-C1-9B-2E-44-D0-15-8C-E6-71-0A-BB-39-F2-60-5D-C8-27-93-1E-A4-0F-"
                              "7B-E2-56-C3-88-1D-4A-F9";
 
@@ -36,21 +36,13 @@ protected:
         Write("info.xml", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<result/>\n");
     }
 
-    void Write(const std::string& name, const std::string& bytes) const
-    {
-        std::ofstream(work / name, std::ios::binary) << bytes;
-    }
+    void Write(const std::string& name, const std::string& bytes) const { WriteBytes(work / name, bytes); }
     std::string Work() const { return work.string() + "/"; }
-    std::string Bytes(const fs::path& path) const
-    {
-        std::ifstream in(path, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
     std::vector<VLirsExpectedMember> Expected() const
     {
-        return {{"deviations.csv", Bytes(work / "deviations.csv")},
-                {"kilometers.csv", Bytes(work / "kilometers.csv")},
-                {"info.xml", Bytes(work / "info.xml")}};
+        return {{"deviations.csv", ReadBytes(work / "deviations.csv")},
+                {"kilometers.csv", ReadBytes(work / "kilometers.csv")},
+                {"info.xml", ReadBytes(work / "info.xml")}};
     }
 
     const std::vector<std::wstring> files{L"deviations.csv", L"kilometers.csv", L"info.xml"};
@@ -146,16 +138,16 @@ TEST_F(LirsZipTest, ArchiveThatCannotBeWrittenIsReported)
 TEST_F(LirsZipTest, FailedWriteLeavesTheEarlierArchiveWhole)
 {
     ASSERT_TRUE(MakeZip(Work(), files, archive.string()));
-    const std::string before = Bytes(archive);
+    const std::string before = ReadBytes(archive);
     EXPECT_FALSE(MakeZip(Work(), {L"deviations.csv", L"absent.csv"}, archive.string()));
-    EXPECT_EQ(Bytes(archive), before);
+    EXPECT_EQ(ReadBytes(archive), before);
     EXPECT_EQ(CheckLirsPackage(archive, Expected()), "");
 }
 
 TEST_F(LirsZipTest, SameNameTwiceThrowsAndKeepsTheEarlierArchive)
 {
     ASSERT_TRUE(MakeZip(Work(), files, archive.string()));
-    const std::string before = Bytes(archive);
+    const std::string before = ReadBytes(archive);
     try
     {
         MakeZip(Work(), {L"deviations.csv", L"kilometers.csv", L"deviations.csv", L"info.xml"}, archive.string());
@@ -166,24 +158,11 @@ TEST_F(LirsZipTest, SameNameTwiceThrowsAndKeepsTheEarlierArchive)
         EXPECT_EQ(e.GetMessage(), L"Ошибка");
         EXPECT_EQ(e.GetDetails(), L"Не удалось добавить файл в ZIP");
     }
-    EXPECT_EQ(Bytes(archive), before);
+    EXPECT_EQ(ReadBytes(archive), before);
     EXPECT_EQ(std::vector<fs::path>(fs::directory_iterator(exportFolder), {}), std::vector<fs::path>{archive});
 }
 
 namespace {
-
-// The receiver's password, worked out apart from the code under test: SHA-256 of the four texts
-// and the salt word, upper-case hexadecimal pairs joined by "-".
-std::string ReceiverPassword(const std::vector<std::string>& texts)
-{
-    std::vector<std::string> arguments{
-        "python3", "-c",
-        "import hashlib, sys\n"
-        "h = hashlib.sha256(''.join(sys.argv[1:]).encode('utf-8')).hexdigest().upper()\n"
-        "print('-'.join(h[i:i + 2] for i in range(0, 64, 2)), end='')\n"};
-    arguments.insert(arguments.end(), texts.begin(), texts.end());
-    return RunProgram(arguments);
-}
 
 // Fixed salt words for the test, the installation's back afterwards.
 class LirsPasswordTest : public LirsZipTest
@@ -217,7 +196,7 @@ TEST_F(LirsPasswordTest, ThePasswordTheReceiverDerives)
     for (const auto& c : cases)
     {
         const std::string password = MakePackagePassword(L"12345", c.roadCode, L"grk", 2024, 3, 5, 2);
-        EXPECT_EQ(password, ReceiverPassword({"12345", c.roadBytes, "grk", "2024-03-05", "charlie 3"}));
+        EXPECT_EQ(password, LirsReceiverPassword({"12345", c.roadBytes, "grk", "2024-03-05", "charlie 3"}));
         // The texts in another order give another password.
         EXPECT_NE(password, MakePackagePassword(c.roadCode, L"12345", L"grk", 2024, 3, 5, 2));
         EXPECT_NE(password, MakePackagePassword(L"12345", c.roadCode, L"grk", 2024, 5, 3, 2));
@@ -225,7 +204,7 @@ TEST_F(LirsPasswordTest, ThePasswordTheReceiverDerives)
     // Drawn at random, the salt word is one of the five.
     std::set<std::string> receivers;
     for (const char* word : {"alpha word", "bravo word", "charlie 3", "delta word", "echo word"})
-        receivers.insert(ReceiverPassword({"12345", "1", "ctr", "2024-03-05", word}));
+        receivers.insert(LirsReceiverPassword({"12345", "1", "ctr", "2024-03-05", word}));
     EXPECT_EQ(receivers.count(MakePackagePassword(L"12345", L"1", L"ctr", 2024, 3, 5)), 1u);
 }
 
@@ -233,9 +212,9 @@ TEST_F(LirsPasswordTest, PackageOpensWithTheReceiversPassword)
 {
     const std::string password = MakePackagePassword(L"12345", L"1", L"grk", 2024, 3, 5, 4);
     ASSERT_TRUE(MakeZip(Work(), files, archive.string(), password));
-    const std::string receiver = ReceiverPassword({"12345", "1", "grk", "2024-03-05", "echo word"});
+    const std::string receiver = LirsReceiverPassword({"12345", "1", "grk", "2024-03-05", "echo word"});
     EXPECT_EQ(CheckLirsPackage(archive, Expected(), receiver), "");
     EXPECT_EQ(ExitCode({"unzip", "-tqq", "-P", receiver, archive.string()}), 0);
-    const std::string swapped = ReceiverPassword({"1", "12345", "grk", "2024-03-05", "echo word"});
+    const std::string swapped = LirsReceiverPassword({"1", "12345", "grk", "2024-03-05", "echo word"});
     EXPECT_PRED1(Refused, ExitCode({"unzip", "-tqq", "-P", swapped, archive.string()}));
 }
