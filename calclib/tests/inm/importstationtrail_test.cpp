@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -258,6 +259,18 @@ TEST_F(ImportStationTrailTest, ASpikeDropsTwoRecords)
     EXPECT_EQ(Import(file),
               L"Участки с некорректной координатой (часть измерений пропущена)\n60 - 63\n100 - 103\n");
     EXPECT_EQ(TripCoordinates().size(), 129u - 4u);
+}
+
+// A record without a coordinate (not a number) has no step: it is dropped with the record after
+// it, and the other steps still make the typical step, also when it is among the first steps,
+// which the estimate starts from.
+TEST_F(ImportStationTrailTest, ARecordWithoutACoordinateIsDropped)
+{
+    VInmTestFile file = Regular(130);
+    file.Record(2).Put<double>(0, std::nan(""));
+    file.Record(50).Put<double>(0, std::nan(""));
+    EXPECT_EQ(Import(file), L"Участки с некорректной координатой (часть измерений пропущена)\n1 - 4\n49 - 52\n");
+    EXPECT_EQ(TripCoordinates().size(), 125u);
 }
 
 // Drops before the first and after the last kept record are not stretches between kept ones.
