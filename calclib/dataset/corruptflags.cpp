@@ -454,3 +454,39 @@ bool VCorruptFlags::Swap(std::int32_t a, std::int32_t b, std::size_t from, std::
     }
     return true;
 }
+
+namespace {
+
+struct VFlagToken
+{
+    unsigned bit;
+    const wchar_t* token;
+};
+
+std::wstring FlagTokens(std::uint32_t word, std::initializer_list<VFlagToken> tokens)
+{
+    std::wstring text;
+    for (const VFlagToken& entry : tokens)
+        if ((word >> entry.bit) & 1u)
+            text += entry.token;
+    return text;
+}
+
+} // namespace
+
+std::wstring CorruptFlagsText(std::uint32_t word)
+{
+    return FlagTokens(word, {{1, L"W "},    {2, L"L "},     {3, L"DSh "},   {4, L"DLg "},   {5, L"G "},
+                             {6, L"PL "},   {7, L"PR "},    {14, L"WF "},   {9, L"H "},     {10, L"RL "},
+                             {11, L"RR "},  {13, L"K "},    {8, L"WB "},    {16, L"Wr "},   {17, L"WrL "},
+                             {18, L"WrR "}, {15, L"PPR "},  {20, L"ZL "},   {21, L"ZR "},   {22, L"WrPPR "},
+                             {30, L"MZL "}, {31, L"MZR "},  {13, L"StL "},  {14, L"StR "},  {30, L"RLL "},
+                             {31, L"RLR "}});
+}
+
+std::wstring PprCorruptFlagsText(std::uint32_t word)
+{
+    return FlagTokens(word, {{0, L"W "},     {1, L"NkL "},    {4, L"NkR "},    {5, L"PdL "},    {6, L"PdR "},
+                             {7, L"WrL "},   {8, L"WrR "},    {9, L"WrInL "},  {10, L"WrInR "}, {11, L"WrExL "},
+                             {12, L"WrExR "}, {2, L"WrVL "},  {3, L"WrVR "}});
+}

@@ -73,3 +73,10 @@ private:
     VDataBlock extBlock;
     std::map<std::int32_t, std::shared_ptr<VParameterCorrupt>> sets;
 };
+
+// The short names of the channels flagged in a corrupt word, in a fixed order, each followed by a
+// blank; empty when none is. One list serves the main and the extra word, so a bit that names a
+// channel in either (13, 14, 30, 31) gives both names.
+std::wstring CorruptFlagsText(std::uint32_t word);
+// The same for a rail-profile corrupt word.
+std::wstring PprCorruptFlagsText(std::uint32_t word);

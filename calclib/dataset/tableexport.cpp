@@ -2,6 +2,8 @@
 #include "calclib/dataset/dataset.h"
 #include "calclib/dataset/datasetcodes.h"
 
+#include "calclib/dataset/corruptflags.h"
+
 #include "baselib/log/log.h"
 #include "baselib/math/trackformulas.h"
 #include "baselib/progress/progressbox.h"
@@ -13,7 +15,6 @@
 #include <boost/format.hpp>
 
 #include <algorithm>
-#include <array>
 #include <chrono>
 #include <cmath>
 #include <functional>
@@ -93,41 +94,6 @@ private:
     std::vector<std::wstring> cells;
 };
 
-// The names of the channels flagged in a corrupt word of a main or an extra block.
-class VCorruptWordNames
-{
-public:
-    explicit VCorruptWordNames(bool extra)
-    {
-        for (std::int32_t code = 1; code <= 266; ++code)
-        {
-            const std::uint32_t bit = VCorruptFlags::GetWordBit(code, extra);
-            for (std::size_t i = 0; i < names.size(); ++i)
-            {
-                if (bit == (1u << i) && names[i].empty())
-                    names[i] = GetParameterName(code);
-            }
-        }
-    }
-
-    std::wstring Text(std::uint32_t word) const
-    {
-        std::wstring text;
-        for (std::size_t i = 0; i < names.size(); ++i)
-        {
-            if ((word & (1u << i)) == 0 || names[i].empty())
-                continue;
-            if (!text.empty())
-                text += L" ";
-            text += names[i];
-        }
-        return text;
-    }
-
-private:
-    std::array<std::wstring, 32> names;
-};
-
 // The loaded-or-load of an export's requirement.
 bool Require(VDataSet& dataSet, std::int32_t code)
 {
@@ -183,20 +149,16 @@ std::uint64_t VDataSet::ExportMeasurementsCsv(VUtf8Stream& out, const std::set<s
             const VWayCoord way = aprInfo.GetRealCoord(x);
             line.Value(x, 2).Integer(way.km).Value(way.m, 2);
         });
-    const VCorruptWordNames mainNames(false);
-    const VCorruptWordNames extraNames(true);
     for (std::int32_t code : CORRUPT_BLOCK_CODES)
     {
         if (!IsLoaded(code))
             continue;
         head.Text(GetParameterTitle(code));
-        const VCorruptWordNames& names =
-            code == CORRUPT_EXT_BLOCK || code == HAND_CORRUPT_EXT_BLOCK ? extraNames : mainNames;
         columns.push_back(
-            [this, code, hexCorrupt, &names](VCsvLine& line, std::size_t n, bool)
+            [this, code, hexCorrupt](VCsvLine& line, std::size_t n, bool)
             {
                 const std::uint32_t word = GetCorruptBlock(code).GetItem(n);
-                line.Text(hexCorrupt ? (boost::wformat(L"0x%08x") % word).str() : names.Text(word));
+                line.Text(hexCorrupt ? (boost::wformat(L"0x%08x") % word).str() : CorruptFlagsText(word));
             });
     }
     if (IsLoaded(OP_MARKS))

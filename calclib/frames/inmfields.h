@@ -1,8 +1,11 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <limits>
 #include <string_view>
 #include <type_traits>
 
@@ -203,4 +206,26 @@ constexpr std::size_t InmShownFieldCount(std::int32_t version)
         if (field.format != VInmFieldFormat::NOT_SHOWN && (field.firstVersion == 0 || field.firstVersion <= version))
             ++count;
     return count;
+}
+
+// A field of a record (little-endian, unaligned) by its offset.
+template <class T>
+T ReadInmField(const std::uint8_t* record, std::size_t offset)
+{
+    T value;
+    std::memcpy(&value, record + offset, sizeof value);
+    return value;
+}
+
+// A real truncated toward zero to a signed 32-bit integer (the satellite time); a NaN gives 0 and a
+// value beyond the range its nearest end, where a plain conversion would be undefined.
+inline std::int32_t TruncateInmInt32(double value)
+{
+    if (std::isnan(value))
+        return 0;
+    if (value <= double(std::numeric_limits<std::int32_t>::min()))
+        return std::numeric_limits<std::int32_t>::min();
+    if (value >= double(std::numeric_limits<std::int32_t>::max()))
+        return std::numeric_limits<std::int32_t>::max();
+    return std::int32_t(value);
 }

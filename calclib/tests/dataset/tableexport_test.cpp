@@ -147,7 +147,7 @@ TEST_F(TableExportTest, RequestedPlanIsWrittenAsItsTwoCoordinates)
     EXPECT_NE(plan.GetItem(8).y, 0.0);
 }
 
-TEST_F(TableExportTest, CorruptWordsAreWrittenAsHexOrAsChannelNames)
+TEST_F(TableExportTest, CorruptWordsAreWrittenAsHexOrAsFlagTexts)
 {
     VSyntheticTripSpec spec;
     spec.corrupt.push_back({LEVEL, start + 1, 0.25});
@@ -158,7 +158,8 @@ TEST_F(TableExportTest, CorruptWordsAreWrittenAsHexOrAsChannelNames)
         std::wstring clear;
         std::wstring flagged;
     };
-    const Case cases[] = {{true, L"0x00000000", L"0x00000004"}, {false, L"", L"LEVEL"}};
+    // The level is bit 2 of the main word, "L ".
+    const Case cases[] = {{true, L"0x00000000", L"0x00000004"}, {false, L"", L"L "}};
     for (const Case& c : cases)
     {
         VUtf8Stream out;
