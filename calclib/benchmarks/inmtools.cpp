@@ -11,6 +11,7 @@
 #include "calclib/dataset/dataset.h"
 #include "calclib/history/operationrecord.h"
 #include "calclib/inm/importstationtrail.h"
+#include "calclib/inm/inmfileinfo.h"
 #include "calclib/parameters/parametercodes.h"
 #include "calclib/tests/fixtures/inmfile.h"
 #include "t6flib/datafile/mappedfile.h"
@@ -193,6 +194,40 @@ void BM_ArraysSaved(benchmark::State& state)
     state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(fs::file_size(InmPath())));
 }
 BENCHMARK(BM_ArraysSaved)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+void BM_InmFileInfoLoad(benchmark::State& state)
+{
+    const std::wstring path = FromFsPath(InmPath());
+    for (auto _ : state)
+    {
+        VInmFileInfo info;
+        if (!info.Load(path))
+            throw std::runtime_error("load failed");
+        benchmark::DoNotOptimize(info.GetStatistics(VInmFileInfo::SAMPLE_SPEED).mean);
+    }
+    state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(fs::file_size(InmPath())));
+}
+BENCHMARK(BM_InmFileInfoLoad)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+// The baseline: the file read once from start to end in blocks of 1 MB.
+void BM_SequentialRead(benchmark::State& state)
+{
+    std::vector<char> buffer(1 << 20);
+    for (auto _ : state)
+    {
+        std::ifstream input(InmPath(), std::ios::binary);
+        std::uint64_t sum = 0;
+        while (input.read(buffer.data(), std::streamsize(buffer.size())) || input.gcount() > 0)
+        {
+            sum += std::uint8_t(buffer[std::size_t(input.gcount()) - 1]);
+            if (input.eof())
+                break;
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(fs::file_size(InmPath())));
+}
+BENCHMARK(BM_SequentialRead)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 } // namespace
 

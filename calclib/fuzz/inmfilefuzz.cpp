@@ -5,6 +5,8 @@
 #include "calclib/dataset/dataset.h"
 #include "calclib/fuzz/fuzzbodies.h"
 #include "calclib/inm/importstationtrail.h"
+#include "calclib/inm/inmfileinfo.h"
+#include "calclib/inm/inmrecorddump.h"
 #include "calclib/parameters/parametercodes.h"
 #include "calclib/tests/fixtures/inmfile.h"
 #include "t6flib/fuzz/scratchfile.h"
@@ -12,7 +14,9 @@
 #include <boost/make_shared.hpp>
 
 #include <cstring>
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 
@@ -159,11 +163,92 @@ void CheckImport(const std::wstring& source, std::uint64_t records, VFuzzOutcome
         outcome.reached.insert("read backwards");
 }
 
+void CheckInformation(const std::wstring& source, std::uint64_t records, VFuzzOutcome& outcome)
+{
+    VInmFileInfo info;
+    const bool loaded = info.Load(source);
+    if (info.GetFrameCount() != records)
+    {
+        outcome.failure = "the information counts " + std::to_string(info.GetFrameCount()) + " records of " +
+                          std::to_string(records);
+        return;
+    }
+    if (loaded)
+    {
+        const VInmBoundFrame& first = info.GetFirst();
+        const VInmBoundFrame& last = info.GetLast();
+        if (info.GetState() != VInmFileInfo::STATE_CORRECT || first.index > last.index || last.index >= records)
+            outcome.failure = "a loaded file's valid records are out of order or past its records";
+        else if (!(first.coordinate > 0 && first.coordinate < 20000000) ||
+                 !(last.coordinate > 0 && last.coordinate < 20000000))
+            outcome.failure = "a valid record's coordinate is outside (0, 20,000,000)";
+    }
+    else if (info.GetState() == VInmFileInfo::STATE_CORRECT)
+        outcome.failure = "a file that did not load reports no failure";
+    if (!outcome.failure.empty())
+        return;
+    for (bool html : {false, true})
+    {
+        std::wostringstream table;
+        info.WriteTable(html, table);
+        if (table.str().empty())
+            outcome.failure = "the information table is empty";
+    }
+    outcome.reached.insert(loaded ? "information" : "information of a file without valid records");
+}
+
+std::size_t CountSeparators(const std::wstring& line)
+{
+    std::size_t count = 0;
+    for (std::size_t at = line.find(L"; "); at != std::wstring::npos; at = line.find(L"; ", at + 2))
+        ++count;
+    return count;
+}
+
+// The dump lines of the first records: one line each, a separator after every field of the
+// record's version, as many as its header names.
+void CheckDump(const std::wstring& source, std::uint64_t records, VFuzzOutcome& outcome)
+{
+    constexpr std::uint64_t LINES = 64;
+    std::ifstream input(ToFsPath(source), std::ios::binary);
+    VInmRecordBlock block;
+    const std::size_t count = std::size_t(std::min(records, LINES));
+    if (count == 0)
+        return;
+    if (!block.Read(input, 0, count))
+    {
+        outcome.failure = "the records of the file cannot be read for the dump";
+        return;
+    }
+    for (std::size_t k = 0; k < count; ++k)
+    {
+        std::uint16_t word = 0;
+        std::memcpy(&word, block.GetRecord(k) + 504, sizeof word);
+        const std::int32_t version = word & 0x7FFF;
+        const std::wstring line = block.GetView(k, std::uint32_t(k)).CsvLine();
+        const std::wstring header = InmCsvHeader(version);
+        if (line.empty() || line.find(L'\n') != line.size() - 1)
+            outcome.failure = "a dump line is not one line";
+        else if (CountSeparators(line) != CountSeparators(header))
+            outcome.failure = "a dump line of version " + std::to_string(version) + " has " +
+                              std::to_string(CountSeparators(line)) + " fields, its header " +
+                              std::to_string(CountSeparators(header));
+        if (!outcome.failure.empty())
+            return;
+    }
+    outcome.reached.insert("dumped");
+}
+
 void Run(const std::uint8_t* data, std::size_t size, VFuzzOutcome& outcome)
 {
     const std::string bytes = FileBytes(data, size);
     const VScratchFile file(".inm", reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
-    CheckImport(file.GetPath(), bytes.size() / RECORD_SIZE, outcome);
+    const std::uint64_t records = bytes.size() / RECORD_SIZE;
+    CheckInformation(file.GetPath(), records, outcome);
+    if (outcome.failure.empty())
+        CheckDump(file.GetPath(), records, outcome);
+    if (outcome.failure.empty())
+        CheckImport(file.GetPath(), records, outcome);
 }
 
 // The control byte and the records.
@@ -209,6 +294,11 @@ std::vector<VFuzzSeed> MakeInmFileSeeds()
     VInmTestFile constant;
     constant.AddRun(30, 1500, 0, VInmFrame::FORMAT_VERSION, NoGaps);
     seeds.push_back(Seed("constant", 0, constant));
+
+    VInmTestFile empty;
+    for (int i = 0; i < 30; ++i)
+        empty.Add(InmFilledRecord(0x00));
+    seeds.push_back(Seed("novalidrecord", 0, empty));
 
     VInmTestFile damaged;
     damaged.AddRun(10, 1000, 0.25, VInmFrame::FORMAT_VERSION, NoGaps);

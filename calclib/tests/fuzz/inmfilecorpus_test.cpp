@@ -9,7 +9,8 @@
 #include <string>
 #include <vector>
 
-// Every seed holds the properties, and together they reach every way an import ends.
+// Every seed holds the properties, and together they reach the information of files with and
+// without valid records, the dump and every way an import ends.
 TEST(InmFileFuzzCorpusTest, SeedsReachEveryStage)
 {
     std::set<std::string> reached;
@@ -19,7 +20,8 @@ TEST(InmFileFuzzCorpusTest, SeedsReachEveryStage)
         EXPECT_EQ(outcome.failure, "") << seed.name;
         reached.insert(outcome.reached.begin(), outcome.reached.end());
     }
-    EXPECT_EQ(reached, (std::set<std::string>{"imported", "imported with dropped stretches", "read backwards",
+    EXPECT_EQ(reached, (std::set<std::string>{"information", "information of a file without valid records",
+                                              "dumped", "imported", "imported with dropped stretches", "read backwards",
                                               "Число кадров в файле меньше 100",
                                               "Файл не содержит корректных измерений"}));
 }
