@@ -5,6 +5,7 @@
 #include "baselib/platform/fspath.h"
 #include "baselib/progress/progressbox.h"
 #include "baselib/text/numberlocale.h"
+#include "calclib/frames/inmfields.h"
 #include "calclib/parameters/parametercodes.h"
 #include "t6flib/datafile/basedatafile.h"
 
@@ -40,49 +41,49 @@ constexpr float NOMINAL_GAUGE = 1520;
 constexpr float PROFILE_ANGLE_SCALE = 100;
 
 const VInmChannel INM_CHANNELS[] = {
-    {WIDTH, 8, 0x2, 0, 1, NOMINAL_GAUGE},
-    {WIDTH_FRONT, 69, 0x4000, 0, 1, NOMINAL_GAUGE},
-    {WIDTH_BACK, 40, 0x100, 0, 1, NOMINAL_GAUGE},
-    {LEVEL, 12, 0x4},
-    {DIST_SHORT, 16, 0x8},
-    {DIST_LONG, 20, 0x10},
-    {GRADIENT, 24, 0x20},
-    {PIT_LEFT, 28, 0x40},
-    {PIT_RIGHT, 32, 0x80},
-    {RICH_LEFT, 48, 0x400},
-    {RICH_RIGHT, 52, 0x800},
-    {CURV, 56, 0x1000},
-    {KURS, 65, 0x2000},
-    {SPEED, 61},
-    {TEMP_LEFT, 73},
-    {TEMP_RIGHT, 93},
-    {UNI_WEAR_SENSOR, 81, 0x10000},
-    {WEAR_LEFT, 85, 0x20000},
-    {WEAR_RIGHT, 105, 0x40000},
-    {USK_VERT, 113},
-    {USK_HOR, 117},
-    {USK_LINEAR, 316},
-    {LATITUDE, 248},
-    {LONGITUDE, 252},
-    {PPR_WIDTH, 454, 0, 0x1, 1, NOMINAL_GAUGE},
-    {PPR_NAK_LEFT, 462, 0, 0x2, PROFILE_ANGLE_SCALE},
-    {PPR_IZN_VERT_LEFT, 276, 0, 0x4},
-    {PPR_IZN_VERT_RIGHT, 272, 0, 0x8},
-    {PPR_NAK_RIGHT, 458, 0, 0x10, PROFILE_ANGLE_SCALE},
-    {PPR_POD_LEFT, 470, 0, 0x20, PROFILE_ANGLE_SCALE},
-    {PPR_POD_RIGHT, 466, 0, 0x40, PROFILE_ANGLE_SCALE},
-    {PPR_IZN_LEFT, 478, 0, 0x80},
-    {PPR_IZN_RIGHT, 474, 0, 0x100},
-    {PPR_IZN_INT_LEFT, 490, 0, 0x200},
-    {PPR_IZN_INT_RIGHT, 494, 0, 0x400},
-    {PPR_IZN_EXT_LEFT, 498, 0, 0x800},
-    {PPR_IZN_EXT_RIGHT, 506, 0, 0x1000},
-    {SHNL02, 320},
-    {SHNR02, 324},
-    {SHNL07, 328},
-    {SHNR07, 332},
-    {SHNL15, 336},
-    {SHNR15, 340},
+    {WIDTH, InmOffsetAs<float>("width"), 0x2, 0, 1, NOMINAL_GAUGE},
+    {WIDTH_FRONT, InmOffsetAs<float>("widthFront"), 0x4000, 0, 1, NOMINAL_GAUGE},
+    {WIDTH_BACK, InmOffsetAs<float>("widthBack"), 0x100, 0, 1, NOMINAL_GAUGE},
+    {LEVEL, InmOffsetAs<float>("level"), 0x4},
+    {DIST_SHORT, InmOffsetAs<float>("distShort"), 0x8},
+    {DIST_LONG, InmOffsetAs<float>("distLong"), 0x10},
+    {GRADIENT, InmOffsetAs<float>("grad"), 0x20},
+    {PIT_LEFT, InmOffsetAs<float>("pitLeft"), 0x40},
+    {PIT_RIGHT, InmOffsetAs<float>("pitRight"), 0x80},
+    {RICH_LEFT, InmOffsetAs<float>("richLeft"), 0x400},
+    {RICH_RIGHT, InmOffsetAs<float>("richRight"), 0x800},
+    {CURV, InmOffsetAs<float>("curv"), 0x1000},
+    {KURS, InmOffsetAs<float>("kurs"), 0x2000},
+    {SPEED, InmOffsetAs<float>("speed")},
+    {TEMP_LEFT, InmOffsetAs<float>("tempLeft")},
+    {TEMP_RIGHT, InmOffsetAs<float>("tempRight")},
+    {UNI_WEAR_SENSOR, InmOffsetAs<float>("wear"), 0x10000},
+    {WEAR_LEFT, InmOffsetAs<float>("wearLeft"), 0x20000},
+    {WEAR_RIGHT, InmOffsetAs<float>("wearRight"), 0x40000},
+    {USK_VERT, InmOffsetAs<float>("uskVert")},
+    {USK_HOR, InmOffsetAs<float>("uskHor")},
+    {USK_LINEAR, InmOffsetAs<float>("uskLinear")},
+    {LATITUDE, InmOffsetAs<float>("gyrLat")},
+    {LONGITUDE, InmOffsetAs<float>("gyrLong")},
+    {PPR_WIDTH, InmOffsetAs<float>("pprWidth"), 0, 0x1, 1, NOMINAL_GAUGE},
+    {PPR_NAK_LEFT, InmOffsetAs<float>("pprNakLeft"), 0, 0x2, PROFILE_ANGLE_SCALE},
+    {PPR_IZN_VERT_LEFT, InmOffsetAs<float>("wearVertLeft"), 0, 0x4},
+    {PPR_IZN_VERT_RIGHT, InmOffsetAs<float>("wearVertRight"), 0, 0x8},
+    {PPR_NAK_RIGHT, InmOffsetAs<float>("pprNakRight"), 0, 0x10, PROFILE_ANGLE_SCALE},
+    {PPR_POD_LEFT, InmOffsetAs<float>("pprPodLeft"), 0, 0x20, PROFILE_ANGLE_SCALE},
+    {PPR_POD_RIGHT, InmOffsetAs<float>("pprPodRight"), 0, 0x40, PROFILE_ANGLE_SCALE},
+    {PPR_IZN_LEFT, InmOffsetAs<float>("pprWearLeft"), 0, 0x80},
+    {PPR_IZN_RIGHT, InmOffsetAs<float>("pprWearRight"), 0, 0x100},
+    {PPR_IZN_INT_LEFT, InmOffsetAs<float>("pprWearIntLeft"), 0, 0x200},
+    {PPR_IZN_INT_RIGHT, InmOffsetAs<float>("pprWearIntRight"), 0, 0x400},
+    {PPR_IZN_EXT_LEFT, InmOffsetAs<float>("pprWearExtLeft"), 0, 0x800},
+    {PPR_IZN_EXT_RIGHT, InmOffsetAs<float>("pprWearExtRight"), 0, 0x1000},
+    {SHNL02, InmOffsetAs<float>("shnl02")},
+    {SHNR02, InmOffsetAs<float>("shnr02")},
+    {SHNL07, InmOffsetAs<float>("shnl07")},
+    {SHNR07, InmOffsetAs<float>("shnr07")},
+    {SHNL15, InmOffsetAs<float>("shnl15")},
+    {SHNR15, InmOffsetAs<float>("shnr15")},
 };
 
 struct VInmField
@@ -91,7 +92,10 @@ struct VInmField
     std::size_t offset;
 };
 
-const VInmField INM_DOUBLES[] = {{GPS_LATITUDE, 402}, {GPS_LONGITUDE, 410}, {GPS_ALTITUDE, 418}, {GPS_TIME, 426}};
+const VInmField INM_DOUBLES[] = {{GPS_LATITUDE, InmOffsetAs<double>("gpsLat")},
+                                 {GPS_LONGITUDE, InmOffsetAs<double>("gpsLong")},
+                                 {GPS_ALTITUDE, InmOffsetAs<double>("gpsAlt")},
+                                 {GPS_TIME, InmOffsetAs<double>("gpsTime")}};
 const VInmField INM_COUNTERS[] = {{DPP, VInmFrame::DPP_OFFSET},
                                   {PPR_FILE_CODE, VInmFrame::PPR_FILE_CODE_OFFSET},
                                   {PPR_KADR_CODE, VInmFrame::PPR_KADR_CODE_OFFSET}};

@@ -113,7 +113,8 @@ void DecodeMeasurementFrame(std::span<const std::uint8_t, MEASUREMENT_FRAME_SIZE
         std::memcpy(&value, frame.data() + offset, sizeof value);
         return value;
     };
-    const std::uint32_t status = word(InmOffsetAs<std::uint16_t>("corrupt")) | std::uint32_t(word(InmOffsetAs<std::uint16_t>("corrupt2"))) << 16;
+    const std::uint32_t status = word(InmOffsetAs<std::uint16_t>("corrupt")) |
+                                 std::uint32_t(word(InmOffsetAs<std::uint16_t>("corrupt2"))) << 16;
     const VFrameReader in(frame, status);
     const std::uint16_t versionWord = in.Get<std::uint16_t>(InmOffsetAs<std::uint16_t>("version"));
     const std::int32_t version = versionWord & 0x7FFF;
@@ -126,7 +127,8 @@ void DecodeMeasurementFrame(std::span<const std::uint8_t, MEASUREMENT_FRAME_SIZE
     record.frameTime = in.Get<std::uint32_t>(InmOffsetAs<std::uint32_t>("torv6Time"));
     record.dpp = in.Get<std::uint32_t>(InmOffsetAs<std::uint32_t>("dpp"));
     if (version >= 4)
-        record.startTime = word(InmOffsetAs<std::uint16_t>("timeLow")) | std::uint32_t(word(InmOffsetAs<std::uint16_t>("timeHigh"))) << 16;
+        record.startTime = word(InmOffsetAs<std::uint16_t>("timeLow")) |
+                           std::uint32_t(word(InmOffsetAs<std::uint16_t>("timeHigh"))) << 16;
 
     record.gpsStatus = in.Get<std::uint16_t>(InmOffsetAs<std::uint16_t>("gpsStat"));
     in.SatelliteValue(record.gpsLatitude, InmOffsetAs<double>("gpsLat"), -100, 100);
@@ -139,7 +141,8 @@ void DecodeMeasurementFrame(std::span<const std::uint8_t, MEASUREMENT_FRAME_SIZE
         record.status = status;
         record.absCoord = in.Get<double>(InmOffsetAs<double>("absCoord"));
         record.path = in.Get<double>(InmOffsetAs<double>("wayPassed"));
-        record.markCode = std::uint16_t(frame[InmOffsetAs<std::uint8_t>("buttons")] | frame[InmOffsetAs<std::uint8_t>("buttons2")] << 8);
+        record.markCode = std::uint16_t(frame[InmOffsetAs<std::uint8_t>("buttons")] |
+                                        frame[InmOffsetAs<std::uint8_t>("buttons2")] << 8);
         record.speed = in.Get<float>(InmOffsetAs<float>("speed"));
         record.auxWord = in.Get<std::uint32_t>(InmOffsetAs<std::uint32_t>("rfid"));
         // A quotient that is no whole 32-bit count leaves the frame number 0.
@@ -220,8 +223,10 @@ void DecodeMeasurementFrame(std::span<const std::uint8_t, MEASUREMENT_FRAME_SIZE
     const auto pprFlagged = [pprBits](std::uint16_t bit) { return (pprBits & bit) != 0; };
     if (version >= 5)
     {
-        in.VerticalWear(record.pprIznVertRight, InmOffsetAs<float>("wearVertRight"), version >= 7 && (pprWord & 0x8) != 0);
-        in.VerticalWear(record.pprIznVertLeft, InmOffsetAs<float>("wearVertLeft"), version >= 7 && (pprWord & 0x4) != 0);
+        in.VerticalWear(record.pprIznVertRight, InmOffsetAs<float>("wearVertRight"),
+                        version >= 7 && (pprWord & 0x8) != 0);
+        in.VerticalWear(record.pprIznVertLeft, InmOffsetAs<float>("wearVertLeft"),
+                        version >= 7 && (pprWord & 0x4) != 0);
         in.Set(record.pprDpp, in.Get<std::int32_t>(InmOffsetAs<std::int32_t>("pprDpp")), false);
         in.Set(record.pprFileCode, in.Get<std::int32_t>(InmOffsetAs<std::int32_t>("fileCode")), false);
         in.Set(record.pprFrameCode, in.Get<std::int32_t>(InmOffsetAs<std::int32_t>("kadrCode")), false);

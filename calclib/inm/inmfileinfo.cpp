@@ -131,7 +131,9 @@ bool VInmFileInfo::Open(const VFileName& file)
     frameCount = stamp.size > 0 ? std::uint64_t(stamp.size) / RECORD_SIZE : 0;
     Close();
     input.clear();
-    input.open(file.GetFsPath(), std::ios::binary);
+    // A folder or a device opens too, but holds no records to read.
+    if (stamp.size >= 0)
+        input.open(file.GetFsPath(), std::ios::binary);
     if (!input.is_open())
     {
         Close();
@@ -155,20 +157,33 @@ void VInmFileInfo::Fail()
     state = STATE_BAD_RECORD;
 }
 
-bool VInmFileInfo::ReadRecord(std::uint64_t index, std::uint8_t* record)
+bool VInmFileInfo::FindRecord(std::uint64_t from, bool forward, bool (*test)(const std::uint8_t*),
+                              std::uint64_t& found, const std::uint8_t*& record)
 {
-    if (!input.good() || input.eof())
+    found = VInmBoundFrame::NONE;
+    record = nullptr;
+    // Whole blocks: a file without satellite data is read through once, not record by record.
+    std::uint64_t next = from;
+    while (forward ? next < frameCount : next != VInmBoundFrame::NONE)
     {
-        Fail();
-        return false;
-    }
-    input.seekg(std::streamoff(index * RECORD_SIZE));
-    input.read(reinterpret_cast<char*>(record), std::streamsize(RECORD_SIZE));
-    // A record cut short (the file shrank since it was opened) is no record.
-    if (input.gcount() != std::streamsize(RECORD_SIZE))
-    {
-        Fail();
-        return false;
+        const std::uint64_t begin = forward ? next : next - std::min<std::uint64_t>(next, SCAN_BLOCK - 1);
+        const std::uint64_t end = forward ? std::min<std::uint64_t>(frameCount, next + SCAN_BLOCK) : next + 1;
+        if (!scanBlock.Read(input, begin, std::size_t(end - begin)))
+        {
+            Fail();
+            return false;
+        }
+        for (std::uint64_t k = 0; k < end - begin; ++k)
+        {
+            const std::uint64_t index = forward ? begin + k : end - 1 - k;
+            if (test(scanBlock.GetRecord(std::size_t(index - begin))))
+            {
+                found = index;
+                record = scanBlock.GetRecord(std::size_t(index - begin));
+                return true;
+            }
+        }
+        next = forward ? end : begin == 0 ? VInmBoundFrame::NONE : begin - 1;
     }
     return true;
 }
@@ -177,54 +192,41 @@ bool VInmFileInfo::FindBounds()
 {
     if (!IsOpen())
         return false;
-    std::uint8_t record[RECORD_SIZE];
-    for (std::uint64_t i = 0; i < frameCount; ++i)
+    first = last = VInmBoundFrame();
+    version = 0;
+    rideTime = 0;
+    std::uint64_t found = 0;
+    const std::uint8_t* record = nullptr;
+    bool gnssFromFirst = false;
+    if (!FindRecord(0, true, IsValidRecord, found, record))
+        return false;
+    if (found != VInmBoundFrame::NONE)
     {
-        if (!ReadRecord(i, record))
+        TakePosition(first, found, record);
+        if (!FindRecord(first.index, true, IsGnssRecord, found, record))
             return false;
-        if (IsValidRecord(record))
-        {
-            TakePosition(first, i, record);
-            break;
-        }
+        gnssFromFirst = found != VInmBoundFrame::NONE;
+        if (gnssFromFirst)
+            TakeGnss(first, record);
     }
-    if (first.index != VInmBoundFrame::NONE)
+    if (frameCount > 0)
     {
-        for (std::uint64_t i = first.index; i < frameCount; ++i)
-        {
-            if (!ReadRecord(i, record))
-                return false;
-            if (IsGnssRecord(record))
-            {
-                TakeGnss(first, record);
-                break;
-            }
-        }
-    }
-    for (std::uint64_t j = frameCount; j-- > 0;)
-    {
-        if (!ReadRecord(j, record))
+        if (!FindRecord(frameCount - 1, false, IsValidRecord, found, record))
             return false;
-        if (IsValidRecord(record))
+        if (found != VInmBoundFrame::NONE)
         {
-            TakePosition(last, j, record);
+            TakePosition(last, found, record);
             version = ReadInmField<std::uint16_t>(record, InmOffsetAs<std::uint16_t>("version"));
-            rideTime = std::int64_t(ReadInmField<std::uint16_t>(record, InmOffsetAs<std::uint16_t>("timeHigh"))) * 65536 +
-                       ReadInmField<std::uint16_t>(record, InmOffsetAs<std::uint16_t>("timeLow"));
-            break;
-        }
-    }
-    if (last.index != VInmBoundFrame::NONE)
-    {
-        for (std::uint64_t j = last.index + 1; j-- > 0;)
-        {
-            if (!ReadRecord(j, record))
+            rideTime =
+                std::int64_t(ReadInmField<std::uint16_t>(record, InmOffsetAs<std::uint16_t>("timeHigh"))) * 65536 +
+                ReadInmField<std::uint16_t>(record, InmOffsetAs<std::uint16_t>("timeLow"));
+            // Without satellite data from the first valid record to the end, only the records
+            // before it may hold any.
+            const std::uint64_t from = gnssFromFirst ? last.index : first.index - 1;
+            if (from != VInmBoundFrame::NONE && !FindRecord(from, false, IsGnssRecord, found, record))
                 return false;
-            if (IsGnssRecord(record))
-            {
+            if (from != VInmBoundFrame::NONE && found != VInmBoundFrame::NONE)
                 TakeGnss(last, record);
-                break;
-            }
         }
     }
     // A stamp before 2001-09-09 was never set by the measuring computer.
@@ -246,6 +248,8 @@ bool VInmFileInfo::CollectStatistics()
         return false;
     }
     auto samples = [this](VSample sample) -> std::vector<double>& { return statistics[sample].samples; };
+    for (VSampleStatistics& set : statistics)
+        set.samples.reserve(std::size_t(last.index - first.index + 1));
     VInmRecordBlock block;
     for (std::uint64_t from = first.index; from <= last.index; from += STATISTICS_BLOCK)
     {
@@ -295,20 +299,23 @@ void VInmFileInfo::WriteTable(bool html, std::wostream& out) const
 {
     std::wostringstream text = NumberStream();
     text << std::fixed << std::setprecision(6);
-    auto row = [&](const std::wstring& label, const std::wstring& value) {
+    auto row = [&](const std::wstring& label, const std::wstring& value)
+    {
         if (html)
             out << L"<tr><th class=left>" << label << L"</th><td>" << value << L"</td></tr>\n";
         else
             out << label << value << L"\n";
     };
-    auto error = [&](const std::wstring& message) {
+    auto error = [&](const std::wstring& message)
+    {
         if (html)
             out << L"<tr><td colspan=2>" << message << L"</td></tr>\n";
         else
             out << message << L"\n";
     };
     // The value of the streamed items, fixed with 6 decimals.
-    auto value = [&text](const auto&... items) {
+    auto value = [&text](const auto&... items)
+    {
         text.str(std::wstring());
         (text << ... << items);
         return text.str();

@@ -6,6 +6,7 @@
 // and odometer deltas over the records between them. Failures are kept as a state that the
 // table reports; nothing is thrown.
 
+#include "calclib/inm/inmrecorddump.h"
 #include "t6flib/files/filename.h"
 
 #include <array>
@@ -84,7 +85,7 @@ public:
     VInmFileInfo& operator=(const VInmFileInfo&) = delete;
 
     // Stores the name, reads size and times, opens the file for reading at its start. False
-    // with state 1 when the file does not exist, 2 when it cannot be opened.
+    // with state 1 when the file does not exist, 2 when it cannot be opened or is no regular file.
     bool Open(const VFileName& file);
     // The first and the last valid record (coordinate inside (0, 20,000,000)), the satellite
     // data nearest them, the version and ride time of the last. False without a change when the
@@ -117,7 +118,13 @@ public:
     bool IsOpen() const { return input.is_open(); }
 
 private:
-    bool ReadRecord(std::uint64_t index, std::uint8_t* record);
+    // Records searched at once by the bound search.
+    static constexpr std::uint64_t SCAN_BLOCK = 256;
+
+    // The first record from the index on, forward or back, that passes the test, and its index
+    // (NONE when none does); false with state 3 and the file closed when a record cannot be read.
+    bool FindRecord(std::uint64_t from, bool forward, bool (*test)(const std::uint8_t*), std::uint64_t& found,
+                    const std::uint8_t*& record);
     void Fail();
 
     VFileName fileName;
@@ -131,6 +138,7 @@ private:
     VInmBoundFrame first;
     VInmBoundFrame last;
     std::array<VSampleStatistics, SAMPLE_COUNT> statistics;
+    VInmRecordBlock scanBlock;
 };
 
 // The information page of an INM file: the rows between a table's tags on a UTF-8 HTML page,

@@ -2,7 +2,6 @@
 
 #include "baselib/platform/atomicfile.h"
 #include "baselib/platform/fspath.h"
-#include "baselib/text/numberlocale.h"
 #include "baselib/text/strlib.h"
 #include "baselib/time/timelib.h"
 #include "calclib/dataset/corruptflags.h"
@@ -10,9 +9,9 @@
 #include "calclib/inm/inmfileinfo.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cwchar>
 #include <fstream>
-#include <iomanip>
 #include <sstream>
 
 namespace {
@@ -98,14 +97,14 @@ void WriteField(VCsvFieldWriter& writer, const std::uint8_t* record, std::uint32
 
 VCsvFieldWriter::VCsvFieldWriter(std::wostream& out, const std::wstring& separator) : out(out), separator(separator)
 {
-    // A point and no grouping, whatever the user's locale: the dump is read by programs.
-    out.imbue(NumberLocale());
-    out << std::fixed << std::setprecision(6);
 }
 
 void VCsvFieldWriter::WriteValue(double value)
 {
-    out << value << separator;
+    // A point and no grouping, whatever the user's locale: the dump is read by programs.
+    char text[400];
+    const std::to_chars_result result = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 6);
+    out << std::wstring(text, result.ptr) << separator;
 }
 
 void VCsvFieldWriter::WriteText(const std::wstring& text)
@@ -115,8 +114,7 @@ void VCsvFieldWriter::WriteText(const std::wstring& text)
 
 std::wstring VInmRecordView::CsvLine() const
 {
-    const std::int32_t version =
-        ReadInmField<std::uint16_t>(record, InmOffsetAs<std::uint16_t>("version")) & 0x7FFF;
+    const std::int32_t version = ReadInmField<std::uint16_t>(record, InmOffsetAs<std::uint16_t>("version")) & 0x7FFF;
     std::wostringstream line;
     VCsvFieldWriter writer(line, SEPARATOR);
     for (const VInmFieldInfo& field : INM_FIELDS)
@@ -137,7 +135,9 @@ bool VInmRecordBlock::Read(std::istream& input, std::uint64_t first, std::size_t
     }
     input.seekg(std::streamoff(first * RECORD_SIZE));
     input.read(reinterpret_cast<char*>(buffer.data()), std::streamsize(buffer.size()));
-    return input.gcount() == std::streamsize(buffer.size());
+    const std::size_t arrived = std::size_t(input.gcount());
+    std::fill(buffer.begin() + std::ptrdiff_t(arrived), buffer.end(), std::uint8_t(0));
+    return arrived == buffer.size();
 }
 
 std::wstring InmCsvHeader(std::int32_t version)
@@ -180,7 +180,9 @@ std::wstring WriteInmRecordDump(const std::wstring& inmPath, const std::wstring&
         return unreadable;
 
     WriteUtf8Bom(out);
-    out << WStringToUtf8(InmCsvHeader(std::int32_t(info.GetVersion())));
+    // The version of a record is the word without its top bit: the header names the columns its
+    // lines have.
+    out << WStringToUtf8(InmCsvHeader(std::int32_t(info.GetVersion() & 0x7FFF)));
     const std::uint64_t count = info.GetFrameCount();
     VInmRecordBlock block;
     for (std::uint64_t from = 0; from < count; from += DUMP_BLOCK)

@@ -18,7 +18,7 @@ class VCsvFieldWriter
 public:
     VCsvFieldWriter(std::wostream& out, const std::wstring& separator);
 
-    // Fixed notation, 6 decimals.
+    // Fixed notation, 6 decimals, a point and no grouping whatever the locale.
     void WriteValue(double value);
     void WriteText(const std::wstring& text);
 

@@ -462,3 +462,37 @@ TEST(ParameterCorruptShift, MovesFlagsAndFlagsTheFramesLeftBehind)
 }
 
 } // namespace
+
+namespace {
+
+TEST(CorruptFlagsTextTest, NamesTheSetBitsInTheListsOrder)
+{
+    struct VCase
+    {
+        std::uint32_t word;
+        std::wstring text;
+    };
+    const VCase cases[] = {
+        {0, L""},
+        {(1u << 1) | (1u << 13) | (1u << 14), L"W WF K StL StR "},
+        // One list serves both words: bit 13 is the curvature of one and the left station sensor
+        // of the other.
+        {1u << 13, L"K StL "},
+        {(1u << 30) | (1u << 31), L"MZL MZR RLL RLR "},
+        {(1u << 0) | (1u << 12) | (1u << 19) | 0x3F800000u, L""},
+        {0xFFFFFFFFu, L"W L DSh DLg G PL PR WF H RL RR K WB Wr WrL WrR PPR ZL ZR WrPPR MZL MZR StL StR RLL RLR "},
+        {(1u << 8) | (1u << 15) | (1u << 2), L"L WB PPR "},
+    };
+    for (const VCase& c : cases)
+        EXPECT_EQ(CorruptFlagsText(c.word), c.text) << std::hex << c.word;
+}
+
+TEST(CorruptFlagsTextTest, NamesTheSetBitsOfARailProfileWord)
+{
+    EXPECT_EQ(PprCorruptFlagsText(0), L"");
+    EXPECT_EQ(PprCorruptFlagsText(0x1FFF), L"W NkL NkR PdL PdR WrL WrR WrInL WrInR WrExL WrExR WrVL WrVR ");
+    EXPECT_EQ(PprCorruptFlagsText(0xFFFFE000u), L"");
+    EXPECT_EQ(PprCorruptFlagsText((1u << 3) | (1u << 4)), L"NkR WrVR ");
+}
+
+} // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <set>
 #include <string>
 
@@ -14,7 +15,8 @@ TEST(InmFieldsTest, TheDumpShowsTheFieldsOfEachRecordVersion)
         std::int32_t version;
         std::size_t fields;
     };
-    const VCase cases[] = {{-1, 60}, {0, 60}, {3, 60}, {4, 67}, {5, 74}, {6, 86}, {7, 86}, {8, 88}, {9, 107}, {32767, 107}};
+    const VCase cases[] = {{-1, 60}, {0, 60}, {3, 60}, {4, 67},  {5, 74},
+                           {6, 86},  {7, 86}, {8, 88}, {9, 107}, {32767, 107}};
     for (const VCase& c : cases)
         EXPECT_EQ(InmShownFieldCount(c.version), c.fields) << "version " << c.version;
 }
@@ -68,6 +70,28 @@ TEST(InmFieldsTest, NamedOffsetsAreTheRecordsBytes)
     static_assert(InmOffsetAs<float>("pprWearExtRight") == 506);
     static_assert(InmOffsetAs<std::int32_t>("wearDpp") == 268);
     EXPECT_EQ(InmField("rideTime (dec)").format, VInmFieldFormat::RIDE_TIME_LOCAL);
+}
+
+} // namespace
+
+namespace {
+
+TEST(InmFieldsTest, ARealTruncatesTowardZeroIntoTheIntegerRange)
+{
+    struct VCase
+    {
+        double value;
+        std::int32_t integer;
+    };
+    const VCase cases[] = {{3600.9, 3600},
+                           {-3600.9, -3600},
+                           {0.0, 0},
+                           {std::numeric_limits<double>::quiet_NaN(), 0},
+                           {1e12, 2147483647},
+                           {-1e12, -2147483647 - 1},
+                           {std::numeric_limits<double>::infinity(), 2147483647}};
+    for (const VCase& c : cases)
+        EXPECT_EQ(TruncateInmInt32(c.value), c.integer) << c.value;
 }
 
 } // namespace
