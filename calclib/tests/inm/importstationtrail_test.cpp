@@ -261,6 +261,15 @@ TEST_F(ImportStationTrailTest, ASpikeDropsTwoRecords)
     EXPECT_EQ(TripCoordinates().size(), 129u - 4u);
 }
 
+// Coordinates no ride can have (beyond 3e7 m) would take the default kms without end: refused.
+TEST_F(ImportStationTrailTest, CoordinatesOfNoRideAreRefused)
+{
+    VInmTestFile file;
+    file.AddRun(120, 4e7, 0.25, VInmFrame::FORMAT_VERSION, NoGaps);
+    EXPECT_EQ(Import(file), L"Файл не содержит корректных измерений");
+    EXPECT_TRUE(TargetNames().empty());
+}
+
 // A record without a coordinate (not a number) has no step: it is dropped with the record after
 // it, and the other steps still make the typical step, also when it is among the first steps,
 // which the estimate starts from.
