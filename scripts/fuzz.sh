@@ -19,7 +19,8 @@
 # block, types 262 to 265), jointdefects (the joint defects, block 238), complexjoints
 # (the stored records of the complex joint assessment, block 237), jaggycsv (a CSV file
 # of short irregularities read into a kilometre record and written as its table page),
-# zazorlist (a gap list, block 113, in both forms), pprprofileanswer (a rail-profile server's
+# zazorlist (a gap list, block 113, in both forms), inmfile (an INM measurement file imported
+# into a new station-way trip file), pprprofileanswer (a rail-profile server's
 # answer checked and its points written out), pprseries (a rail-profile data server's series
 # answers read one after another from a stream), avikonanswer (a flaw-detector image server's answer
 # read from a buffer), discoveryanswer (a datagram to the camera discovery's port parsed) and
@@ -36,7 +37,7 @@
 # shifts or sleepers read into a trip's lists), ragaps (a flaw-detector XML document of rail
 # gaps with their joint pictures read into a trip's lists), trolleyrun, radioavionikarun and carrun (a run file of a
 # trolley, of the Радиоавионика trolley both ways and of another car read into a new trip) of uilib; sqlwords (user SQL text split into its tokens and
-# checked for what would change the database when read) of dblib; all forty-two by default.
+# checked for what would change the database when read) of dblib; all forty-three by default.
 # Each starts
 # from the seeds its library's seed tool writes and from the inputs saved in
 # <library>/fuzz/corpus/<target>/, with the dictionary <library>/fuzz/dictionaries/<target>.dict
@@ -57,7 +58,7 @@ cd "$(dirname "$0")/.."
 seconds=${1:-60}
 shift || true
 targets=("$@")
-if [ ${#targets[@]} -eq 0 ]; then targets=(tripfile tripfilesave multidata history dataset aprinfoblock aprinfostore tripcopy framedecoder functionparser overstepanalysis tripblocks linemarks profilemarks curveblocks zerolineblock jointdefects complexjoints jaggycsv zazorlist pprprofileanswer pprseries avikonanswer discoveryanswer jpeg12topng scalelist layout dbchartnode pngimage curvecomments sourcecall reporttemplate databaselist optionsfile peerreply triplistcache raxml ragaps trolleyrun radioavionikarun carrun sqlwords); fi
+if [ ${#targets[@]} -eq 0 ]; then targets=(tripfile tripfilesave multidata history dataset aprinfoblock aprinfostore tripcopy framedecoder functionparser overstepanalysis tripblocks linemarks profilemarks curveblocks zerolineblock jointdefects complexjoints jaggycsv zazorlist inmfile pprprofileanswer pprseries avikonanswer discoveryanswer jpeg12topng scalelist layout dbchartnode pngimage curvecomments sourcecall reporttemplate databaselist optionsfile peerreply triplistcache raxml ragaps trolleyrun radioavionikarun carrun sqlwords); fi
 build=build-fuzz
 
 # The library of each target, and what to build: the targets and their libraries' seed tools.

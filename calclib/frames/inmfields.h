@@ -170,8 +170,10 @@ inline constexpr std::array INM_FIELDS = {
     VInmFieldInfo{268, 4, VInmFieldType::I32, "wearDpp", 0, VInmFieldFormat::NOT_SHOWN},
 };
 
-// The row of a field by its name; a name not in the table does not compile.
-consteval const VInmFieldInfo& InmField(std::string_view name)
+// The row of a field by its name; a name not in the table does not compile where a constant is
+// asked for. Not consteval itself: clang 14 refuses a consteval call on a parameter inside the
+// consteval template below.
+constexpr const VInmFieldInfo& InmField(std::string_view name)
 {
     for (const VInmFieldInfo& field : INM_FIELDS)
         if (field.name == name)

@@ -9,6 +9,7 @@
 #include "calclib/fuzz/framedecoderfuzz.h"
 #include "calclib/fuzz/functionparserfuzz.h"
 #include "calclib/fuzz/historyfuzz.h"
+#include "calclib/fuzz/inmfilefuzz.h"
 #include "calclib/fuzz/jaggycsvfuzz.h"
 #include "calclib/fuzz/jointdefectsfuzz.h"
 #include "calclib/fuzz/jpeg12topngfuzz.h"
@@ -45,5 +46,6 @@ int main(int argc, char** argv)
                                         {"pprseries", MakePprSeriesAnswerSeeds},
                                         {"avikonanswer", MakeAvikonAnswerSeeds},
                                         {"discoveryanswer", MakeDiscoveryAnswerSeeds},
-                                        {"jpeg12topng", MakeJpeg12ToPngSeeds}});
+                                        {"jpeg12topng", MakeJpeg12ToPngSeeds},
+                                        {"inmfile", MakeInmFileSeeds}});
 }

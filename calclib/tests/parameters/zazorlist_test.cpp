@@ -1,5 +1,6 @@
 #include "baselib/text/strlib.h"
 #include "calclib/parameters/parameter.h"
+#include "calclib/parameters/parametercorrupt.h"
 #include "calclib/parameters/zazorlist.h"
 #include "calclib/tests/fixtures/debuglogcapture.h"
 #include "calclib/tests/fixtures/zazorrecords.h"
@@ -268,6 +269,26 @@ TEST(ZazorList, ChannelRecordsTheFirstFrameOfEveryRunOfMeasuredValues)
         EXPECT_EQ(list.GetFrameCount(), c.values.size());
         EXPECT_EQ(GapRecords(list), c.records) << c.values.size();
     }
+}
+
+// Each gap takes the corrupt flag of its frame; frames past a shorter flag set, and every frame
+// of an empty one, are sound.
+TEST(ZazorList, ChannelGapsTakeTheFlagsOfTheirFrames)
+{
+    const std::vector<float> values = {4, -1, 6, 6, 7, -1, 8};
+    VParameterCorrupt flags;
+    flags.Resize(4);
+    flags.Set(0, true);
+    flags.Set(3, true);
+    VZazorList list;
+    list.FromChannel(values, &flags);
+    EXPECT_EQ(GapRecords(list), (std::vector<VGapRecord>{{0, 4, true}, {2, 6, false}, {4, 7, false}, {6, 8, false}}));
+    flags.Set(2, true);
+    list.FromChannel(values, &flags);
+    EXPECT_EQ(GapRecords(list), (std::vector<VGapRecord>{{0, 4, true}, {2, 6, true}, {4, 7, false}, {6, 8, false}}));
+    const VParameterCorrupt empty;
+    list.FromChannel(values, &empty);
+    EXPECT_EQ(GapRecords(list), (std::vector<VGapRecord>{{0, 4, false}, {2, 6, false}, {4, 7, false}, {6, 8, false}}));
 }
 
 TEST(ZazorList, EmptyStoreLeavesTheListNotLoaded)
