@@ -1,0 +1,226 @@
+#include "uilib/tripfiles/fileinfodialog.h"
+
+#include "baselib/tests/fixtures/filebytes.h"
+#include "baselib/tests/fixtures/wxtestapp.h"
+#include "baselib/text/strlib.h"
+#include "calclib/parameters/parametercodes.h"
+#include "calclib/synthetic/synthetictrip.h"
+#include "calclib/tests/fixtures/scratchfolder.h"
+#include "calclib/tests/trips/recordingfactory.h"
+#include "grlib/tests/fixtures/goldenpicture.h"
+#include "t6flib/files/programfolders.h"
+#include "uilib/dialogs/filechooser.h"
+#include "uilib/tests/fixtures/buttonpress.h"
+#include "uilib/tests/fixtures/messageboxrecorder.h"
+#include "uilib/tests/fixtures/recordingopener.h"
+#include "uilib/tests/fixtures/screenshot.h"
+#include "uilib/tests/fixtures/windowwait.h"
+#include "uilib/tripfiles/triprename.h"
+
+#include <gtest/gtest.h>
+
+#include <libxml/HTMLparser.h>
+#include <libxml/tree.h>
+
+#include <wx/app.h>
+#include <wx/button.h>
+#include <wx/treectrl.h>
+
+#include <deque>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+// A short trip of the default codes with gaps of Радиоавионика on the left rail.
+std::wstring WriteTrip(const std::filesystem::path& path)
+{
+    VSyntheticTripSpec spec;
+    spec.length = 100;
+    spec.aprinfoBlocks = {10};
+    std::vector<float> gaps(400, -1.0f);
+    gaps[200] = 8;
+    spec.channelBlocks[295] = gaps;
+    WriteSyntheticTrip(path.wstring(), spec);
+    return path.wstring();
+}
+
+class FileInfoDialogTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        SLEDIX_START_WINDOW_TEST();
+        previousChooser = SetFileChooserFunction([this](const VFileChoice& choice) -> std::optional<VChosenFile> {
+            choices.push_back(choice);
+            if (answers.empty())
+                return std::nullopt;
+            const std::optional<VChosenFile> answer = answers.front();
+            answers.pop_front();
+            return answer;
+        });
+    }
+    void TearDown() override
+    {
+        SetFileChooserFunction(previousChooser);
+        if (dialog != nullptr)
+            dialog->Destroy();
+        if (wxTheApp)
+            FlushWindows();
+    }
+
+    VFileInfoDialog& Open(const std::wstring& path)
+    {
+        dialog = new VFileInfoDialog(nullptr, VFileName(path), nullptr, windows.Factory());
+        return *dialog;
+    }
+
+    const VScratchFolder folder;
+    VRecordingWindows windows;
+    VFileInfoDialog* dialog = nullptr;
+    std::vector<VFileChoice> choices;
+    std::deque<std::optional<VChosenFile>> answers;
+    VFileChooserFunction previousChooser;
+};
+
+TEST_F(FileInfoDialogTest, TheDialogShowsTheFileAndItsCommands)
+{
+    const std::wstring path = WriteTrip(folder / "x.t6f");
+    Open(path).Show();
+    ASSERT_TRUE(WaitForPainted(*dialog));
+    EXPECT_EQ(dialog->GetTitle(), L"Информация о файле: x.t6f");
+    EXPECT_EQ(windows.GetWindows().at(0).title, L"Сканирование файла: x.t6f");
+    EXPECT_EQ(windows.GetOpenCount(), 0);
+    wxTreeCtrl& tree = *dialog->GetTree();
+    EXPECT_EQ(tree.GetItemText(tree.GetRootItem()), path);
+    EXPECT_TRUE(tree.IsExpanded(tree.GetRootItem()));
+    EXPECT_EQ(dialog->GetButton(wxID_OK)->GetLabel(), L"ОК");
+    EXPECT_EQ(dialog->GetButton(VFileInfoDialog::ID_SAVE_REPORT)->GetLabel(), L"Сохранить отчет");
+    EXPECT_EQ(dialog->GetButton(VFileInfoDialog::ID_OTHER_STATEMENTS)->GetLabel(), L"Прочее");
+    // Gaps without the system coordinate: the joints and the gap correction, no images.
+    EXPECT_TRUE(dialog->GetButton(VFileInfoDialog::ID_COMPLEX_JOINTS)->IsEnabled());
+    EXPECT_TRUE(dialog->GetButton(VFileInfoDialog::ID_CORRECT_GAPS)->IsEnabled());
+    EXPECT_FALSE(dialog->GetButton(VFileInfoDialog::ID_AVIKON)->IsEnabled());
+    EXPECT_FALSE(dialog->GetButton(VFileInfoDialog::ID_IMPORT_MEASUREMENTS)->IsEnabled());
+    EXPECT_FALSE(dialog->GetButton(VFileInfoDialog::ID_CAMERAS)->IsEnabled());
+    EXPECT_FALSE(dialog->GetButton(VFileInfoDialog::ID_CORRECT_OVERSTEPS)->IsEnabled());
+    EXPECT_TRUE(dialog->GetButton(VFileInfoDialog::ID_CHARTS)->IsEnabled());
+    const VTestPicture shot =
+        GrabScreenWhenStill(wxRect(dialog->ClientToScreen(wxPoint(0, 0)), dialog->GetClientSize()));
+    EXPECT_TRUE(MatchesGolden(shot, UiGolden("fileinfodialog.png"), TEXT_PICTURE));
+    dialog->Hide();
+}
+
+TEST_F(FileInfoDialogTest, RereadingRebuildsTheTitleAndMarksTheFileChanged)
+{
+    Open(WriteTrip(folder / "x.t6f"));
+    EXPECT_FALSE(dialog->IsFileChanged());
+    dialog->SetTitle(L"другое");
+    Press(*dialog, VFileInfoDialog::ID_REREAD);
+    EXPECT_EQ(dialog->GetTitle(), L"Информация о файле: x.t6f");
+    EXPECT_TRUE(dialog->IsFileChanged());
+    EXPECT_FALSE(dialog->IsDatabaseChanged());
+    EXPECT_EQ(windows.GetWindows().size(), 2u);
+    EXPECT_EQ(windows.GetOpenCount(), 0);
+}
+
+// The h4 heading of a page as libxml2's HTML parser reads it.
+std::wstring Heading(const std::string& page)
+{
+    const std::unique_ptr<xmlDoc, decltype(&xmlFreeDoc)> document(
+        htmlReadMemory(page.data(), static_cast<int>(page.size()), nullptr, "UTF-8",
+                       HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING | HTML_PARSE_NONET),
+        &xmlFreeDoc);
+    std::wstring text;
+    const auto visit = [&](auto& self, xmlNode* node) -> void
+    {
+        for (; node && text.empty(); node = node->next)
+        {
+            if (node->type == XML_ELEMENT_NODE && xmlStrcmp(node->name, BAD_CAST "h4") == 0)
+            {
+                xmlChar* content = xmlNodeGetContent(node);
+                text = Utf8ToWString(reinterpret_cast<const char*>(content));
+                xmlFree(content);
+            }
+            self(self, node->children);
+        }
+    };
+    if (document)
+        visit(visit, xmlDocGetRootElement(document.get()));
+    return text;
+}
+
+TEST_F(FileInfoDialogTest, TheSavedReportIsProposedBesideTheReportsAndEscapesTheFileName)
+{
+    const std::wstring path = WriteTrip(folder / "a&b.t6f");
+    Open(path);
+    VRecordingOpener opener(folder.GetPath());
+    const std::filesystem::path page = folder / "page.html";
+    answers.push_back(VChosenFile{page.wstring(), 0});
+    Press(*dialog, VFileInfoDialog::ID_SAVE_REPORT);
+    ASSERT_EQ(choices.size(), 1u);
+    EXPECT_EQ(choices[0].message, L"Сохранить отчет...");
+    EXPECT_EQ(choices[0].fileName, L"a&b_fileInfo.html");
+    EXPECT_EQ(choices[0].folder, VProgramFolders::Instance().GetReportFolder().GetPath());
+    EXPECT_EQ(choices[0].fileTypes, L"Файлы html|*.html");
+    const std::string bytes = ReadBytes(page);
+    EXPECT_NE(bytes.find("a&amp;b.t6f"), std::string::npos);
+    EXPECT_EQ(bytes.find("a&b.t6f"), std::string::npos);
+    EXPECT_EQ(Heading(bytes), path);
+    EXPECT_EQ(opener.Opened(), page.string());
+
+    // Cancel writes nothing.
+    std::filesystem::remove(page);
+    Press(*dialog, VFileInfoDialog::ID_SAVE_REPORT);
+    EXPECT_EQ(choices.size(), 2u);
+    EXPECT_FALSE(std::filesystem::exists(page));
+}
+
+TEST_F(FileInfoDialogTest, AReportThatCannotBeWrittenIsSaidAndNotOpened)
+{
+    Open(WriteTrip(folder / "x.t6f"));
+    VMessageBoxRecorder boxes(wxOK);
+    const std::filesystem::path page = folder / "missing" / "page.html";
+    answers.push_back(VChosenFile{page.wstring(), 0});
+    Press(*dialog, VFileInfoDialog::ID_SAVE_REPORT);
+    ASSERT_EQ(boxes.GetBoxes().size(), 1u);
+    EXPECT_EQ(boxes.GetBoxes()[0].caption, L"Ошибка");
+    EXPECT_EQ(boxes.GetBoxes()[0].text, L"Не удалось записать файл " + page.wstring());
+}
+
+// A header correction that names another trip file's path: both files stay as they were.
+TEST_F(FileInfoDialogTest, ARenameNeverReplacesAnotherTrip)
+{
+    const std::filesystem::path a = folder / "a.t6f";
+    const std::filesystem::path b = folder / "b.t6f";
+    WriteBytes(a, "trip a");
+    WriteBytes(b, "trip b");
+    VMessageBoxRecorder boxes(wxOK);
+    EXPECT_FALSE(RenameCorrectedTrip(nullptr, a.wstring(), b.wstring()));
+    EXPECT_EQ(ReadBytes(a), "trip a");
+    EXPECT_EQ(ReadBytes(b), "trip b");
+    ASSERT_EQ(boxes.GetBoxes().size(), 1u);
+    EXPECT_EQ(boxes.GetBoxes()[0].caption, L"Ошибка");
+    EXPECT_NE(boxes.GetBoxes()[0].text.find(a.wstring()), std::wstring::npos);
+    EXPECT_NE(boxes.GetBoxes()[0].text.find(b.wstring()), std::wstring::npos);
+    EXPECT_NE(boxes.GetBoxes()[0].text.find(L"уже существует"), std::wstring::npos);
+
+    // The same path moves nothing and says nothing; a free path takes the file.
+    EXPECT_FALSE(RenameCorrectedTrip(nullptr, a.wstring(), a.wstring()));
+    const std::filesystem::path c = folder / "c.t6f";
+    EXPECT_TRUE(RenameCorrectedTrip(nullptr, a.wstring(), c.wstring()));
+    EXPECT_FALSE(std::filesystem::exists(a));
+    EXPECT_EQ(ReadBytes(c), "trip a");
+    EXPECT_EQ(boxes.GetBoxes().size(), 1u);
+
+    // A move that fails for another reason is said too.
+    EXPECT_FALSE(RenameCorrectedTrip(nullptr, a.wstring(), (folder / "d.t6f").wstring()));
+    ASSERT_EQ(boxes.GetBoxes().size(), 2u);
+    EXPECT_EQ(boxes.GetBoxes()[1].caption, L"Ошибка");
+}
+
+} // namespace

@@ -1,0 +1,259 @@
+#include "uilib/tripfiles/filetree.h"
+
+#include "baselib/core/exception.h"
+#include "baselib/text/strlib.h"
+#include "calclib/dataset/dataset.h"
+#include "calclib/dataset/mainfile.h"
+#include "calclib/parameters/parametercodes.h"
+#include "calclib/synthetic/synthetictrip.h"
+#include "calclib/tests/fixtures/scratchfolder.h"
+#include "calclib/tests/trips/recordingfactory.h"
+#include "t6flib/files/filename.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+class FileTreeTest : public ::testing::Test
+{
+protected:
+    // A trip of the codes given and frames enough for a length of length m.
+    VSyntheticTripSpec Spec(double length, std::vector<std::int32_t> codes = {ABS_COORD})
+    {
+        VSyntheticTripSpec spec;
+        spec.length = length + syntheticFrameStep;
+        spec.codes = std::move(codes);
+        // A trip file of a way is one with its stored a-priori information.
+        spec.aprinfoBlocks = {10};
+        return spec;
+    }
+
+    VFileName Write(const VSyntheticTripSpec& spec, const std::string& name = "trip.t6f")
+    {
+        const std::wstring path = (folder / name).wstring();
+        WriteSyntheticTrip(path, spec);
+        return VFileName(path);
+    }
+
+    VFileTree Read(const VFileName& file)
+    {
+        VFileTree tree;
+        try
+        {
+            ReadFileTree(file, *MakeDataSet(), windows.Factory(), tree);
+        }
+        catch (const VException& error)
+        {
+            ADD_FAILURE() << WStringToUtf8(error.GetDescription());
+        }
+        EXPECT_EQ(windows.GetOpenCount(), 0);
+        return tree;
+    }
+
+    static std::vector<std::wstring> Texts(const VFileTree& tree, int depth)
+    {
+        std::vector<std::wstring> texts;
+        for (const VInfoRow& row : tree.rows)
+            if (row.depth == depth)
+                texts.push_back(row.text);
+        return texts;
+    }
+
+    static bool Has(const std::vector<std::wstring>& texts, const std::wstring& text)
+    {
+        return std::find(texts.begin(), texts.end(), text) != texts.end();
+    }
+
+    // The row that starts with the text; empty when there is none.
+    static std::wstring Starting(const VFileTree& tree, const std::wstring& start)
+    {
+        for (const VInfoRow& row : tree.rows)
+            if (row.text.starts_with(start))
+                return row.text;
+        return {};
+    }
+
+    static bool EndsWith(const std::wstring& text, const std::wstring& end) { return text.ends_with(end); }
+
+    const VScratchFolder folder;
+    VRecordingWindows windows;
+};
+
+TEST_F(FileTreeTest, TheBoundariesShowTheLengthInOneDecimalUpToOneHundredKilometres)
+{
+    const VFileTree exact = Read(Write(Spec(100000), "exact.t6f"));
+    EXPECT_TRUE(EndsWith(Starting(exact, L"Границы поездки: "), L" [100.0 км]")) << Starting(exact, L"Границы");
+    EXPECT_EQ(Starting(exact, L"Длина поездки"), L"Длина поездки: 100000 м");
+    const VFileTree longer = Read(Write(Spec(100001), "longer.t6f"));
+    EXPECT_TRUE(EndsWith(Starting(longer, L"Границы поездки: "), L" [100 км]")) << Starting(longer, L"Границы");
+}
+
+TEST_F(FileTreeTest, ADecreasingTripHasANegativeLength)
+{
+    VSyntheticTripSpec spec = Spec(1000);
+    spec.descending = true;
+    const VFileTree tree = Read(Write(spec));
+    EXPECT_EQ(Starting(tree, L"Длина поездки"), L"Длина поездки: -1000 м");
+    EXPECT_TRUE(EndsWith(Starting(tree, L"Границы поездки: "), L" [-1.0 км]")) << Starting(tree, L"Границы");
+    // The start coordinate 100000 m falls frame by frame.
+    EXPECT_EQ(Starting(tree, L"Границы поездки в абс"), L"Границы поездки в абс. координатах: 100000 - 99000");
+}
+
+TEST_F(FileTreeTest, RoadNumberZeroIsNotGiven)
+{
+    VSyntheticTripSpec spec = Spec(100);
+    spec.header.roadNumber = 0;
+    EXPECT_TRUE(Has(Texts(Read(Write(spec, "zero.t6f")), 1), L"Номер дороги: не указан"));
+    spec.header.roadNumber = 17;
+    EXPECT_TRUE(Has(Texts(Read(Write(spec, "road.t6f")), 1), L"Номер дороги: 17"));
+}
+
+TEST_F(FileTreeTest, TheRootIsThePathAndTheFirstBlockLiesAfterTheFileHeader)
+{
+    const VFileName file = Write(Spec(100));
+    const VFileTree tree = Read(file);
+    ASSERT_FALSE(tree.rows.empty());
+    EXPECT_EQ(tree.rows[0], (VInfoRow{file.GetPath(), 0}));
+    EXPECT_EQ(tree.rows[1], (VInfoRow{L"Размер файла на диске: 0 Мб", 1}));
+    VMainFile main;
+    main.Open(file.GetPath(), 1);
+    const std::size_t blocks = main.GetBlockCount();
+    EXPECT_TRUE(Has(Texts(tree, 1), L"Измеренные параметры (всего записей: " + std::to_wstring(blocks) + L")"));
+    // The file header takes 1088 bytes, the first block's header 128 more.
+    const auto first = std::find_if(tree.rows.begin(), tree.rows.end(),
+                                    [](const VInfoRow& row) { return row.text.starts_with(L"Смещение в файле: "); });
+    ASSERT_NE(first, tree.rows.end());
+    EXPECT_EQ(first->text, L"Смещение в файле: 0x4c0 (1216)");
+    EXPECT_EQ(first->depth, 3);
+    EXPECT_EQ(std::count_if(tree.rows.begin(), tree.rows.end(),
+                            [](const VInfoRow& row) { return row.text.starts_with(L"Смещение в файле: "); }),
+              static_cast<std::ptrdiff_t>(blocks));
+}
+
+TEST_F(FileTreeTest, AStationTripShowsItsStationParkAndWayAndNoDirectionType)
+{
+    VSyntheticTripSpec spec = Spec(100);
+    spec.header.directionCode = 0;
+    spec.header.stationCode = 4321;
+    spec.header.directionName = L"Узловая";
+    spec.header.stageName = L"Северный";
+    spec.header.wayCode = "3";
+    const VFileTree tree = Read(Write(spec));
+    EXPECT_TRUE(tree.isStationTrail);
+    const std::vector<std::wstring> top = Texts(tree, 1);
+    EXPECT_TRUE(Has(top, L"Станция: Узловая (4321)"));
+    EXPECT_TRUE(Has(top, L"Парк: Северный"));
+    EXPECT_TRUE(Has(top, L"Путь: 3"));
+    EXPECT_EQ(Starting(tree, L"Направление/путь"), L"");
+    EXPECT_EQ(Starting(tree, L"Тип направления"), L"");
+}
+
+TEST_F(FileTreeTest, AMainWayTripShowsItsDirectionAndStage)
+{
+    const VFileTree tree = Read(Write(Spec(100)));
+    EXPECT_FALSE(tree.isStationTrail);
+    const std::vector<std::wstring> top = Texts(tree, 1);
+    EXPECT_TRUE(Has(top, L"Направление/путь: 12345-1 (Москва - Тверь)"));
+    EXPECT_TRUE(Has(top, L"Перегон: Первая - Вторая"));
+    EXPECT_TRUE(Has(top, L"Источник данных: Синтетическая поездка"));
+    EXPECT_TRUE(Has(top, L"Время начала поездки: 14.05.2024 10:00:00"));
+    EXPECT_EQ(tree.trailWay.dirCode, L"12345");
+    EXPECT_EQ(tree.trailWay.wayCode, L"1");
+}
+
+TEST_F(FileTreeTest, TheHistoryRowsAreTimeAndText)
+{
+    const VFileName file = Write(Spec(100));
+    {
+        VMainFile main;
+        main.Open(file.GetPath(), 2);
+        VHistory history;
+        ASSERT_TRUE(history.AddText(main, L"Первая запись"));
+        ASSERT_TRUE(history.AddText(main, L"Вторая <запись>"));
+        ASSERT_TRUE(history.Save(main));
+    }
+    const VFileTree tree = Read(file);
+    const auto node = std::find(tree.rows.begin(), tree.rows.end(), VInfoRow{L"История операций (записей: 2)", 1});
+    ASSERT_NE(node, tree.rows.end());
+    ASSERT_EQ(tree.rows.end() - node, 3);
+    EXPECT_TRUE(node[1].text.ends_with(L" - Первая запись")) << node[1].text;
+    EXPECT_TRUE(node[2].text.ends_with(L" - Вторая <запись>")) << node[2].text;
+    // dd.mm.yyyy hh:mm:ss, then " - ".
+    EXPECT_EQ(node[1].text.find(L" - "), 19u);
+    EXPECT_EQ(node[1].depth, 2);
+}
+
+TEST_F(FileTreeTest, AFileThatDoesNotOpenLeavesTheRowsSoFarAndClosesTheProgress)
+{
+    VFileTree tree;
+    tree.rows = {{L"earlier", 0}};
+    EXPECT_ANY_THROW(ReadFileTree(VFileName((folder / "missing.t6f").wstring()), *MakeDataSet(), windows.Factory(),
+                                  tree));
+    EXPECT_EQ(windows.GetOpenCount(), 0);
+    ASSERT_EQ(windows.GetWindows().size(), 1u);
+    EXPECT_EQ(windows.GetWindows()[0].title, L"Сканирование файла: missing.t6f");
+    EXPECT_EQ(tree.rows, (VInfoRows{{L"earlier", 0}}));
+}
+
+// The command states by what the file holds, one case per row.
+TEST(FileCommandStatesTest, EachCommandFollowsWhatItNeeds)
+{
+    struct VCase
+    {
+        VFileContents contents;
+        VFileCommandStates states;
+    };
+    const VCase cases[] = {
+        {{}, {}},
+        // Gaps alone: the joints and the gap correction, not the images.
+        {{.gaps = true}, {.complexJoints = true, .correctGaps = true}},
+        {{.gaps = true, .sysCoord = true},
+         {.importMeasurements = true, .avikonImages = true, .complexJoints = true, .correctGaps = true}},
+        {{.railLengths = true}, {.correctGaps = true}},
+        {{.sideFiles = true}, {.importMeasurements = true}},
+        {{.sysCoord = true}, {.importMeasurements = true}},
+        {{.oversteps = true}, {.correctOversteps = true}},
+        {{.dppAndPprDpp = true}, {.cameras = true}},
+    };
+    for (const VCase& row : cases)
+        EXPECT_EQ(GetFileCommandStates(row.contents), row.states) << &row - cases;
+}
+
+TEST_F(FileTreeTest, RadioavionikaGapsAloneAreGapsAndOneSidesFilesAreNoSideFiles)
+{
+    VSyntheticTripSpec spec = Spec(100, {ABS_COORD, DPP});
+    const std::size_t frames = 401;
+    std::vector<float> gaps(frames, -1.0f);
+    gaps[200] = 8;
+    spec.channelBlocks[295] = gaps;
+    spec.counterChannels[LSF_NAME_LEFT] = std::vector<std::uint32_t>(frames, 1);
+    spec.counterChannels[LSF_INDEX_LEFT] = std::vector<std::uint32_t>(frames, 2);
+    const VFileTree tree = Read(Write(spec));
+    VFileContents expected;
+    expected.gaps = true;
+    EXPECT_EQ(tree.contents, expected);
+    // DPP without PPR_DPP: no cameras; its bounds are shown.
+    EXPECT_EQ(Starting(tree, L"Границы поездки по ДПП: "), L"Границы поездки по ДПП: 1000 - 2600");
+}
+
+TEST_F(FileTreeTest, SideFilesOfBothSidesAndTheSystemCoordinateEnableTheImport)
+{
+    VSyntheticTripSpec spec = Spec(100, {ABS_COORD, RA_SYSCOORD});
+    const std::size_t frames = 401;
+    spec.counterChannels[LSF_INDEX_LEFT] = std::vector<std::uint32_t>(frames, 2);
+    spec.counterChannels[LSF_NAME_RIGHT] = std::vector<std::uint32_t>(frames, 3);
+    const VFileTree tree = Read(Write(spec));
+    EXPECT_TRUE(tree.contents.sideFiles);
+    EXPECT_TRUE(tree.contents.sysCoord);
+    EXPECT_FALSE(tree.contents.gaps);
+    // 3000000000 + 25 per frame over 400 steps.
+    EXPECT_EQ(Starting(tree, L"Границы поездки по системной"),
+              L"Границы поездки по системной координате: 3000000000 - 3000010000");
+}
+
+} // namespace
