@@ -247,7 +247,7 @@ void VFileInfoDialog::ShowStatementMenu(int id)
 void VFileInfoDialog::CorrectTrail()
 {
     VCorrectTrailDialog correction(this, fileName, database);
-    if (correction.ShowModal() == wxID_OK)
+    if (correction.ShowModal() == VCorrectTrailDialog::ID_APPLY)
     {
         const std::wstring target = correction.GetResultPath();
         if (target != fileName.GetPath() && RenameCorrectedTrip(this, fileName.GetPath(), target))

@@ -3,9 +3,12 @@
 #include "baselib/tests/fixtures/filebytes.h"
 #include "baselib/tests/fixtures/wxtestapp.h"
 #include "baselib/text/strlib.h"
+#include "dblib/connection/database.h"
 #include "calclib/parameters/parametercodes.h"
 #include "calclib/synthetic/synthetictrip.h"
+#include "calclib/tests/fixtures/measurementdatabase.h"
 #include "calclib/tests/fixtures/scratchfolder.h"
+#include "calclib/tests/norms/normoptionsfixture.h"
 #include "calclib/tests/trips/recordingfactory.h"
 #include "grlib/tests/fixtures/goldenpicture.h"
 #include "t6flib/files/programfolders.h"
@@ -15,6 +18,9 @@
 #include "uilib/tests/fixtures/recordingopener.h"
 #include "uilib/tests/fixtures/screenshot.h"
 #include "uilib/tests/fixtures/windowwait.h"
+#include "uilib/corrections/correcttraildialog.h"
+#include "uilib/importexport/dataexportdialog.h"
+#include "uilib/importexport/importmeasuredialog.h"
 #include "uilib/tripfiles/triprename.h"
 
 #include <gtest/gtest.h>
@@ -24,6 +30,9 @@
 
 #include <wx/app.h>
 #include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/textctrl.h>
+#include <wx/timer.h>
 #include <wx/treectrl.h>
 
 #include <deque>
@@ -126,6 +135,166 @@ TEST_F(FileInfoDialogTest, RereadingRebuildsTheTitleAndMarksTheFileChanged)
     EXPECT_FALSE(dialog->IsDatabaseChanged());
     EXPECT_EQ(windows.GetWindows().size(), 2u);
     EXPECT_EQ(windows.GetOpenCount(), 0);
+}
+
+// Answers the first modal dialog of the class that a command shows, as the user would, from a
+// timer inside its loop; a dialog the answer leaves open is cancelled and fails the case.
+template <class D>
+class VModalAnswer
+{
+public:
+    explicit VModalAnswer(std::function<void(D&)> answer) : answer(std::move(answer))
+    {
+        timer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { Tick(); });
+        timer.Start(50);
+    }
+    ~VModalAnswer() { timer.Stop(); }
+    bool WasShown() const { return shown; }
+
+private:
+    void Tick()
+    {
+        for (wxWindow* window : wxTopLevelWindows)
+            if (auto* dialog = dynamic_cast<D*>(window); dialog != nullptr && dialog->IsModal())
+            {
+                if (!shown)
+                {
+                    shown = true;
+                    answer(*dialog);
+                }
+                else if (++ticksOpen == 200)
+                {
+                    ADD_FAILURE() << "the dialog stayed open";
+                    dialog->EndModal(wxID_CANCEL);
+                }
+                return;
+            }
+    }
+
+    std::function<void(D&)> answer;
+    wxTimer timer;
+    bool shown = false;
+    int ticksOpen = 0;
+};
+
+// The trip of the fixture way of the test database, whose header the correction can save.
+class FileInfoCommandsTest : public FileInfoDialogTest
+{
+protected:
+    std::wstring WriteWayTrip(const std::string& name)
+    {
+        const std::wstring path = (folder / name).wstring();
+        WriteMeasurementTrip(path);
+        return path;
+    }
+    VFileInfoDialog& OpenWithDatabase(const std::wstring& path)
+    {
+        dialog = new VFileInfoDialog(nullptr, VFileName(path), database.GetDatabase(), windows.Factory());
+        return *dialog;
+    }
+
+    VMeasurementDatabase database;
+};
+
+TEST_F(FileInfoCommandsTest, AHeaderCorrectionThatKeepsThePathRereadsWithoutRenaming)
+{
+    const std::wstring path = WriteWayTrip("x.t6f");
+    OpenWithDatabase(path);
+    VMessageBoxRecorder boxes(wxOK);
+    VModalAnswer<VCorrectTrailDialog> answer(
+        [](VCorrectTrailDialog& correction) { Press(correction, VCorrectTrailDialog::ID_APPLY); });
+    Press(*dialog, VFileInfoDialog::ID_CORRECT_TRAIL);
+    EXPECT_TRUE(answer.WasShown());
+    EXPECT_TRUE(boxes.GetBoxes().empty());
+    EXPECT_TRUE(dialog->IsFileChanged());
+    EXPECT_FALSE(dialog->IsDatabaseChanged());
+    EXPECT_EQ(dialog->GetFileName().GetPath(), path);
+    EXPECT_TRUE(std::filesystem::exists(path));
+}
+
+TEST_F(FileInfoCommandsTest, AHeaderCorrectionToANewNameMovesTheFile)
+{
+    const std::wstring path = WriteWayTrip("x.t6f");
+    OpenWithDatabase(path);
+    VMessageBoxRecorder boxes(wxOK);
+    VModalAnswer<VCorrectTrailDialog> answer([](VCorrectTrailDialog& correction) {
+        correction.GetRenameBox()->SetValue(true);
+        wxCommandEvent tick(wxEVT_CHECKBOX, correction.GetRenameBox()->GetId());
+        tick.SetInt(1);
+        tick.SetEventObject(correction.GetRenameBox());
+        correction.GetRenameBox()->ProcessWindowEvent(tick);
+        correction.GetNameField()->SetValue(L"y.t6f");
+        Press(correction, VCorrectTrailDialog::ID_APPLY);
+    });
+    Press(*dialog, VFileInfoDialog::ID_CORRECT_TRAIL);
+    EXPECT_TRUE(answer.WasShown());
+    EXPECT_TRUE(boxes.GetBoxes().empty());
+    const std::wstring moved = (folder / "y.t6f").wstring();
+    EXPECT_FALSE(std::filesystem::exists(path));
+    EXPECT_TRUE(std::filesystem::exists(moved));
+    EXPECT_EQ(dialog->GetFileName().GetPath(), moved);
+    EXPECT_EQ(dialog->GetTitle(), L"Информация о файле: y.t6f");
+    EXPECT_TRUE(dialog->IsDatabaseChanged());
+    EXPECT_TRUE(dialog->IsFileChanged());
+}
+
+TEST_F(FileInfoCommandsTest, AnImportWithNothingTickedChangesNothingAndSaysNothing)
+{
+    const std::wstring path = WriteWayTrip("x.t6f");
+    OpenWithDatabase(path);
+    const std::string bytes = ReadBytes(std::filesystem::path(path));
+    VMessageBoxRecorder boxes(wxOK);
+    VModalAnswer<VImportMeasureDialog> answer([](VImportMeasureDialog& choice) {
+        for (wxCheckBox* box : {choice.GetPprMeasurementsBox(), choice.GetPprPicturesBox(), choice.GetRaGapsBox(),
+                                choice.GetRaSleepersBox(), choice.GetRaBeaconShiftsBox()})
+            box->SetValue(false);
+        Press(choice, wxID_OK);
+    });
+    Press(*dialog, VFileInfoDialog::ID_IMPORT_MEASUREMENTS);
+    EXPECT_TRUE(answer.WasShown());
+    EXPECT_TRUE(boxes.GetBoxes().empty());
+    EXPECT_FALSE(dialog->IsFileChanged());
+    // The first reading's window only: nothing was read again.
+    EXPECT_EQ(windows.GetWindows().size(), 1u);
+    EXPECT_EQ(ReadBytes(std::filesystem::path(path)), bytes);
+}
+
+TEST_F(FileInfoCommandsTest, EnteringTheTripStoresItAndMarksTheDatabaseChanged)
+{
+    const std::wstring path = WriteWayTrip("x.t6f");
+    // Entering reads the detection options of the process.
+    const VNormOptions options(L"ГН-515");
+    OpenWithDatabase(path);
+    VMessageBoxRecorder boxes(wxOK);
+    VModalAnswer<VDataExportDialog> answer([](VDataExportDialog& kinds) {
+        Press(kinds, kinds.GetSelectAllButton()->GetId());
+        Press(kinds, wxID_OK);
+    });
+    Press(*dialog, VFileInfoDialog::ID_DATABASE);
+    EXPECT_TRUE(answer.WasShown());
+    EXPECT_EQ(database.SelectOne("select count(*) from msr_trail where filename = 'x.t6f'"),
+              "1");
+    EXPECT_TRUE(dialog->IsDatabaseChanged());
+    EXPECT_FALSE(dialog->IsFileChanged());
+    for (const VMessageBox& box : boxes.GetBoxes())
+        ADD_FAILURE() << WStringToUtf8(box.text);
+}
+
+TEST_F(FileInfoCommandsTest, AFailedEntryIsShownAndTheDatabaseStillMarkedChanged)
+{
+    const std::wstring path = WriteWayTrip("x.t6f");
+    // A database never connected: the entry fails with the connection's text.
+    dialog = new VFileInfoDialog(nullptr, VFileName(path), std::make_shared<VIBDatabase>(), windows.Factory());
+    VMessageBoxRecorder boxes(wxOK);
+    VModalAnswer<VDataExportDialog> answer([](VDataExportDialog& kinds) {
+        Press(kinds, kinds.GetSelectAllButton()->GetId());
+        Press(kinds, wxID_OK);
+    });
+    Press(*dialog, VFileInfoDialog::ID_DATABASE);
+    EXPECT_TRUE(answer.WasShown());
+    ASSERT_EQ(boxes.GetBoxes().size(), 1u);
+    EXPECT_FALSE(boxes.GetBoxes()[0].text.empty());
+    EXPECT_TRUE(dialog->IsDatabaseChanged());
 }
 
 // The h4 heading of a page as libxml2's HTML parser reads it.
