@@ -78,13 +78,14 @@ void AddColumn(wxSizer& column, const std::array<wxButton*, VFileInfoDialog::BUT
 } // namespace
 
 VFileInfoDialog::VFileInfoDialog(wxWindow* parent, const VFileName& file, const std::shared_ptr<VIBDatabase>& database,
-                                 const VTripProgressFactory& newProgress)
+                                 const VTripProgressFactory& newProgress, const VProgramFolders& folders)
     : wxDialog(parent, wxID_ANY, TITLE + file.GetName(), wxDefaultPosition, wxDefaultSize,
                wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxRESIZE_BORDER),
       dataSet(MakeDataSet()),
       fileName(file),
       database(database),
-      newProgress(newProgress)
+      newProgress(newProgress),
+      folders(folders)
 {
     tree = new wxTreeCtrl(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                           wxTR_HAS_BUTTONS | wxTR_LINES_AT_ROOT | wxTR_DEFAULT_STYLE);
@@ -199,7 +200,7 @@ void VFileInfoDialog::OnButton(wxCommandEvent& event)
             Reread();
         break;
     case ID_CORRECT_MARKS:
-        if (VOpMarksDialog(this, fileName, VProgramFolders::Instance().GetReportFolder().GetPath()).ShowModal() ==
+        if (VOpMarksDialog(this, fileName, folders.GetReportFolder().GetPath()).ShowModal() ==
             wxID_OK)
             Reread();
         break;
@@ -269,7 +270,7 @@ void VFileInfoDialog::SaveReport()
     proposed.SetExtension(L"_fileInfo.html");
     VFileChoice choice;
     choice.message = L"Сохранить отчет...";
-    choice.folder = VProgramFolders::Instance().GetReportFolder().GetPath();
+    choice.folder = folders.GetReportFolder().GetPath();
     choice.fileName = proposed.GetName();
     choice.fileTypes = L"Файлы html|*.html";
     choice.style = wxFD_SAVE | wxFD_OVERWRITE_PROMPT;
@@ -340,8 +341,8 @@ void VFileInfoDialog::ShowCameras()
 
 void VFileInfoDialog::ShowCharts()
 {
-    VGraphSelectDialog choice(this, description.isStationTrail ? L"station" : L"main", lastChartName,
-                              lastChartGroup);
+    VGraphSelectDialog choice(this, description.isStationTrail ? L"station" : L"main", lastChartName, lastChartGroup,
+                              folders);
     if (choice.ShowModal() != wxID_OK)
         return;
     const std::shared_ptr<VParameterDrawing> drawing = choice.GetSelectedLayout();

@@ -5,6 +5,7 @@
 #include "uilib/tripfiles/filetree.h"
 
 #include "t6flib/files/filename.h"
+#include "t6flib/files/programfolders.h"
 
 #include <boost/shared_ptr.hpp>
 
@@ -51,9 +52,11 @@ public:
         BUTTON_COUNT
     };
 
-    // Reads the file at once; a file that cannot be read leaves the constructor.
+    // Reads the file at once; a file that cannot be read leaves the constructor. The folders give
+    // the reports' folder and the chart layouts.
     VFileInfoDialog(wxWindow* parent, const VFileName& file, const std::shared_ptr<VIBDatabase>& database,
-                    const VTripProgressFactory& newProgress = NewProgressWindow);
+                    const VTripProgressFactory& newProgress = NewProgressWindow,
+                    const VProgramFolders& folders = VProgramFolders::Instance());
 
     // Rebuilds the description and the command states from the file.
     void ReadFile(const VFileName& file);
@@ -101,4 +104,5 @@ private:
     VFileName fileName;
     std::shared_ptr<VIBDatabase> database;
     VTripProgressFactory newProgress;
+    const VProgramFolders& folders;
 };

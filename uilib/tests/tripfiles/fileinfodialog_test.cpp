@@ -18,7 +18,11 @@
 #include "uilib/tests/fixtures/recordingopener.h"
 #include "uilib/tests/fixtures/screenshot.h"
 #include "uilib/tests/fixtures/windowwait.h"
+#include "uilib/charts/drawingframe.h"
 #include "uilib/corrections/correcttraildialog.h"
+#include "uilib/charts/graphtreectrl.h"
+#include "uilib/importexport/graphselectdialog.h"
+#include "uilib/tests/charts/layoutfolders.h"
 #include "uilib/importexport/dataexportdialog.h"
 #include "uilib/importexport/importmeasuredialog.h"
 #include "uilib/tripfiles/triprename.h"
@@ -295,6 +299,70 @@ TEST_F(FileInfoCommandsTest, AFailedEntryIsShownAndTheDatabaseStillMarkedChanged
     ASSERT_EQ(boxes.GetBoxes().size(), 1u);
     EXPECT_FALSE(boxes.GetBoxes()[0].text.empty());
     EXPECT_TRUE(dialog->IsDatabaseChanged());
+}
+
+wxTreeItemId FindItem(const wxTreeCtrl& tree, const wxTreeItemId& from, const wxString& text)
+{
+    wxTreeItemIdValue cookie;
+    for (wxTreeItemId child = tree.GetFirstChild(from, cookie); child.IsOk(); child = tree.GetNextChild(from, cookie))
+    {
+        if (tree.GetItemText(child) == text)
+            return child;
+        if (const wxTreeItemId inner = FindItem(tree, child, text); inner.IsOk())
+            return inner;
+    }
+    return {};
+}
+
+// The chart command opens one chart window at a time, and the next choice starts on the chart
+// shown last.
+TEST_F(FileInfoCommandsTest, TheChartButtonIsOffWhileItsWindowIsOpen)
+{
+    VLayoutFolders layouts;
+    VLayoutFolders::Write(layouts.ProgramFolder() / "marks.xml", L"Разметка кривых", L"Обработка файла");
+    VLayoutFolders::Write(layouts.ProgramFolder() / "profile.xml", L"Профиль", L"Путь");
+    dialog = new VFileInfoDialog(nullptr, VFileName(WriteWayTrip("x.t6f")), database.GetDatabase(),
+                                 windows.Factory(), layouts.Get());
+    dialog->Show();
+    std::wstring preselected;
+    {
+        VModalAnswer<VGraphSelectDialog> answer([&](VGraphSelectDialog& choice) {
+            wxTreeCtrl& tree = *choice.GetTree();
+            preselected = tree.GetItemText(tree.GetSelection()).ToStdWstring();
+            tree.SelectItem(FindItem(tree, tree.GetRootItem(), L"Профиль"));
+            Press(choice, wxID_OK);
+        });
+        Press(*dialog, VFileInfoDialog::ID_CHARTS);
+        EXPECT_TRUE(answer.WasShown());
+    }
+    EXPECT_EQ(preselected, L"Разметка кривых");
+    VDrawingFrame* chart = dialog->GetChartWindow();
+    ASSERT_NE(chart, nullptr);
+    EXPECT_EQ(chart->GetTitle(), L"Профиль");
+    EXPECT_EQ(chart->GetParent(), dialog);
+    EXPECT_FALSE(dialog->GetButton(VFileInfoDialog::ID_CHARTS)->IsEnabled());
+    EXPECT_EQ(dialog->GetLastChartName(), L"Профиль");
+    EXPECT_EQ(dialog->GetLastChartGroup(), L"Путь");
+    EXPECT_FALSE(dialog->IsFileChanged());
+    ASSERT_EQ(windows.GetWindows().size(), 2u);
+    EXPECT_EQ(windows.GetWindows()[1].title, L"Графики: x.t6f");
+
+    chart->Close();
+    EXPECT_TRUE(WaitFor([&] { return dialog->GetButton(VFileInfoDialog::ID_CHARTS)->IsEnabled(); },
+                        "the chart button after the chart window closed"));
+    EXPECT_EQ(dialog->GetChartWindow(), nullptr);
+    EXPECT_TRUE(dialog->IsFileChanged());
+
+    VModalAnswer<VGraphSelectDialog> again([&](VGraphSelectDialog& choice) {
+        wxTreeCtrl& tree = *choice.GetTree();
+        preselected = tree.GetItemText(tree.GetSelection()).ToStdWstring();
+        Press(choice, wxID_CANCEL);
+    });
+    Press(*dialog, VFileInfoDialog::ID_CHARTS);
+    EXPECT_TRUE(again.WasShown());
+    EXPECT_EQ(preselected, L"Профиль");
+    EXPECT_EQ(dialog->GetChartWindow(), nullptr);
+    dialog->Hide();
 }
 
 // The h4 heading of a page as libxml2's HTML parser reads it.
