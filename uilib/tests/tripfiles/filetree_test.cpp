@@ -6,13 +6,19 @@
 #include "calclib/dataset/mainfile.h"
 #include "calclib/parameters/parametercodes.h"
 #include "calclib/synthetic/synthetictrip.h"
+#include "calclib/tests/fixtures/debuglogcapture.h"
 #include "calclib/tests/fixtures/scratchfolder.h"
 #include "calclib/tests/trips/recordingfactory.h"
+#include "t6flib/datafile/blockheader.h"
+#include "t6flib/datafile/datablock.h"
 #include "t6flib/files/filename.h"
+#include "t6flib/multidata/multidata.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -198,6 +204,165 @@ TEST_F(FileTreeTest, AFileThatDoesNotOpenLeavesTheRowsSoFarAndClosesTheProgress)
     ASSERT_EQ(windows.GetWindows().size(), 1u);
     EXPECT_EQ(windows.GetWindows()[0].title, L"Сканирование файла: missing.t6f");
     EXPECT_EQ(tree.rows, (VInfoRows{{L"earlier", 0}}));
+}
+
+// A block header of the type over stored bytes, without times; record structure when count is set.
+VBlockHeader MakeHeader(std::uint32_t type, std::size_t stored, std::uint32_t flags, std::uint32_t count = 0,
+                        std::uint32_t size = 0, std::uint32_t element = 0)
+{
+    VBlockHeader header{};
+    header.headerSize = BLOCK_HEADER_SIZE;
+    header.storedSize = static_cast<std::uint32_t>(stored);
+    header.blockType = type;
+    header.flags = flags;
+    header.recordCount = count;
+    header.recordSize = size;
+    header.elementType = element;
+    header.packed = (flags & BLOCK_FLAG_PACKED) ? 1 : 0;
+    std::memcpy(header.mark, BLOCK_MARK, sizeof(header.mark));
+    return header;
+}
+
+// A zstd frame of 1000 bytes of 'A' in one RLE block (11 bytes), followed by a skippable frame
+// that brings the stored bytes to the size given.
+std::string RleFrameOf1000(std::size_t stored)
+{
+    const unsigned char frame[] = {0x28, 0xB5, 0x2F, 0xFD, // magic
+                                   0x60,                   // single segment, 2-byte content size
+                                   0xE8, 0x02,             // 1000 - 256
+                                   0x43, 0x1F, 0x00,       // last block, RLE, 1000 bytes
+                                   'A'};
+    std::string bytes(reinterpret_cast<const char*>(frame), sizeof(frame));
+    const std::uint32_t skipped = static_cast<std::uint32_t>(stored - sizeof(frame) - 8);
+    const unsigned char skippable[] = {0x50, 0x2A, 0x4D, 0x18};
+    bytes.append(reinterpret_cast<const char*>(skippable), sizeof(skippable));
+    bytes.append(reinterpret_cast<const char*>(&skipped), sizeof(skipped));
+    bytes.append(skipped, '\0');
+    return bytes;
+}
+
+// The rows of the block node whose "Код параметра" row names the type; empty when there is none.
+VInfoRows BlockNode(const VFileTree& tree, std::uint32_t type)
+{
+    const std::wstring code = L"Код параметра: " + std::to_wstring(type);
+    const auto row = std::find_if(tree.rows.begin(), tree.rows.end(), [&](const VInfoRow& r) { return r.text == code; });
+    if (row == tree.rows.end())
+        return {};
+    VInfoRows node;
+    for (auto i = row - 1; i != tree.rows.end() && i->depth == 3; ++i)
+        node.push_back(*i);
+    return node;
+}
+
+std::wstring Today()
+{
+    const std::time_t now = std::time(nullptr);
+    char text[16];
+    std::strftime(text, sizeof(text), "%d.%m.%Y", std::localtime(&now));
+    return std::wstring(text, text + std::strlen(text));
+}
+
+TEST_F(FileTreeTest, APackedBlockShowsItsShareOnDiskTruncated)
+{
+    const VFileName file = Write(Spec(100));
+    const std::uint32_t flags = BLOCK_FLAG_PACKED | BLOCK_FLAG_RECORD_COUNT | BLOCK_FLAG_RECORD_SIZE |
+                                BLOCK_FLAG_ELEMENT_TYPE;
+    {
+        VMainFile main;
+        main.Open(file.GetPath(), 2);
+        for (const auto& [type, stored] : {std::pair<std::uint32_t, std::size_t>{300, 250}, {301, 999}})
+        {
+            const VBlockHeader header = MakeHeader(type, stored, flags, 1000, 1, ELEMENT_UNSIGNED_CHAR);
+            main.AddBlock(&header, RleFrameOf1000(stored).data());
+        }
+    }
+    const VFileTree tree = Read(file);
+    const VInfoRows quarter = BlockNode(tree, 300);
+    ASSERT_EQ(quarter.size(), 10u);
+    // No times in the header: the creation row shows the time of reading, and there is no change row.
+    EXPECT_TRUE(quarter[2].text.starts_with(L"Дата создания блока: " + Today())) << quarter[2].text;
+    const std::vector<std::wstring> expected = {L"Размер записи: 1 байт",
+                                                L"Полный размер данных: 1000 байт",
+                                                L"Размер на диске: 250 байт [25%]",
+                                                L"Алгоритм архивации: zstd",
+                                                L"Версия записи: 0",
+                                                L"Тип данных: unsigned char",
+                                                L"Количество записей: 1000"};
+    for (std::size_t i = 0; i < expected.size(); ++i)
+        EXPECT_EQ(quarter[i + 3].text, expected[i]) << i;
+    const VInfoRows most = BlockNode(tree, 301);
+    ASSERT_EQ(most.size(), 10u);
+    EXPECT_EQ(most[5].text, L"Размер на диске: 999 байт [99%]");
+}
+
+TEST_F(FileTreeTest, AKeyValueBlockCountsItsRecordsByItsHeaderOrItsKey)
+{
+    const VFileName file = Write(Spec(100));
+    {
+        VMainFile main;
+        main.Open(file.GetPath(), 2);
+        const auto add = [&](std::uint32_t type, const VMultiData& data, std::uint64_t headerCount) {
+            VDataBlock block;
+            ASSERT_TRUE(data.Serialize(block, static_cast<std::int32_t>(type), 0));
+            block.SetExtraValue(headerCount);
+            ASSERT_TRUE(block.Save(main));
+        };
+        VMultiData plain;
+        plain.SetString(L"a", L"b");
+        add(302, plain, 0);
+        VMultiData counted = plain;
+        counted.SetRecCount(3);
+        add(303, counted, 0);
+        add(304, plain, 7);
+    }
+    const VFileTree tree = Read(file);
+    const auto texts = [&](std::uint32_t type) {
+        std::vector<std::wstring> rows;
+        for (const VInfoRow& row : BlockNode(tree, type))
+            rows.push_back(row.text);
+        return rows;
+    };
+    const std::vector<std::wstring> plain = texts(302);
+    ASSERT_FALSE(plain.empty());
+    EXPECT_EQ(plain.back(), L"Тип данных: MultiData");
+    EXPECT_EQ(texts(303).back(), L"Количество записей: 3");
+    EXPECT_EQ(texts(304).back(), L"Количество записей: 7");
+}
+
+TEST_F(FileTreeTest, ABlockWhoseHeaderCannotBeReadIsLoggedAndShownNot)
+{
+    const VFileName file = Write(Spec(100));
+    {
+        VMainFile main;
+        main.Open(file.GetPath(), 2);
+        // Packed, but no zstd frame.
+        const std::string bytes(64, 'x');
+        const VBlockHeader header = MakeHeader(305, bytes.size(), BLOCK_FLAG_PACKED);
+        main.AddBlock(&header, bytes.data());
+    }
+    const VDebugLogCapture log;
+    const VFileTree tree = Read(file);
+    EXPECT_TRUE(BlockNode(tree, 305).empty());
+    const std::vector<std::wstring> errors = log.LinesOf(LOG_LEVEL_ERROR);
+    EXPECT_TRUE(std::any_of(errors.begin(), errors.end(), [](const std::wstring& line) {
+        return line.starts_with(L"Не удалось загрузить блок данных с типом 305 (");
+    }));
+    // The walk goes on: the other blocks have their nodes.
+    VMainFile main;
+    main.Open(file.GetPath(), 1);
+    EXPECT_EQ(std::count_if(tree.rows.begin(), tree.rows.end(),
+                            [](const VInfoRow& row) { return row.text.starts_with(L"Смещение в файле: "); }),
+              static_cast<std::ptrdiff_t>(main.GetBlockCount() - 1));
+}
+
+TEST_F(FileTreeTest, TheStartPointIsShownWhenSet)
+{
+    EXPECT_EQ(Starting(Read(Write(Spec(100), "none.t6f")), L"Точка старта"), L"");
+    VSyntheticTripSpec spec = Spec(100);
+    spec.header.startLongitude = 1;
+    // 1 rad = 57.29578°.
+    EXPECT_EQ(Starting(Read(Write(spec, "set.t6f")), L"Точка старта"),
+              L"Точка старта поездки: широта 0.00000, долгота 57.29578");
 }
 
 // The command states by what the file holds, one case per row.
