@@ -1,7 +1,6 @@
 #include "uilib/tripfiles/filetree.h"
 
 #include "baselib/log/log.h"
-#include "baselib/text/strlib.h"
 #include "baselib/time/timelib.h"
 #include "calclib/dataset/dataset.h"
 #include "calclib/dataset/mainfile.h"
@@ -215,14 +214,15 @@ void AddOptions(VRowWriter& out, VDataSet& dataSet)
     out.Add(2, L"Бортовой номер: " + GetTrailInfoText(dataSet, L"VPS_NUMBER"));
     out.Add(2, L"Код в ВЕКТОН: " + GetTrailInfoText(dataSet, L"VPS_VEKTON"));
     out.Add(1, L"Настройки");
-    // Characters the narrow code page cannot hold show as '?', as the car's own viewer shows them.
-    const std::string text = WStringToString(dataSet.GetOptionsText().GetText());
-    std::string::size_type from = 0;
+    // Split as the wide text it is: a trip and its options hold Cyrillic, which a narrow locale
+    // of the process could not.
+    const std::wstring& text = dataSet.GetOptionsText().GetText();
+    std::wstring::size_type from = 0;
     for (;;)
     {
-        const std::string::size_type end = text.find('\n', from);
-        out.Add(2, DecodeToWString(text.substr(from, end == std::string::npos ? std::string::npos : end - from)));
-        if (end == std::string::npos)
+        const std::wstring::size_type end = text.find(L'\n', from);
+        out.Add(2, text.substr(from, end == std::wstring::npos ? std::wstring::npos : end - from));
+        if (end == std::wstring::npos)
             break;
         from = end + 1;
     }

@@ -5,6 +5,7 @@
 #include "calclib/dataset/dataset.h"
 #include "calclib/dataset/mainfile.h"
 #include "calclib/parameters/parametercodes.h"
+#include "calclib/parameters/textblock.h"
 #include "calclib/synthetic/synthetictrip.h"
 #include "calclib/tests/fixtures/debuglogcapture.h"
 #include "calclib/tests/fixtures/scratchfolder.h"
@@ -363,6 +364,54 @@ TEST_F(FileTreeTest, TheStartPointIsShownWhenSet)
     // 1 rad = 57.29578°.
     EXPECT_EQ(Starting(Read(Write(spec, "set.t6f")), L"Точка старта"),
               L"Точка старта поездки: широта 0.00000, долгота 57.29578");
+}
+
+TEST_F(FileTreeTest, TheOptionsShowTheCarAndEveryLineOfTheirText)
+{
+    const VFileName file = Write(Spec(100), "options.t6f");
+    const auto store = [&](const std::wstring& text) {
+        VMainFile main;
+        main.Open(file.GetPath(), 2);
+        VTextBlock block;
+        block.SetText(text);
+        ASSERT_TRUE(block.Save(main, 221));
+    };
+    store(L"; ДС\nVPS=ВИК-9\n\nпосле пустой");
+    const VFileTree tree = Read(file);
+    const auto car = std::find(tree.rows.begin(), tree.rows.end(), VInfoRow{L"Вагон", 1});
+    ASSERT_NE(car, tree.rows.end());
+    ASSERT_GE(tree.rows.end() - car, 9);
+    const VInfoRows expected = {{L"Вагон", 1},
+                                {L"Номер вагона: ВИК-9", 2},
+                                {L"Бортовой номер: ", 2},
+                                {L"Код в ВЕКТОН: ", 2},
+                                {L"Настройки", 1},
+                                {L"; ДС", 2},
+                                {L"VPS=ВИК-9", 2},
+                                {L"", 2},
+                                {L"после пустой", 2}};
+    EXPECT_EQ(VInfoRows(car, car + 9), expected);
+    EXPECT_EQ(car[9].text.rfind(L"История операций", 0), 0u);
+}
+
+TEST_F(FileTreeTest, AnOptionTextEndingWithALineFeedEndsWithAnEmptyRow)
+{
+    const VFileName file = Write(Spec(100), "empty.t6f");
+    {
+        VMainFile main;
+        main.Open(file.GetPath(), 2);
+        VTextBlock block;
+        block.SetText(L"\n");
+        ASSERT_TRUE(block.Save(main, 221));
+    }
+    const VFileTree tree = Read(file);
+    const auto settings = std::find(tree.rows.begin(), tree.rows.end(), VInfoRow{L"Настройки", 1});
+    ASSERT_NE(settings, tree.rows.end());
+    // A text that ends with a line feed ends with an empty row.
+    ASSERT_GE(tree.rows.end() - settings, 3);
+    EXPECT_EQ(settings[1], (VInfoRow{L"", 2}));
+    EXPECT_EQ(settings[2], (VInfoRow{L"", 2}));
+    EXPECT_EQ(settings[3].depth, 1);
 }
 
 // The command states by what the file holds, one case per row.
