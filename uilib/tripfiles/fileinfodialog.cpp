@@ -27,6 +27,8 @@
 #include "uilib/importexport/ragapimport.h"
 #include "uilib/importexport/rasleeperimport.h"
 #include "uilib/joints/complexjointsdialog.h"
+#include "baselib/core/exception.h"
+#include "uilib/messages/errormessages.h"
 #include "uilib/messages/messagebox.h"
 #include "uilib/tripfiles/infotreectrl.h"
 #include "uilib/tripfiles/statementmenus.h"
@@ -171,7 +173,23 @@ void VFileInfoDialog::Reread()
 
 void VFileInfoDialog::OnButton(wxCommandEvent& event)
 {
-    const int id = event.GetId();
+    // A command that fails is said over the dialog, which stays with the file as it was read.
+    try
+    {
+        RunCommand(event.GetId());
+    }
+    catch (const VException& error)
+    {
+        ShowVExceptionMessage(error, this);
+    }
+    catch (const std::exception& error)
+    {
+        ShowStdExceptionMessage(error, this);
+    }
+}
+
+void VFileInfoDialog::RunCommand(int id)
+{
     switch (id)
     {
     case ID_SAVE_REPORT:
@@ -231,8 +249,19 @@ void VFileInfoDialog::OnButton(wxCommandEvent& event)
 
 void VFileInfoDialog::OnMenu(wxCommandEvent& event)
 {
-    if (!ExecuteStatementCommand(event.GetId(), this, dataSet, fileName, database))
-        event.Skip();
+    try
+    {
+        if (!ExecuteStatementCommand(event.GetId(), this, dataSet, fileName, database))
+            event.Skip();
+    }
+    catch (const VException& error)
+    {
+        ShowVExceptionMessage(error, this);
+    }
+    catch (const std::exception& error)
+    {
+        ShowStdExceptionMessage(error, this);
+    }
 }
 
 void VFileInfoDialog::ShowStatementMenu(int id)

@@ -77,6 +77,7 @@ public:
 private:
     void OnButton(wxCommandEvent& event);
     void OnMenu(wxCommandEvent& event);
+    void RunCommand(int id);
     // The chart window closed: the file is read again, since the chart may have saved changes.
     void OnChartClose(wxWindowDestroyEvent& event);
 

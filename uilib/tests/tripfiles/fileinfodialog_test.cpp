@@ -4,6 +4,7 @@
 #include "baselib/tests/fixtures/wxtestapp.h"
 #include "baselib/text/strlib.h"
 #include "dblib/connection/database.h"
+#include "calclib/dataset/dataset.h"
 #include "calclib/parameters/parametercodes.h"
 #include "calclib/synthetic/synthetictrip.h"
 #include "calclib/tests/fixtures/measurementdatabase.h"
@@ -19,7 +20,14 @@
 #include "uilib/tests/fixtures/screenshot.h"
 #include "uilib/tests/fixtures/windowwait.h"
 #include "uilib/charts/drawingframe.h"
+#include "uilib/corrections/copyparamdialog.h"
 #include "uilib/corrections/correcttraildialog.h"
+#include "uilib/corrections/opmarksdialog.h"
+#include "uilib/corrections/recountdialog.h"
+#include "uilib/imageview/avikondialog.h"
+#include "uilib/importexport/savetabledialog.h"
+#include "uilib/joints/complexjointsdialog.h"
+#include "uilib/tests/fixtures/popupmenu.h"
 #include "uilib/charts/graphtreectrl.h"
 #include "uilib/importexport/graphselectdialog.h"
 #include "uilib/tests/charts/layoutfolders.h"
@@ -37,6 +45,7 @@
 #include <wx/checkbox.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
+#include <wx/uiaction.h>
 #include <wx/treectrl.h>
 
 #include <deque>
@@ -299,6 +308,107 @@ TEST_F(FileInfoCommandsTest, AFailedEntryIsShownAndTheDatabaseStillMarkedChanged
     ASSERT_EQ(boxes.GetBoxes().size(), 1u);
     EXPECT_FALSE(boxes.GetBoxes()[0].text.empty());
     EXPECT_TRUE(dialog->IsDatabaseChanged());
+}
+
+// The dialog of a command shows up modally over the information dialog, for its file; cancelled,
+// nothing is read again.
+template <class D>
+void ExpectCancelledDialog(VFileInfoDialog& dialog, int id, const VRecordingWindows& windows,
+                           const std::function<void(D&)>& check = nullptr)
+{
+    const std::size_t readings = windows.GetWindows().size();
+    int shown = 0;
+    {
+        VModalAnswer<D> answer([&](D& shownDialog) {
+            ++shown;
+            EXPECT_EQ(shownDialog.GetParent(), &dialog) << id;
+            if (check)
+                check(shownDialog);
+            shownDialog.EndModal(wxID_CANCEL);
+        });
+        Press(dialog, id);
+    }
+    EXPECT_EQ(shown, 1) << id;
+    EXPECT_FALSE(dialog.IsFileChanged()) << id;
+    EXPECT_GE(windows.GetWindows().size(), readings) << id;
+}
+
+TEST_F(FileInfoCommandsTest, EachDialogCommandOpensItsDialogForTheFile)
+{
+    const std::wstring path = WriteWayTrip("x.t6f");
+    OpenWithDatabase(path).Show();
+    VMessageBoxRecorder boxes(wxOK);
+    ExpectCancelledDialog<VRecountDialog>(*dialog, VFileInfoDialog::ID_RECOUNT, windows);
+    ExpectCancelledDialog<VCopyParamDialog>(*dialog, VFileInfoDialog::ID_COPY_PARAMETERS, windows,
+                                            [&](VCopyParamDialog& copy) {
+                                                EXPECT_EQ(copy.GetDataSet()->GetFileName().GetPath(), path);
+                                            });
+    ExpectCancelledDialog<VOpMarksDialog>(*dialog, VFileInfoDialog::ID_CORRECT_MARKS, windows,
+                                          [&](VOpMarksDialog& marks) {
+                                              EXPECT_EQ(marks.GetDataSet()->GetFileName().GetPath(), path);
+                                              EXPECT_EQ(marks.GetExportFolder(),
+                                                        VProgramFolders::Instance().GetReportFolder().GetPath());
+                                          });
+    ExpectCancelledDialog<VComplexJointsDialog>(*dialog, VFileInfoDialog::ID_COMPLEX_JOINTS, windows,
+                                                [&](VComplexJointsDialog& joints) {
+                                                    EXPECT_EQ(joints.GetDataSet()->GetFileName().GetPath(), path);
+                                                });
+    ExpectCancelledDialog<VAvikonDialog>(*dialog, VFileInfoDialog::ID_AVIKON, windows);
+    for (const VMessageBox& box : boxes.GetBoxes())
+        ADD_FAILURE() << WStringToUtf8(box.text);
+
+    // The camera viewer asks its server for the pictures as it opens: without one, the failure
+    // is said over the dialog, which stays as it was.
+    const std::size_t readings = windows.GetWindows().size();
+    Press(*dialog, VFileInfoDialog::ID_CAMERAS);
+    ASSERT_EQ(boxes.GetBoxes().size(), 1u);
+    EXPECT_EQ(boxes.GetBoxes()[0].parent, dialog);
+    EXPECT_NE(boxes.GetBoxes()[0].text.find(L"Connection refused"), std::wstring::npos);
+    EXPECT_EQ(windows.GetWindows().size(), readings);
+    EXPECT_FALSE(dialog->IsFileChanged());
+    dialog->Hide();
+}
+
+TEST_F(FileInfoDialogTest, TheImagesOfAFileThatIsGoneAreRefused)
+{
+    const std::wstring path = WriteTrip(folder / "x.t6f");
+    Open(path);
+    std::filesystem::remove(path);
+    VMessageBoxRecorder boxes(wxOK);
+    Press(*dialog, VFileInfoDialog::ID_AVIKON);
+    ASSERT_EQ(boxes.GetBoxes().size(), 1u);
+    EXPECT_EQ(boxes.GetBoxes()[0].text, L"Не доступен файл: " + path);
+    EXPECT_EQ(boxes.GetBoxes()[0].caption, L"");
+    EXPECT_FALSE(dialog->IsFileChanged());
+}
+
+// "Кривые" pops up its menu below the button; the second item, chosen with the keyboard, opens
+// its save dialog over the information dialog for the file.
+TEST_F(FileInfoCommandsTest, AStatementButtonPopsUpItsMenu)
+{
+    OpenWithDatabase(WriteWayTrip("x.t6f")).Show();
+    ASSERT_TRUE(WaitForPainted(*dialog));
+    std::wstring proposed;
+    wxWindow* parent = nullptr;
+    VModalAnswer<VSaveTableDialog> answer([&](VSaveTableDialog& save) {
+        proposed = save.GetOutputText()->GetValue().ToStdWstring();
+        parent = save.GetParent();
+        Press(save, wxID_CANCEL);
+    });
+    const wxRect screen(0, 0, 1280, 1024);
+    const VTestPicture before = GrabScreen(screen);
+    WithMenuOpen([&] { Press(*dialog, VFileInfoDialog::ID_CURVE_STATEMENTS); },
+                 [&] { return ComparePictures(GrabScreen(screen), before, 0).differing > 5000; },
+                 [&] {
+                     wxUIActionSimulator keyboard;
+                     keyboard.Char(WXK_DOWN);
+                     keyboard.Char(WXK_DOWN);
+                     keyboard.Char(WXK_RETURN);
+                 });
+    EXPECT_TRUE(WaitFor([&] { return answer.WasShown(); }, "the save dialog of the statement"));
+    EXPECT_EQ(parent, dialog);
+    EXPECT_EQ(VFileName(proposed).GetName(), L"x_curve_marks.html");
+    dialog->Hide();
 }
 
 wxTreeItemId FindItem(const wxTreeCtrl& tree, const wxTreeItemId& from, const wxString& text)
