@@ -341,8 +341,11 @@ void ReadFileTree(const VFileName& file, VDataSet& dataSet, const VTripProgressF
     out.Add(1, L"Источник данных: " + dataSet.GetDataSource());
     out.Add(1, L"Время начала поездки: " + Time(dataSet.GetHeader().GetTripDate()));
     if (const std::size_t frame = dataSet.GetDateChangeFrame(); frame != 0 && coordinates)
-        out.Add(1, L"Точка смены даты: " +
-                       WayCoordToString(dataSet.GetAprinfo().GetRealCoord(dataSet.GetAbsCoord().GetItem(frame))));
+    {
+        // Numbered as the boundaries are: by the working information when it is loaded.
+        const VAprinfo& aprinfo = dataSet.GetAprinfo().IsLoaded() ? dataSet.GetAprinfo() : dataSet.GetStoredAprinfo();
+        out.Add(1, L"Точка смены даты: " + WayCoordToString(aprinfo.GetRealCoord(dataSet.GetAbsCoord().GetItem(frame))));
+    }
     out.Add(1, L"Время создания файла: " + Time(dataSet.GetCreationTime()));
     out.Add(1, L"Время обновления файла: " + Time(dataSet.GetUpdateTime()));
     const bool oversteps = dataSet.Load(OVRS3);

@@ -414,6 +414,19 @@ TEST_F(FileTreeTest, AnOptionTextEndingWithALineFeedEndsWithAnEmptyRow)
     EXPECT_EQ(settings[3].depth, 1);
 }
 
+TEST_F(FileTreeTest, ARideOverMidnightShowsWhereTheDateChanges)
+{
+    VSyntheticTripSpec spec = Spec(1000, {ABS_COORD, SPEED, RIDE_TIME});
+    EXPECT_EQ(Starting(Read(Write(spec, "day.t6f")), L"Точка смены даты"), L"");
+    // 1 km at about 60 km/h takes about a minute.
+    spec.header.start.hour = 23;
+    spec.header.start.minute = 59;
+    spec.header.start.second = 50;
+    const std::wstring row = Starting(Read(Write(spec, "night.t6f")), L"Точка смены даты");
+    // The trip lies on km 101 of the stored kms of 1000 m.
+    EXPECT_TRUE(row.starts_with(L"Точка смены даты: 101 км ")) << row;
+}
+
 // The command states by what the file holds, one case per row.
 TEST(FileCommandStatesTest, EachCommandFollowsWhatItNeeds)
 {
