@@ -1616,7 +1616,7 @@ TEST_F(DataSetSaveTest, CreatedFileReceivesTheSave)
     EXPECT_EQ(reopened.GetFrameCount(), 300u);
 }
 
-TEST_F(DataSetSaveTest, DateChangeIndexFollowsTheRideTime)
+TEST_F(DataSetSaveTest, DateChangeFrameFollowsTheRideTime)
 {
     VSyntheticTripSpec spec;
     spec.length = 500;

@@ -251,6 +251,38 @@ TEST_F(FileInfoCommandsTest, AHeaderCorrectionToANewNameMovesTheFile)
     EXPECT_TRUE(dialog->IsFileChanged());
 }
 
+TEST_F(FileInfoCommandsTest, AHeaderCorrectionToTheNameOfAnotherTripLeavesBoth)
+{
+    const std::wstring a = WriteWayTrip("a.t6f");
+    const std::wstring b = WriteWayTrip("b.t6f");
+    const std::string bytesA = ReadBytes(std::filesystem::path(a));
+    const std::string bytesB = ReadBytes(std::filesystem::path(b));
+    OpenWithDatabase(a);
+    VMessageBoxRecorder boxes(wxOK);
+    VModalAnswer<VCorrectTrailDialog> answer([](VCorrectTrailDialog& correction) {
+        correction.GetRenameBox()->SetValue(true);
+        wxCommandEvent tick(wxEVT_CHECKBOX, correction.GetRenameBox()->GetId());
+        tick.SetInt(1);
+        tick.SetEventObject(correction.GetRenameBox());
+        correction.GetRenameBox()->ProcessWindowEvent(tick);
+        correction.GetNameField()->SetValue(L"b.t6f");
+        Press(correction, VCorrectTrailDialog::ID_APPLY);
+        // Refused, the correction stays open; the user gives up.
+        if (correction.IsModal())
+            Press(correction, VCorrectTrailDialog::ID_CANCEL);
+    });
+    Press(*dialog, VFileInfoDialog::ID_CORRECT_TRAIL);
+    EXPECT_TRUE(answer.WasShown());
+    ASSERT_EQ(boxes.GetBoxes().size(), 1u);
+    EXPECT_EQ(boxes.GetBoxes()[0].caption, L"Ошибка");
+    EXPECT_EQ(ReadBytes(std::filesystem::path(a)), bytesA);
+    EXPECT_EQ(ReadBytes(std::filesystem::path(b)), bytesB);
+    EXPECT_EQ(dialog->GetFileName().GetPath(), a);
+    EXPECT_FALSE(dialog->IsDatabaseChanged());
+    // Read again whatever the correction ended with.
+    EXPECT_TRUE(dialog->IsFileChanged());
+}
+
 TEST_F(FileInfoCommandsTest, AnImportWithNothingTickedChangesNothingAndSaysNothing)
 {
     const std::wstring path = WriteWayTrip("x.t6f");
