@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <cstring>
 #include <ctime>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -364,6 +365,10 @@ TEST_F(FileTreeTest, TheStartPointIsShownWhenSet)
     // 1 rad = 57.29578°.
     EXPECT_EQ(Starting(Read(Write(spec, "set.t6f")), L"Точка старта"),
               L"Точка старта поездки: широта 0.00000, долгота 57.29578");
+    // A value that is no number counts as set.
+    spec.header.startLongitude = std::numeric_limits<double>::quiet_NaN();
+    EXPECT_TRUE(Starting(Read(Write(spec, "nan.t6f")), L"Точка старта")
+                    .starts_with(L"Точка старта поездки: широта 0.00000, долгота "));
 }
 
 TEST_F(FileTreeTest, TheOptionsShowTheCarAndEveryLineOfTheirText)
