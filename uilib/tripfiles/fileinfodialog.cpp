@@ -210,10 +210,12 @@ void VFileInfoDialog::RunCommand(int id)
             Reread();
         break;
     case ID_CORRECT_OVERSTEPS:
+        OpenDataSet();
         if (CorrectOverstepsInDataSet(this, dataSet, fileName.GetPath()))
             Reread();
         break;
     case ID_CORRECT_GAPS:
+        OpenDataSet();
         if (CorrectRailGaps(this, dataSet, fileName, database, newProgress))
             Reread();
         break;
@@ -264,11 +266,19 @@ void VFileInfoDialog::OnMenu(wxCommandEvent& event)
     }
 }
 
+void VFileInfoDialog::OpenDataSet()
+{
+    // The page build leaves the data set's file closed; the commands over the data set read
+    // from it, and see the file as it is now.
+    dataSet->Open(fileName, 1);
+}
+
 void VFileInfoDialog::ShowStatementMenu(int id)
 {
     const std::unique_ptr<wxMenu> menu = BuildStatementMenu(id);
     if (!menu)
         return;
+    OpenDataSet();
     // The menu opens below its button; its command comes back to OnMenu.
     const wxButton* button = buttons[id];
     PopupMenu(menu.get(), ScreenToClient(button->GetScreenPosition()) + wxPoint(0, button->GetSize().GetHeight()));

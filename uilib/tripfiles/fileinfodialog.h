@@ -78,6 +78,7 @@ private:
     void OnButton(wxCommandEvent& event);
     void OnMenu(wxCommandEvent& event);
     void RunCommand(int id);
+    void OpenDataSet();
     // The chart window closed: the file is read again, since the chart may have saved changes.
     void OnChartClose(wxWindowDestroyEvent& event);
 

@@ -24,6 +24,7 @@
 #include "uilib/corrections/correcttraildialog.h"
 #include "uilib/corrections/opmarksdialog.h"
 #include "uilib/corrections/recountdialog.h"
+#include "uilib/corrections/zazordialog.h"
 #include "uilib/imageview/avikondialog.h"
 #include "uilib/importexport/savetabledialog.h"
 #include "uilib/joints/complexjointsdialog.h"
@@ -412,6 +413,38 @@ TEST_F(FileInfoDialogTest, TheImagesOfAFileThatIsGoneAreRefused)
     EXPECT_EQ(boxes.GetBoxes()[0].text, L"Не доступен файл: " + path);
     EXPECT_EQ(boxes.GetBoxes()[0].caption, L"");
     EXPECT_FALSE(dialog->IsFileChanged());
+}
+
+TEST_F(FileInfoCommandsTest, TheCorrectionsWorkOnTheDialogsDataSet)
+{
+    const std::wstring path = (folder / "x.t6f").wstring();
+    VSyntheticTripSpec spec = MeasurementTripSpec();
+    std::vector<float> gaps(4000, -1.0f);
+    gaps[2000] = 8;
+    spec.channelBlocks[295] = gaps;
+    WriteMeasurementTrip(path, spec);
+    OpenWithDatabase(path).Show();
+    EXPECT_TRUE(dialog->GetButton(VFileInfoDialog::ID_CORRECT_GAPS)->IsEnabled());
+    VMessageBoxRecorder boxes(wxOK);
+    {
+        VModalAnswer<VZazorSelector> selector([](VZazorSelector& choice) { choice.EndModal(wxID_CANCEL); });
+        VModalAnswer<VZazorDialog> gapDialog([&](VZazorDialog& gapList) {
+            EXPECT_EQ(gapList.GetParent(), dialog);
+            gapList.EndModal(wxID_CANCEL);
+        });
+        Press(*dialog, VFileInfoDialog::ID_CORRECT_GAPS);
+        EXPECT_TRUE(selector.WasShown() || gapDialog.WasShown());
+    }
+    for (const VMessageBox& box : boxes.GetBoxes())
+        ADD_FAILURE() << WStringToUtf8(box.caption) << ": " << WStringToUtf8(box.text);
+    // The trip has no stored oversteps: the correction says so and nothing is read again.
+    const std::size_t readings = windows.GetWindows().size();
+    Press(*dialog, VFileInfoDialog::ID_CORRECT_OVERSTEPS);
+    ASSERT_EQ(boxes.GetBoxes().size(), 1u);
+    EXPECT_EQ(boxes.GetBoxes()[0].parent, dialog);
+    EXPECT_EQ(windows.GetWindows().size(), readings);
+    EXPECT_FALSE(dialog->IsFileChanged());
+    dialog->Hide();
 }
 
 // "Кривые" pops up its menu below the button; the second item, chosen with the keyboard, opens
