@@ -1274,7 +1274,7 @@ double VDataSet::GetTrailLength() const
     return absCoord.GetItem(absCoord.GetCount() - 1) - absCoord.GetItem(0);
 }
 
-std::size_t VDataSet::GetDateChangeIndex()
+std::size_t VDataSet::GetDateChangeFrame()
 {
     for (std::int32_t code : {RIDE_TIME, LOCAL_TIME})
     {

@@ -737,7 +737,7 @@ public:
     double GetTrailLength() const;
     // The first frame whose local date differs from the frame before, by the ride time, the
     // local time or the timestamps, whichever the trip has first; 0 when the date does not change.
-    std::size_t GetDateChangeIndex();
+    std::size_t GetDateChangeFrame();
 
     // The samples of a code at a frame for a frame record. A loaded float (double) code gives the
     // field the value and the corrupt flag of the frame (through the field's constant check); a

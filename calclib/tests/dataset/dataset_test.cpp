@@ -1616,12 +1616,12 @@ TEST_F(DataSetSaveTest, CreatedFileReceivesTheSave)
     EXPECT_EQ(reopened.GetFrameCount(), 300u);
 }
 
-TEST_F(DataSetSaveTest, DateChangeIndexFollowsTheRideTime)
+TEST_F(DataSetSaveTest, DateChangeFrameFollowsTheRideTime)
 {
     VSyntheticTripSpec spec;
     spec.length = 500;
     const VSyntheticTrip trip = WriteTrip("midnight.t6f", spec);
-    EXPECT_EQ(OpenTrip(trip)->GetDateChangeIndex(), 0u);
+    EXPECT_EQ(OpenTrip(trip)->GetDateChangeFrame(), 0u);
     const std::size_t change = trip.frameCount / 3;
     {
         // A day later from the frame on: another local date in every time zone.
@@ -1634,7 +1634,7 @@ TEST_F(DataSetSaveTest, DateChangeIndexFollowsTheRideTime)
             seconds.GetItem(i) = start + (i < change ? 0 : 86400);
         ASSERT_TRUE(seconds.Save(file, GetParameterBlockType(RIDE_TIME)));
     }
-    EXPECT_EQ(OpenTrip(trip)->GetDateChangeIndex(), change);
+    EXPECT_EQ(OpenTrip(trip)->GetDateChangeFrame(), change);
 }
 
 } // namespace
