@@ -209,7 +209,7 @@ void VLIRS_Processor::FillHeaderTexts()
     info.Assetnum = aprinfo.GetVektonWayCode(roadCode);
     const VWaySection section = dataSet->GetWaySection();
     info.SetWaySection(VLIRS_Section{section.start.km, section.start.m, section.end.km, section.end.m});
-    const std::size_t dateChange = dataSet->GetDateChangeIndex();
+    const std::size_t dateChange = dataSet->GetDateChangeFrame();
     if (dateChange != 0)
     {
         const VWayCoord next = aprinfo.GetRealCoord(dataSet->GetAbsCoord().GetItem(dateChange));

@@ -1,8 +1,6 @@
 #include "uilib/tripfiles/fileinfodialog.h"
 
-#include "baselib/html/htmlpage.h"
-#include "baselib/platform/shellopen.h"
-#include "baselib/text/utf8stream.h"
+#include "baselib/core/exception.h"
 #include "calclib/dataset/dataset.h"
 #include "calclib/trips/triploading.h"
 #include "grlib/paramdrawing/parameterdrawing.h"
@@ -14,7 +12,6 @@
 #include "uilib/corrections/overstepcorrectioncommand.h"
 #include "uilib/corrections/recountdialog.h"
 #include "uilib/corrections/zazorcommand.h"
-#include "uilib/dialogs/filechooser.h"
 #include "uilib/dialogs/uiinterfaces.h"
 #include "uilib/imageview/avikondialog.h"
 #include "uilib/imageview/scanletdialog.h"
@@ -27,7 +24,6 @@
 #include "uilib/importexport/ragapimport.h"
 #include "uilib/importexport/rasleeperimport.h"
 #include "uilib/joints/complexjointsdialog.h"
-#include "baselib/core/exception.h"
 #include "uilib/messages/errormessages.h"
 #include "uilib/messages/messagebox.h"
 #include "uilib/tripfiles/infotreectrl.h"
@@ -301,28 +297,10 @@ void VFileInfoDialog::CorrectTrail()
 
 void VFileInfoDialog::SaveReport()
 {
-    VUtf8Stream page(true);
-    page << HtmlPageBegin(HtmlEscape(TITLE + fileName.GetName()), L"", 1);
-    WriteTreeAsHtml(page, description.rows);
-    page << HtmlPageEnd();
     VFileName proposed(fileName);
     proposed.SetExtension(L"_fileInfo.html");
-    VFileChoice choice;
-    choice.message = L"Сохранить отчет...";
-    choice.folder = folders.GetReportFolder().GetPath();
-    choice.fileName = proposed.GetName();
-    choice.fileTypes = L"Файлы html|*.html";
-    choice.style = wxFD_SAVE | wxFD_OVERWRITE_PROMPT;
-    choice.parent = this;
-    const std::optional<VChosenFile> chosen = ChooseFile(choice);
-    if (!chosen)
-        return;
-    if (!page.SaveToFile(chosen->path))
-    {
-        ShowMessageBox(L"Не удалось записать файл " + chosen->path, L"Ошибка", wxOK | wxICON_ERROR, this);
-        return;
-    }
-    OpenWithShell(DEFAULT_OPEN_COMMAND, chosen->path);
+    SaveInfoTreePage(this, TITLE + fileName.GetName(), description.rows, folders.GetReportFolder().GetPath(),
+                     proposed.GetName());
 }
 
 void VFileInfoDialog::ImportMeasurements()

@@ -5,6 +5,8 @@
 
 #include <wx/msgdlg.h>
 
+#include <stdexcept>
+
 namespace
 {
 
@@ -19,9 +21,15 @@ void ShowDebugPlaceholder(const std::vector<VFileName>& files, const std::wstrin
 
 } // namespace
 
+VMenuActionFileInfo::VMenuActionFileInfo(VFileInfoOpener open) : open(std::move(open))
+{
+    if (!this->open)
+        throw std::invalid_argument("the file information action needs an opener");
+}
+
 void VMenuActionFileInfo::Execute(std::shared_ptr<VIBDatabase> database, const std::vector<VFileName>& files)
 {
-    if (!files.empty() && open)
+    if (!files.empty())
         open(files.front(), std::move(database));
 }
 

@@ -12,7 +12,8 @@ using VFileInfoOpener = std::function<void(const VFileName& file, std::shared_pt
 class VMenuActionFileInfo : public VMenuAction
 {
 public:
-    explicit VMenuActionFileInfo(VFileInfoOpener open) : open(std::move(open)) {}
+    // Refuses an empty opener, which would leave the item doing nothing.
+    explicit VMenuActionFileInfo(VFileInfoOpener open);
     std::wstring GetName() const override { return L"Информация о файле"; }
     bool IsEnabled(std::uint64_t selectedRows) const override { return selectedRows == 1; }
     void Execute(std::shared_ptr<VIBDatabase> database, const std::vector<VFileName>& files) override;

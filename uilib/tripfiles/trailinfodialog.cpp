@@ -1,22 +1,15 @@
 #include "uilib/tripfiles/trailinfodialog.h"
 
-#include "baselib/html/htmlpage.h"
-#include "baselib/platform/shellopen.h"
-#include "baselib/text/utf8stream.h"
 #include "t6flib/files/programfolders.h"
 #include "uilib/dialogs/dialogsize.h"
-#include "uilib/dialogs/filechooser.h"
-#include "uilib/messages/errormessages.h"
 #include "uilib/messages/messagebox.h"
 #include "uilib/tripfiles/infotreectrl.h"
 #include "uilib/tripfiles/trailinfo.h"
 
 #include <wx/button.h>
-#include <wx/filedlg.h>
 #include <wx/sizer.h>
 #include <wx/treectrl.h>
 
-#include <exception>
 
 namespace
 {
@@ -59,33 +52,6 @@ void VTrailInfoDialog::OnSaveReport(wxCommandEvent&) { SaveReport(); }
 
 void VTrailInfoDialog::SaveReport()
 {
-    VUtf8Stream page;
-    page << HtmlPageBegin(L"Информация о файле: " + HtmlEscape(fileName), L"", 1);
-    WriteTreeAsHtml(page, rows);
-    page << HtmlPageEnd();
-    page.Flush();
-
-    VFileChoice choice;
-    choice.message = L"Сохранить отчет...";
-    choice.folder = VProgramFolders::Instance().GetReportFolder().GetPath();
-    choice.fileName = TrailInfoPageName(fileName);
-    choice.fileTypes = L"Файлы html|*.html";
-    choice.style = wxFD_SAVE | wxFD_OVERWRITE_PROMPT;
-    choice.parent = this;
-    const auto chosen = ChooseFile(choice);
-    if (!chosen)
-        return;
-    if (!page.SaveToFile(chosen->path))
-    {
-        ShowErrorMessage(L"Не удалось сохранить файл: " + chosen->path, this);
-        return;
-    }
-    try
-    {
-        OpenWithShell(DEFAULT_OPEN_COMMAND, chosen->path);
-    }
-    catch (const std::exception& e)
-    {
-        ShowStdExceptionMessage(e, this);
-    }
+    SaveInfoTreePage(this, L"Информация о файле: " + fileName, rows,
+                     VProgramFolders::Instance().GetReportFolder().GetPath(), TrailInfoPageName(fileName));
 }

@@ -238,7 +238,7 @@ TEST_F(LirsProcessorTest, ARidePastMidnightNamesWhereTheNewDateBegins)
     const std::wstring path = Write("midnight.t6f", spec);
     VDataSet dataSet;
     ASSERT_TRUE(dataSet.Open(VFileName(path), 1));
-    const std::size_t change = dataSet.GetDateChangeIndex();
+    const std::size_t change = dataSet.GetDateChangeFrame();
     ASSERT_GT(change, 0u);
     ASSERT_LT(change, trip.frameCount);
     // km 13 begins at 999.9; about 60 s at 60 km/h lie before midnight.

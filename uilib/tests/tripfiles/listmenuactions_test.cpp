@@ -12,6 +12,7 @@
 #include <wx/app.h>
 #include <wx/menu.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -92,7 +93,8 @@ TEST_F(ListMenuActionsTest, TheFolderAndTripListsMenusInIdOrder)
 // The information and debug items apply to one row, the database ones to any selection.
 TEST_F(ListMenuActionsTest, WhichSelectionsTheActionsApplyTo)
 {
-    VMenuActionFileInfo info(nullptr);
+    EXPECT_THROW(VMenuActionFileInfo(nullptr), std::invalid_argument);
+    VMenuActionFileInfo info([](const VFileName&, std::shared_ptr<VIBDatabase>) {});
     VMenuActionDebugCurveReport curves;
     VMenuActionDebugModelCurveReport models;
     VMenuActionAddTrails add;
