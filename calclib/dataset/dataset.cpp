@@ -1150,8 +1150,9 @@ VDetectOptions& VDataSet::GetDetectOptions()
 
 const VDetectOptions& VDataSet::ReadDetectOptions() const
 {
-    static const VDetectOptions defaults;
-    return detectOptions ? *detectOptions : defaults;
+    // Never destroyed: a data set may still be read while the process ends.
+    static const VDetectOptions* const defaults = new VDetectOptions();
+    return detectOptions ? *detectOptions : *defaults;
 }
 
 std::int32_t VDataSet::GetWidthSourceCode() const
