@@ -510,7 +510,7 @@ bool VDataSet::LoadStored(std::int32_t code, bool& handled)
     case COMMENT:
         return Loaded(code, comment.Load(file, 133), comment.GetStatus());
     case OPTIONS:
-        return Loaded(code, optionsText.Load(file, 221) && detectOptions.LoadBlock(file, 221), optionsText.GetStatus());
+        return Loaded(code, optionsText.Load(file, 221) && GetDetectOptions().LoadBlock(file, 221), optionsText.GetStatus());
     case OP_MARKS:
         return Loaded(code, opMarks.Load(file, 21, frames), opMarks.GetStatus());
     case MAG_ZAZOR:
@@ -1141,9 +1141,23 @@ VMultiData VDataSet::GetMultiData(std::int32_t code)
 
 // Source choices
 
+VDetectOptions& VDataSet::GetDetectOptions()
+{
+    if (!detectOptions)
+        detectOptions = std::make_unique<VDetectOptions>();
+    return *detectOptions;
+}
+
+const VDetectOptions& VDataSet::ReadDetectOptions() const
+{
+    // Never destroyed: a data set may still be read while the process ends.
+    static const VDetectOptions* const defaults = new VDetectOptions();
+    return detectOptions ? *detectOptions : *defaults;
+}
+
 std::int32_t VDataSet::GetWidthSourceCode() const
 {
-    const VOption& option = detectOptions.GetOption(L"WIDTH_SOURCE");
+    const VOption& option = ReadDetectOptions().GetOption(L"WIDTH_SOURCE");
     if (option.IsValue(L"ППР"))
         return PPR_WIDTH;
     if (option.IsValue(L"спереди"))
@@ -1157,7 +1171,7 @@ std::int32_t VDataSet::GetWidthSourceCode() const
 
 std::int32_t VDataSet::GetZazorSourceCode(int side) const
 {
-    const VOption& option = detectOptions.GetOption(L"ZAZOR_SOURCE");
+    const VOption& option = ReadDetectOptions().GetOption(L"ZAZOR_SOURCE");
     const bool left = side == -1;
     if (option.IsValue(L"стандарт"))
         return left ? ZAZOR_LEFT : ZAZOR_RIGHT;
@@ -1170,7 +1184,7 @@ std::int32_t VDataSet::GetZazorSourceCode(int side) const
 
 std::int32_t VDataSet::GetTemperatureSourceCode(int side) const
 {
-    const VOption& option = detectOptions.GetOption(L"TEMPERATURE_SOURCE");
+    const VOption& option = ReadDetectOptions().GetOption(L"TEMPERATURE_SOURCE");
     const bool left = side == -1;
     if (option.IsValue(L"стандарт"))
         return left ? TEMP_LEFT : TEMP_RIGHT;
@@ -1183,7 +1197,7 @@ std::int32_t VDataSet::GetTemperatureSourceCode(int side) const
 
 std::int32_t VDataSet::GetPictureSourceCode() const
 {
-    const VOption& option = detectOptions.GetOption(L"PICTURE_SOURCE");
+    const VOption& option = ReadDetectOptions().GetOption(L"PICTURE_SOURCE");
     if (option.IsValue(L"стандарт"))
         return PICTURES;
     if (option.IsValue(L"Радиоавионика"))

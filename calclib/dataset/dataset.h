@@ -206,8 +206,10 @@ public:
     VCorruptFlags& GetCorruptFlags() { return corruptFlags; }
     VTextBlock& GetComment() { return comment; }
     VTextBlock& GetOptionsText() { return optionsText; }
-    // The detection options stored with the trip, and the source choices made by them.
-    VDetectOptions& GetDetectOptions() { return detectOptions; }
+    // The detection options stored with the trip, and the source choices made by them. Until the
+    // trip's own are loaded or this is called, the data set reads the defaults that all data sets
+    // share; the first call takes a copy of its own to be changed.
+    VDetectOptions& GetDetectOptions();
     VOpMarkList& GetOpMarks() { return opMarks; }
     VMagZazorList& GetMagZazors() { return magZazors; }
     VSpalaMarkerList& GetSpalaMarkers() { return spalaMarkers; }
@@ -339,8 +341,8 @@ public:
     std::wstring GetVps() const { return trailProperties.GetVps(); }
     std::wstring GetBoardNumber() const { return trailProperties.GetBoardNumber(); }
     std::wstring GetVpsVektonCode() const { return trailProperties.GetVpsVektonCode(); }
-    std::wstring GetVpsVendor() const { return trailProperties.GetVpsVendor(detectOptions); }
-    std::wstring GetVpsModel() const { return trailProperties.GetVpsModel(detectOptions); }
+    std::wstring GetVpsVendor() const { return trailProperties.GetVpsVendor(ReadDetectOptions()); }
+    std::wstring GetVpsModel() const { return trailProperties.GetVpsModel(ReadDetectOptions()); }
     std::wstring GetChief() const { return trailProperties.GetChief(); }
     std::wstring GetAccompanied() const { return trailProperties.GetAccompanied(); }
     std::wstring GetProgVersion() const { return trailProperties.GetProgVersion(); }
@@ -798,6 +800,7 @@ private:
     // The header of the code's first block; false when the code has no block type or block.
     bool ReadBlockHeader(std::int32_t code, VDataBlock& block);
     VParameter* FindFloatMember(std::int32_t code, std::uint16_t speed);
+    const VDetectOptions& ReadDetectOptions() const;
     std::map<std::uint16_t, std::shared_ptr<VParameter>>* FindSpeedMap(std::int32_t code);
 
     VMainFile file;
@@ -815,7 +818,9 @@ private:
     VParameter speed;
     VTextBlock comment;
     VTextBlock optionsText;
-    VDetectOptions detectOptions;
+    // Null while the data set reads the shared defaults: a list of trip files opens thousands of
+    // data sets that never look at their options.
+    std::unique_ptr<VDetectOptions> detectOptions;
     VOpMarkList opMarks;
     VMagZazorList magZazors;
     // By code: the ten gap and rail-length lists.

@@ -42,7 +42,7 @@ bool VDataSet::LoadAprinfo(const std::shared_ptr<VIBDatabase>& database, const V
     bool loaded = false;
     if (database)
         loaded = aprInfo.LoadFromDB(*database, request.dirCode, request.wayCode, section, rideDate, mode,
-                                    detectOptions);
+                                    ReadDetectOptions());
     else
         aprInfo.message = NO_CONNECTION;
     if (!loaded)

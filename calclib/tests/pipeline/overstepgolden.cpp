@@ -9,6 +9,9 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
+
+#include <unistd.h>
 
 namespace {
 
@@ -77,8 +80,10 @@ std::string ReadGoldenList(const std::string& name)
 
 std::string WriteActualList(const std::string& name, const std::string& text)
 {
-    // Beside the other scratch files, never in the working folder (a source tree, say).
-    const std::filesystem::path path = std::filesystem::temp_directory_path() / (name + ".actual");
+    // Beside the other scratch files, never in the working folder (a source tree, say); named by
+    // the process, so that test runs of two checkouts at once never write into one file.
+    const std::filesystem::path path =
+        std::filesystem::temp_directory_path() / (name + "." + std::to_string(::getpid()) + ".actual");
     std::ofstream(path, std::ios::binary) << text;
     return path.string();
 }

@@ -34,6 +34,6 @@ std::string PrintOversteps(std::vector<VNamedOverstepStage>& stages,
 
 // The reviewed list of the file (relative to the golden folder); an empty string when it is missing.
 std::string ReadGoldenList(const std::string& name);
-// Writes the list into the temporary folder as "<name>.actual", for review or for replacing the
-// reviewed file when a change of the oversteps is intended; its path.
+// Writes the list into the temporary folder as "<name>.<process id>.actual", for review or for
+// replacing the reviewed file when a change of the oversteps is intended; its path.
 std::string WriteActualList(const std::string& name, const std::string& text);
