@@ -16,10 +16,13 @@
 #                  PRECOMPILE_HEADERS ... outside headers that nearly every unit of the folder
 #                                         includes anyway, precompiled once per target
 #                  TEST_FILTER expr       GoogleTest filter of the cases CTest lists one by one
-#                  DISPLAY_TESTS expr)    the cases that show windows on the X display: CTest runs
+#                  DISPLAY_TESTS expr     the cases that show windows on the X display: CTest runs
 #                                         them one at a time (resource lock "display"), so that
 #                                         their windows, screen pictures and simulated input
 #                                         never meet those of another case
+#                  WHOLE_SUITES ...)      suites (not on the display) that CTest runs as one
+#                                         process each, so that what their suite set-up makes
+#                                         once (a whole sample) is made once, not per case
 
 # SLEDIX_FUZZ adds the coverage that libFuzzer needs to a sanitizer build (SLEDIX_SANITIZE) with
 # clang and builds the libFuzzer entry points; scripts/fuzz.sh configures it and runs them.
@@ -65,7 +68,7 @@ function(sledix_precompile_headers target)
 endfunction()
 
 function(sledix_library)
-  cmake_parse_arguments(ARG "" "NAME;TEST_FILTER;DISPLAY_TESTS" "PUBLIC_LIBS;PRIVATE_LIBS;TEST_LIBS;PRECOMPILE_HEADERS" ${ARGN})
+  cmake_parse_arguments(ARG "" "NAME;TEST_FILTER;DISPLAY_TESTS" "PUBLIC_LIBS;PRIVATE_LIBS;TEST_LIBS;PRECOMPILE_HEADERS;WHOLE_SUITES" ${ARGN})
   set(dir ${CMAKE_CURRENT_SOURCE_DIR})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${dir}/*.cpp)
   list(FILTER sources EXCLUDE REGEX "^${dir}/(tests|benchmarks|fuzz|program|sample)/")
@@ -144,6 +147,19 @@ function(sledix_library)
                            WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
                            PROPERTIES TIMEOUT 600 RESOURCE_LOCK display ENVIRONMENT "HOME=${test_home}")
     endif()
+    foreach(suite ${ARG_WHOLE_SUITES})
+      if(ARG_TEST_FILTER)
+        message(FATAL_ERROR "${ARG_NAME}: TEST_FILTER and WHOLE_SUITES cannot be combined")
+      endif()
+      if(filter)
+        set(filter "${filter}:${suite}.*")
+      else()
+        set(filter TEST_FILTER -${suite}.*)
+      endif()
+      add_test(NAME ${ARG_NAME}_${suite} COMMAND ${ARG_NAME}_tests --gtest_filter=${suite}.*
+               WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+      set_tests_properties(${ARG_NAME}_${suite} PROPERTIES TIMEOUT 900 ENVIRONMENT "HOME=${test_home}")
+    endforeach()
     gtest_discover_tests(${ARG_NAME}_tests DISCOVERY_MODE PRE_TEST ${filter}
                          WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
                          PROPERTIES TIMEOUT 600 ENVIRONMENT "HOME=${test_home}")

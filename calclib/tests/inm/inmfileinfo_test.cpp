@@ -24,23 +24,14 @@ namespace fs = std::filesystem;
 // A file time the tests set, and its local texts worked out by the C library.
 constexpr std::time_t FILE_TIME = 1650000000;
 
-std::wstring LocalText(std::time_t time, const char* format)
-{
-    std::tm local{};
-    localtime_r(&time, &local);
-    char text[64];
-    std::strftime(text, sizeof text, format, &local);
-    return Utf8ToWString(text);
-}
-
 std::wstring RuTime(std::time_t time)
 {
-    return LocalText(time, "%d.%m.%Y %H:%M:%S");
+    return LocalTimeText(time, "%d.%m.%Y %H:%M:%S");
 }
 
 std::wstring IsoTime(std::time_t time)
 {
-    return LocalText(time, "%Y-%m-%d %H:%M:%S");
+    return LocalTimeText(time, "%Y-%m-%d %H:%M:%S");
 }
 
 void SetFileTime(const fs::path& path, std::time_t time)

@@ -36,15 +36,6 @@ std::vector<std::wstring> Fields(const std::wstring& line)
     return fields;
 }
 
-std::wstring LocalText(std::time_t time, const char* format)
-{
-    std::tm local{};
-    localtime_r(&time, &local);
-    char text[64];
-    std::strftime(text, sizeof text, format, &local);
-    return Utf8ToWString(text);
-}
-
 std::wstring Line(const VInmFrame& record, std::uint32_t frameNumber)
 {
     return VInmRecordView(record.GetBytes(), frameNumber).CsvLine();
@@ -146,10 +137,10 @@ TEST(InmRecordDumpTest, EachFieldIsWrittenInItsForm)
         {L"raSysCoord", L"4000000000"},
         {L"rfid", L"4294967295"},
         {L"torv6Time", L"1700000000"},
-        {L"torv6Time (dec)", LocalText(1700000000, "%Y-%m-%d %H:%M:%S")},
+        {L"torv6Time (dec)", LocalTimeText(1700000000, "%Y-%m-%d %H:%M:%S")},
         {L"rideTime", L"1700000100"},
-        {L"rideTime (dec)", LocalText(1700000100, "%Y-%m-%d %H:%M:%S")},
-        {L"gpsTime (dec)", LocalText(-3600, "%H:%M:%S")},
+        {L"rideTime (dec)", LocalTimeText(1700000100, "%Y-%m-%d %H:%M:%S")},
+        {L"gpsTime (dec)", LocalTimeText(-3600, "%H:%M:%S")},
     };
     for (const auto& [name, value] : expected)
         EXPECT_EQ(fields[name], value) << name;

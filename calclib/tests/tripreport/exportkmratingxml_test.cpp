@@ -59,6 +59,23 @@ protected:
                      [&](const VXmlElement& e) { return e.name == name; });
         return found;
     }
+    // The rated way with every distance on a road of the name, and one rated overstep.
+    static VTrip TripWithRoadName(const std::wstring& name)
+    {
+        VTrip trip;
+        trip.aprinfo = ratingway::Make();
+        std::vector<VAprinfoDistRecord> distances;
+        for (std::size_t i = 0; i < trip.aprinfo.pchList.GetCount(); ++i)
+            distances.push_back(trip.aprinfo.pchList.GetItem(i));
+        trip.aprinfo.pchList.Clear();
+        for (VAprinfoDistRecord& distance : distances)
+        {
+            distance.roadName = name;
+            trip.aprinfo.pchList.Add(distance);
+        }
+        trip.oversteps = {RatedOverstep(1, 2, 300)};
+        return trip;
+    }
 
     VScopedDetectOption vps{L"VPS", L"ЭРА-1"};
     VScopedDetectOption chief{L"CHIEF", L"Иванов"};
@@ -319,18 +336,7 @@ TEST_F(ExportKmRatingXmlTest, ADivisionUnitIsGradedByItsInspectedLengths)
 
 TEST_F(ExportKmRatingXmlTest, NamesFromOutsideReadBackUnchanged)
 {
-    VTrip trip;
-    trip.aprinfo = ratingway::Make();
-    std::vector<VAprinfoDistRecord> distances;
-    for (std::size_t i = 0; i < trip.aprinfo.pchList.GetCount(); ++i)
-        distances.push_back(trip.aprinfo.pchList.GetItem(i));
-    trip.aprinfo.pchList.Clear();
-    for (VAprinfoDistRecord& distance : distances)
-    {
-        distance.roadName = L"Дорога \"A&B\" <1>";
-        trip.aprinfo.pchList.Add(distance);
-    }
-    trip.oversteps = {RatedOverstep(1, 2, 300)};
+    VTrip trip = TripWithRoadName(L"Дорога \"A&B\" <1>");
     VScopedDetectOption car{L"VPS", L"<ЭРА & 1>"};
     OpenTrip(trip);
     const std::vector<VXmlElement> inspections = Named(Export(), "proverka");
@@ -343,18 +349,7 @@ TEST_F(ExportKmRatingXmlTest, NamesFromOutsideReadBackUnchanged)
 // and the log warns once for it.
 TEST_F(ExportKmRatingXmlTest, CharactersXmlForbidsAreReplaced)
 {
-    VTrip trip;
-    trip.aprinfo = ratingway::Make();
-    std::vector<VAprinfoDistRecord> distances;
-    for (std::size_t i = 0; i < trip.aprinfo.pchList.GetCount(); ++i)
-        distances.push_back(trip.aprinfo.pchList.GetItem(i));
-    trip.aprinfo.pchList.Clear();
-    for (VAprinfoDistRecord& distance : distances)
-    {
-        distance.roadName = L"Дорога\x02";
-        trip.aprinfo.pchList.Add(distance);
-    }
-    trip.oversteps = {RatedOverstep(1, 2, 300)};
+    VTrip trip = TripWithRoadName(L"Дорога\x02");
     VScopedDetectOption car{L"VPS", L"ЭРА\x01-1\t"};
     OpenTrip(trip);
     const VDebugLogCapture log;

@@ -10,6 +10,7 @@
 #include "uilib/dialogs/filechooser.h"
 #include "uilib/tests/corrections/recountcopytrips.h"
 #include "uilib/tests/fixtures/buttonpress.h"
+#include "uilib/tests/fixtures/filechooserrecorder.h"
 #include "uilib/tests/fixtures/messageboxrecorder.h"
 #include "uilib/tests/fixtures/modalguard.h"
 #include "uilib/tests/fixtures/screenshot.h"
@@ -43,18 +44,9 @@ protected:
     {
         SLEDIX_START_WINDOW_TEST();
         WriteCopySourceTrip(source);
-        previousChooser = SetFileChooserFunction([this](const VFileChoice& choice) -> std::optional<VChosenFile> {
-            choices.push_back(choice);
-            if (answers.empty())
-                return std::nullopt;
-            const std::optional<VChosenFile> answer = answers.front();
-            answers.pop_front();
-            return answer;
-        });
     }
     void TearDown() override
     {
-        SetFileChooserFunction(previousChooser);
         if (dialog != nullptr)
             dialog->Destroy();
         if (wxTheApp)
@@ -104,9 +96,9 @@ protected:
     const VScratchFolder folder;
     const std::filesystem::path source = folder / "trip.t6f";
     VCopyParamDialog* dialog = nullptr;
-    std::vector<VFileChoice> choices;
-    std::deque<std::optional<VChosenFile>> answers;
-    VFileChooserFunction previousChooser;
+    VFileChooserRecorder fileDialogs;
+    std::vector<VFileChoice>& choices = fileDialogs.choices;
+    std::deque<std::optional<VChosenFile>>& answers = fileDialogs.answers;
 };
 
 } // namespace

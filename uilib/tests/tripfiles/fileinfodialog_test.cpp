@@ -15,6 +15,7 @@
 #include "t6flib/files/programfolders.h"
 #include "uilib/dialogs/filechooser.h"
 #include "uilib/tests/fixtures/buttonpress.h"
+#include "uilib/tests/fixtures/filechooserrecorder.h"
 #include "uilib/tests/fixtures/messageboxrecorder.h"
 #include "uilib/tests/fixtures/recordingopener.h"
 #include "uilib/tests/fixtures/screenshot.h"
@@ -78,18 +79,9 @@ protected:
     void SetUp() override
     {
         SLEDIX_START_WINDOW_TEST();
-        previousChooser = SetFileChooserFunction([this](const VFileChoice& choice) -> std::optional<VChosenFile> {
-            choices.push_back(choice);
-            if (answers.empty())
-                return std::nullopt;
-            const std::optional<VChosenFile> answer = answers.front();
-            answers.pop_front();
-            return answer;
-        });
     }
     void TearDown() override
     {
-        SetFileChooserFunction(previousChooser);
         if (dialog != nullptr)
             dialog->Destroy();
         if (wxTheApp)
@@ -105,9 +97,9 @@ protected:
     const VScratchFolder folder;
     VRecordingWindows windows;
     VFileInfoDialog* dialog = nullptr;
-    std::vector<VFileChoice> choices;
-    std::deque<std::optional<VChosenFile>> answers;
-    VFileChooserFunction previousChooser;
+    VFileChooserRecorder fileDialogs;
+    std::vector<VFileChoice>& choices = fileDialogs.choices;
+    std::deque<std::optional<VChosenFile>>& answers = fileDialogs.answers;
 };
 
 TEST_F(FileInfoDialogTest, TheDialogShowsTheFileAndItsCommands)
