@@ -2,7 +2,7 @@
 // "sample2", ... of the user's data folder (~/Sledix3) and its entry in the database list of the
 // configuration folder, unless the list names a sample that is there; says in one line what it
 // made and never replaces a file or an entry. The trips are decoded with the default detection
-// options and keep the pictures of their graph tapes. No arguments.
+// options. No arguments.
 
 #include "admin/accountsettings.h"
 #include "admin/sample/sample.h"

@@ -1,17 +1,15 @@
 #include "admin/sample/sample.h"
 
-#include "admin/redecoding.h"
 #include "admin/sample/sampleway.h"
 #include "baselib/core/exception.h"
-#include "baselib/core/singleton.h"
 #include "baselib/dataflow/null.h"
 #include "baselib/platform/fspath.h"
 #include "baselib/progress/progressbox.h"
 #include "baselib/text/strlib.h"
 #include "calclib/aprinfo/aprinfo.h"
 #include "calclib/assembly/recalculationbatch.h"
-#include "calclib/dataset/dataset.h"
 #include "calclib/oversteps/livekmdata.h"
+#include "calclib/dataset/dataset.h"
 #include "calclib/options/detectoptions.h"
 #include "calclib/parameters/parametercodes.h"
 #include "calclib/synthetic/synthetictrip.h"
@@ -33,7 +31,6 @@
 #include <cmath>
 #include <functional>
 #include <memory>
-#include <optional>
 
 namespace fs = std::filesystem;
 
@@ -326,42 +323,9 @@ fs::path ListedSample(const std::vector<VDatabaseDescription>& entries, const fs
     return {};
 }
 
-// While it lives, the process-wide detection options keep the pictures of the graph tapes in the
-// trips and neither save nor print the tapes' kilometre pages, which no one would see: the output
-// folders of the sample's decoding are removed. The user's choices are back after.
-class VSampleTapeOptions
-{
-public:
-    VSampleTapeOptions()
-    {
-        Set(L"SAVE_POLICY_T6F", L"Да");
-        for (const wchar_t* key : {L"SAVE_POLICY_GEOMETRY", L"SAVE_POLICY_EXTRA", L"SAVE_POLICY_EXTRA_2330",
-                                   L"SAVE_POLICY_EXTRA_EXPERIMENT", L"PRINT_POLICY_GEOMETRY", L"PRINT_POLICY_EXTRA",
-                                   L"PRINT_POLICY_EXTRA_2330", L"PRINT_POLICY_EXTRA_EXPERIMENT"})
-            Set(key, L"нет");
-    }
-    ~VSampleTapeOptions()
-    {
-        for (auto& [option, value] : before)
-            option->SetValue(value);
-    }
-    VSampleTapeOptions(const VSampleTapeOptions&) = delete;
-    VSampleTapeOptions& operator=(const VSampleTapeOptions&) = delete;
-
-private:
-    void Set(const wchar_t* key, const wchar_t* value)
-    {
-        VOption& option = VSingleton<VDetectOptions>::Instance().GetOption(key);
-        before.emplace_back(&option, option.GetValue());
-        option.SetValue(value);
-    }
-
-    std::vector<std::pair<VOption*, std::wstring>> before;
-};
-
 } // namespace
 
-void DecodeSampleTrips(const std::vector<fs::path>& files, const fs::path& work, bool keepTapes)
+void DecodeSampleTrips(const std::vector<fs::path>& files, const fs::path& work)
 {
     std::vector<boost::shared_ptr<VDataSet>> dataSets;
     std::vector<VBatchTrip> trips;
@@ -379,15 +343,11 @@ void DecodeSampleTrips(const std::vector<fs::path>& files, const fs::path& work,
     VBatchSettings settings;
     settings.save = true;
     settings.folders = &folders;
-    // The tapes of the charts, kept in the trips, so that the trip lists and the tape views have
-    // them to show from the first start.
-    settings.makeTapeStage = keepTapes ? ChartTapeStages() : [](const VTapeStageSettings&) -> std::unique_ptr<VKmStage> {
+    // The graph tapes take far longer than the rest: they are drawn when the user decodes again.
+    settings.makeTapeStage = [](const VTapeStageSettings&) {
         return std::make_unique<VNull<boost::shared_ptr<VLiveKmData>>>();
     };
     VQuietProgress progress;
-    std::optional<VSampleTapeOptions> tapeOptions;
-    if (keepTapes)
-        tapeOptions.emplace();
     const std::vector<VBatchResult> results = RecalculateBatch(trips, settings, &progress);
     for (std::size_t i = 0; i < results.size(); ++i)
         if (results[i].outcome != VBatchOutcome::DONE)

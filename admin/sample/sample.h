@@ -57,12 +57,9 @@ struct VSampleReport
 VSampleReport MakeSample(const VSamplePlace& place);
 
 // Decodes the trip files again at once, each with the a-priori information it stores, and saves
-// their oversteps, curves, ratings and the pictures of their graph tapes into them as the
-// re-decoding saves them with "Сохранять ленты в t6f" on (the option is back as it was after);
-// without keepTapes the tapes are not drawn and the trips keep the pictures they had. The
-// recalculation's output folders go below work. Failures throw.
-void DecodeSampleTrips(const std::vector<std::filesystem::path>& files, const std::filesystem::path& work,
-                       bool keepTapes = true);
+// their oversteps, curves and ratings into them as the re-decoding saves them (the graph tapes
+// are not drawn); the recalculation's output folders go below work. Failures throw.
+void DecodeSampleTrips(const std::vector<std::filesystem::path>& files, const std::filesystem::path& work);
 
 // The sample database file of a folder made by MakeSample.
 std::filesystem::path SampleDatabase(const std::filesystem::path& folder);

@@ -179,12 +179,10 @@ TEST_F(AdminProgramTest, TheRunCommandMakesTheSampleOnceAndStartsTheProgramOnIt)
             fs::remove(log.path());
         std::vector<std::string> command = {"bash", script};
         command.insert(command.end(), arguments.begin(), arguments.end());
-        // Making the sample draws the graph tapes of its trips, which takes minutes on a busy
-        // machine; the start that follows takes seconds.
         std::future<std::string> running =
-            std::async(std::launch::async, [&] { return RunProgram(command, 420s, environment); });
+            std::async(std::launch::async, [&] { return RunProgram(command, 50s, environment); });
         const std::string connected = "Соединение с БД: " + database.string() + "(";
-        EXPECT_TRUE(WaitForLogText(home / "Sledix3" / "log", connected, running, 400s)) << connected;
+        EXPECT_TRUE(WaitForLogText(home / "Sledix3" / "log", connected, running, 40s)) << connected;
         return CloseFromItsMenu(running);
     };
 

@@ -11,7 +11,6 @@
 #include "calclib/aprinfo/aprinfo.h"
 #include "calclib/assembly/recalculationbatch.h"
 #include "calclib/dataset/dataset.h"
-#include "calclib/lists/picturelist.h"
 #include "calclib/options/detectoptions.h"
 #include "calclib/parameters/parametercodes.h"
 #include "calclib/tests/fixtures/debuglogcapture.h"
@@ -116,21 +115,6 @@ VOverstepCounts Counts(const fs::path& file)
                 ++counts.curves;
         }
     return counts;
-}
-
-// The pictures of the graph tapes a trip file keeps: for each picture type (0 the experimental
-// tape, 3 the geometry tape, 4 the extra tape, 5 the tape 2230) the kilometre of each page.
-std::map<std::int32_t, std::vector<std::int32_t>> TapePages(const fs::path& file)
-{
-    VDataSet dataSet;
-    std::map<std::int32_t, std::vector<std::int32_t>> pages;
-    if (dataSet.Open(VFileName(FromFsPath(file)), 1) && dataSet.Load(TRACKMEASURE))
-    {
-        const VPictureList& pictures = dataSet.GetPictureList(TRACKMEASURE);
-        for (std::size_t i = 0; i < pictures.GetCount(); ++i)
-            pages[pictures.GetItem(i).GetType()].push_back(pictures.GetItem(i).id);
-    }
-    return pages;
 }
 
 // One sample for the cases that only read it, made once for the test program under the
@@ -248,8 +232,7 @@ TEST_F(SampleTest, EachTripDecodesToItsStoredOversteps)
     }
     {
         const VDebugLogCapture log;
-        // The oversteps do not depend on the tapes, which take most of the time.
-        DecodeSampleTrips(files, copies / "work", false);
+        DecodeSampleTrips(files, copies / "work");
         EXPECT_EQ(log.LinesOf(LOG_LEVEL_WARN), std::vector<std::wstring>{});
         EXPECT_EQ(log.LinesOf(LOG_LEVEL_ERROR), std::vector<std::wstring>{});
     }
@@ -277,37 +260,6 @@ TEST_F(SampleTest, EachTripDecodesToItsStoredOversteps)
     };
     for (const auto& [name, counts] : expected)
         EXPECT_EQ(Counts(Trip(name)), counts) << name;
-}
-
-// Every trip keeps the pages of its graph tapes, one page of each tape per kilometre it covers:
-// the main ways run over the 30 kms of the direction, the worn trip over kms 13 to 16.
-TEST_F(SampleTest, EachTripKeepsItsGraphTapes)
-{
-    // Km 12 of 1100 m takes two pages.
-    std::vector<std::int32_t> wholeWay;
-    for (std::int32_t km = 1; km <= 30; ++km)
-    {
-        wholeWay.push_back(km);
-        if (km == 12)
-            wholeWay.push_back(km);
-    }
-    const std::vector<std::int32_t> worn = {13, 14, 15, 16};
-    const auto ofEveryTape = [](const std::vector<std::int32_t>& kms) {
-        return std::map<std::int32_t, std::vector<std::int32_t>>{{0, kms}, {3, kms}, {4, kms}, {5, kms}};
-    };
-    const std::map<std::string, std::map<std::int32_t, std::vector<std::int32_t>>> expected = {
-        {"2026_10_13_way1.t6f", ofEveryTape(wholeWay)},
-        {"2026_10_13_way2.t6f", ofEveryTape(wholeWay)},
-        {"2026_11_17_way1.t6f", ofEveryTape(wholeWay)},
-        {"2026_11_17_way2.t6f", ofEveryTape(wholeWay)},
-        {"2026_11_17_way1_wear.t6f", ofEveryTape(worn)},
-        // A station way has no kilometres to draw.
-        {"2026_11_17_station.r6f", {}},
-    };
-    for (const auto& [name, pages] : expected)
-        EXPECT_EQ(TapePages(Trip(name)), pages) << name;
-    // The user's choice of keeping the tapes in the trips is back.
-    EXPECT_TRUE(DetectOptions().GetOption(L"SAVE_POLICY_T6F").IsNo());
 }
 
 // The database holds the five main-way trips and the station trip with their oversteps, and the
