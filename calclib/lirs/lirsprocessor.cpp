@@ -13,6 +13,7 @@
 #include "calclib/oversteps/normdocuments.h"
 #include "calclib/parameters/parametercodes.h"
 #include "t6flib/datafile/picture.h"
+#include "t6flib/multidata/multidata.h"
 #include "t6flib/files/programfolders.h"
 
 #include <wx/image.h>
@@ -300,6 +301,21 @@ void VLIRS_Processor::ExportPackage(const std::wstring& kind, const std::vector<
     WriteInfoXml(kind, workFolder + "info.xml");
     packageFiles.push_back(L"info.xml");
     MakeZip(kind);
+}
+
+bool VLIRS_Processor::SetRepairSection(const VMultiData& repairEstimation)
+{
+    static const wchar_t* const keys[] = {L"repair.start.km", L"repair.start.m", L"repair.end.km", L"repair.end.m"};
+    for (const wchar_t* key : keys)
+        if (!repairEstimation.Has(key))
+            return false;
+    VLIRS_Section section;
+    section.startKm = static_cast<std::int32_t>(repairEstimation.GetInt(L"repair.start.km", 0));
+    section.startM = static_cast<float>(repairEstimation.GetDouble(L"repair.start.m", 0));
+    section.endKm = static_cast<std::int32_t>(repairEstimation.GetInt(L"repair.end.km", 0));
+    section.endM = static_cast<float>(repairEstimation.GetDouble(L"repair.end.m", 0));
+    PackageInfo.repairSection = section;
+    return true;
 }
 
 void VLIRS_Processor::MakeZip(const std::wstring& kind)

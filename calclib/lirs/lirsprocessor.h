@@ -16,6 +16,7 @@
 #include <vector>
 
 class VDataSet;
+class VMultiData;
 struct VPicture;
 
 class VLIRS_Processor
@@ -87,6 +88,32 @@ public:
     // Packs the package's files into the export folder as the package name + ".zip",
     // encrypted when asked; status 1 when the archive cannot be made.
     void MakeZip(const std::wstring& kind);
+
+    // The repair section of a repair-assessment package: set only when the store gives all four
+    // keys "repair.start.km", "repair.start.m", "repair.end.km" and "repair.end.m" (metres kept in
+    // single precision); the package name and the header texts then use it. True when set.
+    bool SetRepairSection(const VMultiData& repairEstimation);
+    void ClearRepairSection() { PackageInfo.repairSection.reset(); }
+    bool HasRepairSection() const { return PackageInfo.repairSection.has_value(); }
+    const VLIRS_Section& GetRepairSection() const { return *PackageInfo.repairSection; }
+
+    // Deviation tables.
+
+    // Kilometre rating and zero lines.
+
+    // Geometry tapes and tape duplicates.
+
+    // Route description.
+
+    // Geometry package drivers.
+
+    // Curve table, card images and speed lists.
+
+    // Curve element, picket and wear-section tables and the curve package drivers.
+
+    // Ballast-prism, level-crossing and ride-comfort tables and their drivers.
+
+    // Rail gap, rail, joint, sleeper, irregularity and profile tables and their drivers.
 
     boost::shared_ptr<VDataSet> dataSet;
     // UTF-8 paths ending with "/": the folder of the archives, the root of the package folders

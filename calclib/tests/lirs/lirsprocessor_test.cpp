@@ -14,6 +14,7 @@
 #include "calclib/tests/fixtures/situationfixture.h"
 #include "calclib/tests/fixtures/storedoversteps.h"
 #include "t6flib/datafile/picture.h"
+#include "t6flib/multidata/multidata.h"
 
 #include <gtest/gtest.h>
 
@@ -446,3 +447,28 @@ TEST_F(LirsProcessorTest, TheMessageSinkReceivesTheBoxesAndTheLogOtherwise)
 }
 
 } // namespace
+
+TEST_F(LirsProcessorTest, TheRepairSectionIsSetOnlyFromAllFourKeys)
+{
+    VLIRS_Processor processor(Write("repair.t6f"), Wide(folder.GetPath()));
+    VMultiData store;
+    store.SetInt(L"repair.start.km", 712);
+    store.SetDouble(L"repair.start.m", 100.1);
+    store.SetInt(L"repair.end.km", 714);
+    EXPECT_FALSE(processor.SetRepairSection(store));
+    EXPECT_FALSE(processor.HasRepairSection());
+
+    store.SetDouble(L"repair.end.m", 250.5);
+    ASSERT_TRUE(processor.SetRepairSection(store));
+    ASSERT_TRUE(processor.HasRepairSection());
+    const VLIRS_Section& section = processor.GetRepairSection();
+    EXPECT_EQ(section.startKm, 712);
+    // Metres are kept in single precision.
+    EXPECT_EQ(section.startM, static_cast<double>(100.1f));
+    EXPECT_NE(section.startM, 100.1);
+    EXPECT_EQ(section.endKm, 714);
+    EXPECT_EQ(section.endM, 250.5);
+
+    processor.ClearRepairSection();
+    EXPECT_FALSE(processor.HasRepairSection());
+}
