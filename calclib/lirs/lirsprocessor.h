@@ -16,6 +16,7 @@
 #include <vector>
 
 class VDataSet;
+class VLIRS_CSV;
 class VMultiData;
 struct VPicture;
 
@@ -112,6 +113,42 @@ public:
     // Curve element, picket and wear-section tables and the curve package drivers.
 
     // Ballast-prism, level-crossing and ride-comfort tables and their drivers.
+    // The scanning package "gbrt": the shoulder-width oversteps of both ballast lists, the
+    // header-only ballast, gauge-clearance and level-crossing tables; stops (status 2) when
+    // neither ballast list loads.
+    void ExportGbrt();
+    // The ride-comfort package "ikar": the comfort deviations, the acceleration data files and
+    // their index, each written when its channels load.
+    void ExportIkar();
+    // balastwsbp.csv of the left list (side -1), both lists (0) or the right list (1).
+    void WriteBalastWsbp(std::int32_t side);
+    void WriteBalastHg();
+    void WriteBalastWbp();
+    void WriteBalastWs();
+    void WriteNotGbrPl();
+    void WritePereezd();
+    // One row of ikar_ldeviation.csv: the stretch [start, end] (absolute coordinates), its length
+    // and value, the kind "Pde;" or "Pct;" and the coordinate whose GNSS point the row takes.
+    struct ComfortDeviation
+    {
+        double length = 0;
+        double value = 0;
+        std::wstring kind;
+        double start = 0;
+        double end = 0;
+        double position = 0;
+    };
+    // ikar_ldeviation.csv: the discrete-event oversteps, then the curve transitions whose comfort
+    // index exceeds 1.
+    void WriteComfortDeviations();
+    // Writes the row into the table; a stretch outside the trip's frames is logged and left out.
+    void WriteComfortDeviationRow(VLIRS_CSV& table, const ComfortDeviation& deviation);
+    // The data files ikar_<km>_<n>_0.dat, one per kilometre section, and their index ikarinfo.csv.
+    void WriteComfortData();
+    // The spread (root of the variance about the 100 m mean) of the parameter over 100 m around
+    // the frame; 0 within 50 m of the trip's ends.
+    double GetDeviationAround(std::int32_t code, std::size_t frame);
+    class ComfortInfoCsv;
 
     // Rail gap, rail, joint, sleeper, irregularity and profile tables and their drivers.
 

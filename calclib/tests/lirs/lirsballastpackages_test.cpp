@@ -1,0 +1,180 @@
+#include "calclib/lirs/lirsprocessor.h"
+
+#include "baselib/tests/fixtures/filebytes.h"
+#include "baselib/text/strlib.h"
+#include "calclib/dataset/dataset.h"
+#include "calclib/lirs/lirscsv.h"
+#include "calclib/oversteps/oversteplist.h"
+#include "calclib/parameters/parametercodes.h"
+#include "calclib/tests/fixtures/debuglogcapture.h"
+#include "calclib/tests/fixtures/kmtestoverstep.h"
+#include "calclib/tests/fixtures/lirspackagecheck.h"
+#include "calclib/tests/fixtures/lirstrip.h"
+#include "calclib/tests/fixtures/scratchfolder.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+bool HasRecord(const VDebugLogCapture& log, int level, const std::wstring& text)
+{
+    const std::vector<std::wstring> lines = log.LinesOf(level);
+    return std::find(lines.begin(), lines.end(), text) != lines.end();
+}
+
+std::string Cp1251(const std::string& utf8)
+{
+    return WStringToCp1251(Utf8ToWString(utf8));
+}
+
+const char* const WSBP_HEADER = "Direction;Way;km_beg;m_beg;km_end;m_end;km_min;m_min;km_avg;m_avg;Side;LenWSBP;value;"
+                                "norma;nominal_nas;degree;count_pr;Vogr;Radius;SideOutR;Lat;Lon;Alt\r\n";
+
+class LirsBallastPackageTest : public ::testing::Test
+{
+protected:
+    void Open(const VLirsTripSpec& spec = VLirsTripSpec())
+    {
+        const std::wstring tripPath = Utf8ToWString((folder / "trip.t6f").string());
+        WriteLirsTrip(tripPath, spec);
+        exportFolder = folder / "export";
+        fs::create_directories(exportFolder);
+        processor = std::make_unique<VLIRS_Processor>(tripPath, Utf8ToWString(exportFolder.string()));
+        processor->workRoot = (folder / "work").string() + "/";
+        processor->SetMessageSink([this](const std::wstring& caption, const std::wstring& text)
+                                  { boxes.emplace_back(caption, text); });
+    }
+
+    fs::path Archive(const std::string& kind) const
+    {
+        return exportFolder / fs::u8path("17_12345_1_05_03_2024_" + kind + "_100709_12_14_ВПС-7_100-99.zip");
+    }
+
+    // An overstep of the list over [first, last] with value 250, norma 400, degree 2, no thread,
+    // beside the shoulder channel of its side.
+    void Plant(std::int32_t code, double first, double last)
+    {
+        VDataSet& dataSet = *processor->dataSet;
+        VParameter& channel = dataSet.GetParameter(code == BALLAST_ARM_LEFT_OVERSTEPS ? BALLAST_ARM_LEFT : BALLAST_ARM_RIGHT);
+        channel.Create(dataSet.GetAbsCoord().GetCount(), 1, 500.0f);
+        dataSet.SetLoaded(code == BALLAST_ARM_LEFT_OVERSTEPS ? BALLAST_ARM_LEFT : BALLAST_ARM_RIGHT);
+        VOverstepList& list = processor->dataSet->GetOverstepList(code);
+        list.Add(VKmTestOverstep(1, 2, (first + last) / 2).Extent(first, last).Value(250).Share());
+        list.SetLoaded();
+        processor->dataSet->SetLoaded(code);
+    }
+
+    std::string GpsOf(std::size_t frame) const
+    {
+        return WStringToCp1251(FormatLatLonAlt(processor->dataSet->GetGpsPointAt(frame), false));
+    }
+
+    VLirsExpectedMember InfoMember() const
+    {
+        return VLirsExpectedMember("info.xml", ReadBytes(fs::u8path(processor->workFolder) / "info.xml"));
+    }
+
+    std::string Info() const { return ReadBytes(fs::u8path(processor->workFolder) / "info.xml"); }
+
+    // The five tables of the package after balastwsbp.csv, each its header line alone.
+    static std::vector<VLirsExpectedMember> HeaderOnlyMembers()
+    {
+        return {
+            VLirsExpectedMember("balasthg.csv", "Direction;Way;km_beg;m_beg;km_end;m_end;km_max;m_max;km_avg;m_avg;"
+                                                "Side;LenHGL;value;norma;nominal_nas;H;degree;count_pr;Vogr;Lat;Lon;"
+                                                "Alt\r\n"),
+            VLirsExpectedMember("balastwbp.csv", "Direction;Way;km_beg;m_beg;km_end;m_end;km_min;m_min;km_avg;m_avg;"
+                                                 "Side;LenWBP;value;norma;nominal_nas;degree;count_pr;Vogr;Lat;Lon;"
+                                                 "Alt\r\n"),
+            VLirsExpectedMember("balastws.csv", "Direction;Way;km_beg;m_beg;km_end;m_end;km_min;m_min;km_avg;m_avg;"
+                                                "Side;LenWS;value;norma;nominal_nas;degree;count_pr;Vogr;Lat;Lon;"
+                                                "Alt\r\n"),
+            VLirsExpectedMember("notgbrpl.csv",
+                                "Direction;Way;km_beg;m_beg;km_end;m_end;km_max;m_max;km_avg;m_avg;value;LenNGb;"
+                                "NameNGb;TypNGb;Side;GrzDist;VertDist;OsDist;NGrzDistPr;NVertDistPr;NOsDistPr;"
+                                "NGrzDistKr;NVertDistKr;NOsDistKr;FHKP;NHKP;ImpGBR;Degree;count_pr;Vogr;NeigWay;Radius;"
+                                "OutIn;Height;Leng1;Leng2;Leng3;Leng4;Depart;ZoneNG;Lat;Lon;Alt\r\n"),
+            VLirsExpectedMember("pereezd.csv",
+                                "Direction;Way;km;m;MinWN;MinHN;WCarWay;AngCarWay;HNRL;HNRR;HNRC;RUrGR;Lat;Lon;Alt\r\n"),
+        };
+    }
+
+    VScratchFolder folder;
+    fs::path exportFolder;
+    std::unique_ptr<VLIRS_Processor> processor;
+    std::vector<std::pair<std::wstring, std::wstring>> boxes;
+};
+
+TEST_F(LirsBallastPackageTest, AScanningPackageHoldsBothSidesAndItsHeaderOnlyTables)
+{
+    Open();
+    Plant(BALLAST_ARM_LEFT_OVERSTEPS, 1200, 1210);
+    Plant(BALLAST_ARM_RIGHT_OVERSTEPS, 1500, 1503);
+    processor->ExportGbrt();
+    ASSERT_TRUE(fs::exists(Archive("gbrt")));
+    EXPECT_TRUE(boxes.empty());
+    // The planted oversteps name no thread: SideOutR stays empty.
+    std::vector<VLirsExpectedMember> members = {VLirsExpectedMember(
+        "balastwsbp.csv", Cp1251(std::string(WSBP_HEADER) + "12345;1;13;200;13;210;13;205;13;205;слева;10.00;250;0;;2;1;;;;" +
+                                 GpsOf(4400) + "\r\n" +
+                                 "12345;1;13;500;13;503;13;502;13;502;справа;3.00;250;0;;2;1;;;;" + GpsOf(5600) +
+                                 "\r\n"))};
+    for (const VLirsExpectedMember& member : HeaderOnlyMembers())
+        members.push_back(member);
+    members.push_back(InfoMember());
+    EXPECT_EQ(CheckLirsPackage(Archive("gbrt"), members), "");
+    const std::string info = Info();
+    EXPECT_NE(info.find("<object desc=\"Нарушения ширины плеча балластной призмы\">balastwsbp</object>"),
+              std::string::npos)
+        << info;
+    for (const char* object : {"balasthg", "balastwbp", "balastws", "notgbrpl", "pereezd"})
+        EXPECT_NE(info.find(std::string("<object desc=\"\">") + object + "</object>"), std::string::npos) << object;
+    EXPECT_NE(info.find("<item name=\"Degree\">Degree</item>"), std::string::npos);
+    // Both lists are released.
+    EXPECT_FALSE(processor->dataSet->GetOverstepList(BALLAST_ARM_LEFT_OVERSTEPS).IsLoaded());
+    EXPECT_FALSE(processor->dataSet->GetOverstepList(BALLAST_ARM_RIGHT_OVERSTEPS).IsLoaded());
+}
+
+TEST_F(LirsBallastPackageTest, WithTheRightListAloneTheLeftSideIsReportedAndTheRightRowsWritten)
+{
+    Open();
+    const VDebugLogCapture log;
+    Plant(BALLAST_ARM_RIGHT_OVERSTEPS, 1500, 1503);
+    processor->ExportGbrt();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].first, L"Ошибка");
+    EXPECT_FALSE(boxes[0].second.empty());
+    EXPECT_TRUE(HasRecord(log, LOG_LEVEL_WARN, L"В файле T6F отсутствует левое плечо балластной призмы (отступления)"));
+    // Side 1 asks nothing of the left list.
+    EXPECT_FALSE(HasRecord(log, LOG_LEVEL_WARN,
+                           L"В файле T6F отсутствуют отступления ширины плеча балластной призмы слева"));
+    std::vector<VLirsExpectedMember> members = {VLirsExpectedMember(
+        "balastwsbp.csv", Cp1251(std::string(WSBP_HEADER) + "12345;1;13;500;13;503;13;502;13;502;справа;3.00;250;0;;2;1;;;;" +
+                                 GpsOf(5600) + "\r\n"))};
+    for (const VLirsExpectedMember& member : HeaderOnlyMembers())
+        members.push_back(member);
+    members.push_back(InfoMember());
+    EXPECT_EQ(CheckLirsPackage(Archive("gbrt"), members), "");
+}
+
+TEST_F(LirsBallastPackageTest, WithoutEitherListTheScanningPackageStopsWithStatus2)
+{
+    Open();
+    const VDebugLogCapture log;
+    processor->ExportGbrt();
+    EXPECT_EQ(boxes.size(), 2u);
+    EXPECT_TRUE(HasRecord(log, LOG_LEVEL_WARN, L"В файле T6F отсутствует левое плечо балластной призмы (отступления)"));
+    EXPECT_TRUE(HasRecord(log, LOG_LEVEL_WARN, L"В файле T6F отсутствует правое плечо балластной призмы (отступления)"));
+    EXPECT_TRUE(HasRecord(log, LOG_LEVEL_WARN, L"ЛИРС: данные пространственного сканирования отсутствуют."));
+    EXPECT_TRUE(processor->HasStatus(VLIRS_Processor::STATUS_STOPPED));
+    EXPECT_FALSE(fs::exists(Archive("gbrt")));
+    EXPECT_FALSE(fs::exists(fs::u8path(processor->workFolder) / "balastwsbp.csv"));
+    EXPECT_FALSE(fs::exists(fs::u8path(processor->workFolder) / "info.xml"));
+}
+
+} // namespace
