@@ -73,6 +73,8 @@ void BalastWsbpCSV(VLIRS_Processor& processor, VLIRS_CSV& table, const VOverstep
         line += (ClassicFormat(L"%0.2f;%0.0f;%0.0f;;%u;%u;") % (end - start) % overstep.GetValue() %
                  overstep.GetNorma() % overstep.GetDegree() % overstep.GetAmount())
                     .str();
+        if (overstep.HasRestriction())
+            line += FormatRestrictionSpeeds(overstep.GetRestriction());
         line += L";";
         const double radius = overstep.GetPassportRadius();
         if (IsValidRadius(radius))

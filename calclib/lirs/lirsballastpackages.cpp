@@ -45,3 +45,31 @@ void VLIRS_Processor::ExportGbrt()
                                 return true;
                             }});
 }
+
+void VLIRS_Processor::ExportIkar()
+{
+    ExportPackage(
+        L"ikar",
+        {[](VLIRS_Processor& processor)
+         {
+             VDataSet& dataSet = *processor.dataSet;
+             const bool oversteps =
+                 LoadOrWarn(processor, COMFORT_INDICATOR_DISCRETE_OVERSTEPS,
+                            L"В файле T6F отсутствуют превышения порога показателя комфорта при дискретных событиях");
+             const bool speed = LoadOrWarn(processor, SPEED, L"В файле T6F отсутствует скорость вагона");
+             const wchar_t* const noAcceleration = L"В файле T6F отсутствует ускорение вагона";
+             const bool accelerations =
+                 LoadOrWarn(processor, USK_HOR, noAcceleration) && LoadOrWarn(processor, USK_VERT, noAcceleration);
+             LoadOrWarn(processor, CURVE_MARKS, L"В файле T6F отсутствует разметка кривых");
+             if (oversteps && speed && accelerations)
+                 processor.WriteComfortDeviations();
+             dataSet.Unload(COMFORT_INDICATOR_DISCRETE_OVERSTEPS);
+             const bool linear =
+                 LoadOrWarn(processor, USK_LINEAR, L"В файле T6F отсутствует продольное ускорение вагона");
+             if (speed && accelerations && linear)
+                 processor.WriteComfortData();
+             for (std::int32_t code : {SPEED, USK_HOR, USK_VERT, USK_LINEAR})
+                 dataSet.Unload(code);
+             return true;
+         }});
+}

@@ -1,5 +1,6 @@
 #include "calclib/lirs/lirscomfort.h"
 
+#include "baselib/core/exception.h"
 #include "baselib/log/log.h"
 #include "baselib/text/classicformat.h"
 #include "baselib/text/strlib.h"
@@ -7,19 +8,138 @@
 #include "calclib/dataset/dataset.h"
 #include "calclib/lirs/lirsballast.h"
 #include "calclib/lirs/lirscsv.h"
+#include "calclib/lirs/lirskmsections.h"
 #include "calclib/lirs/lirsprocessor.h"
+#include "calclib/lirs/lirstapefields.h"
 #include "calclib/oversteps/oversteplist.h"
 #include "calclib/parameters/parametercodes.h"
+#include "calclib/parameters/parameterregistry.h"
 
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <limits>
 #include <optional>
 
 namespace {
 
 // Half the window of the spreads, m.
 constexpr double COMFORT_HALF_WINDOW = 50;
+constexpr std::size_t COMFORT_RECORD_SIZE = 16;
+const wchar_t* const COMFORT_DATA_OBJECT = L"Файл данных по плавности хода";
+
+// The frames [first, last] of the spread window of a frame, 50 m either side; false where the
+// spread is 0: no coordinates, a parameter of another length, or a frame within 50 m of the
+// trip's ends (distances, so that a ride against the kilometres keeps its spreads).
+bool FindSpreadFrames(const VTemplateParameter<double>& coordinates, const VParameter& parameter, std::size_t frame,
+                      std::size_t& first, std::size_t& last)
+{
+    const std::size_t count = coordinates.GetCount();
+    if (count == 0 || parameter.GetCount() != count || frame >= count)
+        return false;
+    const double x = coordinates.GetItem(frame);
+    if (std::fabs(x - coordinates.GetItem(0)) < COMFORT_HALF_WINDOW ||
+        std::fabs(coordinates.GetItem(count - 1) - x) < COMFORT_HALF_WINDOW)
+        return false;
+    const std::size_t a = coordinates.FindIndex(x - COMFORT_HALF_WINDOW, true);
+    const std::size_t b = coordinates.FindIndex(x + COMFORT_HALF_WINDOW, true);
+    first = std::min(a, b);
+    last = std::max(a, b);
+    return true;
+}
+
+// The spread of a channel frame after frame: the sums of the window's values and of their
+// squares are kept as the window slides, so that a frame costs the frames that enter and leave
+// the window rather than all of its 400. The sums are kept in extended precision, so that the
+// stored fields are those of the direct formula (GetDeviationAround).
+class VSpreadWindow
+{
+public:
+    VSpreadWindow(const VParameter& parameter, const VTemplateParameter<double>& coordinates)
+        : parameter(parameter), coordinates(coordinates)
+    {
+    }
+
+    double At(std::size_t frame)
+    {
+        std::size_t a = 0;
+        std::size_t b = 0;
+        if (!FindSpreadFrames(coordinates, parameter, frame, a, b) || a >= b)
+            return 0;
+        Move(a, b);
+        if (nonFinite != 0)
+            return std::numeric_limits<double>::quiet_NaN();
+        const auto n = static_cast<long double>(b - a + 1);
+        // The mean of the window is 0 where it leaves the channel's data, as GetMean has it.
+        const long double mean = parameter.IsInsideData(a) && parameter.IsInsideData(b) ? sum / n : 0;
+        const long double variance = (squares - 2 * mean * sum + n * mean * mean) / n;
+        return variance > 0 ? std::sqrt(static_cast<double>(variance)) : 0;
+    }
+
+private:
+    void Take(std::size_t k, int sign)
+    {
+        const long double v = parameter.GetItem(k);
+        if (!std::isfinite(v))
+        {
+            nonFinite += sign;
+            return;
+        }
+        sum += sign * v;
+        squares += sign * v * v;
+    }
+
+    void Move(std::size_t a, std::size_t b)
+    {
+        if (empty || a < first || b < last || a > last)
+        {
+            sum = squares = 0;
+            nonFinite = 0;
+            for (std::size_t k = a; k <= b; ++k)
+                Take(k, 1);
+        }
+        else
+        {
+            for (std::size_t k = first; k < a; ++k)
+                Take(k, -1);
+            for (std::size_t k = last + 1; k <= b; ++k)
+                Take(k, 1);
+        }
+        empty = false;
+        first = a;
+        last = b;
+    }
+
+    const VParameter& parameter;
+    const VTemplateParameter<double>& coordinates;
+    bool empty = true;
+    std::size_t first = 0;
+    std::size_t last = 0;
+    long double sum = 0;
+    long double squares = 0;
+    std::int64_t nonFinite = 0;
+};
+
+// An acceleration of the data files: its value and its spread over 100 m, no value where the
+// channel is flagged corrupt.
+struct VComfortChannel
+{
+    VComfortChannel(const VParameter& parameter, const VTemplateParameter<double>& coordinates, std::int32_t code)
+        : parameter(parameter), window(parameter, coordinates), value(GetParameterTitle(code)),
+          spread(GetParameterTitle(code))
+    {
+    }
+
+    const VParameter& parameter;
+    VSpreadWindow window;
+    VLIRS_FieldEncoder value;
+    VLIRS_FieldEncoder spread;
+};
+
+[[noreturn]] void RefuseDataFile(const std::wstring& name)
+{
+    throw VSimpleException(L"Ошибка", L"Не удалось создать файл " + name, V_SOURCE);
+}
 
 const std::vector<std::wstring>& ComfortDeviationColumns()
 {
@@ -163,7 +283,7 @@ void VLIRS_Processor::ComfortInfoCsv::AddSection(const std::wstring& fileName, c
 
 void VLIRS_Processor::ComfortInfoCsv::Close()
 {
-    table.Close(L"Файл данных по плавности хода");
+    table.Close(COMFORT_DATA_OBJECT);
     RegisterLirsColumns(processor, ComfortInfoColumns());
 }
 
@@ -171,16 +291,73 @@ double VLIRS_Processor::GetDeviationAround(std::int32_t code, std::size_t frame)
 {
     const VTemplateParameter<double>& coordinates = dataSet->GetAbsCoord();
     const VParameter& parameter = dataSet->GetParameter(code);
-    const std::size_t count = coordinates.GetCount();
-    if (count == 0 || parameter.GetCount() != count || frame >= count)
-        return 0;
-    const double x = coordinates.GetItem(frame);
-    // Distances, so that a ride against the kilometres keeps its spreads.
-    if (std::fabs(x - coordinates.GetItem(0)) < COMFORT_HALF_WINDOW ||
-        std::fabs(coordinates.GetItem(count - 1) - x) < COMFORT_HALF_WINDOW)
+    std::size_t a = 0;
+    std::size_t b = 0;
+    if (!FindSpreadFrames(coordinates, parameter, frame, a, b))
         return 0;
     const double mean = parameter.GetMeanAround(frame, 2 * COMFORT_HALF_WINDOW, coordinates);
-    const std::size_t a = coordinates.FindIndex(x - COMFORT_HALF_WINDOW, true);
-    const std::size_t b = coordinates.FindIndex(x + COMFORT_HALF_WINDOW, true);
-    return std::sqrt(parameter.GetVariance(std::min(a, b), std::max(a, b), mean));
+    return std::sqrt(parameter.GetVariance(a, b, mean));
+}
+
+void VLIRS_Processor::WriteComfortData()
+{
+    VDataSet& data = *dataSet;
+    const VTemplateParameter<double>& coordinates = data.GetAbsCoord();
+    // A trip of fewer than two frames has no step.
+    ComfortInfoCsv index(*this, data.GetDirCode(), data.GetWayCode(),
+                         coordinates.GetCount() > 1 ? coordinates.GetAverageStep() : 0);
+    std::vector<VComfortChannel> channels;
+    channels.reserve(3);
+    for (const std::int32_t code : {USK_LINEAR, USK_HOR, USK_VERT})
+        channels.emplace_back(data.GetParameter(code), coordinates, code);
+    const VParameter& speed = data.GetParameter(SPEED);
+    VLIRS_FieldEncoder speedField(GetParameterTitle(SPEED), 10.0f);
+
+    TapeinfoDat file;
+    std::string records;
+    std::uint16_t number = 0;
+    for (const VLIRS_KmSection& section : CutKmSections(data, std::nullopt))
+    {
+        const std::int32_t km = section.start.km;
+        const std::wstring name = (ClassicFormat(L"ikar_%d_%d_0.dat") % km % number).str();
+        if (!file.Open(workFolder + WStringToUtf8(name)))
+            RefuseDataFile(name);
+        const std::size_t first =
+            coordinates.FindIndex(data.GetAprinfo().GetAbsCoord(section.start, true), true);
+        index.AddSection(name, section.start, first < speed.GetCount() ? std::fabs(speed.GetItem(first)) : 0,
+                         data.GetGpsPointAt(section.first));
+        ++number;
+
+        const std::vector<bool> crossovers =
+            sidewaysLoaded ? data.GetSideways().GetCrossoverFlags(section.first, section.end - 1) : std::vector<bool>();
+        records.assign((section.end - section.first) * COMFORT_RECORD_SIZE, '\0');
+        for (std::size_t i = section.first; i < section.end; ++i)
+        {
+            char* record = records.data() + (i - section.first) * COMFORT_RECORD_SIZE;
+            if (!crossovers.empty() && crossovers[i - section.first])
+            {
+                for (std::size_t field = 0; field < COMFORT_RECORD_SIZE / 2; ++field)
+                    PutLirsField(record + 2 * field, LIRS_NO_VALUE);
+                continue;
+            }
+            for (std::size_t k = 0; k < channels.size(); ++k)
+            {
+                VComfortChannel& channel = channels[k];
+                const bool valid = i < channel.parameter.GetCount() && !channel.parameter.IsCorrupt(i);
+                PutLirsField(record + 2 * k, valid ? channel.value.Encode(channel.parameter.GetItem(i)) : LIRS_NO_VALUE);
+                PutLirsField(record + 8 + 2 * k,
+                             valid ? channel.spread.Encode(channel.window.At(i)) : LIRS_NO_VALUE);
+            }
+            PutLirsField(record + 6, LIRS_NO_VALUE);
+            const bool speedValid = i < speed.GetCount() && !speed.IsCorrupt(i);
+            PutLirsField(record + 14, speedValid ? speedField.Encode(speed.GetItem(i)) : LIRS_NO_VALUE);
+        }
+        // Each file is listed and registered once it is in place, so a file that failed never is.
+        file.Write(records.data(), records.size());
+        if (!file.Close())
+            RefuseDataFile(name);
+        packageFiles.push_back(name);
+        AddBlockFile(km, name, COMFORT_DATA_OBJECT, L"dat", L"Данные");
+    }
+    index.Close();
 }

@@ -248,6 +248,20 @@ TEST_F(LirsBallastTest, RadiusIsWrittenOnlyForAValidPassportRadius)
     EXPECT_EQ(radii, (std::vector<std::string>{"", "1", "650", "49999", ""}));
 }
 
+TEST_F(LirsBallastTest, VogrCarriesTheRestrictionSpeedsOnlyWhereTheOverstepRestricts)
+{
+    const VPlantedArmOverstep& restricted = Plant(BALLAST_ARM_LEFT_OVERSTEPS, 1200, 1210).Restrict(VSpeeds(60, 40));
+    ASSERT_TRUE(restricted.HasRestriction());
+    Plant(BALLAST_ARM_LEFT_OVERSTEPS, 1300, 1310);
+    processor->WriteBalastWsbp(-1);
+    const std::string expected = std::string(WSBP_HEADER) +
+                                 "12345;1;13;200;13;210;13;205;13;205;слева;10.00;250;400;;2;1;60/40;;лев;" +
+                                 GpsOf(4400) + "\r\n" +
+                                 "12345;1;13;300;13;310;13;305;13;305;слева;10.00;250;400;;2;1;;;лев;" + GpsOf(4800) +
+                                 "\r\n";
+    EXPECT_EQ(Table("balastwsbp.csv"), WStringToCp1251(Utf8ToWString(expected)));
+}
+
 TEST_F(LirsBallastTest, AnUndefinedThreadLeavesSideOutREmptyAndIsLoggedWithTheMetre)
 {
     const VDebugLogCapture log;

@@ -177,4 +177,108 @@ TEST_F(LirsBallastPackageTest, WithoutEitherListTheScanningPackageStopsWithStatu
     EXPECT_FALSE(fs::exists(fs::u8path(processor->workFolder) / "info.xml"));
 }
 
+// The trip with the accelerations (without the longitudinal one unless asked) and a marked curve.
+VLirsTripSpec ComfortTrip(bool withLinear)
+{
+    VLirsTripSpec spec;
+    spec.trip.noiseScale = 0;
+    spec.trip.codes.push_back(USK_VERT);
+    spec.trip.codes.push_back(USK_HOR);
+    if (withLinear)
+        spec.trip.codes.push_back(USK_LINEAR);
+    VSyntheticCurve curve;
+    curve.start = 1200;
+    curve.entry = 20;
+    curve.body = 30;
+    curve.exit = 20.25;
+    curve.radius = 600;
+    curve.level = 50;
+    spec.trip.curves = {curve};
+    spec.trip.curveMarkBlocks = {15};
+    return spec;
+}
+
+TEST_F(LirsBallastPackageTest, AComfortPackageHoldsTheDeviationsTheDataFilesAndTheirIndex)
+{
+    // Without the level the bogie's roll cannot be computed, and the trip has no gyroscope roll.
+    VLirsTripSpec spec = ComfortTrip(true);
+    std::erase(spec.trip.codes, LEVEL);
+    Open(spec);
+    const VDebugLogCapture log;
+    VOverstepList& list = processor->dataSet->GetOverstepList(COMFORT_INDICATOR_DISCRETE_OVERSTEPS);
+    list.Add(VKmTestOverstep(1, 0, 1406).Extent(1400, 1412).Length(12).Value(2).Share());
+    list.SetLoaded();
+    processor->dataSet->SetLoaded(COMFORT_INDICATOR_DISCRETE_OVERSTEPS);
+    processor->ExportIkar();
+    ASSERT_TRUE(fs::exists(Archive("ikar")));
+    const fs::path work = fs::u8path(processor->workFolder);
+    const std::string deviations = ReadBytes(work / "ikar_ldeviation.csv");
+    // The discrete event is written; the curve's transitions cannot be rated without a roll.
+    EXPECT_NE(deviations.find(";Pde;0;;;13;400;13;412;"), std::string::npos) << deviations;
+    EXPECT_EQ(deviations.find(";Pct;"), std::string::npos);
+    std::size_t rollErrors = 0;
+    for (const std::wstring& line : log.LinesOf(LOG_LEVEL_ERROR))
+        rollErrors += line.find(L"Не удалось вычислить показатель комфорта кривой 1: ") == 0;
+    EXPECT_EQ(rollErrors, 1u);
+    // Km 12 holds frames 0 to 3599, km 13 (from 999.9) frames 3600 to 7602, km 14 the rest.
+    const std::vector<VLirsExpectedMember> members = {
+        VLirsExpectedMember("ikar_ldeviation.csv", deviations),
+        VLirsExpectedMember("ikar_12_0_0.dat", 16, {}),
+        VLirsExpectedMember("ikar_13_1_0.dat", 16, {}),
+        VLirsExpectedMember("ikar_14_2_0.dat", 16, {}),
+        VLirsExpectedMember("ikarinfo.csv", ReadBytes(work / "ikarinfo.csv")),
+        InfoMember()};
+    EXPECT_EQ(CheckLirsPackage(Archive("ikar"), members), "");
+    EXPECT_EQ(fs::file_size(work / "ikar_12_0_0.dat"), 3600u * 16);
+    EXPECT_EQ(fs::file_size(work / "ikar_13_1_0.dat"), 4003u * 16);
+    EXPECT_EQ(fs::file_size(work / "ikar_14_2_0.dat"), 397u * 16);
+    const std::string info = Info();
+    const std::size_t block14 = info.find("<name>ikar_14_2_0.dat</name>");
+    const std::size_t block13 = info.find("<name>ikar_13_1_0.dat</name>");
+    const std::size_t block12 = info.find("<name>ikar_12_0_0.dat</name>");
+    ASSERT_NE(block12, std::string::npos) << info;
+    EXPECT_LT(block14, block13);
+    EXPECT_LT(block13, block12);
+    EXPECT_NE(info.find("<object>Файл данных по плавности хода</object>"), std::string::npos);
+    EXPECT_NE(info.find("<item name=\"FileExt\">dat</item>"), std::string::npos);
+    EXPECT_NE(info.find("<item name=\"FileTyp\">Данные</item>"), std::string::npos);
+    EXPECT_TRUE(processor->dataSet->IsLoaded(CURVE_MARKS));
+    EXPECT_FALSE(processor->dataSet->IsLoaded(USK_LINEAR));
+    EXPECT_FALSE(processor->dataSet->GetOverstepList(COMFORT_INDICATOR_DISCRETE_OVERSTEPS).IsLoaded());
+}
+
+TEST_F(LirsBallastPackageTest, WithoutTheLongitudinalAccelerationTheComfortPackageHoldsTheDeviationsAlone)
+{
+    Open(ComfortTrip(false));
+    const VDebugLogCapture log;
+    processor->dataSet->GetOverstepList(COMFORT_INDICATOR_DISCRETE_OVERSTEPS).SetLoaded();
+    processor->dataSet->SetLoaded(COMFORT_INDICATOR_DISCRETE_OVERSTEPS);
+    processor->ExportIkar();
+    ASSERT_TRUE(fs::exists(Archive("ikar")));
+    EXPECT_TRUE(HasRecord(log, LOG_LEVEL_WARN, L"В файле T6F отсутствует продольное ускорение вагона"));
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].first, L"Ошибка");
+    const fs::path work = fs::u8path(processor->workFolder);
+    EXPECT_EQ(CheckLirsPackage(Archive("ikar"),
+                               {VLirsExpectedMember("ikar_ldeviation.csv", ReadBytes(work / "ikar_ldeviation.csv")),
+                                InfoMember()}),
+              "");
+    EXPECT_EQ(processor->packageFiles, (std::vector<std::wstring>{L"ikar_ldeviation.csv", L"info.xml"}));
+}
+
+TEST_F(LirsBallastPackageTest, EachMissingComfortChannelIsReported)
+{
+    // Neither accelerations nor curve marks; the list of discrete events loads empty.
+    Open();
+    const VDebugLogCapture log;
+    processor->ExportIkar();
+    for (const wchar_t* warning : {L"В файле T6F отсутствует ускорение вагона", L"В файле T6F отсутствует разметка кривых",
+                                   L"В файле T6F отсутствует продольное ускорение вагона"})
+        EXPECT_TRUE(HasRecord(log, LOG_LEVEL_WARN, warning)) << WStringToUtf8(warning);
+    EXPECT_FALSE(HasRecord(log, LOG_LEVEL_WARN, L"В файле T6F отсутствует скорость вагона"));
+    EXPECT_EQ(boxes.size(), 3u);
+    ASSERT_TRUE(fs::exists(Archive("ikar")));
+    EXPECT_EQ(processor->packageFiles, std::vector<std::wstring>{L"info.xml"});
+}
+
 } // namespace
