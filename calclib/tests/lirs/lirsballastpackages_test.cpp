@@ -11,6 +11,7 @@
 #include "calclib/tests/fixtures/lirspackagecheck.h"
 #include "calclib/tests/fixtures/lirstrip.h"
 #include "calclib/tests/fixtures/scratchfolder.h"
+#include "calclib/tests/norms/normoptionsfixture.h"
 
 #include <gtest/gtest.h>
 
@@ -138,6 +139,71 @@ TEST_F(LirsBallastPackageTest, AScanningPackageHoldsBothSidesAndItsHeaderOnlyTab
     // Both lists are released.
     EXPECT_FALSE(processor->dataSet->GetOverstepList(BALLAST_ARM_LEFT_OVERSTEPS).IsLoaded());
     EXPECT_FALSE(processor->dataSet->GetOverstepList(BALLAST_ARM_RIGHT_OVERSTEPS).IsLoaded());
+}
+
+TEST_F(LirsBallastPackageTest, TheShoulderOverstepsAreFoundFromTheTripsBallastChannels)
+{
+    // The shoulder channels stored in the trip (blocks 267 and 268): 500 mm, narrower than the
+    // 400 mm threshold over [1200, 1210] on the left and [1500, 1503] on the right.
+    VLirsTripSpec spec;
+    const std::size_t frames = 8000;
+    std::vector<float> left(frames, 500.0f);
+    std::vector<float> right(frames, 500.0f);
+    for (std::size_t i = 4400; i <= 4440; ++i)
+        left[i] = i == 4420 ? 280.0f : 350.0f;
+    for (std::size_t i = 5600; i <= 5612; ++i)
+        right[i] = 310.0f;
+    spec.trip.channelBlocks[267] = left;
+    spec.trip.channelBlocks[268] = right;
+    Open(spec);
+    // The threshold is an option of the calculation.
+    const VLoadedOptions options;
+    const VDebugLogCapture log;
+    processor->ExportGbrt();
+    for (const auto& [caption, text] : boxes)
+        ADD_FAILURE() << WStringToUtf8(caption + L": " + text);
+    ASSERT_TRUE(fs::exists(Archive("gbrt")));
+    const std::string table = ReadBytes(fs::u8path(processor->workFolder) / "balastwsbp.csv");
+    std::vector<std::vector<std::string>> rows;
+    for (std::size_t begin = table.find("\r\n") + 2; begin < table.size();)
+    {
+        const std::size_t end = table.find("\r\n", begin);
+        std::vector<std::string> fields;
+        const std::string line = table.substr(begin, end - begin);
+        for (std::size_t from = 0;;)
+        {
+            const std::size_t semicolon = line.find(';', from);
+            fields.push_back(line.substr(from, semicolon - from));
+            if (semicolon == std::string::npos)
+                break;
+            from = semicolon + 1;
+        }
+        rows.push_back(fields);
+        begin = end + 2;
+    }
+    ASSERT_EQ(rows.size(), 2u) << table;
+    // Km 13 runs from 999.9; the way names no rail thread at 1205 m and the right one at 1502 m.
+    const std::vector<std::vector<std::string>> expected = {
+        {"13", "200", "13", "210", "13", "205", "13", "205", "слева", "10.00", "280"},
+        {"13", "500", "13", "503", "13", "502", "13", "502", "справа", "3.00", "310"}};
+    for (std::size_t k = 0; k < 2; ++k)
+    {
+        SCOPED_TRACE(k);
+        ASSERT_EQ(rows[k].size(), 23u);
+        std::vector<std::string> got(rows[k].begin() + 2, rows[k].begin() + 13);
+        got[8] = WStringToUtf8(Cp1251ToWString(got[8]));
+        EXPECT_EQ(got, expected[k]);
+        EXPECT_EQ(rows[k][14], "");
+        EXPECT_EQ(rows[k][16], "1");
+        EXPECT_EQ(WStringToUtf8(Cp1251ToWString(rows[k][19])), k == 0 ? "" : "пр");
+    }
+    EXPECT_TRUE(HasRecord(log, LOG_LEVEL_ERROR,
+                          L"Неопределенная рихтовочная нить у отступления ширины плеча балластной призмы 205"));
+    std::vector<VLirsExpectedMember> members = {VLirsExpectedMember("balastwsbp.csv", table)};
+    for (const VLirsExpectedMember& member : HeaderOnlyMembers())
+        members.push_back(member);
+    members.push_back(InfoMember());
+    EXPECT_EQ(CheckLirsPackage(Archive("gbrt"), members), "");
 }
 
 TEST_F(LirsBallastPackageTest, WithTheRightListAloneTheLeftSideIsReportedAndTheRightRowsWritten)
