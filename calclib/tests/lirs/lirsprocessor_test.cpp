@@ -293,7 +293,7 @@ TEST_F(LirsProcessorTest, SideTracksAreFoundOnlyWhenTheTripHasThem)
     // A crossover over frames 2000 to 2040 (coordinates 600 to 610), a side track over 4000 to
     // 4400 (1100 to 1200).
     VLirsTripSpec spec;
-    spec.trip.recordBlocks[131] = LirsSidewaysBlock({{2000, 2040, VSideway::CROSSOVER}, {4000, 4400, VSideway::WAY}});
+    spec.trip.recordBlocks[131] = LirsSideTrackBlock({{2000, 2040, VSideway::CROSSOVER}, {4000, 4400, VSideway::WAY}});
     VLIRS_Processor processor(Write("sideways.t6f", spec), Wide(folder.GetPath()));
     ASSERT_TRUE(processor.sidewaysLoaded);
     struct Case

@@ -47,7 +47,7 @@ VLirsTripSpec TapeTrip()
         spec.trip.codes.push_back(code);
     // A corrupt level at frame 20 (coordinate 105).
     spec.trip.corrupt.push_back(VSyntheticCorrupt{LEVEL, 105, 0.25});
-    spec.trip.recordBlocks[131] = LirsSidewaysBlock({{4000, 4001, VSideway::CROSSOVER}});
+    spec.trip.recordBlocks[131] = LirsSideTrackBlock({{4000, 4001, VSideway::CROSSOVER}});
     return spec;
 }
 
