@@ -336,6 +336,22 @@ TEST_F(LirsTapeTest, NoFramesToWriteGiveTheHeaderLineAlone)
     EXPECT_EQ(processor->PackageInfo.files.back().columns.size(), 14u);
 }
 
+TEST_F(LirsTapeTest, ATripWithoutCoordinatesGivesTheHeaderLineAlone)
+{
+    auto processor = Open(TapeTrip());
+    VLIRS_Processor& p = *processor;
+    p.workFolder = (folder / "work").string() + "/";
+    fs::create_directories(p.workFolder);
+    for (const std::int32_t code : {LEVEL, PIT_LEFT, PIT_RIGHT, RICH_LEFT, RICH_RIGHT, WIDTH_BACK})
+        ASSERT_TRUE(p.dataSet->Load(code));
+    // No coordinates, no frames to place: the trip has no step either.
+    p.dataSet->Unload(ABS_COORD);
+    ASSERT_EQ(p.dataSet->GetAbsCoord().GetCount(), 0u);
+    p.ProcessTape(WIDTH_BACK);
+    EXPECT_EQ(p.packageFiles, (std::vector<std::wstring>{L"tapeinfo.csv"}));
+    EXPECT_EQ(ReadBytes(fs::u8path(p.workFolder) / "tapeinfo.csv"), WStringToCp1251(HEADER));
+}
+
 TEST_F(LirsTapeTest, AFileThatCannotBeWrittenIsNeverListed)
 {
     auto processor = Open(TapeTrip());
