@@ -222,7 +222,11 @@ TEST_F(LirsTapeTest, WithARepairSectionTheFirstWrittenSectionIsNumberedZero)
     // Without a package frame: the repair section stays.
     processor->workFolder = (folder / "work").string() + "/";
     fs::create_directories(processor->workFolder);
-    processor->PrepareTape();
+    {
+        const VDebugLogCapture log;
+        processor->PrepareTape();
+        EXPECT_TRUE(HasRecord(log, LOG_LEVEL_DEBUG, L"ProcessTape(): prm_width = WIDTH_BACK"));
+    }
     EXPECT_EQ(processor->packageFiles, (std::vector<std::wstring>{L"tape_13_0.dat", L"add_tape_13_0.dat",
                                                                   L"tape_14_1.dat", L"add_tape_14_1.dat",
                                                                   L"tapeinfo.csv"}));
@@ -258,7 +262,10 @@ TEST_F(LirsTapeTest, TheSpeedAtTheFirstWrittenFrameChoosesTheGaugeForTheWholeRun
         Plant(p, WIDTH_BACK, 0, 1510);
         Plant(p, WIDTH_FRONT, 5000, 1525);
         Plant(p, WIDTH_BACK, 5000, 1515);
+        const VDebugLogCapture log;
         const fs::path archive = Export(p);
+        // The automatic choice names no gauge.
+        EXPECT_TRUE(HasRecord(log, LOG_LEVEL_DEBUG, L"ProcessTape(): prm_width = "));
         EXPECT_EQ(CheckLirsPackage(archive,
                                    {Records("tape_12_0.dat", 12, 3600, {{0, {0, 0, 0, c.first, 0, 0}}}),
                                     Records("add_tape_12_0.dat", 22, 3600),
