@@ -74,7 +74,7 @@ protected:
         // Without the satellite channels every point is "0;0;0"; a case of its own has them.
         spec.trip.codes = VSyntheticTripSpec::SupportedCodes();
         // A crossover over the frames 2000 to 2040, coordinates 600 to 610.
-        spec.trip.recordBlocks[131] = LirsSidewaysBlock({{2000, 2040, VSideway::CROSSOVER}});
+        spec.trip.recordBlocks[131] = LirsSideTrackBlock({{2000, 2040, VSideway::CROSSOVER}});
         fs::create_directories(folder / "export");
     }
 

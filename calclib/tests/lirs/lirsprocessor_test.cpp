@@ -293,7 +293,7 @@ TEST_F(LirsProcessorTest, SideTracksAreFoundOnlyWhenTheTripHasThem)
     // A crossover over frames 2000 to 2040 (coordinates 600 to 610), a side track over 4000 to
     // 4400 (1100 to 1200).
     VLirsTripSpec spec;
-    spec.trip.recordBlocks[131] = LirsSidewaysBlock({{2000, 2040, VSideway::CROSSOVER}, {4000, 4400, VSideway::WAY}});
+    spec.trip.recordBlocks[131] = LirsSideTrackBlock({{2000, 2040, VSideway::CROSSOVER}, {4000, 4400, VSideway::WAY}});
     VLIRS_Processor processor(Write("sideways.t6f", spec), Wide(folder.GetPath()));
     ASSERT_TRUE(processor.sidewaysLoaded);
     struct Case
@@ -316,18 +316,6 @@ TEST_F(LirsProcessorTest, SideTracksAreFoundOnlyWhenTheTripHasThem)
         SCOPED_TRACE(testing::Message() << c.start << " " << c.end);
         EXPECT_EQ(processor.IsOnSideway(c.start, c.end), c.expected);
     }
-}
-
-// The PNG bytes of an image of the size.
-std::vector<std::uint8_t> MakePng(int width, int height)
-{
-    wxImage image(width, height);
-    image.SetRGB(wxRect(0, 0, width, height), 200, 30, 30);
-    wxMemoryOutputStream stream;
-    EXPECT_TRUE(image.SaveFile(stream, wxBITMAP_TYPE_PNG));
-    std::vector<std::uint8_t> bytes(stream.GetSize());
-    stream.CopyTo(bytes.data(), bytes.size());
-    return bytes;
 }
 
 VPicture Picture(const std::vector<std::uint8_t>& bytes, const std::wstring& format)
