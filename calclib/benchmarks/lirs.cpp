@@ -1,12 +1,15 @@
 // The ЛИРС export tables of a 100 km trip (400,000 frames of 0.25 m with GPS, the seventeen
 // tape channels and stored oversteps every 50 m), each against reading what it uses from the
 // trip file into a fresh data set in the same run: the geometry tape with tapeinfo.csv against
-// reading its channels, the deviation table against reading the stored oversteps.
+// reading its channels, the deviation table against reading the stored oversteps, the
+// ride-comfort data files with ikarinfo.csv against reading the speed and the accelerations.
 
 #include "calclib/benchmarks/benchmarkfolder.h"
 #include "baselib/platform/fspath.h"
+#include "baselib/text/strlib.h"
 #include "calclib/dataset/dataset.h"
 #include "calclib/lirs/lirsprocessor.h"
+#include "calclib/lirs/lirstapefields.h"
 #include "calclib/parameters/parametercodes.h"
 #include "calclib/tests/fixtures/lirstrip.h"
 #include "calclib/tests/fixtures/situationfixture.h"
@@ -15,6 +18,9 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -32,6 +38,13 @@ const std::vector<std::int32_t>& TapeCodes()
         LEVEL,        RICH_LEFT,     RICH_RIGHT,        WIDTH_BACK,         PIT_LEFT,          PIT_RIGHT,
         PPR_POD_LEFT, PPR_POD_RIGHT, PPR_IZN_VERT_LEFT, PPR_IZN_VERT_RIGHT, WEAR_LEFT,         WEAR_RIGHT,
         REDUCED_WEAR_LEFT, REDUCED_WEAR_RIGHT, PPR_NAK_LEFT, PPR_NAK_RIGHT, SPEED};
+    return codes;
+}
+
+// The channels of the ride-comfort data files.
+const std::vector<std::int32_t>& ComfortCodes()
+{
+    static const std::vector<std::int32_t> codes = {SPEED, USK_HOR, USK_VERT, USK_LINEAR};
     return codes;
 }
 
@@ -61,6 +74,9 @@ const std::wstring& TripPath()
             spec.trip.codes.push_back(code);
         for (const std::int32_t code : VSyntheticTripSpec::RailWearCodes())
             spec.trip.codes.push_back(code);
+        for (const std::int32_t code : ComfortCodes())
+            if (code != SPEED)
+                spec.trip.codes.push_back(code);
         spec.aprinfo = LongWay();
         const std::wstring file = FromFsPath(BenchmarkFolder() / "lirs100km.t6f");
         WriteLirsTrip(file, spec);
@@ -165,6 +181,75 @@ void BM_WriteDeviations(benchmark::State& state)
     state.counters["oversteps"] = double(processor->dataSet->GetOverstepAnalysis().GetEntries().size());
 }
 BENCHMARK(BM_WriteDeviations)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// The baseline of the ride-comfort data: a fresh data set reads the speed and the accelerations.
+void BM_ComfortChannelsRead(benchmark::State& state)
+{
+    for (auto _ : state)
+    {
+        VDataSet dataSet;
+        dataSet.Open(VFileName(TripPath()), 1);
+        for (const std::int32_t code : {std::int32_t(ABS_COORD), std::int32_t(APRINFO), std::int32_t(SIDEWAYS)})
+            dataSet.Load(code);
+        for (const std::int32_t code : ComfortCodes())
+            if (!dataSet.Load(code))
+                throw std::runtime_error("comfort channel missing");
+        benchmark::DoNotOptimize(dataSet.GetFrameCount());
+    }
+}
+BENCHMARK(BM_ComfortChannelsRead)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// The spread fields of the data files that differ from those of the direct formula
+// (GetDeviationAround over the whole 100 m window of every frame).
+std::size_t CountSpreadDifferences(VLIRS_Processor& processor)
+{
+    std::string records;
+    for (const std::wstring& name : processor.packageFiles)
+        if (name.ends_with(L".dat"))
+        {
+            std::ifstream file(processor.workFolder + WStringToUtf8(name), std::ios::binary);
+            records.append(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+        }
+    const std::size_t frames = processor.dataSet->GetFrameCount();
+    if (records.size() != frames * 16)
+        throw std::runtime_error("the data files do not hold every frame");
+    const std::int32_t codes[] = {USK_LINEAR, USK_HOR, USK_VERT};
+    std::size_t differences = 0;
+    for (std::size_t k = 0; k < 3; ++k)
+    {
+        const VParameter& parameter = processor.dataSet->GetParameter(codes[k]);
+        VLIRS_FieldEncoder direct(L"direct");
+        for (std::size_t i = 0; i < frames; ++i)
+        {
+            char expected[2];
+            PutLirsField(expected, parameter.IsCorrupt(i) ? LIRS_NO_VALUE
+                                                          : direct.Encode(processor.GetDeviationAround(codes[k], i)));
+            differences += records.compare(i * 16 + 8 + 2 * k, 2, expected, 2) != 0;
+        }
+    }
+    return differences;
+}
+
+void BM_WriteComfortData(benchmark::State& state)
+{
+    const auto processor = MakeProcessor();
+    for (const std::int32_t code : ComfortCodes())
+        if (!processor->dataSet->Load(code))
+            throw std::runtime_error("comfort channel missing");
+    StartPackage(*processor);
+    processor->WriteComfortData();
+    const std::size_t differences = CountSpreadDifferences(*processor);
+    if (differences != 0)
+        std::cerr << "WriteComfortData: " << differences << " spread fields differ from the direct formula\n";
+    for (auto _ : state)
+    {
+        StartPackage(*processor);
+        processor->WriteComfortData();
+    }
+    state.counters["files"] = double(processor->packageFiles.size());
+    state.counters["spread_differences"] = double(differences);
+}
+BENCHMARK(BM_WriteComfortData)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 } // namespace
 

@@ -29,13 +29,14 @@ constexpr std::size_t COMFORT_RECORD_SIZE = 16;
 const wchar_t* const COMFORT_DATA_OBJECT = L"Файл данных по плавности хода";
 
 // The frames [first, last] of the spread window of a frame, 50 m either side; false where the
-// spread is 0: no coordinates, a parameter of another length, or a frame within 50 m of the
-// trip's ends (distances, so that a ride against the kilometres keeps its spreads).
-bool FindSpreadFrames(const VTemplateParameter<double>& coordinates, const VParameter& parameter, std::size_t frame,
-                      std::size_t& first, std::size_t& last)
+// spread is 0: no coordinates or a frame within 50 m of the trip's ends (distances, so that a
+// ride against the kilometres keeps its spreads). A parameter of another length than the
+// coordinates has no spread either.
+bool FindSpreadFrames(const VTemplateParameter<double>& coordinates, std::size_t frame, std::size_t& first,
+                      std::size_t& last)
 {
     const std::size_t count = coordinates.GetCount();
-    if (count == 0 || parameter.GetCount() != count || frame >= count)
+    if (count == 0 || frame >= count)
         return false;
     const double x = coordinates.GetItem(frame);
     if (std::fabs(x - coordinates.GetItem(0)) < COMFORT_HALF_WINDOW ||
@@ -56,15 +57,14 @@ class VSpreadWindow
 {
 public:
     VSpreadWindow(const VParameter& parameter, const VTemplateParameter<double>& coordinates)
-        : parameter(parameter), coordinates(coordinates)
+        : parameter(parameter), matches(parameter.GetCount() == coordinates.GetCount())
     {
     }
 
-    double At(std::size_t frame)
+    // The spread over the frames [a, b] that FindSpreadFrames gave; 0 without them.
+    double At(bool found, std::size_t a, std::size_t b)
     {
-        std::size_t a = 0;
-        std::size_t b = 0;
-        if (!FindSpreadFrames(coordinates, parameter, frame, a, b) || a >= b)
+        if (!found || !matches || a >= b)
             return 0;
         Move(a, b);
         if (nonFinite != 0)
@@ -111,7 +111,7 @@ private:
     }
 
     const VParameter& parameter;
-    const VTemplateParameter<double>& coordinates;
+    bool matches;
     bool empty = true;
     std::size_t first = 0;
     std::size_t last = 0;
@@ -293,7 +293,7 @@ double VLIRS_Processor::GetDeviationAround(std::int32_t code, std::size_t frame)
     const VParameter& parameter = dataSet->GetParameter(code);
     std::size_t a = 0;
     std::size_t b = 0;
-    if (!FindSpreadFrames(coordinates, parameter, frame, a, b))
+    if (parameter.GetCount() != coordinates.GetCount() || !FindSpreadFrames(coordinates, frame, a, b))
         return 0;
     const double mean = parameter.GetMeanAround(frame, 2 * COMFORT_HALF_WINDOW, coordinates);
     return std::sqrt(parameter.GetVariance(a, b, mean));
@@ -340,13 +340,16 @@ void VLIRS_Processor::WriteComfortData()
                     PutLirsField(record + 2 * field, LIRS_NO_VALUE);
                 continue;
             }
+            std::size_t a = 0;
+            std::size_t b = 0;
+            const bool window = FindSpreadFrames(coordinates, i, a, b);
             for (std::size_t k = 0; k < channels.size(); ++k)
             {
                 VComfortChannel& channel = channels[k];
                 const bool valid = i < channel.parameter.GetCount() && !channel.parameter.IsCorrupt(i);
                 PutLirsField(record + 2 * k, valid ? channel.value.Encode(channel.parameter.GetItem(i)) : LIRS_NO_VALUE);
                 PutLirsField(record + 8 + 2 * k,
-                             valid ? channel.spread.Encode(channel.window.At(i)) : LIRS_NO_VALUE);
+                             valid ? channel.spread.Encode(channel.window.At(window, a, b)) : LIRS_NO_VALUE);
             }
             PutLirsField(record + 6, LIRS_NO_VALUE);
             const bool speedValid = i < speed.GetCount() && !speed.IsCorrupt(i);
