@@ -16,6 +16,8 @@
 #include <vector>
 
 class VDataSet;
+class VLIRS_CSV;
+class VLIRS_TapeinfoDat;
 class VMultiData;
 struct VPicture;
 
@@ -58,7 +60,9 @@ public:
     // Stores the picture (PNG, JPEG or a form the image library recognises) as the JPEG file
     // `fileName` of the work folder and appends the name to the package's files. False, with an
     // error record and nothing appended, when the bytes do not decode or the file is not saved.
-    bool SaveImage(const VPicture& picture, const std::wstring& fileName);
+    // With `longerSide` the picture is first scaled, with high-quality resampling, so that its
+    // longer side has that many pixels (the other side in proportion, the fraction dropped).
+    bool SaveImage(const VPicture& picture, const std::wstring& fileName, int longerSide = 0);
 
     // The package description.
     void ClearPackageInfo() { PackageInfo.ClearPackageInfo(); }
@@ -110,6 +114,22 @@ public:
     // Kilometre rating and zero lines.
 
     // Geometry tapes and tape duplicates.
+    // The binary data files (lirstapefields.h) and the writer of tapeinfo.csv (lirstape.h).
+    using TapeinfoDat = VLIRS_TapeinfoDat;
+    class TapeinfoCsv;
+    // Writes the tape files of the trip's kilometre sections (the six main channels, with
+    // `extraTapeLoaded` the eleven additional ones too) and tapeinfo.csv, appends and registers
+    // them. `prm_width` is the gauge code; 0 takes the back gauge when the car moves forwards at
+    // the first frame written off a crossover, else the front gauge. VSimpleException "Ошибка"/
+    // "Не удалось создать файл tapeinfo.csv" or "... tape.dat" when a file cannot be written.
+    void ProcessTape(std::int32_t prm_width);
+    // The tape step of the geometry packages: loads the channels the options choose, writes the
+    // tape and unloads them; a missing channel gives its error record and box and no tape.
+    void PrepareTape();
+    // Saves the repair assessment's tape pictures of the kilometres, the lower first, as
+    // tapedup_<km>.jpg (2000 pixels on the longer side) and registers them; a kilometre without
+    // a usable picture gets an error record and status code 0.
+    void WriteTapeDuplicates();
 
     // Route description.
 
@@ -120,6 +140,42 @@ public:
     // Curve element, picket and wear-section tables and the curve package drivers.
 
     // Ballast-prism, level-crossing and ride-comfort tables and their drivers.
+    // The scanning package "gbrt": the shoulder-width oversteps of both ballast lists, the
+    // header-only ballast, gauge-clearance and level-crossing tables; stops (status 2) when
+    // neither ballast list loads.
+    void ExportGbrt();
+    // The ride-comfort package "ikar": the comfort deviations, the acceleration data files and
+    // their index, each written when its channels load.
+    void ExportIkar();
+    // balastwsbp.csv of the left list (side -1), both lists (0) or the right list (1).
+    void WriteBalastWsbp(std::int32_t side);
+    void WriteBalastHg();
+    void WriteBalastWbp();
+    void WriteBalastWs();
+    void WriteNotGbrPl();
+    void WritePereezd();
+    // One row of ikar_ldeviation.csv: the stretch [start, end] (absolute coordinates), its length
+    // and value, the kind "Pde;" or "Pct;" and the coordinate whose GNSS point the row takes.
+    struct ComfortDeviation
+    {
+        double length = 0;
+        double value = 0;
+        std::wstring kind;
+        double start = 0;
+        double end = 0;
+        double position = 0;
+    };
+    // ikar_ldeviation.csv: the discrete-event oversteps, then the curve transitions whose comfort
+    // index exceeds 1.
+    void WriteComfortDeviations();
+    // Writes the row into the table; a stretch outside the trip's frames is logged and left out.
+    void WriteComfortDeviationRow(VLIRS_CSV& table, const ComfortDeviation& deviation);
+    // The data files ikar_<km>_<n>_0.dat, one per kilometre section, and their index ikarinfo.csv.
+    void WriteComfortData();
+    // The spread (root of the variance about the 100 m mean) of the parameter over 100 m around
+    // the frame; 0 within 50 m of the trip's ends.
+    double GetDeviationAround(std::int32_t code, std::size_t frame);
+    class ComfortInfoCsv;
 
     // Rail gap, rail, joint, sleeper, irregularity and profile tables and their drivers.
 

@@ -40,7 +40,7 @@ public:
     // The rail thread at the centre.
     std::int32_t GetThread() const { return thread; }
 
-private:
+protected:
     std::int32_t thread = 0;
 };
 
