@@ -104,6 +104,10 @@ public:
     // Geometry tapes and tape duplicates.
 
     // Route description.
+    // route.xml over the repair section, else the trip's way section, written whole and appended
+    // to the package's files (it is not described in info.xml); VSimpleException "Ошибка" "Не
+    // удалось создать файл route.xml" when it cannot be written.
+    void WriteRouteXml();
 
     // Geometry package drivers.
 
