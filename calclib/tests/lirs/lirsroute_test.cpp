@@ -9,6 +9,7 @@
 #include "calclib/tests/fixtures/lirstrip.h"
 #include "calclib/tests/fixtures/scratchfolder.h"
 #include "calclib/tests/fixtures/situationfixture.h"
+#include "t6flib/multidata/multidata.h"
 
 #include <gtest/gtest.h>
 
@@ -414,6 +415,32 @@ std::string Group(const std::string& document, const std::string& name)
         return document.find("    <" + name + "/>") == std::string::npos ? "missing" : "";
     const std::size_t end = document.find("    </" + name + ">\n", start);
     return document.substr(start + open.size(), end - start - open.size());
+}
+
+// km 13 starts at 999.9: the repair section runs over [500, 1300.15].
+TEST_F(LirsRouteTest, ARepairSectionIsTheSectionDescribed)
+{
+    const std::wstring tripPath = Wide(folder / "trip.t6f");
+    VLirsTripSpec spec;
+    spec.aprinfo = VSituationTestWay::MakeWithRouteObjects();
+    WriteLirsTrip(tripPath, spec);
+    VLIRS_Processor processor(tripPath, Wide(folder.GetPath()));
+    processor.workFolder = folder.GetPath().string() + "/";
+    VMultiData store;
+    store.SetInt(L"repair.start.km", 12);
+    store.SetDouble(L"repair.start.m", 500);
+    store.SetInt(L"repair.end.km", 13);
+    store.SetDouble(L"repair.end.m", 300.25);
+    ASSERT_TRUE(processor.SetRepairSection(store));
+    processor.WriteRouteXml();
+    const std::string document = ReadBytes(folder / "route.xml");
+    EXPECT_NE(document.find("    <BegCoord Km=\"12\" Meter=\"500.000\"/>\n    <EndCoord Km=\"13\" Meter=\"300.250\"/>\n"),
+              std::string::npos)
+        << document;
+    EXPECT_EQ(Group(document, "RihtLine"),
+              "      <RihtLineObj Km_beg=\"12\" Meter_beg=\"500\" Km_end=\"13\" Meter_end=\"0\" Typ=\"2\"/>\n"
+              "      <RihtLineObj Km_beg=\"13\" Meter_beg=\"0\" Km_end=\"13\" Meter_end=\"300\" Typ=\"1\"/>\n");
+    EXPECT_EQ(Group(document, "WayType"), "") << "the welded rail ends at 450";
 }
 
 TEST(LirsRouteXml, WithoutAThreadRecordOneThreadObjectSpansTheSection)
