@@ -108,6 +108,13 @@ public:
     static std::wstring GetDeviationName(std::int32_t code);
 
     // Kilometre rating and zero lines.
+    // kilometers.csv: the rating of every kilometre the trip covers, made here from the trip's
+    // stored oversteps in force (those on a crossover excluded first when the trip's side tracks
+    // loaded); the process-wide situation stays as it is.
+    void WriteKilometers();
+    // nullline.csv: the passport level, plan and alignment zero lines of the a-priori information
+    // stored in the trip, kind by kind; within the repair section only when one is set.
+    void WriteNullLine();
 
     // Geometry tapes and tape duplicates.
 

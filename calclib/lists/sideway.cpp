@@ -1,6 +1,7 @@
 #include "calclib/lists/sideway.h"
 
 #include "baselib/math/interval.h"
+#include "calclib/oversteps/overstepanalysislist.h"
 #include "calclib/oversteps/oversteplist.h"
 
 #include <algorithm>
@@ -154,6 +155,16 @@ void VSidewayList::ExcludeOversteps(VOverstepList& oversteps, const VTemplatePar
                 overstep.Exclude(L"Съезд на боковой путь");
         }
     }
+}
+
+void VSidewayList::ExcludeOversteps(const VOverstepAnalysisList& oversteps,
+                                    const VTemplateParameter<double>& coordinates) const
+{
+    // The list shares its oversteps with the stored ones.
+    VOverstepList shared;
+    for (const VOverstepAnalysisList::VEntry& entry : oversteps.GetEntries())
+        shared.Add(entry);
+    ExcludeOversteps(shared, coordinates);
 }
 
 std::wstring VSidewayList::GetKindName(const VSideway& section)

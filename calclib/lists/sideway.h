@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+class VOverstepAnalysisList;
 class VOverstepList;
 
 // One side-track section: its first and last frame and its kind.
@@ -57,6 +58,9 @@ public:
     // Excludes every overstep that shares a stretch of positive length with a crossover section
     // (by the coordinates at its ends, in either direction of travel).
     void ExcludeOversteps(VOverstepList& oversteps, const VTemplateParameter<double>& coordinates) const;
+    // The same for a trip's stored oversteps, each excluded in the list itself (the originals
+    // behind corrections too); excluding again changes nothing.
+    void ExcludeOversteps(const VOverstepAnalysisList& oversteps, const VTemplateParameter<double>& coordinates) const;
 
     static std::wstring GetKindName(const VSideway& section);
     // Empty for an undefined kind.

@@ -7,7 +7,6 @@
 #include "baselib/text/strlib.h"
 #include "calclib/dataset/dataset.h"
 #include "calclib/oversteps/normdocuments.h"
-#include "calclib/oversteps/oversteplist.h"
 #include "calclib/parameters/parametercodes.h"
 #include "t6flib/coords/tracktexts.h"
 #include "t6flib/coords/waysection.h"
@@ -95,11 +94,7 @@ void VReportSection::ExcludeOnSideways()
 {
     if (!dataSet.IsLoaded(SIDEWAYS))
         return;
-    // The list shares its oversteps with the data set's.
-    VOverstepList oversteps;
-    for (const VOverstepAnalysisList::VEntry& entry : dataSet.GetOverstepAnalysis().GetEntries())
-        oversteps.Add(entry);
-    dataSet.GetSideways().ExcludeOversteps(oversteps, dataSet.GetAbsCoord());
+    dataSet.GetSideways().ExcludeOversteps(dataSet.GetOverstepAnalysis(), dataSet.GetAbsCoord());
 }
 
 VUtf8Stream& VReportSection::BeginPage(const std::wstring& title, const std::wstring& pageHeading)
