@@ -16,6 +16,7 @@
 #include <vector>
 
 class VDataSet;
+class VLIRS_TapeinfoDat;
 class VMultiData;
 struct VPicture;
 
@@ -117,6 +118,22 @@ public:
     void WriteNullLine();
 
     // Geometry tapes and tape duplicates.
+    // The binary data files (lirstapefields.h) and the writer of tapeinfo.csv (lirstape.h).
+    using TapeinfoDat = VLIRS_TapeinfoDat;
+    class TapeinfoCsv;
+    // Writes the tape files of the trip's kilometre sections (the six main channels, with
+    // `extraTapeLoaded` the eleven additional ones too) and tapeinfo.csv, appends and registers
+    // them. `prm_width` is the gauge code; 0 takes the back gauge when the car moves forwards at
+    // the first frame written off a crossover, else the front gauge. VSimpleException "Ошибка"/
+    // "Не удалось создать файл tapeinfo.csv" or "... tape.dat" when a file cannot be written.
+    void ProcessTape(std::int32_t prm_width);
+    // The tape step of the geometry packages: loads the channels the options choose, writes the
+    // tape and unloads them; a missing channel gives its error record and box and no tape.
+    void PrepareTape();
+    // Saves the repair assessment's tape pictures of the kilometres, the lower first, as
+    // tapedup_<km>.jpg (2000 pixels on the longer side) and registers them; a kilometre without
+    // a usable picture gets an error record and status code 0.
+    void WriteTapeDuplicates();
 
     // Route description.
     // route.xml over the repair section, else the trip's way section, written whole and appended
