@@ -59,7 +59,9 @@ public:
     // Stores the picture (PNG, JPEG or a form the image library recognises) as the JPEG file
     // `fileName` of the work folder and appends the name to the package's files. False, with an
     // error record and nothing appended, when the bytes do not decode or the file is not saved.
-    bool SaveImage(const VPicture& picture, const std::wstring& fileName);
+    // With `longerSide` the picture is first scaled, with high-quality resampling, so that its
+    // longer side has that many pixels (the other side in proportion, the fraction dropped).
+    bool SaveImage(const VPicture& picture, const std::wstring& fileName, int longerSide = 0);
 
     // The package description.
     void ClearPackageInfo() { PackageInfo.ClearPackageInfo(); }

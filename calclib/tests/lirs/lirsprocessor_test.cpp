@@ -318,18 +318,6 @@ TEST_F(LirsProcessorTest, SideTracksAreFoundOnlyWhenTheTripHasThem)
     }
 }
 
-// The PNG bytes of an image of the size.
-std::vector<std::uint8_t> MakePng(int width, int height)
-{
-    wxImage image(width, height);
-    image.SetRGB(wxRect(0, 0, width, height), 200, 30, 30);
-    wxMemoryOutputStream stream;
-    EXPECT_TRUE(image.SaveFile(stream, wxBITMAP_TYPE_PNG));
-    std::vector<std::uint8_t> bytes(stream.GetSize());
-    stream.CopyTo(bytes.data(), bytes.size());
-    return bytes;
-}
-
 VPicture Picture(const std::vector<std::uint8_t>& bytes, const std::wstring& format)
 {
     VPicture picture;
