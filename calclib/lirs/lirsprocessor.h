@@ -144,6 +144,13 @@ public:
     void WriteRouteXml();
 
     // Geometry package drivers.
+    // The geometry package "grk": deviations.csv and kilometers.csv when the stored oversteps
+    // load, the tapes, nullline.csv and route.xml.
+    void ExportGrk();
+    // The repair-assessment package "grkfpo": the assessment's deviations.csv and tape duplicates
+    // when its store loads (over its repair section when the store gives one), the tapes and
+    // nullline.csv. No repair section is left set before or after it, however it ends.
+    void ExportGrkFpo();
 
     // Curve table, card images and speed lists.
 
