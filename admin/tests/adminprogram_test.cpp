@@ -26,6 +26,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// Limits only, never waits: on a machine under full load a start that takes seconds here can
+// take minutes (the sample is made and decoded first).
+constexpr std::chrono::seconds BUSY_LIMIT{120};
+
 class AdminProgramTest : public VTestFolder
 {
 protected:
@@ -68,12 +72,12 @@ std::string FindWindow(const std::string& title, std::chrono::seconds timeout)
 std::string CloseFromItsMenu(std::future<std::string>& run)
 {
     using namespace std::chrono_literals;
-    const std::string window = FindWindow("^Следикс ", 15s);
+    const std::string window = FindWindow("^Следикс ", BUSY_LIMIT);
     EXPECT_FALSE(window.empty());
     // The first keys may come while the window is still being laid out; they are sent again.
     for (int attempt = 0; !window.empty() && attempt < 5 && run.wait_for(0s) != std::future_status::ready; ++attempt)
     {
-        RunProgram({"xdotool", "windowfocus", "--sync", window, "key", "F10", "Up", "Return"}, 5s);
+        RunProgram({"xdotool", "windowfocus", "--sync", window, "key", "F10", "Up", "Return"}, 30s);
         run.wait_for(1s);
     }
     // Exit code 0, else RunProgram throws with the program's error output.
@@ -93,7 +97,7 @@ TEST_F(AdminProgramTest, ClosedByItsUserItEndsWellAndLeavesItsFiles)
     const std::string program = WStringToUtf8(GetProgramFileName().GetFolder()) + "admin";
     const fs::path home = ToFsPath(Path(""));
     std::future<std::string> run =
-        std::async(std::launch::async, [&] { return RunProgram({program}, 30s, {"HOME=" + home.string()}); });
+        std::async(std::launch::async, [&] { return RunProgram({program}, 2 * BUSY_LIMIT, {"HOME=" + home.string()}); });
 
     CloseFromItsMenu(run);
 
@@ -180,9 +184,9 @@ TEST_F(AdminProgramTest, TheRunCommandMakesTheSampleOnceAndStartsTheProgramOnIt)
         std::vector<std::string> command = {"bash", script};
         command.insert(command.end(), arguments.begin(), arguments.end());
         std::future<std::string> running =
-            std::async(std::launch::async, [&] { return RunProgram(command, 50s, environment); });
+            std::async(std::launch::async, [&] { return RunProgram(command, 2 * BUSY_LIMIT + 60s, environment); });
         const std::string connected = "Соединение с БД: " + database.string() + "(";
-        EXPECT_TRUE(WaitForLogText(home / "Sledix3" / "log", connected, running, 40s)) << connected;
+        EXPECT_TRUE(WaitForLogText(home / "Sledix3" / "log", connected, running, 2 * BUSY_LIMIT)) << connected;
         return CloseFromItsMenu(running);
     };
 
@@ -249,13 +253,13 @@ TEST_F(AdminProgramTest, AHomeThatCannotBeWrittenEndsTheStartWithItsReason)
     const std::string program = WStringToUtf8(GetProgramFileName().GetFolder()) + "admin";
     const fs::path home = HomeUnderAFile(ToFsPath(Path("")));
     std::future<std::string> run =
-        std::async(std::launch::async, [&] { return RunProgram({program}, 30s, {"HOME=" + home.string()}); });
+        std::async(std::launch::async, [&] { return RunProgram({program}, 2 * BUSY_LIMIT, {"HOME=" + home.string()}); });
     // The box is answered as its user would.
-    const std::string box = FindWindow("^Ошибка$", 15s);
+    const std::string box = FindWindow("^Ошибка$", BUSY_LIMIT);
     ASSERT_FALSE(box.empty());
     for (int attempt = 0; attempt < 5 && run.wait_for(0s) != std::future_status::ready; ++attempt)
     {
-        RunProgram({"xdotool", "windowfocus", "--sync", box, "key", "Return"}, 5s);
+        RunProgram({"xdotool", "windowfocus", "--sync", box, "key", "Return"}, 30s);
         run.wait_for(1s);
     }
     const std::string failure = FailureOf(run);
@@ -276,7 +280,7 @@ TEST_F(AdminSampleProgramTest, AHomeThatCannotBeWrittenIsNamed)
     using namespace std::chrono_literals;
     const fs::path home = HomeUnderAFile(ToFsPath(Path("")));
     std::future<std::string> run = std::async(
-        std::launch::async, [&] { return RunProgram({ADMIN_SAMPLE_PROGRAM}, 30s, {"HOME=" + home.string()}); });
+        std::launch::async, [&] { return RunProgram({ADMIN_SAMPLE_PROGRAM}, 2 * BUSY_LIMIT, {"HOME=" + home.string()}); });
     const std::string failure = FailureOf(run);
     EXPECT_NE(failure.find("(exit code 1): Нет доступа на запись в папку " + (home / "Sledix3" / "config").string() +
                            " ("),
@@ -317,10 +321,10 @@ TEST_F(AdminProgramTest, AnEndSignalEndsTheProgramAsExitDoesAndKeepsItsSettings)
         if (open == Open::StartBox)
             ::WriteBytes(home / "Sledix3" / "config" / ".databases", "Database1=не запись\n");
         std::future<std::string> run =
-            std::async(std::launch::async, [&] { return RunProgram({program}, 60s, {"HOME=" + home.string()}); });
-        const std::string window = FindWindow(open == Open::StartBox ? "^Ошибка$" : "^Следикс ", 20s);
+            std::async(std::launch::async, [&] { return RunProgram({program}, 2 * BUSY_LIMIT, {"HOME=" + home.string()}); });
+        const std::string window = FindWindow(open == Open::StartBox ? "^Ошибка$" : "^Следикс ", BUSY_LIMIT);
         ASSERT_FALSE(window.empty());
-        const std::string pid = RunProgram({"xdotool", "getwindowpid", window}, 5s);
+        const std::string pid = RunProgram({"xdotool", "getwindowpid", window}, 30s);
         ASSERT_GT(std::stoi(pid), 0);
         if (open == Open::DatabaseList)
         {
@@ -329,7 +333,7 @@ TEST_F(AdminProgramTest, AnEndSignalEndsTheProgramAsExitDoesAndKeepsItsSettings)
             std::string dialog;
             for (int attempt = 0; attempt < 5 && dialog.empty(); ++attempt)
             {
-                RunProgram({"xdotool", "windowfocus", "--sync", window, "key", "F10", "Down", "Return"}, 5s);
+                RunProgram({"xdotool", "windowfocus", "--sync", window, "key", "F10", "Down", "Return"}, 30s);
                 try
                 {
                     dialog = FindWindow("^Открыть БД$", 3s);
@@ -343,7 +347,7 @@ TEST_F(AdminProgramTest, AnEndSignalEndsTheProgramAsExitDoesAndKeepsItsSettings)
         }
         ASSERT_EQ(::kill(std::stoi(pid), signal), 0);
         // Exit code 0 within the bound, else RunProgram throws with the program's error output.
-        ASSERT_EQ(run.wait_for(30s), std::future_status::ready);
+        ASSERT_EQ(run.wait_for(BUSY_LIMIT), std::future_status::ready);
         EXPECT_NO_THROW(run.get());
 
         const std::string admin = ::ReadBytes(home / "Sledix3" / "config" / ".admin");

@@ -10,7 +10,6 @@
 #include "calclib/options/exportoptions.h"
 #include "calclib/oversteps/basicoverstep.h"
 #include "calclib/oversteps/overstepanalysislist.h"
-#include "calclib/oversteps/oversteplist.h"
 #include "t6flib/multidata/multidata.h"
 
 #include <cstdint>
@@ -154,14 +153,9 @@ void VLIRS_Processor::WriteDeviations()
     VLIRS_CSV table(PackageInfo, packageFiles, workFolder, FILE_NAME);
     WriteHeader(table);
     VOverstepAnalysisList& stored = dataSet->GetOverstepAnalysis();
+    // The data set's oversteps keep the exclusion.
     if (sidewaysLoaded)
-    {
-        // The list shares its oversteps with the data set's, which keep the exclusion.
-        VOverstepList oversteps;
-        for (const VOverstepAnalysisList::VEntry& entry : stored.GetEntries())
-            oversteps.Add(entry);
-        dataSet->GetSideways().ExcludeOversteps(oversteps, dataSet->GetAbsCoord());
-    }
+        dataSet->GetSideways().ExcludeOversteps(stored, dataSet->GetAbsCoord());
     const bool supportedOnly = IsOptionOn(L"LIRS_DEVIATIONS_IGNORE_UNSUPPORTED_BY_LIRS");
     const bool forceGapPoints = IsOptionOn(L"LIRS_DEVIATIONS_FORCE_BALL_FOR_ZAZOR_25_30");
     const VAprinfo& aprinfo = dataSet->GetAprinfo();

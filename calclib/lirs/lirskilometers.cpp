@@ -77,10 +77,10 @@ void VLIRS_Processor::WriteKilometers()
         const VLiveKmData& data = km.GetKmData();
         const auto [start, end] = GetLirsRatedMetres(km);
         table << direction << L';' << way << L';' << km.GetKmNumber() << L';' << Metre(start) << L';' << Metre(end)
-              << L';' << VLIRS_CSV::Cell(km.GetPchCode()) << L';'
-              << VLIRS_CSV::Cell(km.GetPchuCode()) << L';' << VLIRS_CSV::Cell(km.GetPdCode()) << L';'
-              << VLIRS_CSV::Cell(km.GetPdbCode()) << L';' << data.GetScore() << L';' << km.GetGradeText() << L';'
-              << data.GetRestriction().ToShortString() << L'\n';
+              << L';' << VLIRS_CSV::Cell(km.GetPchCode()) << L';' << VLIRS_CSV::Cell(km.GetPchuCode()) << L';'
+              << VLIRS_CSV::Cell(km.GetPdCode()) << L';' << VLIRS_CSV::Cell(km.GetPdbCode()) << L';'
+              << data.GetScore() << L';' << km.GetGradeText() << L';' << data.GetRestriction().ToShortString()
+              << L'\n';
     }
 
     table.Close(L"Балловая оценка");

@@ -14,7 +14,6 @@
 #include "calclib/tests/fixtures/scratchfolder.h"
 #include "calclib/tests/fixtures/situationfixture.h"
 #include "calclib/tests/fixtures/storedoversteps.h"
-#include "calclib/tests/tripreport/sectiontest.h"
 
 #include <gtest/gtest.h>
 
@@ -214,7 +213,7 @@ TEST_F(LirsKilometersTest, OverstepsTouchingACrossoverAreExcludedByTheTableItsel
     // The pit at 1200 reaches from 1198 to 1204 into the crossover over frames 4412 to 4440
     // (1203 to 1210): excluded, though its centre lies outside the part the rating leaves out.
     VLirsTripSpec spec;
-    spec.trip.recordBlocks[131] = SidewayBlock({{4412, 4440, VSideway::CROSSOVER}});
+    spec.trip.recordBlocks[131] = LirsSideTrackBlock({{4412, 4440, VSideway::CROSSOVER}});
     const std::wstring trip = WriteTrip("sideways.t6f", RatingOversteps(), spec);
     VLIRS_Processor processor(trip, Utf8ToWString(folder.GetPath().string()));
     ASSERT_TRUE(processor.sidewaysLoaded);
@@ -230,6 +229,32 @@ TEST_F(LirsKilometersTest, OverstepsTouchingACrossoverAreExcludedByTheTableItsel
         }
     EXPECT_TRUE(found);
     EXPECT_EQ(CheckKilometers(processor, table), "");
+}
+
+TEST_F(LirsKilometersTest, TheTableIsTheSameWhetherOrNotTheDeviationTableWasWrittenFirst)
+{
+    // The crossover case, once with deviations.csv written before in the same package.
+    VLirsTripSpec spec;
+    spec.trip.recordBlocks[131] = LirsSideTrackBlock({{4412, 4440, VSideway::CROSSOVER}});
+    const std::wstring trip = WriteTrip("sideways.t6f", RatingOversteps(), spec);
+    const std::string table = RatingTable("12345;1;13;0;500;5;2;1;;10;О;-/-\r\n");
+    VLIRS_Processor alone(trip, Utf8ToWString(folder.GetPath().string()));
+    EXPECT_EQ(CheckKilometers(alone, table), "");
+
+    VLIRS_Processor after(trip, Utf8ToWString(folder.GetPath().string()));
+    const fs::path archive = Export(after, {[](VLIRS_Processor& p) {
+                                                p.WriteDeviations();
+                                                return true;
+                                            },
+                                            [](VLIRS_Processor& p) {
+                                                p.WriteKilometers();
+                                                return true;
+                                            }});
+    const fs::path work = fs::u8path(after.workFolder);
+    EXPECT_EQ(CheckLirsPackage(archive, {VLirsExpectedMember("deviations.csv", ReadBytes(work / "deviations.csv")),
+                                         VLirsExpectedMember("kilometers.csv", table),
+                                         VLirsExpectedMember("info.xml", ReadBytes(work / "info.xml"))}),
+              "");
 }
 
 TEST(LirsRatedMetres, AKilometreCountedDownwardsEndsBelowItsStart)

@@ -7,7 +7,6 @@
 #include "calclib/tests/fixtures/lirspackagecheck.h"
 #include "calclib/tests/fixtures/lirstrip.h"
 #include "calclib/tests/fixtures/scratchfolder.h"
-#include "calclib/tests/tripreport/sectiontest.h"
 #include "t6flib/multidata/multidata.h"
 
 #include <gtest/gtest.h>
@@ -192,7 +191,7 @@ TEST_F(LirsNullLineTest, ASectionTouchingACrossoverIsLeftOutOnlyWhenTheSideTrack
     // A crossover over frames 2000 to 2040 (600 to 610): the level section [600, 650] meets it.
     VLirsTripSpec spec;
     spec.aprinfo = KindsAprinfo();
-    spec.trip.recordBlocks[131] = SidewayBlock({{2000, 2040, VSideway::CROSSOVER}});
+    spec.trip.recordBlocks[131] = LirsSideTrackBlock({{2000, 2040, VSideway::CROSSOVER}});
     VLIRS_Processor processor(WriteTrip("sideways.t6f", spec), Folder());
     ASSERT_TRUE(processor.sidewaysLoaded);
     EXPECT_EQ(ExportAndCheck(processor, Table({KINDS_LINES[0], KINDS_LINES[2], KINDS_LINES[3], KINDS_LINES[4]})),
