@@ -25,7 +25,8 @@
 # answers read one after another from a stream), avikonanswer (a flaw-detector image server's answer
 # read from a buffer), discoveryanswer (a datagram to the camera discovery's port parsed),
 # jpeg12topng (a camera JPEG turned into a PNG picture record) and lirsfpo (a key/value store
-# file taken as a trip's repair assessment and written as the ЛИРС repair-assessment tables) of
+# file taken as a trip's repair assessment and written as the ЛИРС repair-assessment tables and
+# tape duplicates) of
 # calclib; scalelist (the scale-list text of a
 # chart layout), layout (a chart layout file read, its axes texts applied and saved back),
 # dbchartnode (the chart node of a report template read), pngimage (a photograph's PNG bytes

@@ -1,14 +1,18 @@
 #include "calclib/fuzz/lirsfpofuzz.h"
 
+#include "baselib/helpers/imagehandlers.h"
 #include "baselib/platform/fspath.h"
 #include "baselib/text/strlib.h"
 #include "calclib/dataset/dataset.h"
 #include "calclib/fuzz/fuzzbodies.h"
 #include "calclib/lirs/lirsprocessor.h"
+#include "calclib/tests/fixtures/jpegsamples.h"
 #include "calclib/tests/fixtures/lirstrip.h"
 #include "t6flib/files/filename.h"
 #include "t6flib/fuzz/scratchfile.h"
 #include "t6flib/multidata/multidata.h"
+
+#include <wx/init.h>
 
 #include <filesystem>
 #include <fstream>
@@ -27,12 +31,20 @@ namespace {
 // The repair-assessment writers, in the order of their packages; a writer added here is fuzzed.
 const std::vector<void (VLIRS_Processor::*)()> WRITERS = {
     &VLIRS_Processor::WriteDeviationsFpo,
+    &VLIRS_Processor::WriteTapeDuplicates,
 };
 
 // The field count a table's header fixes, where the receiver's layout is known.
 const std::map<std::wstring, std::size_t> HEADER_FIELDS = {
     {L"deviations.csv", 24},
 };
+
+// The tape duplicates are decoded and saved by the image library, the seeds' pictures made by it.
+void StartImageLibrary()
+{
+    static wxInitializer wx;
+    RegisterJpegPngHandlers();
+}
 
 // One processor over a short trip of the fixture way for the whole run: opening the trip is not
 // what is fuzzed.
@@ -41,6 +53,7 @@ VLIRS_Processor& Processor()
     static std::unique_ptr<VLIRS_Processor> processor;
     if (!processor)
     {
+        StartImageLibrary();
         const fs::path folder = ScratchFolderOfProcess("lirsfpo");
         VLirsTripSpec spec;
         spec.trip.length = 200;
@@ -139,11 +152,16 @@ void Run(const std::uint8_t* data, std::size_t size, VFuzzOutcome& outcome)
     fs::create_directories(package);
     processor.workFolder = WStringToUtf8(FromFsPath(package)) + "/";
     processor.dataSet->GetRepairEstimation() = store;
+    // The repair section, when the store gives one, is the range of the tape duplicates.
+    processor.ClearRepairSection();
+    processor.SetRepairSection(store);
     for (const auto write : WRITERS)
     {
         processor.packageFiles.clear();
         processor.ClearPackageInfo();
         (processor.*write)();
+        if (write == &VLIRS_Processor::WriteTapeDuplicates && !processor.packageFiles.empty())
+            outcome.reached.insert("duplicates saved");
         for (const std::wstring& name : processor.packageFiles)
         {
             if (name.ends_with(L".csv"))
@@ -207,6 +225,25 @@ std::vector<VFuzzSeed> MakeLirsFpoSeeds()
     records.SetInt(Key(2, L"dcode"), 10012);
     records.SetInt(Key(2, L"pthread"), 5);
     records.SetString(Key(2, L"dtype"), L"\"");
+    // The fixture trip of 200 m lies on km 12; a repair section over kms 12 to 14 with pictures
+    // of km 12 (good) and km 13 (announcing 60000 × 60000 pixels).
+    records.SetInt(L"repair.start.km", 12);
+    records.SetDouble(L"repair.start.m", 100);
+    records.SetInt(L"repair.end.km", 14);
+    records.SetDouble(L"repair.end.m", 0);
+    StartImageLibrary();
+    std::vector<std::uint8_t> png = MakePng(12, 8);
+    VMultiDataValue picture;
+    picture.type = MULTIDATA_PICTURE;
+    picture.picture.Set(png.data(), png.size(), L"image/png", 0, 0, VTime(), 0);
+    records.Set(L"grkfpo.tapedup.12", picture);
+    for (int i = 0; i < 4; ++i)
+    {
+        png[16 + i] = static_cast<std::uint8_t>(60000 >> (24 - 8 * i));
+        png[20 + i] = static_cast<std::uint8_t>(60000 >> (24 - 8 * i));
+    }
+    picture.picture.Set(png.data(), png.size(), L"image/png", 0, 0, VTime(), 0);
+    records.Set(L"grkfpo.tapedup.13", picture);
     seeds.push_back({"records-of-every-field.mdt", StoreFile(records)});
 
     const std::string whole = seeds.back().bytes;

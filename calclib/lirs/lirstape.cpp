@@ -12,6 +12,7 @@
 #include "calclib/parameters/parameterregistry.h"
 
 #include <array>
+#include <span>
 #include <vector>
 
 namespace {
@@ -27,19 +28,20 @@ class VTapeChannel
 {
 public:
     VTapeChannel(const VParameter& parameter, std::int32_t code, float offset = 0)
-        : parameter(parameter), encoder(GetParameterTitle(code), 100.0f, offset)
+        : parameter(parameter), values(parameter.GetValues()), encoder(GetParameterTitle(code), 100.0f, offset)
     {
     }
 
     std::uint16_t Field(std::size_t frame)
     {
-        if (frame >= parameter.GetCount() || parameter.IsCorrupt(frame))
+        if (frame >= values.size() || parameter.IsCorrupt(frame))
             return LIRS_NO_VALUE;
-        return encoder.Encode(parameter.GetItem(frame));
+        return encoder.Encode(values[frame]);
     }
 
 private:
     const VParameter& parameter;
+    std::span<const float> values;
     VLIRS_FieldEncoder encoder;
 };
 
@@ -51,24 +53,26 @@ public:
 
     void Reserve(std::size_t frames)
     {
-        bytes.clear();
-        bytes.reserve(frames * fields * 2);
+        bytes.resize(frames * fields * 2);
+        size = 0;
     }
     void Put(std::uint16_t field)
     {
-        const char pair[2] = {static_cast<char>(field >> 8), static_cast<char>(field & 0xFF)};
-        bytes.append(pair, 2);
+        PutLirsField(bytes.data() + size, field);
+        size += 2;
     }
     void PutNoValues()
     {
         for (std::size_t i = 0; i < fields; ++i)
             Put(LIRS_NO_VALUE);
     }
-    const std::string& GetBytes() const { return bytes; }
+    const char* GetBytes() const { return bytes.data(); }
+    std::size_t GetSize() const { return size; }
 
 private:
     std::size_t fields;
     std::string bytes;
+    std::size_t size = 0;
 };
 
 [[noreturn]] void RefuseTape()
@@ -208,14 +212,14 @@ void VLIRS_Processor::ProcessTape(std::int32_t prm_width)
         }
 
         // Each file is registered once it is in place, so a file that failed is never listed.
-        tape.Write(tapeRecords.GetBytes().data(), tapeRecords.GetBytes().size());
+        tape.Write(tapeRecords.GetBytes(), tapeRecords.GetSize());
         if (!tape.Close())
             RefuseTape();
         packageFiles.push_back(name);
         AddBlockFile(km, name, TAPE_OBJECT, L"dat", L"Данные");
         if (!extraOpen)
             continue;
-        extra.Write(extraRecords.GetBytes().data(), extraRecords.GetBytes().size());
+        extra.Write(extraRecords.GetBytes(), extraRecords.GetSize());
         if (!extra.Close())
         {
             VLogStream(LOG_LEVEL_ERROR) << L"Ошибка: Не удалось создать файл add_tape.dat";

@@ -11,39 +11,27 @@ VLIRS_FieldEncoder::VLIRS_FieldEncoder(std::wstring channel, float factor, float
 {
 }
 
-std::uint16_t VLIRS_FieldEncoder::Encode(float value)
-{
-    if (!std::isfinite(value))
-        return LIRS_NO_VALUE;
-    const float product = (value - offset) * factor;
-    return Store(std::round(product), value);
-}
-
 std::uint16_t VLIRS_FieldEncoder::Encode(double value)
 {
     if (!std::isfinite(value))
         return LIRS_NO_VALUE;
-    const double product = (value - offset) * factor;
-    return Store(std::round(product), value);
+    const double rounded = std::round((value - offset) * factor);
+    if (rounded > FIELD_MAX || rounded < FIELD_MIN)
+        return Saturate(rounded, value);
+    return static_cast<std::uint16_t>(static_cast<std::int32_t>(rounded));
 }
 
-std::uint16_t VLIRS_FieldEncoder::Store(double rounded, double value)
+std::uint16_t VLIRS_FieldEncoder::Saturate(double rounded, double value)
 {
-    std::int32_t field = 0;
-    if (rounded > FIELD_MAX || rounded < FIELD_MIN)
+    const std::int32_t field = rounded > FIELD_MAX ? FIELD_MAX : FIELD_MIN;
+    if (!warned)
     {
-        field = rounded > FIELD_MAX ? FIELD_MAX : FIELD_MIN;
-        if (!warned)
-        {
-            warned = true;
-            VLogStream(LOG_LEVEL_WARN)
-                << (boost::wformat(L"Значение %1% канала «%2%» вне пределов поля ленты, записано %3%") % value % channel %
-                    field)
-                       .str();
-        }
+        warned = true;
+        VLogStream(LOG_LEVEL_WARN)
+            << (boost::wformat(L"Значение %1% канала «%2%» вне пределов поля ленты, записано %3%") % value % channel %
+                field)
+                   .str();
     }
-    else
-        field = static_cast<std::int32_t>(rounded);
     return static_cast<std::uint16_t>(field);
 }
 

@@ -6,6 +6,7 @@
 
 #include "baselib/platform/atomicfile.h"
 
+#include <cmath>
 #include <cstdint>
 #include <fstream>
 #include <memory>
@@ -25,8 +26,17 @@ public:
     // `channel` names the channel in the warning.
     explicit VLIRS_FieldEncoder(std::wstring channel, float factor = 100.0f, float offset = 0.0f);
 
-    // The product in single precision, as the receiver's own tools compute it.
-    std::uint16_t Encode(float value);
+    // The product in single precision, as the receiver's own tools compute it. Inline: the tapes
+    // encode millions of values.
+    std::uint16_t Encode(float value)
+    {
+        if (!std::isfinite(value))
+            return LIRS_NO_VALUE;
+        const float rounded = std::round((value - offset) * factor);
+        if (rounded > FIELD_MAX || rounded < FIELD_MIN)
+            return Saturate(rounded, value);
+        return static_cast<std::uint16_t>(static_cast<std::int32_t>(rounded));
+    }
     // The product in double precision, for values computed in double (the deviations).
     std::uint16_t Encode(double value);
 
@@ -34,7 +44,8 @@ public:
     static constexpr std::int32_t FIELD_MAX = 32766;
 
 private:
-    std::uint16_t Store(double rounded, double value);
+    // The nearest end of the field for a rounded value beyond it, with the channel's warning.
+    std::uint16_t Saturate(double rounded, double value);
 
     std::wstring channel;
     float factor;

@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-// The seeds are records of every field, a file cut short and four counts that give no records:
+// The seeds are records of every field with tape pictures, a file cut short and four counts that
+// give no records:
 // every property holds for them, and together they take the body through every stage.
 TEST(LirsFpoFuzzCorpusTest, SeedsReachEveryStage)
 {
@@ -18,7 +19,8 @@ TEST(LirsFpoFuzzCorpusTest, SeedsReachEveryStage)
         EXPECT_EQ(outcome.failure, "") << seed.name;
         reached.insert(outcome.reached.begin(), outcome.reached.end());
     }
-    EXPECT_EQ(reached, (std::set<std::string>{"store read", "store read in part", "records written", "header alone"}));
+    EXPECT_EQ(reached, (std::set<std::string>{"store read", "store read in part", "records written", "header alone",
+                                              "duplicates saved"}));
 }
 
 // Every saved input goes through the body without a crash or an escaping exception, every

@@ -222,7 +222,11 @@ TEST_F(LirsTapeTest, WithARepairSectionTheFirstWrittenSectionIsNumberedZero)
     // Without a package frame: the repair section stays.
     processor->workFolder = (folder / "work").string() + "/";
     fs::create_directories(processor->workFolder);
-    processor->PrepareTape();
+    {
+        const VDebugLogCapture log;
+        processor->PrepareTape();
+        EXPECT_TRUE(HasRecord(log, LOG_LEVEL_DEBUG, L"ProcessTape(): prm_width = WIDTH_BACK"));
+    }
     EXPECT_EQ(processor->packageFiles, (std::vector<std::wstring>{L"tape_13_0.dat", L"add_tape_13_0.dat",
                                                                   L"tape_14_1.dat", L"add_tape_14_1.dat",
                                                                   L"tapeinfo.csv"}));
@@ -258,7 +262,10 @@ TEST_F(LirsTapeTest, TheSpeedAtTheFirstWrittenFrameChoosesTheGaugeForTheWholeRun
         Plant(p, WIDTH_BACK, 0, 1510);
         Plant(p, WIDTH_FRONT, 5000, 1525);
         Plant(p, WIDTH_BACK, 5000, 1515);
+        const VDebugLogCapture log;
         const fs::path archive = Export(p);
+        // The automatic choice names no gauge.
+        EXPECT_TRUE(HasRecord(log, LOG_LEVEL_DEBUG, L"ProcessTape(): prm_width = "));
         EXPECT_EQ(CheckLirsPackage(archive,
                                    {Records("tape_12_0.dat", 12, 3600, {{0, {0, 0, 0, c.first, 0, 0}}}),
                                     Records("add_tape_12_0.dat", 22, 3600),
@@ -334,6 +341,22 @@ TEST_F(LirsTapeTest, NoFramesToWriteGiveTheHeaderLineAlone)
     ASSERT_FALSE(processor->PackageInfo.files.empty());
     EXPECT_EQ(processor->PackageInfo.files.back().name, L"tapeinfo.csv");
     EXPECT_EQ(processor->PackageInfo.files.back().columns.size(), 14u);
+}
+
+TEST_F(LirsTapeTest, ATripWithoutCoordinatesGivesTheHeaderLineAlone)
+{
+    auto processor = Open(TapeTrip());
+    VLIRS_Processor& p = *processor;
+    p.workFolder = (folder / "work").string() + "/";
+    fs::create_directories(p.workFolder);
+    for (const std::int32_t code : {LEVEL, PIT_LEFT, PIT_RIGHT, RICH_LEFT, RICH_RIGHT, WIDTH_BACK})
+        ASSERT_TRUE(p.dataSet->Load(code));
+    // No coordinates, no frames to place: the trip has no step either.
+    p.dataSet->Unload(ABS_COORD);
+    ASSERT_EQ(p.dataSet->GetAbsCoord().GetCount(), 0u);
+    p.ProcessTape(WIDTH_BACK);
+    EXPECT_EQ(p.packageFiles, (std::vector<std::wstring>{L"tapeinfo.csv"}));
+    EXPECT_EQ(ReadBytes(fs::u8path(p.workFolder) / "tapeinfo.csv"), WStringToCp1251(HEADER));
 }
 
 TEST_F(LirsTapeTest, AFileThatCannotBeWrittenIsNeverListed)
