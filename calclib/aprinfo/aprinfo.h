@@ -302,7 +302,7 @@ public:
     std::vector<VAprinfoRailRecord> GetRailsTypeList(double a, double b, bool clip) const;
     std::vector<VAprinfoIndexDescrRecord> GetRailsBraceList(double a, double b, bool clip) const;
     std::vector<VAprinfoIndexRecord> GetNormLevelList(double a, double b, bool clip) const;
-    std::vector<VAprinfoIndexRecord> GetStraightThreadList(double a, double b, bool clip) const;
+    std::vector<VAprinfoIndexRecord> GetThreadStraightList(double a, double b, bool clip) const;
     std::vector<VAprinfoRepairRecord> GetRepairList(double a, double b, bool clip) const;
     std::vector<VAprinfoSwitchRecord> GetSwitchList(double a, double b) const;
     std::vector<VAprinfoSwitchRecord> GetSectionSwitches() const;

@@ -764,7 +764,7 @@ std::vector<VAprinfoIndexRecord> VAprinfo::GetNormLevelList(double a, double b, 
     return RangeOf(nlevelStraightList, a, b, clip);
 }
 
-std::vector<VAprinfoIndexRecord> VAprinfo::GetStraightThreadList(double a, double b, bool clip) const
+std::vector<VAprinfoIndexRecord> VAprinfo::GetThreadStraightList(double a, double b, bool clip) const
 {
     return RangeOf(threadStraightList, a, b, clip);
 }

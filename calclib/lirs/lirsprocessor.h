@@ -139,8 +139,19 @@ public:
     void WriteTapeDuplicates();
 
     // Route description.
+    // route.xml over the repair section, else the trip's way section, written whole and appended
+    // to the package's files (it is not described in info.xml); VSimpleException "Ошибка" "Не
+    // удалось создать файл route.xml" when it cannot be written.
+    void WriteRouteXml();
 
     // Geometry package drivers.
+    // The geometry package "grk": deviations.csv and kilometers.csv when the stored oversteps
+    // load, the tapes, nullline.csv and route.xml.
+    void ExportGrk();
+    // The repair-assessment package "grkfpo": the assessment's deviations.csv and tape duplicates
+    // when its store loads (over its repair section when the store gives one), the tapes and
+    // nullline.csv. No repair section is left set before or after it, however it ends.
+    void ExportGrkFpo();
 
     // Curve table, card images and speed lists.
 

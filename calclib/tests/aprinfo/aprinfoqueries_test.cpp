@@ -297,7 +297,7 @@ TEST(AprinfoQueries, RangeQueriesOfEmptyListsAreEmpty)
         a.GetTempSpeedList(0, 5000, true).size(), a.GetSectionTempSpeedList().size(),
         a.GetSpalaList(0, 5000, true).size(), a.GetRailsTypeList(0, 5000, true).size(),
         a.GetRailsBraceList(0, 5000, true).size(), a.GetNormLevelList(0, 5000, true).size(),
-        a.GetStraightThreadList(0, 5000, true).size(), a.GetRepairList(0, 5000, true).size(),
+        a.GetThreadStraightList(0, 5000, true).size(), a.GetRepairList(0, 5000, true).size(),
         a.GetSectionSwitches().size(),    a.GetTestrunList(0, 5000).size(),
         a.GetWobLeftList(0, 5000).size(), a.GetWobRightList(0, 5000).size(),
         a.GetWayClassList(0, 5000).size(), a.GetLineClassList(0, 5000).size(),
@@ -592,6 +592,27 @@ TEST(AprinfoQueries, RangeQueriesKeepOverlappingRecordsThatPassTheirTest)
     EXPECT_FALSE(a.HasInsJoint(80, 10)) << "a joint at x + d";
     EXPECT_EQ(a.GetInsJointWayCoord(1345, 10), a.GetRealCoord(1350));
     EXPECT_EQ(a.GetInsJointWayCoord(1000, 10), VWayCoord(0, 0));
+}
+
+// The alignment thread on straights: records meeting the range strictly, cut to it on request.
+TEST(AprinfoQueries, ThreadStraightListTakesOverlappingRecords)
+{
+    VAprinfo a;
+    a.threadStraightList.Add(Index(0, 100, 1));
+    a.threadStraightList.Add(Index(100, 250, -1));
+    a.threadStraightList.Add(Index(250, 400, 1));
+    const auto pieces = [](const std::vector<VAprinfoIndexRecord>& records) {
+        std::vector<std::vector<double>> result;
+        for (const auto& r : records)
+            result.push_back({r.base, r.end, static_cast<double>(r.value)});
+        return result;
+    };
+    using Pieces = std::vector<std::vector<double>>;
+    EXPECT_EQ(pieces(a.GetThreadStraightList(100, 250, false)), (Pieces{{100, 250, -1}})) << "touching ends do not meet";
+    EXPECT_EQ(pieces(a.GetThreadStraightList(50, 300, false)), (Pieces{{0, 100, 1}, {100, 250, -1}, {250, 400, 1}}));
+    EXPECT_EQ(pieces(a.GetThreadStraightList(50, 300, true)), (Pieces{{50, 100, 1}, {100, 250, -1}, {250, 300, 1}}));
+    EXPECT_EQ(pieces(a.GetThreadStraightList(120, 130, true)), (Pieces{{120, 130, -1}}));
+    EXPECT_TRUE(a.GetThreadStraightList(400, 500, false).empty());
 }
 
 // The halving searches must find exactly the records a plain filter finds, at touching ends,
