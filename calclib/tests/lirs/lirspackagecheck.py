@@ -2,13 +2,14 @@
 """Checks a ЛИРС export package as its receiver reads it.
 
 lirspackagecheck.py ARCHIVE [--password P] --member NAME[=EXPECTED] ... \
-    [--record-size NAME=SIZE] [--record NAME=INDEX:HEX]
+    [--record-size NAME=SIZE] [--record NAME=INDEX:HEX] [--jpeg-size NAME=WIDTHxHEIGHT]
 
 The archive's members must be the --member names in that order. A table (.csv) must decode as
 CP1251, have no byte order mark, end every line with CR LF without a bare LF or CR, have the
 header's field count on every line (";" and double quotes) and equal EXPECTED; an XML member must
 parse and equal EXPECTED; any other member equals EXPECTED, or, given a record size, holds whole
-records of that size and the named records. With a password every member must be encrypted and
+records of that size and the named records, or, given a JPEG size, is a JPEG whose frame header
+gives that size. With a password every member must be encrypted and
 open with it; without one no member may be encrypted. Prints every fault and exits 1 on any.
 """
 
@@ -50,6 +51,34 @@ def check_xml(name, data, faults):
         faults.append(f"{name}: does not parse: {error}")
 
 
+def jpeg_size(data):
+    """The (width, height) of the JPEG's frame header, None when it has none."""
+    if not data.startswith(b"\xff\xd8"):
+        return None
+    position = 2
+    while position + 4 <= len(data):
+        if data[position] != 0xFF:
+            return None
+        marker = data[position + 1]
+        if marker == 0xFF:
+            position += 1
+            continue
+        if marker in (0x01, 0xD8) or 0xD0 <= marker <= 0xD7:
+            position += 2
+            continue
+        length = int.from_bytes(data[position + 2:position + 4], "big")
+        if marker in (0xC0, 0xC1, 0xC2, 0xC3, 0xC5, 0xC6, 0xC7, 0xC9, 0xCA, 0xCB, 0xCD, 0xCE, 0xCF):
+            if position + 9 > len(data):
+                return None
+            height = int.from_bytes(data[position + 5:position + 7], "big")
+            width = int.from_bytes(data[position + 7:position + 9], "big")
+            return width, height
+        if marker == 0xD9:
+            return None
+        position += 2 + length
+    return None
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("archive")
@@ -57,6 +86,7 @@ def main():
     parser.add_argument("--member", action="append", default=[])
     parser.add_argument("--record-size", action="append", default=[])
     parser.add_argument("--record", action="append", default=[])
+    parser.add_argument("--jpeg-size", action="append", default=[])
     arguments = parser.parse_args()
 
     members = []
@@ -76,6 +106,12 @@ def main():
         name, _, rest = item.partition("=")
         index, _, hexbytes = rest.partition(":")
         records.setdefault(name, []).append((int(index), bytes.fromhex(hexbytes)))
+
+    jpeg_sizes = {}
+    for item in arguments.jpeg_size:
+        name, _, size = item.partition("=")
+        width, _, height = size.partition("x")
+        jpeg_sizes[name] = (int(width), int(height))
 
     faults = []
     try:
@@ -103,7 +139,11 @@ def main():
             elif name.lower().endswith(".xml"):
                 check_xml(name, data, faults)
             size = record_sizes.get(name)
-            if size:
+            if name in jpeg_sizes:
+                got = jpeg_size(data)
+                if got != jpeg_sizes[name]:
+                    faults.append(f"{name}: JPEG size {got}, expected {jpeg_sizes[name]}")
+            elif size:
                 if len(data) % size:
                     faults.append(f"{name}: {len(data)} bytes are no whole records of {size}")
                 for index, record in records.get(name, []):

@@ -1,0 +1,332 @@
+// The curve table curvestable.csv of the curve packages: computed from the trip's marked curves
+// with a card image per curve ("ctr"), or copied from the records of the repair assessment
+// ("ctrfpo").
+
+#include "calclib/lirs/lirsprocessor.h"
+
+#include "baselib/core/exception.h"
+#include "baselib/log/log.h"
+#include "baselib/text/classicformat.h"
+#include "calclib/curves/curve.h"
+#include "calclib/curves/curvelist.h"
+#include "calclib/dataset/dataset.h"
+#include "calclib/lirs/lirscsv.h"
+#include "calclib/lirs/lirscurvespeeds.h"
+#include "calclib/parameters/parametercodes.h"
+#include "calclib/tripreport/curvecells.h"
+#include "t6flib/coords/tracktexts.h"
+#include "t6flib/datafile/picture.h"
+#include "t6flib/multidata/multidata.h"
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace {
+
+const wchar_t* const CURVES_FILE = L"curvestable.csv";
+const wchar_t* const CURVES_DESCRIPTION = L"Информация о кривой";
+// Curves whose ends lie this close are neighbours, m.
+constexpr double ADJACENT_DISTANCE = 15;
+// The picture source type of a drawn curve card.
+constexpr std::int32_t CARD_SOURCE_TYPE = 6;
+
+struct VCurveColumn
+{
+    const wchar_t* name;
+    const wchar_t* description;
+};
+
+// The columns in the order of the "ctr" header, with their descriptions ("image" has one only in
+// "ctrfpo").
+const VCurveColumn CTR_COLUMNS[] = {
+    {L"Direction", L"Направление"},
+    {L"Way", L"Путь"},
+    {L"id", L"Номер кривой"},
+    {L"image", L""},
+    {L"Rix", L"Ориентация кривой"},
+    {L"km_beg", L"Начало кривой, км"},
+    {L"m_beg", L"Начало кривой, м"},
+    {L"km_end", L"Конец кривой, км"},
+    {L"m_end", L"Конец кривой, м"},
+    {L"Rmin", L"Радиус мин."},
+    {L"Rmax", L"Радиус макс."},
+    {L"Ravg", L"Радиус ср."},
+    {L"NUCHK", L"Начало кривой по уровню, км"},
+    {L"NUCHM", L"Начало кривой по уровню, м"},
+    {L"KUCHK", L"Конец кривой по уровню, км"},
+    {L"KUCHM", L"Конец кривой по уровню, м"},
+    {L"Hmin", L"Уровень мин."},
+    {L"Hmax", L"Уровень макс."},
+    {L"Havg", L"Уровень ср."},
+    {L"otv1_len", L"Отвод 1 длина"},
+    {L"otv1_max", L"Отвод 1 макс."},
+    {L"otv1_avg", L"Отвод 1 ср."},
+    {L"otv2_len", L"Отвод 2 длина"},
+    {L"otv2_max", L"Отвод 2 макс."},
+    {L"otv2_avg", L"Отвод 2 ср."},
+    {L"izn_max", L"Износ макс."},
+    {L"izn_s", L"Износ ср."},
+    {L"LIz6", L"Износ 6 мм"},
+    {L"LIz10", L"Износ 10 мм"},
+    {L"LIz15", L"Износ 15 мм"},
+    {L"sh_k_min", L"Ширина колеи мин."},
+    {L"sh_k_max", L"Ширина колеи макс."},
+    {L"sh_k_s", L"Ширина колеи ср."},
+    {L"anp_pass", L"Анп пасс."},
+    {L"anp_gruz", L"Анп груз."},
+    {L"anpp_avg", L"Анп пасс. ср."},
+    {L"anpc_avg", L"Анп груз. ср."},
+    {L"danp_pass", L"ДАнп пасс."},
+    {L"danp_gruz", L"ДАнп груз."},
+    {L"Psi", L"Psi"},
+    {L"Panp", L"Pанп"},
+    {L"Ppl", L"Pпл"},
+    {L"Plev", L"Pур"},
+    {L"Sanp", L"Степень Pанп"},
+    {L"Spl", L"Степень Pпл"},
+    {L"Slev", L"Степень Pур"},
+    {L"VkrPass", L"Скорость Vкр пасс."},
+    {L"VkrCargo", L"Скорость Vкр груз."},
+    {L"Vpr", L"Скорость Vпр"},
+    {L"Viz", L"Скорость Vиз"},
+    {L"VAP", L"V+03"},
+    {L"VAM", L"V-03"},
+    {L"ElemCnt", L"Кол. элем. кривых"},
+    {L"Date", L"Дата поездки"},
+    {L"izn_max_unload", L"Износ макс. нн"},
+    {L"izn_s_unload", L"Износ ср. нн"},
+    {L"izn_min", L""},
+    {L"izn_min_unload", L""},
+    {L"Vdp", L""},
+    {L"Vdpc", L""},
+    {L"Pint", L""},
+    {L"Pdlt", L""},
+    {L"Sdlt", L""},
+    {L"Vpz_pass", L""},
+    {L"Vpz_gruz", L""},
+    {L"HasAdj", L""},
+    {L"LIz0", L""},
+    {L"file", L""},
+    {L"DataType", L""},
+};
+
+void RegisterColumn(VLIRS_Processor& processor, const std::wstring& name, const std::wstring& description)
+{
+    if (description.empty())
+        processor.AddColumnNoDesc(name);
+    else
+        processor.AddColumn(name, description);
+}
+
+std::wstring Number(const wchar_t* format, double value)
+{
+    return (ClassicFormat(format) % value).str();
+}
+
+// A field: the text and its separator.
+void Field(std::wstring& row, const std::wstring& text)
+{
+    row += text;
+    row += L';';
+}
+
+// The way coordinate of an absolute one: the kilometre, then the metres by "%0.0f".
+void WayFields(std::wstring& row, const VAprinfo& aprinfo, double coordinate)
+{
+    const VWayCoord way = aprinfo.GetRealCoord(coordinate);
+    Field(row, std::to_wstring(way.km));
+    Field(row, Number(L"%0.0f", way.m));
+}
+
+// Whether a neighbour of curve p of the list starts or ends within 15 m of it, the neighbours
+// left out of the table included.
+bool HasAdjacentCurve(VDataSet& dataSet, const VCurveList& curves, std::size_t p)
+{
+    const VCurve& curve = curves.GetItem(p);
+    double distance = 100;
+    if (p > 0)
+    {
+        const double start = curve.GetMarkAbsCoord(dataSet, CURVE_MARK_BOTH, CURVE_ENTRY_START, WHOLE_CURVE);
+        const double previousEnd =
+            curves.GetItem(p - 1).GetMarkAbsCoord(dataSet, CURVE_MARK_BOTH, CURVE_EXIT_END, WHOLE_CURVE);
+        distance = std::min(distance, std::fabs(start - previousEnd));
+    }
+    if (p + 1 < curves.GetCount())
+    {
+        const double end = curve.GetMarkAbsCoord(dataSet, CURVE_MARK_BOTH, CURVE_EXIT_END, WHOLE_CURVE);
+        const double nextStart =
+            curves.GetItem(p + 1).GetMarkAbsCoord(dataSet, CURVE_MARK_BOTH, CURVE_ENTRY_START, WHOLE_CURVE);
+        distance = std::min(distance, std::fabs(end - nextStart));
+    }
+    return distance <= ADJACENT_DISTANCE;
+}
+
+// The speed of the first set-speed interval, -1 for none.
+std::wstring FirstSpeed(const VCurveSpeedList& list)
+{
+    return std::to_wstring(list.empty() ? NoSpeed : list.front().speed);
+}
+
+// The card of curve p saved as its image; empty, with the failure logged, when it is not drawn or
+// not saved, and empty without a record when the painter gives no bytes.
+std::wstring SaveCurveCard(VLIRS_Processor& processor, std::size_t p)
+{
+    const std::wstring name = (ClassicFormat(L"curve_%u.jpg") % p).str();
+    try
+    {
+        const VCurvePicture card = processor.GetCurvePictureFunction()(processor.dataSet, CURVE_MARKS, true, p);
+        if (card.bytes.empty())
+            return {};
+        VPicture picture;
+        VTime now;
+        now.Now();
+        picture.Set(reinterpret_cast<const std::uint8_t*>(card.bytes.data()), card.bytes.size(),
+                    std::wstring(card.mimeType.begin(), card.mimeType.end()), static_cast<std::int32_t>(p), 0, now,
+                    CARD_SOURCE_TYPE);
+        if (processor.SaveImage(picture, name))
+            return name;
+    }
+    catch (...)
+    {
+        // The row goes on without its picture, whatever the painter raised.
+    }
+    VLogStream(LOG_LEVEL_ERROR) << L"Отсутствует графическое изображение карточки кривой №" << p;
+    return {};
+}
+
+} // namespace
+
+void VLIRS_Processor::WriteCurvesTable()
+{
+    VLIRS_CSV table(PackageInfo, packageFiles, workFolder, CURVES_FILE);
+    std::vector<std::wstring> header;
+    for (const VCurveColumn& column : CTR_COLUMNS)
+        header.push_back(column.name);
+    table.WriteHeader(header);
+
+    VDataSet& data = *dataSet;
+    const VAprinfo& aprinfo = data.GetAprinfo();
+    const VCurveList& curves = data.GetCurveList(CURVE_MARKS);
+    const std::wstring date = data.GetHeader().GetTripDate().FormatDate();
+    const std::wstring direction = VLIRS_CSV::Cell(data.GetDirCode());
+    const std::wstring way = VLIRS_CSV::Cell(data.GetWayCode());
+    bool pictureWarned = false;
+    for (std::size_t p = 0; p < curves.GetCount(); ++p)
+    {
+        const VCurve& curve = curves.GetItem(p);
+        const std::uint64_t number = p + 1;
+        if (curve.GetPlanMarkCount() != 0)
+        {
+            const double start = curve.GetMarkAbsCoord(data, CURVE_MARK_PLAN, CURVE_ENTRY_START, WHOLE_CURVE);
+            const double end = curve.GetMarkAbsCoord(data, CURVE_MARK_PLAN, CURVE_EXIT_END, WHOLE_CURVE);
+            if (IsOnSideway(start, end) || curve.IntersectsSideway(data))
+            {
+                sideTrackCurves.insert(number);
+                continue;
+            }
+        }
+        if (!curve.CheckMarks(true))
+        {
+            VLogStream(LOG_LEVEL_ERROR) << L"Кривая №" << number << L" имеет неверный порядок меток";
+            continue;
+        }
+        if (!curve.IsInsideSection(data))
+        {
+            VLogStream(LOG_LEVEL_ERROR) << L"Кривая №" << number << L" лежит за пределами границ пути";
+            continue;
+        }
+
+        std::wstring row;
+        Field(row, direction);
+        Field(row, way);
+        Field(row, std::to_wstring(number));
+        std::wstring image;
+        if (curvePicture)
+            image = SaveCurveCard(*this, p);
+        else if (!pictureWarned)
+        {
+            VLogStream(LOG_LEVEL_WARN) << L"Карточки кривых не рисуются: изображения в таблицу кривых не записаны";
+            pictureWarned = true;
+        }
+        Field(row, image);
+        Field(row, SideName(curve.GetOrientation()));
+        const auto mark = [&](int kind, int position) {
+            return curve.GetMarkAbsCoord(data, kind, position, WHOLE_CURVE);
+        };
+        WayFields(row, aprinfo, mark(CURVE_MARK_PLAN, CURVE_ENTRY_START));
+        WayFields(row, aprinfo, mark(CURVE_MARK_PLAN, CURVE_EXIT_END));
+        Field(row, Number(L"%.1f", curve.GetMinRadius(data, WHOLE_CURVE)));
+        Field(row, Number(L"%.1f", curve.GetMaxRadius(data, WHOLE_CURVE)));
+        Field(row, Number(L"%.1f", curve.GetAvgRadius(data, WHOLE_CURVE)));
+        WayFields(row, aprinfo, mark(CURVE_MARK_LEVEL, CURVE_ENTRY_START));
+        WayFields(row, aprinfo, mark(CURVE_MARK_LEVEL, CURVE_EXIT_END));
+        Field(row, Number(L"%.1f", curve.GetMinLevel(data, WHOLE_CURVE)));
+        Field(row, Number(L"%.1f", curve.GetMaxLevel(data, WHOLE_CURVE)));
+        Field(row, Number(L"%.1f", curve.GetAvgLevel(data, WHOLE_CURVE)));
+        const std::size_t radii = curve.GetRadiusCount();
+        Field(row, Number(L"%.1f", mark(CURVE_MARK_LEVEL, CURVE_ARC_START) - mark(CURVE_MARK_LEVEL, CURVE_ENTRY_START)));
+        Field(row, Number(L"%.1f", curve.GetMaxLevelOtvod(data, 0)));
+        Field(row, Number(L"%.1f", curve.GetAvgLevelOtvod(data, 0)));
+        Field(row, Number(L"%.1f", mark(CURVE_MARK_LEVEL, CURVE_EXIT_END) - mark(CURVE_MARK_LEVEL, CURVE_ARC_END)));
+        Field(row, Number(L"%.1f", curve.GetMaxLevelOtvod(data, radii)));
+        Field(row, Number(L"%.1f", curve.GetAvgLevelOtvod(data, radii)));
+        Field(row, Number(L"%.1f", curve.GetMaxWear(data, WHOLE_CURVE)));
+        Field(row, Number(L"%.1f", curve.GetAvgWear(data, WHOLE_CURVE)));
+        for (float threshold : {6.0f, 10.0f, 15.0f})
+            Field(row, Number(L"%.1f", curve.GetWearLenOver(data, threshold, WHOLE_CURVE)));
+        Field(row, Number(L"%.1f", curve.GetMinWidth(data, WHOLE_CURVE)));
+        Field(row, Number(L"%.1f", curve.GetMaxWidth(data, WHOLE_CURVE)));
+        Field(row, Number(L"%.1f", curve.GetAvgWidth(data, WHOLE_CURVE)));
+        Field(row, Number(L"%.1f", curve.GetMaxAnp(data, nullptr, SPEED_PASSENGER, WHOLE_CURVE)));
+        Field(row, Number(L"%.1f", curve.GetMaxAnp(data, nullptr, SPEED_FREIGHT, WHOLE_CURVE)));
+        Field(row, Number(L"%.1f", curve.GetAvgAnp(data, SPEED_PASSENGER, WHOLE_CURVE)));
+        Field(row, Number(L"%.1f", curve.GetAvgAnp(data, SPEED_FREIGHT, WHOLE_CURVE)));
+        const std::size_t firstMark = curve.GetMarkIndex(WHOLE_CURVE, CURVE_ENTRY_START);
+        Field(row, Number(L"%.1f", curve.GetAnpDiff(data, SPEED_PASSENGER, firstMark)));
+        Field(row, Number(L"%.1f", curve.GetAnpDiff(data, SPEED_FREIGHT, firstMark)));
+        Field(row, Number(L"%.1f", curve.GetMaxPsi(data, nullptr, SPEED_PASSENGER, WHOLE_CURVE)));
+        Field(row, Number(L"%.1f", curve.GetPanp(data)));
+        Field(row, Number(L"%.1f", curve.GetPpl(data)));
+        Field(row, Number(L"%.1f", curve.GetPlev(data)));
+        Field(row, std::to_wstring(curve.GetSanp(data)));
+        Field(row, std::to_wstring(curve.GetSpl(data)));
+        Field(row, std::to_wstring(curve.GetSlev(data)));
+        Field(row, SpeedListText(curve.GetVkr(data, SPEED_PASSENGER, WHOLE_CURVE)));
+        Field(row, SpeedListText(curve.GetVkr(data, SPEED_FREIGHT, WHOLE_CURVE)));
+        Field(row, SpeedListText(curve.GetVpr(data, SPEED_PASSENGER, false, WHOLE_CURVE)));
+        Field(row, SpeedListText(curve.GetViz(data, SPEED_PASSENGER, WHOLE_CURVE)));
+        Field(row, std::to_wstring(curve.GetVPlus03(data, WHOLE_CURVE)));
+        Field(row, std::to_wstring(curve.GetVMinus03(data, WHOLE_CURVE)));
+        Field(row, std::to_wstring(radii));
+        Field(row, date);
+        Field(row, Number(L"%.1f", curve.GetMaxWearUnloaded(data, WHOLE_CURVE)));
+        Field(row, Number(L"%.1f", curve.GetAvgWearUnloaded(data, WHOLE_CURVE)));
+        Field(row, Number(L"%.1f", curve.GetMinWear(data, WHOLE_CURVE)));
+        Field(row, Number(L"%.1f", curve.GetMinWearUnloaded(data, WHOLE_CURVE)));
+        Field(row, VdpText(*this, curve, SPEED_PASSENGER, WHOLE_CURVE));
+        Field(row, VdpText(*this, curve, SPEED_FREIGHT, WHOLE_CURVE));
+        Field(row, Number(L"%.1f", curve.GetPint(data)));
+        Field(row, Number(L"%.1f", curve.GetPdlt(data)));
+        Field(row, std::to_wstring(curve.GetSdlt(data)));
+        // A curve whose set speeds lack the category has no interval: "-1", as the other single speeds.
+        Field(row, FirstSpeed(curve.GetVpz(data, SPEED_PASSENGER, WHOLE_CURVE)));
+        Field(row, FirstSpeed(curve.GetVpz(data, SPEED_FREIGHT, WHOLE_CURVE)));
+        Field(row, HasAdjacentCurve(data, curves, p) ? L"да" : L"нет");
+        Field(row, Number(L"%.1f", curve.GetWearUnloadedLenOver(data, 1, WHOLE_CURVE)));
+        // The empty "file", then the empty last field.
+        Field(row, L"");
+        table << row << L'\n';
+    }
+
+    table.Close(CURVES_DESCRIPTION);
+    for (const VCurveColumn& column : CTR_COLUMNS)
+    {
+        const std::wstring name = column.name;
+        if (name == L"image")
+            continue;
+        if (name == L"DataType")
+            RegisterColumn(*this, L"image", L"");
+        RegisterColumn(*this, name, column.description);
+    }
+}
