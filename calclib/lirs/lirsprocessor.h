@@ -98,6 +98,14 @@ public:
     const VLIRS_Section& GetRepairSection() const { return *PackageInfo.repairSection; }
 
     // Deviation tables.
+    // deviations.csv of the trip's stored oversteps (OVRS3 loaded), as "grk" carries it.
+    // VSimpleException "Ошибка"/"Не удалось создать файл deviations.csv" when it cannot be made.
+    void WriteDeviations();
+    // deviations.csv of the records of the repair assessment (REPAIR_ESTIMATION loaded), as
+    // "grkfpo" carries it; the same error with " (ФПО)".
+    void WriteDeviationsFpo();
+    // The table's own name of an overstep kind, "ДН проф" for 90; empty for every other kind.
+    static std::wstring GetDeviationName(std::int32_t code);
 
     // Kilometre rating and zero lines.
 
