@@ -445,6 +445,22 @@ TEST_F(LirsCurveTableTest, ASingleCurveHasNoNeighbourAndAZeroSumNoSide)
     EXPECT_EQ(table.Row(1)[Column(L"Rix")], L"не определено");
 }
 
+// A curve of the list without marks is left out as one with bad marks; its neighbour's HasAdj
+// does not measure against it.
+TEST_F(LirsCurveTableTest, ANeighbourWithoutMarksIsLeftOutAndFarAway)
+{
+    const VDebugLogCapture log;
+    auto processor = MakeProcessor();
+    const std::vector<VCurve> marked = MarkedCurves();
+    processor->dataSet->GetCurveList(CURVE_MARKS)
+        .Assign({VCurve(), marked[ADJACENT_FIRST]}, processor->dataSet->GetAbsCoord().GetCount());
+    processor->ExportPackage(L"ctr", {WriteCurves});
+    const VTable table = ReadTable(*processor, "curvestable.csv");
+    ASSERT_EQ(table.rows.size(), 2u);
+    EXPECT_EQ(table.Row(2)[Column(L"HasAdj")], L"нет");
+    EXPECT_EQ(Count(log.LinesOf(LOG_LEVEL_ERROR), L"Кривая №1 имеет неверный порядок меток"), 1u);
+}
+
 TEST_F(LirsCurveTableTest, ATripWithoutCurvesGivesTheHeaderAloneRegistered)
 {
     auto processor = MakeProcessor();
