@@ -396,7 +396,8 @@ void VLIRS_Processor::WriteCurvesTable()
         Field(row, Number(L"%.1f", curve.GetMaxLevel(data, WHOLE_CURVE)));
         Field(row, Number(L"%.1f", curve.GetAvgLevel(data, WHOLE_CURVE)));
         const std::size_t radii = curve.GetRadiusCount();
-        Field(row, Number(L"%.1f", mark(CURVE_MARK_LEVEL, CURVE_ARC_START) - mark(CURVE_MARK_LEVEL, CURVE_ENTRY_START)));
+        Field(row,
+              Number(L"%.1f", mark(CURVE_MARK_LEVEL, CURVE_ARC_START) - mark(CURVE_MARK_LEVEL, CURVE_ENTRY_START)));
         Field(row, Number(L"%.1f", curve.GetMaxLevelOtvod(data, 0)));
         Field(row, Number(L"%.1f", curve.GetAvgLevelOtvod(data, 0)));
         Field(row, Number(L"%.1f", mark(CURVE_MARK_LEVEL, CURVE_EXIT_END) - mark(CURVE_MARK_LEVEL, CURVE_ARC_END)));

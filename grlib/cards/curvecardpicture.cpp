@@ -35,7 +35,8 @@ VCurvePicture DrawCurveCardPicture(const boost::shared_ptr<VDataSet>& dataSet, s
                                    std::size_t index)
 {
     const bool svg = VSingleton<VCalcOptions>::Instance().GetOption(L"CURVE_IMAGE_FORMAT").IsValue(L"SVG");
-    return DrawCurveCardPicture(dataSet, listCode, showWear, index, svg ? VCurveCardFormat::SVG : VCurveCardFormat::PNG);
+    return DrawCurveCardPicture(dataSet, listCode, showWear, index,
+                                svg ? VCurveCardFormat::SVG : VCurveCardFormat::PNG);
 }
 
 VCurvePicture DrawCurveCardPng(const boost::shared_ptr<VDataSet>& dataSet, std::int32_t listCode, bool showWear,
