@@ -154,6 +154,12 @@ public:
     void ExportGrkFpo();
 
     // Curve table, card images and speed lists.
+    // curvestable.csv of the package "ctr": one row per marked curve, each with its card image
+    // drawn by the curve picture function; side-track curves are left out into sideTrackCurves,
+    // curves with bad marks or outside the way are logged and left out.
+    void WriteCurvesTable();
+    // curvestable.csv of the package "ctrfpo": the records of the repair assessment as stored.
+    void WriteCurvesTableFpo();
 
     // Curve element, picket and wear-section tables and the curve package drivers.
 

@@ -301,7 +301,7 @@ TEST_F(LirsGeometryFpoTest, TheRepairPackageCoversItsRepairSection)
                                          L"info.xml"}));
     const fs::path archive = Archive("17_12345_1_05_03_2024_grkfpo_100709_12_13_ВПС-7_500-300");
     ASSERT_TRUE(fs::exists(archive));
-    EXPECT_EQ(CheckLirsPackage(archive, {Folder(*processor, "deviations.csv"), LirsJpegMember("tapedup_12.jpg", 2000, 1000),
+    EXPECT_EQ(CheckLirsPackage(archive, {Folder(*processor, "deviations.csv"), {"tapedup_12.jpg", VLirsJpegSize{2000, 1000}},
                                          Tape("tape_12_0.dat", 12), Tape("add_tape_12_0.dat", 22),
                                          Tape("tape_13_1.dat", 12), Tape("add_tape_13_1.dat", 22),
                                          Folder(*processor, "tapeinfo.csv"), Folder(*processor, "nullline.csv"),

@@ -11,8 +11,7 @@ header's field count on every line (";" and double quotes) and equal EXPECTED; a
 parse and equal EXPECTED; any other member equals EXPECTED, or, given a record size, holds whole
 records of that size (COUNT of them when given), the named records and the records that
 struct.unpack(FORMAT) reads as the values; a JPEG member named by --jpeg-size has a frame header
-of that size. With a password every member must be encrypted and
-open with it; without one no member may be encrypted. Prints every fault and exits 1 on any.
+of that size. With a password every member must be encrypted and open with it; without one no member may be encrypted. Prints every fault and exits 1 on any.
 """
 
 import argparse
@@ -55,7 +54,7 @@ def check_xml(name, data, faults):
 
 
 def jpeg_size(data):
-    """The width and height of the JPEG's first frame header, or None."""
+    """The (width, height) of the JPEG's frame header, None when it has none."""
     if not data.startswith(b"\xff\xd8"):
         return None
     position = 2
@@ -66,10 +65,18 @@ def jpeg_size(data):
         if marker == 0xFF:
             position += 1
             continue
-        length = struct.unpack(">H", data[position + 2:position + 4])[0]
-        if 0xC0 <= marker <= 0xCF and marker not in (0xC4, 0xC8, 0xCC):
-            height, width = struct.unpack(">HH", data[position + 5:position + 9])
+        if marker in (0x01, 0xD8) or 0xD0 <= marker <= 0xD7:
+            position += 2
+            continue
+        length = int.from_bytes(data[position + 2:position + 4], "big")
+        if marker in (0xC0, 0xC1, 0xC2, 0xC3, 0xC5, 0xC6, 0xC7, 0xC9, 0xCA, 0xCB, 0xCD, 0xCE, 0xCF):
+            if position + 9 > len(data):
+                return None
+            height = int.from_bytes(data[position + 5:position + 7], "big")
+            width = int.from_bytes(data[position + 7:position + 9], "big")
             return width, height
+        if marker == 0xD9:
+            return None
         position += 2 + length
     return None
 
@@ -145,7 +152,11 @@ def main():
             elif name.lower().endswith(".xml"):
                 check_xml(name, data, faults)
             size = record_sizes.get(name)
-            if size:
+            if name in jpeg_sizes:
+                got = jpeg_size(data)
+                if got != jpeg_sizes[name]:
+                    faults.append(f"{name}: JPEG size {got}, expected {jpeg_sizes[name]}")
+            elif size:
                 if len(data) % size:
                     faults.append(f"{name}: {len(data)} bytes are no whole records of {size}")
                 for index, record in records.get(name, []):
@@ -160,9 +171,6 @@ def main():
                         faults.append(f"{name}: record {index} is missing")
                     elif struct.unpack(form, got) != values:
                         faults.append(f"{name}: record {index} reads {struct.unpack(form, got)}, expected {values}")
-            elif name in jpeg_sizes:
-                if jpeg_size(data) != jpeg_sizes[name]:
-                    faults.append(f"{name}: JPEG size {jpeg_size(data)}, expected {jpeg_sizes[name]}")
             elif name in expected and data != expected[name]:
                 faults.append(f"{name}: differs from the expected member:\n{data!r}\nexpected\n{expected[name]!r}")
     for fault in faults:

@@ -1,6 +1,7 @@
 #include "calclib/tests/fixtures/lirspackagecheck.h"
 
 #include "calclib/lirs/lirszip.h"
+#include "calclib/tests/fixtures/jpegsamples.h"
 #include "calclib/tests/fixtures/scratchfolder.h"
 
 #include <gtest/gtest.h>
@@ -68,4 +69,31 @@ TEST(LirsPackageChecker, ReportsMembersOrderEncryptionAndRecords)
     EXPECT_NE(CheckLirsPackage(plain, {a, {"b.dat", 3, {{0, "\x01\x02\x04"}}}}).find("record 0"),
               std::string::npos);
     EXPECT_NE(CheckLirsPackage(plain, {a, {"b.dat", 4, {}}}).find("no whole records"), std::string::npos);
+}
+
+TEST(LirsPackageChecker, ReadsTheSizeOfAJpegFromItsFrameHeader)
+{
+    const VScratchFolder scratch;
+    for (const auto& [name, progressive] : {std::pair{"baseline.jpg", false}, std::pair{"progressive.jpg", true}})
+    {
+        const std::vector<std::uint8_t> jpeg =
+            MakeJpeg8(37, 21, 3, [](int x, int y, int c) { return static_cast<std::uint8_t>(x * 5 + y * 3 + c); }, 75,
+                      progressive);
+        std::ofstream(scratch / name, std::ios::binary)
+            .write(reinterpret_cast<const char*>(jpeg.data()), static_cast<std::streamsize>(jpeg.size()));
+    }
+    std::ofstream(scratch / "text.jpg", std::ios::binary) << "not a picture";
+    const std::filesystem::path archive = scratch / "p.zip";
+    ASSERT_TRUE(MakeZip(scratch.GetPath().string() + "/", {L"baseline.jpg", L"progressive.jpg", L"text.jpg"},
+                        archive.string()));
+    const VLirsExpectedMember text{"text.jpg", VLirsJpegSize{37, 21}};
+    const std::string report = CheckLirsPackage(
+        archive, {{"baseline.jpg", VLirsJpegSize{37, 21}}, {"progressive.jpg", VLirsJpegSize{37, 21}}, text});
+    EXPECT_NE(report.find("text.jpg: JPEG size None, expected (37, 21)"), std::string::npos) << report;
+    EXPECT_EQ(report.find("baseline.jpg: "), std::string::npos) << report;
+    EXPECT_EQ(report.find("progressive.jpg: "), std::string::npos) << report;
+    EXPECT_NE(CheckLirsPackage(archive, {{"baseline.jpg", VLirsJpegSize{21, 37}},
+                                         {"progressive.jpg", VLirsJpegSize{37, 21}}, text})
+                  .find("baseline.jpg: JPEG size (37, 21), expected (21, 37)"),
+              std::string::npos);
 }

@@ -122,8 +122,8 @@ TEST_F(LirsTapeDuplicatesTest, TheRepairKilometresWithPicturesGetTheirDuplicates
     fs::path archive;
     for (const auto& entry : fs::directory_iterator(folder / "export"))
         archive = entry.path();
-    EXPECT_EQ(CheckLirsPackage(archive, {LirsJpegMember("tapedup_712.jpg", 2000, 1500),
-                                         LirsJpegMember("tapedup_714.jpg", 1333, 2000),
+    EXPECT_EQ(CheckLirsPackage(archive, {{"tapedup_712.jpg", VLirsJpegSize{2000, 1500}},
+                                         {"tapedup_714.jpg", VLirsJpegSize{1333, 2000}},
                                          VLirsExpectedMember("info.xml", ReadBytes(fs::u8path(p.workFolder) /
                                                                                     "info.xml"))}),
               "");
@@ -148,9 +148,9 @@ TEST_F(LirsTapeDuplicatesTest, PicturesAreScaledToTwoThousandPixelsOnTheLongerSi
     fs::path archive;
     for (const auto& entry : fs::directory_iterator(folder / "export"))
         archive = entry.path();
-    EXPECT_EQ(CheckLirsPackage(archive, {LirsJpegMember("tapedup_12.jpg", 2000, 2000),
-                                         LirsJpegMember("tapedup_13.jpg", 2000, 666),
-                                         LirsJpegMember("tapedup_14.jpg", 133, 2000),
+    EXPECT_EQ(CheckLirsPackage(archive, {{"tapedup_12.jpg", VLirsJpegSize{2000, 2000}},
+                                         {"tapedup_13.jpg", VLirsJpegSize{2000, 666}},
+                                         {"tapedup_14.jpg", VLirsJpegSize{133, 2000}},
                                          VLirsExpectedMember("info.xml", ReadBytes(fs::u8path(p.workFolder) /
                                                                                     "info.xml"))}),
               "");
