@@ -12,6 +12,7 @@
 #include "calclib/dataset/dataset.h"
 #include "calclib/lirs/lirscsv.h"
 #include "calclib/lirs/lirscurvespeeds.h"
+#include "calclib/lirs/lirsfpo.h"
 #include "calclib/parameters/parametercodes.h"
 #include "calclib/tripreport/curvecells.h"
 #include "t6flib/coords/tracktexts.h"
@@ -26,6 +27,8 @@ namespace {
 
 const wchar_t* const CURVES_FILE = L"curvestable.csv";
 const wchar_t* const CURVES_DESCRIPTION = L"Информация о кривой";
+const wchar_t* const FPO_PREFIX = L"ctrfpo.curvestable";
+const wchar_t* const FPO_IMAGE_DESCRIPTION = L"Ссылка на графическое изображение карточки кривой";
 // Curves whose ends lie this close are neighbours, m.
 constexpr double ADJACENT_DISTANCE = 15;
 // The picture source type of a drawn curve card.
@@ -111,6 +114,108 @@ const VCurveColumn CTR_COLUMNS[] = {
     {L"DataType", L""},
 };
 
+// How a "ctrfpo" column is read from its record: text, integer, real by a format, the picture,
+// the trip date or nothing.
+enum class VFpoValue
+{
+    TEXT,
+    INTEGER,
+    REAL,
+    IMAGE,
+    DATE,
+    NONE
+};
+
+struct VFpoColumn
+{
+    const wchar_t* name;
+    // The field of the record key; the column name when null.
+    const wchar_t* key;
+    VFpoValue value;
+    const wchar_t* format;
+};
+
+// The "ctrfpo" header in order, each column with its key, getter and format.
+const VFpoColumn FPO_COLUMNS[] = {
+    {L"Direction", nullptr, VFpoValue::TEXT, nullptr},
+    {L"Way", L"way", VFpoValue::TEXT, nullptr},
+    {L"id", nullptr, VFpoValue::INTEGER, nullptr},
+    {L"image", nullptr, VFpoValue::IMAGE, nullptr},
+    {L"Rix", nullptr, VFpoValue::TEXT, nullptr},
+    {L"km_beg", nullptr, VFpoValue::INTEGER, nullptr},
+    {L"m_beg", nullptr, VFpoValue::REAL, L"%0.0f"},
+    {L"km_end", nullptr, VFpoValue::INTEGER, nullptr},
+    {L"m_end", nullptr, VFpoValue::REAL, L"%0.0f"},
+    {L"Rmin", nullptr, VFpoValue::REAL, L"%.1f"},
+    {L"Rmax", nullptr, VFpoValue::REAL, L"%.1f"},
+    {L"Ravg", nullptr, VFpoValue::REAL, L"%.1f"},
+    {L"NUCHK", nullptr, VFpoValue::INTEGER, nullptr},
+    {L"NUCHM", nullptr, VFpoValue::REAL, L"%.0f"},
+    {L"KUCHK", nullptr, VFpoValue::INTEGER, nullptr},
+    {L"KUCHM", nullptr, VFpoValue::REAL, L"%.0f"},
+    {L"Hmin", nullptr, VFpoValue::REAL, L"%.1f"},
+    {L"Hmax", L"HMax", VFpoValue::REAL, L"%.1f"},
+    {L"Havg", nullptr, VFpoValue::REAL, L"%.1f"},
+    {L"otv1_len", nullptr, VFpoValue::REAL, L"%.1f"},
+    {L"otv1_max", nullptr, VFpoValue::REAL, L"%.1f"},
+    {L"otv1_avg", nullptr, VFpoValue::REAL, L"%.1f"},
+    {L"otv2_len", nullptr, VFpoValue::REAL, L"%.1f"},
+    {L"otv2_max", nullptr, VFpoValue::REAL, L"%.1f"},
+    {L"otv2_avg", nullptr, VFpoValue::REAL, L"%.1f"},
+    {L"izn_max", nullptr, VFpoValue::REAL, L"%.1f"},
+    {L"izn_s", nullptr, VFpoValue::REAL, L"%.1f"},
+    {L"LIz6", nullptr, VFpoValue::REAL, L"%.1f"},
+    {L"LIz10", nullptr, VFpoValue::REAL, L"%.1f"},
+    {L"LIz15", nullptr, VFpoValue::REAL, L"%.1f"},
+    {L"sh_k_min", nullptr, VFpoValue::REAL, L"%.1f"},
+    {L"sh_k_max", nullptr, VFpoValue::REAL, L"%.1f"},
+    {L"sh_k_s", nullptr, VFpoValue::REAL, L"%.1f"},
+    {L"anp_pass", nullptr, VFpoValue::REAL, L"%.2f"},
+    {L"anp_gruz", nullptr, VFpoValue::REAL, L"%.2f"},
+    {L"anpp_avg", nullptr, VFpoValue::REAL, L"%.2f"},
+    {L"anpc_avg", nullptr, VFpoValue::REAL, L"%.2f"},
+    {L"danp_pass", nullptr, VFpoValue::REAL, L"%.2f"},
+    {L"danp_gruz", nullptr, VFpoValue::REAL, L"%.2f"},
+    {L"Psi", nullptr, VFpoValue::REAL, L"%.2f"},
+    {L"Pint", nullptr, VFpoValue::REAL, L"%.1f"},
+    {L"Panp", nullptr, VFpoValue::REAL, L"%.2f"},
+    {L"Pdlt", nullptr, VFpoValue::REAL, L"%.1f"},
+    {L"Ppl", nullptr, VFpoValue::REAL, L"%.1f"},
+    {L"Plev", nullptr, VFpoValue::REAL, L"%.1f"},
+    {L"Sanp", nullptr, VFpoValue::INTEGER, nullptr},
+    {L"Sdlt", nullptr, VFpoValue::INTEGER, nullptr},
+    {L"Spl", nullptr, VFpoValue::INTEGER, nullptr},
+    {L"Slev", nullptr, VFpoValue::INTEGER, nullptr},
+    {L"Vpz_pass", nullptr, VFpoValue::INTEGER, nullptr},
+    {L"Vpz_gruz", nullptr, VFpoValue::INTEGER, nullptr},
+    {L"VkrPass", nullptr, VFpoValue::INTEGER, nullptr},
+    {L"VkrCargo", nullptr, VFpoValue::INTEGER, nullptr},
+    {L"Vpr", nullptr, VFpoValue::INTEGER, nullptr},
+    {L"Viz", nullptr, VFpoValue::INTEGER, nullptr},
+    {L"VAP", nullptr, VFpoValue::INTEGER, nullptr},
+    {L"VAM", nullptr, VFpoValue::INTEGER, nullptr},
+    {L"ElemCnt", nullptr, VFpoValue::INTEGER, nullptr},
+    {L"Date", nullptr, VFpoValue::DATE, nullptr},
+    {L"izn_max_unload", nullptr, VFpoValue::REAL, L"%.1f"},
+    {L"izn_s_unload", nullptr, VFpoValue::REAL, L"%.1f"},
+    {L"izn_min", nullptr, VFpoValue::REAL, L"%.1f"},
+    {L"izn_min_unload", nullptr, VFpoValue::REAL, L"%.1f"},
+    {L"Vdp", nullptr, VFpoValue::INTEGER, nullptr},
+    {L"Vdpc", nullptr, VFpoValue::INTEGER, nullptr},
+    {L"HasAdj", nullptr, VFpoValue::TEXT, nullptr},
+    {L"LIz0", nullptr, VFpoValue::REAL, L"%.1f"},
+    {L"file", nullptr, VFpoValue::NONE, nullptr},
+    {L"DataType", nullptr, VFpoValue::NONE, nullptr},
+};
+
+std::wstring DescriptionOf(const std::wstring& name)
+{
+    for (const VCurveColumn& column : CTR_COLUMNS)
+        if (name == column.name)
+            return column.description;
+    return {};
+}
+
 void RegisterColumn(VLIRS_Processor& processor, const std::wstring& name, const std::wstring& description)
 {
     if (description.empty())
@@ -192,6 +297,19 @@ std::wstring SaveCurveCard(VLIRS_Processor& processor, std::size_t p)
         // The row goes on without its picture, whatever the painter raised.
     }
     VLogStream(LOG_LEVEL_ERROR) << L"Отсутствует графическое изображение карточки кривой №" << p;
+    return {};
+}
+
+// The stored picture of record i saved as its image; empty, with the failure logged, when the
+// record has none or it is not saved.
+std::wstring SaveFpoCurveCard(VLIRS_Processor& processor, const VMultiData& store, const std::wstring& key,
+                              std::uint64_t i)
+{
+    const std::wstring name = (ClassicFormat(L"curve_%u.jpg") % i).str();
+    const VPicture& picture = store.GetPicture(key);
+    if (!picture.image.empty() && processor.SaveImage(picture, name))
+        return name;
+    VLogStream(LOG_LEVEL_ERROR) << L"Отсутствует графическое изображение карточки кривой ФПО №" << i;
     return {};
 }
 
@@ -330,3 +448,56 @@ void VLIRS_Processor::WriteCurvesTable()
         RegisterColumn(*this, name, column.description);
     }
 }
+
+void VLIRS_Processor::WriteCurvesTableFpo()
+{
+    VLIRS_CSV table(PackageInfo, packageFiles, workFolder, CURVES_FILE, L" (ФПО)");
+    std::vector<std::wstring> header;
+    for (const VFpoColumn& column : FPO_COLUMNS)
+        header.push_back(column.name);
+    table.WriteHeader(header);
+
+    const VMultiData& store = dataSet->GetRepairEstimation();
+    const std::wstring date = dataSet->GetHeader().GetTripDate().FormatDate();
+    const std::int64_t count = GetFpoRecordCount(store, std::wstring(FPO_PREFIX) + L".recCount");
+    std::wstring key;
+    for (std::uint64_t i = 0; i < static_cast<std::uint64_t>(count); ++i)
+    {
+        std::wstring row;
+        for (const VFpoColumn& column : FPO_COLUMNS)
+        {
+            MakeMultiDataKey(key, FPO_PREFIX, i, column.key ? column.key : column.name);
+            switch (column.value)
+            {
+            case VFpoValue::TEXT:
+                Field(row, VLIRS_CSV::Cell(store.GetString(key, L"")));
+                break;
+            case VFpoValue::INTEGER:
+                Field(row, std::to_wstring(store.GetInt(key, 0)));
+                break;
+            case VFpoValue::REAL:
+                Field(row, Number(column.format, store.GetDouble(key, 0)));
+                break;
+            case VFpoValue::IMAGE:
+                Field(row, SaveFpoCurveCard(*this, store, key, i));
+                break;
+            case VFpoValue::DATE:
+                Field(row, date);
+                break;
+            case VFpoValue::NONE:
+                if (column.name != std::wstring(L"DataType"))
+                    Field(row, L"");
+                break;
+            }
+        }
+        table << row << L'\n';
+    }
+
+    table.Close(CURVES_DESCRIPTION);
+    for (const VFpoColumn& column : FPO_COLUMNS)
+    {
+        const std::wstring name = column.name;
+        RegisterColumn(*this, name, name == L"image" ? FPO_IMAGE_DESCRIPTION : DescriptionOf(name));
+    }
+}
+

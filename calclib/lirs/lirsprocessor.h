@@ -120,6 +120,8 @@ public:
     // drawn by the curve picture function; side-track curves are left out into sideTrackCurves,
     // curves with bad marks or outside the way are logged and left out.
     void WriteCurvesTable();
+    // curvestable.csv of the package "ctrfpo": the records of the repair assessment as stored.
+    void WriteCurvesTableFpo();
 
     // Curve element, picket and wear-section tables and the curve package drivers.
     // element.csv, picket.csv and wearsections.csv of the marked curves (CURVE_MARKS, loaded),
