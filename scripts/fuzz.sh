@@ -23,8 +23,10 @@
 # into a new station-way trip file), pprprofileanswer (a rail-profile server's
 # answer checked and its points written out), pprseries (a rail-profile data server's series
 # answers read one after another from a stream), avikonanswer (a flaw-detector image server's answer
-# read from a buffer), discoveryanswer (a datagram to the camera discovery's port parsed) and
-# jpeg12topng (a camera JPEG turned into a PNG picture record) of calclib; scalelist (the scale-list text of a
+# read from a buffer), discoveryanswer (a datagram to the camera discovery's port parsed),
+# jpeg12topng (a camera JPEG turned into a PNG picture record) and lirsfpo (a key/value store
+# file taken as a trip's repair assessment and written as the ЛИРС repair-assessment tables) of
+# calclib; scalelist (the scale-list text of a
 # chart layout), layout (a chart layout file read, its axes texts applied and saved back),
 # dbchartnode (the chart node of a report template read), pngimage (a photograph's PNG bytes
 # checked and decoded for a thumbnail), curvecomments (the remembered curve comments read and
@@ -37,7 +39,7 @@
 # shifts or sleepers read into a trip's lists), ragaps (a flaw-detector XML document of rail
 # gaps with their joint pictures read into a trip's lists), trolleyrun, radioavionikarun and carrun (a run file of a
 # trolley, of the Радиоавионика trolley both ways and of another car read into a new trip) of uilib; sqlwords (user SQL text split into its tokens and
-# checked for what would change the database when read) of dblib; all forty-three by default.
+# checked for what would change the database when read) of dblib; all forty-four by default.
 # Each starts
 # from the seeds its library's seed tool writes and from the inputs saved in
 # <library>/fuzz/corpus/<target>/, with the dictionary <library>/fuzz/dictionaries/<target>.dict
@@ -58,7 +60,7 @@ cd "$(dirname "$0")/.."
 seconds=${1:-60}
 shift || true
 targets=("$@")
-if [ ${#targets[@]} -eq 0 ]; then targets=(tripfile tripfilesave multidata history dataset aprinfoblock aprinfostore tripcopy framedecoder functionparser overstepanalysis tripblocks linemarks profilemarks curveblocks zerolineblock jointdefects complexjoints jaggycsv zazorlist inmfile pprprofileanswer pprseries avikonanswer discoveryanswer jpeg12topng scalelist layout dbchartnode pngimage curvecomments sourcecall reporttemplate databaselist optionsfile peerreply triplistcache raxml ragaps trolleyrun radioavionikarun carrun sqlwords); fi
+if [ ${#targets[@]} -eq 0 ]; then targets=(tripfile tripfilesave multidata history dataset aprinfoblock aprinfostore tripcopy framedecoder functionparser overstepanalysis tripblocks linemarks profilemarks curveblocks zerolineblock jointdefects complexjoints jaggycsv zazorlist inmfile pprprofileanswer pprseries avikonanswer discoveryanswer jpeg12topng lirsfpo scalelist layout dbchartnode pngimage curvecomments sourcecall reporttemplate databaselist optionsfile peerreply triplistcache raxml ragaps trolleyrun radioavionikarun carrun sqlwords); fi
 build=build-fuzz
 
 # The library of each target, and what to build: the targets and their libraries' seed tools.

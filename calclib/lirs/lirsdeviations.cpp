@@ -31,15 +31,6 @@ const std::uint32_t IN_JOINT_ZONE = 0x2000000;
 const std::uint32_t GAP_LEFT = 21;
 const std::uint32_t GAP_RIGHT = 22;
 
-const std::vector<std::wstring>& HeaderNames()
-{
-    static const std::vector<std::wstring> names = {
-        L"Direction", L"Way", L"km", L"m", L"dlen", L"dtype", L"pdcount", L"Step",
-        L"pampl", L"pspeedogr", L"pthread", L"corr", L"Type_corr", L"OBall", L"norma", L"ismost",
-        L"isstr", L"isstk", L"iskriv", L"panp", L"img", L"Lat", L"Lon", L"Alt"};
-    return names;
-}
-
 bool IsOptionOn(const wchar_t* key)
 {
     return VSingleton<VExportOptions>::Instance().GetOption(key).IsValue(L"Да");
@@ -73,33 +64,44 @@ bool IsRatedCode(std::int32_t code)
            EXTRA_CATEGORY_CODES.count(code) != 0;
 }
 
+// The columns before the point's three, in file order, with their descriptions (none for two).
+const std::pair<const wchar_t*, const wchar_t*> COLUMNS[] = {
+    {L"Direction", L"Направление/Станция"},
+    {L"Way", L"Номер пути"},
+    {L"km", L"Километр"},
+    {L"m", L"Метр"},
+    {L"dlen", L"Длина"},
+    {L"dtype", L"Неисправность"},
+    {L"pdcount", L"Количество"},
+    {L"Step", L"Степень"},
+    {L"pampl", L"Амплитуда"},
+    {L"pspeedogr", L"Ограничение скорости"},
+    {L"pthread", L"Нить"},
+    {L"corr", L"Причина корректировки"},
+    {L"Type_corr", nullptr},
+    {L"OBall", L"Балл по отступлению"},
+    {L"norma", L"Нормативное значение"},
+    {L"ismost", L"1, если расположен на мосту"},
+    {L"isstr", L"1, если расположен на стрелке"},
+    {L"isstk", L"1, если расположен в зоне изостыка"},
+    {L"iskriv", L"1, если расположен на кривой"},
+    {L"panp", L"Динамическое ускорение"},
+    {L"img", nullptr},
+};
+
+void WriteHeader(VLIRS_CSV& table)
+{
+    std::vector<std::wstring> names;
+    for (const auto& column : COLUMNS)
+        names.emplace_back(column.first);
+    names.insert(names.end(), {L"Lat", L"Lon", L"Alt"});
+    table.WriteHeader(names);
+}
+
 // The columns in header order with their descriptions, after the table is closed.
 void RegisterColumns(VLIRS_Processor& processor)
 {
-    static const std::pair<const wchar_t*, const wchar_t*> columns[] = {
-        {L"Direction", L"Направление/Станция"},
-        {L"Way", L"Номер пути"},
-        {L"km", L"Километр"},
-        {L"m", L"Метр"},
-        {L"dlen", L"Длина"},
-        {L"dtype", L"Неисправность"},
-        {L"pdcount", L"Количество"},
-        {L"Step", L"Степень"},
-        {L"pampl", L"Амплитуда"},
-        {L"pspeedogr", L"Ограничение скорости"},
-        {L"pthread", L"Нить"},
-        {L"corr", L"Причина корректировки"},
-        {L"Type_corr", nullptr},
-        {L"OBall", L"Балл по отступлению"},
-        {L"norma", L"Нормативное значение"},
-        {L"ismost", L"1, если расположен на мосту"},
-        {L"isstr", L"1, если расположен на стрелке"},
-        {L"isstk", L"1, если расположен в зоне изостыка"},
-        {L"iskriv", L"1, если расположен на кривой"},
-        {L"panp", L"Динамическое ускорение"},
-        {L"img", nullptr},
-    };
-    for (const auto& [name, description] : columns)
+    for (const auto& [name, description] : COLUMNS)
     {
         if (description)
             processor.AddColumn(name, description);
@@ -150,7 +152,7 @@ std::wstring VLIRS_Processor::GetDeviationName(std::int32_t code)
 void VLIRS_Processor::WriteDeviations()
 {
     VLIRS_CSV table(PackageInfo, packageFiles, workFolder, FILE_NAME);
-    table.WriteHeader(HeaderNames());
+    WriteHeader(table);
     VOverstepAnalysisList& stored = dataSet->GetOverstepAnalysis();
     if (sidewaysLoaded)
     {
@@ -206,7 +208,7 @@ void VLIRS_Processor::WriteDeviations()
 void VLIRS_Processor::WriteDeviationsFpo()
 {
     VLIRS_CSV table(PackageInfo, packageFiles, workFolder, FILE_NAME, L" (ФПО)");
-    table.WriteHeader(HeaderNames());
+    WriteHeader(table);
     const bool supportedOnly = IsOptionOn(L"LIRS_DEVIATIONS_IGNORE_UNSUPPORTED_BY_LIRS");
     const VMultiData& store = dataSet->GetRepairEstimation();
     const std::int64_t count = GetFpoRecordCount(store, RECORD_COUNT_KEY);

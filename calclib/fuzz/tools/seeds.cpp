@@ -14,6 +14,7 @@
 #include "calclib/fuzz/jointdefectsfuzz.h"
 #include "calclib/fuzz/jpeg12topngfuzz.h"
 #include "calclib/fuzz/linemarksfuzz.h"
+#include "calclib/fuzz/lirsfpofuzz.h"
 #include "calclib/fuzz/overstepanalysisfuzz.h"
 #include "calclib/fuzz/pprprofilefuzz.h"
 #include "calclib/fuzz/pprseriesfuzz.h"
@@ -47,5 +48,6 @@ int main(int argc, char** argv)
                                         {"avikonanswer", MakeAvikonAnswerSeeds},
                                         {"discoveryanswer", MakeDiscoveryAnswerSeeds},
                                         {"jpeg12topng", MakeJpeg12ToPngSeeds},
-                                        {"inmfile", MakeInmFileSeeds}});
+                                        {"inmfile", MakeInmFileSeeds},
+                                        {"lirsfpo", MakeLirsFpoSeeds}});
 }
