@@ -6,6 +6,7 @@
 #include "calclib/parameters/parametercodes.h"
 #include "calclib/parameters/parameterregistry.h"
 #include "calclib/tests/fixtures/curvetripfixture.h"
+#include "calclib/tests/fixtures/debuglogcapture.h"
 #include "calclib/tests/fixtures/jpegsamples.h"
 #include "calclib/tests/fixtures/lirspackagecheck.h"
 #include "calclib/tests/fixtures/lirstrip.h"
@@ -102,8 +103,13 @@ TEST_F(LirsCurvePackagesTest, TheCurvePackageHoldsItsFourTablesThenInfoXml)
     p.SetCurvePictureFunction([card](const boost::shared_ptr<VDataSet>&, std::int32_t, bool, std::size_t) {
         return VCurvePicture{std::string(card.begin(), card.end()), "image/jpeg"};
     });
+    const VDebugLogCapture log;
     p.ExportCtr();
     EXPECT_TRUE(boxes.empty());
+    // Each of the four tables reports the curve with bad marks and the one beyond the way once.
+    const std::vector<std::wstring> errors = log.LinesOf(LOG_LEVEL_ERROR);
+    EXPECT_EQ(std::count(errors.begin(), errors.end(), L"Кривая №3 имеет неверный порядок меток"), 4);
+    EXPECT_EQ(std::count(errors.begin(), errors.end(), L"Кривая №11 лежит за пределами границ пути"), 4);
     const std::vector<fs::path> archives = Archives();
     ASSERT_EQ(archives.size(), 1u);
     EXPECT_EQ(archives[0].filename().string(), "17_12345_1_05_03_2024_ctr_100709_12_15_ВПС-7_100-199.zip");

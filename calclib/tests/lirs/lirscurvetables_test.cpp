@@ -217,6 +217,27 @@ TEST_F(LirsCurveTablesTest, WearSectionsByRailLevelAndStart)
     EXPECT_NE(info.find(WStringToUtf8(L"Участки износа с превышением порога")), std::string::npos) << info;
 }
 
+TEST_F(LirsCurveTablesTest, ACurveTurningNeitherWayHasItsOuterRailOnTheLeft)
+{
+    // An S-curve of equal parts each way: the plan marks sum to 0.
+    VCurve curve;
+    const double at[] = {1600, 1620, 1660, 1680, 1700, 1720, 1760, 1780};
+    const double plan[] = {0, 25, 25, 0, 0, -25, -25, 0};
+    for (std::size_t i = 0; i < 8; ++i)
+    {
+        curve.AddPlanMark(FrameAt(at[i]), plan[i]);
+        curve.AddLevelMark(FrameAt(at[i]), 0);
+    }
+    ASSERT_EQ(curve.GetOrientation(), 0);
+    processor->dataSet->GetCurveList(CURVE_MARKS).Assign({curve}, processor->dataSet->GetAbsCoord().GetCount());
+    SetWear(UNI_WEAR, Over(1630, 1660, 1));
+    SetWear(UNI_WEAR_UNLOADED, Over(1700, 1740, 1));
+    processor->WriteWearSections();
+    EXPECT_EQ(Lines("wearsections.csv"),
+              (std::vector<std::wstring>{WEAR_HEADER, L"1;13;630;13;660;30.0;1;0;Левая",
+                                         L"1;13;700;13;740;40.0;1;0;Правая"}));
+}
+
 TEST_F(LirsCurveTablesTest, ElementRowsGiveEachTransitionToTheElementThatOwnsIt)
 {
     const VDebugLogCapture log;
