@@ -19,7 +19,9 @@
 #include "t6flib/datafile/picture.h"
 #include "t6flib/multidata/multidata.h"
 
+#include <algorithm>
 #include <cmath>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -244,30 +246,41 @@ void WayFields(std::wstring& row, const VAprinfo& aprinfo, double coordinate)
     Field(row, Number(L"%0.0f", way.m));
 }
 
+// The start and end of a curve over both mark kinds; false for a curve whose marks do not give
+// them (a neighbour that the table leaves out for its marks).
+bool CurveEnds(VDataSet& dataSet, const VCurve& curve, double& start, double& end)
+{
+    try
+    {
+        start = curve.GetMarkAbsCoord(dataSet, CURVE_MARK_BOTH, CURVE_ENTRY_START, WHOLE_CURVE);
+        end = curve.GetMarkAbsCoord(dataSet, CURVE_MARK_BOTH, CURVE_EXIT_END, WHOLE_CURVE);
+        return true;
+    }
+    catch (const std::out_of_range&)
+    {
+        return false;
+    }
+}
+
 // Whether a neighbour of curve p of the list starts or ends within 15 m of it, the neighbours
 // left out of the table included.
 bool HasAdjacentCurve(VDataSet& dataSet, const VCurveList& curves, std::size_t p)
 {
-    const VCurve& curve = curves.GetItem(p);
+    double start = 0;
+    double end = 0;
+    if (!CurveEnds(dataSet, curves.GetItem(p), start, end))
+        return false;
     double distance = 100;
-    if (p > 0)
-    {
-        const double start = curve.GetMarkAbsCoord(dataSet, CURVE_MARK_BOTH, CURVE_ENTRY_START, WHOLE_CURVE);
-        const double previousEnd =
-            curves.GetItem(p - 1).GetMarkAbsCoord(dataSet, CURVE_MARK_BOTH, CURVE_EXIT_END, WHOLE_CURVE);
-        distance = std::min(distance, std::fabs(start - previousEnd));
-    }
-    if (p + 1 < curves.GetCount())
-    {
-        const double end = curve.GetMarkAbsCoord(dataSet, CURVE_MARK_BOTH, CURVE_EXIT_END, WHOLE_CURVE);
-        const double nextStart =
-            curves.GetItem(p + 1).GetMarkAbsCoord(dataSet, CURVE_MARK_BOTH, CURVE_ENTRY_START, WHOLE_CURVE);
-        distance = std::min(distance, std::fabs(end - nextStart));
-    }
+    double otherStart = 0;
+    double otherEnd = 0;
+    if (p > 0 && CurveEnds(dataSet, curves.GetItem(p - 1), otherStart, otherEnd))
+        distance = std::min(distance, std::fabs(start - otherEnd));
+    if (p + 1 < curves.GetCount() && CurveEnds(dataSet, curves.GetItem(p + 1), otherStart, otherEnd))
+        distance = std::min(distance, std::fabs(end - otherStart));
     return distance <= ADJACENT_DISTANCE;
 }
 
-// The speed of the first set-speed interval, -1 for none.
+// The speed of the first interval, -1 for none.
 std::wstring FirstSpeed(const VCurveSpeedList& list)
 {
     return std::to_wstring(list.empty() ? NoSpeed : list.front().speed);
@@ -383,7 +396,8 @@ void VLIRS_Processor::WriteCurvesTable()
         Field(row, Number(L"%.1f", curve.GetMaxLevel(data, WHOLE_CURVE)));
         Field(row, Number(L"%.1f", curve.GetAvgLevel(data, WHOLE_CURVE)));
         const std::size_t radii = curve.GetRadiusCount();
-        Field(row, Number(L"%.1f", mark(CURVE_MARK_LEVEL, CURVE_ARC_START) - mark(CURVE_MARK_LEVEL, CURVE_ENTRY_START)));
+        Field(row,
+              Number(L"%.1f", mark(CURVE_MARK_LEVEL, CURVE_ARC_START) - mark(CURVE_MARK_LEVEL, CURVE_ENTRY_START)));
         Field(row, Number(L"%.1f", curve.GetMaxLevelOtvod(data, 0)));
         Field(row, Number(L"%.1f", curve.GetAvgLevelOtvod(data, 0)));
         Field(row, Number(L"%.1f", mark(CURVE_MARK_LEVEL, CURVE_EXIT_END) - mark(CURVE_MARK_LEVEL, CURVE_ARC_END)));

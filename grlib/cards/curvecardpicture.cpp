@@ -10,14 +10,14 @@
 #include <sstream>
 
 VCurvePicture DrawCurveCardPicture(const boost::shared_ptr<VDataSet>& dataSet, std::int32_t listCode, bool showWear,
-                                   std::size_t index)
+                                   std::size_t index, VCurveCardFormat format)
 {
     VCurveCard card(dataSet, listCode, showWear, index);
     DrawCurveCard(card, DebugOptionValue<debugtags::CURVE_CARD_WIDTH>(),
                   DebugOptionValue<debugtags::CURVE_CARD_HEIGHT>());
     std::ostringstream out;
     VCurvePicture picture;
-    if (VSingleton<VCalcOptions>::Instance().GetOption(L"CURVE_IMAGE_FORMAT").IsValue(L"SVG"))
+    if (format == VCurveCardFormat::SVG)
     {
         card.SaveSVGToStream(out);
         picture.mimeType = "image/svg+xml";
@@ -29,4 +29,18 @@ VCurvePicture DrawCurveCardPicture(const boost::shared_ptr<VDataSet>& dataSet, s
     }
     picture.bytes = out.str();
     return picture;
+}
+
+VCurvePicture DrawCurveCardPicture(const boost::shared_ptr<VDataSet>& dataSet, std::int32_t listCode, bool showWear,
+                                   std::size_t index)
+{
+    const bool svg = VSingleton<VCalcOptions>::Instance().GetOption(L"CURVE_IMAGE_FORMAT").IsValue(L"SVG");
+    return DrawCurveCardPicture(dataSet, listCode, showWear, index,
+                                svg ? VCurveCardFormat::SVG : VCurveCardFormat::PNG);
+}
+
+VCurvePicture DrawCurveCardPng(const boost::shared_ptr<VDataSet>& dataSet, std::int32_t listCode, bool showWear,
+                               std::size_t index)
+{
+    return DrawCurveCardPicture(dataSet, listCode, showWear, index, VCurveCardFormat::PNG);
 }

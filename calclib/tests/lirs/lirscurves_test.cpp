@@ -322,6 +322,48 @@ TEST_F(LirsCurveTableTest, NumbersAndSpeedsTakeTheirColumnsForms)
     EXPECT_EQ(noFreight[Column(L"Vpz_pass")], L"60");
 }
 
+// The speeds of a speed list field, -1 for "-".
+std::vector<int> Speeds(const std::wstring& text)
+{
+    std::vector<int> speeds;
+    std::size_t from = 0;
+    while (from <= text.size())
+    {
+        const std::size_t end = std::min(text.find(L'\\', from), text.size());
+        const std::wstring item = text.substr(from, end - from);
+        speeds.push_back(item == L"-" ? -1 : std::stoi(item));
+        from = end + 1;
+    }
+    return speeds;
+}
+
+// The passenger Vдп is, interval by interval, the smallest of the passenger Vkr, Vpr and Viz of
+// the same row, a missing speed winning.
+TEST_F(LirsCurveTableTest, ThePassengerVdpIsTheSmallestOfTheRowsThreeLists)
+{
+    auto processor = MakeProcessor();
+    processor->ExportPackage(L"ctr", {WriteCurves});
+    const VTable table = ReadTable(*processor, "curvestable.csv");
+    std::size_t several = 0;
+    for (std::size_t r = 1; r < table.rows.size(); ++r)
+    {
+        const std::vector<std::wstring>& row = table.rows[r];
+        SCOPED_TRACE(WStringToUtf8(table.lines[r]));
+        const std::vector<int> vkr = Speeds(row[Column(L"VkrPass")]);
+        const std::vector<int> vpr = Speeds(row[Column(L"Vpr")]);
+        const std::vector<int> viz = Speeds(row[Column(L"Viz")]);
+        ASSERT_EQ(vkr.size(), vpr.size());
+        ASSERT_EQ(vkr.size(), viz.size());
+        std::vector<int> smallest;
+        for (std::size_t i = 0; i < vkr.size(); ++i)
+            smallest.push_back(std::min({vkr[i], vpr[i], viz[i]}));
+        EXPECT_EQ(Speeds(row[Column(L"Vdp")]), smallest);
+        several += vkr.size() > 1;
+    }
+    // Curves over two speed zones give lists of two intervals.
+    EXPECT_GE(several, 2u);
+}
+
 TEST_F(LirsCurveTableTest, TheDescriptionPutsTheImageAfterTheFileColumn)
 {
     auto processor = MakeProcessor();
@@ -443,6 +485,22 @@ TEST_F(LirsCurveTableTest, ASingleCurveHasNoNeighbourAndAZeroSumNoSide)
     table = ReadTable(*processor, "curvestable.csv");
     ASSERT_EQ(table.rows.size(), 2u);
     EXPECT_EQ(table.Row(1)[Column(L"Rix")], L"не определено");
+}
+
+// A curve of the list without marks is left out as one with bad marks; its neighbour's HasAdj
+// does not measure against it.
+TEST_F(LirsCurveTableTest, ANeighbourWithoutMarksIsLeftOutAndFarAway)
+{
+    const VDebugLogCapture log;
+    auto processor = MakeProcessor();
+    const std::vector<VCurve> marked = MarkedCurves();
+    processor->dataSet->GetCurveList(CURVE_MARKS)
+        .Assign({VCurve(), marked[ADJACENT_FIRST]}, processor->dataSet->GetAbsCoord().GetCount());
+    processor->ExportPackage(L"ctr", {WriteCurves});
+    const VTable table = ReadTable(*processor, "curvestable.csv");
+    ASSERT_EQ(table.rows.size(), 2u);
+    EXPECT_EQ(table.Row(2)[Column(L"HasAdj")], L"нет");
+    EXPECT_EQ(Count(log.LinesOf(LOG_LEVEL_ERROR), L"Кривая №1 имеет неверный порядок меток"), 1u);
 }
 
 TEST_F(LirsCurveTableTest, ATripWithoutCurvesGivesTheHeaderAloneRegistered)

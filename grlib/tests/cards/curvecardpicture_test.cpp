@@ -11,15 +11,24 @@
 #include "calclib/tests/measurements/scopedcurvepicture.h"
 #include "grlib/tests/cards/cardtrip.h"
 #include "grlib/tests/drawing/savedfiles.h"
+#include "grlib/tests/fixtures/goldenpicture.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <iostream>
 #include <string>
 #include <vector>
 
 namespace {
+
+// The four-argument form, which reads CURVE_IMAGE_FORMAT, as the programs hand it to the trip loading.
+VCurvePicture DrawByOption(const boost::shared_ptr<VDataSet>& dataSet, std::int32_t listCode, bool showWear,
+                           std::size_t index)
+{
+    return DrawCurveCardPicture(dataSet, listCode, showWear, index);
+}
 
 class CurveCardPictureTest : public VOverstepsLoadTest
 {
@@ -55,7 +64,7 @@ protected:
 
 TEST_F(CurveCardPictureTest, CurveRowsGetThePngCardByDefault)
 {
-    const VScopedCurvePicture picture(DrawCurveCardPicture);
+    const VScopedCurvePicture picture(DrawByOption);
     const auto dataSet = OpenWearTrip();
     ASSERT_EQ(LoadCurves(dataSet, CURVE_DB_MAIN, 1), L"");
     const auto rows = Pictures(8);
@@ -84,7 +93,7 @@ TEST_F(CurveCardPictureTest, CurveRowsGetThePngCardByDefault)
 TEST_F(CurveCardPictureTest, CurveRowsGetTheSvgCardWhenTheOptionSaysSo)
 {
     const VScopedCalcOption format(L"CURVE_IMAGE_FORMAT", L"SVG");
-    const VScopedCurvePicture picture(DrawCurveCardPicture);
+    const VScopedCurvePicture picture(DrawByOption);
     const auto dataSet = OpenWearTrip();
     ASSERT_EQ(LoadCurves(dataSet, CURVE_DB_MAIN, 1), L"");
     const auto rows = Pictures(200);
@@ -128,6 +137,31 @@ TEST_F(CurveCardSizeTest, PictureTakesItsSizeFromTheDebugOptions)
         return picture.mimeType == "image/png" && size.width == 400 && size.height == 300;
     };
     EXPECT_EXIT(std::exit(sized() ? 0 : 1), ::testing::ExitedWithCode(0), "image/png 400 x 300");
+}
+
+// The export's form is PNG whatever CURVE_IMAGE_FORMAT says, at the size of the debug options:
+// the card as the PNG encoder draws it, antialiased.
+TEST_F(CurveCardSizeTest, PngFormDrawsThePngCardWhateverTheOption)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const VChildProcessHome home("GRLIB_CURVE_CARD_PNG_HOME",
+                                 {{".debug", "CURVE_CARD_WIDTH = 400\nCURVE_CARD_HEIGHT = 300\n"}});
+    const auto drawn = [&]() {
+        const VScopedCalcOption format(L"CURVE_IMAGE_FORMAT", L"SVG");
+        const VCurvePicture picture = DrawCurveCardPng(dataSet, CURVE_MARKS, true, 0);
+        const VPngSize size = PngSize(picture.bytes);
+        std::cerr << picture.mimeType << " " << size.width << " x " << size.height << "\n";
+        const std::filesystem::path png = home.GetConfigFile("card.png");
+        std::ofstream(png, std::ios::binary) << picture.bytes;
+        const ::testing::AssertionResult golden = PngMatchesGolden(png, "curvecard_png.png", TEXT_PICTURE);
+        std::cerr << (golden ? "matches" : golden.message()) << "\n";
+        return picture.mimeType == "image/png" && size.width == 400 && size.height == 300 && golden;
+    };
+    EXPECT_EXIT(std::exit(drawn() ? 0 : 1), ::testing::ExitedWithCode(0), "image/png 400 x 300\nmatches");
+    // The option still chooses the form of the database rows.
+    const VScopedCalcOption format(L"CURVE_IMAGE_FORMAT", L"SVG");
+    EXPECT_EQ(DrawCurveCardPicture(dataSet, CURVE_MARKS, true, 0).mimeType, "image/svg+xml");
+    EXPECT_EQ(DrawCurveCardPicture(dataSet, CURVE_MARKS, true, 0, VCurveCardFormat::PNG).mimeType, "image/png");
 }
 
 } // namespace
