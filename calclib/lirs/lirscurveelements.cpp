@@ -32,6 +32,8 @@ struct VElementColumn
     int decimals;
 };
 
+// The columns in header order, each with its getter and decimals in the repair-assessment form;
+// the curve form prints the same decimals but for danp_pass and danp_gruz (one).
 const VElementColumn ELEMENT_COLUMNS[] = {
     {L"id", ELEMENT_COLUMN_INT, 0},
     {L"RBKm", ELEMENT_COLUMN_INT, 0},
