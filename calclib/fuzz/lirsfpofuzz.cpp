@@ -30,13 +30,15 @@ namespace {
 
 // The repair-assessment writers, in the order of their packages; a writer added here is fuzzed.
 const std::vector<void (VLIRS_Processor::*)()> WRITERS = {
-    &VLIRS_Processor::WriteDeviationsFpo,
-    &VLIRS_Processor::WriteTapeDuplicates,
+    &VLIRS_Processor::WriteDeviationsFpo,   &VLIRS_Processor::WriteTapeDuplicates,
+    &VLIRS_Processor::WriteCurvesTableFpo,  &VLIRS_Processor::WriteElementTableFpo,
+    &VLIRS_Processor::WritePicketTableFpo,  &VLIRS_Processor::WriteWearSectionsFpo,
 };
 
 // The field count a table's header fixes, where the receiver's layout is known.
 const std::map<std::wstring, std::size_t> HEADER_FIELDS = {
-    {L"deviations.csv", 24},
+    {L"deviations.csv", 24}, {L"curvestable.csv", 69}, {L"element.csv", 72},
+    {L"picket.csv", 11},     {L"wearsections.csv", 9},
 };
 
 // The tape duplicates are decoded and saved by the image library, the seeds' pictures made by it.
@@ -246,7 +248,35 @@ std::vector<VFuzzSeed> MakeLirsFpoSeeds()
     records.Set(L"grkfpo.tapedup.13", picture);
     seeds.push_back({"records-of-every-field.mdt", StoreFile(records)});
 
-    const std::string whole = seeds.back().bytes;
+    // The curve tables: texts that need quoting, values of the other type, and records past the
+    // last one that carries a key.
+    VMultiData curves;
+    curves.SetInt(L"ctrfpo.curvestable.recCount", 2);
+    curves.SetString(MakeMultiDataKey(L"ctrfpo.curvestable", 0, L"Direction"), L"12;345");
+    curves.SetString(MakeMultiDataKey(L"ctrfpo.curvestable", 0, L"Rix"), L"\"левая\"\r\n");
+    curves.SetDouble(MakeMultiDataKey(L"ctrfpo.curvestable", 1, L"id"), 2);
+    curves.SetInt(L"ctrfpo.element.recCount", 2);
+    curves.SetDouble(MakeMultiDataKey(L"ctrfpo.element", 0, L"RBM"), 999.5);
+    curves.SetInt(MakeMultiDataKey(L"ctrfpo.element", 0, L"RLen"), 7);
+    curves.SetDouble(MakeMultiDataKey(L"ctrfpo.element", 1, L"F"), 1e300);
+    curves.SetInt(L"ctrfpo.picket.recCount", 3);
+    curves.SetInt(MakeMultiDataKey(L"ctrfpo.picket", 0, L"izn_s"), 5);
+    curves.SetDouble(MakeMultiDataKey(L"ctrfpo.picket", 2, L"Smax"), -1e308);
+    curves.SetInt(L"ctrfpo.wearsections.recCount", 3);
+    curves.SetString(MakeMultiDataKey(L"ctrfpo.wearsections", 0, L"Thread"), L"Пра;вая");
+    curves.SetString(MakeMultiDataKey(L"ctrfpo.wearsections", 1, L"Thread"), L"\"\n;\r");
+    curves.SetInt(MakeMultiDataKey(L"ctrfpo.wearsections", 2, L"S_Km"), -9223372036854775807 - 1);
+    seeds.push_back({"curve-records.mdt", StoreFile(curves)});
+    VMultiData curveCounts;
+    for (const wchar_t* table : {L"curvestable", L"element", L"picket", L"wearsections"})
+    {
+        const std::wstring prefix = std::wstring(L"ctrfpo.") + table;
+        curveCounts.SetInt(prefix + L".recCount", prefix == L"ctrfpo.picket" ? -5 : 3000000);
+        curveCounts.SetInt(MakeMultiDataKey(prefix, 0, L"id"), 1);
+    }
+    seeds.push_back({"curve-counts-past-belief.mdt", StoreFile(curveCounts)});
+
+    const std::string whole = seeds[0].bytes;
     seeds.push_back({"cut-short.mdt", whole.substr(0, whole.size() / 2)});
 
     for (const auto& [name, count] : {std::pair<const char*, std::int64_t>{"count-of-none.mdt", 0},

@@ -162,6 +162,20 @@ public:
     void WriteCurvesTableFpo();
 
     // Curve element, picket and wear-section tables and the curve package drivers.
+    // element.csv, picket.csv and wearsections.csv of the marked curves (CURVE_MARKS, loaded),
+    // the curves of sideTrackCurves left out; the repair-assessment forms copy the records of
+    // REPAIR_ESTIMATION. VSimpleException "Ошибка" when a file cannot be made.
+    void WriteElementTable();
+    void WriteElementTableFpo();
+    void WritePicketTable();
+    void WritePicketTableFpo();
+    void WriteWearSections();
+    void WriteWearSectionsFpo();
+    // The curve packages "ctr" (CURVE_MARKS and PLAN, else the load-failure box and info.xml
+    // alone) and "ctrfpo" (REPAIR_ESTIMATION, else the box "Ошибка загрузки ФПО" and no archive;
+    // the repair section of its store holds while the package is built).
+    void ExportCtr();
+    void ExportCtrFpo();
 
     // Ballast-prism, level-crossing and ride-comfort tables and their drivers.
     // The scanning package "gbrt": the shoulder-width oversteps of both ballast lists, the
