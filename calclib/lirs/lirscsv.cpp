@@ -7,6 +7,7 @@
 #include "baselib/text/strlib.h"
 #include "calclib/dataset/dataset.h"
 
+#include <algorithm>
 #include <fstream>
 
 VLIRS_CSV::VLIRS_CSV(VLIRS_PackageInfo& info, std::vector<std::wstring>& packageFiles, const std::string& workFolder,
@@ -77,6 +78,28 @@ void VLIRS_CSV::Close(const std::wstring& description)
     const std::size_t dot = fileName.rfind(L".csv");
     info.AddFile(fileName, description,
                  dot != std::wstring::npos && dot + 4 == fileName.size() ? fileName.substr(0, dot) : fileName);
+}
+
+void VLIRS_CSV::WriteCheckedValue(VDataSet& dataSet, std::int32_t code, std::size_t frame, std::uint8_t decimals,
+                                  bool endOfLine)
+{
+    if (VDataSet::IsVParameterCode(code) && dataSet.IsLoaded(code))
+    {
+        const VParameter& parameter = dataSet.GetParameter(code);
+        const std::size_t count = parameter.GetCount();
+        const std::size_t window = static_cast<std::size_t>(windowFrames);
+        if (frame < count)
+        {
+            const std::size_t from = frame > window ? frame - window : 0;
+            const std::size_t to = std::min(frame + window, count - 1);
+            if (parameter.GetCorruptCount(from, to) == 0)
+            {
+                const std::wstring pattern = (ClassicFormat(L"%%0.%if") % static_cast<int>(decimals)).str();
+                *this << (ClassicFormat(pattern.c_str()) % parameter.GetItem(frame)).str();
+            }
+        }
+    }
+    *this << (endOfLine ? L"\n" : L";");
 }
 
 std::wstring FormatLatLonAlt(const VGpsPoint& point, bool trailingSeparator)
