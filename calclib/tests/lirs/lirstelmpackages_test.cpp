@@ -74,6 +74,8 @@ protected:
         std::vector<std::int32_t>& codes = spec.trip.codes;
         for (std::int32_t code : {GPS_LATITUDE, GPS_LONGITUDE, GPS_ALTITUDE})
             codes.erase(std::remove(codes.begin(), codes.end(), code), codes.end());
+        // The distance counter the sleeper rows are built with.
+        codes.push_back(DPP);
         exportFolder = folder / "export";
         fs::create_directories(exportFolder);
     }
@@ -143,6 +145,11 @@ void StoreTelmLists(VDataSet& dataSet, std::size_t frames, bool left, bool right
     if (right)
         StoreGaps(dataSet, frames, ZAZOR_RIGHT, {VZazor(FrameAt(450), 5, false)});
     StoreShifts(dataSet, frames, BEACONS_LEFT, {VUgon{FrameAt(600), 2.5f, false}});
+    // Three sleeper marks give the sleeper of the middle one, with the right shoulder measured.
+    StoreShifts(dataSet, frames, SLEEPERS,
+                {VUgon{FrameAt(299.5), 0, false}, VUgon{FrameAt(300.25), 0, false}, VUgon{FrameAt(301), 0, false}});
+    dataSet.CreateMeasured(BALLAST_ARM_RIGHT, frames, 420.4f);
+    dataSet.MarkChanged(BALLAST_ARM_RIGHT);
 }
 
 TEST_F(LirsTelmPackageTest, TheTelmPackageHoldsItsTablesInOrderAndReadsTheSourcesAgain)
@@ -159,7 +166,8 @@ TEST_F(LirsTelmPackageTest, TheTelmPackageHoldsItsTablesInOrderAndReadsTheSource
         VLirsExpectedMember("beacons.csv", Cp1251(BEACONS_TABLE)), VLirsExpectedMember::AnyBytes("info.xml")};
     EXPECT_EQ(CheckLirsPackage(Archive("telm"), members), "");
     EXPECT_EQ(Table("urran_wm2.csv").substr(0, 57), "Direction;Way;km;m;Pir_l;Pir_r;N_shab;speed;Lat;Lon;Alt\r\n");
-    EXPECT_EQ(Table("urran_sleepers.csv"), "Direction;Way;Km;M;sm;Zap_shpal1;Zap_shpal2;Ball_l;Ball_r;Zshp\r\n");
+    EXPECT_EQ(Table("urran_sleepers.csv"), "Direction;Way;Km;M;sm;Zap_shpal1;Zap_shpal2;Ball_l;Ball_r;Zshp\r\n"
+                                           "12345;1;12;300;25;250;250;600;420;0.0\r\n");
     // The parameters of the tables are let go again (the data set keeps imported shift lists).
     for (std::int32_t code : {ZAZOR_LEFT, ZAZOR_RIGHT, RA_RAILGAP, DIFF_WIDTH, SPEED, SLEEPER_LIST})
         EXPECT_FALSE(telm.dataSet->IsLoaded(code)) << code;

@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -819,6 +820,69 @@ TEST_F(LirsTelmTablesTest, SlopeRowsGiveTheStartHeightAndTheSlope)
     Crossover(299, 301);
     processor->WriteSlopeTable();
     EXPECT_EQ(Table("grlgprofpk.csv"), header + "12345;1;12;200;100.00;2.3\r\n12345;1;12;400;99.03;0\r\n");
+}
+
+TEST_F(LirsTelmTablesTest, EveryTemperatureSourceReadsItsOwnChannels)
+{
+    const struct
+    {
+        const wchar_t* source;
+        std::int32_t left;
+        std::int32_t right;
+    } cases[] = {{L"стандарт", TEMP_LEFT, TEMP_RIGHT},
+                 {L"ППР", PPR_TEMP_LEFT, PPR_TEMP_RIGHT},
+                 {L"Радиоавионика", RA_TEMP_LEFT, RA_TEMP_RIGHT}};
+    // Every channel holds its own code as its temperature.
+    for (const auto& c : cases)
+    {
+        Channel(c.left, static_cast<float>(c.left));
+        Channel(c.right, static_cast<float>(c.right));
+    }
+    Gaps(ZAZOR_LEFT, {VZazor(FrameAt(123.5), 12, false)});
+    Gaps(ZAZOR_RIGHT, {VZazor(FrameAt(450), 5, false)});
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(WStringToUtf8(c.source));
+        Data().GetDetectOptions().GetOption(L"TEMPERATURE_SOURCE").SetValue(c.source);
+        processor->SetSourceCodes();
+        processor->WriteZazor(0);
+        EXPECT_EQ(Table("s_zazor.csv"), ZAZOR_HEADER + ("12345;1;12;123;45;Левая;31;12;" + std::to_string(c.left) +
+                                                        ".0;60/40;;0;0;0\r\n12345;1;12;449;95;Правая;25;5;" +
+                                                        std::to_string(c.right) + ".0;101/60;;0;0;0\r\n"));
+    }
+}
+
+TEST_F(LirsTelmTablesTest, ATableThatCannotBeMadeIsNeitherListedNorRegistered)
+{
+    processor->SetSourceCodes();
+    processor->workFolder = (folder / "missing").string() + "/";
+    const struct
+    {
+        const wchar_t* file;
+        std::function<void()> write;
+    } cases[] = {{L"s_zazor.csv", [this] { processor->WriteZazor(0); }},
+                 {L"rails.csv", [this] { processor->WriteRails(); }},
+                 {L"beacons.csv", [this] { processor->WriteBeacons(); }},
+                 {L"urran_sleepers.csv", [this] { processor->WriteSleepers(); }},
+                 {L"urran_wm2.csv", [this] { processor->WriteMainParameters(); }},
+                 {L"LSroug.csv", [this] { processor->WriteRoughnessTable(); }},
+                 {L"grlgprofpk.csv", [this] { processor->WriteSlopeTable(); }}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(WStringToUtf8(c.file));
+        try
+        {
+            c.write();
+            ADD_FAILURE() << "no exception";
+        }
+        catch (const VSimpleException& e)
+        {
+            EXPECT_EQ(e.GetMessage(), L"Ошибка");
+            EXPECT_EQ(e.GetDetails(), std::wstring(L"Не удалось создать файл ") + c.file);
+        }
+        EXPECT_TRUE(processor->packageFiles.empty());
+        EXPECT_TRUE(processor->PackageInfo.files.empty());
+    }
 }
 
 } // namespace
