@@ -21,16 +21,15 @@ void VLIRS_Processor::WriteProfileTapes()
     const VAprinfo& aprinfo = dataSet->GetAprinfo();
     const VParameter& profile = dataSet->GetParameter(PROFILE);
     // The channels of the columns after Val, in thousandths.
-    const VParameter* const thousandths[] = {&dataSet->GetParameter(DIFF_PROFILE), &dataSet->GetParameter(JAGGY_PROFILE),
-                                             &dataSet->GetParameter(GRADIENT), &dataSet->GetParameter(CURV),
-                                             &dataSet->GetParameter(PLAN_OFFSET)};
+    const VParameter* const thousandths[] = {&dataSet->GetParameter(DIFF_PROFILE),
+                                             &dataSet->GetParameter(JAGGY_PROFILE), &dataSet->GetParameter(GRADIENT),
+                                             &dataSet->GetParameter(CURV), &dataSet->GetParameter(PLAN_OFFSET)};
     const VParameter& jaggyPlan = dataSet->GetParameter(JAGGY_PLAN);
     std::size_t frames = std::min<std::size_t>(dataSet->GetFrameCount(), coordinates.GetCount());
-    for (const VParameter* channel : {&profile, thousandths[0], thousandths[1], thousandths[2], thousandths[3],
-                                      thousandths[4], &jaggyPlan})
+    for (const VParameter* channel :
+         {&profile, thousandths[0], thousandths[1], thousandths[2], thousandths[3], thousandths[4], &jaggyPlan})
         frames = std::min(frames, channel->GetCount());
-    const auto value = [](const VParameter& channel, std::size_t i, float divisor)
-    {
+    const auto value = [](const VParameter& channel, std::size_t i, float divisor) {
         return static_cast<double>(channel.GetItem(i) / divisor);
     };
     std::int32_t lastKm = std::numeric_limits<std::int32_t>::min();

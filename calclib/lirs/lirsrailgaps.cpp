@@ -20,13 +20,13 @@ void VLIRS_Processor::WriteZazor(int side)
     const std::wstring prefix = DirectionWayCells(*dataSet);
     const VTemplateParameter<double>& coordinates = dataSet->GetAbsCoord();
     const VAprinfo& aprinfo = dataSet->GetAprinfo();
-    const auto writeSide = [&](int thread)
-    {
+    const auto writeSide = [&](int thread) {
         const std::int32_t gapCode = thread == -1 ? zazorCodeLeft : zazorCodeRight;
         const std::int32_t temperatureCode = thread == -1 ? temperatureCodeLeft : temperatureCodeRight;
-        const VParameter* temperature = VDataSet::IsVParameterCode(temperatureCode) && dataSet->IsLoaded(temperatureCode)
-                                            ? &dataSet->GetParameter(temperatureCode)
-                                            : nullptr;
+        const VParameter* temperature =
+            VDataSet::IsVParameterCode(temperatureCode) && dataSet->IsLoaded(temperatureCode)
+                ? &dataSet->GetParameter(temperatureCode)
+                : nullptr;
         const VZazorList& gaps = dataSet->GetZazorList(gapCode);
         if (gaps.GetCount() == 0)
             VLogStream(LOG_LEVEL_WARN) << L"В файле T6F отсутствует параметр " << GetParameterTitle(gapCode);
@@ -48,7 +48,8 @@ void VLIRS_Processor::WriteZazor(int side)
             const VSpeeds speeds = aprinfo.GetSpeeds(x);
             const VMetreCentimetre place = SplitMetre(way.m);
             table << prefix << way.km << L";" << (ClassicFormat(L"%0.0f;%0.0f;") % place.metre % place.centimetre).str()
-                  << ThreadText(thread) << L";" << (ClassicFormat(L"%0.0f;%0.0f;") % GetZazorNorm(speeds) % gap.value).str();
+                  << ThreadText(thread) << L";"
+                  << (ClassicFormat(L"%0.0f;%0.0f;") % GetZazorNorm(speeds) % gap.value).str();
             if (temperature != nullptr && frame < temperature->GetCount())
                 table << (ClassicFormat(L"%0.1f") % temperature->GetItem(frame)).str();
             table << L";" << VLIRS_CSV::Cell(speeds.ToShortString()) << L";;"

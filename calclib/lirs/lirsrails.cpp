@@ -18,7 +18,7 @@ struct VRailJoint
 };
 
 // The keys written as they are stored, in column order after "stpros".
-const wchar_t* const COUNT_KEYS[] = {L"pros",   L"zazor",  L"vstup", L"gstup", L"smatie", L"nakl",   L"bolt",
+const wchar_t* const COUNT_KEYS[] = {L"pros",    L"zazor",  L"vstup", L"gstup", L"smatie", L"nakl",   L"bolt",
                                      L"viplesk", L"skrepl", L"podkl", L"shpal", L"epur",   L"ballast"};
 
 std::wstring IntegerCell(const VRaRailgap& record, const wchar_t* key)
@@ -43,19 +43,17 @@ void VLIRS_Processor::WriteRails()
     VLIRS_CSV joints(PackageInfo, packageFiles, workFolder, L"railgap.csv");
     rails.WriteHeader({L"relsid", L"bgapid", L"egapid", L"left", L"bkm", L"bm", L"ekm", L"em", L"length", L"mark",
                        L"zavod", L"Mm", L"yyyy", L"Rtype", L"Plav"});
-    joints.WriteHeader({L"gapid", L"gaptype", L"nakltype", L"temp", L"left", L"speedlimit", L"km", L"m", L"stpros",
-                        L"pros", L"zazor", L"vstup", L"gstup", L"smatie", L"nakl", L"bolt", L"viplesk", L"skrepl",
-                        L"podkl", L"shpal", L"epur", L"ballast", L"sneg", L"diffelasticity", L"pic", L"Lat", L"Lon",
-                        L"Alt"});
+    joints.WriteHeader({L"gapid",   L"gaptype", L"nakltype",       L"temp",   L"left",  L"speedlimit", L"km",
+                        L"m",       L"stpros",  L"pros",           L"zazor",  L"vstup", L"gstup",      L"smatie",
+                        L"nakl",    L"bolt",    L"viplesk",        L"skrepl", L"podkl", L"shpal",      L"epur",
+                        L"ballast", L"sneg",    L"diffelasticity", L"pic",    L"Lat",   L"Lon",        L"Alt"});
     const VTemplateParameter<double>& coordinates = dataSet->GetAbsCoord();
     const VAprinfo& aprinfo = dataSet->GetAprinfo();
     const std::wstring direction = dataSet->GetDirCode();
-    const auto coordinateOf = [&coordinates](const VRailJoint& joint)
-    {
+    const auto coordinateOf = [&coordinates](const VRailJoint& joint) {
         return joint.frame < coordinates.GetCount() ? coordinates.GetItem(static_cast<std::size_t>(joint.frame)) : 0.0;
     };
-    const auto writeJoint = [&](const VRailJoint& joint, const wchar_t* left)
-    {
+    const auto writeJoint = [&](const VRailJoint& joint, const wchar_t* left) {
         const VRaRailgap& record = records.GetItem(static_cast<std::size_t>(joint.position));
         const double x = coordinateOf(joint);
         const VWayCoord way = aprinfo.GetRealCoord(x);
@@ -102,10 +100,10 @@ void VLIRS_Processor::WriteRails()
                                 L"mark", L"zavod", L"Mm", L"yyyy", L"Rtype", L"Plav"})
         AddColumnNoDesc(name);
     joints.Close(L"Файл информации по стыкам");
-    for (const wchar_t* name : {L"gapid", L"gaptype", L"nakltype", L"temp", L"left", L"speedlimit", L"km", L"m",
-                                L"stpros", L"pros", L"zazor", L"vstup", L"gstup", L"smatie", L"nakl", L"bolt",
-                                L"viplesk", L"skrepl", L"podkl", L"shpal", L"epur", L"ballast", L"sneg",
-                                L"diffelasticity", L"pic"})
+    for (const wchar_t* name :
+         {L"gapid", L"gaptype", L"nakltype", L"temp",    L"left",   L"speedlimit",     L"km",   L"m",       L"stpros",
+          L"pros",  L"zazor",   L"vstup",    L"gstup",   L"smatie", L"nakl",           L"bolt", L"viplesk", L"skrepl",
+          L"podkl", L"shpal",   L"epur",     L"ballast", L"sneg",   L"diffelasticity", L"pic"})
         AddColumnNoDesc(name);
     AddCoordColumns();
 }

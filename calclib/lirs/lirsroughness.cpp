@@ -19,9 +19,9 @@ constexpr std::uint32_t MODIFIER_M = 0x1000000;
 constexpr std::uint32_t MODIFIER_IS = 0x2000000;
 
 // The impulse lists and the rail each describes, in table order after the two long lists.
-const std::pair<std::int32_t, int> IMPULSE_LISTS[] = {
-    {IMPULSE_LEFT_OVERSTEP02, -1}, {IMPULSE_RIGHT_OVERSTEP02, 1}, {IMPULSE_LEFT_OVERSTEP07, -1},
-    {IMPULSE_RIGHT_OVERSTEP07, 1}, {IMPULSE_LEFT_OVERSTEP15, -1}, {IMPULSE_RIGHT_OVERSTEP15, 1}};
+const std::pair<std::int32_t, int> IMPULSE_LISTS[] = {{IMPULSE_LEFT_OVERSTEP02, -1}, {IMPULSE_RIGHT_OVERSTEP02, 1},
+                                                      {IMPULSE_LEFT_OVERSTEP07, -1}, {IMPULSE_RIGHT_OVERSTEP07, 1},
+                                                      {IMPULSE_LEFT_OVERSTEP15, -1}, {IMPULSE_RIGHT_OVERSTEP15, 1}};
 
 // Whether the overstep is left out of the table: excluded, or on a side track of the trip.
 bool IsLeftOut(VLIRS_Processor& processor, const VBasicOverstep& overstep)
@@ -54,9 +54,9 @@ void WriteRow(VLIRS_Processor& processor, VLIRS_CSV& table, const VBasicOverstep
 void VLIRS_Processor::WriteRoughnessTable()
 {
     VLIRS_CSV table(PackageInfo, packageFiles, workFolder, L"LSroug.csv");
-    const std::vector<std::wstring> columns{L"Direction", L"Way",   L"LSSide", L"Km_beg",    L"M_beg",  L"Km_c",
-                                            L"M_c",       L"Km_end", L"M_end", L"Lsr",       L"SrType", L"SrValue",
-                                            L"SrPriznak", L"Vogr",  L"pAnp",   L"Lat",       L"Lon",    L"Alt"};
+    const std::vector<std::wstring> columns{L"Direction", L"Way",    L"LSSide", L"Km_beg", L"M_beg",  L"Km_c",
+                                            L"M_c",       L"Km_end", L"M_end",  L"Lsr",    L"SrType", L"SrValue",
+                                            L"SrPriznak", L"Vogr",   L"pAnp",   L"Lat",    L"Lon",    L"Alt"};
     table.WriteHeader(columns);
     for (const std::int32_t code : {JAGGY_PROFILE_OVERSTEP, JAGGY_PLAN_OVERSTEP})
     {

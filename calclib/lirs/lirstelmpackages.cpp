@@ -52,8 +52,8 @@ bool WriteTelmTables(VLIRS_Processor& processor)
     }
     dataSet.Unload(RA_RAILGAP);
 
-    const std::vector<std::int32_t> mainCodes{RICH_LEFT, RICH_RIGHT, processor.temperatureCodeLeft,
-                                              processor.temperatureCodeRight, DIFF_WIDTH, SPEED};
+    const std::vector<std::int32_t> mainCodes{
+        RICH_LEFT, RICH_RIGHT, processor.temperatureCodeLeft, processor.temperatureCodeRight, DIFF_WIDTH, SPEED};
     LoadAll(dataSet, mainCodes);
     processor.WriteMainParameters();
     processor.UnloadParameters(mainCodes);
@@ -91,8 +91,8 @@ bool WriteProfileTables(VLIRS_Processor& processor)
     dataSet.Unload(PROFILE_SLOPE_PK);
 
     const std::vector<std::int32_t> roughnessCodes{
-        JAGGY_PROFILE_OVERSTEP,   JAGGY_PLAN_OVERSTEP,      IMPULSE_LEFT_OVERSTEP02, IMPULSE_RIGHT_OVERSTEP02,
-        IMPULSE_LEFT_OVERSTEP07,  IMPULSE_RIGHT_OVERSTEP07, IMPULSE_LEFT_OVERSTEP15, IMPULSE_RIGHT_OVERSTEP15};
+        JAGGY_PROFILE_OVERSTEP,  JAGGY_PLAN_OVERSTEP,      IMPULSE_LEFT_OVERSTEP02, IMPULSE_RIGHT_OVERSTEP02,
+        IMPULSE_LEFT_OVERSTEP07, IMPULSE_RIGHT_OVERSTEP07, IMPULSE_LEFT_OVERSTEP15, IMPULSE_RIGHT_OVERSTEP15};
     LoadAll(dataSet, roughnessCodes);
     processor.WriteRoughnessTable();
     processor.UnloadParameters(roughnessCodes);

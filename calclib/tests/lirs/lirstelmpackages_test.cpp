@@ -96,8 +96,8 @@ protected:
         }
         processor = std::make_unique<VLIRS_Processor>(trip, Wide(exportFolder));
         processor->workRoot = (folder / "work").string() + "/";
-        processor->SetMessageSink([this](const std::wstring& caption, const std::wstring& text)
-                                  { boxes.push_back(caption + L": " + text); });
+        processor->SetMessageSink(
+            [this](const std::wstring& caption, const std::wstring& text) { boxes.push_back(caption + L": " + text); });
         return *processor;
     }
 
@@ -135,8 +135,7 @@ const char* const ZAZOR_HEADER = "Direction;Way;Km;M;sm;thread;Norm;Zaz;Tmp;spgO
 // The fixture way: km 12 from 0 (metre = coordinate below 999.9), set speeds 120/80 there.
 const char* const LEFT_GAP_ROW = "12345;1;12;150;0;Левая;25;12;;120/80;;0;0;0\r\n";
 const char* const RIGHT_GAP_ROW = "12345;1;12;450;0;Правая;25;5;;120/80;;0;0;0\r\n";
-const char* const BEACONS_TABLE =
-    "Direction;Way;km;m;Val;Thread;Lat;Lon;Alt\r\n12345;1;12;600;3;Левая;0;0;0\r\n";
+const char* const BEACONS_TABLE = "Direction;Way;km;m;Val;Thread;Lat;Lon;Alt\r\n12345;1;12;600;3;Левая;0;0;0\r\n";
 
 void StoreTelmLists(VDataSet& dataSet, std::size_t frames, bool left, bool right)
 {
@@ -154,7 +153,8 @@ void StoreTelmLists(VDataSet& dataSet, std::size_t frames, bool left, bool right
 
 TEST_F(LirsTelmPackageTest, TheTelmPackageHoldsItsTablesInOrderAndReadsTheSourcesAgain)
 {
-    VLIRS_Processor& telm = Open([](VDataSet& dataSet, std::size_t frames) { StoreTelmLists(dataSet, frames, true, true); });
+    VLIRS_Processor& telm =
+        Open([](VDataSet& dataSet, std::size_t frames) { StoreTelmLists(dataSet, frames, true, true); });
     telm.zazorCodeLeft = telm.zazorCodeRight = 0;
     telm.ExportTelm();
     EXPECT_EQ(telm.zazorCodeLeft, ZAZOR_LEFT);
@@ -254,8 +254,8 @@ TEST_F(LirsTelmPackageTest, TheOtherSystemsJointsAreWrittenOnlyWhenAskedForAndSt
         SCOPED_TRACE(WStringToUtf8(c.option) + (c.stored ? " stored" : ""));
         const VScopedExportOption option(L"LIRS_TELM_RA_RAILGAP", c.option);
         const bool stored = c.stored;
-        VLIRS_Processor& telm = Open([stored](VDataSet& dataSet, std::size_t frames)
-                                     { StoreRaLists(dataSet, frames, stored); });
+        VLIRS_Processor& telm =
+            Open([stored](VDataSet& dataSet, std::size_t frames) { StoreRaLists(dataSet, frames, stored); });
         telm.dataSet->GetDetectOptions().GetOption(L"ZAZOR_SOURCE").SetValue(L"Радиоавионика");
         const VDebugLogCapture log;
         telm.ExportTelm();
@@ -295,11 +295,11 @@ TEST_F(LirsProfPackageTest, TheProfilePackageHoldsItsTablesInOrder)
     VLIRS_Processor& prof = Open();
     prof.ExportProf();
     EXPECT_TRUE(boxes.empty()) << (boxes.empty() ? "" : WStringToUtf8(boxes[0]));
-    EXPECT_EQ(CheckLirsPackage(Archive("prof"), {VLirsExpectedMember::AnyBytes("tapes.csv"),
-                                                 VLirsExpectedMember::AnyBytes("grlgprofpk.csv"),
-                                                 VLirsExpectedMember::AnyBytes("LSroug.csv"),
-                                                 VLirsExpectedMember::AnyBytes("info.xml")}),
-              "");
+    EXPECT_EQ(
+        CheckLirsPackage(Archive("prof"),
+                         {VLirsExpectedMember::AnyBytes("tapes.csv"), VLirsExpectedMember::AnyBytes("grlgprofpk.csv"),
+                          VLirsExpectedMember::AnyBytes("LSroug.csv"), VLirsExpectedMember::AnyBytes("info.xml")}),
+        "");
     const std::string tapes = Table("tapes.csv");
     EXPECT_EQ(tapes.substr(0, tapes.find("\r\n") + 2),
               "Direction;Way;km;m;Val;DevLinePr;UnevenPr;Slope;Curvature;DevLinePl;DevEnvelope;UnevenPl\r\n");

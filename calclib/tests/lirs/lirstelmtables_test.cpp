@@ -175,8 +175,8 @@ TEST(LirsMetreSplit, TheMetreIsTheWholeMetreBelowAndTheCentimetresCarry)
         double metre;
         double whole;
         double centimetre;
-    } cases[] = {{123.45, 123, 45}, {123.55, 123, 55}, {0.996, 1, 0}, {250.5, 250, 50}, {99.994, 99, 99},
-                 {0, 0, 0},         {999.999, 1000, 0}};
+    } cases[] = {{123.45, 123, 45}, {123.55, 123, 55}, {0.996, 1, 0},     {250.5, 250, 50},
+                 {99.994, 99, 99},  {0, 0, 0},         {999.999, 1000, 0}};
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.metre);
@@ -193,27 +193,26 @@ TEST(LirsMetreSplit, TheMetreIsTheWholeMetreBelowAndTheCentimetresCarry)
 TEST_F(LirsTelmTablesTest, GapRowsCarryTheirPlaceNormGapTemperatureAndSpeeds)
 {
     processor->SetSourceCodes();
-    Gaps(ZAZOR_LEFT, {VZazor(FrameAt(123.5), 12, false), VZazor(FrameAt(250), 7.4f, false),
-                      VZazor(FrameAt(350), 30, false)});
-    Gaps(ZAZOR_RIGHT, {VZazor(FrameAt(450), 5, false), VZazor(FrameAt(623.75), 0, false),
-                       VZazor(FrameAt(1000), 16.6f, false)});
+    Gaps(ZAZOR_LEFT,
+         {VZazor(FrameAt(123.5), 12, false), VZazor(FrameAt(250), 7.4f, false), VZazor(FrameAt(350), 30, false)});
+    Gaps(ZAZOR_RIGHT,
+         {VZazor(FrameAt(450), 5, false), VZazor(FrameAt(623.75), 0, false), VZazor(FrameAt(1000), 16.6f, false)});
     Channel(TEMP_LEFT, 21.3f);
     processor->WriteZazor(0);
     // Left rows first; the right rail's temperature did not load, so its Tmp stays empty.
-    EXPECT_EQ(Table("s_zazor.csv"), std::string(ZAZOR_HEADER) +
-                                        "12345;1;12;123;45;Левая;31;12;21.3;60/40;;0;0;0\r\n"
-                                        "12345;1;12;249;95;Левая;27;7;21.3;61/40;;0;0;0\r\n"
-                                        "12345;1;12;349;95;Левая;27;30;21.3;100/60;;0;0;0\r\n"
-                                        "12345;1;12;449;95;Правая;25;5;;101/60;;0;0;0\r\n"
-                                        "12345;1;13;123;55;Правая;36;0;;-/-;;0;0;0\r\n"
-                                        "12345;1;14;1;0;Правая;36;17;;-/-;;0;0;0\r\n");
+    EXPECT_EQ(Table("s_zazor.csv"), std::string(ZAZOR_HEADER) + "12345;1;12;123;45;Левая;31;12;21.3;60/40;;0;0;0\r\n"
+                                                                "12345;1;12;249;95;Левая;27;7;21.3;61/40;;0;0;0\r\n"
+                                                                "12345;1;12;349;95;Левая;27;30;21.3;100/60;;0;0;0\r\n"
+                                                                "12345;1;12;449;95;Правая;25;5;;101/60;;0;0;0\r\n"
+                                                                "12345;1;13;123;55;Правая;36;0;;-/-;;0;0;0\r\n"
+                                                                "12345;1;14;1;0;Правая;36;17;;-/-;;0;0;0\r\n");
     EXPECT_EQ(processor->packageFiles, std::vector<std::wstring>{L"s_zazor.csv"});
     const VLIRS_FileRecord& info = Registered(*processor, L"s_zazor.csv");
     EXPECT_EQ(info.description, L"Зазоры рельсовых стыков");
     EXPECT_EQ(info.object, L"s_zazor");
-    EXPECT_EQ(ColumnNames(info), (std::vector<std::wstring>{L"Direction", L"Way", L"Km", L"M", L"sm", L"thread",
-                                                            L"Norm", L"Zaz", L"Tmp", L"spdOgr", L"Img", L"Lat", L"Lon",
-                                                            L"Alt"}));
+    EXPECT_EQ(ColumnNames(info),
+              (std::vector<std::wstring>{L"Direction", L"Way", L"Km", L"M", L"sm", L"thread", L"Norm", L"Zaz", L"Tmp",
+                                         L"spdOgr", L"Img", L"Lat", L"Lon", L"Alt"}));
     EXPECT_EQ(info.columns[9].description, L"Ограничение скорости, км/ч");
     EXPECT_EQ(info.columns[10].description, L"");
 }
@@ -305,15 +304,16 @@ const char* const BEACONS_HEADER = "Direction;Way;km;m;Val;Thread;Lat;Lon;Alt\r\
 TEST_F(LirsTelmTablesTest, ShiftRowsRoundHalvesAwayFromZeroLeftRailFirst)
 {
     OneKm(0);
-    Data().GetUgonList(BEACONS_LEFT).Assign({VUgon{FrameAt(150), 2.5f, false}, VUgon{FrameAt(499.5), -2.5f, false}},
-                                            frames);
+    Data()
+        .GetUgonList(BEACONS_LEFT)
+        .Assign({VUgon{FrameAt(150), 2.5f, false}, VUgon{FrameAt(499.5), -2.5f, false}}, frames);
     Data().SetLoaded(BEACONS_LEFT);
     Data().GetUgonList(BEACONS_RIGHT).Assign({VUgon{FrameAt(600), 1.2f, false}}, frames);
     Data().SetLoaded(BEACONS_RIGHT);
     processor->WriteBeacons();
     EXPECT_EQ(Table("beacons.csv"), std::string(BEACONS_HEADER) + "12345;1;12;150;3;Левая;0;0;0\r\n"
-                                                                 "12345;1;12;500;-3;Левая;0;0;0\r\n"
-                                                                 "12345;1;12;600;1;Правая;0;0;0\r\n");
+                                                                  "12345;1;12;500;-3;Левая;0;0;0\r\n"
+                                                                  "12345;1;12;600;1;Правая;0;0;0\r\n");
     const VLIRS_FileRecord& info = Registered(*processor, L"beacons.csv");
     EXPECT_EQ(info.description, L"Подвижки рельсовых плетей");
     EXPECT_EQ(ColumnNames(info), (std::vector<std::wstring>{L"Direction", L"Way", L"km", L"m", L"Val", L"Thread",
@@ -363,8 +363,8 @@ std::string JointRow(const std::string& id, const std::string& type, const std::
                      const std::string& speeds, const std::string& metre, const std::string& stpros,
                      const std::string& bolt, const std::string& snow)
 {
-    return Line({id, type, "", temp, left, speeds, "12", metre, stpros, "", "", "", "", "", "", bolt, "", "", "", "",
-                 "", "", snow, "", "", "0", "0", "0"});
+    return Line({id, type, "", temp, left, speeds, "12", metre, stpros, "", "", "",  "",  "",
+                 "", bolt, "", "",   "",   "",     "",   "",    snow,   "", "", "0", "0", "0"});
 }
 
 std::string RailRow(const std::string& id, const std::string& from, const std::string& to, const std::string& left,
@@ -560,9 +560,9 @@ TEST_F(LirsMainParametersTest, EveryWholeMetreGetsTheRowOfItsFirstFrame)
     OneKm(89.8);
     processor->WriteMainParameters();
     const std::string table = Table("urran_wm2.csv");
-    EXPECT_EQ(table.substr(0, table.find("12345;1;12;12;")),
-              std::string(MAIN_HEADER) + "12345;1;12;10;20.0;30.0;1.5;60.0;0;0;0\r\n"
-                                         "12345;1;12;11;20.2;30.0;1.5;60.0;0;0;0\r\n");
+    EXPECT_EQ(table.substr(0, table.find("12345;1;12;12;")), std::string(MAIN_HEADER) +
+                                                                 "12345;1;12;10;20.0;30.0;1.5;60.0;0;0;0\r\n"
+                                                                 "12345;1;12;11;20.2;30.0;1.5;60.0;0;0;0\r\n");
     EXPECT_EQ(LineOf("12345;1;12;12;"), "12345;1;12;12;20.6;30.0;1.5;60.0;0;0;0\r\n");
     // One row per metre from 10 to 2010.
     EXPECT_EQ(std::count(table.begin(), table.end(), '\n'), 1 + 2001);
@@ -660,9 +660,16 @@ protected:
 
 TEST_F(LirsRoughnessTest, TheListsComeInTheirOrderEachWithItsSide)
 {
-    const std::int32_t codes[] = {IMPULSE_RIGHT_OVERSTEP15, IMPULSE_LEFT_OVERSTEP15, 205, 204, IMPULSE_RIGHT_OVERSTEP07,
-                                  IMPULSE_LEFT_OVERSTEP07, IMPULSE_RIGHT_OVERSTEP02, IMPULSE_LEFT_OVERSTEP02,
-                                  JAGGY_PLAN_OVERSTEP, JAGGY_PROFILE_OVERSTEP};
+    const std::int32_t codes[] = {IMPULSE_RIGHT_OVERSTEP15,
+                                  IMPULSE_LEFT_OVERSTEP15,
+                                  205,
+                                  204,
+                                  IMPULSE_RIGHT_OVERSTEP07,
+                                  IMPULSE_LEFT_OVERSTEP07,
+                                  IMPULSE_RIGHT_OVERSTEP02,
+                                  IMPULSE_LEFT_OVERSTEP02,
+                                  JAGGY_PLAN_OVERSTEP,
+                                  JAGGY_PROFILE_OVERSTEP};
     // List k of the array holds an overstep at 1000 - 50 k of the side of its list.
     for (std::size_t k = 0; k < std::size(codes); ++k)
     {
@@ -673,9 +680,9 @@ TEST_F(LirsRoughnessTest, TheListsComeInTheirOrderEachWithItsSide)
     Oversteps(JAGGY_PROFILE_OVERSTEP, {At(300, 0), At(310, -1)});
     processor->WriteRoughnessTable();
     EXPECT_EQ(Table("LSroug.csv"), std::string(ROUGHNESS_HEADER) + Row(550, "Правая") + Row(300, "Обе") +
-                                       Row(310, "Левая") + Row(600, "Правая") + Row(650, "Левая") +
-                                       Row(700, "Правая") + Row(750, "Левая") + Row(800, "Правая") +
-                                       Row(950, "Левая") + Row(1000, "Правая"));
+                                       Row(310, "Левая") + Row(600, "Правая") + Row(650, "Левая") + Row(700, "Правая") +
+                                       Row(750, "Левая") + Row(800, "Правая") + Row(950, "Левая") +
+                                       Row(1000, "Правая"));
     const VLIRS_FileRecord& info = Registered(*processor, L"LSroug.csv");
     EXPECT_EQ(info.description, L"Длинные и короткие неровности");
     EXPECT_EQ(info.object, L"LSroug");
@@ -683,7 +690,6 @@ TEST_F(LirsRoughnessTest, TheListsComeInTheirOrderEachWithItsSide)
     EXPECT_TRUE(NoDescriptions(info));
     EXPECT_EQ(info.columns[15].description, L"Широта");
 }
-
 
 TEST_F(LirsRoughnessTest, FlagsRestrictionsAndWrongSides)
 {
@@ -706,8 +712,8 @@ TEST_F(LirsRoughnessTest, ExcludedOverstepsAndThoseOnSideTracksAreLeftOut)
     Oversteps(IMPULSE_LEFT_OVERSTEP15, {At(300, -1)});
     Data().GetSideways().Assign({VSideway{FrameAt(290), FrameAt(310), VSideway::WAY}}, frames);
     processor->WriteRoughnessTable();
-    EXPECT_EQ(Table("LSroug.csv"), std::string(ROUGHNESS_HEADER) + Row(300, "Правая") + Row(400, "Правая") +
-                                       Row(300, "Левая"))
+    EXPECT_EQ(Table("LSroug.csv"),
+              std::string(ROUGHNESS_HEADER) + Row(300, "Правая") + Row(400, "Правая") + Row(300, "Левая"))
         << "the side tracks did not load";
     processor->sidewaysLoaded = true;
     processor->WriteRoughnessTable();
@@ -764,8 +770,7 @@ TEST_F(LirsProfileTest, EveryMetreGetsTheValuesOfItsFirstFrame)
     Data().GetAbsCoord().GetItem(10) = 102.5;
     processor->WriteProfileTapes();
     const std::string table = Table("tapes.csv");
-    EXPECT_EQ(table.substr(0, table.find("12345;1;12;104;")),
-              TAPES_HEADER + Row("12", "100") + Row("12", "103"));
+    EXPECT_EQ(table.substr(0, table.find("12345;1;12;104;")), TAPES_HEADER + Row("12", "100") + Row("12", "103"));
     const VLIRS_FileRecord& info = Registered(*processor, L"tapes.csv");
     EXPECT_EQ(info.object, L"tapes");
     EXPECT_EQ(ColumnNames(info)[2], L"Km");
@@ -773,7 +778,6 @@ TEST_F(LirsProfileTest, EveryMetreGetsTheValuesOfItsFirstFrame)
     EXPECT_EQ(info.columns[5].attrDescription, L"");
     EXPECT_EQ(info.columns[10].description, L"Отклонение от огибающей");
 }
-
 
 TEST_F(LirsProfileTest, AHalfMetreRoundsUpWithinItsKmAndAMetreMetAgainGivesANewRow)
 {
