@@ -80,7 +80,7 @@ protected:
         fs::create_directories(exportFolder);
     }
 
-    // Writes the trip of the spec, then stores what `store` puts into its data set as the import
+    // Writes the trip `spec` describes, then stores what `store` puts into its data set as the import
     // tools save their lists, and opens the processor on it.
     VLIRS_Processor& Open(const std::function<void(VDataSet&, std::size_t)>& store = {})
     {
