@@ -239,6 +239,8 @@ public:
     std::int32_t GetPassportPlanZeroLineType(double x) const;
     bool IsOnPassportLevelCurve(double x) const;
     bool IsOnPassportPlanCurve(double x) const;
+    // The export tables' name of the plan test above.
+    bool IsOnPassportCurve(double x) const { return IsOnPassportPlanCurve(x); }
     float GetPassportWidthNorm(double x) const;
     // The gauge norm of the measured curves' width records, as the passport one.
     float GetWidthNorm(double x) const;

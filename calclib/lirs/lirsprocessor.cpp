@@ -24,6 +24,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <system_error>
@@ -241,7 +242,7 @@ bool VLIRS_Processor::IsOnSideway(double start, double end)
     return dataSet->GetSideways().Intersects(first, last);
 }
 
-bool VLIRS_Processor::SaveImage(const VPicture& picture, const std::wstring& fileName)
+bool VLIRS_Processor::SaveImage(const VPicture& picture, const std::wstring& fileName, int longerSide)
 {
     RegisterJpegPngHandlers();
     // The image library's own reports would pop up as boxes; the failure is logged here.
@@ -265,6 +266,17 @@ bool VLIRS_Processor::SaveImage(const VPicture& picture, const std::wstring& fil
     {
         VLogStream(LOG_LEVEL_ERROR) << L"Не удалось прочитать изображение " << fileName;
         return false;
+    }
+    if (longerSide > 0)
+    {
+        const std::int64_t width = image.GetWidth();
+        const std::int64_t height = image.GetHeight();
+        if (width > height)
+            image.Rescale(longerSide, static_cast<int>(std::max<std::int64_t>(1, height * longerSide / width)),
+                          wxIMAGE_QUALITY_HIGH);
+        else
+            image.Rescale(static_cast<int>(std::max<std::int64_t>(1, width * longerSide / height)), longerSide,
+                          wxIMAGE_QUALITY_HIGH);
     }
     const std::string path = workFolder + WStringToUtf8(fileName);
     if (!image.SaveFile(wxString::FromUTF8(path), wxBITMAP_TYPE_JPEG))

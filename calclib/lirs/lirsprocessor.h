@@ -17,6 +17,7 @@
 
 class VDataSet;
 class VLIRS_CSV;
+class VLIRS_TapeinfoDat;
 class VMultiData;
 class VOverstepList;
 class VUgonList;
@@ -61,7 +62,9 @@ public:
     // Stores the picture (PNG, JPEG or a form the image library recognises) as the JPEG file
     // `fileName` of the work folder and appends the name to the package's files. False, with an
     // error record and nothing appended, when the bytes do not decode or the file is not saved.
-    bool SaveImage(const VPicture& picture, const std::wstring& fileName);
+    // With `longerSide` the picture is first scaled, with high-quality resampling, so that its
+    // longer side has that many pixels (the other side in proportion, the fraction dropped).
+    bool SaveImage(const VPicture& picture, const std::wstring& fileName, int longerSide = 0);
 
     // The package description.
     void ClearPackageInfo() { PackageInfo.ClearPackageInfo(); }
@@ -101,10 +104,34 @@ public:
     const VLIRS_Section& GetRepairSection() const { return *PackageInfo.repairSection; }
 
     // Deviation tables.
+    // deviations.csv of the trip's stored oversteps (OVRS3 loaded), as "grk" carries it.
+    // VSimpleException "Ошибка"/"Не удалось создать файл deviations.csv" when it cannot be made.
+    void WriteDeviations();
+    // deviations.csv of the records of the repair assessment (REPAIR_ESTIMATION loaded), as
+    // "grkfpo" carries it; the same error with " (ФПО)".
+    void WriteDeviationsFpo();
+    // The table's own name of an overstep kind, "ДН проф" for 90; empty for every other kind.
+    static std::wstring GetDeviationName(std::int32_t code);
 
     // Kilometre rating and zero lines.
 
     // Geometry tapes and tape duplicates.
+    // The binary data files (lirstapefields.h) and the writer of tapeinfo.csv (lirstape.h).
+    using TapeinfoDat = VLIRS_TapeinfoDat;
+    class TapeinfoCsv;
+    // Writes the tape files of the trip's kilometre sections (the six main channels, with
+    // `extraTapeLoaded` the eleven additional ones too) and tapeinfo.csv, appends and registers
+    // them. `prm_width` is the gauge code; 0 takes the back gauge when the car moves forwards at
+    // the first frame written off a crossover, else the front gauge. VSimpleException "Ошибка"/
+    // "Не удалось создать файл tapeinfo.csv" or "... tape.dat" when a file cannot be written.
+    void ProcessTape(std::int32_t prm_width);
+    // The tape step of the geometry packages: loads the channels the options choose, writes the
+    // tape and unloads them; a missing channel gives its error record and box and no tape.
+    void PrepareTape();
+    // Saves the repair assessment's tape pictures of the kilometres, the lower first, as
+    // tapedup_<km>.jpg (2000 pixels on the longer side) and registers them; a kilometre without
+    // a usable picture gets an error record and status code 0.
+    void WriteTapeDuplicates();
 
     // Route description.
 

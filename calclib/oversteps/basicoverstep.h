@@ -24,6 +24,11 @@ std::wstring SpeedsToText(const VSpeeds& speeds);
 // "120/80" of the passenger and freight speeds; with a high-speed category "140/90/200/-/-" of
 // the categories 0, 1, 4, 6 and 5. A missing speed reads "-".
 std::wstring SpeedsToSlashText(const VSpeeds& speeds);
+// The restriction speeds of the export tables: the slash text above.
+inline std::wstring FormatRestrictionSpeeds(const VSpeeds& speeds)
+{
+    return SpeedsToSlashText(speeds);
+}
 
 // Whole metres, halves upwards: the positions and lengths of oversteps.
 double RoundMetres(double x);

@@ -640,4 +640,27 @@ TEST(AprinfoQueries, TextsOfTheDirection)
     EXPECT_EQ(a.GetVektonVersion(), L"1.2.1");
 }
 
+TEST(AprinfoQueries, PassportCurveOfThePlanZeroLineTypes)
+{
+    // Sections of 100 m with the types 0 to 5, a gap from 600 to 700, then a straight again; the
+    // level zero line is a curve everywhere, so only the plan decides.
+    VAprinfo a;
+    for (std::int32_t type = 0; type <= 5; ++type)
+        a.crvPassport.zlPlanList.Add(Over<VAprinfoZLRecord>(100.0 * type, 100.0 * type + 100, [type](auto& r) { r.zlType = type; }));
+    a.crvPassport.zlPlanList.Add(Over<VAprinfoZLRecord>(700, 800, [](auto& r) { r.zlType = 1; }));
+    a.crvPassport.zlLevelList.Add(Over<VAprinfoZLRecord>(0, 800, [](auto& r) { r.zlType = 3; }));
+    struct Case
+    {
+        double x;
+        bool onCurve;
+    };
+    const Case cases[] = {
+        {50, false}, {150, false}, {250, true}, {350, true}, {450, true},  {550, false},
+        {650, false}, {750, false}, {900, false}, {200, true}, {500, false}, {-1, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(a.IsOnPassportCurve(c.x), c.onCurve) << c.x;
+    EXPECT_FALSE(VAprinfo().IsOnPassportCurve(250));
+}
+
 } // namespace

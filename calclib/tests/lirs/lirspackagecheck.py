@@ -2,19 +2,23 @@
 """Checks a ЛИРС export package as its receiver reads it.
 
 lirspackagecheck.py ARCHIVE [--password P] --member NAME[=EXPECTED] ... \
-    [--record-size NAME=SIZE] [--record NAME=INDEX:HEX]
+    [--record-size NAME=SIZE] [--record NAME=INDEX:HEX] [--record-count NAME=COUNT] \
+    [--record-values NAME=INDEX:FORMAT:V,V,...] [--jpeg-size NAME=WIDTHxHEIGHT]
 
 The archive's members must be the --member names in that order. A table (.csv) must decode as
 CP1251, have no byte order mark, end every line with CR LF without a bare LF or CR, have the
 header's field count on every line (";" and double quotes) and equal EXPECTED; an XML member must
 parse and equal EXPECTED; any other member equals EXPECTED, or, given a record size, holds whole
-records of that size and the named records. With a password every member must be encrypted and
+records of that size (COUNT of them when given), the named records and the records that
+struct.unpack(FORMAT) reads as the values; a JPEG member named by --jpeg-size has a frame header
+of that size. With a password every member must be encrypted and
 open with it; without one no member may be encrypted. Prints every fault and exits 1 on any.
 """
 
 import argparse
 import csv
 import io
+import struct
 import sys
 import xml.dom.minidom
 import zipfile
@@ -50,6 +54,26 @@ def check_xml(name, data, faults):
         faults.append(f"{name}: does not parse: {error}")
 
 
+def jpeg_size(data):
+    """The width and height of the JPEG's first frame header, or None."""
+    if not data.startswith(b"\xff\xd8"):
+        return None
+    position = 2
+    while position + 4 <= len(data):
+        if data[position] != 0xFF:
+            return None
+        marker = data[position + 1]
+        if marker == 0xFF:
+            position += 1
+            continue
+        length = struct.unpack(">H", data[position + 2:position + 4])[0]
+        if 0xC0 <= marker <= 0xCF and marker not in (0xC4, 0xC8, 0xCC):
+            height, width = struct.unpack(">HH", data[position + 5:position + 9])
+            return width, height
+        position += 2 + length
+    return None
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("archive")
@@ -57,6 +81,9 @@ def main():
     parser.add_argument("--member", action="append", default=[])
     parser.add_argument("--record-size", action="append", default=[])
     parser.add_argument("--record", action="append", default=[])
+    parser.add_argument("--record-count", action="append", default=[])
+    parser.add_argument("--record-values", action="append", default=[])
+    parser.add_argument("--jpeg-size", action="append", default=[])
     arguments = parser.parse_args()
 
     members = []
@@ -76,6 +103,21 @@ def main():
         name, _, rest = item.partition("=")
         index, _, hexbytes = rest.partition(":")
         records.setdefault(name, []).append((int(index), bytes.fromhex(hexbytes)))
+
+    record_counts = {}
+    for item in arguments.record_count:
+        name, _, count = item.partition("=")
+        record_counts[name] = int(count)
+    record_values = {}
+    for item in arguments.record_values:
+        name, _, rest = item.partition("=")
+        index, form, values = rest.split(":", 2)
+        record_values.setdefault(name, []).append((int(index), form, tuple(int(v) for v in values.split(","))))
+    jpeg_sizes = {}
+    for item in arguments.jpeg_size:
+        name, _, size = item.partition("=")
+        width, _, height = size.partition("x")
+        jpeg_sizes[name] = (int(width), int(height))
 
     faults = []
     try:
@@ -110,6 +152,17 @@ def main():
                     got = data[index * size:(index + 1) * size]
                     if got != record:
                         faults.append(f"{name}: record {index} is {got.hex()}, expected {record.hex()}")
+                if name in record_counts and len(data) != record_counts[name] * size:
+                    faults.append(f"{name}: {len(data)} bytes, expected {record_counts[name]} records of {size}")
+                for index, form, values in record_values.get(name, []):
+                    got = data[index * size:(index + 1) * size]
+                    if len(got) != struct.calcsize(form):
+                        faults.append(f"{name}: record {index} is missing")
+                    elif struct.unpack(form, got) != values:
+                        faults.append(f"{name}: record {index} reads {struct.unpack(form, got)}, expected {values}")
+            elif name in jpeg_sizes:
+                if jpeg_size(data) != jpeg_sizes[name]:
+                    faults.append(f"{name}: JPEG size {jpeg_size(data)}, expected {jpeg_sizes[name]}")
             elif name in expected and data != expected[name]:
                 faults.append(f"{name}: differs from the expected member:\n{data!r}\nexpected\n{expected[name]!r}")
     for fault in faults:

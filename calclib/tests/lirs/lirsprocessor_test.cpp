@@ -283,21 +283,6 @@ TEST_F(LirsProcessorTest, ADescendingRideKeepsItsSection)
     EXPECT_EQ(processor.PackageInfo.m_end, L"100");
 }
 
-// Side-track sections as the trip stores them: 32-bit start and end frame, 32-bit kind.
-VSyntheticRecordBlock Sideways(const std::vector<VSideway>& sections)
-{
-    VSyntheticRecordBlock block;
-    block.recordSize = 12;
-    for (const VSideway& section : sections)
-    {
-        const std::uint32_t fields[] = {static_cast<std::uint32_t>(section.start),
-                                        static_cast<std::uint32_t>(section.end),
-                                        static_cast<std::uint32_t>(section.kind)};
-        block.bytes.append(reinterpret_cast<const char*>(fields), sizeof fields);
-    }
-    return block;
-}
-
 TEST_F(LirsProcessorTest, SideTracksAreFoundOnlyWhenTheTripHasThem)
 {
     VLIRS_Processor without(Write("plain.t6f"), Wide(folder.GetPath()));
@@ -308,7 +293,7 @@ TEST_F(LirsProcessorTest, SideTracksAreFoundOnlyWhenTheTripHasThem)
     // A crossover over frames 2000 to 2040 (coordinates 600 to 610), a side track over 4000 to
     // 4400 (1100 to 1200).
     VLirsTripSpec spec;
-    spec.trip.recordBlocks[131] = Sideways({{2000, 2040, VSideway::CROSSOVER}, {4000, 4400, VSideway::WAY}});
+    spec.trip.recordBlocks[131] = LirsSideTrackBlock({{2000, 2040, VSideway::CROSSOVER}, {4000, 4400, VSideway::WAY}});
     VLIRS_Processor processor(Write("sideways.t6f", spec), Wide(folder.GetPath()));
     ASSERT_TRUE(processor.sidewaysLoaded);
     struct Case
@@ -331,18 +316,6 @@ TEST_F(LirsProcessorTest, SideTracksAreFoundOnlyWhenTheTripHasThem)
         SCOPED_TRACE(testing::Message() << c.start << " " << c.end);
         EXPECT_EQ(processor.IsOnSideway(c.start, c.end), c.expected);
     }
-}
-
-// The PNG bytes of an image of the size.
-std::vector<std::uint8_t> MakePng(int width, int height)
-{
-    wxImage image(width, height);
-    image.SetRGB(wxRect(0, 0, width, height), 200, 30, 30);
-    wxMemoryOutputStream stream;
-    EXPECT_TRUE(image.SaveFile(stream, wxBITMAP_TYPE_PNG));
-    std::vector<std::uint8_t> bytes(stream.GetSize());
-    stream.CopyTo(bytes.data(), bytes.size());
-    return bytes;
 }
 
 VPicture Picture(const std::vector<std::uint8_t>& bytes, const std::wstring& format)

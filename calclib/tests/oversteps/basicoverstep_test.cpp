@@ -815,6 +815,21 @@ TEST(BasicOverstep, SpeedsAsSlashText)
         EXPECT_EQ(c.text, SpeedsToSlashText(c.speeds)) << c.text;
 }
 
+TEST(BasicOverstep, RestrictionSpeedsOfTheExportTables)
+{
+    VSpeeds restriction(60, 40);
+    VSpeeds special(60, 40);
+    special.SetSpeed(SPEED_TARVEL, 120);
+    special.SetSpeed(SPEED_MIRENA, 100);
+    special.SetSpeed(SPEED_VELTON, 80);
+    VSpeeds freightOnly;
+    freightOnly.SetSpeed(SPEED_FREIGHT, 25);
+    EXPECT_EQ(L"60/40", FormatRestrictionSpeeds(restriction));
+    EXPECT_EQ(L"60/40/120/100/80", FormatRestrictionSpeeds(special));
+    EXPECT_EQ(L"-/25", FormatRestrictionSpeeds(freightOnly));
+    EXPECT_EQ(L"-/-", FormatRestrictionSpeeds(VSpeeds()));
+}
+
 TEST(BasicOverstep, TimeTextWithMilliseconds)
 {
     const VScopedTimeZone utc("UTC0");

@@ -1,0 +1,180 @@
+// The ЛИРС export tables of a 100 km trip (400,000 frames of 0.25 m with GPS, the seventeen
+// tape channels and stored oversteps every 50 m), each against reading what it uses from the
+// trip file into a fresh data set in the same run: the geometry tape with tapeinfo.csv against
+// reading its channels, the deviation table against reading the stored oversteps.
+
+#include "calclib/benchmarks/benchmarkfolder.h"
+#include "baselib/platform/fspath.h"
+#include "calclib/dataset/dataset.h"
+#include "calclib/lirs/lirsprocessor.h"
+#include "calclib/parameters/parametercodes.h"
+#include "calclib/tests/fixtures/lirstrip.h"
+#include "calclib/tests/fixtures/situationfixture.h"
+#include "calclib/tests/fixtures/storedoversteps.h"
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr double TRIP_LENGTH = 100000;
+constexpr double OVERSTEP_SPACING = 50;
+
+// The channels of the tape with the back gauge and the wear of WEAR_LEFT / WEAR_RIGHT; the
+// reduced wear is made from the vertical and the side wear of the rail profile.
+const std::vector<std::int32_t>& TapeCodes()
+{
+    static const std::vector<std::int32_t> codes = {
+        LEVEL,        RICH_LEFT,     RICH_RIGHT,        WIDTH_BACK,         PIT_LEFT,          PIT_RIGHT,
+        PPR_POD_LEFT, PPR_POD_RIGHT, PPR_IZN_VERT_LEFT, PPR_IZN_VERT_RIGHT, WEAR_LEFT,         WEAR_RIGHT,
+        REDUCED_WEAR_LEFT, REDUCED_WEAR_RIGHT, PPR_NAK_LEFT, PPR_NAK_RIGHT, SPEED};
+    return codes;
+}
+
+// The hand-made way of the export tests stretched to 101 kilometres of 1000 m.
+VAprinfo LongWay()
+{
+    VAprinfo aprinfo = VSituationTestWay::MakeWithTrackObjects();
+    std::vector<VAprinfoKmRecord> kms;
+    for (std::int32_t km = 0; km <= 100; ++km)
+        kms.emplace_back(km, km * 1000.0, (km + 1) * 1000.0);
+    for (VAprinfoKmRecord& km : kms)
+        km.FillPk();
+    aprinfo.SetKmList(kms);
+    return aprinfo;
+}
+
+// The trip, written once.
+const std::wstring& TripPath()
+{
+    static const std::wstring path = [] {
+        VLirsTripSpec spec;
+        spec.trip.startCoordinate = 0;
+        spec.trip.length = TRIP_LENGTH;
+        for (const std::int32_t code : {WIDTH_FRONT, WIDTH_BACK, WEAR_LEFT, WEAR_RIGHT})
+            spec.trip.codes.push_back(code);
+        for (const std::int32_t code : VSyntheticTripSpec::RailProfileCodes())
+            spec.trip.codes.push_back(code);
+        for (const std::int32_t code : VSyntheticTripSpec::RailWearCodes())
+            spec.trip.codes.push_back(code);
+        spec.aprinfo = LongWay();
+        const std::wstring file = FromFsPath(BenchmarkFolder() / "lirs100km.t6f");
+        WriteLirsTrip(file, spec);
+        // Gauge, level, alignment and pit oversteps of degrees 2 to 4.
+        static const std::uint32_t TYPES[] = {1, 2, 5, 6, 11, 9, 13, 14, 7, 8};
+        std::vector<VStoredOverstepSpec> oversteps;
+        for (double x = OVERSTEP_SPACING / 2; x < TRIP_LENGTH; x += OVERSTEP_SPACING)
+        {
+            VStoredOverstepSpec overstep;
+            overstep.type = TYPES[oversteps.size() % std::size(TYPES)];
+            overstep.coordinate = x;
+            overstep.way = VWayCoord(static_cast<std::int32_t>(x / 1000), static_cast<float>(std::fmod(x, 1000)));
+            overstep.degree = 2 + oversteps.size() % 3;
+            oversteps.push_back(overstep);
+        }
+        SaveStoredOversteps(file, MakeStoredOverstepList(oversteps));
+        return file;
+    }();
+    return path;
+}
+
+// A processor of the trip with its package folder in the benchmark's folder.
+std::unique_ptr<VLIRS_Processor> MakeProcessor()
+{
+    const std::filesystem::path exportFolder = BenchmarkFolder() / "export";
+    std::filesystem::create_directories(exportFolder);
+    auto processor = std::make_unique<VLIRS_Processor>(TripPath(), FromFsPath(exportFolder));
+    processor->workRoot = (BenchmarkFolder() / "work").string() + "/";
+    processor->workFolder = processor->workRoot;
+    std::filesystem::create_directories(processor->workFolder);
+    return processor;
+}
+
+void StartPackage(VLIRS_Processor& processor)
+{
+    processor.packageFiles.clear();
+    processor.ClearPackageInfo();
+}
+
+// The baseline of the tape: a fresh data set reads the tape's channels and the coordinates.
+void BM_TapeChannelsRead(benchmark::State& state)
+{
+    for (auto _ : state)
+    {
+        VDataSet dataSet;
+        dataSet.Open(VFileName(TripPath()), 1);
+        for (const std::int32_t code : {std::int32_t(ABS_COORD), std::int32_t(APRINFO), std::int32_t(SIDEWAYS)})
+            dataSet.Load(code);
+        for (const std::int32_t code : TapeCodes())
+            if (!dataSet.Load(code))
+                throw std::runtime_error("tape channel missing");
+        benchmark::DoNotOptimize(dataSet.GetFrameCount());
+    }
+}
+BENCHMARK(BM_TapeChannelsRead)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+void BM_ProcessTape(benchmark::State& state)
+{
+    const auto processor = MakeProcessor();
+    for (const std::int32_t code : TapeCodes())
+        if (!processor->dataSet->Load(code))
+            throw std::runtime_error("tape channel missing");
+    processor->wearCodeLeft = WEAR_LEFT;
+    processor->wearCodeRight = WEAR_RIGHT;
+    processor->extraTapeLoaded = true;
+    for (auto _ : state)
+    {
+        StartPackage(*processor);
+        processor->ProcessTape(WIDTH_BACK);
+    }
+    state.counters["files"] = double(processor->packageFiles.size());
+    state.counters["frames"] = double(processor->dataSet->GetFrameCount());
+}
+BENCHMARK(BM_ProcessTape)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// The baseline of the deviation table: a fresh data set reads the stored oversteps.
+void BM_StoredOverstepsRead(benchmark::State& state)
+{
+    for (auto _ : state)
+    {
+        VDataSet dataSet;
+        dataSet.Open(VFileName(TripPath()), 1);
+        for (const std::int32_t code : {std::int32_t(ABS_COORD), std::int32_t(APRINFO), std::int32_t(SIDEWAYS)})
+            dataSet.Load(code);
+        if (!dataSet.Load(OVRS3))
+            throw std::runtime_error("stored oversteps missing");
+        benchmark::DoNotOptimize(dataSet.GetOverstepAnalysis().GetEntries().size());
+    }
+}
+BENCHMARK(BM_StoredOverstepsRead)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+void BM_WriteDeviations(benchmark::State& state)
+{
+    const auto processor = MakeProcessor();
+    if (!processor->dataSet->Load(OVRS3))
+        throw std::runtime_error("stored oversteps missing");
+    for (auto _ : state)
+    {
+        StartPackage(*processor);
+        processor->WriteDeviations();
+    }
+    state.counters["oversteps"] = double(processor->dataSet->GetOverstepAnalysis().GetEntries().size());
+}
+BENCHMARK(BM_WriteDeviations)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    // The trip is written before any timing.
+    TripPath();
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    std::filesystem::remove_all(BenchmarkFolder());
+    return 0;
+}

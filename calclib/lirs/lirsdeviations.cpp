@@ -1,0 +1,239 @@
+#include "calclib/lirs/lirsprocessor.h"
+
+#include "baselib/core/singleton.h"
+#include "baselib/log/log.h"
+#include "baselib/tables/overstepgroups.h"
+#include "baselib/text/classicformat.h"
+#include "calclib/dataset/dataset.h"
+#include "calclib/lirs/lirscsv.h"
+#include "calclib/lirs/lirsfpo.h"
+#include "calclib/options/exportoptions.h"
+#include "calclib/oversteps/basicoverstep.h"
+#include "calclib/oversteps/overstepanalysislist.h"
+#include "calclib/oversteps/oversteplist.h"
+#include "t6flib/multidata/multidata.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+namespace {
+
+const wchar_t* const FILE_NAME = L"deviations.csv";
+const wchar_t* const RECORD_PREFIX = L"grkfpo.deviations";
+const wchar_t* const RECORD_COUNT_KEY = L"grkfpo.deviations.recCount";
+const std::uint32_t ON_BRIDGE = 0x1000000;
+const std::uint32_t IN_JOINT_ZONE = 0x2000000;
+// The joint gaps of 25 to 30 mm, left and right, for which the receiver wants points anyway.
+const std::uint32_t GAP_LEFT = 21;
+const std::uint32_t GAP_RIGHT = 22;
+
+const std::vector<std::wstring>& HeaderNames()
+{
+    static const std::vector<std::wstring> names = {
+        L"Direction", L"Way", L"km", L"m", L"dlen", L"dtype", L"pdcount", L"Step",
+        L"pampl", L"pspeedogr", L"pthread", L"corr", L"Type_corr", L"OBall", L"norma", L"ismost",
+        L"isstr", L"isstk", L"iskriv", L"panp", L"img", L"Lat", L"Lon", L"Alt"};
+    return names;
+}
+
+bool IsOptionOn(const wchar_t* key)
+{
+    return VSingleton<VExportOptions>::Instance().GetOption(key).IsValue(L"Да");
+}
+
+// The rail side with its separator; an error record for a side the receiver does not know.
+const wchar_t* SideText(std::int64_t side)
+{
+    switch (side)
+    {
+    case -1:
+        return L"Левая;";
+    case 0:
+        return L"Обе;";
+    case 1:
+        return L"Правая;";
+    default:
+        VLogStream(LOG_LEVEL_ERROR) << L"Ошибочная сторона отступления!";
+        return L"ERROR;";
+    }
+}
+
+std::wstring Fixed(const wchar_t* pattern, double value)
+{
+    return (ClassicFormat(pattern) % value).str();
+}
+
+bool IsRatedCode(std::int32_t code)
+{
+    return MAIN_CATEGORY_CODES.count(code) != 0 || CURVE_CATEGORY_CODES.count(code) != 0 ||
+           EXTRA_CATEGORY_CODES.count(code) != 0;
+}
+
+// The columns in header order with their descriptions, after the table is closed.
+void RegisterColumns(VLIRS_Processor& processor)
+{
+    static const std::pair<const wchar_t*, const wchar_t*> columns[] = {
+        {L"Direction", L"Направление/Станция"},
+        {L"Way", L"Номер пути"},
+        {L"km", L"Километр"},
+        {L"m", L"Метр"},
+        {L"dlen", L"Длина"},
+        {L"dtype", L"Неисправность"},
+        {L"pdcount", L"Количество"},
+        {L"Step", L"Степень"},
+        {L"pampl", L"Амплитуда"},
+        {L"pspeedogr", L"Ограничение скорости"},
+        {L"pthread", L"Нить"},
+        {L"corr", L"Причина корректировки"},
+        {L"Type_corr", nullptr},
+        {L"OBall", L"Балл по отступлению"},
+        {L"norma", L"Нормативное значение"},
+        {L"ismost", L"1, если расположен на мосту"},
+        {L"isstr", L"1, если расположен на стрелке"},
+        {L"isstk", L"1, если расположен в зоне изостыка"},
+        {L"iskriv", L"1, если расположен на кривой"},
+        {L"panp", L"Динамическое ускорение"},
+        {L"img", nullptr},
+    };
+    for (const auto& [name, description] : columns)
+    {
+        if (description)
+            processor.AddColumn(name, description);
+        else
+            processor.AddColumnNoDesc(name);
+    }
+    processor.AddCoordColumns();
+}
+
+// One record of the repair assessment: its keys made in one buffer.
+class VFpoRecord
+{
+public:
+    VFpoRecord(const VMultiData& store, std::uint64_t index) : store(store), index(index) {}
+
+    bool Has(std::wstring_view field) { return store.Has(Key(field)); }
+    std::int64_t Int(std::wstring_view field) { return store.GetInt(Key(field), 0); }
+    double Double(std::wstring_view field) { return store.GetDouble(Key(field), 0); }
+    std::wstring Text(std::wstring_view field) { return VLIRS_CSV::Cell(store.GetString(Key(field), std::wstring())); }
+    const VSpeeds& Speeds(std::wstring_view field) { return store.GetSpeeds(Key(field)); }
+    // The value by the pattern when the key is there, else "0".
+    std::wstring Coordinate(std::wstring_view field)
+    {
+        return Has(field) ? Fixed(L"%.6f", store.GetDouble(key, 0)) : std::wstring(L"0");
+    }
+
+private:
+    const std::wstring& Key(std::wstring_view field)
+    {
+        MakeMultiDataKey(key, RECORD_PREFIX, index, field);
+        return key;
+    }
+
+    const VMultiData& store;
+    std::uint64_t index;
+    std::wstring key;
+};
+
+} // namespace
+
+std::wstring VLIRS_Processor::GetDeviationName(std::int32_t code)
+{
+    static const std::unordered_map<std::int32_t, std::wstring> names = {{90, L"ДН проф"}};
+    const auto found = names.find(code);
+    return found != names.end() ? found->second : std::wstring();
+}
+
+void VLIRS_Processor::WriteDeviations()
+{
+    VLIRS_CSV table(PackageInfo, packageFiles, workFolder, FILE_NAME);
+    table.WriteHeader(HeaderNames());
+    VOverstepAnalysisList& stored = dataSet->GetOverstepAnalysis();
+    if (sidewaysLoaded)
+    {
+        // The list shares its oversteps with the data set's, which keep the exclusion.
+        VOverstepList oversteps;
+        for (const VOverstepAnalysisList::VEntry& entry : stored.GetEntries())
+            oversteps.Add(entry);
+        dataSet->GetSideways().ExcludeOversteps(oversteps, dataSet->GetAbsCoord());
+    }
+    const bool supportedOnly = IsOptionOn(L"LIRS_DEVIATIONS_IGNORE_UNSUPPORTED_BY_LIRS");
+    const bool forceGapPoints = IsOptionOn(L"LIRS_DEVIATIONS_FORCE_BALL_FOR_ZAZOR_25_30");
+    const VAprinfo& aprinfo = dataSet->GetAprinfo();
+    const std::wstring direction = VLIRS_CSV::Cell(dataSet->GetDirCode());
+    const std::wstring way = VLIRS_CSV::Cell(dataSet->GetWayCode());
+    for (const VOverstepAnalysisList::VEntry& entry : stored.GetEntries())
+    {
+        const VOverstepAnalysis& overstep = *entry;
+        if (overstep.GetNumberInRow() != 0)
+            continue;
+        const std::uint32_t code = overstep.GetCode();
+        if (!IsRatedCode(static_cast<std::int32_t>(code)))
+            continue;
+        if (supportedOnly && supportedOverstepCodes.count(static_cast<std::int32_t>(code)) == 0)
+            continue;
+        if (overstep.GetCorrectionKind() == 1)
+            continue;
+        const double centre = overstep.GetStart() + overstep.GetLength() / 2;
+        const VWayCoord place = aprinfo.GetRealCoord(centre);
+        std::wstring name = GetDeviationName(static_cast<std::int32_t>(code));
+        if (name.empty())
+            name = VLIRS_CSV::Cell(overstep.GetFullTypeText());
+        table << direction << L';' << way << L';' << place.km << L';' << Fixed(L"%0.0f", place.m) << L';'
+              << overstep.GetLength() << L';' << name << L';' << overstep.GetAmount() << L';'
+              << overstep.GetDegreeText() << L';' << Fixed(L"%.1f", overstep.GetValue()) << L';'
+              << (overstep.HasRestriction() ? FormatRestrictionSpeeds(overstep.GetRestriction()) : L"-/-") << L';'
+              << SideText(overstep.GetSide())
+              << (overstep.IsExcluded() ? VLIRS_CSV::Cell(overstep.GetExclReason()) : std::wstring()) << L';';
+        if (forceGapPoints && (code == GAP_LEFT || code == GAP_RIGHT))
+            table << L"?;" << (overstep.HasRestriction() ? L"50" : L"20") << L';';
+        else
+            table << (overstep.IsExcluded() ? GetExclusionMark(overstep) : std::wstring()) << L';'
+                  << overstep.GetPenaltyText() << L';';
+        table << Fixed(L"%.2f", overstep.GetNorma()) << L';' << ((overstep.GetType() & ON_BRIDGE) ? L'1' : L'0')
+              << L';' << (overstep.HasComment(L"стр.", false) ? L'1' : L'0') << L';'
+              << ((overstep.GetType() & IN_JOINT_ZONE) ? L'1' : L'0') << L';'
+              << (aprinfo.IsOnPassportCurve(centre) ? L'1' : L'0') << L";;;"
+              << FormatLatLonAlt(dataSet->GetGpsPoint(centre), false) << L'\n';
+    }
+    table.Close(L"Отступления ГРК");
+    RegisterColumns(*this);
+}
+
+void VLIRS_Processor::WriteDeviationsFpo()
+{
+    VLIRS_CSV table(PackageInfo, packageFiles, workFolder, FILE_NAME, L" (ФПО)");
+    table.WriteHeader(HeaderNames());
+    const bool supportedOnly = IsOptionOn(L"LIRS_DEVIATIONS_IGNORE_UNSUPPORTED_BY_LIRS");
+    const VMultiData& store = dataSet->GetRepairEstimation();
+    const std::int64_t count = GetFpoRecordCount(store, RECORD_COUNT_KEY);
+    for (std::int64_t i = 0; i < count; ++i)
+    {
+        VFpoRecord record(store, static_cast<std::uint64_t>(i));
+        const auto code = static_cast<std::int32_t>(record.Int(L"dcode"));
+        if (supportedOnly && supportedOverstepCodes.count(code) == 0)
+            continue;
+        std::wstring name = GetDeviationName(code);
+        if (name.empty())
+            name = record.Text(L"dtype");
+        table << record.Text(L"Direction") << L';' << record.Text(L"way") << L';' << record.Int(L"km") << L';'
+              << Fixed(L"%0.0f", record.Double(L"m")) << L';' << Fixed(L"%0.0f", record.Double(L"dlen")) << L';'
+              << name << L';' << record.Int(L"pdcount") << L';' << record.Text(L"Step") << L';'
+              << Fixed(L"%.1f", record.Double(L"pampl")) << L';'
+              << VLIRS_CSV::Cell(record.Speeds(L"pspeedogr").ToString()) << L';' << SideText(record.Int(L"pthread"));
+        for (const wchar_t* field : {L"corr", L"Type_corr"})
+            table << (record.Has(field) ? record.Text(field) : std::wstring()) << L';';
+        if (record.Has(L"OBall"))
+            table << record.Int(L"OBall");
+        table << L';' << Fixed(L"%.2f", record.Double(L"norma")) << L';';
+        for (const wchar_t* field : {L"ismost", L"isstr", L"isstk", L"iskriv"})
+            table << record.Int(field) << L';';
+        table << L";;" << record.Coordinate(L"Lat") << L';' << record.Coordinate(L"Long") << L';'
+              << record.Coordinate(L"Alt") << L'\n';
+    }
+    table.Close(L"Отступления ГРК");
+    RegisterColumns(*this);
+}

@@ -1,0 +1,231 @@
+#include "calclib/lirs/lirsprocessor.h"
+
+#include "baselib/helpers/imagehandlers.h"
+#include "baselib/tests/fixtures/filebytes.h"
+#include "baselib/text/strlib.h"
+#include "calclib/dataset/dataset.h"
+#include "calclib/tests/fixtures/debuglogcapture.h"
+#include "calclib/tests/fixtures/jpegsamples.h"
+#include "calclib/tests/fixtures/lirspackagecheck.h"
+#include "calclib/tests/fixtures/lirstrip.h"
+#include "calclib/tests/fixtures/scratchfolder.h"
+#include "t6flib/datafile/picture.h"
+#include "t6flib/multidata/multidata.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/init.h>
+
+#include <filesystem>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::wstring Wide(const fs::path& path)
+{
+    return Utf8ToWString(path.string());
+}
+
+VMultiDataValue Picture(const std::vector<std::uint8_t>& bytes, const std::wstring& name)
+{
+    VMultiDataValue value;
+    value.type = MULTIDATA_PICTURE;
+    value.picture.Set(bytes.data(), bytes.size(), name, 0, 0, VTime(), 0);
+    return value;
+}
+
+std::vector<std::uint8_t> Jpeg(int width, int height)
+{
+    return MakeJpeg8(width, height, 3, [](int x, int y, int c) { return static_cast<std::uint8_t>((x + y + c) & 0xFF); });
+}
+
+// A PNG whose header announces another size (the picture data stay those of the small one).
+std::vector<std::uint8_t> PngAnnouncing(std::uint32_t width, std::uint32_t height)
+{
+    std::vector<std::uint8_t> bytes = MakePng(8, 8);
+    for (int i = 0; i < 4; ++i)
+    {
+        bytes[16 + i] = static_cast<std::uint8_t>(width >> (24 - 8 * i));
+        bytes[20 + i] = static_cast<std::uint8_t>(height >> (24 - 8 * i));
+    }
+    return bytes;
+}
+
+const wchar_t* const OBJECT = L"Файл дубликатов лент ГРК";
+
+class LirsTapeDuplicatesTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(wx.IsOk());
+        RegisterJpegPngHandlers();
+    }
+
+    std::unique_ptr<VLIRS_Processor> Open(bool descending = false)
+    {
+        VLirsTripSpec spec;
+        spec.trip.descending = descending;
+        const std::wstring path = Wide(folder / "trip.t6f");
+        WriteLirsTrip(path, spec);
+        fs::create_directories(folder / "export");
+        auto processor = std::make_unique<VLIRS_Processor>(path, Wide(folder / "export"));
+        processor->workRoot = (folder / "work").string() + "/";
+        processor->workFolder = processor->workRoot;
+        fs::create_directories(processor->workFolder);
+        return processor;
+    }
+
+    static void Put(VLIRS_Processor& processor, int km, const VMultiDataValue& picture)
+    {
+        processor.dataSet->GetRepairEstimation().Set(L"grkfpo.tapedup." + std::to_wstring(km), picture);
+    }
+
+    wxInitializer wx;
+    VScratchFolder folder;
+};
+
+TEST_F(LirsTapeDuplicatesTest, TheRepairKilometresWithPicturesGetTheirDuplicates)
+{
+    auto processor = Open();
+    VLIRS_Processor& p = *processor;
+    ASSERT_TRUE(p.SetRepairSection([] {
+        VMultiData store;
+        store.SetInt(L"repair.start.km", 712);
+        store.SetDouble(L"repair.start.m", 100);
+        store.SetInt(L"repair.end.km", 714);
+        store.SetDouble(L"repair.end.m", 200);
+        return store;
+    }()));
+    Put(p, 712, Picture(MakePng(4000, 3000), L"image/png"));
+    Put(p, 714, Picture(Jpeg(1000, 1500), L"image/jpeg"));
+    const VDebugLogCapture log;
+    p.ExportPackage(L"grkfpo", {[](VLIRS_Processor& processor) {
+                        processor.WriteTapeDuplicates();
+                        return true;
+                    }});
+    EXPECT_EQ(log.LinesOf(LOG_LEVEL_ERROR),
+              (std::vector<std::wstring>{L"Отсутствует графический дубликат ленты для 713 км"}));
+    EXPECT_TRUE(p.HasStatus(VLIRS_Processor::STATUS_NO_TAPE_PICTURE));
+    EXPECT_EQ(p.packageFiles, (std::vector<std::wstring>{L"tapedup_712.jpg", L"tapedup_714.jpg", L"info.xml"}));
+    for (const int km : {712, 714})
+    {
+        const std::vector<VLIRS_BlockFile>& block = p.GetFileBlock(km);
+        ASSERT_EQ(block.size(), 1u) << km;
+        EXPECT_EQ(block[0].name, L"tapedup_" + std::to_wstring(km) + L".jpg");
+        EXPECT_EQ(block[0].object, OBJECT);
+        EXPECT_EQ(block[0].FileExt, L"jpg");
+        EXPECT_EQ(block[0].FileTyp, L"Изображение");
+    }
+    EXPECT_TRUE(p.GetFileBlock(713).empty());
+    fs::path archive;
+    for (const auto& entry : fs::directory_iterator(folder / "export"))
+        archive = entry.path();
+    EXPECT_EQ(CheckLirsPackage(archive, {LirsJpegMember("tapedup_712.jpg", 2000, 1500),
+                                         LirsJpegMember("tapedup_714.jpg", 1333, 2000),
+                                         VLirsExpectedMember("info.xml", ReadBytes(fs::u8path(p.workFolder) /
+                                                                                    "info.xml"))}),
+              "");
+}
+
+TEST_F(LirsTapeDuplicatesTest, PicturesAreScaledToTwoThousandPixelsOnTheLongerSide)
+{
+    auto processor = Open();
+    VLIRS_Processor& p = *processor;
+    // Without a repair section the trip's kilometres 12 to 14.
+    Put(p, 12, Picture(Jpeg(800, 800), L"image/jpeg"));
+    // Not named by its format: read by its bytes.
+    Put(p, 13, Picture(MakePng(30, 10), L"application/octet-stream"));
+    Put(p, 14, Picture(Jpeg(300, 4500), L"jpg"));
+    p.WriteTapeDuplicates();
+    EXPECT_FALSE(p.HasStatus(VLIRS_Processor::STATUS_NO_TAPE_PICTURE));
+    ASSERT_EQ(p.packageFiles,
+              (std::vector<std::wstring>{L"tapedup_12.jpg", L"tapedup_13.jpg", L"tapedup_14.jpg"}));
+    p.packageFiles.push_back(L"info.xml");
+    p.WriteInfoXml(L"grkfpo", p.workFolder + "info.xml");
+    p.MakeZip(L"grkfpo");
+    fs::path archive;
+    for (const auto& entry : fs::directory_iterator(folder / "export"))
+        archive = entry.path();
+    EXPECT_EQ(CheckLirsPackage(archive, {LirsJpegMember("tapedup_12.jpg", 2000, 2000),
+                                         LirsJpegMember("tapedup_13.jpg", 2000, 666),
+                                         LirsJpegMember("tapedup_14.jpg", 133, 2000),
+                                         VLirsExpectedMember("info.xml", ReadBytes(fs::u8path(p.workFolder) /
+                                                                                    "info.xml"))}),
+              "");
+}
+
+TEST_F(LirsTapeDuplicatesTest, APictureThatCannotBeUsedCountsAsMissing)
+{
+    struct Case
+    {
+        const char* what;
+        VMultiDataValue picture;
+    };
+    std::vector<std::uint8_t> cut = MakePng(64, 48);
+    cut.resize(40);
+    const Case cases[] = {
+        {"not a picture", Picture({1, 2, 3, 4, 5, 6, 7, 8}, L"image/png")},
+        {"cut short", Picture(cut, L"image/png")},
+        {"no width", Picture(PngAnnouncing(0, 8), L"image/png")},
+        {"no height", Picture(PngAnnouncing(8, 0), L"image/png")},
+        {"too wide", Picture(PngAnnouncing(60000, 8), L"image/png")},
+        {"too large", Picture(PngAnnouncing(60000, 60000), L"image/png")},
+        {"a JPEG named as a PNG", Picture(Jpeg(16, 16), L"image/png")},
+        {"a PNG named as a JPEG", Picture(MakePng(16, 16), L"image/jpeg")},
+        {"a string value", [] {
+             VMultiDataValue value;
+             value.type = MULTIDATA_STRING;
+             value.text = L"tape";
+             return value;
+         }()},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        auto processor = Open();
+        VLIRS_Processor& p = *processor;
+        p.PackageInfo.repairSection = VLIRS_Section{13, 0, 13, 0};
+        Put(p, 13, c.picture);
+        const VDebugLogCapture log;
+        p.WriteTapeDuplicates();
+        const std::vector<std::wstring> errors = log.LinesOf(LOG_LEVEL_ERROR);
+        ASSERT_FALSE(errors.empty());
+        EXPECT_EQ(errors.back(), L"Отсутствует графический дубликат ленты для 13 км");
+        EXPECT_TRUE(p.HasStatus(VLIRS_Processor::STATUS_NO_TAPE_PICTURE));
+        EXPECT_TRUE(p.packageFiles.empty());
+        EXPECT_TRUE(p.GetFileBlock(13).empty());
+        EXPECT_FALSE(fs::exists(fs::u8path(p.workFolder) / "tapedup_13.jpg"));
+    }
+}
+
+TEST_F(LirsTapeDuplicatesTest, TowardsFallingKilometresTheLowerComesFirst)
+{
+    auto processor = Open(true);
+    VLIRS_Processor& p = *processor;
+    for (const int km : {12, 14})
+        Put(p, km, Picture(MakePng(20, 10), L"image/png"));
+    const VDebugLogCapture log;
+    p.WriteTapeDuplicates();
+    EXPECT_EQ(p.packageFiles, (std::vector<std::wstring>{L"tapedup_12.jpg", L"tapedup_14.jpg"}));
+    EXPECT_EQ(log.LinesOf(LOG_LEVEL_ERROR),
+              (std::vector<std::wstring>{L"Отсутствует графический дубликат ленты для 13 км"}));
+    EXPECT_TRUE(p.HasStatus(VLIRS_Processor::STATUS_NO_TAPE_PICTURE));
+}
+
+TEST_F(LirsTapeDuplicatesTest, AnAbsurdRepairSectionIsNotWalked)
+{
+    auto processor = Open();
+    VLIRS_Processor& p = *processor;
+    p.PackageInfo.repairSection = VLIRS_Section{-2000000000, 0, 2000000000, 0};
+    const VDebugLogCapture log;
+    p.WriteTapeDuplicates();
+    EXPECT_EQ(log.LinesOf(LOG_LEVEL_ERROR),
+              (std::vector<std::wstring>{
+                  L"Дубликаты лент не выгружены: участок с -2000000000 по 2000000000 км слишком длинный"}));
+    EXPECT_TRUE(p.HasStatus(VLIRS_Processor::STATUS_NO_TAPE_PICTURE));
+    EXPECT_TRUE(p.packageFiles.empty());
+}
+
+} // namespace
