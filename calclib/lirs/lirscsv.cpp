@@ -94,8 +94,8 @@ void VLIRS_CSV::WriteCheckedValue(VDataSet& dataSet, std::int32_t code, std::siz
             const std::size_t to = std::min(frame + window, count - 1);
             if (parameter.GetCorruptCount(from, to) == 0)
             {
-                const std::wstring pattern = (ClassicFormat(L"%%0.%if") % static_cast<int>(decimals)).str();
-                *this << (ClassicFormat(pattern.c_str()) % parameter.GetItem(frame)).str();
+                const std::string text = ClassicFixedText(parameter.GetItem(frame), decimals);
+                *this << std::wstring(text.begin(), text.end());
             }
         }
     }
@@ -105,18 +105,19 @@ void VLIRS_CSV::WriteCheckedValue(VDataSet& dataSet, std::int32_t code, std::siz
 std::wstring FormatLatLonAlt(const VGpsPoint& point, bool trailingSeparator)
 {
     constexpr double pi = 3.141592653589793;
-    std::wstring text;
+    // Written on every row of the per-metre tables: no format object.
+    std::string text;
     const auto angle = [&text](bool present, double radians)
     {
         if (present && radians != 0)
-            text += (ClassicFormat(L"%.6f;") % (radians * 180 / pi)).str();
+            text += ClassicFixedText(radians * 180 / pi, 6) + ';';
         else
-            text += L"0;";
+            text += "0;";
     };
     angle(point.hasLatitude, point.latitude);
     angle(point.hasLongitude, point.longitude);
-    text += point.hasAltitude ? (ClassicFormat(L"%.6f") % point.altitude).str() : std::wstring(L"0");
+    text += point.hasAltitude ? ClassicFixedText(point.altitude, 6) : std::string("0");
     if (trailingSeparator)
-        text += L';';
-    return text;
+        text += ';';
+    return std::wstring(text.begin(), text.end());
 }

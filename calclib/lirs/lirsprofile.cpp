@@ -44,10 +44,10 @@ void VLIRS_Processor::WriteProfileTapes()
             continue;
         lastKm = way.km;
         lastMetre = metre;
-        table << prefix << way.km << L";" << metre << L";" << (ClassicFormat(L"%0.2f;") % value(profile, i, 100)).str();
+        table << prefix << way.km << L";" << metre << L";" << FixedText(value(profile, i, 100), 2) << L";";
         for (const VParameter* channel : thousandths)
-            table << (ClassicFormat(L"%0.6f;") % value(*channel, i, 1000)).str();
-        table << L";" << (ClassicFormat(L"%0.6f") % value(jaggyPlan, i, 1000)).str() << L"\n";
+            table << FixedText(value(*channel, i, 1000), 6) << L";";
+        table << L";" << FixedText(value(jaggyPlan, i, 1000), 6) << L"\n";
     }
     table.Close(L"Файл лент профиля пути");
     AddColumn(L"Direction", L"Направление/Станция");
