@@ -1,8 +1,11 @@
 // The ЛИРС export tables of a 100 km trip (400,000 frames of 0.25 m with GPS, the seventeen
-// tape channels and stored oversteps every 50 m), each against reading what it uses from the
-// trip file into a fresh data set in the same run: the geometry tape with tapeinfo.csv against
-// reading its channels, the deviation table against reading the stored oversteps, the
-// ride-comfort data files with ikarinfo.csv against reading the speed and the accelerations.
+// The ЛИРС export tables of a 100 km trip (400,000 frames of 0.25 m with GPS, the seventeen
+// tape channels, the ride-comfort channels, rail temperatures, a profile mark every kilometre and
+// stored oversteps every 50 m), each against reading what it uses from the trip file into a fresh
+// data set in the same run: the geometry tape with tapeinfo.csv against reading its channels, the
+// deviation table against reading the stored oversteps, the ride-comfort data files with
+// ikarinfo.csv against reading the speed and the accelerations, the main parameters per metre and
+// the profile tapes against reading (and computing) their channels.
 
 #include "calclib/benchmarks/benchmarkfolder.h"
 #include "baselib/platform/fspath.h"
@@ -77,6 +80,12 @@ const std::wstring& TripPath()
         for (const std::int32_t code : ComfortCodes())
             if (code != SPEED)
                 spec.trip.codes.push_back(code);
+        // The rail temperatures of the main parameters and the designed profile of the profile
+        // tapes, a mark every kilometre.
+        for (const std::int32_t code : {TEMP_LEFT, TEMP_RIGHT})
+            spec.trip.codes.push_back(code);
+        for (double x = 500; x < TRIP_LENGTH; x += 1000)
+            spec.trip.profileMarks.push_back(VSyntheticProfileMark{x, static_cast<float>(10000 + x / 100), false});
         spec.aprinfo = LongWay();
         const std::wstring file = FromFsPath(BenchmarkFolder() / "lirs100km.t6f");
         WriteLirsTrip(file, spec);
@@ -116,29 +125,38 @@ void StartPackage(VLIRS_Processor& processor)
     processor.ClearPackageInfo();
 }
 
+// A fresh data set reads the coordinates and the codes.
+void ReadIntoFreshDataSet(const std::vector<std::int32_t>& codes)
+{
+    VDataSet dataSet;
+    dataSet.Open(VFileName(TripPath()), 1);
+    for (const std::int32_t code : {std::int32_t(ABS_COORD), std::int32_t(APRINFO), std::int32_t(SIDEWAYS)})
+        dataSet.Load(code);
+    for (const std::int32_t code : codes)
+        if (!dataSet.Load(code))
+            throw std::runtime_error("channel missing");
+    benchmark::DoNotOptimize(dataSet.GetFrameCount());
+}
+
+void LoadInto(VLIRS_Processor& processor, const std::vector<std::int32_t>& codes)
+{
+    for (const std::int32_t code : codes)
+        if (!processor.dataSet->Load(code))
+            throw std::runtime_error("channel missing");
+}
+
 // The baseline of the tape: a fresh data set reads the tape's channels and the coordinates.
 void BM_TapeChannelsRead(benchmark::State& state)
 {
     for (auto _ : state)
-    {
-        VDataSet dataSet;
-        dataSet.Open(VFileName(TripPath()), 1);
-        for (const std::int32_t code : {std::int32_t(ABS_COORD), std::int32_t(APRINFO), std::int32_t(SIDEWAYS)})
-            dataSet.Load(code);
-        for (const std::int32_t code : TapeCodes())
-            if (!dataSet.Load(code))
-                throw std::runtime_error("tape channel missing");
-        benchmark::DoNotOptimize(dataSet.GetFrameCount());
-    }
+        ReadIntoFreshDataSet(TapeCodes());
 }
 BENCHMARK(BM_TapeChannelsRead)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 void BM_ProcessTape(benchmark::State& state)
 {
     const auto processor = MakeProcessor();
-    for (const std::int32_t code : TapeCodes())
-        if (!processor->dataSet->Load(code))
-            throw std::runtime_error("tape channel missing");
+    LoadInto(*processor, TapeCodes());
     processor->wearCodeLeft = WEAR_LEFT;
     processor->wearCodeRight = WEAR_RIGHT;
     processor->extraTapeLoaded = true;
@@ -182,20 +200,27 @@ void BM_WriteDeviations(benchmark::State& state)
 }
 BENCHMARK(BM_WriteDeviations)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
+// The codes the main parameters per metre read besides the coordinates, and those of the profile
+// tapes; derived ones are computed by their load.
+const std::vector<std::int32_t>& MainParameterCodes()
+{
+    static const std::vector<std::int32_t> codes = {RICH_LEFT,  RICH_RIGHT, TEMP_LEFT,     TEMP_RIGHT,   DIFF_WIDTH,
+                                                    SPEED,      GPS_LATITUDE, GPS_LONGITUDE, GPS_ALTITUDE};
+    return codes;
+}
+
+const std::vector<std::int32_t>& ProfileTapeCodes()
+{
+    static const std::vector<std::int32_t> codes = {PROFILE, DIFF_PROFILE, JAGGY_PROFILE, GRADIENT,
+                                                    CURV,    PLAN_OFFSET,  JAGGY_PLAN};
+    return codes;
+}
+
 // The baseline of the ride-comfort data: a fresh data set reads the speed and the accelerations.
 void BM_ComfortChannelsRead(benchmark::State& state)
 {
     for (auto _ : state)
-    {
-        VDataSet dataSet;
-        dataSet.Open(VFileName(TripPath()), 1);
-        for (const std::int32_t code : {std::int32_t(ABS_COORD), std::int32_t(APRINFO), std::int32_t(SIDEWAYS)})
-            dataSet.Load(code);
-        for (const std::int32_t code : ComfortCodes())
-            if (!dataSet.Load(code))
-                throw std::runtime_error("comfort channel missing");
-        benchmark::DoNotOptimize(dataSet.GetFrameCount());
-    }
+        ReadIntoFreshDataSet(ComfortCodes());
 }
 BENCHMARK(BM_ComfortChannelsRead)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
@@ -233,9 +258,7 @@ std::size_t CountSpreadDifferences(VLIRS_Processor& processor)
 void BM_WriteComfortData(benchmark::State& state)
 {
     const auto processor = MakeProcessor();
-    for (const std::int32_t code : ComfortCodes())
-        if (!processor->dataSet->Load(code))
-            throw std::runtime_error("comfort channel missing");
+    LoadInto(*processor, ComfortCodes());
     StartPackage(*processor);
     processor->WriteComfortData();
     const std::size_t differences = CountSpreadDifferences(*processor);
@@ -250,6 +273,48 @@ void BM_WriteComfortData(benchmark::State& state)
     state.counters["spread_differences"] = double(differences);
 }
 BENCHMARK(BM_WriteComfortData)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// The baseline of the main parameters per metre.
+void BM_MainParametersRead(benchmark::State& state)
+{
+    for (auto _ : state)
+        ReadIntoFreshDataSet(MainParameterCodes());
+}
+BENCHMARK(BM_MainParametersRead)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+void BM_WriteMainParameters(benchmark::State& state)
+{
+    const auto processor = MakeProcessor();
+    LoadInto(*processor, MainParameterCodes());
+    for (auto _ : state)
+    {
+        StartPackage(*processor);
+        processor->WriteMainParameters();
+    }
+    state.counters["frames"] = double(processor->dataSet->GetFrameCount());
+}
+BENCHMARK(BM_WriteMainParameters)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// The baseline of the profile tapes.
+void BM_ProfileTapeChannelsRead(benchmark::State& state)
+{
+    for (auto _ : state)
+        ReadIntoFreshDataSet(ProfileTapeCodes());
+}
+BENCHMARK(BM_ProfileTapeChannelsRead)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+void BM_WriteProfileTapes(benchmark::State& state)
+{
+    const auto processor = MakeProcessor();
+    LoadInto(*processor, ProfileTapeCodes());
+    for (auto _ : state)
+    {
+        StartPackage(*processor);
+        processor->WriteProfileTapes();
+    }
+    state.counters["frames"] = double(processor->dataSet->GetFrameCount());
+}
+BENCHMARK(BM_WriteProfileTapes)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 } // namespace
 

@@ -7,6 +7,7 @@
 #include "baselib/text/strlib.h"
 #include "calclib/dataset/dataset.h"
 
+#include <algorithm>
 #include <fstream>
 
 VLIRS_CSV::VLIRS_CSV(VLIRS_PackageInfo& info, std::vector<std::wstring>& packageFiles, const std::string& workFolder,
@@ -79,21 +80,44 @@ void VLIRS_CSV::Close(const std::wstring& description)
                  dot != std::wstring::npos && dot + 4 == fileName.size() ? fileName.substr(0, dot) : fileName);
 }
 
+void VLIRS_CSV::WriteCheckedValue(VDataSet& dataSet, std::int32_t code, std::size_t frame, std::uint8_t decimals,
+                                  bool endOfLine)
+{
+    if (VDataSet::IsVParameterCode(code) && dataSet.IsLoaded(code))
+    {
+        const VParameter& parameter = dataSet.GetParameter(code);
+        const std::size_t count = parameter.GetCount();
+        const std::size_t window = static_cast<std::size_t>(windowFrames);
+        if (frame < count)
+        {
+            const std::size_t from = frame > window ? frame - window : 0;
+            const std::size_t to = std::min(frame + window, count - 1);
+            if (parameter.GetCorruptCount(from, to) == 0)
+            {
+                const std::string text = ClassicFixedText(parameter.GetItem(frame), decimals);
+                *this << std::wstring(text.begin(), text.end());
+            }
+        }
+    }
+    *this << (endOfLine ? L"\n" : L";");
+}
+
 std::wstring FormatLatLonAlt(const VGpsPoint& point, bool trailingSeparator)
 {
     constexpr double pi = 3.141592653589793;
-    std::wstring text;
+    // Written on every row of the per-metre tables: no format object.
+    std::string text;
     const auto angle = [&text](bool present, double radians)
     {
         if (present && radians != 0)
-            text += (ClassicFormat(L"%.6f;") % (radians * 180 / pi)).str();
+            text += ClassicFixedText(radians * 180 / pi, 6) + ';';
         else
-            text += L"0;";
+            text += "0;";
     };
     angle(point.hasLatitude, point.latitude);
     angle(point.hasLongitude, point.longitude);
-    text += point.hasAltitude ? (ClassicFormat(L"%.6f") % point.altitude).str() : std::wstring(L"0");
+    text += point.hasAltitude ? ClassicFixedText(point.altitude, 6) : std::string("0");
     if (trailingSeparator)
-        text += L';';
-    return text;
+        text += ';';
+    return std::wstring(text.begin(), text.end());
 }

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+class VDataSet;
 struct VGpsPoint;
 
 class VLIRS_CSV : public std::wostringstream
@@ -46,6 +47,12 @@ public:
     void Close(const std::wstring& description);
 
     const std::wstring& GetFileName() const { return fileName; }
+
+    // The value of the parameter at the frame with the decimals, written only when the parameter
+    // is loaded, holds the frame and no value of [frame - windowFrames, frame + windowFrames]
+    // (cut at the first and last frame) is corrupt; then ";", or the line end when `endOfLine`.
+    void WriteCheckedValue(VDataSet& dataSet, std::int32_t code, std::size_t frame, std::uint8_t decimals,
+                           bool endOfLine);
 
 private:
     [[noreturn]] void Fail() const;

@@ -19,6 +19,8 @@ class VDataSet;
 class VLIRS_CSV;
 class VLIRS_TapeinfoDat;
 class VMultiData;
+class VOverstepList;
+class VUgonList;
 struct VPicture;
 
 class VLIRS_Processor
@@ -216,6 +218,27 @@ public:
     class ComfortInfoCsv;
 
     // Rail gap, rail, joint, sleeper, irregularity and profile tables and their drivers.
+    // The packages "telm" (gaps, rails and joints, main parameters, sleepers, string shifts) and
+    // "prof" (profile tapes, picket slopes, irregularities).
+    void ExportTelm();
+    void ExportProf();
+    // s_zazor.csv: the gaps of the left side (-1), of both (0) or of the right side (1).
+    void WriteZazor(int side);
+    // rails.csv and railgap.csv from the imported joint records.
+    void WriteRails();
+    // beacons.csv; the rows of one side (-1 left, 1 right) of a shift list.
+    void WriteBeacons();
+    void WriteBeaconRows(VLIRS_CSV& table, const VUgonList& shifts, int side);
+    // urran_sleepers.csv and urran_wm2.csv.
+    void WriteSleepers();
+    void WriteMainParameters();
+    void UnloadParameters(const std::vector<std::int32_t>& codes);
+    // LSroug.csv; the rows of one impulse list of the side (-1 left, 1 right).
+    void WriteRoughnessTable();
+    void WriteImpulseRows(VLIRS_CSV& table, const VOverstepList& oversteps, int side);
+    // tapes.csv and grlgprofpk.csv.
+    void WriteProfileTapes();
+    void WriteSlopeTable();
 
     boost::shared_ptr<VDataSet> dataSet;
     // UTF-8 paths ending with "/": the folder of the archives, the root of the package folders

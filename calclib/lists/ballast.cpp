@@ -7,14 +7,27 @@
 #include <algorithm>
 #include <cmath>
 
+VMetreCentimetre SplitMetre(double metre)
+{
+    VMetreCentimetre split;
+    split.metre = std::floor(metre);
+    split.centimetre = Round((metre - split.metre) * 100);
+    if (split.centimetre >= 100)
+    {
+        split.metre += 1;
+        split.centimetre -= 100;
+    }
+    return split;
+}
+
 double VSleeperState::GetMetre() const
 {
-    return std::floor(wayCoord.m);
+    return SplitMetre(wayCoord.m).metre;
 }
 
 double VSleeperState::GetCentimetre() const
 {
-    return Round((wayCoord.m - std::floor(wayCoord.m)) * 100);
+    return SplitMetre(wayCoord.m).centimetre;
 }
 
 double VSleeperState::GetFillBefore() const

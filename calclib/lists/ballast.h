@@ -13,6 +13,15 @@
 class VAprinfo;
 class VUgonList;
 
+// A metre of the way as its whole metre and the centimetres past it, rounded, a rounding up to a
+// whole 100 cm carried into the metre: 123.55 gives 123 and 55, 0.996 gives 1 and 0.
+struct VMetreCentimetre
+{
+    double metre = 0;
+    double centimetre = 0;
+};
+VMetreCentimetre SplitMetre(double metre);
+
 struct VSleeperState
 {
     std::uint32_t dpp = 0;
@@ -32,9 +41,8 @@ struct VSleeperState
     // Side -1 the left shoulder, any other the right one.
     double GetArm(std::int32_t side) const { return side == -1 ? armLeft : armRight; }
     double GetKm() const { return wayCoord.km; }
-    // Whole metres, rounded down.
+    // The metre and the centimetres of SplitMetre.
     double GetMetre() const;
-    // The centimetres past the whole metre, rounded.
     double GetCentimetre() const;
     // The fillings rounded to whole per cent, halves up.
     double GetFillBefore() const;
