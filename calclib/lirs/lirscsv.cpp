@@ -121,3 +121,9 @@ std::wstring FormatLatLonAlt(const VGpsPoint& point, bool trailingSeparator)
         text += ';';
     return std::wstring(text.begin(), text.end());
 }
+
+std::wstring FixedText(double value, int decimals)
+{
+    const std::string text = ClassicFixedText(value, decimals);
+    return std::wstring(text.begin(), text.end());
+}

@@ -69,3 +69,7 @@ private:
 // and not 0, else "0"; the altitude by "%.6f" when present, else "0"; ";" after the last too
 // when `trailingSeparator`.
 std::wstring FormatLatLonAlt(const VGpsPoint& point, bool trailingSeparator);
+
+// The value with the decimals as "%.*f" writes it in the "C" locale, without a format object:
+// the tables write several on every row.
+std::wstring FixedText(double value, int decimals);

@@ -2,7 +2,6 @@
 
 #include "baselib/core/exception.h"
 #include "baselib/log/log.h"
-#include "baselib/text/classicformat.h"
 #include "calclib/curves/curve.h"
 #include "calclib/curves/curvelist.h"
 #include "calclib/dataset/dataset.h"
@@ -61,12 +60,6 @@ bool IsCurveWritable(VDataSet& dataSet, const VCurve& curve, std::uint64_t numbe
         return false;
     }
     return true;
-}
-
-std::wstring FixedText(double value, int decimals)
-{
-    const std::string text = ClassicFixedText(value, decimals);
-    return std::wstring(text.begin(), text.end());
 }
 
 void AddColumnsNoDesc(VLIRS_Processor& processor, const std::vector<std::wstring>& columns)

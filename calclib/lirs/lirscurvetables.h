@@ -23,9 +23,6 @@ bool IsCurveWritable(VDataSet& dataSet, const VCurve& curve, std::uint64_t numbe
 // What the creation failure of a repair-assessment table adds to the file name.
 inline constexpr const wchar_t* FPO_TABLE_SUFFIX = L" (ФПО)";
 
-// The value as printf's "%.<decimals>f" writes it in the "C" locale.
-std::wstring FixedText(double value, int decimals);
-
 // The columns of a table just closed, in header order, without descriptions.
 void AddColumnsNoDesc(VLIRS_Processor& processor, const std::vector<std::wstring>& columns);
 

@@ -1,6 +1,5 @@
 #include "calclib/lirs/lirstelmrows.h"
 
-#include "baselib/text/classicformat.h"
 #include "calclib/dataset/dataset.h"
 #include "calclib/lirs/lirscsv.h"
 
@@ -14,12 +13,6 @@ std::wstring DirectionWayCells(const VDataSet& dataSet)
 std::wstring ThreadText(int side)
 {
     return side == -1 ? L"Левая" : L"Правая";
-}
-
-std::wstring FixedText(double value, int decimals)
-{
-    const std::string text = ClassicFixedText(value, decimals);
-    return std::wstring(text.begin(), text.end());
 }
 
 std::int16_t WholeMetre(float metre)

@@ -11,9 +11,6 @@ class VDataSet;
 std::wstring DirectionWayCells(const VDataSet& dataSet);
 // "Левая" for the left side (-1), "Правая" for any other.
 std::wstring ThreadText(int side);
-// The value with the decimals as "%.*f" writes it in the "C" locale, without a format object:
-// the per-metre tables write several on every row.
-std::wstring FixedText(double value, int decimals);
 // The metre of the way rounded to a whole metre, halves away from zero, as the 16-bit number the
 // per-metre tables compare.
 std::int16_t WholeMetre(float metre);
