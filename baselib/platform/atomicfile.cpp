@@ -77,6 +77,14 @@ void SyncFolder(const std::string& path)
     }
 }
 
+bool FlushFile(const std::string& path)
+{
+    const int fd = ::open(path.c_str(), O_RDWR);
+    const bool synced = fd >= 0 && ::fsync(fd) == 0;
+    const bool closed = fd >= 0 && ::close(fd) == 0;
+    return synced && closed;
+}
+
 } // namespace
 
 bool WriteFileAtomically(const std::string& path, const std::string& bytes, unsigned int permissions)
@@ -148,20 +156,27 @@ bool VFileReplacement::CreateCopy()
     return true;
 }
 
-bool VFileReplacement::Commit()
+bool VFileReplacement::Commit(VDurability durability)
 {
     if (temporary.empty())
         return false;
-    const int fd = ::open(temporary.c_str(), O_RDWR);
-    const bool synced = fd >= 0 && ::fsync(fd) == 0;
-    const bool closed = fd >= 0 && ::close(fd) == 0;
-    if (!synced || !closed || std::rename(temporary.c_str(), target.c_str()) != 0)
+    const bool onDisk = durability == VDurability::ON_DISK;
+    if ((onDisk && !FlushFile(temporary)) || std::rename(temporary.c_str(), target.c_str()) != 0)
     {
         Discard();
         return false;
     }
     temporary.clear();
-    SyncFolder(target);
+    if (onDisk)
+        SyncFolder(target);
+    return true;
+}
+
+bool FlushToDisk(const std::string& path)
+{
+    if (!FlushFile(path))
+        return false;
+    SyncFolder(path);
     return true;
 }
 

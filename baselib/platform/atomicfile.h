@@ -27,9 +27,17 @@ public:
     bool CreateCopy();
     // The temporary file to write the new content into (empty before Create).
     const std::string& GetPath() const { return temporary; }
-    // Flushes the temporary file and renames it over the target; false, with the temporary
-    // removed and the target untouched, when any step fails.
-    bool Commit();
+    // How a commit leaves the file: flushed to disk with its folder entry, or only renamed into
+    // place, whole for every reader though not yet on disk: for the parts of a product that is
+    // made from them at once and flushed itself (the files packed into an archive).
+    enum class VDurability
+    {
+        ON_DISK,
+        IN_PLACE,
+    };
+    // Renames the temporary file over the target, flushed first when asked; false, with the
+    // temporary removed and the target untouched, when any step fails.
+    bool Commit(VDurability durability = VDurability::ON_DISK);
     // Removes the temporary file.
     void Discard();
 
@@ -39,3 +47,7 @@ private:
     std::string target;
     std::string temporary;
 };
+
+// Flushes a file written by other means (a library that renames its own temporary file into
+// place) and its folder entry to disk; false when the file cannot be opened or flushed.
+bool FlushToDisk(const std::string& path);

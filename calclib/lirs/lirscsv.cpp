@@ -71,7 +71,8 @@ void VLIRS_CSV::Close(const std::wstring& description)
         if (!out)
             Fail();
     }
-    if (!file.Commit())
+    // Packed into the archive at once, which is flushed itself.
+    if (!file.Commit(VFileReplacement::VDurability::IN_PLACE))
         Fail();
     closed = true;
     packageFiles.push_back(fileName);

@@ -66,7 +66,9 @@ bool VLIRS_TapeinfoDat::Close()
     if (!replacement)
         return true;
     stream.close();
-    const bool written = !stream.fail() && replacement->Commit();
+    // The archive is made from the package's files at once and flushed itself: a flush per file
+    // (hundreds for a long trip) would take most of the export's time.
+    const bool written = !stream.fail() && replacement->Commit(VFileReplacement::VDurability::IN_PLACE);
     Discard();
     return written;
 }

@@ -3,6 +3,7 @@
 #include "baselib/core/exception.h"
 #include "baselib/crypto/packetpassword.h"
 #include "baselib/log/log.h"
+#include "baselib/platform/atomicfile.h"
 #include "baselib/text/strlib.h"
 
 #include <zip.h>
@@ -78,5 +79,8 @@ bool MakeZip(const std::string& workFolder, const std::vector<std::wstring>& fil
         zip_discard(archive);
         return ZipFailed(text);
     }
+    // The package's files were only put in place; the archive is what must reach the disk.
+    if (!FlushToDisk(archivePath))
+        return ZipFailed(archivePath + ": не удалось записать архив на диск");
     return true;
 }

@@ -112,3 +112,19 @@ TEST_F(FileReplacementTest, MissingFileGivesNoCopyAndANewFileIsWrittenWhole)
 }
 
 } // namespace
+
+// A file committed in place is whole for its readers at once, without a flush; one flushed
+// afterwards says so, and a file that is not there cannot be flushed.
+TEST_F(FileReplacementTest, ACommitInPlaceIsWholeAndAFlushOfAMissingFileFails)
+{
+    Write(target, "old");
+    VFileReplacement replacement(target);
+    ASSERT_TRUE(replacement.Create());
+    Write(replacement.GetPath(), "new bytes");
+    ASSERT_TRUE(replacement.Commit(VFileReplacement::VDurability::IN_PLACE));
+    EXPECT_EQ(Read(target), "new bytes");
+    EXPECT_EQ(Entries(), std::vector<std::string>{"trip.t6f"});
+    EXPECT_TRUE(FlushToDisk(target));
+    EXPECT_FALSE(FlushToDisk((folder / "missing.zip").string()));
+    EXPECT_EQ(Entries(), std::vector<std::string>{"trip.t6f"});
+}

@@ -121,17 +121,12 @@ TEST_F(LirsPackageTest, AnEncryptedPackageOpensOnlyWithTheReceiversPassword)
     EXPECT_EQ(CheckLirsPackage(Archive(), TwoTablesAndInfo(processor), password), "");
     EXPECT_NE(CheckLirsPackage(Archive(), TwoTablesAndInfo(processor)), "");
     RunProgram({"unzip", "-tqq", "-P", password, Archive().string()});
-    // Two inputs swapped give another password.
+    // Two inputs swapped give another password, which opens nothing. The archive's one-byte
+    // password check lets a wrong password by about once in 256 entries, so unzip either refuses
+    // the password or fails the entry's check sum: any failure will do, never a sound entry.
     const std::string swapped = LirsReceiverPassword({"17", "12345", "grk", "2024-03-05", SALT_WORD});
-    try
-    {
-        RunProgram({"unzip", "-tqq", "-P", swapped, Archive().string()});
-        ADD_FAILURE() << "a wrong password opened the archive";
-    }
-    catch (const std::runtime_error& e)
-    {
-        EXPECT_NE(std::string(e.what()).find("exit code 82"), std::string::npos) << e.what();
-    }
+    EXPECT_THROW(RunProgram({"unzip", "-tqq", "-P", swapped, Archive().string()}), std::runtime_error);
+    EXPECT_NE(CheckLirsPackage(Archive(), TwoTablesAndInfo(processor), swapped), "");
     for (const std::wstring& line : log.Lines())
         EXPECT_EQ(WStringToUtf8(line).find(password), std::string::npos);
 }
