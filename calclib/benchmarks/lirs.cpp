@@ -1,5 +1,4 @@
 // The ЛИРС export tables of a 100 km trip (400,000 frames of 0.25 m with GPS, the seventeen
-// The ЛИРС export tables of a 100 km trip (400,000 frames of 0.25 m with GPS, the seventeen
 // tape channels, the ride-comfort channels, rail temperatures, a profile mark every kilometre and
 // stored oversteps every 50 m), each against reading what it uses from the trip file into a fresh
 // data set in the same run: the geometry tape with tapeinfo.csv against reading its channels, the
@@ -20,10 +19,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
-#include <iostream>
 #include <iterator>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -263,14 +263,16 @@ void BM_WriteComfortData(benchmark::State& state)
     processor->WriteComfortData();
     const std::size_t differences = CountSpreadDifferences(*processor);
     if (differences != 0)
-        std::cerr << "WriteComfortData: " << differences << " spread fields differ from the direct formula\n";
+    {
+        state.SkipWithError((std::to_string(differences) + " spread fields differ from the direct formula").c_str());
+        return;
+    }
     for (auto _ : state)
     {
         StartPackage(*processor);
         processor->WriteComfortData();
     }
     state.counters["files"] = double(processor->packageFiles.size());
-    state.counters["spread_differences"] = double(differences);
 }
 BENCHMARK(BM_WriteComfortData)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
