@@ -4,29 +4,15 @@
 #include "calclib/dataset/dataset.h"
 #include "calclib/parameters/parametercodes.h"
 
-namespace {
-
-// Loads the code; on failure the load-failure box and the warning.
-bool LoadOrWarn(VLIRS_Processor& processor, std::int32_t code, const wchar_t* warning)
-{
-    if (processor.dataSet->Load(code))
-        return true;
-    processor.ShowMessage(L"Ошибка", processor.dataSet->GetLastError());
-    VLogStream(LOG_LEVEL_WARN) << warning;
-    return false;
-}
-
-} // namespace
-
 void VLIRS_Processor::ExportGbrt()
 {
     ExportPackage(L"gbrt", {[](VLIRS_Processor& processor)
                             {
                                 const bool left =
-                                    LoadOrWarn(processor, BALLAST_ARM_LEFT_OVERSTEPS,
+                                    processor.LoadOrShow(BALLAST_ARM_LEFT_OVERSTEPS,
                                                L"В файле T6F отсутствует левое плечо балластной призмы (отступления)");
                                 const bool right =
-                                    LoadOrWarn(processor, BALLAST_ARM_RIGHT_OVERSTEPS,
+                                    processor.LoadOrShow(BALLAST_ARM_RIGHT_OVERSTEPS,
                                                L"В файле T6F отсутствует правое плечо балластной призмы (отступления)");
                                 if (!left && !right)
                                 {
@@ -54,18 +40,18 @@ void VLIRS_Processor::ExportIkar()
          {
              VDataSet& dataSet = *processor.dataSet;
              const bool oversteps =
-                 LoadOrWarn(processor, COMFORT_INDICATOR_DISCRETE_OVERSTEPS,
+                 processor.LoadOrShow(COMFORT_INDICATOR_DISCRETE_OVERSTEPS,
                             L"В файле T6F отсутствуют превышения порога показателя комфорта при дискретных событиях");
-             const bool speed = LoadOrWarn(processor, SPEED, L"В файле T6F отсутствует скорость вагона");
+             const bool speed = processor.LoadOrShow(SPEED, L"В файле T6F отсутствует скорость вагона");
              const wchar_t* const noAcceleration = L"В файле T6F отсутствует ускорение вагона";
              const bool accelerations =
-                 LoadOrWarn(processor, USK_HOR, noAcceleration) && LoadOrWarn(processor, USK_VERT, noAcceleration);
-             LoadOrWarn(processor, CURVE_MARKS, L"В файле T6F отсутствует разметка кривых");
+                 processor.LoadOrShow(USK_HOR, noAcceleration) && processor.LoadOrShow(USK_VERT, noAcceleration);
+             processor.LoadOrShow(CURVE_MARKS, L"В файле T6F отсутствует разметка кривых");
              if (oversteps && speed && accelerations)
                  processor.WriteComfortDeviations();
              dataSet.Unload(COMFORT_INDICATOR_DISCRETE_OVERSTEPS);
              const bool linear =
-                 LoadOrWarn(processor, USK_LINEAR, L"В файле T6F отсутствует продольное ускорение вагона");
+                 processor.LoadOrShow(USK_LINEAR, L"В файле T6F отсутствует продольное ускорение вагона");
              if (speed && accelerations && linear)
                  processor.WriteComfortData();
              for (std::int32_t code : {SPEED, USK_HOR, USK_VERT, USK_LINEAR})

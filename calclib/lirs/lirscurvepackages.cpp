@@ -46,11 +46,8 @@ void VLIRS_Processor::ExportCtr()
     ExportPackage(L"ctr", {[](VLIRS_Processor& processor) {
                       VDataSet& data = *processor.dataSet;
                       const VUnloadOnExit unload(data, {CURVE_MARKS, PLAN});
-                      if (!data.Load(CURVE_MARKS) || !data.Load(PLAN))
-                      {
-                          processor.ShowMessage(L"Ошибка", data.GetLastError());
+                      if (!processor.LoadOrShow(CURVE_MARKS) || !processor.LoadOrShow(PLAN))
                           return true;
-                      }
                       // The curve table decides the side-track curves the others leave out.
                       processor.WriteCurvesTable();
                       processor.WriteElementTable();
@@ -66,11 +63,8 @@ void VLIRS_Processor::ExportCtrFpo()
     ExportPackage(L"ctrfpo", {[](VLIRS_Processor& processor) {
                       VDataSet& data = *processor.dataSet;
                       const VUnloadOnExit unload(data, {REPAIR_ESTIMATION});
-                      if (!data.Load(REPAIR_ESTIMATION))
-                      {
-                          processor.ShowMessage(L"Ошибка загрузки ФПО", data.GetLastError());
+                      if (!processor.LoadOrShow(REPAIR_ESTIMATION, std::wstring(), L"Ошибка загрузки ФПО"))
                           return false;
-                      }
                       processor.SetRepairSection(data.GetRepairEstimation());
                       processor.WriteCurvesTableFpo();
                       processor.WriteElementTableFpo();

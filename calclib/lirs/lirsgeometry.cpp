@@ -25,14 +25,12 @@ private:
 
 bool GeometryTables(VLIRS_Processor& processor)
 {
-    if (processor.dataSet->Load(OVRS3))
+    if (processor.LoadOrShow(OVRS3))
     {
         processor.WriteDeviations();
         processor.WriteKilometers();
         processor.dataSet->Unload(OVRS3);
     }
-    else
-        processor.ShowMessage(L"Ошибка", processor.dataSet->GetLastError());
     processor.PrepareTape();
     processor.WriteNullLine();
     processor.WriteRouteXml();
@@ -41,17 +39,14 @@ bool GeometryTables(VLIRS_Processor& processor)
 
 bool RepairAssessmentTables(VLIRS_Processor& processor)
 {
-    if (processor.dataSet->Load(REPAIR_ESTIMATION))
+    if (processor.LoadOrShow(REPAIR_ESTIMATION, std::wstring(), L"Ошибка загрузки ФПО"))
     {
         processor.SetRepairSection(processor.dataSet->GetRepairEstimation());
         processor.WriteDeviationsFpo();
         processor.WriteTapeDuplicates();
     }
     else
-    {
         VLogStream(LOG_LEVEL_ERROR) << L"Ошибка загрузки оценки ремонтов";
-        processor.ShowMessage(L"Ошибка загрузки ФПО", processor.dataSet->GetLastError());
-    }
     processor.dataSet->Unload(REPAIR_ESTIMATION);
     processor.PrepareTape();
     processor.WriteNullLine();

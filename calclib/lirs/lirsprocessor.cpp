@@ -233,6 +233,16 @@ void VLIRS_Processor::ShowMessage(const std::wstring& caption, const std::wstrin
         VLogStream(LOG_LEVEL_WARN) << caption << L": " << text;
 }
 
+bool VLIRS_Processor::LoadOrShow(std::int32_t code, const std::wstring& warning, const std::wstring& caption)
+{
+    if (dataSet->Load(code))
+        return true;
+    ShowMessage(caption, dataSet->GetLastError());
+    if (!warning.empty())
+        VLogStream(LOG_LEVEL_WARN) << warning;
+    return false;
+}
+
 bool VLIRS_Processor::IsOnSideway(double start, double end)
 {
     if (!sidewaysLoaded)

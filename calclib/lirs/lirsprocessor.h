@@ -52,6 +52,10 @@ public:
     void SetMessageSink(VMessageSink sink) { messageSink = std::move(sink); }
     // The box of the sink; without one the text goes to the log.
     void ShowMessage(const std::wstring& caption, const std::wstring& text) const;
+    // Loads the code; when it does not load, the box `caption` with the data set's reason and,
+    // when one is given, the warning in the log. True when the code loaded.
+    bool LoadOrShow(std::int32_t code, const std::wstring& warning = std::wstring(),
+                    const std::wstring& caption = L"Ошибка");
     // Draws the curve cards; without one the image fields stay empty.
     void SetCurvePictureFunction(VCurvePictureFunction function) { curvePicture = std::move(function); }
     const VCurvePictureFunction& GetCurvePictureFunction() const { return curvePicture; }

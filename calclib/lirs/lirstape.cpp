@@ -268,9 +268,8 @@ void VLIRS_Processor::PrepareTape()
 
     bool loaded = true;
     for (const std::int32_t code : codes)
-        if (!data.Load(code))
+        if (!LoadOrShow(code))
         {
-            ShowMessage(L"Ошибка", data.GetLastError());
             loaded = false;
             break;
         }

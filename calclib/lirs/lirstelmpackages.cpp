@@ -9,15 +9,6 @@
 
 namespace {
 
-// Loads the code; when it does not load, the box with the data set's reason.
-bool LoadOrShow(VLIRS_Processor& processor, std::int32_t code)
-{
-    if (processor.dataSet->Load(code))
-        return true;
-    processor.ShowMessage(L"Ошибка", processor.dataSet->GetLastError());
-    return false;
-}
-
 void LoadAll(VDataSet& dataSet, const std::vector<std::int32_t>& codes)
 {
     for (const std::int32_t code : codes)
@@ -28,14 +19,10 @@ bool WriteTelmTables(VLIRS_Processor& processor)
 {
     VDataSet& dataSet = *processor.dataSet;
     processor.SetSourceCodes();
-    const bool left = LoadOrShow(processor, processor.zazorCodeLeft);
-    if (!left)
-        VLogStream(LOG_LEVEL_WARN) << L"В файле T6F отсутствуют левые зазоры "
-                                   << GetParameterTitle(processor.zazorCodeLeft);
-    const bool right = LoadOrShow(processor, processor.zazorCodeRight);
-    if (!right)
-        VLogStream(LOG_LEVEL_WARN) << L"В файле T6F отсутствуют правые зазоры "
-                                   << GetParameterTitle(processor.zazorCodeRight);
+    const bool left = processor.LoadOrShow(
+        processor.zazorCodeLeft, L"В файле T6F отсутствуют левые зазоры " + GetParameterTitle(processor.zazorCodeLeft));
+    const bool right = processor.LoadOrShow(
+        processor.zazorCodeRight, L"В файле T6F отсутствуют правые зазоры " + GetParameterTitle(processor.zazorCodeRight));
     LoadAll(dataSet, {processor.temperatureCodeLeft, processor.temperatureCodeRight});
     if (left || right)
         processor.WriteZazor(left && right ? 0 : left ? -1 : 1);
@@ -77,7 +64,7 @@ bool WriteProfileTables(VLIRS_Processor& processor)
                                               CURV,    PLAN_OFFSET,  JAGGY_PLAN};
     bool tapes = true;
     for (const std::int32_t code : tapeCodes)
-        if (!LoadOrShow(processor, code))
+        if (!processor.LoadOrShow(code))
         {
             tapes = false;
             break;
@@ -86,7 +73,7 @@ bool WriteProfileTables(VLIRS_Processor& processor)
         processor.WriteProfileTapes();
     processor.UnloadParameters(tapeCodes);
 
-    if (LoadOrShow(processor, PROFILE_SLOPE_PK))
+    if (processor.LoadOrShow(PROFILE_SLOPE_PK))
         processor.WriteSlopeTable();
     dataSet.Unload(PROFILE_SLOPE_PK);
 
