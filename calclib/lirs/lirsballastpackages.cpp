@@ -2,12 +2,15 @@
 
 #include "baselib/log/log.h"
 #include "calclib/dataset/dataset.h"
+#include "calclib/lirs/lirsparameterscope.h"
 #include "calclib/parameters/parametercodes.h"
 
 void VLIRS_Processor::ExportGbrt()
 {
     ExportPackage(L"gbrt", {[](VLIRS_Processor& processor)
                             {
+                                VLIRS_ParameterScope oversteps(
+                                    *processor.dataSet, {BALLAST_ARM_LEFT_OVERSTEPS, BALLAST_ARM_RIGHT_OVERSTEPS});
                                 const bool left =
                                     processor.LoadOrShow(BALLAST_ARM_LEFT_OVERSTEPS,
                                                L"В файле T6F отсутствует левое плечо балластной призмы (отступления)");
@@ -21,8 +24,7 @@ void VLIRS_Processor::ExportGbrt()
                                     return false;
                                 }
                                 processor.WriteBalastWsbp(left && right ? 0 : left ? -1 : 1);
-                                processor.dataSet->Unload(BALLAST_ARM_LEFT_OVERSTEPS);
-                                processor.dataSet->Unload(BALLAST_ARM_RIGHT_OVERSTEPS);
+                                oversteps.Unload();
                                 processor.WriteBalastHg();
                                 processor.WriteBalastWbp();
                                 processor.WriteBalastWs();
@@ -39,6 +41,8 @@ void VLIRS_Processor::ExportIkar()
         {[](VLIRS_Processor& processor)
          {
              VDataSet& dataSet = *processor.dataSet;
+             const VLIRS_ParameterScope channels(dataSet, {SPEED, USK_HOR, USK_VERT, USK_LINEAR});
+             VLIRS_ParameterScope discreteEvents(dataSet, {COMFORT_INDICATOR_DISCRETE_OVERSTEPS});
              const bool oversteps =
                  processor.LoadOrShow(COMFORT_INDICATOR_DISCRETE_OVERSTEPS,
                             L"В файле T6F отсутствуют превышения порога показателя комфорта при дискретных событиях");
@@ -49,13 +53,11 @@ void VLIRS_Processor::ExportIkar()
              processor.LoadOrShow(CURVE_MARKS, L"В файле T6F отсутствует разметка кривых");
              if (oversteps && speed && accelerations)
                  processor.WriteComfortDeviations();
-             dataSet.Unload(COMFORT_INDICATOR_DISCRETE_OVERSTEPS);
+             discreteEvents.Unload();
              const bool linear =
                  processor.LoadOrShow(USK_LINEAR, L"В файле T6F отсутствует продольное ускорение вагона");
              if (speed && accelerations && linear)
                  processor.WriteComfortData();
-             for (std::int32_t code : {SPEED, USK_HOR, USK_VERT, USK_LINEAR})
-                 dataSet.Unload(code);
              return true;
          }});
 }

@@ -2,6 +2,7 @@
 
 #include "baselib/log/log.h"
 #include "calclib/dataset/dataset.h"
+#include "calclib/lirs/lirsparameterscope.h"
 #include "calclib/parameters/parametercodes.h"
 
 namespace {
@@ -25,12 +26,13 @@ private:
 
 bool GeometryTables(VLIRS_Processor& processor)
 {
+    VLIRS_ParameterScope oversteps(*processor.dataSet, {OVRS3});
     if (processor.LoadOrShow(OVRS3))
     {
         processor.WriteDeviations();
         processor.WriteKilometers();
-        processor.dataSet->Unload(OVRS3);
     }
+    oversteps.Unload();
     processor.PrepareTape();
     processor.WriteNullLine();
     processor.WriteRouteXml();
@@ -39,6 +41,7 @@ bool GeometryTables(VLIRS_Processor& processor)
 
 bool RepairAssessmentTables(VLIRS_Processor& processor)
 {
+    VLIRS_ParameterScope repairEstimation(*processor.dataSet, {REPAIR_ESTIMATION});
     if (processor.LoadOrShow(REPAIR_ESTIMATION, std::wstring(), L"Ошибка загрузки ФПО"))
     {
         processor.SetRepairSection(processor.dataSet->GetRepairEstimation());
@@ -47,7 +50,7 @@ bool RepairAssessmentTables(VLIRS_Processor& processor)
     }
     else
         VLogStream(LOG_LEVEL_ERROR) << L"Ошибка загрузки оценки ремонтов";
-    processor.dataSet->Unload(REPAIR_ESTIMATION);
+    repairEstimation.Unload();
     processor.PrepareTape();
     processor.WriteNullLine();
     return true;

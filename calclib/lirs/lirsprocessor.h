@@ -236,7 +236,6 @@ public:
     // urran_sleepers.csv and urran_wm2.csv.
     void WriteSleepers();
     void WriteMainParameters();
-    void UnloadParameters(const std::vector<std::int32_t>& codes);
     // LSroug.csv; the rows of one impulse list of the side (-1 left, 1 right).
     void WriteRoughnessTable();
     void WriteImpulseRows(VLIRS_CSV& table, const VOverstepList& oversteps, int side);
