@@ -4,23 +4,6 @@
 #include "calclib/lirs/lirsparameterscope.h"
 #include "calclib/parameters/parametercodes.h"
 
-namespace {
-
-// The repair section holds only while its package is built.
-class VRepairSectionScope
-{
-public:
-    explicit VRepairSectionScope(VLIRS_Processor& processor) : processor(processor) {}
-    ~VRepairSectionScope() { processor.ClearRepairSection(); }
-    VRepairSectionScope(const VRepairSectionScope&) = delete;
-    VRepairSectionScope& operator=(const VRepairSectionScope&) = delete;
-
-private:
-    VLIRS_Processor& processor;
-};
-
-} // namespace
-
 void VLIRS_Processor::ExportCtr()
 {
     ExportPackage(L"ctr", {[](VLIRS_Processor& processor) {
@@ -39,7 +22,7 @@ void VLIRS_Processor::ExportCtr()
 
 void VLIRS_Processor::ExportCtrFpo()
 {
-    const VRepairSectionScope repairSection(*this);
+    const VLIRS_RepairSectionScope repairSection(*this);
     ExportPackage(L"ctrfpo", {[](VLIRS_Processor& processor) {
                       VDataSet& data = *processor.dataSet;
                       const VLIRS_ParameterScope unload(data, {REPAIR_ESTIMATION});

@@ -7,23 +7,6 @@
 
 namespace {
 
-// The repair section belongs to the one repair-assessment package being built: none before it,
-// none after it, whatever ends it.
-class VRepairSectionScope
-{
-public:
-    explicit VRepairSectionScope(VLIRS_Processor& processor) : processor(processor)
-    {
-        processor.ClearRepairSection();
-    }
-    ~VRepairSectionScope() { processor.ClearRepairSection(); }
-    VRepairSectionScope(const VRepairSectionScope&) = delete;
-    VRepairSectionScope& operator=(const VRepairSectionScope&) = delete;
-
-private:
-    VLIRS_Processor& processor;
-};
-
 bool GeometryTables(VLIRS_Processor& processor)
 {
     VLIRS_ParameterScope oversteps(*processor.dataSet, {OVRS3});
@@ -65,6 +48,6 @@ void VLIRS_Processor::ExportGrk()
 
 void VLIRS_Processor::ExportGrkFpo()
 {
-    const VRepairSectionScope scope(*this);
+    const VLIRS_RepairSectionScope scope(*this);
     ExportPackage(L"grkfpo", {RepairAssessmentTables});
 }

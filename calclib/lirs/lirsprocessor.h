@@ -106,6 +106,7 @@ public:
     void ClearRepairSection() { PackageInfo.repairSection.reset(); }
     bool HasRepairSection() const { return PackageInfo.repairSection.has_value(); }
     const VLIRS_Section& GetRepairSection() const { return *PackageInfo.repairSection; }
+    // VLIRS_RepairSectionScope (below the class) keeps it to one package.
 
     // Deviation tables.
     // deviations.csv of the trip's stored oversteps (OVRS3 loaded), as "grk" carries it.
@@ -277,4 +278,21 @@ private:
     double middleCoordinate = 0;
     VMessageSink messageSink;
     VCurvePictureFunction curvePicture;
+};
+
+// The repair section belongs to the one repair-assessment package being built: none before it,
+// none after it, whatever ends it.
+class VLIRS_RepairSectionScope
+{
+public:
+    explicit VLIRS_RepairSectionScope(VLIRS_Processor& processor) : processor(processor)
+    {
+        processor.ClearRepairSection();
+    }
+    ~VLIRS_RepairSectionScope() { processor.ClearRepairSection(); }
+    VLIRS_RepairSectionScope(const VLIRS_RepairSectionScope&) = delete;
+    VLIRS_RepairSectionScope& operator=(const VLIRS_RepairSectionScope&) = delete;
+
+private:
+    VLIRS_Processor& processor;
 };
