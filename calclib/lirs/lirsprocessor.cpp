@@ -336,6 +336,13 @@ bool VLIRS_Processor::SetRepairSection(const VMultiData& repairEstimation)
     section.startM = static_cast<float>(repairEstimation.GetDouble(L"repair.start.m", 0));
     section.endKm = static_cast<std::int32_t>(repairEstimation.GetInt(L"repair.end.km", 0));
     section.endM = static_cast<float>(repairEstimation.GetDouble(L"repair.end.m", 0));
+    // A section given from its far end is kept from its near end: the lower kilometre, on the
+    // same kilometre the lower metre, first.
+    if (section.endKm < section.startKm || (section.endKm == section.startKm && section.endM < section.startM))
+    {
+        std::swap(section.startKm, section.endKm);
+        std::swap(section.startM, section.endM);
+    }
     PackageInfo.repairSection = section;
     return true;
 }

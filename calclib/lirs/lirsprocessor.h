@@ -101,7 +101,8 @@ public:
 
     // The repair section of a repair-assessment package: set only when the store gives all four
     // keys "repair.start.km", "repair.start.m", "repair.end.km" and "repair.end.m" (metres kept in
-    // single precision); the package name and the header texts then use it. True when set.
+    // single precision), its ends in order (the lower kilometre, on the same kilometre the lower
+    // metre, first); the package name and the header texts then use it. True when set.
     bool SetRepairSection(const VMultiData& repairEstimation);
     void ClearRepairSection() { PackageInfo.repairSection.reset(); }
     bool HasRepairSection() const { return PackageInfo.repairSection.has_value(); }

@@ -445,3 +445,36 @@ TEST_F(LirsProcessorTest, TheRepairSectionIsSetOnlyFromAllFourKeys)
     processor.ClearRepairSection();
     EXPECT_FALSE(processor.HasRepairSection());
 }
+
+TEST_F(LirsProcessorTest, ARepairSectionGivenFromItsFarEndIsKeptFromItsNearEnd)
+{
+    VLIRS_Processor processor(Write("repair.t6f"), Wide(folder.GetPath()));
+    VMultiData store;
+    store.SetInt(L"repair.start.km", 714);
+    store.SetDouble(L"repair.start.m", 250.5);
+    store.SetInt(L"repair.end.km", 712);
+    store.SetDouble(L"repair.end.m", 900.25);
+    ASSERT_TRUE(processor.SetRepairSection(store));
+    EXPECT_EQ(processor.GetRepairSection().startKm, 712);
+    EXPECT_EQ(processor.GetRepairSection().startM, 900.25);
+    EXPECT_EQ(processor.GetRepairSection().endKm, 714);
+    EXPECT_EQ(processor.GetRepairSection().endM, 250.5);
+
+    // On one kilometre the lower metre comes first.
+    store.SetInt(L"repair.start.km", 713);
+    store.SetDouble(L"repair.start.m", 600.5);
+    store.SetInt(L"repair.end.km", 713);
+    store.SetDouble(L"repair.end.m", 100.5);
+    ASSERT_TRUE(processor.SetRepairSection(store));
+    EXPECT_EQ(processor.GetRepairSection().startKm, 713);
+    EXPECT_EQ(processor.GetRepairSection().startM, 100.5);
+    EXPECT_EQ(processor.GetRepairSection().endKm, 713);
+    EXPECT_EQ(processor.GetRepairSection().endM, 600.5);
+
+    // A section in order stays as it is.
+    store.SetDouble(L"repair.start.m", 100.5);
+    store.SetDouble(L"repair.end.m", 600.5);
+    ASSERT_TRUE(processor.SetRepairSection(store));
+    EXPECT_EQ(processor.GetRepairSection().startM, 100.5);
+    EXPECT_EQ(processor.GetRepairSection().endM, 600.5);
+}
