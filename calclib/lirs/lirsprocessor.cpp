@@ -247,8 +247,9 @@ bool VLIRS_Processor::IsOnSideway(double start, double end)
 {
     if (!sidewaysLoaded)
         return false;
-    const std::size_t first = dataSet->GetAbsCoord().FindIndex(start, true);
-    const std::size_t last = dataSet->GetAbsCoord().FindIndex(end, true);
+    // On a trip towards falling coordinates the start lies at the later frame.
+    const auto [first, last] = std::minmax(dataSet->GetAbsCoord().FindIndex(start, true),
+                                           dataSet->GetAbsCoord().FindIndex(end, true));
     return dataSet->GetSideways().Intersects(first, last);
 }
 

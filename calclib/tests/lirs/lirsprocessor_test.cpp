@@ -318,6 +318,37 @@ TEST_F(LirsProcessorTest, SideTracksAreFoundOnlyWhenTheTripHasThem)
     }
 }
 
+TEST_F(LirsProcessorTest, SideTracksAreFoundOnADescendingTripToo)
+{
+    // Frames from 2100 down: the crossover over frames 2000 to 2040 lies at coordinates 1600 to
+    // 1590, the side track over 4000 to 4400 at 1100 to 1000.
+    VLirsTripSpec spec;
+    spec.trip.descending = true;
+    spec.trip.recordBlocks[131] = LirsSideTrackBlock({{2000, 2040, VSideway::CROSSOVER}, {4000, 4400, VSideway::WAY}});
+    VLIRS_Processor processor(Write("descendingsideways.t6f", spec), Wide(folder.GetPath()));
+    ASSERT_TRUE(processor.sidewaysLoaded);
+    struct Case
+    {
+        double start, end;
+        bool expected;
+    };
+    const Case cases[] = {
+        {1580, 1595, true},  // ends on the crossover
+        {1595, 1610, true},  // starts on it
+        {1601, 1610, false}, // before it (at the earlier frames)
+        {1570, 1589, false}, // after it
+        {950, 1150, true},   // holds the side track
+        {1020, 1080, true},  // inside it
+        {1110, 1200, false}, // before it
+        {900, 990, false},   // after it
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.start << " " << c.end);
+        EXPECT_EQ(processor.IsOnSideway(c.start, c.end), c.expected);
+    }
+}
+
 VPicture Picture(const std::vector<std::uint8_t>& bytes, const std::wstring& format)
 {
     VPicture picture;
