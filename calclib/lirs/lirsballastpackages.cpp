@@ -2,31 +2,20 @@
 
 #include "baselib/log/log.h"
 #include "calclib/dataset/dataset.h"
+#include "calclib/lirs/lirsparameterscope.h"
 #include "calclib/parameters/parametercodes.h"
-
-namespace {
-
-// Loads the code; on failure the load-failure box and the warning.
-bool LoadOrWarn(VLIRS_Processor& processor, std::int32_t code, const wchar_t* warning)
-{
-    if (processor.dataSet->Load(code))
-        return true;
-    processor.ShowMessage(L"Ошибка", processor.dataSet->GetLastError());
-    VLogStream(LOG_LEVEL_WARN) << warning;
-    return false;
-}
-
-} // namespace
 
 void VLIRS_Processor::ExportGbrt()
 {
     ExportPackage(L"gbrt", {[](VLIRS_Processor& processor)
                             {
+                                VLIRS_ParameterScope oversteps(
+                                    *processor.dataSet, {BALLAST_ARM_LEFT_OVERSTEPS, BALLAST_ARM_RIGHT_OVERSTEPS});
                                 const bool left =
-                                    LoadOrWarn(processor, BALLAST_ARM_LEFT_OVERSTEPS,
+                                    processor.LoadOrShow(BALLAST_ARM_LEFT_OVERSTEPS,
                                                L"В файле T6F отсутствует левое плечо балластной призмы (отступления)");
                                 const bool right =
-                                    LoadOrWarn(processor, BALLAST_ARM_RIGHT_OVERSTEPS,
+                                    processor.LoadOrShow(BALLAST_ARM_RIGHT_OVERSTEPS,
                                                L"В файле T6F отсутствует правое плечо балластной призмы (отступления)");
                                 if (!left && !right)
                                 {
@@ -35,8 +24,7 @@ void VLIRS_Processor::ExportGbrt()
                                     return false;
                                 }
                                 processor.WriteBalastWsbp(left && right ? 0 : left ? -1 : 1);
-                                processor.dataSet->Unload(BALLAST_ARM_LEFT_OVERSTEPS);
-                                processor.dataSet->Unload(BALLAST_ARM_RIGHT_OVERSTEPS);
+                                oversteps.Unload();
                                 processor.WriteBalastHg();
                                 processor.WriteBalastWbp();
                                 processor.WriteBalastWs();
@@ -53,23 +41,23 @@ void VLIRS_Processor::ExportIkar()
         {[](VLIRS_Processor& processor)
          {
              VDataSet& dataSet = *processor.dataSet;
+             const VLIRS_ParameterScope channels(dataSet, {SPEED, USK_HOR, USK_VERT, USK_LINEAR});
+             VLIRS_ParameterScope discreteEvents(dataSet, {COMFORT_INDICATOR_DISCRETE_OVERSTEPS});
              const bool oversteps =
-                 LoadOrWarn(processor, COMFORT_INDICATOR_DISCRETE_OVERSTEPS,
+                 processor.LoadOrShow(COMFORT_INDICATOR_DISCRETE_OVERSTEPS,
                             L"В файле T6F отсутствуют превышения порога показателя комфорта при дискретных событиях");
-             const bool speed = LoadOrWarn(processor, SPEED, L"В файле T6F отсутствует скорость вагона");
+             const bool speed = processor.LoadOrShow(SPEED, L"В файле T6F отсутствует скорость вагона");
              const wchar_t* const noAcceleration = L"В файле T6F отсутствует ускорение вагона";
              const bool accelerations =
-                 LoadOrWarn(processor, USK_HOR, noAcceleration) && LoadOrWarn(processor, USK_VERT, noAcceleration);
-             LoadOrWarn(processor, CURVE_MARKS, L"В файле T6F отсутствует разметка кривых");
+                 processor.LoadOrShow(USK_HOR, noAcceleration) && processor.LoadOrShow(USK_VERT, noAcceleration);
+             processor.LoadOrShow(CURVE_MARKS, L"В файле T6F отсутствует разметка кривых");
              if (oversteps && speed && accelerations)
                  processor.WriteComfortDeviations();
-             dataSet.Unload(COMFORT_INDICATOR_DISCRETE_OVERSTEPS);
+             discreteEvents.Unload();
              const bool linear =
-                 LoadOrWarn(processor, USK_LINEAR, L"В файле T6F отсутствует продольное ускорение вагона");
+                 processor.LoadOrShow(USK_LINEAR, L"В файле T6F отсутствует продольное ускорение вагона");
              if (speed && accelerations && linear)
                  processor.WriteComfortData();
-             for (std::int32_t code : {SPEED, USK_HOR, USK_VERT, USK_LINEAR})
-                 dataSet.Unload(code);
              return true;
          }});
 }

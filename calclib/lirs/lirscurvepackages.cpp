@@ -1,56 +1,16 @@
 #include "calclib/lirs/lirsprocessor.h"
 
 #include "calclib/dataset/dataset.h"
+#include "calclib/lirs/lirsparameterscope.h"
 #include "calclib/parameters/parametercodes.h"
-
-#include <initializer_list>
-#include <vector>
-
-namespace {
-
-// Drops the parameters of a package when its step ends, by a throw too, to keep memory low.
-class VUnloadOnExit
-{
-public:
-    VUnloadOnExit(VDataSet& dataSet, std::initializer_list<std::int32_t> codes) : dataSet(dataSet), codes(codes) {}
-    ~VUnloadOnExit()
-    {
-        for (std::int32_t code : codes)
-            dataSet.Unload(code);
-    }
-    VUnloadOnExit(const VUnloadOnExit&) = delete;
-    VUnloadOnExit& operator=(const VUnloadOnExit&) = delete;
-
-private:
-    VDataSet& dataSet;
-    std::vector<std::int32_t> codes;
-};
-
-// The repair section holds only while its package is built.
-class VRepairSectionScope
-{
-public:
-    explicit VRepairSectionScope(VLIRS_Processor& processor) : processor(processor) {}
-    ~VRepairSectionScope() { processor.ClearRepairSection(); }
-    VRepairSectionScope(const VRepairSectionScope&) = delete;
-    VRepairSectionScope& operator=(const VRepairSectionScope&) = delete;
-
-private:
-    VLIRS_Processor& processor;
-};
-
-} // namespace
 
 void VLIRS_Processor::ExportCtr()
 {
     ExportPackage(L"ctr", {[](VLIRS_Processor& processor) {
                       VDataSet& data = *processor.dataSet;
-                      const VUnloadOnExit unload(data, {CURVE_MARKS, PLAN});
-                      if (!data.Load(CURVE_MARKS) || !data.Load(PLAN))
-                      {
-                          processor.ShowMessage(L"Ошибка", data.GetLastError());
+                      const VLIRS_ParameterScope unload(data, {CURVE_MARKS, PLAN});
+                      if (!processor.LoadOrShow(CURVE_MARKS) || !processor.LoadOrShow(PLAN))
                           return true;
-                      }
                       // The curve table decides the side-track curves the others leave out.
                       processor.WriteCurvesTable();
                       processor.WriteElementTable();
@@ -62,15 +22,12 @@ void VLIRS_Processor::ExportCtr()
 
 void VLIRS_Processor::ExportCtrFpo()
 {
-    const VRepairSectionScope repairSection(*this);
+    const VLIRS_RepairSectionScope repairSection(*this);
     ExportPackage(L"ctrfpo", {[](VLIRS_Processor& processor) {
                       VDataSet& data = *processor.dataSet;
-                      const VUnloadOnExit unload(data, {REPAIR_ESTIMATION});
-                      if (!data.Load(REPAIR_ESTIMATION))
-                      {
-                          processor.ShowMessage(L"Ошибка загрузки ФПО", data.GetLastError());
+                      const VLIRS_ParameterScope unload(data, {REPAIR_ESTIMATION});
+                      if (!processor.LoadOrShow(REPAIR_ESTIMATION, std::wstring(), L"Ошибка загрузки ФПО"))
                           return false;
-                      }
                       processor.SetRepairSection(data.GetRepairEstimation());
                       processor.WriteCurvesTableFpo();
                       processor.WriteElementTableFpo();

@@ -2,37 +2,20 @@
 
 #include "baselib/log/log.h"
 #include "calclib/dataset/dataset.h"
+#include "calclib/lirs/lirsparameterscope.h"
 #include "calclib/parameters/parametercodes.h"
 
 namespace {
 
-// The repair section belongs to the one repair-assessment package being built: none before it,
-// none after it, whatever ends it.
-class VRepairSectionScope
-{
-public:
-    explicit VRepairSectionScope(VLIRS_Processor& processor) : processor(processor)
-    {
-        processor.ClearRepairSection();
-    }
-    ~VRepairSectionScope() { processor.ClearRepairSection(); }
-    VRepairSectionScope(const VRepairSectionScope&) = delete;
-    VRepairSectionScope& operator=(const VRepairSectionScope&) = delete;
-
-private:
-    VLIRS_Processor& processor;
-};
-
 bool GeometryTables(VLIRS_Processor& processor)
 {
-    if (processor.dataSet->Load(OVRS3))
+    VLIRS_ParameterScope oversteps(*processor.dataSet, {OVRS3});
+    if (processor.LoadOrShow(OVRS3))
     {
         processor.WriteDeviations();
         processor.WriteKilometers();
-        processor.dataSet->Unload(OVRS3);
     }
-    else
-        processor.ShowMessage(L"Ошибка", processor.dataSet->GetLastError());
+    oversteps.Unload();
     processor.PrepareTape();
     processor.WriteNullLine();
     processor.WriteRouteXml();
@@ -41,18 +24,16 @@ bool GeometryTables(VLIRS_Processor& processor)
 
 bool RepairAssessmentTables(VLIRS_Processor& processor)
 {
-    if (processor.dataSet->Load(REPAIR_ESTIMATION))
+    VLIRS_ParameterScope repairEstimation(*processor.dataSet, {REPAIR_ESTIMATION});
+    if (processor.LoadOrShow(REPAIR_ESTIMATION, std::wstring(), L"Ошибка загрузки ФПО"))
     {
         processor.SetRepairSection(processor.dataSet->GetRepairEstimation());
         processor.WriteDeviationsFpo();
         processor.WriteTapeDuplicates();
     }
     else
-    {
         VLogStream(LOG_LEVEL_ERROR) << L"Ошибка загрузки оценки ремонтов";
-        processor.ShowMessage(L"Ошибка загрузки ФПО", processor.dataSet->GetLastError());
-    }
-    processor.dataSet->Unload(REPAIR_ESTIMATION);
+    repairEstimation.Unload();
     processor.PrepareTape();
     processor.WriteNullLine();
     return true;
@@ -67,6 +48,6 @@ void VLIRS_Processor::ExportGrk()
 
 void VLIRS_Processor::ExportGrkFpo()
 {
-    const VRepairSectionScope scope(*this);
+    const VLIRS_RepairSectionScope scope(*this);
     ExportPackage(L"grkfpo", {RepairAssessmentTables});
 }

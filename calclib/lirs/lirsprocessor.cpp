@@ -233,12 +233,23 @@ void VLIRS_Processor::ShowMessage(const std::wstring& caption, const std::wstrin
         VLogStream(LOG_LEVEL_WARN) << caption << L": " << text;
 }
 
+bool VLIRS_Processor::LoadOrShow(std::int32_t code, const std::wstring& warning, const std::wstring& caption)
+{
+    if (dataSet->Load(code))
+        return true;
+    ShowMessage(caption, dataSet->GetLastError());
+    if (!warning.empty())
+        VLogStream(LOG_LEVEL_WARN) << warning;
+    return false;
+}
+
 bool VLIRS_Processor::IsOnSideway(double start, double end)
 {
     if (!sidewaysLoaded)
         return false;
-    const std::size_t first = dataSet->GetAbsCoord().FindIndex(start, true);
-    const std::size_t last = dataSet->GetAbsCoord().FindIndex(end, true);
+    // On a trip towards falling coordinates the start lies at the later frame.
+    const auto [first, last] = std::minmax(dataSet->GetAbsCoord().FindIndex(start, true),
+                                           dataSet->GetAbsCoord().FindIndex(end, true));
     return dataSet->GetSideways().Intersects(first, last);
 }
 
@@ -326,6 +337,13 @@ bool VLIRS_Processor::SetRepairSection(const VMultiData& repairEstimation)
     section.startM = static_cast<float>(repairEstimation.GetDouble(L"repair.start.m", 0));
     section.endKm = static_cast<std::int32_t>(repairEstimation.GetInt(L"repair.end.km", 0));
     section.endM = static_cast<float>(repairEstimation.GetDouble(L"repair.end.m", 0));
+    // A section given from its far end is kept from its near end: the lower kilometre, on the
+    // same kilometre the lower metre, first.
+    if (section.endKm < section.startKm || (section.endKm == section.startKm && section.endM < section.startM))
+    {
+        std::swap(section.startKm, section.endKm);
+        std::swap(section.startM, section.endM);
+    }
     PackageInfo.repairSection = section;
     return true;
 }

@@ -52,6 +52,10 @@ public:
     void SetMessageSink(VMessageSink sink) { messageSink = std::move(sink); }
     // The box of the sink; without one the text goes to the log.
     void ShowMessage(const std::wstring& caption, const std::wstring& text) const;
+    // Loads the code; when it does not load, the box `caption` with the data set's reason and,
+    // when one is given, the warning in the log. True when the code loaded.
+    bool LoadOrShow(std::int32_t code, const std::wstring& warning = std::wstring(),
+                    const std::wstring& caption = L"Ошибка");
     // Draws the curve cards; without one the image fields stay empty.
     void SetCurvePictureFunction(VCurvePictureFunction function) { curvePicture = std::move(function); }
     const VCurvePictureFunction& GetCurvePictureFunction() const { return curvePicture; }
@@ -97,11 +101,13 @@ public:
 
     // The repair section of a repair-assessment package: set only when the store gives all four
     // keys "repair.start.km", "repair.start.m", "repair.end.km" and "repair.end.m" (metres kept in
-    // single precision); the package name and the header texts then use it. True when set.
+    // single precision), its ends in order (the lower kilometre, on the same kilometre the lower
+    // metre, first); the package name and the header texts then use it. True when set.
     bool SetRepairSection(const VMultiData& repairEstimation);
     void ClearRepairSection() { PackageInfo.repairSection.reset(); }
     bool HasRepairSection() const { return PackageInfo.repairSection.has_value(); }
     const VLIRS_Section& GetRepairSection() const { return *PackageInfo.repairSection; }
+    // VLIRS_RepairSectionScope (below the class) keeps it to one package.
 
     // Deviation tables.
     // deviations.csv of the trip's stored oversteps (OVRS3 loaded), as "grk" carries it.
@@ -232,7 +238,6 @@ public:
     // urran_sleepers.csv and urran_wm2.csv.
     void WriteSleepers();
     void WriteMainParameters();
-    void UnloadParameters(const std::vector<std::int32_t>& codes);
     // LSroug.csv; the rows of one impulse list of the side (-1 left, 1 right).
     void WriteRoughnessTable();
     void WriteImpulseRows(VLIRS_CSV& table, const VOverstepList& oversteps, int side);
@@ -274,4 +279,21 @@ private:
     double middleCoordinate = 0;
     VMessageSink messageSink;
     VCurvePictureFunction curvePicture;
+};
+
+// The repair section belongs to the one repair-assessment package being built: none before it,
+// none after it, whatever ends it.
+class VLIRS_RepairSectionScope
+{
+public:
+    explicit VLIRS_RepairSectionScope(VLIRS_Processor& processor) : processor(processor)
+    {
+        processor.ClearRepairSection();
+    }
+    ~VLIRS_RepairSectionScope() { processor.ClearRepairSection(); }
+    VLIRS_RepairSectionScope(const VLIRS_RepairSectionScope&) = delete;
+    VLIRS_RepairSectionScope& operator=(const VLIRS_RepairSectionScope&) = delete;
+
+private:
+    VLIRS_Processor& processor;
 };

@@ -78,9 +78,3 @@ void VLIRS_Processor::WriteMainParameters()
     AddColumnNoDesc(L"speed");
     AddCoordColumns();
 }
-
-void VLIRS_Processor::UnloadParameters(const std::vector<std::int32_t>& codes)
-{
-    for (const std::int32_t code : codes)
-        dataSet->Unload(code);
-}

@@ -6,6 +6,7 @@
 #include "baselib/text/strlib.h"
 #include "calclib/dataset/dataset.h"
 #include "calclib/lirs/lirskmsections.h"
+#include "calclib/lirs/lirsparameterscope.h"
 #include "calclib/lirs/lirstapefields.h"
 #include "calclib/options/detectoptions.h"
 #include "calclib/parameters/parametercodes.h"
@@ -246,10 +247,13 @@ void VLIRS_Processor::PrepareTape()
     else if (widthSource.IsValue(L"стандарт"))
         gaugeCode = WIDTH;
     static const std::int32_t AUTOMATIC_CODES[] = {SPEED, WIDTH_FRONT, WIDTH_BACK};
+    VLIRS_ParameterScope channels(data, {});
     if (gaugeCode)
         codes.push_back(gaugeCode);
     else
     {
+        for (const std::int32_t code : AUTOMATIC_CODES)
+            channels.Add(code);
         for (const std::int32_t code : AUTOMATIC_CODES)
             if (!data.Load(code))
             {
@@ -260,17 +264,16 @@ void VLIRS_Processor::PrepareTape()
                                        L"Лента не выгружена.\n"
                                        L"\n"
                                        L"Вы можете выбрать Источник ШК вручную в настройках расшифровки.");
-                for (const std::int32_t loaded : AUTOMATIC_CODES)
-                    data.Unload(loaded);
                 return;
             }
     }
 
+    for (const std::int32_t code : codes)
+        channels.Add(code);
     bool loaded = true;
     for (const std::int32_t code : codes)
-        if (!data.Load(code))
+        if (!LoadOrShow(code))
         {
-            ShowMessage(L"Ошибка", data.GetLastError());
             loaded = false;
             break;
         }
@@ -296,9 +299,4 @@ void VLIRS_Processor::PrepareTape()
                 << L"Ошибка загрузки дополнительных параметров. Лента дополнительных параметров не выгружена.";
         ProcessTape(gaugeCode);
     }
-    for (const std::int32_t code : codes)
-        data.Unload(code);
-    if (!gaugeCode)
-        for (const std::int32_t code : AUTOMATIC_CODES)
-            data.Unload(code);
 }

@@ -88,10 +88,10 @@ void VLIRS_Processor::WriteTapeDuplicates()
             return;
         first = dataSet->GetAprinfo().GetRealCoord(absCoord.GetItem(0)).km;
         last = dataSet->GetAprinfo().GetRealCoord(absCoord.GetItem(absCoord.GetCount() - 1)).km;
+        // A trip towards falling kilometres has them the other way round.
+        if (first > last)
+            std::swap(first, last);
     }
-    // A trip towards falling kilometres has them the other way round.
-    if (first > last)
-        std::swap(first, last);
     if (std::int64_t(last) - first >= LONGEST_SECTION)
     {
         VLogStream(LOG_LEVEL_ERROR) << L"Дубликаты лент не выгружены: участок с " << first << L" по " << last

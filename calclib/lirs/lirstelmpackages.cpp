@@ -3,45 +3,30 @@
 #include "baselib/core/singleton.h"
 #include "baselib/log/log.h"
 #include "calclib/dataset/dataset.h"
+#include "calclib/lirs/lirsparameterscope.h"
 #include "calclib/options/exportoptions.h"
 #include "calclib/parameters/parametercodes.h"
 #include "calclib/parameters/parameterregistry.h"
 
 namespace {
 
-// Loads the code; when it does not load, the box with the data set's reason.
-bool LoadOrShow(VLIRS_Processor& processor, std::int32_t code)
-{
-    if (processor.dataSet->Load(code))
-        return true;
-    processor.ShowMessage(L"Ошибка", processor.dataSet->GetLastError());
-    return false;
-}
-
-void LoadAll(VDataSet& dataSet, const std::vector<std::int32_t>& codes)
-{
-    for (const std::int32_t code : codes)
-        dataSet.Load(code);
-}
-
 bool WriteTelmTables(VLIRS_Processor& processor)
 {
     VDataSet& dataSet = *processor.dataSet;
     processor.SetSourceCodes();
-    const bool left = LoadOrShow(processor, processor.zazorCodeLeft);
-    if (!left)
-        VLogStream(LOG_LEVEL_WARN) << L"В файле T6F отсутствуют левые зазоры "
-                                   << GetParameterTitle(processor.zazorCodeLeft);
-    const bool right = LoadOrShow(processor, processor.zazorCodeRight);
-    if (!right)
-        VLogStream(LOG_LEVEL_WARN) << L"В файле T6F отсутствуют правые зазоры "
-                                   << GetParameterTitle(processor.zazorCodeRight);
-    LoadAll(dataSet, {processor.temperatureCodeLeft, processor.temperatureCodeRight});
+    const VLIRS_ParameterScope temperatures(dataSet, {processor.temperatureCodeLeft, processor.temperatureCodeRight});
+    VLIRS_ParameterScope gaps(dataSet, {processor.zazorCodeLeft, processor.zazorCodeRight});
+    const bool left = processor.LoadOrShow(
+        processor.zazorCodeLeft, L"В файле T6F отсутствуют левые зазоры " + GetParameterTitle(processor.zazorCodeLeft));
+    const bool right = processor.LoadOrShow(
+        processor.zazorCodeRight, L"В файле T6F отсутствуют правые зазоры " + GetParameterTitle(processor.zazorCodeRight));
+    dataSet.Load(processor.temperatureCodeLeft);
+    dataSet.Load(processor.temperatureCodeRight);
     if (left || right)
         processor.WriteZazor(left && right ? 0 : left ? -1 : 1);
-    dataSet.Unload(processor.zazorCodeLeft);
-    dataSet.Unload(processor.zazorCodeRight);
+    gaps.Unload();
 
+    VLIRS_ParameterScope railGaps(dataSet, {RA_RAILGAP});
     if (processor.zazorCodeLeft == RA_ZAZOR_LEFT &&
         VSingleton<VExportOptions>::Instance().GetOption(L"LIRS_TELM_RA_RAILGAP").GetValue() == L"Да")
     {
@@ -50,23 +35,22 @@ bool WriteTelmTables(VLIRS_Processor& processor)
         else
             VLogStream(LOG_LEVEL_ERROR) << L"В файле T6F отсутствует расширенные данные по зазорам от Радиоавионики";
     }
-    dataSet.Unload(RA_RAILGAP);
+    railGaps.Unload();
 
-    const std::vector<std::int32_t> mainCodes{
-        RICH_LEFT, RICH_RIGHT, processor.temperatureCodeLeft, processor.temperatureCodeRight, DIFF_WIDTH, SPEED};
-    LoadAll(dataSet, mainCodes);
+    VLIRS_ParameterScope mainParameters(dataSet, {RICH_LEFT, RICH_RIGHT, processor.temperatureCodeLeft,
+                                                  processor.temperatureCodeRight, DIFF_WIDTH, SPEED});
+    mainParameters.LoadAll();
     processor.WriteMainParameters();
-    processor.UnloadParameters(mainCodes);
+    mainParameters.Unload();
 
-    const std::vector<std::int32_t> sleeperCodes{BALLAST_ARM_LEFT, BALLAST_ARM_RIGHT, SLEEPER_LIST};
-    LoadAll(dataSet, sleeperCodes);
+    VLIRS_ParameterScope sleepers(dataSet, {BALLAST_ARM_LEFT, BALLAST_ARM_RIGHT, SLEEPER_LIST});
+    sleepers.LoadAll();
     processor.WriteSleepers();
-    processor.UnloadParameters(sleeperCodes);
+    sleepers.Unload();
 
-    const std::vector<std::int32_t> shiftCodes{BEACONS_LEFT, BEACONS_RIGHT};
-    LoadAll(dataSet, shiftCodes);
+    VLIRS_ParameterScope shifts(dataSet, {BEACONS_LEFT, BEACONS_RIGHT});
+    shifts.LoadAll();
     processor.WriteBeacons();
-    processor.UnloadParameters(shiftCodes);
     return true;
 }
 
@@ -75,27 +59,28 @@ bool WriteProfileTables(VLIRS_Processor& processor)
     VDataSet& dataSet = *processor.dataSet;
     const std::vector<std::int32_t> tapeCodes{PROFILE, DIFF_PROFILE, JAGGY_PROFILE, GRADIENT,
                                               CURV,    PLAN_OFFSET,  JAGGY_PLAN};
+    VLIRS_ParameterScope tapeChannels(dataSet, tapeCodes);
     bool tapes = true;
     for (const std::int32_t code : tapeCodes)
-        if (!LoadOrShow(processor, code))
+        if (!processor.LoadOrShow(code))
         {
             tapes = false;
             break;
         }
     if (tapes)
         processor.WriteProfileTapes();
-    processor.UnloadParameters(tapeCodes);
+    tapeChannels.Unload();
 
-    if (LoadOrShow(processor, PROFILE_SLOPE_PK))
+    VLIRS_ParameterScope slopes(dataSet, {PROFILE_SLOPE_PK});
+    if (processor.LoadOrShow(PROFILE_SLOPE_PK))
         processor.WriteSlopeTable();
-    dataSet.Unload(PROFILE_SLOPE_PK);
+    slopes.Unload();
 
-    const std::vector<std::int32_t> roughnessCodes{
-        JAGGY_PROFILE_OVERSTEP,  JAGGY_PLAN_OVERSTEP,      IMPULSE_LEFT_OVERSTEP02, IMPULSE_RIGHT_OVERSTEP02,
-        IMPULSE_LEFT_OVERSTEP07, IMPULSE_RIGHT_OVERSTEP07, IMPULSE_LEFT_OVERSTEP15, IMPULSE_RIGHT_OVERSTEP15};
-    LoadAll(dataSet, roughnessCodes);
+    VLIRS_ParameterScope roughness(
+        dataSet, {JAGGY_PROFILE_OVERSTEP, JAGGY_PLAN_OVERSTEP, IMPULSE_LEFT_OVERSTEP02, IMPULSE_RIGHT_OVERSTEP02,
+                  IMPULSE_LEFT_OVERSTEP07, IMPULSE_RIGHT_OVERSTEP07, IMPULSE_LEFT_OVERSTEP15, IMPULSE_RIGHT_OVERSTEP15});
+    roughness.LoadAll();
     processor.WriteRoughnessTable();
-    processor.UnloadParameters(roughnessCodes);
     return true;
 }
 

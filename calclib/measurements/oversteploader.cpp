@@ -416,10 +416,7 @@ void CheckDecodingTime(VDataSet& dataSet)
 // The oversteps on crossovers to a side track are not rated and are stored as excluded.
 void ExcludeSidewayOversteps(VDataSet& dataSet)
 {
-    VOverstepList oversteps;
-    for (const auto& entry : dataSet.GetOverstepAnalysis().GetEntries())
-        oversteps.Add(entry);
-    dataSet.GetSideways().ExcludeOversteps(oversteps, dataSet.GetAbsCoord());
+    dataSet.GetSideways().ExcludeOversteps(dataSet.GetOverstepAnalysis(), dataSet.GetAbsCoord());
 }
 
 } // namespace

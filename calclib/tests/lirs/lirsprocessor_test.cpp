@@ -318,6 +318,37 @@ TEST_F(LirsProcessorTest, SideTracksAreFoundOnlyWhenTheTripHasThem)
     }
 }
 
+TEST_F(LirsProcessorTest, SideTracksAreFoundOnADescendingTripToo)
+{
+    // Frames from 2100 down: the crossover over frames 2000 to 2040 lies at coordinates 1600 to
+    // 1590, the side track over 4000 to 4400 at 1100 to 1000.
+    VLirsTripSpec spec;
+    spec.trip.descending = true;
+    spec.trip.recordBlocks[131] = LirsSideTrackBlock({{2000, 2040, VSideway::CROSSOVER}, {4000, 4400, VSideway::WAY}});
+    VLIRS_Processor processor(Write("descendingsideways.t6f", spec), Wide(folder.GetPath()));
+    ASSERT_TRUE(processor.sidewaysLoaded);
+    struct Case
+    {
+        double start, end;
+        bool expected;
+    };
+    const Case cases[] = {
+        {1580, 1595, true},  // ends on the crossover
+        {1595, 1610, true},  // starts on it
+        {1601, 1610, false}, // before it (at the earlier frames)
+        {1570, 1589, false}, // after it
+        {950, 1150, true},   // holds the side track
+        {1020, 1080, true},  // inside it
+        {1110, 1200, false}, // before it
+        {900, 990, false},   // after it
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.start << " " << c.end);
+        EXPECT_EQ(processor.IsOnSideway(c.start, c.end), c.expected);
+    }
+}
+
 VPicture Picture(const std::vector<std::uint8_t>& bytes, const std::wstring& format)
 {
     VPicture picture;
@@ -444,4 +475,37 @@ TEST_F(LirsProcessorTest, TheRepairSectionIsSetOnlyFromAllFourKeys)
 
     processor.ClearRepairSection();
     EXPECT_FALSE(processor.HasRepairSection());
+}
+
+TEST_F(LirsProcessorTest, ARepairSectionGivenFromItsFarEndIsKeptFromItsNearEnd)
+{
+    VLIRS_Processor processor(Write("repair.t6f"), Wide(folder.GetPath()));
+    VMultiData store;
+    store.SetInt(L"repair.start.km", 714);
+    store.SetDouble(L"repair.start.m", 250.5);
+    store.SetInt(L"repair.end.km", 712);
+    store.SetDouble(L"repair.end.m", 900.25);
+    ASSERT_TRUE(processor.SetRepairSection(store));
+    EXPECT_EQ(processor.GetRepairSection().startKm, 712);
+    EXPECT_EQ(processor.GetRepairSection().startM, 900.25);
+    EXPECT_EQ(processor.GetRepairSection().endKm, 714);
+    EXPECT_EQ(processor.GetRepairSection().endM, 250.5);
+
+    // On one kilometre the lower metre comes first.
+    store.SetInt(L"repair.start.km", 713);
+    store.SetDouble(L"repair.start.m", 600.5);
+    store.SetInt(L"repair.end.km", 713);
+    store.SetDouble(L"repair.end.m", 100.5);
+    ASSERT_TRUE(processor.SetRepairSection(store));
+    EXPECT_EQ(processor.GetRepairSection().startKm, 713);
+    EXPECT_EQ(processor.GetRepairSection().startM, 100.5);
+    EXPECT_EQ(processor.GetRepairSection().endKm, 713);
+    EXPECT_EQ(processor.GetRepairSection().endM, 600.5);
+
+    // A section in order stays as it is.
+    store.SetDouble(L"repair.start.m", 100.5);
+    store.SetDouble(L"repair.end.m", 600.5);
+    ASSERT_TRUE(processor.SetRepairSection(store));
+    EXPECT_EQ(processor.GetRepairSection().startM, 100.5);
+    EXPECT_EQ(processor.GetRepairSection().endM, 600.5);
 }
