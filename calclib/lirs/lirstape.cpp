@@ -137,9 +137,9 @@ void VLIRS_Processor::ProcessTape(std::int32_t prm_width)
     VLogStream(LOG_LEVEL_DEBUG) << L"ProcessTape(): prm_width = " << (prm_width ? GetParameterName(prm_width) : L"");
     TapeinfoDat tape;
     TapeinfoDat extra;
-    // A trip without frames has no step and gets the header line alone.
+    // A step needs two frames: a trip of one has step 0, one without frames the header line alone.
     const VTemplateParameter<double>& absCoord = dataSet->GetAbsCoord();
-    TapeinfoCsv info(*this, absCoord.GetCount() ? absCoord.GetAverageStep() : 0);
+    TapeinfoCsv info(*this, absCoord.GetCount() > 1 ? absCoord.GetAverageStep() : 0);
 
     VDataSet& data = *dataSet;
     std::vector<VTapeChannel> tapeChannels;
