@@ -3,7 +3,6 @@
 #include "calclib/lirs/lirsprocessor.h"
 
 #include "baselib/log/log.h"
-#include "baselib/text/classicformat.h"
 #include "calclib/dataset/dataset.h"
 #include "calclib/lirs/lirscsv.h"
 #include "calclib/lists/sideway.h"
@@ -31,11 +30,6 @@ const std::vector<std::pair<const wchar_t*, const wchar_t*>> KILOMETER_COLUMNS =
     {L"speedogr", L"Уст. скорость"},
 };
 
-std::wstring Metre(float m)
-{
-    return (ClassicFormat(L"%0.0f") % m).str();
-}
-
 // The lines of the kilometres rated over the loaded stored oversteps.
 void WriteRatedKms(VLIRS_Processor& processor, VLIRS_CSV& table)
 {
@@ -59,8 +53,8 @@ void WriteRatedKms(VLIRS_Processor& processor, VLIRS_CSV& table)
         const VRatedKm& km = rating.GetKm(i);
         const VLiveKmData& data = km.GetKmData();
         const auto [start, end] = GetLirsRatedMetres(km);
-        table << direction << L';' << way << L';' << km.GetKmNumber() << L';' << Metre(start) << L';' << Metre(end)
-              << L';' << VLIRS_CSV::Cell(km.GetPchCode()) << L';' << VLIRS_CSV::Cell(km.GetPchuCode()) << L';'
+        table << direction << L';' << way << L';' << km.GetKmNumber() << L';' << FixedText(start, 0) << L';'
+              << FixedText(end, 0) << L';' << VLIRS_CSV::Cell(km.GetPchCode()) << L';' << VLIRS_CSV::Cell(km.GetPchuCode()) << L';'
               << VLIRS_CSV::Cell(km.GetPdCode()) << L';' << VLIRS_CSV::Cell(km.GetPdbCode()) << L';'
               << data.GetScore() << L';' << km.GetGradeText() << L';' << data.GetRestriction().ToShortString()
               << L'\n';

@@ -107,7 +107,7 @@ void VLIRS_Processor::TapeinfoCsv::AddSection(const std::wstring& name, const VW
 {
     const std::uint64_t number = counter++;
     table << VLIRS_CSV::Cell(direction) << L';' << VLIRS_CSV::Cell(way) << L';' << number << L';' << coord.km << L';'
-          << (ClassicFormat(L"%0.0f") % coord.m).str() << L";0;" << (ClassicFormat(L"%0.1f") % (step * 100)).str()
+          << FixedText(coord.m, 0) << L";0;" << FixedText(step * 100, 1)
           << L";1520;;" << counter << L';' << name << L';' << FormatLatLonAlt(point, false) << L'\n';
 }
 
