@@ -220,7 +220,7 @@ std::string MakeRouteXml(const VAprinfo& aprinfo, double a, double b, const VLIR
     xml.Start("Nkm");
     for (const VAprinfoKmRecord& km : aprinfo.GetKmList(lo, hi, false))
     {
-        if (km.len <= 0 || km.IsStandard())
+        if (km.IsStandard())
             continue;
         xml.Start("NkmObj");
         xml.Integer("Km", km.km);
