@@ -1,15 +1,15 @@
 #include "calclib/lirs/lirsprocessor.h"
 
 #include "baselib/core/singleton.h"
-#include "baselib/log/log.h"
 #include "baselib/tables/overstepgroups.h"
-#include "baselib/text/classicformat.h"
 #include "calclib/dataset/dataset.h"
 #include "calclib/lirs/lirscsv.h"
 #include "calclib/lirs/lirsfpo.h"
+#include "calclib/lirs/lirsside.h"
 #include "calclib/options/exportoptions.h"
 #include "calclib/oversteps/basicoverstep.h"
 #include "calclib/oversteps/overstepanalysislist.h"
+#include "calclib/oversteps/pitoversteps.h"
 #include "t6flib/multidata/multidata.h"
 
 #include <cstdint>
@@ -24,8 +24,6 @@ namespace {
 const wchar_t* const FILE_NAME = L"deviations.csv";
 const wchar_t* const RECORD_PREFIX = L"grkfpo.deviations";
 const wchar_t* const RECORD_COUNT_KEY = L"grkfpo.deviations.recCount";
-const std::uint32_t ON_BRIDGE = 0x1000000;
-const std::uint32_t IN_JOINT_ZONE = 0x2000000;
 // The joint gaps of 25 to 30 mm, left and right, for which the receiver wants points anyway.
 const std::uint32_t GAP_LEFT = 21;
 const std::uint32_t GAP_RIGHT = 22;
@@ -33,28 +31,6 @@ const std::uint32_t GAP_RIGHT = 22;
 bool IsOptionOn(const wchar_t* key)
 {
     return VSingleton<VExportOptions>::Instance().GetOption(key).IsValue(L"Да");
-}
-
-// The rail side with its separator; an error record for a side the receiver does not know.
-const wchar_t* SideText(std::int64_t side)
-{
-    switch (side)
-    {
-    case -1:
-        return L"Левая;";
-    case 0:
-        return L"Обе;";
-    case 1:
-        return L"Правая;";
-    default:
-        VLogStream(LOG_LEVEL_ERROR) << L"Ошибочная сторона отступления!";
-        return L"ERROR;";
-    }
-}
-
-std::wstring Fixed(const wchar_t* pattern, double value)
-{
-    return (ClassicFormat(pattern) % value).str();
 }
 
 bool IsRatedCode(std::int32_t code)
@@ -124,7 +100,7 @@ public:
     // The value by the pattern when the key is there, else "0".
     std::wstring Coordinate(std::wstring_view field)
     {
-        return Has(field) ? Fixed(L"%.6f", store.GetDouble(key, 0)) : std::wstring(L"0");
+        return Has(field) ? FixedText(store.GetDouble(key, 0), 6) : std::wstring(L"0");
     }
 
 private:
@@ -178,20 +154,21 @@ void VLIRS_Processor::WriteDeviations()
         std::wstring name = GetDeviationName(static_cast<std::int32_t>(code));
         if (name.empty())
             name = VLIRS_CSV::Cell(overstep.GetFullTypeText());
-        table << direction << L';' << way << L';' << place.km << L';' << Fixed(L"%0.0f", place.m) << L';'
+        table << direction << L';' << way << L';' << place.km << L';' << FixedText(place.m, 0) << L';'
               << overstep.GetLength() << L';' << name << L';' << overstep.GetAmount() << L';'
-              << overstep.GetDegreeText() << L';' << Fixed(L"%.1f", overstep.GetValue()) << L';'
+              << overstep.GetDegreeText() << L';' << FixedText(overstep.GetValue(), 1) << L';'
               << (overstep.HasRestriction() ? FormatRestrictionSpeeds(overstep.GetRestriction()) : L"-/-") << L';'
-              << SideText(overstep.GetSide())
+              << LirsSideText(overstep.GetSide()) << L';'
               << (overstep.IsExcluded() ? VLIRS_CSV::Cell(overstep.GetExclReason()) : std::wstring()) << L';';
         if (forceGapPoints && (code == GAP_LEFT || code == GAP_RIGHT))
             table << L"?;" << (overstep.HasRestriction() ? L"50" : L"20") << L';';
         else
             table << (overstep.IsExcluded() ? GetExclusionMark(overstep) : std::wstring()) << L';'
                   << overstep.GetPenaltyText() << L';';
-        table << Fixed(L"%.2f", overstep.GetNorma()) << L';' << ((overstep.GetType() & ON_BRIDGE) ? L'1' : L'0')
+        table << FixedText(overstep.GetNorma(), 2) << L';'
+              << ((overstep.GetType() & OVERSTEP_BRIDGE_VARIANT) ? L'1' : L'0')
               << L';' << (overstep.HasComment(L"стр.", false) ? L'1' : L'0') << L';'
-              << ((overstep.GetType() & IN_JOINT_ZONE) ? L'1' : L'0') << L';'
+              << ((overstep.GetType() & OVERSTEP_INSULATED_JOINT_VARIANT) ? L'1' : L'0') << L';'
               << (aprinfo.IsOnPassportCurve(centre) ? L'1' : L'0') << L";;;"
               << FormatLatLonAlt(dataSet->GetGpsPoint(centre), false) << L'\n';
     }
@@ -216,15 +193,16 @@ void VLIRS_Processor::WriteDeviationsFpo()
         if (name.empty())
             name = record.Text(L"dtype");
         table << record.Text(L"Direction") << L';' << record.Text(L"way") << L';' << record.Int(L"km") << L';'
-              << Fixed(L"%0.0f", record.Double(L"m")) << L';' << Fixed(L"%0.0f", record.Double(L"dlen")) << L';'
+              << FixedText(record.Double(L"m"), 0) << L';' << FixedText(record.Double(L"dlen"), 0) << L';'
               << name << L';' << record.Int(L"pdcount") << L';' << record.Text(L"Step") << L';'
-              << Fixed(L"%.1f", record.Double(L"pampl")) << L';'
-              << VLIRS_CSV::Cell(record.Speeds(L"pspeedogr").ToString()) << L';' << SideText(record.Int(L"pthread"));
+              << FixedText(record.Double(L"pampl"), 1) << L';'
+              << VLIRS_CSV::Cell(record.Speeds(L"pspeedogr").ToString()) << L';' << LirsSideText(record.Int(L"pthread"))
+              << L';';
         for (const wchar_t* field : {L"corr", L"Type_corr"})
             table << (record.Has(field) ? record.Text(field) : std::wstring()) << L';';
         if (record.Has(L"OBall"))
             table << record.Int(L"OBall");
-        table << L';' << Fixed(L"%.2f", record.Double(L"norma")) << L';';
+        table << L';' << FixedText(record.Double(L"norma"), 2) << L';';
         for (const wchar_t* field : {L"ismost", L"isstr", L"isstk", L"iskriv"})
             table << record.Int(field) << L';';
         table << L";;" << record.Coordinate(L"Lat") << L';' << record.Coordinate(L"Long") << L';'

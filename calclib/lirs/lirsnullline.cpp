@@ -1,11 +1,10 @@
 #include "calclib/lirs/lirsprocessor.h"
 
-#include "baselib/text/classicformat.h"
 #include "calclib/aprinfo/aprinfo.h"
 #include "calclib/dataset/dataset.h"
 #include "calclib/lirs/lirscsv.h"
+#include "calclib/lirs/lirstelmrows.h"
 
-#include <cmath>
 #include <utility>
 #include <vector>
 
@@ -31,12 +30,6 @@ const VNullLineColumn NULL_LINE_COLUMNS[] = {
     // The receiver knows the column by this name whatever the header says.
     {L"Ntype", L"NType", L"Тип параметра"},
 };
-
-// Whole metres, halves away from zero.
-long WholeMetre(float m)
-{
-    return std::lround(m);
-}
 
 // Before or after the way coordinate km:m, comparing kilometre, then metre.
 bool IsBefore(const VWayCoord& coord, std::int32_t km, float m)
@@ -103,8 +96,8 @@ void VLIRS_Processor::WriteNullLine()
                 }
             }
             table << direction << L';' << way << L';' << start.km << L';' << WholeMetre(start.m) << L';' << end.km
-                  << L';' << WholeMetre(end.m) << L';' << (ClassicFormat(L"%0.2f;") % record.value_base).str()
-                  << (ClassicFormat(L"%0.2f;") % record.value_end).str() << typeName << L';'
+                  << L';' << WholeMetre(end.m) << L';' << FixedText(record.value_base, 2) << L';'
+                  << FixedText(record.value_end, 2) << L';' << typeName << L';'
                   << FormatLatLonAlt(dataSet->GetGpsPoint(aprinfo.GetAbsCoord(start)), false) << L'\n';
         }
     }

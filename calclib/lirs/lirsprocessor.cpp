@@ -9,6 +9,7 @@
 #include "baselib/text/strlib.h"
 #include "calclib/dataset/dataset.h"
 #include "calclib/lirs/lirszip.h"
+#include "calclib/lists/jpeg12topng.h"
 #include "calclib/options/detectoptions.h"
 #include "calclib/oversteps/normdocuments.h"
 #include "calclib/parameters/parametercodes.h"
@@ -26,6 +27,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -37,6 +39,69 @@ const char* const LOCK_FILE_NAME = ".lock";
 [[noreturn]] void Refuse(const std::wstring& details)
 {
     throw VSimpleException(L"Ошибка", details, V_SOURCE);
+}
+
+// The largest picture decoded: the pictures come from outside programs and stores, and a header
+// announcing more would make the decoder allocate gigabytes before it finds the data short.
+constexpr std::uint32_t LARGEST_SIDE = 20000;
+constexpr std::uint64_t LARGEST_AREA = 100000000;
+
+// The decoder for a picture, by the end of its name as the image library chooses it: "png", else
+// "jpeg" or "jpg", otherwise whichever form the bytes are.
+wxBitmapType PictureType(const std::wstring& name)
+{
+    const auto endsWith = [&name](const std::wstring& tail) {
+        return name.size() >= tail.size() && name.compare(name.size() - tail.size(), tail.size(), tail) == 0;
+    };
+    if (endsWith(L"png"))
+        return wxBITMAP_TYPE_PNG;
+    if (endsWith(L"jpeg") || endsWith(L"jpg"))
+        return wxBITMAP_TYPE_JPEG;
+    return wxBITMAP_TYPE_ANY;
+}
+
+std::uint32_t Big32(const std::uint8_t* bytes)
+{
+    return std::uint32_t(bytes[0]) << 24 | std::uint32_t(bytes[1]) << 16 | std::uint32_t(bytes[2]) << 8 | bytes[3];
+}
+
+// The size a PNG announces in its first chunk, which must be IHDR.
+bool ReadPngSize(const std::vector<std::uint8_t>& bytes, std::uint32_t& width, std::uint32_t& height)
+{
+    static const std::uint8_t SIGNATURE[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (bytes.size() < 24 || !std::equal(std::begin(SIGNATURE), std::end(SIGNATURE), bytes.begin()) ||
+        std::memcmp(bytes.data() + 12, "IHDR", 4) != 0)
+        return false;
+    width = Big32(bytes.data() + 16);
+    height = Big32(bytes.data() + 20);
+    return true;
+}
+
+bool ReadJpegSize(const std::vector<std::uint8_t>& bytes, std::uint32_t& width, std::uint32_t& height)
+{
+    VJpegFrameHeader header;
+    if (!ReadJpegFrameHeader(bytes.data(), bytes.size(), header))
+        return false;
+    width = header.width;
+    height = header.height;
+    return true;
+}
+
+// Whether the picture announces, in its header, a size worth decoding, read before a pixel is
+// allocated; PNG and JPEG are the forms the image library is given.
+bool HasDecodableSize(const std::vector<std::uint8_t>& bytes, wxBitmapType type)
+{
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    bool read = false;
+    if (type == wxBITMAP_TYPE_PNG)
+        read = ReadPngSize(bytes, width, height);
+    else if (type == wxBITMAP_TYPE_JPEG)
+        read = ReadJpegSize(bytes, width, height);
+    else
+        read = ReadPngSize(bytes, width, height) || ReadJpegSize(bytes, width, height);
+    return read && width > 0 && height > 0 && width <= LARGEST_SIDE && height <= LARGEST_SIDE &&
+           std::uint64_t(width) * height <= LARGEST_AREA;
 }
 
 std::wstring TrailTypeName(int type)
@@ -258,17 +323,9 @@ bool VLIRS_Processor::SaveImage(const VPicture& picture, const std::wstring& fil
     RegisterJpegPngHandlers();
     // The image library's own reports would pop up as boxes; the failure is logged here.
     const wxLogNull quiet;
-    const std::wstring& format = picture.name;
-    const auto endsWith = [&format](const std::wstring& tail) {
-        return format.size() >= tail.size() && format.compare(format.size() - tail.size(), tail.size(), tail) == 0;
-    };
-    wxBitmapType type = wxBITMAP_TYPE_ANY;
-    if (endsWith(L"png"))
-        type = wxBITMAP_TYPE_PNG;
-    else if (endsWith(L"jpeg") || endsWith(L"jpg"))
-        type = wxBITMAP_TYPE_JPEG;
+    const wxBitmapType type = PictureType(picture.name);
     wxImage image;
-    if (!picture.image.empty())
+    if (HasDecodableSize(picture.image, type))
     {
         wxMemoryInputStream stream(picture.image.data(), picture.image.size());
         image.LoadFile(stream, type);

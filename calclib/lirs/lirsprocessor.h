@@ -63,9 +63,11 @@ public:
     // Whether the stretch between two absolute coordinates meets a crossover or a side track of
     // the trip; false when the trip's side tracks did not load.
     bool IsOnSideway(double start, double end);
-    // Stores the picture (PNG, JPEG or a form the image library recognises) as the JPEG file
+    // Stores the picture (PNG or JPEG, by the end of its name, else by its bytes) as the JPEG file
     // `fileName` of the work folder and appends the name to the package's files. False, with an
-    // error record and nothing appended, when the bytes do not decode or the file is not saved.
+    // error record and nothing appended, when the bytes do not decode, their header announces a
+    // side of 0 or above 20000 pixels or more than 100 million pixels (refused before decoding),
+    // or the file is not saved.
     // With `longerSide` the picture is first scaled, with high-quality resampling, so that its
     // longer side has that many pixels (the other side in proportion, the fraction dropped).
     bool SaveImage(const VPicture& picture, const std::wstring& fileName, int longerSide = 0);

@@ -4,19 +4,17 @@
 #include "baselib/text/classicformat.h"
 #include "calclib/dataset/dataset.h"
 #include "calclib/lirs/lirscsv.h"
+#include "calclib/lirs/lirsside.h"
 #include "calclib/lirs/lirstelmrows.h"
 #include "calclib/oversteps/basicoverstep.h"
 #include "calclib/oversteps/oversteplist.h"
+#include "calclib/oversteps/pitoversteps.h"
 #include "calclib/parameters/parametercodes.h"
 
 #include <cstdint>
 #include <utility>
 
 namespace {
-
-// The type modifiers the irregularity table flags.
-constexpr std::uint32_t MODIFIER_M = 0x1000000;
-constexpr std::uint32_t MODIFIER_IS = 0x2000000;
 
 // The impulse lists and the rail each describes, in table order after the two long lists.
 const std::pair<std::int32_t, int> IMPULSE_LISTS[] = {{IMPULSE_LEFT_OVERSTEP02, -1}, {IMPULSE_RIGHT_OVERSTEP02, 1},
@@ -43,8 +41,9 @@ void WriteRow(VLIRS_Processor& processor, VLIRS_CSV& table, const VBasicOverstep
           << (ClassicFormat(L"%0.0f;") % centre.m).str() << end.km << L";" << (ClassicFormat(L"%0.0f;") % end.m).str()
           << (ClassicFormat(L"%0.1f;") % overstep.GetLength()).str() << VLIRS_CSV::Cell(overstep.GetFullTypeText())
           << L";" << (ClassicFormat(L"%.1f;") % overstep.GetValue()).str()
-          << (overstep.HasComment(L"стр.", false) ? L'1' : L'-') << ((type & MODIFIER_M) ? L'1' : L'-')
-          << ((type & MODIFIER_IS) ? L'1' : L'-') << (overstep.HasComment(L"свар.ст.", false) ? L'1' : L'-') << L";"
+          << (overstep.HasComment(L"стр.", false) ? L'1' : L'-') << ((type & OVERSTEP_BRIDGE_VARIANT) ? L'1' : L'-')
+          << ((type & OVERSTEP_INSULATED_JOINT_VARIANT) ? L'1' : L'-')
+          << (overstep.HasComment(L"свар.ст.", false) ? L'1' : L'-') << L";"
           << (overstep.HasRestriction() ? VLIRS_CSV::Cell(overstep.GetRestriction().ToString()) : std::wstring())
           << L";;" << FormatLatLonAlt(dataSet.GetGpsPoint(overstep.GetStart()), false) << L"\n";
 }
@@ -68,23 +67,7 @@ void VLIRS_Processor::WriteRoughnessTable()
             const VBasicOverstep& overstep = *oversteps.GetItem(i);
             if (IsLeftOut(*this, overstep))
                 continue;
-            std::wstring side;
-            switch (overstep.GetSide())
-            {
-            case -1:
-                side = L"Левая";
-                break;
-            case 0:
-                side = L"Обе";
-                break;
-            case 1:
-                side = L"Правая";
-                break;
-            default:
-                side = L"ERROR";
-                VLogStream(LOG_LEVEL_ERROR) << L"Ошибочная сторона отступления!";
-            }
-            WriteRow(*this, table, overstep, side);
+            WriteRow(*this, table, overstep, LirsSideText(overstep.GetSide()));
         }
     }
     for (const auto& [code, side] : IMPULSE_LISTS)

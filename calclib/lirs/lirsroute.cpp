@@ -17,23 +17,18 @@
 
 namespace {
 
-std::string Metre(double value)
-{
-    return ClassicFixedText(value, 0);
-}
-
 void Point(VXmlElementWriter& xml, const VWayCoord& coord)
 {
     xml.Integer("Km", coord.km);
-    xml.Raw("Meter", Metre(coord.m));
+    xml.Raw("Meter", ClassicFixedText(coord.m, 0));
 }
 
 void Interval(VXmlElementWriter& xml, const VWaySection& section)
 {
     xml.Integer("Km_beg", section.start.km);
-    xml.Raw("Meter_beg", Metre(section.start.m));
+    xml.Raw("Meter_beg", ClassicFixedText(section.start.m, 0));
     xml.Integer("Km_end", section.end.km);
-    xml.Raw("Meter_end", Metre(section.end.m));
+    xml.Raw("Meter_end", ClassicFixedText(section.end.m, 0));
 }
 
 void HeaderCoord(VXmlElementWriter& xml, const char* name, const VWayCoord& coord)
@@ -176,8 +171,8 @@ std::string MakeRouteXml(const VAprinfo& aprinfo, double a, double b, const VLIR
     xml.Start("Heights");
     for (const VAprinfoZLRecord& record : aprinfo.GetPassportLevelZeroLineList(lo, hi))
         IntervalObject(xml, aprinfo, "HeightsObj", record.base, record.end, [&] {
-            xml.Raw("Val1", Metre(record.value_base));
-            xml.Raw("Val2", Metre(record.value_end));
+            xml.Raw("Val1", ClassicFixedText(record.value_base, 0));
+            xml.Raw("Val2", ClassicFixedText(record.value_end, 0));
         });
     xml.End();
 
@@ -185,8 +180,8 @@ std::string MakeRouteXml(const VAprinfo& aprinfo, double a, double b, const VLIR
     xml.Start("NormW");
     for (const VAprinfoWidthRecord& record : norms)
         IntervalObject(xml, aprinfo, "NormWObj", record.base, record.end, [&] {
-            xml.Raw("Val1", Metre(record.width_begin));
-            xml.Raw("Val2", Metre(record.width_end));
+            xml.Raw("Val1", ClassicFixedText(record.width_begin, 0));
+            xml.Raw("Val2", ClassicFixedText(record.width_end, 0));
         });
     xml.End();
 
@@ -225,12 +220,12 @@ std::string MakeRouteXml(const VAprinfo& aprinfo, double a, double b, const VLIR
     xml.Start("Nkm");
     for (const VAprinfoKmRecord& km : aprinfo.GetKmList(lo, hi, false))
     {
-        if (km.len <= 0 || km.IsStandard())
+        if (km.IsStandard())
             continue;
         xml.Start("NkmObj");
         xml.Integer("Km", km.km);
-        xml.Raw("Meter_beg", Metre(km.start_m));
-        xml.Raw("Meter_end", Metre(km.start_m + km.len));
+        xml.Raw("Meter_beg", ClassicFixedText(km.start_m, 0));
+        xml.Raw("Meter_end", ClassicFixedText(km.start_m + km.len, 0));
         xml.End();
     }
     xml.End();
@@ -272,7 +267,7 @@ std::string MakeRouteXml(const VAprinfo& aprinfo, double a, double b, const VLIR
         const VWayCoord point = aprinfo.GetRealCoord(record.o);
         xml.Start("SwitchedObj");
         Point(xml, point);
-        xml.Raw("Length", Metre(record.end - record.base));
+        xml.Raw("Length", ClassicFixedText(record.end - record.base, 0));
         xml.Text("Mark", record.cross_mark);
         xml.Raw("Frog", IsPCrossMark(record.cross_mark) ? "1" : "2");
         xml.Raw("LoR", SideOfSwitch(record));

@@ -108,7 +108,7 @@ void VLIRS_Processor::TapeinfoCsv::AddSection(const std::wstring& name, const VW
 {
     const std::uint64_t number = counter++;
     table << VLIRS_CSV::Cell(direction) << L';' << VLIRS_CSV::Cell(way) << L';' << number << L';' << coord.km << L';'
-          << (ClassicFormat(L"%0.0f") % coord.m).str() << L";0;" << (ClassicFormat(L"%0.1f") % (step * 100)).str()
+          << FixedText(coord.m, 0) << L";0;" << FixedText(step * 100, 1)
           << L";1520;;" << counter << L';' << name << L';' << FormatLatLonAlt(point, false) << L'\n';
 }
 
@@ -138,9 +138,9 @@ void VLIRS_Processor::ProcessTape(std::int32_t prm_width)
     VLogStream(LOG_LEVEL_DEBUG) << L"ProcessTape(): prm_width = " << (prm_width ? GetParameterName(prm_width) : L"");
     TapeinfoDat tape;
     TapeinfoDat extra;
-    // A trip without frames has no step and gets the header line alone.
+    // A step needs two frames: a trip of one has step 0, one without frames the header line alone.
     const VTemplateParameter<double>& absCoord = dataSet->GetAbsCoord();
-    TapeinfoCsv info(*this, absCoord.GetCount() ? absCoord.GetAverageStep() : 0);
+    TapeinfoCsv info(*this, absCoord.GetCount() > 1 ? absCoord.GetAverageStep() : 0);
 
     VDataSet& data = *dataSet;
     std::vector<VTapeChannel> tapeChannels;

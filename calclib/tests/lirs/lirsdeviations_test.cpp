@@ -17,7 +17,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -418,19 +417,11 @@ TEST_F(LirsDeviationsTest, ThePointOfTheTripIsWrittenInDegrees)
     spec.trip.codes.push_back(GPS_LONGITUDE);
     spec.trip.codes.push_back(GPS_ALTITUDE);
     const std::wstring trip = Trip({At(500, 1)});
-    // The stored point of frame (500 - 100) / 0.25, read apart from the writer.
-    VDataSet stored;
-    stored.Open(VFileName(trip), 1);
-    ASSERT_TRUE(stored.IsOpen());
-    const VGpsPoint point = stored.GetGpsPointAt(1600);
-    ASSERT_TRUE(point.hasLatitude && point.hasLongitude && point.hasAltitude);
-    char text[128];
-    std::snprintf(text, sizeof text, "%.6f;%.6f;%.6f", point.latitude * 180 / 3.141592653589793,
-                  point.longitude * 180 / 3.141592653589793, point.altitude);
-    // About 55.75 N, 37.62 E.
-    EXPECT_EQ(std::string(text).substr(0, 3), "55.");
-    EXPECT_EQ(TripWriterLines(trip), std::vector<std::wstring>{L"12345;1;12;500;4;Уш;1;2;10.0;-/-;Обе;;;;1520.00;0;0;0;0;;;" +
-                                                                Utf8ToWString(text)});
+    // Frame (500 - 100) / 0.25 of the trip heading north from 55.75° N, 37.62° E: 400 m north,
+    // 55.75 + 400 / 6371000 · 180 / π degrees, at 150 m + 4 · 5000 / 2π · (1 - cos(2π 400 / 5000)) / 1000.
+    EXPECT_EQ(TripWriterLines(trip),
+              std::vector<std::wstring>{
+                  L"12345;1;12;500;4;Уш;1;2;10.0;-/-;Обе;;;;1520.00;0;0;0;0;;;55.753597;37.620000;150.393728"});
 }
 
 TEST_F(LirsDeviationsTest, DeviationNames)

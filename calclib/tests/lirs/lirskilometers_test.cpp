@@ -9,6 +9,7 @@
 #include "calclib/oversteps/normdocuments.h"
 #include "calclib/oversteps/overstepanalysis.h"
 #include "calclib/situation/ratedkm.h"
+#include "calclib/tests/fixtures/debuglogcapture.h"
 #include "calclib/tests/fixtures/lirspackagecheck.h"
 #include "calclib/tests/fixtures/lirstrip.h"
 #include "calclib/tests/fixtures/scratchfolder.h"
@@ -293,6 +294,20 @@ TEST_F(LirsKilometersTest, ATripBeyondTheKilometresGivesTheHeaderAloneRegistered
     const std::wstring trip = WriteTrip("beyond.t6f", MakeStoredOverstepList({}), spec);
     VLIRS_Processor processor(trip, Utf8ToWString(folder.GetPath().string()));
     EXPECT_EQ(CheckKilometers(processor, HEADER), "");
+    ASSERT_EQ(processor.PackageInfo.files.size(), 1u);
+    EXPECT_EQ(processor.PackageInfo.files[0].columns.size(), 12u);
+}
+
+TEST_F(LirsKilometersTest, ATripWhoseOverstepsDoNotLoadGivesTheHeaderAloneAndAnError)
+{
+    // No stored oversteps at all: every kilometre would otherwise be rated 10 points, "О".
+    const std::wstring trip = Utf8ToWString((folder / "nooversteps.t6f").string());
+    WriteLirsTrip(trip, VLirsTripSpec());
+    VLIRS_Processor processor(trip, Utf8ToWString(folder.GetPath().string()));
+    const VDebugLogCapture log;
+    EXPECT_EQ(CheckKilometers(processor, HEADER), "");
+    EXPECT_EQ(log.LinesOf(LOG_LEVEL_ERROR),
+              std::vector<std::wstring>{L"Балловая оценка не выгружена: не удалось загрузить отступления"});
     ASSERT_EQ(processor.PackageInfo.files.size(), 1u);
     EXPECT_EQ(processor.PackageInfo.files[0].columns.size(), 12u);
 }

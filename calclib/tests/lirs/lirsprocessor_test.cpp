@@ -400,6 +400,61 @@ TEST_F(LirsSaveImageTest, PicturesBecomeJpegFilesOfTheirSize)
     processor.ExportPackage(L"ctr", {step});
 }
 
+// A PNG whose header announces another size than its 8×8 picture data.
+std::vector<std::uint8_t> PngAnnouncing(std::uint32_t width, std::uint32_t height)
+{
+    std::vector<std::uint8_t> bytes = MakePng(8, 8);
+    for (int i = 0; i < 4; ++i)
+    {
+        bytes[16 + i] = static_cast<std::uint8_t>(width >> (24 - 8 * i));
+        bytes[20 + i] = static_cast<std::uint8_t>(height >> (24 - 8 * i));
+    }
+    return bytes;
+}
+
+TEST_F(LirsSaveImageTest, APictureAnnouncingAnUndecodableSizeIsRefusedBeforeDecoding)
+{
+    ASSERT_TRUE(wx.IsOk());
+    VLIRS_Processor processor(Write("hugeimages.t6f"), Wide(folder.GetPath()));
+    processor.workRoot = WorkRoot();
+    const VLIRS_Processor::VPackageStep step = [](VLIRS_Processor& p) {
+        struct Case
+        {
+            const char* what;
+            std::vector<std::uint8_t> bytes;
+            const wchar_t* name;
+        };
+        const Case cases[] = {
+            // Real pictures, decodable but for their side: only the header check refuses them.
+            {"a side of 20001", MakePng(20001, 1), L"image/png"},
+            {"a height of 20001", MakePng(1, 20001), L"application/octet-stream"},
+            {"20000 by 20000", PngAnnouncing(20000, 20000), L"image/png"},
+            {"10001 by 10000", PngAnnouncing(10001, 10000), L"image/png"},
+            {"no width", PngAnnouncing(0, 8), L"image/png"},
+            {"no height", PngAnnouncing(8, 0), L"image/png"},
+            {"a JPEG named as a PNG", MakeJpeg8(16, 16, 3, [](int, int, int) { return std::uint8_t(128); }),
+             L"image/png"},
+            {"a PNG named as a JPEG", MakePng(16, 16), L"image/jpeg"},
+        };
+        for (const Case& c : cases)
+        {
+            SCOPED_TRACE(c.what);
+            const VDebugLogCapture log;
+            EXPECT_FALSE(p.SaveImage(Picture(c.bytes, c.name), L"huge.jpg"));
+            EXPECT_EQ(log.LinesOf(LOG_LEVEL_ERROR),
+                      (std::vector<std::wstring>{L"Не удалось прочитать изображение huge.jpg"}));
+            EXPECT_TRUE(p.packageFiles.empty());
+            EXPECT_FALSE(std::filesystem::exists(std::filesystem::u8path(p.workFolder) / "huge.jpg"));
+        }
+        // The largest side and area still pass.
+        EXPECT_TRUE(p.SaveImage(Picture(MakePng(20000, 1), L"image/png"), L"long.jpg"));
+        EXPECT_EQ(p.packageFiles, std::vector<std::wstring>{L"long.jpg"});
+        EXPECT_EQ(JpegSize(std::filesystem::u8path(p.workFolder) / "long.jpg"), std::make_pair(20000, 1));
+        return false;
+    };
+    processor.ExportPackage(L"ctr", {step});
+}
+
 TEST_F(LirsSaveImageTest, APictureThatFailsIsNeitherWrittenNorListed)
 {
     ASSERT_TRUE(wx.IsOk());

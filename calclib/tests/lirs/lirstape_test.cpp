@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <limits>
+#include <regex>
 
 namespace {
 
@@ -89,13 +90,15 @@ protected:
         return {};
     }
 
-    // The line of tapeinfo.csv for a section starting at the frame.
-    static std::wstring Line(VLIRS_Processor& processor, unsigned number, const std::wstring& kmAndMetre,
-                             const std::wstring& name, std::size_t frame, const std::wstring& step = L"25.0")
+    // The line of tapeinfo.csv for a section with the position of its first frame: the trip
+    // heads north from 55.75° N, 37.62° E, n metres from its lowest coordinate lying at
+    // 55.75 + n / 6371000 · 180 / π degrees and 150 m + the profile height
+    // 4 · 5000 / 2π · (1 - cos(2π n / 5000)) / 1000 m.
+    static std::wstring Line(unsigned number, const std::wstring& kmAndMetre, const std::wstring& name,
+                             const std::wstring& position, const std::wstring& step = L"25.0")
     {
         return L"12345;1;" + std::to_wstring(number) + L";" + kmAndMetre + L";0;" + step + L";1520;;" +
-               std::to_wstring(number + 1) + L";" + name + L";" +
-               FormatLatLonAlt(processor.dataSet->GetGpsPointAt(frame), false) + L"\r\n";
+               std::to_wstring(number + 1) + L";" + name + L";" + position + L"\r\n";
     }
 
     static VLirsExpectedMember Records(const std::string& name, std::size_t size, std::size_t count,
@@ -149,10 +152,11 @@ TEST_F(LirsTapeTest, ATripOverThreeKilometresGivesThreeSectionsWithTheirRecords)
 
     const std::vector<long> crossover(6, 32767);
     const std::vector<long> extraCrossover(11, 32767);
+    // The sections start 0, 900 and 1900.75 m from the trip's start at 100.
     const std::wstring tapeinfo =
-        HEADER + Line(p, 0, L"12;100", L"tape_12_0.dat", 0) + Line(p, 1, L"13;0", L"tape_13_1.dat", 3600) +
-        Line(p, 2, L"14;0", L"tape_14_2.dat", 7603);
-    EXPECT_EQ(tapeinfo.substr(HEADER.size(), 28), L"12345;1;0;12;100;0;25.0;1520");
+        HEADER + L"12345;1;0;12;100;0;25.0;1520;;1;tape_12_0.dat;55.750000;37.620000;150.000000\r\n" +
+        Line(1, L"13;0", L"tape_13_1.dat", L"55.758094;37.620000;151.827801") +
+        Line(2, L"14;0", L"tape_14_2.dat", L"55.767094;37.620000;155.505531");
     EXPECT_EQ(CheckLirsPackage(archive,
                                {Records("tape_12_0.dat", 12, 3600,
                                         {{10, {-556, 123, -1, 1540, 0, 32766}}, {20, {32767, 100, 200, 0, 300, 400}}}),
@@ -181,6 +185,20 @@ TEST_F(LirsTapeTest, ATripOverThreeKilometresGivesThreeSectionsWithTheirRecords)
             EXPECT_EQ(entry.FileTyp, L"Данные");
         }
     }
+    // info.xml lists the blocks from the highest kilometre down, the tape before the additional one.
+    const std::string xml = ReadBytes(fs::u8path(p.workFolder) / "info.xml");
+    const std::size_t filesStart = xml.find("<files>");
+    ASSERT_NE(filesStart, std::string::npos);
+    const std::string files = xml.substr(filesStart, xml.find("<file>", filesStart) - filesStart);
+    std::vector<std::string> listed;
+    const std::regex token("<fileblock>|</fileblock>|<name>[^<]*</name>");
+    for (auto it = std::sregex_iterator(files.begin(), files.end(), token); it != std::sregex_iterator(); ++it)
+        listed.push_back(it->str());
+    EXPECT_EQ(listed, (std::vector<std::string>{"<fileblock>", "<name>tape_14_2.dat</name>",
+                                                "<name>add_tape_14_2.dat</name>", "</fileblock>", "<fileblock>",
+                                                "<name>tape_13_1.dat</name>", "<name>add_tape_13_1.dat</name>",
+                                                "</fileblock>", "<fileblock>", "<name>tape_12_0.dat</name>",
+                                                "<name>add_tape_12_0.dat</name>", "</fileblock>"}));
     const VLIRS_FileRecord& table = p.PackageInfo.files.back();
     EXPECT_EQ(table.name, L"tapeinfo.csv");
     EXPECT_EQ(table.description, L"файл описания участков данных ГРК");
@@ -204,9 +222,11 @@ TEST_F(LirsTapeTest, TowardsFallingKilometresEveryKilometreGetsItsSection)
     const fs::path archive = Export(*processor);
     // Frame i lies at 2100 - 0.25 i: km 14 down to 2000.6, km 13 down to 999.9. The frame step
     // keeps its sign, the coordinates falling.
-    const std::wstring tapeinfo = HEADER + Line(*processor, 0, L"14;99", L"tape_14_0.dat", 0, L"-25.0") +
-                                  Line(*processor, 1, L"13;1001", L"tape_13_1.dat", 398, L"-25.0") +
-                                  Line(*processor, 2, L"12;1000", L"tape_12_2.dat", 4401, L"-25.0");
+    // Frames 0, 398 and 4401 lie 1999.75, 1900.25 and 899.5 m above the lowest frame at 100.25.
+    const std::wstring tapeinfo =
+        HEADER + Line(0, L"14;99", L"tape_14_0.dat", L"55.767984;37.620000;155.757692", L"-25.0") +
+        Line(1, L"13;1001", L"tape_13_1.dat", L"55.767089;37.620000;155.504163", L"-25.0") +
+        Line(2, L"12;1000", L"tape_12_2.dat", L"55.758089;37.620000;151.825992", L"-25.0");
     EXPECT_EQ(CheckLirsPackage(archive, {Records("tape_14_0.dat", 12, 398), Records("add_tape_14_0.dat", 22, 398),
                                          Records("tape_13_1.dat", 12, 4003), Records("add_tape_13_1.dat", 22, 4003),
                                          Records("tape_12_2.dat", 12, 3599), Records("add_tape_12_2.dat", 22, 3599),
@@ -357,6 +377,22 @@ TEST_F(LirsTapeTest, ATripWithoutCoordinatesGivesTheHeaderLineAlone)
     p.ProcessTape(WIDTH_BACK);
     EXPECT_EQ(p.packageFiles, (std::vector<std::wstring>{L"tapeinfo.csv"}));
     EXPECT_EQ(ReadBytes(fs::u8path(p.workFolder) / "tapeinfo.csv"), WStringToCp1251(HEADER));
+}
+
+TEST_F(LirsTapeTest, ATripOfOneFrameHasStepZero)
+{
+    auto processor = Open(TapeTrip());
+    VLIRS_Processor& p = *processor;
+    p.workFolder = (folder / "work").string() + "/";
+    fs::create_directories(p.workFolder);
+    for (const std::int32_t code : {LEVEL, PIT_LEFT, PIT_RIGHT, RICH_LEFT, RICH_RIGHT, WIDTH_BACK})
+        ASSERT_TRUE(p.dataSet->Load(code));
+    // One frame at the trip's start: no two frames to take a step between.
+    ASSERT_TRUE(p.dataSet->GetAbsCoord().Create(std::vector<double>{100}, 0));
+    p.ProcessTape(WIDTH_BACK);
+    EXPECT_EQ(ReadBytes(fs::u8path(p.workFolder) / "tapeinfo.csv"),
+              WStringToCp1251(HEADER +
+                              L"12345;1;0;12;100;0;0.0;1520;;1;tape_12_0.dat;55.750000;37.620000;150.000000\r\n"));
 }
 
 TEST_F(LirsTapeTest, AFileThatCannotBeWrittenIsNeverListed)
