@@ -305,9 +305,13 @@ std::wstring SaveCurveCard(VLIRS_Processor& processor, std::size_t p)
         if (processor.SaveImage(picture, name))
             return name;
     }
-    catch (...)
+    catch (const VException&)
     {
-        // The row goes on without its picture, whatever the painter raised.
+        // The row goes on without its picture, whatever failure the painter reported; a user's
+        // cancel and a shortage of memory pass.
+    }
+    catch (const std::exception&)
+    {
     }
     VLogStream(LOG_LEVEL_ERROR) << L"Отсутствует графическое изображение карточки кривой №" << p;
     return {};
