@@ -43,7 +43,7 @@ private:
     const std::wstring& Key(std::wstring_view field) const;
 
     const VMultiData& store;
-    const std::wstring& prefix;
+    std::wstring prefix;
     std::uint64_t index;
     // Kept from key to key.
     mutable std::wstring key;
