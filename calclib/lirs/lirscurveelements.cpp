@@ -258,7 +258,7 @@ void VLIRS_Processor::WriteElementTableFpo()
     std::vector<std::wstring> fields;
     for (std::int64_t i = 0; i < count; ++i)
     {
-        const VFpoRecord record(store, prefix, i);
+        const VFpoRecord record(store, prefix, static_cast<std::uint64_t>(i));
         fields.clear();
         for (const VElementColumn& column : ELEMENT_COLUMNS)
             switch (column.kind)

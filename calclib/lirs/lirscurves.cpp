@@ -23,6 +23,7 @@
 #include <cmath>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -319,11 +320,9 @@ std::wstring SaveCurveCard(VLIRS_Processor& processor, std::size_t p)
 
 // The stored picture of record i saved as its image; empty, with the failure logged, when the
 // record has none or it is not saved.
-std::wstring SaveFpoCurveCard(VLIRS_Processor& processor, const VMultiData& store, const std::wstring& key,
-                              std::uint64_t i)
+std::wstring SaveFpoCurveCard(VLIRS_Processor& processor, const VPicture& picture, std::uint64_t i)
 {
     const std::wstring name = (ClassicFormat(L"curve_%u.jpg") % i).str();
-    const VPicture& picture = store.GetPicture(key);
     if (!picture.image.empty() && processor.SaveImage(picture, name))
         return name;
     VLogStream(LOG_LEVEL_ERROR) << L"Отсутствует графическое изображение карточки кривой ФПО №" << i;
@@ -469,7 +468,7 @@ void VLIRS_Processor::WriteCurvesTable()
 
 void VLIRS_Processor::WriteCurvesTableFpo()
 {
-    VLIRS_CSV table(PackageInfo, packageFiles, workFolder, CURVES_FILE, L" (ФПО)");
+    VLIRS_CSV table(PackageInfo, packageFiles, workFolder, CURVES_FILE, FPO_TABLE_SUFFIX);
     std::vector<std::wstring> header;
     for (const VFpoColumn& column : FPO_COLUMNS)
         header.push_back(column.name);
@@ -478,26 +477,26 @@ void VLIRS_Processor::WriteCurvesTableFpo()
     const VMultiData& store = dataSet->GetRepairEstimation();
     const std::wstring date = dataSet->GetHeader().GetTripDate().FormatDate();
     const std::int64_t count = GetFpoRecordCount(store, std::wstring(FPO_PREFIX) + L".recCount");
-    std::wstring key;
     for (std::uint64_t i = 0; i < static_cast<std::uint64_t>(count); ++i)
     {
+        const VFpoRecord record(store, FPO_PREFIX, i);
         std::wstring row;
         for (const VFpoColumn& column : FPO_COLUMNS)
         {
-            MakeMultiDataKey(key, FPO_PREFIX, i, column.key ? column.key : column.name);
+            const std::wstring_view field = column.key ? column.key : column.name;
             switch (column.value)
             {
             case VFpoValue::TEXT:
-                Field(row, VLIRS_CSV::Cell(store.GetString(key, L"")));
+                Field(row, VLIRS_CSV::Cell(record.Text(field)));
                 break;
             case VFpoValue::INTEGER:
-                Field(row, std::to_wstring(store.GetInt(key, 0)));
+                Field(row, std::to_wstring(record.Int(field)));
                 break;
             case VFpoValue::REAL:
-                Field(row, Number(column.format, store.GetDouble(key, 0)));
+                Field(row, Number(column.format, record.Double(field)));
                 break;
             case VFpoValue::IMAGE:
-                Field(row, SaveFpoCurveCard(*this, store, key, i));
+                Field(row, SaveFpoCurveCard(*this, record.Picture(field), i));
                 break;
             case VFpoValue::DATE:
                 Field(row, date);

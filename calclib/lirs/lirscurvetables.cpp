@@ -34,7 +34,7 @@ void WriteWearSectionsFpoTable(VLIRS_Processor& processor)
     const std::int64_t count = GetFpoRecordCount(store, prefix + L".recCount");
     for (std::int64_t i = 0; i < count; ++i)
     {
-        const VFpoRecord record(store, prefix, i);
+        const VFpoRecord record(store, prefix, static_cast<std::uint64_t>(i));
         table << record.Int(L"id") << L";" << record.Int(L"S_Km") << L";" << FixedText(record.Double(L"S_m"), 0)
               << L";" << record.Int(L"E_Km") << L";" << FixedText(record.Double(L"E_m"), 0) << L";"
               << FixedText(record.Double(L"Len_section"), 1) << L";" << FixedText(record.Double(L"Wear_max"), 0)
@@ -66,27 +66,6 @@ void AddColumnsNoDesc(VLIRS_Processor& processor, const std::vector<std::wstring
 {
     for (const std::wstring& column : columns)
         processor.AddColumnNoDesc(column);
-}
-
-const std::wstring& VFpoRecord::Key(std::wstring_view field) const
-{
-    MakeMultiDataKey(key, prefix, index, field);
-    return key;
-}
-
-std::int64_t VFpoRecord::Int(std::wstring_view field) const
-{
-    return store.GetInt(Key(field), 0);
-}
-
-double VFpoRecord::Double(std::wstring_view field) const
-{
-    return store.GetDouble(Key(field), 0);
-}
-
-std::wstring VFpoRecord::Text(std::wstring_view field) const
-{
-    return store.GetString(Key(field), L"");
 }
 
 void VLIRS_Processor::WritePicketTable()
@@ -125,7 +104,7 @@ void VLIRS_Processor::WritePicketTableFpo()
     const std::int64_t count = GetFpoRecordCount(store, prefix + L".recCount");
     for (std::int64_t i = 0; i < count; ++i)
     {
-        const VFpoRecord record(store, prefix, i);
+        const VFpoRecord record(store, prefix, static_cast<std::uint64_t>(i));
         table << record.Int(L"id") << L";" << record.Int(L"PicketKm") << L";" << record.Int(L"PicketNum") << L";";
         for (const wchar_t* field : {L"izn_s", L"izn_max", L"Savg", L"Smax"})
             table << FixedText(record.Double(field), 1) << L";";
