@@ -12,6 +12,7 @@
 #include "calclib/dataset/dataset.h"
 #include "calclib/lirs/lirscsv.h"
 #include "calclib/lirs/lirscurvespeeds.h"
+#include "calclib/lirs/lirscurvetables.h"
 #include "calclib/lirs/lirsfpo.h"
 #include "calclib/parameters/parametercodes.h"
 #include "calclib/tripreport/curvecells.h"
@@ -360,16 +361,8 @@ void VLIRS_Processor::WriteCurvesTable()
                 continue;
             }
         }
-        if (!curve.CheckMarks(true))
-        {
-            VLogStream(LOG_LEVEL_ERROR) << L"Кривая №" << number << L" имеет неверный порядок меток";
+        if (!IsCurveWritable(data, curve, number))
             continue;
-        }
-        if (!curve.IsInsideSection(data))
-        {
-            VLogStream(LOG_LEVEL_ERROR) << L"Кривая №" << number << L" лежит за пределами границ пути";
-            continue;
-        }
 
         std::wstring row;
         Field(row, direction);
