@@ -416,10 +416,14 @@ void VLIRS_Processor::WriteCurvesTable()
         Field(row, std::to_wstring(curve.GetSanp(data)));
         Field(row, std::to_wstring(curve.GetSpl(data)));
         Field(row, std::to_wstring(curve.GetSlev(data)));
-        Field(row, SpeedListText(curve.GetVkr(data, SPEED_PASSENGER, WHOLE_CURVE)));
-        Field(row, SpeedListText(curve.GetVkr(data, SPEED_FREIGHT, WHOLE_CURVE)));
-        Field(row, SpeedListText(curve.GetVpr(data, SPEED_PASSENGER, false, WHOLE_CURVE)));
-        Field(row, SpeedListText(curve.GetViz(data, SPEED_PASSENGER, WHOLE_CURVE)));
+        const VCurveSpeedList vkrPassenger = curve.GetVkr(data, SPEED_PASSENGER, WHOLE_CURVE);
+        const VCurveSpeedList vkrFreight = curve.GetVkr(data, SPEED_FREIGHT, WHOLE_CURVE);
+        const VCurveSpeedList vprPassenger = curve.GetVpr(data, SPEED_PASSENGER, false, WHOLE_CURVE);
+        const VCurveSpeedList vizPassenger = curve.GetViz(data, SPEED_PASSENGER, WHOLE_CURVE);
+        Field(row, SpeedListText(vkrPassenger));
+        Field(row, SpeedListText(vkrFreight));
+        Field(row, SpeedListText(vprPassenger));
+        Field(row, SpeedListText(vizPassenger));
         Field(row, std::to_wstring(curve.GetVPlus03(data, WHOLE_CURVE)));
         Field(row, std::to_wstring(curve.GetVMinus03(data, WHOLE_CURVE)));
         Field(row, std::to_wstring(radii));
@@ -428,8 +432,9 @@ void VLIRS_Processor::WriteCurvesTable()
         Field(row, FixedText(curve.GetAvgWearUnloaded(data, WHOLE_CURVE), 1));
         Field(row, FixedText(curve.GetMinWear(data, WHOLE_CURVE), 1));
         Field(row, FixedText(curve.GetMinWearUnloaded(data, WHOLE_CURVE), 1));
-        Field(row, VdpText(*this, curve, SPEED_PASSENGER, WHOLE_CURVE));
-        Field(row, VdpText(*this, curve, SPEED_FREIGHT, WHOLE_CURVE));
+        Field(row, VdpText(vkrPassenger, vprPassenger, vizPassenger));
+        Field(row, VdpText(vkrFreight, curve.GetVpr(data, SPEED_FREIGHT, false, WHOLE_CURVE),
+                           curve.GetViz(data, SPEED_FREIGHT, WHOLE_CURVE)));
         Field(row, FixedText(curve.GetPint(data), 1));
         Field(row, FixedText(curve.GetPdlt(data), 1));
         Field(row, std::to_wstring(curve.GetSdlt(data)));

@@ -62,6 +62,22 @@ bool IsCurveWritable(VDataSet& dataSet, const VCurve& curve, std::uint64_t numbe
     return true;
 }
 
+void ForEachWrittenCurve(VLIRS_Processor& processor,
+                         const std::function<void(std::uint64_t number, const VCurve& curve)>& write)
+{
+    VDataSet& data = *processor.dataSet;
+    const VCurveList& curves = data.GetCurveList(CURVE_MARKS);
+    for (std::size_t p = 0; p < curves.GetCount(); ++p)
+    {
+        const std::uint64_t number = p + 1;
+        if (processor.sideTrackCurves.count(number) != 0)
+            continue;
+        const VCurve& curve = curves.GetItem(p);
+        if (IsCurveWritable(data, curve, number))
+            write(number, curve);
+    }
+}
+
 void AddColumnsNoDesc(VLIRS_Processor& processor, const std::vector<std::wstring>& columns)
 {
     for (const std::wstring& column : columns)
@@ -73,15 +89,7 @@ void VLIRS_Processor::WritePicketTable()
     VLIRS_CSV table(PackageInfo, packageFiles, workFolder, L"picket.csv");
     table.WriteHeader(PICKET_COLUMNS);
     VDataSet& data = *dataSet;
-    const VCurveList& curves = data.GetCurveList(CURVE_MARKS);
-    for (std::size_t p = 0; p < curves.GetCount(); ++p)
-    {
-        const std::uint64_t number = p + 1;
-        if (sideTrackCurves.count(number) != 0)
-            continue;
-        const VCurve& curve = curves.GetItem(p);
-        if (!IsCurveWritable(data, curve, number))
-            continue;
+    ForEachWrittenCurve(*this, [&](std::uint64_t number, const VCurve& curve) {
         const std::wstring anpDiff = FixedText(curve.GetAnpDiff(data, SPEED_PASSENGER, 1), 2) + L";" +
                                      FixedText(curve.GetAnpDiff(data, SPEED_FREIGHT, 1), 2) + L";";
         for (const VCurvePicketWear& record : curve.GetWearSections(data))
@@ -90,7 +98,7 @@ void VLIRS_Processor::WritePicketTable()
                   << FixedText(record.avgWidth, 1) << L";" << FixedText(record.maxWidth, 1) << L";" << anpDiff
                   << record.wearSpeeds.GetSpeed(SPEED_PASSENGER) << L";" << record.wearSpeeds.GetSpeed(SPEED_FREIGHT)
                   << L"\n";
-    }
+    });
     table.Close(PICKET_DESCRIPTION);
     AddColumnsNoDesc(*this, PICKET_COLUMNS);
 }
@@ -122,15 +130,7 @@ void VLIRS_Processor::WriteWearSections()
     table.WriteHeader(WEAR_SECTION_COLUMNS);
     VDataSet& data = *dataSet;
     const VAprinfo& aprinfo = data.GetAprinfo();
-    const VCurveList& curves = data.GetCurveList(CURVE_MARKS);
-    for (std::size_t p = 0; p < curves.GetCount(); ++p)
-    {
-        const std::uint64_t number = p + 1;
-        if (sideTrackCurves.count(number) != 0)
-            continue;
-        const VCurve& curve = curves.GetItem(p);
-        if (!IsCurveWritable(data, curve, number))
-            continue;
+    ForEachWrittenCurve(*this, [&](std::uint64_t number, const VCurve& curve) {
         // The outer rail is the right one of a curve turning right, the left one otherwise.
         const bool turnsRight = curve.GetOrientation() == -1;
         const std::pair<std::int32_t, const wchar_t*> rails[] = {
@@ -146,7 +146,7 @@ void VLIRS_Processor::WriteWearSections()
                       << FixedText(section.maxValue, 0) << L";" << FixedText(section.threshold, 0) << L";" << rail
                       << L"\n";
             }
-    }
+    });
     table.Close(WEAR_SECTION_DESCRIPTION);
     AddColumnsNoDesc(*this, WEAR_SECTION_COLUMNS);
 }
