@@ -162,6 +162,11 @@ std::optional<std::vector<std::pair<std::size_t, double>>> RateTransitions(VData
             if (!VCurve::IsRadiusElement(j))
                 indexes.emplace_back(j, curve.GetComfortIndex(dataSet, j));
     }
+    catch (const VException& e)
+    {
+        reason = e.GetFullDescription();
+        return std::nullopt;
+    }
     catch (const std::exception& e)
     {
         reason = Utf8ToWString(e.what());

@@ -135,7 +135,6 @@ void VLIRS_Processor::WriteElementTable()
     table.WriteHeader(header);
     VDataSet& data = *dataSet;
     const VAprinfo& aprinfo = data.GetAprinfo();
-    const VCurveList& curves = data.GetCurveList(CURVE_MARKS);
     std::vector<std::wstring> fields;
     const auto number = [&fields](double value, int decimals) { fields.push_back(FixedText(value, decimals)); };
     const auto place = [&](double coordinate) {
@@ -146,14 +145,7 @@ void VLIRS_Processor::WriteElementTable()
     const auto speeds = [&fields](const std::vector<VCurveSpeedSegment>& list) {
         fields.push_back(SpeedListText(list));
     };
-    for (std::size_t p = 0; p < curves.GetCount(); ++p)
-    {
-        const std::uint64_t id = p + 1;
-        if (sideTrackCurves.count(id) != 0)
-            continue;
-        const VCurve& curve = curves.GetItem(p);
-        if (!IsCurveWritable(data, curve, id))
-            continue;
+    ForEachWrittenCurve(*this, [&](std::uint64_t id, const VCurve& curve) {
         const double ppl = curve.GetPpl(data);
         const double plev = curve.GetPlev(data);
         const int elements = static_cast<int>(curve.GetRadiusCount());
@@ -233,16 +225,21 @@ void VLIRS_Processor::WriteElementTable()
             speeds(curve.GetVpz(data, SPEED_PASSENGER, e));
             speeds(curve.GetVpz(data, SPEED_FREIGHT, e));
             number(curve.GetAnpNorm(SPEED_PASSENGER, e), 1);
-            speeds(curve.GetVkr(data, SPEED_PASSENGER, e));
-            speeds(curve.GetVkr(data, SPEED_FREIGHT, e));
-            speeds(curve.GetVpr(data, SPEED_PASSENGER, false, e));
-            speeds(curve.GetViz(data, SPEED_PASSENGER, e));
+            const VCurveSpeedList vkrPassenger = curve.GetVkr(data, SPEED_PASSENGER, e);
+            const VCurveSpeedList vkrFreight = curve.GetVkr(data, SPEED_FREIGHT, e);
+            const VCurveSpeedList vprPassenger = curve.GetVpr(data, SPEED_PASSENGER, false, e);
+            const VCurveSpeedList vizPassenger = curve.GetViz(data, SPEED_PASSENGER, e);
+            speeds(vkrPassenger);
+            speeds(vkrFreight);
+            speeds(vprPassenger);
+            speeds(vizPassenger);
             fields.emplace_back();
-            fields.push_back(VdpText(*this, curve, SPEED_PASSENGER, e));
-            fields.push_back(VdpText(*this, curve, SPEED_FREIGHT, e));
+            fields.push_back(VdpText(vkrPassenger, vprPassenger, vizPassenger));
+            fields.push_back(VdpText(vkrFreight, curve.GetVpr(data, SPEED_FREIGHT, false, e),
+                                     curve.GetViz(data, SPEED_FREIGHT, e)));
             WriteRow(table, fields);
         }
-    }
+    });
     table.Close(ELEMENT_DESCRIPTION);
     AddColumnsNoDesc(*this, header);
 }
@@ -258,7 +255,7 @@ void VLIRS_Processor::WriteElementTableFpo()
     std::vector<std::wstring> fields;
     for (std::int64_t i = 0; i < count; ++i)
     {
-        const VFpoRecord record(store, prefix, i);
+        const VFpoRecord record(store, prefix, static_cast<std::uint64_t>(i));
         fields.clear();
         for (const VElementColumn& column : ELEMENT_COLUMNS)
             switch (column.kind)

@@ -12,6 +12,7 @@
 #include "calclib/dataset/dataset.h"
 #include "calclib/lirs/lirscsv.h"
 #include "calclib/lirs/lirscurvespeeds.h"
+#include "calclib/lirs/lirscurvetables.h"
 #include "calclib/lirs/lirsfpo.h"
 #include "calclib/parameters/parametercodes.h"
 #include "calclib/tripreport/curvecells.h"
@@ -23,6 +24,7 @@
 #include <cmath>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -116,7 +118,7 @@ const VCurveColumn CTR_COLUMNS[] = {
     {L"DataType", L""},
 };
 
-// How a "ctrfpo" column is read from its record: text, integer, real by a format, the picture,
+// How a "ctrfpo" column is read from its record: text, integer, real with its decimals, the picture,
 // the trip date or nothing.
 enum class VFpoValue
 {
@@ -134,80 +136,81 @@ struct VFpoColumn
     // The field of the record key; the column name when null.
     const wchar_t* key;
     VFpoValue value;
-    const wchar_t* format;
+    // The decimals of a real.
+    int decimals;
 };
 
-// The "ctrfpo" header in order, each column with its key, getter and format.
+// The "ctrfpo" header in order, each column with its key, getter and decimals.
 const VFpoColumn FPO_COLUMNS[] = {
-    {L"Direction", nullptr, VFpoValue::TEXT, nullptr},
-    {L"Way", L"way", VFpoValue::TEXT, nullptr},
-    {L"id", nullptr, VFpoValue::INTEGER, nullptr},
-    {L"image", nullptr, VFpoValue::IMAGE, nullptr},
-    {L"Rix", nullptr, VFpoValue::TEXT, nullptr},
-    {L"km_beg", nullptr, VFpoValue::INTEGER, nullptr},
-    {L"m_beg", nullptr, VFpoValue::REAL, L"%0.0f"},
-    {L"km_end", nullptr, VFpoValue::INTEGER, nullptr},
-    {L"m_end", nullptr, VFpoValue::REAL, L"%0.0f"},
-    {L"Rmin", nullptr, VFpoValue::REAL, L"%.1f"},
-    {L"Rmax", nullptr, VFpoValue::REAL, L"%.1f"},
-    {L"Ravg", nullptr, VFpoValue::REAL, L"%.1f"},
-    {L"NUCHK", nullptr, VFpoValue::INTEGER, nullptr},
-    {L"NUCHM", nullptr, VFpoValue::REAL, L"%.0f"},
-    {L"KUCHK", nullptr, VFpoValue::INTEGER, nullptr},
-    {L"KUCHM", nullptr, VFpoValue::REAL, L"%.0f"},
-    {L"Hmin", nullptr, VFpoValue::REAL, L"%.1f"},
-    {L"Hmax", L"HMax", VFpoValue::REAL, L"%.1f"},
-    {L"Havg", nullptr, VFpoValue::REAL, L"%.1f"},
-    {L"otv1_len", nullptr, VFpoValue::REAL, L"%.1f"},
-    {L"otv1_max", nullptr, VFpoValue::REAL, L"%.1f"},
-    {L"otv1_avg", nullptr, VFpoValue::REAL, L"%.1f"},
-    {L"otv2_len", nullptr, VFpoValue::REAL, L"%.1f"},
-    {L"otv2_max", nullptr, VFpoValue::REAL, L"%.1f"},
-    {L"otv2_avg", nullptr, VFpoValue::REAL, L"%.1f"},
-    {L"izn_max", nullptr, VFpoValue::REAL, L"%.1f"},
-    {L"izn_s", nullptr, VFpoValue::REAL, L"%.1f"},
-    {L"LIz6", nullptr, VFpoValue::REAL, L"%.1f"},
-    {L"LIz10", nullptr, VFpoValue::REAL, L"%.1f"},
-    {L"LIz15", nullptr, VFpoValue::REAL, L"%.1f"},
-    {L"sh_k_min", nullptr, VFpoValue::REAL, L"%.1f"},
-    {L"sh_k_max", nullptr, VFpoValue::REAL, L"%.1f"},
-    {L"sh_k_s", nullptr, VFpoValue::REAL, L"%.1f"},
-    {L"anp_pass", nullptr, VFpoValue::REAL, L"%.2f"},
-    {L"anp_gruz", nullptr, VFpoValue::REAL, L"%.2f"},
-    {L"anpp_avg", nullptr, VFpoValue::REAL, L"%.2f"},
-    {L"anpc_avg", nullptr, VFpoValue::REAL, L"%.2f"},
-    {L"danp_pass", nullptr, VFpoValue::REAL, L"%.2f"},
-    {L"danp_gruz", nullptr, VFpoValue::REAL, L"%.2f"},
-    {L"Psi", nullptr, VFpoValue::REAL, L"%.2f"},
-    {L"Pint", nullptr, VFpoValue::REAL, L"%.1f"},
-    {L"Panp", nullptr, VFpoValue::REAL, L"%.2f"},
-    {L"Pdlt", nullptr, VFpoValue::REAL, L"%.1f"},
-    {L"Ppl", nullptr, VFpoValue::REAL, L"%.1f"},
-    {L"Plev", nullptr, VFpoValue::REAL, L"%.1f"},
-    {L"Sanp", nullptr, VFpoValue::INTEGER, nullptr},
-    {L"Sdlt", nullptr, VFpoValue::INTEGER, nullptr},
-    {L"Spl", nullptr, VFpoValue::INTEGER, nullptr},
-    {L"Slev", nullptr, VFpoValue::INTEGER, nullptr},
-    {L"Vpz_pass", nullptr, VFpoValue::INTEGER, nullptr},
-    {L"Vpz_gruz", nullptr, VFpoValue::INTEGER, nullptr},
-    {L"VkrPass", nullptr, VFpoValue::INTEGER, nullptr},
-    {L"VkrCargo", nullptr, VFpoValue::INTEGER, nullptr},
-    {L"Vpr", nullptr, VFpoValue::INTEGER, nullptr},
-    {L"Viz", nullptr, VFpoValue::INTEGER, nullptr},
-    {L"VAP", nullptr, VFpoValue::INTEGER, nullptr},
-    {L"VAM", nullptr, VFpoValue::INTEGER, nullptr},
-    {L"ElemCnt", nullptr, VFpoValue::INTEGER, nullptr},
-    {L"Date", nullptr, VFpoValue::DATE, nullptr},
-    {L"izn_max_unload", nullptr, VFpoValue::REAL, L"%.1f"},
-    {L"izn_s_unload", nullptr, VFpoValue::REAL, L"%.1f"},
-    {L"izn_min", nullptr, VFpoValue::REAL, L"%.1f"},
-    {L"izn_min_unload", nullptr, VFpoValue::REAL, L"%.1f"},
-    {L"Vdp", nullptr, VFpoValue::INTEGER, nullptr},
-    {L"Vdpc", nullptr, VFpoValue::INTEGER, nullptr},
-    {L"HasAdj", nullptr, VFpoValue::TEXT, nullptr},
-    {L"LIz0", nullptr, VFpoValue::REAL, L"%.1f"},
-    {L"file", nullptr, VFpoValue::NONE, nullptr},
-    {L"DataType", nullptr, VFpoValue::NONE, nullptr},
+    {L"Direction", nullptr, VFpoValue::TEXT, 0},
+    {L"Way", L"way", VFpoValue::TEXT, 0},
+    {L"id", nullptr, VFpoValue::INTEGER, 0},
+    {L"image", nullptr, VFpoValue::IMAGE, 0},
+    {L"Rix", nullptr, VFpoValue::TEXT, 0},
+    {L"km_beg", nullptr, VFpoValue::INTEGER, 0},
+    {L"m_beg", nullptr, VFpoValue::REAL, 0},
+    {L"km_end", nullptr, VFpoValue::INTEGER, 0},
+    {L"m_end", nullptr, VFpoValue::REAL, 0},
+    {L"Rmin", nullptr, VFpoValue::REAL, 1},
+    {L"Rmax", nullptr, VFpoValue::REAL, 1},
+    {L"Ravg", nullptr, VFpoValue::REAL, 1},
+    {L"NUCHK", nullptr, VFpoValue::INTEGER, 0},
+    {L"NUCHM", nullptr, VFpoValue::REAL, 0},
+    {L"KUCHK", nullptr, VFpoValue::INTEGER, 0},
+    {L"KUCHM", nullptr, VFpoValue::REAL, 0},
+    {L"Hmin", nullptr, VFpoValue::REAL, 1},
+    {L"Hmax", L"HMax", VFpoValue::REAL, 1},
+    {L"Havg", nullptr, VFpoValue::REAL, 1},
+    {L"otv1_len", nullptr, VFpoValue::REAL, 1},
+    {L"otv1_max", nullptr, VFpoValue::REAL, 1},
+    {L"otv1_avg", nullptr, VFpoValue::REAL, 1},
+    {L"otv2_len", nullptr, VFpoValue::REAL, 1},
+    {L"otv2_max", nullptr, VFpoValue::REAL, 1},
+    {L"otv2_avg", nullptr, VFpoValue::REAL, 1},
+    {L"izn_max", nullptr, VFpoValue::REAL, 1},
+    {L"izn_s", nullptr, VFpoValue::REAL, 1},
+    {L"LIz6", nullptr, VFpoValue::REAL, 1},
+    {L"LIz10", nullptr, VFpoValue::REAL, 1},
+    {L"LIz15", nullptr, VFpoValue::REAL, 1},
+    {L"sh_k_min", nullptr, VFpoValue::REAL, 1},
+    {L"sh_k_max", nullptr, VFpoValue::REAL, 1},
+    {L"sh_k_s", nullptr, VFpoValue::REAL, 1},
+    {L"anp_pass", nullptr, VFpoValue::REAL, 2},
+    {L"anp_gruz", nullptr, VFpoValue::REAL, 2},
+    {L"anpp_avg", nullptr, VFpoValue::REAL, 2},
+    {L"anpc_avg", nullptr, VFpoValue::REAL, 2},
+    {L"danp_pass", nullptr, VFpoValue::REAL, 2},
+    {L"danp_gruz", nullptr, VFpoValue::REAL, 2},
+    {L"Psi", nullptr, VFpoValue::REAL, 2},
+    {L"Pint", nullptr, VFpoValue::REAL, 1},
+    {L"Panp", nullptr, VFpoValue::REAL, 2},
+    {L"Pdlt", nullptr, VFpoValue::REAL, 1},
+    {L"Ppl", nullptr, VFpoValue::REAL, 1},
+    {L"Plev", nullptr, VFpoValue::REAL, 1},
+    {L"Sanp", nullptr, VFpoValue::INTEGER, 0},
+    {L"Sdlt", nullptr, VFpoValue::INTEGER, 0},
+    {L"Spl", nullptr, VFpoValue::INTEGER, 0},
+    {L"Slev", nullptr, VFpoValue::INTEGER, 0},
+    {L"Vpz_pass", nullptr, VFpoValue::INTEGER, 0},
+    {L"Vpz_gruz", nullptr, VFpoValue::INTEGER, 0},
+    {L"VkrPass", nullptr, VFpoValue::INTEGER, 0},
+    {L"VkrCargo", nullptr, VFpoValue::INTEGER, 0},
+    {L"Vpr", nullptr, VFpoValue::INTEGER, 0},
+    {L"Viz", nullptr, VFpoValue::INTEGER, 0},
+    {L"VAP", nullptr, VFpoValue::INTEGER, 0},
+    {L"VAM", nullptr, VFpoValue::INTEGER, 0},
+    {L"ElemCnt", nullptr, VFpoValue::INTEGER, 0},
+    {L"Date", nullptr, VFpoValue::DATE, 0},
+    {L"izn_max_unload", nullptr, VFpoValue::REAL, 1},
+    {L"izn_s_unload", nullptr, VFpoValue::REAL, 1},
+    {L"izn_min", nullptr, VFpoValue::REAL, 1},
+    {L"izn_min_unload", nullptr, VFpoValue::REAL, 1},
+    {L"Vdp", nullptr, VFpoValue::INTEGER, 0},
+    {L"Vdpc", nullptr, VFpoValue::INTEGER, 0},
+    {L"HasAdj", nullptr, VFpoValue::TEXT, 0},
+    {L"LIz0", nullptr, VFpoValue::REAL, 1},
+    {L"file", nullptr, VFpoValue::NONE, 0},
+    {L"DataType", nullptr, VFpoValue::NONE, 0},
 };
 
 std::wstring DescriptionOf(const std::wstring& name)
@@ -226,11 +229,6 @@ void RegisterColumn(VLIRS_Processor& processor, const std::wstring& name, const 
         processor.AddColumn(name, description);
 }
 
-std::wstring Number(const wchar_t* format, double value)
-{
-    return (ClassicFormat(format) % value).str();
-}
-
 // A field: the text and its separator.
 void Field(std::wstring& row, const std::wstring& text)
 {
@@ -243,7 +241,7 @@ void WayFields(std::wstring& row, const VAprinfo& aprinfo, double coordinate)
 {
     const VWayCoord way = aprinfo.GetRealCoord(coordinate);
     Field(row, std::to_wstring(way.km));
-    Field(row, Number(L"%0.0f", way.m));
+    Field(row, FixedText(way.m, 0));
 }
 
 // The start and end of a curve over both mark kinds; false for a curve whose marks do not give
@@ -305,9 +303,13 @@ std::wstring SaveCurveCard(VLIRS_Processor& processor, std::size_t p)
         if (processor.SaveImage(picture, name))
             return name;
     }
-    catch (...)
+    catch (const VException&)
     {
-        // The row goes on without its picture, whatever the painter raised.
+        // The row goes on without its picture, whatever failure the painter reported; a user's
+        // cancel and a shortage of memory pass.
+    }
+    catch (const std::exception&)
+    {
     }
     VLogStream(LOG_LEVEL_ERROR) << L"Отсутствует графическое изображение карточки кривой №" << p;
     return {};
@@ -315,11 +317,9 @@ std::wstring SaveCurveCard(VLIRS_Processor& processor, std::size_t p)
 
 // The stored picture of record i saved as its image; empty, with the failure logged, when the
 // record has none or it is not saved.
-std::wstring SaveFpoCurveCard(VLIRS_Processor& processor, const VMultiData& store, const std::wstring& key,
-                              std::uint64_t i)
+std::wstring SaveFpoCurveCard(VLIRS_Processor& processor, const VPicture& picture, std::uint64_t i)
 {
     const std::wstring name = (ClassicFormat(L"curve_%u.jpg") % i).str();
-    const VPicture& picture = store.GetPicture(key);
     if (!picture.image.empty() && processor.SaveImage(picture, name))
         return name;
     VLogStream(LOG_LEVEL_ERROR) << L"Отсутствует графическое изображение карточки кривой ФПО №" << i;
@@ -357,16 +357,8 @@ void VLIRS_Processor::WriteCurvesTable()
                 continue;
             }
         }
-        if (!curve.CheckMarks(true))
-        {
-            VLogStream(LOG_LEVEL_ERROR) << L"Кривая №" << number << L" имеет неверный порядок меток";
+        if (!IsCurveWritable(data, curve, number))
             continue;
-        }
-        if (!curve.IsInsideSection(data))
-        {
-            VLogStream(LOG_LEVEL_ERROR) << L"Кривая №" << number << L" лежит за пределами границ пути";
-            continue;
-        }
 
         std::wstring row;
         Field(row, direction);
@@ -387,65 +379,70 @@ void VLIRS_Processor::WriteCurvesTable()
         };
         WayFields(row, aprinfo, mark(CURVE_MARK_PLAN, CURVE_ENTRY_START));
         WayFields(row, aprinfo, mark(CURVE_MARK_PLAN, CURVE_EXIT_END));
-        Field(row, Number(L"%.1f", curve.GetMinRadius(data, WHOLE_CURVE)));
-        Field(row, Number(L"%.1f", curve.GetMaxRadius(data, WHOLE_CURVE)));
-        Field(row, Number(L"%.1f", curve.GetAvgRadius(data, WHOLE_CURVE)));
+        Field(row, FixedText(curve.GetMinRadius(data, WHOLE_CURVE), 1));
+        Field(row, FixedText(curve.GetMaxRadius(data, WHOLE_CURVE), 1));
+        Field(row, FixedText(curve.GetAvgRadius(data, WHOLE_CURVE), 1));
         WayFields(row, aprinfo, mark(CURVE_MARK_LEVEL, CURVE_ENTRY_START));
         WayFields(row, aprinfo, mark(CURVE_MARK_LEVEL, CURVE_EXIT_END));
-        Field(row, Number(L"%.1f", curve.GetMinLevel(data, WHOLE_CURVE)));
-        Field(row, Number(L"%.1f", curve.GetMaxLevel(data, WHOLE_CURVE)));
-        Field(row, Number(L"%.1f", curve.GetAvgLevel(data, WHOLE_CURVE)));
+        Field(row, FixedText(curve.GetMinLevel(data, WHOLE_CURVE), 1));
+        Field(row, FixedText(curve.GetMaxLevel(data, WHOLE_CURVE), 1));
+        Field(row, FixedText(curve.GetAvgLevel(data, WHOLE_CURVE), 1));
         const std::size_t radii = curve.GetRadiusCount();
         Field(row,
-              Number(L"%.1f", mark(CURVE_MARK_LEVEL, CURVE_ARC_START) - mark(CURVE_MARK_LEVEL, CURVE_ENTRY_START)));
-        Field(row, Number(L"%.1f", curve.GetMaxLevelOtvod(data, 0)));
-        Field(row, Number(L"%.1f", curve.GetAvgLevelOtvod(data, 0)));
-        Field(row, Number(L"%.1f", mark(CURVE_MARK_LEVEL, CURVE_EXIT_END) - mark(CURVE_MARK_LEVEL, CURVE_ARC_END)));
-        Field(row, Number(L"%.1f", curve.GetMaxLevelOtvod(data, radii)));
-        Field(row, Number(L"%.1f", curve.GetAvgLevelOtvod(data, radii)));
-        Field(row, Number(L"%.1f", curve.GetMaxWear(data, WHOLE_CURVE)));
-        Field(row, Number(L"%.1f", curve.GetAvgWear(data, WHOLE_CURVE)));
+              FixedText(mark(CURVE_MARK_LEVEL, CURVE_ARC_START) - mark(CURVE_MARK_LEVEL, CURVE_ENTRY_START), 1));
+        Field(row, FixedText(curve.GetMaxLevelOtvod(data, 0), 1));
+        Field(row, FixedText(curve.GetAvgLevelOtvod(data, 0), 1));
+        Field(row, FixedText(mark(CURVE_MARK_LEVEL, CURVE_EXIT_END) - mark(CURVE_MARK_LEVEL, CURVE_ARC_END), 1));
+        Field(row, FixedText(curve.GetMaxLevelOtvod(data, radii), 1));
+        Field(row, FixedText(curve.GetAvgLevelOtvod(data, radii), 1));
+        Field(row, FixedText(curve.GetMaxWear(data, WHOLE_CURVE), 1));
+        Field(row, FixedText(curve.GetAvgWear(data, WHOLE_CURVE), 1));
         for (float threshold : {6.0f, 10.0f, 15.0f})
-            Field(row, Number(L"%.1f", curve.GetWearLenOver(data, threshold, WHOLE_CURVE)));
-        Field(row, Number(L"%.1f", curve.GetMinWidth(data, WHOLE_CURVE)));
-        Field(row, Number(L"%.1f", curve.GetMaxWidth(data, WHOLE_CURVE)));
-        Field(row, Number(L"%.1f", curve.GetAvgWidth(data, WHOLE_CURVE)));
-        Field(row, Number(L"%.1f", curve.GetMaxAnp(data, nullptr, SPEED_PASSENGER, WHOLE_CURVE)));
-        Field(row, Number(L"%.1f", curve.GetMaxAnp(data, nullptr, SPEED_FREIGHT, WHOLE_CURVE)));
-        Field(row, Number(L"%.1f", curve.GetAvgAnp(data, SPEED_PASSENGER, WHOLE_CURVE)));
-        Field(row, Number(L"%.1f", curve.GetAvgAnp(data, SPEED_FREIGHT, WHOLE_CURVE)));
+            Field(row, FixedText(curve.GetWearLenOver(data, threshold, WHOLE_CURVE), 1));
+        Field(row, FixedText(curve.GetMinWidth(data, WHOLE_CURVE), 1));
+        Field(row, FixedText(curve.GetMaxWidth(data, WHOLE_CURVE), 1));
+        Field(row, FixedText(curve.GetAvgWidth(data, WHOLE_CURVE), 1));
+        Field(row, FixedText(curve.GetMaxAnp(data, nullptr, SPEED_PASSENGER, WHOLE_CURVE), 1));
+        Field(row, FixedText(curve.GetMaxAnp(data, nullptr, SPEED_FREIGHT, WHOLE_CURVE), 1));
+        Field(row, FixedText(curve.GetAvgAnp(data, SPEED_PASSENGER, WHOLE_CURVE), 1));
+        Field(row, FixedText(curve.GetAvgAnp(data, SPEED_FREIGHT, WHOLE_CURVE), 1));
         const std::size_t firstMark = curve.GetMarkIndex(WHOLE_CURVE, CURVE_ENTRY_START);
-        Field(row, Number(L"%.1f", curve.GetAnpDiff(data, SPEED_PASSENGER, firstMark)));
-        Field(row, Number(L"%.1f", curve.GetAnpDiff(data, SPEED_FREIGHT, firstMark)));
-        Field(row, Number(L"%.1f", curve.GetMaxPsi(data, nullptr, SPEED_PASSENGER, WHOLE_CURVE)));
-        Field(row, Number(L"%.1f", curve.GetPanp(data)));
-        Field(row, Number(L"%.1f", curve.GetPpl(data)));
-        Field(row, Number(L"%.1f", curve.GetPlev(data)));
+        Field(row, FixedText(curve.GetAnpDiff(data, SPEED_PASSENGER, firstMark), 1));
+        Field(row, FixedText(curve.GetAnpDiff(data, SPEED_FREIGHT, firstMark), 1));
+        Field(row, FixedText(curve.GetMaxPsi(data, nullptr, SPEED_PASSENGER, WHOLE_CURVE), 1));
+        Field(row, FixedText(curve.GetPanp(data), 1));
+        Field(row, FixedText(curve.GetPpl(data), 1));
+        Field(row, FixedText(curve.GetPlev(data), 1));
         Field(row, std::to_wstring(curve.GetSanp(data)));
         Field(row, std::to_wstring(curve.GetSpl(data)));
         Field(row, std::to_wstring(curve.GetSlev(data)));
-        Field(row, SpeedListText(curve.GetVkr(data, SPEED_PASSENGER, WHOLE_CURVE)));
-        Field(row, SpeedListText(curve.GetVkr(data, SPEED_FREIGHT, WHOLE_CURVE)));
-        Field(row, SpeedListText(curve.GetVpr(data, SPEED_PASSENGER, false, WHOLE_CURVE)));
-        Field(row, SpeedListText(curve.GetViz(data, SPEED_PASSENGER, WHOLE_CURVE)));
+        const VCurveSpeedList vkrPassenger = curve.GetVkr(data, SPEED_PASSENGER, WHOLE_CURVE);
+        const VCurveSpeedList vkrFreight = curve.GetVkr(data, SPEED_FREIGHT, WHOLE_CURVE);
+        const VCurveSpeedList vprPassenger = curve.GetVpr(data, SPEED_PASSENGER, false, WHOLE_CURVE);
+        const VCurveSpeedList vizPassenger = curve.GetViz(data, SPEED_PASSENGER, WHOLE_CURVE);
+        Field(row, SpeedListText(vkrPassenger));
+        Field(row, SpeedListText(vkrFreight));
+        Field(row, SpeedListText(vprPassenger));
+        Field(row, SpeedListText(vizPassenger));
         Field(row, std::to_wstring(curve.GetVPlus03(data, WHOLE_CURVE)));
         Field(row, std::to_wstring(curve.GetVMinus03(data, WHOLE_CURVE)));
         Field(row, std::to_wstring(radii));
         Field(row, date);
-        Field(row, Number(L"%.1f", curve.GetMaxWearUnloaded(data, WHOLE_CURVE)));
-        Field(row, Number(L"%.1f", curve.GetAvgWearUnloaded(data, WHOLE_CURVE)));
-        Field(row, Number(L"%.1f", curve.GetMinWear(data, WHOLE_CURVE)));
-        Field(row, Number(L"%.1f", curve.GetMinWearUnloaded(data, WHOLE_CURVE)));
-        Field(row, VdpText(*this, curve, SPEED_PASSENGER, WHOLE_CURVE));
-        Field(row, VdpText(*this, curve, SPEED_FREIGHT, WHOLE_CURVE));
-        Field(row, Number(L"%.1f", curve.GetPint(data)));
-        Field(row, Number(L"%.1f", curve.GetPdlt(data)));
+        Field(row, FixedText(curve.GetMaxWearUnloaded(data, WHOLE_CURVE), 1));
+        Field(row, FixedText(curve.GetAvgWearUnloaded(data, WHOLE_CURVE), 1));
+        Field(row, FixedText(curve.GetMinWear(data, WHOLE_CURVE), 1));
+        Field(row, FixedText(curve.GetMinWearUnloaded(data, WHOLE_CURVE), 1));
+        Field(row, VdpText(vkrPassenger, vprPassenger, vizPassenger));
+        Field(row, VdpText(vkrFreight, curve.GetVpr(data, SPEED_FREIGHT, false, WHOLE_CURVE),
+                           curve.GetViz(data, SPEED_FREIGHT, WHOLE_CURVE)));
+        Field(row, FixedText(curve.GetPint(data), 1));
+        Field(row, FixedText(curve.GetPdlt(data), 1));
         Field(row, std::to_wstring(curve.GetSdlt(data)));
         // A curve whose set speeds lack the category has no interval: "-1", as the other single speeds.
         Field(row, FirstSpeed(curve.GetVpz(data, SPEED_PASSENGER, WHOLE_CURVE)));
         Field(row, FirstSpeed(curve.GetVpz(data, SPEED_FREIGHT, WHOLE_CURVE)));
         Field(row, HasAdjacentCurve(data, curves, p) ? L"да" : L"нет");
-        Field(row, Number(L"%.1f", curve.GetWearUnloadedLenOver(data, 1, WHOLE_CURVE)));
+        Field(row, FixedText(curve.GetWearUnloadedLenOver(data, 1, WHOLE_CURVE), 1));
         // The empty "file", then the empty last field.
         Field(row, L"");
         table << row << L'\n';
@@ -465,7 +462,7 @@ void VLIRS_Processor::WriteCurvesTable()
 
 void VLIRS_Processor::WriteCurvesTableFpo()
 {
-    VLIRS_CSV table(PackageInfo, packageFiles, workFolder, CURVES_FILE, L" (ФПО)");
+    VLIRS_CSV table(PackageInfo, packageFiles, workFolder, CURVES_FILE, FPO_TABLE_SUFFIX);
     std::vector<std::wstring> header;
     for (const VFpoColumn& column : FPO_COLUMNS)
         header.push_back(column.name);
@@ -474,26 +471,26 @@ void VLIRS_Processor::WriteCurvesTableFpo()
     const VMultiData& store = dataSet->GetRepairEstimation();
     const std::wstring date = dataSet->GetHeader().GetTripDate().FormatDate();
     const std::int64_t count = GetFpoRecordCount(store, std::wstring(FPO_PREFIX) + L".recCount");
-    std::wstring key;
     for (std::uint64_t i = 0; i < static_cast<std::uint64_t>(count); ++i)
     {
+        const VFpoRecord record(store, FPO_PREFIX, i);
         std::wstring row;
         for (const VFpoColumn& column : FPO_COLUMNS)
         {
-            MakeMultiDataKey(key, FPO_PREFIX, i, column.key ? column.key : column.name);
+            const std::wstring_view field = column.key ? column.key : column.name;
             switch (column.value)
             {
             case VFpoValue::TEXT:
-                Field(row, VLIRS_CSV::Cell(store.GetString(key, L"")));
+                Field(row, VLIRS_CSV::Cell(record.Text(field)));
                 break;
             case VFpoValue::INTEGER:
-                Field(row, std::to_wstring(store.GetInt(key, 0)));
+                Field(row, std::to_wstring(record.Int(field)));
                 break;
             case VFpoValue::REAL:
-                Field(row, Number(column.format, store.GetDouble(key, 0)));
+                Field(row, FixedText(record.Double(field), column.decimals));
                 break;
             case VFpoValue::IMAGE:
-                Field(row, SaveFpoCurveCard(*this, store, key, i));
+                Field(row, SaveFpoCurveCard(*this, record.Picture(field), i));
                 break;
             case VFpoValue::DATE:
                 Field(row, date);

@@ -2,8 +2,6 @@
 
 #include "baselib/core/exception.h"
 #include "baselib/log/log.h"
-#include "calclib/curves/curve.h"
-#include "calclib/lirs/lirsprocessor.h"
 #include "calclib/tripreport/curvecells.h"
 
 VCurveSpeedList FindVdp(const VCurveSpeedList& vkr, const VCurveSpeedList& vpr, const VCurveSpeedList& viz)
@@ -21,37 +19,15 @@ VCurveSpeedList FindVdp(const VCurveSpeedList& vkr, const VCurveSpeedList& vpr, 
     return result;
 }
 
-VCurveSpeedList FindVdp(VLIRS_Processor& processor, const VCurve& curve, VSpeedCategory category, int e)
-{
-    VDataSet& dataSet = *processor.dataSet;
-    return FindVdp(curve.GetVkr(dataSet, category, e), curve.GetVpr(dataSet, category, false, e),
-                   curve.GetViz(dataSet, category, e));
-}
-
-namespace {
-
-template <class Find>
-std::wstring VdpTextOf(Find find)
+std::wstring VdpText(const VCurveSpeedList& vkr, const VCurveSpeedList& vpr, const VCurveSpeedList& viz)
 {
     try
     {
-        return SpeedListText(find());
+        return SpeedListText(FindVdp(vkr, vpr, viz));
     }
     catch (const VException& e)
     {
         VLogStream(LOG_LEVEL_ERROR) << e.GetFullDescription();
         return {};
     }
-}
-
-} // namespace
-
-std::wstring VdpText(const VCurveSpeedList& vkr, const VCurveSpeedList& vpr, const VCurveSpeedList& viz)
-{
-    return VdpTextOf([&] { return FindVdp(vkr, vpr, viz); });
-}
-
-std::wstring VdpText(VLIRS_Processor& processor, const VCurve& curve, VSpeedCategory category, int e)
-{
-    return VdpTextOf([&] { return FindVdp(processor, curve, category, e); });
 }

@@ -9,20 +9,13 @@
 #include <string>
 #include <vector>
 
-class VCurve;
-class VLIRS_Processor;
-
 using VCurveSpeedList = std::vector<VCurveSpeedSegment>;
 
 // Starts from Vkr and takes, index by index, the interval of Vpr and then of Viz whose speed is
 // smaller (signed, so a missing speed -1 wins; on a tie the earlier list's interval stays).
 // VSimpleException "Ошибка поиска Vдп"/"Разные длины векторов скоростей" when the lengths differ.
 VCurveSpeedList FindVdp(const VCurveSpeedList& vkr, const VCurveSpeedList& vpr, const VCurveSpeedList& viz);
-// The same over the curve's Vkr, Vpr (repair flag off) and Viz of the category and element e
-// (WHOLE_CURVE for the whole curve) on the processor's trip.
-VCurveSpeedList FindVdp(VLIRS_Processor& processor, const VCurve& curve, VSpeedCategory category, int e);
 
 // The Vдп field of a table: the text of FindVdp, or empty with the full description of the
 // failure in the log when the lists cannot be compared.
 std::wstring VdpText(const VCurveSpeedList& vkr, const VCurveSpeedList& vpr, const VCurveSpeedList& viz);
-std::wstring VdpText(VLIRS_Processor& processor, const VCurve& curve, VSpeedCategory category, int e);

@@ -34,7 +34,7 @@ void WriteWearSectionsFpoTable(VLIRS_Processor& processor)
     const std::int64_t count = GetFpoRecordCount(store, prefix + L".recCount");
     for (std::int64_t i = 0; i < count; ++i)
     {
-        const VFpoRecord record(store, prefix, i);
+        const VFpoRecord record(store, prefix, static_cast<std::uint64_t>(i));
         table << record.Int(L"id") << L";" << record.Int(L"S_Km") << L";" << FixedText(record.Double(L"S_m"), 0)
               << L";" << record.Int(L"E_Km") << L";" << FixedText(record.Double(L"E_m"), 0) << L";"
               << FixedText(record.Double(L"Len_section"), 1) << L";" << FixedText(record.Double(L"Wear_max"), 0)
@@ -62,31 +62,26 @@ bool IsCurveWritable(VDataSet& dataSet, const VCurve& curve, std::uint64_t numbe
     return true;
 }
 
+void ForEachWrittenCurve(VLIRS_Processor& processor,
+                         const std::function<void(std::uint64_t number, const VCurve& curve)>& write)
+{
+    VDataSet& data = *processor.dataSet;
+    const VCurveList& curves = data.GetCurveList(CURVE_MARKS);
+    for (std::size_t p = 0; p < curves.GetCount(); ++p)
+    {
+        const std::uint64_t number = p + 1;
+        if (processor.sideTrackCurves.count(number) != 0)
+            continue;
+        const VCurve& curve = curves.GetItem(p);
+        if (IsCurveWritable(data, curve, number))
+            write(number, curve);
+    }
+}
+
 void AddColumnsNoDesc(VLIRS_Processor& processor, const std::vector<std::wstring>& columns)
 {
     for (const std::wstring& column : columns)
         processor.AddColumnNoDesc(column);
-}
-
-const std::wstring& VFpoRecord::Key(std::wstring_view field) const
-{
-    MakeMultiDataKey(key, prefix, index, field);
-    return key;
-}
-
-std::int64_t VFpoRecord::Int(std::wstring_view field) const
-{
-    return store.GetInt(Key(field), 0);
-}
-
-double VFpoRecord::Double(std::wstring_view field) const
-{
-    return store.GetDouble(Key(field), 0);
-}
-
-std::wstring VFpoRecord::Text(std::wstring_view field) const
-{
-    return store.GetString(Key(field), L"");
 }
 
 void VLIRS_Processor::WritePicketTable()
@@ -94,15 +89,7 @@ void VLIRS_Processor::WritePicketTable()
     VLIRS_CSV table(PackageInfo, packageFiles, workFolder, L"picket.csv");
     table.WriteHeader(PICKET_COLUMNS);
     VDataSet& data = *dataSet;
-    const VCurveList& curves = data.GetCurveList(CURVE_MARKS);
-    for (std::size_t p = 0; p < curves.GetCount(); ++p)
-    {
-        const std::uint64_t number = p + 1;
-        if (sideTrackCurves.count(number) != 0)
-            continue;
-        const VCurve& curve = curves.GetItem(p);
-        if (!IsCurveWritable(data, curve, number))
-            continue;
+    ForEachWrittenCurve(*this, [&](std::uint64_t number, const VCurve& curve) {
         const std::wstring anpDiff = FixedText(curve.GetAnpDiff(data, SPEED_PASSENGER, 1), 2) + L";" +
                                      FixedText(curve.GetAnpDiff(data, SPEED_FREIGHT, 1), 2) + L";";
         for (const VCurvePicketWear& record : curve.GetWearSections(data))
@@ -111,7 +98,7 @@ void VLIRS_Processor::WritePicketTable()
                   << FixedText(record.avgWidth, 1) << L";" << FixedText(record.maxWidth, 1) << L";" << anpDiff
                   << record.wearSpeeds.GetSpeed(SPEED_PASSENGER) << L";" << record.wearSpeeds.GetSpeed(SPEED_FREIGHT)
                   << L"\n";
-    }
+    });
     table.Close(PICKET_DESCRIPTION);
     AddColumnsNoDesc(*this, PICKET_COLUMNS);
 }
@@ -125,7 +112,7 @@ void VLIRS_Processor::WritePicketTableFpo()
     const std::int64_t count = GetFpoRecordCount(store, prefix + L".recCount");
     for (std::int64_t i = 0; i < count; ++i)
     {
-        const VFpoRecord record(store, prefix, i);
+        const VFpoRecord record(store, prefix, static_cast<std::uint64_t>(i));
         table << record.Int(L"id") << L";" << record.Int(L"PicketKm") << L";" << record.Int(L"PicketNum") << L";";
         for (const wchar_t* field : {L"izn_s", L"izn_max", L"Savg", L"Smax"})
             table << FixedText(record.Double(field), 1) << L";";
@@ -143,15 +130,7 @@ void VLIRS_Processor::WriteWearSections()
     table.WriteHeader(WEAR_SECTION_COLUMNS);
     VDataSet& data = *dataSet;
     const VAprinfo& aprinfo = data.GetAprinfo();
-    const VCurveList& curves = data.GetCurveList(CURVE_MARKS);
-    for (std::size_t p = 0; p < curves.GetCount(); ++p)
-    {
-        const std::uint64_t number = p + 1;
-        if (sideTrackCurves.count(number) != 0)
-            continue;
-        const VCurve& curve = curves.GetItem(p);
-        if (!IsCurveWritable(data, curve, number))
-            continue;
+    ForEachWrittenCurve(*this, [&](std::uint64_t number, const VCurve& curve) {
         // The outer rail is the right one of a curve turning right, the left one otherwise.
         const bool turnsRight = curve.GetOrientation() == -1;
         const std::pair<std::int32_t, const wchar_t*> rails[] = {
@@ -167,7 +146,7 @@ void VLIRS_Processor::WriteWearSections()
                       << FixedText(section.maxValue, 0) << L";" << FixedText(section.threshold, 0) << L";" << rail
                       << L"\n";
             }
-    }
+    });
     table.Close(WEAR_SECTION_DESCRIPTION);
     AddColumnsNoDesc(*this, WEAR_SECTION_COLUMNS);
 }

@@ -86,34 +86,11 @@ void RegisterColumns(VLIRS_Processor& processor)
     processor.AddCoordColumns();
 }
 
-// One record of the repair assessment: its keys made in one buffer.
-class VFpoRecord
+// A coordinate of a repair-assessment record by the pattern when the key is there, else "0".
+std::wstring FpoCoordinate(const VFpoRecord& record, std::wstring_view field)
 {
-public:
-    VFpoRecord(const VMultiData& store, std::uint64_t index) : store(store), index(index) {}
-
-    bool Has(std::wstring_view field) { return store.Has(Key(field)); }
-    std::int64_t Int(std::wstring_view field) { return store.GetInt(Key(field), 0); }
-    double Double(std::wstring_view field) { return store.GetDouble(Key(field), 0); }
-    std::wstring Text(std::wstring_view field) { return VLIRS_CSV::Cell(store.GetString(Key(field), std::wstring())); }
-    const VSpeeds& Speeds(std::wstring_view field) { return store.GetSpeeds(Key(field)); }
-    // The value by the pattern when the key is there, else "0".
-    std::wstring Coordinate(std::wstring_view field)
-    {
-        return Has(field) ? FixedText(store.GetDouble(key, 0), 6) : std::wstring(L"0");
-    }
-
-private:
-    const std::wstring& Key(std::wstring_view field)
-    {
-        MakeMultiDataKey(key, RECORD_PREFIX, index, field);
-        return key;
-    }
-
-    const VMultiData& store;
-    std::uint64_t index;
-    std::wstring key;
-};
+    return record.Has(field) ? FixedText(record.Double(field), 6) : std::wstring(L"0");
+}
 
 } // namespace
 
@@ -178,35 +155,36 @@ void VLIRS_Processor::WriteDeviations()
 
 void VLIRS_Processor::WriteDeviationsFpo()
 {
-    VLIRS_CSV table(PackageInfo, packageFiles, workFolder, FILE_NAME, L" (ФПО)");
+    VLIRS_CSV table(PackageInfo, packageFiles, workFolder, FILE_NAME, FPO_TABLE_SUFFIX);
     WriteHeader(table);
     const bool supportedOnly = IsOptionOn(L"LIRS_DEVIATIONS_IGNORE_UNSUPPORTED_BY_LIRS");
     const VMultiData& store = dataSet->GetRepairEstimation();
     const std::int64_t count = GetFpoRecordCount(store, RECORD_COUNT_KEY);
     for (std::int64_t i = 0; i < count; ++i)
     {
-        VFpoRecord record(store, static_cast<std::uint64_t>(i));
+        const VFpoRecord record(store, RECORD_PREFIX, static_cast<std::uint64_t>(i));
         const auto code = static_cast<std::int32_t>(record.Int(L"dcode"));
         if (supportedOnly && supportedOverstepCodes.count(code) == 0)
             continue;
         std::wstring name = GetDeviationName(code);
         if (name.empty())
-            name = record.Text(L"dtype");
-        table << record.Text(L"Direction") << L';' << record.Text(L"way") << L';' << record.Int(L"km") << L';'
+            name = VLIRS_CSV::Cell(record.Text(L"dtype"));
+        table << VLIRS_CSV::Cell(record.Text(L"Direction")) << L';' << VLIRS_CSV::Cell(record.Text(L"way")) << L';'
+              << record.Int(L"km") << L';'
               << FixedText(record.Double(L"m"), 0) << L';' << FixedText(record.Double(L"dlen"), 0) << L';'
-              << name << L';' << record.Int(L"pdcount") << L';' << record.Text(L"Step") << L';'
+              << name << L';' << record.Int(L"pdcount") << L';' << VLIRS_CSV::Cell(record.Text(L"Step")) << L';'
               << FixedText(record.Double(L"pampl"), 1) << L';'
               << VLIRS_CSV::Cell(record.Speeds(L"pspeedogr").ToString()) << L';' << LirsSideText(record.Int(L"pthread"))
               << L';';
         for (const wchar_t* field : {L"corr", L"Type_corr"})
-            table << (record.Has(field) ? record.Text(field) : std::wstring()) << L';';
+            table << (record.Has(field) ? VLIRS_CSV::Cell(record.Text(field)) : std::wstring()) << L';';
         if (record.Has(L"OBall"))
             table << record.Int(L"OBall");
         table << L';' << FixedText(record.Double(L"norma"), 2) << L';';
         for (const wchar_t* field : {L"ismost", L"isstr", L"isstk", L"iskriv"})
             table << record.Int(field) << L';';
-        table << L";;" << record.Coordinate(L"Lat") << L';' << record.Coordinate(L"Long") << L';'
-              << record.Coordinate(L"Alt") << L'\n';
+        table << L";;" << FpoCoordinate(record, L"Lat") << L';' << FpoCoordinate(record, L"Long") << L';'
+              << FpoCoordinate(record, L"Alt") << L'\n';
     }
     table.Close(L"Отступления ГРК");
     RegisterColumns(*this);

@@ -59,13 +59,13 @@ public:
         norma = norm;
         return *this;
     }
+    // The overstep's own coordinate away from its middle, as a detector puts it at the worst frame.
+    VPlantedArmOverstep& At(double coordinate)
+    {
+        absCoord = coordinate;
+        return *this;
+    }
 };
-
-bool HasRecord(const VDebugLogCapture& log, int level, const std::wstring& text)
-{
-    const std::vector<std::wstring> lines = log.LinesOf(level);
-    return std::find(lines.begin(), lines.end(), text) != lines.end();
-}
 
 class LirsBallastTest : public ::testing::Test
 {
@@ -211,6 +211,17 @@ TEST_F(LirsBallastTest, ShoulderWidthRowsListTheLeftSideFirstAndLeaveOutExcluded
     EXPECT_EQ(record->columns[20].description, L"Широта");
 }
 
+TEST_F(LirsBallastTest, TheMinimumPlaceIsTheOverstepsOwnCoordinateAndTheAveragePlaceItsMiddle)
+{
+    // Km 13 runs from 999.9: 1202 is km 13 202 m (202.1), the middle 1205 is 205 m.
+    Plant(BALLAST_ARM_LEFT_OVERSTEPS, 1200, 1210).At(1202);
+    processor->WriteBalastWsbp(-1);
+    const std::string expected = std::string(WSBP_HEADER) +
+                                 "12345;1;13;200;13;210;13;202;13;205;слева;10.00;250;400;;2;1;;;лев;" + GpsOf(4400) +
+                                 "\r\n";
+    EXPECT_EQ(Table("balastwsbp.csv"), WStringToCp1251(Utf8ToWString(expected)));
+}
+
 TEST_F(LirsBallastTest, RadiusIsWrittenOnlyForAValidPassportRadius)
 {
     struct VCase
@@ -271,8 +282,8 @@ TEST_F(LirsBallastTest, AnUndefinedThreadLeavesSideOutREmptyAndIsLoggedWithTheMe
                                  "12345;1;13;200;13;210;13;205;13;205;справа;10.00;250;400;;2;1;;;;" + GpsOf(4400) +
                                  "\r\n";
     EXPECT_EQ(Table("balastwsbp.csv"), WStringToCp1251(Utf8ToWString(expected)));
-    EXPECT_TRUE(HasRecord(log, LOG_LEVEL_ERROR,
-                          L"Неопределенная рихтовочная нить у отступления ширины плеча балластной призмы 205"));
+    EXPECT_TRUE(log.Has(LOG_LEVEL_ERROR,
+                        L"Неопределенная рихтовочная нить у отступления ширины плеча балластной призмы 205"));
 }
 
 TEST_F(LirsBallastTest, AnEmptyLeftListUnderBothSidesIsWarnedAndTheRightRowsStay)
@@ -285,10 +296,10 @@ TEST_F(LirsBallastTest, AnEmptyLeftListUnderBothSidesIsWarnedAndTheRightRowsStay
                                  "12345;1;13;200;13;210;13;205;13;205;справа;10.00;250;400;;2;1;;;пр;" + GpsOf(4400) +
                                  "\r\n";
     EXPECT_EQ(Table("balastwsbp.csv"), WStringToCp1251(Utf8ToWString(expected)));
-    EXPECT_TRUE(HasRecord(log, LOG_LEVEL_WARN,
-                          L"В файле T6F отсутствуют отступления ширины плеча балластной призмы слева"));
-    EXPECT_FALSE(HasRecord(log, LOG_LEVEL_WARN,
-                           L"В файле T6F отсутствуют отступления ширины плеча балластной призмы справа"));
+    EXPECT_TRUE(log.Has(LOG_LEVEL_WARN,
+                        L"В файле T6F отсутствуют отступления ширины плеча балластной призмы слева"));
+    EXPECT_FALSE(log.Has(LOG_LEVEL_WARN,
+                         L"В файле T6F отсутствуют отступления ширины плеча балластной призмы справа"));
 }
 
 TEST_F(LirsBallastTest, TheRowWriterRefusesAnUndefinedSide)
@@ -298,7 +309,7 @@ TEST_F(LirsBallastTest, TheRowWriterRefusesAnUndefinedSide)
     VLIRS_CSV table(processor->PackageInfo, processor->packageFiles, processor->workFolder, L"side.csv");
     BalastWsbpCSV(*processor, table, processor->dataSet->GetOverstepList(BALLAST_ARM_LEFT_OVERSTEPS), 0);
     EXPECT_EQ(table.str(), L"");
-    EXPECT_TRUE(HasRecord(log, LOG_LEVEL_ERROR, L"BalastWsbpCSV: SIDE_UNDEFINED"));
+    EXPECT_TRUE(log.Has(LOG_LEVEL_ERROR, L"BalastWsbpCSV: SIDE_UNDEFINED"));
 }
 
 TEST_F(LirsBallastTest, AShoulderTableThatCannotBeMadeThrowsAndRegistersNothing)

@@ -22,12 +22,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-bool HasRecord(const VDebugLogCapture& log, int level, const std::wstring& text)
-{
-    const std::vector<std::wstring> lines = log.LinesOf(level);
-    return std::find(lines.begin(), lines.end(), text) != lines.end();
-}
-
 std::string Cp1251(const std::string& utf8)
 {
     return WStringToCp1251(Utf8ToWString(utf8));
@@ -197,8 +191,8 @@ TEST_F(LirsBallastPackageTest, TheShoulderOverstepsAreFoundFromTheTripsBallastCh
         EXPECT_EQ(rows[k][16], "1");
         EXPECT_EQ(WStringToUtf8(Cp1251ToWString(rows[k][19])), k == 0 ? "" : "пр");
     }
-    EXPECT_TRUE(HasRecord(log, LOG_LEVEL_ERROR,
-                          L"Неопределенная рихтовочная нить у отступления ширины плеча балластной призмы 205"));
+    EXPECT_TRUE(log.Has(LOG_LEVEL_ERROR,
+                        L"Неопределенная рихтовочная нить у отступления ширины плеча балластной призмы 205"));
     std::vector<VLirsExpectedMember> members = {VLirsExpectedMember("balastwsbp.csv", table)};
     for (const VLirsExpectedMember& member : HeaderOnlyMembers())
         members.push_back(member);
@@ -215,10 +209,10 @@ TEST_F(LirsBallastPackageTest, WithTheRightListAloneTheLeftSideIsReportedAndTheR
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].first, L"Ошибка");
     EXPECT_FALSE(boxes[0].second.empty());
-    EXPECT_TRUE(HasRecord(log, LOG_LEVEL_WARN, L"В файле T6F отсутствует левое плечо балластной призмы (отступления)"));
+    EXPECT_TRUE(log.Has(LOG_LEVEL_WARN, L"В файле T6F отсутствует левое плечо балластной призмы (отступления)"));
     // Side 1 asks nothing of the left list.
-    EXPECT_FALSE(HasRecord(log, LOG_LEVEL_WARN,
-                           L"В файле T6F отсутствуют отступления ширины плеча балластной призмы слева"));
+    EXPECT_FALSE(log.Has(LOG_LEVEL_WARN,
+                         L"В файле T6F отсутствуют отступления ширины плеча балластной призмы слева"));
     std::vector<VLirsExpectedMember> members = {VLirsExpectedMember(
         "balastwsbp.csv", Cp1251(std::string(WSBP_HEADER) + "12345;1;13;500;13;503;13;502;13;502;справа;3.00;250;0;;2;1;;;;" +
                                  GpsOf(5600) + "\r\n"))};
@@ -234,9 +228,9 @@ TEST_F(LirsBallastPackageTest, WithoutEitherListTheScanningPackageStopsWithStatu
     const VDebugLogCapture log;
     processor->ExportGbrt();
     EXPECT_EQ(boxes.size(), 2u);
-    EXPECT_TRUE(HasRecord(log, LOG_LEVEL_WARN, L"В файле T6F отсутствует левое плечо балластной призмы (отступления)"));
-    EXPECT_TRUE(HasRecord(log, LOG_LEVEL_WARN, L"В файле T6F отсутствует правое плечо балластной призмы (отступления)"));
-    EXPECT_TRUE(HasRecord(log, LOG_LEVEL_WARN, L"ЛИРС: данные пространственного сканирования отсутствуют."));
+    EXPECT_TRUE(log.Has(LOG_LEVEL_WARN, L"В файле T6F отсутствует левое плечо балластной призмы (отступления)"));
+    EXPECT_TRUE(log.Has(LOG_LEVEL_WARN, L"В файле T6F отсутствует правое плечо балластной призмы (отступления)"));
+    EXPECT_TRUE(log.Has(LOG_LEVEL_WARN, L"ЛИРС: данные пространственного сканирования отсутствуют."));
     EXPECT_TRUE(processor->HasStatus(VLIRS_Processor::STATUS_STOPPED));
     EXPECT_FALSE(fs::exists(Archive("gbrt")));
     EXPECT_FALSE(fs::exists(fs::u8path(processor->workFolder) / "balastwsbp.csv"));
@@ -321,7 +315,7 @@ TEST_F(LirsBallastPackageTest, WithoutTheLongitudinalAccelerationTheComfortPacka
     processor->dataSet->SetLoaded(COMFORT_INDICATOR_DISCRETE_OVERSTEPS);
     processor->ExportIkar();
     ASSERT_TRUE(fs::exists(Archive("ikar")));
-    EXPECT_TRUE(HasRecord(log, LOG_LEVEL_WARN, L"В файле T6F отсутствует продольное ускорение вагона"));
+    EXPECT_TRUE(log.Has(LOG_LEVEL_WARN, L"В файле T6F отсутствует продольное ускорение вагона"));
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].first, L"Ошибка");
     const fs::path work = fs::u8path(processor->workFolder);
@@ -340,8 +334,8 @@ TEST_F(LirsBallastPackageTest, EachMissingComfortChannelIsReported)
     processor->ExportIkar();
     for (const wchar_t* warning : {L"В файле T6F отсутствует ускорение вагона", L"В файле T6F отсутствует разметка кривых",
                                    L"В файле T6F отсутствует продольное ускорение вагона"})
-        EXPECT_TRUE(HasRecord(log, LOG_LEVEL_WARN, warning)) << WStringToUtf8(warning);
-    EXPECT_FALSE(HasRecord(log, LOG_LEVEL_WARN, L"В файле T6F отсутствует скорость вагона"));
+        EXPECT_TRUE(log.Has(LOG_LEVEL_WARN, warning)) << WStringToUtf8(warning);
+    EXPECT_FALSE(log.Has(LOG_LEVEL_WARN, L"В файле T6F отсутствует скорость вагона"));
     EXPECT_EQ(boxes.size(), 3u);
     ASSERT_TRUE(fs::exists(Archive("ikar")));
     EXPECT_EQ(processor->packageFiles, std::vector<std::wstring>{L"info.xml"});

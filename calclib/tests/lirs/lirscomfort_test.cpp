@@ -28,12 +28,6 @@ namespace fs = std::filesystem;
 const char* const DEVIATION_HEADER = "Direction;Way;Leng;Stp;Val;Ugr_max;Ugr_avg;Uvr_max;Uvr_avg;Vorg;Typ;Dv;NeedCheck;"
                                      "Corr;Prim;s_km;s_m;e_km;e_m;spd;Lat;Lon;Alt\r\n";
 
-bool HasRecord(const VDebugLogCapture& log, int level, const std::wstring& text)
-{
-    const std::vector<std::wstring> lines = log.LinesOf(level);
-    return std::find(lines.begin(), lines.end(), text) != lines.end();
-}
-
 std::vector<std::string> Lines(const std::string& text)
 {
     std::vector<std::string> lines;
@@ -271,10 +265,10 @@ TEST_F(LirsComfortTest, ADeviationOutsideTheTripIsLoggedAndLeftOut)
     const std::vector<std::string> lines = Lines(Table("ikar_ldeviation.csv"));
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(Fields(lines[1]).at(16), "400");
-    EXPECT_TRUE(HasRecord(log, LOG_LEVEL_ERROR, L"Не удалось найти индекс начального кадра"));
-    EXPECT_TRUE(HasRecord(log, LOG_LEVEL_DEBUG, L"AbsCoord: 50.00"));
-    EXPECT_TRUE(HasRecord(log, LOG_LEVEL_ERROR, L"Не удалось найти индекс конечного кадра"));
-    EXPECT_TRUE(HasRecord(log, LOG_LEVEL_DEBUG, L"AbsCoord: 2200.00"));
+    EXPECT_TRUE(log.Has(LOG_LEVEL_ERROR, L"Не удалось найти индекс начального кадра"));
+    EXPECT_TRUE(log.Has(LOG_LEVEL_DEBUG, L"AbsCoord: 50.00"));
+    EXPECT_TRUE(log.Has(LOG_LEVEL_ERROR, L"Не удалось найти индекс конечного кадра"));
+    EXPECT_TRUE(log.Has(LOG_LEVEL_DEBUG, L"AbsCoord: 2200.00"));
 }
 
 TEST_F(LirsComfortTest, ADeviationTableThatCannotBeMadeThrowsAndRegistersNothing)

@@ -34,12 +34,6 @@ std::wstring Wide(const std::filesystem::path& path)
     return Utf8ToWString(path.string());
 }
 
-bool HasRecord(const VDebugLogCapture& log, int level, const std::wstring& text)
-{
-    const std::vector<std::wstring> lines = log.LinesOf(level);
-    return std::find(lines.begin(), lines.end(), text) != lines.end();
-}
-
 class LirsProcessorTest : public ::testing::Test
 {
 protected:
@@ -112,7 +106,7 @@ TEST_F(LirsProcessorTest, AMiddleFrameOutsideTheDirectionWithoutDistancesIsRefus
     const VDebugLogCapture log;
     const std::pair<std::wstring, std::wstring> outside{L"Ошибка", L"Проезд за пределами направления"};
     EXPECT_EQ(Refusal(path), outside);
-    EXPECT_TRUE(HasRecord(log, LOG_LEVEL_ERROR, L"Проезд за пределами направления"));
+    EXPECT_TRUE(log.Has(LOG_LEVEL_ERROR, L"Проезд за пределами направления"));
 }
 
 TEST_F(LirsProcessorTest, AMiddleFrameOutsideTheDirectionTakesTheRoadOfTheFirstDistance)
@@ -159,7 +153,7 @@ TEST_F(LirsProcessorTest, HeaderTextsComeFromTheTrip)
     EXPECT_EQ(info.dver, L"2");
     // No stored oversteps.
     EXPECT_EQ(info.instruction, L"");
-    EXPECT_TRUE(HasRecord(log, LOG_LEVEL_ERROR, L"Не удалось определить инструкцию!"));
+    EXPECT_TRUE(log.Has(LOG_LEVEL_ERROR, L"Не удалось определить инструкцию!"));
     EXPECT_FALSE(processor.HasStatus(1));
     EXPECT_FALSE(processor.encrypt);
     EXPECT_EQ(processor.supportedOverstepCodes,
@@ -194,8 +188,8 @@ TEST_F(LirsProcessorTest, CarValuesMissingFromTheTripComeFromTheOptions)
     VLIRS_Processor processor(path, Wide(folder.GetPath()));
     EXPECT_EQ(processor.PackageInfo.device, L"");
     EXPECT_EQ(processor.PackageInfo.deviceid, L"");
-    EXPECT_TRUE(HasRecord(log, LOG_LEVEL_ERROR, L"Название ВПС пустое!"));
-    EXPECT_TRUE(HasRecord(log, LOG_LEVEL_ERROR, L"Идентификатор вагона ВЕКТОН пустой!"));
+    EXPECT_TRUE(log.Has(LOG_LEVEL_ERROR, L"Название ВПС пустое!"));
+    EXPECT_TRUE(log.Has(LOG_LEVEL_ERROR, L"Идентификатор вагона ВЕКТОН пустой!"));
 }
 
 TEST_F(LirsProcessorTest, TheInstructionIsThatOfTheStoredOversteps)
@@ -490,7 +484,7 @@ TEST_F(LirsProcessorTest, TheMessageSinkReceivesTheBoxesAndTheLogOtherwise)
     {
         const VDebugLogCapture log;
         processor.ShowMessage(L"Ошибка", L"Не загружен параметр");
-        EXPECT_TRUE(HasRecord(log, LOG_LEVEL_WARN, L"Ошибка: Не загружен параметр"));
+        EXPECT_TRUE(log.Has(LOG_LEVEL_WARN, L"Ошибка: Не загружен параметр"));
     }
     std::vector<std::pair<std::wstring, std::wstring>> boxes;
     processor.SetMessageSink([&boxes](const std::wstring& caption, const std::wstring& text) {

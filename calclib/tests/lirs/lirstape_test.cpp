@@ -29,12 +29,6 @@ std::wstring Wide(const fs::path& path)
     return Utf8ToWString(path.string());
 }
 
-bool HasRecord(const VDebugLogCapture& log, int level, const std::wstring& text)
-{
-    const std::vector<std::wstring> lines = log.LinesOf(level);
-    return std::find(lines.begin(), lines.end(), text) != lines.end();
-}
-
 // The channels of the tape and of the additional tape (with the wear source "ППР" for the
 // rail wear), with the gauges, the speed and a crossover over frames 4000 and 4001 of km 13.
 VLirsTripSpec TapeTrip()
@@ -245,7 +239,7 @@ TEST_F(LirsTapeTest, WithARepairSectionTheFirstWrittenSectionIsNumberedZero)
     {
         const VDebugLogCapture log;
         processor->PrepareTape();
-        EXPECT_TRUE(HasRecord(log, LOG_LEVEL_DEBUG, L"ProcessTape(): prm_width = WIDTH_BACK"));
+        EXPECT_TRUE(log.Has(LOG_LEVEL_DEBUG, L"ProcessTape(): prm_width = WIDTH_BACK"));
     }
     EXPECT_EQ(processor->packageFiles, (std::vector<std::wstring>{L"tape_13_0.dat", L"add_tape_13_0.dat",
                                                                   L"tape_14_1.dat", L"add_tape_14_1.dat",
@@ -285,7 +279,7 @@ TEST_F(LirsTapeTest, TheSpeedAtTheFirstWrittenFrameChoosesTheGaugeForTheWholeRun
         const VDebugLogCapture log;
         const fs::path archive = Export(p);
         // The automatic choice names no gauge.
-        EXPECT_TRUE(HasRecord(log, LOG_LEVEL_DEBUG, L"ProcessTape(): prm_width = "));
+        EXPECT_TRUE(log.Has(LOG_LEVEL_DEBUG, L"ProcessTape(): prm_width = "));
         EXPECT_EQ(CheckLirsPackage(archive,
                                    {Records("tape_12_0.dat", 12, 3600, {{0, {0, 0, 0, c.first, 0, 0}}}),
                                     Records("add_tape_12_0.dat", 22, 3600),
@@ -317,9 +311,9 @@ TEST_F(LirsTapeTest, TheAutomaticGaugeWithoutTheBackGaugeWritesNoTape)
                                L"Лента не выгружена.\n"
                                L"\n"
                                L"Вы можете выбрать Источник ШК вручную в настройках расшифровки.");
-    EXPECT_TRUE(HasRecord(log, LOG_LEVEL_ERROR,
-                          L"Для автоматического определения источника ШК требуются Скорость вагона, ШК сзади и ШК "
-                          L"спереди. Лента не выгружена."));
+    EXPECT_TRUE(log.Has(LOG_LEVEL_ERROR,
+                        L"Для автоматического определения источника ШК требуются Скорость вагона, ШК сзади и ШК "
+                        L"спереди. Лента не выгружена."));
     EXPECT_EQ(processor->packageFiles, (std::vector<std::wstring>{L"info.xml"}));
     EXPECT_EQ(CheckLirsPackage(archive, {Info(*processor)}), "");
     EXPECT_FALSE(processor->dataSet->IsLoaded(SPEED));
@@ -334,8 +328,8 @@ TEST_F(LirsTapeTest, WithoutTheRailProfileOnlyTheMainTapeIsWritten)
     auto processor = Open(spec);
     const VDebugLogCapture log;
     const fs::path archive = Export(*processor);
-    EXPECT_TRUE(HasRecord(log, LOG_LEVEL_ERROR,
-                          L"Ошибка загрузки дополнительных параметров. Лента дополнительных параметров не выгружена."));
+    EXPECT_TRUE(log.Has(LOG_LEVEL_ERROR,
+                        L"Ошибка загрузки дополнительных параметров. Лента дополнительных параметров не выгружена."));
     EXPECT_FALSE(processor->extraTapeLoaded);
     EXPECT_EQ(CheckLirsPackage(archive, {Records("tape_12_0.dat", 12, 3600), Records("tape_13_1.dat", 12, 4003),
                                          Records("tape_14_2.dat", 12, 397),
