@@ -31,15 +31,24 @@ void VLIRS_Processor::WriteBeaconRows(VLIRS_CSV& table, const VUgonList& shifts,
 {
     const std::wstring prefix = DirectionWayCells(*dataSet);
     const VTemplateParameter<double>& coordinates = dataSet->GetAbsCoord();
+    std::size_t outside = 0;
     for (std::size_t i = 0; i < shifts.GetCount(); ++i)
     {
         const VUgon& shift = shifts.GetItem(i);
-        if (shift.frameIndex >= coordinates.GetCount() ||
-            (sidewaysLoaded && dataSet->GetSideways().IsOnCrossover(shift.frameIndex)))
+        if (shift.frameIndex >= coordinates.GetCount())
+        {
+            ++outside;
+            continue;
+        }
+        if (sidewaysLoaded && dataSet->GetSideways().IsOnCrossover(shift.frameIndex))
             continue;
         const std::size_t frame = static_cast<std::size_t>(shift.frameIndex);
         const VWayCoord way = dataSet->GetAprinfo().GetRealCoord(coordinates.GetItem(frame));
         table << prefix << way.km << L";" << std::lround(way.m) << L";" << std::lround(shift.value) << L";"
               << ThreadText(side) << L";" << FormatLatLonAlt(dataSet->GetGpsPointAt(frame), false) << L"\n";
     }
+    if (outside != 0)
+        VLogStream(LOG_LEVEL_WARN) << L"Пропущено сдвижек маячных меток вне поездки ("
+                                   << (side == -1 ? L"левый канал" : L"правый канал") << L"): " << outside << L" из "
+                                   << shifts.GetCount();
 }

@@ -94,10 +94,7 @@ void VLIRS_CSV::WriteCheckedValue(VDataSet& dataSet, std::int32_t code, std::siz
             const std::size_t from = frame > window ? frame - window : 0;
             const std::size_t to = std::min(frame + window, count - 1);
             if (parameter.GetCorruptCount(from, to) == 0)
-            {
-                const std::string text = ClassicFixedText(parameter.GetItem(frame), decimals);
-                *this << std::wstring(text.begin(), text.end());
-            }
+                *this << FixedText(parameter.GetItem(frame), decimals);
         }
     }
     *this << (endOfLine ? L"\n" : L";");

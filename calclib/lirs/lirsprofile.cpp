@@ -1,10 +1,12 @@
 #include "calclib/lirs/lirsprocessor.h"
 
+#include "baselib/log/log.h"
 #include "baselib/text/classicformat.h"
 #include "calclib/dataset/dataset.h"
 #include "calclib/lirs/lirscsv.h"
 #include "calclib/lirs/lirstelmrows.h"
 #include "calclib/parameters/parametercodes.h"
+#include "calclib/parameters/parameterregistry.h"
 #include "calclib/profile/slope.h"
 
 #include <algorithm>
@@ -25,10 +27,18 @@ void VLIRS_Processor::WriteProfileTapes()
                                              &dataSet->GetParameter(JAGGY_PROFILE), &dataSet->GetParameter(GRADIENT),
                                              &dataSet->GetParameter(CURV), &dataSet->GetParameter(PLAN_OFFSET)};
     const VParameter& jaggyPlan = dataSet->GetParameter(JAGGY_PLAN);
-    std::size_t frames = std::min<std::size_t>(dataSet->GetFrameCount(), coordinates.GetCount());
-    for (const VParameter* channel :
-         {&profile, thousandths[0], thousandths[1], thousandths[2], thousandths[3], thousandths[4], &jaggyPlan})
-        frames = std::min(frames, channel->GetCount());
+    const std::size_t tripFrames = std::min<std::size_t>(dataSet->GetFrameCount(), coordinates.GetCount());
+    std::size_t frames = tripFrames;
+    std::int32_t shortest = 0;
+    for (const std::int32_t code : {PROFILE, DIFF_PROFILE, JAGGY_PROFILE, GRADIENT, CURV, PLAN_OFFSET, JAGGY_PLAN})
+        if (dataSet->GetParameter(code).GetCount() < frames)
+        {
+            frames = dataSet->GetParameter(code).GetCount();
+            shortest = code;
+        }
+    if (frames < tripFrames)
+        VLogStream(LOG_LEVEL_WARN) << L"Ленты профиля записаны по " << frames << L" кадров из " << tripFrames
+                                   << L": короче всех канал " << GetParameterTitle(shortest);
     const auto value = [](const VParameter& channel, std::size_t i, float divisor) {
         return static_cast<double>(channel.GetItem(i) / divisor);
     };

@@ -34,13 +34,13 @@ void VLIRS_Processor::WriteZazor(int side)
         for (std::size_t i = 0; i < gaps.GetCount(); ++i)
         {
             const VZazor& gap = gaps.GetItem(i);
-            if (gaps.IsCorrupt(i))
+            // A corrupt gap and one whose frame is not on the trip are skipped and counted.
+            if (gaps.IsCorrupt(i) || gap.frameIndex >= coordinates.GetCount())
             {
                 ++skipped;
                 continue;
             }
-            if (gap.frameIndex >= coordinates.GetCount() ||
-                (sidewaysLoaded && dataSet->GetSideways().IsOnCrossover(gap.frameIndex)))
+            if (sidewaysLoaded && dataSet->GetSideways().IsOnCrossover(gap.frameIndex))
                 continue;
             const std::size_t frame = static_cast<std::size_t>(gap.frameIndex);
             const double x = coordinates.GetItem(frame);

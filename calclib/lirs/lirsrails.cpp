@@ -1,12 +1,15 @@
 #include "calclib/lirs/lirsprocessor.h"
 
 #include "baselib/text/classicformat.h"
+#include "baselib/text/strlib.h"
 #include "calclib/dataset/dataset.h"
 #include "calclib/joints/rarailgaplist.h"
 #include "calclib/lirs/lirscsv.h"
 
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
+#include <system_error>
 
 namespace {
 
@@ -17,13 +20,22 @@ struct VRailJoint
     std::uint64_t position = 0;
 };
 
-// The keys written as they are stored, in column order after "stpros".
-const wchar_t* const COUNT_KEYS[] = {L"pros",    L"zazor",  L"vstup", L"gstup", L"smatie", L"nakl",   L"bolt",
-                                     L"viplesk", L"skrepl", L"podkl", L"shpal", L"epur",   L"ballast"};
+// The integer keys after "zazor", in column order.
+const wchar_t* const COUNT_KEYS[] = {L"vstup", L"gstup",  L"smatie", L"nakl", L"bolt",    L"viplesk",
+                                     L"skrepl", L"podkl", L"shpal",  L"epur", L"ballast"};
 
+// The key's integer as stored; empty when the record lacks it or holds a value of another type.
 std::wstring IntegerCell(const VRaRailgap& record, const wchar_t* key)
 {
-    return record.Has(key) ? std::to_wstring(record.GetInt(key, 0)) : std::wstring();
+    const VMultiDataValue& value = record.Find(key);
+    return value.type == MULTIDATA_INT ? std::to_wstring(value.intValue) : std::wstring();
+}
+
+// The gap, which the import stores as a decimal number and older files as an integer, "%0.0f".
+std::wstring ZazorCell(const VRaRailgap& record)
+{
+    const std::int32_t type = record.Find(L"zazor").type;
+    return type == MULTIDATA_DOUBLE || type == MULTIDATA_INT ? FixedText(record.GetZazor(), 0) : std::wstring();
 }
 
 } // namespace
@@ -31,11 +43,14 @@ std::wstring IntegerCell(const VRaRailgap& record, const wchar_t* key)
 void VLIRS_Processor::WriteRails()
 {
     const VRaRailgapList& records = dataSet->GetRaRailgaps();
+    const VTemplateParameter<double>& coordinates = dataSet->GetAbsCoord();
     std::vector<VRailJoint> sides[2];
     for (std::size_t g = 0; g < records.GetCount(); ++g)
     {
         const VRaRailgap& record = records.GetItem(g);
-        if (sidewaysLoaded && dataSet->GetSideways().IsOnCrossover(record.GetFrameIndex()))
+        // A joint whose frame is not on the trip has no place to be written at.
+        if (record.GetFrameIndex() >= coordinates.GetCount() ||
+            (sidewaysLoaded && dataSet->GetSideways().IsOnCrossover(record.GetFrameIndex())))
             continue;
         sides[record.GetLeft() ? 0 : 1].push_back(VRailJoint{record.GetFrameIndex(), g});
     }
@@ -47,11 +62,10 @@ void VLIRS_Processor::WriteRails()
                         L"m",       L"stpros",  L"pros",           L"zazor",  L"vstup", L"gstup",      L"smatie",
                         L"nakl",    L"bolt",    L"viplesk",        L"skrepl", L"podkl", L"shpal",      L"epur",
                         L"ballast", L"sneg",    L"diffelasticity", L"pic",    L"Lat",   L"Lon",        L"Alt"});
-    const VTemplateParameter<double>& coordinates = dataSet->GetAbsCoord();
     const VAprinfo& aprinfo = dataSet->GetAprinfo();
     const std::wstring direction = dataSet->GetDirCode();
     const auto coordinateOf = [&coordinates](const VRailJoint& joint) {
-        return joint.frame < coordinates.GetCount() ? coordinates.GetItem(static_cast<std::size_t>(joint.frame)) : 0.0;
+        return coordinates.GetItem(static_cast<std::size_t>(joint.frame));
     };
     const auto writeJoint = [&](const VRailJoint& joint, const wchar_t* left) {
         const VRaRailgap& record = records.GetItem(static_cast<std::size_t>(joint.position));
@@ -61,15 +75,14 @@ void VLIRS_Processor::WriteRails()
                << L";" << IntegerCell(record, L"temp") << L";" << left << L";"
                << VLIRS_CSV::Cell(aprinfo.GetSpeeds(x).ToShortString()) << L";" << way.km << L";"
                << (ClassicFormat(L"%0.0f") % way.m).str() << L";"
-               << (record.HasStpros() ? VLIRS_CSV::Cell(record.GetStpros()) : std::wstring()) << L";";
+               << (record.HasStpros() ? VLIRS_CSV::Cell(record.GetStpros()) : std::wstring()) << L";"
+               << IntegerCell(record, L"pros") << L";" << ZazorCell(record) << L";";
         for (const wchar_t* key : COUNT_KEYS)
             joints << IntegerCell(record, key) << L";";
-        joints << (record.HasSneg() ? (record.GetSneg() ? L"1" : L"0") : L"") << L";"
+        const VMultiDataValue& snow = record.Find(L"sneg");
+        joints << (snow.type == MULTIDATA_INT ? (snow.intValue != 0 ? L"1" : L"0") : L"") << L";"
                << IntegerCell(record, L"diffelasticity") << L";;";
-        const VGpsPoint point = joint.frame < coordinates.GetCount()
-                                    ? dataSet->GetGpsPointAt(static_cast<std::size_t>(joint.frame))
-                                    : VGpsPoint();
-        joints << FormatLatLonAlt(point, false) << L"\n";
+        joints << FormatLatLonAlt(dataSet->GetGpsPointAt(static_cast<std::size_t>(joint.frame)), false) << L"\n";
     };
     // The rails of the whole package, left side first; 32 bits keep every identifier unique.
     std::uint32_t rail = 0;
@@ -99,7 +112,21 @@ void VLIRS_Processor::WriteRails()
     for (const wchar_t* name : {L"relsid", L"bgapid", L"egapid", L"left", L"bkm", L"bm", L"ekm", L"em", L"length",
                                 L"mark", L"zavod", L"Mm", L"yyyy", L"Rtype", L"Plav"})
         AddColumnNoDesc(name);
-    joints.Close(L"Файл информации по стыкам");
+    // The two tables describe the same joints: neither is in the package without the other.
+    try
+    {
+        joints.Close(L"Файл информации по стыкам");
+    }
+    catch (...)
+    {
+        if (!packageFiles.empty() && packageFiles.back() == rails.GetFileName())
+            packageFiles.pop_back();
+        if (!PackageInfo.files.empty() && PackageInfo.files.back().name == rails.GetFileName())
+            PackageInfo.files.pop_back();
+        std::error_code ignored;
+        std::filesystem::remove(workFolder + WStringToUtf8(rails.GetFileName()), ignored);
+        throw;
+    }
     for (const wchar_t* name :
          {L"gapid", L"gaptype", L"nakltype", L"temp",    L"left",   L"speedlimit",     L"km",   L"m",       L"stpros",
           L"pros",  L"zazor",   L"vstup",    L"gstup",   L"smatie", L"nakl",           L"bolt", L"viplesk", L"skrepl",

@@ -1,13 +1,11 @@
 #include "calclib/lirs/lirsprocessor.h"
 
-#include "baselib/core/singleton.h"
 #include "baselib/settings/packetsaltwords.h"
 #include "baselib/tests/fixtures/filebytes.h"
 #include "baselib/text/strlib.h"
 #include "calclib/dataset/dataset.h"
 #include "calclib/joints/rarailgaplist.h"
 #include "calclib/lists/ugon.h"
-#include "calclib/options/exportoptions.h"
 #include "calclib/parameters/parametercodes.h"
 #include "calclib/parameters/parameterregistry.h"
 #include "calclib/parameters/zazorlist.h"
@@ -15,6 +13,7 @@
 #include "calclib/tests/fixtures/lirspackagecheck.h"
 #include "calclib/tests/fixtures/lirstrip.h"
 #include "calclib/tests/fixtures/scratchfolder.h"
+#include "calclib/tests/fixtures/situationfixture.h"
 
 #include <gtest/gtest.h>
 
@@ -44,24 +43,6 @@ std::size_t FrameAt(double x)
 {
     return static_cast<std::size_t>((x - 100) / 0.25 + 0.5);
 }
-
-// The export option for the test's time.
-class VScopedExportOption
-{
-public:
-    VScopedExportOption(const std::wstring& key, const std::wstring& value)
-        : option(VSingleton<VExportOptions>::Instance().GetOption(key)), old(option.GetValue())
-    {
-        option.SetValue(value);
-    }
-    ~VScopedExportOption() { option.SetValue(old); }
-    VScopedExportOption(const VScopedExportOption&) = delete;
-    VScopedExportOption& operator=(const VScopedExportOption&) = delete;
-
-private:
-    VOption& option;
-    std::wstring old;
-};
 
 class LirsTelmPackageTest : public ::testing::Test
 {

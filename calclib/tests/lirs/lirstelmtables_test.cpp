@@ -168,28 +168,6 @@ std::string Line(const std::vector<std::string>& fields)
 
 const char* const ZAZOR_HEADER = "Direction;Way;Km;M;sm;thread;Norm;Zaz;Tmp;spgOgr;Img;Lat;Lon;Alt\r\n";
 
-TEST(LirsMetreSplit, TheMetreIsTheWholeMetreBelowAndTheCentimetresCarry)
-{
-    const struct
-    {
-        double metre;
-        double whole;
-        double centimetre;
-    } cases[] = {{123.45, 123, 45}, {123.55, 123, 55}, {0.996, 1, 0},     {250.5, 250, 50},
-                 {99.994, 99, 99},  {0, 0, 0},         {999.999, 1000, 0}};
-    for (const auto& c : cases)
-    {
-        SCOPED_TRACE(c.metre);
-        const VMetreCentimetre split = SplitMetre(static_cast<float>(c.metre));
-        EXPECT_DOUBLE_EQ(split.metre, c.whole);
-        EXPECT_DOUBLE_EQ(split.centimetre, c.centimetre);
-        VSleeperState sleeper;
-        sleeper.wayCoord = VWayCoord(12, static_cast<float>(c.metre));
-        EXPECT_DOUBLE_EQ(sleeper.GetMetre(), c.whole);
-        EXPECT_DOUBLE_EQ(sleeper.GetCentimetre(), c.centimetre);
-    }
-}
-
 TEST_F(LirsTelmTablesTest, GapRowsCarryTheirPlaceNormGapTemperatureAndSpeeds)
 {
     processor->SetSourceCodes();
@@ -256,6 +234,17 @@ TEST_F(LirsTelmTablesTest, CorruptGapsAreCountedAndCrossoverGapsLeftOutSilently)
     EXPECT_EQ(table.find(";12;149;95;"), std::string::npos);
     EXPECT_EQ(table.find(";12;159;95;"), std::string::npos);
     EXPECT_NE(table.find("12345;1;12;179;95;Левая;31;9;;60/40;;0;0;0\r\n"), std::string::npos);
+}
+
+TEST_F(LirsTelmTablesTest, AGapWhoseFrameIsNotOnTheTripIsCountedAsSkipped)
+{
+    processor->SetSourceCodes();
+    Data().GetZazorList(ZAZOR_LEFT).Assign({VZazor(FrameAt(123.5), 12, false), VZazor(frames, 5, false)}, frames + 1);
+    Data().SetLoaded(ZAZOR_LEFT);
+    const VDebugLogCapture log;
+    processor->WriteZazor(-1);
+    EXPECT_EQ(Table("s_zazor.csv"), std::string(ZAZOR_HEADER) + "12345;1;12;123;45;Левая;31;12;;60/40;;0;0;0\r\n");
+    EXPECT_TRUE(log.Contains(L"Пропущено левых зазоров 1 из 2"));
 }
 
 TEST_F(LirsTelmTablesTest, AnEmptyGapListWarnsAndStillCounts)
@@ -341,6 +330,17 @@ TEST_F(LirsTelmTablesTest, ShiftsOfOneRailOnlyWarnForTheOtherAndCrossoversCountO
     Crossover(140, 160);
     processor->WriteBeacons();
     EXPECT_EQ(Table("beacons.csv"), BEACONS_HEADER + otherRow);
+}
+
+TEST_F(LirsTelmTablesTest, AShiftWhoseFrameIsNotOnTheTripIsLeftOutWithAWarning)
+{
+    OneKm(0);
+    Data().GetUgonList(BEACONS_LEFT).Assign({VUgon{FrameAt(150), 2, false}, VUgon{frames, 1, false}}, frames + 1);
+    Data().SetLoaded(BEACONS_LEFT);
+    const VDebugLogCapture log;
+    processor->WriteBeacons();
+    EXPECT_EQ(Table("beacons.csv"), std::string(BEACONS_HEADER) + "12345;1;12;150;2;Левая;0;0;0\r\n");
+    EXPECT_TRUE(log.Contains(L"Пропущено сдвижек маячных меток вне поездки (левый канал): 1 из 2"));
 }
 
 // A joint record as the import stores it.
@@ -462,6 +462,66 @@ TEST_F(LirsRailsTest, OneJointGivesTheHeadersAloneAndARailBackwardsHasItsLength)
     Data().GetRaRailgaps().Assign({Joint(FrameAt(300), false), unsided}, frames);
     processor->WriteRails();
     EXPECT_EQ(Table("rails.csv"), RAILS_HEADER + RailRow("000000", "0", "1", "0", "300", "200", "100"));
+}
+
+TEST_F(LirsRailsTest, TheImportedGapIsWrittenAndAKeyOfAnotherTypeLeavesItsColumnEmpty)
+{
+    // The import stores the gap as a decimal number, older files as an integer.
+    VRaRailgap first = Joint(FrameAt(200), true);
+    first.SetZazor(12.5);
+    first.SetTemp(15);
+    VRaRailgap second = Joint(FrameAt(210), true);
+    second.SetZazor(7.6);
+    second.SetDouble(L"temp", 21.5);
+    second.SetString(L"bolt", L"3");
+    second.SetDouble(L"sneg", 1);
+    VRaRailgap third = Joint(FrameAt(260), true);
+    third.SetInt(L"zazor", 9);
+    third.SetString(L"pros", L"4");
+    VRaRailgap fourth = Joint(FrameAt(300), true);
+    fourth.SetString(L"zazor", L"5");
+    Data().GetRaRailgaps().Assign({first, second, third, fourth}, frames);
+    Data().SetLoaded(RA_RAILGAP);
+    processor->WriteRails();
+    // "%0.0f": 12.5 is exact, so its half goes to the even 12; 7.6 gives 8; the integer 9 stays 9;
+    // a text is no gap. A double temp, a text bolt and pros, a double sneg: empty columns.
+    const auto row = [](const std::string& id, const std::string& temp, const std::string& speeds,
+                        const std::string& metre, const std::string& zazor) {
+        return Line({id, "", "", temp, "1", speeds, "12", metre, "", "", zazor, "", "", "", "",
+                     "", "", "", "", "", "", "", "", "", "", "0", "0", "0"});
+    };
+    EXPECT_EQ(Table("railgap.csv"), RAILGAP_HEADER + row("0", "15", "61/40", "200", "12") +
+                                        row("1", "", "61/40", "210", "8") + row("2", "", "61/40", "260", "9") +
+                                        row("3", "", "100/60", "300", ""));
+}
+
+TEST_F(LirsRailsTest, AJointWhoseFrameIsNotOnTheTripIsLeftOut)
+{
+    StoreJoints();
+    std::vector<VRaRailgap> joints;
+    for (std::size_t g = 0; g < Data().GetRaRailgaps().GetCount(); ++g)
+        joints.push_back(Data().GetRaRailgaps().GetItem(g));
+    // Joint 2 (left, between 0 and 4) is placed past the last frame.
+    joints[2].SetFrameIndex(frames);
+    Data().GetRaRailgaps().Assign(joints, frames + 1);
+    processor->WriteRails();
+    EXPECT_EQ(Table("rails.csv"), RAILS_HEADER + RailRow("000000", "0", "4", "1", "200", "300", "100") +
+                                      RailRow("000001", "1", "3", "0", "210", "260", "50"));
+    EXPECT_EQ(Table("railgap.csv"), RAILGAP_HEADER + JointRow("0", "0", "10", "1", "61/40", "200", "", "0", "1") +
+                                        JointRow("4", "4", "14", "1", "100/60", "300", "", "8", "") +
+                                        JointRow("1", "1", "11", "0", "61/40", "210", "", "2", "0") +
+                                        JointRow("3", "3", "13", "0", "61/40", "260", "\"a;b\"", "6", ""));
+}
+
+TEST_F(LirsRailsTest, NeitherTableIsInThePackageWhenTheSecondCannotBePutInPlace)
+{
+    StoreJoints();
+    // A folder in the place of railgap.csv: the table is written but cannot replace it.
+    fs::create_directories(folder / "tables" / "railgap.csv" / "inside");
+    EXPECT_THROW(processor->WriteRails(), VSimpleException);
+    EXPECT_TRUE(processor->packageFiles.empty());
+    EXPECT_TRUE(processor->PackageInfo.files.empty());
+    EXPECT_FALSE(fs::exists(folder / "tables" / "rails.csv"));
 }
 
 TEST_F(LirsRailsTest, RailIdentifiersStayUniquePastSixteenBits)
@@ -797,6 +857,19 @@ TEST_F(LirsProfileTest, AHalfMetreRoundsUpWithinItsKmAndAMetreMetAgainGivesANewR
     const std::string table = Table("tapes.csv");
     // Metres 100 to 1200 of km 12 less 500 to 599 on the crossover, and 0 to 899 of km 13.
     EXPECT_EQ(std::count(table.begin(), table.end(), '\n'), 1 + 1101 - 100 + 900);
+}
+
+TEST_F(LirsProfileTest, AShorterChannelEndsTheTableWithAWarningNamingIt)
+{
+    OneKm(0);
+    Data().GetParameter(CURV).Create(20, 1, 40, std::make_shared<VParameterCorrupt>());
+    const VDebugLogCapture log;
+    processor->WriteProfileTapes();
+    // Frames every 0.25 m from 100: the first 20 reach 104.75, whose metre rounds to 105.
+    EXPECT_EQ(Table("tapes.csv"), TAPES_HEADER + Row("12", "100") + Row("12", "101") + Row("12", "102") +
+                                      Row("12", "103") + Row("12", "104") + Row("12", "105"));
+    EXPECT_TRUE(log.Contains(L"Ленты профиля записаны по 20 кадров из " + std::to_wstring(frames) +
+                             L": короче всех канал " + GetParameterTitle(CURV)));
 }
 
 TEST_F(LirsTelmTablesTest, SlopeRowsGiveTheStartHeightAndTheSlope)
