@@ -248,8 +248,9 @@ bool VLIRS_Processor::IsOnSideway(double start, double end)
     if (!sidewaysLoaded)
         return false;
     // On a trip towards falling coordinates the start lies at the later frame.
-    const auto [first, last] = std::minmax(dataSet->GetAbsCoord().FindIndex(start, true),
-                                           dataSet->GetAbsCoord().FindIndex(end, true));
+    const std::size_t a = dataSet->GetAbsCoord().FindIndex(start, true);
+    const std::size_t b = dataSet->GetAbsCoord().FindIndex(end, true);
+    const auto [first, last] = std::minmax(a, b);
     return dataSet->GetSideways().Intersects(first, last);
 }
 
