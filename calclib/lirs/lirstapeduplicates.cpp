@@ -50,7 +50,7 @@ void VLIRS_Processor::WriteTapeDuplicates()
     {
         const VPicture& picture = store.GetPicture(L"grkfpo.tapedup." + std::to_wstring(km));
         const std::wstring name = (ClassicFormat(L"tapedup_%d.jpg") % km).str();
-        if (!SaveImage(picture, name, DUPLICATE_SIDE))
+        if (picture.image.empty() || !SaveImage(picture, name, DUPLICATE_SIDE))
         {
             VLogStream(LOG_LEVEL_ERROR) << L"Отсутствует графический дубликат ленты для " << km << L" км";
             missing = true;

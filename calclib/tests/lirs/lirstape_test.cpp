@@ -381,12 +381,12 @@ TEST_F(LirsTapeTest, ATripOfOneFrameHasStepZero)
     fs::create_directories(p.workFolder);
     for (const std::int32_t code : {LEVEL, PIT_LEFT, PIT_RIGHT, RICH_LEFT, RICH_RIGHT, WIDTH_BACK})
         ASSERT_TRUE(p.dataSet->Load(code));
-    // One frame at the trip's start: no two frames to take a step between.
+    // One frame at the trip's start: no two frames to take a step between. The position channels
+    // of the trip's 8000 frames do not fit the one frame and are not loaded: no position.
     ASSERT_TRUE(p.dataSet->GetAbsCoord().Create(std::vector<double>{100}, 0));
     p.ProcessTape(WIDTH_BACK);
     EXPECT_EQ(ReadBytes(fs::u8path(p.workFolder) / "tapeinfo.csv"),
-              WStringToCp1251(HEADER +
-                              L"12345;1;0;12;100;0;0.0;1520;;1;tape_12_0.dat;55.750000;37.620000;150.000000\r\n"));
+              WStringToCp1251(HEADER + L"12345;1;0;12;100;0;0.0;1520;;1;tape_12_0.dat;0;0;0\r\n"));
 }
 
 TEST_F(LirsTapeTest, AFileThatCannotBeWrittenIsNeverListed)
