@@ -11,7 +11,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <limits>
 
 void VLIRS_Processor::WriteProfileTapes()
 {
@@ -20,7 +19,6 @@ void VLIRS_Processor::WriteProfileTapes()
                        L"DevLinePl", L"DevEnvelope", L"UnevenPl"});
     const std::wstring prefix = DirectionWayCells(*dataSet);
     const VTemplateParameter<double>& coordinates = dataSet->GetAbsCoord();
-    const VAprinfo& aprinfo = dataSet->GetAprinfo();
     const VParameter& profile = dataSet->GetParameter(PROFILE);
     // The channels of the columns after Val, in thousandths.
     const VParameter* const thousandths[] = {&dataSet->GetParameter(DIFF_PROFILE),
@@ -42,23 +40,12 @@ void VLIRS_Processor::WriteProfileTapes()
     const auto value = [](const VParameter& channel, std::size_t i, float divisor) {
         return static_cast<double>(channel.GetItem(i) / divisor);
     };
-    std::int32_t lastKm = std::numeric_limits<std::int32_t>::min();
-    std::int16_t lastMetre = std::numeric_limits<std::int16_t>::min();
-    for (std::size_t i = 0; i < frames; ++i)
-    {
-        if (sidewaysLoaded && dataSet->GetSideways().IsOnCrossover(i))
-            continue;
-        const VWayCoord way = aprinfo.GetRealCoord(coordinates.GetItem(i));
-        const std::int16_t metre = WholeMetre(way.m);
-        if (way.km == lastKm && metre == lastMetre)
-            continue;
-        lastKm = way.km;
-        lastMetre = metre;
+    ForEachWayMetre(*this, frames, [&](std::size_t i, const VWayCoord& way, std::int16_t metre) {
         table << prefix << way.km << L";" << metre << L";" << FixedText(value(profile, i, 100), 2) << L";";
         for (const VParameter* channel : thousandths)
             table << FixedText(value(*channel, i, 1000), 6) << L";";
         table << L";" << FixedText(value(jaggyPlan, i, 1000), 6) << L"\n";
-    }
+    });
     table.Close(L"Файл лент профиля пути");
     AddColumn(L"Direction", L"Направление/Станция");
     AddColumn(L"Way", L"Номер пути");

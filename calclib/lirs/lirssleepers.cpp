@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <limits>
 
 void VLIRS_Processor::WriteSleepers()
 {
@@ -46,27 +45,15 @@ void VLIRS_Processor::WriteMainParameters()
         {L"Direction", L"Way", L"km", L"m", L"Pir_l", L"Pir_r", L"N_shab", L"speed", L"Lat", L"Lon", L"Alt"});
     const std::wstring prefix = DirectionWayCells(*dataSet);
     const VTemplateParameter<double>& coordinates = dataSet->GetAbsCoord();
-    const VAprinfo& aprinfo = dataSet->GetAprinfo();
-    std::int32_t lastKm = std::numeric_limits<std::int32_t>::min();
-    std::int16_t lastMetre = std::numeric_limits<std::int16_t>::min();
     const std::size_t frames = std::min<std::size_t>(dataSet->GetFrameCount(), coordinates.GetCount());
-    for (std::size_t i = 0; i < frames; ++i)
-    {
-        if (sidewaysLoaded && dataSet->GetSideways().IsOnCrossover(i))
-            continue;
-        const VWayCoord way = aprinfo.GetRealCoord(coordinates.GetItem(i));
-        const std::int16_t metre = WholeMetre(way.m);
-        if (way.km == lastKm && metre == lastMetre)
-            continue;
-        lastKm = way.km;
-        lastMetre = metre;
+    ForEachWayMetre(*this, frames, [&](std::size_t i, const VWayCoord& way, std::int16_t metre) {
         table << prefix << way.km << L";" << metre << L";";
         table.WriteCheckedValue(*dataSet, temperatureCodeLeft, i, 1, false);
         table.WriteCheckedValue(*dataSet, temperatureCodeRight, i, 1, false);
         table.WriteCheckedValue(*dataSet, DIFF_WIDTH, i, 1, false);
         table.WriteCheckedValue(*dataSet, SPEED, i, 1, false);
         table << FormatLatLonAlt(dataSet->GetGpsPointAt(i), false) << L"\n";
-    }
+    });
     table.Close(L"Основные параметры для расчёта ТЕЛМ");
     AddColumn(L"Direction", L"Направление/Станция");
     AddColumn(L"Way", L"Номер пути");

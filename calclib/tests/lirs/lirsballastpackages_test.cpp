@@ -237,31 +237,10 @@ TEST_F(LirsBallastPackageTest, WithoutEitherListTheScanningPackageStopsWithStatu
     EXPECT_FALSE(fs::exists(fs::u8path(processor->workFolder) / "info.xml"));
 }
 
-// The trip with the accelerations (without the longitudinal one unless asked) and a marked curve.
-VLirsTripSpec ComfortTrip(bool withLinear)
-{
-    VLirsTripSpec spec;
-    spec.trip.noiseScale = 0;
-    spec.trip.codes.push_back(USK_VERT);
-    spec.trip.codes.push_back(USK_HOR);
-    if (withLinear)
-        spec.trip.codes.push_back(USK_LINEAR);
-    VSyntheticCurve curve;
-    curve.start = 1200;
-    curve.entry = 20;
-    curve.body = 30;
-    curve.exit = 20.25;
-    curve.radius = 600;
-    curve.level = 50;
-    spec.trip.curves = {curve};
-    spec.trip.curveMarkBlocks = {15};
-    return spec;
-}
-
 TEST_F(LirsBallastPackageTest, AComfortPackageHoldsTheDeviationsTheDataFilesAndTheirIndex)
 {
     // Without the level the bogie's roll cannot be computed, and the trip has no gyroscope roll.
-    VLirsTripSpec spec = ComfortTrip(true);
+    VLirsTripSpec spec = LirsComfortTripSpec();
     std::erase(spec.trip.codes, LEVEL);
     Open(spec);
     const VDebugLogCapture log;
@@ -309,7 +288,7 @@ TEST_F(LirsBallastPackageTest, AComfortPackageHoldsTheDeviationsTheDataFilesAndT
 
 TEST_F(LirsBallastPackageTest, WithoutTheLongitudinalAccelerationTheComfortPackageHoldsTheDeviationsAlone)
 {
-    Open(ComfortTrip(false));
+    Open(LirsComfortTripSpec(false));
     const VDebugLogCapture log;
     processor->dataSet->GetOverstepList(COMFORT_INDICATOR_DISCRETE_OVERSTEPS).SetLoaded();
     processor->dataSet->SetLoaded(COMFORT_INDICATOR_DISCRETE_OVERSTEPS);

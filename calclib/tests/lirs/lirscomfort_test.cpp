@@ -57,30 +57,10 @@ std::vector<std::string> Fields(const std::string& line)
 // 100 (3.64 k)^2.283 = 100 * 1.2^2.283, the lateral acceleration (0.1) staying below its threshold.
 constexpr double ROLL_SLOPE = 1.2 / 3.64;
 
-// The trip of the export tests with the accelerations and a marked curve over [1200, 1270.25]
-// (entry 20 m, body 30 m, exit 20.25 m), noise-free.
-VLirsTripSpec ComfortTrip()
-{
-    VLirsTripSpec spec;
-    spec.trip.noiseScale = 0;
-    for (std::int32_t code : {USK_VERT, USK_HOR, USK_LINEAR})
-        spec.trip.codes.push_back(code);
-    VSyntheticCurve curve;
-    curve.start = 1200;
-    curve.entry = 20;
-    curve.body = 30;
-    curve.exit = 20.25;
-    curve.radius = 600;
-    curve.level = 50;
-    spec.trip.curves = {curve};
-    spec.trip.curveMarkBlocks = {15};
-    return spec;
-}
-
 class LirsComfortTest : public ::testing::Test
 {
 protected:
-    void Open(const VLirsTripSpec& spec = ComfortTrip())
+    void Open(const VLirsTripSpec& spec = LirsComfortTripSpec())
     {
         tripPath = Utf8ToWString((folder / "trip.t6f").string());
         trip = WriteLirsTrip(tripPath, spec);
@@ -222,7 +202,7 @@ TEST_F(LirsComfortTest, TheTransitionsOfAMarkedCurveAreRatedAndTakeTheCurvesMidd
 TEST_F(LirsComfortTest, ACurveWithoutARollIsLoggedOnceAndTheTableGoesOn)
 {
     // Without the level the bogie's roll cannot be computed, and the trip has no gyroscope roll.
-    VLirsTripSpec spec = ComfortTrip();
+    VLirsTripSpec spec = LirsComfortTripSpec();
     std::erase(spec.trip.codes, LEVEL);
     Open(spec);
     const VDebugLogCapture log;
