@@ -100,6 +100,8 @@ bool VAdminApp::OnInit()
         // Before the main window connects as the product account.
         ReadAccountSettings(VFileName(folders.GetConfigFolder(), ACCOUNT_SETTINGS));
         checkRegistry();
+        // Curve card pictures.
+        // Peer settings.
         // Read before any window exists: the windows take their colours from it.
         IsDarkThemeEnabled();
         // wxWidgets 3.2 cannot set the application's appearance: the choice is only logged.

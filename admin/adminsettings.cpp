@@ -101,6 +101,9 @@ VAdminSettings ReadAdminSettings(const wxConfigBase& config)
         s.station = text->ToStdWstring();
     s.mainSortType = ReadInt(config, L"mainSortType");
     s.stationSortType = ReadInt(config, L"stSortType");
+    // Trip file operations.
+    // Report forms and ВЕКТОН exports.
+    // ЛИРС packages.
     return s;
 }
 
@@ -128,4 +131,7 @@ void WriteAdminSettings(wxConfigBase& config, const VAdminSettings& s)
     config.Write(L"ShowLog", s.showLog);
     for (const auto& [key, text] : s.perspectives)
         config.Write(wxString(key), wxString(text));
+    // Trip file operations.
+    // Report forms and ВЕКТОН exports.
+    // ЛИРС packages.
 }

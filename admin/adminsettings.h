@@ -36,6 +36,9 @@ struct VAdminSettings
     std::optional<int> stationSortType;
     // Written only: the pane's visibility comes from the perspective.
     bool showLog = false;
+    // Trip file operations.
+    // Report forms and ВЕКТОН exports.
+    // ЛИРС packages.
 };
 
 // The log line of a value of the file that cannot be used: "Неверное значение <key> в файле

@@ -202,6 +202,13 @@ VAdminFrameSetup DefaultFrameSetup()
     setup.progress = NewProgressWindow;
     setup.openFolder = OpenFolderWithDesktop;
     setup.connection = ProgramConnectionContext(nullptr);
+    // Trip file operations and user data.
+    // Charts, file corrections and the parameter swap.
+    // Profiles, recalculation and maximum speeds.
+    // Report forms and ВЕКТОН exports.
+    // Trip statements and ЛИРС packages.
+    // Table exports, verification and file quality.
+    // GPX and КСПД documents.
     return setup;
 }
 

@@ -83,6 +83,13 @@ struct VAdminFrameSetup
     // The form, progress window and tapes of the re-decoding; without its own end report, the
     // end offers the results through openFolder.
     VRedecodingServices redecoding;
+    // Trip file operations and user data.
+    // Charts, file corrections and the parameter swap.
+    // Profiles, recalculation and maximum speeds.
+    // Report forms and ВЕКТОН exports.
+    // Trip statements and ЛИРС packages.
+    // Table exports, verification and file quality.
+    // GPX and КСПД documents.
 };
 
 // The configuration folder of the user, the developer mode of ".debug", progress windows and the
@@ -211,6 +218,13 @@ public:
     void OnDeleteCurvesFromDatabase(wxCommandEvent& event);
     void OnRedecodeFiles(wxCommandEvent& event);
     void OnComplexJoints(wxCommandEvent& event);
+    // Trip file operations and user data.
+    // Charts, file corrections and the parameter swap.
+    // Profiles, recalculation and maximum speeds.
+    // Report forms and ВЕКТОН exports.
+    // Trip statements and ЛИРС packages.
+    // Table exports, verification and file quality.
+    // GPX and КСПД documents.
 
 private:
     void CreateMenuBar();

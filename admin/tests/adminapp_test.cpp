@@ -527,7 +527,7 @@ TEST_F(AdminAppTest, TheDarkThemeIsReadBeforeTheMainWindowIsBuilt)
     EXPECT_EXIT(child(), ::testing::ExitedWithCode(0), "");
 }
 
-TEST(AdminAppWithoutWindowTest, TheFatalHookShowsItsBox)
+TEST(AdminAppHeadlessTest, TheFatalHookShowsItsBox)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     const auto child = [] {
@@ -539,7 +539,7 @@ TEST(AdminAppWithoutWindowTest, TheFatalHookShowsItsBox)
     EXPECT_EXIT(child(), ::testing::ExitedWithCode(0), "^box Ошибка: Неисправимая ошибка. Приложение будет закрыто\n$");
 }
 
-TEST(AdminAppWithoutWindowTest, TheDeveloperModeKeepsWhatTheFileSaidAtItsFirstReading)
+TEST(AdminAppHeadlessTest, TheDeveloperModeKeepsWhatTheFileSaidAtItsFirstReading)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     const VChildProcessHome home("ADMIN_DEVELOPER_MODE_HOME", {{".debug", "DEVELOPER_MODE = 1\n"}});
