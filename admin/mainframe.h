@@ -225,6 +225,8 @@ public:
     // Trip statements and ЛИРС packages.
     // Table exports, verification and file quality.
     // GPX and КСПД documents.
+    void OnExportGpx(wxCommandEvent& event);
+    void OnExportKspd(wxCommandEvent& event);
 
 private:
     void CreateMenuBar();

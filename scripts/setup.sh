@@ -18,6 +18,7 @@ PACKAGES=(
   libreoffice-calc
   libcurl4-openssl-dev libwxgtk-webview3.2-dev python3-pyftpdlib
   unzip libxml2-utils
+  python3-gpxpy
   clang libclang-rt-14-dev llvm lld
 )
 
