@@ -187,7 +187,7 @@ VGpxDocument MakeGpxDocument(VDataSet& dataSet)
     const bool inertialWanted = options.GetOption(L"GPX_COORDINATES_SOURCE").IsValue(L"БИНС");
 
     dataSet.Load(ABS_COORD);
-    const VTemplateParameter<double>& coordinates = dataSet.GetDoubleParameter(ABS_COORD);
+    const VTemplateParameter<double>& coordinates = dataSet.GetAbsCoord();
     const std::size_t frames = dataSet.IsLoaded(ABS_COORD) ? coordinates.GetCount() : 0;
     const VPositionSource gps = GpsSource(dataSet);
     const VPositionSource gyro = GyroSource(dataSet);

@@ -38,7 +38,7 @@ class VKspdWriter
 {
 public:
     VKspdWriter(VDataSet& dataSet)
-        : coordinates(dataSet.GetDoubleParameter(ABS_COORD)),
+        : coordinates(dataSet.GetAbsCoord()),
           latitude(dataSet.GetDoubleParameter(GPS_LATITUDE)),
           longitude(dataSet.GetDoubleParameter(GPS_LONGITUDE)),
           altitude(dataSet.GetDoubleParameter(GPS_ALTITUDE)),
@@ -81,7 +81,7 @@ VKspdDocument MakeKspdDocument(VDataSet& dataSet, const VTime& now, VProgressInt
     dataSet.Load(ABS_COORD);
     dataSet.Load(DPP);
     const std::wstring file = dataSet.GetFileName().GetPath();
-    const std::size_t frames = dataSet.IsLoaded(ABS_COORD) ? dataSet.GetDoubleParameter(ABS_COORD).GetCount() : 0;
+    const std::size_t frames = dataSet.IsLoaded(ABS_COORD) ? dataSet.GetAbsCoord().GetCount() : 0;
     for (const std::int32_t code : {GPS_LATITUDE, GPS_LONGITUDE, GPS_ALTITUDE})
         if (!dataSet.Load(code) || dataSet.GetDoubleParameter(code).GetCount() < frames)
             return {{}, L"В файле " + file + L" нет координат GNSS для каждого кадра"};

@@ -89,10 +89,10 @@ struct VExportTrip
             if (!dataSet.Load(code))
                 throw std::runtime_error("the benchmark trip lacks a channel");
         const double degrees = 180 / std::numbers::pi;
-        const std::size_t frames = dataSet.GetDoubleParameter(ABS_COORD).GetCount();
+        const std::size_t frames = dataSet.GetAbsCoord().GetCount();
         for (std::size_t i = 0; i < frames; ++i)
         {
-            coordinates.push_back(dataSet.GetDoubleParameter(ABS_COORD).GetItem(i));
+            coordinates.push_back(dataSet.GetAbsCoord().GetItem(i));
             gpsLatitude.push_back(dataSet.GetDoubleParameter(GPS_LATITUDE).GetItem(i) * degrees);
             gpsLongitude.push_back(dataSet.GetDoubleParameter(GPS_LONGITUDE).GetItem(i) * degrees);
             gpsAltitude.push_back(dataSet.GetDoubleParameter(GPS_ALTITUDE).GetItem(i));
@@ -115,8 +115,8 @@ struct VExportTrip
         firstPoint = 102;
         for (const auto& overstep : dataSet.GetOverstepAnalysis().GetVisible())
             if (!overstep->IsExcluded() && IsKspdCode(overstep->GetCode()) && overstep->GetAbsCoord() > coordinates[101])
-                incidentFrames.emplace_back(dataSet.GetDoubleParameter(ABS_COORD).FindIndex(overstep->GetStart(), true),
-                                            dataSet.GetDoubleParameter(ABS_COORD).FindIndex(overstep->GetEnd(), true));
+                incidentFrames.emplace_back(dataSet.GetAbsCoord().FindIndex(overstep->GetStart(), true),
+                                            dataSet.GetAbsCoord().FindIndex(overstep->GetEnd(), true));
     }
 
     std::string Target(const char* name) const { return (scratch / name).string(); }

@@ -246,7 +246,7 @@ TEST_F(GpxExportTest, AKilometreWaypointMarksEveryChangeOfKilometre)
     const std::wstring trip = Trip("back.t6f", spec);
     const boost::shared_ptr<VDataSet> dataSet = Open(trip);
     ASSERT_TRUE(dataSet->Load(ABS_COORD));
-    VTemplateParameter<double>& coordinates = dataSet->GetDoubleParameter(ABS_COORD);
+    VTemplateParameter<double>& coordinates = dataSet->GetAbsCoord();
     ASSERT_EQ(coordinates.GetCount(), 800u);
     // Forward into km 126 at frame 400 (125000), back from frame 600 to 124999.75 at frame 799.
     for (std::size_t i = 600; i < 800; ++i)

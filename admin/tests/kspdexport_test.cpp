@@ -3,6 +3,7 @@
 #include "admin/kspdcodes.h"
 #include "baselib/core/version.h"
 #include "baselib/text/strlib.h"
+#include "calclib/aprinfo/kmrecord.h"
 #include "calclib/dataset/dataset.h"
 #include "calclib/parameters/parametercodes.h"
 #include "calclib/synthetic/synthetictrip.h"
@@ -260,22 +261,27 @@ TEST_F(KspdExportTest, OnlyTheExchangedKindsBeyondTheSettlingAreIncidents)
 TEST_F(KspdExportTest, TheEndsTakeTheWayCoordinatesAndTheNearestFrames)
 {
     std::vector<VStoredOverstepSpec> oversteps(3);
-    // 999.6 m of km 11 rounds to 1000 within the same km.
     oversteps[0].type = 1;
     oversteps[0].coordinate = 10999;
     oversteps[0].start = 10998;
-    oversteps[0].end = 10999.6;
+    oversteps[0].end = 11000;
     // Beyond the trip's end (10999.75) and before its start (10500).
     oversteps[1].type = 1;
     oversteps[1].coordinate = 11001;
-    oversteps[1].start = 11000.4;
+    oversteps[1].start = 11001;
     oversteps[1].end = 11002;
     oversteps[2].type = 4;
     oversteps[2].coordinate = 10600;
     oversteps[2].start = 10400;
     oversteps[2].end = 10601;
     const std::wstring trip = Trip("ends.t6f", Spec(500), oversteps);
-    const std::vector<std::string> lines = Export(trip);
+    VDataSet dataSet;
+    ASSERT_TRUE(dataSet.Open(VFileName(trip), 1));
+    ASSERT_TRUE(dataSet.Load(APRINFO));
+    // Kilometres 0.4 m off the whole metres: 11000 is metre 999.6 of km 11, which rounds to 1000
+    // within the same km.
+    dataSet.GetAprinfo().SetKmList({VAprinfoKmRecord(11, 10000.4, 11000.4), VAprinfoKmRecord(12, 11000.4, 12000.4)});
+    const std::vector<std::string> lines = Export(dataSet);
     std::vector<std::string> ends;
     for (std::size_t i = 0; i < lines.size(); ++i)
         if (lines[i].find("Coord km=") != std::string::npos)
@@ -287,8 +293,8 @@ TEST_F(KspdExportTest, TheEndsTakeTheWayCoordinatesAndTheNearestFrames)
                           "          StartCoord km=11 metre=400|",   PointOf(trip, 0, 6),
                           "          EndCoord km=11 metre=601|",     PointOf(trip, 404, 6),
                           "          StartCoord km=11 metre=998|",   PointOf(trip, 1992, 6),
-                          "          EndCoord km=11 metre=1000|",    PointOf(trip, 1998, 6),
-                          "          StartCoord km=12 metre=0|",     PointOf(trip, 1999, 6),
+                          "          EndCoord km=11 metre=1000|",    PointOf(trip, 1999, 6),
+                          "          StartCoord km=12 metre=1|",     PointOf(trip, 1999, 6),
                           "          EndCoord km=12 metre=2|",       PointOf(trip, 1999, 6),
                       }));
 }
@@ -304,7 +310,7 @@ TEST_F(KspdExportTest, WithoutAprioriKilometresTheThousandsGiveTheKilometre)
     VDataSet dataSet;
     ASSERT_TRUE(dataSet.Open(VFileName(trip), 1));
     ASSERT_TRUE(dataSet.Load(APRINFO));
-    dataSet.GetAprinfo().Clear();
+    dataSet.GetAprinfo().SetKmList({});
     const std::vector<std::string> lines = Export(dataSet);
     EXPECT_THAT(Matching(lines, "          StartCoord"), ElementsAre("          StartCoord km=10 metre=560|"));
     EXPECT_THAT(Matching(lines, "          EndCoord"), ElementsAre("          EndCoord km=10 metre=562|"));
