@@ -67,8 +67,9 @@ TEST_F(AdminFrameExportsTest, TheExportsWriteTheFirstSelectedFile)
     EXPECT_EQ(boxes.GetBoxes()[2].text,
               L"В файле " + Path("trips/" + WStringToUtf8(names[0])) + L" нет координат GNSS для каждого кадра");
     EXPECT_FALSE(std::filesystem::exists(folder / "network.xml"));
-    ASSERT_EQ(windows.GetWindows().size(), 1u);
-    EXPECT_EQ(windows.GetWindows()[0].title, L"Экспорт данных в КСПД ОРС");
+    ASSERT_FALSE(windows.GetWindows().empty());
+    EXPECT_EQ(windows.GetWindows().back().title, L"Экспорт данных в КСПД ОРС");
+    EXPECT_FALSE(windows.GetWindows().back().allowCancel);
     EXPECT_EQ(windows.GetOpenCount(), 0);
 }
 
