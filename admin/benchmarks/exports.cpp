@@ -9,6 +9,7 @@
 #include "admin/kspdcodes.h"
 #include "admin/kspdexport.h"
 #include "baselib/platform/fspath.h"
+#include "baselib/tests/fixtures/filebytes.h"
 #include "baselib/text/strlib.h"
 #include "calclib/dataset/dataset.h"
 #include "calclib/parameters/parametercodes.h"
@@ -292,6 +293,21 @@ void WriteKspdBaseline(const VExportTrip& trip, const std::string& path)
     Close(writer);
 }
 
+// Whether the two files hold as many of each element.
+bool SameCounts(const std::string& a, const std::string& b, std::initializer_list<const char*> elements)
+{
+    const auto count = [](const std::string& text, const std::string& element) {
+        std::size_t n = 0;
+        for (std::size_t at = text.find(element); at != std::string::npos; at = text.find(element, at + 1))
+            ++n;
+        return n;
+    };
+    for (const char* element : elements)
+        if (count(a, element) != count(b, element) || count(a, element) == 0)
+            return false;
+    return true;
+}
+
 void BM_GpxExport(benchmark::State& state)
 {
     const VExportTrip& trip = Trip();
@@ -305,6 +321,8 @@ void BM_GpxExport(benchmark::State& state)
         });
         Measure(Best().gpxBaseline, [&] { WriteGpxBaseline(trip, baseline); });
     }
+    if (!SameCounts(ReadBytes(target), ReadBytes(Utf8ToWString(baseline)), {"<wpt ", "<trkpt ", "<trk>"}))
+        state.SkipWithError("the export and its baseline differ");
 }
 
 void BM_KspdExport(benchmark::State& state)
@@ -321,6 +339,8 @@ void BM_KspdExport(benchmark::State& state)
         });
         Measure(Best().kspdBaseline, [&] { WriteKspdBaseline(trip, baseline); });
     }
+    if (!SameCounts(ReadBytes(target), ReadBytes(Utf8ToWString(baseline)), {"<Point ", "<Incident>", "<StartCoord "}))
+        state.SkipWithError("the export and its baseline differ");
 }
 
 BENCHMARK(BM_GpxExport)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
