@@ -258,6 +258,16 @@ TEST_F(GpxExportTest, AKilometreWaypointMarksEveryChangeOfKilometre)
     EXPECT_THAT(Matching(Export(inside), "wpt "), IsEmpty());
 }
 
+TEST_F(GpxExportTest, ATripWithoutFramesGivesAnEmptyAprioriSegment)
+{
+    const std::wstring trip = Trip("empty.t6f", WithGps(KmSpec()));
+    const boost::shared_ptr<VDataSet> dataSet = Open(trip);
+    ASSERT_TRUE(dataSet->Load(ABS_COORD));
+    dataSet->GetAbsCoord().Create(0, 0, 0.0);
+    // The receiver's channels no longer match the frames and do not load: no track, no waypoint.
+    EXPECT_THAT(ExportChanged(*dataSet), ElementsAre("time 2024-05-14T10:00:00+03:00", "trk APR|1"));
+}
+
 TEST_F(GpxExportTest, ASwitchMovesToThePointMarkOfTheOperator)
 {
     const VScopedDetectOption distance(L"MAX_SWITCH_CORRECTION_DISTANCE", L"10");

@@ -157,6 +157,7 @@ TEST_F(AdminFrameMenusTest, OnlyTheBuiltCommandsAppear)
         EXPECT_EQ(RenderBar(*f.GetMenuBar()), FILE_MENU + VIEW_MENU + SETTINGS_MENU + HELP_MENU);
         EXPECT_EQ(RenderMenu(f.GetFolderPopup()),
                   L"Обновить список\tCtrl+R(18);Перечитать папку с файлами(19);-;"
+                  L"Сохранить как таблицу{Экспорт в GPX(105);Экспорт в КСПД ОРС(115)};"
                   L"Постобработка{Комплексная оценка стыка(120)};-;"
                   L"Занесение или обновление поездки в БД(80);Удаление поездки из БД(54);-;Оценка ГРК(86)");
         EXPECT_EQ(RenderMenu(f.GetStationPopup()),
