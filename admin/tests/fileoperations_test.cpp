@@ -1,5 +1,6 @@
 #include "admin/fileoperations.h"
 
+#include "admin/adminsettings.h"
 #include "admin/tests/mainframedatabase.h"
 #include "admin/tests/mainframewindow.h"
 #include "calclib/dataset/dataset.h"
@@ -7,7 +8,12 @@
 #include "calclib/synthetic/synthetictrip.h"
 #include "calclib/tests/fixtures/debuglogcapture.h"
 #include "calclib/tests/trips/recordingfactory.h"
+#include "t6flib/files/programfolders.h"
 #include "t6flib/tests/datafile/testfolder.h"
+#include "uilib/corrections/copyparamdialog.h"
+#include "uilib/corrections/opmarksdialog.h"
+#include "uilib/databasedialogs/settingsfile.h"
+#include "uilib/importexport/commentdialog.h"
 #include "uilib/tests/fixtures/messageboxrecorder.h"
 #include "uilib/tests/fixtures/richmessageboxrecorder.h"
 #include "uilib/tripfiles/fileinfodialog.h"
@@ -20,6 +26,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -85,6 +93,32 @@ TEST_F(FileOperationsTest, DeletionQuestionNamesEveryFileAndKeepsTheBoxState)
         EXPECT_EQ(box.checked, c.shownChecked);
         EXPECT_EQ(box.detailedText, Path("a.t6f") + L"\n" + Path("b.t6f") + L"\n");
     }
+}
+
+// The box's last state: true without the key or with a value that is no flag.
+TEST_F(FileOperationsTest, RecycleBinChoiceIsKeptInTheSettings)
+{
+    const auto open = [this] { return std::make_unique<VSettingsFile>(VFileName(Path(".admin"))); };
+    struct Case
+    {
+        const char* file;
+        bool value;
+    };
+    for (const Case& c : {Case{"", true}, Case{"delete_to_recycle_bin=0\n", false},
+                          Case{"delete_to_recycle_bin=1\n", true}, Case{"delete_to_recycle_bin=maybe\n", true}})
+    {
+        WriteBytes(Path(".admin"), c.file);
+        EXPECT_EQ(ReadAdminSettings(open()->GetConfig()).deleteToRecycleBin, c.value) << c.file;
+    }
+    VAdminSettings settings;
+    settings.deleteToRecycleBin = false;
+    {
+        const auto file = open();
+        WriteAdminSettings(file->GetConfig(), settings);
+        file->Flush();
+    }
+    EXPECT_NE(ReadBytes(Path(".admin")).find("delete_to_recycle_bin=0\n"), std::string::npos);
+    EXPECT_FALSE(ReadAdminSettings(open()->GetConfig()).deleteToRecycleBin);
 }
 
 // Three trips and a file that is no trip: the first two get the start of their GPS or inertial
@@ -438,6 +472,59 @@ TEST_F(AdminFrameFileOpsTest, ActivatedRowOpensTheFileInformation)
     WriteTrips(3, 0);
     frame->ApplyFileInfoChanges(true, false);
     EXPECT_EQ(ShownNames(list).size(), 3u);
+}
+
+// Runs the command and cancels the modal dialog of the class that it opens; what describe read
+// of the dialog, empty when none opened.
+template <class Dialog>
+std::wstring CancelDialogOf(const std::function<void()>& command, const std::function<std::wstring(Dialog&)>& describe)
+{
+    std::wstring seen;
+    wxTimer timer;
+    timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        for (wxWindow* window : wxTopLevelWindows)
+            if (auto* dialog = dynamic_cast<Dialog*>(window); dialog != nullptr && dialog->IsModal())
+            {
+                seen = describe(*dialog);
+                dialog->EndModal(wxID_CANCEL);
+            }
+    });
+    timer.Start(50);
+    command();
+    timer.Stop();
+    return seen;
+}
+
+// The dialogs of one file open on the first selected row; cancelled, they change nothing.
+TEST_F(AdminFrameFileOpsTest, DialogCommandsTakeTheFirstSelectedFile)
+{
+    WriteTrips(2, 0);
+    NameTripFolder(Trips());
+    OpenFrame(FileSetup());
+    const std::vector<std::wstring> names = NamesOf(*frame->GetFileList(), {L"main1.t6f", L"main2.t6f"});
+    ASSERT_EQ(names.size(), 2u);
+    const std::wstring first = Path("trips/") + names[0];
+    const std::string bytes = ReadBytes(first);
+
+    SelectRows(*frame->GetFileList(), {0, 1});
+    EXPECT_EQ(CancelDialogOf<VOpMarksDialog>([this] { Command(39); },
+                                             [](VOpMarksDialog& d) {
+                                                 return d.GetDataSet()->GetFileName().GetPath() + L"|" +
+                                                        d.GetExportFolder();
+                                             }),
+              first + L"|" + VProgramFolders::Instance().GetReportFolder().GetPath());
+    SelectRows(*frame->GetFileList(), {0, 1});
+    EXPECT_EQ(CancelDialogOf<VCopyParamDialog>([this] { Command(24); },
+                                               [](VCopyParamDialog& d) { return d.GetDataSet()->GetFileName().GetPath(); }),
+              first);
+    SelectRows(*frame->GetFileList(), {0, 1});
+    EXPECT_EQ(CancelDialogOf<VCommentDialog>([this] { Command(17); },
+                                             [](VCommentDialog& d) { return d.GetTitle().ToStdWstring(); })
+                  .empty(),
+              false);
+    EXPECT_EQ(ReadBytes(first), bytes);
+    EXPECT_EQ(ShownNames(*frame->GetFileList()), names);
+    EXPECT_TRUE(boxes.GetBoxes().empty());
 }
 
 using AdminFrameFileInfoDatabaseTest = VAdminFrameDatabaseTest;
