@@ -166,9 +166,9 @@ TEST_F(FileOperationsTest, StartCoordinatesComeFromGpsOrInertialMeasurements)
         SCOPED_TRACE(name);
         VDataSet dataSet;
         ASSERT_TRUE(dataSet.Open(VFileName(Path(name)), 1));
-        // The fixture's ride starts at 55.75° N, 37.62° E.
-        EXPECT_NEAR(dataSet.GetHeader().GetStartLatitude(), 55.75, 0.001);
-        EXPECT_NEAR(dataSet.GetHeader().GetStartLongitude(), 37.62, 0.001);
+        // The fixture's ride starts at 55.75° N, 37.62° E, which the header keeps in radians.
+        EXPECT_NEAR(dataSet.GetHeader().GetStartLatitude(), 0.973021, 1e-5);
+        EXPECT_NEAR(dataSet.GetHeader().GetStartLongitude(), 0.656593, 1e-5);
         ASSERT_TRUE(dataSet.Load(HISTORY));
         const VHistory& history = dataSet.GetHistory();
         ASSERT_GT(history.GetCount(), 0u);
