@@ -442,6 +442,28 @@ TEST_F(AdminFrameFileOpsTest, OneFileCommandsSayWhatIsMissing)
     EXPECT_EQ(boxes.GetBoxes()[0].caption, L"Файл не зарегистрирован");
 }
 
+// "Обновление географических координат начала поездки" runs over every selected row: trips
+// without positions each show their error and keep their bytes.
+TEST_F(AdminFrameFileOpsTest, StartCoordinatesRunOverTheSelectedRows)
+{
+    WriteTrips(3, 0);
+    NameTripFolder(Trips());
+    OpenFrame(FileSetup());
+    const std::vector<std::wstring> names =
+        NamesOf(*frame->GetFileList(), {L"main1.t6f", L"main2.t6f", L"main3.t6f"});
+    ASSERT_EQ(names.size(), 3u);
+    const std::string bytes = ReadBytes(Path("trips/") + names[1]);
+    const std::size_t windowsBefore = windows.GetWindows().size();
+    SelectRows(*frame->GetFileList(), {0, 1});
+    Command(100);
+    ASSERT_EQ(windows.GetWindows().size(), windowsBefore + 1);
+    EXPECT_EQ(windows.GetWindows().back().title, L"Обновление географических координат начала поездки");
+    ASSERT_EQ(boxes.GetBoxes().size(), 2u);
+    for (const VMessageBox& box : boxes.GetBoxes())
+        EXPECT_EQ(box.text, L"В файле отсутствуют измерения широты и долготы");
+    EXPECT_EQ(ReadBytes(Path("trips/") + names[1]), bytes);
+}
+
 // A row activated in the folder list opens the information of its file; a file changed there
 // re-reads the folder, new files included.
 TEST_F(AdminFrameFileOpsTest, ActivatedRowOpensTheFileInformation)
