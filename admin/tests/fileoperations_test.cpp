@@ -15,6 +15,7 @@
 #include "uilib/databasedialogs/settingsfile.h"
 #include "uilib/importexport/commentdialog.h"
 #include "uilib/tests/fixtures/messageboxrecorder.h"
+#include "uilib/tests/fixtures/modalguard.h"
 #include "uilib/tests/fixtures/richmessageboxrecorder.h"
 #include "uilib/tripfiles/fileinfodialog.h"
 #include "uilib/tripfiles/listctrl.h"
@@ -572,6 +573,22 @@ TEST_F(AdminFrameFileInfoDatabaseTest, StationViewReloadsItsOwnTripList)
     const std::vector<std::wstring> titles = WindowTitles();
     ASSERT_EQ(titles.size(), windowsBefore + 1);
     EXPECT_EQ(titles.back(), L"Обновление поездок в базе");
+
+    // A row activated in the station-way trip list opens the information of its trip.
+    VTrailListCtrl& trails = *f.GetStationTrailList();
+    Select(trails, {"station1.r6f"});
+    bool opened = false;
+    RunShownModalSteps({{L"Информация о проезде: station1.r6f",
+                         [&opened](wxDialog& dialog) {
+                             opened = true;
+                             dialog.EndModal(wxID_CANCEL);
+                         }}},
+                       [&trails] {
+                           wxListEvent activated(wxEVT_LIST_ITEM_ACTIVATED, VAdminMainFrame::ID_STATION_TRAIL_LIST);
+                           activated.SetEventObject(&trails);
+                           trails.GetEventHandler()->ProcessEvent(activated);
+                       });
+    EXPECT_TRUE(opened);
 }
 
 } // namespace
