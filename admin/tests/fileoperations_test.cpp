@@ -6,13 +6,16 @@
 #include "calclib/dataset/dataset.h"
 #include "calclib/parameters/parametercodes.h"
 #include "calclib/synthetic/synthetictrip.h"
+#include "calclib/tests/fixtures/avikonpeer.h"
 #include "calclib/tests/fixtures/debuglogcapture.h"
+#include "calclib/tests/fixtures/situationfixture.h"
 #include "calclib/tests/trips/recordingfactory.h"
 #include "t6flib/files/programfolders.h"
 #include "t6flib/tests/datafile/testfolder.h"
 #include "uilib/corrections/copyparamdialog.h"
 #include "uilib/corrections/opmarksdialog.h"
 #include "uilib/databasedialogs/settingsfile.h"
+#include "uilib/imageview/avikondialog.h"
 #include "uilib/importexport/commentdialog.h"
 #include "uilib/tests/fixtures/messageboxrecorder.h"
 #include "uilib/tests/fixtures/modalguard.h"
@@ -20,6 +23,8 @@
 #include "uilib/tripfiles/fileinfodialog.h"
 #include "uilib/tripfiles/listctrl.h"
 
+#include <wx/image.h>
+#include <wx/mstream.h>
 #include <wx/timer.h>
 
 #include <gtest/gtest.h>
@@ -548,6 +553,72 @@ TEST_F(AdminFrameFileOpsTest, DialogCommandsTakeTheFirstSelectedFile)
     EXPECT_EQ(ReadBytes(first), bytes);
     EXPECT_EQ(ShownNames(*frame->GetFileList()), names);
     EXPECT_TRUE(boxes.GetBoxes().empty());
+}
+
+// A camera picture as the image server sends it: a JPEG of 64 × 48 pixels.
+std::string CameraJpeg()
+{
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_JPEG))
+        wxImage::AddHandler(new wxJPEGHandler);
+    wxImage image(64, 48);
+    image.SetRGB(wxRect(0, 0, 64, 48), 200, 40, 40);
+    wxMemoryOutputStream stream;
+    image.SaveFile(stream, wxBITMAP_TYPE_JPEG);
+    std::string bytes(stream.GetSize(), '\0');
+    stream.CopyTo(bytes.data(), bytes.size());
+    return bytes;
+}
+
+// The pictures of the flaw detector's server, downloaded in the dialog and kept with "Сохранить",
+// are saved into the trip file itself.
+TEST_F(AdminFrameFileOpsTest, CameraImagesAreSavedIntoTheTrip)
+{
+    NameTripFolder(Trips());
+    VAvikonTrip::Open(Path("trips/avikon.t6f"), VAvikonTrip::Spec());
+    const std::string jpeg = CameraJpeg();
+    VAvikonPeerScript script;
+    script.begin = VAvikonTrip::BEGIN;
+    script.end = VAvikonTrip::END;
+    script.picture = [jpeg](std::uint32_t) { return jpeg; };
+    VAvikonTestPeer peer(std::move(script));
+    VScopedCalcOption address{L"AVIKON_SERVER_ADDRESS", L"127.0.0.1"};
+    VScopedCalcOption port{L"AVIKON_SERVER_PORT", std::to_wstring(peer.GetPort())};
+    OpenFrame(FileSetup());
+    ASSERT_EQ(ShownNames(*frame->GetFileList()), (std::vector<std::wstring>{L"avikon.t6f"}));
+    SelectRows(*frame->GetFileList(), {0});
+
+    bool saved = false;
+    wxTimer timer;
+    timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        for (wxWindow* window : wxTopLevelWindows)
+            if (auto* dialog = dynamic_cast<VAvikonDialog*>(window); dialog != nullptr && dialog->IsModal())
+            {
+                timer.Stop();
+                for (const int id : {static_cast<int>(VAvikonDialog::ID_LOAD_IMAGES), static_cast<int>(wxID_OK)})
+                {
+                    wxCommandEvent click(wxEVT_BUTTON, id);
+                    click.SetEventObject(dialog->FindWindow(id));
+                    dialog->FindWindow(id)->GetEventHandler()->ProcessEvent(click);
+                }
+                saved = true;
+            }
+    });
+    timer.Start(50);
+    Command(166);
+    timer.Stop();
+    ASSERT_TRUE(saved);
+    EXPECT_TRUE(boxes.GetBoxes().empty());
+
+    VDataSet dataSet;
+    ASSERT_TRUE(dataSet.Open(VFileName(Path("trips/avikon.t6f")), 1));
+    ASSERT_TRUE(dataSet.Load(RA_PICTURES));
+    const VPictureList& list = dataSet.GetPictureList(RA_PICTURES);
+    // Cameras 1 and 2 at the gaps inside the session's bounds: left 5 and 12, right 5 and 9.
+    std::vector<std::int32_t> frames;
+    for (std::size_t i = 0; i < list.GetCount(); ++i)
+        if (list.GetItem(i).GetType() == 1 || list.GetItem(i).GetType() == 2)
+            frames.push_back(list.GetItem(i).frameIndex);
+    EXPECT_EQ(frames, (std::vector<std::int32_t>{5, 12, 5, 9}));
 }
 
 using AdminFrameFileInfoDatabaseTest = VAdminFrameDatabaseTest;
