@@ -16,6 +16,7 @@
 #include "uilib/corrections/opmarksdialog.h"
 #include "uilib/databasedialogs/settingsfile.h"
 #include "uilib/imageview/avikondialog.h"
+#include "uilib/importexport/attachmentsdialog.h"
 #include "uilib/importexport/commentdialog.h"
 #include "uilib/tests/fixtures/messageboxrecorder.h"
 #include "uilib/tests/fixtures/modalguard.h"
@@ -660,6 +661,58 @@ TEST_F(AdminFrameFileInfoDatabaseTest, StationViewReloadsItsOwnTripList)
                            trails.GetEventHandler()->ProcessEvent(activated);
                        });
     EXPECT_TRUE(opened);
+    // The trip information looks for main-way trips only and says so for this one.
+    boxes.Clear();
+
+    // The binding of an entered file opens on its trip; after "ОК" the file is checked anew.
+    Select(*f.GetStationList(), {"station1.r6f"});
+    std::wstring boundTrip;
+    wxTimer timer;
+    timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        for (wxWindow* window : wxTopLevelWindows)
+            if (auto* dialog = dynamic_cast<VAttachmentsDialog*>(window); dialog != nullptr && dialog->IsModal())
+            {
+                timer.Stop();
+                boundTrip = dialog->GetTitle().ToStdWstring();
+                wxCommandEvent click(wxEVT_BUTTON, wxID_OK);
+                click.SetEventObject(dialog->FindWindow(wxID_OK));
+                dialog->FindWindow(wxID_OK)->GetEventHandler()->ProcessEvent(click);
+            }
+    });
+    const std::size_t beforeBinding = windows.GetWindows().size();
+    timer.Start(50);
+    Command(40);
+    timer.Stop();
+    EXPECT_FALSE(boundTrip.empty());
+    EXPECT_TRUE(boxes.GetBoxes().empty());
+    ASSERT_GT(WindowTitles().size(), beforeBinding);
+    EXPECT_EQ(WindowTitles().back(), L"Проверка занесения файлов");
+    EXPECT_EQ(Listed(*f.GetStationTrailList(), "station1.r6f"), 1u);
+}
+
+// Files added to the station-way view get their "База" mark from its database trip list.
+TEST_F(AdminFrameFileInfoDatabaseTest, AddedStationFilesAreMarkedFromTheStationTrips)
+{
+    WriteStationTrip("station1.r6f");
+    VAdminFrameSetup setup = DatabaseSetup();
+    setup.chooseTripFiles = [this](wxWindow*, const std::wstring&, const std::wstring& filter)
+    {
+        EXPECT_EQ(filter, L"Файлы поездок(*.r6f)|*.r6f");
+        return VChosenFiles{Path("source"), {L"station1.r6f"}};
+    };
+    VAdminMainFrame& f = OpenFrame(setup);
+    f.SetViewMode(2, 0);
+    Select(*f.GetStationList(), {"station1.r6f"});
+    Command(53);
+    ASSERT_TRUE(InBase(*f.GetStationList(), "station1.r6f"));
+    std::filesystem::create_directories(folder / "source");
+    std::filesystem::rename(folder / "trips/station1.r6f", folder / "source/station1.r6f");
+    f.RereadFolder(true);
+    ASSERT_TRUE(ShownNames(*f.GetStationList()).empty());
+
+    Command(22);
+    EXPECT_EQ(ShownNames(*f.GetStationList()), (std::vector<std::wstring>{L"station1.r6f"}));
+    EXPECT_TRUE(InBase(*f.GetStationList(), "station1.r6f"));
 }
 
 } // namespace
