@@ -3,7 +3,6 @@
 #include "admin/mainframe.h"
 #include "admin/triploading.h"
 #include "baselib/core/exception.h"
-
 #include "baselib/log/log.h"
 #include "baselib/platform/fspath.h"
 #include "baselib/progress/progressbox.h"
