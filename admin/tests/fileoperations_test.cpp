@@ -18,6 +18,7 @@
 #include "uilib/imageview/avikondialog.h"
 #include "uilib/importexport/attachmentsdialog.h"
 #include "uilib/importexport/commentdialog.h"
+#include "uilib/tests/fixtures/filechooserrecorder.h"
 #include "uilib/tests/fixtures/messageboxrecorder.h"
 #include "uilib/tests/fixtures/modalguard.h"
 #include "uilib/tests/fixtures/richmessageboxrecorder.h"
@@ -414,6 +415,41 @@ TEST_F(AdminFrameFileOpsTest, CopiedParametersAreListedOnlyInTheWorkingFolder)
     frame->ListCopiedFile(source, VFileName(Path("trips/copy.r6f")));
     EXPECT_EQ(ShownNames(*frame->GetFileList()), (std::vector<std::wstring>{L"main1.t6f"}));
     frame->ListCopiedFile(source, VFileName(Path("trips/copy.t6f")));
+    NamesOf(*frame->GetFileList(), {L"copy.t6f", L"main1.t6f"});
+}
+
+// "Копировать параметры в новый файл" over the real dialog: a copy into the working folder is
+// listed, one into another folder is not.
+TEST_F(AdminFrameFileOpsTest, ParametersCopiedThroughTheDialogAreListedInTheWorkingFolder)
+{
+    WriteTrips(1, 0);
+    NameTripFolder(Trips());
+    std::filesystem::create_directories(folder / "out");
+    OpenFrame(FileSetup());
+    VFileChooserRecorder chooser;
+    chooser.answers.push_back(VChosenFile{Path("trips/copy.t6f"), 0});
+    chooser.answers.push_back(VChosenFile{Path("out/elsewhere.t6f"), 0});
+    for (const char* target : {"trips/copy.t6f", "out/elsewhere.t6f"})
+    {
+        SCOPED_TRACE(target);
+        SelectRows(*frame->GetFileList(), {0});
+        wxTimer timer;
+        timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+            for (wxWindow* window : wxTopLevelWindows)
+                if (auto* dialog = dynamic_cast<VCopyParamDialog*>(window); dialog != nullptr && dialog->IsModal())
+                {
+                    timer.Stop();
+                    wxCommandEvent click(wxEVT_BUTTON, VCopyParamDialog::ID_COPY);
+                    click.SetEventObject(dialog->FindWindow(VCopyParamDialog::ID_COPY));
+                    dialog->FindWindow(VCopyParamDialog::ID_COPY)->GetEventHandler()->ProcessEvent(click);
+                }
+        });
+        timer.Start(50);
+        Command(24);
+        timer.Stop();
+        EXPECT_TRUE(Exists(target));
+    }
+    EXPECT_TRUE(boxes.GetBoxes().empty());
     NamesOf(*frame->GetFileList(), {L"copy.t6f", L"main1.t6f"});
 }
 
