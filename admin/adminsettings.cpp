@@ -102,6 +102,7 @@ VAdminSettings ReadAdminSettings(const wxConfigBase& config)
     s.mainSortType = ReadInt(config, L"mainSortType");
     s.stationSortType = ReadInt(config, L"stSortType");
     // Trip file operations.
+    s.deleteToRecycleBin = ReadBool(config, L"delete_to_recycle_bin", true);
     // Report forms and ВЕКТОН exports.
     // ЛИРС packages.
     return s;
@@ -132,6 +133,7 @@ void WriteAdminSettings(wxConfigBase& config, const VAdminSettings& s)
     for (const auto& [key, text] : s.perspectives)
         config.Write(wxString(key), wxString(text));
     // Trip file operations.
+    config.Write(L"delete_to_recycle_bin", s.deleteToRecycleBin);
     // Report forms and ВЕКТОН exports.
     // ЛИРС packages.
 }

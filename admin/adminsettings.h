@@ -37,6 +37,8 @@ struct VAdminSettings
     // Written only: the pane's visibility comes from the perspective.
     bool showLog = false;
     // Trip file operations.
+    // The last state of "Переместить в корзину" of the deletion question.
+    bool deleteToRecycleBin = true;
     // Report forms and ВЕКТОН exports.
     // ЛИРС packages.
 };

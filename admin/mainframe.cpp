@@ -258,6 +258,7 @@ VAdminMainFrame::VAdminMainFrame(const VAdminFrameSetup& frameSetup)
     VLog::Instance().SetLevel(settings.logDebug ? LOG_LEVEL_DEBUG : LOG_LEVEL_INFO);
     graphGroup = settings.graphGroup;
     graphName = settings.graphName;
+    deleteToRecycleBin = settings.deleteToRecycleBin;
 
     CreateFilterBar();
     dateFrom->SetValue(settings.dateFrom.value_or(wxDateTime::Today()));
@@ -375,6 +376,8 @@ void VAdminMainFrame::BindCommands()
         Bind(wxEVT_UPDATE_UI, &VAdminMainFrame::OnUpdateUI, this, id);
     Bind(wxEVT_RIGHT_DOWN, &VAdminMainFrame::OnRightDown, this);
     Bind(wxEVT_KEY_DOWN, &VAdminMainFrame::OnKeyDown, this);
+    // A row activated in any of the four lists reaches the frame with the list's id.
+    Bind(wxEVT_LIST_ITEM_ACTIVATED, &VAdminMainFrame::OnFileInfo, this, ID_FILE_LIST, ID_STATION_TRAIL_LIST);
     Bind(wxEVT_CLOSE_WINDOW, &VAdminMainFrame::OnClose, this);
     Bind(wxEVT_SHOW, &VAdminMainFrame::OnShow, this);
     Bind(wxEVT_SIZE, &VAdminMainFrame::OnSize, this);
@@ -495,6 +498,7 @@ void VAdminMainFrame::SaveSettings()
     s.logDebug = VLog::Instance().GetLevel() == LOG_LEVEL_DEBUG;
     s.graphGroup = graphGroup;
     s.graphName = graphName;
+    s.deleteToRecycleBin = deleteToRecycleBin;
     s.dateFrom = dateFrom->GetValue();
     s.dateTo = dateTo->GetValue();
     s.timeLimit = timeLimit->GetValue();
@@ -806,6 +810,8 @@ void VAdminMainFrame::OnKeyDown(wxKeyEvent& event)
         SetViewMode(0, layout);
     else if (event.AltDown() && key == 'S')
         SetViewMode(2, layout);
+    else if (key == WXK_DELETE)
+        DeleteSelectedFiles();
 }
 
 void VAdminMainFrame::OnClose(wxCloseEvent& event)

@@ -13,6 +13,7 @@
 
 #include "admin/databaseconnection.h"
 #include "admin/errorreport.h"
+#include "admin/fileoperations.h"
 #include "admin/redecoding.h"
 #include "admin/updaterule.h"
 #include "calclib/trips/tripprogress.h"
@@ -84,6 +85,10 @@ struct VAdminFrameSetup
     // end offers the results through openFolder.
     VRedecodingServices redecoding;
     // Trip file operations and user data.
+    // The open dialog of "Добавить файл(ы)"; empty: the toolkit's (ChooseTripFilesWithDialog).
+    VTripFilesChooser chooseTripFiles;
+    // The folder dialog of "Копировать файл(ы) в..."; empty: the toolkit's (ChooseFolderWithDialog).
+    VFolderChooser chooseFolder;
     // Charts, file corrections and the parameter swap.
     // Profiles, recalculation and maximum speeds.
     // Report forms and ВЕКТОН exports.
@@ -219,6 +224,39 @@ public:
     void OnRedecodeFiles(wxCommandEvent& event);
     void OnComplexJoints(wxCommandEvent& event);
     // Trip file operations and user data.
+    void OnAddFiles(wxCommandEvent& event);
+    void OnCopyFiles(wxCommandEvent& event);
+    void OnCopyParameters(wxCommandEvent& event);
+    void OnDeleteFiles(wxCommandEvent& event);
+    void OnComment(wxCommandEvent& event);
+    // The file information of the current view's first selected file (16, and a row activated in
+    // list 74 or 76) or the trip information of its database list's first selected trip (56, 75,
+    // 77), by the event's id.
+    void OnFileInfo(wxCommandEvent& event);
+    void OnBindObjectsToMarks(wxCommandEvent& event);
+    void OnCorrectOperatorMarks(wxCommandEvent& event);
+    void OnImportCameraImages(wxCommandEvent& event);
+    void OnUpdateStartCoordinates(wxCommandEvent& event);
+    void OnDeleteUserData(wxCommandEvent& event);
+    // Asks and deletes the selected files of the current view's folder list, into the trash or
+    // for good as the question's box says, whose state is kept for the next question.
+    void DeleteSelectedFiles();
+    // After the file information dialog: a changed file re-reads the folder with the search for
+    // new files, a changed database reloads the current view's database trip list.
+    void ApplyFileInfoChanges(bool fileChanged, bool databaseChanged);
+    // After a copy of parameters into the target: a trip file of the view's kind in the source's
+    // folder gets its entry and the cache is written.
+    void ListCopiedFile(const VFileName& source, const VFileName& target);
+    // Where the open and folder dialogs start: the last folder chosen in them, at first the
+    // working folder.
+    const std::wstring& GetLastDialogFolder() const;
+    bool GetDeleteToRecycleBin() const { return deleteToRecycleBin; }
+
+private:
+    std::wstring lastDialogFolder;
+    bool deleteToRecycleBin = true;
+
+public:
     // Charts, file corrections and the parameter swap.
     // Profiles, recalculation and maximum speeds.
     // Report forms and ВЕКТОН exports.

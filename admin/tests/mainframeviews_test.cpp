@@ -1,6 +1,7 @@
 #include "admin/tests/mainframewindow.h"
 
 #include "baselib/core/version.h"
+#include "uilib/tests/fixtures/richmessageboxrecorder.h"
 #include "uilib/tripfiles/listctrl.h"
 
 #include <wx/checkbox.h>
@@ -331,13 +332,17 @@ TEST_F(AdminFrameViewsTest, PanesFollowTheFramesSize)
     EXPECT_LE(f.GetTrailList()->GetRect().GetBottom(), f.GetClientSize().y);
 }
 
-TEST_F(AdminFrameViewsTest, DeleteDoesNothingWhileNoCommandDeletesFiles)
+// Delete pressed in the list reaches the frame, which asks first; "No" keeps the files.
+TEST_F(AdminFrameViewsTest, DeleteInTheListAsksBeforeDeleting)
 {
     WriteTrips(2, 0);
     NameTripFolder(Trips());
     VAdminMainFrame& f = OpenFrame();
+    VRichMessageBoxRecorder questions({{wxNO, true}});
     SelectRows(*f.GetFileList(), {0});
     PressKey(*f.GetFileList(), WXK_DELETE, false, false, false);
+    ASSERT_EQ(questions.GetQuestions().size(), 1u);
+    EXPECT_EQ(questions.GetQuestions()[0].text, L"Удалить 1 файлов?");
     EXPECT_TRUE(std::filesystem::exists(folder / "trips" / "main1.t6f"));
     EXPECT_TRUE(std::filesystem::exists(folder / "trips" / "main2.t6f"));
     EXPECT_EQ(f.GetFileList()->GetItemCount(), 2);
