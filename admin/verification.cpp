@@ -9,6 +9,7 @@
 #include "baselib/progress/progressbox.h"
 #include "baselib/text/classicformat.h"
 #include "baselib/text/strlib.h"
+#include "calclib/dataset/dataset.h"
 #include "grlib/reports/verificationmark.h"
 #include "t6flib/datafile/basedatafile.h"
 #include "t6flib/files/programfolders.h"
@@ -134,10 +135,17 @@ void ReportFileQuality(wxWindow* parent, const std::vector<VFileName>& files, co
         {
             window.SetMessage(1, (ClassicFormat(L"Файл %1% из %2%") % (i + 1) % count).str().c_str());
             window.Update();
-            const std::wstring path = files[static_cast<std::size_t>(i)].GetPath();
+            const VFileName& file = files[static_cast<std::size_t>(i)];
+            const std::wstring path = file.GetPath();
             try
             {
-                report.AddFile(path, levels, i == 0);
+                // The report's checks would give a row of empty results for a file that does
+                // not open.
+                VDataSet trip;
+                if (!trip.Open(file, 1) && !trip.IsOpen())
+                    errors += path + L": " + trip.GetLastError() + L"\n";
+                else
+                    report.AddFile(path, levels, i == 0);
             }
             catch (const VException& error)
             {

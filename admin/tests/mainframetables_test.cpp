@@ -127,7 +127,9 @@ TEST_F(AdminFrameTablesTest, EachMainWayRowProposesItsNameAndWritesItsFile)
         ASSERT_GE(written.size(), 3u);
         EXPECT_EQ(written.substr(0, 3), "\xEF\xBB\xBF");
         if (row.kind == 6)
+        {
             EXPECT_NO_THROW(ReadHtmlTables(written));
+        }
     }
 }
 

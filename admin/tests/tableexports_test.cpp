@@ -31,16 +31,17 @@ std::string Read(const std::filesystem::path& path)
 class LsfFileNamesTest : public testing::Test
 {
 protected:
-    // A 10 m trip (41 frames) with the codes per frame, or without the channel.
+    // A 50 m trip (200 frames) with the codes per frame, or without the channel.
     VFileName Trip(const std::vector<std::uint32_t>& codes)
     {
         VSyntheticTripSpec spec;
-        spec.length = 10;
+        spec.length = 50;
+        spec.aprinfoBlocks = {10};
         if (!codes.empty())
             spec.counterChannels[PPR_FILE_CODE] = codes;
-        return VFileName(WriteSyntheticTrip((folder / "поездка.t6f").wstring(), spec).fileName);
+        return VFileName(WriteSyntheticTrip(Utf8ToWString((folder / "trip.t6f").string()), spec).fileName);
     }
-    std::wstring Output() const { return (folder / "lsf.txt").wstring(); }
+    std::wstring Output() const { return Utf8ToWString((folder / "lsf.txt").string()); }
 
     VScratchFolder folder;
 };
@@ -75,10 +76,10 @@ TEST_F(LsfFileNamesTest, OneLinePerCodeAscendingWithCrLf)
         std::vector<std::uint32_t> codes;
         std::string expected;
     };
-    std::vector<std::uint32_t> two(41, AT_10_31);
-    std::fill(two.begin() + 30, two.end(), AT_10_30);
+    std::vector<std::uint32_t> two(200, AT_10_31);
+    std::fill(two.begin() + 150, two.end(), AT_10_30);
     const Case cases[] = {
-        {std::vector<std::uint32_t>(41, AT_10_30), "2122648222, 2024_05_01_10_30.lsf\r\n"},
+        {std::vector<std::uint32_t>(200, AT_10_30), "2122648222, 2024_05_01_10_30.lsf\r\n"},
         {two, "2122648222, 2024_05_01_10_30.lsf\r\n2122648223, 2024_05_01_10_31.lsf\r\n"},
     };
     for (const Case& c : cases)
@@ -96,15 +97,15 @@ TEST_F(LsfFileNamesTest, ATripWithoutCodesOrThatDoesNotOpenWritesNothing)
     EXPECT_NE(error.find(without.GetPath()), std::wstring::npos) << error;
     EXPECT_FALSE(std::filesystem::exists(Output()));
 
-    const VFileName missing((folder / "нет.t6f").wstring());
+    const VFileName missing(Utf8ToWString((folder / "нет.t6f").string()));
     EXPECT_NE(WriteLsfFileNames(missing, Output()).find(L"нет.t6f"), std::wstring::npos);
     EXPECT_FALSE(std::filesystem::exists(Output()));
 }
 
 TEST_F(LsfFileNamesTest, AFileThatCannotBeWrittenIsNamedAndNothingIsLeft)
 {
-    const VFileName trip = Trip(std::vector<std::uint32_t>(41, AT_10_30));
-    const std::wstring path = (folder / "нет папки" / "lsf.txt").wstring();
+    const VFileName trip = Trip(std::vector<std::uint32_t>(200, AT_10_30));
+    const std::wstring path = Utf8ToWString((folder / "нет папки" / "lsf.txt").string());
     EXPECT_EQ(WriteLsfFileNames(trip, path), L"Не удалось сохранить файл: " + path);
     EXPECT_FALSE(std::filesystem::exists(folder / "нет папки"));
 }
@@ -118,7 +119,7 @@ TEST_F(LsfFileNamesTest, TheCommandProposesTheTripsNameAndShowsAFailure)
         SaveLsfFileNames(nullptr, trip);
         ASSERT_EQ(chooser.choices.size(), 1u);
         EXPECT_EQ(chooser.choices[0].message, L"Сохранить как");
-        EXPECT_EQ(chooser.choices[0].fileName, L"поездка.txt");
+        EXPECT_EQ(chooser.choices[0].fileName, L"trip.txt");
         EXPECT_EQ(chooser.choices[0].folder, VProgramFolders::Instance().GetReportFolder().GetPath());
         EXPECT_EQ(chooser.choices[0].fileTypes, L"Файлы txt(*.txt)|*.txt");
         EXPECT_EQ(chooser.choices[0].style, wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
@@ -139,7 +140,7 @@ TEST(OverstepTypesTest, TheListReplacesAnExistingFileAndAFailureIsShown)
     std::ofstream(path) << "old";
     VMessageBoxRecorder boxes;
     {
-        VChooserAnswer chooser(path.wstring());
+        VChooserAnswer chooser(Utf8ToWString(path.string()));
         SaveOverstepTypes(nullptr);
         ASSERT_EQ(chooser.choices.size(), 1u);
         EXPECT_EQ(chooser.choices[0].message, L"Открыть файл...");
@@ -152,7 +153,7 @@ TEST(OverstepTypesTest, TheListReplacesAnExistingFileAndAFailureIsShown)
     EXPECT_NE(written.find("\r\n"), std::string::npos);
     EXPECT_TRUE(boxes.GetBoxes().empty());
 
-    const std::wstring unwritable = (folder / "нет папки" / "types.csv").wstring();
+    const std::wstring unwritable = Utf8ToWString((folder / "нет папки" / "types.csv").string());
     VChooserAnswer chooser(unwritable);
     SaveOverstepTypes(nullptr);
     ASSERT_EQ(boxes.GetBoxes().size(), 1u);
