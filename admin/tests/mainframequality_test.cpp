@@ -34,6 +34,8 @@ protected:
                 return std::nullopt;
             return VChosenFile{*answer, 0};
         });
+        // The report folder is the same for every case.
+        std::filesystem::remove(VFileName(report).GetFsPath());
         for (int i = 1; i <= 3; ++i)
             WriteMainTrip("q" + std::to_string(i) + ".t6f", static_cast<std::uint64_t>(i));
     }
@@ -53,6 +55,16 @@ protected:
         return setup;
     }
 
+    // The progress window of the report, when one was opened.
+    std::optional<VRecordingWindows::VWindow> QualityWindow() const
+    {
+        for (const auto& window : windows.GetWindows())
+            if (window.title == L"Оценка верификации файлов")
+                return window;
+        return std::nullopt;
+    }
+
+    const std::wstring report = VProgramFolders::Instance().GetReportFolder().GetPath() + L"/Оценка качества.html";
     std::vector<VFileChoice> choices;
     std::optional<std::wstring> answer;
     std::vector<std::wstring> verified;
@@ -66,9 +78,11 @@ private:
 TEST_F(AdminFrameQualityTest, TheQualityDialogTakesTheFirstSelectedFile)
 {
     VAdminMainFrame& f = OpenFrame(QualitySetup());
-    Select(*f.GetFileList(), {"q2.t6f", "q3.t6f"});
+    const std::vector<std::wstring> shown = ShownNames(*f.GetFileList());
+    ASSERT_EQ(shown.size(), 3u);
+    SelectRows(*f.GetFileList(), {1, 2});
     Command(67);
-    EXPECT_EQ(verified, std::vector<std::wstring>{L"q2.t6f"});
+    EXPECT_EQ(verified, std::vector<std::wstring>{shown[1]});
     EXPECT_TRUE(boxes.GetBoxes().empty());
 }
 
@@ -86,15 +100,14 @@ TEST_F(AdminFrameQualityTest, TheQualityReportOfThreeFilesIsOneTable)
     EXPECT_EQ(choices[0].folder, folder);
     EXPECT_EQ(choices[0].fileName, L"Оценка качества");
     EXPECT_EQ(choices[0].fileTypes, L"Файлы html|*.html");
-    ASSERT_FALSE(windows.GetWindows().empty());
-    EXPECT_EQ(windows.GetWindows()[0].title, L"Оценка верификации файлов");
-    EXPECT_EQ(windows.GetWindows()[0].levels, 2u);
-    EXPECT_TRUE(windows.GetWindows()[0].allowCancel);
+    const auto window = QualityWindow();
+    ASSERT_TRUE(window);
+    EXPECT_EQ(window->levels, 2u);
+    EXPECT_TRUE(window->allowCancel);
     EXPECT_EQ(windows.GetOpenCount(), 0);
     EXPECT_EQ(windows.GetProgress().Messages(1),
               (std::vector<std::wstring>{L"Файл 1 из 3", L"Файл 2 из 3", L"Файл 3 из 3"}));
 
-    const std::wstring report = folder + L"/Оценка качества.html";
     EXPECT_EQ(reports, std::vector<std::wstring>{report});
     const std::vector<VHtmlTable> tables = ReadHtmlTables(ReadAll(report));
     ASSERT_EQ(tables.size(), 1u);
@@ -113,7 +126,7 @@ TEST_F(AdminFrameQualityTest, CancelInTheSaveDialogWritesNothing)
     Select(*f.GetFileList(), {"q1.t6f", "q2.t6f"});
     Command(68);
     EXPECT_EQ(choices.size(), 1u);
-    EXPECT_TRUE(windows.GetWindows().empty());
+    EXPECT_FALSE(QualityWindow());
     EXPECT_TRUE(reports.empty());
-    EXPECT_FALSE(VFileName(VProgramFolders::Instance().GetReportFolder().GetPath() + L"/Оценка качества.html").Exists());
+    EXPECT_FALSE(VFileName(report).Exists());
 }

@@ -96,7 +96,12 @@ protected:
 // hold, name the parameter each command asked for, and leave no file.
 TEST_F(AdminFrameTablesTest, EachMainWayRowProposesItsNameAndWritesItsFile)
 {
-    WriteMainTrip("m.t6f", 1);
+    VSyntheticTripSpec spec = MeasurementTripSpec(1000, 1);
+    spec.curveMarkBlocks = {15};
+    spec.profileMarks = {{10600, 120, true}, {11200, 80, false}};
+    // Two operator marks.
+    spec.listItems[21] = {{10700, 1}, {11000, 4}};
+    WriteMeasurementTrip(Path("trips/m.t6f"), spec);
     VAdminMainFrame& f = OpenFrame(TablesSetup());
     Select(*f.GetFileList(), {"m.t6f"});
     for (const VTableExport& row : TableExports())
@@ -140,8 +145,9 @@ TEST_F(AdminFrameTablesTest, TheMeanAndDeviationPageIsOpenedWhenAsked)
     openAfter = true;
     VAdminMainFrame& f = OpenFrame(TablesSetup());
     Select(*f.GetFileList(), {"m.t6f"});
-    Command(141);
     const std::wstring page = ReportPath(L"m_mo_sko_params.html");
+    std::filesystem::remove(VFileName(page).GetFsPath());
+    Command(141);
     ASSERT_TRUE(WaitFor([&] { return VFileName(record).Exists(); }, "the page opened"));
     EXPECT_EQ(Utf8ToWString(ReadAll(record)), page);
     EXPECT_FALSE(ReadHtmlTables(ReadAll(page)).empty());
@@ -153,6 +159,7 @@ TEST_F(AdminFrameTablesTest, TheDebugStatementOfCurvesTakesTheFirstStationFile)
     VAdminMainFrame& f = OpenFrame(TablesSetup());
     f.SetViewMode(2, 0);
     Select(*f.GetStationList(), {"w1.r6f"});
+    std::filesystem::remove(VFileName(ReportPath(L"w1_stcurves.html")).GetFsPath());
     Command(62);
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].output, ReportPath(L"w1_stcurves.html"));
