@@ -101,7 +101,8 @@ TEST(CommandTableTest, HandlersAreThoseOfTheBuiltCommandsAndOnePerIdentifier)
         if (FindCommandHandler(id) != nullptr)
             handled.insert(id);
     EXPECT_EQ(handled, (std::set<int>{0, 2, 3, 4, 5, 6, 7, 11, 12, 13, 18, 19, 53, 54, 57, 60, 61, 66, 69, 80, 81,
-                                      86, 87, 88, 116, 120, 121, 122}));
+                                      86, 87, 88, 116, 120, 121, 122,
+                                      30, 31, 32, 33, 34, 35, 36, 62, 67, 68, 73, 84, 89, 132, 141, 142, 147, 154, 155}));
     // An identifier in several menus runs one command from each of them.
     for (const VCommandRow& row : CommandRows())
         if (row.kind == VMenuRowKind::ITEM)
