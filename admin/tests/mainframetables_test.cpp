@@ -58,6 +58,8 @@ protected:
             dialog.CallAfter([this, &dialog] {
                 WaitForPainted(dialog);
                 dialog.GetOpenAfterBox()->SetValue(openAfter);
+                if (!output.empty())
+                    dialog.GetOutputText()->SetValue(output);
                 Press(dialog, wxID_OK);
             });
             return ShowModalWithin(dialog);
@@ -84,6 +86,8 @@ protected:
 
     std::vector<VShownDialog> shown;
     bool openAfter = false;
+    // The output path the user types, when not empty.
+    std::wstring output;
     const std::wstring openMode = VSingleton<VSystemOptions>::Instance().GetOption(L"OPEN_MODE").GetValue();
     const std::wstring openCommand = VSingleton<VSystemOptions>::Instance().GetOption(L"OPEN_COMMAND").GetValue();
 };
@@ -184,4 +188,36 @@ TEST_F(AdminFrameTablesTest, NoSelectedFileOpensNoDialog)
         EXPECT_EQ(boxes.GetBoxes()[0].text, NO_FILE_SELECTED);
     }
     EXPECT_TRUE(shown.empty());
+}
+
+// A trip that no longer opens and an output file that cannot be written are shown under the
+// caption of build errors, naming the file, and leave no file.
+TEST_F(AdminFrameTablesTest, ATripThatDoesNotOpenOrAnOutputThatCannotBeWrittenIsShown)
+{
+    WriteMainTrip("m.t6f", 1);
+    WriteMainTrip("gone.t6f", 2);
+    VAdminMainFrame& f = OpenFrame(TablesSetup());
+    Select(*f.GetFileList(), {"gone.t6f"});
+    std::filesystem::remove(VFileName(Path("trips/gone.t6f")).GetFsPath());
+    for (int id : {30, 34})
+    {
+        SCOPED_TRACE(id);
+        boxes.Clear();
+        const std::wstring expected = ReportPath(L"gone_" + std::wstring(FindTableExport(id)->defaultName));
+        std::filesystem::remove(VFileName(expected).GetFsPath());
+        Command(id);
+        ASSERT_EQ(boxes.GetBoxes().size(), 1u);
+        EXPECT_EQ(boxes.GetBoxes()[0].caption, L"Ошибка при построении отчета");
+        EXPECT_NE(boxes.GetBoxes()[0].text.find(L"gone.t6f"), std::wstring::npos) << boxes.GetBoxes()[0].text;
+        EXPECT_FALSE(VFileName(expected).Exists());
+    }
+
+    Select(*f.GetFileList(), {"m.t6f"});
+    output = Path("нет папки") + L"/m_aprinfo_file.html";
+    boxes.Clear();
+    Command(30);
+    ASSERT_EQ(boxes.GetBoxes().size(), 1u);
+    EXPECT_EQ(boxes.GetBoxes()[0].caption, L"Ошибка при построении отчета");
+    EXPECT_EQ(boxes.GetBoxes()[0].text, L"Не удалось сохранить файл: " + output);
+    EXPECT_FALSE(VFileName(Path("нет папки")).Exists());
 }
