@@ -57,6 +57,15 @@ protected:
                              dialog.GetSystemFormatBox() != nullptr});
             dialog.CallAfter([this, &dialog] {
                 WaitForPainted(dialog);
+                if (grab)
+                {
+                    // The path differs from run to run.
+                    dialog.GetOutputText()->SetValue(L"/report/m_mo_sko_params.html");
+                    dialog.FindWindow(wxID_CANCEL)->SetFocus();
+                    picture = GrabPainted(dialog);
+                    Press(dialog, wxID_CANCEL);
+                    return;
+                }
                 dialog.GetOpenAfterBox()->SetValue(openAfter);
                 if (!output.empty())
                     dialog.GetOutputText()->SetValue(output);
@@ -88,6 +97,9 @@ protected:
     bool openAfter = false;
     // The output path the user types, when not empty.
     std::wstring output;
+    // Whether the dialog is only looked at and cancelled.
+    bool grab = false;
+    VTestPicture picture;
     const std::wstring openMode = VSingleton<VSystemOptions>::Instance().GetOption(L"OPEN_MODE").GetValue();
     const std::wstring openCommand = VSingleton<VSystemOptions>::Instance().GetOption(L"OPEN_COMMAND").GetValue();
 };
@@ -220,4 +232,19 @@ TEST_F(AdminFrameTablesTest, ATripThatDoesNotOpenOrAnOutputThatCannotBeWrittenIs
     EXPECT_EQ(boxes.GetBoxes()[0].caption, L"Ошибка при построении отчета");
     EXPECT_EQ(boxes.GetBoxes()[0].text, L"Не удалось сохранить файл: " + output);
     EXPECT_FALSE(VFileName(Path("нет папки")).Exists());
+}
+
+TEST_F(AdminFrameTablesTest, TheDialogOfAPageLooksAsDrawnAndItsCancelWritesNothing)
+{
+    WriteMainTrip("m.t6f", 1);
+    grab = true;
+    VAdminMainFrame& f = OpenFrame(TablesSetup());
+    Select(*f.GetFileList(), {"m.t6f"});
+    const std::wstring page = ReportPath(L"m_mo_sko_params.html");
+    std::filesystem::remove(VFileName(page).GetFsPath());
+    Command(141);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_TRUE(MatchesGolden(picture, AdminGolden("tables_page_dialog.png"), TEXT_PICTURE));
+    EXPECT_FALSE(VFileName(page).Exists());
+    EXPECT_TRUE(boxes.GetBoxes().empty());
 }
