@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <wx/defs.h>
+#include <wx/filedlg.h>
 
 #include <fstream>
 #include <iterator>
@@ -140,6 +141,35 @@ TEST_F(DocumentVerificationTest, AnExternalEntityIsNeverRead)
     Write(entity, text);
     const VMessageBox box = Verify(entity, false);
     EXPECT_EQ(box.text.rfind(L"Fail!", 0), 0u);
+}
+
+TEST_F(DocumentVerificationTest, TheCommandAsksForAnXmlDocumentAndCancelDoesNothing)
+{
+    const std::wstring document = Utf8ToWString(Protected().string());
+    std::vector<VFileChoice> choices;
+    std::optional<std::wstring> answer;
+    const VFileChooserFunction previous =
+        SetFileChooserFunction([&](const VFileChoice& choice) -> std::optional<VChosenFile> {
+            choices.push_back(choice);
+            if (!answer)
+                return std::nullopt;
+            return VChosenFile{*answer, 0};
+        });
+    VMessageBoxRecorder boxes;
+    VerifyChosenDocument(nullptr);
+    ASSERT_EQ(choices.size(), 1u);
+    EXPECT_EQ(choices[0].message, L"Открыть файл...");
+    EXPECT_EQ(choices[0].folder, L"");
+    EXPECT_EQ(choices[0].fileName, L"");
+    EXPECT_EQ(choices[0].fileTypes, L"Файлы XML (*.xml)|*.xml");
+    EXPECT_EQ(choices[0].style, wxFD_OPEN);
+    EXPECT_TRUE(boxes.GetBoxes().empty());
+
+    answer = document;
+    VerifyChosenDocument(nullptr);
+    SetFileChooserFunction(previous);
+    ASSERT_EQ(boxes.GetBoxes().size(), 1u);
+    EXPECT_EQ(boxes.GetBoxes()[0].text, L"Ok!");
 }
 
 namespace {
