@@ -94,6 +94,10 @@ struct VAdminFrameSetup
     // Report forms and ВЕКТОН exports.
     // Trip statements and ЛИРС packages.
     // Table exports, verification and file quality.
+    // Show the statement dialog of a table export and the quality dialog of a trip modally and
+    // give how they ended; empty: ShowModal.
+    std::function<int(class VSaveTableDialog&)> showSaveTable;
+    std::function<int(class VVerifyDialog&)> showVerify;
     // GPX and КСПД documents.
 };
 
@@ -262,6 +266,22 @@ public:
     // Report forms and ВЕКТОН exports.
     // Trip statements and ЛИРС packages.
     // Table exports, verification and file quality.
+    void OnAprinfoTable(wxCommandEvent& event);
+    void OnAprinfoDump(wxCommandEvent& event);
+    void OnMeasuredParametersTable(wxCommandEvent& event);
+    void OnCurveMarksTable(wxCommandEvent& event);
+    void OnProfileMarksTable(wxCommandEvent& event);
+    void OnParameterStatistics(wxCommandEvent& event);
+    void OnMainParameterStatistics(wxCommandEvent& event);
+    void OnMarkersTable(wxCommandEvent& event);
+    void OnOperatorMarksTable(wxCommandEvent& event);
+    void OnZeroLineTable(wxCommandEvent& event);
+    void OnDebugCurveStatement(wxCommandEvent& event);
+    void OnLsfFileNames(wxCommandEvent& event);
+    void OnOverstepTypes(wxCommandEvent& event);
+    void OnVerifyDocument(wxCommandEvent& event);
+    void OnFileQuality(wxCommandEvent& event);
+    void OnFileVerification(wxCommandEvent& event);
     // GPX and КСПД documents.
     void OnExportGpx(wxCommandEvent& event);
     void OnExportKspd(wxCommandEvent& event);
