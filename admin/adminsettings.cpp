@@ -1,5 +1,7 @@
 #include "admin/adminsettings.h"
 
+#include "admin/peersettingsload.h"
+
 #include "baselib/log/log.h"
 #include "baselib/text/strlib.h"
 
@@ -103,6 +105,11 @@ VAdminSettings ReadAdminSettings(const wxConfigBase& config)
     s.stationSortType = ReadInt(config, L"stSortType");
     // Trip file operations.
     // Report forms and ВЕКТОН exports.
+    if (const auto text = ReadText(config, L"CheckedTemplates"))
+        s.checkedTemplates = text->ToStdWstring();
+    if (const auto text = ReadText(config, L"CheckedExports"))
+        s.checkedExports = text->ToStdWstring();
+    s.peers = ReadPeerSettings(config);
     // ЛИРС packages.
     return s;
 }
@@ -133,5 +140,9 @@ void WriteAdminSettings(wxConfigBase& config, const VAdminSettings& s)
         config.Write(wxString(key), wxString(text));
     // Trip file operations.
     // Report forms and ВЕКТОН exports.
+    if (s.checkedTemplates)
+        config.Write(L"CheckedTemplates", wxString(*s.checkedTemplates));
+    if (s.checkedExports)
+        config.Write(L"CheckedExports", wxString(*s.checkedExports));
     // ЛИРС packages.
 }

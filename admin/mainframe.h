@@ -14,6 +14,7 @@
 #include "admin/databaseconnection.h"
 #include "admin/errorreport.h"
 #include "admin/redecoding.h"
+#include "admin/reportforms.h"
 #include "admin/updaterule.h"
 #include "calclib/trips/tripprogress.h"
 #include "t6flib/files/filename.h"
@@ -87,6 +88,11 @@ struct VAdminFrameSetup
     // Charts, file corrections and the parameter swap.
     // Profiles, recalculation and maximum speeds.
     // Report forms and ВЕКТОН exports.
+    // The questions, previews and openings of the report and export commands.
+    VReportServices reports;
+    // The template folders of both groups; empty: the program's and the user's of the group.
+    std::wstring reportProgramFolder;
+    std::wstring reportUserFolder;
     // Trip statements and ЛИРС packages.
     // Table exports, verification and file quality.
     // GPX and КСПД documents.
@@ -222,6 +228,11 @@ public:
     // Charts, file corrections and the parameter swap.
     // Profiles, recalculation and maximum speeds.
     // Report forms and ВЕКТОН exports.
+    void OnReportForms(wxCommandEvent& event);
+    void OnExportVekton(wxCommandEvent& event);
+    void OnExportVektonByKm(wxCommandEvent& event);
+    // The report command over the frame's selection, database and settings files.
+    void RunReports(int command);
     // Trip statements and ЛИРС packages.
     // Table exports, verification and file quality.
     // GPX and КСПД documents.

@@ -1,0 +1,226 @@
+#include "admin/reportforms.h"
+
+#include "admin/adminsettings.h"
+#include "admin/tests/mainframedatabase.h"
+#include "baselib/tests/fixtures/filebytes.h"
+#include "calclib/tests/fixtures/situationfixture.h"
+#include "grlib/reports/preview.h"
+#include "uilib/databasedialogs/settingsfile.h"
+#include "uilib/reports/reportselectdialog.h"
+#include "uilib/tests/fixtures/peertestsettings.h"
+#include "uilib/tests/reports/templatefiles.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Answers every preview with all rows kept, or refuses, and counts them.
+class AnsweringPreview : public VPreview
+{
+public:
+    AnsweringPreview(int& shows, bool answer) : shows(shows), answer(answer) {}
+    bool ShowPreview(const std::wstring&, const VIBDataHandlerParameter&, const std::wstring&) override
+    {
+        ++shows;
+        return answer;
+    }
+    std::vector<bool> GetSelection() override { return {}; }
+
+private:
+    int& shows;
+    bool answer;
+};
+
+// Two export templates: "Первая" fails on its SQL, "Вторая" writes its file; neither names an
+// address, so nothing is sent. The dialog is answered by the test.
+class ReportCommandDialogTest : public VTestFolder
+{
+protected:
+    void SetUp() override
+    {
+        SLEDIX_START_WINDOW_TEST();
+        WriteReportTemplate(folder / "program", "first.xml", "name='Первая' group='Г' filter='export' out_file='1.xml'",
+                            "<QUERY sql='select nothing from nowhere'><r/></QUERY>");
+        WriteReportTemplate(folder / "program", "second.xml",
+                            "name='Вторая' group='Г' filter='export' out_file='2.xml'",
+                            "<QUERY sql='select filename from msr_trail where id in (%SQL_TRAILS%)' "
+                            "preview='filename=Файл'><t>%filename%</t></QUERY><parameter name='P' value='7'/>");
+        fs::create_directories(folder / "user");
+        fs::create_directories(out);
+        db.Run({"insert into msr_trail (filename) values ('a.t6f')"});
+    }
+
+    VReportContext Context()
+    {
+        VReportContext context;
+        context.database = db.GetDatabase();
+        context.programFolder = FromFsPath(folder / "program");
+        context.userFolder = FromFsPath(folder / "user");
+        context.adminFile = &admin;
+        context.parameterFile = &parameters;
+        context.readSelection = [this] { return VReportSelection{trips, L"", L""}; };
+        context.progress = windows.Factory();
+        context.services.showTemplates = [this](VReportSelectDialog& dialog)
+        {
+            shownChecked.push_back(dialog.GetCheckedText().ToStdWstring());
+            if (!toCheck.empty())
+                dialog.RestoreChecked(toCheck);
+            return dialogAnswer;
+        };
+        context.services.chooseFolder = [this](wxWindow*, bool exportFolder)
+        {
+            exportFolders.push_back(exportFolder);
+            return folderAnswer;
+        };
+        context.services.newPreview = [this](wxWindow*) { return std::make_shared<AnsweringPreview>(previews, previewAnswer); };
+        return context;
+    }
+
+    std::string AdminText() const { return fs::exists(folder / ".admin") ? ::ReadBytes(folder / ".admin") : ""; }
+    std::string ParameterText() const
+    {
+        return fs::exists(folder / ".export_parameters") ? ::ReadBytes(folder / ".export_parameters") : "";
+    }
+
+    VMeasurementDatabase db;
+    VMessageBoxRecorder boxes{wxOK};
+    VRecordingWindows windows;
+    VSettingsFile admin{VFileName(Path(".admin"))};
+    VSettingsFile parameters{VFileName(Path(".export_parameters"))};
+    const VScopedExportOption preview{L"UPLOAD_PREVIEW", L"Нет"};
+    fs::path out = folder / "out";
+    std::vector<std::wstring> trips{L"a.t6f"};
+    std::vector<std::wstring> shownChecked;
+    std::vector<bool> exportFolders;
+    wxString toCheck = L"Вторая;Г;Первая;Г;";
+    bool dialogAnswer = true;
+    std::wstring folderAnswer = FromFsPath(out);
+    bool previewAnswer = true;
+    int previews = 0;
+};
+
+TEST_F(ReportCommandDialogTest, FailingTemplateIsShownTheNextRunsAndTheChoiceIsSaved)
+{
+    RunReportCommand(VReportCommand::EXPORT, Context());
+    ASSERT_EQ(boxes.GetBoxes().size(), 1u);
+    EXPECT_EQ(boxes.GetBoxes()[0].caption, L"Ошибка");
+    EXPECT_FALSE(fs::exists(out / "1.xml"));
+    ASSERT_TRUE(fs::exists(out / "2.xml"));
+    EXPECT_NE(::ReadBytes(out / "2.xml").find("<t>a.t6f</t>"), std::string::npos);
+    EXPECT_EQ(previews, 1);
+    EXPECT_EQ(exportFolders, std::vector<bool>{true});
+    EXPECT_NE(AdminText().find("CheckedExports=Вторая;Г;Первая;Г;"), std::string::npos) << AdminText();
+    EXPECT_EQ(AdminText().find("CheckedTemplates"), std::string::npos);
+    EXPECT_NE(ParameterText().find("P=7"), std::string::npos) << ParameterText();
+    EXPECT_EQ(db.GetDatabase()->GetOpenTransactionCount(), 0u);
+
+    // The next run starts with the saved choice.
+    toCheck.clear();
+    RunReportCommand(VReportCommand::EXPORT, Context());
+    ASSERT_EQ(shownChecked.size(), 2u);
+    EXPECT_EQ(shownChecked[0], L"");
+    EXPECT_EQ(shownChecked[1], L"Вторая;Г;Первая;Г;");
+}
+
+TEST_F(ReportCommandDialogTest, CancelAnEmptyFolderAndAUserStopSaveNothing)
+{
+    const struct
+    {
+        bool dialog;
+        std::wstring folder;
+        bool preview;
+        int previews;
+    } cases[] = {{false, L"x", true, 0}, {true, L"", true, 0}, {true, L"x", false, 1}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.dialog ? (c.folder.empty() ? "empty folder" : "user stop") : "cancel");
+        dialogAnswer = c.dialog;
+        folderAnswer = c.folder.empty() ? L"" : FromFsPath(out);
+        previewAnswer = c.preview;
+        previews = 0;
+        toCheck = L"Вторая;Г;";
+        const VPeerTestSettings log;
+        RunReportCommand(VReportCommand::EXPORT, Context());
+        EXPECT_EQ(previews, c.previews);
+        EXPECT_TRUE(boxes.GetBoxes().empty());
+        EXPECT_EQ(AdminText(), "");
+        EXPECT_EQ(ParameterText(), "");
+        EXPECT_FALSE(fs::exists(out / "2.xml"));
+        EXPECT_EQ(db.GetDatabase()->GetOpenTransactionCount(), 0u);
+        EXPECT_EQ(log.Contains(LOG_LEVEL_INFO, L"Построение ведомости прервано пользователем"), !c.preview);
+    }
+}
+
+TEST_F(ReportCommandDialogTest, NoSelectedTripAsksForOne)
+{
+    trips.clear();
+    RunReportCommand(VReportCommand::FORMS, Context());
+    ASSERT_EQ(boxes.GetBoxes().size(), 1u);
+    EXPECT_EQ(boxes.GetBoxes()[0].text, L"Необходимо выделить один файл");
+    EXPECT_TRUE(shownChecked.empty());
+    EXPECT_EQ(AdminText(), "");
+}
+
+// The frame's commands over its database and its selection: each template run gets a preview
+// handler of its own over the main window, and the report opens in the built-in view over it.
+class AdminFrameReportsTest : public VAdminFrameDatabaseTest
+{
+};
+
+TEST_F(AdminFrameReportsTest, ReportFormsRunOverTheSelectedTrips)
+{
+    WriteMainTrip("main1.t6f", 1);
+    WriteMainTrip("main2.t6f", 2);
+    fs::create_directories(folder / "templates");
+    ::WriteBytes(folder / "templates" / "form.xml",
+               "<xsl:stylesheet version='1.0' xmlns:xsl='http://www.w3.org/1999/XSL/Transform'>"
+               "<report service='1' name='Форма' group='Г' filter='main' out_file='f.xml'/>"
+               "<xsl:output method='html' encoding='UTF-8'/><xsl:template match='/'><html><body>"
+               "<QUERY sql='select filename from msr_trail where id in (%SQL_TRAILS%) order by filename' "
+               "preview='filename=Файл'><t>%filename%</t></QUERY></body></html></xsl:template></xsl:stylesheet>");
+    fs::create_directories(folder / "user");
+    const VScopedSystemOption mode(L"OPEN_MODE", L"Встроенный просмотр");
+    VAdminFrameSetup setup = DatabaseSetup();
+    setup.reportProgramFolder = FromFsPath(folder / "templates");
+    setup.reportUserFolder = FromFsPath(folder / "user");
+    std::vector<wxWindow*> previewParents;
+    std::vector<std::wstring> views;
+    int shows = 0;
+    setup.reports.showTemplates = [](VReportSelectDialog& dialog)
+    {
+        dialog.RestoreChecked(L"Форма;Г;");
+        return true;
+    };
+    setup.reports.chooseFolder = [this](wxWindow*, bool) { return Path("out"); };
+    setup.reports.newPreview = [&](wxWindow* parent)
+    {
+        previewParents.push_back(parent);
+        return std::make_shared<AnsweringPreview>(shows, true);
+    };
+    setup.reports.showView = [&](wxWindow* parent, const std::wstring& address, const std::wstring& title)
+    {
+        EXPECT_EQ(parent, frame);
+        EXPECT_EQ(title, L"Форма");
+        views.push_back(address);
+    };
+    VAdminMainFrame& f = OpenFrame(setup);
+    kindsAnswer = VTripDataKinds{3};
+    Select(*f.GetFileList(), {"main1.t6f", "main2.t6f"});
+    Command(80);
+    Select(*f.GetTrailList(), {"main2.t6f", "main1.t6f"});
+    boxes.Clear();
+    Command(72);
+    EXPECT_TRUE(boxes.GetBoxes().empty());
+    ASSERT_EQ(views.size(), 1u);
+    EXPECT_EQ(previewParents, std::vector<wxWindow*>{frame});
+    EXPECT_EQ(shows, 1);
+    const std::string html = ::ReadBytes(Path("out/f.html"));
+    EXPECT_NE(html.find("<t>main1.t6f</t><t>main2.t6f</t>"), std::string::npos) << html;
+    EXPECT_NE(ReadConfig(".admin").find("CheckedTemplates=Форма;Г;"), std::string::npos);
+}
+
+} // namespace
