@@ -65,7 +65,7 @@ TEST(ReportParametersTest, ExportTakesTheTripWaysAndEveryOptionInOrder)
     const auto parameters = ReportParameters(VReportCommand::EXPORT, SELECTION, ExportOptions());
     ASSERT_EQ(parameters.size(), 8u);
     EXPECT_EQ(parameters[1].value.rfind(L"select distinct t.adm_way_id as adm_way_id, c.start_km", 0), 0u);
-    EXPECT_EQ(parameters[1].value.substr(parameters[1].value.size() - 45),
+    EXPECT_EQ(parameters[1].value.substr(parameters[1].value.size() - 46),
               L"on 1=1 where filename in ('a.t6f', 'b''c.t6f')");
     ExpectParameters(parameters, {{L"PART_NUMBER", L"", false},
                                   {L"SQL_WAY_SECTIONS", parameters[1].value, true},
@@ -184,7 +184,7 @@ TEST_F(ReportFormRunTest, BuiltInViewOpensTheFileAddressTitledByTheTemplate)
     RunReportForm(builder, FromFsPath(folder), Context(), SELECTION);
     ASSERT_EQ(views.size(), 1u);
     EXPECT_TRUE(opened.empty());
-    EXPECT_EQ(views[0].first, L"file://" + FromFsPath(folder) + L"/%D1%84%D0%BE%D1%80%D0%BC%D0%B0%201.html");
+    EXPECT_EQ(views[0].first, L"file://" + FromFsPath(folder) + L"/%d1%84%d0%be%d1%80%d0%bc%d0%b0%201.html");
     EXPECT_EQ(views[0].second, L"Форма 1");
     EXPECT_TRUE(std::filesystem::exists(folder / "форма 1.html"));
     ASSERT_EQ(windows.GetWindows().size(), 1u);

@@ -40,13 +40,12 @@ private:
 
 // The selected trips entered in the database, the operator's web service and FTP server on
 // 127.0.0.1, and export templates that are their own preview stylesheets.
+// The way sections of the trips begin where the fixture way does, at km 10.
 class VektonExportTest : public VTripCommandTest
 {
 protected:
     VektonExportTest()
     {
-        fs::create_directories(ftpRoot / "in");
-        fs::create_directories(out);
         peers.Set([this](VPeerSettings& s) { s.ftpPort = ftp.GetPort(); });
     }
 
@@ -68,18 +67,20 @@ protected:
     }
 
     // The template file; http and ftp are the addresses it names.
-    std::wstring Template(const std::wstring& http, const std::wstring& ftpServer, const std::string& outFile = "v.xml",
-                          const std::string& password = "")
+    std::wstring Template(const std::wstring& http, const std::wstring& ftpServer, const std::string& outFile = "v.xml")
     {
+        // The document is a stylesheet whose named template holds the data: as the preview's
+        // stylesheet the template lists the trips of the document it is applied to.
         const std::string text =
             "<xsl:stylesheet version='1.0' xmlns:xsl='http://www.w3.org/1999/XSL/Transform'>"
-            "<report service='1' name='Выгрузка' out_file='" + outFile + "' http_address='" + WStringToUtf8(http) +
-            "' ftp_address='" + WStringToUtf8(ftpServer) + "' ftp_directory='in' ftp_user='vekton' ftp_password='" +
-            (password.empty() ? WStringToUtf8(PASSWORD) : password) +
-            "'/><xsl:output method='html' encoding='UTF-8'/><xsl:template match='/'><html><body>"
-            "<part>%PART_NUMBER%</part><QUERY sql='select filename, start_km from (%SQL_WAY_SECTIONS%) w, msr_trail t "
-            "where t.id in (%SQL_TRAILS%)' preview='filename=Файл'><trip km='%start_km%'>%filename%</trip></QUERY>"
-            "</body></html></xsl:template></xsl:stylesheet>";
+            "<xsl:output method='html' encoding='UTF-8'/><xsl:template match='/'><html><body>"
+            "<xsl:for-each select='//trip'><p><xsl:value-of select='.'/></p></xsl:for-each></body></html>"
+            "</xsl:template><xsl:template name='data'><report name='Выгрузка' out_file='" + outFile +
+            "' http_address='" + WStringToUtf8(http) + "' ftp_address='" + WStringToUtf8(ftpServer) +
+            "' ftp_directory='in' ftp_user='vekton' ftp_password='" + WStringToUtf8(PASSWORD) +
+            "'><part>%PART_NUMBER%</part><QUERY sql='select t.filename as filename, w.start_km as start_km from "
+            "(%SQL_WAY_SECTIONS%) w, msr_trail t where t.id in (%SQL_TRAILS%)' preview='filename=Файл'>"
+            "<trip km='%start_km%'>%filename%</trip></QUERY></report></xsl:template></xsl:stylesheet>";
         const fs::path path = folder / "export.xml";
         ::WriteBytes(path, text);
         return FromFsPath(path);
@@ -134,8 +135,14 @@ protected:
     }
 
     VPeerTestSettings peers;
-    fs::path ftpRoot = folder / "ftp";
-    fs::path out = folder / "out";
+    // Made before the server, which serves the root from its start.
+    static fs::path Made(const fs::path& path)
+    {
+        fs::create_directories(path);
+        return path;
+    }
+    fs::path ftpRoot = Made(folder / "ftp" / "in").parent_path();
+    fs::path out = Made(folder / "out");
     VFtpTestServer ftp{ftpRoot, "vekton", WStringToUtf8(PASSWORD)};
     VWebServicePeer service{folder / "service"};
     VReportSelection selection{{}, L"", L"Направление 90001"};
@@ -156,7 +163,7 @@ TEST_F(VektonExportTest, WebServiceTakesTheWrittenFileByteForByte)
     builder.Load(Template(service.GetAddress(), L"127.0.0.1"));
     RunVektonExport(builder, FromFsPath(out), Context());
     const std::string written = ::ReadBytes(out / "v.xml");
-    EXPECT_NE(written.find("<trip km=\"11\">a.t6f</trip>"), std::string::npos) << written;
+    EXPECT_NE(written.find("<trip km=\"10\">a.t6f</trip>"), std::string::npos) << written;
     EXPECT_EQ(written.find(WStringToUtf8(PASSWORD)), std::string::npos);
     ASSERT_EQ(service.GetBodies().size(), 1u);
     EXPECT_EQ(service.GetBodies()[0], written);
@@ -213,8 +220,8 @@ TEST_F(VektonExportTest, PreviewComesFirstAndItsCancelKeepsTheFileUnsent)
     }
     ASSERT_EQ(uploadPreviews.size(), 2u);
     EXPECT_EQ(uploadPreviews[0].second, L"Выгрузка");
-    EXPECT_NE(uploadPreviews[0].first.find("<trip km=\"11\">a.t6f</trip>"), std::string::npos) << uploadPreviews[0].first;
-    EXPECT_NE(uploadPreviews[0].first.find("<html>"), std::string::npos);
+    EXPECT_NE(uploadPreviews[0].first.find("<html><body><p>a.t6f</p></body></html>"), std::string::npos)
+        << uploadPreviews[0].first;
     EXPECT_TRUE(FtpFiles().empty());
 }
 
@@ -253,7 +260,8 @@ TEST_F(VektonExportTest, UnwritableFileFailsNamingIt)
     EXPECT_EQ(db.GetDatabase()->GetOpenTransactionCount(), 0u);
 }
 
-// Trips from 10500 over 2000 m: kilometres 11, 12 and 13 of the fixture way.
+// A trip from 10500 over 2000 m: the kilometres 10 (from 10001), 11 (from 11001) and 12 (from
+// 12001 to 13200) of the fixture way.
 TEST_F(VektonExportTest, ByKilometresBuildsAndSendsOneFilePerKilometre)
 {
     Enter({"a.t6f"}, 2000);
@@ -266,7 +274,7 @@ TEST_F(VektonExportTest, ByKilometresBuildsAndSendsOneFilePerKilometre)
         const std::string written = ::ReadBytes(out / ("km_" + std::to_string(k) + ".xml"));
         EXPECT_EQ(service.GetBodies()[std::size_t(k)], written);
         EXPECT_NE(written.find("<part>" + std::to_string(k) + "</part>"), std::string::npos) << written;
-        EXPECT_NE(written.find("<trip km=\"" + std::to_string(11 + k) + "\">a.t6f</trip>"), std::string::npos)
+        EXPECT_NE(written.find("<trip km=\"" + std::to_string(10 + k) + "\">a.t6f</trip>"), std::string::npos)
             << written;
     }
     EXPECT_EQ(handlers, 1);
@@ -281,7 +289,8 @@ TEST_F(VektonExportTest, ByKilometresNamesTheFilesThatDidNotArrive)
     Enter({"a.t6f"}, 2000);
     const std::wstring closed = L"http://127.0.0.1:" + std::to_wstring(FreeLocalPort()) + L"/service";
     VXMLReportBuilder builder(false);
-    builder.Load(Template(closed, L"127.0.0.1", "km_%PART_NUMBER%.xml", "wrong"));
+    peers.Set([](VPeerSettings& s) { s.ftpPort = FreeLocalPort(); });
+    builder.Load(Template(closed, L"127.0.0.1", "km_%PART_NUMBER%.xml"));
     RunVektonExportByKm(builder, FromFsPath(out), Context());
     EXPECT_TRUE(FtpFiles().empty());
     ASSERT_EQ(boxes.GetBoxes().size(), 1u);
@@ -304,6 +313,19 @@ TEST_F(VektonExportTest, ByKilometresWithoutCoveredKilometresBuildsNothing)
     EXPECT_TRUE(fs::is_empty(out));
     EXPECT_TRUE(service.GetBodies().empty());
     EXPECT_TRUE(boxes.GetBoxes().empty());
+    EXPECT_EQ(db.GetDatabase()->GetOpenTransactionCount(), 0u);
+}
+
+// The kilometre query takes the way and the ends of one trip: with two trips it fails as the
+// database says, before any file, and its transaction is ended.
+TEST_F(VektonExportTest, ByKilometresOverTwoTripsFailsBeforeAnyFile)
+{
+    Enter({"a.t6f", "b.t6f"});
+    VXMLReportBuilder builder(false);
+    builder.Load(Template(service.GetAddress(), L"127.0.0.1", "km_%PART_NUMBER%.xml"));
+    EXPECT_THROW(RunVektonExportByKm(builder, FromFsPath(out), Context()), VException);
+    EXPECT_TRUE(fs::is_empty(out));
+    EXPECT_TRUE(service.GetBodies().empty());
     EXPECT_EQ(db.GetDatabase()->GetOpenTransactionCount(), 0u);
 }
 
