@@ -183,6 +183,7 @@ TEST_F(AdminFrameReportsTest, ReportFormsRunOverTheSelectedTrips)
                "<QUERY sql='select filename from msr_trail where id in (%SQL_TRAILS%) order by filename' "
                "preview='filename=Файл'><t>%filename%</t></QUERY></body></html></xsl:template></xsl:stylesheet>");
     fs::create_directories(folder / "user");
+    fs::create_directories(folder / "out");
     const VScopedSystemOption mode(L"OPEN_MODE", L"Встроенный просмотр");
     VAdminFrameSetup setup = DatabaseSetup();
     setup.reportProgramFolder = FromFsPath(folder / "templates");
@@ -214,7 +215,8 @@ TEST_F(AdminFrameReportsTest, ReportFormsRunOverTheSelectedTrips)
     Select(*f.GetTrailList(), {"main2.t6f", "main1.t6f"});
     boxes.Clear();
     Command(72);
-    EXPECT_TRUE(boxes.GetBoxes().empty());
+    for (const VMessageBox& box : boxes.GetBoxes())
+        ADD_FAILURE() << WStringToUtf8(box.caption + L": " + box.text);
     ASSERT_EQ(views.size(), 1u);
     EXPECT_EQ(previewParents, std::vector<wxWindow*>{frame});
     EXPECT_EQ(shows, 1);
