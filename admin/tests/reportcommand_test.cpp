@@ -225,4 +225,53 @@ TEST_F(AdminFrameReportsTest, ReportFormsRunOverTheSelectedTrips)
     EXPECT_NE(ReadConfig(".admin").find("CheckedTemplates=Форма;Г;"), std::string::npos);
 }
 
+// The export command as the user runs it: the real template dialog, titled "Экспорт", shows the
+// export templates of both folders with the remembered choice; "Выполнить" builds the ticked one.
+TEST_F(AdminFrameReportsTest, ExportDialogShowsTheTemplatesAndBuildsTheTickedOne)
+{
+    WriteMainTrip("main1.t6f", 1);
+    WriteReportTemplate(folder / "program", "a.xml", "name='Выгрузка отступлений' group='ВЕКТОН' filter='export' "
+                        "out_file='a.xml'", "<QUERY sql='select filename from msr_trail where id in (%SQL_TRAILS%)'>"
+                        "<t>%filename%</t></QUERY><parameter name='DEPTH' value='2' description='Глубина'/>");
+    WriteReportTemplate(folder / "user", "b.xml", "name='Выгрузка кривых' group='ВЕКТОН' filter='export' out_file='b.xml'");
+    WriteReportTemplate(folder / "user", "c.xml", "name='Форма' group='Отчеты' filter='main'");
+    fs::create_directories(folder / "out");
+    ::WriteBytes(folder / "config" / ".admin", "CheckedExports=Выгрузка отступлений;ВЕКТОН;\n");
+    const VScopedExportOption preview(L"UPLOAD_PREVIEW", L"Нет");
+    VAdminFrameSetup setup = DatabaseSetup();
+    setup.reportProgramFolder = FromFsPath(folder / "program");
+    setup.reportUserFolder = FromFsPath(folder / "user");
+    setup.reports.chooseFolder = [this](wxWindow*, bool exportFolder)
+    {
+        EXPECT_TRUE(exportFolder);
+        return Path("out");
+    };
+    VAdminMainFrame& f = OpenFrame(setup);
+    kindsAnswer = VTripDataKinds{3};
+    Select(*f.GetFileList(), {"main1.t6f"});
+    Command(80);
+    Select(*f.GetTrailList(), {"main1.t6f"});
+    boxes.Clear();
+    RunShownModalSteps({{L"Экспорт",
+                         [](wxDialog& dialog)
+                         {
+                             auto& select = dynamic_cast<VReportSelectDialog&>(dialog);
+                             select.SetSize(640, 400);
+                             select.UpdateWindowUI(wxUPDATE_UI_RECURSE);
+                             EXPECT_TRUE(select.FindWindow(wxID_OK)->IsEnabled());
+                             EXPECT_EQ(select.GetCheckedText(), L"Выгрузка отступлений;ВЕКТОН;");
+                             EXPECT_TRUE(MatchesGolden(GrabPainted(select), AdminGolden("reportforms_exportdialog.png"),
+                                                       TEXT_PICTURE));
+                             wxCommandEvent run(wxEVT_BUTTON, wxID_OK);
+                             run.SetEventObject(select.FindWindow(wxID_OK));
+                             select.FindWindow(wxID_OK)->GetEventHandler()->ProcessEvent(run);
+                         }}},
+                       [this] { Command(123); });
+    for (const VMessageBox& box : boxes.GetBoxes())
+        ADD_FAILURE() << WStringToUtf8(box.caption + L": " + box.text);
+    EXPECT_NE(ReadBytes(Path("out/a.xml")).find("<t>main1.t6f</t>"), std::string::npos);
+    EXPECT_FALSE(fs::exists(folder / "out" / "b.xml"));
+    EXPECT_NE(ReadConfig(".export_parameters").find("DEPTH=2"), std::string::npos) << ReadConfig(".export_parameters");
+}
+
 } // namespace
