@@ -133,11 +133,17 @@ TEST_F(ReportCommandDialogTest, CancelAnEmptyFolderAndAUserStopSaveNothing)
         bool dialog;
         std::wstring folder;
         bool preview;
+        bool progressStop;
         int previews;
-    } cases[] = {{false, L"x", true, 0}, {true, L"", true, 0}, {true, L"x", false, 1}};
+        const char* name;
+    } cases[] = {{false, L"x", true, false, 0, "cancel"},
+                 {true, L"", true, false, 0, "empty folder"},
+                 {true, L"x", false, false, 1, "refused preview"},
+                 {true, L"x", true, true, 0, "progress stop"}};
     for (const auto& c : cases)
     {
-        SCOPED_TRACE(c.dialog ? (c.folder.empty() ? "empty folder" : "user stop") : "cancel");
+        SCOPED_TRACE(c.name);
+        windows.GetProgress().SetStopFlag(c.progressStop);
         dialogAnswer = c.dialog;
         folderAnswer = c.folder.empty() ? L"" : FromFsPath(out);
         previewAnswer = c.preview;
@@ -151,7 +157,8 @@ TEST_F(ReportCommandDialogTest, CancelAnEmptyFolderAndAUserStopSaveNothing)
         EXPECT_EQ(ParameterText(), "");
         EXPECT_FALSE(fs::exists(out / "2.xml"));
         EXPECT_EQ(db.GetDatabase()->GetOpenTransactionCount(), 0u);
-        EXPECT_EQ(log.Contains(LOG_LEVEL_INFO, L"Построение ведомости прервано пользователем"), !c.preview);
+        EXPECT_EQ(log.Contains(LOG_LEVEL_INFO, L"Построение ведомости прервано пользователем"),
+                  !c.preview || c.progressStop);
     }
 }
 

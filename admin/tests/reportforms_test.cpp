@@ -1,5 +1,6 @@
 #include "admin/reportforms.h"
 
+#include "baselib/text/strlib.h"
 #include "calclib/options/option.h"
 #include "calclib/options/options.h"
 #include "calclib/tests/fixtures/measurementdatabase.h"
@@ -9,6 +10,7 @@
 #include "grlib/reports/xmlreportbuilder.h"
 #include "t6flib/tests/datafile/testfolder.h"
 #include "uilib/tests/fixtures/messageboxrecorder.h"
+#include "uilib/tests/fixtures/peertestsettings.h"
 
 #include <gtest/gtest.h>
 
@@ -231,6 +233,26 @@ TEST_F(ReportFormRunTest, RefusedPreviewStopsAsTheUser)
     EXPECT_FALSE(std::filesystem::exists(folder / "форма 1.html"));
     EXPECT_TRUE(opened.empty() && views.empty());
     EXPECT_EQ(db.GetDatabase()->GetOpenTransactionCount(), 0u);
+}
+
+TEST_F(ReportFormRunTest, TemplatesPasswordIsNeitherLoggedNorWritten)
+{
+    const std::wstring password = L"Пароль-формы-3";
+    const VPeerTestSettings log;
+    const VMessageBoxRecorder boxes;
+    const VScopedSystemOption mode(L"OPEN_MODE", L"Встроенный просмотр");
+    VXMLReportBuilder builder(true);
+    builder.LoadText(Form("ftp_user='u' ftp_password='" + WStringToUtf8(password) + "'"), L"form.xml");
+    RunReportForm(builder, FromFsPath(folder), Context(), SELECTION);
+    ASSERT_EQ(views.size(), 1u);
+    EXPECT_FALSE(log.Mentions(password));
+    EXPECT_FALSE(log.Records().empty());
+    EXPECT_TRUE(boxes.GetBoxes().empty());
+    std::ifstream file(folder / "форма 1.html", std::ios::binary);
+    std::ostringstream html;
+    html << file.rdbuf();
+    EXPECT_EQ(html.str().find(WStringToUtf8(password)), std::string::npos);
+    EXPECT_NE(html.str().find("<html>"), std::string::npos);
 }
 
 } // namespace
