@@ -7,10 +7,13 @@
 #include "grlib/reports/preview.h"
 #include "uilib/databasedialogs/settingsfile.h"
 #include "uilib/reports/reportselectdialog.h"
+#include "uilib/reportview/reportview.h"
 #include "uilib/tests/fixtures/peertestsettings.h"
 #include "uilib/tests/reports/templatefiles.h"
 
 #include <gtest/gtest.h>
+
+#include <wx/webview.h>
 
 #include <filesystem>
 
@@ -176,34 +179,53 @@ TEST_F(ReportCommandDialogTest, NoSelectedTripAsksForOne)
 // handler of its own over the main window, and the report opens in the built-in view over it.
 class AdminFrameReportsTest : public VAdminFrameDatabaseTest
 {
+protected:
+    // Two trips in the trip folder and a report form over the selected ones; the dialog ticks it
+    // and the output folder is "out".
+    VAdminFrameSetup FormSetup()
+    {
+        WriteMainTrip("main1.t6f", 1);
+        WriteMainTrip("main2.t6f", 2);
+        fs::create_directories(folder / "templates");
+        ::WriteBytes(folder / "templates" / "form.xml",
+                     "<xsl:stylesheet version='1.0' xmlns:xsl='http://www.w3.org/1999/XSL/Transform'>"
+                     "<report service='1' name='Форма' group='Г' filter='main' out_file='f.xml'/>"
+                     "<xsl:output method='html' encoding='UTF-8'/><xsl:template match='/'><html><head>"
+                     "<title>Форма</title></head><body><QUERY sql='select filename from msr_trail where id in "
+                     "(%SQL_TRAILS%) order by filename' preview='filename=Файл'><t>%filename%</t></QUERY>"
+                     "</body></html></xsl:template></xsl:stylesheet>");
+        fs::create_directories(folder / "user");
+        fs::create_directories(folder / "out");
+        VAdminFrameSetup setup = DatabaseSetup();
+        setup.reportProgramFolder = FromFsPath(folder / "templates");
+        setup.reportUserFolder = FromFsPath(folder / "user");
+        setup.reports.showTemplates = [](VReportSelectDialog& dialog)
+        {
+            dialog.RestoreChecked(L"Форма;Г;");
+            return true;
+        };
+        setup.reports.chooseFolder = [this](wxWindow*, bool) { return Path("out"); };
+        return setup;
+    }
+
+    // Enters both trips and selects them in the trip list, the second first.
+    void EnterAndSelect(VAdminMainFrame& f)
+    {
+        kindsAnswer = VTripDataKinds{3};
+        Select(*f.GetFileList(), {"main1.t6f", "main2.t6f"});
+        Command(80);
+        Select(*f.GetTrailList(), {"main2.t6f", "main1.t6f"});
+        boxes.Clear();
+    }
 };
 
 TEST_F(AdminFrameReportsTest, ReportFormsRunOverTheSelectedTrips)
 {
-    WriteMainTrip("main1.t6f", 1);
-    WriteMainTrip("main2.t6f", 2);
-    fs::create_directories(folder / "templates");
-    ::WriteBytes(folder / "templates" / "form.xml",
-               "<xsl:stylesheet version='1.0' xmlns:xsl='http://www.w3.org/1999/XSL/Transform'>"
-               "<report service='1' name='Форма' group='Г' filter='main' out_file='f.xml'/>"
-               "<xsl:output method='html' encoding='UTF-8'/><xsl:template match='/'><html><body>"
-               "<QUERY sql='select filename from msr_trail where id in (%SQL_TRAILS%) order by filename' "
-               "preview='filename=Файл'><t>%filename%</t></QUERY></body></html></xsl:template></xsl:stylesheet>");
-    fs::create_directories(folder / "user");
-    fs::create_directories(folder / "out");
     const VScopedSystemOption mode(L"OPEN_MODE", L"Встроенный просмотр");
-    VAdminFrameSetup setup = DatabaseSetup();
-    setup.reportProgramFolder = FromFsPath(folder / "templates");
-    setup.reportUserFolder = FromFsPath(folder / "user");
+    VAdminFrameSetup setup = FormSetup();
     std::vector<wxWindow*> previewParents;
     std::vector<std::wstring> views;
     int shows = 0;
-    setup.reports.showTemplates = [](VReportSelectDialog& dialog)
-    {
-        dialog.RestoreChecked(L"Форма;Г;");
-        return true;
-    };
-    setup.reports.chooseFolder = [this](wxWindow*, bool) { return Path("out"); };
     setup.reports.newPreview = [&](wxWindow* parent)
     {
         previewParents.push_back(parent);
@@ -215,12 +237,7 @@ TEST_F(AdminFrameReportsTest, ReportFormsRunOverTheSelectedTrips)
         EXPECT_EQ(title, L"Форма");
         views.push_back(address);
     };
-    VAdminMainFrame& f = OpenFrame(setup);
-    kindsAnswer = VTripDataKinds{3};
-    Select(*f.GetFileList(), {"main1.t6f", "main2.t6f"});
-    Command(80);
-    Select(*f.GetTrailList(), {"main2.t6f", "main1.t6f"});
-    boxes.Clear();
+    EnterAndSelect(OpenFrame(setup));
     Command(72);
     for (const VMessageBox& box : boxes.GetBoxes())
         ADD_FAILURE() << WStringToUtf8(box.caption + L": " + box.text);
@@ -230,6 +247,34 @@ TEST_F(AdminFrameReportsTest, ReportFormsRunOverTheSelectedTrips)
     const std::string html = ::ReadBytes(Path("out/f.html"));
     EXPECT_NE(html.find("<t>main1.t6f</t><t>main2.t6f</t>"), std::string::npos) << html;
     EXPECT_NE(ReadConfig(".admin").find("CheckedTemplates=Форма;Г;"), std::string::npos);
+}
+
+// The built-in view itself: a window over the frame titled by the template, showing the file.
+TEST_F(AdminFrameReportsTest, BuiltInViewShowsTheReport)
+{
+    const VScopedSystemOption mode(L"OPEN_MODE", L"Встроенный просмотр");
+    VAdminFrameSetup setup = FormSetup();
+    setup.reports.newPreview = [](wxWindow*) { return std::shared_ptr<VPreview>(); };
+    EnterAndSelect(OpenFrame(setup));
+    Command(72);
+    VReportView* view = nullptr;
+    for (wxWindow* window : wxTopLevelWindows)
+        if (auto* found = dynamic_cast<VReportView*>(window))
+            view = found;
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->GetParent(), frame);
+    EXPECT_EQ(view->GetTitle(), L"Форма");
+    wxString text;
+    EXPECT_TRUE(WaitFor(
+        [&]
+        {
+            return !view->GetWebView()->IsBusy() && view->GetWebView()->RunScript("document.body.innerText", &text) &&
+                   text.Contains(L"main1.t6f") && text.Contains(L"main2.t6f");
+        },
+        "the report to be shown"))
+        << text;
+    view->Destroy();
+    FlushWindows();
 }
 
 // The export command as the user runs it: the real template dialog, titled "Экспорт", shows the
