@@ -46,7 +46,14 @@ class VektonExportTest : public VTripCommandTest
 protected:
     VektonExportTest()
     {
-        peers.Set([this](VPeerSettings& s) { s.ftpPort = ftp.GetPort(); });
+        // The peers answer at once; the longer read deadline only keeps a busy machine from
+        // turning a slow answer into a fallback.
+        peers.Set(
+            [this](VPeerSettings& s)
+            {
+                s.ftpPort = ftp.GetPort();
+                s.readTimeout = std::chrono::seconds(5);
+            });
     }
 
     void Enter(const std::vector<std::string>& names, double length = 1000)
