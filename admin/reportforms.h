@@ -96,15 +96,16 @@ struct VReportContext
     // Brings the frame's selections up to date and reads them.
     std::function<VReportSelection()> readSelection;
     VTripProgressFactory progress;
+    // Every member set: RealReportServices fills those a caller leaves empty.
     VReportServices services;
 };
 
 inline constexpr wchar_t SELECT_ONE_FILE[] = L"Необходимо выделить один файл";
 
 // The whole command: without a selected trip the box SELECT_ONE_FILE and nothing else; then the
-// dialog with the remembered choice and values, the folder, each chosen
-// template (a failing one shows its error and the next runs; the user's stop ends the command
-// and is logged), then the choice and the values saved. Cancel and an empty folder save nothing.
+// dialog with the remembered choice and values, the folder, each chosen template (a failing one
+// shows its error and the next runs; the user's stop ends the command and is logged), then the
+// choice and the values saved. Cancel, an empty folder and a stop save nothing.
 void RunReportCommand(VReportCommand command, const VReportContext& context);
 
 // One template of "Отчетные формы": built into the folder as a document file and opened with
