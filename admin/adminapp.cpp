@@ -4,6 +4,7 @@
 #include "admin/exceptionhooks.h"
 #include "admin/mainframe.h"
 #include "admin/optionfiles.h"
+#include "admin/peersettingsload.h"
 #include "baselib/progress/progresswindow.h"
 #include "baselib/log/log.h"
 #include "baselib/text/programlocale.h"
@@ -102,6 +103,7 @@ bool VAdminApp::OnInit()
         checkRegistry();
         // Curve card pictures.
         // Peer settings.
+        LoadPeerSettings(folders.GetConfigFolder());
         // Read before any window exists: the windows take their colours from it.
         IsDarkThemeEnabled();
         // wxWidgets 3.2 cannot set the application's appearance: the choice is only logged.

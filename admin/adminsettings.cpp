@@ -1,5 +1,7 @@
 #include "admin/adminsettings.h"
 
+#include "admin/peersettingsload.h"
+
 #include "baselib/log/log.h"
 #include "baselib/text/strlib.h"
 
@@ -104,6 +106,11 @@ VAdminSettings ReadAdminSettings(const wxConfigBase& config)
     // Trip file operations.
     s.deleteToRecycleBin = ReadBool(config, L"delete_to_recycle_bin", true);
     // Report forms and ВЕКТОН exports.
+    if (const auto text = ReadText(config, L"CheckedTemplates"))
+        s.checkedTemplates = text->ToStdWstring();
+    if (const auto text = ReadText(config, L"CheckedExports"))
+        s.checkedExports = text->ToStdWstring();
+    s.peers = ReadPeerSettings(config);
     // ЛИРС packages.
     return s;
 }
@@ -135,5 +142,9 @@ void WriteAdminSettings(wxConfigBase& config, const VAdminSettings& s)
     // Trip file operations.
     config.Write(L"delete_to_recycle_bin", s.deleteToRecycleBin);
     // Report forms and ВЕКТОН exports.
+    if (s.checkedTemplates)
+        config.Write(L"CheckedTemplates", wxString(*s.checkedTemplates));
+    if (s.checkedExports)
+        config.Write(L"CheckedExports", wxString(*s.checkedExports));
     // ЛИРС packages.
 }

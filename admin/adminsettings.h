@@ -1,5 +1,7 @@
 #pragma once
 
+#include "uilib/http/peersettings.h"
+
 #include <wx/datetime.h>
 
 #include <map>
@@ -40,6 +42,13 @@ struct VAdminSettings
     // The last state of "Переместить в корзину" of the deletion question.
     bool deleteToRecycleBin = true;
     // Report forms and ВЕКТОН exports.
+    // The checked templates of the report forms and of the exports as the template tree writes
+    // them; written only when set, so that the frame's own save leaves them.
+    std::optional<std::wstring> checkedTemplates;
+    std::optional<std::wstring> checkedExports;
+    // The network peers, one key each, the structure's values where a key is missing or bad;
+    // read only, the operator sets them in the file.
+    VPeerSettings peers;
     // ЛИРС packages.
 };
 

@@ -257,9 +257,9 @@ const std::vector<VCommandRow>& CommandRows()
         {TRIP, 0, I, 66, L"Обновление поездки в базе", false, false, &F::OnUpdateTrailInDatabase},
         {TRIP, 0, I, 81, L"Обновление списка поездок в базе", false, false, &F::OnRefreshTrailList},
         {TRIP, 0, S, 0, L""},
-        {TRIP, 0, I, 72, L"Отчетные формы"},
-        {TRIP, 0, I, 123, L"Экспорт в ВЕКТОН"},
-        {TRIP, 0, I, 124, L"Экспорт в ВЕКТОН по километрам"},
+        {TRIP, 0, I, 72, L"Отчетные формы", false, false, &F::OnReportForms},
+        {TRIP, 0, I, 123, L"Экспорт в ВЕКТОН", false, false, &F::OnExportVekton},
+        {TRIP, 0, I, 124, L"Экспорт в ВЕКТОН по километрам", false, false, &F::OnExportVektonByKm},
     };
     return rows;
 }

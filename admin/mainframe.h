@@ -15,6 +15,7 @@
 #include "admin/errorreport.h"
 #include "admin/fileoperations.h"
 #include "admin/redecoding.h"
+#include "admin/reportforms.h"
 #include "admin/updaterule.h"
 #include "calclib/trips/tripprogress.h"
 #include "t6flib/files/filename.h"
@@ -92,6 +93,11 @@ struct VAdminFrameSetup
     // Charts, file corrections and the parameter swap.
     // Profiles, recalculation and maximum speeds.
     // Report forms and ВЕКТОН exports.
+    // The questions, previews and openings of the report and export commands.
+    VReportServices reports;
+    // The template folders of both groups; empty: the program's and the user's of the group.
+    std::wstring reportProgramFolder;
+    std::wstring reportUserFolder;
     // Trip statements and ЛИРС packages.
     // Table exports, verification and file quality.
     // Show the statement dialog of a table export and the quality dialog of a trip modally and
@@ -264,6 +270,11 @@ public:
     // Charts, file corrections and the parameter swap.
     // Profiles, recalculation and maximum speeds.
     // Report forms and ВЕКТОН exports.
+    void OnReportForms(wxCommandEvent& event);
+    void OnExportVekton(wxCommandEvent& event);
+    void OnExportVektonByKm(wxCommandEvent& event);
+    // The report command over the frame's selection, database and settings files.
+    void RunReports(int command);
     // Trip statements and ЛИРС packages.
     // Table exports, verification and file quality.
     void OnAprinfoTable(wxCommandEvent& event);

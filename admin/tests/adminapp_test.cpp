@@ -18,6 +18,7 @@
 #include "calclib/tests/fixtures/externalprogram.h"
 #include "dblib/connection/accounts.h"
 #include "t6flib/debug/developermode.h"
+#include "uilib/http/peersettings.h"
 #include "uilib/messages/messagebox.h"
 
 #include <gtest/gtest.h>
@@ -551,4 +552,23 @@ TEST(AdminAppHeadlessTest, TheDeveloperModeKeepsWhatTheFileSaidAtItsFirstReading
         std::exit(first && second ? 0 : 1);
     };
     EXPECT_EXIT(child(), ::testing::ExitedWithCode(0), "first 1 second 1");
+}
+
+// The network peers of ".admin" are in force once the program has started; a key not written
+// keeps its default.
+TEST_F(AdminAppTest, ThePeerSettingsOfTheSettingsFileHoldAfterTheStart)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const VChildProcessHome home("ADMIN_PEER_SETTINGS_HOME", {{".admin", "FtpPort=2121\nConnectTimeout=1500\n"}});
+    const auto child = [] {
+        auto* app = new VScriptedAdminApp([](VScriptedAdminApp& app) {
+            const VPeerSettings peers = GetPeerSettings();
+            if (peers.ftpPort != 2121 || peers.connectTimeout != std::chrono::milliseconds(1500) ||
+                peers.readTimeout != std::chrono::milliseconds(30000))
+                std::exit(4);
+            app.GetMainFrame()->Close(true);
+        });
+        std::exit(RunAdmin(app));
+    };
+    EXPECT_EXIT(child(), ::testing::ExitedWithCode(0), "^$");
 }

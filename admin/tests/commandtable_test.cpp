@@ -102,8 +102,8 @@ TEST(CommandTableTest, HandlersAreThoseOfTheBuiltCommandsAndOnePerIdentifier)
             handled.insert(id);
     EXPECT_EQ(handled, (std::set<int>{0, 2, 3, 4, 5, 6, 7, 11, 12, 13, 16, 17, 18, 19, 22, 23, 24, 25, 30, 31,
                                       32, 33, 34, 35, 36, 39, 40, 53, 54, 56, 57, 60, 61, 62, 66, 67, 68, 69,
-                                      73, 80, 81, 84, 86, 87, 88, 89, 98, 100, 105, 115, 116, 120, 121, 122,
-                                      132, 141, 142, 147, 154, 155, 166}));
+                                      72, 73, 80, 81, 84, 86, 87, 88, 89, 98, 100, 105, 115, 116, 120, 121,
+                                      122, 123, 124, 132, 141, 142, 147, 154, 155, 166}));
     // An identifier in several menus runs one command from each of them.
     for (const VCommandRow& row : CommandRows())
         if (row.kind == VMenuRowKind::ITEM)

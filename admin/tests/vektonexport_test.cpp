@@ -1,0 +1,339 @@
+#include "admin/vektonexport.h"
+
+#include "admin/reportforms.h"
+#include "admin/tests/tripcommandtest.h"
+#include "admin/tests/webservicepeer.h"
+#include "baselib/tests/fixtures/filebytes.h"
+#include "calclib/tests/fixtures/situationfixture.h"
+#include "calclib/trips/triploading.h"
+#include "grlib/reports/preview.h"
+#include "grlib/reports/xmlreportbuilder.h"
+#include "uilib/tests/fixtures/ftptestserver.h"
+#include "uilib/tests/fixtures/peertestsettings.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::wstring PASSWORD = L"Секрет-шаблона-7";
+const std::wstring OPTION_PASSWORD = L"Секрет-настроек-9";
+
+// Counts the previews; every answer keeps all rows.
+class CountingPreview : public VPreview
+{
+public:
+    explicit CountingPreview(int& shows) : shows(shows) {}
+    bool ShowPreview(const std::wstring&, const VIBDataHandlerParameter&, const std::wstring&) override
+    {
+        ++shows;
+        return true;
+    }
+    std::vector<bool> GetSelection() override { return {}; }
+
+private:
+    int& shows;
+};
+
+// The selected trips entered in the database, the operator's web service and FTP server on
+// 127.0.0.1, and export templates that are their own preview stylesheets.
+// The way sections of the trips begin where the fixture way does, at km 10.
+class VektonExportTest : public VTripCommandTest
+{
+protected:
+    VektonExportTest()
+    {
+        // The peers answer at once; the longer read deadline only keeps a busy machine from
+        // turning a slow answer into a fallback.
+        peers.Set(
+            [this](VPeerSettings& s)
+            {
+                s.ftpPort = ftp.GetPort();
+                s.readTimeout = std::chrono::seconds(5);
+            });
+    }
+
+    void Enter(const std::vector<std::string>& names, double length = 1000)
+    {
+        std::vector<VFileName> entering;
+        for (std::size_t n = 0; n < names.size(); ++n)
+        {
+            const std::wstring path = Path(names[n]);
+            WriteMeasurementTrip(path, MeasurementTripSpec(length, n + 1));
+            entering.emplace_back(path);
+        }
+        std::vector<VFileName> loaded;
+        const std::wstring errors = LoadTrailsToDatabase(db.GetDatabase(), entering, false, false, {3}, loaded,
+                                                         QuietProgressFactory());
+        ASSERT_EQ(loaded.size(), names.size()) << WStringToUtf8(errors);
+        for (const std::string& name : names)
+            selection.trips.push_back(Utf8ToWString(name));
+    }
+
+    // The template file; http and ftp are the addresses it names.
+    std::wstring Template(const std::wstring& http, const std::wstring& ftpServer, const std::string& outFile = "v.xml")
+    {
+        // The document is a stylesheet whose named template holds the data: as the preview's
+        // stylesheet the template lists the trips of the document it is applied to.
+        const std::string text =
+            "<xsl:stylesheet version='1.0' xmlns:xsl='http://www.w3.org/1999/XSL/Transform'>"
+            "<xsl:output method='html' encoding='UTF-8'/><xsl:template match='/'><html><body>"
+            "<xsl:for-each select='//trip'><p><xsl:value-of select='.'/></p></xsl:for-each></body></html>"
+            "</xsl:template><xsl:template name='data'><report name='Выгрузка' out_file='" + outFile +
+            "' http_address='" + WStringToUtf8(http) + "' ftp_address='" + WStringToUtf8(ftpServer) +
+            "' ftp_directory='in' ftp_user='vekton' ftp_password='" + WStringToUtf8(PASSWORD) +
+            "'><part>%PART_NUMBER%</part><QUERY sql='select t.filename as filename, w.start_km as start_km from "
+            "(%SQL_WAY_SECTIONS%) w, msr_trail t where t.id in (%SQL_TRAILS%)' preview='filename=Файл'>"
+            "<trip km='%start_km%'>%filename%</trip></QUERY></report></xsl:template></xsl:stylesheet>";
+        const fs::path path = folder / "export.xml";
+        ::WriteBytes(path, text);
+        return FromFsPath(path);
+    }
+
+    VReportContext Context()
+    {
+        VReportContext context;
+        context.database = db.GetDatabase();
+        context.progress = windows.Factory();
+        context.readSelection = [this]
+        {
+            ++selectionReads;
+            return selection;
+        };
+        context.services.newPreview = [this](wxWindow* parent)
+        {
+            ++handlers;
+            previewParents.push_back(parent);
+            return std::make_shared<CountingPreview>(previews);
+        };
+        context.services.showUploadPreview = [this](wxWindow*, const std::string& html, const std::wstring& title)
+        {
+            uploadPreviews.emplace_back(html, title);
+            return uploadAnswer;
+        };
+        return context;
+    }
+
+    std::vector<fs::path> FtpFiles() const
+    {
+        std::vector<fs::path> found;
+        for (const auto& entry : fs::recursive_directory_iterator(ftpRoot))
+            if (entry.is_regular_file())
+                found.push_back(entry.path());
+        std::sort(found.begin(), found.end());
+        return found;
+    }
+
+    // No log line and no box since the start holds a password.
+    void ExpectNoPassword() const
+    {
+        for (const std::wstring& secret : {PASSWORD, OPTION_PASSWORD})
+        {
+            EXPECT_FALSE(peers.Mentions(secret));
+            for (const VMessageBox& box : boxes.GetBoxes())
+            {
+                EXPECT_EQ(box.text.find(secret), std::wstring::npos) << WStringToUtf8(box.text);
+                EXPECT_EQ(box.caption.find(secret), std::wstring::npos);
+            }
+        }
+    }
+
+    VPeerTestSettings peers;
+    // Made before the server, which serves the root from its start.
+    static fs::path Made(const fs::path& path)
+    {
+        fs::create_directories(path);
+        return path;
+    }
+    fs::path ftpRoot = Made(folder / "ftp" / "in").parent_path();
+    fs::path out = Made(folder / "out");
+    VFtpTestServer ftp{ftpRoot, "vekton", WStringToUtf8(PASSWORD)};
+    VWebServicePeer service{folder / "service"};
+    VReportSelection selection{{}, L"", L"Направление 90001"};
+    int selectionReads = 0;
+    int handlers = 0;
+    int previews = 0;
+    std::vector<wxWindow*> previewParents;
+    std::vector<std::pair<std::string, std::wstring>> uploadPreviews;
+    bool uploadAnswer = true;
+};
+
+TEST_F(VektonExportTest, WebServiceTakesTheWrittenFileByteForByte)
+{
+    Enter({"a.t6f"});
+    const VScopedExportOption preview(L"UPLOAD_PREVIEW", L"Нет");
+    const VScopedExportOption password(L"FTP_PASSWORD", OPTION_PASSWORD);
+    VXMLReportBuilder builder(false);
+    builder.Load(Template(service.GetAddress(), L"127.0.0.1"));
+    RunVektonExport(builder, FromFsPath(out), Context());
+    const std::string written = ::ReadBytes(out / "v.xml");
+    EXPECT_NE(written.find("<trip km=\"10\">a.t6f</trip>"), std::string::npos) << written;
+    EXPECT_EQ(written.find(WStringToUtf8(PASSWORD)), std::string::npos);
+    ASSERT_EQ(service.GetBodies().size(), 1u);
+    EXPECT_EQ(service.GetBodies()[0], written);
+    EXPECT_TRUE(FtpFiles().empty());
+    EXPECT_TRUE(uploadPreviews.empty());
+    EXPECT_TRUE(boxes.GetBoxes().empty());
+    EXPECT_EQ(selectionReads, 1);
+    EXPECT_EQ(handlers, 1);
+    EXPECT_EQ(previews, 1);
+    EXPECT_EQ(db.GetDatabase()->GetOpenTransactionCount(), 0u);
+    ExpectNoPassword();
+}
+
+TEST_F(VektonExportTest, ClosedWebServiceFallsBackToFtp)
+{
+    Enter({"a.t6f"});
+    const VScopedExportOption preview(L"UPLOAD_PREVIEW", L"Нет");
+    VXMLReportBuilder builder(false);
+    const std::wstring closed = L"http://127.0.0.1:" + std::to_wstring(FreeLocalPort()) + L"/service";
+    builder.Load(Template(closed, L"127.0.0.1"));
+    RunVektonExport(builder, FromFsPath(out), Context());
+    ASSERT_EQ(FtpFiles(), std::vector<fs::path>{ftpRoot / "in" / "v.xml"});
+    EXPECT_EQ(::ReadBytes(ftpRoot / "in" / "v.xml"), ::ReadBytes(out / "v.xml"));
+    ASSERT_EQ(boxes.GetBoxes().size(), 1u);
+    EXPECT_EQ(boxes.GetBoxes()[0].text, L"Файл успешно загружен.");
+    ExpectNoPassword();
+}
+
+TEST_F(VektonExportTest, WithoutAddressesNothingIsSentOrShown)
+{
+    Enter({"a.t6f"});
+    const VScopedExportOption preview(L"UPLOAD_PREVIEW", L"Нет");
+    VXMLReportBuilder builder(false);
+    builder.Load(Template(L"", L""));
+    RunVektonExport(builder, FromFsPath(out), Context());
+    EXPECT_TRUE(fs::exists(out / "v.xml"));
+    EXPECT_TRUE(service.GetBodies().empty());
+    EXPECT_TRUE(FtpFiles().empty());
+    EXPECT_TRUE(boxes.GetBoxes().empty());
+}
+
+TEST_F(VektonExportTest, PreviewComesFirstAndItsCancelKeepsTheFileUnsent)
+{
+    Enter({"a.t6f"});
+    const VScopedExportOption preview(L"UPLOAD_PREVIEW", L"Да");
+    for (const bool answer : {false, true})
+    {
+        uploadAnswer = answer;
+        VXMLReportBuilder builder(false);
+        builder.Load(Template(service.GetAddress(), L"127.0.0.1"));
+        RunVektonExport(builder, FromFsPath(out), Context());
+        EXPECT_TRUE(fs::exists(out / "v.xml"));
+        EXPECT_EQ(service.GetBodies().size(), answer ? 1u : 0u);
+    }
+    ASSERT_EQ(uploadPreviews.size(), 2u);
+    EXPECT_EQ(uploadPreviews[0].second, L"Выгрузка");
+    EXPECT_NE(uploadPreviews[0].first.find("<html><body><p>a.t6f</p></body></html>"), std::string::npos)
+        << uploadPreviews[0].first;
+    EXPECT_TRUE(FtpFiles().empty());
+}
+
+TEST_F(VektonExportTest, FileOverTheLimitIsNotSent)
+{
+    Enter({"a.t6f"});
+    const VScopedExportOption preview(L"UPLOAD_PREVIEW", L"Нет");
+    const VScopedExportOption limit(L"MAX_EXPORT_FILE_SIZE", L"0");
+    VXMLReportBuilder builder(false);
+    builder.Load(Template(service.GetAddress(), L"127.0.0.1"));
+    RunVektonExport(builder, FromFsPath(out), Context());
+    EXPECT_TRUE(fs::exists(out / "v.xml"));
+    EXPECT_TRUE(service.GetBodies().empty());
+    EXPECT_TRUE(FtpFiles().empty());
+    ASSERT_EQ(boxes.GetBoxes().size(), 1u);
+    EXPECT_EQ(boxes.GetBoxes()[0].text, L"Размер файла превышает допустимый.");
+}
+
+TEST_F(VektonExportTest, UnwritableFileFailsNamingIt)
+{
+    Enter({"a.t6f"});
+    const VScopedExportOption preview(L"UPLOAD_PREVIEW", L"Нет");
+    VXMLReportBuilder builder(false);
+    builder.Load(Template(service.GetAddress(), L"127.0.0.1"));
+    const fs::path missing = folder / "missing";
+    try
+    {
+        RunVektonExport(builder, FromFsPath(missing), Context());
+        ADD_FAILURE() << "written";
+    }
+    catch (const std::runtime_error& e)
+    {
+        EXPECT_EQ(std::string(e.what()), "Не удалось открыть файл (" + (missing / "v.xml").string() + ")");
+    }
+    EXPECT_TRUE(service.GetBodies().empty());
+    EXPECT_EQ(db.GetDatabase()->GetOpenTransactionCount(), 0u);
+}
+
+// A trip from 10500 over 2000 m: the kilometres 10 (from 10001), 11 (from 11001) and 12 (from
+// 12001 to 13200) of the fixture way.
+TEST_F(VektonExportTest, ByKilometresBuildsAndSendsOneFilePerKilometre)
+{
+    Enter({"a.t6f"}, 2000);
+    VXMLReportBuilder builder(false);
+    builder.Load(Template(service.GetAddress(), L"127.0.0.1", "km_%PART_NUMBER%.xml"));
+    RunVektonExportByKm(builder, FromFsPath(out), Context());
+    ASSERT_EQ(service.GetBodies().size(), 3u);
+    for (int k = 0; k < 3; ++k)
+    {
+        const std::string written = ::ReadBytes(out / ("km_" + std::to_string(k) + ".xml"));
+        EXPECT_EQ(service.GetBodies()[std::size_t(k)], written);
+        EXPECT_NE(written.find("<part>" + std::to_string(k) + "</part>"), std::string::npos) << written;
+        EXPECT_NE(written.find("<trip km=\"" + std::to_string(10 + k) + "\">a.t6f</trip>"), std::string::npos)
+            << written;
+    }
+    EXPECT_EQ(handlers, 1);
+    EXPECT_EQ(previews, 1);
+    EXPECT_TRUE(uploadPreviews.empty());
+    EXPECT_TRUE(boxes.GetBoxes().empty());
+    EXPECT_EQ(db.GetDatabase()->GetOpenTransactionCount(), 0u);
+}
+
+TEST_F(VektonExportTest, ByKilometresNamesTheFilesThatDidNotArrive)
+{
+    Enter({"a.t6f"}, 2000);
+    const std::wstring closed = L"http://127.0.0.1:" + std::to_wstring(FreeLocalPort()) + L"/service";
+    VXMLReportBuilder builder(false);
+    peers.Set([](VPeerSettings& s) { s.ftpPort = FreeLocalPort(); });
+    builder.Load(Template(closed, L"127.0.0.1", "km_%PART_NUMBER%.xml"));
+    RunVektonExportByKm(builder, FromFsPath(out), Context());
+    EXPECT_TRUE(FtpFiles().empty());
+    ASSERT_EQ(boxes.GetBoxes().size(), 1u);
+    EXPECT_EQ(boxes.GetBoxes()[0].caption, L"Ошибка");
+    const std::wstring o = FromFsPath(out);
+    EXPECT_EQ(boxes.GetBoxes()[0].text, L"Не переданы файлы (3 из 3):\n" + o + L"/km_0.xml\n" + o + L"/km_1.xml\n" + o +
+                                            L"/km_2.xml");
+    for (int k = 0; k < 3; ++k)
+        EXPECT_TRUE(fs::exists(out / ("km_" + std::to_string(k) + ".xml")));
+    ExpectNoPassword();
+}
+
+TEST_F(VektonExportTest, ByKilometresWithoutCoveredKilometresBuildsNothing)
+{
+    Enter({"a.t6f"});
+    selection.trips = {L"not-entered.t6f"};
+    VXMLReportBuilder builder(false);
+    builder.Load(Template(service.GetAddress(), L"127.0.0.1", "km_%PART_NUMBER%.xml"));
+    RunVektonExportByKm(builder, FromFsPath(out), Context());
+    EXPECT_TRUE(fs::is_empty(out));
+    EXPECT_TRUE(service.GetBodies().empty());
+    EXPECT_TRUE(boxes.GetBoxes().empty());
+    EXPECT_EQ(db.GetDatabase()->GetOpenTransactionCount(), 0u);
+}
+
+// The kilometre query takes the way and the ends of one trip: with two trips it fails as the
+// database says, before any file, and its transaction is ended.
+TEST_F(VektonExportTest, ByKilometresOverTwoTripsFailsBeforeAnyFile)
+{
+    Enter({"a.t6f", "b.t6f"});
+    VXMLReportBuilder builder(false);
+    builder.Load(Template(service.GetAddress(), L"127.0.0.1", "km_%PART_NUMBER%.xml"));
+    EXPECT_THROW(RunVektonExportByKm(builder, FromFsPath(out), Context()), VException);
+    EXPECT_TRUE(fs::is_empty(out));
+    EXPECT_TRUE(service.GetBodies().empty());
+    EXPECT_EQ(db.GetDatabase()->GetOpenTransactionCount(), 0u);
+}
+
+} // namespace

@@ -1,0 +1,89 @@
+#include "admin/vektonexport.h"
+
+#include "admin/reportforms.h"
+#include "admin/triplisttext.h"
+#include "baselib/core/singleton.h"
+#include "baselib/platform/atomicfile.h"
+#include "baselib/text/strlib.h"
+#include "calclib/options/exportoptions.h"
+#include "dblib/connection/database.h"
+#include "dblib/connection/transactionguard.h"
+#include "dblib/statements/datahandler.h"
+#include "grlib/reports/htmltransform.h"
+#include "grlib/reports/xmlreportbuilder.h"
+#include "uilib/messages/messagebox.h"
+#include "uilib/upload/exportfilesize.h"
+#include "uilib/upload/ftpupload.h"
+#include "uilib/upload/webserviceupload.h"
+
+#include <boost/format.hpp>
+
+#include <wx/defs.h>
+
+#include <locale>
+#include <stdexcept>
+
+bool SendExportFile(const std::wstring& path, const VXMLReportBuilder& builder, bool showFtpMessages)
+{
+    if (PostFileHTTP(path, builder.GetHttpAddress()))
+        return true;
+    return UploadFileFTP(path, builder.GetFtpAddress(), builder.GetFtpDirectory(), builder.GetFtpUser(),
+                         builder.GetFtpPassword(), showFtpMessages);
+}
+
+void RunVektonExport(VXMLReportBuilder& builder, const std::wstring& folder, const VReportContext& context)
+{
+    const VReportSelection selection = context.readSelection();
+    builder.SetPreviewHandler(context.services.newPreview(context.parent));
+    const std::unique_ptr<VProgressInterface> progress = context.progress(1, L"Формирование отчета", true);
+    const VExportOptions& options = VSingleton<VExportOptions>::Instance();
+    ApplyParameters(builder, ReportParameters(VReportCommand::EXPORT, selection, options));
+    builder.SetRawImageData(true);
+    const std::string xml = builder.BuildReport(folder, std::wstring(), context.database, progress.get());
+    const std::wstring path = ResultPath(builder);
+    if (!WriteFileAtomically(WStringToUtf8(path), xml))
+        throw std::runtime_error(WStringToUtf8((boost::wformat(L"Не удалось открыть файл (%1%)") % path).str()));
+    std::string html;
+    if (!options.GetOption(L"UPLOAD_PREVIEW").IsValue(L"Нет"))
+        html = TransformToHtml(xml, builder.GetXsl());
+    if (!CheckExportFileSize(path))
+        return;
+    if (!html.empty() && !context.services.showUploadPreview(context.parent, html, builder.GetName()))
+        return;
+    SendExportFile(path, builder, true);
+}
+
+void RunVektonExportByKm(VXMLReportBuilder& builder, const std::wstring& folder, const VReportContext& context)
+{
+    const VReportSelection selection = context.readSelection();
+    builder.SetPreviewHandler(context.services.newPreview(context.parent));
+    const std::unique_ptr<VProgressInterface> progress = context.progress(1, L"Формирование отчета", true);
+    VIBDataHandlerParameter kilometres;
+    {
+        VTransactionGuard transaction(*context.database, VTransactionGuard::VKind::ReadOnly);
+        context.database->ExecuteSelectWithParams(transaction.Get(), CoveredKilometresQuery(selection.trips.size()),
+                                                  TripNameCells(selection.trips), kilometres);
+        transaction.Commit();
+    }
+    const VExportOptions& options = VSingleton<VExportOptions>::Instance();
+    std::vector<std::wstring> undelivered;
+    for (std::size_t k = 0; k < kilometres.GetRowCount(); ++k)
+    {
+        const std::locale& classic = std::locale::classic();
+        const VKilometreRow row{kilometres.GetValue(k, 0).ToString(classic), kilometres.GetValue(k, 1).ToString(classic),
+                                kilometres.GetValue(k, 2).ToString(classic)};
+        ApplyParameters(builder, ReportParameters(VReportCommand::EXPORT_BY_KM, selection, options, &row, k));
+        builder.SetRawImageData(true);
+        builder.MakeReportFile(folder, std::wstring(), context.database, progress.get(), 2);
+        builder.SetPreviewHandler(nullptr);
+        const std::wstring path = ResultPath(builder);
+        if (!SendExportFile(path, builder, false))
+            undelivered.push_back(path);
+    }
+    if (undelivered.empty())
+        return;
+    std::wstring text = (boost::wformat(UNDELIVERED_FILES) % undelivered.size() % kilometres.GetRowCount()).str();
+    for (const std::wstring& path : undelivered)
+        text += L"\n" + path;
+    ShowMessageBox(text, L"Ошибка", wxOK | wxICON_ERROR, context.parent);
+}
