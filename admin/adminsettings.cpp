@@ -104,6 +104,8 @@ VAdminSettings ReadAdminSettings(const wxConfigBase& config)
     // Trip file operations.
     // Report forms and ВЕКТОН exports.
     // ЛИРС packages.
+    if (const auto text = ReadText(config, L"LIRS_ExportFolder"))
+        s.lirsExportFolder = text->ToStdWstring();
     return s;
 }
 
@@ -134,4 +136,6 @@ void WriteAdminSettings(wxConfigBase& config, const VAdminSettings& s)
     // Trip file operations.
     // Report forms and ВЕКТОН exports.
     // ЛИРС packages.
+    if (s.lirsExportFolder)
+        config.Write(L"LIRS_ExportFolder", wxString(*s.lirsExportFolder));
 }

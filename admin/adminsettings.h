@@ -39,6 +39,8 @@ struct VAdminSettings
     // Trip file operations.
     // Report forms and ВЕКТОН exports.
     // ЛИРС packages.
+    // The folder of the last export; kept in the file when missing here.
+    std::optional<std::wstring> lirsExportFolder;
 };
 
 // The log line of a value of the file that cannot be used: "Неверное значение <key> в файле

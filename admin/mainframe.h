@@ -88,6 +88,9 @@ struct VAdminFrameSetup
     // Profiles, recalculation and maximum speeds.
     // Report forms and ВЕКТОН exports.
     // Trip statements and ЛИРС packages.
+    // The folder of the ЛИРС packages, asked over the parent starting in the remembered folder;
+    // empty when cancelled. Empty: the toolkit's folder dialog "Выберите папку".
+    std::function<std::wstring(wxWindow* parent, const std::wstring& start)> chooseLirsFolder;
     // Table exports, verification and file quality.
     // GPX and КСПД documents.
 };
@@ -223,6 +226,8 @@ public:
     // Profiles, recalculation and maximum speeds.
     // Report forms and ВЕКТОН exports.
     // Trip statements and ЛИРС packages.
+    void OnTripStatement(wxCommandEvent& event);
+    void OnExportLirs(wxCommandEvent& event);
     // Table exports, verification and file quality.
     // GPX and КСПД documents.
 
