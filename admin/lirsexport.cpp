@@ -84,6 +84,11 @@ bool ExportFile(wxWindow* parent, const std::wstring& path, const VLirsChoices& 
     processor->SetMessageSink([parent](const std::wstring& caption, const std::wstring& text)
                               { ShowMessageBox(text, caption, wxOK | wxICON_EXCLAMATION, parent); });
     processor->SetCurvePictureFunction(services.curvePicture);
+    if (!services.workRoot.empty())
+    {
+        processor->workRoot = WStringToUtf8(services.workRoot) + "/";
+        processor->workFolder = processor->workRoot;
+    }
     const std::wstring name = VFileName(path).GetName();
     try
     {

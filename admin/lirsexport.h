@@ -41,6 +41,8 @@ struct VLirsExportServices
     VTripProgressFactory newProgress;
     // The painter of the curve cards of the curve tables.
     VCurvePictureFunction curvePicture;
+    // Where the packages are put together before they are packed; empty: the program's folder.
+    std::wstring workRoot;
 };
 
 // How a run ended.

@@ -74,6 +74,8 @@ protected:
             return chosenFolder;
         };
         services.newProgress = windows.Factory();
+        // Package folders of the case's own: cases of other processes build the same packages.
+        services.workRoot = Path("work");
     }
     ~LirsExportTest() override { SetMessageBoxFunction(previousBoxes); }
 

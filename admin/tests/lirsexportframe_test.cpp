@@ -3,12 +3,14 @@
 #include "baselib/text/strlib.h"
 #include "calclib/tests/fixtures/lirstrip.h"
 #include "uilib/importexport/lirsexportdialog.h"
+#include "uilib/tripfiles/listctrl.h"
 #include "uilib/tests/fixtures/buttonpress.h"
 #include "uilib/tests/fixtures/modalguard.h"
 #include "uilib/tests/fixtures/windowwait.h"
 
 #include <gtest/gtest.h>
 
+#include <wx/checkbox.h>
 #include <wx/checklst.h>
 
 #include <algorithm>

@@ -15,6 +15,7 @@
 #include "t6flib/files/programfolders.h"
 #include "t6flib/tests/datafile/testfolder.h"
 #include "uilib/importexport/savetabledialog.h"
+#include "uilib/tripfiles/listctrl.h"
 #include "uilib/tests/fixtures/buttonpress.h"
 #include "uilib/tests/fixtures/messageboxrecorder.h"
 #include "uilib/tests/fixtures/modalguard.h"
