@@ -100,8 +100,12 @@ TEST(CommandTableTest, HandlersAreThoseOfTheBuiltCommandsAndOnePerIdentifier)
     for (int id : CommandIds())
         if (FindCommandHandler(id) != nullptr)
             handled.insert(id);
-    EXPECT_EQ(handled, (std::set<int>{0, 2, 3, 4, 5, 6, 7, 11, 12, 13, 18, 19, 53, 54, 57, 60, 61, 66, 69, 80, 81,
-                                      86, 87, 88, 116, 120, 121, 122}));
+    EXPECT_EQ(handled, (std::set<int>{0,   2,   3,   4,   5,   6,   7,   11,  12,  13,  18,  19,  47,  48,  49,
+                                      50,  51,  52,  53,  54,  57,  60,  61,  64,  65,  66,  69,  70,  71,  80,
+                                      81,  82,  83,  86,  87,  88,  90,  91,  92,  93,  94,  95,  96,  97,  99,
+                                      102, 103, 104, 106, 107, 108, 110, 111, 112, 113, 114, 116, 117, 118, 119,
+                                      120, 121, 122, 130, 131, 133, 134, 143, 144, 156, 157, 158, 159, 160, 161,
+                                      162, 164, 165, 169}));
     // An identifier in several menus runs one command from each of them.
     for (const VCommandRow& row : CommandRows())
         if (row.kind == VMenuRowKind::ITEM)

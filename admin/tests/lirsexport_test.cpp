@@ -56,8 +56,7 @@ protected:
     {
         previousBoxes = SetMessageBoxFunction([this](const VMessageBox& box) {
             boxes.push_back(box);
-            // The processor's own boxes carry the exclamation icon.
-            if (throwAtBox && (box.style & wxICON_EXCLAMATION))
+            if (throwAtBox && ProcessorBox(box))
             {
                 throwAtBox = false;
                 throw std::runtime_error("Сбой окна сообщения");
@@ -114,12 +113,18 @@ protected:
         return found;
     }
 
+    // The processor's own boxes carry the exclamation icon, which is the warning icon of the
+    // closing box as well; only the closing box has the caption " ".
+    static bool ProcessorBox(const VMessageBox& box)
+    {
+        return (box.style & wxICON_EXCLAMATION) && box.caption != L" ";
+    }
     // The boxes apart from the processor's own.
     std::vector<VMessageBox> CommandBoxes() const
     {
         std::vector<VMessageBox> kept;
         for (const VMessageBox& box : boxes)
-            if (!(box.style & wxICON_EXCLAMATION))
+            if (!ProcessorBox(box))
                 kept.push_back(box);
         return kept;
     }

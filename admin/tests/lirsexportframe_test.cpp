@@ -2,6 +2,7 @@
 
 #include "baselib/text/strlib.h"
 #include "calclib/tests/fixtures/lirstrip.h"
+#include "calclib/tests/norms/normoptionsfixture.h"
 #include "uilib/importexport/lirsexportdialog.h"
 #include "uilib/tripfiles/listctrl.h"
 #include "uilib/tests/fixtures/buttonpress.h"
@@ -12,6 +13,7 @@
 
 #include <wx/checkbox.h>
 #include <wx/checklst.h>
+#include <wx/timer.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -56,6 +58,8 @@ protected:
     }
 
     std::vector<std::wstring> proposed;
+    // The curve tables read the detection options, which the program loads at its start.
+    const VNormOptions options{L"ГН-617"};
 };
 
 } // namespace
@@ -79,6 +83,19 @@ TEST_F(AdminFrameLirsTest, TheKindsOfTheDialogRunInTableOrderForTheSelectedFiles
     windows.GetProgress().Clear();
     boxes.Clear();
 
+    // The confirmation opens inside the kinds dialog's loop: it is answered from a timer of its own.
+    wxTimer confirmer;
+    int confirmations = 0;
+    confirmer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        for (wxWindow* window : wxTopLevelWindows)
+            if (auto* confirmation = dynamic_cast<VLIRS_ExportDialog::VSettingsConfirmationDialog*>(window);
+                confirmation && confirmation->IsModal() && confirmations == 0)
+            {
+                ++confirmations;
+                confirmation->CallAfter([confirmation] { Press(*confirmation, wxID_YES); });
+            }
+    });
+    confirmer.Start(50);
     RunShownModalSteps({{L"Экспорт в ВЕКТОН ЛИРС",
                          [](wxDialog& window) {
                              auto& dialog = dynamic_cast<VLIRS_ExportDialog&>(window);
@@ -88,10 +105,10 @@ TEST_F(AdminFrameLirsTest, TheKindsOfTheDialogRunInTableOrderForTheSelectedFiles
                              dialog.GetEncryptionBox()->SetValue(false);
                              // The confirmation's own loop must not run inside this step.
                              dialog.CallAfter([&dialog] { Press(dialog, wxID_OK); });
-                         }},
-                        {L"Подтвердите настройки экспорта",
-                         [](wxDialog& confirmation) { Press(confirmation, wxID_YES); }}},
+                         }}},
                        [&] { Command(130); });
+    confirmer.Stop();
+    EXPECT_EQ(confirmations, 1);
 
     EXPECT_EQ(proposed, std::vector<std::wstring>{L""});
     std::vector<std::wstring> expected;
