@@ -2,17 +2,27 @@
 
 #include "admin/adminsettings.h"
 #include "admin/lirskinds.h"
+#include "admin/tests/mainframewindow.h"
 #include "baselib/text/strlib.h"
 #include "calclib/lirs/lirsprocessor.h"
 #include "calclib/tests/fixtures/lirstrip.h"
+#include "calclib/tests/norms/normoptionsfixture.h"
 #include "calclib/tests/trips/recordingfactory.h"
 #include "t6flib/tests/datafile/testfolder.h"
 #include "uilib/databasedialogs/settingsfile.h"
+#include "uilib/importexport/lirsexportdialog.h"
 #include "uilib/messages/messagebox.h"
+#include "uilib/tests/fixtures/buttonpress.h"
+#include "uilib/tests/fixtures/modalguard.h"
+#include "uilib/tests/fixtures/windowwait.h"
+#include "uilib/tripfiles/listctrl.h"
 
 #include <gtest/gtest.h>
 
+#include <wx/checkbox.h>
+#include <wx/checklst.h>
 #include <wx/msgdlg.h>
+#include <wx/timer.h>
 
 #include <unistd.h>
 
@@ -30,11 +40,10 @@ namespace {
 
 // The members of the archive as python3's zipfile reads them, one a line; the reader's own error
 // text when it refuses the archive.
-std::vector<std::string> ZipMembers(const fs::path& archive)
+std::vector<std::string> ZipLines(const fs::path& archive, const std::string& line)
 {
-    const std::string command =
-        "python3 -c 'import sys, zipfile; print(\"\\n\".join(zipfile.ZipFile(sys.argv[1]).namelist()))' '" +
-        archive.string() + "' 2>&1";
+    const std::string command = "python3 -c 'import sys, zipfile; print(\"\\n\".join(" + line +
+                                " for i in zipfile.ZipFile(sys.argv[1]).infolist()))' '" + archive.string() + "' 2>&1";
     std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(command.c_str(), "r"), ::pclose);
     std::string text;
     char buffer[4096];
@@ -45,6 +54,17 @@ std::vector<std::string> ZipMembers(const fs::path& archive)
     for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
         members.push_back(text.substr(start, end - start));
     return members;
+}
+
+std::vector<std::string> ZipMembers(const fs::path& archive)
+{
+    return ZipLines(archive, "i.filename");
+}
+
+// Whether each member is encrypted, as the flag bits of its entry say ("1" or "0").
+std::vector<std::string> ZipEncryption(const fs::path& archive)
+{
+    return ZipLines(archive, "str(i.flag_bits & 1)");
 }
 
 // The export over fixture trips with the real processor; the kinds dialog, the folder dialog,
@@ -354,4 +374,120 @@ TEST_F(LirsExportTest, AStepThatThrowsStopsItsFileOnly)
         return found;
     }();
     EXPECT_EQ(positions, (std::vector<VProgressCall>{{"SetPosition", 0, 2, L""}, {"SetPosition", 0, 4, L""}}));
+}
+
+// The protection chosen in the dialog reaches every member of the packages.
+TEST_F(LirsExportTest, TheChosenProtectionReachesThePackages)
+{
+    const std::vector<std::wstring> files = {Trip("trip.t6f")};
+    for (bool encryption : {true, false})
+    {
+        SCOPED_TRACE(encryption);
+        fs::remove_all(folder / "out");
+        fs::create_directories(folder / "out");
+        choices = Kinds({0});
+        choices->encryption = encryption;
+        ASSERT_TRUE(Export(files));
+        const std::vector<fs::path> archives = Archives(folder / "out");
+        ASSERT_EQ(archives.size(), 1u);
+        const std::vector<std::string> flags = ZipEncryption(archives[0]);
+        ASSERT_FALSE(flags.empty());
+        EXPECT_EQ(flags, std::vector<std::string>(flags.size(), encryption ? "1" : "0"));
+    }
+}
+
+namespace {
+
+class AdminFrameLirsTest : public VAdminFrameTest
+{
+protected:
+    VAdminFrameSetup LirsSetup()
+    {
+        VAdminFrameSetup setup = FrameSetup();
+        setup.chooseLirsFolder = [this](wxWindow*, const std::wstring& start) {
+            proposed.push_back(start);
+            return Path("out");
+        };
+        return setup;
+    }
+
+    std::vector<std::wstring> proposed;
+    // The curve tables read the detection options, which the program loads at its start.
+    const VNormOptions options{L"ГН-617"};
+};
+
+} // namespace
+
+// The operator selects two trips, ticks "Кривые", "Профиль" and "ГРК" in that order and
+// confirms: the kinds run in table order for each file, the curve cards are drawn into the curve
+// table's package, and the run ends with "Экспорт завершен".
+TEST_F(AdminFrameLirsTest, TheKindsOfTheDialogRunInTableOrderForTheSelectedFiles)
+{
+    fs::create_directories(folder / "out");
+    VLirsTripSpec curved = LirsComfortTripSpec();
+    WriteLirsTrip(Path("trips/a.t6f"), curved);
+    VLirsTripSpec later;
+    later.trip.header.start.hour = 11;
+    WriteLirsTrip(Path("trips/b.t6f"), later);
+    NameTripFolder(Trips());
+    VAdminMainFrame& f = OpenFrame(LirsSetup());
+    ASSERT_EQ(f.GetFileList()->GetItemCount(), 2);
+    SelectRows(*f.GetFileList(), {0, 1});
+    const std::vector<std::wstring> names = ShownNames(*f.GetFileList());
+    windows.GetProgress().Clear();
+    boxes.Clear();
+
+    // The confirmation opens inside the kinds dialog's loop: it is answered from a timer of its own.
+    wxTimer confirmer;
+    int confirmations = 0;
+    confirmer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        for (wxWindow* window : wxTopLevelWindows)
+            if (auto* confirmation = dynamic_cast<VLIRS_ExportDialog::VSettingsConfirmationDialog*>(window);
+                confirmation && confirmation->IsModal() && confirmations == 0)
+            {
+                ++confirmations;
+                confirmation->CallAfter([confirmation] { Press(*confirmation, wxID_YES); });
+            }
+    });
+    confirmer.Start(50);
+    RunShownModalSteps({{L"Экспорт в ВЕКТОН ЛИРС",
+                         [](wxDialog& window) {
+                             auto& dialog = dynamic_cast<VLIRS_ExportDialog&>(window);
+                             WaitForPainted(dialog);
+                             for (unsigned item : {3u, 1u, 0u})
+                                 dialog.GetPartList()->Check(item);
+                             dialog.GetEncryptionBox()->SetValue(false);
+                             // The confirmation's own loop must not run inside this step.
+                             dialog.CallAfter([&dialog] { Press(dialog, wxID_OK); });
+                         }}},
+                       [&] { Command(130); });
+    confirmer.Stop();
+    EXPECT_EQ(confirmations, 1);
+
+    EXPECT_EQ(proposed, std::vector<std::wstring>{L""});
+    std::vector<std::wstring> expected;
+    for (const std::wstring& name : names)
+        for (const wchar_t* suffix : {L": ГРК", L": Профиль", L": Кривые"})
+            expected.push_back(name + suffix);
+    EXPECT_EQ(windows.GetProgress().Messages(0), expected);
+    const std::vector<VProgressCall>& calls = windows.GetProgress().GetCalls();
+    EXPECT_NE(std::find(calls.begin(), calls.end(), VProgressCall{"SetRange", 0, 6, L""}), calls.end());
+
+    std::size_t archives = 0;
+    bool cardDrawn = false;
+    for (const auto& entry : fs::directory_iterator(folder / "out"))
+    {
+        ++archives;
+        const std::vector<std::string> members = ZipMembers(entry.path());
+        EXPECT_NE(std::find(members.begin(), members.end(), "info.xml"), members.end()) << entry.path();
+        for (const std::string& member : members)
+            cardDrawn = cardDrawn || (member.rfind("curve_", 0) == 0 && member.size() > 4 &&
+                                      member.compare(member.size() - 4, 4, ".jpg") == 0);
+    }
+    EXPECT_EQ(archives, 6u);
+    EXPECT_TRUE(cardDrawn);
+    ASSERT_FALSE(boxes.GetBoxes().empty());
+    EXPECT_EQ(boxes.GetBoxes().back().text, L"Экспорт завершен");
+    CloseFrame();
+    EXPECT_NE(ReadConfig(".admin").find(WStringToUtf8(L"LIRS_ExportFolder=" + Path("out"))), std::string::npos);
 }
