@@ -38,8 +38,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The members of the archive as python3's zipfile reads them, one a line; the reader's own error
-// text when it refuses the archive.
+// One line per member of the archive as python3's zipfile reads it: the Python expression over
+// its entry i; the reader's own error text when it refuses the archive.
 std::vector<std::string> ZipLines(const fs::path& archive, const std::string& line)
 {
     const std::string command = "python3 -c 'import sys, zipfile; print(\"\\n\".join(" + line +
