@@ -112,6 +112,8 @@ VAdminSettings ReadAdminSettings(const wxConfigBase& config)
         s.checkedExports = text->ToStdWstring();
     s.peers = ReadPeerSettings(config);
     // ЛИРС packages.
+    if (const auto text = ReadText(config, L"LIRS_ExportFolder"))
+        s.lirsExportFolder = text->ToStdWstring();
     return s;
 }
 
@@ -147,4 +149,6 @@ void WriteAdminSettings(wxConfigBase& config, const VAdminSettings& s)
     if (s.checkedExports)
         config.Write(L"CheckedExports", wxString(*s.checkedExports));
     // ЛИРС packages.
+    if (s.lirsExportFolder)
+        config.Write(L"LIRS_ExportFolder", wxString(*s.lirsExportFolder));
 }

@@ -50,6 +50,8 @@ struct VAdminSettings
     // read only, the operator sets them in the file.
     VPeerSettings peers;
     // ЛИРС packages.
+    // The folder of the last export; kept in the file when missing here.
+    std::optional<std::wstring> lirsExportFolder;
 };
 
 // The log line of a value of the file that cannot be used: "Неверное значение <key> в файле

@@ -99,6 +99,9 @@ struct VAdminFrameSetup
     std::wstring reportProgramFolder;
     std::wstring reportUserFolder;
     // Trip statements and ЛИРС packages.
+    // The folder of the ЛИРС packages, asked over the parent starting in the remembered folder;
+    // empty when cancelled. Empty: the toolkit's folder dialog "Выберите папку".
+    std::function<std::wstring(wxWindow* parent, const std::wstring& start)> chooseLirsFolder;
     // Table exports, verification and file quality.
     // Show the statement dialog of a table export and the quality dialog of a trip modally and
     // give how they ended; empty: ShowModal.
@@ -276,6 +279,8 @@ public:
     // The report command over the frame's selection, database and settings files.
     void RunReports(int command);
     // Trip statements and ЛИРС packages.
+    void OnTripStatement(wxCommandEvent& event);
+    void OnExportLirs(wxCommandEvent& event);
     // Table exports, verification and file quality.
     void OnAprinfoTable(wxCommandEvent& event);
     void OnAprinfoDump(wxCommandEvent& event);

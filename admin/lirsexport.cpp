@@ -1,0 +1,210 @@
+#include "admin/lirsexport.h"
+
+#include "admin/adminsettings.h"
+#include "admin/lirskinds.h"
+#include "admin/mainframe.h"
+#include "baselib/core/exception.h"
+#include "baselib/core/sourcelocation.h"
+#include "baselib/log/log.h"
+#include "baselib/text/strlib.h"
+#include "calclib/lirs/lirsprocessor.h"
+#include "grlib/cards/curvecardpicture.h"
+#include "t6flib/files/filename.h"
+#include "uilib/databasedialogs/settingsfile.h"
+#include "uilib/messages/messagebox.h"
+
+#include <boost/format.hpp>
+
+#include <wx/dirdlg.h>
+#include <wx/msgdlg.h>
+
+#include <memory>
+
+namespace {
+
+const wchar_t TITLE[] = L"Экспорт в ВЕКТОН ЛИРС";
+
+std::wstring DefaultCaption()
+{
+    return wxString(wxMessageBoxCaptionStr).ToStdWstring();
+}
+
+// Keeps the chosen folder; a settings file that cannot be written only loses the proposal.
+void RememberFolder(VSettingsFile& adminSettings, const std::wstring& folder)
+{
+    VAdminSettings settings = ReadAdminSettings(adminSettings.GetConfig());
+    settings.lirsExportFolder = folder;
+    WriteAdminSettings(adminSettings.GetConfig(), settings);
+    try
+    {
+        adminSettings.Flush();
+    }
+    catch (const VException& e)
+    {
+        VLog::Instance().Write(VLogRecord(e.GetFullDescription(), LOG_LEVEL_ERROR));
+    }
+}
+
+// The processor of the trip, or null when it refuses the trip (shown already).
+std::unique_ptr<VLIRS_Processor> MakeProcessor(wxWindow* parent, const std::wstring& path, const std::wstring& folder)
+{
+    try
+    {
+        return std::make_unique<VLIRS_Processor>(path, folder);
+    }
+    catch (const VException& e)
+    {
+        VLog::Instance().Write(VLogRecord(path + L": " + e.GetFullDescription(), LOG_LEVEL_ERROR));
+        ShowMessageBox(e.GetDetails(), e.GetMessage(), wxOK | wxICON_ERROR, parent);
+    }
+    catch (const std::exception& e)
+    {
+        VLogStream(LOG_LEVEL_DEBUG) << L"LIRS: unknown_constructor_error: " << Utf8ToWString(e.what());
+        ShowMessageBox(L"ЛИРС: Неизвестная ошибка", DefaultCaption(), wxOK, nullptr);
+    }
+    return nullptr;
+}
+
+// A package step that threw: the file is named, the others go on.
+void ShowStepFailure(wxWindow* parent, const std::wstring& path, const std::wstring& reason)
+{
+    const std::wstring text = (boost::wformat(L"Экспорт файла %1% не выполнен: %2%") % path % reason).str();
+    VLog::Instance().Write(VLogRecord(text, LOG_LEVEL_ERROR));
+    ShowMessageBox(text, L"Ошибка", wxOK | wxICON_ERROR, parent);
+}
+
+// Runs the chosen kinds of one file in table order; true when every package was packed.
+bool ExportFile(wxWindow* parent, const std::wstring& path, const VLirsChoices& choices, const std::wstring& folder,
+                const VLirsExportServices& services, VProgressInterface& progress)
+{
+    const std::unique_ptr<VLIRS_Processor> processor = MakeProcessor(parent, path, folder);
+    if (!processor)
+        return false;
+    processor->SetEncryption(choices.encryption);
+    processor->SetMessageSink([parent](const std::wstring& caption, const std::wstring& text)
+                              { ShowMessageBox(text, caption, wxOK | wxICON_EXCLAMATION, parent); });
+    processor->SetCurvePictureFunction(services.curvePicture);
+    if (!services.workRoot.empty())
+    {
+        processor->workRoot = WStringToUtf8(services.workRoot) + "/";
+        processor->workFolder = processor->workRoot;
+    }
+    const std::wstring name = VFileName(path).GetName();
+    try
+    {
+        for (std::size_t i = 0; i < LirsKinds().size(); ++i)
+        {
+            if (!choices.kinds[i])
+                continue;
+            const VLirsKind& kind = LirsKinds()[i];
+            progress.SetMessage(0, (name + kind.progressSuffix).c_str());
+            progress.Update();
+            ((*processor).*kind.step)();
+            progress.Step(0);
+            progress.Update();
+        }
+    }
+    catch (const VException& e)
+    {
+        ShowStepFailure(parent, path, e.GetDescription());
+        return false;
+    }
+    catch (const std::exception& e)
+    {
+        ShowStepFailure(parent, path, Utf8ToWString(WithoutSourceLocation(e.what())));
+        return false;
+    }
+    if (processor->HasStatus(VLIRS_Processor::STATUS_NO_ARCHIVE))
+    {
+        const std::wstring text =
+            (boost::wformat(L"Экспорт файла %1% не выполнен: не удалось создать ZIP-файл!") % path).str();
+        VLog::Instance().Write(VLogRecord(text, LOG_LEVEL_ERROR));
+        ShowMessageBox(text, DefaultCaption(), wxOK, nullptr);
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+std::optional<VLirsChoices> AskLirsChoices(wxWindow* parent, const std::vector<std::wstring>& files)
+{
+    VLIRS_ExportDialog dialog(parent, files);
+    if (dialog.ShowModal() != wxID_OK)
+        return std::nullopt;
+    VLirsChoices choices;
+    for (std::size_t i = 0; i < LirsKinds().size(); ++i)
+        choices.kinds[i] = (dialog.*LirsKinds()[i].wanted)();
+    choices.encryption = dialog.UseEncryption();
+    return choices;
+}
+
+std::wstring ChooseLirsFolder(wxWindow* parent, const std::wstring& start)
+{
+    wxDirDialog dialog(parent, L"Выберите папку", start);
+    return dialog.ShowModal() == wxID_OK ? dialog.GetPath().ToStdWstring() : std::wstring();
+}
+
+std::optional<VLirsExportRun> ExportLirsPackages(wxWindow* parent, const std::vector<std::wstring>& files,
+                                                 VSettingsFile& adminSettings, const VLirsExportServices& services)
+{
+    if (files.empty())
+    {
+        ShowMessageBox(L"Необходимо выделить один файл", DefaultCaption(), wxOK, parent);
+        return std::nullopt;
+    }
+    const std::optional<VLirsChoices> choices = services.askChoices(parent, files);
+    if (!choices)
+        return std::nullopt;
+    int kinds = 0;
+    for (bool chosen : choices->kinds)
+        kinds += chosen ? 1 : 0;
+    if (kinds == 0)
+    {
+        ShowMessageBox(L"Необходимо выбрать типы экспортируемых данных.", DefaultCaption(), wxOK, parent);
+        return std::nullopt;
+    }
+    const std::wstring remembered =
+        ReadAdminSettings(adminSettings.GetConfig()).lirsExportFolder.value_or(std::wstring());
+    const std::wstring folder = services.chooseFolder(parent, remembered);
+    if (folder.empty())
+        return std::nullopt;
+    RememberFolder(adminSettings, folder);
+
+    VLirsExportRun run;
+    run.files = files.size();
+    {
+        const std::unique_ptr<VProgressInterface> progress = services.newProgress(1, TITLE, false);
+        progress->SetRange(0, kinds * static_cast<int>(files.size()));
+        progress->Update();
+        for (std::size_t i = 0; i < files.size(); ++i)
+        {
+            if (ExportFile(parent, files[i], *choices, folder, services, *progress))
+                ++run.done;
+            // A file that stopped early leaves the bar where its kinds end.
+            progress->SetPosition(0, kinds * static_cast<int>(i + 1));
+            progress->Update();
+        }
+    }
+    if (run.done == 0)
+        ShowMessageBox(L"Экспорт не выполнен", L" ", wxOK | wxICON_WARNING, parent);
+    else if (run.done < run.files)
+        ShowMessageBox(L"Экспорт выполнен, но не для всех файлов", L" ", wxOK | wxICON_WARNING, parent);
+    else
+        ShowMessageBox(L"Экспорт завершен", L" ", wxOK | wxICON_INFORMATION, parent);
+    return run;
+}
+
+void VAdminMainFrame::OnExportLirs(wxCommandEvent&)
+{
+    UpdateSelection();
+    std::vector<std::wstring> files;
+    for (const VFileName& file : GetSelectedFiles())
+        files.push_back(file.GetPath());
+    VLirsExportServices services;
+    if (setup.chooseLirsFolder)
+        services.chooseFolder = setup.chooseLirsFolder;
+    services.newProgress = setup.progress;
+    services.curvePicture = DrawCurveCardPng;
+    ExportLirsPackages(this, files, *adminSettings, services);
+}

@@ -1,0 +1,67 @@
+#pragma once
+
+// The export of the selected trip files to the diagnostics system ЛИРС: the kinds and the
+// protection chosen in the kinds dialog, the output folder chosen (and remembered in ".admin"),
+// then one processor per file driven through the chosen kinds under a progress window, and a
+// closing box over the run. GUI thread only.
+
+#include "calclib/measurements/curvedbwriter.h"
+#include "calclib/trips/tripprogress.h"
+#include "uilib/importexport/lirsexportdialog.h"
+
+#include <array>
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+class VSettingsFile;
+class wxWindow;
+
+// What the kinds dialog answered with OK.
+struct VLirsChoices
+{
+    // By the position of the kind (lirskinds.h).
+    std::array<bool, VLIRS_ExportDialog::PART_COUNT> kinds{};
+    bool encryption = true;
+};
+
+// VLIRS_ExportDialog over the parent with the files, modal; nothing unless it ended with OK.
+std::optional<VLirsChoices> AskLirsChoices(wxWindow* parent, const std::vector<std::wstring>& files);
+// The toolkit's folder dialog "Выберите папку" over the parent, starting in the folder (none when
+// empty); empty when cancelled.
+std::wstring ChooseLirsFolder(wxWindow* parent, const std::wstring& start);
+
+struct VLirsExportServices
+{
+    std::function<std::optional<VLirsChoices>(wxWindow* parent, const std::vector<std::wstring>& files)> askChoices =
+        AskLirsChoices;
+    std::function<std::wstring(wxWindow* parent, const std::wstring& start)> chooseFolder = ChooseLirsFolder;
+    VTripProgressFactory newProgress;
+    // The painter of the curve cards of the curve tables.
+    VCurvePictureFunction curvePicture;
+    // Where the packages are put together before they are packed; empty: the program's folder.
+    std::wstring workRoot;
+};
+
+// How a run ended.
+struct VLirsExportRun
+{
+    std::size_t files = 0;
+    // The files exported without a failure: the processor made, no step thrown, every archive
+    // made. A kind whose data the trip lacks says so itself and does not count against its file.
+    std::size_t done = 0;
+};
+
+// The files (full paths, in selection order) exported. Nothing is done after Cancel in the kinds
+// dialog or in the folder dialog, nor, after "Необходимо выбрать типы экспортируемых данных.",
+// when no kind is chosen. The folder dialog starts in LIRS_ExportFolder of the settings, which
+// takes the chosen folder. A trip the processor refuses is shown (the reason as text, the refusal
+// as caption) and skipped; a package step that throws is shown naming the file, which then stops
+// and does not count; an archive that cannot be made is said naming the trip, and its file does
+// not count either. The closing box (caption " ") says "Экспорт не выполнен" when no file was
+// done, "Экспорт выполнен, но не для всех файлов" when some were, "Экспорт завершен" when all
+// were. Nothing when the run did not start.
+std::optional<VLirsExportRun> ExportLirsPackages(wxWindow* parent, const std::vector<std::wstring>& files,
+                                                 VSettingsFile& adminSettings, const VLirsExportServices& services);
