@@ -4,6 +4,7 @@
 #include "admin/exceptionhooks.h"
 #include "admin/mainframe.h"
 #include "admin/optionfiles.h"
+#include "admin/startup.h"
 #include "baselib/progress/progresswindow.h"
 #include "baselib/log/log.h"
 #include "baselib/text/programlocale.h"
@@ -101,6 +102,7 @@ bool VAdminApp::OnInit()
         ReadAccountSettings(VFileName(folders.GetConfigFolder(), ACCOUNT_SETTINGS));
         checkRegistry();
         // Curve card pictures.
+        PrepareAdminStartup();
         // Peer settings.
         // Read before any window exists: the windows take their colours from it.
         IsDarkThemeEnabled();

@@ -41,6 +41,8 @@ class VFileListCtrl;
 class VIBDatabase;
 class VLogViewer;
 class VOptions;
+class VRecountDialog;
+class VSaveTableDialog;
 class VSettingsFile;
 class VStationListCtrl;
 class VStationTree;
@@ -86,6 +88,10 @@ struct VAdminFrameSetup
     // Trip file operations and user data.
     // Charts, file corrections and the parameter swap.
     // Profiles, recalculation and maximum speeds.
+    // Shows the recalculation dialog of "Пересчёт файла"; empty: ShowModal.
+    std::function<int(VRecountDialog&)> showRecount;
+    // Shows the table dialog of the maximum speeds; empty: ShowModal.
+    std::function<int(VSaveTableDialog&)> showMaxSpeedTable;
     // Report forms and ВЕКТОН exports.
     // Trip statements and ЛИРС packages.
     // Table exports, verification and file quality.
@@ -221,6 +227,12 @@ public:
     // Trip file operations and user data.
     // Charts, file corrections and the parameter swap.
     // Profiles, recalculation and maximum speeds.
+    void OnRecalculateFile(wxCommandEvent& event);
+    void OnCalculateProfile(wxCommandEvent& event);
+    void OnDeleteProfile(wxCommandEvent& event);
+    void OnRestoreCurvature(wxCommandEvent& event);
+    void OnReplaceFaultyAlignment(wxCommandEvent& event);
+    void OnMaxSpeedPerKm(wxCommandEvent& event);
     // Report forms and ВЕКТОН exports.
     // Trip statements and ЛИРС packages.
     // Table exports, verification and file quality.
