@@ -6,6 +6,7 @@
 // median of the ratios command/floor (target: each within 1.5 times its floor).
 
 #include "admin/filecorrections.h"
+#include "admin/profilecommands.h"
 #include "baselib/platform/fspath.h"
 #include "baselib/text/strlib.h"
 #include "calclib/dataset/dataset.h"
@@ -206,3 +207,50 @@ int main(int argc, char** argv)
     }
     return 0;
 }
+
+namespace {
+
+// "Заменить сбойные измерения рихтовки" on a fresh copy of the receiver (its alignment corrupt
+// every 50 m) against opening another copy, loading the same four parameters and saving the two
+// alignments and the corrupt flags.
+void BM_ReplaceFaultyAlignment(benchmark::State& state)
+{
+    VCorrectionTrips& trips = Trips();
+    const VMessageBoxFunction previous = SetMessageBoxFunction([](const VMessageBox& box) -> int {
+        throw std::runtime_error("refused: " + WStringToUtf8(box.text));
+    });
+    const std::filesystem::path commandFile = trips.scratch / "alignment-command.t6f";
+    const std::filesystem::path floorFile = trips.scratch / "alignment-floor.t6f";
+    const auto command = [&] {
+        if (!ReplaceFaultyAlignment(VFileName(FromFsPath(commandFile)), nullptr))
+            throw std::runtime_error("the alignment was not replaced");
+    };
+    const auto floor = [&] {
+        const auto dataSet = Loaded(FromFsPath(floorFile), 1, {RICH_LEFT, RICH_RIGHT, CURV, CORRUPT});
+        for (const std::int32_t code : {RICH_LEFT, RICH_RIGHT, CORRUPT})
+            dataSet->MarkChanged(code);
+        if (!dataSet->Save())
+            throw std::runtime_error("the copy was not saved");
+    };
+    for (auto _ : state)
+    {
+        try
+        {
+            // Untimed: both start from the corrupt alignment.
+            for (const std::filesystem::path& copy : {commandFile, floorFile})
+                std::filesystem::copy_file(ToFsPath(trips.receiver), copy,
+                                           std::filesystem::copy_options::overwrite_existing);
+            MeasurePair(state, "ReplaceFaultyAlignment", command, floor);
+        }
+        catch (const std::exception& error)
+        {
+            state.SkipWithError(error.what());
+            break;
+        }
+    }
+    SetMessageBoxFunction(previous);
+}
+
+BENCHMARK(BM_ReplaceFaultyAlignment)->Iterations(3)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+} // namespace

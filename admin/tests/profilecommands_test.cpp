@@ -64,7 +64,7 @@ std::size_t HistoryCount(const VFileName& file)
 {
     VDataSet dataSet;
     EXPECT_TRUE(dataSet.Open(file, 1));
-    EXPECT_TRUE(dataSet.Load(HISTORY)) << WStringToUtf8(dataSet.GetLastError());
+    EXPECT_TRUE(dataSet.GetHistory().LoadOrStart(dataSet.GetFile()));
     return dataSet.GetHistory().GetCount();
 }
 
@@ -121,13 +121,14 @@ protected:
 };
 
 // The fixture park "Парк А" has points 6001 to 6003 without a height and 6004 (10.5) and 6005
-// (11.25) with one; the tests add 6006 (12). Trip "b" binds its marks at 100 m and 300 m to 6004
-// and 6001, trip "a" its marks at 100 m and 300 m to 6005 and 6001, and with its extra anchor its
-// mark at 500 m to 6006: the shared point 6001 takes the height of the trip processed first.
+// (11.25) with one; the tests add 6006 (12) and 6007 (20). Trip "b" binds its marks at 100 m and
+// 300 m to 6004 and 6001, trip "a" its marks at 100 m, 300 m and 500 m to 6005, 6001 and 6006: the
+// shared point 6001 takes the height of the trip processed first.
 struct VProfileOrderCase
 {
     const char* name;
-    bool extraAnchor;
+    // Trip "b" binds its mark at 500 m to 6007 (20) too.
+    bool bothAnchored;
     std::vector<std::string> selection;
     // The trip whose own height point 6001 ends with.
     std::string first;
@@ -141,15 +142,18 @@ TEST_P(ProfileOrderTest, TheSharedPointTakesTheHeightOfTheTripProcessedFirst)
 {
     const VProfileOrderCase& test = GetParam();
     db.Run({"insert into stw_point_to_object (id, stw_way_id, height, enu_point_object_type_id) values (6006, 6001, "
-            "12, 6001)"});
+            "12, 6006)",
+            "insert into stw_point_to_object (id, stw_way_id, height, enu_point_object_type_id) values (6007, 6001, "
+            "20, 6007)"});
     std::map<std::string, VFileName> trips = {{"a", EnteredStation("a.r6f")}, {"b", EnteredStation("b.r6f")},
                                               {"c", StationTrip("c.r6f")}};
     Bind("b.r6f", 100, 6004);
     Bind("b.r6f", 300, 6001);
     Bind("a.r6f", 100, 6005);
     Bind("a.r6f", 300, 6001);
-    if (test.extraAnchor)
-        Bind("a.r6f", 500, 6006);
+    Bind("a.r6f", 500, 6006);
+    if (test.bothAnchored)
+        Bind("b.r6f", 500, 6007);
 
     // The height each trip gives the point when it alone is processed.
     std::map<std::string, std::string> alone;
@@ -179,26 +183,33 @@ TEST_P(ProfileOrderTest, TheSharedPointTakesTheHeightOfTheTripProcessedFirst)
 
 INSTANTIATE_TEST_SUITE_P(
     Orders, ProfileOrderTest,
-    testing::Values(VProfileOrderCase{"MoreAnchorsFirst", true, {"b", "a", "c"}, "a"},
-                    VProfileOrderCase{"EqualCountsInSelectionOrder", false, {"b", "a", "c"}, "b"},
-                    VProfileOrderCase{"EqualCountsOtherOrder", false, {"c", "a", "b"}, "a"}),
+    testing::Values(VProfileOrderCase{"MoreAnchorsFirst", false, {"b", "a", "c"}, "a"},
+                    VProfileOrderCase{"EqualCountsInSelectionOrder", true, {"b", "a", "c"}, "b"},
+                    VProfileOrderCase{"EqualCountsOtherOrder", true, {"c", "a", "b"}, "a"}),
     [](const testing::TestParamInfo<VProfileOrderCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ProfileCommandsTest, DeletingProfilesClearsTheParkAndReportsEachFailedFile)
 {
-    const VFileName entered = EnteredStation("a.r6f");
-    const VFileName missing = StationTrip("c.r6f");
+    const VFileName first = EnteredStation("a.r6f");
+    const VFileName second = EnteredStation("b.r6f");
     db.Run({"update stw_point_to_object set height = 3 where id = 6001"});
-    const std::wstring errors = DeleteStationProfiles(db.GetDatabase(), {entered, missing});
+    EXPECT_EQ(DeleteStationProfiles(db.GetDatabase(), {first, second}), L"");
     EXPECT_EQ(Height(6001), "NULL");
     EXPECT_EQ(Height(6004), "NULL");
     EXPECT_EQ(db.SelectOne("select count(*) from stw_point_to_object where stw_way_id = 6001 and height is not null"),
               "0");
-    // Only the file without its trip, by its full path.
-    EXPECT_EQ(errors.rfind(missing.GetPath() + L"\n", 0), 0u) << WStringToUtf8(errors);
-    EXPECT_GT(errors.size(), missing.GetPath().size() + 3);
+
+    // A database that cannot clear them: each file by its full path with the reason.
+    db.Run({"update stw_point_to_object set height = 3 where id = 6001", "drop procedure set_null_height"});
+    const std::wstring errors = DeleteStationProfiles(db.GetDatabase(), {first, second});
+    EXPECT_EQ(Height(6001), "3");
+    EXPECT_EQ(errors.rfind(first.GetPath() + L"\n", 0), 0u) << WStringToUtf8(errors);
+    const std::size_t secondAt = errors.find(L"\n\n" + second.GetPath() + L"\n");
+    ASSERT_NE(secondAt, std::wstring::npos) << WStringToUtf8(errors);
+    // Each reason stands between its path and the two line breaks.
+    EXPECT_GT(secondAt, first.GetPath().size() + 1);
     EXPECT_EQ(errors.substr(errors.size() - 2), L"\n\n");
-    EXPECT_EQ(errors.find(entered.GetPath()), std::wstring::npos);
+    EXPECT_EQ(errors.find(L"\n\n\n"), std::wstring::npos);
 }
 
 TEST_F(ProfileCommandsTest, CurvatureIsRebuiltFromBothAlignments)

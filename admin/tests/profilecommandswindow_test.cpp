@@ -78,7 +78,8 @@ TEST_F(AdminFrameProfileTest, RecalculationReReadsTheEntryOnlyAfterTheSave)
 }
 
 // "Расчёт профиля" and its removal from the station-way menu: a trip not in the database is
-// reported under its name, the progress window is titled, the marks are counted again.
+// reported under its name, the progress window is titled, the marks are counted again; a removal
+// that fails is reported for each file.
 TEST_F(AdminFrameProfileTest, ProfileCommandsReportTheTripsNotEntered)
 {
     WriteStationTrip("entered.r6f");
@@ -120,8 +121,15 @@ TEST_F(AdminFrameProfileTest, ProfileCommandsReportTheTripsNotEntered)
     Command(42);
     EXPECT_EQ(db.SelectOne("select height from stw_point_to_object where id = 6001"), "NULL");
     EXPECT_EQ(entry("entered.r6f")->attachedToKnown, 0);
+    EXPECT_TRUE(boxes.GetBoxes().empty());
+
+    // Heights that cannot be cleared: every file by its full path.
+    db.Run({"drop procedure set_null_height"});
+    Command(42);
     ASSERT_EQ(boxes.GetBoxes().size(), 1u);
+    EXPECT_EQ(boxes.GetBoxes()[0].caption, L"Операция завершена с ошибками");
     EXPECT_EQ(boxes.GetBoxes()[0].text.rfind(Path("trips/loose.r6f") + L"\n", 0), 0u);
+    EXPECT_NE(boxes.GetBoxes()[0].text.find(L"\n\n" + Path("trips/entered.r6f") + L"\n"), std::wstring::npos);
 }
 
 // "Заменить сбойные измерения рихтовки" asks for a trip file in the working folder; a cancelled
