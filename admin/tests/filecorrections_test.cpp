@@ -1,6 +1,6 @@
 #include "admin/filecorrections.h"
 
-#include "admin/tests/mainframewindow.h"
+#include "admin/tests/mainframedatabase.h"
 #include "calclib/dataset/dataset.h"
 #include "calclib/parameters/parametercodes.h"
 #include "calclib/synthetic/synthetictrip.h"
@@ -265,6 +265,15 @@ protected:
     }
 
     std::wstring TripPath(const std::wstring& name) const { return Trips() + L"/" + name; }
+
+    // What the boxes said, for the message of a failure.
+    std::string BoxTexts() const
+    {
+        std::wstring texts;
+        for (const VMessageBox& box : boxes.GetBoxes())
+            texts += box.caption + L": " + box.text + L"\n";
+        return WStringToUtf8(texts);
+    }
 };
 
 // "Корректировка отступлений" and "Корректировка зазоров и длин рельсов" need one selected file:
@@ -361,9 +370,28 @@ TEST_F(AdminFrameCorrectionsTest, TheCodeLoadAsksForItsSourceInTheWorkingFolder)
 // "Коррекция информации о поездке" over the real form: the name kept re-reads the entry in
 // place; a new name moves the file and its entry; a name taken meanwhile by another file is
 // refused, both files kept and the entry left under the old name.
-class AdminFrameTrailInfoTest : public AdminFrameCorrectionsTest
+class AdminFrameTrailInfoTest : public VAdminFrameDatabaseTest
 {
 protected:
+    void SetUp() override
+    {
+        VAdminFrameDatabaseTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        WriteMainTrip("main1.t6f", 1);
+        WriteMainTrip("main2.t6f", 2);
+    }
+
+    std::wstring TripPath(const std::wstring& name) const { return Trips() + L"/" + name; }
+
+    std::string BoxTexts() const
+    {
+        std::wstring texts;
+        for (const VMessageBox& box : boxes.GetBoxes())
+            texts += box.caption + L": " + box.text + L"\n";
+        return WStringToUtf8(texts);
+    }
+
     // The form answered once it is painted: the rename box ticked with the name when one is
     // given, then "Сохранить"; before returning, the file to appear meanwhile is written.
     VCorrectTrailShow Answer(const std::wstring& newName, const std::wstring& appearing = L"")
@@ -394,21 +422,21 @@ protected:
 
 TEST_F(AdminFrameTrailInfoTest, TheNameKeptReReadsTheEntryInPlace)
 {
-    VAdminFrameSetup setup = FrameSetup();
+    VAdminFrameSetup setup = DatabaseSetup();
     setup.showCorrectTrail = Answer(L"");
     OpenFrame(setup);
     const std::vector<std::wstring> names = ShownNames(*frame->GetFileList());
     ASSERT_EQ(names.size(), 2u);
     SelectRows(*frame->GetFileList(), {0});
     Command(44);
-    EXPECT_TRUE(boxes.GetBoxes().empty());
+    EXPECT_TRUE(boxes.GetBoxes().empty()) << BoxTexts();
     EXPECT_EQ(ShownNames(*frame->GetFileList()), names);
     EXPECT_TRUE(std::filesystem::exists(ToFsPath(TripPath(names[0]))));
 }
 
 TEST_F(AdminFrameTrailInfoTest, ANewNameMovesTheFileAndItsEntry)
 {
-    VAdminFrameSetup setup = FrameSetup();
+    VAdminFrameSetup setup = DatabaseSetup();
     setup.showCorrectTrail = Answer(L"renamed.t6f");
     OpenFrame(setup);
     const std::vector<std::wstring> names = ShownNames(*frame->GetFileList());
@@ -416,7 +444,7 @@ TEST_F(AdminFrameTrailInfoTest, ANewNameMovesTheFileAndItsEntry)
     SelectRows(*frame->GetFileList(), {0});
     const std::string other = ReadBytes(TripPath(names[1]));
     Command(44);
-    EXPECT_TRUE(boxes.GetBoxes().empty());
+    EXPECT_TRUE(boxes.GetBoxes().empty()) << BoxTexts();
     EXPECT_FALSE(std::filesystem::exists(ToFsPath(TripPath(names[0]))));
     EXPECT_TRUE(std::filesystem::exists(ToFsPath(TripPath(L"renamed.t6f"))));
     std::vector<std::wstring> shown = ShownNames(*frame->GetFileList());
@@ -429,14 +457,14 @@ TEST_F(AdminFrameTrailInfoTest, ANewNameMovesTheFileAndItsEntry)
 
 TEST_F(AdminFrameTrailInfoTest, ANameTakenMeanwhileIsRefusedAndReplacesNothing)
 {
-    VAdminFrameSetup setup = FrameSetup();
+    VAdminFrameSetup setup = DatabaseSetup();
     setup.showCorrectTrail = Answer(L"taken.t6f", L"taken.t6f");
     OpenFrame(setup);
     const std::vector<std::wstring> names = ShownNames(*frame->GetFileList());
     ASSERT_EQ(names.size(), 2u);
     SelectRows(*frame->GetFileList(), {0});
     Command(44);
-    ASSERT_EQ(boxes.GetBoxes().size(), 1u);
+    ASSERT_EQ(boxes.GetBoxes().size(), 1u) << BoxTexts();
     EXPECT_EQ(boxes.GetBoxes()[0].caption, L"Ошибка");
     EXPECT_NE(boxes.GetBoxes()[0].text.find(TripPath(names[0])), std::wstring::npos) << boxes.GetBoxes()[0].text;
     EXPECT_NE(boxes.GetBoxes()[0].text.find(TripPath(L"taken.t6f")), std::wstring::npos) << boxes.GetBoxes()[0].text;
