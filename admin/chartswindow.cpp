@@ -85,12 +85,15 @@ void VAdminMainFrame::OnParameterCharts(wxCommandEvent&)
         return;
     chartWindows.emplace(window->GetId(), files);
     // The window may ask about its edits when closed; the files are re-read once it has gone.
-    window->Bind(wxEVT_DESTROY, &VAdminMainFrame::OnChartWindowClosed, this);
+    window->Bind(wxEVT_DESTROY, [this, alive = std::weak_ptr<int>(chartsAlive)](wxWindowDestroyEvent& event) {
+        event.Skip();
+        if (!alive.expired())
+            OnChartWindowClosed(event);
+    });
 }
 
 void VAdminMainFrame::OnChartWindowClosed(wxWindowDestroyEvent& event)
 {
-    event.Skip();
     const auto* window = dynamic_cast<wxWindow*>(event.GetEventObject());
     // The destruction of the chart's own controls reaches here too; a frame that goes takes its
     // chart windows with it and has nothing left to refresh.

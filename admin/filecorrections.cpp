@@ -241,7 +241,9 @@ void VAdminMainFrame::OnCameraImages(wxCommandEvent&)
     if (files.empty())
         return;
     const auto dataSet = boost::make_shared<VDataSet>();
-    if (!dataSet->Open(files.front(), 1) && !dataSet->IsOpen())
+    // A trip without a stored a-priori block opens all the same: the database's is loaded below.
+    dataSet->Open(files.front(), 1);
+    if (!dataSet->IsOpen())
     {
         ShowMessageBox(L"Не удалось открыть для чтения файл " + files.front().GetPath(), L"Ошибка", wxOK | wxICON_ERROR,
                        this);

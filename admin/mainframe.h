@@ -256,6 +256,9 @@ private:
     // Re-reads the files of a closing chart window.
     void OnChartWindowClosed(wxWindowDestroyEvent& event);
     std::map<int, std::vector<VFileName>> chartWindows;
+    // Gone with the frame's members, before the frame's children: a chart window destroyed with
+    // the frame finds it expired and touches nothing.
+    std::shared_ptr<int> chartsAlive = std::make_shared<int>(0);
 public:
     // Profiles, recalculation and maximum speeds.
     void OnRecalculateFile(wxCommandEvent& event);

@@ -1,9 +1,10 @@
 #include "admin/filecorrections.h"
 
-#include "admin/tests/mainframewindow.h"
+#include "admin/tests/mainframedatabase.h"
 #include "calclib/dataset/dataset.h"
 #include "calclib/parameters/parametercodes.h"
 #include "calclib/synthetic/synthetictrip.h"
+#include "calclib/tests/fixtures/filesizelimit.h"
 #include "calclib/tests/fixtures/triphistory.h"
 #include "baselib/tests/fixtures/filebytes.h"
 #include "t6flib/tests/datafile/testfolder.h"
@@ -67,6 +68,7 @@ protected:
         VSyntheticTripSpec spec;
         spec.length = 250;
         spec.codes = {ABS_COORD, SPEED, DPP};
+        spec.aprinfoBlocks = {10};
         std::vector<std::uint32_t> files(1000, 7);
         std::vector<std::uint32_t> frames(1000);
         for (std::uint32_t i = 0; i < 1000; ++i)
@@ -83,6 +85,7 @@ protected:
         VSyntheticTripSpec spec;
         spec.length = 200;
         spec.codes = {ABS_COORD, SPEED};
+        spec.aprinfoBlocks = {10};
         std::vector<std::uint32_t> dpp(800);
         for (std::uint32_t t = 0; t < 800; ++t)
             dpp[t] = t < firstMet ? t : 1000 + 4 * (t - firstMet);
@@ -98,6 +101,15 @@ protected:
         return LoadPprFileCodes(nullptr, VFileName(source), VFileName(receiver), QuietProgressFactory());
     }
 
+    // What the boxes said, for the message of a failure.
+    std::string BoxTexts() const
+    {
+        std::wstring texts;
+        for (const VMessageBox& box : boxes.GetBoxes())
+            texts += box.text + L"\n";
+        return WStringToUtf8(texts);
+    }
+
     VMessageBoxRecorder boxes;
 };
 
@@ -108,7 +120,7 @@ TEST_F(PprFileCodesTest, TheCodesOfTheMetFramesAreLoadedAndTheOthersStayZero)
     ASSERT_TRUE(Counter(receiver, PPR_FILE_CODE).empty());
 
     const auto load = Load(source, receiver);
-    ASSERT_TRUE(load.has_value());
+    ASSERT_TRUE(load.has_value()) << BoxTexts();
     EXPECT_EQ(load->sourceFrames, 1000u);
     EXPECT_EQ(load->receiverFrames, 800u);
     EXPECT_EQ(load->matches, 0u);
@@ -199,24 +211,19 @@ TEST_F(PprFileCodesTest, RefusalsAreShownAndLeaveTheReceiverUnchanged)
     }
 }
 
-// A receiver that cannot be replaced is said to be unchanged, and the history text is not logged
-// as done.
+// A receiver whose copy cannot be written (a full disk) is said to be unchanged, and the history
+// text is not logged as done.
 TEST_F(PprFileCodesTest, AFailedSaveIsShownAndTheTextIsNotLogged)
 {
     const std::wstring source = WriteSource("source.t6f");
-    std::filesystem::create_directories(folder / "locked");
-    const std::wstring receiver = Path("locked/receiver.t6f");
-    std::filesystem::copy_file(ToFsPath(WriteReceiver("receiver.t6f")), ToFsPath(receiver));
-    std::filesystem::permissions(folder / "locked", std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-    if (std::filesystem::path probe = folder / "locked" / "probe"; std::ofstream(probe).good())
-    {
-        std::filesystem::permissions(folder / "locked", std::filesystem::perms::owner_all);
-        GTEST_SKIP() << "the folder cannot be locked for this user";
-    }
+    const std::wstring receiver = WriteReceiver("receiver.t6f");
     const VFileState before = StateOf(receiver);
-    EXPECT_FALSE(Load(source, receiver).has_value());
-    std::filesystem::permissions(folder / "locked", std::filesystem::perms::owner_all);
+    {
+        const VFileSizeLimit full(before.bytes.size() / 2);
+        EXPECT_FALSE(Load(source, receiver).has_value());
+    }
     ASSERT_EQ(boxes.GetBoxes().size(), 1u);
+    EXPECT_EQ(boxes.GetBoxes()[0].caption, L"Ошибка");
     EXPECT_EQ(boxes.GetBoxes()[0].text.rfind(L"Не удалось сохранить файл " + receiver, 0), 0u)
         << boxes.GetBoxes()[0].text;
     EXPECT_NE(boxes.GetBoxes()[0].text.find(L"Файл не изменён."), std::wstring::npos);
@@ -258,6 +265,15 @@ protected:
     }
 
     std::wstring TripPath(const std::wstring& name) const { return Trips() + L"/" + name; }
+
+    // What the boxes said, for the message of a failure.
+    std::string BoxTexts() const
+    {
+        std::wstring texts;
+        for (const VMessageBox& box : boxes.GetBoxes())
+            texts += box.caption + L": " + box.text + L"\n";
+        return WStringToUtf8(texts);
+    }
 };
 
 // "Корректировка отступлений" and "Корректировка зазоров и длин рельсов" need one selected file:
@@ -354,9 +370,28 @@ TEST_F(AdminFrameCorrectionsTest, TheCodeLoadAsksForItsSourceInTheWorkingFolder)
 // "Коррекция информации о поездке" over the real form: the name kept re-reads the entry in
 // place; a new name moves the file and its entry; a name taken meanwhile by another file is
 // refused, both files kept and the entry left under the old name.
-class AdminFrameTrailInfoTest : public AdminFrameCorrectionsTest
+class AdminFrameTrailInfoTest : public VAdminFrameDatabaseTest
 {
 protected:
+    void SetUp() override
+    {
+        VAdminFrameDatabaseTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        WriteMainTrip("main1.t6f", 1);
+        WriteMainTrip("main2.t6f", 2);
+    }
+
+    std::wstring TripPath(const std::wstring& name) const { return Trips() + L"/" + name; }
+
+    std::string BoxTexts() const
+    {
+        std::wstring texts;
+        for (const VMessageBox& box : boxes.GetBoxes())
+            texts += box.caption + L": " + box.text + L"\n";
+        return WStringToUtf8(texts);
+    }
+
     // The form answered once it is painted: the rename box ticked with the name when one is
     // given, then "Сохранить"; before returning, the file to appear meanwhile is written.
     VCorrectTrailShow Answer(const std::wstring& newName, const std::wstring& appearing = L"")
@@ -387,21 +422,21 @@ protected:
 
 TEST_F(AdminFrameTrailInfoTest, TheNameKeptReReadsTheEntryInPlace)
 {
-    VAdminFrameSetup setup = FrameSetup();
+    VAdminFrameSetup setup = DatabaseSetup();
     setup.showCorrectTrail = Answer(L"");
     OpenFrame(setup);
     const std::vector<std::wstring> names = ShownNames(*frame->GetFileList());
     ASSERT_EQ(names.size(), 2u);
     SelectRows(*frame->GetFileList(), {0});
     Command(44);
-    EXPECT_TRUE(boxes.GetBoxes().empty());
+    EXPECT_TRUE(boxes.GetBoxes().empty()) << BoxTexts();
     EXPECT_EQ(ShownNames(*frame->GetFileList()), names);
     EXPECT_TRUE(std::filesystem::exists(ToFsPath(TripPath(names[0]))));
 }
 
 TEST_F(AdminFrameTrailInfoTest, ANewNameMovesTheFileAndItsEntry)
 {
-    VAdminFrameSetup setup = FrameSetup();
+    VAdminFrameSetup setup = DatabaseSetup();
     setup.showCorrectTrail = Answer(L"renamed.t6f");
     OpenFrame(setup);
     const std::vector<std::wstring> names = ShownNames(*frame->GetFileList());
@@ -409,7 +444,7 @@ TEST_F(AdminFrameTrailInfoTest, ANewNameMovesTheFileAndItsEntry)
     SelectRows(*frame->GetFileList(), {0});
     const std::string other = ReadBytes(TripPath(names[1]));
     Command(44);
-    EXPECT_TRUE(boxes.GetBoxes().empty());
+    EXPECT_TRUE(boxes.GetBoxes().empty()) << BoxTexts();
     EXPECT_FALSE(std::filesystem::exists(ToFsPath(TripPath(names[0]))));
     EXPECT_TRUE(std::filesystem::exists(ToFsPath(TripPath(L"renamed.t6f"))));
     std::vector<std::wstring> shown = ShownNames(*frame->GetFileList());
@@ -422,14 +457,14 @@ TEST_F(AdminFrameTrailInfoTest, ANewNameMovesTheFileAndItsEntry)
 
 TEST_F(AdminFrameTrailInfoTest, ANameTakenMeanwhileIsRefusedAndReplacesNothing)
 {
-    VAdminFrameSetup setup = FrameSetup();
+    VAdminFrameSetup setup = DatabaseSetup();
     setup.showCorrectTrail = Answer(L"taken.t6f", L"taken.t6f");
     OpenFrame(setup);
     const std::vector<std::wstring> names = ShownNames(*frame->GetFileList());
     ASSERT_EQ(names.size(), 2u);
     SelectRows(*frame->GetFileList(), {0});
     Command(44);
-    ASSERT_EQ(boxes.GetBoxes().size(), 1u);
+    ASSERT_EQ(boxes.GetBoxes().size(), 1u) << BoxTexts();
     EXPECT_EQ(boxes.GetBoxes()[0].caption, L"Ошибка");
     EXPECT_NE(boxes.GetBoxes()[0].text.find(TripPath(names[0])), std::wstring::npos) << boxes.GetBoxes()[0].text;
     EXPECT_NE(boxes.GetBoxes()[0].text.find(TripPath(L"taken.t6f")), std::wstring::npos) << boxes.GetBoxes()[0].text;

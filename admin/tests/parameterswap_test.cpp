@@ -33,7 +33,8 @@ std::wstring WriteSwapTrip(const std::wstring& path, const std::vector<std::int3
 {
     VSyntheticTripSpec spec;
     spec.length = 50;
-    spec.codes = {ABS_COORD, SPEED};
+    spec.codes = {ABS_COORD, SPEED, CORRUPT_BLOCK};
+    spec.aprinfoBlocks = {10};
     for (const auto& group : {VSyntheticTripSpec::PositionCodes(), VSyntheticTripSpec::RailWearCodes(),
                               VSyntheticTripSpec::RailProfileCodes()})
         for (const std::int32_t code : group)
