@@ -5,6 +5,7 @@
 #include "admin/mainframe.h"
 #include "admin/optionfiles.h"
 #include "admin/peersettingsload.h"
+#include "admin/startup.h"
 #include "baselib/progress/progresswindow.h"
 #include "baselib/log/log.h"
 #include "baselib/text/programlocale.h"
@@ -102,6 +103,7 @@ bool VAdminApp::OnInit()
         ReadAccountSettings(VFileName(folders.GetConfigFolder(), ACCOUNT_SETTINGS));
         checkRegistry();
         // Curve card pictures.
+        PrepareAdminStartup();
         // Peer settings.
         LoadPeerSettings(folders.GetConfigFolder());
         // Read before any window exists: the windows take their colours from it.

@@ -38,11 +38,18 @@
 #include <string>
 #include <vector>
 
+class SwapParamDialog;
+class VCorrectTrailDialog;
+class VDataSet;
 class VDirectionTree;
+class VGraphSelectDialog;
 class VFileListCtrl;
 class VIBDatabase;
 class VLogViewer;
 class VOptions;
+class VProgramFolders;
+class VRecountDialog;
+class VSaveTableDialog;
 class VSettingsFile;
 class VStationListCtrl;
 class VStationTree;
@@ -91,7 +98,23 @@ struct VAdminFrameSetup
     // The folder dialog of "Копировать файл(ы) в..."; empty: the toolkit's (ChooseFolderWithDialog).
     VFolderChooser chooseFolder;
     // Charts, file corrections and the parameter swap.
+    // Each shows its dialog modally and answers with the button; empty: ShowModal.
+    std::function<int(VGraphSelectDialog&)> showGraphSelect;
+    // The folders whose graphics folder holds the chart layouts; null: the program's.
+    std::shared_ptr<const VProgramFolders> chartFolders;
+    std::function<int(VCorrectTrailDialog&)> showCorrectTrail;
+    std::function<int(SwapParamDialog&)> showSwapParams;
+    // The overstep and rail-gap sessions on one file; empty: CorrectOverstepsOfFile and
+    // CorrectRailGapsOfFile.
+    std::function<void(wxWindow* parent, const VFileName& file)> correctOversteps;
+    std::function<void(wxWindow* parent, const VFileName& file)> correctGaps;
+    // The camera viewer over an opened trip; empty: VScanletDialog, modal.
+    std::function<void(wxWindow* parent, VDataSet& dataSet)> showScanlets;
     // Profiles, recalculation and maximum speeds.
+    // Shows the recalculation dialog of "Пересчёт файла"; empty: ShowModal.
+    std::function<int(VRecountDialog&)> showRecount;
+    // Shows the table dialog of the maximum speeds; empty: ShowModal.
+    std::function<int(VSaveTableDialog&)> showMaxSpeedTable;
     // Report forms and ВЕКТОН exports.
     // The questions, previews and openings of the report and export commands.
     VReportServices reports;
@@ -271,7 +294,30 @@ private:
 
 public:
     // Charts, file corrections and the parameter swap.
+    void OnParameterCharts(wxCommandEvent& event);
+    void OnLoadPprFileCodes(wxCommandEvent& event);
+    void OnCorrectTrailInfo(wxCommandEvent& event);
+    void OnCorrectOversteps(wxCommandEvent& event);
+    void OnCorrectGaps(wxCommandEvent& event);
+    void OnCameraImages(wxCommandEvent& event);
+    void OnSwapParameters(wxCommandEvent& event);
+    // The open chart windows by window id, each with the files it shows.
+    const std::map<int, std::vector<VFileName>>& GetChartWindows() const { return chartWindows; }
+private:
+    // Re-reads the files of a closing chart window.
+    void OnChartWindowClosed(wxWindowDestroyEvent& event);
+    std::map<int, std::vector<VFileName>> chartWindows;
+    // Gone with the frame's members, before the frame's children: a chart window destroyed with
+    // the frame finds it expired and touches nothing.
+    std::shared_ptr<int> chartsAlive = std::make_shared<int>(0);
+public:
     // Profiles, recalculation and maximum speeds.
+    void OnRecalculateFile(wxCommandEvent& event);
+    void OnCalculateProfile(wxCommandEvent& event);
+    void OnDeleteProfile(wxCommandEvent& event);
+    void OnRestoreCurvature(wxCommandEvent& event);
+    void OnReplaceFaultyAlignment(wxCommandEvent& event);
+    void OnMaxSpeedPerKm(wxCommandEvent& event);
     // Report forms and ВЕКТОН exports.
     void OnReportForms(wxCommandEvent& event);
     void OnExportVekton(wxCommandEvent& event);

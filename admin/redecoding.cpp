@@ -1,5 +1,6 @@
 #include "admin/redecoding.h"
 
+#include "admin/passportquestion.h"
 #include "baselib/core/exception.h"
 #include "baselib/log/log.h"
 #include "baselib/platform/fspath.h"
@@ -17,7 +18,6 @@
 #include "t6flib/files/programfolders.h"
 #include "uilib/importexport/redetectform.h"
 #include "uilib/messages/messagebox.h"
-#include "uilib/messages/richmessagebox.h"
 #include "uilib/tripfiles/directory.h"
 
 #include <boost/format.hpp>
@@ -91,27 +91,16 @@ VPassportVerdict CheckPassport(const VAprinfo& aprinfo, VPassportMode& mode, wxW
     if (mode == VPassportMode::SKIP)
         return VPassportVerdict::SKIP;
 
-    VRichMessageBox question;
-    question.text = L"Паспортные данные содержат ошибки.\nОценка участка может быть некорректной.";
-    question.caption = L"Внимание!";
-    question.style = wxYES_NO | wxCANCEL | wxICON_EXCLAMATION;
-    question.parent = parent;
-    question.checkBoxText = L"Больше не спрашивать.";
-    question.checked = true;
-    question.detailedText = text;
-    question.yesLabel = L"Продолжить";
-    question.noLabel = L"Пропустить";
-    question.cancelLabel = L"Прервать";
-    const VRichAnswer answer = ShowRichMessageBox(question);
-    if (answer.button == wxYES)
+    const VPassportReply reply = AskPassportQuestion(text, true, parent);
+    if (reply.answer == VPassportAnswer::CONTINUE)
     {
-        if (answer.checked)
+        if (reply.remember)
             mode = VPassportMode::GO_ON;
         return VPassportVerdict::PROCESS;
     }
-    if (answer.button == wxNO)
+    if (reply.answer == VPassportAnswer::SKIP)
     {
-        if (answer.checked)
+        if (reply.remember)
             mode = VPassportMode::SKIP;
         return VPassportVerdict::SKIP;
     }

@@ -1,0 +1,126 @@
+#include "admin/chartswindow.h"
+
+#include "admin/mainframe.h"
+#include "admin/stationmarkcounts.h"
+#include "baselib/core/exception.h"
+#include "baselib/progress/progressbox.h"
+#include "grlib/paramdrawing/parameterdrawing.h"
+#include "uilib/charts/drawingframe.h"
+#include "uilib/dialogs/uiinterfaces.h"
+#include "uilib/importexport/graphselectdialog.h"
+#include "uilib/messages/errormessages.h"
+#include "uilib/trees/directiontree.h"
+#include "uilib/trees/stationtree.h"
+#include "uilib/tripfiles/directory.h"
+#include "uilib/tripfiles/listctrl.h"
+#include "uilib/tripfiles/wayselection.h"
+
+#include <algorithm>
+#include <exception>
+
+std::wstring ChartKind(bool station)
+{
+    return station ? L"station" : L"main";
+}
+
+std::vector<VFileName> SortedChartFiles(std::vector<VFileName> files)
+{
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+VDrawingFrame* OpenChartWindow(wxWindow* parent, const std::shared_ptr<VParameterDrawing>& chart,
+                               const std::vector<VFileName>& files, const std::shared_ptr<VIBDatabase>& database,
+                               const VWaySelection& ways)
+{
+    if (ways.Count() == 0)
+    {
+        ShowErrorMessage(L"Не выбран путь в дереве: графики строятся по выбранному пути", parent);
+        return nullptr;
+    }
+    auto* window = new VDrawingFrame(parent, wxID_ANY, chart->GetName(), wxDefaultPosition, wxDefaultSize,
+                                     wxDEFAULT_FRAME_STYLE, L"VDrawingFrame");
+    try
+    {
+        CreateUIInterfaces(chart, window);
+        window->Freeze();
+        chart->Build(files, database, ways.At(0));
+        window->Thaw();
+    }
+    catch (const VException& error)
+    {
+        window->Destroy();
+        ShowVExceptionMessage(error, parent);
+        return nullptr;
+    }
+    catch (const std::exception& error)
+    {
+        window->Destroy();
+        ShowStdExceptionMessage(error, parent);
+        return nullptr;
+    }
+    window->SetDrawing(chart);
+    window->Show();
+    return window;
+}
+
+void VAdminMainFrame::OnParameterCharts(wxCommandEvent&)
+{
+    UpdateSelection();
+    const bool station = viewMode == 2;
+    const std::vector<VFileName> files = SortedChartFiles(GetSelectedFiles());
+    VGraphSelectDialog dialog(this, ChartKind(station), graphName, graphGroup,
+                              setup.chartFolders ? *setup.chartFolders : VProgramFolders::Instance());
+    const int answer = setup.showGraphSelect ? setup.showGraphSelect(dialog) : dialog.ShowModal();
+    if (answer != wxID_OK)
+        return;
+    const std::shared_ptr<VParameterDrawing> chart = dialog.GetSelectedLayout();
+    if (!chart)
+        return;
+    graphName = chart->GetName();
+    graphGroup = chart->GetGroupName();
+    const VWaySelection ways = station ? stationTree->GetWaySelection() : directionTree->GetWaySelection();
+    VDrawingFrame* window = OpenChartWindow(this, chart, files, database, ways);
+    if (window == nullptr)
+        return;
+    chartWindows.emplace(window->GetId(), files);
+    // The window may ask about its edits when closed; the files are re-read once it has gone.
+    window->Bind(wxEVT_DESTROY, [this, alive = std::weak_ptr<int>(chartsAlive)](wxWindowDestroyEvent& event) {
+        event.Skip();
+        if (!alive.expired())
+            OnChartWindowClosed(event);
+    });
+}
+
+void VAdminMainFrame::OnChartWindowClosed(wxWindowDestroyEvent& event)
+{
+    const auto* window = dynamic_cast<wxWindow*>(event.GetEventObject());
+    // The destruction of the chart's own controls reaches here too; a frame that goes takes its
+    // chart windows with it and has nothing left to refresh.
+    if (window == nullptr || !window->IsTopLevel() || IsBeingDeleted())
+        return;
+    const auto entry = chartWindows.find(window->GetId());
+    if (entry == chartWindows.end())
+        return;
+    const std::vector<VFileName> files = entry->second;
+    chartWindows.erase(entry);
+    VProgressBox progress(setup.progress ? setup.progress(1, L"Обновление файлов", false) : nullptr);
+    progress.SetRange(0, static_cast<int>(files.size()));
+    const bool station = viewMode == 2;
+    for (const VFileName& file : files)
+    {
+        progress.SetMessage(0, file.GetPath());
+        if (station)
+        {
+            directory->UpdateStation(file);
+            if (database)
+                UpdateStationMarkCounts(*database, {file}, directory->stations, stationTrailList->GetAllRows());
+        }
+        else
+        {
+            directory->UpdateFile(file);
+        }
+        progress.Step(0);
+    }
+    (station ? static_cast<wxWindow*>(stationList) : fileList)->Refresh();
+}

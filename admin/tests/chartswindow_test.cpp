@@ -1,0 +1,288 @@
+#include "admin/chartswindow.h"
+
+#include "admin/sample/sample.h"
+#include "admin/tests/mainframewindow.h"
+#include "calclib/tests/norms/normoptionsfixture.h"
+#include "grlib/layout/chartlayout.h"
+#include "t6flib/files/programfolders.h"
+#include "uilib/charts/drawingframe.h"
+#include "uilib/charts/graphtreectrl.h"
+#include "uilib/importexport/graphselectdialog.h"
+#include "uilib/tests/fixtures/buttonpress.h"
+#include "uilib/tests/fixtures/modalguard.h"
+#include "uilib/tests/fixtures/windowwait.h"
+#include "uilib/trees/directiontree.h"
+#include "uilib/tripfiles/listctrl.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/treectrl.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(ChartFilesTest, TheKindFollowsTheViewAndTheFilesAreSortedByFolderThenName)
+{
+    EXPECT_EQ(ChartKind(false), L"main");
+    EXPECT_EQ(ChartKind(true), L"station");
+    const std::vector<VFileName> sorted =
+        SortedChartFiles({VFileName(L"/b/a.t6f"), VFileName(L"/a/z.t6f"), VFileName(L"/a/b.t6f")});
+    EXPECT_EQ(sorted, (std::vector<VFileName>{VFileName(L"/a/b.t6f"), VFileName(L"/a/z.t6f"), VFileName(L"/b/a.t6f")}));
+}
+
+// The item of the tree with the text below the parent; invalid when none is.
+wxTreeItemId Child(wxTreeCtrl& tree, const wxTreeItemId& parent, const std::wstring& text)
+{
+    tree.Expand(parent);
+    wxTreeItemIdValue cookie;
+    for (wxTreeItemId item = tree.GetFirstChild(parent, cookie); item.IsOk(); item = tree.GetNextChild(parent, cookie))
+        if (text.empty() || tree.GetItemText(item).ToStdWstring().rfind(text, 0) == 0)
+            return item;
+    return {};
+}
+
+// The frame over the sample: its database, its trips, and chart layouts of the test in the
+// program's graphics folder.
+class AdminFrameChartsTest : public VAdminFrameTest
+{
+protected:
+    void SetUp() override
+    {
+        VAdminFrameTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        made = MakeSample({folder, folder / "config" / ".databases", fs::path(SLEDIX_SOURCE_DIR) / "sql"});
+        fs::create_directories(folder / "program" / "graphics");
+        fs::create_directories(folder / "home");
+        chartFolders = std::make_shared<VProgramFolders>(VFileName(FromFsPath(folder / "home")),
+                                                         VFileName(FromFsPath(folder / "program" / "admin")));
+        WriteLayout("gauge.xml", L"Ширина колеи", L"Геометрия", L"PARAMETER(WIDTH)");
+    }
+
+    // A layout of one area with one graph.
+    void WriteLayout(const std::string& file, const std::wstring& name, const std::wstring& group,
+                     const std::wstring& dataType)
+    {
+        VChartLayout layout;
+        layout.SetName(name);
+        layout.SetGroup(group);
+        VAreaLayout area(L"Колея");
+        VGraphLayout graph(L"Ширина");
+        graph.dataType = dataType;
+        area.axes.graphs.push_back(graph);
+        layout.AddArea(area);
+        layout.Save(FromFsPath(chartFolders->GetProgramGraphicsFolder().GetFsPath() / file));
+    }
+
+    VAdminFrameSetup ChartSetup()
+    {
+        VAdminFrameSetup setup = FrameSetup();
+        setup.chartFolders = chartFolders;
+        setup.showGraphSelect = [this](VGraphSelectDialog& dialog) {
+            shownChoices.push_back(Choice(dialog));
+            if (chartToChoose.empty())
+                return static_cast<int>(wxID_CANCEL);
+            dialog.CallAfter([this, &dialog] {
+                wxTreeCtrl& tree = *dialog.GetTree();
+                const wxTreeItemId group = Child(tree, tree.GetRootItem(), L"Геометрия");
+                tree.SelectItem(Child(tree, group, chartToChoose));
+                Press(dialog, wxID_OK);
+            });
+            return ShowModalWithin(dialog);
+        };
+        return setup;
+    }
+
+    // The text of the item the dialog starts on.
+    static std::wstring Choice(VGraphSelectDialog& dialog)
+    {
+        wxTreeCtrl& tree = *dialog.GetTree();
+        return tree.GetSelection().IsOk() ? tree.GetItemText(tree.GetSelection()).ToStdWstring() : L"";
+    }
+
+    // Selects the first way of the first main-way direction.
+    void SelectWay()
+    {
+        wxTreeCtrl& tree = *frame->GetDirectionTree();
+        const wxTreeItemId group = Child(tree, tree.GetRootItem(), L"Главные пути");
+        const wxTreeItemId direction = Child(tree, group, L"");
+        ASSERT_TRUE(direction.IsOk());
+        const wxTreeItemId way = Child(tree, direction, L"");
+        ASSERT_TRUE(way.IsOk());
+        tree.SelectItem(way);
+        ASSERT_GT(frame->GetDirectionTree()->GetWaySelection().Count(), 0u);
+    }
+
+    void SelectTrips(const std::vector<std::wstring>& names)
+    {
+        std::vector<long> rows;
+        const std::vector<std::wstring> shown = ShownNames(*frame->GetFileList());
+        for (const std::wstring& name : names)
+        {
+            const auto found = std::find(shown.begin(), shown.end(), name);
+            ASSERT_NE(found, shown.end()) << WStringToUtf8(name);
+            rows.push_back(static_cast<long>(found - shown.begin()));
+        }
+        SelectRows(*frame->GetFileList(), rows);
+    }
+
+    std::wstring TripPath(const std::wstring& name) const { return FromFsPath(made.folder / "trips") + L"/" + name; }
+
+    // The chart windows open now.
+    static std::vector<VDrawingFrame*> ChartWindows()
+    {
+        std::vector<VDrawingFrame*> charts;
+        for (wxWindow* window : wxTopLevelWindows)
+            if (auto* chart = dynamic_cast<VDrawingFrame*>(window); chart != nullptr && !chart->IsBeingDeleted())
+                charts.push_back(chart);
+        return charts;
+    }
+
+    // The size the folder list keeps for the file.
+    std::int64_t ListedSize(const std::wstring& name)
+    {
+        const VListFiles& files = frame->GetDirectory().files;
+        const auto index = files.Find(VFileName(TripPath(name)));
+        return index == VListFiles::NOT_FOUND ? -1 : files.At(index)->size;
+    }
+
+    // Gives the file new contents under its name, as a new file: the chart keeps the old one.
+    void Regrow(const std::wstring& name)
+    {
+        const fs::path path = ToFsPath(TripPath(name));
+        const fs::path grown = path.string() + ".new";
+        fs::copy_file(path, grown);
+        std::ofstream(grown, std::ios::binary | std::ios::app) << std::string(4096, '\0');
+        fs::rename(grown, path);
+    }
+
+    const VNormOptions options{L"ГН-617"};
+    VSampleReport made;
+    std::shared_ptr<VProgramFolders> chartFolders;
+    std::wstring chartToChoose;
+    std::vector<std::wstring> shownChoices;
+};
+
+const std::wstring OCTOBER = L"2026_10_13_way1.t6f";
+const std::wstring NOVEMBER = L"2026_11_17_way1.t6f";
+
+// Cancel opens no window and keeps the last choice; OK opens the chart over the sorted files,
+// and the choice reaches ".admin" and the dialog of the next start.
+TEST_F(AdminFrameChartsTest, TheChoiceOpensAChartWindowAndIsKept)
+{
+    OpenFrame(ChartSetup());
+    ASSERT_TRUE(frame->GetDatabase()->IsConnected());
+    SelectWay();
+    SelectTrips({NOVEMBER, OCTOBER});
+    Command(38);
+    EXPECT_TRUE(ChartWindows().empty());
+    EXPECT_TRUE(frame->GetChartWindows().empty());
+
+    chartToChoose = L"Ширина колеи";
+    Command(38);
+    const std::vector<VDrawingFrame*> charts = ChartWindows();
+    ASSERT_EQ(charts.size(), 1u);
+    VDrawingFrame& chart = *charts[0];
+    EXPECT_EQ(chart.GetName(), L"VDrawingFrame");
+    EXPECT_EQ(chart.GetTitle(), L"Ширина колеи");
+    EXPECT_EQ(chart.GetParent(), frame);
+    ASSERT_EQ(frame->GetChartWindows().size(), 1u);
+    EXPECT_EQ(frame->GetChartWindows().begin()->first, chart.GetId());
+    EXPECT_EQ(frame->GetChartWindows().begin()->second,
+              (std::vector<VFileName>{VFileName(TripPath(OCTOBER)), VFileName(TripPath(NOVEMBER))}));
+    EXPECT_TRUE(boxes.GetBoxes().empty());
+
+    // The chart of both trips: the gauge drawn over the area, seen reduced.
+    chart.SetSize(0, 0, 1024, 768);
+    const VTestPicture picture = GrabPainted(chart);
+    EXPECT_GT(DarkPixels(picture, wxRect(0, 0, picture.GetWidth(), picture.GetHeight())), 2000);
+    EXPECT_TRUE(MatchesGolden(Reduced(picture), AdminGolden("chartswindow_sample.png"), TEXT_PICTURE));
+
+    chart.Close(true);
+    EXPECT_TRUE(WaitFor([&] { return frame->GetChartWindows().empty(); }, "the chart window gone"));
+    CloseFrame();
+    EXPECT_NE(ReadConfig(".admin").find(WStringToUtf8(L"SelectedGraphName=Ширина колеи")), std::string::npos);
+    EXPECT_NE(ReadConfig(".admin").find(WStringToUtf8(L"SelectedGraphGroup=Геометрия")), std::string::npos);
+
+    chartToChoose.clear();
+    OpenFrame(ChartSetup());
+    SelectWay();
+    SelectTrips({OCTOBER});
+    Command(38);
+    ASSERT_EQ(shownChoices.size(), 3u);
+    EXPECT_EQ(shownChoices[2], L"Ширина колеи");
+    EXPECT_TRUE(ChartWindows().empty());
+}
+
+// Two windows over different files: the one that closes re-reads only its own files under
+// "Обновление файлов" and leaves the registry; the other refreshes its own when it goes.
+TEST_F(AdminFrameChartsTest, AClosingWindowReReadsOnlyItsOwnFiles)
+{
+    OpenFrame(ChartSetup());
+    SelectWay();
+    chartToChoose = L"Ширина колеи";
+    SelectTrips({OCTOBER});
+    Command(38);
+    SelectTrips({NOVEMBER});
+    Command(38);
+    ASSERT_EQ(frame->GetChartWindows().size(), 2u);
+    std::map<std::wstring, VDrawingFrame*> byFile;
+    for (VDrawingFrame* chart : ChartWindows())
+        byFile[frame->GetChartWindows().at(chart->GetId()).front().GetName()] = chart;
+    ASSERT_EQ(byFile.size(), 2u);
+
+    const std::int64_t october = ListedSize(OCTOBER);
+    const std::int64_t november = ListedSize(NOVEMBER);
+    Regrow(OCTOBER);
+    Regrow(NOVEMBER);
+    const std::size_t windowsBefore = windows.GetWindows().size();
+    byFile.at(OCTOBER)->Close(true);
+    ASSERT_TRUE(WaitFor([&] { return frame->GetChartWindows().size() == 1; }, "the first chart window gone"));
+    EXPECT_EQ(ListedSize(OCTOBER), october + 4096);
+    EXPECT_EQ(ListedSize(NOVEMBER), november);
+    ASSERT_EQ(windows.GetWindows().size(), windowsBefore + 1);
+    EXPECT_EQ(windows.GetWindows().back().title, L"Обновление файлов");
+    EXPECT_FALSE(windows.GetWindows().back().allowCancel);
+
+    byFile.at(NOVEMBER)->Close(true);
+    ASSERT_TRUE(WaitFor([&] { return frame->GetChartWindows().empty(); }, "the second chart window gone"));
+    EXPECT_EQ(ListedSize(NOVEMBER), november + 4096);
+    EXPECT_TRUE(boxes.GetBoxes().empty());
+}
+
+// A chart that fails to build closes its window and is shown; no way chosen in the tree is said
+// as such. Neither leaves a registry entry.
+TEST_F(AdminFrameChartsTest, FailuresCloseTheWindowAndAreShown)
+{
+    OpenFrame(ChartSetup());
+    SelectTrips({OCTOBER});
+    chartToChoose = L"Ширина колеи";
+    frame->GetDirectionTree()->SelectItem(frame->GetDirectionTree()->GetRootItem());
+    ASSERT_EQ(frame->GetDirectionTree()->GetWaySelection().Count(), 0u);
+    Command(38);
+    ASSERT_EQ(boxes.GetBoxes().size(), 1u);
+    EXPECT_EQ(boxes.GetBoxes()[0].caption, L"Ошибка");
+    EXPECT_EQ(boxes.GetBoxes()[0].text, L"Не выбран путь в дереве: графики строятся по выбранному пути");
+    EXPECT_TRUE(frame->GetChartWindows().empty());
+    EXPECT_TRUE(ChartWindows().empty());
+
+    boxes.Clear();
+    SelectWay();
+    // A file gone since it was listed cannot be charted.
+    fs::remove(ToFsPath(TripPath(OCTOBER)));
+    Command(38);
+    ASSERT_EQ(boxes.GetBoxes().size(), 1u);
+    EXPECT_EQ(boxes.GetBoxes()[0].caption, L"Ошибка");
+    FlushWindows();
+    EXPECT_TRUE(ChartWindows().empty());
+    EXPECT_TRUE(frame->GetChartWindows().empty());
+}
+
+} // namespace

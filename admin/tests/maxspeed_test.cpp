@@ -1,0 +1,248 @@
+#include "admin/maxspeed.h"
+
+#include "admin/tests/tripcommandtest.h"
+#include "baselib/progress/progressbox.h"
+#include "baselib/tests/fixtures/wxtestapp.h"
+#include "uilib/importexport/savetabledialog.h"
+#include "calclib/tests/fixtures/debuglogcapture.h"
+#include "uilib/tests/fixtures/buttonpress.h"
+#include "uilib/tests/fixtures/messageboxrecorder.h"
+#include "uilib/tests/fixtures/modalguard.h"
+#include "uilib/tests/fixtures/richmessageboxrecorder.h"
+#include "uilib/tests/fixtures/windowwait.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/app.h>
+#include <wx/checkbox.h>
+#include <wx/textctrl.h>
+
+#include <filesystem>
+#include <regex>
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::string BOM = "\xEF\xBB\xBF";
+
+class MaxSpeedTableTest : public VTestFolder
+{
+};
+
+TEST_F(MaxSpeedTableTest, OneLinePerKilometreInAscendingOrder)
+{
+    const std::map<std::int32_t, VSpeeds> speeds = {
+        {12, VSpeeds(80, 60)}, {-3, VSpeeds(40, 40)}, {10, VSpeeds()}, {11, VSpeeds(120, 90)}};
+    EXPECT_EQ(SaveMaxSpeedTable(speeds, L";", Path("grk.csv")), L"");
+    EXPECT_EQ(ReadBytes(Path("grk.csv")), BOM + "-3;40\r\n10;-1\r\n11;120\r\n12;80\r\n");
+    EXPECT_EQ(SaveMaxSpeedTable(speeds, L",", Path("comma.csv")), L"");
+    EXPECT_EQ(ReadBytes(Path("comma.csv")), BOM + "-3,40\r\n10,-1\r\n11,120\r\n12,80\r\n");
+    // No grouping of digits.
+    EXPECT_EQ(SaveMaxSpeedTable({{1234, VSpeeds(1500, 1500)}}, L";", Path("big.csv")), L"");
+    EXPECT_EQ(ReadBytes(Path("big.csv")), BOM + "1234;1500\r\n");
+}
+
+TEST_F(MaxSpeedTableTest, AnEmptyMapGivesTheByteOrderMarkAlone)
+{
+    EXPECT_EQ(SaveMaxSpeedTable({}, L";", Path("empty.csv")), L"");
+    EXPECT_EQ(ReadBytes(Path("empty.csv")), BOM);
+}
+
+TEST_F(MaxSpeedTableTest, ATableThatCannotBeWrittenNamesThePathAndKeepsTheOldFile)
+{
+    const std::wstring missing = Path("missing/grk.csv");
+    EXPECT_EQ(SaveMaxSpeedTable({{1, VSpeeds(60, 60)}}, L";", missing), L"Не удалось сохранить файл: " + missing);
+    EXPECT_FALSE(std::filesystem::exists(ToFsPath(missing)));
+    // A folder of the name cannot be replaced by the table.
+    std::filesystem::create_directories(folder / "taken.csv" / "inside");
+    EXPECT_EQ(SaveMaxSpeedTable({{1, VSpeeds(60, 60)}}, L";", Path("taken.csv")),
+              L"Не удалось сохранить файл: " + Path("taken.csv"));
+    EXPECT_TRUE(std::filesystem::exists(folder / "taken.csv" / "inside"));
+}
+
+// The run over trips of the fixture database, the table dialog shown for real and answered.
+class MaxSpeedDialogTest : public VTripCommandTest
+{
+protected:
+    void SetUp() override { SLEDIX_START_WINDOW_TEST(); }
+
+    // Saves the dialog's table into the path; with an empty path the dialog is cancelled unseen.
+    VSaveTableShow Answer(std::vector<std::wstring> paths)
+    {
+        return [this, paths](VSaveTableDialog& dialog) {
+            const std::wstring path = paths.at(shown++);
+            separators.push_back(dialog.GetSeparator());
+            if (path.empty())
+                return static_cast<int>(wxID_CANCEL);
+            dialog.GetOutputText()->SetValue(path);
+            dialog.GetOpenAfterBox()->SetValue(false);
+            wxTheApp->CallAfter([&dialog] {
+                WaitForPainted(dialog);
+                Press(dialog, wxID_OK);
+            });
+            const int answer = ShowModalWithin(dialog);
+            separators.back() = dialog.GetSeparator();
+            return answer;
+        };
+    }
+
+    std::size_t shown = 0;
+    std::vector<std::wstring> separators;
+    VMessageBoxRecorder boxes{wxOK};
+};
+
+// The lines of a table as the run writes them for a trip from 10500 to 11500 m: the two
+// kilometres of the fixture way it covers at most (10 and 11), ascending, each with a whole speed.
+void ExpectTripTable(const std::string& bytes, const std::wstring& separator)
+{
+    ASSERT_EQ(bytes.rfind(BOM, 0), 0u);
+    const std::string sep = WStringToUtf8(separator);
+    const std::regex line("(-?[0-9]+)" + sep + "(-?[0-9]+)\r\n");
+    std::string rest = bytes.substr(BOM.size());
+    int last = 0;
+    std::smatch match;
+    while (!rest.empty())
+    {
+        ASSERT_TRUE(std::regex_search(rest, match, line, std::regex_constants::match_continuous)) << rest;
+        const int km = std::stoi(match[1]);
+        EXPECT_GT(km, last);
+        EXPECT_TRUE(km == 10 || km == 11) << km << "\n" << bytes;
+        EXPECT_GE(std::stoi(match[2]), -1);
+        last = km;
+        rest = match.suffix();
+    }
+}
+
+TEST_F(MaxSpeedDialogTest, EachTripGetsItsTableAndACancelledOneIsLeftOut)
+{
+    const VFileName first = MainTrip("first.t6f", 1);
+    const VFileName second = MainTrip("second.t6f", 2);
+    const VFileName third = MainTrip("third.t6f", 3);
+    std::vector<std::string> before;
+    for (const VFileName& file : {first, second, third})
+        before.push_back(ReadBytes(file.GetPath()));
+
+    VRecordedProgressBox progress;
+    VRichMessageBoxRecorder questions({{wxYES, false}, {wxYES, false}, {wxYES, false}});
+    const VDebugLogCapture log;
+    EXPECT_EQ(CalculateMaxSpeedsOfFiles(nullptr, {first, second, third}, db.GetDatabase(), *progress.GetBox(),
+                                        Answer({Path("first.csv"), L"", Path("third.csv")})),
+              VMaxSpeedEnd::FINISHED);
+    EXPECT_EQ(shown, 3u);
+    // The fixture database gives the trips' information with warnings: asked for each file,
+    // without the check box of the re-decoding.
+    ASSERT_EQ(questions.GetQuestions().size(), 3u);
+    for (const VRichMessageBox& question : questions.GetQuestions())
+    {
+        EXPECT_EQ(question.text, L"Паспортные данные содержат ошибки.\nОценка участка может быть некорректной.");
+        EXPECT_EQ(question.caption, L"Внимание!");
+        EXPECT_EQ(question.checkBoxText, L"");
+        EXPECT_EQ(question.yesLabel, L"Продолжить");
+        EXPECT_EQ(question.noLabel, L"Пропустить");
+        EXPECT_EQ(question.cancelLabel, L"Прервать");
+        EXPECT_FALSE(question.detailedText.empty());
+        EXPECT_EQ(question.detailedText, TrimCopy(question.detailedText));
+    }
+    ExpectTripTable(ReadBytes(Path("first.csv")), separators[0]);
+    ExpectTripTable(ReadBytes(Path("third.csv")), separators[2]);
+    EXPECT_FALSE(std::filesystem::exists(folder / "second.csv"));
+    EXPECT_TRUE(boxes.GetBoxes().empty());
+
+    const std::vector<std::wstring> info = log.LinesOf(LOG_LEVEL_INFO);
+    const auto count = [&info](const std::wstring& start) {
+        return std::count_if(info.begin(), info.end(),
+                             [&start](const std::wstring& line) { return line.rfind(start, 0) == 0; });
+    };
+    for (const VFileName& file : {first, second, third})
+        EXPECT_EQ(count(L"Вычисление макс. скорости ГРК для файла " + file.GetPath()), file == second ? 1 : 2);
+    EXPECT_EQ(count(L"Вычисление макс. скорости ГРК для файла " + first.GetPath() + L" заняло "), 1);
+    EXPECT_EQ(count(L"Режим формирования априорной информации: "), 3);
+    ASSERT_FALSE(info.empty());
+    EXPECT_EQ(info.back().rfind(L"Вычисление макс. скорости ГРК для 3 файлов заняло ", 0), 0u)
+        << WStringToUtf8(info.back());
+    // The information's own errors are logged; nothing of the run failed.
+    for (const std::wstring& line : log.LinesOf(LOG_LEVEL_ERROR))
+        EXPECT_TRUE(line.rfind(L"Не удалось", 0) != 0 && line.rfind(L"Вычисление", 0) != 0) << WStringToUtf8(line);
+
+    const std::vector<std::wstring> files = progress.GetProgress().Messages(0);
+    EXPECT_EQ(files, (std::vector<std::wstring>{L"Подготовка списка файлов", L"Файл 1 из 3: first.t6f",
+                                                L"Файл 2 из 3: second.t6f", L"Файл 3 из 3: third.t6f"}));
+    for (std::size_t i = 0; i < before.size(); ++i)
+        EXPECT_EQ(ReadBytes(std::vector<VFileName>{first, second, third}[i].GetPath()), before[i]) << i;
+}
+
+// A trip the database does not know and a file that does not open are left out with their
+// messages; the next trip still comes.
+TEST_F(MaxSpeedDialogTest, TripsWithoutInformationAreLeftOut)
+{
+    VSyntheticTripSpec unknownSpec = MeasurementTripSpec(1000, 4);
+    unknownSpec.header.directionCode = 77777;
+    WriteMeasurementTrip(Path("unknown.t6f"), unknownSpec);
+    const VFileName unknown(Path("unknown.t6f"));
+    WriteBytes(Path("broken.t6f"), "not a trip");
+    const VFileName broken(Path("broken.t6f"));
+    const VFileName known = MainTrip("known.t6f", 1);
+
+    VRecordedProgressBox progress;
+    VRichMessageBoxRecorder questions({{wxYES, false}});
+    const VDebugLogCapture log;
+    EXPECT_EQ(CalculateMaxSpeedsOfFiles(nullptr, {unknown, broken, known}, db.GetDatabase(), *progress.GetBox(),
+                                        Answer({Path("known.csv")})),
+              VMaxSpeedEnd::FINISHED);
+    EXPECT_EQ(shown, 1u);
+    EXPECT_EQ(questions.GetQuestions().size(), 1u);
+    EXPECT_TRUE(std::filesystem::exists(folder / "known.csv"));
+    std::vector<std::wstring> errors;
+    for (const std::wstring& line : log.LinesOf(LOG_LEVEL_ERROR))
+        if (line.rfind(L"Не удалось", 0) == 0)
+            errors.push_back(line);
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_EQ(errors[0], L"Не удалось загрузить априорные данные для файла " + unknown.GetPath());
+    EXPECT_EQ(errors[1].rfind(L"Не удалось открыть файл " + broken.GetPath(), 0), 0u) << WStringToUtf8(errors[1]);
+    ASSERT_EQ(boxes.GetBoxes().size(), 1u);
+    EXPECT_EQ(boxes.GetBoxes()[0].text.rfind(L"Не удалось открыть файл " + broken.GetPath(), 0), 0u);
+    EXPECT_EQ(ReadBytes(broken.GetPath()), "not a trip");
+}
+
+// "Пропустить" leaves out its file and the run goes on; "Прервать" ends it at once, without the
+// summary, the later files untouched.
+TEST_F(MaxSpeedDialogTest, SkipGoesOnAndStopEndsTheRun)
+{
+    const VFileName first = MainTrip("first.t6f", 1);
+    const VFileName second = MainTrip("second.t6f", 2);
+    const VFileName third = MainTrip("third.t6f", 3);
+    VRecordedProgressBox progress;
+    VRichMessageBoxRecorder questions({{wxNO, false}, {wxCANCEL, false}});
+    const VDebugLogCapture log;
+    EXPECT_EQ(CalculateMaxSpeedsOfFiles(nullptr, {first, second, third}, db.GetDatabase(), *progress.GetBox(),
+                                        Answer({})),
+              VMaxSpeedEnd::STOPPED);
+    EXPECT_EQ(shown, 0u);
+    EXPECT_EQ(questions.GetQuestions().size(), 2u);
+    // The lines of the run, without those of the data set's loading.
+    std::vector<std::wstring> info;
+    for (const std::wstring& line : log.LinesOf(LOG_LEVEL_INFO))
+        if (line.rfind(L"Вычисление макс.", 0) == 0 || line.rfind(L"Анализ максимальной", 0) == 0)
+            info.push_back(line);
+    EXPECT_EQ(info, (std::vector<std::wstring>{
+                        L"Вычисление макс. скорости ГРК для файла " + first.GetPath(),
+                        L"Анализ максимальной скорости для файла first.t6f отменен (неполные данные)",
+                        L"Вычисление макс. скорости ГРК для файла " + second.GetPath(),
+                        L"Анализ максимальной скорости для выбранных файлов отменен (неполные данные)"}));
+    EXPECT_EQ(progress.GetProgress().Messages(0).back(), L"Файл 2 из 3: second.t6f");
+}
+
+TEST_F(MaxSpeedDialogTest, NoFilesGiveTheSummaryOfNone)
+{
+    VRecordedProgressBox progress;
+    const VDebugLogCapture log;
+    EXPECT_EQ(CalculateMaxSpeedsOfFiles(nullptr, {}, db.GetDatabase(), *progress.GetBox(), Answer({})),
+              VMaxSpeedEnd::FINISHED);
+    EXPECT_EQ(shown, 0u);
+    const std::vector<std::wstring> info = log.LinesOf(LOG_LEVEL_INFO);
+    ASSERT_EQ(info.size(), 1u);
+    EXPECT_EQ(info[0].rfind(L"Вычисление макс. скорости ГРК для 0 файлов заняло ", 0), 0u);
+}
+
+} // namespace
