@@ -16,11 +16,14 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/choicdlg.h>
+#include <wx/timer.h>
 #include <wx/treectrl.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -40,7 +43,8 @@ TEST(ChartFilesTest, TheKindFollowsTheViewAndTheFilesAreSortedByFolderThenName)
 // The item of the tree with the text below the parent; invalid when none is.
 wxTreeItemId Child(wxTreeCtrl& tree, const wxTreeItemId& parent, const std::wstring& text)
 {
-    tree.Expand(parent);
+    if (parent != tree.GetRootItem() || !tree.HasFlag(wxTR_HIDE_ROOT))
+        tree.Expand(parent);
     wxTreeItemIdValue cookie;
     for (wxTreeItemId item = tree.GetFirstChild(parent, cookie); item.IsOk(); item = tree.GetNextChild(parent, cookie))
         if (text.empty() || tree.GetItemText(item).ToStdWstring().rfind(text, 0) == 0)
@@ -64,6 +68,24 @@ protected:
         chartFolders = std::make_shared<VProgramFolders>(VFileName(FromFsPath(folder / "home")),
                                                          VFileName(FromFsPath(folder / "program" / "admin")));
         WriteLayout("gauge.xml", L"Ширина колеи", L"Геометрия", L"PARAMETER(WIDTH)");
+        // A chart over several trips asks which of them is the active one: the first is taken,
+        // unless the test cancels.
+        activeChoice = std::make_unique<wxTimer>();
+        activeChoice->Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
+            for (wxWindow* window : wxTopLevelWindows)
+                if (auto* dialog = dynamic_cast<wxSingleChoiceDialog*>(window); dialog != nullptr && dialog->IsModal())
+                {
+                    activeChoiceTitles.push_back(dialog->GetTitle().ToStdWstring());
+                    dialog->EndModal(activeChoiceAnswer);
+                }
+        });
+        activeChoice->Start(50);
+    }
+
+    void TearDown() override
+    {
+        activeChoice.reset();
+        VAdminFrameTest::TearDown();
     }
 
     // A layout of one area with one graph.
@@ -168,6 +190,9 @@ protected:
     std::shared_ptr<VProgramFolders> chartFolders;
     std::wstring chartToChoose;
     std::vector<std::wstring> shownChoices;
+    std::unique_ptr<wxTimer> activeChoice;
+    int activeChoiceAnswer = wxID_OK;
+    std::vector<std::wstring> activeChoiceTitles;
 };
 
 const std::wstring OCTOBER = L"2026_10_13_way1.t6f";
@@ -198,6 +223,7 @@ TEST_F(AdminFrameChartsTest, TheChoiceOpensAChartWindowAndIsKept)
     EXPECT_EQ(frame->GetChartWindows().begin()->second,
               (std::vector<VFileName>{VFileName(TripPath(OCTOBER)), VFileName(TripPath(NOVEMBER))}));
     EXPECT_TRUE(boxes.GetBoxes().empty());
+    EXPECT_EQ(activeChoiceTitles, std::vector<std::wstring>{L"Выбор активного файла"});
 
     // The chart of both trips: the gauge drawn over the area, seen reduced.
     chart.SetSize(0, 0, 1024, 768);
@@ -258,7 +284,8 @@ TEST_F(AdminFrameChartsTest, AClosingWindowReReadsOnlyItsOwnFiles)
 }
 
 // A chart that fails to build closes its window and is shown; no way chosen in the tree is said
-// as such. Neither leaves a registry entry.
+// as such; a build the user stops closes its window without a box. None leaves a registry entry
+// or a window.
 TEST_F(AdminFrameChartsTest, FailuresCloseTheWindowAndAreShown)
 {
     OpenFrame(ChartSetup());
@@ -275,11 +302,26 @@ TEST_F(AdminFrameChartsTest, FailuresCloseTheWindowAndAreShown)
 
     boxes.Clear();
     SelectWay();
-    // A file gone since it was listed cannot be charted.
-    fs::remove(ToFsPath(TripPath(OCTOBER)));
+    // A file gone since it was listed cannot be opened for the chart.
+    SelectTrips({OCTOBER});
+    fs::rename(ToFsPath(TripPath(OCTOBER)), ToFsPath(TripPath(OCTOBER)) += ".away");
     Command(38);
+    fs::rename(ToFsPath(TripPath(OCTOBER)) += ".away", ToFsPath(TripPath(OCTOBER)));
     ASSERT_EQ(boxes.GetBoxes().size(), 1u);
     EXPECT_EQ(boxes.GetBoxes()[0].caption, L"Ошибка");
+    EXPECT_NE(boxes.GetBoxes()[0].text.find(TripPath(OCTOBER)), std::wstring::npos)
+        << WStringToUtf8(boxes.GetBoxes()[0].text);
+    FlushWindows();
+    EXPECT_TRUE(ChartWindows().empty());
+    EXPECT_TRUE(frame->GetChartWindows().empty());
+
+    // The choice of the active trip cancelled stops the build: the window goes, quietly.
+    boxes.Clear();
+    SelectTrips({OCTOBER, NOVEMBER});
+    activeChoiceAnswer = wxID_CANCEL;
+    Command(38);
+    EXPECT_EQ(activeChoiceTitles, std::vector<std::wstring>{L"Выбор активного файла"});
+    EXPECT_TRUE(boxes.GetBoxes().empty());
     FlushWindows();
     EXPECT_TRUE(ChartWindows().empty());
     EXPECT_TRUE(frame->GetChartWindows().empty());
