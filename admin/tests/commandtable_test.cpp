@@ -100,8 +100,8 @@ TEST(CommandTableTest, HandlersAreThoseOfTheBuiltCommandsAndOnePerIdentifier)
     for (int id : CommandIds())
         if (FindCommandHandler(id) != nullptr)
             handled.insert(id);
-    EXPECT_EQ(handled, (std::set<int>{0, 2, 3, 4, 5, 6, 7, 11, 12, 13, 18, 19, 53, 54, 57, 60, 61, 66, 69, 80, 81,
-                                      86, 87, 88, 116, 120, 121, 122}));
+    EXPECT_EQ(handled, (std::set<int>{0,  2,  3,  4,  5,  6,  7,  11, 12, 13,  18,  19,  38,  44,  45,  53,  54, 57,
+                                      60, 61, 66, 69, 80, 81, 85, 86, 87, 88, 101, 116, 120, 121, 122, 153, 167}));
     // An identifier in several menus runs one command from each of them.
     for (const VCommandRow& row : CommandRows())
         if (row.kind == VMenuRowKind::ITEM)
