@@ -12,6 +12,7 @@
 #include "uilib/tests/fixtures/modalguard.h"
 #include "uilib/tests/fixtures/windowwait.h"
 #include "uilib/trees/directiontree.h"
+#include "uilib/trees/stationtree.h"
 #include "uilib/tripfiles/listctrl.h"
 
 #include <gtest/gtest.h>
@@ -68,6 +69,7 @@ protected:
         chartFolders = std::make_shared<VProgramFolders>(VFileName(FromFsPath(folder / "home")),
                                                          VFileName(FromFsPath(folder / "program" / "admin")));
         WriteLayout("gauge.xml", L"Ширина колеи", L"Геометрия", L"PARAMETER(WIDTH)");
+        WriteLayout("stationgauge.xml", L"Ширина колеи станции", L"Геометрия", L"PARAMETER(WIDTH)", L"station");
         // A chart over several trips asks which of them is the active one: the first is taken,
         // unless the test cancels.
         activeChoice = std::make_unique<wxTimer>();
@@ -90,11 +92,12 @@ protected:
 
     // A layout of one area with one graph.
     void WriteLayout(const std::string& file, const std::wstring& name, const std::wstring& group,
-                     const std::wstring& dataType)
+                     const std::wstring& dataType, const std::wstring& kind = L"main")
     {
         VChartLayout layout;
         layout.SetName(name);
         layout.SetGroup(group);
+        layout.SetFilter(kind);
         VAreaLayout area(L"Колея");
         VGraphLayout graph(L"Ширина");
         graph.dataType = dataType;
@@ -173,6 +176,12 @@ protected:
         const VListFiles& files = frame->GetDirectory().files;
         const auto index = files.Find(VFileName(TripPath(name)));
         return index == VListFiles::NOT_FOUND ? -1 : files.At(index)->size;
+    }
+    std::int64_t ListedStationSize(const std::wstring& name)
+    {
+        const VListStations& stations = frame->GetDirectory().stations;
+        const auto index = stations.Find(VFileName(TripPath(name)));
+        return index == VListStations::NOT_FOUND ? -1 : stations.At(index)->size;
     }
 
     // Gives the file new contents under its name, as a new file: the chart keeps the old one.
@@ -325,6 +334,50 @@ TEST_F(AdminFrameChartsTest, FailuresCloseTheWindowAndAreShown)
     FlushWindows();
     EXPECT_TRUE(ChartWindows().empty());
     EXPECT_TRUE(frame->GetChartWindows().empty());
+}
+
+// In the station-way view the station file of a closing window is read again.
+TEST_F(AdminFrameChartsTest, TheStationViewReReadsTheStationFile)
+{
+    OpenFrame(ChartSetup());
+    frame->SetViewMode(2, 0);
+    wxTreeCtrl& tree = *frame->GetStationTree();
+    // The sample's station, then the first of its parks and ways.
+    wxTreeItemId item = tree.GetRootItem();
+    const auto findStation = [&](auto& self, const wxTreeItemId& parent, int depth) -> wxTreeItemId {
+        if (tree.GetItemText(parent).Find(L"Сосновка") != wxNOT_FOUND)
+            return parent;
+        if (depth == 0)
+            return {};
+        if (parent != tree.GetRootItem() || !tree.HasFlag(wxTR_HIDE_ROOT))
+            tree.Expand(parent);
+        wxTreeItemIdValue cookie;
+        for (wxTreeItemId c = tree.GetFirstChild(parent, cookie); c.IsOk(); c = tree.GetNextChild(parent, cookie))
+            if (const wxTreeItemId found = self(self, c, depth - 1); found.IsOk())
+                return found;
+        return {};
+    };
+    item = findStation(findStation, item, 3);
+    ASSERT_TRUE(item.IsOk());
+    for (wxTreeItemId child = Child(tree, item, L""); child.IsOk(); child = Child(tree, item, L""))
+        item = child;
+    tree.SelectItem(item);
+    ASSERT_GT(frame->GetStationTree()->GetWaySelection().Count(), 0u);
+    const std::wstring station = L"2026_11_17_station.r6f";
+    const auto& shown = frame->GetStationList()->GetShownRows().Items();
+    ASSERT_EQ(shown.size(), 1u);
+    ASSERT_EQ(shown[0]->file.GetName(), station);
+    SelectRows(*frame->GetStationList(), {0});
+    chartToChoose = L"Ширина колеи станции";
+    Command(38);
+    const std::vector<VDrawingFrame*> charts = ChartWindows();
+    ASSERT_EQ(charts.size(), 1u) << WStringToUtf8(boxes.GetBoxes().empty() ? L"" : boxes.GetBoxes()[0].text);
+    const std::int64_t before = ListedStationSize(station);
+    Regrow(station);
+    charts[0]->Close(true);
+    ASSERT_TRUE(WaitFor([&] { return frame->GetChartWindows().empty(); }, "the chart window gone"));
+    EXPECT_EQ(ListedStationSize(station), before + 4096);
+    EXPECT_EQ(windows.GetWindows().back().title, L"Обновление файлов");
 }
 
 } // namespace
