@@ -3,6 +3,7 @@
 #include "admin/mainframe.h"
 #include "admin/stationmarkcounts.h"
 #include "baselib/core/exception.h"
+#include "baselib/log/log.h"
 #include "baselib/progress/progressbox.h"
 #include "grlib/paramdrawing/parameterdrawing.h"
 #include "uilib/charts/drawingframe.h"
@@ -57,6 +58,14 @@ VDrawingFrame* OpenChartWindow(wxWindow* parent, const std::shared_ptr<VParamete
     {
         window->Destroy();
         ShowStdExceptionMessage(error, parent);
+        return nullptr;
+    }
+    // The user stopped the build (the choice of the active trip): no error, and no half-built
+    // chart left open.
+    catch (const VUserException& stop)
+    {
+        window->Destroy();
+        VLogStream(LOG_LEVEL_INFO) << stop.GetMessage();
         return nullptr;
     }
     window->SetDrawing(chart);

@@ -26,7 +26,8 @@ std::vector<VFileName> SortedChartFiles(std::vector<VFileName> files);
 // A new chart window named "VDrawingFrame" over the parent, titled with the chart's name, with
 // the chart's dialogs over it, the chart built over the files, the database and the first way of
 // the selection, and shown. A selection without a way, or a chart that fails to build, closes the
-// window and is shown in the error box over the parent; null then.
+// window and is shown in the error box over the parent; a build the user stopped closes it and
+// is logged. Null then.
 VDrawingFrame* OpenChartWindow(wxWindow* parent, const std::shared_ptr<VParameterDrawing>& chart,
                                const std::vector<VFileName>& files, const std::shared_ptr<VIBDatabase>& database,
                                const VWaySelection& ways);

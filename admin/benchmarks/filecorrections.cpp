@@ -164,6 +164,15 @@ void BM_LoadPprFileCodes(benchmark::State& state)
         if (!receiver->AddHistoryRecord(L"Загрузка кодов файлов ППР") || !receiver->Save())
             throw std::runtime_error("the receiver was not saved");
     };
+    // The receiver holds the codes from the first load on, so that the floor finds them.
+    try
+    {
+        command();
+    }
+    catch (const std::exception& error)
+    {
+        state.SkipWithError(error.what());
+    }
     for (auto _ : state)
     {
         try

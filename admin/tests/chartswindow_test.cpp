@@ -12,15 +12,19 @@
 #include "uilib/tests/fixtures/modalguard.h"
 #include "uilib/tests/fixtures/windowwait.h"
 #include "uilib/trees/directiontree.h"
+#include "uilib/trees/stationtree.h"
 #include "uilib/tripfiles/listctrl.h"
 
 #include <gtest/gtest.h>
 
+#include <wx/choicdlg.h>
+#include <wx/timer.h>
 #include <wx/treectrl.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -40,7 +44,8 @@ TEST(ChartFilesTest, TheKindFollowsTheViewAndTheFilesAreSortedByFolderThenName)
 // The item of the tree with the text below the parent; invalid when none is.
 wxTreeItemId Child(wxTreeCtrl& tree, const wxTreeItemId& parent, const std::wstring& text)
 {
-    tree.Expand(parent);
+    if (parent != tree.GetRootItem() || !tree.HasFlag(wxTR_HIDE_ROOT))
+        tree.Expand(parent);
     wxTreeItemIdValue cookie;
     for (wxTreeItemId item = tree.GetFirstChild(parent, cookie); item.IsOk(); item = tree.GetNextChild(parent, cookie))
         if (text.empty() || tree.GetItemText(item).ToStdWstring().rfind(text, 0) == 0)
@@ -64,15 +69,35 @@ protected:
         chartFolders = std::make_shared<VProgramFolders>(VFileName(FromFsPath(folder / "home")),
                                                          VFileName(FromFsPath(folder / "program" / "admin")));
         WriteLayout("gauge.xml", L"Ширина колеи", L"Геометрия", L"PARAMETER(WIDTH)");
+        WriteLayout("stationgauge.xml", L"Ширина колеи станции", L"Геометрия", L"PARAMETER(WIDTH)", L"station");
+        // A chart over several trips asks which of them is the active one: the first is taken,
+        // unless the test cancels.
+        activeChoice = std::make_unique<wxTimer>();
+        activeChoice->Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
+            for (wxWindow* window : wxTopLevelWindows)
+                if (auto* dialog = dynamic_cast<wxSingleChoiceDialog*>(window); dialog != nullptr && dialog->IsModal())
+                {
+                    activeChoiceTitles.push_back(dialog->GetTitle().ToStdWstring());
+                    dialog->EndModal(activeChoiceAnswer);
+                }
+        });
+        activeChoice->Start(50);
+    }
+
+    void TearDown() override
+    {
+        activeChoice.reset();
+        VAdminFrameTest::TearDown();
     }
 
     // A layout of one area with one graph.
     void WriteLayout(const std::string& file, const std::wstring& name, const std::wstring& group,
-                     const std::wstring& dataType)
+                     const std::wstring& dataType, const std::wstring& kind = L"main")
     {
         VChartLayout layout;
         layout.SetName(name);
         layout.SetGroup(group);
+        layout.SetFilter(kind);
         VAreaLayout area(L"Колея");
         VGraphLayout graph(L"Ширина");
         graph.dataType = dataType;
@@ -152,6 +177,12 @@ protected:
         const auto index = files.Find(VFileName(TripPath(name)));
         return index == VListFiles::NOT_FOUND ? -1 : files.At(index)->size;
     }
+    std::int64_t ListedStationSize(const std::wstring& name)
+    {
+        const VListStations& stations = frame->GetDirectory().stations;
+        const auto index = stations.Find(VFileName(TripPath(name)));
+        return index == VListStations::NOT_FOUND ? -1 : stations.At(index)->size;
+    }
 
     // Gives the file new contents under its name, as a new file: the chart keeps the old one.
     void Regrow(const std::wstring& name)
@@ -168,6 +199,9 @@ protected:
     std::shared_ptr<VProgramFolders> chartFolders;
     std::wstring chartToChoose;
     std::vector<std::wstring> shownChoices;
+    std::unique_ptr<wxTimer> activeChoice;
+    int activeChoiceAnswer = wxID_OK;
+    std::vector<std::wstring> activeChoiceTitles;
 };
 
 const std::wstring OCTOBER = L"2026_10_13_way1.t6f";
@@ -198,6 +232,7 @@ TEST_F(AdminFrameChartsTest, TheChoiceOpensAChartWindowAndIsKept)
     EXPECT_EQ(frame->GetChartWindows().begin()->second,
               (std::vector<VFileName>{VFileName(TripPath(OCTOBER)), VFileName(TripPath(NOVEMBER))}));
     EXPECT_TRUE(boxes.GetBoxes().empty());
+    EXPECT_EQ(activeChoiceTitles, std::vector<std::wstring>{L"Выбор активного файла"});
 
     // The chart of both trips: the gauge drawn over the area, seen reduced.
     chart.SetSize(0, 0, 1024, 768);
@@ -258,7 +293,8 @@ TEST_F(AdminFrameChartsTest, AClosingWindowReReadsOnlyItsOwnFiles)
 }
 
 // A chart that fails to build closes its window and is shown; no way chosen in the tree is said
-// as such. Neither leaves a registry entry.
+// as such; a build the user stops closes its window without a box. None leaves a registry entry
+// or a window.
 TEST_F(AdminFrameChartsTest, FailuresCloseTheWindowAndAreShown)
 {
     OpenFrame(ChartSetup());
@@ -275,14 +311,73 @@ TEST_F(AdminFrameChartsTest, FailuresCloseTheWindowAndAreShown)
 
     boxes.Clear();
     SelectWay();
-    // A file gone since it was listed cannot be charted.
-    fs::remove(ToFsPath(TripPath(OCTOBER)));
+    // A file gone since it was listed cannot be opened for the chart.
+    SelectTrips({OCTOBER});
+    fs::rename(ToFsPath(TripPath(OCTOBER)), ToFsPath(TripPath(OCTOBER)) += ".away");
     Command(38);
+    fs::rename(ToFsPath(TripPath(OCTOBER)) += ".away", ToFsPath(TripPath(OCTOBER)));
     ASSERT_EQ(boxes.GetBoxes().size(), 1u);
     EXPECT_EQ(boxes.GetBoxes()[0].caption, L"Ошибка");
+    EXPECT_NE(boxes.GetBoxes()[0].text.find(TripPath(OCTOBER)), std::wstring::npos)
+        << WStringToUtf8(boxes.GetBoxes()[0].text);
     FlushWindows();
     EXPECT_TRUE(ChartWindows().empty());
     EXPECT_TRUE(frame->GetChartWindows().empty());
+
+    // The choice of the active trip cancelled stops the build: the window goes, quietly.
+    boxes.Clear();
+    SelectTrips({OCTOBER, NOVEMBER});
+    activeChoiceAnswer = wxID_CANCEL;
+    Command(38);
+    EXPECT_EQ(activeChoiceTitles, std::vector<std::wstring>{L"Выбор активного файла"});
+    EXPECT_TRUE(boxes.GetBoxes().empty());
+    FlushWindows();
+    EXPECT_TRUE(ChartWindows().empty());
+    EXPECT_TRUE(frame->GetChartWindows().empty());
+}
+
+// In the station-way view the station file of a closing window is read again.
+TEST_F(AdminFrameChartsTest, TheStationViewReReadsTheStationFile)
+{
+    OpenFrame(ChartSetup());
+    frame->SetViewMode(2, 0);
+    wxTreeCtrl& tree = *frame->GetStationTree();
+    // The sample's station, then the first of its parks and ways.
+    wxTreeItemId item = tree.GetRootItem();
+    const auto findStation = [&](auto& self, const wxTreeItemId& parent, int depth) -> wxTreeItemId {
+        if (tree.GetItemText(parent).Find(L"Сосновка") != wxNOT_FOUND)
+            return parent;
+        if (depth == 0)
+            return {};
+        if (parent != tree.GetRootItem() || !tree.HasFlag(wxTR_HIDE_ROOT))
+            tree.Expand(parent);
+        wxTreeItemIdValue cookie;
+        for (wxTreeItemId c = tree.GetFirstChild(parent, cookie); c.IsOk(); c = tree.GetNextChild(parent, cookie))
+            if (const wxTreeItemId found = self(self, c, depth - 1); found.IsOk())
+                return found;
+        return {};
+    };
+    item = findStation(findStation, item, 3);
+    ASSERT_TRUE(item.IsOk());
+    for (wxTreeItemId child = Child(tree, item, L""); child.IsOk(); child = Child(tree, item, L""))
+        item = child;
+    tree.SelectItem(item);
+    ASSERT_GT(frame->GetStationTree()->GetWaySelection().Count(), 0u);
+    const std::wstring station = L"2026_11_17_station.r6f";
+    const auto& shown = frame->GetStationList()->GetShownRows().Items();
+    ASSERT_EQ(shown.size(), 1u);
+    ASSERT_EQ(shown[0]->file.GetName(), station);
+    SelectRows(*frame->GetStationList(), {0});
+    chartToChoose = L"Ширина колеи станции";
+    Command(38);
+    const std::vector<VDrawingFrame*> charts = ChartWindows();
+    ASSERT_EQ(charts.size(), 1u) << WStringToUtf8(boxes.GetBoxes().empty() ? L"" : boxes.GetBoxes()[0].text);
+    const std::int64_t before = ListedStationSize(station);
+    Regrow(station);
+    charts[0]->Close(true);
+    ASSERT_TRUE(WaitFor([&] { return frame->GetChartWindows().empty(); }, "the chart window gone"));
+    EXPECT_EQ(ListedStationSize(station), before + 4096);
+    EXPECT_EQ(windows.GetWindows().back().title, L"Обновление файлов");
 }
 
 } // namespace
