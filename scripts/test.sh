@@ -9,21 +9,32 @@ displays=${DISPLAYS:-4}
 
 servers=()
 steps=()
+times_file=$(mktemp)
 began=$(date +%s)
 finish() {
   local pid
   for pid in "${servers[@]}"; do kill "$pid" 2>/dev/null || true; done
+  rm -f "$times_file"
   printf 'test.sh: %s\n' "${steps[@]}" "all $(( $(date +%s) - began )) s"
 }
 trap finish EXIT
 
-# Runs a step and notes its time.
+# Runs a step and notes its time, and the processor time of the processes it ran (the user and
+# system time of the shell's finished children, which the machine's other load does not change).
+cpu=0
+children_cpu() {
+  times >"$times_file"
+  cpu=$(awk 'NR == 2 { split($1, u, /[ms]/); split($2, s, /[ms]/); printf "%d", u[1] * 60 + u[2] + s[1] * 60 + s[2] }' "$times_file")
+}
 step() {
-  local name=$1 from
+  local name=$1 from before
   shift
   from=$(date +%s)
+  children_cpu
+  before=$cpu
   "$@"
-  steps+=("$name $(( $(date +%s) - from )) s")
+  children_cpu
+  steps+=("$name $(( $(date +%s) - from )) s, processor $(( cpu - before )) s")
 }
 
 # Starts a virtual X server on a free display and sets started to its number once it takes
