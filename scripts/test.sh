@@ -58,8 +58,9 @@ start_server() {
   return 1
 }
 
-# Line tables are enough for a failing case's backtrace and build a quarter faster than the full
-# debug information of RelWithDebInfo.
+# Line tables are enough for a failing case's backtrace; the libraries' units compile with them in
+# about 30% less processor time than with the full debug information of RelWithDebInfo (the test
+# programs' own units have line tables only anyway).
 build() {
   cmake -S . -B build -G Ninja -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" \
     -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG"
