@@ -135,7 +135,8 @@ function(sledix_library)
     sledix_precompile_headers(${ARG_NAME}_tests ${ARG_PRECOMPILE_HEADERS} ${SLEDIX_TEST_PRECOMPILE_HEADERS})
     # Each test program keeps the user's files of the programs (~/Sledix3, the engine's
     # configuration folder) in a home of its own inside the build, so that two checkouts tested
-    # at once, and the user's own files, never meet.
+    # at once, and the user's own files, never meet. A window case on a display of its own keeps
+    # them in a folder of that display inside it (baselib/tests/fixtures/testdisplay.cpp).
     set(test_home ${CMAKE_CURRENT_BINARY_DIR}/testhome)
     file(MAKE_DIRECTORY ${test_home})
     set(filter)
