@@ -16,10 +16,10 @@
 #                  PRECOMPILE_HEADERS ... outside headers that nearly every unit of the folder
 #                                         includes anyway, precompiled once per target
 #                  TEST_FILTER expr       GoogleTest filter of the cases CTest lists one by one
-#                  DISPLAY_TESTS expr     the cases that show windows on the X display: CTest runs
-#                                         them one at a time (resource lock "display"), so that
-#                                         their windows, screen pictures and simulated input
-#                                         never meet those of another case
+#                  DISPLAY_TESTS expr     the cases that show windows on the X display: each asks
+#                                         CTest for one display of the resource "displays", so
+#                                         that their windows, screen pictures and simulated input
+#                                         never meet those of another case (see CMakeLists.txt)
 #                  WHOLE_SUITES ...)      suites (not on the display) that CTest runs as one
 #                                         process each, so that what their suite set-up makes
 #                                         once (a whole sample) is made once, not per case
@@ -57,6 +57,9 @@ set(SLEDIX_CALCULATION_PRECOMPILE_HEADERS <algorithm> <deque> <functional> <loca
 set(SLEDIX_WINDOW_PRECOMPILE_HEADERS <wx/defs.h> <wx/string.h> <wx/window.h>)
 # Every test program: GoogleTest, which brings most of the standard library with it.
 set(SLEDIX_TEST_PRECOMPILE_HEADERS <gtest/gtest.h>)
+
+# Every test program points a window case at the display CTest gave it (see CMakeLists.txt).
+set(SLEDIX_TEST_DISPLAY_SOURCE ${CMAKE_SOURCE_DIR}/baselib/tests/fixtures/testdisplay.cpp)
 
 function(sledix_precompile_headers target)
   if(SLEDIX_PRECOMPILE_HEADERS AND ARGN)
@@ -110,6 +113,7 @@ function(sledix_library)
 
   file(GLOB fixture_sources CONFIGURE_DEPENDS ${dir}/tests/fixtures/*.cpp)
   list(FILTER fixture_sources EXCLUDE REGEX "_test\\.cpp$")
+  list(REMOVE_ITEM fixture_sources ${SLEDIX_TEST_DISPLAY_SOURCE})
   set(fixture_library)
   if(fixture_sources)
     set(fixture_library ${ARG_NAME}_testfixtures)
@@ -122,15 +126,17 @@ function(sledix_library)
   if(fixture_sources)
     list(REMOVE_ITEM test_sources ${fixture_sources})
   endif()
+  list(REMOVE_ITEM test_sources ${SLEDIX_TEST_DISPLAY_SOURCE})
   if(test_sources)
-    add_executable(${ARG_NAME}_tests ${test_sources})
+    add_executable(${ARG_NAME}_tests ${test_sources} ${SLEDIX_TEST_DISPLAY_SOURCE})
     target_link_libraries(${ARG_NAME}_tests PRIVATE ${ARG_NAME} ${fixture_library} ${fuzz_library} ${ARG_TEST_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
     target_compile_definitions(${ARG_NAME}_tests PRIVATE SLEDIX_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
     target_compile_options(${ARG_NAME}_tests PRIVATE ${SLEDIX_TEST_COMPILE_OPTIONS})
     sledix_precompile_headers(${ARG_NAME}_tests ${ARG_PRECOMPILE_HEADERS} ${SLEDIX_TEST_PRECOMPILE_HEADERS})
     # Each test program keeps the user's files of the programs (~/Sledix3, the engine's
     # configuration folder) in a home of its own inside the build, so that two checkouts tested
-    # at once, and the user's own files, never meet.
+    # at once, and the user's own files, never meet. A window case on a display of its own keeps
+    # them in a folder of that display inside it (baselib/tests/fixtures/testdisplay.cpp).
     set(test_home ${CMAKE_CURRENT_BINARY_DIR}/testhome)
     file(MAKE_DIRECTORY ${test_home})
     set(filter)
@@ -145,7 +151,7 @@ function(sledix_library)
       gtest_discover_tests(${ARG_NAME}_tests DISCOVERY_MODE PRE_TEST TEST_FILTER ${ARG_DISPLAY_TESTS}
                            TEST_LIST ${ARG_NAME}_display_tests
                            WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-                           PROPERTIES TIMEOUT 600 RESOURCE_LOCK display ENVIRONMENT "HOME=${test_home}")
+                           PROPERTIES TIMEOUT 600 RESOURCE_GROUPS displays:1 ENVIRONMENT "HOME=${test_home}")
     endif()
     foreach(suite ${ARG_WHOLE_SUITES})
       if(ARG_TEST_FILTER)

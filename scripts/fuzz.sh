@@ -80,10 +80,11 @@ for lib in "${libraries[@]}"; do builds+=("${lib}_fuzz_seeds"); done
 for target in "${targets[@]}"; do builds+=("${library[$target]}_fuzz_$target"); done
 
 ./scripts/setup.sh
-# FUZZ_OPTIMIZE (default -O1) is the targets' optimisation; a short smoke run may take -O0.
+# FUZZ_OPTIMIZE (default -O1) is the targets' optimisation; a short smoke run may take -O0. JOBS
+# (default: the number of processors) compilers run at once.
 cmake -S . -B "$build" -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DSLEDIX_SANITIZE=ON -DSLEDIX_FUZZ=ON \
   -DSLEDIX_SANITIZE_OPTIMIZE="${FUZZ_OPTIMIZE:--O1}" >/dev/null
-cmake --build "$build" --parallel "$(nproc)" --target "${builds[@]}"
+cmake --build "$build" --parallel "${JOBS:-$(nproc)}" --target "${builds[@]}"
 
 seeds="$build/fuzz/seeds"
 rm -rf "$seeds"

@@ -3,6 +3,7 @@
 # (SLEDIX_SANITIZE) and runs them: each test program whole, then every case on its own through
 # ctest. The first sanitizer report stops the program with an error, so a clean run is a pass.
 #   scripts/sanitize.sh [build folder, default build-asan]
+# JOBS (default: the number of processors) compilers and test processes run at once.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build="${1:-build-asan}"
@@ -11,7 +12,7 @@ libs=(baselib t6flib)
 cmake -S . -B "$build" -G Ninja -DSLEDIX_SANITIZE=ON
 targets=()
 for lib in "${libs[@]}"; do targets+=("${lib}_tests"); done
-cmake --build "$build" --parallel "$(nproc)" --target "${targets[@]}"
+cmake --build "$build" --parallel "${JOBS:-$(nproc)}" --target "${targets[@]}"
 
 export ASAN_OPTIONS="detect_leaks=1:detect_stack_use_after_return=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
@@ -22,7 +23,7 @@ for lib in "${libs[@]}"; do
 done
 for lib in "${libs[@]}"; do
   echo "sanitize: ${lib}_tests case by case"
-  ctest --test-dir "$build/$lib" --parallel "$(nproc)" --output-on-failure --timeout 900 ||
+  ctest --test-dir "$build/$lib" --parallel "${JOBS:-$(nproc)}" --output-on-failure --timeout 900 ||
     failed+=("${lib}_tests case by case")
 done
 if [ ${#failed[@]} -gt 0 ]; then

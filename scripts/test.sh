@@ -1,16 +1,96 @@
 #!/usr/bin/env bash
-# Installs what is needed, builds everything and runs every test.
+# Installs what is needed, builds everything and runs every test, then prints how long each step
+# took. JOBS (default: the number of processors) compilers and test processes run at once; the
+# window cases share DISPLAYS (default 4) virtual X servers, one case on each at a time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-./scripts/setup.sh
-cmake -S . -B build -G Ninja
-cmake --build build --parallel "$(nproc)"
-# Window tests need a display: the whole suite runs under a virtual X server.
-xvfb-run -a -s "-screen 0 1280x1024x24" \
-  ctest --test-dir build --parallel "$(nproc)" --output-on-failure --timeout 900
+jobs=${JOBS:-$(nproc)}
+displays=${DISPLAYS:-4}
+
+servers=()
+steps=()
+times_file=$(mktemp)
+began=$(date +%s)
+finish() {
+  local pid
+  for pid in "${servers[@]}"; do kill "$pid" 2>/dev/null || true; done
+  rm -f "$times_file"
+  printf 'test.sh: %s\n' "${steps[@]}" "all $(( $(date +%s) - began )) s"
+}
+trap finish EXIT
+
+# Runs a step and notes its time, and the processor time of the processes it ran (the user and
+# system time of the shell's finished children, which the machine's other load does not change).
+cpu=0
+children_cpu() {
+  times >"$times_file"
+  cpu=$(awk 'NR == 2 { split($1, u, /[ms]/); split($2, s, /[ms]/); printf "%d", u[1] * 60 + u[2] + s[1] * 60 + s[2] }' "$times_file")
+}
+step() {
+  local name=$1 from before
+  shift
+  from=$(date +%s)
+  children_cpu
+  before=$cpu
+  "$@"
+  children_cpu
+  steps+=("$name $(( $(date +%s) - from )) s, processor $(( cpu - before )) s")
+}
+
+# Starts a virtual X server on a free display and sets started to its number once it takes
+# connections.
+started=
+start_server() {
+  local ready
+  ready=$(mktemp)
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$ready" >/dev/null 2>&1 &
+  servers+=($!)
+  for _ in $(seq 300); do
+    if [ -s "$ready" ]; then
+      started=$(cat "$ready")
+      rm -f "$ready"
+      return
+    fi
+    sleep 0.1
+  done
+  rm -f "$ready"
+  echo "test.sh: a virtual X server did not start" >&2
+  return 1
+}
+
+# Line tables are enough for a failing case's backtrace; the libraries' units compile with them in
+# about 30% less processor time than with the full debug information of RelWithDebInfo (the test
+# programs' own units have line tables only anyway).
+build() {
+  cmake -S . -B build -G Ninja -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" \
+    -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG"
+  cmake --build build --parallel "$jobs"
+}
+
+# Every case runs with a display: the cases that only draw share one, and each window case holds
+# one of its own from the resource file written here, so that no two cases' windows, screen
+# pictures or simulated input meet.
+tests() {
+  local shared spec=build/test-displays.json ids=()
+  start_server
+  shared=$started
+  for _ in $(seq "$displays"); do
+    start_server
+    ids+=("{\"id\": \"$started\", \"slots\": 1}")
+  done
+  local joined
+  joined=$(IFS=,; echo "${ids[*]}")
+  echo "{\"version\": {\"major\": 1, \"minor\": 0}, \"local\": [{\"displays\": [$joined]}]}" >"$spec"
+  DISPLAY=":$shared" ctest --test-dir build --parallel "$jobs" --resource-spec-file "$PWD/$spec" \
+    --output-on-failure --timeout 900
+}
+
+step setup ./scripts/setup.sh
+step build build
+step tests tests
 # The trip file and base libraries again under the address and undefined-behaviour sanitizers.
-./scripts/sanitize.sh
+step sanitize env JOBS="$jobs" ./scripts/sanitize.sh
 # Every fuzz target built with clang and the sanitizers and run for 5 s from its seeds: a target
 # that no longer builds or starts, or stops on an input, fails the run. The fixed seed keeps the
 # short run the same from one run to the next; -O0 halves the targets' build and is enough here.
-FUZZ_SEED=1 FUZZ_OPTIMIZE=-O0 ./scripts/fuzz.sh 5
+step fuzz env JOBS="$jobs" FUZZ_SEED=1 FUZZ_OPTIMIZE=-O0 ./scripts/fuzz.sh 5

@@ -632,12 +632,24 @@ std::size_t Occurrences(const std::wstring& text, const std::wstring& words)
     return count;
 }
 
-TEST_F(VWholeTripLoadTest, AReloadOfACutOrDamagedFileNeverLosesRows)
+// The sweep over the damaged forms is long, so it runs in shares: share n takes every
+// RELOAD_SHARES-th form from the n-th, and the shares together take every form once. Each share
+// is a case of its own, which CTest runs beside the others.
+constexpr std::size_t RELOAD_SHARES = 8;
+
+class VWholeTripReloadTest : public VWholeTripLoadTest, public ::testing::WithParamInterface<std::size_t>
+{
+};
+
+TEST_P(VWholeTripReloadTest, AReloadOfACutOrDamagedFileNeverLosesRows)
 {
     ASSERT_EQ(LoadAll(), EveryKindReport());
     const VMeasurementSnapshot whole = TripTables();
     const std::vector<std::string> wholeCounts = Counts();
-    const std::vector<VDamagedFile> forms = DamagedForms(TripPath());
+    const std::vector<VDamagedFile> every = DamagedForms(TripPath());
+    std::vector<VDamagedFile> forms;
+    for (std::size_t n = GetParam(); n < every.size(); n += RELOAD_SHARES)
+        forms.push_back(every[n]);
     const std::filesystem::path damaged = folder / "sweep" / TRIP_NAME;
     std::map<std::string, std::size_t> tally;
     for (const VDamagedFile& form : forms)
@@ -675,11 +687,13 @@ TEST_F(VWholeTripLoadTest, AReloadOfACutOrDamagedFileNeverLosesRows)
         ASSERT_EQ(LoadAll(), EveryKindReport());
         ASSERT_EQ(TripTables(), whole);
     }
-    std::string summary = std::to_string(forms.size()) + " forms:";
+    std::string summary = std::to_string(forms.size()) + " of " + std::to_string(every.size()) + " forms:";
     for (const auto& [outcome, count] : tally)
         summary += " " + outcome + " " + std::to_string(count) + ";";
     RecordProperty("sweep", summary);
     std::cout << summary << std::endl;
 }
+
+INSTANTIATE_TEST_SUITE_P(Shares, VWholeTripReloadTest, ::testing::Range<std::size_t>(0, RELOAD_SHARES));
 
 } // namespace
