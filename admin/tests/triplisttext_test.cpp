@@ -67,17 +67,18 @@ TEST(TripListTextTest, QueriesKeepTheirTexts)
               L"as end_m, 11000 as start_abs, 12000 as end_abs  from msr_trail where filename in ('a.t6f', "
               L"'b''c.t6f')");
     EXPECT_EQ(CoveredKilometresQuery(2),
-              "select km, start_abs, end_abs from get_km_abs((select adm_way_id from msr_trail where filename in (?, "
-              "?)), current_date) where not start_abs > (select msr_trail.end_abs from msr_trail where filename in "
-              "(?, ?)) and not end_abs < (select msr_trail.start_abs from msr_trail where filename in (?, ?))");
+              "select distinct t.adm_way_id, k.km, k.start_abs, k.end_abs from msr_trail t join "
+              "get_km_abs(t.adm_way_id, current_date) k on 1=1 where t.filename in (?, ?) and not k.start_abs > "
+              "maxvalue(t.start_abs, t.end_abs) and not k.end_abs < minvalue(t.start_abs, t.end_abs) order by 1, 3");
     EXPECT_EQ(CoveredKilometresQuery(1),
-              "select km, start_abs, end_abs from get_km_abs((select adm_way_id from msr_trail where filename in (?)), "
-              "current_date) where not start_abs > (select msr_trail.end_abs from msr_trail where filename in (?)) and "
-              "not end_abs < (select msr_trail.start_abs from msr_trail where filename in (?))");
+              "select distinct t.adm_way_id, k.km, k.start_abs, k.end_abs from msr_trail t join "
+              "get_km_abs(t.adm_way_id, current_date) k on 1=1 where t.filename in (?) and not k.start_abs > "
+              "maxvalue(t.start_abs, t.end_abs) and not k.end_abs < minvalue(t.start_abs, t.end_abs) order by 1, 3");
+    EXPECT_EQ(TripWayIdsQuery(2), "select filename, adm_way_id from msr_trail where filename in (?, ?)");
     const std::vector<VIBField> cells = TripNameCells({L"a.t6f", L"b'c.t6f"});
-    ASSERT_EQ(cells.size(), 6u);
-    for (std::size_t i = 0; i < cells.size(); ++i)
-        EXPECT_EQ(cells[i].ToString(std::locale::classic()), i % 2 == 0 ? L"a.t6f" : L"b'c.t6f") << i;
+    ASSERT_EQ(cells.size(), 2u);
+    EXPECT_EQ(cells[0].ToString(std::locale::classic()), L"a.t6f");
+    EXPECT_EQ(cells[1].ToString(std::locale::classic()), L"b'c.t6f");
 }
 
 // Trip rows whose names hold the characters that would end a literal or a statement: each list
