@@ -376,6 +376,47 @@ TEST_F(LirsExportTest, AStepThatThrowsStopsItsFileOnly)
     EXPECT_EQ(positions, (std::vector<VProgressCall>{{"SetPosition", 0, 2, L""}, {"SetPosition", 0, 4, L""}}));
 }
 
+// The fixture trip holds neither ballast list nor a repair assessment: the scanning and the
+// repair-assessment curve packages stop for want of their data. With the curves chosen too the
+// file counts; with nothing packed it does not, and no archive means no "Экспорт завершен". The
+// closing box names each kind that lacked its data.
+TEST_F(LirsExportTest, KindsWithoutTheirDataAreNamedInTheClosingBox)
+{
+    const std::vector<std::wstring> files = {Trip("trip.t6f")};
+    const struct
+    {
+        std::vector<int> kinds;
+        std::size_t done;
+        std::size_t archives;
+        std::wstring text;
+        long icon;
+    } cases[] = {
+        {{6, 3}, 1, 1, L"Экспорт завершен\n\nНет данных для экспорта:\ntrip.t6f: Пространственное сканирование",
+         wxICON_INFORMATION},
+        {{6, 5}, 0, 0,
+         L"Экспорт не выполнен\n\nНет данных для экспорта:\ntrip.t6f: Кривые (ФПО)\ntrip.t6f: Пространственное "
+         L"сканирование",
+         wxICON_WARNING},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(WStringToUtf8(c.text));
+        fs::remove_all(folder / "out");
+        fs::create_directories(folder / "out");
+        boxes.clear();
+        choices = Kinds(c.kinds);
+        const auto run = Export(files);
+        ASSERT_TRUE(run);
+        EXPECT_EQ(run->done, c.done);
+        EXPECT_EQ(Archives(folder / "out").size(), c.archives);
+        const std::vector<VMessageBox> shown = CommandBoxes();
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0].text, c.text);
+        EXPECT_EQ(shown[0].caption, L" ");
+        EXPECT_EQ(shown[0].style, wxOK | c.icon);
+    }
+}
+
 // The protection chosen in the dialog reaches every member of the packages.
 TEST_F(LirsExportTest, TheChosenProtectionReachesThePackages)
 {
