@@ -5,6 +5,7 @@
 #include "admin/tests/mainframewindow.h"
 #include "baselib/text/strlib.h"
 #include "calclib/lirs/lirsprocessor.h"
+#include "calclib/tests/fixtures/externalprogram.h"
 #include "calclib/tests/fixtures/lirstrip.h"
 #include "calclib/tests/norms/normoptionsfixture.h"
 #include "calclib/tests/trips/recordingfactory.h"
@@ -27,9 +28,7 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <filesystem>
-#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -39,16 +38,13 @@ namespace fs = std::filesystem;
 namespace {
 
 // One line per member of the archive as python3's zipfile reads it: the Python expression over
-// its entry i; the reader's own error text when it refuses the archive.
+// its entry i. Throws with the reader's error text when it refuses the archive.
 std::vector<std::string> ZipLines(const fs::path& archive, const std::string& line)
 {
-    const std::string command = "python3 -c 'import sys, zipfile; print(\"\\n\".join(" + line +
-                                " for i in zipfile.ZipFile(sys.argv[1]).infolist()))' '" + archive.string() + "' 2>&1";
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(command.c_str(), "r"), ::pclose);
-    std::string text;
-    char buffer[4096];
-    for (std::size_t read; pipe && (read = std::fread(buffer, 1, sizeof buffer, pipe.get())) > 0;)
-        text.append(buffer, read);
+    const std::string text = RunProgram(
+        {"python3", "-c",
+         "import sys, zipfile; print('\\n'.join(" + line + " for i in zipfile.ZipFile(sys.argv[1]).infolist()))",
+         archive.string()});
     std::vector<std::string> members;
     std::size_t start = 0;
     for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
