@@ -2,7 +2,6 @@
 
 #include "admin/exportconstants.h"
 #include "admin/mainframe.h"
-#include "admin/xmlstreamwriter.h"
 #include "baselib/core/singleton.h"
 #include "baselib/log/log.h"
 #include "baselib/platform/atomicfile.h"
@@ -12,6 +11,7 @@
 #include "calclib/options/calcoptions.h"
 #include "calclib/parameters/parametercodes.h"
 #include "calclib/statistics/switchwear.h"
+#include "calclib/xml/xmlstreamwriter.h"
 #include "t6flib/files/programfolders.h"
 #include "uilib/dialogs/filechooser.h"
 #include "uilib/messages/messagebox.h"

@@ -3,7 +3,6 @@
 #include "admin/exportconstants.h"
 #include "admin/kspdcodes.h"
 #include "admin/mainframe.h"
-#include "admin/xmlstreamwriter.h"
 #include "baselib/core/version.h"
 #include "baselib/log/log.h"
 #include "baselib/platform/atomicfile.h"
@@ -12,6 +11,7 @@
 #include "calclib/dataset/dataset.h"
 #include "calclib/oversteps/overstepanalysislist.h"
 #include "calclib/parameters/parametercodes.h"
+#include "calclib/xml/xmlstreamwriter.h"
 #include "t6flib/files/programfolders.h"
 #include "uilib/dialogs/filechooser.h"
 #include "uilib/messages/messagebox.h"
@@ -112,8 +112,8 @@ VKspdDocument MakeKspdDocument(VDataSet& dataSet, const VTime& now, VProgressInt
     xml.End();
     xml.Start("TracksInfrastructure");
     xml.Start("Track");
-    xml.Raw("DirCode", WStringToUtf8(dataSet.GetDirCode()));
-    xml.Raw("TrackNum", WStringToUtf8(dataSet.GetWayCode()));
+    xml.Text("DirCode", dataSet.GetDirCode());
+    xml.Text("TrackNum", dataSet.GetWayCode());
     xml.Start("Geometry");
     xml.Start("Coordinates");
     xml.Start("Line");
