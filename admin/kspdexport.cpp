@@ -5,6 +5,7 @@
 #include "admin/mainframe.h"
 #include "baselib/core/version.h"
 #include "baselib/log/log.h"
+#include "baselib/math/angle.h"
 #include "baselib/platform/atomicfile.h"
 #include "baselib/text/classicformat.h"
 #include "baselib/text/strlib.h"
@@ -21,18 +22,12 @@
 #include <wx/msgdlg.h>
 
 #include <cmath>
-#include <numbers>
 
 namespace {
 
 constexpr const wchar_t* PROGRESS_TITLE = L"Экспорт данных в КСПД ОРС";
 // Changes of the satellite latitude before the receiver's positions count as settled.
 constexpr std::size_t SETTLING_CHANGES = 100;
-
-double Degrees(double radians)
-{
-    return radians * 180 / std::numbers::pi;
-}
 
 class VKspdWriter
 {
@@ -57,8 +52,8 @@ public:
     void Point(std::size_t frame)
     {
         xml.Start("Point");
-        xml.Raw("y", ClassicFixedText(Degrees(latitude.GetItem(frame)), 10));
-        xml.Raw("x", ClassicFixedText(Degrees(longitude.GetItem(frame)), 10));
+        xml.Raw("y", ClassicFixedText(VAngle(latitude.GetItem(frame)).GetDegrees(), 10));
+        xml.Raw("x", ClassicFixedText(VAngle(longitude.GetItem(frame)).GetDegrees(), 10));
         xml.Raw("z", ClassicFixedText(altitude.GetItem(frame), 10));
         xml.End();
     }
