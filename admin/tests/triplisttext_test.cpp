@@ -135,4 +135,23 @@ TEST_F(TripListTextDatabaseTest, ListsSelectExactlyTheirTrips)
     EXPECT_EQ(db.SelectOne("select count(*) from msr_trail"), all);
 }
 
+// Trip p runs up the fixture way over 10500 to 11500, trip q down it from 13500 to 12500, trip r
+// within p: the kilometres 10 and 11 of p (the standard ones reach the next one's first metre:
+// 10001 to 11001, 11001 to 12001), 12 (metres 1 to 1200: 12001 to 13200) and 13 (900 m: 13200 to
+// 14100) of q, each once and along the way; a name that is not entered adds none.
+TEST_F(TripListTextDatabaseTest, CoveredKilometresAreThoseOfEveryTripOnce)
+{
+    db.Run({"insert into msr_trail (filename, adm_way_id, start_abs, end_abs) values ('p.t6f', 1001, 10500, 11500)",
+            "insert into msr_trail (filename, adm_way_id, start_abs, end_abs) values ('q.t6f', 1001, 13500, 12500)",
+            "insert into msr_trail (filename, adm_way_id, start_abs, end_abs) values ('r.t6f', 1001, 10600, 10700)"});
+    const std::vector<std::wstring> names = {L"q.t6f", L"p.t6f", L"r.t6f", L"zz.t6f"};
+    EXPECT_EQ(db.Select(CoveredKilometresQuery(names.size()), TripNameCells(names)),
+              (std::vector<std::vector<std::string>>{{"1001", "10", "10001", "11001"},
+                                                     {"1001", "11", "11001", "12001"},
+                                                     {"1001", "12", "12001", "13200"},
+                                                     {"1001", "13", "13200", "14100"}}));
+    EXPECT_EQ(db.Select(TripWayIdsQuery(2), TripNameCells({L"p.t6f", L"zz.t6f"})),
+              (std::vector<std::vector<std::string>>{{"p.t6f", "1001"}}));
+}
+
 } // namespace

@@ -352,8 +352,8 @@ TEST_F(VektonExportTest, FileTheWebServiceDidNotTakeIsNamed)
     ExpectNoPassword();
 }
 
-// Trip a from 10500 over 1000 m covers the kilometres 10 (10001 to 11000) and 11 (11001 to
-// 12000), trip b from 10500 over 3000 m also 12 (12001 to 13200) and 13 (13200 to 14100): four
+// Trip a from 10500 over 1000 m covers the kilometres 10 (10001 to 11001) and 11 (11001 to
+// 12001), trip b from 10500 over 3000 m also 12 (12001 to 13200) and 13 (13200 to 14100): four
 // kilometres, each once and along the way, each file naming both trips of the one way.
 TEST_F(VektonExportTest, ByKilometresOverTwoTripsTakesTheKilometresOfBoth)
 {
