@@ -2,9 +2,9 @@
 
 #include "admin/exportconstants.h"
 #include "admin/mainframe.h"
-#include "admin/xmlstreamwriter.h"
 #include "baselib/core/singleton.h"
 #include "baselib/log/log.h"
+#include "baselib/math/angle.h"
 #include "baselib/platform/atomicfile.h"
 #include "baselib/text/classicformat.h"
 #include "baselib/text/strlib.h"
@@ -12,6 +12,7 @@
 #include "calclib/options/calcoptions.h"
 #include "calclib/parameters/parametercodes.h"
 #include "calclib/statistics/switchwear.h"
+#include "calclib/xml/xmlstreamwriter.h"
 #include "t6flib/files/programfolders.h"
 #include "uilib/dialogs/filechooser.h"
 #include "uilib/messages/messagebox.h"
@@ -22,18 +23,12 @@
 
 #include <cmath>
 #include <ctime>
-#include <numbers>
 
 namespace {
 
 constexpr const char* GPX_NAMESPACE = "http://www.topografix.com/GPX/1/1";
 constexpr const char* SCHEMA_INSTANCE = "http://www.w3.org/2001/XMLSchema-instance";
 constexpr const char* SCHEMA_LOCATION = "http://www.topografix.com/GPX/1/1 http://www.topografix.com/GPX/1/1/gpx.xsd";
-
-double Degrees(double radians)
-{
-    return radians * 180 / std::numbers::pi;
-}
 
 // A latitude and longitude in degrees, or nothing where a reader would refuse them.
 struct VPosition
@@ -75,14 +70,15 @@ public:
         {
             if (frame >= gpsLatitude->GetCount() || frame >= gpsLongitude->GetCount())
                 return {};
-            return MakePosition(Degrees(gpsLatitude->GetItem(frame)), Degrees(gpsLongitude->GetItem(frame)));
+            return MakePosition(VAngle(gpsLatitude->GetItem(frame)).GetDegrees(),
+                                VAngle(gpsLongitude->GetItem(frame)).GetDegrees());
         }
         if (gyroLatitude)
         {
             if (frame >= gyroLatitude->GetCount() || frame >= gyroLongitude->GetCount())
                 return {};
-            return MakePosition(Degrees(static_cast<double>(gyroLatitude->GetItem(frame))),
-                                Degrees(static_cast<double>(gyroLongitude->GetItem(frame))));
+            return MakePosition(VAngle(static_cast<double>(gyroLatitude->GetItem(frame))).GetDegrees(),
+                                VAngle(static_cast<double>(gyroLongitude->GetItem(frame))).GetDegrees());
         }
         return {};
     }
@@ -115,11 +111,10 @@ std::string DateTimeText(const VTime& time)
     std::tm local{};
     localtime_r(&seconds, &local);
     const long offset = local.tm_gmtoff / 60;
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%04u-%02u-%02uT%02u:%02u:%02u%c%02ld:%02ld", unsigned{time.year},
-                  unsigned{time.month}, unsigned{time.day}, unsigned{time.hour}, unsigned{time.minute},
-                  unsigned{time.second}, offset < 0 ? '-' : '+', std::labs(offset) / 60, std::labs(offset) % 60);
-    return buffer;
+    char zone[16];
+    std::snprintf(zone, sizeof zone, "%c%02ld:%02ld", offset < 0 ? '-' : '+', std::labs(offset) / 60,
+                  std::labs(offset) % 60);
+    return WStringToUtf8(time.ToIsoWString()) + zone;
 }
 
 class VGpxWriter

@@ -3,15 +3,16 @@
 #include "admin/exportconstants.h"
 #include "admin/kspdcodes.h"
 #include "admin/mainframe.h"
-#include "admin/xmlstreamwriter.h"
 #include "baselib/core/version.h"
 #include "baselib/log/log.h"
+#include "baselib/math/angle.h"
 #include "baselib/platform/atomicfile.h"
 #include "baselib/text/classicformat.h"
 #include "baselib/text/strlib.h"
 #include "calclib/dataset/dataset.h"
 #include "calclib/oversteps/overstepanalysislist.h"
 #include "calclib/parameters/parametercodes.h"
+#include "calclib/xml/xmlstreamwriter.h"
 #include "t6flib/files/programfolders.h"
 #include "uilib/dialogs/filechooser.h"
 #include "uilib/messages/messagebox.h"
@@ -21,18 +22,12 @@
 #include <wx/msgdlg.h>
 
 #include <cmath>
-#include <numbers>
 
 namespace {
 
 constexpr const wchar_t* PROGRESS_TITLE = L"Экспорт данных в КСПД ОРС";
 // Changes of the satellite latitude before the receiver's positions count as settled.
 constexpr std::size_t SETTLING_CHANGES = 100;
-
-double Degrees(double radians)
-{
-    return radians * 180 / std::numbers::pi;
-}
 
 class VKspdWriter
 {
@@ -57,8 +52,8 @@ public:
     void Point(std::size_t frame)
     {
         xml.Start("Point");
-        xml.Raw("y", ClassicFixedText(Degrees(latitude.GetItem(frame)), 10));
-        xml.Raw("x", ClassicFixedText(Degrees(longitude.GetItem(frame)), 10));
+        xml.Raw("y", ClassicFixedText(VAngle(latitude.GetItem(frame)).GetDegrees(), 10));
+        xml.Raw("x", ClassicFixedText(VAngle(longitude.GetItem(frame)).GetDegrees(), 10));
         xml.Raw("z", ClassicFixedText(altitude.GetItem(frame), 10));
         xml.End();
     }
@@ -112,8 +107,8 @@ VKspdDocument MakeKspdDocument(VDataSet& dataSet, const VTime& now, VProgressInt
     xml.End();
     xml.Start("TracksInfrastructure");
     xml.Start("Track");
-    xml.Raw("DirCode", WStringToUtf8(dataSet.GetDirCode()));
-    xml.Raw("TrackNum", WStringToUtf8(dataSet.GetWayCode()));
+    xml.Text("DirCode", dataSet.GetDirCode());
+    xml.Text("TrackNum", dataSet.GetWayCode());
     xml.Start("Geometry");
     xml.Start("Coordinates");
     xml.Start("Line");

@@ -73,9 +73,11 @@ void ShowStepFailure(wxWindow* parent, const std::wstring& path, const std::wstr
     ShowMessageBox(text, L"Ошибка", wxOK | wxICON_ERROR, parent);
 }
 
-// Runs the chosen kinds of one file in table order; true when every package was packed.
+// Runs the chosen kinds of one file in table order; the kinds whose data the trip lacks are
+// added to `stopped` as "<name>: <kind>". True when at least one package was packed and every
+// archive was made.
 bool ExportFile(wxWindow* parent, const std::wstring& path, const VLirsChoices& choices, const std::wstring& folder,
-                const VLirsExportServices& services, VProgressInterface& progress)
+                const VLirsExportServices& services, VProgressInterface& progress, std::vector<std::wstring>& stopped)
 {
     const std::unique_ptr<VLIRS_Processor> processor = MakeProcessor(parent, path, folder);
     if (!processor)
@@ -85,11 +87,10 @@ bool ExportFile(wxWindow* parent, const std::wstring& path, const VLirsChoices& 
                               { ShowMessageBox(text, caption, wxOK | wxICON_EXCLAMATION, parent); });
     processor->SetCurvePictureFunction(services.curvePicture);
     if (!services.workRoot.empty())
-    {
-        processor->workRoot = WStringToUtf8(services.workRoot) + "/";
-        processor->workFolder = processor->workRoot;
-    }
+        processor->SetWorkRoot(services.workRoot);
     const std::wstring name = VFileName(path).GetName();
+    bool packed = false;
+    bool noArchive = false;
     try
     {
         for (std::size_t i = 0; i < LirsKinds().size(); ++i)
@@ -99,7 +100,15 @@ bool ExportFile(wxWindow* parent, const std::wstring& path, const VLirsChoices& 
             const VLirsKind& kind = LirsKinds()[i];
             progress.SetMessage(0, (name + kind.progressSuffix).c_str());
             progress.Update();
+            // The statuses stay set: each package is read by itself.
+            processor->ClearStatus();
             ((*processor).*kind.step)();
+            if (processor->HasStatus(VLIRS_Processor::STATUS_NO_ARCHIVE))
+                noArchive = true;
+            else if (processor->HasStatus(VLIRS_Processor::STATUS_STOPPED))
+                stopped.push_back(name + L": " + kind.item);
+            else
+                packed = true;
             progress.Step(0);
             progress.Update();
         }
@@ -114,7 +123,7 @@ bool ExportFile(wxWindow* parent, const std::wstring& path, const VLirsChoices& 
         ShowStepFailure(parent, path, Utf8ToWString(WithoutSourceLocation(e.what())));
         return false;
     }
-    if (processor->HasStatus(VLIRS_Processor::STATUS_NO_ARCHIVE))
+    if (noArchive)
     {
         const std::wstring text =
             (boost::wformat(L"Экспорт файла %1% не выполнен: не удалось создать ZIP-файл!") % path).str();
@@ -122,7 +131,7 @@ bool ExportFile(wxWindow* parent, const std::wstring& path, const VLirsChoices& 
         ShowMessageBox(text, DefaultCaption(), wxOK, nullptr);
         return false;
     }
-    return true;
+    return packed;
 }
 
 } // namespace
@@ -173,25 +182,33 @@ std::optional<VLirsExportRun> ExportLirsPackages(wxWindow* parent, const std::ve
 
     VLirsExportRun run;
     run.files = files.size();
+    std::vector<std::wstring> stopped;
     {
         const std::unique_ptr<VProgressInterface> progress = services.newProgress(1, TITLE, false);
         progress->SetRange(0, kinds * static_cast<int>(files.size()));
         progress->Update();
         for (std::size_t i = 0; i < files.size(); ++i)
         {
-            if (ExportFile(parent, files[i], *choices, folder, services, *progress))
+            if (ExportFile(parent, files[i], *choices, folder, services, *progress, stopped))
                 ++run.done;
             // A file that stopped early leaves the bar where its kinds end.
             progress->SetPosition(0, kinds * static_cast<int>(i + 1));
             progress->Update();
         }
     }
+    std::wstring missing;
+    if (!stopped.empty())
+    {
+        missing = L"\n\n" + std::wstring(LIRS_MISSING_DATA);
+        for (const std::wstring& line : stopped)
+            missing += L"\n" + line;
+    }
     if (run.done == 0)
-        ShowMessageBox(L"Экспорт не выполнен", L" ", wxOK | wxICON_WARNING, parent);
+        ShowMessageBox(L"Экспорт не выполнен" + missing, L" ", wxOK | wxICON_WARNING, parent);
     else if (run.done < run.files)
-        ShowMessageBox(L"Экспорт выполнен, но не для всех файлов", L" ", wxOK | wxICON_WARNING, parent);
+        ShowMessageBox(L"Экспорт выполнен, но не для всех файлов" + missing, L" ", wxOK | wxICON_WARNING, parent);
     else
-        ShowMessageBox(L"Экспорт завершен", L" ", wxOK | wxICON_INFORMATION, parent);
+        ShowMessageBox(L"Экспорт завершен" + missing, L" ", wxOK | wxICON_INFORMATION, parent);
     return run;
 }
 

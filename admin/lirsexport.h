@@ -45,12 +45,16 @@ struct VLirsExportServices
     std::wstring workRoot;
 };
 
+// The heading of the kinds in the closing box whose data the trips lack.
+inline constexpr wchar_t LIRS_MISSING_DATA[] = L"Нет данных для экспорта:";
+
 // How a run ended.
 struct VLirsExportRun
 {
     std::size_t files = 0;
     // The files exported without a failure: the processor made, no step thrown, every archive
-    // made. A kind whose data the trip lacks says so itself and does not count against its file.
+    // made, and at least one package packed. A kind whose data the trip lacks does not count
+    // against its file when another chosen kind was packed.
     std::size_t done = 0;
 };
 
@@ -62,6 +66,7 @@ struct VLirsExportRun
 // and does not count; an archive that cannot be made is said naming the trip, and its file does
 // not count either. The closing box (caption " ") says "Экспорт не выполнен" when no file was
 // done, "Экспорт выполнен, но не для всех файлов" when some were, "Экспорт завершен" when all
-// were. Nothing when the run did not start.
+// were, followed, when kinds lacked their data, by a blank line, LIRS_MISSING_DATA and one line
+// "<file name>: <kind>" per such kind. Nothing when the run did not start.
 std::optional<VLirsExportRun> ExportLirsPackages(wxWindow* parent, const std::vector<std::wstring>& files,
                                                  VSettingsFile& adminSettings, const VLirsExportServices& services);

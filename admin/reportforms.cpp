@@ -58,7 +58,7 @@ std::vector<VReportParameter> ReportParameters(VReportCommand command, const VRe
         if (kilometre == nullptr)
             throw RUNTIME_ERROR("no kilometre for the export by kilometres");
         partNumber = std::to_wstring(part);
-        waysSql = KilometreQuery(kilometre->km, kilometre->startAbs, kilometre->endAbs, selection.trips);
+        waysSql = KilometreQuery(kilometre->km, kilometre->startAbs, kilometre->endAbs, kilometre->trips);
     }
     std::vector<VReportParameter> parameters = {
         {L"PART_NUMBER", partNumber, false},

@@ -37,12 +37,14 @@ struct VReportSelection
     std::wstring waysDescription;
 };
 
-// One row of the covered kilometres: the kilometre and its absolute coordinates, as texts.
+// One row of the covered kilometres: the kilometre and its absolute coordinates, as texts, and
+// the selected trips on its way, whose way alone the kilometre's section then names.
 struct VKilometreRow
 {
     std::wstring km;
     std::wstring startAbs;
     std::wstring endAbs;
+    std::vector<std::wstring> trips;
 };
 
 // A value given to the builder; the SQL ones through its call for SQL fragments.

@@ -1,7 +1,8 @@
 #pragma once
 
-// The trip statements of the folder and station popups: the command identifier of each item, the
-// statement type the trip report job builds for it and the file name the save dialog proposes.
+// The trip statements of the folder and station popups: the command identifier of each item and
+// the statement type the trip report job builds for it (whose default file name the save dialog
+// proposes, VTripReport::GetDefaultFileName).
 
 #include <cstdint>
 #include <vector>
@@ -10,8 +11,6 @@ struct VStatementItem
 {
     int id;
     std::int32_t type;
-    // As VTripReport::GetDefaultFileName gives it for the type.
-    const wchar_t* defaultName;
 };
 
 // Every statement item, in menu order.

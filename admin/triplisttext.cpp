@@ -41,27 +41,40 @@ std::wstring TripWaysQuery(const std::vector<std::wstring>& names)
            QuoteTripNames(names) + L")";
 }
 
-std::string CoveredKilometresQuery(std::size_t nameCount)
+namespace {
+
+std::string Placeholders(std::size_t count)
 {
     std::string marks;
-    for (std::size_t i = 0; i < nameCount; ++i)
+    for (std::size_t i = 0; i < count; ++i)
         marks += i == 0 ? "?" : ", ?";
-    return (boost::format("select km, start_abs, end_abs from get_km_abs((select adm_way_id from msr_trail where "
-                          "filename in (%1%)), current_date) where not start_abs > (select msr_trail.end_abs from "
-                          "msr_trail where filename in (%1%)) and not end_abs < (select msr_trail.start_abs from "
-                          "msr_trail where filename in (%1%))") %
-            marks)
-        .str();
+    return marks;
+}
+
+} // namespace
+
+std::string CoveredKilometresQuery(std::size_t nameCount)
+{
+    return "select distinct t.adm_way_id, k.km, k.start_abs, k.end_abs from msr_trail t join get_km_abs(t.adm_way_id, "
+           "current_date) k on 1=1 where t.filename in (" +
+           Placeholders(nameCount) +
+           ") and not k.start_abs > maxvalue(t.start_abs, t.end_abs) and not k.end_abs < minvalue(t.start_abs, "
+           "t.end_abs) order by 1, 3";
+}
+
+std::string TripWayIdsQuery(std::size_t nameCount)
+{
+    return "select filename, adm_way_id from msr_trail where filename in (" + Placeholders(nameCount) + ")";
 }
 
 std::vector<VIBField> TripNameCells(const std::vector<std::wstring>& names)
 {
-    // The name lists are checked as the literal ones are, so that both queries take the same trips.
+    // The names are checked as the literal ones are, so that the bound and the pasted lists take
+    // the same trips.
     QuoteTripNames(names);
     std::vector<VIBField> cells;
-    for (int list = 0; list < 3; ++list)
-        for (const std::wstring& name : names)
-            cells.push_back(VIBField::FromText(name));
+    for (const std::wstring& name : names)
+        cells.push_back(VIBField::FromText(name));
     return cells;
 }
 

@@ -18,11 +18,13 @@ std::wstring QuoteTripNames(const std::vector<std::wstring>& names);
 std::wstring TripIdsQuery(const std::vector<std::wstring>& names);
 // The way sections of the trips: one row with the way and its start and end.
 std::wstring TripWaysQuery(const std::vector<std::wstring>& names);
-// The kilometres the trips cover (km, start_abs, end_abs), with one "?" per name in each of its
-// three lists; TripNameCells gives the values in order.
+// The kilometres the trips cover, each once (adm_way_id, km, start_abs, end_abs), by way and then
+// along it, with one "?" per name; TripNameCells gives the values in order.
 std::string CoveredKilometresQuery(std::size_t nameCount);
+// The way of each trip (filename, adm_way_id), with one "?" per name.
+std::string TripWayIdsQuery(std::size_t nameCount);
 std::vector<VIBField> TripNameCells(const std::vector<std::wstring>& names);
-// The way section of one kilometre of the trips' way; the coordinates as the row of
-// CoveredKilometresQuery gives them.
+// The way section of one kilometre of a way; the coordinates as the row of CoveredKilometresQuery
+// gives them, the names those of the trips on that way.
 std::wstring KilometreQuery(const std::wstring& km, const std::wstring& startAbs, const std::wstring& endAbs,
                             const std::vector<std::wstring>& names);

@@ -21,6 +21,7 @@
 #include <wx/defs.h>
 
 #include <locale>
+#include <map>
 #include <stdexcept>
 
 bool SendExportFile(const std::wstring& path, const VXMLReportBuilder& builder, bool showFtpMessages)
@@ -50,40 +51,83 @@ void RunVektonExport(VXMLReportBuilder& builder, const std::wstring& folder, con
         return;
     if (!html.empty() && !context.services.showUploadPreview(context.parent, html, builder.GetName()))
         return;
-    SendExportFile(path, builder, true);
+    // UploadFileFTP shows a box of its own for every outcome once it has a server to try.
+    if (!SendExportFile(path, builder, true) && !TrimCopy(builder.GetHttpAddress()).empty() &&
+        TrimCopy(builder.GetFtpAddress()).empty())
+        ShowMessageBox((boost::wformat(FILE_NOT_SENT) % path).str(), L"Ошибка", wxOK | wxICON_ERROR, context.parent);
 }
+
+namespace {
+
+// The covered kilometres and, for each, the selected trips on its way, in the order selected.
+std::vector<VKilometreRow> CoveredKilometres(const VReportContext& context, const std::vector<std::wstring>& trips)
+{
+    VIBDataHandlerParameter kilometres;
+    VIBDataHandlerParameter ways;
+    {
+        VTransactionGuard transaction(*context.database, VTransactionGuard::VKind::ReadOnly);
+        context.database->ExecuteSelectWithParams(transaction.Get(), CoveredKilometresQuery(trips.size()),
+                                                  TripNameCells(trips), kilometres);
+        context.database->ExecuteSelectWithParams(transaction.Get(), TripWayIdsQuery(trips.size()),
+                                                  TripNameCells(trips), ways);
+        transaction.Commit();
+    }
+    const std::locale& classic = std::locale::classic();
+    std::map<std::wstring, std::wstring> wayOfTrip;
+    for (std::size_t t = 0; t < ways.GetRowCount(); ++t)
+        wayOfTrip[ways.GetValue(t, 0).ToString(classic)] = ways.GetValue(t, 1).ToString(classic);
+    std::vector<VKilometreRow> rows;
+    for (std::size_t k = 0; k < kilometres.GetRowCount(); ++k)
+    {
+        VKilometreRow row{kilometres.GetValue(k, 1).ToString(classic), kilometres.GetValue(k, 2).ToString(classic),
+                          kilometres.GetValue(k, 3).ToString(classic), {}};
+        const std::wstring way = kilometres.GetValue(k, 0).ToString(classic);
+        for (const std::wstring& trip : trips)
+            if (const auto found = wayOfTrip.find(trip); found != wayOfTrip.end() && found->second == way)
+                row.trips.push_back(trip);
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+} // namespace
 
 void RunVektonExportByKm(VXMLReportBuilder& builder, const std::wstring& folder, const VReportContext& context)
 {
     const VReportSelection selection = context.readSelection();
     builder.SetPreviewHandler(context.services.newPreview(context.parent));
     const std::unique_ptr<VProgressInterface> progress = context.progress(1, L"Формирование отчета", true);
-    VIBDataHandlerParameter kilometres;
-    {
-        VTransactionGuard transaction(*context.database, VTransactionGuard::VKind::ReadOnly);
-        context.database->ExecuteSelectWithParams(transaction.Get(), CoveredKilometresQuery(selection.trips.size()),
-                                                  TripNameCells(selection.trips), kilometres);
-        transaction.Commit();
-    }
+    const std::vector<VKilometreRow> kilometres = CoveredKilometres(context, selection.trips);
     const VExportOptions& options = VSingleton<VExportOptions>::Instance();
     std::vector<std::wstring> undelivered;
-    for (std::size_t k = 0; k < kilometres.GetRowCount(); ++k)
+    const auto showUndelivered = [&]
     {
-        const std::locale& classic = std::locale::classic();
-        const VKilometreRow row{kilometres.GetValue(k, 0).ToString(classic), kilometres.GetValue(k, 1).ToString(classic),
-                                kilometres.GetValue(k, 2).ToString(classic)};
-        ApplyParameters(builder, ReportParameters(VReportCommand::EXPORT_BY_KM, selection, options, &row, k));
-        builder.SetRawImageData(true);
-        builder.MakeReportFile(folder, std::wstring(), context.database, progress.get(), 2);
-        builder.SetPreviewHandler(nullptr);
-        const std::wstring path = ResultPath(builder);
-        if (!SendExportFile(path, builder, false))
-            undelivered.push_back(path);
+        if (undelivered.empty())
+            return;
+        std::wstring text = (boost::wformat(UNDELIVERED_FILES) % undelivered.size() % kilometres.size()).str();
+        for (const std::wstring& path : undelivered)
+            text += L"\n" + path;
+        ShowMessageBox(text, L"Ошибка", wxOK | wxICON_ERROR, context.parent);
+    };
+    try
+    {
+        for (std::size_t k = 0; k < kilometres.size(); ++k)
+        {
+            ApplyParameters(builder, ReportParameters(VReportCommand::EXPORT_BY_KM, selection, options, &kilometres[k], k));
+            builder.SetRawImageData(true);
+            builder.MakeReportFile(folder, std::wstring(), context.database, progress.get(), 2);
+            builder.SetPreviewHandler(nullptr);
+            const std::wstring path = ResultPath(builder);
+            if (!SendExportFile(path, builder, false))
+                undelivered.push_back(path);
+        }
     }
-    if (undelivered.empty())
-        return;
-    std::wstring text = (boost::wformat(UNDELIVERED_FILES) % undelivered.size() % kilometres.GetRowCount()).str();
-    for (const std::wstring& path : undelivered)
-        text += L"\n" + path;
-    ShowMessageBox(text, L"Ошибка", wxOK | wxICON_ERROR, context.parent);
+    catch (...)
+    {
+        // A later kilometre that fails, or a stop, must not hide the earlier files that did not
+        // arrive: they are named before the failure is reported.
+        showUndelivered();
+        throw;
+    }
+    showUndelivered();
 }

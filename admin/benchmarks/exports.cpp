@@ -5,6 +5,7 @@
 // numbers formatted by the writer). Each iteration measures the export and its baseline in turn;
 // the summary line gives the best runs and their ratios (target: each export within 2 times).
 
+#include "admin/exportconstants.h"
 #include "admin/gpxexport.h"
 #include "admin/kspdcodes.h"
 #include "admin/kspdexport.h"
@@ -192,7 +193,7 @@ void WriteGpxBaseline(const VExportTrip& trip, const std::string& path)
     Check(xmlTextWriterStartElement(writer, BAD_CAST "gpx"));
     Check(xmlTextWriterWriteAttribute(writer, BAD_CAST "xmlns", BAD_CAST "http://www.topografix.com/GPX/1/1"));
     Check(xmlTextWriterWriteAttribute(writer, BAD_CAST "version", BAD_CAST "1.1"));
-    Check(xmlTextWriterWriteAttribute(writer, BAD_CAST "creator", BAD_CAST "miralex"));
+    Check(xmlTextWriterWriteAttribute(writer, BAD_CAST "creator", BAD_CAST GPX_CREATOR));
     Check(xmlTextWriterWriteAttribute(writer, BAD_CAST "xmlns:xsi", BAD_CAST "http://www.w3.org/2001/XMLSchema-instance"));
     Check(xmlTextWriterWriteAttribute(writer, BAD_CAST "xsi:schemaLocation",
                                       BAD_CAST "http://www.topografix.com/GPX/1/1 http://www.topografix.com/GPX/1/1/gpx.xsd"));
@@ -251,7 +252,7 @@ void WriteKspdBaseline(const VExportTrip& trip, const std::string& path)
     Element(writer, "FormatVersion", "4.2");
     Element(writer, "Software", "1.0.0.1");
     start("Author");
-    Element(writer, "Organization", "ЗАО ЛАД МИРАЛЕКС");
+    Element(writer, "Organization", WStringToUtf8(KSPD_ORGANIZATION).c_str());
     end();
     end();
     start("WagonSurvey");

@@ -177,6 +177,18 @@ TEST_F(KspdExportTest, TheHeaderFollowsTheElementTable)
     EXPECT_NE(GetVersionWithBuildNarrow().find('.'), std::string::npos);
 }
 
+// A way code of the trip header holding a control character: the document still parses, the
+// character replaced by U+FFFD.
+TEST_F(KspdExportTest, AControlCharacterOfTheHeaderIsReplaced)
+{
+    VSyntheticTripSpec spec = Spec(25);
+    spec.header.wayCode = "1\x01"
+                          "2";
+    const std::vector<std::string> lines = Export(Trip("control.t6f", spec));
+    EXPECT_THAT(Matching(lines, "      Track "), ElementsAre("      Track DirCode=12345 TrackNum=1\xEF\xBF\xBD"
+                                                            "2|"));
+}
+
 TEST_F(KspdExportTest, TheLineBeginsAfterTheHundredAndFirstChangeOfLatitude)
 {
     // 140 frames: 100 changes (frames 40 to 139); 142 frames: the 101st at 140, a point at 141.

@@ -5,6 +5,7 @@
 #include "admin/tests/mainframewindow.h"
 #include "baselib/text/strlib.h"
 #include "calclib/lirs/lirsprocessor.h"
+#include "calclib/tests/fixtures/externalprogram.h"
 #include "calclib/tests/fixtures/lirstrip.h"
 #include "calclib/tests/norms/normoptionsfixture.h"
 #include "calclib/tests/trips/recordingfactory.h"
@@ -27,9 +28,7 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <filesystem>
-#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -39,16 +38,13 @@ namespace fs = std::filesystem;
 namespace {
 
 // One line per member of the archive as python3's zipfile reads it: the Python expression over
-// its entry i; the reader's own error text when it refuses the archive.
+// its entry i. Throws with the reader's error text when it refuses the archive.
 std::vector<std::string> ZipLines(const fs::path& archive, const std::string& line)
 {
-    const std::string command = "python3 -c 'import sys, zipfile; print(\"\\n\".join(" + line +
-                                " for i in zipfile.ZipFile(sys.argv[1]).infolist()))' '" + archive.string() + "' 2>&1";
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(command.c_str(), "r"), ::pclose);
-    std::string text;
-    char buffer[4096];
-    for (std::size_t read; pipe && (read = std::fread(buffer, 1, sizeof buffer, pipe.get())) > 0;)
-        text.append(buffer, read);
+    const std::string text = RunProgram(
+        {"python3", "-c",
+         "import sys, zipfile; print('\\n'.join(" + line + " for i in zipfile.ZipFile(sys.argv[1]).infolist()))",
+         archive.string()});
     std::vector<std::string> members;
     std::size_t start = 0;
     for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
@@ -374,6 +370,47 @@ TEST_F(LirsExportTest, AStepThatThrowsStopsItsFileOnly)
         return found;
     }();
     EXPECT_EQ(positions, (std::vector<VProgressCall>{{"SetPosition", 0, 2, L""}, {"SetPosition", 0, 4, L""}}));
+}
+
+// The fixture trip holds neither ballast list nor a repair assessment: the scanning and the
+// repair-assessment curve packages stop for want of their data. With the curves chosen too the
+// file counts; with nothing packed it does not, and no archive means no "Экспорт завершен". The
+// closing box names each kind that lacked its data.
+TEST_F(LirsExportTest, KindsWithoutTheirDataAreNamedInTheClosingBox)
+{
+    const std::vector<std::wstring> files = {Trip("trip.t6f")};
+    const struct
+    {
+        std::vector<int> kinds;
+        std::size_t done;
+        std::size_t archives;
+        std::wstring text;
+        long icon;
+    } cases[] = {
+        {{6, 3}, 1, 1, L"Экспорт завершен\n\nНет данных для экспорта:\ntrip.t6f: Пространственное сканирование",
+         wxICON_INFORMATION},
+        {{6, 5}, 0, 0,
+         L"Экспорт не выполнен\n\nНет данных для экспорта:\ntrip.t6f: Кривые (ФПО)\ntrip.t6f: Пространственное "
+         L"сканирование",
+         wxICON_WARNING},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(WStringToUtf8(c.text));
+        fs::remove_all(folder / "out");
+        fs::create_directories(folder / "out");
+        boxes.clear();
+        choices = Kinds(c.kinds);
+        const auto run = Export(files);
+        ASSERT_TRUE(run);
+        EXPECT_EQ(run->done, c.done);
+        EXPECT_EQ(Archives(folder / "out").size(), c.archives);
+        const std::vector<VMessageBox> shown = CommandBoxes();
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0].text, c.text);
+        EXPECT_EQ(shown[0].caption, L" ");
+        EXPECT_EQ(shown[0].style, wxOK | c.icon);
+    }
 }
 
 // The protection chosen in the dialog reaches every member of the packages.

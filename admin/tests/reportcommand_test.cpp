@@ -79,7 +79,11 @@ protected:
             exportFolders.push_back(exportFolder);
             return folderAnswer;
         };
-        context.services.newPreview = [this](wxWindow*) { return std::make_shared<AnsweringPreview>(previews, previewAnswer); };
+        context.services.newPreview = [this](wxWindow*)
+        {
+            ++handlers;
+            return std::make_shared<AnsweringPreview>(previews, previewAnswer);
+        };
         return context;
     }
 
@@ -104,6 +108,8 @@ protected:
     std::wstring folderAnswer = FromFsPath(out);
     bool previewAnswer = true;
     int previews = 0;
+    // The preview handlers given, one per template run.
+    int handlers = 0;
 };
 
 TEST_F(ReportCommandDialogTest, FailingTemplateIsShownTheNextRunsAndTheChoiceIsSaved)
@@ -111,6 +117,10 @@ TEST_F(ReportCommandDialogTest, FailingTemplateIsShownTheNextRunsAndTheChoiceIsS
     RunReportCommand(VReportCommand::EXPORT, Context());
     ASSERT_EQ(boxes.GetBoxes().size(), 1u);
     EXPECT_EQ(boxes.GetBoxes()[0].caption, L"Ошибка");
+    // The builder's message, then the engine's reason naming the table.
+    const std::wstring& message = boxes.GetBoxes()[0].text;
+    EXPECT_EQ(message.rfind(L"Не удалось выполнить запрос.", 0), 0u) << WStringToUtf8(message);
+    EXPECT_NE(message.find(L"NOWHERE"), std::wstring::npos) << WStringToUtf8(message);
     EXPECT_FALSE(fs::exists(out / "1.xml"));
     ASSERT_TRUE(fs::exists(out / "2.xml"));
     EXPECT_NE(::ReadBytes(out / "2.xml").find("<t>a.t6f</t>"), std::string::npos);
@@ -127,6 +137,21 @@ TEST_F(ReportCommandDialogTest, FailingTemplateIsShownTheNextRunsAndTheChoiceIsS
     ASSERT_EQ(shownChecked.size(), 2u);
     EXPECT_EQ(shownChecked[0], L"");
     EXPECT_EQ(shownChecked[1], L"Вторая;Г;Первая;Г;");
+}
+
+// The export by kilometres over a trip the database does not hold: no kilometre, so the first
+// template builds and sends nothing (its failing SQL never runs), the second template runs as
+// well, and the choice is saved at the end.
+TEST_F(ReportCommandDialogTest, ByKilometresWithoutKilometresRunsEveryTemplateAndBuildsNothing)
+{
+    trips = {L"not-entered.t6f"};
+    RunReportCommand(VReportCommand::EXPORT_BY_KM, Context());
+    EXPECT_TRUE(boxes.GetBoxes().empty());
+    EXPECT_TRUE(fs::is_empty(out));
+    EXPECT_EQ(handlers, 2);
+    EXPECT_EQ(previews, 0);
+    EXPECT_NE(AdminText().find("CheckedExports=Вторая;Г;Первая;Г;"), std::string::npos) << AdminText();
+    EXPECT_EQ(db.GetDatabase()->GetOpenTransactionCount(), 0u);
 }
 
 TEST_F(ReportCommandDialogTest, CancelAnEmptyFolderAndAUserStopSaveNothing)

@@ -65,12 +65,16 @@ TEST(ReportParametersTest, ReportFormsTakeTheTreeAndNoOptions)
 TEST(ReportParametersTest, ExportTakesTheTripWaysAndEveryOptionInOrder)
 {
     const auto parameters = ReportParameters(VReportCommand::EXPORT, SELECTION, ExportOptions());
-    ASSERT_EQ(parameters.size(), 8u);
-    EXPECT_EQ(parameters[1].value.rfind(L"select distinct t.adm_way_id as adm_way_id, c.start_km", 0), 0u);
-    EXPECT_EQ(parameters[1].value.substr(parameters[1].value.size() - 46),
-              L"on 1=1 where filename in ('a.t6f', 'b''c.t6f')");
     ExpectParameters(parameters, {{L"PART_NUMBER", L"", false},
-                                  {L"SQL_WAY_SECTIONS", parameters[1].value, true},
+                                  {L"SQL_WAY_SECTIONS",
+                                   L"select distinct t.adm_way_id as adm_way_id, c.start_km as start_km, c.start_m as "
+                                   L"start_m, c.end_km as end_km, c.end_m as end_m, cast(s.abscoord as integer) as "
+                                   L"start_abs, cast (e.abscoord as integer) as end_abs from msr_trail t left join "
+                                   L"GET_WAY_COORD_DATES(t.adm_way_id, CURRENT_DATE, CURRENT_DATE) c on 1=1 left join "
+                                   L"get_abscoord_fast(t.adm_way_id, c.START_KM, c.START_M, CURRENT_DATE) s on 1=1 "
+                                   L"left join get_abscoord_fast(t.adm_way_id, c.END_KM, c.END_M, CURRENT_DATE) e on "
+                                   L"1=1 where filename in ('a.t6f', 'b''c.t6f')",
+                                   true},
                                   {L"WAY_SECTIONS_DESCRIPTION", L"Направление 1, путь 2", false},
                                   {L"SQL_TRAILS", TRAILS, true},
                                   {L"START_DATE", L"1970-01-01", false},
@@ -81,7 +85,7 @@ TEST(ReportParametersTest, ExportTakesTheTripWaysAndEveryOptionInOrder)
 
 TEST(ReportParametersTest, ExportByKilometresNumbersItsParts)
 {
-    const VKilometreRow row{L"12", L"11000", L"12000"};
+    const VKilometreRow row{L"12", L"11000", L"12000", {L"a.t6f", L"b'c.t6f"}};
     for (const std::size_t part : {0u, 1u, 2u, 10u})
     {
         const auto parameters = ReportParameters(VReportCommand::EXPORT_BY_KM, SELECTION, ExportOptions(), &row, part);
@@ -113,7 +117,7 @@ TEST(ReportParametersTest, BuilderTakesTheFixedValuesAndTheFragments)
                      "<QUERY sql='select count(*) as n from msr_trail where id in (%SQL_TRAILS%)'><n>%n%</n></QUERY>"
                      "</report>",
                      L"t.xml");
-    const VKilometreRow row{L"12", L"11000", L"12000"};
+    const VKilometreRow row{L"12", L"11000", L"12000", {L"a.t6f", L"b'c.t6f"}};
     ApplyParameters(builder, ReportParameters(VReportCommand::EXPORT_BY_KM, SELECTION, ExportOptions(), &row, 2));
     const std::string xml = builder.BuildReport(L"/tmp", L"", db.GetDatabase(), nullptr);
     EXPECT_NE(xml.find("<p>2|1970-01-01|9999-12-31|Направление 1, путь 2|ВПС-1</p>"), std::string::npos) << xml;

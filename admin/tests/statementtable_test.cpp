@@ -60,7 +60,6 @@ TEST(StatementTableTest, EveryItemBuildsItsTypeUnderItsName)
         const VStatementItem* item = FindStatementItem(expected.id);
         ASSERT_NE(item, nullptr);
         EXPECT_EQ(item->type, expected.type);
-        EXPECT_EQ(item->defaultName, expected.name);
         // The name the job of the type gives is the one the table lists.
         EXPECT_EQ(VTripReport(item->type, VFileName(L"/nowhere/trip.t6f"), nullptr).GetDefaultFileName(), expected.name);
     }
@@ -91,7 +90,7 @@ TEST(StatementTableTest, OnlyTwoItemsProposeAnotherFileThanAPage)
     std::map<int, std::wstring> others;
     for (const VStatementItem& item : StatementItems())
     {
-        const std::wstring name = item.defaultName;
+        const std::wstring name = VTripReport(item.type, VFileName(L"/nowhere/trip.t6f"), nullptr).GetDefaultFileName();
         const std::wstring extension = name.substr(name.rfind(L'.'));
         if (extension != L".html")
             others[item.id] = extension;

@@ -67,17 +67,18 @@ TEST(TripListTextTest, QueriesKeepTheirTexts)
               L"as end_m, 11000 as start_abs, 12000 as end_abs  from msr_trail where filename in ('a.t6f', "
               L"'b''c.t6f')");
     EXPECT_EQ(CoveredKilometresQuery(2),
-              "select km, start_abs, end_abs from get_km_abs((select adm_way_id from msr_trail where filename in (?, "
-              "?)), current_date) where not start_abs > (select msr_trail.end_abs from msr_trail where filename in "
-              "(?, ?)) and not end_abs < (select msr_trail.start_abs from msr_trail where filename in (?, ?))");
+              "select distinct t.adm_way_id, k.km, k.start_abs, k.end_abs from msr_trail t join "
+              "get_km_abs(t.adm_way_id, current_date) k on 1=1 where t.filename in (?, ?) and not k.start_abs > "
+              "maxvalue(t.start_abs, t.end_abs) and not k.end_abs < minvalue(t.start_abs, t.end_abs) order by 1, 3");
     EXPECT_EQ(CoveredKilometresQuery(1),
-              "select km, start_abs, end_abs from get_km_abs((select adm_way_id from msr_trail where filename in (?)), "
-              "current_date) where not start_abs > (select msr_trail.end_abs from msr_trail where filename in (?)) and "
-              "not end_abs < (select msr_trail.start_abs from msr_trail where filename in (?))");
+              "select distinct t.adm_way_id, k.km, k.start_abs, k.end_abs from msr_trail t join "
+              "get_km_abs(t.adm_way_id, current_date) k on 1=1 where t.filename in (?) and not k.start_abs > "
+              "maxvalue(t.start_abs, t.end_abs) and not k.end_abs < minvalue(t.start_abs, t.end_abs) order by 1, 3");
+    EXPECT_EQ(TripWayIdsQuery(2), "select filename, adm_way_id from msr_trail where filename in (?, ?)");
     const std::vector<VIBField> cells = TripNameCells({L"a.t6f", L"b'c.t6f"});
-    ASSERT_EQ(cells.size(), 6u);
-    for (std::size_t i = 0; i < cells.size(); ++i)
-        EXPECT_EQ(cells[i].ToString(std::locale::classic()), i % 2 == 0 ? L"a.t6f" : L"b'c.t6f") << i;
+    ASSERT_EQ(cells.size(), 2u);
+    EXPECT_EQ(cells[0].ToString(std::locale::classic()), L"a.t6f");
+    EXPECT_EQ(cells[1].ToString(std::locale::classic()), L"b'c.t6f");
 }
 
 // Trip rows whose names hold the characters that would end a literal or a statement: each list
@@ -132,6 +133,25 @@ TEST_F(TripListTextDatabaseTest, ListsSelectExactlyTheirTrips)
         EXPECT_EQ(Names(db.Select(kilometre)), expected) << kilometre;
     }
     EXPECT_EQ(db.SelectOne("select count(*) from msr_trail"), all);
+}
+
+// Trip p runs up the fixture way over 10500 to 11500, trip q down it from 13500 to 12500, trip r
+// within p: the kilometres 10 and 11 of p (the standard ones reach the next one's first metre:
+// 10001 to 11001, 11001 to 12001), 12 (metres 1 to 1200: 12001 to 13200) and 13 (900 m: 13200 to
+// 14100) of q, each once and along the way; a name that is not entered adds none.
+TEST_F(TripListTextDatabaseTest, CoveredKilometresAreThoseOfEveryTripOnce)
+{
+    db.Run({"insert into msr_trail (filename, adm_way_id, start_abs, end_abs) values ('p.t6f', 1001, 10500, 11500)",
+            "insert into msr_trail (filename, adm_way_id, start_abs, end_abs) values ('q.t6f', 1001, 13500, 12500)",
+            "insert into msr_trail (filename, adm_way_id, start_abs, end_abs) values ('r.t6f', 1001, 10600, 10700)"});
+    const std::vector<std::wstring> names = {L"q.t6f", L"p.t6f", L"r.t6f", L"zz.t6f"};
+    EXPECT_EQ(db.Select(CoveredKilometresQuery(names.size()), TripNameCells(names)),
+              (std::vector<std::vector<std::string>>{{"1001", "10", "10001", "11001"},
+                                                     {"1001", "11", "11001", "12001"},
+                                                     {"1001", "12", "12001", "13200"},
+                                                     {"1001", "13", "13200", "14100"}}));
+    EXPECT_EQ(db.Select(TripWayIdsQuery(2), TripNameCells({L"p.t6f", L"zz.t6f"})),
+              (std::vector<std::vector<std::string>>{{"p.t6f", "1001"}}));
 }
 
 } // namespace

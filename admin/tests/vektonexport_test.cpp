@@ -56,13 +56,14 @@ protected:
             });
     }
 
-    void Enter(const std::vector<std::string>& names, double length = 1000)
+    // The trips from 10500, each of its length (the last one given for the rest).
+    void Enter(const std::vector<std::string>& names, const std::vector<double>& lengths = {1000})
     {
         std::vector<VFileName> entering;
         for (std::size_t n = 0; n < names.size(); ++n)
         {
             const std::wstring path = Path(names[n]);
-            WriteMeasurementTrip(path, MeasurementTripSpec(length, n + 1));
+            WriteMeasurementTrip(path, MeasurementTripSpec(lengths[std::min(n, lengths.size() - 1)], n + 1));
             entering.emplace_back(path);
         }
         std::vector<VFileName> loaded;
@@ -73,8 +74,9 @@ protected:
             selection.trips.push_back(Utf8ToWString(name));
     }
 
-    // The template file; http and ftp are the addresses it names.
-    std::wstring Template(const std::wstring& http, const std::wstring& ftpServer, const std::string& outFile = "v.xml")
+    // The template file; http and ftp are the addresses it names, extra more of the report's text.
+    std::wstring Template(const std::wstring& http, const std::wstring& ftpServer, const std::string& outFile = "v.xml",
+                          const std::string& extra = "")
     {
         // The document is a stylesheet whose named template holds the data: as the preview's
         // stylesheet the template lists the trips of the document it is applied to.
@@ -87,7 +89,7 @@ protected:
             "' ftp_directory='in' ftp_user='vekton' ftp_password='" + WStringToUtf8(PASSWORD) +
             "'><part>%PART_NUMBER%</part><QUERY sql='select t.filename as filename, w.start_km as start_km from "
             "(%SQL_WAY_SECTIONS%) w, msr_trail t where t.id in (%SQL_TRAILS%)' preview='filename=Файл'>"
-            "<trip km='%start_km%'>%filename%</trip></QUERY></report></xsl:template></xsl:stylesheet>";
+            "<trip km='%start_km%'>%filename%</trip></QUERY>" + extra + "</report></xsl:template></xsl:stylesheet>";
         const fs::path path = folder / "export.xml";
         ::WriteBytes(path, text);
         return FromFsPath(path);
@@ -188,6 +190,7 @@ TEST_F(VektonExportTest, ClosedWebServiceFallsBackToFtp)
 {
     Enter({"a.t6f"});
     const VScopedExportOption preview(L"UPLOAD_PREVIEW", L"Нет");
+    const VScopedExportOption password(L"FTP_PASSWORD", OPTION_PASSWORD);
     VXMLReportBuilder builder(false);
     const std::wstring closed = L"http://127.0.0.1:" + std::to_wstring(FreeLocalPort()) + L"/service";
     builder.Load(Template(closed, L"127.0.0.1"));
@@ -271,7 +274,7 @@ TEST_F(VektonExportTest, UnwritableFileFailsNamingIt)
 // 12001 to 13200) of the fixture way.
 TEST_F(VektonExportTest, ByKilometresBuildsAndSendsOneFilePerKilometre)
 {
-    Enter({"a.t6f"}, 2000);
+    Enter({"a.t6f"}, {2000});
     VXMLReportBuilder builder(false);
     builder.Load(Template(service.GetAddress(), L"127.0.0.1", "km_%PART_NUMBER%.xml"));
     RunVektonExportByKm(builder, FromFsPath(out), Context());
@@ -293,7 +296,8 @@ TEST_F(VektonExportTest, ByKilometresBuildsAndSendsOneFilePerKilometre)
 
 TEST_F(VektonExportTest, ByKilometresNamesTheFilesThatDidNotArrive)
 {
-    Enter({"a.t6f"}, 2000);
+    Enter({"a.t6f"}, {2000});
+    const VScopedExportOption password(L"FTP_PASSWORD", OPTION_PASSWORD);
     const std::wstring closed = L"http://127.0.0.1:" + std::to_wstring(FreeLocalPort()) + L"/service";
     VXMLReportBuilder builder(false);
     peers.Set([](VPeerSettings& s) { s.ftpPort = FreeLocalPort(); });
@@ -323,17 +327,83 @@ TEST_F(VektonExportTest, ByKilometresWithoutCoveredKilometresBuildsNothing)
     EXPECT_EQ(db.GetDatabase()->GetOpenTransactionCount(), 0u);
 }
 
-// The kilometre query takes the way and the ends of one trip: with two trips it fails as the
-// database says, before any file, and its transaction is ended.
-TEST_F(VektonExportTest, ByKilometresOverTwoTripsFailsBeforeAnyFile)
+// A web service that does not take the file and no FTP server to try: the user is told which
+// file was not sent.
+TEST_F(VektonExportTest, FileTheWebServiceDidNotTakeIsNamed)
 {
-    Enter({"a.t6f", "b.t6f"});
+    Enter({"a.t6f"});
+    const VScopedExportOption preview(L"UPLOAD_PREVIEW", L"Нет");
+    const VScopedExportOption password(L"FTP_PASSWORD", OPTION_PASSWORD);
+    service.SetAnswer("<Error>Отказано</Error>");
+    const std::wstring closed = L"http://127.0.0.1:" + std::to_wstring(FreeLocalPort()) + L"/service";
+    for (const std::wstring& address : {service.GetAddress(), closed})
+    {
+        boxes.Clear();
+        VXMLReportBuilder builder(false);
+        builder.Load(Template(address, L""));
+        RunVektonExport(builder, FromFsPath(out), Context());
+        EXPECT_TRUE(fs::exists(out / "v.xml"));
+        ASSERT_EQ(boxes.GetBoxes().size(), 1u) << WStringToUtf8(address);
+        EXPECT_EQ(boxes.GetBoxes()[0].caption, L"Ошибка");
+        EXPECT_EQ(boxes.GetBoxes()[0].text, L"Файл " + FromFsPath(out / "v.xml") + L" не передан");
+    }
+    EXPECT_EQ(service.GetBodies().size(), 1u);
+    EXPECT_TRUE(FtpFiles().empty());
+    ExpectNoPassword();
+}
+
+// Trip a from 10500 over 1000 m covers the kilometres 10 (10001 to 11001) and 11 (11001 to
+// 12001), trip b from 10500 over 3000 m also 12 (12001 to 13200) and 13 (13200 to 14100): four
+// kilometres, each once and along the way, each file naming both trips of the one way.
+TEST_F(VektonExportTest, ByKilometresOverTwoTripsTakesTheKilometresOfBoth)
+{
+    Enter({"a.t6f", "b.t6f"}, {1000, 3000});
     VXMLReportBuilder builder(false);
     builder.Load(Template(service.GetAddress(), L"127.0.0.1", "km_%PART_NUMBER%.xml"));
-    EXPECT_THROW(RunVektonExportByKm(builder, FromFsPath(out), Context()), VException);
-    EXPECT_TRUE(fs::is_empty(out));
-    EXPECT_TRUE(service.GetBodies().empty());
+    RunVektonExportByKm(builder, FromFsPath(out), Context());
+    ASSERT_EQ(service.GetBodies().size(), 4u);
+    for (int k = 0; k < 4; ++k)
+    {
+        const std::string written = ::ReadBytes(out / ("km_" + std::to_string(k) + ".xml"));
+        EXPECT_EQ(service.GetBodies()[std::size_t(k)], written);
+        const std::string km = std::to_string(10 + k);
+        EXPECT_NE(written.find("<part>" + std::to_string(k) + "</part>"), std::string::npos) << written;
+        EXPECT_NE(written.find("<trip km=\"" + km + "\">a.t6f</trip><trip km=\"" + km + "\">b.t6f</trip>"),
+                  std::string::npos)
+            << written;
+    }
+    EXPECT_FALSE(fs::exists(out / "km_4.xml"));
+    EXPECT_TRUE(boxes.GetBoxes().empty());
     EXPECT_EQ(db.GetDatabase()->GetOpenTransactionCount(), 0u);
+}
+
+// The second kilometre's query divides by zero: the first file, which did not arrive, is named
+// before the failure goes on.
+TEST_F(VektonExportTest, ByKilometresNamesTheUndeliveredFilesWhenALaterKilometreFails)
+{
+    Enter({"a.t6f"}, {2000});
+    const VScopedExportOption password(L"FTP_PASSWORD", OPTION_PASSWORD);
+    const std::wstring closed = L"http://127.0.0.1:" + std::to_wstring(FreeLocalPort()) + L"/service";
+    VXMLReportBuilder builder(false);
+    peers.Set([](VPeerSettings& s) { s.ftpPort = FreeLocalPort(); });
+    builder.Load(Template(closed, L"127.0.0.1", "km_%PART_NUMBER%.xml",
+                          "<QUERY sql='select 1 / (cast(%PART_NUMBER% as integer) - 1) as q from rdb$database'>"
+                          "<q>%q%</q></QUERY>"));
+    try
+    {
+        RunVektonExportByKm(builder, FromFsPath(out), Context());
+        ADD_FAILURE() << "built";
+    }
+    catch (const VException& e)
+    {
+        EXPECT_EQ(e.GetMessage(), L"Не удалось получить результаты запроса.");
+    }
+    ASSERT_EQ(boxes.GetBoxes().size(), 1u);
+    EXPECT_EQ(boxes.GetBoxes()[0].caption, L"Ошибка");
+    EXPECT_EQ(boxes.GetBoxes()[0].text, L"Не переданы файлы (1 из 3):\n" + FromFsPath(out / "km_0.xml"));
+    EXPECT_FALSE(fs::exists(out / "km_1.xml"));
+    EXPECT_EQ(db.GetDatabase()->GetOpenTransactionCount(), 0u);
+    ExpectNoPassword();
 }
 
 } // namespace

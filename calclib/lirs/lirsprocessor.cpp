@@ -358,6 +358,12 @@ bool VLIRS_Processor::SaveImage(const VPicture& picture, const std::wstring& fil
     return true;
 }
 
+void VLIRS_Processor::SetWorkRoot(const std::wstring& folder)
+{
+    workRoot = WStringToUtf8(folder) + "/";
+    workFolder = workRoot;
+}
+
 void VLIRS_Processor::ExportPackage(const std::wstring& kind, const std::vector<VPackageStep>& steps)
 {
     packageFiles.clear();

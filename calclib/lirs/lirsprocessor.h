@@ -47,7 +47,13 @@ public:
     VLIRS_Processor& operator=(const VLIRS_Processor&) = delete;
 
     void SetEncryption(bool value) { encrypt = value; }
+    // The statuses stay set until cleared: a caller that reads them per package clears them
+    // before each one.
     bool HasStatus(std::int32_t code) const { return statusCodes.count(code) != 0; }
+    void ClearStatus() { statusCodes.clear(); }
+    // Where the package folders are put together instead of the program's folder (the folder
+    // without a trailing separator).
+    void SetWorkRoot(const std::wstring& folder);
 
     void SetMessageSink(VMessageSink sink) { messageSink = std::move(sink); }
     // The box of the sink; without one the text goes to the log.

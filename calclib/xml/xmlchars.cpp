@@ -1,6 +1,7 @@
 #include "calclib/xml/xmlchars.h"
 
 #include "baselib/log/log.h"
+#include "baselib/text/strlib.h"
 
 #include <libxml/chvalid.h>
 
@@ -19,4 +20,16 @@ std::wstring ReplaceXmlForbiddenChars(const std::wstring& text, bool& replaced)
 void WarnXmlForbiddenChars()
 {
     VLogStream(LOG_LEVEL_WARN) << L"Недопустимые в XML знаки заменены знаком \xFFFD";
+}
+
+std::string VXmlDocumentTexts::ToUtf8(const std::wstring& text)
+{
+    bool replaced = false;
+    std::string bytes = WStringToUtf8(ReplaceXmlForbiddenChars(text, replaced));
+    if (replaced && !warned)
+    {
+        warned = true;
+        WarnXmlForbiddenChars();
+    }
+    return bytes;
 }

@@ -11,3 +11,14 @@ std::wstring ReplaceXmlForbiddenChars(const std::wstring& text, bool& replaced);
 
 // The log's warning when a document's texts held such characters, written once per document.
 void WarnXmlForbiddenChars();
+
+// The texts of one document as UTF-8, each forbidden character replaced, the warning written at
+// the first replacement of the document. The XML writers keep one per document.
+class VXmlDocumentTexts
+{
+public:
+    std::string ToUtf8(const std::wstring& text);
+
+private:
+    bool warned = false;
+};

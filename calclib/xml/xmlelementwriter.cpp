@@ -41,14 +41,14 @@ void VXmlElementWriter::End()
 
 void VXmlElementWriter::Text(const char* name, const std::wstring& value)
 {
-    Raw(name, XmlText(value));
+    Raw(name, texts.ToUtf8(value));
 }
 
 void VXmlElementWriter::Content(const std::wstring& text)
 {
     if (!current)
         throw RUNTIME_ERROR("An XML text outside an element");
-    const std::string bytes = XmlText(text);
+    const std::string bytes = texts.ToUtf8(text);
     xmlNode* const node = xmlNewDocTextLen(doc.get(), BAD_CAST bytes.c_str(), static_cast<int>(bytes.size()));
     if (!node)
         throw BAD_ALLOCATION_ERROR;
@@ -57,18 +57,6 @@ void VXmlElementWriter::Content(const std::wstring& text)
         xmlFreeNode(node);
         throw BAD_ALLOCATION_ERROR;
     }
-}
-
-std::string VXmlElementWriter::XmlText(const std::wstring& text)
-{
-    bool replaced = false;
-    const std::string bytes = WStringToUtf8(ReplaceXmlForbiddenChars(text, replaced));
-    if (replaced && !warned)
-    {
-        warned = true;
-        WarnXmlForbiddenChars();
-    }
-    return bytes;
 }
 
 void VXmlElementWriter::Raw(const char* name, const std::string& value)

@@ -2,7 +2,12 @@
 
 // Builds an XML document one element at a time, the attributes in the order they are written,
 // numbers in a form that does not depend on the locale, and gives the file's bytes through
-// SaveXmlDocument: in the declared encoding, text as characters.
+// SaveXmlDocument: in the declared encoding, text as characters. The document is held as a tree
+// until it is saved: for documents of a few thousand elements, or another encoding than UTF-8.
+// A long UTF-8 document (a track of every frame) is written through VXmlStreamWriter
+// (xmlstreamwriter.h) instead, which holds only the bytes.
+
+#include "calclib/xml/xmlchars.h"
 
 #include <libxml/tree.h>
 
@@ -45,7 +50,5 @@ private:
     };
     std::unique_ptr<xmlDoc, VDocFree> doc;
     xmlNode* current = nullptr;
-    bool warned = false;
-
-    std::string XmlText(const std::wstring& text);
+    VXmlDocumentTexts texts;
 };

@@ -2,6 +2,7 @@
 
 #include "baselib/core/exception.h"
 #include "baselib/dialogs/auiwebview.h"
+#include "baselib/math/angle.h"
 #include "baselib/settings/mapbaseaddress.h"
 #include "baselib/text/classicformat.h"
 #include "baselib/text/strlib.h"
@@ -13,11 +14,6 @@
 
 namespace
 {
-double RadiansToDegrees(double radians)
-{
-    return radians * 180 / 3.141592653589793;
-}
-
 // The map page with its marker at the place, in degrees.
 std::wstring MapPageAddress(double latitude, double longitude)
 {
@@ -57,7 +53,7 @@ void VGoToMapAction::Execute()
         if (!dataSet->Load(code))
             throw VSimpleException(dataSet->GetLastError(), L"", V_SOURCE);
     }
-    const double latitude = RadiansToDegrees(dataSet->GetDoubleParameter(GPS_LATITUDE).GetItem(frame));
-    const double longitude = RadiansToDegrees(dataSet->GetDoubleParameter(GPS_LONGITUDE).GetItem(frame));
+    const double latitude = VAngle(dataSet->GetDoubleParameter(GPS_LATITUDE).GetItem(frame)).GetDegrees();
+    const double longitude = VAngle(dataSet->GetDoubleParameter(GPS_LONGITUDE).GetItem(frame)).GetDegrees();
     webView->Open(MapPageAddress(latitude, longitude));
 }

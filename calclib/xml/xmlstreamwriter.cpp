@@ -1,8 +1,6 @@
-#include "admin/xmlstreamwriter.h"
+#include "calclib/xml/xmlstreamwriter.h"
 
 #include "baselib/core/exception.h"
-#include "baselib/text/strlib.h"
-#include "calclib/xml/xmlchars.h"
 
 VXmlStreamWriter::VXmlStreamWriter(const char* indent) : buffer(xmlBufferCreate())
 {
@@ -32,16 +30,14 @@ void VXmlStreamWriter::Raw(const char* name, const char* value)
     Check(xmlTextWriterWriteAttribute(writer.get(), BAD_CAST name, BAD_CAST value));
 }
 
+void VXmlStreamWriter::Text(const char* name, const std::wstring& value)
+{
+    Raw(name, texts.ToUtf8(value));
+}
+
 void VXmlStreamWriter::Content(const std::wstring& text)
 {
-    bool replaced = false;
-    const std::string bytes = WStringToUtf8(ReplaceXmlForbiddenChars(text, replaced));
-    if (replaced && !warned)
-    {
-        warned = true;
-        WarnXmlForbiddenChars();
-    }
-    Check(xmlTextWriterWriteString(writer.get(), BAD_CAST bytes.c_str()));
+    Check(xmlTextWriterWriteString(writer.get(), BAD_CAST texts.ToUtf8(text).c_str()));
 }
 
 void VXmlStreamWriter::Element(const char* name, const std::wstring& text)
