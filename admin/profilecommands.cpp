@@ -211,11 +211,12 @@ void VAdminMainFrame::OnCalculateProfile(wxCommandEvent&)
         VProgressBox progress(setup.progress(1, L"Расчет профиля", false));
         progress.SetRange(0, static_cast<int>(files.size()));
         errors = CalculateStationProfiles(database, files, progress);
-        UpdateStationMarkCounts(*database, files, directory->stations, stationTrailList->GetAllRows());
-        fileList->Refresh();
-        stationList->Refresh();
     }
-    // The progress window goes before the box, which would otherwise stand under it.
+    // The progress window goes before the boxes (the counts' database error, the report), which
+    // would otherwise stand under it.
+    UpdateStationMarkCounts(*database, files, directory->stations, stationTrailList->GetAllRows());
+    fileList->Refresh();
+    stationList->Refresh();
     ReportOperationErrors(this, errors, nullptr, false);
 }
 
