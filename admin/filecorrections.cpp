@@ -1,5 +1,6 @@
 #include "admin/filecorrections.h"
 
+#include "admin/listupdate.h"
 #include "admin/mainframe.h"
 #include "baselib/log/log.h"
 #include "baselib/progress/progressbox.h"
@@ -181,7 +182,9 @@ void VAdminMainFrame::OnLoadPprFileCodes(wxCommandEvent&)
                                     wxFD_OPEN | wxFD_FILE_MUST_EXIST | wxFD_CHANGE_DIR, this});
     if (!chosen)
         return;
-    LoadPprFileCodes(this, VFileName(chosen->path), files.front(), setup.progress);
+    if (LoadPprFileCodes(this, VFileName(chosen->path), files.front(), setup.progress) &&
+        RereadListedFile(*directory, files.front()))
+        fileList->Refresh();
 }
 
 void VAdminMainFrame::OnCorrectTrailInfo(wxCommandEvent&)

@@ -238,7 +238,10 @@ TEST_F(ProfileCommandsTest, CurvatureFailuresAreReportedAndLeaveTheFilesAsTheyWe
     const VFileName good = MainTrip("good.t6f");
     const VFileState before = State(oneSide);
 
-    const std::wstring errors = RestoreCurvatureOfFiles({oneSide, absent, good});
+    std::vector<VFileName> saved;
+    const std::wstring errors =
+        RestoreCurvatureOfFiles({oneSide, absent, good}, [&](const VFileName& file) { saved.push_back(file); });
+    EXPECT_EQ(saved, std::vector<VFileName>{good});
     EXPECT_EQ(State(oneSide), before);
     EXPECT_FALSE(std::filesystem::exists(absent.GetFsPath()));
     for (const VFileName& file : {oneSide, absent})
@@ -255,7 +258,9 @@ TEST_F(ProfileCommandsTest, CurvatureFailuresAreReportedAndLeaveTheFilesAsTheyWe
         GTEST_SKIP() << "the permission bits cannot be applied";
     const VFileState goodBefore = State(good);
     std::filesystem::permissions(folder, std::filesystem::perms::owner_write, std::filesystem::perm_options::remove);
-    const std::wstring unsaved = RestoreCurvatureOfFiles({good});
+    saved.clear();
+    const std::wstring unsaved = RestoreCurvatureOfFiles({good}, [&](const VFileName& file) { saved.push_back(file); });
+    EXPECT_TRUE(saved.empty());
     std::filesystem::permissions(folder, std::filesystem::perms::owner_write, std::filesystem::perm_options::add);
     EXPECT_EQ(unsaved.rfind(good.GetPath() + L"\nНе удалось сохранить файл.", 0), 0u) << WStringToUtf8(unsaved);
     EXPECT_NE(unsaved.find(L"Файл не изменён."), std::wstring::npos);
