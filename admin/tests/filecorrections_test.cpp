@@ -32,20 +32,6 @@ namespace {
 
 const std::wstring DEFAULT_CAPTION = wxString(wxMessageBoxCaptionStr).ToStdWstring();
 
-// A file as it lies on the disk: its bytes and its modification time.
-struct VFileState
-{
-    std::string bytes;
-    std::filesystem::file_time_type time;
-
-    bool operator==(const VFileState&) const = default;
-};
-
-VFileState StateOf(const std::wstring& path)
-{
-    return {ReadBytes(ToFsPath(path)), std::filesystem::last_write_time(ToFsPath(path))};
-}
-
 // The counters of a trip file read anew; empty when it has no block of the code.
 std::vector<unsigned int> Counter(const std::wstring& path, std::int32_t code)
 {
@@ -101,15 +87,6 @@ protected:
         return LoadPprFileCodes(nullptr, VFileName(source), VFileName(receiver), QuietProgressFactory());
     }
 
-    // What the boxes said, for the message of a failure.
-    std::string BoxTexts() const
-    {
-        std::wstring texts;
-        for (const VMessageBox& box : boxes.GetBoxes())
-            texts += box.text + L"\n";
-        return WStringToUtf8(texts);
-    }
-
     VMessageBoxRecorder boxes;
 };
 
@@ -120,7 +97,7 @@ TEST_F(PprFileCodesTest, TheCodesOfTheMetFramesAreLoadedAndTheOthersStayZero)
     ASSERT_TRUE(Counter(receiver, PPR_FILE_CODE).empty());
 
     const auto load = Load(source, receiver);
-    ASSERT_TRUE(load.has_value()) << BoxTexts();
+    ASSERT_TRUE(load.has_value()) << boxes.Texts();
     EXPECT_EQ(load->sourceFrames, 1000u);
     EXPECT_EQ(load->receiverFrames, 800u);
     EXPECT_EQ(load->matches, 0u);
@@ -265,15 +242,6 @@ protected:
     }
 
     std::wstring TripPath(const std::wstring& name) const { return Trips() + L"/" + name; }
-
-    // What the boxes said, for the message of a failure.
-    std::string BoxTexts() const
-    {
-        std::wstring texts;
-        for (const VMessageBox& box : boxes.GetBoxes())
-            texts += box.caption + L": " + box.text + L"\n";
-        return WStringToUtf8(texts);
-    }
 };
 
 // "Корректировка отступлений" and "Корректировка зазоров и длин рельсов" need one selected file:
@@ -384,14 +352,6 @@ protected:
 
     std::wstring TripPath(const std::wstring& name) const { return Trips() + L"/" + name; }
 
-    std::string BoxTexts() const
-    {
-        std::wstring texts;
-        for (const VMessageBox& box : boxes.GetBoxes())
-            texts += box.caption + L": " + box.text + L"\n";
-        return WStringToUtf8(texts);
-    }
-
     // The form answered once it is painted: the rename box ticked with the name when one is
     // given, then "Сохранить"; before returning, the file to appear meanwhile is written.
     VCorrectTrailShow Answer(const std::wstring& newName, const std::wstring& appearing = L"")
@@ -429,7 +389,7 @@ TEST_F(AdminFrameTrailInfoTest, TheNameKeptReReadsTheEntryInPlace)
     ASSERT_EQ(names.size(), 2u);
     SelectRows(*frame->GetFileList(), {0});
     Command(44);
-    EXPECT_TRUE(boxes.GetBoxes().empty()) << BoxTexts();
+    EXPECT_TRUE(boxes.GetBoxes().empty()) << boxes.Texts();
     EXPECT_EQ(ShownNames(*frame->GetFileList()), names);
     EXPECT_TRUE(std::filesystem::exists(ToFsPath(TripPath(names[0]))));
 }
@@ -444,7 +404,7 @@ TEST_F(AdminFrameTrailInfoTest, ANewNameMovesTheFileAndItsEntry)
     SelectRows(*frame->GetFileList(), {0});
     const std::string other = ReadBytes(TripPath(names[1]));
     Command(44);
-    EXPECT_TRUE(boxes.GetBoxes().empty()) << BoxTexts();
+    EXPECT_TRUE(boxes.GetBoxes().empty()) << boxes.Texts();
     EXPECT_FALSE(std::filesystem::exists(ToFsPath(TripPath(names[0]))));
     EXPECT_TRUE(std::filesystem::exists(ToFsPath(TripPath(L"renamed.t6f"))));
     std::vector<std::wstring> shown = ShownNames(*frame->GetFileList());
@@ -464,7 +424,7 @@ TEST_F(AdminFrameTrailInfoTest, ANameTakenMeanwhileIsRefusedAndReplacesNothing)
     ASSERT_EQ(names.size(), 2u);
     SelectRows(*frame->GetFileList(), {0});
     Command(44);
-    ASSERT_EQ(boxes.GetBoxes().size(), 1u) << BoxTexts();
+    ASSERT_EQ(boxes.GetBoxes().size(), 1u) << boxes.Texts();
     EXPECT_EQ(boxes.GetBoxes()[0].caption, L"Ошибка");
     EXPECT_NE(boxes.GetBoxes()[0].text.find(TripPath(names[0])), std::wstring::npos) << boxes.GetBoxes()[0].text;
     EXPECT_NE(boxes.GetBoxes()[0].text.find(TripPath(L"taken.t6f")), std::wstring::npos) << boxes.GetBoxes()[0].text;
