@@ -112,6 +112,7 @@ protected:
         setup.chartFolders = chartFolders;
         setup.showGraphSelect = [this](VGraphSelectDialog& dialog) {
             shownChoices.push_back(Choice(dialog));
+            shownLayouts.push_back(LayoutNames(dialog));
             if (chartToChoose.empty())
                 return static_cast<int>(wxID_CANCEL);
             dialog.CallAfter([this, &dialog] {
@@ -123,6 +124,21 @@ protected:
             return ShowModalWithin(dialog);
         };
         return setup;
+    }
+
+    // The layouts the dialog offers in the group "Геометрия".
+    static std::vector<std::wstring> LayoutNames(VGraphSelectDialog& dialog)
+    {
+        wxTreeCtrl& tree = *dialog.GetTree();
+        const wxTreeItemId group = Child(tree, tree.GetRootItem(), L"Геометрия");
+        std::vector<std::wstring> names;
+        if (!group.IsOk())
+            return names;
+        tree.Expand(group);
+        wxTreeItemIdValue cookie;
+        for (wxTreeItemId item = tree.GetFirstChild(group, cookie); item.IsOk(); item = tree.GetNextChild(group, cookie))
+            names.push_back(tree.GetItemText(item).ToStdWstring());
+        return names;
     }
 
     // The text of the item the dialog starts on.
@@ -199,6 +215,7 @@ protected:
     std::shared_ptr<VProgramFolders> chartFolders;
     std::wstring chartToChoose;
     std::vector<std::wstring> shownChoices;
+    std::vector<std::vector<std::wstring>> shownLayouts;
     std::unique_ptr<wxTimer> activeChoice;
     int activeChoiceAnswer = wxID_OK;
     std::vector<std::wstring> activeChoiceTitles;
@@ -421,12 +438,25 @@ TEST_F(AdminFrameChartsTest, TheStationViewReReadsTheStationFile)
     Command(38);
     const std::vector<VDrawingFrame*> charts = ChartWindows();
     ASSERT_EQ(charts.size(), 1u) << WStringToUtf8(boxes.GetBoxes().empty() ? L"" : boxes.GetBoxes()[0].text);
+    // The dialog was asked for the station-way layouts: the main-way one is not offered.
+    ASSERT_EQ(shownLayouts.size(), 1u);
+    EXPECT_EQ(shownLayouts[0], std::vector<std::wstring>{L"Ширина колеи станции"});
     const std::int64_t before = ListedStationSize(station);
     Regrow(station);
+    // Stale mark counts: the sample's station trip has no operator marks, so the database's
+    // counts, read again at the close, are 0 and 0.
+    VListStations& stations = frame->GetDirectory().stations;
+    const std::uint64_t entry = stations.Find(VFileName(TripPath(station)));
+    ASSERT_NE(entry, VListStations::NOT_FOUND);
+    stations.SetAttachCounts(entry, 7, 9);
     charts[0]->Close(true);
     ASSERT_TRUE(WaitFor([&] { return frame->GetChartWindows().empty(); }, "the chart window gone"));
     EXPECT_EQ(ListedStationSize(station), before + 4096);
     EXPECT_EQ(windows.GetWindows().back().title, L"Обновление файлов");
+    const auto& counted = *stations.At(stations.Find(VFileName(TripPath(station))));
+    EXPECT_EQ(counted.attachedToKnown, 0);
+    EXPECT_EQ(counted.attached, 0);
+    EXPECT_TRUE(boxes.GetBoxes().empty()) << boxes.Texts();
 }
 
 } // namespace
