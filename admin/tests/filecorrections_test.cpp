@@ -24,6 +24,7 @@
 #include <boost/make_shared.hpp>
 
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -380,18 +381,57 @@ protected:
     }
 };
 
+// The entry is read from the file as the save left it: here 4096 bytes longer than the form
+// wrote it, as a new file under the name.
 TEST_F(AdminFrameTrailInfoTest, TheNameKeptReReadsTheEntryInPlace)
 {
     VAdminFrameSetup setup = DatabaseSetup();
-    setup.showCorrectTrail = Answer(L"");
+    std::wstring selected;
+    setup.showCorrectTrail = [this, &selected, answer = Answer(L"")](VCorrectTrailDialog& dialog) {
+        const int result = answer(dialog);
+        const std::filesystem::path path = ToFsPath(TripPath(selected));
+        const std::filesystem::path grown = path.string() + ".new";
+        std::filesystem::copy_file(path, grown);
+        std::ofstream(grown, std::ios::binary | std::ios::app) << std::string(4096, '\0');
+        std::filesystem::rename(grown, path);
+        return result;
+    };
     OpenFrame(setup);
     const std::vector<std::wstring> names = ShownNames(*frame->GetFileList());
     ASSERT_EQ(names.size(), 2u);
+    selected = names[0];
+    const VListFiles& files = frame->GetDirectory().files;
+    const auto listedSize = [&] { return files.At(files.Find(VFileName(TripPath(selected))))->size; };
+    const std::int64_t before = listedSize();
+    ASSERT_EQ(before, static_cast<std::int64_t>(std::filesystem::file_size(ToFsPath(TripPath(selected)))));
     SelectRows(*frame->GetFileList(), {0});
     Command(44);
     EXPECT_TRUE(boxes.GetBoxes().empty()) << boxes.Texts();
     EXPECT_EQ(ShownNames(*frame->GetFileList()), names);
-    EXPECT_TRUE(std::filesystem::exists(ToFsPath(TripPath(names[0]))));
+    const auto size = static_cast<std::int64_t>(std::filesystem::file_size(ToFsPath(TripPath(selected))));
+    EXPECT_GE(size, before + 4096);
+    EXPECT_EQ(listedSize(), size);
+}
+
+// None or two rows selected: the form is not shown and the user is told to select one file.
+TEST_F(AdminFrameTrailInfoTest, NoneOrTwoSelectedFilesAreRefused)
+{
+    VAdminFrameSetup setup = DatabaseSetup();
+    int shown = 0;
+    setup.showCorrectTrail = [&shown](VCorrectTrailDialog&) {
+        ++shown;
+        return static_cast<int>(wxID_CANCEL);
+    };
+    OpenFrame(setup);
+    ASSERT_EQ(ShownNames(*frame->GetFileList()).size(), 2u);
+    SelectRows(*frame->GetFileList(), {});
+    Command(44);
+    SelectRows(*frame->GetFileList(), {0, 1});
+    Command(44);
+    EXPECT_EQ(shown, 0);
+    ASSERT_EQ(boxes.GetBoxes().size(), 2u) << boxes.Texts();
+    for (const VMessageBox& box : boxes.GetBoxes())
+        EXPECT_EQ(box.text, L"Необходимо выделить один файл");
 }
 
 TEST_F(AdminFrameTrailInfoTest, ANewNameMovesTheFileAndItsEntry)
