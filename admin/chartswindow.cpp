@@ -92,7 +92,8 @@ void VAdminMainFrame::OnParameterCharts(wxCommandEvent&)
     VDrawingFrame* window = OpenChartWindow(this, chart, files, database, ways);
     if (window == nullptr)
         return;
-    chartWindows.emplace(window->GetId(), files);
+    const std::wstring folder = station ? directory->stations.GetFolder() : directory->files.GetFolder();
+    chartWindows.emplace(window->GetId(), VChartFiles{station, folder, files});
     // The window may ask about its edits when closed; the files are re-read once it has gone.
     window->Bind(wxEVT_DESTROY, [this, alive = std::weak_ptr<int>(chartsAlive)](wxWindowDestroyEvent& event) {
         event.Skip();
@@ -111,25 +112,37 @@ void VAdminMainFrame::OnChartWindowClosed(wxWindowDestroyEvent& event)
     const auto entry = chartWindows.find(window->GetId());
     if (entry == chartWindows.end())
         return;
-    const std::vector<VFileName> files = entry->second;
+    const VChartFiles shown = entry->second;
     chartWindows.erase(entry);
-    VProgressBox progress(setup.progress ? setup.progress(1, L"Обновление файлов", false) : nullptr);
-    progress.SetRange(0, static_cast<int>(files.size()));
-    const bool station = viewMode == 2;
-    for (const VFileName& file : files)
+    // The view or the working folder may have changed since the window opened: only files still
+    // listed in the list of the window's kind are read again, since an update appends what its
+    // list lacks.
+    std::vector<VFileName> files;
+    for (const VFileName& file : shown.files)
     {
-        progress.SetMessage(0, file.GetPath());
-        if (station)
-        {
-            directory->UpdateStation(file);
-            if (database)
-                UpdateStationMarkCounts(*database, {file}, directory->stations, stationTrailList->GetAllRows());
-        }
-        else
-        {
-            directory->UpdateFile(file);
-        }
-        progress.Step(0);
+        const bool listed = shown.station ? directory->stations.GetFolder() == shown.folder &&
+                                                directory->stations.Find(file) != VListStations::NOT_FOUND
+                                          : directory->files.GetFolder() == shown.folder &&
+                                                directory->files.Find(file) != VListFiles::NOT_FOUND;
+        if (listed)
+            files.push_back(file);
     }
-    (station ? static_cast<wxWindow*>(stationList) : fileList)->Refresh();
+    if (files.empty())
+        return;
+    {
+        VProgressBox progress(setup.progress(1, L"Обновление файлов", false));
+        progress.SetRange(0, static_cast<int>(files.size()));
+        for (const VFileName& file : files)
+        {
+            progress.SetMessage(0, file.GetPath());
+            if (shown.station)
+                directory->UpdateStation(file);
+            else
+                directory->UpdateFile(file);
+            progress.Step(0);
+        }
+    }
+    if (shown.station)
+        UpdateStationMarkCounts(*database, files, directory->stations, stationTrailList->GetAllRows());
+    (shown.station ? static_cast<wxWindow*>(stationList) : fileList)->Refresh();
 }

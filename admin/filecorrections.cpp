@@ -1,8 +1,8 @@
 #include "admin/filecorrections.h"
 
+#include "admin/listupdate.h"
 #include "admin/mainframe.h"
 #include "baselib/log/log.h"
-#include "baselib/platform/fspath.h"
 #include "baselib/progress/progressbox.h"
 #include "calclib/dataset/dataset.h"
 #include "calclib/parameters/parametercodes.h"
@@ -22,9 +22,7 @@
 #include <wx/filedlg.h>
 #include <wx/msgdlg.h>
 
-#include <filesystem>
 #include <span>
-#include <system_error>
 
 namespace {
 
@@ -39,14 +37,6 @@ std::optional<VPprCodeLoad> Refuse(wxWindow* parent, const std::wstring& text)
     VLogStream(LOG_LEVEL_ERROR) << text;
     ShowMessageBox(text, L"Ошибка", wxOK | wxICON_ERROR, parent);
     return std::nullopt;
-}
-
-bool SameFile(const VFileName& a, const VFileName& b)
-{
-    if (a == b)
-        return true;
-    std::error_code error;
-    return std::filesystem::equivalent(ToFsPath(a.GetPath()), ToFsPath(b.GetPath()), error);
 }
 
 bool HasAll(const VDataSet& dataSet, std::initializer_list<std::int32_t> codes)
@@ -77,7 +67,7 @@ std::wstring PprCodeLoadText(const VPprCodeLoad& load)
 std::optional<VPprCodeLoad> LoadPprFileCodes(wxWindow* parent, const VFileName& source, const VFileName& receiver,
                                              const VTripProgressFactory& progress)
 {
-    if (SameFile(source, receiver))
+    if (IsSameFile(source, receiver))
         return Refuse(parent, L"Источник и приемник совпадают");
 
     const auto from = boost::make_shared<VDataSet>();
@@ -192,7 +182,9 @@ void VAdminMainFrame::OnLoadPprFileCodes(wxCommandEvent&)
                                     wxFD_OPEN | wxFD_FILE_MUST_EXIST | wxFD_CHANGE_DIR, this});
     if (!chosen)
         return;
-    LoadPprFileCodes(this, VFileName(chosen->path), files.front(), setup.progress);
+    if (LoadPprFileCodes(this, VFileName(chosen->path), files.front(), setup.progress) &&
+        RereadListedFile(*directory, files.front()))
+        fileList->Refresh();
 }
 
 void VAdminMainFrame::OnCorrectTrailInfo(wxCommandEvent&)

@@ -39,6 +39,15 @@ void UpdateDatabaseState(const std::shared_ptr<VIBDatabase>& database, const VFi
 
 } // namespace
 
+bool RereadListedFile(VDirectory& folder, const VFileName& file)
+{
+    if (folder.files.Find(file) == VListFiles::NOT_FOUND ||
+        !IsSameFile(VFileName(file.GetFolder()), VFileName(folder.files.GetFolder())))
+        return false;
+    folder.UpdateFile(file);
+    return true;
+}
+
 void UpdateListEntries(const std::shared_ptr<VIBDatabase>& database, const std::vector<VFileName>& files,
                        const std::set<std::int32_t>& kinds, VDirectory& folder, VListFiles& fileRows,
                        VListTrails& trailRows, const VTripProgressFactory& newProgress,

@@ -17,6 +17,11 @@ class VIBDatabase;
 class VListFiles;
 class VListTrails;
 
+// Re-reads the file's entry of the folder's main-way collection when the collection lists it: the
+// file lies in the collection's folder and an entry has its name (an update would append a file
+// the list lacks). Whether it was re-read.
+bool RereadListedFile(VDirectory& folder, const VFileName& file);
+
 // The update kinds of the event.
 inline constexpr std::int32_t UPDATE_FOLDER_ENTRY = 0;
 inline constexpr std::int32_t UPDATE_DATABASE_STATE = 1;

@@ -301,12 +301,20 @@ public:
     void OnCorrectGaps(wxCommandEvent& event);
     void OnCameraImages(wxCommandEvent& event);
     void OnSwapParameters(wxCommandEvent& event);
-    // The open chart windows by window id, each with the files it shows.
-    const std::map<int, std::vector<VFileName>>& GetChartWindows() const { return chartWindows; }
+    // What a chart window shows, as it was when the window opened: the way kind of the view, the
+    // folder of that kind's list, and the files.
+    struct VChartFiles
+    {
+        bool station = false;
+        std::wstring folder;
+        std::vector<VFileName> files;
+    };
+    // The open chart windows by window id.
+    const std::map<int, VChartFiles>& GetChartWindows() const { return chartWindows; }
 private:
-    // Re-reads the files of a closing chart window.
+    // Re-reads the files of a closing chart window that its kind's list still holds.
     void OnChartWindowClosed(wxWindowDestroyEvent& event);
-    std::map<int, std::vector<VFileName>> chartWindows;
+    std::map<int, VChartFiles> chartWindows;
     // Gone with the frame's members, before the frame's children: a chart window destroyed with
     // the frame finds it expired and touches nothing.
     std::shared_ptr<int> chartsAlive = std::make_shared<int>(0);

@@ -1,5 +1,6 @@
 #include "admin/profilecommands.h"
 
+#include "admin/listupdate.h"
 #include "admin/mainframe.h"
 #include "admin/stationmarkcounts.h"
 #include "baselib/log/log.h"
@@ -121,7 +122,8 @@ std::wstring DeleteStationProfiles(const std::shared_ptr<VIBDatabase>& database,
     return errors;
 }
 
-std::wstring RestoreCurvatureOfFiles(const std::vector<VFileName>& files)
+std::wstring RestoreCurvatureOfFiles(const std::vector<VFileName>& files,
+                                     const std::function<void(const VFileName&)>& saved)
 {
     std::wstring errors;
     for (const VFileName& file : files)
@@ -136,7 +138,11 @@ std::wstring RestoreCurvatureOfFiles(const std::vector<VFileName>& files)
         else if (!dataSet->Save())
             reason = L"Не удалось сохранить файл. " + dataSet->GetLastError();
         if (reason.empty())
+        {
+            if (saved)
+                saved(file);
             continue;
+        }
         reason += L" Файл не изменён.";
         VLogStream(LOG_LEVEL_ERROR) << file.GetPath() << L": " << reason;
         errors += FailureEntry(file.GetPath(), reason);
@@ -174,7 +180,7 @@ bool ReplaceFaultyAlignment(const VFileName& file, wxWindow* parent)
     return true;
 }
 
-void ReplaceFaultyAlignmentOfChosenFile(const std::wstring& folder, wxWindow* parent)
+std::optional<VFileName> ReplaceFaultyAlignmentOfChosenFile(const std::wstring& folder, wxWindow* parent)
 {
     VFileChoice choice;
     choice.message = L"Открыть";
@@ -183,8 +189,9 @@ void ReplaceFaultyAlignmentOfChosenFile(const std::wstring& folder, wxWindow* pa
     choice.style = wxFD_OPEN | wxFD_FILE_MUST_EXIST | wxFD_CHANGE_DIR;
     choice.parent = parent;
     const auto chosen = ChooseFile(choice);
-    if (chosen)
-        ReplaceFaultyAlignment(VFileName(chosen->path), parent);
+    if (!chosen || !ReplaceFaultyAlignment(VFileName(chosen->path), parent))
+        return std::nullopt;
+    return VFileName(chosen->path);
 }
 
 void VAdminMainFrame::OnRecalculateFile(wxCommandEvent&)
@@ -211,11 +218,12 @@ void VAdminMainFrame::OnCalculateProfile(wxCommandEvent&)
         VProgressBox progress(setup.progress(1, L"Расчет профиля", false));
         progress.SetRange(0, static_cast<int>(files.size()));
         errors = CalculateStationProfiles(database, files, progress);
-        UpdateStationMarkCounts(*database, files, directory->stations, stationTrailList->GetAllRows());
-        fileList->Refresh();
-        stationList->Refresh();
     }
-    // The progress window goes before the box, which would otherwise stand under it.
+    // The progress window goes before the boxes (the counts' database error, the report), which
+    // would otherwise stand under it.
+    UpdateStationMarkCounts(*database, files, directory->stations, stationTrailList->GetAllRows());
+    fileList->Refresh();
+    stationList->Refresh();
     ReportOperationErrors(this, errors, nullptr, false);
 }
 
@@ -233,10 +241,14 @@ void VAdminMainFrame::OnDeleteProfile(wxCommandEvent&)
 void VAdminMainFrame::OnRestoreCurvature(wxCommandEvent&)
 {
     UpdateSelection();
-    ReportOperationErrors(this, RestoreCurvatureOfFiles(GetSelectedFiles()), nullptr, false);
+    const std::wstring errors =
+        RestoreCurvatureOfFiles(GetSelectedFiles(), [this](const VFileName& file) { RereadListedFile(*directory, file); });
+    fileList->Refresh();
+    ReportOperationErrors(this, errors, nullptr, false);
 }
 
 void VAdminMainFrame::OnReplaceFaultyAlignment(wxCommandEvent&)
 {
-    ReplaceFaultyAlignmentOfChosenFile(workingFolder, this);
+    if (const auto file = ReplaceFaultyAlignmentOfChosenFile(workingFolder, this); file && RereadListedFile(*directory, *file))
+        fileList->Refresh();
 }

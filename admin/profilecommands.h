@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -45,8 +46,10 @@ std::wstring DeleteStationProfiles(const std::shared_ptr<VIBDatabase>& database,
 // The curvature, the course and the mean curvature of each file rebuilt from its two alignment
 // channels and saved. A file that does not open, lacks an alignment channel or is not saved is
 // left as it was; the text for the user names it with the reason and says it is unchanged; empty
-// when every file was rewritten. Each failure is logged as an error.
-std::wstring RestoreCurvatureOfFiles(const std::vector<VFileName>& files);
+// when every file was rewritten. Each failure is logged as an error; saved is told of each file
+// rewritten.
+std::wstring RestoreCurvatureOfFiles(const std::vector<VFileName>& files,
+                                     const std::function<void(const VFileName&)>& saved = {});
 
 // Every frame of the file whose alignment is flagged corrupt gets it from the curvature (through
 // CurvatureToRich) and the other side's alignment, in double precision stored as floats, its flag
@@ -57,5 +60,5 @@ std::wstring RestoreCurvatureOfFiles(const std::vector<VFileName>& files);
 bool ReplaceFaultyAlignment(const VFileName& file, wxWindow* parent);
 
 // The trip file chosen with "Открыть" ("Файлы поездок(*.t6f)|*.t6f", starting in the folder), then
-// ReplaceFaultyAlignment; a cancelled choice does nothing.
-void ReplaceFaultyAlignmentOfChosenFile(const std::wstring& folder, wxWindow* parent);
+// ReplaceFaultyAlignment; a cancelled choice does nothing. The file when it was rewritten.
+std::optional<VFileName> ReplaceFaultyAlignmentOfChosenFile(const std::wstring& folder, wxWindow* parent);

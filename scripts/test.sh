@@ -6,6 +6,10 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=${JOBS:-$(nproc)}
 displays=${DISPLAYS:-4}
+if ! [[ $displays =~ ^[0-9]+$ ]] || [ "$displays" -lt 1 ]; then
+  echo "test.sh: DISPLAYS must be a whole number of 1 or more, not '$displays'" >&2
+  exit 2
+fi
 
 servers=()
 steps=()
@@ -38,23 +42,32 @@ step() {
 }
 
 # Starts a virtual X server on a free display and sets started to its number once it takes
-# connections.
+# connections. The server's messages go to build/xvfb-<n>.log, shown when it does not start.
 started=
 start_server() {
-  local ready
+  local ready log pid
+  if ! command -v Xvfb >/dev/null; then
+    echo "test.sh: Xvfb is not installed: run scripts/setup.sh" >&2
+    return 1
+  fi
   ready=$(mktemp)
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$ready" >/dev/null 2>&1 &
-  servers+=($!)
+  mkdir -p build
+  log=build/xvfb-$(( ${#servers[@]} + 1 )).log
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$ready" >/dev/null 2>"$log" &
+  pid=$!
+  servers+=("$pid")
   for _ in $(seq 300); do
     if [ -s "$ready" ]; then
       started=$(cat "$ready")
       rm -f "$ready"
       return
     fi
+    kill -0 "$pid" 2>/dev/null || break
     sleep 0.1
   done
   rm -f "$ready"
-  echo "test.sh: a virtual X server did not start" >&2
+  echo "test.sh: a virtual X server did not start; its log $log:" >&2
+  cat "$log" >&2
   return 1
 }
 

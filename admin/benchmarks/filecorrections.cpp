@@ -51,6 +51,19 @@ std::map<std::string, VPairTimes>& Times()
     return times;
 }
 
+// Whether a benchmark was skipped with an error: the run then fails.
+bool& Skipped()
+{
+    static bool skipped = false;
+    return skipped;
+}
+
+void Skip(benchmark::State& state, const char* error)
+{
+    Skipped() = true;
+    state.SkipWithError(error);
+}
+
 double Seconds(const std::function<void()>& run)
 {
     const auto start = std::chrono::steady_clock::now();
@@ -171,7 +184,7 @@ void BM_LoadPprFileCodes(benchmark::State& state)
     }
     catch (const std::exception& error)
     {
-        state.SkipWithError(error.what());
+        Skip(state, error.what());
     }
     for (auto _ : state)
     {
@@ -181,7 +194,7 @@ void BM_LoadPprFileCodes(benchmark::State& state)
         }
         catch (const std::exception& error)
         {
-            state.SkipWithError(error.what());
+            Skip(state, error.what());
             break;
         }
     }
@@ -189,35 +202,6 @@ void BM_LoadPprFileCodes(benchmark::State& state)
 }
 
 BENCHMARK(BM_LoadPprFileCodes)->Iterations(3)->Unit(benchmark::kMillisecond)->UseManualTime();
-
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-} // namespace
-
-int main(int argc, char** argv)
-{
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    for (const auto& [name, times] : Times())
-    {
-        if (times.command.empty())
-            continue;
-        std::vector<double> ratios;
-        for (std::size_t i = 0; i < times.command.size(); ++i)
-            ratios.push_back(times.command[i] / times.floor[i]);
-        std::cout << name << ": best runs: command " << *std::min_element(times.command.begin(), times.command.end())
-                  << " s, floor " << *std::min_element(times.floor.begin(), times.floor.end())
-                  << " s; command/floor median " << Median(ratios) << " (target 1.5)\n";
-    }
-    return 0;
-}
-
-namespace {
 
 // "Заменить сбойные измерения рихтовки" on a fresh copy of the receiver (its alignment corrupt
 // every 50 m) against opening another copy, loading the same four parameters and saving the two
@@ -253,7 +237,7 @@ void BM_ReplaceFaultyAlignment(benchmark::State& state)
         }
         catch (const std::exception& error)
         {
-            state.SkipWithError(error.what());
+            Skip(state, error.what());
             break;
         }
     }
@@ -262,4 +246,29 @@ void BM_ReplaceFaultyAlignment(benchmark::State& state)
 
 BENCHMARK(BM_ReplaceFaultyAlignment)->Iterations(3)->Unit(benchmark::kMillisecond)->UseManualTime();
 
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
 } // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    for (const auto& [name, times] : Times())
+    {
+        if (times.command.empty())
+            continue;
+        std::vector<double> ratios;
+        for (std::size_t i = 0; i < times.command.size(); ++i)
+            ratios.push_back(times.command[i] / times.floor[i]);
+        std::cout << name << ": best runs: command " << *std::min_element(times.command.begin(), times.command.end())
+                  << " s, floor " << *std::min_element(times.floor.begin(), times.floor.end())
+                  << " s; command/floor median " << Median(ratios) << " (target 1.5)\n";
+    }
+    return Skipped() ? 1 : 0;
+}

@@ -112,6 +112,7 @@ protected:
         setup.chartFolders = chartFolders;
         setup.showGraphSelect = [this](VGraphSelectDialog& dialog) {
             shownChoices.push_back(Choice(dialog));
+            shownLayouts.push_back(LayoutNames(dialog));
             if (chartToChoose.empty())
                 return static_cast<int>(wxID_CANCEL);
             dialog.CallAfter([this, &dialog] {
@@ -123,6 +124,21 @@ protected:
             return ShowModalWithin(dialog);
         };
         return setup;
+    }
+
+    // The layouts the dialog offers in the group "Геометрия".
+    static std::vector<std::wstring> LayoutNames(VGraphSelectDialog& dialog)
+    {
+        wxTreeCtrl& tree = *dialog.GetTree();
+        const wxTreeItemId group = Child(tree, tree.GetRootItem(), L"Геометрия");
+        std::vector<std::wstring> names;
+        if (!group.IsOk())
+            return names;
+        tree.Expand(group);
+        wxTreeItemIdValue cookie;
+        for (wxTreeItemId item = tree.GetFirstChild(group, cookie); item.IsOk(); item = tree.GetNextChild(group, cookie))
+            names.push_back(tree.GetItemText(item).ToStdWstring());
+        return names;
     }
 
     // The text of the item the dialog starts on.
@@ -199,6 +215,7 @@ protected:
     std::shared_ptr<VProgramFolders> chartFolders;
     std::wstring chartToChoose;
     std::vector<std::wstring> shownChoices;
+    std::vector<std::vector<std::wstring>> shownLayouts;
     std::unique_ptr<wxTimer> activeChoice;
     int activeChoiceAnswer = wxID_OK;
     std::vector<std::wstring> activeChoiceTitles;
@@ -229,7 +246,8 @@ TEST_F(AdminFrameChartsTest, TheChoiceOpensAChartWindowAndIsKept)
     EXPECT_EQ(chart.GetParent(), frame);
     ASSERT_EQ(frame->GetChartWindows().size(), 1u);
     EXPECT_EQ(frame->GetChartWindows().begin()->first, chart.GetId());
-    EXPECT_EQ(frame->GetChartWindows().begin()->second,
+    EXPECT_FALSE(frame->GetChartWindows().begin()->second.station);
+    EXPECT_EQ(frame->GetChartWindows().begin()->second.files,
               (std::vector<VFileName>{VFileName(TripPath(OCTOBER)), VFileName(TripPath(NOVEMBER))}));
     EXPECT_TRUE(boxes.GetBoxes().empty());
     EXPECT_EQ(activeChoiceTitles, std::vector<std::wstring>{L"Выбор активного файла"});
@@ -270,7 +288,7 @@ TEST_F(AdminFrameChartsTest, AClosingWindowReReadsOnlyItsOwnFiles)
     ASSERT_EQ(frame->GetChartWindows().size(), 2u);
     std::map<std::wstring, VDrawingFrame*> byFile;
     for (VDrawingFrame* chart : ChartWindows())
-        byFile[frame->GetChartWindows().at(chart->GetId()).front().GetName()] = chart;
+        byFile[frame->GetChartWindows().at(chart->GetId()).files.front().GetName()] = chart;
     ASSERT_EQ(byFile.size(), 2u);
 
     const std::int64_t october = ListedSize(OCTOBER);
@@ -289,6 +307,54 @@ TEST_F(AdminFrameChartsTest, AClosingWindowReReadsOnlyItsOwnFiles)
     byFile.at(NOVEMBER)->Close(true);
     ASSERT_TRUE(WaitFor([&] { return frame->GetChartWindows().empty(); }, "the second chart window gone"));
     EXPECT_EQ(ListedSize(NOVEMBER), november + 4096);
+    EXPECT_TRUE(boxes.GetBoxes().empty());
+}
+
+// A main-way chart closed in the station-way view re-reads its file in the main-way list and
+// adds nothing to the station-way list; after a change of the working folder it reads nothing.
+TEST_F(AdminFrameChartsTest, AClosingWindowReReadsTheListOfItsOwnKindAndFolder)
+{
+    OpenFrame(ChartSetup());
+    SelectWay();
+    chartToChoose = L"Ширина колеи";
+    SelectTrips({OCTOBER});
+    Command(38);
+    SelectTrips({NOVEMBER});
+    Command(38);
+    ASSERT_EQ(frame->GetChartWindows().size(), 2u);
+    std::map<std::wstring, VDrawingFrame*> byFile;
+    for (VDrawingFrame* chart : ChartWindows())
+        byFile[frame->GetChartWindows().at(chart->GetId()).files.front().GetName()] = chart;
+    ASSERT_EQ(byFile.size(), 2u);
+    const std::int64_t october = ListedSize(OCTOBER);
+    const std::int64_t november = ListedSize(NOVEMBER);
+    ASSERT_GT(october, 0);
+
+    frame->SetViewMode(2, 0);
+    const std::size_t stations = frame->GetDirectory().stations.Count();
+    Regrow(OCTOBER);
+    byFile.at(OCTOBER)->Close(true);
+    ASSERT_TRUE(WaitFor([&] { return frame->GetChartWindows().size() == 1; }, "the first chart window gone"));
+    EXPECT_EQ(frame->GetDirectory().stations.Count(), stations);
+    EXPECT_EQ(ListedStationSize(OCTOBER), -1);
+    EXPECT_EQ(ListedSize(OCTOBER), october + 4096);
+
+    // Another working folder with a file of the same name: the chart's file is not read into it.
+    frame->SetViewMode(0, 0);
+    const fs::path other = folder / "other";
+    fs::create_directories(other);
+    fs::copy_file(ToFsPath(TripPath(NOVEMBER)), other / ToFsPath(NOVEMBER));
+    ASSERT_TRUE(frame->GetDirectory().UpdateFiles(FromFsPath(other), VListTrails(), true));
+    ASSERT_EQ(frame->GetDirectory().files.Count(), 1u);
+    ASSERT_EQ(ListedSize(NOVEMBER), november);
+    Regrow(NOVEMBER);
+    const std::size_t windowsBefore = windows.GetWindows().size();
+    byFile.at(NOVEMBER)->Close(true);
+    ASSERT_TRUE(WaitFor([&] { return frame->GetChartWindows().empty(); }, "the second chart window gone"));
+    ASSERT_EQ(frame->GetDirectory().files.Count(), 1u);
+    EXPECT_EQ(frame->GetDirectory().files.At(0)->file, VFileName(FromFsPath(other / ToFsPath(NOVEMBER))));
+    EXPECT_EQ(ListedSize(NOVEMBER), november);
+    EXPECT_EQ(windows.GetWindows().size(), windowsBefore);
     EXPECT_TRUE(boxes.GetBoxes().empty());
 }
 
@@ -372,12 +438,25 @@ TEST_F(AdminFrameChartsTest, TheStationViewReReadsTheStationFile)
     Command(38);
     const std::vector<VDrawingFrame*> charts = ChartWindows();
     ASSERT_EQ(charts.size(), 1u) << WStringToUtf8(boxes.GetBoxes().empty() ? L"" : boxes.GetBoxes()[0].text);
+    // The dialog was asked for the station-way layouts: the main-way one is not offered.
+    ASSERT_EQ(shownLayouts.size(), 1u);
+    EXPECT_EQ(shownLayouts[0], std::vector<std::wstring>{L"Ширина колеи станции"});
     const std::int64_t before = ListedStationSize(station);
     Regrow(station);
+    // Stale mark counts: the sample's station trip has no operator marks, so the database's
+    // counts, read again at the close, are 0 and 0.
+    VListStations& stations = frame->GetDirectory().stations;
+    const std::uint64_t entry = stations.Find(VFileName(TripPath(station)));
+    ASSERT_NE(entry, VListStations::NOT_FOUND);
+    stations.SetAttachCounts(entry, 7, 9);
     charts[0]->Close(true);
     ASSERT_TRUE(WaitFor([&] { return frame->GetChartWindows().empty(); }, "the chart window gone"));
     EXPECT_EQ(ListedStationSize(station), before + 4096);
     EXPECT_EQ(windows.GetWindows().back().title, L"Обновление файлов");
+    const auto& counted = *stations.At(stations.Find(VFileName(TripPath(station))));
+    EXPECT_EQ(counted.attachedToKnown, 0);
+    EXPECT_EQ(counted.attached, 0);
+    EXPECT_TRUE(boxes.GetBoxes().empty()) << boxes.Texts();
 }
 
 } // namespace

@@ -24,6 +24,7 @@
 #include <boost/make_shared.hpp>
 
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -31,20 +32,6 @@
 namespace {
 
 const std::wstring DEFAULT_CAPTION = wxString(wxMessageBoxCaptionStr).ToStdWstring();
-
-// A file as it lies on the disk: its bytes and its modification time.
-struct VFileState
-{
-    std::string bytes;
-    std::filesystem::file_time_type time;
-
-    bool operator==(const VFileState&) const = default;
-};
-
-VFileState StateOf(const std::wstring& path)
-{
-    return {ReadBytes(ToFsPath(path)), std::filesystem::last_write_time(ToFsPath(path))};
-}
 
 // The counters of a trip file read anew; empty when it has no block of the code.
 std::vector<unsigned int> Counter(const std::wstring& path, std::int32_t code)
@@ -101,15 +88,6 @@ protected:
         return LoadPprFileCodes(nullptr, VFileName(source), VFileName(receiver), QuietProgressFactory());
     }
 
-    // What the boxes said, for the message of a failure.
-    std::string BoxTexts() const
-    {
-        std::wstring texts;
-        for (const VMessageBox& box : boxes.GetBoxes())
-            texts += box.text + L"\n";
-        return WStringToUtf8(texts);
-    }
-
     VMessageBoxRecorder boxes;
 };
 
@@ -120,7 +98,7 @@ TEST_F(PprFileCodesTest, TheCodesOfTheMetFramesAreLoadedAndTheOthersStayZero)
     ASSERT_TRUE(Counter(receiver, PPR_FILE_CODE).empty());
 
     const auto load = Load(source, receiver);
-    ASSERT_TRUE(load.has_value()) << BoxTexts();
+    ASSERT_TRUE(load.has_value()) << boxes.Texts();
     EXPECT_EQ(load->sourceFrames, 1000u);
     EXPECT_EQ(load->receiverFrames, 800u);
     EXPECT_EQ(load->matches, 0u);
@@ -265,15 +243,6 @@ protected:
     }
 
     std::wstring TripPath(const std::wstring& name) const { return Trips() + L"/" + name; }
-
-    // What the boxes said, for the message of a failure.
-    std::string BoxTexts() const
-    {
-        std::wstring texts;
-        for (const VMessageBox& box : boxes.GetBoxes())
-            texts += box.caption + L": " + box.text + L"\n";
-        return WStringToUtf8(texts);
-    }
 };
 
 // "Корректировка отступлений" and "Корректировка зазоров и длин рельсов" need one selected file:
@@ -384,14 +353,6 @@ protected:
 
     std::wstring TripPath(const std::wstring& name) const { return Trips() + L"/" + name; }
 
-    std::string BoxTexts() const
-    {
-        std::wstring texts;
-        for (const VMessageBox& box : boxes.GetBoxes())
-            texts += box.caption + L": " + box.text + L"\n";
-        return WStringToUtf8(texts);
-    }
-
     // The form answered once it is painted: the rename box ticked with the name when one is
     // given, then "Сохранить"; before returning, the file to appear meanwhile is written.
     VCorrectTrailShow Answer(const std::wstring& newName, const std::wstring& appearing = L"")
@@ -420,18 +381,57 @@ protected:
     }
 };
 
+// The entry is read from the file as the save left it: here 4096 bytes longer than the form
+// wrote it, as a new file under the name.
 TEST_F(AdminFrameTrailInfoTest, TheNameKeptReReadsTheEntryInPlace)
 {
     VAdminFrameSetup setup = DatabaseSetup();
-    setup.showCorrectTrail = Answer(L"");
+    std::wstring selected;
+    setup.showCorrectTrail = [this, &selected, answer = Answer(L"")](VCorrectTrailDialog& dialog) {
+        const int result = answer(dialog);
+        const std::filesystem::path path = ToFsPath(TripPath(selected));
+        const std::filesystem::path grown = path.string() + ".new";
+        std::filesystem::copy_file(path, grown);
+        std::ofstream(grown, std::ios::binary | std::ios::app) << std::string(4096, '\0');
+        std::filesystem::rename(grown, path);
+        return result;
+    };
     OpenFrame(setup);
     const std::vector<std::wstring> names = ShownNames(*frame->GetFileList());
     ASSERT_EQ(names.size(), 2u);
+    selected = names[0];
+    const VListFiles& files = frame->GetDirectory().files;
+    const auto listedSize = [&] { return files.At(files.Find(VFileName(TripPath(selected))))->size; };
+    const std::int64_t before = listedSize();
+    ASSERT_EQ(before, static_cast<std::int64_t>(std::filesystem::file_size(ToFsPath(TripPath(selected)))));
     SelectRows(*frame->GetFileList(), {0});
     Command(44);
-    EXPECT_TRUE(boxes.GetBoxes().empty()) << BoxTexts();
+    EXPECT_TRUE(boxes.GetBoxes().empty()) << boxes.Texts();
     EXPECT_EQ(ShownNames(*frame->GetFileList()), names);
-    EXPECT_TRUE(std::filesystem::exists(ToFsPath(TripPath(names[0]))));
+    const auto size = static_cast<std::int64_t>(std::filesystem::file_size(ToFsPath(TripPath(selected))));
+    EXPECT_GE(size, before + 4096);
+    EXPECT_EQ(listedSize(), size);
+}
+
+// None or two rows selected: the form is not shown and the user is told to select one file.
+TEST_F(AdminFrameTrailInfoTest, NoneOrTwoSelectedFilesAreRefused)
+{
+    VAdminFrameSetup setup = DatabaseSetup();
+    int shown = 0;
+    setup.showCorrectTrail = [&shown](VCorrectTrailDialog&) {
+        ++shown;
+        return static_cast<int>(wxID_CANCEL);
+    };
+    OpenFrame(setup);
+    ASSERT_EQ(ShownNames(*frame->GetFileList()).size(), 2u);
+    SelectRows(*frame->GetFileList(), {});
+    Command(44);
+    SelectRows(*frame->GetFileList(), {0, 1});
+    Command(44);
+    EXPECT_EQ(shown, 0);
+    ASSERT_EQ(boxes.GetBoxes().size(), 2u) << boxes.Texts();
+    for (const VMessageBox& box : boxes.GetBoxes())
+        EXPECT_EQ(box.text, L"Необходимо выделить один файл");
 }
 
 TEST_F(AdminFrameTrailInfoTest, ANewNameMovesTheFileAndItsEntry)
@@ -444,7 +444,7 @@ TEST_F(AdminFrameTrailInfoTest, ANewNameMovesTheFileAndItsEntry)
     SelectRows(*frame->GetFileList(), {0});
     const std::string other = ReadBytes(TripPath(names[1]));
     Command(44);
-    EXPECT_TRUE(boxes.GetBoxes().empty()) << BoxTexts();
+    EXPECT_TRUE(boxes.GetBoxes().empty()) << boxes.Texts();
     EXPECT_FALSE(std::filesystem::exists(ToFsPath(TripPath(names[0]))));
     EXPECT_TRUE(std::filesystem::exists(ToFsPath(TripPath(L"renamed.t6f"))));
     std::vector<std::wstring> shown = ShownNames(*frame->GetFileList());
@@ -464,7 +464,7 @@ TEST_F(AdminFrameTrailInfoTest, ANameTakenMeanwhileIsRefusedAndReplacesNothing)
     ASSERT_EQ(names.size(), 2u);
     SelectRows(*frame->GetFileList(), {0});
     Command(44);
-    ASSERT_EQ(boxes.GetBoxes().size(), 1u) << BoxTexts();
+    ASSERT_EQ(boxes.GetBoxes().size(), 1u) << boxes.Texts();
     EXPECT_EQ(boxes.GetBoxes()[0].caption, L"Ошибка");
     EXPECT_NE(boxes.GetBoxes()[0].text.find(TripPath(names[0])), std::wstring::npos) << boxes.GetBoxes()[0].text;
     EXPECT_NE(boxes.GetBoxes()[0].text.find(TripPath(L"taken.t6f")), std::wstring::npos) << boxes.GetBoxes()[0].text;

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -102,6 +103,27 @@ TEST_F(ListUpdateTest, TheFolderEntryIsReadAgainWithItsDatabaseState)
                                                         {"Step", 0, 0, L""},
                                                         {"SetMessage", 0, 0, L"new.t6f"},
                                                         {"Step", 0, 0, L""}}));
+}
+
+// A rewritten file of the collection is read again; a file of the same name in another folder
+// and a file the collection lacks are neither read nor appended.
+TEST_F(ListUpdateTest, OnlyAFileTheCollectionListsIsReadAgain)
+{
+    WriteMeasurementTrip(Trip("loose.t6f"), MeasurementTripSpec(1500, 2));
+    const auto grown = static_cast<std::int64_t>(std::filesystem::file_size(trips / "loose.t6f"));
+    ASSERT_NE(folder.files.At(folder.files.Find(VFileName(Trip("loose.t6f"))))->size, grown);
+    EXPECT_TRUE(RereadListedFile(folder, VFileName(Trip("loose.t6f"))));
+    EXPECT_EQ(folder.files.At(folder.files.Find(VFileName(Trip("loose.t6f"))))->size, grown);
+
+    const std::int64_t stored = folder.files.At(folder.files.Find(VFileName(Trip("stored.t6f"))))->size;
+    VScratchFolder other;
+    WriteMeasurementTrip(FromFsPath(other / "stored.t6f"), MeasurementTripSpec(1500, 1));
+    EXPECT_FALSE(RereadListedFile(folder, VFileName(FromFsPath(other / "stored.t6f"))));
+    WriteMeasurementTrip(Trip("new.t6f"), MeasurementTripSpec(1000, 3));
+    EXPECT_FALSE(RereadListedFile(folder, VFileName(Trip("new.t6f"))));
+    ASSERT_EQ(folder.files.Count(), 2u);
+    EXPECT_EQ(folder.files.At(folder.files.Find(VFileName(Trip("stored.t6f"))))->size, stored);
+    EXPECT_EQ(folder.files.At(folder.files.Find(VFileName(Trip("stored.t6f"))))->file, VFileName(Trip("stored.t6f")));
 }
 
 // Kind 1: the stored trip's description is read from the database in the folder of the

@@ -18,7 +18,6 @@
 #include <wx/textctrl.h>
 
 #include <filesystem>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -92,26 +91,14 @@ protected:
     VMessageBoxRecorder boxes{wxOK};
 };
 
-// The lines of a table as the run writes them for a trip from 10500 to 11500 m: the two
-// kilometres of the fixture way it covers at most (10 and 11), ascending, each with a whole speed.
+// The table of a trip from 10500 to 11500 m: the two kilometres of the fixture way it covers (10
+// and 11), ascending. The way has set speeds, so the candidates are the ones with the special
+// speed, the fastest 140/90/90/250; the trip's straight, lightly noisy geometry earns grade 5
+// even under it, so each kilometre's speed is 250.
 void ExpectTripTable(const std::string& bytes, const std::wstring& separator)
 {
-    ASSERT_EQ(bytes.rfind(BOM, 0), 0u);
     const std::string sep = WStringToUtf8(separator);
-    const std::regex line("(-?[0-9]+)" + sep + "(-?[0-9]+)\r\n");
-    std::string rest = bytes.substr(BOM.size());
-    int last = 0;
-    std::smatch match;
-    while (!rest.empty())
-    {
-        ASSERT_TRUE(std::regex_search(rest, match, line, std::regex_constants::match_continuous)) << rest;
-        const int km = std::stoi(match[1]);
-        EXPECT_GT(km, last);
-        EXPECT_TRUE(km == 10 || km == 11) << km << "\n" << bytes;
-        EXPECT_GE(std::stoi(match[2]), -1);
-        last = km;
-        rest = match.suffix();
-    }
+    EXPECT_EQ(bytes, BOM + "10" + sep + "250\r\n11" + sep + "250\r\n");
 }
 
 TEST_F(MaxSpeedDialogTest, EachTripGetsItsTableAndACancelledOneIsLeftOut)

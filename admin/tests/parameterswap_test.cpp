@@ -3,8 +3,8 @@
 #include "admin/tests/mainframewindow.h"
 #include "calclib/dataset/dataset.h"
 #include "calclib/parameters/parametercodes.h"
-#include "calclib/parameters/parameterregistry.h"
 #include "calclib/synthetic/synthetictrip.h"
+#include "calclib/tests/fixtures/filesizelimit.h"
 #include "calclib/tests/fixtures/triphistory.h"
 #include "t6flib/tests/datafile/testfolder.h"
 #include "uilib/tests/fixtures/buttonpress.h"
@@ -124,8 +124,31 @@ TEST_F(ParameterSwapTest, AMissingRailProfilePairLeavesTheFileUnchangedAndIsName
     ASSERT_EQ(boxes.GetBoxes().size(), 1u);
     const VMessageBox& box = boxes.GetBoxes()[0];
     EXPECT_EQ(box.caption, L"Ошибка");
-    EXPECT_EQ(box.text, L"Не удалось переставить параметры:\n" + GetParameterTitle(PPR_NAK_LEFT) + L" и " +
-                            GetParameterTitle(PPR_NAK_RIGHT) + L"\nФайл " + path + L" не изменён.");
+    EXPECT_EQ(box.text, L"Не удалось переставить параметры:\nППР: Наклон левый и ППР: Наклон правый\nФайл " + path +
+                            L" не изменён.");
+}
+
+// A disk that takes only half the file: the swap is not saved, the file stays as it was and the
+// box says so.
+TEST_F(ParameterSwapTest, AFailedSaveLeavesTheFileUnchangedAndIsNamed)
+{
+    const std::wstring path = WriteSwapTrip(Path("swap.t6f"));
+    const std::string bytes = ReadBytes(path);
+    const auto time = std::filesystem::last_write_time(ToFsPath(path));
+    VMessageBoxRecorder boxes;
+    {
+        const VFileSizeLimit full(bytes.size() / 2);
+        EXPECT_FALSE(SwapParametersOfFile(nullptr, VFileName(path), {0}));
+    }
+    EXPECT_EQ(ReadBytes(path), bytes);
+    EXPECT_EQ(std::filesystem::last_write_time(ToFsPath(path)), time);
+    ASSERT_EQ(boxes.GetBoxes().size(), 1u) << boxes.Texts();
+    const VMessageBox& box = boxes.GetBoxes()[0];
+    EXPECT_EQ(box.caption, L"Ошибка");
+    EXPECT_EQ(box.text.rfind(L"Не удалось сохранить файл: ", 0), 0u) << WStringToUtf8(box.text);
+    const std::wstring tail = L"\nФайл " + path + L" не изменён.";
+    ASSERT_GE(box.text.size(), tail.size());
+    EXPECT_EQ(box.text.substr(box.text.size() - tail.size()), tail) << WStringToUtf8(box.text);
 }
 
 // OK with no box checked saves the data as it was and ends as a success.

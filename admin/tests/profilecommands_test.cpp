@@ -3,6 +3,7 @@
 #include "admin/tests/tripcommandtest.h"
 #include "baselib/log/log.h"
 #include "baselib/progress/progressbox.h"
+#include "baselib/tests/fixtures/filebytes.h"
 #include "baselib/tests/fixtures/filerights.h"
 #include "calclib/dataset/dataset.h"
 #include "calclib/parameters/parametercodes.h"
@@ -15,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -53,6 +55,35 @@ VTripValues ReadValues(const VFileName& file)
     return values;
 }
 
+// Every frame of each channel given the value, the corrupt flags kept, and the trip saved.
+void SetChannels(const VFileName& file, const std::map<std::int32_t, float>& values)
+{
+    VDataSet dataSet;
+    ASSERT_TRUE(dataSet.Open(file, 2));
+    ASSERT_TRUE(dataSet.Load(CORRUPT));
+    for (const auto& [code, value] : values)
+    {
+        ASSERT_TRUE(dataSet.Load(code)) << WStringToUtf8(dataSet.GetLastError());
+        VParameter& channel = dataSet.GetParameter(code);
+        for (std::size_t i = 0; i < channel.GetCount(); ++i)
+            channel.GetItem(i) = value;
+        dataSet.MarkChanged(code);
+    }
+    ASSERT_TRUE(dataSet.Save()) << WStringToUtf8(dataSet.GetLastError());
+}
+
+std::vector<float> Channel(const VFileName& file, std::int32_t code)
+{
+    VDataSet dataSet;
+    EXPECT_TRUE(dataSet.Open(file, 1));
+    EXPECT_TRUE(dataSet.Load(code)) << WStringToUtf8(dataSet.GetLastError());
+    const VParameter& channel = dataSet.GetParameter(code);
+    std::vector<float> values;
+    for (std::size_t i = 0; i < channel.GetCount(); ++i)
+        values.push_back(channel.GetItem(i));
+    return values;
+}
+
 // How many times the debug log says that the alignment was corrected.
 long Done(const VDebugLogCapture& log)
 {
@@ -71,18 +102,6 @@ std::size_t HistoryCount(const VFileName& file)
 class ProfileCommandsTest : public VTripCommandTest
 {
 protected:
-    // The bytes and the modification time of a file.
-    struct VFileState
-    {
-        std::string bytes;
-        std::filesystem::file_time_type time;
-        bool operator==(const VFileState&) const = default;
-    };
-    VFileState State(const VFileName& file) const
-    {
-        return {ReadBytes(file.GetPath()), std::filesystem::last_write_time(file.GetFsPath())};
-    }
-
     // A main-way trip whose alignments are flagged corrupt: both at 10600 m, the left alone at
     // 10700 m, the right alone at 10800 m, 2 m each.
     VFileName CorruptTrip(const std::string& name)
@@ -212,17 +231,31 @@ TEST_F(ProfileCommandsTest, DeletingProfilesClearsTheParkAndReportsEachFailedFil
     EXPECT_EQ(errors.find(L"\n\n\n"), std::wstring::npos);
 }
 
+// Alignments 1 and 3 everywhere, the course 0: the curvature is (1 + 3) / 2 alignment units of
+// 1.4017381553125878 each, 2.8034763106251756; each 0.25 m step turns the course by
+// (c + c) * 0.25 / 100000 = 1.4017381553125878e-5; the mean of a constant curvature is itself.
 TEST_F(ProfileCommandsTest, CurvatureIsRebuiltFromBothAlignments)
 {
     const VFileName file = MainTrip("main.t6f");
+    SetChannels(file, {{RICH_LEFT, 1}, {RICH_RIGHT, 3}, {CURV, 0}, {KURS, 0}, {MID_CURV, 0}});
     const std::size_t records = HistoryCount(file);
     EXPECT_EQ(RestoreCurvatureOfFiles({file}), L"");
-    const VTripValues values = ReadValues(file);
-    ASSERT_GT(values.left.size(), 100u);
-    for (const std::size_t i : {0ul, 17ul, values.left.size() / 2, values.left.size() - 1})
-        EXPECT_FLOAT_EQ(values.curvature[i],
-                        static_cast<float>((values.left[i] * RICH_FACTOR + values.right[i] * RICH_FACTOR) * 0.5))
-            << i;
+    const std::vector<float> curvature = Channel(file, CURV);
+    const std::vector<float> course = Channel(file, KURS);
+    const std::vector<float> mean = Channel(file, MID_CURV);
+    // 1000 m of frames 0.25 m apart.
+    ASSERT_EQ(curvature.size(), 4000u);
+    ASSERT_EQ(course.size(), 4000u);
+    ASSERT_EQ(mean.size(), 4000u);
+    for (const std::size_t i : {0ul, 17ul, 2000ul, 3999ul})
+    {
+        EXPECT_FLOAT_EQ(curvature[i], 2.8034763106251756f) << i;
+        EXPECT_FLOAT_EQ(mean[i], 2.8034763106251756f) << i;
+    }
+    EXPECT_EQ(course[0], 0.0f);
+    EXPECT_NEAR(course[1], 1.4017381553125878e-5, 1e-9);
+    EXPECT_NEAR(course[1000], 0.014017381553125878, 1e-7);
+    EXPECT_NEAR(course[3999], 0.05605550883095038, 1e-7);
     EXPECT_EQ(HistoryCount(file), records + 1);
 }
 
@@ -236,10 +269,13 @@ TEST_F(ProfileCommandsTest, CurvatureFailuresAreReportedAndLeaveTheFilesAsTheyWe
     const VFileName oneSide(Path("oneside.t6f"));
     const VFileName absent(Path("absent.t6f"));
     const VFileName good = MainTrip("good.t6f");
-    const VFileState before = State(oneSide);
+    const VFileState before = StateOf(oneSide.GetFsPath());
 
-    const std::wstring errors = RestoreCurvatureOfFiles({oneSide, absent, good});
-    EXPECT_EQ(State(oneSide), before);
+    std::vector<VFileName> saved;
+    const std::wstring errors =
+        RestoreCurvatureOfFiles({oneSide, absent, good}, [&](const VFileName& file) { saved.push_back(file); });
+    EXPECT_EQ(saved, std::vector<VFileName>{good});
+    EXPECT_EQ(StateOf(oneSide.GetFsPath()), before);
     EXPECT_FALSE(std::filesystem::exists(absent.GetFsPath()));
     for (const VFileName& file : {oneSide, absent})
     {
@@ -253,33 +289,25 @@ TEST_F(ProfileCommandsTest, CurvatureFailuresAreReportedAndLeaveTheFilesAsTheyWe
     VFileRightsApply rights;
     if (!rights.Apply())
         GTEST_SKIP() << "the permission bits cannot be applied";
-    const VFileState goodBefore = State(good);
+    const VFileState goodBefore = StateOf(good.GetFsPath());
     std::filesystem::permissions(folder, std::filesystem::perms::owner_write, std::filesystem::perm_options::remove);
-    const std::wstring unsaved = RestoreCurvatureOfFiles({good});
+    saved.clear();
+    const std::wstring unsaved = RestoreCurvatureOfFiles({good}, [&](const VFileName& file) { saved.push_back(file); });
+    EXPECT_TRUE(saved.empty());
     std::filesystem::permissions(folder, std::filesystem::perms::owner_write, std::filesystem::perm_options::add);
     EXPECT_EQ(unsaved.rfind(good.GetPath() + L"\nНе удалось сохранить файл.", 0), 0u) << WStringToUtf8(unsaved);
     EXPECT_NE(unsaved.find(L"Файл не изменён."), std::wstring::npos);
-    EXPECT_EQ(State(good), goodBefore);
+    EXPECT_EQ(StateOf(good.GetFsPath()), goodBefore);
 }
 
-// Frame by frame: both sides corrupt take the curvature's alignment, one side the mean of the
-// other side and that; the flags go, every other frame keeps its values.
+// Alignments 1 (left) and 3 (right), curvature 2 alignment units (2 * 1.4017381553125878): a
+// frame corrupt on both sides takes 2 on both, the left alone (3 + 2) / 2 = 2.5, the right alone
+// (1 + 2) / 2 = 1.5; the flags go, the curvature and every other frame keep their values.
 TEST_F(ProfileCommandsTest, CorruptAlignmentsAreReplacedFromTheCurvature)
 {
     const VFileName file = CorruptTrip("corrupt.t6f");
+    SetChannels(file, {{RICH_LEFT, 1}, {RICH_RIGHT, 3}, {CURV, static_cast<float>(2 * RICH_FACTOR)}});
     const VTripValues before = ReadValues(file);
-    std::size_t both = 0, leftOnly = 0, rightOnly = 0;
-    for (std::size_t i = 0; i < before.left.size(); ++i)
-    {
-        both += before.leftCorrupt[i] && before.rightCorrupt[i] ? 1 : 0;
-        leftOnly += before.leftCorrupt[i] && !before.rightCorrupt[i] ? 1 : 0;
-        rightOnly += !before.leftCorrupt[i] && before.rightCorrupt[i] ? 1 : 0;
-    }
-    // 2 m of frames 0.25 m apart each.
-    ASSERT_GE(both, 8u);
-    ASSERT_GE(leftOnly, 8u);
-    ASSERT_GE(rightOnly, 8u);
-
     {
         const VDebugLogCapture log;
         EXPECT_TRUE(ReplaceFaultyAlignment(file, nullptr));
@@ -287,36 +315,38 @@ TEST_F(ProfileCommandsTest, CorruptAlignmentsAreReplacedFromTheCurvature)
     }
     EXPECT_TRUE(boxes.GetBoxes().empty());
 
-    const VTripValues after = ReadValues(file);
-    ASSERT_EQ(after.left.size(), before.left.size());
-    for (std::size_t i = 0; i < before.left.size(); ++i)
+    // The trip runs from 10500 m, 0.25 m a frame: the corrupt ranges of CorruptTrip begin at
+    // frames 400 (both), 800 (left) and 1200 (right), 8 frames each.
+    struct VExpected
     {
-        SCOPED_TRACE(i);
-        const double rich = before.curvature[i] / RICH_FACTOR;
-        EXPECT_FALSE(after.leftCorrupt[i]);
-        EXPECT_FALSE(after.rightCorrupt[i]);
-        EXPECT_EQ(after.curvature[i], before.curvature[i]);
-        if (before.leftCorrupt[i] && before.rightCorrupt[i])
-        {
-            EXPECT_EQ(after.left[i], static_cast<float>(rich));
-            EXPECT_EQ(after.right[i], static_cast<float>(rich));
-        }
-        else if (before.leftCorrupt[i])
-        {
-            EXPECT_EQ(after.left[i], static_cast<float>((before.right[i] + rich) * 0.5));
-            EXPECT_EQ(after.right[i], before.right[i]);
-        }
-        else if (before.rightCorrupt[i])
-        {
-            EXPECT_EQ(after.left[i], before.left[i]);
-            EXPECT_EQ(after.right[i], static_cast<float>((before.left[i] + rich) * 0.5));
-        }
-        else
-        {
-            EXPECT_EQ(after.left[i], before.left[i]);
-            EXPECT_EQ(after.right[i], before.right[i]);
-        }
+        std::size_t frame;
+        bool leftCorrupt;
+        bool rightCorrupt;
+        float left;
+        float right;
+    };
+    const VExpected table[] = {
+        {399, false, false, 1, 3},   {400, true, true, 2, 2},     {407, true, true, 2, 2},
+        {408, false, false, 1, 3},   {800, true, false, 2.5, 3},  {807, true, false, 2.5, 3},
+        {808, false, false, 1, 3},   {1200, false, true, 1, 1.5}, {1207, false, true, 1, 1.5},
+        {1208, false, false, 1, 3}, {0, false, false, 1, 3},     {3999, false, false, 1, 3},
+    };
+    const VTripValues after = ReadValues(file);
+    ASSERT_EQ(after.left.size(), 4000u);
+    for (const VExpected& expected : table)
+    {
+        SCOPED_TRACE(expected.frame);
+        EXPECT_EQ(before.leftCorrupt[expected.frame], expected.leftCorrupt);
+        EXPECT_EQ(before.rightCorrupt[expected.frame], expected.rightCorrupt);
+        EXPECT_FLOAT_EQ(after.left[expected.frame], expected.left);
+        EXPECT_FLOAT_EQ(after.right[expected.frame], expected.right);
+        EXPECT_FALSE(after.leftCorrupt[expected.frame]);
+        EXPECT_FALSE(after.rightCorrupt[expected.frame]);
+        EXPECT_FLOAT_EQ(after.curvature[expected.frame], 2.8034763106251756f);
     }
+    EXPECT_EQ(std::count(after.leftCorrupt.begin(), after.leftCorrupt.end(), true) +
+                  std::count(after.rightCorrupt.begin(), after.rightCorrupt.end(), true),
+              0);
 }
 
 TEST_F(ProfileCommandsTest, AFileWithoutCorruptAlignmentKeepsItsValues)
@@ -356,7 +386,7 @@ TEST_F(ProfileCommandsTest, AlignmentFailuresAreShownAndNotLoggedAsDone)
     VFileRightsApply rights;
     if (rights.Apply())
     {
-        const VFileState before = State(file);
+        const VFileState before = StateOf(file.GetFsPath());
         std::filesystem::permissions(folder, std::filesystem::perms::owner_write, std::filesystem::perm_options::remove);
         EXPECT_FALSE(ReplaceFaultyAlignment(file, nullptr));
         std::filesystem::permissions(folder, std::filesystem::perms::owner_write, std::filesystem::perm_options::add);
@@ -365,7 +395,7 @@ TEST_F(ProfileCommandsTest, AlignmentFailuresAreShownAndNotLoggedAsDone)
         EXPECT_EQ(boxes.GetBoxes()[1].text.rfind(file.GetPath() + L"\nНе удалось сохранить файл.", 0), 0u)
             << WStringToUtf8(boxes.GetBoxes()[1].text);
         EXPECT_NE(boxes.GetBoxes()[1].text.find(L"Файл не изменён."), std::wstring::npos);
-        EXPECT_EQ(State(file), before);
+        EXPECT_EQ(StateOf(file.GetFsPath()), before);
     }
     EXPECT_EQ(Done(log), 0);
 }
