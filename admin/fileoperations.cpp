@@ -97,6 +97,12 @@ std::optional<bool> AskDeleteFiles(const std::vector<VFileName>& files, bool toT
     return answer.checked;
 }
 
+void ReportNotOpened(const VFileName& file, wxWindow* parent)
+{
+    ShowMessageBox(L"Не удалось открыть для чтения файл " + file.GetPath(), DEFAULT_CAPTION, wxOK | wxICON_ERROR,
+                   parent);
+}
+
 bool SavePicturesIntoTrip(VDataSet& dataSet, wxWindow* parent)
 {
     if (dataSet.Save())
@@ -114,9 +120,9 @@ void UpdateStartCoordinates(const std::vector<VFileName>& files, const VTripProg
     {
         box.SetMessage(0, file.GetName());
         VDataSet dataSet;
-        if (!dataSet.Open(file, 2))
+        if (!dataSet.OpenFile(file, 2))
         {
-            ShowMessageBox(L"Не удалось открыть для чтения файл " + file.GetPath(), DEFAULT_CAPTION, wxOK, parent);
+            ReportNotOpened(file, parent);
             box.Step(0);
             continue;
         }
@@ -231,14 +237,18 @@ void VAdminMainFrame::DeleteSelectedFiles()
     const std::optional<bool> toTrash = AskDeleteFiles(files, deleteToRecycleBin, this);
     if (!toTrash)
         return;
-    if (viewMode == 2)
-        directory->DeleteStations(*toTrash);
-    else
-        directory->DeleteFiles(*toTrash);
+    const std::vector<VFileName> failed =
+        viewMode == 2 ? directory->DeleteStations(*toTrash) : directory->DeleteFiles(*toTrash);
     RefreshLists();
     ShowFolderStatistics();
     deleteToRecycleBin = *toTrash;
     SaveSettings();
+    if (failed.empty())
+        return;
+    std::wstring text = *toTrash ? L"Не удалось переместить в корзину файлы:" : L"Не удалось удалить файлы:";
+    for (const VFileName& file : failed)
+        text += L"\n" + file.GetPath();
+    ShowMessageBox(text, L"Ошибка", wxOK | wxICON_ERROR, this);
 }
 
 void VAdminMainFrame::OnComment(wxCommandEvent&)
@@ -262,7 +272,8 @@ void VAdminMainFrame::OnFileInfo(wxCommandEvent& event)
             const VTrailListCtrl& list = viewMode == 2 ? *stationTrailList : *trailList;
             if (list.GetSelectedRows().Count() == 0)
                 return;
-            VTrailInfoDialog dialog(this, database, list.GetSelectedItem(0)->file.GetName(), setup.progress);
+            VTrailInfoDialog dialog(this, database, list.GetSelectedItem(0)->file.GetName(), setup.progress,
+                                    viewMode == 2 ? 1 : 0);
             dialog.ShowModal();
             return;
         }
@@ -280,7 +291,7 @@ void VAdminMainFrame::OnFileInfo(wxCommandEvent& event)
             fileChanged = dialog.IsFileChanged();
             databaseChanged = dialog.IsDatabaseChanged();
         }
-        ApplyFileInfoChanges(fileChanged, databaseChanged);
+        ApplyFileInfoChanges(files.front(), fileChanged, databaseChanged);
     }
     catch (const VException& error)
     {
@@ -292,13 +303,19 @@ void VAdminMainFrame::OnFileInfo(wxCommandEvent& event)
     }
 }
 
-void VAdminMainFrame::ApplyFileInfoChanges(bool fileChanged, bool databaseChanged)
+void VAdminMainFrame::ApplyFileInfoChanges(const VFileName& file, bool fileChanged, bool databaseChanged)
 {
-    if (fileChanged)
-        RereadFolder(true);
     // The trips of the view's own kind: a station trip entered from the dialog shows in list 77.
+    // The folder is read after them, so that its rows are marked from the new list.
     if (databaseChanged)
         ReloadTrailList(TripContext(), viewMode == 2 ? *stationTrailList : *trailList, workingFolder);
+    if (fileChanged)
+        RereadFolder(true);
+    if (databaseChanged)
+    {
+        CheckLoadedTrails({file});
+        RefreshLists();
+    }
 }
 
 void VAdminMainFrame::OnBindObjectsToMarks(wxCommandEvent&)
@@ -341,10 +358,9 @@ void VAdminMainFrame::OnImportCameraImages(wxCommandEvent&)
         return;
     const VFileName file = directory->selectedFiles.At(0)->file;
     const auto dataSet = boost::make_shared<VDataSet>();
-    if (!dataSet->Open(file, 1))
+    if (!dataSet->OpenFile(file, 1))
     {
-        ShowMessageBox(L"Не удалось открыть для чтения файл " + file.GetPath(), DEFAULT_CAPTION, wxOK | wxICON_ERROR,
-                       this);
+        ReportNotOpened(file, this);
         return;
     }
     {

@@ -8,6 +8,7 @@
 #include "calclib/synthetic/synthetictrip.h"
 #include "calclib/tests/fixtures/avikonpeer.h"
 #include "calclib/tests/fixtures/debuglogcapture.h"
+#include "calclib/tests/fixtures/filesizelimit.h"
 #include "calclib/tests/fixtures/situationfixture.h"
 #include "calclib/tests/trips/recordingfactory.h"
 #include "t6flib/files/programfolders.h"
@@ -24,6 +25,7 @@
 #include "uilib/tests/fixtures/richmessageboxrecorder.h"
 #include "uilib/tripfiles/fileinfodialog.h"
 #include "uilib/tripfiles/listctrl.h"
+#include "uilib/tripfiles/trailinfodialog.h"
 
 #include <wx/image.h>
 #include <wx/mstream.h>
@@ -32,6 +34,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -186,6 +189,35 @@ TEST_F(FileOperationsTest, StartCoordinatesComeFromGpsOrInertialMeasurements)
     EXPECT_EQ(WriteTime(Path("none.t6f")), noneTime);
 }
 
+// A start that cannot be written (a full disk) is told with the file's name, nothing is logged as
+// done and the trip keeps its bytes and its time.
+TEST_F(FileOperationsTest, StartCoordinatesThatCannotBeSavedLeaveTheTrip)
+{
+    WriteTrip(Path("gps.t6f"), {GPS_LATITUDE, GPS_LONGITUDE});
+    const auto old = std::filesystem::file_time_type::clock::now() - std::chrono::hours(24);
+    std::filesystem::last_write_time(ToFsPath(Path("gps.t6f")), old);
+    const std::string bytes = ReadBytes(Path("gps.t6f"));
+
+    VMessageBoxRecorder boxes;
+    VRecordingWindows windows;
+    VDebugLogCapture log;
+    {
+        const VFileSizeLimit limit(1024);
+        UpdateStartCoordinates({VFileName(Path("gps.t6f"))}, windows.Factory(), nullptr);
+    }
+    ASSERT_EQ(boxes.GetBoxes().size(), 1u);
+    const std::wstring& text = boxes.GetBoxes()[0].text;
+    const std::wstring begin = L"Не удалось сохранить файл " + Path("gps.t6f");
+    const std::wstring end = L"Файл оставлен без изменений.";
+    EXPECT_EQ(text.rfind(begin, 0), 0u) << WStringToUtf8(text);
+    EXPECT_TRUE(text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0)
+        << WStringToUtf8(text);
+    EXPECT_EQ(boxes.GetBoxes()[0].caption, L"Ошибка");
+    EXPECT_TRUE(log.LinesOf(LOG_LEVEL_INFO).empty());
+    EXPECT_EQ(ReadBytes(Path("gps.t6f")), bytes);
+    EXPECT_EQ(WriteTime(Path("gps.t6f")), old);
+}
+
 // The frame's file commands over the trip folder of the test; the trash lies under the test's
 // own XDG_DATA_HOME.
 class AdminFrameFileOpsTest : public VAdminFrameTest
@@ -331,6 +363,47 @@ TEST_F(AdminFrameFileOpsTest, StationViewDeletesItsOwnFiles)
     EXPECT_FALSE(Exists("trips/station1.r6f") || Exists("trips/station2.r6f"));
     EXPECT_TRUE(Exists("trips/main1.t6f"));
     EXPECT_TRUE(ShownNames(*frame->GetStationList()).empty());
+}
+
+// A file that cannot be deleted (gone before the deletion) keeps its row and is named in a box,
+// in either view; the others go.
+TEST_F(AdminFrameFileOpsTest, FilesThatCannotBeDeletedAreNamed)
+{
+    WriteTrips(2, 2);
+    NameTripFolder(Trips());
+    OpenFrame(FileSetup());
+    struct Case
+    {
+        int view;
+        bool toTrash;
+        std::wstring text;
+    };
+    for (const Case& c : {Case{0, false, L"Не удалось удалить файлы:\n"},
+                          Case{2, true, L"Не удалось переместить в корзину файлы:\n"}})
+    {
+        frame->SetViewMode(c.view, 0);
+        VFileListCtrl* files = frame->GetFileList();
+        VStationListCtrl* stations = frame->GetStationList();
+        const std::vector<std::wstring> names =
+            c.view == 0 ? NamesOf(*files, {L"main1.t6f", L"main2.t6f"})
+                        : NamesOf(*stations, {L"station1.r6f", L"station2.r6f"});
+        ASSERT_EQ(names.size(), 2u);
+        if (c.view == 0)
+            SelectRows(*files, {0, 1});
+        else
+            SelectRows(*stations, {0, 1});
+        std::filesystem::remove(ToFsPath(Path("trips/") + names[0]));
+        boxes.Clear();
+        VRichMessageBoxRecorder questions({{wxYES, c.toTrash}});
+        PressKey(*frame, WXK_DELETE, false, false, false);
+        ASSERT_EQ(boxes.GetBoxes().size(), 1u) << c.view;
+        EXPECT_EQ(boxes.GetBoxes()[0].text, c.text + Path("trips/") + names[0]);
+        EXPECT_EQ(boxes.GetBoxes()[0].caption, L"Ошибка");
+        EXPECT_EQ(boxes.GetBoxes()[0].style, wxOK | wxICON_ERROR);
+        EXPECT_FALSE(Exists(L"trips/" + names[1]));
+        const std::vector<std::wstring> left = c.view == 0 ? ShownNames(*files) : ShownNames(*stations);
+        EXPECT_EQ(left, (std::vector<std::wstring>{names[0]})) << c.view;
+    }
 }
 
 // "Добавить файл(ы)" starts in the working folder, then in the folder chosen last; the files
@@ -535,7 +608,7 @@ TEST_F(AdminFrameFileOpsTest, ActivatedRowOpensTheFileInformation)
     EXPECT_EQ(opened, Path("trips/" + WStringToUtf8(ShownNames(list)[1])));
 
     WriteTrips(3, 0);
-    frame->ApplyFileInfoChanges(true, false);
+    frame->ApplyFileInfoChanges(VFileName(opened), true, false);
     EXPECT_EQ(ShownNames(list).size(), 3u);
 }
 
@@ -675,12 +748,15 @@ TEST_F(AdminFrameFileInfoDatabaseTest, StationViewReloadsItsOwnTripList)
     const std::size_t mainTrips = f.GetTrailList()->GetAllRows().Count();
     const std::size_t windowsBefore = windows.GetWindows().size();
 
-    f.ApplyFileInfoChanges(false, true);
+    f.ApplyFileInfoChanges(VFileName(Path("trips/station1.r6f")), false, true);
     EXPECT_EQ(Listed(*f.GetStationTrailList(), "station1.r6f"), 1u);
+    EXPECT_TRUE(InBase(*f.GetStationList(), "station1.r6f"));
     EXPECT_EQ(f.GetTrailList()->GetAllRows().Count(), mainTrips);
     const std::vector<std::wstring> titles = WindowTitles();
-    ASSERT_EQ(titles.size(), windowsBefore + 1);
-    EXPECT_EQ(titles.back(), L"Обновление поездок в базе");
+    // The list reloaded, then the file checked.
+    ASSERT_EQ(titles.size(), windowsBefore + 2);
+    EXPECT_EQ(titles[windowsBefore], L"Обновление поездок в базе");
+    EXPECT_EQ(titles.back(), L"Проверка занесения файлов");
 
     // A row activated in the station-way trip list opens the information of its trip.
     VTrailListCtrl& trails = *f.GetStationTrailList();
@@ -688,6 +764,15 @@ TEST_F(AdminFrameFileInfoDatabaseTest, StationViewReloadsItsOwnTripList)
     bool opened = false;
     RunShownModalSteps({{L"Информация о проезде: station1.r6f",
                          [&opened](wxDialog& dialog) {
+                             const auto& rows = dynamic_cast<VTrailInfoDialog&>(dialog).GetRows();
+                             // The station-way rows: the name, seven header rows, the node and five counts.
+                             EXPECT_EQ(rows.size(), 14u);
+                             if (rows.size() == 14)
+                             {
+                                 EXPECT_EQ(rows[1].text, L"Станция: 123 (Альфа)");
+                                 EXPECT_EQ(rows[2].text, L"Парк: Парк А");
+                                 EXPECT_EQ(rows[3].text, L"Путь: 1");
+                             }
                              opened = true;
                              dialog.EndModal(wxID_CANCEL);
                          }}},
@@ -697,8 +782,8 @@ TEST_F(AdminFrameFileInfoDatabaseTest, StationViewReloadsItsOwnTripList)
                            trails.GetEventHandler()->ProcessEvent(activated);
                        });
     EXPECT_TRUE(opened);
-    // The trip information looks for main-way trips only and says so for this one.
-    boxes.Clear();
+    // The station-way trip is found among the station-way trips.
+    EXPECT_TRUE(boxes.GetBoxes().empty());
 
     // The binding of an entered file opens on its trip; after "ОК" the file is checked anew.
     Select(*f.GetStationList(), {"station1.r6f"});
@@ -724,6 +809,29 @@ TEST_F(AdminFrameFileInfoDatabaseTest, StationViewReloadsItsOwnTripList)
     ASSERT_GT(WindowTitles().size(), beforeBinding);
     EXPECT_EQ(WindowTitles().back(), L"Проверка занесения файлов");
     EXPECT_EQ(Listed(*f.GetStationTrailList(), "station1.r6f"), 1u);
+}
+
+// A trip deleted from the database in the file information leaves its folder row unmarked, with
+// the trip list reloaded before and the folder re-read after.
+TEST_F(AdminFrameFileInfoDatabaseTest, DeletedTripLosesTheFolderMark)
+{
+    WriteStationTrip("station1.r6f");
+    VAdminMainFrame& f = OpenFrame(DatabaseSetup());
+    f.SetViewMode(2, 0);
+    Select(*f.GetStationList(), {"station1.r6f"});
+    Command(53);
+    ASSERT_TRUE(InBase(*f.GetStationList(), "station1.r6f"));
+    ASSERT_EQ(Listed(*f.GetStationTrailList(), "station1.r6f"), 1u);
+    db.Run({"delete from stw_trail where filename = 'station1.r6f'"});
+    ASSERT_EQ(StationRows("station1.r6f"), 0u);
+
+    for (const bool fileChanged : {false, true})
+    {
+        f.ApplyFileInfoChanges(VFileName(Path("trips/station1.r6f")), fileChanged, true);
+        EXPECT_FALSE(InBase(*f.GetStationList(), "station1.r6f")) << fileChanged;
+        EXPECT_EQ(Listed(*f.GetStationTrailList(), "station1.r6f"), 0u) << fileChanged;
+        EXPECT_EQ(ShownNames(*f.GetStationList()), (std::vector<std::wstring>{L"station1.r6f"})) << fileChanged;
+    }
 }
 
 // Files added to the station-way view get their "База" mark from its database trip list.
