@@ -679,44 +679,64 @@ std::string CameraJpeg()
     return bytes;
 }
 
+// The camera trip in the trip folder with the flaw detector's server of its session, which
+// sends the same picture for every frame.
+class AdminFrameCameraImagesTest : public AdminFrameFileOpsTest
+{
+protected:
+    void SetUp() override
+    {
+        AdminFrameFileOpsTest::SetUp();
+        NameTripFolder(Trips());
+        VAvikonTrip::Open(Path("trips/avikon.t6f"), VAvikonTrip::Spec());
+        VAvikonPeerScript script;
+        script.begin = VAvikonTrip::BEGIN;
+        script.end = VAvikonTrip::END;
+        script.picture = [jpeg = CameraJpeg()](std::uint32_t) { return jpeg; };
+        peer = std::make_unique<VAvikonTestPeer>(std::move(script));
+        address.emplace(L"AVIKON_SERVER_ADDRESS", L"127.0.0.1");
+        port.emplace(L"AVIKON_SERVER_PORT", std::to_wstring(peer->GetPort()));
+        OpenFrame(FileSetup());
+    }
+
+    // Runs the import on the only row, downloading the pictures in the dialog and keeping them
+    // with "Сохранить"; whether the dialog was driven so.
+    bool ImportPictures()
+    {
+        EXPECT_EQ(ShownNames(*frame->GetFileList()), (std::vector<std::wstring>{L"avikon.t6f"}));
+        SelectRows(*frame->GetFileList(), {0});
+        bool saved = false;
+        wxTimer timer;
+        timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+            for (wxWindow* window : wxTopLevelWindows)
+                if (auto* dialog = dynamic_cast<VAvikonDialog*>(window); dialog != nullptr && dialog->IsModal())
+                {
+                    timer.Stop();
+                    for (const int id : {static_cast<int>(VAvikonDialog::ID_LOAD_IMAGES), static_cast<int>(wxID_OK)})
+                    {
+                        wxCommandEvent click(wxEVT_BUTTON, id);
+                        click.SetEventObject(dialog->FindWindow(id));
+                        dialog->FindWindow(id)->GetEventHandler()->ProcessEvent(click);
+                    }
+                    saved = true;
+                }
+        });
+        timer.Start(50);
+        Command(166);
+        timer.Stop();
+        return saved;
+    }
+
+    std::unique_ptr<VAvikonTestPeer> peer;
+    std::optional<VScopedCalcOption> address;
+    std::optional<VScopedCalcOption> port;
+};
+
 // The pictures of the flaw detector's server, downloaded in the dialog and kept with "Сохранить",
 // are saved into the trip file itself.
-TEST_F(AdminFrameFileOpsTest, CameraImagesAreSavedIntoTheTrip)
+TEST_F(AdminFrameCameraImagesTest, CameraImagesAreSavedIntoTheTrip)
 {
-    NameTripFolder(Trips());
-    VAvikonTrip::Open(Path("trips/avikon.t6f"), VAvikonTrip::Spec());
-    const std::string jpeg = CameraJpeg();
-    VAvikonPeerScript script;
-    script.begin = VAvikonTrip::BEGIN;
-    script.end = VAvikonTrip::END;
-    script.picture = [jpeg](std::uint32_t) { return jpeg; };
-    VAvikonTestPeer peer(std::move(script));
-    VScopedCalcOption address{L"AVIKON_SERVER_ADDRESS", L"127.0.0.1"};
-    VScopedCalcOption port{L"AVIKON_SERVER_PORT", std::to_wstring(peer.GetPort())};
-    OpenFrame(FileSetup());
-    ASSERT_EQ(ShownNames(*frame->GetFileList()), (std::vector<std::wstring>{L"avikon.t6f"}));
-    SelectRows(*frame->GetFileList(), {0});
-
-    bool saved = false;
-    wxTimer timer;
-    timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-        for (wxWindow* window : wxTopLevelWindows)
-            if (auto* dialog = dynamic_cast<VAvikonDialog*>(window); dialog != nullptr && dialog->IsModal())
-            {
-                timer.Stop();
-                for (const int id : {static_cast<int>(VAvikonDialog::ID_LOAD_IMAGES), static_cast<int>(wxID_OK)})
-                {
-                    wxCommandEvent click(wxEVT_BUTTON, id);
-                    click.SetEventObject(dialog->FindWindow(id));
-                    dialog->FindWindow(id)->GetEventHandler()->ProcessEvent(click);
-                }
-                saved = true;
-            }
-    });
-    timer.Start(50);
-    Command(166);
-    timer.Stop();
-    ASSERT_TRUE(saved);
+    ASSERT_TRUE(ImportPictures());
     EXPECT_TRUE(boxes.GetBoxes().empty());
 
     VDataSet dataSet;
@@ -729,6 +749,27 @@ TEST_F(AdminFrameFileOpsTest, CameraImagesAreSavedIntoTheTrip)
         if (list.GetItem(i).GetType() == 1 || list.GetItem(i).GetType() == 2)
             frames.push_back(list.GetItem(i).frameIndex);
     EXPECT_EQ(frames, (std::vector<std::int32_t>{5, 12, 5, 9}));
+}
+
+// Pictures that cannot be written (a full disk) are told with the file's name; the trip keeps its
+// bytes and its time.
+TEST_F(AdminFrameCameraImagesTest, PicturesThatCannotBeSavedLeaveTheTrip)
+{
+    const auto old = std::filesystem::file_time_type::clock::now() - std::chrono::hours(24);
+    std::filesystem::last_write_time(ToFsPath(Path("trips/avikon.t6f")), old);
+    const std::string bytes = ReadBytes(Path("trips/avikon.t6f"));
+    {
+        const VFileSizeLimit limit(bytes.size());
+        ASSERT_TRUE(ImportPictures());
+    }
+    ASSERT_EQ(boxes.GetBoxes().size(), 1u);
+    const std::wstring& text = boxes.GetBoxes()[0].text;
+    EXPECT_EQ(text.rfind(L"Не удалось сохранить файл " + Path("trips/avikon.t6f"), 0), 0u) << WStringToUtf8(text);
+    const std::wstring end = L"Файл оставлен без изменений.";
+    EXPECT_TRUE(text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0)
+        << WStringToUtf8(text);
+    EXPECT_EQ(ReadBytes(Path("trips/avikon.t6f")), bytes);
+    EXPECT_EQ(WriteTime(Path("trips/avikon.t6f")), old);
 }
 
 using AdminFrameFileInfoDatabaseTest = VAdminFrameDatabaseTest;
