@@ -1,5 +1,6 @@
 #include "admin/fileoperations.h"
 
+#include "admin/filecorrections.h"
 #include "admin/mainframe.h"
 #include "admin/triploading.h"
 #include "baselib/core/exception.h"
@@ -146,19 +147,6 @@ void UpdateStartCoordinates(const std::vector<VFileName>& files, const VTripProg
 // The frame's handlers: each reads the view and the selection and calls the functions above or
 // opens the dialog of the selected file.
 
-namespace {
-
-// The one file of a command that takes exactly one; otherwise the user is told and nothing runs.
-std::optional<VFileName> TheOnlyFile(const std::vector<VFileName>& files, wxWindow* parent)
-{
-    if (files.size() == 1)
-        return files.front();
-    ShowMessageBox(L"Необходимо выделить один файл", DEFAULT_CAPTION, wxOK, parent);
-    return std::nullopt;
-}
-
-} // namespace
-
 void VAdminMainFrame::OnAddFiles(wxCommandEvent&)
 {
     const bool station = viewMode == 2;
@@ -279,7 +267,7 @@ void VAdminMainFrame::OnFileInfo(wxCommandEvent& event)
         }
         const std::vector<VFileName> files = GetSelectedFiles();
         // A row activated is the one file; the menu item asks for one.
-        if (id == 16 && !TheOnlyFile(files, this))
+        if (id == 16 && !SingleSelectedFile(files, this))
             return;
         if (files.empty())
             return;
@@ -344,9 +332,10 @@ void VAdminMainFrame::OnBindObjectsToMarks(wxCommandEvent&)
 void VAdminMainFrame::OnCorrectOperatorMarks(wxCommandEvent&)
 {
     UpdateSelection();
-    if (viewMode != 0 || directory->selectedFiles.Count() == 0)
+    const std::vector<VFileName> files = GetSelectedFiles();
+    if (viewMode != 0 || files.empty())
         return;
-    VOpMarksDialog dialog(this, directory->selectedFiles.At(0)->file,
+    VOpMarksDialog dialog(this, files.front(),
                           VProgramFolders::Instance().GetReportFolder().GetPath());
     dialog.ShowModal();
 }
@@ -354,9 +343,10 @@ void VAdminMainFrame::OnCorrectOperatorMarks(wxCommandEvent&)
 void VAdminMainFrame::OnImportCameraImages(wxCommandEvent&)
 {
     UpdateSelection();
-    if (viewMode != 0 || directory->selectedFiles.Count() == 0)
+    const std::vector<VFileName> files = GetSelectedFiles();
+    if (viewMode != 0 || files.empty())
         return;
-    const VFileName file = directory->selectedFiles.At(0)->file;
+    const VFileName file = files.front();
     const auto dataSet = boost::make_shared<VDataSet>();
     if (!dataSet->OpenFile(file, 1))
     {
@@ -379,10 +369,7 @@ void VAdminMainFrame::OnUpdateStartCoordinates(wxCommandEvent&)
     UpdateSelection();
     if (viewMode != 0)
         return;
-    std::vector<VFileName> files;
-    for (const auto& item : directory->selectedFiles.Items())
-        files.push_back(item->file);
-    UpdateStartCoordinates(files, setup.progress, this);
+    UpdateStartCoordinates(GetSelectedFiles(), setup.progress, this);
 }
 
 const std::wstring& VAdminMainFrame::GetLastDialogFolder() const

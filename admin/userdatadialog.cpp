@@ -1,5 +1,6 @@
 #include "admin/userdatadialog.h"
 
+#include "admin/filecorrections.h"
 #include "admin/fileoperations.h"
 #include "admin/mainframe.h"
 #include "baselib/log/log.h"
@@ -154,12 +155,10 @@ void VAdminMainFrame::OnDeleteUserData(wxCommandEvent&)
     UpdateSelection();
     if (viewMode != 0)
         return;
-    if (directory->selectedFiles.Count() != 1)
-    {
-        ShowMessageBox(L"Необходимо выделить один файл", DEFAULT_CAPTION, wxOK, this);
+    const std::optional<VFileName> only = SingleSelectedFile(GetSelectedFiles(), this);
+    if (!only)
         return;
-    }
-    const VFileName file = directory->selectedFiles.At(0)->file;
+    const VFileName file = *only;
     const auto held = FindUserData(file);
     if (!held)
     {

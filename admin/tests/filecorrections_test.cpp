@@ -30,8 +30,6 @@
 
 namespace {
 
-const std::wstring DEFAULT_CAPTION = wxString(wxMessageBoxCaptionStr).ToStdWstring();
-
 // A file as it lies on the disk: its bytes and its modification time.
 struct VFileState
 {
@@ -242,8 +240,8 @@ TEST(SingleSelectedFileTest, NoneOrSeveralFilesAreRefused)
     for (const VMessageBox& box : boxes.GetBoxes())
     {
         EXPECT_EQ(box.text, L"Необходимо выделить один файл");
-        EXPECT_EQ(box.caption, DEFAULT_CAPTION);
-        EXPECT_EQ(box.style & wxOK, wxOK);
+        EXPECT_EQ(box.caption, L"Внимание");
+        EXPECT_EQ(box.style, wxOK | wxICON_WARNING);
     }
     const auto single = SingleSelectedFile({two}, nullptr);
     ASSERT_TRUE(single.has_value());
@@ -303,7 +301,7 @@ TEST_F(AdminFrameCorrectionsTest, OverstepsAndGapsRunOnExactlyOneFile)
         ASSERT_EQ(boxes.GetBoxes().size(), 2u) << rows.size();
         EXPECT_EQ(boxes.GetBoxes()[0].text, L"Необходимо выделить один файл");
         EXPECT_EQ(boxes.GetBoxes()[1].text, L"Необходимо выделить один файл");
-        EXPECT_EQ(boxes.GetBoxes()[1].caption, DEFAULT_CAPTION);
+        EXPECT_EQ(boxes.GetBoxes()[1].caption, L"Внимание");
     }
     EXPECT_TRUE(oversteps.empty());
     EXPECT_TRUE(gaps.empty());
