@@ -47,7 +47,7 @@ namespace {
 
 using FileOperationsTest = VTestFolder;
 
-// A trip of 500 m with the position channels asked for.
+// A trip of 500 m with its a-priori block and the channels asked for beside the default ones.
 void WriteTrip(const std::wstring& path, const std::vector<std::int32_t>& extraCodes)
 {
     VSyntheticTripSpec spec;
@@ -413,12 +413,7 @@ TEST_F(AdminFrameFileOpsTest, AddedFilesArriveInTheWorkingFolder)
     WriteTrips(1, 0);
     NameTripFolder(Trips());
     std::filesystem::create_directories(folder / "source");
-    WriteSyntheticTrip(Path("source/new.t6f"), [] {
-        VSyntheticTripSpec spec;
-        spec.length = 500;
-        spec.aprinfoBlocks = {10};
-        return spec;
-    }());
+    WriteTrip(Path("source/new.t6f"), {});
     OpenFrame(FileSetup());
 
     chosenFiles = {};
@@ -473,17 +468,10 @@ TEST_F(AdminFrameFileOpsTest, CopiedParametersAreListedOnlyInTheWorkingFolder)
     WriteTrips(1, 1);
     NameTripFolder(Trips());
     std::filesystem::create_directories(folder / "Trips");
-    const auto trip = [] {
-        VSyntheticTripSpec spec;
-        spec.length = 500;
-        spec.aprinfoBlocks = {10};
-        return spec;
-    }();
     OpenFrame(FileSetup());
     const VFileName source(Path("trips/main1.t6f"));
-    WriteSyntheticTrip(Path("trips/copy.t6f"), trip);
-    WriteSyntheticTrip(Path("Trips/cased.t6f"), trip);
-    WriteSyntheticTrip(Path("trips/copy.r6f"), trip);
+    for (const char* name : {"trips/copy.t6f", "Trips/cased.t6f", "trips/copy.r6f"})
+        WriteTrip(Path(name), {});
     frame->ListCopiedFile(source, VFileName(Path("Trips/cased.t6f")));
     frame->ListCopiedFile(source, VFileName(Path("trips/copy.r6f")));
     EXPECT_EQ(ShownNames(*frame->GetFileList()), (std::vector<std::wstring>{L"main1.t6f"}));
