@@ -19,6 +19,7 @@
 #include "uilib/imageview/avikondialog.h"
 #include "uilib/importexport/attachmentsdialog.h"
 #include "uilib/importexport/commentdialog.h"
+#include "uilib/importexport/tripcomment.h"
 #include "uilib/tests/fixtures/filechooserrecorder.h"
 #include "uilib/tests/fixtures/messageboxrecorder.h"
 #include "uilib/tests/fixtures/modalguard.h"
@@ -29,6 +30,7 @@
 
 #include <wx/image.h>
 #include <wx/mstream.h>
+#include <wx/textctrl.h>
 #include <wx/timer.h>
 
 #include <gtest/gtest.h>
@@ -630,6 +632,12 @@ TEST_F(AdminFrameFileOpsTest, DialogCommandsTakeTheFirstSelectedFile)
     const std::vector<std::wstring> names = NamesOf(*frame->GetFileList(), {L"main1.t6f", L"main2.t6f"});
     ASSERT_EQ(names.size(), 2u);
     const std::wstring first = Path("trips/") + names[0];
+    // The comment tells the first file's dialog from the second's.
+    {
+        VDataSet dataSet;
+        ReadTripComment(dataSet, first);
+        ASSERT_EQ(SaveTripComment(dataSet, L"первый"), L"");
+    }
     const std::string bytes = ReadBytes(first);
 
     SelectRows(*frame->GetFileList(), {0, 1});
@@ -645,9 +653,9 @@ TEST_F(AdminFrameFileOpsTest, DialogCommandsTakeTheFirstSelectedFile)
               first);
     SelectRows(*frame->GetFileList(), {0, 1});
     EXPECT_EQ(CancelDialogOf<VCommentDialog>([this] { Command(17); },
-                                             [](VCommentDialog& d) { return d.GetTitle().ToStdWstring(); })
-                  .empty(),
-              false);
+                                             [](VCommentDialog& d)
+                                             { return d.GetTextControl()->GetValue().ToStdWstring(); }),
+              L"первый");
     EXPECT_EQ(ReadBytes(first), bytes);
     EXPECT_EQ(ShownNames(*frame->GetFileList()), names);
     EXPECT_TRUE(boxes.GetBoxes().empty());
