@@ -53,7 +53,7 @@ std::optional<VFileName> SingleSelectedFile(const std::vector<VFileName>& files,
 {
     if (files.size() == 1)
         return files.front();
-    ShowMessageBox(L"Необходимо выделить один файл", wxString(wxMessageBoxCaptionStr).ToStdWstring(), wxOK, parent);
+    ShowMessageBox(L"Необходимо выделить один файл", L"Внимание", wxOK | wxICON_WARNING, parent);
     return std::nullopt;
 }
 

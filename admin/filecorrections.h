@@ -19,8 +19,8 @@ class VDirectory;
 class VIBDatabase;
 class wxWindow;
 
-// The one file of the selection; with none or several, "Необходимо выделить один файл" under the
-// toolkit's default caption over the parent and nothing.
+// The one file of the selection; with none or several, "Необходимо выделить один файл" under
+// "Внимание" with the warning icon over the parent and nothing.
 std::optional<VFileName> SingleSelectedFile(const std::vector<VFileName>& files, wxWindow* parent);
 
 // What a load of the machine's codes counted: the frames of both files, the receiver's frames

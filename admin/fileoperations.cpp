@@ -1,5 +1,6 @@
 #include "admin/fileoperations.h"
 
+#include "admin/filecorrections.h"
 #include "admin/mainframe.h"
 #include "admin/triploading.h"
 #include "baselib/core/exception.h"
@@ -97,6 +98,12 @@ std::optional<bool> AskDeleteFiles(const std::vector<VFileName>& files, bool toT
     return answer.checked;
 }
 
+void ReportNotOpened(const VFileName& file, wxWindow* parent)
+{
+    ShowMessageBox(L"Не удалось открыть для чтения файл " + file.GetPath(), DEFAULT_CAPTION, wxOK | wxICON_ERROR,
+                   parent);
+}
+
 bool SavePicturesIntoTrip(VDataSet& dataSet, wxWindow* parent)
 {
     if (dataSet.Save())
@@ -114,9 +121,9 @@ void UpdateStartCoordinates(const std::vector<VFileName>& files, const VTripProg
     {
         box.SetMessage(0, file.GetName());
         VDataSet dataSet;
-        if (!dataSet.Open(file, 2))
+        if (!dataSet.OpenFile(file, 2))
         {
-            ShowMessageBox(L"Не удалось открыть для чтения файл " + file.GetPath(), DEFAULT_CAPTION, wxOK, parent);
+            ReportNotOpened(file, parent);
             box.Step(0);
             continue;
         }
@@ -139,19 +146,6 @@ void UpdateStartCoordinates(const std::vector<VFileName>& files, const VTripProg
 
 // The frame's handlers: each reads the view and the selection and calls the functions above or
 // opens the dialog of the selected file.
-
-namespace {
-
-// The one file of a command that takes exactly one; otherwise the user is told and nothing runs.
-std::optional<VFileName> TheOnlyFile(const std::vector<VFileName>& files, wxWindow* parent)
-{
-    if (files.size() == 1)
-        return files.front();
-    ShowMessageBox(L"Необходимо выделить один файл", DEFAULT_CAPTION, wxOK, parent);
-    return std::nullopt;
-}
-
-} // namespace
 
 void VAdminMainFrame::OnAddFiles(wxCommandEvent&)
 {
@@ -231,14 +225,18 @@ void VAdminMainFrame::DeleteSelectedFiles()
     const std::optional<bool> toTrash = AskDeleteFiles(files, deleteToRecycleBin, this);
     if (!toTrash)
         return;
-    if (viewMode == 2)
-        directory->DeleteStations(*toTrash);
-    else
-        directory->DeleteFiles(*toTrash);
+    const std::vector<VFileName> failed =
+        viewMode == 2 ? directory->DeleteStations(*toTrash) : directory->DeleteFiles(*toTrash);
     RefreshLists();
     ShowFolderStatistics();
     deleteToRecycleBin = *toTrash;
     SaveSettings();
+    if (failed.empty())
+        return;
+    std::wstring text = *toTrash ? L"Не удалось переместить в корзину файлы:" : L"Не удалось удалить файлы:";
+    for (const VFileName& file : failed)
+        text += L"\n" + file.GetPath();
+    ShowMessageBox(text, L"Ошибка", wxOK | wxICON_ERROR, this);
 }
 
 void VAdminMainFrame::OnComment(wxCommandEvent&)
@@ -262,13 +260,14 @@ void VAdminMainFrame::OnFileInfo(wxCommandEvent& event)
             const VTrailListCtrl& list = viewMode == 2 ? *stationTrailList : *trailList;
             if (list.GetSelectedRows().Count() == 0)
                 return;
-            VTrailInfoDialog dialog(this, database, list.GetSelectedItem(0)->file.GetName(), setup.progress);
+            VTrailInfoDialog dialog(this, database, list.GetSelectedItem(0)->file.GetName(), setup.progress,
+                                    viewMode == 2 ? 1 : 0);
             dialog.ShowModal();
             return;
         }
         const std::vector<VFileName> files = GetSelectedFiles();
         // A row activated is the one file; the menu item asks for one.
-        if (id == 16 && !TheOnlyFile(files, this))
+        if (id == 16 && !SingleSelectedFile(files, this))
             return;
         if (files.empty())
             return;
@@ -280,7 +279,7 @@ void VAdminMainFrame::OnFileInfo(wxCommandEvent& event)
             fileChanged = dialog.IsFileChanged();
             databaseChanged = dialog.IsDatabaseChanged();
         }
-        ApplyFileInfoChanges(fileChanged, databaseChanged);
+        ApplyFileInfoChanges(files.front(), fileChanged, databaseChanged);
     }
     catch (const VException& error)
     {
@@ -292,13 +291,19 @@ void VAdminMainFrame::OnFileInfo(wxCommandEvent& event)
     }
 }
 
-void VAdminMainFrame::ApplyFileInfoChanges(bool fileChanged, bool databaseChanged)
+void VAdminMainFrame::ApplyFileInfoChanges(const VFileName& file, bool fileChanged, bool databaseChanged)
 {
-    if (fileChanged)
-        RereadFolder(true);
     // The trips of the view's own kind: a station trip entered from the dialog shows in list 77.
+    // The folder is read after them, so that its rows are marked from the new list.
     if (databaseChanged)
         ReloadTrailList(TripContext(), viewMode == 2 ? *stationTrailList : *trailList, workingFolder);
+    if (fileChanged)
+        RereadFolder(true);
+    if (databaseChanged)
+    {
+        CheckLoadedTrails({file});
+        RefreshLists();
+    }
 }
 
 void VAdminMainFrame::OnBindObjectsToMarks(wxCommandEvent&)
@@ -327,9 +332,10 @@ void VAdminMainFrame::OnBindObjectsToMarks(wxCommandEvent&)
 void VAdminMainFrame::OnCorrectOperatorMarks(wxCommandEvent&)
 {
     UpdateSelection();
-    if (viewMode != 0 || directory->selectedFiles.Count() == 0)
+    const std::vector<VFileName> files = GetSelectedFiles();
+    if (viewMode != 0 || files.empty())
         return;
-    VOpMarksDialog dialog(this, directory->selectedFiles.At(0)->file,
+    VOpMarksDialog dialog(this, files.front(),
                           VProgramFolders::Instance().GetReportFolder().GetPath());
     dialog.ShowModal();
 }
@@ -337,14 +343,14 @@ void VAdminMainFrame::OnCorrectOperatorMarks(wxCommandEvent&)
 void VAdminMainFrame::OnImportCameraImages(wxCommandEvent&)
 {
     UpdateSelection();
-    if (viewMode != 0 || directory->selectedFiles.Count() == 0)
+    const std::vector<VFileName> files = GetSelectedFiles();
+    if (viewMode != 0 || files.empty())
         return;
-    const VFileName file = directory->selectedFiles.At(0)->file;
+    const VFileName file = files.front();
     const auto dataSet = boost::make_shared<VDataSet>();
-    if (!dataSet->Open(file, 1))
+    if (!dataSet->OpenFile(file, 1))
     {
-        ShowMessageBox(L"Не удалось открыть для чтения файл " + file.GetPath(), DEFAULT_CAPTION, wxOK | wxICON_ERROR,
-                       this);
+        ReportNotOpened(file, this);
         return;
     }
     {
@@ -363,10 +369,7 @@ void VAdminMainFrame::OnUpdateStartCoordinates(wxCommandEvent&)
     UpdateSelection();
     if (viewMode != 0)
         return;
-    std::vector<VFileName> files;
-    for (const auto& item : directory->selectedFiles.Items())
-        files.push_back(item->file);
-    UpdateStartCoordinates(files, setup.progress, this);
+    UpdateStartCoordinates(GetSelectedFiles(), setup.progress, this);
 }
 
 const std::wstring& VAdminMainFrame::GetLastDialogFolder() const

@@ -46,6 +46,9 @@ bool IsInFolderOf(const VFileName& target, const VFileName& source);
 // for No, else the box's state (true: into the trash).
 std::optional<bool> AskDeleteFiles(const std::vector<VFileName>& files, bool toTrash, wxWindow* parent);
 
+// "Не удалось открыть для чтения файл <path>" in a box over the parent.
+void ReportNotOpened(const VFileName& file, wxWindow* parent);
+
 // Saves a data set whose pictures were imported into its own file; a failure is shown with the
 // file's path and that it is unchanged. True when saved.
 bool SavePicturesIntoTrip(VDataSet& dataSet, wxWindow* parent);

@@ -277,9 +277,10 @@ public:
     // Asks and deletes the selected files of the current view's folder list, into the trash or
     // for good as the question's box says, whose state is kept for the next question.
     void DeleteSelectedFiles();
-    // After the file information dialog: a changed file re-reads the folder with the search for
-    // new files, a changed database reloads the current view's database trip list.
-    void ApplyFileInfoChanges(bool fileChanged, bool databaseChanged);
+    // After the file information dialog of the file: a changed database reloads the current
+    // view's database trip list and marks the file's folder row from the database again, a
+    // changed file re-reads the folder with the search for new files.
+    void ApplyFileInfoChanges(const VFileName& file, bool fileChanged, bool databaseChanged);
     // After a copy of parameters into the target: a trip file of the view's kind in the source's
     // folder gets its entry and the cache is written.
     void ListCopiedFile(const VFileName& source, const VFileName& target);
@@ -288,11 +289,6 @@ public:
     const std::wstring& GetLastDialogFolder() const;
     bool GetDeleteToRecycleBin() const { return deleteToRecycleBin; }
 
-private:
-    std::wstring lastDialogFolder;
-    bool deleteToRecycleBin = true;
-
-public:
     // Charts, file corrections and the parameter swap.
     void OnParameterCharts(wxCommandEvent& event);
     void OnLoadPprFileCodes(wxCommandEvent& event);
@@ -399,6 +395,9 @@ private:
     std::map<int, std::wstring> mainPerspectives;
     std::map<int, std::wstring> stationPerspectives;
     std::wstring workingFolder;
+    // The folder the open and folder dialogs chose last; the deletion question's last box state.
+    std::wstring lastDialogFolder;
+    bool deleteToRecycleBin = true;
     std::wstring graphGroup;
     std::wstring graphName;
     VDatabaseDescription description;

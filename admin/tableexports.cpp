@@ -89,7 +89,7 @@ bool ExportTripTable(wxWindow* parent, const VTableExport& row, const VFileName&
 std::wstring WriteLsfFileNames(const VFileName& trip, const std::wstring& path)
 {
     VDataSet dataSet;
-    if (!dataSet.Open(trip, 1) && !dataSet.IsOpen())
+    if (!dataSet.OpenFile(trip, 1))
         return dataSet.GetLastError();
     if (!dataSet.Load(PPR_FILE_CODE))
     {

@@ -1,5 +1,7 @@
 #include "admin/userdatadialog.h"
 
+#include "admin/filecorrections.h"
+#include "admin/fileoperations.h"
 #include "admin/mainframe.h"
 #include "baselib/log/log.h"
 #include "baselib/platform/atomicfile.h"
@@ -19,14 +21,6 @@
 namespace {
 
 const std::wstring DEFAULT_CAPTION = wxString(wxMessageBoxCaptionStr).ToStdWstring();
-
-// The file opened for the codes' block list; the data set answers false without an a-priori
-// block, which user data does not need.
-bool OpenTrip(VDataSet& dataSet, const VFileName& file, int mode)
-{
-    dataSet.Open(file, mode);
-    return dataSet.IsOpen();
-}
 
 } // namespace
 
@@ -50,7 +44,7 @@ const std::array<VUserDataKind, USER_DATA_KIND_COUNT>& UserDataKinds()
 std::optional<std::array<bool, USER_DATA_KIND_COUNT>> FindUserData(const VFileName& file)
 {
     VDataSet dataSet;
-    if (!OpenTrip(dataSet, file, 1))
+    if (!dataSet.OpenFile(file, 1))
         return std::nullopt;
     std::array<bool, USER_DATA_KIND_COUNT> held{};
     for (std::size_t i = 0; i < USER_DATA_KIND_COUNT; ++i)
@@ -71,17 +65,23 @@ std::vector<std::wstring> DeleteUserData(const VFileName& file, const std::vecto
     if (!copy.CreateCopy())
         return all;
     std::vector<std::wstring> failed;
+    bool removedAny = false;
     {
         VDataSet dataSet;
-        if (!OpenTrip(dataSet, VFileName(Utf8ToWString(copy.GetPath())), 2))
+        if (!dataSet.OpenFile(VFileName(Utf8ToWString(copy.GetPath())), 2))
             return all;
         for (const std::size_t kind : kinds)
         {
             bool removed = true;
             // A code of the kind whose block the file lacks has nothing to remove.
             for (const std::int32_t code : UserDataKinds()[kind].codes)
-                if (dataSet.FileHasParameter(code) && !dataSet.DeleteParameter(code))
-                    removed = false;
+                if (dataSet.FileHasParameter(code))
+                {
+                    if (dataSet.DeleteParameter(code))
+                        removedAny = true;
+                    else
+                        removed = false;
+                }
             if (!removed)
                 failed.emplace_back(UserDataKinds()[kind].label);
         }
@@ -89,6 +89,12 @@ std::vector<std::wstring> DeleteUserData(const VFileName& file, const std::vecto
     }
     if (!failed.empty())
         return failed;
+    // Nothing removed leaves the file as it was, its time included.
+    if (!removedAny)
+    {
+        copy.Discard();
+        return {};
+    }
     if (!copy.Commit())
         return all;
     return {};
@@ -149,17 +155,14 @@ void VAdminMainFrame::OnDeleteUserData(wxCommandEvent&)
     UpdateSelection();
     if (viewMode != 0)
         return;
-    if (directory->selectedFiles.Count() != 1)
-    {
-        ShowMessageBox(L"Необходимо выделить один файл", DEFAULT_CAPTION, wxOK, this);
+    const std::optional<VFileName> only = SingleSelectedFile(GetSelectedFiles(), this);
+    if (!only)
         return;
-    }
-    const VFileName file = directory->selectedFiles.At(0)->file;
+    const VFileName file = *only;
     const auto held = FindUserData(file);
     if (!held)
     {
-        ShowMessageBox(L"Не удалось открыть для чтения файл " + file.GetPath(), DEFAULT_CAPTION, wxOK | wxICON_ERROR,
-                       this);
+        ReportNotOpened(file, this);
         return;
     }
     {

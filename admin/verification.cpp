@@ -142,7 +142,7 @@ void ReportFileQuality(wxWindow* parent, const std::vector<VFileName>& files, co
                 // The report's checks would give a row of empty results for a file that does
                 // not open.
                 VDataSet trip;
-                if (!trip.Open(file, 1) && !trip.IsOpen())
+                if (!trip.OpenFile(file, 1))
                     errors += path + L": " + trip.GetLastError() + L"\n";
                 else
                     report.AddFile(path, levels, i == 0);

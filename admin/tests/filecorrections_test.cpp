@@ -31,7 +31,6 @@
 
 namespace {
 
-const std::wstring DEFAULT_CAPTION = wxString(wxMessageBoxCaptionStr).ToStdWstring();
 
 // The counters of a trip file read anew; empty when it has no block of the code.
 std::vector<unsigned int> Counter(const std::wstring& path, std::int32_t code)
@@ -220,8 +219,8 @@ TEST(SingleSelectedFileTest, NoneOrSeveralFilesAreRefused)
     for (const VMessageBox& box : boxes.GetBoxes())
     {
         EXPECT_EQ(box.text, L"Необходимо выделить один файл");
-        EXPECT_EQ(box.caption, DEFAULT_CAPTION);
-        EXPECT_EQ(box.style & wxOK, wxOK);
+        EXPECT_EQ(box.caption, L"Внимание");
+        EXPECT_EQ(box.style, wxOK | wxICON_WARNING);
     }
     const auto single = SingleSelectedFile({two}, nullptr);
     ASSERT_TRUE(single.has_value());
@@ -272,7 +271,7 @@ TEST_F(AdminFrameCorrectionsTest, OverstepsAndGapsRunOnExactlyOneFile)
         ASSERT_EQ(boxes.GetBoxes().size(), 2u) << rows.size();
         EXPECT_EQ(boxes.GetBoxes()[0].text, L"Необходимо выделить один файл");
         EXPECT_EQ(boxes.GetBoxes()[1].text, L"Необходимо выделить один файл");
-        EXPECT_EQ(boxes.GetBoxes()[1].caption, DEFAULT_CAPTION);
+        EXPECT_EQ(boxes.GetBoxes()[1].caption, L"Внимание");
     }
     EXPECT_TRUE(oversteps.empty());
     EXPECT_TRUE(gaps.empty());

@@ -8,6 +8,7 @@
 #include "calclib/synthetic/synthetictrip.h"
 #include "calclib/tests/fixtures/avikonpeer.h"
 #include "calclib/tests/fixtures/debuglogcapture.h"
+#include "calclib/tests/fixtures/filesizelimit.h"
 #include "calclib/tests/fixtures/situationfixture.h"
 #include "calclib/tests/trips/recordingfactory.h"
 #include "t6flib/files/programfolders.h"
@@ -18,20 +19,24 @@
 #include "uilib/imageview/avikondialog.h"
 #include "uilib/importexport/attachmentsdialog.h"
 #include "uilib/importexport/commentdialog.h"
+#include "uilib/importexport/tripcomment.h"
 #include "uilib/tests/fixtures/filechooserrecorder.h"
 #include "uilib/tests/fixtures/messageboxrecorder.h"
 #include "uilib/tests/fixtures/modalguard.h"
 #include "uilib/tests/fixtures/richmessageboxrecorder.h"
 #include "uilib/tripfiles/fileinfodialog.h"
 #include "uilib/tripfiles/listctrl.h"
+#include "uilib/tripfiles/trailinfodialog.h"
 
 #include <wx/image.h>
 #include <wx/mstream.h>
+#include <wx/textctrl.h>
 #include <wx/timer.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -44,7 +49,7 @@ namespace {
 
 using FileOperationsTest = VTestFolder;
 
-// A trip of 500 m with the position channels asked for.
+// A trip of 500 m with its a-priori block and the channels asked for beside the default ones.
 void WriteTrip(const std::wstring& path, const std::vector<std::int32_t>& extraCodes)
 {
     VSyntheticTripSpec spec;
@@ -184,6 +189,35 @@ TEST_F(FileOperationsTest, StartCoordinatesComeFromGpsOrInertialMeasurements)
     }
     EXPECT_EQ(ReadBytes(Path("none.t6f")), noneBefore);
     EXPECT_EQ(WriteTime(Path("none.t6f")), noneTime);
+}
+
+// A start that cannot be written (a full disk) is told with the file's name, nothing is logged as
+// done and the trip keeps its bytes and its time.
+TEST_F(FileOperationsTest, StartCoordinatesThatCannotBeSavedLeaveTheTrip)
+{
+    WriteTrip(Path("gps.t6f"), {GPS_LATITUDE, GPS_LONGITUDE});
+    const auto old = std::filesystem::file_time_type::clock::now() - std::chrono::hours(24);
+    std::filesystem::last_write_time(ToFsPath(Path("gps.t6f")), old);
+    const std::string bytes = ReadBytes(Path("gps.t6f"));
+
+    VMessageBoxRecorder boxes;
+    VRecordingWindows windows;
+    VDebugLogCapture log;
+    {
+        const VFileSizeLimit limit(1024);
+        UpdateStartCoordinates({VFileName(Path("gps.t6f"))}, windows.Factory(), nullptr);
+    }
+    ASSERT_EQ(boxes.GetBoxes().size(), 1u);
+    const std::wstring& text = boxes.GetBoxes()[0].text;
+    const std::wstring begin = L"Не удалось сохранить файл " + Path("gps.t6f");
+    const std::wstring end = L"Файл оставлен без изменений.";
+    EXPECT_EQ(text.rfind(begin, 0), 0u) << WStringToUtf8(text);
+    EXPECT_TRUE(text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0)
+        << WStringToUtf8(text);
+    EXPECT_EQ(boxes.GetBoxes()[0].caption, L"Ошибка");
+    EXPECT_TRUE(log.LinesOf(LOG_LEVEL_INFO).empty());
+    EXPECT_EQ(ReadBytes(Path("gps.t6f")), bytes);
+    EXPECT_EQ(WriteTime(Path("gps.t6f")), old);
 }
 
 // The frame's file commands over the trip folder of the test; the trash lies under the test's
@@ -333,6 +367,47 @@ TEST_F(AdminFrameFileOpsTest, StationViewDeletesItsOwnFiles)
     EXPECT_TRUE(ShownNames(*frame->GetStationList()).empty());
 }
 
+// A file that cannot be deleted (gone before the deletion) keeps its row and is named in a box,
+// in either view; the others go.
+TEST_F(AdminFrameFileOpsTest, FilesThatCannotBeDeletedAreNamed)
+{
+    WriteTrips(2, 2);
+    NameTripFolder(Trips());
+    OpenFrame(FileSetup());
+    struct Case
+    {
+        int view;
+        bool toTrash;
+        std::wstring text;
+    };
+    for (const Case& c : {Case{0, false, L"Не удалось удалить файлы:\n"},
+                          Case{2, true, L"Не удалось переместить в корзину файлы:\n"}})
+    {
+        frame->SetViewMode(c.view, 0);
+        VFileListCtrl* files = frame->GetFileList();
+        VStationListCtrl* stations = frame->GetStationList();
+        const std::vector<std::wstring> names =
+            c.view == 0 ? NamesOf(*files, {L"main1.t6f", L"main2.t6f"})
+                        : NamesOf(*stations, {L"station1.r6f", L"station2.r6f"});
+        ASSERT_EQ(names.size(), 2u);
+        if (c.view == 0)
+            SelectRows(*files, {0, 1});
+        else
+            SelectRows(*stations, {0, 1});
+        std::filesystem::remove(ToFsPath(Path("trips/") + names[0]));
+        boxes.Clear();
+        VRichMessageBoxRecorder questions({{wxYES, c.toTrash}});
+        PressKey(*frame, WXK_DELETE, false, false, false);
+        ASSERT_EQ(boxes.GetBoxes().size(), 1u) << c.view;
+        EXPECT_EQ(boxes.GetBoxes()[0].text, c.text + Path("trips/") + names[0]);
+        EXPECT_EQ(boxes.GetBoxes()[0].caption, L"Ошибка");
+        EXPECT_EQ(boxes.GetBoxes()[0].style, wxOK | wxICON_ERROR);
+        EXPECT_FALSE(Exists(L"trips/" + names[1]));
+        const std::vector<std::wstring> left = c.view == 0 ? ShownNames(*files) : ShownNames(*stations);
+        EXPECT_EQ(left, (std::vector<std::wstring>{names[0]})) << c.view;
+    }
+}
+
 // "Добавить файл(ы)" starts in the working folder, then in the folder chosen last; the files
 // arrive in the working folder and are listed. The station-way view offers station files.
 TEST_F(AdminFrameFileOpsTest, AddedFilesArriveInTheWorkingFolder)
@@ -340,12 +415,7 @@ TEST_F(AdminFrameFileOpsTest, AddedFilesArriveInTheWorkingFolder)
     WriteTrips(1, 0);
     NameTripFolder(Trips());
     std::filesystem::create_directories(folder / "source");
-    WriteSyntheticTrip(Path("source/new.t6f"), [] {
-        VSyntheticTripSpec spec;
-        spec.length = 500;
-        spec.aprinfoBlocks = {10};
-        return spec;
-    }());
+    WriteTrip(Path("source/new.t6f"), {});
     OpenFrame(FileSetup());
 
     chosenFiles = {};
@@ -400,17 +470,10 @@ TEST_F(AdminFrameFileOpsTest, CopiedParametersAreListedOnlyInTheWorkingFolder)
     WriteTrips(1, 1);
     NameTripFolder(Trips());
     std::filesystem::create_directories(folder / "Trips");
-    const auto trip = [] {
-        VSyntheticTripSpec spec;
-        spec.length = 500;
-        spec.aprinfoBlocks = {10};
-        return spec;
-    }();
     OpenFrame(FileSetup());
     const VFileName source(Path("trips/main1.t6f"));
-    WriteSyntheticTrip(Path("trips/copy.t6f"), trip);
-    WriteSyntheticTrip(Path("Trips/cased.t6f"), trip);
-    WriteSyntheticTrip(Path("trips/copy.r6f"), trip);
+    for (const char* name : {"trips/copy.t6f", "Trips/cased.t6f", "trips/copy.r6f"})
+        WriteTrip(Path(name), {});
     frame->ListCopiedFile(source, VFileName(Path("Trips/cased.t6f")));
     frame->ListCopiedFile(source, VFileName(Path("trips/copy.r6f")));
     EXPECT_EQ(ShownNames(*frame->GetFileList()), (std::vector<std::wstring>{L"main1.t6f"}));
@@ -535,7 +598,7 @@ TEST_F(AdminFrameFileOpsTest, ActivatedRowOpensTheFileInformation)
     EXPECT_EQ(opened, Path("trips/" + WStringToUtf8(ShownNames(list)[1])));
 
     WriteTrips(3, 0);
-    frame->ApplyFileInfoChanges(true, false);
+    frame->ApplyFileInfoChanges(VFileName(opened), true, false);
     EXPECT_EQ(ShownNames(list).size(), 3u);
 }
 
@@ -569,6 +632,12 @@ TEST_F(AdminFrameFileOpsTest, DialogCommandsTakeTheFirstSelectedFile)
     const std::vector<std::wstring> names = NamesOf(*frame->GetFileList(), {L"main1.t6f", L"main2.t6f"});
     ASSERT_EQ(names.size(), 2u);
     const std::wstring first = Path("trips/") + names[0];
+    // The comment tells the first file's dialog from the second's.
+    {
+        VDataSet dataSet;
+        ReadTripComment(dataSet, first);
+        ASSERT_EQ(SaveTripComment(dataSet, L"первый"), L"");
+    }
     const std::string bytes = ReadBytes(first);
 
     SelectRows(*frame->GetFileList(), {0, 1});
@@ -584,9 +653,9 @@ TEST_F(AdminFrameFileOpsTest, DialogCommandsTakeTheFirstSelectedFile)
               first);
     SelectRows(*frame->GetFileList(), {0, 1});
     EXPECT_EQ(CancelDialogOf<VCommentDialog>([this] { Command(17); },
-                                             [](VCommentDialog& d) { return d.GetTitle().ToStdWstring(); })
-                  .empty(),
-              false);
+                                             [](VCommentDialog& d)
+                                             { return d.GetTextControl()->GetValue().ToStdWstring(); }),
+              L"первый");
     EXPECT_EQ(ReadBytes(first), bytes);
     EXPECT_EQ(ShownNames(*frame->GetFileList()), names);
     EXPECT_TRUE(boxes.GetBoxes().empty());
@@ -606,44 +675,64 @@ std::string CameraJpeg()
     return bytes;
 }
 
+// The camera trip in the trip folder with the flaw detector's server of its session, which
+// sends the same picture for every frame.
+class AdminFrameCameraImagesTest : public AdminFrameFileOpsTest
+{
+protected:
+    void SetUp() override
+    {
+        AdminFrameFileOpsTest::SetUp();
+        NameTripFolder(Trips());
+        VAvikonTrip::Open(Path("trips/avikon.t6f"), VAvikonTrip::Spec());
+        VAvikonPeerScript script;
+        script.begin = VAvikonTrip::BEGIN;
+        script.end = VAvikonTrip::END;
+        script.picture = [jpeg = CameraJpeg()](std::uint32_t) { return jpeg; };
+        peer = std::make_unique<VAvikonTestPeer>(std::move(script));
+        address.emplace(L"AVIKON_SERVER_ADDRESS", L"127.0.0.1");
+        port.emplace(L"AVIKON_SERVER_PORT", std::to_wstring(peer->GetPort()));
+        OpenFrame(FileSetup());
+    }
+
+    // Runs the import on the only row, downloading the pictures in the dialog and keeping them
+    // with "Сохранить"; whether the dialog was driven so.
+    bool ImportPictures()
+    {
+        EXPECT_EQ(ShownNames(*frame->GetFileList()), (std::vector<std::wstring>{L"avikon.t6f"}));
+        SelectRows(*frame->GetFileList(), {0});
+        bool saved = false;
+        wxTimer timer;
+        timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+            for (wxWindow* window : wxTopLevelWindows)
+                if (auto* dialog = dynamic_cast<VAvikonDialog*>(window); dialog != nullptr && dialog->IsModal())
+                {
+                    timer.Stop();
+                    for (const int id : {static_cast<int>(VAvikonDialog::ID_LOAD_IMAGES), static_cast<int>(wxID_OK)})
+                    {
+                        wxCommandEvent click(wxEVT_BUTTON, id);
+                        click.SetEventObject(dialog->FindWindow(id));
+                        dialog->FindWindow(id)->GetEventHandler()->ProcessEvent(click);
+                    }
+                    saved = true;
+                }
+        });
+        timer.Start(50);
+        Command(166);
+        timer.Stop();
+        return saved;
+    }
+
+    std::unique_ptr<VAvikonTestPeer> peer;
+    std::optional<VScopedCalcOption> address;
+    std::optional<VScopedCalcOption> port;
+};
+
 // The pictures of the flaw detector's server, downloaded in the dialog and kept with "Сохранить",
 // are saved into the trip file itself.
-TEST_F(AdminFrameFileOpsTest, CameraImagesAreSavedIntoTheTrip)
+TEST_F(AdminFrameCameraImagesTest, CameraImagesAreSavedIntoTheTrip)
 {
-    NameTripFolder(Trips());
-    VAvikonTrip::Open(Path("trips/avikon.t6f"), VAvikonTrip::Spec());
-    const std::string jpeg = CameraJpeg();
-    VAvikonPeerScript script;
-    script.begin = VAvikonTrip::BEGIN;
-    script.end = VAvikonTrip::END;
-    script.picture = [jpeg](std::uint32_t) { return jpeg; };
-    VAvikonTestPeer peer(std::move(script));
-    VScopedCalcOption address{L"AVIKON_SERVER_ADDRESS", L"127.0.0.1"};
-    VScopedCalcOption port{L"AVIKON_SERVER_PORT", std::to_wstring(peer.GetPort())};
-    OpenFrame(FileSetup());
-    ASSERT_EQ(ShownNames(*frame->GetFileList()), (std::vector<std::wstring>{L"avikon.t6f"}));
-    SelectRows(*frame->GetFileList(), {0});
-
-    bool saved = false;
-    wxTimer timer;
-    timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-        for (wxWindow* window : wxTopLevelWindows)
-            if (auto* dialog = dynamic_cast<VAvikonDialog*>(window); dialog != nullptr && dialog->IsModal())
-            {
-                timer.Stop();
-                for (const int id : {static_cast<int>(VAvikonDialog::ID_LOAD_IMAGES), static_cast<int>(wxID_OK)})
-                {
-                    wxCommandEvent click(wxEVT_BUTTON, id);
-                    click.SetEventObject(dialog->FindWindow(id));
-                    dialog->FindWindow(id)->GetEventHandler()->ProcessEvent(click);
-                }
-                saved = true;
-            }
-    });
-    timer.Start(50);
-    Command(166);
-    timer.Stop();
-    ASSERT_TRUE(saved);
+    ASSERT_TRUE(ImportPictures());
     EXPECT_TRUE(boxes.GetBoxes().empty());
 
     VDataSet dataSet;
@@ -656,6 +745,27 @@ TEST_F(AdminFrameFileOpsTest, CameraImagesAreSavedIntoTheTrip)
         if (list.GetItem(i).GetType() == 1 || list.GetItem(i).GetType() == 2)
             frames.push_back(list.GetItem(i).frameIndex);
     EXPECT_EQ(frames, (std::vector<std::int32_t>{5, 12, 5, 9}));
+}
+
+// Pictures that cannot be written (a full disk) are told with the file's name; the trip keeps its
+// bytes and its time.
+TEST_F(AdminFrameCameraImagesTest, PicturesThatCannotBeSavedLeaveTheTrip)
+{
+    const auto old = std::filesystem::file_time_type::clock::now() - std::chrono::hours(24);
+    std::filesystem::last_write_time(ToFsPath(Path("trips/avikon.t6f")), old);
+    const std::string bytes = ReadBytes(Path("trips/avikon.t6f"));
+    {
+        const VFileSizeLimit limit(bytes.size());
+        ASSERT_TRUE(ImportPictures());
+    }
+    ASSERT_EQ(boxes.GetBoxes().size(), 1u);
+    const std::wstring& text = boxes.GetBoxes()[0].text;
+    EXPECT_EQ(text.rfind(L"Не удалось сохранить файл " + Path("trips/avikon.t6f"), 0), 0u) << WStringToUtf8(text);
+    const std::wstring end = L"Файл оставлен без изменений.";
+    EXPECT_TRUE(text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0)
+        << WStringToUtf8(text);
+    EXPECT_EQ(ReadBytes(Path("trips/avikon.t6f")), bytes);
+    EXPECT_EQ(WriteTime(Path("trips/avikon.t6f")), old);
 }
 
 using AdminFrameFileInfoDatabaseTest = VAdminFrameDatabaseTest;
@@ -675,12 +785,15 @@ TEST_F(AdminFrameFileInfoDatabaseTest, StationViewReloadsItsOwnTripList)
     const std::size_t mainTrips = f.GetTrailList()->GetAllRows().Count();
     const std::size_t windowsBefore = windows.GetWindows().size();
 
-    f.ApplyFileInfoChanges(false, true);
+    f.ApplyFileInfoChanges(VFileName(Path("trips/station1.r6f")), false, true);
     EXPECT_EQ(Listed(*f.GetStationTrailList(), "station1.r6f"), 1u);
+    EXPECT_TRUE(InBase(*f.GetStationList(), "station1.r6f"));
     EXPECT_EQ(f.GetTrailList()->GetAllRows().Count(), mainTrips);
     const std::vector<std::wstring> titles = WindowTitles();
-    ASSERT_EQ(titles.size(), windowsBefore + 1);
-    EXPECT_EQ(titles.back(), L"Обновление поездок в базе");
+    // The list reloaded, then the file checked.
+    ASSERT_EQ(titles.size(), windowsBefore + 2);
+    EXPECT_EQ(titles[windowsBefore], L"Обновление поездок в базе");
+    EXPECT_EQ(titles.back(), L"Проверка занесения файлов");
 
     // A row activated in the station-way trip list opens the information of its trip.
     VTrailListCtrl& trails = *f.GetStationTrailList();
@@ -688,6 +801,15 @@ TEST_F(AdminFrameFileInfoDatabaseTest, StationViewReloadsItsOwnTripList)
     bool opened = false;
     RunShownModalSteps({{L"Информация о проезде: station1.r6f",
                          [&opened](wxDialog& dialog) {
+                             const auto& rows = dynamic_cast<VTrailInfoDialog&>(dialog).GetRows();
+                             // The station-way rows: the name, seven header rows, the node and five counts.
+                             EXPECT_EQ(rows.size(), 14u);
+                             if (rows.size() == 14)
+                             {
+                                 EXPECT_EQ(rows[1].text, L"Станция: 123 (Альфа)");
+                                 EXPECT_EQ(rows[2].text, L"Парк: Парк А");
+                                 EXPECT_EQ(rows[3].text, L"Путь: 1");
+                             }
                              opened = true;
                              dialog.EndModal(wxID_CANCEL);
                          }}},
@@ -697,8 +819,8 @@ TEST_F(AdminFrameFileInfoDatabaseTest, StationViewReloadsItsOwnTripList)
                            trails.GetEventHandler()->ProcessEvent(activated);
                        });
     EXPECT_TRUE(opened);
-    // The trip information looks for main-way trips only and says so for this one.
-    boxes.Clear();
+    // The station-way trip is found among the station-way trips.
+    EXPECT_TRUE(boxes.GetBoxes().empty());
 
     // The binding of an entered file opens on its trip; after "ОК" the file is checked anew.
     Select(*f.GetStationList(), {"station1.r6f"});
@@ -724,6 +846,29 @@ TEST_F(AdminFrameFileInfoDatabaseTest, StationViewReloadsItsOwnTripList)
     ASSERT_GT(WindowTitles().size(), beforeBinding);
     EXPECT_EQ(WindowTitles().back(), L"Проверка занесения файлов");
     EXPECT_EQ(Listed(*f.GetStationTrailList(), "station1.r6f"), 1u);
+}
+
+// A trip deleted from the database in the file information leaves its folder row unmarked, with
+// the trip list reloaded before and the folder re-read after.
+TEST_F(AdminFrameFileInfoDatabaseTest, DeletedTripLosesTheFolderMark)
+{
+    WriteStationTrip("station1.r6f");
+    VAdminMainFrame& f = OpenFrame(DatabaseSetup());
+    f.SetViewMode(2, 0);
+    Select(*f.GetStationList(), {"station1.r6f"});
+    Command(53);
+    ASSERT_TRUE(InBase(*f.GetStationList(), "station1.r6f"));
+    ASSERT_EQ(Listed(*f.GetStationTrailList(), "station1.r6f"), 1u);
+    db.Run({"delete from stw_trail where filename = 'station1.r6f'"});
+    ASSERT_EQ(StationRows("station1.r6f"), 0u);
+
+    for (const bool fileChanged : {false, true})
+    {
+        f.ApplyFileInfoChanges(VFileName(Path("trips/station1.r6f")), fileChanged, true);
+        EXPECT_FALSE(InBase(*f.GetStationList(), "station1.r6f")) << fileChanged;
+        EXPECT_EQ(Listed(*f.GetStationTrailList(), "station1.r6f"), 0u) << fileChanged;
+        EXPECT_EQ(ShownNames(*f.GetStationList()), (std::vector<std::wstring>{L"station1.r6f"})) << fileChanged;
+    }
 }
 
 // Files added to the station-way view get their "База" mark from its database trip list.

@@ -82,7 +82,7 @@ TEST_F(AdminMainFrameTest, SettingsOfTheFirstFrameComeBackInTheSecond)
 {
     WriteTrips(3, 2);
     NameTripFolder(Trips());
-    // A key of another command.
+    // The deletion question's box state, which the frame writes back with the rest.
     WriteBytes(ConfigFile(".admin"), "delete_to_recycle_bin=1\n");
     {
         VAdminMainFrame& f = OpenFrame();

@@ -3,6 +3,7 @@
 #include "admin/tests/mainframewindow.h"
 #include "baselib/tests/fixtures/wxtestapp.h"
 #include "calclib/synthetic/synthetictrip.h"
+#include "calclib/tests/fixtures/filesizelimit.h"
 #include "grlib/tests/fixtures/goldenpicture.h"
 #include "t6flib/datafile/basedatafile.h"
 #include "t6flib/tests/datafile/testfolder.h"
@@ -19,6 +20,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -108,6 +110,45 @@ TEST_F(UserDataTest, NothingChosenLeavesTheFileAsItWas)
     EXPECT_TRUE(DeleteUserData(VFileName(Trip()), {}).empty());
     EXPECT_EQ(ReadBytes(Trip()), bytes);
     EXPECT_EQ(WriteTime(), time);
+}
+
+// Kinds chosen whose blocks the file lacks remove nothing, and the file keeps its time: the copy is
+// dropped rather than put in its place.
+TEST_F(UserDataTest, KindsWithoutBlocksLeaveTheFileAsItWas)
+{
+    WriteTripWithBlocks(Trip(), {22});
+    const auto old = std::filesystem::file_time_type::clock::now() - std::chrono::hours(24);
+    std::filesystem::last_write_time(ToFsPath(Trip()), old);
+    const std::string bytes = ReadBytes(Trip());
+    // "Разметка кривых" and "Боковые пути".
+    EXPECT_TRUE(DeleteUserData(VFileName(Trip()), {1, 5}).empty());
+    EXPECT_EQ(ReadBytes(Trip()), bytes);
+    EXPECT_EQ(WriteTime(), old);
+    EXPECT_EQ(FilesInFolder(), 1u);
+}
+
+// A copy that cannot be written whole (a full disk) names every chosen kind and leaves the file,
+// a trip or not, with nothing beside it.
+TEST_F(UserDataTest, ACopyThatCannotBeWrittenLeavesTheFile)
+{
+    for (const bool trip : {true, false})
+    {
+        if (trip)
+            WriteTripWithBlocks(Trip(), {22, 131});
+        else
+            WriteBytes(Trip(), std::string(4096, 'x'));
+        const std::string bytes = ReadBytes(Trip());
+        const auto time = WriteTime();
+        std::vector<std::wstring> failed;
+        {
+            const VFileSizeLimit limit(1024);
+            failed = DeleteUserData(VFileName(Trip()), {3, 5});
+        }
+        EXPECT_EQ(failed, (std::vector<std::wstring>{L"Разметка прямых", L"Боковые пути"})) << trip;
+        EXPECT_EQ(ReadBytes(Trip()), bytes) << trip;
+        EXPECT_EQ(WriteTime(), time) << trip;
+        EXPECT_EQ(FilesInFolder(), 1u) << trip;
+    }
 }
 
 // A block that cannot be removed keeps every other chosen block in the file too: the removal

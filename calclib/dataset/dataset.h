@@ -114,6 +114,13 @@ public:
     // Opening. Mode 1 reads, 2 reads and writes back. True when the file is open and holds a
     // stored a-priori block; a data set whose file is open already answers true and keeps it.
     bool Open(const VFileName& name, int mode);
+    // Opening for what needs the file's blocks only: true when the file is open, with or without
+    // an a-priori block.
+    bool OpenFile(const VFileName& name, int mode)
+    {
+        Open(name, mode);
+        return IsOpen();
+    }
     bool IsOpen() const { return file.IsOpen(); }
     // Closes the trip file when one is open.
     void CloseFile();

@@ -17,9 +17,8 @@ VStatementWriter::VStatementWriter(VDataSet& dataSet, const std::wstring& path, 
 
 std::wstring VStatementWriter::Prepare(const VFileName& trip, std::initializer_list<std::int32_t> codes)
 {
-    // Open answers false also for an open trip without a stored a-priori block; only the codes
-    // the statement needs decide then.
-    if (!dataSet.Open(trip, 1) && !dataSet.IsOpen())
+    // A trip without a stored a-priori block opens too; only the codes the statement needs decide.
+    if (!dataSet.OpenFile(trip, 1))
         return dataSet.GetLastError();
     for (std::int32_t code : codes)
     {

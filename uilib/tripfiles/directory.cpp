@@ -503,11 +503,14 @@ void VDirectory::CopyStationsTo(const std::wstring& targetFolder, wxWindow* pare
     CopyToFolder(selectedStations, targetFolder, parent);
 }
 
-void VDirectory::DeleteFiles(bool toTrash) { DeleteEntries(files, selectedFiles, toTrash, filesFolderTime); }
-
-void VDirectory::DeleteStations(bool toTrash)
+std::vector<VFileName> VDirectory::DeleteFiles(bool toTrash)
 {
-    DeleteEntries(stations, selectedStations, toTrash, stationsFolderTime);
+    return DeleteEntries(files, selectedFiles, toTrash, filesFolderTime);
+}
+
+std::vector<VFileName> VDirectory::DeleteStations(bool toTrash)
+{
+    return DeleteEntries(stations, selectedStations, toTrash, stationsFolderTime);
 }
 
 template <class List>
@@ -644,8 +647,10 @@ void VDirectory::CopyToFolder(const List& selection, const std::wstring& targetF
 }
 
 template <class List>
-void VDirectory::DeleteEntries(List& list, const List& selection, bool toTrash, std::int64_t& folderTime)
+std::vector<VFileName> VDirectory::DeleteEntries(List& list, const List& selection, bool toTrash,
+                                                 std::int64_t& folderTime)
 {
+    std::vector<VFileName> failed;
     VProgressBox box(progress(1, L"Удаление файлов", true));
     const std::size_t count = selection.Count();
     box.SetMessage(0, L"Удаление...");
@@ -672,9 +677,12 @@ void VDirectory::DeleteEntries(List& list, const List& selection, bool toTrash, 
             VLogStream(LOG_LEVEL_INFO) << (toTrash ? L"Перемещен в корзину файл " : L"Удален файл ") << file.GetPath();
         }
         else
+        {
             VLogStream(LOG_LEVEL_ERROR) << (toTrash ? L"Не удалось переместить в корзину файл "
                                                     : L"Не удалось удалить файл ")
                                         << file.GetPath();
+            failed.push_back(file);
+        }
         box.SetMessage(0, (boost::wformat(L"Удалено %1% из %2% файлов") % (i + 1) % count).str());
         box.Step(0);
     }
@@ -683,4 +691,5 @@ void VDirectory::DeleteEntries(List& list, const List& selection, bool toTrash, 
         folderTime = folderStamp.lastWriteTime;
     box.SetMessage(0, L"Запись в кэш-файл");
     SaveCache(list);
+    return failed;
 }

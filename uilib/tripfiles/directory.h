@@ -60,9 +60,9 @@ public:
     void CopyFilesTo(const std::wstring& targetFolder, wxWindow* parent);
     void CopyStationsTo(const std::wstring& targetFolder, wxWindow* parent);
     // Deletes the selected files, into the user's trash or for good; a file that cannot be
-    // deleted keeps its entry.
-    void DeleteFiles(bool toTrash);
-    void DeleteStations(bool toTrash);
+    // deleted keeps its entry and is among those answered.
+    std::vector<VFileName> DeleteFiles(bool toTrash);
+    std::vector<VFileName> DeleteStations(bool toTrash);
 
     VListFiles files;
     VListFiles selectedFiles;
@@ -89,7 +89,7 @@ private:
     template <class List>
     void CopyToFolder(const List& selection, const std::wstring& targetFolder, wxWindow* parent);
     template <class List>
-    void DeleteEntries(List& list, const List& selection, bool toTrash, std::int64_t& folderTime);
+    std::vector<VFileName> DeleteEntries(List& list, const List& selection, bool toTrash, std::int64_t& folderTime);
 
     // One box per unreadable file in the life of the directory, a log line after it.
     void ReportUnreadable(const std::vector<std::wstring>& skipped);

@@ -335,7 +335,7 @@ void VFileInfoDialog::ImportMeasurements()
 
 void VFileInfoDialog::ShowAvikon()
 {
-    if (!dataSet->Open(fileName, 1) && !dataSet->IsOpen())
+    if (!dataSet->OpenFile(fileName, 1))
     {
         ShowMessageBox(L"Не доступен файл: " + fileName.GetPath(), L"", wxOK, this);
         return;

@@ -8,10 +8,13 @@
 #include "t6flib/coords/tracktexts.h"
 #include "t6flib/coords/waysection.h"
 #include "t6flib/files/filename.h"
+#include "uilib/tripfiles/trailreading.h"
 
 #include <array>
 #include <cstdint>
 #include <limits>
+#include <memory>
+#include <vector>
 
 namespace
 {
@@ -121,11 +124,80 @@ std::wstring InstructionName(const VIBDataHandlerParameter& rows, std::size_t co
     return GetInstructionName(CheckInstructionCode(NameCode(rows, column)));
 }
 
+const char* const STATION_TRAIL_ID_SQL = "select id from stw_trail where filename = ? order by id";
+
+// The counts of a station-way trip by its id; the bound marks come from ATTACHMENTS_SQL by name.
+const std::array<VRecordCount, 3> STATION_RECORD_COUNTS = {{
+    {L"Метки оператора", "select count(id) from stw_opmark where stw_trail_id = ?", L"Метки оператора", false},
+    {L"Элементы плана", "select count(id) from stw_plan_elem where stw_trail_id = ?", L"Элементы плана", false},
+    {L"Кривые",
+     "select count(stw_curve.id) from stw_curve inner join stw_plan_elem on stw_curve.stw_plan_elem_id = "
+     "stw_plan_elem.id where stw_plan_elem.stw_trail_id = ?",
+     L"Кривые", false},
+}};
+
+std::wstring Records(const wchar_t* row, std::int64_t records)
+{
+    return std::wstring(row) + L": " + std::to_wstring(records) + L" записей";
+}
+
+std::optional<VInfoRows> ReadStationTrailInfoRows(VIBDatabase& database, const std::wstring& fileName,
+                                                  const VTripProgressFactory& newProgress)
+{
+    const std::unique_ptr<VProgressInterface> progress = newProgress(1, fileName, false);
+    progress->SetRange(0, static_cast<int>(STATION_RECORD_COUNTS.size()) + 1);
+    progress->SetPosition(0, 0);
+    progress->SetMessage(0, L"Информация о проезде");
+
+    VTransactionGuard transaction(database);
+    const std::vector<VIBField> name = {VIBField::FromText(fileName)};
+    VIBDataHandlerParameter rows;
+    database.ExecuteQueryWithParams(transaction.Get(), STATION_TRAIL_ID_SQL, name, rows);
+    if (rows.GetRowCount() == 0)
+    {
+        transaction.Commit();
+        return std::nullopt;
+    }
+    const std::int64_t id = CellInt64(rows, 0, 0);
+    database.ExecuteQueryWithParams(transaction.Get(), STATION_TRAIL_SQL, name, rows);
+    VInfoRows info{
+        {fileName, 0},
+        {L"Станция: " + CellText(rows, 0, 3) + L" (" + CellText(rows, 0, 4) + L")", 1},
+        {L"Парк: " + CellText(rows, 0, 5), 1},
+        {L"Путь: " + CellText(rows, 0, 6), 1},
+        {L"Дата проезда: " + CellText(rows, 0, 1), 1},
+        {L"Дата занесения: " + CellText(rows, 0, 2), 1},
+        {L"ID проезда: " + std::to_wstring(id), 1},
+        {L"ВПС: " + CellText(rows, 0, 0), 1},
+        {L"Измерительная информация", 1},
+    };
+    for (const VRecordCount& count : STATION_RECORD_COUNTS)
+    {
+        progress->Step(0);
+        progress->SetMessage(0, count.message);
+        database.ExecuteQueryWithParams(transaction.Get(), count.sql, {VIBField::FromInt64(id)}, rows);
+        info.push_back({Records(count.row, CellInt64(rows, 0, 0)), 2});
+        // The bound marks follow the operator marks they are part of.
+        if (&count == &STATION_RECORD_COUNTS.front())
+        {
+            progress->Step(0);
+            progress->SetMessage(0, L"Привязанные метки оператора");
+            database.ExecuteQueryWithParams(transaction.Get(), ATTACHMENTS_SQL, name, rows);
+            info.push_back({Records(L"Привязанные метки оператора", CellInt64(rows, 0, 1)), 2});
+            info.push_back({Records(L"Привязанные метки оператора с высотой", CellInt64(rows, 0, 0)), 2});
+        }
+    }
+    transaction.Commit();
+    return info;
+}
+
 } // namespace
 
 std::optional<VInfoRows> ReadTrailInfoRows(VIBDatabase& database, const std::wstring& fileName,
-                                           const VTripProgressFactory& newProgress)
+                                           const VTripProgressFactory& newProgress, std::int32_t kind)
 {
+    if (kind == 1)
+        return ReadStationTrailInfoRows(database, fileName, newProgress);
     const std::unique_ptr<VProgressInterface> progress = newProgress(1, fileName, false);
     progress->SetRange(0, static_cast<int>(RECORD_COUNTS.size()));
     progress->SetPosition(0, 0);

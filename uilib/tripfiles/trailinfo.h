@@ -3,6 +3,7 @@
 #include "calclib/trips/tripprogress.h"
 #include "uilib/tripfiles/infotree.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -15,8 +16,11 @@ class VIBDatabase;
 // Nothing when no trip has the name. Everything is read in one transaction under a progress
 // window of one line without a cancel button, titled with the name; a database failure rolls it
 // back and leaves as the database layer's exception, the progress window closed.
+// Kind 1 reads a station-way trip instead: its station, park and way, dates, id and car, then
+// the counts of its operator marks, of those bound to way points (all, and with a height), of its
+// plan elements and its curves.
 std::optional<VInfoRows> ReadTrailInfoRows(VIBDatabase& database, const std::wstring& fileName,
-                                           const VTripProgressFactory& newProgress);
+                                           const VTripProgressFactory& newProgress, std::int32_t kind = 0);
 
 // The name proposed for the saved page of a trip's information: the file name with its extension
 // replaced by "_trailInfo.html", or that appended when it has none.

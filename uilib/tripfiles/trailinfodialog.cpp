@@ -23,10 +23,11 @@ wxBEGIN_EVENT_TABLE(VTrailInfoDialog, wxDialog)
 wxEND_EVENT_TABLE()
 
 VTrailInfoDialog::VTrailInfoDialog(wxWindow* parent, std::shared_ptr<VIBDatabase> database,
-                                   const std::wstring& fileName, const VTripProgressFactory& newProgress)
+                                   const std::wstring& fileName, const VTripProgressFactory& newProgress,
+                                   std::int32_t kind)
     : fileName(fileName)
 {
-    const std::optional<VInfoRows> found = ReadTrailInfoRows(*database, fileName, newProgress);
+    const std::optional<VInfoRows> found = ReadTrailInfoRows(*database, fileName, newProgress, kind);
     database.reset();
     rows = found ? *found : VInfoRows{{fileName, 0}};
     if (!found)

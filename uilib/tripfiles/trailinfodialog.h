@@ -6,6 +6,7 @@
 
 #include <wx/dialog.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -21,9 +22,9 @@ public:
     // Reads the trip of the file name (without folders) before any window is made, so that a
     // database failure leaves the constructor as its exception with no dialog. A name no trip has
     // is told in a box "Информация о поездке не найдена в базе"; the dialog then holds the name
-    // alone.
+    // alone. Kind 1 is a station-way trip, 0 a main-way one.
     VTrailInfoDialog(wxWindow* parent, std::shared_ptr<VIBDatabase> database, const std::wstring& fileName,
-                     const VTripProgressFactory& newProgress = NewProgressWindow);
+                     const VTripProgressFactory& newProgress = NewProgressWindow, std::int32_t kind = 0);
 
     wxTreeCtrl* GetTree() const { return tree; }
     const VInfoRows& GetRows() const { return rows; }

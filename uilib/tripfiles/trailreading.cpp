@@ -14,6 +14,21 @@
 #include <locale>
 #include <vector>
 
+const char* const STATION_TRAIL_SQL =
+    "select distinct st.nvps, st.date_trail, st.date_comp, s.code, s.name, p.name, w.code "
+    "from STW_TRAIL st inner join STW_WAY w on w.id = st.STW_WAY_ID "
+    "inner join STW_PARK p on p.id = w.STW_PARK_ID inner join ADM_STATION s on s.id = p.ADM_STATION_ID "
+    "where st.filename = ?";
+
+const char* const ATTACHMENTS_SQL =
+    "select (select count(distinct mtp.STW_OPMARK_ID) from STW_OPMARK_TO_POINT mtp "
+    "inner join STW_POINT_TO_OBJECT pto on pto.id = mtp.STW_POINT_TO_OBJECT_ID "
+    "inner join STW_OPMARK sm on sm.id = mtp.STW_OPMARK_ID where pto.height is not null and sm.STW_TRAIL_ID = st.id), "
+    "(select count(distinct mtp.STW_OPMARK_ID) from STW_OPMARK_TO_POINT mtp "
+    "inner join STW_POINT_TO_OBJECT pto on pto.id = mtp.STW_POINT_TO_OBJECT_ID "
+    "inner join STW_OPMARK sm on sm.id = mtp.STW_OPMARK_ID where sm.STW_TRAIL_ID = st.id) "
+    "from STW_TRAIL st where st.filename = ?";
+
 namespace
 {
 
@@ -38,25 +53,10 @@ const char* const TRAIL_ROADS_SQL =
     "inner join ADM_DISTANTION dist on dist.id = ds.ADM_DISTANTION_ID "
     "inner join ADM_ROAD r on r.id = dist.ADM_ROAD_ID where t.filename = ?";
 
-const char* const STATION_TRAIL_SQL =
-    "select distinct st.nvps, st.date_trail, st.date_comp, s.code, s.name, p.name, w.code "
-    "from STW_TRAIL st inner join STW_WAY w on w.id = st.STW_WAY_ID "
-    "inner join STW_PARK p on p.id = w.STW_PARK_ID inner join ADM_STATION s on s.id = p.ADM_STATION_ID "
-    "where st.filename = ?";
-
 const char* const FULL_CURVES_SQL =
     "select count(*) from STW_CURVE c inner join STW_PLAN_ELEM p on p.id = c.STW_PLAN_ELEM_ID "
     "inner join STW_TRAIL t on t.id = p.STW_TRAIL_ID where t.filename = ? and p.ENU_ELEM_TYPE_ID = "
     "(select id from ENU_ELEM_TYPE where name = ?)";
-
-const char* const ATTACHMENTS_SQL =
-    "select (select count(distinct mtp.STW_OPMARK_ID) from STW_OPMARK_TO_POINT mtp "
-    "inner join STW_POINT_TO_OBJECT pto on pto.id = mtp.STW_POINT_TO_OBJECT_ID "
-    "inner join STW_OPMARK sm on sm.id = mtp.STW_OPMARK_ID where pto.height is not null and sm.STW_TRAIL_ID = st.id), "
-    "(select count(distinct mtp.STW_OPMARK_ID) from STW_OPMARK_TO_POINT mtp "
-    "inner join STW_POINT_TO_OBJECT pto on pto.id = mtp.STW_POINT_TO_OBJECT_ID "
-    "inner join STW_OPMARK sm on sm.id = mtp.STW_OPMARK_ID where sm.STW_TRAIL_ID = st.id) "
-    "from STW_TRAIL st where st.filename = ?";
 
 const char* const TRAILS_SQL =
     "select distinct t.filename, d.code, w.code, t.nvps, t.date_trail, t.date_comp, "

@@ -7,6 +7,13 @@
 #include <string>
 
 class VIBDatabase;
+
+// The header of the stored station-way trip of a file name: car, trip and entry dates, station
+// code and name, park, way.
+extern const char* const STATION_TRAIL_SQL;
+// The operator marks of the stored station-way trip of a file name bound to way points: those
+// whose point has a height, then all.
+extern const char* const ATTACHMENTS_SQL;
 class VProgressInterface;
 
 // The description of the stored trip of the file (kind 0 main way, 1 station way; any other kind

@@ -308,8 +308,8 @@ TEST_F(DirectoryCopyTest, DeletingToTheTrashAndForGood)
     d.selectedFiles = d.files;
     // b vanished before the deletion: it cannot be moved and keeps its entry.
     fs::remove(folder / "trips" / "b.t6f");
-    d.DeleteFiles(true);
     const std::wstring b = Trips() + L"/b.t6f";
+    EXPECT_EQ(d.DeleteFiles(true), std::vector<VFileName>({VFileName(b)}));
     EXPECT_TRUE(Logged(L"Не удалось переместить в корзину файл " + b));
     const VLog& log = VLog::Instance();
     for (std::size_t i = firstLogRecord; i < log.GetRecordCount(); ++i)
@@ -330,7 +330,7 @@ TEST_F(DirectoryCopyTest, DeletingToTheTrashAndForGood)
 
     Trip(folder / "trips" / "b.t6f", L"Б", 2);
     d.selectedFiles = d.files;
-    d.DeleteFiles(false);
+    EXPECT_TRUE(d.DeleteFiles(false).empty());
     EXPECT_TRUE(Logged(L"Удален файл " + b));
     EXPECT_FALSE(fs::exists(folder / "trips" / "b.t6f"));
     EXPECT_TRUE(Names().empty());

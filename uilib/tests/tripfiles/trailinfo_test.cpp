@@ -214,3 +214,35 @@ TEST(TrailInfoPageNameTest, TheExtensionIsReplacedOrAppended)
     EXPECT_EQ(TrailInfoPageName(L"a.b.t6f"), L"a.b_trailInfo.html");
     EXPECT_EQ(TrailInfoPageName(L"trip"), L"trip_trailInfo.html");
 }
+
+// A station-way trip of the fixture park (w1_down.r6f: five operator marks, each bound to a point
+// of way "1", two of them to the points with a height) with its header set, two plan elements and
+// a curve on one of them. Read as a main-way trip it is not found.
+TEST_F(TrailInfoRowsTest, StationTripShowsItsWayAndMarks)
+{
+    db.Run({"update stw_trail set nvps = 'ВИК-7', date_trail = '2024-06-15 10:00:00', "
+            "date_comp = '2024-06-16 08:30:05' where id = 6001",
+            "insert into stw_plan_elem (id, stw_trail_id) values (6101, 6001)",
+            "insert into stw_plan_elem (id, stw_trail_id) values (6102, 6001)",
+            "insert into stw_curve (stw_plan_elem_id) values (6102)"});
+    const VInfoRows expected{
+        {L"w1_down.r6f", 0},
+        {L"Станция: 123 (Альфа)", 1},
+        {L"Парк: Парк А", 1},
+        {L"Путь: 1", 1},
+        {L"Дата проезда: 2024-06-15 10:00:00", 1},
+        {L"Дата занесения: 2024-06-16 08:30:05", 1},
+        {L"ID проезда: 6001", 1},
+        {L"ВПС: ВИК-7", 1},
+        {L"Измерительная информация", 1},
+        {L"Метки оператора: 5 записей", 2},
+        {L"Привязанные метки оператора: 5 записей", 2},
+        {L"Привязанные метки оператора с высотой: 2 записей", 2},
+        {L"Элементы плана: 2 записей", 2},
+        {L"Кривые: 1 записей", 2},
+    };
+    EXPECT_EQ(ReadTrailInfoRows(*db.GetDatabase(), L"w1_down.r6f", windows.Factory(), 1), expected);
+    EXPECT_FALSE(ReadTrailInfoRows(*db.GetDatabase(), L"w1_down.r6f", windows.Factory(), 0));
+    EXPECT_FALSE(ReadTrailInfoRows(*db.GetDatabase(), L"a.t6f", windows.Factory(), 1));
+    EXPECT_EQ(db.GetDatabase()->GetOpenTransactionCount(), 0u);
+}
