@@ -49,14 +49,6 @@ bool HasAll(const VDataSet& dataSet, std::initializer_list<std::int32_t> codes)
 
 } // namespace
 
-std::optional<VFileName> SingleSelectedFile(const std::vector<VFileName>& files, wxWindow* parent)
-{
-    if (files.size() == 1)
-        return files.front();
-    ShowMessageBox(L"Необходимо выделить один файл", L"Внимание", wxOK | wxICON_WARNING, parent);
-    return std::nullopt;
-}
-
 std::wstring PprCodeLoadText(const VPprCodeLoad& load)
 {
     return (boost::wformat(L"Загрузка кодов файлов ППР. Источник: %1%  Приемник: %2% Совпадений: %3% Загружено: %4% ") %

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "admin/fileselection.h"
+
 // The corrections of one selected trip file: the codes of the rail-profile machine taken over
 // from another ride, the header correction with its rename, the oversteps, the rail gaps and the
 // pictures of the under-car cameras. GUI thread only; every box goes through ShowMessageBox.
@@ -18,10 +20,6 @@ class VCorrectTrailDialog;
 class VDirectory;
 class VIBDatabase;
 class wxWindow;
-
-// The one file of the selection; with none or several, "Необходимо выделить один файл" under
-// "Внимание" with the warning icon over the parent and nothing.
-std::optional<VFileName> SingleSelectedFile(const std::vector<VFileName>& files, wxWindow* parent);
 
 // What a load of the machine's codes counted: the frames of both files, the receiver's frames
 // whose codes already equalled the source's, and the frames that took the source's codes.

@@ -1,6 +1,6 @@
 #include "admin/fileoperations.h"
 
-#include "admin/filecorrections.h"
+#include "admin/fileselection.h"
 #include "admin/mainframe.h"
 #include "admin/triploading.h"
 #include "baselib/core/exception.h"

@@ -1,6 +1,7 @@
 #include "admin/gpxexport.h"
 
 #include "admin/exportconstants.h"
+#include "admin/fileselection.h"
 #include "admin/mainframe.h"
 #include "baselib/core/singleton.h"
 #include "baselib/log/log.h"
@@ -263,7 +264,7 @@ void RunGpxExport(wxWindow* parent, const std::vector<VFileName>& selected, cons
 {
     if (selected.empty())
     {
-        ShowMessageBox(L"Необходимо выделить один файл", L"Ошибка", wxOK | wxICON_ERROR, parent);
+        ShowNoFileSelected(parent);
         return;
     }
     const VFileName& trip = selected.front();

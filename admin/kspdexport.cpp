@@ -1,6 +1,7 @@
 #include "admin/kspdexport.h"
 
 #include "admin/exportconstants.h"
+#include "admin/fileselection.h"
 #include "admin/kspdcodes.h"
 #include "admin/mainframe.h"
 #include "baselib/core/version.h"
@@ -196,7 +197,7 @@ void RunKspdExport(wxWindow* parent, const std::vector<VFileName>& selected, con
 {
     if (selected.empty())
     {
-        ShowMessageBox(L"Необходимо выделить один файл", L"Ошибка", wxOK | wxICON_ERROR, parent);
+        ShowNoFileSelected(parent);
         return;
     }
     const VFileName& trip = selected.front();

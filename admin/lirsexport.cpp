@@ -1,6 +1,7 @@
 #include "admin/lirsexport.h"
 
 #include "admin/adminsettings.h"
+#include "admin/fileselection.h"
 #include "admin/lirskinds.h"
 #include "admin/mainframe.h"
 #include "baselib/core/exception.h"
@@ -159,7 +160,7 @@ std::optional<VLirsExportRun> ExportLirsPackages(wxWindow* parent, const std::ve
 {
     if (files.empty())
     {
-        ShowMessageBox(L"Необходимо выделить один файл", DefaultCaption(), wxOK, parent);
+        ShowNoFileSelected(parent);
         return std::nullopt;
     }
     const std::optional<VLirsChoices> choices = services.askChoices(parent, files);

@@ -1,6 +1,6 @@
 #include "admin/parameterswap.h"
 
-#include "admin/filecorrections.h"
+#include "admin/fileselection.h"
 #include "admin/mainframe.h"
 #include "calclib/dataset/dataset.h"
 #include "calclib/parameters/parametercodes.h"

@@ -1,6 +1,7 @@
 #include "admin/reportforms.h"
 
 #include "admin/adminsettings.h"
+#include "admin/fileselection.h"
 #include "admin/mainframe.h"
 #include "admin/triplisttext.h"
 #include "admin/vektonexport.h"
@@ -140,7 +141,7 @@ void RunReportCommand(VReportCommand command, const VReportContext& context)
     VReportSelection selection = context.readSelection();
     if (selection.trips.empty())
     {
-        ShowMessageBox(SELECT_ONE_FILE, L"Внимание", wxOK | wxICON_EXCLAMATION, context.parent);
+        ShowNoFileSelected(context.parent);
         return;
     }
     VReportSelectDialog dialog(context.parent, forms ? L"Отчеты" : L"Экспорт", context.programFolder,

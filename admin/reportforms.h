@@ -102,9 +102,7 @@ struct VReportContext
     VReportServices services;
 };
 
-inline constexpr wchar_t SELECT_ONE_FILE[] = L"Необходимо выделить один файл";
-
-// The whole command: without a selected trip the box SELECT_ONE_FILE and nothing else; then the
+// The whole command: without a selected trip the box of ShowNoFileSelected and nothing else; then the
 // dialog with the remembered choice and values, the folder, each chosen template (a failing one
 // shows its error and the next runs; the user's stop ends the command and is logged), then the
 // choice and the values saved. Cancel, an empty folder and a stop save nothing.

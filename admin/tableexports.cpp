@@ -1,5 +1,6 @@
 #include "admin/tableexports.h"
 
+#include "admin/fileselection.h"
 #include "admin/mainframe.h"
 #include "admin/tableexporttable.h"
 #include "baselib/core/exception.h"
@@ -60,7 +61,7 @@ void ExportSelectedTable(VAdminMainFrame& frame, int id, const VSaveTableShow& s
     const std::vector<VFileName> files = frame.GetSelectedFiles();
     if (files.empty())
     {
-        ShowMessageBox(NO_FILE_SELECTED, L"Внимание", wxOK | wxICON_WARNING, &frame);
+        ShowNoFileSelected(&frame);
         return;
     }
     if (const VTableExport* row = FindTableExport(id))
@@ -209,7 +210,7 @@ void VAdminMainFrame::OnLsfFileNames(wxCommandEvent&)
     UpdateSelection();
     const std::vector<VFileName> files = GetSelectedFiles();
     if (files.empty())
-        ShowMessageBox(NO_FILE_SELECTED, L"Внимание", wxOK | wxICON_WARNING, this);
+        ShowNoFileSelected(this);
     else
         SaveLsfFileNames(this, files.front());
 }

@@ -33,6 +33,3 @@ void SaveLsfFileNames(wxWindow* parent, const VFileName& trip);
 
 // Asks for a file and writes the overstep type list over it; a failure is shown.
 void SaveOverstepTypes(wxWindow* parent);
-
-// The text of a command that needs a selected file and finds none.
-inline constexpr wchar_t NO_FILE_SELECTED[] = L"Необходимо выделить один файл";

@@ -1,5 +1,6 @@
 #include "admin/tripstatements.h"
 
+#include "admin/fileselection.h"
 #include "admin/mainframe.h"
 #include "admin/statementtable.h"
 #include "uilib/importexport/savetabledialog.h"
@@ -19,8 +20,7 @@ void SaveTripStatement(wxWindow* parent, int id, const std::vector<VFileName>& f
     }
     if (files.empty())
     {
-        ShowMessageBox(L"Необходимо выделить один файл", wxString(wxMessageBoxCaptionStr).ToStdWstring(), wxOK,
-                       parent);
+        ShowNoFileSelected(parent);
         return;
     }
     VTripReport report(item->type, files.front(), database);

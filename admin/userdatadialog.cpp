@@ -1,6 +1,6 @@
 #include "admin/userdatadialog.h"
 
-#include "admin/filecorrections.h"
+#include "admin/fileselection.h"
 #include "admin/fileoperations.h"
 #include "admin/mainframe.h"
 #include "baselib/log/log.h"

@@ -1,5 +1,6 @@
 #include "admin/verification.h"
 
+#include "admin/fileselection.h"
 #include "admin/mainframe.h"
 #include "admin/tableexports.h"
 #include "baselib/core/exception.h"
@@ -14,6 +15,7 @@
 #include "t6flib/datafile/basedatafile.h"
 #include "t6flib/files/programfolders.h"
 #include "uilib/corrections/filequalityreport.h"
+#include "uilib/corrections/filequalityreportcommand.h"
 #include "uilib/corrections/verifydialog.h"
 #include "uilib/dialogs/filechooser.h"
 #include "uilib/messages/errormessages.h"
@@ -104,25 +106,13 @@ void ReportFileQuality(wxWindow* parent, const std::vector<VFileName>& files, co
 {
     if (files.empty())
     {
-        ShowMessageBox(NO_FILE_SELECTED, L"Внимание", wxOK | wxICON_WARNING, parent);
+        ShowNoFileSelected(parent);
         return;
     }
-    VFileChoice choice;
-    choice.message = L"Сохранить как";
-    choice.folder = VProgramFolders::Instance().GetReportFolder().GetPath();
-    choice.fileName = L"Оценка качества";
-    choice.fileTypes = L"Файлы html|*.html";
-    choice.style = wxFD_SAVE | wxFD_OVERWRITE_PROMPT;
-    choice.parent = parent;
-    const auto chosen = ChooseFile(choice);
-    if (!chosen)
+    const std::optional<VFileName> output = ChooseFileQualityPage(parent);
+    if (!output)
         return;
-    VFileName output(chosen->path);
-    // The desktop chooses the program by the extension.
-    if (output.GetName().find(L'.') == std::wstring::npos)
-        output.SetExtension(L".html");
-
-    VFileQualityReport report(output.GetPath());
+    VFileQualityReport report(output->GetPath());
     std::wstring errors;
     {
         VProgressBox box((progress ? progress : VTripProgressFactory(QuietProgressFactory()))(2, QUALITY_TITLE, true));
@@ -188,7 +178,7 @@ void VAdminMainFrame::OnFileQuality(wxCommandEvent&)
     const std::vector<VFileName> files = GetSelectedFiles();
     if (files.empty())
     {
-        ShowMessageBox(NO_FILE_SELECTED, L"Внимание", wxOK | wxICON_WARNING, this);
+        ShowNoFileSelected(this);
         return;
     }
     VVerifyDialog dialog(this, files.front(), database);

@@ -31,7 +31,6 @@
 
 namespace {
 
-
 // The counters of a trip file read anew; empty when it has no block of the code.
 std::vector<unsigned int> Counter(const std::wstring& path, std::int32_t code)
 {

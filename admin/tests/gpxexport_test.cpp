@@ -1,5 +1,6 @@
 #include "admin/gpxexport.h"
 
+#include "baselib/tests/fixtures/scopedtimezone.h"
 #include "baselib/text/strlib.h"
 #include "calclib/dataset/dataset.h"
 #include "calclib/lists/opmark.h"
@@ -37,33 +38,6 @@ namespace {
 
 const std::string SCHEMA = SLEDIX_SOURCE_DIR "/admin/tests/data/gpx11.xsd";
 const std::string READER = SLEDIX_SOURCE_DIR "/admin/tests/data/gpxreadback.py";
-
-// A time zone without daylight saving for the test's life, so that the offset of the trip's
-// local time is known.
-class VScopedTimeZone
-{
-public:
-    explicit VScopedTimeZone(const char* zone)
-    {
-        if (const char* current = std::getenv("TZ"))
-            old = current;
-        setenv("TZ", zone, 1);
-        tzset();
-    }
-    ~VScopedTimeZone()
-    {
-        if (old)
-            setenv("TZ", old->c_str(), 1);
-        else
-            unsetenv("TZ");
-        tzset();
-    }
-    VScopedTimeZone(const VScopedTimeZone&) = delete;
-    VScopedTimeZone& operator=(const VScopedTimeZone&) = delete;
-
-private:
-    std::optional<std::string> old;
-};
 
 // Degrees of a radian value in the six decimals a reader prints back.
 std::string DegreeText(double radians)

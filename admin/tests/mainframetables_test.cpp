@@ -197,7 +197,7 @@ TEST_F(AdminFrameTablesTest, NoSelectedFileOpensNoDialog)
         boxes.Clear();
         Command(id);
         ASSERT_EQ(boxes.GetBoxes().size(), 1u);
-        EXPECT_EQ(boxes.GetBoxes()[0].text, NO_FILE_SELECTED);
+        EXPECT_EQ(boxes.GetBoxes()[0].text, L"Необходимо выделить один файл");
     }
     EXPECT_TRUE(shown.empty());
 }

@@ -205,7 +205,7 @@ TEST_F(TripStatementDialogTest, AnUnknownItemOrNoFileShowsNoDialog)
     EXPECT_EQ(boxes.GetBoxes()[0].caption, L"Ошибка");
     EXPECT_EQ(boxes.GetBoxes()[0].style, wxOK | wxICON_ERROR);
     EXPECT_EQ(boxes.GetBoxes()[1].text, L"Необходимо выделить один файл");
-    EXPECT_EQ(boxes.GetBoxes()[1].caption, wxString(wxMessageBoxCaptionStr).ToStdWstring());
+    EXPECT_EQ(boxes.GetBoxes()[1].caption, L"Внимание");
 }
 
 namespace {

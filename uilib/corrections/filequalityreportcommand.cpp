@@ -38,8 +38,7 @@ private:
 
 } // namespace
 
-std::optional<std::wstring> BuildFileQualityReport(wxWindow* parent, const std::vector<VFileName>& trips,
-                                                   const std::shared_ptr<VAUIProgressDialog>& progress)
+std::optional<VFileName> ChooseFileQualityPage(wxWindow* parent)
 {
     VFileChoice choice;
     choice.message = L"Сохранить как";
@@ -51,8 +50,21 @@ std::optional<std::wstring> BuildFileQualityReport(wxWindow* parent, const std::
     const auto chosen = ChooseFile(choice);
     if (!chosen)
         return std::nullopt;
+    VFileName page(chosen->path);
+    // The desktop chooses the program by the extension.
+    if (page.GetName().find(L'.') == std::wstring::npos)
+        page.SetExtension(L".html");
+    return page;
+}
 
-    VFileQualityReport report(chosen->path);
+std::optional<std::wstring> BuildFileQualityReport(wxWindow* parent, const std::vector<VFileName>& trips,
+                                                   const std::shared_ptr<VAUIProgressDialog>& progress)
+{
+    const std::optional<VFileName> chosen = ChooseFileQualityPage(parent);
+    if (!chosen)
+        return std::nullopt;
+
+    VFileQualityReport report(chosen->GetPath());
     {
         const VStartedProgress started(progress);
         if (progress)
@@ -69,16 +81,16 @@ std::optional<std::wstring> BuildFileQualityReport(wxWindow* parent, const std::
     }
     if (!report.Finish())
     {
-        ShowErrorMessage(L"Не удалось сохранить файл: " + chosen->path, parent);
+        ShowErrorMessage(L"Не удалось сохранить файл: " + chosen->GetPath(), parent);
         return std::nullopt;
     }
     try
     {
-        OpenWithShell(DEFAULT_OPEN_COMMAND, chosen->path);
+        OpenWithShell(DEFAULT_OPEN_COMMAND, chosen->GetPath());
     }
     catch (const std::exception& e)
     {
         ShowStdExceptionMessage(e, parent);
     }
-    return chosen->path;
+    return chosen->GetPath();
 }
