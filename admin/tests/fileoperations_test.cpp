@@ -12,6 +12,7 @@
 #include "calclib/tests/fixtures/situationfixture.h"
 #include "calclib/tests/trips/recordingfactory.h"
 #include "t6flib/files/programfolders.h"
+#include "t6flib/multidata/multidata.h"
 #include "t6flib/tests/datafile/testfolder.h"
 #include "uilib/corrections/copyparamdialog.h"
 #include "uilib/corrections/opmarksdialog.h"
@@ -43,6 +44,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace {
@@ -516,6 +518,50 @@ TEST_F(AdminFrameFileOpsTest, ParametersCopiedThroughTheDialogAreListedInTheWork
     NamesOf(*frame->GetFileList(), {L"copy.t6f", L"main1.t6f"});
 }
 
+// In the station-way view a copy of parameters into the working folder is a station file: it is
+// listed among the station files and written into their cache.
+TEST_F(AdminFrameFileOpsTest, StationParametersCopiedIntoTheWorkingFolderAreCached)
+{
+    WriteTrips(1, 1);
+    NameTripFolder(Trips());
+    OpenFrame(FileSetup());
+    frame->SetViewMode(2, 0);
+    ASSERT_EQ(ShownNames(*frame->GetStationList()), (std::vector<std::wstring>{L"station1.r6f"}));
+    const VFileName cache(Path("trips/_cache_stations.tmp"));
+    const std::string cacheBefore = ReadBytes(cache.GetPath());
+    {
+        VMultiData store;
+        ASSERT_TRUE(store.LoadFile(cache));
+        ASSERT_EQ(store.GetRecCount(), 1);
+    }
+    VFileChooserRecorder chooser;
+    chooser.answers.push_back(VChosenFile{Path("trips/copy.r6f"), 0});
+    SelectRows(*frame->GetStationList(), {0});
+    wxTimer timer;
+    timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        for (wxWindow* window : wxTopLevelWindows)
+            if (auto* dialog = dynamic_cast<VCopyParamDialog*>(window); dialog != nullptr && dialog->IsModal())
+            {
+                timer.Stop();
+                wxCommandEvent click(wxEVT_BUTTON, VCopyParamDialog::ID_COPY);
+                click.SetEventObject(dialog->FindWindow(VCopyParamDialog::ID_COPY));
+                dialog->FindWindow(VCopyParamDialog::ID_COPY)->GetEventHandler()->ProcessEvent(click);
+            }
+    });
+    timer.Start(50);
+    Command(24);
+    timer.Stop();
+    ASSERT_TRUE(Exists("trips/copy.r6f"));
+    EXPECT_TRUE(boxes.GetBoxes().empty());
+    NamesOf(*frame->GetStationList(), {L"copy.r6f", L"station1.r6f"});
+    EXPECT_NE(ReadBytes(cache.GetPath()), cacheBefore);
+    VMultiData store;
+    ASSERT_TRUE(store.LoadFile(cache));
+    EXPECT_EQ(store.GetRecCount(), 2);
+    // The main-way files are not touched by a station copy.
+    EXPECT_EQ(ShownNames(*frame->GetFileList()), (std::vector<std::wstring>{L"main1.t6f"}));
+}
+
 // The commands of one file refuse none or several; the binding refuses a file not entered; a
 // file that no longer opens is named.
 TEST_F(AdminFrameFileOpsTest, OneFileCommandsSayWhatIsMissing)
@@ -768,6 +814,34 @@ TEST_F(AdminFrameCameraImagesTest, PicturesThatCannotBeSavedLeaveTheTrip)
     EXPECT_EQ(WriteTime(Path("trips/avikon.t6f")), old);
 }
 
+// A trip whose pictures could not be saved keeps its list entry as it was: the entry is not read
+// again from the file, whose time was set back after the folder was read.
+TEST_F(AdminFrameCameraImagesTest, PicturesThatCannotBeSavedLeaveTheListEntry)
+{
+    const VFileName trip(Path("trips/avikon.t6f"));
+    auto& rows = frame->GetFileList()->GetAllRows();
+    const auto index = rows.Find(VFileName(L"avikon.t6f"));
+    ASSERT_NE(index, std::decay_t<decltype(rows)>::NOT_FOUND);
+    const std::int64_t modified = rows.At(index)->modified;
+    const std::int64_t size = rows.At(index)->size;
+    std::filesystem::last_write_time(ToFsPath(trip.GetPath()),
+                                     std::filesystem::file_time_type::clock::now() - std::chrono::hours(24));
+    VFileStamp onDisk;
+    ASSERT_TRUE(GetFileInfo(&onDisk, trip));
+    // Read again, the entry would take the time set back.
+    ASSERT_NE(onDisk.lastWriteTime, modified);
+    {
+        const VFileSizeLimit limit(ReadBytes(trip.GetPath()).size());
+        ASSERT_TRUE(ImportPictures());
+    }
+    ASSERT_EQ(boxes.GetBoxes().size(), 1u);
+    ASSERT_EQ(ShownNames(*frame->GetFileList()), (std::vector<std::wstring>{L"avikon.t6f"}));
+    const auto after = rows.Find(VFileName(L"avikon.t6f"));
+    ASSERT_NE(after, std::decay_t<decltype(rows)>::NOT_FOUND);
+    EXPECT_EQ(rows.At(after)->modified, modified);
+    EXPECT_EQ(rows.At(after)->size, size);
+}
+
 using AdminFrameFileInfoDatabaseTest = VAdminFrameDatabaseTest;
 
 // A database changed from the file information of a station file reloads the station-way trip
@@ -848,6 +922,48 @@ TEST_F(AdminFrameFileInfoDatabaseTest, StationViewReloadsItsOwnTripList)
     EXPECT_EQ(Listed(*f.GetStationTrailList(), "station1.r6f"), 1u);
 }
 
+// "Информация о проезде" of the trip popup and a row activated in the main-way trip list open the
+// information of the selected trip, read from the main-way trips.
+TEST_F(AdminFrameFileInfoDatabaseTest, MainWayTripInformationNamesTheTrip)
+{
+    VAdminMainFrame& f = OpenFrame(DatabaseSetup());
+    // A stored trip of the fixture scripts.
+    const std::string name = "markers-4001.c4f";
+    const std::wstring id = Utf8ToWString(db.SelectOne("select id from msr_trail where filename = '" + name + "'"));
+    ASSERT_FALSE(id.empty());
+    VTrailListCtrl& trails = *f.GetTrailList();
+    const std::vector<std::function<void()>> commands = {
+        [this] { Command(56); },
+        [&trails] {
+            wxListEvent activated(wxEVT_LIST_ITEM_ACTIVATED, VAdminMainFrame::ID_TRAIL_LIST);
+            activated.SetEventObject(&trails);
+            trails.GetEventHandler()->ProcessEvent(activated);
+        }};
+    for (std::size_t c = 0; c < commands.size(); ++c)
+    {
+        SCOPED_TRACE(c);
+        Select(trails, {name});
+        bool opened = false;
+        RunShownModalSteps({{L"Информация о проезде: " + Utf8ToWString(name),
+                             [&](wxDialog& dialog) {
+                                 const auto& rows = dynamic_cast<VTrailInfoDialog&>(dialog).GetRows();
+                                 // The name, the eleven header rows, then the counts.
+                                 EXPECT_GT(rows.size(), 12u);
+                                 if (rows.size() > 12)
+                                 {
+                                     EXPECT_EQ(rows[0].text, Utf8ToWString(name));
+                                     EXPECT_EQ(rows[6].text, L"ID проезда: " + id);
+                                     EXPECT_EQ(rows[11].text, L"Измерительная информация");
+                                 }
+                                 opened = true;
+                                 dialog.EndModal(wxID_OK);
+                             }}},
+                           commands[c]);
+        EXPECT_TRUE(opened);
+    }
+    EXPECT_TRUE(boxes.GetBoxes().empty());
+}
+
 // A trip deleted from the database in the file information leaves its folder row unmarked, with
 // the trip list reloaded before and the folder re-read after.
 TEST_F(AdminFrameFileInfoDatabaseTest, DeletedTripLosesTheFolderMark)
@@ -894,6 +1010,43 @@ TEST_F(AdminFrameFileInfoDatabaseTest, AddedStationFilesAreMarkedFromTheStationT
     Command(22);
     EXPECT_EQ(ShownNames(*f.GetStationList()), (std::vector<std::wstring>{L"station1.r6f"}));
     EXPECT_TRUE(InBase(*f.GetStationList(), "station1.r6f"));
+}
+
+// Main-way files added to the folder get their "База" mark from the main-way trip list: a file
+// of a listed trip is marked, another is not.
+TEST_F(AdminFrameFileInfoDatabaseTest, AddedMainWayFilesAreMarkedFromTheTripList)
+{
+    WriteMainTrip("main1.t6f", 1);
+    std::filesystem::create_directories(folder / "source");
+    WriteMeasurementTrip(Path("source/other.t6f"), MeasurementTripSpec(1000, 2));
+    VAdminFrameSetup setup = DatabaseSetup();
+    setup.chooseTripFiles = [this](wxWindow*, const std::wstring&, const std::wstring& filter)
+    {
+        EXPECT_EQ(filter, L"Файлы поездок(*.t6f)|*.t6f");
+        return VChosenFiles{Path("source"), {L"main1.t6f", L"other.t6f"}};
+    };
+    VAdminMainFrame& f = OpenFrame(setup);
+    kindsAnswer.emplace();
+    for (const int kind : GetAllTrailDataKinds())
+        if (GetTripLoader(kind))
+            kindsAnswer->insert(kind);
+    Select(*f.GetFileList(), {"main1.t6f"});
+    Command(80);
+    ASSERT_EQ(TrailRows("main1.t6f"), 1u);
+    ASSERT_EQ(Listed(*f.GetTrailList(), "main1.t6f"), 1u);
+    ASSERT_EQ(TrailRows("other.t6f"), 0u);
+    std::filesystem::rename(folder / "trips/main1.t6f", folder / "source/main1.t6f");
+    f.RereadFolder(true);
+    ASSERT_TRUE(ShownNames(*f.GetFileList()).empty());
+
+    Command(22);
+    std::vector<std::wstring> names = ShownNames(*f.GetFileList());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::wstring>{L"main1.t6f", L"other.t6f"}));
+    EXPECT_TRUE(InBase(*f.GetFileList(), "main1.t6f"));
+    EXPECT_FALSE(InBase(*f.GetFileList(), "other.t6f"));
+    ASSERT_FALSE(boxes.GetBoxes().empty());
+    EXPECT_EQ(boxes.GetBoxes().back().text, L"Добавление файлов завершено");
 }
 
 } // namespace
