@@ -5,58 +5,20 @@
 #include "admin/tableexports.h"
 #include "baselib/core/exception.h"
 #include "baselib/log/log.h"
-#include "baselib/platform/shellopen.h"
-#include "baselib/progress/auiprogressdialog.h"
-#include "baselib/progress/progressbox.h"
-#include "baselib/text/classicformat.h"
 #include "baselib/text/strlib.h"
-#include "calclib/dataset/dataset.h"
 #include "grlib/reports/verificationmark.h"
-#include "t6flib/datafile/basedatafile.h"
-#include "t6flib/files/programfolders.h"
-#include "uilib/corrections/filequalityreport.h"
 #include "uilib/corrections/filequalityreportcommand.h"
 #include "uilib/corrections/verifydialog.h"
 #include "uilib/dialogs/filechooser.h"
-#include "uilib/messages/errormessages.h"
 #include "uilib/messages/messagebox.h"
 
 #include <wx/filedlg.h>
 
 #include <exception>
-#include <memory>
 
 namespace {
 
 constexpr wchar_t VERIFY_CAPTION[] = L"Верификация документа";
-constexpr wchar_t QUALITY_TITLE[] = L"Оценка верификации файлов";
-// The bar of the files counts this many steps a file.
-constexpr int STEPS_PER_FILE = 12;
-
-// The checks of one file drive the outer level of the command's own window, which stays open
-// between the files: their start and finish change nothing.
-class VLevelProgress : public VAUIProgressDialog
-{
-public:
-    explicit VLevelProgress(VProgressInterface& progress) : progress(progress) {}
-
-    void Start(int, const std::wstring&) override {}
-    void Finish() override {}
-    void SetRange(int bar, int maximum) override { progress.SetRange(static_cast<unsigned>(bar), maximum); }
-    void SetPosition(int bar, int value) override
-    {
-        progress.SetPosition(static_cast<unsigned>(bar), value);
-        progress.Update();
-    }
-    void SetMessage(int bar, const std::wstring& text) override
-    {
-        progress.SetMessage(static_cast<unsigned>(bar), text.c_str());
-    }
-    bool GetStopFlag() override { return progress.GetStopFlag(); }
-
-private:
-    VProgressInterface& progress;
-};
 
 } // namespace
 
@@ -109,62 +71,7 @@ void ReportFileQuality(wxWindow* parent, const std::vector<VFileName>& files, co
         ShowNoFileSelected(parent);
         return;
     }
-    const std::optional<VFileName> output = ChooseFileQualityPage(parent);
-    if (!output)
-        return;
-    VFileQualityReport report(output->GetPath());
-    std::wstring errors;
-    {
-        VProgressBox box((progress ? progress : VTripProgressFactory(QuietProgressFactory()))(2, QUALITY_TITLE, true));
-        VQuietProgress quiet;
-        VProgressInterface& window = box.IsEmpty() ? quiet : *box.GetInterface();
-        const auto levels = std::make_shared<VLevelProgress>(window);
-        const int count = static_cast<int>(files.size());
-        window.SetRange(1, STEPS_PER_FILE * count);
-        for (int i = 0; i < count && !window.GetStopFlag(); ++i)
-        {
-            window.SetMessage(1, (ClassicFormat(L"Файл %1% из %2%") % (i + 1) % count).str().c_str());
-            window.Update();
-            const VFileName& file = files[static_cast<std::size_t>(i)];
-            const std::wstring path = file.GetPath();
-            try
-            {
-                // The report's checks would give a row of empty results for a file that does
-                // not open.
-                VDataSet trip;
-                if (!trip.OpenFile(file, 1))
-                    errors += path + L": " + trip.GetLastError() + L"\n";
-                else
-                    report.AddFile(path, levels, i == 0);
-            }
-            catch (const VException& error)
-            {
-                errors += path + L": " + error.GetDescription() + L"\n";
-            }
-            catch (const std::exception& error)
-            {
-                errors += path + L": " + Utf8ToWString(error.what()) + L"\n";
-            }
-            window.SetPosition(1, STEPS_PER_FILE * (i + 1));
-        }
-    }
-    if (!report.Finish())
-        ShowErrorMessage(VBaseDataFile::SaveFileErrorText(report.GetOutputPath()), parent);
-    else
-    {
-        try
-        {
-            if (open)
-                open(report.GetOutputPath());
-            else
-                OpenWithShell(DEFAULT_OPEN_COMMAND, report.GetOutputPath());
-        }
-        catch (const std::exception& error)
-        {
-            ShowStdExceptionMessage(error, parent);
-        }
-    }
-    ReportOperationErrors(parent, errors, nullptr, false);
+    ReportOperationErrors(parent, BuildFileQualityReport(parent, files, progress, open).errors, nullptr, false);
 }
 
 void VAdminMainFrame::OnVerifyDocument(wxCommandEvent&)

@@ -1,8 +1,13 @@
 #include "uilib/corrections/filequalityreportcommand.h"
 
+#include "baselib/core/exception.h"
 #include "baselib/platform/shellopen.h"
 #include "baselib/progress/auiprogressdialog.h"
+#include "baselib/progress/progressbox.h"
 #include "baselib/text/classicformat.h"
+#include "baselib/text/strlib.h"
+#include "calclib/dataset/dataset.h"
+#include "t6flib/datafile/basedatafile.h"
 #include "t6flib/files/filename.h"
 #include "t6flib/files/programfolders.h"
 #include "uilib/corrections/filequalityreport.h"
@@ -12,28 +17,37 @@
 #include <wx/filedlg.h>
 
 #include <exception>
+#include <memory>
 
 namespace {
 
-// Finishes the progress it started on every way out.
-class VStartedProgress
+constexpr wchar_t QUALITY_TITLE[] = L"Оценка верификации файлов";
+// The bar of the files counts this many steps a file.
+constexpr int STEPS_PER_FILE = 12;
+
+// The checks of one file drive the outer level of the command's own window, which stays open
+// between the files: their start and finish change nothing.
+class VLevelProgress : public VAUIProgressDialog
 {
 public:
-    explicit VStartedProgress(const std::shared_ptr<VAUIProgressDialog>& progress) : progress(progress)
+    explicit VLevelProgress(VProgressInterface& progress) : progress(progress) {}
+
+    void Start(int, const std::wstring&) override {}
+    void Finish() override {}
+    void SetRange(int bar, int maximum) override { progress.SetRange(static_cast<unsigned>(bar), maximum); }
+    void SetPosition(int bar, int value) override
     {
-        if (progress)
-            progress->Start(2, L"Оценка верификации файлов");
+        progress.SetPosition(static_cast<unsigned>(bar), value);
+        progress.Update();
     }
-    ~VStartedProgress()
+    void SetMessage(int bar, const std::wstring& text) override
     {
-        if (progress)
-            progress->Finish();
+        progress.SetMessage(static_cast<unsigned>(bar), text.c_str());
     }
-    VStartedProgress(const VStartedProgress&) = delete;
-    VStartedProgress& operator=(const VStartedProgress&) = delete;
+    bool GetStopFlag() override { return progress.GetStopFlag(); }
 
 private:
-    std::shared_ptr<VAUIProgressDialog> progress;
+    VProgressInterface& progress;
 };
 
 } // namespace
@@ -57,40 +71,64 @@ std::optional<VFileName> ChooseFileQualityPage(wxWindow* parent)
     return page;
 }
 
-std::optional<std::wstring> BuildFileQualityReport(wxWindow* parent, const std::vector<VFileName>& trips,
-                                                   const std::shared_ptr<VAUIProgressDialog>& progress)
+VFileQualityOutcome BuildFileQualityReport(wxWindow* parent, const std::vector<VFileName>& trips,
+                                           const VTripProgressFactory& progress, const VQualityPageOpener& open)
 {
+    VFileQualityOutcome outcome;
     const std::optional<VFileName> chosen = ChooseFileQualityPage(parent);
     if (!chosen)
-        return std::nullopt;
-
+        return outcome;
     VFileQualityReport report(chosen->GetPath());
     {
-        const VStartedProgress started(progress);
-        if (progress)
-            progress->SetRange(1, static_cast<int>(trips.size()));
-        for (std::size_t i = 0; i < trips.size(); ++i)
+        VProgressBox box((progress ? progress : QuietProgressFactory())(2, QUALITY_TITLE, true));
+        VQuietProgress quiet;
+        VProgressInterface& window = box.IsEmpty() ? quiet : *box.GetInterface();
+        const auto levels = std::make_shared<VLevelProgress>(window);
+        const int count = static_cast<int>(trips.size());
+        window.SetRange(1, STEPS_PER_FILE * count);
+        for (int i = 0; i < count && !window.GetStopFlag(); ++i)
         {
-            if (progress)
+            window.SetMessage(1, (ClassicFormat(L"Файл %1% из %2%") % (i + 1) % count).str().c_str());
+            window.Update();
+            const VFileName& file = trips[static_cast<std::size_t>(i)];
+            const std::wstring path = file.GetPath();
+            try
             {
-                progress->SetPosition(1, static_cast<int>(i));
-                progress->SetMessage(1, (ClassicFormat(L"Файл %1% из %2%") % (i + 1) % trips.size()).str());
+                // The report's checks would give a row of empty results for a file that does
+                // not open.
+                VDataSet trip;
+                if (!trip.OpenFile(file, 1))
+                    outcome.errors += path + L": " + trip.GetLastError() + L"\n";
+                else
+                    report.AddFile(path, levels, i == 0);
             }
-            report.AddFile(trips[i].GetPath(), progress, i == 0);
+            catch (const VException& error)
+            {
+                outcome.errors += path + L": " + error.GetDescription() + L"\n";
+            }
+            catch (const std::exception& error)
+            {
+                outcome.errors += path + L": " + Utf8ToWString(error.what()) + L"\n";
+            }
+            window.SetPosition(1, STEPS_PER_FILE * (i + 1));
         }
     }
     if (!report.Finish())
     {
-        ShowErrorMessage(L"Не удалось сохранить файл: " + chosen->GetPath(), parent);
-        return std::nullopt;
+        ShowErrorMessage(VBaseDataFile::SaveFileErrorText(report.GetOutputPath()), parent);
+        return outcome;
     }
+    outcome.page = report.GetOutputPath();
     try
     {
-        OpenWithShell(DEFAULT_OPEN_COMMAND, chosen->GetPath());
+        if (open)
+            open(report.GetOutputPath());
+        else
+            OpenWithShell(DEFAULT_OPEN_COMMAND, report.GetOutputPath());
     }
-    catch (const std::exception& e)
+    catch (const std::exception& error)
     {
-        ShowStdExceptionMessage(e, parent);
+        ShowStdExceptionMessage(error, parent);
     }
-    return chosen->GetPath();
+    return outcome;
 }

@@ -5,8 +5,8 @@
 #include "baselib/tests/fixtures/filebytes.h"
 #include "baselib/text/strlib.h"
 #include "calclib/tests/fixtures/htmltables.h"
-#include "calclib/tests/fixtures/progressrecorder.h"
 #include "calclib/tests/fixtures/scratchfolder.h"
+#include "calclib/tests/trips/recordingfactory.h"
 #include "t6flib/files/filename.h"
 #include "t6flib/files/programfolders.h"
 #include "uilib/dialogs/filechooser.h"
@@ -233,15 +233,18 @@ protected:
     VFileChooserFunction previousChooser;
 };
 
+// A file that does not open has no row and is given back with its reason; the others are written
+// and the page opened.
 TEST_F(FileQualityReportCommandTest, TheChosenPageHoldsEveryFileAndIsOpened)
 {
     Choose(folder / "Оценка.html");
     VMessageBoxRecorder boxes;
-    const auto progress = std::make_shared<VProgressRecorder>();
-    const std::optional<std::wstring> written = BuildFileQualityReport(
-        nullptr, {VFileName(Path("A.t6f")), VFileName(Path("B.t6f")), VFileName(Path("C.t6f"))}, progress);
-    ASSERT_TRUE(written);
-    EXPECT_EQ(*written, Utf8ToWString((folder / "Оценка.html").string()));
+    VRecordingWindows windows;
+    const VFileQualityOutcome outcome = BuildFileQualityReport(
+        nullptr, {VFileName(Path("A.t6f")), VFileName(Path("B.t6f")), VFileName(Path("C.t6f"))}, windows.Factory(),
+        {});
+    ASSERT_TRUE(outcome.page);
+    EXPECT_EQ(*outcome.page, Utf8ToWString((folder / "Оценка.html").string()));
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked[0].message, L"Сохранить как");
     EXPECT_EQ(asked[0].fileName, L"Оценка качества");
@@ -249,28 +252,32 @@ TEST_F(FileQualityReportCommandTest, TheChosenPageHoldsEveryFileAndIsOpened)
     EXPECT_EQ(asked[0].folder, VProgramFolders::Instance().GetReportFolder().GetPath());
     EXPECT_EQ(asked[0].style, wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
     EXPECT_TRUE(boxes.GetBoxes().empty());
+    EXPECT_TRUE(boost::starts_with(outcome.errors, Path("C.t6f") + L": ")) << WStringToUtf8(outcome.errors);
+    EXPECT_EQ(outcome.errors.find(Path("A.t6f")), std::wstring::npos);
 
     const std::vector<VHtmlTable> tables = ReadHtmlTables(ReadBytes(folder / "Оценка.html"));
     ASSERT_EQ(tables.size(), 1u);
-    EXPECT_EQ(tables[0].size(), 4u);
-    EXPECT_EQ(progress->calls.front(), L"Start 2 Оценка верификации файлов");
-    EXPECT_EQ(progress->calls.back(), L"Finish");
-    EXPECT_TRUE(progress->Contains(L"Range 1 3"));
-    std::vector<std::wstring> files;
-    for (const std::wstring& call : progress->calls)
-        if (boost::starts_with(call, L"Message 1 "))
-            files.push_back(call);
-    EXPECT_EQ(files, (std::vector<std::wstring>{L"Message 1 Файл 1 из 3", L"Message 1 Файл 2 из 3",
-                                                L"Message 1 Файл 3 из 3"}));
+    EXPECT_EQ(tables[0].size(), 3u);
+    ASSERT_EQ(windows.GetWindows().size(), 1u);
+    EXPECT_EQ(windows.GetWindows()[0].levels, 2u);
+    EXPECT_EQ(windows.GetWindows()[0].title, L"Оценка верификации файлов");
+    EXPECT_TRUE(windows.GetWindows()[0].allowCancel);
+    EXPECT_EQ(windows.GetOpenCount(), 0) << "the window is closed";
+    EXPECT_EQ(windows.GetProgress().GetCalls().front(), (VProgressCall{"SetRange", 1, 36, L""}));
+    EXPECT_EQ(windows.GetProgress().Messages(1), (std::vector<std::wstring>{L"Файл 1 из 3", L"Файл 2 из 3",
+                                                                            L"Файл 3 из 3"}));
     EXPECT_EQ(Opened(), (folder / "Оценка.html").string());
 }
 
 TEST_F(FileQualityReportCommandTest, NoChosenFileWritesAndOpensNothing)
 {
     Choose(std::nullopt);
-    const auto progress = std::make_shared<VProgressRecorder>();
-    EXPECT_FALSE(BuildFileQualityReport(nullptr, {VFileName(Path("A.t6f"))}, progress));
-    EXPECT_TRUE(progress->calls.empty()) << "no progress shown";
+    VRecordingWindows windows;
+    const VFileQualityOutcome outcome =
+        BuildFileQualityReport(nullptr, {VFileName(Path("A.t6f"))}, windows.Factory(), {});
+    EXPECT_FALSE(outcome.page);
+    EXPECT_TRUE(outcome.errors.empty());
+    EXPECT_TRUE(windows.GetWindows().empty()) << "no progress shown";
     EXPECT_FALSE(opener.WasOpened());
 }
 
@@ -279,7 +286,7 @@ TEST_F(FileQualityReportCommandTest, APageThatCannotBeWrittenIsSaidAndNotOpened)
     const std::filesystem::path page = folder / "missing" / "report.html";
     Choose(page);
     VMessageBoxRecorder boxes;
-    EXPECT_FALSE(BuildFileQualityReport(nullptr, {VFileName(Path("A.t6f"))}, nullptr));
+    EXPECT_FALSE(BuildFileQualityReport(nullptr, {VFileName(Path("A.t6f"))}, nullptr, {}).page);
     ASSERT_EQ(boxes.GetBoxes().size(), 1u);
     EXPECT_EQ(boxes.GetBoxes()[0].caption, L"Ошибка");
     EXPECT_EQ(boxes.GetBoxes()[0].text, L"Не удалось сохранить файл: " + Utf8ToWString(page.string()));
