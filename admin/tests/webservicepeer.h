@@ -5,7 +5,7 @@
 
 #include "baselib/tests/fixtures/filebytes.h"
 #include "baselib/text/strlib.h"
-#include "uilib/tests/fixtures/pythonpeer.h"
+#include "calclib/tests/fixtures/pythonpeer.h"
 
 #include <filesystem>
 #include <string>
