@@ -209,6 +209,13 @@ VAdminFrameSetup DefaultFrameSetup()
     // Trip statements and ЛИРС packages.
     // Table exports, verification and file quality.
     // GPX and КСПД documents.
+    // File structure and INM conversion.
+    // Flaw-detector exchange and ППР machine data.
+    // Car and trolley runs.
+    // Accelerations.
+    // CSV tables to INM.
+    // INM information and dump, the file list.
+    // XYZ coordinates.
     return setup;
 }
 

@@ -131,6 +131,13 @@ struct VAdminFrameSetup
     std::function<int(class VSaveTableDialog&)> showSaveTable;
     std::function<int(class VVerifyDialog&)> showVerify;
     // GPX and КСПД documents.
+    // File structure and INM conversion.
+    // Flaw-detector exchange and ППР machine data.
+    // Car and trolley runs.
+    // Accelerations.
+    // CSV tables to INM.
+    // INM information and dump, the file list.
+    // XYZ coordinates.
 };
 
 // The configuration folder of the user, the developer mode of ".debug", progress windows and the
@@ -351,6 +358,13 @@ public:
     // GPX and КСПД documents.
     void OnExportGpx(wxCommandEvent& event);
     void OnExportKspd(wxCommandEvent& event);
+    // File structure and INM conversion.
+    // Flaw-detector exchange and ППР machine data.
+    // Car and trolley runs.
+    // Accelerations.
+    // CSV tables to INM.
+    // INM information and dump, the file list.
+    // XYZ coordinates.
 
 private:
     void CreateMenuBar();

@@ -1,0 +1,15 @@
+// Writes the seed corpus of each fuzz target of the evaluation program into <folder>/<target>/.
+#include "t6flib/fuzz/fuzzseeds.h"
+// CSV tables to INM.
+// Accelerations.
+// XYZ coordinates.
+
+int main(int argc, char** argv)
+{
+    return WriteSeedCorpus(argc, argv,
+                           {
+                               // CSV tables to INM.
+                               // Accelerations.
+                               // XYZ coordinates.
+                           });
+}
