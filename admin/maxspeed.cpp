@@ -63,23 +63,17 @@ VFileEnd CalculateFile(wxWindow* parent, const VFileName& file, const std::share
         return VFileEnd::LEFT_OUT;
     }
     const VAprinfo& aprinfo = dataSet->GetAprinfo();
-    if (!aprinfo.message.empty())
+    const VPassportAnswer answer = AskAboutPassport(aprinfo, parent);
+    if (answer == VPassportAnswer::SKIP)
     {
-        const std::wstring text = TrimCopy(aprinfo.message);
-        VLogStream(aprinfo.error ? LOG_LEVEL_ERROR : LOG_LEVEL_WARN)
-            << L"Ошибки при построении априорной информации\n" << text;
-        const VPassportReply reply = AskPassportQuestion(text, false, parent);
-        if (reply.answer == VPassportAnswer::SKIP)
-        {
-            VLogStream(LOG_LEVEL_INFO) << L"Анализ максимальной скорости для файла " << file.GetName()
-                                       << L" отменен (неполные данные)";
-            return VFileEnd::LEFT_OUT;
-        }
-        if (reply.answer == VPassportAnswer::STOP)
-        {
-            VLogStream(LOG_LEVEL_INFO) << L"Анализ максимальной скорости для выбранных файлов отменен (неполные данные)";
-            return VFileEnd::STOP;
-        }
+        VLogStream(LOG_LEVEL_INFO) << L"Анализ максимальной скорости для файла " << file.GetName()
+                                   << L" отменен (неполные данные)";
+        return VFileEnd::LEFT_OUT;
+    }
+    if (answer == VPassportAnswer::STOP)
+    {
+        VLogStream(LOG_LEVEL_INFO) << L"Анализ максимальной скорости для выбранных файлов отменен (неполные данные)";
+        return VFileEnd::STOP;
     }
     VLogStream(LOG_LEVEL_INFO) << L"Режим формирования априорной информации: " << aprinfo.mode << L"; "
                                << aprinfo.dateMakeinfo.ToWStringRu(2);
@@ -102,6 +96,16 @@ VFileEnd CalculateFile(wxWindow* parent, const VFileName& file, const std::share
 }
 
 } // namespace
+
+VPassportAnswer AskAboutPassport(const VAprinfo& aprinfo, wxWindow* parent)
+{
+    if (aprinfo.message.empty())
+        return VPassportAnswer::CONTINUE;
+    const std::wstring text = TrimCopy(aprinfo.message);
+    VLogStream(aprinfo.error ? LOG_LEVEL_ERROR : LOG_LEVEL_WARN) << L"Ошибки при построении априорной информации\n"
+                                                                 << text;
+    return AskPassportQuestion(text, false, parent).answer;
+}
 
 std::wstring SaveMaxSpeedTable(const std::map<std::int32_t, VSpeeds>& speeds, const std::wstring& separator,
                                const std::wstring& path)

@@ -4,6 +4,7 @@
 // speed that the measured track geometry allows on each kilometre, written into a table the user
 // chooses. GUI thread only; the trip files are read and never changed.
 
+#include "admin/passportquestion.h"
 #include "t6flib/coords/speeds.h"
 #include "t6flib/files/filename.h"
 
@@ -14,6 +15,7 @@
 #include <string>
 #include <vector>
 
+class VAprinfo;
 class VIBDatabase;
 class VProgressBox;
 class VSaveTableDialog;
@@ -21,6 +23,12 @@ class wxWindow;
 
 // Shows the table dialog of a file and answers its end; empty: ShowModal.
 using VSaveTableShow = std::function<int(VSaveTableDialog& dialog)>;
+
+// What a file's a-priori information makes of its rating. Without an error or warning text the
+// file goes on unasked; any other text, one of blanks alone too, is logged trimmed (an error when
+// the information's error flag is set, else a warning) and asks the passport question without
+// the check box, the trimmed text as its details.
+VPassportAnswer AskAboutPassport(const VAprinfo& aprinfo, wxWindow* parent);
 
 // The table of the map: no header, a line "km<separator>speed" per kilometre in ascending order,
 // the highest speed of the kilometre's set (-1 for an empty one), plain decimal integers. Written

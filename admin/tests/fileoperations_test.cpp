@@ -21,6 +21,7 @@
 #include "uilib/importexport/attachmentsdialog.h"
 #include "uilib/importexport/commentdialog.h"
 #include "uilib/importexport/tripcomment.h"
+#include "uilib/tests/fixtures/buttonpress.h"
 #include "uilib/tests/fixtures/filechooserrecorder.h"
 #include "uilib/tests/fixtures/messageboxrecorder.h"
 #include "uilib/tests/fixtures/modalguard.h"
@@ -32,7 +33,6 @@
 #include <wx/image.h>
 #include <wx/mstream.h>
 #include <wx/textctrl.h>
-#include <wx/timer.h>
 
 #include <gtest/gtest.h>
 
@@ -50,6 +50,8 @@
 namespace {
 
 using FileOperationsTest = VTestFolder;
+
+const std::wstring COPY_TITLE = L"Копирование параметров в новый файл";
 
 // A trip of 500 m with its a-priori block and the channels asked for beside the default ones.
 void WriteTrip(const std::wstring& path, const std::vector<std::int32_t>& extraCodes)
@@ -498,20 +500,8 @@ TEST_F(AdminFrameFileOpsTest, ParametersCopiedThroughTheDialogAreListedInTheWork
     {
         SCOPED_TRACE(target);
         SelectRows(*frame->GetFileList(), {0});
-        wxTimer timer;
-        timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-            for (wxWindow* window : wxTopLevelWindows)
-                if (auto* dialog = dynamic_cast<VCopyParamDialog*>(window); dialog != nullptr && dialog->IsModal())
-                {
-                    timer.Stop();
-                    wxCommandEvent click(wxEVT_BUTTON, VCopyParamDialog::ID_COPY);
-                    click.SetEventObject(dialog->FindWindow(VCopyParamDialog::ID_COPY));
-                    dialog->FindWindow(VCopyParamDialog::ID_COPY)->GetEventHandler()->ProcessEvent(click);
-                }
-        });
-        timer.Start(50);
-        Command(24);
-        timer.Stop();
+        RunShownModalSteps({{COPY_TITLE, [](wxDialog& dialog) { Press(dialog, VCopyParamDialog::ID_COPY); }}},
+                           [this] { Command(24); });
         EXPECT_TRUE(Exists(target));
     }
     EXPECT_TRUE(boxes.GetBoxes().empty());
@@ -537,20 +527,8 @@ TEST_F(AdminFrameFileOpsTest, StationParametersCopiedIntoTheWorkingFolderAreCach
     VFileChooserRecorder chooser;
     chooser.answers.push_back(VChosenFile{Path("trips/copy.r6f"), 0});
     SelectRows(*frame->GetStationList(), {0});
-    wxTimer timer;
-    timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-        for (wxWindow* window : wxTopLevelWindows)
-            if (auto* dialog = dynamic_cast<VCopyParamDialog*>(window); dialog != nullptr && dialog->IsModal())
-            {
-                timer.Stop();
-                wxCommandEvent click(wxEVT_BUTTON, VCopyParamDialog::ID_COPY);
-                click.SetEventObject(dialog->FindWindow(VCopyParamDialog::ID_COPY));
-                dialog->FindWindow(VCopyParamDialog::ID_COPY)->GetEventHandler()->ProcessEvent(click);
-            }
-    });
-    timer.Start(50);
-    Command(24);
-    timer.Stop();
+    RunShownModalSteps({{COPY_TITLE, [](wxDialog& dialog) { Press(dialog, VCopyParamDialog::ID_COPY); }}},
+                       [this] { Command(24); });
     ASSERT_TRUE(Exists("trips/copy.r6f"));
     EXPECT_TRUE(boxes.GetBoxes().empty());
     NamesOf(*frame->GetStationList(), {L"copy.r6f", L"station1.r6f"});
@@ -625,47 +603,42 @@ TEST_F(AdminFrameFileOpsTest, ActivatedRowOpensTheFileInformation)
     OpenFrame(FileSetup());
     VFileListCtrl& list = *frame->GetFileList();
     SelectRows(list, {1});
+    const std::wstring name = ShownNames(list).at(1);
     std::wstring opened;
-    wxTimer timer;
-    timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-        for (wxWindow* window : wxTopLevelWindows)
-            if (auto* dialog = dynamic_cast<VFileInfoDialog*>(window); dialog != nullptr && dialog->IsModal())
-            {
-                opened = dialog->GetFileName().GetPath();
-                dialog->EndModal(wxID_CANCEL);
-            }
-    });
-    timer.Start(50);
-    wxListEvent activated(wxEVT_LIST_ITEM_ACTIVATED, VAdminMainFrame::ID_FILE_LIST);
-    activated.m_itemIndex = 1;
-    activated.SetEventObject(&list);
-    list.GetEventHandler()->ProcessEvent(activated);
-    timer.Stop();
-    EXPECT_EQ(opened, Path("trips/" + WStringToUtf8(ShownNames(list)[1])));
+    RunShownModalSteps({{L"Информация о файле: " + name,
+                         [&opened](wxDialog& dialog) {
+                             opened = dynamic_cast<VFileInfoDialog&>(dialog).GetFileName().GetPath();
+                             dialog.EndModal(wxID_CANCEL);
+                         }}},
+                       [&list] {
+                           wxListEvent activated(wxEVT_LIST_ITEM_ACTIVATED, VAdminMainFrame::ID_FILE_LIST);
+                           activated.m_itemIndex = 1;
+                           activated.SetEventObject(&list);
+                           list.GetEventHandler()->ProcessEvent(activated);
+                       });
+    EXPECT_EQ(opened, Path("trips/" + WStringToUtf8(name)));
 
     WriteTrips(3, 0);
     frame->ApplyFileInfoChanges(VFileName(opened), true, false);
     EXPECT_EQ(ShownNames(list).size(), 3u);
 }
 
-// Runs the command and cancels the modal dialog of the class that it opens; what describe read
-// of the dialog, empty when none opened.
+// Runs the command and cancels the modal dialog of the class and title that it opens; what
+// describe read of the dialog, empty when none opened.
 template <class Dialog>
-std::wstring CancelDialogOf(const std::function<void()>& command, const std::function<std::wstring(Dialog&)>& describe)
+std::wstring CancelDialogOf(const std::wstring& title, const std::function<void()>& command,
+                            const std::function<std::wstring(Dialog&)>& describe)
 {
     std::wstring seen;
-    wxTimer timer;
-    timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-        for (wxWindow* window : wxTopLevelWindows)
-            if (auto* dialog = dynamic_cast<Dialog*>(window); dialog != nullptr && dialog->IsModal())
-            {
-                seen = describe(*dialog);
-                dialog->EndModal(wxID_CANCEL);
-            }
-    });
-    timer.Start(50);
-    command();
-    timer.Stop();
+    RunShownModalSteps({{title,
+                         [&](wxDialog& dialog) {
+                             auto* shown = dynamic_cast<Dialog*>(&dialog);
+                             EXPECT_NE(shown, nullptr);
+                             if (shown != nullptr)
+                                 seen = describe(*shown);
+                             dialog.EndModal(wxID_CANCEL);
+                         }}},
+                       command);
     return seen;
 }
 
@@ -687,18 +660,18 @@ TEST_F(AdminFrameFileOpsTest, DialogCommandsTakeTheFirstSelectedFile)
     const std::string bytes = ReadBytes(first);
 
     SelectRows(*frame->GetFileList(), {0, 1});
-    EXPECT_EQ(CancelDialogOf<VOpMarksDialog>([this] { Command(39); },
+    EXPECT_EQ(CancelDialogOf<VOpMarksDialog>(L"Корректировка меток оператора", [this] { Command(39); },
                                              [](VOpMarksDialog& d) {
                                                  return d.GetDataSet()->GetFileName().GetPath() + L"|" +
                                                         d.GetExportFolder();
                                              }),
               first + L"|" + VProgramFolders::Instance().GetReportFolder().GetPath());
     SelectRows(*frame->GetFileList(), {0, 1});
-    EXPECT_EQ(CancelDialogOf<VCopyParamDialog>([this] { Command(24); },
+    EXPECT_EQ(CancelDialogOf<VCopyParamDialog>(COPY_TITLE, [this] { Command(24); },
                                                [](VCopyParamDialog& d) { return d.GetDataSet()->GetFileName().GetPath(); }),
               first);
     SelectRows(*frame->GetFileList(), {0, 1});
-    EXPECT_EQ(CancelDialogOf<VCommentDialog>([this] { Command(17); },
+    EXPECT_EQ(CancelDialogOf<VCommentDialog>(L"Комментарий", [this] { Command(17); },
                                              [](VCommentDialog& d)
                                              { return d.GetTextControl()->GetValue().ToStdWstring(); }),
               L"первый");
@@ -747,25 +720,21 @@ protected:
     {
         EXPECT_EQ(ShownNames(*frame->GetFileList()), (std::vector<std::wstring>{L"avikon.t6f"}));
         SelectRows(*frame->GetFileList(), {0});
+        // The dialog is titled by the session the file itself holds.
+        std::wstring title;
+        {
+            VDataSet trip;
+            EXPECT_TRUE(trip.Open(VFileName(Path("trips/avikon.t6f")), 1));
+            title = L"AVIKON: avikon.t6f [GUID: " + trip.GetSessionId() + L"]";
+        }
         bool saved = false;
-        wxTimer timer;
-        timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-            for (wxWindow* window : wxTopLevelWindows)
-                if (auto* dialog = dynamic_cast<VAvikonDialog*>(window); dialog != nullptr && dialog->IsModal())
-                {
-                    timer.Stop();
-                    for (const int id : {static_cast<int>(VAvikonDialog::ID_LOAD_IMAGES), static_cast<int>(wxID_OK)})
-                    {
-                        wxCommandEvent click(wxEVT_BUTTON, id);
-                        click.SetEventObject(dialog->FindWindow(id));
-                        dialog->FindWindow(id)->GetEventHandler()->ProcessEvent(click);
-                    }
-                    saved = true;
-                }
-        });
-        timer.Start(50);
-        Command(166);
-        timer.Stop();
+        RunShownModalSteps({{title,
+                             [&saved](wxDialog& dialog) {
+                                 Press(dialog, VAvikonDialog::ID_LOAD_IMAGES);
+                                 Press(dialog, wxID_OK);
+                                 saved = true;
+                             }}},
+                           [this] { Command(166); });
         return saved;
     }
 
@@ -899,22 +868,14 @@ TEST_F(AdminFrameFileInfoDatabaseTest, StationViewReloadsItsOwnTripList)
     // The binding of an entered file opens on its trip; after "ОК" the file is checked anew.
     Select(*f.GetStationList(), {"station1.r6f"});
     std::wstring boundTrip;
-    wxTimer timer;
-    timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-        for (wxWindow* window : wxTopLevelWindows)
-            if (auto* dialog = dynamic_cast<VAttachmentsDialog*>(window); dialog != nullptr && dialog->IsModal())
-            {
-                timer.Stop();
-                boundTrip = dialog->GetTitle().ToStdWstring();
-                wxCommandEvent click(wxEVT_BUTTON, wxID_OK);
-                click.SetEventObject(dialog->FindWindow(wxID_OK));
-                dialog->FindWindow(wxID_OK)->GetEventHandler()->ProcessEvent(click);
-            }
-    });
     const std::size_t beforeBinding = windows.GetWindows().size();
-    timer.Start(50);
-    Command(40);
-    timer.Stop();
+    RunShownModalSteps({{L"Привязка объектов к меткам оператора",
+                         [&boundTrip](wxDialog& dialog) {
+                             ASSERT_NE(dynamic_cast<VAttachmentsDialog*>(&dialog), nullptr);
+                             boundTrip = dialog.GetTitle().ToStdWstring();
+                             Press(dialog, wxID_OK);
+                         }}},
+                       [this] { Command(40); });
     EXPECT_FALSE(boundTrip.empty());
     EXPECT_TRUE(boxes.GetBoxes().empty());
     ASSERT_GT(WindowTitles().size(), beforeBinding);

@@ -3,6 +3,7 @@
 #include "admin/tests/tripcommandtest.h"
 #include "baselib/progress/progressbox.h"
 #include "baselib/tests/fixtures/wxtestapp.h"
+#include "calclib/aprinfo/aprinfo.h"
 #include "uilib/importexport/savetabledialog.h"
 #include "calclib/tests/fixtures/debuglogcapture.h"
 #include "uilib/tests/fixtures/buttonpress.h"
@@ -58,6 +59,63 @@ TEST_F(MaxSpeedTableTest, ATableThatCannotBeWrittenNamesThePathAndKeepsTheOldFil
     EXPECT_EQ(SaveMaxSpeedTable({{1, VSpeeds(60, 60)}}, L";", Path("taken.csv")),
               L"Не удалось сохранить файл: " + Path("taken.csv"));
     EXPECT_TRUE(std::filesystem::exists(folder / "taken.csv" / "inside"));
+}
+
+// The question over the a-priori information's error or warning text: a text of blanks alone is
+// still one (asked with empty details), only an empty one goes on unasked. The log holds the
+// title and the trimmed text, a record per line, at the level of the information's error flag.
+TEST(MaxSpeedPassportTest, AnyTextAsksWithTheTrimmedDetails)
+{
+    const std::wstring title = L"Ошибки при построении априорной информации";
+    struct VCase
+    {
+        std::wstring message;
+        bool error;
+        int pressed;
+        VPassportAnswer answer;
+        bool asked;
+        std::wstring details;
+        std::vector<std::wstring> logged;
+    };
+    const VCase cases[] = {
+        {L"", false, wxNO, VPassportAnswer::CONTINUE, false, L"", {}},
+        {L"", true, wxCANCEL, VPassportAnswer::CONTINUE, false, L"", {}},
+        {L" ", false, wxNO, VPassportAnswer::SKIP, true, L"", {L"W:" + title}},
+        {L"   ", false, wxYES, VPassportAnswer::CONTINUE, true, L"", {L"W:" + title}},
+        {L" \t\r\n \n", true, wxCANCEL, VPassportAnswer::STOP, true, L"", {L"E:" + title}},
+        {L"\n  Отсутствуют скорости по приказу \n\n", false, wxNO, VPassportAnswer::SKIP, true,
+         L"Отсутствуют скорости по приказу", {L"W:" + title, L"W:Отсутствуют скорости по приказу"}},
+        // Only the ends are trimmed; the blank line inside stays in the details.
+        {L"Ошибка БД: select\n\nнет таблицы\n", true, wxYES, VPassportAnswer::CONTINUE, true,
+         L"Ошибка БД: select\n\nнет таблицы", {L"E:" + title, L"E:Ошибка БД: select", L"E:нет таблицы"}},
+    };
+    for (const VCase& test : cases)
+    {
+        SCOPED_TRACE(WStringToUtf8(test.message) + (test.error ? " error" : " warning"));
+        VAprinfo aprinfo;
+        aprinfo.message = test.message;
+        aprinfo.error = test.error;
+        VRichMessageBoxRecorder questions({{test.pressed, true}});
+        const VDebugLogCapture log;
+        EXPECT_EQ(AskAboutPassport(aprinfo, nullptr), test.answer);
+        std::vector<std::wstring> logged;
+        for (const int level : {LOG_LEVEL_ERROR, LOG_LEVEL_WARN})
+            for (const std::wstring& line : log.LinesOf(level))
+                logged.push_back((level == LOG_LEVEL_ERROR ? L"E:" : L"W:") + line);
+        EXPECT_EQ(logged, test.logged);
+        if (!test.asked)
+        {
+            EXPECT_TRUE(questions.GetQuestions().empty());
+            continue;
+        }
+        ASSERT_EQ(questions.GetQuestions().size(), 1u);
+        const VRichMessageBox& question = questions.GetQuestions()[0];
+        EXPECT_EQ(question.text, L"Паспортные данные содержат ошибки.\nОценка участка может быть некорректной.");
+        EXPECT_EQ(question.caption, L"Внимание!");
+        EXPECT_EQ(question.detailedText, test.details);
+        EXPECT_EQ(question.checkBoxText, L"");
+        EXPECT_FALSE(question.checked);
+    }
 }
 
 // The run over trips of the fixture database, the table dialog shown for real and answered.

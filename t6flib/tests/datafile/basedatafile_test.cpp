@@ -115,14 +115,15 @@ TEST_F(BaseDataFileTest, NewFileIsTheBareFileHeader)
     EXPECT_TRUE(file.IsOpen());
     EXPECT_EQ(file.GetBlockCount(), 0u);
     EXPECT_EQ(file.GetFileName(), path);
-    EXPECT_EQ(file.GetFileHeader()[-TRIP_DESCRIPTION_OFFSET + 28], 0xFC); // 1020 = 0x3FC
+    // The trip description lies TRIP_DESCRIPTION_OFFSET bytes into the mapped header.
+    EXPECT_EQ((file.GetFileHeader() - TRIP_DESCRIPTION_OFFSET)[28], 0xFC); // 1020 = 0x3FC
 
     // Opening another file closes the first one, with its views.
     // A Cyrillic name, while the locale of the process is the classic one.
     const std::wstring other = Create({{4, "blok"}}, "поездка 2.t6f");
     file.Open(other, VMappedFile::MODE_READ);
     EXPECT_EQ(file.GetBlockCount(), 1u);
-    EXPECT_EQ(file.GetFileHeader()[-TRIP_DESCRIPTION_OFFSET], 'T');
+    EXPECT_EQ((file.GetFileHeader() - TRIP_DESCRIPTION_OFFSET)[0], 'T');
     EXPECT_EQ(file.GetFileName(), other);
     EXPECT_TRUE(std::filesystem::exists(folder / "поездка 2.t6f"));
 }
