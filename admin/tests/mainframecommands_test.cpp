@@ -9,9 +9,9 @@
 #include "t6flib/files/programfolders.h"
 #include "uilib/importexport/optionsdialog.h"
 #include "uilib/importexport/optionsgrid.h"
+#include "uilib/tests/fixtures/modalguard.h"
 
 #include <wx/evtloop.h>
-#include <wx/timer.h>
 
 #include <functional>
 
@@ -34,29 +34,22 @@ protected:
         ASSERT_TRUE(frame->IsWatcherOwnedByFrame());
     }
 
-    // Runs the command; its modal options dialog meets whileOpen from a timer. A dialog still open
-    // afterwards is cancelled.
-    void WithOptionsDialog(int id, const std::function<void(VOptionsDialog&)>& whileOpen)
+    // Runs the command; its modal options dialog of the title meets whileOpen from a timer inside
+    // its loop. A dialog still open afterwards is cancelled; one that never comes, or any other
+    // modal window, ends the wait after the modal steps' time.
+    void WithOptionsDialog(int id, const std::wstring& title, const std::function<void(VOptionsDialog&)>& whileOpen)
     {
-        wxTimer timer;
         bool met = false;
-        int ticks = 0;
-        timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-            if (met || ++ticks > 100)
-                return;
-            for (wxWindow* window : wxTopLevelWindows)
-                if (auto* dialog = dynamic_cast<VOptionsDialog*>(window); dialog != nullptr && dialog->IsModal())
-                {
-                    met = true;
-                    whileOpen(*dialog);
-                    if (dialog->IsModal())
-                        dialog->EndModal(wxID_CANCEL);
-                    return;
-                }
-        });
-        timer.Start(50);
-        Command(id);
-        timer.Stop();
+        RunShownModalSteps({{title,
+                             [&](wxDialog& window) {
+                                 auto* dialog = dynamic_cast<VOptionsDialog*>(&window);
+                                 ASSERT_NE(dialog, nullptr) << "not an options dialog";
+                                 met = true;
+                                 whileOpen(*dialog);
+                                 if (dialog->IsModal())
+                                     dialog->EndModal(wxID_CANCEL);
+                             }}},
+                           [this, id] { Command(id); });
         EXPECT_TRUE(met) << "no options dialog for " << id;
         EXPECT_TRUE(frame->IsWatcherOwnedByFrame());
     }
@@ -130,7 +123,7 @@ TEST_F(AdminFrameOptionsTest, EachOptionsCommandOpensItsSetUnderItsTitleWithTheW
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.id);
-        WithOptionsDialog(c.id, [&](VOptionsDialog& dialog) {
+        WithOptionsDialog(c.id, c.title, [&](VOptionsDialog& dialog) {
             EXPECT_EQ(dialog.GetTitle().ToStdWstring(), c.title);
             EXPECT_EQ(dialog.GetParent(), frame);
             EXPECT_FALSE(frame->IsWatcherOwnedByFrame());
@@ -146,14 +139,14 @@ TEST_F(AdminFrameOptionsTest, SaveWritesTheSetAndItsFileAndCancelLeavesBoth)
     VCalcOptions& calc = VSingleton<VCalcOptions>::Instance();
     const std::wstring before = calc.GetOption(L"MIN_CURVE_ANGLE").GetValue();
     const std::string file = ReadConfig(".calcoptions");
-    WithOptionsDialog(69, [&](VOptionsDialog& dialog) {
+    WithOptionsDialog(69, L"Настройка методов расчета", [&](VOptionsDialog& dialog) {
         dialog.GetGrid()->SetPropertyValue(L"MIN_CURVE_ANGLE", wxString(L"48"));
         Click(dialog, wxID_CANCEL);
     });
     EXPECT_EQ(calc.GetOption(L"MIN_CURVE_ANGLE").GetValue(), before);
     EXPECT_EQ(ReadConfig(".calcoptions"), file);
 
-    WithOptionsDialog(69, [&](VOptionsDialog& dialog) {
+    WithOptionsDialog(69, L"Настройка методов расчета", [&](VOptionsDialog& dialog) {
         dialog.GetGrid()->SetPropertyValue(L"MIN_CURVE_ANGLE", wxString(L"47"));
         Click(dialog, wxID_OK);
         EXPECT_FALSE(dialog.IsModal());
@@ -180,7 +173,7 @@ TEST_F(AdminFrameOptionsTest, AVektonIdentifierOfOtherThanLatinLettersAndDigitsB
         SCOPED_TRACE(WStringToUtf8(c.typed));
         const std::wstring before = detect.GetOption(L"VPS_VEKTON").GetValue();
         boxes.Clear();
-        WithOptionsDialog(87, [&](VOptionsDialog& dialog) {
+        WithOptionsDialog(87, L"Настройка расшифровки", [&](VOptionsDialog& dialog) {
             dialog.GetGrid()->SetPropertyValue(L"VPS_VEKTON", wxString(c.typed));
             Click(dialog, wxID_OK);
             EXPECT_EQ(dialog.IsModal(), c.stored == nullptr);
@@ -206,7 +199,7 @@ TEST_F(AdminFrameOptionsTest, AValueChangedInItsFileMeanwhileIsWhatTheNextComman
     WriteBytes(ConfigFile(".calcoptions"), "// plan\r\nMIN_CURVE_ANGLE=52\r\n");
     WaitFor([] { return VSingleton<VCalcOptions>::Instance().GetOption(L"MIN_CURVE_ANGLE").GetValue() == L"52"; },
             "the changed file to be read");
-    WithOptionsDialog(69, [](VOptionsDialog& dialog) {
+    WithOptionsDialog(69, L"Настройка методов расчета", [](VOptionsDialog& dialog) {
         wxPGProperty* row = dialog.GetGrid()->GetPropertyByName(L"MIN_CURVE_ANGLE");
         ASSERT_NE(row, nullptr);
         EXPECT_EQ(row->GetValueAsString(), L"52");

@@ -3,10 +3,9 @@
 #include "calclib/dataset/dataset.h"
 #include "t6flib/files/filename.h"
 #include "uilib/joints/complexjointsdialog.h"
+#include "uilib/tests/fixtures/buttonpress.h"
+#include "uilib/tests/fixtures/modalguard.h"
 #include "uilib/tripfiles/listctrl.h"
-
-#include <wx/button.h>
-#include <wx/timer.h>
 
 #include <string>
 #include <vector>
@@ -31,20 +30,12 @@ TEST_F(AdminFrameJointsTest, ComplexJointsOpensTheFirstSelectedFile)
     {
         SCOPED_TRACE(answer);
         std::wstring opened;
-        wxTimer timer;
-        timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-            for (wxWindow* window : wxTopLevelWindows)
-                if (auto* dialog = dynamic_cast<VComplexJointsDialog*>(window); dialog != nullptr && dialog->IsModal())
-                {
-                    opened = dialog->GetDataSet()->GetFileName().GetPath();
-                    wxCommandEvent click(wxEVT_BUTTON, answer);
-                    click.SetEventObject(dialog->FindWindow(answer));
-                    dialog->FindWindow(answer)->ProcessWindowEvent(click);
-                }
-        });
-        timer.Start(50);
-        Command(120);
-        timer.Stop();
+        RunShownModalSteps({{L"Комплексная оценка стыка",
+                             [&opened, answer](wxDialog& dialog) {
+                                 opened = dynamic_cast<VComplexJointsDialog&>(dialog).GetDataSet()->GetFileName().GetPath();
+                                 Press(dialog, answer);
+                             }}},
+                           [this] { Command(120); });
         EXPECT_EQ(opened, Path("trips/" + WStringToUtf8(names[0])));
         EXPECT_TRUE(boxes.GetBoxes().empty());
         EXPECT_EQ(ShownNames(*frame->GetFileList()), names);

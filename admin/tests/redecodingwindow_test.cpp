@@ -8,16 +8,15 @@
 #include "calclib/options/detectoptions.h"
 #include "calclib/tests/fixtures/childprocesshome.h"
 #include "uilib/importexport/redetectform.h"
+#include "uilib/tests/fixtures/buttonpress.h"
 #include "uilib/tests/fixtures/messageboxrecorder.h"
+#include "uilib/tests/fixtures/modalguard.h"
 #include "uilib/tests/fixtures/screenshot.h"
 
 #include <gtest/gtest.h>
 
 #include <wx/app.h>
-#include <wx/button.h>
 #include <wx/radiobox.h>
-#include <wx/timer.h>
-#include <wx/toplevel.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -28,32 +27,22 @@ namespace {
 
 const char HOME_VARIABLE[] = "ADMINLIB_REDECODING_INSTRUCTION_HOME";
 
-// The command with the program's own form, answered by a timer as a user would: the instruction
-// "ГН-617" and OK; then Cancel to the save question. The instruction the options hold afterwards.
+// The command with the program's own form, answered as a user would: the instruction "ГН-617"
+// and OK; then Cancel to the save question. The instruction the options hold afterwards.
 std::wstring ChooseInstructionInTheForm()
 {
-    wxTimer timer;
-    timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-        for (wxWindow* window : wxTopLevelWindows)
-        {
-            auto* form = dynamic_cast<VRedetectForm*>(window);
-            if (form == nullptr || !form->IsModal())
-                continue;
-            timer.Stop();
-            const int position = form->GetInstructionBox()->FindString(L"ГН-617");
-            if (position != wxNOT_FOUND)
-                form->GetInstructionBox()->SetSelection(position);
-            wxCommandEvent click(wxEVT_BUTTON, wxID_OK);
-            click.SetEventObject(form->FindWindow(wxID_OK));
-            form->FindWindow(wxID_OK)->ProcessWindowEvent(click);
-        }
-    });
-    timer.Start(30);
     VMessageBoxRecorder boxes(wxCANCEL);
     bool attached = false;
-    const VRedecodingEnd end =
-        RedecodeTripFiles(nullptr, {}, nullptr, nullptr, false, {[] {}, [&] { attached = true; }});
-    timer.Stop();
+    VRedecodingEnd end = VRedecodingEnd::STOPPED;
+    RunShownModalSteps({{L"Оценка ГРК",
+                         [](wxDialog& dialog) {
+                             auto& form = dynamic_cast<VRedetectForm&>(dialog);
+                             const int position = form.GetInstructionBox()->FindString(L"ГН-617");
+                             if (position != wxNOT_FOUND)
+                                 form.GetInstructionBox()->SetSelection(position);
+                             Press(form, wxID_OK);
+                         }}},
+                       [&] { end = RedecodeTripFiles(nullptr, {}, nullptr, nullptr, false, {[] {}, [&] { attached = true; }}); });
     if (end != VRedecodingEnd::CANCELLED || boxes.GetBoxes().size() != 1 || !attached)
         return L"";
     return VSingleton<VDetectOptions>::Instance().GetOption(L"INSTRUCTION").GetValue();
