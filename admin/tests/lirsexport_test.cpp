@@ -475,18 +475,29 @@ TEST_F(AdminFrameLirsTest, TheKindsOfTheDialogRunInTableOrderForTheSelectedFiles
     boxes.Clear();
 
     // The confirmation opens inside the kinds dialog's loop: it is answered from a timer of its own.
+    // One still open long after its answer would hold the export dialog's loop, and with it the
+    // test: it is ended with -1, so that the case fails instead.
+    constexpr int CONFIRMER_TICK = 50;
     wxTimer confirmer;
     int confirmations = 0;
+    int openAfterAnswer = 0;
     confirmer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
         for (wxWindow* window : wxTopLevelWindows)
             if (auto* confirmation = dynamic_cast<VLIRS_ExportDialog::VSettingsConfirmationDialog*>(window);
-                confirmation && confirmation->IsModal() && confirmations == 0)
+                confirmation && confirmation->IsModal())
             {
-                ++confirmations;
-                confirmation->CallAfter([confirmation] { Press(*confirmation, wxID_YES); });
+                if (confirmations == 0)
+                {
+                    ++confirmations;
+                    confirmation->CallAfter([confirmation] { Press(*confirmation, wxID_YES); });
+                }
+                else if (++openAfterAnswer * CONFIRMER_TICK > 10000)
+                {
+                    confirmation->EndModal(-1);
+                }
             }
     });
-    confirmer.Start(50);
+    confirmer.Start(CONFIRMER_TICK);
     RunShownModalSteps({{L"Экспорт в ВЕКТОН ЛИРС",
                          [](wxDialog& window) {
                              auto& dialog = dynamic_cast<VLIRS_ExportDialog&>(window);
