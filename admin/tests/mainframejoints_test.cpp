@@ -32,7 +32,8 @@ TEST_F(AdminFrameJointsTest, ComplexJointsOpensTheFirstSelectedFile)
         std::wstring opened;
         RunShownModalSteps({{L"Комплексная оценка стыка",
                              [&opened, answer](wxDialog& dialog) {
-                                 opened = dynamic_cast<VComplexJointsDialog&>(dialog).GetDataSet()->GetFileName().GetPath();
+                                 const auto& joints = dynamic_cast<VComplexJointsDialog&>(dialog);
+                                 opened = joints.GetDataSet()->GetFileName().GetPath();
                                  Press(dialog, answer);
                              }}},
                            [this] { Command(120); });

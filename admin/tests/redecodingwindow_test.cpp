@@ -42,7 +42,10 @@ std::wstring ChooseInstructionInTheForm()
                                  form.GetInstructionBox()->SetSelection(position);
                              Press(form, wxID_OK);
                          }}},
-                       [&] { end = RedecodeTripFiles(nullptr, {}, nullptr, nullptr, false, {[] {}, [&] { attached = true; }}); });
+                       [&] {
+                           end = RedecodeTripFiles(nullptr, {}, nullptr, nullptr, false,
+                                                   {[] {}, [&] { attached = true; }});
+                       });
     if (end != VRedecodingEnd::CANCELLED || boxes.GetBoxes().size() != 1 || !attached)
         return L"";
     return VSingleton<VDetectOptions>::Instance().GetOption(L"INSTRUCTION").GetValue();
