@@ -368,3 +368,32 @@ TEST_F(AdminFrameFileToolsTest, ACancelledDialogConvertsNothing)
     EXPECT_EQ(windows.GetWindows().size(), windowsBefore);
     EXPECT_EQ(TripNames(), std::vector<std::string>{"station1.r6f"});
 }
+
+namespace {
+
+class AdminFrameFileToolsOfflineTest : public VAdminFrameTest
+{
+};
+
+} // namespace
+
+// Without a database the dialog has no roads to offer: a box instead, and nothing else.
+TEST_F(AdminFrameFileToolsOfflineTest, TheConversionNeedsTheDatabase)
+{
+    NameTripFolder(Trips());
+    VAdminFrameSetup setup = FrameSetup();
+    int dialogs = 0;
+    setup.showImportStationTrail = [&dialogs](VImportStationTrailDialog&) {
+        ++dialogs;
+        return wxID_CANCEL;
+    };
+    OpenFrame(setup);
+    boxes.Clear();
+    const std::size_t windowsBefore = windows.GetWindows().size();
+    Command(59);
+    EXPECT_EQ(dialogs, 0);
+    ASSERT_EQ(boxes.GetBoxes().size(), 1u) << boxes.Texts();
+    EXPECT_EQ(boxes.GetBoxes()[0].caption, L"Ошибка");
+    EXPECT_EQ(boxes.GetBoxes()[0].text, L"Отсутствует соединение с БД");
+    EXPECT_EQ(windows.GetWindows().size(), windowsBefore);
+}
