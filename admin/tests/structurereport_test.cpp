@@ -214,8 +214,9 @@ TEST_F(StructureReportTest, ASyntheticTripReportsItsHeaderAndEveryBlock)
 
     VBaseDataFile file;
     file.Open(path, 1);
+    const std::wstring offsetLine = L"\nСмещение 0x";
     std::size_t offsets = 0;
-    for (std::size_t at = report.find(L"\nСмещение 0x"); at != std::wstring::npos; at = report.find(L"\nСмещение 0x", at + 1))
+    for (std::size_t at = report.find(offsetLine); at != std::wstring::npos; at = report.find(offsetLine, at + 1))
         ++offsets;
     EXPECT_EQ(offsets, file.GetBlockCount());
     EXPECT_GT(offsets, 5u);
