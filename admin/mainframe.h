@@ -132,6 +132,8 @@ struct VAdminFrameSetup
     std::function<int(class VVerifyDialog&)> showVerify;
     // GPX and КСПД documents.
     // File structure and INM conversion.
+    // Shows the dialog of "Конвертировать из файла inm" modally; empty: ShowModal.
+    std::function<int(class VImportStationTrailDialog&)> showImportStationTrail;
     // Flaw-detector exchange and ППР machine data.
     // Car and trolley runs.
     // Accelerations.
@@ -359,6 +361,8 @@ public:
     void OnExportGpx(wxCommandEvent& event);
     void OnExportKspd(wxCommandEvent& event);
     // File structure and INM conversion.
+    void OnDataFileInfo(wxCommandEvent& event);
+    void OnConvertFromInm(wxCommandEvent& event);
     // Flaw-detector exchange and ППР machine data.
     // Car and trolley runs.
     // Accelerations.
