@@ -31,6 +31,7 @@
 #include <wx/menu.h>
 
 #include <array>
+#include <chrono>
 #include <functional>
 #include <map>
 #include <memory>
@@ -133,6 +134,8 @@ struct VAdminFrameSetup
     // GPX and КСПД documents.
     // File structure and INM conversion.
     // Flaw-detector exchange and ППР machine data.
+    // The bound of each wait on the rail-profile car's servers; 0: the services' own.
+    std::chrono::milliseconds pprTimeout{0};
     // Car and trolley runs.
     // Accelerations.
     // CSV tables to INM.
@@ -360,6 +363,12 @@ public:
     void OnExportKspd(wxCommandEvent& event);
     // File structure and INM conversion.
     // Flaw-detector exchange and ППР machine data.
+    void OnImportGaps(wxCommandEvent& event);
+    void OnImportSleepers(wxCommandEvent& event);
+    void OnImportBeaconShifts(wxCommandEvent& event);
+    void OnExportPprGaps(wxCommandEvent& event);
+    void OnLoadPprData(wxCommandEvent& event);
+    void OnLoadPprRailProfiles(wxCommandEvent& event);
     // Car and trolley runs.
     // Accelerations.
     // CSV tables to INM.
