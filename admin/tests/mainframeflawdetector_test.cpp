@@ -172,10 +172,12 @@ TEST_F(AdminFrameFlawDetectorTest, PprLoadingsTakeTheFirstMainWayFileInEitherVie
     VAdminFrameSetup setup = FrameSetup();
     setup.pprTimeout = 2s;
     OpenFrame(setup);
-    SelectFiles({path, other});
+    SelectFiles({path});
     frame->UpdateSelection();
     spec.tripProperties = {{L"RIDE_ID", L"ppr-2"}};
     WriteSyntheticTrip(path, spec);
+    // Changed as well, but not selected: its entry stays as it was read.
+    WriteTrip("other.t6f", L"other-2");
     frame->SetViewMode(2, 0);
 
     Command(145);
@@ -185,6 +187,7 @@ TEST_F(AdminFrameFlawDetectorTest, PprLoadingsTakeTheFirstMainWayFileInEitherVie
         EXPECT_EQ(request.fileCode, VImageSourceTrip::FILE_CODE);
     EXPECT_EQ(ListedRideId(path), L"ppr-2");
     EXPECT_EQ(ListedRideId(other), L"other");
+    EXPECT_TRUE(boxes.GetBoxes().empty()) << boxes.Texts();
 
     // A server that is gone: the loading fails with its box, the entry is read anew all the same.
     spec.tripProperties = {{L"RIDE_ID", L"ppr-3"}};

@@ -70,7 +70,9 @@ TEST(PprGapLineTest, OnlyAPlainRideIdentifierNamesTheFile)
 TEST(PprGapLineTest, DefaultFolderIsTheDrivePathBelowTheUserRoot)
 {
     const VScopedCalcOption folder(L"RA_EXPORT_ZAZPPR_FOLDER", L"D:\\VEKTON\\DATA\\EXPORT\\");
-    EXPECT_EQ(PprGapExportFolder(), VProgramFolders::Instance().GetRootFolder().GetFolder() + L"VEKTON/DATA/EXPORT/");
+    const std::wstring root = VFileName(VProgramFolders::Instance().GetRootFolder(), L"").GetFolder();
+    EXPECT_EQ(PprGapExportFolder(), root + L"VEKTON/DATA/EXPORT/");
+    EXPECT_TRUE(root.ends_with(L"/Sledix3/")) << WStringToUtf8(root);
     const VScopedCalcOption absolute(L"RA_EXPORT_ZAZPPR_FOLDER", L"/srv/export/");
     EXPECT_EQ(PprGapExportFolder(), L"/srv/export/");
 }
@@ -100,7 +102,10 @@ protected:
         bool leftList = true;
         bool rightList = true;
         std::vector<std::int32_t> codes = {ABS_COORD, RA_SYSCOORD};
-        bool aprinfo = true;
+        // A trip file without its coordinate or a-priori block is no trip file: these are
+        // stored damaged.
+        bool damagedCoordinates = false;
+        bool damagedAprinfo = false;
         std::map<std::wstring, std::wstring> properties;
         double start = TRIP_START;
         // Positions in the left list made corrupt after the file was written.
@@ -121,7 +126,9 @@ protected:
         spec.startCoordinate = trip.start;
         spec.length = FRAMES * syntheticFrameStep;
         spec.codes = trip.codes;
-        if (trip.aprinfo)
+        if (trip.damagedAprinfo)
+            spec.damagedAprinfoBlocks = {10};
+        else
             spec.aprinfoBlocks = {10};
         spec.tripProperties = trip.properties;
         if (trip.leftList)
@@ -130,6 +137,8 @@ protected:
             spec.channelBlocks[280] = Channel(trip.right);
         const std::wstring path = Path(name);
         WriteSyntheticTrip(path, spec);
+        if (trip.damagedCoordinates)
+            DamageTripBlock(path, 11, VBlockDamage::Checksum);
         if (!trip.corruptLeft.empty())
         {
             VDataSet dataSet;
@@ -244,7 +253,8 @@ TEST_F(PprGapExportTest, ProgressOf2500GapsRunsOverARangeOf625)
     EXPECT_EQ(bar0[0], (VProgressCall{"SetRange", 0, 625, L""}));
     EXPECT_EQ(bar0[1], (VProgressCall{"SetPosition", 0, 0, L""}));
     EXPECT_EQ(bar0.back(), (VProgressCall{"SetPosition", 0, 625, L""}));
-    EXPECT_EQ(std::count(Csv("ride-1.csv").begin(), Csv("ride-1.csv").end(), '\n'), 2500);
+    const std::string csv = Csv("ride-1.csv");
+    EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 2500);
 }
 
 TEST_F(PprGapExportTest, ChecksComeInOrderEachNamedInABoxAndTheNextFileFollows)
@@ -256,9 +266,9 @@ TEST_F(PprGapExportTest, ChecksComeInOrderEachNamedInABoxAndTheNextFileFollows)
     }();
     WriteBytes(Path("broken.t6f"), "not a trip file");
     VTrip noCoordinate = sound;
-    noCoordinate.codes = {RA_SYSCOORD};
+    noCoordinate.damagedCoordinates = true;
     VTrip noAprinfo = sound;
-    noAprinfo.aprinfo = false;
+    noAprinfo.damagedAprinfo = true;
     VTrip emptyId = sound;
     emptyId.properties = {{L"RIDE_ID", L""}};
     VTrip noSysCoord = sound;
