@@ -408,3 +408,26 @@ TEST_F(PprGapExportTest, EmptyFolderSettingWritesNothing)
     EXPECT_EQ(boxes.GetBoxes()[0].text, L"Не задана папка экспорта зазоров ППР (RA_EXPORT_ZAZPPR_FOLDER)");
     EXPECT_TRUE(windows.GetWindows().empty());
 }
+
+TEST_F(PprGapExportTest, FileThatCannotBeWrittenIsNamedAndStopsTheExport)
+{
+    VTrip trip;
+    trip.left = {{8, 4.0f}};
+    trip.properties = RIDE;
+    const std::wstring first = Write("first.t6f", trip);
+    trip.properties = {{L"RIDE_ID", L"second"}};
+    const std::wstring second = Write("second.t6f", trip);
+    // A folder stands where the file should be.
+    std::filesystem::create_directories(folder / "out" / "ride-1.csv");
+
+    Export({first, second});
+
+    ASSERT_EQ(boxes.GetBoxes().size(), 1u) << boxes.Texts();
+    EXPECT_EQ(boxes.GetBoxes()[0].caption, L"Ошибка");
+    EXPECT_EQ(boxes.GetBoxes()[0].text, L"Ошибка создания CSV файла " + Out() + L"ride-1.csv");
+    EXPECT_EQ(CountLogged(L"Ошибка создания CSV файла " + Out() + L"ride-1.csv"), 1u);
+    EXPECT_TRUE(std::filesystem::is_directory(folder / "out" / "ride-1.csv"));
+    EXPECT_FALSE(Exists("out/second.csv"));
+    // Nothing but the folder is left behind.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder / "out"), {}), 1);
+}
