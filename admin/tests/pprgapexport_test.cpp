@@ -108,13 +108,15 @@ protected:
         bool damagedAprinfo = false;
         std::map<std::wstring, std::wstring> properties;
         double start = TRIP_START;
+        // Values of the gap channels: more than the trip's frames puts gaps past its end.
+        std::size_t channelFrames = FRAMES;
         // Positions in the left list made corrupt after the file was written.
         std::vector<std::size_t> corruptLeft;
     };
 
-    static std::vector<float> Channel(const std::vector<VGap>& gaps)
+    static std::vector<float> Channel(const std::vector<VGap>& gaps, std::size_t frames)
     {
-        std::vector<float> channel(FRAMES, -1.0f);
+        std::vector<float> channel(frames, -1.0f);
         for (const VGap& gap : gaps)
             channel[gap.frame] = gap.value;
         return channel;
@@ -132,9 +134,9 @@ protected:
             spec.aprinfoBlocks = {10};
         spec.tripProperties = trip.properties;
         if (trip.leftList)
-            spec.channelBlocks[279] = Channel(trip.left);
+            spec.channelBlocks[279] = Channel(trip.left, trip.channelFrames);
         if (trip.rightList)
-            spec.channelBlocks[280] = Channel(trip.right);
+            spec.channelBlocks[280] = Channel(trip.right, trip.channelFrames);
         const std::wstring path = Path(name);
         WriteSyntheticTrip(path, spec);
         if (trip.damagedCoordinates)
@@ -430,4 +432,22 @@ TEST_F(PprGapExportTest, FileThatCannotBeWrittenIsNamedAndStopsTheExport)
     EXPECT_FALSE(Exists("out/second.csv"));
     // Nothing but the folder is left behind.
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder / "out"), {}), 1);
+}
+
+TEST_F(PprGapExportTest, GapPastTheFramesOfTheTripIsLeftOutAndCounted)
+{
+    VTrip trip;
+    trip.channelFrames = FRAMES + 10;
+    trip.left = {{8, 4.0f}, {FRAMES + 5, 6.0f}};
+    trip.rightList = false;
+    trip.properties = RIDE;
+    const std::wstring path = Write("trip.t6f", trip);
+
+    Export({path});
+
+    EXPECT_EQ(Csv("ride-1.csv"), "3000000200;12;2;0;0;4\r\n");
+    EXPECT_EQ(CountLogged(L"Зазор ППР за пределами кадров файла: кадр 4005 (" + path + L")"), 1u);
+    EXPECT_EQ(CountLogged(L"Экспорт файла \"ride-1.csv\" завершен с ошибками. (всего 2; доб 1; проп 1)"), 1u);
+    ASSERT_EQ(boxes.GetBoxes().size(), 2u) << boxes.Texts();
+    EXPECT_EQ(boxes.GetBoxes()[1].caption, L"Экспорт зазоров завершен с ошибками");
 }
