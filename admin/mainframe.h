@@ -31,6 +31,7 @@
 #include <wx/menu.h>
 
 #include <array>
+#include <chrono>
 #include <functional>
 #include <map>
 #include <memory>
@@ -135,6 +136,8 @@ struct VAdminFrameSetup
     // Shows the dialog of "Конвертировать из файла inm" modally; empty: ShowModal.
     std::function<int(class VImportStationTrailDialog&)> showImportStationTrail;
     // Flaw-detector exchange and ППР machine data.
+    // The bound of each wait on the rail-profile car's servers; 0: the services' own.
+    std::chrono::milliseconds pprTimeout{0};
     // Car and trolley runs.
     // Accelerations.
     // CSV tables to INM.
@@ -364,6 +367,12 @@ public:
     void OnDataFileInfo(wxCommandEvent& event);
     void OnConvertFromInm(wxCommandEvent& event);
     // Flaw-detector exchange and ППР machine data.
+    void OnImportGaps(wxCommandEvent& event);
+    void OnImportSleepers(wxCommandEvent& event);
+    void OnImportBeaconShifts(wxCommandEvent& event);
+    void OnExportPprGaps(wxCommandEvent& event);
+    void OnLoadPprData(wxCommandEvent& event);
+    void OnLoadPprRailProfiles(wxCommandEvent& event);
     // Car and trolley runs.
     // Accelerations.
     // CSV tables to INM.

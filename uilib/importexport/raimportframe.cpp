@@ -222,29 +222,34 @@ const xmlNode* VRaRecord::GetFirstChildElement() const
 
 VRaImportFile::VRaImportFile(VDataSet& dataSet, const std::wstring& xmlPath, VRaBinding binding, bool centimetre,
                              std::size_t recordCount, int sides)
-    : dataSet(dataSet), xmlPath(xmlPath), binding(binding), centimetre(centimetre), recordCount(recordCount)
+    : dataSet(dataSet), xmlPath(xmlPath), binding(binding), centimetre(centimetre), recordCount(recordCount),
+      scale(recordCount)
 {
-    std::size_t range = recordCount;
-    while (range > 1000)
-    {
-        range /= 2;
-        ++progressShift;
-    }
-    progressRange = static_cast<int>(range);
     for (int side = 0; side < sides && side < 2; ++side)
         used[side].reserve(recordCount / static_cast<std::size_t>(sides));
 }
 
-int VRaImportFile::GetProgressPosition(std::size_t number) const
+VRaProgressScale::VRaProgressScale(std::size_t count)
 {
-    return static_cast<int>(number >> progressShift);
+    std::size_t halved = count;
+    while (halved > 1000)
+    {
+        halved /= 2;
+        ++shift;
+    }
+    range = static_cast<int>(halved);
 }
 
-int VRaImportFile::GetProgressPercent(std::size_t number) const
+int VRaProgressScale::Position(std::size_t number) const
 {
-    if (progressRange == 0)
+    return static_cast<int>(number >> shift);
+}
+
+int VRaProgressScale::Percent(std::size_t number) const
+{
+    if (range == 0)
         return 100;
-    return static_cast<int>(((number >> progressShift) * 100) / static_cast<std::size_t>(progressRange));
+    return static_cast<int>(((number >> shift) * 100) / static_cast<std::size_t>(range));
 }
 
 std::optional<VWayCoord> VRaImportFile::ReadWayCoord(const VRaRecord& record, const std::wstring& prefix,

@@ -99,6 +99,19 @@ enum class VRaSide
     RIGHT = 1,
 };
 
+// Bar 0 of n items: the range (n halved until it is at most 1000) and the shift that maps item i
+// to its position i >> shift.
+struct VRaProgressScale
+{
+    explicit VRaProgressScale(std::size_t count);
+    int Position(std::size_t number) const;
+    // The percentage of item i, (i >> shift) * 100 / range; 100 over an empty range.
+    int Percent(std::size_t number) const;
+
+    int range = 0;
+    int shift = 0;
+};
+
 // One XML file being imported into one trip: what a kind reads while it processes the records.
 class VRaImportFile
 {
@@ -114,11 +127,11 @@ public:
 
     // Bar 0 of N records: the range (N halved until it is at most 1000) and the shift that maps
     // record n to its position n >> shift.
-    int GetProgressRange() const { return progressRange; }
-    int GetProgressShift() const { return progressShift; }
+    int GetProgressRange() const { return scale.range; }
+    int GetProgressShift() const { return scale.shift; }
     // The position and percentage of record n.
-    int GetProgressPosition(std::size_t number) const;
-    int GetProgressPercent(std::size_t number) const;
+    int GetProgressPosition(std::size_t number) const { return scale.Position(number); }
+    int GetProgressPercent(std::size_t number) const { return scale.Percent(number); }
 
     // The start of the file under SYSTEM_AFTER_120 from the first record; false with the
     // composed message ("Неверная координата начала файла XML: ...") when it cannot be read.
@@ -143,8 +156,7 @@ private:
     VRaBinding binding;
     bool centimetre;
     std::size_t recordCount;
-    int progressRange = 0;
-    int progressShift = 0;
+    VRaProgressScale scale;
     double start = 0;
     std::unordered_set<std::size_t> used[2];
 };
