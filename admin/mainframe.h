@@ -362,6 +362,7 @@ public:
     // Flaw-detector exchange and ППР machine data.
     // Car and trolley runs.
     // Accelerations.
+    void OnLoadAccelerations(wxCommandEvent& event);
     // CSV tables to INM.
     // INM information and dump, the file list.
     // XYZ coordinates.
