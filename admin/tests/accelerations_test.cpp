@@ -164,6 +164,28 @@ TEST_F(AccelerationImportTest, RowsOutsideTheTripAreDroppedAndBadLinesCounted)
     EXPECT_FLOAT_EQ(ax[2000], 8000.0f / 3999.0f);
 }
 
+// A ride against the kilometres, from 11500 m down to 10500.25 m: the rows are placed within its
+// two ends and the lines run between neighbouring frames, here frame 3800 (10550 m) before frame
+// 3900 (10525 m).
+TEST_F(AccelerationImportTest, ARideAgainstTheKilometresIsPlacedByItsFrames)
+{
+    VSyntheticTripSpec spec = MeasurementTripSpec(1000);
+    spec.startCoordinate = 11500;
+    spec.descending = true;
+    const VFileName trip(Path("falling.t6f"));
+    WriteMeasurementTrip(trip.GetPath(), spec);
+    ASSERT_TRUE(Load(Table("falling.csv", "1,t,10,525,1,0,0,0,0,0,10\n1,t,10,550,3,0,0,0,0,0,30\n"), {trip}))
+        << boxes.Texts();
+    const std::vector<float> ax = Values(trip, AXIOM_AX);
+    ASSERT_EQ(ax.size(), FRAMES);
+    EXPECT_EQ(ax[3800], 0.0f);
+    EXPECT_EQ(ax[3801], 2.98f);
+    EXPECT_EQ(ax[3850], 2.0f);
+    EXPECT_EQ(ax[3900], 1.0f);
+    EXPECT_EQ(ax[3901], 0.0f);
+    EXPECT_EQ(Values(trip, AXIOM_SPEED)[3875], 15.0f);
+}
+
 TEST_F(AccelerationImportTest, ATableThatPlacesNoRowSavesNothing)
 {
     const VFileName trip = MainTrip("trip.t6f");

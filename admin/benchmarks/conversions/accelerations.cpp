@@ -56,9 +56,10 @@ double Seconds(const std::function<void()>& run)
 
 void BM_LoadAccelerations(benchmark::State& state)
 {
-    static VAccelerationBench bench;
+    // Made per run, not at the exit: the database connection ends before the process does.
+    VAccelerationBench bench;
     std::size_t placed = 0;
-    const auto command = [&] {
+    const std::function<void()> command = [&] {
         std::wstring error;
         const auto table = ReadAccelerationTable(bench.table, error);
         if (!table)
@@ -69,7 +70,7 @@ void BM_LoadAccelerations(benchmark::State& state)
             throw std::runtime_error("the accelerations were not saved");
         placed = result.placed;
     };
-    const auto floor = [&] {
+    const std::function<void()> floor = [&] {
         VDataSet dataSet;
         dataSet.Open(VFileName(bench.trip), 1);
         if (!dataSet.Load(ABS_COORD))
