@@ -242,6 +242,23 @@ TEST_F(AccelerationImportTest, WithoutTheAprioriInformationTheTripIsUntouched)
     EXPECT_EQ(ReadBytes(trip.GetPath()), before);
 }
 
+// A trip of a direction the database does not know: its information does not load.
+TEST_F(AccelerationImportTest, ATripOfAnUnknownWayIsUntouched)
+{
+    VSyntheticTripSpec spec = MeasurementTripSpec(1000);
+    spec.header.directionCode = 77777;
+    const VFileName trip(Path("unknown.t6f"));
+    WriteMeasurementTrip(trip.GetPath(), spec);
+    const std::string before = ReadBytes(trip.GetPath());
+    EXPECT_FALSE(Load(Table("t.csv", "1,t,10,525,1,1,1,1,1,1,1\n1,t,10,550,3,3,3,3,3,3,3\n"), {trip}));
+    ASSERT_EQ(boxes.GetBoxes().size(), 1u);
+    EXPECT_EQ(boxes.GetBoxes()[0].caption, L"Ошибка") << boxes.Texts();
+    const std::wstring& text = boxes.GetBoxes()[0].text;
+    EXPECT_EQ(text.rfind(L"Не удалось загрузить априорные данные для файла " + trip.GetPath(), 0), 0u) << boxes.Texts();
+    EXPECT_TRUE(text.ends_with(L"\nФайл " + trip.GetPath() + L" не изменён.")) << boxes.Texts();
+    EXPECT_EQ(ReadBytes(trip.GetPath()), before);
+}
+
 TEST_F(AccelerationImportTest, ATableOrTripThatCannotBeReadIsNamed)
 {
     const VFileName trip = MainTrip("trip.t6f");
