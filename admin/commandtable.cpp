@@ -212,7 +212,7 @@ const std::vector<VCommandRow>& CommandRows()
         {FOLDER, 0, I, 138, L"Вычисление максимальной скорости на километре по ГРК", false, true, &F::OnMaxSpeedPerKm},
         {FOLDER, 0, I, 139, L"Расчет координат XYZ по данным тележки", false, true},
         {FOLDER, 0, I, 140, L"Восстановить кривизну и курс по рихтовке", false, true, &F::OnRestoreCurvature},
-        {FOLDER, 0, I, 129, L"Загрузка ускорений (Аксиома)", false, true},
+        {FOLDER, 0, I, 129, L"Загрузка ускорений (Аксиома)", false, true, &F::OnLoadAccelerations},
 
         // The station popup (list 76). The refresh item shows its key as plain text.
         {STATION, 0, I, 16, L"Информация о файле", false, false, &F::OnFileInfo},

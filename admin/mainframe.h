@@ -375,6 +375,7 @@ public:
     void OnLoadPprRailProfiles(wxCommandEvent& event);
     // Car and trolley runs.
     // Accelerations.
+    void OnLoadAccelerations(wxCommandEvent& event);
     // CSV tables to INM.
     // INM information and dump, the file list.
     // XYZ coordinates.

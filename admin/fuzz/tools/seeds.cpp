@@ -2,6 +2,7 @@
 #include "t6flib/fuzz/fuzzseeds.h"
 // CSV tables to INM.
 // Accelerations.
+#include "admin/fuzz/accelerationtablefuzz.h"
 // XYZ coordinates.
 
 int main(int argc, char** argv)
@@ -10,6 +11,7 @@ int main(int argc, char** argv)
                            {
                                // CSV tables to INM.
                                // Accelerations.
+                               {"accelerationtable", MakeAccelerationTableSeeds},
                                // XYZ coordinates.
                            });
 }
