@@ -100,13 +100,13 @@ TEST(CommandTableTest, HandlersAreThoseOfTheBuiltCommandsAndOnePerIdentifier)
     for (int id : CommandIds())
         if (FindCommandHandler(id) != nullptr)
             handled.insert(id);
-    EXPECT_EQ(handled, (std::set<int>{0, 2, 3, 4, 5, 6, 7, 11, 12, 13, 16, 17, 18, 19, 22, 23, 24, 25, 30, 31,
+    EXPECT_EQ(handled, (std::set<int>{0, 2, 3, 4, 5, 6, 7, 11, 12, 13, 16, 17, 18, 19, 20, 22, 23, 24, 25, 30, 31,
                                       32, 33, 34, 35, 36, 38, 39, 40, 41, 42, 43, 44, 45, 47, 48, 49, 50, 51,
                                       52, 53, 54, 56, 57, 60, 61, 62, 64, 65, 66, 67, 68, 69, 70, 71, 72, 73,
                                       80, 81, 82, 83, 84, 85, 86, 87, 88, 89, 90, 91, 92, 93, 94, 95, 96, 97,
                                       98, 99, 100, 101, 102, 103, 104, 105, 106, 107, 108, 110, 111, 112, 113,
                                       114, 115, 116, 117, 118, 119, 120, 121, 122, 123, 124, 130, 131, 132,
-                                      133, 134, 135, 138, 140, 141, 142, 143, 144, 147, 153, 154, 155, 156,
+                                      133, 134, 135, 136, 137, 138, 140, 141, 142, 143, 144, 147, 153, 154, 155, 156,
                                       157, 158, 159, 160, 161, 162, 164, 165, 166, 167, 169}));
     // An identifier in several menus runs one command from each of them.
     for (const VCommandRow& row : CommandRows())

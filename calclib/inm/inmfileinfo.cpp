@@ -387,6 +387,14 @@ void VInmFileInfo::WriteTable(bool html, std::wostream& out) const
 
 bool WriteInmInfoPage(const std::wstring& inmPath, const std::wstring& pagePath, const std::wstring& openCommand)
 {
+    if (!SaveInmInfoPage(inmPath, pagePath))
+        return false;
+    OpenWithShell(openCommand, pagePath);
+    return true;
+}
+
+bool SaveInmInfoPage(const std::wstring& inmPath, const std::wstring& pagePath)
+{
     VInmFileInfo info;
     // The rows say what failed.
     info.Load(inmPath);
@@ -394,8 +402,5 @@ bool WriteInmInfoPage(const std::wstring& inmPath, const std::wstring& pagePath,
     page << HtmlPageBegin(HtmlEscape(inmPath), L"", 1) << L"<table><tbody>\n";
     info.WriteTable(true, page);
     page << L"</tbody></table>\n" << HtmlPageEnd();
-    if (!WriteFileAtomically(ToNativePath(pagePath), WStringToUtf8(page.str())))
-        return false;
-    OpenWithShell(openCommand, pagePath);
-    return true;
+    return WriteFileAtomically(ToNativePath(pagePath), WStringToUtf8(page.str()));
 }

@@ -145,3 +145,5 @@ private:
 // written whole at the page path and opened with the command template (OpenWithShell). False,
 // with the page not opened, when the page cannot be written; throws what OpenWithShell throws.
 bool WriteInmInfoPage(const std::wstring& inmPath, const std::wstring& pagePath, const std::wstring& openCommand);
+// The same page written whole at the page path and not opened; false when it cannot be written.
+bool SaveInmInfoPage(const std::wstring& inmPath, const std::wstring& pagePath);
