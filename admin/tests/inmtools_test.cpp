@@ -246,7 +246,7 @@ TEST_F(InmToCsvTest, TheCommandAsksForBothFilesAndShowsAFailure)
         const VFileChoice& save = chooser.choices[1];
         EXPECT_EQ(save.message, L"Сохранить файл CSV...");
         EXPECT_EQ(save.fileTypes, L"Файлы CSV|*.csv");
-        EXPECT_EQ(save.folder, FromFsPath(folder));
+        EXPECT_EQ(save.folder, FromFsPath(folder) + L"/");
         EXPECT_EQ(save.fileName, L"trip.inm.csv");
         EXPECT_EQ(save.style, wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
         EXPECT_TRUE(boxes.GetBoxes().empty()) << boxes.Texts();
@@ -304,7 +304,7 @@ TEST_F(InmInfoPageTest, ThePageIsTitledByTheFileAndHoldsItsRowsInOneTable)
     EXPECT_EQ(chooser.choices[0].fileTypes, L"Файл измерительной информации(*.inm)|*.inm");
     EXPECT_EQ(chooser.choices[1].message, L"Сохранить отчет...");
     EXPECT_EQ(chooser.choices[1].fileTypes, L"Файлы html|*.html");
-    EXPECT_EQ(chooser.choices[1].folder, FromFsPath(folder));
+    EXPECT_EQ(chooser.choices[1].folder, FromFsPath(folder) + L"/");
     EXPECT_EQ(chooser.choices[1].fileName, L"trip.inm.html");
     EXPECT_EQ(chooser.choices[1].style, wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
     EXPECT_TRUE(boxes.GetBoxes().empty()) << boxes.Texts();

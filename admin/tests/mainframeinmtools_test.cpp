@@ -134,13 +134,17 @@ TEST_F(AdminFrameInmToolsTest, TheDumpRunsUnderTheFramesProgressWindowsAndClock)
     const std::wstring inm = FromFsPath(file.Write(folder / "run.inm"));
     VFileChooserRecorder chooser;
     chooser.answers = {VChosenFile{inm, 0}, VChosenFile{Path("run.csv"), 0}};
+    // What the frame's own reading of the folder told is left out.
+    windows.GetProgress().Clear();
     Command(137);
+    ASSERT_FALSE(windows.GetWindows().empty());
+    EXPECT_EQ(windows.GetWindows().back().title, L"Преобразование INM -> CSV");
     const std::vector<std::wstring> messages = windows.GetProgress().Messages(0);
     ASSERT_EQ(messages.size(), 3u);
     EXPECT_EQ(messages[0], L"Запись 0 из 1500 :: 0.00% :: 0 сек");
     // 1024 of 1500 is 68.2666…%; seven seconds give a rate.
     EXPECT_EQ(messages[1].rfind(L"Запись 1024 из 1500 :: 68.27% :: 7 сек :: ", 0), 0u) << WStringToUtf8(messages[1]);
-    EXPECT_EQ(messages[1].substr(messages[1].size() - 7), L"КБ/сек");
+    EXPECT_EQ(messages[1].substr(messages[1].size() - 7), L" КБ/сек");
     EXPECT_EQ(messages[2], L"Завершение записи");
     EXPECT_EQ(ReadCsvRows(Path("run.csv"), ";").size(), 1501u);
 

@@ -267,6 +267,39 @@ TEST_F(InmDumpFileTest, RecordNumbersContinueAcrossBlocks)
     EXPECT_EQ(lines[2500].substr(0, 18), "2499; 2500.000000;");
 }
 
+TEST_F(InmDumpFileTest, EachBlockIsToldTheBytesWrittenBeforeIt)
+{
+    VInmTestFile file;
+    file.AddRun(2500, 1, 1, 3);
+    const fs::path inm = file.Write(folder / "long.inm");
+    const fs::path csv = folder / "long.csv";
+    std::vector<VDumpStep> steps;
+    std::uint64_t count = 7;
+    EXPECT_EQ(WriteInmRecordDump(PathText(inm), PathText(csv), [&](const VDumpStep& step) { steps.push_back(step); },
+                                 count),
+              L"");
+    EXPECT_EQ(count, 2500u);
+    // Each block begins where the file holds the line of its first record: after the mark, the
+    // header and the lines before.
+    const std::string bytes = ReadBytes(csv);
+    std::vector<std::uint64_t> lineStarts = {0};
+    for (std::size_t at = bytes.find('\n'); at != std::string::npos; at = bytes.find('\n', at + 1))
+        lineStarts.push_back(at + 1);
+    ASSERT_EQ(lineStarts.size(), 2502u);
+    ASSERT_EQ(steps.size(), 3u);
+    for (std::size_t k = 0; k < steps.size(); ++k)
+    {
+        EXPECT_EQ(steps[k].written, 1024 * k);
+        EXPECT_EQ(steps[k].count, 2500u);
+        EXPECT_EQ(steps[k].bytes, lineStarts[1 + 1024 * k]) << k;
+    }
+
+    count = 7;
+    EXPECT_EQ(WriteInmRecordDump(PathText(folder / "none.inm"), PathText(csv), VDumpStepProgress(), count),
+              L"Не удалось открыть файл " + PathText(folder / "none.inm"));
+    EXPECT_EQ(count, 0u);
+}
+
 TEST_F(InmDumpFileTest, AFailureLeavesTheTargetAsItWas)
 {
     const fs::path csv = folder / "kept.csv";
