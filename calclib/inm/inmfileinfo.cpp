@@ -236,6 +236,22 @@ bool VInmFileInfo::FindBounds()
     return true;
 }
 
+bool VInmFileInfo::FindLastVersion()
+{
+    if (!IsOpen())
+        return false;
+    version = 0;
+    if (frameCount == 0)
+        return true;
+    std::uint64_t found = 0;
+    const std::uint8_t* record = nullptr;
+    if (!FindRecord(frameCount - 1, false, IsValidRecord, found, record))
+        return false;
+    if (found != VInmBoundFrame::NONE)
+        version = ReadInmField<std::uint16_t>(record, InmOffsetAs<std::uint16_t>("version"));
+    return true;
+}
+
 bool VInmFileInfo::CollectStatistics()
 {
     if (!IsOpen())

@@ -91,6 +91,10 @@ public:
     // data nearest them, the version and ride time of the last. False without a change when the
     // file is not open; false with state 3 and the file closed when a record cannot be read.
     bool FindBounds();
+    // Only the version of the last valid record (0 without one), searched back from the end
+    // without the satellite search of FindBounds: what a dump of the records needs. False when
+    // the file is not open; false with state 3 and the file closed when a record cannot be read.
+    bool FindLastVersion();
     // The sample sets over the records from the first to the last valid one. False when the file
     // is not open; false with state 3 and the file closed when a record cannot be read or there
     // is no valid record.

@@ -186,7 +186,7 @@ std::wstring WriteInmRecordDump(const std::wstring& inmPath, const std::wstring&
         return L"Не удалось открыть файл " + inmPath;
     const std::wstring unreadable = L"Не удалось прочитать файл " + inmPath;
     // A file without a valid record still has its records dumped, under the oldest header.
-    info.FindBounds();
+    info.FindLastVersion();
     if (!info.IsOpen())
         return unreadable;
 

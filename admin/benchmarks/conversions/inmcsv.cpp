@@ -81,25 +81,41 @@ void DumpByHand(const std::filesystem::path& inm, const std::filesystem::path& c
         throw std::runtime_error("the floor cannot write the table");
 }
 
+// The command; false with the benchmark's error when it fails.
+bool RunCommand(benchmark::State& state, const VDumpInput& input, const std::filesystem::path& csv)
+{
+    const auto start = std::chrono::steady_clock::now();
+    const std::wstring error =
+        ConvertInmToCsv(FromFsPath(input.inm), FromFsPath(csv), QuietProgressFactory(), SteadySecondsClock());
+    RecordConversionTime("inm to csv", false, Seconds(start));
+    if (error.empty())
+        return true;
+    state.SkipWithError(WStringToUtf8(error).c_str());
+    return false;
+}
+
+void RunFloor(const VDumpInput& input, const std::filesystem::path& csv)
+{
+    const auto start = std::chrono::steady_clock::now();
+    DumpByHand(input.inm, csv);
+    RecordConversionTime("inm to csv", true, Seconds(start));
+}
+
 void BM_InmToCsv(benchmark::State& state)
 {
     VDumpInput& input = Input();
     const std::filesystem::path csv = input.scratch / "long.csv";
     const std::filesystem::path floorCsv = input.scratch / "floor.csv";
+    bool commandFirst = true;
     for (auto _ : state)
     {
-        auto start = std::chrono::steady_clock::now();
-        const std::wstring error =
-            ConvertInmToCsv(FromFsPath(input.inm), FromFsPath(csv), QuietProgressFactory(), SteadySecondsClock());
-        RecordConversionTime("inm to csv", false, Seconds(start));
-        if (!error.empty())
-        {
-            state.SkipWithError(WStringToUtf8(error).c_str());
+        // Each goes first in turn: the one after writes while the disk takes the other's pages.
+        if (commandFirst && !RunCommand(state, input, csv))
             break;
-        }
-        start = std::chrono::steady_clock::now();
-        DumpByHand(input.inm, floorCsv);
-        RecordConversionTime("inm to csv", true, Seconds(start));
+        RunFloor(input, floorCsv);
+        if (!commandFirst && !RunCommand(state, input, csv))
+            break;
+        commandFirst = !commandFirst;
         if (std::filesystem::file_size(csv) != std::filesystem::file_size(floorCsv))
         {
             state.SkipWithError("the command and the floor wrote tables of different sizes");
@@ -112,4 +128,4 @@ void BM_InmToCsv(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_InmToCsv)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_InmToCsv)->Unit(benchmark::kMillisecond)->Iterations(4);
