@@ -81,7 +81,8 @@ std::wstring InmDumpMessage(std::uint64_t first, std::uint64_t count, std::int64
 std::wstring ConvertInmToCsv(const std::wstring& inmPath, const std::wstring& csvPath,
                              const VTripProgressFactory& progress, const VSecondsClock& clock)
 {
-    const std::int64_t start = clock();
+    const VSecondsClock now = clock ? clock : SteadySecondsClock();
+    const std::int64_t start = now();
     std::unique_ptr<VProgressInterface> bar =
         progress ? progress(1, L"Преобразование INM -> CSV", false) : std::make_unique<VQuietProgress>();
     bool ranged = false;
@@ -95,7 +96,7 @@ std::wstring ConvertInmToCsv(const std::wstring& inmPath, const std::wstring& cs
                 bar->SetRange(0, int(step.count));
                 ranged = true;
             }
-            bar->SetMessage(0, InmDumpMessage(step.written, step.count, clock() - start, step.bytes).c_str());
+            bar->SetMessage(0, InmDumpMessage(step.written, step.count, now() - start, step.bytes).c_str());
             bar->SetPosition(0, int(step.written));
             bar->Update();
         },
@@ -106,7 +107,7 @@ std::wstring ConvertInmToCsv(const std::wstring& inmPath, const std::wstring& cs
     bar->SetMessage(0, L"Завершение записи");
     bar->Update();
     VLogStream(LOG_LEVEL_INFO) << L"Экспорт измерений в файл " << csvPath << L" (" << count << L" записей) занял "
-                               << FormatDuration(clock() - start);
+                               << FormatDuration(now() - start);
     return {};
 }
 
@@ -136,7 +137,7 @@ void RunInmToCsv(wxWindow* parent, const VTripProgressFactory& progress, const V
         ChooseOutputBeside(parent, inm->path, L"Сохранить файл CSV...", L".csv", L"Файлы CSV|*.csv");
     if (!csv)
         return;
-    const std::wstring error = ConvertInmToCsv(inm->path, csv->path, progress, clock ? clock : SteadySecondsClock());
+    const std::wstring error = ConvertInmToCsv(inm->path, csv->path, progress, clock);
     if (!error.empty())
     {
         VLogStream(LOG_LEVEL_ERROR) << error;

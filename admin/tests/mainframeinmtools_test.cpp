@@ -96,7 +96,17 @@ TEST_F(AdminFrameInmToolsTest, TheFolderListIsSavedAsAPageOrATableAndOpened)
     chooser.answers = {std::nullopt};
     Command(20);
     EXPECT_EQ(opened.size(), 2u);
-    EXPECT_FALSE(boxes.GetBoxes().size() > 0) << boxes.Texts();
+    EXPECT_TRUE(boxes.GetBoxes().empty()) << boxes.Texts();
+
+    // A file that cannot be written is shown and not opened.
+    const std::wstring nowhere = Path("missing/list.html");
+    chooser.answers = {VChosenFile{nowhere, 0}};
+    Command(20);
+    ASSERT_EQ(boxes.GetBoxes().size(), 1u);
+    EXPECT_EQ(boxes.GetBoxes()[0].caption, L"Ошибка");
+    EXPECT_EQ(boxes.GetBoxes()[0].text, L"Не удалось сохранить файл " + nowhere);
+    EXPECT_EQ(opened.size(), 2u);
+    EXPECT_FALSE(std::filesystem::exists(folder / "missing"));
 }
 
 TEST_F(AdminFrameInmToolsTest, TheStationWayViewSavesTheStationFileList)
