@@ -198,6 +198,9 @@ std::wstring WriteInmRecordDump(const std::wstring& inmPath, const std::wstring&
     VInmRecordBlock block;
     for (std::uint64_t from = 0; from < count; from += DUMP_BLOCK)
     {
+        // A full disk ends the dump here rather than after every record was formatted.
+        if (!out)
+            return L"Не удалось записать файл " + targetPath;
         if (progress)
             progress({from, count, std::uint64_t(out.tellp())});
         const std::size_t records = std::size_t(std::min<std::uint64_t>(DUMP_BLOCK, count - from));

@@ -2,6 +2,7 @@
 
 #include "baselib/tests/fixtures/filebytes.h"
 #include "baselib/text/strlib.h"
+#include "calclib/tests/fixtures/filesizelimit.h"
 #include "calclib/tests/fixtures/inmfile.h"
 #include "calclib/tests/fixtures/scratchfolder.h"
 
@@ -298,6 +299,27 @@ TEST_F(InmDumpFileTest, EachBlockIsToldTheBytesWrittenBeforeIt)
     EXPECT_EQ(WriteInmRecordDump(PathText(folder / "none.inm"), PathText(csv), VDumpStepProgress(), count),
               L"Не удалось открыть файл " + PathText(folder / "none.inm"));
     EXPECT_EQ(count, 0u);
+}
+
+TEST_F(InmDumpFileTest, AFullDiskEndsTheDumpAtTheNextBlockAndKeepsTheTarget)
+{
+    VInmTestFile file;
+    file.AddRun(2500, 1, 1, 3);
+    const fs::path inm = file.Write(folder / "long.inm");
+    const fs::path csv = folder / "long.csv";
+    WriteBytes(csv, "old");
+    std::vector<std::uint64_t> told;
+    std::uint64_t count = 0;
+    {
+        // The first block's lines alone are far more than this.
+        VFileSizeLimit limit(100000);
+        EXPECT_EQ(WriteInmRecordDump(PathText(inm), PathText(csv), [&](const VDumpStep& step)
+                                     { told.push_back(step.written); }, count),
+                  L"Не удалось записать файл " + PathText(csv));
+    }
+    EXPECT_EQ(told, (std::vector<std::uint64_t>{0}));
+    EXPECT_EQ(ReadBytes(csv), "old");
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder.GetPath()), fs::directory_iterator()), 2);
 }
 
 TEST_F(InmDumpFileTest, AFailureLeavesTheTargetAsItWas)
