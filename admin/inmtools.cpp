@@ -2,6 +2,7 @@
 
 #include "admin/mainframe.h"
 #include "baselib/log/log.h"
+#include "baselib/platform/fspath.h"
 #include "baselib/platform/shellopen.h"
 #include "baselib/text/classicformat.h"
 #include "baselib/text/strlib.h"
@@ -17,6 +18,7 @@
 #include <wx/msgdlg.h>
 
 #include <chrono>
+#include <filesystem>
 #include <memory>
 #include <optional>
 
@@ -52,6 +54,18 @@ void Open(const VReportFileOpener& open, const std::wstring& path)
         OpenWithShell(DEFAULT_OPEN_COMMAND, path);
 }
 
+// An output chosen over the INM file itself would replace the measurements by their table.
+bool IsSameFile(const std::wstring& inmPath, const std::wstring& outputPath)
+{
+    std::error_code ignored;
+    return std::filesystem::equivalent(ToFsPath(inmPath), ToFsPath(outputPath), ignored);
+}
+
+std::wstring SameFileMessage(const std::wstring& path)
+{
+    return L"Файл " + path + L" выбран и для чтения, и для записи";
+}
+
 void ShowError(const std::wstring& text, wxWindow* parent)
 {
     ShowMessageBox(text, L"Ошибка", wxOK | wxICON_ERROR, parent);
@@ -81,6 +95,8 @@ std::wstring InmDumpMessage(std::uint64_t first, std::uint64_t count, std::int64
 std::wstring ConvertInmToCsv(const std::wstring& inmPath, const std::wstring& csvPath,
                              const VTripProgressFactory& progress, const VSecondsClock& clock)
 {
+    if (IsSameFile(inmPath, csvPath))
+        return SameFileMessage(csvPath);
     const VSecondsClock now = clock ? clock : SteadySecondsClock();
     const std::int64_t start = now();
     std::unique_ptr<VProgressInterface> bar =
@@ -120,6 +136,11 @@ void RunInmInfoPage(wxWindow* parent, const VReportFileOpener& open)
         ChooseOutputBeside(parent, inm->path, L"Сохранить отчет...", L".html", L"Файлы html|*.html");
     if (!page)
         return;
+    if (IsSameFile(inm->path, page->path))
+    {
+        ShowError(SameFileMessage(page->path), parent);
+        return;
+    }
     if (!SaveInmInfoPage(inm->path, page->path))
     {
         ShowError(L"Не удалось сохранить файл: " + page->path, parent);

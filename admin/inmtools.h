@@ -27,7 +27,8 @@ std::wstring InmDumpMessage(std::uint64_t first, std::uint64_t count, std::int64
 // Dumps the INM file into the CSV file under one progress bar "Преобразование INM -> CSV",
 // which ends with "Завершение записи"; the CSV is put in place only when every record was
 // written. The log line gives the records and the time taken. Empty on success, otherwise the
-// reason naming the file (the CSV there before then stays as it was). Empty progress: no
+// reason naming the file (the CSV there before then stays as it was); a CSV path naming the INM
+// file itself is refused. Empty progress: no
 // window; empty clock: the steady clock.
 std::wstring ConvertInmToCsv(const std::wstring& inmPath, const std::wstring& csvPath,
                              const VTripProgressFactory& progress, const VSecondsClock& clock);

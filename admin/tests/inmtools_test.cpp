@@ -202,6 +202,13 @@ TEST_F(InmToCsvTest, AFailureLeavesNoTableAndKeepsTheOldOne)
               L"Не удалось открыть файл для записи " + nowhere);
     EXPECT_FALSE(fs::exists(folder / "missing"));
     EXPECT_EQ(FilesInFolder(), 2u);
+
+    // The INM file chosen as its own table stays the measurements it was.
+    const std::string measurements = ReadBytes(inm);
+    EXPECT_EQ(ConvertInmToCsv(inm, inm, windows.Factory(), ScriptedClock({0})),
+              L"Файл " + inm + L" выбран и для чтения, и для записи");
+    EXPECT_EQ(ReadBytes(inm), measurements);
+    EXPECT_EQ(FilesInFolder(), 2u);
 }
 
 TEST_F(InmToCsvTest, AFileCutWhileItIsDumpedKeepsTheOldTable)
@@ -353,6 +360,16 @@ TEST_F(InmInfoPageTest, APageThatCannotBeWrittenIsShownAndNotOpened)
     EXPECT_EQ(boxes.GetBoxes()[0].style, wxOK | wxICON_ERROR);
     EXPECT_TRUE(opened.empty());
     EXPECT_FALSE(fs::exists(folder / "missing"));
+
+    // The INM file chosen as its own page is left as it was.
+    boxes.Clear();
+    const std::string measurements = ReadBytes(inm);
+    chooser.answers = {VChosenFile{inm, 0}, VChosenFile{inm, 0}};
+    RunInmInfoPage(nullptr, Opener());
+    ASSERT_EQ(boxes.GetBoxes().size(), 1u);
+    EXPECT_EQ(boxes.GetBoxes()[0].text, L"Файл " + inm + L" выбран и для чтения, и для записи");
+    EXPECT_EQ(ReadBytes(inm), measurements);
+    EXPECT_TRUE(opened.empty());
 
     // Cancelled at the second dialog: no page, no box.
     boxes.Clear();
