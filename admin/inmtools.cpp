@@ -54,7 +54,7 @@ void Open(const VReportFileOpener& open, const std::wstring& path)
         OpenWithShell(DEFAULT_OPEN_COMMAND, path);
 }
 
-// An output chosen over the INM file itself would replace the measurements by their table.
+// An output chosen over the INM file itself would replace the measurements by their table or page.
 bool IsSameFile(const std::wstring& inmPath, const std::wstring& outputPath)
 {
     std::error_code ignored;
