@@ -142,6 +142,8 @@ struct VAdminFrameSetup
     // Accelerations.
     // CSV tables to INM.
     // INM information and dump, the file list.
+    // The clock of the INM dump's messages; empty: the steady clock.
+    std::function<std::int64_t()> secondsClock;
     // XYZ coordinates.
 };
 
@@ -378,6 +380,10 @@ public:
     void OnLoadAccelerations(wxCommandEvent& event);
     // CSV tables to INM.
     // INM information and dump, the file list.
+    void OnInmFileInfo(wxCommandEvent& event);
+    void OnConvertInmToCsv(wxCommandEvent& event);
+    // Saves the rows of the current view's folder list (74, or 76 in the station-way view).
+    void OnSaveFileList(wxCommandEvent& event);
     // XYZ coordinates.
 
 private:

@@ -236,6 +236,22 @@ bool VInmFileInfo::FindBounds()
     return true;
 }
 
+bool VInmFileInfo::FindLastVersion()
+{
+    if (!IsOpen())
+        return false;
+    version = 0;
+    if (frameCount == 0)
+        return true;
+    std::uint64_t found = 0;
+    const std::uint8_t* record = nullptr;
+    if (!FindRecord(frameCount - 1, false, IsValidRecord, found, record))
+        return false;
+    if (found != VInmBoundFrame::NONE)
+        version = ReadInmField<std::uint16_t>(record, InmOffsetAs<std::uint16_t>("version"));
+    return true;
+}
+
 bool VInmFileInfo::CollectStatistics()
 {
     if (!IsOpen())
@@ -387,6 +403,14 @@ void VInmFileInfo::WriteTable(bool html, std::wostream& out) const
 
 bool WriteInmInfoPage(const std::wstring& inmPath, const std::wstring& pagePath, const std::wstring& openCommand)
 {
+    if (!SaveInmInfoPage(inmPath, pagePath))
+        return false;
+    OpenWithShell(openCommand, pagePath);
+    return true;
+}
+
+bool SaveInmInfoPage(const std::wstring& inmPath, const std::wstring& pagePath)
+{
     VInmFileInfo info;
     // The rows say what failed.
     info.Load(inmPath);
@@ -394,8 +418,5 @@ bool WriteInmInfoPage(const std::wstring& inmPath, const std::wstring& pagePath,
     page << HtmlPageBegin(HtmlEscape(inmPath), L"", 1) << L"<table><tbody>\n";
     info.WriteTable(true, page);
     page << L"</tbody></table>\n" << HtmlPageEnd();
-    if (!WriteFileAtomically(ToNativePath(pagePath), WStringToUtf8(page.str())))
-        return false;
-    OpenWithShell(openCommand, pagePath);
-    return true;
+    return WriteFileAtomically(ToNativePath(pagePath), WStringToUtf8(page.str()));
 }

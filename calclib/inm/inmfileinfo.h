@@ -91,6 +91,10 @@ public:
     // data nearest them, the version and ride time of the last. False without a change when the
     // file is not open; false with state 3 and the file closed when a record cannot be read.
     bool FindBounds();
+    // Only the version of the last valid record (0 without one), searched back from the end
+    // without the satellite search of FindBounds: what a dump of the records needs. False when
+    // the file is not open; false with state 3 and the file closed when a record cannot be read.
+    bool FindLastVersion();
     // The sample sets over the records from the first to the last valid one. False when the file
     // is not open; false with state 3 and the file closed when a record cannot be read or there
     // is no valid record.
@@ -145,3 +149,5 @@ private:
 // written whole at the page path and opened with the command template (OpenWithShell). False,
 // with the page not opened, when the page cannot be written; throws what OpenWithShell throws.
 bool WriteInmInfoPage(const std::wstring& inmPath, const std::wstring& pagePath, const std::wstring& openCommand);
+// The same page written whole at the page path and not opened; false when it cannot be written.
+bool SaveInmInfoPage(const std::wstring& inmPath, const std::wstring& pagePath);

@@ -164,6 +164,17 @@ std::wstring PprCorruptFieldText(std::uint16_t word)
 std::wstring WriteInmRecordDump(const std::wstring& inmPath, const std::wstring& targetPath,
                                 const VDumpProgress& progress)
 {
+    std::uint64_t count = 0;
+    VDumpStepProgress told;
+    if (progress)
+        told = [&progress](const VDumpStep& step) { progress(step.written, step.count); };
+    return WriteInmRecordDump(inmPath, targetPath, told, count);
+}
+
+std::wstring WriteInmRecordDump(const std::wstring& inmPath, const std::wstring& targetPath,
+                                const VDumpStepProgress& progress, std::uint64_t& count)
+{
+    count = 0;
     VFileReplacement replacement(ToNativePath(targetPath));
     std::ofstream out;
     if (replacement.Create())
@@ -175,7 +186,7 @@ std::wstring WriteInmRecordDump(const std::wstring& inmPath, const std::wstring&
         return L"Не удалось открыть файл " + inmPath;
     const std::wstring unreadable = L"Не удалось прочитать файл " + inmPath;
     // A file without a valid record still has its records dumped, under the oldest header.
-    info.FindBounds();
+    info.FindLastVersion();
     if (!info.IsOpen())
         return unreadable;
 
@@ -183,12 +194,15 @@ std::wstring WriteInmRecordDump(const std::wstring& inmPath, const std::wstring&
     // The version of a record is the word without its top bit: the header names the columns its
     // lines have.
     out << WStringToUtf8(InmCsvHeader(std::int32_t(info.GetVersion() & 0x7FFF)));
-    const std::uint64_t count = info.GetFrameCount();
+    count = info.GetFrameCount();
     VInmRecordBlock block;
     for (std::uint64_t from = 0; from < count; from += DUMP_BLOCK)
     {
+        // A full disk ends the dump here rather than after every record was formatted.
+        if (!out)
+            return L"Не удалось записать файл " + targetPath;
         if (progress)
-            progress(from, count);
+            progress({from, count, std::uint64_t(out.tellp())});
         const std::size_t records = std::size_t(std::min<std::uint64_t>(DUMP_BLOCK, count - from));
         if (!block.Read(info.GetInput(), from, records))
             return unreadable;

@@ -74,8 +74,23 @@ std::wstring PprCorruptFieldText(std::uint16_t word);
 // Told before each block of records: the records written so far and the file's record count.
 using VDumpProgress = std::function<void(std::uint64_t written, std::uint64_t count)>;
 
+// Where a dump stands before a block of records: records and bytes written so far (the byte
+// order mark and the header included), and the file's record count.
+struct VDumpStep
+{
+    std::uint64_t written = 0;
+    std::uint64_t count = 0;
+    std::uint64_t bytes = 0;
+};
+using VDumpStepProgress = std::function<void(const VDumpStep& step)>;
+
 // The dump of the INM file written whole at the target path as UTF-8 with a byte order mark:
 // the header of the version of the last valid record, then every record, numbered from 0.
 // Empty on success, otherwise the reason in the user's words (the target then stays as it was).
 std::wstring WriteInmRecordDump(const std::wstring& inmPath, const std::wstring& targetPath,
                                 const VDumpProgress& progress = {});
+
+// The same dump told of its bytes too; count gets the file's record count once the file opened
+// (0 before).
+std::wstring WriteInmRecordDump(const std::wstring& inmPath, const std::wstring& targetPath,
+                                const VDumpStepProgress& progress, std::uint64_t& count);

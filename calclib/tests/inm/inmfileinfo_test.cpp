@@ -162,6 +162,36 @@ TEST_F(InmFileInfoTest, AFileCutShortWhileReadIsARecordThatCannotBeRead)
     EXPECT_EQ(TableLines(info).back(), L"Невозможно прочитать запись из файла");
 }
 
+TEST_F(InmFileInfoTest, TheLastVersionIsThatOfTheLastValidRecord)
+{
+    struct VCase
+    {
+        const char* name;
+        VInmTestFile file;
+        std::uint32_t version;
+    };
+    std::vector<VCase> cases;
+    cases.push_back({"empty", VInmTestFile(), 0});
+    cases.push_back({"one run", VInmTestFile().AddRun(3, 100, 1, 5), 5});
+    // Records without a valid coordinate after the last valid one are passed over.
+    cases.push_back({"invalid tail",
+                     VInmTestFile().AddRun(2, 100, 1, 9).Add(InmRecord(0, 3)).Add(InmFilledRecord(0x00)), 9});
+    cases.push_back({"versions change", VInmTestFile().AddRun(2, 100, 1, 2).AddRun(600, 200, 1, 6), 6});
+    cases.push_back({"no valid record", VInmTestFile().Add(InmRecord(0, 4)).Add(InmRecord(25000000, 4)), 0});
+    cases.push_back({"flagged word", VInmTestFile().Add(InmRecord(100, 0x8003)), 0x8003});
+    for (const VCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        VInmFileInfo info;
+        ASSERT_TRUE(info.Open(VFileName(PathText(WriteFile(c.file)))));
+        EXPECT_TRUE(info.FindLastVersion());
+        EXPECT_EQ(info.GetVersion(), c.version);
+        EXPECT_TRUE(info.IsOpen());
+    }
+    VInmFileInfo closed;
+    EXPECT_FALSE(closed.FindLastVersion());
+}
+
 TEST_F(InmFileInfoTest, BytesAfterTheLastWholeRecordAreIgnored)
 {
     // The tail holds a valid coordinate that a record would carry at its start.

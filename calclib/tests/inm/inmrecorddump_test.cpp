@@ -2,6 +2,7 @@
 
 #include "baselib/tests/fixtures/filebytes.h"
 #include "baselib/text/strlib.h"
+#include "calclib/tests/fixtures/filesizelimit.h"
 #include "calclib/tests/fixtures/inmfile.h"
 #include "calclib/tests/fixtures/scratchfolder.h"
 
@@ -265,6 +266,60 @@ TEST_F(InmDumpFileTest, RecordNumbersContinueAcrossBlocks)
     ASSERT_EQ(lines.size(), 2501u);
     EXPECT_EQ(lines[1025].substr(0, 18), "1024; 1025.000000;");
     EXPECT_EQ(lines[2500].substr(0, 18), "2499; 2500.000000;");
+}
+
+TEST_F(InmDumpFileTest, EachBlockIsToldTheBytesWrittenBeforeIt)
+{
+    VInmTestFile file;
+    file.AddRun(2500, 1, 1, 3);
+    const fs::path inm = file.Write(folder / "long.inm");
+    const fs::path csv = folder / "long.csv";
+    std::vector<VDumpStep> steps;
+    std::uint64_t count = 7;
+    EXPECT_EQ(WriteInmRecordDump(PathText(inm), PathText(csv), [&](const VDumpStep& step) { steps.push_back(step); },
+                                 count),
+              L"");
+    EXPECT_EQ(count, 2500u);
+    // Each block begins where the file holds the line of its first record: after the mark, the
+    // header and the lines before.
+    const std::string bytes = ReadBytes(csv);
+    std::vector<std::uint64_t> lineStarts = {0};
+    for (std::size_t at = bytes.find('\n'); at != std::string::npos; at = bytes.find('\n', at + 1))
+        lineStarts.push_back(at + 1);
+    ASSERT_EQ(lineStarts.size(), 2502u);
+    ASSERT_EQ(steps.size(), 3u);
+    for (std::size_t k = 0; k < steps.size(); ++k)
+    {
+        EXPECT_EQ(steps[k].written, 1024 * k);
+        EXPECT_EQ(steps[k].count, 2500u);
+        EXPECT_EQ(steps[k].bytes, lineStarts[1 + 1024 * k]) << k;
+    }
+
+    count = 7;
+    EXPECT_EQ(WriteInmRecordDump(PathText(folder / "none.inm"), PathText(csv), VDumpStepProgress(), count),
+              L"Не удалось открыть файл " + PathText(folder / "none.inm"));
+    EXPECT_EQ(count, 0u);
+}
+
+TEST_F(InmDumpFileTest, AFullDiskEndsTheDumpAtTheNextBlockAndKeepsTheTarget)
+{
+    VInmTestFile file;
+    file.AddRun(2500, 1, 1, 3);
+    const fs::path inm = file.Write(folder / "long.inm");
+    const fs::path csv = folder / "long.csv";
+    WriteBytes(csv, "old");
+    std::vector<std::uint64_t> told;
+    std::uint64_t count = 0;
+    {
+        // The first block's lines alone are far more than this.
+        VFileSizeLimit limit(100000);
+        EXPECT_EQ(WriteInmRecordDump(PathText(inm), PathText(csv), [&](const VDumpStep& step)
+                                     { told.push_back(step.written); }, count),
+                  L"Не удалось записать файл " + PathText(csv));
+    }
+    EXPECT_EQ(told, (std::vector<std::uint64_t>{0}));
+    EXPECT_EQ(ReadBytes(csv), "old");
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder.GetPath()), fs::directory_iterator()), 2);
 }
 
 TEST_F(InmDumpFileTest, AFailureLeavesTheTargetAsItWas)
