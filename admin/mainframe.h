@@ -363,6 +363,11 @@ public:
     // Car and trolley runs.
     // Accelerations.
     // CSV tables to INM.
+    void OnConvertTvemaCsvToInm(wxCommandEvent& event);
+    void OnConvertInfotransCsvToInm(wxCommandEvent& event);
+    void OnConvertCartCsvToInm(wxCommandEvent& event);
+    void OnConvertInstituteCsvToInm(wxCommandEvent& event);
+    void OnShortIrregularityTest(wxCommandEvent& event);
     // INM information and dump, the file list.
     // XYZ coordinates.
 

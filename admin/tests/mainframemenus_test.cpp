@@ -155,7 +155,9 @@ TEST_F(AdminFrameMenusTest, OnlyTheBuiltCommandsAppear)
         setup.developerMode = developer;
         VAdminMainFrame& f = OpenFrame(setup);
         const std::wstring tools = L"Инструменты{Верификация документа(73);Заменить сбойные измерения рихтовки(135);"
-                                   L"Типы отступлений(132)};";
+                                   L"Типы отступлений(132);-;Преобразование CSV в INM (ТВЕМА)(125);"
+                                   L"Тест коротких неровностей (ТВЕМА)(148);Преобразование CSV в INM (ИНФОТРАНС)(126);"
+                                   L"Преобразование CSV в INM (ТЕЛЕЖКА)(127);Преобразование CSV в INM (НИЛТЕХ)(128)};";
         EXPECT_EQ(RenderBar(*f.GetMenuBar()),
                   FILE_MENU + VIEW_MENU + SETTINGS_MENU + (developer ? tools : L"") + HELP_MENU);
         EXPECT_EQ(RenderMenu(f.GetFolderPopup()),
