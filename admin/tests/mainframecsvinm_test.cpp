@@ -1,5 +1,6 @@
 #include "admin/csvinm.h"
 #include "admin/tests/mainframewindow.h"
+#include "calclib/tests/fixtures/debuglogcapture.h"
 
 #include "uilib/dialogs/filechooser.h"
 
@@ -53,6 +54,7 @@ TEST_F(AdminFrameCsvInmTest, ConversionsWriteTheInmBesideTheChosenTable)
         // The path of the record written from the table's one line.
         double path;
     };
+    const VDebugLogCapture log;
     const std::vector<VCase> cases = {
         {125, "1;10;0;0;2;3;5;1520;0;1;1;40;0\n", 2916.6},
         {126, "0;0;0;1;2;3;0;0;1520;1;1\n", 0},
@@ -70,7 +72,7 @@ TEST_F(AdminFrameCsvInmTest, ConversionsWriteTheInmBesideTheChosenTable)
         double stored = -1;
         std::memcpy(&stored, ReadBytes(Path(name + ".inm")).data() + 128, sizeof stored);
         EXPECT_EQ(stored, item.path);
-        EXPECT_TRUE(Logged(L"Записан файл " + Path(name + ".inm") + L": записей 1, пропущено строк 0"));
+        EXPECT_TRUE(log.Has(LOG_LEVEL_INFO, L"Записан файл " + Path(name + ".inm") + L": записей 1, пропущено строк 0"));
     }
     ASSERT_EQ(asked.size(), 4u);
     for (const VFileChoice& choice : asked)
@@ -96,6 +98,7 @@ TEST_F(AdminFrameCsvInmTest, FailuresAreShownNamingTheFile)
     EXPECT_TRUE(boxes.GetBoxes().empty()) << boxes.Texts();
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder / "trips"), {}), 0);
 
+    const VDebugLogCapture log;
     std::filesystem::create_directories(folder / "folder.csv");
     WriteBytes(Path("folder.inm"), "kept");
     Answer(Path("folder.csv"));
@@ -111,7 +114,7 @@ TEST_F(AdminFrameCsvInmTest, FailuresAreShownNamingTheFile)
     EXPECT_EQ(boxes.GetBoxes()[0].parent, frame);
     EXPECT_EQ(boxes.GetBoxes()[1].text, L"Не удалось записать файл " + Path("blocked.inm"));
     EXPECT_EQ(ReadBytes(Path("folder.inm")), "kept");
-    EXPECT_TRUE(Logged(L"Не удалось прочитать файл " + Path("folder.csv")));
+    EXPECT_TRUE(log.Has(LOG_LEVEL_ERROR, L"Не удалось прочитать файл " + Path("folder.csv")));
 }
 
 // The short-irregularity test writes its page beside the table and shows nothing; a table it
