@@ -9,6 +9,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -48,15 +49,66 @@ VSourceFormat FormatOf(VSourceTableKind kind)
     return {";", 0};
 }
 
-// The next line without its line feed, and without a carriage return directly before that.
-bool NextLine(std::istream& in, std::string& line)
+// The lines of a stream, read in large blocks: a line ends at a line feed, and a carriage return
+// directly before that is not part of it; the text after the last line feed is a line too.
+class VLineReader
 {
-    if (!std::getline(in, line))
-        return false;
-    if (!in.eof() && !line.empty() && line.back() == '\r')
-        line.pop_back();
-    return true;
-}
+public:
+    explicit VLineReader(std::istream& in) : in(in), buffer(BLOCK) {}
+
+    // The next line, valid until the next call; false at the end of the stream.
+    bool Next(std::string_view& line)
+    {
+        while (true)
+        {
+            const char* start = buffer.data() + begin;
+            if (const void* found = std::memchr(start, '\n', end - begin))
+            {
+                std::size_t length = static_cast<std::size_t>(static_cast<const char*>(found) - start);
+                begin += length + 1;
+                if (length > 0 && start[length - 1] == '\r')
+                    --length;
+                line = std::string_view(start, length);
+                return true;
+            }
+            if (atEnd)
+            {
+                if (begin == end)
+                    return false;
+                line = std::string_view(start, end - begin);
+                begin = end;
+                return true;
+            }
+            Fill();
+        }
+    }
+
+private:
+    static constexpr std::size_t BLOCK = 1 << 20;
+
+    // Keeps the unfinished line at the front and reads after it; a line longer than the buffer
+    // makes it grow.
+    void Fill()
+    {
+        const std::size_t kept = end - begin;
+        std::memmove(buffer.data(), buffer.data() + begin, kept);
+        begin = 0;
+        end = kept;
+        if (end == buffer.size())
+            buffer.resize(buffer.size() * 2);
+        in.read(buffer.data() + end, static_cast<std::streamsize>(buffer.size() - end));
+        const std::streamsize got = in.gcount();
+        end += static_cast<std::size_t>(got);
+        if (got == 0 || !in)
+            atEnd = true;
+    }
+
+    std::istream& in;
+    std::vector<char> buffer;
+    std::size_t begin = 0;
+    std::size_t end = 0;
+    bool atEnd = false;
+};
 
 // The used numeric columns of a line, in the order asked; nothing when the line is too short
 // or one of them is no number.
@@ -216,9 +268,10 @@ VSourceTableReading ReadTable(std::istream& in, VSourceTableKind kind, const VIn
     VSourceTableReading reading;
     VInmFrame record;
     std::vector<std::string_view> fields;
-    std::string line;
-    NextLine(in, line);
-    while (NextLine(in, line))
+    VLineReader lines(in);
+    std::string_view line;
+    lines.Next(line);
+    while (lines.Next(line))
     {
         SplitSourceLine(line, separators, fields);
         if (!FillTableRecord(kind, fields, reading.records, record))
@@ -239,12 +292,13 @@ VSourceTableReading ReadTrolleyTable(std::istream& in, const VInmRecordSink& sin
     VSourceTableReading reading;
     VInmFrame record;
     std::vector<std::string_view> fields;
-    std::string line;
+    std::string_view line;
     double chainage = 0;
     // First the mean chainage of the records.
     double sum = 0;
-    NextLine(in, line);
-    while (NextLine(in, line))
+    VLineReader first(in);
+    first.Next(line);
+    while (first.Next(line))
     {
         SplitSourceLine(line, separators, fields);
         if (FillTrolleyRecord(fields, record, chainage))
@@ -272,8 +326,9 @@ VSourceTableReading ReadTrolleyTable(std::istream& in, const VInmRecordSink& sin
     std::size_t written = 0;
     double distance = 0;
     double previous = 0;
-    NextLine(in, line);
-    while (written < reading.records && NextLine(in, line))
+    VLineReader second(in);
+    second.Next(line);
+    while (written < reading.records && second.Next(line))
     {
         SplitSourceLine(line, separators, fields);
         if (!FillTrolleyRecord(fields, record, chainage))
@@ -295,19 +350,19 @@ VSourceTableReading ReadTrolleyTable(std::istream& in, const VInmRecordSink& sin
 
 void SplitSourceLine(std::string_view line, std::string_view separators, std::vector<std::string_view>& fields)
 {
+    std::array<bool, 256> separator{};
+    for (char c : separators)
+        separator[static_cast<unsigned char>(c)] = true;
     fields.clear();
     std::size_t start = 0;
-    while (true)
+    for (std::size_t i = 0; i < line.size(); ++i)
     {
-        const std::size_t end = line.find_first_of(separators, start);
-        if (end == std::string_view::npos)
-        {
-            fields.push_back(line.substr(start));
-            return;
-        }
-        fields.push_back(line.substr(start, end - start));
-        start = end + 1;
+        if (!separator[static_cast<unsigned char>(line[i])])
+            continue;
+        fields.push_back(line.substr(start, i - start));
+        start = i + 1;
     }
+    fields.push_back(line.substr(start));
 }
 
 std::optional<double> ReadSourceNumber(std::string_view field)

@@ -288,39 +288,55 @@ TEST_F(CsvInmTest, TrolleyObjectsAndShiftedColumns)
     EXPECT_EQ(shifted.records[0].at("gpsAlt"), 37);
 }
 
-// A used field that does not convert skips its line in every source, and the numbering goes on
-// without it; a sign before the number is allowed.
+// A used field that does not convert skips its line in every source, even when the fields
+// before it convert: the record is not touched, the numbering and the trolley's mean go on
+// without it, the file is that of the table without the line. A sign before a number is allowed.
 TEST_F(CsvInmTest, FieldsThatAreNoNumberSkipTheirLine)
 {
     struct VSource
     {
         VSourceTableKind kind;
-        // A good line with the text "X" in a used numeric column.
+        // A line with "X" in a used column read early and "B" in the last used column.
         std::string line;
     };
     const std::vector<VSource> sources = {
-        {VSourceTableKind::TVEMA, "1;X;0;0;2;3;5;1520;0;1;1;40;0"},
-        {VSourceTableKind::INFOTRANS, "0;0;0;1;2;3;0;0;X;1;1"},
-        {VSourceTableKind::INSTITUTE, "X;0;0;1;1520;1;1;2;2"},
-        {VSourceTableKind::TROLLEY, "X 0 36 - 1470 0 90 30 0.5 0 0 0 55 37 150 0 0 0"},
+        {VSourceTableKind::TVEMA, "1;X;0;0;2;3;5;1520;0;1;1;B;0"},
+        {VSourceTableKind::INFOTRANS, "0;0;0;1;2;3;0;0;X;1;B"},
+        {VSourceTableKind::INSTITUTE, "X;0;0;1;1520;1;1;2;B"},
+        {VSourceTableKind::TROLLEY, "X 0 36 - 1470 0 90 30 0.5 0 0 0 55 37 B 0 0 0"},
     };
-    const auto with = [](std::string line, const std::string& text) { return line.replace(line.find('X'), 1, text); };
+    const auto with = [](std::string line, const std::string& x, const std::string& b) {
+        line.replace(line.find('X'), 1, x);
+        return line.replace(line.find('B'), 1, b) + "\n";
+    };
     for (const VSource& source : sources)
+    {
+        const std::string first = with(source.line, "10", "2");
+        const std::string last = with(source.line, "+12.5e0", "3");
+        const std::wstring good = Table("good.csv", "h\n" + first + last);
+        ASSERT_EQ(ConvertTableToInm(good, source.kind).error, L"");
+        const VReadBack back = ReadBack(InmPathOfTable(good));
+        ASSERT_EQ(back.records.size(), 2u);
+        // The ТВЕМА path is its coordinate; the trolley's steps 2.5 m; the others 1 frame.
+        const std::map<VSourceTableKind, double> second = {{VSourceTableKind::TVEMA, 2906.6 + 12.5},
+                                                           {VSourceTableKind::INFOTRANS, 0.185},
+                                                           {VSourceTableKind::INSTITUTE, 0.5},
+                                                           {VSourceTableKind::TROLLEY, 2.5}};
+        EXPECT_EQ(back.records[1].at("wayPassed"), second.at(source.kind));
         for (const std::string bad : {"", " 1", "1,5", "1e", "1-", "1 ", "+-1", "nan", "inf", "0x1", "--1", "."})
         {
-            SCOPED_TRACE(with(source.line, bad));
-            const VReadBack back = Convert(
-                Table("cases.csv", "h\n" + with(source.line, "10") + "\n" + with(source.line, bad) + "\n" +
-                                       with(source.line, "+12.5e0") + "\n"),
-                source.kind);
-            ASSERT_EQ(back.records.size(), 2u);
-            // The ТВЕМА path is its coordinate; the trolley's steps 2.5 m; the others 1 frame.
-            const std::map<VSourceTableKind, double> second = {{VSourceTableKind::TVEMA, 2906.6 + 12.5},
-                                                               {VSourceTableKind::INFOTRANS, 0.185},
-                                                               {VSourceTableKind::INSTITUTE, 0.5},
-                                                               {VSourceTableKind::TROLLEY, 2.5}};
-            EXPECT_EQ(back.records[1].at("wayPassed"), second.at(source.kind));
+            // In the trolley's log a space separates: no field holds one.
+            if (source.kind == VSourceTableKind::TROLLEY && bad.find(' ') != std::string::npos)
+                continue;
+            SCOPED_TRACE(with(source.line, "11", bad));
+            const std::wstring table = Table("cases.csv", "h\n" + first + with(source.line, "11", bad) + last);
+            const VTableConversion conversion = ConvertTableToInm(table, source.kind);
+            EXPECT_EQ(conversion.error, L"");
+            EXPECT_EQ(conversion.records, 2u);
+            EXPECT_EQ(conversion.skipped, 1u);
+            EXPECT_EQ(ReadBytes(InmPathOfTable(table)), ReadBytes(InmPathOfTable(good)));
         }
+    }
 }
 
 // The header is ignored even when it would convert; a carriage return before the line feed is

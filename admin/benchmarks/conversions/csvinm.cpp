@@ -1,7 +1,9 @@
 // The CSV to INM conversions of 100 km: an ИНФОТРАНС table of 540,000 lines (a frame every
 // 0.185 m) against reading its lines and converting its used columns with std::from_chars
 // (target: within 1.5 times), and a trolley log of the same length against the same floor over
-// its columns, read twice as the conversion reads it, which keeps its memory bounded.
+// its columns, read twice as the conversion reads it, which keeps its memory bounded. The
+// commands also write their records (some 280 and 200 MB) and flush them to disk before the
+// rename, which the floors leave out.
 
 #include "admin/benchmarks/conversions/conversiontimes.h"
 #include "admin/csvinm.h"
