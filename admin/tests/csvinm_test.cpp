@@ -478,6 +478,33 @@ TEST(SourceTablesTest, FieldsAndNumbers)
         EXPECT_FALSE(ReadSourceNumber(text).has_value()) << "\"" << text << "\"";
 }
 
+// Tables are read in blocks of 1 MiB: a line across the end of a block, a carriage return at
+// the very end of one with its line feed at the start of the next, and a line longer than a
+// block read as any other.
+TEST(SourceTablesTest, LinesAcrossTheReadersBlocks)
+{
+    // Lines of 75 bytes after the 2 of the header: the carriage return of line 13981 is byte
+    // 2 + 13981 · 75 - 2 = 1048575, the last of the first block. The used last field would not
+    // convert with it.
+    const std::string padding(73 - std::string("1000;;0;0;1520;0;0;1;2").size(), 'x');
+    std::string text = "h\n";
+    for (int i = 0; i < 20000; ++i)
+        text += "1000;" + padding + ";0;0;1520;0;0;1;2\r\n";
+    ASSERT_EQ(text.substr(1048575, 2), "\r\n");
+    text += "1000;" + std::string(3 << 20, 'x') + ";0;0;1520;0;0;1;2\r\n";
+    text += "1000;0;0;0;1520;0;0;1;2";
+    std::istringstream in(text);
+    std::size_t given = 0;
+    const VSourceTableReading reading = ReadSourceTable(in, VSourceTableKind::INSTITUTE, [&given](const VInmFrame& record) {
+        EXPECT_EQ(record.Get<double>(VInmFrame::DISTANCE_OFFSET), 0.5 * static_cast<double>(given));
+        ++given;
+    });
+    EXPECT_FALSE(reading.failed);
+    EXPECT_EQ(reading.records, 20002u);
+    EXPECT_EQ(reading.skipped, 0u);
+    EXPECT_EQ(given, 20002u);
+}
+
 // The short-irregularity test writes its page at the table's path with ".html" appended; a
 // table it cannot read and a page it cannot write are reported by name.
 TEST_F(CsvInmTest, ShortIrregularityPageLiesBesideTheTable)
