@@ -379,6 +379,11 @@ public:
     // Accelerations.
     void OnLoadAccelerations(wxCommandEvent& event);
     // CSV tables to INM.
+    void OnConvertTvemaCsvToInm(wxCommandEvent& event);
+    void OnConvertInfotransCsvToInm(wxCommandEvent& event);
+    void OnConvertCartCsvToInm(wxCommandEvent& event);
+    void OnConvertInstituteCsvToInm(wxCommandEvent& event);
+    void OnShortIrregularityTest(wxCommandEvent& event);
     // INM information and dump, the file list.
     void OnInmFileInfo(wxCommandEvent& event);
     void OnConvertInmToCsv(wxCommandEvent& event);

@@ -156,7 +156,9 @@ TEST_F(AdminFrameMenusTest, OnlyTheBuiltCommandsAppear)
         VAdminMainFrame& f = OpenFrame(setup);
         const std::wstring tools = L"Инструменты{Верификация документа(73);Информация о файле T6F(109);Заменить сбойные измерения рихтовки(135);"
                                    L"Типы отступлений(132);-;Информация о файле INM(136);"
-                                   L"Преобразование INM в CSV(137)};";
+                                   L"Преобразование INM в CSV(137);-;Преобразование CSV в INM (ТВЕМА)(125);"
+                                   L"Тест коротких неровностей (ТВЕМА)(148);Преобразование CSV в INM (ИНФОТРАНС)(126);"
+                                   L"Преобразование CSV в INM (ТЕЛЕЖКА)(127);Преобразование CSV в INM (НИЛТЕХ)(128)};";
         EXPECT_EQ(RenderBar(*f.GetMenuBar()),
                   FILE_MENU + VIEW_MENU + SETTINGS_MENU + (developer ? tools : L"") + HELP_MENU);
         EXPECT_EQ(RenderMenu(f.GetFolderPopup()),

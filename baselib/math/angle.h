@@ -1,6 +1,14 @@
 #pragma once
 
+#include <numbers>
 #include <string>
+
+// Degrees to radians as x·π/180, in that order: records written from tables of degrees are
+// compared bit for bit.
+inline double DegreesToRadians(double degrees)
+{
+    return degrees * std::numbers::pi / 180;
+}
 
 // An angle held in radians, with its degree-minute-second parts and texts.
 class VAngle

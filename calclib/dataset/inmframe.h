@@ -28,6 +28,31 @@ public:
     static constexpr std::size_t DISTANCE_OFFSET = InmOffsetAs<double>("wayPassed");       // from the path's start, m
     static constexpr std::size_t STEP_OFFSET = InmOffsetAs<float>("wayStep");              // m
     static constexpr std::size_t DISTANCE_FLOAT_OFFSET = InmOffsetAs<float>("pprWaypass"); // the distance again
+    // Geometry and motion.
+    static constexpr std::size_t WIDTH_OFFSET = InmOffsetAs<float>("width");
+    static constexpr std::size_t WIDTH_BACK_OFFSET = InmOffsetAs<float>("widthBack");   // rear section
+    static constexpr std::size_t WIDTH_FRONT_OFFSET = InmOffsetAs<float>("widthFront"); // front section
+    static constexpr std::size_t PPR_WIDTH_OFFSET = InmOffsetAs<float>("pprWidth");     // rail-profile block
+    static constexpr std::size_t LEVEL_OFFSET = InmOffsetAs<float>("level");
+    static constexpr std::size_t GRADIENT_OFFSET = InmOffsetAs<float>("grad");
+    static constexpr std::size_t PIT_LEFT_OFFSET = InmOffsetAs<float>("pitLeft");
+    static constexpr std::size_t PIT_RIGHT_OFFSET = InmOffsetAs<float>("pitRight");
+    static constexpr std::size_t RICH_LEFT_OFFSET = InmOffsetAs<float>("richLeft");
+    static constexpr std::size_t RICH_RIGHT_OFFSET = InmOffsetAs<float>("richRight");
+    static constexpr std::size_t CURVATURE_OFFSET = InmOffsetAs<float>("curv");
+    static constexpr std::size_t SPEED_OFFSET = InmOffsetAs<float>("speed");
+    static constexpr std::size_t COURSE_OFFSET = InmOffsetAs<float>("kurs"); // radians
+    // The inertial system: angles and position in radians.
+    static constexpr std::size_t GYRO_ROLL_OFFSET = InmOffsetAs<float>("gyrKren");
+    static constexpr std::size_t GYRO_PITCH_OFFSET = InmOffsetAs<float>("gyrTangage");
+    static constexpr std::size_t GYRO_COURSE_OFFSET = InmOffsetAs<float>("gyrKurs");
+    static constexpr std::size_t GYRO_LATITUDE_OFFSET = InmOffsetAs<float>("gyrLat");
+    static constexpr std::size_t GYRO_LONGITUDE_OFFSET = InmOffsetAs<float>("gyrLong");
+    static constexpr std::size_t GYRO_SPEED_OFFSET = InmOffsetAs<float>("gyrSpeed");
+    // The satellite receiver: position in radians, altitude in metres.
+    static constexpr std::size_t GPS_LATITUDE_OFFSET = InmOffsetAs<double>("gpsLat");
+    static constexpr std::size_t GPS_LONGITUDE_OFFSET = InmOffsetAs<double>("gpsLong");
+    static constexpr std::size_t GPS_ALTITUDE_OFFSET = InmOffsetAs<double>("gpsAlt");
     // Status words.
     static constexpr std::size_t STATUS_LOW_OFFSET = InmOffsetAs<std::uint16_t>("corrupt"); // low half, geometry
     static constexpr std::size_t PROFILE_STATUS_OFFSET = InmOffsetAs<std::uint16_t>("corrPPR");

@@ -1,6 +1,7 @@
 #include "uilib/importexport/runimport.h"
 
 #include "baselib/helpers/opmarkflags.h"
+#include "baselib/math/angle.h"
 #include "baselib/platform/fspath.h"
 #include "baselib/text/classicformat.h"
 #include "calclib/aprinfo/aprinfo.h"
@@ -14,7 +15,6 @@
 #include <cmath>
 #include <fstream>
 #include <initializer_list>
-#include <numbers>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -33,11 +33,6 @@ struct VRunRecord
 };
 
 using VRunRecords = std::vector<VRunRecord>;
-
-double Radians(double degrees)
-{
-    return degrees * std::numbers::pi / 180;
-}
 
 // The fields of a line between runs of the separator; a separator at the start or the end of the
 // line gives an empty field there.
@@ -385,7 +380,7 @@ void InvertRadioavionika(VRunRecords& records)
 
 double NegatedRadians(double degrees)
 {
-    return -Radians(degrees);
+    return -DegreesToRadians(degrees);
 }
 
 } // namespace
@@ -437,12 +432,12 @@ std::size_t ImportTrolleyRun(const std::wstring& path, const VAprinfo& aprinfo, 
     SortByCoordinate(records);
     StartTrip(dataSet, records, aprinfo);
     FillChannels(dataSet, records, SPEED_SLOT, {SPEED});
-    FillChannels(dataSet, records, HEADING, {KURS}, Radians);
+    FillChannels(dataSet, records, HEADING, {KURS}, DegreesToRadians);
     FillChannels(dataSet, records, GAUGE, {WIDTH});
     FillChannels(dataSet, records, ROLL, {KREN}, NegatedRadians);
     FillChannels(dataSet, records, PITCH, {TANGAGE}, NegatedRadians);
-    FillDoubleChannel(dataSet, records, GPS_LAT, GPS_LATITUDE, Radians);
-    FillDoubleChannel(dataSet, records, GPS_LON, GPS_LONGITUDE, Radians);
+    FillDoubleChannel(dataSet, records, GPS_LAT, GPS_LATITUDE, DegreesToRadians);
+    FillDoubleChannel(dataSet, records, GPS_LON, GPS_LONGITUDE, DegreesToRadians);
     FillDoubleChannel(dataSet, records, GPS_ALT, GPS_ALTITUDE);
     VParameter& level = CreateChannel(dataSet, LEVEL, records.size());
     const VParameter& roll = dataSet.GetParameter(KREN);
@@ -468,15 +463,15 @@ std::size_t ImportRadioavionikaTrolleyRun(const std::wstring& path, const VAprin
     SortByCoordinate(records);
     StartTrip(dataSet, records, aprinfo);
     FillChannels(dataSet, records, RAV_SPEED, {SPEED});
-    FillChannels(dataSet, records, RAV_HEADING, {KURS}, Radians);
+    FillChannels(dataSet, records, RAV_HEADING, {KURS}, DegreesToRadians);
     FillChannels(dataSet, records, RAV_LEVEL, {LEVEL});
     FillChannels(dataSet, records, RAV_GAUGE, {WIDTH});
     FillChannels(dataSet, records, RAV_LATITUDE, {LATITUDE});
     FillChannels(dataSet, records, RAV_LONGITUDE, {LONGITUDE});
     FillDoubleChannel(dataSet, records, RAV_GPS_LATITUDE, GPS_LATITUDE);
     FillDoubleChannel(dataSet, records, RAV_GPS_LONGITUDE, GPS_LONGITUDE);
-    FillChannels(dataSet, records, RAV_ROLL, {KREN}, Radians);
-    FillChannels(dataSet, records, RAV_PITCH, {TANGAGE}, Radians);
+    FillChannels(dataSet, records, RAV_ROLL, {KREN}, DegreesToRadians);
+    FillChannels(dataSet, records, RAV_PITCH, {TANGAGE}, DegreesToRadians);
     for (std::int32_t code : {CURV, PIT_LEFT, PIT_RIGHT, RICH_LEFT, RICH_RIGHT})
         CreateChannel(dataSet, code, records.size());
     AlignCoordinates(dataSet, aprinfo);
