@@ -365,6 +365,7 @@ public:
     // CSV tables to INM.
     // INM information and dump, the file list.
     // XYZ coordinates.
+    void OnXyzCoordinates(wxCommandEvent& event);
 
 private:
     void CreateMenuBar();

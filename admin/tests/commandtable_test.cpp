@@ -106,7 +106,7 @@ TEST(CommandTableTest, HandlersAreThoseOfTheBuiltCommandsAndOnePerIdentifier)
                                       80, 81, 82, 83, 84, 85, 86, 87, 88, 89, 90, 91, 92, 93, 94, 95, 96, 97,
                                       98, 99, 100, 101, 102, 103, 104, 105, 106, 107, 108, 110, 111, 112, 113,
                                       114, 115, 116, 117, 118, 119, 120, 121, 122, 123, 124, 130, 131, 132,
-                                      133, 134, 135, 138, 140, 141, 142, 143, 144, 147, 153, 154, 155, 156,
+                                      133, 134, 135, 138, 139, 140, 141, 142, 143, 144, 147, 153, 154, 155, 156,
                                       157, 158, 159, 160, 161, 162, 164, 165, 166, 167, 169}));
     // An identifier in several menus runs one command from each of them.
     for (const VCommandRow& row : CommandRows())

@@ -3,6 +3,7 @@
 // CSV tables to INM.
 // Accelerations.
 // XYZ coordinates.
+#include "admin/fuzz/referencepointsfuzz.h"
 
 int main(int argc, char** argv)
 {
@@ -11,5 +12,6 @@ int main(int argc, char** argv)
                                // CSV tables to INM.
                                // Accelerations.
                                // XYZ coordinates.
+                               {"referencepoints", MakeReferencePointSeeds},
                            });
 }
