@@ -1,5 +1,5 @@
 #include "admin/xyzcoordinates.h"
-#include "admin/tests/trolleytrip.h"
+#include "admin/tests/fixtures/trolleytrip.h"
 #include "baselib/core/exception.h"
 #include "baselib/log/log.h"
 #include "baselib/text/strlib.h"

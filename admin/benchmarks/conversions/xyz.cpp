@@ -4,7 +4,7 @@
 // (target: the fit within 5 times the rest).
 
 #include "admin/benchmarks/conversions/conversiontimes.h"
-#include "admin/tests/trolleytrip.h"
+#include "admin/tests/fixtures/trolleytrip.h"
 #include "admin/xyzcoordinates.h"
 #include "baselib/log/log.h"
 #include "baselib/math/optimization.h"
