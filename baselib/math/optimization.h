@@ -183,7 +183,6 @@ public:
     void SetShift(double shiftX, double shiftY);
     void SetAngle(double radians);
     VPlanePoint Transform(const VPlanePoint& candidate) const;
-    const std::vector<VPlanePoint>& GetReferencePoints() const { return referencePoints; }
 
 private:
     struct VNearest
