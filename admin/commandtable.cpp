@@ -210,7 +210,7 @@ const std::vector<VCommandRow>& CommandRows()
         {FOLDER, 0, S, 0, L""},
         {FOLDER, 0, I, 86, L"Оценка ГРК", false, false, &F::OnRedecodeFiles},
         {FOLDER, 0, I, 138, L"Вычисление максимальной скорости на километре по ГРК", false, true, &F::OnMaxSpeedPerKm},
-        {FOLDER, 0, I, 139, L"Расчет координат XYZ по данным тележки", false, true},
+        {FOLDER, 0, I, 139, L"Расчет координат XYZ по данным тележки", false, true, &F::OnXyzCoordinates},
         {FOLDER, 0, I, 140, L"Восстановить кривизну и курс по рихтовке", false, true, &F::OnRestoreCurvature},
         {FOLDER, 0, I, 129, L"Загрузка ускорений (Аксиома)", false, true, &F::OnLoadAccelerations},
 

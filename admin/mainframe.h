@@ -390,6 +390,7 @@ public:
     // Saves the rows of the current view's folder list (74, or 76 in the station-way view).
     void OnSaveFileList(wxCommandEvent& event);
     // XYZ coordinates.
+    void OnXyzCoordinates(wxCommandEvent& event);
 
 private:
     void CreateMenuBar();

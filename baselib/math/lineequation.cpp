@@ -47,6 +47,11 @@ bool VLineEquation::IsParallel(const VLineEquation& other) const
     return a * other.b == other.a * b;
 }
 
+double VLineEquation::SignedDistance(const VPlanePoint& p) const
+{
+    return (a * p.x + b * p.y + c) / std::hypot(a, b);
+}
+
 VPlanePoint IntersectLines(const VLineEquation& l1, const VLineEquation& l2)
 {
     const double a1 = l1.GetA(), b1 = l1.GetB(), c1 = l1.GetC();

@@ -30,6 +30,11 @@ public:
     double GetSlope() const;
     // Exact comparison of the directions.
     bool IsParallel(const VLineEquation& other) const;
+    // (a·x + b·y + c) / √(a² + b²): the distance of the point from the line, signed by the side
+    // it lies on. Through two points with different y the points left of the direction from the
+    // first to the second are positive; the horizontal line of FromTwoPoints and Horizontal has
+    // the points above it negative. Not finite for the degenerate line a = b = 0.
+    double SignedDistance(const VPlanePoint& p) const;
 
     bool operator==(const VLineEquation&) const = default;
 

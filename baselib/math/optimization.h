@@ -149,11 +149,15 @@ private:
 // Fit of measured track positions (candidates) to reference points by a shift (dx, dy) and a
 // rotation θ: a candidate (x, y) moves to (x cos θ + y sin θ + dx, -x sin θ + y cos θ + dy).
 // The search point is (dx·shiftScale, dy·shiftScale, θ·angleScale).
+// The nearest candidates are found through a grid over the unmoved candidates, queried with each
+// reference point moved back by the inverse motion: the motion keeps distances, so only the few
+// candidates near that point are measured, and those exactly as a scan of every candidate would
+// (moved, then their distance), so the answers, ties included, are the scan's.
 class VReferencePointFit
 {
 public:
-    // The candidates stay owned by the caller and must outlive the fit. The window is cut to
-    // the candidates there are.
+    // The candidates stay owned by the caller and must outlive the fit, unchanged. The window is
+    // cut to the candidates there are.
     VReferencePointFit(std::vector<VPlanePoint> referencePoints, const std::vector<VPlanePoint>& candidates,
                        std::size_t firstCandidate, std::size_t candidateCount, double shiftScale, double angleScale);
     VReferencePointFit(std::vector<VPlanePoint>, std::vector<VPlanePoint>&&, std::size_t, std::size_t, double,
@@ -165,6 +169,14 @@ public:
     // transformed candidates of the window; 0 when there are no reference points or candidates.
     double FitError() const;
 
+    // The index (in the candidate list) of the candidate of the window whose transformed position
+    // lies nearest to the reference point; of equal distances the earliest. A reference point
+    // without a finite distance to any candidate gives the window's first. std::out_of_range for
+    // a reference index beyond the points or an empty window.
+    std::size_t FindNearestTrackPoint(std::size_t reference) const;
+    // The distance of the reference point to that candidate, transformed.
+    double GetNearestDistance(std::size_t reference) const;
+
     double GetShiftX() const { return dx; }
     double GetShiftY() const { return dy; }
     double GetAngle() const { return angle; }
@@ -173,6 +185,20 @@ public:
     VPlanePoint Transform(const VPlanePoint& candidate) const;
 
 private:
+    struct VNearest
+    {
+        std::size_t index = 0;
+        double distance = 0;
+    };
+
+    void BuildGrid();
+    // The nearest candidate of r: through the grid when it holds the window and r is finite,
+    // otherwise by the scan.
+    VNearest FindNearest(const VPlanePoint& r) const;
+    VNearest ScanNearest(const VPlanePoint& r) const;
+    // The transformed distance of the candidate from r, as the scan measures it.
+    double MeasuredDistance(std::size_t candidate, const VPlanePoint& r) const;
+
     std::vector<VPlanePoint> referencePoints;
     const std::vector<VPlanePoint>& candidates;
     std::size_t firstCandidate;
@@ -182,4 +208,17 @@ private:
     double dx = 0;
     double dy = 0;
     double angle = 0;
+
+    // The grid: square cells of side gridCell from (gridX, gridY), gridColumns × gridRows of them;
+    // the candidates of cell k are cellCandidates[cellStart[k] .. cellStart[k + 1]), ascending.
+    // No cells when a candidate of the window is not finite.
+    double gridX = 0;
+    double gridY = 0;
+    double gridCell = 1;
+    std::size_t gridColumns = 0;
+    std::size_t gridRows = 0;
+    std::vector<std::size_t> cellStart;
+    std::vector<std::size_t> cellCandidates;
+    // The largest coordinate magnitude of the window's candidates, for the rounding allowance.
+    double candidateMagnitude = 0;
 };

@@ -5,6 +5,7 @@
 // Accelerations.
 #include "admin/fuzz/accelerationtablefuzz.h"
 // XYZ coordinates.
+#include "admin/fuzz/referencepointsfuzz.h"
 
 int main(int argc, char** argv)
 {
@@ -18,5 +19,6 @@ int main(int argc, char** argv)
                                // Accelerations.
                                {"accelerationtable", MakeAccelerationTableSeeds},
                                // XYZ coordinates.
+                               {"referencepoints", MakeReferencePointSeeds},
                            });
 }

@@ -72,6 +72,36 @@ TEST(VLineEquationTest, IsParallel)
     EXPECT_TRUE(VLineEquation::Horizontal(1).IsParallel(VLineEquation::Horizontal(2)));
 }
 
+// The sign tells the side: left of the direction from the first point to the second is positive
+// for two points of different y; the horizontal line through two points of equal y has the points
+// above it negative, the opposite orientation to a line through (0, 10) and (20, 12).
+TEST(VLineEquationTest, SignedDistance)
+{
+    const struct { VPlanePoint p1, p2, point; double distance; } cases[] = {
+        // a = -3, b = 4, c = 0: |(a, b)| = 5.
+        {{0, 0}, {4, 3}, {0, 5}, 4},
+        {{0, 0}, {4, 3}, {3, -4}, -5},
+        {{0, 0}, {4, 3}, {8, 6}, 0},
+        // The same line the other way round.
+        {{4, 3}, {0, 0}, {0, 5}, -4},
+        // A sloped chord: a = -2, b = 20, c = -200; (10, 12) lies above it by 20 / √404 = 1 / √1.01.
+        {{0, 10}, {20, 12}, {10, 12}, 1 / std::sqrt(1.01)},
+        // A level chord: the horizontal line y = 10; above it negative.
+        {{0, 10}, {20, 10}, {10, 11}, -1},
+        {{0, 10}, {20, 10}, {10, 9}, 1},
+        {{3, 10}, {3, 10}, {-7, 12.5}, -2.5},
+        // A vertical line: a = -10, b = 0, c = 50.
+        {{5, 0}, {5, 10}, {0, 5}, 5},
+        {{5, 0}, {5, 10}, {7, 100}, -2},
+    };
+    for (const auto& c : cases)
+        EXPECT_NEAR(VLineEquation::FromTwoPoints(c.p1, c.p2).SignedDistance(c.point), c.distance, 1e-12)
+            << c.p1.x << "," << c.p1.y << " " << c.p2.x << "," << c.p2.y << " " << c.point.x << "," << c.point.y;
+    EXPECT_DOUBLE_EQ(VLineEquation::Horizontal(-2).SignedDistance({100, 1}), -3);
+    EXPECT_DOUBLE_EQ(VLineEquation::FromCoefficients(3, 4, -10).SignedDistance({0, 0}), -2);
+    EXPECT_FALSE(std::isfinite(VLineEquation::FromCoefficients(0, 0, 1).SignedDistance({1, 1})));
+}
+
 TEST(IntersectLinesTest, CrossingAndParallelLines)
 {
     const struct { VLineEquation l1, l2; VPlanePoint point; } cases[] = {

@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <random>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -390,4 +393,219 @@ TEST(ReferencePointFitTest, SearchRecoversShiftAndRotation)
     EXPECT_NEAR(fit.GetShiftX(), 2, 1e-4);
     EXPECT_NEAR(fit.GetShiftY(), -1.5, 1e-4);
     EXPECT_NEAR(fit.GetAngle(), 0.02, 1e-6);
+}
+
+namespace {
+
+// A straight track of 100 points 1 m apart along x.
+std::vector<VPlanePoint> StraightTrack()
+{
+    std::vector<VPlanePoint> track;
+    for (int i = 0; i < 100; ++i)
+        track.push_back({static_cast<double>(i), 0});
+    return track;
+}
+
+// The fit as a search problem that records every point applied to it.
+struct VRecordedFit
+{
+    VReferencePointFit& fit;
+    std::vector<VSearchPoint> applied;
+
+    VSearchPoint GetPoint() const { return fit.GetPoint(); }
+    void SetPoint(const VSearchPoint& p)
+    {
+        applied.push_back(p);
+        fit.SetPoint(p);
+    }
+    double FitError() const { return fit.FitError(); }
+};
+
+// The nearest candidate of the window by the plain scan: every candidate moved and measured, the
+// first of equal distances kept.
+std::pair<std::size_t, double> ScanForNearest(const VReferencePointFit& fit, const std::vector<VPlanePoint>& track,
+                                              std::size_t first, std::size_t count, const VPlanePoint& r)
+{
+    std::pair<std::size_t, double> best{first, INFINITY};
+    for (std::size_t i = first; i < first + count; ++i)
+    {
+        const VPlanePoint m = fit.Transform(track[i]);
+        const double d = std::hypot(m.x - r.x, m.y - r.y);
+        if (d < best.second)
+            best = {i, d};
+    }
+    return best;
+}
+
+} // namespace
+
+// One reference point d beside a straight track of 100 points: √(d² / 100) = d / 10.
+TEST(ReferencePointFitTest, OnePointBesideAStraightTrackCostsATenthOfItsDistance)
+{
+    const std::vector<VPlanePoint> track = StraightTrack();
+    const struct { VPlanePoint reference; double cost; } cases[] = {
+        {{30, 7}, 0.7}, {{0, -3}, 0.3}, {{99, 12.5}, 1.25}, {{42, 0}, 0}, {{60.5, 0}, 0.05},
+    };
+    for (const auto& c : cases)
+    {
+        const VReferencePointFit fit({c.reference}, track, 0, track.size(), 1, 1000);
+        EXPECT_NEAR(fit.FitError(), c.cost, 1e-15) << c.reference.x << "," << c.reference.y;
+    }
+}
+
+// Reference points on the unmoved track cost nothing: the search tries steps of 1 and 0.2 on each
+// coordinate, keeps none, ends with the steps at 0.04 and leaves the motion at zero.
+TEST(ReferencePointFitTest, ReferencePointsOnTheTrackLeaveTheMotionAtZero)
+{
+    const std::vector<VPlanePoint> track = StraightTrack();
+    VReferencePointFit fit({{10, 0}, {55, 0}, {90, 0}}, track, 0, track.size(), 1, 1000);
+    EXPECT_EQ(fit.FitError(), 0);
+    VRecordedFit recorded{fit, {}};
+    VOptimizer(recorded).Minimize(1, 0.1);
+    EXPECT_EQ(fit.GetPoint(), (VSearchPoint{0, 0, 0}));
+    EXPECT_EQ(fit.FitError(), 0);
+    std::vector<VSearchPoint> expected;
+    for (const double step : {1.0, 0.2})
+        for (std::size_t i = 0; i < 3; ++i)
+        {
+            VSearchPoint up{0, 0, 0}, down{0, 0, 0};
+            up[i] = step;
+            down[i] = -step;
+            expected.insert(expected.end(), {up, down, VSearchPoint{0, 0, 0}});
+        }
+    EXPECT_EQ(recorded.applied, expected);
+
+    VSearchSteps steps(3, 1);
+    const VSearchSteps minSteps(3, 0.1);
+    VOptimizer<VReferencePointFit> search(fit);
+    for (const double after : {0.2, 0.04, 0.04})
+    {
+        search.Explore(steps, minSteps);
+        EXPECT_EQ(steps, VSearchSteps(3, after));
+    }
+    EXPECT_EQ(fit.GetPoint(), (VSearchPoint{0, 0, 0}));
+}
+
+// Of equally near candidates the earliest is found, also within a window and after a shift; a
+// reference point without a finite distance gives the window's first candidate.
+TEST(ReferencePointFitTest, FindNearestTrackPointTakesTheEarliestOfEqualDistances)
+{
+    const std::vector<VPlanePoint> track{{0, 0}, {2, 0}, {4, 0}, {2, 0}, {6, 0}};
+    const struct { VPlanePoint reference; std::size_t first; double shiftX; std::size_t nearest; double distance; } cases[] = {
+        {{1, 0}, 0, 0, 0, 1},
+        {{3, 0}, 0, 0, 1, 1},
+        {{2, 5}, 0, 0, 1, 5},
+        {{5, 1}, 0, 0, 2, std::sqrt(2.0)},
+        {{100, 0}, 0, 0, 4, 94},
+        // Within the window from candidate 1: candidate 0 is not there.
+        {{1, 0}, 1, 0, 1, 1},
+        {{-1, 4}, 2, 0, 3, 5},
+        // Moved by 1 along x: (1, 0), (3, 0), (5, 0), (3, 0), (7, 0).
+        {{2, 0}, 0, 1, 0, 1},
+        {{4, 0}, 0, 1, 1, 1},
+        {{NAN, 0}, 0, 0, 0, NAN},
+        {{INFINITY, 0}, 1, 0, 1, INFINITY},
+    };
+    for (const auto& c : cases)
+    {
+        VReferencePointFit fit({c.reference}, track, c.first, track.size(), 1, 1000);
+        fit.SetShift(c.shiftX, 0);
+        EXPECT_EQ(fit.FindNearestTrackPoint(0), c.nearest) << c.reference.x << "," << c.reference.y;
+        if (std::isnan(c.distance))
+            EXPECT_TRUE(std::isnan(fit.GetNearestDistance(0)));
+        else
+            EXPECT_DOUBLE_EQ(fit.GetNearestDistance(0), c.distance) << c.reference.x << "," << c.reference.y;
+    }
+    const VReferencePointFit fit({{1, 0}}, track, 0, track.size(), 1, 1);
+    EXPECT_THROW(fit.FindNearestTrackPoint(1), std::out_of_range);
+    const VReferencePointFit empty({{1, 0}}, track, 5, 3, 1, 1);
+    EXPECT_THROW(empty.FindNearestTrackPoint(0), std::out_of_range);
+}
+
+// The grid's answers are the scan's on random tracks, motions and reference points: winding
+// tracks as the plan is, lattice points with repeated and equally near candidates under whole
+// shifts (exact ties), a single repeated point, straight lines, windows, reference points on
+// candidates, between them and far away.
+TEST(ReferencePointFitTest, NearestTrackPointAgreesWithTheScan)
+{
+    std::mt19937_64 random(2024);
+    auto uniform = [&](double a, double b) { return std::uniform_real_distribution<double>(a, b)(random); };
+    auto integer = [&](int a, int b) { return std::uniform_int_distribution<int>(a, b)(random); };
+    int compared = 0;
+    int ties = 0;
+    for (int n = 0; n < 400; ++n)
+    {
+        const int kind = n % 5;
+        const std::size_t count = static_cast<std::size_t>(integer(1, 400));
+        std::vector<VPlanePoint> track;
+        double course = uniform(-3, 3);
+        VPlanePoint p{uniform(-1e4, 1e4), uniform(-1e4, 1e4)};
+        for (std::size_t i = 0; i < count; ++i)
+        {
+            if (kind == 0) // a winding track, 0.25 m between points
+            {
+                course += uniform(-0.01, 0.01);
+                p = {p.x + 0.25 * std::sin(course), p.y - 0.25 * std::cos(course)};
+                track.push_back(p);
+            }
+            else if (kind == 1 || kind == 2) // lattice points, many repeated
+                track.push_back({static_cast<double>(integer(-5, 5)), static_cast<double>(integer(-5, 5))});
+            else if (kind == 3) // one point over and over
+                track.push_back({3, -2});
+            else // a straight line along x or y
+                track.push_back(n % 2 ? VPlanePoint{static_cast<double>(i), 7} : VPlanePoint{-1, 0.5 * i});
+        }
+        const std::size_t first = static_cast<std::size_t>(integer(0, 3));
+        const std::size_t window = static_cast<std::size_t>(integer(1, static_cast<int>(count) + 2));
+        std::vector<VPlanePoint> references;
+        for (int k = 0; k < 20; ++k)
+        {
+            const VPlanePoint& on = track[static_cast<std::size_t>(integer(0, static_cast<int>(count) - 1))];
+            switch (k % 4)
+            {
+            case 0: references.push_back(on); break;
+            case 1: references.push_back({on.x + uniform(-3, 3), on.y + uniform(-3, 3)}); break;
+            case 2: references.push_back({integer(-12, 12) * 0.5, integer(-12, 12) * 0.5}); break;
+            default: references.push_back({on.x + uniform(-5e3, 5e3), on.y + uniform(-5e3, 5e3)}); break;
+            }
+        }
+        VReferencePointFit fit(references, track, first, window, 1, 1000);
+        // Whole shifts without a turn keep the lattice's ties exact.
+        if (kind == 1 || kind == 3 || kind == 4)
+            fit.SetShift(integer(-2, 2), integer(-2, 2));
+        else
+        {
+            fit.SetShift(uniform(-50, 50), uniform(-50, 50));
+            fit.SetAngle(uniform(-0.5, 0.5));
+        }
+        const std::size_t begin = std::min(first, track.size());
+        const std::size_t size = std::min(window, track.size() - begin);
+        if (size == 0)
+        {
+            EXPECT_THROW(fit.FindNearestTrackPoint(0), std::out_of_range);
+            EXPECT_EQ(fit.FitError(), 0);
+            continue;
+        }
+        double sum = 0;
+        for (std::size_t j = 0; j < references.size(); ++j)
+        {
+            const auto [index, distance] = ScanForNearest(fit, track, begin, size, references[j]);
+            ASSERT_EQ(fit.FindNearestTrackPoint(j), index) << "case " << n << " reference " << j;
+            EXPECT_EQ(fit.GetNearestDistance(j), distance) << "case " << n << " reference " << j;
+            sum += distance * distance;
+            ++compared;
+            for (std::size_t i = index + 1; i < begin + size; ++i)
+            {
+                const VPlanePoint m = fit.Transform(track[i]);
+                if (std::hypot(m.x - references[j].x, m.y - references[j].y) == distance)
+                {
+                    ++ties;
+                    break;
+                }
+            }
+        }
+        EXPECT_EQ(fit.FitError(), std::sqrt(sum / (references.size() * static_cast<double>(size)))) << "case " << n;
+    }
+    EXPECT_GT(compared, 7000);
+    EXPECT_GT(ties, 500);
 }
