@@ -134,6 +134,8 @@ struct VAdminFrameSetup
     // File structure and INM conversion.
     // Flaw-detector exchange and ППР machine data.
     // Car and trolley runs.
+    // Shows the dialog of a run import modally and answers with its end; empty: ShowModal.
+    std::function<int(class VImportCartTrailDialog&)> showRunImport;
     // Accelerations.
     // CSV tables to INM.
     // INM information and dump, the file list.
@@ -361,6 +363,11 @@ public:
     // File structure and INM conversion.
     // Flaw-detector exchange and ППР machine data.
     // Car and trolley runs.
+    // A run file of another car (26) or of a trolley (27, 28) into a new trip file of the working
+    // folder.
+    void OnImportCarRun(wxCommandEvent& event);
+    void OnImportCartRun(wxCommandEvent& event);
+    void OnImportFlawDetectorCartRun(wxCommandEvent& event);
     // Accelerations.
     // CSV tables to INM.
     // INM information and dump, the file list.

@@ -100,7 +100,8 @@ TEST(CommandTableTest, HandlersAreThoseOfTheBuiltCommandsAndOnePerIdentifier)
     for (int id : CommandIds())
         if (FindCommandHandler(id) != nullptr)
             handled.insert(id);
-    EXPECT_EQ(handled, (std::set<int>{0, 2, 3, 4, 5, 6, 7, 11, 12, 13, 16, 17, 18, 19, 22, 23, 24, 25, 30, 31,
+    EXPECT_EQ(handled, (std::set<int>{0, 2, 3, 4, 5, 6, 7, 11, 12, 13, 16, 17, 18, 19, 22, 23, 24, 25,
+                                      26, 27, 28, 30, 31,
                                       32, 33, 34, 35, 36, 38, 39, 40, 41, 42, 43, 44, 45, 47, 48, 49, 50, 51,
                                       52, 53, 54, 56, 57, 60, 61, 62, 64, 65, 66, 67, 68, 69, 70, 71, 72, 73,
                                       80, 81, 82, 83, 84, 85, 86, 87, 88, 89, 90, 91, 92, 93, 94, 95, 96, 97,
