@@ -26,6 +26,7 @@
 #include <filesystem>
 #include <fstream>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -61,17 +62,34 @@ VClaim ClaimFile(const std::wstring& path)
     return errno == EEXIST ? VClaim::TAKEN : VClaim::FAILED;
 }
 
-// Removes what the command created at the path; anything else found there stays.
-void RemoveCreatedFile(VDataSet& dataSet, const std::wstring& path)
+// Removes the file the import created unless the import got to its end: after a failure and when
+// an exception leaves the import. Anything else found at the path stays.
+class VCreatedFile
 {
-    dataSet.CloseFile();
-    std::error_code error;
-    const std::filesystem::path fsPath = ToFsPath(path);
-    if (std::filesystem::is_regular_file(fsPath, error))
-        std::filesystem::remove(fsPath, error);
-    if (error)
-        VLogStream(LOG_LEVEL_ERROR) << L"Не удалось удалить файл " << path;
-}
+public:
+    VCreatedFile(VDataSet& dataSet, std::wstring path) : dataSet(dataSet), path(std::move(path)) {}
+    ~VCreatedFile()
+    {
+        if (kept)
+            return;
+        dataSet.CloseFile();
+        std::error_code error;
+        const std::filesystem::path fsPath = ToFsPath(path);
+        if (std::filesystem::is_regular_file(fsPath, error))
+            std::filesystem::remove(fsPath, error);
+        if (error)
+            VLogStream(LOG_LEVEL_ERROR) << L"Не удалось удалить файл " << path;
+    }
+    VCreatedFile(const VCreatedFile&) = delete;
+    VCreatedFile& operator=(const VCreatedFile&) = delete;
+
+    void Keep() { kept = true; }
+
+private:
+    VDataSet& dataSet;
+    std::wstring path;
+    bool kept = false;
+};
 
 VRunImportResult Fail(const std::wstring& text)
 {
@@ -116,6 +134,7 @@ VRunImportResult ImportRun(VIBDatabase& database, const VRunImportKind& kind, co
     if (!std::ifstream(ToFsPath(choice.runFile), std::ios::binary))
         return Fail(L"Не удалось открыть файл проезда " + choice.runFile);
 
+    const boost::shared_ptr<VDataSet> dataSet = MakeDataSet();
     const std::wstring name = RunTripFileName(kind.prefix, aprinfo.GetDirCode(), aprinfo.GetWayName(), seconds);
     const VFileName first(folder, name);
     VFileName file = first;
@@ -129,34 +148,21 @@ VRunImportResult ImportRun(VIBDatabase& database, const VRunImportKind& kind, co
         file = VFileName(first.GetPathWithoutExtension() + L"_" + std::to_wstring(suffix) + L"." + TRIP_EXTENSION);
     }
     const std::wstring path = file.GetPath();
-
-    const boost::shared_ptr<VDataSet> dataSet = MakeDataSet();
+    VCreatedFile created(*dataSet, path);
     if (!dataSet->CreateFile(file))
-    {
-        RemoveCreatedFile(*dataSet, path);
         return Fail(dataSet->GetLastError());
-    }
     dataSet->GetHeader().SetTripDate(now);
     dataSet->SetCarNumber(kind.prefix);
     dataSet->SetDataSource(kind.prefix);
     if (!dataSet->SetDirWay(aprinfo.GetDirCode(), aprinfo.GetWayName(), aprinfo.dirName, std::wstring()))
-    {
-        RemoveCreatedFile(*dataSet, path);
         return Fail(L"Не удалось записать направление и путь в заголовок файла " + path);
-    }
     const std::size_t records = kind.read(choice.runFile, aprinfo, *dataSet, choice.invert);
     if (records == 0)
-    {
-        RemoveCreatedFile(*dataSet, path);
         return Fail(L"В файле " + choice.runFile + L" нет ни одной пригодной записи проезда; файл " + path +
                     L" не создан");
-    }
     if (!dataSet->Save())
-    {
-        const std::wstring reason = dataSet->GetLastError();
-        RemoveCreatedFile(*dataSet, path);
-        return Fail(L"Не удалось сохранить файл " + path + L"\n" + reason);
-    }
+        return Fail(L"Не удалось сохранить файл " + path + L"\n" + dataSet->GetLastError());
+    created.Keep();
     VLogStream(LOG_LEVEL_INFO) << L"Проезд из файла " << choice.runFile << L" загружен в файл " << path << L" ("
                                << records << L" записей)";
     return {path, std::wstring()};

@@ -1,6 +1,7 @@
 #include "admin/runimports.h"
 
 #include "admin/tests/mainframedatabase.h"
+#include "baselib/core/exception.h"
 #include "baselib/tests/fixtures/scopedtimezone.h"
 #include "calclib/dataset/dataset.h"
 #include "calclib/parameters/parametercodes.h"
@@ -344,6 +345,18 @@ TEST_F(RunImportsTest, ASaveThatFailsIsReportedAndLeavesNoFile)
     EXPECT_EQ(result.error.rfind(L"Не удалось сохранить файл " + trip + L"\n", 0), 0u) << WStringToUtf8(result.error);
     EXPECT_EQ(WorkNames(), std::vector<std::string>{"Вагон_90001_1_t85s00.t6f"});
     EXPECT_TRUE(std::filesystem::is_directory(ToFsPath(trip)));
+}
+
+// A reader that throws leaves no file behind either.
+TEST_F(RunImportsTest, AReaderThatThrowsLeavesNoFile)
+{
+    VRunImportKind kind = *FindRunImportKind(27);
+    kind.read = [](const std::wstring&, const VAprinfo&, VDataSet&, bool) -> std::size_t
+    { throw VSimpleException(L"Сбой чтения", L""); };
+    EXPECT_THROW(
+        ImportRun(*db.GetDatabase(), kind, FixtureWayChoice(Run("run.csv", RunLines(27))), Path("work"), NEW_YEAR),
+        VSimpleException);
+    EXPECT_TRUE(WorkNames().empty());
 }
 
 // The commands in the frame: the dialog over the way of the direction tree, driven as a user
