@@ -11,9 +11,7 @@
 
 #include <cmath>
 
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
