@@ -139,6 +139,8 @@ struct VAdminFrameSetup
     // The bound of each wait on the rail-profile car's servers; 0: the services' own.
     std::chrono::milliseconds pprTimeout{0};
     // Car and trolley runs.
+    // Shows the dialog of a run import modally and answers with its end; empty: ShowModal.
+    std::function<int(class VImportCartTrailDialog&)> showRunImport;
     // Accelerations.
     // CSV tables to INM.
     // INM information and dump, the file list.
@@ -376,6 +378,11 @@ public:
     void OnLoadPprData(wxCommandEvent& event);
     void OnLoadPprRailProfiles(wxCommandEvent& event);
     // Car and trolley runs.
+    // A run file of another car (26) or of a trolley (27, 28) into a new trip file of the working
+    // folder.
+    void OnImportCarRun(wxCommandEvent& event);
+    void OnImportCartRun(wxCommandEvent& event);
+    void OnImportFlawDetectorCartRun(wxCommandEvent& event);
     // Accelerations.
     void OnLoadAccelerations(wxCommandEvent& event);
     // CSV tables to INM.

@@ -5,14 +5,13 @@
 #include "calclib/dataset/dataset.h"
 #include "calclib/parameters/parametercodes.h"
 #include "calclib/tests/fixtures/scratchfolder.h"
+#include "uilib/tests/fixtures/runfiles.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -26,45 +25,6 @@ VAprinfo TwoKms()
     return aprinfo;
 }
 
-// A line of the trolley's format: 18 fields, the unused ones "0".
-std::string TrolleyLine(double coord, double speed = 0, const std::string& mark = "0", double gauge = 1520,
-                        double heading = 0, double roll = 0, double pitch = 0, double lat = 0, double lon = 0,
-                        double alt = 0)
-{
-    std::ostringstream line;
-    line << coord << " 0 " << speed << ' ' << mark << ' ' << gauge << " 0 " << heading << ' ' << roll << ' ' << pitch
-         << " 0 0 0 " << lat << ' ' << lon << ' ' << alt << " 0 0 0";
-    return line.str();
-}
-
-// The Радиоавионика record's fields 0 to 17.
-struct VRaLine
-{
-    double coord = 0;
-    double verticalLeft = 0, verticalRight = 0, lateralLeft = 0, lateralRight = 0;
-    double gauge = 1520, level = 0, roll = 0, pitch = 0, heading = 0, speed = 0;
-    std::string number = "1";
-
-    std::string Text() const
-    {
-        std::ostringstream line;
-        line << number << ';' << coord << ';' << verticalLeft << ';' << verticalRight << ';' << lateralLeft << ';'
-             << lateralRight << ';' << gauge << ';' << level << ";0;" << roll << ';' << pitch << ';' << heading
-             << ";0;" << speed << ";55;37;55.5;37.5";
-        return line.str();
-    }
-};
-
-// A car line of 18 fields: field i holds base + i, field 0 the coordinate.
-std::string CarLine(double coord, double base)
-{
-    std::ostringstream line;
-    line << coord;
-    for (int i = 1; i < 18; ++i)
-        line << ';' << base + i;
-    return line.str();
-}
-
 class RunImportTest : public testing::Test
 {
 protected:
@@ -72,10 +32,7 @@ protected:
     std::wstring Write(const std::vector<std::string>& lines, const std::string& end = "\n")
     {
         const std::filesystem::path path = folder / ("run" + std::to_string(++files) + ".csv");
-        std::ofstream stream(path, std::ios::binary);
-        stream << "header" << end;
-        for (const std::string& line : lines)
-            stream << line << end;
+        WriteRunFile(path, lines, end);
         return path.wstring();
     }
 
