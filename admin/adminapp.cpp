@@ -1,9 +1,6 @@
 #include "admin/adminapp.h"
 
-#include "admin/accountsettings.h"
-#include "admin/exceptionhooks.h"
 #include "admin/mainframe.h"
-#include "admin/optionfiles.h"
 #include "admin/peersettingsload.h"
 #include "admin/startup.h"
 #include "baselib/progress/progresswindow.h"
@@ -13,6 +10,9 @@
 #include "calclib/parameters/parameterregistry.h"
 #include "t6flib/files/programfolders.h"
 #include "t6flib/files/programlog.h"
+#include "uilib/app/exceptionhooks.h"
+#include "uilib/app/optionfiles.h"
+#include "uilib/databasedialogs/accountsettings.h"
 #include "uilib/messages/messagebox.h"
 #include "uilib/theme/thememode.h"
 

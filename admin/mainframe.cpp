@@ -4,7 +4,6 @@
 #include "admin/commandtable.h"
 #include "admin/folderstatistics.h"
 #include "admin/listupdate.h"
-#include "admin/optionfiles.h"
 #include "admin/stationmarkcounts.h"
 #include "admin/tripdeleting.h"
 #include "admin/triploading.h"
@@ -44,7 +43,6 @@
 #include <wx/datectrl.h>
 #include <wx/dateevt.h>
 #include <wx/display.h>
-#include <wx/log.h>
 #include <wx/stattext.h>
 #include <wx/toolbar.h>
 #include <wx/utils.h>
@@ -114,19 +112,6 @@ T& LoadedOptions()
 {
     return VSingleton<T>::CheckInitialized(VSingleton<T>::Instance());
 }
-
-// Keeps the configuration watcher away from the frame while it lives.
-class VWatcherAway
-{
-public:
-    explicit VWatcherAway(VAdminMainFrame& frame) : frame(frame) { frame.DetachConfigWatcher(); }
-    ~VWatcherAway() { frame.AttachConfigWatcher(); }
-    VWatcherAway(const VWatcherAway&) = delete;
-    VWatcherAway& operator=(const VWatcherAway&) = delete;
-
-private:
-    VAdminMainFrame& frame;
-};
 
 // One popup or bar menu from the nodes of the command table.
 void FillMenu(wxMenu& menu, const std::vector<VMenuNode>& nodes)
@@ -228,7 +213,8 @@ VAdminMainFrame::VAdminMainFrame(const VAdminFrameSetup& frameSetup)
               wxDefaultSize, (wxDEFAULT_FRAME_STYLE & ~wxCLIP_CHILDREN) | wxRAISED_BORDER),
       setup(frameSetup),
       connection(frameSetup.connection),
-      panes(nullptr, wxAUI_MGR_ALLOW_FLOATING | wxAUI_MGR_TRANSPARENT_HINT | wxAUI_MGR_LIVE_RESIZE)
+      panes(nullptr, wxAUI_MGR_ALLOW_FLOATING | wxAUI_MGR_TRANSPARENT_HINT | wxAUI_MGR_LIVE_RESIZE),
+      configWatcher(*this, frameSetup.configFolder)
 {
     // The parent of every progress window.
     if (wxTheApp != nullptr)
@@ -331,7 +317,7 @@ VAdminMainFrame::VAdminMainFrame(const VAdminFrameSetup& frameSetup)
 VAdminMainFrame::~VAdminMainFrame()
 {
     // The settings written below are no change to reload.
-    watcher.reset();
+    configWatcher.StopConfigWatcher();
     try
     {
         SaveSettings();
@@ -394,7 +380,6 @@ void VAdminMainFrame::BindCommands()
     Bind(wxEVT_TREE_SEL_CHANGED, &VAdminMainFrame::OnTreeSelChanged, this);
     roadBox->Bind(wxEVT_COMBOBOX, &VAdminMainFrame::OnRoadSelected, this);
     Bind(EVT_UPDATE_LIST, &VAdminMainFrame::OnUpdateList, this);
-    Bind(wxEVT_FSWATCHER, &VAdminMainFrame::OnConfigFileChanged, this);
 }
 
 void VAdminMainFrame::CreateFilterBar()
@@ -530,39 +515,22 @@ void VAdminMainFrame::SaveSettings()
 
 void VAdminMainFrame::StartConfigWatcher()
 {
-    if (watcher)
-        return;
-    // The watcher reports a folder it cannot watch through the log window; the frame goes on
-    // without reloading instead.
-    wxLogNull quiet;
-    auto created = std::make_shared<wxFileSystemWatcher>();
-    created->SetOwner(this);
-    if (!created->Add(wxFileName::DirName(setup.configFolder.GetPath()), wxFSW_EVENT_MODIFY))
-        return;
-    watcher = std::move(created);
+    configWatcher.StartConfigWatcher();
 }
 
 bool VAdminMainFrame::IsWatcherOwnedByFrame() const
 {
-    return watcher && watcher->GetOwner() == this;
+    return configWatcher.IsWatcherOwnedByFrame();
 }
 
 void VAdminMainFrame::DetachConfigWatcher()
 {
-    if (watcher)
-        watcher->SetOwner(watcher.get());
+    configWatcher.DetachConfigWatcher();
 }
 
 void VAdminMainFrame::AttachConfigWatcher()
 {
-    if (watcher)
-        watcher->SetOwner(this);
-}
-
-void VAdminMainFrame::OnConfigFileChanged(wxFileSystemWatcherEvent& event)
-{
-    VLog::Instance().Write(VLogRecord(event.ToString().ToStdWstring(), LOG_LEVEL_DEBUG));
-    ReloadOptionSets(setup.configFolder);
+    configWatcher.AttachConfigWatcher();
 }
 
 void VAdminMainFrame::ConnectDatabase(wxConfigBase& databases, const std::wstring& road)
@@ -1050,7 +1018,7 @@ void VAdminMainFrame::OnRereadFolder(wxCommandEvent&)
 
 void VAdminMainFrame::EditOptions(const std::wstring& title, VOptions& options)
 {
-    const VWatcherAway away(*this);
+    const VConfigWatcherAway away(configWatcher);
     VOptionsDialog dialog(this, title, options);
     dialog.ShowModal();
 }

@@ -11,7 +11,6 @@
 // pane, the status bar, the view and layout of the settings, the working folder read, the tree
 // selections and sort states, and the lists filled.
 
-#include "admin/databaseconnection.h"
 #include "admin/errorreport.h"
 #include "admin/fileoperations.h"
 #include "admin/redecoding.h"
@@ -19,6 +18,8 @@
 #include "admin/updaterule.h"
 #include "calclib/trips/tripprogress.h"
 #include "t6flib/files/filename.h"
+#include "uilib/app/configwatcher.h"
+#include "uilib/databasedialogs/databaseconnection.h"
 #include "uilib/databasedialogs/databasedescription.h"
 #include "uilib/importexport/dataexportdialog.h"
 #include "uilib/tripfiles/directory.h"
@@ -27,7 +28,6 @@
 
 #include <wx/aui/framemanager.h>
 #include <wx/frame.h>
-#include <wx/fswatcher.h>
 #include <wx/menu.h>
 
 #include <array>
@@ -181,14 +181,10 @@ public:
     // Saves the settings; a failure is logged at the error level and the frame goes all the same.
     ~VAdminMainFrame() override;
 
-    // Creates the configuration watcher once, for modification events only, with the frame as
-    // the owner of its events. A folder that cannot be watched leaves the frame without one.
+    // The watcher of the configuration folder (VConfigWatcher), which reloads the four option
+    // sets: started once; away from the frame while a command edits or changes options.
     void StartConfigWatcher();
-    // Whether the watcher's events reach the frame (false without a watcher).
     bool IsWatcherOwnedByFrame() const;
-    // While a command edits or changes options: the watcher becomes the owner of its own events,
-    // so that no reload runs meanwhile; attaching gives them back to the frame. Both do nothing
-    // without a watcher.
     void DetachConfigWatcher();
     void AttachConfigWatcher();
 
@@ -418,7 +414,6 @@ private:
     VDateFilter GetDateFilter() const;
     void ShowDatePickers(bool show);
 
-    void OnConfigFileChanged(wxFileSystemWatcherEvent& event);
     void OnUpdateUI(wxUpdateUIEvent& event);
     void OnRightDown(wxMouseEvent& event);
     void OnKeyDown(wxKeyEvent& event);
@@ -438,7 +433,7 @@ private:
     wxMenu stationPopup;
     wxMenu tripPopup;
     wxAuiManager panes;
-    std::shared_ptr<wxFileSystemWatcher> watcher;
+    VConfigWatcher configWatcher;
     std::map<int, std::wstring> mainPerspectives;
     std::map<int, std::wstring> stationPerspectives;
     std::wstring workingFolder;

@@ -4,7 +4,6 @@
 // made and never replaces a file or an entry. The trips are decoded with the default detection
 // options. No arguments.
 
-#include "admin/accountsettings.h"
 #include "admin/sample/sample.h"
 
 #include "baselib/core/exception.h"
@@ -15,6 +14,7 @@
 #include "calclib/options/calcoptions.h"
 #include "calclib/options/detectoptions.h"
 #include "t6flib/files/programfolders.h"
+#include "uilib/databasedialogs/accountsettings.h"
 #include "uilib/databasedialogs/settingsfile.h"
 
 #include <iostream>

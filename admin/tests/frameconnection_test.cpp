@@ -2,12 +2,12 @@
 // the database trip lists that the frame builds take what a connected database gives, and the
 // frame's own refresh then shows the stored trips; the sample in both views, on the screen.
 
-#include "admin/databaseconnection.h"
 #include "admin/listupdate.h"
 #include "admin/sample/sample.h"
 #include "calclib/tests/norms/normoptionsfixture.h"
 #include "admin/stationmarkcounts.h"
 #include "admin/tests/mainframewindow.h"
+#include "uilib/databasedialogs/databaseconnection.h"
 
 #include "calclib/tests/fixtures/measurementdatabase.h"
 #include "dblib/connection/accounts.h"

@@ -1,12 +1,12 @@
 #include "admin/tests/mainframewindow.h"
 
-#include "admin/optionfiles.h"
 #include "baselib/core/singleton.h"
 #include "calclib/options/calcoptions.h"
 #include "calclib/options/detectoptions.h"
 #include "calclib/options/exportoptions.h"
 #include "calclib/options/systemoptions.h"
 #include "t6flib/files/programfolders.h"
+#include "uilib/app/optionfiles.h"
 #include "uilib/importexport/optionsdialog.h"
 #include "uilib/importexport/optionsgrid.h"
 #include "uilib/tests/fixtures/modalguard.h"

@@ -1,10 +1,10 @@
 #include "admin/tests/mainframewindow.h"
 
-#include "admin/optionfiles.h"
 #include "baselib/core/singleton.h"
 #include "calclib/options/calcoptions.h"
 #include "calclib/options/exportoptions.h"
 #include "t6flib/files/programfolders.h"
+#include "uilib/app/optionfiles.h"
 
 #include <wx/evtloop.h>
 

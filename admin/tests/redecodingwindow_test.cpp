@@ -1,12 +1,12 @@
 #include "admin/redecoding.h"
 
-#include "admin/optionfiles.h"
 #include "baselib/core/singleton.h"
 #include "baselib/platform/fspath.h"
 #include "baselib/tests/fixtures/filebytes.h"
 #include "baselib/tests/fixtures/wxtestapp.h"
 #include "calclib/options/detectoptions.h"
 #include "calclib/tests/fixtures/childprocesshome.h"
+#include "uilib/app/optionfiles.h"
 #include "uilib/importexport/redetectform.h"
 #include "uilib/tests/fixtures/buttonpress.h"
 #include "uilib/tests/fixtures/messageboxrecorder.h"

@@ -1,6 +1,5 @@
 #include "admin/sample/sample.h"
 
-#include "admin/databaseconnection.h"
 #include "admin/redecoding.h"
 #include "admin/sample/sampleway.h"
 #include "baselib/core/exception.h"
@@ -22,6 +21,7 @@
 #include "dblib/connection/transactionguard.h"
 #include "dblib/statements/datahandler.h"
 #include "t6flib/files/programfolders.h"
+#include "uilib/databasedialogs/databaseconnection.h"
 #include "uilib/databasedialogs/databasedescription.h"
 #include "uilib/databasedialogs/databaseservice.h"
 #include "uilib/tests/fixtures/messageboxrecorder.h"

@@ -1,6 +1,5 @@
-#include "admin/databaseconnection.h"
+#include "uilib/databasedialogs/databaseconnection.h"
 
-#include "admin/makeraddress.h"
 #include "baselib/core/exception.h"
 #include "baselib/text/strlib.h"
 #include "dblib/connection/accounts.h"
@@ -12,6 +11,7 @@
 #include "uilib/databasedialogs/databasedescription.h"
 #include "uilib/databasedialogs/databaselist.h"
 #include "uilib/databasedialogs/databaseservice.h"
+#include "uilib/databasedialogs/makeraddress.h"
 #include "uilib/databasedialogs/openbasedialog.h"
 #include "uilib/databasedialogs/schemaupgrade.h"
 #include "uilib/databasedialogs/settingsfile.h"

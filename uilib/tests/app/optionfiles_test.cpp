@@ -1,4 +1,4 @@
-#include "admin/optionfiles.h"
+#include "uilib/app/optionfiles.h"
 
 #include "baselib/core/singleton.h"
 #include "baselib/text/strlib.h"

@@ -1,4 +1,4 @@
-#include "admin/exceptionhooks.h"
+#include "uilib/app/exceptionhooks.h"
 
 #include "baselib/core/exception.h"
 #include "t6flib/tests/datafile/testfolder.h"

@@ -1,4 +1,4 @@
-#include "admin/makeraddress.h"
+#include "uilib/databasedialogs/makeraddress.h"
 
 #include "baselib/settings/installationsetting.h"
 

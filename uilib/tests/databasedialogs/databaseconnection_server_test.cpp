@@ -1,7 +1,7 @@
 // Runs against a real Firebird server that dblib/tests/server/run_server_test.sh starts on
 // 127.0.0.1; skipped when run without it.
 
-#include "admin/databaseconnection.h"
+#include "uilib/databasedialogs/databaseconnection.h"
 
 #include "baselib/text/strlib.h"
 #include "dblib/connection/accounts.h"

@@ -1,4 +1,4 @@
-#include "admin/databaseconnection.h"
+#include "uilib/databasedialogs/databaseconnection.h"
 
 #include "baselib/platform/fspath.h"
 #include "baselib/tests/fixtures/filebytes.h"

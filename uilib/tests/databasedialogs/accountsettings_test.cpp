@@ -1,4 +1,4 @@
-#include "admin/accountsettings.h"
+#include "uilib/databasedialogs/accountsettings.h"
 
 #include "baselib/platform/fspath.h"
 #include "baselib/tests/fixtures/filebytes.h"
