@@ -266,6 +266,18 @@ void VReportTemplateTree::SetItemPicture(const wxTreeItemId& item, int image)
     SetItemImage(item, image, wxTreeItemIcon_Selected);
 }
 
+bool VReportTemplateTree::HasSelection() const
+{
+    return GetSelection().IsOk();
+}
+
+void VReportTemplateTree::SelectPath(const std::wstring& path)
+{
+    const wxTreeItemId item = FollowTreePath(*this, path, [](const wxTreeItemId&, int) {});
+    if (item.IsOk() && item != GetRootItem())
+        SelectItem(item);
+}
+
 void VReportTemplateTree::OnSelChanged(wxTreeEvent& event)
 {
     if (const VTreeItemReport* data = ReportData(event.GetItem()))
