@@ -268,7 +268,9 @@ void VReportTemplateTree::SetItemPicture(const wxTreeItemId& item, int image)
 
 bool VReportTemplateTree::HasSelection() const
 {
-    return GetSelection().IsOk();
+    // The control keeps its hidden root as the selection while no item is selected.
+    const wxTreeItemId item = GetSelection();
+    return item.IsOk() && item != GetRootItem();
 }
 
 void VReportTemplateTree::SelectPath(const std::wstring& path)

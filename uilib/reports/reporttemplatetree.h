@@ -80,7 +80,7 @@ public:
     const std::deque<VReportTemplatePtr>& GetTemplates() const { return templates; }
     // The template of the report selected last; empty until one is selected.
     VReportTemplatePtr GetSelectedTemplate() const { return selectedTemplate; }
-    // Whether an item of any level is selected.
+    // Whether an item of any level below the hidden root is selected.
     bool HasSelection() const;
     // Selects the item that a GetTreeItemPath text names, only when every component is found
     // exactly and the item is not the root; nothing else changes, visibility included.
