@@ -298,8 +298,12 @@ void AddRepairProject(VIBDatabase& database)
     const auto trip = [](const char* name) {
         return "(select id from msr_trail where filename = '" + std::string(name) + "')";
     };
-    const std::string project = "(select max(id) from repair_project)";
-    const std::string estimate = "(select max(id) from repair_estim)";
+    // Found by its values: the track's own repairs have identifiers of their own numbering.
+    const std::string project = (boost::format("(select max(id) from repair_project where adm_way_id = %1% and "
+                                               "enu_repair_type_id = %2% and start_date = '%3%')") %
+                                 way % r.type % r.start)
+                                    .str();
+    const std::string estimate = "(select max(id) from repair_estim where repair_project_id = " + project + ")";
     Execute(database,
             {(boost::format("insert into repair_project (adm_way_id, enu_repair_type_id, start_date, end_date, "
                             "category_br, category_ar, start_km, start_m, end_km, end_m) "

@@ -106,6 +106,8 @@ protected:
             VSamplePlace place{home->GetPath() / "Sledix3", home->GetPath() / "Sledix3" / "config" / ".databases",
                                fs::path(SLEDIX_SOURCE_DIR) / "sql", true};
             sample = MakeSample(place).folder;
+            // The copy that the cases which add rows change; the sample itself stays as made.
+            fs::copy_file(SampleDatabase(sample), home->GetPath() / "copy.fdb");
         }
         catch (const VException& e)
         {
@@ -208,6 +210,30 @@ protected:
         return rows;
     }
 
+    static fs::path Copy() { return home->GetPath() / "copy.fdb"; }
+    static std::wstring TripId(const std::wstring& name)
+    {
+        return Rows(*database, "select id from msr_trail where filename = '" + WStringToUtf8(name) + "'").at(0).at(0);
+    }
+    // The oversteps form's rows of a trip, in the form's order.
+    static VRows OverstepRows(VIBDatabase& db, const std::wstring& trip)
+    {
+        VRows rows = Rows(db, "select o.km, o.m, k.name, o.degree, cast(cast(o.val as numeric(18, 2)) as varchar(32)), "
+                              "cast(cast(o.len as numeric(18, 1)) as varchar(32)), o.speedlim1, o.speedlim2, "
+                              "o.speedlim3, o.comment from msr_oversteps o left join enu_oversteps_type k on k.id = "
+                              "o.enu_oversteps_type_id where o.degree > 0 and o.msr_trail_id = " +
+                                  WStringToUtf8(TripId(trip)) + " order by o.km, o.m, o.id");
+        for (auto& row : rows)
+        {
+            // Speeds as "60/-/40", a missing one as "-".
+            std::wstring speeds;
+            for (int i = 6; i < 9; ++i)
+                speeds += (i > 6 ? L"/" : L"") + (row[i].empty() ? std::wstring(L"-") : row[i]);
+            row = {row[0], row[1], row[2], row[3], row[4], row[5], speeds, row[9]};
+        }
+        return rows;
+    }
+
     static std::unique_ptr<VLoadedOptions> options;
     static std::unique_ptr<VScratchFolder> home;
     static fs::path sample;
@@ -285,4 +311,217 @@ TEST_F(ReportFormsTest, TheTripsFormTakesTheTripsOfTheSectionsAndTheRange)
         // The header row stays over an empty table.
         EXPECT_EQ(HtmlXPathTexts(page, "//table[@id='rows']//tr[@class='head']").size(), 1u);
     }
+}
+
+// Every overstep of the chosen trips trip by trip, with a chart of their count per km.
+TEST_F(ReportFormsTest, TheOverstepsFormListsTheOverstepsOfEachTripAndCharts)
+{
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
+        wxImage::AddHandler(new wxPNGHandler);
+    struct Case
+    {
+        const char* name;
+        VSelectionParameters selection;
+        std::vector<std::wstring> trips;
+    };
+    const Case cases[] = {
+        {"the whole database", Main(WholeDatabaseStatements().ways), MAIN_TRIPS},
+        {"13 October only",
+         Dates(Main(DirectionStatements(L"24100", VDirectionCondition::MainWays).ways), wxDateTime(13, wxDateTime::Oct, 2026),
+               wxDateTime(13, wxDateTime::Oct, 2026)),
+         {L"2026_10_13_way1.t6f", L"2026_10_13_way2.t6f"}},
+        {"no trip", Main(WholeDatabaseStatements().ways, MakeTrailsSql({L"нет.t6f"})), {}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const std::string page = Page("oversteps.xml", c.selection);
+        VRows expected;
+        std::vector<std::wstring> headers;
+        for (const std::vector<std::wstring>& trip : TripRows(c.trips))
+            headers.push_back(trip[0] + L", " + trip[2] + L", направление " + trip[3] + L", путь " + trip[4]);
+        std::size_t total = 0;
+        for (const std::wstring& trip : c.trips)
+        {
+            const VRows rows = OverstepRows(*database, trip);
+            total += rows.size();
+            expected.insert(expected.end(), rows.begin(), rows.end());
+        }
+        if (!c.trips.empty())
+            EXPECT_GT(total, 0u);
+        EXPECT_EQ(TableRows(page, "rows"), expected);
+        EXPECT_EQ(HtmlXPathTexts(page, "//table[@id='rows']//tr[@class='trip']"), headers);
+        if (c.trips.empty())
+            continue;
+        const std::vector<std::wstring> sources = HtmlXPathTexts(page, "//img[@id='chart']/@src");
+        ASSERT_EQ(sources.size(), 1u);
+        const std::string prefix = "data:image/png;base64,";
+        const std::string source = WStringToUtf8(sources[0]);
+        ASSERT_EQ(source.rfind(prefix, 0), 0u);
+        const std::string png = Base64Decode(source.substr(prefix.size()));
+        wxMemoryInputStream stream(png.data(), png.size());
+        wxImage picture;
+        ASSERT_TRUE(picture.LoadFile(stream, wxBITMAP_TYPE_PNG));
+        EXPECT_EQ(picture.GetWidth(), 800);
+        EXPECT_EQ(picture.GetHeight(), 300);
+    }
+}
+
+// Per way and km the counts of the degrees and of the restricting oversteps, and their total.
+TEST_F(ReportFormsTest, TheKmSummaryCountsPerWayAndKm)
+{
+    for (const bool october : {false, true})
+    {
+        SCOPED_TRACE(october);
+        VSelectionParameters selection = Main(RoadStatements(L"28").ways);
+        if (october)
+            selection = Dates(selection, wxDateTime(1, wxDateTime::Oct, 2026), wxDateTime(31, wxDateTime::Oct, 2026));
+        std::map<std::vector<std::wstring>, std::vector<int>> counts;
+        std::vector<int> total(4, 0);
+        for (const auto& row : Rows(*database, "select d.code, w.code, o.km, o.degree, o.has_restriction, "
+                                               "cast(t.date_trail as varchar(24)) from msr_oversteps o join msr_trail "
+                                               "t on t.id = o.msr_trail_id join adm_way w on w.id = t.adm_way_id join "
+                                               "adm_direction d on d.id = w.adm_direction_id where o.degree > 0"))
+        {
+            if (october && row[5].substr(0, 7) != L"2026-10")
+                continue;
+            std::vector<int>& cells = counts[{row[0], row[1], row[2]}];
+            cells.resize(4);
+            const int degree = std::stoi(row[3]);
+            const bool restricting = !row[4].empty() && std::stoi(row[4]) > 0;
+            for (int i = 0; i < 3; ++i)
+            {
+                cells[i] += degree == i + 2;
+                total[i] += degree == i + 2;
+            }
+            cells[3] += restricting;
+            total[3] += restricting;
+        }
+        VRows expected;
+        for (const auto& [key, cells] : counts)
+        {
+            expected.push_back(key);
+            for (const int cell : cells)
+                expected.back().push_back(std::to_wstring(cell));
+        }
+        // The map orders by the km text: the form orders by the number.
+        std::sort(expected.begin(), expected.end(), [](const auto& a, const auto& b) {
+            return std::make_tuple(a[0], a[1], std::stoi(a[2])) < std::make_tuple(b[0], b[1], std::stoi(b[2]));
+        });
+        ASSERT_FALSE(expected.empty());
+        const std::string page = Page("kmsummary.xml", selection);
+        EXPECT_EQ(TableRows(page, "rows"), expected);
+        EXPECT_EQ(TableRows(page, "rows", "total"),
+                  (VRows{{L"Итого", std::to_wstring(total[0]), std::to_wstring(total[1]), std::to_wstring(total[2]),
+                          std::to_wstring(total[3])}}));
+    }
+}
+
+// The repair project of the sample and the oversteps over its section of the trip before and
+// the trip after it.
+TEST_F(ReportFormsTest, TheRepairFormComparesTheTripsBeforeAndAfter)
+{
+    const VRows ids = Rows(*database, "select id, cast(current_date as varchar(10)) from repair_project where "
+                                      "enu_repair_type_id = 5");
+    ASSERT_EQ(ids.size(), 1u);
+    const std::wstring today = ids[0][1].substr(8, 2) + L"." + ids[0][1].substr(5, 2) + L"." + ids[0][1].substr(0, 4);
+    const auto counts = [](const std::wstring& trip) {
+        std::vector<int> degrees(3, 0);
+        for (const auto& row : Rows(*database, "select degree from msr_oversteps where degree > 0 and msr_trail_id = " +
+                                                   WStringToUtf8(TripId(trip)) +
+                                                   " and km * 10000 + m between 40001 and 120001"))
+            if (const int degree = std::stoi(row[0]); degree >= 2 && degree <= 4)
+                ++degrees[degree - 2];
+        return degrees;
+    };
+    const std::vector<int> before = counts(L"2026_10_13_way1.t6f");
+    const std::vector<int> after = counts(L"2026_11_17_way1.t6f");
+    const auto text = [](int n) { return std::to_wstring(n); };
+    for (const bool wholeRange : {true, false})
+    {
+        SCOPED_TRACE(wholeRange);
+        VSelectionParameters selection = Main(WholeDatabaseStatements().ways);
+        if (!wholeRange)
+            selection = Dates(selection, wxDateTime(1, wxDateTime::Nov, 2026), wxDateTime(30, wxDateTime::Nov, 2026));
+        const auto form = Form("repair.xml");
+        form->SetParameter(L"REPAIR_ID", ids[0][0]);
+        VMessageBoxRecorder boxes;
+        ASSERT_EQ(Run({form}, selection).views.size(), 1u);
+        EXPECT_EQ(boxes.Texts(), "");
+        const std::string page = ReadBytes(out / WStringToUtf8(form->GetOutFile()));
+        EXPECT_EQ(TableRows(page, "repair"),
+                  (VRows{{L"Планово-предупредительный ремонт пути", L"20.10.2026", L"05.11.2026", L"24100", L"1", L"4",
+                          L"1", L"12", L"1", L"3", L"2", today}}));
+        VRows expected;
+        if (wholeRange)
+            expected.push_back({L"До ремонта", L"2026_10_13_way1.t6f", L"13.10.2026 09:00", text(before[0]),
+                                text(before[1]), text(before[2])});
+        expected.push_back({L"После ремонта", L"2026_11_17_way1.t6f", L"17.11.2026 09:00", text(after[0]),
+                            text(after[1]), text(after[2])});
+        EXPECT_EQ(TableRows(page, "rows"), expected);
+    }
+}
+
+// The trips of the station way of the topmost chosen station trip.
+TEST_F(ReportFormsTest, TheStationFormListsTheTripsOfTheStationWay)
+{
+    const VRows own = Rows(*database, "select filename, cast(date_trail as varchar(24)), nvps, coalesce(crv_count, 0) "
+                                      "from stw_trail");
+    ASSERT_EQ(own.size(), 1u);
+    struct Case
+    {
+        std::wstring station, park, way;
+        VRows rows;
+    };
+    const Case cases[] = {
+        {L"Сосновка", L"Парк 1", L"3", {{own[0][0], TripTime(own[0][1]), own[0][2], own[0][3]}}},
+        {L"Сосновка", L"Парк 1", L"4", {}},
+        {L"Сосновка", L"Парк 1'", L"3", {}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(WStringToUtf8(c.park + L" " + c.way));
+        VSelectionParameters selection;
+        selection.wayMode = STATION_WAYS_MODE;
+        VTrailDescription trip;
+        trip.stationName = c.station;
+        trip.park = c.park;
+        trip.wayCode = c.way;
+        VTrailDescription other = trip;
+        other.wayCode = L"4";
+        selection.stationTrips = {trip, other};
+        const std::string page = Page("stationtrips.xml", selection);
+        EXPECT_EQ(TableRows(page, "rows"), c.rows);
+        EXPECT_EQ(HtmlXPathTexts(page, "//p[@class='selection']"),
+                  std::vector<std::wstring>{L"Станция " + c.station + L", " + c.park + L", путь " + c.way});
+    }
+}
+
+// Texts with markup in the database are shown as text, on a copy of the sample.
+TEST_F(ReportFormsTest, MarkupInTheDatabaseIsShownAsText)
+{
+    const auto copy = Connect(Copy());
+    const std::wstring trip = L"2026_10_13_way1.t6f";
+    {
+        VTransactionGuard transaction(*copy);
+        copy->ExecuteImmediate(transaction.Get(), "update enu_repair_type set name = 'Ремонт <А&Б>' where id = 5");
+        copy->ExecuteImmediate(transaction.Get(),
+                               ("update msr_oversteps set comment = 'Кат. <1> & \"2\"' where id = (select min(o.id) "
+                                "from msr_oversteps o join msr_trail t on t.id = o.msr_trail_id where o.degree > 0 and "
+                                "t.filename = '" + WStringToUtf8(trip) + "')").c_str());
+        transaction.Commit();
+    }
+    const VSelectionParameters selection = Main(WholeDatabaseStatements().ways, MakeTrailsSql({trip}));
+    const VRows rows = TableRows(Page("oversteps.xml", selection, copy), "rows");
+    ASSERT_FALSE(rows.empty());
+    EXPECT_EQ(rows, OverstepRows(*copy, trip));
+    EXPECT_EQ(rows[0][7], L"Кат. <1> & \"2\"");
+
+    const auto form = Form("repair.xml");
+    form->SetParameter(L"REPAIR_ID", Rows(*copy, "select id from repair_project where enu_repair_type_id = 5").at(0).at(0));
+    ASSERT_EQ(Run({form}, selection, copy).views.size(), 1u);
+    const VRows repair = TableRows(ReadBytes(out / WStringToUtf8(form->GetOutFile())), "repair");
+    ASSERT_EQ(repair.size(), 1u);
+    EXPECT_EQ(repair[0][0], L"Ремонт <А&Б>");
+    copy->Disconnect();
 }
