@@ -34,6 +34,7 @@
 #include <filesystem>
 #include <locale>
 #include <map>
+#include <set>
 #include <memory>
 #include <string>
 #include <vector>
@@ -524,4 +525,165 @@ TEST_F(ReportFormsTest, MarkupInTheDatabaseIsShownAsText)
     ASSERT_EQ(repair.size(), 1u);
     EXPECT_EQ(repair[0][0], L"Ремонт <А&Б>");
     copy->Disconnect();
+}
+
+namespace {
+
+// A form of the test's own in the scratch folder.
+std::shared_ptr<VXMLReportBuilder> OwnForm(const VScratchFolder& folder, const std::string& name,
+                                           const std::string& attributes, const std::string& sql)
+{
+    auto form = std::make_shared<VXMLReportBuilder>(true);
+    form->Load(WriteTemplate(folder,
+                             "<xsl:stylesheet version='1.0' xmlns:xsl='http://www.w3.org/1999/XSL/Transform'>"
+                             "<report service='1' name='" + name + "' out_file='" + name + "' " + attributes +
+                                 "/><xsl:output method='html' encoding='UTF-8'/><xsl:template match='/'><html><body>"
+                                 "<table id='rows'><QUERY sql='" + sql + "'><tr class='row'><td>%n%</td></tr></QUERY>"
+                                 "</table></body></html></xsl:template></xsl:stylesheet>",
+                             name + ".xml"));
+    return form;
+}
+
+std::set<std::string> FileNames(const fs::path& folder)
+{
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.insert(entry.path().filename().string());
+    return names;
+}
+
+class VUmask
+{
+public:
+    explicit VUmask(mode_t mask) : old(::umask(mask)) {}
+    ~VUmask() { ::umask(old); }
+
+private:
+    mode_t old;
+};
+
+} // namespace
+
+// An empty list still asks for the folder, makes it and opens and closes the progress window;
+// an empty answer does nothing at all.
+TEST_F(ReportFormsTest, AnEmptyListMakesTheFolderAndBuildsNothing)
+{
+    VMessageBoxRecorder boxes;
+    VRunRecord record = Run({}, Main(WholeDatabaseStatements().ways));
+    EXPECT_TRUE(fs::is_directory(out));
+    EXPECT_TRUE(FileNames(out).empty());
+    EXPECT_EQ(record.progressWindows, 1);
+    EXPECT_EQ(record.progress, (std::vector<VProgressCall>{{"SetRange", 0, 0, L""}}));
+    EXPECT_TRUE(record.views.empty());
+
+    fs::remove_all(scratch / "Отчеты");
+    VReportRun run;
+    int windows = 0;
+    run.chooseFolder = [] { return std::wstring(); };
+    run.progress = [&windows](unsigned, const std::wstring&, bool) {
+        ++windows;
+        return std::make_unique<VRecordingProgress>();
+    };
+    BuildReports({Form("trips.xml")}, run);
+    EXPECT_EQ(windows, 0);
+    EXPECT_FALSE(fs::exists(scratch / "Отчеты"));
+    EXPECT_TRUE(boxes.GetBoxes().empty());
+}
+
+// The folder and its missing parents get 0755 less the umask; a folder that is there keeps its own.
+TEST_F(ReportFormsTest, TheFolderIsMadeWithTheUmaskAndNotWorldWritable)
+{
+    const std::pair<mode_t, mode_t> cases[] = {{022, 0755}, {077, 0700}, {0, 0755}};
+    for (const auto& [mask, mode] : cases)
+    {
+        SCOPED_TRACE(mask);
+        fs::remove_all(scratch / "Отчеты");
+        {
+            const VUmask umask(mask);
+            CreateReportFolder(FromFsPath(out));
+        }
+        for (const fs::path& folder : {scratch / "Отчеты", out})
+        {
+            struct stat status{};
+            ASSERT_EQ(::stat(folder.c_str(), &status), 0);
+            EXPECT_EQ(status.st_mode & 07777, mode) << folder;
+        }
+    }
+    fs::permissions(out, fs::perms::owner_all);
+    CreateReportFolder(FromFsPath(out));
+    EXPECT_EQ(fs::status(out).permissions(), fs::perms::owner_all);
+    // A file in the way is refused.
+    WriteBytes(scratch / "файл", "x");
+    EXPECT_THROW(CreateReportFolder(FromFsPath(scratch / "файл" / "папка")), VException);
+}
+
+// Three forms, the second failing on the server: the first is shown, the failure once with the
+// server's text, no file of it, and the third is built.
+TEST_F(ReportFormsTest, AFailingFormIsReportedOnceAndTheNextIsBuilt)
+{
+    VMessageBoxRecorder boxes;
+    const auto bad = OwnForm(scratch, "Плохая", "", "select n from no_such_table");
+    const VRunRecord record = Run({Form("trips.xml"), bad, Form("sections.xml")}, Main(WholeDatabaseStatements().ways));
+    EXPECT_EQ(record.views,
+              (std::vector<std::pair<std::wstring, std::wstring>>{
+                  {L"file://" + FromFsPath(out / "Список проездов.html"), L"Список проездов"},
+                  {L"file://" + FromFsPath(out / "Выбранные участки пути.html"), L"Выбранные участки пути"}}));
+    ASSERT_EQ(boxes.GetBoxes().size(), 1u);
+    EXPECT_EQ(boxes.GetBoxes()[0].caption, L"Ошибка");
+    EXPECT_NE(boxes.GetBoxes()[0].text.find(L"NO_SUCH_TABLE"), std::wstring::npos) << boxes.Texts();
+    EXPECT_EQ(FileNames(out), (std::set<std::string>{"Выбранные участки пути.html", "Список проездов.html"}));
+}
+
+// A stop asked in the progress window ends the run with a log line and no box.
+TEST_F(ReportFormsTest, AStopInTheProgressEndsTheRunWithoutABox)
+{
+    VMessageBoxRecorder boxes;
+    const VDebugLogCapture log;
+    VReportRun run;
+    run.database = database;
+    run.chooseFolder = [this] { return FromFsPath(out); };
+    std::vector<VProgressCall> calls;
+    run.progress = [&calls](unsigned, const std::wstring&, bool) {
+        auto progress = std::make_unique<VKeptRecordingProgress>(calls);
+        progress->SetStopFlag(true);
+        return progress;
+    };
+    int views = 0;
+    run.showView = [&views](const std::wstring&, const std::wstring&) { ++views; };
+    BuildReports({Form("trips.xml"), Form("sections.xml")}, run);
+    EXPECT_EQ(views, 0);
+    EXPECT_TRUE(boxes.GetBoxes().empty());
+    EXPECT_EQ(log.LinesOf(LOG_LEVEL_INFO), std::vector<std::wstring>{L"Построение ведомости прервано пользователем"});
+    EXPECT_TRUE(FileNames(out).empty());
+    EXPECT_FALSE(calls.empty());
+}
+
+// Another open mode opens each form with the form's own command when it has one, else the
+// option's; the program's view then shows nothing.
+TEST_F(ReportFormsTest, AnOpenCommandOpensEachFormWithItsOwnOrTheOptionsCommand)
+{
+    VMessageBoxRecorder boxes;
+    const auto own = OwnForm(scratch, "Своя", "open_command='chromium %f'", "select 1 as n from rdb$database");
+    const VRunRecord record = Run({Form("sections.xml"), own}, Main(WholeDatabaseStatements().ways), nullptr,
+                                  L"xdg-open \"%f\"");
+    EXPECT_TRUE(record.views.empty());
+    EXPECT_EQ(record.launched, (std::vector<std::pair<std::wstring, std::wstring>>{
+                                   {L"xdg-open \"%f\"", FromFsPath(out / "Выбранные участки пути.html")},
+                                   {L"chromium %f", FromFsPath(out / "Своя.html")}}));
+    EXPECT_EQ(boxes.Texts(), "");
+}
+
+// The station mode without a chosen station trip stops the run with the box, the progress closed.
+TEST_F(ReportFormsTest, TheStationModeWithoutATripStopsTheRun)
+{
+    VMessageBoxRecorder boxes;
+    VSelectionParameters station;
+    station.wayMode = STATION_WAYS_MODE;
+    const VRunRecord record = Run({Form("stationtrips.xml"), Form("stationtrips.xml")}, station);
+    ASSERT_EQ(boxes.GetBoxes().size(), 1u);
+    EXPECT_EQ(boxes.GetBoxes()[0].text, L"Должен быть выделен проезд по станции");
+    EXPECT_EQ(boxes.GetBoxes()[0].caption, L"Ошибка");
+    EXPECT_TRUE(record.views.empty());
+    EXPECT_EQ(record.progressWindows, 1);
+    EXPECT_TRUE(FileNames(out).empty());
 }
