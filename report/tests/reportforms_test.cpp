@@ -11,6 +11,7 @@
 #include "baselib/tests/fixtures/filebytes.h"
 #include "baselib/text/strlib.h"
 #include "calclib/tests/fixtures/debuglogcapture.h"
+#include "calclib/tests/fixtures/externalprogram.h"
 #include "calclib/tests/fixtures/measurementdatabase.h"
 #include "calclib/tests/fixtures/scratchfolder.h"
 #include "calclib/tests/norms/normoptionsfixture.h"
@@ -18,6 +19,7 @@
 #include "dblib/connection/transactionguard.h"
 #include "dblib/statements/datahandler.h"
 #include "grlib/reports/xmlreportbuilder.h"
+#include "grlib/tests/fixtures/picture.h"
 #include "grlib/tests/reports/reporttemplate.h"
 #include "t6flib/files/programfolders.h"
 #include "uilib/tests/fixtures/messageboxrecorder.h"
@@ -36,6 +38,7 @@
 #include <map>
 #include <set>
 #include <memory>
+#include <numeric>
 #include <string>
 #include <vector>
 
@@ -352,6 +355,22 @@ TEST_F(ReportFormsTest, TheOverstepsFormListsTheOverstepsOfEachTripAndCharts)
             EXPECT_GT(total, 0u);
         EXPECT_EQ(TableRows(page, "rows"), expected);
         EXPECT_EQ(HtmlXPathTexts(page, "//table[@id='rows']//tr[@class='trip']"), headers);
+        // Each trip's oversteps follow its own heading.
+        std::vector<std::wstring> sequence;
+        for (std::size_t i = 0; i < c.trips.size(); ++i)
+        {
+            sequence.push_back(headers[i]);
+            // The page puts a line break between the cells of a row.
+            for (const auto& row : OverstepRows(*database, c.trips[i]))
+                sequence.push_back(TrimCopy(std::accumulate(std::next(row.begin()), row.end(), row[0],
+                                                            [](const std::wstring& a, const std::wstring& b) {
+                                                                return a + L"\n" + b;
+                                                            })));
+        }
+        std::vector<std::wstring> shown;
+        for (const std::wstring& text : HtmlXPathTexts(page, "//table[@id='rows']//tr[@class='trip' or @class='row']"))
+            shown.push_back(TrimCopy(text));
+        EXPECT_EQ(shown, sequence);
         if (c.trips.empty())
             continue;
         const std::vector<std::wstring> sources = HtmlXPathTexts(page, "//img[@id='chart']/@src");
@@ -686,4 +705,27 @@ TEST_F(ReportFormsTest, TheStationModeWithoutATripStopsTheRun)
     EXPECT_TRUE(record.views.empty());
     EXPECT_EQ(record.progressWindows, 1);
     EXPECT_TRUE(FileNames(out).empty());
+}
+
+// The oversteps form as chromium shows it: not blank, the chart's frame and bars below the heading.
+TEST_F(ReportFormsTest, AFormRendersInAHeadlessBrowser)
+{
+    const auto form = Form("oversteps.xml");
+    VMessageBoxRecorder boxes;
+    ASSERT_EQ(Run({form}, Main(WholeDatabaseStatements().ways)).views.size(), 1u);
+    const fs::path shot = scratch / "shot.png";
+    RunProgram({"chromium", "--headless", "--no-sandbox", "--disable-gpu",
+                "--user-data-dir=" + (scratch / "profile").string(), "--screenshot=" + shot.string(),
+                "--window-size=1024,768", "file://" + (out / WStringToUtf8(form->GetOutFile())).string()},
+               std::chrono::seconds(90));
+    const VTestPicture picture = ReadPicturePng(shot);
+    ASSERT_EQ(picture.GetWidth(), 1024);
+    ASSERT_EQ(picture.GetHeight(), 768);
+    std::size_t coloured = 0;
+    for (int y = 0; y < picture.GetHeight(); ++y)
+        for (int x = 0; x < picture.GetWidth(); ++x)
+            coloured += picture.At(x, y) != 0xffffff;
+    // The chart's frame of 800 by 300 pixels alone is some 2,200; the page is far from filled.
+    EXPECT_GT(coloured, 2200u);
+    EXPECT_LT(static_cast<double>(coloured) / (1024.0 * 768.0), 0.6);
 }
