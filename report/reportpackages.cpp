@@ -25,6 +25,16 @@ std::wstring NameOf(const std::wstring& value)
     return value.substr(0, value.find(L'|'));
 }
 
+// Shows the refusal of a name that may not be stored; true when it may.
+bool CheckPackageName(const std::wstring& name, wxWindow* parent)
+{
+    const std::wstring error = PackageNameError(name);
+    if (error.empty())
+        return true;
+    ShowMessageBox(error, PACKAGE_SAVE_CAPTION, wxOK | wxICON_WARNING | wxCENTRE, parent);
+    return false;
+}
+
 } // namespace
 
 std::wstring PackageKey(int number)
@@ -38,18 +48,16 @@ std::wstring PackageNameError(const std::wstring& name)
         return EMPTY_PACKAGE_NAME_MESSAGE;
     if (name.find_first_of(L"|;") != std::wstring::npos)
         return PACKAGE_NAME_CHARACTERS_MESSAGE;
+    if (name == FREE_CHOICE_PACKAGE)
+        return FREE_CHOICE_NAME_MESSAGE;
     return {};
 }
 
 bool AcceptPackageName(const std::wstring& entered, const std::wstring& current,
                        const std::vector<std::wstring>& entries, wxWindow* parent)
 {
-    const std::wstring error = PackageNameError(entered);
-    if (!error.empty())
-    {
-        ShowMessageBox(error, PACKAGE_SAVE_CAPTION, wxOK | wxICON_WARNING | wxCENTRE, parent);
+    if (!CheckPackageName(entered, parent))
         return false;
-    }
     if (entered == current)
         return true;
     if (std::find(entries.begin(), entries.end(), entered) == entries.end())
@@ -90,6 +98,8 @@ void VReportPackages::TickSelected(VReportTemplateTree& tree) const
 
 bool VReportPackages::Save(const std::wstring& name, const std::wstring& checkedText, wxWindow* parent)
 {
+    if (!CheckPackageName(name, parent))
+        return false;
     std::vector<std::wstring> values = ReadValues();
     const auto found = std::find(entries.begin() + 1, entries.end(), name);
     const std::size_t number = std::size_t(found - entries.begin());

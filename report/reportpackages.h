@@ -21,12 +21,14 @@ inline constexpr wchar_t PACKAGE_SAVE_CAPTION[] = L"Сохранение";
 inline constexpr wchar_t EMPTY_PACKAGE_NAME_MESSAGE[] = L"Пакет не может иметь пустое имя";
 inline constexpr wchar_t PACKAGE_NAME_CHARACTERS_MESSAGE[] =
     L"Имя пакета не может содержать символы \"|\" и \";\"";
+inline constexpr wchar_t FREE_CHOICE_NAME_MESSAGE[] = L"Пакет не может называться \"Произвольные ведомости\"";
 inline constexpr wchar_t REPLACE_PACKAGE_QUESTION[] = L"Пакет с заданным именем уже существует. Заменить?";
 
 // "Package" followed by the number in decimal.
 std::wstring PackageKey(int number);
 
-// The name's refusal text, or empty when the name may be stored.
+// The name's refusal text, or empty when the name may be stored. The free choice's text is no
+// package name: the list would show it twice, and it names no number to replace.
 std::wstring PackageNameError(const std::wstring& name);
 
 // The OK step of the name dialog over the package list's entries as it was opened: a refused
@@ -58,9 +60,10 @@ public:
     // key or a package none of whose forms is found leaves nothing ticked; a form not found is
     // logged by the tree.
     void TickSelected(VReportTemplateTree& tree) const;
-    // Stores the ticked forms' text under the name (already accepted by AcceptPackageName): over
-    // the package of exactly that name, or as a new last one; selects it. False when the write
-    // failed: shown over the parent, the list read again and the free choice selected.
+    // Stores the ticked forms' text under the name (accepted by AcceptPackageName): over the
+    // package of exactly that name, or as a new last one; selects it. False when the name is
+    // refused (shown, nothing changes) or the write failed: shown over the parent, the list read
+    // again and the free choice selected.
     bool Save(const std::wstring& name, const std::wstring& checkedText, wxWindow* parent);
     // Asks "Удалить пакет "<name>"?" over the parent and on Yes removes the selected package,
     // moving each later one down by one, and selects the free choice; the ticks stay. False when

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -83,6 +84,8 @@ TEST_F(ReportPackagesTest, NamesAreRefusedWhenEmptyOrHoldingTheSeparators)
         {L"А|Б", L"Имя пакета не может содержать символы \"|\" и \";\""},
         {L"А;Б", L"Имя пакета не может содержать символы \"|\" и \";\""},
         {L"|", L"Имя пакета не может содержать символы \"|\" и \";\""},
+        {L"Произвольные ведомости", L"Пакет не может называться \"Произвольные ведомости\""},
+        {L"произвольные ведомости", L""},
         {L" ", L""},
         {L"Акт проверки, 2-й вариант", L""},
     };
@@ -110,6 +113,8 @@ TEST_F(ReportPackagesTest, TheNameDialogAsksOnlyAboutAnotherPackageOfExactlyThat
         {L"Баланс", L"", wxYES, true, question},
         {L"", L"", wxYES, false, L"Пакет не может иметь пустое имя"},
         {L"А|Б", L"Акт", wxYES, false, L"Имя пакета не может содержать символы \"|\" и \";\""},
+        // The free choice is no package to replace.
+        {L"Произвольные ведомости", L"", wxYES, false, L"Пакет не может называться \"Произвольные ведомости\""},
     };
     for (const auto& c : cases)
     {
@@ -158,10 +163,25 @@ TEST_F(ReportPackagesTest, ASaveReplacesOnlyThePackageOfExactlyThatName)
     EXPECT_EQ(packages->GetEntries(),
               (std::vector<std::wstring>{L"Произвольные ведомости", L"Акт", L"Баланс", L"Весна", L"Год", L"акт"}));
 
-    // The free choice's text is no package name.
-    ASSERT_TRUE(packages->Save(L"Произвольные ведомости", L"", nullptr));
-    EXPECT_EQ(Stored(6), L"Произвольные ведомости|");
-    EXPECT_EQ(packages->GetSelection(), 6);
+    // A refused name stores nothing and keeps the selection.
+    const std::string file = ReadBytes(path);
+    const std::wstring characters = L"Имя пакета не может содержать символы \"|\" и \";\"";
+    const std::pair<std::wstring, std::wstring> refused[] = {
+        {L"Произвольные ведомости", L"Пакет не может называться \"Произвольные ведомости\""},
+        {L"Акт|", characters},
+        {L"Год;Главные", characters},
+        {L"", L"Пакет не может иметь пустое имя"},
+    };
+    for (const auto& [name, box] : refused)
+    {
+        VMessageBoxRecorder boxes;
+        EXPECT_FALSE(packages->Save(name, L"Год;Главные;", nullptr)) << WStringToUtf8(name);
+        ASSERT_EQ(boxes.GetBoxes().size(), 1u);
+        EXPECT_EQ(boxes.GetBoxes()[0].text, box);
+        EXPECT_EQ(ReadBytes(path), file);
+        EXPECT_EQ(packages->GetSelection(), 5);
+        EXPECT_EQ(packages->GetEntries().size(), 6u);
+    }
 }
 
 TEST_F(ReportPackagesTest, DeletingMovesTheLaterPackagesDownAndWritesTheFileOnce)
