@@ -265,4 +265,25 @@ TEST_F(ReportPackagesTest, AFailedWriteIsShownAndLeavesTheListAsTheFileHoldsIt)
     EXPECT_EQ(ReadBytes(path), FOUR_PACKAGES + "SelectedPage=0\n");
 }
 
+TEST_F(ReportPackagesTest, NamesComeBackFromTheFileAsTheyWereSaved)
+{
+    const std::vector<std::wstring> names{L"  Акт с пробелами  ", L"Акт \"2\"", L"C:\\отчёты\\год", L"50% & <б>",
+                                          L"=равно", L"#решётка", L"Таб\tуляция", L"$HOME"};
+    Open("");
+    // The frame may leave the settings object in a group of its own: packages stay at the root.
+    settings->GetConfig().SetPath(L"/Perspectives");
+    for (const std::wstring& name : names)
+        ASSERT_TRUE(packages->Save(name, L"Акт;Вагоны;", nullptr)) << WStringToUtf8(name);
+    settings.reset();
+    VSettingsFile reread(VFileName(Utf8ToWString(path.string())));
+    EXPECT_FALSE(reread.GetConfig().HasGroup(L"/Perspectives"));
+    VReportPackages again(reread);
+    std::vector<std::wstring> expected{L"Произвольные ведомости"};
+    expected.insert(expected.end(), names.begin(), names.end());
+    EXPECT_EQ(again.GetEntries(), expected);
+    wxString value;
+    EXPECT_TRUE(reread.GetConfig().Read(L"/Package3", &value));
+    EXPECT_EQ(value, L"C:\\отчёты\\год|Акт;Вагоны;");
+}
+
 } // namespace
