@@ -2,7 +2,8 @@
 // "sample2", ... of the user's data folder (~/Sledix3) and its entry in the database list of the
 // configuration folder, unless the list names a sample that is there; says in one line what it
 // made and never replaces a file or an entry. The trips are decoded with the default detection
-// options. No arguments.
+// options. The one argument "--repair" gives a new sample the repair project of
+// SAMPLE_REPAIR_PROJECT as well.
 
 #include "admin/sample/sample.h"
 
@@ -18,12 +19,14 @@
 #include "uilib/databasedialogs/settingsfile.h"
 
 #include <iostream>
+#include <string>
 
-int main(int argc, char**)
+int main(int argc, char** argv)
 {
-    if (argc > 1)
+    const bool repairProject = argc == 2 && std::string(argv[1]) == "--repair";
+    if (argc > 2 || (argc == 2 && !repairProject))
     {
-        std::cerr << WStringToUtf8(L"Программа не принимает аргументов") << std::endl;
+        std::cerr << WStringToUtf8(L"Программа принимает только аргумент --repair") << std::endl;
         return 2;
     }
     try
@@ -40,6 +43,7 @@ int main(int argc, char**)
         place.root = ToFsPath(folders.GetRootFolder().GetPath());
         place.databaseList = ToFsPath(VFileName(folders.GetConfigFolder(), DATABASES_SETTINGS).GetPath());
         place.schemaFolder = ToFsPath(GetProgramFileName().GetPath()).parent_path() / "sql";
+        place.repairProject = repairProject;
         const VSampleReport report = MakeSample(place);
         std::cout << WStringToUtf8(report.Summary()) << std::endl;
         return 0;

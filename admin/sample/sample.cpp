@@ -23,6 +23,7 @@
 #include "uilib/databasedialogs/databaselist.h"
 #include "uilib/databasedialogs/settingsfile.h"
 
+#include <boost/format.hpp>
 #include <boost/make_shared.hpp>
 
 #include <unistd.h>
@@ -287,6 +288,36 @@ VTripDataKinds LoadedKinds()
     return kinds;
 }
 
+// The repair project with its estimate: the trip before the repair and the trip after it, each
+// found by its file name among the entered trips.
+void AddRepairProject(VIBDatabase& database)
+{
+    const VSampleRepairProject& r = SAMPLE_REPAIR_PROJECT;
+    const std::string way = "(select w.id from adm_way w inner join adm_direction d on d.id = w.adm_direction_id "
+                            "where d.code = '" + WStringToUtf8(SAMPLE_DIRECTION_CODE) + "' and w.code = '1')";
+    const auto trip = [](const char* name) {
+        return "(select id from msr_trail where filename = '" + std::string(name) + "')";
+    };
+    // Found by its values: the track's own repairs have identifiers of their own numbering.
+    const std::string project = (boost::format("(select max(id) from repair_project where adm_way_id = %1% and "
+                                               "enu_repair_type_id = %2% and start_date = '%3%')") %
+                                 way % r.type % r.start)
+                                    .str();
+    const std::string estimate = "(select max(id) from repair_estim where repair_project_id = " + project + ")";
+    Execute(database,
+            {(boost::format("insert into repair_project (adm_way_id, enu_repair_type_id, start_date, end_date, "
+                            "category_br, category_ar, start_km, start_m, end_km, end_m) "
+                            "values (%1%, %2%, '%3%', '%4%', %5%, %6%, %7%, %8%, %9%, %10%)") %
+              way % r.type % r.start % r.end % r.categoryBefore % r.categoryAfter % r.startKm % r.startM % r.endKm %
+              r.endM)
+                 .str(),
+             "insert into repair_estim (repair_project_id) values (" + project + ")",
+             "insert into repair_sections (repair_estim_id, enu_repair_section_type_id, msr_trail_id, date_estim) "
+             "values (" + estimate + ", -1, " + trip(r.tripBefore) + ", current_timestamp)",
+             "insert into repair_sections (repair_estim_id, enu_repair_section_type_id, msr_trail_id, date_estim) "
+             "values (" + estimate + ", 1, " + trip(r.tripAfter) + ", current_timestamp)"});
+}
+
 // The first folder sample, sample2, ... of the root that does not exist.
 fs::path FreeFolder(const fs::path& root)
 {
@@ -436,6 +467,8 @@ VSampleReport MakeSample(const VSamplePlace& place)
             AddStationTrails(database, {VFileName(FromFsPath(files.back()))}, QuietProgressFactory());
         if (!stationFailures.empty())
             throw VSimpleException(L"Не удалось занести поездку примера в базу данных", stationFailures, V_SOURCE);
+        if (place.repairProject)
+            AddRepairProject(*database);
         // Made today: no backup is due before its first week is out.
         Execute(*database, {"update srv_version set date_comp = current_timestamp"});
         database->Disconnect();

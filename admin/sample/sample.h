@@ -4,6 +4,7 @@
 // sampleway.h and six trips over it, decoded and entered in the database, and an entry for them
 // in the database list.
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -27,7 +28,25 @@ struct VSamplePlace
     std::filesystem::path databaseList;
     // The schema scripts create.sql and insert.sql.
     std::filesystem::path schemaFolder;
+    // A new sample also gets the repair project of SAMPLE_REPAIR_PROJECT, rated from its trips.
+    bool repairProject = false;
 };
+
+// The repair project that the option adds: a scheduled preventive repair (type 5) of way "1"
+// over km 4 m 1 to km 12 m 1, from 20 October to 5 November 2026, category 3 before and 2
+// after; its estimate of today names "2026_10_13_way1.t6f" as the trip before the repair and
+// "2026_11_17_way1.t6f" as the one after.
+struct VSampleRepairProject
+{
+    std::int32_t type = 5;
+    const char* start = "2026-10-20";
+    const char* end = "2026-11-05";
+    std::int32_t startKm = 4, startM = 1, endKm = 12, endM = 1;
+    std::int32_t categoryBefore = 3, categoryAfter = 2;
+    const char* tripBefore = "2026_10_13_way1.t6f";
+    const char* tripAfter = "2026_11_17_way1.t6f";
+};
+inline constexpr VSampleRepairProject SAMPLE_REPAIR_PROJECT;
 
 // What one run made.
 struct VSampleReport
@@ -52,7 +71,8 @@ struct VSampleReport
 // stored in them, decoded by DecodeSampleTrips with the detection options of the process, then entered into the database with every data kind (the station trip
 // as a station-way trip). The list gets the entry "<name>;;<sample.fdb>;<trips>" under the next
 // free number, and as the active entry when there is none. The recalculation's output folders
-// are left in no folder of the user's. Needs the detection and calculation options loaded.
+// are left in no folder of the user's. With repairProject the database gets the repair project
+// after its trips. Needs the detection and calculation options loaded.
 // Failures throw, leaving no folder behind.
 VSampleReport MakeSample(const VSamplePlace& place);
 

@@ -363,3 +363,46 @@ TEST(SampleProgramTest, TheProgramWritesIntoTheUsersFolders)
     EXPECT_THROW(RunProgram({ADMIN_SAMPLE_PROGRAM, "лишний"}, std::chrono::seconds(120), environment),
                  std::runtime_error);
 }
+
+// With "--repair" the new sample also holds the repair project of way "1" between its two trips
+// of that way, rated by them; run again with it, nothing is added.
+TEST(SampleProgramTest, TheRepairOptionAddsTheRepairProjectOnce)
+{
+    const VScratchFolder folder;
+    const fs::path home = folder / "user";
+    fs::create_directories(home);
+    const std::vector<std::string> environment = {"HOME=" + home.string(),
+                                                  "XDG_CACHE_HOME=" + (home / ".cache").string()};
+    const fs::path sample = home / "Sledix3" / "sample";
+    EXPECT_EQ(RunProgram({ADMIN_SAMPLE_PROGRAM, "--repair"}, std::chrono::seconds(300), environment),
+              "Пример создан в " + sample.string() +
+                  ": база данных sample.fdb, поездок: 6, запись «Пример» в списке баз данных\n");
+    const auto rows = [&sample] {
+        VIBDatabase database;
+        database.Connect("", SampleDatabase(sample).string().c_str(), "SYSDBA", "", true);
+        std::vector<std::vector<std::wstring>> found = Rows(
+            database, "select d.code, w.code, p.enu_repair_type_id, cast(p.start_date as varchar(10)), "
+                      "cast(p.end_date as varchar(10)), p.category_br, p.category_ar, p.start_km, p.start_m, "
+                      "p.end_km, p.end_m from repair_project p inner join adm_way w on w.id = p.adm_way_id "
+                      "inner join adm_direction d on d.id = w.adm_direction_id where p.enu_repair_type_id = 5");
+        for (auto& row : Rows(database, "select s.enu_repair_section_type_id, t.filename from repair_sections s "
+                                        "inner join repair_estim e on e.id = s.repair_estim_id "
+                                        "inner join msr_trail t on t.id = s.msr_trail_id order by 1"))
+            found.push_back(row);
+        database.Disconnect();
+        return found;
+    };
+    const std::vector<std::vector<std::wstring>> expected = {
+        {L"24100", L"1", L"5", L"2026-10-20", L"2026-11-05", L"3", L"2", L"4", L"1", L"12", L"1"},
+        {L"-1", L"2026_10_13_way1.t6f"},
+        {L"1", L"2026_11_17_way1.t6f"},
+    };
+    EXPECT_EQ(rows(), expected);
+    const auto files = FolderBytes(home / "Sledix3");
+    EXPECT_EQ(RunProgram({ADMIN_SAMPLE_PROGRAM, "--repair"}, std::chrono::seconds(120), environment),
+              "Пример уже есть в " + sample.string() + ", ничего не создано\n");
+    EXPECT_EQ(FolderBytes(home / "Sledix3"), files);
+    EXPECT_EQ(rows(), expected);
+    EXPECT_THROW(RunProgram({ADMIN_SAMPLE_PROGRAM, "--repair", "--repair"}, std::chrono::seconds(120), environment),
+                 std::runtime_error);
+}

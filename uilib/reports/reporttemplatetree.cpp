@@ -266,6 +266,20 @@ void VReportTemplateTree::SetItemPicture(const wxTreeItemId& item, int image)
     SetItemImage(item, image, wxTreeItemIcon_Selected);
 }
 
+bool VReportTemplateTree::HasSelection() const
+{
+    // The control keeps its hidden root as the selection while no item is selected.
+    const wxTreeItemId item = GetSelection();
+    return item.IsOk() && item != GetRootItem();
+}
+
+void VReportTemplateTree::SelectPath(const std::wstring& path)
+{
+    const wxTreeItemId item = FollowTreePath(*this, path, [](const wxTreeItemId&, int) {});
+    if (item.IsOk() && item != GetRootItem())
+        SelectItem(item);
+}
+
 void VReportTemplateTree::OnSelChanged(wxTreeEvent& event)
 {
     if (const VTreeItemReport* data = ReportData(event.GetItem()))

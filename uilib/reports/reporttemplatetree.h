@@ -80,6 +80,11 @@ public:
     const std::deque<VReportTemplatePtr>& GetTemplates() const { return templates; }
     // The template of the report selected last; empty until one is selected.
     VReportTemplatePtr GetSelectedTemplate() const { return selectedTemplate; }
+    // Whether an item of any level below the hidden root is selected.
+    bool HasSelection() const;
+    // Selects the item that a GetTreeItemPath text names, only when every component is found
+    // exactly and the item is not the root; nothing else changes, visibility included.
+    void SelectPath(const std::wstring& path);
     // The ticked templates, groups top to bottom and reports top to bottom within a group.
     std::vector<VReportTemplatePtr> GetCheckedTemplates() const;
     bool HasCheckedTemplates() const;

@@ -319,6 +319,56 @@ TEST_F(ReportTemplateTreeTest, AGroupRowIsNeverSelectedAndItsIconOpensAndClosesI
     EXPECT_EQ(tree->GetSelectedTemplate()->GetName(), L"Акт");
 }
 
+// A saved path selects its report only when every text matches exactly, from the group down;
+// anything else leaves the tree without a selection.
+TEST_F(ReportTemplateTreeTest, ASavedPathSelectsOnlyTheReportItNamesExactly)
+{
+    Write("a.xml", "name='Акт' group='G'");
+    Write("b.xml", "name='Баланс' group='G'");
+    Write("h.xml", "name='Хронология' group='H'");
+    Load();
+    EXPECT_FALSE(tree->HasSelection());
+    struct Case
+    {
+        std::wstring path;
+        // The report then selected; empty for none.
+        std::wstring group;
+        std::wstring report;
+    };
+    const Case cases[] = {
+        {L"Баланс;G", L"G", L"Баланс"},
+        {L"Хронология;H", L"H", L"Хронология"},
+        {L"", L"", L""},
+        // A group alone is never selected.
+        {L"G", L"", L""},
+        {L"баланс;G", L"", L""},
+        {L"Баланс;g", L"", L""},
+        // A report not found selects no other report of its group.
+        {L"Опись;G", L"", L""},
+        {L"Баланс;Z", L"", L""},
+        {L"Баланс;G;Отчеты", L"", L""},
+        {L"Баланс ;G", L"", L""},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(WStringToUtf8(c.path));
+        tree->Unselect();
+        ASSERT_FALSE(tree->HasSelection());
+        tree->SelectPath(c.path);
+        if (c.report.empty())
+        {
+            EXPECT_FALSE(tree->HasSelection());
+        }
+        else
+        {
+            EXPECT_EQ(tree->GetSelection(), Report(c.group, c.report));
+            EXPECT_TRUE(tree->HasSelection());
+            ASSERT_TRUE(tree->GetSelectedTemplate());
+            EXPECT_EQ(tree->GetSelectedTemplate()->GetName(), c.report);
+        }
+    }
+}
+
 // As every tree of the programs: the window's command keys reach the window, others stay.
 TEST_F(ReportTemplateTreeTest, TheProgramsCommandKeysReachTheWindow)
 {

@@ -1,0 +1,63 @@
+#include "report/reportparameters.h"
+
+#include "grlib/reports/xmlreportbuilder.h"
+#include "uilib/trees/selectionstatements.h"
+
+#include <boost/format.hpp>
+
+std::wstring DefaultWaySectionsSql()
+{
+    return WholeDatabaseStatements().ways;
+}
+
+std::wstring MakeTrailsSql(const std::vector<std::wstring>& fileNames)
+{
+    if (fileNames.empty())
+        return L"select id from MSR_TRAIL";
+    std::wstring sql = L"select id from MSR_TRAIL where filename in (";
+    for (const std::wstring& name : fileNames)
+        sql += SqlTextLiteral(name) + L",";
+    sql.back() = L')';
+    return sql;
+}
+
+namespace {
+
+std::wstring IsoDate(const wxDateTime& date)
+{
+    return (boost::wformat(L"%04d-%02d-%02d") % date.GetYear() % (static_cast<int>(date.GetMonth()) + 1) %
+            date.GetDay())
+        .str();
+}
+
+} // namespace
+
+VDateParameters MakeDateParameters(bool limited, const wxDateTime& first, const wxDateTime& last)
+{
+    if (!limited)
+        return {L"1970-01-01", L"9999-01-01"};
+    return {IsoDate(first), IsoDate(wxDateTime(last).ResetTime() + wxDateSpan::Day())};
+}
+
+std::optional<std::wstring> SetSelectionParameters(VXMLReportBuilder& report, const VSelectionParameters& selection)
+{
+    if (selection.wayMode == MAIN_WAYS_MODE)
+    {
+        report.SetParameter(L"PART_NUMBER", L"");
+        report.SetSqlFragment(L"SQL_WAY_SECTIONS", selection.waySectionsSql);
+        report.SetParameter(L"WAY_SECTIONS_DESCRIPTION", selection.description);
+        report.SetSqlFragment(L"SQL_TRAILS", selection.trailsSql);
+        report.SetParameter(L"START_DATE", selection.dates.start);
+        report.SetParameter(L"END_DATE", selection.dates.end);
+    }
+    else if (selection.wayMode == STATION_WAYS_MODE)
+    {
+        if (selection.stationTrips.empty())
+            return NO_STATION_TRIP;
+        const VTrailDescription& trip = selection.stationTrips.front();
+        report.SetParameter(L"st_name", trip.stationName);
+        report.SetParameter(L"park_name", trip.park);
+        report.SetParameter(L"way_name", trip.wayCode);
+    }
+    return std::nullopt;
+}

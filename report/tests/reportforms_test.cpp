@@ -1,0 +1,731 @@
+// The forms the program ships, each built over the sample with its trips and its repair project
+// through BuildReports, and the building itself: the pages read back with libxml2's HTML parser,
+// every table compared with rows read by queries of the test's own.
+
+#include "report/reportbuilding.h"
+
+#include "admin/sample/sample.h"
+#include "baselib/core/exception.h"
+#include "baselib/helpers/base64.h"
+#include "baselib/platform/fspath.h"
+#include "baselib/tests/fixtures/filebytes.h"
+#include "baselib/text/strlib.h"
+#include "calclib/tests/fixtures/debuglogcapture.h"
+#include "calclib/tests/fixtures/externalprogram.h"
+#include "calclib/tests/fixtures/measurementdatabase.h"
+#include "calclib/tests/fixtures/scratchfolder.h"
+#include "calclib/tests/norms/normoptionsfixture.h"
+#include "dblib/connection/database.h"
+#include "dblib/connection/transactionguard.h"
+#include "dblib/statements/datahandler.h"
+#include "grlib/reports/xmlreportbuilder.h"
+#include "grlib/tests/fixtures/picture.h"
+#include "grlib/tests/reports/reporttemplate.h"
+#include "t6flib/files/programfolders.h"
+#include "uilib/tests/fixtures/messageboxrecorder.h"
+#include "uilib/trees/selectionstatements.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/image.h>
+#include <wx/mstream.h>
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <locale>
+#include <map>
+#include <set>
+#include <memory>
+#include <numeric>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+using VRows = std::vector<std::vector<std::wstring>>;
+
+VRows Rows(VIBDatabase& database, const std::string& sql)
+{
+    VTransactionGuard transaction(database);
+    VIBDataHandlerParameter rows;
+    database.ExecuteQuery(transaction.Get(), sql.c_str(), rows);
+    VRows texts;
+    for (std::size_t row = 0; row < rows.GetRowCount(); ++row)
+    {
+        texts.emplace_back();
+        for (std::size_t column = 0; column < rows.GetColumnCount(); ++column)
+            texts.back().push_back(TrimCopy(rows.GetValue(row, column).ToString(std::locale::classic())));
+    }
+    transaction.Commit();
+    return texts;
+}
+
+// The cells of the rows of the class in the table of the page.
+VRows TableRows(const std::string& html, const std::string& table, const std::string& rowClass = "row")
+{
+    const std::string rows = "//table[@id='" + table + "']//tr[@class='" + rowClass + "']";
+    VRows cells;
+    const std::size_t count = HtmlXPathTexts(html, rows).size();
+    for (std::size_t i = 1; i <= count; ++i)
+    {
+        cells.push_back(HtmlXPathTexts(html, "(" + rows + ")[" + std::to_string(i) + "]/td"));
+        for (std::wstring& cell : cells.back())
+            cell = TrimCopy(cell);
+    }
+    return cells;
+}
+
+// "2026-10-13 09:00:00.0000" as the forms write a trip's time: "13.10.2026 09:00".
+std::wstring TripTime(const std::wstring& timestamp)
+{
+    return timestamp.substr(8, 2) + L"." + timestamp.substr(5, 2) + L"." + timestamp.substr(0, 4) + L" " +
+           timestamp.substr(11, 5);
+}
+
+const std::vector<std::wstring> MAIN_TRIPS = {L"2026_10_13_way1.t6f", L"2026_10_13_way2.t6f", L"2026_11_17_way1.t6f",
+                                              L"2026_11_17_way2.t6f", L"2026_11_17_way1_wear.t6f"};
+
+// What one run left: the boxes, the views shown and the progress calls.
+struct VRunRecord
+{
+    std::vector<std::pair<std::wstring, std::wstring>> views;
+    std::vector<std::pair<std::wstring, std::wstring>> launched;
+    std::vector<VProgressCall> progress;
+    int progressWindows = 0;
+};
+
+class ReportFormsTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        options = std::make_unique<VLoadedOptions>();
+        home = std::make_unique<VScratchFolder>();
+        try
+        {
+            VSamplePlace place{home->GetPath() / "Sledix3", home->GetPath() / "Sledix3" / "config" / ".databases",
+                               fs::path(SLEDIX_SOURCE_DIR) / "sql", true};
+            sample = MakeSample(place).folder;
+            // The copy that the cases which add rows change; the sample itself stays as made.
+            fs::copy_file(SampleDatabase(sample), home->GetPath() / "copy.fdb");
+        }
+        catch (const VException& e)
+        {
+            throw std::runtime_error(WStringToUtf8(e.GetFullDescription()));
+        }
+        database = Connect(SampleDatabase(sample));
+    }
+    static void TearDownTestSuite()
+    {
+        database->Disconnect();
+        database.reset();
+        home.reset();
+        options.reset();
+    }
+
+    static std::shared_ptr<VIBDatabase> Connect(const fs::path& file)
+    {
+        auto connection = std::make_shared<VIBDatabase>();
+        connection->Connect("", file.string().c_str(), "SYSDBA", "", true);
+        return connection;
+    }
+    static std::shared_ptr<VXMLReportBuilder> Form(const std::string& file)
+    {
+        auto form = std::make_shared<VXMLReportBuilder>(true);
+        form->Load(VFileName(VProgramFolders::Instance().GetProgramTemplateFolder(), Utf8ToWString(file)).GetPath());
+        return form;
+    }
+
+    // Runs the forms over the database into the output folder, the open command empty (the
+    // program's own view), and records what it showed.
+    VRunRecord Run(std::vector<std::shared_ptr<VXMLReportBuilder>> forms, const VSelectionParameters& selection,
+                   std::shared_ptr<VIBDatabase> db = nullptr, const std::wstring& openCommand = L"",
+                   const std::wstring& folder = L"")
+    {
+        VRunRecord record;
+        VReportRun run;
+        run.database = db ? db : database;
+        const std::wstring target = folder.empty() ? FromFsPath(out) : folder;
+        run.chooseFolder = [&target] { return target; };
+        run.progress = [&record](unsigned, const std::wstring&, bool) {
+            ++record.progressWindows;
+            return std::make_unique<VKeptRecordingProgress>(record.progress);
+        };
+        run.selection = [&selection] { return selection; };
+        run.openCommand = [&openCommand] { return openCommand; };
+        run.showView = [&record](const std::wstring& address, const std::wstring& title) {
+            record.views.emplace_back(address, title);
+        };
+        run.launch = [&record](const std::wstring& command, const std::wstring& path) {
+            record.launched.emplace_back(command, path);
+        };
+        run.preview = [] { return std::shared_ptr<VPreview>(); };
+        BuildReports(std::move(forms), run);
+        return record;
+    }
+    // The page of one form built with the selection.
+    std::string Page(const std::string& file, const VSelectionParameters& selection,
+                     std::shared_ptr<VIBDatabase> db = nullptr)
+    {
+        const auto form = Form(file);
+        VMessageBoxRecorder boxes;
+        const VRunRecord record = Run({form}, selection, db);
+        EXPECT_EQ(boxes.Texts(), "") << file;
+        EXPECT_EQ(record.views.size(), 1u) << file;
+        return ReadBytes(out / WStringToUtf8(form->GetOutFile()));
+    }
+
+    static VSelectionParameters Main(const std::wstring& ways, const std::wstring& trails = ALL_TRAILS_SQL)
+    {
+        VSelectionParameters selection;
+        selection.waySectionsSql = ways;
+        selection.description = L"Выбор";
+        selection.trailsSql = trails;
+        return selection;
+    }
+    static VSelectionParameters Dates(VSelectionParameters selection, const wxDateTime& first, const wxDateTime& last)
+    {
+        selection.dates = MakeDateParameters(true, first, last);
+        return selection;
+    }
+
+    // The trips form's row of each trip, read by the test's own query.
+    static VRows TripRows(const std::vector<std::wstring>& names)
+    {
+        VRows rows;
+        for (const std::wstring& name : names)
+        {
+            const VRows found = Rows(*database, "select t.filename, t.nvps, cast(t.date_trail as varchar(24)), d.code, "
+                                                "w.code, t.start_km, round(t.start_m), t.end_km, round(t.end_m), k.name "
+                                                "from msr_trail t join adm_way w on w.id = t.adm_way_id join "
+                                                "adm_direction d on d.id = w.adm_direction_id left join "
+                                                "enu_type_of_trail k on k.id = t.enu_type_of_trail_id where "
+                                                "t.filename = '" + WStringToUtf8(name) + "'");
+            EXPECT_EQ(found.size(), 1u) << WStringToUtf8(name);
+            if (found.empty())
+                continue;
+            rows.push_back(found[0]);
+            rows.back()[2] = TripTime(rows.back()[2]);
+        }
+        return rows;
+    }
+
+    static fs::path Copy() { return home->GetPath() / "copy.fdb"; }
+    static std::wstring TripId(const std::wstring& name)
+    {
+        return Rows(*database, "select id from msr_trail where filename = '" + WStringToUtf8(name) + "'").at(0).at(0);
+    }
+    // The oversteps form's rows of a trip, in the form's order.
+    static VRows OverstepRows(VIBDatabase& db, const std::wstring& trip)
+    {
+        VRows rows = Rows(db, "select o.km, o.m, k.name, o.degree, cast(cast(o.val as numeric(18, 2)) as varchar(32)), "
+                              "cast(cast(o.len as numeric(18, 1)) as varchar(32)), o.speedlim1, o.speedlim2, "
+                              "o.speedlim3, o.comment from msr_oversteps o left join enu_oversteps_type k on k.id = "
+                              "o.enu_oversteps_type_id where o.degree > 0 and o.msr_trail_id = " +
+                                  WStringToUtf8(TripId(trip)) + " order by o.km, o.m, o.id");
+        for (auto& row : rows)
+        {
+            // Speeds as "60/-/40", a missing one as "-".
+            std::wstring speeds;
+            for (int i = 6; i < 9; ++i)
+                speeds += (i > 6 ? L"/" : L"") + (row[i].empty() ? std::wstring(L"-") : row[i]);
+            row = {row[0], row[1], row[2], row[3], row[4], row[5], speeds, row[9]};
+        }
+        return rows;
+    }
+
+    static std::unique_ptr<VLoadedOptions> options;
+    static std::unique_ptr<VScratchFolder> home;
+    static fs::path sample;
+    static std::shared_ptr<VIBDatabase> database;
+    VScratchFolder scratch;
+    fs::path out = scratch / "Отчеты" / "декабрь";
+};
+
+std::unique_ptr<VLoadedOptions> ReportFormsTest::options;
+std::unique_ptr<VScratchFolder> ReportFormsTest::home;
+fs::path ReportFormsTest::sample;
+std::shared_ptr<VIBDatabase> ReportFormsTest::database;
+
+} // namespace
+
+// The sections form lists the rows of the sections statement with the codes of their ways.
+TEST_F(ReportFormsTest, TheSectionsFormListsTheSectionsOfTheSelection)
+{
+    const std::wstring direction = DirectionStatements(L"24100", VDirectionCondition::MainWays).ways;
+    for (const std::wstring& ways : {WholeDatabaseStatements().ways, direction, RoadStatements(L"28").ways,
+                                     DistanceStatements(L"28", L"12").ways})
+    {
+        SCOPED_TRACE(WStringToUtf8(ways));
+        VRows expected;
+        for (auto row : Rows(*database, WStringToUtf8(ways)))
+        {
+            const VRows codes = Rows(*database, "select d.code, w.code from adm_way w join adm_direction d on d.id = "
+                                                "w.adm_direction_id where w.id = " + WStringToUtf8(row[0]));
+            ASSERT_EQ(codes.size(), 1u);
+            expected.push_back({codes[0][0], codes[0][1], row[1], row[2], row[3], row[4], row[5], row[6]});
+        }
+        std::sort(expected.begin(), expected.end(), [](const auto& a, const auto& b) {
+            return std::make_tuple(a[0], a[1], std::stoi(a[2]), std::stoi(a[3])) <
+                   std::make_tuple(b[0], b[1], std::stoi(b[2]), std::stoi(b[3]));
+        });
+        // Both main ways of the sample, whichever level names them.
+        ASSERT_GE(expected.size(), 2u);
+        const std::string page = Page("sections.xml", Main(ways));
+        EXPECT_EQ(TableRows(page, "rows"), expected);
+        EXPECT_EQ(HtmlXPathTexts(page, "//p[@class='selection']"), std::vector<std::wstring>{L"Выбор"});
+    }
+}
+
+// The trips over the sections in the date range: the last day is in, the day after it is not.
+TEST_F(ReportFormsTest, TheTripsFormTakesTheTripsOfTheSectionsAndTheRange)
+{
+    struct Case
+    {
+        const char* name;
+        VSelectionParameters selection;
+        std::vector<std::wstring> trips;
+    };
+    const Case cases[] = {
+        {"the whole database", Main(WholeDatabaseStatements().ways), MAIN_TRIPS},
+        {"road 28", Main(RoadStatements(L"28").ways), MAIN_TRIPS},
+        {"distance 12", Main(DistanceStatements(L"28", L"12").ways), MAIN_TRIPS},
+        {"13 October only",
+         Dates(Main(WholeDatabaseStatements().ways), wxDateTime(13, wxDateTime::Oct, 2026), wxDateTime(13, wxDateTime::Oct, 2026)),
+         {L"2026_10_13_way1.t6f", L"2026_10_13_way2.t6f"}},
+        {"up to the day before",
+         Dates(Main(WholeDatabaseStatements().ways), wxDateTime(1, wxDateTime::Jan, 2026), wxDateTime(16, wxDateTime::Nov, 2026)),
+         {L"2026_10_13_way1.t6f", L"2026_10_13_way2.t6f"}},
+        {"two trips chosen", Main(WholeDatabaseStatements().ways, MakeTrailsSql({L"2026_11_17_way2.t6f", L"2026_10_13_way1.t6f"})),
+         {L"2026_10_13_way1.t6f", L"2026_11_17_way2.t6f"}},
+        {"a trip not in the database", Main(WholeDatabaseStatements().ways, MakeTrailsSql({L"O'Brien.t6f"})), {}},
+        {"a range without trips",
+         Dates(Main(WholeDatabaseStatements().ways), wxDateTime(18, wxDateTime::Nov, 2026), wxDateTime(31, wxDateTime::Dec, 2026)),
+         {}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const std::string page = Page("trips.xml", c.selection);
+        EXPECT_EQ(TableRows(page, "rows"), TripRows(c.trips));
+        // The header row stays over an empty table.
+        EXPECT_EQ(HtmlXPathTexts(page, "//table[@id='rows']//tr[@class='head']").size(), 1u);
+    }
+}
+
+// Every overstep of the chosen trips trip by trip, with a chart of their count per km.
+TEST_F(ReportFormsTest, TheOverstepsFormListsTheOverstepsOfEachTripAndCharts)
+{
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
+        wxImage::AddHandler(new wxPNGHandler);
+    struct Case
+    {
+        const char* name;
+        VSelectionParameters selection;
+        std::vector<std::wstring> trips;
+    };
+    const Case cases[] = {
+        {"the whole database", Main(WholeDatabaseStatements().ways), MAIN_TRIPS},
+        {"13 October only",
+         Dates(Main(DirectionStatements(L"24100", VDirectionCondition::MainWays).ways), wxDateTime(13, wxDateTime::Oct, 2026),
+               wxDateTime(13, wxDateTime::Oct, 2026)),
+         {L"2026_10_13_way1.t6f", L"2026_10_13_way2.t6f"}},
+        {"no trip", Main(WholeDatabaseStatements().ways, MakeTrailsSql({L"нет.t6f"})), {}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const std::string page = Page("oversteps.xml", c.selection);
+        VRows expected;
+        std::vector<std::wstring> headers;
+        for (const std::vector<std::wstring>& trip : TripRows(c.trips))
+            headers.push_back(trip[0] + L", " + trip[2] + L", направление " + trip[3] + L", путь " + trip[4]);
+        std::size_t total = 0;
+        for (const std::wstring& trip : c.trips)
+        {
+            const VRows rows = OverstepRows(*database, trip);
+            total += rows.size();
+            expected.insert(expected.end(), rows.begin(), rows.end());
+        }
+        if (!c.trips.empty())
+            EXPECT_GT(total, 0u);
+        EXPECT_EQ(TableRows(page, "rows"), expected);
+        EXPECT_EQ(HtmlXPathTexts(page, "//table[@id='rows']//tr[@class='trip']"), headers);
+        // Each trip's oversteps follow its own heading.
+        std::vector<std::wstring> sequence;
+        for (std::size_t i = 0; i < c.trips.size(); ++i)
+        {
+            sequence.push_back(headers[i]);
+            // The page puts a line break between the cells of a row.
+            for (const auto& row : OverstepRows(*database, c.trips[i]))
+                sequence.push_back(TrimCopy(std::accumulate(std::next(row.begin()), row.end(), row[0],
+                                                            [](const std::wstring& a, const std::wstring& b) {
+                                                                return a + L"\n" + b;
+                                                            })));
+        }
+        std::vector<std::wstring> shown;
+        for (const std::wstring& text : HtmlXPathTexts(page, "//table[@id='rows']//tr[@class='trip' or @class='row']"))
+            shown.push_back(TrimCopy(text));
+        EXPECT_EQ(shown, sequence);
+        if (c.trips.empty())
+            continue;
+        const std::vector<std::wstring> sources = HtmlXPathTexts(page, "//img[@id='chart']/@src");
+        ASSERT_EQ(sources.size(), 1u);
+        const std::string prefix = "data:image/png;base64,";
+        const std::string source = WStringToUtf8(sources[0]);
+        ASSERT_EQ(source.rfind(prefix, 0), 0u);
+        const std::string png = Base64Decode(source.substr(prefix.size()));
+        wxMemoryInputStream stream(png.data(), png.size());
+        wxImage picture;
+        ASSERT_TRUE(picture.LoadFile(stream, wxBITMAP_TYPE_PNG));
+        EXPECT_EQ(picture.GetWidth(), 800);
+        EXPECT_EQ(picture.GetHeight(), 300);
+    }
+}
+
+// Per way and km the counts of the degrees and of the restricting oversteps, and their total.
+TEST_F(ReportFormsTest, TheKmSummaryCountsPerWayAndKm)
+{
+    for (const bool october : {false, true})
+    {
+        SCOPED_TRACE(october);
+        VSelectionParameters selection = Main(RoadStatements(L"28").ways);
+        if (october)
+            selection = Dates(selection, wxDateTime(1, wxDateTime::Oct, 2026), wxDateTime(31, wxDateTime::Oct, 2026));
+        std::map<std::vector<std::wstring>, std::vector<int>> counts;
+        std::vector<int> total(4, 0);
+        for (const auto& row : Rows(*database, "select d.code, w.code, o.km, o.degree, o.has_restriction, "
+                                               "cast(t.date_trail as varchar(24)) from msr_oversteps o join msr_trail "
+                                               "t on t.id = o.msr_trail_id join adm_way w on w.id = t.adm_way_id join "
+                                               "adm_direction d on d.id = w.adm_direction_id where o.degree > 0"))
+        {
+            if (october && row[5].substr(0, 7) != L"2026-10")
+                continue;
+            std::vector<int>& cells = counts[{row[0], row[1], row[2]}];
+            cells.resize(4);
+            const int degree = std::stoi(row[3]);
+            const bool restricting = !row[4].empty() && std::stoi(row[4]) > 0;
+            for (int i = 0; i < 3; ++i)
+            {
+                cells[i] += degree == i + 2;
+                total[i] += degree == i + 2;
+            }
+            cells[3] += restricting;
+            total[3] += restricting;
+        }
+        VRows expected;
+        for (const auto& [key, cells] : counts)
+        {
+            expected.push_back(key);
+            for (const int cell : cells)
+                expected.back().push_back(std::to_wstring(cell));
+        }
+        // The map orders by the km text: the form orders by the number.
+        std::sort(expected.begin(), expected.end(), [](const auto& a, const auto& b) {
+            return std::make_tuple(a[0], a[1], std::stoi(a[2])) < std::make_tuple(b[0], b[1], std::stoi(b[2]));
+        });
+        ASSERT_FALSE(expected.empty());
+        const std::string page = Page("kmsummary.xml", selection);
+        EXPECT_EQ(TableRows(page, "rows"), expected);
+        EXPECT_EQ(TableRows(page, "rows", "total"),
+                  (VRows{{L"Итого", std::to_wstring(total[0]), std::to_wstring(total[1]), std::to_wstring(total[2]),
+                          std::to_wstring(total[3])}}));
+    }
+}
+
+// The repair project of the sample and the oversteps over its section of the trip before and
+// the trip after it.
+TEST_F(ReportFormsTest, TheRepairFormComparesTheTripsBeforeAndAfter)
+{
+    const VRows ids = Rows(*database, "select id, cast(current_date as varchar(10)) from repair_project where "
+                                      "enu_repair_type_id = 5");
+    ASSERT_EQ(ids.size(), 1u);
+    const std::wstring today = ids[0][1].substr(8, 2) + L"." + ids[0][1].substr(5, 2) + L"." + ids[0][1].substr(0, 4);
+    const auto counts = [](const std::wstring& trip) {
+        std::vector<int> degrees(3, 0);
+        for (const auto& row : Rows(*database, "select degree from msr_oversteps where degree > 0 and msr_trail_id = " +
+                                                   WStringToUtf8(TripId(trip)) +
+                                                   " and km * 10000 + m between 40001 and 120001"))
+            if (const int degree = std::stoi(row[0]); degree >= 2 && degree <= 4)
+                ++degrees[degree - 2];
+        return degrees;
+    };
+    const std::vector<int> before = counts(L"2026_10_13_way1.t6f");
+    const std::vector<int> after = counts(L"2026_11_17_way1.t6f");
+    const auto text = [](int n) { return std::to_wstring(n); };
+    for (const bool wholeRange : {true, false})
+    {
+        SCOPED_TRACE(wholeRange);
+        VSelectionParameters selection = Main(WholeDatabaseStatements().ways);
+        if (!wholeRange)
+            selection = Dates(selection, wxDateTime(1, wxDateTime::Nov, 2026), wxDateTime(30, wxDateTime::Nov, 2026));
+        const auto form = Form("repair.xml");
+        form->SetParameter(L"REPAIR_ID", ids[0][0]);
+        VMessageBoxRecorder boxes;
+        ASSERT_EQ(Run({form}, selection).views.size(), 1u);
+        EXPECT_EQ(boxes.Texts(), "");
+        const std::string page = ReadBytes(out / WStringToUtf8(form->GetOutFile()));
+        EXPECT_EQ(TableRows(page, "repair"),
+                  (VRows{{L"Планово-предупредительный ремонт пути", L"20.10.2026", L"05.11.2026", L"24100", L"1", L"4",
+                          L"1", L"12", L"1", L"3", L"2", today}}));
+        VRows expected;
+        if (wholeRange)
+            expected.push_back({L"До ремонта", L"2026_10_13_way1.t6f", L"13.10.2026 09:00", text(before[0]),
+                                text(before[1]), text(before[2])});
+        expected.push_back({L"После ремонта", L"2026_11_17_way1.t6f", L"17.11.2026 09:00", text(after[0]),
+                            text(after[1]), text(after[2])});
+        EXPECT_EQ(TableRows(page, "rows"), expected);
+    }
+}
+
+// The trips of the station way of the topmost chosen station trip.
+TEST_F(ReportFormsTest, TheStationFormListsTheTripsOfTheStationWay)
+{
+    const VRows own = Rows(*database, "select filename, cast(date_trail as varchar(24)), nvps, coalesce(crv_count, 0) "
+                                      "from stw_trail");
+    ASSERT_EQ(own.size(), 1u);
+    struct Case
+    {
+        std::wstring station, park, way;
+        VRows rows;
+    };
+    const Case cases[] = {
+        {L"Сосновка", L"Парк 1", L"3", {{own[0][0], TripTime(own[0][1]), own[0][2], own[0][3]}}},
+        {L"Сосновка", L"Парк 1", L"4", {}},
+        {L"Сосновка", L"Парк 1'", L"3", {}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(WStringToUtf8(c.park + L" " + c.way));
+        VSelectionParameters selection;
+        selection.wayMode = STATION_WAYS_MODE;
+        VTrailDescription trip;
+        trip.stationName = c.station;
+        trip.park = c.park;
+        trip.wayCode = c.way;
+        VTrailDescription other = trip;
+        other.wayCode = L"4";
+        selection.stationTrips = {trip, other};
+        const std::string page = Page("stationtrips.xml", selection);
+        EXPECT_EQ(TableRows(page, "rows"), c.rows);
+        EXPECT_EQ(HtmlXPathTexts(page, "//p[@class='selection']"),
+                  std::vector<std::wstring>{L"Станция " + c.station + L", " + c.park + L", путь " + c.way});
+    }
+}
+
+// Texts with markup in the database are shown as text, on a copy of the sample.
+TEST_F(ReportFormsTest, MarkupInTheDatabaseIsShownAsText)
+{
+    const auto copy = Connect(Copy());
+    const std::wstring trip = L"2026_10_13_way1.t6f";
+    {
+        VTransactionGuard transaction(*copy);
+        copy->ExecuteImmediate(transaction.Get(), "update enu_repair_type set name = 'Ремонт <А&Б>' where id = 5");
+        copy->ExecuteImmediate(transaction.Get(),
+                               ("update msr_oversteps set comment = 'Кат. <1> & \"2\"' where id = (select min(o.id) "
+                                "from msr_oversteps o join msr_trail t on t.id = o.msr_trail_id where o.degree > 0 and "
+                                "t.filename = '" + WStringToUtf8(trip) + "')").c_str());
+        transaction.Commit();
+    }
+    const VSelectionParameters selection = Main(WholeDatabaseStatements().ways, MakeTrailsSql({trip}));
+    const VRows rows = TableRows(Page("oversteps.xml", selection, copy), "rows");
+    ASSERT_FALSE(rows.empty());
+    EXPECT_EQ(rows, OverstepRows(*copy, trip));
+    EXPECT_EQ(rows[0][7], L"Кат. <1> & \"2\"");
+
+    const auto form = Form("repair.xml");
+    form->SetParameter(L"REPAIR_ID", Rows(*copy, "select id from repair_project where enu_repair_type_id = 5").at(0).at(0));
+    ASSERT_EQ(Run({form}, selection, copy).views.size(), 1u);
+    const VRows repair = TableRows(ReadBytes(out / WStringToUtf8(form->GetOutFile())), "repair");
+    ASSERT_EQ(repair.size(), 1u);
+    EXPECT_EQ(repair[0][0], L"Ремонт <А&Б>");
+    copy->Disconnect();
+}
+
+namespace {
+
+// A form of the test's own in the scratch folder.
+std::shared_ptr<VXMLReportBuilder> OwnForm(const VScratchFolder& folder, const std::string& name,
+                                           const std::string& attributes, const std::string& sql)
+{
+    auto form = std::make_shared<VXMLReportBuilder>(true);
+    form->Load(WriteTemplate(folder,
+                             "<xsl:stylesheet version='1.0' xmlns:xsl='http://www.w3.org/1999/XSL/Transform'>"
+                             "<report service='1' name='" + name + "' out_file='" + name + "' " + attributes +
+                                 "/><xsl:output method='html' encoding='UTF-8'/><xsl:template match='/'><html><body>"
+                                 "<table id='rows'><QUERY sql='" + sql + "'><tr class='row'><td>%n%</td></tr></QUERY>"
+                                 "</table></body></html></xsl:template></xsl:stylesheet>",
+                             name + ".xml"));
+    return form;
+}
+
+std::set<std::string> FileNames(const fs::path& folder)
+{
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.insert(entry.path().filename().string());
+    return names;
+}
+
+class VUmask
+{
+public:
+    explicit VUmask(mode_t mask) : old(::umask(mask)) {}
+    ~VUmask() { ::umask(old); }
+
+private:
+    mode_t old;
+};
+
+} // namespace
+
+// An empty list still asks for the folder, makes it and opens and closes the progress window;
+// an empty answer does nothing at all.
+TEST_F(ReportFormsTest, AnEmptyListMakesTheFolderAndBuildsNothing)
+{
+    VMessageBoxRecorder boxes;
+    VRunRecord record = Run({}, Main(WholeDatabaseStatements().ways));
+    EXPECT_TRUE(fs::is_directory(out));
+    EXPECT_TRUE(FileNames(out).empty());
+    EXPECT_EQ(record.progressWindows, 1);
+    EXPECT_EQ(record.progress, (std::vector<VProgressCall>{{"SetRange", 0, 0, L""}}));
+    EXPECT_TRUE(record.views.empty());
+
+    fs::remove_all(scratch / "Отчеты");
+    VReportRun run;
+    int windows = 0;
+    run.chooseFolder = [] { return std::wstring(); };
+    run.progress = [&windows](unsigned, const std::wstring&, bool) {
+        ++windows;
+        return std::make_unique<VRecordingProgress>();
+    };
+    BuildReports({Form("trips.xml")}, run);
+    EXPECT_EQ(windows, 0);
+    EXPECT_FALSE(fs::exists(scratch / "Отчеты"));
+    EXPECT_TRUE(boxes.GetBoxes().empty());
+}
+
+// The folder and its missing parents get 0755 less the umask; a folder that is there keeps its own.
+TEST_F(ReportFormsTest, TheFolderIsMadeWithTheUmaskAndNotWorldWritable)
+{
+    const std::pair<mode_t, mode_t> cases[] = {{022, 0755}, {077, 0700}, {0, 0755}};
+    for (const auto& [mask, mode] : cases)
+    {
+        SCOPED_TRACE(mask);
+        fs::remove_all(scratch / "Отчеты");
+        {
+            const VUmask umask(mask);
+            CreateReportFolder(FromFsPath(out));
+        }
+        for (const fs::path& folder : {scratch / "Отчеты", out})
+        {
+            struct stat status{};
+            ASSERT_EQ(::stat(folder.c_str(), &status), 0);
+            EXPECT_EQ(status.st_mode & 07777, mode) << folder;
+        }
+    }
+    fs::permissions(out, fs::perms::owner_all);
+    CreateReportFolder(FromFsPath(out));
+    EXPECT_EQ(fs::status(out).permissions(), fs::perms::owner_all);
+    // A file in the way is refused.
+    WriteBytes(scratch / "файл", "x");
+    EXPECT_THROW(CreateReportFolder(FromFsPath(scratch / "файл" / "папка")), VException);
+}
+
+// Three forms, the second failing on the server: the first is shown, the failure once with the
+// server's text, no file of it, and the third is built.
+TEST_F(ReportFormsTest, AFailingFormIsReportedOnceAndTheNextIsBuilt)
+{
+    VMessageBoxRecorder boxes;
+    const auto bad = OwnForm(scratch, "Плохая", "", "select n from no_such_table");
+    const VRunRecord record = Run({Form("trips.xml"), bad, Form("sections.xml")}, Main(WholeDatabaseStatements().ways));
+    EXPECT_EQ(record.views,
+              (std::vector<std::pair<std::wstring, std::wstring>>{
+                  {L"file://" + FromFsPath(out / "Список проездов.html"), L"Список проездов"},
+                  {L"file://" + FromFsPath(out / "Выбранные участки пути.html"), L"Выбранные участки пути"}}));
+    ASSERT_EQ(boxes.GetBoxes().size(), 1u);
+    EXPECT_EQ(boxes.GetBoxes()[0].caption, L"Ошибка");
+    EXPECT_NE(boxes.GetBoxes()[0].text.find(L"NO_SUCH_TABLE"), std::wstring::npos) << boxes.Texts();
+    EXPECT_EQ(FileNames(out), (std::set<std::string>{"Выбранные участки пути.html", "Список проездов.html"}));
+}
+
+// A stop asked in the progress window ends the run with a log line and no box.
+TEST_F(ReportFormsTest, AStopInTheProgressEndsTheRunWithoutABox)
+{
+    VMessageBoxRecorder boxes;
+    const VDebugLogCapture log;
+    VReportRun run;
+    run.database = database;
+    run.chooseFolder = [this] { return FromFsPath(out); };
+    std::vector<VProgressCall> calls;
+    run.progress = [&calls](unsigned, const std::wstring&, bool) {
+        auto progress = std::make_unique<VKeptRecordingProgress>(calls);
+        progress->SetStopFlag(true);
+        return progress;
+    };
+    int views = 0;
+    run.showView = [&views](const std::wstring&, const std::wstring&) { ++views; };
+    BuildReports({Form("trips.xml"), Form("sections.xml")}, run);
+    EXPECT_EQ(views, 0);
+    EXPECT_TRUE(boxes.GetBoxes().empty());
+    EXPECT_EQ(log.LinesOf(LOG_LEVEL_INFO), std::vector<std::wstring>{L"Построение ведомости прервано пользователем"});
+    EXPECT_TRUE(FileNames(out).empty());
+    EXPECT_FALSE(calls.empty());
+}
+
+// Another open mode opens each form with the form's own command when it has one, else the
+// option's; the program's view then shows nothing.
+TEST_F(ReportFormsTest, AnOpenCommandOpensEachFormWithItsOwnOrTheOptionsCommand)
+{
+    VMessageBoxRecorder boxes;
+    const auto own = OwnForm(scratch, "Своя", "open_command='chromium %f'", "select 1 as n from rdb$database");
+    const VRunRecord record = Run({Form("sections.xml"), own}, Main(WholeDatabaseStatements().ways), nullptr,
+                                  L"xdg-open \"%f\"");
+    EXPECT_TRUE(record.views.empty());
+    EXPECT_EQ(record.launched, (std::vector<std::pair<std::wstring, std::wstring>>{
+                                   {L"xdg-open \"%f\"", FromFsPath(out / "Выбранные участки пути.html")},
+                                   {L"chromium %f", FromFsPath(out / "Своя.html")}}));
+    EXPECT_EQ(boxes.Texts(), "");
+}
+
+// The station mode without a chosen station trip stops the run with the box, the progress closed.
+TEST_F(ReportFormsTest, TheStationModeWithoutATripStopsTheRun)
+{
+    VMessageBoxRecorder boxes;
+    VSelectionParameters station;
+    station.wayMode = STATION_WAYS_MODE;
+    const VRunRecord record = Run({Form("stationtrips.xml"), Form("stationtrips.xml")}, station);
+    ASSERT_EQ(boxes.GetBoxes().size(), 1u);
+    EXPECT_EQ(boxes.GetBoxes()[0].text, L"Должен быть выделен проезд по станции");
+    EXPECT_EQ(boxes.GetBoxes()[0].caption, L"Ошибка");
+    EXPECT_TRUE(record.views.empty());
+    EXPECT_EQ(record.progressWindows, 1);
+    EXPECT_TRUE(FileNames(out).empty());
+}
+
+// The oversteps form as chromium shows it: not blank, the chart's frame and bars below the heading.
+TEST_F(ReportFormsTest, AFormRendersInAHeadlessBrowser)
+{
+    const auto form = Form("oversteps.xml");
+    VMessageBoxRecorder boxes;
+    ASSERT_EQ(Run({form}, Main(WholeDatabaseStatements().ways)).views.size(), 1u);
+    const fs::path shot = scratch / "shot.png";
+    RunProgram({"chromium", "--headless", "--no-sandbox", "--disable-gpu",
+                "--user-data-dir=" + (scratch / "profile").string(), "--screenshot=" + shot.string(),
+                "--window-size=1024,768", "file://" + (out / WStringToUtf8(form->GetOutFile())).string()},
+               std::chrono::seconds(90));
+    const VTestPicture picture = ReadPicturePng(shot);
+    ASSERT_EQ(picture.GetWidth(), 1024);
+    ASSERT_EQ(picture.GetHeight(), 768);
+    std::size_t coloured = 0;
+    for (int y = 0; y < picture.GetHeight(); ++y)
+        for (int x = 0; x < picture.GetWidth(); ++x)
+            coloured += picture.At(x, y) != 0xffffff;
+    // The chart's frame of 800 by 300 pixels alone is some 2,200; the page is far from filled.
+    EXPECT_GT(coloured, 2200u);
+    EXPECT_LT(static_cast<double>(coloured) / (1024.0 * 768.0), 0.6);
+}
