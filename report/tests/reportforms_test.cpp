@@ -284,6 +284,8 @@ TEST_F(ReportFormsTest, TheSectionsFormListsTheSectionsOfTheSelection)
 // The trips over the sections in the date range: the last day is in, the day after it is not.
 TEST_F(ReportFormsTest, TheTripsFormTakesTheTripsOfTheSectionsAndTheRange)
 {
+    const std::wstring whole = WholeDatabaseStatements().ways;
+    const auto day = [](int d, wxDateTime::Month m) { return wxDateTime(d, m, 2026); };
     struct Case
     {
         const char* name;
@@ -291,20 +293,20 @@ TEST_F(ReportFormsTest, TheTripsFormTakesTheTripsOfTheSectionsAndTheRange)
         std::vector<std::wstring> trips;
     };
     const Case cases[] = {
-        {"the whole database", Main(WholeDatabaseStatements().ways), MAIN_TRIPS},
+        {"the whole database", Main(whole), MAIN_TRIPS},
         {"road 28", Main(RoadStatements(L"28").ways), MAIN_TRIPS},
         {"distance 12", Main(DistanceStatements(L"28", L"12").ways), MAIN_TRIPS},
         {"13 October only",
-         Dates(Main(WholeDatabaseStatements().ways), wxDateTime(13, wxDateTime::Oct, 2026), wxDateTime(13, wxDateTime::Oct, 2026)),
+         Dates(Main(whole), day(13, wxDateTime::Oct), day(13, wxDateTime::Oct)),
          {L"2026_10_13_way1.t6f", L"2026_10_13_way2.t6f"}},
         {"up to the day before",
-         Dates(Main(WholeDatabaseStatements().ways), wxDateTime(1, wxDateTime::Jan, 2026), wxDateTime(16, wxDateTime::Nov, 2026)),
+         Dates(Main(whole), day(1, wxDateTime::Jan), day(16, wxDateTime::Nov)),
          {L"2026_10_13_way1.t6f", L"2026_10_13_way2.t6f"}},
-        {"two trips chosen", Main(WholeDatabaseStatements().ways, MakeTrailsSql({L"2026_11_17_way2.t6f", L"2026_10_13_way1.t6f"})),
+        {"two trips chosen", Main(whole, MakeTrailsSql({L"2026_11_17_way2.t6f", L"2026_10_13_way1.t6f"})),
          {L"2026_10_13_way1.t6f", L"2026_11_17_way2.t6f"}},
-        {"a trip not in the database", Main(WholeDatabaseStatements().ways, MakeTrailsSql({L"O'Brien.t6f"})), {}},
+        {"a trip not in the database", Main(whole, MakeTrailsSql({L"O'Brien.t6f"})), {}},
         {"a range without trips",
-         Dates(Main(WholeDatabaseStatements().ways), wxDateTime(18, wxDateTime::Nov, 2026), wxDateTime(31, wxDateTime::Dec, 2026)),
+         Dates(Main(whole), day(18, wxDateTime::Nov), day(31, wxDateTime::Dec)),
          {}},
     };
     for (const Case& c : cases)

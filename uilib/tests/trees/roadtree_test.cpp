@@ -1,6 +1,7 @@
 #include "uilib/trees/roadtree.h"
 #include "uilib/trees/routetree.h"
 
+#include "baselib/text/strlib.h"
 #include "dblib/connection/database.h"
 #include "dblib/statements/datahandler.h"
 #include "grlib/tests/fixtures/goldenpicture.h"
@@ -12,6 +13,7 @@
 #include <wx/panel.h>
 #include <wx/sizer.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -246,6 +248,56 @@ TEST_F(RoadTreeTest, WithoutAConnectionNothingChangesAndALostOneIsShownAsAnError
     EXPECT_FALSE(tree->IsFrozen());
     tree->SelectItem(road);
     EXPECT_EQ(tree->GetDescription(), L"Дорога 'Т'");
+}
+
+// An empty road table leaves the root alone and open; 25 roads show the progress at 0, 20, 40, 60
+// and 80 % once each; a load over a new connection replaces every road, whose divisions wait for
+// their road to be opened again.
+TEST_F(RoadTreeTest, ANewLoadReplacesTheRoadsAndCountsItsProgressInTens)
+{
+    tree->LoadRoads(database, nullptr);
+    const wxTreeItemId road = Child(*tree, tree->GetRootItem(), ROAD);
+    tree->Expand(road);
+    ASSERT_FALSE(Children(*tree, road).empty());
+
+    VAprinfoTestDatabaseCopy own;
+    own.Run({"update srv_vekton set adm_road_id = null", "update adm_distantion set adm_road_id = null, adm_nod_id = null",
+             "update adm_station set adm_road_id = null, adm_nod_id = null", "update adm_nod set adm_road_id = null",
+             "update adm_vekton_code set adm_road_id = null", "delete from adm_road"});
+    tree->LoadRoads(own.Connect(), nullptr);
+    EXPECT_TRUE(Children(*tree, tree->GetRootItem()).empty());
+    EXPECT_EQ(tree->GetItemText(tree->GetRootItem()), L"Все дороги");
+    EXPECT_TRUE(tree->IsExpanded(tree->GetRootItem()));
+
+    std::vector<std::string> roads;
+    std::vector<std::wstring> texts;
+    for (int i = 1; i <= 25; ++i)
+    {
+        const std::string code = (i < 10 ? "R0" : "R") + std::to_string(i);
+        roads.push_back("INSERT INTO adm_road (id, code, name) VALUES (" + std::to_string(9500 + i) + ", '" + code +
+                        "', 'Дорога')");
+        texts.push_back(Utf8ToWString(code) + L" - Дорога");
+    }
+    own.Run(roads);
+    VRecordedProgressBox progress;
+    tree->LoadRoads(own.Connect(), progress.GetBox());
+    std::vector<std::wstring> loaded = Texts(*tree, tree->GetRootItem());
+    std::sort(loaded.begin(), loaded.end());
+    EXPECT_EQ(loaded, texts);
+    for (const wxTreeItemId& item : Children(*tree, tree->GetRootItem()))
+    {
+        EXPECT_TRUE(tree->ItemHasChildren(item));
+        EXPECT_EQ(tree->GetChildrenCount(item, false), 0u);
+    }
+    EXPECT_EQ(progress.GetProgress().Messages(0),
+              (std::vector<std::wstring>{L"Загрузка дорог...", L"Загрузка дорог: Выполнено 0%",
+                                         L"Загрузка дорог: Выполнено 20%", L"Загрузка дорог: Выполнено 40%",
+                                         L"Загрузка дорог: Выполнено 60%", L"Загрузка дорог: Выполнено 80%"}));
+    EXPECT_TRUE(tree->IsExpanded(tree->GetRootItem()));
+    EXPECT_FALSE(tree->IsFrozen());
+    EXPECT_TRUE(boxes.GetBoxes().empty());
+    // The copy's connection goes before the copy.
+    tree->LoadRoads(database, nullptr);
 }
 
 TEST_F(RoadTreeTest, ShowsTheOpenedLevels)
