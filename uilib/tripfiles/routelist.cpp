@@ -119,7 +119,8 @@ public:
     {
         Check(xmlTextWriterSetIndent(writer, 1));
         Check(xmlTextWriterSetIndentString(writer, BAD_CAST " "));
-        Check(xmlTextWriterStartDocument(writer, "1.0", "utf-8", nullptr));
+        // The library would name the encoding "UTF-8"; the files carry it in lower case.
+        Check(xmlTextWriterWriteRaw(writer, BAD_CAST "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"));
         Start("route");
         Put("name", WStringToUtf8(route.GetName()));
         // Every section after the first goes in directly behind the first, so the file holds the
