@@ -77,10 +77,16 @@ std::string FixedMetres(float metres)
 class VRouteWriter
 {
 public:
-    VRouteWriter() : buffer(xmlBufferCreate()), writer(buffer ? xmlNewTextWriterMemory(buffer, 0) : nullptr)
+    VRouteWriter() : buffer(xmlBufferCreate())
     {
-        if (writer == nullptr)
+        if (buffer == nullptr)
             throw BAD_ALLOCATION_ERROR;
+        writer = xmlNewTextWriterMemory(buffer, 0);
+        if (writer == nullptr)
+        {
+            xmlBufferFree(buffer);
+            throw BAD_ALLOCATION_ERROR;
+        }
     }
     ~VRouteWriter()
     {
@@ -139,7 +145,7 @@ public:
 
 private:
     xmlBuffer* buffer;
-    xmlTextWriter* writer;
+    xmlTextWriter* writer = nullptr;
 };
 
 } // namespace

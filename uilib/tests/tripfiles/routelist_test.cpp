@@ -8,14 +8,20 @@
 #include <boost/lexical_cast.hpp>
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <csignal>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <regex>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -351,6 +357,31 @@ TEST_F(RouteListTest, AWriteIntoAReadOnlyFolderLeavesTheOldFileWhole)
     ::chmod(folder.GetPath().c_str(), 0755);
     EXPECT_EQ(Read("R.xml"), old);
     EXPECT_EQ(Files(), std::vector<std::string>{"R.xml"});
+}
+
+// A write cut short (the process may not grow a file beyond 64 bytes, as a full disk would stop it)
+// leaves the old file as it was and no temporary file beside it; root is bound by this too.
+TEST_F(RouteListTest, AWriteCutShortLeavesTheOldFileWhole)
+{
+    VWaySelection route;
+    route.SetName(L"R");
+    ASSERT_TRUE(VXMLRouteList::Save(Folder(), route, L""));
+    const std::string old = Read("R.xml");
+    route.Add(Section(L"90001", L"3", 12, 250, 13, 0));
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 64;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    const bool written = VXMLRouteList::Save(Folder(), route, L"");
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_FALSE(written);
+    EXPECT_EQ(Read("R.xml"), old);
+    EXPECT_EQ(Files(), std::vector<std::string>{"R.xml"});
+    ASSERT_TRUE(VXMLRouteList::Save(Folder(), route, L""));
+    EXPECT_NE(Read("R.xml"), old);
 }
 
 TEST(RouteListOperationsTest, AddFindAndDeleteByIndex)
