@@ -3,6 +3,7 @@
 #include "baselib/text/strlib.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <stdexcept>
 #include <tuple>
 
@@ -37,4 +38,16 @@ void VWaySelection::Clear()
 const VWaySectionEntry& VWaySelection::At(std::uint64_t index) const
 {
     return entries.at(index);
+}
+
+void VWaySelection::RemoveSection(std::uint64_t index)
+{
+    if (index >= entries.size())
+        throw std::out_of_range("VWaySelection::RemoveSection");
+    entries.erase(entries.begin() + static_cast<std::ptrdiff_t>(index));
+}
+
+void VWaySelection::ReplaceSection(std::uint64_t index, const VWaySectionEntry& entry)
+{
+    entries.at(index) = entry;
 }

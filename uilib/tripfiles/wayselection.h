@@ -21,6 +21,11 @@ public:
     std::uint64_t Count() const { return entries.size(); }
     // Throws std::out_of_range for an index not below Count.
     const VWaySectionEntry& At(std::uint64_t index) const;
+    // Removes the entry, the later ones moving down by one; std::out_of_range past the end.
+    void RemoveSection(std::uint64_t index);
+    // Overwrites the entry without sorting again: an edited selection may stand out of order until
+    // the next Add. std::out_of_range past the end.
+    void ReplaceSection(std::uint64_t index, const VWaySectionEntry& entry);
 
     // Below 1 means main ways, above 0 station ways; -1 while nothing is chosen.
     std::int32_t GetKind() const { return kind; }

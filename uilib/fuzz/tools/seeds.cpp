@@ -4,6 +4,7 @@
 #include "uilib/fuzz/peerreplyfuzz.h"
 #include "uilib/fuzz/ragapsfuzz.h"
 #include "uilib/fuzz/raxmlfuzz.h"
+#include "uilib/fuzz/routefilefuzz.h"
 #include "uilib/fuzz/runimportfuzz.h"
 #include "uilib/fuzz/triplistcachefuzz.h"
 
@@ -18,5 +19,6 @@ int main(int argc, char** argv)
                             {"triplistcache", MakeTripListCacheSeeds},
                             {"trolleyrun", MakeTrolleyRunSeeds},
                             {"radioavionikarun", MakeRadioavionikaRunSeeds},
-                            {"carrun", MakeCarRunSeeds}});
+                            {"carrun", MakeCarRunSeeds},
+                            {"routefile", MakeRouteFileSeeds}});
 }

@@ -109,3 +109,24 @@ TEST(WaySelectionTest, CopiesAreIndependent)
     EXPECT_EQ(original.Count(), 1u);
     EXPECT_EQ(original.GetKind(), 1);
 }
+
+TEST(WaySelectionTest, RemoveAndReplaceSectionsKeepTheOtherEntriesWhereTheyAre)
+{
+    VWaySelection selection;
+    selection.Add(Entry(L"A", L"1", 1, 0));
+    selection.Add(Entry(L"A", L"1", 2, 0));
+    selection.Add(Entry(L"A", L"1", 3, 0));
+    // The replacement stands first although it sorts last: no sorting until the next Add.
+    selection.ReplaceSection(0, Entry(L"B", L"9", 9, 900));
+    EXPECT_EQ(Keys(selection), (std::vector<std::wstring>{L"B/9/9/900", L"A/1/2/0", L"A/1/3/0"}));
+    EXPECT_EQ(selection.At(0).section.end, VWayCoord(10, 0));
+    selection.RemoveSection(1);
+    EXPECT_EQ(Keys(selection), (std::vector<std::wstring>{L"B/9/9/900", L"A/1/3/0"}));
+    EXPECT_THROW(selection.RemoveSection(2), std::out_of_range);
+    EXPECT_THROW(selection.ReplaceSection(2, Entry(L"C", L"1", 1, 0)), std::out_of_range);
+    selection.Add(Entry(L"A", L"1", 1, 0));
+    EXPECT_EQ(Keys(selection), (std::vector<std::wstring>{L"A/1/1/0", L"A/1/3/0", L"B/9/9/900"}));
+    selection.RemoveSection(2);
+    selection.RemoveSection(0);
+    EXPECT_EQ(Keys(selection), (std::vector<std::wstring>{L"A/1/3/0"}));
+}

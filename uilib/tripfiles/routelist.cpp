@@ -1,0 +1,257 @@
+#include "uilib/tripfiles/routelist.h"
+
+#include "baselib/core/exception.h"
+#include "baselib/platform/atomicfile.h"
+#include "baselib/platform/fspath.h"
+#include "baselib/text/strlib.h"
+#include "t6flib/files/filename.h"
+
+#include <boost/lexical_cast.hpp>
+#include <libxml/parser.h>
+#include <libxml/tree.h>
+#include <libxml/xmlwriter.h>
+
+#include <array>
+#include <charconv>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <stdexcept>
+#include <system_error>
+
+namespace
+{
+
+const std::wstring DEFAULT_ROUTE_NAME = L"Маршрут";
+
+std::runtime_error FormatError(const std::wstring& path, const char* sourceFile, int line)
+{
+    return MakeInternalError(WStringToUtf8(L"Неправильно составлен шаблон: " + path), sourceFile, line);
+}
+
+struct VDocumentFree
+{
+    void operator()(xmlDoc* doc) const { xmlFreeDoc(doc); }
+};
+
+// The attribute's text, or nothing when the element does not carry it.
+bool Attribute(xmlNode* node, const char* name, std::string& value)
+{
+    xmlChar* text = xmlGetNoNsProp(node, BAD_CAST name);
+    if (text == nullptr)
+        return false;
+    value = reinterpret_cast<const char*>(text);
+    xmlFree(text);
+    return true;
+}
+
+VWaySectionEntry ReadSection(xmlNode* node)
+{
+    VWaySectionEntry entry;
+    std::string value;
+    if (Attribute(node, "direction", value))
+        entry.dirCode = Utf8ToWString(value);
+    if (Attribute(node, "way", value))
+        entry.wayCode = Utf8ToWString(value);
+    if (Attribute(node, "start_km", value))
+        entry.section.start.km = boost::lexical_cast<std::int32_t>(value);
+    if (Attribute(node, "start_m", value))
+        entry.section.start.m = boost::lexical_cast<float>(value);
+    if (Attribute(node, "end_km", value))
+        entry.section.end.km = boost::lexical_cast<std::int32_t>(value);
+    if (Attribute(node, "end_m", value))
+        entry.section.end.m = boost::lexical_cast<float>(value);
+    return entry;
+}
+
+// "%f" in the C locale whatever the program's locale is.
+std::string FixedMetres(float metres)
+{
+    std::array<char, 64> buffer{};
+    const auto result =
+        std::to_chars(buffer.data(), buffer.data() + buffer.size(), metres, std::chars_format::fixed, 6);
+    return std::string(buffer.data(), result.ptr);
+}
+
+class VRouteWriter
+{
+public:
+    VRouteWriter() : buffer(xmlBufferCreate())
+    {
+        if (buffer == nullptr)
+            throw BAD_ALLOCATION_ERROR;
+        writer = xmlNewTextWriterMemory(buffer, 0);
+        if (writer == nullptr)
+        {
+            xmlBufferFree(buffer);
+            throw BAD_ALLOCATION_ERROR;
+        }
+    }
+    ~VRouteWriter()
+    {
+        if (writer != nullptr)
+            xmlFreeTextWriter(writer);
+        if (buffer != nullptr)
+            xmlBufferFree(buffer);
+    }
+    VRouteWriter(const VRouteWriter&) = delete;
+    VRouteWriter& operator=(const VRouteWriter&) = delete;
+
+    void Check(int result)
+    {
+        if (result < 0)
+            throw MakeInternalError("the route document cannot be written", __FILE__, __LINE__);
+    }
+    void Start(const char* element) { Check(xmlTextWriterStartElement(writer, BAD_CAST element)); }
+    void End() { Check(xmlTextWriterEndElement(writer)); }
+    void Put(const char* name, const std::string& value)
+    {
+        Check(xmlTextWriterWriteAttribute(writer, BAD_CAST name, BAD_CAST value.c_str()));
+    }
+    void Section(const VWaySectionEntry& entry)
+    {
+        Start("section");
+        Put("direction", WStringToUtf8(entry.dirCode));
+        Put("way", WStringToUtf8(entry.wayCode));
+        Put("start_km", std::to_string(entry.section.start.km));
+        Put("start_m", FixedMetres(entry.section.start.m));
+        Put("end_km", std::to_string(entry.section.end.km));
+        Put("end_m", FixedMetres(entry.section.end.m));
+        End();
+    }
+
+    std::string Write(const VWaySelection& route)
+    {
+        Check(xmlTextWriterSetIndent(writer, 1));
+        Check(xmlTextWriterSetIndentString(writer, BAD_CAST " "));
+        // The library would name the encoding "UTF-8"; the files carry it in lower case.
+        Check(xmlTextWriterWriteRaw(writer, BAD_CAST "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"));
+        Start("route");
+        Put("name", WStringToUtf8(route.GetName()));
+        // Every section after the first goes in directly behind the first, so the file holds the
+        // first and then the others from the last back to the second.
+        if (route.Count() > 0)
+            Section(route.At(0));
+        for (std::uint64_t i = route.Count(); i > 1; --i)
+            Section(route.At(i - 1));
+        End();
+        Check(xmlTextWriterEndDocument(writer));
+        xmlFreeTextWriter(writer);
+        writer = nullptr;
+        return std::string(reinterpret_cast<const char*>(xmlBufferContent(buffer)),
+                           static_cast<std::size_t>(xmlBufferLength(buffer)));
+    }
+
+private:
+    xmlBuffer* buffer;
+    xmlTextWriter* writer = nullptr;
+};
+
+} // namespace
+
+VWaySelection ReadRouteText(const std::string& bytes, const std::wstring& path)
+{
+    if (bytes.size() > MAX_ROUTE_FILE_SIZE)
+        throw MakeInternalError(WStringToUtf8(L"Файл маршрута больше 1 МиБ: " + path), __FILE__, __LINE__);
+    // Without XML_PARSE_NOENT and XML_PARSE_DTDLOAD no entity is read from outside; a document type
+    // is refused whole, so no entity of the file's own is expanded either.
+    const std::unique_ptr<xmlDoc, VDocumentFree> doc(
+        xmlReadMemory(bytes.data(), static_cast<int>(bytes.size()), nullptr, nullptr,
+                      XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING));
+    xmlNode* root = doc ? xmlDocGetRootElement(doc.get()) : nullptr;
+    if (root == nullptr || doc->intSubset != nullptr)
+        throw FormatError(path, __FILE__, __LINE__);
+    VWaySelection route;
+    std::string name;
+    route.SetName(Attribute(root, "name", name) ? Utf8ToWString(name) : DEFAULT_ROUTE_NAME);
+    for (xmlNode* child = root->children; child != nullptr; child = child->next)
+        if (child->type == XML_ELEMENT_NODE && xmlStrcmp(child->name, BAD_CAST "section") == 0)
+            route.Add(ReadSection(child));
+    return route;
+}
+
+VWaySelection ReadRouteFile(const std::wstring& path)
+{
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(ToFsPath(path), error);
+    if (error)
+        throw FormatError(path, __FILE__, __LINE__);
+    if (size > MAX_ROUTE_FILE_SIZE)
+        throw MakeInternalError(WStringToUtf8(L"Файл маршрута больше 1 МиБ: " + path), __FILE__, __LINE__);
+    std::ifstream stream(ToFsPath(path), std::ios::binary);
+    if (!stream.is_open())
+        throw FormatError(path, __FILE__, __LINE__);
+    std::string bytes;
+    bytes.reserve(static_cast<std::size_t>(size));
+    // A file that grows while it is read is cut at the bound and then refused as a whole.
+    std::istreambuf_iterator<char> it(stream), end;
+    for (; it != end && bytes.size() <= MAX_ROUTE_FILE_SIZE; ++it)
+        bytes.push_back(*it);
+    return ReadRouteText(bytes, path);
+}
+
+std::string WriteRouteText(const VWaySelection& route)
+{
+    VRouteWriter writer;
+    return writer.Write(route);
+}
+
+std::wstring RouteFileName(const std::wstring& routeName)
+{
+    std::wstring name = routeName;
+    MakeValidName(name);
+    return name + L".xml";
+}
+
+void VXMLRouteList::Load(const std::wstring& path)
+{
+    routes.push_back(ReadRouteFile(path));
+}
+
+bool VXMLRouteList::Save(const std::wstring& folder, const VWaySelection& route, const std::wstring& fileName)
+{
+    const std::wstring path = folder + PathSeparator() + (fileName.empty() ? RouteFileName(route.GetName()) : fileName);
+    return WriteFileAtomically(ToNativePath(path), WriteRouteText(route));
+}
+
+void VXMLRouteList::AddRoute(const std::wstring& name)
+{
+    VWaySelection route;
+    route.SetName(name);
+    route.SetKind(-1);
+    routes.push_back(route);
+}
+
+std::int64_t VXMLRouteList::FindRoute(const std::wstring& name) const
+{
+    for (std::size_t i = 0; i < routes.size(); ++i)
+        if (routes[i].GetName() == name)
+            return static_cast<std::int64_t>(i);
+    return -1;
+}
+
+std::int64_t VXMLRouteList::FindRouteFile(const std::wstring& name) const
+{
+    const std::wstring file = RouteFileName(name);
+    for (std::size_t i = 0; i < routes.size(); ++i)
+        if (RouteFileName(routes[i].GetName()) == file)
+            return static_cast<std::int64_t>(i);
+    return -1;
+}
+
+void VXMLRouteList::DeleteRoute(std::uint64_t index)
+{
+    if (index < routes.size())
+        routes.erase(routes.begin() + static_cast<std::ptrdiff_t>(index));
+}
+
+const VWaySelection& VXMLRouteList::At(std::uint64_t index) const
+{
+    return routes.at(index);
+}
+
+VWaySelection& VXMLRouteList::At(std::uint64_t index)
+{
+    return routes.at(index);
+}
