@@ -39,8 +39,13 @@
 # list cache read by the list update), raxml (a flaw-detector XML document of beacon-mark
 # shifts or sleepers read into a trip's lists), ragaps (a flaw-detector XML document of rail
 # gaps with their joint pictures read into a trip's lists), trolleyrun, radioavionikarun and carrun (a run file of a
-# trolley, of the Радиоавионика trolley both ways and of another car read into a new trip) of uilib; sqlwords (user SQL text split into its tokens and
-# checked for what would change the database when read) of dblib; all forty-four by default.
+# trolley, of the Радиоавионика trolley both ways and of another car read into a new trip) and
+# routefile (a route file read, written and read again) of uilib; sqlwords (user SQL text split
+# into its tokens and checked for what would change the database when read) of dblib;
+# tvematable, infotranstable, trolleytable and institutetable (an outside measurement table
+# converted to INM records), accelerationtable (an acceleration table read for a trip) and
+# referencepoints (a reference-point file of the track plan fit) of admin; all fifty-one by
+# default.
 # Each starts
 # from the seeds its library's seed tool writes and from the inputs saved in
 # <library>/fuzz/corpus/<target>/, with the dictionary <library>/fuzz/dictionaries/<target>.dict
@@ -61,7 +66,7 @@ cd "$(dirname "$0")/.."
 seconds=${1:-60}
 shift || true
 targets=("$@")
-if [ ${#targets[@]} -eq 0 ]; then targets=(tripfile tripfilesave multidata history dataset aprinfoblock aprinfostore tripcopy framedecoder functionparser overstepanalysis tripblocks linemarks profilemarks curveblocks zerolineblock jointdefects complexjoints jaggycsv zazorlist inmfile pprprofileanswer pprseries avikonanswer discoveryanswer jpeg12topng lirsfpo scalelist layout dbchartnode pngimage curvecomments sourcecall reporttemplate databaselist optionsfile peerreply triplistcache raxml ragaps trolleyrun radioavionikarun carrun sqlwords); fi
+if [ ${#targets[@]} -eq 0 ]; then targets=(tripfile tripfilesave multidata history dataset aprinfoblock aprinfostore tripcopy framedecoder functionparser overstepanalysis tripblocks linemarks profilemarks curveblocks zerolineblock jointdefects complexjoints jaggycsv zazorlist inmfile pprprofileanswer pprseries avikonanswer discoveryanswer jpeg12topng lirsfpo scalelist layout dbchartnode pngimage curvecomments sourcecall reporttemplate databaselist optionsfile peerreply triplistcache raxml ragaps trolleyrun radioavionikarun carrun sqlwords routefile tvematable infotranstable trolleytable institutetable accelerationtable referencepoints); fi
 build=build-fuzz
 
 # The library of each target, and what to build: the targets and their libraries' seed tools.
