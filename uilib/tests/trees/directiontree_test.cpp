@@ -5,6 +5,7 @@
 #include "grlib/tests/fixtures/goldenpicture.h"
 #include "uilib/tests/fixtures/messageboxrecorder.h"
 #include "uilib/tests/trees/treewindow.h"
+#include "uilib/tests/fixtures/waysectionentry.h"
 
 #include <gtest/gtest.h>
 
@@ -24,17 +25,6 @@ const std::wstring WAY_2A = L"2 - 20 км 0 м : 22 км 0 м ";
 const std::wstring WAY_2B = L"2 - 30 км 0 м : 32 км 0 м ";
 const std::wstring WAY_3 = L"3 - 40 км 0 м : 41 км 0 м ";
 const std::wstring D1_OF_WAY_1 = L"Дистанция пути-D1 (Первая Т) - 10 км 0 м : 12 км 500 м";
-
-VWaySectionEntry Entry(const std::wstring& dir, const std::wstring& way, std::int32_t startKm, float startM,
-                       std::int32_t endKm, float endM)
-{
-    VWaySectionEntry entry;
-    entry.dirCode = dir;
-    entry.wayCode = way;
-    entry.section.start = VWayCoord(startKm, startM);
-    entry.section.end = VWayCoord(endKm, endM);
-    return entry;
-}
 
 std::vector<VWaySectionEntry> Entries(const VWaySelection& selection)
 {
@@ -266,34 +256,34 @@ TEST_F(DirectionTreeTest, SelectedItemGivesItsWaySelectionStatementsAndText)
          DirectionStatements(L"T100", VDirectionCondition::MainWays),
          L"T100",
          0,
-         {Entry(L"T100", L"1", 10, 0, 15, 0), Entry(L"T100", L"2", 20, 0, 22, 0), Entry(L"T100", L"2", 30, 0, 32, 0),
-          Entry(L"T100", L"3", 40, 0, 41, 0)}},
+         {WaySectionEntry(L"T100", L"1", 10, 0, 15, 0), WaySectionEntry(L"T100", L"2", 20, 0, 22, 0), WaySectionEntry(L"T100", L"2", 30, 0, 32, 0),
+          WaySectionEntry(L"T100", L"3", 40, 0, 41, 0)}},
         {"type 3 under the station ways selects as a main direction",
          {STATION, L"T400 - Тип три"},
          DirectionStatements(L"T400", VDirectionCondition::MainWays),
          L"T400",
          3,
-         {Entry(L"T400", L"1", 7, 0, 8, 0)}},
+         {WaySectionEntry(L"T400", L"1", 7, 0, 8, 0)}},
         {"type 2", {STATION, L"T500 - Тип два"}, DirectionStatements(L"T500", VDirectionCondition::StationDirection),
-         L"T500", 2, {Entry(L"T500", L"1", 0, 0, 1, 0)}},
+         L"T500", 2, {WaySectionEntry(L"T500", L"1", 0, 0, 1, 0)}},
         {"way section",
          {MAIN, T100, WAY_2B},
          WaySectionStatements(L"T100", L"2", VDirectionCondition::MainWays, VWayCoord(30, 0)),
          L"T100-2 30 км 0 м - 32 км 0 м",
          0,
-         {Entry(L"T100", L"2", 30, 0, 32, 0)}},
+         {WaySectionEntry(L"T100", L"2", 30, 0, 32, 0)}},
         {"distance section",
          {MAIN, T100, WAY_1, D1_OF_WAY_1},
          DistanceSectionStatements(L"T100", L"1", VDirectionCondition::MainWays, VWayCoord(10, 0)),
          L"T100-1 10 км 0 м - 12 км 500 м",
          0,
-         {Entry(L"T100", L"1", 10, 0, 12, 500)}},
+         {WaySectionEntry(L"T100", L"1", 10, 0, 12, 500)}},
         {"distance section of a station direction",
          {STATION, L"T300 - Станция Т", L"1 - 5 км 0 м : 6 км 0 м ", L"Дистанция пути-D1 (Первая Т) - 5 км 0 м : 6 км 0 м"},
          DistanceSectionStatements(L"T300", L"1", VDirectionCondition::StationDirection, VWayCoord(5, 0)),
          L"T300-1 5 км 0 м - 6 км 0 м",
          1,
-         {Entry(L"T300", L"1", 5, 0, 6, 0)}},
+         {WaySectionEntry(L"T300", L"1", 5, 0, 6, 0)}},
     };
     for (const Case& c : cases)
     {

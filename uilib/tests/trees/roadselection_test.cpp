@@ -1,4 +1,5 @@
 #include "uilib/trees/roadselection.h"
+#include "uilib/tests/fixtures/waysectionentry.h"
 
 #include <gtest/gtest.h>
 
@@ -6,17 +7,6 @@
 
 namespace
 {
-
-VWaySectionEntry Entry(const std::wstring& dir, const std::wstring& way, std::int32_t startKm, float startM,
-                       std::int32_t endKm, float endM)
-{
-    VWaySectionEntry entry;
-    entry.dirCode = dir;
-    entry.wayCode = way;
-    entry.section.start = VWayCoord(startKm, startM);
-    entry.section.end = VWayCoord(endKm, endM);
-    return entry;
-}
 
 std::vector<VWaySectionEntry> Entries(const VWaySelection& selection)
 {
@@ -34,8 +24,8 @@ VWaySelection TwoWayRoute()
     VWaySelection route;
     route.SetName(L"Маршрут");
     route.SetKind(1);
-    route.Add(Entry(L"90001", L"2", 20, 0, 22, 0));
-    route.Add(Entry(L"90001", L"1", 10, 1, 13, 950));
+    route.Add(WaySectionEntry(L"90001", L"2", 20, 0, 22, 0));
+    route.Add(WaySectionEntry(L"90001", L"1", 10, 1, 13, 950));
     return route;
 }
 
@@ -52,8 +42,8 @@ struct VSelectionCase
 
 std::vector<VSelectionCase> Cases()
 {
-    const auto way1 = Entry(L"90001", L"1", 10, 1, 13, 950);
-    const auto way2 = Entry(L"90001", L"2", 20, 0, 22, 0);
+    const auto way1 = WaySectionEntry(L"90001", L"1", 10, 1, 13, 950);
+    const auto way2 = WaySectionEntry(L"90001", L"2", 20, 0, 22, 0);
     VWaySelection emptyRoute;
     emptyRoute.SetName(L"Пустой");
     emptyRoute.SetKind(0);

@@ -7,6 +7,7 @@
 #include "grlib/tests/fixtures/goldenpicture.h"
 #include "uilib/tests/fixtures/messageboxrecorder.h"
 #include "uilib/tests/trees/treewindow.h"
+#include "uilib/tests/fixtures/waysectionentry.h"
 
 #include <gtest/gtest.h>
 
@@ -24,17 +25,6 @@ const std::wstring ROAD = L"T9 - Дорога 'Т'";
 const std::wstring D1 = L"D1 - Первая Т";
 const std::wstring D2 = L"D2 - Вторая Т";
 const std::wstring D3 = L"D3 - Третья Т";
-
-VWaySectionEntry Entry(const std::wstring& dir, const std::wstring& way, std::int32_t startKm, float startM,
-                       std::int32_t endKm, float endM)
-{
-    VWaySectionEntry entry;
-    entry.dirCode = dir;
-    entry.wayCode = way;
-    entry.section.start = VWayCoord(startKm, startM);
-    entry.section.end = VWayCoord(endKm, endM);
-    return entry;
-}
 
 std::vector<VWaySectionEntry> Entries(const VWaySelection& selection)
 {
@@ -190,19 +180,19 @@ TEST_F(RoadTreeTest, SelectedItemGivesItsWaySelectionStatementsAndText)
          {ROAD, D2},
          DistanceStatements(L"T9", L"D2"),
          L"Дорога 'Т' Дистанция инфраструктуры-D2",
-         {Entry(L"T100", L"1", 12, 500, 15, 0), Entry(L"T100", L"2", 30, 0, 32, 0)}},
+         {WaySectionEntry(L"T100", L"1", 12, 500, 15, 0), WaySectionEntry(L"T100", L"2", 30, 0, 32, 0)}},
         {"distance without sections in the latest period", {ROAD, D3}, DistanceStatements(L"T9", L"D3"),
          L"Дорога 'Т' Дистанция пути-D3", {}},
         {"distance section",
          {ROAD, D2, L"T100 - 2 - 30 км 0 м : 32 км 0 м"},
          DistanceSectionStatements(L"T100", L"2", std::nullopt, VWayCoord(30, 0)),
          L"Дорога 'Т' Дистанция инфраструктуры-D2 T100-2",
-         {Entry(L"T100", L"2", 30, 0, 32, 0)}},
+         {WaySectionEntry(L"T100", L"2", 30, 0, 32, 0)}},
         {"quotes",
          {L"R'Q - Кавычки", L"D'Q - Кавычка", L"T'Q - 2 - 50 км 0 м : 51 км 0 м"},
          DistanceSectionStatements(L"T'Q", L"2", std::nullopt, VWayCoord(50, 0)),
          L"Кавычки Дистанция инфраструктуры-D'Q T'Q-2",
-         {Entry(L"T'Q", L"2", 50, 0, 51, 0)}},
+         {WaySectionEntry(L"T'Q", L"2", 50, 0, 51, 0)}},
         {"root", {}, WholeDatabaseStatements(), L"Вся БД", {}},
     };
     for (const Case& c : cases)
@@ -327,12 +317,12 @@ protected:
         tree = Show(new VRouteTree(panel, wxID_ANY));
         VWaySelection first;
         first.SetName(L"Маршрут А");
-        first.Add(Entry(L"T100", L"2", 30, 0, 32, 0));
-        first.Add(Entry(L"T100", L"1", 10, 0, 15, 0.6f));
+        first.Add(WaySectionEntry(L"T100", L"2", 30, 0, 32, 0));
+        first.Add(WaySectionEntry(L"T100", L"1", 10, 0, 15, 0.6f));
         first.SetKind(0);
         VWaySelection second;
         second.SetName(L"Маршрут Б");
-        second.Add(Entry(L"T300", L"1", 5, 0, 6, 0));
+        second.Add(WaySectionEntry(L"T300", L"1", 5, 0, 6, 0));
         second.SetKind(1);
         VWaySelection empty;
         empty.SetName(L"Пустой");
@@ -373,12 +363,12 @@ TEST_F(RouteTreeTest, SelectedItemGivesItsWaySelectionStatementsAndText)
         {"root after a route", tree->GetRootItem(), WholeDatabaseStatements(), L"", L"", -1, {}},
         // A section of another route: that section alone, with no name of the route selected before.
         {"section of another route", Children(*tree, Route(L"Маршрут Б")).at(0),
-         RouteSectionStatements(Entry(L"T300", L"1", 5, 0, 6, 0)), L"Маршрут Б", L"", -1,
-         {Entry(L"T300", L"1", 5, 0, 6, 0)}},
+         RouteSectionStatements(WaySectionEntry(L"T300", L"1", 5, 0, 6, 0)), L"Маршрут Б", L"", -1,
+         {WaySectionEntry(L"T300", L"1", 5, 0, 6, 0)}},
         {"route without sections", Route(L"Пустой"), RouteStatements(VWaySelection()), L"Пустой", L"Пустой", 2, {}},
         {"second section", Children(*tree, Route(L"Маршрут А")).at(1),
-         RouteSectionStatements(Entry(L"T100", L"2", 30, 0, 32, 0)), L"Маршрут А", L"", -1,
-         {Entry(L"T100", L"2", 30, 0, 32, 0)}},
+         RouteSectionStatements(WaySectionEntry(L"T100", L"2", 30, 0, 32, 0)), L"Маршрут А", L"", -1,
+         {WaySectionEntry(L"T100", L"2", 30, 0, 32, 0)}},
         {"root", tree->GetRootItem(), WholeDatabaseStatements(), L"", L"", -1, {}},
     };
     for (const Case& c : cases)

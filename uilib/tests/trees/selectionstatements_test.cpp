@@ -4,6 +4,7 @@
 #include "calclib/tests/fixtures/measurementdatabase.h"
 #include "dblib/statements/datahandler.h"
 #include "uilib/tripfiles/wayselection.h"
+#include "uilib/tests/fixtures/waysectionentry.h"
 
 #include <gtest/gtest.h>
 
@@ -12,17 +13,6 @@
 
 namespace
 {
-
-VWaySectionEntry Entry(const std::wstring& dir, const std::wstring& way, std::int32_t startKm, float startM,
-                       std::int32_t endKm, float endM)
-{
-    VWaySectionEntry entry;
-    entry.dirCode = dir;
-    entry.wayCode = way;
-    entry.section.start = VWayCoord(startKm, startM);
-    entry.section.end = VWayCoord(endKm, endM);
-    return entry;
-}
 
 VWaySelection Route(const std::vector<VWaySectionEntry>& entries)
 {
@@ -187,7 +177,7 @@ std::vector<VGoldenCase> GoldenCases()
               L"where r.code = '17' and d.code = '7' and " +
               OVERLAP_S + L" order by t.date_trail descending"}},
         {"route_with_two_entries_truncates_metres",
-         RouteStatements(Route({Entry(L"90001", L"2", 20, 250.6f, 21, 0), Entry(L"90001", L"1", 10, 1, 11, 999.9f)})),
+         RouteStatements(Route({WaySectionEntry(L"90001", L"2", 20, 250.6f, 21, 0), WaySectionEntry(L"90001", L"1", 10, 1, 11, 999.9f)})),
          {RouteSelect(L"'90001'", L"'1'", L"10", L"1", L"11", L"999") + L"union " +
               RouteSelect(L"'90001'", L"'2'", L"20", L"250", L"21", L"0") + L" order by 1, 2, 4, 5",
           ROUTE_TRIPS + RouteCondition(L"'90001'", L"'1'", L"10", L"1", L"11", L"999") + L"or " +
@@ -201,7 +191,7 @@ std::vector<VGoldenCase> GoldenCases()
               L" from MSR_TRAIL t  inner join ADM_WAY w on w.id=t.ADM_WAY_ID inner join ADM_DIRECTION d on "
               L"d.id=w.ADM_DIRECTION_ID where 1<0"}},
         {"route_section_with_quote",
-         RouteSectionStatements(Entry(L"9'1", L"W'", 5, 0.9f, 8, 0)),
+         RouteSectionStatements(WaySectionEntry(L"9'1", L"W'", 5, 0.9f, 8, 0)),
          {L"select ADM_WAY.id as ADM_WAY_ID, 5 as start_km, 0 as start_m, 8 as end_km, 0 end_m, cast((select "
           L"abscoord from get_abscoord_fast(ADM_WAY.id, 5, 0, current_date)) as integer) as start_abs, "
           L"cast((select abscoord from get_abscoord_fast(ADM_WAY.id, 8, 0, current_date)) as integer) as end_abs "
@@ -324,11 +314,11 @@ TEST_F(SelectionStatementsDatabaseTest, StatementsSelectTheirOwnRows)
         // Ordered by direction code, then way code.
         {"distance_with_quote", DistanceStatements(L"R'7", L"D'1"), 0, {"9015", "9012", "9011", "9013", "9016", "9014"},
          {"trip9011.c4f", "trip9012.c4f", "trip9013.c4f", "trip9014.c4f", "trip9015.c4f", "trip9016.c4f"}},
-        {"route_section_with_quote", RouteSectionStatements(Entry(L"Q'1", L"W'1", 5, 0, 8, 0)), 0, {"9011"},
+        {"route_section_with_quote", RouteSectionStatements(WaySectionEntry(L"Q'1", L"W'1", 5, 0, 8, 0)), 0, {"9011"},
          {"trip9011.c4f"}},
-        {"route_section_far", RouteSectionStatements(Entry(L"Q'1", L"W'1", 49, 0, 52, 0)), 0, {"9011"},
+        {"route_section_far", RouteSectionStatements(WaySectionEntry(L"Q'1", L"W'1", 49, 0, 52, 0)), 0, {"9011"},
          {"far9011.c4f"}},
-        {"route_in_way_order", RouteStatements(Route({Entry(L"ST2", L"2", 5, 0, 8, 0), Entry(L"ST2", L"1", 5, 0, 8, 0)})),
+        {"route_in_way_order", RouteStatements(Route({WaySectionEntry(L"ST2", L"2", 5, 0, 8, 0), WaySectionEntry(L"ST2", L"1", 5, 0, 8, 0)})),
          2, {"9013", "9016"}, {"trip9013.c4f", "trip9016.c4f"}},
         {"route_without_entries", RouteStatements(VWaySelection()), 2, {}, {}},
     };
@@ -385,8 +375,8 @@ TEST_F(SelectionStatementsDatabaseTest, StatementsHaveTheirColumnsAlsoWithoutRow
         {"distance_section", DistanceSectionStatements(L"x", L"1", std::nullopt, VWayCoord()).ways, section},
         {"road", RoadStatements(L"x").ways, section},
         {"distance", DistanceStatements(L"x", L"y").ways, section},
-        {"route_section", RouteSectionStatements(Entry(L"x", L"1", 1, 0, 2, 0)).ways, section},
-        {"route", RouteStatements(Route({Entry(L"x", L"1", 1, 0, 2, 0)})).ways, route},
+        {"route_section", RouteSectionStatements(WaySectionEntry(L"x", L"1", 1, 0, 2, 0)).ways, section},
+        {"route", RouteStatements(Route({WaySectionEntry(L"x", L"1", 1, 0, 2, 0)})).ways, route},
         {"empty_route", emptyRoute.ways, route}};
     for (const auto& [title, sql, columns] : cases)
     {

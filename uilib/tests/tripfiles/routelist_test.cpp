@@ -4,6 +4,7 @@
 #include "baselib/text/strlib.h"
 #include "calclib/tests/fixtures/externalprogram.h"
 #include "calclib/tests/fixtures/scratchfolder.h"
+#include "uilib/tests/fixtures/waysectionentry.h"
 
 #include <boost/lexical_cast.hpp>
 #include <gtest/gtest.h>
@@ -54,17 +55,6 @@ protected:
 
     VScratchFolder folder;
 };
-
-VWaySectionEntry Section(const std::wstring& dir, const std::wstring& way, std::int32_t startKm, float startM,
-                         std::int32_t endKm, float endM)
-{
-    VWaySectionEntry entry;
-    entry.dirCode = dir;
-    entry.wayCode = way;
-    entry.section.start = VWayCoord(startKm, startM);
-    entry.section.end = VWayCoord(endKm, endM);
-    return entry;
-}
 
 // "dir|way|start km|start m|end km|end m" with the metres to three decimals, per section.
 std::vector<std::string> Sections(const VWaySelection& route)
@@ -242,9 +232,9 @@ TEST_F(RouteListTest, ASavedRouteIsTheRootWithItsSectionsFirstThenLastToSecond)
     ASSERT_TRUE(VXMLRouteList::Save(Folder(), route, L""));
     EXPECT_EQ(Read("R.xml"), DECLARATION + "<route name=\"R\"/>\n");
 
-    route.Add(Section(L"1", L"A", 1, 0, 2, 0.5f));
-    route.Add(Section(L"1", L"B", 3, 250, 4, 1000));
-    route.Add(Section(L"1", L"C", -5, 0.25f, 6, 12.125f));
+    route.Add(WaySectionEntry(L"1", L"A", 1, 0, 2, 0.5f));
+    route.Add(WaySectionEntry(L"1", L"B", 3, 250, 4, 1000));
+    route.Add(WaySectionEntry(L"1", L"C", -5, 0.25f, 6, 12.125f));
     ASSERT_TRUE(VXMLRouteList::Save(Folder(), route, L"copy.xml"));
     EXPECT_EQ(Read("copy.xml"),
               DECLARATION + "<route name=\"R\">\n"
@@ -316,8 +306,8 @@ TEST_F(RouteListTest, AnotherReaderFindsTheSameRouteInTheFile)
 {
     VWaySelection route;
     route.SetName(L"Кат. <1> & \"2\" 'x'\tконец");
-    route.Add(Section(L"90001", L"3'<&>", 12, 345.5f, 13, 0));
-    route.Add(Section(L"90001", L"2", -1, 0.001f, 0, 999.75f));
+    route.Add(WaySectionEntry(L"90001", L"3'<&>", 12, 345.5f, 13, 0));
+    route.Add(WaySectionEntry(L"90001", L"2", -1, 0.001f, 0, 999.75f));
     ASSERT_TRUE(VXMLRouteList::Save(Folder(), route, L"out.xml"));
     EXPECT_EQ(ReadBack(folder / "out.xml"),
               (std::vector<std::string>{
@@ -351,7 +341,7 @@ TEST_F(RouteListTest, AWriteIntoAReadOnlyFolderLeavesTheOldFileWhole)
     route.SetName(L"R");
     ASSERT_TRUE(VXMLRouteList::Save(Folder(), route, L""));
     const std::string old = Read("R.xml");
-    route.Add(Section(L"1", L"1", 1, 0, 2, 0));
+    route.Add(WaySectionEntry(L"1", L"1", 1, 0, 2, 0));
     ::chmod(folder.GetPath().c_str(), 0555);
     EXPECT_FALSE(VXMLRouteList::Save(Folder(), route, L""));
     ::chmod(folder.GetPath().c_str(), 0755);
@@ -367,7 +357,7 @@ TEST_F(RouteListTest, AWriteCutShortLeavesTheOldFileWhole)
     route.SetName(L"R");
     ASSERT_TRUE(VXMLRouteList::Save(Folder(), route, L""));
     const std::string old = Read("R.xml");
-    route.Add(Section(L"90001", L"3", 12, 250, 13, 0));
+    route.Add(WaySectionEntry(L"90001", L"3", 12, 250, 13, 0));
     rlimit saved{};
     ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
     const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
