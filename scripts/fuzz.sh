@@ -69,8 +69,9 @@ targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then targets=(tripfile tripfilesave multidata history dataset aprinfoblock aprinfostore tripcopy framedecoder functionparser overstepanalysis tripblocks linemarks profilemarks curveblocks zerolineblock jointdefects complexjoints jaggycsv zazorlist inmfile pprprofileanswer pprseries avikonanswer discoveryanswer jpeg12topng lirsfpo scalelist layout dbchartnode pngimage curvecomments sourcecall reporttemplate databaselist optionsfile peerreply triplistcache raxml ragaps trolleyrun radioavionikarun carrun sqlwords routefile tvematable infotranstable trolleytable institutetable accelerationtable referencepoints); fi
 build=build-fuzz
 
-# The library of each target, and what to build: the targets and their libraries' seed tools.
-declare -A library
+# The folder of each target, the name of that folder's library (admin's is adminlib), and what to
+# build: the targets and their libraries' seed tools.
+declare -A library libname
 for target in "${targets[@]}"; do
   sources=(*/fuzz/targets/"$target".cpp)
   if [ ! -f "${sources[0]}" ]; then
@@ -78,11 +79,12 @@ for target in "${targets[@]}"; do
     exit 2
   fi
   library[$target]=${sources[0]%%/*}
+  libname[${library[$target]}]=$(sed -n 's/^sledix_library(NAME \([a-z0-9_]*\).*/\1/p' "${library[$target]}/CMakeLists.txt")
 done
 mapfile -t libraries < <(printf '%s\n' "${library[@]}" | sort -u)
 builds=()
-for lib in "${libraries[@]}"; do builds+=("${lib}_fuzz_seeds"); done
-for target in "${targets[@]}"; do builds+=("${library[$target]}_fuzz_$target"); done
+for lib in "${libraries[@]}"; do builds+=("${libname[$lib]}_fuzz_seeds"); done
+for target in "${targets[@]}"; do builds+=("${libname[${library[$target]}]}_fuzz_$target"); done
 
 ./scripts/setup.sh
 # FUZZ_OPTIMIZE (default -O1) is the targets' optimisation; a short smoke run may take -O0. JOBS
@@ -93,7 +95,7 @@ cmake --build "$build" --parallel "${JOBS:-$(nproc)}" --target "${builds[@]}"
 
 seeds="$build/fuzz/seeds"
 rm -rf "$seeds"
-for lib in "${libraries[@]}"; do "$build/$lib/${lib}_fuzz_seeds" "$seeds"; done
+for lib in "${libraries[@]}"; do "$build/$lib/${libname[$lib]}_fuzz_seeds" "$seeds"; done
 
 export UBSAN_OPTIONS=print_stacktrace=1
 # FUZZ_SEED fixes libFuzzer's random seed, so that a short run tries the same inputs each time.
@@ -121,7 +123,7 @@ run_target() {
   done
   local dictionary=()
   if [ -f "$lib/fuzz/dictionaries/$target.dict" ]; then dictionary=(-dict="$lib/fuzz/dictionaries/$target.dict"); fi
-  "$build/$lib/${lib}_fuzz_$target" "${dictionary[@]}" "${fixed_seed[@]}" -max_total_time="$seconds" -max_len=16384 -timeout=10 \
+  "$build/$lib/${libname[$lib]}_fuzz_$target" "${dictionary[@]}" "${fixed_seed[@]}" -max_total_time="$seconds" -max_len=16384 -timeout=10 \
     -rss_limit_mb="${RSS_LIMIT_MB:-2048}" -malloc_limit_mb="${MALLOC_LIMIT_MB:-256}" \
     -artifact_prefix="$work/" -print_final_stats=1 \
     "$work/corpus" "$seeds/$target" "${saved[@]}"
