@@ -23,8 +23,35 @@ void VRepairListCtrl::LoadRepairs(VIBDatabase& database, const std::wstring& roa
 
 void VRepairListCtrl::ApplyFilter(const VDateFilter& dates, const std::wstring& prefix)
 {
+    const long row = SelectedRow();
+    const VListRepairs::VItem selected = row >= 0 ? shownRows.At(static_cast<std::uint64_t>(row)) : nullptr;
     FilterRepairs(allRows, shownRows, dates, prefix);
     ShowRows();
+    KeepSelection(selected);
+}
+
+void VRepairListCtrl::KeepSelection(const VListRepairs::VItem& selected)
+{
+    long now = -1;
+    for (std::uint64_t i = 0; selected && i < shownRows.Count(); ++i)
+        if (shownRows.At(i) == selected)
+        {
+            now = static_cast<long>(i);
+            break;
+        }
+    const long before = GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
+    if (before != now)
+    {
+        if (before != -1)
+            SetItemState(before, 0, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+        if (now != -1)
+        {
+            SetItemState(now, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
+                         wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+            EnsureVisible(now);
+        }
+    }
+    UpdateSelectionSql();
 }
 
 long VRepairListCtrl::SelectedRow() const
@@ -117,4 +144,13 @@ void VRepairListCtrl::OnKeyDown(wxKeyEvent& event)
     event.Skip();
 }
 
+void VRepairListCtrl::OnColumnClick(wxListEvent& event)
+{
+    const long row = SelectedRow();
+    const VListRepairs::VItem selected = row >= 0 ? shownRows.At(static_cast<std::uint64_t>(row)) : nullptr;
+    VListCtrlTemplate::OnColumnClick(event);
+    KeepSelection(selected);
+}
+
+// The selected row keeps the colours the list gives it.
 void VRepairListCtrl::OnKillFocus(wxFocusEvent&) {}

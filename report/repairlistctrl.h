@@ -8,7 +8,7 @@
 #include <string>
 
 // The repairs page: a virtual list of repairs with one row selected at most. A click on a column
-// header sorts; the mouse buttons and the keys go on to the windows above it, which decide what
+// header sorts, the selected repair staying selected; the mouse buttons and the keys go on to the windows above it, which decide what
 // they do; losing the focus changes nothing.
 class VRepairListCtrl : public VListCtrlTemplate<VListRepairs>
 {
@@ -18,7 +18,8 @@ public:
     // All repairs read anew (of every road for ALL_ROADS), unsorted; the shown ones stay until
     // the next filter.
     void LoadRepairs(VIBDatabase& database, const std::wstring& roadName);
-    // The shown repairs rebuilt from all by the filter, sorted again as the user chose.
+    // The shown repairs rebuilt from all by the filter, sorted again as the user chose; the
+    // selected repair stays selected while it is shown.
     void ApplyFilter(const VDateFilter& dates, const std::wstring& prefix);
 
     // The first selected shown repair, or a new one with the identifier -1.
@@ -43,10 +44,14 @@ protected:
     void OnRightDown(wxMouseEvent& event) override;
     void OnKeyDown(wxKeyEvent& event) override;
     void OnKillFocus(wxFocusEvent& event) override;
+    void OnColumnClick(wxListEvent& event) override;
 
 private:
     void OnLeftDown(wxMouseEvent& event);
     long SelectedRow() const;
+    // The rows moved under a sort or a filter: the repair selected before stays selected in its
+    // new row, or nothing is selected when it is no longer shown; the statement follows.
+    void KeepSelection(const VListRepairs::VItem& selected);
 
     std::wstring waySectionsSql;
 };

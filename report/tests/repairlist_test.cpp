@@ -1,17 +1,23 @@
-// The repairs of the fixture database as the repairs page lists them: the cells of every repair,
-// the road condition, the filter, the sort keys and the way sections statement, without a window.
+// The repairs of the fixture database, and of the evaluation program's sample, as the repairs page
+// lists them: the cells of every repair, the road condition, the filter, the sort keys and the way
+// sections statement, without a window.
 
 #include "report/repairlist.h"
 
+#include "admin/sample/sample.h"
+#include "baselib/core/exception.h"
 #include "baselib/text/strlib.h"
 #include "calclib/tests/fixtures/aprinfodatabase.h"
 #include "calclib/tests/fixtures/measurementdatabase.h"
+#include "calclib/tests/fixtures/scratchfolder.h"
+#include "calclib/tests/norms/normoptionsfixture.h"
 #include "dblib/connection/database.h"
 #include "uilib/tests/fixtures/messageboxrecorder.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -444,4 +450,41 @@ TEST(RepairStatementTest, TheWaySectionsOfARepairAreItsOwnRowOfSevenColumns)
               (std::vector<std::string>{"5001", "11", "100", "12", "600"}));
     // From km 11 m 100 to km 12 m 600 over the 1000 m of km 11.
     EXPECT_EQ(std::stoi(rows[0][6]) - std::stoi(rows[0][5]), 1500);
+}
+
+// The repair of the evaluation program's sample, rated from its trips when the sample was made.
+TEST(RepairListSampleTest, TheSampleRepairNamesItsTripsBeforeAndAfter)
+{
+    VLoadedOptions options;
+    VScratchFolder home;
+    VSamplePlace place{home / "Sledix3", home / "Sledix3" / "config" / ".databases",
+                       std::filesystem::path(SLEDIX_SOURCE_DIR) / "sql", true};
+    std::filesystem::path sample;
+    try
+    {
+        sample = MakeSample(place).folder;
+    }
+    catch (const VException& e)
+    {
+        FAIL() << WStringToUtf8(e.GetFullDescription());
+    }
+    const std::wstring today = VTime::CurrentTime().FormatDate();
+    auto database = std::make_shared<VIBDatabase>();
+    database->Connect("", SampleDatabase(sample).string().c_str(), "SYSDBA", "", true);
+    VMessageBoxRecorder boxes;
+    VListRepairs list;
+    list.Load(*database, ALL_ROADS);
+    EXPECT_TRUE(boxes.GetBoxes().empty()) << boxes.Texts();
+    std::vector<VCells> rated;
+    for (const auto& repair : list.Items())
+        if (repair->estimated)
+        {
+            rated.emplace_back();
+            for (std::int32_t column = 0; column < 12; ++column)
+                rated.back().push_back(RepairCellText(*repair, column));
+        }
+    EXPECT_EQ(rated, (std::vector<VCells>{{L"24100", L"1", L"Планово-предупредительный ремонт пути", L"20.10.2026",
+                                           L"05.11.2026", L"4 км 1 м", L"12 км 1 м", L"\u2713", L"2026_10_13_way1.t6f",
+                                           L"2026_11_17_way1.t6f", L"", today}}));
+    database->Disconnect();
 }

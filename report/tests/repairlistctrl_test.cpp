@@ -20,6 +20,7 @@
 #include <wx/sizer.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -291,4 +292,43 @@ TEST_F(RepairListWindowTest, MouseButtonsAndKeysGoToTheWindowsAboveAndLosingTheF
     lost.SetEventObject(list);
     EXPECT_TRUE(list->GetEventHandler()->ProcessEvent(lost));
     EXPECT_EQ(Selected(), selected);
+}
+
+// The selection is a row of the control: a sort or a filter that moved another repair into that row
+// would hand out that repair's trips and statement.
+TEST_F(RepairListWindowTest, TheSelectedRepairStaysSelectedWhileTheRowsMoveUnderIt)
+{
+    list->SelectRepair(L"5003");
+    const struct
+    {
+        std::function<void()> step;
+        std::int32_t selected;
+    } steps[] = {
+        {[this] { ClickColumn(3); }, 5003},
+        {[this] { ClickColumn(3); }, 5003},
+        {[this] { ClickColumn(9); }, 5003},
+        {[this] { ClickColumn(0); }, 5003},
+        // After 1 January 2024, before 1 January 2025: 5001, 5003, 5004, 5005 and 2006 stay.
+        {[this] { list->ApplyFilter(VDateFilter{true, NewYear(2024), NewYear(2025)}, L""); }, 5003},
+        {[this] { list->ApplyFilter(VDateFilter{}, L"90001-1"); }, -1},
+        {[this] { list->ApplyFilter(VDateFilter{}, L""); }, -1},
+    };
+    int number = 0;
+    for (const auto& s : steps)
+    {
+        s.step();
+        ++number;
+        EXPECT_EQ(list->GetSelectedRepair()->id, s.selected) << number;
+        if (s.selected == -1)
+        {
+            EXPECT_TRUE(Selected().empty()) << number;
+            EXPECT_EQ(list->GetWaySectionsSql(), DefaultWaySectionsSql()) << number;
+            continue;
+        }
+        const std::vector<long> rows = Selected();
+        ASSERT_EQ(rows.size(), 1u) << number;
+        EXPECT_EQ(list->GetItemText(rows[0], 3), L"02.04.2024") << number;
+        EXPECT_EQ(list->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_FOCUSED), rows[0]) << number;
+        EXPECT_EQ(list->GetWaySectionsSql(), RepairWaySectionsSql(s.selected)) << number;
+    }
 }

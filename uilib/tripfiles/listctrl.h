@@ -67,6 +67,8 @@ protected:
     virtual void OnRightDown(wxMouseEvent& event);
     virtual void OnKeyDown(wxKeyEvent& event);
     virtual void OnKillFocus(wxFocusEvent& event);
+    // Sorts the shown rows by the column's key and repaints.
+    virtual void OnColumnClick(wxListEvent& event);
 
     List shownRows;
     List selectedRows;
@@ -78,7 +80,6 @@ protected:
 
 private:
     void OnSelectionChange(wxListEvent& event);
-    void OnColumnClick(wxListEvent& event);
     void OnMenuCommand(wxCommandEvent& event);
 };
 
