@@ -224,7 +224,8 @@ bool PassesRepairFilter(const VRepairDescription& repair, const VDateFilter& dat
 
 void FilterRepairs(const VListRepairs& all, VListRepairs& shown, const VDateFilter& dates, const std::wstring& prefix)
 {
-    RefillShownRows(all, shown, [&](const VRepairDescription& repair) { return PassesRepairFilter(repair, dates, prefix); });
+    RefillShownRows(all, shown,
+                    [&](const VRepairDescription& repair) { return PassesRepairFilter(repair, dates, prefix); });
 }
 
 std::wstring RepairWaySectionsSql(std::int32_t id)

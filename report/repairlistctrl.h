@@ -8,8 +8,8 @@
 #include <string>
 
 // The repairs page: a virtual list of repairs with one row selected at most. A click on a column
-// header sorts, the selected repair staying selected; the mouse buttons and the keys go on to the windows above it, which decide what
-// they do; losing the focus changes nothing.
+// header sorts, the selected repair staying selected; the mouse buttons and the keys go on to the
+// windows above it, which decide what they do; losing the focus changes nothing.
 class VRepairListCtrl : public VListCtrlTemplate<VListRepairs>
 {
 public:

@@ -171,13 +171,15 @@ TEST_F(RepairListTest, AnEstimateShowsItsMarkItsTripFilesWithoutFoldersAndItsDat
     list.Load(*copy.GetDatabase(), ALL_ROADS);
     EXPECT_TRUE(boxes.GetBoxes().empty()) << boxes.Texts();
     const std::wstring mark = L"\u2713";
-    EXPECT_EQ(CellsById(list), WithEstimates(FIXTURE_REPAIRS, {
-                                                                  {5001, {mark, L"before.t6f", L"after.t6f", L"year.t6f", L"20.06.2024"}},
-                                                                  {5003, {mark, L"", L"", L"", L""}},
-                                                                  {5004, {mark, L"", L"", L"", L""}},
-                                                                  {5005, {mark, L"", L"", L"", L"01.01.1901"}},
-                                                              }));
-    const auto repair = std::find_if(list.Items().begin(), list.Items().end(), [](const auto& r) { return r->id == 5001; });
+    EXPECT_EQ(CellsById(list),
+              WithEstimates(FIXTURE_REPAIRS, {
+                                                 {5001, {mark, L"before.t6f", L"after.t6f", L"year.t6f", L"20.06.2024"}},
+                                                 {5003, {mark, L"", L"", L"", L""}},
+                                                 {5004, {mark, L"", L"", L"", L""}},
+                                                 {5005, {mark, L"", L"", L"", L"01.01.1901"}},
+                                             }));
+    const auto repair =
+        std::find_if(list.Items().begin(), list.Items().end(), [](const auto& r) { return r->id == 5001; });
     ASSERT_NE(repair, list.Items().end());
     EXPECT_EQ((*repair)->fileBefore.GetPath(), L"/data/trips/before.t6f");
     EXPECT_EQ((*repair)->section, (VWaySection{20, VWayCoord(11, 100), VWayCoord(12, 600)}));

@@ -154,8 +154,8 @@ TEST_F(RepairListWindowTest, TheRowsOfWayOneByStartDateOnTheScreen)
     EXPECT_EQ(list->GetItemText(3, 11), L"03.07.2022");
     list->Refresh();
     const VTestPicture shot = GrabPainted(*list);
-    EXPECT_TRUE(MatchesGolden(shot, (std::filesystem::path(SLEDIX_SOURCE_DIR) / "report/tests/golden/repairlist.png").string(),
-                              TEXT_PICTURE));
+    const std::filesystem::path golden = std::filesystem::path(SLEDIX_SOURCE_DIR) / "report/tests/golden/repairlist.png";
+    EXPECT_TRUE(MatchesGolden(shot, golden.string(), TEXT_PICTURE));
 }
 
 TEST_F(RepairListWindowTest, HeaderClicksSortTheShownRowsAndTheLastFourChangeNothing)

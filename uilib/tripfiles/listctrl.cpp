@@ -50,7 +50,8 @@ void VStationListCtrl::ApplyFilter(std::int32_t depth, const std::wstring& path,
 
 wxString VStationListCtrl::OnGetItemText(long item, long column) const
 {
-    return ShownCellText(shownRows, item, [column](const VStationDescription& d) { return StationCellText(d, column); });
+    return ShownCellText(shownRows, item,
+                         [column](const VStationDescription& d) { return StationCellText(d, column); });
 }
 
 VTrailListCtrl::VTrailListCtrl(wxWindow* parent, std::int32_t station, wxWindowID id, VMenuActions* actions,
