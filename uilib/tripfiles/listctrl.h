@@ -25,7 +25,9 @@ template <class List>
 class VListCtrlTemplate : public wxListCtrl
 {
 public:
-    VListCtrlTemplate(wxWindow* parent, wxWindowID id, VMenuActions* actions, std::shared_ptr<VIBDatabase> database);
+    // The style is added to that of a virtual report list.
+    VListCtrlTemplate(wxWindow* parent, wxWindowID id, VMenuActions* actions, std::shared_ptr<VIBDatabase> database,
+                      long style = 0);
 
     // Fills the selected rows from the rows in the selected state, in row order.
     int CollectSelection();
@@ -48,10 +50,25 @@ public:
 
 protected:
     virtual const std::vector<VListColumn>& Columns() const = 0;
-    virtual VFileName FileOf(const typename List::VItem& item) const { return item->file; }
+    // The trip file an action of a row works on; none for rows without one.
+    virtual VFileName FileOf(const typename List::VItem& item) const
+    {
+        if constexpr (requires { item->file; })
+            return item->file;
+        else
+            return VFileName();
+    }
     // The item count and a repaint after the shown rows were rebuilt.
     void ShowRows();
     void InsertColumns();
+
+    // The trip lists' handling of the right button, the keys and the loss of the focus; a list
+    // that handles them otherwise overrides them.
+    virtual void OnRightDown(wxMouseEvent& event);
+    virtual void OnKeyDown(wxKeyEvent& event);
+    virtual void OnKillFocus(wxFocusEvent& event);
+    // Sorts the shown rows by the column's key and repaints.
+    virtual void OnColumnClick(wxListEvent& event);
 
     List shownRows;
     List selectedRows;
@@ -62,11 +79,7 @@ protected:
     std::shared_ptr<VIBDatabase> database;
 
 private:
-    void OnRightDown(wxMouseEvent& event);
-    void OnKeyDown(wxKeyEvent& event);
     void OnSelectionChange(wxListEvent& event);
-    void OnColumnClick(wxListEvent& event);
-    void OnKillFocus(wxFocusEvent& event);
     void OnMenuCommand(wxCommandEvent& event);
 };
 

@@ -6,12 +6,12 @@
 #include "dblib/connection/database.h"
 #include "dblib/connection/transactionguard.h"
 #include "dblib/statements/datahandler.h"
+#include "dblib/statements/queryrow.h"
 #include "uilib/messages/errormessages.h"
 
 #include <boost/format.hpp>
 
 #include <filesystem>
-#include <locale>
 #include <vector>
 
 const char* const STATION_TRAIL_SQL =
@@ -81,44 +81,6 @@ const char* const STATION_TRAILS_SQL =
 
 const wchar_t* const FULL_CURVE = L"Полная кривая";
 
-// One row of a query result, read by column.
-class VRow
-{
-public:
-    VRow(const VIBDataHandlerParameter& rows, std::size_t row) : rows(rows), row(row) {}
-
-    bool IsNull(std::size_t column) const { return rows.GetValue(row, column).IsNull(); }
-    std::wstring Text(std::size_t column) const
-    {
-        const VIBField& field = rows.GetValue(row, column);
-        return field.IsNull() ? std::wstring() : field.ToString(std::locale::classic());
-    }
-    std::int64_t Int64(std::size_t column) const
-    {
-        const VIBField& field = rows.GetValue(row, column);
-        return field.IsNull() ? 0 : field.GetInt64();
-    }
-    std::int32_t Int(std::size_t column) const { return static_cast<std::int32_t>(Int64(column)); }
-    float Metres(std::size_t column) const
-    {
-        const VIBField& field = rows.GetValue(row, column);
-        return field.IsNull() ? 0.0f : static_cast<float>(field.GetDouble());
-    }
-    VTime Time(std::size_t column) const
-    {
-        const VIBField& field = rows.GetValue(row, column);
-        if (field.IsNull())
-            return VTime();
-        VTime time(field.GetTimestamp());
-        time.millisecond = 0;
-        return time;
-    }
-
-private:
-    const VIBDataHandlerParameter& rows;
-    std::size_t row;
-};
-
 void Query(VIBDatabase& database, VIBTransaction& transaction, const char* sql, const std::vector<VIBField>& cells,
            VIBDataHandlerParameter& rows)
 {
@@ -137,18 +99,18 @@ void ReadAttachments(VIBDatabase& database, VIBTransaction& transaction, const s
 {
     VIBDataHandlerParameter rows;
     Query(database, transaction, ATTACHMENTS_SQL, {VIBField::FromText(name)}, rows);
-    trail.attachedToKnown = rows.GetRowCount() > 0 ? VRow(rows, 0).Int(0) : 0;
-    trail.attached = rows.GetRowCount() > 0 ? VRow(rows, 0).Int(1) : 0;
+    trail.attachedToKnown = rows.GetRowCount() > 0 ? VQueryRow(rows, 0).Int(0) : 0;
+    trail.attached = rows.GetRowCount() > 0 ? VQueryRow(rows, 0).Int(1) : 0;
 }
 
 std::int32_t CountFullCurves(VIBDatabase& database, VIBTransaction& transaction, const std::wstring& name)
 {
     VIBDataHandlerParameter rows;
     Query(database, transaction, FULL_CURVES_SQL, {VIBField::FromText(name), VIBField::FromText(FULL_CURVE)}, rows);
-    return rows.GetRowCount() > 0 ? VRow(rows, 0).Int(0) : 0;
+    return rows.GetRowCount() > 0 ? VQueryRow(rows, 0).Int(0) : 0;
 }
 
-void SetSection(VTrailDescription& trail, const VRow& row, std::size_t firstColumn)
+void SetSection(VTrailDescription& trail, const VQueryRow& row, std::size_t firstColumn)
 {
     trail.section = VWaySection();
     trail.section.start = VWayCoord(row.Int(firstColumn), row.Metres(firstColumn + 1));
@@ -176,7 +138,7 @@ void ReadMainTrail(VIBDatabase& database, const VFileName& file, VTrailDescripti
     Query(database, guard.Get(), TRAIL_SQL, name, rows);
     trail.file = file;
     RequireRow(rows, file);
-    const VRow row(rows, 0);
+    const VQueryRow row(rows, 0);
     trail.dirCode = row.Text(0);
     trail.wayCode = row.Text(1);
     trail.carNumber = row.Text(2);
@@ -205,7 +167,7 @@ void ReadMainTrail(VIBDatabase& database, const VFileName& file, VTrailDescripti
     VIBDataHandlerParameter roads;
     Query(database, guard.Get(), TRAIL_ROADS_SQL, name, roads);
     for (std::size_t i = 0; i < roads.GetRowCount(); ++i)
-        trail.roadCodes.push_back(VRow(roads, i).Text(0));
+        trail.roadCodes.push_back(VQueryRow(roads, i).Text(0));
     guard.Commit();
 }
 
@@ -217,7 +179,7 @@ void ReadStationTrail(VIBDatabase& database, const VFileName& file, VTrailDescri
     Query(database, guard.Get(), STATION_TRAIL_SQL, {VIBField::FromText(file.GetName())}, rows);
     trail.file = file;
     RequireRow(rows, file);
-    const VRow row(rows, 0);
+    const VQueryRow row(rows, 0);
     trail.carNumber = row.Text(0);
     trail.tripDate = row.Time(1);
     trail.loadDate = row.Time(2);
@@ -235,7 +197,7 @@ std::wstring LocalFolder(VIBDatabase& database)
     VTransactionGuard guard(database);
     VIBDataHandlerParameter rows;
     database.ExecuteQueryW(guard.Get(), L"select path from srv_local_folder;", rows);
-    const std::wstring folder = rows.GetRowCount() == 1 ? VRow(rows, 0).Text(0) : std::wstring();
+    const std::wstring folder = rows.GetRowCount() == 1 ? VQueryRow(rows, 0).Text(0) : std::wstring();
     guard.Commit();
     return folder;
 }
@@ -257,7 +219,7 @@ void ReadTrailRows(VIBDatabase& database, const char* sql, const wchar_t* kind, 
     }
     for (std::size_t i = 0; i < count; ++i)
     {
-        if (read(VRow(rows, i), guard.Get()) && progress)
+        if (read(VQueryRow(rows, i), guard.Get()) && progress)
         {
             const std::wstring text = (boost::wformat(L"%1%: проезд %2% из %3%") % kind % (i + 1) % count).str();
             progress->SetMessage(0, text.c_str());
@@ -269,7 +231,7 @@ void ReadTrailRows(VIBDatabase& database, const char* sql, const wchar_t* kind, 
 
 void ReadMainTrails(VListTrails& list, VIBDatabase& database, const std::wstring& folder, VProgressInterface* progress)
 {
-    ReadTrailRows(database, TRAILS_SQL, L"Главные пути", progress, [&](const VRow& row, VIBTransaction&) {
+    ReadTrailRows(database, TRAILS_SQL, L"Главные пути", progress, [&](const VQueryRow& row, VIBTransaction&) {
         const std::wstring name = row.Text(0);
         // A way on several roads comes once per road: the roads gather in one description.
         const std::uint64_t known = list.Find(LocalFile(L"", name));
@@ -316,7 +278,7 @@ void ReadStationTrails(VListTrails& list, VIBDatabase& database, const std::wstr
                        VProgressInterface* progress)
 {
     ReadTrailRows(database, STATION_TRAILS_SQL, L"Станционные пути", progress,
-                  [&](const VRow& row, VIBTransaction& transaction) {
+                  [&](const VQueryRow& row, VIBTransaction& transaction) {
                       auto trail = std::make_shared<VTrailDescription>();
                       trail->stationTrail = true;
                       const std::wstring name = row.Text(0);

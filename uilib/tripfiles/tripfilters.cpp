@@ -1,6 +1,5 @@
 #include "uilib/tripfiles/tripfilters.h"
 
-#include <cstdlib>
 #include <tuple>
 #include <vector>
 
@@ -43,18 +42,6 @@ std::vector<std::wstring> SplitPath(const std::wstring& path)
             return pieces;
         from = at + 1;
     }
-}
-
-template <class List, class Passes>
-void Refill(const List& all, List& shown, Passes passes)
-{
-    shown.Clear();
-    for (const auto& item : all.Items())
-        if (passes(*item))
-            shown.Add(item);
-    const std::int32_t state = shown.GetSortState();
-    if (state != 0)
-        shown.Sort(std::abs(state) - 1, true);
 }
 
 } // namespace
@@ -150,7 +137,7 @@ bool PassesTrailFilter(std::int32_t mode, const VWaySelection& selection, std::i
 void FilterFiles(const VListFiles& all, VListFiles& shown, const VWaySelection& selection, const VDateFilter& dates,
                  std::int32_t depth)
 {
-    Refill(all, shown, [&](const VFileDescription& d) {
+    RefillShownRows(all, shown, [&](const VFileDescription& d) {
         return PassesDateFilter(d.tripDate, dates) &&
                PassesWayFilter(selection, depth, d.dirCode, d.wayCode, d.section, d.dirType);
     });
@@ -159,7 +146,7 @@ void FilterFiles(const VListFiles& all, VListFiles& shown, const VWaySelection& 
 void FilterStations(const VListStations& all, VListStations& shown, std::int32_t depth, const std::wstring& path,
                     const VDateFilter& dates)
 {
-    Refill(all, shown, [&](const VStationDescription& d) {
+    RefillShownRows(all, shown, [&](const VStationDescription& d) {
         return PassesDateFilter(d.tripDate, dates) &&
                PassesStationFilter(depth, path, d.stationCode, d.stationName, d.park, d.wayCode);
     });
@@ -168,7 +155,7 @@ void FilterStations(const VListStations& all, VListStations& shown, std::int32_t
 void FilterTrails(const VListTrails& all, VListTrails& shown, std::int32_t mode, const VWaySelection& selection,
                   const VDateFilter& dates, std::int32_t depth, const std::wstring& text)
 {
-    Refill(all, shown, [&](const VTrailDescription& d) {
+    RefillShownRows(all, shown, [&](const VTrailDescription& d) {
         return PassesDateFilter(d.tripDate, dates) && PassesTrailFilter(mode, selection, depth, text, d);
     });
 }
@@ -176,7 +163,7 @@ void FilterTrails(const VListTrails& all, VListTrails& shown, std::int32_t mode,
 void FilterStationTrails(const VListTrails& all, VListTrails& shown, std::int32_t depth, const std::wstring& path,
                          const VDateFilter& dates)
 {
-    Refill(all, shown, [&](const VTrailDescription& d) {
+    RefillShownRows(all, shown, [&](const VTrailDescription& d) {
         return PassesDateFilter(d.tripDate, dates) &&
                PassesStationFilter(depth, path, d.stationCode, d.stationName, d.park, d.wayCode);
     });

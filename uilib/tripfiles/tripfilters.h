@@ -4,11 +4,26 @@
 #include "uilib/tripfiles/wayselection.h"
 
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 
 // The rows of the trip lists that match the tree node and the trip dates the user chose. Each
 // filter empties the shown list, appends the matching descriptions of the all-rows list in its
 // order and sorts them again by the key the shown list was sorted by, in the direction chosen.
+
+// Empties the shown list, appends the descriptions of all that pass, in order, and sorts them
+// again by the key the shown list was sorted by, in the direction chosen.
+template <class List, class Passes>
+void RefillShownRows(const List& all, List& shown, Passes passes)
+{
+    shown.Clear();
+    for (const auto& item : all.Items())
+        if (passes(*item))
+            shown.Add(item);
+    const std::int32_t state = shown.GetSortState();
+    if (state != 0)
+        shown.Sort(std::abs(state) - 1, true);
+}
 
 // The date range of the filter as calendar dates, both ends included; off shows every row.
 struct VDateFilter
