@@ -12,8 +12,8 @@ class ReportMainFrame;
 class VReportApp : public wxApp
 {
 public:
-    // Makes the main window, without a parent; the frame's own construction unless another is
-    // given (the tests make one that fails).
+    // Makes the main window: the frame over DefaultReportFrameSetup unless another maker is given
+    // (the tests give one that fails).
     using VFrameMaker = std::function<ReportMainFrame*()>;
     VReportApp();
     explicit VReportApp(VFrameMaker makeFrame);

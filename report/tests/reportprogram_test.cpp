@@ -1,4 +1,7 @@
 #include "baselib/tests/fixtures/filebytes.h"
+#include "dblib/connection/database.h"
+#include "dblib/connection/transactionguard.h"
+#include "dblib/statements/datahandler.h"
 #include "baselib/text/strlib.h"
 #include "calclib/tests/fixtures/externalprogram.h"
 #include "t6flib/files/filename.h"
@@ -11,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <future>
+#include <locale>
 #include <regex>
 #include <string>
 #include <vector>
@@ -109,6 +113,24 @@ TEST_F(ReportProgramTest, TheRunCommandMakesTheSampleOnceAndStartsTheProgramOnIt
     EXPECT_EQ(::ReadBytes(list), "Database1=" + entry + "\nDatabase=" + entry + "\n");
     EXPECT_EQ(SampleFiles(sample), made);
     EXPECT_EQ(::ReadBytes(called), "");
+
+    // The sample of this program holds its trips and the repair project to report on.
+    VIBDatabase database;
+    database.Connect("", (sample / "sample.fdb").string().c_str(), "SYSDBA", "", true);
+    {
+        VTransactionGuard transaction(database);
+        VIBDataHandlerParameter rows;
+        database.ExecuteQuery(transaction.Get(),
+                              "select (select count(*) from msr_trail where filename = '2026_10_13_way1.t6f'), "
+                              "(select count(*) from repair_project where enu_repair_type_id = 5 and "
+                              "start_date = '2026-10-20' and end_date = '2026-11-05') from rdb$database",
+                              rows);
+        ASSERT_EQ(rows.GetRowCount(), 1u);
+        EXPECT_EQ(rows.GetValue(0, 0).ToString(std::locale::classic()), L"1");
+        EXPECT_EQ(rows.GetValue(0, 1).ToString(std::locale::classic()), L"1");
+        transaction.Commit();
+    }
+    database.Disconnect();
 }
 
 // An argument the command does not know stops it before anything is made or started.
