@@ -11,6 +11,7 @@
 #include "calclib/options/systemoptions.h"
 #include "calclib/tests/fixtures/childprocesshome.h"
 #include "calclib/tests/fixtures/optionfilecheck.h"
+#include "dblib/connection/accounts.h"
 #include "report/mainframe.h"
 #include "uilib/messages/messagebox.h"
 #include "uilib/tests/fixtures/windowwait.h"
@@ -436,4 +437,49 @@ TEST_F(ReportAppTest, NothingIsReloadedWhileTheSystemSettingsAreOpen)
         std::exit(checks.ExitCode(RunReport(app)));
     };
     EXPECT_EXIT(child(), ::testing::ExitedWithCode(0), "");
+}
+
+// The accounts of the configuration folder's settings file hold before the main window connects
+// with them; a file that others may read is named in the log, its password never.
+TEST_F(ReportAppTest, TheDatabaseAccountsAreReadBeforeTheMainWindow)
+{
+    const VChildProcessHome home("REPORT_ACCOUNTS_HOME",
+                                 {{".database_accounts", "ApplicationUser=KEEPER7\nApplicationPassword=Секрет-42\n"}});
+    fs::permissions(home.GetConfigFile(".database_accounts"),
+                    fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    const auto child = [] {
+        static bool readFirst = false;
+        auto* app = new VScriptedReportApp([](VScriptedReportApp& app) { app.GetMainFrame()->Close(true); },
+                                           [] {
+                                               const VDatabaseAccounts& accounts = DatabaseAccounts();
+                                               readFirst = accounts.applicationUser == "KEEPER7" &&
+                                                           accounts.applicationPassword == WStringToUtf8(L"Секрет-42");
+                                               return new ReportMainFrame(DefaultReportFrameSetup());
+                                           });
+        const int code = RunReport(app);
+        std::exit(readFirst ? code : 4);
+    };
+    EXPECT_EXIT(child(), ::testing::ExitedWithCode(0), "^$");
+    const std::string log = AllLogs(LogFolder(home));
+    EXPECT_NE(log.find("Файл учетных записей БД доступен другим пользователям: " +
+                       home.GetConfigFile(".database_accounts").string()),
+              std::string::npos)
+        << log;
+    EXPECT_EQ(log.find("Секрет-42"), std::string::npos) << log;
+}
+
+// Damaged settings never keep the program from starting: a database line that does not parse and
+// a page that is no number leave no database and page 0, and the main loop runs.
+TEST_F(ReportAppTest, DamagedSettingsStartTheProgramAllTheSame)
+{
+    const VChildProcessHome home("REPORT_DAMAGED_SETTINGS_HOME",
+                                 {{".databases", "Database=не запись\n"}, {".report", "SelectedPage=abc\n"}});
+    const auto child = [] {
+        auto* app = new VScriptedReportApp([](VScriptedReportApp& app) {
+            std::cerr << "the loop ran\n";
+            app.GetMainFrame()->Close(true);
+        });
+        std::exit(RunReport(app));
+    };
+    EXPECT_EXIT(child(), ::testing::ExitedWithCode(0), "the loop ran\n");
 }
