@@ -39,24 +39,29 @@ protected:
 } // namespace
 
 // The program as its user starts and ends it: built beside this test program, started over a home
-// folder of its own, its main window closed from its menu with the keyboard ("Файл", then its
-// last item "Выход"). It leaves its three option files, not the export options it has no use for,
-// its settings and one log of its own.
+// folder of its own that holds the sample, connected to it, its main window closed from its menu
+// with the keyboard ("Файл", then its last item "Выход"). It leaves its three option files, not
+// the export options it has no use for, its settings and one log of its own.
 TEST_F(ReportProgramTest, ClosedByItsUserItEndsWellAndLeavesItsFiles)
 {
     const std::string program = WStringToUtf8(GetProgramFileName().GetFolder()) + "report";
     const fs::path home = ToFsPath(Path(""));
-    std::future<std::string> run = std::async(
-        std::launch::async, [&] { return RunProgram({program}, 2 * PROGRAM_BUSY_LIMIT, {"HOME=" + home.string()}); });
+    const std::vector<std::string> environment = {"HOME=" + home.string()};
+    RunProgram({ADMIN_SAMPLE_PROGRAM, "--repair"}, 2 * PROGRAM_BUSY_LIMIT, environment);
+    std::future<std::string> run =
+        std::async(std::launch::async, [&] { return RunProgram({program}, 2 * PROGRAM_BUSY_LIMIT, environment); });
+    const fs::path logFolder = home / "Sledix3" / "log";
+    const std::string connected = "Соединение с БД: " + (home / "Sledix3" / "sample" / "sample.fdb").string() + "(";
+    EXPECT_TRUE(WaitForProgramLogText(logFolder, "report", connected, run, PROGRAM_BUSY_LIMIT)) << connected;
 
-    CloseFromItsMenu(run, MAIN_WINDOW);
+    EXPECT_EQ(CloseFromItsMenu(run, MAIN_WINDOW), "");
 
     const fs::path config = home / "Sledix3" / "config";
     for (const char* name : {".calcoptions", ".detectoptions", ".reportoptions", ".report"})
         EXPECT_TRUE(fs::is_regular_file(config / name)) << name;
     EXPECT_FALSE(fs::exists(config / ".exportoptions"));
     int logs = 0;
-    for (const fs::directory_entry& entry : fs::directory_iterator(home / "Sledix3" / "log"))
+    for (const fs::directory_entry& entry : fs::directory_iterator(logFolder))
         logs += std::regex_match(entry.path().filename().string(), std::regex(R"(report\[\d{8}\.\d{6}\.\d+\]\.log)"));
     EXPECT_EQ(logs, 1);
 }
