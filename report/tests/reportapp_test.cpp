@@ -33,6 +33,7 @@
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -67,12 +68,12 @@ int PrintBox(const VMessageBox& box)
 }
 
 // The program's entry in this (child) process over the given application object: start-up,
-// event loop and end, as the toolkit's entry runs them. A run of more than 60 seconds ends by
-// SIGALRM.
-int RunReport(VReportApp* app)
+// event loop and end, as the toolkit's entry runs them; the boxes go to the given function. A run
+// of more than 60 seconds ends by SIGALRM.
+int RunReport(VReportApp* app, VMessageBoxFunction boxes = PrintBox)
 {
     alarm(60);
-    SetMessageBoxFunction(PrintBox);
+    SetMessageBoxFunction(std::move(boxes));
     wxApp::SetInstance(app);
     static char name[] = "report";
     char* argv[] = {name, nullptr};
@@ -482,4 +483,42 @@ TEST_F(ReportAppTest, DamagedSettingsStartTheProgramAllTheSame)
         std::exit(RunReport(app));
     };
     EXPECT_EXIT(child(), ::testing::ExitedWithCode(0), "the loop ran\n");
+}
+
+// A database that cannot be attached is shown in a box and the program goes on without it; the
+// product account's password appears neither in the box nor in the log.
+TEST_F(ReportAppTest, AFailedAttachmentIsShownWithoutThePassword)
+{
+    const VChildProcessHome home("REPORT_FAILED_ATTACH_HOME", {});
+    const fs::path missing = home.GetConfigFile("").parent_path() / "нет" / "missing.fdb";
+    if (home.IsParent())
+    {
+        WriteBytes(home.GetConfigFile(".database_accounts"), "ApplicationUser=KEEPER7\nApplicationPassword=Секрет-42\n");
+        fs::permissions(home.GetConfigFile(".database_accounts"), fs::perms::owner_read | fs::perms::owner_write);
+        WriteBytes(home.GetConfigFile(".databases"), "Database=Пропавшая;;" + missing.string() + ";/tmp\n");
+    }
+    const auto child = [] {
+        static std::vector<VMessageBox> boxes;
+        static VChildChecks checks;
+        auto* app = new VScriptedReportApp([](VScriptedReportApp& app) {
+            checks.Expect(boxes.size() == 1, "one box, not " + std::to_string(boxes.size()));
+            for (const VMessageBox& box : boxes)
+            {
+                const std::string text = WStringToUtf8(box.text);
+                checks.Expect(box.caption == L"Ошибка", "the caption " + WStringToUtf8(box.caption));
+                checks.Expect(text.find("missing.fdb") != std::string::npos, "the box names the file: " + text);
+                checks.Expect(text.find(WStringToUtf8(L"Секрет-42")) == std::string::npos, "no password: " + text);
+            }
+            const std::wstring title = app.GetMainFrame()->GetTitle().ToStdWstring();
+            checks.Expect(title.find(L"Пропавшая") == std::wstring::npos, "no database in the title " + WStringToUtf8(title));
+            app.GetMainFrame()->Close(true);
+        });
+        std::exit(checks.ExitCode(RunReport(app, [](const VMessageBox& box) {
+            boxes.push_back(box);
+            return wxOK;
+        })));
+    };
+    EXPECT_EXIT(child(), ::testing::ExitedWithCode(0), "");
+    const std::string log = AllLogs(LogFolder(home));
+    EXPECT_EQ(log.find("Секрет-42"), std::string::npos) << log;
 }
