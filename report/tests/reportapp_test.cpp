@@ -10,6 +10,7 @@
 #include "calclib/options/detectoptions.h"
 #include "calclib/options/systemoptions.h"
 #include "calclib/tests/fixtures/childprocesshome.h"
+#include "calclib/tests/fixtures/externalprogram.h"
 #include "calclib/tests/fixtures/optionfilecheck.h"
 #include "dblib/connection/accounts.h"
 #include "report/mainframe.h"
@@ -521,4 +522,46 @@ TEST_F(ReportAppTest, AFailedAttachmentIsShownWithoutThePassword)
     EXPECT_EXIT(child(), ::testing::ExitedWithCode(0), "");
     const std::string log = AllLogs(LogFolder(home));
     EXPECT_EQ(log.find("Секрет-42"), std::string::npos) << log;
+}
+
+// An outdated log that cannot be deleted is logged as an error and the program starts all the same.
+TEST_F(ReportAppTest, AnOldLogThatCannotBeDeletedIsLoggedAndTheProgramStartsAllTheSame)
+{
+    const VChildProcessHome home("REPORT_KEPT_LOG_HOME", {});
+    const fs::path kept = LogFolder(home) / "report[20251101.101010.13].log";
+    // The immutable flag keeps even the superuser from deleting the file; it goes before the home.
+    struct VImmutable
+    {
+        fs::path file;
+        bool set = false;
+        ~VImmutable()
+        {
+            if (set)
+                RunProgram({"chattr", "-i", file.string()});
+        }
+    } immutable{kept};
+    if (home.IsParent())
+    {
+        fs::create_directories(LogFolder(home));
+        SetAge(kept, 31 * DAY);
+        try
+        {
+            RunProgram({"chattr", "+i", kept.string()});
+            immutable.set = true;
+        }
+        catch (const std::runtime_error& e)
+        {
+            GTEST_SKIP() << "the file system cannot keep a file from deletion here: " << e.what();
+        }
+    }
+    const auto child = [] {
+        std::exit(RunReport(new VScriptedReportApp([](VScriptedReportApp& app) { app.GetMainFrame()->Close(true); })));
+    };
+    EXPECT_EXIT(child(), ::testing::ExitedWithCode(0), "^$");
+    EXPECT_TRUE(fs::exists(kept));
+    std::string log;
+    for (const fs::path& file : ProgramLogs(LogFolder(home)))
+        if (file != kept)
+            log += ReadBytes(file);
+    EXPECT_NE(log.find("|error]  Не удалось удалить устаревший журнал: "), std::string::npos) << log;
 }
