@@ -3,6 +3,9 @@
 # user's database list holds no database yet, the sample database with its trips is made first
 # (~/Sledix3/sample, the entry "Пример"). The sample never replaces a file or an entry.
 #   ./scripts/run.sh
+# The first argument "report" starts the report forms program in place of the evaluation
+# program, in the same way; the sample it makes also holds a repair project to report on.
+#   ./scripts/run.sh report
 # With --sample the sample is made even when the list holds other databases, unless an entry
 # names a sample that is there: after the user removed the sample's entry or files it comes again
 # under a new name (~/Sledix3/sample2, the entry "Пример 2", ...).
@@ -14,12 +17,17 @@
 #   SLEDIX_BUILT=build ./scripts/run.sh
 set -euo pipefail
 
+program=admin
+if [ "${1:-}" = report ]; then
+  program=report
+  shift
+fi
 make_sample=0
 for argument in "$@"; do
   case "$argument" in
     --sample) make_sample=1 ;;
     *)
-      echo "run: unknown argument: $argument (only --sample is known)" >&2
+      echo "run: unknown argument: $argument (only report, then --sample, are known)" >&2
       exit 2
       ;;
   esac
@@ -49,7 +57,7 @@ else
   if [ ! -f build/CMakeCache.txt ]; then
     cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
   fi
-  targets=(admin)
+  targets=("$program")
   has_sample=0
   if ninja -C build -t targets all | grep '^admin_sample:' >/dev/null; then
     targets+=(admin_sample)
@@ -69,11 +77,15 @@ fi
 databases="${HOME}/Sledix3/config/.databases"
 if [ "$has_sample" = 1 ]; then
   if [ "$make_sample" = 1 ] || ! grep -qE '^[[:space:]]*Database[0-9]+[[:space:]]*=' "$databases" 2>/dev/null; then
-    "$built/admin/admin_sample"
+    if [ "$program" = report ]; then
+      "$built/admin/admin_sample" --repair
+    else
+      "$built/admin/admin_sample"
+    fi
   fi
 elif [ "$make_sample" = 1 ]; then
   echo "run: the sample program admin_sample is not built" >&2
   exit 1
 fi
 
-exec "$built/admin/admin"
+exec "$built/$program/$program"

@@ -25,14 +25,23 @@ void ReloadOptionSet(const VFileName& configFolder, const wchar_t* fileName)
     VSingleton<T>::CheckInitialized(VSingleton<T>::Instance()).LoadFrom(VFileName(configFolder, fileName).GetPath());
 }
 
+// The sets the process prepared, for the reloads; GUI thread only, as the watcher.
+VOptionSetChoice& PreparedChoice()
+{
+    static VOptionSetChoice choice = VOptionSetChoice::All;
+    return choice;
+}
+
 } // namespace
 
-void PrepareOptionSets(const VFileName& configFolder)
+void PrepareOptionSets(const VFileName& configFolder, VOptionSetChoice choice)
 {
+    PreparedChoice() = choice;
     PrepareOptionSet<VCalcOptions>(configFolder, L".calcoptions");
     PrepareOptionSet<VDetectOptions>(configFolder, L".detectoptions");
     PrepareOptionSet<VSystemOptions>(configFolder, L".reportoptions");
-    PrepareOptionSet<VExportOptions>(configFolder, L".exportoptions");
+    if (choice == VOptionSetChoice::All)
+        PrepareOptionSet<VExportOptions>(configFolder, L".exportoptions");
 }
 
 void ReloadOptionSets(const VFileName& configFolder)
@@ -40,5 +49,6 @@ void ReloadOptionSets(const VFileName& configFolder)
     ReloadOptionSet<VCalcOptions>(configFolder, L".calcoptions");
     ReloadOptionSet<VDetectOptions>(configFolder, L".detectoptions");
     ReloadOptionSet<VSystemOptions>(configFolder, L".reportoptions");
-    ReloadOptionSet<VExportOptions>(configFolder, L".exportoptions");
+    if (PreparedChoice() == VOptionSetChoice::All)
+        ReloadOptionSet<VExportOptions>(configFolder, L".exportoptions");
 }

@@ -102,3 +102,29 @@ TEST_F(OptionFilesTest, EditsOfOtherProgramsSurviveTheEnd)
     EXPECT_EQ(Read(".detectoptions"), edited);
     EXPECT_TRUE(Holds(Read(".calcoptions"), L"MIN_CURVE_ANGLE=30"));
 }
+
+// A program without exports: three files, no ".exportoptions", and its reloads leave the export
+// set alone (never prepared, it would refuse a reload). In a child, which the choice stays with.
+TEST_F(OptionFilesTest, WithoutExportTheExportSetIsNeitherWrittenNorReloaded)
+{
+    GTEST_FLAG_SET(death_test_style, "fast");
+    EXPECT_EXIT(
+        {
+            VSingleton<VExportOptions>::Instance().SetLoaded(false);
+            PrepareOptionSets(Config(), VOptionSetChoice::WithoutExport);
+            if (VSingleton<VExportOptions>::Instance().IsLoaded())
+                std::exit(4);
+            WriteBytes(Path(".calcoptions"), "// plan\r\nMIN_CURVE_ANGLE=52\r\n");
+            WriteBytes(Path(".exportoptions"), "// x\r\nSAVE_FOLDER=/srv/exports\r\n");
+            ReloadOptionSets(Config());
+            if (VSingleton<VCalcOptions>::Instance().GetOption(L"MIN_CURVE_ANGLE").GetValue() != L"52")
+                std::exit(5);
+            if (VSingleton<VExportOptions>::Instance().GetOption(L"SAVE_FOLDER").GetValue() != L"")
+                std::exit(6);
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+    ExpectEveryOptionAtItsValue(Read(".reportoptions"), VSystemOptions());
+    ExpectEveryOptionAtItsValue(Read(".detectoptions"), VDetectOptions());
+    EXPECT_EQ(Read(".exportoptions"), "// x\r\nSAVE_FOLDER=/srv/exports\r\n");
+}

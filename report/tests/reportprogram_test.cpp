@@ -1,0 +1,161 @@
+#include "baselib/tests/fixtures/filebytes.h"
+#include "dblib/connection/database.h"
+#include "dblib/connection/transactionguard.h"
+#include "dblib/statements/datahandler.h"
+#include "baselib/text/strlib.h"
+#include "calclib/tests/fixtures/externalprogram.h"
+#include "t6flib/files/filename.h"
+#include "t6flib/tests/datafile/testfolder.h"
+#include "uilib/tests/fixtures/programwindow.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <future>
+#include <locale>
+#include <regex>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The main window: its title while it is built, then with its database or without one.
+const std::string MAIN_WINDOW = "^(Построение отчетных форм|Отчетные формы )";
+
+class ReportProgramTest : public VTestFolder
+{
+protected:
+    void SetUp() override
+    {
+        if (!std::getenv("DISPLAY"))
+            GTEST_SKIP() << "the program's window needs an X display: run the tests under xvfb-run";
+    }
+};
+
+} // namespace
+
+// The program as its user starts and ends it: built beside this test program, started over a home
+// folder of its own that holds the sample, connected to it, its main window closed from its menu
+// with the keyboard ("Файл", then its last item "Выход"). It leaves its three option files, not
+// the export options it has no use for, its settings and one log of its own.
+TEST_F(ReportProgramTest, ClosedByItsUserItEndsWellAndLeavesItsFiles)
+{
+    const std::string program = WStringToUtf8(GetProgramFileName().GetFolder()) + "report";
+    const fs::path home = ToFsPath(Path(""));
+    const std::vector<std::string> environment = {"HOME=" + home.string()};
+    RunProgram({ADMIN_SAMPLE_PROGRAM, "--repair"}, 2 * PROGRAM_BUSY_LIMIT, environment);
+    std::future<std::string> run =
+        std::async(std::launch::async, [&] { return RunProgram({program}, 2 * PROGRAM_BUSY_LIMIT, environment); });
+    const fs::path logFolder = home / "Sledix3" / "log";
+    const std::string connected = "Соединение с БД: " + (home / "Sledix3" / "sample" / "sample.fdb").string() + "(";
+    EXPECT_TRUE(WaitForProgramLogText(logFolder, "report", connected, run, PROGRAM_BUSY_LIMIT)) << connected;
+
+    EXPECT_EQ(CloseFromItsMenu(run, MAIN_WINDOW), "");
+
+    const fs::path config = home / "Sledix3" / "config";
+    for (const char* name : {".calcoptions", ".detectoptions", ".reportoptions", ".report"})
+        EXPECT_TRUE(fs::is_regular_file(config / name)) << name;
+    EXPECT_FALSE(fs::exists(config / ".exportoptions"));
+    int logs = 0;
+    for (const fs::directory_entry& entry : fs::directory_iterator(logFolder))
+        logs += std::regex_match(entry.path().filename().string(), std::regex(R"(report\[\d{8}\.\d{6}\.\d+\]\.log)"));
+    EXPECT_EQ(logs, 1);
+}
+
+// The README's run command "./scripts/run.sh report" over a home without any database: the sample
+// is made, said in one line, and the program starts connected to it (its log names the sample's
+// database); run again, nothing is made or said and the program opens on the same database. The
+// script takes the programs built beside this test program, and installs and builds nothing.
+TEST_F(ReportProgramTest, TheRunCommandMakesTheSampleOnceAndStartsTheProgramOnIt)
+{
+    using namespace std::chrono_literals;
+    const fs::path home = ToFsPath(Path(""));
+    const fs::path sample = home / "Sledix3" / "sample";
+    const fs::path build = fs::path(ADMIN_SAMPLE_PROGRAM).parent_path().parent_path();
+    // Installing or building would call one of these first; here each only leaves its name.
+    const fs::path tools = home / "tools";
+    const fs::path called = home / "called";
+    fs::create_directories(tools);
+    for (const std::string tool : {"dpkg-query", "apt-get", "sudo", "cmake", "ninja"})
+    {
+        ::WriteBytes(tools / tool, "#!/bin/sh\necho " + tool + " >> '" + called.string() + "'\nexit 1\n");
+        fs::permissions(tools / tool, fs::perms::owner_all);
+    }
+    const char* path = std::getenv("PATH");
+    const std::vector<std::string> environment = {
+        "HOME=" + home.string(), "XDG_CACHE_HOME=" + (home / ".cache").string(), "SLEDIX_BUILT=" + build.string(),
+        "PATH=" + tools.string() + ":" + (path ? path : "/usr/bin:/bin")};
+    const std::string script = (fs::path(SLEDIX_SOURCE_DIR) / "scripts" / "run.sh").string();
+    const fs::path logFolder = home / "Sledix3" / "log";
+    // The program's log is emptied first, so that the connection it names is this run's.
+    std::error_code ec;
+    const auto run = [&] {
+        for (const fs::directory_entry& log : fs::directory_iterator(logFolder, ec))
+            fs::remove(log.path());
+        std::future<std::string> running = std::async(std::launch::async, [&] {
+            return RunProgram({"bash", script, "report"}, 2 * PROGRAM_BUSY_LIMIT + 60s, environment);
+        });
+        const std::string connected = "Соединение с БД: " + (sample / "sample.fdb").string() + "(";
+        EXPECT_TRUE(WaitForProgramLogText(logFolder, "report", connected, running, 2 * PROGRAM_BUSY_LIMIT))
+            << connected;
+        return CloseFromItsMenu(running, MAIN_WINDOW);
+    };
+
+    EXPECT_EQ(run(), "Пример создан в " + sample.string() +
+                         ": база данных sample.fdb, поездок: 6, запись «Пример» в списке баз данных\n");
+    const fs::path list = home / "Sledix3" / "config" / ".databases";
+    const std::string entry = "Пример;;" + (sample / "sample.fdb").string() + ";" + (sample / "trips").string();
+    EXPECT_EQ(::ReadBytes(list), "Database1=" + entry + "\nDatabase=" + entry + "\n");
+    const auto made = SampleFiles(sample);
+    EXPECT_EQ(made.size(), 7u);
+    EXPECT_EQ(made.count("trips/2026_11_17_station.r6f"), 1u);
+
+    EXPECT_EQ(run(), "");
+    EXPECT_EQ(::ReadBytes(list), "Database1=" + entry + "\nDatabase=" + entry + "\n");
+    EXPECT_EQ(SampleFiles(sample), made);
+    EXPECT_EQ(::ReadBytes(called), "");
+
+    // The sample of this program holds its trips and the repair project to report on.
+    VIBDatabase database;
+    database.Connect("", (sample / "sample.fdb").string().c_str(), "SYSDBA", "", true);
+    {
+        VTransactionGuard transaction(database);
+        VIBDataHandlerParameter rows;
+        database.ExecuteQuery(transaction.Get(),
+                              "select (select count(*) from msr_trail where filename = '2026_10_13_way1.t6f'), "
+                              "(select count(*) from repair_project where enu_repair_type_id = 5 and "
+                              "start_date = '2026-10-20' and end_date = '2026-11-05') from rdb$database",
+                              rows);
+        ASSERT_EQ(rows.GetRowCount(), 1u);
+        EXPECT_EQ(rows.GetValue(0, 0).ToString(std::locale::classic()), L"1");
+        EXPECT_EQ(rows.GetValue(0, 1).ToString(std::locale::classic()), L"1");
+        transaction.Commit();
+    }
+    database.Disconnect();
+}
+
+// An argument the command does not know stops it before anything is made or started.
+TEST(ReportRunCommandTest, AnUnknownArgumentIsNamedAndNothingRuns)
+{
+    const std::string script = (fs::path(SLEDIX_SOURCE_DIR) / "scripts" / "run.sh").string();
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"bash", script, "reports"}, std::vector<std::string>{"bash", script, "report", "x"},
+          std::vector<std::string>{"bash", script, "--sample", "report"}})
+    {
+        std::string failure;
+        try
+        {
+            RunProgram(arguments, std::chrono::seconds(30), {"DISPLAY=:0", "SLEDIX_BUILT=/nonexistent"});
+        }
+        catch (const std::runtime_error& e)
+        {
+            failure = e.what();
+        }
+        EXPECT_NE(failure.find("(exit code 2)"), std::string::npos) << arguments.back() << ": " << failure;
+        EXPECT_NE(failure.find("run: unknown argument: " + arguments.back()), std::string::npos) << failure;
+    }
+}
