@@ -547,6 +547,9 @@ void ReportMainFrame::LoadState()
             if (item.IsOk() && item != roadTree->GetRootItem())
                 SelectAndShow(*roadTree, item);
         }
+        // The ticks first: restoring them collapses the groups, which would drop a selection.
+        if (window.HasEntry(CHECKED_TEMPLATES_KEY))
+            templateTree->RestoreChecked(ReadText(window, CHECKED_TEMPLATES_KEY));
         if (window.HasEntry(SELECTED_TEMPLATE_KEY))
             templateTree->SelectPath(ReadText(window, SELECTED_TEMPLATE_KEY));
         if (window.HasEntry(SELECTED_PACKAGE_KEY))
@@ -562,8 +565,6 @@ void ReportMainFrame::LoadState()
         else
             packages->Select(0);
         ShowPackages();
-        if (window.HasEntry(CHECKED_TEMPLATES_KEY))
-            templateTree->RestoreChecked(ReadText(window, CHECKED_TEMPLATES_KEY));
         if (window.HasEntry(SELECTED_PAGE_KEY))
         {
             const std::wstring text = ReadText(window, SELECTED_PAGE_KEY);
@@ -599,7 +600,7 @@ void ReportMainFrame::SaveState()
     window.Write(SELECTED_ROAD_KEY, wxString(GetTreeItemPath(*roadTree)));
     window.Write(SELECTED_TEMPLATE_KEY, wxString(GetTreeItemPath(*templateTree)));
     window.Write(CHECKED_TEMPLATES_KEY, templateTree->GetCheckedText());
-    window.Write(SELECTED_PACKAGE_KEY, packageList->GetStringSelection());
+    window.Write(SELECTED_PACKAGE_KEY, wxString(packages->GetEntries().at(static_cast<std::size_t>(packages->GetSelection()))));
     window.Write(SELECTED_PAGE_KEY, wxString::Format(L"%d", notebook->GetSelection()));
     window.Write(DATE_FROM_KEY, wxString(FormatSettingsDate(dateFrom->GetValue())));
     window.Write(DATE_TO_KEY, wxString(FormatSettingsDate(dateTo->GetValue())));

@@ -1,0 +1,149 @@
+// The report main frame over a private copy of the fixture database.
+
+#include "report/tests/mainframewindow.h"
+
+#include "report/reportpackages.h"
+#include "baselib/core/version.h"
+#include "baselib/text/strlib.h"
+#include "calclib/tests/fixtures/measurementdatabase.h"
+#include "dblib/connection/accounts.h"
+#include "dblib/connection/database.h"
+#include "uilib/reports/reporttemplatetree.h"
+#include "uilib/trees/directiontree.h"
+#include "uilib/trees/roadtree.h"
+#include "uilib/trees/stationtree.h"
+#include "uilib/tripfiles/listctrl.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/aui/auibook.h>
+#include <wx/button.h>
+#include <wx/combobox.h>
+
+#include <algorithm>
+
+namespace {
+
+std::vector<std::wstring> Children(const wxTreeCtrl& tree)
+{
+    std::vector<std::wstring> texts;
+    wxTreeItemIdValue cookie;
+    const wxTreeItemId root = tree.GetRootItem();
+    for (wxTreeItemId child = tree.GetFirstChild(root, cookie); child.IsOk(); child = tree.GetNextChild(root, cookie))
+        texts.push_back(tree.GetItemText(child).ToStdWstring());
+    return texts;
+}
+
+class ReportFrameDatabaseTest : public VReportFrameTest
+{
+protected:
+    void SetUp() override
+    {
+        VReportFrameTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        db.Run({"grant rdb$admin to " + DatabaseAccounts().applicationUser});
+        // A backup of today: no reminder is due.
+        db.Run({"delete from srv_backup",
+                "insert into srv_backup (filename, time_backup) values ('earlier.fbk', cast(current_date as "
+                "timestamp) + 1)"});
+        WriteConfig(".databases", WStringToUtf8(L"Database=Пример;;" + Utf8ToWString(db.GetPath()) + L";" +
+                                                Path("trips") + L"\n"));
+    }
+
+    std::uint64_t Count(const std::string& sql) const { return std::stoull(db.SelectOne(sql)); }
+    void SetVersion(int version) const { db.Run({"update srv_version set version = " + std::to_string(version)}); }
+
+    VMeasurementDatabase db;
+};
+
+} // namespace
+
+TEST_F(ReportFrameDatabaseTest, AtStartTheFrameAttachesAndFillsTheTreesAndBothTripLists)
+{
+    ReportMainFrame& f = OpenFrame();
+    EXPECT_TRUE(f.GetDatabase()->IsConnected());
+    EXPECT_EQ(f.GetTitle().ToStdWstring(), L"Отчетные формы " + GetVersionWithDate() + L" [Пример]");
+    EXPECT_FALSE(Children(*f.GetDirectionTree()).empty());
+    const std::vector<std::wstring> stations = Children(*f.GetStationTree());
+    EXPECT_NE(std::find(stations.begin(), stations.end(), L"123 - Альфа"), stations.end());
+    EXPECT_EQ(Children(*f.GetRoadTree()).size(), Count("select count(*) from adm_road"));
+    EXPECT_EQ(f.GetTrailList()->GetAllRows().Count(), Count("select count(*) from msr_trail"));
+    // The opening window of the program stood over the loading.
+    ASSERT_FALSE(windows.GetWindows().empty());
+    EXPECT_EQ(windows.GetWindows().front().title, L"Загрузка программы...");
+    EXPECT_FALSE(windows.GetWindows().front().allowCancel);
+    EXPECT_TRUE(boxes.GetBoxes().empty()) << boxes.Texts();
+}
+
+TEST_F(ReportFrameDatabaseTest, ADatabaseTheCheckRefusesIsDetachedAndFillsNothing)
+{
+    for (int version : {999, 1401})
+    {
+        SCOPED_TRACE(version);
+        SetVersion(version);
+        boxes.Clear();
+        ReportMainFrame& f = OpenFrame();
+        EXPECT_FALSE(f.GetDatabase()->IsConnected());
+        EXPECT_EQ(boxes.GetBoxes().size(), 1u) << boxes.Texts();
+        EXPECT_EQ(f.GetTitle().ToStdWstring(), L"Отчетные формы " + GetVersionWithDate());
+        EXPECT_TRUE(Children(*f.GetDirectionTree()).size() <= 2u);
+        EXPECT_TRUE(Children(*f.GetRoadTree()).empty());
+        EXPECT_EQ(f.GetTrailList()->GetAllRows().Count(), 0u);
+        EXPECT_EQ(f.GetStationTrailList()->GetAllRows().Count(), 0u);
+        CloseFrame();
+    }
+    SetVersion(1400);
+}
+
+TEST_F(ReportFrameDatabaseTest, WithTheDatabaseTheSelectionsComeBackInTheSecondFrame)
+{
+    std::wstring checked;
+    std::wstring selected;
+    {
+        ReportMainFrame& f = OpenFrame();
+        ASSERT_TRUE(f.GetDatabase()->IsConnected());
+        VReportTemplateTree& tree = *f.GetTemplateTree();
+        const std::vector<wxTreeItemId> groups = tree.GetGroupItems();
+        ASSERT_GE(groups.size(), 2u);
+        tree.SetChecked(tree.GetReportItems(groups.back()).front(), true);
+        tree.SelectItem(tree.GetReportItems(groups.front()).front());
+        checked = tree.GetCheckedText().ToStdWstring();
+        selected = GetTreeItemPath(tree);
+        ASSERT_TRUE(f.GetPackages().Save(L"Акт", checked, &f));
+        f.GetNotebook()->SetSelection(1);
+        const std::vector<std::wstring> roads = Children(*f.GetRoadTree());
+        ASSERT_FALSE(roads.empty());
+        wxTreeItemIdValue cookie;
+        f.GetRoadTree()->SelectItem(f.GetRoadTree()->GetFirstChild(f.GetRoadTree()->GetRootItem(), cookie));
+        CloseFrame();
+    }
+    const std::string report = "\n" + ReadConfig(".report");
+    const std::vector<std::string> lines = {"SelectedPage=1", "SelectedPackage=Акт",
+                                            "Package1=Акт|" + WStringToUtf8(checked)};
+    for (const std::string& line : lines)
+        EXPECT_NE(report.find("\n" + line + "\n"), std::string::npos) << line << report;
+
+    ReportMainFrame& f = OpenFrame();
+    EXPECT_EQ(f.GetNotebook()->GetSelection(), 1);
+    EXPECT_EQ(f.GetPackageList()->GetStringSelection().ToStdWstring(), L"Акт");
+    EXPECT_TRUE(f.GetDeletePackageButton()->IsEnabled());
+    EXPECT_EQ(f.GetTemplateTree()->GetCheckedText().ToStdWstring(), checked);
+    EXPECT_EQ(GetTreeItemPath(*f.GetTemplateTree()), selected);
+    EXPECT_NE(GetTreeItemPath(*f.GetRoadTree()), L"");
+    EXPECT_TRUE(boxes.GetBoxes().empty()) << boxes.Texts();
+}
+
+TEST_F(ReportFrameDatabaseTest, UpdatingTheTripsReloadsTheMainListUnderItsOwnWindow)
+{
+    ReportMainFrame& f = OpenFrame();
+    const std::size_t before = windows.GetWindows().size();
+    const std::uint64_t stationRows = f.GetStationTrailList()->GetAllRows().Count();
+    db.Run({"delete from msr_trail where id = (select min(id) from msr_trail)"});
+    Command(37);
+    ASSERT_EQ(windows.GetWindows().size(), before + 1);
+    EXPECT_EQ(windows.GetWindows().back().title, L"Обновление поездок в базе");
+    EXPECT_FALSE(windows.GetWindows().back().allowCancel);
+    EXPECT_EQ(f.GetTrailList()->GetAllRows().Count(), Count("select count(*) from msr_trail"));
+    EXPECT_EQ(f.GetStationTrailList()->GetAllRows().Count(), stationRows);
+}
