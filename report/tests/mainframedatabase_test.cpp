@@ -13,6 +13,8 @@
 #include "uilib/trees/roadtree.h"
 #include "uilib/trees/stationtree.h"
 #include "uilib/tripfiles/listctrl.h"
+#include "grlib/tests/fixtures/goldenpicture.h"
+#include "uilib/tests/fixtures/screenshot.h"
 
 #include <gtest/gtest.h>
 
@@ -146,4 +148,29 @@ TEST_F(ReportFrameDatabaseTest, UpdatingTheTripsReloadsTheMainListUnderItsOwnWin
     EXPECT_FALSE(windows.GetWindows().back().allowCancel);
     EXPECT_EQ(f.GetTrailList()->GetAllRows().Count(), Count("select count(*) from msr_trail"));
     EXPECT_EQ(f.GetStationTrailList()->GetAllRows().Count(), stationRows);
+}
+
+TEST_F(ReportFrameDatabaseTest, BothWayModesLookAsReviewed)
+{
+    ReportMainFrame& f = OpenFrame();
+    f.SetPosition(wxPoint(0, 0));
+    f.SetSize(1280, 1024);
+    // The log's times and versions change from run to run; it is hidden in both modes.
+    Command(16);
+    struct VCase
+    {
+        int command;
+        const char* golden;
+    };
+    for (const VCase& c : {VCase{33, "frame_mainways.png"}, VCase{34, "frame_stationways.png"}})
+    {
+        SCOPED_TRACE(c.golden);
+        Command(c.command);
+        if (f.GetPaneManager().GetPane(L"LogText").IsShown())
+            Command(16);
+        f.Layout();
+        const VTestPicture picture = GrabPainted(f);
+        EXPECT_EQ(picture.GetWidth(), f.GetClientSize().x);
+        EXPECT_TRUE(MatchesGolden(QuarterPicture(picture), ReportGolden(c.golden), TEXT_PICTURE));
+    }
 }
