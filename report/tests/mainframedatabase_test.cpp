@@ -4,6 +4,7 @@
 
 #include "report/reportpackages.h"
 #include "baselib/core/version.h"
+#include "baselib/platform/fspath.h"
 #include "baselib/text/strlib.h"
 #include "calclib/tests/fixtures/measurementdatabase.h"
 #include "dblib/connection/accounts.h"
@@ -173,4 +174,45 @@ TEST_F(ReportFrameDatabaseTest, BothWayModesLookAsReviewed)
         EXPECT_EQ(picture.GetWidth(), f.GetClientSize().x);
         EXPECT_TRUE(MatchesGolden(QuarterPicture(picture), ReportGolden(c.golden), TEXT_PICTURE));
     }
+}
+
+TEST_F(ReportFrameDatabaseTest, TheBuildCommandsRunTheFormsOverTheSelection)
+{
+    ReportMainFrame& f = OpenFrame();
+    VReportTemplateTree& tree = *f.GetTemplateTree();
+    const std::size_t before = windows.GetWindows().size();
+    // No form selected: the folder is asked for and made, the progress opens and closes, nothing
+    // is built.
+    Command(14);
+    EXPECT_TRUE(std::filesystem::is_directory(folder / "reports"));
+    ASSERT_EQ(windows.GetWindows().size(), before + 1);
+    EXPECT_EQ(windows.GetWindows().back().title, L"Построение отчета");
+    EXPECT_TRUE(windows.GetWindows().back().allowCancel);
+    EXPECT_EQ(windows.GetOpenCount(), 0);
+    EXPECT_TRUE(views.empty());
+
+    // The selected form, shown in the program's view under its name.
+    wxTreeItemId sections;
+    for (const wxTreeItemId& group : tree.GetGroupItems())
+        for (const wxTreeItemId& form : tree.GetReportItems(group))
+            if (tree.GetItemText(form) == L"Выбранные участки пути")
+                sections = form;
+    ASSERT_TRUE(sections.IsOk());
+    tree.SelectItem(sections);
+    Command(14);
+    ASSERT_EQ(views.size(), 1u) << boxes.Texts();
+    EXPECT_EQ(views[0].first.rfind(L"file://" + Path("reports") + L"/", 0), 0u) << WStringToUtf8(views[0].first);
+    EXPECT_EQ(views[0].second, L"Выбранные участки пути");
+    EXPECT_TRUE(std::filesystem::is_regular_file(ToFsPath(views[0].first.substr(7))));
+
+    // Station ways without a selected station trip: refused once, nothing built.
+    Command(34);
+    ASSERT_FALSE(tree.GetGroupItems().empty());
+    tree.SetChecked(tree.GetReportItems(tree.GetGroupItems().front()).front(), true);
+    boxes.Clear();
+    Command(15);
+    ASSERT_EQ(boxes.GetBoxes().size(), 1u) << boxes.Texts();
+    EXPECT_EQ(boxes.GetBoxes()[0].text, L"Должен быть выделен проезд по станции");
+    EXPECT_EQ(views.size(), 1u);
+    EXPECT_EQ(windows.GetOpenCount(), 0);
 }
