@@ -140,6 +140,19 @@ std::optional<int> ParseSettingsPage(const std::wstring& text)
     return value;
 }
 
+bool WarnFirebird21(int generation, const std::shared_ptr<VIBDatabase>& database,
+                    const VDatabaseDescription& description, const VConnectionContext& context)
+{
+    if (generation != 2)
+        return RemindBackupAndCheck(database, description, context);
+    ShowMessageBox(L"Обновление БД возможно только в Firebird 3!\n\nПоддержка Firebird 2.1 скоро будет прекращена.\nВсе "
+                   L"используемые БД необходимо конвертировать в формат Firebird 3\nв соответствии с инструкцией, "
+                   L"опубликованной на сайте " +
+                       context.makerAddress,
+                   L"Прекращение поддержки Firebird 2.1", wxOK | wxICON_WARNING, context.parent);
+    return true;
+}
+
 VReportFrameSetup DefaultReportFrameSetup()
 {
     const VProgramFolders& folders = VProgramFolders::Instance();
@@ -403,12 +416,7 @@ void ReportMainFrame::ConnectDatabase()
     try
     {
         ReconnectDatabase(*database, description, connection);
-        if (database->GetServerGenerationFound() == 2)
-            ShowMessageBox(L"Обновление БД возможно только в Firebird 3!\n\n" + std::wstring(FIREBIRD21_NOTICE) +
-                               connection.makerAddress,
-                           L"Прекращение поддержки Firebird 2.1", wxOK | wxICON_WARNING, this);
-        else
-            RemindBackupAndCheck(database, description, connection);
+        WarnFirebird21(database->GetServerGenerationFound(), database, description, connection);
     }
     catch (const VException& error)
     {

@@ -216,3 +216,56 @@ TEST_F(ReportFrameDatabaseTest, TheBuildCommandsRunTheFormsOverTheSelection)
     EXPECT_EQ(views.size(), 1u);
     EXPECT_EQ(windows.GetOpenCount(), 0);
 }
+
+TEST_F(ReportFrameDatabaseTest, TheServerCheckWarnsBeforeFirebird21AndChecksTheSchemaOtherwise)
+{
+    auto database = std::make_shared<VIBDatabase>();
+    VConnectionContext context;
+    context.makerAddress = L"https://пример.рф";
+    context.newProgress = windows.Factory();
+    const VDatabaseDescription description(L"Пример;;" + Utf8ToWString(db.GetPath()) + L";" + Path("trips"));
+    EXPECT_TRUE(WarnFirebird21(2, database, description, context));
+    ASSERT_EQ(boxes.GetBoxes().size(), 1u);
+    EXPECT_EQ(boxes.GetBoxes()[0].caption, L"Прекращение поддержки Firebird 2.1");
+    EXPECT_EQ(boxes.GetBoxes()[0].text,
+              L"Обновление БД возможно только в Firebird 3!\n\nПоддержка Firebird 2.1 скоро будет прекращена.\nВсе "
+              L"используемые БД необходимо конвертировать в формат Firebird 3\nв соответствии с инструкцией, "
+              L"опубликованной на сайте https://пример.рф");
+    EXPECT_NE(boxes.GetBoxes()[0].style & wxICON_WARNING, 0);
+
+    // Generation 3: the schema check, which refuses a schema of 999 and detaches.
+    boxes.Clear();
+    SetVersion(999);
+    ReconnectDatabase(*database, description, context);
+    ASSERT_TRUE(database->IsConnected());
+    EXPECT_FALSE(WarnFirebird21(3, database, description, context));
+    EXPECT_FALSE(database->IsConnected());
+    EXPECT_EQ(boxes.GetBoxes().size(), 1u) << boxes.Texts();
+    SetVersion(1400);
+}
+
+TEST_F(ReportFrameDatabaseTest, TheDeleteButtonRemovesTheSelectedPackageAndSelectsTheFreeChoice)
+{
+    WriteConfig(".report", "Package1=Акт|\nPackage2=Баланс|\nPackage3=Сводка|\n");
+    ReportMainFrame& f = OpenFrame();
+    ASSERT_EQ(f.GetPackageList()->GetCount(), 4u);
+    EXPECT_FALSE(f.GetDeletePackageButton()->IsEnabled());
+    f.GetPackageList()->SetSelection(2);
+    wxCommandEvent chosen(wxEVT_COMBOBOX, ReportMainFrame::ID_PACKAGE_LIST);
+    chosen.SetInt(2);
+    chosen.SetEventObject(f.GetPackageList());
+    f.GetPackageList()->GetEventHandler()->ProcessEvent(chosen);
+    ASSERT_TRUE(f.GetDeletePackageButton()->IsEnabled());
+    boxes.SetAnswer(wxYES);
+    wxCommandEvent pressed(wxEVT_BUTTON, ReportMainFrame::ID_DELETE_PACKAGE);
+    pressed.SetEventObject(f.GetDeletePackageButton());
+    f.GetDeletePackageButton()->GetEventHandler()->ProcessEvent(pressed);
+    ASSERT_EQ(f.GetPackageList()->GetCount(), 3u);
+    EXPECT_EQ(f.GetPackageList()->GetString(1).ToStdWstring(), L"Акт");
+    EXPECT_EQ(f.GetPackageList()->GetString(2).ToStdWstring(), L"Сводка");
+    EXPECT_EQ(f.GetPackageList()->GetSelection(), 0);
+    EXPECT_FALSE(f.GetDeletePackageButton()->IsEnabled());
+    const std::string report = "\n" + ReadConfig(".report");
+    EXPECT_NE(report.find("\nPackage2=Сводка|\n"), std::string::npos) << report;
+    EXPECT_EQ(report.find("Package3"), std::string::npos) << report;
+}
