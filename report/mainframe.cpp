@@ -245,7 +245,7 @@ void ReportMainFrame::CreatePanes()
     packageList->SetSelection(0);
     savePackage = new wxButton(templatePanel, ID_SAVE_PACKAGE, L"Сохранить пакет");
     deletePackage = new wxButton(templatePanel, ID_DELETE_PACKAGE, L"Удалить пакет");
-    savePackage->Disable();
+    // Saving is always possible (the ticks may be empty); deleting only with a package selected.
     deletePackage->Disable();
     row->Add(packageList, 1, wxEXPAND | wxALL, 2);
     row->Add(savePackage, 0, wxALL, 2);

@@ -40,6 +40,7 @@ TEST_F(ReportFrameTest, FirstStartShowsTheMainWaysWithoutTimeLimitOnPageZeroWith
     EXPECT_EQ(f.GetNotebook()->GetPageText(1).ToStdWstring(), L"Дороги и дистанции");
     EXPECT_EQ(f.GetPackageList()->GetStringSelection().ToStdWstring(), L"Произвольные ведомости");
     EXPECT_FALSE(f.GetDeletePackageButton()->IsEnabled());
+    EXPECT_TRUE(f.GetSavePackageButton()->IsEnabled());
     EXPECT_EQ(f.GetTitle().ToStdWstring(), L"Построение отчетных форм");
     // The shipped forms of the main ways, and none of the station ways.
     EXPECT_FALSE(f.GetTemplateTree()->GetGroupItems().empty());

@@ -1,6 +1,11 @@
 #include "report/tests/mainframewindow.h"
 
+#include "baselib/core/singleton.h"
 #include "baselib/core/version.h"
+#include "calclib/options/systemoptions.h"
+#include "uilib/app/optionfiles.h"
+#include "uilib/importexport/optionsdialog.h"
+#include "uilib/importexport/optionsgrid.h"
 #include "baselib/text/strlib.h"
 #include "uilib/databasedialogs/openbasedialog.h"
 #include "uilib/reports/reportparametersgrid.h"
@@ -10,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/evtloop.h>
 #include <wx/menu.h>
 #include <wx/timer.h>
 #include <wx/uiaction.h>
@@ -200,4 +206,28 @@ TEST_F(ReportFrameMenusTest, TheRightButtonOverTheMainTripListPopsTheTripMenu)
         [&] { return opened; }, [] { wxUIActionSimulator().Char(WXK_ESCAPE); });
     FlushWindows();
     EXPECT_TRUE(opened);
+}
+
+TEST_F(ReportFrameMenusTest, SystemSettingsOpensTheReportOptionsWithTheWatcherAway)
+{
+    PrepareOptionSets(Config());
+    VReportFrameSetup setup = FrameSetup();
+    int shown = 0;
+    setup.showOptions = [&](VOptionsDialog& dialog) {
+        ++shown;
+        EXPECT_EQ(dialog.GetTitle().ToStdWstring(), L"Настройка системы");
+        EXPECT_EQ(dialog.GetParent(), frame);
+        EXPECT_FALSE(frame->GetConfigWatcher().IsWatcherOwnedByFrame());
+        EXPECT_EQ(dialog.GetGrid()->GetOptions().GetCount(), VSingleton<VSystemOptions>::Instance().GetCount());
+        return wxID_CANCEL;
+    };
+    ReportMainFrame& f = OpenFrame(setup);
+    // The watcher needs a running event loop.
+    wxGUIEventLoop loop;
+    wxEventLoopActivator active(&loop);
+    f.GetConfigWatcher().StartConfigWatcher();
+    ASSERT_TRUE(f.GetConfigWatcher().IsWatcherOwnedByFrame());
+    Command(39);
+    EXPECT_EQ(shown, 1);
+    EXPECT_TRUE(f.GetConfigWatcher().IsWatcherOwnedByFrame());
 }
