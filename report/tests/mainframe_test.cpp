@@ -225,3 +225,32 @@ TEST_F(ReportFrameTest, AFailedWriteAtCloseIsLoggedAsAnError)
     EXPECT_TRUE(logged);
     EXPECT_TRUE(std::filesystem::is_directory(folder / "config/.report"));
 }
+
+TEST_F(ReportFrameTest, TheDebugLevelOfTheSettingsIsSetAtStartAndKeptAtClose)
+{
+    for (const char* value : {"1", "0"})
+    {
+        SCOPED_TRACE(value);
+        WriteConfig(".report", std::string("log_debug=") + value + "\nshow_no_trails=0\n");
+        ReportMainFrame& f = OpenFrame();
+        EXPECT_EQ(VLog::Instance().GetLevel(), value[0] == '1' ? LOG_LEVEL_DEBUG : LOG_LEVEL_INFO);
+        EXPECT_FALSE(f.GetShowNoTrails());
+        CloseFrame();
+        const std::string report = "\n" + ReadConfig(".report");
+        EXPECT_NE(report.find(std::string("\nlog_debug=") + value + "\n"), std::string::npos) << report;
+        EXPECT_NE(report.find("\nshow_no_trails=0\n"), std::string::npos) << report;
+    }
+}
+
+TEST_F(ReportFrameTest, TheUpdateCheckStartsOnceWhenTheFrameIsFirstShown)
+{
+    VReportFrameSetup setup = FrameSetup();
+    int started = 0;
+    setup.startUpdateCheck = [&] { ++started; };
+    ReportMainFrame& f = OpenFrame(setup);
+    EXPECT_EQ(started, 1);
+    f.Hide();
+    f.Show();
+    FlushWindows();
+    EXPECT_EQ(started, 1);
+}
