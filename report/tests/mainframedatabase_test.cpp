@@ -15,6 +15,7 @@
 #include "uilib/trees/stationtree.h"
 #include "uilib/tripfiles/listctrl.h"
 #include "grlib/tests/fixtures/goldenpicture.h"
+#include "uilib/tests/fixtures/modalguard.h"
 #include "uilib/tests/fixtures/screenshot.h"
 
 #include <gtest/gtest.h>
@@ -268,4 +269,42 @@ TEST_F(ReportFrameDatabaseTest, TheDeleteButtonRemovesTheSelectedPackageAndSelec
     const std::string report = "\n" + ReadConfig(".report");
     EXPECT_NE(report.find("\nPackage2=Сводка|\n"), std::string::npos) << report;
     EXPECT_EQ(report.find("Package3"), std::string::npos) << report;
+}
+
+TEST_F(ReportFrameDatabaseTest, ThePackageListOpenAndTheSaveDialogLookAsReviewed)
+{
+    WriteConfig(".report", "Package1=Акт|\nPackage2=Баланс|\n");
+    ReportMainFrame& f = OpenFrame();
+    f.SetPosition(wxPoint(0, 0));
+    f.SetSize(1280, 1024);
+    Command(16);
+    f.Layout();
+    WaitForPainted(f);
+    const wxRect screen(0, 0, 1280, 1024);
+
+    // The list open under its box: the free choice and the two packages.
+    f.GetPackageList()->Popup();
+    const VTestPicture open = GrabScreenWhenStill(screen);
+    f.GetPackageList()->Dismiss();
+    FlushWindows();
+    EXPECT_TRUE(MatchesGolden(QuarterPicture(open), ReportGolden("frame_packagelist.png"), TEXT_PICTURE));
+
+    // The name dialog of "Сохранить пакет" over the frame.
+    bool met = false;
+    RunShownModalSteps({{L"Сохранение",
+                         [&](wxDialog& dialog) {
+                             met = true;
+                             WaitForPainted(dialog);
+                             const VTestPicture shown = GrabScreenWhenStill(screen);
+                             EXPECT_TRUE(MatchesGolden(QuarterPicture(shown), ReportGolden("frame_savepackage.png"),
+                                                       TEXT_PICTURE));
+                             dialog.EndModal(wxID_CANCEL);
+                         }}},
+                       [&] {
+                           wxCommandEvent pressed(wxEVT_BUTTON, ReportMainFrame::ID_SAVE_PACKAGE);
+                           pressed.SetEventObject(f.GetSavePackageButton());
+                           f.GetSavePackageButton()->GetEventHandler()->ProcessEvent(pressed);
+                       });
+    EXPECT_TRUE(met);
+    EXPECT_EQ(f.GetPackageList()->GetCount(), 3u);
 }
